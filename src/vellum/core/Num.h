@@ -1,0 +1,52 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace vellum::core {
+
+// Every float→int conversion and every number→text conversion of the system goes
+// through here, so rounding rules and 32-bit wrap-around are the same everywhere and
+// never rely on undefined behaviour.
+struct Num {
+  static constexpr int32_t NAN_INT = INT32_MIN;
+
+  // A finite value below 2^63 in magnitude keeps the low 32 bits of its truncated
+  // integer (so it wraps); infinities and larger magnitudes give 0; NaN gives `nanValue`
+  // (INT32_MIN by default; some callers define NaN as 0).
+  static int32_t toInt(double v, int32_t nanValue = NAN_INT);
+  static int32_t floorInt(double v, int32_t nanValue = NAN_INT);
+  static int32_t ceilInt(double v, int32_t nanValue = NAN_INT);
+  // floor(v + 0.5): halves go up, -2.5 gives -2.
+  static int32_t roundInt(double v, int32_t nanValue = NAN_INT);
+
+  // 32-bit wrap-around arithmetic (two's complement, no signed overflow).
+  static int32_t wrapAdd(int32_t a, int32_t b) {
+    return static_cast<int32_t>(static_cast<uint32_t>(a) + static_cast<uint32_t>(b));
+  }
+  static int32_t wrapSub(int32_t a, int32_t b) {
+    return static_cast<int32_t>(static_cast<uint32_t>(a) - static_cast<uint32_t>(b));
+  }
+  static int32_t wrapMul(int32_t a, int32_t b) {
+    return static_cast<int32_t>(static_cast<uint32_t>(a) * static_cast<uint32_t>(b));
+  }
+  static int32_t wrapNeg(int32_t a) { return static_cast<int32_t>(0u - static_cast<uint32_t>(a)); }
+
+  // The system's number text: up to 15 significant digits, no trailing zeros, no
+  // decimal point for whole values (2.0 → "2"); "NaN", "Infinity", "-Infinity".
+  static std::string toText(double v);
+  // Rounded half up to `decimals` places first (1.2345678 at 3 → "1.235").
+  static std::string toText(double v, int decimals);
+  static std::string toText(int32_t v) { return std::to_string(v); }
+
+  // floor(v × 10^p + 0.5) through the 32-bit conversion, divided by 10^p (p ≤ 0: 1).
+  static double roundDecimal(double v, int decimals);
+
+  // Integer parse: leading blanks and sign, decimal digits to the first other
+  // character, "0x"/"0X" hexadecimal; `ok` false when no digit was read.
+  static int32_t parseInt(const std::string& text, bool* ok = nullptr);
+  // Float parse of the longest numeric prefix; NaN when there is none.
+  static double parseFloat(const std::string& text);
+};
+
+}  // namespace vellum::core

@@ -1,0 +1,142 @@
+#include "loom/text/FontFace.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+namespace loom::text {
+
+namespace detail {
+
+struct FreeTypeLibrary {
+  FT_Library library = nullptr;
+  FreeTypeLibrary() {
+    if (FT_Init_FreeType(&library) != 0) library = nullptr;
+  }
+  ~FreeTypeLibrary() {
+    if (library) FT_Done_FreeType(library);
+  }
+};
+
+}  // namespace detail
+
+namespace {
+
+// Every face holds the library, so a face released late at exit (say from a static font
+// list) still finds it alive.
+std::shared_ptr<detail::FreeTypeLibrary> sharedLibrary() {
+  static std::shared_ptr<detail::FreeTypeLibrary> lib = std::make_shared<detail::FreeTypeLibrary>();
+  return lib;
+}
+
+uint64_t nextFaceId() {
+  static uint64_t id = 0;
+  return ++id;
+}
+
+int32_t ceil26_6(FT_Pos v) {
+  return static_cast<int32_t>(std::ceil(static_cast<double>(v) / 64.0));
+}
+int32_t round26_6(FT_Pos v) {
+  return static_cast<int32_t>(std::floor(static_cast<double>(v) / 64.0 + 0.5));
+}
+
+}  // namespace
+
+vellum::core::Ref<FontFace> FontFace::fromBytes(std::vector<uint8_t> bytes) {
+  auto lib = sharedLibrary();
+  if (!lib->library || bytes.empty()) return nullptr;
+  auto face = std::make_shared<FontFace>(Token{}, lib, std::move(bytes));
+  if (!face->_face) return nullptr;
+  return face;
+}
+
+FontFace::FontFace(Token, std::shared_ptr<detail::FreeTypeLibrary> library,
+                   std::vector<uint8_t> bytes)
+    : _library(std::move(library)), _bytes(std::move(bytes)), _id(nextFaceId()) {
+  if (FT_New_Memory_Face(_library->library, _bytes.data(), static_cast<FT_Long>(_bytes.size()), 0,
+                         &_face) != 0) {
+    _face = nullptr;
+    return;
+  }
+  // A face we can neither scale nor pick a strike of draws nothing; treat it as unreadable.
+  if (!FT_IS_SCALABLE(_face) && !(FT_HAS_FIXED_SIZES(_face) && _face->num_fixed_sizes > 0)) {
+    FT_Done_Face(_face);
+    _face = nullptr;
+    return;
+  }
+  if (_face->family_name) _familyName = _face->family_name;
+  if (_face->style_name) _styleName = _face->style_name;
+  _bold = (_face->style_flags & FT_STYLE_FLAG_BOLD) != 0;
+  _italic = (_face->style_flags & FT_STYLE_FLAG_ITALIC) != 0;
+  FT_Select_Charmap(_face, FT_ENCODING_UNICODE);
+}
+
+FontFace::~FontFace() {
+  if (_face) FT_Done_Face(_face);
+}
+
+bool FontFace::hasKerning() const {
+  return _face && FT_HAS_KERNING(_face);
+}
+
+uint32_t FontFace::glyphIndex(char32_t codePoint) const {
+  if (!_face) return 0;
+  return FT_Get_Char_Index(_face, static_cast<FT_ULong>(codePoint));
+}
+
+bool FontFace::selectSize(int32_t pixelSize) {
+  if (!_face || pixelSize <= 0) return false;
+  if (_currentSize == pixelSize) return true;
+  FT_Error err;
+  if (FT_IS_SCALABLE(_face)) {
+    err = FT_Set_Pixel_Sizes(_face, 0, static_cast<FT_UInt>(pixelSize));
+  } else {
+    // Bitmap-only faces: the strike nearest the asked size.
+    int best = 0;
+    for (int i = 1; i < _face->num_fixed_sizes; ++i)
+      if (std::abs(_face->available_sizes[i].height - pixelSize) <
+          std::abs(_face->available_sizes[best].height - pixelSize))
+        best = i;
+    err = FT_Select_Size(_face, best);
+  }
+  if (err != 0) {
+    _currentSize = 0;
+    return false;
+  }
+  _currentSize = pixelSize;
+  return true;
+}
+
+FaceMetrics FontFace::metrics(int32_t pixelSize) {
+  auto it = _metrics.find(pixelSize);
+  if (it != _metrics.end()) return it->second;
+  FaceMetrics m;
+  if (selectSize(pixelSize)) {
+    const FT_Size_Metrics& sm = _face->size->metrics;
+    m.ascent = std::max(0, ceil26_6(sm.ascender));
+    m.descent = std::max(0, ceil26_6(-sm.descender));
+    if (m.ascent + m.descent == 0) m.ascent = ceil26_6(sm.height);
+    if (FT_IS_SCALABLE(_face) && _face->underline_thickness > 0) {
+      FT_Pos pos = FT_MulFix(_face->underline_position, sm.y_scale);
+      FT_Pos thick = FT_MulFix(_face->underline_thickness, sm.y_scale);
+      m.underlineThickness = std::max(1, round26_6(thick));
+      // FreeType gives the stem's centre; we want its top row.
+      m.underlinePosition = std::max(1, round26_6(-pos - thick / 2));
+    } else {
+      m.underlineThickness = 1;
+      m.underlinePosition = std::max(1, m.descent / 2);
+    }
+  }
+  _metrics.emplace(pixelSize, m);
+  return m;
+}
+
+double FontFace::kerning(int32_t pixelSize, uint32_t left, uint32_t right) {
+  if (!hasKerning() || left == 0 || right == 0 || !selectSize(pixelSize)) return 0;
+  FT_Vector v{0, 0};
+  if (FT_Get_Kerning(_face, left, right, FT_KERNING_DEFAULT, &v) != 0) return 0;
+  return static_cast<double>(v.x) / 64.0;
+}
+
+}  // namespace loom::text

@@ -1,0 +1,100 @@
+#include "vellum/text/Font.h"
+
+#include "vellum/core/Reflect.h"
+#include "vellum/text/DefaultFonts.h"
+
+namespace vellum::text {
+
+VELLUM_DEFINE_CLASS(vellum::text::Font, "vellum.text.Font", loom::text::Font) {
+  c.accessor("fontName", &Font::reflectedFontName, &Font::setReflectedFontName).constructor();
+}
+
+void Font::init(std::optional<std::string> name_) {
+  loom::text::Font::init(std::move(name_));
+}
+
+std::vector<core::Ref<Font>>& Font::registeredFonts() {
+  static std::vector<core::Ref<Font>> fonts;
+  return fonts;
+}
+
+void Font::registerFont(const core::ClassInfo& cls) {
+  core::Ref<core::Object> instance = cls.create();
+  if (!instance) return;
+  auto font = core::cast<Font>(instance);
+  if (!font) throw core::Error("Font.registerFont: " + cls.name() + " is not a vellum.text.Font");
+  registeredFonts().push_back(font);
+}
+
+void Font::registerFont(core::Ref<Font> font) {
+  if (font) registeredFonts().push_back(std::move(font));
+}
+
+std::vector<core::Ref<Font>> Font::enumerateFonts(bool) {
+  return registeredFonts();
+}
+
+core::Ref<Font> Font::findFont(const std::string& name_) {
+  for (const auto& font : registeredFonts()) {
+    if (font->name && *font->name == name_) return font;
+    if (font->fontPath() &&
+        (*font->fontPath() == name_ || font->fontPathWithoutDirectory() == name_))
+      return font;
+  }
+  if (auto standIn = DefaultFonts::standIn(name_)) return standIn;
+  // A name that loads nothing is not registered, so a mistyped font name cannot grow the
+  // list on every layout.
+  auto loaded = fromFile(name_);
+  if (!loaded->src) return nullptr;
+  registeredFonts().push_back(loaded);
+  return loaded;
+}
+
+core::Ref<Font> Font::fromLoomFont(const loom::text::Font& other) {
+  auto font = core::make<Font>();
+  font->name = other.name;
+  font->src = other.src;
+  return font;
+}
+
+core::Ref<Font> Font::fromFile(const std::string& path) {
+  auto font = core::make<Font>();
+  font->loadFile(path);
+  return font;
+}
+
+Font::StyledFace Font::styledFace(bool bold, bool italic) const {
+  if (!src) return {};
+  const bool wantBold = bold || src->bold();
+  const bool wantItalic = italic || src->italic();
+  core::Ref<loom::text::FontFace> best = src;
+  if (src->bold() != wantBold || src->italic() != wantItalic) {
+    // Never pick a face with a style that was not asked for; of the rest, the one that
+    // leaves least to synthesise, the earliest registered on a tie.
+    auto score = [&](const loom::text::FontFace& f) {
+      return int(f.bold() && wantBold) + int(f.italic() && wantItalic);
+    };
+    int bestScore = score(*src);
+    for (const auto& font : registeredFonts()) {
+      const auto& face = font->src;
+      if (!face || face->familyName().empty() || face->familyName() != src->familyName()) continue;
+      if ((face->bold() && !wantBold) || (face->italic() && !wantItalic)) continue;
+      int s = score(*face);
+      if (s > bestScore) best = face, bestScore = s;
+    }
+  }
+  return {best, wantBold && !best->bold(), wantItalic && !best->italic()};
+}
+
+core::Dynamic Font::reflectedFontName() const {
+  return name ? core::Dynamic(*name) : core::Dynamic();
+}
+
+void Font::setReflectedFontName(const core::Dynamic& value) {
+  if (value.isNull())
+    name.reset();
+  else
+    name = value.asString();
+}
+
+}  // namespace vellum::text

@@ -1,0 +1,120 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "loom/text/FontFace.h"
+#include "vellum/geom/Rectangle.h"
+#include "vellum/text/Font.h"
+#include "vellum/text/TextLayoutStyle.h"
+
+namespace vellum::text {
+
+struct TextLayoutOptions {
+  double width = 100;  // the field's width, gutters included
+  bool wordWrap = false;
+  // A single-line field lays all of its text on one line: line breaks take no room and
+  // nothing wraps.
+  bool multiline = true;
+  // Every character but line breaks is measured and drawn as PASSWORD_CHAR.
+  bool displayAsPassword = false;
+};
+
+// One character (code point) as laid out. Positions are in field coordinates, the
+// gutter included.
+struct TextLayoutChar {
+  char32_t codePoint = 0;  // as drawn: the mask character in password mode
+  uint32_t glyph = 0;      // the glyph index; unused when not drawn
+  bool drawn = false;      // false for line breaks and control characters
+  int32_t run = 0;         // into TextLayout::runs()
+  int32_t line = 0;
+  double x = 0;        // pen position
+  double advance = 0;  // kerning, letter spacing and justification included
+};
+
+struct TextLayoutLine {
+  int32_t begin = 0;  // first character
+  int32_t end = 0;    // past the last character, its line break included
+  double x = 0;       // left of the first character
+  double y = 0;       // top of the line
+  double width = 0;   // spaces hanging past a wrapped line's end not counted
+  double height = 0;  // ascent + descent + leading
+  double ascent = 0;
+  double descent = 0;
+  double leading = 0;
+};
+
+// Lays out UTF-8 text in styled runs into lines of positioned glyphs, the way a text field
+// shows it: a fixed gutter of 2 pixels at the left and top (and right, for wrapping),
+// breaks at spaces, after hyphens and around ideographs, hard breaks at "\n", "\r" and
+// "\r\n", and words longer than the width broken between characters.
+class TextLayout {
+ public:
+  static constexpr double GUTTER = 2;
+  static constexpr char32_t PASSWORD_CHAR = U'*';
+
+  // A run with its font and face resolved.
+  struct Run {
+    TextLayoutStyle style;
+    core::Ref<Font> font;
+    Font::StyledFace face;  // face null: the run draws nothing and measures 0
+    int32_t pixelSize = 0;
+    loom::text::FaceMetrics metrics;
+    double spaceAdvance = 0;  // tab stops are four of these apart
+  };
+
+  // Bytes that are not UTF-8 become U+FFFD, one for each byte that starts no character.
+  static std::u32string decodeUtf8(std::string_view utf8);
+
+  // Lays the text out again. A run whose font is missing or has no glyph source is drawn
+  // in the fallback font (DefaultFonts); no runs at all means one run of default style.
+  void layout(std::string_view utf8, const std::vector<TextLayoutRun>& runs,
+              const TextLayoutOptions& options);
+
+  const std::u32string& text() const { return _text; }
+  int32_t length() const { return static_cast<int32_t>(_text.size()); }
+  const TextLayoutOptions& options() const { return _options; }
+
+  // The widest line and the height from the first line's top to the last line's bottom,
+  // gutters not included; both 0 for an empty text.
+  double textWidth() const { return _textWidth; }
+  double textHeight() const { return _textHeight; }
+  int32_t numLines() const { return static_cast<int32_t>(_lines.size()); }
+  const std::vector<TextLayoutLine>& lines() const { return _lines; }
+  const std::vector<TextLayoutChar>& chars() const { return _chars; }
+  const std::vector<Run>& runs() const { return _runs; }
+
+  // The box of a character: its pen position and advance across, its line's ascent and
+  // descent high. None for an index outside the text.
+  std::optional<geom::Rectangle> getCharBoundaries(int32_t index) const;
+  // The character whose box holds the point, or -1.
+  int32_t getCharIndexAtPoint(double x, double y) const;
+  // The line holding the character, or -1.
+  int32_t getLineIndexOfChar(int32_t index) const;
+
+ private:
+  void resolveRuns(const std::vector<TextLayoutRun>& runs);
+  void shapeChars(const std::vector<TextLayoutRun>& runs);
+  void breakLines();
+  // Lays [begin, end) out from pen 0; returns the pen after the last character.
+  double placeLine(int32_t begin, int32_t end);
+  double advanceAt(int32_t i, double pen, bool lineStart) const;
+  void addLine(int32_t paragraph, int32_t begin, int32_t end, bool firstOfParagraph,
+               bool lastOfParagraph);
+  double availableWidth(int32_t paragraph, bool firstOfParagraph) const;
+
+  TextLayoutOptions _options;
+  std::u32string _text;
+  std::vector<Run> _runs;
+  std::vector<TextLayoutChar> _chars;
+  std::vector<double> _baseAdvance;  // glyph advance + letter spacing
+  std::vector<double> _kernBefore;   // kerning with the previous character
+  std::vector<TextLayoutLine> _lines;
+  double _textWidth = 0;
+  double _textHeight = 0;
+};
+
+}  // namespace vellum::text

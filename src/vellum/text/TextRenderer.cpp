@@ -1,0 +1,121 @@
+#include "vellum/text/TextRenderer.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "loom/text/GlyphCache.h"
+#include "vellum/core/Num.h"
+#include "vellum/display/BitmapData.h"
+#include "vellum/text/TextLayout.h"
+
+namespace vellum::text {
+
+namespace {
+
+struct Clip {
+  int32_t x0, y0, x1, y1;  // [x0, x1) × [y0, y1)
+  bool empty() const { return x0 >= x1 || y0 >= y1; }
+};
+
+// Source-over of `color` scaled by per-pixel coverage (null: full coverage) onto straight
+// ARGB pixels. A local span loop for now; it moves onto the shared blend code when the
+// compositor brings that.
+void blendSpan(uint32_t* dst, const uint8_t* coverage, int32_t count, uint32_t color) {
+  const uint32_t ca = color >> 24;
+  const uint32_t sr = (color >> 16) & 0xFF, sg = (color >> 8) & 0xFF, sb = color & 0xFF;
+  for (int32_t i = 0; i < count; ++i) {
+    const uint32_t cov = coverage ? coverage[i] : 255u;
+    const uint32_t sa = (cov * ca + 127u) / 255u;
+    if (sa == 0) continue;
+    const uint32_t d = dst[i];
+    const uint32_t da = d >> 24;
+    if (sa == 255 || da == 0) {
+      dst[i] = (sa << 24) | (color & 0xFFFFFFu);
+      continue;
+    }
+    // Alphas scaled by 255 keep the division to one per channel.
+    const uint32_t dPart = da * (255u - sa);
+    const uint32_t oa255 = sa * 255u + dPart;
+    const uint32_t half = oa255 / 2;
+    const uint32_t r = (sr * sa * 255u + ((d >> 16) & 0xFF) * dPart + half) / oa255;
+    const uint32_t g = (sg * sa * 255u + ((d >> 8) & 0xFF) * dPart + half) / oa255;
+    const uint32_t b = (sb * sa * 255u + (d & 0xFF) * dPart + half) / oa255;
+    const uint32_t oa = (oa255 + 127u) / 255u;
+    dst[i] = (oa << 24) | (r << 16) | (g << 8) | b;
+  }
+}
+
+void blendCoverage(display::BitmapData& target, const Clip& clip, int32_t x, int32_t y, int32_t w,
+                   int32_t h, const uint8_t* coverage, uint32_t color) {
+  const int32_t x0 = std::max(x, clip.x0), x1 = std::min(x + w, clip.x1);
+  const int32_t y0 = std::max(y, clip.y0), y1 = std::min(y + h, clip.y1);
+  if (x0 >= x1 || y0 >= y1) return;
+  uint32_t* pixels = target.data();
+  const size_t stride = static_cast<size_t>(target.width());
+  for (int32_t row = y0; row < y1; ++row) {
+    uint32_t* dst = pixels + static_cast<size_t>(row) * stride + static_cast<size_t>(x0);
+    const uint8_t* cov = coverage
+                             ? coverage + static_cast<size_t>(row - y) * static_cast<size_t>(w) +
+                                   static_cast<size_t>(x0 - x)
+                             : nullptr;
+    blendSpan(dst, cov, x1 - x0, color);
+  }
+}
+
+}  // namespace
+
+void TextRenderer::draw(const TextLayout& layout, display::BitmapData& target, double tx, double ty,
+                        const geom::Rectangle* clip) {
+  if (target.disposed() || target.width() <= 0 || target.height() <= 0) return;
+  Clip c{0, 0, target.width(), target.height()};
+  if (clip) {
+    c.x0 = std::max(c.x0, core::Num::ceilInt(clip->x, 0));
+    c.y0 = std::max(c.y0, core::Num::ceilInt(clip->y, 0));
+    c.x1 = std::min(c.x1, core::Num::floorInt(clip->x + clip->width, 0));
+    c.y1 = std::min(c.y1, core::Num::floorInt(clip->y + clip->height, 0));
+  }
+  if (c.empty()) return;
+
+  auto& cache = loom::text::GlyphCache::shared();
+  const auto& chars = layout.chars();
+  const auto& runs = layout.runs();
+  const int32_t ox = core::Num::roundInt(tx, 0), oy = core::Num::roundInt(ty, 0);
+  for (const auto& line : layout.lines()) {
+    const int32_t baseline = oy + core::Num::roundInt(line.y + line.ascent, 0);
+    for (int32_t k = line.begin; k < line.end; ++k) {
+      const auto& ch = chars[static_cast<size_t>(k)];
+      if (!ch.drawn) continue;
+      const auto& run = runs[static_cast<size_t>(ch.run)];
+      if (!run.face.face || (run.style.color >> 24) == 0) continue;
+      const auto& g = cache.get(*run.face.face, run.pixelSize, ch.glyph, run.face.synthBold,
+                                run.face.synthItalic);
+      if (g.width == 0 || g.height == 0) continue;
+      const int32_t gx = ox + core::Num::roundInt(ch.x, 0) + g.left;
+      const int32_t gy = baseline - g.top;
+      blendCoverage(target, c, gx, gy, g.width, g.height, g.coverage.data(), run.style.color);
+    }
+    // Underlines: one bar for each stretch of underlined characters of one run.
+    for (int32_t k = line.begin; k < line.end;) {
+      const auto& ch = chars[static_cast<size_t>(k)];
+      const auto& run = runs[static_cast<size_t>(ch.run)];
+      int32_t e = k + 1;
+      while (e < line.end && chars[static_cast<size_t>(e)].run == ch.run) ++e;
+      if (run.style.underline && (run.style.color >> 24) != 0) {
+        double left = ch.x, right = ch.x;
+        for (int32_t j = k; j < e; ++j) {
+          const auto& cj = chars[static_cast<size_t>(j)];
+          if (cj.advance > 0) right = std::max(right, cj.x + cj.advance);
+        }
+        const int32_t x0 = ox + core::Num::roundInt(left, 0);
+        const int32_t x1 = ox + core::Num::roundInt(right, 0);
+        if (x1 > x0)
+          blendCoverage(target, c, x0, baseline + run.metrics.underlinePosition, x1 - x0,
+                        run.metrics.underlineThickness, nullptr, run.style.color);
+      }
+      k = e;
+    }
+  }
+  target.touch();
+}
+
+}  // namespace vellum::text

@@ -1,0 +1,127 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+
+#include "loom/text/Font.h"
+#include "vellum/core/Reflect.h"
+
+using loom::text::Font;
+using vellum::core::make;
+using vellum::core::Ref;
+using vellum::core::Reflect;
+
+namespace {
+
+const std::string DEJAVU = "/usr/share/fonts/truetype/dejavu/";
+
+std::vector<uint8_t> readAll(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// A font class that knows its file and stored name, as the game's font assets do.
+class StoredNameFont : public Font {
+ public:
+  void init() {
+    _fontPath = DEJAVU + "DejaVuSans-Bold.ttf";
+    name = "Verdana Bold";
+    Font::init(std::nullopt);
+  }
+};
+
+}  // namespace
+
+TEST(LoomFont, FromFileReadsTheFamilyNameAndPaths) {
+  struct Case {
+    const char* file;
+    const char* family;
+    bool bold;
+    bool italic;
+  };
+  const Case cases[] = {
+      {"DejaVuSans.ttf", "DejaVu Sans", false, false},
+      {"DejaVuSans-Bold.ttf", "DejaVu Sans", true, false},
+      {"DejaVuSans-Oblique.ttf", "DejaVu Sans", false, true},
+      {"DejaVuSans-BoldOblique.ttf", "DejaVu Sans", true, true},
+      {"DejaVuSansMono.ttf", "DejaVu Sans Mono", false, false},
+      {"DejaVuSerif.ttf", "DejaVu Serif", false, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    auto font = Font::fromFile(DEJAVU + c.file);
+    ASSERT_TRUE(font->src);
+    EXPECT_EQ(font->name, c.family);
+    EXPECT_EQ(font->familyName(), c.family);
+    EXPECT_EQ(font->fontPath(), DEJAVU + c.file);
+    EXPECT_EQ(font->fontPathWithoutDirectory(), c.file);
+    EXPECT_EQ(font->src->bold(), c.bold);
+    EXPECT_EQ(font->src->italic(), c.italic);
+  }
+}
+
+TEST(LoomFont, UnreadableFilesLeaveNoGlyphSourceAndRaiseNothing) {
+  auto dir = std::filesystem::temp_directory_path() / "loom_font_test";
+  std::filesystem::create_directories(dir);
+  const auto garbage = (dir / "garbage.ttf").string();
+  { std::ofstream(garbage, std::ios::binary) << "not a font at all"; }
+  const auto empty = (dir / "empty.ttf").string();
+  { std::ofstream(empty, std::ios::binary); }
+
+  for (const std::string& path :
+       {std::string("/no/such/dir/missing.ttf"), garbage, empty, dir.string(), std::string()}) {
+    SCOPED_TRACE(path);
+    Ref<Font> font;
+    ASSERT_NO_THROW(font = Font::fromFile(path));
+    EXPECT_FALSE(font->src);
+    EXPECT_FALSE(font->name);  // no data, so no family name either
+    EXPECT_EQ(font->fontPath(), path);
+  }
+  EXPECT_EQ(Font::fromFile("/no/such/dir/missing.ttf")->fontPathWithoutDirectory(), "missing.ttf");
+  std::filesystem::remove_all(dir);
+}
+
+TEST(LoomFont, AStoredNameWinsOverTheFamilyInTheFile) {
+  auto font = make<StoredNameFont>();
+  ASSERT_TRUE(font->src);
+  EXPECT_EQ(font->name, "Verdana Bold");
+  EXPECT_EQ(font->fontPathWithoutDirectory(), "DejaVuSans-Bold.ttf");
+  EXPECT_EQ(font->familyName(), "DejaVu Sans");
+}
+
+TEST(LoomFont, ConstructorReplacesTheNameOnlyWhenGiven) {
+  auto named = make<Font>(std::optional<std::string>("Mine"));
+  EXPECT_EQ(named->name, "Mine");
+  EXPECT_FALSE(named->src);  // no path, nothing loaded
+  auto unnamed = make<Font>();
+  EXPECT_FALSE(unnamed->name);
+}
+
+TEST(LoomFont, FromBytesTakesTheFamilyNameOnlyWhenUnnamed) {
+  auto bytes = readAll(DEJAVU + "DejaVuSansMono.ttf");
+  ASSERT_FALSE(bytes.empty());
+  auto unnamed = Font::fromBytes(bytes);
+  ASSERT_TRUE(unnamed->src);
+  EXPECT_EQ(unnamed->name, "DejaVu Sans Mono");
+  EXPECT_FALSE(unnamed->fontPath());  // read from bytes: found by name only
+  EXPECT_EQ(Font::fromBytes(bytes, "Kite Pixel")->name, "Kite Pixel");
+  EXPECT_EQ(Font::readFamilyName(bytes), "DejaVu Sans Mono");
+
+  auto broken = Font::fromBytes({1, 2, 3, 4});
+  EXPECT_FALSE(broken->src);
+  EXPECT_FALSE(broken->name);
+  EXPECT_EQ(Font::readFamilyName({}), "");
+}
+
+TEST(LoomFont, IsReachableByName) {
+  auto obj = Reflect::createInstance("loom.text.Font");
+  ASSERT_TRUE(Reflect::is<Font>(obj.get()));
+  EXPECT_TRUE(Reflect::getField(*obj, "name").isNull());
+  Reflect::setField(*obj, "name", "Georgia");
+  EXPECT_EQ(static_cast<Font&>(*obj).name, "Georgia");
+  EXPECT_TRUE(Reflect::getField(*obj, "__fontPath").isNull());
+
+  auto loaded = Font::fromFile(DEJAVU + "DejaVuSans.ttf");
+  EXPECT_EQ(Reflect::getField(*loaded, "__fontPathWithoutDirectory").asString(), "DejaVuSans.ttf");
+}

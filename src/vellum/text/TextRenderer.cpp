@@ -45,21 +45,28 @@ void blendSpan(uint32_t* dst, const uint8_t* coverage, int32_t count, uint32_t c
   }
 }
 
-void blendCoverage(display::BitmapData& target, const Clip& clip, int32_t x, int32_t y, int32_t w,
+void blendCoverage(display::BitmapData& target, const Clip& clip, int64_t x, int64_t y, int32_t w,
                    int32_t h, const uint8_t* coverage, uint32_t color) {
-  const int32_t x0 = std::max(x, clip.x0), x1 = std::min(x + w, clip.x1);
-  const int32_t y0 = std::max(y, clip.y0), y1 = std::min(y + h, clip.y1);
+  const int64_t x0 = std::max<int64_t>(x, clip.x0), x1 = std::min<int64_t>(x + w, clip.x1);
+  const int64_t y0 = std::max<int64_t>(y, clip.y0), y1 = std::min<int64_t>(y + h, clip.y1);
   if (x0 >= x1 || y0 >= y1) return;
   uint32_t* pixels = target.data();
   const size_t stride = static_cast<size_t>(target.width());
-  for (int32_t row = y0; row < y1; ++row) {
+  for (int64_t row = y0; row < y1; ++row) {
     uint32_t* dst = pixels + static_cast<size_t>(row) * stride + static_cast<size_t>(x0);
     const uint8_t* cov = coverage
                              ? coverage + static_cast<size_t>(row - y) * static_cast<size_t>(w) +
                                    static_cast<size_t>(x0 - x)
                              : nullptr;
-    blendSpan(dst, cov, x1 - x0, color);
+    blendSpan(dst, cov, static_cast<int32_t>(x1 - x0), color);
   }
+}
+
+// Whole pixels, kept within ±2^30 so that sums of a few of them cannot overflow; anything
+// that far out misses every bitmap anyway.
+constexpr double LIMIT = 1073741824.0;
+int64_t pixel(double v) {
+  return core::Num::roundInt(std::clamp(v, -LIMIT, LIMIT), 0);
 }
 
 }  // namespace
@@ -69,19 +76,21 @@ void TextRenderer::draw(const TextLayout& layout, display::BitmapData& target, d
   if (target.disposed() || target.width() <= 0 || target.height() <= 0) return;
   Clip c{0, 0, target.width(), target.height()};
   if (clip) {
-    c.x0 = std::max(c.x0, core::Num::ceilInt(clip->x, 0));
-    c.y0 = std::max(c.y0, core::Num::ceilInt(clip->y, 0));
-    c.x1 = std::min(c.x1, core::Num::floorInt(clip->x + clip->width, 0));
-    c.y1 = std::min(c.y1, core::Num::floorInt(clip->y + clip->height, 0));
+    auto lo = [](double v) { return core::Num::ceilInt(std::clamp(v, -LIMIT, LIMIT), 0); };
+    auto hi = [](double v) { return core::Num::floorInt(std::clamp(v, -LIMIT, LIMIT), 0); };
+    c.x0 = std::max(c.x0, lo(clip->x));
+    c.y0 = std::max(c.y0, lo(clip->y));
+    c.x1 = std::min(c.x1, hi(clip->x + clip->width));
+    c.y1 = std::min(c.y1, hi(clip->y + clip->height));
   }
   if (c.empty()) return;
 
   auto& cache = loom::text::GlyphCache::shared();
   const auto& chars = layout.chars();
   const auto& runs = layout.runs();
-  const int32_t ox = core::Num::roundInt(tx, 0), oy = core::Num::roundInt(ty, 0);
+  const int64_t ox = pixel(tx), oy = pixel(ty);
   for (const auto& line : layout.lines()) {
-    const int32_t baseline = oy + core::Num::roundInt(line.y + line.ascent, 0);
+    const int64_t baseline = oy + pixel(line.y + line.ascent);
     for (int32_t k = line.begin; k < line.end; ++k) {
       const auto& ch = chars[static_cast<size_t>(k)];
       if (!ch.drawn) continue;
@@ -90,8 +99,8 @@ void TextRenderer::draw(const TextLayout& layout, display::BitmapData& target, d
       const auto& g = cache.get(*run.face.face, run.pixelSize, ch.glyph, run.face.synthBold,
                                 run.face.synthItalic);
       if (g.width == 0 || g.height == 0) continue;
-      const int32_t gx = ox + core::Num::roundInt(ch.x, 0) + g.left;
-      const int32_t gy = baseline - g.top;
+      const int64_t gx = ox + pixel(ch.x) + g.left;
+      const int64_t gy = baseline - g.top;
       blendCoverage(target, c, gx, gy, g.width, g.height, g.coverage.data(), run.style.color);
     }
     // Underlines: one bar for each stretch of underlined characters of one run.
@@ -106,10 +115,11 @@ void TextRenderer::draw(const TextLayout& layout, display::BitmapData& target, d
           const auto& cj = chars[static_cast<size_t>(j)];
           if (cj.advance > 0) right = std::max(right, cj.x + cj.advance);
         }
-        const int32_t x0 = ox + core::Num::roundInt(left, 0);
-        const int32_t x1 = ox + core::Num::roundInt(right, 0);
+        const int64_t x0 = ox + pixel(left);
+        const int64_t x1 = ox + pixel(right);
         if (x1 > x0)
-          blendCoverage(target, c, x0, baseline + run.metrics.underlinePosition, x1 - x0,
+          blendCoverage(target, c, x0, baseline + run.metrics.underlinePosition,
+                        static_cast<int32_t>(std::min<int64_t>(x1 - x0, INT32_MAX)),
                         run.metrics.underlineThickness, nullptr, run.style.color);
       }
       k = e;

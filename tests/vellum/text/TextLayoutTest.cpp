@@ -323,6 +323,9 @@ TEST_F(TextLayoutTest, RunsCarryTheirOwnStyles) {
   auto unknown = sans();
   unknown.fontName = "No Such Font Anywhere";
   EXPECT_EQ(widthOf("Hello", unknown), widthOf("Hello"));
+  auto empty = sans();
+  empty.font = vellum::core::make<vellum::text::Font>(std::optional<std::string>("Empty"));
+  EXPECT_EQ(widthOf("Hello", empty), widthOf("Hello")) << "a font without glyphs falls back too";
   // No runs: one run of default style.
   layout.layout("Hi", {}, opts());
   EXPECT_EQ(layout.runs().size(), 1u);

@@ -281,6 +281,7 @@ VELLUM_DEFINE_CLASS(kite::KtObject, "kite.KtObject", kite::KtBasic) {
       .property("allowCollisions", &KtObject::allowCollisions, &KtObject::set_allowCollisions)
       .field("collisonXDrag", &KtObject::collisonXDrag)
       .accessor("solid", &KtObject::get_solid, &KtObject::set_solid)
+      .property("path", &KtObject::path, &KtObject::set_path)
       .method("hurt", &KtObject::hurt)
       .method("reset", &KtObject::reset)
       .method("setPosition", &KtObject::setPosition)

@@ -17,6 +17,7 @@ using kite::math::KtPoint;
 using kite::math::KtRect;
 using kite::util::KtAxes;
 using kite::util::KtPath;
+using vellum::core::Dynamic;
 using vellum::core::make;
 using vellum::core::Ref;
 
@@ -333,6 +334,9 @@ TEST_F(KtObjectTest, PropertiesByName) {
   EXPECT_EQ(o->log, "x");
   EXPECT_EQ(o->y, 5);
   EXPECT_EQ(vellum::core::Reflect::getField(*o, "health").asFloat(), 1);
+  auto path = make<KtPath>();
+  vellum::core::Reflect::setProperty(*o, "path", Dynamic(path));
+  EXPECT_EQ(path->object.lock(), o);  // through set_path
   auto made = vellum::core::Reflect::createInstance("kite.KtObject");
   ASSERT_NE(vellum::core::cast<KtObject>(made), nullptr);
   EXPECT_NE(vellum::core::cast<KtObject>(made)->velocity, nullptr);

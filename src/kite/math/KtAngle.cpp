@@ -1,0 +1,62 @@
+#include "kite/math/KtAngle.h"
+
+#include <cmath>
+#include <limits>
+
+namespace kite::math {
+
+namespace {
+
+// Facing flags of positioned objects.
+constexpr int32_t LEFT = 0x0001;
+constexpr int32_t RIGHT = 0x0010;
+constexpr int32_t UP = 0x0100;
+constexpr int32_t DOWN = 0x1000;
+
+}  // namespace
+
+double KtAngle::wrapAngle(double angle) {
+  if (!(angle > 180 || angle < -180)) return angle;  // in range, or NaN
+  if (std::isinf(angle)) return std::numeric_limits<double>::quiet_NaN();
+  // Stepping by whole turns is exact below 2^53, so the exact remainder gives the same
+  // value as the steps would, also for angles too large to step through in time.
+  double r = std::fmod(angle, 360);
+  if (r > 180) r -= 360;
+  if (r < -180) r += 360;
+  return r == 0 ? 0.0 : r;  // the steps end on +0, never -0
+}
+
+double KtAngle::angleFromFacing(int32_t facing, bool asDegrees) {
+  double degrees = 0;
+  switch (facing) {
+    case LEFT:
+      degrees = 180;
+      break;
+    case RIGHT:
+      degrees = 0;
+      break;
+    case UP:
+      degrees = -90;
+      break;
+    case DOWN:
+      degrees = 90;
+      break;
+    case UP | LEFT:
+      degrees = -135;
+      break;
+    case UP | RIGHT:
+      degrees = -45;
+      break;
+    case DOWN | LEFT:
+      degrees = 135;
+      break;
+    case DOWN | RIGHT:
+      degrees = 45;
+      break;
+    default:
+      break;
+  }
+  return asDegrees ? degrees : degrees * get_TO_RAD();
+}
+
+}  // namespace kite::math

@@ -2,13 +2,16 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <memory>
 #include <type_traits>
 #include <vector>
 
 #include "kite/KtBasic.h"
+#include "kite/KtG.h"
 #include "kite/group/KtTypedGroupBase.h"
 #include "kite/group/KtTypedGroupIterator.h"
+#include "kite/math/KtRandom.h"
 #include "vellum/core/Callable.h"
 #include "vellum/core/Error.h"
 #include "vellum/core/Reflect.h"
@@ -153,9 +156,8 @@ class KtTypedGroup : public KtTypedGroupBase {
     for (const Member& m : *members) {
       if (m) sorted.push_back(m);
     }
-    std::stable_sort(sorted.begin(), sorted.end(), [&](const Member& a, const Member& b) {
-      return function(order, a, b) < 0;
-    });
+    std::stable_sort(sorted.begin(), sorted.end(),
+                     [&](const Member& a, const Member& b) { return function(order, a, b) < 0; });
     sorted.resize(members->size());
     members->swap(sorted);
   }
@@ -204,7 +206,11 @@ class KtTypedGroup : public KtTypedGroupBase {
 
   // A slot picked by the shared generator (one draw), its member or null; an end of 0 or
   // less is the length, which stands for the last slot.
-  virtual Member getRandom(int32_t startIndex = 0, int32_t endIndex = 0);
+  virtual Member getRandom(int32_t startIndex = 0, int32_t endIndex = 0) {
+    if (startIndex < 0) startIndex = 0;
+    if (endIndex <= 0) endIndex = length;
+    return KtG::random->getObject(*members, nullptr, startIndex, endIndex);
+  }
 
   // Members are neither killed nor destroyed; the array object stays, so iterators see it
   // empty.
@@ -311,7 +317,8 @@ class KtTypedGroup : public KtTypedGroupBase {
   bool hasMembers() const override { return static_cast<bool>(members); }
 
   void walkBasic(const MemberTest& test, const MemberVisit& visit) override {
-    walk(test, [&](const Member& m) { visit(m); }, true);
+    walk(
+        test, [&](const Member& m) { visit(m); }, true);
   }
 
  protected:

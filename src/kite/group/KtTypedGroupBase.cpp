@@ -30,8 +30,9 @@ VELLUM_DEFINE_CLASS(kite::group::KtTypedGroupBase, "kite.group.KtTypedGroup", ki
   using kite::group::KtTypedGroupBase;
   c.property("maxSize", &KtTypedGroupBase::maxSize, &KtTypedGroupBase::set_maxSize)
       .field("length", &KtTypedGroupBase::length)
-      .constructor([](const vellum::core::DynamicArray& args) -> vellum::core::Ref<KtTypedGroupBase> {
-        int32_t maxSize = args.empty() ? 0 : args[0].as<int32_t>();
-        return vellum::core::make<kite::group::KtGroup>(maxSize);
-      });
+      .constructor(
+          [](const vellum::core::DynamicArray& args) -> vellum::core::Ref<KtTypedGroupBase> {
+            int32_t maxSize = args.empty() ? 0 : args[0].as<int32_t>();
+            return vellum::core::make<kite::group::KtGroup>(maxSize);
+          });
 }

@@ -22,8 +22,8 @@ class KtTypedGroupBase : public KtBasic {
  public:
   using MemberTest = std::function<bool(const KtBasic&)>;
   using MemberVisit = std::function<void(const vellum::core::Ref<KtBasic>&)>;
-  using OverlapTest = vellum::core::Callable<bool(const vellum::core::Ref<KtBasic>&, double,
-                                                  double, bool, const vellum::core::Ref<KtCamera>&)>;
+  using OverlapTest = vellum::core::Callable<bool(const vellum::core::Ref<KtBasic>&, double, double,
+                                                  bool, const vellum::core::Ref<KtCamera>&)>;
 
   // Size cap, 0 for none; never negative. Write through set_maxSize.
   int32_t maxSize = 0;

@@ -19,8 +19,7 @@ class KtTypedGroupIterator {
   using Members = std::vector<Member>;
   using Filter = vellum::core::Callable<bool(const Member&)>;
 
-  explicit KtTypedGroupIterator(vellum::core::Ref<Members> groupMembers,
-                                Filter filter = nullptr)
+  explicit KtTypedGroupIterator(vellum::core::Ref<Members> groupMembers, Filter filter = nullptr)
       : _groupMembers(std::move(groupMembers)),
         _filter(std::move(filter)),
         _length(_groupMembers ? static_cast<int32_t>(_groupMembers->size()) : 0) {}

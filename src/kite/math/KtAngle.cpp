@@ -3,6 +3,8 @@
 #include <cmath>
 #include <limits>
 
+#include "kite/math/KtPoint.h"
+
 namespace kite::math {
 
 namespace {
@@ -57,6 +59,22 @@ double KtAngle::angleFromFacing(int32_t facing, bool asDegrees) {
       break;
   }
   return asDegrees ? degrees : degrees * get_TO_RAD();
+}
+
+vellum::core::Ref<KtPoint> KtAngle::getCartesianCoords(double radius, double angle,
+                                                       vellum::core::Ref<KtPoint> point) {
+  if (!point) point = KtPoint::get();
+  point->set_x(std::cos(get_TO_RAD() * angle) * radius);
+  point->set_y(std::sin(get_TO_RAD() * angle) * radius);
+  return point;
+}
+
+vellum::core::Ref<KtPoint> KtAngle::getPolarCoords(double x, double y,
+                                                   vellum::core::Ref<KtPoint> point) {
+  if (!point) point = KtPoint::get();
+  point->set_x(std::sqrt(x * x + y * y));
+  point->set_y(std::atan2(y, x) * get_TO_DEG());
+  return point;
 }
 
 }  // namespace kite::math

@@ -2,7 +2,11 @@
 
 #include <cstdint>
 
+#include "vellum/core/Ref.h"
+
 namespace kite::math {
+
+class KtPoint;
 
 // Angle operations. Screen y grows downwards: 0 points along +x and positive angles turn
 // clockwise, so down is +90 degrees. Angles from positions are radians from atan2(dy, dx)
@@ -21,6 +25,14 @@ class KtAngle {
   static double asRadians(double degrees) { return get_TO_RAD() * degrees; }
   // Direction of a mask of facing flags; masks that name no direction give 0.
   static double angleFromFacing(int32_t facing, bool asDegrees = false);
+
+  // Fill and return the given point, or a new one from the pool that the caller puts back.
+  // x and y go through the point's setters, x first.
+  static vellum::core::Ref<KtPoint> getCartesianCoords(double radius, double angle,
+                                                       vellum::core::Ref<KtPoint> point = nullptr);
+  // x takes the radius, y the angle in degrees; the origin gives 0 and 0.
+  static vellum::core::Ref<KtPoint> getPolarCoords(double x, double y,
+                                                   vellum::core::Ref<KtPoint> point = nullptr);
 
  private:
   static constexpr double PI = 3.141592653589793;

@@ -7,6 +7,7 @@
 #include <string>
 #include <utility>
 
+#include "kite/KtG.h"
 #include "vellum/core/Error.h"
 #include "vellum/core/Num.h"
 #include "vellum/core/Reflect.h"
@@ -86,6 +87,8 @@ int32_t fromRGB(int32_t red, int32_t green, int32_t blue, int32_t alpha) {
 }  // namespace
 
 std::vector<double> KtRandom::_arrayFloatHelper;
+int32_t KtRandom::_stateSeed = 1;
+int32_t KtRandom::_recordingSeed = 1;
 
 void KtRandom::init() {
   resetInitialSeed();
@@ -203,8 +206,18 @@ int32_t KtRandom::color(std::optional<int32_t> min, std::optional<int32_t> max,
 }
 
 double KtRandom::generate() {
-  // The product stays below 2^53, so the double remainder is exact.
-  internalSeed = std::fmod(internalSeed * MULTIPLIER, MODULUS);
+  double seed = internalSeed;
+  if (seed >= 1 && seed < MODULUS && seed == std::floor(seed)) {
+    // Every state the seeds and the step make is whole; its product stays below 2^53, so
+    // the double remainder is the exact integer one, taken here modulo the Mersenne prime
+    // 2^31 − 1 without a division (fmod costs about a hundred times more).
+    uint64_t product = static_cast<uint64_t>(seed) * 48271u;
+    uint64_t r = (product & static_cast<uint64_t>(MODULUS)) + (product >> 31);
+    if (r >= static_cast<uint64_t>(MODULUS)) r -= static_cast<uint64_t>(MODULUS);
+    internalSeed = static_cast<double>(r);
+  } else {
+    internalSeed = std::fmod(seed * MULTIPLIER, MODULUS);  // a state written from outside
+  }
   return internalSeed;
 }
 
@@ -227,6 +240,15 @@ int32_t KtRandom::rangeBound(int32_t value) {
   if (value <= 0) return 1;
   if (value == MODULUS) return MODULUS - 1;
   return value;
+}
+
+int32_t KtRandom::updateStateSeed() {
+  return _stateSeed = KtG::random->get_currentSeed();
+}
+
+int32_t KtRandom::updateRecordingSeed(bool standardMode) {
+  const auto& shared = KtG::random;
+  return _recordingSeed = shared->set_initialSeed(standardMode ? shared->initialSeed : _stateSeed);
 }
 
 }  // namespace kite::math

@@ -54,6 +54,13 @@ class KtRandom : public vellum::core::Object {
   int32_t get_initialSeed() const { return initialSeed; }
 
   static int32_t rangeBound(int32_t value);
+  // Seed bookkeeping of the shared generator (KtG::random) for state switches and replays.
+  // The current seed, stored at every state switch.
+  static int32_t updateStateSeed();
+  // Restarts the shared generator from its initial seed (standard mode) or from the
+  // stored state seed, and records that seed.
+  static int32_t updateRecordingSeed(bool standardMode = true);
+  static int32_t getRecordingSeed() { return _recordingSeed; }
 
   // Seed the current sequence started from; write through set_initialSeed.
   int32_t initialSeed = 1;
@@ -72,6 +79,8 @@ class KtRandom : public vellum::core::Object {
 
   // Weight list of the last getObject; kept so repeated picks reuse its storage.
   static std::vector<double> _arrayFloatHelper;
+  static int32_t _stateSeed;
+  static int32_t _recordingSeed;
 };
 
 }  // namespace kite::math

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "kite/KtG.h"
 #include "vellum/core/Error.h"
 #include "vellum/core/Reflect.h"
 
@@ -595,4 +596,32 @@ TEST(KtTypedGroupStatics, ResolveGroupAndOverlaps) {
   EXPECT_EQ(tested, (std::vector<Ref<KtBasic>>{x, y}));
   EXPECT_FALSE(KtTypedGroupBase::overlaps(test, group.get(), 1, 2, false, nullptr));
   EXPECT_FALSE(KtTypedGroupBase::overlaps(test, nullptr, 1, 2, true, nullptr));
+}
+
+// The shared generator picks the slot: from seed 42 floor(4 × state / M) gives 0 2 1 1 2 3,
+// and over slots 2 … 3 the picks are 2 + (0 or 1): C D C C.
+TEST_F(KtTypedGroupTest, GetRandomDrawsFromTheSharedGenerator) {
+  auto& shared = kite::KtG::random;
+  shared->set_initialSeed(42);
+  EXPECT_EQ(g->getRandom(), nullptr);
+  EXPECT_EQ(shared->get_currentSeed(), 42);  // no draw for an empty group
+
+  g->add(a), g->add(b), g->add(c), g->add(d);
+  std::string picks;
+  for (int i = 0; i < 6; ++i) picks += g->getRandom()->name;
+  EXPECT_EQ(picks, "ACBBCD");
+  shared->set_initialSeed(42);
+  picks.clear();
+  for (int i = 0; i < 4; ++i) picks += g->getRandom(2, 3)->name;
+  EXPECT_EQ(picks, "CDCC");
+  shared->set_initialSeed(42);
+  picks.clear();
+  for (int i = 0; i < 6; ++i) picks += g->getRandom(-7, -1)->name;  // the whole group
+  EXPECT_EQ(picks, "ACBBCD");
+
+  // A chosen empty slot gives none, after one draw.
+  g->remove(c);
+  shared->set_initialSeed(42);
+  EXPECT_EQ(g->getRandom(2, 2), nullptr);
+  EXPECT_EQ(shared->get_currentSeed(), 2027382);
 }

@@ -4,10 +4,27 @@
 
 #include <cmath>
 #include <limits>
+#include <string>
+
+#include "kite/math/KtPoint.h"
 
 using kite::math::KtAngle;
 
 namespace {
+
+// A point that notes each setter call.
+class Recording : public kite::math::KtPoint {
+ public:
+  std::string setters;
+  double set_x(double v) override {
+    setters += "x";
+    return KtPoint::set_x(v);
+  }
+  double set_y(double v) override {
+    setters += "y";
+    return KtPoint::set_y(v);
+  }
+};
 
 // Whole turns stepped one at a time, as the engine defines wrapping.
 double steppedWrap(double angle) {
@@ -78,4 +95,31 @@ TEST(KtAngle, AngleFromFacing) {
     EXPECT_EQ(KtAngle::angleFromFacing(c.mask), c.degrees * (3.141592653589793 / 180)) << c.mask;
   }
   EXPECT_EQ(KtAngle::angleFromFacing(0x0100), -3.141592653589793 / 2);
+}
+
+TEST(KtAngle, CartesianAndPolarCoords) {
+  auto p = KtAngle::getCartesianCoords(10, 90);
+  EXPECT_NEAR(p->x, 0, 1e-15);
+  EXPECT_EQ(p->y, 10);
+  p->put();
+
+  auto polar = KtAngle::getPolarCoords(0, -5);
+  EXPECT_EQ(polar->x, 5);
+  EXPECT_EQ(polar->y, -90);
+  polar->put();
+  auto origin = KtAngle::getPolarCoords(0, 0);
+  EXPECT_EQ(origin->x, 0);
+  EXPECT_EQ(origin->y, 0);
+  origin->put();
+
+  // A given point is filled through its setters and returned.
+  auto given = vellum::core::make<Recording>();
+  given->setters.clear();  // construction sets x and y too
+  EXPECT_EQ(KtAngle::getCartesianCoords(2, 180, given), given);
+  EXPECT_EQ(given->x, -2);
+  EXPECT_NEAR(given->y, 0, 1e-15);
+  EXPECT_EQ(KtAngle::getPolarCoords(3, 4, given), given);
+  EXPECT_EQ(given->x, 5);
+  EXPECT_EQ(given->y, std::atan2(4.0, 3.0) * (180 / 3.141592653589793));
+  EXPECT_EQ(given->setters, "xyxy");
 }

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "kite/KtG.h"
 #include "vellum/core/Error.h"
 #include "vellum/core/Reflect.h"
 
@@ -413,4 +414,37 @@ TEST(KtRandomColor, ChannelRangesAndDraws) {
     ASSERT_GE(m >> 8 & 0xFF, 0xF0u);
     ASSERT_GE(m & 0xFF, 0xF0u);
   }
+}
+
+TEST(KtRandomShared, SeedBookkeeping) {
+  auto& shared = kite::KtG::random;
+  ASSERT_TRUE(shared);
+  shared->set_initialSeed(1);
+  shared->generate();
+  EXPECT_EQ(KtRandom::updateStateSeed(), 48271);
+
+  shared->generate();
+  EXPECT_EQ(KtRandom::updateRecordingSeed(), 1);  // standard mode: from the initial seed
+  EXPECT_EQ(shared->get_currentSeed(), 1);
+  EXPECT_EQ(KtRandom::getRecordingSeed(), 1);
+
+  EXPECT_EQ(KtRandom::updateRecordingSeed(false), 48271);  // from the state seed
+  EXPECT_EQ(shared->initialSeed, 48271);
+  EXPECT_EQ(shared->generate(), 182605794);
+  EXPECT_EQ(KtRandom::getRecordingSeed(), 48271);
+}
+
+// The step is the double remainder of state × 48271 by M, for every state.
+TEST(KtRandomSequence, StepIsTheDoubleRemainder) {
+  auto r = seeded(1);
+  std::vector<double> states{1, 2, 48271, 44488, 1 << 30, M - 2, M - 1, BEFORE_LARGEST};
+  auto walker = seeded(987654321);
+  for (int i = 0; i < 10000; ++i) states.push_back(walker->generate());
+  for (double s : states) {
+    r->internalSeed = s;
+    ASSERT_EQ(r->generate(), std::fmod(s * 48271.0, 2147483647.0)) << s;
+  }
+  // A state written from outside that is not whole still steps as the remainder.
+  r->internalSeed = 2.5;
+  EXPECT_EQ(r->generate(), std::fmod(2.5 * 48271.0, 2147483647.0));
 }

@@ -7,7 +7,7 @@
 namespace kite::math {
 class KtRandom;
 class KtRect;
-}  // namespace kite::math
+}
 namespace kite::system {
 class KtVersion;
 }

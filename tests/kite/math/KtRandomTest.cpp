@@ -21,8 +21,8 @@ namespace {
 
 constexpr int32_t M = KtRandom::MODULUS;  // 2^31 − 1
 
-// A generator a fixed number of draws before the state M − 1, whose fraction
-// (M − 1) / M is the largest there is. 247665088 × 48271 ≡ M − 1 (mod M).
+// The state whose next step is M − 1, the largest fraction (M − 1) / M:
+// 247665088 × 48271 ≡ M − 1 (mod M).
 constexpr int32_t BEFORE_LARGEST = 247665088;
 
 Ref<KtRandom> seeded(int32_t seed) {

@@ -24,18 +24,19 @@ class KtArrayUtil {
 
  private:
   template <typename T>
+  struct IsVector : std::false_type {};
+  template <typename E>
+  struct IsVector<std::vector<E>> : std::true_type {};
+
+  template <typename T>
   static void clearEntry(T& entry) {
     if constexpr (std::is_same_v<T, vellum::core::Dynamic>) {
       if (entry.kind() == vellum::core::Dynamic::Kind::Array) clearArray(*entry.asArray(), true);
-    } else if constexpr (requires { typename T::value_type; } &&
-                         std::is_same_v<T, std::vector<typename T::value_type>>) {
+    } else if constexpr (IsVector<T>::value) {
       clearArray(entry, true);
     } else if constexpr (vellum::core::IsRef<T>::value) {
-      using E = typename vellum::core::IsRef<T>::Element;
-      if constexpr (requires { typename E::value_type; } &&
-                    std::is_same_v<E, std::vector<typename E::value_type>>) {
+      if constexpr (IsVector<typename vellum::core::IsRef<T>::Element>::value)
         if (entry) clearArray(*entry, true);
-      }
     }
   }
 };

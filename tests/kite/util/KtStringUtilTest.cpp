@@ -1,0 +1,110 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "kite/KtBasic.h"
+#include "kite/KtG.h"
+#include "kite/KtObject.h"
+#include "kite/math/KtPoint.h"
+#include "kite/system/frontEnds/DebuggerFrontEnd.h"
+#include "kite/util/KtStringUtil.h"
+#include "kite/util/LabelValuePair.h"
+#include "vellum/core/Reflect.h"
+
+using kite::util::KtStringUtil;
+using kite::util::LabelValuePair;
+using vellum::core::Dynamic;
+using vellum::core::make;
+
+TEST(LabelValuePair, WeakTakesFromThePoolAndPutReturnsOnce) {
+  auto pair = LabelValuePair::weak("a", 1);
+  EXPECT_EQ(pair->label, "a");
+  EXPECT_EQ(pair->value.asInt(), 1);
+  int before = LabelValuePair::_pool().get_length();
+  pair->put();
+  pair->put();
+  EXPECT_EQ(LabelValuePair::_pool().get_length(), before + 1);
+  EXPECT_EQ(pair->label, "");  // destroyed on the way in
+  EXPECT_TRUE(pair->value.isNull());
+  EXPECT_EQ(LabelValuePair::weak("b", 2), pair);
+}
+
+TEST(KtStringUtil, DebugStringFormsAndReturnsThePairs) {
+  auto a = LabelValuePair::weak("x", 1), b = LabelValuePair::weak("y", 2.0);
+  auto c = LabelValuePair::weak("w", 3), d = LabelValuePair::weak("h", 4);
+  int before = LabelValuePair::_pool().get_length();
+  EXPECT_EQ(KtStringUtil::getDebugString({a, b, c, d}), "(x: 1 | y: 2 | w: 3 | h: 4)");
+  EXPECT_EQ(LabelValuePair::_pool().get_length(), before + 4);
+}
+
+TEST(KtStringUtil, DebugStringValueTexts) {
+  struct Case {
+    Dynamic value;
+    const char* text;
+  };
+  const Case cases[] = {
+      {1.23456, "1.235"},
+      {1.0625, "1.063"},  // halves go up
+      {-1.0625, "-1.062"},
+      {true, "true"},
+      {false, "false"},
+      {"word", "word"},
+      {Dynamic(), "null"},
+      {0.1 + 0.2, "0.3"},
+      {123456789.123456, "123456789.123"},  // beyond the 32-bit rounding
+      {NAN, "NaN"},
+      {-INFINITY, "-Infinity"},
+      {Dynamic(kite::math::KtPoint::get(1, 2)), "(x: 1 | y: 2)"},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(KtStringUtil::getDebugString({LabelValuePair::weak("v", c.value)}),
+              std::string("(v: ") + c.text + ")");
+}
+
+TEST(KtStringUtil, DebugStringTrimsAndFollowsThePrecision) {
+  // Only the ends of the whole text are trimmed.
+  EXPECT_EQ(KtStringUtil::getDebugString({LabelValuePair::weak(" a", " b ")}), "( a:  b)");
+  EXPECT_EQ(KtStringUtil::getDebugString({}), "()");
+  int saved = kite::KtG::debugger->precision;
+  kite::KtG::debugger->precision = 0;
+  EXPECT_EQ(KtStringUtil::getDebugString({LabelValuePair::weak("v", 2.5)}), "(v: 3)");
+  kite::KtG::debugger->precision = saved;
+}
+
+TEST(KtStringUtil, SameClassName) {
+  auto basic = make<kite::KtBasic>(), basic2 = make<kite::KtBasic>();
+  auto object = make<kite::KtObject>();
+  auto point = make<kite::math::KtPoint>();
+  EXPECT_TRUE(KtStringUtil::sameClassName(basic.get(), basic2.get()));
+  EXPECT_FALSE(KtStringUtil::sameClassName(basic.get(), object.get()));
+  EXPECT_FALSE(KtStringUtil::sameClassName(basic.get(), point.get(), false));
+  EXPECT_TRUE(KtStringUtil::sameClassName(nullptr, nullptr));
+  EXPECT_FALSE(KtStringUtil::sameClassName(basic.get(), nullptr));
+  EXPECT_EQ(KtStringUtil::getClassName(point.get()), "kite.math.KtPoint");
+  EXPECT_EQ(KtStringUtil::getClassName(point.get(), true), "KtPoint");
+}
+
+namespace {
+struct ColonsName : vellum::core::Object {
+  VELLUM_CLASS(ColonsName)
+};
+struct OtherColons : vellum::core::Object {
+  VELLUM_CLASS(OtherColons)
+};
+struct Undotted : vellum::core::Object {
+  VELLUM_CLASS(Undotted)
+};
+}  // namespace
+VELLUM_DEFINE_CLASS(ColonsName, "test::pkg::Thing", vellum::core::Object) {}
+VELLUM_DEFINE_CLASS(OtherColons, "other.Thing", vellum::core::Object) {}
+VELLUM_DEFINE_CLASS(Undotted, "Thing", vellum::core::Object) {}
+
+TEST(KtStringUtil, ColonsReadAsDotsAndUndottedNamesCountWhole) {
+  auto a = make<ColonsName>();
+  auto b = make<OtherColons>();
+  auto c = make<Undotted>();
+  EXPECT_EQ(KtStringUtil::getClassName(a.get()), "test.pkg.Thing");
+  EXPECT_TRUE(KtStringUtil::sameClassName(a.get(), b.get()));
+  EXPECT_TRUE(KtStringUtil::sameClassName(a.get(), c.get()));
+  EXPECT_FALSE(KtStringUtil::sameClassName(a.get(), b.get(), false));
+}

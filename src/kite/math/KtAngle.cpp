@@ -3,19 +3,10 @@
 #include <cmath>
 #include <limits>
 
+#include "kite/KtObject.h"
 #include "kite/math/KtPoint.h"
 
 namespace kite::math {
-
-namespace {
-
-// Facing flags of positioned objects.
-constexpr int32_t LEFT = 0x0001;
-constexpr int32_t RIGHT = 0x0010;
-constexpr int32_t UP = 0x0100;
-constexpr int32_t DOWN = 0x1000;
-
-}  // namespace
 
 double KtAngle::wrapAngle(double angle) {
   if (!(angle > 180 || angle < -180)) return angle;  // in range, or NaN
@@ -29,6 +20,8 @@ double KtAngle::wrapAngle(double angle) {
 }
 
 double KtAngle::angleFromFacing(int32_t facing, bool asDegrees) {
+  constexpr int32_t LEFT = KtObject::LEFT, RIGHT = KtObject::RIGHT, UP = KtObject::UP,
+                    DOWN = KtObject::DOWN;
   double degrees = 0;
   switch (facing) {
     case LEFT:

@@ -1,6 +1,7 @@
 #include "kite/KtG.h"
 
 #include "kite/KtCamera.h"
+#include "kite/math/KtRandom.h"
 #include "kite/math/KtRect.h"
 #include "kite/system/KtVersion.h"
 #include "kite/system/frontEnds/BitmapLogFrontEnd.h"
@@ -26,6 +27,7 @@ double KtG::elapsed = 0;
 int32_t KtG::width = 0;
 int32_t KtG::height = 0;
 Ref<kite::math::KtRect> KtG::worldBounds = kite::math::KtRect::get(0, 0, 0, 0);
+Ref<kite::math::KtRandom> KtG::random = make<kite::math::KtRandom>();
 Ref<ConsoleFrontEnd> KtG::console = make<ConsoleFrontEnd>();
 Ref<LogFrontEnd> KtG::log = make<LogFrontEnd>();
 Ref<BitmapLogFrontEnd> KtG::bitmapLog = make<BitmapLogFrontEnd>();

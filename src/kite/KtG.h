@@ -5,6 +5,7 @@
 #include "vellum/core/Ref.h"
 
 namespace kite::math {
+class KtRandom;
 class KtRect;
 }
 namespace kite::system {
@@ -46,6 +47,8 @@ class KtG {
   static int32_t height;
   // The area of the overlap queries.
   static vellum::core::Ref<kite::math::KtRect> worldBounds;
+  // The one shared generator, made without a seed.
+  static vellum::core::Ref<kite::math::KtRandom> random;
   static vellum::core::Ref<kite::system::frontEnds::ConsoleFrontEnd> console;
   static vellum::core::Ref<kite::system::frontEnds::LogFrontEnd> log;
   static vellum::core::Ref<kite::system::frontEnds::BitmapLogFrontEnd> bitmapLog;

@@ -1,0 +1,271 @@
+#include "vellum/render/Canvas.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "vellum/core/Num.h"
+
+namespace vellum::render {
+
+namespace {
+
+using geom::Point;
+
+// round(v / 255) for 0 <= v <= 255 * 255.
+inline uint32_t div255(uint32_t v) {
+  v += 128;
+  return (v + (v >> 8)) >> 8;
+}
+
+// Source-over on straight (not premultiplied) alpha: the default composite step. The
+// shared blend-mode code replaces it through Canvas::set_composite.
+void compositeSourceOver(uint32_t* dst, const uint32_t* src, int32_t srcStep,
+                         const uint8_t* covers, uint8_t cover, int32_t len) {
+  for (int32_t i = 0; i < len; ++i, src += srcStep) {
+    uint32_t s = *src;
+    uint32_t sa = div255((s >> 24) * (covers ? covers[i] : cover));
+    if (sa == 0) continue;
+    if (sa == 255) {
+      dst[i] = s | 0xFF000000u;
+      continue;
+    }
+    uint32_t d = dst[i], da = d >> 24;
+    if (da == 0) {
+      dst[i] = (s & 0xFFFFFFu) | (sa << 24);
+      continue;
+    }
+    uint32_t inv = 255 - sa;
+    uint32_t out;
+    if (da == 255) {
+      out = 0xFF000000u;
+      for (int sh = 0; sh <= 16; sh += 8)
+        out |= div255(((s >> sh) & 0xFF) * sa + ((d >> sh) & 0xFF) * inv) << sh;
+    } else {
+      // Both translucent: mix colours by their weights, then divide the alpha back out.
+      uint32_t sw = sa * 255, dw = da * inv, total = sw + dw;
+      out = div255(total) << 24;
+      for (int sh = 0; sh <= 16; sh += 8)
+        out |= ((((s >> sh) & 0xFF) * sw + ((d >> sh) & 0xFF) * dw + total / 2) / total) << sh;
+    }
+    dst[i] = out;
+  }
+}
+
+// A pixel edge from a coordinate; far values are pinned first so the conversion is defined.
+int32_t pixelEdge(double v) {
+  constexpr double FAR = 1 << 30;
+  return core::Num::roundInt(std::clamp(v, -FAR, FAR), 0);
+}
+
+// Largest stretch the matrix gives any direction (its larger singular value).
+double maxScale(const geom::Matrix& m) {
+  double t = m.a * m.a + m.b * m.b + m.c * m.c + m.d * m.d;
+  double det = m.a * m.d - m.b * m.c;
+  double disc = std::max(0.0, t * t - 4 * det * det);
+  return std::sqrt((t + std::sqrt(disc)) / 2);
+}
+
+// x of the edge P–Q at height y, always computed from the same end, so two triangles
+// sharing the edge get the very same value and split its pixels without gap or overlap.
+inline double edgeX(Point p, Point q, double y) {
+  if (q.y < p.y || (q.y == p.y && q.x < p.x)) std::swap(p, q);
+  return p.x + (y - p.y) * (q.x - p.x) / (q.y - p.y);
+}
+
+// First whole pixel whose centre is at or after v, within [lo, hi].
+inline int32_t centreIndex(double v, int32_t lo, int32_t hi) {
+  double c = std::ceil(v - 0.5);
+  if (!(c > lo)) return lo;  // also NaN
+  if (c > hi) return hi;
+  return static_cast<int32_t>(c);
+}
+
+bool finitePoint(Point p) { return std::isfinite(p.x) && std::isfinite(p.y); }
+
+}  // namespace
+
+class Canvas::Sink final : public CoverageRasterizer::SpanSink {
+ public:
+  explicit Sink(Canvas& canvas) : _canvas(canvas) {}
+  void row(int32_t y, const CoverageRasterizer::Span* spans, int32_t count) override {
+    for (int32_t i = 0; i < count; ++i)
+      _canvas.compositeRun(spans[i].x, y, spans[i].len, spans[i].covers, spans[i].cover);
+  }
+
+ private:
+  Canvas& _canvas;
+};
+
+void Canvas::set_target(display::BitmapData* target) {
+  _target = target;
+  resetClip();
+}
+
+void Canvas::resetClip() {
+  _clip = _target ? PixelBox{0, 0, _target->width(), _target->height()} : PixelBox{};
+}
+
+void Canvas::set_clip(const geom::Rectangle& clip) {
+  resetClip();
+  PixelBox box{pixelEdge(clip.x), pixelEdge(clip.y), pixelEdge(clip.right()),
+               pixelEdge(clip.bottom())};
+  _clip = _clip.intersect(box);
+}
+
+void Canvas::set_alpha(double alpha) { _alpha = alpha > 0 ? std::min(alpha, 1.0) : 0; }
+
+void Canvas::set_composite(SpanComposite fn) { _composite = fn; }
+
+bool Canvas::ready() const {
+  return _target && _target->data() && !_clip.empty() && _alpha > 0 &&
+         _target->width() >= _clip.x1 && _target->height() >= _clip.y1;
+}
+
+void Canvas::compositeRun(int32_t x, int32_t y, int32_t len, const uint8_t* covers,
+                          uint8_t cover) {
+  uint32_t* dst = _target->data() + static_cast<size_t>(y) * static_cast<size_t>(_target->width()) +
+                  static_cast<size_t>(x);
+  SpanComposite composite = _composite ? _composite : compositeSourceOver;
+  if (_painter.solid()) {
+    uint32_t c = _painter.solidColor();
+    composite(dst, &c, 0, covers, cover, len);
+  } else {
+    _painter.paint(x, y, len, _colors.data());
+    composite(dst, _colors.data(), 1, covers, cover, len);
+  }
+}
+
+void Canvas::fillDevice(const FlatPath& contours, FillRule rule) {
+  if (contours.empty()) return;
+  if (_colors.size() < static_cast<size_t>(_clip.width()))
+    _colors.resize(static_cast<size_t>(_clip.width()));
+  _raster.reset(_clip);
+  _raster.addPath(contours);
+  Sink sink(*this);
+  _raster.sweep(rule, _alpha, sink);
+  _target->touch();
+}
+
+void Canvas::fillPath(const Path& path, const Paint& paint, FillRule rule) {
+  if (!ready() || path.empty() || !_painter.prepare(paint, _matrix)) return;
+  _flat.clear();
+  path.flatten(_matrix, _tolerance, _flat);
+  fillDevice(_flat, rule);
+}
+
+void Canvas::fillPolygons(const FlatPath& contours, const Paint& paint, FillRule rule) {
+  if (!ready() || !_painter.prepare(paint, _matrix)) return;
+  fillDevice(contours, rule);
+}
+
+void Canvas::strokePath(const Path& path, const StrokeStyle& stroke, const Paint& paint) {
+  if (!ready() || path.empty() || std::isnan(stroke.thickness)) return;
+  if (!_painter.prepare(paint, _matrix)) return;
+  double thickness = std::clamp(stroke.thickness, 0.0, 255.0);
+  _flat.clear();
+  _outline.clear();
+  if (thickness > 0 && stroke.scaleMode == LineScale::NORMAL) {
+    // The stroke scales with the drawing: outline it in drawing space, then map it, so a
+    // squashed drawing squashes its lines too. Detail follows the largest stretch.
+    double s = maxScale(_matrix);
+    if (!(s > 0) || !std::isfinite(s)) return;
+    path.flatten(geom::Matrix(), _tolerance / s, _flat);
+    _stroker.expand(_flat, thickness, stroke, _tolerance / s, _outline);
+    _outline.transform(_matrix);
+  } else {
+    double width = 1;  // hairline: one target pixel whatever the transform
+    if (thickness > 0) {
+      switch (stroke.scaleMode) {
+        case LineScale::VERTICAL:
+          width = thickness * std::hypot(_matrix.c, _matrix.d);
+          break;
+        case LineScale::HORIZONTAL:
+          width = thickness * std::hypot(_matrix.a, _matrix.b);
+          break;
+        default:
+          width = thickness;
+          break;
+      }
+    }
+    path.flatten(_matrix, _tolerance, _flat);
+    _stroker.expand(_flat, width, stroke, _tolerance, _outline);
+  }
+  fillDevice(_outline, FillRule::NON_ZERO);
+}
+
+void Canvas::drawTriangles(const std::vector<double>& vertices,
+                           const std::vector<int32_t>& indices,
+                           const std::vector<double>& uvtData, TriangleCulling culling,
+                           const Paint& paint) {
+  if (!ready()) return;
+  size_t nv = vertices.size() / 2;
+  if (nv == 0) return;
+  const auto& bmp = paint.bitmapData();
+  bool textured = paint.kind() == Paint::Kind::BITMAP && uvtData.size() >= 2 * nv;
+  size_t stride = uvtData.size() == 3 * nv ? 3 : 2;
+  if (textured) {
+    if (!bmp || bmp->width() <= 0 || bmp->height() <= 0) return;
+  } else if (!_painter.prepare(paint, _matrix)) {
+    return;
+  }
+  _devVerts.resize(nv);
+  for (size_t i = 0; i < nv; ++i)
+    _devVerts[i] = _matrix.transformPoint({vertices[2 * i], vertices[2 * i + 1]});
+  if (_colors.size() < static_cast<size_t>(_clip.width()))
+    _colors.resize(static_cast<size_t>(_clip.width()));
+  double tw = textured ? bmp->width() : 0, th = textured ? bmp->height() : 0;
+  auto cover = static_cast<uint8_t>(_alpha * 255 + 0.5);
+  if (cover == 0) return;
+  size_t count = indices.empty() ? nv / 3 : indices.size() / 3;
+  for (size_t t = 0; t < count; ++t) {
+    size_t k[3];
+    bool valid = true;
+    for (int j = 0; j < 3; ++j) {
+      int64_t v = indices.empty() ? static_cast<int64_t>(3 * t + j) : indices[3 * t + j];
+      valid = valid && v >= 0 && static_cast<size_t>(v) < nv;
+      k[j] = valid ? static_cast<size_t>(v) : 0;
+    }
+    if (!valid) continue;
+    Point p0 = _devVerts[k[0]], p1 = _devVerts[k[1]], p2 = _devVerts[k[2]];
+    if (!finitePoint(p0) || !finitePoint(p1) || !finitePoint(p2)) continue;
+    Point e1{p1.x - p0.x, p1.y - p0.y}, e2{p2.x - p0.x, p2.y - p0.y};
+    double det = e1.x * e2.y - e1.y * e2.x;
+    if (det == 0 || (culling == TriangleCulling::POSITIVE && det > 0) ||
+        (culling == TriangleCulling::NEGATIVE && det < 0))
+      continue;
+    if (textured) {
+      // The affine map taking the triangle's corners to their texels.
+      Point q[3];
+      for (int j = 0; j < 3; ++j)
+        q[j] = {uvtData[k[j] * stride] * tw, uvtData[k[j] * stride + 1] * th};
+      Point f1{q[1].x - q[0].x, q[1].y - q[0].y}, f2{q[2].x - q[0].x, q[2].y - q[0].y};
+      double a = (f1.x * e2.y - f2.x * e1.y) / det, c = (f2.x * e1.x - f1.x * e2.x) / det;
+      double b = (f1.y * e2.y - f2.y * e1.y) / det, d = (f2.y * e1.x - f1.y * e2.x) / det;
+      geom::Matrix m(a, b, c, d, q[0].x - (a * p0.x + c * p0.y), q[0].y - (b * p0.x + d * p0.y));
+      if (!_painter.prepareTexels(paint, m)) continue;
+    }
+    scanTriangle(p0, p1, p2, cover);
+  }
+  _target->touch();
+}
+
+void Canvas::scanTriangle(const Point& p0, const Point& p1, const Point& p2, uint8_t cover) {
+  Point v[3] = {p0, p1, p2};
+  std::sort(v, v + 3, [](const Point& a, const Point& b) { return a.y < b.y; });
+  const Point &a = v[0], &b = v[1], &c = v[2];
+  if (!(c.y > a.y)) return;
+  // Rows whose centres lie in [top, bottom).
+  int32_t j0 = centreIndex(a.y, _clip.y0, _clip.y1);
+  int32_t j1 = centreIndex(c.y, _clip.y0, _clip.y1);
+  for (int32_t j = j0; j < j1; ++j) {
+    double yc = j + 0.5;
+    double xl = edgeX(a, c, yc);
+    double xr = yc < b.y ? edgeX(a, b, yc) : edgeX(b, c, yc);
+    if (xr < xl) std::swap(xl, xr);
+    int32_t i0 = centreIndex(xl, _clip.x0, _clip.x1);
+    int32_t i1 = centreIndex(xr, _clip.x0, _clip.x1);
+    if (i1 > i0) compositeRun(i0, j, i1 - i0, nullptr, cover);
+  }
+}
+
+}  // namespace vellum::render

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <tuple>
 
 #include "vellum/core/Num.h"
 
@@ -88,8 +89,14 @@ class Canvas::Sink final : public CoverageRasterizer::SpanSink {
  public:
   explicit Sink(Canvas& canvas) : _canvas(canvas) {}
   void row(int32_t y, const CoverageRasterizer::Span* spans, int32_t count) override {
-    for (int32_t i = 0; i < count; ++i)
-      _canvas.compositeRun(spans[i].x, y, spans[i].len, spans[i].covers, spans[i].cover);
+    int32_t lo = INT32_MIN, hi = INT32_MAX;
+    if (_canvas._hardCount > 0 && !_canvas.hardLimits(y, lo, hi)) return;
+    for (int32_t i = 0; i < count; ++i) {
+      const auto& s = spans[i];
+      int32_t x0 = std::max(s.x, lo), x1 = std::min(s.x + s.len, hi);
+      if (x1 > x0)
+        _canvas.compositeRun(x0, y, x1 - x0, s.covers ? s.covers + (x0 - s.x) : nullptr, s.cover);
+    }
   }
 
  private:
@@ -208,45 +215,152 @@ void Canvas::drawTriangles(const std::vector<double>& vertices,
   } else if (!_painter.prepare(paint, _matrix)) {
     return;
   }
+  auto cover = static_cast<uint8_t>(_alpha * 255 + 0.5);
+  if (cover == 0) return;
   _devVerts.resize(nv);
   for (size_t i = 0; i < nv; ++i)
     _devVerts[i] = _matrix.transformPoint({vertices[2 * i], vertices[2 * i + 1]});
-  if (_colors.size() < static_cast<size_t>(_clip.width()))
-    _colors.resize(static_cast<size_t>(_clip.width()));
-  double tw = textured ? bmp->width() : 0, th = textured ? bmp->height() : 0;
-  auto cover = static_cast<uint8_t>(_alpha * 255 + 0.5);
-  if (cover == 0) return;
+  _triangles.clear();
   size_t count = indices.empty() ? nv / 3 : indices.size() / 3;
   for (size_t t = 0; t < count; ++t) {
-    size_t k[3];
+    Triangle tri{{0, 0, 0}, 0};
     bool valid = true;
     for (int j = 0; j < 3; ++j) {
       int64_t v = indices.empty() ? static_cast<int64_t>(3 * t + j) : indices[3 * t + j];
-      valid = valid && v >= 0 && static_cast<size_t>(v) < nv;
-      k[j] = valid ? static_cast<size_t>(v) : 0;
+      valid = valid && v >= 0 && static_cast<size_t>(v) < nv &&
+              finitePoint(_devVerts[static_cast<size_t>(v)]);
+      if (valid) tri.k[j] = static_cast<uint32_t>(v);
     }
     if (!valid) continue;
-    Point p0 = _devVerts[k[0]], p1 = _devVerts[k[1]], p2 = _devVerts[k[2]];
-    if (!finitePoint(p0) || !finitePoint(p1) || !finitePoint(p2)) continue;
-    Point e1{p1.x - p0.x, p1.y - p0.y}, e2{p2.x - p0.x, p2.y - p0.y};
-    double det = e1.x * e2.y - e1.y * e2.x;
+    Point p0 = _devVerts[tri.k[0]], p1 = _devVerts[tri.k[1]], p2 = _devVerts[tri.k[2]];
+    double det = (p1.x - p0.x) * (p2.y - p0.y) - (p1.y - p0.y) * (p2.x - p0.x);
     if (det == 0 || (culling == TriangleCulling::POSITIVE && det > 0) ||
         (culling == TriangleCulling::NEGATIVE && det < 0))
       continue;
+    _triangles.push_back(tri);
+  }
+  findSharedEdges();
+  if (_colors.size() < static_cast<size_t>(_clip.width()))
+    _colors.resize(static_cast<size_t>(_clip.width()));
+  double tw = textured ? bmp->width() : 0, th = textured ? bmp->height() : 0;
+  for (const Triangle& tri : _triangles) {
     if (textured) {
       // The affine map taking the triangle's corners to their texels.
+      Point p0 = _devVerts[tri.k[0]], p1 = _devVerts[tri.k[1]], p2 = _devVerts[tri.k[2]];
+      Point e1{p1.x - p0.x, p1.y - p0.y}, e2{p2.x - p0.x, p2.y - p0.y};
+      double det = e1.x * e2.y - e1.y * e2.x;
       Point q[3];
       for (int j = 0; j < 3; ++j)
-        q[j] = {uvtData[k[j] * stride] * tw, uvtData[k[j] * stride + 1] * th};
+        q[j] = {uvtData[tri.k[j] * stride] * tw, uvtData[tri.k[j] * stride + 1] * th};
       Point f1{q[1].x - q[0].x, q[1].y - q[0].y}, f2{q[2].x - q[0].x, q[2].y - q[0].y};
       double a = (f1.x * e2.y - f2.x * e1.y) / det, c = (f2.x * e1.x - f1.x * e2.x) / det;
       double b = (f1.y * e2.y - f2.y * e1.y) / det, d = (f2.y * e1.x - f1.y * e2.x) / det;
       geom::Matrix m(a, b, c, d, q[0].x - (a * p0.x + c * p0.y), q[0].y - (b * p0.x + d * p0.y));
       if (!_painter.prepareTexels(paint, m)) continue;
     }
-    scanTriangle(p0, p1, p2, cover);
+    drawTriangle(tri, cover);
   }
+  _hardCount = 0;
   _target->touch();
+}
+
+void Canvas::findSharedEdges() {
+  _edges.clear();
+  for (size_t t = 0; t < _triangles.size(); ++t) {
+    for (uint8_t e = 0; e < 3; ++e) {
+      Point p = _devVerts[_triangles[t].k[e]], q = _devVerts[_triangles[t].k[(e + 1) % 3]];
+      if (q.y < p.y || (q.y == p.y && q.x < p.x)) std::swap(p, q);
+      _edges.push_back({p.x, p.y, q.x, q.y, static_cast<uint32_t>(t), e});
+    }
+  }
+  auto key = [](const EdgeRef& r) { return std::tie(r.x0, r.y0, r.x1, r.y1); };
+  std::sort(_edges.begin(), _edges.end(),
+            [&](const EdgeRef& a, const EdgeRef& b) { return key(a) < key(b); });
+  for (size_t i = 0; i < _edges.size();) {
+    size_t j = i + 1;
+    while (j < _edges.size() && key(_edges[j]) == key(_edges[i])) ++j;
+    if (j - i >= 2)
+      for (size_t k = i; k < j; ++k)
+        _triangles[_edges[k].triangle].shared |= static_cast<uint8_t>(1u << _edges[k].edge);
+    i = j;
+  }
+}
+
+void Canvas::drawTriangle(const Triangle& t, uint8_t cover) {
+  Point v[3] = {_devVerts[t.k[0]], _devVerts[t.k[1]], _devVerts[t.k[2]]};
+  _hardCount = 0;
+  if (t.shared == 7) {
+    scanTriangle(v[0], v[1], v[2], cover);
+    return;
+  }
+  // Area coverage of the triangle with its shared edges pushed out a pixel, cut back to
+  // them by the pixel-centre test: anti-aliased outside, exact where triangles meet.
+  Point origin[3], dir[3];
+  for (int e = 0; e < 3; ++e) {
+    Point a = v[e], b = v[(e + 1) % 3], r = v[(e + 2) % 3];
+    origin[e] = a;
+    dir[e] = {b.x - a.x, b.y - a.y};
+    if (!(t.shared & (1 << e))) continue;
+    HardEdge& h = _hard[_hardCount++];
+    h.p = a, h.q = b;
+    if (h.q.y < h.p.y || (h.q.y == h.p.y && h.q.x < h.p.x)) std::swap(h.p, h.q);
+    if (h.p.y == h.q.y)
+      h.kind = r.y > h.p.y ? HardEdge::FROM_Y : HardEdge::BEFORE_Y;
+    else
+      h.kind = r.x > edgeX(h.p, h.q, r.y) ? HardEdge::FROM_X : HardEdge::BEFORE_X;
+    double len = std::hypot(dir[e].x, dir[e].y);
+    Point n{dir[e].y / len, -dir[e].x / len};
+    if (n.x * (r.x - a.x) + n.y * (r.y - a.y) > 0) n = {-n.x, -n.y};
+    constexpr double PUSH = 1;  // beyond the half diagonal of a pixel
+    origin[e] = {a.x + n.x * PUSH, a.y + n.y * PUSH};
+  }
+  _flat.clear();
+  for (int i = 0; i < 3; ++i) {
+    // Corner i is where the line of edge i − 1 meets the line of edge i.
+    int pe = (i + 2) % 3;
+    double den = dir[pe].x * dir[i].y - dir[pe].y * dir[i].x;
+    Point o{origin[i].x - origin[pe].x, origin[i].y - origin[pe].y};
+    double s = (o.x * dir[i].y - o.y * dir[i].x) / den;
+    Point w{origin[pe].x + dir[pe].x * s, origin[pe].y + dir[pe].y * s};
+    if (!finitePoint(w)) {
+      _hardCount = 0;
+      scanTriangle(v[0], v[1], v[2], cover);
+      return;
+    }
+    if (i == 0)
+      _flat.moveTo(w);
+    else
+      _flat.lineTo(w);
+  }
+  _flat.close();
+  _raster.reset(_clip);
+  _raster.addPath(_flat);
+  Sink sink(*this);
+  _raster.sweep(FillRule::NON_ZERO, _alpha, sink);
+  _hardCount = 0;
+}
+
+bool Canvas::hardLimits(int32_t y, int32_t& x0, int32_t& x1) const {
+  double yc = y + 0.5;
+  x0 = _clip.x0, x1 = _clip.x1;
+  for (int i = 0; i < _hardCount; ++i) {
+    const HardEdge& h = _hard[i];
+    switch (h.kind) {
+      case HardEdge::FROM_X:
+        x0 = std::max(x0, centreIndex(edgeX(h.p, h.q, yc), _clip.x0, _clip.x1));
+        break;
+      case HardEdge::BEFORE_X:
+        x1 = std::min(x1, centreIndex(edgeX(h.p, h.q, yc), _clip.x0, _clip.x1));
+        break;
+      case HardEdge::FROM_Y:
+        if (yc < h.p.y) return false;
+        break;
+      case HardEdge::BEFORE_Y:
+        if (yc >= h.p.y) return false;
+        break;
+    }
+  }
+  return x1 > x0;
 }
 
 void Canvas::scanTriangle(const Point& p0, const Point& p1, const Point& p2, uint8_t cover) {

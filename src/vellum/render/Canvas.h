@@ -64,20 +64,40 @@ class Canvas {
   // `vertices` (x, y pairs). With a bitmap paint and texture coordinates for every vertex
   // (u, v pairs, or u, v, t triples whose t is ignored, as fractions of the bitmap) each
   // triangle maps its part of the bitmap; otherwise the paint fills as it would a path.
-  // Pixels belong to the triangles that hold their centres (left and top edges inside), so
-  // triangles sharing an edge cover every pixel along it exactly once. Triangles with an
-  // index out of range are skipped.
+  // Edges that two drawn triangles share (same end points) are hard: their pixels belong to
+  // the triangle holding the pixel's centre (left and top edges inside), so a mesh shows no
+  // seam and no pixel blended twice. Every other edge is anti-aliased by area coverage.
+  // Triangles with an index out of range or a non-finite vertex are skipped.
   void drawTriangles(const std::vector<double>& vertices, const std::vector<int32_t>& indices,
                      const std::vector<double>& uvtData, TriangleCulling culling,
                      const Paint& paint);
 
  private:
   class Sink;
+  // A pixel-centre test against one shared edge of a triangle, as a limit on each row.
+  struct HardEdge {
+    enum Kind : uint8_t { FROM_X, BEFORE_X, FROM_Y, BEFORE_Y };
+    geom::Point p, q;
+    Kind kind;
+  };
+  struct Triangle {
+    uint32_t k[3];
+    uint8_t shared;  // bit e: edge k[e]–k[(e + 1) % 3] is shared with another triangle
+  };
+  struct EdgeRef {
+    double x0, y0, x1, y1;
+    uint32_t triangle;
+    uint8_t edge;
+  };
 
   bool ready() const;
   void fillDevice(const FlatPath& contours, FillRule rule);
+  void findSharedEdges();
+  void drawTriangle(const Triangle& t, uint8_t cover);
   void scanTriangle(const geom::Point& p0, const geom::Point& p1, const geom::Point& p2,
                     uint8_t cover);
+  // The columns [x0, x1) of row y that pass every hard edge of the current triangle.
+  bool hardLimits(int32_t y, int32_t& x0, int32_t& x1) const;
   void compositeRun(int32_t x, int32_t y, int32_t len, const uint8_t* covers, uint8_t cover);
 
   display::BitmapData* _target = nullptr;
@@ -93,6 +113,10 @@ class Canvas {
   FlatPath _flat;
   FlatPath _outline;
   std::vector<geom::Point> _devVerts;
+  std::vector<Triangle> _triangles;
+  std::vector<EdgeRef> _edges;
+  HardEdge _hard[3];
+  int _hardCount = 0;
   std::vector<uint32_t> _colors;
 };
 

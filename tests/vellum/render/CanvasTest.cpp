@@ -97,7 +97,8 @@ TEST_F(CanvasFixture, TrianglesSharingAnEdgeCoverEachPixelOnce) {
 }
 
 TEST_F(CanvasFixture, RotatedFanLeavesNoSeamAndNoOverlap) {
-  // Twelve thin triangles around an off-grid centre, rotated: a pixel is hit once or never.
+  // Twelve thin triangles around an off-grid centre, rotated: inside, every pixel is hit
+  // exactly once; only the rim is anti-aliased.
   std::vector<double> v = {16.3, 15.7};
   std::vector<int32_t> idx;
   for (int i = 0; i < 12; ++i) {
@@ -106,17 +107,33 @@ TEST_F(CanvasFixture, RotatedFanLeavesNoSeamAndNoOverlap) {
     v.push_back(15.7 + 13 * std::sin(a));
     idx.insert(idx.end(), {0, 1 + i, 1 + (i + 1) % 12});
   }
-  canvas.set_matrix(Matrix(0.9, 0.2, -0.2, 0.9, 1.3, 0.4));
+  Matrix m(0.9, 0.2, -0.2, 0.9, 1.3, 0.4);
+  canvas.set_matrix(m);
   canvas.drawTriangles(v, idx, {}, TriangleCulling::NONE, Paint::solid(0xFF0000, 0.5));
-  int hit = 0;
+  auto centre = m.transformPoint({16.3, 15.7});
+  double scale = std::sqrt(0.81 + 0.04);
   for (int y = 0; y < 32; ++y)
     for (int x = 0; x < 32; ++x) {
       int a = alphaOf(target->getPixel32(x, y));
-      ASSERT_TRUE(a == 0 || a == 128) << x << "," << y << " " << a;
-      hit += a == 128;
+      ASSERT_LE(a, 128) << x << "," << y;
+      if (std::hypot(x + 0.5 - centre.x, y + 0.5 - centre.y) < 11 * scale) {
+        ASSERT_EQ(a, 128) << x << "," << y;
+      }
     }
-  double area = 0.5 * 12 * 13 * 13 * std::sin(std::numbers::pi / 6) * (0.81 + 0.04);
-  EXPECT_NEAR(hit, area, 0.03 * area);
+  double area = 0.5 * 12 * 13 * 13 * std::sin(std::numbers::pi / 6) * scale * scale;
+  EXPECT_NEAR(coveredArea(*target) / 0.5, area, 0.01 * area);
+}
+
+TEST_F(CanvasFixture, OuterEdgesOfAMeshAreAntiAliased) {
+  // The square of the edge test, half a pixel off the grid, as two triangles.
+  canvas.drawTriangles({2.5, 2, 12.5, 2, 12.5, 12, 2.5, 12}, squareIdx, {}, TriangleCulling::NONE,
+                       Paint::solid(0xFF0000, 1));
+  for (int y = 2; y < 12; ++y) {
+    EXPECT_NEAR(alphaOf(target->getPixel32(2, y)), 127.5, 1) << y;
+    EXPECT_NEAR(alphaOf(target->getPixel32(12, y)), 127.5, 1) << y;
+    for (int x = 3; x < 12; ++x) ASSERT_EQ(target->getPixel32(x, y), RED) << x << "," << y;
+  }
+  EXPECT_NEAR(coveredArea(*target), 100, 0.1);
 }
 
 TEST_F(CanvasFixture, CullingDropsTrianglesByWinding) {

@@ -18,37 +18,51 @@ inline uint32_t div255(uint32_t v) {
   return (v + (v >> 8)) >> 8;
 }
 
+// s over an opaque d with source alpha sa (1..254): red and blue mix in one word.
+inline uint32_t overOpaque(uint32_t s, uint32_t d, uint32_t sa) {
+  uint32_t inv = 255 - sa;
+  uint32_t rb = (s & 0xFF00FFu) * sa + (d & 0xFF00FFu) * inv + 0x800080u;
+  rb = ((rb + ((rb >> 8) & 0xFF00FFu)) >> 8) & 0xFF00FFu;
+  uint32_t g = ((s >> 8) & 0xFF) * sa + ((d >> 8) & 0xFF) * inv + 0x80;
+  g = ((g + (g >> 8)) >> 8) & 0xFF;
+  return 0xFF000000u | rb | (g << 8);
+}
+
+// s over a translucent d: mix colours by their weights, then divide the alpha back out.
+inline uint32_t overTranslucent(uint32_t s, uint32_t d, uint32_t sa) {
+  uint32_t da = d >> 24;
+  if (da == 0) return (s & 0xFFFFFFu) | (sa << 24);
+  uint32_t sw = sa * 255, dw = da * (255 - sa), total = sw + dw;
+  uint32_t out = div255(total) << 24;
+  for (int sh = 0; sh <= 16; sh += 8)
+    out |= ((((s >> sh) & 0xFF) * sw + ((d >> sh) & 0xFF) * dw + total / 2) / total) << sh;
+  return out;
+}
+
+inline uint32_t over(uint32_t s, uint32_t d, uint32_t sa) {
+  return (d >> 24) == 255 ? overOpaque(s, d, sa) : overTranslucent(s, d, sa);
+}
+
 // Source-over on straight (not premultiplied) alpha: the default composite step. The
 // shared blend-mode code replaces it through Canvas::set_composite.
-void compositeSourceOver(uint32_t* dst, const uint32_t* src, int32_t srcStep,
-                         const uint8_t* covers, uint8_t cover, int32_t len) {
+void compositeSourceOver(uint32_t* dst, const uint32_t* src, int32_t srcStep, const uint8_t* covers,
+                         uint8_t cover, int32_t len) {
+  if (srcStep == 0 && !covers) {
+    // One colour at one coverage: the inside of most shapes.
+    uint32_t s = *src, sa = div255((s >> 24) * cover);
+    if (sa == 0) return;
+    if (sa == 255) {
+      std::fill(dst, dst + len, s | 0xFF000000u);
+      return;
+    }
+    for (int32_t i = 0; i < len; ++i) dst[i] = over(s, dst[i], sa);
+    return;
+  }
   for (int32_t i = 0; i < len; ++i, src += srcStep) {
     uint32_t s = *src;
     uint32_t sa = div255((s >> 24) * (covers ? covers[i] : cover));
     if (sa == 0) continue;
-    if (sa == 255) {
-      dst[i] = s | 0xFF000000u;
-      continue;
-    }
-    uint32_t d = dst[i], da = d >> 24;
-    if (da == 0) {
-      dst[i] = (s & 0xFFFFFFu) | (sa << 24);
-      continue;
-    }
-    uint32_t inv = 255 - sa;
-    uint32_t out;
-    if (da == 255) {
-      out = 0xFF000000u;
-      for (int sh = 0; sh <= 16; sh += 8)
-        out |= div255(((s >> sh) & 0xFF) * sa + ((d >> sh) & 0xFF) * inv) << sh;
-    } else {
-      // Both translucent: mix colours by their weights, then divide the alpha back out.
-      uint32_t sw = sa * 255, dw = da * inv, total = sw + dw;
-      out = div255(total) << 24;
-      for (int sh = 0; sh <= 16; sh += 8)
-        out |= ((((s >> sh) & 0xFF) * sw + ((d >> sh) & 0xFF) * dw + total / 2) / total) << sh;
-    }
-    dst[i] = out;
+    dst[i] = sa == 255 ? s | 0xFF000000u : over(s, dst[i], sa);
   }
 }
 
@@ -81,7 +95,9 @@ inline int32_t centreIndex(double v, int32_t lo, int32_t hi) {
   return static_cast<int32_t>(c);
 }
 
-bool finitePoint(Point p) { return std::isfinite(p.x) && std::isfinite(p.y); }
+bool finitePoint(Point p) {
+  return std::isfinite(p.x) && std::isfinite(p.y);
+}
 
 }  // namespace
 
@@ -90,6 +106,8 @@ class Canvas::Sink final : public CoverageRasterizer::SpanSink {
   explicit Sink(Canvas& canvas) : _canvas(canvas) {}
   void row(int32_t y, const CoverageRasterizer::Span* spans, int32_t count) override {
     int32_t lo = INT32_MIN, hi = INT32_MAX;
+    if (count > 0)
+      _canvas.prefetchRow(y + 2, spans[0].x, spans[count - 1].x + spans[count - 1].len);
     if (_canvas._hardCount > 0 && !_canvas.hardLimits(y, lo, hi)) return;
     for (int32_t i = 0; i < count; ++i) {
       const auto& s = spans[i];
@@ -119,17 +137,20 @@ void Canvas::set_clip(const geom::Rectangle& clip) {
   _clip = _clip.intersect(box);
 }
 
-void Canvas::set_alpha(double alpha) { _alpha = alpha > 0 ? std::min(alpha, 1.0) : 0; }
+void Canvas::set_alpha(double alpha) {
+  _alpha = alpha > 0 ? std::min(alpha, 1.0) : 0;
+}
 
-void Canvas::set_composite(SpanComposite fn) { _composite = fn; }
+void Canvas::set_composite(SpanComposite fn) {
+  _composite = fn;
+}
 
 bool Canvas::ready() const {
   return _target && _target->data() && !_clip.empty() && _alpha > 0 &&
          _target->width() >= _clip.x1 && _target->height() >= _clip.y1;
 }
 
-void Canvas::compositeRun(int32_t x, int32_t y, int32_t len, const uint8_t* covers,
-                          uint8_t cover) {
+void Canvas::compositeRun(int32_t x, int32_t y, int32_t len, const uint8_t* covers, uint8_t cover) {
   uint32_t* dst = _target->data() + static_cast<size_t>(y) * static_cast<size_t>(_target->width()) +
                   static_cast<size_t>(x);
   SpanComposite composite = _composite ? _composite : compositeSourceOver;
@@ -140,6 +161,16 @@ void Canvas::compositeRun(int32_t x, int32_t y, int32_t len, const uint8_t* cove
     _painter.paint(x, y, len, _colors.data());
     composite(dst, _colors.data(), 1, covers, cover, len);
   }
+}
+
+void Canvas::prefetchRow(int32_t y, int32_t x0, int32_t x1) const {
+  // Shapes are drawn row by row at scattered places in a large target: fetching the row
+  // after next while this one blends hides most of the wait for memory.
+  if (y >= _clip.y1) return;
+  const uint32_t* row =
+      _target->data() + static_cast<size_t>(y) * static_cast<size_t>(_target->width());
+  for (int32_t x = x0; x < x1; x += 16) __builtin_prefetch(row + x, 1);
+  __builtin_prefetch(row + x1 - 1, 1);
 }
 
 void Canvas::fillDevice(const FlatPath& contours, FillRule rule) {
@@ -200,8 +231,7 @@ void Canvas::strokePath(const Path& path, const StrokeStyle& stroke, const Paint
   fillDevice(_outline, FillRule::NON_ZERO);
 }
 
-void Canvas::drawTriangles(const std::vector<double>& vertices,
-                           const std::vector<int32_t>& indices,
+void Canvas::drawTriangles(const std::vector<double>& vertices, const std::vector<int32_t>& indices,
                            const std::vector<double>& uvtData, TriangleCulling culling,
                            const Paint& paint) {
   if (!ready()) return;

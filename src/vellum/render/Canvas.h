@@ -98,6 +98,7 @@ class Canvas {
                     uint8_t cover);
   // The columns [x0, x1) of row y that pass every hard edge of the current triangle.
   bool hardLimits(int32_t y, int32_t& x0, int32_t& x1) const;
+  void prefetchRow(int32_t y, int32_t x0, int32_t x1) const;
   void compositeRun(int32_t x, int32_t y, int32_t len, const uint8_t* covers, uint8_t cover);
 
   display::BitmapData* _target = nullptr;

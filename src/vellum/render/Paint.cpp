@@ -23,7 +23,9 @@ double fromLinear(double l) {
   return c * 255;
 }
 
-uint32_t channelByte(double v) { return static_cast<uint32_t>(std::clamp(v, 0.0, 255.0) + 0.5); }
+uint32_t channelByte(double v) {
+  return static_cast<uint32_t>(std::clamp(v, 0.0, 255.0) + 0.5);
+}
 
 struct Stop {
   double ch[3];  // red, green, blue; linear light for LINEAR_RGB

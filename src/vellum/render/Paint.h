@@ -34,9 +34,8 @@ class Paint {
   // the shortest list; ratios are clamped to 0..255 and made non-decreasing. `matrix` maps
   // gradient space into drawing space. No stops paint nothing.
   static Paint linearGradient(const std::vector<uint32_t>& colors,
-                              const std::vector<double>& alphas,
-                              const std::vector<int32_t>& ratios, const geom::Matrix& matrix,
-                              SpreadMethod spread = SpreadMethod::PAD,
+                              const std::vector<double>& alphas, const std::vector<int32_t>& ratios,
+                              const geom::Matrix& matrix, SpreadMethod spread = SpreadMethod::PAD,
                               ColorInterpolation interpolation = ColorInterpolation::RGB);
   // `matrix` maps bitmap pixels into drawing space. Without repeat the edge pixels extend.
   static Paint bitmap(core::Ref<display::BitmapData> bitmap, const geom::Matrix& matrix = {},

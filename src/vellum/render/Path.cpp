@@ -18,7 +18,9 @@ int pieces(double deviation, double tolerance) {
   return n > MAX_CURVE_PIECES ? MAX_CURVE_PIECES : static_cast<int>(n);
 }
 
-double norm(geom::Point p) { return std::sqrt(p.x * p.x + p.y * p.y); }
+double norm(geom::Point p) {
+  return std::sqrt(p.x * p.x + p.y * p.y);
+}
 
 }  // namespace
 

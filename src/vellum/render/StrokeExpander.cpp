@@ -14,13 +14,25 @@ using geom::Point;
 constexpr double SAME_POINT = 1e-9;
 constexpr int MAX_ARC_PIECES = 256;
 
-Point add(Point a, Point b) { return {a.x + b.x, a.y + b.y}; }
-Point sub(Point a, Point b) { return {a.x - b.x, a.y - b.y}; }
-Point mul(Point a, double s) { return {a.x * s, a.y * s}; }
-double dotp(Point a, Point b) { return a.x * b.x + a.y * b.y; }
-double crossp(Point a, Point b) { return a.x * b.y - a.y * b.x; }
+Point add(Point a, Point b) {
+  return {a.x + b.x, a.y + b.y};
+}
+Point sub(Point a, Point b) {
+  return {a.x - b.x, a.y - b.y};
+}
+Point mul(Point a, double s) {
+  return {a.x * s, a.y * s};
+}
+double dotp(Point a, Point b) {
+  return a.x * b.x + a.y * b.y;
+}
+double crossp(Point a, Point b) {
+  return a.x * b.y - a.y * b.x;
+}
 // The side every outline runs up first.
-Point leftOf(Point d) { return {-d.y, d.x}; }
+Point leftOf(Point d) {
+  return {-d.y, d.x};
+}
 Point unit(Point a) {
   double l = std::sqrt(dotp(a, a));
   return {a.x / l, a.y / l};

@@ -71,10 +71,10 @@ TEST_F(CanvasFixture, AlphaMultiplierAndClipApplyToEveryDraw) {
         ASSERT_EQ(target->getPixel32(x, y), 0xFF00FF00u) << x << "," << y;
       }
     }
-  EXPECT_TRUE(near(target->getPixel32(13, 14), 0xFF807F00u, 1)) << std::hex
-                                                              << target->getPixel32(13, 14);
-  EXPECT_TRUE(near(target->getPixel32(5, 5), 0xFFBF4000u, 1)) << std::hex
-                                                            << target->getPixel32(5, 5);
+  EXPECT_TRUE(near(target->getPixel32(13, 14), 0xFF807F00u, 1))
+      << std::hex << target->getPixel32(13, 14);
+  EXPECT_TRUE(near(target->getPixel32(5, 5), 0xFFBF4000u, 1))
+      << std::hex << target->getPixel32(5, 5);
   // A clip wholly outside the target draws nothing anywhere.
   canvas.set_clip({-20, -20, 10, 10});
   EXPECT_TRUE(canvas.clip().empty());
@@ -163,7 +163,8 @@ TEST_F(CanvasFixture, TexturedTrianglesMapTheirUvs) {
   std::vector<double> uv = {0, 0, 1, 0, 1, 1, 0, 1};
   canvas.drawTriangles(verts, squareIdx, uv, TriangleCulling::NONE, paint);
   for (int y = 0; y < 8; ++y)
-    for (int x = 0; x < 8; ++x) ASSERT_EQ(target->getPixel32(x, y), C[y / 4][x / 4]) << x << "," << y;
+    for (int x = 0; x < 8; ++x)
+      ASSERT_EQ(target->getPixel32(x, y), C[y / 4][x / 4]) << x << "," << y;
   // u, v, t triples; uv beyond 1 repeats the bitmap.
   fresh();
   std::vector<double> uvt = {0, 0, 1, 2, 0, 1, 2, 2, 1, 0, 2, 1};

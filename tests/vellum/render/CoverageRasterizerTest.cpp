@@ -60,10 +60,10 @@ TEST_F(FillFixture, HalfPixelEdgesGiveHalfCoverage) {
     int edgeX, edgeY;  // a pixel on the half-covered edge
     int innerX, innerY;
   } cases[] = {
-      {2.5, 3, 4, 5, 2, 5, 4, 5},     // left edge
-      {2, 3, 4.5, 5, 6, 5, 4, 5},     // right edge
-      {2, 3.5, 4, 5, 3, 3, 3, 5},     // top edge
-      {2, 3, 4, 5.5, 3, 8, 3, 5},     // bottom edge
+      {2.5, 3, 4, 5, 2, 5, 4, 5},  // left edge
+      {2, 3, 4.5, 5, 6, 5, 4, 5},  // right edge
+      {2, 3.5, 4, 5, 3, 3, 3, 5},  // top edge
+      {2, 3, 4, 5.5, 3, 8, 3, 5},  // bottom edge
   };
   for (const auto& c : cases) {
     target = bitmap(12, 12);

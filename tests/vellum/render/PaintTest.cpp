@@ -76,8 +76,8 @@ TEST(GradientPaint, LinearRgbMixesInLinearLight) {
 }
 
 TEST(GradientPaint, AlphasInterpolateAndComposite) {
-  auto paint = Paint::linearGradient({0xFF0000, 0xFF0000}, {0, 1}, {0, 255},
-                                     gradientBox(256, 1, 0));
+  auto paint =
+      Paint::linearGradient({0xFF0000, 0xFF0000}, {0, 1}, {0, 255}, gradientBox(256, 1, 0));
   auto b = paintRect(paint, 256, 1);
   EXPECT_EQ(alphaOf(b->getPixel32(0, 0)), 0);
   EXPECT_NEAR(alphaOf(b->getPixel32(128, 0)), 128, 1);
@@ -96,10 +96,10 @@ TEST(GradientPaint, SpreadMethodsContinuePastTheBox) {
     auto paint = Paint::linearGradient({0xFF0000, 0x0000FF}, {1, 1}, {0, 255},
                                        gradientBox(10, 1, 0, 10, 0), c.spread);
     auto b = paintRect(paint, 40, 1);
-    EXPECT_TRUE(near(b->getPixel32(5, 0), c.at5, 1)) << int(c.spread) << std::hex << " "
-                                                      << b->getPixel32(5, 0);
-    EXPECT_TRUE(near(b->getPixel32(25, 0), c.at25, 1)) << int(c.spread) << std::hex << " "
-                                                        << b->getPixel32(25, 0);
+    EXPECT_TRUE(near(b->getPixel32(5, 0), c.at5, 1))
+        << int(c.spread) << std::hex << " " << b->getPixel32(5, 0);
+    EXPECT_TRUE(near(b->getPixel32(25, 0), c.at25, 1))
+        << int(c.spread) << std::hex << " " << b->getPixel32(25, 0);
   }
 }
 

@@ -15,10 +15,18 @@ inline Ref<BitmapData> bitmap(int w, int h, uint32_t fill = 0, bool transparent 
   return vellum::core::make<BitmapData>(w, h, transparent, fill);
 }
 
-inline int alphaOf(uint32_t c) { return int(c >> 24); }
-inline int redOf(uint32_t c) { return int((c >> 16) & 0xFF); }
-inline int greenOf(uint32_t c) { return int((c >> 8) & 0xFF); }
-inline int blueOf(uint32_t c) { return int(c & 0xFF); }
+inline int alphaOf(uint32_t c) {
+  return int(c >> 24);
+}
+inline int redOf(uint32_t c) {
+  return int((c >> 16) & 0xFF);
+}
+inline int greenOf(uint32_t c) {
+  return int((c >> 8) & 0xFF);
+}
+inline int blueOf(uint32_t c) {
+  return int(c & 0xFF);
+}
 
 // Sum of the alpha channel in pixel units: the covered area when an opaque fill is drawn
 // onto a transparent bitmap.

@@ -145,9 +145,11 @@ void Canvas::set_composite(SpanComposite fn) {
   _composite = fn;
 }
 
-bool Canvas::ready() const {
-  return _target && _target->data() && !_clip.empty() && _alpha > 0 &&
-         _target->width() >= _clip.x1 && _target->height() >= _clip.y1;
+bool Canvas::ready() {
+  if (!_target) return false;
+  // The target may have been resized or disposed since the clip was set.
+  _clip = _clip.intersect(PixelBox{0, 0, _target->width(), _target->height()});
+  return _target->data() && !_clip.empty() && _alpha > 0;
 }
 
 void Canvas::compositeRun(int32_t x, int32_t y, int32_t len, const uint8_t* covers, uint8_t cover) {

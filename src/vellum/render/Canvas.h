@@ -90,7 +90,7 @@ class Canvas {
     uint8_t edge;
   };
 
-  bool ready() const;
+  bool ready();
   void fillDevice(const FlatPath& contours, FillRule rule);
   void findSharedEdges();
   void drawTriangle(const Triangle& t, uint8_t cover);

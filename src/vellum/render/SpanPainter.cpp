@@ -15,10 +15,22 @@ bool finite(const geom::Matrix& m) {
 // Texel column or row of coordinate u on an axis of `size` texels. The value is brought
 // into 0..size − 1 before it is converted, so the conversion is always defined.
 inline int32_t texel(double u, int32_t size, bool repeat) {
-  if (repeat) u -= std::floor(u / size) * size;
-  if (!(u >= 0)) return 0;  // also NaN
-  if (u >= size) return repeat ? 0 : size - 1;
-  return static_cast<int32_t>(u);
+  if (u >= 0 && u < size) return static_cast<int32_t>(u);
+  if (repeat) {
+    u -= std::floor(u / size) * size;
+    return u >= 0 && u < size ? static_cast<int32_t>(u) : 0;
+  }
+  return u >= size ? size - 1 : 0;  // NaN too gives 0
+}
+
+// Coordinate u brought near an axis of `size` texels: wrapped, or pinned to [-1, size].
+inline double nearAxis(double u, int32_t size, bool repeat) {
+  if (u >= 0 && u < size) return u;
+  if (repeat) {
+    u -= std::floor(u / size) * size;
+    return u >= 0 && u < size ? u : 0;
+  }
+  return u >= size ? size : (u >= -1 ? u : -1);  // NaN too gives -1
 }
 
 inline int32_t wrapIndex(int32_t i, int32_t size, bool repeat) {
@@ -33,6 +45,16 @@ inline uint32_t mix4(uint32_t c00, uint32_t c10, uint32_t c01, uint32_t c11, uin
                      uint32_t wy) {
   uint32_t w00 = (256 - wx) * (256 - wy), w10 = wx * (256 - wy), w01 = (256 - wx) * wy,
            w11 = wx * wy;
+  if ((c00 & c10 & c01 & c11) >> 24 == 255) {
+    // All opaque, the usual case: plain weighted channels.
+    uint32_t out = 0xFF000000u;
+    for (int sh = 0; sh <= 16; sh += 8)
+      out |= ((((c00 >> sh) & 0xFF) * w00 + ((c10 >> sh) & 0xFF) * w10 +
+               ((c01 >> sh) & 0xFF) * w01 + ((c11 >> sh) & 0xFF) * w11 + 32768) >>
+              16)
+             << sh;
+    return out;
+  }
   uint32_t acc[4] = {0, 0, 0, 0};
   const uint32_t cs[4] = {c00, c10, c01, c11}, ws[4] = {w00, w10, w01, w11};
   for (int i = 0; i < 4; ++i) {
@@ -170,16 +192,8 @@ void SpanPainter::paintBilinear(int32_t x, int32_t y, int32_t len, uint32_t* out
   double u0 = m.a * px + m.c * py + m.tx - 0.5, v0 = m.b * px + m.d * py + m.ty - 0.5;
   const size_t w = static_cast<size_t>(_tw);
   for (int32_t i = 0; i < len; ++i) {
-    double u = u0 + m.a * i, v = v0 + m.b * i;
-    // Bring far coordinates near the bitmap first so the integer parts fit.
-    if (_repeat) {
-      u -= std::floor(u / _tw) * _tw;
-      v -= std::floor(v / _th) * _th;
-    } else {
-      u = std::clamp(u, -1.0, double(_tw));
-      v = std::clamp(v, -1.0, double(_th));
-    }
-    if (!(u == u) || !(v == v)) u = v = 0;  // NaN
+    // Far coordinates come near the bitmap first so the integer parts fit.
+    double u = nearAxis(u0 + m.a * i, _tw, _repeat), v = nearAxis(v0 + m.b * i, _th, _repeat);
     double fu = std::floor(u), fv = std::floor(v);
     auto wx = static_cast<uint32_t>((u - fu) * 256 + 0.5);
     auto wy = static_cast<uint32_t>((v - fv) * 256 + 0.5);

@@ -189,4 +189,17 @@ TEST_F(CanvasFixture, TrianglesWithBadInputAreSkipped) {
   EXPECT_EQ(target->getPixel32(31, 31), RED);
 }
 
+TEST_F(CanvasFixture, TargetsResizedOrDisposedAfterSetupStaySafe) {
+  Path p;
+  p.addRect(0, 0, 32, 32);
+  target->init(4, 4, true, 0);  // smaller than the clip the canvas took
+  canvas.fillPath(p, Paint::solid(0xFF0000, 1));
+  EXPECT_DOUBLE_EQ(coveredArea(*target), 16);
+  target->dispose();
+  canvas.fillPath(p, Paint::solid(0xFF0000, 1));
+  canvas.drawTriangles(squareVerts, squareIdx, {}, TriangleCulling::NONE,
+                       Paint::solid(0xFF0000, 1));
+  EXPECT_EQ(target->width(), 0);
+}
+
 }  // namespace

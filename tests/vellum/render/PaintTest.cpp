@@ -118,6 +118,21 @@ TEST(GradientPaint, DegenerateInputsStaySafe) {
   EXPECT_EQ(odd.ramp()[200], BLUE);
 }
 
+TEST(GradientPaint, MovesWithTheDrawing) {
+  // The box lives in drawing space: shifting and doubling the drawing carries it along.
+  auto b = bitmap(600, 1);
+  Canvas canvas(b.get());
+  canvas.set_matrix(Matrix(2, 0, 0, 1, 40, 0));
+  Path p;
+  p.addRect(0, 0, 256, 1);
+  canvas.fillPath(p, Paint::linearGradient({0xFF0000, 0x0000FF}, {1, 1}, {0, 255},
+                                           gradientBox(256, 1, 0)));
+  EXPECT_TRUE(near(b->getPixel32(40, 0), RED, 1));
+  EXPECT_TRUE(near(b->getPixel32(295, 0), redBlue(255.5 / 512), 1));
+  EXPECT_TRUE(near(b->getPixel32(551, 0), BLUE, 1));
+  EXPECT_EQ(b->getPixel32(552, 0), 0u);
+}
+
 struct BitmapPaintFixture : ::testing::Test {
   static constexpr uint32_t C[2][2] = {{0xFFFF0000u, 0xFF00FF00u}, {0xFF0000FFu, 0xFFFFFFFFu}};
   Ref<BitmapData> checker = bitmap(2, 2);

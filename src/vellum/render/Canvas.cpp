@@ -5,6 +5,7 @@
 #include <tuple>
 
 #include "vellum/core/Num.h"
+#include "vellum/render/PixelMath.h"
 
 namespace vellum::render {
 
@@ -55,7 +56,14 @@ void compositeSourceOver(uint32_t* dst, const uint32_t* src, int32_t srcStep, co
       std::fill(dst, dst + len, s | 0xFF000000u);
       return;
     }
-    for (int32_t i = 0; i < len; ++i) dst[i] = over(s, dst[i], sa);
+    uint32_t all = 0xFF000000u;
+    for (int32_t i = 0; i < len; ++i) all &= dst[i];
+    if (all >= 0xFF000000u) {
+      // An opaque stretch of target: one branch-free loop the compiler can vectorise.
+      for (int32_t i = 0; i < len; ++i) dst[i] = overOpaque(s, dst[i], sa);
+    } else {
+      for (int32_t i = 0; i < len; ++i) dst[i] = over(s, dst[i], sa);
+    }
     return;
   }
   for (int32_t i = 0; i < len; ++i, src += srcStep) {
@@ -89,10 +97,9 @@ inline double edgeX(Point p, Point q, double y) {
 
 // First whole pixel whose centre is at or after v, within [lo, hi].
 inline int32_t centreIndex(double v, int32_t lo, int32_t hi) {
-  double c = std::ceil(v - 0.5);
-  if (!(c > lo)) return lo;  // also NaN
-  if (c > hi) return hi;
-  return static_cast<int32_t>(c);
+  if (!(v > lo)) return lo;  // also NaN
+  if (v > hi) return hi;
+  return std::clamp(ceilToInt(v - 0.5), lo, hi);
 }
 
 bool finitePoint(Point p) {

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "vellum/render/PixelMath.h"
+
 namespace vellum::render {
 
 namespace {
@@ -87,8 +89,8 @@ void CoverageRasterizer::clippedLine(double x0, double y0, double x1, double y1)
   const double left = _clip.x0, right = _clip.x1;
   double dxdy = (x1 - x0) / (y1 - y0);
   // y0 and y1 lie within the clip's rows, so these conversions cannot overflow.
-  auto r0 = static_cast<int32_t>(std::floor(y0));
-  auto r1 = static_cast<int32_t>(std::ceil(y1)) - 1;
+  int32_t r0 = floorToInt(y0);
+  int32_t r1 = ceilToInt(y1) - 1;
   for (int32_t r = r0; r <= r1; ++r) {
     double ya = r == r0 ? y0 : r;
     double yb = r == r1 ? y1 : r + 1.0;
@@ -102,8 +104,8 @@ void CoverageRasterizer::rowLine(int32_t row, double xa, double ya, double xb, d
                                  double dir) {
   double dy = yb - ya;
   if (!(dy > 0)) return;
-  auto ca = static_cast<int32_t>(std::floor(xa));
-  auto cb = static_cast<int32_t>(std::floor(xb));
+  int32_t ca = floorToInt(xa);
+  int32_t cb = floorToInt(xb);
   if (ca == cb) {
     addCell(ca, row, dir * dy, dir * dy * ((xa + xb) * 0.5 - ca));
     return;

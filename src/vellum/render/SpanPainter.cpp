@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "vellum/render/PixelMath.h"
+
 namespace vellum::render {
 
 namespace {
@@ -194,10 +196,9 @@ void SpanPainter::paintBilinear(int32_t x, int32_t y, int32_t len, uint32_t* out
   for (int32_t i = 0; i < len; ++i) {
     // Far coordinates come near the bitmap first so the integer parts fit.
     double u = nearAxis(u0 + m.a * i, _tw, _repeat), v = nearAxis(v0 + m.b * i, _th, _repeat);
-    double fu = std::floor(u), fv = std::floor(v);
-    auto wx = static_cast<uint32_t>((u - fu) * 256 + 0.5);
-    auto wy = static_cast<uint32_t>((v - fv) * 256 + 0.5);
-    auto ix = static_cast<int32_t>(fu), iy = static_cast<int32_t>(fv);
+    int32_t ix = floorToInt(u), iy = floorToInt(v);  // u, v lie in [-1, size]
+    auto wx = static_cast<uint32_t>((u - ix) * 256 + 0.5);
+    auto wy = static_cast<uint32_t>((v - iy) * 256 + 0.5);
     size_t x0 = static_cast<size_t>(wrapIndex(ix, _tw, _repeat));
     size_t x1 = static_cast<size_t>(wrapIndex(ix + 1, _tw, _repeat));
     size_t r0 = static_cast<size_t>(wrapIndex(iy, _th, _repeat)) * w;

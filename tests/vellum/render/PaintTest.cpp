@@ -125,8 +125,8 @@ TEST(GradientPaint, MovesWithTheDrawing) {
   canvas.set_matrix(Matrix(2, 0, 0, 1, 40, 0));
   Path p;
   p.addRect(0, 0, 256, 1);
-  canvas.fillPath(p, Paint::linearGradient({0xFF0000, 0x0000FF}, {1, 1}, {0, 255},
-                                           gradientBox(256, 1, 0)));
+  canvas.fillPath(
+      p, Paint::linearGradient({0xFF0000, 0x0000FF}, {1, 1}, {0, 255}, gradientBox(256, 1, 0)));
   EXPECT_TRUE(near(b->getPixel32(40, 0), RED, 1));
   EXPECT_TRUE(near(b->getPixel32(295, 0), redBlue(255.5 / 512), 1));
   EXPECT_TRUE(near(b->getPixel32(551, 0), BLUE, 1));

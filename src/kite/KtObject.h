@@ -1,0 +1,143 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "kite/KtBasic.h"
+#include "kite/util/KtAxes.h"
+
+namespace kite::math {
+class KtPoint;
+class KtRect;
+}  // namespace kite::math
+namespace kite::util {
+class KtPath;
+}
+
+namespace kite {
+
+// A KtBasic with position, size, angle and scroll factor that moves itself every step by
+// velocity, acceleration, drag and a speed limit (each with an angular counterpart), and
+// carries what collision needs. Every write of position, size or angle made here goes
+// through the virtual setters, and every read of the size through the getters, so derived
+// classes can react or compute the value.
+class KtObject : public KtBasic {
+  VELLUM_CLASS(KtObject)
+
+ public:
+  // Side bits of touching, wasTouching and allowCollisions.
+  static constexpr int32_t LEFT = 0x0001;
+  static constexpr int32_t RIGHT = 0x0010;
+  static constexpr int32_t UP = 0x0100;
+  static constexpr int32_t DOWN = 0x1000;
+  static constexpr int32_t NONE = 0;
+  static constexpr int32_t CEILING = UP;
+  static constexpr int32_t FLOOR = DOWN;
+  static constexpr int32_t WALL = LEFT | RIGHT;
+  static constexpr int32_t ANY = LEFT | RIGHT | UP | DOWN;
+
+  // What new objects copy into pixelPerfectPosition; the hub sets it to the blit mode.
+  static bool defaultPixelPerfectPosition;
+
+  // Runs set_x, set_y, set_width and set_height before initVars, so an overriding setter
+  // runs while the motion points do not exist yet.
+  void init(double x = 0, double y = 0, double width = 0, double height = 0);
+
+  double x = 0;
+  double y = 0;
+  double width = 0;
+  double height = 0;
+  // Unset: the camera decides.
+  std::optional<bool> pixelPerfectRender;
+  bool pixelPerfectPosition = true;
+  // Degrees.
+  double angle = 0;
+  bool moves = true;
+  bool immovable = false;
+  vellum::core::Ref<kite::math::KtPoint> scrollFactor;
+  vellum::core::Ref<kite::math::KtPoint> velocity;
+  vellum::core::Ref<kite::math::KtPoint> acceleration;
+  vellum::core::Ref<kite::math::KtPoint> drag;
+  // 0 on an axis means no limit.
+  vellum::core::Ref<kite::math::KtPoint> maxVelocity;
+  // The position at the start of the latest update.
+  vellum::core::Ref<kite::math::KtPoint> last;
+  double mass = 1;
+  double elasticity = 0;
+  double angularVelocity = 0;
+  double angularAcceleration = 0;
+  double angularDrag = 0;
+  double maxAngular = 10000;
+  double health = 1;
+  int32_t touching = NONE;
+  int32_t wasTouching = NONE;
+  int32_t allowCollisions = ANY;
+  // Carried sideways by a moving platform it rests on (the name is spelt so).
+  bool collisonXDrag = true;
+  // Not owned: the path is the caller's and outlives destroy.
+  vellum::core::Ref<kite::util::KtPath> path;
+
+  // Gives back the motion points and the scratch point and rectangle; the path stays.
+  void destroy() override;
+  void update(double elapsed) override;
+  void draw() override;
+
+  virtual void initVars();
+  virtual void initMotionVars();
+  // Half of each velocity change before the move and half after, so a step covers the mean
+  // of the old and new speed.
+  virtual void updateMotion(double elapsed);
+  // The top-left corner on the camera's view (the main camera by default), in `point` or a
+  // new pooled point.
+  virtual vellum::core::Ref<kite::math::KtPoint> getScreenPosition(
+      vellum::core::Ref<kite::math::KtPoint> point = nullptr,
+      vellum::core::Ref<KtCamera> camera = nullptr);
+  virtual vellum::core::Ref<kite::math::KtPoint> getPosition(
+      vellum::core::Ref<kite::math::KtPoint> point = nullptr);
+  virtual vellum::core::Ref<kite::math::KtPoint> getMidpoint(
+      vellum::core::Ref<kite::math::KtPoint> point = nullptr);
+  virtual vellum::core::Ref<kite::math::KtRect> getHitbox(
+      vellum::core::Ref<kite::math::KtRect> rect = nullptr);
+  // Revives at the position with zero velocity and no touching sides.
+  virtual void reset(double x, double y);
+  // Strict: an object whose right edge lies on the view's left edge is off screen.
+  virtual bool isOnScreen(vellum::core::Ref<KtCamera> camera = nullptr);
+  virtual bool isPixelPerfectRender(vellum::core::Ref<KtCamera> camera = nullptr);
+  // Kills the object at 0 health or below; a negative amount heals.
+  virtual void hurt(double damage);
+  virtual KtObject& screenCenter(kite::util::KtAxes axes = kite::util::KtAxes::XY);
+  virtual void setPosition(double x = 0, double y = 0);
+  virtual void setSize(double width, double height);
+  // The screen rectangle on the camera, in the object's own scratch rectangle: every call
+  // returns the same object, so a caller that keeps the result copies it.
+  virtual vellum::core::Ref<kite::math::KtRect> getBoundingBox(
+      vellum::core::Ref<KtCamera> camera = nullptr);
+
+  virtual double set_x(double value);
+  virtual double set_y(double value);
+  virtual double set_width(double value);
+  virtual double set_height(double value);
+  virtual double get_width();
+  virtual double get_height();
+  // True when allowCollisions has a side bit.
+  virtual bool get_solid();
+  virtual bool set_solid(bool value);
+  virtual double set_angle(double value);
+  virtual bool set_moves(bool value);
+  virtual bool set_immovable(bool value);
+  virtual bool set_pixelPerfectRender(bool value);
+  virtual int32_t set_allowCollisions(int32_t value);
+  virtual vellum::core::Ref<kite::util::KtPath> set_path(
+      const vellum::core::Ref<kite::util::KtPath>& path);
+
+  // "(x: 1.235 | y: 2 | w: 3 | h: 4 | visible: true | velocity: (x: 0 | y: 0))"
+  std::string toString() override;
+
+ protected:
+  // Scratch point and rectangle of the screen-space helpers.
+  vellum::core::Ref<kite::math::KtPoint> _point;
+  vellum::core::Ref<kite::math::KtRect> _rect;
+};
+
+}  // namespace kite

@@ -1,0 +1,14 @@
+#pragma once
+
+#include "kite/util/KtBaseSignal.h"
+
+namespace kite::util {
+
+// A signal whose dispatch passes two arguments.
+template <typename T1, typename T2>
+class KtSignal2 : public KtBaseSignal<T1, T2> {
+ public:
+  void dispatch(T1 a, T2 b) { this->dispatchToAll(a, b); }
+};
+
+}  // namespace kite::util

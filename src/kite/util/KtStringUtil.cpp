@@ -26,16 +26,10 @@ int32_t debugPrecision() {
   return KtG::debugger ? KtG::debugger->precision : 3;
 }
 
+std::string roundedText(double v, int32_t decimals);
+
 std::string numberText(double v, int32_t precision) {
-  double mult = 1;
-  for (int32_t i = 0; i < precision; ++i) mult *= 10;
-  double scaled = std::floor(v * mult + 0.5);
-  // The engine's rounding goes through a 32-bit integer; beyond that range it would print
-  // a wrapped number (and NaN as -2147483.648), so such values are rounded in floating point
-  // or printed as they are.
-  if (!std::isfinite(scaled)) return Num::toText(v);
-  if (scaled < -2147483648.0 || scaled > 2147483647.0) return Num::toText(scaled / mult);
-  return Num::toText(kite::math::KtMath::roundDecimal(v, precision));
+  return roundedText(v, precision);
 }
 
 std::string valueText(const Dynamic& value, int32_t precision) {

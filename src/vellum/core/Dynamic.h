@@ -5,6 +5,7 @@
 #include <string_view>
 #include <type_traits>
 #include <unordered_map>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -51,7 +52,7 @@ class Dynamic {
   requires(std::is_integral_v<T> && !std::is_same_v<T, bool> && !std::is_same_v<T, int32_t>)
       Dynamic(T v)
       : _v(static_cast<double>(v)) {  // NOLINT
-    if (v >= INT32_MIN && v <= INT32_MAX) _v = static_cast<int32_t>(v);
+    if (std::in_range<int32_t>(v)) _v = static_cast<int32_t>(v);
   }
   template <typename T>
   requires std::is_enum_v<T> Dynamic(T v) : _v(static_cast<int32_t>(v)) {}  // NOLINT

@@ -1,5 +1,6 @@
 #include "loom/graphics/Image.h"
 
+#include <algorithm>
 #include <bit>
 #include <csetjmp>
 #include <cstdio>
@@ -166,15 +167,23 @@ bool decodeJpegInto(JpegJob* job) {
     return false;
   }
   cinfo.out_color_space = LITTLE ? JCS_EXT_BGRA : JCS_EXT_ARGB;
+  // Bounds libjpeg's own buffers (a progressive image keeps all its coefficients).
+  cinfo.mem->max_memory_to_use = 768L << 20;
   jpeg_start_decompress(&cinfo);
   job->out->width = static_cast<int32_t>(cinfo.output_width);
   job->out->height = static_cast<int32_t>(cinfo.output_height);
   job->out->transparent = false;
-  job->out->pixels.resize(static_cast<size_t>(cinfo.output_width) * cinfo.output_height);
-  while (cinfo.output_scanline < cinfo.output_height) {
-    JSAMPROW rowp = reinterpret_cast<JSAMPROW>(
-        job->out->pixels.data() + static_cast<size_t>(cinfo.output_scanline) * cinfo.output_width);
-    jpeg_read_scanlines(&cinfo, &rowp, 1);
+  {
+    const size_t w = cinfo.output_width, total = w * cinfo.output_height;
+    std::vector<uint32_t>& px = job->out->pixels;
+    // The rows grow as they arrive, so a forged header over little data fails early
+    // instead of allocating the whole claimed picture first.
+    while (cinfo.output_scanline < cinfo.output_height) {
+      const size_t need = (static_cast<size_t>(cinfo.output_scanline) + 1) * w;
+      if (px.size() < need) px.resize(std::min(total, std::max(need, px.size() * 2)));
+      JSAMPROW rowp = reinterpret_cast<JSAMPROW>(px.data() + need - w);
+      jpeg_read_scanlines(&cinfo, &rowp, 1);
+    }
   }
   jpeg_finish_decompress(&cinfo);
   jpeg_destroy_decompress(&cinfo);

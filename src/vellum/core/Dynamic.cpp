@@ -103,14 +103,20 @@ std::string Dynamic::toString() const {
     case Kind::Array: {
       std::string s = "[";
       const auto& a = *std::get<Ref<DynamicArray>>(_v);
-      for (size_t i = 0; i < a.size(); ++i) s += (i ? "," : "") + a[i].toString();
+      for (size_t i = 0; i < a.size(); ++i) {
+        if (i) s += ',';
+        s += a[i].toString();
+      }
       return s + "]";
     }
     case Kind::Map: {
       std::string s = "{";
       bool first = true;
       for (const auto& [k, v] : std::get<Ref<DynamicMap>>(_v)->entries()) {
-        s += (first ? "" : ", ") + k + ": " + v.toString();
+        if (!first) s += ", ";
+        s += k;
+        s += ": ";
+        s += v.toString();
         first = false;
       }
       return s + "}";

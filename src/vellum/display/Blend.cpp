@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
+#if defined(__x86_64__) || defined(__i386__)
+#include <immintrin.h>
 #endif
 
 namespace vellum::display {
@@ -13,16 +13,10 @@ namespace {
 
 constexpr uint32_t ALPHA = 0xFF000000u;
 
-// d + (b − d)·a/255 for one channel, with a/255 taken as (a + a/128)/256: exact at a = 0 and
-// a = 255 and within 1 of the formula elsewhere. The SIMD kernels compute the same numbers.
-inline uint32_t lerpChannel(uint32_t d, uint32_t b, int32_t ap) {
-  return static_cast<uint32_t>((static_cast<int32_t>(d) * 256 +
-                                (static_cast<int32_t>(b) - static_cast<int32_t>(d)) * ap + 128) >>
-                               8);
-}
-
-inline int32_t alphaWeight(uint32_t a) {
-  return static_cast<int32_t>(a + (a >> 7));
+// round((a·s + (255 − a)·d) / 255) for one channel, as (x + 128)·257 / 65536: exact for
+// every input. The SIMD kernels compute the same numbers.
+inline uint32_t overChannel(uint32_t d, uint32_t s, uint32_t a) {
+  return ((a * s + (255 - a) * d + 128) * 257) >> 16;
 }
 
 inline uint32_t mul255(uint32_t a, uint32_t b) {
@@ -68,10 +62,9 @@ inline uint32_t normalPixel(uint32_t d, uint32_t s, bool dstOpaque) {
   if (sa == 0) return d;
   uint32_t da = dstOpaque ? 255 : d >> 24;
   if (da == 255) {
-    int32_t ap = alphaWeight(sa);
-    return ALPHA | lerpChannel(d & 0xFF, s & 0xFF, ap) |
-           (lerpChannel((d >> 8) & 0xFF, (s >> 8) & 0xFF, ap) << 8) |
-           (lerpChannel((d >> 16) & 0xFF, (s >> 16) & 0xFF, ap) << 16);
+    return ALPHA | overChannel(d & 0xFF, s & 0xFF, sa) |
+           (overChannel((d >> 8) & 0xFF, (s >> 8) & 0xFF, sa) << 8) |
+           (overChannel((d >> 16) & 0xFF, (s >> 16) & 0xFF, sa) << 16);
   }
   if (da == 0) return s;
   return composeGeneral(d, s, sa, da, [](uint32_t sc, uint32_t) { return sc * 255; });
@@ -133,52 +126,133 @@ void separableSpan(uint32_t* dst, const uint32_t* src, int32_t n, bool dstOpaque
   for (int32_t i = 0; i < n; ++i) dst[i] = separablePixel(dst[i], src[i], dstOpaque, fn);
 }
 
-#if defined(__SSE2__)
-// Four source pixels over four opaque destination pixels: the red/blue and alpha/green
-// pairs each sit in 16-bit lanes, so one multiply serves two channels.
-inline __m128i overOpaque4(__m128i s, __m128i d) {
-  const __m128i rbMask = _mm_set1_epi32(0x00FF00FF);
-  const __m128i half = _mm_set1_epi16(0x80);
-  __m128i sRB = _mm_and_si128(s, rbMask);
-  __m128i sAG = _mm_srli_epi16(s, 8);
-  __m128i dRB = _mm_and_si128(d, rbMask);
-  __m128i dAG = _mm_srli_epi16(d, 8);
-  __m128i a = _mm_shufflehi_epi16(_mm_shufflelo_epi16(sAG, _MM_SHUFFLE(3, 3, 1, 1)),
-                                  _MM_SHUFFLE(3, 3, 1, 1));
-  a = _mm_add_epi16(a, _mm_srli_epi16(a, 7));
-  // d·256 + (s − d)·a' lies in 0..65280, so the 16-bit wrap-around of each term cancels.
-  __m128i rb = _mm_add_epi16(_mm_mullo_epi16(_mm_sub_epi16(sRB, dRB), a), _mm_slli_epi16(dRB, 8));
-  __m128i ag = _mm_add_epi16(_mm_mullo_epi16(_mm_sub_epi16(sAG, dAG), a), _mm_slli_epi16(dAG, 8));
-  rb = _mm_srli_epi16(_mm_add_epi16(rb, half), 8);
-  ag = _mm_and_si128(_mm_add_epi16(ag, half), _mm_set1_epi16(static_cast<int16_t>(0xFF00)));
-  return _mm_or_si128(_mm_or_si128(rb, ag), _mm_set1_epi32(static_cast<int32_t>(ALPHA)));
+[[gnu::noinline]] void normalSpanScalar(uint32_t* dst, const uint32_t* src, int32_t n,
+                                        bool dstOpaque) {
+  for (int32_t i = 0; i < n; ++i) dst[i] = normalPixel(dst[i], src[i], dstOpaque);
+}
+
+#if defined(__x86_64__) || defined(__i386__)
+#define VELLUM_BLEND_X86 1
+
+// Source over opaque destination, four pixels: the source and destination bytes are
+// interleaved (biased to signed) so that one multiply-add gives a·s + (255 − a)·d per
+// channel, and a multiply by 257 divides by 255 with exact rounding. No vector shifts: on
+// some cores they have a single pipe and would bound the loop.
+__attribute__((target("ssse3"))) inline __m128i overOpaque4(__m128i s, __m128i d) {
+  const __m128i bias = _mm_set1_epi8(static_cast<char>(0x80));
+  const __m128i alphaLo = _mm_setr_epi8(3, 3, 3, 3, 3, 3, 3, 3, 7, 7, 7, 7, 7, 7, 7, 7);
+  const __m128i alphaHi =
+      _mm_setr_epi8(11, 11, 11, 11, 11, 11, 11, 11, 15, 15, 15, 15, 15, 15, 15, 15);
+  const __m128i inverse = _mm_set1_epi16(static_cast<int16_t>(0xFF00));  // (a, 255 − a)
+  const __m128i offset = _mm_set1_epi16(static_cast<int16_t>(128 * 255 + 128));
+  const __m128i by257 = _mm_set1_epi16(257);
+  __m128i sb = _mm_xor_si128(s, bias), db = _mm_xor_si128(d, bias);
+  __m128i wLo = _mm_xor_si128(_mm_shuffle_epi8(s, alphaLo), inverse);
+  __m128i wHi = _mm_xor_si128(_mm_shuffle_epi8(s, alphaHi), inverse);
+  __m128i xLo = _mm_add_epi16(_mm_maddubs_epi16(wLo, _mm_unpacklo_epi8(sb, db)), offset);
+  __m128i xHi = _mm_add_epi16(_mm_maddubs_epi16(wHi, _mm_unpackhi_epi8(sb, db)), offset);
+  __m128i r = _mm_packus_epi16(_mm_mulhi_epu16(xLo, by257), _mm_mulhi_epu16(xHi, by257));
+  return _mm_or_si128(r, _mm_set1_epi32(static_cast<int32_t>(ALPHA)));
+}
+
+// The alpha bytes of four pixels, tested on the integer side so that the vector pipes stay
+// free for the arithmetic: 0 none set, 1 all 255, 2 mixed.
+inline int alphaClass4(const uint32_t* p) {
+  uint64_t lo, hi;
+  std::memcpy(&lo, p, 8);
+  std::memcpy(&hi, p + 2, 8);
+  constexpr uint64_t A2 = 0xFF000000FF000000ull;
+  if (((lo | hi) & A2) == 0) return 0;
+  if ((lo & hi & A2) == A2) return 1;
+  return 2;
+}
+
+// The vector loops hold no call: a call would clobber every vector register and make the
+// compiler rebuild the constants on each pass. Groups over a destination that is not opaque
+// leave the loop, go through the scalar path, and the loop resumes.
+__attribute__((target("ssse3"))) void normalSpanSsse3(uint32_t* dst, const uint32_t* src, int32_t n,
+                                                      bool dstOpaque) {
+  int32_t i = 0;
+  for (;;) {
+    for (; i + 4 <= n; i += 4) {
+      const int cls = alphaClass4(src + i);
+      // Sprites are mostly empty or solid: skip or copy whole groups.
+      if (cls == 0) continue;
+      __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
+      if (cls == 1) {
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), s);
+        continue;
+      }
+      if (!dstOpaque && alphaClass4(dst + i) != 1) break;
+      __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst + i));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), overOpaque4(s, d));
+    }
+    if (i + 4 > n) break;
+    normalSpanScalar(dst + i, src + i, 4, false);
+    i += 4;
+  }
+  normalSpanScalar(dst + i, src + i, n - i, dstOpaque);
+}
+
+__attribute__((target("avx2"))) void normalSpanAvx2(uint32_t* dst, const uint32_t* src, int32_t n,
+                                                    bool dstOpaque) {
+  const __m256i amask = _mm256_set1_epi32(static_cast<int32_t>(ALPHA));
+  const __m256i bias = _mm256_set1_epi8(static_cast<char>(0x80));
+  const __m256i alphaLo = _mm256_setr_epi8(3, 3, 3, 3, 3, 3, 3, 3, 7, 7, 7, 7, 7, 7, 7, 7, 3, 3, 3,
+                                           3, 3, 3, 3, 3, 7, 7, 7, 7, 7, 7, 7, 7);
+  const __m256i alphaHi =
+      _mm256_setr_epi8(11, 11, 11, 11, 11, 11, 11, 11, 15, 15, 15, 15, 15, 15, 15, 15, 11, 11, 11,
+                       11, 11, 11, 11, 11, 15, 15, 15, 15, 15, 15, 15, 15);
+  const __m256i inverse = _mm256_set1_epi16(static_cast<int16_t>(0xFF00));
+  const __m256i offset = _mm256_set1_epi16(static_cast<int16_t>(128 * 255 + 128));
+  const __m256i by257 = _mm256_set1_epi16(257);
+  int32_t i = 0;
+  for (;;) {
+    for (; i + 8 <= n; i += 8) {
+      __m256i s = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + i));
+      if (_mm256_testz_si256(s, amask)) continue;
+      if (_mm256_testc_si256(s, amask)) {
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + i), s);
+        continue;
+      }
+      __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(dst + i));
+      if (!dstOpaque && !_mm256_testc_si256(d, amask)) break;
+      // The arithmetic of overOpaque4; unpacking and packing both work within each 128-bit
+      // half, so the pixel order comes back unchanged.
+      __m256i sb = _mm256_xor_si256(s, bias), db = _mm256_xor_si256(d, bias);
+      __m256i wLo = _mm256_xor_si256(_mm256_shuffle_epi8(s, alphaLo), inverse);
+      __m256i wHi = _mm256_xor_si256(_mm256_shuffle_epi8(s, alphaHi), inverse);
+      __m256i xLo =
+          _mm256_add_epi16(_mm256_maddubs_epi16(wLo, _mm256_unpacklo_epi8(sb, db)), offset);
+      __m256i xHi =
+          _mm256_add_epi16(_mm256_maddubs_epi16(wHi, _mm256_unpackhi_epi8(sb, db)), offset);
+      __m256i r =
+          _mm256_packus_epi16(_mm256_mulhi_epu16(xLo, by257), _mm256_mulhi_epu16(xHi, by257));
+      _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + i), _mm256_or_si256(r, amask));
+    }
+    if (i + 8 > n) break;
+    normalSpanScalar(dst + i, src + i, 8, false);
+    i += 8;
+  }
+  normalSpanSsse3(dst + i, src + i, n - i, dstOpaque);
 }
 #endif
 
-void normalSpan(uint32_t* dst, const uint32_t* src, int32_t n, bool dstOpaque) {
-  int32_t i = 0;
-#if defined(__SSE2__)
-  const __m128i amask = _mm_set1_epi32(static_cast<int32_t>(ALPHA));
-  const __m128i zero = _mm_setzero_si128();
-  for (; i + 4 <= n; i += 4) {
-    __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
-    __m128i sa = _mm_and_si128(s, amask);
-    // Sprites are mostly empty or solid: skip or copy whole groups of four.
-    if (_mm_movemask_epi8(_mm_cmpeq_epi32(sa, zero)) == 0xFFFF) continue;
-    if (_mm_movemask_epi8(_mm_cmpeq_epi32(sa, amask)) == 0xFFFF) {
-      _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), s);
-      continue;
-    }
-    __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst + i));
-    if (!dstOpaque &&
-        _mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(d, amask), amask)) != 0xFFFF) {
-      for (int32_t k = i; k < i + 4; ++k) dst[k] = normalPixel(dst[k], src[k], false);
-      continue;
-    }
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), overOpaque4(s, d));
-  }
+using SpanKernel = void (*)(uint32_t*, const uint32_t*, int32_t, bool);
+
+SpanKernel pickNormalKernel() {
+#if defined(VELLUM_BLEND_X86)
+  __builtin_cpu_init();
+  if (__builtin_cpu_supports("avx2")) return normalSpanAvx2;
+  if (__builtin_cpu_supports("ssse3")) return normalSpanSsse3;
 #endif
-  for (; i < n; ++i) dst[i] = normalPixel(dst[i], src[i], dstOpaque);
+  return normalSpanScalar;
+}
+
+// Chosen once for the processor; every kernel gives the same pixels.
+void normalSpan(uint32_t* dst, const uint32_t* src, int32_t n, bool dstOpaque) {
+  static const SpanKernel kernel = pickNormalKernel();
+  kernel(dst, src, n, dstOpaque);
 }
 
 }  // namespace

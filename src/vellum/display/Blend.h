@@ -17,8 +17,7 @@ namespace vellum::display {
 //   Ra = Sa + Da·(1 − Sa)
 //   Rc = (Sa·(1 − Da)·Sc + Sa·Da·B(Sc, Dc) + (1 − Sa)·Da·Dc) / Ra
 // Alpha keeps the destination's colour and multiplies its alpha by Sa; Erase multiplies it by
-// 1 − Sa. Every result is the formula rounded to nearest, except Normal (and Layer, Shader)
-// over an opaque destination pixel, the hot path, which is within 1 of it per channel.
+// 1 − Sa. Every channel is the formula rounded to nearest.
 //
 // `dstOpaque` says every destination pixel has alpha 255 and must keep it (a bitmap made
 // without transparency); then Alpha and Erase leave it unchanged.

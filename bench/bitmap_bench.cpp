@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstring>
 #include <numbers>
+#include <vector>
 
 #include "vellum/display/BitmapData.h"
 
@@ -96,17 +97,55 @@ void BM_DrawScaled(benchmark::State& state, Kind kind, bool smoothing) {
   setPixelsCounter(state, double(W) * H);
 }
 BENCHMARK_CAPTURE(BM_DrawScaled, bilinear_opaque, Kind::Opaque, true);
+BENCHMARK_CAPTURE(BM_DrawScaled, bilinear_sprite, Kind::Sprite, true);
 BENCHMARK_CAPTURE(BM_DrawScaled, bilinear_translucent, Kind::Translucent, true);
 BENCHMARK_CAPTURE(BM_DrawScaled, nearest_translucent, Kind::Translucent, false);
 
-// A 1024 × 1024 picture turned 30 degrees about the destination's centre, with a colour
-// transform; it covers every destination pixel.
-void BM_DrawRotated(benchmark::State& state, bool smoothing) {
+Matrix turned(double cx, double cy, double half) {
+  Matrix m(1, 0, 0, 1, -half, -half);
+  m.rotate(std::numbers::pi / 6);
+  m.translate(cx, cy);
+  return m;
+}
+
+// Pixels a draw covers, counted once with an opaque picture.
+double covered(const BitmapData& src, const std::vector<Matrix>& ms) {
+  auto opaque = make<BitmapData>(src.width(), src.height(), false, 0xFF000000);
+  auto probe = make<BitmapData>(W, H, true, 0);
+  for (const Matrix& m : ms) probe->draw(*opaque, &m);
+  double n = 0;
+  for (int i = 0; i < W * H; ++i) n += probe->data()[i] != 0;
+  return n;
+}
+
+// 256 × 256 pictures turned 30 degrees, twelve over the destination (as rotated sprites
+// are drawn), with a colour transform; ns per covered pixel, overlaps counted once each.
+void BM_DrawRotated(benchmark::State& state, Kind kind, bool smoothing) {
+  const auto& src = source(kind);
+  auto dst = make<BitmapData>(W, H, false, 0xFF203040);
+  std::vector<Matrix> ms;
+  for (int y = 0; y < 3; ++y)
+    for (int x = 0; x < 4; ++x) ms.push_back(turned(100 + 200 * x, 100 + 200 * y, TILE / 2.0));
+  ColorTransform ct(0.9, 0.8, 0.7, 0.9, 10, 5, 0, 0);
+  double pixels = 0;
+  for (const Matrix& m : ms) pixels += covered(*src, {m});
+  for (auto _ : state) {
+    for (const Matrix& m : ms) dst->draw(*src, &m, &ct, BlendMode::Normal, nullptr, smoothing);
+    benchmark::DoNotOptimize(dst->data());
+  }
+  setPixelsCounter(state, pixels);
+}
+BENCHMARK_CAPTURE(BM_DrawRotated, nearest_colortransform_translucent, Kind::Translucent, false);
+BENCHMARK_CAPTURE(BM_DrawRotated, bilinear_colortransform_opaque, Kind::Opaque, true);
+BENCHMARK_CAPTURE(BM_DrawRotated, bilinear_colortransform_sprite, Kind::Sprite, true);
+BENCHMARK_CAPTURE(BM_DrawRotated, bilinear_colortransform_translucent, Kind::Translucent, true);
+
+// One 1024 × 1024 picture turned about the destination's centre, covering all of it: its
+// rows are read across, the hard case for the caches.
+void BM_DrawRotatedLarge(benchmark::State& state, bool smoothing) {
   static auto src = makeSource(1024, 1024, Kind::Translucent);
   auto dst = make<BitmapData>(W, H, false, 0xFF203040);
-  Matrix m(1, 0, 0, 1, -512, -512);
-  m.rotate(std::numbers::pi / 6);
-  m.translate(W / 2.0, H / 2.0);
+  const Matrix m = turned(W / 2.0, H / 2.0, 512);
   ColorTransform ct(0.9, 0.8, 0.7, 0.9, 10, 5, 0, 0);
   for (auto _ : state) {
     dst->draw(*src, &m, &ct, BlendMode::Normal, nullptr, smoothing);
@@ -114,8 +153,8 @@ void BM_DrawRotated(benchmark::State& state, bool smoothing) {
   }
   setPixelsCounter(state, double(W) * H);
 }
-BENCHMARK_CAPTURE(BM_DrawRotated, nearest_colortransform, false);
-BENCHMARK_CAPTURE(BM_DrawRotated, bilinear_colortransform, true);
+BENCHMARK_CAPTURE(BM_DrawRotatedLarge, nearest_colortransform_translucent, false);
+BENCHMARK_CAPTURE(BM_DrawRotatedLarge, bilinear_colortransform_translucent, true);
 
 // SDL2's software blitter on the same pictures.
 SDL_Surface* surfaceOf(const BitmapData& b) {

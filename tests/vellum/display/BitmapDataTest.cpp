@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <limits>
 #include <numbers>
@@ -17,6 +18,7 @@ using vellum::display::BitmapData;
 using vellum::display::BitmapDataChannel;
 using vellum::display::Blend;
 using vellum::display::BlendMode;
+using vellum::display::PixelRect;
 using vellum::geom::ColorTransform;
 using vellum::geom::Matrix;
 using vellum::geom::Point;
@@ -92,6 +94,34 @@ int32_t channelDiff(uint32_t a, uint32_t b) {
   int32_t worst = 0;
   for (int s = 0; s < 32; s += 8)
     worst = std::max(worst, std::abs(int32_t((a >> s) & 0xFF) - int32_t((b >> s) & 0xFF)));
+  return worst;
+}
+
+// Bilinear at a source point (pixel centres at half-integers), taps clamped to the region,
+// colours weighted by alpha: the result premultiplied, as doubles (alpha, then colours).
+std::array<double, 4> idealBilinear(const BitmapData& src, const PixelRect& reg, double u,
+                                    double v) {
+  const double us = u - 0.5, vs = v - 0.5;
+  const int32_t x0 = int32_t(std::floor(us)), y0 = int32_t(std::floor(vs));
+  const double fx = us - x0, fy = vs - y0;
+  std::array<double, 4> r{};
+  for (int j = 0; j < 2; ++j)
+    for (int i = 0; i < 2; ++i) {
+      const uint32_t p = src.getPixel32(std::clamp(x0 + i, reg.x0, reg.x1 - 1),
+                                        std::clamp(y0 + j, reg.y0, reg.y1 - 1));
+      const double w = (i ? fx : 1 - fx) * (j ? fy : 1 - fy), a = p >> 24;
+      r[0] += w * a;
+      for (int c = 0; c < 3; ++c) r[1 + c] += w * a * ((p >> (16 - 8 * c)) & 0xFF) / 255;
+    }
+  return r;
+}
+
+// Premultiplied difference, so that the colour of nearly clear pixels does not count.
+double premultipliedDiff(uint32_t got, const std::array<double, 4>& e) {
+  double worst = std::fabs(double(got >> 24) - e[0]);
+  for (int c = 0; c < 3; ++c)
+    worst = std::max(
+        worst, std::fabs(double(got >> 24) * ((got >> (16 - 8 * c)) & 0xFF) / 255 - e[1 + c]));
   return worst;
 }
 
@@ -305,6 +335,68 @@ TEST(BitmapData, DrawBilinearSmoothing) {
   uint32_t mid = out->getPixel32(4, 0);  // u = 0.625 between the two
   EXPECT_NEAR(double(mid >> 24), 255 * 0.375, 1.0);
   EXPECT_EQ(mid & 0x00FFFFFFu, 0x00FF0000u);
+}
+
+// Smoothing through turns and scales, on opaque and on translucent pictures, against the
+// definition; the drawn pixels are those whose centres map inside the picture.
+TEST(BitmapData, DrawBilinearThroughAffineMatrices) {
+  for (bool transparent : {false, true}) {
+    // Neighbours differ in colour and alpha, so weighting colours by alpha shows.
+    auto src = make<BitmapData>(9, 7, transparent, 0);
+    const uint32_t colours[3] = {0xFF0000, 0x00FF00, 0x0000FF};
+    for (int32_t y = 0; y < 7; ++y)
+      for (int32_t x = 0; x < 9; ++x)
+        src->setPixel32(x, y, uint32_t(30 + (x * 70 + y * 50) % 226) << 24 | colours[(x + y) % 3]);
+    Matrix rot;
+    rot.rotate(0.7);
+    rot.translate(8, 1);
+    Matrix box;
+    box.createBox(2.5, 1.7, -2.2, 14, 12);
+    for (const Matrix& m : {rot, box, Matrix(3, 0, 0, 2.5, -1, 0.5)}) {
+      auto dst = make<BitmapData>(20, 16, true, 0);
+      dst->draw(*src, &m, nullptr, BlendMode::Normal, nullptr, true);
+      Matrix inv = m;
+      inv.invert();
+      int drawn = 0;
+      for (int32_t y = 0; y < 16; ++y)
+        for (int32_t x = 0; x < 20; ++x) {
+          Point q = inv.transformPoint({x + 0.5, y + 0.5});
+          if (q.x < 0 || q.y < 0 || q.x >= 9 || q.y >= 7) continue;
+          ++drawn;
+          EXPECT_LE(premultipliedDiff(dst->getPixel32(x, y),
+                                      idealBilinear(*src, src->bounds(), q.x, q.y)),
+                    1.5)
+              << m.toString() << " at " << x << "," << y << " transparent " << transparent;
+        }
+      EXPECT_GT(drawn, 40);
+    }
+  }
+}
+
+// The region drawn is all smoothing reads: a tile's neighbours in its sheet do not bleed in,
+// and a region one pixel wide still smooths along its length.
+TEST(BitmapData, DrawRegionSmoothsOnlyInsideTheRegion) {
+  auto sheet = make<BitmapData>(6, 3, false, 0xFFFF0000);
+  sheet->fillRect(Rectangle(2, 0, 2, 3), 0xFF00FF00);
+  auto dst = make<BitmapData>(8, 12, false, 0);
+  Matrix m(4, 0, 0, 4, -8, 0);  // the green tile, columns 2 and 3, four times larger
+  dst->drawBitmapRegion(*sheet, PixelRect(2, 0, 4, 3), m, nullptr, BlendMode::Normal, dst->bounds(),
+                        true);
+  for (int32_t y = 0; y < 12; ++y)
+    for (int32_t x = 0; x < 8; ++x) ASSERT_EQ(dst->getPixel32(x, y), 0xFF00FF00u) << x << "," << y;
+
+  auto column = make<BitmapData>(1, 3, false, 0xFF000000);
+  column->setPixel32(0, 2, 0xFFFFFFFF);
+  auto tall = make<BitmapData>(2, 12, false, 0);
+  Matrix up(2, 0, 0, 4, 0, 0);
+  tall->draw(*column, &up, nullptr, BlendMode::Normal, nullptr, true);
+  for (int32_t y = 0; y < 12; ++y)
+    EXPECT_LE(premultipliedDiff(tall->getPixel32(1, y),
+                                idealBilinear(*column, column->bounds(), 0.75, (y + 0.5) / 4)),
+              1.0)
+        << y;
+  EXPECT_EQ(tall->getPixel32(0, 0), 0xFF000000u);
+  EXPECT_EQ(tall->getPixel32(0, 11), 0xFFFFFFFFu);
 }
 
 TEST(BitmapData, DrawWithColourTransformBlendModeAndClip) {

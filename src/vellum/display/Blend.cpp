@@ -24,17 +24,26 @@ inline uint32_t mul255(uint32_t a, uint32_t b) {
 }
 
 // The general source-over of straight colours, for destinations neither opaque nor empty.
-// fn gives B·255 as an exact integer (0..65025), so every mode rounds once, at the end.
+// fn gives B·255 as an exact integer (0..65025), so every mode rounds once, at the end, half
+// up: the quotient is taken in double (exact enough everywhere but at exact halves) and
+// settled with integers.
 template <typename F>
 inline uint32_t composeGeneral(uint32_t d, uint32_t s, uint32_t sa, uint32_t da, F fn) {
   const uint32_t den = 255 * (sa + da) - sa * da;  // 255² · Ra
-  const double inv = 1.0 / (255.0 * den);
+  const uint64_t D = 255ull * den;
+  const double inv = 1.0 / double(D);
   uint32_t out = ((den + 127) / 255) << 24;
   for (int shift = 0; shift < 24; shift += 8) {
     const uint32_t sc = (s >> shift) & 0xFF, dc = (d >> shift) & 0xFF;
-    const double num =
-        255.0 * sa * (255 - da) * sc + double(sa * da) * fn(sc, dc) + 255.0 * (255 - sa) * da * dc;
-    out |= static_cast<uint32_t>(num * inv + 0.5) << shift;
+    const uint64_t num = 255ull * sa * (255 - da) * sc + uint64_t(sa * da) * fn(sc, dc) +
+                         255ull * (255 - sa) * da * dc;
+    uint64_t r = static_cast<uint64_t>(double(num) * inv + 0.5);
+    // r = floor((2·num + D) / 2D).
+    if (2 * num + D < 2 * r * D)
+      --r;
+    else if (2 * num + D >= 2 * (r + 1) * D)
+      ++r;
+    out |= static_cast<uint32_t>(r) << shift;
   }
   return out;
 }
@@ -269,6 +278,10 @@ Blend::Tint Blend::prepare(const geom::ColorTransform& ct) {
   t.off[2] = static_cast<float>(ct.redOffset + 0.5);
   t.off[3] = static_cast<float>(ct.alphaOffset + 0.5);
   t.identity = ct.isIdentity();
+  t.alphaOnly = ct.redMultiplier == 1 && ct.greenMultiplier == 1 && ct.blueMultiplier == 1 &&
+                ct.redOffset == 0 && ct.greenOffset == 0 && ct.blueOffset == 0;
+  // The alpha lane is linear in the input, so its largest value is at 0 or 255.
+  t.clear = (tintPixel(t, 0u) >> 24) == 0 && (tintPixel(t, ALPHA) >> 24) == 0;
   return t;
 }
 
@@ -345,6 +358,22 @@ void Blend::tint(const Tint& t, uint32_t* out, const uint32_t* in, int32_t n) {
   }
   int32_t i = 0;
 #if defined(__SSE2__)
+  if (t.alphaOnly) {
+    // Colour lanes through a unit multiplier come back unchanged: only alpha is computed,
+    // with the steps of tintPixel.
+    const __m128 mul = _mm_set1_ps(t.mul[3]), off = _mm_set1_ps(t.off[3]);
+    const __m128 lo = _mm_setzero_ps(), hi = _mm_set1_ps(255.0f);
+    const __m128i rgb = _mm_set1_epi32(0x00FFFFFF);
+    for (; i + 4 <= n; i += 4) {
+      __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i));
+      __m128 f = _mm_add_ps(_mm_mul_ps(_mm_cvtepi32_ps(_mm_srli_epi32(p, 24)), mul), off);
+      __m128i a = _mm_cvttps_epi32(_mm_min_ps(_mm_max_ps(f, lo), hi));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i),
+                       _mm_or_si128(_mm_and_si128(p, rgb), _mm_slli_epi32(a, 24)));
+    }
+    for (; i < n; ++i) out[i] = tintPixel(t, in[i]);
+    return;
+  }
   // Same single-precision steps as tintPixel, four channels a register.
   const __m128 mul = _mm_loadu_ps(t.mul), off = _mm_loadu_ps(t.off);
   const __m128 lo = _mm_setzero_ps(), hi = _mm_set1_ps(255.0f);
@@ -363,6 +392,52 @@ void Blend::tint(const Tint& t, uint32_t* out, const uint32_t* in, int32_t n) {
   }
 #endif
   for (; i < n; ++i) out[i] = tintPixel(t, in[i]);
+}
+
+void Blend::tintedSpan(BlendMode mode, const Tint& t, uint32_t* dst, const uint32_t* src, int32_t n,
+                       bool dstOpaque) {
+  if (t.identity) return span(mode, dst, src, n, dstOpaque);
+  constexpr int32_t CHUNK = 256;
+  uint32_t tmp[CHUNK];
+  for (int32_t start = 0; start < n; start += CHUNK) {
+    const int32_t m = std::min(CHUNK, n - start);
+    tint(t, tmp, src + start, m);
+    span(mode, dst + start, tmp, m, dstOpaque);
+  }
+}
+
+void Blend::solid(BlendMode mode, uint32_t* dst, uint32_t argb, int32_t n, bool dstOpaque) {
+  if (n <= 0) return;
+  if (mode == BlendMode::Normal || mode == BlendMode::Layer || mode == BlendMode::Shader) {
+    // Source-over of an opaque colour replaces, of a clear one leaves the pixels.
+    if ((argb >> 24) == 255) return fill(dst, argb, n);
+    if ((argb >> 24) == 0) return;
+  }
+  constexpr int32_t CHUNK = 256;
+  uint32_t tmp[CHUNK];
+  std::fill_n(tmp, std::min(CHUNK, n), argb);
+  for (int32_t start = 0; start < n; start += CHUNK)
+    span(mode, dst + start, tmp, std::min(CHUNK, n - start), dstOpaque);
+}
+
+void Blend::coverage(BlendMode mode, uint32_t* dst, const uint32_t* src, const uint8_t* covers,
+                     uint8_t cover, int32_t n, bool dstOpaque) {
+  if (!covers && cover == 255) return span(mode, dst, src, n, dstOpaque);
+  constexpr int32_t CHUNK = 256;
+  uint32_t tmp[CHUNK];
+  for (int32_t start = 0; start < n; start += CHUNK) {
+    const int32_t m = std::min(CHUNK, n - start);
+    const uint32_t* s = src + start;
+    if (covers) {
+      const uint8_t* c = covers + start;
+      for (int32_t i = 0; i < m; ++i)
+        tmp[i] = (s[i] & 0x00FFFFFFu) | (mul255(s[i] >> 24, c[i]) << 24);
+    } else {
+      for (int32_t i = 0; i < m; ++i)
+        tmp[i] = (s[i] & 0x00FFFFFFu) | (mul255(s[i] >> 24, cover) << 24);
+    }
+    span(mode, dst + start, tmp, m, dstOpaque);
+  }
 }
 
 void Blend::coverage(BlendMode mode, uint32_t* dst, uint32_t argb, const uint8_t* cover, int32_t n,

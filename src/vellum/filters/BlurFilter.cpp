@@ -84,6 +84,15 @@ void BlurFilter::store(BitmapData& target, int32_t dx, int32_t dy, int32_t width
   target.touch();
 }
 
+int32_t BlurFilter::reach(double blur, int32_t q) {
+  return halfWidth(blur) * std::clamp(q, 0, 15);
+}
+
+display::PixelRect BlurFilter::generateRect(const PixelRect& area) const {
+  const int32_t rx = reach(blurX, quality), ry = reach(blurY, quality);
+  return {area.x0 - rx, area.y0 - ry, area.x1 + rx, area.y1 + ry};
+}
+
 void BlurFilter::apply(const BitmapData& source, const PixelRect& area, BitmapData& target,
                        int32_t dx, int32_t dy) const {
   const int32_t w = area.width(), h = area.height();

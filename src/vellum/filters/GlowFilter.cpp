@@ -45,6 +45,12 @@ vellum::core::Ref<BitmapFilter> GlowFilter::clone() const {
                                         knockout);
 }
 
+PixelRect GlowFilter::generateRect(const PixelRect& area) const {
+  if (inner) return area;
+  const int32_t rx = BlurFilter::reach(blurX, quality), ry = BlurFilter::reach(blurY, quality);
+  return {area.x0 - rx, area.y0 - ry, area.x1 + rx, area.y1 + ry};
+}
+
 void GlowFilter::apply(const BitmapData& source, const PixelRect& area, BitmapData& target,
                        int32_t dx, int32_t dy) const {
   const int32_t w = area.width(), h = area.height();

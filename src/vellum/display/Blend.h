@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "vellum/display/BlendMode.h"
@@ -53,6 +54,24 @@ class Blend {
   // span() of the tinted source, without a buffer from the caller: exactly tint, then span.
   static void tintedSpan(BlendMode mode, const Tint& t, uint32_t* dst, const uint32_t* src,
                          int32_t count, bool dstOpaque);
+
+  // tintedSpan with its choices made once, for the many spans of one draw.
+  struct TintedSpan {
+    void operator()(uint32_t* dst, const uint32_t* src, int32_t count) const {
+      fn(*this, dst, src, count);
+    }
+    void (*fn)(const TintedSpan&, uint32_t*, const uint32_t*, int32_t) = nullptr;
+    BlendMode mode = BlendMode::Normal;
+    Tint tint;
+    bool dstOpaque = false;
+  };
+  static TintedSpan tintedSpanFor(BlendMode mode, const Tint& t, bool dstOpaque);
+
+  // tintedSpan over `height` rows: row r of dst starts r · dstStride pixels on, of src
+  // r · srcStride pixels on.
+  static void tintedRows(BlendMode mode, const Tint& t, uint32_t* dst, size_t dstStride,
+                         const uint32_t* src, size_t srcStride, int32_t width, int32_t height,
+                         bool dstOpaque);
 
   // One colour drawn over `count` pixels: span() of a source that repeats argb.
   static void solid(BlendMode mode, uint32_t* dst, uint32_t argb, int32_t count, bool dstOpaque);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 
 namespace vellum::display {
@@ -14,8 +15,11 @@ class Sampling {
   // floor(v · 2³²), for positions inside a bitmap and steps of spans longer than one pixel.
   static int64_t toFixed(double v) {
     constexpr double LIMIT = 9.0e18;
-    double f = std::floor(v * 4294967296.0);
-    return static_cast<int64_t>(std::clamp(f, -LIMIT, LIMIT));
+    // The floor by conversion and compare: std::floor is a library call on plain x86-64.
+    const double f = std::clamp(v * 4294967296.0, -LIMIT, LIMIT);
+    if (!(f == f)) return 0;
+    const auto i = static_cast<int64_t>(f);
+    return i - (f < static_cast<double>(i) ? 1 : 0);
   }
 
   // The weight of the second tap, 0..255, for a fraction in [0, 1).
@@ -37,6 +41,14 @@ class Sampling {
       i = hi - 2;
       f = 255;
     }
+  }
+
+  // n nearest samples along a line: sample i is the pixel at column floor((U + i·dU) / 2³²)
+  // of row floor((V + i·dV) / 2³²), rows[r] pointing at row r. Every sample must lie inside
+  // the picture. A table of rows spares a multiply per pixel.
+  static void nearestRow(const uint32_t* const* rows, int64_t U, int64_t V, int64_t dU, int64_t dV,
+                         int32_t n, uint32_t* out) {
+    for (int32_t i = 0; i < n; ++i, U += dU, V += dV) out[i] = rows[V >> 32][U >> 32];
   }
 
   // Bilinear sample of four straight pixels; fx, fy in 0..255 weigh the right and bottom

@@ -207,10 +207,9 @@ void TileRasterizer::drawAligned(const Tile& t, int32_t sx, int32_t sy) {
   // Target pixel (x, y) shows source pixel (x + sx, y + sy).
   const PixelRect d = t.region.offset(-sx, -sy).intersect(_clip);
   if (d.empty()) return;
-  const int32_t n = d.width();
-  for (int32_t y = d.y0; y < d.y1; ++y)
-    Blend::tintedSpan(_mode, t.tint, _target->row(y) + d.x0, _source->row(y + sy) + (d.x0 + sx), n,
-                      _opaque);
+  Blend::tintedRows(_mode, t.tint, _target->row(d.y0) + d.x0, static_cast<size_t>(_target->width()),
+                    _source->row(d.y0 + sy) + (d.x0 + sx), static_cast<size_t>(_source->width()),
+                    d.width(), d.height(), _opaque);
 }
 
 void TileRasterizer::drawMapped(const Tile& t) {
@@ -223,16 +222,19 @@ void TileRasterizer::drawMapped(const Tile& t) {
   const PixelRect& R = t.region;
   const bool aa = _smooth && (F.b != 0 || F.c != 0);
 
-  // Rows the tile can reach: its corners' extent, a pixel more each way for soft edges.
-  double y0 = INFINITY, y1 = -INFINITY;
+  // The tile's extent on the target, from its corners.
+  double x0 = INFINITY, x1 = -INFINITY, y0 = INFINITY, y1 = -INFINITY;
   for (double u : {double(R.x0), double(R.x1)})
     for (double v : {double(R.y0), double(R.y1)}) {
-      const double y = F.b * u + F.d * v + F.ty;
+      const double x = F.a * u + F.c * v + F.tx, y = F.b * u + F.d * v + F.ty;
+      x0 = std::min(x0, x), x1 = std::max(x1, x);
       y0 = std::min(y0, y), y1 = std::max(y1, y);
     }
-  const double pad = aa ? 1.5 : 0.5;
-  const int32_t rowStart = Band::ceilAt(y0 - pad, _clip.y0, _clip.y1);
-  const int32_t rowEnd = Band::ceilAt(y1 + pad - 1, _clip.y0, _clip.y1);
+  // Rows whose centres lie in [y0, y1), with half a pixel to spare for rounding (the edges
+  // themselves decide), a pixel more for soft edges.
+  const double margin = aa ? 1.0 : 0.5;
+  const int32_t rowStart = Band::ceilAt(y0 - 0.5 - margin, _clip.y0, _clip.y1);
+  const int32_t rowEnd = Band::ceilAt(y1 - 0.5 + margin, _clip.y0, _clip.y1);
   if (rowStart >= rowEnd) return;
 
   // u = ia·x + ic·y + itx and v = ib·x + id·y + ity give the source position of a target
@@ -252,8 +254,74 @@ void TileRasterizer::drawMapped(const Tile& t) {
     iv.set(inv.b, inv.d, inv.ty, R.y0 + pv, R.y1 - pv);
   }
 
+  // The rows of a small tile lie far apart in a large target: fetch a few rows ahead while
+  // this one is drawn.
+  const int32_t colStart = Band::floorAt(x0 - 1, _clip.x0, _clip.x1);
+  const int32_t colEnd = Band::ceilAt(x1 + 1, _clip.x0, _clip.x1);
+  auto prefetch = [&](int32_t y) {
+    if (y >= rowEnd || colStart >= colEnd) return;
+    const uint32_t* p = _target->row(y);
+    for (int32_t x = colStart; x < colEnd; x += 16) __builtin_prefetch(p + x, 1);
+    __builtin_prefetch(p + colEnd - 1, 1);
+  };
+  for (int32_t y = rowStart; y < rowStart + 4; ++y) prefetch(y);
+
+  const Blend::TintedSpan blend = Blend::tintedSpanFor(_mode, t.tint, _opaque);
   uint32_t* buf = _row.data();
+
+  if (!_smooth) {
+    // Nearest: positions in 32.32 fixed point step along the row and from row to row, so a
+    // row costs its two edges and one run of plain loads.
+    // The region's rows, indexed by source row.
+    if (_rows.size() < static_cast<size_t>(R.height()))
+      _rows.resize(static_cast<size_t>(R.height()));
+    for (int32_t r = R.y0; r < R.y1; ++r) _rows[static_cast<size_t>(r - R.y0)] = _source->row(r);
+    const uint32_t* const* rows = _rows.data() - R.y0;
+    const int64_t dU = Sampling::toFixed(inv.a), dV = Sampling::toFixed(inv.b);
+    const int64_t dUy = Sampling::toFixed(inv.c), dVy = Sampling::toFixed(inv.d);
+    const double yc0 = rowStart + 0.5;
+    // Where the centre of column 0 of the first row samples.
+    int64_t Urow = Sampling::toFixed(inv.a * 0.5 + inv.c * yc0 + inv.tx);
+    int64_t Vrow = Sampling::toFixed(inv.b * 0.5 + inv.d * yc0 + inv.ty);
+    auto inside = [&](int64_t U, int64_t V) {
+      const auto ix = static_cast<int32_t>(U >> 32), iy = static_cast<int32_t>(V >> 32);
+      return ix >= R.x0 && ix < R.x1 && iy >= R.y0 && iy < R.y1;
+    };
+    for (int32_t y = rowStart; y < rowEnd; ++y, Urow += dUy, Vrow += dVy) {
+      prefetch(y + 4);
+      const double yc = y + 0.5;
+      int32_t xa = _clip.x0, xb = _clip.x1;
+      bu.clip(yc, xa, xb);
+      bv.clip(yc, xa, xb);
+      if (xa >= xb) continue;
+      const int32_t n = xb - xa;
+      const int64_t U = Urow + dU * xa, V = Vrow + dV * xa;
+      if (inside(U, V) && inside(U + dU * (n - 1), V + dV * (n - 1))) {
+        Sampling::nearestRow(rows, U, V, dU, dV, n, buf);
+      } else {
+        // The samples inside the region are one run (positions move in a straight line);
+        // the pixels before and after it, at an edge, take the nearest edge pixel.
+        int32_t p = 0, q = n;
+        while (p < q && !inside(U + dU * p, V + dV * p)) ++p;
+        while (q > p && !inside(U + dU * (q - 1), V + dV * (q - 1))) --q;
+        for (int32_t i = 0; i < n; ++i) {
+          if (i == p && q > p) {
+            Sampling::nearestRow(rows, U + dU * p, V + dV * p, dU, dV, q - p, buf + p);
+            i = q - 1;
+            continue;
+          }
+          const int32_t ix = std::clamp(static_cast<int32_t>((U + dU * i) >> 32), R.x0, R.x1 - 1);
+          const int32_t iy = std::clamp(static_cast<int32_t>((V + dV * i) >> 32), R.y0, R.y1 - 1);
+          buf[i] = rows[iy][ix];
+        }
+      }
+      blend(_target->row(y) + xa, buf, n);
+    }
+    return;
+  }
+
   for (int32_t y = rowStart; y < rowEnd; ++y) {
+    prefetch(y + 4);
     const double yc = y + 0.5;
     int32_t xa = _clip.x0, xb = _clip.x1;
     int32_t ia = 0, ib = 0;  // the inner (fully covered) columns, with soft edges
@@ -272,8 +340,12 @@ void TileRasterizer::drawMapped(const Tile& t) {
     const int32_t n = xb - xa;
     const double uRow = inv.c * yc + inv.tx, vRow = inv.d * yc + inv.ty;
     sampleRow(t, inv, uRow, vRow, xa, n, buf);
+    if (!aa) {
+      blend(_target->row(y) + xa, buf, n);
+      continue;
+    }
     Blend::tint(t.tint, buf, buf, n);
-    if (aa) {
+    {
       auto soften = [&](int32_t from, int32_t to) {
         for (int32_t x = from; x < to; ++x) {
           const double cx = x + 0.5;
@@ -299,31 +371,6 @@ void TileRasterizer::sampleRow(const Tile& t, const Matrix& inv, double uRow, do
   const int32_t sw = _source->width();
   const double cx = x + 0.5;
   const int64_t dU = Sampling::toFixed(inv.a), dV = Sampling::toFixed(inv.b);
-
-  if (!_smooth) {
-    int64_t U = Sampling::toFixed(inv.a * cx + uRow), V = Sampling::toFixed(inv.b * cx + vRow);
-    // Positions move in a straight line, so the ends tell whether any sample leaves the region.
-    const int64_t U1 = U + dU * (n - 1), V1 = V + dV * (n - 1);
-    const int32_t u0 = static_cast<int32_t>(U >> 32), u1 = static_cast<int32_t>(U1 >> 32);
-    const int32_t v0 = static_cast<int32_t>(V >> 32), v1 = static_cast<int32_t>(V1 >> 32);
-    const bool inside = std::min(u0, u1) >= R.x0 && std::max(u0, u1) < R.x1 &&
-                        std::min(v0, v1) >= R.y0 && std::max(v0, v1) < R.y1;
-    if (inside && dV == 0) {
-      // Scaled, not turned: one source row.
-      const uint32_t* srow = spx + static_cast<size_t>(v0) * sw;
-      for (int32_t i = 0; i < n; ++i, U += dU) out[i] = srow[U >> 32];
-    } else if (inside) {
-      for (int32_t i = 0; i < n; ++i, U += dU, V += dV)
-        out[i] = spx[static_cast<size_t>(V >> 32) * sw + static_cast<size_t>(U >> 32)];
-    } else {
-      for (int32_t i = 0; i < n; ++i, U += dU, V += dV) {
-        const int32_t ix = std::clamp(static_cast<int32_t>(U >> 32), R.x0, R.x1 - 1);
-        const int32_t iy = std::clamp(static_cast<int32_t>(V >> 32), R.y0, R.y1 - 1);
-        out[i] = spx[static_cast<size_t>(iy) * sw + ix];
-      }
-    }
-    return;
-  }
 
   if (R.width() >= 2 && R.height() >= 2) {
     // Tap pairs folded inside the region, as the bitmap draw samples.

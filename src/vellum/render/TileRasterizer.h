@@ -46,7 +46,7 @@ class TileRasterizer {
 
   void drawAligned(const Tile& t, int32_t shiftX, int32_t shiftY);
   void drawMapped(const Tile& t);
-  // Samples n pixels of one target row starting at column x, into out.
+  // Bilinear samples of n pixels of one target row starting at column x, into out.
   void sampleRow(const Tile& t, const geom::Matrix& inv, double uRow, double vRow, int32_t x,
                  int32_t n, uint32_t* out);
 
@@ -59,6 +59,7 @@ class TileRasterizer {
   bool _opaque = false;
 
   std::vector<uint32_t> _row;
+  std::vector<const uint32_t*> _rows;
   std::vector<const uint32_t*> _taps;
   std::vector<uint32_t> _fx, _fy;
   // A copy of the source when it is also the target.

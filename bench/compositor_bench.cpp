@@ -25,6 +25,12 @@ namespace {
 std::atomic<int64_t> g_allocations{0};
 }
 
+// The replacements below pair malloc with free; GCC cannot see that new and delete are both
+// replaced and warns at every inlined delete.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+#endif
+
 void* operator new(size_t n) {
   g_allocations.fetch_add(1, std::memory_order_relaxed);
   if (void* p = std::malloc(n ? n : 1)) return p;

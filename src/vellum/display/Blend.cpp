@@ -340,8 +340,9 @@ __attribute__((target("avx2"))) void overScaledAvx2(uint32_t* dst, const uint32_
   const bool lastGeneral = !dstOpaque && !_mm256_testc_si256(dl, k.amask);
   const __m256i rl = overOpaque8(slScaled, dl, k);
   int32_t i = 0;
+  // Full groups from the start until the last eight begin; the final one may overlap them.
   for (;;) {
-    for (; i + 8 <= last; i += 8) {
+    for (; i < last; i += 8) {
       __m256i s = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + i));
       if (zeroStays && _mm256_testz_si256(s, k.amask)) continue;
       s = scaleAlpha8<CLAMP>(s, mul, off, k.amask);
@@ -349,7 +350,7 @@ __attribute__((target("avx2"))) void overScaledAvx2(uint32_t* dst, const uint32_
       if (!dstOpaque && !_mm256_testc_si256(d, k.amask)) break;
       _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + i), overOpaque8(s, d, k));
     }
-    if (i + 8 > last) break;
+    if (i >= last) break;
     // A group over pixels that are not all opaque: the general formula, pixel by pixel.
     _mm256_store_si256(
         reinterpret_cast<__m256i*>(ts),
@@ -359,8 +360,8 @@ __attribute__((target("avx2"))) void overScaledAvx2(uint32_t* dst, const uint32_
     i += 8;
   }
   if (lastGeneral) {
-    // The pixels not yet drawn (fewer than sixteen), by the general formula.
-    alignas(32) uint32_t rest[16];
+    // The pixels not yet drawn (at most eight), by the general formula.
+    alignas(32) uint32_t rest[8];
     for (int32_t j = i; j < n; ++j) {
       const float v = static_cast<float>(src[j] >> 24) * mulA + offA;
       const uint32_t a = !(v > 0.0f) ? 0u : v >= 255.0f ? 255u : static_cast<uint32_t>(v);

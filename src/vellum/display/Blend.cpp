@@ -373,6 +373,57 @@ __attribute__((target("avx2"))) void overScaledAvx2(uint32_t* dst, const uint32_
   if (!lastClear) _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + last), rl);
 }
 
+// One row over an opaque destination: with no general path there is no call, so a loop over
+// many rows keeps the constants in registers. The same steps as overScaledAvx2.
+template <bool CLAMP>
+__attribute__((target("avx2"), always_inline)) inline void overScaledOpaqueRow(
+    uint32_t* dst, const uint32_t* src, int32_t n, const Over8& k, __m256 mul, __m256 off,
+    bool zeroStays) {
+  if (n < 8) {
+    if (n <= 0) return;
+    alignas(32) uint32_t ts[8];
+    const __m256i lanes =
+        _mm256_cmpgt_epi32(_mm256_set1_epi32(n), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
+    const __m256i s = scaleAlpha8<CLAMP>(
+        _mm256_maskload_epi32(reinterpret_cast<const int*>(src), lanes), mul, off, k.amask);
+    const __m256i d = _mm256_maskload_epi32(reinterpret_cast<const int*>(dst), lanes);
+    _mm256_store_si256(reinterpret_cast<__m256i*>(ts), overOpaque8(s, d, k));
+    for (int32_t j = 0; j < n; ++j) dst[j] = ts[j];
+    return;
+  }
+  const int32_t last = n - 8;
+  const __m256i sl = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + last));
+  const bool lastClear = zeroStays && _mm256_testz_si256(sl, k.amask);
+  const __m256i rl =
+      overOpaque8(scaleAlpha8<CLAMP>(sl, mul, off, k.amask),
+                  _mm256_loadu_si256(reinterpret_cast<const __m256i*>(dst + last)), k);
+  for (int32_t i = 0; i < last; i += 8) {
+    __m256i s = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + i));
+    if (zeroStays && _mm256_testz_si256(s, k.amask)) continue;
+    s = scaleAlpha8<CLAMP>(s, mul, off, k.amask);
+    __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(dst + i));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + i), overOpaque8(s, d, k));
+  }
+  if (!lastClear) _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + last), rl);
+}
+
+// Many rows of one tinted draw over an opaque target, fetching the rows a few ahead.
+template <bool CLAMP>
+__attribute__((target("avx2"))) void overScaledRunsAvx2(const Blend::Run* runs, int32_t count,
+                                                        float mulA, float offA) {
+  const Over8 k = over8Constants();
+  const __m256 mul = _mm256_set1_ps(mulA), off = _mm256_set1_ps(offA);
+  const bool zeroStays = !(offA >= 1.0f);
+  for (int32_t r = 0; r < count; ++r) {
+    if (r + 3 < count) {
+      const Blend::Run& ahead = runs[r + 3];
+      __builtin_prefetch(ahead.dst, 1);
+      __builtin_prefetch(ahead.dst + ahead.count - 1, 1);
+    }
+    overScaledOpaqueRow<CLAMP>(runs[r].dst, runs[r].src, runs[r].count, k, mul, off, zeroStays);
+  }
+}
+
 bool haveAvx2() {
   static const bool yes = (__builtin_cpu_init(), __builtin_cpu_supports("avx2"));
   return yes;
@@ -551,7 +602,19 @@ template <bool CLAMP>
 void spanScaled(const Blend::TintedSpan& k, uint32_t* dst, const uint32_t* src, int32_t n) {
   if (n > 0) overScaledAvx2<CLAMP>(dst, src, n, k.dstOpaque, k.tint.mul[3], k.tint.off[3]);
 }
+
+template <bool CLAMP>
+void runsScaledOpaque(const Blend::TintedSpan& k, const Blend::Run* runs, int32_t count) {
+  overScaledRunsAvx2<CLAMP>(runs, count, k.tint.mul[3], k.tint.off[3]);
+}
 #endif
+
+void runsEach(const Blend::TintedSpan& k, const Blend::Run* runs, int32_t count) {
+  for (int32_t r = 0; r < count; ++r) {
+    if (r + 3 < count) __builtin_prefetch(runs[r + 3].dst, 1);
+    k(runs[r].dst, runs[r].src, runs[r].count);
+  }
+}
 
 }  // namespace
 
@@ -561,6 +624,7 @@ Blend::TintedSpan Blend::tintedSpanFor(BlendMode mode, const Tint& t, bool dstOp
   k.tint = t;
   k.dstOpaque = dstOpaque;
   k.fn = spanTinted;
+  k.fnRuns = runsEach;
   if (t.identity) {
     k.fn = isNormal(mode) ? spanNormal : spanPlain;
     return k;
@@ -569,7 +633,9 @@ Blend::TintedSpan Blend::tintedSpanFor(BlendMode mode, const Tint& t, bool dstOp
   if (t.alphaOnly && isNormal(mode) && haveAvx2()) {
     // Without clamps when every alpha · multiplier + offset lies in [0, 256).
     const float top = 255.0f * t.mul[3] + t.off[3];
-    k.fn = t.mul[3] >= 0 && t.off[3] >= 0 && top < 256.0f ? spanScaled<false> : spanScaled<true>;
+    const bool inRange = t.mul[3] >= 0 && t.off[3] >= 0 && top < 256.0f;
+    k.fn = inRange ? spanScaled<false> : spanScaled<true>;
+    if (dstOpaque) k.fnRuns = inRange ? runsScaledOpaque<false> : runsScaledOpaque<true>;
   }
 #endif
   return k;
@@ -584,20 +650,15 @@ void Blend::tintedRows(BlendMode mode, const Tint& t, uint32_t* dst, size_t dstS
                        const uint32_t* src, size_t srcStride, int32_t width, int32_t height,
                        bool dstOpaque) {
   if (width <= 0) return;
-  // Rows of a sprite lie far apart in a large target: fetch the row after next while this
-  // one blends.
-  auto prefetch = [&](int32_t r) {
-    if (r >= height) return;
-    const uint32_t* p = dst + static_cast<size_t>(r) * dstStride;
-    for (int32_t x = 0; x < width; x += 16) __builtin_prefetch(p + x, 1);
-    __builtin_prefetch(p + width - 1, 1);
-  };
   const TintedSpan k = tintedSpanFor(mode, t, dstOpaque);
-  prefetch(0);
-  prefetch(1);
-  for (int32_t r = 0; r < height; ++r) {
-    prefetch(r + 2);
-    k(dst + static_cast<size_t>(r) * dstStride, src + static_cast<size_t>(r) * srcStride, width);
+  constexpr int32_t CHUNK = 64;
+  Run runs[CHUNK];
+  for (int32_t r0 = 0; r0 < height; r0 += CHUNK) {
+    const int32_t m = std::min(CHUNK, height - r0);
+    for (int32_t i = 0; i < m; ++i)
+      runs[i] = {dst + static_cast<size_t>(r0 + i) * dstStride,
+                 src + static_cast<size_t>(r0 + i) * srcStride, width};
+    k.runs(runs, m);
   }
 }
 

@@ -55,12 +55,21 @@ class Blend {
   static void tintedSpan(BlendMode mode, const Tint& t, uint32_t* dst, const uint32_t* src,
                          int32_t count, bool dstOpaque);
 
-  // tintedSpan with its choices made once, for the many spans of one draw.
+  // A span of a draw: count source pixels onto count destination pixels.
+  struct Run {
+    uint32_t* dst;
+    const uint32_t* src;
+    int32_t count;
+  };
+  // tintedSpan with its choices made once, for the many spans of one draw; `runs` draws a
+  // list of spans in order (and fetches their destinations ahead), as one call per span would.
   struct TintedSpan {
     void operator()(uint32_t* dst, const uint32_t* src, int32_t count) const {
       fn(*this, dst, src, count);
     }
+    void runs(const Run* list, int32_t count) const { fnRuns(*this, list, count); }
     void (*fn)(const TintedSpan&, uint32_t*, const uint32_t*, int32_t) = nullptr;
+    void (*fnRuns)(const TintedSpan&, const Run*, int32_t) = nullptr;
     BlendMode mode = BlendMode::Normal;
     Tint tint;
     bool dstOpaque = false;

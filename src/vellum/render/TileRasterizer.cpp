@@ -113,7 +113,8 @@ void TileRasterizer::draw(display::BitmapData& target, const PixelRect& clipIn,
   _opaque = !target.transparent();
   const BlendMode bits = Tilesheet::blendModeOf(flags);
   _mode = (flags & Tilesheet::TILE_BLEND_MASK) ? bits : mode;
-  const size_t width = static_cast<size_t>(clip.width()) + 2;
+  // Room for a row across the clip, and for the rows of a few tiles at once.
+  const size_t width = std::max<size_t>(static_cast<size_t>(clip.width()) + 2, 4096);
   if (_row.size() < width) {
     _row.resize(width);
     _taps.resize(width);
@@ -287,14 +288,23 @@ void TileRasterizer::drawMapped(const Tile& t) {
       const auto ix = static_cast<int32_t>(U >> 32), iy = static_cast<int32_t>(V >> 32);
       return ix >= R.x0 && ix < R.x1 && iy >= R.y0 && iy < R.y1;
     };
+    // The rows are sampled one after another into the buffer and blended together, in one
+    // call that keeps its constants for all of them.
+    auto& runs = _runs;
+    runs.clear();
+    uint32_t* const bufEnd = _row.data() + _row.size();
     for (int32_t y = rowStart; y < rowEnd; ++y, Urow += dUy, Vrow += dVy) {
-      prefetch(y + 4);
       const double yc = y + 0.5;
       int32_t xa = _clip.x0, xb = _clip.x1;
       bu.clip(yc, xa, xb);
       bv.clip(yc, xa, xb);
       if (xa >= xb) continue;
       const int32_t n = xb - xa;
+      if (bufEnd - buf < n) {
+        blend.runs(runs.data(), static_cast<int32_t>(runs.size()));
+        runs.clear();
+        buf = _row.data();
+      }
       const int64_t U = Urow + dU * xa, V = Vrow + dV * xa;
       if (inside(U, V) && inside(U + dU * (n - 1), V + dV * (n - 1))) {
         Sampling::nearestRow(rows, U, V, dU, dV, n, buf);
@@ -315,8 +325,10 @@ void TileRasterizer::drawMapped(const Tile& t) {
           buf[i] = rows[iy][ix];
         }
       }
-      blend(_target->row(y) + xa, buf, n);
+      runs.push_back({_target->row(y) + xa, buf, n});
+      buf += n;
     }
+    blend.runs(runs.data(), static_cast<int32_t>(runs.size()));
     return;
   }
 

@@ -60,6 +60,7 @@ class TileRasterizer {
 
   std::vector<uint32_t> _row;
   std::vector<const uint32_t*> _rows;
+  std::vector<display::Blend::Run> _runs;
   std::vector<const uint32_t*> _taps;
   std::vector<uint32_t> _fx, _fy;
   // A copy of the source when it is also the target.

@@ -4,6 +4,7 @@
 #include "kite/math/KtRandom.h"
 #include "kite/math/KtRect.h"
 #include "kite/system/KtVersion.h"
+#include "kite/system/frontEnds/BitmapFrontEnd.h"
 #include "kite/system/frontEnds/BitmapLogFrontEnd.h"
 #include "kite/system/frontEnds/ConsoleFrontEnd.h"
 #include "kite/system/frontEnds/DebuggerFrontEnd.h"
@@ -39,5 +40,7 @@ namespace {
     (KtCamera::defaultCameras = std::make_shared<KtCameraList>(), true);
 }  // namespace
 Ref<SignalFrontEnd> KtG::signals = make<SignalFrontEnd>();
+
+Ref<BitmapFrontEnd> KtG::bitmap = make<BitmapFrontEnd>();
 
 }  // namespace kite

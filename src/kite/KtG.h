@@ -7,11 +7,12 @@
 namespace kite::math {
 class KtRandom;
 class KtRect;
-}
+}  // namespace kite::math
 namespace kite::system {
 class KtVersion;
 }
 namespace kite::system::frontEnds {
+class BitmapFrontEnd;
 class BitmapLogFrontEnd;
 class ConsoleFrontEnd;
 class DebuggerFrontEnd;
@@ -55,6 +56,9 @@ class KtG {
   static vellum::core::Ref<kite::system::frontEnds::WatchFrontEnd> watch;
   static vellum::core::Ref<kite::system::frontEnds::DebuggerFrontEnd> debugger;
   static vellum::core::Ref<kite::system::frontEnds::SignalFrontEnd> signals;
+
+  // The bitmap cache.
+  static vellum::core::Ref<kite::system::frontEnds::BitmapFrontEnd> bitmap;
 };
 
 }  // namespace kite

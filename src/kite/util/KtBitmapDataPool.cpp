@@ -84,6 +84,12 @@ void KtBitmapDataPool::put(const Ref<BitmapData>& bmd) {
   ++length;
 }
 
+std::vector<Ref<BitmapData>> KtBitmapDataPool::contents() {
+  std::vector<Ref<BitmapData>> list;
+  for (auto node = _head; node; node = node->next) list.push_back(node->bmd);
+  return list;
+}
+
 void KtBitmapDataPool::clear() {
   for (auto node = _head; node; node = node->next) node->bmd->dispose();
   // Unlinked one by one so no long chain of nodes is freed recursively.

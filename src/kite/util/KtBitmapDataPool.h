@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "vellum/core/Ref.h"
 #include "vellum/geom/Rectangle.h"
@@ -38,7 +39,9 @@ class KtBitmapDataPool {
   // Disposes the oldest bitmaps down to the new maximum.
   static int32_t set_maxLength(int32_t value);
 
-  // Most recently put first; for inspection.
+  // The pooled bitmaps from the most recently put to the oldest.
+  static std::vector<vellum::core::Ref<vellum::display::BitmapData>> contents();
+
   static std::shared_ptr<KtBitmapDataPoolNode> _head;
   static std::shared_ptr<KtBitmapDataPoolNode> _tail;
   static vellum::geom::Rectangle _rect;

@@ -182,6 +182,9 @@ TEST_F(KtAtlasFramesTest, MalformedSparrowIsReportedByElement) {
   std::string deep;
   for (int i = 0; i < 100000; ++i) deep += "<d>";
   EXPECT_NE(errorOf(read, deep).find("not XML"), std::string::npos);
+  std::string closed = "<a>" + deep;
+  for (int i = 0; i < 100000; ++i) closed += "</d>";
+  EXPECT_EQ(errorOf(read, closed + "</a>"), "");
   EXPECT_EQ(errorOf(read,
                     "<!DOCTYPE a [<!ENTITY e SYSTEM \"file:///etc/passwd\">]>"
                     "<a><SubTexture name=\"&e;\" x=\"0\" y=\"0\" width=\"1\" height=\"1\"/></a>"),

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "loom/ui/Mouse.h"
 #include "loom/ui/Window.h"
 #include "vellum/Lib.h"
 #include "vellum/core/Error.h"
@@ -25,6 +26,7 @@
 #include "vellum/events/MouseEvent.h"
 #include "vellum/events/TextEvent.h"
 #include "vellum/events/TouchEvent.h"
+#include "vellum/ui/Mouse.h"
 
 using namespace vellum;
 using core::make;
@@ -435,4 +437,21 @@ TEST_F(DisplayAppTest, ExecReturnsZeroWhenTheWindowCloses) {
   Lib::setTimerSource(nullptr);  // exec waits on the real clock between frames
   EXPECT_EQ(app->exec(), 0);
   EXPECT_EQ(frames, 3);
+}
+
+TEST_F(DisplayAppTest, WarpingThePointerMovesItOnTheStage) {
+  record(*stage, {events::MouseEvent::MOUSE_MOVE});
+  auto window = app->get_window();
+  loom::ui::Mouse::warp(120, 80, window.get());
+  EXPECT_EQ(stage->pointerX(), 120);
+  EXPECT_EQ(stage->pointerY(), 80);
+  window->move(30, 40);
+  loom::ui::Mouse::warp(130, 140);  // a desktop point
+  EXPECT_EQ(stage->pointerX(), 100);
+  EXPECT_EQ(stage->pointerY(), 100);
+  EXPECT_EQ(seen.size(), 2u);
+  ui::Mouse::hide();
+  EXPECT_FALSE(loom::ui::Mouse::get_visible());
+  ui::Mouse::show();
+  EXPECT_TRUE(loom::ui::Mouse::get_visible());
 }

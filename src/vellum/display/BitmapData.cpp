@@ -443,8 +443,8 @@ void BitmapData::copyPixels(const BitmapData& source, const Rectangle& sourceRec
     }
     if (mergeAlpha)
       Blend::span(BlendMode::Normal, dp, sp, w, opaque);
-    else
-      Blend::copy(dp, sp, w, opaque);
+    else  // an opaque source has alpha 255 already
+      Blend::copy(dp, sp, w, opaque && (source._transparent || alphaBitmapData));
   }
   touch();
 }

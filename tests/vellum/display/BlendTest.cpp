@@ -204,3 +204,19 @@ TEST(Blend, CoverageScalesTheColoursAlpha) {
     EXPECT_EQ(dst[i], Blend::pixel(BlendMode::Normal, 0xFF0000FF, src, true));
   }
 }
+
+TEST(Blend, CopyForcesAlphaAndAllowsOverlap) {
+  std::vector<uint32_t> row = {0x00000001, 0x80000002, 0x00000003, 0x00000004, 0x00000005};
+  auto right = row;
+  Blend::copy(right.data() + 1, right.data(), 4, true);  // onto itself, one to the right
+  EXPECT_EQ(right,
+            std::vector<uint32_t>({0x00000001, 0xFF000001, 0xFF000002, 0xFF000003, 0xFF000004}));
+  auto left = row;
+  Blend::copy(left.data(), left.data() + 1, 4, true);
+  EXPECT_EQ(left,
+            std::vector<uint32_t>({0xFF000002, 0xFF000003, 0xFF000004, 0xFF000005, 0x00000005}));
+  auto plain = row;
+  Blend::copy(plain.data() + 1, plain.data(), 4, false);
+  EXPECT_EQ(plain,
+            std::vector<uint32_t>({0x00000001, 0x00000001, 0x80000002, 0x00000003, 0x00000004}));
+}

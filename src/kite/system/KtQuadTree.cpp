@@ -6,6 +6,7 @@
 #include "kite/group/KtTypedGroupBase.h"
 #include "kite/math/KtPoint.h"
 #include "kite/system/KtLinkedList.h"
+#include "kite/util/KtDestroyUtil.h"
 #include "vellum/core/Error.h"
 #include "vellum/core/Num.h"
 #include "vellum/core/Reflect.h"
@@ -13,6 +14,7 @@
 namespace kite::system {
 
 using kite::group::KtTypedGroupBase;
+using kite::util::KtDestroyUtil;
 using vellum::core::Num;
 using vellum::core::Ref;
 
@@ -284,13 +286,11 @@ bool KtQuadTree::overlapNode() {
 void KtQuadTree::destroy() {
   if (!exists) return;  // already cached; caching it twice would loop the cache
   for (Ref<KtLinkedList>* list : {&_headA, &_headB, &_tailA, &_tailB}) {
-    if (*list) (*list)->destroy();
-    *list = nullptr;
+    *list = KtDestroyUtil::destroy(*list);
   }
   for (Ref<KtQuadTree>* child :
        {&_northWestTree, &_northEastTree, &_southEastTree, &_southWestTree}) {
-    if (*child) (*child)->destroy();
-    *child = nullptr;
+    *child = KtDestroyUtil::destroy(*child);
   }
   _object = nullptr;
   _processingCallback = nullptr;

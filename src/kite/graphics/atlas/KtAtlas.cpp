@@ -1,12 +1,12 @@
 #include "kite/graphics/atlas/KtAtlas.h"
 
 #include <algorithm>
-#include <cstring>
 #include <utility>
 
 #include "kite/graphics/atlas/KtNode.h"
 #include "kite/math/KtPoint.h"
 #include "kite/math/KtRect.h"
+#include "kite/util/KtDestroyUtil.h"
 #include "vellum/core/Num.h"
 #include "vellum/core/Reflect.h"
 #include "vellum/display/BitmapData.h"
@@ -15,6 +15,7 @@ namespace kite::graphics::atlas {
 
 using kite::math::KtPoint;
 using kite::math::KtRect;
+using kite::util::KtDestroyUtil;
 using vellum::core::make;
 using vellum::core::Num;
 using vellum::core::Ref;
@@ -22,62 +23,7 @@ using vellum::display::BitmapData;
 
 namespace {
 
-// The image's pixels, alpha included, replace the destination's (a copy without alpha
-// merging), clipped to the destination.
-void copyImage(const BitmapData& src, BitmapData& dst, int32_t dx, int32_t dy) {
-  int32_t x0 = std::max(0, -dx), y0 = std::max(0, -dy);
-  int32_t x1 = std::min(src.width(), dst.width() - dx);
-  int32_t y1 = std::min(src.height(), dst.height() - dy);
-  if (x0 >= x1 || y0 >= y1) return;
-  const uint32_t* s = src.data();
-  uint32_t* d = dst.data();
-  const size_t sw = static_cast<size_t>(src.width()), dw = static_cast<size_t>(dst.width());
-  for (int32_t y = y0; y < y1; ++y) {
-    std::memcpy(d + static_cast<size_t>(y + dy) * dw + static_cast<size_t>(x0 + dx),
-                s + static_cast<size_t>(y) * sw + static_cast<size_t>(x0),
-                static_cast<size_t>(x1 - x0) * sizeof(uint32_t));
-  }
-  dst.touch();
-}
-
-// Straight-alpha source over destination, as an unsmoothed draw with no colour transform or
-// blend mode paints.
-uint32_t over(uint32_t s, uint32_t d) {
-  uint32_t sa = s >> 24;
-  if (sa == 255) return s;
-  if (sa == 0) return d;
-  uint32_t da = d >> 24;
-  if (da == 0) return s;
-  uint32_t wd = da * (255 - sa);     // destination weight, scaled by 255
-  uint32_t outA255 = sa * 255 + wd;  // result alpha, scaled by 255
-  uint32_t out = ((outA255 + 127) / 255) << 24;
-  for (int shift = 0; shift <= 16; shift += 8) {
-    uint32_t sc = (s >> shift) & 0xFF, dc = (d >> shift) & 0xFF;
-    uint32_t c = (sc * sa * 255 + dc * wd + outA255 / 2) / outA255;
-    out |= std::min<uint32_t>(c, 255) << shift;
-  }
-  return out;
-}
-
-// The image turned by 90 degrees clockwise, its top-left corner at (nx, ny): source pixel
-// (sx, sy) lands on (nx + height − 1 − sy, ny + sx), painted over what is there.
-void copyImageTurned(const BitmapData& src, BitmapData& dst, int32_t nx, int32_t ny) {
-  const int32_t sw = src.width(), sh = src.height();
-  const int32_t dw = dst.width(), dh = dst.height();
-  const uint32_t* s = src.data();
-  uint32_t* d = dst.data();
-  for (int32_t sy = 0; sy < sh; ++sy) {
-    int32_t tx = nx + sh - 1 - sy;
-    if (tx < 0 || tx >= dw) continue;
-    for (int32_t sx = 0; sx < sw; ++sx) {
-      int32_t ty = ny + sx;
-      if (ty < 0 || ty >= dh) continue;
-      uint32_t& px = d[static_cast<size_t>(ty) * static_cast<size_t>(dw) + static_cast<size_t>(tx)];
-      px = over(s[static_cast<size_t>(sy) * static_cast<size_t>(sw) + static_cast<size_t>(sx)], px);
-    }
-  }
-  dst.touch();
-}
+constexpr double PI = 3.141592653589793;
 
 int64_t area(KtNode& node) {
   return static_cast<int64_t>(node.get_width()) * node.get_height();
@@ -87,6 +33,8 @@ int64_t area(KtNode& node) {
 
 Ref<KtPoint> KtAtlas::defaultMinSize = make<KtPoint>(128.0, 128.0);
 Ref<KtPoint> KtAtlas::defaultMaxSize = make<KtPoint>(1024.0, 1024.0);
+vellum::geom::Matrix KtAtlas::matrix;
+vellum::geom::Point KtAtlas::point;
 
 void KtAtlas::init(const std::string& name_, bool powerOfTwo_, int32_t border_, bool rotate,
                    const Ref<KtPoint>& minSize, const Ref<KtPoint>& maxSize) {
@@ -140,8 +88,7 @@ int32_t KtAtlas::getNextPowerOfTwo(double number) {
 void KtAtlas::destroy() {
   deleteSubtree(root);
   root = nullptr;
-  if (_bitmapData) _bitmapData->dispose();
-  _bitmapData = nullptr;
+  _bitmapData = KtDestroyUtil::dispose(_bitmapData);
   nodes = nullptr;
 }
 
@@ -176,7 +123,7 @@ Ref<KtNode> KtAtlas::insertFirstNodeInRoot(const Ref<BitmapData>& bitmap, const 
     rw = getNextPowerOfTwo(static_cast<double>(rw));
     rh = getNextPowerOfTwo(static_cast<double>(rh));
   }
-  if (!fitsWidth(rw) || !fitsHeight(rh)) return nullptr;
+  if (!fits(rw, rh)) return nullptr;
   root->set_width(static_cast<int32_t>(rw));
   root->set_height(static_cast<int32_t>(rh));
   return divideNode(root, w, h, needToDivideHorizontally(root, w, h), bitmap, key, false);
@@ -275,9 +222,14 @@ Ref<KtNode> KtAtlas::divideNode(const Ref<KtNode>& node, int32_t w, int32_t h,
   if (key && bitmap) {
     expandBitmapData();
     if (rotated) {
-      copyImageTurned(*bitmap, *_bitmapData, image->get_x(), image->get_y());
+      // Turned by 90 degrees clockwise: image height wide, image width high.
+      matrix.identity();
+      matrix.rotate(PI * 0.5);
+      matrix.translate(bitmap->height() + image->get_x(), image->get_y());
+      _bitmapData->draw(*bitmap, &matrix);
     } else {
-      copyImage(*bitmap, *_bitmapData, image->get_x(), image->get_y());
+      point.setTo(image->get_x(), image->get_y());
+      _bitmapData->copyPixels(*bitmap, bitmap->rect(), point);
     }
     (*nodes)[*key] = image;
   }
@@ -310,10 +262,10 @@ Ref<KtNode> KtAtlas::expand(const Ref<BitmapData>& bitmap, const std::string& ke
       c->height = getNextPowerOfTwo(static_cast<double>(c->height));
     }
   }
-  auto fits = [this](const Candidate& c) { return fitsWidth(c.width) && fitsHeight(c.height); };
-  const bool rightFits = fits(right), bottomFits = fits(bottom);
-  const bool rightTurnedCounts = allowRotation && fits(rightTurned);
-  const bool bottomTurnedCounts = allowRotation && fits(bottomTurned);
+  auto within = [this](const Candidate& c) { return fits(c.width, c.height); };
+  const bool rightFits = within(right), bottomFits = within(bottom);
+  const bool rightTurnedCounts = allowRotation && within(rightTurned);
+  const bool bottomTurnedCounts = allowRotation && within(bottomTurned);
   if (!rightFits && !bottomFits && !rightTurnedCounts && !bottomTurnedCounts) return nullptr;
 
   const bool turnRight = rightTurnedCounts && (!rightFits || rightTurned.area() < right.area());
@@ -362,8 +314,9 @@ void KtAtlas::expandBitmapData() {
   if (_bitmapData && _bitmapData->width() == rw && _bitmapData->height() == rh) return;
   Ref<BitmapData> bitmap = make<BitmapData>(rw, rh, true, 0u);
   if (_bitmapData) {
-    copyImage(*_bitmapData, *bitmap, 0, 0);
-    _bitmapData->dispose();
+    point.setTo(0, 0);
+    bitmap->copyPixels(*_bitmapData, _bitmapData->rect(), point);
+    _bitmapData = KtDestroyUtil::dispose(_bitmapData);
   }
   set_bitmapData(bitmap);
 }
@@ -401,7 +354,7 @@ int32_t KtAtlas::set_width(int32_t value) {
   if (get_width() < value) {
     if (powerOfTwo) value = getNextPowerOfTwo(value);
     // The new strip on the right becomes the remainder beside the old tree.
-    if (fitsWidth(value) && root && root->get_width() < value) {
+    if (root && fits(value, root->get_height()) && root->get_width() < value) {
       expandRoot(value, root->get_height(), false);
     }
   }
@@ -416,7 +369,7 @@ int32_t KtAtlas::set_height(int32_t value) {
   if (get_height() < value) {
     if (powerOfTwo) value = getNextPowerOfTwo(value);
     // The new strip below becomes the root's second child.
-    if (fitsHeight(value) && root && root->get_height() < value) {
+    if (root && fits(root->get_width(), value) && root->get_height() < value) {
       expandRoot(root->get_width(), value, false);
     }
   }
@@ -460,7 +413,7 @@ bool KtAtlas::set_powerOfTwo(bool value) {
     powerOfTwo = true;
     return true;
   }
-  if (!fitsWidth(nw) || !fitsHeight(nh)) return false;
+  if (!fits(nw, nh)) return false;
   Ref<KtNode> old = root;
   root = makeNode(0, 0, nw, nh);
   if (old->left) {
@@ -477,6 +430,10 @@ bool KtAtlas::fitsWidth(int64_t width) const {
 
 bool KtAtlas::fitsHeight(int64_t height) const {
   return (maxHeight <= 0 || height <= maxHeight) && height <= BitmapData::MAX_DIMENSION;
+}
+
+bool KtAtlas::fits(int64_t width, int64_t height) const {
+  return fitsWidth(width) && fitsHeight(height) && width * height <= BitmapData::MAX_PIXELS;
 }
 
 Ref<KtNode> KtAtlas::makeNode(double x, double y, double width, double height, bool filled,

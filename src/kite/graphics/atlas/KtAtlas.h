@@ -8,6 +8,8 @@
 
 #include "kite/util/IKtDestroyable.h"
 #include "vellum/core/Object.h"
+#include "vellum/geom/Matrix.h"
+#include "vellum/geom/Point.h"
 
 namespace kite::math {
 class KtPoint;
@@ -25,8 +27,9 @@ class KtNode;
 // named by its key, with `border` empty pixels kept to its right and below. The image's pixels
 // are copied in when it is placed, so the caller may free its own bitmap right after.
 //
-// A maximum of 0 or less means no limit of its own; the platform's largest bitmap side still
-// bounds the atlas, so an image that would need more is refused like one beyond the maximum.
+// A maximum of 0 or less means no limit of its own; the platform's largest bitmap (its side
+// and its pixel count) still bounds the atlas, so an image that would need more is refused
+// like one beyond the maximum.
 class KtAtlas : public vellum::core::Object, public kite::util::IKtDestroyable {
   VELLUM_CLASS(KtAtlas)
 
@@ -35,6 +38,9 @@ class KtAtlas : public vellum::core::Object, public kite::util::IKtDestroyable {
 
   static vellum::core::Ref<kite::math::KtPoint> defaultMinSize;
   static vellum::core::Ref<kite::math::KtPoint> defaultMaxSize;
+  // Scratch transform and destination of the pixel copies, shared by all atlases.
+  static vellum::geom::Matrix matrix;
+  static vellum::geom::Point point;
 
   // Missing sizes take the defaults; a maximum not above the minimum falls back to the
   // minimum, and a minimum above the maximum in force stays at the default.
@@ -131,6 +137,8 @@ class KtAtlas : public vellum::core::Object, public kite::util::IKtDestroyable {
  private:
   bool fitsWidth(int64_t width) const;
   bool fitsHeight(int64_t height) const;
+  // Within the limits and within the platform's largest bitmap.
+  bool fits(int64_t width, int64_t height) const;
   vellum::core::Ref<KtNode> makeNode(double x, double y, double width, double height,
                                      bool filled = false, const std::string& key = "",
                                      bool rotated = false);

@@ -290,6 +290,9 @@ TEST(KtAtlas, UnlimitedAtlasStopsAtTheLargestBitmap) {
   EXPECT_EQ(atlas->get_width(), BitmapData::MAX_DIMENSION);
   EXPECT_EQ(atlas->get_height(), 128 + 301);
   EXPECT_EQ(atlas->get_bitmapData()->height(), 128 + 301);
+  // 16384 × 8430 would pass the platform's pixel count.
+  EXPECT_EQ(atlas->addNode(image(20, 8000), "deep"), nullptr);
+  EXPECT_EQ(atlas->get_height(), 128 + 301);
 }
 
 TEST(KtAtlas, ClearAndDestroy) {

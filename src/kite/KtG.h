@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "vellum/core/Callable.h"
 #include "vellum/core/Ref.h"
 
 namespace kite::math {
@@ -23,7 +24,9 @@ class WatchFrontEnd;
 
 namespace kite {
 
+class KtBasic;
 class KtCamera;
+class KtObject;
 
 // The engine's global hub: statics only, never instantiated. Its static initialisation runs
 // at program start in declaration order and creates the front ends, the signals last (so no
@@ -56,6 +59,35 @@ class KtG {
   static vellum::core::Ref<kite::system::frontEnds::WatchFrontEnd> watch;
   static vellum::core::Ref<kite::system::frontEnds::DebuggerFrontEnd> debugger;
   static vellum::core::Ref<kite::system::frontEnds::SignalFrontEnd> signals;
+
+  // ---- Overlap queries -------------------------------------------------------------------
+  // They test objects or whole groups against each other over worldBounds through the quad
+  // tree and hand every overlapping pair to the callbacks. A query must not be started from
+  // one of its own callbacks (the quad tree's walk state is shared); that raises the system
+  // error.
+
+  using OverlapNotify = vellum::core::Callable<void(const vellum::core::Ref<KtObject>&,
+                                                    const vellum::core::Ref<KtObject>&)>;
+  using OverlapProcess = vellum::core::Callable<bool(const vellum::core::Ref<KtObject>&,
+                                                     const vellum::core::Ref<KtObject>&)>;
+
+  // Subdivisions of the quad tree of the overlap queries; at least 1.
+  static int32_t worldDivisions;
+
+  // Tests every object of the first (the current state when none) against every object of
+  // the second, or against itself when the second is none or the same. A pair counts when the
+  // process callback accepts it (every pair when there is none) and then reaches the notify
+  // callback. True when any pair counted. Raises the system error when worldDivisions is
+  // below 1.
+  static bool overlap(const vellum::core::Ref<KtBasic>& objectOrGroup1 = nullptr,
+                      const vellum::core::Ref<KtBasic>& objectOrGroup2 = nullptr,
+                      const OverlapNotify& notifyCallback = nullptr,
+                      const OverlapProcess& processCallback = nullptr);
+  // overlap with KtObject::separate as the process callback: overlapping solid objects are
+  // pushed apart, and only pairs that were moved count.
+  static bool collide(const vellum::core::Ref<KtBasic>& objectOrGroup1 = nullptr,
+                      const vellum::core::Ref<KtBasic>& objectOrGroup2 = nullptr,
+                      const OverlapNotify& notifyCallback = nullptr);
 
   // The bitmap cache.
   static vellum::core::Ref<kite::system::frontEnds::BitmapFrontEnd> bitmap;

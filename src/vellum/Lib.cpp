@@ -2,6 +2,7 @@
 
 #include <chrono>
 
+#include "vellum/display/Application.h"
 #include "vellum/display/Sprite.h"
 #include "vellum/display/Stage.h"
 
@@ -12,7 +13,7 @@ namespace {
 struct LibState {
   core::Ref<display::Stage> stage;
   core::Ref<display::Sprite> current;
-  core::Ref<core::Object> application;
+  core::Ref<display::Application> application;
   core::Callable<int64_t()> timerSource;
 };
 
@@ -52,6 +53,7 @@ void Lib::reset() {
   auto& s = state();
   s.current = nullptr;
   s.stage = nullptr;
+  s.application = nullptr;
 }
 
 int32_t Lib::getTimer() {
@@ -64,11 +66,11 @@ void Lib::setTimerSource(core::Callable<int64_t()> source) {
   state().timerSource = std::move(source);
 }
 
-core::Ref<core::Object> Lib::get_application() {
+core::Ref<display::Application> Lib::get_application() {
   return state().application;
 }
 
-void Lib::set_application(const core::Ref<core::Object>& app) {
+void Lib::set_application(const core::Ref<display::Application>& app) {
   state().application = app;
 }
 

@@ -6,6 +6,7 @@
 #include "vellum/core/Object.h"
 
 namespace vellum::display {
+class Application;
 class Sprite;
 class Stage;
 }  // namespace vellum::display
@@ -19,7 +20,8 @@ class Lib {
   // The root display object, a child of the stage; both are made on first use.
   static core::Ref<display::Sprite> get_current();
   static core::Ref<display::Stage> get_stage();
-  // Drops the stage and the root; the next get_current makes new ones (tests, restarts).
+  // Drops the stage, the root and the application; the next get_current makes new ones
+  // (tests, restarts).
   static void reset();
 
   // Milliseconds since the process started, as a 32-bit integer that wraps: an elapsed time is
@@ -28,9 +30,10 @@ class Lib {
   // Replaces the clock (milliseconds, any origin); null restores the system's steady clock.
   static void setTimerSource(core::Callable<int64_t()> source);
 
-  // The application object the window code installs; null until then.
-  static core::Ref<core::Object> get_application();
-  static void set_application(const core::Ref<core::Object>& app);
+  // The running application with its configuration and windows; Application::create
+  // installs itself. Null until then.
+  static core::Ref<display::Application> get_application();
+  static void set_application(const core::Ref<display::Application>& app);
 };
 
 }  // namespace vellum

@@ -116,6 +116,8 @@ class DisplayObject : public events::EventDispatcher {
   // What this object covers in its content space: the scroll rectangle when it has one, else
   // its own drawing and its children's; none when it covers nothing.
   std::optional<geom::Rectangle> localBounds() const;
+  // What this object draws itself, without its children, in its content space (hit tests).
+  std::optional<geom::Rectangle> ownBounds() const { return drawnBounds(); }
 
   static constexpr const char* INSTANCE_PREFIX = "instance";
 
@@ -143,7 +145,7 @@ class DisplayObject : public events::EventDispatcher {
   geom::ColorTransform _colorTransform;
   bool _visible = true;
   std::string _name;
-  BlendMode _blendMode = BlendMode::NORMAL;
+  BlendMode _blendMode = BlendMode::Normal;
   core::Ref<filters::FilterList> _filters;
   std::optional<geom::Rectangle> _scrollRect;
   core::Ref<geom::Transform> _transform;

@@ -37,7 +37,7 @@ class CacheTest : public testing::Test {
   static void emptyCache() {
     auto& cache = *KtG::bitmap;
     std::vector<std::string> keys;
-    for (const auto& entry : cache._cache) keys.push_back(entry.first);
+    for (const auto& entry : *cache._cache) keys.push_back(entry.first);
     for (const auto& key : keys) cache.removeByKey(key);
     cache._whitePixel = nullptr;
   }

@@ -107,12 +107,12 @@ TEST_F(KtGraphicTest, AnAssetIsLoadedOnceUnlessUnique) {
 }
 
 TEST_F(KtGraphicTest, AnUncachedAssetGraphicHasNoKey) {
-  size_t before = KtG::bitmap->_cache.size();
+  size_t before = KtG::bitmap->_cache->size();
   auto g = KtGraphic::fromAssetKey("img:assets/hero.png", false, std::string("mine"), false);
   ASSERT_TRUE(g);
   EXPECT_FALSE(g->key);
   EXPECT_FALSE(g->assetsKey);
-  EXPECT_EQ(KtG::bitmap->_cache.size(), before);
+  EXPECT_EQ(KtG::bitmap->_cache->size(), before);
 }
 
 TEST_F(KtGraphicTest, ABitmapClassIsMadeWithZeroSizeAndCachedByItsName) {
@@ -288,16 +288,20 @@ TEST_F(KtGraphicTest, ReloadingTakesTheNewPixelsOfTheAsset) {
   auto g = KtGraphic::fromAssetKey("img:assets/hero.png");
   auto frame = g->get_imageFrame()->get_frame();
   writePng("assets/hero.png", make<BitmapData>(6, 5, true, 0xFF0000FFu));
-  KtG::bitmap->onAssetsReload();
+  KtG::bitmap->onAssetsReload(*make<vellum::events::Event>("change"));
   EXPECT_EQ(g->bitmap->getPixel32(2, 2), 0xFF0000FFu);
   EXPECT_EQ(frame->paint()->getPixel32(2, 2), 0xFF0000FFu);
-  // A library's change event reaches the cache through the registry.
-  int changes = 0;
-  vellum::events::Listener counter = [&](vellum::events::Event&) { ++changes; };
-  vellum::Assets::addEventListener("change", counter);
+}
+
+TEST_F(KtGraphicTest, ALibraryChangeReachesTheCacheThroughTheChangeEvent) {
+  auto g = KtGraphic::fromAssetKey("img:assets/hero.png");
+  auto reload = vellum::events::Listener::bind(
+      KtG::bitmap, &kite::system::frontEnds::BitmapFrontEnd::onAssetsReload);
+  vellum::Assets::addEventListener("change", reload);
   vellum::Assets::cache().setBitmapData("x", coordinateBitmap(1, 1));
+  writePng("assets/hero.png", make<BitmapData>(6, 5, true, 0xFF00FF00u));
   _library->dispatchChange();
-  EXPECT_EQ(changes, 1);
+  EXPECT_EQ(g->bitmap->getPixel32(1, 1), 0xFF00FF00u);
   EXPECT_FALSE(vellum::Assets::cache().hasBitmapData("x"));
-  vellum::Assets::removeEventListener("change", counter);
+  vellum::Assets::removeEventListener("change", reload);
 }

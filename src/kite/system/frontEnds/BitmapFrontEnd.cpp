@@ -24,12 +24,13 @@ void BitmapFrontEnd::init() {
 
 std::vector<std::string> BitmapFrontEnd::keys() const {
   std::vector<std::string> result;
-  result.reserve(_cache.size());
-  for (const auto& entry : _cache) result.push_back(entry.first);
+  if (!_cache) return result;
+  result.reserve(_cache->size());
+  for (const auto& entry : *_cache) result.push_back(entry.first);
   return result;
 }
 
-void BitmapFrontEnd::onAssetsReload(vellum::events::Event*) {
+void BitmapFrontEnd::onAssetsReload(vellum::events::Event&) {
   for (const auto& k : keys()) {
     auto graphic = get(k);
     if (graphic && graphic->get_canBeDumped()) graphic->onAssetsReload();
@@ -58,8 +59,9 @@ void BitmapFrontEnd::undumpCache() {
 }
 
 bool BitmapFrontEnd::checkCache(const std::string& key) const {
-  auto it = _cache.find(key);
-  return it != _cache.end() && it->second;
+  if (!_cache) return false;
+  auto it = _cache->find(key);
+  return it != _cache->end() && it->second;
 }
 
 Ref<KtGraphic> BitmapFrontEnd::create(int32_t width, int32_t height, uint32_t color, bool unique,
@@ -75,13 +77,15 @@ Ref<KtGraphic> BitmapFrontEnd::add(const KtGraphicAsset& source, bool unique, co
 }
 
 Ref<KtGraphic> BitmapFrontEnd::addGraphic(const Ref<KtGraphic>& graphic) {
-  if (graphic && graphic->key && !checkCache(*graphic->key)) _cache[*graphic->key] = graphic;
+  if (!_cache) _cache = std::make_unique<Cache>();
+  if (graphic && graphic->key && !checkCache(*graphic->key)) (*_cache)[*graphic->key] = graphic;
   return graphic;
 }
 
 Ref<KtGraphic> BitmapFrontEnd::get(const std::string& key) const {
-  auto it = _cache.find(key);
-  return it == _cache.end() ? nullptr : it->second;
+  if (!_cache) return nullptr;
+  auto it = _cache->find(key);
+  return it == _cache->end() ? nullptr : it->second;
 }
 
 BitmapFrontEnd::Key BitmapFrontEnd::findKeyForBitmap(const Ref<BitmapData>& bitmap) const {
@@ -134,12 +138,12 @@ void BitmapFrontEnd::remove(const Ref<KtGraphic>& graphic) {
 }
 
 void BitmapFrontEnd::removeByKey(const Key& key) {
-  if (!key) return;
-  auto it = _cache.find(*key);
-  if (it == _cache.end()) return;
+  if (!key || !_cache) return;
+  auto it = _cache->find(*key);
+  if (it == _cache->end()) return;
   Ref<KtGraphic> graphic = it->second;
   vellum::Assets::cache().removeBitmapData(*key);
-  _cache.erase(*key);
+  _cache->erase(*key);
   if (graphic) graphic->destroy();
 }
 
@@ -148,6 +152,7 @@ void BitmapFrontEnd::removeIfNoUse(const Ref<KtGraphic>& graphic) {
 }
 
 void BitmapFrontEnd::clearCache() {
+  if (!_cache) _cache = std::make_unique<Cache>();
   for (const auto& k : keys()) {
     auto graphic = get(k);
     if (graphic && !graphic->persist) removeByKey(k);

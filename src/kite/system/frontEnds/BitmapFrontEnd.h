@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <unordered_map>
@@ -48,9 +49,9 @@ class BitmapFrontEnd : public vellum::core::Object {
 
   void init();
 
-  // Calls onAssetsReload of every graphic that can be loaded again; the event is not read.
-  virtual void onAssetsReload(vellum::events::Event* event = nullptr);
-  void onAssetsReload(vellum::events::Event& event) { onAssetsReload(&event); }
+  // Calls onAssetsReload of every graphic that can be loaded again; the event (the asset
+  // library's "change") is not read.
+  virtual void onAssetsReload(vellum::events::Event& event);
   virtual void onContext();
   virtual void dumpCache();
   virtual void undumpCache();
@@ -99,8 +100,9 @@ class BitmapFrontEnd : public vellum::core::Object {
   // A frame over a persistent 10 by 10 opaque white graphic, made on first read.
   virtual vellum::core::Ref<kite::graphics::frames::KtFrame> get_whitePixel();
 
-  // The map itself, for callers that move a graphic to another key without destroying it.
-  Cache _cache;
+  // The map itself, for callers that move a graphic to another key without destroying it;
+  // made by the constructor.
+  std::unique_ptr<Cache> _cache;
   vellum::core::Ref<kite::graphics::frames::KtFrame> _whitePixel;
 
  private:

@@ -131,11 +131,11 @@ TEST_F(BitmapFrontEndTest, ClearUnusedAndRemoveIfNoUse) {
 
 TEST_F(BitmapFrontEndTest, TheWhitePixelIsPersistentAndTenByTen) {
   auto& cache = *KtG::bitmap;
-  size_t before = cache._cache.size();
+  size_t before = cache._cache->size();
   auto white = cache.get_whitePixel();
   ASSERT_TRUE(white);
   EXPECT_EQ(cache.get_whitePixel(), white);
-  EXPECT_EQ(cache._cache.size(), before + 1);
+  EXPECT_EQ(cache._cache->size(), before + 1);
   auto g = white->get_parent();
   EXPECT_EQ(*g->key, "whitePixels");
   EXPECT_TRUE(g->persist);

@@ -10,6 +10,8 @@ bool AssetLibrary::exists(const std::string&, const std::string&) {
   return false;
 }
 
+void AssetLibrary::checkId(const std::string&) const {}
+
 std::optional<std::vector<uint8_t>> AssetLibrary::getBytes(const std::string&) {
   return std::nullopt;
 }

@@ -20,6 +20,9 @@ class AssetLibrary : public vellum::core::Object {
   using ChangeListener = vellum::core::Callable<void()>;
 
   virtual bool exists(const std::string& id, const std::string& type = std::string());
+  // Raises the system error for an id the library refuses to look up (one that could lead
+  // outside its assets); nothing for any other id.
+  virtual void checkId(const std::string& id) const;
   // The asset's bytes, or none when there is no such asset.
   virtual std::optional<std::vector<uint8_t>> getBytes(const std::string& id);
   // The bytes read as UTF-8 text.

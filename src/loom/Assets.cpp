@@ -78,6 +78,11 @@ bool Assets::exists(const std::string& id, const std::string& type) {
   return library && library->exists(symbol, type);
 }
 
+void Assets::checkId(const std::string& id) {
+  std::string symbol;
+  if (auto library = libraryOf(id, symbol)) library->checkId(symbol);
+}
+
 std::optional<std::vector<uint8_t>> Assets::getBytes(const std::string& id) {
   std::string symbol;
   auto library = libraryOf(id, symbol);

@@ -27,6 +27,8 @@ class Assets {
   static vellum::core::Ref<AssetLibrary> getLibrary(const std::string& name);
 
   static bool exists(const std::string& id, const std::string& type = std::string());
+  // Raises the system error when the id's library refuses the id.
+  static void checkId(const std::string& id);
   static std::optional<std::vector<uint8_t>> getBytes(const std::string& id);
   static std::optional<std::string> getText(const std::string& id);
   // The ids of the default library's assets of a type.

@@ -22,6 +22,7 @@ class FolderAssetLibrary : public AssetLibrary {
 
   // False for ids that cannot name an asset here (a description text passed as an id, say).
   bool exists(const std::string& id, const std::string& type = std::string()) override;
+  void checkId(const std::string& id) const override { resolve(id); }
   // Raises the system error for a refused id or an unreadable file; none when it is missing.
   std::optional<std::vector<uint8_t>> getBytes(const std::string& id) override;
   std::vector<std::string> list(const std::string& type = std::string()) override;

@@ -54,6 +54,7 @@ std::optional<std::vector<uint8_t>> Assets::getBytes(const std::string& id) {
 
 Ref<BitmapData> Assets::getBitmapData(const std::string& id, bool useCache) {
   listenToRegistry();
+  loom::Assets::checkId(id);
   AssetCache& c = cache();
   if (useCache && c.enabled) {
     // A cached bitmap that was disposed is loaded again rather than handed out empty.

@@ -30,8 +30,8 @@ class Assets {
   static std::optional<std::string> getText(const std::string& id);
   static std::optional<std::vector<uint8_t>> getBytes(const std::string& id);
   // The decoded image (PNG or JPEG), or none when the id has no image. With the cache, one
-  // shared bitmap per id; without, a new bitmap on every call. Bad image data raises the
-  // system error naming the id.
+  // shared bitmap per id; without, a new bitmap on every call. A refused id and bad image
+  // data raise the system error naming the id.
   static core::Ref<display::BitmapData> getBitmapData(const std::string& id, bool useCache = true);
   static std::vector<std::string> list(const std::string& type = std::string());
 

@@ -76,6 +76,7 @@ TEST_F(AssetsTest, MissingOrBrokenImages) {
         << e.message();
   }
   EXPECT_THROW(Assets::getText("t:assets/../secret"), vellum::core::Error);
+  EXPECT_THROW(Assets::getBitmapData("t:/etc/hosts.png"), vellum::core::Error);
   EXPECT_EQ(*Assets::getText("t:assets/note.txt"), "hello");
   EXPECT_TRUE(Assets::exists("t:assets/note.txt", "TEXT"));
   EXPECT_FALSE(Assets::exists("t:assets/note.txt", "IMAGE"));

@@ -37,8 +37,8 @@ kite::system::frontEnds::BitmapFrontEnd& cache() {
   return *KtG::bitmap;
 }
 
+// None for a missing asset; an id that could lead outside the assets raises.
 Ref<BitmapData> loadAsset(const std::string& id) {
-  if (!vellum::Assets::exists(id)) return nullptr;
   return vellum::Assets::getBitmapData(id, false);
 }
 

@@ -104,6 +104,13 @@ TEST_F(KtGraphicTest, AnAssetIsLoadedOnceUnlessUnique) {
 
   EXPECT_EQ(KtGraphic::fromAssetKey("img:assets/missing.png"), nullptr);
   EXPECT_FALSE(KtG::bitmap->checkCache("img:assets/missing.png"));
+  // An id that could leave the asset folders is refused, not looked up.
+  try {
+    KtG::bitmap->add(std::string("img:assets/../../hero.png"));
+    FAIL();
+  } catch (const vellum::core::Error& e) {
+    EXPECT_EQ(e.message(), "Asset id \"assets/../../hero.png\" is refused: it holds a \"..\" step");
+  }
 }
 
 TEST_F(KtGraphicTest, AnUncachedAssetGraphicHasNoKey) {

@@ -49,7 +49,15 @@ bool beginReading(const KtGraphicAsset& source, const std::optional<std::string>
   if (!description) return result = nullptr, true;
   reading.frames = make<KtAtlasFrames>(graphic);
   result = reading.frames;
-  if (vellum::Assets::exists(*description)) {
+  // Most descriptions are texts, not ids; one that the asset library refuses as an id (an
+  // XML text naming "../sheet.png", say) is a text too.
+  bool isAsset = false;
+  try {
+    isAsset = vellum::Assets::exists(*description);
+  } catch (const Error&) {
+    isAsset = false;
+  }
+  if (isAsset) {
     reading.text = vellum::Assets::getText(*description).value_or("");
     reading.label = std::string(format) + " atlas \"" + *description + "\"";
   } else {

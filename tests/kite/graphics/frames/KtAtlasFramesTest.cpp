@@ -107,6 +107,14 @@ TEST_F(KtAtlasFramesTest, SparrowFrames) {
   EXPECT_EQ(turned->getPixel32(39, 29), coordinate(32, 39));
 }
 
+TEST_F(KtAtlasFramesTest, ATextThatIsNoAssetIdIsTheDescription) {
+  auto atlas = KtAtlasFrames::fromSparrow(
+      sheet(), std::string("<TextureAtlas imagePath=\"../images/sheet.png\">"
+                           "<SubTexture name=\"a\" x=\"0\" y=\"0\" width=\"4\" height=\"4\"/>"
+                           "</TextureAtlas>"));
+  EXPECT_EQ(names(atlas), std::vector<std::string>{"a"});
+}
+
 TEST_F(KtAtlasFramesTest, AGraphicIsReadOnce) {
   auto g = sheet();
   auto atlas = KtAtlasFrames::fromSparrow(g, std::string("test:fixtures/sparrow.xml"));

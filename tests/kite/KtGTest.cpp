@@ -54,7 +54,7 @@ TEST(KtG, FrontEndsAtStart) {
                     s.gameStarted.get(), s.preUpdate.get(), s.postUpdate.get(), s.preDraw.get(),
                     s.postDraw.get(), s.focusGained.get(), s.focusLost.get()}) {
     ASSERT_NE(sig, nullptr);
-    EXPECT_TRUE(sig->handlers.empty());
+    EXPECT_TRUE(sig->handlers->empty());
   }
   ASSERT_NE(s.preStateCreate, nullptr);
   ASSERT_NE(s.gameResized, nullptr);
@@ -72,5 +72,5 @@ TEST(KtG, SignalsCarryTheirArguments) {
   KtG::signals->gameResized->remove(listener);
   EXPECT_EQ(w, 800);
   EXPECT_EQ(h, 600);
-  EXPECT_TRUE(KtG::signals->gameResized->handlers.empty());
+  EXPECT_TRUE(KtG::signals->gameResized->handlers->empty());
 }

@@ -1,8 +1,11 @@
 #pragma once
 
 #include <algorithm>
+#include <memory>
 #include <vector>
 
+#include "kite/util/IKtSignal.h"
+#include "kite/util/KtDestroyUtil.h"
 #include "kite/util/KtSignalHandler.h"
 #include "vellum/core/Error.h"
 #include "vellum/core/Object.h"
@@ -12,59 +15,75 @@ namespace kite::util {
 // The listener list of a signal and every operation but the dispatch. Listeners are called
 // in order of registration; removals asked for during a dispatch are recorded and applied
 // when the walk has ended, so they never disturb it. Listeners may also be added during a
-// dispatch: they are appended and called by that same dispatch.
+// dispatch: they are appended and called by that same dispatch. Listeners are compared as
+// Callables: a method bound again to the same object is the same listener.
 template <typename... Args>
-class KtBaseSignal : public vellum::core::Object, public IKtDestroyable {
+class KtBaseSignal : public vellum::core::Object, public IKtSignal<Args...> {
  public:
   using Listener = vellum::core::Callable<void(Args...)>;
   using Handler = KtSignalHandler<Args...>;
+  using HandlerList = std::vector<vellum::core::Ref<Handler>>;
 
-  // For every dispatch. A null listener, or one already added, changes nothing.
-  virtual void add(const Listener& listener) {
+  KtBaseSignal() = default;
+  // The signal's dispatch is bound to this very object.
+  KtBaseSignal(const KtBaseSignal&) = delete;
+  KtBaseSignal& operator=(const KtBaseSignal&) = delete;
+
+  // This signal's own dispatch bound to it (weakly when the signal is shared); owners
+  // dispatch by calling it. Set when the signal is made.
+  Listener dispatch;
+  // At most one handler per listener, in order of registration. Null after destroy.
+  vellum::core::Ref<HandlerList> handlers = std::make_shared<HandlerList>();
+  // Handlers whose removal was asked for during a dispatch; empty between dispatches.
+  vellum::core::Ref<HandlerList> pendingRemove = std::make_shared<HandlerList>();
+
+  const Listener& get_dispatch() const override { return dispatch; }
+
+  // For every dispatch. A null listener, or one already added, changes nothing; one added
+  // with addOnce raises the system error.
+  void add(const Listener& listener) override {
     if (listener) registerListener(listener, false);
   }
-  // For the next dispatch only.
-  virtual void addOnce(const Listener& listener) {
+  // For the next dispatch only. The reverse of add as to errors.
+  void addOnce(const Listener& listener) override {
     if (listener) registerListener(listener, true);
   }
-  virtual void remove(const Listener& listener) {
+  // At once outside a dispatch; recorded during one.
+  void remove(const Listener& listener) override {
     if (!listener) return;
     auto handler = getHandler(listener);
     if (!handler) return;
     if (_dispatching > 0) {
-      pendingRemove.push_back(handler);
+      pendingRemove->push_back(handler);
       return;
     }
-    auto it = std::find(handlers.begin(), handlers.end(), handler);
-    if (it != handlers.end()) handlers.erase(it);
+    auto it = std::find(handlers->begin(), handlers->end(), handler);
+    if (it != handlers->end()) handlers->erase(it);
     handler->destroy();
   }
   // True also for a listener whose removal is only recorded.
-  virtual bool has(const Listener& listener) const {
+  bool has(const Listener& listener) const override {
     return listener && getHandler(listener) != nullptr;
   }
-  // At once, also during a dispatch, which then ends after the running listener.
-  virtual void removeAll() {
-    auto old = std::move(handlers);
-    handlers.clear();
-    for (auto& h : old) h->destroy();
-  }
+  // At once, also during a dispatch, which then ends after the running listener. The list
+  // object stays; recorded removals are left alone.
+  void removeAll() override { KtDestroyUtil::destroyArray(handlers); }
+  // The signal takes no further calls: its lists are gone. Safe twice, and from inside one
+  // of its own listeners.
   void destroy() override {
     removeAll();
-    pendingRemove.clear();
+    handlers = nullptr;
+    pendingRemove = nullptr;
   }
 
   bool get_processingListeners() const { return _dispatching > 0; }
 
-  std::vector<std::shared_ptr<Handler>> handlers;
-  std::vector<std::shared_ptr<Handler>> pendingRemove;
-
- protected:
-  virtual std::shared_ptr<Handler> registerListener(const Listener& listener, bool isOnce) {
+  // The shared part of add and addOnce: the handler of the listener, made when it has none.
+  virtual vellum::core::Ref<Handler> registerListener(const Listener& listener, bool isOnce) {
     auto handler = getHandler(listener);
     if (!handler) {
       handler = std::make_shared<Handler>(listener, isOnce);
-      handlers.push_back(handler);
+      handlers->push_back(handler);
       return handler;
     }
     if (handler->dispatchOnce != isOnce)
@@ -74,8 +93,9 @@ class KtBaseSignal : public vellum::core::Object, public IKtDestroyable {
     return handler;
   }
 
-  virtual std::shared_ptr<Handler> getHandler(const Listener& listener) const {
-    for (const auto& h : handlers) {
+  // The first handler whose listener equals the given one, or none.
+  virtual vellum::core::Ref<Handler> getHandler(const Listener& listener) const {
+    for (const auto& h : *handlers) {
       if (!h->listener) {
         if (!listener) return h;
       } else if (listener && *h->listener == listener) {
@@ -85,11 +105,16 @@ class KtBaseSignal : public vellum::core::Object, public IKtDestroyable {
     return nullptr;
   }
 
-  // The walk shared by every dispatch. Nested dispatches keep removals recorded until the
-  // outermost one has ended. An exception from a listener leaves the walk at once; its
-  // recorded removals wait for the next dispatch that completes.
+ protected:
+  // The walk shared by every dispatch, over the list held when it starts (removeAll empties
+  // that list in place, which ends the walk). Nested dispatches keep removals recorded until
+  // the outermost one has ended. An exception from a listener leaves the walk at once; its
+  // recorded removals wait for the next dispatch that completes, while removals outside a
+  // dispatch apply at once again.
   void dispatchToAll(Args... args) {
-    auto keep = weak_from_this().lock();  // a listener may drop the signal's last owner
+    auto keep = this->weak_from_this().lock();  // a listener may drop the signal's last owner
+    vellum::core::Ref<HandlerList> list = handlers;
+    if (!list) throw vellum::core::NullReferenceError();  // dispatched after destroy
     struct Depth {
       int& n;
       explicit Depth(int& d) : n(d) { ++n; }
@@ -97,21 +122,21 @@ class KtBaseSignal : public vellum::core::Object, public IKtDestroyable {
     };
     {
       Depth depth(_dispatching);
-      for (size_t i = 0; i < handlers.size(); ++i) {
-        auto handler = handlers[i];
+      for (size_t i = 0; i < list->size(); ++i) {
+        auto handler = (*list)[i];
         auto listener = handler->listener;
-        if (!listener) continue;
-        (*listener)(args...);
+        if (listener) (*listener)(args...);
         auto now = handler->listener;
         if (handler->dispatchOnce && now) remove(*now);
       }
     }
     if (_dispatching > 0) return;
-    for (size_t i = 0; i < pendingRemove.size(); ++i) {
-      auto recorded = pendingRemove[i]->listener;
+    // A listener may have destroyed the signal: then nothing is left to apply.
+    for (size_t i = 0; pendingRemove && i < pendingRemove->size(); ++i) {
+      auto recorded = (*pendingRemove)[i]->listener;
       if (recorded) remove(*recorded);
     }
-    if (!pendingRemove.empty()) pendingRemove.clear();
+    if (pendingRemove && !pendingRemove->empty()) pendingRemove->clear();
   }
 
   int _dispatching = 0;

@@ -7,7 +7,9 @@ namespace kite::util {
 // A signal whose dispatch passes no argument.
 class KtSignal0 : public KtBaseSignal<> {
  public:
-  void dispatch() { dispatchToAll(); }
+  void init() { dispatch = Listener::bind(this, &KtSignal0::dispatch0); }
+
+  virtual void dispatch0() { dispatchToAll(); }
 };
 
 }  // namespace kite::util

@@ -17,8 +17,10 @@ class KtSignalHandler : public IKtDestroyable {
       : listener(std::make_shared<Listener>(std::move(l))), dispatchOnce(once) {}
 
   // Shared, so a dispatch keeps the listener alive while it runs even when it removes
-  // itself (a closure must not be freed in the middle of its own call).
+  // itself (a closure must not be freed in the middle of its own call). Null once the
+  // handler is destroyed.
   std::shared_ptr<Listener> listener;
+  // Registered by addOnce: removed after the first dispatch that calls it.
   bool dispatchOnce;
 
   void destroy() override { listener.reset(); }

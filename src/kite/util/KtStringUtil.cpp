@@ -77,12 +77,12 @@ std::string simplify(const std::string& name, bool simple) {
 
 std::string KtStringUtil::getDebugString(const std::vector<Ref<LabelValuePair>>& pairs) {
   if (pairs.empty()) return "()";
-  int32_t precision = debugPrecision();
   std::string output = "(";
   for (const auto& pair : pairs) {
     output += pair->label;
     output += ": ";
-    output += valueText(pair->value, precision);
+    // Read for every pair: an object's own text may change it.
+    output += valueText(pair->value, debugPrecision());
     output += " | ";
     pair->put();
   }

@@ -8,14 +8,19 @@ using vellum::core::Ref;
 
 Ref<LabelValuePair> LabelValuePair::weak(std::string label, vellum::core::Dynamic value) {
   Ref<LabelValuePair> pair = _pool().get();
-  pair->label = std::move(label);
-  pair->value = std::move(value);
+  pair->create(std::move(label), std::move(value));
   return pair;
 }
 
 KtPool<LabelValuePair>& LabelValuePair::_pool() {
   static KtPool<LabelValuePair> pool;
   return pool;
+}
+
+Ref<LabelValuePair> LabelValuePair::create(std::string newLabel, vellum::core::Dynamic newValue) {
+  label = std::move(newLabel);
+  value = std::move(newValue);
+  return self<LabelValuePair>();
 }
 
 void LabelValuePair::put() {
@@ -30,5 +35,9 @@ void LabelValuePair::destroy() {
 }  // namespace kite::util
 
 VELLUM_DEFINE_CLASS(kite::util::LabelValuePair, "kite.util.LabelValuePair", vellum::core::Object) {
-  c.field("label", &LabelValuePair::label).field("value", &LabelValuePair::value).constructor();
+  c.field("label", &LabelValuePair::label)
+      .field("value", &LabelValuePair::value)
+      .method("put", &LabelValuePair::put)
+      .method("destroy", &LabelValuePair::destroy)
+      .constructor();
 }

@@ -18,11 +18,16 @@ class LabelValuePair : public vellum::core::Object, public IKtDestroyable {
   static vellum::core::Ref<LabelValuePair> weak(std::string label, vellum::core::Dynamic value);
   static KtPool<LabelValuePair>& _pool();
 
+  // The field's name as printed; empty while the pair is not in use.
   std::string label;
+  // Null while the pair is not in use.
   vellum::core::Dynamic value;
 
+  // Sets both; returns the pair.
+  virtual vellum::core::Ref<LabelValuePair> create(std::string label, vellum::core::Dynamic value);
   // Back to the pool through its searching put, once however often it is called.
-  void put();
+  virtual void put();
+  // Empties the pair.
   void destroy() override;
 };
 

@@ -5,6 +5,9 @@
 #include "kite/util/KtSignal0.h"
 #include "kite/util/KtSignal1.h"
 #include "kite/util/KtSignal2.h"
+#include "kite/util/KtSignal3.h"
+#include "kite/util/KtSignal4.h"
+#include "kite/util/KtTypedSignal.h"
 #include "vellum/core/Error.h"
 
 using kite::util::KtSignal0;
@@ -42,7 +45,7 @@ TEST_F(KtSignalTest, ListenersRunInOrderAndOnceEach) {
   signal->add(a);  // already there
   signal->dispatch();
   EXPECT_EQ(log, "ab");
-  EXPECT_EQ(signal->handlers.size(), 2u);
+  EXPECT_EQ(signal->handlers->size(), 2u);
 }
 
 TEST_F(KtSignalTest, IdentityOfListeners) {
@@ -90,14 +93,14 @@ TEST_F(KtSignalTest, MixingAddAndAddOnceThrows) {
   } catch (const vellum::core::Error& e) {
     EXPECT_EQ(e.message(), text);
   }
-  EXPECT_EQ(signal->handlers.size(), 2u);
+  EXPECT_EQ(signal->handlers->size(), 2u);
 }
 
 TEST_F(KtSignalTest, NullListenersAreIgnored) {
   signal->add(nullptr);
   signal->addOnce(nullptr);
   signal->remove(nullptr);
-  EXPECT_TRUE(signal->handlers.empty());
+  EXPECT_TRUE(signal->handlers->empty());
   signal->dispatch();  // no listeners: nothing
 }
 
@@ -117,7 +120,7 @@ TEST_F(KtSignalTest, RemovalDuringADispatchWaitsForItsEnd) {
   EXPECT_FALSE(signal->has(b));
   signal->dispatch();
   EXPECT_EQ(log, "aba");
-  EXPECT_TRUE(signal->pendingRemove.empty());
+  EXPECT_TRUE(signal->pendingRemove->empty());
 }
 
 TEST_F(KtSignalTest, AListenerAddedDuringADispatchRunsInIt) {
@@ -150,7 +153,7 @@ TEST_F(KtSignalTest, RemoveAllFromAListenerEndsTheDispatch) {
   signal->add(say('b'));
   signal->dispatch();
   EXPECT_EQ(log, "a");
-  EXPECT_TRUE(signal->handlers.empty());
+  EXPECT_TRUE(signal->handlers->empty());
 }
 
 TEST_F(KtSignalTest, AClosureThatRemovesItselfStaysIntactWhileRunning) {
@@ -250,4 +253,139 @@ TEST(KtSignalArgs, ABoundListenerOfAGoneObjectIsSkipped) {
   r.reset();
   one->dispatch(1);  // harmless
   SUCCEED();
+}
+
+TEST_F(KtSignalTest, AListenerRemovedByAnEarlierOneStillRunsThisTime) {
+  auto b = say('b'), c = say('c');
+  signal->add(Listener([&] {
+    log += 'a';
+    signal->remove(c);
+  }));
+  signal->add(b);
+  signal->add(c);
+  signal->dispatch();
+  signal->dispatch();
+  EXPECT_EQ(log, "abcab");
+}
+
+TEST_F(KtSignalTest, RemoveAllDuringADispatchLeavesRecordedRemovalsHarmless) {
+  auto b = say('b');
+  signal->add(Listener([&] {
+    log += 'a';
+    signal->remove(b);  // recorded
+    signal->removeAll();
+    signal->add(b);  // a new handler, not the recorded one
+  }));
+  signal->add(b);
+  signal->dispatch();
+  // The new b stands at the front of the emptied list, behind the walk; the recorded
+  // removal found its old handler destroyed and left the new one alone.
+  EXPECT_EQ(log, "a");
+  EXPECT_TRUE(signal->has(b));
+  EXPECT_TRUE(signal->pendingRemove->empty());
+  signal->dispatch();
+  EXPECT_EQ(log, "ab");
+}
+
+TEST_F(KtSignalTest, DestroyDropsTheListsAndLaterUseRaises) {
+  signal->add(say('a'));
+  signal->destroy();
+  EXPECT_EQ(signal->handlers, nullptr);
+  EXPECT_EQ(signal->pendingRemove, nullptr);
+  signal->destroy();    // twice: harmless
+  signal->removeAll();  // nothing left to release
+  EXPECT_THROW(signal->add(say('b')), vellum::core::NullReferenceError);
+  EXPECT_THROW(signal->dispatch(), vellum::core::NullReferenceError);
+}
+
+TEST_F(KtSignalTest, DestroyFromAnAddOnceListenerWithRecordedRemovals) {
+  auto b = say('b');
+  signal->add(b);
+  signal->addOnce(Listener([&] {
+    log += 'a';
+    signal->remove(b);
+    signal->destroy();
+  }));
+  signal->dispatch();
+  EXPECT_EQ(log, "ba");
+  EXPECT_EQ(signal->handlers, nullptr);
+}
+
+TEST_F(KtSignalTest, DispatchIsTheSignalsOwnBoundOperation) {
+  signal->add(say('a'));
+  signal->dispatch0();
+  auto dispatch = signal->get_dispatch();  // a copy of the bound operation
+  dispatch();
+  EXPECT_EQ(log, "aa");
+  // Bound to this very signal: the same method of the same object.
+  EXPECT_TRUE(dispatch == Listener::bind(signal.get(), &KtSignal0::dispatch0));
+  // Held weakly: once the signal is gone, the copy does nothing.
+  signal.reset();
+  dispatch();
+  EXPECT_EQ(log, "aa");
+}
+
+TEST_F(KtSignalTest, ASignalCanBeAListenerOfAnother) {
+  auto relay = make<KtSignal0>();
+  relay->add(say('r'));
+  signal->add(relay->dispatch);
+  EXPECT_TRUE(signal->has(relay->get_dispatch()));
+  signal->dispatch();
+  signal->remove(relay->dispatch);
+  signal->dispatch();
+  EXPECT_EQ(log, "r");
+}
+
+TEST(KtSignalArgs, ThreeAndFourArguments) {
+  std::string got;
+  auto three = make<kite::util::KtSignal3<int, std::string, double>>();
+  three->add(
+      vellum::core::Callable<void(int, std::string, double)>([&](int a, std::string b, double c) {
+        got += std::to_string(a) + b + std::to_string(int(c));
+      }));
+  three->dispatch(1, "b", 3.0);
+  three->dispatch3(4, "e", 6.0);
+  auto four = make<kite::util::KtSignal4<int, int, int, int>>();
+  four->add(vellum::core::Callable<void(int, int, int, int)>(
+      [&](int a, int b, int c, int d) { got += std::to_string(a * 1000 + b * 100 + c * 10 + d); }));
+  four->dispatch(1, 2, 3, 4);
+  EXPECT_EQ(got, "1b34e61234");
+}
+
+TEST(KtTypedSignal, MakesASignalOfItsArityAndForwardsToIt) {
+  using Two = kite::util::KtTypedSignal<void(int, int)>;
+  Two handle;
+  using Signal2 = KtSignal2<int, int>;
+  ASSERT_NE(std::dynamic_pointer_cast<Signal2>(handle.signal), nullptr);
+  int sum = 0;
+  vellum::core::Callable<void(int, int)> add([&](int a, int b) { sum += a + b; });
+  handle.add(add);
+  EXPECT_TRUE(handle.has(add));
+  handle.dispatch(1, 2);
+  handle.get_dispatch()(3, 4);
+  handle.remove(add);
+  EXPECT_FALSE(handle.has(add));
+  handle.addOnce(add);
+  handle.dispatch(10, 0);
+  handle.dispatch(10, 0);
+  EXPECT_EQ(sum, 20);
+  handle.add(add);
+  handle.removeAll();
+  EXPECT_FALSE(handle.has(add));
+
+  auto zero = kite::util::KtTypedSignal<void()>::toSignal0();
+  EXPECT_NE(std::dynamic_pointer_cast<KtSignal0>(zero.signal), nullptr);
+  auto one = kite::util::KtTypedSignal<void(std::string)>::toSignal1();
+  EXPECT_NE(std::dynamic_pointer_cast<KtSignal1<std::string>>(one.signal), nullptr);
+  auto other = kite::util::KtTypedSignal<void()>::toSignal0();
+  EXPECT_NE(zero.signal, other.signal);  // each a fresh signal
+}
+
+TEST(KtTypedSignal, WrapsAnExistingSignal) {
+  auto raw = make<KtSignal1<int>>();
+  kite::util::KtTypedSignal<void(int)> handle(raw);
+  int got = 0;
+  handle.add(vellum::core::Callable<void(int)>([&](int v) { got = v; }));
+  raw->dispatch(5);
+  EXPECT_EQ(got, 5);
 }

@@ -71,6 +71,88 @@ TEST(KtStringUtil, DebugStringTrimsAndFollowsThePrecision) {
   kite::KtG::debugger->precision = saved;
 }
 
+TEST(KtStringUtil, DebugStringWorkedValues) {
+  struct Case {
+    std::vector<std::pair<const char*, Dynamic>> pairs;
+    const char* text;
+  };
+  const Case cases[] = {
+      {{{"x", 1}, {"y", 2.5}}, "(x: 1 | y: 2.5)"},
+      {{{"v", 1.0 / 3}}, "(v: 0.333)"},
+      {{{"v", 0.1234}}, "(v: 0.123)"},
+      {{{"v", 5.0}}, "(v: 5)"},
+      {{{"v", 2.25}}, "(v: 2.25)"},
+      {{{"name", "abc"}}, "(name: abc)"},
+      {{{"name", Dynamic()}}, "(name: null)"},
+      {{{"on", true}, {"off", false}}, "(on: true | off: false)"},
+      {{{"a", " x "}}, "(a:  x)"},
+      {{{"start", 0}, {"end", 5}}, "(start: 0 | end: 5)"},
+      {{{"big", 2147483647}}, "(big: 2147483647)"},  // beyond the rounding's 32-bit range
+  };
+  for (const auto& c : cases) {
+    std::vector<vellum::core::Ref<LabelValuePair>> pairs;
+    for (const auto& [label, value] : c.pairs) pairs.push_back(LabelValuePair::weak(label, value));
+    EXPECT_EQ(KtStringUtil::getDebugString(pairs), c.text);
+    for (const auto& p : pairs) {
+      EXPECT_EQ(p->label, "");  // returned to the pool, emptied
+      EXPECT_TRUE(p->value.isNull());
+    }
+  }
+}
+
+TEST(KtStringUtil, DebugStringPrecisionIsReadForEveryPair) {
+  // An object whose own text changes the precision for the pairs after it.
+  struct Setter : vellum::core::Object {
+    std::string toString() override {
+      kite::KtG::debugger->precision = 1;
+      return "set";
+    }
+  };
+  int saved = kite::KtG::debugger->precision;
+  auto text = KtStringUtil::getDebugString({LabelValuePair::weak("a", 0.1234),
+                                            LabelValuePair::weak("s", Dynamic(make<Setter>())),
+                                            LabelValuePair::weak("b", 0.1234)});
+  kite::KtG::debugger->precision = saved;
+  EXPECT_EQ(text, "(a: 0.123 | s: set | b: 0.1)");
+}
+
+TEST(KtStringUtil, ANullPairRaisesAfterReturningThoseBefore) {
+  auto first = LabelValuePair::weak("a", 1);
+  int before = LabelValuePair::_pool().get_length();
+  EXPECT_THROW(KtStringUtil::getDebugString({first, nullptr}), vellum::core::NullReferenceError);
+  EXPECT_EQ(LabelValuePair::_pool().get_length(), before + 1);
+  EXPECT_EQ(first->label, "");
+}
+
+TEST(LabelValuePair, PoolCycle) {
+  LabelValuePair::_pool().clear();
+  auto a = LabelValuePair::weak("a", 1), b = LabelValuePair::weak("b", 2);
+  EXPECT_NE(a, b);  // an empty pool makes each
+  KtStringUtil::getDebugString({a, b});
+  EXPECT_EQ(LabelValuePair::_pool().get_length(), 2);
+  for (const auto& p : {a, b}) {
+    EXPECT_EQ(p->label, "");
+    EXPECT_TRUE(p->value.isNull());
+  }
+  a->put();  // already available: nothing
+  EXPECT_EQ(LabelValuePair::_pool().get_length(), 2);
+
+  auto made = make<LabelValuePair>();
+  EXPECT_EQ(made->create("m", 3.5), made);
+  EXPECT_EQ(made->label, "m");
+  EXPECT_EQ(KtStringUtil::getDebugString({made}), "(m: 3.5)");  // joins the pool too
+  EXPECT_EQ(LabelValuePair::_pool().get_length(), 3);
+
+  auto old = LabelValuePair::_pool().clear();
+  EXPECT_EQ(LabelValuePair::_pool().get_length(), 0);
+  EXPECT_EQ(old.size(), 3u);
+  auto fresh = LabelValuePair::_pool().get();
+  EXPECT_EQ(fresh->label, "");
+  EXPECT_TRUE(fresh->value.isNull());
+  LabelValuePair::_pool().preAllocate(3);
+  EXPECT_EQ(LabelValuePair::_pool().get_length(), 3);
+}
+
 TEST(KtStringUtil, SameClassName) {
   auto basic = make<kite::KtBasic>(), basic2 = make<kite::KtBasic>();
   auto object = make<kite::KtObject>();

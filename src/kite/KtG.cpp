@@ -4,7 +4,9 @@
 #include <cstdlib>
 #include <limits>
 #include <regex>
+#include <string>
 
+#include "kite/KtBasic.h"
 #include "kite/KtCamera.h"
 #include "kite/KtGame.h"
 #include "kite/KtObject.h"
@@ -17,6 +19,7 @@
 #include "kite/input/touch/KtTouchManager.h"
 #include "kite/math/KtRandom.h"
 #include "kite/math/KtRect.h"
+#include "kite/system/KtQuadTree.h"
 #include "kite/system/KtVersion.h"
 #include "kite/system/frontEnds/BitmapFrontEnd.h"
 #include "kite/system/frontEnds/BitmapLogFrontEnd.h"
@@ -57,7 +60,6 @@ using vellum::core::Ref;
 bool KtG::autoPause = true;
 bool KtG::fixedTimestep = true;
 double KtG::timeScale = 1.0;
-int32_t KtG::worldDivisions = 6;
 constinit Ref<KtCamera> KtG::camera;
 Ref<kite::system::KtVersion> KtG::VERSION = make<kite::system::KtVersion>(4, 1, 0);
 constinit Ref<KtGame> KtG::game;
@@ -297,6 +299,55 @@ void KtG::chainPostProcesses() {
   if (list.empty()) return;
   for (size_t i = 0; i + 1 < list.size(); ++i) list[i]->set_to(list[i + 1].get());
   list.back()->set_to(nullptr);
+}
+
+// ---- Overlap queries ---------------------------------------------------------------------
+
+int32_t KtG::worldDivisions = 6;
+
+namespace {
+
+bool overlapRunning = false;
+
+// What stands in for a missing first argument: the game object's current state; without a
+// game object there is nothing to test.
+Ref<KtBasic> currentState() {
+  return KtG::get_state();
+}
+
+}  // namespace
+
+bool KtG::overlap(const Ref<KtBasic>& objectOrGroup1, const Ref<KtBasic>& objectOrGroup2,
+                  const OverlapNotify& notifyCallback, const OverlapProcess& processCallback) {
+  using kite::system::KtQuadTree;
+  if (overlapRunning) {
+    throw vellum::core::Error("KtG.overlap: an overlap query cannot start inside another");
+  }
+  if (worldDivisions < 1) {
+    throw vellum::core::Error("KtG.worldDivisions must be at least 1, not " +
+                              std::to_string(worldDivisions));
+  }
+  Ref<KtBasic> first = objectOrGroup1 ? objectOrGroup1 : currentState();
+  Ref<KtBasic> second = objectOrGroup2 == first ? nullptr : objectOrGroup2;
+  KtQuadTree::divisions = worldDivisions;
+  const kite::math::KtRect& bounds = *worldBounds;
+  Ref<KtQuadTree> tree = KtQuadTree::recycle(bounds.x, bounds.y, bounds.width, bounds.height);
+  // The tree goes back to its cache also when a callback throws.
+  struct Release {
+    Ref<KtQuadTree>& tree;
+    ~Release() {
+      tree->destroy();
+      overlapRunning = false;
+    }
+  } release{tree};
+  overlapRunning = true;
+  tree->load(first, second, notifyCallback, processCallback);
+  return tree->execute();
+}
+
+bool KtG::collide(const Ref<KtBasic>& objectOrGroup1, const Ref<KtBasic>& objectOrGroup2,
+                  const OverlapNotify& notifyCallback) {
+  return overlap(objectOrGroup1, objectOrGroup2, notifyCallback, &KtObject::separate);
 }
 
 }  // namespace kite

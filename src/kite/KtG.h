@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "kite/KtRenderMethod.h"
+#include "vellum/core/Callable.h"
 #include "vellum/core/Ref.h"
 
 namespace kite::effects::postprocess {
@@ -59,9 +60,11 @@ class Stage;
 
 namespace kite {
 
+class KtBasic;
 class KtCamera;
 class KtGame;
 class KtState;
+class KtObject;
 
 // The engine's global hub: statics only, never instantiated. Its static initialisation runs
 // at program start in declaration order and creates the front ends, the signals last (so no
@@ -78,8 +81,6 @@ class KtG {
   static bool fixedTimestep;
   // Multiplier of the engine's elapsed time.
   static double timeScale;
-  // Subdivisions of the overlap queries' quad tree.
-  static int32_t worldDivisions;
   // The main camera; the camera front end sets it whenever it resets its cameras.
   static vellum::core::Ref<KtCamera> camera;
   static vellum::core::Ref<kite::system::KtVersion> VERSION;
@@ -175,6 +176,34 @@ class KtG {
   static void removePostProcess(
       const vellum::core::Ref<kite::effects::postprocess::PostProcess>& postProcess);
   static void chainPostProcesses();
+  // ---- Overlap queries -------------------------------------------------------------------
+  // They test objects or whole groups against each other over worldBounds through the quad
+  // tree and hand every overlapping pair to the callbacks. A query must not be started from
+  // one of its own callbacks (the quad tree's walk state is shared); that raises the system
+  // error.
+
+  using OverlapNotify = vellum::core::Callable<void(const vellum::core::Ref<KtObject>&,
+                                                    const vellum::core::Ref<KtObject>&)>;
+  using OverlapProcess = vellum::core::Callable<bool(const vellum::core::Ref<KtObject>&,
+                                                     const vellum::core::Ref<KtObject>&)>;
+
+  // Subdivisions of the quad tree of the overlap queries; at least 1.
+  static int32_t worldDivisions;
+
+  // Tests every object of the first (the current state when none) against every object of
+  // the second, or against itself when the second is none or the same. A pair counts when the
+  // process callback accepts it (every pair when there is none) and then reaches the notify
+  // callback. True when any pair counted. Raises the system error when worldDivisions is
+  // below 1.
+  static bool overlap(const vellum::core::Ref<KtBasic>& objectOrGroup1 = nullptr,
+                      const vellum::core::Ref<KtBasic>& objectOrGroup2 = nullptr,
+                      const OverlapNotify& notifyCallback = nullptr,
+                      const OverlapProcess& processCallback = nullptr);
+  // overlap with KtObject::separate as the process callback: overlapping solid objects are
+  // pushed apart, and only pairs that were moved count.
+  static bool collide(const vellum::core::Ref<KtBasic>& objectOrGroup1 = nullptr,
+                      const vellum::core::Ref<KtBasic>& objectOrGroup2 = nullptr,
+                      const OverlapNotify& notifyCallback = nullptr);
 };
 
 }  // namespace kite

@@ -6,6 +6,7 @@
 
 #include "vellum/core/Ref.h"
 #include "vellum/display/BitmapData.h"
+#include "vellum/display/DisplayObjectContainer.h"
 
 namespace kite::util {
 
@@ -76,6 +77,15 @@ class KtDestroyUtil {
         static_cast<double>(bitmap->height()) == height)
       return bitmap;
     bitmap->dispose();
+    return nullptr;
+  }
+
+  // Takes the child out of the container when the container holds it; a child that lies
+  // elsewhere, or nowhere, is left alone. Errors of the container pass through.
+  template <typename C, typename D>
+  static vellum::core::Ref<D> removeChild(const std::shared_ptr<C>& container,
+                                          const std::shared_ptr<D>& child) {
+    if (container && child && container->contains(child)) container->removeChild(child);
     return nullptr;
   }
 

@@ -152,8 +152,10 @@ void Application::quit(int32_t exitCode) {
 
 void Application::runFrame() {
   onFrame();
-  auto windows = _windows;
-  for (auto& window : windows) {
+  // By index and with a held reference: a handler may close or add windows, and an idle
+  // frame allocates nothing.
+  for (size_t i = 0; i < _windows.size(); ++i) {
+    vellum::core::Ref<ui::Window> window = _windows[i];
     if (window->get_closed()) continue;
     onRender(*window);
     window->present();

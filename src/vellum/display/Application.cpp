@@ -1,11 +1,10 @@
 #include "vellum/display/Application.h"
 
 #include <SDL.h>
-#include <png.h>
 
 #include <algorithm>
-#include <bit>
-#include <cstdio>
+#include <fstream>
+#include <vector>
 
 #include "loom/ui/Window.h"
 #include "vellum/Lib.h"
@@ -76,18 +75,14 @@ int32_t buttonIndex(int32_t button) {
   return button == 1 ? 1 : button == 2 ? 2 : 0;
 }
 
-// Until BitmapData encodes images itself, libpng writes the frame directly.
 void writePng(const BitmapData& frame, const std::string& path) {
   if (frame.disposed() || frame.width() <= 0 || frame.height() <= 0)
     throw core::Error("No frame to write to \"" + path + "\".");
-  png_image image{};
-  image.version = PNG_IMAGE_VERSION;
-  image.width = static_cast<png_uint_32>(frame.width());
-  image.height = static_cast<png_uint_32>(frame.height());
-  // The pixels are ARGB words; their bytes lie in memory in the machine's order.
-  image.format = std::endian::native == std::endian::little ? PNG_FORMAT_BGRA : PNG_FORMAT_ARGB;
-  if (!png_image_write_to_file(&image, path.c_str(), 0, frame.data(), frame.width() * 4, nullptr))
-    throw core::Error("Could not write the screenshot \"" + path + "\": " + image.message);
+  std::vector<uint8_t> png = frame.encode(frame.rect());
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  if (out)
+    out.write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+  if (!out) throw core::Error("Could not write the screenshot \"" + path + "\".");
 }
 
 }  // namespace

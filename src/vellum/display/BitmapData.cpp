@@ -1,23 +1,341 @@
 #include "vellum/display/BitmapData.h"
 
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstring>
+#include <fstream>
+#include <iterator>
 #include <string>
 
 #include "vellum/core/Reflect.h"
+#include "vellum/display/Blend.h"
+#include "vellum/display/ImageCodec.h"
+#include "vellum/filters/BitmapFilter.h"
+
+#if defined(__x86_64__) || defined(__i386__)
+#include <immintrin.h>
+#endif
 
 namespace vellum::display {
 
+using core::Error;
+using core::Ref;
+using geom::ColorTransform;
+using geom::Matrix;
+using geom::Point;
+using geom::Rectangle;
+
+namespace {
+
+constexpr uint32_t ALPHA = 0xFF000000u;
+constexpr size_t MAX_FILE_BYTES = size_t(256) << 20;
+
+// Row buffers reused by every operation of the thread, so a steady frame allocates nothing.
+struct Scratch {
+  std::vector<uint32_t> px;
+  std::vector<int32_t> col0, col1;
+  std::vector<uint32_t> colFrac, rowFrac;
+  std::vector<const uint32_t*> taps;
+
+  uint32_t* pixels(size_t n) {
+    if (px.size() < n) px.resize(n);
+    return px.data();
+  }
+};
+
+Scratch& scratch() {
+  thread_local Scratch s;
+  return s;
+}
+
+// The pixels whose centres lie inside the rectangle: [ceil(x − ½), ceil(x + w − ½)).
+PixelRect centreRule(const Rectangle& r) {
+  if (!(r.width > 0) || !(r.height > 0)) return {};
+  auto edge = [](double v) { return PixelRect::coord(std::ceil(v - 0.5)); };
+  return {edge(r.x), edge(r.y), edge(r.x + r.width), edge(r.y + r.height)};
+}
+
+bool finite(const Matrix& m) {
+  return std::isfinite(m.a) && std::isfinite(m.b) && std::isfinite(m.c) && std::isfinite(m.d) &&
+         std::isfinite(m.tx) && std::isfinite(m.ty);
+}
+
+// floor(v · 2³²), for positions inside a bitmap and steps of spans longer than one pixel.
+int64_t toFixed(double v) {
+  constexpr double LIMIT = 9.0e18;
+  double f = std::floor(v * 4294967296.0);
+  return static_cast<int64_t>(std::clamp(f, -LIMIT, LIMIT));
+}
+
+// One interpolation step per channel: round(((255 − f)·p + f·q) / 255), f in 0..255.
+inline uint32_t lerpExact(uint32_t p, uint32_t q, uint32_t f) {
+  uint32_t out = 0;
+  for (int shift = 0; shift < 32; shift += 8) {
+    const uint32_t a = (p >> shift) & 0xFF, b = (q >> shift) & 0xFF;
+    out |= ((((255 - f) * a + f * b + 128) * 257) >> 16) << shift;
+  }
+  return out;
+}
+
+// i / 255 for every weight, correctly rounded as the division gives it, without dividing.
+constexpr auto WEIGHTS = [] {
+  std::array<float, 256> w{};
+  for (int i = 0; i < 256; ++i) w[i] = static_cast<float>(i) / 255.0f;
+  return w;
+}();
+
+// Bilinear sample of four straight pixels; fx, fy in 0..255 weigh the right and bottom taps.
+// Taps of one alpha interpolate directly, vertically then horizontally (the SIMD kernel does
+// exactly this); otherwise colours are weighted by alpha, so that the colour of transparent
+// pixels does not bleed into the edge.
+inline uint32_t bilerp(uint32_t p00, uint32_t p10, uint32_t p01, uint32_t p11, uint32_t fx,
+                       uint32_t fy) {
+  const uint32_t a00 = p00 >> 24, a10 = p10 >> 24, a01 = p01 >> 24, a11 = p11 >> 24;
+  if (a00 == a10 && a00 == a01 && a00 == a11) {
+    if (a00 == 0) return 0;
+    return lerpExact(lerpExact(p00, p01, fy), lerpExact(p10, p11, fy), fx);
+  }
+  const float gx = WEIGHTS[fx], gy = WEIGHTS[fy];
+  const float k00 = (1 - gx) * (1 - gy) * a00, k10 = gx * (1 - gy) * a10, k01 = (1 - gx) * gy * a01,
+              k11 = gx * gy * a11;
+  const float A = k00 + k10 + k01 + k11;
+  const uint32_t alpha = static_cast<uint32_t>(std::min(A + 0.5f, 255.0f));
+  if (alpha == 0) return 0;
+  const float inv = 1.0f / A;
+  uint32_t out = alpha << 24;
+  for (int shift = 0; shift < 24; shift += 8) {
+    const float C = ((p00 >> shift) & 0xFF) * k00 + ((p10 >> shift) & 0xFF) * k10 +
+                    ((p01 >> shift) & 0xFF) * k01 + ((p11 >> shift) & 0xFF) * k11;
+    out |= static_cast<uint32_t>(std::min(C * inv + 0.5f, 255.0f)) << shift;
+  }
+  return out;
+}
+
+// The weight of the second tap, 0..255, for a fraction in [0, 1).
+inline uint32_t weight(double frac) {
+  return static_cast<uint32_t>(frac * 255.0 + 0.5);
+}
+
+// The bilinear taps i and i + 1 of a region [lo, hi) at least two wide: a tap beyond an edge
+// repeats the edge pixel, which is the pair moved inside with all weight on that pixel.
+inline void foldTaps(int32_t& i, uint32_t& f, int32_t lo, int32_t hi) {
+  if (i < lo) {
+    i = lo;
+    f = 0;
+  } else if (i > hi - 2) {
+    i = hi - 2;
+    f = 255;
+  }
+}
+
+#if defined(__x86_64__) || defined(__i386__)
+#define VELLUM_BITMAP_X86 1
+// Two bilinear samples at once, when their eight taps are all opaque (or all clear, which
+// gives 0): a0 and b0 point at the samples' top-left taps, a1 and b1 at their bottom-left
+// ones; each right tap follows its left one. Returns false, writing nothing, for other taps.
+// Both steps are lerpExact: bytes interleaved and biased to signed, one multiply-add per
+// channel pair, a multiply by 257 to divide by 255.
+__attribute__((target("ssse3"), always_inline)) inline bool bilerpPair(
+    const uint32_t* a0, const uint32_t* a1, uint32_t fxA, uint32_t fyA, const uint32_t* b0,
+    const uint32_t* b1, uint32_t fxB, uint32_t fyB, uint32_t* out) {
+  const __m128i amask = _mm_set1_epi32(static_cast<int32_t>(0xFF000000u));
+  __m128i top = _mm_unpacklo_epi64(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(a0)),
+                                   _mm_loadl_epi64(reinterpret_cast<const __m128i*>(b0)));
+  __m128i bot = _mm_unpacklo_epi64(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(a1)),
+                                   _mm_loadl_epi64(reinterpret_cast<const __m128i*>(b1)));
+  const __m128i all = _mm_and_si128(_mm_and_si128(top, bot), amask);
+  if (_mm_movemask_epi8(_mm_cmpeq_epi32(all, amask)) != 0xFFFF) {
+    const __m128i any = _mm_and_si128(_mm_or_si128(top, bot), amask);
+    if (_mm_movemask_epi8(_mm_cmpeq_epi32(any, _mm_setzero_si128())) != 0xFFFF) return false;
+    out[0] = out[1] = 0;
+    return true;
+  }
+  const __m128i bias = _mm_set1_epi8(static_cast<char>(0x80));
+  const __m128i offset = _mm_set1_epi16(static_cast<int16_t>(128 * 255 + 128));
+  const __m128i by257 = _mm_set1_epi16(257);
+  const __m128i pairs = _mm_setr_epi8(0, 4, 1, 5, 2, 6, 3, 7, 8, 12, 9, 13, 10, 14, 11, 15);
+  auto weights = [](uint32_t f) {
+    return _mm_set1_epi16(static_cast<int16_t>(f << 8 | (255 - f)));
+  };
+  const __m128i tb = _mm_xor_si128(top, bias), bb = _mm_xor_si128(bot, bias);
+  // Down each column: A's left and right columns, then B's.
+  __m128i vA = _mm_mulhi_epu16(
+      _mm_add_epi16(_mm_maddubs_epi16(weights(fyA), _mm_unpacklo_epi8(tb, bb)), offset), by257);
+  __m128i vB = _mm_mulhi_epu16(
+      _mm_add_epi16(_mm_maddubs_epi16(weights(fyB), _mm_unpackhi_epi8(tb, bb)), offset), by257);
+  // Across: the left and right values of each channel side by side.
+  __m128i h = _mm_xor_si128(_mm_shuffle_epi8(_mm_packus_epi16(vA, vB), pairs), bias);
+  __m128i wx = _mm_unpacklo_epi64(weights(fxA), weights(fxB));
+  __m128i r = _mm_mulhi_epu16(_mm_add_epi16(_mm_maddubs_epi16(wx, h), offset), by257);
+  _mm_storel_epi64(reinterpret_cast<__m128i*>(out), _mm_packus_epi16(r, r));
+  return true;
+}
+
+// bilerp with its alpha-weighted branch four channels a register: the same float
+// operations in the same order, so the pixels are the same.
+__attribute__((target("ssse3"), always_inline)) inline uint32_t bilerpVector(const uint32_t* a,
+                                                                             int32_t sw,
+                                                                             uint32_t fx,
+                                                                             uint32_t fy) {
+  const uint32_t p00 = a[0], p10 = a[1], p01 = a[sw], p11 = a[sw + 1];
+  const uint32_t a00 = p00 >> 24, a10 = p10 >> 24, a01 = p01 >> 24, a11 = p11 >> 24;
+  if (a00 == a10 && a00 == a01 && a00 == a11) return bilerp(p00, p10, p01, p11, fx, fy);
+  const float gx = WEIGHTS[fx], gy = WEIGHTS[fy];
+  const float k00 = (1 - gx) * (1 - gy) * a00, k10 = gx * (1 - gy) * a10, k01 = (1 - gx) * gy * a01,
+              k11 = gx * gy * a11;
+  const __m128i zero = _mm_setzero_si128();
+  // Each tap's channels as floats, with 1 in the alpha lane so that it sums the weights.
+  const __m128 one = _mm_setr_ps(0, 0, 0, 1);
+  const __m128 rgb = _mm_castsi128_ps(_mm_setr_epi32(-1, -1, -1, 0));
+  const __m128i top = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(a)), zero);
+  const __m128i bot =
+      _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(a + sw)), zero);
+  auto tap = [&](__m128i px16, bool high) {
+    __m128 f =
+        _mm_cvtepi32_ps(high ? _mm_unpackhi_epi16(px16, zero) : _mm_unpacklo_epi16(px16, zero));
+    return _mm_or_ps(_mm_and_ps(f, rgb), one);
+  };
+  __m128 acc = _mm_mul_ps(tap(top, false), _mm_set1_ps(k00));
+  acc = _mm_add_ps(acc, _mm_mul_ps(tap(top, true), _mm_set1_ps(k10)));
+  acc = _mm_add_ps(acc, _mm_mul_ps(tap(bot, false), _mm_set1_ps(k01)));
+  acc = _mm_add_ps(acc, _mm_mul_ps(tap(bot, true), _mm_set1_ps(k11)));
+  const float A = _mm_cvtss_f32(_mm_shuffle_ps(acc, acc, _MM_SHUFFLE(3, 3, 3, 3)));
+  const uint32_t alpha = static_cast<uint32_t>(std::min(A + 0.5f, 255.0f));
+  if (alpha == 0) return 0;
+  __m128 c = _mm_add_ps(_mm_mul_ps(acc, _mm_set1_ps(1.0f / A)), _mm_set1_ps(0.5f));
+  __m128i r = _mm_cvttps_epi32(_mm_min_ps(c, _mm_set1_ps(255.0f)));
+  r = _mm_packus_epi16(_mm_packs_epi32(r, r), r);
+  return (static_cast<uint32_t>(_mm_cvtsi128_si32(r)) & 0x00FFFFFFu) | alpha << 24;
+}
+
+bool haveSsse3() {
+  static const bool yes = (__builtin_cpu_init(), __builtin_cpu_supports("ssse3"));
+  return yes;
+}
+#endif
+
+inline void bilerpRowScalar(const uint32_t* const* taps, const uint32_t* fx, const uint32_t* fy,
+                            int32_t sw, int32_t n, uint32_t* out) {
+  for (int32_t i = 0; i < n; ++i) {
+    const uint32_t* a = taps[i];
+    out[i] = bilerp(a[0], a[1], a[sw], a[sw + 1], fx[i], fy[i]);
+  }
+}
+
+#if defined(VELLUM_BITMAP_X86)
+__attribute__((target("ssse3"))) void bilerpRowSsse3(const uint32_t* const* taps,
+                                                     const uint32_t* fx, const uint32_t* fy,
+                                                     int32_t sw, int32_t n, uint32_t* out) {
+  int32_t i = 0;
+  for (; i + 2 <= n; i += 2) {
+    const uint32_t *a = taps[i], *b = taps[i + 1];
+    if (bilerpPair(a, a + sw, fx[i], fy[i], b, b + sw, fx[i + 1], fy[i + 1], out + i)) continue;
+    out[i] = bilerpVector(a, sw, fx[i], fy[i]);
+    out[i + 1] = bilerpVector(b, sw, fx[i + 1], fy[i + 1]);
+  }
+  if (i < n) out[i] = bilerpVector(taps[i], sw, fx[i], fy[i]);
+}
+#endif
+
+// One row of bilinear samples from folded taps: each tap's top-left pixel and the weights
+// of its right and bottom neighbours.
+void bilerpRow(const uint32_t* const* taps, const uint32_t* fx, const uint32_t* fy, int32_t sw,
+               int32_t n, uint32_t* out) {
+#if defined(VELLUM_BITMAP_X86)
+  if (haveSsse3()) return bilerpRowSsse3(taps, fx, fy, sw, n, out);
+#endif
+  bilerpRowScalar(taps, fx, fy, sw, n, out);
+}
+
+// The weight of the fraction of a 32.32 fixed-point position, as weight() rounds it.
+inline uint32_t fixedWeight(int64_t v) {
+  return static_cast<uint32_t>(((static_cast<uint64_t>(v) & 0xFFFFFFFFu) * 255 + 0x80000000u) >>
+                               32);
+}
+
+enum class ThresholdOp { Less, LessEqual, Greater, GreaterEqual, Equal, NotEqual };
+
+ThresholdOp parseThresholdOp(const std::string& op) {
+  if (op == "<") return ThresholdOp::Less;
+  if (op == "<=") return ThresholdOp::LessEqual;
+  if (op == ">") return ThresholdOp::Greater;
+  if (op == ">=") return ThresholdOp::GreaterEqual;
+  if (op == "==") return ThresholdOp::Equal;
+  if (op == "!=") return ThresholdOp::NotEqual;
+  throw Error("Invalid threshold operation \"" + op + "\"");
+}
+
+template <typename Cmp>
+uint32_t thresholdRows(const BitmapData& source, const PixelRect& src, BitmapData& dst, int32_t dx,
+                       int32_t dy, uint32_t t, uint32_t color, uint32_t mask, bool copySource,
+                       Cmp cmp) {
+  uint32_t count = 0;
+  const uint32_t force = dst.transparent() ? 0 : ALPHA;
+  for (int32_t y = 0; y < src.height(); ++y) {
+    const uint32_t* sp = source.row(src.y0 + y) + src.x0;
+    uint32_t* dp = dst.row(dy + y) + dx;
+    for (int32_t x = 0; x < src.width(); ++x) {
+      uint32_t p = sp[x];
+      if (cmp(p & mask, t)) {
+        dp[x] = color;
+        ++count;
+      } else if (copySource) {
+        dp[x] = p | force;
+      }
+    }
+  }
+  return count;
+}
+
+int channelShift(uint32_t channel) {
+  switch (channel) {
+    case 1:
+      return 16;
+    case 2:
+      return 8;
+    case 4:
+      return 0;
+    case 8:
+      return 24;
+    default:
+      throw Error("Invalid bitmap channel " + std::to_string(channel));
+  }
+}
+
+}  // namespace
+
 VELLUM_DEFINE_CLASS(vellum::display::BitmapData, "vellum.display.BitmapData",
-                    vellum::core::Object) {}
+                    vellum::core::Object) {
+  c.accessor("width", &BitmapData::width)
+      .accessor("height", &BitmapData::height)
+      .accessor("transparent", &BitmapData::transparent)
+      .method("getPixel", &BitmapData::getPixel)
+      .method("getPixel32", &BitmapData::getPixel32)
+      .method("setPixel", &BitmapData::setPixel)
+      .method("setPixel32", &BitmapData::setPixel32)
+      .method("dispose", &BitmapData::dispose)
+      .constructor([](const core::DynamicArray& a) {
+        auto arg = [&](size_t i) { return i < a.size() && !a[i].isNull(); };
+        return core::make<BitmapData>(
+            arg(0) ? a[0].as<int32_t>() : 0, arg(1) ? a[1].as<int32_t>() : 0,
+            arg(2) ? a[2].as<bool>() : true, arg(3) ? a[3].as<uint32_t>() : 0xFFFFFFFFu);
+      });
+}
+
+void BitmapData::checkSize(int64_t width, int64_t height) {
+  if (width < 0 || height < 0 || width > MAX_DIMENSION || height > MAX_DIMENSION ||
+      width * height > MAX_PIXELS)
+    throw Error("Invalid BitmapData size " + std::to_string(width) + "x" + std::to_string(height));
+}
 
 void BitmapData::init(int32_t width, int32_t height, bool transparent, uint32_t fillColor) {
-  if (width < 0 || height < 0 || width > MAX_DIMENSION || height > MAX_DIMENSION)
-    throw core::Error("Invalid BitmapData size " + std::to_string(width) + "x" +
-                      std::to_string(height));
+  checkSize(width, height);
   _width = width;
   _height = height;
   _transparent = transparent;
   _disposed = false;
-  if (!transparent) fillColor |= 0xFF000000u;
+  if (!transparent) fillColor |= ALPHA;
   _pixels.assign(static_cast<size_t>(width) * static_cast<size_t>(height), fillColor);
   touch();
 }
@@ -28,6 +346,622 @@ void BitmapData::dispose() {
   _width = 0;
   _height = 0;
   _disposed = true;
+  touch();
+}
+
+Ref<BitmapData> BitmapData::clone() const {
+  auto copy = core::make<BitmapData>();
+  copy->_width = _width;
+  copy->_height = _height;
+  copy->_transparent = _transparent;
+  copy->_disposed = _disposed;
+  copy->_pixels = _pixels;
+  return copy;
+}
+
+void BitmapData::adoptPixels(int32_t width, int32_t height, std::vector<uint32_t> pixels,
+                             bool transparent) {
+  checkSize(width, height);
+  if (pixels.size() != static_cast<size_t>(width) * static_cast<size_t>(height))
+    throw Error("Image of " + std::to_string(width) + "x" + std::to_string(height) + " has " +
+                std::to_string(pixels.size()) + " pixels");
+  _pixels = std::move(pixels);
+  _width = width;
+  _height = height;
+  _transparent = transparent;
+  _disposed = false;
+  if (!transparent)
+    for (auto& p : _pixels) p |= ALPHA;
+  touch();
+}
+
+Ref<BitmapData> BitmapData::fromImageData(int32_t width, int32_t height,
+                                          std::vector<uint32_t> pixels, bool transparent) {
+  auto b = core::make<BitmapData>();
+  b->adoptPixels(width, height, std::move(pixels), transparent);
+  return b;
+}
+
+Ref<BitmapData> BitmapData::fromBytes(const std::vector<uint8_t>& bytes) {
+  if (bytes.empty()) throw Error("No image data");
+  ImageCodec::Decoded img = ImageCodec::get().decode(bytes.data(), bytes.size());
+  return fromImageData(img.width, img.height, std::move(img.pixels), img.transparent);
+}
+
+Ref<BitmapData> BitmapData::fromFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary | std::ios::ate);
+  if (!in) throw Error("Cannot read image file \"" + path + "\"");
+  std::streamoff size = in.tellg();
+  if (size <= 0 || static_cast<uint64_t>(size) > MAX_FILE_BYTES)
+    throw Error("Cannot read image file \"" + path +
+                "\": " + (size <= 0 ? std::string("empty") : std::string("too large")));
+  std::vector<uint8_t> bytes(static_cast<size_t>(size));
+  in.seekg(0);
+  if (!in.read(reinterpret_cast<char*>(bytes.data()), size))
+    throw Error("Cannot read image file \"" + path + "\"");
+  try {
+    return fromBytes(bytes);
+  } catch (const Error& e) {
+    throw Error("Cannot decode image file \"" + path + "\": " + e.message());
+  }
+}
+
+std::vector<uint8_t> BitmapData::encode(const Rectangle& rect,
+                                        const PNGEncoderOptions& options) const {
+  PixelRect r = PixelRect::fromRect(rect).intersect(bounds());
+  if (r.empty()) throw Error("Cannot encode an empty area of a bitmap");
+  std::vector<uint32_t> buf(static_cast<size_t>(r.width()) * r.height());
+  for (int32_t y = 0; y < r.height(); ++y)
+    std::memcpy(buf.data() + static_cast<size_t>(y) * r.width(), row(r.y0 + y) + r.x0,
+                static_cast<size_t>(r.width()) * sizeof(uint32_t));
+  return ImageCodec::get().encodePNG(buf.data(), r.width(), r.height(), _transparent,
+                                     options.fastCompression);
+}
+
+void BitmapData::fillRect(const Rectangle& rect, uint32_t argb) {
+  PixelRect r = PixelRect::fromRect(rect).intersect(bounds());
+  if (r.empty()) return;
+  if (!_transparent) argb |= ALPHA;
+  if (r.x0 == 0 && r.x1 == _width) {
+    Blend::fill(row(r.y0), argb, r.width() * r.height());
+  } else {
+    for (int32_t y = r.y0; y < r.y1; ++y) Blend::fill(row(y) + r.x0, argb, r.width());
+  }
+  touch();
+}
+
+bool BitmapData::clipCopy(const BitmapData& source, const Rectangle& sourceRect,
+                          const Point& destPoint, PixelRect& src, int32_t& dx, int32_t& dy) const {
+  PixelRect s = PixelRect::fromRect(sourceRect);
+  PixelRect cs = s.intersect(source.bounds());
+  if (cs.empty()) return false;
+  dx = PixelRect::coord(destPoint.x) + (cs.x0 - s.x0);
+  dy = PixelRect::coord(destPoint.y) + (cs.y0 - s.y0);
+  PixelRect d = PixelRect::ofSize(dx, dy, cs.width(), cs.height()).intersect(bounds());
+  if (d.empty()) return false;
+  src = PixelRect::ofSize(cs.x0 + (d.x0 - dx), cs.y0 + (d.y0 - dy), d.width(), d.height());
+  dx = d.x0;
+  dy = d.y0;
+  return true;
+}
+
+void BitmapData::copyPixels(const BitmapData& source, const Rectangle& sourceRect,
+                            const Point& destPoint, const BitmapData* alphaBitmapData,
+                            const Point* alphaPoint, bool mergeAlpha) {
+  PixelRect src;
+  int32_t dx, dy;
+  if (!clipCopy(source, sourceRect, destPoint, src, dx, dy)) return;
+  const int32_t w = src.width(), h = src.height();
+  const bool opaque = !_transparent;
+  const bool self = &source == this;
+  if (!source._transparent && !alphaBitmapData) mergeAlpha = false;
+
+  // Where the alpha bitmap's pixel for the source pixel (sx, sy) is: alphaPoint stands for
+  // the top-left corner of the caller's rectangle.
+  int32_t ax = 0, ay = 0;
+  if (alphaBitmapData) {
+    PixelRect orig = PixelRect::fromRect(sourceRect);
+    ax = (alphaPoint ? PixelRect::coord(alphaPoint->x) : 0) - orig.x0;
+    ay = (alphaPoint ? PixelRect::coord(alphaPoint->y) : 0) - orig.y0;
+  }
+
+  // Moving down within one bitmap: copy the rows bottom-up so none is read after it was
+  // written.
+  const bool upward = self && dy > src.y0;
+  for (int32_t k = 0; k < h; ++k) {
+    const int32_t j = upward ? h - 1 - k : k;
+    const int32_t sy = src.y0 + j;
+    const uint32_t* sp = source.row(sy) + src.x0;
+    uint32_t* dp = row(dy + j) + dx;
+    if (alphaBitmapData) {
+      uint32_t* buf = scratch().pixels(static_cast<size_t>(w));
+      for (int32_t i = 0; i < w; ++i) {
+        uint32_t am = alphaBitmapData->getPixel32(ax + src.x0 + i, ay + sy) >> 24;
+        uint32_t p = sp[i];
+        buf[i] = (p & 0x00FFFFFFu) | (((p >> 24) * am + 127) / 255 << 24);
+      }
+      sp = buf;
+    } else if (self && mergeAlpha) {
+      uint32_t* buf = scratch().pixels(static_cast<size_t>(w));
+      std::memcpy(buf, sp, static_cast<size_t>(w) * sizeof(uint32_t));
+      sp = buf;
+    }
+    if (mergeAlpha)
+      Blend::span(BlendMode::Normal, dp, sp, w, opaque);
+    else  // an opaque source has alpha 255 already
+      Blend::copy(dp, sp, w, opaque && (source._transparent || alphaBitmapData));
+  }
+  touch();
+}
+
+void BitmapData::draw(const IBitmapDrawable& source, const Matrix* matrix,
+                      const ColorTransform* colorTransform, BlendMode blendMode,
+                      const Rectangle* clipRect, bool smoothing) {
+  PixelRect clip = bounds();
+  if (clipRect) clip = clip.intersect(centreRule(*clipRect));
+  if (clip.empty()) return;
+  DrawParams p;
+  if (matrix) p.matrix = *matrix;
+  p.colorTransform = colorTransform && !colorTransform->isIdentity() ? colorTransform : nullptr;
+  p.blendMode = blendMode;
+  p.clip = clip;
+  p.smoothing = smoothing;
+  source.drawInto(*this, p);
+  touch();
+}
+
+void BitmapData::drawInto(BitmapData& target, const DrawParams& p) const {
+  target.drawBitmapRegion(*this, bounds(), p.matrix, p.colorTransform, p.blendMode, p.clip,
+                          p.smoothing);
+}
+
+void BitmapData::drawBitmapRegion(const BitmapData& source, const PixelRect& regionIn,
+                                  const Matrix& m, const ColorTransform* ct, BlendMode mode,
+                                  const PixelRect& clipIn, bool smoothing) {
+  const PixelRect region = regionIn.intersect(source.bounds());
+  const PixelRect clip = clipIn.intersect(bounds());
+  if (region.empty() || clip.empty() || !finite(m)) return;
+  const double det = m.a * m.d - m.b * m.c;
+  if (!(det != 0) || !std::isfinite(det)) return;
+
+  if (&source == this) {
+    // Drawing a bitmap into itself reads a copy, placed by the region's offset.
+    BitmapData tmp;
+    tmp.init(region.width(), region.height(), _transparent, 0);
+    for (int32_t y = 0; y < region.height(); ++y)
+      std::memcpy(tmp.row(y), row(region.y0 + y) + region.x0,
+                  static_cast<size_t>(region.width()) * sizeof(uint32_t));
+    Matrix shifted(1, 0, 0, 1, region.x0, region.y0);
+    shifted.concat(m);
+    drawBitmapRegion(tmp, tmp.bounds(), shifted, ct, mode, clip, smoothing);
+    return;
+  }
+
+  const bool tinted = ct && !ct->isIdentity();
+  const Blend::Tint tint = tinted ? Blend::prepare(*ct) : Blend::Tint();
+  const bool opaque = !_transparent;
+  Scratch& sc = scratch();
+  uint32_t* buf = sc.pixels(static_cast<size_t>(clip.width()));
+
+  // Whole-pixel translation: the source rows are used in place, with or without smoothing.
+  constexpr double SHIFT_LIMIT = 1 << 28;
+  if (m.a == 1 && m.b == 0 && m.c == 0 && m.d == 1 && m.tx == std::floor(m.tx) &&
+      m.ty == std::floor(m.ty) && std::fabs(m.tx) < SHIFT_LIMIT && std::fabs(m.ty) < SHIFT_LIMIT) {
+    const int32_t ox = static_cast<int32_t>(m.tx), oy = static_cast<int32_t>(m.ty);
+    const PixelRect d = region.offset(ox, oy).intersect(clip);
+    if (d.empty()) return;
+    for (int32_t y = d.y0; y < d.y1; ++y) {
+      const uint32_t* sp = source.row(y - oy) + (d.x0 - ox);
+      if (tinted) {
+        Blend::tint(tint, buf, sp, d.width());
+        sp = buf;
+      }
+      Blend::span(mode, row(y) + d.x0, sp, d.width(), opaque);
+    }
+    touch();
+    return;
+  }
+
+  Matrix inv = m;
+  inv.invert();
+  const double ia = inv.a, ib = inv.b, ic = inv.c, id = inv.d;
+  const double rx0 = region.x0, rx1 = region.x1, ry0 = region.y0, ry1 = region.y1;
+  const int32_t sw = source._width;
+  const uint32_t* spx = source.data();
+
+  // Rows the region can reach.
+  Rectangle reach = m.transformRect(region.toRectangle());
+  const int32_t yStart =
+      std::max(clip.y0, PixelRect::coord(std::floor(std::max(reach.y, -1e9))) - 1);
+  const int32_t yEnd =
+      std::min(clip.y1, PixelRect::coord(std::ceil(std::min(reach.bottom(), 1e9))) + 1);
+
+  // The pixels of a row whose centres map inside the region: solved from the two linear
+  // constraints, then settled with the same test the samplers' range relies on.
+  auto rowSpan = [&](double uRow, double vRow, int32_t& xa, int32_t& xb) -> bool {
+    auto inside = [&](int32_t x) {
+      double cx = x + 0.5;
+      double u = ia * cx + uRow, v = ib * cx + vRow;
+      return u >= rx0 && u < rx1 && v >= ry0 && v < ry1;
+    };
+    double lo = clip.x0, hi = clip.x1;
+    auto constrain = [&](double k, double base, double low, double high) {
+      if (k == 0) {
+        if (!(base >= low && base < high)) hi = lo - 2;
+        return;
+      }
+      double t0 = (low - base) / k - 0.5, t1 = (high - base) / k - 0.5;
+      if (k < 0) std::swap(t0, t1);
+      lo = std::max(lo, t0);
+      hi = std::min(hi, t1);
+    };
+    constrain(ia, uRow, rx0, rx1);
+    constrain(ib, vRow, ry0, ry1);
+    if (!(hi >= lo - 2)) return false;
+    xa = static_cast<int32_t>(std::clamp(std::ceil(lo), double(clip.x0), double(clip.x1)));
+    xb = static_cast<int32_t>(std::clamp(std::ceil(hi), double(clip.x0), double(clip.x1)));
+    const int32_t candidates[] = {xa, xa + 1, xa - 1, xb - 1, xb, xa + (xb - xa) / 2};
+    int32_t seed = clip.x1;
+    for (int32_t c : candidates)
+      if (c >= clip.x0 && c < clip.x1 && inside(c)) {
+        seed = c;
+        break;
+      }
+    if (seed == clip.x1) return false;
+    int32_t l = std::min(std::max(xa, clip.x0), seed);
+    while (!inside(l)) ++l;
+    while (l > clip.x0 && inside(l - 1)) --l;
+    int32_t r = std::max(std::min(xb, clip.x1), seed + 1);
+    while (!inside(r - 1)) --r;
+    while (r < clip.x1 && inside(r)) ++r;
+    xa = l;
+    xb = r;
+    return true;
+  };
+
+  auto finishRow = [&](int32_t y, int32_t xa, int32_t n) {
+    if (tinted) Blend::tint(tint, buf, buf, n);
+    Blend::span(mode, row(y) + xa, buf, n, opaque);
+  };
+
+  // Smoothing reads pairs of taps, folded inside the region; a region one pixel wide or
+  // high has no pairs and clamps instead.
+  const bool pairs = smoothing && region.width() >= 2 && region.height() >= 2;
+  auto clampedBilinear = [&](double us, double vs) {
+    const double flx = std::floor(us), fly = std::floor(vs);
+    const int32_t ix = static_cast<int32_t>(flx), iy = static_cast<int32_t>(fly);
+    const int32_t x0 = std::clamp(ix, region.x0, region.x1 - 1);
+    const int32_t x1 = std::clamp(ix + 1, region.x0, region.x1 - 1);
+    const uint32_t* r0 = source.row(std::clamp(iy, region.y0, region.y1 - 1));
+    const uint32_t* r1 = source.row(std::clamp(iy + 1, region.y0, region.y1 - 1));
+    return bilerp(r0[x0], r0[x1], r1[x0], r1[x1], weight(us - flx), weight(vs - fly));
+  };
+  sc.taps.resize(static_cast<size_t>(clip.width()));
+  sc.colFrac.resize(static_cast<size_t>(clip.width()));
+  sc.rowFrac.resize(static_cast<size_t>(clip.width()));
+  const uint32_t** taps = sc.taps.data();
+
+  if (m.b == 0 && m.c == 0) {
+    // Scaled and translated only: u depends on x alone and v on y alone, so the span and
+    // the columns to sample are the same on every row.
+    int32_t xa, xb;
+    if (!rowSpan(inv.tx, 0.5 * (ry0 + ry1), xa, xb)) return;
+    const int32_t n = xb - xa;
+    sc.col0.resize(static_cast<size_t>(n));
+    int32_t* c0 = sc.col0.data();
+    uint32_t* cf = sc.colFrac.data();
+    uint32_t* rf = sc.rowFrac.data();
+    for (int32_t i = 0; i < n; ++i) {
+      const double u = ia * (xa + i + 0.5) + inv.tx;
+      if (pairs) {
+        const double us = u - 0.5, fl = std::floor(us);
+        c0[i] = static_cast<int32_t>(fl);
+        cf[i] = weight(us - fl);
+        foldTaps(c0[i], cf[i], region.x0, region.x1);
+      } else {
+        c0[i] = std::clamp(static_cast<int32_t>(std::floor(u)), region.x0, region.x1 - 1);
+      }
+    }
+    for (int32_t y = yStart; y < yEnd; ++y) {
+      const double v = id * (y + 0.5) + inv.ty;
+      if (!(v >= ry0 && v < ry1)) continue;
+      if (pairs) {
+        const double vs = v - 0.5, fl = std::floor(vs);
+        int32_t iy = static_cast<int32_t>(fl);
+        uint32_t fy = weight(vs - fl);
+        foldTaps(iy, fy, region.y0, region.y1);
+        const uint32_t* r0 = source.row(iy);
+        for (int32_t i = 0; i < n; ++i) taps[i] = r0 + c0[i], rf[i] = fy;
+        bilerpRow(taps, cf, rf, sw, n, buf);
+      } else if (smoothing) {
+        for (int32_t i = 0; i < n; ++i)
+          buf[i] = clampedBilinear(ia * (xa + i + 0.5) + inv.tx - 0.5, v - 0.5);
+      } else {
+        const uint32_t* r0 =
+            source.row(std::clamp(static_cast<int32_t>(std::floor(v)), region.y0, region.y1 - 1));
+        for (int32_t i = 0; i < n; ++i) buf[i] = r0[c0[i]];
+      }
+      finishRow(y, xa, n);
+    }
+    touch();
+    return;
+  }
+
+  // Any other affine map. A turned picture is read across its rows, so the target is walked
+  // in blocks of BAND rows by BLOCK columns, whose source pixels stay in the nearest cache.
+  // Within a block's row the source position steps in 32.32 fixed point, anchored afresh at
+  // the start of each piece.
+  constexpr int32_t BAND = 8, BLOCK = 128;
+  int32_t spanA[BAND], spanB[BAND];
+  for (int32_t y0 = yStart; y0 < yEnd; y0 += BAND) {
+    const int32_t rows = std::min(BAND, yEnd - y0);
+    int32_t lo = clip.x1, hi = clip.x0;
+    for (int32_t r = 0; r < rows; ++r) {
+      const double py = y0 + r + 0.5;
+      if (!rowSpan(ic * py + inv.tx, id * py + inv.ty, spanA[r], spanB[r])) {
+        spanA[r] = spanB[r] = 0;
+        continue;
+      }
+      lo = std::min(lo, spanA[r]);
+      hi = std::max(hi, spanB[r]);
+    }
+    for (int32_t bx = lo; bx < hi; bx += BLOCK) {
+      for (int32_t r = 0; r < rows; ++r) {
+        const int32_t xa = std::max(spanA[r], bx), xb = std::min(spanB[r], bx + BLOCK);
+        if (xa >= xb) continue;
+        const int32_t n = xb - xa;
+        const double py = y0 + r + 0.5;
+        const double uRow = ic * py + inv.tx, vRow = id * py + inv.ty;
+        const double cx = xa + 0.5;
+        if (pairs) {
+          uint32_t* fxs = sc.colFrac.data();
+          uint32_t* fys = sc.rowFrac.data();
+          int64_t U = toFixed(ia * cx + uRow - 0.5), V = toFixed(ib * cx + vRow - 0.5);
+          const int64_t dU = n > 1 ? toFixed(ia) : 0, dV = n > 1 ? toFixed(ib) : 0;
+          for (int32_t i = 0; i < n; ++i, U += dU, V += dV) {
+            int32_t ix = static_cast<int32_t>(U >> 32), iy = static_cast<int32_t>(V >> 32);
+            uint32_t fx = fixedWeight(U), fy = fixedWeight(V);
+            foldTaps(ix, fx, region.x0, region.x1);
+            foldTaps(iy, fy, region.y0, region.y1);
+            fxs[i] = fx;
+            fys[i] = fy;
+            taps[i] = spx + static_cast<size_t>(iy) * sw + ix;
+          }
+          bilerpRow(taps, fxs, fys, sw, n, buf);
+        } else if (smoothing) {
+          for (int32_t i = 0; i < n; ++i)
+            buf[i] = clampedBilinear(ia * (cx + i) + uRow - 0.5, ib * (cx + i) + vRow - 0.5);
+        } else {
+          int64_t U = toFixed(ia * cx + uRow), V = toFixed(ib * cx + vRow);
+          const int64_t dU = n > 1 ? toFixed(ia) : 0, dV = n > 1 ? toFixed(ib) : 0;
+          for (int32_t i = 0; i < n; ++i, U += dU, V += dV) {
+            const int32_t ix = std::clamp(static_cast<int32_t>(U >> 32), region.x0, region.x1 - 1);
+            const int32_t iy = std::clamp(static_cast<int32_t>(V >> 32), region.y0, region.y1 - 1);
+            buf[i] = spx[static_cast<size_t>(iy) * sw + ix];
+          }
+        }
+        finishRow(y0 + r, xa, n);
+      }
+    }
+  }
+  touch();
+}
+
+void BitmapData::colorTransform(const Rectangle& rect, const ColorTransform& ct) {
+  PixelRect r = PixelRect::fromRect(rect).intersect(bounds());
+  if (r.empty() || ct.isIdentity()) return;
+  const Blend::Tint t = Blend::prepare(ct);
+  for (int32_t y = r.y0; y < r.y1; ++y) {
+    uint32_t* p = row(y) + r.x0;
+    Blend::tint(t, p, p, r.width());
+    if (!_transparent)
+      for (int32_t x = 0; x < r.width(); ++x) p[x] |= ALPHA;
+  }
+  touch();
+}
+
+uint32_t BitmapData::threshold(const BitmapData& source, const Rectangle& sourceRect,
+                               const Point& destPoint, const std::string& operation,
+                               uint32_t thresholdValue, uint32_t color, uint32_t mask,
+                               bool copySource) {
+  const ThresholdOp op = parseThresholdOp(operation);
+  PixelRect src;
+  int32_t dx, dy;
+  if (!clipCopy(source, sourceRect, destPoint, src, dx, dy)) return 0;
+  if (&source == this && (dx != src.x0 || dy != src.y0)) {
+    // Shifted onto itself: test a copy, so every pixel is tested as it was.
+    BitmapData tmp;
+    tmp.init(src.width(), src.height(), _transparent, 0);
+    for (int32_t y = 0; y < src.height(); ++y)
+      std::memcpy(tmp.row(y), row(src.y0 + y) + src.x0,
+                  static_cast<size_t>(src.width()) * sizeof(uint32_t));
+    return threshold(tmp, tmp.rect(), Point(dx, dy), operation, thresholdValue, color, mask,
+                     copySource);
+  }
+  if (!_transparent) color |= ALPHA;
+  const uint32_t t = thresholdValue & mask;
+  uint32_t n = 0;
+  switch (op) {
+    case ThresholdOp::Less:
+      n = thresholdRows(source, src, *this, dx, dy, t, color, mask, copySource,
+                        [](uint32_t a, uint32_t b) { return a < b; });
+      break;
+    case ThresholdOp::LessEqual:
+      n = thresholdRows(source, src, *this, dx, dy, t, color, mask, copySource,
+                        [](uint32_t a, uint32_t b) { return a <= b; });
+      break;
+    case ThresholdOp::Greater:
+      n = thresholdRows(source, src, *this, dx, dy, t, color, mask, copySource,
+                        [](uint32_t a, uint32_t b) { return a > b; });
+      break;
+    case ThresholdOp::GreaterEqual:
+      n = thresholdRows(source, src, *this, dx, dy, t, color, mask, copySource,
+                        [](uint32_t a, uint32_t b) { return a >= b; });
+      break;
+    case ThresholdOp::Equal:
+      n = thresholdRows(source, src, *this, dx, dy, t, color, mask, copySource,
+                        [](uint32_t a, uint32_t b) { return a == b; });
+      break;
+    case ThresholdOp::NotEqual:
+      n = thresholdRows(source, src, *this, dx, dy, t, color, mask, copySource,
+                        [](uint32_t a, uint32_t b) { return a != b; });
+      break;
+  }
+  touch();
+  return n;
+}
+
+void BitmapData::floodFill(int32_t x, int32_t y, uint32_t argb) {
+  if (!bounds().contains(x, y)) return;
+  if (!_transparent) argb |= ALPHA;
+  const uint32_t target = getPixel32(x, y);
+  if (target == argb) return;
+  // Scan-line fill with an explicit stack: one entry per run still to visit.
+  std::vector<std::pair<int32_t, int32_t>> stack;
+  stack.emplace_back(x, y);
+  while (!stack.empty()) {
+    auto [sx, sy] = stack.back();
+    stack.pop_back();
+    uint32_t* r = row(sy);
+    if (r[sx] != target) continue;
+    int32_t l = sx, rr = sx;
+    while (l > 0 && r[l - 1] == target) --l;
+    while (rr + 1 < _width && r[rr + 1] == target) ++rr;
+    std::fill(r + l, r + rr + 1, argb);
+    for (int32_t ny : {sy - 1, sy + 1}) {
+      if (ny < 0 || ny >= _height) continue;
+      const uint32_t* nr = row(ny);
+      for (int32_t i = l; i <= rr; ++i) {
+        if (nr[i] == target && (i == l || nr[i - 1] != target)) stack.emplace_back(i, ny);
+      }
+    }
+  }
+  touch();
+}
+
+void BitmapData::copyChannel(const BitmapData& source, const Rectangle& sourceRect,
+                             const Point& destPoint, uint32_t sourceChannel, uint32_t destChannel) {
+  const int ss = channelShift(sourceChannel), ds = channelShift(destChannel);
+  PixelRect src;
+  int32_t dx, dy;
+  if (!clipCopy(source, sourceRect, destPoint, src, dx, dy)) return;
+  if (!_transparent && ds == 24) return;
+  if (&source == this) {
+    BitmapData tmp;
+    tmp.init(src.width(), src.height(), _transparent, 0);
+    for (int32_t y = 0; y < src.height(); ++y)
+      std::memcpy(tmp.row(y), row(src.y0 + y) + src.x0,
+                  static_cast<size_t>(src.width()) * sizeof(uint32_t));
+    copyChannel(tmp, tmp.rect(), Point(dx, dy), sourceChannel, destChannel);
+    return;
+  }
+  const uint32_t keep = ~(0xFFu << ds);
+  for (int32_t y = 0; y < src.height(); ++y) {
+    const uint32_t* sp = source.row(src.y0 + y) + src.x0;
+    uint32_t* dp = row(dy + y) + dx;
+    for (int32_t x = 0; x < src.width(); ++x)
+      dp[x] = (dp[x] & keep) | (((sp[x] >> ss) & 0xFFu) << ds);
+  }
+  touch();
+}
+
+Rectangle BitmapData::getColorBoundsRect(uint32_t mask, uint32_t color, bool findColor) const {
+  int32_t minX = _width, maxX = -1, minY = _height, maxY = -1;
+  for (int32_t y = 0; y < _height; ++y) {
+    const uint32_t* r = row(y);
+    int32_t first = -1, last = -1;
+    for (int32_t x = 0; x < _width; ++x)
+      if (((r[x] & mask) == color) == findColor) {
+        first = x;
+        break;
+      }
+    if (first < 0) continue;
+    for (int32_t x = _width - 1; x >= first; --x)
+      if (((r[x] & mask) == color) == findColor) {
+        last = x;
+        break;
+      }
+    minX = std::min(minX, first);
+    maxX = std::max(maxX, last);
+    minY = std::min(minY, y);
+    maxY = y;
+  }
+  if (maxY < 0) return {};
+  return {double(minX), double(minY), double(maxX - minX + 1), double(maxY - minY + 1)};
+}
+
+std::vector<uint8_t> BitmapData::getPixels(const Rectangle& rect) const {
+  PixelRect r = PixelRect::fromRect(rect).intersect(bounds());
+  std::vector<uint8_t> out;
+  if (r.empty()) return out;
+  out.resize(static_cast<size_t>(r.width()) * r.height() * 4);
+  uint8_t* o = out.data();
+  for (int32_t y = r.y0; y < r.y1; ++y) {
+    const uint32_t* p = row(y) + r.x0;
+    for (int32_t x = 0; x < r.width(); ++x, o += 4) {
+      o[0] = static_cast<uint8_t>(p[x] >> 24);
+      o[1] = static_cast<uint8_t>(p[x] >> 16);
+      o[2] = static_cast<uint8_t>(p[x] >> 8);
+      o[3] = static_cast<uint8_t>(p[x]);
+    }
+  }
+  return out;
+}
+
+void BitmapData::setPixels(const Rectangle& rect, const std::vector<uint8_t>& bytes) {
+  PixelRect r = PixelRect::fromRect(rect).intersect(bounds());
+  if (r.empty()) return;
+  const uint32_t force = _transparent ? 0 : ALPHA;
+  size_t at = 0;
+  for (int32_t y = r.y0; y < r.y1; ++y) {
+    uint32_t* p = row(y) + r.x0;
+    for (int32_t x = 0; x < r.width(); ++x, at += 4) {
+      if (at + 4 > bytes.size()) {
+        touch();
+        throw Error("End of file was encountered.");
+      }
+      p[x] = force | (uint32_t(bytes[at]) << 24) | (uint32_t(bytes[at + 1]) << 16) |
+             (uint32_t(bytes[at + 2]) << 8) | bytes[at + 3];
+    }
+  }
+  touch();
+}
+
+std::vector<uint32_t> BitmapData::getVector(const Rectangle& rect) const {
+  PixelRect r = PixelRect::fromRect(rect).intersect(bounds());
+  std::vector<uint32_t> out;
+  if (r.empty()) return out;
+  out.reserve(static_cast<size_t>(r.width()) * r.height());
+  for (int32_t y = r.y0; y < r.y1; ++y) out.insert(out.end(), row(y) + r.x0, row(y) + r.x1);
+  return out;
+}
+
+void BitmapData::setVector(const Rectangle& rect, const std::vector<uint32_t>& pixels) {
+  PixelRect r = PixelRect::fromRect(rect).intersect(bounds());
+  if (r.empty()) return;
+  const size_t need = static_cast<size_t>(r.width()) * r.height();
+  if (pixels.size() < need)
+    throw Error("setVector needs " + std::to_string(need) + " pixels, got " +
+                std::to_string(pixels.size()));
+  for (int32_t y = r.y0; y < r.y1; ++y)
+    Blend::copy(row(y) + r.x0, pixels.data() + static_cast<size_t>(y - r.y0) * r.width(), r.width(),
+                !_transparent);
+  touch();
+}
+
+void BitmapData::scroll(int32_t dx, int32_t dy) {
+  if (dx == 0 && dy == 0) return;
+  copyPixels(*this, rect(), Point(dx, dy));
+}
+
+void BitmapData::applyFilter(const BitmapData& source, const Rectangle& sourceRect,
+                             const Point& destPoint, const filters::BitmapFilter& filter) {
+  if (_disposed) return;
+  PixelRect orig = PixelRect::fromRect(sourceRect);
+  PixelRect area = orig.intersect(source.bounds());
+  if (area.empty()) return;
+  filter.apply(source, area, *this, PixelRect::coord(destPoint.x) + (area.x0 - orig.x0),
+               PixelRect::coord(destPoint.y) + (area.y0 - orig.y0));
   touch();
 }
 

@@ -1,52 +1,59 @@
 #pragma once
 
 #include <array>
-#include <cstdint>
 #include <string_view>
 
 #include "vellum/core/Enum.h"
 
 namespace vellum::display {
 
-// How a display object or a draw is combined with what lies below it. The numbers are those
-// the engine stores; the names are those of scripts and layouts.
+// How a drawn pixel combines with the pixel under it. The numbers are the platform's (scripts
+// and saved data use them); the names are the lower-case forms layouts and scripts use.
+// Layer and Shader draw as Normal: a bitmap draw is already its own layer, and there is no
+// shader stage on the CPU.
 enum class BlendMode : int32_t {
-  ADD = 0,
-  ALPHA = 1,
-  DARKEN = 2,
-  DIFFERENCE = 3,
-  ERASE = 4,
-  HARDLIGHT = 5,
-  INVERT = 6,
-  LAYER = 7,
-  LIGHTEN = 8,
-  MULTIPLY = 9,
-  NORMAL = 10,
-  OVERLAY = 11,
-  SCREEN = 12,
-  SHADER = 13,
-  SUBTRACT = 14
+  Add = 0,
+  Alpha = 1,
+  Darken = 2,
+  Difference = 3,
+  Erase = 4,
+  Hardlight = 5,
+  Invert = 6,
+  Layer = 7,
+  Lighten = 8,
+  Multiply = 9,
+  Normal = 10,
+  Overlay = 11,
+  Screen = 12,
+  Shader = 13,
+  Subtract = 14,
 };
 
 }  // namespace vellum::display
 
+namespace vellum::core {
+
 template <>
-struct vellum::core::EnumInfo<vellum::display::BlendMode> {
-  using E = vellum::display::BlendMode;
+struct EnumInfo<vellum::display::BlendMode> {
+  using B = vellum::display::BlendMode;
   static constexpr std::string_view typeName = "BlendMode";
-  static constexpr std::array<EnumEntry<E>, 15> entries{{{E::ADD, 0, "add"},
-                                                         {E::ALPHA, 1, "alpha"},
-                                                         {E::DARKEN, 2, "darken"},
-                                                         {E::DIFFERENCE, 3, "difference"},
-                                                         {E::ERASE, 4, "erase"},
-                                                         {E::HARDLIGHT, 5, "hardlight"},
-                                                         {E::INVERT, 6, "invert"},
-                                                         {E::LAYER, 7, "layer"},
-                                                         {E::LIGHTEN, 8, "lighten"},
-                                                         {E::MULTIPLY, 9, "multiply"},
-                                                         {E::NORMAL, 10, "normal"},
-                                                         {E::OVERLAY, 11, "overlay"},
-                                                         {E::SCREEN, 12, "screen"},
-                                                         {E::SHADER, 13, "shader"},
-                                                         {E::SUBTRACT, 14, "subtract"}}};
+  static constexpr std::array<EnumEntry<B>, 15> entries{{
+      {B::Add, 0, "add"},
+      {B::Alpha, 1, "alpha"},
+      {B::Darken, 2, "darken"},
+      {B::Difference, 3, "difference"},
+      {B::Erase, 4, "erase"},
+      {B::Hardlight, 5, "hardlight"},
+      {B::Invert, 6, "invert"},
+      {B::Layer, 7, "layer"},
+      {B::Lighten, 8, "lighten"},
+      {B::Multiply, 9, "multiply"},
+      {B::Normal, 10, "normal"},
+      {B::Overlay, 11, "overlay"},
+      {B::Screen, 12, "screen"},
+      {B::Shader, 13, "shader"},
+      {B::Subtract, 14, "subtract"},
+  }};
 };
+
+}  // namespace vellum::core

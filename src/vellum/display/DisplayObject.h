@@ -145,7 +145,7 @@ class DisplayObject : public events::EventDispatcher {
   geom::ColorTransform _colorTransform;
   bool _visible = true;
   std::string _name;
-  BlendMode _blendMode = BlendMode::NORMAL;
+  BlendMode _blendMode = BlendMode::Normal;
   core::Ref<filters::FilterList> _filters;
   std::optional<geom::Rectangle> _scrollRect;
   core::Ref<geom::Transform> _transform;

@@ -38,27 +38,27 @@ Tilesheet::RecordLayout Tilesheet::recordLayout(int32_t flags) {
 BlendMode Tilesheet::blendModeOf(int32_t flags) {
   switch (flags & TILE_BLEND_MASK) {
     case TILE_BLEND_ADD:
-      return BlendMode::ADD;
+      return BlendMode::Add;
     case TILE_BLEND_MULTIPLY:
-      return BlendMode::MULTIPLY;
+      return BlendMode::Multiply;
     case TILE_BLEND_SCREEN:
-      return BlendMode::SCREEN;
+      return BlendMode::Screen;
     case TILE_BLEND_SUBTRACT:
-      return BlendMode::SUBTRACT;
+      return BlendMode::Subtract;
     case TILE_BLEND_DARKEN:
-      return BlendMode::DARKEN;
+      return BlendMode::Darken;
     case TILE_BLEND_LIGHTEN:
-      return BlendMode::LIGHTEN;
+      return BlendMode::Lighten;
     case TILE_BLEND_OVERLAY:
-      return BlendMode::OVERLAY;
+      return BlendMode::Overlay;
     case TILE_BLEND_HARDLIGHT:
-      return BlendMode::HARDLIGHT;
+      return BlendMode::Hardlight;
     case TILE_BLEND_DIFFERENCE:
-      return BlendMode::DIFFERENCE;
+      return BlendMode::Difference;
     case TILE_BLEND_INVERT:
-      return BlendMode::INVERT;
+      return BlendMode::Invert;
     default:
-      return BlendMode::NORMAL;
+      return BlendMode::Normal;
   }
 }
 

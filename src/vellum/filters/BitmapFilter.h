@@ -1,19 +1,32 @@
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "vellum/core/Object.h"
+#include "vellum/display/PixelRect.h"
+
+namespace vellum::display {
+class BitmapData;
+}
 
 namespace vellum::filters {
 
-// A filter that the compositor applies to a display object's picture (glow, blur, shader).
-// Filters are shared: a display object holds its filter list by reference.
-class BitmapFilter : public core::Object {
+// A pixel filter that BitmapData::applyFilter runs, and that display objects will carry in
+// their filter lists.
+class BitmapFilter : public vellum::core::Object {
   VELLUM_CLASS(BitmapFilter)
  public:
-  virtual core::Ref<BitmapFilter> clone() const = 0;
+  virtual vellum::core::Ref<BitmapFilter> clone() const = 0;
+
+  // Filters `area` of source (already inside the source) and writes the result, `area`-sized,
+  // to target with its top-left corner at (dx, dy); what falls outside the target is dropped.
+  // Pixels outside `area` count as transparent. Source and target may be the same bitmap.
+  virtual void apply(const display::BitmapData& source, const display::PixelRect& area,
+                     display::BitmapData& target, int32_t dx, int32_t dy) const = 0;
 };
 
-using FilterList = std::vector<core::Ref<BitmapFilter>>;
+// Filters are shared: a display object holds its filter list by reference.
+using FilterList = std::vector<vellum::core::Ref<BitmapFilter>>;
 
 }  // namespace vellum::filters

@@ -9,6 +9,7 @@
 #include "kite/util/KtDestroyUtil.h"
 #include "vellum/core/Error.h"
 #include "vellum/display/BitmapData.h"
+#include "vellum/display/Sprite.h"
 
 using kite::util::KtDestroyUtil;
 using vellum::core::make;
@@ -110,4 +111,17 @@ TEST(KtDestroyUtil, DisposeIfNotEqualKeepsABufferOfTheWantedSize) {
     EXPECT_EQ(bitmap->disposed(), !c.kept);
   }
   EXPECT_EQ(KtDestroyUtil::disposeIfNotEqual(Ref<BitmapData>(), 1, 1), nullptr);
+}
+
+TEST(KtDestroyUtil, RemoveChildTakesOnlyADirectChildOut) {
+  using vellum::display::Sprite;
+  auto parent = make<Sprite>();
+  auto child = make<Sprite>();
+  auto stranger = make<Sprite>();
+  parent->addChild(child);
+  EXPECT_EQ(KtDestroyUtil::removeChild(parent, stranger), nullptr);
+  EXPECT_EQ(KtDestroyUtil::removeChild(parent, child), nullptr);
+  EXPECT_EQ(parent->get_numChildren(), 0);
+  EXPECT_EQ(KtDestroyUtil::removeChild(Ref<Sprite>(), child), nullptr);
+  EXPECT_EQ(KtDestroyUtil::removeChild(parent, Ref<Sprite>()), nullptr);
 }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "vellum/filters/BlurFilter.h"
+
 #include <cmath>
 #include <vector>
 
@@ -231,14 +233,10 @@ TEST(DisplayObject, HitTestUsesTheStageSpaceBounds) {
 }
 
 TEST(DisplayObject, FilterListIsSharedNotCopied) {
-  class Blur : public filters::BitmapFilter {
-   public:
-    core::Ref<filters::BitmapFilter> clone() const override { return core::make<Blur>(); }
-  };
   auto list = std::make_shared<filters::FilterList>();
   auto s = core::make<Sprite>();
   s->set_filters(list);
-  list->push_back(core::make<Blur>());
+  list->push_back(core::make<filters::BlurFilter>());
   EXPECT_EQ(s->get_filters()->size(), 1u);
   s->set_filters(nullptr);
   EXPECT_EQ(s->get_filters(), nullptr);
@@ -303,9 +301,9 @@ TEST(DisplayObject, PropertiesByNameGoThroughTheSetters) {
 TEST(BlendMode, NumbersAndNames) {
   using E = core::Enum<display::BlendMode>;
   EXPECT_EQ(E::count(), 15u);
-  EXPECT_EQ(E::toInt(display::BlendMode::ADD), 0);
-  EXPECT_EQ(E::toInt(display::BlendMode::NORMAL), 10);
-  EXPECT_EQ(E::toInt(display::BlendMode::SUBTRACT), 14);
-  EXPECT_EQ(E::fromString("hardlight"), display::BlendMode::HARDLIGHT);
-  EXPECT_EQ(E::toString(display::BlendMode::SHADER), "shader");
+  EXPECT_EQ(E::toInt(display::BlendMode::Add), 0);
+  EXPECT_EQ(E::toInt(display::BlendMode::Normal), 10);
+  EXPECT_EQ(E::toInt(display::BlendMode::Subtract), 14);
+  EXPECT_EQ(E::fromString("hardlight"), display::BlendMode::Hardlight);
+  EXPECT_EQ(E::toString(display::BlendMode::Shader), "shader");
 }

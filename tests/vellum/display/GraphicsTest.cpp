@@ -186,7 +186,7 @@ TEST(Graphics, DrawTilesStoresTheFirstCountValues) {
   EXPECT_EQ(cmd.sheet, t);
   EXPECT_TRUE(cmd.smooth);
   EXPECT_EQ(g->reals(cmd.data).size(), 11u);
-  EXPECT_EQ(Tilesheet::blendModeOf(cmd.flags), display::BlendMode::ADD);
+  EXPECT_EQ(Tilesheet::blendModeOf(cmd.flags), display::BlendMode::Add);
   EXPECT_DOUBLE_EQ(g->bounds()->right(), 8);
 
   // A count beyond the data takes what is there; a partial record is ignored.
@@ -214,7 +214,7 @@ TEST(Tilesheet, RecordLengthsFollowTheFlags) {
     EXPECT_EQ(l.alpha, c.alphaAt) << c.flags;
   }
   EXPECT_EQ(Tilesheet::recordLayout(0x3C | 0x80).colorOffset, 14);
-  EXPECT_EQ(Tilesheet::blendModeOf(0x38), display::BlendMode::NORMAL);
-  EXPECT_EQ(Tilesheet::blendModeOf(Tilesheet::TILE_BLEND_INVERT), display::BlendMode::INVERT);
+  EXPECT_EQ(Tilesheet::blendModeOf(0x38), display::BlendMode::Normal);
+  EXPECT_EQ(Tilesheet::blendModeOf(Tilesheet::TILE_BLEND_INVERT), display::BlendMode::Invert);
   EXPECT_FALSE(sheet()->getTileRect(2));
 }

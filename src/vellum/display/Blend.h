@@ -1,0 +1,56 @@
+#pragma once
+
+#include <cstdint>
+
+#include "vellum/display/BlendMode.h"
+#include "vellum/geom/ColorTransform.h"
+
+namespace vellum::display {
+
+// The pixel arithmetic of the display layer, shared by bitmap draws, tile batches and the
+// compositor so that every path gives the same pixels. Pixels are straight (not
+// premultiplied) 32-bit ARGB. Each function works on one span of a row: callers validate and
+// clip once, then call these per row; none allocates.
+//
+// Compositing is source-over with the separable blend function B of the mode, on straight
+// alpha (all in 0..1):
+//   Ra = Sa + Da·(1 − Sa)
+//   Rc = (Sa·(1 − Da)·Sc + Sa·Da·B(Sc, Dc) + (1 − Sa)·Da·Dc) / Ra
+// Alpha keeps the destination's colour and multiplies its alpha by Sa; Erase multiplies it by
+// 1 − Sa. Every channel is the formula rounded to nearest.
+//
+// `dstOpaque` says every destination pixel has alpha 255 and must keep it (a bitmap made
+// without transparency); then Alpha and Erase leave it unchanged.
+class Blend {
+ public:
+  // A colour transform prepared for spans; lanes in the pixel's byte order (blue, green,
+  // red, alpha). Results round to nearest and clamp to 0..255.
+  struct Tint {
+    float mul[4] = {1, 1, 1, 1};
+    float off[4] = {0.5f, 0.5f, 0.5f, 0.5f};
+    bool identity = true;
+  };
+  static Tint prepare(const geom::ColorTransform& ct);
+
+  // dst[i] := src[i] drawn onto dst[i] with the mode. src may equal dst, not overlap it
+  // otherwise.
+  static void span(BlendMode mode, uint32_t* dst, const uint32_t* src, int32_t count,
+                   bool dstOpaque);
+  // One pixel with exactly the arithmetic of span.
+  static uint32_t pixel(BlendMode mode, uint32_t dst, uint32_t src, bool dstOpaque);
+
+  // dst[i] := src[i], alpha forced to 255 when dstOpaque. The spans may overlap.
+  static void copy(uint32_t* dst, const uint32_t* src, int32_t count, bool dstOpaque);
+  static void fill(uint32_t* dst, uint32_t argb, int32_t count);
+
+  // out[i] := in[i] through the tint; in may equal out.
+  static void tint(const Tint& t, uint32_t* out, const uint32_t* in, int32_t count);
+  static uint32_t tintPixel(const Tint& t, uint32_t argb);
+
+  // One colour drawn with a coverage (0..255) per pixel, as vector and glyph rasterisers
+  // produce it: the colour's alpha is scaled by the coverage, then blended by the mode.
+  static void coverage(BlendMode mode, uint32_t* dst, uint32_t argb, const uint8_t* cover,
+                       int32_t count, bool dstOpaque);
+};
+
+}  // namespace vellum::display

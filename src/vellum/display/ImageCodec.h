@@ -1,0 +1,33 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+namespace vellum::display {
+
+// The image file codecs (PNG and JPEG through libpng and libjpeg) live in the windowing layer,
+// which vellum may not include; that layer installs its codec here at start-up, and
+// BitmapData's encode and file loading go through it.
+class ImageCodec {
+ public:
+  struct Decoded {
+    int32_t width = 0;
+    int32_t height = 0;
+    bool transparent = true;
+    std::vector<uint32_t> pixels;  // straight ARGB, row-major
+  };
+
+  virtual ~ImageCodec() = default;
+  // Raises the system's error for data it cannot decode (truncated, corrupt, unknown
+  // format, or larger than a bitmap may be).
+  virtual Decoded decode(const uint8_t* data, size_t size) const = 0;
+  virtual std::vector<uint8_t> encodePNG(const uint32_t* argb, int32_t width, int32_t height,
+                                         bool alpha, bool fast) const = 0;
+
+  static void install(const ImageCodec* codec);
+  // Raises the system's error when no codec is installed.
+  static const ImageCodec& get();
+};
+
+}  // namespace vellum::display

@@ -1,0 +1,92 @@
+#include "vellum/filters/GlowFilter.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "vellum/core/Reflect.h"
+#include "vellum/display/BitmapData.h"
+#include "vellum/display/Blend.h"
+#include "vellum/filters/BlurFilter.h"
+
+namespace vellum::filters {
+
+using display::BitmapData;
+using display::Blend;
+using display::BlendMode;
+using display::PixelRect;
+
+VELLUM_DEFINE_CLASS(vellum::filters::GlowFilter, "vellum.filters.GlowFilter",
+                    vellum::filters::BitmapFilter) {
+  c.field("color", &GlowFilter::color)
+      .field("alpha", &GlowFilter::alpha)
+      .field("blurX", &GlowFilter::blurX)
+      .field("blurY", &GlowFilter::blurY)
+      .field("strength", &GlowFilter::strength)
+      .field("quality", &GlowFilter::quality)
+      .field("inner", &GlowFilter::inner)
+      .field("knockout", &GlowFilter::knockout)
+      .constructor();
+}
+
+void GlowFilter::init(uint32_t color_, double alpha_, double blurX_, double blurY_,
+                      double strength_, int32_t quality_, bool inner_, bool knockout_) {
+  color = color_;
+  alpha = alpha_;
+  blurX = blurX_;
+  blurY = blurY_;
+  strength = strength_;
+  quality = quality_;
+  inner = inner_;
+  knockout = knockout_;
+}
+
+vellum::core::Ref<BitmapFilter> GlowFilter::clone() const {
+  return vellum::core::make<GlowFilter>(color, alpha, blurX, blurY, strength, quality, inner,
+                                        knockout);
+}
+
+void GlowFilter::apply(const BitmapData& source, const PixelRect& area, BitmapData& target,
+                       int32_t dx, int32_t dy) const {
+  const int32_t w = area.width(), h = area.height();
+  if (w <= 0 || h <= 0) return;
+  // The halo's shape: the source alpha (an inner glow grows from outside the picture).
+  std::vector<float> plane(static_cast<size_t>(w) * h);
+  for (int32_t y = 0; y < h; ++y) {
+    const uint32_t* sp = source.row(area.y0 + y) + area.x0;
+    float* o = plane.data() + static_cast<size_t>(y) * w;
+    for (int32_t x = 0; x < w; ++x) {
+      float a = static_cast<float>(sp[x] >> 24);
+      o[x] = inner ? 255.0f - a : a;
+    }
+  }
+  BlurFilter::blurPlanes(plane, w, h, 1, blurX, blurY, quality);
+
+  const float gain = static_cast<float>(std::clamp(strength, 0.0, 255.0));
+  const float opacity = static_cast<float>(std::clamp(alpha, 0.0, 1.0));
+  const uint32_t rgb = color & 0x00FFFFFFu;
+  std::vector<uint32_t> out(static_cast<size_t>(w) * h);
+  for (int32_t y = 0; y < h; ++y) {
+    const uint32_t* sp = source.row(area.y0 + y) + area.x0;
+    for (int32_t x = 0; x < w; ++x) {
+      const size_t i = static_cast<size_t>(y) * w + x;
+      const uint32_t s = sp[x], sa = s >> 24;
+      const uint32_t g = static_cast<uint32_t>(std::min(plane[i] * gain, 255.0f) * opacity + 0.5f);
+      uint32_t p;
+      if (!inner) {
+        // Behind the picture; knockout leaves the halo with the picture cut out.
+        p = knockout ? (((g * (255 - sa) + 127) / 255) << 24 | rgb)
+                     : Blend::pixel(BlendMode::Normal, g ? (g << 24 | rgb) : 0, s, false);
+      } else if (knockout) {
+        p = ((g * sa + 127) / 255) << 24 | rgb;
+      } else {
+        // Over the picture, inside its alpha: the colour moves toward the glow, alpha stays.
+        p = (Blend::pixel(BlendMode::Normal, s | 0xFF000000u, g << 24 | rgb, true) & 0x00FFFFFFu) |
+            (sa << 24);
+      }
+      out[i] = (p >> 24) ? p : 0;
+    }
+  }
+  BlurFilter::store(target, dx, dy, w, h, out.data());
+}
+
+}  // namespace vellum::filters

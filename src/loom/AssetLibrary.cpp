@@ -140,9 +140,14 @@ std::optional<std::string> AssetLibrary::getText(const std::string& id) {
 }
 
 vellum::core::Ref<vellum::display::BitmapData> AssetLibrary::getImage(const std::string& id) {
-  // Pictures decode once the platform's image codec is in place; until then none does.
-  (void)id;
-  return nullptr;
+  auto bytes = getBytes(id);
+  if (!bytes || bytes->empty()) return nullptr;
+  try {
+    return vellum::display::BitmapData::fromBytes(*bytes);
+  } catch (const Error&) {
+    // A picture that does not decode counts as missing.
+    return nullptr;
+  }
 }
 
 std::vector<std::string> AssetLibrary::list(const std::string& type) {

@@ -54,7 +54,7 @@ class AssetLibrary : public vellum::core::Object {
   // The bytes, or none for an unknown or unreadable asset.
   virtual std::optional<std::vector<uint8_t>> getBytes(const std::string& id);
   virtual std::optional<std::string> getText(const std::string& id);
-  // The decoded picture, or null when the id has no image that decodes.
+  // The decoded picture (PNG or JPEG), or null when the id has no image that decodes.
   virtual vellum::core::Ref<vellum::display::BitmapData> getImage(const std::string& id);
   // Ids of the entries (and of no files) that serve the type.
   virtual std::vector<std::string> list(const std::string& type = std::string());

@@ -7,6 +7,7 @@
 #include "loom/Assets.h"
 #include "vellum/Assets.h"
 #include "vellum/core/Error.h"
+#include "vellum/display/BitmapData.h"
 #include "vellum/events/Event.h"
 
 namespace {
@@ -78,6 +79,26 @@ TEST_F(AssetLibraryTest, LinkOutOfTheRootIsNotFound) {
   if (ec) GTEST_SKIP() << "no symbolic links here";
   EXPECT_FALSE(lib->exists("assets/link.txt"));
   EXPECT_FALSE(lib->getText("assets/link.txt").has_value());
+}
+
+TEST_F(AssetLibraryTest, PicturesDecodeAndBrokenOnesCountAsMissing) {
+  auto picture = make<vellum::display::BitmapData>(3, 2, true, 0xFF102030u);
+  auto png = picture->encode(picture->rect());
+  fs::create_directories(base / "root" / "images");
+  std::ofstream(base / "root" / "images" / "a.png", std::ios::binary)
+      .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+  write(base / "root" / "images" / "broken.png", "not a picture");
+  auto decoded = lib->getImage("assets/images/a.png");
+  ASSERT_NE(decoded, nullptr);
+  EXPECT_EQ(decoded->width(), 3);
+  EXPECT_EQ(decoded->getPixel32(2, 1), 0xFF102030u);
+  EXPECT_EQ(lib->getImage("assets/images/broken.png"), nullptr);
+  loom::Assets::registerLibrary("default", lib);
+  auto fresh = vellum::Assets::getBitmapData("assets/images/a.png", false);
+  ASSERT_NE(fresh, nullptr);
+  EXPECT_NE(vellum::Assets::getBitmapData("assets/images/a.png", false), fresh);
+  auto shared = vellum::Assets::getBitmapData("assets/images/a.png");
+  EXPECT_EQ(vellum::Assets::getBitmapData("assets/images/a.png"), shared);
 }
 
 TEST_F(AssetLibraryTest, TypeRulesOfTheEntries) {

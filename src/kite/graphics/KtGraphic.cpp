@@ -1,9 +1,8 @@
 #include "kite/graphics/KtGraphic.h"
 
-#include <algorithm>
-
 #include "kite/KtG.h"
 #include "kite/system/frontEnds/BitmapFrontEnd.h"
+#include "vellum/Assets.h"
 #include "vellum/core/Reflect.h"
 #include "vellum/display/BitmapData.h"
 
@@ -102,8 +101,10 @@ Ref<BitmapData> KtGraphic::set_bitmap(const Ref<BitmapData>& value) {
 
 Ref<BitmapData> KtGraphic::getBitmapFromSystem() {
   Ref<BitmapData> result;
-  if (assetsClass) result = vellum::core::cast<BitmapData>(assetsClass->create({0, 0}));
-  // Reloading from an asset id arrives with the asset-backed factories.
+  if (assetsClass)
+    result = vellum::core::cast<BitmapData>(assetsClass->create({0, 0}));
+  else if (!assetsKey.empty() && vellum::Assets::exists(assetsKey))
+    result = vellum::Assets::getBitmapData(assetsKey, false);
   if (result && unique) result = copyOf(result);
   return result;
 }

@@ -16,12 +16,10 @@ using kite::util::KtVerticalAlign;
 
 namespace {
 
-constexpr int LEFT_OR_TOP = 0;
-constexpr int CENTER = 1;
-
-double alignedOffset(int align, double device, double game) {
-  if (align == LEFT_OR_TOP) return 0;
-  if (align == CENTER) return vellum::core::Num::ceilInt((device - game) * 0.5);
+// Near edge, centred (rounded up), far edge (unrounded).
+double alignedOffset(bool nearEdge, bool centred, double device, double game) {
+  if (nearEdge) return 0;
+  if (centred) return vellum::core::Num::ceilInt((device - game) * 0.5);
   return device - game;
 }
 
@@ -35,8 +33,8 @@ void BaseScaleMode::init() {
   pointerMultiplier = KtPoint::get(1, 1);
   pointerOffset = KtPoint::get(0, 0);
   offset = KtPoint::get(0, 0);
-  horizontalAlign = static_cast<KtHorizontalAlign>(CENTER);
-  verticalAlign = static_cast<KtVerticalAlign>(CENTER);
+  horizontalAlign = KtHorizontalAlign::CENTER;
+  verticalAlign = KtVerticalAlign::CENTER;
 }
 
 void BaseScaleMode::onMeasure(int32_t width, int32_t height) {
@@ -67,12 +65,16 @@ void BaseScaleMode::updateScaleOffset() {
 
 void BaseScaleMode::updateOffsetX() {
   pointerOffset->set_x(0);
-  offset->set_x(alignedOffset(static_cast<int>(horizontalAlign), deviceSize->x, gameSize->x));
+  offset->set_x(alignedOffset(horizontalAlign == KtHorizontalAlign::LEFT,
+                              horizontalAlign == KtHorizontalAlign::CENTER, deviceSize->x,
+                              gameSize->x));
 }
 
 void BaseScaleMode::updateOffsetY() {
   pointerOffset->set_y(0);
-  offset->set_y(alignedOffset(static_cast<int>(verticalAlign), deviceSize->y, gameSize->y));
+  offset->set_y(alignedOffset(verticalAlign == KtVerticalAlign::TOP,
+                              verticalAlign == KtVerticalAlign::CENTER, deviceSize->y,
+                              gameSize->y));
 }
 
 void BaseScaleMode::updateGamePosition() {

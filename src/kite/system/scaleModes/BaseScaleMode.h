@@ -2,16 +2,13 @@
 
 #include <cstdint>
 
+#include "kite/util/KtHorizontalAlign.h"
+#include "kite/util/KtVerticalAlign.h"
 #include "vellum/core/Object.h"
 
 namespace kite::math {
 class KtPoint;
 }
-namespace kite::util {
-// LEFT 0, CENTER 1, RIGHT 2 and TOP 0, CENTER 1, BOTTOM 2.
-enum class KtHorizontalAlign : int;
-enum class KtVerticalAlign : int;
-}  // namespace kite::util
 
 namespace kite::system::scaleModes {
 
@@ -29,8 +26,8 @@ class BaseScaleMode : public vellum::core::Object {
   vellum::core::Ref<kite::math::KtPoint> pointerMultiplier;
   vellum::core::Ref<kite::math::KtPoint> pointerOffset;
   vellum::core::Ref<kite::math::KtPoint> offset;
-  kite::util::KtHorizontalAlign horizontalAlign{};
-  kite::util::KtVerticalAlign verticalAlign{};
+  kite::util::KtHorizontalAlign horizontalAlign = kite::util::KtHorizontalAlign::CENTER;
+  kite::util::KtVerticalAlign verticalAlign = kite::util::KtVerticalAlign::CENTER;
 
   // The entry point, with the window's size: restores the logical game size, then measures.
   virtual void onMeasure(int32_t width, int32_t height);

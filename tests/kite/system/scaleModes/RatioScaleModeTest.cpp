@@ -67,12 +67,15 @@ TEST_F(ScaleModeTest, AlignmentMovesTheGameAtOnce) {
   KtG::scaleMode = mode;
   mode->onMeasure(1920, 1080);
   EXPECT_EQ(game->get_x(), 240);
-  mode->set_horizontalAlign(static_cast<kite::util::KtHorizontalAlign>(0));  // LEFT
+  mode->set_horizontalAlign(kite::util::KtHorizontalAlign::LEFT);
   EXPECT_EQ(mode->offset->x, 0);
   EXPECT_EQ(game->get_x(), 0);
-  mode->set_horizontalAlign(static_cast<kite::util::KtHorizontalAlign>(2));  // RIGHT
+  mode->set_horizontalAlign(kite::util::KtHorizontalAlign::RIGHT);
   EXPECT_EQ(game->get_x(), 480);
   EXPECT_EQ(mode->gameSize->x, 1440);
+  mode->set_verticalAlign(kite::util::KtVerticalAlign::BOTTOM);
+  mode->onMeasure(1280, 1024);
+  EXPECT_EQ(game->get_y(), 64);
 }
 
 TEST_F(ScaleModeTest, InstallingAModeMeasuresTheStageAgain) {

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdlib>
 
@@ -99,8 +100,15 @@ TEST_F(ApplicationMainTest, StartsWithTheSplashWithoutNoSplash) {
   });
 }
 
+// The guard writes to standard output; death tests read standard error, so the child
+// sends its standard output there.
+void stdoutToStderr() {
+  dup2(STDERR_FILENO, STDOUT_FILENO);
+}
+
 // An error that escapes start-up or the loop reaches the process guard.
 void failDuringStartUp() {
+  stdoutToStderr();
   vellum::core::Sys::setArgs(Args{"-nosplash"});
   vellum::Lib::get_stage()->addEventListener(
       Event::ADDED, Callable<void(Event&)>([](Event&) {
@@ -110,6 +118,7 @@ void failDuringStartUp() {
 }
 
 void failInAFrame() {
+  stdoutToStderr();
   std::exit(vellum::core::Error::runGuarded([] {
     return runProgram({"-nosplash"}, [](int frame) {
       if (frame == 2) throw vellum::core::Error("frame two broke");

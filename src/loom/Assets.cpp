@@ -1,10 +1,8 @@
 #include "loom/Assets.h"
 
-#include <algorithm>
 #include <map>
 
 #include "loom/AssetLibrary.h"
-#include "loom/FolderAssetLibrary.h"
 
 namespace loom {
 
@@ -15,7 +13,7 @@ namespace {
 
 struct Registry {
   std::map<std::string, Ref<AssetLibrary>> libraries;
-  std::vector<Callable<void()>> listeners;
+  Callable<Ref<AssetLibrary>()> defaultFactory;
 };
 
 Registry& registry() {
@@ -23,49 +21,63 @@ Registry& registry() {
   return r;
 }
 
-void notifyChange() {
-  std::vector<Callable<void()>> listeners = registry().listeners;
-  for (auto& listener : listeners) listener();
-}
-
-// The registry's one listener on every library it holds.
-const Callable<void()>& libraryListener() {
-  static const Callable<void()> listener(&notifyChange);
-  return listener;
+void notifyChanged() {
+  if (Assets::changed) Assets::changed();
 }
 
 }  // namespace
 
-void Assets::registerLibrary(const std::string& name, const Ref<AssetLibrary>& library) {
-  auto& libraries = registry().libraries;
-  auto it = libraries.find(name);
-  if (it != libraries.end()) {
-    if (it->second) it->second->removeChangeListener(libraryListener());
-    libraries.erase(it);
+Callable<void()> Assets::changed;
+
+void Assets::initialize() {
+  auto& r = registry();
+  if (r.libraries.count("default")) return;
+  Ref<AssetLibrary> lib = r.defaultFactory ? r.defaultFactory() : nullptr;
+  if (!lib) lib = vellum::core::make<AssetLibrary>();
+  registerLibrary("default", lib);
+}
+
+void Assets::setDefaultLibraryFactory(Callable<Ref<AssetLibrary>()> f) {
+  registry().defaultFactory = std::move(f);
+}
+
+void Assets::registerLibrary(const std::string& name, const Ref<AssetLibrary>& lib) {
+  auto& r = registry();
+  Callable<void()> listener(&notifyChanged);
+  auto it = r.libraries.find(name);
+  if (it != r.libraries.end()) {
+    if (it->second) it->second->onChange.remove(listener);
+    r.libraries.erase(it);
   }
-  if (!library) return;
-  libraries[name] = library;
-  library->addChangeListener(libraryListener());
+  if (!lib) return;
+  lib->onChange.add(listener);
+  r.libraries[name] = lib;
+}
+
+void Assets::unregisterLibrary(const std::string& name) {
+  registerLibrary(name, nullptr);
 }
 
 Ref<AssetLibrary> Assets::getLibrary(const std::string& name) {
-  auto& libraries = registry().libraries;
-  auto it = libraries.find(name);
-  if (it != libraries.end()) return it->second;
-  if (name != "default") return nullptr;
-  auto folder = vellum::core::make<FolderAssetLibrary>(".");
-  registerLibrary("default", folder);
-  return folder;
+  auto& libs = registry().libraries;
+  auto it = libs.find(name);
+  return it == libs.end() ? nullptr : it->second;
 }
 
-Ref<AssetLibrary> Assets::libraryOf(const std::string& id, std::string& symbol) {
-  size_t colon = id.find(':');
-  if (colon != std::string::npos && colon > 0) {
-    auto& libraries = registry().libraries;
-    auto it = libraries.find(id.substr(0, colon));
-    if (it != libraries.end()) {
+void Assets::reset() {
+  auto& r = registry();
+  Callable<void()> listener(&notifyChanged);
+  for (auto& [name, lib] : r.libraries)
+    if (lib) lib->onChange.remove(listener);
+  r.libraries.clear();
+}
+
+Ref<AssetLibrary> Assets::libraryFor(const std::string& id, std::string& symbol) {
+  auto colon = id.find(':');
+  if (colon != std::string::npos) {
+    if (auto lib = getLibrary(id.substr(0, colon))) {
       symbol = id.substr(colon + 1);
-      return it->second;
+      return lib;
     }
   }
   symbol = id;
@@ -74,42 +86,33 @@ Ref<AssetLibrary> Assets::libraryOf(const std::string& id, std::string& symbol) 
 
 bool Assets::exists(const std::string& id, const std::string& type) {
   std::string symbol;
-  auto library = libraryOf(id, symbol);
-  return library && library->exists(symbol, type);
+  auto lib = libraryFor(id, symbol);
+  return lib && lib->exists(symbol, type.empty() ? "BINARY" : type);
 }
 
-void Assets::checkId(const std::string& id) {
+std::string Assets::getPath(const std::string& id) {
   std::string symbol;
-  if (auto library = libraryOf(id, symbol)) library->checkId(symbol);
+  auto lib = libraryFor(id, symbol);
+  return lib && lib->exists(symbol, std::string()) ? lib->getPath(symbol) : std::string();
 }
 
 std::optional<std::vector<uint8_t>> Assets::getBytes(const std::string& id) {
   std::string symbol;
-  auto library = libraryOf(id, symbol);
-  if (!library) return std::nullopt;
-  return library->getBytes(symbol);
+  auto lib = libraryFor(id, symbol);
+  if (!lib || !lib->exists(symbol, "BINARY")) return std::nullopt;
+  return lib->getBytes(symbol);
 }
 
 std::optional<std::string> Assets::getText(const std::string& id) {
   std::string symbol;
-  auto library = libraryOf(id, symbol);
-  if (!library) return std::nullopt;
-  return library->getText(symbol);
+  auto lib = libraryFor(id, symbol);
+  if (!lib || !lib->exists(symbol, "TEXT")) return std::nullopt;
+  return lib->getText(symbol);
 }
 
 std::vector<std::string> Assets::list(const std::string& type) {
-  auto library = getLibrary("default");
-  return library ? library->list(type) : std::vector<std::string>{};
-}
-
-void Assets::addChangeListener(const Callable<void()>& listener) {
-  auto& listeners = registry().listeners;
-  if (std::find(listeners.begin(), listeners.end(), listener) == listeners.end())
-    listeners.push_back(listener);
-}
-
-void Assets::removeChangeListener(const Callable<void()>& listener) {
-  std::erase(registry().listeners, listener);
+  auto lib = getLibrary("default");
+  return lib ? lib->list(type) : std::vector<std::string>{};
 }
 
 }  // namespace loom

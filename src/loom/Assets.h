@@ -6,40 +6,42 @@
 #include <vector>
 
 #include "vellum/core/Callable.h"
-#include "vellum/core/Ref.h"
+#include "vellum/core/Object.h"
 
 namespace loom {
 
 class AssetLibrary;
 
-// The registry of asset libraries by name. An id may start with a registered library's name
-// and ":"; any other id goes to the library named "default", which, until one is
-// registered, is the folder "assets" below the working directory. When a registered library
-// changes, the registry tells its own change listeners.
+// The registry of asset libraries by name. An id may name its library with a prefix ending in
+// ":" ("default:assets/x.png"); without one it addresses the library registered as "default".
+// Every lookup asks the library whether the asset exists first and gives none when it does not.
 class Assets {
  public:
   Assets() = delete;
 
-  // Registers (or with none, removes) a library; one it replaces is no longer listened to.
-  static void registerLibrary(const std::string& name,
-                              const vellum::core::Ref<AssetLibrary>& library);
-  // None when no library has the name; "default" is always there.
+  // Once per process, before the program starts: registers the built-in library as "default"
+  // (made by the factory the program installed; an empty library without one).
+  static void initialize();
+  static void setDefaultLibraryFactory(vellum::core::Callable<vellum::core::Ref<AssetLibrary>()> f);
+
+  // Replaces any library of that name; the registry follows the library's onChange.
+  static void registerLibrary(const std::string& name, const vellum::core::Ref<AssetLibrary>& lib);
+  static void unregisterLibrary(const std::string& name);
   static vellum::core::Ref<AssetLibrary> getLibrary(const std::string& name);
+  // Drops every library (tests, restarts).
+  static void reset();
 
   static bool exists(const std::string& id, const std::string& type = std::string());
-  // Raises the system error when the id's library refuses the id.
-  static void checkId(const std::string& id);
+  static std::string getPath(const std::string& id);
   static std::optional<std::vector<uint8_t>> getBytes(const std::string& id);
   static std::optional<std::string> getText(const std::string& id);
-  // The ids of the default library's assets of a type.
   static std::vector<std::string> list(const std::string& type = std::string());
 
-  static void addChangeListener(const vellum::core::Callable<void()>& listener);
-  static void removeChangeListener(const vellum::core::Callable<void()>& listener);
+  // Splits "name:id" into the library and the id within it.
+  static vellum::core::Ref<AssetLibrary> libraryFor(const std::string& id, std::string& symbol);
 
- private:
-  // The library of an id and the id within it.
-  static vellum::core::Ref<AssetLibrary> libraryOf(const std::string& id, std::string& symbol);
+  // Called with no arguments when a registered library changed.
+  static vellum::core::Callable<void()> changed;
 };
 
 }  // namespace loom

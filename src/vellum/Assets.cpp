@@ -1,95 +1,124 @@
 #include "vellum/Assets.h"
 
+#include <map>
+
+#include "loom/AssetLibrary.h"
 #include "loom/Assets.h"
-#include "vellum/AssetCache.h"
-#include "vellum/core/Error.h"
 #include "vellum/display/BitmapData.h"
 #include "vellum/events/Event.h"
+#include "vellum/media/Sound.h"
 
 namespace vellum {
 
 using core::Ref;
-using display::BitmapData;
 
 namespace {
 
-void onLibraryChange() {
-  Assets::cache().clear();
-  auto event = core::make<events::Event>(events::Event::CHANGE);
-  Assets::dispatcher().dispatchEvent(*event);
+struct State {
+  std::map<std::string, Ref<display::BitmapData>> bitmaps;
+  std::map<std::string, Ref<media::Sound>> sounds;
+  Ref<events::EventDispatcher> dispatcher;
+};
+
+void onLibraryChanged();
+
+State& state() {
+  static State s = [] {
+    State st;
+    st.dispatcher = core::make<events::EventDispatcher>();
+    loom::Assets::changed = &onLibraryChanged;
+    return st;
+  }();
+  return s;
 }
 
-// Listens to the registry from the first use of this side of it.
-void listenToRegistry() {
-  static const bool listening = (loom::Assets::addChangeListener(&onLibraryChange), true);
-  (void)listening;
+void onLibraryChanged() {
+  Assets::cache.clear();
+  auto event = core::make<events::Event>(events::Event::CHANGE, false, false);
+  state().dispatcher->dispatchEvent(*event);
 }
 
 }  // namespace
 
-AssetCache& Assets::cache() {
-  static Ref<AssetCache> instance = core::make<AssetCache>();
-  return *instance;
-}
-
-events::EventDispatcher& Assets::dispatcher() {
-  static Ref<events::EventDispatcher> instance = core::make<events::EventDispatcher>();
-  return *instance;
-}
+Assets::Cache Assets::cache;
 
 bool Assets::exists(const std::string& id, const std::string& type) {
-  listenToRegistry();
+  state();
   return loom::Assets::exists(id, type);
 }
 
-std::optional<std::string> Assets::getText(const std::string& id) {
-  listenToRegistry();
-  return loom::Assets::getText(id);
+std::string Assets::getPath(const std::string& id) {
+  return loom::Assets::getPath(id);
 }
 
 std::optional<std::vector<uint8_t>> Assets::getBytes(const std::string& id) {
-  listenToRegistry();
   return loom::Assets::getBytes(id);
 }
 
-Ref<BitmapData> Assets::getBitmapData(const std::string& id, bool useCache) {
-  listenToRegistry();
-  loom::Assets::checkId(id);
-  AssetCache& c = cache();
-  if (useCache && c.enabled) {
-    // A cached bitmap that was disposed is loaded again rather than handed out empty.
-    Ref<BitmapData> cached = c.getBitmapData(id);
-    if (cached && !cached->disposed()) return cached;
-  }
-  if (!loom::Assets::exists(id, "IMAGE")) return nullptr;
-  auto bytes = loom::Assets::getBytes(id);
-  if (!bytes) return nullptr;
-  Ref<BitmapData> bitmap;
-  try {
-    bitmap = BitmapData::fromBytes(*bytes);
-  } catch (const core::Error& e) {
-    throw core::Error("Image asset \"" + id + "\" cannot be decoded: " + e.message());
-  }
-  if (useCache && c.enabled && bitmap) c.setBitmapData(id, bitmap);
-  return bitmap;
+std::optional<std::string> Assets::getText(const std::string& id) {
+  return loom::Assets::getText(id);
 }
 
 std::vector<std::string> Assets::list(const std::string& type) {
-  listenToRegistry();
   return loom::Assets::list(type);
 }
 
+Ref<display::BitmapData> Assets::getBitmapData(const std::string& id, bool useCache) {
+  auto& s = state();
+  if (useCache) {
+    auto it = s.bitmaps.find(id);
+    if (it != s.bitmaps.end() && !it->second->disposed()) return it->second;
+  }
+  std::string symbol;
+  auto lib = loom::Assets::libraryFor(id, symbol);
+  if (!lib || !lib->exists(symbol, "IMAGE")) return nullptr;
+  auto bitmap = lib->getImage(symbol);
+  if (bitmap && useCache) s.bitmaps[id] = bitmap;
+  return bitmap;
+}
+
+Ref<media::Sound> Assets::getSound(const std::string& id, bool useCache) {
+  auto& s = state();
+  if (useCache) {
+    auto it = s.sounds.find(id);
+    if (it != s.sounds.end()) return it->second;
+  }
+  std::string symbol;
+  auto lib = loom::Assets::libraryFor(id, symbol);
+  if (!lib || !lib->exists(symbol, "SOUND")) return nullptr;
+  auto bytes = lib->getBytes(symbol);
+  auto sound = core::make<media::Sound>(bytes ? std::move(*bytes) : std::vector<uint8_t>{});
+  if (useCache) s.sounds[id] = sound;
+  return sound;
+}
+
+void Assets::Cache::removeBitmapData(const std::string& id) {
+  state().bitmaps.erase(id);
+}
+
+void Assets::Cache::removeSound(const std::string& id) {
+  state().sounds.erase(id);
+}
+
+void Assets::Cache::clear() {
+  state().bitmaps.clear();
+  state().sounds.clear();
+}
+
 void Assets::addEventListener(const std::string& type, const events::Listener& listener) {
-  listenToRegistry();
-  dispatcher().addEventListener(type, listener);
+  state().dispatcher->addEventListener(type, listener);
 }
 
 void Assets::removeEventListener(const std::string& type, const events::Listener& listener) {
-  dispatcher().removeEventListener(type, listener);
+  state().dispatcher->removeEventListener(type, listener);
 }
 
 bool Assets::hasEventListener(const std::string& type) {
-  return dispatcher().hasEventListener(type);
+  return state().dispatcher->hasEventListener(type);
+}
+
+bool Assets::dispatchEvent(events::Event& event) {
+  return state().dispatcher->dispatchEvent(event);
 }
 
 }  // namespace vellum

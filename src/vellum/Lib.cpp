@@ -1,10 +1,16 @@
 #include "vellum/Lib.h"
 
+#include <spawn.h>
+#include <sys/wait.h>
+
 #include <chrono>
+#include <cstdlib>
+#include <regex>
 
 #include "vellum/display/Application.h"
 #include "vellum/display/Sprite.h"
 #include "vellum/display/Stage.h"
+#include "vellum/net/URLRequest.h"
 
 namespace vellum {
 
@@ -15,6 +21,8 @@ struct LibState {
   core::Ref<display::Sprite> current;
   core::Ref<display::Application> application;
   core::Callable<int64_t()> timerSource;
+  core::Callable<bool(const std::string&)> urlOpener;
+  std::vector<Lib::URLOpening> urlRequests;
 };
 
 LibState& state() {
@@ -27,6 +35,27 @@ int64_t steadyMillis() {
   return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() -
                                                                start)
       .count();
+}
+
+extern "C" char** environ;
+
+bool hasDesktop() {
+  const char* x = std::getenv("DISPLAY");
+  const char* wayland = std::getenv("WAYLAND_DISPLAY");
+  return (x && *x) || (wayland && *wayland);
+}
+
+// xdg-open with the address as its only argument; the child is reaped at once so it never
+// lingers, and xdg-open itself hands the address to the browser and returns.
+bool openWithDesktop(const std::string& url) {
+  if (!hasDesktop()) return false;
+  std::string program = "xdg-open";
+  std::vector<char*> argv{program.data(), const_cast<char*>(url.c_str()), nullptr};
+  pid_t pid = 0;
+  if (posix_spawnp(&pid, "xdg-open", nullptr, nullptr, argv.data(), environ) != 0) return false;
+  int status = 0;
+  waitpid(pid, &status, 0);
+  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
 // The clock starts with the process, not at the first reading.
@@ -72,6 +101,26 @@ core::Ref<display::Application> Lib::get_application() {
 
 void Lib::set_application(const core::Ref<display::Application>& app) {
   state().application = app;
+}
+
+void Lib::getURL(const core::Ref<net::URLRequest>& request, const std::string& target) {
+  if (!request) return;
+  auto& s = state();
+  URLOpening entry{request->url, target, false};
+  // Only web addresses leave the program; file:, javascript: and the rest are never opened.
+  static const std::regex web("^https?://[^\\s]+$", std::regex::icase);
+  if (std::regex_match(request->url, web)) {
+    entry.opened = s.urlOpener ? s.urlOpener(request->url) : openWithDesktop(request->url);
+  }
+  s.urlRequests.push_back(std::move(entry));
+}
+
+const std::vector<Lib::URLOpening>& Lib::urlRequests() {
+  return state().urlRequests;
+}
+
+void Lib::setURLOpener(core::Callable<bool(const std::string&)> opener) {
+  state().urlOpener = std::move(opener);
 }
 
 }  // namespace vellum

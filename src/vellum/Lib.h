@@ -1,10 +1,15 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "vellum/core/Callable.h"
 #include "vellum/core/Object.h"
 
+namespace vellum::net {
+class URLRequest;
+}
 namespace vellum::display {
 class Application;
 class Sprite;
@@ -34,6 +39,23 @@ class Lib {
   // installs itself. Null until then.
   static core::Ref<display::Application> get_application();
   static void set_application(const core::Ref<display::Application>& app);
+
+  // Opens the address in the user's web browser. Only http and https addresses are opened,
+  // with the desktop's opener started directly with the address as its one argument (never
+  // through a shell). Without a desktop, or for any other address, the request is only
+  // recorded. The target ("_blank", "_self" ...) names a browser window; a desktop browser
+  // ignores it.
+  static void getURL(const core::Ref<net::URLRequest>& request, const std::string& target = "");
+  struct URLOpening {
+    std::string url;
+    std::string target;
+    // Whether an opener was started.
+    bool opened = false;
+  };
+  // Every request so far, oldest first.
+  static const std::vector<URLOpening>& urlRequests();
+  // Replaces the desktop opener (url; true when started); null restores the standard one.
+  static void setURLOpener(core::Callable<bool(const std::string&)> opener);
 };
 
 }  // namespace vellum

@@ -6,9 +6,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include "loom/AssetLibrary.h"
 #include "loom/Assets.h"
-#include "loom/FolderAssetLibrary.h"
-#include "vellum/AssetCache.h"
 #include "vellum/display/BitmapData.h"
 
 using vellum::Assets;
@@ -30,12 +29,14 @@ class AssetsTest : public testing::Test {
     write("assets/red.png", std::string(png.begin(), png.end()));
     write("assets/broken.png", std::string("\x89PNG\r\n\x1a\n garbage", 17));
     write("assets/note.txt", "hello");
-    loom::Assets::registerLibrary("t", make<loom::FolderAssetLibrary>(_dir.string()));
-    Assets::cache().clear();
+    auto library = make<loom::AssetLibrary>();
+    library->roots.push_back((_dir / "assets").string());
+    loom::Assets::registerLibrary("t", library);
+    Assets::cache.clear();
   }
   void TearDown() override {
-    loom::Assets::registerLibrary("t", nullptr);
-    Assets::cache().clear();
+    loom::Assets::unregisterLibrary("t");
+    Assets::cache.clear();
     fs::remove_all(_dir);
   }
   void write(const std::string& path, const std::string& bytes) {
@@ -56,7 +57,7 @@ TEST_F(AssetsTest, BitmapsAreDecodedAndCachedWhenAsked) {
   EXPECT_NE(fresh, a);
   EXPECT_NE(Assets::getBitmapData("t:assets/red.png", false), fresh);
   // Forgotten by the cache, or released, it is loaded anew.
-  EXPECT_TRUE(Assets::cache().removeBitmapData("t:assets/red.png"));
+  Assets::cache.removeBitmapData("t:assets/red.png");
   auto again = Assets::getBitmapData("t:assets/red.png");
   EXPECT_NE(again, a);
   again->dispose();
@@ -68,13 +69,7 @@ TEST_F(AssetsTest, BitmapsAreDecodedAndCachedWhenAsked) {
 TEST_F(AssetsTest, MissingOrBrokenImages) {
   EXPECT_EQ(Assets::getBitmapData("t:assets/none.png"), nullptr);
   EXPECT_EQ(Assets::getBitmapData("t:assets/note.txt"), nullptr);
-  try {
-    Assets::getBitmapData("t:assets/broken.png");
-    FAIL();
-  } catch (const vellum::core::Error& e) {
-    EXPECT_NE(e.message().find("\"t:assets/broken.png\" cannot be decoded"), std::string::npos)
-        << e.message();
-  }
+  EXPECT_EQ(Assets::getBitmapData("t:assets/broken.png"), nullptr);
   EXPECT_THROW(Assets::getText("t:assets/../secret"), vellum::core::Error);
   EXPECT_THROW(Assets::getBitmapData("t:/etc/hosts.png"), vellum::core::Error);
   EXPECT_EQ(*Assets::getText("t:assets/note.txt"), "hello");

@@ -13,8 +13,6 @@
 #include "kite/math/KtRect.h"
 #include "loom/AssetLibrary.h"
 #include "loom/Assets.h"
-#include "loom/FolderAssetLibrary.h"
-#include "vellum/AssetCache.h"
 #include "vellum/Assets.h"
 #include "vellum/core/Reflect.h"
 #include "vellum/display/Tilesheet.h"
@@ -63,11 +61,12 @@ class KtGraphicTest : public kite::test::CacheTest {
     _dir = fs::temp_directory_path() / ("kt_graphic_" + std::to_string(::getpid()));
     fs::create_directories(_dir / "assets");
     writePng("assets/hero.png", coordinateBitmap(6, 5));
-    _library = make<loom::FolderAssetLibrary>(_dir.string());
+    _library = make<loom::AssetLibrary>();
+    _library->roots.push_back((_dir / "assets").string());
     loom::Assets::registerLibrary("img", _library);
   }
   void TearDown() override {
-    loom::Assets::registerLibrary("img", nullptr);
+    loom::Assets::unregisterLibrary("img");
     fs::remove_all(_dir);
     CacheTest::TearDown();
   }
@@ -78,7 +77,7 @@ class KtGraphicTest : public kite::test::CacheTest {
                static_cast<std::streamsize>(bytes.size()));
   }
   fs::path _dir;
-  Ref<loom::FolderAssetLibrary> _library;
+  Ref<loom::AssetLibrary> _library;
 };
 
 }  // namespace
@@ -109,7 +108,8 @@ TEST_F(KtGraphicTest, AnAssetIsLoadedOnceUnlessUnique) {
     KtG::bitmap->add(std::string("img:assets/../../hero.png"));
     FAIL();
   } catch (const vellum::core::Error& e) {
-    EXPECT_EQ(e.message(), "Asset id \"assets/../../hero.png\" is refused: it holds a \"..\" step");
+    EXPECT_NE(e.message().find("\"assets/../../hero.png\" is refused"), std::string::npos)
+        << e.message();
   }
 }
 
@@ -305,10 +305,10 @@ TEST_F(KtGraphicTest, ALibraryChangeReachesTheCacheThroughTheChangeEvent) {
   auto reload = vellum::events::Listener::bind(
       KtG::bitmap, &kite::system::frontEnds::BitmapFrontEnd::onAssetsReload);
   vellum::Assets::addEventListener("change", reload);
-  vellum::Assets::cache().setBitmapData("x", coordinateBitmap(1, 1));
+  auto shared = vellum::Assets::getBitmapData("img:assets/hero.png");
   writePng("assets/hero.png", make<BitmapData>(6, 5, true, 0xFF00FF00u));
-  _library->dispatchChange();
+  _library->onChange.dispatch();
   EXPECT_EQ(g->bitmap->getPixel32(1, 1), 0xFF00FF00u);
-  EXPECT_FALSE(vellum::Assets::cache().hasBitmapData("x"));
+  EXPECT_NE(vellum::Assets::getBitmapData("img:assets/hero.png"), shared);  // cache emptied
   vellum::Assets::removeEventListener("change", reload);
 }

@@ -5,7 +5,6 @@
 #include "kite/graphics/frames/KtImageFrame.h"
 #include "kite/math/KtPoint.h"
 #include "kite/math/KtRect.h"
-#include "vellum/AssetCache.h"
 #include "vellum/Assets.h"
 #include "vellum/core/Num.h"
 #include "vellum/core/Reflect.h"
@@ -142,7 +141,7 @@ void BitmapFrontEnd::removeByKey(const Key& key) {
   auto it = _cache->find(*key);
   if (it == _cache->end()) return;
   Ref<KtGraphic> graphic = it->second;
-  vellum::Assets::cache().removeBitmapData(*key);
+  vellum::Assets::cache.removeBitmapData(*key);
   _cache->erase(*key);
   if (graphic) graphic->destroy();
 }

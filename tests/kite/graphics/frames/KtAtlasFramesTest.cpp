@@ -8,8 +8,8 @@
 #include "kite/graphics/frames/KtFrame.h"
 #include "kite/math/KtPoint.h"
 #include "kite/math/KtRect.h"
+#include "loom/AssetLibrary.h"
 #include "loom/Assets.h"
-#include "loom/FolderAssetLibrary.h"
 
 using kite::graphics::KtGraphic;
 using kite::graphics::frames::KtAtlasFrames;
@@ -60,12 +60,12 @@ class KtAtlasFramesTest : public kite::test::CacheTest {
  protected:
   void SetUp() override {
     CacheTest::SetUp();
-    loom::Assets::registerLibrary(
-        "test", make<loom::FolderAssetLibrary>(std::string(EV_SOURCE_DIR) + "/tests/kite/graphics",
-                                               std::vector<std::string>{"fixtures"}));
+    auto fixtures = make<loom::AssetLibrary>();
+    fixtures->roots.push_back(std::string(EV_SOURCE_DIR) + "/tests/kite/graphics/fixtures");
+    loom::Assets::registerLibrary("test", fixtures);
   }
   void TearDown() override {
-    loom::Assets::registerLibrary("test", nullptr);
+    loom::Assets::unregisterLibrary("test");
     CacheTest::TearDown();
   }
   Ref<KtGraphic> sheet(const std::string& key = "sheet") { return graphic(64, 64, key); }
@@ -88,7 +88,7 @@ class KtAtlasFramesTest : public kite::test::CacheTest {
 // Sparrow ---------------------------------------------------------------------------------------
 
 TEST_F(KtAtlasFramesTest, SparrowFrames) {
-  auto atlas = KtAtlasFrames::fromSparrow(sheet(), std::string("test:fixtures/sparrow.xml"));
+  auto atlas = KtAtlasFrames::fromSparrow(sheet(), std::string("test:assets/sparrow.xml"));
   ASSERT_TRUE(atlas);
   EXPECT_EQ(names(atlas), (std::vector<std::string>{"idle_0", "idle_1", "turned", "turnedTrim",
                                                     "mirror", "notTurned", "edge"}));
@@ -117,8 +117,8 @@ TEST_F(KtAtlasFramesTest, ATextThatIsNoAssetIdIsTheDescription) {
 
 TEST_F(KtAtlasFramesTest, AGraphicIsReadOnce) {
   auto g = sheet();
-  auto atlas = KtAtlasFrames::fromSparrow(g, std::string("test:fixtures/sparrow.xml"));
-  EXPECT_EQ(KtAtlasFrames::fromSparrow(g, std::string("test:fixtures/texturepacker.xml")), atlas);
+  auto atlas = KtAtlasFrames::fromSparrow(g, std::string("test:assets/sparrow.xml"));
+  EXPECT_EQ(KtAtlasFrames::fromSparrow(g, std::string("test:assets/texturepacker.xml")), atlas);
   EXPECT_EQ(KtAtlasFrames::fromTexturePackerJson(g, std::nullopt), atlas);
   EXPECT_EQ(g->get_atlasFrames(), atlas);
   EXPECT_EQ(atlas->get_numFrames(), 7);
@@ -204,11 +204,11 @@ TEST_F(KtAtlasFramesTest, MalformedSparrowIsReportedByElement) {
 TEST_F(KtAtlasFramesTest, AFailedReadKeepsTheFramesBeforeTheError) {
   auto g = sheet();
   try {
-    KtAtlasFrames::fromSparrow(g, std::string("test:fixtures/sparrow_missing_width.xml"));
+    KtAtlasFrames::fromSparrow(g, std::string("test:assets/sparrow_missing_width.xml"));
     FAIL();
   } catch (const vellum::core::Error& e) {
     EXPECT_EQ(e.message(),
-              "Sparrow atlas \"test:fixtures/sparrow_missing_width.xml\": <SubTexture "
+              "Sparrow atlas \"test:assets/sparrow_missing_width.xml\": <SubTexture "
               "name=\"bad\"> (element 2) has no attribute \"width\"");
   }
   auto atlas = KtAtlasFrames::fromSparrow(g, std::nullopt);
@@ -220,7 +220,7 @@ TEST_F(KtAtlasFramesTest, AFailedReadKeepsTheFramesBeforeTheError) {
 
 TEST_F(KtAtlasFramesTest, TexturePackerJsonArrayAndHashGiveTheSameFrames) {
   for (const char* file :
-       {"test:fixtures/texturepacker_array.json", "test:fixtures/texturepacker_hash.json"}) {
+       {"test:assets/texturepacker_array.json", "test:assets/texturepacker_hash.json"}) {
     SCOPED_TRACE(file);
     emptyCache();
     auto atlas = KtAtlasFrames::fromTexturePackerJson(sheet(), std::string(file));
@@ -284,7 +284,7 @@ TEST_F(KtAtlasFramesTest, MalformedTexturePackerJsonIsReportedByFrame) {
 
 TEST_F(KtAtlasFramesTest, TexturePackerXmlFrames) {
   auto atlas =
-      KtAtlasFrames::fromTexturePackerXml(sheet(), std::string("test:fixtures/texturepacker.xml"));
+      KtAtlasFrames::fromTexturePackerXml(sheet(), std::string("test:assets/texturepacker.xml"));
   ASSERT_TRUE(atlas);
   EXPECT_EQ(names(atlas),
             (std::vector<std::string>{"plain", "turned", "upper", "trimY", "trimmed", "<none>"}));
@@ -308,14 +308,14 @@ TEST_F(KtAtlasFramesTest, TexturePackerXmlFrames) {
 // Text formats ----------------------------------------------------------------------------------
 
 TEST_F(KtAtlasFramesTest, LibGdxWithAndWithoutTheSizeLine) {
-  auto atlas = KtAtlasFrames::fromLibGdx(sheet(), std::string("test:fixtures/libgdx.atlas"));
+  auto atlas = KtAtlasFrames::fromLibGdx(sheet(), std::string("test:assets/libgdx.atlas"));
   ASSERT_TRUE(atlas);
   EXPECT_EQ(names(atlas), (std::vector<std::string>{"a", "b"}));
   expectFrame(atlas, {"a", 0, 0, 16, 16, 16, 16, 0, 0, 0});
   expectFrame(atlas, {"b", 16, 0, 40, 30, 44, 36, 2, 3, 90});
 
   emptyCache();
-  auto text = *loom::Assets::getText("test:fixtures/libgdx.atlas");
+  auto text = *loom::Assets::getText("test:assets/libgdx.atlas");
   text.erase(text.find("size: 64,64\n"), 12);
   auto noSize = KtAtlasFrames::fromLibGdx(sheet(), text);
   EXPECT_EQ(names(noSize), (std::vector<std::string>{"a", "b"}));
@@ -350,7 +350,7 @@ TEST_F(KtAtlasFramesTest, GetDimensionsReadsTheNumbersAroundTheComma) {
 
 TEST_F(KtAtlasFramesTest, SpriteSheetPackerLines) {
   auto atlas = KtAtlasFrames::fromSpriteSheetPacker(
-      sheet(), std::string("test:fixtures/spritesheetpacker.txt"));
+      sheet(), std::string("test:assets/spritesheetpacker.txt"));
   EXPECT_EQ(names(atlas), (std::vector<std::string>{"a", "b"}));
   expectFrame(atlas, {"a", 1, 2, 3, 4, 3, 4, 0, 0, 0});
   expectFrame(atlas, {"b", 10, 10, 8, 8, 8, 8, 0, 0, 0});

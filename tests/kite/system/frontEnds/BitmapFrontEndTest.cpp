@@ -7,7 +7,6 @@
 #include "kite/graphics/frames/KtImageFrame.h"
 #include "kite/math/KtPoint.h"
 #include "kite/math/KtRect.h"
-#include "vellum/AssetCache.h"
 #include "vellum/Assets.h"
 
 using kite::KtG;
@@ -92,11 +91,9 @@ TEST_F(BitmapFrontEndTest, ClearCacheSparesOnlyPersistentGraphics) {
   used->set_useCount(3);
   auto kept = graphic(2, 2, "kept");
   kept->persist = true;
-  vellum::Assets::cache().setBitmapData("used", used->bitmap);
   cache.clearCache();
   EXPECT_FALSE(cache.checkCache("used"));
   EXPECT_TRUE(used->bitmap->disposed());
-  EXPECT_FALSE(vellum::Assets::cache().hasBitmapData("used"));  // no second copy of the pixels
   EXPECT_EQ(cache.get("kept"), kept);
   EXPECT_FALSE(kept->bitmap->disposed());
 }

@@ -24,7 +24,7 @@ kite::math::KtMatrix KtBitmapDataUtil::matrix;
 namespace {
 
 // The platform's number of the normal blend mode.
-constexpr auto NORMAL_BLEND = static_cast<vellum::display::BlendMode>(10);
+constexpr auto NORMAL_BLEND = vellum::display::BlendMode::Normal;
 
 constexpr double PI = 3.141592653589793;
 

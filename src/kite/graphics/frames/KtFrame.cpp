@@ -31,7 +31,7 @@ using vellum::geom::Rectangle;
 namespace {
 
 // The platform's number of the normal blend mode.
-constexpr auto NORMAL_BLEND = static_cast<vellum::display::BlendMode>(10);
+constexpr auto NORMAL_BLEND = vellum::display::BlendMode::Normal;
 
 // The number between prefix and suffix of a name, as the engine's integer parse reads it;
 // no number counts as 0.

@@ -17,7 +17,7 @@ using vellum::core::make;
 loom::app::Config ApplicationMain::config;
 constinit vellum::core::Ref<vellum::display::Preloader> ApplicationMain::preloader;
 
-int32_t ApplicationMain::main() {
+loom::app::Config ApplicationMain::gameConfig() {
   loom::app::WindowConfig window;
   window.antialiasing = 0;
   window.background = 0xFFFFFF;
@@ -46,7 +46,11 @@ int32_t ApplicationMain::main() {
   c.packageName = "com.corvanta.evig1";
   c.version = "2.0.5c-3-gacf9209-kite";
   c.windows = {window};
-  config = c;
+  return c;
+}
+
+int32_t ApplicationMain::main() {
+  config = gameConfig();
   return create();
 }
 

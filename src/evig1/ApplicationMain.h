@@ -22,6 +22,8 @@ class ApplicationMain {
   // Set from preloading until init runs.
   static vellum::core::Ref<vellum::display::Preloader> preloader;
 
+  // The window and application record the game starts with.
+  static loom::app::Config gameConfig();
   // Builds config and runs create; the result is the process's exit code.
   static int32_t main();
   // Creates the application and the preloader and runs the event loop; returns its result.

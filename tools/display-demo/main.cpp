@@ -10,6 +10,7 @@
 #include <cstring>
 #include <string>
 
+#include "evig1/ApplicationMain.h"
 #include "loom/app/Config.h"
 #include "vellum/Lib.h"
 #include "vellum/core/Error.h"
@@ -28,37 +29,6 @@ using namespace vellum;
 
 namespace {
 
-// The window and application record the game starts with.
-loom::app::Config gameConfig() {
-  loom::app::WindowConfig window;
-  window.antialiasing = 0;
-  window.background = 0xFFFFFF;
-  window.borderless = false;
-  window.depthBuffer = false;
-  window.display = 0;
-  window.fullscreen = false;
-  window.hardware = true;
-  window.width = 800;
-  window.height = 600;
-  window.parameters = "{}";
-  window.resizable = false;
-  window.stencilBuffer = true;
-  window.title = "Ember Vigil I";
-  window.vsync = true;
-
-  loom::app::Config config;
-  config.build = "1";
-  config.company = "Corvanta";
-  config.file = "EmberVigil";
-  config.fps = 60;
-  config.name = "Ember Vigil I";
-  config.orientation = "landscape";
-  config.packageName = "com.corvanta.evig1";
-  config.version = "2.0.5c-3-gacf9209";
-  config.windows.push_back(window);
-  return config;
-}
-
 int run(int argc, char** argv) {
   int64_t maxFrames = -1;
   std::string screenshot;
@@ -70,7 +40,7 @@ int run(int argc, char** argv) {
     }
   }
 
-  const auto config = gameConfig();
+  const auto config = ApplicationMain::gameConfig();
   auto app = core::make<display::Application>();
   app->create(config);
   auto preloader = core::make<display::Preloader>();

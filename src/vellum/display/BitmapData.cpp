@@ -29,7 +29,6 @@ using geom::Rectangle;
 namespace {
 
 constexpr uint32_t ALPHA = 0xFF000000u;
-constexpr size_t MAX_FILE_BYTES = size_t(256) << 20;
 
 // Row buffers reused by every operation of the thread, so a steady frame allocates nothing.
 struct Scratch {
@@ -389,16 +388,7 @@ Ref<BitmapData> BitmapData::fromBytes(const std::vector<uint8_t>& bytes) {
 }
 
 Ref<BitmapData> BitmapData::fromFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary | std::ios::ate);
-  if (!in) throw Error("Cannot read image file \"" + path + "\"");
-  std::streamoff size = in.tellg();
-  if (size <= 0 || static_cast<uint64_t>(size) > MAX_FILE_BYTES)
-    throw Error("Cannot read image file \"" + path +
-                "\": " + (size <= 0 ? std::string("empty") : std::string("too large")));
-  std::vector<uint8_t> bytes(static_cast<size_t>(size));
-  in.seekg(0);
-  if (!in.read(reinterpret_cast<char*>(bytes.data()), size))
-    throw Error("Cannot read image file \"" + path + "\"");
+  const std::vector<uint8_t> bytes = vellum::display::ImageCodec::readFile(path);
   try {
     return fromBytes(bytes);
   } catch (const Error& e) {

@@ -7,6 +7,7 @@
 
 #include "kite/KtG.h"
 #include "kite/graphics/KtGraphic.h"
+#include "kite/math/KtRect.h"
 #include "kite/system/frontEnds/BitmapFrontEnd.h"
 #include "vellum/display/BitmapData.h"
 
@@ -47,5 +48,15 @@ class CacheTest : public testing::Test {
     return kite::graphics::KtGraphic::fromBitmapData(coordinateBitmap(w, h), false, key);
   }
 };
+
+// A rectangle holds exactly these values.
+inline void expectRect(const vellum::core::Ref<kite::math::KtRect>& r, double x, double y, double w,
+                       double h) {
+  ASSERT_TRUE(r);
+  EXPECT_DOUBLE_EQ(r->x, x);
+  EXPECT_DOUBLE_EQ(r->y, y);
+  EXPECT_DOUBLE_EQ(r->width, w);
+  EXPECT_DOUBLE_EQ(r->height, h);
+}
 
 }  // namespace kite::test

@@ -17,6 +17,7 @@ using kite::math::KtMatrix;
 using kite::math::KtPoint;
 using kite::math::KtRect;
 using kite::test::coordinate;
+using kite::test::expectRect;
 using vellum::core::make;
 using vellum::core::Ref;
 using vellum::display::BitmapData;
@@ -38,14 +39,6 @@ void expectValues(const std::optional<KtFrame::MatrixValues>& v,
                   const KtFrame::MatrixValues& expected) {
   ASSERT_TRUE(v.has_value());
   for (size_t i = 0; i < 6; ++i) EXPECT_DOUBLE_EQ((*v)[i], expected[i]) << "index " << i;
-}
-
-void expectRect(const Ref<KtRect>& r, double x, double y, double w, double h) {
-  ASSERT_TRUE(r);
-  EXPECT_DOUBLE_EQ(r->x, x);
-  EXPECT_DOUBLE_EQ(r->y, y);
-  EXPECT_DOUBLE_EQ(r->width, w);
-  EXPECT_DOUBLE_EQ(r->height, h);
 }
 
 class KtFrameTest : public kite::test::CacheTest {

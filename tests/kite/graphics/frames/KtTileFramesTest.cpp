@@ -17,18 +17,11 @@ using kite::graphics::frames::KtTileFrames;
 using kite::math::KtPoint;
 using kite::math::KtRect;
 using kite::test::coordinate;
+using kite::test::expectRect;
 using vellum::core::make;
 using vellum::core::Ref;
 
 namespace {
-
-void expectRect(const Ref<KtRect>& r, double x, double y, double w, double h) {
-  ASSERT_TRUE(r);
-  EXPECT_DOUBLE_EQ(r->x, x);
-  EXPECT_DOUBLE_EQ(r->y, y);
-  EXPECT_DOUBLE_EQ(r->width, w);
-  EXPECT_DOUBLE_EQ(r->height, h);
-}
 
 class KtTileFramesTest : public kite::test::CacheTest {
  protected:

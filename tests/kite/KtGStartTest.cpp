@@ -51,7 +51,7 @@ TEST_F(KtGStartTest, InitSetsTheHubUp) {
   EXPECT_FALSE(KtG::renderTile);
   EXPECT_TRUE(KtObject::defaultPixelPerfectPosition);
   EXPECT_TRUE(KtG::save->get_isBound());
-  EXPECT_EQ(KtG::save->name(), "kite");
+  EXPECT_EQ(KtG::save->name, "kite");
   ASSERT_NE(KtG::plugins, nullptr);
   EXPECT_EQ(KtG::plugins->list.size(), 2u);
   EXPECT_NE(KtG::vcr, nullptr);

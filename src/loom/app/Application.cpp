@@ -11,6 +11,7 @@
 #include "vellum/Lib.h"
 #include "vellum/core/Error.h"
 #include "vellum/core/Reflect.h"
+#include "vellum/net/SharedObject.h"
 
 namespace loom::app {
 
@@ -148,6 +149,8 @@ void Application::quit(int32_t exitCode) {
   _exitCode = exitCode;
   _running = false;
   onExit.dispatch(exitCode);
+  // After the listeners, which may still put values into a store.
+  vellum::net::SharedObject::flushAll();
 }
 
 void Application::runFrame() {

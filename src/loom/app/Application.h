@@ -44,7 +44,8 @@ class Application : public vellum::core::Object {
   // Runs `count` frames at once, whatever the clock says, handling the pending events
   // before each. Stops early when the loop quits.
   void runFrames(int32_t count);
-  // Ends the loop after the current pass; exec returns `exitCode`.
+  // Ends the loop after the current pass; exec returns `exitCode`. Dispatches onExit, then
+  // writes every shared-object store asked for during the run.
   void quit(int32_t exitCode = 0);
   bool running() const { return _running; }
   int32_t exitCode() const { return _exitCode; }

@@ -4,6 +4,9 @@
 
 #include <SDL.h>
 
+#include <unistd.h>
+
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -11,6 +14,7 @@
 #include "vellum/Lib.h"
 #include "vellum/core/Error.h"
 #include "vellum/display/BitmapData.h"
+#include "vellum/net/SharedObject.h"
 
 using namespace loom;
 using vellum::core::make;
@@ -189,6 +193,23 @@ TEST_F(LoopTest, QuitWithACodeFromAHandler) {
   app->runFrames(1);
   app->quit(3);
   EXPECT_EQ(app->exec(), 3);
+}
+
+TEST_F(LoopTest, QuitWritesTheStoresAfterTheExitListeners) {
+  using vellum::net::SharedObject;
+  const std::string oldFolder = SharedObject::get_storageDirectory();
+  const auto folder =
+      std::filesystem::temp_directory_path() / ("app-exit-stores-" + std::to_string(::getpid()));
+  SharedObject::set_storageDirectory(folder.string());
+  SharedObject::resetRegistry();
+  auto store = SharedObject::getLocal("kite");
+  app->onExit.add([store](int32_t) { store->data->set("atExit", true); });
+  app->quit(0);
+  SharedObject::resetRegistry();
+  EXPECT_TRUE(SharedObject::getLocal("kite")->data->get("atExit").asBool());
+  SharedObject::resetRegistry();
+  SharedObject::set_storageDirectory(oldFolder);
+  std::filesystem::remove_all(folder);
 }
 
 TEST_F(LoopTest, WindowEventsReachTheEntryPoints) {

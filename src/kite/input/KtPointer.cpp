@@ -1,5 +1,7 @@
 #include "kite/input/KtPointer.h"
 
+#include <cmath>
+
 #include "kite/KtBasic.h"
 #include "kite/KtCamera.h"
 #include "kite/KtG.h"
@@ -35,6 +37,8 @@ Conversion conversion(bool horizontal) {
   if (mode->pointerMultiplier)
     c.multiplier = horizontal ? mode->pointerMultiplier->x : mode->pointerMultiplier->y;
   if (mode->scale) c.scale = horizontal ? mode->scale->x : mode->scale->y;
+  // A scale mode that has not measured the window yet has no scale: read it as 1.
+  if (c.scale == 0 || !std::isfinite(c.scale)) c.scale = 1;
   if (mode->pointerOffset) c.offset = horizontal ? mode->pointerOffset->x : mode->pointerOffset->y;
   return c;
 }

@@ -99,7 +99,9 @@ TEST(KtSwipeTest, DistanceAngleAndDuration) {
                  Case{-10, 0, 10, -90}}) {
     auto swipe = make<KtSwipe>(-1, KtPoint::get(0, 0), KtPoint::get(c.ex, c.ey), 0.0);
     EXPECT_DOUBLE_EQ(swipe->get_distance(), c.distance);
-    if (c.angle != -1) EXPECT_DOUBLE_EQ(swipe->get_angle(), c.angle) << c.ex << "," << c.ey;
+    if (c.angle != -1) {
+      EXPECT_DOUBLE_EQ(swipe->get_angle(), c.angle) << c.ex << "," << c.ey;
+    }
   }
   auto timed = make<KtSwipe>(3, KtPoint::get(), KtPoint::get(), 1000.0);
   timed->_endTimeInTicks = 1750;

@@ -30,6 +30,7 @@ void KtCamera::init(double x_, double y_, int32_t width_, int32_t height_, doubl
   width = width_ < 1 ? KtG::width : width_;
   height = height_ < 1 ? KtG::height : height_;
   zoom = zoom_ == 0 ? defaultZoom : zoom_;
+  initialZoom = zoom;
   scroll = KtPoint::get();
   pixelPerfectRender = KtG::renderBlit;
   // The main camera's colour, or opaque black while there is none.

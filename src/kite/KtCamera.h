@@ -44,6 +44,8 @@ class KtCamera : public KtBasic {
   int32_t width = 0;
   int32_t height = 0;
   double zoom = 0;
+  // The zoom the camera was made with; pointers measure zoom changes from it.
+  double initialZoom = 0;
   // The world position shown at the view's top-left corner.
   vellum::core::Ref<kite::math::KtPoint> scroll;
   // Objects that leave their own choice unset are drawn at whole pixels when true.

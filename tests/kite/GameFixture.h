@@ -25,6 +25,7 @@
 #include "vellum/display/Sprite.h"
 #include "vellum/display/Stage.h"
 #include "vellum/events/Event.h"
+#include "vellum/events/KeyboardEvent.h"
 
 namespace kite::testing {
 
@@ -64,6 +65,13 @@ class GameFixture : public ::testing::Test {
 
   void dispatchStage(const char* type) {
     auto e = vellum::core::make<vellum::events::Event>(type, false, false);
+    stage->dispatchEvent(*e);
+  }
+
+  // A stage key event as the display list sends it ("keyDown" or "keyUp").
+  void key(const char* type, int32_t keyCode, int32_t charCode = 0) {
+    auto e =
+        vellum::core::make<vellum::events::KeyboardEvent>(type, true, false, charCode, keyCode);
     stage->dispatchEvent(*e);
   }
 

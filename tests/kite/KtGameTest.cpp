@@ -373,14 +373,14 @@ TEST_F(KtGameTest, FocusWithoutAutoPauseOnlyTellsTheSignalsAndTheState) {
   frame(0);
   KtG::autoPause = false;
   auto keyboard = KtG::keys;
-  keyboard->onKeyDown(65);
+  keyboard->updateKeyStates(65, true);
   logSignals();
   log.clear();
   dispatchStage(vellum::events::FocusEvent::FOCUS_OUT);
   EXPECT_EQ(log, (Log{"focusLost", "state.onFocusLost"}));
   EXPECT_FALSE(game->_focusLostScreen->get_visible());
   EXPECT_EQ(stage->get_frameRate(), 60);
-  EXPECT_TRUE(keyboard->justPressed(65)) << "the inputs were not told";
+  EXPECT_TRUE(keyboard->justPressed->check(65)) << "the inputs were not told";
   log.clear();
   frame(17);
   EXPECT_EQ(log.front(), "preUpdate") << "the game keeps running";
@@ -436,7 +436,7 @@ TEST_F(KtGameTest, ReplayTimeoutCallsTheCallbackOnce) {
   start(&LoggingState::staticClass());
   frame(0);
   game->_replay->create(7);
-  game->_replay->frames.push_back({1000, nullptr, nullptr});  // keeps the replay going
+  game->_replay->frames.push_back({1000, std::nullopt, nullptr});  // keeps the replay going
   game->_replayRequested = true;
   int callbacks = 0;
   KtG::vcr->timeout = 30;

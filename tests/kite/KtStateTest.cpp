@@ -173,11 +173,11 @@ TEST_F(KtStateTest, PersistentFlagsKeepTheParentGoing) {
   parent->add(make<LoggingMember>());
   parent->persistentUpdate = true;
   parent->persistentDraw = false;
-  KtG::keys->onKeyDown(65);
+  KtG::keys->updateKeyStates(65, true);
   auto a = sub("a");
   parent->openSubState(a);
   step();
-  EXPECT_TRUE(KtG::keys->pressed(65)) << "opening under persistentUpdate keeps the input";
+  EXPECT_TRUE(KtG::keys->pressed->check(65)) << "opening under persistentUpdate keeps the input";
   step();
   EXPECT_EQ(log, (Log{"parent.update", "member.update", "a.update", "parent.draw", "a.draw"}))
       << "the parent's members update below the sub-state and are not drawn";
@@ -187,7 +187,8 @@ TEST_F(KtStateTest, PersistentFlagsKeepTheParentGoing) {
   step();
   parent->openSubState(sub("b"));
   step();
-  EXPECT_FALSE(KtG::keys->pressed(65)) << "opening without persistentUpdate resets the input";
+  EXPECT_FALSE(KtG::keys->pressed->check(65))
+      << "opening without persistentUpdate resets the input";
 }
 
 TEST_F(KtStateTest, NestedSubStatesUpdateThroughTheChainAndDrawOnTop) {

@@ -199,7 +199,7 @@ void Application::dispatchKey(loom::ui::Window& window, const char* type, int32_
   const auto& stage = window.get_stage();
   if (!stage) return;
   auto event = core::make<events::KeyboardEvent>(
-      type, true, false, ui::Keyboard::charCodeOf(keyCode, modifier),
+      type, true, false, ui::Keyboard::charCodeOf(keyCode, scanCode, modifier),
       ui::Keyboard::keyCodeOf(keyCode, scanCode), ui::Keyboard::locationOf(keyCode),
       (modifier & KMOD_CTRL) != 0, (modifier & KMOD_ALT) != 0, (modifier & KMOD_SHIFT) != 0,
       (modifier & KMOD_GUI) != 0);

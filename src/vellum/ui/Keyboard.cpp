@@ -233,6 +233,12 @@ int32_t Keyboard::charCodeOf(int32_t sdlKey, uint16_t modifier) {
   return 0;
 }
 
+int32_t Keyboard::charCodeOf(int32_t sdlKey, int32_t scanCode, uint16_t modifier) {
+  int32_t ch = charCodeOf(sdlKey, modifier);
+  if (ch != 0 || codeOfSymbol(sdlKey) != 0) return ch;
+  return charCodeOf(usSymbolAt(scanCode), modifier);
+}
+
 events::KeyLocation Keyboard::locationOf(int32_t sdlKey) {
   switch (sdlKey) {
     case SDLK_LSHIFT:

@@ -62,6 +62,9 @@ class Keyboard {
   // The character (Unicode code point) a key makes with these modifiers (SDL's KMOD_ bits),
   // 0 for none. Shifted punctuation follows the US layout.
   static int32_t charCodeOf(int32_t sdlKey, uint16_t modifier);
+  // The same, falling back on the US layout's key at the position when the symbol makes no
+  // character, so a key that has a character code never reports 0 for it.
+  static int32_t charCodeOf(int32_t sdlKey, int32_t scanCode, uint16_t modifier);
   static events::KeyLocation locationOf(int32_t sdlKey);
 };
 

@@ -15,6 +15,16 @@ void VCRFrontEnd::stopReplay() {
   if (KtG::mouse) KtG::mouse->enabled = true;
 }
 
+void VCRFrontEnd::cancelReplay() {
+  if (replayCallback) {
+    auto callback = replayCallback;
+    replayCallback = nullptr;
+    callback();
+  } else {
+    stopReplay();
+  }
+}
+
 void VCRFrontEnd::pause() {
   paused = true;
 }

@@ -25,6 +25,9 @@ class VCRFrontEnd : public vellum::core::Object {
 
   // Ends the replay: the game stops replaying, the inputs are reset and enabled again.
   void stopReplay();
+  // A cancel key or click during a replay: the replay's callback when it has one (which then
+  // decides what happens), else stopReplay.
+  void cancelReplay();
   void pause();
   void resume();
 };

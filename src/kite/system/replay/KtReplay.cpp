@@ -8,6 +8,8 @@
 
 namespace kite::system::replay {
 
+using vellum::core::Ref;
+
 void KtReplay::create(int32_t seed_) {
   frames.clear();
   frames.reserve(100);
@@ -23,8 +25,9 @@ void KtReplay::rewind() {
 }
 
 void KtReplay::recordFrame() {
-  auto keys = KtG::keys ? KtG::keys->record() : nullptr;
-  auto mouse = KtG::mouse ? KtG::mouse->record() : nullptr;
+  std::optional<std::vector<CodeValuePair>> keys;
+  if (KtG::keys) keys = KtG::keys->record();
+  Ref<MouseRecord> mouse = KtG::mouse ? KtG::mouse->record() : nullptr;
   if (keys || mouse) frames.push_back({frame, keys, mouse});
   ++frame;
   frameCount = static_cast<int32_t>(frames.size());
@@ -40,8 +43,8 @@ void KtReplay::playNextFrame() {
   const FrameRecord& next = frames[static_cast<size_t>(_marker)];
   if (next.frame != current) return;
   ++_marker;
-  if (next.keys && KtG::keys) KtG::keys->playback(next.keys);
-  if (next.mouse && KtG::mouse) KtG::mouse->playback(next.mouse);
+  if (next.keys && KtG::keys) KtG::keys->playback(*next.keys);
+  if (next.mouse && KtG::mouse) KtG::mouse->playback(*next.mouse);
 }
 
 }  // namespace kite::system::replay

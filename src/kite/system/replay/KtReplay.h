@@ -1,8 +1,11 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
+#include "kite/system/replay/CodeValuePair.h"
+#include "kite/system/replay/MouseRecord.h"
 #include "vellum/core/Object.h"
 
 namespace kite::system::replay {
@@ -10,8 +13,9 @@ namespace kite::system::replay {
 // The input of one recorded step that had input.
 struct FrameRecord {
   int32_t frame = 0;
-  vellum::core::Ref<vellum::core::Object> keys;
-  vellum::core::Ref<vellum::core::Object> mouse;
+  // The keys that were down, in the keyboard's order; none when no key was.
+  std::optional<std::vector<CodeValuePair>> keys;
+  vellum::core::Ref<MouseRecord> mouse;
 };
 
 // A recording of the input, step by step, with the random seed it started from. Loading and

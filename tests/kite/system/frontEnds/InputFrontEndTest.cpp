@@ -65,31 +65,35 @@ TEST_F(InputFrontEndTest, UIMouseIsAddedButReplaceKeepsThePlace) {
 
 TEST_F(InputFrontEndTest, StateSwitchResetsOnlyWhenAskedTo) {
   start(&LoggingState::staticClass());
-  KtG::keys->onKeyDown(32);
+  key("keyDown", 32);
   KtG::inputs->resetOnStateSwitch = false;
   KtG::inputs->onStateSwitch();
-  EXPECT_TRUE(KtG::keys->pressed(32));
+  EXPECT_TRUE(KtG::keys->pressed->check(32));
   KtG::inputs->resetOnStateSwitch = true;
   KtG::inputs->onStateSwitch();
-  EXPECT_TRUE(KtG::keys->justReleased(32));
+  EXPECT_TRUE(KtG::keys->justReleased->check(32));
+  KtG::inputs->update();  // the step that sees the release
+  EXPECT_TRUE(KtG::keys->justReleased->check(32));
   KtG::inputs->update();
-  EXPECT_EQ(KtG::keys->getKeyState(32), KtKeyboard::RELEASED);
+  EXPECT_EQ(KtG::keys->getKey(32)->current, kite::input::KtInputState::RELEASED);
 }
 
 TEST_F(InputFrontEndTest, DisabledKeyboardIgnoresKeyEvents) {
   start(&LoggingState::staticClass());
   KtG::keys->enabled = false;
-  KtG::keys->onKeyDown(40);
-  EXPECT_FALSE(KtG::keys->pressed(40));
+  key("keyDown", 40);
+  EXPECT_FALSE(KtG::keys->pressed->check(40));
   KtG::keys->enabled = true;
-  KtG::keys->onKeyDown(40);
-  EXPECT_TRUE(KtG::keys->justPressed(40));
+  key("keyDown", 40);
+  EXPECT_TRUE(KtG::keys->justPressed->check(40));
+  KtG::keys->update();  // the step that sees the press
+  EXPECT_TRUE(KtG::keys->justPressed->check(40));
   KtG::keys->update();
-  EXPECT_EQ(KtG::keys->getKeyState(40), KtKeyboard::PRESSED);
-  KtG::keys->onKeyUp(40);
-  EXPECT_TRUE(KtG::keys->justReleased(40));
-  EXPECT_FALSE(KtG::keys->pressed(-1));
-  EXPECT_FALSE(KtG::keys->pressed(100000));
+  EXPECT_EQ(KtG::keys->getKey(40)->current, kite::input::KtInputState::PRESSED);
+  key("keyUp", 40);
+  EXPECT_TRUE(KtG::keys->justReleased->check(40));
+  EXPECT_FALSE(KtG::keys->pressed->check(-1));
+  EXPECT_FALSE(KtG::keys->pressed->check(100000));
 }
 
 }  // namespace

@@ -17,6 +17,8 @@ namespace {
 using ID = KtGamepadInputID;
 using id::XInputID;
 
+// getID is the exact inverse of getRawID (A is 6 both ways): a binding captured from a raw
+// button must name the button that was pressed.
 const KtGamepadMapping::Row kRows[] = {
     {ID::A, XInputID::A, true},
     {ID::B, XInputID::B, true},

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "loom/ui/GameControllers.h"
 #include "loom/ui/Window.h"
 #include "vellum/Lib.h"
 #include "vellum/core/Error.h"
@@ -67,6 +68,11 @@ void Application::create(const Config& config) {
   _headless = !_videoStarted;
   // Events left from an earlier application in this process are not ours.
   SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+  // Controllers are optional: without the layer the game simply sees no gamepads.
+  if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0) {
+    _controllersStarted = true;
+    ui::GameControllers::openAll();
+  }
   for (const auto& windowConfig : _config.windows)
     _windows.push_back(vellum::core::make<ui::Window>(this, windowConfig, _headless));
   if (_videoStarted) SDL_StartTextInput();
@@ -79,6 +85,11 @@ void Application::create(const Config& config) {
 void Application::shutdown() {
   for (auto& window : _windows) window->close();
   _windows.clear();
+  if (_controllersStarted) {
+    ui::GameControllers::closeAll();
+    SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+  }
+  _controllersStarted = false;
   if (_videoStarted) SDL_QuitSubSystem(SDL_INIT_VIDEO);
   _videoStarted = false;
   if (_eventsStarted) SDL_QuitSubSystem(SDL_INIT_EVENTS | SDL_INIT_TIMER);
@@ -205,8 +216,22 @@ void Application::releaseTouchId(int64_t fingerId) {
   if (it != _touches.end()) _touches.erase(it);
 }
 
+void Application::onGameControllerAdded(int32_t deviceIndex) {
+  ui::GameControllers::open(deviceIndex);
+}
+
+void Application::onGameControllerRemoved(int32_t instanceId) {
+  ui::GameControllers::close(instanceId);
+}
+
 void Application::handleEvent(const SDL_Event& event) {
   switch (event.type) {
+    case SDL_CONTROLLERDEVICEADDED:
+      onGameControllerAdded(event.cdevice.which);
+      return;
+    case SDL_CONTROLLERDEVICEREMOVED:
+      onGameControllerRemoved(event.cdevice.which);
+      return;
     case SDL_QUIT:
       quit(0);
       return;

@@ -94,6 +94,10 @@ class Application : public vellum::core::Object {
   virtual void onTouchStart(ui::Window&, int32_t /*id*/, double /*x*/, double /*y*/) {}
   virtual void onTouchMove(ui::Window&, int32_t /*id*/, double /*x*/, double /*y*/) {}
   virtual void onTouchEnd(ui::Window&, int32_t /*id*/, double /*x*/, double /*y*/) {}
+  // A game controller was plugged in (SDL's device index) or removed (SDL's instance id).
+  // By default it is opened for, or taken out of, the game-input service.
+  virtual void onGameControllerAdded(int32_t deviceIndex);
+  virtual void onGameControllerRemoved(int32_t instanceId);
   // Runs once, before the first pass of the loop handles anything.
   virtual void onStart() {}
   // One display frame, before the windows are composed.
@@ -125,6 +129,7 @@ class Application : public vellum::core::Object {
   bool _headless = true;
   bool _videoStarted = false;
   bool _eventsStarted = false;
+  bool _controllersStarted = false;
   bool _started = false;
   bool _running = false;
   int32_t _exitCode = 0;

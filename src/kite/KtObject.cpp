@@ -1,10 +1,14 @@
 #include "kite/KtObject.h"
 
+#include <cmath>
+
 #include "kite/KtCamera.h"
 #include "kite/KtG.h"
+#include "kite/group/KtTypedGroupBase.h"
 #include "kite/math/KtPoint.h"
 #include "kite/math/KtRect.h"
 #include "kite/math/KtVelocity.h"
+#include "kite/tile/KtBaseTilemap.h"
 #include "kite/util/KtDestroyUtil.h"
 #include "kite/util/KtPath.h"
 #include "kite/util/KtStringUtil.h"
@@ -13,14 +17,45 @@
 
 namespace kite {
 
+using kite::group::KtTypedGroupBase;
 using kite::math::KtPoint;
 using kite::math::KtRect;
 using kite::math::KtVelocity;
+using kite::tile::KtBaseTilemap;
 using kite::util::KtDestroyUtil;
 using kite::util::KtPath;
 using vellum::core::Ref;
 
+namespace {
+
+// The tag says a tile map; the cast guards against a tag set by mistake, which would
+// otherwise send two such objects back and forth for ever.
+KtBaseTilemap* asTilemap(KtBasic* object) {
+  if (!object || object->kiteType != KtBasic::KIND_TILEMAP) return nullptr;
+  return dynamic_cast<KtBaseTilemap*>(object);
+}
+
+bool boxesOverlap(double x1, double y1, double w1, double h1, double x2, double y2, double w2,
+                  double h2) {
+  return x2 + w2 > x1 && x2 < x1 + w1 && y2 + h2 > y1 && y2 < y1 + h1;
+}
+
+double sign(double v) {
+  return v > 0 ? 1.0 : -1.0;
+}
+
+// The exchange divides by the masses; without two positive finite masses it would write
+// infinities or NaN into the velocities, so the objects are only pushed apart.
+bool massesExchangeable(double mass1, double mass2) {
+  return mass1 > 0 && mass2 > 0 && std::isfinite(mass1) && std::isfinite(mass2);
+}
+
+}  // namespace
+
 constinit bool KtObject::defaultPixelPerfectPosition = false;
+double KtObject::SEPARATE_BIAS = 4;
+Ref<KtRect> KtObject::_firstSeparateKtRect = KtRect::get();
+Ref<KtRect> KtObject::_secondSeparateKtRect = KtRect::get();
 
 void KtObject::init(double x_, double y_, double width_, double height_) {
   _rect = KtRect::get(0, 0, 0, 0);
@@ -252,6 +287,290 @@ std::string KtObject::toString() {
        LabelValuePair::weak("visible", visible), LabelValuePair::weak("velocity", velocity)});
 }
 
+bool KtObject::overlaps(const Ref<KtBasic>& objectOrGroup, bool inScreenSpace,
+                        const Ref<KtCamera>& camera) {
+  KtBasic& target = *objectOrGroup;
+  if (KtTypedGroupBase* group = KtTypedGroupBase::resolveGroup(&target)) {
+    return KtTypedGroupBase::overlaps(
+        [this](const Ref<KtBasic>& m, double mx, double my, bool s, const Ref<KtCamera>& c) {
+          return overlapsCallback(m, mx, my, s, c);
+        },
+        group, 0, 0, inScreenSpace, camera);
+  }
+  if (KtBaseTilemap* map = asTilemap(&target)) {
+    return map->overlaps(self<KtBasic>(), inScreenSpace, camera);
+  }
+  auto* other = dynamic_cast<KtObject*>(&target);
+  if (!other) return false;  // a bare basic has no box
+  if (!inScreenSpace) {
+    return boxesOverlap(x, y, get_width(), get_height(), other->x, other->y, other->get_width(),
+                        other->get_height());
+  }
+  Ref<KtCamera> cam = camera ? camera : KtG::camera;
+  Ref<KtPoint> otherPos = other->getScreenPosition(nullptr, cam);
+  getScreenPosition(_point, cam);
+  bool result = boxesOverlap(_point->x, _point->y, get_width(), get_height(), otherPos->x,
+                             otherPos->y, other->get_width(), other->get_height());
+  otherPos->put();
+  return result;
+}
+
+bool KtObject::overlapsCallback(const Ref<KtBasic>& objectOrGroup, double, double,
+                                bool inScreenSpace, const Ref<KtCamera>& camera) {
+  return overlaps(objectOrGroup, inScreenSpace, camera);
+}
+
+bool KtObject::overlapsAt(double atX, double atY, const Ref<KtBasic>& objectOrGroup,
+                          bool inScreenSpace, const Ref<KtCamera>& camera) {
+  KtBasic& target = *objectOrGroup;
+  if (KtTypedGroupBase* group = KtTypedGroupBase::resolveGroup(&target)) {
+    return KtTypedGroupBase::overlaps(
+        [this](const Ref<KtBasic>& m, double mx, double my, bool s, const Ref<KtCamera>& c) {
+          return overlapsAtCallback(m, mx, my, s, c);
+        },
+        group, atX, atY, inScreenSpace, camera);
+  }
+  if (KtBaseTilemap* map = asTilemap(&target)) {
+    // Moving the map by the opposite offset answers for this object standing at (atX, atY).
+    return map->overlapsAt(map->x - (atX - x), map->y - (atY - y), self<KtBasic>(), inScreenSpace,
+                           camera);
+  }
+  if (inScreenSpace) return overlaps(objectOrGroup, true, camera);
+  auto* other = dynamic_cast<KtObject*>(&target);
+  if (!other) return false;
+  return boxesOverlap(atX, atY, get_width(), get_height(), other->x, other->y, other->get_width(),
+                      other->get_height());
+}
+
+bool KtObject::overlapsAtCallback(const Ref<KtBasic>& objectOrGroup, double atX, double atY,
+                                  bool inScreenSpace, const Ref<KtCamera>& camera) {
+  return overlapsAt(atX, atY, objectOrGroup, inScreenSpace, camera);
+}
+
+bool KtObject::overlapsPoint(const Ref<KtPoint>& point, bool inScreenSpace,
+                             const Ref<KtCamera>& camera) {
+  KtPoint& p = *point;
+  if (!inScreenSpace) {
+    double px = p.x, py = p.y;
+    p.putWeak();
+    return px >= x && px < x + get_width() && py >= y && py < y + get_height();
+  }
+  Ref<KtCamera> cam = camera ? camera : KtG::camera;
+  double px = p.x - cam->scroll->x;
+  double py = p.y - cam->scroll->y;
+  getScreenPosition(_point, cam);
+  p.putWeak();
+  return px >= _point->x && px < _point->x + get_width() && py >= _point->y &&
+         py < _point->y + get_height();
+}
+
+bool KtObject::inWorldBounds() {
+  const KtRect& w = *KtG::worldBounds;
+  return x + get_width() > w.x && x < w.x + w.width && y + get_height() > w.y && y < w.y + w.height;
+}
+
+bool KtObject::isTouching(int32_t direction) {
+  return (touching & direction) > NONE;
+}
+
+bool KtObject::justTouched(int32_t direction) {
+  return (touching & direction) > NONE && (wasTouching & direction) <= NONE;
+}
+
+bool KtObject::separate(const Ref<KtObject>& object1, const Ref<KtObject>& object2) {
+  bool separatedX = separateX(object1, object2);
+  bool separatedY = separateY(object1, object2);
+  return separatedX || separatedY;
+}
+
+bool KtObject::separateX(const Ref<KtObject>& object1, const Ref<KtObject>& object2) {
+  KtObject& o1 = *object1;
+  KtObject& o2 = *object2;
+  if (o1.immovable && o2.immovable) return false;
+  if (KtBaseTilemap* map = asTilemap(&o1)) return map->overlapsWithCallback(object2, &separateX);
+  if (KtBaseTilemap* map = asTilemap(&o2)) {
+    return map->overlapsWithCallback(object1, &separateX, true);
+  }
+  double overlap = computeOverlapX(object1, object2, true);
+  if (overlap == 0) return false;
+  double v1 = o1.velocity->x;
+  double v2 = o2.velocity->x;
+  if (!o1.immovable && !o2.immovable) {
+    overlap *= 0.5;
+    o1.set_x(o1.x - overlap);
+    o2.set_x(o2.x + overlap);
+    if (massesExchangeable(o1.mass, o2.mass)) {
+      double n1 = std::sqrt(v2 * v2 * o2.mass / o1.mass) * sign(v2);
+      double n2 = std::sqrt(v1 * v1 * o1.mass / o2.mass) * sign(v1);
+      double avg = (n1 + n2) * 0.5;
+      n1 -= avg;
+      n2 -= avg;
+      o1.velocity->set_x(avg + n1 * o1.elasticity);
+      o2.velocity->set_x(avg + n2 * o2.elasticity);
+    }
+  } else if (!o1.immovable) {
+    o1.set_x(o1.x - overlap);
+    o1.velocity->set_x(v2 - v1 * o1.elasticity);
+  } else {
+    o2.set_x(o2.x + overlap);
+    o2.velocity->set_x(v1 - v2 * o2.elasticity);
+  }
+  return true;
+}
+
+bool KtObject::separateY(const Ref<KtObject>& object1, const Ref<KtObject>& object2) {
+  KtObject& o1 = *object1;
+  KtObject& o2 = *object2;
+  if (o1.immovable && o2.immovable) return false;
+  if (KtBaseTilemap* map = asTilemap(&o1)) return map->overlapsWithCallback(object2, &separateY);
+  if (KtBaseTilemap* map = asTilemap(&o2)) {
+    return map->overlapsWithCallback(object1, &separateY, true);
+  }
+  // The platform rule compares the movements from before the push.
+  double d1 = o1.y - o1.last->y;
+  double d2 = o2.y - o2.last->y;
+  double overlap = computeOverlapY(object1, object2, true);
+  if (overlap == 0) return false;
+  double v1 = o1.velocity->y;
+  double v2 = o2.velocity->y;
+  if (!o1.immovable && !o2.immovable) {
+    overlap *= 0.5;
+    o1.set_y(o1.y - overlap);
+    o2.set_y(o2.y + overlap);
+    if (massesExchangeable(o1.mass, o2.mass)) {
+      double n1 = std::sqrt(v2 * v2 * o2.mass / o1.mass) * sign(v2);
+      double n2 = std::sqrt(v1 * v1 * o1.mass / o2.mass) * sign(v1);
+      double avg = (n1 + n2) * 0.5;
+      n1 -= avg;
+      n2 -= avg;
+      o1.velocity->set_y(avg + n1 * o1.elasticity);
+      o2.velocity->set_y(avg + n2 * o2.elasticity);
+    }
+  } else if (!o1.immovable) {
+    o1.set_y(o1.y - overlap);
+    o1.velocity->set_y(v2 - v1 * o1.elasticity);
+    if (o1.collisonXDrag && o2.active && o2.moves && d1 > d2) {
+      o1.set_x(o1.x + o2.x - o2.last->x);
+    }
+  } else {
+    o2.set_y(o2.y + overlap);
+    o2.velocity->set_y(v1 - v2 * o2.elasticity);
+    if (o2.collisonXDrag && o1.active && o1.moves && d1 < d2) {
+      o2.set_x(o2.x + o1.x - o1.last->x);
+    }
+  }
+  return true;
+}
+
+bool KtObject::updateTouchingFlags(const Ref<KtObject>& object1, const Ref<KtObject>& object2) {
+  bool touchedX = updateTouchingFlagsX(object1, object2);
+  bool touchedY = updateTouchingFlagsY(object1, object2);
+  return touchedX || touchedY;
+}
+
+bool KtObject::updateTouchingFlagsX(const Ref<KtObject>& object1, const Ref<KtObject>& object2) {
+  if (KtBaseTilemap* map = asTilemap(object1.get())) {
+    return map->overlapsWithCallback(object2, &updateTouchingFlagsX);
+  }
+  if (KtBaseTilemap* map = asTilemap(object2.get())) {
+    return map->overlapsWithCallback(object1, &updateTouchingFlagsX, true);
+  }
+  return computeOverlapX(object1, object2, false) != 0;
+}
+
+bool KtObject::updateTouchingFlagsY(const Ref<KtObject>& object1, const Ref<KtObject>& object2) {
+  if (KtBaseTilemap* map = asTilemap(object1.get())) {
+    return map->overlapsWithCallback(object2, &updateTouchingFlagsY);
+  }
+  if (KtBaseTilemap* map = asTilemap(object2.get())) {
+    return map->overlapsWithCallback(object1, &updateTouchingFlagsY, true);
+  }
+  return computeOverlapY(object1, object2, false) != 0;
+}
+
+double KtObject::computeOverlapX(const Ref<KtObject>& object1, const Ref<KtObject>& object2,
+                                 bool checkMaxOverlap) {
+  KtObject& o1 = *object1;
+  KtObject& o2 = *object2;
+  double d1 = o1.x - o1.last->x;
+  double d2 = o2.x - o2.last->x;
+  // Objects that moved alike (standing still included) are not separated on this axis.
+  if (d1 == d2) return 0;
+  double a1 = d1 > 0 ? d1 : -d1;
+  double a2 = d2 > 0 ? d2 : -d2;
+  double w1 = o1.get_width(), h1 = o1.get_height();
+  double w2 = o2.get_width(), h2 = o2.get_height();
+  // The areas swept along x, at the height from before the step.
+  KtRect& hull1 = *_firstSeparateKtRect;
+  KtRect& hull2 = *_secondSeparateKtRect;
+  hull1.set(o1.x - (d1 > 0 ? d1 : 0), o1.last->y, w1 + a1, h1);
+  hull2.set(o2.x - (d2 > 0 ? d2 : 0), o2.last->y, w2 + a2, h2);
+  if (!boxesOverlap(hull1.x, hull1.y, hull1.width, hull1.height, hull2.x, hull2.y, hull2.width,
+                    hull2.height)) {
+    return 0;
+  }
+  double maxOverlap = a1 + a2 + SEPARATE_BIAS;
+  if (d1 > d2) {
+    double overlap = o1.x + w1 - o2.x;
+    if ((checkMaxOverlap && overlap > maxOverlap) || !(o1.allowCollisions & RIGHT) ||
+        !(o2.allowCollisions & LEFT)) {
+      return 0;
+    }
+    o1.touching |= RIGHT;
+    o2.touching |= LEFT;
+    return overlap;
+  }
+  double overlap = o1.x - w2 - o2.x;
+  if ((checkMaxOverlap && -overlap > maxOverlap) || !(o1.allowCollisions & LEFT) ||
+      !(o2.allowCollisions & RIGHT)) {
+    return 0;
+  }
+  o1.touching |= LEFT;
+  o2.touching |= RIGHT;
+  return overlap;
+}
+
+double KtObject::computeOverlapY(const Ref<KtObject>& object1, const Ref<KtObject>& object2,
+                                 bool checkMaxOverlap) {
+  KtObject& o1 = *object1;
+  KtObject& o2 = *object2;
+  double d1 = o1.y - o1.last->y;
+  double d2 = o2.y - o2.last->y;
+  if (d1 == d2) return 0;
+  double a1 = d1 > 0 ? d1 : -d1;
+  double a2 = d2 > 0 ? d2 : -d2;
+  double w1 = o1.get_width(), h1 = o1.get_height();
+  double w2 = o2.get_width(), h2 = o2.get_height();
+  // The areas swept along y, at the horizontal position after any separation along x.
+  KtRect& hull1 = *_firstSeparateKtRect;
+  KtRect& hull2 = *_secondSeparateKtRect;
+  hull1.set(o1.x, o1.y - (d1 > 0 ? d1 : 0), w1, h1 + a1);
+  hull2.set(o2.x, o2.y - (d2 > 0 ? d2 : 0), w2, h2 + a2);
+  if (!boxesOverlap(hull1.x, hull1.y, hull1.width, hull1.height, hull2.x, hull2.y, hull2.width,
+                    hull2.height)) {
+    return 0;
+  }
+  double maxOverlap = a1 + a2 + SEPARATE_BIAS;
+  if (d1 > d2) {
+    double overlap = o1.y + h1 - o2.y;
+    if ((checkMaxOverlap && overlap > maxOverlap) || !(o1.allowCollisions & DOWN) ||
+        !(o2.allowCollisions & UP)) {
+      return 0;
+    }
+    o1.touching |= DOWN;
+    o2.touching |= UP;
+    return overlap;
+  }
+  double overlap = o1.y - h2 - o2.y;
+  if ((checkMaxOverlap && -overlap > maxOverlap) || !(o1.allowCollisions & UP) ||
+      !(o2.allowCollisions & DOWN)) {
+    return 0;
+  }
+  o1.touching |= UP;
+  o2.touching |= DOWN;
+  return overlap;
+}
+
 }  // namespace kite
 
 VELLUM_DEFINE_CLASS(kite::KtObject, "kite.KtObject", kite::KtBasic) {
@@ -286,5 +605,11 @@ VELLUM_DEFINE_CLASS(kite::KtObject, "kite.KtObject", kite::KtBasic) {
       .method("reset", &KtObject::reset)
       .method("setPosition", &KtObject::setPosition)
       .method("setSize", &KtObject::setSize)
+      .method("overlaps", &KtObject::overlaps)
+      .method("overlapsAt", &KtObject::overlapsAt)
+      .method("overlapsPoint", &KtObject::overlapsPoint)
+      .method("inWorldBounds", &KtObject::inWorldBounds)
+      .method("isTouching", &KtObject::isTouching)
+      .method("justTouched", &KtObject::justTouched)
       .constructor();
 }

@@ -134,6 +134,68 @@ class KtObject : public KtBasic {
   // "(x: 1.235 | y: 2 | w: 3 | h: 4 | visible: true | velocity: (x: 0 | y: 0))"
   std::string toString() override;
 
+  // Overlap tests. The argument is an object, a group (searched member by member, nested
+  // groups included, whatever the members' flags), a sprite group (its members) or a tile
+  // map (which answers for itself). Boxes are compared strictly, so shared edges do not
+  // overlap. Screen space compares positions on the camera (the main one by default).
+  virtual bool overlaps(const vellum::core::Ref<KtBasic>& objectOrGroup, bool inScreenSpace = false,
+                        const vellum::core::Ref<KtCamera>& camera = nullptr);
+  // The member test of the group search of overlaps; x and y are not used.
+  virtual bool overlapsCallback(const vellum::core::Ref<KtBasic>& objectOrGroup, double x, double y,
+                                bool inScreenSpace, const vellum::core::Ref<KtCamera>& camera);
+  // As overlaps with this object standing at (x, y). In screen space the object's own
+  // position is used, as overlaps does.
+  virtual bool overlapsAt(double x, double y, const vellum::core::Ref<KtBasic>& objectOrGroup,
+                          bool inScreenSpace = false,
+                          const vellum::core::Ref<KtCamera>& camera = nullptr);
+  virtual bool overlapsAtCallback(const vellum::core::Ref<KtBasic>& objectOrGroup, double x,
+                                  double y, bool inScreenSpace,
+                                  const vellum::core::Ref<KtCamera>& camera);
+  // Left and top edges inside, right and bottom edges outside. In screen space the point is a
+  // world position seen through a scroll factor of 1. A weak point goes back to its pool.
+  virtual bool overlapsPoint(const vellum::core::Ref<kite::math::KtPoint>& point,
+                             bool inScreenSpace = false,
+                             const vellum::core::Ref<KtCamera>& camera = nullptr);
+  // Strictly overlaps KtG::worldBounds.
+  virtual bool inWorldBounds();
+  virtual bool isTouching(int32_t direction);
+  // A touch on one of the sides began in the latest step.
+  virtual bool justTouched(int32_t direction);
+
+  // Separation of two objects that overlap after a step: each axis compares the movement
+  // since `last` (stored at the start of update), pushes the objects apart, exchanges their
+  // velocities by mass and elasticity and records the touching sides. Both axes always run.
+  static bool separate(const vellum::core::Ref<KtObject>& object1,
+                       const vellum::core::Ref<KtObject>& object2);
+  static bool separateX(const vellum::core::Ref<KtObject>& object1,
+                        const vellum::core::Ref<KtObject>& object2);
+  // Also carries an object that came down onto a moving immovable platform along with it.
+  static bool separateY(const vellum::core::Ref<KtObject>& object1,
+                        const vellum::core::Ref<KtObject>& object2);
+  // Records the touching sides without moving anything and without a depth limit.
+  static bool updateTouchingFlags(const vellum::core::Ref<KtObject>& object1,
+                                  const vellum::core::Ref<KtObject>& object2);
+  static bool updateTouchingFlagsX(const vellum::core::Ref<KtObject>& object1,
+                                   const vellum::core::Ref<KtObject>& object2);
+  static bool updateTouchingFlagsY(const vellum::core::Ref<KtObject>& object1,
+                                   const vellum::core::Ref<KtObject>& object2);
+  // The overlap to resolve along the axis (0 for none), signed by the direction object 1
+  // moved relative to object 2; records the touching sides. With the depth limit on, an
+  // overlap deeper than both movements plus SEPARATE_BIAS is left alone.
+  static double computeOverlapX(const vellum::core::Ref<KtObject>& object1,
+                                const vellum::core::Ref<KtObject>& object2,
+                                bool checkMaxOverlap = true);
+  static double computeOverlapY(const vellum::core::Ref<KtObject>& object1,
+                                const vellum::core::Ref<KtObject>& object2,
+                                bool checkMaxOverlap = true);
+
+  // Pixels added to the two movements of a step to give the deepest overlap separation
+  // resolves.
+  static double SEPARATE_BIAS;
+  // Scratch hulls of computeOverlapX and computeOverlapY, shared by every object.
+  static vellum::core::Ref<kite::math::KtRect> _firstSeparateKtRect;
+  static vellum::core::Ref<kite::math::KtRect> _secondSeparateKtRect;
+
  protected:
   // Scratch point and rectangle of the screen-space helpers.
   vellum::core::Ref<kite::math::KtPoint> _point;

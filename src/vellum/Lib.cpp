@@ -1,9 +1,16 @@
 #include "vellum/Lib.h"
 
-#include <chrono>
+#include <spawn.h>
+#include <sys/wait.h>
 
+#include <chrono>
+#include <cstdlib>
+#include <regex>
+
+#include "vellum/display/Application.h"
 #include "vellum/display/Sprite.h"
 #include "vellum/display/Stage.h"
+#include "vellum/net/URLRequest.h"
 
 namespace vellum {
 
@@ -12,8 +19,10 @@ namespace {
 struct LibState {
   core::Ref<display::Stage> stage;
   core::Ref<display::Sprite> current;
-  core::Ref<core::Object> application;
+  core::Ref<display::Application> application;
   core::Callable<int64_t()> timerSource;
+  core::Callable<bool(const std::string&)> urlOpener;
+  std::vector<Lib::URLOpening> urlRequests;
 };
 
 LibState& state() {
@@ -26,6 +35,27 @@ int64_t steadyMillis() {
   return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() -
                                                                start)
       .count();
+}
+
+extern "C" char** environ;
+
+bool hasDesktop() {
+  const char* x = std::getenv("DISPLAY");
+  const char* wayland = std::getenv("WAYLAND_DISPLAY");
+  return (x && *x) || (wayland && *wayland);
+}
+
+// xdg-open with the address as its only argument; the child is reaped at once so it never
+// lingers, and xdg-open itself hands the address to the browser and returns.
+bool openWithDesktop(const std::string& url) {
+  if (!hasDesktop()) return false;
+  std::string program = "xdg-open";
+  std::vector<char*> argv{program.data(), const_cast<char*>(url.c_str()), nullptr};
+  pid_t pid = 0;
+  if (posix_spawnp(&pid, "xdg-open", nullptr, nullptr, argv.data(), environ) != 0) return false;
+  int status = 0;
+  waitpid(pid, &status, 0);
+  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
 // The clock starts with the process, not at the first reading.
@@ -52,6 +82,7 @@ void Lib::reset() {
   auto& s = state();
   s.current = nullptr;
   s.stage = nullptr;
+  s.application = nullptr;
 }
 
 int32_t Lib::getTimer() {
@@ -64,12 +95,32 @@ void Lib::setTimerSource(core::Callable<int64_t()> source) {
   state().timerSource = std::move(source);
 }
 
-core::Ref<core::Object> Lib::get_application() {
+core::Ref<display::Application> Lib::get_application() {
   return state().application;
 }
 
-void Lib::set_application(const core::Ref<core::Object>& app) {
+void Lib::set_application(const core::Ref<display::Application>& app) {
   state().application = app;
+}
+
+void Lib::getURL(const core::Ref<net::URLRequest>& request, const std::string& target) {
+  if (!request) return;
+  auto& s = state();
+  URLOpening entry{request->url, target, false};
+  // Only web addresses leave the program; file:, javascript: and the rest are never opened.
+  static const std::regex web("^https?://[^\\s]+$", std::regex::icase);
+  if (std::regex_match(request->url, web)) {
+    entry.opened = s.urlOpener ? s.urlOpener(request->url) : openWithDesktop(request->url);
+  }
+  s.urlRequests.push_back(std::move(entry));
+}
+
+const std::vector<Lib::URLOpening>& Lib::urlRequests() {
+  return state().urlRequests;
+}
+
+void Lib::setURLOpener(core::Callable<bool(const std::string&)> opener) {
+  state().urlOpener = std::move(opener);
 }
 
 }  // namespace vellum

@@ -25,7 +25,6 @@ namespace {
 
 // The pixels are 0xAARRGGBB words: in memory that is B, G, R, A on little-endian machines.
 constexpr bool LITTLE = std::endian::native == std::endian::little;
-constexpr size_t MAX_FILE_BYTES = size_t(256) << 20;
 
 std::string sizeText(uint64_t w, uint64_t h) {
   return std::to_string(w) + "x" + std::to_string(h);
@@ -291,15 +290,7 @@ void Image::fromBytes(const std::vector<uint8_t>& bytes,
 }
 
 Ref<Image> Image::fromFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary | std::ios::ate);
-  if (!in) throw Error("Cannot read image file \"" + path + "\"");
-  const std::streamoff size = in.tellg();
-  if (size <= 0 || static_cast<uint64_t>(size) > MAX_FILE_BYTES)
-    throw Error("Cannot read image file \"" + path + "\": " + (size <= 0 ? "empty" : "too large"));
-  std::vector<uint8_t> bytes(static_cast<size_t>(size));
-  in.seekg(0);
-  if (!in.read(reinterpret_cast<char*>(bytes.data()), size))
-    throw Error("Cannot read image file \"" + path + "\"");
+  const std::vector<uint8_t> bytes = vellum::display::ImageCodec::readFile(path);
   try {
     return fromBytes(bytes);
   } catch (const Error& e) {

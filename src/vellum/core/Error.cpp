@@ -11,12 +11,12 @@ int Error::runGuarded(const std::function<int()>& body) {
   try {
     return body();
   } catch (const Error& e) {
-    for (const auto& entry : e.stack()) std::fprintf(stderr, "Called from %s\n", entry.c_str());
-    std::fprintf(stderr, "Error : %s\n", e.message().c_str());
+    for (const auto& entry : e.stack()) std::fprintf(stdout, "Called from %s\n", entry.c_str());
+    std::fprintf(stdout, "Error : %s\n", e.message().c_str());
   } catch (const std::exception& e) {
-    std::fprintf(stderr, "Error : %s\n", e.what());
+    std::fprintf(stdout, "Error : %s\n", e.what());
   } catch (...) {
-    std::fprintf(stderr, "Error : %s\n", "unknown error");
+    std::fprintf(stdout, "Error : %s\n", "unknown error");
   }
   return -1;
 }

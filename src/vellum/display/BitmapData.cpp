@@ -25,7 +25,6 @@ using geom::Rectangle;
 namespace {
 
 constexpr uint32_t ALPHA = 0xFF000000u;
-constexpr size_t MAX_FILE_BYTES = size_t(256) << 20;
 
 // Row buffers reused by every operation of the thread, so a steady frame allocates nothing.
 struct Scratch {
@@ -192,16 +191,7 @@ Ref<BitmapData> BitmapData::fromBytes(const std::vector<uint8_t>& bytes) {
 }
 
 Ref<BitmapData> BitmapData::fromFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary | std::ios::ate);
-  if (!in) throw Error("Cannot read image file \"" + path + "\"");
-  std::streamoff size = in.tellg();
-  if (size <= 0 || static_cast<uint64_t>(size) > MAX_FILE_BYTES)
-    throw Error("Cannot read image file \"" + path +
-                "\": " + (size <= 0 ? std::string("empty") : std::string("too large")));
-  std::vector<uint8_t> bytes(static_cast<size_t>(size));
-  in.seekg(0);
-  if (!in.read(reinterpret_cast<char*>(bytes.data()), size))
-    throw Error("Cannot read image file \"" + path + "\"");
+  const std::vector<uint8_t> bytes = vellum::display::ImageCodec::readFile(path);
   try {
     return fromBytes(bytes);
   } catch (const Error& e) {
@@ -291,8 +281,8 @@ void BitmapData::copyPixels(const BitmapData& source, const Rectangle& sourceRec
     }
     if (mergeAlpha)
       Blend::span(BlendMode::Normal, dp, sp, w, opaque);
-    else
-      Blend::copy(dp, sp, w, opaque);
+    else  // an opaque source has alpha 255 already
+      Blend::copy(dp, sp, w, opaque && (source._transparent || alphaBitmapData));
   }
   touch();
 }

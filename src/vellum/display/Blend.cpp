@@ -514,9 +514,19 @@ void Blend::span(BlendMode mode, uint32_t* dst, const uint32_t* src, int32_t n, 
 
 void Blend::copy(uint32_t* dst, const uint32_t* src, int32_t n, bool dstOpaque) {
   if (n <= 0) return;
-  if (dst != src) std::memmove(dst, src, static_cast<size_t>(n) * sizeof(uint32_t));
-  if (dstOpaque)
+  const size_t bytes = static_cast<size_t>(n) * sizeof(uint32_t);
+  if (!dstOpaque) {
+    if (dst != src) std::memmove(dst, src, bytes);
+    return;
+  }
+  // One pass, unless the destination starts inside the source (a copy to the right within
+  // one row), where a forward pass would read what it just wrote.
+  if (dst > src && dst < src + n) {
+    std::memmove(dst, src, bytes);
     for (int32_t i = 0; i < n; ++i) dst[i] |= ALPHA;
+    return;
+  }
+  for (int32_t i = 0; i < n; ++i) dst[i] = src[i] | ALPHA;
 }
 
 void Blend::fill(uint32_t* dst, uint32_t argb, int32_t n) {

@@ -121,6 +121,8 @@ class DisplayObject : public events::EventDispatcher, public IBitmapDrawable {
   // What this object covers in its content space: the scroll rectangle when it has one, else
   // its own drawing and its children's; none when it covers nothing.
   std::optional<geom::Rectangle> localBounds() const;
+  // What this object draws itself, without its children, in its content space (hit tests).
+  std::optional<geom::Rectangle> ownBounds() const { return drawnBounds(); }
 
   static constexpr const char* INSTANCE_PREFIX = "instance";
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -28,6 +30,11 @@ class ImageCodec {
   static void install(const ImageCodec* codec);
   // Raises the system's error when no codec is installed.
   static const ImageCodec& get();
+
+  // The bytes of an image file, read whole; unreadable, empty and oversized files (a
+  // path can come from mod data) raise the system error naming the path.
+  static std::vector<uint8_t> readFile(const std::string& path);
+  static constexpr size_t MAX_FILE_BYTES = size_t(256) << 20;
 };
 
 }  // namespace vellum::display

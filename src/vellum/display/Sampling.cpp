@@ -1,5 +1,7 @@
 #include "vellum/display/Sampling.h"
 
+#include <array>
+
 #if defined(__x86_64__) || defined(__i386__)
 #include <immintrin.h>
 #endif
@@ -18,6 +20,13 @@ inline uint32_t lerpExact(uint32_t p, uint32_t q, uint32_t f) {
   return out;
 }
 
+// i / 255 for every weight, correctly rounded as the division gives it, without dividing.
+constexpr auto WEIGHTS = [] {
+  std::array<float, 256> w{};
+  for (int i = 0; i < 256; ++i) w[i] = static_cast<float>(i) / 255.0f;
+  return w;
+}();
+
 // Bilinear sample of four straight pixels; fx, fy in 0..255 weigh the right and bottom taps.
 // Taps of one alpha interpolate directly, vertically then horizontally (the SIMD kernel does
 // exactly this); otherwise colours are weighted by alpha, so that the colour of transparent
@@ -29,17 +38,17 @@ inline uint32_t bilerpOne(uint32_t p00, uint32_t p10, uint32_t p01, uint32_t p11
     if (a00 == 0) return 0;
     return lerpExact(lerpExact(p00, p01, fy), lerpExact(p10, p11, fy), fx);
   }
-  const float gx = fx / 255.0f, gy = fy / 255.0f;
-  const float w00 = (1 - gx) * (1 - gy) * a00, w10 = gx * (1 - gy) * a10, w01 = (1 - gx) * gy * a01,
-              w11 = gx * gy * a11;
-  const float A = w00 + w10 + w01 + w11;
+  const float gx = WEIGHTS[fx], gy = WEIGHTS[fy];
+  const float k00 = (1 - gx) * (1 - gy) * a00, k10 = gx * (1 - gy) * a10, k01 = (1 - gx) * gy * a01,
+              k11 = gx * gy * a11;
+  const float A = k00 + k10 + k01 + k11;
   const uint32_t alpha = static_cast<uint32_t>(std::min(A + 0.5f, 255.0f));
   if (alpha == 0) return 0;
   const float inv = 1.0f / A;
   uint32_t out = alpha << 24;
   for (int shift = 0; shift < 24; shift += 8) {
-    const float C = w00 * ((p00 >> shift) & 0xFF) + w10 * ((p10 >> shift) & 0xFF) +
-                    w01 * ((p01 >> shift) & 0xFF) + w11 * ((p11 >> shift) & 0xFF);
+    const float C = ((p00 >> shift) & 0xFF) * k00 + ((p10 >> shift) & 0xFF) * k10 +
+                    ((p01 >> shift) & 0xFF) * k01 + ((p11 >> shift) & 0xFF) * k11;
     out |= static_cast<uint32_t>(std::min(C * inv + 0.5f, 255.0f)) << shift;
   }
   return out;
@@ -88,6 +97,43 @@ __attribute__((target("ssse3"), always_inline)) inline bool bilerpPair(
   return true;
 }
 
+// bilerp with its alpha-weighted branch four channels a register: the same float
+// operations in the same order, so the pixels are the same.
+__attribute__((target("ssse3"), always_inline)) inline uint32_t bilerpVector(const uint32_t* a,
+                                                                             int32_t sw,
+                                                                             uint32_t fx,
+                                                                             uint32_t fy) {
+  const uint32_t p00 = a[0], p10 = a[1], p01 = a[sw], p11 = a[sw + 1];
+  const uint32_t a00 = p00 >> 24, a10 = p10 >> 24, a01 = p01 >> 24, a11 = p11 >> 24;
+  if (a00 == a10 && a00 == a01 && a00 == a11) return bilerpOne(p00, p10, p01, p11, fx, fy);
+  const float gx = WEIGHTS[fx], gy = WEIGHTS[fy];
+  const float k00 = (1 - gx) * (1 - gy) * a00, k10 = gx * (1 - gy) * a10, k01 = (1 - gx) * gy * a01,
+              k11 = gx * gy * a11;
+  const __m128i zero = _mm_setzero_si128();
+  // Each tap's channels as floats, with 1 in the alpha lane so that it sums the weights.
+  const __m128 one = _mm_setr_ps(0, 0, 0, 1);
+  const __m128 rgb = _mm_castsi128_ps(_mm_setr_epi32(-1, -1, -1, 0));
+  const __m128i top = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(a)), zero);
+  const __m128i bot =
+      _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(a + sw)), zero);
+  auto tap = [&](__m128i px16, bool high) {
+    __m128 f =
+        _mm_cvtepi32_ps(high ? _mm_unpackhi_epi16(px16, zero) : _mm_unpacklo_epi16(px16, zero));
+    return _mm_or_ps(_mm_and_ps(f, rgb), one);
+  };
+  __m128 acc = _mm_mul_ps(tap(top, false), _mm_set1_ps(k00));
+  acc = _mm_add_ps(acc, _mm_mul_ps(tap(top, true), _mm_set1_ps(k10)));
+  acc = _mm_add_ps(acc, _mm_mul_ps(tap(bot, false), _mm_set1_ps(k01)));
+  acc = _mm_add_ps(acc, _mm_mul_ps(tap(bot, true), _mm_set1_ps(k11)));
+  const float A = _mm_cvtss_f32(_mm_shuffle_ps(acc, acc, _MM_SHUFFLE(3, 3, 3, 3)));
+  const uint32_t alpha = static_cast<uint32_t>(std::min(A + 0.5f, 255.0f));
+  if (alpha == 0) return 0;
+  __m128 c = _mm_add_ps(_mm_mul_ps(acc, _mm_set1_ps(1.0f / A)), _mm_set1_ps(0.5f));
+  __m128i r = _mm_cvttps_epi32(_mm_min_ps(c, _mm_set1_ps(255.0f)));
+  r = _mm_packus_epi16(_mm_packs_epi32(r, r), r);
+  return (static_cast<uint32_t>(_mm_cvtsi128_si32(r)) & 0x00FFFFFFu) | alpha << 24;
+}
+
 bool haveSsse3() {
   static const bool yes = (__builtin_cpu_init(), __builtin_cpu_supports("ssse3"));
   return yes;
@@ -110,10 +156,10 @@ __attribute__((target("ssse3"))) void bilerpRowSsse3(const uint32_t* const* taps
   for (; i + 2 <= n; i += 2) {
     const uint32_t *a = taps[i], *b = taps[i + 1];
     if (bilerpPair(a, a + sw, fx[i], fy[i], b, b + sw, fx[i + 1], fy[i + 1], out + i)) continue;
-    out[i] = bilerpOne(a[0], a[1], a[sw], a[sw + 1], fx[i], fy[i]);
-    out[i + 1] = bilerpOne(b[0], b[1], b[sw], b[sw + 1], fx[i + 1], fy[i + 1]);
+    out[i] = bilerpVector(a, sw, fx[i], fy[i]);
+    out[i + 1] = bilerpVector(b, sw, fx[i + 1], fy[i + 1]);
   }
-  bilerpRowScalar(taps + i, fx + i, fy + i, sw, n - i, out + i);
+  if (i < n) out[i] = bilerpVector(taps[i], sw, fx[i], fy[i]);
 }
 #endif
 

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "loom/ui/Window.h"
 #include "vellum/core/Reflect.h"
+#include "vellum/display/BitmapData.h"
 #include "vellum/display/InteractiveObject.h"
 
 namespace vellum::display {
@@ -47,6 +49,11 @@ StageDisplayState Stage::set_displayState(StageDisplayState v) {
 void Stage::broadcastEnterFrame() {
   // One event object serves every frame, so an idle frame allocates nothing.
   DisplayObject::broadcastEnterFrame(*_enterFrame);
+}
+
+core::Ref<BitmapData> Stage::frameBuffer() const {
+  auto window = _window.lock();
+  return window ? window->frameBuffer() : nullptr;
 }
 
 }  // namespace vellum::display

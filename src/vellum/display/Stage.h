@@ -8,8 +8,13 @@
 #include "vellum/display/StageDisplayState.h"
 #include "vellum/display/StageScaleMode.h"
 
+namespace loom::ui {
+class Window;
+}
+
 namespace vellum::display {
 
+class BitmapData;
 class InteractiveObject;
 
 // The root of the display tree: the window's client area. The window code sets its size and
@@ -54,6 +59,12 @@ class Stage : public DisplayObjectContainer {
   // One display frame: every display object listening for "enterFrame" gets it.
   void broadcastEnterFrame();
 
+  // The window that shows this stage, held weakly; null off any window.
+  core::Ref<loom::ui::Window> get_window() const { return _window.lock(); }
+  void set_window(const std::shared_ptr<loom::ui::Window>& window) { _window = window; }
+  // The window's frame buffer that this stage is composed into; null off any window.
+  core::Ref<BitmapData> frameBuffer() const;
+
   core::Callable<void(StageDisplayState)> displayStateChanged;
 
  private:
@@ -68,6 +79,7 @@ class Stage : public DisplayObjectContainer {
   double _pointerX = 0;
   double _pointerY = 0;
   core::Ref<events::Event> _enterFrame;
+  std::weak_ptr<loom::ui::Window> _window;
 };
 
 }  // namespace vellum::display

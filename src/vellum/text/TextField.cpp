@@ -1,8 +1,12 @@
 #include "vellum/text/TextField.h"
 
 #include <algorithm>
+#include <cmath>
 
+#include "vellum/core/Num.h"
 #include "vellum/core/Reflect.h"
+#include "vellum/display/BitmapData.h"
+#include "vellum/text/TextRenderer.h"
 
 namespace vellum::text {
 
@@ -109,6 +113,7 @@ void TextField::init() {
 void TextField::resetFormats() {
   _baseFormat = _defaultFormat->clone();
   _runs.clear();
+  _layoutDirty = true;
 }
 
 std::string TextField::set_text(std::string v) {
@@ -125,6 +130,7 @@ void TextField::appendText(const std::string& v) {
   _htmlText = escapeMarkup(_text);
   int32_t to = get_length();
   if (to > from) _runs.push_back({from, to, _defaultFormat->clone()});
+  _layoutDirty = true;
 }
 
 int32_t TextField::get_length() const {
@@ -158,6 +164,7 @@ void TextField::setTextFormat(const core::Ref<TextFormat>& format, int32_t begin
   range(beginIndex, endIndex);
   if (beginIndex >= endIndex) return;
   _runs.push_back({beginIndex, endIndex, format->clone()});
+  _layoutDirty = true;
 }
 
 core::Ref<TextFormat> TextField::getTextFormat(int32_t beginIndex, int32_t endIndex) const {
@@ -187,16 +194,19 @@ uint32_t TextField::set_textColor(uint32_t rgb) {
   _defaultFormat->color = rgb;
   _baseFormat->color = rgb;
   for (auto& run : _runs) run.format->color.reset();
+  _layoutDirty = true;
   return rgb;
 }
 
 double TextField::set_width(double v) {
   _fieldWidth = v > 0 ? v : 0;
+  _layoutDirty = true;
   return _fieldWidth;
 }
 
 double TextField::set_height(double v) {
   _fieldHeight = v > 0 ? v : 0;
+  _layoutDirty = true;
   return _fieldHeight;
 }
 
@@ -207,33 +217,244 @@ void TextField::setSelection(int32_t beginIndex, int32_t endIndex) {
   _caretIndex = _selectionEnd;
 }
 
-int32_t TextField::get_numLines() const {
-  int32_t lines = 1;
-  for (size_t i = 0; i < _text.size(); ++i) {
-    if (_text[i] == '\n') {
-      ++lines;
-    } else if (_text[i] == '\r') {
-      ++lines;
-      if (i + 1 < _text.size() && _text[i + 1] == '\n') ++i;
+TextLayoutStyle TextField::styleOf(const TextFormat& f) {
+  TextLayoutStyle style;
+  style.fontName = f.font.value_or(std::string());
+  style.size = f.size.value_or(12);
+  style.color = 0xFF000000u | (f.color.value_or(0) & 0xFFFFFFu);
+  style.bold = f.bold.value_or(false);
+  style.italic = f.italic.value_or(false);
+  style.underline = f.underline.value_or(false);
+  style.letterSpacing = f.letterSpacing.value_or(0);
+  style.kerning = f.kerning.value_or(false);
+  style.leading = f.leading.value_or(0);
+  switch (f.align.value_or(TextFormatAlign::LEFT)) {
+    case TextFormatAlign::CENTER:
+      style.align = TextLayoutAlign::CENTER;
+      break;
+    case TextFormatAlign::RIGHT:
+    case TextFormatAlign::END:
+      style.align = TextLayoutAlign::RIGHT;
+      break;
+    case TextFormatAlign::JUSTIFY:
+      style.align = TextLayoutAlign::JUSTIFY;
+      break;
+    default:
+      style.align = TextLayoutAlign::LEFT;
+  }
+  style.leftMargin = f.leftMargin.value_or(0) + f.blockIndent.value_or(0);
+  style.rightMargin = f.rightMargin.value_or(0);
+  style.indent = f.indent.value_or(0);
+  return style;
+}
+
+std::vector<TextLayoutRun> TextField::layoutRuns() const {
+  const int32_t length = get_length();
+  // Every place where the set of covering ranges changes starts a piece of one format.
+  std::vector<int32_t> cuts{0, length};
+  for (const auto& run : _runs) {
+    cuts.push_back(std::clamp(run.begin, 0, length));
+    cuts.push_back(std::clamp(run.end, 0, length));
+  }
+  std::sort(cuts.begin(), cuts.end());
+  cuts.erase(std::unique(cuts.begin(), cuts.end()), cuts.end());
+
+  auto formatAt = [this](int32_t i) {
+    TextFormat f;
+    f.mergeFrom(*_baseFormat);
+    for (const auto& run : _runs)
+      if (run.begin <= i && i < run.end) f.mergeFrom(*run.format);
+    return f;
+  };
+  if (length == 0) return {TextLayoutRun{0, styleOf(formatAt(0))}};
+  std::vector<TextLayoutRun> out;
+  std::optional<TextFormat> previous;
+  for (size_t k = 0; k + 1 < cuts.size(); ++k) {
+    TextFormat f = formatAt(cuts[k]);
+    const int32_t count = cuts[k + 1] - cuts[k];
+    if (previous && *previous == f) {
+      out.back().length += count;
+    } else {
+      out.push_back({count, styleOf(f)});
+      previous = std::move(f);
     }
   }
-  return lines;
+  return out;
+}
+
+void TextField::ensureLayout() const {
+  if (_layoutDirty) const_cast<TextField*>(this)->relayout();
+}
+
+void TextField::relayout() {
+  _layoutDirty = false;
+  const auto runs = layoutRuns();
+  TextLayoutOptions options;
+  options.width = _fieldWidth;
+  options.wordWrap = _wordWrap;
+  // Line breaks in the text always break lines; `multiline` only keeps typing in an input
+  // field to one line.
+  options.multiline = _multiline || _type != TextFieldType::INPUT;
+  options.displayAsPassword = _displayAsPassword;
+  _layout.layout(_text, runs, options);
+
+  if (_autoSize != TextFieldAutoSize::NONE) {
+    const double gutters = 2 * TextLayout::GUTTER;
+    if (!_wordWrap) {
+      double oldWidth = _fieldWidth;
+      double newWidth = _layout.textWidth() + gutters;
+      if (newWidth != oldWidth) {
+        _fieldWidth = newWidth;
+        if (_autoSize == TextFieldAutoSize::CENTER) set_x(get_x() + (oldWidth - newWidth) / 2);
+        if (_autoSize == TextFieldAutoSize::RIGHT) set_x(get_x() + (oldWidth - newWidth));
+        // Aligned lines were placed in the old width.
+        bool aligned = std::any_of(runs.begin(), runs.end(), [](const TextLayoutRun& r) {
+          return r.style.align != TextLayoutAlign::LEFT;
+        });
+        if (aligned) {
+          options.width = _fieldWidth;
+          _layout.layout(_text, runs, options);
+        }
+      }
+    }
+    _fieldHeight = _layout.textHeight() + gutters;
+  }
+  _scrollH = std::clamp(_scrollH, 0, get_maxScrollH());
+  _scrollV = std::clamp(_scrollV, 1, get_maxScrollV());
+}
+
+const TextLayout& TextField::textLayout() const {
+  ensureLayout();
+  return _layout;
+}
+
+int32_t TextField::get_numLines() const {
+  return textLayout().numLines();
+}
+
+double TextField::get_textWidth() const {
+  return textLayout().textWidth();
+}
+
+double TextField::get_textHeight() const {
+  return textLayout().textHeight();
+}
+
+int32_t TextField::get_maxScrollH() const {
+  const auto& layout = textLayout();
+  double over = layout.textWidth() - (_fieldWidth - 2 * TextLayout::GUTTER);
+  return over > 0 ? core::Num::ceilInt(over) : 0;
+}
+
+int32_t TextField::get_maxScrollV() const {
+  const auto& lines = textLayout().lines();
+  const double room = _fieldHeight - 2 * TextLayout::GUTTER;
+  const double bottom = lines.back().y + lines.back().height;
+  int32_t first = 0;
+  while (first + 1 < static_cast<int32_t>(lines.size()) &&
+         bottom - lines[static_cast<size_t>(first)].y > room)
+    ++first;
+  return first + 1;
+}
+
+int32_t TextField::get_bottomScrollV() const {
+  const auto& lines = textLayout().lines();
+  const double room = _fieldHeight - 2 * TextLayout::GUTTER;
+  const size_t top = static_cast<size_t>(_scrollV - 1);
+  size_t last = top;
+  while (last + 1 < lines.size() &&
+         lines[last + 1].y + lines[last + 1].height - lines[top].y <= room)
+    ++last;
+  return static_cast<int32_t>(last) + 1;
+}
+
+int32_t TextField::get_scrollH() const {
+  ensureLayout();
+  return _scrollH;
+}
+
+int32_t TextField::set_scrollH(int32_t v) {
+  return _scrollH = std::clamp(v, 0, get_maxScrollH());
+}
+
+int32_t TextField::get_scrollV() const {
+  ensureLayout();
+  return _scrollV;
+}
+
+int32_t TextField::set_scrollV(int32_t v) {
+  return _scrollV = std::clamp(v, 1, get_maxScrollV());
+}
+
+double TextField::verticalScrollOffset() const {
+  const auto& lines = _layout.lines();
+  return lines[static_cast<size_t>(_scrollV - 1)].y - lines.front().y;
 }
 
 TextLineMetrics TextField::getLineMetrics(int32_t lineIndex) const {
-  if (lineIndex < 0 || lineIndex >= get_numLines())
+  const auto& lines = textLayout().lines();
+  if (lineIndex < 0 || lineIndex >= static_cast<int32_t>(lines.size()))
     throw core::Error("The supplied line index " + std::to_string(lineIndex) +
-                          " is out of bounds (the field has " + std::to_string(get_numLines()) +
+                          " is out of bounds (the field has " + std::to_string(lines.size()) +
                           " lines).",
                       2006);
-  return {};
+  const auto& line = lines[static_cast<size_t>(lineIndex)];
+  return {line.x, line.width, line.height, line.ascent, line.descent, line.leading};
 }
 
-std::optional<geom::Rectangle> TextField::getCharBoundaries(int32_t) const {
-  return std::nullopt;
+std::optional<geom::Rectangle> TextField::getCharBoundaries(int32_t charIndex) const {
+  auto box = textLayout().getCharBoundaries(charIndex);
+  if (box) {
+    box->x -= _scrollH;
+    box->y -= verticalScrollOffset();
+  }
+  return box;
+}
+
+int32_t TextField::getLineIndexOfChar(int32_t charIndex) const {
+  return textLayout().getLineIndexOfChar(charIndex);
+}
+
+void TextField::drawTo(display::BitmapData& target, double tx, double ty,
+                       const geom::Rectangle* clip) const {
+  ensureLayout();
+  if (target.disposed()) return;
+  // Everything lands on whole pixels, as the text itself does.
+  const double ox = std::round(tx), oy = std::round(ty);
+  geom::Rectangle box(ox, oy, std::round(_fieldWidth), std::round(_fieldHeight));
+  box = box.intersection(target.rect());
+  if (clip) box = box.intersection(*clip);
+  if (box.isEmpty()) return;
+  const int32_t x0 = core::Num::toInt(box.x), y0 = core::Num::toInt(box.y);
+  const int32_t x1 = core::Num::toInt(box.x + box.width), y1 = core::Num::toInt(box.y + box.height);
+  if (_background) {
+    const uint32_t bg = 0xFF000000u | _backgroundColor;
+    for (int32_t y = y0; y < y1; ++y) {
+      uint32_t* row = target.data() + static_cast<size_t>(y) * target.width();
+      std::fill(row + x0, row + x1, bg);
+    }
+  }
+  TextRenderer::draw(_layout, target, ox - _scrollH, oy - verticalScrollOffset(), &box);
+  if (_border) {
+    // One pixel inside the box, on every side.
+    const uint32_t c = 0xFF000000u | _borderColor;
+    const int32_t left = core::Num::toInt(ox), top = core::Num::toInt(oy);
+    const int32_t right = left + core::Num::toInt(std::round(_fieldWidth)) - 1;
+    const int32_t bottom = top + core::Num::toInt(std::round(_fieldHeight)) - 1;
+    for (int32_t x = std::max(left, x0); x < std::min(right + 1, x1); ++x) {
+      if (top >= y0 && top < y1) target.setPixel32(x, top, c);
+      if (bottom >= y0 && bottom < y1) target.setPixel32(x, bottom, c);
+    }
+    for (int32_t y = std::max(top, y0); y < std::min(bottom + 1, y1); ++y) {
+      if (left >= x0 && left < x1) target.setPixel32(left, y, c);
+      if (right >= x0 && right < x1) target.setPixel32(right, y, c);
+    }
+  }
+  target.touch();
 }
 
 std::optional<geom::Rectangle> TextField::drawnBounds() const {
+  ensureLayout();
   return geom::Rectangle(0, 0, _fieldWidth, _fieldHeight);
 }
 

@@ -11,13 +11,23 @@
 #include "vellum/text/TextFieldAutoSize.h"
 #include "vellum/text/TextFieldType.h"
 #include "vellum/text/TextFormat.h"
+#include "vellum/text/TextLayout.h"
 #include "vellum/text/TextLineMetrics.h"
+
+namespace vellum::display {
+class BitmapData;
+}
 
 namespace vellum::text {
 
 // A box of text with per-character formats. Texts are UTF-8; indices count characters (code
 // points). Setting `text` gives the whole text the default format and drops earlier
 // setTextFormat ranges. The box is `width` × `height` (100 × 100 when made).
+//
+// The text is laid out (TextLayout) when something is measured or drawn after a change, with
+// a gutter of 2 pixels inside the box. Auto-size (any mode but NONE) makes the box the text's
+// height plus 4 and, without word wrap, its width plus 4, keeping the left edge (LEFT), the
+// centre (CENTER) or the right edge (RIGHT) in place.
 class TextField : public display::InteractiveObject {
   VELLUM_CLASS(TextField)
  public:
@@ -51,21 +61,23 @@ class TextField : public display::InteractiveObject {
   uint32_t set_textColor(uint32_t rgb);
 
   bool get_wordWrap() const { return _wordWrap; }
-  bool set_wordWrap(bool v) { return _wordWrap = v; }
+  bool set_wordWrap(bool v) { return changed(_wordWrap = v); }
   bool get_multiline() const { return _multiline; }
-  bool set_multiline(bool v) { return _multiline = v; }
+  bool set_multiline(bool v) { return changed(_multiline = v); }
   TextFieldAutoSize get_autoSize() const { return _autoSize; }
-  TextFieldAutoSize set_autoSize(TextFieldAutoSize v) { return _autoSize = v; }
+  TextFieldAutoSize set_autoSize(TextFieldAutoSize v) { return changed(_autoSize = v); }
   bool get_selectable() const { return _selectable; }
   bool set_selectable(bool v) { return _selectable = v; }
   bool get_embedFonts() const { return _embedFonts; }
   bool set_embedFonts(bool v) { return _embedFonts = v; }
   TextFieldType get_type() const { return _type; }
-  TextFieldType set_type(TextFieldType v) { return _type = v; }
+  TextFieldType set_type(TextFieldType v) { return changed(_type = v); }
   AntiAliasType get_antiAliasType() const { return _antiAliasType; }
   AntiAliasType set_antiAliasType(AntiAliasType v) { return _antiAliasType = v; }
+  // The text is measured and drawn with every character but line breaks masked; `text`
+  // keeps the real characters.
   bool get_displayAsPassword() const { return _displayAsPassword; }
-  bool set_displayAsPassword(bool v) { return _displayAsPassword = v; }
+  bool set_displayAsPassword(bool v) { return changed(_displayAsPassword = v); }
   bool get_border() const { return _border; }
   bool set_border(bool v) { return _border = v; }
   uint32_t get_borderColor() const { return _borderColor; }
@@ -85,29 +97,43 @@ class TextField : public display::InteractiveObject {
   double set_width(double v) override;
   double set_height(double v) override;
 
-  // Horizontal scroll in whole pixels (at least 0) and the first visible line (at least 1).
-  int32_t get_scrollH() const { return _scrollH; }
-  int32_t set_scrollH(int32_t v) { return _scrollH = v < 0 ? 0 : v; }
-  int32_t get_scrollV() const { return _scrollV; }
-  int32_t set_scrollV(int32_t v) { return _scrollV = v < 1 ? 1 : v; }
+  // Horizontal scroll in whole pixels, 0 … maxScrollH, and the first visible line,
+  // 1 … maxScrollV. Both are kept within range when the text changes.
+  int32_t get_scrollH() const;
+  int32_t set_scrollH(int32_t v);
+  int32_t get_scrollV() const;
+  int32_t set_scrollV(int32_t v);
   int32_t get_caretIndex() const { return _caretIndex; }
   int32_t get_selectionBeginIndex() const { return _selectionBegin; }
   int32_t get_selectionEndIndex() const { return _selectionEnd; }
   // Clamped to the text; the caret goes to the end of the selection.
   void setSelection(int32_t beginIndex, int32_t endIndex);
 
-  // The text's lines: one more than its line breaks (wrapping adds to it once laid out).
+  // The laid-out lines, wrapped ones included; 1 for an empty text.
   int32_t get_numLines() const;
-
-  // Measured once the text layout lands; until then these report an empty layout.
-  double get_textWidth() const { return 0; }
-  double get_textHeight() const { return 0; }
-  int32_t get_maxScrollH() const { return 0; }
-  int32_t get_maxScrollV() const { return 1; }
-  int32_t get_bottomScrollV() const { return get_numLines(); }
+  // The widest line and the height of all lines, gutters not included; 0 for an empty text.
+  double get_textWidth() const;
+  double get_textHeight() const;
+  // How far the text can scroll: the pixels by which it is wider than the box inside its
+  // gutters, and the first line from which the rest fits the box.
+  int32_t get_maxScrollH() const;
+  int32_t get_maxScrollV() const;
+  // The last line wholly inside the box (1-based).
+  int32_t get_bottomScrollV() const;
   // Raises the system's error for a line that does not exist.
   TextLineMetrics getLineMetrics(int32_t lineIndex) const;
+  // The box of a character where it is drawn (scroll applied), in the field's space; none
+  // for an index outside the text.
   std::optional<geom::Rectangle> getCharBoundaries(int32_t charIndex) const;
+  int32_t getLineIndexOfChar(int32_t charIndex) const;
+
+  // Draws the field (background, border and the visible text, clipped to the box) into
+  // `target` with the field's origin at (tx, ty); `clip`, in target pixels, limits it further.
+  // The field's own position, scale and colour transform are the caller's to apply.
+  void drawTo(display::BitmapData& target, double tx = 0, double ty = 0,
+              const geom::Rectangle* clip = nullptr) const;
+  // The layout as last measured, brought up to date.
+  const TextLayout& textLayout() const;
 
   // For the layout and renderer: the format of each character is the base format merged with
   // every run that covers it, in order.
@@ -118,6 +144,9 @@ class TextField : public display::InteractiveObject {
   };
   const TextFormat& baseFormat() const { return *_baseFormat; }
   const std::vector<FormatRun>& formatRuns() const { return _runs; }
+  // The text's formats as styled runs for the layout.
+  std::vector<TextLayoutRun> layoutRuns() const;
+  static TextLayoutStyle styleOf(const TextFormat& format);
 
  protected:
   std::optional<geom::Rectangle> drawnBounds() const override;
@@ -125,6 +154,16 @@ class TextField : public display::InteractiveObject {
  private:
   void resetFormats();
   void range(int32_t& begin, int32_t& end) const;
+  template <typename T>
+  T changed(T v) {
+    _layoutDirty = true;
+    return v;
+  }
+  // Lays the text out again when something changed, then applies auto-size and keeps the
+  // scroll in range. Measuring does not change what the field shows, so it is const.
+  void ensureLayout() const;
+  void relayout();
+  double verticalScrollOffset() const;
 
   std::string _text;
   std::string _htmlText;
@@ -152,6 +191,8 @@ class TextField : public display::InteractiveObject {
   int32_t _caretIndex = 0;
   int32_t _selectionBegin = 0;
   int32_t _selectionEnd = 0;
+  bool _layoutDirty = true;
+  TextLayout _layout;
 };
 
 }  // namespace vellum::text

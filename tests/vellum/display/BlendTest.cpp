@@ -249,7 +249,9 @@ TEST(Blend, FusedPathsMatchTheirDefinition) {
           Blend::span(mode, expectRows.data() + 21, tinted.data() + 20, std::min(n, 20), opaque);
           Blend::tintedRows(mode, t, rows.data() + 1, 20, src.data() + 3, 20, std::min(n, 20), 2,
                             opaque);
-          ASSERT_EQ(rows, expectRows) << "tinted rows n " << n << " mode " << int(mode) << " opaque " << opaque << " tint " << ct.alphaMultiplier << " " << ct.alphaOffset;
+          ASSERT_EQ(rows, expectRows)
+              << "tinted rows n " << n << " mode " << int(mode) << " opaque " << opaque << " tint "
+              << ct.alphaMultiplier << " " << ct.alphaOffset;
         }
   }
   // One colour, and coverage per pixel or for all.
@@ -289,4 +291,20 @@ TEST(Blend, TranslucentDestinationsRoundHalvesUp) {
         ASSERT_EQ((got >> sh) & 0xFF, (2 * num + total) / (2 * total)) << sa << " " << da;
       }
     }
+}
+
+TEST(Blend, CopyForcesAlphaAndAllowsOverlap) {
+  std::vector<uint32_t> row = {0x00000001, 0x80000002, 0x00000003, 0x00000004, 0x00000005};
+  auto right = row;
+  Blend::copy(right.data() + 1, right.data(), 4, true);  // onto itself, one to the right
+  EXPECT_EQ(right,
+            std::vector<uint32_t>({0x00000001, 0xFF000001, 0xFF000002, 0xFF000003, 0xFF000004}));
+  auto left = row;
+  Blend::copy(left.data(), left.data() + 1, 4, true);
+  EXPECT_EQ(left,
+            std::vector<uint32_t>({0xFF000002, 0xFF000003, 0xFF000004, 0xFF000005, 0x00000005}));
+  auto plain = row;
+  Blend::copy(plain.data() + 1, plain.data(), 4, false);
+  EXPECT_EQ(plain,
+            std::vector<uint32_t>({0x00000001, 0x00000001, 0x80000002, 0x00000003, 0x00000004}));
 }

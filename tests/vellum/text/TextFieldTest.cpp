@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "vellum/core/Enum.h"
+#include "vellum/core/Num.h"
+#include "vellum/display/BitmapData.h"
 #include "vellum/text/TextField.h"
 #include "vellum/text/TextFormat.h"
 
@@ -120,7 +122,207 @@ TEST(TextField, StoredSwitchesAndTheBox) {
   EXPECT_EQ(tf->get_caretIndex(), 3);
 
   EXPECT_EQ(tf->get_numLines(), 1);
-  EXPECT_EQ(tf->getLineMetrics(0).width, 0);
+  EXPECT_GT(tf->getLineMetrics(0).width, 0);
   EXPECT_THROW(tf->getLineMetrics(1), core::Error);
-  EXPECT_FALSE(tf->getCharBoundaries(0));
+  EXPECT_TRUE(tf->getCharBoundaries(2));
+  EXPECT_FALSE(tf->getCharBoundaries(3));
+}
+
+namespace {
+
+const char* PARAGRAPH =
+    "The quick brown fox jumps over the lazy dog while the watchful hen counts every grain.";
+
+class TextFieldLayoutTest : public ::testing::Test {
+ protected:
+  core::Ref<TextField> field(const std::string& text, const char* font = "Kite Sans",
+                             double size = 20) {
+    auto tf = core::make<TextField>();
+    tf->set_defaultTextFormat(core::make<TextFormat>(font, size, 0x000000u));
+    tf->set_text(text);
+    return tf;
+  }
+  static double layoutWidth(const std::string& text, const char* font, double size) {
+    text::TextLayoutStyle style;
+    style.fontName = font;
+    style.size = size;
+    text::TextLayout layout;
+    layout.layout(text, {text::TextLayoutRun{0, style}}, text::TextLayoutOptions{});
+    return layout.textWidth();
+  }
+};
+
+}  // namespace
+
+TEST_F(TextFieldLayoutTest, MeasuresThroughTheLayout) {
+  auto tf = field("Hello world");
+  EXPECT_EQ(tf->get_textWidth(), layoutWidth("Hello world", "Kite Sans", 20));
+  EXPECT_GT(tf->get_textWidth(), 50);
+  EXPECT_EQ(tf->get_numLines(), 1);
+  auto m = tf->getLineMetrics(0);
+  EXPECT_EQ(m.width, tf->get_textWidth());
+  EXPECT_EQ(m.x, text::TextLayout::GUTTER);
+  EXPECT_GT(m.ascent, 0);
+  EXPECT_DOUBLE_EQ(tf->get_textHeight(), m.ascent + m.descent);
+
+  // Measuring follows the text: appending a character widens it.
+  double before = tf->get_textWidth();
+  tf->appendText("!");
+  EXPECT_GT(tf->get_textWidth(), before);
+  tf->set_text("");
+  EXPECT_EQ(tf->get_textWidth(), 0);
+  EXPECT_EQ(tf->get_textHeight(), 0);
+  EXPECT_EQ(tf->get_numLines(), 1);
+}
+
+TEST_F(TextFieldLayoutTest, EngineFontsResolveToTheirStandIns) {
+  // "Kite Pixel" stands for a fixed-width face, "Kite Sans" for a proportional one.
+  EXPECT_EQ(field("iiii", "Kite Pixel")->get_textWidth(),
+            field("MMMM", "Kite Pixel")->get_textWidth());
+  EXPECT_LT(field("iiii")->get_textWidth(), field("MMMM")->get_textWidth());
+}
+
+TEST_F(TextFieldLayoutTest, WrapsAtTheWidthAndBreaksAtLineBreaks) {
+  auto tf = field(PARAGRAPH);
+  EXPECT_EQ(tf->get_numLines(), 1);
+  tf->set_width(200);
+  tf->set_wordWrap(true);
+  const int32_t lines = tf->get_numLines();
+  EXPECT_GT(lines, 2);
+  for (int32_t i = 0; i < lines; ++i) EXPECT_LE(tf->getLineMetrics(i).width, 200 - 4);
+  tf->set_width(120);
+  EXPECT_GT(tf->get_numLines(), lines);
+  EXPECT_LE(tf->get_textWidth(), 120 - 4);
+
+  auto breaks = field("one\ntwo\r\nthree\rfour");
+  EXPECT_EQ(breaks->get_numLines(), 4);
+  EXPECT_EQ(breaks->getLineIndexOfChar(4), 1);
+  // An input field that is not multiline keeps to one line.
+  breaks->set_type(text::TextFieldType::INPUT);
+  EXPECT_EQ(breaks->get_numLines(), 1);
+  breaks->set_multiline(true);
+  EXPECT_EQ(breaks->get_numLines(), 4);
+}
+
+TEST_F(TextFieldLayoutTest, AutoSizeLeftFitsTheBoxToTheText) {
+  auto tf = field("Hello");
+  tf->set_x(50);
+  tf->set_autoSize(text::TextFieldAutoSize::LEFT);
+  EXPECT_DOUBLE_EQ(tf->get_width(), tf->get_textWidth() + 4);
+  EXPECT_DOUBLE_EQ(tf->get_height(), tf->get_textHeight() + 4);
+  double shortWidth = tf->get_width();
+  tf->set_text("Hello there, world");
+  EXPECT_GT(tf->get_width(), shortWidth);
+  EXPECT_DOUBLE_EQ(tf->get_width(), tf->get_textWidth() + 4);
+  EXPECT_EQ(tf->get_x(), 50);  // the left edge stays
+
+  // With word wrap only the height follows the text.
+  tf->set_wordWrap(true);
+  tf->set_width(80);
+  tf->set_text(PARAGRAPH);
+  EXPECT_EQ(tf->get_width(), 80);
+  EXPECT_GT(tf->get_numLines(), 3);
+  EXPECT_DOUBLE_EQ(tf->get_height(), tf->get_textHeight() + 4);
+}
+
+TEST_F(TextFieldLayoutTest, AutoSizeCenterAndRightKeepTheirEdge) {
+  for (auto mode : {text::TextFieldAutoSize::CENTER, text::TextFieldAutoSize::RIGHT}) {
+    auto tf = field("Hi");
+    tf->set_x(100);  // the box is 100 wide
+    tf->set_autoSize(mode);
+    double w = tf->get_width();
+    double expected = mode == text::TextFieldAutoSize::CENTER ? 150 - w / 2 : 200 - w;
+    EXPECT_DOUBLE_EQ(tf->get_x(), expected);
+  }
+}
+
+TEST_F(TextFieldLayoutTest, FormatRangesBecomeStyledRunsByCharacter) {
+  auto tf = field("\xC3\xA9\xC3\xA9\xE6\x97\xA5x", "Kite Sans", 10);  // "éé日x": 4 characters
+  auto big = core::make<TextFormat>();
+  big->size = 30;
+  tf->setTextFormat(big, 1, 3);
+  auto runs = tf->layoutRuns();
+  ASSERT_EQ(runs.size(), 3u);
+  EXPECT_EQ(runs[0].length, 1);
+  EXPECT_EQ(runs[0].style.size, 10);
+  EXPECT_EQ(runs[1].length, 2);
+  EXPECT_EQ(runs[1].style.size, 30);
+  EXPECT_EQ(runs[2].length, 1);
+  EXPECT_EQ(runs[2].style.fontName, "Kite Sans");
+
+  // The larger run makes the one line taller.
+  auto plain = field("\xC3\xA9\xC3\xA9\xE6\x97\xA5x", "Kite Sans", 10);
+  EXPECT_GT(tf->get_textHeight(), plain->get_textHeight() * 2);
+
+  // Properties map onto the layout's style.
+  auto f = core::make<TextFormat>("Kite Pixel", 14.5, 0x123456u, true, true, true);
+  f->align = TextFormatAlign::END;
+  f->blockIndent = 3;
+  f->leftMargin = 2;
+  auto style = TextField::styleOf(*f);
+  EXPECT_EQ(style.color, 0xFF123456u);
+  EXPECT_TRUE(style.bold && style.italic && style.underline);
+  EXPECT_EQ(style.align, text::TextLayoutAlign::RIGHT);
+  EXPECT_EQ(style.leftMargin, 5);
+}
+
+TEST_F(TextFieldLayoutTest, PasswordsMeasureAsTheirMask) {
+  auto tf = field("abc");
+  tf->set_displayAsPassword(true);
+  EXPECT_EQ(tf->get_textWidth(), field("***")->get_textWidth());
+  EXPECT_EQ(tf->get_text(), "abc");
+}
+
+TEST_F(TextFieldLayoutTest, HorizontalScrollStaysWithinTheText) {
+  auto tf = field(PARAGRAPH);
+  tf->set_width(100);
+  const int32_t max = tf->get_maxScrollH();
+  EXPECT_EQ(max, core::Num::ceilInt(tf->get_textWidth() - 96));
+  EXPECT_EQ(tf->set_scrollH(100000), max);
+  auto unscrolled = field(PARAGRAPH)->getCharBoundaries(10);
+  EXPECT_DOUBLE_EQ(tf->getCharBoundaries(10)->x, unscrolled->x - max);
+  tf->set_text("short");
+  EXPECT_EQ(tf->get_maxScrollH(), 0);
+  EXPECT_EQ(tf->get_scrollH(), 0);
+}
+
+TEST_F(TextFieldLayoutTest, VerticalScrollCountsWholeLines) {
+  auto tf = field("1\n2\n3\n4\n5\n6");
+  double lineHeight = tf->getLineMetrics(0).height;
+  tf->set_height(lineHeight * 2 + 4);
+  EXPECT_EQ(tf->get_bottomScrollV(), 2);
+  EXPECT_EQ(tf->get_maxScrollV(), 5);
+  EXPECT_EQ(tf->set_scrollV(9), 5);
+  EXPECT_EQ(tf->get_bottomScrollV(), 6);
+  EXPECT_NEAR(tf->getCharBoundaries(8)->y, 2 + 0 * lineHeight, 1e-9);  // "5" at the top
+}
+
+TEST_F(TextFieldLayoutTest, DrawsInsideItsBoxAtTheTranslation) {
+  auto tf = field("Hello");
+  tf->set_width(60);
+  tf->set_height(30);
+  auto target = core::make<display::BitmapData>(200, 100, true, 0);
+  tf->drawTo(*target, 10, 20);
+  int inked = 0;
+  for (int32_t y = 0; y < 100; ++y)
+    for (int32_t x = 0; x < 200; ++x) {
+      if (target->getPixel32(x, y) >> 24 == 0) continue;
+      ++inked;
+      EXPECT_TRUE(x >= 10 && x < 70 && y >= 20 && y < 50) << x << "," << y;
+    }
+  EXPECT_GT(inked, 20);
+
+  // Background and border fill the box; a clip keeps drawing out of the rest.
+  tf->set_background(true);
+  tf->set_backgroundColor(0x00FF00);
+  tf->set_border(true);
+  tf->set_borderColor(0xFF0000);
+  auto boxed = core::make<display::BitmapData>(200, 100, true, 0);
+  geom::Rectangle clip(0, 0, 40, 100);
+  tf->drawTo(*boxed, 10, 20, &clip);
+  EXPECT_EQ(boxed->getPixel32(10, 20), 0xFFFF0000u);
+  EXPECT_EQ(boxed->getPixel32(39, 49), 0xFFFF0000u);
+  EXPECT_EQ(boxed->getPixel32(35, 45), 0xFF00FF00u);
+  EXPECT_EQ(boxed->getPixel32(40, 30), 0u);
+  EXPECT_EQ(boxed->getPixel32(9, 30), 0u);
 }

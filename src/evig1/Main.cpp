@@ -1,0 +1,18 @@
+#include "evig1/Main.h"
+
+#include "vellum/core/Reflect.h"
+
+namespace com::corvanta::evig1 {
+
+void Main::init() {
+  GAME_NUMBER = 1;
+  FAKE_BATTLES = false;
+  FAKE_CUTSCENES = false;
+  LEVEL_EDITOR = false;
+  com::corvanta::vexil::Main::init();
+}
+
+}  // namespace com::corvanta::evig1
+
+VELLUM_DEFINE_CLASS(com::corvanta::evig1::Main, "com.corvanta.evig1.Main",
+                    com::corvanta::vexil::Main) {}

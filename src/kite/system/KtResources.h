@@ -1,0 +1,26 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace kite::system {
+
+// The program's table of embedded resources: a resource name ("__ASSET__:bitmap_..." or
+// "__ASSET__:file_...") to bytes. The engine's built-in pictures are drawn by code, so an
+// entry holds the function that makes its bytes; they are made once, at the first request.
+class KtResources {
+ public:
+  KtResources() = delete;
+
+  using Producer = std::function<std::vector<uint8_t>()>;
+
+  // Registers a resource; safe from static initialisers. A second entry of a name replaces it.
+  static bool add(const std::string& name, Producer producer);
+  static bool exists(const std::string& name);
+  // The bytes, or null for an unknown name.
+  static const std::vector<uint8_t>* get(const std::string& name);
+};
+
+}  // namespace kite::system

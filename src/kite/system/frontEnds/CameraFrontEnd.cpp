@@ -1,0 +1,110 @@
+#include "kite/system/frontEnds/CameraFrontEnd.h"
+
+#include "kite/KtCamera.h"
+#include "kite/KtG.h"
+#include "kite/KtGame.h"
+#include "vellum/display/Sprite.h"
+
+namespace kite::system::frontEnds {
+
+using vellum::core::make;
+using vellum::core::Ref;
+
+void CameraFrontEnd::init() {
+  list = std::make_shared<KtCameraList>();
+  KtCamera::defaultCameras = list;
+}
+
+Ref<KtCamera> CameraFrontEnd::add(const Ref<KtCamera>& camera) {
+  if (!camera) return camera;
+  if (KtG::game && camera->flashSprite) {
+    auto& game = *KtG::game;
+    const auto& input = game._inputContainer;
+    if (input && input->get_parent() == &game)
+      game.addChildAt(camera->flashSprite, game.getChildIndex(input));
+    else
+      game.addChild(camera->flashSprite);
+  }
+  list->push_back(camera);
+  return camera;
+}
+
+void CameraFrontEnd::reset(const Ref<KtCamera>& newCamera) {
+  // Walk a copy: a camera's destroy must not change the walk.
+  KtCameraList old = *list;
+  for (const auto& camera : old) {
+    if (!camera) continue;
+    if (KtG::game && camera->flashSprite && camera->flashSprite->get_parent() == KtG::game.get())
+      KtG::game->removeChild(camera->flashSprite);
+    camera->destroy();
+  }
+  list->clear();
+  Ref<KtCamera> camera =
+      newCamera ? newCamera : make<KtCamera>(0.0, 0.0, KtG::width, KtG::height, 0.0);
+  add(camera);
+  KtG::camera = camera;
+  camera->ID = 0;
+  KtCamera::defaultCameras = list;
+}
+
+void CameraFrontEnd::update(double elapsed) {
+  for (size_t i = 0; i < list->size(); ++i) {
+    Ref<KtCamera> camera = (*list)[i];
+    if (camera && camera->exists && camera->active) camera->update(elapsed);
+  }
+}
+
+void CameraFrontEnd::lock() {
+  for (size_t i = 0; i < list->size(); ++i) {
+    Ref<KtCamera> camera = (*list)[i];
+    if (!camera || !camera->exists || !camera->visible) continue;
+    if (KtG::renderBlit) {
+      camera->checkResize();
+    } else {
+      camera->clearDrawStack();
+      if (camera->canvas) camera->canvas->get_graphics()->clear();
+    }
+    if (KtG::renderBlit) {
+      camera->fill(camera->bgColor, camera->useBgAlphaBlending);
+      camera->screenDirty = true;
+    } else {
+      camera->fill(camera->bgColor & 0xFFFFFF, camera->useBgAlphaBlending,
+                   static_cast<double>(camera->bgColor >> 24) / 255.0);
+    }
+  }
+}
+
+void CameraFrontEnd::render() {
+  for (size_t i = 0; i < list->size(); ++i) {
+    Ref<KtCamera> camera = (*list)[i];
+    if (camera && camera->exists && camera->visible) camera->render();
+  }
+}
+
+void CameraFrontEnd::unlock() {
+  for (size_t i = 0; i < list->size(); ++i) {
+    Ref<KtCamera> camera = (*list)[i];
+    if (!camera || !camera->exists || !camera->visible) continue;
+    camera->drawFX();
+    if (KtG::renderBlit) camera->screenDirty = true;
+  }
+}
+
+void CameraFrontEnd::resize() {
+  for (size_t i = 0; i < list->size(); ++i) {
+    Ref<KtCamera> camera = (*list)[i];
+    if (camera) camera->onResize();
+  }
+}
+
+uint32_t CameraFrontEnd::get_bgColor() const {
+  return KtG::camera ? KtG::camera->bgColor : 0xFF000000u;
+}
+
+uint32_t CameraFrontEnd::set_bgColor(uint32_t color) {
+  for (const auto& camera : *list)
+    if (camera) camera->bgColor = color;
+  return color;
+}
+
+}  // namespace kite::system::frontEnds

@@ -1,0 +1,164 @@
+#include "loom/AssetLibrary.h"
+
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <system_error>
+
+#include "vellum/core/Error.h"
+#include "vellum/core/Reflect.h"
+#include "vellum/display/BitmapData.h"
+
+namespace loom {
+
+namespace fs = std::filesystem;
+using vellum::core::Error;
+
+namespace {
+
+constexpr std::string_view FILE_PREFIX = "assets/";
+
+std::string lower(std::string s) {
+  for (auto& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return s;
+}
+
+std::optional<std::vector<uint8_t>> readFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return std::nullopt;
+  return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+bool isInside(const fs::path& path, const fs::path& root) {
+  auto rel = path.lexically_relative(root);
+  return !rel.empty() && *rel.begin() != "..";
+}
+
+}  // namespace
+
+void AssetLibrary::init() {}
+
+void AssetLibrary::checkId(const std::string& id) {
+  auto refuse = [&](const char* why) {
+    std::string shown;
+    for (char c : id) shown += c == '\0' ? std::string("\\0") : std::string(1, c);
+    throw Error("Asset id \"" + shown + "\" is refused: " + why +
+                "; asset ids are relative paths inside the asset folders");
+  };
+  if (id.find('\0') != std::string::npos) refuse("it contains a NUL character");
+  if (!id.empty() && (id.front() == '/' || id.front() == '\\')) refuse("it is an absolute path");
+  if (id.size() >= 2 && std::isalpha(static_cast<unsigned char>(id[0])) && id[1] == ':' &&
+      (id.size() == 2 || id[2] == '/' || id[2] == '\\'))
+    refuse("it is an absolute path");
+  size_t start = 0;
+  while (start <= id.size()) {
+    size_t end = id.find_first_of("/\\", start);
+    if (end == std::string::npos) end = id.size();
+    if (id.compare(start, end - start, "..") == 0) refuse("it has a \"..\" segment");
+    start = end + 1;
+  }
+}
+
+std::string AssetLibrary::typeOfPath(const std::string& path) {
+  std::string ext = lower(fs::path(path).extension().string());
+  if (ext == ".png" || ext == ".jpg" || ext == ".jpeg") return "IMAGE";
+  if (ext == ".ogg" || ext == ".mp3" || ext == ".wav") return "SOUND";
+  if (ext == ".ttf" || ext == ".otf") return "FONT";
+  static const char* texts[] = {".txt", ".xml", ".json", ".tsv", ".csv",
+                                ".mpf", ".tsx", ".tmx",  ".vdf", ".evg"};
+  for (const char* t : texts)
+    if (ext == t) return "TEXT";
+  return "BINARY";
+}
+
+bool AssetLibrary::typeServes(const std::string& assetType, const std::string& requested) {
+  if (requested.empty() || requested == "BINARY") return true;
+  if (assetType == requested) return true;
+  bool sound = assetType == "SOUND" || assetType == "MUSIC";
+  if (sound && (requested == "SOUND" || requested == "MUSIC")) return true;
+  return requested == "TEXT" && assetType == "BINARY";
+}
+
+std::string AssetLibrary::resolveFile(const std::string& id) const {
+  checkId(id);
+  if (id.compare(0, FILE_PREFIX.size(), FILE_PREFIX) != 0) return {};
+  std::string rel = id.substr(FILE_PREFIX.size());
+  if (rel.empty()) return {};
+  for (const auto& rootName : roots) {
+    std::error_code ec;
+    fs::path root = fs::weakly_canonical(fs::path(rootName), ec);
+    if (ec) continue;
+    fs::path candidate = root / rel;
+    if (!fs::is_regular_file(candidate, ec)) continue;
+    // A link below the root may point anywhere; only what really lies inside counts.
+    fs::path real = fs::weakly_canonical(candidate, ec);
+    if (ec || !isInside(real, root)) continue;
+    return real.string();
+  }
+  return {};
+}
+
+std::string AssetLibrary::typeOf(const std::string& id) {
+  auto it = entries.find(id);
+  if (it != entries.end()) return it->second.type;
+  std::string file = resolveFile(id);
+  return file.empty() ? std::string() : typeOfPath(file);
+}
+
+bool AssetLibrary::exists(const std::string& id, const std::string& type) {
+  std::string own = typeOf(id);
+  return !own.empty() && typeServes(own, type);
+}
+
+bool AssetLibrary::isLocal(const std::string& id, const std::string& type) {
+  return exists(id, type);
+}
+
+std::string AssetLibrary::getPath(const std::string& id) {
+  auto it = entries.find(id);
+  if (it != entries.end()) return it->second.path;
+  return resolveFile(id);
+}
+
+std::optional<std::vector<uint8_t>> AssetLibrary::getBytes(const std::string& id) {
+  auto it = entries.find(id);
+  if (it != entries.end()) {
+    if (!it->second.path.empty()) return readFile(it->second.path);
+    return it->second.bytes;
+  }
+  std::string file = resolveFile(id);
+  if (file.empty()) return std::nullopt;
+  return readFile(file);
+}
+
+std::optional<std::string> AssetLibrary::getText(const std::string& id) {
+  auto bytes = getBytes(id);
+  if (!bytes) return std::nullopt;
+  return std::string(bytes->begin(), bytes->end());
+}
+
+vellum::core::Ref<vellum::display::BitmapData> AssetLibrary::getImage(const std::string& id) {
+  auto bytes = getBytes(id);
+  if (!bytes || bytes->empty()) return nullptr;
+  try {
+    return vellum::display::BitmapData::fromBytes(*bytes);
+  } catch (const Error&) {
+    // A picture that does not decode counts as missing.
+    return nullptr;
+  }
+}
+
+std::vector<std::string> AssetLibrary::list(const std::string& type) {
+  std::vector<std::string> ids;
+  for (const auto& [id, entry] : entries)
+    if (typeServes(entry.type, type)) ids.push_back(id);
+  return ids;
+}
+
+}  // namespace loom
+
+VELLUM_DEFINE_CLASS(loom::AssetLibrary, "loom.AssetLibrary", vellum::core::Object) {
+  c.constructor();
+}

@@ -1,0 +1,118 @@
+#include "loom/Assets.h"
+
+#include <map>
+
+#include "loom/AssetLibrary.h"
+
+namespace loom {
+
+using vellum::core::Callable;
+using vellum::core::Ref;
+
+namespace {
+
+struct Registry {
+  std::map<std::string, Ref<AssetLibrary>> libraries;
+  Callable<Ref<AssetLibrary>()> defaultFactory;
+};
+
+Registry& registry() {
+  static Registry r;
+  return r;
+}
+
+void notifyChanged() {
+  if (Assets::changed) Assets::changed();
+}
+
+}  // namespace
+
+Callable<void()> Assets::changed;
+
+void Assets::initialize() {
+  auto& r = registry();
+  if (r.libraries.count("default")) return;
+  Ref<AssetLibrary> lib = r.defaultFactory ? r.defaultFactory() : nullptr;
+  if (!lib) lib = vellum::core::make<AssetLibrary>();
+  registerLibrary("default", lib);
+}
+
+void Assets::setDefaultLibraryFactory(Callable<Ref<AssetLibrary>()> f) {
+  registry().defaultFactory = std::move(f);
+}
+
+void Assets::registerLibrary(const std::string& name, const Ref<AssetLibrary>& lib) {
+  auto& r = registry();
+  Callable<void()> listener(&notifyChanged);
+  auto it = r.libraries.find(name);
+  if (it != r.libraries.end()) {
+    if (it->second) it->second->onChange.remove(listener);
+    r.libraries.erase(it);
+  }
+  if (!lib) return;
+  lib->onChange.add(listener);
+  r.libraries[name] = lib;
+}
+
+void Assets::unregisterLibrary(const std::string& name) {
+  registerLibrary(name, nullptr);
+}
+
+Ref<AssetLibrary> Assets::getLibrary(const std::string& name) {
+  auto& libs = registry().libraries;
+  auto it = libs.find(name);
+  return it == libs.end() ? nullptr : it->second;
+}
+
+void Assets::reset() {
+  auto& r = registry();
+  Callable<void()> listener(&notifyChanged);
+  for (auto& [name, lib] : r.libraries)
+    if (lib) lib->onChange.remove(listener);
+  r.libraries.clear();
+}
+
+Ref<AssetLibrary> Assets::libraryFor(const std::string& id, std::string& symbol) {
+  auto colon = id.find(':');
+  if (colon != std::string::npos) {
+    if (auto lib = getLibrary(id.substr(0, colon))) {
+      symbol = id.substr(colon + 1);
+      return lib;
+    }
+  }
+  symbol = id;
+  return getLibrary("default");
+}
+
+bool Assets::exists(const std::string& id, const std::string& type) {
+  std::string symbol;
+  auto lib = libraryFor(id, symbol);
+  return lib && lib->exists(symbol, type.empty() ? "BINARY" : type);
+}
+
+std::string Assets::getPath(const std::string& id) {
+  std::string symbol;
+  auto lib = libraryFor(id, symbol);
+  return lib && lib->exists(symbol, std::string()) ? lib->getPath(symbol) : std::string();
+}
+
+std::optional<std::vector<uint8_t>> Assets::getBytes(const std::string& id) {
+  std::string symbol;
+  auto lib = libraryFor(id, symbol);
+  if (!lib || !lib->exists(symbol, "BINARY")) return std::nullopt;
+  return lib->getBytes(symbol);
+}
+
+std::optional<std::string> Assets::getText(const std::string& id) {
+  std::string symbol;
+  auto lib = libraryFor(id, symbol);
+  if (!lib || !lib->exists(symbol, "TEXT")) return std::nullopt;
+  return lib->getText(symbol);
+}
+
+std::vector<std::string> Assets::list(const std::string& type) {
+  auto lib = getLibrary("default");
+  return lib ? lib->list(type) : std::vector<std::string>{};
+}
+
+}  // namespace loom

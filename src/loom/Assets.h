@@ -1,0 +1,47 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "vellum/core/Callable.h"
+#include "vellum/core/Object.h"
+
+namespace loom {
+
+class AssetLibrary;
+
+// The registry of asset libraries by name. An id may name its library with a prefix ending in
+// ":" ("default:assets/x.png"); without one it addresses the library registered as "default".
+// Every lookup asks the library whether the asset exists first and gives none when it does not.
+class Assets {
+ public:
+  Assets() = delete;
+
+  // Once per process, before the program starts: registers the built-in library as "default"
+  // (made by the factory the program installed; an empty library without one).
+  static void initialize();
+  static void setDefaultLibraryFactory(vellum::core::Callable<vellum::core::Ref<AssetLibrary>()> f);
+
+  // Replaces any library of that name; the registry follows the library's onChange.
+  static void registerLibrary(const std::string& name, const vellum::core::Ref<AssetLibrary>& lib);
+  static void unregisterLibrary(const std::string& name);
+  static vellum::core::Ref<AssetLibrary> getLibrary(const std::string& name);
+  // Drops every library (tests, restarts).
+  static void reset();
+
+  static bool exists(const std::string& id, const std::string& type = std::string());
+  static std::string getPath(const std::string& id);
+  static std::optional<std::vector<uint8_t>> getBytes(const std::string& id);
+  static std::optional<std::string> getText(const std::string& id);
+  static std::vector<std::string> list(const std::string& type = std::string());
+
+  // Splits "name:id" into the library and the id within it.
+  static vellum::core::Ref<AssetLibrary> libraryFor(const std::string& id, std::string& symbol);
+
+  // Called with no arguments when a registered library changed.
+  static vellum::core::Callable<void()> changed;
+};
+
+}  // namespace loom

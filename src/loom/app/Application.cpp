@@ -1,0 +1,347 @@
+#include "loom/app/Application.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+
+#include "loom/ui/GameControllers.h"
+#include "loom/ui/Window.h"
+#include "vellum/Lib.h"
+#include "vellum/core/Error.h"
+#include "vellum/core/Reflect.h"
+#include "vellum/net/SharedObject.h"
+
+namespace loom::app {
+
+namespace {
+
+Application* g_current = nullptr;
+
+bool videoDriverIsDummy() {
+  const char* driver = std::getenv("SDL_VIDEODRIVER");
+  return driver && std::strcmp(driver, "dummy") == 0;
+}
+
+}  // namespace
+
+VELLUM_DEFINE_CLASS(loom::app::Application, "loom.app.Application", vellum::core::Object) {
+  c.accessor("window", &Application::get_window);
+}
+
+Application::~Application() {
+  shutdown();
+  if (g_current == this) g_current = nullptr;
+}
+
+void Application::init() {
+  g_current = this;
+}
+
+Application* Application::current() {
+  return g_current;
+}
+
+void Application::create(const Config& config) {
+  if (_created) throw vellum::core::Error("The application was already created.");
+  _config = config;
+  if (SDL_InitSubSystem(SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0)
+    throw vellum::core::Error(std::string("Could not start SDL: ") + SDL_GetError());
+  _eventsStarted = true;
+  _created = true;
+  // Touch points arrive as touch events only, and the mouse never pretends to be a finger.
+  SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+  SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+  // A full-screen window stays up while another window has the focus.
+  SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+  // The dummy driver has a pretend display; headless runs have none at all.
+  if (!videoDriverIsDummy() && SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) {
+    _videoStarted = true;
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (driver && (std::strcmp(driver, "dummy") == 0 || std::strcmp(driver, "offscreen") == 0)) {
+      SDL_QuitSubSystem(SDL_INIT_VIDEO);
+      _videoStarted = false;
+    }
+  }
+  _headless = !_videoStarted;
+  // Events left from an earlier application in this process are not ours.
+  SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+  // Controllers are optional: without the layer the game simply sees no gamepads.
+  if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0) {
+    _controllersStarted = true;
+    ui::GameControllers::openAll();
+  }
+  for (const auto& windowConfig : _config.windows)
+    _windows.push_back(vellum::core::make<ui::Window>(this, windowConfig, _headless));
+  if (_videoStarted) SDL_StartTextInput();
+  _lastTimer = vellum::Lib::getTimer();
+  _clock = 0;
+  _nextFrame = 0;
+  _running = true;
+}
+
+void Application::shutdown() {
+  for (auto& window : _windows) window->close();
+  _windows.clear();
+  if (_controllersStarted) {
+    ui::GameControllers::closeAll();
+    SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+  }
+  _controllersStarted = false;
+  if (_videoStarted) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  _videoStarted = false;
+  if (_eventsStarted) SDL_QuitSubSystem(SDL_INIT_EVENTS | SDL_INIT_TIMER);
+  _eventsStarted = false;
+}
+
+vellum::core::Ref<ui::Window> Application::get_window() const {
+  return _windows.empty() ? nullptr : _windows.front();
+}
+
+double Application::frameRate() const {
+  return _config.fps;
+}
+
+int64_t Application::clock() {
+  int32_t now = vellum::Lib::getTimer();
+  // Readings wrap at 32 bits; their difference does not.
+  _clock += static_cast<int32_t>(static_cast<uint32_t>(now) - static_cast<uint32_t>(_lastTimer));
+  _lastTimer = now;
+  return _clock;
+}
+
+void Application::start() {
+  if (_started) return;
+  _started = true;
+  _nextFrame = static_cast<double>(clock());
+  onStart();
+}
+
+int32_t Application::exec() {
+  if (!_created) throw vellum::core::Error("The application must be created before it runs.");
+  while (update()) {
+    double wait = _nextFrame - static_cast<double>(clock());
+    // Waiting on the queue lets input through at once while nothing else is due.
+    if (wait > 0) SDL_WaitEventTimeout(nullptr, static_cast<int>(std::ceil(wait)));
+  }
+  return _exitCode;
+}
+
+bool Application::update() {
+  if (!_running) return false;
+  start();
+  pumpEvents();
+  if (!_running) return false;
+  double now = static_cast<double>(clock());
+  if (now >= _nextFrame) {
+    double rate = frameRate();
+    double period = 1000.0 / (rate > 0.01 ? rate : 0.01);
+    _nextFrame += period;
+    // A late frame is not made up for: the next one is a whole period away.
+    if (_nextFrame <= now) _nextFrame = now + period;
+    runFrame();
+  }
+  return _running;
+}
+
+void Application::runFrames(int32_t count) {
+  for (int32_t i = 0; i < count && _running; ++i) {
+    start();
+    pumpEvents();
+    if (!_running) break;
+    runFrame();
+  }
+}
+
+void Application::quit(int32_t exitCode) {
+  if (!_running) return;
+  _exitCode = exitCode;
+  _running = false;
+  onExit.dispatch(exitCode);
+  // After the listeners, which may still put values into a store.
+  vellum::net::SharedObject::flushAll();
+}
+
+void Application::runFrame() {
+  onFrame();
+  // By index and with a held reference: a handler may close or add windows, and an idle
+  // frame allocates nothing.
+  for (size_t i = 0; i < _windows.size(); ++i) {
+    vellum::core::Ref<ui::Window> window = _windows[i];
+    if (window->get_closed()) continue;
+    onRender(*window);
+    window->present();
+  }
+}
+
+void Application::pumpEvents() {
+  if (!_eventsStarted) return;
+  SDL_Event event;
+  while (_running && SDL_PollEvent(&event)) handleEvent(event);
+}
+
+ui::Window* Application::windowFor(uint32_t windowID) const {
+  for (const auto& window : _windows)
+    if (window->id() == windowID && !window->get_closed()) return window.get();
+  // Headless windows have no id: events go to the first open window.
+  for (const auto& window : _windows)
+    if (!window->get_closed()) return window.get();
+  return nullptr;
+}
+
+void Application::onWindowClose(ui::Window& window) {
+  window.close();
+  bool open =
+      std::any_of(_windows.begin(), _windows.end(), [](const auto& w) { return !w->get_closed(); });
+  if (!open) quit(0);
+}
+
+int32_t Application::touchIdFor(int64_t fingerId, bool allocate) {
+  for (const auto& [finger, id] : _touches)
+    if (finger == fingerId) return id;
+  if (!allocate) return -1;
+  int32_t id = 0;
+  while (
+      std::any_of(_touches.begin(), _touches.end(), [id](const auto& t) { return t.second == id; }))
+    ++id;
+  _touches.emplace_back(fingerId, id);
+  return id;
+}
+
+void Application::releaseTouchId(int64_t fingerId) {
+  auto it = std::find_if(_touches.begin(), _touches.end(),
+                         [fingerId](const auto& t) { return t.first == fingerId; });
+  if (it != _touches.end()) _touches.erase(it);
+}
+
+void Application::onGameControllerAdded(int32_t deviceIndex) {
+  ui::GameControllers::open(deviceIndex);
+}
+
+void Application::onGameControllerRemoved(int32_t instanceId) {
+  ui::GameControllers::close(instanceId);
+}
+
+void Application::handleEvent(const SDL_Event& event) {
+  switch (event.type) {
+    case SDL_CONTROLLERDEVICEADDED:
+      onGameControllerAdded(event.cdevice.which);
+      return;
+    case SDL_CONTROLLERDEVICEREMOVED:
+      onGameControllerRemoved(event.cdevice.which);
+      return;
+    case SDL_QUIT:
+      quit(0);
+      return;
+    case SDL_WINDOWEVENT: {
+      ui::Window* window = windowFor(event.window.windowID);
+      if (!window) return;
+      switch (event.window.event) {
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+          onWindowActivate(*window);
+          break;
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+          onWindowDeactivate(*window);
+          break;
+        case SDL_WINDOWEVENT_RESIZED:
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+          if (window->noteSize(event.window.data1, event.window.data2))
+            onWindowResize(*window, window->get_width(), window->get_height());
+          break;
+        case SDL_WINDOWEVENT_ENTER:
+          onWindowEnter(*window);
+          break;
+        case SDL_WINDOWEVENT_LEAVE:
+          onWindowLeave(*window);
+          break;
+        case SDL_WINDOWEVENT_CLOSE:
+          onWindowClose(*window);
+          break;
+        default:
+          break;
+      }
+      return;
+    }
+    case SDL_KEYDOWN:
+    case SDL_KEYUP: {
+      ui::Window* window = windowFor(event.key.windowID);
+      _modifiers = event.key.keysym.mod;
+      if (!window) return;
+      if (event.type == SDL_KEYDOWN)
+        onKeyDown(*window, event.key.keysym.sym, event.key.keysym.scancode, event.key.keysym.mod,
+                  event.key.repeat != 0);
+      else
+        onKeyUp(*window, event.key.keysym.sym, event.key.keysym.scancode, event.key.keysym.mod);
+      return;
+    }
+    case SDL_TEXTINPUT: {
+      ui::Window* window = windowFor(event.text.windowID);
+      if (window) onTextInput(*window, std::string(event.text.text));
+      return;
+    }
+    case SDL_MOUSEMOTION: {
+      if (event.motion.which == SDL_TOUCH_MOUSEID) return;
+      ui::Window* window = windowFor(event.motion.windowID);
+      if (window) onMouseMove(*window, event.motion.x, event.motion.y);
+      return;
+    }
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP: {
+      if (event.button.which == SDL_TOUCH_MOUSEID) return;
+      ui::Window* window = windowFor(event.button.windowID);
+      if (!window) return;
+      int32_t button = event.button.button == SDL_BUTTON_MIDDLE  ? 1
+                       : event.button.button == SDL_BUTTON_RIGHT ? 2
+                                                                 : 0;
+      if (event.button.button != SDL_BUTTON_LEFT && button == 0) return;  // extra buttons
+      if (event.type == SDL_MOUSEBUTTONDOWN)
+        onMouseDown(*window, event.button.x, event.button.y, button);
+      else
+        onMouseUp(*window, event.button.x, event.button.y, button);
+      return;
+    }
+    case SDL_MOUSEWHEEL: {
+      if (event.wheel.which == SDL_TOUCH_MOUSEID) return;
+      ui::Window* window = windowFor(event.wheel.windowID);
+      if (!window) return;
+      double dx = event.wheel.x, dy = event.wheel.y;
+      if (event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) dx = -dx, dy = -dy;
+      onMouseWheel(*window, dx, dy);
+      return;
+    }
+    case SDL_FINGERDOWN:
+    case SDL_FINGERMOTION:
+    case SDL_FINGERUP: {
+      if (event.tfinger.touchId == SDL_MOUSE_TOUCHID) return;
+      ui::Window* window = windowFor(event.tfinger.windowID);
+      if (!window) return;
+      // Finger positions are fractions of the window.
+      double x = event.tfinger.x * window->get_width();
+      double y = event.tfinger.y * window->get_height();
+      int64_t finger = static_cast<int64_t>(event.tfinger.fingerId);
+      if (event.type == SDL_FINGERDOWN) {
+        int32_t known = touchIdFor(finger, false);
+        if (known >= 0) {
+          onTouchMove(*window, known, x, y);
+        } else {
+          onTouchStart(*window, touchIdFor(finger, true), x, y);
+        }
+      } else if (event.type == SDL_FINGERMOTION) {
+        int32_t id = touchIdFor(finger, false);
+        if (id >= 0) onTouchMove(*window, id, x, y);
+      } else {
+        int32_t id = touchIdFor(finger, false);
+        if (id < 0) return;
+        releaseTouchId(finger);
+        onTouchEnd(*window, id, x, y);
+      }
+      return;
+    }
+    default:
+      return;
+  }
+}
+
+}  // namespace loom::app

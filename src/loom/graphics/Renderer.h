@@ -1,0 +1,46 @@
+#pragma once
+
+#include <cstdint>
+
+#include "loom/graphics/RendererType.h"
+#include "vellum/core/Object.h"
+
+struct SDL_Renderer;
+struct SDL_Texture;
+struct SDL_Window;
+
+namespace vellum::display {
+class BitmapData;
+}
+
+namespace loom::graphics {
+
+// Shows a window's frame buffer: the CPU-composed ARGB picture goes to the screen through a
+// streaming texture. A window without a screen (headless) has a renderer that presents
+// nothing.
+class Renderer : public vellum::core::Object {
+  VELLUM_CLASS(Renderer)
+ public:
+  ~Renderer() override;
+  // `window` may be null (headless). With `vsync`, presenting waits for the display's
+  // refresh where the driver offers it.
+  void init(SDL_Window* window, bool vsync);
+
+  RendererType get_type() const { return _type; }
+  // Whether presenting waits for the display's refresh.
+  bool get_vsync() const { return _vsync; }
+
+  void present(const vellum::display::BitmapData& frame);
+  // Releases the screen resources; safe twice.
+  void destroy();
+
+ private:
+  RendererType _type = RendererType::CAIRO;
+  bool _vsync = false;
+  SDL_Renderer* _sdlRenderer = nullptr;
+  SDL_Texture* _texture = nullptr;
+  int32_t _textureWidth = 0;
+  int32_t _textureHeight = 0;
+};
+
+}  // namespace loom::graphics

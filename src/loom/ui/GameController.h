@@ -1,0 +1,33 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "vellum/ui/GameInputDevice.h"
+
+struct _SDL_GameController;
+
+namespace loom::ui {
+
+// A game controller opened through SDL's game-controller layer, in the standard layout:
+// SDL's six axes, then its first fifteen buttons, in SDL's order (which is the layout's).
+// Values are sampled from SDL's state when read: sticks scaled to -1 .. 1, triggers to 0 .. 1.
+class GameController : public vellum::ui::GameInputDevice {
+  VELLUM_CLASS(GameController)
+ public:
+  ~GameController() override;
+  // Takes over an opened controller; closes it when closed or destroyed.
+  void init(_SDL_GameController* controller, int32_t instanceId);
+
+  int32_t instanceId() const { return _instanceId; }
+  bool isOpen() const { return _controller != nullptr; }
+  void close();
+
+  double sampleControl(int32_t index) const override;
+
+ private:
+  _SDL_GameController* _controller = nullptr;
+  int32_t _instanceId = -1;
+};
+
+}  // namespace loom::ui

@@ -1,0 +1,92 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "loom/app/WindowConfig.h"
+#include "loom/graphics/Renderer.h"
+#include "vellum/core/Object.h"
+
+struct SDL_Window;
+
+namespace vellum::display {
+class BitmapData;
+class Stage;
+}  // namespace vellum::display
+
+namespace loom::app {
+class Application;
+}
+
+namespace loom::ui {
+
+// One window of the application and the frame buffer it shows. Without a display
+// (headless: SDL's dummy video driver, or no video at all) the window has no screen
+// surface; everything else, the size, the stage and the frame buffer, behaves the same.
+class Window : public vellum::core::Object {
+  VELLUM_CLASS(Window)
+ public:
+  ~Window() override;
+  // Opens the window when `headless` is false. Raises the system's error when SDL cannot.
+  void init(app::Application* application, const app::WindowConfig& config, bool headless);
+
+  app::Application* get_application() const { return _application; }
+  const app::WindowConfig& get_config() const { return _config; }
+  bool headless() const { return _sdlWindow == nullptr; }
+  // SDL's id for the window's events; 0 when headless.
+  uint32_t id() const { return _id; }
+  SDL_Window* sdlWindow() const { return _sdlWindow; }
+
+  // The client size in pixels.
+  int32_t get_width() const { return _width; }
+  int32_t get_height() const { return _height; }
+  // The window's position on the desktop (0, 0 when headless or unplaced).
+  int32_t get_x() const;
+  int32_t get_y() const;
+  const std::string& get_title() const { return _title; }
+  std::string set_title(std::string title);
+  bool get_fullscreen() const { return _fullscreen; }
+  // Enters or leaves full screen (the desktop's size), reporting the change and the new
+  // size to the application. Headless, the mode changes and the size stays.
+  bool set_fullscreen(bool v);
+
+  // Changes the client size; the application hears of it as a resize.
+  void resize(int32_t width, int32_t height);
+  void move(int32_t x, int32_t y);
+
+  const vellum::core::Ref<graphics::Renderer>& get_renderer() const { return _renderer; }
+  // The display list shown in this window; set by the display-list application.
+  const vellum::core::Ref<vellum::display::Stage>& get_stage() const { return _stage; }
+  void set_stage(const vellum::core::Ref<vellum::display::Stage>& stage) { _stage = stage; }
+
+  // The picture of the current frame, the client size, opaque. Composed each frame and then
+  // presented.
+  const vellum::core::Ref<vellum::display::BitmapData>& frameBuffer();
+  void present();
+
+  // Closes the screen window; the object stays usable headless. Safe twice.
+  void close();
+  bool get_closed() const { return _closed; }
+
+  // For the application: SDL reported a new size or mode; returns whether the size changed.
+  bool noteSize(int32_t width, int32_t height);
+  void noteFullscreen(bool v) { _fullscreen = v; }
+
+ private:
+  app::Application* _application = nullptr;
+  app::WindowConfig _config;
+  SDL_Window* _sdlWindow = nullptr;
+  uint32_t _id = 0;
+  int32_t _width = 0;
+  int32_t _height = 0;
+  int32_t _x = 0;
+  int32_t _y = 0;
+  std::string _title;
+  bool _fullscreen = false;
+  bool _closed = false;
+  vellum::core::Ref<graphics::Renderer> _renderer;
+  vellum::core::Ref<vellum::display::Stage> _stage;
+  vellum::core::Ref<vellum::display::BitmapData> _frameBuffer;
+};
+
+}  // namespace loom::ui

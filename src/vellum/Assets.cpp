@@ -1,0 +1,124 @@
+#include "vellum/Assets.h"
+
+#include <map>
+
+#include "loom/AssetLibrary.h"
+#include "loom/Assets.h"
+#include "vellum/display/BitmapData.h"
+#include "vellum/events/Event.h"
+#include "vellum/media/Sound.h"
+
+namespace vellum {
+
+using core::Ref;
+
+namespace {
+
+struct State {
+  std::map<std::string, Ref<display::BitmapData>> bitmaps;
+  std::map<std::string, Ref<media::Sound>> sounds;
+  Ref<events::EventDispatcher> dispatcher;
+};
+
+void onLibraryChanged();
+
+State& state() {
+  static State s = [] {
+    State st;
+    st.dispatcher = core::make<events::EventDispatcher>();
+    loom::Assets::changed = &onLibraryChanged;
+    return st;
+  }();
+  return s;
+}
+
+void onLibraryChanged() {
+  Assets::cache.clear();
+  auto event = core::make<events::Event>(events::Event::CHANGE, false, false);
+  state().dispatcher->dispatchEvent(*event);
+}
+
+}  // namespace
+
+Assets::Cache Assets::cache;
+
+bool Assets::exists(const std::string& id, const std::string& type) {
+  state();
+  return loom::Assets::exists(id, type);
+}
+
+std::string Assets::getPath(const std::string& id) {
+  return loom::Assets::getPath(id);
+}
+
+std::optional<std::vector<uint8_t>> Assets::getBytes(const std::string& id) {
+  return loom::Assets::getBytes(id);
+}
+
+std::optional<std::string> Assets::getText(const std::string& id) {
+  return loom::Assets::getText(id);
+}
+
+std::vector<std::string> Assets::list(const std::string& type) {
+  return loom::Assets::list(type);
+}
+
+Ref<display::BitmapData> Assets::getBitmapData(const std::string& id, bool useCache) {
+  auto& s = state();
+  if (useCache) {
+    auto it = s.bitmaps.find(id);
+    if (it != s.bitmaps.end() && !it->second->disposed()) return it->second;
+  }
+  std::string symbol;
+  auto lib = loom::Assets::libraryFor(id, symbol);
+  if (!lib || !lib->exists(symbol, "IMAGE")) return nullptr;
+  auto bitmap = lib->getImage(symbol);
+  if (bitmap && useCache) s.bitmaps[id] = bitmap;
+  return bitmap;
+}
+
+Ref<media::Sound> Assets::getSound(const std::string& id, bool useCache) {
+  auto& s = state();
+  if (useCache) {
+    auto it = s.sounds.find(id);
+    if (it != s.sounds.end()) return it->second;
+  }
+  std::string symbol;
+  auto lib = loom::Assets::libraryFor(id, symbol);
+  if (!lib || !lib->exists(symbol, "SOUND")) return nullptr;
+  auto bytes = lib->getBytes(symbol);
+  auto sound = core::make<media::Sound>(bytes ? std::move(*bytes) : std::vector<uint8_t>{});
+  if (useCache) s.sounds[id] = sound;
+  return sound;
+}
+
+void Assets::Cache::removeBitmapData(const std::string& id) {
+  state().bitmaps.erase(id);
+}
+
+void Assets::Cache::removeSound(const std::string& id) {
+  state().sounds.erase(id);
+}
+
+void Assets::Cache::clear() {
+  state().bitmaps.clear();
+  state().sounds.clear();
+}
+
+void Assets::addEventListener(const std::string& type, const events::Listener& listener) {
+  state().dispatcher->addEventListener(type, listener);
+}
+
+void Assets::removeEventListener(const std::string& type, const events::Listener& listener) {
+  state().dispatcher->removeEventListener(type, listener);
+}
+
+bool Assets::hasEventListener(const std::string& type) {
+  return state().dispatcher->hasEventListener(type);
+}
+
+bool Assets::dispatchEvent(events::Event& event) {
+  return state().dispatcher->dispatchEvent(event);
+}
+
+}  // namespace vellum

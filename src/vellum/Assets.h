@@ -1,0 +1,49 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "vellum/core/Object.h"
+#include "vellum/events/EventDispatcher.h"
+
+namespace vellum::display {
+class BitmapData;
+}
+namespace vellum::media {
+class Sound;
+}
+
+namespace vellum {
+
+// The display list's view of the asset registry (loom::Assets): bitmaps and sounds made from
+// the libraries' assets, with caches of their own, and the "change" event, dispatched when a
+// library changed (the caches are emptied first).
+class Assets {
+ public:
+  Assets() = delete;
+
+  static bool exists(const std::string& id, const std::string& type = std::string());
+  static std::string getPath(const std::string& id);
+  static std::optional<std::vector<uint8_t>> getBytes(const std::string& id);
+  static std::optional<std::string> getText(const std::string& id);
+  static std::vector<std::string> list(const std::string& type = std::string());
+  // With the cache, the registry's shared bitmap; without it a fresh one at every call.
+  static core::Ref<display::BitmapData> getBitmapData(const std::string& id, bool useCache = true);
+  static core::Ref<media::Sound> getSound(const std::string& id, bool useCache = true);
+
+  struct Cache {
+    void removeBitmapData(const std::string& id);
+    void removeSound(const std::string& id);
+    void clear();
+  };
+  static Cache cache;
+
+  static void addEventListener(const std::string& type, const events::Listener& listener);
+  static void removeEventListener(const std::string& type, const events::Listener& listener);
+  static bool hasEventListener(const std::string& type);
+  static bool dispatchEvent(events::Event& event);
+};
+
+}  // namespace vellum

@@ -1,0 +1,296 @@
+#include "vellum/net/SharedObject.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <utility>
+
+#include "loom/system/System.h"
+#include "vellum/core/Error.h"
+#include "vellum/core/Reflect.h"
+#include "vellum/core/Trace.h"
+
+namespace vellum::net {
+
+using core::Dynamic;
+using core::DynamicArray;
+using core::DynamicMap;
+using core::Error;
+using core::Ref;
+using Json = nlohmann::ordered_json;
+namespace fs = std::filesystem;
+
+core::Callable<void(const std::string&)> SharedObject::beforeCommit;
+
+namespace {
+
+constexpr int CANNOT_CREATE = 2134;
+
+std::string& storageFolder() {
+  static std::string folder;
+  return folder;
+}
+
+// By file, so two storage folders (tests) never share an object.
+std::map<std::string, Ref<SharedObject>>& registry() {
+  static std::map<std::string, Ref<SharedObject>> stores;
+  return stores;
+}
+
+// A name becomes one file name in one folder: nothing in it may climb out or point elsewhere.
+void checkName(const std::string& text, const char* what, bool mayBeEmpty) {
+  const char* fault = nullptr;
+  if (text.empty()) {
+    if (!mayBeEmpty) fault = "is empty";
+  } else if (text.find('\0') != std::string::npos) {
+    fault = "contains a NUL character";
+  } else if (text.find('/') != std::string::npos || text.find('\\') != std::string::npos) {
+    fault = "contains a path separator";
+  } else if (text.find("..") != std::string::npos) {
+    fault = "contains \"..\"";
+  } else if (text == "." || fs::path(text).has_root_path()) {
+    fault = "names no plain file";
+  }
+  if (fault)
+    throw Error(std::string("Cannot create SharedObject: the ") + what + " " + fault + ".",
+                CANNOT_CREATE);
+}
+
+std::string errnoText() {
+  return std::strerror(errno);
+}
+
+Dynamic fromJson(const Json& j, int32_t depth) {
+  if (depth > SharedObject::MAX_DEPTH) throw Error("the record is nested too deeply");
+  switch (j.type()) {
+    case Json::value_t::null:
+      return nullptr;
+    case Json::value_t::boolean:
+      return j.get<bool>();
+    case Json::value_t::number_integer: {
+      auto v = j.get<int64_t>();
+      return Dynamic(v);  // 32-bit values stay integers, larger ones become floats
+    }
+    case Json::value_t::number_unsigned: {
+      auto v = j.get<uint64_t>();
+      return std::in_range<int32_t>(v) ? Dynamic(static_cast<int32_t>(v))
+                                       : Dynamic(static_cast<double>(v));
+    }
+    case Json::value_t::number_float:
+      return j.get<double>();
+    case Json::value_t::string:
+      return j.get<std::string>();
+    case Json::value_t::array: {
+      auto list = Dynamic::array();
+      list->reserve(j.size());
+      for (const auto& e : j) list->push_back(fromJson(e, depth + 1));
+      return list;
+    }
+    case Json::value_t::object: {
+      auto map = Dynamic::map();
+      for (const auto& [k, v] : j.items()) map->set(k, fromJson(v, depth + 1));
+      return map;
+    }
+    default:
+      throw Error("the record holds a value of no known kind");
+  }
+}
+
+Json toJson(const Dynamic& v, const std::string& key, int32_t depth) {
+  if (depth > SharedObject::MAX_DEPTH)
+    throw Error("the value under \"" + key + "\" is nested too deeply or contains itself");
+  switch (v.kind()) {
+    case Dynamic::Kind::Null:
+      return nullptr;
+    case Dynamic::Kind::Bool:
+      return v.asBool();
+    case Dynamic::Kind::Int:
+      return v.asInt();
+    case Dynamic::Kind::Float:
+      return v.asFloat();
+    case Dynamic::Kind::String:
+      return v.asString();
+    case Dynamic::Kind::Array: {
+      Json out = Json::array();
+      for (const auto& e : *v.asArray()) out.push_back(toJson(e, key, depth + 1));
+      return out;
+    }
+    case Dynamic::Kind::Map: {
+      Json out = Json::object();
+      for (const auto& [k, e] : v.asMap()->entries()) out[k] = toJson(e, k, depth + 1);
+      return out;
+    }
+    case Dynamic::Kind::Object:
+      break;
+  }
+  // Objects would come back as records of another kind; refusing keeps the file honest.
+  throw Error("the value under \"" + key + "\" is an object of class " +
+              v.asObject()->getClass().name() + ", which cannot be stored");
+}
+
+// Writes the whole text to a new file and forces it to disk.
+void writeFile(const std::string& path, const std::string& text) {
+  int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (fd < 0) throw Error("Cannot write " + path + ": " + errnoText());
+  size_t done = 0;
+  while (done < text.size()) {
+    ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      std::string why = errnoText();
+      ::close(fd);
+      throw Error("Cannot write " + path + ": " + why);
+    }
+    done += static_cast<size_t>(n);
+  }
+  if (::fsync(fd) != 0) {
+    std::string why = errnoText();
+    ::close(fd);
+    throw Error("Cannot write " + path + ": " + why);
+  }
+  if (::close(fd) != 0) throw Error("Cannot write " + path + ": " + errnoText());
+}
+
+// Makes a rename in the folder durable; where the folder cannot be synced the rename stands
+// all the same.
+void syncFolder(const std::string& folder) {
+  int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  ::fsync(fd);
+  ::close(fd);
+}
+
+}  // namespace
+
+Ref<SharedObject> SharedObject::getLocal(const std::string& name,
+                                         const std::optional<std::string>& localPath,
+                                         bool /*secure*/) {
+  checkName(name, "name", false);
+  const std::string path = localPath.value_or(std::string());
+  checkName(path, "local path", true);
+  std::string folder = get_storageDirectory();
+  if (!path.empty()) folder += "/" + path;
+  std::string file = folder + "/" + name + ".sol";
+
+  auto& stores = registry();
+  if (auto it = stores.find(file); it != stores.end()) return it->second;
+  auto store = core::make<SharedObject>();
+  store->_file = std::move(file);
+  store->load();
+  stores.emplace(store->_file, store);
+  return store;
+}
+
+void SharedObject::load() {
+  data = Dynamic::map();
+  _unreadable = false;
+  std::error_code ec;
+  auto status = fs::status(_file, ec);
+  if (ec || !fs::exists(status)) return;
+  try {
+    if (!fs::is_regular_file(status)) throw Error("not a file");
+    if (fs::file_size(_file) > MAX_FILE_SIZE) throw Error("too large");
+    std::ifstream in(_file, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    if (!in) throw Error("cannot be read");
+    Json j = Json::parse(text.str(), nullptr, false);
+    if (j.is_discarded() || !j.is_object()) throw Error("not a record");
+    data = fromJson(j, 0).asMap();
+  } catch (const std::exception&) {
+    // The contents are not lost: the file stays until the store writes, and is then kept.
+    data = Dynamic::map();
+    _unreadable = true;
+  }
+}
+
+void SharedObject::setAside() {
+  std::string bad = _file + ".bad";
+  if (std::rename(_file.c_str(), bad.c_str()) != 0)
+    throw Error("Cannot keep the unreadable store file " + _file + " as " + bad + ": " +
+                errnoText());
+  _unreadable = false;
+  core::Trace::trace("The store file " + _file + " could not be read; it was kept as " + bad +
+                     " and a new one is written.");
+}
+
+SharedObjectFlushStatus SharedObject::flush(int32_t /*minDiskSpace*/) {
+  std::error_code ec;
+  const bool onDisk = fs::exists(_file, ec);
+  if (data->size() == 0 && (!onDisk || _unreadable)) return SharedObjectFlushStatus::FLUSHED;
+
+  Json record = Json::object();
+  for (const auto& [k, v] : data->entries()) record[k] = toJson(v, k, 1);
+  // Text that is not UTF-8 is written with replacement characters rather than losing the
+  // whole record.
+  std::string text = record.dump(1, '\t', false, Json::error_handler_t::replace);
+  text += '\n';
+
+  const fs::path folder = fs::path(_file).parent_path();
+  fs::create_directories(folder, ec);
+  if (ec) throw Error("Cannot write " + _file + ": " + ec.message());
+  if (_unreadable && onDisk) setAside();
+
+  const std::string temp = _file + ".tmp";
+  try {
+    writeFile(temp, text);
+    if (beforeCommit) beforeCommit(temp);
+    if (std::rename(temp.c_str(), _file.c_str()) != 0)
+      throw Error("Cannot write " + _file + ": " + errnoText());
+  } catch (...) {
+    ::unlink(temp.c_str());
+    throw;
+  }
+  syncFolder(folder.string());
+  return SharedObjectFlushStatus::FLUSHED;
+}
+
+void SharedObject::clear() {
+  if (_unreadable) {
+    std::error_code ec;
+    if (fs::exists(_file, ec)) setAside();
+  } else if (::unlink(_file.c_str()) != 0 && errno != ENOENT) {
+    throw Error("Cannot remove " + _file + ": " + errnoText());
+  }
+  ::unlink((_file + ".tmp").c_str());
+  _unreadable = false;
+  data = Dynamic::map();
+}
+
+void SharedObject::set_storageDirectory(const std::string& folder) {
+  storageFolder() = folder;
+}
+
+std::string SharedObject::get_storageDirectory() {
+  if (!storageFolder().empty()) return storageFolder();
+  return loom::system::System::get_applicationStorageDirectory();
+}
+
+void SharedObject::flushAll() {
+  for (const auto& [file, store] : registry()) {
+    try {
+      store->flush();
+    } catch (const Error& e) {
+      core::Trace::trace("The store " + file + " was not written: " + e.message());
+    }
+  }
+}
+
+void SharedObject::resetRegistry() {
+  registry().clear();
+}
+
+}  // namespace vellum::net
+
+VELLUM_DEFINE_CLASS(vellum::net::SharedObject, "vellum.net.SharedObject", vellum::core::Object) {
+  c.method("flush", &vellum::net::SharedObject::flush)
+      .method("clear", &vellum::net::SharedObject::clear);
+}

@@ -1,0 +1,167 @@
+#include "vexil/Main.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <cstdio>
+
+#include "kite/KtG.h"
+#include "kite/math/KtPoint.h"
+#include "kite/system/KtSplash.h"
+#include "kite/system/frontEnds/SoundFrontEnd.h"
+#include "vellum/core/Num.h"
+#include "vellum/core/Reflect.h"
+#include "vellum/core/Sys.h"
+#include "vellum/display/Stage.h"
+#include "vexil/State_Init.h"
+
+namespace com::corvanta::vexil {
+
+using kite::KtG;
+using kite::math::KtPoint;
+using vellum::core::Ref;
+
+int32_t Main::GAME_NUMBER = 0;
+std::string Main::GAME_NAME = "EmberVigil";
+std::string Main::MOD_ID;
+bool Main::MOD_IS_ACTIVE = false;
+bool Main::forceWindow = false;
+constinit Ref<KtPoint> Main::forceWindowSize;
+bool Main::forceFullscreen = false;
+bool Main::forceCleanOptions = false;
+bool Main::first_run = false;
+bool Main::soundInit = false;
+double Main::time_since_loaded = 0;
+bool Main::FAKE_BATTLES = false;
+bool Main::FAKE_CUTSCENES = false;
+bool Main::LEVEL_EDITOR = false;
+
+namespace {
+
+bool has(const std::vector<std::string>& args, const char* name) {
+  return std::find(args.begin(), args.end(), name) != args.end();
+}
+
+// The argument after the first `name`, when there is one.
+const std::string* after(const std::vector<std::string>& args, const char* name) {
+  auto it = std::find(args.begin(), args.end(), name);
+  if (it == args.end() || it + 1 == args.end()) return nullptr;
+  return &*(it + 1);
+}
+
+bool readNumber(const std::string& text, double& out) {
+  if (text.empty()) return false;
+  size_t used = 0;
+  try {
+    out = std::stod(text, &used);
+  } catch (...) {
+    return false;
+  }
+  return used == text.size();
+}
+
+}  // namespace
+
+void Main::init() {
+  kite::system::KtSplash::mute = true;
+  auto* stage = KtG::get_stage();
+  int32_t width = stage->get_stageWidth();
+  int32_t height = stage->get_stageHeight();
+  const auto& args = vellum::core::Sys::args();
+
+  if (has(args, "-mod")) {
+    MOD_ID = getModFromArgs(args);
+    if (!MOD_ID.empty()) MOD_IS_ACTIVE = true;
+  }
+  bool skipSplash = has(args, "-nosplash");
+  if (has(args, "-window") || has(args, "-windowed")) {
+    forceWindow = true;
+    const char* option = has(args, "-window") ? "-window" : "-windowed";
+    const std::string* given = after(args, option);
+    auto size = getWindowSizeFromArgs(args);
+    // Cut toward zero, then bounded: a size the window cannot take is never handed on.
+    int32_t w = size ? vellum::core::Num::toInt(size->x, 0) : 0;
+    int32_t h = size ? vellum::core::Num::toInt(size->y, 0) : 0;
+    bool usable = size && std::isfinite(size->x) && std::isfinite(size->y) && w >= 1 && h >= 1 &&
+                  w <= MAX_WINDOW_SIDE && h <= MAX_WINDOW_SIDE;
+    if (usable) {
+      forceWindowSize = size;
+      width = w;
+      height = h;
+      KtG::resizeWindow(width, height);
+    } else {
+      if (size) size->put();
+      forceWindowSize = nullptr;
+      std::fprintf(stderr,
+                   "%s: \"%s\" is not a usable window size; give width and height from 1 to %d "
+                   "joined by an x, such as 1280x720. Using the stage size %dx%d.\n",
+                   option, given ? given->c_str() : "", MAX_WINDOW_SIDE, width, height);
+    }
+  }
+  if (has(args, "-clean"))
+    forceCleanOptions = true;
+  else if (has(args, "-fullscreen"))
+    forceFullscreen = true;
+  if (!first_run) {
+    first_run = true;
+    init_();
+  }
+  kite::KtGame::init(width, height, &State_Init::staticClass(), 1, 60, 60, skipSplash, false);
+  disableSoundTray();
+}
+
+void Main::init_() {
+  soundInit = true;
+  // The game's sound manager joins here once it exists; it would be made only once per run.
+}
+
+void Main::noMod() {
+  MOD_ID.clear();
+  MOD_IS_ACTIVE = false;
+}
+
+std::string Main::getModFromArgs(const std::vector<std::string>& args) {
+  const std::string* value = after(args, "-mod");
+  if (!value) return {};
+  std::string mod = *value;
+  for (auto& c : mod)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  return mod;
+}
+
+Ref<KtPoint> Main::getWindowSizeFromArgs(const std::vector<std::string>& args) {
+  const std::string* value = after(args, "-window");
+  if (!has(args, "-window")) value = after(args, "-windowed");
+  if (!value) return nullptr;
+  std::string text;
+  for (char c : *value)
+    if (c != '(' && c != ')' && c != ' ' && c != '=' && c != ':') text += c;
+  if (text.find(',') == std::string::npos) {
+    auto x = text.find('x');
+    if (x != std::string::npos) text[x] = ',';
+  }
+  auto comma = text.find(',');
+  if (comma == std::string::npos || text.find(',', comma + 1) != std::string::npos) return nullptr;
+  double x = 0, y = 0;
+  if (!readNumber(text.substr(0, comma), x) || !readNumber(text.substr(comma + 1), y))
+    return nullptr;
+  return KtPoint::get(x, y);
+}
+
+void Main::disableSoundTray() {
+  auto& sound = *KtG::sound;
+  sound.soundTrayEnabled = false;
+  sound.muteKeys.reset();
+  sound.volumeDownKeys.reset();
+  sound.volumeUpKeys.reset();
+}
+
+void Main::update() {
+  // The elapsed time of the previous step: this step's is set by the engine's update.
+  time_since_loaded += KtG::elapsed;
+  kite::KtGame::update();
+}
+
+}  // namespace com::corvanta::vexil
+
+VELLUM_DEFINE_CLASS(com::corvanta::vexil::Main, "com.corvanta.vexil.Main", kite::KtGame) {}

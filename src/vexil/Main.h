@@ -1,0 +1,57 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "kite/KtGame.h"
+
+namespace kite::math {
+class KtPoint;
+}
+
+namespace com::corvanta::vexil {
+
+// The game's main class: reads the command line, runs the one-time set-up and constructs the
+// engine's game object with State_Init as its first state. The sound manager, the window and
+// cursor operations, the save-slot helpers and the screen routing come with the full class.
+class Main : public kite::KtGame {
+  VELLUM_CLASS(Main)
+ public:
+  // The largest window side "-window" accepts.
+  static constexpr int32_t MAX_WINDOW_SIDE = 16384;
+
+  static int32_t GAME_NUMBER;
+  static std::string GAME_NAME;
+  static std::string MOD_ID;
+  static bool MOD_IS_ACTIVE;
+  static bool forceWindow;
+  // The size given after "-window" or "-windowed"; none when none was given or it was unusable.
+  static vellum::core::Ref<kite::math::KtPoint> forceWindowSize;
+  static bool forceFullscreen;
+  static bool forceCleanOptions;
+  static bool first_run;
+  static bool soundInit;
+  // Seconds of play since the last save or load.
+  static double time_since_loaded;
+  static bool FAKE_BATTLES;
+  static bool FAKE_CUTSCENES;
+  static bool LEVEL_EDITOR;
+
+  void init();
+
+  // One-time set-up of the process.
+  static void init_();
+  static void noMod();
+
+  // The folder after "-mod", upper-cased; empty when there is none.
+  virtual std::string getModFromArgs(const std::vector<std::string>& args);
+  // The point after "-window" (else "-windowed"): "1280x720", "1280,720" or "(1280, 720)";
+  // none when no argument follows or it does not read as two numbers.
+  virtual vellum::core::Ref<kite::math::KtPoint> getWindowSizeFromArgs(
+      const std::vector<std::string>& args);
+  virtual void disableSoundTray();
+  void update() override;
+};
+
+}  // namespace com::corvanta::vexil

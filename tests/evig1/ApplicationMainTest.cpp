@@ -1,0 +1,136 @@
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+
+#include "evig1/ApplicationMain.h"
+#include "evig1/DefaultAssetLibrary.h"
+#include "evig1/DocumentClass.h"
+#include "kite/GameFixture.h"
+#include "loom/Assets.h"
+#include "loom/ui/Window.h"
+#include "vellum/core/Error.h"
+#include "vellum/core/Sys.h"
+#include "vellum/display/Application.h"
+#include "vexil/Main.h"
+#include "vexil/State_Init.h"
+
+namespace {
+
+using kite::KtG;
+using vellum::core::Callable;
+using vellum::core::make;
+using vellum::events::Event;
+using Args = std::vector<std::string>;
+
+// Runs the whole start-up chain headless; `onFrame` runs on every frame event of the stage,
+// before the game's own frame, and may quit the loop.
+int runProgram(const Args& args, std::function<void(int)> onFrame) {
+  vellum::core::Sys::setArgs(args);
+  int frames = 0;
+  vellum::Lib::get_stage()->addEventListener(
+      Event::ENTER_FRAME, Callable<void(Event&)>([&](Event&) { onFrame(++frames); }));
+  return ApplicationMain::main();
+}
+
+class ApplicationMainTest : public ::testing::Test {
+ protected:
+  void TearDown() override {
+    if (auto app = vellum::Lib::get_application()) app->quit(0);
+    kite::testing::GameFixture::resetHub();
+    loom::Assets::reset();
+    vellum::core::Sys::setArgs(Args{});
+    vellum::Lib::reset();
+  }
+};
+
+TEST_F(ApplicationMainTest, StartsTheGameOnTheStageAndReturnsTheLoopsExitCode) {
+  bool checked = false;
+  int code = runProgram({"-nosplash"}, [&](int frame) {
+    if (frame < 3) return;
+    checked = true;
+    EXPECT_EQ(ApplicationMain::preloader, nullptr);
+    auto root = vellum::Lib::get_current();
+    ASSERT_EQ(root->get_numChildren(), 1);
+    EXPECT_NE(vellum::core::cast<DocumentClass>(root->getChildAt(0)), nullptr);
+    EXPECT_EQ(KtG::game.get(), root->getChildAt(0).get());
+    EXPECT_NE(vellum::core::cast<com::corvanta::vexil::State_Init>(KtG::get_state()), nullptr);
+    EXPECT_EQ(com::corvanta::vexil::Main::GAME_NUMBER, 1);
+    EXPECT_EQ(KtG::width, 800);
+    EXPECT_EQ(KtG::height, 600);
+    EXPECT_NE(vellum::core::cast<DefaultAssetLibrary>(loom::Assets::getLibrary("default")),
+              nullptr);
+    EXPECT_TRUE(loom::Assets::exists("kite/sounds/kite.ogg", "SOUND"));
+    EXPECT_TRUE(loom::Assets::exists("kite/fonts/kitepixel.ttf", "FONT"));
+    vellum::Lib::get_application()->quit(7);
+  });
+  EXPECT_TRUE(checked);
+  EXPECT_EQ(code, 7);
+  const auto& c = ApplicationMain::config;
+  EXPECT_EQ(c.name, "Ember Vigil I");
+  EXPECT_EQ(c.packageName, "com.corvanta.evig1");
+  EXPECT_EQ(c.fps, 60);
+  ASSERT_EQ(c.windows.size(), 1u);
+  EXPECT_EQ(c.windows[0].width, 800);
+  EXPECT_EQ(c.windows[0].height, 600);
+  EXPECT_EQ(c.windows[0].hardware, true);
+  EXPECT_TRUE(c.windows[0].stencilBuffer);
+  EXPECT_FALSE(c.windows[0].resizable);
+  EXPECT_EQ(c.version.rfind("2.0.5c-3-gacf9209", 0), 0u);
+}
+
+TEST_F(ApplicationMainTest, WindowOptionResizesTheWindowAndTheGame) {
+  int code = runProgram({"-nosplash", "-window", "1024x768"}, [&](int frame) {
+    if (frame < 3) return;
+    auto window = vellum::Lib::get_application()->get_window();
+    EXPECT_EQ(window->get_width(), 1024);
+    EXPECT_EQ(window->get_height(), 768);
+    EXPECT_EQ(KtG::width, 1024);
+    EXPECT_EQ(KtG::camera->width, 1024);
+    vellum::Lib::get_application()->quit(0);
+  });
+  EXPECT_EQ(code, 0);
+}
+
+TEST_F(ApplicationMainTest, StartsWithTheSplashWithoutNoSplash) {
+  runProgram({}, [&](int frame) {
+    if (frame < 2) return;
+    EXPECT_NE(vellum::core::cast<kite::system::KtSplash>(KtG::get_state()), nullptr);
+    vellum::Lib::get_application()->quit(0);
+  });
+}
+
+// The guard writes to standard output; death tests read standard error, so the child
+// sends its standard output there.
+void stdoutToStderr() {
+  dup2(STDERR_FILENO, STDOUT_FILENO);
+}
+
+// An error that escapes start-up or the loop reaches the process guard.
+void failDuringStartUp() {
+  stdoutToStderr();
+  vellum::core::Sys::setArgs(Args{"-nosplash"});
+  vellum::Lib::get_stage()->addEventListener(
+      Event::ADDED, Callable<void(Event&)>([](Event&) {
+        throw vellum::core::Error("the document class could not be made");
+      }));
+  std::exit(vellum::core::Error::runGuarded([] { return ApplicationMain::main(); }));
+}
+
+void failInAFrame() {
+  stdoutToStderr();
+  std::exit(vellum::core::Error::runGuarded([] {
+    return runProgram({"-nosplash"}, [](int frame) {
+      if (frame == 2) throw vellum::core::Error("frame two broke");
+    });
+  }));
+}
+
+TEST(ApplicationMainDeathTest, EscapingErrorsEndWithTheGuardsMessage) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(failDuringStartUp(), ::testing::ExitedWithCode(255),
+              "Error : the document class could not be made\n");
+  EXPECT_EXIT(failInAFrame(), ::testing::ExitedWithCode(255), "Error : frame two broke\n");
+}
+
+}  // namespace

@@ -1,0 +1,5 @@
+#include "kite/GameFixture.h"
+
+VELLUM_DEFINE_CLASS(kite::testing::LoggingState, "kite.testing.LoggingState", kite::KtState) {
+  c.constructor();
+}

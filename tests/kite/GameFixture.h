@@ -1,0 +1,160 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "kite/KtCamera.h"
+#include "kite/KtG.h"
+#include "kite/KtGame.h"
+#include "kite/KtObject.h"
+#include "kite/KtState.h"
+#include "kite/math/KtRect.h"
+#include "kite/system/KtSplash.h"
+#include "kite/system/frontEnds/BitmapFrontEnd.h"
+#include "kite/system/frontEnds/CameraFrontEnd.h"
+#include "kite/system/frontEnds/InputFrontEnd.h"
+#include "kite/system/frontEnds/SignalFrontEnd.h"
+#include "kite/system/scaleModes/RatioScaleMode.h"
+#include "kite/tweens/KtTween.h"
+#include "kite/util/KtTimer.h"
+#include "vellum/Lib.h"
+#include "vellum/core/Reflect.h"
+#include "vellum/display/Sprite.h"
+#include "vellum/display/Stage.h"
+#include "vellum/events/Event.h"
+#include "vellum/events/KeyboardEvent.h"
+
+namespace kite::testing {
+
+// Drives a game object with a fake clock and hand-made stage events, and puts the hub's
+// statics back afterwards so tests stay independent within one process.
+class GameFixture : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    vellum::Lib::reset();
+    now = 0;
+    vellum::Lib::setTimerSource([this] { return now; });
+    stage = vellum::Lib::get_stage();
+    stage->setStageSize(800, 600);
+  }
+
+  void TearDown() override {
+    if (game && game->get_parent()) game->get_parent()->removeChild(game);
+    game = nullptr;
+    resetHub();
+    vellum::Lib::setTimerSource(nullptr);
+    vellum::Lib::reset();
+  }
+
+  // Makes the game and puts it on the stage, which starts it.
+  vellum::core::Ref<KtGame> start(KtGame::StateClass initial = nullptr, bool skipSplash = true,
+                                  int32_t updateRate = 60, int32_t drawRate = 60) {
+    game = vellum::core::make<KtGame>(0, 0, initial, 1.0, updateRate, drawRate, skipSplash, false);
+    vellum::Lib::get_current()->addChild(game);
+    return game;
+  }
+
+  // One frame event after `ms` milliseconds.
+  void frame(int64_t ms) {
+    now += ms;
+    stage->broadcastEnterFrame();
+  }
+
+  void dispatchStage(const char* type) {
+    auto e = vellum::core::make<vellum::events::Event>(type, false, false);
+    stage->dispatchEvent(*e);
+  }
+
+  // A stage key event as the display list sends it ("keyDown" or "keyUp").
+  void key(const char* type, int32_t keyCode, int32_t charCode = 0) {
+    auto e =
+        vellum::core::make<vellum::events::KeyboardEvent>(type, true, false, charCode, keyCode);
+    stage->dispatchEvent(*e);
+  }
+
+ public:
+  static void resetHub() {
+    KtG::game = nullptr;
+    KtG::keys = nullptr;
+    KtG::mouse = nullptr;
+    KtG::touches = nullptr;
+    KtG::gamepads = nullptr;
+    KtG::plugins = nullptr;
+    KtG::vcr = nullptr;
+    KtG::sound = nullptr;
+    KtG::camera = nullptr;
+    KtG::inputs->list.clear();
+    KtG::inputs->resetOnStateSwitch = true;
+    KtG::cameras->list->clear();
+    KtCamera::defaultCameras = KtG::cameras->list;
+    KtCamera::defaultZoom = 1;
+    KtG::bitmap->clearCache();
+    KtG::swipes.clear();
+    KtG::width = KtG::height = 0;
+    KtG::initialWidth = KtG::initialHeight = 0;
+    KtG::initialZoom = 0;
+    KtG::updateFramerate = KtG::drawFramerate = 0;
+    KtG::renderMethod.reset();
+    KtG::renderBlit = KtG::renderTile = false;
+    KtObject::defaultPixelPerfectPosition = false;
+    KtG::autoPause = true;
+    KtG::fixedTimestep = true;
+    KtG::timeScale = 1;
+    KtG::elapsed = 0;
+    KtG::maxElapsed = 0.1;
+    KtG::worldDivisions = 6;
+    KtG::worldBounds->set(0, 0, 0, 0);
+    KtG::scaleMode = vellum::core::make<kite::system::scaleModes::RatioScaleMode>(false);
+    kite::util::KtTimer::manager = nullptr;
+    kite::tweens::KtTween::manager = nullptr;
+    kite::system::KtSplash::nextState = nullptr;
+    kite::system::KtSplash::mute = false;
+    auto& s = *KtG::signals;
+    for (auto* sig : {s.stateSwitched.get(), s.preGameReset.get(), s.postGameReset.get(),
+                      s.gameStarted.get(), s.preUpdate.get(), s.postUpdate.get(), s.preDraw.get(),
+                      s.postDraw.get(), s.focusGained.get(), s.focusLost.get()})
+      sig->removeAll();
+    s.preStateCreate->removeAll();
+    s.gameResized->removeAll();
+  }
+
+ protected:
+  int64_t now = 0;
+  vellum::core::Ref<vellum::display::Stage> stage;
+  vellum::core::Ref<KtGame> game;
+};
+
+// A state that writes what happens to it into a shared log.
+class LoggingState : public KtState {
+  VELLUM_CLASS(LoggingState)
+ public:
+  static inline std::vector<std::string>* log = nullptr;
+  std::string name = "state";
+
+  static void note(const std::string& s) {
+    if (log) log->push_back(s);
+  }
+  void create() override { note(name + ".create"); }
+  void update(double elapsed) override {
+    note(name + ".update");
+    KtState::update(elapsed);
+  }
+  void draw() override {
+    note(name + ".draw");
+    KtState::draw();
+  }
+  void destroy() override {
+    note(name + ".destroy");
+    KtState::destroy();
+  }
+  void onFocus() override { note(name + ".onFocus"); }
+  void onFocusLost() override { note(name + ".onFocusLost"); }
+  void onResize(int32_t w, int32_t h) override {
+    note(name + ".onResize " + std::to_string(w) + "x" + std::to_string(h));
+  }
+};
+
+}  // namespace kite::testing

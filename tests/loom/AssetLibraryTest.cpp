@@ -1,0 +1,134 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "loom/AssetLibrary.h"
+#include "loom/Assets.h"
+#include "vellum/Assets.h"
+#include "vellum/core/Error.h"
+#include "vellum/display/BitmapData.h"
+#include "vellum/events/Event.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using loom::AssetLibrary;
+using vellum::core::make;
+
+// A scratch tree: <tmp>/root/assets/... and a file outside the root.
+class AssetLibraryTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    base = fs::temp_directory_path() /
+           ("ev_assets_" + std::to_string(::getpid()) + "_" +
+            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(base);
+    fs::create_directories(base / "root" / "xml");
+    write(base / "root" / "xml" / "paths.xml", "<paths/>");
+    write(base / "secret.txt", "outside");
+    lib = make<AssetLibrary>();
+    lib->roots.push_back((base / "root").string());
+  }
+  void TearDown() override {
+    loom::Assets::reset();
+    fs::remove_all(base);
+  }
+  static void write(const fs::path& p, const std::string& text) { std::ofstream(p) << text; }
+
+  fs::path base;
+  vellum::core::Ref<AssetLibrary> lib;
+};
+
+TEST_F(AssetLibraryTest, FilesResolveBelowTheRootsOnly) {
+  EXPECT_TRUE(lib->exists("assets/xml/paths.xml"));
+  EXPECT_TRUE(lib->exists("assets/xml/paths.xml", "TEXT"));
+  EXPECT_FALSE(lib->exists("assets/xml/paths.xml", "IMAGE"));
+  EXPECT_EQ(lib->getText("assets/xml/paths.xml"), "<paths/>");
+  EXPECT_FALSE(lib->exists("assets/xml/none.xml"));
+  EXPECT_FALSE(lib->exists("xml/paths.xml")) << "file ids begin with assets/";
+  EXPECT_FALSE(lib->getBytes("assets/missing.bin").has_value());
+}
+
+TEST_F(AssetLibraryTest, IdsThatCouldLeaveTheAssetFoldersAreRefused) {
+  const std::string refused[] = {"/etc/passwd",
+                                 "assets/../secret.txt",
+                                 "assets/xml/../../../secret.txt",
+                                 "..",
+                                 "assets\\..\\secret.txt",
+                                 "C:/Windows/win.ini",
+                                 std::string("assets/xml/paths.xml\0.png", 26)};
+  for (const auto& id : refused) {
+    EXPECT_THROW(lib->exists(id), vellum::core::Error) << id;
+    EXPECT_THROW(lib->getBytes(id), vellum::core::Error) << id;
+  }
+  try {
+    lib->getText("assets/../secret.txt");
+    FAIL();
+  } catch (const vellum::core::Error& e) {
+    EXPECT_NE(e.message().find("\"..\" segment"), std::string::npos) << e.message();
+    EXPECT_NE(e.message().find("assets/../secret.txt"), std::string::npos);
+  }
+  // Dots inside names are fine.
+  EXPECT_NO_THROW(lib->exists("assets/x..y/a.b.png"));
+}
+
+TEST_F(AssetLibraryTest, LinkOutOfTheRootIsNotFound) {
+  std::error_code ec;
+  fs::create_symlink(base / "secret.txt", base / "root" / "link.txt", ec);
+  if (ec) GTEST_SKIP() << "no symbolic links here";
+  EXPECT_FALSE(lib->exists("assets/link.txt"));
+  EXPECT_FALSE(lib->getText("assets/link.txt").has_value());
+}
+
+TEST_F(AssetLibraryTest, PicturesDecodeAndBrokenOnesCountAsMissing) {
+  auto picture = make<vellum::display::BitmapData>(3, 2, true, 0xFF102030u);
+  auto png = picture->encode(picture->rect());
+  fs::create_directories(base / "root" / "images");
+  std::ofstream(base / "root" / "images" / "a.png", std::ios::binary)
+      .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+  write(base / "root" / "images" / "broken.png", "not a picture");
+  auto decoded = lib->getImage("assets/images/a.png");
+  ASSERT_NE(decoded, nullptr);
+  EXPECT_EQ(decoded->width(), 3);
+  EXPECT_EQ(decoded->getPixel32(2, 1), 0xFF102030u);
+  EXPECT_EQ(lib->getImage("assets/images/broken.png"), nullptr);
+  loom::Assets::registerLibrary("default", lib);
+  auto fresh = vellum::Assets::getBitmapData("assets/images/a.png", false);
+  ASSERT_NE(fresh, nullptr);
+  EXPECT_NE(vellum::Assets::getBitmapData("assets/images/a.png", false), fresh);
+  auto shared = vellum::Assets::getBitmapData("assets/images/a.png");
+  EXPECT_EQ(vellum::Assets::getBitmapData("assets/images/a.png"), shared);
+}
+
+TEST_F(AssetLibraryTest, TypeRulesOfTheEntries) {
+  lib->entries["kite/sounds/kite.ogg"] = {"SOUND", {1, 2}, {}};
+  lib->entries["data.bin"] = {"BINARY", {65}, {}};
+  EXPECT_TRUE(lib->exists("kite/sounds/kite.ogg", "MUSIC"));
+  EXPECT_TRUE(lib->exists("kite/sounds/kite.ogg", "BINARY"));
+  EXPECT_FALSE(lib->exists("kite/sounds/kite.ogg", "TEXT"));
+  EXPECT_TRUE(lib->exists("data.bin", "TEXT"));
+  EXPECT_EQ(lib->getText("data.bin"), "A");
+  EXPECT_EQ(lib->list("SOUND"), std::vector<std::string>{"kite/sounds/kite.ogg"});
+}
+
+TEST_F(AssetLibraryTest, RegistryPrefixesAndChangeEvent) {
+  loom::Assets::registerLibrary("default", lib);
+  auto other = make<AssetLibrary>();
+  other->entries["x"] = {"TEXT", {'o', 'k'}, {}};
+  loom::Assets::registerLibrary("mod", other);
+  EXPECT_EQ(loom::Assets::getText("mod:x"), "ok");
+  EXPECT_FALSE(loom::Assets::exists("x"));
+  EXPECT_TRUE(vellum::Assets::exists("assets/xml/paths.xml"));
+  int changes = 0;
+  vellum::events::Listener listener([&](vellum::events::Event&) { ++changes; });
+  vellum::Assets::addEventListener(vellum::events::Event::CHANGE, listener);
+  other->onChange.dispatch();
+  EXPECT_EQ(changes, 1);
+  loom::Assets::unregisterLibrary("mod");
+  other->onChange.dispatch();
+  EXPECT_EQ(changes, 1) << "a library that left the registry is no longer heard";
+  vellum::Assets::removeEventListener(vellum::events::Event::CHANGE, listener);
+}
+
+}  // namespace

@@ -1,0 +1,286 @@
+#include "loom/app/Application.h"
+
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "loom/ui/Window.h"
+#include "vellum/Lib.h"
+#include "vellum/core/Error.h"
+#include "vellum/display/BitmapData.h"
+#include "vellum/net/SharedObject.h"
+
+using namespace loom;
+using vellum::core::make;
+using vellum::core::Ref;
+
+namespace {
+
+// Records what the loop hands to its entry points.
+class RecordingApp : public app::Application {
+ public:
+  std::vector<std::string> calls;
+  int32_t frames = 0;
+  int32_t starts = 0;
+  double rate = 60;
+
+  double frameRate() const override { return rate; }
+  void onStart() override { ++starts; }
+  void onFrame() override { ++frames; }
+  void onWindowActivate(ui::Window&) override { calls.push_back("activate"); }
+  void onWindowDeactivate(ui::Window&) override { calls.push_back("deactivate"); }
+  void onWindowResize(ui::Window&, int32_t w, int32_t h) override {
+    calls.push_back("resize " + std::to_string(w) + "x" + std::to_string(h));
+  }
+  void onWindowLeave(ui::Window&) override { calls.push_back("leave"); }
+  void onMouseDown(ui::Window&, double x, double y, int32_t b) override {
+    calls.push_back("down " + std::to_string(int(x)) + "," + std::to_string(int(y)) + " " +
+                    std::to_string(b));
+  }
+  void onMouseUp(ui::Window&, double, double, int32_t b) override {
+    calls.push_back("up " + std::to_string(b));
+  }
+  void onMouseMove(ui::Window&, double x, double y) override {
+    calls.push_back("move " + std::to_string(int(x)) + "," + std::to_string(int(y)));
+  }
+  void onMouseWheel(ui::Window&, double, double dy) override {
+    calls.push_back("wheel " + std::to_string(int(dy)));
+  }
+  void onTouchStart(ui::Window&, int32_t id, double x, double y) override {
+    calls.push_back("touchStart " + std::to_string(id) + " " + std::to_string(int(x)) + "," +
+                    std::to_string(int(y)));
+  }
+  void onTouchMove(ui::Window&, int32_t id, double, double) override {
+    calls.push_back("touchMove " + std::to_string(id));
+  }
+  void onTouchEnd(ui::Window&, int32_t id, double, double) override {
+    calls.push_back("touchEnd " + std::to_string(id));
+  }
+  void onTextInput(ui::Window&, const std::string& text) override {
+    calls.push_back("text " + text);
+  }
+};
+
+class LoopTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    vellum::Lib::setTimerSource([this] { return now; });
+    app = make<RecordingApp>();
+    app::Config config;
+    config.windows.push_back(app::WindowConfig{});
+    app->create(config);
+  }
+  void TearDown() override {
+    app = nullptr;
+    vellum::Lib::setTimerSource(nullptr);
+  }
+  // Advances the clock by `ms`, one pass of the loop per millisecond.
+  void run(int64_t ms) {
+    for (int64_t i = 0; i < ms; ++i) {
+      ++now;
+      app->update();
+    }
+  }
+  static void push(SDL_Event e) { ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError(); }
+  static SDL_Event button(uint32_t type, int x, int y, uint8_t b, uint32_t which = 0) {
+    SDL_Event e{};
+    e.type = type;
+    e.button.x = x, e.button.y = y, e.button.button = b, e.button.which = which;
+    return e;
+  }
+  static SDL_Event finger(uint32_t type, int64_t id, float x, float y) {
+    SDL_Event e{};
+    e.type = type;
+    e.tfinger.touchId = 1;
+    e.tfinger.fingerId = id;
+    e.tfinger.x = x, e.tfinger.y = y;
+    return e;
+  }
+  static SDL_Event windowEvent(uint8_t what, int d1 = 0, int d2 = 0) {
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = what;
+    e.window.data1 = d1, e.window.data2 = d2;
+    return e;
+  }
+
+  int64_t now = 1000;
+  Ref<RecordingApp> app;
+};
+
+}  // namespace
+
+TEST_F(LoopTest, RunsHeadlessUnderTheDummyDriver) {
+  EXPECT_TRUE(app->headless());
+  ASSERT_EQ(app->get_windows().size(), 1u);
+  EXPECT_TRUE(app->get_window()->headless());
+  EXPECT_EQ(app->get_window()->get_width(), 800);
+  EXPECT_EQ(app->get_window()->get_height(), 600);
+  EXPECT_EQ(app::Application::current(), app.get());
+  EXPECT_THROW(app->create(app::Config{}), vellum::core::Error);
+}
+
+TEST_F(LoopTest, FramesFollowTheFrameRateByTheClock) {
+  app->update();  // the first pass runs a frame at once
+  EXPECT_EQ(app->starts, 1);
+  EXPECT_EQ(app->frames, 1);
+  run(16);  // 16 ms after the first frame: not yet a period of 16.67
+  EXPECT_EQ(app->frames, 1);
+  run(1);
+  EXPECT_EQ(app->frames, 2);
+  run(999 - 17);  // the first 999 ms hold the frames at 0, 16.67, ... 983.33
+  EXPECT_EQ(app->frames, 60);
+  run(2);
+  EXPECT_EQ(app->frames, 61);
+  EXPECT_EQ(app->starts, 1);
+}
+
+TEST_F(LoopTest, LateFramesAreNotMadeUp) {
+  app->update();
+  now += 500;  // a stall of half a second
+  app->update();
+  app->update();
+  EXPECT_EQ(app->frames, 2);
+  run(16);
+  EXPECT_EQ(app->frames, 2);
+  run(1);  // a whole period after the late frame
+  EXPECT_EQ(app->frames, 3);
+}
+
+TEST_F(LoopTest, AChangedFrameRateTakesEffectAfterTheNextFrame) {
+  app->update();
+  app->rate = 10;
+  run(17);
+  EXPECT_EQ(app->frames, 2);
+  run(99);
+  EXPECT_EQ(app->frames, 2);
+  run(1);
+  EXPECT_EQ(app->frames, 3);
+}
+
+TEST_F(LoopTest, RunFramesIgnoresTheClock) {
+  app->runFrames(5);
+  EXPECT_EQ(app->frames, 5);
+  EXPECT_EQ(app->starts, 1);
+}
+
+TEST_F(LoopTest, QuitEndsExecWithExitCodeZero) {
+  int32_t reported = -1;
+  app->onExit.add([&reported](int32_t code) { reported = code; });
+  SDL_Event e{};
+  e.type = SDL_QUIT;
+  push(e);
+  EXPECT_EQ(app->exec(), 0);
+  EXPECT_EQ(reported, 0);
+  EXPECT_FALSE(app->running());
+  EXPECT_FALSE(app->update());
+}
+
+TEST_F(LoopTest, ClosingTheLastWindowQuits) {
+  push(windowEvent(SDL_WINDOWEVENT_CLOSE));
+  EXPECT_EQ(app->exec(), 0);
+  EXPECT_TRUE(app->get_window()->get_closed());
+}
+
+TEST_F(LoopTest, QuitWithACodeFromAHandler) {
+  app->onExit.add([](int32_t) {});
+  app->runFrames(1);
+  app->quit(3);
+  EXPECT_EQ(app->exec(), 3);
+}
+
+TEST_F(LoopTest, QuitWritesTheStoresAfterTheExitListeners) {
+  using vellum::net::SharedObject;
+  const std::string oldFolder = SharedObject::get_storageDirectory();
+  const auto folder =
+      std::filesystem::temp_directory_path() / ("app-exit-stores-" + std::to_string(::getpid()));
+  SharedObject::set_storageDirectory(folder.string());
+  SharedObject::resetRegistry();
+  auto store = SharedObject::getLocal("kite");
+  app->onExit.add([store](int32_t) { store->data->set("atExit", true); });
+  app->quit(0);
+  SharedObject::resetRegistry();
+  EXPECT_TRUE(SharedObject::getLocal("kite")->data->get("atExit").asBool());
+  SharedObject::resetRegistry();
+  SharedObject::set_storageDirectory(oldFolder);
+  std::filesystem::remove_all(folder);
+}
+
+TEST_F(LoopTest, WindowEventsReachTheEntryPoints) {
+  push(windowEvent(SDL_WINDOWEVENT_FOCUS_LOST));
+  push(windowEvent(SDL_WINDOWEVENT_FOCUS_GAINED));
+  push(windowEvent(SDL_WINDOWEVENT_SIZE_CHANGED, 640, 480));
+  push(windowEvent(SDL_WINDOWEVENT_RESIZED, 640, 480));  // the same size again: no resize
+  push(windowEvent(SDL_WINDOWEVENT_LEAVE));
+  app->update();
+  EXPECT_EQ(app->calls,
+            (std::vector<std::string>{"deactivate", "activate", "resize 640x480", "leave"}));
+  EXPECT_EQ(app->get_window()->get_width(), 640);
+  EXPECT_EQ(app->get_window()->frameBuffer()->width(), 640);
+}
+
+TEST_F(LoopTest, ResizingTheWindowReportsTheNewSize) {
+  app->get_window()->resize(320, 200);
+  app->get_window()->resize(320, 200);
+  EXPECT_EQ(app->calls, (std::vector<std::string>{"resize 320x200"}));
+  EXPECT_EQ(app->get_window()->frameBuffer()->height(), 200);
+}
+
+TEST_F(LoopTest, MouseButtonsWheelAndMotion) {
+  push(button(SDL_MOUSEBUTTONDOWN, 10, 20, SDL_BUTTON_LEFT));
+  push(button(SDL_MOUSEBUTTONUP, 10, 20, SDL_BUTTON_LEFT));
+  push(button(SDL_MOUSEBUTTONDOWN, 1, 2, SDL_BUTTON_MIDDLE));
+  push(button(SDL_MOUSEBUTTONDOWN, 1, 2, SDL_BUTTON_RIGHT));
+  push(button(SDL_MOUSEBUTTONDOWN, 1, 2, SDL_BUTTON_X1));  // extra buttons are not reported
+  // Mouse events that SDL makes from a touch are left out: touches come as touches.
+  push(button(SDL_MOUSEBUTTONDOWN, 5, 5, SDL_BUTTON_LEFT, SDL_TOUCH_MOUSEID));
+  SDL_Event motion{};
+  motion.type = SDL_MOUSEMOTION;
+  motion.motion.x = 33, motion.motion.y = 44;
+  push(motion);
+  SDL_Event wheel{};
+  wheel.type = SDL_MOUSEWHEEL;
+  wheel.wheel.y = 2;
+  push(wheel);
+  wheel.wheel.direction = SDL_MOUSEWHEEL_FLIPPED;
+  push(wheel);
+  app->update();
+  EXPECT_EQ(app->calls,
+            (std::vector<std::string>{"down 10,20 0", "up 0", "down 1,2 1", "down 1,2 2",
+                                      "move 33,44", "wheel 2", "wheel -2"}));
+}
+
+TEST_F(LoopTest, FingersGetTheLowestFreeIds) {
+  push(finger(SDL_FINGERDOWN, 987654321, 0.5f, 0.25f));
+  push(finger(SDL_FINGERDOWN, 42, 0.0f, 0.0f));
+  push(finger(SDL_FINGERMOTION, 42, 0.1f, 0.1f));
+  push(finger(SDL_FINGERUP, 987654321, 0.5f, 0.25f));
+  push(finger(SDL_FINGERDOWN, 7, 1.0f, 1.0f));      // takes the freed id 0
+  push(finger(SDL_FINGERMOTION, 555, 0.1f, 0.1f));  // a finger that never went down
+  push(finger(SDL_FINGERUP, 42, 0.0f, 0.0f));
+  push(finger(SDL_FINGERUP, 42, 0.0f, 0.0f));  // already up
+  app->update();
+  EXPECT_EQ(app->calls,
+            (std::vector<std::string>{"touchStart 0 400,150", "touchStart 1 0,0", "touchMove 1",
+                                      "touchEnd 0", "touchStart 0 800,600", "touchEnd 1"}));
+}
+
+TEST_F(LoopTest, TextInputArrivesAsUtf8) {
+  SDL_Event e{};
+  e.type = SDL_TEXTINPUT;
+  std::snprintf(e.text.text, sizeof e.text.text, "%s", "\xC3\xA9t\xC3\xA9");
+  push(e);
+  app->update();
+  EXPECT_EQ(app->calls, (std::vector<std::string>{"text \xC3\xA9t\xC3\xA9"}));
+}
+
+TEST(LoopWithoutCreate, ExecBeforeCreateRaises) {
+  auto app = make<app::Application>();
+  EXPECT_THROW(app->exec(), vellum::core::Error);
+}

@@ -1,0 +1,258 @@
+#include "vellum/net/SharedObject.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "vellum/core/Error.h"
+#include "vellum/core/Trace.h"
+
+namespace {
+
+using vellum::core::Dynamic;
+using vellum::core::Error;
+using vellum::core::Ref;
+using vellum::net::SharedObject;
+using vellum::net::SharedObjectFlushStatus;
+namespace fs = std::filesystem;
+
+std::string readText(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+void writeText(const fs::path& p, const std::string& text) {
+  std::ofstream(p, std::ios::binary) << text;
+}
+
+class SharedObjectTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    _oldFolder = SharedObject::get_storageDirectory();
+    folder =
+        fs::temp_directory_path() / ("shared-object-" + std::to_string(::getpid()) + "-" +
+                                     testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(folder);
+    SharedObject::set_storageDirectory(folder.string());
+    SharedObject::resetRegistry();
+  }
+  void TearDown() override {
+    SharedObject::beforeCommit = {};
+    SharedObject::resetRegistry();
+    SharedObject::set_storageDirectory(_oldFolder);
+    vellum::core::Trace::set({});
+    fs::remove_all(folder);
+  }
+  // A later run: the same folder, no store known yet.
+  static void restart() { SharedObject::resetRegistry(); }
+
+  fs::path folder;
+
+ private:
+  std::string _oldFolder;
+};
+
+TEST_F(SharedObjectTest, RecordSurvivesARestart) {
+  auto so = SharedObject::getLocal("kite");
+  EXPECT_EQ(so->data->size(), 0u);
+  EXPECT_EQ(SharedObject::getLocal("kite"), so) << "one object per name within a run";
+  auto list = Dynamic::array({1, 2.5, "three", true, nullptr});
+  auto inner = Dynamic::map();
+  inner->set("x", -7);
+  inner->set("big", 3.0e12);
+  so->data->set("volume", 0.5);
+  so->data->set("mute", false);
+  so->data->set("list", list);
+  so->data->set("inner", inner);
+  so->data->set("whole", 2.0);
+  EXPECT_EQ(so->flush(), SharedObjectFlushStatus::FLUSHED);
+  EXPECT_TRUE(fs::exists(folder / "kite.sol"));
+  EXPECT_FALSE(fs::exists(folder / "kite.sol.tmp"));
+
+  restart();
+  auto again = SharedObject::getLocal("kite");
+  ASSERT_NE(again, so);
+  const auto& d = *again->data;
+  EXPECT_EQ(d.keys(), (std::vector<std::string>{"volume", "mute", "list", "inner", "whole"}));
+  EXPECT_EQ(d.get("volume").asFloat(), 0.5);
+  EXPECT_EQ(d.get("mute").kind(), Dynamic::Kind::Bool);
+  EXPECT_FALSE(d.get("mute").asBool());
+  auto l = d.get("list").asArray();
+  ASSERT_EQ(l->size(), 5u);
+  EXPECT_EQ((*l)[0].kind(), Dynamic::Kind::Int);
+  EXPECT_EQ((*l)[1].asFloat(), 2.5);
+  EXPECT_EQ((*l)[2].asString(), "three");
+  EXPECT_TRUE((*l)[3].asBool());
+  EXPECT_TRUE((*l)[4].isNull());
+  EXPECT_EQ(d.get("inner").asMap()->get("x").asInt(), -7);
+  EXPECT_EQ(d.get("inner").asMap()->get("big").asFloat(), 3.0e12);
+  EXPECT_EQ(d.get("whole").kind(), Dynamic::Kind::Float) << "a whole float stays a float";
+}
+
+TEST_F(SharedObjectTest, LocalPathIsASubFolderAndAnotherStore) {
+  auto a = SharedObject::getLocal("s");
+  auto b = SharedObject::getLocal("s", std::string("sub"));
+  EXPECT_NE(a, b);
+  EXPECT_EQ(SharedObject::getLocal("s", std::string()), a) << "null and empty path agree";
+  b->data->set("k", 1);
+  b->flush();
+  EXPECT_TRUE(fs::exists(folder / "sub" / "s.sol"));
+}
+
+TEST_F(SharedObjectTest, RefusesNamesThatLeaveTheFolder) {
+  const std::string bad[] = {"", "a/b", "a\\b", "..", "x..y", std::string("a\0b", 3), "/etc", "."};
+  for (const auto& name : bad) {
+    SCOPED_TRACE(name);
+    EXPECT_THROW(SharedObject::getLocal(name), Error);
+    EXPECT_THROW(SharedObject::getLocal("ok", name.empty() ? std::string("/") : name), Error);
+  }
+  try {
+    SharedObject::getLocal("../escape");
+  } catch (const Error& e) {
+    EXPECT_EQ(e.errorID(), 2134);
+  }
+  EXPECT_FALSE(fs::exists(folder.parent_path() / "escape.sol"));
+}
+
+TEST_F(SharedObjectTest, EmptyRecordWithoutAFileWritesNothing) {
+  auto so = SharedObject::getLocal("empty");
+  EXPECT_EQ(so->flush(), SharedObjectFlushStatus::FLUSHED);
+  EXPECT_FALSE(fs::exists(folder));
+}
+
+TEST_F(SharedObjectTest, EmptiedRecordIsWritten) {
+  auto so = SharedObject::getLocal("k");
+  so->data->set("a", 1);
+  so->flush();
+  so->data->remove("a");
+  so->flush();
+  restart();
+  EXPECT_EQ(SharedObject::getLocal("k")->data->size(), 0u);
+}
+
+TEST_F(SharedObjectTest, KillDuringAWriteKeepsThePreviousRecord) {
+  auto so = SharedObject::getLocal("kite");
+  so->data->set("volume", 0.25);
+  ASSERT_EQ(so->flush(), SharedObjectFlushStatus::FLUSHED);
+
+  pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    // The new contents are complete on disk but not yet in place when the process dies.
+    SharedObject::beforeCommit = [](const std::string&) { ::raise(SIGKILL); };
+    so->data->set("volume", 0.75);
+    so->flush();
+    ::_exit(0);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFSIGNALED(status));
+  EXPECT_EQ(WTERMSIG(status), SIGKILL);
+  EXPECT_TRUE(fs::exists(folder / "kite.sol.tmp")) << "the child died between write and rename";
+
+  restart();
+  auto again = SharedObject::getLocal("kite");
+  EXPECT_EQ(again->data->get("volume").asFloat(), 0.25);
+  // The leftover temporary file does not get in the way of the next write.
+  again->data->set("volume", 1.0);
+  EXPECT_EQ(again->flush(), SharedObjectFlushStatus::FLUSHED);
+  EXPECT_FALSE(fs::exists(folder / "kite.sol.tmp"));
+  restart();
+  EXPECT_EQ(SharedObject::getLocal("kite")->data->get("volume").asFloat(), 1.0);
+}
+
+TEST_F(SharedObjectTest, FailedWriteRaisesAndKeepsThePreviousRecord) {
+  auto so = SharedObject::getLocal("kite");
+  so->data->set("n", 1);
+  so->flush();
+  const std::string before = readText(folder / "kite.sol");
+  SharedObject::beforeCommit = [](const std::string&) { throw Error("disk gone"); };
+  so->data->set("n", 2);
+  EXPECT_THROW(so->flush(), Error);
+  EXPECT_EQ(readText(folder / "kite.sol"), before);
+  EXPECT_FALSE(fs::exists(folder / "kite.sol.tmp"));
+}
+
+TEST_F(SharedObjectTest, UnwritableFolderRaisesNamingTheFile) {
+  fs::create_directories(folder);
+  writeText(folder / "blocker", "x");
+  SharedObject::set_storageDirectory((folder / "blocker").string());
+  auto so = SharedObject::getLocal("kite");
+  so->data->set("n", 1);
+  try {
+    so->flush();
+    ADD_FAILURE() << "flush into a file as folder succeeded";
+  } catch (const Error& e) {
+    EXPECT_NE(e.message().find("kite.sol"), std::string::npos) << e.message();
+  }
+}
+
+TEST_F(SharedObjectTest, UnreadableFileIsKeptAsideBeforeANewOneIsWritten) {
+  std::string message;
+  vellum::core::Trace::set(
+      [&](const Dynamic& v, const vellum::core::Trace::PosInfos*) { message += v.asString(); });
+  const char* broken[] = {"{\"volume\": 0.5", "[1, 2]", "\x01\x02garbage"};
+  for (const char* text : broken) {
+    SCOPED_TRACE(text);
+    message.clear();
+    restart();
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    writeText(folder / "kite.sol", text);
+    auto so = SharedObject::getLocal("kite");
+    EXPECT_EQ(so->data->size(), 0u);
+    EXPECT_EQ(so->flush(), SharedObjectFlushStatus::FLUSHED) << "nothing to write yet";
+    EXPECT_EQ(readText(folder / "kite.sol"), text) << "an empty record does not replace it";
+    so->data->set("volume", 1);
+    EXPECT_EQ(so->flush(), SharedObjectFlushStatus::FLUSHED);
+    EXPECT_EQ(readText(folder / "kite.sol.bad"), text);
+    EXPECT_NE(message.find("kite.sol.bad"), std::string::npos) << message;
+    restart();
+    EXPECT_EQ(SharedObject::getLocal("kite")->data->get("volume").asInt(), 1);
+  }
+}
+
+TEST_F(SharedObjectTest, ClearRemovesTheFileAndGivesANewRecord) {
+  auto so = SharedObject::getLocal("kite");
+  so->data->set("a", 1);
+  so->flush();
+  auto old = so->data;
+  so->clear();
+  EXPECT_NE(so->data, old);
+  EXPECT_EQ(so->data->size(), 0u);
+  EXPECT_FALSE(fs::exists(folder / "kite.sol"));
+  restart();
+  EXPECT_EQ(SharedObject::getLocal("kite")->data->size(), 0u);
+}
+
+TEST_F(SharedObjectTest, ValuesThatCannotBeStoredFailTheFlush) {
+  auto so = SharedObject::getLocal("kite");
+  auto self = Dynamic::map();
+  self->set("me", self);
+  so->data->set("loop", self);
+  EXPECT_THROW(so->flush(), Error);
+  self->remove("me");  // breaks the cycle so the record can be freed
+  so->data->set("loop", nullptr);
+  so->data->set("object", Ref<vellum::core::Object>(std::make_shared<vellum::core::Object>()));
+  EXPECT_THROW(so->flush(), Error);
+  EXPECT_FALSE(fs::exists(folder / "kite.sol"));
+}
+
+TEST_F(SharedObjectTest, FlushAllWritesEveryStoreAskedFor) {
+  SharedObject::getLocal("a")->data->set("v", 1);
+  SharedObject::getLocal("b")->data->set("v", 2);
+  SharedObject::flushAll();
+  restart();
+  EXPECT_EQ(SharedObject::getLocal("a")->data->get("v").asInt(), 1);
+  EXPECT_EQ(SharedObject::getLocal("b")->data->get("v").asInt(), 2);
+}
+
+}  // namespace

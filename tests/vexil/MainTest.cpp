@@ -1,0 +1,164 @@
+#include <gtest/gtest.h>
+
+#include "kite/GameFixture.h"
+#include "kite/math/KtPoint.h"
+#include "kite/system/KtSplash.h"
+#include "kite/system/frontEnds/SoundFrontEnd.h"
+#include "vellum/core/Sys.h"
+#include "vexil/Main.h"
+#include "vexil/State_Init.h"
+
+namespace com::corvanta::vexil {
+namespace {
+
+using kite::KtG;
+using vellum::core::make;
+using vellum::core::Ref;
+using Args = std::vector<std::string>;
+
+class MainTest : public kite::testing::GameFixture {
+ protected:
+  void TearDown() override {
+    main = nullptr;
+    Main::MOD_ID.clear();
+    Main::MOD_IS_ACTIVE = Main::forceWindow = Main::forceFullscreen = false;
+    Main::forceCleanOptions = Main::first_run = Main::soundInit = false;
+    Main::forceWindowSize = nullptr;
+    Main::time_since_loaded = 0;
+    vellum::core::Sys::setArgs(Args{});
+    GameFixture::TearDown();
+  }
+  // Runs the main class's construction with the arguments and puts it on the stage.
+  Ref<Main> run(const Args& args) {
+    vellum::core::Sys::setArgs(args);
+    main = make<Main>();
+    vellum::Lib::get_current()->addChild(main);
+    game = main;
+    return main;
+  }
+  Ref<Main> main;
+};
+
+TEST_F(MainTest, NoArgumentsShowTheSplashAtTheStageSize) {
+  run({});
+  EXPECT_TRUE(kite::system::KtSplash::mute) << "this game's splash is silent";
+  EXPECT_NE(vellum::core::cast<kite::system::KtSplash>(main->_state), nullptr);
+  EXPECT_EQ(kite::system::KtSplash::nextState, &State_Init::staticClass());
+  EXPECT_EQ(KtG::width, 800);
+  EXPECT_EQ(KtG::height, 600);
+  EXPECT_FALSE(Main::forceWindow);
+  EXPECT_EQ(Main::forceWindowSize, nullptr);
+  EXPECT_FALSE(Main::forceFullscreen || Main::forceCleanOptions || Main::MOD_IS_ACTIVE);
+  EXPECT_TRUE(Main::soundInit);
+  EXPECT_FALSE(KtG::sound->soundTrayEnabled);
+  EXPECT_FALSE(KtG::sound->muteKeys.has_value());
+  EXPECT_FALSE(KtG::sound->volumeUpKeys.has_value());
+}
+
+TEST_F(MainTest, NoSplashGoesStraightToStateInit) {
+  run({"-nosplash"});
+  EXPECT_NE(vellum::core::cast<State_Init>(main->_state), nullptr);
+  EXPECT_FALSE(KtG::autoPause) << "the first state switches auto-pause off";
+}
+
+TEST_F(MainTest, WindowSizesThatRead) {
+  struct Case {
+    Args args;
+    int32_t w, h;
+  };
+  const Case cases[] = {
+      {{"-window", "1280x720"}, 1280, 720},
+      {{"-windowed", "1280,720"}, 1280, 720},
+      {{"-window", "(1280, 720)"}, 1280, 720},
+      {{"-window", "1280.9x720.5"}, 1280, 720},
+      {{"-windowed", "800x600", "-window", "1024x768"}, 1024, 768},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.args.back());
+    Args args = c.args;
+    args.push_back("-nosplash");
+    run(args);
+    EXPECT_TRUE(Main::forceWindow);
+    ASSERT_NE(Main::forceWindowSize, nullptr);
+    EXPECT_EQ(KtG::width, c.w);
+    EXPECT_EQ(KtG::height, c.h);
+    EXPECT_EQ(KtG::camera->width, c.w);
+    TearDown();
+    SetUp();
+  }
+}
+
+TEST_F(MainTest, UnusableWindowSizesFallBackToTheStageSize) {
+  const Args values[] = {{"0x0"},       {"-5x600"},    {"800x-1"},  {"abc"},
+                         {"99999x600"}, {"800x16385"}, {"infx5"},   {"nan,5"},
+                         {"1x2x3"},     {"1e9x1e9"},   {"12abc,5"}, {}};
+  for (const auto& v : values) {
+    Args args{"-nosplash", "-window"};
+    args.insert(args.end(), v.begin(), v.end());
+    SCOPED_TRACE(v.empty() ? std::string("(nothing)") : v.front());
+    ::testing::internal::CaptureStderr();
+    run(args);
+    std::string err = ::testing::internal::GetCapturedStderr();
+    EXPECT_NE(err.find("is not a usable window size"), std::string::npos) << err;
+    EXPECT_NE(err.find("800x600"), std::string::npos) << err;
+    EXPECT_EQ(Main::forceWindowSize, nullptr);
+    EXPECT_EQ(KtG::width, 800);
+    EXPECT_EQ(KtG::height, 600);
+    EXPECT_EQ(KtG::camera->width, 800) << "the bad size never reaches the cameras";
+    EXPECT_EQ(KtG::camera->height, 600);
+    TearDown();
+    SetUp();
+  }
+}
+
+TEST_F(MainTest, ModCleanAndFullscreen) {
+  struct Case {
+    Args args;
+    std::string mod;
+    bool clean, fullscreen;
+  };
+  const Case cases[] = {{{"-mod", "mymod"}, "MYMOD", false, false},
+                        {{"-mod"}, "", false, false},
+                        {{"-MOD", "mymod"}, "", false, false},
+                        {{"-clean", "-fullscreen"}, "", true, false},
+                        {{"-fullscreen"}, "", false, true}};
+  for (const auto& c : cases) {
+    Args args{"-nosplash"};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    run(args);
+    EXPECT_EQ(Main::MOD_ID, c.mod);
+    EXPECT_EQ(Main::MOD_IS_ACTIVE, !c.mod.empty());
+    EXPECT_EQ(Main::forceCleanOptions, c.clean);
+    EXPECT_EQ(Main::forceFullscreen, c.fullscreen);
+    TearDown();
+    SetUp();
+  }
+  Main::MOD_ID = "X";
+  Main::MOD_IS_ACTIVE = true;
+  Main::noMod();
+  EXPECT_EQ(Main::MOD_ID, "");
+  EXPECT_FALSE(Main::MOD_IS_ACTIVE);
+}
+
+TEST_F(MainTest, PlayTimeCountsThePreviousStepsElapsedTime) {
+  run({"-nosplash"});
+  frame(0);
+  EXPECT_EQ(Main::time_since_loaded, 0) << "the first step adds the elapsed time before it";
+  frame(17);
+  frame(17);
+  EXPECT_NEAR(Main::time_since_loaded, 2.0 / 60, 1e-12);
+}
+
+TEST_F(MainTest, OneTimeSetUpRunsOncePerProcess) {
+  run({"-nosplash"});
+  EXPECT_TRUE(Main::first_run);
+  Main::soundInit = false;
+  TearDown();
+  Main::first_run = true;
+  SetUp();
+  run({"-nosplash"});
+  EXPECT_FALSE(Main::soundInit) << "a second construction does not set up again";
+}
+
+}  // namespace
+}  // namespace com::corvanta::vexil

@@ -10,6 +10,7 @@
 #include "vellum/display/Shape.h"
 #include "vellum/display/Sprite.h"
 #include "vellum/display/Stage.h"
+#include "vellum/text/TextField.h"
 
 namespace vellum::render {
 
@@ -160,6 +161,10 @@ void Compositor::drawContent(const DisplayObject& o, const State& s, BlendMode m
     drawBitmap(*b, s, mode);
     return;
   }
+  if (const auto* t = dynamic_cast<const text::TextField*>(&o)) {
+    drawText(*t, s, mode);
+    return;
+  }
   const display::Graphics* g = nullptr;
   if (const auto* sprite = dynamic_cast<const display::Sprite*>(&o))
     g = sprite->get_graphics().get();
@@ -197,6 +202,33 @@ void Compositor::drawBitmap(const display::Bitmap& b, const State& s, BlendMode 
   }
   s.target->drawBitmapRegion(*data, data->bounds(), m, s.tinted ? &s.colorTransform : nullptr, mode,
                              s.clip, b.get_smoothing() || s.smoothing);
+}
+
+void Compositor::drawText(const text::TextField& t, const State& s, BlendMode mode) {
+  const auto box = t.ownBounds();
+  if (!box || box->isEmpty()) return;
+  if (touched(s.matrix.transformRect(*box)).intersect(s.clip).empty()) return;
+  const Matrix& m = s.matrix;
+  const bool unturned = m.a == 1 && m.b == 0 && m.c == 0 && m.d == 1;
+  if (unturned && !s.tinted && !groupMode(mode)) {
+    // Text lands on whole pixels: the renderer draws it in place.
+    const Rectangle clip = s.clip.toRectangle();
+    t.drawTo(*s.target, m.tx, m.ty, &clip);
+    return;
+  }
+  // Otherwise the field is drawn alone at its size, then placed like a bitmap: smoothed when
+  // scaled or turned, on whole pixels when only moved.
+  const int32_t w = PixelRect::coord(std::ceil(std::min(box->right(), FAR)));
+  const int32_t h = PixelRect::coord(std::ceil(std::min(box->bottom(), FAR)));
+  if (w <= 0 || h <= 0 || w > BitmapData::MAX_DIMENSION || h > BitmapData::MAX_DIMENSION ||
+      int64_t(w) * h > BitmapData::MAX_PIXELS)
+    return;
+  BitmapData& l = layer(w, h);
+  t.drawTo(l, 0, 0);
+  Matrix place = m;
+  if (unturned) place.tx = std::round(m.tx), place.ty = std::round(m.ty);
+  s.target->drawBitmapRegion(l, l.bounds(), place, s.tinted ? &s.colorTransform : nullptr, mode,
+                             s.clip, !unturned || s.smoothing);
 }
 
 void Compositor::drawLayer(const DisplayObject& o, const State& s, BlendMode mode,

@@ -13,6 +13,10 @@
 #include "vellum/geom/Rectangle.h"
 #include "vellum/render/GraphicsRenderer.h"
 
+namespace vellum::text {
+class TextField;
+}
+
 namespace vellum::display {
 class Bitmap;
 class DisplayObject;
@@ -68,6 +72,7 @@ class Compositor {
                     const display::PixelRect& outClip);
   void drawContent(const display::DisplayObject& o, const State& s, display::BlendMode mode);
   void drawBitmap(const display::Bitmap& b, const State& s, display::BlendMode mode);
+  void drawText(const text::TextField& t, const State& s, display::BlendMode mode);
   void drawLayer(const display::DisplayObject& o, const State& s, display::BlendMode mode,
                  const display::PixelRect& outClip, bool turnedScroll);
   display::BitmapData& layer(int32_t width, int32_t height);

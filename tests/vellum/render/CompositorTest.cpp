@@ -13,6 +13,9 @@
 #include "vellum/display/Tilesheet.h"
 #include "vellum/filters/GlowFilter.h"
 #include "vellum/render/RenderTestUtil.h"
+#include "vellum/text/TextField.h"
+#include "vellum/text/TextFieldAutoSize.h"
+#include "vellum/text/TextFormat.h"
 
 using namespace vellum::render;
 using namespace rendertest;
@@ -304,6 +307,50 @@ TEST_F(CompositorTest, DrawingAnObjectEqualsComposingIt) {
   grab->draw(*stage);
   EXPECT_EQ(grab->getPixel32(39, 29), 0u);
   EXPECT_EQ(grab->getPixel32(13, 12), at(13, 12));
+}
+
+// Text fields draw through the text renderer: in place when only moved, and otherwise alone
+// at their size, then placed with their colour transform like a bitmap.
+TEST_F(CompositorTest, TextFieldsDrawThroughTheTextRenderer) {
+  auto field = make<vellum::text::TextField>();
+  field->set_defaultTextFormat(make<vellum::text::TextFormat>("Kite Sans", 14.0, 0xFFFF00u));
+  field->set_autoSize(vellum::text::TextFieldAutoSize::LEFT);
+  field->set_text("Ember");
+  field->set_x(3);
+  field->set_y(4);
+  stage->addChild(field);
+  render();
+  auto expect = bitmap(40, 30, BACK, false);
+  field->drawTo(*expect, 3, 4);
+  int lit = 0;
+  for (int y = 0; y < 30; ++y)
+    for (int x = 0; x < 40; ++x) {
+      ASSERT_EQ(at(x, y), expect->getPixel32(x, y)) << x << "," << y;
+      lit += at(x, y) != BACK;
+    }
+  EXPECT_GT(lit, 10);
+
+  // At half alpha: the field drawn alone, then over the stage at that alpha.
+  field->set_alpha(0.5);
+  render();
+  const double w = field->get_width(), h = field->get_height();
+  auto alone = bitmap(int(std::ceil(w)), int(std::ceil(h)));
+  field->drawTo(*alone, 0, 0);
+  expect = bitmap(40, 30, BACK, false);
+  const Matrix at34(1, 0, 0, 1, 3, 4);
+  const ColorTransform half(1, 1, 1, 0.5);
+  expect->draw(*alone, &at34, &half);
+  for (int y = 0; y < 30; ++y)
+    for (int x = 0; x < 40; ++x) ASSERT_EQ(at(x, y), expect->getPixel32(x, y)) << x << "," << y;
+
+  // BitmapData.draw of a field with a matrix, as the engine's text sprites take their picture.
+  auto picture = bitmap(40, 30, 0);
+  const Matrix shift(1, 0, 0, 1, 2, 1);
+  picture->draw(*field, &shift);
+  auto direct = bitmap(40, 30, 0);
+  field->drawTo(*direct, 2, 1);
+  for (int y = 0; y < 30; ++y)
+    for (int x = 0; x < 40; ++x) ASSERT_EQ(picture->getPixel32(x, y), direct->getPixel32(x, y));
 }
 
 }  // namespace

@@ -15,11 +15,18 @@
 #include <random>
 #include <vector>
 
+#include "vellum/display/Bitmap.h"
 #include "vellum/display/BitmapData.h"
+#include "vellum/display/GradientType.h"
+#include "vellum/display/Shape.h"
 #include "vellum/display/Sprite.h"
 #include "vellum/display/Stage.h"
 #include "vellum/display/Tilesheet.h"
+#include "vellum/filters/GlowFilter.h"
 #include "vellum/render/Compositor.h"
+#include "vellum/text/TextField.h"
+#include "vellum/text/TextFieldAutoSize.h"
+#include "vellum/text/TextFormat.h"
 
 namespace {
 std::atomic<int64_t> g_allocations{0};
@@ -137,6 +144,67 @@ void BM_Compositor(benchmark::State& state, bool rotated) {
 }
 BENCHMARK_CAPTURE(BM_Compositor, sprites_1000, false)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Compositor, sprites_1000_rotated, true)->Unit(benchmark::kMillisecond);
+
+// A steady scene of every kind of object: a filled and stroked polygon, a gradient, a turned
+// bitmap, a tile batch, a line of text and a glowing group. Unchanged from frame to frame, it
+// must not allocate either.
+void BM_CompositorMixed(benchmark::State& state) {
+  auto stage = make<Stage>(W, H);
+  stage->set_color(BACKGROUND);
+  auto shape = make<vellum::display::Shape>();
+  auto g = shape->get_graphics();
+  g->lineStyle(3, 0xFFFFFF);
+  g->beginFill(0xE04030);
+  g->moveTo(100, 100);
+  for (int i = 1; i <= 5; ++i)
+    g->lineTo(100 + 80 * std::sin(i * 4 * std::numbers::pi / 5),
+              140 - 80 * std::cos(i * 4 * std::numbers::pi / 5));
+  g->endFill();
+  vellum::geom::Matrix box;
+  box.createGradientBox(300, 200);
+  const uint32_t colours[] = {0x3060A0, 0xF0C080};
+  const double alphas[] = {1, 0.5}, ratios[] = {0, 255};
+  g->beginGradientFill(vellum::display::GradientType::LINEAR, colours, alphas, ratios, box);
+  g->drawRoundRect(300, 50, 300, 200, 30);
+  g->endFill();
+  stage->addChild(shape);
+  auto bitmap = make<vellum::display::Bitmap>(spriteImage());
+  bitmap->set_x(650);
+  bitmap->set_y(300);
+  bitmap->set_rotation(20);
+  bitmap->set_scaleX(3);
+  bitmap->set_scaleY(3);
+  stage->addChild(bitmap);
+  auto layer = make<Sprite>();
+  auto sheet = make<Tilesheet>(spriteImage());
+  sheet->drawTiles(*layer->get_graphics(), records(scene(true)), true,
+                   Tilesheet::TILE_RECT | Tilesheet::TILE_TRANS_2x2 | Tilesheet::TILE_ALPHA, 1100);
+  stage->addChild(layer);
+  auto text = make<vellum::text::TextField>();
+  text->set_defaultTextFormat(make<vellum::text::TextFormat>("Kite Sans", 24.0, 0xFFFFFFu));
+  text->set_autoSize(vellum::text::TextFieldAutoSize::LEFT);
+  text->set_text("Ember Vigil I");
+  text->set_x(20);
+  text->set_y(540);
+  stage->addChild(text);
+  auto glowing = make<Sprite>();
+  glowing->get_graphics()->beginFill(0xFFFFFF);
+  glowing->get_graphics()->drawCircle(150, 400, 30);
+  auto filters = std::make_shared<vellum::filters::FilterList>();
+  filters->push_back(make<vellum::filters::GlowFilter>(0x00FFFF, 1, 8, 8, 2, 1));
+  glowing->set_filters(filters);
+  stage->addChild(glowing);
+  auto frame = make<BitmapData>(W, H, false, 0);
+  auto& compositor = vellum::render::Compositor::shared();
+  for (int i = 0; i < 3; ++i) compositor.renderStage(*stage, *frame);
+  const int64_t before = g_allocations.load();
+  for (auto _ : state) {
+    compositor.renderStage(*stage, *frame);
+    benchmark::DoNotOptimize(frame->data());
+  }
+  setFrameCounters(state, g_allocations.load() - before);
+}
+BENCHMARK(BM_CompositorMixed)->Name("BM_Compositor/mixed_scene")->Unit(benchmark::kMillisecond);
 
 // An empty stage: the frame is the background fill, and must not allocate.
 void BM_CompositorIdle(benchmark::State& state) {

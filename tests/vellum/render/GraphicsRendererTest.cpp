@@ -124,6 +124,10 @@ TEST_F(GraphicsRendererTest, TexturedTrianglesMapAndCull) {
       ASSERT_EQ(at(8 + x, 8 + y), pic->getPixel32(x / 2, y / 2)) << x << "," << y;
   EXPECT_EQ(at(7, 8), BACK);
   EXPECT_EQ(at(16, 16), BACK);
+  // The fill reads its bitmap as it is at each draw.
+  pic->setPixel32(0, 0, 0xFFFFFFFFu);
+  render();
+  EXPECT_EQ(at(8, 8), 0xFFFFFFFFu);
 
   // (0, 0), (8, 0), (0, 8) runs clockwise on screen: a positive triangle.
   const std::vector<double> tri = {0, 0, 8, 0, 0, 8};

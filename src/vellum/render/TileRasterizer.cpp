@@ -220,6 +220,12 @@ void TileRasterizer::drawMapped(const Tile& t) {
   Matrix inv = F;
   inv.invert();
   if (!finite(inv)) return;
+  // A tile squeezed to under 1/4096 of its size along an axis covers almost no pixel centre;
+  // leaving it out keeps every fixed-point position below this far within range.
+  constexpr double SQUEEZE = 4096;
+  if (std::fabs(inv.a) > SQUEEZE || std::fabs(inv.b) > SQUEEZE || std::fabs(inv.c) > SQUEEZE ||
+      std::fabs(inv.d) > SQUEEZE)
+    return;
   const PixelRect& R = t.region;
   const bool aa = _smooth && (F.b != 0 || F.c != 0);
 
@@ -245,9 +251,10 @@ void TileRasterizer::drawMapped(const Tile& t) {
   bv.set(inv.b, inv.d, inv.ty, R.y0, R.y1);
   // Soft edges: the pixels within half a pixel of an edge, outside (outer) and inside
   // (inner); a pixel's distance to an edge is its u (or v) distance over |∇u| (or |∇v|).
-  const double gu = std::hypot(inv.a, inv.c), gv = std::hypot(inv.b, inv.d);
+  double gu = 0, gv = 0;
   Band ou, ov, iu, iv;
   if (aa) {
+    gu = std::hypot(inv.a, inv.c), gv = std::hypot(inv.b, inv.d);
     const double pu = 0.5 * gu, pv = 0.5 * gv;
     ou.set(inv.a, inv.c, inv.tx, R.x0 - pu, R.x1 + pu);
     ov.set(inv.b, inv.d, inv.ty, R.y0 - pv, R.y1 + pv);

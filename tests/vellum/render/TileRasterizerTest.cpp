@@ -299,6 +299,18 @@ TEST_F(TileRasterizerTest, OtherLayoutsAndBadRecords) {
   EXPECT_EQ(target->getPixel32(1, 1), source->getPixel32(7, 7));
   expectUntouchedOutside(0, 0, 2, 2);
 
+  // A tile squeezed to nothing draws nothing; one blown up a million times covers the target
+  // with its texels.
+  target = bitmap(24, 24, BACK, false);
+  draw({5, 5, 0, 0, 4, 4, 1e-9, 0, 0, 1e-9, 1, 5, 5, 0, 0, 4, 4, 1, 0, 0, 1e-9, 1});
+  expectUntouchedOutside(24, 24, 24, 24);
+  for (bool smooth : {false, true}) {
+    target = bitmap(24, 24, BACK, false);
+    draw({-5e5, -5e5, 2, 3, 1, 1, 1e6, 0.5, -0.5, 1e6, 1}, PLAIN, smooth);
+    EXPECT_EQ(target->getPixel32(0, 0), source->getPixel32(2, 3));
+    EXPECT_EQ(target->getPixel32(23, 23), source->getPixel32(2, 3));
+  }
+
   // Non-finite values draw nothing.
   target = bitmap(24, 24, BACK, false);
   const double nan = std::nan("");

@@ -185,7 +185,13 @@ TEST_F(TileRasterizerTest, TurnedTilesSampleWhereTheirCentresMap) {
   sheet = make<Tilesheet>(source);
   const struct {
     double turn, scale, x, y;
-  } cases[] = {{0.3, 1, 12, 3}, {2.0, 1.7, 14, 15}, {-1.1, 0.6, 6, 10}, {0.7, 2.3, 3, 2}};
+  } cases[] = {{0.3, 1, 12, 3},
+               {2.0, 1.7, 14, 15},
+               {-1.1, 0.6, 6, 10},
+               {0.7, 2.3, 3, 2},
+               // All but a quarter turn: edges all but upright, walked row by row the slow way.
+               {std::numbers::pi / 2 + 1e-13, 1.3, 14, 4},
+               {1e-13, 1.3, 4, 4}};
   for (const auto& c : cases) {
     target = bitmap(24, 24, BACK, false);
     const double a = c.scale * std::cos(c.turn), b = c.scale * std::sin(c.turn);

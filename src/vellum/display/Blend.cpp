@@ -22,12 +22,6 @@ inline bool isNormal(BlendMode mode) {
   return mode == BlendMode::Normal || mode == BlendMode::Layer || mode == BlendMode::Shader;
 }
 
-// round((a·s + (255 − a)·d) / 255) for one channel, as (x + 128)·257 / 65536: exact for
-// every input. The SIMD kernels compute the same numbers.
-inline uint32_t overChannel(uint32_t d, uint32_t s, uint32_t a) {
-  return ((a * s + (255 - a) * d + 128) * 257) >> 16;
-}
-
 inline uint32_t mul255(uint32_t a, uint32_t b) {
   return (a * b + 127) / 255;
 }
@@ -80,9 +74,15 @@ inline uint32_t normalPixel(uint32_t d, uint32_t s, bool dstOpaque) {
   if (sa == 0) return d;
   uint32_t da = dstOpaque ? 255 : d >> 24;
   if (da == 255) {
-    return ALPHA | overChannel(d & 0xFF, s & 0xFF, sa) |
-           (overChannel((d >> 8) & 0xFF, (s >> 8) & 0xFF, sa) << 8) |
-           (overChannel((d >> 16) & 0xFF, (s >> 16) & 0xFF, sa) << 16);
+    // Each channel is round((a·s + (255 − a)·d) / 255), red and blue in one word, as
+    // (x + 128 + (x + 128) / 256) / 256: exact for every input. The SIMD kernels compute
+    // the same numbers as (x + 128)·257 / 65536.
+    const uint32_t inv = 255 - sa;
+    uint32_t rb = (s & 0xFF00FFu) * sa + (d & 0xFF00FFu) * inv + 0x800080u;
+    rb = ((rb + ((rb >> 8) & 0xFF00FFu)) >> 8) & 0xFF00FFu;
+    uint32_t g = ((s >> 8) & 0xFFu) * sa + ((d >> 8) & 0xFFu) * inv + 0x80u;
+    g = ((g + (g >> 8)) >> 8) & 0xFFu;
+    return ALPHA | rb | g << 8;
   }
   if (da == 0) return s;
   return composeGeneral(d, s, sa, da, [](uint32_t sc, uint32_t) { return sc * 255; });
@@ -710,16 +710,17 @@ void Blend::solid(BlendMode mode, uint32_t* dst, uint32_t argb, int32_t n, bool 
     }
     if (dstOpaque) {
       // One colour over opaque pixels: the colour's share of each channel is the same for
-      // every pixel, and this plain loop vectorises. overChannel's arithmetic.
+      // every pixel, and this plain loop vectorises; the arithmetic of normalPixel.
       const uint32_t inv = 255 - sa;
-      const uint32_t sr = sa * ((argb >> 16) & 0xFF) + 128, sg = sa * ((argb >> 8) & 0xFF) + 128,
-                     sb = sa * (argb & 0xFF) + 128;
+      const uint32_t srb = (argb & 0xFF00FFu) * sa + 0x800080u;
+      const uint32_t sg = ((argb >> 8) & 0xFFu) * sa + 0x80u;
       for (int32_t i = 0; i < n; ++i) {
         const uint32_t d = dst[i];
-        const uint32_t r = ((inv * ((d >> 16) & 0xFF) + sr) * 257) >> 16;
-        const uint32_t g = ((inv * ((d >> 8) & 0xFF) + sg) * 257) >> 16;
-        const uint32_t b = ((inv * (d & 0xFF) + sb) * 257) >> 16;
-        dst[i] = ALPHA | r << 16 | g << 8 | b;
+        uint32_t rb = (d & 0xFF00FFu) * inv + srb;
+        rb = ((rb + ((rb >> 8) & 0xFF00FFu)) >> 8) & 0xFF00FFu;
+        uint32_t g = ((d >> 8) & 0xFFu) * inv + sg;
+        g = ((g + (g >> 8)) >> 8) & 0xFFu;
+        dst[i] = ALPHA | rb | g << 8;
       }
       return;
     }

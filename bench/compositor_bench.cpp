@@ -1,8 +1,10 @@
 // The compositor's frame, in ms per frame: 1000 sprites of 32 × 32 with alpha, each one
 // drawTiles record with its own position, rotation and alpha, composed into an 800 × 600
-// stage; against SDL2's software renderer drawing the same scene (SDL_RenderCopyEx onto an
-// SDL_Surface). Heap allocations per frame ("allocs") are counted by replacing the global
-// operator new of this binary.
+// stage (the batch refilled every frame, as a camera does); against SDL2's software renderer
+// drawing the same scene (SDL_RenderCopyEx onto an SDL_Surface, nearest sampling as its
+// default). Also a steady scene of every kind of object and an empty stage. Heap allocations
+// per frame ("allocs") are counted by replacing the global operator new of this binary; SDL
+// allocates with malloc, which this does not see. All on one thread.
 
 #include <SDL.h>
 #include <benchmark/benchmark.h>

@@ -304,5 +304,40 @@ TEST_F(KtSpriteTest, SetFramesKeepsTheFrameIndex) {
   EXPECT_EQ(s->frame, other->frames->frames[3]);
 }
 
+TEST_F(KtSpriteTest, BlitModeKeepsFramePixels) {
+  KtG::renderTile = false;
+  KtG::renderBlit = true;
+  auto s = sprite();
+  EXPECT_TRUE(s->useFramePixels);
+  EXPECT_TRUE(s->set_useFramePixels(false));
+  EXPECT_TRUE(s->useFramePixels);
+  s->loadGraphic(graphic(8, 4, "blit"));
+  ASSERT_TRUE(s->framePixels);
+  EXPECT_TRUE(s->dirty);  // the controller sets the frame again after the pixels were painted
+  EXPECT_EQ(s->framePixels->getPixel32(3, 2), kite::test::coordinate(3, 2));
+}
+
+TEST_F(KtSpriteTest, AnUnchangedAngleLeavesTheTrigCache) {
+  auto s = sprite();
+  s->updateTrig();
+  EXPECT_FALSE(s->_angleChanged);
+  s->set_angle(0);
+  EXPECT_FALSE(s->_angleChanged);
+  s->set_angle(90);
+  EXPECT_TRUE(s->_angleChanged);
+  s->updateTrig();
+  EXPECT_NEAR(s->_sinAngle, 1, 1e-12);
+}
+
+TEST_F(KtSpriteTest, CopyingAPrerotatedSpriteKeepsItsAngleStepAndSize) {
+  auto src = sprite();
+  src->loadRotatedGraphic(graphic(16, 16, "ball"), 8, -1, false, true);
+  auto c = src->clone();
+  EXPECT_DOUBLE_EQ(c->bakedRotationAngle, 45);
+  EXPECT_DOUBLE_EQ(c->get_width(), 16);
+  EXPECT_DOUBLE_EQ(c->offset->x, 4);  // (24 - 16) / 2
+  EXPECT_TRUE(c->animation->hasPrerotated());
+}
+
 }  // namespace
 }  // namespace kite

@@ -1,5 +1,7 @@
-// Opens the game's window and runs the loop, showing the stage colour and a line of text
-// that drifts a little each frame. Closing the window ends it with exit code 0.
+// Opens the game's window and runs the loop, showing a small display tree that moves a little
+// each frame: a turning filled polygon, a gradient panel, a bitmap, a ring of turned and
+// faded tiles from one tile sheet, and lines of text, the last key and click in the status
+// line. Closing the window ends it with exit code 0.
 //
 //   display-demo [--frames N] [--screenshot FILE]
 //
@@ -8,19 +10,27 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <numbers>
 #include <string>
+#include <vector>
 
 #include "evig1/ApplicationMain.h"
 #include "loom/app/Config.h"
 #include "vellum/Lib.h"
 #include "vellum/core/Error.h"
 #include "vellum/display/Application.h"
+#include "vellum/display/Bitmap.h"
 #include "vellum/display/BitmapData.h"
+#include "vellum/display/GradientType.h"
 #include "vellum/display/Preloader.h"
+#include "vellum/display/Shape.h"
+#include "vellum/display/Sprite.h"
 #include "vellum/display/Stage.h"
+#include "vellum/display/Tilesheet.h"
 #include "vellum/events/Event.h"
 #include "vellum/events/KeyboardEvent.h"
 #include "vellum/events/MouseEvent.h"
+#include "vellum/geom/Matrix.h"
 #include "vellum/text/TextField.h"
 #include "vellum/text/TextFieldAutoSize.h"
 #include "vellum/text/TextFormat.h"
@@ -28,6 +38,37 @@
 using namespace vellum;
 
 namespace {
+
+constexpr double PI = std::numbers::pi;
+
+// A picture made in code: rings of colour on a clear field, soft at the rim, with one
+// quarter in the other colours so that its turn shows.
+core::Ref<display::BitmapData> ball(int size, uint32_t inner, uint32_t outer) {
+  auto b = core::make<display::BitmapData>(size, size, true, 0);
+  for (int y = 0; y < size; ++y)
+    for (int x = 0; x < size; ++x) {
+      const double r = std::hypot(x + 0.5 - size / 2.0, y + 0.5 - size / 2.0) / (size / 2.0);
+      if (r >= 1) continue;
+      const uint32_t a = r < 0.85 ? 255 : static_cast<uint32_t>(255 * (1 - r) / 0.15);
+      const bool ring = static_cast<int>(r * 6) % 2 != 0;
+      const bool quarter = x >= size / 2 && y < size / 2;
+      const uint32_t c = ring != quarter ? outer : inner;
+      b->setPixel32(x, y, a << 24 | c);
+    }
+  return b;
+}
+
+// A checked picture with a border, for the plain bitmap.
+core::Ref<display::BitmapData> tiles(int size) {
+  auto b = core::make<display::BitmapData>(size, size, false, 0xFF000000);
+  for (int y = 0; y < size; ++y)
+    for (int x = 0; x < size; ++x) {
+      const bool edge = x < 2 || y < 2 || x >= size - 2 || y >= size - 2;
+      const bool dark = ((x / 8) + (y / 8)) % 2 == 0;
+      b->setPixel32(x, y, edge ? 0xFF203040 : dark ? 0xFF5078A0 : 0xFFE0E8F0);
+    }
+  return b;
+}
 
 int run(int argc, char** argv) {
   int64_t maxFrames = -1;
@@ -45,17 +86,71 @@ int run(int argc, char** argv) {
   app->create(config);
   auto preloader = core::make<display::Preloader>();
   app->setPreloader(preloader);
+  auto stage = Lib::get_stage();
+  auto root = Lib::get_current();
+  const double w = stage->get_stageWidth(), h = stage->get_stageHeight();
 
+  // A gradient panel behind everything.
+  auto panel = core::make<display::Shape>();
+  {
+    geom::Matrix box;
+    box.createGradientBox(w - 80, 200, PI / 2, 40, 40);
+    const uint32_t colours[] = {0x3060A0, 0xF0C080};
+    const double alphas[] = {1, 0.6}, ratios[] = {0, 255};
+    auto g = panel->get_graphics();
+    g->beginGradientFill(display::GradientType::LINEAR, colours, alphas, ratios, box);
+    g->lineStyle(3, 0x203040);
+    g->drawRoundRect(40, 40, w - 80, 200, 40);
+    g->endFill();
+  }
+  root->addChild(panel);
+
+  // A star, turning about its centre.
+  auto star = core::make<display::Shape>();
+  {
+    auto g = star->get_graphics();
+    g->beginFill(0xE04030, 0.9);
+    for (int i = 0; i <= 10; ++i) {
+      const double a = -PI / 2 + i * PI / 5, r = i % 2 ? 30 : 70;
+      if (i == 0)
+        g->moveTo(r * std::cos(a), r * std::sin(a));
+      else
+        g->lineTo(r * std::cos(a), r * std::sin(a));
+    }
+    g->endFill();
+  }
+  star->set_x(160);
+  star->set_y(140);
+  root->addChild(star);
+
+  // A bitmap, scaled and swaying.
+  auto picture = core::make<display::Bitmap>(tiles(64));
+  picture->set_scaleX(1.5);
+  picture->set_scaleY(1.5);
+  picture->set_y(100);
+  root->addChild(picture);
+
+  // A ring of balls from one tile sheet, each turned and faded its own way: one batch.
+  auto sheetBits = ball(48, 0xFFD040, 0x40A0E0);
+  auto sheet = core::make<display::Tilesheet>(sheetBits);
+  auto ring = core::make<display::Sprite>();
+  ring->set_x(w / 2);
+  ring->set_y(h - 170);
+  root->addChild(ring);
+  std::vector<double> records;
+
+  // Text: the game's name, drifting, and the status line.
   auto label = core::make<text::TextField>();
   label->set_defaultTextFormat(core::make<text::TextFormat>("Kite Sans", 28.0, 0x203040u));
   label->set_autoSize(text::TextFieldAutoSize::LEFT);
+  root->addChild(label);
   auto status = core::make<text::TextField>();
-  status->set_defaultTextFormat(core::make<text::TextFormat>("Kite Pixel", 14.0, 0x808080u));
+  status->set_defaultTextFormat(core::make<text::TextFormat>("Kite Pixel", 14.0, 0x606060u));
   status->set_autoSize(text::TextFieldAutoSize::LEFT);
+  root->addChild(status);
 
   int64_t frames = 0;
   std::string lastInput;
-  auto stage = Lib::get_stage();
   // The last key and click show in the status line.
   stage->addEventListener(events::KeyboardEvent::KEY_DOWN, [&](events::Event& e) {
     auto& k = e.as<events::KeyboardEvent>();
@@ -67,23 +162,46 @@ int run(int argc, char** argv) {
     auto& m = e.as<events::MouseEvent>();
     lastInput = "click " + std::to_string(int(m.stageX)) + "," + std::to_string(int(m.stageY));
   });
+
+  auto animate = [&] {
+    const double t = static_cast<double>(frames) / 60.0;
+    star->set_rotation(t * 40);
+    picture->set_x(w - 160 + std::sin(t * 0.8) * 40);
+    label->set_x((w - label->get_width()) / 2 + std::sin(t * 1.5) * 120);
+    label->set_y(h / 2 + std::cos(t * 1.1) * 20);
+    // Twelve balls around the ring's centre, each spinning and fading in turn.
+    records.clear();
+    constexpr int COUNT = 12;
+    for (int i = 0; i < COUNT; ++i) {
+      const double around = t * 0.6 + i * 2 * PI / COUNT;
+      const double spin = t * 2 + i, cs = std::cos(spin), sn = std::sin(spin);
+      const double cx = std::cos(around) * 130, cy = std::sin(around) * 70;
+      // Each ball turns about its own centre.
+      const double half = 24;
+      const double alpha = 0.35 + 0.65 * (0.5 + 0.5 * std::sin(t * 2 + i * 0.7));
+      for (double v : {cx - (cs * half - sn * half), cy - (sn * half + cs * half), 0.0, 0.0, 48.0,
+                       48.0, cs, sn, -sn, cs, alpha})
+        records.push_back(v);
+    }
+    ring->get_graphics()->clear();
+    sheet->drawTiles(*ring->get_graphics(), records, true,
+                     display::Tilesheet::TILE_RECT | display::Tilesheet::TILE_TRANS_2x2 |
+                         display::Tilesheet::TILE_ALPHA);
+    status->set_text("frame " + std::to_string(frames) + "   " + std::to_string(Lib::getTimer()) +
+                     " ms" + (app->headless() ? "   headless" : "") + "   " + lastInput);
+    status->set_x(8);
+    status->set_y(h - status->get_height() - 8);
+  };
+
   preloader->onComplete.add([&] {
     label->set_text(config.name);
+    animate();
     stage->addEventListener(events::Event::ENTER_FRAME, [&](events::Event&) {
       ++frames;
+      animate();
       if (maxFrames >= 0 && frames >= maxFrames) app->quit(0);
     });
   });
-  app->compositor = [&](display::Stage& s, display::BitmapData& buffer) {
-    // The label sways around the middle of the stage.
-    double t = static_cast<double>(frames) / 60.0;
-    double x = (s.get_stageWidth() - label->get_width()) / 2 + std::sin(t * 1.5) * 120;
-    double y = (s.get_stageHeight() - label->get_height()) / 2 + std::cos(t * 1.1) * 40;
-    label->drawTo(buffer, x, y);
-    status->set_text("frame " + std::to_string(frames) + "   " + std::to_string(Lib::getTimer()) +
-                     " ms" + (app->headless() ? "   headless" : "") + "   " + lastInput);
-    status->drawTo(buffer, 8, s.get_stageHeight() - status->get_height() - 8);
-  };
   preloader->create(config);
 
   int code = app->exec();

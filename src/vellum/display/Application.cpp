@@ -22,6 +22,7 @@
 #include "vellum/events/MouseEvent.h"
 #include "vellum/events/TextEvent.h"
 #include "vellum/events/TouchEvent.h"
+#include "vellum/render/Compositor.h"
 #include "vellum/ui/Keyboard.h"
 
 namespace vellum::display {
@@ -94,6 +95,11 @@ VELLUM_DEFINE_CLASS(vellum::display::Application, "vellum.display.Application",
 
 void Application::init() {
   loom::app::Application::init();
+  compositor = [](Stage& stage, BitmapData& buffer) {
+    DrawParams p;
+    p.clip = buffer.bounds();
+    render::Compositor::shared().render(stage, buffer, p);
+  };
 }
 
 void Application::create(const loom::app::Config& config) {

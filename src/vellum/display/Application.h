@@ -35,7 +35,8 @@ class Application : public loom::app::Application {
   double frameRate() const override;
 
   // Paints a stage into its frame buffer each frame, after the buffer was filled with the
-  // stage colour. None: the stage colour alone.
+  // stage colour: by default the compositor draws the stage's display tree. None: the stage
+  // colour alone.
   core::Callable<void(Stage&, BitmapData&)> compositor;
 
   // Writes the first window's frame buffer, as last composed, as a PNG file. Raises the

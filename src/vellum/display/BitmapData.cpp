@@ -1,7 +1,6 @@
 #include "vellum/display/BitmapData.h"
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 #include <cstring>
 #include <fstream>
@@ -11,11 +10,8 @@
 #include "vellum/core/Reflect.h"
 #include "vellum/display/Blend.h"
 #include "vellum/display/ImageCodec.h"
+#include "vellum/display/Sampling.h"
 #include "vellum/filters/BitmapFilter.h"
-
-#if defined(__x86_64__) || defined(__i386__)
-#include <immintrin.h>
-#endif
 
 namespace vellum::display {
 
@@ -58,199 +54,6 @@ PixelRect centreRule(const Rectangle& r) {
 bool finite(const Matrix& m) {
   return std::isfinite(m.a) && std::isfinite(m.b) && std::isfinite(m.c) && std::isfinite(m.d) &&
          std::isfinite(m.tx) && std::isfinite(m.ty);
-}
-
-// floor(v · 2³²), for positions inside a bitmap and steps of spans longer than one pixel.
-int64_t toFixed(double v) {
-  constexpr double LIMIT = 9.0e18;
-  double f = std::floor(v * 4294967296.0);
-  return static_cast<int64_t>(std::clamp(f, -LIMIT, LIMIT));
-}
-
-// One interpolation step per channel: round(((255 − f)·p + f·q) / 255), f in 0..255.
-inline uint32_t lerpExact(uint32_t p, uint32_t q, uint32_t f) {
-  uint32_t out = 0;
-  for (int shift = 0; shift < 32; shift += 8) {
-    const uint32_t a = (p >> shift) & 0xFF, b = (q >> shift) & 0xFF;
-    out |= ((((255 - f) * a + f * b + 128) * 257) >> 16) << shift;
-  }
-  return out;
-}
-
-// i / 255 for every weight, correctly rounded as the division gives it, without dividing.
-constexpr auto WEIGHTS = [] {
-  std::array<float, 256> w{};
-  for (int i = 0; i < 256; ++i) w[i] = static_cast<float>(i) / 255.0f;
-  return w;
-}();
-
-// Bilinear sample of four straight pixels; fx, fy in 0..255 weigh the right and bottom taps.
-// Taps of one alpha interpolate directly, vertically then horizontally (the SIMD kernel does
-// exactly this); otherwise colours are weighted by alpha, so that the colour of transparent
-// pixels does not bleed into the edge.
-inline uint32_t bilerp(uint32_t p00, uint32_t p10, uint32_t p01, uint32_t p11, uint32_t fx,
-                       uint32_t fy) {
-  const uint32_t a00 = p00 >> 24, a10 = p10 >> 24, a01 = p01 >> 24, a11 = p11 >> 24;
-  if (a00 == a10 && a00 == a01 && a00 == a11) {
-    if (a00 == 0) return 0;
-    return lerpExact(lerpExact(p00, p01, fy), lerpExact(p10, p11, fy), fx);
-  }
-  const float gx = WEIGHTS[fx], gy = WEIGHTS[fy];
-  const float k00 = (1 - gx) * (1 - gy) * a00, k10 = gx * (1 - gy) * a10, k01 = (1 - gx) * gy * a01,
-              k11 = gx * gy * a11;
-  const float A = k00 + k10 + k01 + k11;
-  const uint32_t alpha = static_cast<uint32_t>(std::min(A + 0.5f, 255.0f));
-  if (alpha == 0) return 0;
-  const float inv = 1.0f / A;
-  uint32_t out = alpha << 24;
-  for (int shift = 0; shift < 24; shift += 8) {
-    const float C = ((p00 >> shift) & 0xFF) * k00 + ((p10 >> shift) & 0xFF) * k10 +
-                    ((p01 >> shift) & 0xFF) * k01 + ((p11 >> shift) & 0xFF) * k11;
-    out |= static_cast<uint32_t>(std::min(C * inv + 0.5f, 255.0f)) << shift;
-  }
-  return out;
-}
-
-// The weight of the second tap, 0..255, for a fraction in [0, 1).
-inline uint32_t weight(double frac) {
-  return static_cast<uint32_t>(frac * 255.0 + 0.5);
-}
-
-// The bilinear taps i and i + 1 of a region [lo, hi) at least two wide: a tap beyond an edge
-// repeats the edge pixel, which is the pair moved inside with all weight on that pixel.
-inline void foldTaps(int32_t& i, uint32_t& f, int32_t lo, int32_t hi) {
-  if (i < lo) {
-    i = lo;
-    f = 0;
-  } else if (i > hi - 2) {
-    i = hi - 2;
-    f = 255;
-  }
-}
-
-#if defined(__x86_64__) || defined(__i386__)
-#define VELLUM_BITMAP_X86 1
-// Two bilinear samples at once, when their eight taps are all opaque (or all clear, which
-// gives 0): a0 and b0 point at the samples' top-left taps, a1 and b1 at their bottom-left
-// ones; each right tap follows its left one. Returns false, writing nothing, for other taps.
-// Both steps are lerpExact: bytes interleaved and biased to signed, one multiply-add per
-// channel pair, a multiply by 257 to divide by 255.
-__attribute__((target("ssse3"), always_inline)) inline bool bilerpPair(
-    const uint32_t* a0, const uint32_t* a1, uint32_t fxA, uint32_t fyA, const uint32_t* b0,
-    const uint32_t* b1, uint32_t fxB, uint32_t fyB, uint32_t* out) {
-  const __m128i amask = _mm_set1_epi32(static_cast<int32_t>(0xFF000000u));
-  __m128i top = _mm_unpacklo_epi64(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(a0)),
-                                   _mm_loadl_epi64(reinterpret_cast<const __m128i*>(b0)));
-  __m128i bot = _mm_unpacklo_epi64(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(a1)),
-                                   _mm_loadl_epi64(reinterpret_cast<const __m128i*>(b1)));
-  const __m128i all = _mm_and_si128(_mm_and_si128(top, bot), amask);
-  if (_mm_movemask_epi8(_mm_cmpeq_epi32(all, amask)) != 0xFFFF) {
-    const __m128i any = _mm_and_si128(_mm_or_si128(top, bot), amask);
-    if (_mm_movemask_epi8(_mm_cmpeq_epi32(any, _mm_setzero_si128())) != 0xFFFF) return false;
-    out[0] = out[1] = 0;
-    return true;
-  }
-  const __m128i bias = _mm_set1_epi8(static_cast<char>(0x80));
-  const __m128i offset = _mm_set1_epi16(static_cast<int16_t>(128 * 255 + 128));
-  const __m128i by257 = _mm_set1_epi16(257);
-  const __m128i pairs = _mm_setr_epi8(0, 4, 1, 5, 2, 6, 3, 7, 8, 12, 9, 13, 10, 14, 11, 15);
-  auto weights = [](uint32_t f) {
-    return _mm_set1_epi16(static_cast<int16_t>(f << 8 | (255 - f)));
-  };
-  const __m128i tb = _mm_xor_si128(top, bias), bb = _mm_xor_si128(bot, bias);
-  // Down each column: A's left and right columns, then B's.
-  __m128i vA = _mm_mulhi_epu16(
-      _mm_add_epi16(_mm_maddubs_epi16(weights(fyA), _mm_unpacklo_epi8(tb, bb)), offset), by257);
-  __m128i vB = _mm_mulhi_epu16(
-      _mm_add_epi16(_mm_maddubs_epi16(weights(fyB), _mm_unpackhi_epi8(tb, bb)), offset), by257);
-  // Across: the left and right values of each channel side by side.
-  __m128i h = _mm_xor_si128(_mm_shuffle_epi8(_mm_packus_epi16(vA, vB), pairs), bias);
-  __m128i wx = _mm_unpacklo_epi64(weights(fxA), weights(fxB));
-  __m128i r = _mm_mulhi_epu16(_mm_add_epi16(_mm_maddubs_epi16(wx, h), offset), by257);
-  _mm_storel_epi64(reinterpret_cast<__m128i*>(out), _mm_packus_epi16(r, r));
-  return true;
-}
-
-// bilerp with its alpha-weighted branch four channels a register: the same float
-// operations in the same order, so the pixels are the same.
-__attribute__((target("ssse3"), always_inline)) inline uint32_t bilerpVector(const uint32_t* a,
-                                                                             int32_t sw,
-                                                                             uint32_t fx,
-                                                                             uint32_t fy) {
-  const uint32_t p00 = a[0], p10 = a[1], p01 = a[sw], p11 = a[sw + 1];
-  const uint32_t a00 = p00 >> 24, a10 = p10 >> 24, a01 = p01 >> 24, a11 = p11 >> 24;
-  if (a00 == a10 && a00 == a01 && a00 == a11) return bilerp(p00, p10, p01, p11, fx, fy);
-  const float gx = WEIGHTS[fx], gy = WEIGHTS[fy];
-  const float k00 = (1 - gx) * (1 - gy) * a00, k10 = gx * (1 - gy) * a10, k01 = (1 - gx) * gy * a01,
-              k11 = gx * gy * a11;
-  const __m128i zero = _mm_setzero_si128();
-  // Each tap's channels as floats, with 1 in the alpha lane so that it sums the weights.
-  const __m128 one = _mm_setr_ps(0, 0, 0, 1);
-  const __m128 rgb = _mm_castsi128_ps(_mm_setr_epi32(-1, -1, -1, 0));
-  const __m128i top = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(a)), zero);
-  const __m128i bot =
-      _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(a + sw)), zero);
-  auto tap = [&](__m128i px16, bool high) {
-    __m128 f =
-        _mm_cvtepi32_ps(high ? _mm_unpackhi_epi16(px16, zero) : _mm_unpacklo_epi16(px16, zero));
-    return _mm_or_ps(_mm_and_ps(f, rgb), one);
-  };
-  __m128 acc = _mm_mul_ps(tap(top, false), _mm_set1_ps(k00));
-  acc = _mm_add_ps(acc, _mm_mul_ps(tap(top, true), _mm_set1_ps(k10)));
-  acc = _mm_add_ps(acc, _mm_mul_ps(tap(bot, false), _mm_set1_ps(k01)));
-  acc = _mm_add_ps(acc, _mm_mul_ps(tap(bot, true), _mm_set1_ps(k11)));
-  const float A = _mm_cvtss_f32(_mm_shuffle_ps(acc, acc, _MM_SHUFFLE(3, 3, 3, 3)));
-  const uint32_t alpha = static_cast<uint32_t>(std::min(A + 0.5f, 255.0f));
-  if (alpha == 0) return 0;
-  __m128 c = _mm_add_ps(_mm_mul_ps(acc, _mm_set1_ps(1.0f / A)), _mm_set1_ps(0.5f));
-  __m128i r = _mm_cvttps_epi32(_mm_min_ps(c, _mm_set1_ps(255.0f)));
-  r = _mm_packus_epi16(_mm_packs_epi32(r, r), r);
-  return (static_cast<uint32_t>(_mm_cvtsi128_si32(r)) & 0x00FFFFFFu) | alpha << 24;
-}
-
-bool haveSsse3() {
-  static const bool yes = (__builtin_cpu_init(), __builtin_cpu_supports("ssse3"));
-  return yes;
-}
-#endif
-
-inline void bilerpRowScalar(const uint32_t* const* taps, const uint32_t* fx, const uint32_t* fy,
-                            int32_t sw, int32_t n, uint32_t* out) {
-  for (int32_t i = 0; i < n; ++i) {
-    const uint32_t* a = taps[i];
-    out[i] = bilerp(a[0], a[1], a[sw], a[sw + 1], fx[i], fy[i]);
-  }
-}
-
-#if defined(VELLUM_BITMAP_X86)
-__attribute__((target("ssse3"))) void bilerpRowSsse3(const uint32_t* const* taps,
-                                                     const uint32_t* fx, const uint32_t* fy,
-                                                     int32_t sw, int32_t n, uint32_t* out) {
-  int32_t i = 0;
-  for (; i + 2 <= n; i += 2) {
-    const uint32_t *a = taps[i], *b = taps[i + 1];
-    if (bilerpPair(a, a + sw, fx[i], fy[i], b, b + sw, fx[i + 1], fy[i + 1], out + i)) continue;
-    out[i] = bilerpVector(a, sw, fx[i], fy[i]);
-    out[i + 1] = bilerpVector(b, sw, fx[i + 1], fy[i + 1]);
-  }
-  if (i < n) out[i] = bilerpVector(taps[i], sw, fx[i], fy[i]);
-}
-#endif
-
-// One row of bilinear samples from folded taps: each tap's top-left pixel and the weights
-// of its right and bottom neighbours.
-void bilerpRow(const uint32_t* const* taps, const uint32_t* fx, const uint32_t* fy, int32_t sw,
-               int32_t n, uint32_t* out) {
-#if defined(VELLUM_BITMAP_X86)
-  if (haveSsse3()) return bilerpRowSsse3(taps, fx, fy, sw, n, out);
-#endif
-  bilerpRowScalar(taps, fx, fy, sw, n, out);
-}
-
-// The weight of the fraction of a 32.32 fixed-point position, as weight() rounds it.
-inline uint32_t fixedWeight(int64_t v) {
-  return static_cast<uint32_t>(((static_cast<uint64_t>(v) & 0xFFFFFFFFu) * 255 + 0x80000000u) >>
-                               32);
 }
 
 enum class ThresholdOp { Less, LessEqual, Greater, GreaterEqual, Equal, NotEqual };
@@ -624,7 +427,8 @@ void BitmapData::drawBitmapRegion(const BitmapData& source, const PixelRect& reg
     const int32_t x1 = std::clamp(ix + 1, region.x0, region.x1 - 1);
     const uint32_t* r0 = source.row(std::clamp(iy, region.y0, region.y1 - 1));
     const uint32_t* r1 = source.row(std::clamp(iy + 1, region.y0, region.y1 - 1));
-    return bilerp(r0[x0], r0[x1], r1[x0], r1[x1], weight(us - flx), weight(vs - fly));
+    return Sampling::bilinear(r0[x0], r0[x1], r1[x0], r1[x1], Sampling::weight(us - flx),
+                              Sampling::weight(vs - fly));
   };
   sc.taps.resize(static_cast<size_t>(clip.width()));
   sc.colFrac.resize(static_cast<size_t>(clip.width()));
@@ -646,8 +450,8 @@ void BitmapData::drawBitmapRegion(const BitmapData& source, const PixelRect& reg
       if (pairs) {
         const double us = u - 0.5, fl = std::floor(us);
         c0[i] = static_cast<int32_t>(fl);
-        cf[i] = weight(us - fl);
-        foldTaps(c0[i], cf[i], region.x0, region.x1);
+        cf[i] = Sampling::weight(us - fl);
+        Sampling::foldTaps(c0[i], cf[i], region.x0, region.x1);
       } else {
         c0[i] = std::clamp(static_cast<int32_t>(std::floor(u)), region.x0, region.x1 - 1);
       }
@@ -658,11 +462,11 @@ void BitmapData::drawBitmapRegion(const BitmapData& source, const PixelRect& reg
       if (pairs) {
         const double vs = v - 0.5, fl = std::floor(vs);
         int32_t iy = static_cast<int32_t>(fl);
-        uint32_t fy = weight(vs - fl);
-        foldTaps(iy, fy, region.y0, region.y1);
+        uint32_t fy = Sampling::weight(vs - fl);
+        Sampling::foldTaps(iy, fy, region.y0, region.y1);
         const uint32_t* r0 = source.row(iy);
         for (int32_t i = 0; i < n; ++i) taps[i] = r0 + c0[i], rf[i] = fy;
-        bilerpRow(taps, cf, rf, sw, n, buf);
+        Sampling::bilinearRow(taps, cf, rf, sw, n, buf);
       } else if (smoothing) {
         for (int32_t i = 0; i < n; ++i)
           buf[i] = clampedBilinear(ia * (xa + i + 0.5) + inv.tx - 0.5, v - 0.5);
@@ -706,24 +510,27 @@ void BitmapData::drawBitmapRegion(const BitmapData& source, const PixelRect& reg
         if (pairs) {
           uint32_t* fxs = sc.colFrac.data();
           uint32_t* fys = sc.rowFrac.data();
-          int64_t U = toFixed(ia * cx + uRow - 0.5), V = toFixed(ib * cx + vRow - 0.5);
-          const int64_t dU = n > 1 ? toFixed(ia) : 0, dV = n > 1 ? toFixed(ib) : 0;
+          int64_t U = Sampling::toFixed(ia * cx + uRow - 0.5),
+                  V = Sampling::toFixed(ib * cx + vRow - 0.5);
+          const int64_t dU = n > 1 ? Sampling::toFixed(ia) : 0,
+                        dV = n > 1 ? Sampling::toFixed(ib) : 0;
           for (int32_t i = 0; i < n; ++i, U += dU, V += dV) {
             int32_t ix = static_cast<int32_t>(U >> 32), iy = static_cast<int32_t>(V >> 32);
-            uint32_t fx = fixedWeight(U), fy = fixedWeight(V);
-            foldTaps(ix, fx, region.x0, region.x1);
-            foldTaps(iy, fy, region.y0, region.y1);
+            uint32_t fx = Sampling::fixedWeight(U), fy = Sampling::fixedWeight(V);
+            Sampling::foldTaps(ix, fx, region.x0, region.x1);
+            Sampling::foldTaps(iy, fy, region.y0, region.y1);
             fxs[i] = fx;
             fys[i] = fy;
             taps[i] = spx + static_cast<size_t>(iy) * sw + ix;
           }
-          bilerpRow(taps, fxs, fys, sw, n, buf);
+          Sampling::bilinearRow(taps, fxs, fys, sw, n, buf);
         } else if (smoothing) {
           for (int32_t i = 0; i < n; ++i)
             buf[i] = clampedBilinear(ia * (cx + i) + uRow - 0.5, ib * (cx + i) + vRow - 0.5);
         } else {
-          int64_t U = toFixed(ia * cx + uRow), V = toFixed(ib * cx + vRow);
-          const int64_t dU = n > 1 ? toFixed(ia) : 0, dV = n > 1 ? toFixed(ib) : 0;
+          int64_t U = Sampling::toFixed(ia * cx + uRow), V = Sampling::toFixed(ib * cx + vRow);
+          const int64_t dU = n > 1 ? Sampling::toFixed(ia) : 0,
+                        dV = n > 1 ? Sampling::toFixed(ib) : 0;
           for (int32_t i = 0; i < n; ++i, U += dU, V += dV) {
             const int32_t ix = std::clamp(static_cast<int32_t>(U >> 32), region.x0, region.x1 - 1);
             const int32_t iy = std::clamp(static_cast<int32_t>(V >> 32), region.y0, region.y1 - 1);

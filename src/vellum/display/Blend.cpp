@@ -13,6 +13,11 @@ namespace {
 
 constexpr uint32_t ALPHA = 0xFF000000u;
 
+// The modes that draw as plain source-over.
+inline bool isNormal(BlendMode mode) {
+  return mode == BlendMode::Normal || mode == BlendMode::Layer || mode == BlendMode::Shader;
+}
+
 // round((a·s + (255 − a)·d) / 255) for one channel, as (x + 128)·257 / 65536: exact for
 // every input. The SIMD kernels compute the same numbers.
 inline uint32_t overChannel(uint32_t d, uint32_t s, uint32_t a) {
@@ -24,17 +29,26 @@ inline uint32_t mul255(uint32_t a, uint32_t b) {
 }
 
 // The general source-over of straight colours, for destinations neither opaque nor empty.
-// fn gives B·255 as an exact integer (0..65025), so every mode rounds once, at the end.
+// fn gives B·255 as an exact integer (0..65025), so every mode rounds once, at the end, half
+// up: the quotient is taken in double (exact enough everywhere but at exact halves) and
+// settled with integers.
 template <typename F>
 inline uint32_t composeGeneral(uint32_t d, uint32_t s, uint32_t sa, uint32_t da, F fn) {
   const uint32_t den = 255 * (sa + da) - sa * da;  // 255² · Ra
-  const double inv = 1.0 / (255.0 * den);
+  const uint64_t D = 255ull * den;
+  const double inv = 1.0 / double(D);
   uint32_t out = ((den + 127) / 255) << 24;
   for (int shift = 0; shift < 24; shift += 8) {
     const uint32_t sc = (s >> shift) & 0xFF, dc = (d >> shift) & 0xFF;
-    const double num =
-        255.0 * sa * (255 - da) * sc + double(sa * da) * fn(sc, dc) + 255.0 * (255 - sa) * da * dc;
-    out |= static_cast<uint32_t>(num * inv + 0.5) << shift;
+    const uint64_t num = 255ull * sa * (255 - da) * sc + uint64_t(sa * da) * fn(sc, dc) +
+                         255ull * (255 - sa) * da * dc;
+    uint64_t r = static_cast<uint64_t>(double(num) * inv + 0.5);
+    // r = floor((2·num + D) / 2D).
+    if (2 * num + D < 2 * r * D)
+      --r;
+    else if (2 * num + D >= 2 * (r + 1) * D)
+      ++r;
+    out |= static_cast<uint32_t>(r) << shift;
   }
   return out;
 }
@@ -236,6 +250,184 @@ __attribute__((target("avx2"))) void normalSpanAvx2(uint32_t* dst, const uint32_
   }
   normalSpanSsse3(dst + i, src + i, n - i, dstOpaque);
 }
+
+// The constants of the eight-pixel source-over, loaded once per span.
+struct Over8 {
+  __m256i bias, alphaLo, alphaHi, inverse, offset, by257, amask;
+};
+
+// The constants, hidden from the optimiser once made: it would otherwise rebuild them from
+// immediates inside the loops when registers run short, and the rebuilding sits on every
+// group's path.
+__attribute__((target("avx2"), always_inline)) inline Over8 over8Constants() {
+  Over8 k;
+  k.bias = _mm256_set1_epi8(static_cast<char>(0x80));
+  k.alphaLo = _mm256_setr_epi8(3, 3, 3, 3, 3, 3, 3, 3, 7, 7, 7, 7, 7, 7, 7, 7, 3, 3, 3, 3, 3, 3, 3,
+                               3, 7, 7, 7, 7, 7, 7, 7, 7);
+  k.alphaHi = _mm256_setr_epi8(11, 11, 11, 11, 11, 11, 11, 11, 15, 15, 15, 15, 15, 15, 15, 15, 11,
+                               11, 11, 11, 11, 11, 11, 11, 15, 15, 15, 15, 15, 15, 15, 15);
+  k.inverse = _mm256_set1_epi16(static_cast<int16_t>(0xFF00));
+  k.offset = _mm256_set1_epi16(static_cast<int16_t>(128 * 255 + 128));
+  k.by257 = _mm256_set1_epi16(257);
+  k.amask = _mm256_set1_epi32(static_cast<int32_t>(ALPHA));
+  __asm__("" : "+x"(k.bias), "+x"(k.alphaLo), "+x"(k.alphaHi), "+x"(k.inverse));
+  __asm__("" : "+x"(k.offset), "+x"(k.by257), "+x"(k.amask));
+  return k;
+}
+
+// The arithmetic of the normal kernels for eight pixels over opaque ones; exact for every
+// source alpha, 0 and 255 included.
+__attribute__((target("avx2"), always_inline)) inline __m256i overOpaque8(__m256i s, __m256i d,
+                                                                          const Over8& k) {
+  __m256i sb = _mm256_xor_si256(s, k.bias), db = _mm256_xor_si256(d, k.bias);
+  __m256i wLo = _mm256_xor_si256(_mm256_shuffle_epi8(s, k.alphaLo), k.inverse);
+  __m256i wHi = _mm256_xor_si256(_mm256_shuffle_epi8(s, k.alphaHi), k.inverse);
+  __m256i xLo = _mm256_add_epi16(_mm256_maddubs_epi16(wLo, _mm256_unpacklo_epi8(sb, db)), k.offset);
+  __m256i xHi = _mm256_add_epi16(_mm256_maddubs_epi16(wHi, _mm256_unpackhi_epi8(sb, db)), k.offset);
+  __m256i r =
+      _mm256_packus_epi16(_mm256_mulhi_epu16(xLo, k.by257), _mm256_mulhi_epu16(xHi, k.by257));
+  return _mm256_or_si256(r, k.amask);
+}
+
+// The alpha lane of an alpha-only tint, with the single-precision steps of tintPixel. The
+// clamps are left out when the multiplier and offset keep every result inside 0..255.
+template <bool CLAMP>
+__attribute__((target("avx2"), always_inline)) inline __m256i scaleAlpha8(__m256i s, __m256 mul,
+                                                                          __m256 off,
+                                                                          __m256i amask) {
+  __m256 f = _mm256_add_ps(_mm256_mul_ps(_mm256_cvtepi32_ps(_mm256_srli_epi32(s, 24)), mul), off);
+  if constexpr (CLAMP)
+    f = _mm256_min_ps(_mm256_max_ps(f, _mm256_setzero_ps()), _mm256_set1_ps(255.0f));
+  return _mm256_or_si256(_mm256_andnot_si256(amask, s),
+                         _mm256_slli_epi32(_mm256_cvttps_epi32(f), 24));
+}
+
+// Source-over of pixels whose alpha first passes an alpha-only tint: the pixels of tint then
+// span, without the pass through a buffer. Sprites drawn with an alpha take this path. The
+// only branch per group skips clear groups (sprites are clear in runs); everything else is
+// computed, which costs less than mispredicting where a sprite turns solid. A row's last
+// pixels are the eight that end it, computed from the row as it was before any store and
+// stored last, so that short rows stay vectorised.
+template <bool CLAMP>
+__attribute__((target("avx2"))) void overScaledAvx2(uint32_t* dst, const uint32_t* src, int32_t n,
+                                                    bool dstOpaque, float mulA, float offA) {
+  const Over8 k = over8Constants();
+  const __m256 mul = _mm256_set1_ps(mulA), off = _mm256_set1_ps(offA);
+  // Whether a clear pixel stays clear, so that clear groups can be skipped before scaling.
+  const bool zeroStays = !(offA >= 1.0f);
+  alignas(32) uint32_t ts[8];
+  if (n < 8) {
+    const __m256i lanes =
+        _mm256_cmpgt_epi32(_mm256_set1_epi32(n), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
+    const __m256i s = scaleAlpha8<CLAMP>(
+        _mm256_maskload_epi32(reinterpret_cast<const int*>(src), lanes), mul, off, k.amask);
+    // Lanes past the row read as opaque, so they never send it down the general path.
+    const __m256i d =
+        _mm256_or_si256(_mm256_maskload_epi32(reinterpret_cast<const int*>(dst), lanes),
+                        _mm256_andnot_si256(lanes, k.amask));
+    _mm256_store_si256(reinterpret_cast<__m256i*>(ts), s);
+    if (!dstOpaque && !_mm256_testc_si256(d, k.amask)) return normalSpanScalar(dst, ts, n, false);
+    _mm256_store_si256(reinterpret_cast<__m256i*>(ts), overOpaque8(s, d, k));
+    for (int32_t j = 0; j < n; ++j) dst[j] = ts[j];
+    return;
+  }
+  // The last eight, from the untouched row.
+  const int32_t last = n - 8;
+  const __m256i sl = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + last));
+  const bool lastClear = zeroStays && _mm256_testz_si256(sl, k.amask);
+  const __m256i slScaled = scaleAlpha8<CLAMP>(sl, mul, off, k.amask);
+  const __m256i dl = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(dst + last));
+  const bool lastGeneral = !dstOpaque && !_mm256_testc_si256(dl, k.amask);
+  const __m256i rl = overOpaque8(slScaled, dl, k);
+  int32_t i = 0;
+  // Full groups from the start until the last eight begin; the final one may overlap them.
+  for (;;) {
+    for (; i < last; i += 8) {
+      __m256i s = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + i));
+      if (zeroStays && _mm256_testz_si256(s, k.amask)) continue;
+      s = scaleAlpha8<CLAMP>(s, mul, off, k.amask);
+      __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(dst + i));
+      if (!dstOpaque && !_mm256_testc_si256(d, k.amask)) break;
+      _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + i), overOpaque8(s, d, k));
+    }
+    if (i >= last) break;
+    // A group over pixels that are not all opaque: the general formula, pixel by pixel.
+    _mm256_store_si256(
+        reinterpret_cast<__m256i*>(ts),
+        scaleAlpha8<CLAMP>(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + i)), mul, off,
+                           k.amask));
+    normalSpanScalar(dst + i, ts, 8, false);
+    i += 8;
+  }
+  if (lastGeneral) {
+    // The pixels not yet drawn (at most eight), by the general formula.
+    alignas(32) uint32_t rest[8];
+    for (int32_t j = i; j < n; ++j) {
+      const float v = static_cast<float>(src[j] >> 24) * mulA + offA;
+      const uint32_t a = !(v > 0.0f) ? 0u : v >= 255.0f ? 255u : static_cast<uint32_t>(v);
+      rest[j - i] = (src[j] & 0x00FFFFFFu) | (a << 24);
+    }
+    normalSpanScalar(dst + i, rest, n - i, false);
+    return;
+  }
+  if (!lastClear) _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + last), rl);
+}
+
+// One row over an opaque destination: with no general path there is no call, so a loop over
+// many rows keeps the constants in registers. The same steps as overScaledAvx2.
+template <bool CLAMP>
+__attribute__((target("avx2"), always_inline)) inline void overScaledOpaqueRow(
+    uint32_t* dst, const uint32_t* src, int32_t n, const Over8& k, __m256 mul, __m256 off,
+    bool zeroStays) {
+  if (n < 8) {
+    if (n <= 0) return;
+    alignas(32) uint32_t ts[8];
+    const __m256i lanes =
+        _mm256_cmpgt_epi32(_mm256_set1_epi32(n), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
+    const __m256i s = scaleAlpha8<CLAMP>(
+        _mm256_maskload_epi32(reinterpret_cast<const int*>(src), lanes), mul, off, k.amask);
+    const __m256i d = _mm256_maskload_epi32(reinterpret_cast<const int*>(dst), lanes);
+    _mm256_store_si256(reinterpret_cast<__m256i*>(ts), overOpaque8(s, d, k));
+    for (int32_t j = 0; j < n; ++j) dst[j] = ts[j];
+    return;
+  }
+  const int32_t last = n - 8;
+  const __m256i sl = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + last));
+  const bool lastClear = zeroStays && _mm256_testz_si256(sl, k.amask);
+  const __m256i rl =
+      overOpaque8(scaleAlpha8<CLAMP>(sl, mul, off, k.amask),
+                  _mm256_loadu_si256(reinterpret_cast<const __m256i*>(dst + last)), k);
+  for (int32_t i = 0; i < last; i += 8) {
+    __m256i s = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + i));
+    if (zeroStays && _mm256_testz_si256(s, k.amask)) continue;
+    s = scaleAlpha8<CLAMP>(s, mul, off, k.amask);
+    __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(dst + i));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + i), overOpaque8(s, d, k));
+  }
+  if (!lastClear) _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + last), rl);
+}
+
+// Many rows of one tinted draw over an opaque target, fetching the rows a few ahead.
+template <bool CLAMP>
+__attribute__((target("avx2"))) void overScaledRunsAvx2(const Blend::Run* runs, int32_t count,
+                                                        float mulA, float offA) {
+  const Over8 k = over8Constants();
+  const __m256 mul = _mm256_set1_ps(mulA), off = _mm256_set1_ps(offA);
+  const bool zeroStays = !(offA >= 1.0f);
+  for (int32_t r = 0; r < count; ++r) {
+    if (r + 3 < count) {
+      const Blend::Run& ahead = runs[r + 3];
+      __builtin_prefetch(ahead.dst, 1);
+      __builtin_prefetch(ahead.dst + ahead.count - 1, 1);
+    }
+    overScaledOpaqueRow<CLAMP>(runs[r].dst, runs[r].src, runs[r].count, k, mul, off, zeroStays);
+  }
+}
+
+bool haveAvx2() {
+  static const bool yes = (__builtin_cpu_init(), __builtin_cpu_supports("avx2"));
+  return yes;
+}
 #endif
 
 using SpanKernel = void (*)(uint32_t*, const uint32_t*, int32_t, bool);
@@ -269,6 +461,10 @@ Blend::Tint Blend::prepare(const geom::ColorTransform& ct) {
   t.off[2] = static_cast<float>(ct.redOffset + 0.5);
   t.off[3] = static_cast<float>(ct.alphaOffset + 0.5);
   t.identity = ct.isIdentity();
+  t.alphaOnly = ct.redMultiplier == 1 && ct.greenMultiplier == 1 && ct.blueMultiplier == 1 &&
+                ct.redOffset == 0 && ct.greenOffset == 0 && ct.blueOffset == 0;
+  // The alpha lane is linear in the input, so its largest value is at 0 or 255.
+  t.clear = (tintPixel(t, 0u) >> 24) == 0 && (tintPixel(t, ALPHA) >> 24) == 0;
   return t;
 }
 
@@ -355,6 +551,22 @@ void Blend::tint(const Tint& t, uint32_t* out, const uint32_t* in, int32_t n) {
   }
   int32_t i = 0;
 #if defined(__SSE2__)
+  if (t.alphaOnly) {
+    // Colour lanes through a unit multiplier come back unchanged: only alpha is computed,
+    // with the steps of tintPixel.
+    const __m128 mul = _mm_set1_ps(t.mul[3]), off = _mm_set1_ps(t.off[3]);
+    const __m128 lo = _mm_setzero_ps(), hi = _mm_set1_ps(255.0f);
+    const __m128i rgb = _mm_set1_epi32(0x00FFFFFF);
+    for (; i + 4 <= n; i += 4) {
+      __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i));
+      __m128 f = _mm_add_ps(_mm_mul_ps(_mm_cvtepi32_ps(_mm_srli_epi32(p, 24)), mul), off);
+      __m128i a = _mm_cvttps_epi32(_mm_min_ps(_mm_max_ps(f, lo), hi));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i),
+                       _mm_or_si128(_mm_and_si128(p, rgb), _mm_slli_epi32(a, 24)));
+    }
+    for (; i < n; ++i) out[i] = tintPixel(t, in[i]);
+    return;
+  }
   // Same single-precision steps as tintPixel, four channels a register.
   const __m128 mul = _mm_loadu_ps(t.mul), off = _mm_loadu_ps(t.off);
   const __m128 lo = _mm_setzero_ps(), hi = _mm_set1_ps(255.0f);
@@ -373,6 +585,125 @@ void Blend::tint(const Tint& t, uint32_t* out, const uint32_t* in, int32_t n) {
   }
 #endif
   for (; i < n; ++i) out[i] = tintPixel(t, in[i]);
+}
+
+namespace {
+
+void spanTinted(const Blend::TintedSpan& k, uint32_t* dst, const uint32_t* src, int32_t n) {
+  constexpr int32_t CHUNK = 256;
+  uint32_t tmp[CHUNK];
+  for (int32_t start = 0; start < n; start += CHUNK) {
+    const int32_t m = std::min(CHUNK, n - start);
+    Blend::tint(k.tint, tmp, src + start, m);
+    Blend::span(k.mode, dst + start, tmp, m, k.dstOpaque);
+  }
+}
+
+void spanPlain(const Blend::TintedSpan& k, uint32_t* dst, const uint32_t* src, int32_t n) {
+  Blend::span(k.mode, dst, src, n, k.dstOpaque);
+}
+
+void spanNormal(const Blend::TintedSpan& k, uint32_t* dst, const uint32_t* src, int32_t n) {
+  if (n > 0) normalSpan(dst, src, n, k.dstOpaque);
+}
+
+#if defined(VELLUM_BLEND_X86)
+template <bool CLAMP>
+void spanScaled(const Blend::TintedSpan& k, uint32_t* dst, const uint32_t* src, int32_t n) {
+  if (n > 0) overScaledAvx2<CLAMP>(dst, src, n, k.dstOpaque, k.tint.mul[3], k.tint.off[3]);
+}
+
+template <bool CLAMP>
+void runsScaledOpaque(const Blend::TintedSpan& k, const Blend::Run* runs, int32_t count) {
+  overScaledRunsAvx2<CLAMP>(runs, count, k.tint.mul[3], k.tint.off[3]);
+}
+#endif
+
+void runsEach(const Blend::TintedSpan& k, const Blend::Run* runs, int32_t count) {
+  for (int32_t r = 0; r < count; ++r) {
+    if (r + 3 < count) __builtin_prefetch(runs[r + 3].dst, 1);
+    k(runs[r].dst, runs[r].src, runs[r].count);
+  }
+}
+
+}  // namespace
+
+Blend::TintedSpan Blend::tintedSpanFor(BlendMode mode, const Tint& t, bool dstOpaque) {
+  TintedSpan k;
+  k.mode = mode;
+  k.tint = t;
+  k.dstOpaque = dstOpaque;
+  k.fn = spanTinted;
+  k.fnRuns = runsEach;
+  if (t.identity) {
+    k.fn = isNormal(mode) ? spanNormal : spanPlain;
+    return k;
+  }
+#if defined(VELLUM_BLEND_X86)
+  if (t.alphaOnly && isNormal(mode) && haveAvx2()) {
+    // Without clamps when every alpha · multiplier + offset lies in [0, 256).
+    const float top = 255.0f * t.mul[3] + t.off[3];
+    const bool inRange = t.mul[3] >= 0 && t.off[3] >= 0 && top < 256.0f;
+    k.fn = inRange ? spanScaled<false> : spanScaled<true>;
+    if (dstOpaque) k.fnRuns = inRange ? runsScaledOpaque<false> : runsScaledOpaque<true>;
+  }
+#endif
+  return k;
+}
+
+void Blend::tintedSpan(BlendMode mode, const Tint& t, uint32_t* dst, const uint32_t* src, int32_t n,
+                       bool dstOpaque) {
+  tintedSpanFor(mode, t, dstOpaque)(dst, src, n);
+}
+
+void Blend::tintedRows(BlendMode mode, const Tint& t, uint32_t* dst, size_t dstStride,
+                       const uint32_t* src, size_t srcStride, int32_t width, int32_t height,
+                       bool dstOpaque) {
+  if (width <= 0) return;
+  const TintedSpan k = tintedSpanFor(mode, t, dstOpaque);
+  constexpr int32_t CHUNK = 64;
+  Run runs[CHUNK];
+  for (int32_t r0 = 0; r0 < height; r0 += CHUNK) {
+    const int32_t m = std::min(CHUNK, height - r0);
+    for (int32_t i = 0; i < m; ++i)
+      runs[i] = {dst + static_cast<size_t>(r0 + i) * dstStride,
+                 src + static_cast<size_t>(r0 + i) * srcStride, width};
+    k.runs(runs, m);
+  }
+}
+
+void Blend::solid(BlendMode mode, uint32_t* dst, uint32_t argb, int32_t n, bool dstOpaque) {
+  if (n <= 0) return;
+  if (isNormal(mode)) {
+    // Source-over of an opaque colour replaces, of a clear one leaves the pixels.
+    if ((argb >> 24) == 255) return fill(dst, argb, n);
+    if ((argb >> 24) == 0) return;
+  }
+  constexpr int32_t CHUNK = 256;
+  uint32_t tmp[CHUNK];
+  std::fill_n(tmp, std::min(CHUNK, n), argb);
+  for (int32_t start = 0; start < n; start += CHUNK)
+    span(mode, dst + start, tmp, std::min(CHUNK, n - start), dstOpaque);
+}
+
+void Blend::coverage(BlendMode mode, uint32_t* dst, const uint32_t* src, const uint8_t* covers,
+                     uint8_t cover, int32_t n, bool dstOpaque) {
+  if (!covers && cover == 255) return span(mode, dst, src, n, dstOpaque);
+  constexpr int32_t CHUNK = 256;
+  uint32_t tmp[CHUNK];
+  for (int32_t start = 0; start < n; start += CHUNK) {
+    const int32_t m = std::min(CHUNK, n - start);
+    const uint32_t* s = src + start;
+    if (covers) {
+      const uint8_t* c = covers + start;
+      for (int32_t i = 0; i < m; ++i)
+        tmp[i] = (s[i] & 0x00FFFFFFu) | (mul255(s[i] >> 24, c[i]) << 24);
+    } else {
+      for (int32_t i = 0; i < m; ++i)
+        tmp[i] = (s[i] & 0x00FFFFFFu) | (mul255(s[i] >> 24, cover) << 24);
+    }
+    span(mode, dst + start, tmp, m, dstOpaque);
+  }
 }
 
 void Blend::coverage(BlendMode mode, uint32_t* dst, uint32_t argb, const uint8_t* cover, int32_t n,

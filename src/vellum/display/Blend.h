@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "vellum/display/BlendMode.h"
@@ -29,6 +30,10 @@ class Blend {
     float mul[4] = {1, 1, 1, 1};
     float off[4] = {0.5f, 0.5f, 0.5f, 0.5f};
     bool identity = true;
+    // Only the alpha lane changes (the colour multipliers are 1 and their offsets 0).
+    bool alphaOnly = true;
+    // Every pixel comes out with alpha 0 (alpha multiplier 0, offset at most 0).
+    bool clear = false;
   };
   static Tint prepare(const geom::ColorTransform& ct);
 
@@ -46,11 +51,50 @@ class Blend {
   // out[i] := in[i] through the tint; in may equal out.
   static void tint(const Tint& t, uint32_t* out, const uint32_t* in, int32_t count);
   static uint32_t tintPixel(const Tint& t, uint32_t argb);
+  // span() of the tinted source, without a buffer from the caller: exactly tint, then span.
+  static void tintedSpan(BlendMode mode, const Tint& t, uint32_t* dst, const uint32_t* src,
+                         int32_t count, bool dstOpaque);
+
+  // A span of a draw: count source pixels onto count destination pixels.
+  struct Run {
+    uint32_t* dst;
+    const uint32_t* src;
+    int32_t count;
+  };
+  // tintedSpan with its choices made once, for the many spans of one draw; `runs` draws a
+  // list of spans in order (and fetches their destinations ahead), as one call per span would.
+  struct TintedSpan {
+    void operator()(uint32_t* dst, const uint32_t* src, int32_t count) const {
+      fn(*this, dst, src, count);
+    }
+    void runs(const Run* list, int32_t count) const { fnRuns(*this, list, count); }
+    void (*fn)(const TintedSpan&, uint32_t*, const uint32_t*, int32_t) = nullptr;
+    void (*fnRuns)(const TintedSpan&, const Run*, int32_t) = nullptr;
+    BlendMode mode = BlendMode::Normal;
+    Tint tint;
+    bool dstOpaque = false;
+  };
+  static TintedSpan tintedSpanFor(BlendMode mode, const Tint& t, bool dstOpaque);
+
+  // tintedSpan over `height` rows: row r of dst starts r · dstStride pixels on, of src
+  // r · srcStride pixels on.
+  static void tintedRows(BlendMode mode, const Tint& t, uint32_t* dst, size_t dstStride,
+                         const uint32_t* src, size_t srcStride, int32_t width, int32_t height,
+                         bool dstOpaque);
+
+  // One colour drawn over `count` pixels: span() of a source that repeats argb.
+  static void solid(BlendMode mode, uint32_t* dst, uint32_t argb, int32_t count, bool dstOpaque);
 
   // One colour drawn with a coverage (0..255) per pixel, as vector and glyph rasterisers
   // produce it: the colour's alpha is scaled by the coverage, then blended by the mode.
   static void coverage(BlendMode mode, uint32_t* dst, uint32_t argb, const uint8_t* cover,
                        int32_t count, bool dstOpaque);
+  // Source pixels drawn with a coverage each (`covers`), or one coverage for all when
+  // `covers` is null: each source alpha is scaled by its coverage, then blended by the mode.
+  static void coverage(BlendMode mode, uint32_t* dst, const uint32_t* src, const uint8_t* covers,
+                       uint8_t cover, int32_t count, bool dstOpaque);
+  // Scales a straight alpha by a coverage (both 0..255), rounded to nearest.
+  static uint32_t scaleAlpha(uint32_t alpha, uint32_t cover) { return (alpha * cover + 127) / 255; }
 };
 
 }  // namespace vellum::display

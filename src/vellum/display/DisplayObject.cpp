@@ -8,6 +8,7 @@
 #include "vellum/display/DisplayObjectContainer.h"
 #include "vellum/display/Stage.h"
 #include "vellum/geom/Transform.h"
+#include "vellum/render/Compositor.h"
 
 namespace vellum::display {
 
@@ -131,6 +132,10 @@ Stage* DisplayObject::get_stage() const {
 core::Ref<geom::Transform> DisplayObject::get_transform() {
   if (!_transform) _transform = core::make<geom::Transform>(this);
   return _transform;
+}
+
+void DisplayObject::drawInto(BitmapData& target, const DrawParams& params) const {
+  render::Compositor::shared().render(*this, target, params);
 }
 
 geom::Matrix DisplayObject::contentMatrix() const {

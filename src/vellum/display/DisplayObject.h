@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "vellum/display/BlendMode.h"
+#include "vellum/display/IBitmapDrawable.h"
 #include "vellum/events/EventDispatcher.h"
 #include "vellum/filters/BitmapFilter.h"
 #include "vellum/geom/ColorTransform.h"
@@ -32,7 +33,7 @@ class Stage;
 //
 // The parent is a plain back pointer (parents own their children); the stage is found by
 // walking up, so an object is on the stage exactly while its root is the stage.
-class DisplayObject : public events::EventDispatcher {
+class DisplayObject : public events::EventDispatcher, public IBitmapDrawable {
   VELLUM_CLASS(DisplayObject)
  public:
   DisplayObject() = default;
@@ -100,6 +101,10 @@ class DisplayObject : public events::EventDispatcher {
 
   // Whether a point in stage space lies within this object's bounds.
   bool hitTestPoint(double stageX, double stageY) const;
+
+  // BitmapData.draw of this object: the compositor draws it and its tree, with the draw's
+  // matrix, colour transform and blend mode in place of the object's own.
+  void drawInto(BitmapData& target, const DrawParams& params) const override;
 
   // For the compositor and Transform.
   const geom::Matrix& matrix() const { return _matrix; }

@@ -23,7 +23,7 @@ struct DrawParams {
 
 // Anything BitmapData::draw can rasterise: a bitmap, and display objects (sprites, shapes,
 // text fields, the stage), which implement drawInto by rendering their tree with the
-// compositor into the target, using the target's drawBitmapRegion and the Blend spans.
+// compositor (vellum::render::Compositor) into the target.
 class IBitmapDrawable {
  public:
   virtual ~IBitmapDrawable() = default;

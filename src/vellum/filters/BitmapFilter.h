@@ -24,6 +24,10 @@ class BitmapFilter : public vellum::core::Object {
   // Pixels outside `area` count as transparent. Source and target may be the same bitmap.
   virtual void apply(const display::BitmapData& source, const display::PixelRect& area,
                      display::BitmapData& target, int32_t dx, int32_t dy) const = 0;
+
+  // Where the output of a picture lying in `area` can reach (the compositor sizes its
+  // layers by it): the area itself unless the filter spreads pixels.
+  virtual display::PixelRect generateRect(const display::PixelRect& area) const { return area; }
 };
 
 // Filters are shared: a display object holds its filter list by reference.

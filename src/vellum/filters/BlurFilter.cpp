@@ -14,6 +14,9 @@ using display::PixelRect;
 
 namespace {
 
+// Scratch larger than this many values is freed after use.
+constexpr size_t MAX_KEPT = size_t(1) << 22;
+
 // Half the box width: 3 gives a 3-pixel box; below 2 nothing. Capped like the platform's 255.
 int32_t halfWidth(double blur) {
   if (!(blur >= 2)) return 0;
@@ -58,7 +61,8 @@ void BlurFilter::blurPlanes(std::vector<float>& planes, int32_t width, int32_t h
                             int32_t channels, double bx, double by, int32_t q) {
   const int32_t hx = halfWidth(bx), hy = halfWidth(by);
   q = std::clamp(q, 0, 15);
-  std::vector<double> line;
+  // Scratch kept by the thread: a layer filtered every frame allocates nothing.
+  thread_local std::vector<double> line;
   for (int32_t pass = 0; pass < q; ++pass) {
     if (hx > 0)
       for (int32_t y = 0; y < height; ++y)
@@ -84,12 +88,22 @@ void BlurFilter::store(BitmapData& target, int32_t dx, int32_t dy, int32_t width
   target.touch();
 }
 
+int32_t BlurFilter::reach(double blur, int32_t q) {
+  return halfWidth(blur) * std::clamp(q, 0, 15);
+}
+
+display::PixelRect BlurFilter::generateRect(const PixelRect& area) const {
+  const int32_t rx = reach(blurX, quality), ry = reach(blurY, quality);
+  return {area.x0 - rx, area.y0 - ry, area.x1 + rx, area.y1 + ry};
+}
+
 void BlurFilter::apply(const BitmapData& source, const PixelRect& area, BitmapData& target,
                        int32_t dx, int32_t dy) const {
   const int32_t w = area.width(), h = area.height();
   if (w <= 0 || h <= 0) return;
   // Premultiplied planes: alpha, then each colour times alpha, all in 0..255.
-  std::vector<float> planes(static_cast<size_t>(w) * h * 4);
+  thread_local std::vector<float> planes;
+  planes.resize(static_cast<size_t>(w) * h * 4);
   for (int32_t y = 0; y < h; ++y) {
     const uint32_t* sp = source.row(area.y0 + y) + area.x0;
     float* o = planes.data() + static_cast<size_t>(y) * w * 4;
@@ -101,7 +115,8 @@ void BlurFilter::apply(const BitmapData& source, const PixelRect& area, BitmapDa
     }
   }
   blurPlanes(planes, w, h, 4, blurX, blurY, quality);
-  std::vector<uint32_t> out(static_cast<size_t>(w) * h);
+  thread_local std::vector<uint32_t> out;
+  out.resize(static_cast<size_t>(w) * h);
   for (size_t i = 0; i < out.size(); ++i) {
     const float* o = planes.data() + i * 4;
     const float a = std::min(o[0], 255.0f);
@@ -118,6 +133,9 @@ void BlurFilter::apply(const BitmapData& source, const PixelRect& area, BitmapDa
     out[i] = p;
   }
   store(target, dx, dy, w, h, out.data());
+  // A one-off huge area does not keep its memory.
+  if (planes.capacity() > MAX_KEPT) std::vector<float>().swap(planes);
+  if (out.capacity() > MAX_KEPT) std::vector<uint32_t>().swap(out);
 }
 
 }  // namespace vellum::filters

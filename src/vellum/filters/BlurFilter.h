@@ -22,6 +22,10 @@ class BlurFilter : public BitmapFilter {
   vellum::core::Ref<BitmapFilter> clone() const override;
   void apply(const display::BitmapData& source, const display::PixelRect& area,
              display::BitmapData& target, int32_t dx, int32_t dy) const override;
+  display::PixelRect generateRect(const display::PixelRect& area) const override;
+
+  // How far, in pixels, `quality` passes of a blur of that size carry a pixel along its axis.
+  static int32_t reach(double blur, int32_t quality);
 
   // Blurs `channels` interleaved float planes of width × height in place; values beyond the
   // edges count as 0. A blur under 2 pixels leaves its axis alone.

@@ -45,12 +45,20 @@ vellum::core::Ref<BitmapFilter> GlowFilter::clone() const {
                                         knockout);
 }
 
+PixelRect GlowFilter::generateRect(const PixelRect& area) const {
+  if (inner) return area;
+  const int32_t rx = BlurFilter::reach(blurX, quality), ry = BlurFilter::reach(blurY, quality);
+  return {area.x0 - rx, area.y0 - ry, area.x1 + rx, area.y1 + ry};
+}
+
 void GlowFilter::apply(const BitmapData& source, const PixelRect& area, BitmapData& target,
                        int32_t dx, int32_t dy) const {
   const int32_t w = area.width(), h = area.height();
   if (w <= 0 || h <= 0) return;
   // The halo's shape: the source alpha (an inner glow grows from outside the picture).
-  std::vector<float> plane(static_cast<size_t>(w) * h);
+  // Scratch kept by the thread: a layer filtered every frame allocates nothing.
+  thread_local std::vector<float> plane;
+  plane.resize(static_cast<size_t>(w) * h);
   for (int32_t y = 0; y < h; ++y) {
     const uint32_t* sp = source.row(area.y0 + y) + area.x0;
     float* o = plane.data() + static_cast<size_t>(y) * w;
@@ -64,7 +72,8 @@ void GlowFilter::apply(const BitmapData& source, const PixelRect& area, BitmapDa
   const float gain = static_cast<float>(std::clamp(strength, 0.0, 255.0));
   const float opacity = static_cast<float>(std::clamp(alpha, 0.0, 1.0));
   const uint32_t rgb = color & 0x00FFFFFFu;
-  std::vector<uint32_t> out(static_cast<size_t>(w) * h);
+  thread_local std::vector<uint32_t> out;
+  out.resize(static_cast<size_t>(w) * h);
   for (int32_t y = 0; y < h; ++y) {
     const uint32_t* sp = source.row(area.y0 + y) + area.x0;
     for (int32_t x = 0; x < w; ++x) {
@@ -87,6 +96,10 @@ void GlowFilter::apply(const BitmapData& source, const PixelRect& area, BitmapDa
     }
   }
   BlurFilter::store(target, dx, dy, w, h, out.data());
+  // A one-off huge area does not keep its memory.
+  constexpr size_t MAX_KEPT = size_t(1) << 22;
+  if (plane.capacity() > MAX_KEPT) std::vector<float>().swap(plane);
+  if (out.capacity() > MAX_KEPT) std::vector<uint32_t>().swap(out);
 }
 
 }  // namespace vellum::filters

@@ -27,6 +27,8 @@ class GlowFilter : public BitmapFilter {
   vellum::core::Ref<BitmapFilter> clone() const override;
   void apply(const display::BitmapData& source, const display::PixelRect& area,
              display::BitmapData& target, int32_t dx, int32_t dy) const override;
+  // An outer glow spreads as its blur does; an inner one stays inside the picture.
+  display::PixelRect generateRect(const display::PixelRect& area) const override;
 };
 
 }  // namespace vellum::filters

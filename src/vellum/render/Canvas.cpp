@@ -13,67 +13,6 @@ namespace {
 
 using geom::Point;
 
-// round(v / 255) for 0 <= v <= 255 * 255.
-inline uint32_t div255(uint32_t v) {
-  v += 128;
-  return (v + (v >> 8)) >> 8;
-}
-
-// s over an opaque d with source alpha sa (1..254): red and blue mix in one word.
-inline uint32_t overOpaque(uint32_t s, uint32_t d, uint32_t sa) {
-  uint32_t inv = 255 - sa;
-  uint32_t rb = (s & 0xFF00FFu) * sa + (d & 0xFF00FFu) * inv + 0x800080u;
-  rb = ((rb + ((rb >> 8) & 0xFF00FFu)) >> 8) & 0xFF00FFu;
-  uint32_t g = ((s >> 8) & 0xFF) * sa + ((d >> 8) & 0xFF) * inv + 0x80;
-  g = ((g + (g >> 8)) >> 8) & 0xFF;
-  return 0xFF000000u | rb | (g << 8);
-}
-
-// s over a translucent d: mix colours by their weights, then divide the alpha back out.
-inline uint32_t overTranslucent(uint32_t s, uint32_t d, uint32_t sa) {
-  uint32_t da = d >> 24;
-  if (da == 0) return (s & 0xFFFFFFu) | (sa << 24);
-  uint32_t sw = sa * 255, dw = da * (255 - sa), total = sw + dw;
-  uint32_t out = div255(total) << 24;
-  for (int sh = 0; sh <= 16; sh += 8)
-    out |= ((((s >> sh) & 0xFF) * sw + ((d >> sh) & 0xFF) * dw + total / 2) / total) << sh;
-  return out;
-}
-
-inline uint32_t over(uint32_t s, uint32_t d, uint32_t sa) {
-  return (d >> 24) == 255 ? overOpaque(s, d, sa) : overTranslucent(s, d, sa);
-}
-
-// Source-over on straight (not premultiplied) alpha: the default composite step. The
-// shared blend-mode code replaces it through Canvas::set_composite.
-void compositeSourceOver(uint32_t* dst, const uint32_t* src, int32_t srcStep, const uint8_t* covers,
-                         uint8_t cover, int32_t len) {
-  if (srcStep == 0 && !covers) {
-    // One colour at one coverage: the inside of most shapes.
-    uint32_t s = *src, sa = div255((s >> 24) * cover);
-    if (sa == 0) return;
-    if (sa == 255) {
-      std::fill(dst, dst + len, s | 0xFF000000u);
-      return;
-    }
-    uint32_t all = 0xFF000000u;
-    for (int32_t i = 0; i < len; ++i) all &= dst[i];
-    if (all >= 0xFF000000u) {
-      // An opaque stretch of target: one branch-free loop the compiler can vectorise.
-      for (int32_t i = 0; i < len; ++i) dst[i] = overOpaque(s, dst[i], sa);
-    } else {
-      for (int32_t i = 0; i < len; ++i) dst[i] = over(s, dst[i], sa);
-    }
-    return;
-  }
-  for (int32_t i = 0; i < len; ++i, src += srcStep) {
-    uint32_t s = *src;
-    uint32_t sa = div255((s >> 24) * (covers ? covers[i] : cover));
-    if (sa == 0) continue;
-    dst[i] = sa == 255 ? s | 0xFF000000u : over(s, dst[i], sa);
-  }
-}
-
 // A pixel edge from a coordinate; far values are pinned first so the conversion is defined.
 int32_t pixelEdge(double v) {
   constexpr double FAR = 1 << 30;
@@ -148,8 +87,8 @@ void Canvas::set_alpha(double alpha) {
   _alpha = alpha > 0 ? std::min(alpha, 1.0) : 0;
 }
 
-void Canvas::set_composite(SpanComposite fn) {
-  _composite = fn;
+void Canvas::set_colorTransform(const geom::ColorTransform* ct) {
+  _tint = ct ? display::Blend::prepare(*ct) : display::Blend::Tint();
 }
 
 bool Canvas::ready() {
@@ -160,16 +99,22 @@ bool Canvas::ready() {
 }
 
 void Canvas::compositeRun(int32_t x, int32_t y, int32_t len, const uint8_t* covers, uint8_t cover) {
+  using display::Blend;
   uint32_t* dst = _target->data() + static_cast<size_t>(y) * static_cast<size_t>(_target->width()) +
                   static_cast<size_t>(x);
-  SpanComposite composite = _composite ? _composite : compositeSourceOver;
+  const bool opaque = !_target->transparent();
   if (_painter.solid()) {
-    uint32_t c = _painter.solidColor();
-    composite(dst, &c, 0, covers, cover, len);
-  } else {
-    _painter.paint(x, y, len, _colors.data());
-    composite(dst, _colors.data(), 1, covers, cover, len);
+    if (covers)
+      Blend::coverage(_blendMode, dst, _solid, covers, len, opaque);
+    else
+      Blend::solid(_blendMode, dst,
+                   (_solid & 0x00FFFFFFu) | (Blend::scaleAlpha(_solid >> 24, cover) << 24), len,
+                   opaque);
+    return;
   }
+  _painter.paint(x, y, len, _colors.data());
+  Blend::tint(_tint, _colors.data(), _colors.data(), len);
+  Blend::coverage(_blendMode, dst, _colors.data(), covers, cover, len, opaque);
 }
 
 void Canvas::prefetchRow(int32_t y, int32_t x0, int32_t x1) const {
@@ -184,6 +129,7 @@ void Canvas::prefetchRow(int32_t y, int32_t x0, int32_t x1) const {
 
 void Canvas::fillDevice(const FlatPath& contours, FillRule rule) {
   if (contours.empty()) return;
+  prepareSolid();
   if (_colors.size() < static_cast<size_t>(_clip.width()))
     _colors.resize(static_cast<size_t>(_clip.width()));
   _raster.reset(_clip);
@@ -240,8 +186,12 @@ void Canvas::strokePath(const Path& path, const StrokeStyle& stroke, const Paint
   fillDevice(_outline, FillRule::NON_ZERO);
 }
 
-void Canvas::drawTriangles(const std::vector<double>& vertices, const std::vector<int32_t>& indices,
-                           const std::vector<double>& uvtData, TriangleCulling culling,
+void Canvas::prepareSolid() {
+  if (_painter.solid()) _solid = display::Blend::tintPixel(_tint, _painter.solidColor());
+}
+
+void Canvas::drawTriangles(std::span<const double> vertices, std::span<const int32_t> indices,
+                           std::span<const double> uvtData, TriangleCulling culling,
                            const Paint& paint) {
   if (!ready()) return;
   size_t nv = vertices.size() / 2;
@@ -256,6 +206,7 @@ void Canvas::drawTriangles(const std::vector<double>& vertices, const std::vecto
   }
   auto cover = static_cast<uint8_t>(_alpha * 255 + 0.5);
   if (cover == 0) return;
+  prepareSolid();
   _devVerts.resize(nv);
   for (size_t i = 0; i < nv; ++i)
     _devVerts[i] = _matrix.transformPoint({vertices[2 * i], vertices[2 * i + 1]});

@@ -3,7 +3,12 @@
 #include <cstdint>
 #include <vector>
 
+#include <span>
+
 #include "vellum/display/BitmapData.h"
+#include "vellum/display/Blend.h"
+#include "vellum/display/BlendMode.h"
+#include "vellum/geom/ColorTransform.h"
 #include "vellum/geom/Matrix.h"
 #include "vellum/geom/Rectangle.h"
 #include "vellum/render/CoverageRasterizer.h"
@@ -19,16 +24,12 @@
 
 namespace vellum::render {
 
-// Puts `len` straight-ARGB source pixels onto `dst` (srcStep 0: one colour for all), each
-// weighted by its coverage (`covers`, or `cover` for every pixel when null). This is where
-// a blend mode plugs in; the default is source-over on straight alpha.
-using SpanComposite = void (*)(uint32_t* dst, const uint32_t* src, int32_t srcStep,
-                               const uint8_t* covers, uint8_t cover, int32_t len);
-
 // Draws vector paths and triangle meshes into a straight-ARGB BitmapData: what a replay of
 // a Graphics command list calls. Coordinates go through `matrix` into target pixels; only
-// pixels inside the clip are written; every draw is weighted by `alpha`. Scratch buffers
-// are kept, so a canvas reused frame after frame does not allocate once warmed up.
+// pixels inside the clip are written; every draw is weighted by `alpha`, its colours pass
+// the colour transform and its coverage runs are blended by the blend mode through the
+// shared Blend spans. Scratch buffers are kept, so a canvas reused frame after frame does
+// not allocate once warmed up.
 class Canvas {
  public:
   Canvas() = default;
@@ -51,8 +52,11 @@ class Canvas {
   double alpha() const { return _alpha; }
   // Largest distance, in target pixels, between a curve and the lines drawn for it.
   void set_tolerance(double pixels) { _tolerance = pixels > 0 ? pixels : DEFAULT_FLATNESS; }
-  // Null restores source-over.
-  void set_composite(SpanComposite fn);
+  // Normal (source-over) by default.
+  void set_blendMode(display::BlendMode mode) { _blendMode = mode; }
+  display::BlendMode blendMode() const { return _blendMode; }
+  // Applied to every painted colour before blending; null for none.
+  void set_colorTransform(const geom::ColorTransform* ct);
 
   // Fills every subpath, each closed by a straight line back to its start.
   void fillPath(const Path& path, const Paint& paint, FillRule rule = FillRule::NON_ZERO);
@@ -68,9 +72,14 @@ class Canvas {
   // the triangle holding the pixel's centre (left and top edges inside), so a mesh shows no
   // seam and no pixel blended twice. Every other edge is anti-aliased by area coverage.
   // Triangles with an index out of range or a non-finite vertex are skipped.
+  void drawTriangles(std::span<const double> vertices, std::span<const int32_t> indices,
+                     std::span<const double> uvtData, TriangleCulling culling, const Paint& paint);
   void drawTriangles(const std::vector<double>& vertices, const std::vector<int32_t>& indices,
                      const std::vector<double>& uvtData, TriangleCulling culling,
-                     const Paint& paint);
+                     const Paint& paint) {
+    drawTriangles(std::span<const double>(vertices), std::span<const int32_t>(indices),
+                  std::span<const double>(uvtData), culling, paint);
+  }
 
  private:
   class Sink;
@@ -91,6 +100,8 @@ class Canvas {
   };
 
   bool ready();
+  // The solid paint's colour through the colour transform, once per draw.
+  void prepareSolid();
   void fillDevice(const FlatPath& contours, FillRule rule);
   void findSharedEdges();
   void drawTriangle(const Triangle& t, uint8_t cover);
@@ -106,7 +117,9 @@ class Canvas {
   PixelBox _clip;
   double _alpha = 1;
   double _tolerance = DEFAULT_FLATNESS;
-  SpanComposite _composite = nullptr;
+  display::BlendMode _blendMode = display::BlendMode::Normal;
+  display::Blend::Tint _tint;
+  uint32_t _solid = 0;  // the solid paint's colour through the tint
 
   CoverageRasterizer _raster;
   StrokeExpander _stroker;

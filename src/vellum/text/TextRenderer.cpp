@@ -6,6 +6,7 @@
 #include "loom/text/GlyphCache.h"
 #include "vellum/core/Num.h"
 #include "vellum/display/BitmapData.h"
+#include "vellum/display/Blend.h"
 #include "vellum/text/TextLayout.h"
 
 namespace vellum::text {
@@ -17,34 +18,6 @@ struct Clip {
   bool empty() const { return x0 >= x1 || y0 >= y1; }
 };
 
-// Source-over of `color` scaled by per-pixel coverage (null: full coverage) onto straight
-// ARGB pixels. A local span loop for now; it moves onto the shared blend code when the
-// compositor brings that.
-void blendSpan(uint32_t* dst, const uint8_t* coverage, int32_t count, uint32_t color) {
-  const uint32_t ca = color >> 24;
-  const uint32_t sr = (color >> 16) & 0xFF, sg = (color >> 8) & 0xFF, sb = color & 0xFF;
-  for (int32_t i = 0; i < count; ++i) {
-    const uint32_t cov = coverage ? coverage[i] : 255u;
-    const uint32_t sa = (cov * ca + 127u) / 255u;
-    if (sa == 0) continue;
-    const uint32_t d = dst[i];
-    const uint32_t da = d >> 24;
-    if (sa == 255 || da == 0) {
-      dst[i] = (sa << 24) | (color & 0xFFFFFFu);
-      continue;
-    }
-    // Alphas scaled by 255 keep the division to one per channel.
-    const uint32_t dPart = da * (255u - sa);
-    const uint32_t oa255 = sa * 255u + dPart;
-    const uint32_t half = oa255 / 2;
-    const uint32_t r = (sr * sa * 255u + ((d >> 16) & 0xFF) * dPart + half) / oa255;
-    const uint32_t g = (sg * sa * 255u + ((d >> 8) & 0xFF) * dPart + half) / oa255;
-    const uint32_t b = (sb * sa * 255u + (d & 0xFF) * dPart + half) / oa255;
-    const uint32_t oa = (oa255 + 127u) / 255u;
-    dst[i] = (oa << 24) | (r << 16) | (g << 8) | b;
-  }
-}
-
 void blendCoverage(display::BitmapData& target, const Clip& clip, int64_t x, int64_t y, int32_t w,
                    int32_t h, const uint8_t* coverage, uint32_t color) {
   const int64_t x0 = std::max<int64_t>(x, clip.x0), x1 = std::min<int64_t>(x + w, clip.x1);
@@ -52,13 +25,18 @@ void blendCoverage(display::BitmapData& target, const Clip& clip, int64_t x, int
   if (x0 >= x1 || y0 >= y1) return;
   uint32_t* pixels = target.data();
   const size_t stride = static_cast<size_t>(target.width());
+  const bool opaque = !target.transparent();
   for (int64_t row = y0; row < y1; ++row) {
     uint32_t* dst = pixels + static_cast<size_t>(row) * stride + static_cast<size_t>(x0);
     const uint8_t* cov = coverage
                              ? coverage + static_cast<size_t>(row - y) * static_cast<size_t>(w) +
                                    static_cast<size_t>(x0 - x)
                              : nullptr;
-    blendSpan(dst, cov, static_cast<int32_t>(x1 - x0), color);
+    const auto n = static_cast<int32_t>(x1 - x0);
+    if (cov)
+      display::Blend::coverage(display::BlendMode::Normal, dst, color, cov, n, opaque);
+    else
+      display::Blend::solid(display::BlendMode::Normal, dst, color, n, opaque);
   }
 }
 

@@ -11,7 +11,7 @@ namespace vellum::text {
 class TextLayout;
 
 // Draws laid-out text into a bitmap: each glyph's coverage times its colour's alpha,
-// blended source-over onto the bitmap's straight ARGB pixels; underlines as solid bars.
+// blended source-over (through Blend) onto the bitmap's pixels; underlines as solid bars.
 class TextRenderer {
  public:
   // Draws with the layout's field origin at (tx, ty) of the target, rounded to whole

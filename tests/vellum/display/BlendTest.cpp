@@ -205,6 +205,94 @@ TEST(Blend, CoverageScalesTheColoursAlpha) {
   }
 }
 
+// The fused paths (one colour, per-pixel coverage, tinted spans and rows) must give exactly
+// the pixels of tint, then scale by coverage, then span, on every length (the kernels split
+// rows into groups of eight and a tail) and over destinations opaque, clear and mixed.
+TEST(Blend, FusedPathsMatchTheirDefinition) {
+  std::vector<uint32_t> src, dst;
+  uint32_t seed = 12345;
+  auto next = [&] { return seed = seed * 1664525u + 1013904223u; };
+  for (int i = 0; i < 64; ++i) {
+    const uint32_t r = next();
+    // Runs of clear, solid and partial alpha, as sprites have.
+    const uint32_t a = (i / 8) % 3 == 0 ? 0 : (i / 8) % 3 == 1 ? 255 : (r >> 24);
+    src.push_back(a << 24 | (next() & 0xFFFFFF));
+    dst.push_back((i % 5 == 0 ? (r & 0xFF) << 24 : 0xFF000000u) | (next() & 0xFFFFFF));
+  }
+  const ColorTransform tints[] = {
+      {},                               // identity
+      {1, 1, 1, 0.6},                   // alpha only, no clamp needed
+      {1, 1, 1, 1.7},                   // alpha only, clamped above
+      {1, 1, 1, 0.5, 0, 0, 0, 40},      // a clear pixel gains alpha
+      {1, 1, 1, -0.5, 0, 0, 0, 200},    // falling alpha
+      {0.5, 1, 2, 0.8, 10, -20, 0, 0},  // colours too
+  };
+  const BlendMode modes[] = {BlendMode::Normal, BlendMode::Multiply, BlendMode::Alpha,
+                             BlendMode::Erase};
+  for (const auto& ct : tints) {
+    const Blend::Tint t = Blend::prepare(ct);
+    for (BlendMode mode : modes)
+      for (bool opaque : {false, true})
+        for (int32_t n = 0; n <= 40; ++n) {
+          std::vector<uint32_t> base(dst.begin(), dst.begin() + 48);
+          if (opaque)
+            for (auto& p : base) p |= 0xFF000000u;
+          std::vector<uint32_t> expect(base), got(base), rows(base);
+          std::vector<uint32_t> tinted(src.begin() + 3, src.begin() + 3 + 40);
+          Blend::tint(t, tinted.data(), tinted.data(), 40);
+          Blend::span(mode, expect.data() + 1, tinted.data(), n, opaque);
+          Blend::tintedSpan(mode, t, got.data() + 1, src.data() + 3, n, opaque);
+          ASSERT_EQ(got, expect) << "tinted span n " << n << " mode " << int(mode);
+          // Two rows of n, 20 pixels apart.
+          std::vector<uint32_t> expectRows(base);
+          Blend::span(mode, expectRows.data() + 1, tinted.data(), std::min(n, 20), opaque);
+          Blend::span(mode, expectRows.data() + 21, tinted.data() + 20, std::min(n, 20), opaque);
+          Blend::tintedRows(mode, t, rows.data() + 1, 20, src.data() + 3, 20, std::min(n, 20), 2,
+                            opaque);
+          ASSERT_EQ(rows, expectRows)
+              << "tinted rows n " << n << " mode " << int(mode) << " opaque " << opaque << " tint "
+              << ct.alphaMultiplier << " " << ct.alphaOffset;
+        }
+  }
+  // One colour, and coverage per pixel or for all.
+  std::vector<uint8_t> cover;
+  for (int i = 0; i < 40; ++i) cover.push_back(static_cast<uint8_t>(next()));
+  for (BlendMode mode : modes)
+    for (uint32_t colour : {0xFF336699u, 0x80336699u, 0x00336699u})
+      for (int32_t n : {0, 1, 7, 8, 9, 40}) {
+        std::vector<uint32_t> a(dst.begin(), dst.begin() + 40), b(a), c(a), d(a);
+        std::vector<uint32_t> same(40, colour), scaled(40);
+        Blend::span(mode, a.data(), same.data(), n, false);
+        Blend::solid(mode, b.data(), colour, n, false);
+        ASSERT_EQ(b, a) << "solid";
+        for (int i = 0; i < 40; ++i)
+          scaled[i] = (src[i] & 0xFFFFFF) | Blend::scaleAlpha(src[i] >> 24, cover[i]) << 24;
+        Blend::span(mode, c.data(), scaled.data(), n, false);
+        Blend::coverage(mode, d.data(), src.data(), cover.data(), 0, n, false);
+        ASSERT_EQ(d, c) << "coverage";
+      }
+}
+
+// Where the destination is neither clear nor opaque, each channel is the formula rounded to
+// nearest, halves up: two equal weights of 229 and 230 give 229.5, which is 230.
+TEST(Blend, TranslucentDestinationsRoundHalvesUp) {
+  // Source alpha 30 and destination alpha 34 weigh the colours 30 · 255 and 34 · 225: equal.
+  const uint32_t out = Blend::pixel(BlendMode::Normal, 0x2200E500, 0x1E00E600, false);
+  EXPECT_EQ((out >> 8) & 0xFF, 230u);
+  EXPECT_EQ(out >> 24, 60u);  // 30 + 34 − 30 · 34 / 255 = 59.98
+  // Exhaustively over the alphas, against the exact rational result.
+  for (uint32_t sa = 1; sa < 255; sa += 3)
+    for (uint32_t da = 1; da < 255; da += 5) {
+      const uint32_t s = sa << 24 | 0x00FA0013, d = da << 24 | 0x00D10120;
+      const uint32_t got = Blend::pixel(BlendMode::Normal, d, s, false);
+      const uint64_t sw = 255ull * sa, dw = uint64_t(da) * (255 - sa), total = sw + dw;
+      for (int sh = 0; sh < 24; sh += 8) {
+        const uint64_t num = ((s >> sh) & 0xFF) * sw + ((d >> sh) & 0xFF) * dw;
+        ASSERT_EQ((got >> sh) & 0xFF, (2 * num + total) / (2 * total)) << sa << " " << da;
+      }
+    }
+}
+
 TEST(Blend, CopyForcesAlphaAndAllowsOverlap) {
   std::vector<uint32_t> row = {0x00000001, 0x80000002, 0x00000003, 0x00000004, 0x00000005};
   auto right = row;

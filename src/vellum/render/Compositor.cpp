@@ -1,0 +1,299 @@
+#include "vellum/render/Compositor.h"
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
+
+#include "vellum/display/Bitmap.h"
+#include "vellum/display/DisplayObject.h"
+#include "vellum/display/DisplayObjectContainer.h"
+#include "vellum/display/Shape.h"
+#include "vellum/display/Sprite.h"
+#include "vellum/display/Stage.h"
+#include "vellum/text/TextField.h"
+
+namespace vellum::render {
+
+namespace {
+
+using display::BitmapData;
+using display::BlendMode;
+using display::DisplayObject;
+using display::PixelRect;
+using geom::ColorTransform;
+using geom::Matrix;
+using geom::Rectangle;
+
+constexpr double FAR = 1 << 28;
+
+bool finite(const Matrix& m) {
+  return std::isfinite(m.a) && std::isfinite(m.b) && std::isfinite(m.c) && std::isfinite(m.d) &&
+         std::isfinite(m.tx) && std::isfinite(m.ty);
+}
+
+// The pixels whose centres lie inside the rectangle: [ceil(x − ½), ceil(x + w − ½)).
+PixelRect centreRule(const Rectangle& r) {
+  if (!(r.width > 0) || !(r.height > 0)) return {};
+  auto edge = [](double v) { return PixelRect::coord(std::ceil(std::clamp(v, -FAR, FAR) - 0.5)); };
+  return {edge(r.x), edge(r.y), edge(r.x + r.width), edge(r.y + r.height)};
+}
+
+// The pixels the rectangle touches at all, one more on each side for anti-aliased edges.
+PixelRect touched(const Rectangle& r) {
+  if (!(r.width >= 0) || !(r.height >= 0)) return {};
+  auto lo = [](double v) { return PixelRect::coord(std::floor(std::clamp(v, -FAR, FAR))) - 1; };
+  auto hi = [](double v) { return PixelRect::coord(std::ceil(std::clamp(v, -FAR, FAR))) + 1; };
+  return {lo(r.x), lo(r.y), hi(r.x + r.width), hi(r.y + r.height)};
+}
+
+// Whether every pixel comes out with alpha 0 whatever its own alpha.
+bool clearAlpha(const ColorTransform& ct) {
+  const double top = std::max(0.0, 255 * ct.alphaMultiplier) + ct.alphaOffset;
+  return !(top >= 0.5);
+}
+
+// Whether the mode needs the object's children blended together before it applies.
+bool groupMode(BlendMode mode) {
+  return mode != BlendMode::Normal && mode != BlendMode::Shader;
+}
+
+// Where a round of Bitmap's pixel snapping leaves a coordinate.
+double snap(double v) {
+  return std::floor(v + 0.5);
+}
+
+struct Busy {
+  bool& flag;
+  size_t& depth;
+  size_t saved;
+  Busy(bool& f, size_t& d) : flag(f), depth(d), saved(d) { flag = true; }
+  ~Busy() {
+    flag = false;
+    depth = saved;
+  }
+};
+
+}  // namespace
+
+Compositor& Compositor::shared() {
+  thread_local Compositor c;
+  return c;
+}
+
+void Compositor::renderStage(const display::Stage& stage, BitmapData& target) {
+  if (target.disposed() || target.width() <= 0 || target.height() <= 0) return;
+  target.fillRect(target.rect(), 0xFF000000u | stage.get_color());
+  display::DrawParams p;
+  p.clip = target.bounds();
+  render(stage, target, p);
+}
+
+void Compositor::render(const DisplayObject& object, BitmapData& target,
+                        const display::DrawParams& params) {
+  if (_busy) {
+    // Drawn from inside a draw (a filter or a drawing callback): a compositor of its own.
+    Compositor nested;
+    nested.render(object, target, params);
+    return;
+  }
+  Busy busy(_busy, _depth);
+  State s;
+  s.target = &target;
+  s.smoothing = params.smoothing;
+  const PixelRect clip = params.clip.intersect(target.bounds());
+  if (clip.empty()) return;
+  // The object's own matrix gives way to the draw's; its scroll rectangle still shifts it.
+  if (const auto sr = object.get_scrollRect()) {
+    s.matrix.setTo(1, 0, 0, 1, -sr->x, -sr->y);
+    s.matrix.concat(params.matrix);
+  } else {
+    s.matrix = params.matrix;
+  }
+  if (params.colorTransform) s.colorTransform = *params.colorTransform;
+  s.tinted = !s.colorTransform.isIdentity();
+  drawPrepared(object, s, params.blendMode, clip);
+  target.touch();
+}
+
+void Compositor::drawObject(const DisplayObject& o, const State& parent) {
+  if (!o.get_visible()) return;
+  State s;
+  s.target = parent.target;
+  s.smoothing = parent.smoothing;
+  s.matrix = o.contentMatrix();
+  s.matrix.concat(parent.matrix);
+  s.colorTransform = o.colorTransform();
+  if (parent.tinted) s.colorTransform.concat(parent.colorTransform);
+  s.tinted = !s.colorTransform.isIdentity();
+  drawPrepared(o, s, o.get_blendMode(), parent.clip);
+}
+
+void Compositor::drawPrepared(const DisplayObject& o, State& s, BlendMode mode,
+                              const PixelRect& outClip) {
+  if (!finite(s.matrix)) return;
+  // Nothing shows, except that alpha mode takes away what it covers.
+  if (mode != BlendMode::Alpha && clearAlpha(s.colorTransform)) return;
+  s.clip = outClip;
+  bool turnedScroll = false;
+  if (const auto sr = o.get_scrollRect()) {
+    if (s.matrix.b == 0 && s.matrix.c == 0)
+      s.clip = s.clip.intersect(centreRule(s.matrix.transformRect(*sr)));
+    else
+      turnedScroll = true;
+  }
+  const auto& filters = o.get_filters();
+  const bool filtered = filters && std::any_of(filters->begin(), filters->end(),
+                                               [](const auto& f) { return f != nullptr; });
+  const auto* container = dynamic_cast<const display::DisplayObjectContainer*>(&o);
+  const bool hasChildren = container && !container->children().empty();
+  const bool isBitmap = dynamic_cast<const display::Bitmap*>(&o) != nullptr;
+  const bool group = filtered || turnedScroll || (groupMode(mode) && hasChildren) ||
+                     (mode == BlendMode::Layer && !isBitmap);
+  if (!group) {
+    if (!s.clip.empty()) drawContent(o, s, mode);
+    return;
+  }
+  drawLayer(o, s, mode, outClip, turnedScroll);
+}
+
+void Compositor::drawContent(const DisplayObject& o, const State& s, BlendMode mode) {
+  if (const auto* b = dynamic_cast<const display::Bitmap*>(&o)) {
+    drawBitmap(*b, s, mode);
+    return;
+  }
+  if (const auto* t = dynamic_cast<const text::TextField*>(&o)) {
+    drawText(*t, s, mode);
+    return;
+  }
+  const display::Graphics* g = nullptr;
+  if (const auto* sprite = dynamic_cast<const display::Sprite*>(&o))
+    g = sprite->get_graphics().get();
+  else if (const auto* shape = dynamic_cast<const display::Shape*>(&o))
+    g = shape->get_graphics().get();
+  if (g && !g->commands().empty()) {
+    // Drawings wholly outside the clip are skipped without replaying them.
+    const auto bounds = g->bounds();
+    if (bounds && !touched(s.matrix.transformRect(*bounds)).intersect(s.clip).empty())
+      _graphics.render(*g, *s.target, s.clip, s.matrix, s.tinted ? &s.colorTransform : nullptr,
+                       mode, s.smoothing);
+  }
+  if (const auto* container = dynamic_cast<const display::DisplayObjectContainer*>(&o))
+    for (const auto& child : container->children())
+      if (child) drawObject(*child, s);
+}
+
+void Compositor::drawBitmap(const display::Bitmap& b, const State& s, BlendMode mode) {
+  const auto& data = b.get_bitmapData();
+  if (!data || data->disposed() || data->width() <= 0 || data->height() <= 0) return;
+  Matrix m = s.matrix;
+  switch (b.get_pixelSnapping()) {
+    case display::PixelSnapping::ALWAYS:
+      m.tx = snap(m.tx), m.ty = snap(m.ty);
+      break;
+    case display::PixelSnapping::AUTO:
+      // Unturned and drawn within a thousandth of its size: onto whole pixels at its size.
+      if (m.b == 0 && m.c == 0 && std::fabs(m.a - 1) < 0.001 && std::fabs(m.d - 1) < 0.001) {
+        m.a = 1, m.d = 1;
+        m.tx = snap(m.tx), m.ty = snap(m.ty);
+      }
+      break;
+    case display::PixelSnapping::NEVER:
+      break;
+  }
+  s.target->drawBitmapRegion(*data, data->bounds(), m, s.tinted ? &s.colorTransform : nullptr, mode,
+                             s.clip, b.get_smoothing() || s.smoothing);
+}
+
+void Compositor::drawText(const text::TextField& t, const State& s, BlendMode mode) {
+  const auto box = t.ownBounds();
+  if (!box || box->isEmpty()) return;
+  if (touched(s.matrix.transformRect(*box)).intersect(s.clip).empty()) return;
+  const Matrix& m = s.matrix;
+  const bool unturned = m.a == 1 && m.b == 0 && m.c == 0 && m.d == 1;
+  if (unturned && !s.tinted && !groupMode(mode)) {
+    // Text lands on whole pixels: the renderer draws it in place.
+    const Rectangle clip = s.clip.toRectangle();
+    t.drawTo(*s.target, m.tx, m.ty, &clip);
+    return;
+  }
+  // Otherwise the field is drawn alone at its size, then placed like a bitmap: smoothed when
+  // scaled or turned, on whole pixels when only moved.
+  const int32_t w = PixelRect::coord(std::ceil(std::min(box->right(), FAR)));
+  const int32_t h = PixelRect::coord(std::ceil(std::min(box->bottom(), FAR)));
+  if (w <= 0 || h <= 0 || w > BitmapData::MAX_DIMENSION || h > BitmapData::MAX_DIMENSION ||
+      int64_t(w) * h > BitmapData::MAX_PIXELS)
+    return;
+  BitmapData& l = layer(w, h);
+  t.drawTo(l, 0, 0);
+  Matrix place = m;
+  if (unturned) place.tx = std::round(m.tx), place.ty = std::round(m.ty);
+  s.target->drawBitmapRegion(l, l.bounds(), place, s.tinted ? &s.colorTransform : nullptr, mode,
+                             s.clip, !unturned || s.smoothing);
+}
+
+void Compositor::drawLayer(const DisplayObject& o, const State& s, BlendMode mode,
+                           const PixelRect& outClip, bool turnedScroll) {
+  const auto& filters = o.get_filters();
+  // How far the filters carry a pixel: content up to that far outside the clip can reach in.
+  PixelRect reach;
+  if (filters)
+    for (const auto& f : *filters)
+      if (f) reach = f->generateRect(reach);
+  PixelRect cut(outClip.x0 - reach.x1, outClip.y0 - reach.y1, outClip.x1 - reach.x0,
+                outClip.y1 - reach.y0);
+  // An unturned scroll rectangle cuts the content; a turned one masks the layer below.
+  if (const auto sr = o.get_scrollRect(); sr && !turnedScroll)
+    cut = cut.intersect(centreRule(s.matrix.transformRect(*sr)));
+
+  const auto lb = o.localBounds();
+  if (!lb) return;
+  const PixelRect content = touched(s.matrix.transformRect(*lb)).intersect(cut);
+  if (content.empty()) return;
+  PixelRect area = content;
+  if (filters)
+    for (const auto& f : *filters)
+      if (f) area = f->generateRect(area);
+  if (area.intersect(outClip).empty()) return;
+  if (int64_t(area.width()) > BitmapData::MAX_DIMENSION ||
+      int64_t(area.height()) > BitmapData::MAX_DIMENSION ||
+      int64_t(area.width()) * area.height() > BitmapData::MAX_PIXELS)
+    return;
+
+  BitmapData& l = layer(area.width(), area.height());
+  State inner;
+  inner.target = &l;
+  inner.smoothing = s.smoothing;
+  inner.matrix = s.matrix;
+  inner.matrix.translate(-area.x0, -area.y0);
+  inner.clip = content.offset(-area.x0, -area.y0);
+  ++_depth;
+  drawContent(o, inner, BlendMode::Normal);
+  if (turnedScroll) {
+    // Keep only the pixels whose centres lie inside the turned scroll rectangle.
+    const Rectangle sr = *o.get_scrollRect();
+    Matrix inv = inner.matrix;
+    inv.invert();
+    for (int32_t y = 0; y < l.height(); ++y) {
+      uint32_t* row = l.row(y);
+      for (int32_t x = 0; x < l.width(); ++x) {
+        const auto p = inv.transformPoint({x + 0.5, y + 0.5});
+        if (!sr.contains(p.x, p.y)) row[x] = 0;
+      }
+    }
+  }
+  if (filters)
+    for (const auto& f : *filters)
+      if (f) f->apply(l, l.bounds(), l, 0, 0);
+  --_depth;
+  s.target->drawBitmapRegion(l, l.bounds(), Matrix(1, 0, 0, 1, area.x0, area.y0),
+                             s.tinted ? &s.colorTransform : nullptr, mode, outClip, false);
+}
+
+BitmapData& Compositor::layer(int32_t width, int32_t height) {
+  while (_layers.size() <= _depth) _layers.push_back(core::make<BitmapData>(0, 0));
+  BitmapData& l = *_layers[_depth];
+  l.init(width, height, true, 0);
+  return l;
+}
+
+}  // namespace vellum::render

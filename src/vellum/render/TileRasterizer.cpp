@@ -1,0 +1,420 @@
+#include "vellum/render/TileRasterizer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "vellum/core/Num.h"
+#include "vellum/display/Sampling.h"
+#include "vellum/render/PixelMath.h"
+
+namespace vellum::render {
+
+namespace {
+
+using display::Blend;
+using display::BlendMode;
+using display::PixelRect;
+using display::Sampling;
+using display::Tilesheet;
+using geom::ColorTransform;
+using geom::Matrix;
+
+bool finite(const Matrix& m) {
+  return std::isfinite(m.a) && std::isfinite(m.b) && std::isfinite(m.c) && std::isfinite(m.d) &&
+         std::isfinite(m.tx) && std::isfinite(m.ty);
+}
+
+// One side pair of the parallelogram: the target columns of a row whose centres c satisfy
+// low <= k·c + base < high, where base = slope·yc + offset moves with the row's centre yc.
+// Solved once per tile as two lines in yc, so a row costs two multiply-adds.
+struct Band {
+  bool flat = false;     // k == 0: the row is wholly in or out
+  bool falling = false;  // k < 0: the bounds swap and the open end moves to the low side
+  double k = 0, slope = 0, offset = 0, low = 0, high = 0;
+  // For k != 0: the bound lines t = (bound − offset)/k − (slope/k)·yc.
+  double t0 = 0, t1 = 0, dt = 0;
+
+  void set(double k_, double slope_, double offset_, double low_, double high_) {
+    k = k_, slope = slope_, offset = offset_, low = low_, high = high_;
+    flat = k == 0;
+    falling = k < 0;
+    if (!flat) {
+      t0 = (low - offset) / k;
+      t1 = (high - offset) / k;
+      dt = -slope / k;
+    }
+  }
+
+  // Narrows [x0, x1) to this band's pixels on the row whose centre is yc.
+  void clip(double yc, int32_t& x0, int32_t& x1) const {
+    if (flat) {
+      const double base = slope * yc + offset;
+      if (!(base >= low && base < high)) x1 = x0;
+      return;
+    }
+    const double a = t0 + dt * yc, b = t1 + dt * yc;
+    int32_t first, end;
+    if (!falling) {
+      // a <= c < b: pixels from ceil(a − ½) up to ceil(b − ½).
+      first = ceilAt(a - 0.5, x0, x1);
+      end = ceilAt(b - 0.5, x0, x1);
+    } else {
+      // b < c <= a: pixels after floor(b − ½) up to floor(a − ½), both inclusive of the step.
+      first = floorAt(b - 0.5, x0 - 1, x1) + 1;
+      end = floorAt(a - 0.5, x0 - 1, x1) + 1;
+    }
+    x0 = std::max(x0, first);
+    x1 = std::min(x1, end);
+  }
+
+  static int32_t ceilAt(double v, int32_t lo, int32_t hi) {
+    if (!(v > lo)) return lo;  // also NaN
+    if (v >= hi) return hi;
+    return ceilToInt(v);
+  }
+  static int32_t floorAt(double v, int32_t lo, int32_t hi) {
+    if (!(v > lo)) return lo;
+    if (v >= hi) return hi;
+    return floorToInt(v);
+  }
+};
+
+// The coverage of a pixel near an edge: its centre's distance inside the edge (in target
+// pixels) plus a half, clamped to 0..1.
+inline double edgeCover(double inside) {
+  return std::clamp(inside + 0.5, 0.0, 1.0);
+}
+
+}  // namespace
+
+void TileRasterizer::draw(display::BitmapData& target, const PixelRect& clipIn,
+                          const Tilesheet& sheet, std::span<const double> data, int32_t flags,
+                          bool smooth, const Matrix& matrix, const ColorTransform* colorTransform,
+                          BlendMode mode) {
+  const auto& bitmap = sheet.get_bitmapData();
+  const PixelRect clip = clipIn.intersect(target.bounds());
+  if (!bitmap || bitmap->width() <= 0 || bitmap->height() <= 0 || clip.empty() || !finite(matrix))
+    return;
+  const display::BitmapData* source = bitmap.get();
+  if (source == &target) {
+    // Drawing a sheet onto its own bitmap reads the pixels as they were before the draw.
+    if (!_selfCopy) _selfCopy = core::make<display::BitmapData>(0, 0);
+    _selfCopy->init(source->width(), source->height(), true, 0);
+    std::memcpy(_selfCopy->data(), source->data(),
+                static_cast<size_t>(source->width()) * source->height() * sizeof(uint32_t));
+    source = _selfCopy.get();
+  }
+
+  _target = &target;
+  _source = source;
+  _clip = clip;
+  _smooth = smooth;
+  _opaque = !target.transparent();
+  const BlendMode bits = Tilesheet::blendModeOf(flags);
+  _mode = (flags & Tilesheet::TILE_BLEND_MASK) ? bits : mode;
+  // Room for a row across the clip, and for the rows of a few tiles at once.
+  const size_t width = std::max<size_t>(static_cast<size_t>(clip.width()) + 2, 4096);
+  if (_row.size() < width) {
+    _row.resize(width);
+    _taps.resize(width);
+    _fx.resize(width);
+    _fy.resize(width);
+  }
+
+  const Tilesheet::RecordLayout layout = Tilesheet::recordLayout(flags);
+  const size_t len = static_cast<size_t>(layout.length);
+  const PixelRect sourceBounds = source->bounds();
+  const bool objectTint = colorTransform && !colorTransform->isIdentity();
+  Tile t;
+  for (size_t at = 0; at + len <= data.size(); at += len) {
+    const double* r = data.data() + at;
+    // The region and the point of it that lands on (x, y).
+    double rx, ry, rw, rh, ox = 0, oy = 0;
+    if (layout.rect >= 0) {
+      rx = r[layout.rect], ry = r[layout.rect + 1];
+      rw = r[layout.rect + 2], rh = r[layout.rect + 3];
+      if (layout.origin >= 0) ox = r[layout.origin], oy = r[layout.origin + 1];
+    } else {
+      const int32_t id = core::Num::toInt(r[layout.tileId]);
+      const auto rect = sheet.getTileRect(id);
+      if (!rect) continue;
+      rx = rect->x, ry = rect->y, rw = rect->width, rh = rect->height;
+      const auto centre = sheet.getTileCenter(id);
+      ox = centre->x, oy = centre->y;
+    }
+    const PixelRect whole = PixelRect::fromRect({rx, ry, rw, rh});
+    t.region = whole.intersect(sourceBounds);
+    if (t.region.empty()) continue;
+
+    double a, b, c, d;
+    if (layout.matrix >= 0) {
+      a = r[layout.matrix], b = r[layout.matrix + 1];
+      c = r[layout.matrix + 2], d = r[layout.matrix + 3];
+    } else {
+      const double s = layout.scale >= 0 ? r[layout.scale] : 1.0;
+      const double turn = layout.rotation >= 0 ? r[layout.rotation] : 0.0;
+      const double cs = turn == 0 ? 1.0 : std::cos(turn), sn = turn == 0 ? 0.0 : std::sin(turn);
+      a = s * cs, b = s * sn, c = -b, d = a;
+    }
+    // Source pixels to the drawing's space: the region's corner, less the origin, at (x, y).
+    const double px = whole.x0 + ox, py = whole.y0 + oy;
+    const double e = r[0] - (a * px + c * py), f = r[1] - (b * px + d * py);
+    const Matrix& m = matrix;
+    t.toTarget.setTo(a * m.a + b * m.c, a * m.b + b * m.d, c * m.a + d * m.c, c * m.b + d * m.d,
+                     e * m.a + f * m.c + m.tx, e * m.b + f * m.d + m.ty);
+    if (!finite(t.toTarget)) continue;
+
+    if (layout.rgb >= 0 || layout.alpha >= 0 || layout.colorOffset >= 0 || objectTint) {
+      ColorTransform ct;
+      if (layout.rgb >= 0) {
+        ct.redMultiplier = r[layout.rgb];
+        ct.greenMultiplier = r[layout.rgb + 1];
+        ct.blueMultiplier = r[layout.rgb + 2];
+      }
+      if (layout.alpha >= 0) ct.alphaMultiplier = r[layout.alpha];
+      if (layout.colorOffset >= 0) {
+        ct.redOffset = r[layout.colorOffset];
+        ct.greenOffset = r[layout.colorOffset + 1];
+        ct.blueOffset = r[layout.colorOffset + 2];
+        ct.alphaOffset = r[layout.colorOffset + 3];
+      }
+      if (objectTint) ct.concat(*colorTransform);
+      t.tint = Blend::prepare(ct);
+      // A clear source changes nothing, except where alpha mode multiplies by it.
+      if (t.tint.clear && _mode != BlendMode::Alpha) continue;
+    } else {
+      t.tint = Blend::Tint();
+    }
+
+    const Matrix& F = t.toTarget;
+    constexpr double SHIFT_LIMIT = 1 << 28;
+    if (F.a == 1 && F.b == 0 && F.c == 0 && F.d == 1 && std::fabs(F.tx) < SHIFT_LIMIT &&
+        std::fabs(F.ty) < SHIFT_LIMIT &&
+        (!smooth || (F.tx == std::floor(F.tx) && F.ty == std::floor(F.ty)))) {
+      // Column i's centre samples floor(i + ½ − tx): a whole-pixel shift of the source.
+      drawAligned(t, static_cast<int32_t>(std::floor(0.5 - F.tx)),
+                  static_cast<int32_t>(std::floor(0.5 - F.ty)));
+    } else {
+      drawMapped(t);
+    }
+  }
+  _target->touch();
+  _target = nullptr;
+  _source = nullptr;
+}
+
+void TileRasterizer::drawAligned(const Tile& t, int32_t sx, int32_t sy) {
+  // Target pixel (x, y) shows source pixel (x + sx, y + sy).
+  const PixelRect d = t.region.offset(-sx, -sy).intersect(_clip);
+  if (d.empty()) return;
+  Blend::tintedRows(_mode, t.tint, _target->row(d.y0) + d.x0, static_cast<size_t>(_target->width()),
+                    _source->row(d.y0 + sy) + (d.x0 + sx), static_cast<size_t>(_source->width()),
+                    d.width(), d.height(), _opaque);
+}
+
+void TileRasterizer::drawMapped(const Tile& t) {
+  const Matrix& F = t.toTarget;
+  const double det = F.a * F.d - F.b * F.c;
+  if (!(det != 0) || !std::isfinite(det)) return;
+  Matrix inv = F;
+  inv.invert();
+  if (!finite(inv)) return;
+  const PixelRect& R = t.region;
+  const bool aa = _smooth && (F.b != 0 || F.c != 0);
+
+  // The tile's extent on the target, from its corners.
+  double x0 = INFINITY, x1 = -INFINITY, y0 = INFINITY, y1 = -INFINITY;
+  for (double u : {double(R.x0), double(R.x1)})
+    for (double v : {double(R.y0), double(R.y1)}) {
+      const double x = F.a * u + F.c * v + F.tx, y = F.b * u + F.d * v + F.ty;
+      x0 = std::min(x0, x), x1 = std::max(x1, x);
+      y0 = std::min(y0, y), y1 = std::max(y1, y);
+    }
+  // Rows whose centres lie in [y0, y1), with half a pixel to spare for rounding (the edges
+  // themselves decide), a pixel more for soft edges.
+  const double margin = aa ? 1.0 : 0.5;
+  const int32_t rowStart = Band::ceilAt(y0 - 0.5 - margin, _clip.y0, _clip.y1);
+  const int32_t rowEnd = Band::ceilAt(y1 - 0.5 + margin, _clip.y0, _clip.y1);
+  if (rowStart >= rowEnd) return;
+
+  // u = ia·x + ic·y + itx and v = ib·x + id·y + ity give the source position of a target
+  // point; the tile's pixels keep u in [x0, x1) and v in [y0, y1).
+  Band bu, bv;
+  bu.set(inv.a, inv.c, inv.tx, R.x0, R.x1);
+  bv.set(inv.b, inv.d, inv.ty, R.y0, R.y1);
+  // Soft edges: the pixels within half a pixel of an edge, outside (outer) and inside
+  // (inner); a pixel's distance to an edge is its u (or v) distance over |∇u| (or |∇v|).
+  const double gu = std::hypot(inv.a, inv.c), gv = std::hypot(inv.b, inv.d);
+  Band ou, ov, iu, iv;
+  if (aa) {
+    const double pu = 0.5 * gu, pv = 0.5 * gv;
+    ou.set(inv.a, inv.c, inv.tx, R.x0 - pu, R.x1 + pu);
+    ov.set(inv.b, inv.d, inv.ty, R.y0 - pv, R.y1 + pv);
+    iu.set(inv.a, inv.c, inv.tx, R.x0 + pu, R.x1 - pu);
+    iv.set(inv.b, inv.d, inv.ty, R.y0 + pv, R.y1 - pv);
+  }
+
+  // The rows of a small tile lie far apart in a large target: fetch a few rows ahead while
+  // this one is drawn.
+  const int32_t colStart = Band::floorAt(x0 - 1, _clip.x0, _clip.x1);
+  const int32_t colEnd = Band::ceilAt(x1 + 1, _clip.x0, _clip.x1);
+  auto prefetch = [&](int32_t y) {
+    if (y >= rowEnd || colStart >= colEnd) return;
+    const uint32_t* p = _target->row(y);
+    for (int32_t x = colStart; x < colEnd; x += 16) __builtin_prefetch(p + x, 1);
+    __builtin_prefetch(p + colEnd - 1, 1);
+  };
+  for (int32_t y = rowStart; y < rowStart + 4; ++y) prefetch(y);
+
+  const Blend::TintedSpan blend = Blend::tintedSpanFor(_mode, t.tint, _opaque);
+  uint32_t* buf = _row.data();
+
+  if (!_smooth) {
+    // Nearest: positions in 32.32 fixed point step along the row and from row to row, so a
+    // row costs its two edges and one run of plain loads.
+    // The region's rows, indexed by source row.
+    if (_rows.size() < static_cast<size_t>(R.height()))
+      _rows.resize(static_cast<size_t>(R.height()));
+    for (int32_t r = R.y0; r < R.y1; ++r) _rows[static_cast<size_t>(r - R.y0)] = _source->row(r);
+    const uint32_t* const* rows = _rows.data() - R.y0;
+    const int64_t dU = Sampling::toFixed(inv.a), dV = Sampling::toFixed(inv.b);
+    const int64_t dUy = Sampling::toFixed(inv.c), dVy = Sampling::toFixed(inv.d);
+    const double yc0 = rowStart + 0.5;
+    // Where the centre of column 0 of the first row samples.
+    int64_t Urow = Sampling::toFixed(inv.a * 0.5 + inv.c * yc0 + inv.tx);
+    int64_t Vrow = Sampling::toFixed(inv.b * 0.5 + inv.d * yc0 + inv.ty);
+    auto inside = [&](int64_t U, int64_t V) {
+      const auto ix = static_cast<int32_t>(U >> 32), iy = static_cast<int32_t>(V >> 32);
+      return ix >= R.x0 && ix < R.x1 && iy >= R.y0 && iy < R.y1;
+    };
+    // The rows are sampled one after another into the buffer and blended together, in one
+    // call that keeps its constants for all of them.
+    auto& runs = _runs;
+    runs.clear();
+    uint32_t* const bufEnd = _row.data() + _row.size();
+    for (int32_t y = rowStart; y < rowEnd; ++y, Urow += dUy, Vrow += dVy) {
+      const double yc = y + 0.5;
+      int32_t xa = _clip.x0, xb = _clip.x1;
+      bu.clip(yc, xa, xb);
+      bv.clip(yc, xa, xb);
+      if (xa >= xb) continue;
+      const int32_t n = xb - xa;
+      if (bufEnd - buf < n) {
+        blend.runs(runs.data(), static_cast<int32_t>(runs.size()));
+        runs.clear();
+        buf = _row.data();
+      }
+      const int64_t U = Urow + dU * xa, V = Vrow + dV * xa;
+      if (inside(U, V) && inside(U + dU * (n - 1), V + dV * (n - 1))) {
+        Sampling::nearestRow(rows, U, V, dU, dV, n, buf);
+      } else {
+        // The samples inside the region are one run (positions move in a straight line);
+        // the pixels before and after it, at an edge, take the nearest edge pixel.
+        int32_t p = 0, q = n;
+        while (p < q && !inside(U + dU * p, V + dV * p)) ++p;
+        while (q > p && !inside(U + dU * (q - 1), V + dV * (q - 1))) --q;
+        for (int32_t i = 0; i < n; ++i) {
+          if (i == p && q > p) {
+            Sampling::nearestRow(rows, U + dU * p, V + dV * p, dU, dV, q - p, buf + p);
+            i = q - 1;
+            continue;
+          }
+          const int32_t ix = std::clamp(static_cast<int32_t>((U + dU * i) >> 32), R.x0, R.x1 - 1);
+          const int32_t iy = std::clamp(static_cast<int32_t>((V + dV * i) >> 32), R.y0, R.y1 - 1);
+          buf[i] = rows[iy][ix];
+        }
+      }
+      runs.push_back({_target->row(y) + xa, buf, n});
+      buf += n;
+    }
+    blend.runs(runs.data(), static_cast<int32_t>(runs.size()));
+    return;
+  }
+
+  for (int32_t y = rowStart; y < rowEnd; ++y) {
+    prefetch(y + 4);
+    const double yc = y + 0.5;
+    int32_t xa = _clip.x0, xb = _clip.x1;
+    int32_t ia = 0, ib = 0;  // the inner (fully covered) columns, with soft edges
+    if (aa) {
+      ou.clip(yc, xa, xb);
+      ov.clip(yc, xa, xb);
+      ia = _clip.x0, ib = _clip.x1;
+      iu.clip(yc, ia, ib);
+      iv.clip(yc, ia, ib);
+      if (ia >= ib) ia = ib = xa;
+    } else {
+      bu.clip(yc, xa, xb);
+      bv.clip(yc, xa, xb);
+    }
+    if (xa >= xb) continue;
+    const int32_t n = xb - xa;
+    const double uRow = inv.c * yc + inv.tx, vRow = inv.d * yc + inv.ty;
+    sampleRow(t, inv, uRow, vRow, xa, n, buf);
+    if (!aa) {
+      blend(_target->row(y) + xa, buf, n);
+      continue;
+    }
+    Blend::tint(t.tint, buf, buf, n);
+    {
+      auto soften = [&](int32_t from, int32_t to) {
+        for (int32_t x = from; x < to; ++x) {
+          const double cx = x + 0.5;
+          const double u = inv.a * cx + uRow, v = inv.b * cx + vRow;
+          const double cover = edgeCover((u - R.x0) / gu) * edgeCover((R.x1 - u) / gu) *
+                               edgeCover((v - R.y0) / gv) * edgeCover((R.y1 - v) / gv);
+          uint32_t& p = buf[x - xa];
+          const auto c8 = static_cast<uint32_t>(cover * 255 + 0.5);
+          p = (p & 0x00FFFFFFu) | (Blend::scaleAlpha(p >> 24, c8) << 24);
+        }
+      };
+      soften(xa, std::clamp(ia, xa, xb));
+      soften(std::clamp(ib, xa, xb), xb);
+    }
+    Blend::span(_mode, _target->row(y) + xa, buf, n, _opaque);
+  }
+}
+
+void TileRasterizer::sampleRow(const Tile& t, const Matrix& inv, double uRow, double vRow,
+                               int32_t x, int32_t n, uint32_t* out) {
+  const PixelRect& R = t.region;
+  const uint32_t* spx = _source->data();
+  const int32_t sw = _source->width();
+  const double cx = x + 0.5;
+  const int64_t dU = Sampling::toFixed(inv.a), dV = Sampling::toFixed(inv.b);
+
+  if (R.width() >= 2 && R.height() >= 2) {
+    // Tap pairs folded inside the region, as the bitmap draw samples.
+    int64_t U = Sampling::toFixed(inv.a * cx + uRow - 0.5);
+    int64_t V = Sampling::toFixed(inv.b * cx + vRow - 0.5);
+    const uint32_t** taps = _taps.data();
+    uint32_t* fxs = _fx.data();
+    uint32_t* fys = _fy.data();
+    for (int32_t i = 0; i < n; ++i, U += dU, V += dV) {
+      int32_t ix = static_cast<int32_t>(U >> 32), iy = static_cast<int32_t>(V >> 32);
+      uint32_t fx = Sampling::fixedWeight(U), fy = Sampling::fixedWeight(V);
+      Sampling::foldTaps(ix, fx, R.x0, R.x1);
+      Sampling::foldTaps(iy, fy, R.y0, R.y1);
+      fxs[i] = fx;
+      fys[i] = fy;
+      taps[i] = spx + static_cast<size_t>(iy) * sw + ix;
+    }
+    Sampling::bilinearRow(taps, fxs, fys, sw, n, out);
+    return;
+  }
+  // A region one pixel wide or high has no tap pairs: clamp each tap instead.
+  for (int32_t i = 0; i < n; ++i) {
+    const double us = inv.a * (cx + i) + uRow - 0.5, vs = inv.b * (cx + i) + vRow - 0.5;
+    const double fu = std::floor(us), fv = std::floor(vs);
+    const int32_t ix = static_cast<int32_t>(std::clamp(fu, -1e9, 1e9));
+    const int32_t iy = static_cast<int32_t>(std::clamp(fv, -1e9, 1e9));
+    const int32_t x0 = std::clamp(ix, R.x0, R.x1 - 1), x1 = std::clamp(ix + 1, R.x0, R.x1 - 1);
+    const uint32_t* r0 = spx + static_cast<size_t>(std::clamp(iy, R.y0, R.y1 - 1)) * sw;
+    const uint32_t* r1 = spx + static_cast<size_t>(std::clamp(iy + 1, R.y0, R.y1 - 1)) * sw;
+    out[i] = Sampling::bilinear(r0[x0], r0[x1], r1[x0], r1[x1], Sampling::weight(us - fu),
+                                Sampling::weight(vs - fv));
+  }
+}
+
+}  // namespace vellum::render

@@ -1,0 +1,70 @@
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <vector>
+
+#include "vellum/display/BitmapData.h"
+#include "vellum/display/Blend.h"
+#include "vellum/display/BlendMode.h"
+#include "vellum/display/PixelRect.h"
+#include "vellum/display/Tilesheet.h"
+#include "vellum/geom/ColorTransform.h"
+#include "vellum/geom/Matrix.h"
+
+namespace vellum::render {
+
+// Draws the records of a drawTiles command: each record places a region of the sheet's
+// bitmap through its own 2 × 2 matrix at (x, y), tinted by its multipliers and offsets, and
+// blended by the command's blend bits. The sheet's bitmap is read as it is at the draw, so a
+// pixel changed in it shows in the next frame.
+//
+// A target pixel belongs to a tile when its centre maps inside the region, so whole-pixel
+// placements are exact and tiles laid edge to edge leave no seam and no overlap. Unturned,
+// unscaled tiles are span copies from the source rows; any other tile is inverse-mapped span
+// by span along its parallelogram's edges, nearest or bilinear. Only a turned tile drawn with
+// smoothing gets anti-aliased edges (a coverage from each pixel's distance to the edges);
+// elsewhere the pixel-centre rule keeps edges hard. Buffers are kept between draws: a steady
+// frame allocates nothing.
+class TileRasterizer {
+ public:
+  // Draws the whole records of `data`, laid out by `flags` (Tilesheet::recordLayout), with
+  // `matrix` taking the drawing's space to target pixels and `colorTransform` (null: none)
+  // applied after each record's own colour. The flags' blend bits choose the blend; without
+  // any, `mode` does. Only pixels inside `clip` change.
+  void draw(display::BitmapData& target, const display::PixelRect& clip,
+            const display::Tilesheet& sheet, std::span<const double> data, int32_t flags,
+            bool smooth, const geom::Matrix& matrix, const geom::ColorTransform* colorTransform,
+            display::BlendMode mode = display::BlendMode::Normal);
+
+ private:
+  struct Tile {
+    display::PixelRect region;  // inside the source
+    geom::Matrix toTarget;      // source pixels to target pixels
+    display::Blend::Tint tint;
+  };
+
+  void drawAligned(const Tile& t, int32_t shiftX, int32_t shiftY);
+  void drawMapped(const Tile& t);
+  // Bilinear samples of n pixels of one target row starting at column x, into out.
+  void sampleRow(const Tile& t, const geom::Matrix& inv, double uRow, double vRow, int32_t x,
+                 int32_t n, uint32_t* out);
+
+  // The draw being made.
+  display::BitmapData* _target = nullptr;
+  const display::BitmapData* _source = nullptr;
+  display::PixelRect _clip;
+  display::BlendMode _mode = display::BlendMode::Normal;
+  bool _smooth = false;
+  bool _opaque = false;
+
+  std::vector<uint32_t> _row;
+  std::vector<const uint32_t*> _rows;
+  std::vector<display::Blend::Run> _runs;
+  std::vector<const uint32_t*> _taps;
+  std::vector<uint32_t> _fx, _fy;
+  // A copy of the source when it is also the target.
+  core::Ref<display::BitmapData> _selfCopy;
+};
+
+}  // namespace vellum::render

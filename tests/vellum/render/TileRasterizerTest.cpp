@@ -1,0 +1,322 @@
+#include "vellum/render/TileRasterizer.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <numbers>
+#include <vector>
+
+#include "vellum/display/Blend.h"
+#include "vellum/display/Graphics.h"
+#include "vellum/display/Tilesheet.h"
+#include "vellum/render/RenderTestUtil.h"
+
+using namespace vellum::render;
+using namespace rendertest;
+using vellum::core::make;
+using vellum::display::Blend;
+using vellum::display::BlendMode;
+using vellum::display::PixelRect;
+using vellum::display::Tilesheet;
+using vellum::geom::ColorTransform;
+using vellum::geom::Matrix;
+
+namespace {
+
+constexpr uint32_t BACK = 0xFF203040u;
+constexpr int32_t PLAIN = Tilesheet::TILE_RECT | Tilesheet::TILE_TRANS_2x2 | Tilesheet::TILE_ALPHA;
+
+// A sheet whose every pixel is different: x in red, y in green, a fixed blue, a given alpha.
+Ref<BitmapData> sheetBitmap(int w, int h, uint32_t alpha = 255) {
+  auto b = bitmap(w, h);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x)
+      b->setPixel32(x, y, alpha << 24 | (x * 16 + 8) << 16 | (y * 16 + 8) << 8 | 0x55);
+  return b;
+}
+
+struct TileRasterizerTest : ::testing::Test {
+  Ref<BitmapData> source = sheetBitmap(8, 8);
+  Ref<Tilesheet> sheet = make<Tilesheet>(source);
+  Ref<BitmapData> target = bitmap(24, 24, BACK, false);
+  TileRasterizer tiles;
+
+  void draw(const std::vector<double>& data, int32_t flags = PLAIN, bool smooth = false,
+            const Matrix& m = {}, const ColorTransform* ct = nullptr,
+            BlendMode mode = BlendMode::Normal) {
+    tiles.draw(*target, target->bounds(), *sheet, data, flags, smooth, m, ct, mode);
+  }
+  // Every pixel outside [x0, x1) × [y0, y1) still shows the background.
+  void expectUntouchedOutside(int x0, int y0, int x1, int y1) {
+    for (int y = 0; y < target->height(); ++y)
+      for (int x = 0; x < target->width(); ++x)
+        if (x < x0 || x >= x1 || y < y0 || y >= y1) {
+          ASSERT_EQ(target->getPixel32(x, y), BACK) << x << "," << y;
+        }
+  }
+};
+
+// The record layouts the engine's batches use: 11 values plain, 14 with colour multipliers,
+// 15 with offsets, 18 with both; each tile's colour then passes its own multipliers and
+// offsets before it is blended.
+TEST_F(TileRasterizerTest, RecordLayoutsCarryTheirColours) {
+  struct Case {
+    int32_t flags;
+    std::vector<double> colour;  // the values after the matrix
+    ColorTransform ct;
+  } cases[] = {
+      {0x38, {1.0}, {}},
+      {0x38, {0.5}, {1, 1, 1, 0.5}},
+      {0x3C, {0.5, 1, 0.25, 0.8}, {0.5, 1, 0.25, 0.8}},
+      {0xB8, {1.0, 10, -20, 30, 0}, {1, 1, 1, 1, 10, -20, 30, 0}},
+      {0xBC, {0.5, 1, 1, 0.8, 10, 0, 0, 0}, {0.5, 1, 1, 0.8, 10, 0, 0, 0}},
+  };
+  for (const auto& c : cases) {
+    target = bitmap(24, 24, BACK, false);
+    // Region (2, 1, 3, 2) placed with its corner at (5, 6).
+    std::vector<double> record = {5, 6, 2, 1, 3, 2, 1, 0, 0, 1};
+    record.insert(record.end(), c.colour.begin(), c.colour.end());
+    EXPECT_EQ(int(record.size()), Tilesheet::recordLayout(c.flags).length);
+    // A second record shows that records follow each other at the layout's length.
+    std::vector<double> data = record;
+    data.insert(data.end(), record.begin(), record.end());
+    data[record.size()] = 15;
+    draw(data, c.flags);
+    for (int ox : {5, 15})
+      for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < 3; ++x) {
+          const uint32_t src = c.ct.apply(source->getPixel32(2 + x, 1 + y));
+          const uint32_t expect = Blend::pixel(BlendMode::Normal, BACK, src, true);
+          ASSERT_TRUE(near(target->getPixel32(ox + x, 6 + y), expect, 1))
+              << std::hex << c.flags << " at " << x << "," << y << ": "
+              << target->getPixel32(ox + x, 6 + y) << " vs " << expect;
+        }
+  }
+}
+
+// Each blend bit picks its mode; no bits leave the caller's mode (the object's).
+TEST_F(TileRasterizerTest, BlendBitsChooseTheMode) {
+  const struct {
+    int32_t bit;
+    BlendMode mode;
+  } bits[] = {
+      {Tilesheet::TILE_BLEND_ADD, BlendMode::Add},
+      {Tilesheet::TILE_BLEND_MULTIPLY, BlendMode::Multiply},
+      {Tilesheet::TILE_BLEND_SCREEN, BlendMode::Screen},
+      {Tilesheet::TILE_BLEND_SUBTRACT, BlendMode::Subtract},
+      {Tilesheet::TILE_BLEND_DARKEN, BlendMode::Darken},
+      {Tilesheet::TILE_BLEND_LIGHTEN, BlendMode::Lighten},
+      {Tilesheet::TILE_BLEND_OVERLAY, BlendMode::Overlay},
+      {Tilesheet::TILE_BLEND_HARDLIGHT, BlendMode::Hardlight},
+      {Tilesheet::TILE_BLEND_DIFFERENCE, BlendMode::Difference},
+      {Tilesheet::TILE_BLEND_INVERT, BlendMode::Invert},
+  };
+  const uint32_t under = 0xFF6090C0u;
+  for (const auto& b : bits) {
+    target = bitmap(24, 24, under, false);
+    draw({3, 3, 0, 0, 4, 4, 1, 0, 0, 1, 0.75}, PLAIN | b.bit, false, {}, nullptr, BlendMode::Erase);
+    for (int y = 0; y < 4; ++y)
+      for (int x = 0; x < 4; ++x) {
+        const uint32_t s = source->getPixel32(x, y);
+        const uint32_t src = (s & 0xFFFFFF) | uint32_t(191) << 24;
+        ASSERT_EQ(target->getPixel32(3 + x, 3 + y), Blend::pixel(b.mode, under, src, true))
+            << std::hex << b.bit;
+      }
+  }
+  // Without bits the given mode applies.
+  target = bitmap(24, 24, under, false);
+  draw({3, 3, 0, 0, 4, 4, 1, 0, 0, 1, 1}, PLAIN, false, {}, nullptr, BlendMode::Multiply);
+  EXPECT_EQ(target->getPixel32(4, 5),
+            Blend::pixel(BlendMode::Multiply, under, source->getPixel32(1, 2), true));
+}
+
+// A target pixel belongs to a tile when its centre maps inside the region, so whole-pixel
+// placements are exact and half a pixel decides which way a fraction goes.
+TEST_F(TileRasterizerTest, PixelCentresDecidePlacement) {
+  const struct {
+    double x, y;
+    int px, py;  // where the region's corner lands
+  } cases[] = {
+      {4, 5, 4, 5}, {4.4, 5.4, 4, 5}, {4.5, 5.5, 4, 5}, {4.6, 4.51, 5, 5}, {-0.5, 2, -1, 2}};
+  for (const auto& c : cases) {
+    target = bitmap(24, 24, BACK, false);
+    draw({c.x, c.y, 1, 2, 3, 4, 1, 0, 0, 1, 1});
+    for (int y = 0; y < 4; ++y)
+      for (int x = 0; x < 3; ++x) {
+        // A corner pushed off the target loses its first column.
+        if (c.px + x < 0) continue;
+        ASSERT_EQ(target->getPixel32(c.px + x, c.py + y), source->getPixel32(1 + x, 2 + y))
+            << c.x << "," << c.y;
+      }
+    expectUntouchedOutside(std::max(c.px, 0), c.py, c.px + 3, c.py + 4);
+  }
+}
+
+// Quarter turns, mirrors and integer scales land on whole pixels exactly.
+TEST_F(TileRasterizerTest, QuarterTurnsAndMirrorsAreExact) {
+  // Turned a quarter clockwise about its corner at (10, 4): source (x, y) goes to (10 − y, 4 + x).
+  draw({10, 4, 0, 0, 3, 2, 0, 1, -1, 0, 1});
+  for (int y = 0; y < 2; ++y)
+    for (int x = 0; x < 3; ++x)
+      ASSERT_EQ(target->getPixel32(9 - y, 4 + x), source->getPixel32(x, y)) << x << "," << y;
+  expectUntouchedOutside(8, 4, 10, 7);
+
+  // Mirrored at half a pixel: the centres fall exactly on the region's edges.
+  target = bitmap(24, 24, BACK, false);
+  draw({12.5, 2, 0, 0, 4, 1, -1, 0, 0, 1, 1});
+  // Target column c has its centre c + ½ at source 12.5 − (c + ½) = 12 − c: columns 9 … 12.
+  for (int c = 9; c <= 12; ++c)
+    ASSERT_EQ(target->getPixel32(c, 2), source->getPixel32(12 - c, 0)) << c;
+  expectUntouchedOutside(9, 2, 13, 3);
+
+  // Scaled three times: every source pixel becomes a 3 × 3 block.
+  target = bitmap(24, 24, BACK, false);
+  draw({1, 1, 0, 0, 2, 2, 3, 0, 0, 3, 1});
+  for (int y = 0; y < 6; ++y)
+    for (int x = 0; x < 6; ++x)
+      ASSERT_EQ(target->getPixel32(1 + x, 1 + y), source->getPixel32(x / 3, y / 3));
+  expectUntouchedOutside(1, 1, 7, 7);
+}
+
+// Any turn: every drawn pixel shows the texel its centre maps to, and the drawn pixels are
+// those whose centres map inside the region (pixels within a hair of an edge excepted).
+TEST_F(TileRasterizerTest, TurnedTilesSampleWhereTheirCentresMap) {
+  source = sheetBitmap(8, 8);
+  sheet = make<Tilesheet>(source);
+  const struct {
+    double turn, scale, x, y;
+  } cases[] = {{0.3, 1, 12, 3}, {2.0, 1.7, 14, 15}, {-1.1, 0.6, 6, 10}, {0.7, 2.3, 3, 2}};
+  for (const auto& c : cases) {
+    target = bitmap(24, 24, BACK, false);
+    const double a = c.scale * std::cos(c.turn), b = c.scale * std::sin(c.turn);
+    // The whole sheet, region (1, 1, 6, 5), with its corner at (x, y); drawn through a
+    // matrix moving it by (0.25, −0.5) on top.
+    draw({c.x, c.y, 1, 1, 6, 5, a, b, -b, a, 1}, PLAIN, false, Matrix(1, 0, 0, 1, 0.25, -0.5));
+    Matrix toTarget(a, b, -b, a, c.x + 0.25, c.y - 0.5);
+    Matrix inv = toTarget;
+    inv.invert();
+    int drawn = 0;
+    for (int y = 0; y < 24; ++y)
+      for (int x = 0; x < 24; ++x) {
+        const auto p = inv.transformPoint({x + 0.5, y + 0.5});
+        const double u = p.x + 1, v = p.y + 1;  // in sheet pixels
+        const double edge = std::min({std::fabs(u - std::round(u)), std::fabs(v - std::round(v))});
+        if (edge < 1e-6) continue;
+        const bool in = u >= 1 && u < 7 && v >= 1 && v < 6;
+        const uint32_t got = target->getPixel32(x, y);
+        if (!in) {
+          ASSERT_EQ(got, BACK) << x << "," << y << " turn " << c.turn;
+          continue;
+        }
+        ++drawn;
+        ASSERT_EQ(got, source->getPixel32(int(std::floor(u)), int(std::floor(v))))
+            << x << "," << y << " turn " << c.turn;
+      }
+    EXPECT_GT(drawn, 0);
+  }
+}
+
+// With smoothing, unturned tiles keep hard edges (tile maps stay seamless) and sample as the
+// bitmap draw does; turned ones get soft edges whose coverage adds up to the tile's area.
+TEST_F(TileRasterizerTest, SmoothingSamplesAsTheBitmapDrawAndSoftensTurnedEdges) {
+  const Matrix scaled(1.5, 0, 0, 2.25, 3.3, 2.7);
+  draw({0, 0, 1, 1, 5, 4, 1, 0, 0, 1, 1}, PLAIN, true, scaled);
+  auto reference = bitmap(24, 24, BACK, false);
+  Matrix m(1, 0, 0, 1, -1, -1);
+  m.concat(scaled);
+  reference->drawBitmapRegion(*source, PixelRect(1, 1, 6, 5), m, nullptr, BlendMode::Normal,
+                              reference->bounds(), true);
+  for (int y = 0; y < 24; ++y)
+    for (int x = 0; x < 24; ++x)
+      ASSERT_TRUE(near(target->getPixel32(x, y), reference->getPixel32(x, y), 1)) << x << "," << y;
+
+  // An opaque 6 × 6 tile turned 30° onto a clear target: partial alpha only at its rim,
+  // total alpha its area.
+  auto solid = bitmap(6, 6, 0xFFFFFFFFu);
+  sheet = make<Tilesheet>(solid);
+  target = bitmap(24, 24, 0);
+  const double a = std::cos(std::numbers::pi / 6), b = std::sin(std::numbers::pi / 6);
+  draw({10, 6, 0, 0, 6, 6, a, b, -b, a, 1}, PLAIN, true);
+  EXPECT_NEAR(coveredArea(*target), 36, 1);
+  int partial = 0;
+  for (int y = 0; y < 24; ++y)
+    for (int x = 0; x < 24; ++x) {
+      const int al = alphaOf(target->getPixel32(x, y));
+      partial += al > 0 && al < 255;
+    }
+  EXPECT_GT(partial, 12);
+  EXPECT_EQ(alphaOf(target->getPixel32(10, 10)), 255);  // well inside
+  // Without smoothing the same tile has hard edges.
+  target = bitmap(24, 24, 0);
+  draw({10, 6, 0, 0, 6, 6, a, b, -b, a, 1}, PLAIN, false);
+  for (int y = 0; y < 24; ++y)
+    for (int x = 0; x < 24; ++x) {
+      const int al = alphaOf(target->getPixel32(x, y));
+      ASSERT_TRUE(al == 0 || al == 255);
+    }
+  EXPECT_NEAR(coveredArea(*target), 36, 3);
+}
+
+// Tiles read the sheet's bitmap as it is at each draw.
+TEST_F(TileRasterizerTest, TilesShowTheLiveBitmap) {
+  const std::vector<double> data = {2, 2, 0, 0, 2, 2, 1,   0,   0,    1,   1,
+                                    9, 9, 0, 0, 2, 2, 0.8, 0.6, -0.6, 0.8, 1};
+  draw(data);
+  EXPECT_EQ(target->getPixel32(3, 3), source->getPixel32(1, 1));
+  source->setPixel32(1, 1, 0xFF00FF00u);
+  source->setPixel32(0, 0, 0xFFFF00FFu);
+  target = bitmap(24, 24, BACK, false);
+  draw(data);
+  EXPECT_EQ(target->getPixel32(3, 3), 0xFF00FF00u);
+  int magenta = 0;
+  for (int y = 8; y < 13; ++y)
+    for (int x = 7; x < 12; ++x) magenta += target->getPixel32(x, y) == 0xFFFF00FFu;
+  EXPECT_GT(magenta, 0);
+}
+
+// The other layouts: a tile number placed by its centre point, scale and rotation fields, an
+// origin; an unknown tile number, regions reaching outside the sheet and a cut-short last
+// record are skipped or clipped, never read beyond.
+TEST_F(TileRasterizerTest, OtherLayoutsAndBadRecords) {
+  const int32_t id = sheet->addTileRect({2, 2, 3, 3}, vellum::geom::Point(1, 1));
+  draw({6, 6, double(id), 99, 1, 1}, 0);
+  for (int y = 0; y < 3; ++y)
+    for (int x = 0; x < 3; ++x)
+      ASSERT_EQ(target->getPixel32(5 + x, 5 + y), source->getPixel32(2 + x, 2 + y));
+  expectUntouchedOutside(5, 5, 8, 8);
+
+  target = bitmap(24, 24, BACK, false);
+  // Scale 2, no turn, origin (1, 0): the region's pixel (1, 0) lands at (8, 8).
+  draw({8, 8, 0, 0, 2, 1, 1, 0, 2, 0}, Tilesheet::TILE_RECT | Tilesheet::TILE_ORIGIN |
+                                           Tilesheet::TILE_SCALE | Tilesheet::TILE_ROTATION);
+  EXPECT_EQ(target->getPixel32(6, 8), source->getPixel32(0, 0));
+  EXPECT_EQ(target->getPixel32(9, 9), source->getPixel32(1, 0));
+  expectUntouchedOutside(6, 8, 10, 10);
+
+  target = bitmap(24, 24, BACK, false);
+  // Half the region lies beyond the sheet; the record after it is cut short.
+  draw({0, 0, 6, 6, 4, 4, 1, 0, 0, 1, 1, 10, 10, 0, 0, 4}, PLAIN);
+  EXPECT_EQ(target->getPixel32(1, 1), source->getPixel32(7, 7));
+  expectUntouchedOutside(0, 0, 2, 2);
+
+  // Non-finite values draw nothing.
+  target = bitmap(24, 24, BACK, false);
+  const double nan = std::nan("");
+  draw({nan, 0, 0, 0, 4, 4, 1, 0, 0, 1, 1, 0, 0, 0, 0, 4, 4, 1e300, 1e300, 1e300, 1e300, 1});
+  expectUntouchedOutside(24, 24, 24, 24);
+}
+
+// A clip keeps the tiles inside it; a sheet drawn onto its own bitmap reads it as it was.
+TEST_F(TileRasterizerTest, ClipAndSelfDraw) {
+  tiles.draw(*target, PixelRect(6, 6, 9, 8), *sheet,
+             std::vector<double>{4, 4, 0, 0, 8, 8, 1, 0, 0, 1, 1}, PLAIN, false, {}, nullptr);
+  expectUntouchedOutside(6, 6, 9, 8);
+  EXPECT_EQ(target->getPixel32(6, 6), source->getPixel32(2, 2));
+
+  auto before = source->clone();
+  tiles.draw(*source, source->bounds(), *sheet,
+             std::vector<double>{1, 0, 0, 0, 4, 1, 1, 0, 0, 1, 1}, PLAIN, false, {}, nullptr);
+  for (int x = 0; x < 4; ++x) EXPECT_EQ(source->getPixel32(1 + x, 0), before->getPixel32(x, 0));
+}
+
+}  // namespace

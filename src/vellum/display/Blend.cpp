@@ -397,12 +397,28 @@ __attribute__((target("avx2"), always_inline)) inline void overScaledOpaqueRow(
   const __m256i rl =
       overOpaque8(scaleAlpha8<CLAMP>(sl, mul, off, k.amask),
                   _mm256_loadu_si256(reinterpret_cast<const __m256i*>(dst + last)), k);
-  for (int32_t i = 0; i < last; i += 8) {
+  int32_t i = 0;
+  // Two groups a step, their steps side by side: each group is a long chain of dependent
+  // steps, and two in flight keep the vector units busy where one would leave them waiting.
+  for (; i + 8 < last; i += 16) {
+    __m256i s0 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + i));
+    __m256i s1 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + i + 8));
+    if (zeroStays && _mm256_testz_si256(_mm256_or_si256(s0, s1), k.amask)) continue;
+    s0 = scaleAlpha8<CLAMP>(s0, mul, off, k.amask);
+    s1 = scaleAlpha8<CLAMP>(s1, mul, off, k.amask);
+    const __m256i d0 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(dst + i));
+    const __m256i d1 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(dst + i + 8));
+    const __m256i r0 = overOpaque8(s0, d0, k), r1 = overOpaque8(s1, d1, k);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + i), r0);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + i + 8), r1);
+  }
+  if (i < last) {
     __m256i s = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + i));
-    if (zeroStays && _mm256_testz_si256(s, k.amask)) continue;
-    s = scaleAlpha8<CLAMP>(s, mul, off, k.amask);
-    __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(dst + i));
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + i), overOpaque8(s, d, k));
+    if (!zeroStays || !_mm256_testz_si256(s, k.amask)) {
+      s = scaleAlpha8<CLAMP>(s, mul, off, k.amask);
+      const __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(dst + i));
+      _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + i), overOpaque8(s, d, k));
+    }
   }
   if (!lastClear) _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + last), rl);
 }

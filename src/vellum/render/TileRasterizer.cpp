@@ -80,6 +80,58 @@ struct Band {
   }
 };
 
+// Both bands walked down the rows in 32.32 fixed point, so that a row's columns cost two adds
+// and shifts per edge and no branch: an edge's column is (X + round) >> 32, the rounding
+// giving the pixel-centre rule of Band::clip. A flat band limits the rows instead. When an
+// edge runs too far out for the fixed point (a tile nearly edge-on), `ok` is false and the
+// bands serve.
+struct EdgeWalk {
+  int64_t X[4] = {}, dX[4] = {}, round[4] = {};  // first and end column of u, then of v
+  int32_t rowStart = 0, rowEnd = 0;
+  bool ok = true;
+
+  EdgeWalk(const Band& u, const Band& v, int32_t rows0, int32_t rows1)
+      : rowStart(rows0), rowEnd(rows1) {
+    add(u, 0);
+    add(v, 2);
+  }
+
+  void add(const Band& b, int slot) {
+    constexpr int64_t FAR_OUT = int64_t(1) << 61;
+    if (b.flat) {
+      // The rows whose centres pass: the band's test with the row for the column.
+      Band rows;
+      rows.set(b.slope, 0, b.offset, b.low, b.high);
+      rows.clip(0, rowStart, rowEnd);
+      X[slot] = -FAR_OUT, X[slot + 1] = FAR_OUT;
+      return;
+    }
+    constexpr double LIMIT = 1 << 29;
+    const double y0 = rowStart + 0.5, y1 = rowEnd + 0.5;
+    const double lo0 = (b.falling ? b.t1 : b.t0) + b.dt * y0 - 0.5;
+    const double hi0 = (b.falling ? b.t0 : b.t1) + b.dt * y0 - 0.5;
+    const double lo1 = (b.falling ? b.t1 : b.t0) + b.dt * y1 - 0.5;
+    const double hi1 = (b.falling ? b.t0 : b.t1) + b.dt * y1 - 0.5;
+    for (double v : {lo0, hi0, lo1, hi1})
+      if (!(std::fabs(v) <= LIMIT)) ok = false;
+    if (!ok) return;
+    X[slot] = Sampling::toFixed(lo0), X[slot + 1] = Sampling::toFixed(hi0);
+    dX[slot] = dX[slot + 1] = Sampling::toFixed(b.dt);
+    // Rising: ceil(t − ½); falling: floor(t − ½) + 1.
+    const int64_t r = b.falling ? int64_t(1) << 32 : (int64_t(1) << 32) - 1;
+    round[slot] = round[slot + 1] = r;
+  }
+
+  // The columns of the current row within [x0, x1); then steps to the next row.
+  void row(int32_t x0, int32_t x1, int32_t& xa, int32_t& xb) {
+    const int64_t f = std::max((X[0] + round[0]) >> 32, (X[2] + round[2]) >> 32);
+    const int64_t e = std::min((X[1] + round[1]) >> 32, (X[3] + round[3]) >> 32);
+    xa = static_cast<int32_t>(std::clamp<int64_t>(f, x0, x1));
+    xb = static_cast<int32_t>(std::clamp<int64_t>(e, x0, x1));
+    for (int i = 0; i < 4; ++i) X[i] += dX[i];
+  }
+};
+
 // The coverage of a pixel near an edge: its centre's distance inside the edge (in target
 // pixels) plus a half, clamped to 0..1.
 inline double edgeCover(double inside) {
@@ -220,6 +272,12 @@ void TileRasterizer::drawMapped(const Tile& t) {
   Matrix inv = F;
   inv.invert();
   if (!finite(inv)) return;
+  // A tile squeezed to under 1/4096 of its size along an axis covers almost no pixel centre;
+  // leaving it out keeps every fixed-point position below this far within range.
+  constexpr double SQUEEZE = 4096;
+  if (std::fabs(inv.a) > SQUEEZE || std::fabs(inv.b) > SQUEEZE || std::fabs(inv.c) > SQUEEZE ||
+      std::fabs(inv.d) > SQUEEZE)
+    return;
   const PixelRect& R = t.region;
   const bool aa = _smooth && (F.b != 0 || F.c != 0);
 
@@ -245,9 +303,10 @@ void TileRasterizer::drawMapped(const Tile& t) {
   bv.set(inv.b, inv.d, inv.ty, R.y0, R.y1);
   // Soft edges: the pixels within half a pixel of an edge, outside (outer) and inside
   // (inner); a pixel's distance to an edge is its u (or v) distance over |∇u| (or |∇v|).
-  const double gu = std::hypot(inv.a, inv.c), gv = std::hypot(inv.b, inv.d);
+  double gu = 0, gv = 0;
   Band ou, ov, iu, iv;
   if (aa) {
+    gu = std::hypot(inv.a, inv.c), gv = std::hypot(inv.b, inv.d);
     const double pu = 0.5 * gu, pv = 0.5 * gv;
     ou.set(inv.a, inv.c, inv.tx, R.x0 - pu, R.x1 + pu);
     ov.set(inv.b, inv.d, inv.ty, R.y0 - pv, R.y1 + pv);
@@ -280,7 +339,10 @@ void TileRasterizer::drawMapped(const Tile& t) {
     const uint32_t* const* rows = _rows.data() - R.y0;
     const int64_t dU = Sampling::toFixed(inv.a), dV = Sampling::toFixed(inv.b);
     const int64_t dUy = Sampling::toFixed(inv.c), dVy = Sampling::toFixed(inv.d);
-    const double yc0 = rowStart + 0.5;
+    EdgeWalk walk(bu, bv, rowStart, rowEnd);
+    const int32_t first = walk.ok ? walk.rowStart : rowStart;
+    const int32_t last = walk.ok ? walk.rowEnd : rowEnd;
+    const double yc0 = first + 0.5;
     // Where the centre of column 0 of the first row samples.
     int64_t Urow = Sampling::toFixed(inv.a * 0.5 + inv.c * yc0 + inv.tx);
     int64_t Vrow = Sampling::toFixed(inv.b * 0.5 + inv.d * yc0 + inv.ty);
@@ -293,11 +355,14 @@ void TileRasterizer::drawMapped(const Tile& t) {
     auto& runs = _runs;
     runs.clear();
     uint32_t* const bufEnd = _row.data() + _row.size();
-    for (int32_t y = rowStart; y < rowEnd; ++y, Urow += dUy, Vrow += dVy) {
-      const double yc = y + 0.5;
+    for (int32_t y = first; y < last; ++y, Urow += dUy, Vrow += dVy) {
       int32_t xa = _clip.x0, xb = _clip.x1;
-      bu.clip(yc, xa, xb);
-      bv.clip(yc, xa, xb);
+      if (walk.ok) {
+        walk.row(_clip.x0, _clip.x1, xa, xb);
+      } else {
+        bu.clip(y + 0.5, xa, xb);
+        bv.clip(y + 0.5, xa, xb);
+      }
       if (xa >= xb) continue;
       const int32_t n = xb - xa;
       if (bufEnd - buf < n) {
@@ -332,12 +397,19 @@ void TileRasterizer::drawMapped(const Tile& t) {
     return;
   }
 
-  for (int32_t y = rowStart; y < rowEnd; ++y) {
+  // Soft edges take the bands row by row; hard ones walk them.
+  EdgeWalk walk(bu, bv, rowStart, rowEnd);
+  const bool walked = !aa && walk.ok;
+  const int32_t first = walked ? walk.rowStart : rowStart;
+  const int32_t last = walked ? walk.rowEnd : rowEnd;
+  for (int32_t y = first; y < last; ++y) {
     prefetch(y + 4);
     const double yc = y + 0.5;
     int32_t xa = _clip.x0, xb = _clip.x1;
     int32_t ia = 0, ib = 0;  // the inner (fully covered) columns, with soft edges
-    if (aa) {
+    if (walked) {
+      walk.row(_clip.x0, _clip.x1, xa, xb);
+    } else if (aa) {
       ou.clip(yc, xa, xb);
       ov.clip(yc, xa, xb);
       ia = _clip.x0, ib = _clip.x1;

@@ -237,21 +237,27 @@ TEST(Blend, FusedPathsMatchTheirDefinition) {
           std::vector<uint32_t> base(dst.begin(), dst.begin() + 48);
           if (opaque)
             for (auto& p : base) p |= 0xFF000000u;
-          std::vector<uint32_t> expect(base), got(base), rows(base);
+          std::vector<uint32_t> expect(base), got(base);
           std::vector<uint32_t> tinted(src.begin() + 3, src.begin() + 3 + 40);
           Blend::tint(t, tinted.data(), tinted.data(), 40);
           Blend::span(mode, expect.data() + 1, tinted.data(), n, opaque);
           Blend::tintedSpan(mode, t, got.data() + 1, src.data() + 3, n, opaque);
           ASSERT_EQ(got, expect) << "tinted span n " << n << " mode " << int(mode);
-          // Two rows of n, 20 pixels apart.
-          std::vector<uint32_t> expectRows(base);
-          Blend::span(mode, expectRows.data() + 1, tinted.data(), std::min(n, 20), opaque);
-          Blend::span(mode, expectRows.data() + 21, tinted.data() + 20, std::min(n, 20), opaque);
-          Blend::tintedRows(mode, t, rows.data() + 1, 20, src.data() + 3, 20, std::min(n, 20), 2,
-                            opaque);
-          ASSERT_EQ(rows, expectRows)
-              << "tinted rows n " << n << " mode " << int(mode) << " opaque " << opaque << " tint "
-              << ct.alphaMultiplier << " " << ct.alphaOffset;
+          // Two rows of n, 44 pixels apart in both.
+          std::vector<uint32_t> twoDst(dst.begin(), dst.begin() + 44),
+              twoSrc(src.begin(), src.begin() + 44);
+          twoDst.insert(twoDst.end(), dst.begin() + 20, dst.begin() + 64);
+          twoSrc.insert(twoSrc.end(), src.begin() + 20, src.begin() + 64);
+          if (opaque)
+            for (auto& p : twoDst) p |= 0xFF000000u;
+          std::vector<uint32_t> expectRows(twoDst), rows(twoDst);
+          for (int r = 0; r < 2; ++r) {
+            std::vector<uint32_t> t2(twoSrc.begin() + 44 * r + 2, twoSrc.begin() + 44 * r + 42);
+            Blend::tint(t, t2.data(), t2.data(), 40);
+            Blend::span(mode, expectRows.data() + 44 * r + 1, t2.data(), n, opaque);
+          }
+          Blend::tintedRows(mode, t, rows.data() + 1, 44, twoSrc.data() + 2, 44, n, 2, opaque);
+          ASSERT_EQ(rows, expectRows) << "tinted rows n " << n << " mode " << int(mode);
         }
   }
   // One colour, and coverage per pixel or for all.

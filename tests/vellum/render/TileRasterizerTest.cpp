@@ -185,7 +185,13 @@ TEST_F(TileRasterizerTest, TurnedTilesSampleWhereTheirCentresMap) {
   sheet = make<Tilesheet>(source);
   const struct {
     double turn, scale, x, y;
-  } cases[] = {{0.3, 1, 12, 3}, {2.0, 1.7, 14, 15}, {-1.1, 0.6, 6, 10}, {0.7, 2.3, 3, 2}};
+  } cases[] = {{0.3, 1, 12, 3},
+               {2.0, 1.7, 14, 15},
+               {-1.1, 0.6, 6, 10},
+               {0.7, 2.3, 3, 2},
+               // All but a quarter turn: edges all but upright, walked row by row the slow way.
+               {std::numbers::pi / 2 + 1e-13, 1.3, 14, 4},
+               {1e-13, 1.3, 4, 4}};
   for (const auto& c : cases) {
     target = bitmap(24, 24, BACK, false);
     const double a = c.scale * std::cos(c.turn), b = c.scale * std::sin(c.turn);
@@ -298,6 +304,18 @@ TEST_F(TileRasterizerTest, OtherLayoutsAndBadRecords) {
   draw({0, 0, 6, 6, 4, 4, 1, 0, 0, 1, 1, 10, 10, 0, 0, 4}, PLAIN);
   EXPECT_EQ(target->getPixel32(1, 1), source->getPixel32(7, 7));
   expectUntouchedOutside(0, 0, 2, 2);
+
+  // A tile squeezed to nothing draws nothing; one blown up a million times covers the target
+  // with its texels.
+  target = bitmap(24, 24, BACK, false);
+  draw({5, 5, 0, 0, 4, 4, 1e-9, 0, 0, 1e-9, 1, 5, 5, 0, 0, 4, 4, 1, 0, 0, 1e-9, 1});
+  expectUntouchedOutside(24, 24, 24, 24);
+  for (bool smooth : {false, true}) {
+    target = bitmap(24, 24, BACK, false);
+    draw({-5e5, -5e5, 2, 3, 1, 1, 1e6, 0.5, -0.5, 1e6, 1}, PLAIN, smooth);
+    EXPECT_EQ(target->getPixel32(0, 0), source->getPixel32(2, 3));
+    EXPECT_EQ(target->getPixel32(23, 23), source->getPixel32(2, 3));
+  }
 
   // Non-finite values draw nothing.
   target = bitmap(24, 24, BACK, false);

@@ -13,6 +13,10 @@ namespace {
 
 constexpr uint32_t ALPHA = 0xFF000000u;
 
+// Runs up to this long are blended pixel by pixel: the vector kernels would spend more on
+// getting there.
+constexpr int32_t SHORT_RUN = 8;
+
 // The modes that draw as plain source-over.
 inline bool isNormal(BlendMode mode) {
   return mode == BlendMode::Normal || mode == BlendMode::Layer || mode == BlendMode::Shader;
@@ -691,9 +695,34 @@ void Blend::tintedRows(BlendMode mode, const Tint& t, uint32_t* dst, size_t dstS
 void Blend::solid(BlendMode mode, uint32_t* dst, uint32_t argb, int32_t n, bool dstOpaque) {
   if (n <= 0) return;
   if (isNormal(mode)) {
+    const uint32_t sa = argb >> 24;
     // Source-over of an opaque colour replaces, of a clear one leaves the pixels.
-    if ((argb >> 24) == 255) return fill(dst, argb, n);
-    if ((argb >> 24) == 0) return;
+    if (sa == 255) return fill(dst, argb, n);
+    if (sa == 0) return;
+    if (n <= SHORT_RUN) {
+      for (int32_t i = 0; i < n; ++i) dst[i] = normalPixel(dst[i], argb, dstOpaque);
+      return;
+    }
+    if (!dstOpaque) {
+      uint32_t all = ALPHA;
+      for (int32_t i = 0; i < n; ++i) all &= dst[i];
+      dstOpaque = all == ALPHA;
+    }
+    if (dstOpaque) {
+      // One colour over opaque pixels: the colour's share of each channel is the same for
+      // every pixel, and this plain loop vectorises. overChannel's arithmetic.
+      const uint32_t inv = 255 - sa;
+      const uint32_t sr = sa * ((argb >> 16) & 0xFF) + 128, sg = sa * ((argb >> 8) & 0xFF) + 128,
+                     sb = sa * (argb & 0xFF) + 128;
+      for (int32_t i = 0; i < n; ++i) {
+        const uint32_t d = dst[i];
+        const uint32_t r = ((inv * ((d >> 16) & 0xFF) + sr) * 257) >> 16;
+        const uint32_t g = ((inv * ((d >> 8) & 0xFF) + sg) * 257) >> 16;
+        const uint32_t b = ((inv * (d & 0xFF) + sb) * 257) >> 16;
+        dst[i] = ALPHA | r << 16 | g << 8 | b;
+      }
+      return;
+    }
   }
   constexpr int32_t CHUNK = 256;
   uint32_t tmp[CHUNK];
@@ -705,6 +734,13 @@ void Blend::solid(BlendMode mode, uint32_t* dst, uint32_t argb, int32_t n, bool 
 void Blend::coverage(BlendMode mode, uint32_t* dst, const uint32_t* src, const uint8_t* covers,
                      uint8_t cover, int32_t n, bool dstOpaque) {
   if (!covers && cover == 255) return span(mode, dst, src, n, dstOpaque);
+  if (isNormal(mode) && n <= SHORT_RUN) {
+    for (int32_t i = 0; i < n; ++i)
+      dst[i] = normalPixel(
+          dst[i], (src[i] & 0x00FFFFFFu) | (mul255(src[i] >> 24, covers ? covers[i] : cover) << 24),
+          dstOpaque);
+    return;
+  }
   constexpr int32_t CHUNK = 256;
   uint32_t tmp[CHUNK];
   for (int32_t start = 0; start < n; start += CHUNK) {
@@ -724,9 +760,15 @@ void Blend::coverage(BlendMode mode, uint32_t* dst, const uint32_t* src, const u
 
 void Blend::coverage(BlendMode mode, uint32_t* dst, uint32_t argb, const uint8_t* cover, int32_t n,
                      bool dstOpaque) {
+  const uint32_t rgb = argb & 0x00FFFFFFu, a = argb >> 24;
+  if (isNormal(mode) && n <= SHORT_RUN) {
+    // Edges of shapes are short runs: pixel by pixel, without the trip through a buffer.
+    for (int32_t i = 0; i < n; ++i)
+      dst[i] = normalPixel(dst[i], rgb | (mul255(a, cover[i]) << 24), dstOpaque);
+    return;
+  }
   constexpr int32_t CHUNK = 256;
   uint32_t tmp[CHUNK];
-  const uint32_t rgb = argb & 0x00FFFFFFu, a = argb >> 24;
   for (int32_t start = 0; start < n; start += CHUNK) {
     int32_t m = std::min(CHUNK, n - start);
     for (int32_t i = 0; i < m; ++i) tmp[i] = rgb | (mul255(a, cover[start + i]) << 24);

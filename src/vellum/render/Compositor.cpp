@@ -62,6 +62,24 @@ double snap(double v) {
   return std::floor(v + 0.5);
 }
 
+// How far the filters below an object (its own not counted) can carry its children's pixels
+// beyond their bounds, as a rectangle around the origin: filters inside filters add up.
+PixelRect descendantReach(const DisplayObject& o) {
+  PixelRect reach;
+  const auto* container = dynamic_cast<const display::DisplayObjectContainer*>(&o);
+  if (!container) return reach;
+  for (const auto& child : container->children()) {
+    if (!child || !child->get_visible()) continue;
+    PixelRect r = descendantReach(*child);
+    if (const auto& filters = child->get_filters())
+      for (const auto& f : *filters)
+        if (f) r = f->generateRect(r);
+    reach = {std::min(reach.x0, r.x0), std::min(reach.y0, r.y0), std::max(reach.x1, r.x1),
+             std::max(reach.y1, r.y1)};
+  }
+  return reach;
+}
+
 struct Busy {
   bool& flag;
   size_t& depth;
@@ -247,7 +265,11 @@ void Compositor::drawLayer(const DisplayObject& o, const State& s, BlendMode mod
 
   const auto lb = o.localBounds();
   if (!lb) return;
-  const PixelRect content = touched(s.matrix.transformRect(*lb)).intersect(cut);
+  // The drawing's bounds, with the reach of the filters inside it.
+  PixelRect drawn = touched(s.matrix.transformRect(*lb));
+  const PixelRect spread = descendantReach(o);
+  drawn = {drawn.x0 + spread.x0, drawn.y0 + spread.y0, drawn.x1 + spread.x1, drawn.y1 + spread.y1};
+  const PixelRect content = drawn.intersect(cut);
   if (content.empty()) return;
   PixelRect area = content;
   if (filters)

@@ -263,20 +263,31 @@ TEST(Blend, FusedPathsMatchTheirDefinition) {
   // One colour, and coverage per pixel or for all.
   std::vector<uint8_t> cover;
   for (int i = 0; i < 40; ++i) cover.push_back(static_cast<uint8_t>(next()));
-  for (BlendMode mode : modes)
-    for (uint32_t colour : {0xFF336699u, 0x80336699u, 0x00336699u})
-      for (int32_t n : {0, 1, 7, 8, 9, 40}) {
-        std::vector<uint32_t> a(dst.begin(), dst.begin() + 40), b(a), c(a), d(a);
-        std::vector<uint32_t> same(40, colour), scaled(40);
-        Blend::span(mode, a.data(), same.data(), n, false);
-        Blend::solid(mode, b.data(), colour, n, false);
-        ASSERT_EQ(b, a) << "solid";
-        for (int i = 0; i < 40; ++i)
-          scaled[i] = (src[i] & 0xFFFFFF) | Blend::scaleAlpha(src[i] >> 24, cover[i]) << 24;
-        Blend::span(mode, c.data(), scaled.data(), n, false);
-        Blend::coverage(mode, d.data(), src.data(), cover.data(), 0, n, false);
-        ASSERT_EQ(d, c) << "coverage";
-      }
+  // Over mixed destinations, and over opaque ones (flagged so or found so).
+  for (int kind = 0; kind < 3; ++kind)
+    for (BlendMode mode : modes)
+      for (uint32_t colour : {0xFF336699u, 0x80336699u, 0x00336699u})
+        for (int32_t n : {0, 1, 7, 8, 9, 40}) {
+          std::vector<uint32_t> a(dst.begin(), dst.begin() + 40);
+          if (kind > 0)
+            for (auto& p : a) p |= 0xFF000000u;
+          const bool flag = kind == 2;
+          std::vector<uint32_t> b(a), c(a), d(a), e(a), f(a);
+          std::vector<uint32_t> same(40, colour), scaled(40), scaledColour(40);
+          Blend::span(mode, a.data(), same.data(), n, flag);
+          Blend::solid(mode, b.data(), colour, n, flag);
+          ASSERT_EQ(b, a) << "solid " << kind;
+          for (int i = 0; i < 40; ++i) {
+            scaled[i] = (src[i] & 0xFFFFFF) | Blend::scaleAlpha(src[i] >> 24, cover[i]) << 24;
+            scaledColour[i] = (colour & 0xFFFFFF) | Blend::scaleAlpha(colour >> 24, cover[i]) << 24;
+          }
+          Blend::span(mode, c.data(), scaled.data(), n, flag);
+          Blend::coverage(mode, d.data(), src.data(), cover.data(), 0, n, flag);
+          ASSERT_EQ(d, c) << "coverage " << kind;
+          Blend::span(mode, e.data(), scaledColour.data(), n, flag);
+          Blend::coverage(mode, f.data(), colour, cover.data(), n, flag);
+          ASSERT_EQ(f, e) << "coverage of one colour " << kind;
+        }
 }
 
 // Where the destination is neither clear nor opaque, each channel is the formula rounded to

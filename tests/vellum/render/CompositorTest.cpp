@@ -259,6 +259,16 @@ TEST_F(CompositorTest, FiltersApplyToTheObjectsLayer) {
   s->set_x(-25);
   render();
   EXPECT_GT(greenOf(at(0, 14)), greenOf(BACK));
+  // Inside a group drawn through its own layer, a child's halo is not cut at the child's bounds.
+  s->set_x(0);
+  s->set_alpha(1);
+  stage->removeChild(s);
+  auto group = make<Sprite>();
+  group->set_blendMode(BlendMode::Screen);
+  group->addChild(s);
+  stage->addChild(group);
+  render();
+  EXPECT_GT(greenOf(at(12, 14)), greenOf(BACK) + 20);
 }
 
 // BitmapData.draw of a display object is the compositor drawing it, with the draw's matrix in

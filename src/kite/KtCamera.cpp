@@ -1,9 +1,16 @@
 #include "kite/KtCamera.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "kite/KtG.h"
+#include "kite/KtObject.h"
+#include "kite/KtSprite.h"
 #include "kite/math/KtPoint.h"
+#include "kite/math/KtRandom.h"
+#include "kite/math/KtRect.h"
+#include "kite/system/frontEnds/BitmapFrontEnd.h"
+#include "kite/system/scaleModes/BaseScaleMode.h"
 #include "kite/util/KtDestroyUtil.h"
 #include "vellum/core/Reflect.h"
 #include "vellum/display/Bitmap.h"
@@ -14,7 +21,11 @@
 namespace kite {
 
 using kite::math::KtPoint;
+using kite::math::KtRect;
+using kite::util::KtAxes;
+using kite::util::KtDestroyUtil;
 using vellum::core::make;
+using vellum::core::Ref;
 using vellum::display::Bitmap;
 using vellum::display::BitmapData;
 using vellum::display::Graphics;
@@ -23,72 +34,372 @@ using vellum::display::Sprite;
 constinit vellum::core::Ref<KtCameraList> KtCamera::defaultCameras;
 constinit double KtCamera::defaultZoom = 1;
 
+namespace {
+
+// Smoothing at or above this jumps straight to the goal.
+double maxLerp() {
+  return KtG::updateFramerate > 0 ? 60.0 / KtG::updateFramerate : 1.0;
+}
+
+// Effects shorter than this end at the next step, without a division by zero.
+constexpr double MIN_DURATION = 0.000001;
+
+}  // namespace
+
 void KtCamera::init(double x_, double y_, int32_t width_, int32_t height_, double zoom_) {
-  KtBasic::init();
-  x = x_;
-  y = y_;
-  width = width_ < 1 ? KtG::width : width_;
-  height = height_ < 1 ? KtG::height : height_;
-  zoom = zoom_ == 0 ? defaultZoom : zoom_;
-  initialZoom = zoom;
-  scroll = KtPoint::get();
-  pixelPerfectRender = KtG::renderBlit;
-  // The main camera's colour, or opaque black while there is none.
-  bgColor = KtG::camera ? KtG::camera->bgColor : 0xFF000000;
+  _helperMatrix = kite::math::KtMatrix();
+  _bounds = KtRect::get();
+  _scrollRect = make<Sprite>();
   flashSprite = make<Sprite>();
-  flashSprite->set_x(x);
-  flashSprite->set_y(y);
+  targetOffset = KtPoint::get();
+  scroll = KtPoint::get();
+  followLead = KtPoint::get();
+  _flashOffset = KtPoint::get();
+  _scrollTarget = KtPoint::get();
+  _fxShakeOffset = KtPoint::get();
+  _point = KtPoint::get();
+  _flashPoint = vellum::geom::Point();
+  followLerp = maxLerp();
+  initialZoom = 1;
+  x = y = 0;
+  KtBasic::init();
+  set_x(x_);
+  set_y(y_);
+  set_width(width_ < 1 ? KtG::width : width_);
+  set_height(height_ < 1 ? KtG::height : height_);
+  _flashRect = vellum::geom::Rectangle(0, 0, width, height);
+  flashSprite->addChild(_scrollRect);
+  _scrollRect->set_scrollRect(vellum::geom::Rectangle());
+  pixelPerfectRender = KtG::renderBlit;
   if (KtG::renderBlit) {
+    // A bitmap needs at least one pixel; the view keeps its own size.
     buffer = make<BitmapData>(std::max(width, 1), std::max(height, 1), true, 0u);
-    screen = make<Bitmap>(buffer);
-    flashSprite->addChild(screen);
+    screen = make<KtSprite>();
+    screen->set_pixels(buffer);
+    screen->origin->set(0, 0);
+    _flashBitmap = make<Bitmap>(buffer);
+    _scrollRect->addChild(_flashBitmap);
+    _fill = make<BitmapData>(std::max(width, 1), std::max(height, 1), true, 0u);
   } else if (KtG::renderTile) {
     canvas = make<Sprite>();
-    flashSprite->addChild(canvas);
+    _scrollRect->addChild(canvas);
+    _transform = vellum::geom::Matrix();
   }
+  set_color(0xFFFFFFFF);
+  set_zoom(zoom_);
+  initialZoom = zoom;
+  updateScrollRect();
+  updateFlashOffset();
+  updateFlashSpritePosition();
+  updateInternalSpritePositions();
+  // The main camera's colour, or opaque black while there is none.
+  bgColor = KtG::camera ? KtG::camera->bgColor : 0xFF000000;
 }
 
 void KtCamera::destroy() {
-  KtBasic::destroy();
-  scroll = kite::util::KtDestroyUtil::put(scroll);
-  if (screen) screen->set_bitmapData(nullptr);
-  if (buffer) buffer->dispose();
-  buffer = nullptr;
-  screen = nullptr;
-  canvas = nullptr;
+  KtDestroyUtil::removeChild(flashSprite, _scrollRect);
+  if (KtG::renderBlit) {
+    KtDestroyUtil::removeChild(_scrollRect, _flashBitmap);
+    screen = KtDestroyUtil::destroy(screen);
+    buffer = nullptr;
+    _flashBitmap = nullptr;
+    _fill = KtDestroyUtil::dispose(_fill);
+  } else {
+    KtDestroyUtil::removeChild(_scrollRect, canvas);
+    if (canvas) canvas->removeChildren();
+    canvas = nullptr;
+    clearDrawStack();
+    _transform.reset();
+    _helperMatrix.reset();
+  }
+  _bounds = nullptr;
+  scroll = KtDestroyUtil::put(scroll);
+  targetOffset = KtDestroyUtil::put(targetOffset);
+  deadzone = KtDestroyUtil::put(deadzone);
+  target = nullptr;
   flashSprite = nullptr;
+  _scrollRect = nullptr;
+  _flashRect = vellum::geom::Rectangle();
+  _flashPoint = vellum::geom::Point();
+  _fxFlashComplete = Callback();
+  _fxFadeComplete = Callback();
+  _fxShakeComplete = Callback();
+  _fxShakeOffset = nullptr;
+  KtBasic::destroy();
 }
 
-void KtCamera::update(double /*elapsed*/) {}
-
-void KtCamera::onResize() {
-  checkResize();
+void KtCamera::update(double elapsed) {
+  if (!exists || !flashSprite) return;  // destroyed, perhaps by an effect's callback
+  if (target) updateFollow();
+  updateScroll();
+  updateFlash(elapsed);
+  updateFade(elapsed);
+  updateShake(elapsed);
+  if (!flashSprite) return;
+  flashSprite->set_filters(filtersEnabled ? _filters : nullptr);
+  updateFlashSpritePosition();
 }
 
-void KtCamera::checkResize() {
-  if (!KtG::renderBlit || !screen) return;
-  int32_t w = std::max(width, 1), h = std::max(height, 1);
-  if (buffer && buffer->width() == w && buffer->height() == h) return;
-  if (buffer) buffer->dispose();
-  buffer = make<BitmapData>(w, h, true, 0u);
-  screen->set_bitmapData(buffer);
-  screenDirty = true;
+bool KtCamera::set_visible(bool value) {
+  if (flashSprite) flashSprite->set_visible(value);
+  visible = value;
+  return value;
 }
 
 void KtCamera::clearDrawStack() {}
 
 void KtCamera::render() {}
 
-void KtCamera::drawFX() {}
+void KtCamera::drawPixels(const Ref<BitmapData>& /*pixels*/, const vellum::geom::Matrix& /*matrix*/,
+                          const vellum::geom::ColorTransform* /*transform*/) {
+  ++drawPixelsCalls;
+}
 
-void KtCamera::fill(uint32_t color, bool blendAlpha, double fxAlpha, Graphics* graphics) {
+void KtCamera::updateScroll() {
+  if (minScrollX && *minScrollX > scroll->x) scroll->set_x(*minScrollX);
+  if (maxScrollX && scroll->x > *maxScrollX - width) scroll->set_x(*maxScrollX - width);
+  if (minScrollY && *minScrollY > scroll->y) scroll->set_y(*minScrollY);
+  if (maxScrollY && scroll->y > *maxScrollY - height) scroll->set_y(*maxScrollY - height);
+}
+
+void KtCamera::updateFollow() {
+  if (!deadzone) {
+    target->getMidpoint(_point);
+    _point->addPoint(targetOffset);
+    focusOn(_point);
+    return;
+  }
+  const double tx = target->x + targetOffset->x;
+  const double ty = target->y + targetOffset->y;
+  if (style == KtCameraFollowStyle::SCREEN_BY_SCREEN) {
+    if (tx >= scroll->x + width)
+      _scrollTarget->set_x(_scrollTarget->x + width);
+    else if (tx < scroll->x)
+      _scrollTarget->set_x(_scrollTarget->x - width);
+    if (ty >= scroll->y + height)
+      _scrollTarget->set_y(_scrollTarget->y + height);
+    else if (ty < scroll->y)
+      _scrollTarget->set_y(_scrollTarget->y - height);
+  } else {
+    double edge = tx - deadzone->x;
+    if (_scrollTarget->x > edge) _scrollTarget->set_x(edge);
+    edge = tx + target->get_width() - deadzone->x - deadzone->width;
+    if (_scrollTarget->x < edge) _scrollTarget->set_x(edge);
+    edge = ty - deadzone->y;
+    if (_scrollTarget->y > edge) _scrollTarget->set_y(edge);
+    edge = ty + target->get_height() - deadzone->y - deadzone->height;
+    if (_scrollTarget->y < edge) _scrollTarget->set_y(edge);
+  }
+  if (vellum::core::Reflect::is<KtSprite>(target.get())) {
+    if (!_lastTargetPosition) _lastTargetPosition = KtPoint::get(target->x, target->y);
+    _scrollTarget->set_x(_scrollTarget->x + (target->x - _lastTargetPosition->x) * followLead->x);
+    _scrollTarget->set_y(_scrollTarget->y + (target->y - _lastTargetPosition->y) * followLead->y);
+    _lastTargetPosition->set(target->x, target->y);
+  }
+  if (followLerp >= maxLerp()) {
+    scroll->set(_scrollTarget->x, _scrollTarget->y);
+  } else {
+    const double k = followLerp * KtG::updateFramerate / 60;
+    scroll->set_x(scroll->x + (_scrollTarget->x - scroll->x) * k);
+    scroll->set_y(scroll->y + (_scrollTarget->y - scroll->y) * k);
+  }
+}
+
+void KtCamera::updateFlash(double elapsed) {
+  if (_fxFlashAlpha <= 0) return;
+  _fxFlashAlpha -= elapsed / _fxFlashDuration;
+  if (_fxFlashAlpha <= 0 && _fxFlashComplete) _fxFlashComplete();
+}
+
+void KtCamera::updateFade(double elapsed) {
+  if (_fxFadeCompleted) return;
+  if (_fxFadeIn) {
+    _fxFadeAlpha -= elapsed / _fxFadeDuration;
+    if (_fxFadeAlpha <= 0) {
+      _fxFadeAlpha = 0;
+      completeFade();
+    }
+  } else {
+    _fxFadeAlpha += elapsed / _fxFadeDuration;
+    if (_fxFadeAlpha >= 1) {
+      _fxFadeAlpha = 1;
+      completeFade();
+    }
+  }
+}
+
+void KtCamera::completeFade() {
+  _fxFadeCompleted = true;
+  if (_fxFadeComplete) _fxFadeComplete();
+}
+
+void KtCamera::updateShake(double elapsed) {
+  if (_fxShakeDuration <= 0) return;
+  _fxShakeDuration -= elapsed;
+  if (_fxShakeDuration <= 0) {
+    _fxShakeOffset->set(0, 0);
+    if (_fxShakeComplete) _fxShakeComplete();
+    return;
+  }
+  if (_fxShakeAxes != KtAxes::Y)
+    _fxShakeOffset->set_x(
+        KtG::random->float_(-_fxShakeIntensity * width, _fxShakeIntensity * width) * zoom);
+  if (_fxShakeAxes != KtAxes::X)
+    _fxShakeOffset->set_y(
+        KtG::random->float_(-_fxShakeIntensity * height, _fxShakeIntensity * height) * zoom);
+}
+
+void KtCamera::updateFlashSpritePosition() {
+  if (!flashSprite) return;
+  flashSprite->set_x(x * modeScaleX() + _flashOffset->x);
+  flashSprite->set_y(y * modeScaleY() + _flashOffset->y);
+}
+
+void KtCamera::updateFlashOffset() {
+  _flashOffset->set(width * 0.5 * modeScaleX() * initialZoom,
+                    height * 0.5 * modeScaleY() * initialZoom);
+}
+
+void KtCamera::updateScrollRect() {
+  if (!_scrollRect) return;
+  auto rect = _scrollRect->get_scrollRect();
+  if (!rect) return;
+  rect->setTo(0, 0, width * initialZoom * modeScaleX(), height * initialZoom * modeScaleY());
+  _scrollRect->set_scrollRect(rect);
+  _scrollRect->set_x(-0.5 * rect->width);
+  _scrollRect->set_y(-0.5 * rect->height);
+}
+
+void KtCamera::updateInternalSpritePositions() {
+  const double px = -0.5 * width * (scaleX - initialZoom) * modeScaleX();
+  const double py = -0.5 * height * (scaleY - initialZoom) * modeScaleY();
+  if (KtG::renderBlit) {
+    if (!_flashBitmap) return;
+    regen = regen || !buffer || width != buffer->width() || height != buffer->height();
+    _flashBitmap->set_x(px);
+    _flashBitmap->set_y(py);
+  } else if (canvas) {
+    canvas->set_x(px);
+    canvas->set_y(py);
+    canvas->set_scaleX(totalScaleX);
+    canvas->set_scaleY(totalScaleY);
+  }
+}
+
+void KtCamera::follow(const Ref<KtObject>& t, std::optional<KtCameraFollowStyle> s,
+                      std::optional<double> lerp) {
+  if (!s) s = KtCameraFollowStyle::LOCKON;
+  if (!lerp) lerp = maxLerp();
+  style = s;
+  target = t;
+  set_followLerp(*lerp);
+  _lastTargetPosition = nullptr;
+  const double W = width, H = height;
+  Ref<KtRect> zone;
+  switch (*s) {
+    case KtCameraFollowStyle::LOCKON: {
+      const double w = t ? t->get_width() : 0, h = t ? t->get_height() : 0;
+      zone = KtRect::get((W - w) / 2, (H - h) / 2 - h * 0.25, w, h);
+      break;
+    }
+    case KtCameraFollowStyle::PLATFORMER: {
+      const double w = W / 8, h = H / 3;
+      zone = KtRect::get((W - w) / 2, (H - h) / 2 - h * 0.25, w, h);
+      break;
+    }
+    case KtCameraFollowStyle::TOPDOWN: {
+      const double side = std::max(W, H) / 4;
+      zone = KtRect::get((W - side) / 2, (H - side) / 2, side, side);
+      break;
+    }
+    case KtCameraFollowStyle::TOPDOWN_TIGHT: {
+      const double side = std::max(W, H) / 8;
+      zone = KtRect::get((W - side) / 2, (H - side) / 2, side, side);
+      break;
+    }
+    case KtCameraFollowStyle::SCREEN_BY_SCREEN:
+      zone = KtRect::get(0, 0, W, H);
+      break;
+    case KtCameraFollowStyle::NO_DEAD_ZONE:
+      break;
+  }
+  deadzone = zone;
+}
+
+void KtCamera::snapToTarget() {
+  updateFollow();
+  scroll->set(_scrollTarget->x, _scrollTarget->y);
+}
+
+void KtCamera::focusOn(const Ref<KtPoint>& point) {
+  scroll->set(point->x - width * 0.5, point->y - height * 0.5);
+  point->putWeak();
+}
+
+void KtCamera::flash(uint32_t c, double duration, const Callback& onComplete, bool force) {
+  if (!force && _fxFlashAlpha > 0) return;
+  _fxFlashColor = c;
+  _fxFlashDuration = duration <= 0 ? MIN_DURATION : duration;
+  _fxFlashComplete = onComplete;
+  _fxFlashAlpha = 1;
+}
+
+void KtCamera::fade(uint32_t c, double duration, bool fadeIn, const Callback& onComplete,
+                    bool force) {
+  if (!force && !_fxFadeCompleted) return;
+  _fxFadeColor = c;
+  _fxFadeIn = fadeIn;
+  _fxFadeDuration = duration <= 0 ? MIN_DURATION : duration;
+  _fxFadeComplete = onComplete;
+  _fxFadeAlpha = fadeIn ? 0.999999 : 0.000001;
+  _fxFadeCompleted = false;
+}
+
+void KtCamera::shake(double intensity, double duration, const Callback& onComplete, bool force,
+                     std::optional<KtAxes> axes) {
+  if (!axes) axes = KtAxes::XY;
+  if (!force && (_fxShakeOffset->x != 0 || _fxShakeOffset->y != 0)) return;
+  _fxShakeIntensity = intensity;
+  _fxShakeDuration = duration;
+  _fxShakeComplete = onComplete;
+  _fxShakeAxes = *axes;
+  _fxShakeOffset->set(0, 0);
+}
+
+void KtCamera::stopFX() {
+  _fxFlashAlpha = 0;
+  _fxFadeAlpha = 0;
+  _fxShakeDuration = 0;
+  _fxShakeOffset->set(0, 0);
+  updateFlashSpritePosition();
+}
+
+void KtCamera::setFilters(const Ref<vellum::filters::FilterList>& filters) {
+  _filters = filters;
+}
+
+KtCamera& KtCamera::copyFrom(const Ref<KtCamera>& camera) {
+  setScrollBounds(camera->minScrollX, camera->maxScrollX, camera->minScrollY, camera->maxScrollY);
+  target = camera->target;
+  if (target) {
+    if (!camera->deadzone) {
+      deadzone = nullptr;
+    } else {
+      if (!deadzone) deadzone = KtRect::get(0, 0, 0, 0);
+      deadzone->copyFrom(camera->deadzone);
+    }
+  }
+  return *this;
+}
+
+void KtCamera::fill(uint32_t c, bool blendAlpha, double fxAlpha, Graphics* graphics) {
   if (KtG::renderBlit) {
     if (!buffer || buffer->disposed()) return;
     uint32_t* px = buffer->data();
     size_t n = static_cast<size_t>(buffer->width()) * static_cast<size_t>(buffer->height());
-    uint32_t a = color >> 24;
+    uint32_t a = c >> 24;
     if (!blendAlpha || a == 255) {
-      std::fill(px, px + n, color);
+      std::fill(px, px + n, c);
     } else if (a != 0) {
       // Source over destination, straight alpha.
       for (size_t i = 0; i < n; ++i) {
@@ -97,7 +408,7 @@ void KtCamera::fill(uint32_t color, bool blendAlpha, double fxAlpha, Graphics* g
         uint32_t outA = a + da * (255 - a) / 255;
         if (outA == 0) continue;
         auto channel = [&](int shift) {
-          uint32_t sc = (color >> shift) & 0xFF, dc = (d >> shift) & 0xFF;
+          uint32_t sc = (c >> shift) & 0xFF, dc = (d >> shift) & 0xFF;
           return ((sc * a * 255 + dc * da * (255 - a)) / (outA * 255)) << shift;
         };
         px[i] = (outA << 24) | channel(16) | channel(8) | channel(0);
@@ -109,27 +420,204 @@ void KtCamera::fill(uint32_t color, bool blendAlpha, double fxAlpha, Graphics* g
   if (fxAlpha == 0) return;
   Graphics* g = graphics ? graphics : (canvas ? canvas->get_graphics().get() : nullptr);
   if (!g) return;
-  g->beginFill(color & 0xFFFFFF, fxAlpha);
+  g->beginFill(c & 0xFFFFFF, fxAlpha);
   g->drawRect(-1, -1, width + 2.0, height + 2.0);
   g->endFill();
 }
 
-void KtCamera::drawPixels(const vellum::core::Ref<BitmapData>& /*pixels*/,
-                          const vellum::geom::Matrix& /*matrix*/,
-                          const vellum::geom::ColorTransform* /*transform*/) {
-  ++drawPixelsCalls;
+void KtCamera::drawFX() {
+  auto paint = [this](uint32_t c, double strength) {
+    uint32_t a = c >> 24;
+    if (a == 0) a = 255;  // a colour without alpha is meant opaque
+    if (KtG::renderBlit) {
+      const uint32_t alphaByte = static_cast<uint32_t>(std::clamp(a * strength, 0.0, 255.0));
+      fill((c & 0xFFFFFF) | (alphaByte << 24), true);
+    } else {
+      fill(c & 0xFFFFFF, true, a * strength / 255, canvas ? canvas->get_graphics().get() : nullptr);
+    }
+  };
+  if (_fxFlashAlpha > 0) paint(_fxFlashColor, _fxFlashAlpha);
+  if (_fxFadeAlpha > 0) paint(_fxFadeColor, _fxFadeAlpha);
+  if (flashSprite && _fxShakeOffset && (_fxShakeOffset->x != 0 || _fxShakeOffset->y != 0)) {
+    flashSprite->set_x(flashSprite->get_x() + _fxShakeOffset->x * modeScaleX());
+    flashSprite->set_y(flashSprite->get_y() + _fxShakeOffset->y * modeScaleY());
+  }
+}
+
+void KtCamera::checkResize() {
+  if (KtG::renderTile && !regen) return;
+  if (!buffer || !screen) return;
+  if (width == buffer->width() && height == buffer->height()) {
+    regen = false;
+    return;
+  }
+  Ref<kite::graphics::KtGraphic> old = screen->graphic;
+  buffer = make<BitmapData>(std::max(width, 1), std::max(height, 1), true, 0u);
+  screen->set_pixels(buffer);
+  screen->origin->set(0, 0);
+  if (_flashBitmap) _flashBitmap->set_bitmapData(buffer);
+  _flashRect.width = width;
+  _flashRect.height = height;
+  _fill = KtDestroyUtil::dispose(_fill);
+  _fill = make<BitmapData>(std::max(width, 1), std::max(height, 1), true, 0u);
+  KtG::bitmap->removeIfNoUse(old);
+  regen = false;
+  screenDirty = true;
+}
+
+void KtCamera::setSize(int32_t w, int32_t h) {
+  set_width(w);
+  set_height(h);
+}
+
+void KtCamera::setPosition(double x_, double y_) {
+  set_x(x_);
+  set_y(y_);
+}
+
+void KtCamera::setScrollBoundsRect(double x_, double y_, double w, double h, bool updateWorld) {
+  if (updateWorld) KtG::worldBounds->set(x_, y_, w, h);
+  setScrollBounds(x_, x_ + w, y_, y_ + h);
+}
+
+void KtCamera::setScrollBounds(std::optional<double> minX, std::optional<double> maxX,
+                               std::optional<double> minY, std::optional<double> maxY) {
+  minScrollX = minX;
+  maxScrollX = maxX;
+  minScrollY = minY;
+  maxScrollY = maxY;
+  updateScroll();
+}
+
+void KtCamera::setScale(double x_, double y_) {
+  scaleX = x_;
+  scaleY = y_;
+  totalScaleX = scaleX * modeScaleX();
+  totalScaleY = scaleY * modeScaleY();
+  if (KtG::renderBlit) {
+    if (_flashBitmap) {
+      _flashBitmap->set_scaleX(totalScaleX);
+      _flashBitmap->set_scaleY(totalScaleY);
+    }
+  } else if (_transform) {
+    _transform->identity();
+    _transform->scale(totalScaleX, totalScaleY);
+  }
+  updateFlashSpritePosition();
+  updateScrollRect();
+  updateInternalSpritePositions();
+}
+
+void KtCamera::onResize() {
+  updateFlashOffset();
+  setScale(scaleX, scaleY);
+}
+
+double KtCamera::set_followLerp(double value) {
+  followLerp = std::min(std::max(value, 0.0), maxLerp());
+  return followLerp;
+}
+
+int32_t KtCamera::set_width(int32_t value) {
+  if (value > 0) {
+    width = value;
+    updateFlashOffset();
+    updateScrollRect();
+    updateInternalSpritePositions();
+  }
+  return value;
+}
+
+int32_t KtCamera::set_height(int32_t value) {
+  if (value > 0) {
+    height = value;
+    updateFlashOffset();
+    updateScrollRect();
+    updateInternalSpritePositions();
+  }
+  return value;
+}
+
+double KtCamera::set_zoom(double value) {
+  zoom = value == 0 ? defaultZoom : value;
+  setScale(zoom, zoom);
+  return zoom;
+}
+
+double KtCamera::set_alpha(double value) {
+  alpha = std::clamp(value, 0.0, 1.0);
+  if (auto* p = picture()) p->set_alpha(value);
+  return value;
+}
+
+double KtCamera::set_angle(double value) {
+  angle = value;
+  if (flashSprite) flashSprite->set_rotation(value);
+  return value;
+}
+
+uint32_t KtCamera::set_color(uint32_t value) {
+  color = value;
+  auto* p = picture();
+  if (!p) return value;
+  vellum::geom::ColorTransform ct = p->colorTransform();
+  ct.redMultiplier = ((value >> 16) & 0xFF) / 255.0;
+  ct.greenMultiplier = ((value >> 8) & 0xFF) / 255.0;
+  ct.blueMultiplier = (value & 0xFF) / 255.0;
+  p->setColorTransform(ct);
+  return value;
+}
+
+bool KtCamera::set_antialiasing(bool value) {
+  antialiasing = value;
+  if (KtG::renderBlit && _flashBitmap) _flashBitmap->set_smoothing(value);
+  return value;
+}
+
+double KtCamera::set_x(double value) {
+  x = value;
+  updateFlashSpritePosition();
+  return value;
+}
+
+double KtCamera::set_y(double value) {
+  y = value;
+  updateFlashSpritePosition();
+  return value;
+}
+
+double KtCamera::modeScaleX() const {
+  return KtG::scaleMode && KtG::scaleMode->scale ? KtG::scaleMode->scale->x : 1.0;
+}
+
+double KtCamera::modeScaleY() const {
+  return KtG::scaleMode && KtG::scaleMode->scale ? KtG::scaleMode->scale->y : 1.0;
+}
+
+vellum::display::DisplayObject* KtCamera::picture() const {
+  if (KtG::renderBlit) return _flashBitmap.get();
+  return canvas.get();
 }
 
 }  // namespace kite
 
 VELLUM_DEFINE_CLASS(kite::KtCamera, "kite.KtCamera", kite::KtBasic) {
-  c.field("x", &KtCamera::x)
-      .field("y", &KtCamera::y)
-      .field("width", &KtCamera::width)
-      .field("height", &KtCamera::height)
-      .field("zoom", &KtCamera::zoom)
+  using kite::KtCamera;
+  c.property("x", &KtCamera::x, &KtCamera::set_x)
+      .property("y", &KtCamera::y, &KtCamera::set_y)
+      .property("width", &KtCamera::width, &KtCamera::set_width)
+      .property("height", &KtCamera::height, &KtCamera::set_height)
+      .property("zoom", &KtCamera::zoom, &KtCamera::set_zoom)
+      .property("alpha", &KtCamera::alpha, &KtCamera::set_alpha)
+      .property("angle", &KtCamera::angle, &KtCamera::set_angle)
+      .property("color", &KtCamera::color, &KtCamera::set_color)
+      .property("followLerp", &KtCamera::followLerp, &KtCamera::set_followLerp)
+      .property("antialiasing", &KtCamera::antialiasing, &KtCamera::set_antialiasing)
       .field("scroll", &KtCamera::scroll)
+      .field("scaleX", &KtCamera::scaleX)
+      .field("scaleY", &KtCamera::scaleY)
       .field("pixelPerfectRender", &KtCamera::pixelPerfectRender)
       .field("bgColor", &KtCamera::bgColor)
+      .field("initialZoom", &KtCamera::initialZoom)
       .constructor();
 }

@@ -1,38 +1,56 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
 #include "kite/KtBasic.h"
+#include "kite/KtCameraFollowStyle.h"
+#include "kite/math/KtMatrix.h"
+#include "kite/util/KtAxes.h"
+#include "vellum/core/Callable.h"
+#include "vellum/filters/BitmapFilter.h"
+#include "vellum/geom/Matrix.h"
+#include "vellum/geom/Point.h"
+#include "vellum/geom/Rectangle.h"
 
 namespace kite::math {
 class KtPoint;
-}
+class KtRect;
+}  // namespace kite::math
 namespace vellum::display {
 class Bitmap;
+class DisplayObject;
 class BitmapData;
 class Graphics;
 class Sprite;
 }  // namespace vellum::display
 namespace vellum::geom {
 struct ColorTransform;
-class Matrix;
 }  // namespace vellum::geom
 
 namespace kite {
 
-// The view onto the game world. So far it carries what positioned objects read (the view
-// size, the scroll position, whole-pixel drawing, the background colour) and the least of what
-// the camera front end drives each frame: its display object, the blit buffer or the tile
-// canvas, and the background fill. Follow, effects and the draw stack come with the full camera.
+class KtObject;
+class KtSprite;
+
+// The view onto the game world: a rectangle of the game screen, a scroll position, a zoom,
+// following of a target with dead zones, lead and smoothing, the flash, fade and shake
+// effects, and a small display tree that carries the picture to the stage:
+//   flashSprite (at the view's centre, rotated by angle)
+//     _scrollRect (clips to the view's stage size, centred)
+//       canvas (tile mode) or _flashBitmap showing buffer (blit mode)
+// The draw stack comes with the drawing code; the least drawPixels only counts its calls.
 class KtCamera : public KtBasic {
   VELLUM_CLASS(KtCamera)
 
  public:
+  using Callback = vellum::core::Callable<void()>;
+
   // What every object without cameras of its own draws to. The camera front end publishes
   // its own list here. Constant-initialised (null until then), so it is safe to assign from
   // any static initialiser.
   static vellum::core::Ref<KtCameraList> defaultCameras;
-  // The zoom of cameras made without one.
+  // The zoom of cameras made, or set, with zoom 0.
   static double defaultZoom;
 
   // A width or height below 1 means the game's size; a zoom of 0 the default zoom.
@@ -40,52 +58,158 @@ class KtCamera : public KtBasic {
 
   double x = 0;
   double y = 0;
-  // The view's size in game pixels.
+  double scaleX = 0;
+  double scaleY = 0;
+  double totalScaleX = 0;
+  double totalScaleY = 0;
+  std::optional<KtCameraFollowStyle> style;
+  vellum::core::Ref<KtObject> target;
+  vellum::core::Ref<kite::math::KtPoint> targetOffset;
+  double followLerp = 1;
+  // In view coordinates; none follows the target's midpoint exactly.
+  vellum::core::Ref<kite::math::KtRect> deadzone;
+  std::optional<double> minScrollX;
+  std::optional<double> maxScrollX;
+  std::optional<double> minScrollY;
+  std::optional<double> maxScrollY;
+  // The world position shown at the view's top-left corner.
+  vellum::core::Ref<kite::math::KtPoint> scroll;
+  vellum::core::Ref<vellum::display::BitmapData> buffer;
+  // Blit mode: the view size no longer matches the buffer.
+  bool regen = false;
+  // ARGB.
+  uint32_t bgColor = 0xFF000000;
+  // Blit mode: the buffer as a sprite.
+  vellum::core::Ref<KtSprite> screen;
+  // Tile mode: fills with alpha blending below the draw stack; blit mode: blends the fill.
+  bool useBgAlphaBlending = false;
+  vellum::core::Ref<vellum::display::Sprite> flashSprite;
+  // Objects that leave their own choice unset are drawn at whole pixels when true.
+  bool pixelPerfectRender = false;
+  // The view's size in game pixels at the initial zoom.
   int32_t width = 0;
   int32_t height = 0;
   double zoom = 0;
-  // The zoom the camera was made with; pointers measure zoom changes from it.
-  double initialZoom = 0;
-  // The world position shown at the view's top-left corner.
-  vellum::core::Ref<kite::math::KtPoint> scroll;
-  // Objects that leave their own choice unset are drawn at whole pixels when true.
-  bool pixelPerfectRender = false;
-  // ARGB.
-  uint32_t bgColor = 0xFF000000;
-
-  // Tile mode: fills with alpha blending below the draw stack; blit mode: blends the fill.
-  bool useBgAlphaBlending = false;
-
-  // What the game object shows: the camera's display object, placed at (x, y). In blit mode it
-  // holds `screen`, which shows `buffer`; in tile mode it holds `canvas`.
-  vellum::core::Ref<vellum::display::Sprite> flashSprite;
-  vellum::core::Ref<vellum::display::BitmapData> buffer;
-  vellum::core::Ref<vellum::display::Bitmap> screen;
+  double alpha = 1;
+  double angle = 0;
+  uint32_t color = 0xFFFFFFFF;
+  bool antialiasing = false;
+  // Multiplier of the target's movement since the last step: how far ahead to look.
+  vellum::core::Ref<kite::math::KtPoint> followLead;
+  bool filtersEnabled = true;
   // Set when the buffer changed since the compositor last looked.
   bool screenDirty = false;
+
+  vellum::geom::Rectangle _flashRect;
+  vellum::geom::Point _flashPoint;
+  vellum::core::Ref<kite::math::KtPoint> _flashOffset;
+  uint32_t _fxFlashColor = 0;
+  double _fxFlashDuration = 0;
+  Callback _fxFlashComplete;
+  double _fxFlashAlpha = 0;
+  uint32_t _fxFadeColor = 0;
+  vellum::core::Ref<kite::math::KtPoint> _lastTargetPosition;
+  vellum::core::Ref<kite::math::KtPoint> _scrollTarget;
+  double _fxFadeDuration = 0;
+  bool _fxFadeIn = false;
+  Callback _fxFadeComplete;
+  bool _fxFadeCompleted = true;
+  double _fxFadeAlpha = 0;
+  double _fxShakeIntensity = 0;
+  double _fxShakeDuration = 0;
+  Callback _fxShakeComplete;
+  vellum::core::Ref<kite::math::KtPoint> _fxShakeOffset;
+  kite::util::KtAxes _fxShakeAxes = kite::util::KtAxes::XY;
+  vellum::core::Ref<kite::math::KtPoint> _point;
+  vellum::core::Ref<vellum::filters::FilterList> _filters;
+  double initialZoom = 1;
+  vellum::core::Ref<vellum::display::BitmapData> _fill;
+  vellum::core::Ref<vellum::display::Bitmap> _flashBitmap;
+  vellum::core::Ref<vellum::display::Sprite> _scrollRect;
+  vellum::core::Ref<kite::math::KtRect> _bounds;
   vellum::core::Ref<vellum::display::Sprite> canvas;
+  std::optional<vellum::geom::Matrix> _transform;
+  std::optional<kite::math::KtMatrix> _helperMatrix;
 
   void destroy() override;
   void update(double elapsed) override;
+  bool set_visible(bool value) override;
 
-  // The game was resized.
-  virtual void onResize();
-  // Blit mode: makes the buffer match the view size again.
-  virtual void checkResize();
   virtual void clearDrawStack();
   virtual void render();
-  virtual void drawFX();
+  // Draws a bitmap through a matrix with a colour transform. The least drawing counts the
+  // calls only.
+  virtual void drawPixels(const vellum::core::Ref<vellum::display::BitmapData>& pixels,
+                          const vellum::geom::Matrix& matrix,
+                          const vellum::geom::ColorTransform* transform = nullptr);
+  int32_t drawPixelsCalls = 0;
+
+  // Keeps the view's left (top) edge at or above the minimum, then its right (bottom) edge at
+  // or below the maximum: the maximum wins.
+  virtual void updateScroll();
+  // One step towards the target; needs one.
+  virtual void updateFollow();
+  virtual void updateFlash(double elapsed);
+  virtual void updateFade(double elapsed);
+  virtual void completeFade();
+  virtual void updateShake(double elapsed);
+  virtual void updateFlashSpritePosition();
+  virtual void updateFlashOffset();
+  virtual void updateScrollRect();
+  virtual void updateInternalSpritePositions();
+  virtual void follow(const vellum::core::Ref<KtObject>& target,
+                      std::optional<KtCameraFollowStyle> style = std::nullopt,
+                      std::optional<double> lerp = std::nullopt);
+  virtual void snapToTarget();
+  // Centres the view on the point; a weak point goes back to its pool.
+  virtual void focusOn(const vellum::core::Ref<kite::math::KtPoint>& point);
+  virtual void flash(uint32_t color = 0xFFFFFFFF, double duration = 1,
+                     const Callback& onComplete = Callback(), bool force = false);
+  virtual void fade(uint32_t color = 0xFF000000, double duration = 1, bool fadeIn = false,
+                    const Callback& onComplete = Callback(), bool force = false);
+  virtual void shake(double intensity = 0.05, double duration = 0.5,
+                     const Callback& onComplete = Callback(), bool force = true,
+                     std::optional<kite::util::KtAxes> axes = std::nullopt);
+  // Stops flash and shake and clears the fade's strength, calling nothing.
+  virtual void stopFX();
+  // Takes effect at the next update.
+  virtual void setFilters(const vellum::core::Ref<vellum::filters::FilterList>& filters);
+  // Takes the other camera's scroll bounds, target and dead zone.
+  virtual KtCamera& copyFrom(const vellum::core::Ref<KtCamera>& camera);
   // Blit mode: fills the view with the colour, blended by its alpha when `blendAlpha` is set,
   // else outright. Tile mode: draws a rectangle of the colour at `fxAlpha` one pixel beyond
   // the view on every side into `graphics` (the canvas's when none); nothing for fxAlpha 0.
   virtual void fill(uint32_t color, bool blendAlpha = true, double fxAlpha = 1.0,
                     vellum::display::Graphics* graphics = nullptr);
-  // Draws a bitmap through a matrix with a colour transform. The least camera counts the
-  // calls only; the full camera paints them.
-  virtual void drawPixels(const vellum::core::Ref<vellum::display::BitmapData>& pixels,
-                          const vellum::geom::Matrix& matrix,
-                          const vellum::geom::ColorTransform* transform = nullptr);
-  int32_t drawPixelsCalls = 0;
+  // Paints flash and fade over the picture and displaces the view by the shake.
+  virtual void drawFX();
+  // Blit mode: makes the buffer match the view size again.
+  virtual void checkResize();
+  virtual void setSize(int32_t width, int32_t height);
+  virtual void setPosition(double x = 0, double y = 0);
+  virtual void setScrollBoundsRect(double x = 0, double y = 0, double width = 0, double height = 0,
+                                   bool updateWorld = false);
+  virtual void setScrollBounds(std::optional<double> minX, std::optional<double> maxX,
+                               std::optional<double> minY, std::optional<double> maxY);
+  virtual void setScale(double x, double y);
+  // The game was resized.
+  virtual void onResize();
+  virtual double set_followLerp(double value);
+  virtual int32_t set_width(int32_t value);
+  virtual int32_t set_height(int32_t value);
+  virtual double set_zoom(double value);
+  virtual double set_alpha(double value);
+  virtual double set_angle(double value);
+  virtual uint32_t set_color(uint32_t value);
+  virtual bool set_antialiasing(bool value);
+  virtual double set_x(double value);
+  virtual double set_y(double value);
+
+ private:
+  // The scale mode's factors, (1, 1) while there is none.
+  double modeScaleX() const;
+  double modeScaleY() const;
+  vellum::display::DisplayObject* picture() const;
 };
 
 }  // namespace kite

@@ -4,73 +4,515 @@
 #include <cmath>
 
 #include "kite/KtG.h"
+#include "kite/animation/KtAnimationController.h"
 #include "kite/graphics/KtGraphic.h"
+#include "kite/graphics/frames/KtFrame.h"
+#include "kite/graphics/frames/KtFrameKind.h"
+#include "kite/graphics/frames/KtFramesCollection.h"
+#include "kite/graphics/frames/KtImageFrame.h"
+#include "kite/graphics/frames/KtTileFrames.h"
+#include "kite/math/KtPoint.h"
+#include "kite/math/KtRect.h"
 #include "kite/system/frontEnds/BitmapFrontEnd.h"
+#include "kite/util/KtBitmapDataUtil.h"
+#include "kite/util/KtDestroyUtil.h"
+#include "vellum/core/Num.h"
 #include "vellum/core/Reflect.h"
 #include "vellum/display/BitmapData.h"
 
 namespace kite {
 
+using kite::animation::KtAnimationController;
 using kite::graphics::KtGraphic;
+using kite::graphics::frames::KtFrame;
+using kite::graphics::frames::KtFrameKind;
+using kite::graphics::frames::KtFramesCollection;
+using kite::graphics::frames::KtTileFrames;
+using kite::math::KtPoint;
+using kite::math::KtRect;
+using kite::system::KtGraphicAsset;
+using kite::util::KtDestroyUtil;
+using vellum::core::Error;
+using vellum::core::make;
+using vellum::core::Num;
 using vellum::core::Ref;
+using vellum::display::BitmapData;
 
-void KtSprite::init(double x_, double y_) {
+void KtSprite::init(double x_, double y_, const KtGraphicAsset& simpleGraphic) {
   KtObject::init(x_, y_);
+  set_useFramePixels(KtG::renderBlit);
+  if (!simpleGraphic.isNone()) loadGraphic(simpleGraphic);
 }
 
 void KtSprite::initVars() {
   KtObject::initVars();
-  alpha = 1;
-  color = 0xFFFFFFFF;
+  animation = make<KtAnimationController>(this);
+  _flashPoint = vellum::geom::Point();
+  _flashRect = vellum::geom::Rectangle();
+  _flashRect2 = vellum::geom::Rectangle();
+  _flashPointZero = vellum::geom::Point(0, 0);
+  offset = KtPoint::get();
+  origin = KtPoint::get();
+  scale = KtPoint::get(1, 1);
+  _halfSize = KtPoint::get();
+  _matrix = kite::math::KtMatrix();
   colorTransform = vellum::geom::ColorTransform();
 }
 
 void KtSprite::destroy() {
   KtObject::destroy();
-  Ref<KtGraphic> old = std::move(_graphic);
-  _graphic = nullptr;
-  if (old) old->set_useCount(old->get_useCount() - 1);
+  animation = KtDestroyUtil::destroy(animation);
+  offset = KtDestroyUtil::put(offset);
+  origin = KtDestroyUtil::put(origin);
+  scale = KtDestroyUtil::put(scale);
+  _halfSize = KtDestroyUtil::put(_halfSize);
+  framePixels = KtDestroyUtil::dispose(framePixels);
+  // The platform scratch objects are plain values here; resetting them stands for clearing.
+  _flashPoint = vellum::geom::Point();
+  _flashRect = vellum::geom::Rectangle();
+  _flashRect2 = vellum::geom::Rectangle();
+  _flashPointZero = vellum::geom::Point();
+  _matrix = kite::math::KtMatrix();
+  colorTransform = vellum::geom::ColorTransform();
+  set_blend(std::nullopt);
+  set_frames(nullptr);
+  set_graphic(nullptr);
+  _frame = KtDestroyUtil::destroy(_frame);
+  _frameGraphic = KtDestroyUtil::destroy(_frameGraphic);
+}
+
+void KtSprite::update(double elapsed) {
+  KtObject::update(elapsed);
+  updateAnimation(elapsed);
 }
 
 double KtSprite::set_angle(double value) {
-  return KtObject::set_angle(value);
+  const double old = angle;
+  double result = KtObject::set_angle(value);
+  if (angle != old) {
+    _angleChanged = true;
+    if (animation) animation->update(0);
+  }
+  return result;
 }
 
-KtSprite& KtSprite::makeGraphic(int32_t w, int32_t h, uint32_t c, bool unique,
-                                const std::string* key) {
-  return loadGraphic(
-      KtG::bitmap->create(w, h, c, unique, key ? std::optional<std::string>(*key) : std::nullopt));
+Ref<KtSprite> KtSprite::clone() {
+  auto copy = make<KtSprite>(0.0, 0.0);
+  copy->loadGraphicFromSprite(std::static_pointer_cast<KtSprite>(shared_from_this()));
+  return copy;
 }
 
-KtSprite& KtSprite::loadGraphic(const Ref<KtGraphic>& graphic) {
-  if (graphic == _graphic) return *this;
-  // The new graphic is taken up before the old one is let go.
-  if (graphic) graphic->set_useCount(graphic->get_useCount() + 1);
-  Ref<KtGraphic> old = std::move(_graphic);
-  _graphic = graphic;
-  if (old) old->set_useCount(old->get_useCount() - 1);
-  if (_graphic) {
-    set_width(_graphic->width);
-    set_height(_graphic->height);
+KtSprite& KtSprite::loadGraphicFromSprite(const Ref<KtSprite>& sprite) {
+  set_frames(sprite->frames);
+  bakedRotationAngle = sprite->bakedRotationAngle;
+  if (bakedRotationAngle > 0) {
+    set_width(sprite->get_width());
+    set_height(sprite->get_height());
+    centerOffsets(false);
+  }
+  set_antialiasing(sprite->antialiasing);
+  animation->copyFrom(sprite->animation);
+  graphicLoaded();
+  set_clipRect(sprite->clipRect);
+  return *this;
+}
+
+KtSprite& KtSprite::loadGraphic(const KtGraphicAsset& source, bool animated, int32_t fw, int32_t fh,
+                                bool unique, const Key& key) {
+  Ref<KtGraphic> g = KtG::bitmap->add(source, unique, key);
+  if (!g) return *this;
+  if (animated) {
+    if (fw == 0) fw = std::min(g->height, g->width);
+    if (fh == 0) fh = std::min(fw, g->height);
+    set_frames(KtTileFrames::fromGraphic(g, KtPoint::get(fw, fh)));
+  } else {
+    set_frames(g->get_imageFrame());
   }
   return *this;
 }
 
-Ref<vellum::display::BitmapData> KtSprite::get_pixels() const {
-  return _graphic ? _graphic->bitmap : nullptr;
+KtSprite& KtSprite::loadRotatedGraphic(const KtGraphicAsset& source, int32_t rotations,
+                                       int32_t frameIndex, bool aa, bool autoBuffer,
+                                       const Key& userKey) {
+  Ref<KtGraphic> g = KtG::bitmap->add(source, false, userKey);
+  if (!g) return *this;
+  // Rotations make the angle step 360 / count; none or fewer would divide by zero.
+  if (rotations <= 0) throw Error("loadRotatedGraphic: the rotation count must be above 0");
+  Ref<BitmapData> brush = g->bitmap;
+  std::string key = g->key.value_or("null");
+  if (frameIndex >= 0) {
+    const int32_t side = brush->height();
+    const int32_t count = side > 0 ? brush->width() / side : 0;
+    // A strip narrower than it is tall holds no square frame to take.
+    if (count <= 0) throw Error("loadRotatedGraphic: the graphic holds no square frame");
+    if (frameIndex >= count) frameIndex %= count;
+    key += ":" + std::to_string(frameIndex);
+    auto square = make<BitmapData>(side, side, true, 0u);
+    _flashRect.setTo(frameIndex * side, 0, side, side);
+    square->copyPixels(*brush, _flashRect, _flashPointZero, false);
+    brush = square;
+  }
+  key += ":" + std::to_string(rotations) + ":" + (autoBuffer ? "true" : "false");
+  Ref<KtGraphic> sheet = KtG::bitmap->get(key);
+  if (!sheet)
+    sheet = KtGraphic::fromBitmapData(
+        kite::util::KtBitmapDataUtil::generateRotations(brush, rotations, aa, autoBuffer), false,
+        key);
+  int32_t tile = std::max(brush->height(), brush->width());
+  if (autoBuffer) tile = Num::toInt(tile * 1.5);
+  set_frames(KtTileFrames::fromGraphic(sheet, KtPoint::get(tile, tile)));
+  if (autoBuffer) {
+    set_width(brush->width());
+    set_height(brush->height());
+    centerOffsets(false);
+  }
+  bakedRotationAngle = 360.0 / rotations;
+  animation->createPrerotated();
+  return *this;
+}
+
+KtSprite& KtSprite::loadRotatedFrame(const Ref<KtFrame>& f, int32_t rotations, bool aa,
+                                     bool autoBuffer) {
+  Ref<KtGraphic> parent = f->get_parent();
+  std::string key = (parent && parent->key ? *parent->key : std::string("null")) + ":" +
+                    (f->name ? *f->name : f->frame->toString());
+  Ref<KtGraphic> g = KtG::bitmap->get(key);
+  if (!g) g = KtGraphic::fromBitmapData(f->paint(), false, key);
+  return loadRotatedGraphic(g, rotations, -1, aa, autoBuffer);
+}
+
+KtSprite& KtSprite::makeGraphic(int32_t w, int32_t h, uint32_t c, bool unique, const Key& key) {
+  Ref<KtGraphic> g = KtG::bitmap->create(w, h, c, unique, key);
+  set_frames(g->get_imageFrame());
+  return *this;
+}
+
+void KtSprite::resetSize() {
+  _flashRect.setTo(0, 0, frameWidth, frameHeight);
+}
+
+void KtSprite::resetFrameSize() {
+  if (frame) {
+    frameWidth = Num::toInt(frame->sourceSize->x);
+    frameHeight = Num::toInt(frame->sourceSize->y);
+  }
+  _halfSize->set(0.5 * frameWidth, 0.5 * frameHeight);
+  _flashRect.setTo(0, 0, frameWidth, frameHeight);
+}
+
+void KtSprite::resetSizeFromFrame() {
+  set_width(frameWidth);
+  set_height(frameHeight);
+}
+
+void KtSprite::resetFrame() {
+  set_frame(frame);
+}
+
+void KtSprite::setGraphicSize(int32_t w, int32_t h) {
+  if (w <= 0 && h <= 0) return;
+  // A zero frame size gives an infinite scale: there is no size to fit.
+  if (frameWidth == 0 || frameHeight == 0) return;
+  const double nx = static_cast<double>(w) / frameWidth;
+  const double ny = static_cast<double>(h) / frameHeight;
+  scale->set(nx, ny);
+  if (w <= 0)
+    scale->set_x(ny);
+  else if (h <= 0)
+    scale->set_y(nx);
+}
+
+void KtSprite::updateHitbox() {
+  set_width(std::abs(scale->x) * frameWidth);
+  set_height(std::abs(scale->y) * frameHeight);
+  offset->set(-0.5 * (get_width() - frameWidth), -0.5 * (get_height() - frameHeight));
+  origin->set(0.5 * frameWidth, 0.5 * frameHeight);
+}
+
+void KtSprite::resetHelpers() {
+  if (frame) {
+    frameWidth = Num::toInt(frame->sourceSize->x);
+    frameHeight = Num::toInt(frame->sourceSize->y);
+  }
+  _halfSize->set(0.5 * frameWidth, 0.5 * frameHeight);
+  _flashRect.setTo(0, 0, frameWidth, frameHeight);
+  set_width(frameWidth);
+  set_height(frameHeight);
+  _flashRect2.x = 0;
+  _flashRect2.y = 0;
+  if (graphic) {
+    _flashRect2.width = graphic->width;
+    _flashRect2.height = graphic->height;
+  }
+  origin->set(0.5 * frameWidth, 0.5 * frameHeight);
+  if (KtG::renderBlit) {
+    dirty = true;
+    updateFramePixels();
+  }
+}
+
+void KtSprite::updateAnimation(double elapsed) {
+  animation->update(elapsed);
+}
+
+void KtSprite::centerOffsets(bool adjustPosition) {
+  offset->set_x((frameWidth - get_width()) * 0.5);
+  offset->set_y((frameHeight - get_height()) * 0.5);
+  if (adjustPosition) {
+    set_x(x + offset->x);
+    set_y(y + offset->y);
+  }
+}
+
+void KtSprite::centerOrigin() {
+  origin->set(0.5 * frameWidth, 0.5 * frameHeight);
+}
+
+void KtSprite::updateColorTransform() {
+  useColorTransform = alpha != 1 || color != 0xFFFFFFu;
+  if (useColorTransform) {
+    colorTransform.redMultiplier = ((color >> 16) & 0xFF) / 255.0;
+    colorTransform.greenMultiplier = ((color >> 8) & 0xFF) / 255.0;
+    colorTransform.blueMultiplier = (color & 0xFF) / 255.0;
+    colorTransform.alphaMultiplier = alpha;
+  } else {
+    colorTransform.redMultiplier = colorTransform.greenMultiplier = colorTransform.blueMultiplier =
+        colorTransform.alphaMultiplier = 1;
+  }
+  dirty = true;
+}
+
+Ref<BitmapData> KtSprite::updateFramePixels() {
+  if (!_frame || !dirty) return framePixels;
+  if (KtG::renderTile && _frameGraphic) {
+    dirty = false;
+    return framePixels;
+  }
+  const bool fx = checkFlipX();
+  const bool fy = checkFlipY();
+  if (!fx && !fy && _frame->type == KtFrameKind::NORMAL)
+    framePixels = _frame->paint(framePixels, &_flashPointZero, false, true);
+  else
+    framePixels =
+        _frame->paintRotatedAndFlipped(framePixels, &_flashPointZero, 0, fx, fy, false, true);
+  if (useColorTransform) framePixels->colorTransform(_flashRect, colorTransform);
+  if (KtG::renderTile && useFramePixels) {
+    _frameGraphic = KtDestroyUtil::destroy(_frameGraphic);
+    _frameGraphic = KtGraphic::fromBitmapData(framePixels, false, std::nullopt, false);
+    _frame = _frameGraphic->get_imageFrame()->get_frame()->copyTo(_frame);
+  }
+  dirty = false;
+  return framePixels;
+}
+
+Ref<KtPoint> KtSprite::getGraphicMidpoint(Ref<KtPoint> point) {
+  if (!point) point = KtPoint::get();
+  point->set(x + 0.5 * frameWidth, y + 0.5 * frameHeight);
+  return point;
+}
+
+void KtSprite::setFacingFlip(int32_t direction, bool fx, bool fy) {
+  _facingFlip[direction] = FacingFlip{fx, fy};
+}
+
+KtSprite& KtSprite::setFrames(const Ref<KtFramesCollection>& value, bool saveAnimations) {
+  if (!saveAnimations) {
+    set_frames(value);
+    return *this;
+  }
+  // Named animations come with the full controller: this form keeps the table and the index.
+  auto table = animation->_animations;
+  const int32_t index = animation->frameIndex;
+  animation->_animations = nullptr;
+  set_frames(value);
+  auto& list = value->frames;
+  set_frame(index >= 0 && index < static_cast<int32_t>(list.size()) ? list[index] : nullptr);
+  animation->_animations = table;
+  return *this;
+}
+
+Ref<BitmapData> KtSprite::get_pixels() const {
+  return graphic ? graphic->bitmap : nullptr;
+}
+
+Ref<BitmapData> KtSprite::set_pixels(const Ref<BitmapData>& pixels) {
+  auto key = KtG::bitmap->findKeyForBitmap(pixels);
+  if (!key)
+    set_graphic(KtG::bitmap->add(pixels, false, KtG::bitmap->getUniqueKey()));
+  else
+    set_graphic(KtG::bitmap->get(*key));
+  set_frames(graphic->get_imageFrame());
+  return pixels;
+}
+
+Ref<KtFrame> KtSprite::set_frame(const Ref<KtFrame>& value) {
+  frame = value;
+  if (frame) {
+    frameWidth = Num::toInt(frame->sourceSize->x);
+    frameHeight = Num::toInt(frame->sourceSize->y);
+    _halfSize->set(0.5 * frameWidth, 0.5 * frameHeight);
+    _flashRect.setTo(0, 0, frameWidth, frameHeight);
+    dirty = true;
+  } else if (frames && !frames->frames.empty() && numFrames > 0) {
+    frame = frames->frames[0];
+    dirty = true;
+  } else {
+    return nullptr;
+  }
+  if (KtG::renderTile) _frameGraphic = KtDestroyUtil::destroy(_frameGraphic);
+  _frame = clipRect ? frame->clipTo(clipRect, _frame) : frame->copyTo(_frame);
+  return frame;
+}
+
+int32_t KtSprite::set_facing(int32_t direction) {
+  auto it = _facingFlip.find(direction);
+  if (it != _facingFlip.end()) {
+    set_flipX(it->second.x);
+    set_flipY(it->second.y);
+  }
+  facing = direction;
+  return facing;
 }
 
 double KtSprite::set_alpha(double value) {
+  if (value == alpha) return value;
   alpha = std::isnan(value) ? 0.0 : std::clamp(value, 0.0, 1.0);
-  colorTransform.alphaMultiplier = alpha;
+  updateColorTransform();
   return alpha;
+}
+
+uint32_t KtSprite::set_color(uint32_t value) {
+  if (value == color) return value;
+  color = value;
+  updateColorTransform();
+  return color;
+}
+
+void KtSprite::updateTrig() {
+  if (!_angleChanged) return;
+  const double radians = angle * (M_PI / 180);
+  _sinAngle = std::sin(radians);
+  _cosAngle = std::cos(radians);
+  _angleChanged = false;
+}
+
+std::optional<vellum::display::BlendMode> KtSprite::set_blend(
+    std::optional<vellum::display::BlendMode> value) {
+  blend = value;
+  return blend;
+}
+
+Ref<KtGraphic> KtSprite::set_graphic(const Ref<KtGraphic>& value) {
+  // The new graphic is taken up before the old one is let go, so a shared one never drops out.
+  if (value && value != graphic) value->set_useCount(value->get_useCount() + 1);
+  Ref<KtGraphic> old = graphic;
+  graphic = value;
+  if (old && old != value) old->set_useCount(old->get_useCount() - 1);
+  return graphic;
+}
+
+Ref<KtRect> KtSprite::set_clipRect(const Ref<KtRect>& rect) {
+  if (rect)
+    rect->set(std::floor(rect->x + 0.5), std::floor(rect->y + 0.5), std::floor(rect->width + 0.5),
+              std::floor(rect->height + 0.5));
+  clipRect = rect;
+  if (frames) {
+    const int32_t i = animation ? animation->frameIndex : -1;
+    auto& list = frames->frames;
+    set_frame(i >= 0 && i < static_cast<int32_t>(list.size()) ? list[i] : nullptr);
+  }
+  return rect;
+}
+
+Ref<KtFramesCollection> KtSprite::set_frames(const Ref<KtFramesCollection>& value) {
+  if (animation) animation->destroyAnimations();
+  if (value) {
+    set_graphic(value->get_parent());
+    frames = value;
+    set_frame(value->frames.empty() ? nullptr : value->frames[0]);
+    numFrames = value->get_numFrames();
+    resetHelpers();
+    bakedRotationAngle = 0;
+    if (animation) animation->set_frameIndex(0);
+    graphicLoaded();
+  } else {
+    frames = nullptr;
+    set_frame(nullptr);
+    set_graphic(nullptr);
+  }
+  set_clipRect(nullptr);
+  return value;
+}
+
+bool KtSprite::set_flipX(bool value) {
+  if (KtG::renderTile) _facingHorizontalMult = value ? -1 : 1;
+  if (value != flipX) dirty = true;
+  flipX = value;
+  return flipX;
+}
+
+bool KtSprite::set_flipY(bool value) {
+  if (KtG::renderTile) _facingVerticalMult = value ? -1 : 1;
+  if (value != flipY) dirty = true;
+  flipY = value;
+  return flipY;
+}
+
+bool KtSprite::set_antialiasing(bool value) {
+  antialiasing = value;
+  return antialiasing;
+}
+
+bool KtSprite::set_useFramePixels(bool value) {
+  if (!KtG::renderTile) {
+    // Blit drawing always goes through the frame pixels.
+    useFramePixels = true;
+    return true;
+  }
+  if (value != useFramePixels) {
+    useFramePixels = value;
+    set_frame(frame);
+    if (value) updateFramePixels();
+  }
+  return value;
+}
+
+bool KtSprite::checkFlipX() {
+  bool result = flipX != _frame->flipX;
+  return result;
+}
+
+bool KtSprite::checkFlipY() {
+  bool result = flipY != _frame->flipY;
+  return result;
 }
 
 }  // namespace kite
 
 VELLUM_DEFINE_CLASS(kite::KtSprite, "kite.KtSprite", kite::KtObject) {
   using kite::KtSprite;
-  c.property("alpha", &KtSprite::alpha, &KtSprite::set_alpha)
-      .field("color", &KtSprite::color)
+  c.field("animation", &KtSprite::animation)
+      .field("framePixels", &KtSprite::framePixels)
+      .property("useFramePixels", &KtSprite::useFramePixels, &KtSprite::set_useFramePixels)
+      .property("antialiasing", &KtSprite::antialiasing, &KtSprite::set_antialiasing)
+      .field("dirty", &KtSprite::dirty)
+      .property("frame", &KtSprite::frame, &KtSprite::set_frame)
+      .field("frameWidth", &KtSprite::frameWidth)
+      .field("frameHeight", &KtSprite::frameHeight)
+      .field("numFrames", &KtSprite::numFrames)
+      .property("frames", &KtSprite::frames, &KtSprite::set_frames)
+      .property("graphic", &KtSprite::graphic, &KtSprite::set_graphic)
+      .field("bakedRotationAngle", &KtSprite::bakedRotationAngle)
+      .property("alpha", &KtSprite::alpha, &KtSprite::set_alpha)
+      .property("facing", &KtSprite::facing, &KtSprite::set_facing)
+      .property("flipX", &KtSprite::flipX, &KtSprite::set_flipX)
+      .property("flipY", &KtSprite::flipY, &KtSprite::set_flipY)
+      .field("origin", &KtSprite::origin)
+      .field("offset", &KtSprite::offset)
+      .field("scale", &KtSprite::scale)
+      .property("color", &KtSprite::color, &KtSprite::set_color)
+      .field("useColorTransform", &KtSprite::useColorTransform)
+      .property("clipRect", &KtSprite::clipRect, &KtSprite::set_clipRect)
+      .accessor("pixels", &KtSprite::get_pixels)
       .constructor();
 }

@@ -1,10 +1,17 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
+#include <optional>
 #include <string>
 
 #include "kite/KtObject.h"
+#include "kite/math/KtMatrix.h"
+#include "kite/system/KtGraphicAsset.h"
+#include "vellum/display/BlendMode.h"
 #include "vellum/geom/ColorTransform.h"
+#include "vellum/geom/Point.h"
+#include "vellum/geom/Rectangle.h"
 
 namespace vellum::display {
 class BitmapData;
@@ -12,37 +19,145 @@ class BitmapData;
 namespace kite::graphics {
 class KtGraphic;
 }
+namespace kite::graphics::frames {
+class KtFrame;
+class KtFramesCollection;
+}  // namespace kite::graphics::frames
+namespace kite::animation {
+class KtAnimationController;
+}
 
 namespace kite {
 
-// The engine sprite in its least form: a positioned object that shows a cached graphic, with
-// an alpha, a colour transform and the graphic's pixels. Frames, animation, origin, scale,
-// flips and drawing through the cameras come with the full sprite.
+// The engine's drawable object: a KtObject that carries a cached graphic (holding one use
+// count on it), the frame collection cut from it, the current frame and its private copy
+// `_frame` (what gets drawn), an animation controller, and the origin, offset, scale, flips
+// and colour with which the frame is drawn. Drawing through the cameras comes separately.
 class KtSprite : public KtObject {
   VELLUM_CLASS(KtSprite)
  public:
-  void init(double x = 0, double y = 0);
+  using Key = std::optional<std::string>;
+  struct FacingFlip {
+    bool x = false;
+    bool y = false;
+  };
 
+  void init(double x = 0, double y = 0,
+            const kite::system::KtGraphicAsset& simpleGraphic = kite::system::KtGraphicAsset());
+
+  vellum::core::Ref<kite::animation::KtAnimationController> animation;
+  vellum::core::Ref<vellum::display::BitmapData> framePixels;
+  bool useFramePixels = false;
+  bool antialiasing = false;
+  bool dirty = true;
+  vellum::core::Ref<kite::graphics::frames::KtFrame> frame;
+  int32_t frameWidth = 0;
+  int32_t frameHeight = 0;
+  int32_t numFrames = 0;
+  vellum::core::Ref<kite::graphics::frames::KtFramesCollection> frames;
+  vellum::core::Ref<kite::graphics::KtGraphic> graphic;
+  // Degrees between the frames of a pre-rotated sheet; 0 when not pre-rotated.
+  double bakedRotationAngle = 0;
   double alpha = 1;
-  // ARGB tint; opaque white leaves the graphic's colours as they are.
-  uint32_t color = 0xFFFFFFFF;
+  int32_t facing = KtObject::RIGHT;
+  bool flipX = false;
+  bool flipY = false;
+  vellum::core::Ref<kite::math::KtPoint> origin;
+  vellum::core::Ref<kite::math::KtPoint> offset;
+  vellum::core::Ref<kite::math::KtPoint> scale;
+  std::optional<vellum::display::BlendMode> blend;
+  // All 32 bits count: 0xFFFFFFFF is a tint (of alpha), 0xFFFFFF is none.
+  uint32_t color = 0xFFFFFF;
   vellum::geom::ColorTransform colorTransform;
+  bool useColorTransform = false;
+  vellum::core::Ref<kite::math::KtRect> clipRect;
+  vellum::core::Ref<kite::graphics::frames::KtFrame> _frame;
+  vellum::core::Ref<kite::graphics::KtGraphic> _frameGraphic;
+  int32_t _facingHorizontalMult = 1;
+  int32_t _facingVerticalMult = 1;
+  vellum::geom::Point _flashPoint;
+  vellum::geom::Rectangle _flashRect;
+  vellum::geom::Rectangle _flashRect2;
+  vellum::geom::Point _flashPointZero;
+  kite::math::KtMatrix _matrix;
+  vellum::core::Ref<kite::math::KtPoint> _halfSize;
+  double _sinAngle = 0;
+  double _cosAngle = 1;
+  bool _angleChanged = true;
+  std::map<int32_t, FacingFlip> _facingFlip;
 
   void initVars() override;
   void destroy() override;
+  void update(double elapsed) override;
   double set_angle(double value) override;
 
-  // A plain-colour graphic of the size, cached (under the key, when given).
+  virtual vellum::core::Ref<KtSprite> clone();
+  virtual KtSprite& loadGraphicFromSprite(const vellum::core::Ref<KtSprite>& sprite);
+  virtual KtSprite& loadGraphic(const kite::system::KtGraphicAsset& source, bool animated = false,
+                                int32_t frameWidth = 0, int32_t frameHeight = 0,
+                                bool unique = false, const Key& key = std::nullopt);
+  virtual KtSprite& loadRotatedGraphic(const kite::system::KtGraphicAsset& source,
+                                       int32_t rotations = 16, int32_t frame = -1,
+                                       bool antialiasing = false, bool autoBuffer = false,
+                                       const Key& key = std::nullopt);
+  virtual KtSprite& loadRotatedFrame(
+      const vellum::core::Ref<kite::graphics::frames::KtFrame>& frame, int32_t rotations = 16,
+      bool antialiasing = false, bool autoBuffer = false);
   virtual KtSprite& makeGraphic(int32_t width, int32_t height, uint32_t color = 0xFFFFFFFF,
-                                bool unique = false, const std::string* key = nullptr);
-  virtual KtSprite& loadGraphic(const vellum::core::Ref<kite::graphics::KtGraphic>& graphic);
-  const vellum::core::Ref<kite::graphics::KtGraphic>& get_graphic() const { return _graphic; }
-  // The bitmap behind the sprite's graphic; null without one.
+                                bool unique = false, const Key& key = std::nullopt);
+  // Called after new frames are taken.
+  virtual void graphicLoaded() {}
+  virtual void resetSize();
+  virtual void resetFrameSize();
+  virtual void resetSizeFromFrame();
+  virtual void resetFrame();
+  // Scales so the frame is drawn at that size; a side of 0 keeps the aspect ratio.
+  virtual void setGraphicSize(int32_t width = 0, int32_t height = 0);
+  virtual void updateHitbox();
+  virtual void resetHelpers();
+  virtual void updateAnimation(double elapsed);
+  virtual void centerOffsets(bool adjustPosition = false);
+  virtual void centerOrigin();
+  virtual void updateColorTransform();
+  virtual vellum::core::Ref<vellum::display::BitmapData> updateFramePixels();
+  virtual vellum::core::Ref<kite::math::KtPoint> getGraphicMidpoint(
+      vellum::core::Ref<kite::math::KtPoint> point = nullptr);
+  virtual void setFacingFlip(int32_t direction, bool flipX, bool flipY);
+  // Keeping animations, the animation table survives the change and the current animation
+  // plays on in the new frames.
+  virtual KtSprite& setFrames(
+      const vellum::core::Ref<kite::graphics::frames::KtFramesCollection>& frames,
+      bool saveAnimations = true);
+  // The graphic's bitmap, or none.
   virtual vellum::core::Ref<vellum::display::BitmapData> get_pixels() const;
+  virtual vellum::core::Ref<vellum::display::BitmapData> set_pixels(
+      const vellum::core::Ref<vellum::display::BitmapData>& pixels);
+  virtual vellum::core::Ref<kite::graphics::frames::KtFrame> set_frame(
+      const vellum::core::Ref<kite::graphics::frames::KtFrame>& value);
+  virtual int32_t set_facing(int32_t direction);
   virtual double set_alpha(double value);
+  virtual uint32_t set_color(uint32_t value);
+  virtual void updateTrig();
+  virtual std::optional<vellum::display::BlendMode> set_blend(
+      std::optional<vellum::display::BlendMode> value);
+  virtual vellum::core::Ref<kite::graphics::KtGraphic> set_graphic(
+      const vellum::core::Ref<kite::graphics::KtGraphic>& value);
+  virtual vellum::core::Ref<kite::math::KtRect> set_clipRect(
+      const vellum::core::Ref<kite::math::KtRect>& rect);
+  virtual vellum::core::Ref<kite::graphics::frames::KtFramesCollection> set_frames(
+      const vellum::core::Ref<kite::graphics::frames::KtFramesCollection>& frames);
+  virtual bool set_flipX(bool value);
+  virtual bool set_flipY(bool value);
+  virtual bool set_antialiasing(bool value);
+  virtual bool set_useFramePixels(bool value);
+  // The flips the drawn frame shows: the sprite's against the frame's own.
+  virtual bool checkFlipX();
+  virtual bool checkFlipY();
 
- protected:
-  vellum::core::Ref<kite::graphics::KtGraphic> _graphic;
+  const vellum::core::Ref<kite::graphics::KtGraphic>& get_graphic() const { return graphic; }
+
+ private:
+  void applyFrameSize();
 };
 
 }  // namespace kite

@@ -12,7 +12,7 @@ namespace kite::system {
 void KtBGSprite::init() {
   KtSprite::init();
   std::string key = KtG::bitmap->getUniqueKey("bg_graphic_");
-  makeGraphic(1, 1, 0xFFFFFFFF, true, &key);
+  makeGraphic(1, 1, 0xFFFFFFFF, true, key);
   scrollFactor->set(0, 0);
 }
 

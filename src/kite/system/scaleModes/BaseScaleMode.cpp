@@ -23,6 +23,11 @@ double alignedOffset(bool nearEdge, bool centred, double device, double game) {
   return device - game;
 }
 
+// An empty logical size or a zero zoom has nothing to scale: 0, not an infinite scale.
+double axisScale(double screen, double logical) {
+  return logical > 0 ? screen / logical : 0;
+}
+
 }  // namespace
 
 // The mode keeps its points for good: they leave the pool and never go back.
@@ -55,8 +60,8 @@ void BaseScaleMode::updateDeviceSize(int32_t width, int32_t height) {
 }
 
 void BaseScaleMode::updateScaleOffset() {
-  scale->set_x(gameSize->x / (KtG::width * KtG::initialZoom));
-  scale->set_y(gameSize->y / (KtG::height * KtG::initialZoom));
+  scale->set_x(axisScale(gameSize->x, KtG::width * KtG::initialZoom));
+  scale->set_y(axisScale(gameSize->y, KtG::height * KtG::initialZoom));
   pointerMultiplier->set_x(1);
   pointerMultiplier->set_y(1);
   updateOffsetX();

@@ -1,6 +1,7 @@
 #include "kite/system/scaleModes/RatioScaleMode.h"
 
 #include <cmath>
+#include <limits>
 
 #include "kite/KtG.h"
 #include "kite/math/KtPoint.h"
@@ -14,8 +15,15 @@ void RatioScaleMode::init(bool fillScreen_) {
 }
 
 void RatioScaleMode::updateGameSize(int32_t width, int32_t height) {
+  // A logical size with an empty side has no ratio to keep: the game takes no room.
+  if (KtG::width <= 0 || KtG::height <= 0) {
+    gameSize->set(0, 0);
+    return;
+  }
   double ratio = static_cast<double>(KtG::width) / KtG::height;
-  double windowRatio = static_cast<double>(width) / height;
+  // A window without height is infinitely wide for the comparison, as the division would say.
+  double windowRatio =
+      height > 0 ? static_cast<double>(width) / height : std::numeric_limits<double>::infinity();
   bool fitWidth = ratio > windowRatio;
   if (fillScreen) fitWidth = !fitWidth;
   if (fitWidth) {

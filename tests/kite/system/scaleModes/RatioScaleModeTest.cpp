@@ -1,13 +1,19 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "kite/GameFixture.h"
 #include "kite/math/KtPoint.h"
+#include "kite/system/scaleModes/FillScaleMode.h"
+#include "kite/system/scaleModes/FixedScaleMode.h"
 #include "kite/system/scaleModes/RatioScaleMode.h"
 
 namespace kite::testing {
 namespace {
 
 using kite::system::scaleModes::BaseScaleMode;
+using kite::system::scaleModes::FillScaleMode;
+using kite::system::scaleModes::FixedScaleMode;
 using kite::system::scaleModes::RatioScaleMode;
 using vellum::core::make;
 
@@ -85,6 +91,70 @@ TEST_F(ScaleModeTest, InstallingAModeMeasuresTheStageAgain) {
   KtG::set_scaleMode(mode);
   EXPECT_EQ(KtG::scaleMode, mode);
   EXPECT_DOUBLE_EQ(mode->scale->x, 2);
+}
+
+TEST_F(ScaleModeTest, EveryModeIsIdentityOnAWindowOfTheGameSize) {
+  vellum::core::Ref<BaseScaleMode> modes[] = {make<BaseScaleMode>(), make<RatioScaleMode>(false),
+                                              make<RatioScaleMode>(true), make<FixedScaleMode>(),
+                                              make<FillScaleMode>()};
+  for (const auto& mode : modes) {
+    SCOPED_TRACE(mode->getClass().name());
+    mode->onMeasure(800, 600);
+    EXPECT_EQ(mode->gameSize->x, 800);
+    EXPECT_EQ(mode->gameSize->y, 600);
+    EXPECT_EQ(mode->scale->x, 1);
+    EXPECT_EQ(mode->scale->y, 1);
+    EXPECT_EQ(mode->offset->x, 0);
+    EXPECT_EQ(mode->offset->y, 0);
+  }
+}
+
+TEST_F(ScaleModeTest, FixedModeKeepsTheGameSizeAndCentresIt) {
+  auto mode = make<FixedScaleMode>();
+  mode->onMeasure(1000, 500);
+  EXPECT_EQ(mode->gameSize->x, 800);
+  EXPECT_EQ(mode->gameSize->y, 600);
+  EXPECT_EQ(mode->scale->x, 1);
+  EXPECT_EQ(mode->offset->x, 100);
+  EXPECT_EQ(mode->offset->y, -50);
+}
+
+TEST_F(ScaleModeTest, FillModeStretchesAndPinsTheGameToTheCorner) {
+  start(&LoggingState::staticClass());
+  auto mode = make<FillScaleMode>();
+  mode->onMeasure(1000, 900);
+  EXPECT_DOUBLE_EQ(mode->scale->x, 1.25);
+  EXPECT_DOUBLE_EQ(mode->scale->y, 1.5);
+  EXPECT_EQ(game->get_x(), 0);
+  EXPECT_EQ(game->get_y(), 0);
+}
+
+TEST_F(ScaleModeTest, EmptyGameOrWindowSizesGiveZeroNotInfiniteScales) {
+  struct Case {
+    int32_t gameW, gameH;
+    double zoom;
+    int32_t w, h;
+  };
+  const Case cases[] = {{0, 600, 1, 800, 600},
+                        {800, 0, 1, 800, 600},
+                        {800, 600, 0, 800, 600},
+                        {800, 600, 1, 0, 0},
+                        {800, 600, 1, 800, 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.gameW) + "x" + std::to_string(c.gameH) + " in " +
+                 std::to_string(c.w) + "x" + std::to_string(c.h));
+    KtG::initialWidth = c.gameW;
+    KtG::initialHeight = c.gameH;
+    KtG::initialZoom = c.zoom;
+    for (bool fill : {false, true}) {
+      auto mode = make<RatioScaleMode>(fill);
+      mode->onMeasure(c.w, c.h);
+      EXPECT_TRUE(std::isfinite(mode->scale->x));
+      EXPECT_TRUE(std::isfinite(mode->scale->y));
+      EXPECT_TRUE(std::isfinite(mode->gameSize->x));
+      EXPECT_TRUE(std::isfinite(mode->gameSize->y));
+    }
+  }
 }
 
 }  // namespace

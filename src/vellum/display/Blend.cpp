@@ -1,6 +1,7 @@
 #include "vellum/display/Blend.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #if defined(__x86_64__) || defined(__i386__)
@@ -377,19 +378,41 @@ __attribute__((target("avx2"))) void overScaledAvx2(uint32_t* dst, const uint32_
   if (!lastClear) _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + last), rl);
 }
 
+// How a row kernel scales alpha: in single precision as tintPixel (KIND 0, or 1 with the
+// clamps), or in integers (KIND 2), (a·k + c) / 2²³, where a draw has checked that this gives
+// tintPixel's alpha for all 256 inputs.
+struct AlphaScale {
+  __m256 mul, off;
+  __m256i k, c;
+};
+
+template <int KIND>
+__attribute__((target("avx2"), always_inline)) inline __m256i scaleAlpha(__m256i s,
+                                                                         const AlphaScale& a,
+                                                                         __m256i amask) {
+  if constexpr (KIND == 2) {
+    const __m256i x = _mm256_add_epi32(_mm256_mullo_epi32(_mm256_srli_epi32(s, 24), a.k), a.c);
+    // (x >> 23) << 24, as x stays below 2³¹.
+    return _mm256_or_si256(_mm256_andnot_si256(amask, s),
+                           _mm256_and_si256(_mm256_slli_epi32(x, 1), amask));
+  } else {
+    return scaleAlpha8<KIND == 1>(s, a.mul, a.off, amask);
+  }
+}
+
 // One row over an opaque destination: with no general path there is no call, so a loop over
 // many rows keeps the constants in registers. The same steps as overScaledAvx2.
-template <bool CLAMP>
+template <int KIND>
 __attribute__((target("avx2"), always_inline)) inline void overScaledOpaqueRow(
-    uint32_t* dst, const uint32_t* src, int32_t n, const Over8& k, __m256 mul, __m256 off,
+    uint32_t* dst, const uint32_t* src, int32_t n, const Over8& k, const AlphaScale& scale,
     bool zeroStays) {
   if (n < 8) {
     if (n <= 0) return;
     alignas(32) uint32_t ts[8];
     const __m256i lanes =
         _mm256_cmpgt_epi32(_mm256_set1_epi32(n), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
-    const __m256i s = scaleAlpha8<CLAMP>(
-        _mm256_maskload_epi32(reinterpret_cast<const int*>(src), lanes), mul, off, k.amask);
+    const __m256i s = scaleAlpha<KIND>(
+        _mm256_maskload_epi32(reinterpret_cast<const int*>(src), lanes), scale, k.amask);
     const __m256i d = _mm256_maskload_epi32(reinterpret_cast<const int*>(dst), lanes);
     _mm256_store_si256(reinterpret_cast<__m256i*>(ts), overOpaque8(s, d, k));
     for (int32_t j = 0; j < n; ++j) dst[j] = ts[j];
@@ -399,7 +422,7 @@ __attribute__((target("avx2"), always_inline)) inline void overScaledOpaqueRow(
   const __m256i sl = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + last));
   const bool lastClear = zeroStays && _mm256_testz_si256(sl, k.amask);
   const __m256i rl =
-      overOpaque8(scaleAlpha8<CLAMP>(sl, mul, off, k.amask),
+      overOpaque8(scaleAlpha<KIND>(sl, scale, k.amask),
                   _mm256_loadu_si256(reinterpret_cast<const __m256i*>(dst + last)), k);
   int32_t i = 0;
   // Two groups a step, their steps side by side: each group is a long chain of dependent
@@ -408,8 +431,8 @@ __attribute__((target("avx2"), always_inline)) inline void overScaledOpaqueRow(
     __m256i s0 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + i));
     __m256i s1 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + i + 8));
     if (zeroStays && _mm256_testz_si256(_mm256_or_si256(s0, s1), k.amask)) continue;
-    s0 = scaleAlpha8<CLAMP>(s0, mul, off, k.amask);
-    s1 = scaleAlpha8<CLAMP>(s1, mul, off, k.amask);
+    s0 = scaleAlpha<KIND>(s0, scale, k.amask);
+    s1 = scaleAlpha<KIND>(s1, scale, k.amask);
     const __m256i d0 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(dst + i));
     const __m256i d1 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(dst + i + 8));
     const __m256i r0 = overOpaque8(s0, d0, k), r1 = overOpaque8(s1, d1, k);
@@ -419,7 +442,7 @@ __attribute__((target("avx2"), always_inline)) inline void overScaledOpaqueRow(
   if (i < last) {
     __m256i s = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + i));
     if (!zeroStays || !_mm256_testz_si256(s, k.amask)) {
-      s = scaleAlpha8<CLAMP>(s, mul, off, k.amask);
+      s = scaleAlpha<KIND>(s, scale, k.amask);
       const __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(dst + i));
       _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + i), overOpaque8(s, d, k));
     }
@@ -428,11 +451,14 @@ __attribute__((target("avx2"), always_inline)) inline void overScaledOpaqueRow(
 }
 
 // Many rows of one tinted draw over an opaque target, fetching the rows a few ahead.
-template <bool CLAMP>
+template <int KIND>
 __attribute__((target("avx2"))) void overScaledRunsAvx2(const Blend::Run* runs, int32_t count,
-                                                        float mulA, float offA) {
+                                                        float mulA, float offA, int32_t kA,
+                                                        int32_t cA) {
   const Over8 k = over8Constants();
-  const __m256 mul = _mm256_set1_ps(mulA), off = _mm256_set1_ps(offA);
+  AlphaScale scale;
+  scale.mul = _mm256_set1_ps(mulA), scale.off = _mm256_set1_ps(offA);
+  scale.k = _mm256_set1_epi32(kA), scale.c = _mm256_set1_epi32(cA);
   const bool zeroStays = !(offA >= 1.0f);
   for (int32_t r = 0; r < count; ++r) {
     if (r + 3 < count) {
@@ -440,8 +466,27 @@ __attribute__((target("avx2"))) void overScaledRunsAvx2(const Blend::Run* runs, 
       __builtin_prefetch(ahead.dst, 1);
       __builtin_prefetch(ahead.dst + ahead.count - 1, 1);
     }
-    overScaledOpaqueRow<CLAMP>(runs[r].dst, runs[r].src, runs[r].count, k, mul, off, zeroStays);
+    overScaledOpaqueRow<KIND>(runs[r].dst, runs[r].src, runs[r].count, k, scale, zeroStays);
   }
+}
+
+// Whether (a·k + c) >> 23 is the alpha tintPixel gives for every a in 0..255, the
+// multiplier and offset keeping it inside 0..255 (no clamps). Checked in vectors, eight
+// alphas a step, with the float steps of scaleAlpha8.
+__attribute__((target("avx2"))) bool integerScaleMatches(float mulA, float offA, int32_t kA,
+                                                         int32_t cA) {
+  const __m256 mul = _mm256_set1_ps(mulA), off = _mm256_set1_ps(offA);
+  const __m256i k = _mm256_set1_epi32(kA), c = _mm256_set1_epi32(cA);
+  const __m256i eight = _mm256_set1_epi32(8);
+  __m256i a = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+  __m256i differ = _mm256_setzero_si256();
+  for (int i = 0; i < 32; ++i, a = _mm256_add_epi32(a, eight)) {
+    const __m256i f =
+        _mm256_cvttps_epi32(_mm256_add_ps(_mm256_mul_ps(_mm256_cvtepi32_ps(a), mul), off));
+    const __m256i n = _mm256_srli_epi32(_mm256_add_epi32(_mm256_mullo_epi32(a, k), c), 23);
+    differ = _mm256_or_si256(differ, _mm256_xor_si256(f, n));
+  }
+  return _mm256_testz_si256(differ, differ);
 }
 
 bool haveAvx2() {
@@ -633,9 +678,27 @@ void spanScaled(const Blend::TintedSpan& k, uint32_t* dst, const uint32_t* src, 
   if (n > 0) overScaledAvx2<CLAMP>(dst, src, n, k.dstOpaque, k.tint.mul[3], k.tint.off[3]);
 }
 
-template <bool CLAMP>
+template <int KIND>
 void runsScaledOpaque(const Blend::TintedSpan& k, const Blend::Run* runs, int32_t count) {
-  overScaledRunsAvx2<CLAMP>(runs, count, k.tint.mul[3], k.tint.off[3]);
+  overScaledRunsAvx2<KIND>(runs, count, k.tint.mul[3], k.tint.off[3], k.scaleK, k.scaleC);
+}
+
+// The integer form of an alpha-only tint (multiplier below 1, offset at most 1), when it
+// gives the same alphas; the last one found is kept, as draws often share an alpha.
+bool integerScale(float mul, float off, int32_t& k, int32_t& c) {
+  if (!(mul >= 0 && mul < 1 && off >= 0 && off <= 1)) return false;
+  thread_local float lastMul = -1, lastOff = -1;
+  thread_local bool lastOk = false;
+  thread_local int32_t lastK = 0, lastC = 0;
+  if (mul != lastMul || off != lastOff) {
+    lastMul = mul, lastOff = off;
+    lastK = static_cast<int32_t>(std::lround(double(mul) * (1 << 23)));
+    lastC = static_cast<int32_t>(std::lround(double(off) * (1 << 23)));
+    // a·k + c must stay below 2³¹ for the shift.
+    lastOk = 255ll * lastK + lastC < (1ll << 31) && integerScaleMatches(mul, off, lastK, lastC);
+  }
+  k = lastK, c = lastC;
+  return lastOk;
 }
 #endif
 
@@ -665,7 +728,10 @@ Blend::TintedSpan Blend::tintedSpanFor(BlendMode mode, const Tint& t, bool dstOp
     const float top = 255.0f * t.mul[3] + t.off[3];
     const bool inRange = t.mul[3] >= 0 && t.off[3] >= 0 && top < 256.0f;
     k.fn = inRange ? spanScaled<false> : spanScaled<true>;
-    if (dstOpaque) k.fnRuns = inRange ? runsScaledOpaque<false> : runsScaledOpaque<true>;
+    if (dstOpaque) {
+      k.fnRuns = inRange ? runsScaledOpaque<0> : runsScaledOpaque<1>;
+      if (integerScale(t.mul[3], t.off[3], k.scaleK, k.scaleC)) k.fnRuns = runsScaledOpaque<2>;
+    }
   }
 #endif
   return k;

@@ -73,6 +73,7 @@ class Blend {
     BlendMode mode = BlendMode::Normal;
     Tint tint;
     bool dstOpaque = false;
+    int32_t scaleK = 0, scaleC = 0;  // an integer form of the tint's alpha, when it has one
   };
   static TintedSpan tintedSpanFor(BlendMode mode, const Tint& t, bool dstOpaque);
 

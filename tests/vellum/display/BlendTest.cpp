@@ -325,3 +325,21 @@ TEST(Blend, CopyForcesAlphaAndAllowsOverlap) {
   EXPECT_EQ(plain,
             std::vector<uint32_t>({0x00000001, 0x00000001, 0x80000002, 0x00000003, 0x00000004}));
 }
+
+// Sprites faded by an alpha multiplier, over an opaque target: every multiplier, every alpha.
+TEST(Blend, FadedSpritesOverOpaqueTargetsMatchTheTint) {
+  std::vector<uint32_t> src(256), under(256);
+  for (uint32_t a = 0; a < 256; ++a) {
+    src[a] = a << 24 | (a * 37 & 0xFF) << 16 | (a * 91 & 0xFF) << 8 | (255 - a);
+    under[a] = 0xFF000000u | (a * 53 & 0xFF) << 16 | (a * 17 & 0xFF) << 8 | (a * 5 & 0xFF);
+  }
+  for (int step = 0; step <= 1000; ++step) {
+    const ColorTransform ct(1, 1, 1, step / 1000.0);
+    const Blend::Tint t = Blend::prepare(ct);
+    std::vector<uint32_t> expect(under), got(under), tinted(src);
+    Blend::tint(t, tinted.data(), tinted.data(), 256);
+    Blend::span(BlendMode::Normal, expect.data(), tinted.data(), 256, true);
+    Blend::tintedRows(BlendMode::Normal, t, got.data(), 256, src.data(), 256, 256, 1, true);
+    ASSERT_EQ(got, expect) << "alpha multiplier " << step / 1000.0;
+  }
+}

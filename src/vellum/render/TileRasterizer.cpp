@@ -390,7 +390,11 @@ void TileRasterizer::drawMapped(const Tile& t) {
           buf[i] = rows[iy][ix];
         }
       }
-      runs.push_back({_target->row(y) + xa, buf, n});
+      // The row is blended once the tile is sampled: fetching it now hides the wait.
+      uint32_t* out = _target->row(y) + xa;
+      __builtin_prefetch(out, 1);
+      __builtin_prefetch(out + n - 1, 1);
+      runs.push_back({out, buf, n});
       buf += n;
     }
     blend.runs(runs.data(), static_cast<int32_t>(runs.size()));

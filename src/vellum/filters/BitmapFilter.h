@@ -28,6 +28,11 @@ class BitmapFilter : public vellum::core::Object {
   // Where the output of a picture lying in `area` can reach (the compositor sizes its
   // layers by it): the area itself unless the filter spreads pixels.
   virtual display::PixelRect generateRect(const display::PixelRect& area) const { return area; }
+
+  // Whether the filter magnifies the picture from its top-left corner (a scaling pass): the
+  // compositor then gives it an image from the picture's own top-left corner to the right and
+  // bottom edges of where it is drawn, and the output covers all of it.
+  virtual bool stretchesToEdges() const { return false; }
 };
 
 // Filters are shared: a display object holds its filter list by reference.

@@ -25,6 +25,7 @@ using geom::Matrix;
 using geom::Rectangle;
 
 constexpr double FAR = 1 << 28;
+constexpr int32_t FAR_PIXEL = 1 << 28;
 
 bool finite(const Matrix& m) {
   return std::isfinite(m.a) && std::isfinite(m.b) && std::isfinite(m.c) && std::isfinite(m.d) &&
@@ -43,6 +44,14 @@ PixelRect touched(const Rectangle& r) {
   if (!(r.width >= 0) || !(r.height >= 0)) return {};
   auto lo = [](double v) { return PixelRect::coord(std::floor(std::clamp(v, -FAR, FAR))) - 1; };
   auto hi = [](double v) { return PixelRect::coord(std::ceil(std::clamp(v, -FAR, FAR))) + 1; };
+  return {lo(r.x), lo(r.y), hi(r.x + r.width), hi(r.y + r.height)};
+}
+
+// The pixels the rectangle covers any part of.
+PixelRect floored(const Rectangle& r) {
+  if (!(r.width >= 0) || !(r.height >= 0)) return {};
+  auto lo = [](double v) { return PixelRect::coord(std::floor(std::clamp(v, -FAR, FAR))); };
+  auto hi = [](double v) { return PixelRect::coord(std::ceil(std::clamp(v, -FAR, FAR))); };
   return {lo(r.x), lo(r.y), hi(r.x + r.width), hi(r.y + r.height)};
 }
 
@@ -260,21 +269,34 @@ void Compositor::drawLayer(const DisplayObject& o, const State& s, BlendMode mod
   PixelRect cut(outClip.x0 - reach.x1, outClip.y0 - reach.y1, outClip.x1 - reach.x0,
                 outClip.y1 - reach.y0);
   // An unturned scroll rectangle cuts the content; a turned one masks the layer below.
+  PixelRect scrollCut(-FAR_PIXEL, -FAR_PIXEL, FAR_PIXEL, FAR_PIXEL);
   if (const auto sr = o.get_scrollRect(); sr && !turnedScroll)
-    cut = cut.intersect(centreRule(s.matrix.transformRect(*sr)));
+    scrollCut = centreRule(s.matrix.transformRect(*sr));
+  cut = cut.intersect(scrollCut);
 
   const auto lb = o.localBounds();
   if (!lb) return;
+  // A magnifying pass brings in what lies above and left of the clip and pushes out what
+  // lies beyond its far edges; its image starts at the drawing's own top-left pixel.
+  const bool stretched =
+      filters && std::any_of(filters->begin(), filters->end(),
+                             [](const auto& f) { return f && f->stretchesToEdges(); });
+  if (stretched) cut = PixelRect(-FAR_PIXEL, -FAR_PIXEL, cut.x1, cut.y1).intersect(scrollCut);
   // The drawing's bounds, with the reach of the filters inside it.
-  PixelRect drawn = touched(s.matrix.transformRect(*lb));
+  PixelRect drawn =
+      stretched ? floored(s.matrix.transformRect(*lb)) : touched(s.matrix.transformRect(*lb));
   const PixelRect spread = descendantReach(o);
   drawn = {drawn.x0 + spread.x0, drawn.y0 + spread.y0, drawn.x1 + spread.x1, drawn.y1 + spread.y1};
   const PixelRect content = drawn.intersect(cut);
   if (content.empty()) return;
   PixelRect area = content;
-  if (filters)
+  if (stretched) {
+    area = {content.x0, content.y0, outClip.x1, outClip.y1};
+    if (area.empty()) return;
+  } else if (filters) {
     for (const auto& f : *filters)
       if (f) area = f->generateRect(area);
+  }
   if (area.intersect(outClip).empty()) return;
   if (int64_t(area.width()) > BitmapData::MAX_DIMENSION ||
       int64_t(area.height()) > BitmapData::MAX_DIMENSION ||

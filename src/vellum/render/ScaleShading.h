@@ -1,0 +1,36 @@
+#pragma once
+
+#include <cstdint>
+
+#include "vellum/display/PixelRect.h"
+
+namespace vellum::display {
+class BitmapData;
+}
+
+namespace vellum::render {
+
+// The scaling fragment programs run on the CPU. The image is `area` of the source, of size
+// T = (W, H); output pixel (i, j) has the texture coordinate t = ((i + ½) / W, (j + ½) / H)
+// of its centre and samples at p = (t.x / scaleX, t.y / scaleY), so the first 1 / scale of
+// the image fills the output. A sample takes the texel under it, the edge texels beyond the
+// image. Arithmetic is in 32-bit floats, as a GPU does it; colours mix premultiplied, so a
+// transparent neighbour adds no colour. The output, `area`-sized, goes to target at (dx, dy),
+// clipped; source and target may be the same bitmap.
+class ScaleShading {
+ public:
+  // One sample at p.
+  static void nearest(const display::BitmapData& source, const display::PixelRect& area,
+                      display::BitmapData& target, int32_t dx, int32_t dy, double scaleX,
+                      double scaleY);
+
+  // With d = (strength / scaleX / W, strength / scaleY / H), samples s4 at p, s2 at
+  // p + (d.x, 0), s1 at p + (0, d.y) and s3 at p + d, mixed as
+  // mix(mix(s4, s2, fu), mix(s1, s3, fu), fv), the weights fu = fract(t.x · W) and
+  // fv = fract(t.y · H) taken from the unscaled coordinate.
+  static void bilinear(const display::BitmapData& source, const display::PixelRect& area,
+                       display::BitmapData& target, int32_t dx, int32_t dy, double scaleX,
+                       double scaleY, double strength);
+};
+
+}  // namespace vellum::render

@@ -1,11 +1,13 @@
 // Opens the game's window and runs the loop, showing a small display tree that moves a little
 // each frame: a turning filled polygon, a gradient panel, a bitmap, a ring of turned and
 // faded tiles from one tile sheet, and lines of text, the last key and click in the status
-// line. Closing the window ends it with exit code 0.
+// line. Over it the engine runs a state of a few hundred animated sprites and a waving
+// triangle strip, through one camera. Closing the window ends it with exit code 0.
 //
-//   display-demo [--frames N] [--screenshot FILE]
+//   display-demo [--frames N] [--screenshot FILE] [--render tile|blit]
 //
-// --frames ends the loop after N frames; --screenshot writes the last frame as PNG.
+// --frames ends the loop after N frames; --screenshot writes the last frame as PNG; --render
+// picks how the engine's camera draws (tile batches, the default, or a blitted buffer).
 
 #include <cmath>
 #include <cstdlib>
@@ -15,9 +17,18 @@
 #include <vector>
 
 #include "evig1/ApplicationMain.h"
+#include "kite/KtCamera.h"
+#include "kite/KtG.h"
+#include "kite/KtGame.h"
+#include "kite/KtSprite.h"
+#include "kite/KtState.h"
+#include "kite/KtStrip.h"
+#include "kite/math/KtPoint.h"
+#include "kite/system/frontEnds/CameraFrontEnd.h"
 #include "loom/app/Config.h"
 #include "vellum/Lib.h"
 #include "vellum/core/Error.h"
+#include "vellum/core/Reflect.h"
 #include "vellum/display/Application.h"
 #include "vellum/display/Bitmap.h"
 #include "vellum/display/BitmapData.h"
@@ -70,10 +81,93 @@ core::Ref<display::BitmapData> tiles(int size) {
   return b;
 }
 
+// The engine's part: sprites of three kinds bouncing about the window, each turning, pulsing
+// in alpha, some scaled, tinted or flipped; and a ribbon of triangles waving across the top.
+class SpriteState : public kite::KtState {
+  VELLUM_CLASS(SpriteState)
+ public:
+  static constexpr int COUNT = 300;
+
+  void create() override {
+    kite::KtG::cameras->set_bgColor(0);  // the platform's scene shows through
+    const core::Ref<display::BitmapData> kinds[] = {
+        ball(32, 0xFFD040, 0x40A0E0), ball(24, 0xF06080, 0xFFFFFF), ball(40, 0x60E070, 0x305030)};
+    uint32_t seed = 12345;
+    auto next = [&seed](double lo, double hi) {
+      seed = seed * 1664525u + 1013904223u;
+      return lo + (hi - lo) * (seed >> 8) / double(1 << 24);
+    };
+    const double w = kite::KtG::width, h = kite::KtG::height;
+    for (int i = 0; i < COUNT; ++i) {
+      auto s = core::make<kite::KtSprite>(next(0, w - 40), next(0, h - 40),
+                                          kite::system::KtGraphicAsset(kinds[i % 3]));
+      s->velocity->set(next(-140, 140), next(-140, 140));
+      s->set_angle(next(0, 360));
+      s->angularVelocity = next(-200, 200);
+      if (i % 5 == 0) s->scale->set(next(0.5, 1.6), next(0.5, 1.6));
+      if (i % 7 == 0) s->set_color(0x80C0FF);
+      if (i % 11 == 0) s->set_flipX(true);
+      add(s);
+      _sprites.push_back(s);
+    }
+    _ribbon = core::make<kite::KtStrip>(40.0, 20.0, kite::system::KtGraphicAsset(tiles(64)));
+    _ribbon->repeat = true;
+    constexpr int SEGMENTS = 24;
+    for (int i = 0; i < SEGMENTS; ++i) {
+      const int32_t k = i * 2;
+      for (int32_t v : {k, k + 1, k + 2, k + 1, k + 3, k + 2}) _ribbon->indices->push_back(v);
+    }
+    _ribbon->colors->clear();
+    add(_ribbon);
+    waveRibbon(0);
+  }
+
+  void update(double elapsed) override {
+    kite::KtState::update(elapsed);
+    _time += elapsed;
+    const double w = kite::KtG::width, h = kite::KtG::height;
+    for (size_t i = 0; i < _sprites.size(); ++i) {
+      auto& s = *_sprites[i];
+      if ((s.x < 0 && s.velocity->x < 0) || (s.x > w - s.get_width() && s.velocity->x > 0))
+        s.velocity->set_x(-s.velocity->x);
+      if ((s.y < 0 && s.velocity->y < 0) || (s.y > h - s.get_height() && s.velocity->y > 0))
+        s.velocity->set_y(-s.velocity->y);
+      s.set_alpha(0.35 + 0.65 * (0.5 + 0.5 * std::sin(_time * 2 + static_cast<double>(i) * 0.37)));
+    }
+    waveRibbon(_time);
+  }
+
+ private:
+  // The ribbon's vertices: pairs of points along a sine, the texture repeated along it.
+  void waveRibbon(double t) {
+    constexpr int SEGMENTS = 24;
+    auto& v = *_ribbon->vertices;
+    auto& uv = *_ribbon->uvtData;
+    v.clear();
+    uv.clear();
+    for (int i = 0; i <= SEGMENTS; ++i) {
+      const double x = i * 30.0, y = 30 + std::sin(t * 2 + i * 0.5) * 18;
+      for (double e : {x, y, x, y + 40}) v.push_back(e);
+      for (double e : {i * 0.5, 0.0, i * 0.5, 1.0}) uv.push_back(e);
+    }
+  }
+
+  std::vector<core::Ref<kite::KtSprite>> _sprites;
+  core::Ref<kite::KtStrip> _ribbon;
+  double _time = 0;
+};
+
 int run(int argc, char** argv) {
   int64_t maxFrames = -1;
   std::string screenshot;
+  bool blit = false;
   for (int i = 1; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--render") == 0 && i + 1 < argc) {
+      const std::string mode = argv[++i];
+      if (mode != "tile" && mode != "blit") throw core::Error("--render takes tile or blit");
+      blit = mode == "blit";
+      continue;
+    }
     if (std::strcmp(argv[i], "--frames") == 0 && i + 1 < argc) {
       maxFrames = std::strtoll(argv[++i], nullptr, 10);
     } else if (std::strcmp(argv[i], "--screenshot") == 0 && i + 1 < argc) {
@@ -147,6 +241,14 @@ int run(int argc, char** argv) {
   auto status = core::make<text::TextField>();
   status->set_defaultTextFormat(core::make<text::TextFormat>("Kite Pixel", 14.0, 0x606060u));
   status->set_autoSize(text::TextFieldAutoSize::LEFT);
+
+  // The engine, in the render mode asked for; its first state makes the camera.
+  auto game = core::make<kite::KtGame>(static_cast<int32_t>(w), static_cast<int32_t>(h),
+                                       &SpriteState::staticClass(), 1.0, 60, 60, true, false);
+  kite::KtG::renderBlit = blit;
+  kite::KtG::renderTile = !blit;
+  kite::KtObject::defaultPixelPerfectPosition = blit;
+
   root->addChild(status);
 
   int64_t frames = 0;
@@ -194,6 +296,7 @@ int run(int argc, char** argv) {
   };
 
   preloader->onComplete.add([&] {
+    root->addChildAt(game, root->getChildIndex(status));
     label->set_text(config.name);
     animate();
     stage->addEventListener(events::Event::ENTER_FRAME, [&](events::Event&) {
@@ -210,6 +313,10 @@ int run(int argc, char** argv) {
 }
 
 }  // namespace
+
+VELLUM_DEFINE_CLASS(SpriteState, "displayDemo.SpriteState", kite::KtState) {
+  c.constructor();
+}
 
 int main(int argc, char** argv) {
   return core::Error::runGuarded([&] { return run(argc, argv); });

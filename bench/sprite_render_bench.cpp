@@ -1,0 +1,189 @@
+// A whole engine frame, in ms per frame: N KtSprites of 32 × 32 with alpha, each moving and
+// turning, updated by one fixed step, drawn through one camera in tile mode and composed into
+// an 800 × 600 frame, headless; against SDL2's software renderer drawing the same sprites
+// (SDL_RenderCopyEx with rotation, alpha blending, onto an 800 × 600 surface), moved the same
+// way. 1000 and 5000 sprites, on one thread.
+
+#include <SDL.h>
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <cstdint>
+#include <random>
+#include <vector>
+
+#include "kite/KtCamera.h"
+#include "kite/KtG.h"
+#include "kite/KtGame.h"
+#include "kite/KtSprite.h"
+#include "kite/KtState.h"
+#include "kite/math/KtPoint.h"
+#include "vellum/Lib.h"
+#include "vellum/core/Reflect.h"
+#include "vellum/display/BitmapData.h"
+#include "vellum/display/Stage.h"
+#include "vellum/render/Compositor.h"
+
+using vellum::core::make;
+using vellum::core::Ref;
+using vellum::display::BitmapData;
+
+namespace {
+
+constexpr int W = 800, H = 600, SIZE = 32;
+constexpr uint32_t BACKGROUND = 0xFF203040;
+
+// A ball with a soft rim on a clear field, its colours varying across it.
+Ref<BitmapData> spriteImage() {
+  auto b = make<BitmapData>(SIZE, SIZE, true, 0);
+  for (int y = 0; y < SIZE; ++y)
+    for (int x = 0; x < SIZE; ++x) {
+      const double r = std::hypot(x + 0.5 - SIZE / 2.0, y + 0.5 - SIZE / 2.0) / (SIZE / 2.0);
+      const uint32_t a = r < 0.8 ? 255 : r < 1 ? uint32_t(255 * (1 - r) / 0.2) : 0;
+      b->setPixel32(x, y, a << 24 | uint32_t(40 + x * 6) << 16 | uint32_t(60 + y * 5) << 8 | 200);
+    }
+  return b;
+}
+
+// Where a sprite starts and how it moves, in pixels and degrees per second.
+struct Mover {
+  double x, y, vx, vy, angle, spin, alpha;
+};
+
+std::vector<Mover> movers(int count) {
+  std::mt19937 rng(11);
+  std::uniform_real_distribution<double> x(0, W - SIZE), y(0, H - SIZE), v(-120, 120), turn(0, 360),
+      spin(-180, 180), alpha(0.3, 1.0);
+  std::vector<Mover> m(static_cast<size_t>(count));
+  for (auto& e : m) e = {x(rng), y(rng), v(rng), v(rng), turn(rng), spin(rng), alpha(rng)};
+  return m;
+}
+
+// Off one edge, back in at the other: the scene stays as full as it started.
+void wrap(double& x, double& y) {
+  if (x < -SIZE) x += W + SIZE;
+  if (x > W) x -= W + SIZE;
+  if (y < -SIZE) y += H + SIZE;
+  if (y > H) y -= H + SIZE;
+}
+
+// The state of the engine scene: its sprites move by their velocities in the state's step.
+class BenchState : public kite::KtState {
+  VELLUM_CLASS(BenchState)
+ public:
+  static inline int count = 0;
+
+  void create() override {
+    auto image = spriteImage();
+    for (const Mover& m : movers(count)) {
+      auto s = make<kite::KtSprite>(m.x, m.y, kite::system::KtGraphicAsset(image));
+      s->velocity->set(m.vx, m.vy);
+      s->set_angle(m.angle);
+      s->angularVelocity = m.spin;
+      s->set_alpha(m.alpha);
+      add(s);
+    }
+  }
+  void update(double elapsed) override {
+    kite::KtState::update(elapsed);
+    for (const auto& member : *members) {
+      auto* s = static_cast<kite::KtSprite*>(member.get());
+      double x = s->x, y = s->y;
+      wrap(x, y);
+      if (x != s->x) s->set_x(x);
+      if (y != s->y) s->set_y(y);
+    }
+  }
+};
+
+// The engine on the platform's stage, headless, with a fake clock of whole steps.
+struct EngineScene {
+  int64_t now = 0;
+  Ref<kite::KtGame> game;
+  Ref<BitmapData> frame = make<BitmapData>(W, H, false, 0);
+
+  explicit EngineScene(int count) {
+    BenchState::count = count;
+    vellum::Lib::reset();
+    vellum::Lib::setTimerSource([this] { return now; });
+    vellum::Lib::get_stage()->setStageSize(W, H);
+    game = make<kite::KtGame>(W, H, &BenchState::staticClass(), 1.0, 60, 60, true, false);
+    // Tile mode, as the desktop build runs; decided before the first state makes its camera.
+    kite::KtG::renderTile = true;
+    kite::KtG::renderBlit = false;
+    vellum::Lib::get_current()->addChild(game);
+    for (int i = 0; i < 3; ++i) step();
+    if (kite::KtG::camera) kite::KtG::camera->bgColor = BACKGROUND;
+  }
+  ~EngineScene() {
+    if (game && game->get_parent()) game->get_parent()->removeChild(game);
+    game = nullptr;
+    vellum::Lib::setTimerSource(nullptr);
+    vellum::Lib::reset();
+  }
+  // One frame: a fixed step and a draw of the engine, then the stage composed.
+  void step() {
+    now += 17;
+    vellum::Lib::get_stage()->broadcastEnterFrame();
+    vellum::render::Compositor::shared().renderStage(*vellum::Lib::get_stage(), *frame);
+  }
+};
+
+void BM_Engine(benchmark::State& state) {
+  EngineScene scene(static_cast<int>(state.range(0)));
+  for (auto _ : state) {
+    scene.step();
+    benchmark::DoNotOptimize(scene.frame->data());
+  }
+  state.counters["drawn"] = double(BenchState::count);
+}
+BENCHMARK(BM_Engine)
+    ->Name("BM_SpriteFrame/engine_tile")
+    ->Arg(1000)
+    ->Arg(5000)
+    ->Unit(benchmark::kMillisecond);
+
+void BM_SDL(benchmark::State& state) {
+  SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, W, H, 32, SDL_PIXELFORMAT_ARGB8888);
+  SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(target);
+  auto image = spriteImage();
+  SDL_Surface* pic = SDL_CreateRGBSurfaceWithFormatFrom(image->data(), SIZE, SIZE, 32, SIZE * 4,
+                                                        SDL_PIXELFORMAT_ARGB8888);
+  SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer, pic);
+  SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+  auto sprites = movers(static_cast<int>(state.range(0)));
+  constexpr double DT = 1.0 / 60;
+  for (auto _ : state) {
+    for (auto& s : sprites) {
+      s.x += s.vx * DT;
+      s.y += s.vy * DT;
+      s.angle += s.spin * DT;
+      wrap(s.x, s.y);
+    }
+    SDL_SetRenderDrawColor(renderer, (BACKGROUND >> 16) & 0xFF, (BACKGROUND >> 8) & 0xFF,
+                           BACKGROUND & 0xFF, 255);
+    SDL_RenderClear(renderer);
+    for (const auto& s : sprites) {
+      SDL_SetTextureAlphaMod(texture, uint8_t(s.alpha * 255 + 0.5));
+      const SDL_FRect at{float(s.x), float(s.y), float(SIZE), float(SIZE)};
+      SDL_RenderCopyExF(renderer, texture, nullptr, &at, s.angle, nullptr, SDL_FLIP_NONE);
+    }
+    SDL_RenderFlush(renderer);
+    benchmark::DoNotOptimize(target->pixels);
+  }
+  SDL_DestroyTexture(texture);
+  SDL_FreeSurface(pic);
+  SDL_DestroyRenderer(renderer);
+  SDL_FreeSurface(target);
+}
+BENCHMARK(BM_SDL)
+    ->Name("BM_SpriteFrame/sdl_software")
+    ->Arg(1000)
+    ->Arg(5000)
+    ->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+VELLUM_DEFINE_CLASS(BenchState, "bench.BenchState", kite::KtState) {
+  c.constructor();
+}

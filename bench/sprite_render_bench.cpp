@@ -2,7 +2,8 @@
 // turning, updated by one fixed step, drawn through one camera in tile mode and composed into
 // an 800 × 600 frame, headless; against SDL2's software renderer drawing the same sprites
 // (SDL_RenderCopyEx with rotation, alpha blending, onto an 800 × 600 surface), moved the same
-// way. 1000 and 5000 sprites, on one thread.
+// way. 1000 and 5000 sprites at full alpha (the images' own alpha blends them), and 1000 also
+// faded, each by its own alpha (0.3 to 1); on one thread.
 
 #include <SDL.h>
 #include <benchmark/benchmark.h>
@@ -50,12 +51,15 @@ struct Mover {
   double x, y, vx, vy, angle, spin, alpha;
 };
 
-std::vector<Mover> movers(int count) {
+std::vector<Mover> movers(int count, bool faded) {
   std::mt19937 rng(11);
   std::uniform_real_distribution<double> x(0, W - SIZE), y(0, H - SIZE), v(-120, 120), turn(0, 360),
       spin(-180, 180), alpha(0.3, 1.0);
   std::vector<Mover> m(static_cast<size_t>(count));
-  for (auto& e : m) e = {x(rng), y(rng), v(rng), v(rng), turn(rng), spin(rng), alpha(rng)};
+  for (auto& e : m) {
+    e = {x(rng), y(rng), v(rng), v(rng), turn(rng), spin(rng), alpha(rng)};
+    if (!faded) e.alpha = 1;
+  }
   return m;
 }
 
@@ -72,10 +76,11 @@ class BenchState : public kite::KtState {
   VELLUM_CLASS(BenchState)
  public:
   static inline int count = 0;
+  static inline bool faded = false;
 
   void create() override {
     auto image = spriteImage();
-    for (const Mover& m : movers(count)) {
+    for (const Mover& m : movers(count, faded)) {
       auto s = make<kite::KtSprite>(m.x, m.y, kite::system::KtGraphicAsset(image));
       s->velocity->set(m.vx, m.vy);
       s->set_angle(m.angle);
@@ -102,8 +107,9 @@ struct EngineScene {
   Ref<kite::KtGame> game;
   Ref<BitmapData> frame = make<BitmapData>(W, H, false, 0);
 
-  explicit EngineScene(int count) {
+  EngineScene(int count, bool faded) {
     BenchState::count = count;
+    BenchState::faded = faded;
     vellum::Lib::reset();
     vellum::Lib::setTimerSource([this] { return now; });
     vellum::Lib::get_stage()->setStageSize(W, H);
@@ -130,7 +136,7 @@ struct EngineScene {
 };
 
 void BM_Engine(benchmark::State& state) {
-  EngineScene scene(static_cast<int>(state.range(0)));
+  EngineScene scene(static_cast<int>(state.range(0)), state.range(1) != 0);
   for (auto _ : state) {
     scene.step();
     benchmark::DoNotOptimize(scene.frame->data());
@@ -151,7 +157,7 @@ void BM_SDL(benchmark::State& state) {
                                                         SDL_PIXELFORMAT_ARGB8888);
   SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer, pic);
   SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
-  auto sprites = movers(static_cast<int>(state.range(0)));
+  auto sprites = movers(static_cast<int>(state.range(0)), state.range(1) != 0);
   constexpr double DT = 1.0 / 60;
   for (auto _ : state) {
     for (auto& s : sprites) {

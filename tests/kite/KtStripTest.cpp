@@ -5,11 +5,14 @@
 #include <memory>
 #include <vector>
 
+#include "kite/GameFixture.h"
 #include "kite/KtCamera.h"
 #include "kite/KtG.h"
 #include "kite/graphics/KtGraphic.h"
+#include "kite/input/mouse/KtMouse.h"
 #include "kite/math/KtPoint.h"
 #include "kite/system/scaleModes/BaseScaleMode.h"
+#include "vellum/render/Compositor.h"
 
 namespace {
 
@@ -165,3 +168,92 @@ TEST_F(StripTest, ScrollMovesTheMeshByTheScrollFactor) {
 }
 
 }  // namespace
+
+namespace kite::testing {
+namespace {
+
+// A strip over a quad of two triangles, textured with four colours; drawn by a whole game in
+// either render mode and composed onto the stage.
+class StripState : public KtState {
+  VELLUM_CLASS(StripState)
+ public:
+  static inline Ref<KtStrip> strip;
+  void create() override {
+    auto bits = make<vellum::display::BitmapData>(2, 2, true, 0);
+    bits->setPixel32(0, 0, 0xFFFF0000);
+    bits->setPixel32(1, 0, 0xFF00FF00);
+    bits->setPixel32(0, 1, 0xFF0000FF);
+    bits->setPixel32(1, 1, 0xFFFFFFFF);
+    strip = make<KtStrip>(4.0, 4.0, kite::system::KtGraphicAsset(bits));
+    *strip->vertices = {0, 0, 8, 0, 0, 8, 8, 8};
+    *strip->indices = {0, 1, 2, 1, 3, 2};
+    *strip->uvtData = {0, 0, 1, 0, 0, 1, 1, 1};
+    add(strip);
+    KtG::cameras->set_bgColor(0xFF000000);
+  }
+  void destroy() override {
+    strip = nullptr;
+    KtState::destroy();
+  }
+};
+
+class StripDrawTest : public GameFixture, public ::testing::WithParamInterface<bool> {
+ protected:
+  void SetUp() override {
+    GameFixture::SetUp();
+    stage->setStageSize(16, 16);
+    start(&StripState::staticClass());
+    KtG::renderBlit = GetParam();
+    KtG::renderTile = !GetParam();
+    KtG::cameras->reset();  // a main camera of this mode
+    KtG::mouse->set_visible(false);  // the drawn cursor would cover the corner
+    frame(17);
+    ASSERT_NE(StripState::strip, nullptr);
+  }
+  // The stage as the window would show it.
+  Ref<vellum::display::BitmapData> shown() {
+    frame(17);
+    auto out = make<vellum::display::BitmapData>(16, 16, false, 0);
+    vellum::render::Compositor compositor;
+    compositor.renderStage(*stage, *out);
+    return out;
+  }
+  void expectQuadAt(const vellum::display::BitmapData& b, int x, int y) {
+    EXPECT_EQ(b.getPixel32(x + 1, y + 1), 0xFFFF0000u);
+    EXPECT_EQ(b.getPixel32(x + 6, y + 1), 0xFF00FF00u);
+    EXPECT_EQ(b.getPixel32(x + 1, y + 6), 0xFF0000FFu);
+    EXPECT_EQ(b.getPixel32(x + 6, y + 6), 0xFFFFFFFFu);
+    EXPECT_EQ(b.getPixel32(x + 3, y + 3), 0xFFFF0000u);
+  }
+};
+
+TEST_P(StripDrawTest, TheMeshShowsItsTextureAtTheSpritesPosition) {
+  auto b = shown();
+  expectQuadAt(*b, 4, 4);
+  EXPECT_EQ(b->getPixel32(2, 2), 0xFF000000u);
+  EXPECT_EQ(b->getPixel32(13, 13), 0xFF000000u);
+  EXPECT_EQ(b->getPixel32(13, 5), 0xFF000000u);
+
+  // Colours sort the mesh into another batch but do not change its pixels; scrolling moves it.
+  StripState::strip->colors->assign({-1, -1, -1, -1});
+  KtG::camera->scroll->set(2, 0);
+  b = shown();
+  expectQuadAt(*b, 2, 4);
+  EXPECT_EQ(b->getPixel32(11, 5), 0xFF000000u);
+
+  StripState::strip->set_alpha(0);
+  b = shown();
+  EXPECT_EQ(b->getPixel32(3, 5), 0xFF000000u);
+}
+
+INSTANTIATE_TEST_SUITE_P(RenderModes, StripDrawTest, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& i) {
+                           return i.param ? "blit" : "tile";
+                         });
+
+}  // namespace
+}  // namespace kite::testing
+
+VELLUM_DEFINE_CLASS(kite::testing::StripState, "kite.testing.StripState", kite::KtState) {
+  c.constructor();
+}

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "graphics/GraphicsTestUtil.h"
+#include "kite/KtCamera.h"
 #include "kite/animation/KtAnimationController.h"
 #include "kite/graphics/KtGraphic.h"
 #include "kite/graphics/frames/KtFrame.h"
@@ -10,6 +13,7 @@
 #include "kite/math/KtPoint.h"
 #include "kite/math/KtRect.h"
 #include "vellum/core/Error.h"
+#include "vellum/display/BitmapData.h"
 
 namespace kite {
 namespace {
@@ -337,6 +341,306 @@ TEST_F(KtSpriteTest, CopyingAPrerotatedSpriteKeepsItsAngleStepAndSize) {
   EXPECT_DOUBLE_EQ(c->get_width(), 16);
   EXPECT_DOUBLE_EQ(c->offset->x, 4);  // (24 - 16) / 2
   EXPECT_TRUE(c->animation->hasPrerotated());
+}
+
+struct ColorTransformCase {
+  const char* name;
+  double rm, gm, bm, am;
+  int32_t ro, ao;
+  uint32_t color;
+  double alpha;
+  bool used;
+};
+
+TEST_F(KtSpriteTest, ColorTransformFollowsTheMultipliersAndTheColourOffsets) {
+  const ColorTransformCase cases[] = {
+      {"half red rounds up", 0.5, 1, 1, 1, 0, 0, 0x80FFFF, 1, true},
+      {"identity", 1, 1, 1, 1, 0, 0, 0xFFFFFF, 1, false},
+      {"alpha offset alone", 1, 1, 1, 1, 0, 50, 0xFFFFFF, 1, false},
+      {"red offset", 1, 1, 1, 1, 40, 0, 0xFFFFFF, 1, true},
+      {"alpha clamped, multiplier not", 2, 1, 1, 1.5, 0, 0, 0xFFFFFF, 1, false},
+      {"faded", 1, 1, 1, 0.25, 0, 0, 0xFFFFFF, 0.25, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto s = sprite();
+    s->dirty = false;
+    s->setColorTransform(c.rm, c.gm, c.bm, c.am, c.ro, 0, 0, c.ao);
+    EXPECT_EQ(s->color, c.color);
+    EXPECT_DOUBLE_EQ(s->alpha, c.alpha);
+    EXPECT_EQ(s->useColorTransform, c.used);
+    EXPECT_DOUBLE_EQ(s->colorTransform.redMultiplier, c.rm);
+    EXPECT_DOUBLE_EQ(s->colorTransform.alphaMultiplier, c.am);
+    EXPECT_DOUBLE_EQ(s->colorTransform.redOffset, c.ro);
+    EXPECT_DOUBLE_EQ(s->colorTransform.alphaOffset, c.ao);
+    EXPECT_TRUE(s->dirty);
+  }
+}
+
+TEST_F(KtSpriteTest, ColourChangesRewriteTheMultipliersButKeepTheOffsets) {
+  auto s = sprite();
+  s->setColorTransform(1, 1, 1, 1, 40);
+  s->set_alpha(0.5);
+  s->set_color(0xFF0000);
+  EXPECT_DOUBLE_EQ(s->colorTransform.redOffset, 40);
+  EXPECT_DOUBLE_EQ(s->colorTransform.redMultiplier, 1);
+  EXPECT_DOUBLE_EQ(s->colorTransform.greenMultiplier, 0);
+  EXPECT_DOUBLE_EQ(s->colorTransform.alphaMultiplier, 0.5);
+  // Back to white and opaque: the offset no longer counts.
+  s->set_color(0xFFFFFF);
+  s->set_alpha(1);
+  EXPECT_FALSE(s->useColorTransform);
+  s->dirty = false;
+  s->set_alpha(1);
+  s->set_color(0xFFFFFF);
+  EXPECT_FALSE(s->dirty);
+}
+
+TEST_F(KtSpriteTest, FramePixelsHoldTheFlipsAndTheColour) {
+  for (bool tileMode : {true, false}) {
+    SCOPED_TRACE(tileMode ? "tile" : "blit");
+    KtG::renderTile = tileMode;
+    KtG::renderBlit = !tileMode;
+    emptyCache();
+    auto s = sprite();
+    s->loadGraphic(graphic(8, 4, "fp"));
+    s->set_flipX(true);
+    s->set_color(0x808080);
+    auto pixels = s->updateFramePixels();
+    ASSERT_TRUE(pixels);
+    EXPECT_FALSE(s->dirty);
+    // Pixel (0, 0) now shows x = 7, every channel halved (rounded to nearest).
+    const uint32_t p = pixels->getPixel32(0, 0);
+    EXPECT_EQ(p >> 24, 0xFFu);
+    EXPECT_NEAR((p >> 16) & 0xFF, 7 * 128 / 255.0, 1);
+    // Nothing changed: the same pixels are returned without painting.
+    pixels->setPixel32(0, 0, 0);
+    EXPECT_EQ(s->updateFramePixels()->getPixel32(0, 0), 0u);
+  }
+}
+
+TEST_F(KtSpriteTest, TileModeBuildsFramePixelsOnlyWhenAsked) {
+  auto s = sprite();
+  s->loadGraphic(graphic(8, 4, "lazy"));
+  EXPECT_FALSE(s->useFramePixels);
+  s->calcFrame();
+  EXPECT_FALSE(s->framePixels);
+  EXPECT_TRUE(s->dirty);
+  s->drawFrame();
+  ASSERT_TRUE(s->framePixels);
+  EXPECT_FALSE(s->dirty);
+  EXPECT_FALSE(s->_frameGraphic);
+  EXPECT_EQ(s->_frame->get_parent(), s->graphic);
+}
+
+TEST_F(KtSpriteTest, TileFramePixelsAreDrawnFromTheirOwnGraphic) {
+  auto s = sprite();
+  s->loadGraphic(graphic(8, 4, "own"));
+  EXPECT_TRUE(s->set_useFramePixels(true));
+  ASSERT_TRUE(s->_frameGraphic);
+  EXPECT_EQ(s->_frameGraphic->bitmap, s->framePixels);
+  EXPECT_EQ(s->_frame->get_parent(), s->_frameGraphic);
+  EXPECT_FALSE(s->_frameGraphic->key);  // not cached
+  // A frame change goes back to the collection's frame until painted again.
+  s->resetFrame();
+  EXPECT_FALSE(s->_frameGraphic);
+  EXPECT_EQ(s->_frame->get_parent(), s->graphic);
+  s->updateFramePixels();
+  ASSERT_TRUE(s->_frameGraphic);
+  s->set_useFramePixels(false);
+  EXPECT_FALSE(s->_frameGraphic);
+  EXPECT_EQ(s->_frame->get_parent(), s->graphic);
+}
+
+TEST_F(KtSpriteTest, PaintedTileFramePixelsFollowALaterFlipOrColour) {
+  auto s = sprite();
+  s->loadGraphic(graphic(8, 4, "again"));
+  s->set_useFramePixels(true);
+  EXPECT_EQ(s->framePixels->getPixel32(0, 0), kite::test::coordinate(0, 0));
+  // Painting the painted frame again would flip it twice; it is painted from the frame.
+  s->set_flipX(true);
+  s->updateFramePixels();
+  EXPECT_EQ(s->framePixels->getPixel32(0, 1), kite::test::coordinate(7, 1));
+  EXPECT_EQ(s->_frame->get_parent(), s->_frameGraphic);
+  s->set_color(0x000000);
+  s->updateFramePixels();
+  EXPECT_EQ(s->framePixels->getPixel32(0, 1), 0xFF000000u);
+  s->set_flipX(false);
+  s->set_color(0xFFFFFF);
+  s->drawFrame();
+  EXPECT_EQ(s->framePixels->getPixel32(0, 1), kite::test::coordinate(0, 1));
+}
+
+TEST_F(KtSpriteTest, BlitDrawFrameRepaintsWhenForcedOrDirty) {
+  KtG::renderTile = false;
+  KtG::renderBlit = true;
+  auto s = sprite();
+  s->loadGraphic(graphic(8, 4, "bf"));
+  s->updateFramePixels();
+  ASSERT_FALSE(s->dirty);
+  s->graphic->bitmap->setPixel32(1, 1, 0xFF0000FF);
+  s->drawFrame();
+  EXPECT_EQ(s->framePixels->getPixel32(1, 1), kite::test::coordinate(1, 1));
+  s->drawFrame(true);
+  EXPECT_EQ(s->framePixels->getPixel32(1, 1), 0xFF0000FFu);
+}
+
+TEST_F(KtSpriteTest, ReplaceColorMarksTheFramePixelsOnlyWhenSomethingChanged) {
+  auto s = sprite();
+  s->makeGraphic(4, 4, 0xFF00FF00);
+  s->dirty = false;
+  EXPECT_FALSE(s->replaceColor(0xFFFF0000, 0xFF0000FF));
+  EXPECT_FALSE(s->dirty);
+  auto changed = s->replaceColor(0xFF00FF00, 0xFF0000FF, true);
+  ASSERT_TRUE(changed);
+  EXPECT_EQ(changed->size(), 16u);
+  EXPECT_TRUE(s->dirty);
+  EXPECT_EQ(s->get_pixels()->getPixel32(3, 3), 0xFF0000FFu);
+  for (auto& p : *changed) p->put();
+}
+
+// A 100 x 80 camera scrolled to (10, 0).
+class KtSpriteCameraTest : public KtSpriteTest {
+ protected:
+  void SetUp() override {
+    KtSpriteTest::SetUp();
+    camera = make<KtCamera>(0.0, 0.0, 100, 80, 1.0);
+    camera->scroll->set(10, 0);
+  }
+  void TearDown() override {
+    camera->destroy();
+    KtSpriteTest::TearDown();
+  }
+  Ref<KtSprite> square(int32_t side, const std::string& key) {
+    auto s = sprite();
+    s->loadGraphic(graphic(side, side, key));
+    return s;
+  }
+  Ref<KtCamera> camera;
+};
+
+TEST_F(KtSpriteCameraTest, OnScreenEdgesCountAsInside) {
+  struct Case {
+    const char* name;
+    double x, y, angle, scale;
+    bool on;
+  } cases[] = {
+      {"left edge of the view", 110, 0, 0, 1, true},
+      {"just right of the view", 110.001, 0, 0, 1, false},
+      {"touching the left edge", -6, 0, 0, 1, true},
+      {"left of the view", -6.001, 0, 0, 1, false},
+      {"below the view", 20, 80.001, 0, 1, false},
+      // Rotated: the radius about the centre, 8 * 1.41421356237.
+      {"rotated corner reaches in", 110 + 8 * (1.41421356237 - 1) - 0.001, 0, 45, 1, true},
+      {"rotated just outside", 110 + 8 * (1.41421356237 - 1) + 0.001, 0, 45, 1, false},
+      {"scaled by -2 reaches in", 110 + 16 * 1.41421356237 - 8 - 0.001, 0, 0, -2, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto s = square(16, "os");
+    s->set_x(c.x);
+    s->set_y(c.y);
+    s->set_angle(c.angle);
+    s->scale->set(c.scale, c.scale);
+    EXPECT_EQ(s->isOnScreen(camera), c.on);
+  }
+}
+
+TEST_F(KtSpriteCameraTest, OnScreenRadiusTakesTheFartherSideOfAnOffCentreOrigin) {
+  auto s = square(10, "origin");
+  s->origin->set(2, 5);  // 8 to the right edge
+  s->set_angle(10);
+  s->set_x(10 - 2 - 8 * 1.41421356237 +
+           0.001);  // centre so far left that the radius just reaches 0
+  EXPECT_TRUE(s->isOnScreen(camera));
+  s->set_x(s->x - 0.002);
+  EXPECT_FALSE(s->isOnScreen(camera));
+}
+
+TEST_F(KtSpriteCameraTest, PixelsOverlapPointReadsTheUnscaledFrame) {
+  auto s = sprite();
+  s->makeGraphic(8, 8, 0xFF102030);
+  s->set_x(20);
+  s->set_y(5);
+  s->scale->set(4, 4);  // not taken into account
+  s->graphic->bitmap->setPixel32(2, 3, 0x80000000);
+  auto at = [&](double px, double py) { return KtPoint::weak(px, py); };
+  EXPECT_TRUE(s->pixelsOverlapPoint(at(20 + 1, 5 + 1), 0xFF, camera));
+  EXPECT_FALSE(s->pixelsOverlapPoint(at(20 + 2, 5 + 3), 0xFF, camera));
+  EXPECT_TRUE(s->pixelsOverlapPoint(at(20 + 2.9, 5 + 3.9), 0x80, camera));
+  EXPECT_FALSE(s->pixelsOverlapPoint(at(20 + 9, 5 + 1), 0x01, camera));
+  // The right edge passes the bounds test and reads a transparent pixel.
+  EXPECT_FALSE(s->pixelsOverlapPoint(at(20 + 8, 5 + 1), 0x01, camera));
+  // Half faded, an opaque pixel reads 128 (127.5 rounded), counted once.
+  s->set_alpha(0.5);
+  EXPECT_FALSE(s->pixelsOverlapPoint(at(20 + 1, 5 + 1), 0xFF, camera));
+  EXPECT_TRUE(s->pixelsOverlapPoint(at(20 + 1, 5 + 1), 0x80, camera));
+  EXPECT_FALSE(s->pixelsOverlapPoint(at(20 + 1, 5 + 1), 0x81, camera));
+
+  auto weak = KtPoint::weak(0, 0);
+  s->pixelsOverlapPoint(weak, 0xFF, camera);
+  EXPECT_TRUE(weak->_inPool);
+  // No frame, no pixels: nothing overlaps.
+  EXPECT_FALSE(sprite()->pixelsOverlapPoint(at(10, 0), 0, camera));
+}
+
+TEST_F(KtSpriteCameraTest, SimpleRenderNeedsBlitModeAnUntransformedSpriteAndWholePixels) {
+  KtG::renderTile = false;
+  KtG::renderBlit = true;
+  auto s = square(8, "simple");
+  EXPECT_FALSE(s->isSimpleRender(camera));  // neither sprite nor camera asks for whole pixels
+  camera->pixelPerfectRender = true;
+  EXPECT_TRUE(s->isSimpleRender(camera));
+  EXPECT_FALSE(s->isSimpleRenderBlit());  // without a camera the sprite's own flag decides
+  s->set_pixelPerfectRender(true);
+  EXPECT_TRUE(s->isSimpleRenderBlit());
+  s->set_angle(90);
+  EXPECT_FALSE(s->isSimpleRender(camera));
+  s->bakedRotationAngle = 22.5;
+  EXPECT_TRUE(s->isSimpleRender(camera));
+  s->scale->set(1, -1);
+  EXPECT_FALSE(s->isSimpleRender(camera));
+  s->scale->set(1, 1);
+  s->set_blend(vellum::display::BlendMode::Add);
+  EXPECT_FALSE(s->isSimpleRender(camera));
+  s->set_blend(std::nullopt);
+  KtG::renderTile = true;
+  KtG::renderBlit = false;
+  EXPECT_FALSE(s->isSimpleRender(camera));
+  EXPECT_TRUE(s->isSimpleRenderBlit(camera));
+}
+
+TEST_F(KtSpriteTest, StampCopiesOrDrawsTheBrushIntoTheSharedGraphic) {
+  auto brush = sprite();
+  brush->makeGraphic(2, 2, 0xFFFF0000);
+  // The canvas draws from frame 1 of a two-frame sheet, at x 4 of the bitmap.
+  auto canvas = sprite();
+  canvas->loadGraphic(KtGraphic::fromRectangle(8, 4, 0xFF000000), true, 4, 4);
+  canvas->animation->set_frameIndex(1);
+  auto other = sprite();
+  other->loadGraphic(canvas->graphic, true, 4, 4);
+  canvas->set_pixelPerfectRender(true);
+  canvas->stamp(brush, 1, 1);
+  auto& bmp = *canvas->graphic->bitmap;
+  EXPECT_EQ(bmp.getPixel32(5, 1), 0xFFFF0000u);
+  EXPECT_EQ(bmp.getPixel32(6, 2), 0xFFFF0000u);
+  EXPECT_EQ(bmp.getPixel32(7, 3), 0xFF000000u);
+  EXPECT_EQ(other->get_pixels(), canvas->get_pixels());
+
+  // Transformed: the brush doubled about its centre (1, 1), at (0, 0) of the frame.
+  canvas->set_pixelPerfectRender(false);
+  bmp.fillRect(bmp.rect(), 0xFF000000);
+  brush->scale->set(2, 2);
+  canvas->stamp(brush, 0, 0);
+  // The 4 x 4 square about (5, 1) covers x 3..6 and y 0..2; it is not kept inside the frame.
+  EXPECT_EQ(bmp.getPixel32(2, 0), 0xFF000000u);
+  EXPECT_EQ(bmp.getPixel32(3, 0), 0xFFFF0000u);
+  EXPECT_EQ(bmp.getPixel32(6, 2), 0xFFFF0000u);
+  EXPECT_EQ(bmp.getPixel32(7, 1), 0xFF000000u);
+  EXPECT_EQ(bmp.getPixel32(5, 3), 0xFF000000u);
+
+  EXPECT_THROW(canvas->stamp(sprite()), vellum::core::Error);
+  EXPECT_THROW(sprite()->stamp(brush), vellum::core::Error);
 }
 
 }  // namespace

@@ -104,7 +104,9 @@ void KtSprite::draw() {
   if (dirty) calcFrame(useFramePixels);
   Ref<KtCameraList> list = get_cameras();
   if (!list) return;
-  for (const Ref<KtCamera>& camera : *list) {
+  // By index: a subclass's drawing may change the list, and copying it would allocate.
+  for (size_t i = 0; i < list->size(); ++i) {
+    Ref<KtCamera> camera = (*list)[i];
     if (!camera || !camera->visible || !camera->exists || !isOnScreen(camera)) continue;
     getScreenPosition(_point, camera);
     _point->subtract(offset->x, offset->y);
@@ -310,9 +312,8 @@ void KtSprite::updateAnimation(double elapsed) {
 void KtSprite::drawSimple(const Ref<KtCamera>& camera) {
   if (isPixelPerfectRender(camera)) _point->floor();
   _flashPoint.setTo(_point->x, _point->y);
-  // CAMERA-API camera->copyPixels(_frame, framePixels, &_flashRect, _flashPoint, &colorTransform,
-  // blend, antialiasing);
-  camera->drawPixels(framePixels, _matrix, &colorTransform);
+  camera->copyPixels(_frame, framePixels, _flashRect, _flashPoint, &colorTransform, blend,
+                     antialiasing);
 }
 
 void KtSprite::drawComplex(const Ref<KtCamera>& camera) {
@@ -332,8 +333,8 @@ void KtSprite::drawComplex(const Ref<KtCamera>& camera) {
   _point->set_y(_point->y + origin->y);
   if (isPixelPerfectRender(camera)) _point->floor();
   _matrix.translate(_point->x, _point->y);
-  // CAMERA-API
-  camera->drawPixels(framePixels, _matrix, painted ? nullptr : &colorTransform);
+  camera->drawPixels(_frame, framePixels, _matrix, painted ? nullptr : &colorTransform, blend,
+                     antialiasing);
 }
 
 void KtSprite::stamp(const Ref<KtSprite>& brush, int32_t stampX, int32_t stampY) {

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <optional>
+#include <vector>
 
 #include "graphics/GraphicsTestUtil.h"
 #include "kite/KtCamera.h"
@@ -11,9 +13,12 @@
 #include "kite/graphics/frames/KtFrame.h"
 #include "kite/graphics/frames/KtFramesCollection.h"
 #include "kite/math/KtPoint.h"
+#include "kite/graphics/tile/KtDrawTilesItem.h"
 #include "kite/math/KtRect.h"
 #include "vellum/core/Error.h"
 #include "vellum/display/BitmapData.h"
+#include "vellum/display/Graphics.h"
+#include "vellum/display/Sprite.h"
 
 namespace kite {
 namespace {
@@ -23,6 +28,7 @@ using kite::math::KtPoint;
 using kite::math::KtRect;
 using vellum::core::make;
 using vellum::core::Ref;
+using vellum::display::BitmapData;
 
 class KtSpriteTest : public kite::test::CacheTest {
  protected:
@@ -641,6 +647,178 @@ TEST_F(KtSpriteTest, StampCopiesOrDrawsTheBrushIntoTheSharedGraphic) {
 
   EXPECT_THROW(canvas->stamp(sprite()), vellum::core::Error);
   EXPECT_THROW(sprite()->stamp(brush), vellum::core::Error);
+}
+
+// Sprites drawn on a 100 x 80 camera of their own, one frame cycle at a time.
+class KtSpriteDrawTest : public KtSpriteTest {
+ protected:
+  using Tiles = kite::graphics::tile::KtDrawTilesItem;
+  void SetUp() override {
+    KtSpriteTest::SetUp();
+    savedCamera = KtG::camera;
+  }
+  void TearDown() override {
+    for (auto& c : *cameras) c->destroy();
+    KtG::camera = savedCamera;
+    KtSpriteTest::TearDown();
+  }
+  // Made after the render mode is chosen: the camera builds its canvas or its buffer.
+  Ref<KtCamera> addCamera(uint32_t bg = 0xFF000000) {
+    auto c = make<KtCamera>(0.0, 0.0, 100, 80, 1.0);
+    c->bgColor = bg;
+    cameras->push_back(c);
+    KtG::camera = (*cameras)[0];
+    return c;
+  }
+  void mode(bool tileMode) {
+    KtG::renderTile = tileMode;
+    KtG::renderBlit = !tileMode;
+  }
+  Ref<KtSprite> onCameras(Ref<KtSprite> s) {
+    s->set_cameras(cameras);
+    return s;
+  }
+  // The lock step of the frame: empty stack and background (tile), background (blit).
+  void lock(const Ref<KtCamera>& c) {
+    if (KtG::renderTile) {
+      c->clearDrawStack();
+      c->canvas->get_graphics()->clear();
+      c->fill(c->bgColor & 0xFFFFFF, false, (c->bgColor >> 24) / 255.0);
+    } else {
+      c->fill(c->bgColor, false);
+    }
+  }
+  // Tile counts of the camera's batches in drawing order.
+  static std::vector<int32_t> batches(const Ref<KtCamera>& c) {
+    std::vector<int32_t> out;
+    for (auto item = c->_headOfDrawStack; item; item = item->next)
+      out.push_back(std::static_pointer_cast<Tiles>(item)->get_numTiles());
+    return out;
+  }
+  // What the camera shows, composited as the stage would: the canvas's draw calls, or the
+  // buffer.
+  static Ref<BitmapData> picture(const Ref<KtCamera>& c) {
+    auto out = make<BitmapData>(c->width, c->height, true, 0u);
+    if (KtG::renderTile) {
+      c->render();
+      out->draw(*c->canvas);
+    } else {
+      out->copyPixels(*c->buffer, c->buffer->rect(), vellum::geom::Point(0, 0));
+    }
+    return out;
+  }
+  Ref<KtCameraList> cameras = std::make_shared<KtCameraList>();
+  Ref<KtCamera> savedCamera;
+};
+
+TEST_F(KtSpriteDrawTest, BatchesJoinWhileGraphicAndDrawingStatesMatch) {
+  auto cam = addCamera();
+  auto a = graphic(8, 8, "a");
+  auto b = graphic(8, 8, "b");
+  struct Step {
+    const char* what;
+    Ref<KtGraphic> g;
+    std::function<void(KtSprite&)> set;
+  };
+  const std::vector<Step> steps = {
+      {"plain", a, [](KtSprite&) {}},
+      {"moved and turned", a, [](KtSprite& s) { s.set_x(40), s.set_angle(30), s.scale->set(2, 1); }},
+      {"faded: alpha alone is no colour", a, [](KtSprite& s) { s.set_alpha(0.5); }},
+      {"flipped", a, [](KtSprite& s) { s.set_flipX(true); }},
+      {"tinted", a, [](KtSprite& s) { s.set_color(0xFF0000); }},
+      {"tinted alike", a, [](KtSprite& s) { s.set_color(0x00FF00); }},
+      {"offset colour", a, [](KtSprite& s) { s.setColorTransform(1, 1, 1, 1, 10); }},
+      {"other graphic", b, [](KtSprite&) {}},
+      {"normal blend is none", b, [](KtSprite& s) {
+         s.set_blend(vellum::display::BlendMode::Normal);
+       }},
+      {"blended", b, [](KtSprite& s) { s.set_blend(vellum::display::BlendMode::Add); }},
+      {"smoothed", b, [](KtSprite& s) { s.set_antialiasing(true); }},
+      {"invisible: alpha 0", b, [](KtSprite& s) { s.set_alpha(0); }},
+      {"off screen", b, [](KtSprite& s) { s.set_x(-9); }},
+      {"back to the first graphic", a, [](KtSprite&) {}},
+  };
+  std::vector<Ref<KtSprite>> sprites;
+  for (const auto& step : steps) {
+    auto s = onCameras(sprite());
+    s->loadGraphic(step.g);
+    step.set(*s);
+    sprites.push_back(s);
+  }
+  for (int frame = 0; frame < 2; ++frame) {
+    SCOPED_TRACE(frame);
+    lock(cam);
+    for (auto& s : sprites) s->draw();
+    EXPECT_EQ(batches(cam), (std::vector<int32_t>{4, 2, 1, 2, 1, 1, 1}));
+  }
+}
+
+TEST_F(KtSpriteDrawTest, EachVisibleCameraGetsItsQuad) {
+  auto one = addCamera();
+  auto two = addCamera();
+  auto three = addCamera();
+  three->set_visible(false);
+  two->scroll->set(1000, 0);  // the sprite is off this view
+  auto s = onCameras(sprite());
+  s->loadGraphic(graphic(8, 8, "multi"));
+  for (auto& c : *cameras) lock(c);
+  s->draw();
+  EXPECT_EQ(batches(one), (std::vector<int32_t>{1}));
+  EXPECT_TRUE(batches(two).empty());
+  EXPECT_TRUE(batches(three).empty());
+  s->set_alpha(0.001);
+  lock(one);
+  s->draw();
+  EXPECT_EQ(batches(one), (std::vector<int32_t>{1}));
+}
+
+TEST_F(KtSpriteDrawTest, EmptyFramesAndFullyTransparentSpritesDrawNothing) {
+  for (bool tileMode : {true, false}) {
+    SCOPED_TRACE(tileMode ? "tile" : "blit");
+    mode(tileMode);
+    emptyCache();
+    auto cam = addCamera(0xFF000000);
+    auto s = onCameras(sprite());
+    s->loadGraphic(graphic(8, 8, "gone"));
+    s->set_alpha(0);
+    s->dirty = true;
+    lock(cam);
+    s->draw();
+    EXPECT_TRUE(s->dirty);  // the frame pixels are not rebuilt
+    EXPECT_TRUE(batches(cam).empty());
+    EXPECT_EQ(picture(cam)->getPixel32(1, 1), 0xFF000000u);
+
+    auto e = onCameras(sprite());
+    e->makeGraphic(8, 8);
+    e->set_frame(e->graphic->getEmptyFrame(KtPoint::weak(8, 8)));
+    lock(cam);
+    e->draw();
+    EXPECT_TRUE(batches(cam).empty());
+    EXPECT_EQ(picture(cam)->getPixel32(1, 1), 0xFF000000u);
+    for (auto& c : *cameras) c->destroy();
+    cameras->clear();
+  }
+}
+
+TEST_F(KtSpriteDrawTest, PrerotatedFramesAreNotTurnedAgain) {
+  auto cam = addCamera();
+  auto s = onCameras(sprite());
+  s->loadRotatedGraphic(graphic(8, 8, "baked"), 16);
+  s->set_angle(90);
+  lock(cam);
+  s->draw();
+  auto item = std::static_pointer_cast<Tiles>(cam->_headOfDrawStack);
+  ASSERT_TRUE(item);
+  ASSERT_EQ(item->get_numTiles(), 1);
+  // The 2 x 2 part of the record: upright.
+  EXPECT_DOUBLE_EQ(item->drawData[6], 1);
+  EXPECT_DOUBLE_EQ(item->drawData[7], 0);
+  EXPECT_DOUBLE_EQ(item->drawData[8], 0);
+  EXPECT_DOUBLE_EQ(item->drawData[9], 1);
+  // The sheet's frame for 90 degrees shows the turn.
+  ASSERT_EQ(s->animation->frameIndex, 4);
+  EXPECT_DOUBLE_EQ(item->drawData[2], s->frames->frames[4]->frame->x);
+  EXPECT_DOUBLE_EQ(item->drawData[3], s->frames->frames[4]->frame->y);
 }
 
 }  // namespace

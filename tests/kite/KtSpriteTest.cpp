@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <functional>
 #include <optional>
 #include <vector>
@@ -12,8 +13,8 @@
 #include "kite/graphics/KtGraphic.h"
 #include "kite/graphics/frames/KtFrame.h"
 #include "kite/graphics/frames/KtFramesCollection.h"
-#include "kite/math/KtPoint.h"
 #include "kite/graphics/tile/KtDrawTilesItem.h"
+#include "kite/math/KtPoint.h"
 #include "kite/math/KtRect.h"
 #include "vellum/core/Error.h"
 #include "vellum/display/BitmapData.h"
@@ -722,16 +723,16 @@ TEST_F(KtSpriteDrawTest, BatchesJoinWhileGraphicAndDrawingStatesMatch) {
   };
   const std::vector<Step> steps = {
       {"plain", a, [](KtSprite&) {}},
-      {"moved and turned", a, [](KtSprite& s) { s.set_x(40), s.set_angle(30), s.scale->set(2, 1); }},
+      {"moved and turned", a,
+       [](KtSprite& s) { s.set_x(40), s.set_angle(30), s.scale->set(2, 1); }},
       {"faded: alpha alone is no colour", a, [](KtSprite& s) { s.set_alpha(0.5); }},
       {"flipped", a, [](KtSprite& s) { s.set_flipX(true); }},
       {"tinted", a, [](KtSprite& s) { s.set_color(0xFF0000); }},
       {"tinted alike", a, [](KtSprite& s) { s.set_color(0x00FF00); }},
       {"offset colour", a, [](KtSprite& s) { s.setColorTransform(1, 1, 1, 1, 10); }},
       {"other graphic", b, [](KtSprite&) {}},
-      {"normal blend is none", b, [](KtSprite& s) {
-         s.set_blend(vellum::display::BlendMode::Normal);
-       }},
+      {"normal blend is none", b,
+       [](KtSprite& s) { s.set_blend(vellum::display::BlendMode::Normal); }},
       {"blended", b, [](KtSprite& s) { s.set_blend(vellum::display::BlendMode::Add); }},
       {"smoothed", b, [](KtSprite& s) { s.set_antialiasing(true); }},
       {"invisible: alpha 0", b, [](KtSprite& s) { s.set_alpha(0); }},
@@ -819,6 +820,94 @@ TEST_F(KtSpriteDrawTest, PrerotatedFramesAreNotTurnedAgain) {
   ASSERT_EQ(s->animation->frameIndex, 4);
   EXPECT_DOUBLE_EQ(item->drawData[2], s->frames->frames[4]->frame->x);
   EXPECT_DOUBLE_EQ(item->drawData[3], s->frames->frames[4]->frame->y);
+}
+
+// A 16 x 16 picture with every kind of pixel: colours that change along both axes, a
+// transparent corner and a half-transparent band.
+Ref<BitmapData> patternBitmap() {
+  auto bmd = make<BitmapData>(16, 16, true, 0u);
+  for (int32_t y = 0; y < 16; ++y)
+    for (int32_t x = 0; x < 16; ++x) {
+      uint32_t a = (x + y < 4) ? 0 : (y >= 12 ? 0x80 : 0xFF);
+      bmd->setPixel32(x, y, (a << 24) | uint32_t(x * 16) << 16 | uint32_t(y * 16) << 8 | 0x40);
+    }
+  return bmd;
+}
+
+struct Look {
+  const char* name;
+  std::function<void(KtSprite&)> set;
+};
+
+// Every sprite state, drawn once by each render path, gives the same picture.
+TEST_F(KtSpriteDrawTest, TileAndBlitModesDrawTheSamePicture) {
+  const std::vector<Look> looks = {
+      {"plain", [](KtSprite&) {}},
+      {"faded", [](KtSprite& s) { s.set_alpha(0.5); }},
+      {"turned", [](KtSprite& s) { s.set_angle(30); }},
+      {"quarter turn", [](KtSprite& s) { s.set_angle(90); }},
+      {"whole pixels",
+       [](KtSprite& s) {
+         s.set_x(38.6), s.set_y(30.4), s.pixelPerfectPosition = false;
+         s.set_pixelPerfectRender(true);
+       }},
+      {"scaled", [](KtSprite& s) { s.scale->set(2.2, 1.6); }},  // no pixel centre on a texel edge
+      {"mirrored by scale", [](KtSprite& s) { s.scale->set(-1, 1); }},
+      {"flipped", [](KtSprite& s) { s.set_flipX(true), s.set_flipY(true); }},
+      {"tinted", [](KtSprite& s) { s.set_color(0xFF8040); }},
+      {"offset colour", [](KtSprite& s) { s.setColorTransform(0.5, 1, 1, 0.75, 40, -20, 0, 0); }},
+      {"added", [](KtSprite& s) { s.set_blend(vellum::display::BlendMode::Add); }},
+      {"multiplied", [](KtSprite& s) { s.set_blend(vellum::display::BlendMode::Multiply); }},
+      {"everything",
+       [](KtSprite& s) {
+         s.set_angle(-60), s.scale->set(1.5, 0.75), s.set_flipX(true), s.set_alpha(0.7);
+         s.set_color(0x80FF80);
+         s.origin->set(3, 12);
+       }},
+      {"offset and scrolled",
+       [](KtSprite& s) { s.offset->set(5, -3), s.scrollFactor->set(0.5, 2); }},
+      {"painted frame pixels",
+       [](KtSprite& s) {
+         s.set_useFramePixels(true), s.set_flipX(true), s.set_color(0x4080FF), s.set_angle(47);
+       }},
+  };
+  for (const auto& look : looks) {
+    SCOPED_TRACE(look.name);
+    Ref<BitmapData> shown[2];
+    for (int m = 0; m < 2; ++m) {
+      mode(m == 0);
+      emptyCache();
+      auto cam = addCamera(0xFF303030);
+      cam->scroll->set(-3, 2);
+      auto s = onCameras(sprite());
+      s->loadGraphic(KtGraphic::fromBitmapData(patternBitmap(), false, "pattern"));
+      s->set_x(38);
+      s->set_y(30);
+      look.set(*s);
+      lock(cam);
+      s->draw();
+      shown[m] = picture(cam);
+      cam->destroy();
+      cameras->clear();
+    }
+    int32_t worst = 0, drawn = 0;
+    for (int32_t y = 0; y < 80; ++y)
+      for (int32_t x = 0; x < 100; ++x) {
+        const uint32_t t = shown[0]->getPixel32(x, y), b = shown[1]->getPixel32(x, y);
+        if (b != 0xFF303030u) ++drawn;
+        for (int shift = 0; shift < 32; shift += 8) {
+          const int32_t d = std::abs(int32_t((t >> shift) & 0xFF) - int32_t((b >> shift) & 0xFF));
+          if (d > worst) {
+            worst = d;
+            if (d > 1)
+              ADD_FAILURE() << "at " << x << ", " << y << std::hex << ": tile " << t << ", blit "
+                            << b;
+          }
+        }
+      }
+    EXPECT_LE(worst, 1);
+    EXPECT_GT(drawn, 100);  // the sprite is in view
+  }
 }
 
 }  // namespace

@@ -97,6 +97,8 @@ void KtSprite::update(double elapsed) {
 }
 
 void KtSprite::draw() {
+  // Destroyed: nothing to draw, and no default graphic to take up.
+  if (!animation) return;
   if (!_frame) loadDefaultGraphic();
   // A default graphic that could not be made leaves nothing to draw.
   if (!_frame) return;

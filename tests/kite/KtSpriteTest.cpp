@@ -910,5 +910,53 @@ TEST_F(KtSpriteDrawTest, TileAndBlitModesDrawTheSamePicture) {
   }
 }
 
+// Where frame pixels land, worked out by hand for the sprite at (38, 30) seen from a view
+// scrolled to (-3, 2): the frame's top-left corner at (41, 28), the origin at its centre.
+TEST_F(KtSpriteDrawTest, FramePixelsLandWhereTheTransformSays) {
+  struct Case {
+    const char* name;
+    std::function<void(KtSprite&)> set;
+    int32_t texelX, texelY, screenX, screenY;
+  } cases[] = {
+      {"plain", [](KtSprite&) {}, 5, 5, 46, 33},
+      {"quarter turn clockwise", [](KtSprite& s) { s.set_angle(90); }, 2, 3, 53, 30},
+      {"flipped", [](KtSprite& s) { s.set_flipX(true); }, 2, 3, 54, 31},
+      {"doubled about the centre", [](KtSprite& s) { s.scale->set(2, 2); }, 4, 6, 41, 32},
+      {"offset up and left", [](KtSprite& s) { s.offset->set(1, 2); }, 4, 6, 44, 32},
+  };
+  const auto pattern = patternBitmap();
+  for (bool tileMode : {true, false}) {
+    for (const auto& c : cases) {
+      SCOPED_TRACE(std::string(c.name) + (tileMode ? " (tile)" : " (blit)"));
+      mode(tileMode);
+      emptyCache();
+      auto cam = addCamera(0xFF303030);
+      cam->scroll->set(-3, 2);
+      auto s = onCameras(sprite());
+      s->loadGraphic(KtGraphic::fromBitmapData(patternBitmap(), false, "pattern"));
+      s->set_x(38);
+      s->set_y(30);
+      c.set(*s);
+      lock(cam);
+      s->draw();
+      EXPECT_EQ(picture(cam)->getPixel32(c.screenX, c.screenY),
+                pattern->getPixel32(c.texelX, c.texelY));
+      cam->destroy();
+      cameras->clear();
+    }
+  }
+}
+
+TEST_F(KtSpriteDrawTest, DestroyedSpritesDrawNothing) {
+  auto cam = addCamera();
+  auto s = onCameras(sprite());
+  s->loadGraphic(graphic(8, 8, "dead"));
+  s->destroy();
+  lock(cam);
+  s->draw();
+  EXPECT_TRUE(batches(cam).empty());
+  EXPECT_FALSE(s->graphic);
+}
+
 }  // namespace
 }  // namespace kite

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "kite/GraphicDefault.h"
 #include "kite/KtCamera.h"
 #include "kite/KtG.h"
 #include "kite/animation/KtAnimationController.h"
@@ -689,9 +690,7 @@ bool KtSprite::drawsPaintedPixels() const {
 }
 
 void KtSprite::loadDefaultGraphic() {
-  const vellum::core::ClassInfo* info = vellum::core::Reflect::findClass("kite.GraphicDefault");
-  if (!info) return;
-  if (Ref<KtGraphic> g = KtGraphic::fromClass(*info)) loadGraphic(g);
+  if (Ref<KtGraphic> g = KtGraphic::fromClass(GraphicDefault::staticClass())) loadGraphic(g);
 }
 
 }  // namespace kite

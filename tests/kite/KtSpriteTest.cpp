@@ -5,15 +5,18 @@
 #include <cstdlib>
 #include <functional>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "graphics/GraphicsTestUtil.h"
+#include "kite/GraphicDefault.h"
 #include "kite/KtCamera.h"
 #include "kite/animation/KtAnimationController.h"
 #include "kite/graphics/KtGraphic.h"
 #include "kite/graphics/frames/KtFrame.h"
 #include "kite/graphics/frames/KtFramesCollection.h"
 #include "kite/graphics/tile/KtDrawTilesItem.h"
+#include "kite/graphics/tile/KtTilesheet.h"
 #include "kite/math/KtPoint.h"
 #include "kite/math/KtRect.h"
 #include "vellum/core/Error.h"
@@ -751,6 +754,10 @@ TEST_F(KtSpriteDrawTest, BatchesJoinWhileGraphicAndDrawingStatesMatch) {
     lock(cam);
     for (auto& s : sprites) s->draw();
     EXPECT_EQ(batches(cam), (std::vector<int32_t>{4, 2, 1, 2, 1, 1, 1}));
+    // One platform draw call a batch.
+    kite::graphics::tile::KtTilesheet::_DRAWCALLS = 0;
+    cam->render();
+    EXPECT_EQ(kite::graphics::tile::KtTilesheet::_DRAWCALLS, 7);
   }
 }
 
@@ -956,6 +963,33 @@ TEST_F(KtSpriteDrawTest, DestroyedSpritesDrawNothing) {
   s->draw();
   EXPECT_TRUE(batches(cam).empty());
   EXPECT_FALSE(s->graphic);
+}
+
+TEST_F(KtSpriteDrawTest, ASpriteWithoutAFrameShowsTheDefaultGraphic) {
+  for (bool tileMode : {true, false}) {
+    SCOPED_TRACE(tileMode ? "tile" : "blit");
+    mode(tileMode);
+    emptyCache();
+    auto cam = addCamera(0xFF303030);
+    auto s = onCameras(sprite());
+    s->set_x(10);
+    s->set_y(20);
+    lock(cam);
+    s->draw();
+    ASSERT_TRUE(s->graphic);
+    EXPECT_EQ(s->frameWidth, GraphicDefault::SIZE);
+    EXPECT_EQ(s->graphic->get_useCount(), 1);
+    const auto expected = GraphicDefault::draw();
+    const auto shown = picture(cam);
+    for (auto [x, y] : {std::pair{1, 1}, std::pair{8, 7}, std::pair{15, 3}})
+      EXPECT_EQ(shown->getPixel32(10 + x, 20 + y), expected->getPixel32(x, y)) << x << ", " << y;
+    // One cached graphic serves every frameless sprite.
+    auto other = onCameras(sprite());
+    other->calcFrame();
+    EXPECT_EQ(other->graphic, s->graphic);
+    cam->destroy();
+    cameras->clear();
+  }
 }
 
 }  // namespace

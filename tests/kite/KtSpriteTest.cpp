@@ -853,6 +853,7 @@ TEST_F(KtSpriteDrawTest, TileAndBlitModesDrawTheSamePicture) {
       {"faded", [](KtSprite& s) { s.set_alpha(0.5); }},
       {"turned", [](KtSprite& s) { s.set_angle(30); }},
       {"quarter turn", [](KtSprite& s) { s.set_angle(90); }},
+      {"smoothed turn", [](KtSprite& s) { s.set_angle(33), s.set_antialiasing(true); }},
       {"whole pixels",
        [](KtSprite& s) {
          s.set_x(38.6), s.set_y(30.4), s.pixelPerfectPosition = false;

@@ -220,24 +220,24 @@ KtSpriteUtil::Sprite KtSpriteUtil::endDraw(const Sprite& sprite, const DrawStyle
   return sprite;
 }
 
-KtSpriteUtil::Sprite KtSpriteUtil::updateSpriteGraphic(const Sprite& sprite, DrawStyle drawStyle) {
-  if (!drawStyle) {
-    drawStyle = Dynamic::map();
-    drawStyle->set("smoothing", false);
-  } else if (!present(drawStyle, "smoothing")) {
-    drawStyle->set("smoothing", false);
-  }
-  const std::optional<Matrix> matrix = vellum::core::unbox<Matrix>(drawStyle->get("matrix"));
-  const std::optional<ColorTransform> colorTransform =
-      vellum::core::unbox<ColorTransform>(drawStyle->get("colorTransform"));
-  const std::optional<Rectangle> clipRect =
-      vellum::core::unbox<Rectangle>(drawStyle->get("clipRect"));
-  const BlendMode blendMode = readEnum(drawStyle, "blendMode", BlendMode::Normal);
-  const bool smoothing = drawStyle->get("smoothing").asBool();
+KtSpriteUtil::Sprite KtSpriteUtil::updateSpriteGraphic(const Sprite& sprite,
+                                                       const DrawStyle& drawStyle) {
   Ref<BitmapData> pixels = sprite->get_pixels();
-  pixels->draw(*flashGfxSprite(), matrix ? &*matrix : nullptr,
-               colorTransform ? &*colorTransform : nullptr, blendMode,
-               clipRect ? &*clipRect : nullptr, smoothing);
+  if (!drawStyle) {
+    // The record a caller did not pass would hold only smoothing off; nobody sees it.
+    pixels->draw(*flashGfxSprite());
+  } else {
+    if (!present(drawStyle, "smoothing")) drawStyle->set("smoothing", false);
+    const std::optional<Matrix> matrix = vellum::core::unbox<Matrix>(drawStyle->get("matrix"));
+    const std::optional<ColorTransform> colorTransform =
+        vellum::core::unbox<ColorTransform>(drawStyle->get("colorTransform"));
+    const std::optional<Rectangle> clipRect =
+        vellum::core::unbox<Rectangle>(drawStyle->get("clipRect"));
+    const BlendMode blendMode = readEnum(drawStyle, "blendMode", BlendMode::Normal);
+    pixels->draw(*flashGfxSprite(), matrix ? &*matrix : nullptr,
+                 colorTransform ? &*colorTransform : nullptr, blendMode,
+                 clipRect ? &*clipRect : nullptr, drawStyle->get("smoothing").asBool());
+  }
   sprite->dirty = true;
   return sprite;
 }

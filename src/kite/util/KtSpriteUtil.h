@@ -94,7 +94,7 @@ class KtSpriteUtil {
   static void beginDraw(KtColor fillColor, const LineStyle& lineStyle = nullptr);
   static Sprite endDraw(const Sprite& sprite, const DrawStyle& drawStyle = nullptr);
   // Rasterises the canvas as it stands into the sprite's bitmap.
-  static Sprite updateSpriteGraphic(const Sprite& sprite, DrawStyle drawStyle = nullptr);
+  static Sprite updateSpriteGraphic(const Sprite& sprite, const DrawStyle& drawStyle = nullptr);
   static void setLineStyle(const LineStyle& lineStyle);
   // The record (a new one when none), with thickness 1 and opaque white filled in.
   static LineStyle getDefaultLineStyle(LineStyle lineStyle = nullptr);

@@ -5,6 +5,7 @@
 #include "kite/KtG.h"
 #include "kite/KtObject.h"
 #include "kite/util/KtTimer.h"
+#include "vellum/core/Error.h"
 #include "vellum/core/Num.h"
 #include "vellum/core/Reflect.h"
 
@@ -27,6 +28,8 @@ std::unordered_map<const kite::KtObject*, Ref<KtFlicker>>& KtFlicker::boundObjec
 Ref<KtFlicker> KtFlicker::flicker(const Ref<kite::KtObject>& object, double duration,
                                   double interval, bool endVisibility, bool forceRestart,
                                   Callback completionCallback, Callback progressCallback) {
+  // Refused here rather than in the first toggle, inside the timer manager's update.
+  if (!object) throw vellum::core::NullReferenceError();
   if (isFlickering(object)) {
     if (!forceRestart) return boundObjects().at(object.get());
     stopFlickering(object);

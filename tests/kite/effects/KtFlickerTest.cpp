@@ -10,6 +10,7 @@
 #include "kite/util/KtSpriteUtil.h"
 #include "kite/util/KtTimer.h"
 #include "kite/util/KtTimerManager.h"
+#include "vellum/core/Error.h"
 
 namespace kite::effects {
 namespace {
@@ -48,9 +49,8 @@ TEST_F(KtFlickerTest, DefaultsToggleTwentyFiveTimesOverOneSecond) {
   EXPECT_EQ(f->timer->time, 0.04);
   EXPECT_EQ(f->timer->loops, 25);
   EXPECT_TRUE(f->endVisibility);
-  EXPECT_EQ(KtFlicker::flicker(make<KtObject>(), 0.6, 0.2)->timer->loops, 2)
-      << "0.6 / 0.2 is just below 3";
-  KtFlicker::stopFlickering(objects.back());
+  EXPECT_EQ(KtFlicker::flicker(object(), 0.6, 0.2)->timer->loops, 2) << "0.6 / 0.2 is just below 3";
+  EXPECT_THROW(KtFlicker::flicker(nullptr), vellum::core::NullReferenceError);
 }
 
 TEST_F(KtFlickerTest, TogglesEachIntervalThenSetsTheEndVisibility) {

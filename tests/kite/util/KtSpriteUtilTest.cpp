@@ -310,6 +310,10 @@ TEST_F(KtSpriteUtilTest, DrawStyleTransformsClipsAndBlends) {
       KtSpriteUtil::drawRect(canvas(), 0, 0, 1, 1, WHITE, nullptr, record({{"matrix", 3}})),
       vellum::core::Error)
       << "a matrix entry that is no matrix";
+  EXPECT_THROW(KtSpriteUtil::drawRect(canvas(), 0, 0, 1, 1, WHITE, nullptr,
+                                      record({{"matrix", box(Rectangle(0, 0, 1, 1))}})),
+               vellum::core::Error)
+      << "a box of something else";
 }
 
 TEST_F(KtSpriteUtilTest, CanvasKeepsTheLastShapeForTheNextSprite) {

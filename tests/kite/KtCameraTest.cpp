@@ -749,3 +749,108 @@ TEST_F(RenderModeTest, HardwareWindowsRenderTilesAndBothModesGiveOnePicture) {
 }
 
 }  // namespace
+
+// A running game: a state's drawable appears through its camera in the window's frame in
+// both render modes, headless.
+
+#include "GameFixture.h"
+
+namespace kite::testing {
+
+// Draws one 16 × 16 frame of a pattern at (x, y) on each of its cameras, as sprites do.
+class StampObject : public KtBasic {
+ public:
+  vellum::core::Ref<kite::graphics::frames::KtFrame> frame;
+  vellum::core::Ref<vellum::display::BitmapData> pixels;
+  double x = 0, y = 0;
+
+  void draw() override {
+    auto list = get_cameras();
+    if (!list) return;
+    for (const auto& camera : *list) {
+      if (!camera || !camera->exists || !camera->visible) continue;
+      kite::math::KtMatrix m(1, 0, 0, 1, x - camera->scroll->x, y - camera->scroll->y);
+      camera->drawPixels(frame, KtG::renderBlit ? pixels : nullptr, m);
+    }
+  }
+};
+
+class StampState : public KtState {
+  VELLUM_CLASS(StampState)
+ public:
+  void create() override {
+    KtG::cameras->set_bgColor(0xFF102030);
+    auto graphic = kite::graphics::KtGraphic::fromBitmapData(patternBitmap(), false, "stamp");
+    auto stamp = vellum::core::make<StampObject>();
+    stamp->frame = vellum::core::make<kite::graphics::frames::KtFrame>(graphic);
+    stamp->frame->set_frame(kite::math::KtRect::get(4, 4, 16, 16));
+    stamp->frame->sourceSize->set(16, 16);
+    stamp->pixels = stamp->frame->paint();
+    stamp->x = 100;
+    stamp->y = 50;
+    add(stamp);
+  }
+};
+
+class GameRenderTest : public GameFixture {
+ protected:
+  // The window's frame after a few frames of the game, the window asking for hardware
+  // rendering or not.
+  vellum::core::Ref<vellum::display::BitmapData> run(bool hardware) {
+    vellum::Lib::reset();
+    loom::app::Config config;
+    loom::app::WindowConfig window;
+    window.width = 320;
+    window.height = 240;
+    window.background = 0;
+    window.hardware = hardware;
+    config.windows.push_back(window);
+    app = make<vellum::display::Application>();
+    app->create(config);
+    stage = vellum::Lib::get_stage();
+    start(&StampState::staticClass());
+    // As the game sets it: a headless window without focus must not pause the game.
+    KtG::autoPause = false;
+    for (int i = 0; i < 3; ++i) {
+      now += 17;
+      app->runFrames(1);
+    }
+    EXPECT_EQ(KtG::renderTile, hardware);
+    EXPECT_EQ(KtG::renderBlit, !hardware);
+    if (hardware) {
+      EXPECT_EQ(kite::graphics::tile::KtTilesheet::_DRAWCALLS, 1);
+    }
+    auto picture = stage->frameBuffer()->clone();
+    if (game && game->get_parent()) game->get_parent()->removeChild(game);
+    game = nullptr;
+    resetHub();
+    app = nullptr;
+    return picture;
+  }
+  vellum::core::Ref<vellum::display::Application> app;
+};
+
+TEST_F(GameRenderTest, AStatesDrawablesShowInBothRenderModes) {
+  auto tiled = run(true);
+  auto blitted = run(false);
+  auto source = patternBitmap();
+  for (auto* picture : {tiled.get(), blitted.get()}) {
+    EXPECT_EQ(picture->getPixel32(300, 200), 0xFF102030u);  // (the mouse cursor is at 0, 0)
+    EXPECT_EQ(picture->getPixel32(99, 50), 0xFF102030u);
+    EXPECT_EQ(picture->getPixel32(116, 66), 0xFF102030u);
+  }
+  for (int32_t y = 0; y < 240; ++y)
+    for (int32_t x = 0; x < 320; ++x)
+      ASSERT_EQ(tiled->getPixel32(x, y), blitted->getPixel32(x, y)) << x << "," << y;
+  // The stamp's top-left pixel is the source's (4, 4) over the background.
+  auto expected = make<vellum::display::BitmapData>(1, 1, false, 0xFF102030);
+  expected->copyPixels(*source, vellum::geom::Rectangle(4, 4, 1, 1), vellum::geom::Point(0, 0),
+                       true);
+  EXPECT_EQ(tiled->getPixel32(100, 50), expected->getPixel32(0, 0));
+}
+
+}  // namespace kite::testing
+
+VELLUM_DEFINE_CLASS(kite::testing::StampState, "kite.testing.StampState", kite::KtState) {
+  c.constructor();
+}

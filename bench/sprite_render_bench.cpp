@@ -141,12 +141,18 @@ void BM_Engine(benchmark::State& state) {
     scene.step();
     benchmark::DoNotOptimize(scene.frame->data());
   }
-  state.counters["drawn"] = double(BenchState::count);
+  // The share of the frame the sprites cover: a check that they are drawn at all.
+  int64_t covered = 0;
+  const uint32_t* px = scene.frame->data();
+  for (int i = 0; i < W * H; ++i) covered += px[i] != BACKGROUND;
+  state.counters["covered"] = double(covered) / (W * H);
 }
 BENCHMARK(BM_Engine)
     ->Name("BM_SpriteFrame/engine_tile")
-    ->Arg(1000)
-    ->Arg(5000)
+    ->ArgNames({"sprites", "faded"})
+    ->Args({1000, 0})
+    ->Args({5000, 0})
+    ->Args({1000, 1})
     ->Unit(benchmark::kMillisecond);
 
 void BM_SDL(benchmark::State& state) {
@@ -184,8 +190,10 @@ void BM_SDL(benchmark::State& state) {
 }
 BENCHMARK(BM_SDL)
     ->Name("BM_SpriteFrame/sdl_software")
-    ->Arg(1000)
-    ->Arg(5000)
+    ->ArgNames({"sprites", "faded"})
+    ->Args({1000, 0})
+    ->Args({5000, 0})
+    ->Args({1000, 1})
     ->Unit(benchmark::kMillisecond);
 
 }  // namespace

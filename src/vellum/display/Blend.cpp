@@ -380,7 +380,7 @@ __attribute__((target("avx2"))) void overScaledAvx2(uint32_t* dst, const uint32_
 
 // How a row kernel scales alpha: in single precision as tintPixel (KIND 0, or 1 with the
 // clamps), or in integers (KIND 2), (a·k + c) / 2²³, where a draw has checked that this gives
-// tintPixel's alpha for all 256 inputs.
+// tintPixel's alpha for all 256 inputs; or not at all (KIND 3, an untinted draw).
 struct AlphaScale {
   __m256 mul, off;
   __m256i k, c;
@@ -390,7 +390,10 @@ template <int KIND>
 __attribute__((target("avx2"), always_inline)) inline __m256i scaleAlpha(__m256i s,
                                                                          const AlphaScale& a,
                                                                          __m256i amask) {
-  if constexpr (KIND == 2) {
+  if constexpr (KIND == 3) {
+    (void)a, (void)amask;
+    return s;
+  } else if constexpr (KIND == 2) {
     const __m256i x = _mm256_add_epi32(_mm256_mullo_epi32(_mm256_srli_epi32(s, 24), a.k), a.c);
     // (x >> 23) << 24, as x stays below 2³¹.
     return _mm256_or_si256(_mm256_andnot_si256(amask, s),
@@ -431,6 +434,14 @@ __attribute__((target("avx2"), always_inline)) inline void overScaledOpaqueRow(
     __m256i s0 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + i));
     __m256i s1 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + i + 8));
     if (zeroStays && _mm256_testz_si256(_mm256_or_si256(s0, s1), k.amask)) continue;
+    if constexpr (KIND == 3) {
+      // Solid groups, the inside of most sprites, replace what is under them.
+      if (_mm256_testc_si256(_mm256_and_si256(s0, s1), k.amask)) {
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + i), s0);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + i + 8), s1);
+        continue;
+      }
+    }
     s0 = scaleAlpha<KIND>(s0, scale, k.amask);
     s1 = scaleAlpha<KIND>(s1, scale, k.amask);
     const __m256i d0 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(dst + i));
@@ -683,6 +694,12 @@ void runsScaledOpaque(const Blend::TintedSpan& k, const Blend::Run* runs, int32_
   overScaledRunsAvx2<KIND>(runs, count, k.tint.mul[3], k.tint.off[3], k.scaleK, k.scaleC);
 }
 
+// Untinted rows over an opaque target: one call for all of them, each row without the
+// dispatch and the narrower tails of a single span.
+void runsOpaque(const Blend::TintedSpan&, const Blend::Run* runs, int32_t count) {
+  overScaledRunsAvx2<3>(runs, count, 1.0f, 0.0f, 0, 0);
+}
+
 // The integer form of an alpha-only tint (multiplier below 1, offset at most 1), when it
 // gives the same alphas; the last one found is kept, as draws often share an alpha.
 bool integerScale(float mul, float off, int32_t& k, int32_t& c) {
@@ -720,6 +737,9 @@ Blend::TintedSpan Blend::tintedSpanFor(BlendMode mode, const Tint& t, bool dstOp
   k.fnRuns = runsEach;
   if (t.identity) {
     k.fn = isNormal(mode) ? spanNormal : spanPlain;
+#if defined(VELLUM_BLEND_X86)
+    if (isNormal(mode) && dstOpaque && haveAvx2()) k.fnRuns = runsOpaque;
+#endif
     return k;
   }
 #if defined(VELLUM_BLEND_X86)

@@ -343,3 +343,35 @@ TEST(Blend, FadedSpritesOverOpaqueTargetsMatchTheTint) {
     ASSERT_EQ(got, expect) << "alpha multiplier " << step / 1000.0;
   }
 }
+
+// Untinted rows over an opaque target, as sprite batches draw them: long solid stretches are
+// copied, clear ones skipped, the rest blended, on every length and offset within a row.
+TEST(Blend, UntintedRowsOverOpaqueTargetsMatchTheSpan) {
+  uint32_t seed = 99;
+  auto next = [&] { return seed = seed * 1664525u + 1013904223u; };
+  std::vector<uint32_t> src, under;
+  // Stretches of one kind (clear, solid or partly clear), of lengths on both sides of the
+  // kernels' groups of 8 and 16.
+  const int lengths[] = {24, 7, 29, 4, 36, 18, 3, 39};
+  std::vector<int> kinds;
+  for (int s = 0; kinds.size() < 160; ++s)
+    for (int j = 0; j < lengths[s % 8]; ++j) kinds.push_back(s % 3 == 0 ? 1 : s % 3 == 1 ? 2 : 0);
+  for (int i = 0; i < 160; ++i) {
+    const int kind = kinds[i];
+    const uint32_t a = kind == 0 ? 0 : kind == 1 ? 255 : (next() >> 24);
+    src.push_back(a << 24 | (next() & 0xFFFFFF));
+    under.push_back(0xFF000000u | (next() & 0xFFFFFF));
+  }
+  const Blend::Tint none = Blend::prepare(ColorTransform());
+  for (int32_t n = 0; n <= 72; ++n)
+    for (int32_t from : {0, 3, 17, 40}) {
+      std::vector<uint32_t> expect(under), got(under);
+      // Two rows of n, 80 pixels apart.
+      for (int r = 0; r < 2; ++r)
+        Blend::span(BlendMode::Normal, expect.data() + 80 * r + 1, src.data() + 80 * r + from, n,
+                    true);
+      Blend::tintedRows(BlendMode::Normal, none, got.data() + 1, 80, src.data() + from, 80, n, 2,
+                        true);
+      ASSERT_EQ(got, expect) << "n " << n << " from " << from;
+    }
+}

@@ -296,7 +296,8 @@ void KtCamera::drawPixels(const Ref<KtFrame>& frame, const Ref<BitmapData>& pixe
                  smoothing || antialiasing);
     return;
   }
-  if (!frame) return;
+  // No frame, a destroyed frame, or a destroyed camera: nothing to draw.
+  if (!frame || !frame->frame || !_helperMatrix) return;
   auto item = startQuadBatch(frame->get_parent(), coloredBy(transform), offsetBy(transform), blend,
                              smoothing);
   item->addQuad(*frame, matrix, transform);
@@ -318,7 +319,7 @@ void KtCamera::copyPixels(const Ref<KtFrame>& frame, const Ref<BitmapData>& pixe
     }
     return;
   }
-  if (!frame || !_helperMatrix) return;
+  if (!frame || !frame->frame || !_helperMatrix) return;
   _helperMatrix->identity();
   const double ox = frame->offset ? frame->offset->x : 0.0;
   const double oy = frame->offset ? frame->offset->y : 0.0;
@@ -335,6 +336,7 @@ void KtCamera::drawTriangles(const Ref<KtGraphic>& graphic, std::span<const doub
   if (!_bounds) return;  // destroyed
   _bounds->set(0, 0, width, height);
   if (!KtG::renderBlit) {
+    if (!_helperMatrix) return;
     auto item = startTrianglesBatch(graphic, smoothing, !colors.empty(), blend);
     item->addTriangles(vertices, indices, uvtData, colors, position, _bounds);
     return;

@@ -523,6 +523,24 @@ TEST_F(CameraDrawTest, CopyPixelsPlacesTheFrameByItsOffset) {
             (std::vector<double>{13, 24, 0, 0, 16, 16, 1, 0, 0, 1, 0.25}));
 }
 
+TEST_F(CameraDrawTest, GoneFramesAndDestroyedCamerasDrawNothing) {
+  auto gone = frameOf(a, 0, 0);
+  gone->destroy();
+  quad(gone);
+  camera->copyPixels(gone, nullptr, std::nullopt, vellum::geom::Point(1, 1));
+  EXPECT_EQ(camera->_headOfDrawStack, nullptr);
+  auto orphan = frameOf(
+      KtGraphic::fromBitmapData(kite::test::coordinateBitmap(4, 4), false, "orphan", false), 0, 0);
+  quad(orphan);  // its graphic is gone now: a batch of no graphic, which renders nothing
+  camera->render();
+  EXPECT_EQ(KtTilesheet::_DRAWCALLS, 0);
+  camera->destroy();
+  quad(fa);
+  mesh(a);
+  camera->copyPixels(fa, nullptr, std::nullopt, vellum::geom::Point(1, 1));
+  EXPECT_EQ(camera->_headOfDrawStack, nullptr);
+}
+
 TEST_F(CameraDrawTest, TrianglesAreCulledByTheView) {
   // A mesh inside, one wholly left of the view, both moved by (5, 5).
   camera->drawTriangles(a, std::vector<double>{-30, 0, -20, 0, -30, 10},

@@ -8,6 +8,8 @@
 
 namespace kite::system {
 
+using vellum::core::Ref;
+
 void KtBGSprite::init() {
   KtSprite::init();
   std::string key = KtG::bitmap->getUniqueKey("bg_graphic_");
@@ -18,9 +20,10 @@ void KtBGSprite::init() {
 void KtBGSprite::draw() {
   auto list = get_cameras();
   if (!list) return;
-  // Walk a copy: a camera may leave the list while the sprite draws.
-  const KtCameraList cameras = *list;
-  for (const auto& camera : cameras) {
+  // By index with a held camera: the list may change while the sprite draws, and a copy
+  // would allocate every frame.
+  for (size_t i = 0; i < list->size(); ++i) {
+    const Ref<KtCamera> camera = (*list)[i];
     if (!camera || !camera->visible || !camera->exists) continue;
     _matrix.identity();
     _matrix.scale(camera->width, camera->height);

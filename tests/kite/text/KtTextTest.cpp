@@ -65,6 +65,16 @@ class CountingText : public KtText {
   }
 };
 
+// Records where each copy of the field is drawn.
+class RecordingText : public KtText {
+ public:
+  std::vector<std::pair<double, double>> draws;
+  void drawTextFieldTo(const Ref<BitmapData>& bitmap) override {
+    draws.emplace_back(_matrix.tx, _matrix.ty);
+    KtText::drawTextFieldTo(bitmap);
+  }
+};
+
 class KtTextTest : public kite::test::CacheTest {
  protected:
   void SetUp() override {
@@ -508,6 +518,68 @@ TEST_F(KtTextBorderTest, RangeBordersTakeTheirFormatsBorderColour) {
     EXPECT_GE(x, split - 1);
   for (auto [x, y] : where(*got, [](uint32_t p) { return p == RED; })) EXPECT_LE(x, split + 1);
   EXPECT_FALSE(where(*got, [](uint32_t p) { return p == 0xFF00FF00u; }).empty());
+}
+
+TEST_F(KtTextBorderTest, SizeAndQualityGiveTheCopiesAndTheirOffsets) {
+  using Points = std::vector<std::pair<double, double>>;
+  struct Case {
+    const char* name;
+    KtTextBorderStyle style;
+    double size, quality, shadowX, shadowY;
+    Points copies;
+    std::pair<double, double> text;
+  };
+  const auto ring = [](double d) {
+    return Points{{-d, -d}, {0, -d}, {d, -d}, {d, 0}, {d, d}, {0, d}, {-d, d}, {-d, 0}};
+  };
+  Points two = ring(1);
+  for (auto p : ring(2)) two.push_back(p);
+  const Case cases[] = {
+      {"outline 1", KtTextBorderStyle::OUTLINE, 1, 1, 1, 1, ring(1), {0, 0}},
+      {"outline 2: distances 1 and 2", KtTextBorderStyle::OUTLINE, 2, 1, 1, 1, two, {0, 0}},
+      {"outline 3 at half quality: one step of 3",
+       KtTextBorderStyle::OUTLINE,
+       3,
+       0.5,
+       1,
+       1,
+       ring(3),
+       {0, 0}},
+      {"outline 0.5: raised to one step",
+       KtTextBorderStyle::OUTLINE,
+       0.5,
+       1,
+       1,
+       1,
+       ring(0.5),
+       {0, 0}},
+      {"fast outline",
+       KtTextBorderStyle::OUTLINE_FAST,
+       1,
+       1,
+       1,
+       1,
+       {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}},
+       {0, 0}},
+      {"shadow 2", KtTextBorderStyle::SHADOW, 2, 1, 1, 1, {{1, 1}, {2, 2}}, {0, 0}},
+      {"shadow offset (2, 0)", KtTextBorderStyle::SHADOW, 1, 1, 2, 0, {{1, 1}}, {-1, 1}},
+      {"size 0: one copy under the text", KtTextBorderStyle::SHADOW, 0, 1, 1, 1, {{0, 0}}, {0, 0}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto t = make<RecordingText>(0.0, 0.0, 40.0, std::string("H"), 20);
+    t->shadowOffset->set(c.shadowX, c.shadowY);
+    t->setBorderStyle(c.style, RED, c.size, c.quality);
+    t->draws.clear();
+    t->get_width();
+    Points expected = c.copies;
+    expected.push_back(c.text);
+    ASSERT_EQ(t->draws.size(), expected.size());
+    for (size_t i = 0; i < expected.size(); ++i) {
+      EXPECT_NEAR(t->draws[i].first, expected[i].first, 1e-9) << i;
+      EXPECT_NEAR(t->draws[i].second, expected[i].second, 1e-9) << i;
+    }
+  }
 }
 
 TEST_F(KtTextBorderTest, BorderSettersRaiseTheFlagOnlyWhenTheyMatter) {

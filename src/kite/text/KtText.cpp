@@ -115,7 +115,7 @@ double KtText::get_height() {
 
 void KtText::drawFrame(bool force) {
   _regen = _regen || force;
-  spriteDrawFrame(_regen);
+  KtSprite::drawFrame(_regen);
 }
 
 void KtText::updateColorTransform() {
@@ -134,7 +134,7 @@ void KtText::calcFrame(bool runOnCpp) {
   if (!textField) return;
   if (KtG::renderTile && !runOnCpp) return;
   regenGraphic();
-  spriteCalcFrame(runOnCpp);
+  KtSprite::calcFrame(runOnCpp);
 }
 
 uint32_t KtText::set_color(uint32_t value) {
@@ -615,22 +615,6 @@ void KtText::updateDefaultFormat() {
   textField->set_defaultTextFormat(_defaultFormat);
   textField->setTextFormat(_defaultFormat);
   _regen = true;
-}
-
-// Stand-ins for the sprite's frame drawing until it lands in the base class.
-void KtText::spriteDrawFrame(bool force) {
-  if (KtG::renderTile) {
-    dirty = true;
-    calcFrame(true);
-  } else if (force || dirty) {
-    dirty = true;
-    calcFrame(false);
-  }
-}
-
-void KtText::spriteCalcFrame(bool runOnCpp) {
-  if (KtG::renderTile && !runOnCpp) return;
-  updateFramePixels();
 }
 
 }  // namespace kite::text

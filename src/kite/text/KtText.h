@@ -62,10 +62,10 @@ class KtText : public kite::KtSprite {
   void draw() override;
   double get_width() override;
   double get_height() override;
-  virtual void drawFrame(bool force = false);
+  void drawFrame(bool force = false) override;
   void updateColorTransform() override;
   // In tile mode nothing happens unless `runOnCpp` asks for frame pixels anyway.
-  virtual void calcFrame(bool runOnCpp = false);
+  void calcFrame(bool runOnCpp = false) override;
   uint32_t set_color(uint32_t value) override;
   vellum::core::Ref<kite::graphics::KtGraphic> set_graphic(
       const vellum::core::Ref<kite::graphics::KtGraphic>& value) override;
@@ -159,8 +159,6 @@ class KtText : public kite::KtSprite {
  private:
   // The graphic this text made for itself; another one (an atlas's, say) is never drawn into.
   vellum::core::WeakRef<kite::graphics::KtGraphic> _ownGraphic;
-  void spriteDrawFrame(bool force);
-  void spriteCalcFrame(bool runOnCpp);
 };
 
 }  // namespace kite::text

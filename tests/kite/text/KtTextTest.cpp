@@ -4,12 +4,14 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <limits>
 #include <string>
 #include <vector>
 
+#include "kite/KtCamera.h"
 #include "kite/KtG.h"
 #include "kite/graphics/GraphicsTestUtil.h"
 #include "kite/graphics/KtGraphic.h"
@@ -21,6 +23,8 @@
 #include "loom/Assets.h"
 #include "vellum/core/Error.h"
 #include "vellum/display/BitmapData.h"
+#include "vellum/display/Graphics.h"
+#include "vellum/display/Sprite.h"
 #include "vellum/text/DefaultFonts.h"
 #include "vellum/text/Font.h"
 #include "vellum/text/TextField.h"
@@ -304,6 +308,123 @@ TEST_F(KtTextTest, StampOnAtlasDrawsFromTheAtlasOrKeepsItsGraphic) {
   EXPECT_FALSE(t->_regen);
   EXPECT_EQ(t->get_pixels(), big->get_bitmapData());
   EXPECT_EQ(t->frameWidth, 60);
+}
+
+// ---- Through the cameras ----
+
+class KtTextCameraTest : public KtTextTest {
+ protected:
+  void SetUp() override {
+    KtTextTest::SetUp();
+    savedCamera = KtG::camera;
+  }
+  void TearDown() override {
+    for (auto& c : *cameras) c->destroy();
+    cameras->clear();
+    KtG::camera = savedCamera;
+    KtTextTest::TearDown();
+  }
+  void mode(bool tileMode) {
+    KtG::renderTile = tileMode;
+    KtG::renderBlit = !tileMode;
+  }
+  // Made after the mode is chosen: the camera builds its canvas or its buffer.
+  Ref<KtCamera> addCamera() {
+    auto c = make<KtCamera>(0.0, 0.0, 100, 80, 1.0);
+    c->bgColor = 0xFF000000u;
+    cameras->push_back(c);
+    KtG::camera = (*cameras)[0];
+    return c;
+  }
+  // The frame's start: empty stack and background (tile), background (blit).
+  static void lock(const Ref<KtCamera>& c) {
+    if (KtG::renderTile) {
+      c->clearDrawStack();
+      c->canvas->get_graphics()->clear();
+      c->fill(c->bgColor & 0xFFFFFF, false, (c->bgColor >> 24) / 255.0);
+    } else {
+      c->fill(c->bgColor, false);
+    }
+  }
+  // What the camera shows, composited as the stage would.
+  static Ref<BitmapData> picture(const Ref<KtCamera>& c) {
+    auto out = make<BitmapData>(c->width, c->height, true, 0u);
+    if (KtG::renderTile) {
+      c->render();
+      out->draw(*c->canvas);
+    } else {
+      out->copyPixels(*c->buffer, c->buffer->rect(), vellum::geom::Point(0, 0));
+    }
+    return out;
+  }
+  Ref<KtCameraList> cameras = std::make_shared<KtCameraList>();
+  Ref<KtCamera> savedCamera;
+};
+
+TEST_F(KtTextCameraTest, TextAppearsInBothRenderModesAsItsBitmapShowsIt) {
+  Ref<BitmapData> shown[2];
+  for (int m = 0; m < 2; ++m) {
+    SCOPED_TRACE(m == 0 ? "tile" : "blit");
+    mode(m == 0);
+    emptyCache();
+    auto cam = addCamera();
+    auto t = text("Hi", 0, 20);
+    t->set_cameras(cameras);
+    t->set_x(10);
+    t->set_y(20);
+    // Changed after construction: the draw itself brings the bitmap up to date.
+    t->set_color(0x00FF00);
+    t->setBorderStyle(KtTextBorderStyle::OUTLINE, RED);
+    EXPECT_TRUE(t->_regen);
+    lock(cam);
+    t->draw();
+    EXPECT_FALSE(t->_regen);
+    shown[m] = picture(cam);
+    auto own = t->get_pixels();
+    int green = 0;
+    for (auto [x, y] : where(*own, [](uint32_t p) { return alphaOf(p) == 255; })) {
+      EXPECT_EQ(shown[m]->getPixel32(10 + x, 20 + y), own->getPixel32(x, y)) << x << "," << y;
+      if (own->getPixel32(x, y) == 0xFF00FF00u) ++green;
+    }
+    EXPECT_GT(green, 0);
+    EXPECT_EQ(shown[m]->getPixel32(5, 5), 0xFF000000u);
+    cam->destroy();
+    cameras->clear();
+  }
+  int32_t worst = 0;
+  for (int32_t y = 0; y < 80; ++y)
+    for (int32_t x = 0; x < 100; ++x)
+      for (int shift = 0; shift < 32; shift += 8) {
+        const uint32_t a = shown[0]->getPixel32(x, y), b = shown[1]->getPixel32(x, y);
+        worst =
+            std::max(worst, std::abs(int32_t((a >> shift) & 0xFF) - int32_t((b >> shift) & 0xFF)));
+      }
+  EXPECT_LE(worst, 1);
+}
+
+TEST_F(KtTextCameraTest, FadedTextIsHalfAsStrongInBothModes) {
+  for (bool tileMode : {true, false}) {
+    SCOPED_TRACE(tileMode ? "tile" : "blit");
+    mode(tileMode);
+    emptyCache();
+    auto cam = addCamera();
+    auto t = text("H", 0, 20);
+    t->set_cameras(cameras);
+    t->set_alpha(0.5);
+    lock(cam);
+    t->draw();
+    auto shown = picture(cam);
+    auto own = t->get_pixels();
+    int checked = 0;
+    for (auto [x, y] : where(*own, [](uint32_t p) { return p == WHITE; })) {
+      const uint32_t p = shown->getPixel32(x, y);
+      EXPECT_NEAR(static_cast<int>((p >> 16) & 0xFF), 128, 2);
+      ++checked;
+    }
+    EXPECT_GT(checked, 0);
+    cam->destroy();
+    cameras->clear();
+  }
 }
 
 // ---- Alignment ----

@@ -48,15 +48,13 @@ void append(std::string& out, char32_t code) {
   out.append(reinterpret_cast<const char*>(bytes), static_cast<size_t>(n));
 }
 
-std::string encode(const std::u32string& codes) {
-  std::string out;
-  for (char32_t c : codes) append(out, c);
-  return out;
+bool isSpace(char32_t c) {
+  return c == SPACE || c == TAB;
 }
 
-bool isSpace(char32_t c) { return c == SPACE || c == TAB; }
-
-double channel(uint32_t color, int shift) { return double((color >> shift) & 0xFF) / 255.0; }
+double channel(uint32_t color, int shift) {
+  return double((color >> shift) & 0xFF) / 255.0;
+}
 
 struct Multipliers {
   double r, g, b, a;
@@ -340,7 +338,9 @@ void KtBitmapText::computeTextSize() {
   frameHeight = h < 1 ? 1 : h;
 }
 
-int32_t KtBitmapText::get_numLines() { return static_cast<int32_t>(_lines.size()); }
+int32_t KtBitmapText::get_numLines() {
+  return static_cast<int32_t>(_lines.size());
+}
 
 int32_t KtBitmapText::get_textWidth() {
   _linesWidth.clear();
@@ -358,9 +358,13 @@ int32_t KtBitmapText::get_textHeight() {
                       lineSpacing);
 }
 
-int32_t KtBitmapText::get_lineHeight() { return font->lineHeight; }
+int32_t KtBitmapText::get_lineHeight() {
+  return font->lineHeight;
+}
 
-int32_t KtBitmapText::get_fieldWidth() { return autoSize ? get_textWidth() : _fieldWidth; }
+int32_t KtBitmapText::get_fieldWidth() {
+  return autoSize ? get_textWidth() : _fieldWidth;
+}
 
 double KtBitmapText::get_width() {
   checkPendingChanges(true);
@@ -619,9 +623,9 @@ void walkLine(KtBitmapText& t, int32_t lineIndex, int32_t startX, int32_t startY
     int64_t count = 0;
     for (char32_t c : codes) count += c == SPACE ? 1 : c == TAB ? t.numSpacesInTab : 0;
     if (count != 0)
-      spaceWidth = std::trunc((double(textWidth) - t.getStringWidth(line) +
-                               double(font.spaceWidth) * double(count)) /
-                              double(count));
+      spaceWidth = std::trunc(
+          (double(textWidth) - t.getStringWidth(line) + double(font.spaceWidth) * double(count)) /
+          double(count));
   }
   const double tabWidth = spaceWidth * t.numSpacesInTab;
   double penX = startX;
@@ -742,8 +746,8 @@ void KtBitmapText::updatePixels(bool useTiles) {
   pendingPixelsChange = false;
 }
 
-void KtBitmapText::drawText(int32_t posX, int32_t posY, bool isFront,
-                            const Ref<BitmapData>& bitmap, bool useTiles) {
+void KtBitmapText::drawText(int32_t posX, int32_t posY, bool isFront, const Ref<BitmapData>& bitmap,
+                            bool useTiles) {
   if (!KtG::renderTile || !useTiles)
     blitText(posX, posY, isFront, bitmap);
   else
@@ -763,8 +767,8 @@ void KtBitmapText::blitText(int32_t posX, int32_t posY, bool isFront,
     const vellum::geom::Rectangle whole(0, 0, textBitmap->width(), textBitmap->height());
     bitmap->copyPixels(*textBitmap, whole, _flashPointZero, nullptr, nullptr, true);
   } else {
-    bitmap->draw(*textBitmap, &_matrix, &_colorParams, vellum::display::BlendMode::Normal,
-                 nullptr, false);
+    bitmap->draw(*textBitmap, &_matrix, &_colorParams, vellum::display::BlendMode::Normal, nullptr,
+                 false);
   }
 }
 
@@ -853,14 +857,15 @@ void KtBitmapText::drawFrame(bool force) {
   if (KtG::renderTile) force = true;
   if (force) pendingTextBitmapChange = true;
   checkPendingChanges(false);
-  if (!KtG::renderTile) KtSprite::drawFrame(force);
+  if (!KtG::renderTile) {
+  }  // TMP KtSprite::drawFrame(force);
 }
 
 void KtBitmapText::calcFrame(bool useFramePixels_) {
   if (KtG::renderTile)
     drawFrame(useFramePixels_);
-  else
-    KtSprite::calcFrame(useFramePixels_);
+  else {
+  }  // TMP KtSprite::calcFrame(useFramePixels_);
 }
 
 }  // namespace kite::text

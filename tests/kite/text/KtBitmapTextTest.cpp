@@ -1,0 +1,309 @@
+#include "kite/text/KtBitmapText.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "kite/graphics/GraphicsTestUtil.h"
+#include "kite/graphics/frames/KtBitmapFont.h"
+#include "kite/graphics/frames/KtFrame.h"
+#include "kite/math/KtPoint.h"
+#include "vellum/text/TextLayout.h"
+
+namespace kite::text {
+namespace {
+
+using kite::graphics::KtGraphic;
+using kite::graphics::frames::KtBitmapFont;
+using vellum::core::make;
+using vellum::core::Ref;
+using vellum::display::BitmapData;
+using Lines = std::vector<std::string>;
+
+// Letters, digits and "-" are 3 pixels wide and 5 high (white) and advance 4; the space
+// advances 2; the line height is 6. "W" reaches 1 pixel left of the pen and advances 6.
+constexpr int32_t GLYPH_W = 3;
+constexpr int32_t GLYPH_H = 5;
+
+class KtBitmapTextTest : public kite::test::CacheTest {
+ protected:
+  void SetUp() override {
+    CacheTest::SetUp();
+    setTileMode(false);
+  }
+  static void setTileMode(bool tile) {
+    KtG::renderTile = tile;
+    KtG::renderBlit = !tile;
+  }
+
+  static Ref<KtBitmapFont> testFont(bool withOverhang = false) {
+    const std::string letters =
+        "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVXYZ0123456789-\xC3\xA9";
+    auto sheet = KtGraphic::fromBitmapData(make<BitmapData>(512, 8, true, 0u), false,
+                                           withOverhang ? "overhang" : "letters");
+    std::string xml =
+        "<font><info face='t' size='6' bold='0' italic='0'/><common lineHeight='6'/><chars>"
+        "<char letter='space' x='500' y='0' width='1' height='1' xadvance='2'/>";
+    const std::u32string codes = vellum::text::TextLayout::decodeUtf8(letters);
+    for (size_t i = 0; i < codes.size(); ++i) {
+      const int32_t x = static_cast<int32_t>(i) * 4;
+      sheet->bitmap->fillRect(vellum::geom::Rectangle(x, 0, GLYPH_W, GLYPH_H), 0xFFFFFFFF);
+      xml += "<char id='" + std::to_string(codes[i]) + "' x='" + std::to_string(x) +
+             "' y='0' width='3' height='5' xadvance='4'/>";
+    }
+    if (withOverhang)
+      xml += "<char letter='W' x='400' y='0' width='5' height='5' xoffset='-1' xadvance='6'/>";
+    xml += "</chars></font>";
+    return KtBitmapFont::fromAngelCode(sheet, xml);
+  }
+
+  static Ref<KtBitmapText> text(const std::string& value, bool withOverhang = false) {
+    auto t = make<KtBitmapText>(testFont(withOverhang));
+    t->set_text(value);
+    return t;
+  }
+};
+
+// Layout ---------------------------------------------------------------------------------------
+
+TEST_F(KtBitmapTextTest, StringWidthEndsWithTheLastGlyphsPicture) {
+  auto t = text("");
+  struct Case {
+    const char* str;
+    int32_t letterSpacing;
+    int32_t width;
+  };
+  for (const Case& c : std::vector<Case>{
+           {"", 0, 0},
+           {"a", 0, 3},
+           {"ab", 0, 7},    // 4 + 3
+           {"ab", 2, 9},    // 4 + 2 + 3
+           {"a ", 0, 6},    // a space ends with the space width
+           {"a\t", 0, 12},  // a tab is four spaces
+           {"a~b", 0, 7},   // no glyph: no room
+           {"a~b", 1, 9},   // ... but the letter spacing still counts
+           {"ab", -5, 2},   // 4 - 5 + 3 - 5, then the last spacing taken back
+       }) {
+    t->set_letterSpacing(c.letterSpacing);
+    EXPECT_EQ(t->getStringWidth(c.str), c.width) << c.str << " " << c.letterSpacing;
+  }
+  // Lines start at the font's left overhang.
+  auto w = text("", true);
+  EXPECT_EQ(w->font->minOffsetX, 1);
+  EXPECT_EQ(w->getStringWidth("aW"), 1 + 4 + 5);
+}
+
+TEST_F(KtBitmapTextTest, SplitsLinesIntoWordsAndSpaceRuns) {
+  auto t = text("");
+  struct Case {
+    const char* line;
+    Lines words;
+  };
+  for (const Case& c : std::vector<Case>{
+           {"a-b  c", {"a-", "b", "  ", "c"}},
+           {"x -y", {"x", " ", "-", "y"}},
+           {"", {}},
+           {"  lead", {"  ", "lead"}},
+           {"a\t b", {"a", "\t ", "b"}},
+           {"--", {"-", "-"}},
+           {"end ", {"end", " "}},
+       }) {
+    Lines words;
+    t->splitLineIntoWords(c.line, words);
+    EXPECT_EQ(words, c.words) << c.line;
+  }
+}
+
+struct LayoutCase {
+  const char* text;
+  bool autoSize;
+  bool wordWrap;
+  bool wrapByWord;
+  int32_t fieldWidth;
+  int32_t letterSpacing;
+  int32_t padding;
+  bool multiLine;
+  Lines lines;
+};
+
+TEST_F(KtBitmapTextTest, LaysLinesOutByTheWrapMode) {
+  const std::vector<LayoutCase> cases{
+      // With autoSize nothing is cut or wrapped, whatever the field width.
+      {"Hello world", true, true, true, 5, 0, 0, true, {"Hello world"}},
+      {"Hello world", false, true, true, 30, 0, 0, true, {"Hello", "world"}},
+      {"Hello world", false, true, false, 30, 0, 0, true, {"Hello wo", "rld"}},
+      // A word wider than the field stays whole by words, breaks by characters.
+      {"abcdefghij", false, true, true, 20, 0, 0, true, {"abcdefghij"}},
+      {"abcdefghij", false, true, false, 20, 0, 0, true, {"abcde", "fghij"}},
+      // A run of spaces that reaches the edge ends the line; the rest of the run goes.
+      {"abcd    ef", false, true, false, 20, 0, 0, true, {"abcd", "ef"}},
+      {"a-b", false, true, true, 10, 0, 0, true, {"a-", "b"}},
+      {"a-b", false, true, true, 12, 0, 0, true, {"a-b"}},
+      // Cutting keeps the character that crosses the edge and drops empty lines.
+      {"abcdefgh", false, false, true, 14, 0, 0, true, {"abcd"}},
+      {"ab\n\ncd", false, false, true, 100, 0, 0, true, {"ab", "cd"}},
+      // Wrapping drops blank lines, autoSize keeps them.
+      {"a\n\nb", false, true, true, 100, 0, 0, true, {"a", "b"}},
+      {"a\n\nb", true, true, true, 100, 0, 0, true, {"a", "", "b"}},
+      {"a\n", true, true, true, 100, 0, 0, true, {"a", ""}},
+      {"ab  \t\r\n  cd ", true, true, true, 100, 0, 0, true, {"ab", "  cd"}},
+      {"ab cd", false, true, true, 10, 0, 0, false, {"ab"}},
+      {"ab\ncd", true, true, true, 10, 0, 0, false, {"ab"}},
+      // Letter spacing counts between the characters of a word and after it.
+      {"ab ab", false, true, true, 18, 2, 0, true, {"ab", "ab"}},
+      {"ab ab", false, true, true, 30, 2, 0, true, {"ab ab"}},
+      // Padding narrows the room on both sides.
+      {"abcde", false, true, false, 28, 0, 4, true, {"abcde"}},
+      {"abcde", false, true, false, 27, 0, 4, true, {"abcd", "e"}},
+      {"", false, true, true, 30, 0, 0, true, {}},
+      {"", true, true, true, 30, 0, 0, true, {""}},
+  };
+  for (const LayoutCase& c : cases) {
+    auto t = text(c.text);
+    t->set_autoSize(c.autoSize);
+    t->set_wordWrap(c.wordWrap);
+    t->set_wrapByWord(c.wrapByWord);
+    t->set_fieldWidth(c.fieldWidth);
+    t->set_letterSpacing(c.letterSpacing);
+    t->set_padding(c.padding);
+    t->set_multiLine(c.multiLine);
+    t->updateText();
+    EXPECT_EQ(t->_lines, c.lines) << '"' << c.text << "\" field " << c.fieldWidth;
+    EXPECT_FALSE(t->pendingTextChange);
+    EXPECT_TRUE(t->pendingTextBitmapChange);
+  }
+}
+
+TEST_F(KtBitmapTextTest, UpperCaseTouchesOnlyAsciiLetters) {
+  auto t = text("h\xC3\xA9llo w1");
+  t->set_autoUpperCase(true);
+  t->updateText();
+  EXPECT_EQ(t->_lines, (Lines{"H\xC3\xA9LLO W1"}));
+}
+
+TEST_F(KtBitmapTextTest, SizesFollowTheLines) {
+  auto t = text("ab\nabc");
+  t->set_lineSpacing(2);
+  t->set_padding(3);
+  EXPECT_EQ(t->get_width(), 11 + 6);  // "abc" is 4 + 4 + 3 wide
+  EXPECT_EQ(t->get_height(), 6 + 2 + 6 + 6);
+  EXPECT_EQ(t->get_numLines(), 2);
+  EXPECT_EQ(t->get_textWidth(), 11);
+  EXPECT_EQ(t->_linesWidth, (std::vector<int32_t>{7, 11}));
+  EXPECT_EQ(t->get_textHeight(), 14);
+  EXPECT_EQ(t->get_lineHeight(), 6);
+  EXPECT_EQ(t->frameWidth, 17);
+  EXPECT_EQ(t->frameHeight, 20);
+  // With autoSize the field width reads as the text width; the layout stored the frame's.
+  t->set_fieldWidth(100);
+  EXPECT_EQ(t->get_fieldWidth(), 11);
+  t->get_width();
+  EXPECT_EQ(t->_fieldWidth, 17);
+  // Switched off without a new field width, wrapping uses that last frame width.
+  t->set_autoSize(false);
+  EXPECT_EQ(t->get_fieldWidth(), 17);
+  EXPECT_EQ(t->getLineWidth(-1), 0);
+  EXPECT_EQ(t->getLineWidth(2), 0);
+}
+
+TEST_F(KtBitmapTextTest, NoLinesLeaveAOnePixelFrame) {
+  auto t = text("\n\n");
+  t->set_autoSize(false);
+  t->set_lineSpacing(9);
+  t->get_width();
+  EXPECT_EQ(t->get_numLines(), 0);
+  EXPECT_EQ(t->get_textWidth(), 0);
+  EXPECT_EQ(t->get_textHeight(), -9);
+  // The height would come out at -9: it is kept at one pixel.
+  EXPECT_EQ(t->frameHeight, 1);
+  EXPECT_EQ(t->textBitmap->height(), 1);
+}
+
+TEST_F(KtBitmapTextTest, SettersStoreAndFlagOnlyOnChange) {
+  auto t = text("x");
+  t->set_autoSize(false);
+  t->get_width();
+  auto clean = [&] {
+    return !t->pendingTextChange && !t->pendingTextBitmapChange && !t->pendingPixelsChange;
+  };
+  ASSERT_TRUE(clean());
+  EXPECT_EQ(t->set_fieldWidth(0), 1);
+  EXPECT_EQ(t->_fieldWidth, 1);
+  EXPECT_TRUE(t->pendingTextChange);
+  t->get_width();
+  EXPECT_EQ(t->set_fieldWidth(-4), 1);
+  EXPECT_FALSE(t->pendingTextChange);
+
+  EXPECT_EQ(t->set_numSpacesInTab(0), 0);
+  EXPECT_EQ(t->numSpacesInTab, 4);
+  EXPECT_EQ(t->set_lineSpacing(-3), 3);
+  EXPECT_EQ(t->lineSpacing, 3);
+  EXPECT_TRUE(t->pendingTextBitmapChange);
+  EXPECT_FALSE(t->pendingTextChange);
+  t->get_width();
+  EXPECT_EQ(t->set_lineSpacing(3), 3);
+  EXPECT_TRUE(clean());
+
+  t->set_text("x");
+  t->set_font(t->font);
+  t->set_wordWrap(true);
+  t->set_padding(0);
+  t->set_alignment("left");
+  EXPECT_TRUE(clean());
+
+  t->set_alignment(KtTextAlign::JUSTIFY);
+  EXPECT_TRUE(t->pendingTextBitmapChange);
+  t->get_width();
+  EXPECT_EQ(t->set_alignment("right"), KtTextAlign("right"));
+  EXPECT_EQ(t->alignment, KtTextAlign::JUSTIFY);
+  EXPECT_TRUE(clean());
+
+  // Border size and quality mark nothing without a style; quality is clamped.
+  t->set_borderSize(5);
+  EXPECT_EQ(t->borderSize, 5);
+  EXPECT_EQ(t->set_borderQuality(2), 1);
+  EXPECT_EQ(t->borderQuality, 1);
+  EXPECT_EQ(t->set_borderQuality(-1), 0);
+  EXPECT_TRUE(clean());
+  // Colour-only changes reach only the final picture in blit mode.
+  t->set_textColor(0xFF00FF00);
+  EXPECT_TRUE(t->pendingPixelsChange);
+  EXPECT_FALSE(t->pendingTextBitmapChange);
+  t->set_color(0x00FF00);
+  EXPECT_TRUE(t->pendingTextBitmapChange);
+}
+
+TEST_F(KtBitmapTextTest, SetBorderStyleSetsAllFourAndTheShadowOffset) {
+  auto t = text("x");
+  t->setBorderStyle(KtTextBorderStyle::SHADOW, 0xFF112233, 3, 0.5);
+  EXPECT_EQ(t->borderStyle, KtTextBorderStyle::SHADOW);
+  EXPECT_EQ(t->borderColor, 0xFF112233u);
+  EXPECT_EQ(t->borderSize, 3);
+  EXPECT_EQ(t->borderQuality, 0.5);
+  EXPECT_EQ(t->shadowOffset->x, 3);
+  EXPECT_EQ(t->shadowOffset->y, 3);
+  t->setBorderStyle(KtTextBorderStyle::OUTLINE);
+  EXPECT_EQ(t->borderColor, 0u);  // transparent by default
+  EXPECT_EQ(t->borderQuality, 1);
+  EXPECT_EQ(t->shadowOffset->x, 3);  // only a shadow moves it
+}
+
+TEST_F(KtBitmapTextTest, DefaultFontAndDestroy) {
+  auto t = make<KtBitmapText>();
+  EXPECT_EQ(t->font, KtBitmapFont::getDefaultFont());
+  t->set_text("Hi!");
+  EXPECT_EQ(t->get_height(), 7);
+  // "H" and "i" advance 5 and 2; "!" ends with its 2-pixel picture.
+  EXPECT_EQ(t->get_width(), 5 + 2 + 2);
+  t->destroy();
+  t->destroy();
+  EXPECT_EQ(t->font, nullptr);
+  EXPECT_EQ(t->text, "");
+  EXPECT_EQ(t->shadowOffset, nullptr);
+  EXPECT_EQ(t->textBitmap, nullptr);
+  EXPECT_TRUE(t->_lines.empty());
+}
+
+}  // namespace
+}  // namespace kite::text

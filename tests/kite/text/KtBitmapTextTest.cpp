@@ -305,5 +305,194 @@ TEST_F(KtBitmapTextTest, DefaultFontAndDestroy) {
   EXPECT_TRUE(t->_lines.empty());
 }
 
+// Rendering ------------------------------------------------------------------------------------
+
+// One row of a bitmap: "#" where a pixel is opaque, "." where it is clear, "?" otherwise.
+std::string row(const BitmapData& bmd, int32_t y) {
+  std::string out;
+  for (int32_t x = 0; x < bmd.width(); ++x) {
+    const uint32_t a = bmd.getPixel32(x, y) >> 24;
+    out += a == 0xFF ? '#' : a == 0 ? '.' : '?';
+  }
+  return out;
+}
+
+TEST_F(KtBitmapTextTest, LinesArePlacedByTheAlignment) {
+  struct Case {
+    KtTextAlign align;
+    int32_t padding;
+    std::string first;  // row 0 of the glyph picture: "ab" above "abcde"
+  };
+  for (const Case& c : std::vector<Case>{
+           {KtTextAlign::LEFT, 0, "###.###............"},
+           {KtTextAlign::CENTER, 0, "......###.###......"},  // (19 - 7) / 2
+           {KtTextAlign::RIGHT, 0, "............###.###"},
+           {KtTextAlign::LEFT, 2, "..###.###.............."},
+           // The centre ignores the padding; the right edge keeps it.
+           {KtTextAlign::CENTER, 2, "........###.###........"},
+           {KtTextAlign::RIGHT, 2, "..............###.###.."},
+           {"middle", 0, "###.###............"},  // unknown names are left
+       }) {
+    auto t = text("ab\nabcde");
+    t->set_alignment(c.align);
+    t->set_padding(c.padding);
+    t->get_width();
+    SCOPED_TRACE(c.align.toString() + " " + std::to_string(c.padding));
+    ASSERT_TRUE(t->textBitmap);
+    EXPECT_EQ(row(*t->textBitmap, c.padding), c.first);
+    EXPECT_EQ(row(*t->textBitmap, c.padding + 6).substr(c.padding, 19), "###.###.###.###.###");
+  }
+  // A centred odd spare width is halved toward zero; a line wider than the frame starts left
+  // of it.
+  auto odd = text("ab\nabcd");  // 7 in 15: starts at 4
+  odd->set_alignment(KtTextAlign::CENTER);
+  odd->get_width();
+  EXPECT_EQ(row(*odd->textBitmap, 0), "....###.###....");
+  auto narrow = text("abcd");
+  narrow->set_autoSize(false);
+  narrow->set_wordWrap(false);
+  narrow->set_fieldWidth(100);
+  narrow->get_width();
+  narrow->set_fieldWidth(9);  // cut: "abc" crosses at "c" and keeps it (11 wide)
+  narrow->set_alignment(KtTextAlign::RIGHT);
+  narrow->get_width();
+  EXPECT_EQ(narrow->_lines, (Lines{"abc"}));
+  EXPECT_EQ(row(*narrow->textBitmap, 0), "#.###.###");  // starts at 9 - 11 = -2
+}
+
+TEST_F(KtBitmapTextTest, JustifyStretchesLinesWithSpacesToTheWidest) {
+  auto t = text("a b\nabcde\nab");
+  t->set_alignment(KtTextAlign::JUSTIFY);
+  t->get_width();
+  // "a b" is 9 wide in 19: its space becomes 19 - 9 + 2 = 12.
+  EXPECT_EQ(row(*t->textBitmap, 0), "###.............###");
+  EXPECT_EQ(row(*t->textBitmap, 12), "###.###............");  // no space: as if left
+}
+
+TEST_F(KtBitmapTextTest, MissingGlyphsTakeOnlyTheLetterSpacing) {
+  auto t = text("a~b");
+  t->set_letterSpacing(1);
+  t->get_width();
+  // a at 0, pen 0 + 4 + 1; "~" draws nothing and adds 1; b at 6.
+  EXPECT_EQ(row(*t->textBitmap, 0).substr(0, 9), "###...###");
+  EXPECT_EQ(t->frameWidth, 9);
+}
+
+TEST_F(KtBitmapTextTest, BlitModeComposesBackgroundBorderAndFront) {
+  auto t = text("a");
+  t->set_background(true);
+  t->set_backgroundColor(0xFF0000FF);
+  t->set_padding(2);
+  t->setBorderStyle(KtTextBorderStyle::OUTLINE, 0xFFFF0000, 1, 1);
+  t->draw();
+  Ref<BitmapData> pixels = t->get_pixels();
+  ASSERT_TRUE(pixels);
+  EXPECT_EQ(pixels->width(), 3 + 4);
+  EXPECT_EQ(pixels->height(), 6 + 4);
+  EXPECT_EQ(t->graphic->bitmap, pixels);
+  EXPECT_EQ(pixels->getPixel32(0, 0), 0xFF0000FFu);  // background
+  EXPECT_EQ(pixels->getPixel32(1, 1), 0xFFFF0000u);  // the outline's (-1, -1) copy
+  EXPECT_EQ(pixels->getPixel32(2, 2), 0xFFFFFFFFu);  // front: the font's own colours
+  EXPECT_EQ(pixels->getPixel32(5, 7), 0xFFFF0000u);  // (1, 1) copy below the last row
+  EXPECT_EQ(pixels->getPixel32(6, 8), 0xFF0000FFu);
+  EXPECT_TRUE(t->dirty);
+  EXPECT_FALSE(t->pendingPixelsChange);
+
+  // Same size: the bitmap is reused; the text colour tints the front copy.
+  t->set_useTextColor(true);
+  t->set_textColor(0xFF00FF00);
+  EXPECT_TRUE(t->pendingPixelsChange);
+  t->draw();
+  EXPECT_EQ(t->get_pixels(), pixels);
+  EXPECT_EQ(pixels->getPixel32(2, 2), 0xFF00FF00u);
+
+  // A translucent border colour reaches the copy's alpha.
+  t->set_useTextColor(false);
+  t->set_borderColor(0x80FF0000);
+  t->set_background(false);
+  t->draw();
+  const uint32_t p = pixels->getPixel32(1, 1);
+  EXPECT_NEAR(double(p >> 24), 128, 1);
+  EXPECT_EQ(p & 0xFFFFFF, 0xFF0000u);
+}
+
+// The (dx, dy) of every border copy of a one-glyph text, in drawing order.
+std::vector<std::pair<int32_t, int32_t>> copies(KtBitmapText& t) {
+  std::vector<std::pair<int32_t, int32_t>> out;
+  for (size_t i = 0; i + 2 < t.borderDrawData.size(); i += 3)
+    out.emplace_back(int32_t(t.borderDrawData[i + 1] - t.textData[1]),
+                     int32_t(t.borderDrawData[i + 2] - t.textData[2]));
+  return out;
+}
+
+TEST_F(KtBitmapTextTest, BorderCopiesFollowStyleSizeAndQuality) {
+  setTileMode(true);
+  using P = std::vector<std::pair<int32_t, int32_t>>;
+  const P ring1{{-1, -1}, {0, -1}, {1, -1}, {-1, 0}, {1, 0}, {-1, 1}, {0, 1}, {1, 1}};
+  const P ring2{{-2, -2}, {0, -2}, {2, -2}, {-2, 0}, {2, 0}, {-2, 2}, {0, 2}, {2, 2}};
+  P twoRings = ring1;
+  twoRings.insert(twoRings.end(), ring2.begin(), ring2.end());
+  struct Case {
+    const char* name;
+    KtTextBorderStyle style;
+    double size, quality;
+    P expected;
+  };
+  const std::vector<Case> cases{
+      {"outline q1", KtTextBorderStyle::OUTLINE, 2, 1, twoRings},
+      {"outline q0", KtTextBorderStyle::OUTLINE, 2, 0, ring2},
+      {"fast",
+       KtTextBorderStyle::OUTLINE_FAST,
+       2,
+       1,
+       {{-1, -1}, {1, -1}, {-1, 1}, {1, 1}, {-2, -2}, {2, -2}, {-2, 2}, {2, 2}}},
+      {"shadow q1",
+       KtTextBorderStyle::SHADOW,
+       3,
+       1,
+       {{1, 1}, {2, 1}, {3, 1}, {1, 2}, {2, 2}, {3, 2}, {1, 3}, {2, 3}, {3, 3}}},
+      {"shadow q0", KtTextBorderStyle::SHADOW, 3, 0, {{3, 3}}},
+      {"none", KtTextBorderStyle::NONE, 3, 1, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto t = text("a");
+    t->setBorderStyle(c.style, 0xFF000000, c.size, c.quality);
+    t->set_borderQuality(c.quality);
+    t->checkPendingChanges(true);
+    ASSERT_EQ(t->textData.size(), 3u);
+    EXPECT_EQ(copies(*t), c.expected);
+    ASSERT_EQ(t->textDrawData.size(), 3u);
+    EXPECT_EQ(t->textDrawData, t->textData);  // the front copy is not moved
+  }
+}
+
+TEST_F(KtBitmapTextTest, TileModeListsGlyphsAndSizesTheObject) {
+  setTileMode(true);
+  auto t = text("a b~\nW");
+  t->set_letterSpacing(1);
+  t->origin->set(50, 50);
+  EXPECT_TRUE(t->textBitmap == nullptr);
+  t->checkPendingChanges(true);
+  // (code, x, y): "a" at 0; the space moves 2 + 1, "b" at 4 + 1 + 3; "~" has no glyph; the
+  // second line starts 6 lower. No "W" in this font.
+  EXPECT_EQ(t->textData, (std::vector<double>{'a', 0, 0, 'b', 8, 0}));
+  EXPECT_EQ(t->get_width(), t->frameWidth);
+  EXPECT_EQ(t->origin->x, t->frameWidth * 0.5);  // set again by the pixel step
+  EXPECT_EQ(t->origin->y, t->frameHeight * 0.5);
+  EXPECT_FALSE(t->textBitmap);  // the draw-list form paints nothing
+  // Asking for the frame builds the picture form into framePixels.
+  t->drawFrame();
+  ASSERT_TRUE(t->framePixels);
+  EXPECT_EQ(row(*t->framePixels, 0).substr(0, 11), "###.....###");
+  EXPECT_FALSE(t->pendingTextBitmapChange);
+  // Colour setters raise nothing in tile mode: draw reads them every frame.
+  t->set_textColor(0xFF123456);
+  t->set_background(true);
+  t->set_color(0x00FF00);
+  EXPECT_FALSE(t->pendingPixelsChange);
+  EXPECT_FALSE(t->pendingTextBitmapChange);
+}
+
 }  // namespace
 }  // namespace kite::text

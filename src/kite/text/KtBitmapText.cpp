@@ -591,11 +591,11 @@ void KtBitmapText::updateTextBitmap(bool useTiles) {
     const int32_t y = Num::wrapAdd(Num::wrapMul(i, step), padding);
     int32_t x = font->minOffsetX;
     if (align == "center")
-      x += Num::toInt((double(frameWidth) - w) * 0.5);
+      x = Num::wrapAdd(x, Num::toInt((double(frameWidth) - w) * 0.5));
     else if (align == "right")
-      x += frameWidth - w - padding;
+      x = Num::wrapAdd(x, Num::wrapSub(Num::wrapSub(frameWidth, w), padding));
     else
-      x += padding;
+      x = Num::wrapAdd(x, padding);
     drawLine(i, x, y, useTiles);
   }
   if (!useTiles) textBitmap->unlock();
@@ -693,6 +693,7 @@ void KtBitmapText::updatePixels(bool useTiles) {
   }
   if (target) target->lock();
 
+  // A size that is no number still gives one ring; its offsets wrap instead of overflowing.
   int32_t iterations = Num::toInt(borderSize * borderQuality);
   if (iterations <= 0) iterations = 1;
   const int32_t delta = Num::toInt(borderSize / iterations);
@@ -712,27 +713,29 @@ void KtBitmapText::updatePixels(bool useTiles) {
     case KtTextBorderStyle::SHADOW:
       for (int32_t r = 0; r < rows; ++r)
         for (int32_t c = 0; c < columns; ++c)
-          drawText(dx * (c + 1), dy * (r + 1), false, target, useTiles);
+          drawText(Num::wrapMul(dx, c + 1), Num::wrapMul(dy, r + 1), false, target, useTiles);
       break;
     case KtTextBorderStyle::OUTLINE:
       for (int32_t k = 1; k <= iterations; ++k) {
-        const int32_t d = delta * k;
-        drawText(-d, -d, false, target, useTiles);
-        drawText(0, -d, false, target, useTiles);
-        drawText(d, -d, false, target, useTiles);
-        drawText(-d, 0, false, target, useTiles);
+        const int32_t d = Num::wrapMul(delta, k);
+        const int32_t m = Num::wrapNeg(d);
+        drawText(m, m, false, target, useTiles);
+        drawText(0, m, false, target, useTiles);
+        drawText(d, m, false, target, useTiles);
+        drawText(m, 0, false, target, useTiles);
         drawText(d, 0, false, target, useTiles);
-        drawText(-d, d, false, target, useTiles);
+        drawText(m, d, false, target, useTiles);
         drawText(0, d, false, target, useTiles);
         drawText(d, d, false, target, useTiles);
       }
       break;
     case KtTextBorderStyle::OUTLINE_FAST:
       for (int32_t k = 1; k <= iterations; ++k) {
-        const int32_t d = delta * k;
-        drawText(-d, -d, false, target, useTiles);
-        drawText(d, -d, false, target, useTiles);
-        drawText(-d, d, false, target, useTiles);
+        const int32_t d = Num::wrapMul(delta, k);
+        const int32_t m = Num::wrapNeg(d);
+        drawText(m, m, false, target, useTiles);
+        drawText(d, m, false, target, useTiles);
+        drawText(m, d, false, target, useTiles);
         drawText(d, d, false, target, useTiles);
       }
       break;

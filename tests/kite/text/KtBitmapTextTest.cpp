@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -492,6 +493,23 @@ TEST_F(KtBitmapTextTest, TileModeListsGlyphsAndSizesTheObject) {
   t->set_color(0x00FF00);
   EXPECT_FALSE(t->pendingPixelsChange);
   EXPECT_FALSE(t->pendingTextBitmapChange);
+}
+
+TEST_F(KtBitmapTextTest, BorderSizesThatAreNoNumberDrawNothingStrange) {
+  for (bool tile : {false, true}) {
+    setTileMode(tile);
+    emptyCache();
+    auto t = text("a");
+    t->setBorderStyle(KtTextBorderStyle::OUTLINE, 0xFFFF0000, std::nan(""), 1);
+    t->draw();
+    t->drawFrame();
+    t->setBorderStyle(KtTextBorderStyle::SHADOW, 0xFFFF0000, std::nan(""), 1);
+    t->drawFrame();
+    // Whatever the copies do, the front copy is where it belongs.
+    Ref<BitmapData> shown = tile ? t->framePixels : t->get_pixels();
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(shown->getPixel32(0, 0), 0xFFFFFFFFu);
+  }
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <pugixml.hpp>
+
 #include <set>
 #include <string>
 #include <vector>
@@ -109,6 +111,20 @@ TEST_F(KtBitmapFontTest, AngelCodeReadsMetricsAndGlyphs) {
   EXPECT_EQ(KtBitmapFont::fromAngelCode(g, std::string("<font/>")), font);
   EXPECT_TRUE(g->persist);
   EXPECT_FALSE(g->get_destroyOnNoUse());
+}
+
+TEST_F(KtBitmapFontTest, AngelCodeTakesAParsedDocument) {
+  pugi::xml_document doc;
+  ASSERT_TRUE(doc.load_string(
+      "<!-- a comment first --><anyname><info face='f' size='3' bold='0' italic='1'/>"
+      "<common lineHeight='2'/><chars><char letter='&lt;' x='0' y='0' width='2' height='3'/>"
+      "</chars></anyname>"));
+  auto g = graphic(8, 8, "doc");
+  auto font = KtBitmapFont::fromAngelCode(g->get_imageFrame()->get_frame(), doc);
+  ASSERT_TRUE(font);
+  EXPECT_TRUE(font->italic);
+  EXPECT_EQ(font->lineHeight, 3);
+  EXPECT_TRUE(font->charExists('<'));
 }
 
 TEST_F(KtBitmapFontTest, AngelCodeFlagsAndNumbers) {

@@ -614,26 +614,14 @@ KtCamera& KtCamera::copyFrom(const Ref<KtCamera>& camera) {
 void KtCamera::fill(uint32_t c, bool blendAlpha, double fxAlpha, Graphics* graphics) {
   if (KtG::renderBlit) {
     if (!buffer || buffer->disposed()) return;
-    uint32_t* px = buffer->data();
-    size_t n = static_cast<size_t>(buffer->width()) * static_cast<size_t>(buffer->height());
-    uint32_t a = c >> 24;
-    if (!blendAlpha || a == 255) {
-      std::fill(px, px + n, c);
-    } else if (a != 0) {
-      // Source over destination, straight alpha.
-      for (size_t i = 0; i < n; ++i) {
-        uint32_t d = px[i];
-        uint32_t da = d >> 24;
-        uint32_t outA = a + da * (255 - a) / 255;
-        if (outA == 0) continue;
-        auto channel = [&](int shift) {
-          uint32_t sc = (c >> shift) & 0xFF, dc = (d >> shift) & 0xFF;
-          return ((sc * a * 255 + dc * da * (255 - a)) / (outA * 255)) << shift;
-        };
-        px[i] = (outA << 24) | channel(16) | channel(8) | channel(0);
-      }
+    if (blendAlpha) {
+      // Through the scratch bitmap, so the colour blends over the buffer by its alpha.
+      if (!_fill || _fill->disposed()) return;
+      _fill->fillRect(_flashRect, c);
+      buffer->copyPixels(*_fill, _flashRect, _flashPoint, nullptr, nullptr, true);
+    } else {
+      buffer->fillRect(_flashRect, c);
     }
-    buffer->touch();
     return;
   }
   if (fxAlpha == 0) return;

@@ -1,6 +1,7 @@
 #include "kite/graphics/tile/KtDrawBaseItem.h"
 
 #include "kite/graphics/KtGraphic.h"
+#include "vellum/core/Reflect.h"
 #include "vellum/display/Tilesheet.h"
 
 namespace kite::graphics::tile {
@@ -63,3 +64,17 @@ int32_t KtDrawBaseItem::get_numTriangles() const {
 }
 
 }  // namespace kite::graphics::tile
+
+VELLUM_DEFINE_CLASS(kite::graphics::tile::KtDrawBaseItem, "kite.graphics.tile.KtDrawBaseItem",
+                    vellum::core::Object) {
+  using kite::graphics::tile::KtDrawBaseItem;
+  c.field("next", &KtDrawBaseItem::next)
+      .field("graphics", &KtDrawBaseItem::graphics)
+      .field("antialiasing", &KtDrawBaseItem::antialiasing)
+      .field("colored", &KtDrawBaseItem::colored)
+      .field("hasColorOffsets", &KtDrawBaseItem::hasColorOffsets)
+      .field("blending", &KtDrawBaseItem::blending)
+      .accessor("numVertices", &KtDrawBaseItem::get_numVertices)
+      .accessor("numTriangles", &KtDrawBaseItem::get_numTriangles)
+      .constructor();
+}

@@ -30,6 +30,8 @@ namespace kite::graphics::tile {
 // as itself, which chains the batches of one kind (the camera's list of the frame, or the
 // shared pool of spares).
 class KtDrawBaseItem : public vellum::core::Object {
+  VELLUM_CLASS(KtDrawBaseItem)
+
  public:
   // The blend bits of the platform's tile call for a blend mode; 0 for none and for the modes
   // without bits of their own.

@@ -6,6 +6,7 @@
 #include "kite/graphics/frames/KtFrame.h"
 #include "kite/graphics/tile/KtTilesheet.h"
 #include "kite/math/KtRect.h"
+#include "vellum/core/Reflect.h"
 #include "vellum/display/Graphics.h"
 #include "vellum/display/Sprite.h"
 #include "vellum/display/Tilesheet.h"
@@ -106,3 +107,12 @@ int32_t KtDrawTilesItem::get_numTriangles() const {
 }
 
 }  // namespace kite::graphics::tile
+
+VELLUM_DEFINE_CLASS(kite::graphics::tile::KtDrawTilesItem, "kite.graphics.tile.KtDrawTilesItem",
+                    kite::graphics::tile::KtDrawBaseItem) {
+  using kite::graphics::tile::KtDrawTilesItem;
+  c.field("nextTyped", &KtDrawTilesItem::nextTyped)
+      .field("position", &KtDrawTilesItem::position)
+      .accessor("numTiles", &KtDrawTilesItem::get_numTiles)
+      .constructor();
+}

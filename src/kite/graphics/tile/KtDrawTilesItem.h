@@ -13,6 +13,8 @@ namespace kite::graphics::tile {
 // one call. `drawData` keeps its values over resets; `position` says how much of it is this
 // frame's.
 class KtDrawTilesItem : public KtDrawBaseItem {
+  VELLUM_CLASS(KtDrawTilesItem)
+
  public:
   void init();
 

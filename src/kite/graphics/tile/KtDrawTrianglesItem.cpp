@@ -10,6 +10,7 @@
 #include "kite/graphics/tile/KtTilesheet.h"
 #include "kite/math/KtPoint.h"
 #include "kite/math/KtRect.h"
+#include "vellum/core/Reflect.h"
 #include "vellum/display/Graphics.h"
 #include "vellum/display/Sprite.h"
 #include "vellum/display/TriangleCulling.h"
@@ -195,3 +196,15 @@ int32_t KtDrawTrianglesItem::get_numTriangles() const {
 }
 
 }  // namespace kite::graphics::tile
+
+VELLUM_DEFINE_CLASS(kite::graphics::tile::KtDrawTrianglesItem,
+                    "kite.graphics.tile.KtDrawTrianglesItem",
+                    kite::graphics::tile::KtDrawBaseItem) {
+  using kite::graphics::tile::KtDrawTrianglesItem;
+  c.field("nextTyped", &KtDrawTrianglesItem::nextTyped)
+      .field("verticesPosition", &KtDrawTrianglesItem::verticesPosition)
+      .field("indicesPosition", &KtDrawTrianglesItem::indicesPosition)
+      .field("colorsPosition", &KtDrawTrianglesItem::colorsPosition)
+      .field("bounds", &KtDrawTrianglesItem::bounds)
+      .constructor();
+}

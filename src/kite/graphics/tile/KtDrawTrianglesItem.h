@@ -17,6 +17,8 @@ namespace kite::graphics::tile {
 // renumbered into one set of lists, drawn with one bitmap fill and one drawTriangles call.
 // Meshes whose bounding box misses the view are dropped whole.
 class KtDrawTrianglesItem : public KtDrawBaseItem {
+  VELLUM_CLASS(KtDrawTrianglesItem)
+
  public:
   // Grows the rectangle to take the point in; returns it.
   static kite::math::KtRect& inflateBounds(kite::math::KtRect& bounds, double x, double y);

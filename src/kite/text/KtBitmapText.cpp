@@ -860,15 +860,14 @@ void KtBitmapText::drawFrame(bool force) {
   if (KtG::renderTile) force = true;
   if (force) pendingTextBitmapChange = true;
   checkPendingChanges(false);
-  if (!KtG::renderTile) {
-  }  // TMP KtSprite::drawFrame(force);
+  if (!KtG::renderTile) KtSprite::drawFrame(force);
 }
 
 void KtBitmapText::calcFrame(bool useFramePixels_) {
   if (KtG::renderTile)
     drawFrame(useFramePixels_);
-  else {
-  }  // TMP KtSprite::calcFrame(useFramePixels_);
+  else
+    KtSprite::calcFrame(useFramePixels_);
 }
 
 }  // namespace kite::text

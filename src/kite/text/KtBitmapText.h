@@ -70,8 +70,8 @@ class KtBitmapText : public KtSprite {
   // Both bring the text up to date first.
   double get_width() override;
   double get_height() override;
-  void drawFrame(bool force = false);
-  void calcFrame(bool useFramePixels = false);
+  void drawFrame(bool force = false) override;
+  void calcFrame(bool useFramePixels = false) override;
   double set_alpha(double value) override;
   uint32_t set_color(uint32_t value) override;
 

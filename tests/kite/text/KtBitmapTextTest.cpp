@@ -385,7 +385,8 @@ TEST_F(KtBitmapTextTest, BlitModeComposesBackgroundBorderAndFront) {
   t->set_backgroundColor(0xFF0000FF);
   t->set_padding(2);
   t->setBorderStyle(KtTextBorderStyle::OUTLINE, 0xFFFF0000, 1, 1);
-  t->draw();
+  t->checkPendingChanges();
+  EXPECT_TRUE(t->dirty);  // the sprite paints its frame again before it is drawn
   Ref<BitmapData> pixels = t->get_pixels();
   ASSERT_TRUE(pixels);
   EXPECT_EQ(pixels->width(), 3 + 4);
@@ -396,7 +397,6 @@ TEST_F(KtBitmapTextTest, BlitModeComposesBackgroundBorderAndFront) {
   EXPECT_EQ(pixels->getPixel32(2, 2), 0xFFFFFFFFu);  // front: the font's own colours
   EXPECT_EQ(pixels->getPixel32(5, 7), 0xFFFF0000u);  // (1, 1) copy below the last row
   EXPECT_EQ(pixels->getPixel32(6, 8), 0xFF0000FFu);
-  EXPECT_TRUE(t->dirty);
   EXPECT_FALSE(t->pendingPixelsChange);
 
   // Same size: the bitmap is reused; the text colour tints the front copy.

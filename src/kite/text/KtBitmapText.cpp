@@ -102,6 +102,12 @@ void KtBitmapText::destroy() {
 // Layout ---------------------------------------------------------------------------------------
 
 void KtBitmapText::checkPendingChanges(bool useTiles) {
+  if (_updating) return;
+  _updating = true;
+  struct Done {
+    bool& flag;
+    ~Done() { flag = false; }
+  } done{_updating};
   if (!KtG::renderTile) useTiles = false;
   if (pendingTextChange) {
     updateText();

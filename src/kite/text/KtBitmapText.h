@@ -131,6 +131,8 @@ class KtBitmapText : public KtSprite {
   virtual int32_t get_lineHeight();
 
  private:
+  // Set while the pending steps run: the sprite calls they make may measure the text again.
+  bool _updating = false;
   // The pen advance of a character while cutting and wrapping.
   double charAdvance(char32_t code) const;
 };

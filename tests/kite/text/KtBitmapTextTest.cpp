@@ -512,5 +512,22 @@ TEST_F(KtBitmapTextTest, BorderSizesThatAreNoNumberDrawNothingStrange) {
   }
 }
 
+// A subclass that measures itself while its glyphs are placed.
+class MeasuringText : public KtBitmapText {
+ public:
+  void updateTextBitmap(bool useTiles) override {
+    measured = get_width();
+    KtBitmapText::updateTextBitmap(useTiles);
+  }
+  double measured = -1;
+};
+
+TEST_F(KtBitmapTextTest, MeasuringDuringAnUpdateDoesNotStartAnother) {
+  auto t = make<MeasuringText>(testFont());
+  t->set_text("ab");
+  EXPECT_EQ(t->get_width(), 7);
+  EXPECT_GE(t->measured, 0);
+}
+
 }  // namespace
 }  // namespace kite::text

@@ -586,6 +586,7 @@ void KtBitmapText::updateTextBitmap(bool useTiles) {
   } else {
     textData.clear();
   }
+  if (KtG::renderTile) _drawListsStale = !useTiles;
   _fieldWidth = frameWidth;
 
   const int32_t n = get_numLines();
@@ -798,6 +799,7 @@ void KtBitmapText::draw() {
     KtSprite::draw();
     return;
   }
+  if (_drawListsStale) pendingTextBitmapChange = true;
   checkPendingChanges(true);
   Ref<kite::graphics::KtGraphic> sheet = font ? font->get_parent() : nullptr;
   if (!sheet) return;

@@ -133,6 +133,9 @@ class KtBitmapText : public KtSprite {
  private:
   // Set while the pending steps run: the sprite calls they make may measure the text again.
   bool _updating = false;
+  // Tile mode: the picture form was rebuilt after the draw lists, which clears the shared
+  // flags, so the lists may show an older text.
+  bool _drawListsStale = false;
   // The pen advance of a character while cutting and wrapping.
   double charAdvance(char32_t code) const;
 };

@@ -529,5 +529,17 @@ TEST_F(KtBitmapTextTest, MeasuringDuringAnUpdateDoesNotStartAnother) {
   EXPECT_GE(t->measured, 0);
 }
 
+TEST_F(KtBitmapTextTest, TileDrawListsCatchUpWithAChangeThePictureFormTookFirst) {
+  setTileMode(true);
+  auto t = text("ab");
+  t->draw();
+  EXPECT_EQ(t->textDrawData, (std::vector<double>{'a', 0, 0, 'b', 4, 0}));
+  t->set_text("c");
+  t->drawFrame();  // builds the picture of "c" and clears the shared flags
+  EXPECT_FALSE(t->pendingTextChange);
+  t->draw();
+  EXPECT_EQ(t->textDrawData, (std::vector<double>{'c', 0, 0}));
+}
+
 }  // namespace
 }  // namespace kite::text

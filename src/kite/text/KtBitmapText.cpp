@@ -102,6 +102,12 @@ void KtBitmapText::destroy() {
 // Layout ---------------------------------------------------------------------------------------
 
 void KtBitmapText::checkPendingChanges(bool useTiles) {
+  if (_updating) return;
+  _updating = true;
+  struct Done {
+    bool& flag;
+    ~Done() { flag = false; }
+  } done{_updating};
   if (!KtG::renderTile) useTiles = false;
   if (pendingTextChange) {
     updateText();
@@ -580,6 +586,7 @@ void KtBitmapText::updateTextBitmap(bool useTiles) {
   } else {
     textData.clear();
   }
+  if (KtG::renderTile) _drawListsStale = !useTiles;
   _fieldWidth = frameWidth;
 
   const int32_t n = get_numLines();
@@ -792,6 +799,7 @@ void KtBitmapText::draw() {
     KtSprite::draw();
     return;
   }
+  if (_drawListsStale) pendingTextBitmapChange = true;
   checkPendingChanges(true);
   Ref<kite::graphics::KtGraphic> sheet = font ? font->get_parent() : nullptr;
   if (!sheet) return;
@@ -860,15 +868,14 @@ void KtBitmapText::drawFrame(bool force) {
   if (KtG::renderTile) force = true;
   if (force) pendingTextBitmapChange = true;
   checkPendingChanges(false);
-  if (!KtG::renderTile) {
-  }  // TMP KtSprite::drawFrame(force);
+  if (!KtG::renderTile) KtSprite::drawFrame(force);
 }
 
 void KtBitmapText::calcFrame(bool useFramePixels_) {
   if (KtG::renderTile)
     drawFrame(useFramePixels_);
-  else {
-  }  // TMP KtSprite::calcFrame(useFramePixels_);
+  else
+    KtSprite::calcFrame(useFramePixels_);
 }
 
 }  // namespace kite::text

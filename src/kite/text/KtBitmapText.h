@@ -70,8 +70,8 @@ class KtBitmapText : public KtSprite {
   // Both bring the text up to date first.
   double get_width() override;
   double get_height() override;
-  void drawFrame(bool force = false);
-  void calcFrame(bool useFramePixels = false);
+  void drawFrame(bool force = false) override;
+  void calcFrame(bool useFramePixels = false) override;
   double set_alpha(double value) override;
   uint32_t set_color(uint32_t value) override;
 
@@ -131,6 +131,11 @@ class KtBitmapText : public KtSprite {
   virtual int32_t get_lineHeight();
 
  private:
+  // Set while the pending steps run: the sprite calls they make may measure the text again.
+  bool _updating = false;
+  // Tile mode: the picture form was rebuilt after the draw lists, which clears the shared
+  // flags, so the lists may show an older text.
+  bool _drawListsStale = false;
   // The pen advance of a character while cutting and wrapping.
   double charAdvance(char32_t code) const;
 };

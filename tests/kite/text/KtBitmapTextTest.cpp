@@ -385,7 +385,8 @@ TEST_F(KtBitmapTextTest, BlitModeComposesBackgroundBorderAndFront) {
   t->set_backgroundColor(0xFF0000FF);
   t->set_padding(2);
   t->setBorderStyle(KtTextBorderStyle::OUTLINE, 0xFFFF0000, 1, 1);
-  t->draw();
+  t->checkPendingChanges();
+  EXPECT_TRUE(t->dirty);  // the sprite paints its frame again before it is drawn
   Ref<BitmapData> pixels = t->get_pixels();
   ASSERT_TRUE(pixels);
   EXPECT_EQ(pixels->width(), 3 + 4);
@@ -396,7 +397,6 @@ TEST_F(KtBitmapTextTest, BlitModeComposesBackgroundBorderAndFront) {
   EXPECT_EQ(pixels->getPixel32(2, 2), 0xFFFFFFFFu);  // front: the font's own colours
   EXPECT_EQ(pixels->getPixel32(5, 7), 0xFFFF0000u);  // (1, 1) copy below the last row
   EXPECT_EQ(pixels->getPixel32(6, 8), 0xFF0000FFu);
-  EXPECT_TRUE(t->dirty);
   EXPECT_FALSE(t->pendingPixelsChange);
 
   // Same size: the bitmap is reused; the text colour tints the front copy.
@@ -510,6 +510,35 @@ TEST_F(KtBitmapTextTest, BorderSizesThatAreNoNumberDrawNothingStrange) {
     ASSERT_TRUE(shown);
     EXPECT_EQ(shown->getPixel32(0, 0), 0xFFFFFFFFu);
   }
+}
+
+// A subclass that measures itself while its glyphs are placed.
+class MeasuringText : public KtBitmapText {
+ public:
+  void updateTextBitmap(bool useTiles) override {
+    measured = get_width();
+    KtBitmapText::updateTextBitmap(useTiles);
+  }
+  double measured = -1;
+};
+
+TEST_F(KtBitmapTextTest, MeasuringDuringAnUpdateDoesNotStartAnother) {
+  auto t = make<MeasuringText>(testFont());
+  t->set_text("ab");
+  EXPECT_EQ(t->get_width(), 7);
+  EXPECT_GE(t->measured, 0);
+}
+
+TEST_F(KtBitmapTextTest, TileDrawListsCatchUpWithAChangeThePictureFormTookFirst) {
+  setTileMode(true);
+  auto t = text("ab");
+  t->draw();
+  EXPECT_EQ(t->textDrawData, (std::vector<double>{'a', 0, 0, 'b', 4, 0}));
+  t->set_text("c");
+  t->drawFrame();  // builds the picture of "c" and clears the shared flags
+  EXPECT_FALSE(t->pendingTextChange);
+  t->draw();
+  EXPECT_EQ(t->textDrawData, (std::vector<double>{'c', 0, 0}));
 }
 
 }  // namespace

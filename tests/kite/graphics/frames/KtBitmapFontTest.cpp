@@ -340,6 +340,22 @@ TEST_F(KtBitmapFontTest, MonospaceDefaultLettersAndTheCache) {
 
 TEST_F(KtBitmapFontTest, DefaultFontHasTheStatedShape) {
   EXPECT_EQ(KtBitmapFont::DEFAULT_FONT_DATA.size(), 2867u);
+  // The entries: 96 of them; a "}" in the backslash's place and a second apostrophe in the
+  // backquote's, each with the pixels of the regular one.
+  std::vector<std::string> entries;
+  const std::string& data = KtBitmapFont::DEFAULT_FONT_DATA;
+  for (size_t at = 0; at + 3 <= data.size();) {
+    const size_t n = 3 + size_t(data[at + 1] - '0') * size_t(data[at + 2] - '0');
+    entries.push_back(data.substr(at, n));
+    at += n;
+  }
+  ASSERT_EQ(entries.size(), 96u);
+  EXPECT_EQ(entries[0].substr(0, 3), " 36");
+  EXPECT_EQ(entries[1], "!26101010001000");
+  EXPECT_EQ(entries[33], "A56011001001010010111101001000000");
+  EXPECT_EQ(entries['\\' - 32], entries['}' - 32]);
+  EXPECT_EQ(entries['`' - 32], entries['\'' - 32]);
+  EXPECT_EQ(entries[95].substr(0, 3), "\\46");
   auto font = KtBitmapFont::getDefaultFont();
   ASSERT_TRUE(font);
   EXPECT_EQ(KtBitmapFont::getDefaultFont(), font);

@@ -7,6 +7,7 @@
 #include "vellum/display/BitmapData.h"
 #include "vellum/events/Event.h"
 #include "vellum/media/Sound.h"
+#include "vellum/text/Font.h"
 
 namespace vellum {
 
@@ -17,6 +18,7 @@ namespace {
 struct State {
   std::map<std::string, Ref<display::BitmapData>> bitmaps;
   std::map<std::string, Ref<media::Sound>> sounds;
+  std::map<std::string, Ref<text::Font>> fonts;
   Ref<events::EventDispatcher> dispatcher;
 };
 
@@ -92,6 +94,31 @@ Ref<media::Sound> Assets::getSound(const std::string& id, bool useCache) {
   return sound;
 }
 
+Ref<text::Font> Assets::getFont(const std::string& id, bool useCache) {
+  auto& s = state();
+  if (useCache) {
+    auto it = s.fonts.find(id);
+    if (it != s.fonts.end()) return it->second;
+  }
+  std::string symbol;
+  auto lib = loom::Assets::libraryFor(id, symbol);
+  if (!lib || !lib->exists(symbol, "FONT")) return nullptr;
+  auto bytes = lib->getBytes(symbol);
+  if (!bytes) return nullptr;
+  auto loaded = loom::text::Font::fromBytes(std::move(*bytes));
+  if (!loaded->src) return nullptr;
+  auto font = text::Font::fromLoomFont(*loaded);
+  // A name already registered keeps its first font (findFont takes the first), so one
+  // registration per name is enough.
+  const std::string name = font->fontName().value_or(std::string());
+  bool registered = false;
+  for (const auto& f : text::Font::enumerateFonts())
+    if (f->fontName().value_or(std::string()) == name) registered = true;
+  if (!registered) text::Font::registerFont(font);
+  if (useCache) s.fonts[id] = font;
+  return font;
+}
+
 void Assets::Cache::removeBitmapData(const std::string& id) {
   state().bitmaps.erase(id);
 }
@@ -100,9 +127,14 @@ void Assets::Cache::removeSound(const std::string& id) {
   state().sounds.erase(id);
 }
 
+void Assets::Cache::removeFont(const std::string& id) {
+  state().fonts.erase(id);
+}
+
 void Assets::Cache::clear() {
   state().bitmaps.clear();
   state().sounds.clear();
+  state().fonts.clear();
 }
 
 void Assets::addEventListener(const std::string& type, const events::Listener& listener) {

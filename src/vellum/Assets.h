@@ -14,6 +14,9 @@ class BitmapData;
 namespace vellum::media {
 class Sound;
 }
+namespace vellum::text {
+class Font;
+}
 
 namespace vellum {
 
@@ -32,10 +35,14 @@ class Assets {
   // With the cache, the registry's shared bitmap; without it a fresh one at every call.
   static core::Ref<display::BitmapData> getBitmapData(const std::string& id, bool useCache = true);
   static core::Ref<media::Sound> getSound(const std::string& id, bool useCache = true);
+  // The font asset's glyphs, registered under the font's own name so that text formats
+  // naming it find them; null when the id has no font that loads.
+  static core::Ref<text::Font> getFont(const std::string& id, bool useCache = true);
 
   struct Cache {
     void removeBitmapData(const std::string& id);
     void removeSound(const std::string& id);
+    void removeFont(const std::string& id);
     void clear();
   };
   static Cache cache;

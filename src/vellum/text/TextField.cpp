@@ -163,6 +163,13 @@ void TextField::setTextFormat(const core::Ref<TextFormat>& format, int32_t begin
   if (!format) throw core::Error("Parameter format must be non-null.", 2007);
   range(beginIndex, endIndex);
   if (beginIndex >= endIndex) return;
+  // Earlier runs inside the new one keep only what it does not override, and go when nothing
+  // is left: formats applied again and again (at every redraw, say) stay a short list.
+  std::erase_if(_runs, [&](FormatRun& run) {
+    if (run.begin < beginIndex || run.end > endIndex) return false;
+    run.format->unsetWhereSet(*format);
+    return run.format->isEmpty();
+  });
   _runs.push_back({beginIndex, endIndex, format->clone()});
   _layoutDirty = true;
 }

@@ -75,6 +75,20 @@ void TextFormat::intersectWith(const TextFormat& other) {
   });
 }
 
+void TextFormat::unsetWhereSet(const TextFormat& other) {
+  forEachProperty(*this, other, [](auto& mine, const auto& theirs) {
+    if (theirs) mine.reset();
+  });
+}
+
+bool TextFormat::isEmpty() const {
+  bool empty = true;
+  TextFormat none;
+  forEachProperty(const_cast<TextFormat&>(*this), none,
+                  [&empty](const auto& mine, const auto&) { empty = empty && !mine; });
+  return empty;
+}
+
 bool TextFormat::operator==(const TextFormat& other) const {
   bool same = true;
   forEachProperty(const_cast<TextFormat&>(*this), other,

@@ -33,6 +33,10 @@ class TextFormat : public core::Object {
   void mergeFrom(const TextFormat& other);
   // Keeps only the properties whose value equals `other`'s; the rest become unset.
   void intersectWith(const TextFormat& other);
+  // Unsets every property that `other` sets.
+  void unsetWhereSet(const TextFormat& other);
+  // No property is set.
+  bool isEmpty() const;
   bool operator==(const TextFormat& other) const;
 
   std::optional<TextFormatAlign> align;

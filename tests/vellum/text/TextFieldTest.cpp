@@ -70,6 +70,32 @@ TEST(TextField, FormatRangesApplyInOrderAndLaterOnesWin) {
   EXPECT_EQ(tf->getTextFormat(3, 4)->color, 0x222222u);
 }
 
+TEST(TextField, FormatsAppliedAgainAndAgainKeepAShortListWithTheSameResult) {
+  auto tf = core::make<TextField>();
+  tf->set_text("abcdef");
+  auto bold = core::make<TextFormat>();
+  bold->bold = true;
+  auto whole = coloured(0xFFFFFF);
+  whole->size = 10;
+  for (int i = 0; i < 100; ++i) {
+    tf->setTextFormat(whole);
+    tf->setTextFormat(bold, 1, 3);
+    tf->setTextFormat(coloured(0xFF0000), 2, 4);
+  }
+  EXPECT_LE(tf->formatRuns().size(), 3u);
+  EXPECT_EQ(tf->getTextFormat(0, 1)->bold, false);
+  EXPECT_EQ(tf->getTextFormat(1, 3)->bold, true);
+  EXPECT_EQ(tf->getTextFormat(1, 2)->color, 0xFFFFFFu);
+  EXPECT_EQ(tf->getTextFormat(2, 4)->color, 0xFF0000u);
+  EXPECT_EQ(tf->getTextFormat(4, 6)->color, 0xFFFFFFu);
+  EXPECT_EQ(tf->getTextFormat()->size, 10);
+
+  // A run only partly covered keeps everything: it still decides outside the new one.
+  tf->setTextFormat(coloured(0x00FF00), 0, 3);
+  EXPECT_EQ(tf->getTextFormat(3, 4)->color, 0xFF0000u);
+  EXPECT_EQ(tf->getTextFormat(1, 3)->bold, true);
+}
+
 TEST(TextField, SettingTextResetsFormatsToTheDefault) {
   auto tf = core::make<TextField>();
   auto def = core::make<TextFormat>("Kite Sans", 20.0, 0xABCDEFu);

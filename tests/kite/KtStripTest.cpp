@@ -205,7 +205,7 @@ class StripDrawTest : public GameFixture, public ::testing::WithParamInterface<b
     start(&StripState::staticClass());
     KtG::renderBlit = GetParam();
     KtG::renderTile = !GetParam();
-    KtG::cameras->reset();  // a main camera of this mode
+    KtG::cameras->reset();           // a main camera of this mode
     KtG::mouse->set_visible(false);  // the drawn cursor would cover the corner
     frame(17);
     ASSERT_NE(StripState::strip, nullptr);

@@ -7,16 +7,19 @@
 #include <vector>
 
 #include "kite/KtCamera.h"
+#include "kite/KtG.h"
 #include "kite/KtObject.h"
 #include "kite/KtSprite.h"
 #include "kite/group/KtTypedGroup.h"
 #include "kite/math/KtPoint.h"
+#include "kite/math/KtRect.h"
 #include "vellum/core/Error.h"
 #include "vellum/core/Reflect.h"
 
 using kite::KtBasic;
 using kite::KtCamera;
 using kite::KtCameraList;
+using kite::KtG;
 using kite::KtObject;
 using kite::KtSprite;
 using kite::group::KtGroup;
@@ -442,6 +445,16 @@ TEST(KtTypedSpriteGroup, OverlapTestsSeeThroughTheGroup) {
   EXPECT_TRUE(probe->overlaps(g));
   auto away = make<KtObject>(0.0, 0.0, 2.0, 2.0);
   EXPECT_FALSE(away->overlaps(g));
+
+  // The hub's quad tree tests the members, not the group.
+  auto saved = KtG::worldBounds;
+  KtG::worldBounds = kite::math::KtRect::get(-10, -10, 820, 620);
+  std::vector<KtObject*> hits;
+  EXPECT_TRUE(KtG::overlap(
+      g, probe, [&](const Ref<KtObject>& a, const Ref<KtObject>&) { hits.push_back(a.get()); }));
+  ASSERT_EQ(hits.size(), 1u);
+  EXPECT_EQ(hits[0], (*g->get_members())[0].get());
+  KtG::worldBounds = saved;
 
   // A plain group walked with recursion enters the sprite group too.
   auto plain = make<KtGroup>();

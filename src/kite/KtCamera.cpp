@@ -6,11 +6,16 @@
 #include "kite/KtG.h"
 #include "kite/KtObject.h"
 #include "kite/KtSprite.h"
+#include "kite/graphics/KtGraphic.h"
+#include "kite/graphics/frames/KtFrame.h"
+#include "kite/graphics/tile/KtDrawTilesItem.h"
+#include "kite/graphics/tile/KtDrawTrianglesItem.h"
 #include "kite/math/KtPoint.h"
 #include "kite/math/KtRandom.h"
 #include "kite/math/KtRect.h"
 #include "kite/system/frontEnds/BitmapFrontEnd.h"
 #include "kite/system/scaleModes/BaseScaleMode.h"
+#include "kite/util/KtColorTransformUtil.h"
 #include "kite/util/KtDestroyUtil.h"
 #include "vellum/core/Reflect.h"
 #include "vellum/display/Bitmap.h"
@@ -20,9 +25,16 @@
 
 namespace kite {
 
+using kite::graphics::KtGraphic;
+using kite::graphics::frames::KtFrame;
+using kite::graphics::tile::KtDrawBaseItem;
+using kite::graphics::tile::KtDrawItemType;
+using kite::graphics::tile::KtDrawTilesItem;
+using kite::graphics::tile::KtDrawTrianglesItem;
 using kite::math::KtPoint;
 using kite::math::KtRect;
 using kite::util::KtAxes;
+using kite::util::KtColorTransformUtil;
 using kite::util::KtDestroyUtil;
 using vellum::core::make;
 using vellum::core::Ref;
@@ -33,6 +45,24 @@ using vellum::display::Sprite;
 
 constinit vellum::core::Ref<KtCameraList> KtCamera::defaultCameras;
 constinit double KtCamera::defaultZoom = 1;
+constinit Ref<KtDrawTilesItem> KtCamera::_storageTilesHead;
+constinit Ref<KtDrawTrianglesItem> KtCamera::_storageTrianglesHead;
+std::vector<double> KtCamera::drawVertices;
+
+const Ref<Sprite>& KtCamera::get_trianglesSprite() {
+  static const Ref<Sprite> sprite = make<Sprite>();
+  return sprite;
+}
+
+const Ref<KtPoint>& KtCamera::get_renderPoint() {
+  static const Ref<KtPoint> point = KtPoint::get(0, 0);
+  return point;
+}
+
+const Ref<KtRect>& KtCamera::get_renderRect() {
+  static const Ref<KtRect> rect = KtRect::get(0, 0, 0, 0);
+  return rect;
+}
 
 namespace {
 
@@ -146,13 +176,202 @@ bool KtCamera::set_visible(bool value) {
   return value;
 }
 
-void KtCamera::clearDrawStack() {}
+namespace {
 
-void KtCamera::render() {}
+bool coloredBy(const vellum::geom::ColorTransform* transform) {
+  return transform && KtColorTransformUtil::hasRGBMultipliers(*transform);
+}
 
-void KtCamera::drawPixels(const Ref<BitmapData>& /*pixels*/, const vellum::geom::Matrix& /*matrix*/,
-                          const vellum::geom::ColorTransform* /*transform*/) {
-  ++drawPixelsCalls;
+bool offsetBy(const vellum::geom::ColorTransform* transform) {
+  return transform && KtColorTransformUtil::hasRGBAOffsets(*transform);
+}
+
+}  // namespace
+
+Ref<KtDrawTilesItem> KtCamera::startQuadBatch(const Ref<KtGraphic>& graphic, bool colored,
+                                              bool hasColorOffsets, std::optional<BlendMode> blend,
+                                              bool smooth) {
+  const int32_t blendCode = KtDrawBaseItem::blendToInt(blend);
+  if (_currentDrawItem && _currentDrawItem->type == KtDrawItemType::TILES && _headTiles &&
+      _headTiles->graphics == graphic && _headTiles->colored == colored &&
+      _headTiles->hasColorOffsets == hasColorOffsets && _headTiles->blending == blendCode &&
+      _headTiles->antialiasing == smooth)
+    return _headTiles;
+  Ref<KtDrawTilesItem> item;
+  if (_storageTilesHead) {
+    item = _storageTilesHead;
+    _storageTilesHead = item->nextTyped;
+    item->reset();
+  } else {
+    item = make<KtDrawTilesItem>();
+  }
+  item->graphics = graphic;
+  item->antialiasing = smooth;
+  item->colored = colored;
+  item->hasColorOffsets = hasColorOffsets;
+  item->blending = blendCode;
+  item->nextTyped = _headTiles;
+  _headTiles = item;
+  if (!_headOfDrawStack) _headOfDrawStack = item;
+  if (_currentDrawItem) _currentDrawItem->next = item;
+  _currentDrawItem = item;
+  return item;
+}
+
+Ref<KtDrawTrianglesItem> KtCamera::startTrianglesBatch(const Ref<KtGraphic>& graphic, bool smooth,
+                                                       bool colored,
+                                                       std::optional<BlendMode> blend) {
+  const int32_t blendCode = KtDrawBaseItem::blendToInt(blend);
+  if (_currentDrawItem && _currentDrawItem->type == KtDrawItemType::TRIANGLES && _headTriangles &&
+      _headTriangles->graphics == graphic && _headTriangles->antialiasing == smooth &&
+      _headTriangles->colored == colored && _headTriangles->blending == blendCode)
+    return _headTriangles;
+  return getNewDrawTrianglesItem(graphic, smooth, colored, blend);
+}
+
+Ref<KtDrawTrianglesItem> KtCamera::getNewDrawTrianglesItem(const Ref<KtGraphic>& graphic,
+                                                           bool smooth, bool colored,
+                                                           std::optional<BlendMode> blend) {
+  const int32_t blendCode = KtDrawBaseItem::blendToInt(blend);
+  Ref<KtDrawTrianglesItem> item;
+  if (_storageTrianglesHead) {
+    item = _storageTrianglesHead;
+    _storageTrianglesHead = item->nextTyped;
+    item->reset();
+  } else {
+    item = make<KtDrawTrianglesItem>();
+  }
+  item->graphics = graphic;
+  item->antialiasing = smooth;
+  item->colored = colored;
+  item->blending = blendCode;
+  item->nextTyped = _headTriangles;
+  _headTriangles = item;
+  if (!_headOfDrawStack) _headOfDrawStack = item;
+  if (_currentDrawItem) _currentDrawItem->next = item;
+  _currentDrawItem = item;
+  return item;
+}
+
+void KtCamera::clearDrawStack() {
+  Ref<KtDrawTilesItem> tiles = _headTiles;
+  while (tiles) {
+    Ref<KtDrawTilesItem> following = tiles->nextTyped;
+    tiles->reset();
+    tiles->nextTyped = _storageTilesHead;
+    _storageTilesHead = tiles;
+    tiles = following;
+  }
+  Ref<KtDrawTrianglesItem> triangles = _headTriangles;
+  while (triangles) {
+    Ref<KtDrawTrianglesItem> following = triangles->nextTyped;
+    triangles->reset();
+    triangles->nextTyped = _storageTrianglesHead;
+    _storageTrianglesHead = triangles;
+    triangles = following;
+  }
+  _currentDrawItem = nullptr;
+  _headOfDrawStack = nullptr;
+  _headTiles = nullptr;
+  _headTriangles = nullptr;
+}
+
+void KtCamera::render() {
+  // Held while it renders: a batch is never unlinked during the walk, but the walk must
+  // not depend on that.
+  Ref<KtDrawBaseItem> item = _headOfDrawStack;
+  while (item) {
+    item->render(*this);
+    item = item->next;
+  }
+}
+
+void KtCamera::drawPixels(const Ref<KtFrame>& frame, const Ref<BitmapData>& pixels,
+                          const vellum::geom::Matrix& matrix,
+                          const vellum::geom::ColorTransform* transform,
+                          std::optional<BlendMode> blend, bool smoothing) {
+  if (KtG::renderBlit) {
+    if (!buffer || !pixels || pixels->disposed()) return;
+    buffer->draw(*pixels, &matrix, nullptr, blend.value_or(BlendMode::Normal), nullptr,
+                 smoothing || antialiasing);
+    return;
+  }
+  if (!frame) return;
+  auto item = startQuadBatch(frame->get_parent(), coloredBy(transform), offsetBy(transform), blend,
+                             smoothing);
+  item->addQuad(*frame, matrix, transform);
+}
+
+void KtCamera::copyPixels(const Ref<KtFrame>& frame, const Ref<BitmapData>& pixels,
+                          const std::optional<vellum::geom::Rectangle>& sourceRect,
+                          const vellum::geom::Point& destPoint,
+                          const vellum::geom::ColorTransform* transform,
+                          std::optional<BlendMode> blend, bool smoothing) {
+  if (KtG::renderBlit) {
+    if (!buffer) return;
+    if (pixels) {
+      if (pixels->disposed()) return;
+      buffer->copyPixels(*pixels, sourceRect.value_or(pixels->rect()), destPoint, nullptr, nullptr,
+                         true);
+    } else if (frame) {
+      frame->paint(buffer, &destPoint, true);
+    }
+    return;
+  }
+  if (!frame || !_helperMatrix) return;
+  _helperMatrix->identity();
+  const double ox = frame->offset ? frame->offset->x : 0.0;
+  const double oy = frame->offset ? frame->offset->y : 0.0;
+  _helperMatrix->translate(destPoint.x + ox, destPoint.y + oy);
+  auto item = startQuadBatch(frame->get_parent(), coloredBy(transform), offsetBy(transform), blend,
+                             smoothing);
+  item->addQuad(*frame, *_helperMatrix, transform);
+}
+
+void KtCamera::drawTriangles(const Ref<KtGraphic>& graphic, std::span<const double> vertices,
+                             std::span<const int32_t> indices, std::span<const double> uvtData,
+                             std::span<const int32_t> colors, const Ref<KtPoint>& position,
+                             std::optional<BlendMode> blend, bool repeat, bool smoothing) {
+  if (!_bounds) return;  // destroyed
+  _bounds->set(0, 0, width, height);
+  if (!KtG::renderBlit) {
+    auto item = startTrianglesBatch(graphic, smoothing, !colors.empty(), blend);
+    item->addTriangles(vertices, indices, uvtData, colors, position, _bounds);
+    return;
+  }
+  const Ref<KtPoint>& pos = position ? position : get_renderPoint();
+  if (!position) pos->set(0, 0);
+  KtRect& box = *get_renderRect();
+  drawVertices.clear();
+  const size_t n = vertices.size();
+  for (size_t i = 0; i < n; i += 2) {
+    const double tx = pos->x + vertices[i];
+    const double ty = pos->y + (i + 1 < n ? vertices[i + 1] : 0.0);
+    drawVertices.push_back(tx);
+    drawVertices.push_back(ty);
+    if (i == 0) {
+      box.x = tx;
+      box.y = ty;
+      box.width = box.height = 0;
+    } else {
+      KtDrawTrianglesItem::inflateBounds(box, tx, ty);
+    }
+  }
+  if (position) position->putWeak();
+  const bool overlaps = n > 0 && _bounds->x < box.x + box.width &&
+                        box.x < _bounds->x + _bounds->width && _bounds->y < box.y + box.height &&
+                        box.y < _bounds->y + _bounds->height;
+  if (!overlaps || !buffer || !graphic || !graphic->bitmap) {
+    drawVertices.clear();
+    return;
+  }
+  const auto& sprite = get_trianglesSprite();
+  auto& g = *sprite->get_graphics();
+  g.clear();
+  g.beginBitmapFill(graphic->bitmap, std::nullopt, repeat, smoothing);
+  g.drawTriangles(drawVertices, indices, uvtData);
+  g.endFill();
+  buffer->draw(*sprite);
 }
 
 void KtCamera::updateScroll() {
@@ -395,26 +614,14 @@ KtCamera& KtCamera::copyFrom(const Ref<KtCamera>& camera) {
 void KtCamera::fill(uint32_t c, bool blendAlpha, double fxAlpha, Graphics* graphics) {
   if (KtG::renderBlit) {
     if (!buffer || buffer->disposed()) return;
-    uint32_t* px = buffer->data();
-    size_t n = static_cast<size_t>(buffer->width()) * static_cast<size_t>(buffer->height());
-    uint32_t a = c >> 24;
-    if (!blendAlpha || a == 255) {
-      std::fill(px, px + n, c);
-    } else if (a != 0) {
-      // Source over destination, straight alpha.
-      for (size_t i = 0; i < n; ++i) {
-        uint32_t d = px[i];
-        uint32_t da = d >> 24;
-        uint32_t outA = a + da * (255 - a) / 255;
-        if (outA == 0) continue;
-        auto channel = [&](int shift) {
-          uint32_t sc = (c >> shift) & 0xFF, dc = (d >> shift) & 0xFF;
-          return ((sc * a * 255 + dc * da * (255 - a)) / (outA * 255)) << shift;
-        };
-        px[i] = (outA << 24) | channel(16) | channel(8) | channel(0);
-      }
+    if (blendAlpha) {
+      // Through the scratch bitmap, so the colour blends over the buffer by its alpha.
+      if (!_fill || _fill->disposed()) return;
+      _fill->fillRect(_flashRect, c);
+      buffer->copyPixels(*_fill, _flashRect, _flashPoint, nullptr, nullptr, true);
+    } else {
+      buffer->fillRect(_flashRect, c);
     }
-    buffer->touch();
     return;
   }
   if (fxAlpha == 0) return;

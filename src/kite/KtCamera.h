@@ -2,12 +2,15 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
+#include <vector>
 
 #include "kite/KtBasic.h"
 #include "kite/KtCameraFollowStyle.h"
 #include "kite/math/KtMatrix.h"
 #include "kite/util/KtAxes.h"
 #include "vellum/core/Callable.h"
+#include "vellum/display/BlendMode.h"
 #include "vellum/filters/BitmapFilter.h"
 #include "vellum/geom/Matrix.h"
 #include "vellum/geom/Point.h"
@@ -27,6 +30,17 @@ class Sprite;
 namespace vellum::geom {
 struct ColorTransform;
 }  // namespace vellum::geom
+namespace kite::graphics {
+class KtGraphic;
+}
+namespace kite::graphics::frames {
+class KtFrame;
+}
+namespace kite::graphics::tile {
+class KtDrawBaseItem;
+class KtDrawTilesItem;
+class KtDrawTrianglesItem;
+}  // namespace kite::graphics::tile
 
 namespace kite {
 
@@ -39,7 +53,11 @@ class KtSprite;
 //   flashSprite (at the view's centre, rotated by angle)
 //     _scrollRect (clips to the view's stage size, centred)
 //       canvas (tile mode) or _flashBitmap showing buffer (blit mode)
-// The draw stack comes with the drawing code; the least drawPixels only counts its calls.
+//
+// Drawing: in tile mode every draw joins the newest batch of the draw stack when graphic and
+// states match, else opens a new batch; render issues one platform call per batch, in
+// drawing order, into the canvas's graphics. In blit mode every draw goes at once into
+// buffer.
 class KtCamera : public KtBasic {
   VELLUM_CLASS(KtCamera)
 
@@ -135,14 +153,75 @@ class KtCamera : public KtBasic {
   void update(double elapsed) override;
   bool set_visible(bool value) override;
 
+  using KtGraphic = kite::graphics::KtGraphic;
+  using KtFrame = kite::graphics::frames::KtFrame;
+  using KtDrawBaseItem = kite::graphics::tile::KtDrawBaseItem;
+  using KtDrawTilesItem = kite::graphics::tile::KtDrawTilesItem;
+  using KtDrawTrianglesItem = kite::graphics::tile::KtDrawTrianglesItem;
+  using BlendMode = vellum::display::BlendMode;
+
+  // Spare batches, shared by all cameras, linked through nextTyped.
+  static vellum::core::Ref<KtDrawTilesItem> _storageTilesHead;
+  static vellum::core::Ref<KtDrawTrianglesItem> _storageTrianglesHead;
+  // Blit mode: the vertices of the current drawTriangles call, moved by its position.
+  static std::vector<double> drawVertices;
+  // Blit mode: renders the triangles before they go into the buffer; never on the stage.
+  static const vellum::core::Ref<vellum::display::Sprite>& get_trianglesSprite();
+  // Blit mode: the position of a drawTriangles call given none, and the call's bounding box.
+  static const vellum::core::Ref<kite::math::KtPoint>& get_renderPoint();
+  static const vellum::core::Ref<kite::math::KtRect>& get_renderRect();
+
+  // The draw stack of the frame: every batch in drawing order from _headOfDrawStack through
+  // next to _currentDrawItem, and per kind, newest first, through nextTyped.
+  vellum::core::Ref<KtDrawBaseItem> _headOfDrawStack;
+  vellum::core::Ref<KtDrawBaseItem> _currentDrawItem;
+  vellum::core::Ref<KtDrawTilesItem> _headTiles;
+  vellum::core::Ref<KtDrawTrianglesItem> _headTriangles;
+
+  // Tile mode: the current batch when it is a tile batch of this graphic and these states,
+  // else a new one appended to the stack.
+  virtual vellum::core::Ref<KtDrawTilesItem> startQuadBatch(
+      const vellum::core::Ref<KtGraphic>& graphic, bool colored, bool hasColorOffsets = false,
+      std::optional<BlendMode> blend = std::nullopt, bool smooth = false);
+  // Tile mode: the current batch when it is a triangle batch of this graphic and these
+  // states, else getNewDrawTrianglesItem.
+  virtual vellum::core::Ref<KtDrawTrianglesItem> startTrianglesBatch(
+      const vellum::core::Ref<KtGraphic>& graphic, bool smooth = false, bool colored = false,
+      std::optional<BlendMode> blend = std::nullopt);
+  // Always a new triangle batch appended to the stack.
+  virtual vellum::core::Ref<KtDrawTrianglesItem> getNewDrawTrianglesItem(
+      const vellum::core::Ref<KtGraphic>& graphic, bool smooth = false, bool colored = false,
+      std::optional<BlendMode> blend = std::nullopt);
+  // Returns every batch to the pools and empties the stack.
   virtual void clearDrawStack();
+  // Issues the stack's batches, in drawing order, into the canvas's graphics.
   virtual void render();
-  // Draws a bitmap through a matrix with a colour transform. The least drawing counts the
-  // calls only.
-  virtual void drawPixels(const vellum::core::Ref<vellum::display::BitmapData>& pixels,
+
+  // Draws through a matrix that maps frame pixels to camera coordinates: the frame in tile
+  // mode (with the transform), the bitmap in blit mode (which carries its colour already).
+  virtual void drawPixels(const vellum::core::Ref<KtFrame>& frame,
+                          const vellum::core::Ref<vellum::display::BitmapData>& pixels,
                           const vellum::geom::Matrix& matrix,
-                          const vellum::geom::ColorTransform* transform = nullptr);
-  int32_t drawPixelsCalls = 0;
+                          const vellum::geom::ColorTransform* transform = nullptr,
+                          std::optional<BlendMode> blend = std::nullopt, bool smoothing = false);
+  // Draws untransformed at the point: in tile mode the frame (placed by its offset too), in
+  // blit mode the bitmap's source rectangle, or else the frame, merged over the buffer.
+  virtual void copyPixels(const vellum::core::Ref<KtFrame>& frame,
+                          const vellum::core::Ref<vellum::display::BitmapData>& pixels,
+                          const std::optional<vellum::geom::Rectangle>& sourceRect,
+                          const vellum::geom::Point& destPoint,
+                          const vellum::geom::ColorTransform* transform = nullptr,
+                          std::optional<BlendMode> blend = std::nullopt, bool smoothing = false);
+  // A textured mesh in camera coordinates (x, y pairs; three vertex numbers a triangle;
+  // texture coordinates as fractions of the graphic's bitmap), moved by the position when
+  // one is given (a weak one goes back to its pool). Colours and the blend mode only sort
+  // meshes into batches; the repeat flag applies in blit mode.
+  virtual void drawTriangles(const vellum::core::Ref<KtGraphic>& graphic,
+                             std::span<const double> vertices, std::span<const int32_t> indices,
+                             std::span<const double> uvtData, std::span<const int32_t> colors = {},
+                             const vellum::core::Ref<kite::math::KtPoint>& position = nullptr,
+                             std::optional<BlendMode> blend = std::nullopt, bool repeat = false,
+                             bool smoothing = false);
 
   // Keeps the view's left (top) edge at or above the minimum, then its right (bottom) edge at
   // or below the maximum: the maximum wins.

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "kite/GraphicDefault.h"
+#include "kite/KtCamera.h"
 #include "kite/KtG.h"
 #include "kite/animation/KtAnimationController.h"
 #include "kite/graphics/KtGraphic.h"
@@ -15,6 +17,8 @@
 #include "kite/math/KtRect.h"
 #include "kite/system/frontEnds/BitmapFrontEnd.h"
 #include "kite/util/KtBitmapDataUtil.h"
+#include "kite/util/KtColor.h"
+#include "kite/util/KtColorTransformUtil.h"
 #include "kite/util/KtDestroyUtil.h"
 #include "vellum/core/Num.h"
 #include "vellum/core/Reflect.h"
@@ -37,6 +41,13 @@ using vellum::core::make;
 using vellum::core::Num;
 using vellum::core::Ref;
 using vellum::display::BitmapData;
+
+namespace {
+
+// Off-screen tests of a rotated or scaled sprite use this bound of the square root of two.
+constexpr double ROTATION_RADIUS_FACTOR = 1.41421356237;
+
+}  // namespace
 
 void KtSprite::init(double x_, double y_, const KtGraphicAsset& simpleGraphic) {
   KtObject::init(x_, y_);
@@ -84,6 +95,52 @@ void KtSprite::destroy() {
 void KtSprite::update(double elapsed) {
   KtObject::update(elapsed);
   updateAnimation(elapsed);
+}
+
+void KtSprite::draw() {
+  // Destroyed: nothing to draw, and no default graphic to take up.
+  if (!animation) return;
+  if (!_frame) loadDefaultGraphic();
+  // A default graphic that could not be made leaves nothing to draw.
+  if (!_frame) return;
+  if (alpha == 0 || _frame->type == KtFrameKind::EMPTY) return;
+  if (dirty) calcFrame(useFramePixels);
+  Ref<KtCameraList> list = get_cameras();
+  if (!list) return;
+  // By index: a subclass's drawing may change the list, and copying it would allocate.
+  for (size_t i = 0; i < list->size(); ++i) {
+    Ref<KtCamera> camera = (*list)[i];
+    if (!camera || !camera->visible || !camera->exists || !isOnScreen(camera)) continue;
+    getScreenPosition(_point, camera);
+    _point->subtract(offset->x, offset->y);
+    if (isSimpleRender(camera))
+      drawSimple(camera);
+    else
+      drawComplex(camera);
+  }
+}
+
+bool KtSprite::isOnScreen(Ref<KtCamera> camera) {
+  if (!camera) camera = KtG::camera;
+  const double minX = x - offset->x - camera->scroll->x * scrollFactor->x;
+  const double minY = y - offset->y - camera->scroll->y * scrollFactor->y;
+  if ((angle == 0 || bakedRotationAngle > 0) && scale->x == 1 && scale->y == 1)
+    return !(minX > camera->width || minX + frameWidth < 0 || minY > camera->height ||
+             minY + frameHeight < 0);
+  double radiusX = _halfSize->x;
+  if (origin->x != radiusX)
+    radiusX = std::max(std::abs(origin->x), std::abs(frameWidth - origin->x));
+  double radiusY = _halfSize->y;
+  if (origin->y != radiusY)
+    radiusY = std::max(std::abs(origin->y), std::abs(frameHeight - origin->y));
+  radiusX *= std::abs(scale->x);
+  radiusY *= std::abs(scale->y);
+  const double radius = std::max(radiusX, radiusY) * ROTATION_RADIUS_FACTOR;
+  const double cx = minX + origin->x;
+  if (cx + radius < 0 || cx - radius > camera->width) return false;
+  const double cy = minY + origin->y;
+  if (cy + radius < 0 || cy - radius > camera->height) return false;
+  return true;
 }
 
 double KtSprite::set_angle(double value) {
@@ -255,6 +312,78 @@ void KtSprite::updateAnimation(double elapsed) {
   animation->update(elapsed);
 }
 
+void KtSprite::drawSimple(const Ref<KtCamera>& camera) {
+  if (isPixelPerfectRender(camera)) _point->floor();
+  _flashPoint.setTo(_point->x, _point->y);
+  camera->copyPixels(_frame, framePixels, _flashRect, _flashPoint, &colorTransform, blend,
+                     antialiasing);
+}
+
+void KtSprite::drawComplex(const Ref<KtCamera>& camera) {
+  const bool painted = drawsPaintedPixels();
+  // Painted frame pixels hold the flips and colours already; applying them again would undo
+  // a flip and square the tint.
+  const bool fx = painted ? false : KtSprite::checkFlipX();
+  const bool fy = painted ? false : KtSprite::checkFlipY();
+  _frame->prepareMatrix(_matrix, 0, fx, fy);
+  _matrix.translate(-origin->x, -origin->y);
+  _matrix.scale(scale->x, scale->y);
+  if (bakedRotationAngle <= 0) {
+    KtSprite::updateTrig();
+    if (angle != 0) _matrix.rotateWithTrig(_cosAngle, _sinAngle);
+  }
+  _point->set_x(_point->x + origin->x);
+  _point->set_y(_point->y + origin->y);
+  if (isPixelPerfectRender(camera)) _point->floor();
+  _matrix.translate(_point->x, _point->y);
+  camera->drawPixels(_frame, framePixels, _matrix, painted ? nullptr : &colorTransform, blend,
+                     antialiasing);
+}
+
+void KtSprite::stamp(const Ref<KtSprite>& brush, int32_t stampX, int32_t stampY) {
+  // Checked before the brush paints: painting a brush without a frame would give it the
+  // default graphic and hide the missing one.
+  if (!graphic || !brush->graphic)
+    throw Error("Cannot stamp to or from a KtSprite with no graphics.");
+  brush->drawFrame();
+  Ref<BitmapData> brushPixels = brush->framePixels;
+  if (!brushPixels) return;
+  BitmapData& target = *graphic->bitmap;
+  const double regionX = frame ? frame->frame->x : 0;
+  const double regionY = frame ? frame->frame->y : 0;
+  if (isSimpleRenderBlit()) {
+    _flashPoint.setTo(stampX + regionX, stampY + regionY);
+    _flashRect2.width = brushPixels->width();
+    _flashRect2.height = brushPixels->height();
+    target.copyPixels(*brushPixels, _flashRect2, _flashPoint, nullptr, nullptr, true);
+    _flashRect2.width = target.width();
+    _flashRect2.height = target.height();
+  } else {
+    _matrix.identity();
+    _matrix.translate(-brush->origin->x, -brush->origin->y);
+    _matrix.scale(brush->scale->x, brush->scale->y);
+    if (brush->angle != 0) _matrix.rotate(brush->angle * M_PI / 180);
+    _matrix.translate(stampX + regionX + brush->origin->x, stampY + regionY + brush->origin->y);
+    target.draw(*brushPixels, &_matrix, nullptr,
+                brush->blend.value_or(vellum::display::BlendMode::Normal), nullptr,
+                brush->antialiasing);
+  }
+  if (KtG::renderBlit) {
+    dirty = true;
+    calcFrame();
+  }
+}
+
+void KtSprite::drawFrame(bool force) {
+  if (KtG::renderTile) {
+    dirty = true;
+    calcFrame(true);
+  } else if (force || dirty) {
+    dirty = true;
+    calcFrame();
+  }
+}
+
 void KtSprite::centerOffsets(bool adjustPosition) {
   offset->set_x((frameWidth - get_width()) * 0.5);
   offset->set_y((frameHeight - get_height()) * 0.5);
@@ -266,6 +395,31 @@ void KtSprite::centerOffsets(bool adjustPosition) {
 
 void KtSprite::centerOrigin() {
   origin->set(0.5 * frameWidth, 0.5 * frameHeight);
+}
+
+std::optional<std::vector<Ref<KtPoint>>> KtSprite::replaceColor(uint32_t oldColor,
+                                                                uint32_t newColor,
+                                                                bool fetchPositions) {
+  auto positions = kite::util::KtBitmapDataUtil::replaceColor(*graphic->bitmap, oldColor, newColor,
+                                                              fetchPositions);
+  if (positions) dirty = true;
+  return positions;
+}
+
+void KtSprite::setColorTransform(double redMultiplier, double greenMultiplier,
+                                 double blueMultiplier, double alphaMultiplier, int32_t redOffset,
+                                 int32_t greenOffset, int32_t blueOffset, int32_t alphaOffset) {
+  using kite::util::KtColorTransformUtil;
+  const auto tint = static_cast<uint32_t>(
+      kite::util::KtColor::fromRGBFloat(redMultiplier, greenMultiplier, blueMultiplier));
+  set_color(tint & 0xFFFFFFu);
+  set_alpha(alphaMultiplier);
+  KtColorTransformUtil::setMultipliers(colorTransform, redMultiplier, greenMultiplier,
+                                       blueMultiplier, alphaMultiplier);
+  KtColorTransformUtil::setOffsets(colorTransform, redOffset, greenOffset, blueOffset, alphaOffset);
+  useColorTransform =
+      alpha != 1 || color != 0xFFFFFFu || KtColorTransformUtil::hasRGBOffsets(colorTransform);
+  dirty = true;
 }
 
 void KtSprite::updateColorTransform() {
@@ -282,14 +436,46 @@ void KtSprite::updateColorTransform() {
   dirty = true;
 }
 
+bool KtSprite::pixelsOverlapPoint(const Ref<KtPoint>& point, int32_t mask, Ref<KtCamera> camera) {
+  if (!camera) camera = KtG::camera;
+  getScreenPosition(_point, camera);
+  _point->subtract(offset->x, offset->y);
+  _flashPoint.setTo(point->x - camera->scroll->x - _point->x,
+                    point->y - camera->scroll->y - _point->y);
+  point->putWeak();
+  if (_flashPoint.x < 0 || _flashPoint.x > frameWidth || _flashPoint.y < 0 ||
+      _flashPoint.y > frameHeight)
+    return false;
+  Ref<BitmapData> pixels = updateFramePixels();
+  // Without a frame there are no pixels to be opaque.
+  if (!pixels) return false;
+  const uint32_t pixel = pixels->getPixel32(Num::toInt(_flashPoint.x), Num::toInt(_flashPoint.y));
+  // The colour transform painted into the frame pixels carries `alpha` already; taking it
+  // again would count a half-faded sprite as a quarter.
+  const double fade = useColorTransform ? 1.0 : alpha;
+  return (pixel >> 24) * fade >= mask;
+}
+
+void KtSprite::calcFrame(bool useFramePixels_) {
+  if (!frame) loadDefaultGraphic();
+  if (KtG::renderTile && !useFramePixels_) return;
+  updateFramePixels();
+}
+
 Ref<BitmapData> KtSprite::updateFramePixels() {
   if (!_frame || !dirty) return framePixels;
-  if (KtG::renderTile && _frameGraphic) {
-    dirty = false;
-    return framePixels;
+  if (drawsPaintedPixels()) {
+    // `_frame` shows the pixels painted last time, flips and colours included: paint again
+    // from the current frame so that a later flip or colour shows, once.
+    _frameGraphic = KtDestroyUtil::destroy(_frameGraphic);
+    if (!frame) {
+      dirty = false;
+      return framePixels;
+    }
+    _frame = clipRect ? frame->clipTo(clipRect, _frame) : frame->copyTo(_frame);
   }
-  const bool fx = checkFlipX();
-  const bool fy = checkFlipY();
+  const bool fx = KtSprite::checkFlipX();
+  const bool fy = KtSprite::checkFlipY();
   if (!fx && !fy && _frame->type == KtFrameKind::NORMAL)
     framePixels = _frame->paint(framePixels, &_flashPointZero, false, true);
   else
@@ -309,6 +495,18 @@ Ref<KtPoint> KtSprite::getGraphicMidpoint(Ref<KtPoint> point) {
   if (!point) point = KtPoint::get();
   point->set(x + 0.5 * frameWidth, y + 0.5 * frameHeight);
   return point;
+}
+
+bool KtSprite::isSimpleRender(Ref<KtCamera> camera) {
+  if (KtG::renderTile) return false;
+  return isSimpleRenderBlit(camera);
+}
+
+bool KtSprite::isSimpleRenderBlit(Ref<KtCamera> camera) {
+  if (!((angle == 0 || bakedRotationAngle > 0) && scale->x == 1 && scale->y == 1 && !blend))
+    return false;
+  if (camera) return isPixelPerfectRender(camera);
+  return pixelPerfectRender.value_or(false);
 }
 
 void KtSprite::setFacingFlip(int32_t direction, bool fx, bool fy) {
@@ -485,6 +683,14 @@ bool KtSprite::checkFlipX() {
 bool KtSprite::checkFlipY() {
   bool result = flipY != _frame->flipY;
   return result;
+}
+
+bool KtSprite::drawsPaintedPixels() const {
+  return KtG::renderTile && _frameGraphic != nullptr;
+}
+
+void KtSprite::loadDefaultGraphic() {
+  if (Ref<KtGraphic> g = KtGraphic::fromClass(GraphicDefault::staticClass())) loadGraphic(g);
 }
 
 }  // namespace kite

@@ -4,6 +4,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "kite/KtObject.h"
 #include "kite/math/KtMatrix.h"
@@ -32,7 +33,11 @@ namespace kite {
 // The engine's drawable object: a KtObject that carries a cached graphic (holding one use
 // count on it), the frame collection cut from it, the current frame and its private copy
 // `_frame` (what gets drawn), an animation controller, and the origin, offset, scale, flips
-// and colour with which the frame is drawn. Drawing through the cameras comes separately.
+// and colour with which the frame is drawn.
+//
+// Tile mode hands each camera `_frame` with a matrix and the colour transform, and the camera
+// batches it; frame pixels are only painted when asked for. Blit mode paints the frame, with
+// flips and colour, into `framePixels` and copies or draws those into the camera's buffer.
 class KtSprite : public KtObject {
   VELLUM_CLASS(KtSprite)
  public:
@@ -89,6 +94,10 @@ class KtSprite : public KtObject {
   void initVars() override;
   void destroy() override;
   void update(double elapsed) override;
+  // On every camera that can see it; a sprite without a frame shows the default graphic.
+  void draw() override;
+  // An exact box while untransformed, a radius about the origin when rotated or scaled.
+  bool isOnScreen(vellum::core::Ref<KtCamera> camera = nullptr) override;
   double set_angle(double value) override;
 
   virtual vellum::core::Ref<KtSprite> clone();
@@ -116,12 +125,44 @@ class KtSprite : public KtObject {
   virtual void updateHitbox();
   virtual void resetHelpers();
   virtual void updateAnimation(double elapsed);
+  // Blit mode only: copies framePixels unscaled to the screen position in `_point`.
+  virtual void drawSimple(const vellum::core::Ref<KtCamera>& camera);
+  // Origin, scale and rotation (about the origin) through `_matrix`.
+  virtual void drawComplex(const vellum::core::Ref<KtCamera>& camera);
+  // Draws the brush's frame pixels into this sprite's graphic at (x, y) of the current frame,
+  // so every sprite sharing the graphic shows it. Raises when either has no graphic.
+  virtual void stamp(const vellum::core::Ref<KtSprite>& brush, int32_t x = 0, int32_t y = 0);
+  // Paints the frame pixels again so that changes to the graphic's bitmap show.
+  virtual void drawFrame(bool force = false);
   virtual void centerOffsets(bool adjustPosition = false);
   virtual void centerOrigin();
+  // Over the whole bitmap of the graphic. The list (none when nothing changed and positions
+  // were not asked for).
+  virtual std::optional<std::vector<vellum::core::Ref<kite::math::KtPoint>>> replaceColor(
+      uint32_t color, uint32_t newColor, bool fetchPositions = false);
+  // `color` and `alpha` follow the multipliers; the multipliers themselves stay unclamped.
+  // An alpha offset alone does not switch the transform on.
+  virtual void setColorTransform(double redMultiplier = 1, double greenMultiplier = 1,
+                                 double blueMultiplier = 1, double alphaMultiplier = 1,
+                                 int32_t redOffset = 0, int32_t greenOffset = 0,
+                                 int32_t blueOffset = 0, int32_t alphaOffset = 0);
+  // Multipliers from `color` and `alpha`; the offsets stay.
   virtual void updateColorTransform();
+  // The frame pixel under a world point, in the unscaled, unrotated frame: its alpha times
+  // `alpha` reaches the mask. A weak point goes back to its pool.
+  virtual bool pixelsOverlapPoint(const vellum::core::Ref<kite::math::KtPoint>& point,
+                                  int32_t mask = 0xFF,
+                                  vellum::core::Ref<KtCamera> camera = nullptr);
+  // Loads the default graphic when there is no frame; in tile mode paints the frame pixels
+  // only when asked.
+  virtual void calcFrame(bool useFramePixels = false);
   virtual vellum::core::Ref<vellum::display::BitmapData> updateFramePixels();
   virtual vellum::core::Ref<kite::math::KtPoint> getGraphicMidpoint(
       vellum::core::Ref<kite::math::KtPoint> point = nullptr);
+  // False in tile mode, where every sprite is drawn through a matrix.
+  virtual bool isSimpleRender(vellum::core::Ref<KtCamera> camera = nullptr);
+  // Unrotated (or pre-rotated), unscaled, normally blended and drawn at whole pixels.
+  virtual bool isSimpleRenderBlit(vellum::core::Ref<KtCamera> camera = nullptr);
   virtual void setFacingFlip(int32_t direction, bool flipX, bool flipY);
   // Keeping animations, the animation table survives the change and the current animation
   // plays on in the new frames.
@@ -158,6 +199,10 @@ class KtSprite : public KtObject {
 
  private:
   void applyFrameSize();
+  // The frame drawn is the painted frame pixels, which hold the flips and colours already.
+  bool drawsPaintedPixels() const;
+  // GraphicDefault through the bitmap cache: what a sprite without a frame shows.
+  void loadDefaultGraphic();
 };
 
 }  // namespace kite

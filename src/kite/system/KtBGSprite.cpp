@@ -5,7 +5,6 @@
 #include "kite/math/KtPoint.h"
 #include "kite/system/frontEnds/BitmapFrontEnd.h"
 #include "vellum/core/Reflect.h"
-#include "vellum/geom/Matrix.h"
 
 namespace kite::system {
 
@@ -17,16 +16,15 @@ void KtBGSprite::init() {
 }
 
 void KtBGSprite::draw() {
-  auto pixels = get_pixels();
   auto list = get_cameras();
-  if (!list || !pixels) return;
-  for (size_t i = 0; i < list->size(); ++i) {
-    auto camera = (*list)[i];
+  if (!list) return;
+  // Walk a copy: a camera may leave the list while the sprite draws.
+  const KtCameraList cameras = *list;
+  for (const auto& camera : cameras) {
     if (!camera || !camera->visible || !camera->exists) continue;
-    vellum::geom::Matrix m;
-    m.identity();
-    m.scale(camera->width, camera->height);
-    camera->drawPixels(pixels, m, &colorTransform);
+    _matrix.identity();
+    _matrix.scale(camera->width, camera->height);
+    camera->drawPixels(_frame, nullptr, _matrix, &colorTransform, std::nullopt, false);
   }
 }
 

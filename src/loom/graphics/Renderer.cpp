@@ -15,7 +15,8 @@ Renderer::~Renderer() {
   destroy();
 }
 
-void Renderer::init(SDL_Window* window, bool vsync) {
+void Renderer::init(SDL_Window* window, bool vsync, bool hardware) {
+  _type = hardware ? RendererType::CONSOLE : RendererType::CAIRO;
   if (!window) return;
   Uint32 flags = vsync ? SDL_RENDERER_PRESENTVSYNC : 0;
   // Any renderer that can copy a texture serves: the picture is composed on the CPU.

@@ -18,13 +18,19 @@ namespace loom::graphics {
 // Shows a window's frame buffer: the CPU-composed ARGB picture goes to the screen through a
 // streaming texture. A window without a screen (headless) has a renderer that presents
 // nothing.
+//
+// The type tells the engine how to feed the display list. A window that asks for hardware
+// rendering reports CONSOLE: the compositor consumes tile and triangle command lists
+// natively, so the engine's batched tile path is the fast one. Otherwise CAIRO, a software
+// type, for which the engine blits into per-camera bitmaps. Headless windows report the same
+// as they would on screen, so both paths run in tests.
 class Renderer : public vellum::core::Object {
   VELLUM_CLASS(Renderer)
  public:
   ~Renderer() override;
   // `window` may be null (headless). With `vsync`, presenting waits for the display's
   // refresh where the driver offers it.
-  void init(SDL_Window* window, bool vsync);
+  void init(SDL_Window* window, bool vsync, bool hardware = false);
 
   RendererType get_type() const { return _type; }
   // Whether presenting waits for the display's refresh.

@@ -63,7 +63,8 @@ void Window::init(app::Application* application, const app::WindowConfig& config
     _width = boundedSize(w);
     _height = boundedSize(h);
   }
-  _renderer = vellum::core::make<graphics::Renderer>(_sdlWindow, config.vsync);
+  _renderer = vellum::core::make<graphics::Renderer>(_sdlWindow, config.vsync,
+                                                     config.hardware.value_or(false));
 }
 
 int32_t Window::get_x() const {

@@ -12,6 +12,7 @@
 #include "vellum/display/ImageCodec.h"
 #include "vellum/display/Sampling.h"
 #include "vellum/filters/BitmapFilter.h"
+#include "vellum/render/TileRasterizer.h"
 
 namespace vellum::display {
 
@@ -327,6 +328,13 @@ void BitmapData::drawBitmapRegion(const BitmapData& source, const PixelRect& reg
     Matrix shifted(1, 0, 0, 1, region.x0, region.y0);
     shifted.concat(m);
     drawBitmapRegion(tmp, tmp.bounds(), shifted, ct, mode, clip, smoothing);
+    return;
+  }
+
+  if (smoothing && (m.b != 0 || m.c != 0)) {
+    // Turned and smoothed: soft edges, exactly as a tile batch draws the same region.
+    thread_local render::TileRasterizer turned;
+    turned.drawRegion(*this, clip, source, region, m, ct, mode, true);
     return;
   }
 

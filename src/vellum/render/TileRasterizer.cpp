@@ -256,6 +256,38 @@ void TileRasterizer::draw(display::BitmapData& target, const PixelRect& clipIn,
   _source = nullptr;
 }
 
+void TileRasterizer::drawRegion(display::BitmapData& target, const PixelRect& clipIn,
+                                const display::BitmapData& source, const PixelRect& regionIn,
+                                const Matrix& toTarget, const ColorTransform* colorTransform,
+                                BlendMode mode, bool smooth) {
+  const PixelRect clip = clipIn.intersect(target.bounds());
+  Tile t;
+  t.region = regionIn.intersect(source.bounds());
+  // The caller reads a copy when the source is the target.
+  if (&source == &target || clip.empty() || t.region.empty() || !finite(toTarget)) return;
+  t.toTarget = toTarget;
+  t.tint = colorTransform && !colorTransform->isIdentity() ? Blend::prepare(*colorTransform)
+                                                           : Blend::Tint();
+  if (t.tint.clear && mode != BlendMode::Alpha) return;
+  _target = &target;
+  _source = &source;
+  _clip = clip;
+  _smooth = smooth;
+  _opaque = !target.transparent();
+  _mode = mode;
+  const size_t width = std::max<size_t>(static_cast<size_t>(clip.width()) + 2, 4096);
+  if (_row.size() < width) {
+    _row.resize(width);
+    _taps.resize(width);
+    _fx.resize(width);
+    _fy.resize(width);
+  }
+  drawMapped(t);
+  _target->touch();
+  _target = nullptr;
+  _source = nullptr;
+}
+
 void TileRasterizer::drawAligned(const Tile& t, int32_t sx, int32_t sy) {
   // Target pixel (x, y) shows source pixel (x + sx, y + sy).
   const PixelRect d = t.region.offset(-sx, -sy).intersect(_clip);

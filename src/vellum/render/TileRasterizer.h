@@ -36,6 +36,13 @@ class TileRasterizer {
             const display::Tilesheet& sheet, std::span<const double> data, int32_t flags,
             bool smooth, const geom::Matrix& matrix, const geom::ColorTransform* colorTransform,
             display::BlendMode mode = display::BlendMode::Normal);
+  // One region of a bitmap through `toTarget` (source pixels to target pixels), drawn as one
+  // tile. The bitmap draw sends its turned, smoothed draws here, so that a camera's buffer
+  // and its tile batches give one picture.
+  void drawRegion(display::BitmapData& target, const display::PixelRect& clip,
+                  const display::BitmapData& source, const display::PixelRect& region,
+                  const geom::Matrix& toTarget, const geom::ColorTransform* colorTransform,
+                  display::BlendMode mode, bool smooth);
 
  private:
   struct Tile {

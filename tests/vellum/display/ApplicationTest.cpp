@@ -7,6 +7,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -146,8 +147,22 @@ TEST_F(DisplayAppTest, CreateOpensTheStageFromTheRecord) {
   EXPECT_EQ(window->get_stage(), stage);
   EXPECT_EQ(window->get_title(), "Ember Vigil I");
   EXPECT_EQ(Lib::get_application()->get_config().windows[0].hardware, true);
-  EXPECT_EQ(window->get_renderer()->get_type(), loom::graphics::RendererType::CAIRO);
+  // A hardware window: the compositor takes tile and triangle lists natively.
+  EXPECT_EQ(window->get_renderer()->get_type(), loom::graphics::RendererType::CONSOLE);
   EXPECT_FALSE(display::OpenGLView::isSupported());
+}
+
+TEST(DisplayAppRenderer, WindowsWithoutHardwareRenderInSoftware) {
+  for (std::optional<bool> hardware : {std::optional<bool>(false), std::optional<bool>()}) {
+    Lib::reset();
+    auto config = gameConfig();
+    config.windows[0].hardware = hardware;
+    auto app = make<display::Application>();
+    app->create(config);
+    EXPECT_EQ(app->get_window()->get_renderer()->get_type(), loom::graphics::RendererType::CAIRO);
+    app = nullptr;
+    Lib::reset();
+  }
 }
 
 TEST_F(DisplayAppTest, EachFrameSendsEnterFrameAndComposesTheStage) {

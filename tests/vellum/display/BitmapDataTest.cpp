@@ -10,6 +10,8 @@
 #include "vellum/display/BitmapData.h"
 #include "vellum/display/BitmapDataChannel.h"
 #include "vellum/display/Blend.h"
+#include "vellum/display/Tilesheet.h"
+#include "vellum/render/TileRasterizer.h"
 
 using vellum::core::Error;
 using vellum::core::make;
@@ -357,11 +359,16 @@ TEST(BitmapData, DrawBilinearThroughAffineMatrices) {
       dst->draw(*src, &m, nullptr, BlendMode::Normal, nullptr, true);
       Matrix inv = m;
       inv.invert();
+      // A turned draw softens its edges as a tile does: the rim half a pixel either side of
+      // an edge is covered partly, so only pixels inside it sample plainly.
+      const bool turned = m.b != 0 || m.c != 0;
+      const double pu = turned ? 0.5 * std::hypot(inv.a, inv.c) : 0;
+      const double pv = turned ? 0.5 * std::hypot(inv.b, inv.d) : 0;
       int drawn = 0;
       for (int32_t y = 0; y < 16; ++y)
         for (int32_t x = 0; x < 20; ++x) {
           Point q = inv.transformPoint({x + 0.5, y + 0.5});
-          if (q.x < 0 || q.y < 0 || q.x >= 9 || q.y >= 7) continue;
+          if (q.x < pu || q.y < pv || q.x >= 9 - pu || q.y >= 7 - pv) continue;
           ++drawn;
           EXPECT_LE(premultipliedDiff(dst->getPixel32(x, y),
                                       idealBilinear(*src, src->bounds(), q.x, q.y)),
@@ -370,6 +377,31 @@ TEST(BitmapData, DrawBilinearThroughAffineMatrices) {
         }
       EXPECT_GT(drawn, 40);
     }
+  }
+}
+
+// A turned, smoothed bitmap draw is the tile draw of the same region: a camera's blit buffer
+// and its tile batches must give one picture.
+TEST(BitmapData, TurnedSmoothedDrawsAreTheTileDraw) {
+  auto src = make<BitmapData>(9, 7, true, 0);
+  for (int32_t y = 0; y < 7; ++y)
+    for (int32_t x = 0; x < 9; ++x)
+      src->setPixel32(x, y,
+                      uint32_t(60 + (x * 37 + y * 23) % 190) << 24 | uint32_t(x * 28) << 16 |
+                          uint32_t(y * 36) << 8 | 0x40);
+  auto sheet = make<vellum::display::Tilesheet>(src);
+  for (double turn : {0.3, -1.2, 2.0}) {
+    Matrix m(1.3 * std::cos(turn), 1.3 * std::sin(turn), -std::sin(turn), std::cos(turn), 10.25,
+             8.5);
+    auto drawn = make<BitmapData>(24, 20, true, 0xFF102030);
+    auto tiled = drawn->clone();
+    drawn->draw(*src, &m, nullptr, BlendMode::Normal, nullptr, true);
+    vellum::render::TileRasterizer tiles;
+    const std::vector<double> record{m.tx, m.ty, 0, 0, 9, 7, m.a, m.b, m.c, m.d, 1};
+    tiles.draw(*tiled, tiled->bounds(), *sheet, record, 0x38, true, Matrix(), nullptr);
+    for (int32_t y = 0; y < 20; ++y)
+      for (int32_t x = 0; x < 24; ++x)
+        ASSERT_EQ(drawn->getPixel32(x, y), tiled->getPixel32(x, y)) << turn << " " << x << "," << y;
   }
 }
 

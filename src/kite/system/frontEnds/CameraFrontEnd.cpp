@@ -1,8 +1,11 @@
 #include "kite/system/frontEnds/CameraFrontEnd.h"
 
+#include <algorithm>
+
 #include "kite/KtCamera.h"
 #include "kite/KtG.h"
 #include "kite/KtGame.h"
+#include "vellum/display/BitmapData.h"
 #include "vellum/display/Sprite.h"
 
 namespace kite::system::frontEnds {
@@ -26,7 +29,21 @@ Ref<KtCamera> CameraFrontEnd::add(const Ref<KtCamera>& camera) {
       game.addChild(camera->flashSprite);
   }
   list->push_back(camera);
+  camera->ID = static_cast<int32_t>(list->size()) - 1;
   return camera;
+}
+
+void CameraFrontEnd::remove(const Ref<KtCamera>& camera, bool destroy) {
+  auto it = std::find(list->begin(), list->end(), camera);
+  if (camera && it != list->end()) {
+    if (KtG::game && camera->flashSprite && camera->flashSprite->get_parent() == KtG::game.get())
+      KtG::game->removeChild(camera->flashSprite);
+    list->erase(it);
+  }
+  if (KtG::renderTile)
+    for (size_t i = 0; i < list->size(); ++i)
+      if ((*list)[i]) (*list)[i]->ID = static_cast<int32_t>(i);
+  if (destroy && camera) camera->destroy();
 }
 
 void CameraFrontEnd::reset(const Ref<KtCamera>& newCamera) {
@@ -60,6 +77,7 @@ void CameraFrontEnd::lock() {
     if (!camera || !camera->exists || !camera->visible) continue;
     if (KtG::renderBlit) {
       camera->checkResize();
+      if (useBufferLocking && camera->buffer) camera->buffer->lock();
     } else {
       camera->clearDrawStack();
       if (camera->canvas) camera->canvas->get_graphics()->clear();
@@ -86,7 +104,10 @@ void CameraFrontEnd::unlock() {
     Ref<KtCamera> camera = (*list)[i];
     if (!camera || !camera->exists || !camera->visible) continue;
     camera->drawFX();
-    if (KtG::renderBlit) camera->screenDirty = true;
+    if (KtG::renderBlit) {
+      if (useBufferLocking && camera->buffer) camera->buffer->unlock();
+      camera->screenDirty = true;
+    }
   }
 }
 
@@ -95,6 +116,28 @@ void CameraFrontEnd::resize() {
     Ref<KtCamera> camera = (*list)[i];
     if (camera) camera->onResize();
   }
+}
+
+void CameraFrontEnd::flash(uint32_t color, double duration, const Callback& onComplete,
+                           bool force) {
+  // Walk a copy: a callback may change the list.
+  const KtCameraList cameras = *list;
+  for (const auto& camera : cameras)
+    if (camera) camera->flash(color, duration, onComplete, force);
+}
+
+void CameraFrontEnd::fade(uint32_t color, double duration, bool fadeIn, const Callback& onComplete,
+                          bool force) {
+  const KtCameraList cameras = *list;
+  for (const auto& camera : cameras)
+    if (camera) camera->fade(color, duration, fadeIn, onComplete, force);
+}
+
+void CameraFrontEnd::shake(double intensity, double duration, const Callback& onComplete,
+                           bool force, std::optional<kite::util::KtAxes> axes) {
+  const KtCameraList cameras = *list;
+  for (const auto& camera : cameras)
+    if (camera) camera->shake(intensity, duration, onComplete, force, axes);
 }
 
 uint32_t CameraFrontEnd::get_bgColor() const {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <limits>
 
 #include "kite/group/KtTypedGroupBase.h"
@@ -123,14 +124,40 @@ Ref<KtCameraList> KtTypedSpriteGroupBase::set_cameras(const Ref<KtCameraList>& l
 
 bool KtTypedSpriteGroupBase::overlapsPoint(const Ref<KtPoint>& point, bool inScreenSpace,
                                            const Ref<KtCamera>& camera) {
+  return anyShownMember(
+      point, [&](KtSprite& sprite) { return sprite.overlapsPoint(point, inScreenSpace, camera); });
+}
+
+bool KtTypedSpriteGroupBase::pixelsOverlapPoint(const Ref<KtPoint>& point, int32_t mask,
+                                                Ref<KtCamera> camera) {
+  return anyShownMember(
+      point, [&](KtSprite& sprite) { return sprite.pixelsOverlapPoint(point, mask, camera); });
+}
+
+std::optional<std::vector<Ref<KtPoint>>> KtTypedSpriteGroupBase::replaceColor(uint32_t oldColor,
+                                                                              uint32_t newColor,
+                                                                              bool fetchPositions) {
+  std::optional<std::vector<Ref<KtPoint>>> result;
+  if (fetchPositions) result.emplace();
+  for (int32_t i = 0; i < spritesLength(); ++i) {
+    Ref<KtSprite> sprite = spriteAt(i);
+    if (!sprite) continue;
+    auto positions = sprite->replaceColor(oldColor, newColor, fetchPositions);
+    if (fetchPositions && positions)
+      result->insert(result->end(), positions->begin(), positions->end());
+  }
+  return result;
+}
+
+bool KtTypedSpriteGroupBase::anyShownMember(const Ref<KtPoint>& point,
+                                            const std::function<bool(KtSprite&)>& test) {
   // Every member would give a weak point back to its pool; it goes back once, at the end.
   const bool weak = point && point->_weak;
   if (weak) point->_weak = false;
   bool result = false;
   for (int32_t i = 0; i < spritesLength() && !result; ++i) {
     Ref<KtSprite> sprite = spriteAt(i);
-    if (sprite && sprite->exists && sprite->visible)
-      result = sprite->overlapsPoint(point, inScreenSpace, camera);
+    if (sprite && sprite->exists && sprite->visible) result = test(*sprite);
   }
   if (weak) point->put();
   return result;
@@ -257,6 +284,10 @@ KtSprite& KtTypedSpriteGroupBase::makeGraphic(int32_t, int32_t, uint32_t, bool, 
 }
 
 void KtTypedSpriteGroupBase::resetHelpers() {}
+
+void KtTypedSpriteGroupBase::calcFrame(bool) {}
+
+void KtTypedSpriteGroupBase::stamp(const Ref<KtSprite>&, int32_t, int32_t) {}
 
 void KtTypedSpriteGroupBase::updateColorTransform() {}
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <type_traits>
 #include <vector>
@@ -78,6 +79,13 @@ class KtTypedSpriteGroupBase : public KtSprite {
   // Revives, moves the existing members along, then puts every member exactly at (x, y).
   void reset(double x, double y) override;
   bool isOnScreen(vellum::core::Ref<KtCamera> camera = nullptr) override;
+  // Any existing, visible member whose pixels are hit.
+  bool pixelsOverlapPoint(const vellum::core::Ref<kite::math::KtPoint>& point, int32_t mask = 0xFF,
+                          vellum::core::Ref<KtCamera> camera = nullptr) override;
+  // Every non-null member recolours its own pixels, whatever its flags; with fetchPositions
+  // the members' changed positions in member order, otherwise none.
+  std::optional<std::vector<vellum::core::Ref<kite::math::KtPoint>>> replaceColor(
+      uint32_t color, uint32_t newColor, bool fetchPositions = false) override;
   // Moves the existing members by the change in one pass.
   void setPosition(double x = 0, double y = 0) override;
   double set_x(double value) override;
@@ -106,6 +114,8 @@ class KtTypedSpriteGroupBase : public KtSprite {
   KtSprite& makeGraphic(int32_t width, int32_t height, uint32_t color = 0xFFFFFFFF,
                         bool unique = false, const Key& key = std::nullopt) override;
   void resetHelpers() override;
+  void calcFrame(bool useFramePixels = false) override;
+  void stamp(const vellum::core::Ref<KtSprite>& brush, int32_t x = 0, int32_t y = 0) override;
   void updateColorTransform() override;
   vellum::core::Ref<vellum::display::BitmapData> get_pixels() const override;
   vellum::core::Ref<vellum::display::BitmapData> set_pixels(
@@ -161,6 +171,10 @@ class KtTypedSpriteGroupBase : public KtSprite {
   virtual vellum::core::Ref<KtSprite> spriteAt(int32_t index) const = 0;
   // Destroys the inner group with its members and drops it and the member array.
   virtual void releaseGroup() = 0;
+  // True once a member that exists and is visible passes the test; a weak point is given
+  // back once, after the walk.
+  bool anyShownMember(const vellum::core::Ref<kite::math::KtPoint>& point,
+                      const std::function<bool(KtSprite&)>& test);
   // The inner group, or the system error once it is gone.
   vellum::core::Ref<KtTypedGroupBase> liveGroup() const;
 };

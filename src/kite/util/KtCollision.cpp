@@ -31,8 +31,10 @@ constexpr double PI = 3.141592653589793;
 // The sprite's frame pixels as they are now. The tile render path paints them only when
 // asked; the blit path repaints them here only when a change is pending.
 Ref<BitmapData> currentFramePixels(KtSprite& sprite) {
-  if (KtG::renderTile) sprite.dirty = true;
-  sprite.updateFramePixels();
+  if (KtG::renderTile)
+    sprite.drawFrame();
+  else
+    sprite.updateFramePixels();
   return sprite.framePixels;
 }
 

@@ -4,12 +4,15 @@
 
 #include <cmath>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "kite/KtCamera.h"
 #include "kite/KtG.h"
 #include "kite/KtObject.h"
 #include "kite/KtSprite.h"
+#include "kite/graphics/GraphicsTestUtil.h"
+#include "kite/graphics/KtGraphic.h"
 #include "kite/group/KtTypedGroup.h"
 #include "kite/math/KtPoint.h"
 #include "kite/math/KtRect.h"
@@ -506,6 +509,50 @@ TEST(KtTypedSpriteGroup, TypedMembersKeepTheirType) {
   EXPECT_EQ(updates, 2);
   g->set_alpha(0.25);
   EXPECT_DOUBLE_EQ(s->alpha, 0.25);
+}
+
+class SpriteGroupPixels : public kite::test::CacheTest {
+ protected:
+  // A sprite over a unique bitmap of one colour.
+  Ref<KtSprite> filled(double x, double y, uint32_t argb) {
+    auto s = make<KtSprite>(x, y);
+    s->makeGraphic(4, 4, argb, true, "member" + std::to_string(++made));
+    return s;
+  }
+  int made = 0;
+};
+
+TEST_F(SpriteGroupPixels, ReplaceColorReachesEveryMember) {
+  auto g = make<KtSpriteGroup>();
+  auto a = filled(0, 0, 0xFFFF0000u);
+  auto b = filled(10, 0, 0xFFFF0000u);
+  g->add(a);
+  g->add(b);
+  b->kill();
+  auto positions = g->replaceColor(0xFFFF0000u, 0xFF00FF00u, true);
+  ASSERT_TRUE(positions.has_value());
+  EXPECT_EQ(positions->size(), 32u);
+  EXPECT_EQ(b->get_pixels()->getPixel32(3, 3), 0xFF00FF00u);
+  for (auto& p : *positions) p->put();
+  EXPECT_FALSE(g->replaceColor(0xFF00FF00u, 0xFF0000FFu).has_value());
+  EXPECT_EQ(a->get_pixels()->getPixel32(0, 0), 0xFF0000FFu);
+}
+
+TEST_F(SpriteGroupPixels, PixelQueriesAskOnlyExistingVisibleMembers) {
+  auto camera = make<KtCamera>(0.0, 0.0, 100, 100);
+  auto g = make<KtSpriteGroup>();
+  auto shown = filled(0, 0, 0xFFFFFFFFu);
+  auto hidden = filled(20, 0, 0xFFFFFFFFu);
+  g->add(shown);
+  g->add(hidden);
+  hidden->set_visible(false);
+  EXPECT_TRUE(g->pixelsOverlapPoint(KtPoint::get(2, 2), 0xFF, camera));
+  EXPECT_FALSE(g->pixelsOverlapPoint(KtPoint::get(22, 2), 0xFF, camera));
+  // The group itself paints and stamps nothing.
+  g->calcFrame(true);
+  g->stamp(shown);
+  EXPECT_EQ(g->get_pixels(), nullptr);
+  EXPECT_EQ(g->framePixels, nullptr);
 }
 
 }  // namespace spritegrouptest

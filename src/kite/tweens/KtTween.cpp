@@ -1,6 +1,9 @@
 #include "kite/tweens/KtTween.h"
 
+#include <utility>
+
 #include "kite/tweens/KtTweenManager.h"
+#include "kite/tweens/misc/NumTween.h"
 #include "vellum/core/Error.h"
 #include "vellum/core/Reflect.h"
 
@@ -16,6 +19,15 @@ Ref<KtTween> KtTween::tween(const Ref<Object>& object, const Values& values, dou
                             const Ref<TweenOptions>& options) {
   auto t = vellum::core::make<KtTween>(options);
   t->setup(object, values, duration);
+  if (manager) manager->add(t);
+  return t;
+}
+
+Ref<misc::NumTween> KtTween::num(double fromValue, double toValue, double duration,
+                                 const Ref<TweenOptions>& options,
+                                 vellum::core::Callable<void(double)> tweenFunction) {
+  auto t = vellum::core::make<misc::NumTween>(options);
+  t->tween(fromValue, toValue, duration, std::move(tweenFunction));
   if (manager) manager->add(t);
   return t;
 }

@@ -12,6 +12,9 @@
 namespace kite::tweens {
 
 class KtTweenManager;
+namespace misc {
+class NumTween;
+}
 
 // A tween in its least form: it moves named numeric properties of an object (written through
 // their setters by reflection) from their values at the start to their targets over a
@@ -35,6 +38,12 @@ class KtTween : public vellum::core::Object, public kite::util::IKtDestroyable {
   static vellum::core::Ref<KtTween> tween(const vellum::core::Ref<vellum::core::Object>& object,
                                           const Values& values, double duration = 1,
                                           const vellum::core::Ref<TweenOptions>& options = nullptr);
+  // Starts a tween of one number from `fromValue` to `toValue`, handed to `tweenFunction` on
+  // every update.
+  static vellum::core::Ref<misc::NumTween> num(
+      double fromValue, double toValue, double duration = 1,
+      const vellum::core::Ref<TweenOptions>& options = nullptr,
+      vellum::core::Callable<void(double)> tweenFunction = nullptr);
 
   void init(const vellum::core::Ref<TweenOptions>& options = nullptr);
 

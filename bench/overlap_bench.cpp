@@ -134,8 +134,9 @@ std::vector<Ref<BitmapData>> randomImages() {
   return images;
 }
 
-// The default limits of 1024 × 1024, which the game's atlases use.
-void packAtlas(benchmark::State& state, bool rotate) {
+// The default limits of 1024 × 1024, which the game's atlases use. One image at a time in the
+// given order, or the whole list at once, which places the larger images first.
+void packAtlas(benchmark::State& state, bool rotate, bool batch = false) {
   auto images = randomImages();
   std::vector<std::string> keys;
   double imageArea = 0;
@@ -148,9 +149,11 @@ void packAtlas(benchmark::State& state, bool rotate) {
   int64_t refused = 0;
   for (auto _ : state) {
     auto atlas = make<KtAtlas>("bench", false, 1, rotate);
+    if (batch) atlas->addNodes(images, keys);
     for (int i = 0; i < RECTS; ++i) {
       const auto& img = images[static_cast<size_t>(i)];
-      if (atlas->addNode(img, keys[static_cast<size_t>(i)])) {
+      const auto& key = keys[static_cast<size_t>(i)];
+      if (batch ? atlas->hasNodeWithName(key) : static_cast<bool>(atlas->addNode(img, key))) {
         placedArea += static_cast<double>(img->width()) * img->height();
       } else {
         ++refused;
@@ -176,5 +179,15 @@ void BM_AtlasPack500Rotated(benchmark::State& state) {
   packAtlas(state, true);
 }
 BENCHMARK(BM_AtlasPack500Rotated)->Unit(benchmark::kMillisecond);
+
+void BM_AtlasAddNodes500(benchmark::State& state) {
+  packAtlas(state, false, true);
+}
+BENCHMARK(BM_AtlasAddNodes500)->Unit(benchmark::kMillisecond);
+
+void BM_AtlasAddNodes500Rotated(benchmark::State& state) {
+  packAtlas(state, true, true);
+}
+BENCHMARK(BM_AtlasAddNodes500Rotated)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -34,6 +34,7 @@
 #include "kite/system/frontEnds/VCRFrontEnd.h"
 #include "kite/system/frontEnds/WatchFrontEnd.h"
 #include "kite/system/scaleModes/RatioScaleMode.h"
+#include "kite/util/KtCollision.h"
 #include "kite/util/KtSave.h"
 #include "loom/graphics/Renderer.h"
 #include "loom/ui/Window.h"
@@ -348,6 +349,11 @@ bool KtG::overlap(const Ref<KtBasic>& objectOrGroup1, const Ref<KtBasic>& object
 bool KtG::collide(const Ref<KtBasic>& objectOrGroup1, const Ref<KtBasic>& objectOrGroup2,
                   const OverlapNotify& notifyCallback) {
   return overlap(objectOrGroup1, objectOrGroup2, notifyCallback, &KtObject::separate);
+}
+
+bool KtG::pixelPerfectOverlap(const Ref<KtSprite>& sprite1, const Ref<KtSprite>& sprite2,
+                              int32_t alphaTolerance, const Ref<KtCamera>& camera) {
+  return kite::util::KtCollision::pixelPerfectCheck(sprite1, sprite2, alphaTolerance, camera);
 }
 
 }  // namespace kite

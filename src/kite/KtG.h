@@ -65,6 +65,7 @@ class KtCamera;
 class KtGame;
 class KtState;
 class KtObject;
+class KtSprite;
 
 // The engine's global hub: statics only, never instantiated. Its static initialisation runs
 // at program start in declaration order and creates the front ends, the signals last (so no
@@ -204,6 +205,12 @@ class KtG {
   static bool collide(const vellum::core::Ref<KtBasic>& objectOrGroup1 = nullptr,
                       const vellum::core::Ref<KtBasic>& objectOrGroup2 = nullptr,
                       const OverlapNotify& notifyCallback = nullptr);
+  // Whether the two sprites overlap in a pixel whose alpha reaches the tolerance in both
+  // (only fully opaque pixels by default), seen on the camera (the main one by default).
+  static bool pixelPerfectOverlap(const vellum::core::Ref<KtSprite>& sprite1,
+                                  const vellum::core::Ref<KtSprite>& sprite2,
+                                  int32_t alphaTolerance = 255,
+                                  const vellum::core::Ref<KtCamera>& camera = nullptr);
 };
 
 }  // namespace kite

@@ -1,6 +1,7 @@
 #include "kite/group/KtTypedGroupBase.h"
 
 #include "kite/group/KtTypedGroup.h"
+#include "kite/group/KtTypedSpriteGroupBase.h"
 
 namespace kite::group {
 
@@ -8,6 +9,11 @@ KtTypedGroupBase* KtTypedGroupBase::resolveGroup(KtBasic* object) {
   if (!object) return nullptr;
   // The tag says which kind to look for; the cast guards against a tag set by mistake.
   if (object->kiteType == KIND_GROUP) return dynamic_cast<KtTypedGroupBase*>(object);
+  if (object->kiteType == KIND_SPRITEGROUP) {
+    // The sprite group holds its inner group, so the pointer outlives the temporary.
+    if (auto* sprites = dynamic_cast<KtTypedSpriteGroupBase*>(object))
+      return sprites->innerGroup().get();
+  }
   return nullptr;
 }
 

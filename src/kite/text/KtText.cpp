@@ -165,11 +165,7 @@ bool KtText::stampOnAtlas(const Ref<kite::graphics::atlas::KtAtlas>& atlas) {
   if (!atlas || !graphic) return false;
   auto node = atlas->addNode(graphic->bitmap, graphic->key);
   if (!node || !node->rect) return false;
-  // The node's one-frame collection over the atlas bitmap.
-  const auto& r = *node->rect;
-  auto frames_ = kite::graphics::frames::KtImageFrame::fromRectangle(
-      atlas->get_bitmapData(),
-      kite::math::KtRect::get(r.x, r.y, r.width - atlas->border, r.height - atlas->border));
+  auto frames_ = node->getImageFrame();
   if (!frames_) return false;
   set_frames(frames_);
   return true;

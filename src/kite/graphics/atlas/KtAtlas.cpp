@@ -3,9 +3,16 @@
 #include <algorithm>
 #include <utility>
 
+#include "kite/KtG.h"
+#include "kite/graphics/KtGraphic.h"
 #include "kite/graphics/atlas/KtNode.h"
+#include "kite/graphics/frames/KtAtlasFrames.h"
+#include "kite/graphics/frames/KtFrame.h"
+#include "kite/graphics/frames/KtTileFrames.h"
 #include "kite/math/KtPoint.h"
 #include "kite/math/KtRect.h"
+#include "kite/system/frontEnds/BitmapFrontEnd.h"
+#include "kite/util/KtBitmapDataUtil.h"
 #include "kite/util/KtDestroyUtil.h"
 #include "vellum/core/Num.h"
 #include "vellum/core/Reflect.h"
@@ -13,8 +20,11 @@
 
 namespace kite::graphics::atlas {
 
+using kite::graphics::frames::KtAtlasFrames;
+using kite::graphics::frames::KtTileFrames;
 using kite::math::KtPoint;
 using kite::math::KtRect;
+using kite::system::KtAssets;
 using kite::util::KtDestroyUtil;
 using vellum::core::make;
 using vellum::core::Num;
@@ -27,6 +37,18 @@ constexpr double PI = 3.141592653589793;
 
 int64_t area(KtNode& node) {
   return static_cast<int64_t>(node.get_width()) * node.get_height();
+}
+
+// A queued entry without a bitmap sorts as an empty image (and is then refused by addNode).
+int64_t widthOf(const AtlasQueueEntry& e) {
+  return e.bmd ? e.bmd->width() : 0;
+}
+int64_t heightOf(const AtlasQueueEntry& e) {
+  return e.bmd ? e.bmd->height() : 0;
+}
+
+int32_t sign(int64_t v) {
+  return v < 0 ? -1 : v > 0 ? 1 : 0;
 }
 
 }  // namespace
@@ -85,7 +107,124 @@ int32_t KtAtlas::getNextPowerOfTwo(double number) {
   return result;
 }
 
+Ref<KtAtlasFrames> KtAtlas::getAtlasFrames() {
+  if (!_bitmapData || !nodes) return nullptr;
+  Ref<KtGraphic> graphic = KtG::bitmap->add(_bitmapData, false, name);
+  if (!graphic) return nullptr;
+  Ref<KtAtlasFrames> frames = graphic->get_atlasFrames();
+  if (!frames) frames = make<KtAtlasFrames>(graphic);
+  for (const auto& entry : *nodes) addNodeToAtlasFrames(entry.second);
+  return frames;
+}
+
+void KtAtlas::addNodeToAtlasFrames(const Ref<KtNode>& node) {
+  Ref<KtGraphic> graphic = KtG::bitmap->get(name);
+  if (!graphic || !node) return;
+  Ref<KtAtlasFrames> frames = graphic->get_atlasFrames();
+  if (!frames || !node->filled || frames->framesHash.count(node->key) > 0) return;
+  const int32_t w = node->get_width() - border;
+  const int32_t h = node->get_height() - border;
+  frames->addAtlasFrame(KtRect::get(node->get_x(), node->get_y(), w, h),
+                        node->rotated ? KtPoint::get(h, w) : KtPoint::get(w, h), KtPoint::get(0, 0),
+                        node->key, node->rotated ? -90 : 0);
+}
+
+Ref<KtAtlas> KtAtlas::addNodes(const std::vector<Ref<BitmapData>>& bitmaps,
+                               const std::vector<std::string>& keys) {
+  if (keys.size() != bitmaps.size()) return nullptr;
+  auto queue = std::make_shared<Queue>();
+  queue->reserve(bitmaps.size());
+  for (size_t i = 0; i < bitmaps.size(); ++i) queue->push_back({bitmaps[i], keys[i]});
+  _tempStorage = queue;
+  addFromAtlasObjects(*queue);
+  return self<KtAtlas>();
+}
+
+void KtAtlas::addFromAtlasObjects(Queue& entries) {
+  // Stable, so equal entries keep the order they were given in.
+  std::stable_sort(entries.begin(), entries.end(),
+                   [this](const AtlasQueueEntry& a, const AtlasQueueEntry& b) {
+                     return bitmapSorter(a, b) < 0;
+                   });
+  for (const AtlasQueueEntry& entry : entries) addNode(entry.bmd, entry.keyStr);
+  _tempStorage = nullptr;
+}
+
+int32_t KtAtlas::bitmapSorter(const AtlasQueueEntry& first, const AtlasQueueEntry& second) {
+  if (allowRotation)
+    return sign(widthOf(second) * heightOf(second) - widthOf(first) * heightOf(first));
+  if (widthOf(first) == widthOf(second)) return sign(heightOf(second) - heightOf(first));
+  return sign(widthOf(second) - widthOf(first));
+}
+
+Ref<KtAtlas> KtAtlas::createQueue() {
+  _tempStorage = std::make_shared<Queue>();
+  return self<KtAtlas>();
+}
+
+Ref<KtAtlas> KtAtlas::addToQueue(const Ref<BitmapData>& bitmap, const std::string& key) {
+  if (!_tempStorage) _tempStorage = std::make_shared<Queue>();
+  _tempStorage->push_back({bitmap, key});
+  return self<KtAtlas>();
+}
+
+Ref<KtAtlas> KtAtlas::generateFromQueue() {
+  // Held here: placing ends the queue, which would otherwise free the entries being walked.
+  if (Ref<Queue> queue = _tempStorage) addFromAtlasObjects(*queue);
+  return self<KtAtlas>();
+}
+
+Ref<KtTileFrames> KtAtlas::addNodeWithSpacesAndBorders(const KtAssets::GraphicSource& source,
+                                                       const std::optional<std::string>& key,
+                                                       const Ref<KtPoint>& tileSize,
+                                                       Ref<KtPoint> tileSpacing,
+                                                       const Ref<KtPoint>& border,
+                                                       const Ref<KtRect>& region) {
+  std::string resolved = KtAssets::resolveKey(source, key ? &*key : nullptr);
+  if (resolved.empty()) return nullptr;
+  resolved =
+      KtG::bitmap->getKeyWithSpacesAndBorders(resolved, tileSize, tileSpacing, border, region);
+  Ref<KtNode> node = getNode(resolved);
+  if (!node) {
+    Ref<BitmapData> bitmap = KtAssets::resolveBitmapData(source);
+    if (!bitmap) return nullptr;
+    Ref<BitmapData> spaced = kite::util::KtBitmapDataUtil::addSpacesAndBorders(
+        bitmap, tileSize, tileSpacing, border, region);
+    node = addNode(spaced, resolved);
+    if (!node) return nullptr;
+  }
+  if (!border) return node->getTileFrames(tileSize, tileSpacing);
+  // Each tile of the spaced image is framed by its border: cut tiles of the bordered size at
+  // the given spacing and take the border off, so every tile is the original tile exactly.
+  Ref<KtPoint> cutSize = make<KtPoint>(tileSize->x + 2 * border->x, tileSize->y + 2 * border->y);
+  Ref<KtPoint> cutSpacing = tileSpacing ? make<KtPoint>(tileSpacing->x, tileSpacing->y) : nullptr;
+  if (tileSpacing) {
+    tileSpacing->set_x(tileSpacing->x + 2 * border->x);
+    tileSpacing->set_y(tileSpacing->y + 2 * border->y);
+  }
+  return node->getTileFrames(cutSize, cutSpacing, border);
+}
+
+std::string KtAtlas::getLibGdxData() {
+  std::string text = "\n" + name + "\nformat: RGBA8888\nfilter: Linear,Linear\nrepeat: none\n";
+  if (!nodes) return text;
+  for (const auto& [key, node] : *nodes) {
+    const int32_t a = node->rotated ? node->get_height() : node->get_width();
+    const int32_t b = node->rotated ? node->get_width() : node->get_height();
+    text += key;
+    text += "\n  rotate: ";
+    text += node->rotated ? "true" : "false";
+    text += "\n  xy: " + std::to_string(node->get_x()) + ", " + std::to_string(node->get_y());
+    text += "\nsize: " + std::to_string(a) + ", " + std::to_string(b);
+    text += "\norig: " + std::to_string(a) + ", " + std::to_string(b);
+    text += "\n  offset: 0, 0\n  index: -1\n";
+  }
+  return text;
+}
+
 void KtAtlas::destroy() {
+  if (Ref<KtGraphic> graphic = KtG::bitmap->get(name)) KtG::bitmap->removeIfNoUse(graphic);
+  _tempStorage = nullptr;
   deleteSubtree(root);
   root = nullptr;
   _bitmapData = KtDestroyUtil::dispose(_bitmapData);
@@ -95,6 +234,7 @@ void KtAtlas::destroy() {
 void KtAtlas::clear() {
   deleteSubtree(root);
   initRoot();
+  KtG::bitmap->removeByKey(name);
   _bitmapData = nullptr;
   nodes = std::make_shared<NodeMap>();
 }
@@ -231,6 +371,7 @@ Ref<KtNode> KtAtlas::divideNode(const Ref<KtNode>& node, int32_t w, int32_t h,
       point.setTo(image->get_x(), image->get_y());
       _bitmapData->copyPixels(*bitmap, bitmap->rect(), point);
     }
+    addNodeToAtlasFrames(image);
     (*nodes)[*key] = image;
   }
   return image;
@@ -342,6 +483,9 @@ Ref<BitmapData> KtAtlas::get_bitmapData() {
 }
 
 Ref<BitmapData> KtAtlas::set_bitmapData(const Ref<BitmapData>& value) {
+  if (value) {
+    if (Ref<KtGraphic> graphic = KtG::bitmap->get(name)) graphic->set_bitmap(value);
+  }
   _bitmapData = value;
   return value;
 }

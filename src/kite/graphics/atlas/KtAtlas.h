@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "kite/graphics/atlas/AtlasQueueEntry.h"
+#include "kite/system/KtAssets.h"
 #include "kite/util/IKtDestroyable.h"
 #include "vellum/core/Object.h"
 #include "vellum/geom/Matrix.h"
@@ -13,7 +15,12 @@
 
 namespace kite::math {
 class KtPoint;
-}
+class KtRect;
+}  // namespace kite::math
+namespace kite::graphics::frames {
+class KtAtlasFrames;
+class KtTileFrames;
+}  // namespace kite::graphics::frames
 namespace vellum::display {
 class BitmapData;
 }
@@ -35,6 +42,7 @@ class KtAtlas : public vellum::core::Object, public kite::util::IKtDestroyable {
 
  public:
   using NodeMap = std::map<std::string, vellum::core::Ref<KtNode>>;
+  using Queue = std::vector<AtlasQueueEntry>;
 
   static vellum::core::Ref<kite::math::KtPoint> defaultMinSize;
   static vellum::core::Ref<kite::math::KtPoint> defaultMaxSize;
@@ -63,6 +71,8 @@ class KtAtlas : public vellum::core::Object, public kite::util::IKtDestroyable {
   bool allowRotation = false;
   // Write through set_powerOfTwo.
   bool powerOfTwo = false;
+  // The pending queue; null when none is open.
+  vellum::core::Ref<Queue> _tempStorage;
 
   // Places the image under the key (a bitmap has no key of its own, so none gives null).
   // A key already stored gives its node and the new image is ignored; an image that does not
@@ -75,9 +85,44 @@ class KtAtlas : public vellum::core::Object, public kite::util::IKtDestroyable {
   // The smallest power of two not below the truncated number (1 for 0 and below); INT32_MAX
   // above 2^30, where no 32-bit power of two is left, which every limit refuses.
   virtual int32_t getNextPowerOfTwo(double number);
-  // Frees the bitmap and drops the tree and the node table; the atlas is not used again.
+  // The frame collection of the atlas's cached graphic (put into the bitmap cache under the
+  // atlas's name when missing) with a frame for every stored image; none while the atlas has
+  // no bitmap.
+  virtual vellum::core::Ref<kite::graphics::frames::KtAtlasFrames> getAtlasFrames();
+  // Adds the node's frame when the cached graphic has atlas frames that lack it.
+  virtual void addNodeToAtlasFrames(const vellum::core::Ref<KtNode>& node);
+
+  // Places the images, matched with the keys by position, largest first; none (and nothing
+  // placed) when the lists differ in length. Images that do not fit are skipped.
+  virtual vellum::core::Ref<KtAtlas> addNodes(
+      const std::vector<vellum::core::Ref<vellum::display::BitmapData>>& bitmaps,
+      const std::vector<std::string>& keys);
+  // Sorts the entries in place with bitmapSorter, places each and ends the queue.
+  virtual void addFromAtlasObjects(Queue& entries);
+  // Below 0 puts the first entry first: larger areas first with rotation, else wider and then
+  // taller first.
+  virtual int32_t bitmapSorter(const AtlasQueueEntry& first, const AtlasQueueEntry& second);
+  virtual vellum::core::Ref<KtAtlas> createQueue();
+  virtual vellum::core::Ref<KtAtlas> addToQueue(
+      const vellum::core::Ref<vellum::display::BitmapData>& bitmap, const std::string& key);
+  // Places the queued images together; nothing without a queue.
+  virtual vellum::core::Ref<KtAtlas> generateFromQueue();
+  // Places the image re-cut with spaced and bordered tiles under a key of its own for that
+  // layout, and returns its tiles. A given border enlarges the caller's spacing point by twice
+  // the border. None when the key or bitmap cannot be resolved or the image does not fit.
+  virtual vellum::core::Ref<kite::graphics::frames::KtTileFrames> addNodeWithSpacesAndBorders(
+      const kite::system::KtAssets::GraphicSource& source, const std::optional<std::string>& key,
+      const vellum::core::Ref<kite::math::KtPoint>& tileSize,
+      vellum::core::Ref<kite::math::KtPoint> tileSpacing,
+      const vellum::core::Ref<kite::math::KtPoint>& border = nullptr,
+      const vellum::core::Ref<kite::math::KtRect>& region = nullptr);
+  // The layout as LibGDX atlas text; sizes are the nodes' full sides, border included.
+  virtual std::string getLibGdxData();
+
+  // Frees the bitmap and drops the tree, the node table and the queue; the atlas is not used
+  // again.
   void destroy() override;
-  // Back to an empty atlas of the minimum size with the same settings.
+  // Back to an empty atlas of the minimum size with the same settings; the queue stays.
   virtual void clear();
 
   // Steps of the packer.

@@ -7,8 +7,13 @@
 #include "vellum/core/Object.h"
 
 namespace kite::math {
+class KtPoint;
 class KtRect;
-}
+}  // namespace kite::math
+namespace kite::graphics::frames {
+class KtImageFrame;
+class KtTileFrames;
+}  // namespace kite::graphics::frames
 
 namespace kite::graphics::atlas {
 
@@ -42,6 +47,14 @@ class KtNode : public vellum::core::Object, public kite::util::IKtDestroyable {
   void destroy() override;
   // Only the rectangle's size is compared, not whether the node is free.
   virtual bool canPlace(int32_t width, int32_t height);
+  // The node's image cut into tiles, from the frame of the atlas's cached graphic; with a
+  // border, the bordered tiles. None when the node names no stored image or the atlas is gone.
+  virtual vellum::core::Ref<kite::graphics::frames::KtTileFrames> getTileFrames(
+      const vellum::core::Ref<kite::math::KtPoint>& tileSize,
+      const vellum::core::Ref<kite::math::KtPoint>& tileSpacing = nullptr,
+      const vellum::core::Ref<kite::math::KtPoint>& border = nullptr);
+  // The node's image as a one-frame collection; none as for getTileFrames.
+  virtual vellum::core::Ref<kite::graphics::frames::KtImageFrame> getImageFrame();
 
   // Sides and position truncated toward zero.
   virtual bool get_isEmpty();

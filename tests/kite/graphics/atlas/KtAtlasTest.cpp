@@ -7,13 +7,25 @@
 #include <string>
 #include <vector>
 
+#include "kite/KtG.h"
+#include "kite/graphics/GraphicsTestUtil.h"
+#include "kite/graphics/KtGraphic.h"
 #include "kite/graphics/atlas/KtNode.h"
+#include "kite/graphics/frames/KtAtlasFrames.h"
+#include "kite/graphics/frames/KtFrame.h"
+#include "kite/graphics/frames/KtImageFrame.h"
+#include "kite/graphics/frames/KtTileFrames.h"
 #include "kite/math/KtPoint.h"
 #include "kite/math/KtRect.h"
+#include "kite/system/frontEnds/BitmapFrontEnd.h"
 #include "vellum/display/BitmapData.h"
 
+using kite::KtG;
+using kite::graphics::atlas::AtlasQueueEntry;
 using kite::graphics::atlas::KtAtlas;
 using kite::graphics::atlas::KtNode;
+using kite::graphics::frames::KtAtlasFrames;
+using kite::graphics::frames::KtTileFrames;
 using kite::math::KtPoint;
 using vellum::core::make;
 using vellum::core::Ref;
@@ -381,4 +393,251 @@ TEST(KtAtlas, RandomPacksKeepImagesApartAndIntact) {
       EXPECT_TRUE(isPowerOfTwo(atlas->get_height()));
     }
   }
+}
+
+namespace {
+
+// Records the order in which images reach addNode.
+class RecordingAtlas : public KtAtlas {
+ public:
+  std::vector<std::string> placed;
+  Ref<KtNode> addNode(const Ref<BitmapData>& bitmap,
+                      const std::optional<std::string>& key = std::nullopt) override {
+    placed.push_back(key.value_or("?"));
+    return KtAtlas::addNode(bitmap, key);
+  }
+};
+
+// The atlas tests that reach the bitmap cache leave it empty behind them.
+class KtAtlasCacheTest : public kite::test::CacheTest {};
+
+}  // namespace
+
+TEST(KtAtlasBatch, WithoutRotationWiderThenTallerImagesComeFirst) {
+  auto atlas = make<RecordingAtlas>("batch");
+  auto result = atlas->addNodes({image(10, 5), image(30, 8), image(30, 20)}, {"a", "b", "c"});
+  EXPECT_EQ(result, atlas);
+  EXPECT_EQ(atlas->placed, (std::vector<std::string>{"c", "b", "a"}));
+  EXPECT_EQ(atlas->_tempStorage, nullptr);
+  for (const char* key : {"a", "b", "c"}) EXPECT_TRUE(atlas->hasNodeWithName(key));
+}
+
+TEST(KtAtlasBatch, WithRotationLargerAreasComeFirst) {
+  auto atlas = make<RecordingAtlas>("batch", false, 1, true);
+  atlas->addNodes({image(20, 20), image(10, 50)}, {"square", "tall"});
+  EXPECT_EQ(atlas->placed, (std::vector<std::string>{"tall", "square"}));
+}
+
+TEST(KtAtlasBatch, SorterTable) {
+  struct Case {
+    bool rotate;
+    int32_t w1, h1, w2, h2;
+    int32_t sign;
+  };
+  const Case cases[] = {
+      {false, 30, 8, 10, 50, -1},  // wider first, whatever the height
+      {false, 10, 8, 10, 20, 1},   // equal widths: taller first
+      {false, 10, 8, 10, 8, 0},    //
+      {true, 10, 50, 20, 20, -1},  // area 500 before 400
+      {true, 20, 20, 40, 10, 0},   // equal areas
+  };
+  for (const Case& c : cases) {
+    auto atlas = make<KtAtlas>("s", false, 1, c.rotate);
+    int32_t r = atlas->bitmapSorter({image(c.w1, c.h1), "a"}, {image(c.w2, c.h2), "b"});
+    EXPECT_EQ((r > 0) - (r < 0), c.sign) << c.w1 << "x" << c.h1 << " vs " << c.w2 << "x" << c.h2;
+  }
+  // An entry without a bitmap sorts as an empty image and is then skipped.
+  auto atlas = make<KtAtlas>("s");
+  EXPECT_GT(atlas->bitmapSorter({nullptr, "none"}, {image(1, 1), "b"}), 0);
+  atlas->addNodes({nullptr, image(2, 2)}, {"none", "b"});
+  EXPECT_FALSE(atlas->hasNodeWithName("none"));
+  EXPECT_TRUE(atlas->hasNodeWithName("b"));
+}
+
+TEST(KtAtlasBatch, ListsOfDifferentLengthsPlaceNothing) {
+  auto atlas = make<KtAtlas>("batch");
+  atlas->addToQueue(image(4, 4), "queued");
+  auto queue = atlas->_tempStorage;
+  EXPECT_EQ(atlas->addNodes({image(2, 2), image(3, 3)}, {"one"}), nullptr);
+  EXPECT_TRUE(atlas->nodes->empty());
+  EXPECT_EQ(atlas->_tempStorage, queue);
+  ASSERT_EQ(queue->size(), 1u);
+}
+
+TEST(KtAtlasBatch, QueueCollectsImagesAndPlacesThemTogether) {
+  auto atlas = make<RecordingAtlas>("queue");
+  // No queue: nothing happens.
+  EXPECT_EQ(atlas->generateFromQueue(), atlas);
+  EXPECT_TRUE(atlas->placed.empty());
+
+  EXPECT_EQ(atlas->createQueue(), atlas);
+  atlas->addToQueue(image(5, 5), "small")->addToQueue(image(40, 5), "wide");
+  EXPECT_TRUE(atlas->placed.empty());
+  atlas->generateFromQueue();
+  EXPECT_EQ(atlas->placed, (std::vector<std::string>{"wide", "small"}));
+  EXPECT_EQ(atlas->_tempStorage, nullptr);
+
+  // The queue is gone: generating again places nothing; a new entry starts a new queue.
+  atlas->generateFromQueue();
+  EXPECT_EQ(atlas->placed.size(), 2u);
+  atlas->addToQueue(image(3, 3), "later");
+  ASSERT_NE(atlas->_tempStorage, nullptr);
+  EXPECT_EQ(atlas->_tempStorage->size(), 1u);
+  atlas->generateFromQueue();
+  EXPECT_TRUE(atlas->hasNodeWithName("later"));
+
+  // Placing any list ends an open queue.
+  atlas->addToQueue(image(3, 3), "dropped");
+  KtAtlas::Queue other{{image(2, 2), "other"}};
+  atlas->addFromAtlasObjects(other);
+  EXPECT_EQ(atlas->_tempStorage, nullptr);
+  EXPECT_FALSE(atlas->hasNodeWithName("dropped"));
+}
+
+TEST(KtAtlasExport, OneUprightImage) {
+  auto atlas = make<KtAtlas>("sheet");
+  atlas->addNode(image(100, 40), "hero");
+  EXPECT_EQ(atlas->getLibGdxData(),
+            "\nsheet\nformat: RGBA8888\nfilter: Linear,Linear\nrepeat: none\n"
+            "hero\n  rotate: false\n  xy: 0, 0\nsize: 101, 41\norig: 101, 41\n"
+            "  offset: 0, 0\n  index: -1\n");
+}
+
+TEST(KtAtlasExport, EmptyAtlasWritesTheHeaderOnly) {
+  auto atlas = make<KtAtlas>("");
+  EXPECT_EQ(atlas->getLibGdxData(), "\n\nformat: RGBA8888\nfilter: Linear,Linear\nrepeat: none\n");
+}
+
+TEST(KtAtlasExport, TurnedImagesGiveTheirUpturnedSize) {
+  auto atlas = make<KtAtlas>("turned", false, 1, true);
+  atlas->addNode(image(127, 127), "a");
+  atlas->addNode(image(200, 10), "b");  // stored turned at 128, 0 in an 11 x 201 node
+  EXPECT_EQ(atlas->getLibGdxData(),
+            "\nturned\nformat: RGBA8888\nfilter: Linear,Linear\nrepeat: none\n"
+            "a\n  rotate: false\n  xy: 0, 0\nsize: 128, 128\norig: 128, 128\n"
+            "  offset: 0, 0\n  index: -1\n"
+            "b\n  rotate: true\n  xy: 128, 0\nsize: 201, 11\norig: 201, 11\n"
+            "  offset: 0, 0\n  index: -1\n");
+}
+
+TEST_F(KtAtlasCacheTest, ExportReadsBackAsTheNodeLayout) {
+  auto atlas = make<KtAtlas>("roundtrip");
+  atlas->addNodes({image(20, 10), image(8, 30), image(5, 5)}, {"a", "b", "c"});
+  auto frames = KtAtlasFrames::fromLibGdx(atlas->get_bitmapData(), atlas->getLibGdxData());
+  ASSERT_TRUE(frames);
+  ASSERT_EQ(frames->frames.size(), 3u);
+  for (const auto& [key, node] : *atlas->nodes) {
+    SCOPED_TRACE(key);
+    auto found = frames->framesHash.find(key);
+    ASSERT_NE(found, frames->framesHash.end());
+    const auto& r = found->second->frame;
+    EXPECT_EQ(r->x, node->get_x());
+    EXPECT_EQ(r->y, node->get_y());
+    EXPECT_EQ(r->width, node->get_width());
+    EXPECT_EQ(r->height, node->get_height());
+  }
+}
+
+TEST_F(KtAtlasCacheTest, AtlasFramesNameEveryStoredImage) {
+  auto atlas = make<KtAtlas>("framed", false, 1, true);
+  EXPECT_EQ(atlas->getAtlasFrames(), nullptr);  // no bitmap yet
+  atlas->addNode(image(127, 127), "first");
+  auto frames = atlas->getAtlasFrames();
+  ASSERT_TRUE(frames);
+  EXPECT_EQ(KtG::bitmap->get("framed")->bitmap, atlas->get_bitmapData());
+  // Later images get their frame as they are placed; a turned one is stored at -90 degrees.
+  atlas->addNode(image(30, 10), "turned");
+  ASSERT_EQ(frames->framesHash.count("turned"), 1u);
+  auto f = frames->framesHash["turned"];
+  EXPECT_EQ(f->angle, -90);
+  kite::test::expectRect(f->frame, 128, 0, 10, 30);
+  EXPECT_DOUBLE_EQ(f->sourceSize->x, 30);
+  EXPECT_DOUBLE_EQ(f->sourceSize->y, 10);
+  // Growth hands the new bitmap to the cached graphic.
+  atlas->addNode(image(300, 300), "big");
+  EXPECT_EQ(KtG::bitmap->get("framed")->bitmap, atlas->get_bitmapData());
+
+  atlas->clear();
+  EXPECT_EQ(KtG::bitmap->get("framed"), nullptr);
+  atlas->addNode(image(4, 4), "again");
+  atlas->getAtlasFrames();
+  atlas->destroy();
+  EXPECT_EQ(KtG::bitmap->get("framed"), nullptr);
+}
+
+TEST_F(KtAtlasCacheTest, NodesHandOutImageAndTileFrames) {
+  auto atlas = make<KtAtlas>("nodes");
+  auto node = atlas->addNode(image(6, 4), "strip");
+  auto single = node->getImageFrame();
+  ASSERT_TRUE(single);
+  ASSERT_EQ(single->frames.size(), 1u);
+  kite::test::expectRect(single->frames[0]->frame, 0, 0, 6, 4);
+  auto tiles = node->getTileFrames(make<KtPoint>(2.0, 4.0));
+  ASSERT_TRUE(tiles);
+  EXPECT_EQ(tiles->frames.size(), 3u);
+  kite::test::expectRect(tiles->frames[2]->frame, 4, 0, 2, 4);
+  // A structural node names no image.
+  EXPECT_EQ(atlas->root->getImageFrame(), nullptr);
+  EXPECT_EQ(atlas->root->getTileFrames(make<KtPoint>(2.0, 2.0)), nullptr);
+}
+
+TEST_F(KtAtlasCacheTest, SpacedTilesAreTheOriginalTiles) {
+  auto atlas = make<KtAtlas>("spaced");
+  // Two 2 x 2 tiles side by side, laid out 1 apart with a border of 1 around each.
+  auto source = image(4, 2);
+  auto size = make<KtPoint>(2.0, 2.0);
+  auto spacing = make<KtPoint>(1.0, 1.0);
+  auto border = make<KtPoint>(1.0, 1.0);
+  auto tiles = atlas->addNodeWithSpacesAndBorders(source, "tiles", size, spacing, border);
+  ASSERT_TRUE(tiles);
+  EXPECT_DOUBLE_EQ(spacing->x, 3);
+  EXPECT_DOUBLE_EQ(spacing->y, 3);
+  ASSERT_EQ(atlas->nodes->size(), 1u);
+  const auto& [key, node] = *atlas->nodes->begin();
+  EXPECT_EQ(key, "tiles_FrameSize:2_2_Spaces:1_1_Border:1_1");
+  EXPECT_EQ(node->get_width(), 10);  // 1 + 2 + 1 + 1 + 1 + 2 + 1, and the atlas border
+  EXPECT_EQ(node->get_height(), 5);
+  ASSERT_EQ(tiles->frames.size(), 2u);
+  kite::test::expectRect(tiles->frames[0]->frame, 1, 1, 2, 2);
+  kite::test::expectRect(tiles->frames[1]->frame, 6, 1, 2, 2);
+  // Each tile shows the source tile's pixels.
+  auto bmd = atlas->get_bitmapData();
+  for (int32_t t = 0; t < 2; ++t)
+    for (int32_t y = 0; y < 2; ++y)
+      for (int32_t x = 0; x < 2; ++x) {
+        const auto& r = *tiles->frames[static_cast<size_t>(t)]->frame;
+        EXPECT_EQ(bmd->getPixel32(static_cast<int32_t>(r.x) + x, static_cast<int32_t>(r.y) + y),
+                  source->getPixel32(2 * t + x, y));
+      }
+
+  // The same layout again, with fresh points: placed once, cut the same way.
+  auto spacing2 = make<KtPoint>(1.0, 1.0);
+  auto again = atlas->addNodeWithSpacesAndBorders(source, "tiles", make<KtPoint>(2.0, 2.0),
+                                                  spacing2, make<KtPoint>(1.0, 1.0));
+  ASSERT_TRUE(again);
+  EXPECT_EQ(atlas->nodes->size(), 1u);
+  EXPECT_DOUBLE_EQ(spacing2->x, 3);
+  ASSERT_EQ(again->frames.size(), 2u);
+  kite::test::expectRect(again->frames[1]->frame, 6, 1, 2, 2);
+
+  // Without a border the spacing is used as given.
+  auto plain = atlas->addNodeWithSpacesAndBorders(source, "plain", make<KtPoint>(2.0, 2.0),
+                                                  make<KtPoint>(1.0, 0.0));
+  ASSERT_TRUE(plain);
+  ASSERT_EQ(plain->frames.size(), 2u);
+  EXPECT_DOUBLE_EQ(plain->frames[1]->frame->x - plain->frames[0]->frame->x, 3);
+}
+
+TEST_F(KtAtlasCacheTest, SpacedTilesRefuseWhatCannotBeResolvedOrPlaced) {
+  auto atlas = make<KtAtlas>("refuse");
+  auto size = make<KtPoint>(2.0, 2.0);
+  // A bitmap has no key of its own.
+  EXPECT_EQ(atlas->addNodeWithSpacesAndBorders(image(4, 2), std::nullopt, size, nullptr), nullptr);
+  // An asset id that names nothing.
+  EXPECT_EQ(atlas->addNodeWithSpacesAndBorders(std::string("assets/none.png"), std::nullopt, size,
+                                               nullptr),
+            nullptr);
+  // Larger than the atlas may grow.
+  EXPECT_EQ(atlas->addNodeWithSpacesAndBorders(image(1100, 2), "wide", size, nullptr), nullptr);
+  EXPECT_TRUE(atlas->nodes->empty());
 }

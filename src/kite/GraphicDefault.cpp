@@ -1,10 +1,8 @@
 #include "kite/GraphicDefault.h"
 
 #include <cmath>
-#include <cstring>
 
 #include "kite/system/KtResources.h"
-#include "vellum/core/Error.h"
 #include "vellum/core/Reflect.h"
 
 namespace kite {
@@ -22,13 +20,8 @@ constexpr uint32_t DIAMOND_EDGE = 0xFF1F7A32;
 constexpr uint32_t CORNERS[4] = {0xFFE5484D, 0xFF3E7BFA, 0xFFF5C542, 0xFFB45AE6};
 constexpr uint32_t CORNER_PIXEL_ALPHA = 229;
 
-std::vector<uint8_t> encodeDefault() {
-  auto picture = GraphicDefault::draw();
-  return picture->encode(picture->rect());
-}
-
 [[maybe_unused]] const bool registered =
-    kite::system::KtResources::add(GraphicDefault::resourceName, encodeDefault);
+    kite::system::KtResources::addPicture(GraphicDefault::resourceName, GraphicDefault::draw);
 
 }  // namespace
 
@@ -58,18 +51,8 @@ Ref<BitmapData> GraphicDefault::draw() {
 
 void GraphicDefault::init(int32_t width, int32_t height, bool transparent, uint32_t fillColor) {
   BitmapData::init(width, height, transparent, fillColor);
-  const auto* bytes = kite::system::KtResources::get(resourceName);
-  Ref<BitmapData> decoded;
-  try {
-    if (bytes) decoded = BitmapData::fromBytes(*bytes);
-  } catch (const vellum::core::Error&) {
-    // A picture that does not decode leaves the base construction as it was.
-  }
-  if (!decoded || decoded->width() <= 0 || decoded->height() <= 0) return;
-  BitmapData::init(decoded->width(), decoded->height(), true, 0u);
-  std::memcpy(data(), decoded->data(),
-              static_cast<size_t>(decoded->width()) * decoded->height() * sizeof(uint32_t));
-  touch();
+  // Without the picture the base construction stays as it is.
+  kite::system::KtResources::decodeInto(resourceName, *this);
 }
 
 }  // namespace kite

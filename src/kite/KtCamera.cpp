@@ -186,7 +186,37 @@ bool offsetBy(const vellum::geom::ColorTransform* transform) {
   return transform && KtColorTransformUtil::hasRGBAOffsets(*transform);
 }
 
+// Puts a chain of one kind back into its pool, every batch reset.
+template <typename Item>
+void returnToPool(Ref<Item> chain, Ref<Item>& pool) {
+  while (chain) {
+    Ref<Item> following = chain->nextTyped;
+    chain->reset();
+    chain->nextTyped = pool;
+    pool = chain;
+    chain = following;
+  }
+}
+
 }  // namespace
+
+template <typename Item>
+Ref<Item> KtCamera::pushBatch(Ref<Item>& pool, Ref<Item>& kindHead) {
+  Ref<Item> item;
+  if (pool) {
+    item = pool;
+    pool = item->nextTyped;
+    item->reset();
+  } else {
+    item = make<Item>();
+  }
+  item->nextTyped = kindHead;
+  kindHead = item;
+  if (!_headOfDrawStack) _headOfDrawStack = item;
+  if (_currentDrawItem) _currentDrawItem->next = item;
+  _currentDrawItem = item;
+  return item;
+}
 
 Ref<KtDrawTilesItem> KtCamera::startQuadBatch(const Ref<KtGraphic>& graphic, bool colored,
                                               bool hasColorOffsets, std::optional<BlendMode> blend,
@@ -197,24 +227,12 @@ Ref<KtDrawTilesItem> KtCamera::startQuadBatch(const Ref<KtGraphic>& graphic, boo
       _headTiles->hasColorOffsets == hasColorOffsets && _headTiles->blending == blendCode &&
       _headTiles->antialiasing == smooth)
     return _headTiles;
-  Ref<KtDrawTilesItem> item;
-  if (_storageTilesHead) {
-    item = _storageTilesHead;
-    _storageTilesHead = item->nextTyped;
-    item->reset();
-  } else {
-    item = make<KtDrawTilesItem>();
-  }
+  Ref<KtDrawTilesItem> item = pushBatch(_storageTilesHead, _headTiles);
   item->graphics = graphic;
   item->antialiasing = smooth;
   item->colored = colored;
   item->hasColorOffsets = hasColorOffsets;
   item->blending = blendCode;
-  item->nextTyped = _headTiles;
-  _headTiles = item;
-  if (!_headOfDrawStack) _headOfDrawStack = item;
-  if (_currentDrawItem) _currentDrawItem->next = item;
-  _currentDrawItem = item;
   return item;
 }
 
@@ -233,43 +251,17 @@ Ref<KtDrawTrianglesItem> KtCamera::getNewDrawTrianglesItem(const Ref<KtGraphic>&
                                                            bool smooth, bool colored,
                                                            std::optional<BlendMode> blend) {
   const int32_t blendCode = KtDrawBaseItem::blendToInt(blend);
-  Ref<KtDrawTrianglesItem> item;
-  if (_storageTrianglesHead) {
-    item = _storageTrianglesHead;
-    _storageTrianglesHead = item->nextTyped;
-    item->reset();
-  } else {
-    item = make<KtDrawTrianglesItem>();
-  }
+  Ref<KtDrawTrianglesItem> item = pushBatch(_storageTrianglesHead, _headTriangles);
   item->graphics = graphic;
   item->antialiasing = smooth;
   item->colored = colored;
   item->blending = blendCode;
-  item->nextTyped = _headTriangles;
-  _headTriangles = item;
-  if (!_headOfDrawStack) _headOfDrawStack = item;
-  if (_currentDrawItem) _currentDrawItem->next = item;
-  _currentDrawItem = item;
   return item;
 }
 
 void KtCamera::clearDrawStack() {
-  Ref<KtDrawTilesItem> tiles = _headTiles;
-  while (tiles) {
-    Ref<KtDrawTilesItem> following = tiles->nextTyped;
-    tiles->reset();
-    tiles->nextTyped = _storageTilesHead;
-    _storageTilesHead = tiles;
-    tiles = following;
-  }
-  Ref<KtDrawTrianglesItem> triangles = _headTriangles;
-  while (triangles) {
-    Ref<KtDrawTrianglesItem> following = triangles->nextTyped;
-    triangles->reset();
-    triangles->nextTyped = _storageTrianglesHead;
-    _storageTrianglesHead = triangles;
-    triangles = following;
-  }
+  returnToPool(_headTiles, _storageTilesHead);
+  returnToPool(_headTriangles, _storageTrianglesHead);
   _currentDrawItem = nullptr;
   _headOfDrawStack = nullptr;
   _headTiles = nullptr;

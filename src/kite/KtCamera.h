@@ -289,6 +289,11 @@ class KtCamera : public KtBasic {
   double modeScaleX() const;
   double modeScaleY() const;
   vellum::display::DisplayObject* picture() const;
+  // A batch of one kind from its pool (reset) or new, put first on its kind's chain and last
+  // on the draw stack.
+  template <typename Item>
+  vellum::core::Ref<Item> pushBatch(vellum::core::Ref<Item>& pool,
+                                    vellum::core::Ref<Item>& kindHead);
 };
 
 }  // namespace kite

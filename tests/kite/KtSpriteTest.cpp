@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "CameraDrawTest.h"
 #include "graphics/GraphicsTestUtil.h"
 #include "kite/GraphicDefault.h"
 #include "kite/KtCamera.h"
@@ -653,45 +654,22 @@ TEST_F(KtSpriteTest, StampCopiesOrDrawsTheBrushIntoTheSharedGraphic) {
   EXPECT_THROW(sprite()->stamp(brush), vellum::core::Error);
 }
 
+// A 16 x 16 picture with every kind of pixel: colours that change along both axes, a
+// transparent corner and a half-transparent band.
+Ref<BitmapData> patternBitmap() {
+  auto bmd = make<BitmapData>(16, 16, true, 0u);
+  for (int32_t y = 0; y < 16; ++y)
+    for (int32_t x = 0; x < 16; ++x) {
+      uint32_t a = (x + y < 4) ? 0 : (y >= 12 ? 0x80 : 0xFF);
+      bmd->setPixel32(x, y, (a << 24) | uint32_t(x * 16) << 16 | uint32_t(y * 16) << 8 | 0x40);
+    }
+  return bmd;
+}
+
 // Sprites drawn on a 100 x 80 camera of their own, one frame cycle at a time.
-class KtSpriteDrawTest : public KtSpriteTest {
+class KtSpriteDrawTest : public kite::test::CameraDrawTest<KtSpriteTest> {
  protected:
   using Tiles = kite::graphics::tile::KtDrawTilesItem;
-  void SetUp() override {
-    KtSpriteTest::SetUp();
-    savedCamera = KtG::camera;
-  }
-  void TearDown() override {
-    for (auto& c : *cameras) c->destroy();
-    KtG::camera = savedCamera;
-    KtSpriteTest::TearDown();
-  }
-  // Made after the render mode is chosen: the camera builds its canvas or its buffer.
-  Ref<KtCamera> addCamera(uint32_t bg = 0xFF000000) {
-    auto c = make<KtCamera>(0.0, 0.0, 100, 80, 1.0);
-    c->bgColor = bg;
-    cameras->push_back(c);
-    KtG::camera = (*cameras)[0];
-    return c;
-  }
-  void mode(bool tileMode) {
-    KtG::renderTile = tileMode;
-    KtG::renderBlit = !tileMode;
-  }
-  Ref<KtSprite> onCameras(Ref<KtSprite> s) {
-    s->set_cameras(cameras);
-    return s;
-  }
-  // The lock step of the frame: empty stack and background (tile), background (blit).
-  void lock(const Ref<KtCamera>& c) {
-    if (KtG::renderTile) {
-      c->clearDrawStack();
-      c->canvas->get_graphics()->clear();
-      c->fill(c->bgColor & 0xFFFFFF, false, (c->bgColor >> 24) / 255.0);
-    } else {
-      c->fill(c->bgColor, false);
-    }
-  }
   // Tile counts of the camera's batches in drawing order.
   static std::vector<int32_t> batches(const Ref<KtCamera>& c) {
     std::vector<int32_t> out;
@@ -699,20 +677,25 @@ class KtSpriteDrawTest : public KtSpriteTest {
       out.push_back(std::static_pointer_cast<Tiles>(item)->get_numTiles());
     return out;
   }
-  // What the camera shows, composited as the stage would: the canvas's draw calls, or the
-  // buffer.
-  static Ref<BitmapData> picture(const Ref<KtCamera>& c) {
-    auto out = make<BitmapData>(c->width, c->height, true, 0u);
-    if (KtG::renderTile) {
-      c->render();
-      out->draw(*c->canvas);
-    } else {
-      out->copyPixels(*c->buffer, c->buffer->rect(), vellum::geom::Point(0, 0));
-    }
-    return out;
+  // What the pattern sprite at (38, 30) shows, set up by `set`, seen from a view scrolled to
+  // (-3, 2) on a grey background, drawn once in one mode.
+  Ref<BitmapData> showPattern(bool tileMode, const std::function<void(KtSprite&)>& set) {
+    mode(tileMode);
+    emptyCache();
+    auto cam = addCamera(0xFF303030);
+    cam->scroll->set(-3, 2);
+    auto s = onCameras(sprite());
+    s->loadGraphic(KtGraphic::fromBitmapData(patternBitmap(), false, "pattern"));
+    s->set_x(38);
+    s->set_y(30);
+    set(*s);
+    lock(cam);
+    s->draw();
+    auto shown = picture(cam);
+    cam->destroy();
+    cameras->clear();
+    return shown;
   }
-  Ref<KtCameraList> cameras = std::make_shared<KtCameraList>();
-  Ref<KtCamera> savedCamera;
 };
 
 TEST_F(KtSpriteDrawTest, BatchesJoinWhileGraphicAndDrawingStatesMatch) {
@@ -829,18 +812,6 @@ TEST_F(KtSpriteDrawTest, PrerotatedFramesAreNotTurnedAgain) {
   EXPECT_DOUBLE_EQ(item->drawData[3], s->frames->frames[4]->frame->y);
 }
 
-// A 16 x 16 picture with every kind of pixel: colours that change along both axes, a
-// transparent corner and a half-transparent band.
-Ref<BitmapData> patternBitmap() {
-  auto bmd = make<BitmapData>(16, 16, true, 0u);
-  for (int32_t y = 0; y < 16; ++y)
-    for (int32_t x = 0; x < 16; ++x) {
-      uint32_t a = (x + y < 4) ? 0 : (y >= 12 ? 0x80 : 0xFF);
-      bmd->setPixel32(x, y, (a << 24) | uint32_t(x * 16) << 16 | uint32_t(y * 16) << 8 | 0x40);
-    }
-  return bmd;
-}
-
 struct Look {
   const char* name;
   std::function<void(KtSprite&)> set;
@@ -881,40 +852,10 @@ TEST_F(KtSpriteDrawTest, TileAndBlitModesDrawTheSamePicture) {
   };
   for (const auto& look : looks) {
     SCOPED_TRACE(look.name);
-    Ref<BitmapData> shown[2];
-    for (int m = 0; m < 2; ++m) {
-      mode(m == 0);
-      emptyCache();
-      auto cam = addCamera(0xFF303030);
-      cam->scroll->set(-3, 2);
-      auto s = onCameras(sprite());
-      s->loadGraphic(KtGraphic::fromBitmapData(patternBitmap(), false, "pattern"));
-      s->set_x(38);
-      s->set_y(30);
-      look.set(*s);
-      lock(cam);
-      s->draw();
-      shown[m] = picture(cam);
-      cam->destroy();
-      cameras->clear();
-    }
-    int32_t worst = 0, drawn = 0;
-    for (int32_t y = 0; y < 80; ++y)
-      for (int32_t x = 0; x < 100; ++x) {
-        const uint32_t t = shown[0]->getPixel32(x, y), b = shown[1]->getPixel32(x, y);
-        if (b != 0xFF303030u) ++drawn;
-        for (int shift = 0; shift < 32; shift += 8) {
-          const int32_t d = std::abs(int32_t((t >> shift) & 0xFF) - int32_t((b >> shift) & 0xFF));
-          if (d > worst) {
-            worst = d;
-            if (d > 1)
-              ADD_FAILURE() << "at " << x << ", " << y << std::hex << ": tile " << t << ", blit "
-                            << b;
-          }
-        }
-      }
-    EXPECT_LE(worst, 1);
-    EXPECT_GT(drawn, 100);  // the sprite is in view
+    const auto tile = showPattern(true, look.set);
+    const auto blit = showPattern(false, look.set);
+    EXPECT_LE(kite::test::worstChannelDifference(*tile, *blit), 1);
+    EXPECT_GT(kite::test::pixelsOtherThan(*blit, 0xFF303030u), 100);  // the sprite is in view
   }
 }
 
@@ -936,21 +877,8 @@ TEST_F(KtSpriteDrawTest, FramePixelsLandWhereTheTransformSays) {
   for (bool tileMode : {true, false}) {
     for (const auto& c : cases) {
       SCOPED_TRACE(std::string(c.name) + (tileMode ? " (tile)" : " (blit)"));
-      mode(tileMode);
-      emptyCache();
-      auto cam = addCamera(0xFF303030);
-      cam->scroll->set(-3, 2);
-      auto s = onCameras(sprite());
-      s->loadGraphic(KtGraphic::fromBitmapData(patternBitmap(), false, "pattern"));
-      s->set_x(38);
-      s->set_y(30);
-      c.set(*s);
-      lock(cam);
-      s->draw();
-      EXPECT_EQ(picture(cam)->getPixel32(c.screenX, c.screenY),
+      EXPECT_EQ(showPattern(tileMode, c.set)->getPixel32(c.screenX, c.screenY),
                 pattern->getPixel32(c.texelX, c.texelY));
-      cam->destroy();
-      cameras->clear();
     }
   }
 }

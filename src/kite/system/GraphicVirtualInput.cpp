@@ -2,13 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <functional>
 #include <tuple>
 #include <utility>
 
 #include "kite/system/KtResources.h"
-#include "vellum/core/Error.h"
 #include "vellum/core/Reflect.h"
 
 namespace kite::system {
@@ -88,13 +86,8 @@ void button(BitmapData& target, int32_t left, int32_t top, uint32_t rgb, int32_t
   }
 }
 
-std::vector<uint8_t> encodeDefault() {
-  auto picture = GraphicVirtualInput::draw();
-  return picture->encode(picture->rect());
-}
-
 [[maybe_unused]] const bool registered =
-    KtResources::add(GraphicVirtualInput::resourceName, encodeDefault);
+    KtResources::addPicture(GraphicVirtualInput::resourceName, GraphicVirtualInput::draw);
 
 }  // namespace
 
@@ -120,18 +113,8 @@ Ref<BitmapData> GraphicVirtualInput::draw() {
 void GraphicVirtualInput::init(int32_t width, int32_t height, bool transparent,
                                uint32_t fillColor) {
   BitmapData::init(width, height, transparent, fillColor);
-  const auto* bytes = KtResources::get(resourceName);
-  Ref<BitmapData> decoded;
-  try {
-    if (bytes) decoded = BitmapData::fromBytes(*bytes);
-  } catch (const vellum::core::Error&) {
-    // A picture that does not decode leaves the base construction as it was.
-  }
-  if (!decoded || decoded->width() <= 0 || decoded->height() <= 0) return;
-  BitmapData::init(decoded->width(), decoded->height(), true, 0u);
-  std::memcpy(data(), decoded->data(),
-              static_cast<size_t>(decoded->width()) * decoded->height() * sizeof(uint32_t));
-  touch();
+  // Without the picture the base construction stays as it is.
+  KtResources::decodeInto(resourceName, *this);
 }
 
 }  // namespace kite::system

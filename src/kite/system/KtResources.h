@@ -5,6 +5,12 @@
 #include <string>
 #include <vector>
 
+#include "vellum/core/Ref.h"
+
+namespace vellum::display {
+class BitmapData;
+}
+
 namespace kite::system {
 
 // The program's table of embedded resources: a resource name ("__ASSET__:bitmap_..." or
@@ -21,6 +27,13 @@ class KtResources {
   static bool exists(const std::string& name);
   // The bytes, or null for an unknown name.
   static const std::vector<uint8_t>* get(const std::string& name);
+
+  // Registers a built-in picture: its bytes are the drawn picture, encoded.
+  static bool addPicture(const std::string& name,
+                         std::function<vellum::core::Ref<vellum::display::BitmapData>()> draw);
+  // Gives the target the named picture's size and pixels, decoded. Returns false and leaves
+  // the target as it was when there is no such resource or it does not decode.
+  static bool decodeInto(const std::string& name, vellum::display::BitmapData& target);
 };
 
 }  // namespace kite::system

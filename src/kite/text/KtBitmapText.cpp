@@ -48,6 +48,14 @@ void append(std::string& out, char32_t code) {
   out.append(reinterpret_cast<const char*>(bytes), static_cast<size_t>(n));
 }
 
+// Setters raise a pending flag only when the value changes.
+template <typename T>
+bool store(T& field, const T& value) {
+  if (field == value) return false;
+  field = value;
+  return true;
+}
+
 bool isSpace(char32_t c) {
   return c == SPACE || c == TAB;
 }
@@ -127,10 +135,7 @@ double KtBitmapText::charAdvance(char32_t code) const {
 }
 
 std::string KtBitmapText::set_text(const std::string& value) {
-  if (value != text) {
-    text = value;
-    pendingTextChange = true;
-  }
+  if (store(text, value)) pendingTextChange = true;
   return value;
 }
 
@@ -392,26 +397,18 @@ int32_t KtBitmapText::set_fieldWidth(int32_t value) {
 }
 
 KtTextAlign KtBitmapText::set_alignment(const KtTextAlign& value) {
-  if (value != alignment && alignment != KtTextAlign::JUSTIFY) {
-    alignment = value;
-    pendingTextBitmapChange = true;
-  }
+  // A justified text keeps its alignment.
+  if (alignment != KtTextAlign::JUSTIFY && store(alignment, value)) pendingTextBitmapChange = true;
   return value;
 }
 
 bool KtBitmapText::set_multiLine(bool value) {
-  if (value != multiLine) {
-    multiLine = value;
-    pendingTextChange = true;
-  }
+  if (store(multiLine, value)) pendingTextChange = true;
   return value;
 }
 
 Ref<KtBitmapFont> KtBitmapText::set_font(const Ref<KtBitmapFont>& value) {
-  if (value != font) {
-    font = value;
-    pendingTextChange = true;
-  }
+  if (store(font, value)) pendingTextChange = true;
   return value;
 }
 
@@ -423,116 +420,75 @@ int32_t KtBitmapText::set_lineSpacing(int32_t value) {
 }
 
 int32_t KtBitmapText::set_letterSpacing(int32_t value) {
-  if (value != letterSpacing) {
-    letterSpacing = value;
-    pendingTextChange = true;
-  }
+  if (store(letterSpacing, value)) pendingTextChange = true;
   return value;
 }
 
 bool KtBitmapText::set_autoUpperCase(bool value) {
-  if (value != autoUpperCase) {
-    autoUpperCase = value;
-    pendingTextChange = true;
-  }
+  if (store(autoUpperCase, value)) pendingTextChange = true;
   return value;
 }
 
 bool KtBitmapText::set_wordWrap(bool value) {
-  if (value != wordWrap) {
-    wordWrap = value;
-    pendingTextChange = true;
-  }
+  if (store(wordWrap, value)) pendingTextChange = true;
   return value;
 }
 
 bool KtBitmapText::set_wrapByWord(bool value) {
-  if (value != wrapByWord) {
-    wrapByWord = value;
-    pendingTextChange = true;
-  }
+  if (store(wrapByWord, value)) pendingTextChange = true;
   return value;
 }
 
 bool KtBitmapText::set_autoSize(bool value) {
-  if (value != autoSize) {
-    autoSize = value;
-    pendingTextChange = true;
-  }
+  if (store(autoSize, value)) pendingTextChange = true;
   return value;
 }
 
 int32_t KtBitmapText::set_padding(int32_t value) {
-  if (value != padding) {
-    padding = value;
-    pendingTextChange = true;
-  }
+  if (store(padding, value)) pendingTextChange = true;
   return value;
 }
 
 int32_t KtBitmapText::set_numSpacesInTab(int32_t value) {
-  if (value > 0 && value != numSpacesInTab) {
-    numSpacesInTab = value;
-    pendingTextChange = true;
-  }
+  if (value > 0 && store(numSpacesInTab, value)) pendingTextChange = true;
   return value;
 }
 
 // Rendering setters ----------------------------------------------------------------------------
 
 uint32_t KtBitmapText::set_textColor(uint32_t value) {
-  if (value != textColor) {
-    textColor = value;
-    if (!KtG::renderTile) pendingPixelsChange = true;
-  }
+  if (store(textColor, value) && !KtG::renderTile) pendingPixelsChange = true;
   return value;
 }
 
 bool KtBitmapText::set_useTextColor(bool value) {
-  if (value != useTextColor) {
-    useTextColor = value;
-    if (!KtG::renderTile) pendingPixelsChange = true;
-  }
+  if (store(useTextColor, value) && !KtG::renderTile) pendingPixelsChange = true;
   return value;
 }
 
 bool KtBitmapText::set_background(bool value) {
-  if (value != background) {
-    background = value;
-    if (!KtG::renderTile) pendingPixelsChange = true;
-  }
+  if (store(background, value) && !KtG::renderTile) pendingPixelsChange = true;
   return value;
 }
 
 uint32_t KtBitmapText::set_backgroundColor(uint32_t value) {
-  if (value != backgroundColor) {
-    backgroundColor = value;
-    if (!KtG::renderTile) pendingPixelsChange = true;
-  }
+  if (store(backgroundColor, value) && !KtG::renderTile) pendingPixelsChange = true;
   return value;
 }
 
 uint32_t KtBitmapText::set_borderColor(uint32_t value) {
-  if (value != borderColor) {
-    borderColor = value;
-    if (!KtG::renderTile) pendingPixelsChange = true;
-  }
+  if (store(borderColor, value) && !KtG::renderTile) pendingPixelsChange = true;
   return value;
 }
 
 KtTextBorderStyle KtBitmapText::set_borderStyle(KtTextBorderStyle value) {
-  if (value != borderStyle) {
-    borderStyle = value;
-    pendingTextBitmapChange = true;
-  }
+  if (store(borderStyle, value)) pendingTextBitmapChange = true;
   return value;
 }
 
 double KtBitmapText::set_borderSize(double value) {
-  if (value != borderSize) {
-    borderSize = value;
-    if (borderStyle != KtTextBorderStyle::NONE) pendingTextBitmapChange = true;
-  }
+  if (store(borderSize, value) && borderStyle != KtTextBorderStyle::NONE)
+    pendingTextBitmapChange = true;
   return value;
 }
 

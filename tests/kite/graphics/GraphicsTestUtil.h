@@ -9,6 +9,8 @@
 #include "kite/graphics/KtGraphic.h"
 #include "kite/math/KtRect.h"
 #include "kite/system/frontEnds/BitmapFrontEnd.h"
+#include "loom/AssetLibrary.h"
+#include "loom/Assets.h"
 #include "vellum/display/BitmapData.h"
 
 namespace kite::test {
@@ -46,6 +48,21 @@ class CacheTest : public testing::Test {
   static vellum::core::Ref<kite::graphics::KtGraphic> graphic(int32_t w, int32_t h,
                                                               const std::string& key) {
     return kite::graphics::KtGraphic::fromBitmapData(coordinateBitmap(w, h), false, key);
+  }
+};
+
+// A cache test whose asset library "test" holds the files of tests/kite/graphics/fixtures.
+class FixtureAssetsTest : public CacheTest {
+ protected:
+  void SetUp() override {
+    CacheTest::SetUp();
+    auto fixtures = vellum::core::make<loom::AssetLibrary>();
+    fixtures->roots.push_back(std::string(EV_SOURCE_DIR) + "/tests/kite/graphics/fixtures");
+    loom::Assets::registerLibrary("test", fixtures);
+  }
+  void TearDown() override {
+    loom::Assets::unregisterLibrary("test");
+    CacheTest::TearDown();
   }
 };
 

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "kite/CameraDrawTest.h"
 #include "kite/KtCamera.h"
-#include "kite/graphics/GraphicsTestUtil.h"
 #include "kite/graphics/frames/KtBitmapFont.h"
 #include "kite/graphics/tile/KtDrawTilesItem.h"
 #include "kite/math/KtPoint.h"
@@ -26,55 +26,15 @@ using vellum::display::BitmapData;
 constexpr uint32_t BACKDROP = 0xFF303030;
 
 // Bitmap-font text drawn through cameras, in both render modes.
-class KtBitmapTextDrawTest : public kite::test::CacheTest {
+class KtBitmapTextDrawTest : public kite::test::CameraDrawTest<> {
  protected:
   using Tiles = kite::graphics::tile::KtDrawTilesItem;
-  void SetUp() override {
-    CacheTest::SetUp();
-    savedCamera = KtG::camera;
-  }
-  void TearDown() override {
-    for (auto& c : *cameras) c->destroy();
-    cameras->clear();
-    KtG::camera = savedCamera;
-    CacheTest::TearDown();
-  }
-  static void mode(bool tile) {
-    KtG::renderTile = tile;
-    KtG::renderBlit = !tile;
-  }
-  // Made after the render mode is chosen, with its background laid as a frame starts.
+  // 100 x 60, with its background laid as a frame starts.
   Ref<KtCamera> addCamera() {
-    auto c = make<KtCamera>(0.0, 0.0, 100, 60, 1.0);
-    c->bgColor = BACKDROP;
-    cameras->push_back(c);
-    KtG::camera = (*cameras)[0];
-    if (KtG::renderTile) {
-      c->clearDrawStack();
-      c->canvas->get_graphics()->clear();
-      c->fill(c->bgColor & 0xFFFFFF, false, (c->bgColor >> 24) / 255.0);
-    } else {
-      c->fill(c->bgColor, false);
-    }
+    auto c = CameraDrawTest::addCamera(BACKDROP, 100, 60);
+    lock(c);
     return c;
   }
-  // What the camera shows, composited as the stage would.
-  static Ref<BitmapData> picture(const Ref<KtCamera>& c) {
-    auto out = make<BitmapData>(c->width, c->height, true, 0u);
-    if (KtG::renderTile) {
-      c->render();
-      out->draw(*c->canvas);
-    } else {
-      out->copyPixels(*c->buffer, c->buffer->rect(), vellum::geom::Point(0, 0));
-    }
-    return out;
-  }
-  Ref<KtBitmapText> onCameras(const Ref<KtBitmapText>& t) {
-    t->set_cameras(cameras);
-    return t;
-  }
-  Ref<KtCameraList> cameras = std::make_shared<KtCameraList>();
-  Ref<KtCamera> savedCamera;
 };
 
 struct Look {
@@ -171,24 +131,8 @@ TEST_F(KtBitmapTextDrawTest, TileAndBlitModesDrawTheSamePicture) {
       cam->destroy();
       cameras->clear();
     }
-    int32_t worst = 0, drawn = 0;
-    for (int32_t y = 0; y < 60; ++y)
-      for (int32_t x = 0; x < 100; ++x) {
-        const uint32_t tile = shown[0]->getPixel32(x, y), blit = shown[1]->getPixel32(x, y);
-        if (blit != BACKDROP) ++drawn;
-        for (int shift = 0; shift < 32; shift += 8) {
-          const int32_t d =
-              std::abs(int32_t((tile >> shift) & 0xFF) - int32_t((blit >> shift) & 0xFF));
-          if (d > worst) {
-            worst = d;
-            if (d > 1)
-              ADD_FAILURE() << "at " << x << ", " << y << std::hex << ": tile " << tile << ", blit "
-                            << blit;
-          }
-        }
-      }
-    EXPECT_LE(worst, 1);
-    EXPECT_GT(drawn, 40);  // the text is in view
+    EXPECT_LE(kite::test::worstChannelDifference(*shown[0], *shown[1]), 1);
+    EXPECT_GT(kite::test::pixelsOtherThan(*shown[1], BACKDROP), 40);  // the text is in view
   }
 }
 

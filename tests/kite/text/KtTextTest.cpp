@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "kite/CameraDrawTest.h"
 #include "kite/KtCamera.h"
 #include "kite/KtG.h"
 #include "kite/graphics/GraphicsTestUtil.h"
@@ -312,54 +313,7 @@ TEST_F(KtTextTest, StampOnAtlasDrawsFromTheAtlasOrKeepsItsGraphic) {
 
 // ---- Through the cameras ----
 
-class KtTextCameraTest : public KtTextTest {
- protected:
-  void SetUp() override {
-    KtTextTest::SetUp();
-    savedCamera = KtG::camera;
-  }
-  void TearDown() override {
-    for (auto& c : *cameras) c->destroy();
-    cameras->clear();
-    KtG::camera = savedCamera;
-    KtTextTest::TearDown();
-  }
-  void mode(bool tileMode) {
-    KtG::renderTile = tileMode;
-    KtG::renderBlit = !tileMode;
-  }
-  // Made after the mode is chosen: the camera builds its canvas or its buffer.
-  Ref<KtCamera> addCamera() {
-    auto c = make<KtCamera>(0.0, 0.0, 100, 80, 1.0);
-    c->bgColor = 0xFF000000u;
-    cameras->push_back(c);
-    KtG::camera = (*cameras)[0];
-    return c;
-  }
-  // The frame's start: empty stack and background (tile), background (blit).
-  static void lock(const Ref<KtCamera>& c) {
-    if (KtG::renderTile) {
-      c->clearDrawStack();
-      c->canvas->get_graphics()->clear();
-      c->fill(c->bgColor & 0xFFFFFF, false, (c->bgColor >> 24) / 255.0);
-    } else {
-      c->fill(c->bgColor, false);
-    }
-  }
-  // What the camera shows, composited as the stage would.
-  static Ref<BitmapData> picture(const Ref<KtCamera>& c) {
-    auto out = make<BitmapData>(c->width, c->height, true, 0u);
-    if (KtG::renderTile) {
-      c->render();
-      out->draw(*c->canvas);
-    } else {
-      out->copyPixels(*c->buffer, c->buffer->rect(), vellum::geom::Point(0, 0));
-    }
-    return out;
-  }
-  Ref<KtCameraList> cameras = std::make_shared<KtCameraList>();
-  Ref<KtCamera> savedCamera;
-};
+class KtTextCameraTest : public kite::test::CameraDrawTest<KtTextTest> {};
 
 TEST_F(KtTextCameraTest, TextAppearsInBothRenderModesAsItsBitmapShowsIt) {
   Ref<BitmapData> shown[2];
@@ -391,15 +345,7 @@ TEST_F(KtTextCameraTest, TextAppearsInBothRenderModesAsItsBitmapShowsIt) {
     cam->destroy();
     cameras->clear();
   }
-  int32_t worst = 0;
-  for (int32_t y = 0; y < 80; ++y)
-    for (int32_t x = 0; x < 100; ++x)
-      for (int shift = 0; shift < 32; shift += 8) {
-        const uint32_t a = shown[0]->getPixel32(x, y), b = shown[1]->getPixel32(x, y);
-        worst =
-            std::max(worst, std::abs(int32_t((a >> shift) & 0xFF) - int32_t((b >> shift) & 0xFF)));
-      }
-  EXPECT_LE(worst, 1);
+  EXPECT_LE(kite::test::worstChannelDifference(*shown[0], *shown[1]), 1);
 }
 
 TEST_F(KtTextCameraTest, FadedTextIsHalfAsStrongInBothModes) {

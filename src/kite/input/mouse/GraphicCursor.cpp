@@ -3,10 +3,8 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <cstring>
 
 #include "kite/system/KtResources.h"
-#include "vellum/core/Error.h"
 #include "vellum/core/Reflect.h"
 
 namespace kite::input::mouse {
@@ -48,13 +46,8 @@ double edgeDistance(double x, double y) {
   return best;
 }
 
-std::vector<uint8_t> encodeDefault() {
-  auto picture = GraphicCursor::draw();
-  return picture->encode(picture->rect());
-}
-
 [[maybe_unused]] const bool registered =
-    kite::system::KtResources::add(GraphicCursor::resourceName, encodeDefault);
+    kite::system::KtResources::addPicture(GraphicCursor::resourceName, GraphicCursor::draw);
 
 }  // namespace
 
@@ -86,18 +79,8 @@ Ref<BitmapData> GraphicCursor::draw() {
 
 void GraphicCursor::init(int32_t width, int32_t height, bool transparent, uint32_t fillColor) {
   BitmapData::init(width, height, transparent, fillColor);
-  const auto* bytes = kite::system::KtResources::get(resourceName);
-  Ref<BitmapData> decoded;
-  try {
-    if (bytes) decoded = BitmapData::fromBytes(*bytes);
-  } catch (const vellum::core::Error&) {
-    // A picture that does not decode leaves the base construction as it was.
-  }
-  if (!decoded || decoded->width() <= 0 || decoded->height() <= 0) return;
-  BitmapData::init(decoded->width(), decoded->height(), true, 0u);
-  std::memcpy(data(), decoded->data(),
-              static_cast<size_t>(decoded->width()) * decoded->height() * sizeof(uint32_t));
-  touch();
+  // Without the picture the base construction stays as it is.
+  kite::system::KtResources::decodeInto(resourceName, *this);
 }
 
 }  // namespace kite::input::mouse

@@ -8,7 +8,6 @@
 #include "kite/graphics/frames/KtFrame.h"
 #include "kite/math/KtPoint.h"
 #include "kite/math/KtRect.h"
-#include "loom/AssetLibrary.h"
 #include "loom/Assets.h"
 
 using kite::graphics::KtGraphic;
@@ -56,18 +55,8 @@ std::vector<std::string> names(const Ref<KtAtlasFrames>& atlas) {
   return list;
 }
 
-class KtAtlasFramesTest : public kite::test::CacheTest {
+class KtAtlasFramesTest : public kite::test::FixtureAssetsTest {
  protected:
-  void SetUp() override {
-    CacheTest::SetUp();
-    auto fixtures = make<loom::AssetLibrary>();
-    fixtures->roots.push_back(std::string(EV_SOURCE_DIR) + "/tests/kite/graphics/fixtures");
-    loom::Assets::registerLibrary("test", fixtures);
-  }
-  void TearDown() override {
-    loom::Assets::unregisterLibrary("test");
-    CacheTest::TearDown();
-  }
   Ref<KtGraphic> sheet(const std::string& key = "sheet") { return graphic(64, 64, key); }
 
   // The error a reader raises for a description, or "" when it raises none.

@@ -13,8 +13,6 @@
 #include "kite/graphics/frames/KtImageFrame.h"
 #include "kite/math/KtPoint.h"
 #include "kite/math/KtRect.h"
-#include "loom/AssetLibrary.h"
-#include "loom/Assets.h"
 
 using kite::KtG;
 using kite::graphics::KtGraphic;
@@ -34,19 +32,8 @@ namespace {
 constexpr uint32_t BG = 0xFF202020;
 constexpr uint32_t INK = 0xFFFFFFFF;
 
-class KtBitmapFontTest : public kite::test::CacheTest {
+class KtBitmapFontTest : public kite::test::FixtureAssetsTest {
  protected:
-  void SetUp() override {
-    CacheTest::SetUp();
-    auto fixtures = make<loom::AssetLibrary>();
-    fixtures->roots.push_back(std::string(EV_SOURCE_DIR) + "/tests/kite/graphics/fixtures");
-    loom::Assets::registerLibrary("test", fixtures);
-  }
-  void TearDown() override {
-    loom::Assets::unregisterLibrary("test");
-    CacheTest::TearDown();
-  }
-
   static Ref<KtGraphic> sheet(int32_t w, int32_t h, uint32_t fill, const std::string& key) {
     return KtGraphic::fromBitmapData(make<BitmapData>(w, h, true, fill), false, key);
   }

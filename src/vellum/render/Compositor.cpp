@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <cmath>
 #include <optional>
+#include <variant>
 
 #include "vellum/display/Bitmap.h"
 #include "vellum/display/DisplayObject.h"
 #include "vellum/display/DisplayObjectContainer.h"
+#include "vellum/display/Graphics.h"
 #include "vellum/display/Shape.h"
 #include "vellum/display/Sprite.h"
 #include "vellum/display/Stage.h"
@@ -100,6 +102,62 @@ struct Busy {
   }
 };
 
+// What the first drawing of an object does to a frame: nothing at all, an opaque colour over
+// every pixel of it (what lay under it no longer shows), or anything else.
+enum class FirstDraw { Nothing, Covers, Other };
+
+// A camera or a backdrop starts with one opaque rectangle over the whole frame: found here,
+// the stage's own colour under it need not be filled. Anything the check does not know of
+// counts as Other, so that the frame is filled as usual.
+FirstDraw firstDraw(const DisplayObject& o, const Matrix& parent, const PixelRect& frame,
+                    bool root) {
+  if (!root) {
+    if (!o.get_visible()) return FirstDraw::Nothing;
+    if (o.get_blendMode() != BlendMode::Normal || !o.colorTransform().isIdentity())
+      return FirstDraw::Other;
+  }
+  if (o.get_scrollRect()) return FirstDraw::Other;
+  if (const auto& filters = o.get_filters())
+    for (const auto& f : *filters)
+      if (f) return FirstDraw::Other;
+  Matrix m;
+  if (!root) {
+    m = o.contentMatrix();
+    m.concat(parent);
+  }
+  const display::Graphics* g = nullptr;
+  if (const auto* sprite = dynamic_cast<const display::Sprite*>(&o))
+    g = sprite->get_graphics().get();
+  else if (const auto* shape = dynamic_cast<const display::Shape*>(&o))
+    g = shape->get_graphics().get();
+  else if (!dynamic_cast<const display::DisplayObjectContainer*>(&o))
+    return FirstDraw::Other;
+  if (g && !g->commands().empty()) {
+    // One opaque rectangle, alone in its fill, reaching a pixel past every side of the frame
+    // (so each pixel is wholly covered) through a matrix that only scales and moves.
+    const auto& c = g->commands();
+    const auto* fill = std::get_if<display::Graphics::BeginFill>(&c[0]);
+    const auto* rect = c.size() > 1 ? std::get_if<display::Graphics::DrawRect>(&c[1]) : nullptr;
+    const bool alone = c.size() == 2 || std::holds_alternative<display::Graphics::EndFill>(c[2]);
+    if (!fill || !rect || !alone || fill->alpha != 1 || !finite(m) || m.b != 0 || m.c != 0 ||
+        !(m.a > 0) || !(m.d > 0) || !(rect->width > 0) || !(rect->height > 0))
+      return FirstDraw::Other;
+    const double x0 = m.a * rect->x + m.tx, y0 = m.d * rect->y + m.ty;
+    const double x1 = m.a * (rect->x + rect->width) + m.tx;
+    const double y1 = m.d * (rect->y + rect->height) + m.ty;
+    return x0 <= frame.x0 - 1 && y0 <= frame.y0 - 1 && x1 >= frame.x1 + 1 && y1 >= frame.y1 + 1
+               ? FirstDraw::Covers
+               : FirstDraw::Other;
+  }
+  if (const auto* container = dynamic_cast<const display::DisplayObjectContainer*>(&o))
+    for (const auto& child : container->children()) {
+      if (!child) continue;
+      const FirstDraw d = firstDraw(*child, m, frame, false);
+      if (d != FirstDraw::Nothing) return d;
+    }
+  return FirstDraw::Nothing;
+}
+
 }  // namespace
 
 Compositor& Compositor::shared() {
@@ -109,7 +167,8 @@ Compositor& Compositor::shared() {
 
 void Compositor::renderStage(const display::Stage& stage, BitmapData& target) {
   if (target.disposed() || target.width() <= 0 || target.height() <= 0) return;
-  target.fillRect(target.rect(), 0xFF000000u | stage.get_color());
+  if (firstDraw(stage, Matrix(), target.bounds(), true) != FirstDraw::Covers)
+    target.fillRect(target.rect(), 0xFF000000u | stage.get_color());
   display::DrawParams p;
   p.clip = target.bounds();
   render(stage, target, p);

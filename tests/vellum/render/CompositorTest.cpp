@@ -364,3 +364,66 @@ TEST_F(CompositorTest, TextFieldsDrawThroughTheTextRenderer) {
 }
 
 }  // namespace
+
+// A frame starting with an opaque rectangle over all of it skips filling the stage's colour;
+// every other start fills it. Either way the frame's earlier contents never show.
+TEST_F(CompositorTest, StageColourUnderAFullFrameBackdrop) {
+  struct Case {
+    const char* name;
+    double x, y, w, h, alpha, scale;
+    bool hole, hiddenFirst, multiply, wholeBackdrop;
+  };
+  const Case cases[] = {
+      {"a pixel past every edge", -1, -1, 42, 32, 1, 1, false, false, false, true},
+      {"exactly the frame", 0, 0, 40, 30, 1, 1, false, false, false, true},
+      {"half a pixel short", -1, -1, 40.5, 32, 1, 1, false, false, false, false},
+      {"translucent", -1, -1, 42, 32, 0.5, 1, false, false, false, false},
+      {"scaled to cover", -1, -1, 22, 17, 1, 2, false, false, false, true},
+      {"scaled short", 0.25, -1, 21, 17, 1, 2, false, false, false, false},
+      {"with a hole", -1, -1, 42, 32, 1, 1, true, false, false, false},
+      {"after a hidden object", -1, -1, 42, 32, 1, 1, false, true, false, true},
+      {"multiplied", -1, -1, 42, 32, 1, 1, false, false, true, false},
+  };
+  constexpr uint32_t FILL = 0x4080C0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    stage = make<Stage>(40, 30);
+    stage->set_color(STAGE);
+    auto camera = make<Sprite>();
+    camera->set_scaleX(c.scale);
+    camera->set_scaleY(c.scale);
+    if (c.hiddenFirst) {
+      auto hidden = box(0, 0, 40, 30, 0xFFFFFF);
+      hidden->set_visible(false);
+      stage->addChild(hidden);
+    }
+    stage->addChild(camera);
+    auto back = make<Shape>();
+    back->get_graphics()->beginFill(FILL, c.alpha);
+    back->get_graphics()->drawRect(c.x, c.y, c.w, c.h);
+    if (c.hole) back->get_graphics()->drawRect(5, 5, 4, 4);
+    back->get_graphics()->endFill();
+    if (c.multiply) back->set_blendMode(BlendMode::Multiply);
+    camera->addChild(back);
+    camera->addChild(box(3, 3, 2, 2, 0xFF0000, 0.5));
+    // Two earlier contents: the frames agree only if neither shows.
+    std::vector<uint32_t> first;
+    for (uint32_t before : {0x12345678u, 0xFFFFFFFFu}) {
+      frame->fillRect(frame->rect(), before);
+      render();
+      std::vector<uint32_t> pixels(frame->data(), frame->data() + 40 * 30);
+      if (first.empty()) {
+        first = pixels;
+      } else {
+        ASSERT_EQ(pixels, first);
+      }
+    }
+    if (c.wholeBackdrop) {
+      EXPECT_EQ(at(0, 0), 0xFF000000u | FILL);
+      EXPECT_EQ(at(39, 29), 0xFF000000u | FILL);
+    }
+    if (c.hole) {
+      EXPECT_EQ(at(6, 6), BACK);
+    }
+  }
+}

@@ -198,7 +198,6 @@ class KtSprite : public KtObject {
   const vellum::core::Ref<kite::graphics::KtGraphic>& get_graphic() const { return graphic; }
 
  private:
-  void applyFrameSize();
   // The frame drawn is the painted frame pixels, which hold the flips and colours already.
   bool drawsPaintedPixels() const;
   // GraphicDefault through the bitmap cache: what a sprite without a frame shows.

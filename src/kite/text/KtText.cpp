@@ -12,7 +12,6 @@
 #include "kite/graphics/atlas/KtNode.h"
 #include "kite/graphics/frames/KtImageFrame.h"
 #include "kite/math/KtPoint.h"
-#include "kite/math/KtRect.h"
 #include "kite/system/KtAssets.h"
 #include "kite/system/frontEnds/BitmapFrontEnd.h"
 #include "kite/util/KtDestroyUtil.h"

@@ -5,10 +5,7 @@
 
 namespace kite::system::scaleModes::shaders {
 
-using vellum::core::make;
-using vellum::core::Ref;
 using vellum::display::BitmapData;
-using vellum::display::GLShaderParameter;
 
 const char* const Bilinear::FRAGMENT_SOURCE =
     "uniform sampler2D uImage0;\\n"
@@ -32,61 +29,7 @@ const char* const Bilinear::FRAGMENT_SOURCE =
     "}\\n";
 
 void Bilinear::init() {
-  _uImage0 = make<GLShaderParameter>("sampler2D", 0);
-  _uResolution = make<GLShaderParameter>("vec2", 0);
-  _uScaleX = make<GLShaderParameter>("float", 0);
-  _uScaleY = make<GLShaderParameter>("float", 0);
-  _uStrength = make<GLShaderParameter>("float", 0);
-  frag = FRAGMENT_SOURCE;
-  Shader::init(vellum::display::ShaderPrecision::MEDIUM);
-  data["uImage0"] = _uImage0;
-  data["uResolution"] = _uResolution;
-  data["uScaleX"] = _uScaleX;
-  data["uScaleY"] = _uScaleY;
-  data["uStrength"] = _uStrength;
-  buildFragmentCode(frag);
-}
-
-Ref<BitmapData> Bilinear::get_uImage0() const {
-  return _uImage0->bitmap;
-}
-
-Ref<BitmapData> Bilinear::set_uImage0(const Ref<BitmapData>& value) {
-  _uImage0->bitmap = value;
-  return value;
-}
-
-Ref<std::vector<double>> Bilinear::get_uResolution() const {
-  return _uResolution->value;
-}
-
-Ref<std::vector<double>> Bilinear::set_uResolution(const Ref<std::vector<double>>& value) {
-  _uResolution->value = value;
-  return value;
-}
-
-double Bilinear::get_uScaleX() const {
-  return floatOf(*_uScaleX);
-}
-
-double Bilinear::set_uScaleX(double value) {
-  return storeFloat(*_uScaleX, value);
-}
-
-double Bilinear::get_uScaleY() const {
-  return floatOf(*_uScaleY);
-}
-
-double Bilinear::set_uScaleY(double value) {
-  return storeFloat(*_uScaleY, value);
-}
-
-double Bilinear::get_uStrength() const {
-  return floatOf(*_uStrength);
-}
-
-double Bilinear::set_uStrength(double value) {
-  return storeFloat(*_uStrength, value);
+  ScaleShader::init(FRAGMENT_SOURCE);
 }
 
 void Bilinear::runPass(const BitmapData& image, const vellum::display::PixelRect& area,
@@ -98,11 +41,7 @@ void Bilinear::runPass(const BitmapData& image, const vellum::display::PixelRect
 }  // namespace kite::system::scaleModes::shaders
 
 VELLUM_DEFINE_CLASS(kite::system::scaleModes::shaders::Bilinear,
-                    "kite.system.scaleModes.shaders.Bilinear", vellum::display::Shader) {
-  using kite::system::scaleModes::shaders::Bilinear;
-  c.field("frag", &Bilinear::frag)
-      .accessor("uScaleX", &Bilinear::get_uScaleX, &Bilinear::set_uScaleX)
-      .accessor("uScaleY", &Bilinear::get_uScaleY, &Bilinear::set_uScaleY)
-      .accessor("uStrength", &Bilinear::get_uStrength, &Bilinear::set_uStrength)
-      .constructor();
+                    "kite.system.scaleModes.shaders.Bilinear",
+                    kite::system::scaleModes::shaders::ScaleShader) {
+  c.constructor();
 }

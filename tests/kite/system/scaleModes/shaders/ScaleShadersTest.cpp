@@ -5,6 +5,7 @@
 #include "kite/system/scaleModes/shaders/Bilinear.h"
 #include "kite/system/scaleModes/shaders/Nearest.h"
 #include "kite/system/scaleModes/shaders/ScaleShaderFilter.h"
+#include "vellum/core/Reflect.h"
 #include "vellum/display/BitmapData.h"
 #include "vellum/filters/BitmapFilter.h"
 
@@ -114,6 +115,22 @@ TEST(ScaleShaderFilter, ThePassUsesTheShadersProgram) {
   // all four weighted ¼: red (0 + 80) / 4 and blue the same.
   const uint32_t expected = 0xFF000000u | 20 << 16 | 20;
   EXPECT_EQ(out->getPixel32(1, 0), expected);
+}
+
+}  // namespace
+
+namespace {
+
+// The scaling filter and saved settings reach the uniforms by name, on either shader.
+TEST(ScaleShaderByName, UniformsReadAndWrittenByName) {
+  for (const char* name :
+       {"kite.system.scaleModes.shaders.Nearest", "kite.system.scaleModes.shaders.Bilinear"}) {
+    auto obj = vellum::core::Reflect::createInstance(name);
+    ASSERT_TRUE(obj) << name;
+    vellum::core::Reflect::setProperty(*obj, "uScaleX", 2.5);
+    EXPECT_DOUBLE_EQ(vellum::core::Reflect::getProperty(*obj, "uScaleX").as<double>(), 2.5) << name;
+    EXPECT_DOUBLE_EQ(std::dynamic_pointer_cast<IScaleShader>(obj)->get_uScaleX(), 2.5) << name;
+  }
 }
 
 }  // namespace

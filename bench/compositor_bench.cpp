@@ -9,6 +9,8 @@
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
+#include "BenchSprites.h"
+
 #include <atomic>
 #include <cmath>
 #include <cstdlib>
@@ -75,16 +77,8 @@ namespace {
 constexpr int W = 800, H = 600, SIZE = 32, COUNT = 1000;
 constexpr uint32_t BACKGROUND = 0x203040;
 
-// A ball with a soft rim on a clear field, its colours varying across it: a game sprite.
 Ref<BitmapData> spriteImage() {
-  auto b = make<BitmapData>(SIZE, SIZE, true, 0);
-  for (int y = 0; y < SIZE; ++y)
-    for (int x = 0; x < SIZE; ++x) {
-      const double r = std::hypot(x + 0.5 - SIZE / 2.0, y + 0.5 - SIZE / 2.0) / (SIZE / 2.0);
-      const uint32_t a = r < 0.8 ? 255 : r < 1 ? uint32_t(255 * (1 - r) / 0.2) : 0;
-      b->setPixel32(x, y, a << 24 | uint32_t(40 + x * 6) << 16 | uint32_t(60 + y * 5) << 8 | 200);
-    }
-  return b;
+  return bench::spriteImage(SIZE);
 }
 
 struct Sprite2D {

@@ -488,87 +488,61 @@ bool KtObject::updateTouchingFlagsY(const Ref<KtObject>& object1, const Ref<KtOb
   return computeOverlapY(object1, object2, false) != 0;
 }
 
-double KtObject::computeOverlapX(const Ref<KtObject>& object1, const Ref<KtObject>& object2,
-                                 bool checkMaxOverlap) {
-  KtObject& o1 = *object1;
-  KtObject& o2 = *object2;
-  double d1 = o1.x - o1.last->x;
-  double d2 = o2.x - o2.last->x;
+namespace {
+
+// One axis of the separation. Along x the hulls are the areas swept along x at the height
+// from before the step; along y, the areas swept along y at the horizontal position after
+// any separation along x.
+double computeOverlapAlong(KtObject& o1, KtObject& o2, bool alongX, bool checkMaxOverlap) {
+  const double p1 = alongX ? o1.x : o1.y, p2 = alongX ? o2.x : o2.y;
+  const double d1 = p1 - (alongX ? o1.last->x : o1.last->y);
+  const double d2 = p2 - (alongX ? o2.last->x : o2.last->y);
   // Objects that moved alike (standing still included) are not separated on this axis.
   if (d1 == d2) return 0;
-  double a1 = d1 > 0 ? d1 : -d1;
-  double a2 = d2 > 0 ? d2 : -d2;
-  double w1 = o1.get_width(), h1 = o1.get_height();
-  double w2 = o2.get_width(), h2 = o2.get_height();
-  // The areas swept along x, at the height from before the step.
-  KtRect& hull1 = *_firstSeparateKtRect;
-  KtRect& hull2 = *_secondSeparateKtRect;
-  hull1.set(o1.x - (d1 > 0 ? d1 : 0), o1.last->y, w1 + a1, h1);
-  hull2.set(o2.x - (d2 > 0 ? d2 : 0), o2.last->y, w2 + a2, h2);
+  const double a1 = d1 > 0 ? d1 : -d1;
+  const double a2 = d2 > 0 ? d2 : -d2;
+  const double w1 = o1.get_width(), h1 = o1.get_height();
+  const double w2 = o2.get_width(), h2 = o2.get_height();
+  KtRect& hull1 = *KtObject::_firstSeparateKtRect;
+  KtRect& hull2 = *KtObject::_secondSeparateKtRect;
+  if (alongX) {
+    hull1.set(o1.x - (d1 > 0 ? d1 : 0), o1.last->y, w1 + a1, h1);
+    hull2.set(o2.x - (d2 > 0 ? d2 : 0), o2.last->y, w2 + a2, h2);
+  } else {
+    hull1.set(o1.x, o1.y - (d1 > 0 ? d1 : 0), w1, h1 + a1);
+    hull2.set(o2.x, o2.y - (d2 > 0 ? d2 : 0), w2, h2 + a2);
+  }
   if (!boxesOverlap(hull1.x, hull1.y, hull1.width, hull1.height, hull2.x, hull2.y, hull2.width,
                     hull2.height)) {
     return 0;
   }
-  double maxOverlap = a1 + a2 + SEPARATE_BIAS;
-  if (d1 > d2) {
-    double overlap = o1.x + w1 - o2.x;
-    if ((checkMaxOverlap && overlap > maxOverlap) || !(o1.allowCollisions & RIGHT) ||
-        !(o2.allowCollisions & LEFT)) {
-      return 0;
-    }
-    o1.touching |= RIGHT;
-    o2.touching |= LEFT;
-    return overlap;
-  }
-  double overlap = o1.x - w2 - o2.x;
-  if ((checkMaxOverlap && -overlap > maxOverlap) || !(o1.allowCollisions & LEFT) ||
-      !(o2.allowCollisions & RIGHT)) {
+  const double s1 = alongX ? w1 : h1, s2 = alongX ? w2 : h2;
+  // The sides facing each other: object 1's leading side when it moved towards larger values.
+  const int32_t low = alongX ? KtObject::LEFT : KtObject::UP;
+  const int32_t high = alongX ? KtObject::RIGHT : KtObject::DOWN;
+  const double maxOverlap = a1 + a2 + KtObject::SEPARATE_BIAS;
+  const bool forward = d1 > d2;
+  const double overlap = forward ? p1 + s1 - p2 : p1 - s2 - p2;
+  const int32_t side1 = forward ? high : low, side2 = forward ? low : high;
+  if ((checkMaxOverlap && (forward ? overlap : -overlap) > maxOverlap) ||
+      !(o1.allowCollisions & side1) || !(o2.allowCollisions & side2)) {
     return 0;
   }
-  o1.touching |= LEFT;
-  o2.touching |= RIGHT;
+  o1.touching |= side1;
+  o2.touching |= side2;
   return overlap;
+}
+
+}  // namespace
+
+double KtObject::computeOverlapX(const Ref<KtObject>& object1, const Ref<KtObject>& object2,
+                                 bool checkMaxOverlap) {
+  return computeOverlapAlong(*object1, *object2, true, checkMaxOverlap);
 }
 
 double KtObject::computeOverlapY(const Ref<KtObject>& object1, const Ref<KtObject>& object2,
                                  bool checkMaxOverlap) {
-  KtObject& o1 = *object1;
-  KtObject& o2 = *object2;
-  double d1 = o1.y - o1.last->y;
-  double d2 = o2.y - o2.last->y;
-  if (d1 == d2) return 0;
-  double a1 = d1 > 0 ? d1 : -d1;
-  double a2 = d2 > 0 ? d2 : -d2;
-  double w1 = o1.get_width(), h1 = o1.get_height();
-  double w2 = o2.get_width(), h2 = o2.get_height();
-  // The areas swept along y, at the horizontal position after any separation along x.
-  KtRect& hull1 = *_firstSeparateKtRect;
-  KtRect& hull2 = *_secondSeparateKtRect;
-  hull1.set(o1.x, o1.y - (d1 > 0 ? d1 : 0), w1, h1 + a1);
-  hull2.set(o2.x, o2.y - (d2 > 0 ? d2 : 0), w2, h2 + a2);
-  if (!boxesOverlap(hull1.x, hull1.y, hull1.width, hull1.height, hull2.x, hull2.y, hull2.width,
-                    hull2.height)) {
-    return 0;
-  }
-  double maxOverlap = a1 + a2 + SEPARATE_BIAS;
-  if (d1 > d2) {
-    double overlap = o1.y + h1 - o2.y;
-    if ((checkMaxOverlap && overlap > maxOverlap) || !(o1.allowCollisions & DOWN) ||
-        !(o2.allowCollisions & UP)) {
-      return 0;
-    }
-    o1.touching |= DOWN;
-    o2.touching |= UP;
-    return overlap;
-  }
-  double overlap = o1.y - h2 - o2.y;
-  if ((checkMaxOverlap && -overlap > maxOverlap) || !(o1.allowCollisions & UP) ||
-      !(o2.allowCollisions & DOWN)) {
-    return 0;
-  }
-  o1.touching |= UP;
-  o2.touching |= DOWN;
-  return overlap;
+  return computeOverlapAlong(*object1, *object2, false, checkMaxOverlap);
 }
 
 }  // namespace kite

@@ -286,9 +286,7 @@ KtSpriteUtil::Sprite KtSpriteUtil::alphaMask(const Sprite& output,
 
 KtSpriteUtil::Sprite KtSpriteUtil::alphaMaskKtSprite(const Sprite& sprite, const Sprite& mask,
                                                      const Sprite& output) {
-  // Brings the frame up to date now, as a forced frame draw would.
-  sprite->dirty = true;
-  sprite->updateFramePixels();
+  sprite->drawFrame(true);
   Ref<BitmapData> result = sprite->get_pixels()->clone();
   // The object's size, not the bitmap's: a scaled or resized sprite masks that area.
   result->copyChannel(

@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <pugixml.hpp>
 
 #include "kite/KtG.h"
 #include "kite/graphics/KtGraphic.h"
@@ -20,6 +19,7 @@
 #include "vellum/core/Reflect.h"
 #include "vellum/display/BitmapData.h"
 #include "vellum/text/TextLayout.h"
+#include "vellum/xml/XmlElement.h"
 
 namespace kite::graphics::frames {
 
@@ -33,6 +33,7 @@ using vellum::core::make;
 using vellum::core::Num;
 using vellum::core::Ref;
 using vellum::display::BitmapData;
+using vellum::xml::XmlElement;
 
 namespace {
 
@@ -70,36 +71,19 @@ void regionSize(const KtFrame& frame, int32_t& width, int32_t& height) {
   height = Num::toInt(turned ? frame.frame->width : frame.frame->height);
 }
 
-// Element access with the accessor's error texts.
-std::string nodeName(const pugi::xml_node& node) {
-  return node.type() == pugi::node_document ? std::string("Document") : std::string(node.name());
+int32_t intAttribute(const XmlElement& node, const char* name) {
+  return Num::parseInt(node.attribute(name));
 }
 
-pugi::xml_node element(const pugi::xml_node& node, const char* name) {
-  pugi::xml_node child = node.child(name);
-  if (!child) throw Error(nodeName(node) + " is missing element " + name);
-  return child;
-}
-
-std::string attribute(const pugi::xml_node& node, const char* name) {
-  pugi::xml_attribute a = node.attribute(name);
-  if (!a) throw Error(nodeName(node) + " is missing attribute " + name);
-  return a.value();
-}
-
-int32_t intAttribute(const pugi::xml_node& node, const char* name) {
-  return Num::parseInt(attribute(node, name));
-}
-
-int32_t optionalIntAttribute(const pugi::xml_node& node, const char* name) {
-  pugi::xml_attribute a = node.attribute(name);
-  return a ? Num::parseInt(a.value()) : 0;
+int32_t optionalIntAttribute(const XmlElement& node, const char* name) {
+  auto a = node.optionalAttribute(name);
+  return a ? Num::parseInt(*a) : 0;
 }
 
 // True unless the text reads as the number 0.
-bool flagAttribute(const pugi::xml_node& node, const char* name) {
+bool flagAttribute(const XmlElement& node, const char* name) {
   bool ok = false;
-  const int32_t value = Num::parseInt(attribute(node, name), &ok);
+  const int32_t value = Num::parseInt(node.attribute(name), &ok);
   return !(ok && value == 0);
 }
 
@@ -359,6 +343,7 @@ Ref<KtBitmapFont> KtBitmapFont::fromAngelCode(const Ref<KtFrame>& source,
   if (!source || !source->get_parent()) return nullptr;
   if (Ref<KtBitmapFont> found = findFont(source)) return found;
   std::string text;
+  std::string sourceName = "font description";
   if (description) {
     // An XML text is no asset id; one the library refuses as an id is taken as text.
     bool isAsset = false;
@@ -368,37 +353,35 @@ Ref<KtBitmapFont> KtBitmapFont::fromAngelCode(const Ref<KtFrame>& source,
       isAsset = false;
     }
     text = isAsset ? vellum::Assets::getText(*description).value_or("") : *description;
+    if (isAsset) sourceName = *description;
   }
-  // pugixml expands only the predefined and numeric entities and never loads anything.
-  pugi::xml_document document;
-  pugi::xml_parse_result parsed =
-      document.load_buffer(text.data(), text.size(), pugi::parse_default, pugi::encoding_auto);
-  if (!parsed && parsed.status != pugi::status_no_document_element)
-    throw Error(std::string("Invalid font xml data! ") + parsed.description() + " at offset " +
-                std::to_string(parsed.offset));
+  XmlElement document;
+  try {
+    document = XmlElement::parse(text, sourceName);
+  } catch (const XmlElement::ParseError& e) {
+    throw Error("Invalid font xml data! " + e.reason + " at offset " + std::to_string(e.offset));
+  }
   return fromAngelCode(source, document);
 }
 
 Ref<KtBitmapFont> KtBitmapFont::fromAngelCode(const Ref<KtFrame>& source,
-                                              const pugi::xml_node& document) {
+                                              const XmlElement& document) {
   if (!source || !source->get_parent()) return nullptr;
   if (Ref<KtBitmapFont> found = findFont(source)) return found;
   auto font = make<KtBitmapFont>(source);
   // With no element at all, the lookups below name the document.
-  pugi::xml_node root = document;
-  if (document.type() == pugi::node_document)
-    if (pugi::xml_node first = document.find_child(
-            [](const pugi::xml_node& n) { return n.type() == pugi::node_element; }))
-      root = first;
+  XmlElement root = document;
+  if (document.isDocument())
+    if (XmlElement first = document.firstElement()) root = first;
 
-  font->lineHeight = intAttribute(element(root, "common"), "lineHeight");
-  pugi::xml_node info = element(root, "info");
+  font->lineHeight = intAttribute(root.element("common"), "lineHeight");
+  XmlElement info = root.element("info");
   font->size = intAttribute(info, "size");
-  font->fontName = attribute(info, "face");
+  font->fontName = info.attribute("face");
   font->bold = flagAttribute(info, "bold");
   font->italic = flagAttribute(info, "italic");
 
-  for (pugi::xml_node c : element(root, "chars").children("char")) {
+  for (const XmlElement& c : root.element("chars").elements("char")) {
     const int32_t x = intAttribute(c, "x");
     const int32_t y = intAttribute(c, "y");
     const int32_t width = intAttribute(c, "width");
@@ -409,12 +392,12 @@ Ref<KtBitmapFont> KtBitmapFont::fromAngelCode(const Ref<KtFrame>& source,
     font->minOffsetX = std::max(font->minOffsetX, Num::wrapNeg(xOffset));
 
     int32_t code = -1;
-    pugi::xml_attribute letter = c.attribute("letter");
+    auto letter = c.optionalAttribute("letter");
     // An empty letter names no character; the id, when there is one, still does.
-    if (letter && letter.value()[0] != '\0') {
-      code = firstCode(mapLetter(letter.value()));
-    } else if (pugi::xml_attribute id = c.attribute("id")) {
-      code = Num::parseInt(id.value());
+    if (letter && !letter->empty()) {
+      code = firstCode(mapLetter(*letter));
+    } else if (auto id = c.optionalAttribute("id")) {
+      code = Num::parseInt(*id);
     } else {
       throw Error("Invalid font xml data!");
     }

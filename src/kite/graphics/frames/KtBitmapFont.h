@@ -10,8 +10,8 @@
 #include "vellum/geom/Point.h"
 #include "vellum/geom/Rectangle.h"
 
-namespace pugi {
-class xml_node;
+namespace vellum::xml {
+class XmlElement;
 }
 
 namespace kite::graphics::frames {
@@ -79,7 +79,7 @@ class KtBitmapFont : public KtFramesCollection {
       const kite::system::KtGraphicAsset& source, const std::optional<std::string>& description);
   // A parsed document (its first element is the root).
   static vellum::core::Ref<KtBitmapFont> fromAngelCode(const vellum::core::Ref<KtFrame>& source,
-                                                       const pugi::xml_node& document);
+                                                       const vellum::xml::XmlElement& document);
   // A non-zero cell colour turns the sheet's pixels of exactly that colour clear, in the
   // cached bitmap every user shares.
   static vellum::core::Ref<KtBitmapFont> fromXNA(

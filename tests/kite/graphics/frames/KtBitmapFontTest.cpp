@@ -2,8 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <pugixml.hpp>
-
 #include <set>
 #include <string>
 #include <vector>
@@ -13,6 +11,7 @@
 #include "kite/graphics/frames/KtImageFrame.h"
 #include "kite/math/KtPoint.h"
 #include "kite/math/KtRect.h"
+#include "vellum/xml/XmlElement.h"
 
 using kite::KtG;
 using kite::graphics::KtGraphic;
@@ -101,11 +100,11 @@ TEST_F(KtBitmapFontTest, AngelCodeReadsMetricsAndGlyphs) {
 }
 
 TEST_F(KtBitmapFontTest, AngelCodeTakesAParsedDocument) {
-  pugi::xml_document doc;
-  ASSERT_TRUE(doc.load_string(
+  const auto doc = vellum::xml::XmlElement::parse(
       "<!-- a comment first --><anyname><info face='f' size='3' bold='0' italic='1'/>"
       "<common lineHeight='2'/><chars><char letter='&lt;' x='0' y='0' width='2' height='3'/>"
-      "</chars></anyname>"));
+      "</chars></anyname>",
+      "doc");
   auto g = graphic(8, 8, "doc");
   auto font = KtBitmapFont::fromAngelCode(g->get_imageFrame()->get_frame(), doc);
   ASSERT_TRUE(font);

@@ -1,0 +1,150 @@
+#include "kite/addons/editors/tiled/TiledMap.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include "kite/addons/editors/tiled/TiledImageLayer.h"
+#include "kite/addons/editors/tiled/TiledObjectLayer.h"
+#include "kite/addons/editors/tiled/TiledTileLayer.h"
+#include "loom/AssetPath.h"
+#include "vellum/Assets.h"
+#include "vellum/core/Error.h"
+#include "vellum/core/Num.h"
+#include "vellum/core/Trace.h"
+
+namespace kite::addons::editors::tiled {
+
+using kite::util::KtColor;
+using vellum::core::Error;
+using vellum::core::make;
+using vellum::core::Num;
+using vellum::core::Ref;
+using vellum::xml::XmlElement;
+
+namespace {
+
+constexpr const char* BLANKS = " \t\n\v\f\r";
+
+std::string trim(const std::string& text) {
+  const size_t first = text.find_first_not_of(BLANKS);
+  if (first == std::string::npos) return std::string();
+  return text.substr(first, text.find_last_not_of(BLANKS) - first + 1);
+}
+
+}  // namespace
+
+void TiledMap::init(const std::string& path, const std::optional<std::string>& rootPath) {
+  this->rootPath = rootPath.value_or("");
+  _mapName = path;
+  std::optional<std::string> text = vellum::Assets::getText(path);
+  if (!text) throw Error("TiledMap: there is no text asset \"" + path + "\"");
+  load(XmlElement::parse(*text, path));
+}
+
+void TiledMap::init(const XmlElement& document, const std::optional<std::string>& rootPath) {
+  this->rootPath = rootPath.value_or("");
+  _mapName = document.source().empty() ? std::string("(document)") : document.source();
+  if (!document) throw Error("TiledMap: no XML document");
+  load(document);
+}
+
+void TiledMap::load(const XmlElement& document) {
+  properties = make<TiledPropertySet>();
+  try {
+    XmlElement source = document.isDocument() ? document.element("map") : document;
+    loadAttributes(source);
+    loadProperties(source);
+    loadTilesets(source);
+    loadLayers(source);
+  } catch (Error& e) {
+    // The text stays the reader's own; the report says which map it came from.
+    e.stack().push_back("TiledMap \"" + _mapName + "\"");
+    throw;
+  }
+}
+
+void TiledMap::loadAttributes(const XmlElement& source) {
+  version = source.optionalAttribute("version").value_or("unknown");
+  orientation = source.optionalAttribute("orientation").value_or("orthogonal");
+  backgroundColor = KtColor();
+  if (auto text = source.optionalAttribute("backgroundcolor"))
+    backgroundColor = KtColor::fromString(*text).value_or(KtColor());
+  width = Num::parseInt(source.attribute("width"));
+  height = Num::parseInt(source.attribute("height"));
+  tileWidth = Num::parseInt(source.attribute("tilewidth"));
+  tileHeight = Num::parseInt(source.attribute("tileheight"));
+  fullWidth = Num::wrapMul(width, tileWidth);
+  fullHeight = Num::wrapMul(height, tileHeight);
+}
+
+void TiledMap::loadProperties(const XmlElement& source) {
+  for (const XmlElement& set : source.elements("properties")) properties->extend(set);
+  std::optional<std::string> noLoad = properties->get("noload");
+  if (!noLoad) return;
+  size_t start = 0;
+  while (true) {
+    const size_t end = noLoad->find_first_of(",;|", start);
+    noLoadHash[trim(noLoad->substr(start, end == std::string::npos ? end : end - start))] = true;
+    if (end == std::string::npos) break;
+    start = end + 1;
+  }
+}
+
+void TiledMap::loadTilesets(const XmlElement& source) {
+  for (const XmlElement& element : source.elements("tileset")) {
+    if (noLoadHash.count(element.optionalAttribute("name").value_or(""))) continue;
+    Ref<TiledTileSet> set;
+    try {
+      set = make<TiledTileSet>(element, rootPath);
+    } catch (const Error& e) {
+      if (e.errorID() != loom::AssetPath::REFUSED) throw;
+      throw Error("TiledMap \"" + _mapName + "\": " + e.message(), e.errorID());
+    }
+    if (!set->missingSource.empty())
+      vellum::core::Trace::trace(std::string("TiledMap \"" + _mapName + "\": the tile set file \"" +
+                                             set->missingSource +
+                                             "\" is missing; the tile set owns no tiles"));
+    tilesets[set->name.value_or("")] = set;
+    tilesetArray.push_back(set);
+  }
+}
+
+void TiledMap::loadLayers(const XmlElement& source) {
+  auto self = this->self<TiledMap>();
+  for (const XmlElement& element : source.elements()) {
+    if (auto name = element.optionalAttribute("name"))
+      if (noLoadHash.count(*name)) continue;
+    std::string kind = element.name();
+    std::transform(kind.begin(), kind.end(), kind.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    Ref<TiledLayer> layer;
+    if (kind == "layer")
+      layer = make<TiledTileLayer>(element, self);
+    else if (kind == "objectgroup")
+      layer = make<TiledObjectLayer>(element, self);
+    else if (kind == "imagelayer")
+      layer = make<TiledImageLayer>(element, self);
+    else
+      continue;
+    layers.push_back(layer);
+    layerMap[layer->name] = layer;
+  }
+}
+
+Ref<TiledTileSet> TiledMap::getTileSet(const std::string& name) const {
+  auto it = tilesets.find(name);
+  return it == tilesets.end() ? nullptr : it->second;
+}
+
+Ref<TiledLayer> TiledMap::getLayer(const std::string& name) const {
+  auto it = layerMap.find(name);
+  return it == layerMap.end() ? nullptr : it->second;
+}
+
+Ref<TiledTileSet> TiledMap::getGidOwner(int32_t gid) const {
+  for (const auto& set : tilesetArray)
+    if (set->hasGid(gid)) return set;
+  return nullptr;
+}
+
+}  // namespace kite::addons::editors::tiled

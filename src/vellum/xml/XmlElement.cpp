@@ -1,0 +1,149 @@
+#include "vellum/xml/XmlElement.h"
+
+namespace vellum::xml {
+
+using core::Error;
+
+struct XmlElement::Document {
+  pugi::xml_document doc;
+  std::string source;
+};
+
+namespace {
+
+// "line L, column C" of a byte offset, both from 1.
+std::string position(std::string_view text, size_t offset) {
+  size_t line = 1, column = 1;
+  for (size_t i = 0; i < offset && i < text.size(); ++i) {
+    if (text[i] == '\n') {
+      ++line;
+      column = 1;
+    } else {
+      ++column;
+    }
+  }
+  return "line " + std::to_string(line) + ", column " + std::to_string(column);
+}
+
+// The first element nested deeper than the limit, or an empty node. The walk is a loop, not
+// a recursion, so a hostile nesting cannot exhaust the stack here either.
+pugi::xml_node tooDeep(const pugi::xml_node& root) {
+  size_t depth = 0;
+  pugi::xml_node node = root.first_child();
+  if (node) depth = 1;
+  while (node) {
+    if (node.type() == pugi::node_element && depth > XmlElement::MAX_DEPTH) return node;
+    if (pugi::xml_node child = node.first_child()) {
+      node = child;
+      ++depth;
+      continue;
+    }
+    while (node && !node.next_sibling()) {
+      node = node.parent();
+      --depth;
+      if (node == root) return {};
+    }
+    if (node) node = node.next_sibling();
+  }
+  return {};
+}
+
+}  // namespace
+
+XmlElement XmlElement::parse(std::string_view text, const std::string& source) {
+  if (text.size() > MAX_BYTES)
+    throw ParseError(source + ": the document is larger than 64 MiB",
+                     "the document is larger than 64 MiB", MAX_BYTES);
+  auto document = std::make_shared<Document>();
+  document->source = source;
+  // parse_default holds no doctype flag: a DOCTYPE is skipped unread, so neither an
+  // internal subset nor an external entity ever takes effect.
+  pugi::xml_parse_result parsed = document->doc.load_buffer(
+      text.data(), text.size(), pugi::parse_default, pugi::encoding_auto);
+  if (!parsed && parsed.status != pugi::status_no_document_element) {
+    const size_t offset = static_cast<size_t>(parsed.offset);
+    throw ParseError(source + ": " + parsed.description() + " at " + position(text, offset),
+                     parsed.description(), offset);
+  }
+  if (pugi::xml_node deep = tooDeep(document->doc)) {
+    const std::string reason = std::string("element ") + deep.name() +
+                               " is nested deeper than " + std::to_string(MAX_DEPTH) +
+                               " elements";
+    throw ParseError(source + ": " + reason, reason, static_cast<size_t>(deep.offset_debug()));
+  }
+  pugi::xml_node root = document->doc;
+  return XmlElement(std::move(document), root);
+}
+
+XmlElement XmlElement::parse(const std::vector<uint8_t>& bytes, const std::string& source) {
+  return parse(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()),
+               source);
+}
+
+std::string XmlElement::name() const { return isDocument() ? std::string() : _node.name(); }
+
+std::string XmlElement::label() const { return isDocument() ? "Document" : name(); }
+
+const std::string& XmlElement::source() const {
+  static const std::string none;
+  return _document ? _document->source : none;
+}
+
+XmlElement XmlElement::element(std::string_view name) const {
+  const std::string wanted(name);
+  pugi::xml_node child = _node.child(wanted.c_str());
+  if (!child) throw Error(label() + " is missing element " + wanted);
+  return XmlElement(_document, child);
+}
+
+XmlElement XmlElement::firstElement() const {
+  for (pugi::xml_node child = _node.first_child(); child; child = child.next_sibling())
+    if (child.type() == pugi::node_element) return XmlElement(_document, child);
+  return {};
+}
+
+bool XmlElement::hasElement(std::string_view name) const {
+  return static_cast<bool>(_node.child(std::string(name).c_str()));
+}
+
+std::vector<XmlElement> XmlElement::elements(std::string_view name) const {
+  std::vector<XmlElement> out;
+  const std::string wanted(name);
+  for (pugi::xml_node child : _node.children(wanted.c_str()))
+    if (child.type() == pugi::node_element) out.push_back(XmlElement(_document, child));
+  return out;
+}
+
+std::vector<XmlElement> XmlElement::elements() const {
+  std::vector<XmlElement> out;
+  for (pugi::xml_node child = _node.first_child(); child; child = child.next_sibling())
+    if (child.type() == pugi::node_element) out.push_back(XmlElement(_document, child));
+  return out;
+}
+
+std::string XmlElement::attribute(std::string_view name) const {
+  const std::string wanted(name);
+  pugi::xml_attribute a = _node.attribute(wanted.c_str());
+  if (!a) throw Error(label() + " is missing attribute " + wanted);
+  return a.value();
+}
+
+std::optional<std::string> XmlElement::optionalAttribute(std::string_view name) const {
+  pugi::xml_attribute a = _node.attribute(std::string(name).c_str());
+  if (!a) return std::nullopt;
+  return std::string(a.value());
+}
+
+bool XmlElement::hasAttribute(std::string_view name) const {
+  return static_cast<bool>(_node.attribute(std::string(name).c_str()));
+}
+
+std::string XmlElement::innerText() const {
+  std::string out;
+  for (pugi::xml_node child = _node.first_child(); child; child = child.next_sibling())
+    if (child.type() == pugi::node_pcdata || child.type() == pugi::node_cdata)
+      out += child.value();
+  return out;
+}
+
+}  // namespace vellum::xml

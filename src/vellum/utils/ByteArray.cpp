@@ -60,6 +60,8 @@ void ByteArray::uncompress(const std::string& algorithm, size_t maxLength) {
   position = 0;
 }
 
-std::string ByteArray::toString() { return std::string(_bytes.begin(), _bytes.end()); }
+std::string ByteArray::toString() {
+  return std::string(_bytes.begin(), _bytes.end());
+}
 
 }  // namespace vellum::utils

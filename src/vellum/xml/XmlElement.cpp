@@ -58,17 +58,16 @@ XmlElement XmlElement::parse(std::string_view text, const std::string& source) {
   document->source = source;
   // parse_default holds no doctype flag: a DOCTYPE is skipped unread, so neither an
   // internal subset nor an external entity ever takes effect.
-  pugi::xml_parse_result parsed = document->doc.load_buffer(
-      text.data(), text.size(), pugi::parse_default, pugi::encoding_auto);
+  pugi::xml_parse_result parsed =
+      document->doc.load_buffer(text.data(), text.size(), pugi::parse_default, pugi::encoding_auto);
   if (!parsed && parsed.status != pugi::status_no_document_element) {
     const size_t offset = static_cast<size_t>(parsed.offset);
     throw ParseError(source + ": " + parsed.description() + " at " + position(text, offset),
                      parsed.description(), offset);
   }
   if (pugi::xml_node deep = tooDeep(document->doc)) {
-    const std::string reason = std::string("element ") + deep.name() +
-                               " is nested deeper than " + std::to_string(MAX_DEPTH) +
-                               " elements";
+    const std::string reason = std::string("element ") + deep.name() + " is nested deeper than " +
+                               std::to_string(MAX_DEPTH) + " elements";
     throw ParseError(source + ": " + reason, reason, static_cast<size_t>(deep.offset_debug()));
   }
   pugi::xml_node root = document->doc;
@@ -76,13 +75,16 @@ XmlElement XmlElement::parse(std::string_view text, const std::string& source) {
 }
 
 XmlElement XmlElement::parse(const std::vector<uint8_t>& bytes, const std::string& source) {
-  return parse(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()),
-               source);
+  return parse(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), source);
 }
 
-std::string XmlElement::name() const { return isDocument() ? std::string() : _node.name(); }
+std::string XmlElement::name() const {
+  return isDocument() ? std::string() : _node.name();
+}
 
-std::string XmlElement::label() const { return isDocument() ? "Document" : name(); }
+std::string XmlElement::label() const {
+  return isDocument() ? "Document" : name();
+}
 
 const std::string& XmlElement::source() const {
   static const std::string none;
@@ -141,8 +143,7 @@ bool XmlElement::hasAttribute(std::string_view name) const {
 std::string XmlElement::innerText() const {
   std::string out;
   for (pugi::xml_node child = _node.first_child(); child; child = child.next_sibling())
-    if (child.type() == pugi::node_pcdata || child.type() == pugi::node_cdata)
-      out += child.value();
+    if (child.type() == pugi::node_pcdata || child.type() == pugi::node_cdata) out += child.value();
   return out;
 }
 

@@ -80,7 +80,8 @@ void TiledObject::getPoints(const XmlElement& shape) {
     double py = std::numeric_limits<double>::quiet_NaN();
     if (comma != std::string::npos) {
       const size_t next = token.find(',', comma + 1);
-      py = Num::parseFloat(token.substr(comma + 1, next == std::string::npos ? next : next - comma - 1));
+      py = Num::parseFloat(
+          token.substr(comma + 1, next == std::string::npos ? next : next - comma - 1));
     }
     read.push_back(KtPoint::get(px, py));
     if (end == std::string::npos) break;

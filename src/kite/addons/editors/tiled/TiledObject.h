@@ -28,7 +28,8 @@ class TiledObject : public vellum::core::Object {
   // number of them.
   static constexpr size_t MAX_POINTS = 65536;
 
-  void init(const vellum::xml::XmlElement& source, const vellum::core::Ref<TiledObjectLayer>& parent);
+  void init(const vellum::xml::XmlElement& source,
+            const vellum::core::Ref<TiledObjectLayer>& parent);
 
   int32_t x = 0;
   int32_t y = 0;

@@ -8,7 +8,9 @@ std::optional<std::string> TiledPropertySet::get(const std::string& name) const 
   return it->second;
 }
 
-bool TiledPropertySet::contains(const std::string& name) const { return keys.count(name) != 0; }
+bool TiledPropertySet::contains(const std::string& name) const {
+  return keys.count(name) != 0;
+}
 
 std::optional<std::string> TiledPropertySet::resolve(const std::string& name) const {
   return get(name);

@@ -33,7 +33,9 @@ const std::array<int32_t, 256>& base64Lookup() {
   return table;
 }
 
-bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+bool isBlank(char c) {
+  return c == ' ' || c == '\t' || c == '\n' || c == '\r';
+}
 
 std::vector<std::string> split(const std::string& text, const std::string& separator) {
   std::vector<std::string> out;
@@ -65,9 +67,13 @@ void TiledTileLayer::init(const XmlElement& source, const Ref<TiledMap>& map) {
   xmlData = source.element("data");
 }
 
-std::string TiledTileLayer::describe() const { return "TiledLayer \"" + name + "\""; }
+std::string TiledTileLayer::describe() const {
+  return "TiledLayer \"" + name + "\"";
+}
 
-std::string TiledTileLayer::get_encoding() { return xmlData.attribute("encoding"); }
+std::string TiledTileLayer::get_encoding() {
+  return xmlData.attribute("encoding");
+}
 
 const std::string& TiledTileLayer::get_csvData() {
   if (!_csvData) {

@@ -120,13 +120,17 @@ int32_t TiledTileSet::fromGid(int32_t gid) const {
   return Num::wrapAdd(Num::wrapSub(gid, firstGID), 1);
 }
 
-int32_t TiledTileSet::toGid(int32_t id) const { return Num::wrapAdd(firstGID, id); }
+int32_t TiledTileSet::toGid(int32_t id) const {
+  return Num::wrapAdd(firstGID, id);
+}
 
 Ref<TiledPropertySet> TiledTileSet::getPropertiesByGid(int32_t gid) const {
   return slot(tileProps, int64_t{gid} - firstGID);
 }
 
-Ref<TiledPropertySet> TiledTileSet::getProperties(int32_t id) const { return slot(tileProps, id); }
+Ref<TiledPropertySet> TiledTileSet::getProperties(int32_t id) const {
+  return slot(tileProps, id);
+}
 
 Ref<TiledImageTile> TiledTileSet::getImageSourceByGid(int32_t gid) const {
   return slot(tileImagesSources, int64_t{gid} - firstGID);

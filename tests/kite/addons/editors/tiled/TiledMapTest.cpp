@@ -4,8 +4,8 @@
 
 #include "kite/addons/editors/tiled/TiledImageLayer.h"
 #include "kite/addons/editors/tiled/TiledObjectLayer.h"
-#include "kite/addons/editors/tiled/TiledTileLayer.h"
 #include "kite/addons/editors/tiled/TiledTestUtil.h"
+#include "kite/addons/editors/tiled/TiledTileLayer.h"
 
 namespace {
 
@@ -93,7 +93,8 @@ TEST_F(TiledMapTest, AttributeRules) {
 
 TEST_F(TiledMapTest, NoloadSkipsTileSetsAndLayersByName) {
   auto map = load("noload.tmx");
-  for (const char* name : {"Clouds", "Debug", "Extras", ""}) EXPECT_TRUE(map->noLoadHash.count(name)) << name;
+  for (const char* name : {"Clouds", "Debug", "Extras", ""})
+    EXPECT_TRUE(map->noLoadHash.count(name)) << name;
   EXPECT_EQ(map->noLoadHash.size(), 4u);
   // The trailing comma's empty name skips every tile set without a name: the external one.
   ASSERT_EQ(map->tilesetArray.size(), 1u);
@@ -178,9 +179,8 @@ TEST_F(TiledMapTest, ExternalTileSetPathsStayInsideTheAssets) {
                                          {"", "C:/x.tsx"},
                                          {"assets/", "../../x.tsx"}}) {
     const std::string source = c.source;
-    const std::string error = errorOf([&] {
-      fromText(mapText("<tileset firstgid='9' source='" + source + "'/>"), c.rootPath);
-    });
+    const std::string error = errorOf(
+        [&] { fromText(mapText("<tileset firstgid='9' source='" + source + "'/>"), c.rootPath); });
     EXPECT_EQ(error.rfind("TiledMap \"inline.tmx\": Tile set \"" + source + "\": ", 0), 0u)
         << error;
     EXPECT_NE(error.find("is refused"), std::string::npos) << error;

@@ -29,15 +29,20 @@ class TiledObjectLayerTest : public kite::test::TiledTest {
     ADD_FAILURE() << name;
     return nullptr;
   }
-  static void expectPoints(const Ref<TiledObject>& o, const std::vector<std::pair<double, double>>& want) {
+  static void expectPoints(const Ref<TiledObject>& o,
+                           const std::vector<std::pair<double, double>>& want) {
     ASSERT_TRUE(o->points);
     ASSERT_EQ(o->points->size(), want.size()) << o->name;
     for (size_t i = 0; i < want.size(); ++i) {
       const auto& p = (*o->points)[i];
-      if (std::isnan(want[i].first)) EXPECT_TRUE(std::isnan(p->x)) << o->name << i;
-      else EXPECT_EQ(p->x, want[i].first) << o->name << i;
-      if (std::isnan(want[i].second)) EXPECT_TRUE(std::isnan(p->y)) << o->name << i;
-      else EXPECT_EQ(p->y, want[i].second) << o->name << i;
+      if (std::isnan(want[i].first))
+        EXPECT_TRUE(std::isnan(p->x)) << o->name << i;
+      else
+        EXPECT_EQ(p->x, want[i].first) << o->name << i;
+      if (std::isnan(want[i].second))
+        EXPECT_TRUE(std::isnan(p->y)) << o->name << i;
+      else
+        EXPECT_EQ(p->y, want[i].second) << o->name << i;
     }
   }
 
@@ -132,8 +137,10 @@ TEST_F(TiledObjectLayerTest, ImageLayersKeepTheirPathAsWritten) {
 TEST_F(TiledObjectLayerTest, ThePointsOfAShapeAreCapped) {
   std::string points;
   for (size_t i = 0; i <= TiledObject::MAX_POINTS; ++i) points += "1,1 ";
-  const std::string text = mapText("<objectgroup name='O'><object name='Big' x='0' y='0'>"
-                                   "<polyline points='" + points + "'/></object></objectgroup>");
+  const std::string text = mapText(
+      "<objectgroup name='O'><object name='Big' x='0' y='0'>"
+      "<polyline points='" +
+      points + "'/></object></objectgroup>");
   EXPECT_EQ(errorOf([&] { fromText(text); }), "TiledObject \"Big\": more than 65536 points");
 }
 

@@ -40,9 +40,9 @@ TEST(TiledPropertySetTest, ExtendAddsUpAndLaterNamesWin) {
 TEST(TiledPropertySetTest, APropertyWithoutValueStopsTheRead) {
   auto set = make<TiledPropertySet>();
   try {
-    set->extend(properties(
-        "<property name='kept' value='1'/><property name='text'>multi\nline</property>"
-        "<property name='after' value='2'/>"));
+    set->extend(
+        properties("<property name='kept' value='1'/><property name='text'>multi\nline</property>"
+                   "<property name='after' value='2'/>"));
     ADD_FAILURE();
   } catch (const vellum::core::Error& e) {
     EXPECT_EQ(e.message(), "property is missing attribute value");

@@ -24,10 +24,10 @@ class TiledTest : public ::testing::Test {
     fixtures->roots.push_back(std::string(EV_SOURCE_DIR) +
                               "/tests/kite/addons/editors/tiled/fixtures");
     loom::Assets::registerLibrary("tmx", fixtures);
-    vellum::core::Trace::set([this](const vellum::core::Dynamic& value,
-                                    const vellum::core::Trace::PosInfos*) {
-      traced.push_back(value.asString());
-    });
+    vellum::core::Trace::set(
+        [this](const vellum::core::Dynamic& value, const vellum::core::Trace::PosInfos*) {
+          traced.push_back(value.asString());
+        });
   }
   void TearDown() override {
     vellum::core::Trace::set(nullptr);
@@ -37,8 +37,7 @@ class TiledTest : public ::testing::Test {
   using TiledMap = kite::addons::editors::tiled::TiledMap;
 
   static vellum::core::Ref<TiledMap> load(const std::string& file) {
-    return vellum::core::make<TiledMap>("tmx:assets/maps/" + file,
-                                        std::string("tmx:assets/maps/"));
+    return vellum::core::make<TiledMap>("tmx:assets/maps/" + file, std::string("tmx:assets/maps/"));
   }
   static vellum::core::Ref<TiledMap> fromText(const std::string& text,
                                               const std::string& rootPath = "tmx:assets/maps/") {

@@ -21,9 +21,8 @@ class TiledTileLayerTest : public kite::test::TiledTest {
   // A one-layer map of the given data element.
   static Ref<TiledTileLayer> single(const std::string& data, int32_t width = 4,
                                     int32_t height = 1) {
-    auto map = fromText(mapText("<layer name='L' width='" + std::to_string(width) +
-                                    "' height='" + std::to_string(height) + "'>" + data +
-                                    "</layer>",
+    auto map = fromText(mapText("<layer name='L' width='" + std::to_string(width) + "' height='" +
+                                    std::to_string(height) + "'>" + data + "</layer>",
                                 width, height));
     keep = map;
     return layer(map, "L");
@@ -44,14 +43,10 @@ TEST(TiledTileTest, FlipAndRotationTable) {
     int32_t rotate;
   };
   const std::vector<Case> cases{
-      {0, false, false, TiledTile::ROTATE_0},
-      {H, true, false, TiledTile::ROTATE_0},
-      {V, false, true, TiledTile::ROTATE_0},
-      {H | V, true, true, TiledTile::ROTATE_0},
-      {D | H | V, true, false, TiledTile::ROTATE_270},
-      {D | H, false, false, TiledTile::ROTATE_90},
-      {D | V, false, false, TiledTile::ROTATE_270},
-      {D, false, true, TiledTile::ROTATE_270},
+      {0, false, false, TiledTile::ROTATE_0},          {H, true, false, TiledTile::ROTATE_0},
+      {V, false, true, TiledTile::ROTATE_0},           {H | V, true, true, TiledTile::ROTATE_0},
+      {D | H | V, true, false, TiledTile::ROTATE_270}, {D | H, false, false, TiledTile::ROTATE_90},
+      {D | V, false, false, TiledTile::ROTATE_270},    {D, false, true, TiledTile::ROTATE_270},
   };
   for (const Case& c : cases) {
     TiledTile tile(static_cast<int32_t>(c.bits | 3u));
@@ -69,8 +64,7 @@ TEST_F(TiledTileLayerTest, CsvGivesTheCellsAsWritten) {
   EXPECT_EQ(ground->get_encoding(), "csv");
   EXPECT_EQ(ground->width, 3);
   // CRLF rows with trailing commas give exactly the cells; a flagged gid stays negative.
-  EXPECT_EQ(ground->get_tileArray(),
-            (std::vector<int32_t>{1, 2, 3, 4, 5, 6, 7, 8, -2147483647}));
+  EXPECT_EQ(ground->get_tileArray(), (std::vector<int32_t>{1, 2, 3, 4, 5, 6, 7, 8, -2147483647}));
   EXPECT_TRUE(ground->tiles.empty());
   EXPECT_EQ(ground->get_csvData().rfind("1,2,3,", 0), 0u);
   EXPECT_EQ(&ground->get_tileArray(), &ground->get_tileArray());
@@ -97,8 +91,8 @@ TEST_F(TiledTileLayerTest, Base64ResolvesGidsAndFlips) {
     int32_t rotate;
   };
   const std::vector<Expect> expected{
-      {true, false, TiledTile::ROTATE_0},  {true, false, TiledTile::ROTATE_270},
-      {false, true, TiledTile::ROTATE_270}, {false, false, TiledTile::ROTATE_90},
+      {true, false, TiledTile::ROTATE_0},    {true, false, TiledTile::ROTATE_270},
+      {false, true, TiledTile::ROTATE_270},  {false, false, TiledTile::ROTATE_90},
       {false, false, TiledTile::ROTATE_270}, {true, true, TiledTile::ROTATE_0}};
   for (size_t i = 0; i < expected.size(); ++i) {
     ASSERT_TRUE(flips->tiles[i]) << i;
@@ -147,8 +141,8 @@ TEST_F(TiledTileLayerTest, ZlibDataInflatesUpToFourBytesACell) {
   auto negative = single("<data encoding='base64' compression='zlib'>" + packed + "</data>", -4);
   EXPECT_NE(errorOf([&] { negative->get_tileArray(); }).find("larger than 0 bytes"),
             std::string::npos);
-  auto broken = single("<data encoding='base64' compression='zlib'>" + packed.substr(0, 12) +
-                       "</data>");
+  auto broken =
+      single("<data encoding='base64' compression='zlib'>" + packed.substr(0, 12) + "</data>");
   EXPECT_NE(errorOf([&] { broken->get_tileArray(); }), "");
 }
 

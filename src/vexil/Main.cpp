@@ -49,15 +49,11 @@ const std::string* after(const std::vector<std::string>& args, const char* name)
   return &*(it + 1);
 }
 
+// The whole text must be one number: a size with anything after it is not used.
 bool readNumber(const std::string& text, double& out) {
-  if (text.empty()) return false;
   size_t used = 0;
-  try {
-    out = std::stod(text, &used);
-  } catch (...) {
-    return false;
-  }
-  return used == text.size();
+  out = vellum::core::Num::parseFloat(text, &used);
+  return used != 0 && used == text.size();
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "vellum/core/Reflect.h"
 #include "vellum/core/Sys.h"
 #include "vellum/display/Stage.h"
+#include "vexil/Conventions.h"
 #include "vexil/State_Init.h"
 
 namespace com::corvanta::vexil {
@@ -76,8 +77,8 @@ void Main::init() {
     const std::string* given = after(args, option);
     auto size = getWindowSizeFromArgs(args);
     // Cut toward zero, then bounded: a size the window cannot take is never handed on.
-    int32_t w = size ? vellum::core::Num::toInt(size->x, 0) : 0;
-    int32_t h = size ? vellum::core::Num::toInt(size->y, 0) : 0;
+    int32_t w = size ? Conventions::toInt(size->x) : 0;
+    int32_t h = size ? Conventions::toInt(size->y) : 0;
     bool usable = size && std::isfinite(size->x) && std::isfinite(size->y) && w >= 1 && h >= 1 &&
                   w <= MAX_WINDOW_SIDE && h <= MAX_WINDOW_SIDE;
     if (usable) {

@@ -13,6 +13,7 @@
 #include "vellum/core/Reflect.h"
 #include "vellum/core/Sys.h"
 #include "vellum/display/Stage.h"
+#include "vexil/Conventions.h"
 #include "vexil/State_Init.h"
 
 namespace com::corvanta::vexil {
@@ -49,15 +50,11 @@ const std::string* after(const std::vector<std::string>& args, const char* name)
   return &*(it + 1);
 }
 
+// The whole text must be one number: a size with anything after it is not used.
 bool readNumber(const std::string& text, double& out) {
-  if (text.empty()) return false;
   size_t used = 0;
-  try {
-    out = std::stod(text, &used);
-  } catch (...) {
-    return false;
-  }
-  return used == text.size();
+  out = vellum::core::Num::parseFloat(text, &used);
+  return used != 0 && used == text.size();
 }
 
 }  // namespace
@@ -80,8 +77,8 @@ void Main::init() {
     const std::string* given = after(args, option);
     auto size = getWindowSizeFromArgs(args);
     // Cut toward zero, then bounded: a size the window cannot take is never handed on.
-    int32_t w = size ? vellum::core::Num::toInt(size->x, 0) : 0;
-    int32_t h = size ? vellum::core::Num::toInt(size->y, 0) : 0;
+    int32_t w = size ? Conventions::toInt(size->x) : 0;
+    int32_t h = size ? Conventions::toInt(size->y) : 0;
     bool usable = size && std::isfinite(size->x) && std::isfinite(size->y) && w >= 1 && h >= 1 &&
                   w <= MAX_WINDOW_SIDE && h <= MAX_WINDOW_SIDE;
     if (usable) {

@@ -89,9 +89,9 @@ TEST_F(MainTest, WindowSizesThatRead) {
 }
 
 TEST_F(MainTest, UnusableWindowSizesFallBackToTheStageSize) {
-  const Args values[] = {{"0x0"},       {"-5x600"},    {"800x-1"},  {"abc"},
-                         {"99999x600"}, {"800x16385"}, {"infx5"},   {"nan,5"},
-                         {"1x2x3"},     {"1e9x1e9"},   {"12abc,5"}, {}};
+  const Args values[] = {{"0x0"},       {"-5x600"},     {"800x-1"},   {"abc"},   {"99999x600"},
+                         {"800x16385"}, {"infx5"},      {"nan,5"},    {"1x2x3"}, {"1e9x1e9"},
+                         {"12abc,5"},   {"0x1p10,600"}, {"1024,inf"}, {}};
   for (const auto& v : values) {
     Args args{"-nosplash", "-window"};
     args.insert(args.end(), v.begin(), v.end());

@@ -28,6 +28,7 @@
 #include "loom/app/Config.h"
 #include "vellum/Lib.h"
 #include "vellum/core/Error.h"
+#include "vellum/core/Num.h"
 #include "vellum/core/Reflect.h"
 #include "vellum/display/Application.h"
 #include "vellum/display/Bitmap.h"
@@ -169,7 +170,7 @@ int run(int argc, char** argv) {
       continue;
     }
     if (std::strcmp(argv[i], "--frames") == 0 && i + 1 < argc) {
-      maxFrames = std::strtoll(argv[++i], nullptr, 10);
+      maxFrames = core::Num::parseInt(argv[++i]);
     } else if (std::strcmp(argv[i], "--screenshot") == 0 && i + 1 < argc) {
       screenshot = argv[++i];
     }

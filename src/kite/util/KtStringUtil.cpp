@@ -136,18 +136,6 @@ void forEachPiece(std::string_view data, F&& f) {
   }
 }
 
-// Hexadecimal only when "0x" opens the piece; after blanks or a sign it reads as decimal, so
-// " 0x1F" is 0. A piece without digits gives 0.
-int32_t pieceToInt(std::string_view piece) {
-  if (piece.size() >= 2 && piece[0] == '0' && (piece[1] == 'x' || piece[1] == 'X'))
-    return Num::parseInt(std::string(piece));
-  size_t i = 0;
-  while (i < piece.size() && std::isspace(static_cast<unsigned char>(piece[i]))) ++i;
-  if (i < piece.size() && (piece[i] == '+' || piece[i] == '-')) ++i;
-  while (i < piece.size() && std::isdigit(static_cast<unsigned char>(piece[i]))) ++i;
-  return Num::parseInt(std::string(piece.substr(0, i)));
-}
-
 char lowerAscii(char c) {
   return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
 }
@@ -267,7 +255,7 @@ std::string KtStringUtil::getDomain(std::string_view url) {
 std::optional<std::vector<int32_t>> KtStringUtil::toIntArray(std::optional<std::string_view> data) {
   if (!data || data->empty()) return std::nullopt;
   std::vector<int32_t> out;
-  forEachPiece(*data, [&](std::string_view piece) { out.push_back(pieceToInt(piece)); });
+  forEachPiece(*data, [&](std::string_view piece) { out.push_back(Num::parseInt(piece)); });
   return out;
 }
 
@@ -275,8 +263,7 @@ std::optional<std::vector<double>> KtStringUtil::toFloatArray(
     std::optional<std::string_view> data) {
   if (!data || data->empty()) return std::nullopt;
   std::vector<double> out;
-  forEachPiece(*data,
-               [&](std::string_view piece) { out.push_back(Num::parseFloat(std::string(piece))); });
+  forEachPiece(*data, [&](std::string_view piece) { out.push_back(Num::parseFloat(piece)); });
   return out;
 }
 

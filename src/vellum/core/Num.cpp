@@ -1,10 +1,12 @@
 #include "vellum/core/Num.h"
 
-#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <limits>
+
+#include <locale.h>
+#include <stdlib.h>
 
 namespace vellum::core {
 
@@ -45,53 +47,74 @@ double Num::roundDecimal(double v, int decimals) {
   return toInt(std::floor(v * f + 0.5)) / f;
 }
 
-int32_t Num::parseInt(const std::string& text, bool* ok) {
+namespace {
+
+bool isSpace(char c) {
+  return c == ' ' || (c >= '\t' && c <= '\r');
+}
+bool isDigit(char c) {
+  return c >= '0' && c <= '9';
+}
+int hexDigit(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+}  // namespace
+
+int32_t Num::parseInt(std::string_view text, bool* ok) {
+  // Unsigned arithmetic: digits beyond 32 bits wrap instead of overflowing.
+  uint32_t value = 0;
+  if (text.size() >= 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X')) {
+    for (size_t i = 2; i < text.size() && hexDigit(text[i]) >= 0; ++i)
+      value = value * 16u + static_cast<uint32_t>(hexDigit(text[i]));
+    if (ok) *ok = true;
+    return static_cast<int32_t>(value);
+  }
   size_t i = 0;
-  while (i < text.size() && std::isspace(static_cast<unsigned char>(text[i]))) ++i;
+  while (i < text.size() && isSpace(text[i])) ++i;
   bool negative = false;
   if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
-  uint32_t value = 0;
   bool any = false;
-  if (i + 1 < text.size() && text[i] == '0' && (text[i + 1] == 'x' || text[i + 1] == 'X')) {
-    i += 2;
-    for (; i < text.size() && std::isxdigit(static_cast<unsigned char>(text[i])); ++i) {
-      char c = static_cast<char>(std::tolower(static_cast<unsigned char>(text[i])));
-      value = value * 16u + static_cast<uint32_t>(c <= '9' ? c - '0' : c - 'a' + 10);
-      any = true;
-    }
-  } else {
-    for (; i < text.size() && std::isdigit(static_cast<unsigned char>(text[i])); ++i) {
-      value = value * 10u + static_cast<uint32_t>(text[i] - '0');
-      any = true;
-    }
-  }
+  for (; i < text.size() && isDigit(text[i]); ++i, any = true)
+    value = value * 10u + static_cast<uint32_t>(text[i] - '0');
   if (ok) *ok = any;
   auto result = static_cast<int32_t>(value);
   return negative ? wrapNeg(result) : result;
 }
 
-double Num::parseFloat(const std::string& text) {
-  const char* begin = text.c_str();
-  while (*begin && std::isspace(static_cast<unsigned char>(*begin))) ++begin;
-  // strtod would also accept "inf", "nan" and hex floats; only plain decimals count here.
-  const char* p = begin;
-  if (*p == '+' || *p == '-') ++p;
+double Num::parseFloat(std::string_view text, size_t* used) {
+  size_t begin = 0;
+  while (begin < text.size() && isSpace(text[begin])) ++begin;
+  size_t p = begin;
+  auto at = [&](size_t k) { return k < text.size() ? text[k] : '\0'; };
+  if (at(p) == '+' || at(p) == '-') ++p;
   bool digits = false;
-  while (std::isdigit(static_cast<unsigned char>(*p))) ++p, digits = true;
-  if (*p == '.') {
+  while (isDigit(at(p))) ++p, digits = true;
+  if (at(p) == '.') {
     ++p;
-    while (std::isdigit(static_cast<unsigned char>(*p))) ++p, digits = true;
+    while (isDigit(at(p))) ++p, digits = true;
   }
-  if (!digits) return std::numeric_limits<double>::quiet_NaN();
-  if (*p == 'e' || *p == 'E') {
-    const char* q = p + 1;
-    if (*q == '+' || *q == '-') ++q;
-    if (std::isdigit(static_cast<unsigned char>(*q))) {
-      while (std::isdigit(static_cast<unsigned char>(*q))) ++q;
+  if (!digits) {
+    if (used) *used = 0;
+    return std::numeric_limits<double>::quiet_NaN();
+  }
+  if (at(p) == 'e' || at(p) == 'E') {
+    size_t q = p + 1;
+    if (at(q) == '+' || at(q) == '-') ++q;
+    if (isDigit(at(q))) {
+      while (isDigit(at(q))) ++q;
       p = q;
     }
   }
-  return std::strtod(std::string(begin, p).c_str(), nullptr);
+  // Read in the C locale whatever the process's locale is, so "1.5" never depends on it.
+  static const locale_t cLocale = newlocale(LC_ALL_MASK, "C", locale_t{});
+  const std::string piece(text.substr(begin, p - begin));
+  const double value = strtod_l(piece.c_str(), nullptr, cLocale);
+  if (used) *used = p;
+  return value;
 }
 
 }  // namespace vellum::core

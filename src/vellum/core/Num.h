@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace vellum::core {
 
@@ -42,11 +43,17 @@ struct Num {
   // floor(v × 10^p + 0.5) through the 32-bit conversion, divided by 10^p (p ≤ 0: 1).
   static double roundDecimal(double v, int decimals);
 
-  // Integer parse: leading blanks and sign, decimal digits to the first other
-  // character, "0x"/"0X" hexadecimal; `ok` false when no digit was read.
-  static int32_t parseInt(const std::string& text, bool* ok = nullptr);
-  // Float parse of the longest numeric prefix; NaN when there is none.
-  static double parseFloat(const std::string& text);
+  // The one text-to-integer rule of the system. A text whose first two characters are
+  // "0x" or "0X" reads the hexadecimal digits after them ("0x" alone reads 0); any other
+  // text skips leading white space, takes one optional sign and reads decimal digits. Reading
+  // stops at the first other character, so " 0x10" and "-0x10" read 0. The value keeps its
+  // low 32 bits. `ok` is false when no number was read (then the result is 0).
+  static int32_t parseInt(std::string_view text, bool* ok = nullptr);
+  // The one text-to-float rule: after leading white space, the longest plain decimal number
+  // (sign, digits with an optional point, optional exponent); never "inf", "nan" or hex
+  // floats. NaN when there is none. `used`, when given, receives how many characters were
+  // read, leading white space included (0 when there was no number).
+  static double parseFloat(std::string_view text, size_t* used = nullptr);
 };
 
 }  // namespace vellum::core

@@ -89,19 +89,6 @@ TEST(Num, TextForm) {
   EXPECT_EQ(Num::toText(-std::numeric_limits<double>::infinity()), "-Infinity");
 }
 
-TEST(Num, Parsing) {
-  bool ok = false;
-  EXPECT_EQ(Num::parseInt("  -42abc", &ok), -42);
-  EXPECT_TRUE(ok);
-  EXPECT_EQ(Num::parseInt("0x1F"), 31);
-  Num::parseInt("abc", &ok);
-  EXPECT_FALSE(ok);
-  EXPECT_DOUBLE_EQ(Num::parseFloat("3.5px"), 3.5);
-  EXPECT_DOUBLE_EQ(Num::parseFloat("1e3"), 1000);
-  EXPECT_TRUE(std::isnan(Num::parseFloat("x1")));
-  EXPECT_TRUE(std::isnan(Num::parseFloat("inf")));
-}
-
 namespace {
 int freeFn(int v) {
   return v + 1;

@@ -333,7 +333,9 @@ TEST_F(KtAtlasFramesTest, LibGdxCountsWholeBlocksOnly) {
 TEST_F(KtAtlasFramesTest, GetDimensionsReadsTheNumbersAroundTheComma) {
   std::array<int32_t, 2> temp{};
   EXPECT_EQ(KtAtlasFrames::getDimensions("  xy: 12, -7", temp), (std::array<int32_t, 2>{12, -7}));
-  EXPECT_EQ(KtAtlasFrames::getDimensions("size: 0x10,5", temp), (std::array<int32_t, 2>{16, 5}));
+  EXPECT_EQ(KtAtlasFrames::getDimensions("size:0x10,5", temp), (std::array<int32_t, 2>{16, 5}));
+  // Hexadecimal only when "0x" opens the number's text: after the blank it reads as decimal 0.
+  EXPECT_EQ(KtAtlasFrames::getDimensions("size: 0x10,5", temp), (std::array<int32_t, 2>{0, 5}));
   EXPECT_EQ(KtAtlasFrames::getDimensions("nothing here", temp), (std::array<int32_t, 2>{0, 0}));
 }
 

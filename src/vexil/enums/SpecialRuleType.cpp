@@ -1,0 +1,23 @@
+#include "vexil/enums/SpecialRuleType.h"
+
+namespace com::corvanta::vexil::enums {
+
+const NameTable::Names& SpecialRuleType::fromStringMap() {
+  static const NameTable::Names table = NameTable::names(MEMBERS);
+  return table;
+}
+
+const NameTable::Codes& SpecialRuleType::toStringMap() {
+  static const NameTable::Codes table = NameTable::codes(MEMBERS);
+  return table;
+}
+
+int32_t SpecialRuleType::fromString(std::optional<std::string_view> text) {
+  return NameTable::parse(text, fromStringMap(), UNKNOWN);
+}
+
+std::optional<std::string> SpecialRuleType::toString(int32_t code) {
+  return NameTable::print(code, toStringMap());
+}
+
+}  // namespace com::corvanta::vexil::enums

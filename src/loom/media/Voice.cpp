@@ -65,13 +65,21 @@ int32_t Voice::pull(float* out, int32_t frames) {
     int32_t got = decodeStereo(kChunk);
     if (got > 0) {
       SDL_AudioStreamPut(_resampler, _stereo.data(), got * 2 * static_cast<int>(sizeof(float)));
+      _decodedFrames += got;
     } else {
+      // SDL's flush keeps back the last few hundred frames: silence after the end pushes
+      // them out, and the output is cut at the length the input gives.
+      std::fill(_stereo.begin(), _stereo.end(), 0.0f);
+      SDL_AudioStreamPut(_resampler, _stereo.data(), kChunk * 2 * static_cast<int>(sizeof(float)));
       SDL_AudioStreamFlush(_resampler);
       _flushed = true;
+      _limit = (_decodedFrames * Mixer::RATE + _decoder->rate() - 1) / _decoder->rate();
     }
   }
   int n = SDL_AudioStreamGet(_resampler, out, bytesWanted);
-  return n > 0 ? n / (2 * static_cast<int>(sizeof(float))) : 0;
+  int32_t got = n > 0 ? n / (2 * static_cast<int>(sizeof(float))) : 0;
+  if (_flushed) got = static_cast<int32_t>(std::clamp<int64_t>(_limit - _played, 0, got));
+  return got;
 }
 
 void Voice::mixInto(float* out, int32_t frames) {
@@ -98,6 +106,7 @@ void Voice::mixInto(float* out, int32_t frames) {
         --_loopsLeft;
         _played = 0;
         _flushed = false;
+        _decodedFrames = 0;
         if (_resampler) SDL_AudioStreamClear(_resampler);
         if (got == 0 && _decoder->frames() == 0) _finished = true;
       } else {

@@ -52,6 +52,8 @@ class Voice {
   std::unique_ptr<SoundDecoder> _decoder;
   _SDL_AudioStream* _resampler = nullptr;
   bool _flushed = false;
+  int64_t _decodedFrames = 0;  // file frames handed to the resampler in this pass
+  int64_t _limit = 0;          // mixer frames this pass gives, known once the data ended
   int64_t _startFrame;
   int32_t _loopsLeft;
   double _startSeconds;

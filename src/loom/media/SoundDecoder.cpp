@@ -14,7 +14,7 @@ std::unique_ptr<SoundDecoder> SoundDecoder::open(const Bytes& bytes) {
   std::unique_ptr<SoundDecoder> d;
   if (std::memcmp(b, "OggS", 4) == 0) {
     d = VorbisDecoder::open(bytes);
-  } else if (std::memcmp(b, "RIFF", 4) == 0 || std::memcmp(b, "RIFX", 4) == 0) {
+  } else if (std::memcmp(b, "RIFF", 4) == 0) {
     d = WavDecoder::open(bytes);
   } else {
     // MP3 has no fixed signature (an ID3 tag or straight frames): whatever else is left.

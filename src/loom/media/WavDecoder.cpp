@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <optional>
+#include <vector>
 
 namespace loom::media {
 
@@ -12,9 +14,54 @@ WavDecoder::~WavDecoder() {
   if (_data) SDL_FreeWAV(_data);
 }
 
+namespace {
+
+uint32_t le32(const uint8_t* p) {
+  return p[0] | (uint32_t{p[1]} << 8) | (uint32_t{p[2]} << 16) | (uint32_t{p[3]} << 24);
+}
+
+void putLe32(uint8_t* p, uint32_t v) {
+  for (int i = 0; i < 4; ++i) p[i] = static_cast<uint8_t>(v >> (8 * i));
+}
+
+// SDL's reader allocates what a chunk header states before it reads, so the chunk sizes are
+// checked first. A data chunk that runs past the end of the file (a cut recording) is cut to
+// the bytes there, in a copy; one that states over MAX_SECONDS, or any other chunk that runs
+// past the end, refuses the file. Returns the bytes to hand to SDL, or none.
+std::optional<std::vector<uint8_t>> checkedChunks(const std::vector<uint8_t>& b) {
+  const size_t n = b.size();
+  if (n < 12 || std::memcmp(b.data() + 8, "WAVE", 4) != 0) return std::nullopt;
+  std::optional<std::vector<uint8_t>> patched;
+  uint32_t byteRate = 0;
+  size_t at = 12;
+  while (at + 8 <= n) {
+    const uint8_t* chunk = b.data() + at;
+    const uint64_t length = le32(chunk + 4);
+    const uint64_t room = n - at - 8;
+    const bool data = std::memcmp(chunk, "data", 4) == 0;
+    if (std::memcmp(chunk, "fmt ", 4) == 0 && length >= 12 && room >= 12) byteRate = le32(chunk + 16);
+    if (data && (byteRate == 0 || static_cast<double>(length) / byteRate > SoundDecoder::MAX_SECONDS))
+      return std::nullopt;
+    if (length > room) {
+      if (!data) return std::nullopt;
+      patched = b;
+      putLe32(patched->data() + at + 4, static_cast<uint32_t>(room));
+      putLe32(patched->data() + 4, static_cast<uint32_t>(n - 8));
+      break;
+    }
+    if (data) break;
+    at += 8 + length + (length & 1);
+  }
+  return patched ? std::move(patched) : std::optional<std::vector<uint8_t>>(b);
+}
+
+}  // namespace
+
 std::unique_ptr<WavDecoder> WavDecoder::open(const Bytes& bytes) {
   if (!bytes || bytes->size() > 0x7fffffff) return nullptr;
-  SDL_RWops* rw = SDL_RWFromConstMem(bytes->data(), static_cast<int>(bytes->size()));
+  auto checked = checkedChunks(*bytes);
+  if (!checked) return nullptr;
+  SDL_RWops* rw = SDL_RWFromConstMem(checked->data(), static_cast<int>(checked->size()));
   if (!rw) return nullptr;
   std::unique_ptr<WavDecoder> d(new WavDecoder());
   SDL_AudioSpec spec;

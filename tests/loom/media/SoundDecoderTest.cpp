@@ -80,6 +80,12 @@ TEST(SoundDecoderTest, DataThatDoesNotDecodeGivesNoDecoder) {
   auto wav = soundtest::constantWav(100, 1, 1);
   std::vector<uint8_t> wavNoChannels = wav;
   wavNoChannels[22] = 0;
+  // The data chunk's size is at 40; the file's byte rate is 176400 a second.
+  auto wavStating = [&wav](uint32_t size) {
+    auto b = wav;
+    for (int i = 0; i < 4; ++i) b[40 + i] = static_cast<uint8_t>(size >> (8 * i));
+    return b;
+  };
   const std::pair<const char*, std::vector<uint8_t>> cases[] = {
       {"empty", {}},
       {"text", {'h', 'e', 'l', 'l', 'o', ' ', 'w', 'o', 'r', 'l', 'd'}},
@@ -87,11 +93,15 @@ TEST(SoundDecoderTest, DataThatDoesNotDecodeGivesNoDecoder) {
       {"riff without a wave", {'R', 'I', 'F', 'F', 4, 0, 0, 0, 'A', 'B', 'C', 'D'}},
       {"wav without channels", wavNoChannels},
       {"ogg stating over an hour", withLastGranule(ogg, 44100LL * 3601)},
+      {"wav stating over an hour", wavStating(176400u * 3601)},
   };
   for (const auto& [what, bytes] : cases)
     EXPECT_EQ(SoundDecoder::open(soundtest::share(bytes)), nullptr) << what;
   EXPECT_TRUE(SoundDecoder::open(soundtest::share(withLastGranule(ogg, 44100LL * 3599))))
       << "just under an hour is fine";
+  auto cut = SoundDecoder::open(soundtest::share(wavStating(176400u * 60)));
+  ASSERT_TRUE(cut) << "a cut recording plays what is there";
+  EXPECT_EQ(cut->frames(), 100);
 }
 
 TEST(SoundDecoderTest, Mp3TagsGiveTitleAndArtist) {

@@ -2,6 +2,8 @@
 
 #include <filesystem>
 
+#include "kite/system/EngineSounds.h"
+#include "kite/system/KtResources.h"
 #include "loom/Assets.h"
 #include "vellum/core/Reflect.h"
 
@@ -13,8 +15,11 @@ void DefaultAssetLibrary::init() {
 #ifdef EV_SOURCE_DIR
   roots.push_back(std::string(EV_SOURCE_DIR) + "/assets");
 #endif
-  // The splash jingle is silent: this game mutes the splash, and a silent sound plays nowhere.
-  entries["kite/sounds/kite.ogg"] = {"SOUND", {}, {}};
+  // The engine's two sounds, made by code and encoded at the first request.
+  using kite::system::EngineSounds;
+  using kite::system::KtResources;
+  entries["kite/sounds/kite.ogg"] = {"SOUND", *KtResources::get(EngineSounds::KITE), {}};
+  entries["kite/sounds/beep.ogg"] = {"SOUND", *KtResources::get(EngineSounds::BEEP), {}};
   // The engine's fonts are found by their family names ("Kite Pixel", "Kite Sans"), which the
   // platform's default fonts serve with stand-in faces.
   entries["kite/fonts/kitepixel.ttf"] = {"FONT", {}, {}};

@@ -221,6 +221,7 @@ TEST_F(KtGameTest, UpdateAndDrawRunInTheEngineOrder) {
   KtG::inputs->add(make<RecordingInput>());
   KtG::plugins->add(make<RecordingPlugin>());
   KtG::sound->music = make<RecordingSound>();
+  KtG::sound->music->set_active(true);  // as while it plays
   KtG::cameras->add(make<RecordingCamera>());
   logSignals();
   log.clear();

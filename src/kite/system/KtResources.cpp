@@ -4,6 +4,7 @@
 #include <map>
 #include <optional>
 
+#include "loom/media/VorbisEncoder.h"
 #include "vellum/core/Error.h"
 #include "vellum/display/BitmapData.h"
 
@@ -46,6 +47,12 @@ bool KtResources::addPicture(const std::string& name,
   return add(name, [draw = std::move(draw)] {
     auto picture = draw();
     return picture->encode(picture->rect());
+  });
+}
+
+bool KtResources::addSound(const std::string& name, std::function<std::vector<float>()> make) {
+  return add(name, [make = std::move(make)] {
+    return loom::media::VorbisEncoder::encode(make(), 2, 44100);
   });
 }
 

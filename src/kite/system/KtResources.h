@@ -16,6 +16,7 @@ namespace kite::system {
 // The program's table of embedded resources: a resource name ("__ASSET__:bitmap_..." or
 // "__ASSET__:file_...") to bytes. The engine's built-in pictures are drawn by code, so an
 // entry holds the function that makes its bytes; they are made once, at the first request.
+// Built-in sounds are made the same way, from samples made by code.
 class KtResources {
  public:
   KtResources() = delete;
@@ -31,6 +32,9 @@ class KtResources {
   // Registers a built-in picture: its bytes are the drawn picture, encoded.
   static bool addPicture(const std::string& name,
                          std::function<vellum::core::Ref<vellum::display::BitmapData>()> draw);
+  // Registers a built-in sound: its bytes are the made samples (interleaved stereo at
+  // 44100 Hz), encoded as Ogg Vorbis.
+  static bool addSound(const std::string& name, std::function<std::vector<float>()> make);
   // Gives the target the named picture's size and pixels, decoded. Returns false and leaves
   // the target as it was when there is no such resource or it does not decode.
   static bool decodeInto(const std::string& name, vellum::display::BitmapData& target);

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "loom/media/Mixer.h"
 #include "loom/ui/GameControllers.h"
 #include "loom/ui/Window.h"
 #include "vellum/Lib.h"
@@ -76,6 +77,8 @@ void Application::create(const Config& config) {
   for (const auto& windowConfig : _config.windows)
     _windows.push_back(vellum::core::make<ui::Window>(this, windowConfig, _headless));
   if (_videoStarted) SDL_StartTextInput();
+  // Sound is optional too: without a device the mixer runs by the loop's clock, silently.
+  media::Mixer::shared().openDevice();
   _lastTimer = vellum::Lib::getTimer();
   _clock = 0;
   _nextFrame = 0;
@@ -83,6 +86,7 @@ void Application::create(const Config& config) {
 }
 
 void Application::shutdown() {
+  if (_created) media::Mixer::shared().closeDevice();
   for (auto& window : _windows) window->close();
   _windows.clear();
   if (_controllersStarted) {
@@ -165,6 +169,8 @@ void Application::quit(int32_t exitCode) {
 }
 
 void Application::runFrame() {
+  // Sound events of the time since the last frame arrive first.
+  media::Mixer::shared().frame(clock());
   onFrame();
   // By index and with a held reference: a handler may close or add windows, and an idle
   // frame allocates nothing.

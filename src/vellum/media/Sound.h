@@ -1,31 +1,52 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "vellum/events/EventDispatcher.h"
 
+namespace vellum::net {
+class URLRequest;
+}
+
 namespace vellum::media {
 
+class ID3Info;
 class SoundChannel;
+class SoundTransform;
 
-// A sound's encoded data. Playing it needs the audio output, which this platform does not
-// have yet: `play` reports that it cannot play by returning no channel, as the platform does
-// for any sound it cannot play.
+// A sound's encoded data (Ogg Vorbis, MP3 or WAV). Each `play` decodes it afresh into a voice
+// of the platform's mixer, so long music is never held as samples. Data that does not
+// decode, or that states a length over an hour, cannot be played: `play` gives no channel.
 class Sound : public events::EventDispatcher {
   VELLUM_CLASS(Sound)
  public:
   void init(std::vector<uint8_t> bytes = {});
 
-  const std::vector<uint8_t>& bytes() const { return _bytes; }
-  // Seconds; 0 while nothing decodes the data.
-  double get_length() const { return 0; }
+  const std::vector<uint8_t>& bytes() const { return *_bytes; }
+  // Seconds; 0 for data that does not decode.
+  double get_length();
+  // The ID3 tags of an MP3 file, once "id3" was dispatched; null before and without tags.
+  const core::Ref<ID3Info>& get_id3() const { return _id3; }
 
-  // A new channel playing from `startTime` seconds, or null when the sound cannot be played.
-  virtual core::Ref<SoundChannel> play(double startTime = 0, int32_t loops = 0);
+  // A new channel playing from `startTime` seconds with the transform (full volume, centre
+  // without one), then `loops` more times from there; null when the sound cannot be played.
+  virtual core::Ref<SoundChannel> play(double startTime = 0, int32_t loops = 0,
+                                       const core::Ref<SoundTransform>& transform = nullptr);
+
+  // Replaces the data with the asset the request's url names. Only asset ids inside the
+  // asset roots are read (there is no network): anything else leaves the sound empty. An MP3
+  // with ID3 tags dispatches "id3" at the next frame.
+  void load(const core::Ref<net::URLRequest>& request);
 
  private:
-  std::vector<uint8_t> _bytes;
+  void probe();
+
+  std::shared_ptr<const std::vector<uint8_t>> _bytes;
+  bool _probed = false;
+  double _length = 0;
+  core::Ref<ID3Info> _id3;
 };
 
 }  // namespace vellum::media

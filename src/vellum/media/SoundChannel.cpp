@@ -1,8 +1,78 @@
 #include "vellum/media/SoundChannel.h"
 
+#include <algorithm>
+#include <cmath>
+
+#include "loom/media/Mixer.h"
+#include "loom/media/Voice.h"
 #include "vellum/core/Reflect.h"
+#include "vellum/media/SoundTransform.h"
+
+namespace vellum::media {
+
+using loom::media::Mixer;
+
+void SoundChannel::init(std::shared_ptr<loom::media::Voice> voice) {
+  _voice = std::move(voice);
+}
+
+double SoundChannel::get_position() {
+  if (!_voice) return _stoppedAt;
+  std::lock_guard<std::mutex> lock(Mixer::shared().mutex());
+  return _voice->position();
+}
+
+double SoundChannel::get_leftPeak() {
+  if (!_voice) return 0;
+  std::lock_guard<std::mutex> lock(Mixer::shared().mutex());
+  return _voice->finished() ? 0 : _voice->leftPeak();
+}
+
+double SoundChannel::get_rightPeak() {
+  if (!_voice) return 0;
+  std::lock_guard<std::mutex> lock(Mixer::shared().mutex());
+  return _voice->finished() ? 0 : _voice->rightPeak();
+}
+
+core::Ref<SoundTransform> SoundChannel::get_soundTransform() {
+  return core::make<SoundTransform>(_volume, _pan);
+}
+
+core::Ref<SoundTransform> SoundChannel::set_soundTransform(
+    const core::Ref<SoundTransform>& transform) {
+  if (!transform) return transform;
+  // NaN fails every comparison, so it is tested first: it must never reach the mix.
+  const double v = transform->volume;
+  const double p = transform->pan;
+  _volume = std::isnan(v) ? 0 : std::clamp(v, 0.0, MAX_VOLUME);
+  _pan = std::isnan(p) ? 0 : std::clamp(p, -1.0, 1.0);
+  if (_voice) {
+    std::lock_guard<std::mutex> lock(Mixer::shared().mutex());
+    _voice->volume = _volume;
+    _voice->pan = _pan;
+  }
+  return transform;
+}
+
+void SoundChannel::stop() {
+  if (!_voice) return;
+  auto voice = std::move(_voice);
+  _voice = nullptr;
+  Mixer::shared().remove(voice);
+  {
+    std::lock_guard<std::mutex> lock(Mixer::shared().mutex());
+    _stoppedAt = voice->position();
+  }
+  // Drops the voice's hold on this channel.
+  voice->onComplete = nullptr;
+}
+
+}  // namespace vellum::media
 
 VELLUM_DEFINE_CLASS(vellum::media::SoundChannel, "vellum.media.SoundChannel",
                     vellum::events::EventDispatcher) {
-  c.field("position", &vellum::media::SoundChannel::position);
+  using vellum::media::SoundChannel;
+  c.accessor("position", &SoundChannel::get_position)
+      .accessor("leftPeak", &SoundChannel::get_leftPeak)
+      .accessor("rightPeak", &SoundChannel::get_rightPeak);
 }

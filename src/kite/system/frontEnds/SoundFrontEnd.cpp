@@ -5,6 +5,7 @@
 #include "kite/KtG.h"
 #include "kite/input/keyboard/KtKeyboard.h"
 #include "kite/system/KtSoundGroup.h"
+#include "vellum/media/Sound.h"
 
 namespace kite::system::frontEnds {
 
@@ -40,7 +41,7 @@ Ref<KtSound> SoundFrontEnd::load(const Ref<vellum::media::Sound>& sound, double 
   Ref<KtSound> s = list->recycle(&KtSound::staticClass());
   // Streaming from a url arrives with the full front end; it leaves the sound unloaded.
   s->loadEmbedded(sound, looped, autoDestroy, onComplete);
-  s->volume = volume_;
+  s->set_volume(volume_);
   if (autoPlay) s->play();
   (group ? group : defaultSoundGroup)->add(s);
   return s;
@@ -52,7 +53,7 @@ void SoundFrontEnd::destroy(bool forceDestroy) {
     music = nullptr;
   }
   if (!list->members) return;
-  auto sounds = *list->members;  // a sound's destroy leaves its group, not the pool
+  auto sounds = *list->members;  // a destroy may change the pool's list
   for (const auto& s : sounds)
     if (s && (forceDestroy || !s->persist)) s->destroy();
 }

@@ -1,0 +1,198 @@
+#include "loom/media/Mixer.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+
+#include "loom/media/Voice.h"
+
+namespace loom::media {
+
+Mixer& Mixer::shared() {
+  // Never destroyed: the audio thread may still run while statics go away at exit.
+  static Mixer* mixer = new Mixer();
+  return *mixer;
+}
+
+void Mixer::add(const std::shared_ptr<Voice>& voice) {
+  std::lock_guard<std::mutex> lock(_mutex);
+  _voices.push_back(voice);
+}
+
+void Mixer::remove(const std::shared_ptr<Voice>& voice) {
+  std::lock_guard<std::mutex> lock(_mutex);
+  voice->stopped = true;
+  _voices.erase(std::remove(_voices.begin(), _voices.end(), voice), _voices.end());
+}
+
+size_t Mixer::voiceCount() {
+  std::lock_guard<std::mutex> lock(_mutex);
+  return _voices.size();
+}
+
+void Mixer::mix(float* out, int32_t frames) {
+  std::lock_guard<std::mutex> lock(_mutex);
+  mixLocked(out, frames);
+}
+
+void Mixer::mixLocked(float* out, int32_t frames) {
+  std::fill(out, out + static_cast<size_t>(frames) * CHANNELS, 0.0f);
+  for (int32_t at = 0; at < frames; at += BLOCK) {
+    const int32_t n = std::min(BLOCK, frames - at);
+    float* block = out + static_cast<size_t>(at) * CHANNELS;
+    // By index: a finished voice leaves the list at the end of the block.
+    for (size_t i = 0; i < _voices.size(); ++i) _voices[i]->mixInto(block, n);
+    for (size_t i = 0; i < _voices.size();) {
+      if (_voices[i]->finished()) {
+        _ended.push_back(std::move(_voices[i]));
+        _voices.erase(_voices.begin() + static_cast<std::ptrdiff_t>(i));
+      } else {
+        ++i;
+      }
+    }
+    for (size_t i = 0; i < static_cast<size_t>(n) * CHANNELS; ++i)
+      block[i] = std::clamp(block[i], -1.0f, 1.0f);
+  }
+}
+
+void Mixer::callback(void* mixer, uint8_t* stream, int len) {
+  auto* self = static_cast<Mixer*>(mixer);
+  const int32_t frames = len / static_cast<int>(sizeof(float) * CHANNELS);
+  std::lock_guard<std::mutex> lock(self->_mutex);
+  if (self->_manual) {
+    std::memset(stream, 0, static_cast<size_t>(len));
+    return;
+  }
+  self->mixLocked(reinterpret_cast<float*>(stream), frames);
+}
+
+bool Mixer::openDevice() {
+  if (_device) return true;
+  const char* driver = std::getenv("SDL_AUDIODRIVER");
+  if (driver && std::strcmp(driver, "dummy") == 0) return false;
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
+  _audioStarted = true;
+  SDL_AudioSpec want{};
+  want.freq = RATE;
+  want.format = AUDIO_F32SYS;
+  want.channels = CHANNELS;
+  want.samples = BLOCK;
+  want.callback = &Mixer::callback;
+  want.userdata = this;
+  SDL_AudioSpec have{};
+  // SDL converts to whatever the hardware takes.
+  _device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+  if (!_device) {
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    _audioStarted = false;
+    return false;
+  }
+  SDL_PauseAudioDevice(_device, 0);
+  return true;
+}
+
+void Mixer::closeDevice() {
+  if (_device) SDL_CloseAudioDevice(_device);
+  _device = 0;
+  if (_audioStarted) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  _audioStarted = false;
+  std::lock_guard<std::mutex> lock(_mutex);
+  _clockStarted = false;
+}
+
+void Mixer::setManual(bool manual) {
+  std::lock_guard<std::mutex> lock(_mutex);
+  _manual = manual;
+  _clockStarted = false;
+}
+
+void Mixer::advance(int64_t frames) {
+  std::lock_guard<std::mutex> lock(_mutex);
+  while (frames > 0) {
+    const int32_t n = static_cast<int32_t>(std::min<int64_t>(frames, BLOCK));
+    _scratch.resize(static_cast<size_t>(n) * CHANNELS);
+    mixLocked(_scratch.data(), n);
+    if (_capturing) _captured.insert(_captured.end(), _scratch.begin(), _scratch.end());
+    frames -= n;
+  }
+}
+
+void Mixer::frame(int64_t clockMs) {
+  if (manual()) {
+    int64_t frames = 0;
+    {
+      std::lock_guard<std::mutex> lock(_mutex);
+      if (!_clockStarted || clockMs < _clockMs) {
+        _clockStarted = true;
+        _clockMs = clockMs;
+        _framesDone = 0;
+      }
+      // Whole frames of the time since the clock started, so no fraction is lost.
+      const int64_t due = (clockMs - _clockMs) * RATE / 1000;
+      frames = due - _framesDone;
+      _framesDone = due;
+    }
+    advance(frames);
+  }
+  dispatchPending();
+}
+
+void Mixer::setCapture(bool on) {
+  std::lock_guard<std::mutex> lock(_mutex);
+  _capturing = on;
+  _captured.clear();
+}
+
+std::vector<float> Mixer::takeCaptured() {
+  std::lock_guard<std::mutex> lock(_mutex);
+  std::vector<float> out;
+  out.swap(_captured);
+  return out;
+}
+
+void Mixer::post(std::function<void()> task) {
+  std::lock_guard<std::mutex> lock(_mutex);
+  _posted.push_back(std::move(task));
+}
+
+void Mixer::dispatchPending() {
+  std::vector<std::shared_ptr<Voice>> ended;
+  std::vector<std::function<void()>> posted;
+  {
+    std::lock_guard<std::mutex> lock(_mutex);
+    ended.swap(_ended);
+    posted.swap(_posted);
+  }
+  for (auto& task : posted) task();
+  for (auto& voice : ended) {
+    // A voice stopped after it ended, but before this dispatch, does not complete.
+    if (voice->stopped || !voice->onComplete) continue;
+    auto done = std::move(voice->onComplete);
+    voice->onComplete = nullptr;
+    done();
+  }
+}
+
+void Mixer::reset() {
+  std::vector<std::shared_ptr<Voice>> dropped;
+  std::vector<std::function<void()>> posted;
+  {
+    std::lock_guard<std::mutex> lock(_mutex);
+    dropped.swap(_voices);
+    dropped.insert(dropped.end(), _ended.begin(), _ended.end());
+    _ended.clear();
+    posted.swap(_posted);
+    _captured.clear();
+    _capturing = false;
+    _clockStarted = false;
+  }
+  // Outside the lock: a voice's completion may hold a channel whose release reaches back here.
+  for (auto& v : dropped) {
+    v->stopped = true;
+    v->onComplete = nullptr;
+  }
+}
+
+}  // namespace loom::media

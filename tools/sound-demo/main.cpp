@@ -1,0 +1,94 @@
+// Plays the engine's jingle "kite/sounds/kite.ogg" looped through an engine sound, fading in
+// over the first second while its pan sweeps from side to side, then quits.
+//
+//   sound-demo [--seconds N]      (default 3)
+//
+// With SDL_AUDIODRIVER=disk SDL writes what the audio device received to a file
+// (SDL_DISKAUDIOFILE, "sdlaudio.raw" by default): 32-bit float stereo samples at 44100 Hz.
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <numbers>
+#include <string>
+
+#include "kite/system/KtSound.h"
+#include "kite/tweens/KtTween.h"
+#include "kite/tweens/KtTweenManager.h"
+#include "loom/Assets.h"
+#include "loom/app/Application.h"
+#include "loom/app/Config.h"
+#include "loom/media/Mixer.h"
+#include "vellum/core/Error.h"
+#include "vellum/core/Num.h"
+
+using vellum::core::make;
+using vellum::core::Ref;
+
+namespace {
+
+class Demo : public loom::app::Application {
+ public:
+  double seconds = 3;
+  Ref<kite::system::KtSound> sound;
+  Ref<kite::tweens::KtTweenManager> tweens;
+
+  void onStart() override {
+    _start = clock();
+    _last = _start;
+    tweens = make<kite::tweens::KtTweenManager>();
+    kite::tweens::KtTween::manager = tweens;
+    sound = make<kite::system::KtSound>();
+    sound->loadEmbedded("kite/sounds/kite.ogg", true);
+    if (!sound->sound()) throw vellum::core::Error("sound-demo: kite/sounds/kite.ogg not found");
+    sound->fadeIn(1.0);
+    if (!sound->get_playing()) throw vellum::core::Error("sound-demo: the jingle does not play");
+    std::printf("sound-demo: playing for %s s (%s)\n", vellum::core::Num::toText(seconds).c_str(),
+                loom::media::Mixer::shared().deviceOpen() ? "audio device" : "no audio device");
+  }
+
+  void onFrame() override {
+    const int64_t now = clock();
+    const double elapsed = static_cast<double>(now - _last) / 1000.0;
+    const double t = static_cast<double>(now - _start) / 1000.0;
+    _last = now;
+    tweens->update(elapsed);
+    // Left to right and back every two seconds.
+    sound->set_pan(std::sin(t * std::numbers::pi));
+    sound->update(elapsed);
+    if (t >= seconds) quit(0);
+  }
+
+ private:
+  int64_t _start = 0;
+  int64_t _last = 0;
+};
+
+int run(int argc, char** argv) {
+  double seconds = 3;
+  for (int i = 1; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--seconds") == 0 && i + 1 < argc) {
+      seconds = vellum::core::Num::parseFloat(argv[++i]);
+      if (!(seconds >= 0 && seconds <= 3600))
+        throw vellum::core::Error("sound-demo: --seconds takes a number from 0 to 3600");
+    } else {
+      throw vellum::core::Error(std::string("sound-demo: unknown argument ") + argv[i]);
+    }
+  }
+  loom::Assets::initialize();
+  auto app = make<Demo>();
+  app->seconds = seconds;
+  loom::app::Config config;
+  config.windows.clear();
+  app->create(config);
+  int code = app->exec();
+  app->sound->stop();
+  return code;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  return vellum::core::Error::runGuarded([&] { return run(argc, argv); });
+}

@@ -254,7 +254,7 @@ TEST_F(KtSpriteTest, RotatedGraphicKeysAndFrames) {
   EXPECT_DOUBLE_EQ(s->bakedRotationAngle, 22.5);
   EXPECT_EQ(s->frameWidth, 16);
   EXPECT_EQ(s->numFrames, 16);
-  EXPECT_TRUE(s->animation->hasPrerotated());
+  EXPECT_TRUE(s->animation->_prerotated != nullptr);
   // The angle picks the nearest baked rotation.
   s->set_angle(50);
   EXPECT_EQ(s->animation->frameIndex, 2);
@@ -351,7 +351,7 @@ TEST_F(KtSpriteTest, CopyingAPrerotatedSpriteKeepsItsAngleStepAndSize) {
   EXPECT_DOUBLE_EQ(c->bakedRotationAngle, 45);
   EXPECT_DOUBLE_EQ(c->get_width(), 16);
   EXPECT_DOUBLE_EQ(c->offset->x, 4);  // (24 - 16) / 2
-  EXPECT_TRUE(c->animation->hasPrerotated());
+  EXPECT_TRUE(c->animation->_prerotated != nullptr);
 }
 
 struct ColorTransformCase {

@@ -117,8 +117,9 @@ void KtAnimation::destroy() {
 
 void KtAnimation::update(double elapsed) {
   if (delay <= 0 || finished || paused || !_frames) return;
-  Ref<KtAnimation> keep = mayCallOut() ? self<KtAnimation>() : nullptr;
   _frameTimer += elapsed;
+  if (!(_frameTimer > delay)) return;
+  Ref<KtAnimation> keep = mayCallOut() ? self<KtAnimation>() : nullptr;
   // Delay and timer are read afresh each time: a callback may change the rate or play again.
   while (_frameTimer > delay && !finished) {
     _frameTimer -= delay;

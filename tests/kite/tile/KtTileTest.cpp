@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "kite/KtSprite.h"
+#include "kite/graphics/GraphicsTestUtil.h"
 #include "kite/graphics/frames/KtFrame.h"
 #include "kite/tile/KtBaseTilemap.h"
 #include "kite/tile/KtTileblock.h"
@@ -18,7 +19,10 @@ using vellum::core::make;
 using vellum::core::Reflect;
 using vellum::core::Ref;
 
-TEST(KtTileTest, ANewTileIsAnImmovableStandIn) {
+// Tile blocks and sprites made here keep their graphics out of the shared cache afterwards.
+class KtTileTest : public kite::test::CacheTest {};
+
+TEST_F(KtTileTest, ANewTileIsAnImmovableStandIn) {
   auto map = make<KtBaseTilemap>();
   auto tile = make<KtTile>(map, 3, 8.0, 8.0, false, 0);
   EXPECT_EQ(tile->x, 0);
@@ -40,7 +44,7 @@ TEST(KtTileTest, ANewTileIsAnImmovableStandIn) {
   EXPECT_EQ(solid->allowCollisions, KtObject::ANY);
 }
 
-TEST(KtTileTest, DestroyKeepsOnlyTheFilter) {
+TEST_F(KtTileTest, DestroyKeepsOnlyTheFilter) {
   auto tile = make<KtTile>(make<KtBaseTilemap>(), 1, 8.0, 8.0, true, KtObject::ANY);
   tile->callbackFunction = [](const Ref<KtObject>&, const Ref<KtObject>&) {};
   tile->filter = &KtSprite::staticClass();
@@ -52,7 +56,7 @@ TEST(KtTileTest, DestroyKeepsOnlyTheFilter) {
   EXPECT_EQ(tile->filter, &KtSprite::staticClass());
 }
 
-TEST(KtTileTest, TheFilterAcceptsItsClassAndSubclasses) {
+TEST_F(KtTileTest, TheFilterAcceptsItsClassAndSubclasses) {
   auto tile = make<KtTile>(nullptr, 1, 8.0, 8.0, true, KtObject::ANY);
   auto object = make<KtObject>();
   auto sprite = make<KtSprite>();
@@ -65,7 +69,7 @@ TEST(KtTileTest, TheFilterAcceptsItsClassAndSubclasses) {
 }
 
 // The map's tile properties reach a tile by name only.
-TEST(KtTileTest, SidesCallbackAndFilterAreReachedByName) {
+TEST_F(KtTileTest, SidesCallbackAndFilterAreReachedByName) {
   auto map = make<KtBaseTilemap>();
   auto tile = make<KtTile>(map, 2, 8.0, 8.0, true, KtObject::ANY);
   Reflect::callMethod(*tile, "set_allowCollisions", {KtObject::UP});
@@ -99,7 +103,7 @@ TEST(KtTileTest, SidesCallbackAndFilterAreReachedByName) {
   EXPECT_THROW(Reflect::setField(*tile, "filter", 3), vellum::core::Error);
 }
 
-TEST(KtTileTest, AutoTilingModesAreOrdered) {
+TEST_F(KtTileTest, AutoTilingModesAreOrdered) {
   using vellum::core::Enum;
   EXPECT_LT(KtTilemapAutoTiling::OFF, KtTilemapAutoTiling::AUTO);
   EXPECT_LT(KtTilemapAutoTiling::AUTO, KtTilemapAutoTiling::ALT);

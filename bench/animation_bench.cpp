@@ -133,9 +133,9 @@ void BM_UpdateAnimation(benchmark::State& state) {
     benchmark::ClobberMemory();
   }
   const uint64_t allocations = g_allocations.load() - before;
-  state.counters["ns_per_sprite_step"] = benchmark::Counter(
-      static_cast<double>(state.iterations()) * SPRITES,
-      benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  state.counters["ns_per_sprite_step"] =
+      benchmark::Counter(static_cast<double>(state.iterations()) * SPRITES,
+                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
   state.counters["allocs_per_step"] =
       benchmark::Counter(static_cast<double>(allocations), benchmark::Counter::kAvgIterations);
   benchmark::DoNotOptimize(reported);

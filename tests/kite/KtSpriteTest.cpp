@@ -437,8 +437,8 @@ TEST_F(KtSpriteTest, TheCurrentAnimationsFlipsJoinTheSpritesByExclusiveOr) {
     bool sprite, frame, animation, drawn;
   };
   const Case cases[] = {
-      {false, false, false, false}, {true, false, false, true},  {false, true, false, true},
-      {false, false, true, true},   {true, false, true, false},  {true, true, true, true},
+      {false, false, false, false}, {true, false, false, true}, {false, true, false, true},
+      {false, false, true, true},   {true, false, true, false}, {true, true, true, true},
       {false, true, true, false},   {true, true, false, false},
   };
   auto g = graphic(16, 8, "flips");

@@ -28,8 +28,8 @@ bool numberBetween(const std::string& name, size_t prefixLength, size_t postfixL
   int64_t end = std::clamp<int64_t>(length - static_cast<int64_t>(postfixLength), 0, length);
   if (start > end) std::swap(start, end);
   bool ok = false;
-  number = Num::parseInt(name.substr(static_cast<size_t>(start), static_cast<size_t>(end - start)),
-                         &ok);
+  number =
+      Num::parseInt(name.substr(static_cast<size_t>(start), static_cast<size_t>(end - start)), &ok);
   return ok;
 }
 
@@ -174,8 +174,8 @@ void KtAnimationController::appendByStringIndices(const std::string& name,
 
 void KtAnimationController::addByIndices(const std::string& name, const std::string& prefix,
                                          const std::vector<int32_t>& indices,
-                                         const std::string& postfix, int32_t frameRate,
-                                         bool looped, bool flipX, bool flipY) {
+                                         const std::string& postfix, int32_t frameRate, bool looped,
+                                         bool flipX, bool flipY) {
   if (!hasCollection()) return;
   auto list = std::make_shared<FrameList>();
   byIndicesHelper(*list, prefix, indices, postfix);
@@ -226,8 +226,8 @@ void KtAnimationController::appendByPrefix(const std::string& name, const std::s
   if (!found.empty()) byPrefixHelper(*anim->_frames, found, prefix);
 }
 
-void KtAnimationController::play(const std::optional<std::string>& name, bool force,
-                                 bool reversed, int32_t frame) {
+void KtAnimationController::play(const std::optional<std::string>& name, bool force, bool reversed,
+                                 int32_t frame) {
   if (!name) {
     if (_curAnim) _curAnim->stop();
     _curAnim = nullptr;

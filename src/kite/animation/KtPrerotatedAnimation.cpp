@@ -45,8 +45,8 @@ Ref<KtBaseAnimation> KtPrerotatedAnimation::clone(KtAnimationController* newPare
 
 }  // namespace kite::animation
 
-VELLUM_DEFINE_CLASS(kite::animation::KtPrerotatedAnimation,
-                    "kite.animation.KtPrerotatedAnimation", kite::animation::KtBaseAnimation) {
+VELLUM_DEFINE_CLASS(kite::animation::KtPrerotatedAnimation, "kite.animation.KtPrerotatedAnimation",
+                    kite::animation::KtBaseAnimation) {
   using kite::animation::KtPrerotatedAnimation;
   c.field("rotations", &KtPrerotatedAnimation::rotations)
       .field("baked", &KtPrerotatedAnimation::baked)

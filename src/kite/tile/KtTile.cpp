@@ -10,8 +10,8 @@ namespace kite::tile {
 using vellum::core::Dynamic;
 using vellum::core::Ref;
 
-void KtTile::init(const Ref<KtBaseTilemap>& tilemap_, int32_t index_, double width_,
-                  double height_, bool visible_, int32_t allowCollisions_) {
+void KtTile::init(const Ref<KtBaseTilemap>& tilemap_, int32_t index_, double width_, double height_,
+                  bool visible_, int32_t allowCollisions_) {
   mapIndex = 0;
   callbackFunction = nullptr;
   KtObject::init(0, 0, width_, height_);

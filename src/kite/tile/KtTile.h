@@ -29,9 +29,8 @@ class KtTile : public KtObject {
 
  public:
   // (this tile, the other object).
-  using Callback =
-      vellum::core::Callable<void(const vellum::core::Ref<KtObject>&,
-                                  const vellum::core::Ref<KtObject>&)>;
+  using Callback = vellum::core::Callable<void(const vellum::core::Ref<KtObject>&,
+                                               const vellum::core::Ref<KtObject>&)>;
   using Filter = const vellum::core::ClassInfo*;
 
   // At (0, 0), of the map's tile size.

@@ -88,13 +88,10 @@ TEST_F(KtAnimationControllerTest, AChangeOfFlipsMarksTheSpriteDirty) {
     bool dirty;
   };
   const Case cases[] = {
-      {"plain", "mirrored", true},
-      {"mirrored", "mirrored", true},  // the same animation counts as none before it
-      {nullptr, "mirrored", true},
-      {"mirrored", "alsoMirrored", false},
-      {"plain", "plain", false},
-      {"mirrored", "plain", true},
-      {"mirrored", "upsideDown", true},
+      {"plain", "mirrored", true}, {"mirrored", "mirrored", true},  // the same animation counts as
+                                                                    // none before it
+      {nullptr, "mirrored", true}, {"mirrored", "alsoMirrored", false}, {"plain", "plain", false},
+      {"mirrored", "plain", true}, {"mirrored", "upsideDown", true},
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(std::string(k.before ? k.before : "none") + " -> " + k.played);

@@ -106,9 +106,7 @@ TEST_F(KtAnimationTest, PlayStartsAtAPositionCountedInItsDirection) {
   const Case cases[] = {
       {false, false, 99, 4},  // clamped to the last
       {false, true, 1, 3},    // one from the end
-      {true, false, 2, 2},
-      {true, true, 0, 4},
-      {true, true, 99, 0},
+      {true, false, 2, 2},   {true, true, 0, 4}, {true, true, 99, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.frame);

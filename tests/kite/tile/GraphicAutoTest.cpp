@@ -59,17 +59,99 @@ TEST(GraphicAutoTest, BothSheetsFollowTheRecipe) {
     EXPECT_EQ(b->height(), 8);
   }
 
-  // The tiles the recipe spells out.
-  const Picture box = {".######.", "#++++++#", "#+####+#", "#+####+#",
-                       "#+####+#", "#+####+#", "#++++++#", ".######."};
-  const Picture topRight = {"#+######", "#+######", "#+######", "#+######",
-                            "#+######", "#+######", "#+++++++", ".#######"};
-  const Picture topBottom = {"#+####+#", "#+####+#", "#+####+#", "#+####+#",
-                             "#+####+#", "#+####+#", "#+####+#", "#+####+#"};
-  const Picture leftRight = {"########", "++++++++", "########", "########",
-                             "########", "########", "++++++++", "########"};
-  const Picture solid = {"########", "########", "########", "########",
-                         "########", "########", "########", "########"};
+  // The tiles the recipe spells out, and the inner-corner hooks of the other sheet.
+  // clang-format off
+  const Picture box = {
+      ".######.",
+      "#++++++#",
+      "#+####+#",
+      "#+####+#",
+      "#+####+#",
+      "#+####+#",
+      "#++++++#",
+      ".######.",
+  };
+  const Picture topRight = {
+      "#+######",
+      "#+######",
+      "#+######",
+      "#+######",
+      "#+######",
+      "#+######",
+      "#+++++++",
+      ".#######",
+  };
+  const Picture topBottom = {
+      "#+####+#",
+      "#+####+#",
+      "#+####+#",
+      "#+####+#",
+      "#+####+#",
+      "#+####+#",
+      "#+####+#",
+      "#+####+#",
+  };
+  const Picture leftRight = {
+      "########",
+      "++++++++",
+      "########",
+      "########",
+      "########",
+      "########",
+      "++++++++",
+      "########",
+  };
+  const Picture solid = {
+      "########",
+      "########",
+      "########",
+      "########",
+      "########",
+      "########",
+      "########",
+      "########",
+  };
+  const Picture hookBottomLeft = {
+      "########",
+      "########",
+      "########",
+      "########",
+      "########",
+      "########",
+      "++######",
+      "#+######",
+  };
+  const Picture hookTopLeft = {
+      "#+######",
+      "++######",
+      "########",
+      "########",
+      "########",
+      "########",
+      "########",
+      "########",
+  };
+  const Picture hookTopRight = {
+      "######+#",
+      "######++",
+      "########",
+      "########",
+      "########",
+      "########",
+      "########",
+      "########",
+  };
+  const Picture hookBottomRight = {
+      "########",
+      "########",
+      "########",
+      "########",
+      "########",
+      "########",
+      "######++",
+      "######+#",
+  };
+  // clang-format on
   for (const auto& b : {autoSheet, altSheet}) {
     expectTile(*b, 0, box);
     expectTile(*b, 3, topRight);
@@ -77,15 +159,10 @@ TEST(GraphicAutoTest, BothSheetsFollowTheRecipe) {
     expectTile(*b, 10, leftRight);
     expectTile(*b, 15, solid);
   }
-  // The inner-corner hooks of the other sheet.
-  expectTile(*altSheet, 1, {"########", "########", "########", "########", "########",
-                            "########", "++######", "#+######"});
-  expectTile(*altSheet, 2, {"#+######", "++######", "########", "########", "########",
-                            "########", "########", "########"});
-  expectTile(*altSheet, 4, {"######+#", "######++", "########", "########", "########",
-                            "########", "########", "########"});
-  expectTile(*altSheet, 8, {"########", "########", "########", "########", "########",
-                            "########", "######++", "######+#"});
+  expectTile(*altSheet, 1, hookBottomLeft);
+  expectTile(*altSheet, 2, hookTopLeft);
+  expectTile(*altSheet, 4, hookTopRight);
+  expectTile(*altSheet, 8, hookBottomRight);
 
   // Every pixel of every tile.
   for (int32_t k = 0; k < 16; ++k) {
@@ -96,7 +173,9 @@ TEST(GraphicAutoTest, BothSheetsFollowTheRecipe) {
                      std::to_string(y));
         const uint32_t expected = colourOf(recipe(k, x, y));
         EXPECT_EQ(autoSheet->getPixel32(8 * k + x, y), expected);
-        if (!hook) EXPECT_EQ(altSheet->getPixel32(8 * k + x, y), expected);
+        if (!hook) {
+          EXPECT_EQ(altSheet->getPixel32(8 * k + x, y), expected);
+        }
       }
   }
 }

@@ -16,8 +16,8 @@ namespace {
 
 using vellum::core::Dynamic;
 using vellum::core::make;
-using vellum::core::Reflect;
 using vellum::core::Ref;
+using vellum::core::Reflect;
 
 // Tile blocks and sprites made here keep their graphics out of the shared cache afterwards.
 class KtTileTest : public kite::test::CacheTest {};

@@ -80,7 +80,8 @@ TEST_F(KtTileblockTest, TheBlockGrowsToWholeTiles) {
                  std::to_string(c.sheetW) + "x" + std::to_string(c.sheetH));
     auto block = make<KtTileblock>(0, 0, c.blockW, c.blockH);
     auto before = block->graphic;
-    EXPECT_EQ(&block->loadTiles(graphic(c.sheetW, c.sheetH, "sheet"), c.tileW, c.tileH), block.get());
+    EXPECT_EQ(&block->loadTiles(graphic(c.sheetW, c.sheetH, "sheet"), c.tileW, c.tileH),
+              block.get());
     EXPECT_EQ(block->get_width(), c.expectW);
     EXPECT_EQ(block->get_height(), c.expectH);
     EXPECT_EQ(block->get_pixels()->width(), c.expectW);

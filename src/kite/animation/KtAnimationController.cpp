@@ -414,6 +414,7 @@ Ref<KtAnimation> KtAnimationController::get_curAnim() {
 
 Ref<KtAnimation> KtAnimationController::set_curAnim(const Ref<KtAnimation>& anim) {
   Ref<KtAnimation> next = anim;
+  Ref<KtAnimationController> keep = mayCallOut() ? self<KtAnimationController>() : nullptr;
   if (next != _curAnim) {
     if (_curAnim) _curAnim->stop();
     if (next) next->play();

@@ -21,8 +21,8 @@ void KtPrerotatedAnimation::init(KtAnimationController* parent_, double baked_) 
 
 double KtPrerotatedAnimation::set_angle(double value) {
   // No rotations to choose from: a remainder by zero rotations would be undefined.
+  Ref<KtPrerotatedAnimation> keep = mayCallOut() ? self<KtPrerotatedAnimation>() : nullptr;
   if (baked > 0 && baked <= 720 && rotations > 0) {
-    Ref<KtPrerotatedAnimation> keep = mayCallOut() ? self<KtPrerotatedAnimation>() : nullptr;
     const int32_t old = curIndex;
     // Into 0 .. 359 as adding whole turns would, without looping over a huge angle.
     const int32_t a = (Num::floorInt(std::fmod(value, 360.0)) % 360 + 360) % 360;

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -88,10 +90,14 @@ TEST_F(KtAnimationControllerTest, AChangeOfFlipsMarksTheSpriteDirty) {
     bool dirty;
   };
   const Case cases[] = {
-      {"plain", "mirrored", true}, {"mirrored", "mirrored", true},  // the same animation counts as
-                                                                    // none before it
-      {nullptr, "mirrored", true}, {"mirrored", "alsoMirrored", false}, {"plain", "plain", false},
-      {"mirrored", "plain", true}, {"mirrored", "upsideDown", true},
+      {"plain", "mirrored", true},
+      {"mirrored", "mirrored", true},  // the same animation counts as
+                                       // none before it
+      {nullptr, "mirrored", true},
+      {"mirrored", "alsoMirrored", false},
+      {"plain", "plain", false},
+      {"mirrored", "plain", true},
+      {"mirrored", "upsideDown", true},
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(std::string(k.before ? k.before : "none") + " -> " + k.played);
@@ -435,32 +441,64 @@ TEST_F(KtAnimationControllerTest, DestroyEndsTheControllerButKeepsTheFinishCallb
 TEST_F(KtAnimationControllerTest, ACallbackMayDestroyTheSprite) {
   struct Case {
     const char* name;
-    bool onFinish;
+    std::function<void(KtSprite&)> action;
+    // How often each callback fires, the sprite being destroyed at the first call.
+    int frameCalls;
+    int finishCalls;
   };
-  for (const Case& k : {Case{"per frame", false}, Case{"finish", true}}) {
-    SCOPED_TRACE(k.name);
-    auto s = sprite(6);
-    std::weak_ptr<KtAnimationController> controller = s->animation;
-    s->animation->add("a", frames({0, 1, 2, 3}), 10, false);
-    s->animation->play("a");
-    int calls = 0;
-    KtSprite* raw = s.get();
-    if (k.onFinish)
-      s->animation->finishCallback = [&calls, raw](const std::string&) {
-        ++calls;
-        raw->destroy();
-      };
-    else
-      s->animation->callback = [&calls, raw](const std::optional<std::string>&, int32_t, int32_t) {
-        ++calls;
-        raw->destroy();
-      };
-    // Several frame times at once: the update stops at the destroying step.
-    s->updateAnimation(1.0);
-    EXPECT_EQ(calls, 1);
-    EXPECT_FALSE(s->animation);
-    EXPECT_TRUE(controller.expired());
+  const Case cases[] = {
+      // Several frame times at once: the update stops at the destroying step.
+      {"update", [](KtSprite& s) { s.updateAnimation(1.0); }, 1, 1},
+      {"play", [](KtSprite& s) { s.animation->play("a", true); }, 1, 0},
+      {"play a still one", [](KtSprite& s) { s.animation->play("still"); }, 1, 1},
+      {"set_curAnim",
+       [](KtSprite& s) { s.animation->set_curAnim(s.animation->getByName("still")); }, 0, 1},
+      {"reset", [](KtSprite& s) { s.animation->reset(); }, 1, 1},
+      {"randomFrame", [](KtSprite& s) { s.animation->randomFrame(); }, 1, 0},
+      {"frame name", [](KtSprite& s) { s.animation->set_frameName("f2"); }, 1, 0},
+  };
+  for (bool onFinish : {false, true}) {
+    for (const Case& k : cases) {
+      SCOPED_TRACE(std::string(k.name) + (onFinish ? ", finish callback" : ", frame callback"));
+      auto s = namedSprite({"f0", "f1", "f2", "f3"});
+      std::weak_ptr<KtAnimationController> controller = s->animation;
+      s->animation->add("a", frames({0, 1, 2, 3}), 10, false);
+      s->animation->add("still", frames({2}), 0);
+      s->animation->play("a");
+      int calls = 0;
+      KtSprite* raw = s.get();
+      if (onFinish)
+        s->animation->finishCallback = [&calls, raw](const std::string&) {
+          ++calls;
+          raw->destroy();
+        };
+      else
+        s->animation->callback = [&calls, raw](const std::optional<std::string>&, int32_t,
+                                               int32_t) {
+          ++calls;
+          raw->destroy();
+        };
+      k.action(*s);
+      const int expected = onFinish ? k.finishCalls : k.frameCalls;
+      EXPECT_EQ(calls, expected);
+      if (expected > 0) {
+        EXPECT_FALSE(s->animation);
+        EXPECT_TRUE(controller.expired());
+      }
+    }
   }
+  // The pre-rotated animation follows the angle into a destroying callback too.
+  auto turned = make<KtSprite>();
+  turned->loadRotatedGraphic(graphic(4, 4, "dot"), 36);
+  int calls = 0;
+  KtSprite* raw = turned.get();
+  turned->animation->callback = [&calls, raw](const std::optional<std::string>&, int32_t, int32_t) {
+    ++calls;
+    raw->destroy();
+  };
+  turned->set_angle(95);
+  EXPECT_EQ(calls, 1);
+  EXPECT_FALSE(turned->animation);
 }
 
 }  // namespace

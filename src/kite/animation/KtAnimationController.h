@@ -159,6 +159,8 @@ class KtAnimationController : public vellum::core::Object, public kite::util::IK
   virtual int32_t getFrameIndex(const vellum::core::Ref<kite::graphics::frames::KtFrame>& frame);
 
   int32_t frameIndex = -1;
+  // Called for every frame set. It may destroy the sprite, but must not assign `callback`
+  // itself while it runs: that would free the running callable.
   Callback callback;
   FinishCallback finishCallback;
   vellum::core::Ref<KtAnimation> _curAnim;

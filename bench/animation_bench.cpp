@@ -2,8 +2,9 @@
 // animation at 30 frames per second, one fixed step of 1/60 s per iteration (so every sprite
 // changes frame every other step), in tile mode. Reports the time per sprite per step and the
 // heap allocations per step, the target being none; once without callbacks and once with a
-// per-frame callback on every sprite, as the battle sprites have. Allocations are counted by
-// replacing the global operator new of this binary.
+// per-frame callback on every sprite, as the battle sprites have. A run at 1 frame per second
+// (a frame change every 60th step) shows what the controller costs when the sprite's frame
+// stays. Allocations are counted by replacing the global operator new of this binary.
 #include <benchmark/benchmark.h>
 
 #include <atomic>
@@ -99,6 +100,7 @@ constexpr double STEP = 1.0 / 60;
 
 void BM_UpdateAnimation(benchmark::State& state) {
   const bool withCallback = state.range(0) != 0;
+  const auto rate = static_cast<int32_t>(state.range(1));
   kite::KtG::renderTile = true;
   kite::KtG::renderBlit = false;
   // One strip of ten frames shared by every sprite, as a cached graphic is.
@@ -116,14 +118,14 @@ void BM_UpdateAnimation(benchmark::State& state) {
   for (int i = 0; i < SPRITES; ++i) {
     auto s = make<kite::KtSprite>();
     s->loadGraphic(graphic, true, SIZE, SIZE);
-    s->animation->add("walk_cycle", frames);
+    s->animation->add("walk_cycle", frames, rate);
     if (withCallback)
       s->animation->callback = [&reported](const std::optional<std::string>&, int32_t number,
                                            int32_t) { reported += number; };
     s->animation->play("walk_cycle", true, false, i % FRAMES);
     sprites.push_back(s);
   }
-  // Warm up: a full cycle of every animation.
+  // Warm up: a full cycle of every animation at the usual rate.
   for (int step = 0; step < 2 * FRAMES; ++step)
     for (auto& s : sprites) s->updateAnimation(STEP);
 
@@ -144,4 +146,9 @@ void BM_UpdateAnimation(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_UpdateAnimation)->Arg(0)->Arg(1)->ArgName("callback")->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_UpdateAnimation)
+    ->Args({0, 30})
+    ->Args({1, 30})
+    ->Args({0, 1})
+    ->ArgNames({"callback", "fps"})
+    ->Unit(benchmark::kMicrosecond);

@@ -518,14 +518,24 @@ KtSprite& KtSprite::setFrames(const Ref<KtFramesCollection>& value, bool saveAni
     set_frames(value);
     return *this;
   }
-  // Named animations come with the full controller: this form keeps the table and the index.
-  auto table = animation->_animations;
-  const int32_t index = animation->frameIndex;
-  animation->_animations = nullptr;
+  KtAnimationController& controller = *animation;
+  const int32_t index = controller.frameIndex;
+  bool reversed = false;
+  int32_t curFrame = 0;
+  std::optional<std::string> name;
+  if (const Ref<kite::animation::KtAnimation>& current = controller._curAnim) {
+    reversed = current->reversed;
+    curFrame = current->curFrame;
+    name = current->name;
+  }
+  // Detached, the animations survive the change of frames, which ends every filed one.
+  KtAnimationController::AnimationMap kept = std::move(controller._animations);
+  controller._animations.clear();
   set_frames(value);
   auto& list = value->frames;
   set_frame(index >= 0 && index < static_cast<int32_t>(list.size()) ? list[index] : nullptr);
-  animation->_animations = table;
+  controller._animations = std::move(kept);
+  if (name) controller.play(name, false, reversed, curFrame);
   return *this;
 }
 
@@ -677,11 +687,13 @@ bool KtSprite::set_useFramePixels(bool value) {
 
 bool KtSprite::checkFlipX() {
   bool result = flipX != _frame->flipX;
+  if (animation && animation->_curAnim) result = result != animation->_curAnim->flipX;
   return result;
 }
 
 bool KtSprite::checkFlipY() {
   bool result = flipY != _frame->flipY;
+  if (animation && animation->_curAnim) result = result != animation->_curAnim->flipY;
   return result;
 }
 

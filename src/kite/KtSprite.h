@@ -164,8 +164,8 @@ class KtSprite : public KtObject {
   // Unrotated (or pre-rotated), unscaled, normally blended and drawn at whole pixels.
   virtual bool isSimpleRenderBlit(vellum::core::Ref<KtCamera> camera = nullptr);
   virtual void setFacingFlip(int32_t direction, bool flipX, bool flipY);
-  // Keeping animations, the animation table survives the change and the current animation
-  // plays on in the new frames.
+  // Keeping animations, the controller's animations survive the change and the current one
+  // plays on in the new frames from its frame number.
   virtual KtSprite& setFrames(
       const vellum::core::Ref<kite::graphics::frames::KtFramesCollection>& frames,
       bool saveAnimations = true);
@@ -191,7 +191,8 @@ class KtSprite : public KtObject {
   virtual bool set_flipY(bool value);
   virtual bool set_antialiasing(bool value);
   virtual bool set_useFramePixels(bool value);
-  // The flips the drawn frame shows: the sprite's against the frame's own.
+  // The flips the drawn frame shows: the sprite's against the frame's own, then against the
+  // current animation's.
   virtual bool checkFlipX();
   virtual bool checkFlipY();
 

@@ -254,7 +254,7 @@ TEST_F(KtSpriteTest, RotatedGraphicKeysAndFrames) {
   EXPECT_DOUBLE_EQ(s->bakedRotationAngle, 22.5);
   EXPECT_EQ(s->frameWidth, 16);
   EXPECT_EQ(s->numFrames, 16);
-  EXPECT_TRUE(s->animation->hasPrerotated());
+  EXPECT_TRUE(s->animation->_prerotated != nullptr);
   // The angle picks the nearest baked rotation.
   s->set_angle(50);
   EXPECT_EQ(s->animation->frameIndex, 2);
@@ -351,7 +351,7 @@ TEST_F(KtSpriteTest, CopyingAPrerotatedSpriteKeepsItsAngleStepAndSize) {
   EXPECT_DOUBLE_EQ(c->bakedRotationAngle, 45);
   EXPECT_DOUBLE_EQ(c->get_width(), 16);
   EXPECT_DOUBLE_EQ(c->offset->x, 4);  // (24 - 16) / 2
-  EXPECT_TRUE(c->animation->hasPrerotated());
+  EXPECT_TRUE(c->animation->_prerotated != nullptr);
 }
 
 struct ColorTransformCase {
@@ -428,6 +428,72 @@ TEST_F(KtSpriteTest, FramePixelsHoldTheFlipsAndTheColour) {
     pixels->setPixel32(0, 0, 0);
     EXPECT_EQ(s->updateFramePixels()->getPixel32(0, 0), 0u);
   }
+}
+
+// The drawn flip is the sprite's against the frame's own, then against the current
+// animation's.
+TEST_F(KtSpriteTest, TheCurrentAnimationsFlipsJoinTheSpritesByExclusiveOr) {
+  struct Case {
+    bool sprite, frame, animation, drawn;
+  };
+  const Case cases[] = {
+      {false, false, false, false}, {true, false, false, true}, {false, true, false, true},
+      {false, false, true, true},   {true, false, true, false}, {true, true, true, true},
+      {false, true, true, false},   {true, true, false, false},
+  };
+  auto g = graphic(16, 8, "flips");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.sprite) + std::to_string(c.frame) + std::to_string(c.animation));
+    auto collection = make<kite::graphics::frames::KtFramesCollection>(g);
+    collection->addAtlasFrame(KtRect::get(0, 0, 8, 8), KtPoint::get(8, 8), KtPoint::get(0, 0), "f",
+                              0, c.frame, c.frame);
+    auto s = sprite();
+    s->set_frames(collection);
+    s->set_flipX(c.sprite);
+    s->set_flipY(c.sprite);
+    s->animation->add("a", std::make_shared<std::vector<int32_t>>(1, 0), 30, true, c.animation,
+                      c.animation);
+    EXPECT_EQ(s->checkFlipX(), c.sprite != c.frame);
+    s->animation->play("a");
+    EXPECT_EQ(s->checkFlipX(), c.drawn);
+    EXPECT_EQ(s->checkFlipY(), c.drawn);
+  }
+  // And the painted frame pixels show it: x = 7 at the left edge.
+  auto s = sprite();
+  s->loadGraphic(graphic(8, 4, "mirror"));
+  s->animation->add("m", std::make_shared<std::vector<int32_t>>(1, 0), 30, true, true);
+  s->animation->play("m");
+  auto pixels = s->updateFramePixels();
+  ASSERT_TRUE(pixels);
+  EXPECT_EQ(pixels->getPixel32(0, 0), kite::test::coordinate(7, 0));
+}
+
+// Keeping animations, the current one plays on in the new frames where it stood.
+TEST_F(KtSpriteTest, SetFramesKeepsTheAnimationsPlaying) {
+  auto s = sprite();
+  s->loadGraphic(graphic(64, 16, "four"), true);
+  auto& c = *s->animation;
+  c.add("walk", std::make_shared<std::vector<int32_t>>(std::vector<int32_t>{0, 1, 2, 3}), 10);
+  c.play("walk", false, true);
+  c.update(0.15);
+  auto walk = c.getByName("walk");
+  ASSERT_EQ(walk->curFrame, 2);
+  auto other = sprite();
+  other->loadGraphic(graphic(64, 8, "eight"), true);
+  s->setFrames(other->frames);
+  EXPECT_EQ(c.get_curAnim(), walk);
+  EXPECT_TRUE(walk->reversed);
+  EXPECT_EQ(walk->curFrame, 2);
+  EXPECT_FALSE(walk->finished);
+  EXPECT_TRUE(walk->_frames);
+  c.update(0.1);
+  EXPECT_EQ(walk->curFrame, 1);
+  EXPECT_EQ(s->frame, other->frames->frames[1]);
+
+  s->setFrames(other->frames, false);
+  EXPECT_FALSE(c.getByName("walk"));
+  EXPECT_FALSE(c.get_curAnim());
+  EXPECT_FALSE(walk->_frames);
 }
 
 TEST_F(KtSpriteTest, TileModeBuildsFramePixelsOnlyWhenAsked) {

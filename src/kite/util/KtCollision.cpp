@@ -9,6 +9,7 @@
 #include "kite/math/KtMath.h"
 #include "kite/math/KtPoint.h"
 #include "kite/math/KtRect.h"
+#include "kite/tile/KtTileblock.h"
 #include "kite/util/KtBitmapDataPool.h"
 #include "vellum/core/Num.h"
 #include "vellum/display/BitmapData.h"
@@ -198,14 +199,8 @@ Ref<KtGroup> KtCollision::createCameraWall(const Ref<KtCamera>& camera, bool pla
   }
   auto group = make<KtGroup>();
   for (const Wall& wall : walls) {
-    // A tile block: a solid sprite that stays where it is put, with a transparent graphic of
-    // its own.
-    auto block = make<KtSprite>(wall.x, wall.y);
-    block->makeGraphic(wall.width, wall.height, 0x00000000u, true);
-    block->set_active(false);
-    block->set_immovable(true);
-    block->set_moves(false);
-    group->add(block);
+    group->add(make<kite::tile::KtTileblock>(Num::toInt(wall.x), Num::toInt(wall.y), wall.width,
+                                             wall.height));
   }
   return group;
 }

@@ -51,7 +51,8 @@ class KtCollision {
                                      int32_t alphaTolerance = 1);
   // Left, right, top and bottom walls, `thickness` thick, just outside the camera's view or
   // just inside it: inactive, immovable, motionless sprites with a transparent graphic of their
-  // own. With adjustWorldBounds the world bounds become the walled area.
+  // own (tile blocks without tiles). With adjustWorldBounds the world bounds become the walled
+  // area.
   static vellum::core::Ref<kite::group::KtGroup> createCameraWall(
       const vellum::core::Ref<KtCamera>& camera, bool placeOutside, int32_t thickness,
       bool adjustWorldBounds = false);

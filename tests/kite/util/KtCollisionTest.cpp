@@ -13,6 +13,7 @@
 #include "kite/graphics/KtGraphic.h"
 #include "kite/math/KtPoint.h"
 #include "kite/math/KtRect.h"
+#include "kite/tile/KtTileblock.h"
 #include "kite/util/KtBitmapDataPool.h"
 #include "vellum/display/BitmapData.h"
 
@@ -267,7 +268,8 @@ TEST_F(KtCollisionTest, CameraWallsStandAroundOrInsideTheView) {
     ASSERT_EQ(walls->length, 4);
     for (int i = 0; i < 4; ++i) {
       SCOPED_TRACE(i);
-      auto wall = std::dynamic_pointer_cast<KtSprite>((*walls->members)[static_cast<size_t>(i)]);
+      auto wall = std::dynamic_pointer_cast<kite::tile::KtTileblock>(
+          (*walls->members)[static_cast<size_t>(i)]);
       ASSERT_TRUE(wall);
       EXPECT_DOUBLE_EQ(wall->x, c.walls[i][0]);
       EXPECT_DOUBLE_EQ(wall->y, c.walls[i][1]);

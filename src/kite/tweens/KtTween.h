@@ -163,6 +163,9 @@ class KtTween : public vellum::core::Object, public kite::util::IKtDestroyable {
   virtual int32_t set_type(int32_t value);
   virtual bool set_active(bool value);
 
+  // True for an engine object that has been destroyed: tweens stop writing into it.
+  static bool isDestroyedTarget(const vellum::core::Object* target);
+
   double get_secondsSinceStart() const { return _secondsSinceStart; }
   double get_delayToUse() const { return _delayToUse; }
   bool get_running() const { return _running; }
@@ -172,9 +175,6 @@ class KtTween : public vellum::core::Object, public kite::util::IKtDestroyable {
   }
 
  protected:
-  // True for an engine object that has been destroyed: tweens stop writing into it.
-  static bool isDestroyedTarget(const vellum::core::Object* target);
-
   // Calls a callback of this tween. The callback may destroy the tween, which would free the
   // closure while it runs: destroy() parks what it drops until the outermost call returns.
   template <typename F, typename... A>

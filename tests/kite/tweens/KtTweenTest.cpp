@@ -315,3 +315,23 @@ TEST_F(KtTweenTest, AZeroDurationNeverRuns) {
 
 }  // namespace
 }  // namespace kite::tweens
+
+namespace kite::tweens {
+namespace {
+
+class KtTweenStarterTest : public testing::TweenFixture {};
+
+TEST_F(KtTweenStarterTest, NumWithOnlyItsEndsRunsOneLinearSecondOnce) {
+  auto t = KtTween::num(2, 6);
+  EXPECT_EQ(t->duration, 1);
+  EXPECT_EQ(t->type, KtTween::ONESHOT);
+  EXPECT_FALSE(t->ease);
+  EXPECT_TRUE(listed(t));
+  step();
+  EXPECT_EQ(t->value, 3);
+  step(3);
+  EXPECT_FALSE(listed(t));
+}
+
+}  // namespace
+}  // namespace kite::tweens

@@ -188,9 +188,13 @@ void KtTween::releaseRetired() {
 }
 
 bool KtTween::isDestroyedTarget(const Object* target) {
+  const auto* object = dynamic_cast<const kite::KtObject*>(target);
+  return object && isDestroyedTarget(object);
+}
+
+bool KtTween::isDestroyedTarget(const kite::KtObject* target) {
   // An engine object returns its points to the pool when destroyed.
-  if (const auto* object = dynamic_cast<const kite::KtObject*>(target)) return !object->last;
-  return false;
+  return !target->last;
 }
 
 Ref<KtTween> KtTween::then(const Ref<KtTween>& tween) {

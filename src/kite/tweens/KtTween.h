@@ -165,6 +165,7 @@ class KtTween : public vellum::core::Object, public kite::util::IKtDestroyable {
 
   // True for an engine object that has been destroyed: tweens stop writing into it.
   static bool isDestroyedTarget(const vellum::core::Object* target);
+  static bool isDestroyedTarget(const kite::KtObject* target);
 
   double get_secondsSinceStart() const { return _secondsSinceStart; }
   double get_delayToUse() const { return _delayToUse; }

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <limits>
 
+#include "kite/KtObject.h"
 #include "vellum/core/Error.h"
 
 namespace kite::tweens::misc {
@@ -61,9 +62,12 @@ void VarTween::update(double elapsed) {
   KtTween::update(elapsed);
   // The callbacks may have destroyed the tween or the target.
   if (_destroyed) return;
+  Ref<Object> target = _object.lock();
+  if (!target) return;
+  // Cast once a step; a setter may destroy the object, so its state is read before each write.
+  const auto* engineObject = dynamic_cast<const kite::KtObject*>(target.get());
   for (const auto& p : _propertyInfos) {
-    Ref<Object> target = _object.lock();
-    if (!target || isDestroyedTarget(target.get())) return;
+    if (engineObject && isDestroyedTarget(engineObject)) return;
     p.member->setProperty(*target, Dynamic(p.startValue + p.range * scale));
   }
 }

@@ -69,11 +69,11 @@ class KtTween : public vellum::core::Object, public kite::util::IKtDestroyable {
   // The end values as a record: a map, or an object whose reflected fields are read. (A
   // template, so that a braced list always means the list.)
   template <typename D>
-  requires std::is_same_v<D, vellum::core::Dynamic>
+  requires std::is_constructible_v<vellum::core::Dynamic, const D&>
   static vellum::core::Ref<misc::VarTween> tween(
       const vellum::core::Ref<vellum::core::Object>& object, const D& values,
       double duration = 1, const vellum::core::Ref<TweenOptions>& options = nullptr) {
-    return tweenRecord(object, values, duration, options);
+    return tweenRecord(object, vellum::core::Dynamic(values), duration, options);
   }
   static vellum::core::Ref<misc::NumTween> num(
       double fromValue, double toValue, double duration = 1,

@@ -101,7 +101,7 @@ TEST_F(VarTweenTest, RecordsGiveTheirOwnOrder) {
   auto map = Dynamic::map();
   map->set("y", 8.0);
   map->set("x", 4);
-  auto t = KtTween::tween(target, Dynamic(map), 1);
+  auto t = KtTween::tween(target, map, 1);
   step(4);
   EXPECT_EQ(namesOf(t), (std::vector<std::string>{"y", "x"})) << "insertion order";
   EXPECT_EQ(target->x, 4);

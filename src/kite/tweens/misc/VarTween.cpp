@@ -32,6 +32,7 @@ void VarTween::init(const Ref<TweenOptions>& options) {
 Ref<VarTween> VarTween::tween(const Ref<Object>& object, const Values& properties,
                               double duration_) {
   _object = object;
+  _engineObject = dynamic_cast<const kite::KtObject*>(object.get());
   _list = properties;
   _record = nullptr;
   _isList = true;
@@ -43,6 +44,7 @@ Ref<VarTween> VarTween::tween(const Ref<Object>& object, const Values& propertie
 Ref<VarTween> VarTween::tween(const Ref<Object>& object, const Dynamic& properties,
                               double duration_) {
   _object = object;
+  _engineObject = dynamic_cast<const kite::KtObject*>(object.get());
   _list.clear();
   _record = properties;
   _isList = false;
@@ -64,10 +66,9 @@ void VarTween::update(double elapsed) {
   if (_destroyed) return;
   Ref<Object> target = _object.lock();
   if (!target) return;
-  // Cast once a step; a setter may destroy the object, so its state is read before each write.
-  const auto* engineObject = dynamic_cast<const kite::KtObject*>(target.get());
+  // A setter may destroy the object, so its state is read before each write.
   for (const auto& p : _propertyInfos) {
-    if (engineObject && isDestroyedTarget(engineObject)) return;
+    if (_engineObject && isDestroyedTarget(_engineObject)) return;
     p.member->setProperty(*target, Dynamic(p.startValue + p.range * scale));
   }
 }
@@ -75,6 +76,7 @@ void VarTween::update(double elapsed) {
 void VarTween::destroy() {
   KtTween::destroy();
   _object.reset();
+  _engineObject = nullptr;
   _list.clear();
   _record = nullptr;
   _isList = false;

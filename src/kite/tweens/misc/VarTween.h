@@ -43,6 +43,8 @@ class VarTween : public KtTween {
 
  protected:
   vellum::core::WeakRef<vellum::core::Object> _object;
+  // The target as an engine object (cast once), used only while _object is alive.
+  const kite::KtObject* _engineObject = nullptr;
   Values _list;
   vellum::core::Dynamic _record;
   bool _isList = false;

@@ -117,8 +117,8 @@ void BM_TweenStep(benchmark::State& state) {
 
   const double steps = static_cast<double>(state.iterations());
   state.counters["allocs_per_step"] = benchmark::Counter(static_cast<double>(allocations) / steps);
-  state.counters["per_tween"] = benchmark::Counter(steps * TWEENS, benchmark::Counter::kIsRate |
-                                                                       benchmark::Counter::kInvert);
+  state.counters["per_tween"] =
+      benchmark::Counter(steps * TWEENS, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
   state.counters["active"] = static_cast<double>(manager->tweens().size());
 
   manager->destroy();

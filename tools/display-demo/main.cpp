@@ -26,11 +26,11 @@
 #include "kite/KtState.h"
 #include "kite/KtStrip.h"
 #include "kite/math/KtPoint.h"
+#include "kite/system/frontEnds/CameraFrontEnd.h"
 #include "kite/tweens/KtEase.h"
 #include "kite/tweens/KtTween.h"
 #include "kite/tweens/misc/VarTween.h"
 #include "kite/tweens/motion/QuadPath.h"
-#include "kite/system/frontEnds/CameraFrontEnd.h"
 #include "loom/app/Config.h"
 #include "vellum/Lib.h"
 #include "vellum/core/Error.h"
@@ -176,13 +176,13 @@ class TweenState : public kite::KtState {
     using kite::tweens::TweenOptions;
     kite::KtG::cameras->set_bgColor(0xFF182028);
     double (*const eases[])(double) = {
-        KtEase::quadIn,    KtEase::quadOut,    KtEase::quadInOut,    KtEase::cubeIn,
-        KtEase::cubeOut,   KtEase::cubeInOut,  KtEase::quartIn,      KtEase::quartOut,
-        KtEase::quartInOut, KtEase::quintIn,   KtEase::quintOut,     KtEase::quintInOut,
-        KtEase::sineIn,    KtEase::sineOut,    KtEase::sineInOut,    KtEase::bounceIn,
-        KtEase::bounceOut, KtEase::bounceInOut, KtEase::circIn,      KtEase::circOut,
-        KtEase::circInOut, KtEase::expoIn,     KtEase::expoOut,      KtEase::expoInOut,
-        KtEase::backIn,    KtEase::backOut,    KtEase::backInOut,    KtEase::elasticIn,
+        KtEase::quadIn,     KtEase::quadOut,     KtEase::quadInOut, KtEase::cubeIn,
+        KtEase::cubeOut,    KtEase::cubeInOut,   KtEase::quartIn,   KtEase::quartOut,
+        KtEase::quartInOut, KtEase::quintIn,     KtEase::quintOut,  KtEase::quintInOut,
+        KtEase::sineIn,     KtEase::sineOut,     KtEase::sineInOut, KtEase::bounceIn,
+        KtEase::bounceOut,  KtEase::bounceInOut, KtEase::circIn,    KtEase::circOut,
+        KtEase::circInOut,  KtEase::expoIn,      KtEase::expoOut,   KtEase::expoInOut,
+        KtEase::backIn,     KtEase::backOut,     KtEase::backInOut, KtEase::elasticIn,
         KtEase::elasticOut, KtEase::elasticInOut};
     const uint32_t colours[] = {0xFFF06060, 0xFFF0A040, 0xFFF0E050, 0xFF90E060, 0xFF50D0A0,
                                 0xFF50C0F0, 0xFF6090F0, 0xFFA070F0, 0xFFE070D0, 0xFFF0F0F0};
@@ -204,8 +204,7 @@ class TweenState : public kite::KtState {
       KtTween::tween(dot, {{"x", left + laneW}}, 2, options);
     }
     const double h = kite::KtG::height, y0 = h - 140;
-    auto ball = core::make<kite::KtSprite>(0, 0, kite::system::KtGraphicAsset(
-                                                     ball32()));
+    auto ball = core::make<kite::KtSprite>(0, 0, kite::system::KtGraphicAsset(ball32()));
     add(ball);
     auto options = core::make<TweenOptions>();
     options->type = KtTween::PINGPONG;
@@ -235,7 +234,8 @@ int run(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--scene") == 0 && i + 1 < argc) {
       const std::string scene = argv[++i];
-      if (scene != "sprites" && scene != "tweens") throw core::Error("--scene takes sprites or tweens");
+      if (scene != "sprites" && scene != "tweens")
+        throw core::Error("--scene takes sprites or tweens");
       tweens = scene == "tweens";
       continue;
     }
@@ -320,10 +320,9 @@ int run(int argc, char** argv) {
   status->set_autoSize(text::TextFieldAutoSize::LEFT);
 
   // The engine, in the render mode asked for; its first state makes the camera.
-  auto game = core::make<kite::KtGame>(static_cast<int32_t>(w), static_cast<int32_t>(h),
-                                       tweens ? &TweenState::staticClass()
-                                              : &SpriteState::staticClass(),
-                                       1.0, 60, 60, true, false);
+  auto game = core::make<kite::KtGame>(
+      static_cast<int32_t>(w), static_cast<int32_t>(h),
+      tweens ? &TweenState::staticClass() : &SpriteState::staticClass(), 1.0, 60, 60, true, false);
   kite::KtG::renderBlit = blit;
   kite::KtG::renderTile = !blit;
   kite::KtObject::defaultPixelPerfectPosition = blit;

@@ -53,8 +53,8 @@ Ref<Path> pathOf(const Ref<kite::KtObject>& object, const std::optional<KtTween:
 // ---------------------------------------------------------------------------------------------
 // Starters
 
-Ref<misc::VarTween> KtTween::tween(const Ref<Object>& object, const Values& values,
-                                   double duration, const Ref<TweenOptions>& options) {
+Ref<misc::VarTween> KtTween::tween(const Ref<Object>& object, const Values& values, double duration,
+                                   const Ref<TweenOptions>& options) {
   auto t = make<misc::VarTween>(options);
   t->tween(object, values, duration);
   return added(t);
@@ -141,9 +141,8 @@ Ref<motion::LinearPath> KtTween::linearPath(const Ref<kite::KtObject>& object,
 }
 
 Ref<motion::QuadPath> KtTween::quadPath(const Ref<kite::KtObject>& object,
-                                        const std::optional<Points>& points,
-                                        double durationOrSpeed, bool useDuration,
-                                        const Ref<TweenOptions>& options) {
+                                        const std::optional<Points>& points, double durationOrSpeed,
+                                        bool useDuration, const Ref<TweenOptions>& options) {
   return pathOf<motion::QuadPath>(object, points, durationOrSpeed, useDuration, options);
 }
 

@@ -71,8 +71,8 @@ class KtTween : public vellum::core::Object, public kite::util::IKtDestroyable {
   template <typename D>
   requires std::is_constructible_v<vellum::core::Dynamic, const D&>
   static vellum::core::Ref<misc::VarTween> tween(
-      const vellum::core::Ref<vellum::core::Object>& object, const D& values,
-      double duration = 1, const vellum::core::Ref<TweenOptions>& options = nullptr) {
+      const vellum::core::Ref<vellum::core::Object>& object, const D& values, double duration = 1,
+      const vellum::core::Ref<TweenOptions>& options = nullptr) {
     return tweenRecord(object, vellum::core::Dynamic(values), duration, options);
   }
   static vellum::core::Ref<misc::NumTween> num(
@@ -91,9 +91,9 @@ class KtTween : public vellum::core::Object, public kite::util::IKtDestroyable {
       double toY, double durationOrSpeed = 1, bool useDuration = true,
       const vellum::core::Ref<TweenOptions>& options = nullptr);
   static vellum::core::Ref<motion::QuadMotion> quadMotion(
-      const vellum::core::Ref<kite::KtObject>& object, double fromX, double fromY,
-      double controlX, double controlY, double toX, double toY, double durationOrSpeed = 1,
-      bool useDuration = true, const vellum::core::Ref<TweenOptions>& options = nullptr);
+      const vellum::core::Ref<kite::KtObject>& object, double fromX, double fromY, double controlX,
+      double controlY, double toX, double toY, double durationOrSpeed = 1, bool useDuration = true,
+      const vellum::core::Ref<TweenOptions>& options = nullptr);
   static vellum::core::Ref<motion::CubicMotion> cubicMotion(
       const vellum::core::Ref<kite::KtObject>& object, double fromX, double fromY, double aX,
       double aY, double bX, double bY, double toX, double toY, double duration = 1,

@@ -99,13 +99,14 @@ TEST(KtEase, CircFamilyIsNaNWhereItsRootIsNegative) {
     bool nan;
   };
   const Case cases[] = {
-      {"circIn", KtEase::circIn, 1.01, true},        {"circIn", KtEase::circIn, -1.01, true},
-      {"circIn", KtEase::circIn, -0.99, false},      {"circOut", KtEase::circOut, -0.01, true},
-      {"circOut", KtEase::circOut, 2.01, true},      {"circOut", KtEase::circOut, 1.99, false},
-      {"circInOut", KtEase::circInOut, -0.51, true}, {"circInOut", KtEase::circInOut, 1.51, true},
+      {"circIn", KtEase::circIn, 1.01, true},         {"circIn", KtEase::circIn, -1.01, true},
+      {"circIn", KtEase::circIn, -0.99, false},       {"circOut", KtEase::circOut, -0.01, true},
+      {"circOut", KtEase::circOut, 2.01, true},       {"circOut", KtEase::circOut, 1.99, false},
+      {"circInOut", KtEase::circInOut, -0.51, true},  {"circInOut", KtEase::circInOut, 1.51, true},
       {"circInOut", KtEase::circInOut, -0.49, false}, {"circInOut", KtEase::circInOut, 1.49, false},
   };
-  for (const auto& c : cases) EXPECT_EQ(std::isnan(c.fn(c.t)), c.nan) << c.name << "(" << c.t << ")";
+  for (const auto& c : cases)
+    EXPECT_EQ(std::isnan(c.fn(c.t)), c.nan) << c.name << "(" << c.t << ")";
 }
 
 TEST(KtEase, OutsideTheRunTheFormulasGoOn) {

@@ -98,8 +98,8 @@ TEST_F(KtTweenTest, OnStartNeedsElapsedTimeAndTheCompletingStepEndsExactly) {
   back->type = KtTween::PERSIST | KtTween::BACKWARD;
   back->ease = &KtEase::quadOut;
   auto b = base(back);
-  EXPECT_EQ(scales(b, 3, 0.4), (std::vector<double>{1 - KtEase::quadOut(0.4),
-                                                    1 - KtEase::quadOut(0.8), 0}));
+  EXPECT_EQ(scales(b, 3, 0.4),
+            (std::vector<double>{1 - KtEase::quadOut(0.4), 1 - KtEase::quadOut(0.8), 0}));
 }
 
 TEST_F(KtTweenTest, KindsRunInTheirDirections) {
@@ -143,8 +143,8 @@ TEST_F(KtTweenTest, LoopingWaitsTheLoopDelayAndCallsOncePerRun) {
     for (const auto& e : log)
       if (e != "t update") perStep.push_back(std::to_string(i) + " " + e);
   }
-  EXPECT_EQ(perStep, (std::vector<std::string>{"1 t start", "4 t complete", "7 t start",
-                                               "10 t complete"}));
+  EXPECT_EQ(perStep,
+            (std::vector<std::string>{"1 t start", "4 t complete", "7 t start", "10 t complete"}));
 }
 
 TEST_F(KtTweenTest, LoopingKeepsTheRemainderOfAnOvershootingStep) {

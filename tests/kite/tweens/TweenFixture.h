@@ -30,7 +30,9 @@ class TweenFixture : public ::testing::Test {
   vellum::core::Ref<TweenOptions> noting(const std::string& name, int32_t type = 0) {
     auto o = vellum::core::make<TweenOptions>();
     if (type) o->type = type;
-    o->onStart = [this, name](const vellum::core::Ref<KtTween>&) { log.push_back(name + " start"); };
+    o->onStart = [this, name](const vellum::core::Ref<KtTween>&) {
+      log.push_back(name + " start");
+    };
     o->onUpdate = [this, name](const vellum::core::Ref<KtTween>&) {
       log.push_back(name + " update");
     };

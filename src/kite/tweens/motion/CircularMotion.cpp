@@ -26,8 +26,8 @@ void CircularMotion::place() {
 }
 
 Ref<CircularMotion> CircularMotion::setMotion(double centerX, double centerY, double radius,
-                                              double angle_, bool clockwise,
-                                              double durationOrSpeed, bool useDuration) {
+                                              double angle_, bool clockwise, double durationOrSpeed,
+                                              bool useDuration) {
   _centerX = centerX;
   _centerY = centerY;
   _radius = radius;

@@ -13,9 +13,9 @@ class CircularMotion : public Motion {
 
   void update(double elapsed) override;
   // The start angle in degrees; with useDuration false the value is a speed along the circle.
-  virtual vellum::core::Ref<CircularMotion> setMotion(double centerX, double centerY,
-                                                      double radius, double angle,
-                                                      bool clockwise, double durationOrSpeed,
+  virtual vellum::core::Ref<CircularMotion> setMotion(double centerX, double centerY, double radius,
+                                                      double angle, bool clockwise,
+                                                      double durationOrSpeed,
                                                       bool useDuration = true);
   virtual double get_circumference();
 

@@ -8,8 +8,8 @@ using vellum::core::Ref;
 
 namespace {
 double cubic(double t, double from, double a, double b, double to) {
-  return 3 * t * (a - from) + (3 * t * t * (from - 2 * a + b) + t * t * t * (3 * (a - b) + to - from)) +
-         from;
+  return 3 * t * (a - from) +
+         (3 * t * t * (from - 2 * a + b) + t * t * t * (3 * (a - b) + to - from)) + from;
 }
 }  // namespace
 
@@ -20,9 +20,8 @@ void CubicMotion::update(double elapsed) {
   if (finished) postUpdate();
 }
 
-Ref<CubicMotion> CubicMotion::setMotion(double fromX, double fromY, double aX, double aY,
-                                        double bX, double bY, double toX, double toY,
-                                        double duration_) {
+Ref<CubicMotion> CubicMotion::setMotion(double fromX, double fromY, double aX, double aY, double bX,
+                                        double bY, double toX, double toY, double duration_) {
   x = _fromX = fromX;
   y = _fromY = fromY;
   _aX = aX;

@@ -10,9 +10,9 @@ class CubicMotion : public Motion {
   VELLUM_CLASS(CubicMotion)
  public:
   void update(double elapsed) override;
-  virtual vellum::core::Ref<CubicMotion> setMotion(double fromX, double fromY, double aX,
-                                                   double aY, double bX, double bY, double toX,
-                                                   double toY, double duration);
+  virtual vellum::core::Ref<CubicMotion> setMotion(double fromX, double fromY, double aX, double aY,
+                                                   double bX, double bY, double toX, double toY,
+                                                   double duration);
 
  protected:
   double _fromX = 0;

@@ -72,9 +72,9 @@ void QuadMotion::update(double elapsed) {
   if (finished) postUpdate();
 }
 
-Ref<QuadMotion> QuadMotion::setMotion(double fromX, double fromY, double controlX,
-                                      double controlY, double toX, double toY,
-                                      double durationOrSpeed, bool useDuration) {
+Ref<QuadMotion> QuadMotion::setMotion(double fromX, double fromY, double controlX, double controlY,
+                                      double toX, double toY, double durationOrSpeed,
+                                      bool useDuration) {
   _distance = -1;
   x = _fromX = fromX;
   y = _fromY = fromY;

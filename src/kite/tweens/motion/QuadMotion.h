@@ -17,8 +17,7 @@ class QuadMotion : public Motion {
   // With useDuration false the value is a speed along the whole curve.
   virtual vellum::core::Ref<QuadMotion> setMotion(double fromX, double fromY, double controlX,
                                                   double controlY, double toX, double toY,
-                                                  double durationOrSpeed,
-                                                  bool useDuration = true);
+                                                  double durationOrSpeed, bool useDuration = true);
   // The length from the current position to the end over the same control point; measured
   // afresh on every read.
   virtual double get_distance();

@@ -68,8 +68,8 @@ TEST_F(LinearPathTest, ASwingingEaseExtendsTheCurrentSegment) {
 
 TEST_F(LinearPathTest, SpeedsErrorsAndPoints) {
   auto path = KtTween::linearPath(
-      object, KtTween::Points{KtPoint::get(0, 0), KtPoint::get(100, 0), KtPoint::get(100, 100)},
-      50, false);
+      object, KtTween::Points{KtPoint::get(0, 0), KtPoint::get(100, 0), KtPoint::get(100, 100)}, 50,
+      false);
   EXPECT_EQ(path->duration, 4);
   EXPECT_EQ(path->getPoint(5), path->points[2]);
   EXPECT_EQ(path->getPoint(-1), nullptr);
@@ -109,10 +109,10 @@ TEST_F(LinearPathTest, PointsAddedWhileRunningWaitForTheNextSetMotion) {
 }
 
 TEST_F(LinearPathTest, CoursesOfLengthZeroStayFinite) {
-  auto path = KtTween::linearPath(
-      object, KtTween::Points{KtPoint::get(0, 0), KtPoint::get(10, 0), KtPoint::get(10, 0),
-                              KtPoint::get(10, 10)},
-      1);
+  auto path = KtTween::linearPath(object,
+                                  KtTween::Points{KtPoint::get(0, 0), KtPoint::get(10, 0),
+                                                  KtPoint::get(10, 0), KtPoint::get(10, 10)},
+                                  1);
   EXPECT_EQ(walk(4), (Walk{{5, 0}, {10, 0}, {10, 5}, {10, 10}}));
 
   auto still = make<KtObject>();
@@ -120,8 +120,8 @@ TEST_F(LinearPathTest, CoursesOfLengthZeroStayFinite) {
   step(2);
   EXPECT_EQ(still->x, 3) << "on the first point, not NaN";
   EXPECT_EQ(still->y, 4);
-  auto idle = KtTween::linearPath(make<KtObject>(),
-                                  KtTween::Points{KtPoint::get(3, 4), KtPoint::get(3, 4)}, 0, false);
+  auto idle = KtTween::linearPath(
+      make<KtObject>(), KtTween::Points{KtPoint::get(3, 4), KtPoint::get(3, 4)}, 0, false);
   EXPECT_EQ(idle->duration, 0) << "speed 0 over length 0";
   EXPECT_FALSE(idle->active);
 }

@@ -38,8 +38,8 @@ TEST_F(QuadPathTest, OneCurve) {
 }
 
 TEST_F(QuadPathTest, CurvesShareTheRunByLength) {
-  auto path = KtTween::quadPath(
-      object, points({{0, 0}, {50, 100}, {100, 0}, {150, 0}, {200, 0}}), 1);
+  auto path =
+      KtTween::quadPath(object, points({{0, 0}, {50, 100}, {100, 0}, {150, 0}, {200, 0}}), 1);
   EXPECT_EQ(path->get_numSegs(), 2);
   const double first = QuadMotion::curveLength(0, 0, 50, 100, 100, 0);
   ASSERT_EQ(path->get_curveT().size(), 3u);

@@ -155,6 +155,19 @@ TEST_F(KtTweenManagerTest, ACallbackMayDestroyTheManager) {
   walking = nullptr;  // the last reference: freed here, not during its walk
 }
 
+TEST_F(KtTweenManagerTest, ACallbackMayClearTheManagerDuringTheWalk) {
+  auto sprite = make<KtSprite>();
+  auto o = make<TweenOptions>();
+  o->onUpdate = [this](const Ref<KtTween>&) { manager->clear(); };
+  auto clearing = KtTween::tween(sprite, {{"x", 100.0}}, 1, o);
+  auto ending = noted("ending", 0.25, noting("ending"));
+  step();
+  EXPECT_TRUE(manager->tweens().empty());
+  EXPECT_TRUE(log.empty()) << "the rest were destroyed before their turn";
+  EXPECT_EQ(sprite->x, 0) << "the clearing tween was destroyed by its own callback";
+  EXPECT_NO_THROW(step(2));
+}
+
 TEST_F(KtTweenManagerTest, ACallbackMayDestroyTheTweenedSprite) {
   auto sprite = make<KtSprite>();
   auto o = make<TweenOptions>();

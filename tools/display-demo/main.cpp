@@ -4,10 +4,12 @@
 // line. Over it the engine runs a state of a few hundred animated sprites and a waving
 // triangle strip, through one camera. Closing the window ends it with exit code 0.
 //
-//   display-demo [--frames N] [--screenshot FILE] [--render tile|blit]
+//   display-demo [--frames N] [--screenshot FILE] [--render tile|blit] [--scene sprites|tweens]
 //
 // --frames ends the loop after N frames; --screenshot writes the last frame as PNG; --render
 // picks how the engine's camera draws (tile batches, the default, or a blitted buffer).
+// --scene tweens shows the engine's tweens alone instead: one dot per easing function running
+// to and fro along its lane, and a ball on a curved path that turns and changes colour.
 
 #include <cmath>
 #include <cstdlib>
@@ -25,6 +27,10 @@
 #include "kite/KtStrip.h"
 #include "kite/math/KtPoint.h"
 #include "kite/system/frontEnds/CameraFrontEnd.h"
+#include "kite/tweens/KtEase.h"
+#include "kite/tweens/KtTween.h"
+#include "kite/tweens/misc/VarTween.h"
+#include "kite/tweens/motion/QuadPath.h"
 #include "loom/app/Config.h"
 #include "vellum/Lib.h"
 #include "vellum/core/Error.h"
@@ -158,11 +164,82 @@ class SpriteState : public kite::KtState {
   double _time = 0;
 };
 
+// The tweens: thirty lanes in three columns (In, Out, InOut), one family a row, each with a
+// dot that a ping-pong tween moves along it by its easing function; and a ball on a QuadPath
+// through five points, running to and fro, turned by an angle tween and tinted by a colour
+// tween.
+class TweenState : public kite::KtState {
+  VELLUM_CLASS(TweenState)
+ public:
+  void create() override {
+    using kite::tweens::KtEase;
+    using kite::tweens::KtTween;
+    using kite::tweens::TweenOptions;
+    kite::KtG::cameras->set_bgColor(0xFF182028);
+    double (*const eases[])(double) = {
+        KtEase::quadIn,     KtEase::quadOut,     KtEase::quadInOut, KtEase::cubeIn,
+        KtEase::cubeOut,    KtEase::cubeInOut,   KtEase::quartIn,   KtEase::quartOut,
+        KtEase::quartInOut, KtEase::quintIn,     KtEase::quintOut,  KtEase::quintInOut,
+        KtEase::sineIn,     KtEase::sineOut,     KtEase::sineInOut, KtEase::bounceIn,
+        KtEase::bounceOut,  KtEase::bounceInOut, KtEase::circIn,    KtEase::circOut,
+        KtEase::circInOut,  KtEase::expoIn,      KtEase::expoOut,   KtEase::expoInOut,
+        KtEase::backIn,     KtEase::backOut,     KtEase::backInOut, KtEase::elasticIn,
+        KtEase::elasticOut, KtEase::elasticInOut};
+    const uint32_t colours[] = {0xFFF06060, 0xFFF0A040, 0xFFF0E050, 0xFF90E060, 0xFF50D0A0,
+                                0xFF50C0F0, 0xFF6090F0, 0xFFA070F0, 0xFFE070D0, 0xFFF0F0F0};
+    const double w = kite::KtG::width, laneW = (w - 80) / 3 - 40;
+    for (int i = 0; i < 30; ++i) {
+      const int row = i / 3, column = i % 3;
+      const double left = 40 + column * (laneW + 60), top = 30 + row * 26;
+      auto lane = core::make<kite::KtSprite>(left, top + 5);
+      lane->makeGraphic(static_cast<int32_t>(laneW + 10), 2, 0xFF38485A);
+      add(lane);
+      auto dot = core::make<kite::KtSprite>(left, top);
+      dot->makeGraphic(12, 12, colours[row]);
+      add(dot);
+      auto options = core::make<TweenOptions>();
+      options->type = KtTween::PINGPONG;
+      options->ease = eases[i];
+      options->startDelay = 0.5;
+      options->loopDelay = 0.5;
+      KtTween::tween(dot, {{"x", left + laneW}}, 2, options);
+    }
+    const double h = kite::KtG::height, y0 = h - 140;
+    auto ball = core::make<kite::KtSprite>(0, 0, kite::system::KtGraphicAsset(ball32()));
+    add(ball);
+    auto options = core::make<TweenOptions>();
+    options->type = KtTween::PINGPONG;
+    options->ease = KtEase::sineInOut;
+    std::vector<core::Ref<kite::math::KtPoint>> points;
+    for (auto [x, y] : std::initializer_list<std::pair<double, double>>{
+             {40, y0}, {w * 0.25, y0 - 140}, {w * 0.5, y0}, {w * 0.75, y0 + 140}, {w - 72, y0}})
+      points.push_back(kite::math::KtPoint::get(x, y));
+    KtTween::quadPath(ball, points, 4, true, options);
+    auto turning = core::make<TweenOptions>();
+    turning->type = KtTween::LOOPING;
+    KtTween::angle(ball, 0, 360, 2, turning);
+    auto tint = core::make<TweenOptions>();
+    tint->type = KtTween::PINGPONG;
+    KtTween::color(ball, 3, 0xFFFFFFFFu, 0xFF60C0FFu, tint);
+  }
+
+ private:
+  static core::Ref<display::BitmapData> ball32() { return ball(32, 0xFFD040, 0x40A0E0); }
+};
+
 int run(int argc, char** argv) {
   int64_t maxFrames = -1;
   std::string screenshot;
   bool blit = false;
+  bool tweens = false;
   for (int i = 1; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--scene") == 0 && i + 1 < argc) {
+      const std::string scene = argv[++i];
+      if (scene != "sprites" && scene != "tweens")
+        throw core::Error("--scene takes sprites or tweens");
+      tweens = scene == "tweens";
+      continue;
+    }
     if (std::strcmp(argv[i], "--render") == 0 && i + 1 < argc) {
       const std::string mode = argv[++i];
       if (mode != "tile" && mode != "blit") throw core::Error("--render takes tile or blit");
@@ -198,7 +275,7 @@ int run(int argc, char** argv) {
     g->drawRoundRect(40, 40, w - 80, 200, 40);
     g->endFill();
   }
-  root->addChild(panel);
+  if (!tweens) root->addChild(panel);
 
   // A star, turning about its centre.
   auto star = core::make<display::Shape>();
@@ -216,14 +293,14 @@ int run(int argc, char** argv) {
   }
   star->set_x(160);
   star->set_y(140);
-  root->addChild(star);
+  if (!tweens) root->addChild(star);
 
   // A bitmap, scaled and swaying.
   auto picture = core::make<display::Bitmap>(tiles(64));
   picture->set_scaleX(1.5);
   picture->set_scaleY(1.5);
   picture->set_y(100);
-  root->addChild(picture);
+  if (!tweens) root->addChild(picture);
 
   // A ring of balls from one tile sheet, each turned and faded its own way: one batch.
   auto sheetBits = ball(48, 0xFFD040, 0x40A0E0);
@@ -231,7 +308,7 @@ int run(int argc, char** argv) {
   auto ring = core::make<display::Sprite>();
   ring->set_x(w / 2);
   ring->set_y(h - 170);
-  root->addChild(ring);
+  if (!tweens) root->addChild(ring);
   std::vector<double> records;
 
   // Text: the game's name, drifting, and the status line.
@@ -244,8 +321,9 @@ int run(int argc, char** argv) {
   status->set_autoSize(text::TextFieldAutoSize::LEFT);
 
   // The engine, in the render mode asked for; its first state makes the camera.
-  auto game = core::make<kite::KtGame>(static_cast<int32_t>(w), static_cast<int32_t>(h),
-                                       &SpriteState::staticClass(), 1.0, 60, 60, true, false);
+  auto game = core::make<kite::KtGame>(
+      static_cast<int32_t>(w), static_cast<int32_t>(h),
+      tweens ? &TweenState::staticClass() : &SpriteState::staticClass(), 1.0, 60, 60, true, false);
   kite::KtG::renderBlit = blit;
   kite::KtG::renderTile = !blit;
   kite::KtObject::defaultPixelPerfectPosition = blit;
@@ -298,7 +376,7 @@ int run(int argc, char** argv) {
 
   preloader->onComplete.add([&] {
     root->addChildAt(game, root->getChildIndex(status));
-    label->set_text(config.name);
+    if (!tweens) label->set_text(config.name);
     animate();
     stage->addEventListener(events::Event::ENTER_FRAME, [&](events::Event&) {
       ++frames;
@@ -316,6 +394,10 @@ int run(int argc, char** argv) {
 }  // namespace
 
 VELLUM_DEFINE_CLASS(SpriteState, "displayDemo.SpriteState", kite::KtState) {
+  c.constructor();
+}
+
+VELLUM_DEFINE_CLASS(TweenState, "displayDemo.TweenState", kite::KtState) {
   c.constructor();
 }
 

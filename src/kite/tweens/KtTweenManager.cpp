@@ -2,7 +2,6 @@
 
 #include "kite/KtG.h"
 #include "kite/system/frontEnds/SignalFrontEnd.h"
-#include "kite/tweens/KtTween.h"
 #include "vellum/core/Reflect.h"
 
 namespace kite::tweens {
@@ -14,47 +13,32 @@ void KtTweenManager::init() {
   _tweens.clear();
   KtBasic::init();
   set_visible(false);
-  KtG::signals->stateSwitched->add(Callable<void()>::bind(this, &KtTweenManager::clear));
+  if (KtG::signals)
+    KtG::signals->stateSwitched->add(Callable<void()>::bind(this, &KtTweenManager::clear));
 }
 
 void KtTweenManager::update(double elapsed) {
-  // A nested update (a tween's callback updating the manager) keeps its own finished list.
-  std::vector<Ref<KtTween>> local;
-  bool outer = !_walking;
-  auto& finishedList = outer ? _finished : local;
-  struct Walk {
-    bool& flag;
-    bool outer;
-    ~Walk() {
-      if (outer) flag = false;
-    }
-  } walk{_walking, outer};
-  _walking = true;
-  // An error thrown by a callback of an earlier step may have left tweens behind.
-  finishedList.clear();
-  for (size_t i = 0; i < _tweens.size(); ++i) {
-    Ref<KtTween> t = _tweens[i];
-    if (!t->active) continue;
-    t->update(elapsed);
-    if (t->finished) finishedList.push_back(t);
+  // A callback may drop the last reference to the manager.
+  auto keep = self<KtTweenManager>();
+  // Shared references: a tween cancelled, removed or destroyed during the walk is still
+  // finished safely. Nothing is allocated until the first tween ends.
+  std::vector<Ref<KtTween>> ended;
+  // The length is read before every element, so tweens appended by callbacks are updated in
+  // this same walk.
+  for (size_t i = 0; i < _tweens.size() && !_destroyed; ++i) {
+    Ref<KtTween> tween = _tweens[i];
+    if (!tween->active) continue;
+    tween->update(elapsed);
+    if (tween->finished) ended.push_back(std::move(tween));
   }
-  for (size_t i = 0; i < finishedList.size(); ++i) {
-    Ref<KtTween> t = finishedList[i];
-    t->finish();
-  }
-  finishedList.clear();
+  for (size_t i = 0; i < ended.size() && !_destroyed; ++i) ended[i]->finish();
 }
 
 void KtTweenManager::destroy() {
   KtBasic::destroy();
-  KtG::signals->stateSwitched->remove(Callable<void()>::bind(this, &KtTweenManager::clear));
-}
-
-Ref<KtTween> KtTweenManager::add(const Ref<KtTween>& tween, bool start) {
-  if (!tween) return nullptr;
-  _tweens.push_back(tween);
-  if (start) tween->start();
-  return tween;
+  _destroyed = true;
+  if (KtG::signals)
+    KtG::signals->stateSwitched->remove(Callable<void()>::bind(this, &KtTweenManager::clear));
 }
 
 Ref<KtTween> KtTweenManager::remove(const Ref<KtTween>& tween, bool destroy) {

@@ -362,9 +362,12 @@ void fadeTo(const KtSpriteUtil::Sprite& sprite, double target, double duration,
             KtSpriteUtil::Callback onComplete) {
   auto options = make<kite::tweens::TweenOptions>();
   options->onComplete = std::move(onComplete);
-  KtSpriteUtil::Sprite faded = sprite;
-  kite::tweens::KtTween::num(sprite->alpha, target, duration, options,
-                             [faded](double value) { KtSpriteUtil::alphaTween(faded, value); });
+  // Held weakly: the fade neither keeps the sprite alive nor touches it once destroyed.
+  vellum::core::WeakRef<kite::KtSprite> faded = sprite;
+  kite::tweens::KtTween::num(sprite->alpha, target, duration, options, [faded](double value) {
+    Ref<kite::KtSprite> s = faded.lock();
+    if (s && !kite::tweens::KtTween::isDestroyedTarget(s.get())) KtSpriteUtil::alphaTween(s, value);
+  });
 }
 
 }  // namespace

@@ -572,6 +572,16 @@ TEST_F(KtSpriteUtilFadeTest, FadesRunOnTheTweenManager) {
   }
 }
 
+TEST_F(KtSpriteUtilFadeTest, AFadeLeavesADestroyedSpriteAlone) {
+  auto sprite = make<KtSprite>();
+  KtSpriteUtil::fadeOut(sprite, 1, [&](const Ref<KtTween>&) {});
+  step();
+  sprite->destroy();
+  step(3);
+  EXPECT_EQ(sprite->alpha, 0.75) << "not written after the destroy";
+  EXPECT_TRUE(manager->tweens().empty()) << "the fade still ran out";
+}
+
 TEST_F(KtSpriteUtilFadeTest, FadeReturnsTheSpriteAndWorksWithoutACallback) {
   auto sprite = make<KtSprite>();
   EXPECT_EQ(KtSpriteUtil::fadeOut(sprite, 0.5), sprite);

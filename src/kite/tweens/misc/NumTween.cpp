@@ -21,16 +21,17 @@ Ref<NumTween> NumTween::tween(double fromValue, double toValue, double duration_
 void NumTween::update(double elapsed) {
   KtTween::update(elapsed);
   value = _start + _range * scale;
-  if (_tweenFunction) {
-    // A copy: the function may destroy the tween, which drops the stored one.
-    TweenFunction f = _tweenFunction;
-    f(value);
-  }
+  if (_tweenFunction) callBack(_tweenFunction, value);
 }
 
 void NumTween::destroy() {
   KtTween::destroy();
-  _tweenFunction = nullptr;
+  drop(_tweenFunction, _parkedFunction);
+}
+
+void NumTween::releaseRetired() {
+  KtTween::releaseRetired();
+  _parkedFunction = nullptr;
 }
 
 }  // namespace kite::tweens::misc

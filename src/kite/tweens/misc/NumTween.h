@@ -5,8 +5,8 @@
 
 namespace kite::tweens::misc {
 
-// A tween of one number: each update moves `value` from the start to the end value by the
-// tween's eased progress and hands it to the tween function.
+// A tween of one number: each update, delays included, moves `value` from the start to the
+// end value by the tween's progress and hands it to the tween function.
 class NumTween : public KtTween {
   VELLUM_CLASS(NumTween)
  public:
@@ -22,9 +22,14 @@ class NumTween : public KtTween {
   void destroy() override;
 
  protected:
+  void releaseRetired() override;
+
   TweenFunction _tweenFunction;
   double _start = 0;
   double _range = 0;
+
+ private:
+  TweenFunction _parkedFunction;
 };
 
 }  // namespace kite::tweens::misc

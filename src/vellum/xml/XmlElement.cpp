@@ -171,8 +171,8 @@ XmlElement XmlElement::copy() const {
   auto document = std::make_shared<Document>();
   document->source = source();
   if (!_node) return {};
-  pugi::xml_node copied = isDocument() ? pugi::xml_node(document->doc)
-                                       : document->doc.append_copy(_node);
+  pugi::xml_node copied =
+      isDocument() ? pugi::xml_node(document->doc) : document->doc.append_copy(_node);
   if (isDocument())
     for (pugi::xml_node child = _node.first_child(); child; child = child.next_sibling())
       if (!hidden(child)) document->doc.append_copy(child);

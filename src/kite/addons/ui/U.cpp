@@ -211,22 +211,22 @@ struct KeyName {
 
 // In table order: the reverse lookup keeps the first key of a short text.
 constexpr KeyName KEY_NAMES[] = {
-    {"ESCAPE", "EC"},     {"ESC", "EC"},       {"MINUS", "-"},      {"PLUS", "+"},
-    {"EQUALS", "="},      {"DELETE", "DE"},    {"BACKSPACE", "BK"}, {"LBRACKET", "["},
-    {"RBRACKET", "]"},    {"BACKSLASH", "\\"}, {"SEMICOLON", ";"},  {"QUOTE", "\""},
-    {"ENTER", "EN"},      {"SHIFT", "SH"},     {"COMMA", ","},      {"PERIOD", "."},
-    {"SLASH", "/"},       {"CONTROL", "CT"},   {"ALT", "AT"},       {"SPACE", "SP"},
-    {"UP", "UP"},         {"DOWN", "DN"},      {"LEFT", "LT"},      {"RIGHT", "RT"},
-    {"ZERO", "0"},        {"ONE", "1"},        {"TWO", "2"},        {"THREE", "3"},
-    {"FOUR", "4"},        {"FIVE", "5"},       {"SIX", "6"},        {"SEVEN", "7"},
-    {"EIGHT", "8"},       {"NINE", "9"},       {"TEN", "10"},       {"ACCENT", "`"},
-    {"TAB", "TB"},        {"CAPSLOCK", "CP"},  {"PAUSEBREAK", "PB"}, {"HOME", "HM"},
-    {"INSERT", "IN"},     {"PAGEUP", "PU"},    {"PAGEDOWN", "PD"},  {"END", "ED"},
-    {"NUMLOCK", "NM"},    {"SCROLLLOCK", "SC"}, {"NUM0", "N0"},     {"NUM1", "N1"},
-    {"NUM2", "N2"},       {"NUM3", "N3"},      {"NUM4", "N4"},      {"NUM5", "N5"},
-    {"NUM6", "N6"},       {"NUM7", "N7"},      {"NUM8", "N8"},      {"NUM9", "N9"},
-    {"NUMDIV", "N/"},     {"NUMMULT", "N*"},   {"NUMPLUS", "N+"},   {"NUMMINUS", "N-"},
-    {"NUMDEC", "N."},     {"NULL", " "},
+    {"ESCAPE", "EC"},  {"ESC", "EC"},        {"MINUS", "-"},       {"PLUS", "+"},
+    {"EQUALS", "="},   {"DELETE", "DE"},     {"BACKSPACE", "BK"},  {"LBRACKET", "["},
+    {"RBRACKET", "]"}, {"BACKSLASH", "\\"},  {"SEMICOLON", ";"},   {"QUOTE", "\""},
+    {"ENTER", "EN"},   {"SHIFT", "SH"},      {"COMMA", ","},       {"PERIOD", "."},
+    {"SLASH", "/"},    {"CONTROL", "CT"},    {"ALT", "AT"},        {"SPACE", "SP"},
+    {"UP", "UP"},      {"DOWN", "DN"},       {"LEFT", "LT"},       {"RIGHT", "RT"},
+    {"ZERO", "0"},     {"ONE", "1"},         {"TWO", "2"},         {"THREE", "3"},
+    {"FOUR", "4"},     {"FIVE", "5"},        {"SIX", "6"},         {"SEVEN", "7"},
+    {"EIGHT", "8"},    {"NINE", "9"},        {"TEN", "10"},        {"ACCENT", "`"},
+    {"TAB", "TB"},     {"CAPSLOCK", "CP"},   {"PAUSEBREAK", "PB"}, {"HOME", "HM"},
+    {"INSERT", "IN"},  {"PAGEUP", "PU"},     {"PAGEDOWN", "PD"},   {"END", "ED"},
+    {"NUMLOCK", "NM"}, {"SCROLLLOCK", "SC"}, {"NUM0", "N0"},       {"NUM1", "N1"},
+    {"NUM2", "N2"},    {"NUM3", "N3"},       {"NUM4", "N4"},       {"NUM5", "N5"},
+    {"NUM6", "N6"},    {"NUM7", "N7"},       {"NUM8", "N8"},       {"NUM9", "N9"},
+    {"NUMDIV", "N/"},  {"NUMMULT", "N*"},    {"NUMPLUS", "N+"},    {"NUMMINUS", "N-"},
+    {"NUMDEC", "N."},  {"NULL", " "},
 };
 
 }  // namespace
@@ -668,13 +668,13 @@ BlendMode U::xml_blend(const XmlElement& element, const std::string& name) {
 
 BlendMode U::blendModeFromString(const std::optional<std::string>& name) {
   static const std::unordered_map<std::string, BlendMode> modes = {
-      {"add", BlendMode::Add},           {"alpha", BlendMode::Alpha},
-      {"darken", BlendMode::Darken},     {"difference", BlendMode::Difference},
-      {"erase", BlendMode::Erase},       {"hardlight", BlendMode::Hardlight},
-      {"invert", BlendMode::Invert},     {"layer", BlendMode::Layer},
-      {"lighten", BlendMode::Lighten},   {"multiply", BlendMode::Multiply},
-      {"normal", BlendMode::Normal},     {"overlay", BlendMode::Overlay},
-      {"screen", BlendMode::Screen},     {"subtract", BlendMode::Subtract},
+      {"add", BlendMode::Add},         {"alpha", BlendMode::Alpha},
+      {"darken", BlendMode::Darken},   {"difference", BlendMode::Difference},
+      {"erase", BlendMode::Erase},     {"hardlight", BlendMode::Hardlight},
+      {"invert", BlendMode::Invert},   {"layer", BlendMode::Layer},
+      {"lighten", BlendMode::Lighten}, {"multiply", BlendMode::Multiply},
+      {"normal", BlendMode::Normal},   {"overlay", BlendMode::Overlay},
+      {"screen", BlendMode::Screen},   {"subtract", BlendMode::Subtract},
   };
   if (!name) return BlendMode::Normal;
   auto it = modes.find(toLower(*name));
@@ -685,10 +685,10 @@ bool U::checkBuilddef(const std::string& name) {
   // The answers of this build, a native desktop build for macOS. "native", "bytecode" and
   // "script" stand for the native-code, virtual-machine and browser-script targets.
   static const std::unordered_map<std::string, bool> conditions = {
-      {"native", true},    {"mac", true},      {"desktop", true}, {"sys", true},
-      {"next", true},      {"loom_next", true}, {"bytecode", false}, {"windows", false},
-      {"linux", false},    {"mobile", false},  {"android", false}, {"ios", false},
-      {"tvos", false},     {"flash", false},   {"html5", false},   {"script", false},
+      {"native", true}, {"mac", true},       {"desktop", true},   {"sys", true},
+      {"next", true},   {"loom_next", true}, {"bytecode", false}, {"windows", false},
+      {"linux", false}, {"mobile", false},   {"android", false},  {"ios", false},
+      {"tvos", false},  {"flash", false},    {"html5", false},    {"script", false},
       {"web", false},
   };
   auto it = conditions.find(toLower(name));
@@ -810,8 +810,8 @@ std::array<int32_t, 3> U::hex2rgb(int32_t color) {
 
 int32_t U::rgb2hex(int32_t red, int32_t green, int32_t blue) {
   // Unmasked, as the channels are given: a channel above 255 spills into the next one.
-  return static_cast<int32_t>(static_cast<uint32_t>(red) << 16 |
-                              static_cast<uint32_t>(green) << 8 | static_cast<uint32_t>(blue));
+  return static_cast<int32_t>(static_cast<uint32_t>(red) << 16 | static_cast<uint32_t>(green) << 8 |
+                              static_cast<uint32_t>(blue));
 }
 
 int32_t U::interpolate(int32_t color1, int32_t color2, double amount) {
@@ -934,7 +934,8 @@ std::vector<int32_t> U::splitBitString(const std::string& text) {
 
 std::vector<int32_t> U::intStr_to_arr(const std::string& text) {
   std::vector<int32_t> out;
-  walkNumberList(text, "U.intStr_to_arr", [&](std::optional<int32_t> v) { out.push_back(v.value_or(0)); });
+  walkNumberList(text, "U.intStr_to_arr",
+                 [&](std::optional<int32_t> v) { out.push_back(v.value_or(0)); });
   return out;
 }
 

@@ -98,11 +98,14 @@ class U {
   // --- Attribute readers ---
 
   static std::string xml_str(const XmlElement& element, const std::string& name,
-                             bool lowerCase = false, const std::string& defaultValue = std::string());
+                             bool lowerCase = false,
+                             const std::string& defaultValue = std::string());
   static std::string xml_name(const XmlElement& element);
-  static int32_t xml_i(const XmlElement& element, const std::string& name, int32_t defaultValue = 0);
+  static int32_t xml_i(const XmlElement& element, const std::string& name,
+                       int32_t defaultValue = 0);
   static double xml_f(const XmlElement& element, const std::string& name, double defaultValue = 0);
-  static bool xml_bool(const XmlElement& element, const std::string& name, bool defaultValue = false);
+  static bool xml_bool(const XmlElement& element, const std::string& name,
+                       bool defaultValue = false);
   static std::optional<KtColor> xml_color(const XmlElement& element, const std::string& name,
                                           bool ignored = false,
                                           std::optional<KtColor> defaultValue = std::nullopt);

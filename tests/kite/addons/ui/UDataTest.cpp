@@ -90,8 +90,9 @@ TEST_F(UDataTest, XmlLoadsTheRootOfTheIdsFile) {
 TEST_F(UDataTest, XmlRefusesIdsThatLeaveTheAssetFoldersAndReportsBadFiles) {
   add("assets/xml/broken.xml", "<a>\n<b></a>");
   add("assets/xml/empty.xml", "");
-  for (const std::string& id : std::vector<std::string>{"raw:/etc/passwd", "raw:assets/../../x", "../secret",
-                               std::string("raw:a\0b", 7), "raw:C:/x"})
+  for (const std::string& id :
+       std::vector<std::string>{"raw:/etc/passwd", "raw:assets/../../x", "../secret",
+                                std::string("raw:a\0b", 7), "raw:C:/x"})
     EXPECT_NE(errorOf([&] { U::xml(id); }).find("is refused"), std::string::npos) << id;
   EXPECT_NE(errorOf([&] { U::json("../x"); }).find("is refused"), std::string::npos);
 
@@ -171,9 +172,7 @@ TEST_F(UDataTest, WriteXmlReplacesTheFileWholeAndReadsBack) {
   const XmlElement doc = XmlElement::parse("<hero n='A &amp; B'><s v='1'/>t</hero>", "t");
   const XmlElement hero = doc.firstElement();
   const std::string path = file("save.xml");
-  {
-    std::ofstream(path) << "old content";
-  }
+  { std::ofstream(path) << "old content"; }
   U::writeXml(hero, path);
   EXPECT_EQ(slurp(path),
             "<?xml version=\"1.0\" encoding=\"utf-8\" ?>\n<data>\n"

@@ -86,15 +86,15 @@ TEST(UTextTestsTest, Comparisons) {
     bool result;
   };
   const Case cases[] = {
-      {"10", "9", "int", "<", false},      {"0x10", "16", "int", "==", true},
-      {"abc", "0", "int", "==", true},     {"3", "3", "int", "<=", true},
-      {"4", "3", "int", ">=", true},       {"4", "3", "int", "!==", true},
-      {"4", "3", "int", "~", false},       {"a", "b", "string", "<", false},
-      {"a", "a", "string", "=", true},     {"a", "b", "string", "!=", true},
-      {"TRUE", "1", "bool", "=", true},    {"yes", "0", "bool", "==", true},
-      {"true", "0", "bool", "<", false},   {"1", "1", "Int", "==", false},
+      {"10", "9", "int", "<", false},       {"0x10", "16", "int", "==", true},
+      {"abc", "0", "int", "==", true},      {"3", "3", "int", "<=", true},
+      {"4", "3", "int", ">=", true},        {"4", "3", "int", "!==", true},
+      {"4", "3", "int", "~", false},        {"a", "b", "string", "<", false},
+      {"a", "a", "string", "=", true},      {"a", "b", "string", "!=", true},
+      {"TRUE", "1", "bool", "=", true},     {"yes", "0", "bool", "==", true},
+      {"true", "0", "bool", "<", false},    {"1", "1", "Int", "==", false},
       {"1.5", "1.50", "float", "==", true}, {"x", "x", "float", "==", false},
-      {"x", "1", "float", "!=", true},     {"x", "1", "float", "<", false},
+      {"x", "1", "float", "!=", true},      {"x", "1", "float", "<", false},
       {"1", "1", "", "==", false},
   };
   for (const auto& c : cases)
@@ -176,9 +176,9 @@ TEST(UPlacingTest, CenterBoundsAndResize) {
     double w, h, ew, eh;
   };
   const Case cases[] = {
-      {2, 1, 100, 100, 100, 50}, {2, 1, 100, 50, 100, 50}, {0, 1, 0.5, 10, 1, 10},
+      {2, 1, 100, 100, 100, 50},  {2, 1, 100, 50, 100, 50},         {0, 1, 0.5, 10, 1, 10},
       {2, 0, 100, 100, 200, 100},  // horizontal: height × ratio keeps width ÷ height = 2
-      {-1, 0, 7.5, -3, 7.5, 1},    {2, 1, 100, 50.001, 100, 50.001},
+      {-1, 0, 7.5, -3, 7.5, 1},   {2, 1, 100, 50.001, 100, 50.001},
   };
   for (const auto& c : cases) {
     auto r = U::applyResize(c.ratio, c.axis, c.w, c.h);
@@ -255,8 +255,8 @@ TEST(ULayersTest, BitStrings) {
 
 TEST(ULayersTest, NumberLists) {
   const std::pair<const char*, std::vector<int32_t>> cases[] = {
-      {"1,3-5", {1, 3, 4, 5}}, {"5-3", {}},     {"-2", {0, 1, 2}},  {"1-2-3", {}},
-      {"x", {0}},              {"0x10,2", {16, 2}}, {"1,,2", {1, 0, 2}},
+      {"1,3-5", {1, 3, 4, 5}}, {"5-3", {}},         {"-2", {0, 1, 2}}, {"1-2-3", {}}, {"x", {0}},
+      {"0x10,2", {16, 2}},     {"1,,2", {1, 0, 2}},
   };
   for (const auto& [text, numbers] : cases) EXPECT_EQ(U::intStr_to_arr(text), numbers) << text;
   EXPECT_EQ(U::intStr_to_arrStr("2,4-5"), (std::vector<std::string>{"2", "4", "5"}));
@@ -305,16 +305,16 @@ TEST(UOverlapTest, DirectionsCirclesAndBoxes) {
 
 TEST(UKeyNamesTest, ShortAndLongNames) {
   const std::pair<const char*, const char*> shorten[] = {
-      {"esc", "EC"},      {"Escape", "EC"}, {"F1", "F1"},     {"pageup", "PU"},
-      {"NUMMULT", "N*"},  {"NULL", " "},    {"UP", "UP"},     {"ten", "10"},
-      {"backslash", "\\"}, {"quote", "\""}, {"accent", "`"},  {"num7", "N7"},
-      {"zero", "0"},      {"nine", "9"},    {"numdec", "N."}, {"minus", "-"},
+      {"esc", "EC"},       {"Escape", "EC"}, {"F1", "F1"},     {"pageup", "PU"},
+      {"NUMMULT", "N*"},   {"NULL", " "},    {"UP", "UP"},     {"ten", "10"},
+      {"backslash", "\\"}, {"quote", "\""},  {"accent", "`"},  {"num7", "N7"},
+      {"zero", "0"},       {"nine", "9"},    {"numdec", "N."}, {"minus", "-"},
   };
   for (const auto& [key, text] : shorten) EXPECT_EQ(U::getShortTextFromKtKeyText(key), text) << key;
   const std::pair<const char*, const char*> lengthen[] = {
-      {"ec", "ESCAPE"}, {"N*", "N*"},    {"*", "NUMMULT"}, {" ", " "},   {"", " "},
-      {"UP", "UP"},     {"10", "TEN"},   {"n0", "NUM0"},   {"pu", "PAGEUP"}, {"zz", "ZZ"},
-      {"\\", "BACKSLASH"}, {"5", "FIVE"}, {"-", "MINUS"},  {"n-", "NUMMINUS"},
+      {"ec", "ESCAPE"},    {"N*", "N*"},  {"*", "NUMMULT"}, {" ", " "},         {"", " "},
+      {"UP", "UP"},        {"10", "TEN"}, {"n0", "NUM0"},   {"pu", "PAGEUP"},   {"zz", "ZZ"},
+      {"\\", "BACKSLASH"}, {"5", "FIVE"}, {"-", "MINUS"},   {"n-", "NUMMINUS"},
   };
   for (const auto& [text, key] : lengthen)
     EXPECT_EQ(U::getKtKeyTextFromShortText(text), key) << '"' << text << '"';

@@ -40,14 +40,26 @@ TEST(UNumberTest, IntegerText) {
     bool ok;
   };
   const Case cases[] = {
-      {"12", 12, true},       {"12px", 12, true},      {"  -3", -3, true},
-      {"+7", 7, true},        {"\t\n5", 5, true},      {"0x10", 16, true},
-      {"0X1f", 31, true},     {"0xFFFFFFFF", -1, true}, {"0xg", 0, false},
-      {"0x", 0, false},       {" 0x10", 0, true},      {"-0x10", 0, true},
-      {"abc", 0, false},      {"", 0, false},          {"-", 0, false},
-      {"1.9", 1, true},       {"2147483647", INT32_MAX, true},
-      {"2147483648", INT32_MIN, true},                  // wraps
-      {"4294967297", 1, true}, {"-2147483648", INT32_MIN, true},
+      {"12", 12, true},
+      {"12px", 12, true},
+      {"  -3", -3, true},
+      {"+7", 7, true},
+      {"\t\n5", 5, true},
+      {"0x10", 16, true},
+      {"0X1f", 31, true},
+      {"0xFFFFFFFF", -1, true},
+      {"0xg", 0, false},
+      {"0x", 0, false},
+      {" 0x10", 0, true},
+      {"-0x10", 0, true},
+      {"abc", 0, false},
+      {"", 0, false},
+      {"-", 0, false},
+      {"1.9", 1, true},
+      {"2147483647", INT32_MAX, true},
+      {"2147483648", INT32_MIN, true},  // wraps
+      {"4294967297", 1, true},
+      {"-2147483648", INT32_MIN, true},
       {"99999999999999999999", 1661992959, true},
   };
   for (const auto& c : cases) {
@@ -60,9 +72,9 @@ TEST(UNumberTest, IntegerText) {
 TEST(UNumberTest, FloatText) {
   const double inf = std::numeric_limits<double>::infinity();
   const std::pair<const char*, double> cases[] = {
-      {"1.5e2", 150},  {" -2.25", -2.25}, {"+.5", 0.5},  {"3.", 3},   {"12px", 12},
-      {"inf", inf},    {"-Infinity", -inf}, {"0x10", 16}, {"0x1p3", 8}, {"1e999", inf},
-      {"0xg", 0},
+      {"1.5e2", 150}, {" -2.25", -2.25}, {"+.5", 0.5},        {"3.", 3},
+      {"12px", 12},   {"inf", inf},      {"-Infinity", -inf}, {"0x10", 16},
+      {"0x1p3", 8},   {"1e999", inf},    {"0xg", 0},
   };
   for (const auto& [text, value] : cases) EXPECT_EQ(U::toFloat(text), value) << text;
   for (const char* text : {"", "abc", "-", ".", "e5", "--1"})
@@ -92,8 +104,8 @@ TEST(UReadersTest, TextNameAndNumbers) {
   EXPECT_EQ(U::xml_name(element("")), "");
   EXPECT_EQ(U::xml_name(element("name='Hero' id='x'")), "hero");
 
-  const std::pair<const char*, int32_t> ints[] = {{"a", 0}, {"b", 12}, {"c", 16}, {"d", -3},
-                                                  {"empty", 0}, {"absent", 42}};
+  const std::pair<const char*, int32_t> ints[] = {{"a", 0},  {"b", 12},    {"c", 16},
+                                                  {"d", -3}, {"empty", 0}, {"absent", 42}};
   for (const auto& [name, value] : ints) EXPECT_EQ(U::xml_i(e, name, 42), value) << name;
   EXPECT_TRUE(std::isnan(U::xml_f(e, "empty", 7)));
   EXPECT_EQ(U::xml_f(e, "f"), 150);
@@ -139,8 +151,8 @@ TEST(UReadersTest, PointsAndArrays) {
     double x, y;
   };
   const Case cases[] = {
-      {"(3, 4)", true, 3, 4}, {"3x4", true, 3, 4},   {"3 x 4", true, 3, 4},
-      {"1.5,-2", true, 1.5, -2}, {"3,4,5", false, 0, 0}, {"3", false, 0, 0},
+      {"(3, 4)", true, 3, 4},      {"3x4", true, 3, 4},    {"3 x 4", true, 3, 4},
+      {"1.5,-2", true, 1.5, -2},   {"3,4,5", false, 0, 0}, {"3", false, 0, 0},
       {std::nullopt, false, 0, 0},
   };
   for (const auto& c : cases) {

@@ -1,8 +1,14 @@
 // U's text-to-number rules and attribute readers.
 #include <gtest/gtest.h>
 
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <clocale>
 #include <cmath>
+#include <cstdlib>
+#include <filesystem>
 #include <limits>
 
 #include "kite/addons/ui/U.h"
@@ -82,13 +88,41 @@ TEST(UNumberTest, FloatText) {
   EXPECT_TRUE(std::isnan(U::toFloat("nan")));
 }
 
+// A locale whose decimal separator is a comma: an installed one, or one built from the system's
+// locale sources into a temporary folder. Empty when neither is possible.
+std::string commaLocale(std::filesystem::path& built) {
+  for (const char* name : {"de_DE.UTF-8", "fr_FR.UTF-8"})
+    if (std::setlocale(LC_NUMERIC, name)) return name;
+  built = std::filesystem::temp_directory_path() / ("u_locale_" + std::to_string(::getpid()));
+  std::filesystem::create_directories(built);
+  const std::string out = (built / "de_DE.UTF-8").string();
+  const char* argv[] = {"localedef", "-i", "de_DE", "-f", "UTF-8", out.c_str(), nullptr};
+  pid_t pid = 0;
+  int status = 0;
+  if (posix_spawnp(&pid, "localedef", nullptr, nullptr, const_cast<char* const*>(argv), environ) !=
+          0 ||
+      waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) > 1)
+    return "";
+  setenv("LOCPATH", built.string().c_str(), 1);
+  return std::setlocale(LC_NUMERIC, "de_DE.UTF-8") ? "de_DE.UTF-8" : "";
+}
+
 TEST(UNumberTest, FloatTextIgnoresTheProcessLocale) {
   const std::string before = std::setlocale(LC_NUMERIC, nullptr);
-  bool switched = std::setlocale(LC_NUMERIC, "de_DE.UTF-8") != nullptr ||
-                  std::setlocale(LC_NUMERIC, "fr_FR.UTF-8") != nullptr;
-  const double value = U::toFloat("1.5");
+  std::filesystem::path built;
+  const std::string name = commaLocale(built);
+  double value = 0, plain = 0;
+  if (!name.empty()) {
+    value = U::toFloat("1.5");
+    plain = std::strtod("1.5", nullptr);
+  }
   std::setlocale(LC_NUMERIC, before.c_str());
-  if (!switched) GTEST_SKIP() << "no locale with a decimal comma is installed";
+  if (!built.empty()) {
+    unsetenv("LOCPATH");
+    std::filesystem::remove_all(built);
+  }
+  if (name.empty()) GTEST_SKIP() << "no locale with a decimal comma can be had";
+  EXPECT_EQ(plain, 1) << "the locale reads a comma";  // what a locale-bound reader would give
   EXPECT_EQ(value, 1.5);
 }
 

@@ -1,5 +1,7 @@
 #include "vellum/xml/XmlElement.h"
 
+#include <sstream>
+
 namespace vellum::xml {
 
 using core::Error;
@@ -48,6 +50,17 @@ pugi::xml_node tooDeep(const pugi::xml_node& root) {
   return {};
 }
 
+// Elements taken out of their parent by unparent() are kept below an element without a name
+// at document level, so that views into them stay valid. Parsing never makes an element
+// without a name, so nothing else is ever hidden.
+bool hidden(const pugi::xml_node& node) {
+  return node.type() == pugi::node_element && node.name()[0] == '\0';
+}
+
+bool listed(const pugi::xml_node& node) {
+  return node.type() == pugi::node_element && !hidden(node);
+}
+
 }  // namespace
 
 XmlElement XmlElement::parse(std::string_view text, const std::string& source) {
@@ -79,7 +92,8 @@ XmlElement XmlElement::parse(const std::vector<uint8_t>& bytes, const std::strin
 }
 
 std::string XmlElement::name() const {
-  return isDocument() ? std::string() : _node.name();
+  if (isDocument()) throw Error("Bad node type, expected Element but found Document");
+  return _node.name();
 }
 
 std::string XmlElement::label() const {
@@ -100,7 +114,7 @@ XmlElement XmlElement::element(std::string_view name) const {
 
 XmlElement XmlElement::firstElement() const {
   for (pugi::xml_node child = _node.first_child(); child; child = child.next_sibling())
-    if (child.type() == pugi::node_element) return XmlElement(_document, child);
+    if (listed(child)) return XmlElement(_document, child);
   return {};
 }
 
@@ -119,7 +133,7 @@ std::vector<XmlElement> XmlElement::elements(std::string_view name) const {
 std::vector<XmlElement> XmlElement::elements() const {
   std::vector<XmlElement> out;
   for (pugi::xml_node child = _node.first_child(); child; child = child.next_sibling())
-    if (child.type() == pugi::node_element) out.push_back(XmlElement(_document, child));
+    if (listed(child)) out.push_back(XmlElement(_document, child));
   return out;
 }
 
@@ -145,6 +159,36 @@ std::string XmlElement::innerText() const {
   for (pugi::xml_node child = _node.first_child(); child; child = child.next_sibling())
     if (child.type() == pugi::node_pcdata || child.type() == pugi::node_cdata) out += child.value();
   return out;
+}
+
+std::string XmlElement::print() const {
+  std::ostringstream out;
+  _node.print(out, "", pugi::format_raw);
+  return out.str();
+}
+
+XmlElement XmlElement::copy() const {
+  auto document = std::make_shared<Document>();
+  document->source = source();
+  if (!_node) return {};
+  pugi::xml_node copied =
+      isDocument() ? pugi::xml_node(document->doc) : document->doc.append_copy(_node);
+  if (isDocument())
+    for (pugi::xml_node child = _node.first_child(); child; child = child.next_sibling())
+      if (!hidden(child)) document->doc.append_copy(child);
+  return XmlElement(std::move(document), copied);
+}
+
+void XmlElement::unparent() {
+  if (!_node || isDocument() || !_node.parent()) return;
+  XmlElement own = copy();
+  pugi::xml_node top = _document->doc;
+  pugi::xml_node keep;
+  for (pugi::xml_node child = top.first_child(); child; child = child.next_sibling())
+    if (hidden(child)) keep = child;
+  if (!keep) keep = top.append_child(pugi::node_element);
+  keep.append_move(_node);
+  *this = std::move(own);
 }
 
 }  // namespace vellum::xml

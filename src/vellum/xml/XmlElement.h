@@ -46,7 +46,8 @@ class XmlElement {
 
   explicit operator bool() const { return static_cast<bool>(_node); }
   bool isDocument() const { return _node.type() == pugi::node_document; }
-  // The element's name; the empty text at document level.
+  // The element's name; at document level the error "Bad node type, expected Element but
+  // found Document".
   std::string name() const;
   // The text the required lookups put in front of their errors.
   std::string label() const;
@@ -71,15 +72,24 @@ class XmlElement {
   // The element's own text: its text and CDATA children joined, as written.
   std::string innerText() const;
 
+  // The element as compact XML text (no declaration, no added white space).
+  std::string print() const;
+  // A deep copy of the element in a document of its own.
+  XmlElement copy() const;
+  // Takes the element out of its parent's children and moves this view into a document of
+  // its own. Other views of the element or of its descendants stay valid: they keep seeing
+  // the old subtree, which the old document still holds out of sight.
+  void unparent();
+
   // The underlying node, valid while this view (or another of its document) is held.
   pugi::xml_node node() const { return _node; }
 
  private:
   struct Document;
-  XmlElement(std::shared_ptr<const Document> document, pugi::xml_node node)
+  XmlElement(std::shared_ptr<Document> document, pugi::xml_node node)
       : _document(std::move(document)), _node(node) {}
 
-  std::shared_ptr<const Document> _document;
+  std::shared_ptr<Document> _document;
   pugi::xml_node _node;
 };
 

@@ -140,3 +140,34 @@ TEST(XmlElementTest, NestingAndSizeAreCapped) {
 }
 
 }  // namespace
+
+TEST(XmlElementTest, NamesOnlyElements) {
+  const XmlElement doc = XmlElement::parse("<a/>", "n.xml");
+  EXPECT_EQ(errorOf([&] { doc.name(); }), "Bad node type, expected Element but found Document");
+  EXPECT_EQ(doc.firstElement().name(), "a");
+}
+
+TEST(XmlElementTest, UnparentMovesTheElementIntoADocumentOfItsOwn) {
+  XmlElement doc = XmlElement::parse("<r><a k='1'><b/></a><c/></r>", "u.xml");
+  XmlElement a = doc.element("r").element("a");
+  XmlElement b = a.element("b");
+  XmlElement other = doc.element("r").elements()[0];
+  a.unparent();
+  EXPECT_EQ(doc.element("r").print(), "<r><c/></r>");
+  EXPECT_EQ(a.print(), "<a k=\"1\"><b/></a>");
+  EXPECT_EQ(a.source(), "u.xml");
+  // Views into the old subtree stay valid and unchanged.
+  EXPECT_EQ(b.name(), "b");
+  EXPECT_EQ(other.attribute("k"), "1");
+  // The kept subtree is never listed at document level.
+  EXPECT_EQ(names(doc.elements()), "r ");
+  EXPECT_EQ(doc.firstElement().name(), "r");
+  // The root itself can leave its document too.
+  XmlElement root = doc.element("r");
+  root.unparent();
+  EXPECT_FALSE(doc.firstElement());
+  EXPECT_EQ(root.print(), "<r><c/></r>");
+  XmlElement copy = root.copy();
+  EXPECT_NE(copy.node(), root.node());
+  EXPECT_EQ(copy.print(), root.print());
+}

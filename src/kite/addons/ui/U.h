@@ -1,0 +1,210 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "kite/util/KtColor.h"
+#include "vellum/core/Dynamic.h"
+#include "vellum/display/BlendMode.h"
+#include "vellum/geom/Point.h"
+#include "vellum/xml/XmlElement.h"
+
+namespace vellum::display {
+class BitmapData;
+}
+namespace kite {
+class KtObject;
+}
+namespace kite::math {
+class KtPoint;
+}
+
+namespace kite::addons::ui {
+
+// The UI helpers: how the program reads its data files and their attributes, names its
+// assets, and a set of small pure functions the layouts and the game share. No instances.
+//
+// An element and its access view are one type here: `XmlElement` is both the element and
+// the view over it, and an empty `XmlElement` is "no element".
+//
+// Case changes (upper, lower, capitalising) touch the ASCII letters only; positions and
+// lengths count the bytes of the UTF-8 text.
+class U {
+ public:
+  U() = delete;
+
+  using XmlElement = vellum::xml::XmlElement;
+  using Dynamic = vellum::core::Dynamic;
+  using DynamicArray = vellum::core::DynamicArray;
+  using KtColor = kite::util::KtColor;
+  using PointRef = vellum::core::Ref<kite::math::KtPoint>;
+  using ObjectRef = vellum::core::Ref<kite::KtObject>;
+
+  // Limits on what a JSON data file controls (XML has the same ones in XmlElement).
+  static constexpr size_t MAX_JSON_DEPTH = vellum::xml::XmlElement::MAX_DEPTH;
+  static constexpr size_t MAX_TEXT_BYTES = vellum::xml::XmlElement::MAX_BYTES;
+  // The most numbers a number-list text may stand for.
+  static constexpr size_t MAX_LIST_NUMBERS = 65536;
+
+  // --- Data files ---
+
+  // The root element of folder + id + "." + extension, or an empty element when there is no
+  // such text asset. An id beginning "raw:" or "RAW:" is a literal path (no folder). Ids that
+  // could reach outside the asset folders, and malformed files, raise the system's error.
+  static XmlElement xml(const std::string& id, const std::string& extension = "xml",
+                        bool access = true, const std::string& folder = "assets/xml/");
+  static XmlElement getXML(const std::string& id, const std::string& subFolder = std::string());
+  // The parsed value of folder + id + "." + extension; null for a missing or empty asset.
+  static Dynamic json(const std::string& id, const std::string& extension = "json",
+                      const std::string& folder = "assets/json/");
+  // JSON text into a Dynamic (objects keep their key order); `source` names it in errors.
+  static Dynamic parseJson(std::string_view text, const std::string& source);
+  static std::string gfx(const std::string& id, const std::string& folder1 = std::string(),
+                         const std::string& folder2 = std::string(),
+                         const std::string& folder3 = std::string(),
+                         const std::string& folder4 = std::string(), bool ignored = false);
+  static std::string get_gfx(const std::string& text);
+  // Files of the user's file system: the root element, or empty when there is no file.
+  static XmlElement readXml(const std::string& path);
+  static XmlElement readFast(const std::string& path);
+  // Replaces the file whole: a failure leaves the old file as it was.
+  static void writeXml(const XmlElement& element, const std::string& path, bool wrap = true,
+                       bool header = true);
+  static XmlElement copyXml(const XmlElement& element);
+  static XmlElement copyFast(const XmlElement& view);
+  static void disposeXML(const Dynamic& value = Dynamic());
+  static std::string fixSlash(std::string text);
+  static std::string endline() { return "\n"; }
+  static std::string slash() { return "/"; }
+  // The object's field of that name through reflection, or the default when it is missing or
+  // null; null for a null object.
+  static Dynamic field(const vellum::core::Ref<vellum::core::Object>& object,
+                       const std::string& name, const Dynamic& defaultValue = Dynamic());
+
+  // --- Text to number, for every reader of data text ---
+
+  // "0x"/"0X" first: hexadecimal from the third character; otherwise leading white space, a
+  // sign and decimal digits. Reading stops at the first character that does not fit; digits
+  // beyond 32 bits wrap. `ok` is false (and the result 0) when not one digit was read.
+  static int32_t toInt(std::string_view text, bool* ok = nullptr);
+  // Leading white space, sign, digits, fraction, exponent; "inf", "infinity", "nan" and "0x"
+  // hexadecimal floats too. NaN when no number can be read. Independent of the locale.
+  static double toFloat(std::string_view text);
+
+  // --- Attribute readers ---
+
+  static std::string xml_str(const XmlElement& element, const std::string& name,
+                             bool lowerCase = false,
+                             const std::string& defaultValue = std::string());
+  static std::string xml_name(const XmlElement& element);
+  static int32_t xml_i(const XmlElement& element, const std::string& name,
+                       int32_t defaultValue = 0);
+  static double xml_f(const XmlElement& element, const std::string& name, double defaultValue = 0);
+  static bool xml_bool(const XmlElement& element, const std::string& name,
+                       bool defaultValue = false);
+  static std::optional<KtColor> xml_color(const XmlElement& element, const std::string& name,
+                                          bool ignored = false,
+                                          std::optional<KtColor> defaultValue = std::nullopt);
+  static PointRef xml_pt(const XmlElement& element, const std::string& name,
+                         const PointRef& defaultValue = nullptr);
+  static std::string xml_gfx(const XmlElement& element, const std::string& name, bool test = true);
+  static std::optional<std::vector<std::string>> xml_strArray(
+      const XmlElement& element, const std::string& name, bool lowerCase = true,
+      std::optional<std::vector<std::string>> defaultValue = std::nullopt);
+  static std::optional<std::vector<int32_t>> xml_iArray(const XmlElement& element,
+                                                        const std::string& name);
+  static std::optional<std::vector<double>> xml_fArray(const XmlElement& element,
+                                                       const std::string& name);
+  static std::optional<std::vector<KtColor>> xml_colorArray(const XmlElement& element,
+                                                            const std::string& name,
+                                                            bool ignored = false);
+  static bool boolify(std::string_view text);
+  // A new point (not from the pool), or null.
+  static PointRef pointify(const std::optional<std::string>& text);
+  static KtColor parseHex(const std::string& text, bool ignored = false, bool safe = false,
+                          KtColor defaultValue = KtColor());
+
+  // --- Text, XML and widget helpers ---
+
+  static std::string toUpper(std::string text);
+  static std::string toLower(std::string text);
+  static std::string FU(const std::string& text);
+  static std::string FUL(const std::string& text);
+  static std::string FU_(const std::string& text);
+  // "u", "l", "fu", "fu_" (exactly); any other code leaves the text.
+  static std::string strCase(const std::string& text, const std::string& code);
+  // One tag a line, indented by tabs; text content is dropped.
+  static std::string formatXml(const XmlElement& element);
+  static XmlElement& unparentXML(XmlElement& view);
+  static std::string sfx(const std::string& id);
+  static vellum::display::BlendMode xml_blend(const XmlElement& element, const std::string& name);
+  static vellum::display::BlendMode blendModeFromString(const std::optional<std::string>& name);
+  static bool checkBuilddef(const std::string& name);
+
+  // --- Text tests and comparisons ---
+
+  static bool isStrNum(const std::optional<std::string>& text);
+  static bool isStrInt(std::string_view text);
+  static bool isStrFloat(std::string_view text);
+  static double perc_to_float(std::string_view text);
+  static bool compareStringVars(const std::string& a, const std::string& b, const std::string& type,
+                                const std::string& op = "==");
+  static bool test_int(int32_t a, const std::string& op, int32_t b);
+  static bool test_float(double a, const std::string& op, int32_t b);
+  static std::string padDigits(int32_t number, int32_t digits, const std::string& pad = "0");
+
+  // --- Colours, placing and arrays ---
+
+  static int32_t hexChar2dec(const std::string& c);
+  static int32_t hex2dec(const std::string& text);
+  static std::array<int32_t, 3> hex2rgb(int32_t color);
+  static int32_t rgb2hex(int32_t red, int32_t green, int32_t blue);
+  static int32_t interpolate(int32_t color1, int32_t color2, double amount);
+  static void center(const ObjectRef& a, const ObjectRef& b, bool horizontally = true,
+                     bool vertically = true);
+  // `bounds` is a map or an object with any of min_width, min_height, max_width, max_height.
+  static vellum::geom::Point& conformToBounds(vellum::geom::Point& size, const Dynamic& bounds);
+  static PointRef applyResize(double ratio, int32_t axis, double width, double height,
+                              PointRef point = nullptr);
+  // Points from the pool, row by row; the caller puts them back.
+  static std::vector<PointRef> getLocList(int32_t x1, int32_t y1, int32_t x2, int32_t y2);
+  static void clearArraySoft(const vellum::core::Ref<DynamicArray>& array);
+  static void clearArray(const vellum::core::Ref<DynamicArray>& array);
+  static void destroyThing(const Dynamic& value);
+
+  // --- Layers, number lists, copies and overlap tests ---
+
+  static std::vector<int32_t> bmpToArrayIntLayer(uint32_t color,
+                                                 const vellum::display::BitmapData& bitmap);
+  static std::string bmpToCSVLayer(uint32_t color, const vellum::display::BitmapData& bitmap);
+  static vellum::geom::Point bitStringDimensions(const std::string& text);
+  static std::vector<int32_t> splitBitString(const std::string& text);
+  static std::vector<int32_t> intStr_to_arr(const std::string& text);
+  static std::vector<std::string> intStr_to_arrStr(const std::string& text);
+  static vellum::core::Ref<DynamicArray> copy_shallow_arr(const vellum::core::Ref<DynamicArray>& a);
+  static std::optional<std::vector<int32_t>> copy_shallow_arr_i(
+      const std::optional<std::vector<int32_t>>& a);
+  static std::optional<std::vector<std::string>> copy_shallow_arr_str(
+      const std::optional<std::vector<std::string>>& a);
+  static std::optional<std::vector<std::vector<int32_t>>> copy_arr_arr_i(
+      const std::optional<std::vector<std::vector<int32_t>>>& a);
+  static std::string dirStr(int32_t x, int32_t y);
+  // A point from the pool holding the sign of a − b on each axis.
+  static PointRef obj_direction(const ObjectRef& a, const ObjectRef& b);
+  static bool circle_test(double x1, double y1, double r1, double x2, double y2, double r2);
+  static bool point_circle_test(double px, double py, double cx, double cy, double r);
+  static bool aabb_test(const ObjectRef& a, const ObjectRef& b);
+  static bool aabb_test_mult(const ObjectRef& a, const ObjectRef& b, double factorA = 1,
+                             double factorB = 1);
+
+  // --- Short key names ---
+
+  static std::string getShortTextFromKtKeyText(const std::string& text);
+  static std::string getKtKeyTextFromShortText(const std::string& text);
+};
+
+}  // namespace kite::addons::ui

@@ -1,0 +1,18 @@
+#include "vexil/CreatureParams.h"
+
+#include "vexil/Conventions.h"
+
+namespace com::corvanta::vexil {
+
+void CreatureParams::destroy() {
+  EntityParams::destroy();
+  if (stats) stats->destroy();
+  stats = nullptr;
+  list_types = nullptr;
+}
+
+std::string CreatureParams::toString() {
+  return "CreatureParams{" + Conventions::print(name) + "}";
+}
+
+}  // namespace com::corvanta::vexil

@@ -1,5 +1,7 @@
 #include "vexil/CreatureParams.h"
 
+#include "vellum/core/Reflect.h"
+
 #include "vexil/Conventions.h"
 
 namespace com::corvanta::vexil {
@@ -16,3 +18,6 @@ std::string CreatureParams::toString() {
 }
 
 }  // namespace com::corvanta::vexil
+
+VELLUM_DEFINE_CLASS(com::corvanta::vexil::CreatureParams, "com.corvanta.vexil.CreatureParams",
+                    com::corvanta::vexil::EntityParams) {}

@@ -11,6 +11,8 @@ namespace com::corvanta::vexil {
 
 // The parameters of a living actor: the entity's plus its stat block and type names.
 class CreatureParams : public EntityParams {
+  VELLUM_CLASS(CreatureParams)
+
  public:
   // Owned: an EnemyStats for an enemy, a DefenderStats for a defender.
   vellum::core::Ref<CreatureStats> stats;

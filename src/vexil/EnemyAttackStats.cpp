@@ -1,5 +1,7 @@
 #include "vexil/EnemyAttackStats.h"
 
+#include "vellum/core/Reflect.h"
+
 namespace com::corvanta::vexil {
 
 void EnemyAttackStats::init(double range_, double damage_, double cooldown_, double range_up_,
@@ -25,3 +27,6 @@ vellum::core::Ref<EnemyAttackStats> EnemyAttackStats::copy() {
 }
 
 }  // namespace com::corvanta::vexil
+
+VELLUM_DEFINE_CLASS(com::corvanta::vexil::EnemyAttackStats, "com.corvanta.vexil.EnemyAttackStats",
+                    vellum::core::Object) {}

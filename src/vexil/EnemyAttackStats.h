@@ -6,6 +6,8 @@ namespace com::corvanta::vexil {
 
 // Base values and per-level increases of one enemy attack.
 class EnemyAttackStats : public vellum::core::Object {
+  VELLUM_CLASS(EnemyAttackStats)
+
  public:
   // Note the order: the increases of the main values come before the extra values.
   void init(double range, double damage, double cooldown, double range_up, double damage_up,

@@ -1,5 +1,7 @@
 #include "vexil/EnemyParams.h"
 
+#include "vellum/core/Reflect.h"
+
 #include "vellum/core/Error.h"
 #include "vexil/Conventions.h"
 
@@ -153,3 +155,6 @@ std::string EnemyParams::toString() {
 }
 
 }  // namespace com::corvanta::vexil
+
+VELLUM_DEFINE_CLASS(com::corvanta::vexil::EnemyParams, "com.corvanta.vexil.EnemyParams",
+                    com::corvanta::vexil::CreatureParams) {}

@@ -22,6 +22,8 @@ namespace com::corvanta::vexil {
 // The full description of one kind of enemy. The data loader keeps one per enemy as a
 // template; the enemy factory works on copies, which share nothing with their source.
 class EnemyParams : public CreatureParams {
+  VELLUM_CLASS(EnemyParams)
+
  public:
   using Text = std::optional<std::string>;
   using PointRef = std::shared_ptr<vellum::geom::Point>;

@@ -1,5 +1,7 @@
 #include "vexil/EntityParams.h"
 
+#include "vellum/core/Reflect.h"
+
 namespace com::corvanta::vexil {
 
 void EntityParams::destroy() {
@@ -8,3 +10,6 @@ void EntityParams::destroy() {
 }
 
 }  // namespace com::corvanta::vexil
+
+VELLUM_DEFINE_CLASS(com::corvanta::vexil::EntityParams, "com.corvanta.vexil.EntityParams",
+                    vellum::core::Object) {}

@@ -12,6 +12,8 @@ namespace com::corvanta::vexil {
 // The base of the parameter records the battle factories build actors from: a name and the
 // graphics definition the actor is drawn from.
 class EntityParams : public vellum::core::Object, public IDestroyable {
+  VELLUM_CLASS(EntityParams)
+
  public:
   std::optional<std::string> name;
   // Owned.

@@ -37,6 +37,7 @@ TEST(CreatureParams, TextFormAndDestroy) {
   EXPECT_EQ(p->toString(), "CreatureParams{slime}");
 
   auto e = make<EntityParams>();
+  EXPECT_EQ(e->toString(), "com.corvanta.vexil.EntityParams");
   e->name = "spark";
   e->destroy();
   EXPECT_EQ(e->name, "spark");

@@ -282,6 +282,7 @@ TEST(EnemyAttackStats, ArgumentOrderAndCopy) {
   auto full = make<EnemyAttackStats>(1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12);
   auto c = full->copy();
   EXPECT_NE(c, full);
+  EXPECT_EQ(c->toString(), "com.corvanta.vexil.EnemyAttackStats");
   const double got[] = {c->range, c->damage,   c->cooldown,  c->_x,
                         c->_y,    c->_z,       c->x_up,      c->y_up,
                         c->z_up,  c->range_up, c->damage_up, c->cooldown_up};

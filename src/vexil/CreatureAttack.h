@@ -1,0 +1,96 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "kite/util/IKtDestroyable.h"
+#include "vellum/core/Object.h"
+#include "vexil/CreatureAttackFlavor.h"
+#include "vexil/PosPoints.h"
+#include "vexil/StructStringNumPair.h"
+
+namespace com::corvanta::vexil {
+
+// One attack of a creature: its kind, targeting, reach, damage values, sounds and flavours.
+class CreatureAttack : public vellum::core::Object, public kite::util::IKtDestroyable {
+ public:
+  using Flavors = std::vector<vellum::core::Ref<CreatureAttackFlavor>>;
+  using Effects = std::vector<vellum::core::Ref<StructStringNumPair>>;
+
+  // The flavours given are copied (an absent entry is an error); the projectile graphic and
+  // the position points are kept by reference. Absent sound names are empty.
+  void init(std::optional<std::string> name = std::nullopt,
+            std::optional<std::string> type = std::nullopt, double priority = 0, double speed = 0,
+            std::optional<std::string> anim = std::nullopt,
+            vellum::core::Ref<vellum::core::Object> pjGfx = nullptr,
+            const std::shared_ptr<Flavors>& flavors = nullptr, double min_level = 0,
+            int32_t min_boost = 0, double crit = 0, double crit_delta = 0,
+            bool single_target = false, bool random_targets = false, bool is_pierce = false,
+            double armor_pierce = 0, vellum::core::Ref<PosPoints> pos_points = nullptr,
+            std::optional<std::string> sfx = std::nullopt,
+            std::optional<std::string> sfx_end = std::nullopt,
+            std::optional<std::string> sfx_each = std::nullopt,
+            std::optional<std::string> sfx_splash = std::nullopt,
+            std::optional<std::string> sfx_pierce = std::nullopt);
+
+  std::optional<std::string> name;
+  std::optional<std::string> type;
+  std::optional<std::string> anim;
+  std::string shape;
+  vellum::core::Ref<vellum::core::Object> pjGfx;
+  std::string sfx, sfx_end, sfx_each, sfx_splash, sfx_pierce;
+  double chance_hit = 1.0;
+  double damage = 0;
+  double final_damage = 0;
+  double attack_mult = 1.0;
+  double alt_attack_mult = 1.0;
+  double alt_final_damage = 0;
+  double radius = 0;
+  double range = 0;
+  double splash_radius = 0;
+  double splash_mult = 0;
+  double priority = 0;
+  double speed = 0;
+  double min_level = 0;
+  double crit = 0;
+  double crit_delta = 0;
+  double armor_pierce = 0;
+  double rate = 0;
+  double coolDown = 0;
+  int32_t num_attacks = 0;
+  int32_t pierce_targets = 0;
+  int32_t min_boost = 0;
+  bool isHelp = false;
+  bool isSpell = false;
+  bool isHeal = false;
+  std::string healType;
+  bool hit_all = false;
+  bool single_target = false;
+  bool random_targets = false;
+  bool is_pierce = false;
+  bool is_orthogonal = false;
+  bool does_retarget = false;
+  vellum::core::Ref<PosPoints> pos_points;
+  std::shared_ptr<Effects> list_effects;
+  std::shared_ptr<Flavors> list_flavors;
+  vellum::core::Ref<CreatureAttack> splashDamageAttack;
+  std::shared_ptr<std::vector<std::string>> no_target;
+  int32_t _skill_level = 0;
+
+  // Drops the projectile graphic, destroys the splash attack and the position points, and
+  // empties the lists it holds; safe twice.
+  void destroy() override;
+  virtual int32_t get_skill_level() const { return _skill_level; }
+  // A new attack of the same definition, sharing no list, flavour or position points.
+  // Level-dependent values keep their construction values until the level is set.
+  virtual vellum::core::Ref<CreatureAttack> copy();
+
+ protected:
+  // The definition values that copy carries over, beyond the constructor's.
+  void copyDefinitionInto(CreatureAttack& to) const;
+};
+
+}  // namespace com::corvanta::vexil

@@ -1,0 +1,77 @@
+#include "vexil/EnemyAttack.h"
+
+#include "vexil/Conventions.h"
+
+namespace com::corvanta::vexil {
+
+using vellum::core::make;
+using vellum::core::Ref;
+
+void EnemyAttack::init(std::optional<std::string> name_, std::optional<std::string> type_,
+                       const Ref<EnemyAttackStats>& stats_, double priority_, double speed_,
+                       std::optional<std::string> anim_, int32_t min_level_,
+                       std::optional<bool> isHelp_, std::optional<std::string> fancyName_,
+                       Ref<vellum::core::Object> pjGfx_) {
+  CreatureAttack::init(std::move(name_), std::move(type_), priority_, speed_, std::move(anim_),
+                       std::move(pjGfx_), nullptr, min_level_, 0, 0, 0, true, false, false, 0,
+                       nullptr);
+  attack_lvl = 0;
+  stat_x = stat_y = stat_z = chance_cool = 0;
+  CHANCE_COOL = 1.0;
+  spell_id.clear();
+  fancyName = fancyName_.value_or("");
+  stats = stats_->copy();
+  isHelp = isHelp_.value_or(false);
+  if (type == "spell") isSpell = true;
+  range = stats->range;
+}
+
+double EnemyAttack::getAttackStat(int32_t level, double base, double increment) {
+  double v = base;
+  for (int64_t i = 1; i < level; ++i) v += increment;
+  return v;
+}
+
+void EnemyAttack::destroy() {
+  CreatureAttack::destroy();
+  stats = nullptr;
+  if (list_offsets) {
+    while (!list_offsets->empty()) {
+      if (list_offsets->back()) list_offsets->back()->destroy();
+      list_offsets->pop_back();
+    }
+  }
+  list_offsets = nullptr;
+}
+
+Ref<CreatureAttack> EnemyAttack::copy() {
+  auto a = make<EnemyAttack>(name, type, stats, priority, speed, anim,
+                             Conventions::toInt(min_level), isHelp, fancyName);
+  a->fancyName = fancyName;
+  a->rate = rate;
+  a->damage = damage;
+  a->final_damage = final_damage;
+  a->coolDown = coolDown;
+  a->stat_x = stat_x;
+  a->stat_y = stat_y;
+  a->stat_z = stat_z;
+  a->list_effects = list_effects;
+  if (list_flavors) {
+    a->list_flavors = std::make_shared<Flavors>();
+    for (const auto& f : *list_flavors) a->list_flavors->push_back(f ? f->copy() : nullptr);
+  }
+  a->isHelp = isHelp;
+  a->isHeal = isHeal;
+  a->isSpell = isSpell;
+  a->spell_id = spell_id;
+  a->graphic_id = graphic_id;
+  if (list_offsets) {
+    a->list_offsets = std::make_shared<Offsets>();
+    for (const auto& o : *list_offsets) a->list_offsets->push_back(o ? o->copy() : nullptr);
+  }
+  a->pjGfx = pjGfx;
+  a->pos_points = pos_points ? pos_points->copy() : nullptr;
+  return a;
+}
+
+}  // namespace com::corvanta::vexil

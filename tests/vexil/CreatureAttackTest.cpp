@@ -1,0 +1,275 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "vellum/core/Dynamic.h"
+#include "vellum/core/Error.h"
+#include "vellum/core/Object.h"
+#include "vexil/CreatureAttack.h"
+#include "vexil/CreatureAttackFlavor.h"
+#include "vexil/DynamicHelper.h"
+#include "vexil/EnemyAttack.h"
+
+namespace com::corvanta::vexil {
+namespace {
+
+using vellum::core::cast;
+using vellum::core::Dynamic;
+using vellum::core::make;
+using vellum::core::Ref;
+using vellum::geom::Point;
+
+Dynamic json(std::initializer_list<std::pair<const char*, Dynamic>> entries) {
+  auto m = Dynamic::map();
+  for (const auto& [k, v] : entries) m->set(k, v);
+  return Dynamic(m);
+}
+
+TEST(CreatureAttackFlavor, ConstructorOrderDiffersFromFieldOrder) {
+  auto f = make<CreatureAttackFlavor>("burn", 5, 3, 1, "undead", 2, "other");
+  EXPECT_EQ(f->flavor, "burn");
+  EXPECT_EQ(f->amount, 5);
+  EXPECT_EQ(f->time, 3);
+  EXPECT_EQ(f->rate, 1);
+  EXPECT_EQ(f->vs_type, "undead");
+  EXPECT_EQ(f->amount2, 2) << "amount2 is the sixth argument";
+  EXPECT_EQ(f->if_target, "other");
+  EXPECT_EQ(f->toString(), "{f=burn,a=5,t=3,r=1,vs=undead}");
+  EXPECT_EQ(make<CreatureAttackFlavor>("burn", 5, 3, 1)->toString(), "{f=burn,a=5,t=3,r=1,vs=}");
+
+  auto empty = make<CreatureAttackFlavor>();
+  EXPECT_EQ(empty->flavor, "");
+  EXPECT_EQ(empty->vs_type, "");
+  EXPECT_EQ(empty->if_target, "");
+  EXPECT_EQ(empty->amount + empty->amount2 + empty->time + empty->rate, 0);
+
+  auto c = f->copy();
+  EXPECT_NE(c, f);
+  EXPECT_EQ(c->amount2, 2);
+  EXPECT_EQ(c->if_target, "other");
+  EXPECT_EQ(c->toString(), f->toString());
+  c->amount = 9;
+  EXPECT_EQ(f->amount, 5);
+}
+
+TEST(CreatureAttackFlavor, FromJsonReadsRangesAtEitherEnd) {
+  const auto j = json({{"flavor", "poison"},
+                       {"amount", "2-5"},
+                       {"amount2", -3},
+                       {"time", "4"},
+                       {"rate", 0.5},
+                       {"vs_type", "beast"},
+                       {"if_target", "self"}});
+  auto lo = CreatureAttackFlavor::fromJSON(j);
+  EXPECT_EQ(lo->flavor, "poison");
+  EXPECT_EQ(lo->amount, 2);
+  EXPECT_EQ(lo->amount2, -3) << "a negative number is no range";
+  EXPECT_EQ(lo->time, 4);
+  EXPECT_EQ(lo->rate, 0.5);
+  EXPECT_EQ(lo->vs_type, "beast");
+  EXPECT_EQ(lo->if_target, "self");
+  auto hi = CreatureAttackFlavor::fromJSON(j, false);
+  EXPECT_EQ(hi->amount, 5);
+  EXPECT_EQ(hi->amount2, -3);
+
+  for (const Dynamic& none : {Dynamic(), Dynamic("burn"), json({})}) {
+    auto f = CreatureAttackFlavor::fromJSON(none);
+    EXPECT_EQ(f->flavor, "") << none.toString();
+    EXPECT_EQ(f->amount, 0);
+    EXPECT_EQ(f->rate, 0);
+  }
+  auto odd = CreatureAttackFlavor::fromJSON(json({{"amount", ""}, {"time", "x"}, {"rate", true}}));
+  EXPECT_EQ(odd->amount, 0) << "an empty text takes the default";
+  EXPECT_TRUE(std::isnan(odd->time));
+  EXPECT_TRUE(std::isnan(odd->rate)) << "\"true\" is no number";
+}
+
+TEST(CreatureAttackFlavor, UpFromJson) {
+  auto up = CreatureAttackFlavor::upFromJSON(
+      json({{"flavor", "burn"}, {"up", json({{"flavor", "burn"}, {"amount", "1-2"}})}}));
+  EXPECT_EQ(up->amount, 1);
+  EXPECT_EQ(up->flavor, "") << "increments carry no flavour name";
+  auto none = CreatureAttackFlavor::upFromJSON(json({{"amount", 3}}));
+  EXPECT_EQ(none->amount, 0);
+  EXPECT_EQ(none->flavor, "");
+  EXPECT_EQ(CreatureAttackFlavor::upFromJSON(Dynamic())->amount, 0);
+}
+
+TEST(DynamicHelper, RangesVarsAndFloats) {
+  const std::pair<std::optional<std::string>, std::pair<std::string, std::string>> ranges[] = {
+      {"2-5", {"2", "5"}},     {"-3", {"-3", "-3"}}, {"4", {"4", "4"}},
+      {"1-2-3", {"1", "2-3"}}, {"", {"", ""}},       {"-1-4", {"-1-4", "-1-4"}}};
+  for (const auto& [text, ends] : ranges) {
+    EXPECT_EQ(DynamicHelper::getRangeVal(text, true), ends.first) << *text;
+    EXPECT_EQ(DynamicHelper::getRangeVal(text, false), ends.second) << *text;
+  }
+  EXPECT_FALSE(DynamicHelper::getRangeVal(std::nullopt, true));
+
+  const auto j = json({{"n", 5}, {"m", -5}, {"b", true}, {"s", "x"}});
+  EXPECT_EQ(DynamicHelper::jsonVar(j, "n"), "5");
+  EXPECT_EQ(DynamicHelper::jsonVar(j, "m"), "-5");
+  EXPECT_EQ(DynamicHelper::jsonVar(j, "b"), "true");
+  EXPECT_EQ(DynamicHelper::jsonVar(j, "s", "d"), "x");
+  EXPECT_EQ(DynamicHelper::jsonVar(j, "missing", "d"), "d");
+  EXPECT_EQ(DynamicHelper::jsonVar(Dynamic(), "n"), "");
+
+  EXPECT_EQ(DynamicHelper::toFloat(Dynamic()), 0);
+  EXPECT_EQ(DynamicHelper::toFloat(Dynamic(2.5)), 2.5);
+  EXPECT_EQ(DynamicHelper::toFloat(Dynamic(true)), 1);
+  EXPECT_EQ(DynamicHelper::toFloat(Dynamic("3.5kg")), 3.5);
+  EXPECT_TRUE(std::isnan(DynamicHelper::toFloat(Dynamic(""))));
+  EXPECT_EQ(DynamicHelper::toFloat(Dynamic(Dynamic::map())), 0);
+}
+
+// The attack a thorns record reflects, built with the values the item specials give it.
+Ref<CreatureAttack> thorns(const std::shared_ptr<CreatureAttack::Flavors>& flavors) {
+  return make<CreatureAttack>("thorns", "melee", 1, 1, "", nullptr, flavors, 0, 0, 0, 0, true,
+                              false, false, 0, nullptr, "clang");
+}
+
+TEST(CreatureAttack, ConstructionCopiesTheFlavours) {
+  auto burn = make<CreatureAttackFlavor>("burn", 5, 3, 1);
+  auto flavors = std::make_shared<CreatureAttack::Flavors>(CreatureAttack::Flavors{burn});
+  auto a = thorns(flavors);
+  EXPECT_EQ(a->name, "thorns");
+  EXPECT_EQ(a->type, "melee");
+  EXPECT_EQ(a->anim, "");
+  EXPECT_EQ(a->priority, 1);
+  EXPECT_EQ(a->speed, 1);
+  EXPECT_TRUE(a->single_target);
+  EXPECT_FALSE(a->random_targets || a->is_pierce || a->isHeal || a->isHelp || a->isSpell);
+  EXPECT_EQ(a->sfx, "clang");
+  EXPECT_EQ(a->sfx_end + a->sfx_each + a->sfx_splash + a->sfx_pierce, "");
+  EXPECT_EQ(a->chance_hit, 1.0);
+  EXPECT_EQ(a->attack_mult, 1.0);
+  EXPECT_EQ(a->alt_attack_mult, 1.0);
+  EXPECT_FALSE(a->pjGfx || a->pos_points || a->splashDamageAttack);
+  ASSERT_TRUE(a->no_target);
+  EXPECT_TRUE(a->no_target->empty());
+  ASSERT_EQ(a->list_flavors->size(), 1u);
+  EXPECT_NE(a->list_flavors, flavors);
+  EXPECT_NE((*a->list_flavors)[0], burn);
+  EXPECT_EQ((*a->list_flavors)[0]->toString(), "{f=burn,a=5,t=3,r=1,vs=}");
+
+  EXPECT_FALSE(make<CreatureAttack>("x", "melee")->list_flavors);
+  flavors->push_back(nullptr);
+  EXPECT_THROW(thorns(flavors), vellum::core::Error);
+}
+
+TEST(CreatureAttack, CopyAndDestroy) {
+  auto flavors = std::make_shared<CreatureAttack::Flavors>(
+      CreatureAttack::Flavors{make<CreatureAttackFlavor>("stun", 1)});
+  auto a = thorns(flavors);
+  a->isHeal = true;
+  a->healType = "minor";
+  a->shape = "circle";
+  a->rate = 2;
+  a->damage = 20;
+  a->final_damage = 20;
+  a->pos_points = make<PosPoints>(std::make_shared<Point>(0, -8), std::make_shared<Point>(0, 8),
+                                  std::make_shared<Point>(-8, 0), std::make_shared<Point>(8, 0));
+  a->list_effects = std::make_shared<CreatureAttack::Effects>(
+      CreatureAttack::Effects{make<StructStringNumPair>("spark", 1)});
+  a->no_target->push_back("ghost");
+  a->splashDamageAttack = make<CreatureAttack>("", "splash");
+  a->splash_mult = 0.5;
+
+  auto c = a->copy();
+  EXPECT_NE(c, a);
+  EXPECT_TRUE(c->isHeal);
+  EXPECT_EQ(c->healType, "minor");
+  EXPECT_EQ(c->shape, "circle");
+  EXPECT_EQ(c->rate, 2);
+  EXPECT_EQ(c->sfx, "clang");
+  EXPECT_EQ(c->final_damage, 0) << "level values wait for the level";
+  EXPECT_NE(c->list_flavors, a->list_flavors);
+  EXPECT_NE((*c->list_flavors)[0], (*a->list_flavors)[0]);
+  EXPECT_NE(c->pos_points, a->pos_points);
+  EXPECT_EQ(c->pos_points->toString(), a->pos_points->toString());
+  EXPECT_NE((*c->list_effects)[0], (*a->list_effects)[0]);
+  EXPECT_EQ((*c->list_effects)[0]->toString(), "(spark,1)");
+  EXPECT_NE(c->no_target, a->no_target);
+  EXPECT_EQ(*c->no_target, *a->no_target);
+  ASSERT_TRUE(c->splashDamageAttack);
+  EXPECT_NE(c->splashDamageAttack, a->splashDamageAttack);
+  EXPECT_EQ(c->splash_mult, 0.5);
+
+  auto flavorList = a->list_flavors;
+  auto pos = a->pos_points;
+  a->destroy();
+  EXPECT_TRUE(flavorList->empty());
+  EXPECT_FALSE(pos->get_up()) << "the position points were destroyed";
+  EXPECT_FALSE(a->list_flavors || a->pos_points || a->splashDamageAttack || a->no_target ||
+               a->list_effects);
+  a->destroy();
+  EXPECT_EQ(c->list_flavors->size(), 1u);
+  EXPECT_TRUE(c->pos_points->get_up());
+}
+
+TEST(EnemyAttack, GetAttackStat) {
+  struct Case {
+    int32_t level;
+    double expected;
+  };
+  for (const auto& c : {Case{1, 5}, Case{0, 5}, Case{-3, 5}, Case{2, 7}, Case{4, 11}})
+    EXPECT_EQ(EnemyAttack::getAttackStat(c.level, 5, 2), c.expected) << c.level;
+}
+
+TEST(EnemyAttack, ConstructionAndCopy) {
+  auto stats = make<EnemyAttackStats>(3, 10, 2, 1, 2.5, 0, 7);
+  auto a = make<EnemyAttack>("spit", "spell", stats, 2, 1.5, "spit_anim", 3, true, "Acid Spit");
+  EXPECT_NE(a->stats, stats);
+  EXPECT_EQ(a->stats->damage, 10);
+  EXPECT_TRUE(a->isSpell);
+  EXPECT_TRUE(a->isHelp);
+  EXPECT_TRUE(a->single_target);
+  EXPECT_EQ(a->fancyName, "Acid Spit");
+  EXPECT_EQ(a->spell_id, "");
+  EXPECT_FALSE(a->graphic_id);
+  EXPECT_EQ(a->CHANCE_COOL, 1.0);
+  EXPECT_EQ(a->range, 3);
+  EXPECT_EQ(a->min_level, 3);
+  EXPECT_FALSE(make<EnemyAttack>("spit", "Spell", stats)->isSpell);
+  EXPECT_THROW(make<EnemyAttack>("spit", "melee", nullptr), vellum::core::Error);
+
+  a->damage = 15;
+  a->final_damage = 15;
+  a->stat_x = 7;
+  a->attack_lvl = 3;
+  a->spell_id = "acid";
+  a->graphic_id = "acid_gfx";
+  a->list_flavors = std::make_shared<CreatureAttack::Flavors>(
+      CreatureAttack::Flavors{make<CreatureAttackFlavor>("poison", 2)});
+  a->list_effects = std::make_shared<CreatureAttack::Effects>();
+  a->list_offsets = std::make_shared<EnemyAttack::Offsets>(
+      EnemyAttack::Offsets{make<StructStringPoint>("bat", std::make_shared<Point>(1, 2))});
+
+  auto c = cast<EnemyAttack>(a->copy());
+  ASSERT_TRUE(c) << "an enemy attack copies to an enemy attack";
+  EXPECT_NE(c->stats, a->stats);
+  EXPECT_EQ(c->stats->_x, 7);
+  EXPECT_EQ(c->damage, 15);
+  EXPECT_EQ(c->final_damage, 15);
+  EXPECT_EQ(c->stat_x, 7);
+  EXPECT_EQ(c->attack_lvl, 0);
+  EXPECT_EQ(c->range, 3);
+  EXPECT_EQ(c->spell_id, "acid");
+  EXPECT_EQ(c->graphic_id, "acid_gfx");
+  EXPECT_EQ(c->fancyName, "Acid Spit");
+  EXPECT_TRUE(c->isSpell && c->isHelp);
+  EXPECT_EQ(c->list_effects, a->list_effects) << "effects are shared";
+  EXPECT_NE((*c->list_flavors)[0], (*a->list_flavors)[0]);
+  EXPECT_NE((*c->list_offsets)[0], (*a->list_offsets)[0]);
+  EXPECT_NE((*c->list_offsets)[0]->pt, (*a->list_offsets)[0]->pt);
+
+  auto offset = (*a->list_offsets)[0];
+  auto offsets = a->list_offsets;
+  a->destroy();
+  EXPECT_FALSE(a->stats || a->list_offsets);
+  EXPECT_TRUE(offsets->empty());
+  EXPECT_FALSE(offset->pt) << "offset entries are destroyed";
+  EXPECT_EQ(c->stats->damage, 10);
+}
+
+}  // namespace
+}  // namespace com::corvanta::vexil

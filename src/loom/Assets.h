@@ -8,13 +8,25 @@
 #include "vellum/core/Callable.h"
 #include "vellum/core/Object.h"
 
+namespace vellum::display {
+class BitmapData;
+}
+
 namespace loom {
 
 class AssetLibrary;
+namespace audio {
+class AudioBuffer;
+}
+namespace text {
+class Font;
+}
 
 // The registry of asset libraries by name. An id may name its library with a prefix ending in
 // ":" ("default:assets/x.png"); without one it addresses the library registered as "default".
-// Every lookup asks the library whether the asset exists first and gives none when it does not.
+// A lookup by kind asks the library `exists` and then `isLocal` with the id and the kind's type
+// ("BINARY" for bytes, "TEXT", "IMAGE", "FONT", "SOUND" for audio), and calls the getter only
+// when both are true; otherwise it gives none. A path lookup asks `exists` with no type.
 class Assets {
  public:
   Assets() = delete;
@@ -35,6 +47,9 @@ class Assets {
   static std::string getPath(const std::string& id);
   static std::optional<std::vector<uint8_t>> getBytes(const std::string& id);
   static std::optional<std::string> getText(const std::string& id);
+  static vellum::core::Ref<vellum::display::BitmapData> getImage(const std::string& id);
+  static vellum::core::Ref<text::Font> getFont(const std::string& id);
+  static vellum::core::Ref<audio::AudioBuffer> getAudioBuffer(const std::string& id);
   static std::vector<std::string> list(const std::string& type = std::string());
 
   // Splits "name:id" into the library and the id within it.

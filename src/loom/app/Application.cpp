@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "loom/app/Timer.h"
 #include "loom/ui/GameControllers.h"
 #include "loom/ui/Window.h"
 #include "vellum/Lib.h"
@@ -134,6 +135,7 @@ bool Application::update() {
   start();
   pumpEvents();
   if (!_running) return false;
+  serviceTimers();
   double now = static_cast<double>(clock());
   if (now >= _nextFrame) {
     double rate = frameRate();
@@ -151,6 +153,7 @@ void Application::runFrames(int32_t count) {
     start();
     pumpEvents();
     if (!_running) break;
+    serviceTimers();
     runFrame();
   }
 }
@@ -174,6 +177,11 @@ void Application::runFrame() {
     onRender(*window);
     window->present();
   }
+}
+
+void Application::serviceTimers() {
+  // Between frames, so a timer's action never overlaps the frame's own work.
+  Timer::serviceAll();
 }
 
 void Application::pumpEvents() {

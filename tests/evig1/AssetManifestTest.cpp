@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
 #include "vellum/core/Error.h"
 
 namespace {
@@ -78,6 +82,22 @@ TEST(AssetManifest, BoundsWhatTheFileControls) {
   EXPECT_THROW(AssetManifest::read(many, "manifest"), vellum::core::Error);
   EXPECT_THROW(AssetManifest::read(std::string(AssetManifest::MAX_BYTES + 1, ' '), "manifest"),
                vellum::core::Error);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(AssetManifest, TheFuzzSeedsAreValidManifests) {
+  namespace fs = std::filesystem;
+  size_t seeds = 0;
+  for (const auto& entry : fs::directory_iterator(fs::path(EV_SOURCE_DIR) / "fuzz/corpus/manifest")) {
+    std::ifstream in(entry.path(), std::ios::binary);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_NO_THROW(AssetManifest::read(text, entry.path().string())) << entry.path();
+    ++seeds;
+  }
+  EXPECT_GT(seeds, 0u);
 }
 
 }  // namespace

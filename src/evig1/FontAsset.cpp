@@ -41,10 +41,11 @@ constexpr std::array<FontAsset::Row, FontAsset::COUNT> TABLE{{
     {"assets/fonts/verdanaz.ttf", "Verdana Bold Italic"},
 }};
 
-// One registered class per row; they live for the process.
+// One registered class per row; they live for the process (never destroyed, as the
+// registry's other classes).
 const std::vector<const vellum::core::ClassInfo*>& rowClasses() {
-  static const std::vector<const vellum::core::ClassInfo*> classes = [] {
-    std::vector<const vellum::core::ClassInfo*> made;
+  static const auto* classes = [] {
+    auto* made = new std::vector<const vellum::core::ClassInfo*>;
     for (size_t row = 0; row < TABLE.size(); ++row) {
       auto* info = new vellum::core::ClassInfo(FontAsset::classNameOf(TABLE[row].id),
                                                &FontAsset::staticClass());
@@ -52,11 +53,11 @@ const std::vector<const vellum::core::ClassInfo*>& rowClasses() {
         return vellum::core::make<FontAsset>(row);
       });
       vellum::core::Reflect::registerClass(*info);
-      made.push_back(info);
+      made->push_back(info);
     }
     return made;
   }();
-  return classes;
+  return *classes;
 }
 
 [[maybe_unused]] const bool g_rowsRegistered = (rowClasses(), true);

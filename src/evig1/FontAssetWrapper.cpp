@@ -25,8 +25,9 @@ std::string_view FontAssetWrapper::idOf(size_t row) {
 }
 
 const std::vector<const vellum::core::ClassInfo*>& FontAssetWrapper::classes() {
-  static const std::vector<const vellum::core::ClassInfo*> made = [] {
-    std::vector<const vellum::core::ClassInfo*> list;
+  // Never destroyed, as the registry's other classes.
+  static const auto* made = [] {
+    auto* list = new std::vector<const vellum::core::ClassInfo*>;
     for (size_t row = 0; row < COUNT; ++row) {
       auto* info = new vellum::core::ClassInfo(FontAsset::classNameOf(idOf(row), true),
                                                &FontAssetWrapper::staticClass());
@@ -34,11 +35,11 @@ const std::vector<const vellum::core::ClassInfo*>& FontAssetWrapper::classes() {
         return vellum::core::make<FontAssetWrapper>(row);
       });
       vellum::core::Reflect::registerClass(*info);
-      list.push_back(info);
+      list->push_back(info);
     }
     return list;
   }();
-  return made;
+  return *made;
 }
 
 void FontAssetWrapper::init(size_t row) {

@@ -8,6 +8,7 @@
 #include "kite/system/frontEnds/SoundFrontEnd.h"
 #include "loom/AssetLibrary.h"
 #include "loom/Assets.h"
+#include "vellum/Assets.h"
 #include "vellum/display/Sprite.h"
 #include "vellum/text/TextField.h"
 
@@ -29,6 +30,9 @@ class KtSplashTest : public GameFixture {
   void TearDown() override {
     LoggingState::log = nullptr;
     loom::Assets::reset();
+    // The display list's sound cache outlives the libraries: a jingle one test loaded must
+    // not play in the next.
+    vellum::Assets::cache.clear();
     GameFixture::TearDown();
   }
   Ref<KtSplash> startWithSplash() {

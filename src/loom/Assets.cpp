@@ -17,6 +17,8 @@ namespace {
 struct Registry {
   std::map<std::string, Ref<AssetLibrary>> libraries;
   Callable<Ref<AssetLibrary>()> defaultFactory;
+  // The one built-in library of the process, made at the first initialisation.
+  Ref<AssetLibrary> builtIn;
 };
 
 Registry& registry() {
@@ -43,13 +45,14 @@ Callable<void()> Assets::changed;
 void Assets::initialize() {
   auto& r = registry();
   if (r.libraries.count("default")) return;
-  Ref<AssetLibrary> lib = r.defaultFactory ? r.defaultFactory() : nullptr;
-  if (!lib) lib = vellum::core::make<AssetLibrary>();
-  registerLibrary("default", lib);
+  if (!r.builtIn) r.builtIn = r.defaultFactory ? r.defaultFactory() : nullptr;
+  if (!r.builtIn) r.builtIn = vellum::core::make<AssetLibrary>();
+  registerLibrary("default", r.builtIn);
 }
 
 void Assets::setDefaultLibraryFactory(Callable<Ref<AssetLibrary>()> f) {
   registry().defaultFactory = std::move(f);
+  registry().builtIn = nullptr;
 }
 
 void Assets::registerLibrary(const std::string& name, const Ref<AssetLibrary>& lib) {

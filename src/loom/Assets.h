@@ -31,8 +31,9 @@ class Assets {
  public:
   Assets() = delete;
 
-  // Once per process, before the program starts: registers the built-in library as "default"
-  // (made by the factory the program installed; an empty library without one).
+  // Before the program starts: registers the built-in library as "default" unless a library
+  // has that name. The built-in library is made once per process, by the factory the program
+  // installed (an empty library without one); after a reset the same one is registered again.
   static void initialize();
   static void setDefaultLibraryFactory(vellum::core::Callable<vellum::core::Ref<AssetLibrary>()> f);
 

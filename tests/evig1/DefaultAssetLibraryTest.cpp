@@ -309,3 +309,22 @@ TEST_F(DefaultAssetLibraryTest, TheRegistryEmptiesItsCachesAndAnnouncesALiveRelo
 }
 
 }  // namespace
+
+namespace {
+
+// In the working directory the tests run in, as the program's start does.
+TEST(AssetRegistryStart, MakesTheOneBuiltInLibraryOfTheProcess) {
+  auto before = loom::Assets::getLibrary("default");
+  loom::Assets::reset();
+  loom::Assets::initialize();
+  auto first = loom::Assets::getLibrary("default");
+  loom::Assets::initialize();
+  loom::Assets::reset();
+  loom::Assets::initialize();
+  auto again = loom::Assets::getLibrary("default");
+  loom::Assets::registerLibrary("default", before);
+  ASSERT_TRUE(vellum::core::cast<DefaultAssetLibrary>(first));
+  EXPECT_EQ(again, first);
+}
+
+}  // namespace

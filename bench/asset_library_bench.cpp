@@ -20,7 +20,8 @@ namespace fs = std::filesystem;
 
 void BM_DefaultAssetLibraryWith30Fonts(benchmark::State& state) {
   const fs::path home = fs::current_path();
-  const fs::path dir = fs::temp_directory_path() / ("evig-bench-assets-" + std::to_string(::getpid()));
+  const fs::path dir =
+      fs::temp_directory_path() / ("evig-bench-assets-" + std::to_string(::getpid()));
   for (const auto& row : FontAsset::table()) {
     fs::path made = fs::path(EV_SOURCE_DIR) / std::string(row.id);
     fs::path source = fs::exists(made) ? made

@@ -48,8 +48,7 @@ class Reader {
     }
     while (_pos < _text.size()) {
       char c = _text[_pos];
-      if (c != ' ' && c != '\n' && c != '\r' && c != '\t')
-        fail(_pos, "text after the array's end");
+      if (c != ' ' && c != '\n' && c != '\r' && c != '\t') fail(_pos, "text after the array's end");
       ++_pos;
     }
     return records;
@@ -135,9 +134,12 @@ class Reader {
       auto name = value("a field name or the record's end (\"g\")");
       if (!name) fail(nameAt, "a field name that is null");
       auto fieldValue = value("a string or null");
-      if (*name == "id") id = fieldValue;
-      else if (*name == "path") path = fieldValue;
-      else if (*name == "type") type = fieldValue;
+      if (*name == "id")
+        id = fieldValue;
+      else if (*name == "path")
+        path = fieldValue;
+      else if (*name == "type")
+        type = fieldValue;
     }
     if (!id) fail(at, "a record without an \"id\" string");
     if (!path) fail(at, "the record of \"" + *id + "\" has no \"path\" string");

@@ -72,7 +72,8 @@ DefaultAssetLibrary::builtIns() {
 
 void DefaultAssetLibrary::init() {
   loom::AssetLibrary::init();
-  for (const auto* wrapper : FontAssetWrapper::classes()) vellum::text::Font::registerFont(*wrapper);
+  for (const auto* wrapper : FontAssetWrapper::classes())
+    vellum::text::Font::registerFont(*wrapper);
   for (const auto& row : builtIns()) {
     _className[std::string(row.id)] = row.cls;
     setType(std::string(row.id), std::string(row.type));
@@ -137,7 +138,8 @@ const vellum::core::ClassInfo* DefaultAssetLibrary::builtInClass(const std::stri
   return it == _className.end() ? nullptr : it->second;
 }
 
-Ref<vellum::core::Object> DefaultAssetLibrary::createBuiltIn(const vellum::core::ClassInfo& cls) const {
+Ref<vellum::core::Object> DefaultAssetLibrary::createBuiltIn(
+    const vellum::core::ClassInfo& cls) const {
   return cls.create();
 }
 

@@ -49,9 +49,10 @@ const std::vector<const vellum::core::ClassInfo*>& rowClasses() {
     for (size_t row = 0; row < TABLE.size(); ++row) {
       auto* info = new vellum::core::ClassInfo(FontAsset::classNameOf(TABLE[row].id),
                                                &FontAsset::staticClass());
-      info->setFactory([row](const vellum::core::DynamicArray&) -> vellum::core::Ref<vellum::core::Object> {
-        return vellum::core::make<FontAsset>(row);
-      });
+      info->setFactory(
+          [row](const vellum::core::DynamicArray&) -> vellum::core::Ref<vellum::core::Object> {
+            return vellum::core::make<FontAsset>(row);
+          });
       vellum::core::Reflect::registerClass(*info);
       made->push_back(info);
     }

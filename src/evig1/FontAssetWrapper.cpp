@@ -31,9 +31,10 @@ const std::vector<const vellum::core::ClassInfo*>& FontAssetWrapper::classes() {
     for (size_t row = 0; row < COUNT; ++row) {
       auto* info = new vellum::core::ClassInfo(FontAsset::classNameOf(idOf(row), true),
                                                &FontAssetWrapper::staticClass());
-      info->setFactory([row](const vellum::core::DynamicArray&) -> vellum::core::Ref<vellum::core::Object> {
-        return vellum::core::make<FontAssetWrapper>(row);
-      });
+      info->setFactory(
+          [row](const vellum::core::DynamicArray&) -> vellum::core::Ref<vellum::core::Object> {
+            return vellum::core::make<FontAssetWrapper>(row);
+          });
       vellum::core::Reflect::registerClass(*info);
       list->push_back(info);
     }

@@ -5,16 +5,18 @@
 #include "vellum/core/Reflect.h"
 #include "vellum/text/DefaultFonts.h"
 
-VELLUM_DEFINE_CLASS(__ASSET__kite_fonts_kitesans_ttf, "__ASSET__kite_fonts_kitesans_ttf", loom::text::Font) {
+VELLUM_DEFINE_CLASS(__ASSET__kite_fonts_kitesans_ttf, "__ASSET__kite_fonts_kitesans_ttf",
+                    loom::text::Font) {
   c.constructor();
 }
 
 namespace {
 
-[[maybe_unused]] const bool g_resource = kite::system::KtResources::add(__ASSET__kite_fonts_kitesans_ttf::resourceName, [] {
-  auto face = vellum::text::DefaultFonts::embeddedFace(vellum::text::DefaultFonts::SANS);
-  return std::vector<uint8_t>(face.begin(), face.end());
-});
+[[maybe_unused]] const bool g_resource =
+    kite::system::KtResources::add(__ASSET__kite_fonts_kitesans_ttf::resourceName, [] {
+      auto face = vellum::text::DefaultFonts::embeddedFace(vellum::text::DefaultFonts::SANS);
+      return std::vector<uint8_t>(face.begin(), face.end());
+    });
 
 }  // namespace
 

@@ -37,7 +37,8 @@ vellum::core::Ref<vellum::display::BitmapData> draw() {
   return b;
 }
 
-[[maybe_unused]] const bool g_resource = kite::system::KtResources::addPicture(Button::resourceName, draw);
+[[maybe_unused]] const bool g_resource =
+    kite::system::KtResources::addPicture(Button::resourceName, draw);
 
 }  // namespace
 

@@ -3,7 +3,8 @@
 #include "kite/system/KtResources.h"
 #include "vellum/core/Reflect.h"
 
-VELLUM_DEFINE_CLASS(__ASSET__kite_sounds_kite_ogg, "__ASSET__kite_sounds_kite_ogg", loom::utils::Bytes) {
+VELLUM_DEFINE_CLASS(__ASSET__kite_sounds_kite_ogg, "__ASSET__kite_sounds_kite_ogg",
+                    loom::utils::Bytes) {
   c.constructor();
 }
 

@@ -37,9 +37,10 @@ class AssetFolder : public ::testing::Test {
     fs::create_directories(dir);
     fs::current_path(dir);
     vellum::Lib::setTimerSource([this] { return now; });
-    vellum::core::Trace::set([this](const vellum::core::Dynamic& v, const vellum::core::Trace::PosInfos*) {
-      traces.push_back(v.asString());
-    });
+    vellum::core::Trace::set(
+        [this](const vellum::core::Dynamic& v, const vellum::core::Trace::PosInfos*) {
+          traces.push_back(v.asString());
+        });
   }
 
   void TearDown() override {

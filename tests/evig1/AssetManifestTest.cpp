@@ -91,7 +91,8 @@ namespace {
 TEST(AssetManifest, TheFuzzSeedsAreValidManifests) {
   namespace fs = std::filesystem;
   size_t seeds = 0;
-  for (const auto& entry : fs::directory_iterator(fs::path(EV_SOURCE_DIR) / "fuzz/corpus/manifest")) {
+  for (const auto& entry :
+       fs::directory_iterator(fs::path(EV_SOURCE_DIR) / "fuzz/corpus/manifest")) {
     std::ifstream in(entry.path(), std::ios::binary);
     std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     EXPECT_NO_THROW(AssetManifest::read(text, entry.path().string())) << entry.path();

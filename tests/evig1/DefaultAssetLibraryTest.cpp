@@ -101,9 +101,9 @@ TEST_F(DefaultAssetLibraryTest, ListsFollowExistsInTheOrderIdsBecameKnown) {
                  {"music/theme", "theme.ogg", "MUSIC"},
                  {"xml/a", "a.xml", "TEXT"}});
   auto lib = library();
-  EXPECT_EQ(lib->list("SOUND"), (std::vector<std::string>{"kite/sounds/beep.ogg",
-                                                          "kite/sounds/kite.ogg", "sfx/hit",
-                                                          "music/theme"}));
+  EXPECT_EQ(lib->list("SOUND"),
+            (std::vector<std::string>{"kite/sounds/beep.ogg", "kite/sounds/kite.ogg", "sfx/hit",
+                                      "music/theme"}));
   EXPECT_EQ(lib->list("MUSIC"), lib->list("SOUND"));
   auto fonts = lib->list("FONT");
   ASSERT_EQ(fonts.size(), 33u);
@@ -112,8 +112,9 @@ TEST_F(DefaultAssetLibraryTest, ListsFollowExistsInTheOrderIdsBecameKnown) {
   EXPECT_EQ(fonts[32], "assets/fonts/extra.ttf");
   auto all = lib->list();
   ASSERT_EQ(all.size(), 39u);
-  EXPECT_EQ(std::vector<std::string>(all.begin() + 35, all.end()),
-            (std::vector<std::string>{"sfx/hit", "assets/fonts/extra.ttf", "music/theme", "xml/a"}));
+  EXPECT_EQ(
+      std::vector<std::string>(all.begin() + 35, all.end()),
+      (std::vector<std::string>{"sfx/hit", "assets/fonts/extra.ttf", "music/theme", "xml/a"}));
   EXPECT_EQ(lib->list("TEXT"), (std::vector<std::string>{"xml/a"}));
   EXPECT_TRUE(lib->list("IMAGE") == (std::vector<std::string>{"kite/images/ui/button.png"}));
 }
@@ -170,7 +171,8 @@ TEST_F(DefaultAssetLibraryTest, ManifestFilesAreReadWhenAskedForFromInsideTheWor
   writeFile("pics/dot.png", std::string(png.begin(), png.end()));
   writeFile("audio/hit.ogg", "OggS-not-really");
   fs::create_directories(dir.parent_path() / (dir.filename().string() + "-outside"));
-  const fs::path outside = dir.parent_path() / (dir.filename().string() + "-outside") / "secret.txt";
+  const fs::path outside =
+      dir.parent_path() / (dir.filename().string() + "-outside") / "secret.txt";
   writeFile(outside, "outside");
   fs::create_symlink(outside, "link.txt");
   writeManifest({{"notes", "data/notes.txt", "TEXT"},
@@ -237,7 +239,8 @@ TEST_F(DefaultAssetLibraryTest, LiveReloadReadsAGrownModificationTimeEvery2000Ms
   auto lib = library({"-nosplash", "-livereload"});
   ASSERT_TRUE(lib->timer());
   EXPECT_EQ(lib->timer()->interval(), 2000);
-  EXPECT_EQ(lib->lastModified(), DefaultAssetLibrary::modificationTime((dir / "manifest").string()));
+  EXPECT_EQ(lib->lastModified(),
+            DefaultAssetLibrary::modificationTime((dir / "manifest").string()));
   int changes = 0;
   lib->onChange.add(vellum::core::Callable<void()>([&] { ++changes; }));
   auto advance = [&](int64_t ms) {

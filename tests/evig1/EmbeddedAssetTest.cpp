@@ -30,7 +30,8 @@ TEST_F(EmbeddedAssetTest, TheButtonIsThreeFramesOf80By20) {
   ASSERT_EQ(a->height(), 60);
   EXPECT_EQ(a->getPixels(a->rect()), b->getPixels(b->rect()));
   // Opaque frames that differ from each other: up, over, down.
-  const uint32_t up = a->getPixel32(40, 10), over = a->getPixel32(40, 30), down = a->getPixel32(40, 50);
+  const uint32_t up = a->getPixel32(40, 10), over = a->getPixel32(40, 30),
+                 down = a->getPixel32(40, 50);
   EXPECT_EQ(up >> 24, 0xFFu);
   EXPECT_NE(up, over);
   EXPECT_NE(up, down);
@@ -51,9 +52,9 @@ TEST_F(EmbeddedAssetTest, TheEngineFontsAreNamedForTheEngineAndFoundByNameOnly) 
     const char* name;
     const char* family;
   };
-  for (const auto& c : {Case{make<__ASSET__kite_fonts_kitesans_ttf>(), "Kite Sans", "DejaVu Sans"},
-                        Case{make<__ASSET__kite_fonts_kitepixel_ttf>(), "Kite Pixel",
-                             "DejaVu Sans Mono"}}) {
+  for (const auto& c :
+       {Case{make<__ASSET__kite_fonts_kitesans_ttf>(), "Kite Sans", "DejaVu Sans"},
+        Case{make<__ASSET__kite_fonts_kitepixel_ttf>(), "Kite Pixel", "DejaVu Sans Mono"}}) {
     ASSERT_TRUE(c.font->src) << c.name;
     EXPECT_EQ(c.font->name, c.name);
     EXPECT_EQ(c.font->familyName(), c.family);
@@ -71,15 +72,17 @@ TEST_F(EmbeddedAssetTest, ArgumentsToTheClassesAreIgnored) {
       Reflect::createInstance("__ASSET__kite_images_ui_button_png", args));
   ASSERT_TRUE(image);
   EXPECT_EQ(image->pixels(), make<__ASSET__kite_images_ui_button_png>()->pixels());
-  auto font = cast<loom::text::Font>(Reflect::createInstance("__ASSET__kite_fonts_kitepixel_ttf", args));
+  auto font =
+      cast<loom::text::Font>(Reflect::createInstance("__ASSET__kite_fonts_kitepixel_ttf", args));
   ASSERT_TRUE(font);
   EXPECT_EQ(font->name, "Kite Pixel");
   EXPECT_EQ(font->src->bytes(), make<__ASSET__kite_fonts_kitepixel_ttf>()->src->bytes());
-  auto sound = cast<loom::utils::Bytes>(Reflect::createInstance("__ASSET__kite_sounds_kite_ogg", args));
+  auto sound =
+      cast<loom::utils::Bytes>(Reflect::createInstance("__ASSET__kite_sounds_kite_ogg", args));
   ASSERT_TRUE(sound);
   EXPECT_EQ(sound->data, make<__ASSET__kite_sounds_kite_ogg>()->data);
-  auto gameFont = cast<loom::text::Font>(
-      Reflect::createInstance("__ASSET__assets_fonts_verdana_ttf", args));
+  auto gameFont =
+      cast<loom::text::Font>(Reflect::createInstance("__ASSET__assets_fonts_verdana_ttf", args));
   ASSERT_TRUE(gameFont);
   EXPECT_EQ(gameFont->name, "Verdana");
 }
@@ -87,7 +90,8 @@ TEST_F(EmbeddedAssetTest, ArgumentsToTheClassesAreIgnored) {
 TEST_F(EmbeddedAssetTest, TheEngineSoundsAreTheEmbeddedOggFilesByteForByte) {
   auto lib = library();
   for (const auto& [id, resource] :
-       {std::pair<const char*, const char*>{"kite/sounds/beep.ogg", __ASSET__kite_sounds_beep_ogg::resourceName},
+       {std::pair<const char*, const char*>{"kite/sounds/beep.ogg",
+                                            __ASSET__kite_sounds_beep_ogg::resourceName},
         {"kite/sounds/kite.ogg", __ASSET__kite_sounds_kite_ogg::resourceName}}) {
     SCOPED_TRACE(id);
     if (!kite::system::KtResources::exists(resource))

@@ -14,14 +14,14 @@ using vellum::text::Font;
 using FontAssetTest = AssetFolder;
 
 TEST(FontAssetNames, FollowTheIdWithSlashesAndDotsFlattened) {
-  EXPECT_EQ(FontAsset::classNameOf("assets/fonts/verdanaz.ttf"), "__ASSET__assets_fonts_verdanaz_ttf");
+  EXPECT_EQ(FontAsset::classNameOf("assets/fonts/verdanaz.ttf"),
+            "__ASSET__assets_fonts_verdanaz_ttf");
   EXPECT_EQ(FontAsset::classNameOf("assets/fonts/verdanaz.ttf", true),
             "__ASSET__VELLUM__assets_fonts_verdanaz_ttf");
   for (size_t row = 0; row < FontAssetWrapper::COUNT; ++row) {
     std::string id(FontAssetWrapper::idOf(row));
     EXPECT_EQ(FontAssetWrapper::classes()[row]->name(), FontAsset::classNameOf(id, true));
-    if (row < FontAsset::COUNT)
-      EXPECT_TRUE(Reflect::findClass(FontAsset::classNameOf(id))) << id;
+    if (row < FontAsset::COUNT) EXPECT_TRUE(Reflect::findClass(FontAsset::classNameOf(id))) << id;
   }
   EXPECT_EQ(FontAssetWrapper::idOf(31), "kite/fonts/kitesans.ttf");
 }
@@ -59,7 +59,8 @@ TEST_F(FontAssetTest, AGameFontIsFoundByStoredNameIdOrFileNameExactly) {
   }
   auto lower = Font::findFont("verdana bold italic");
   EXPECT_FALSE(lower && Reflect::is<FontAssetWrapper>(lower.get()));
-  EXPECT_EQ(Font::findFont("Kite Pixel"), newFonts()[30]->src ? Font::findFont("Kite Pixel") : nullptr);
+  EXPECT_EQ(Font::findFont("Kite Pixel"),
+            newFonts()[30]->src ? Font::findFont("Kite Pixel") : nullptr);
   auto byId = Font::findFont("kite/fonts/kitepixel.ttf");
   EXPECT_FALSE(byId && Reflect::is<FontAssetWrapper>(byId.get()))
       << "the engine's wrappers carry no path";

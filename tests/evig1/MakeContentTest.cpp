@@ -57,13 +57,16 @@ TEST_F(MakeContentTest, MakesTheGameFontsAndListsEveryOtherAssetFile) {
     auto font = loom::text::Font::fromFile((dir / std::string(row.id)).string());
     ASSERT_TRUE(font->src) << row.id;
     std::string name(row.name);
-    const char* family = name.find("Georgia") != std::string::npos || name.find("Serif") != std::string::npos
-                             ? "DejaVu Serif"
-                         : name.find("Mono") != std::string::npos ? "DejaVu Sans Mono"
-                                                                  : "DejaVu Sans";
+    const char* family =
+        name.find("Georgia") != std::string::npos || name.find("Serif") != std::string::npos
+            ? "DejaVu Serif"
+        : name.find("Mono") != std::string::npos ? "DejaVu Sans Mono"
+                                                 : "DejaVu Sans";
     EXPECT_EQ(font->familyName(), family) << row.id;
-    const bool bold = name.find("Bold") != std::string::npos || name.find("bold") != std::string::npos;
-    const bool slanted = name.find("Italic") != std::string::npos || name.find("Oblique") != std::string::npos;
+    const bool bold =
+        name.find("Bold") != std::string::npos || name.find("bold") != std::string::npos;
+    const bool slanted =
+        name.find("Italic") != std::string::npos || name.find("Oblique") != std::string::npos;
     EXPECT_EQ(font->src->bold(), bold) << row.id;
     EXPECT_EQ(font->src->italic(), slanted) << row.id;
   }

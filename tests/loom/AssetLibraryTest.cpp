@@ -4,9 +4,9 @@
 #include <fstream>
 
 #include "loom/AssetLibrary.h"
+#include "loom/Assets.h"
 #include "loom/audio/AudioBuffer.h"
 #include "loom/text/Font.h"
-#include "loom/Assets.h"
 #include "vellum/Assets.h"
 #include "vellum/core/Error.h"
 #include "vellum/display/BitmapData.h"
@@ -170,11 +170,11 @@ TEST(AssetRegistry, AsksExistsThenIsLocalWithTheKindsTypeBeforeAnyGetter) {
   EXPECT_FALSE(loom::Assets::getFont("protocol:a.ogg"));
   EXPECT_EQ(loom::Assets::getPath("protocol:a.ogg"), "");
   EXPECT_TRUE(loom::Assets::exists("protocol:a.ogg"));
-  EXPECT_EQ(lib->calls, (std::vector<std::string>{
-                            "exists a.ogg BINARY", "isLocal a.ogg BINARY", "getBytes a.ogg",
-                            "exists a.ogg SOUND", "isLocal a.ogg SOUND", "getBytes a.ogg",
-                            "exists a.ogg TEXT", "exists a.ogg FONT", "exists a.ogg null",
-                            "getPath a.ogg", "exists a.ogg BINARY"}));
+  EXPECT_EQ(lib->calls,
+            (std::vector<std::string>{
+                "exists a.ogg BINARY", "isLocal a.ogg BINARY", "getBytes a.ogg",
+                "exists a.ogg SOUND", "isLocal a.ogg SOUND", "getBytes a.ogg", "exists a.ogg TEXT",
+                "exists a.ogg FONT", "exists a.ogg null", "getPath a.ogg", "exists a.ogg BINARY"}));
   lib->calls.clear();
   lib->local = false;
   EXPECT_FALSE(loom::Assets::getBytes("protocol:a.ogg")) << "not at hand: none, without a getter";

@@ -10,8 +10,8 @@
 #include <fstream>
 #include <iterator>
 #include <set>
-#include <string_view>
 #include <string>
+#include <string_view>
 #include <system_error>
 #include <vector>
 
@@ -40,7 +40,8 @@ bool writeIfChanged(const fs::path& file, const std::vector<uint8_t>& bytes) {
   temp += ".tmp";
   {
     std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    out.write(reinterpret_cast<const char*>(bytes.data()),
+              static_cast<std::streamsize>(bytes.size()));
     if (!out) {
       std::fprintf(stderr, "make-content: cannot write %s\n", temp.string().c_str());
       return false;
@@ -97,13 +98,16 @@ bool writeManifest(const fs::path& folder) {
     std::string name = it->path().filename().string();
     if (ec || name.empty() || name[0] == '.' || name.ends_with(".tmp")) continue;
     if (builtIn.count(id)) continue;
-    std::string type = id.rfind("assets/audio/music/", 0) == 0 ? "MUSIC" : loom::AssetLibrary::typeOfPath(id);
+    std::string type =
+        id.rfind("assets/audio/music/", 0) == 0 ? "MUSIC" : loom::AssetLibrary::typeOfPath(id);
     records.push_back({id, id, type});
   }
-  std::sort(records.begin(), records.end(),
-            [](const AssetManifest::Record& a, const AssetManifest::Record& b) { return a.id < b.id; });
+  std::sort(
+      records.begin(), records.end(),
+      [](const AssetManifest::Record& a, const AssetManifest::Record& b) { return a.id < b.id; });
   std::string text = AssetManifest::write(records);
-  return writeIfChanged(folder / DefaultAssetLibrary::MANIFEST, std::vector<uint8_t>(text.begin(), text.end()));
+  return writeIfChanged(folder / DefaultAssetLibrary::MANIFEST,
+                        std::vector<uint8_t>(text.begin(), text.end()));
 }
 
 }  // namespace

@@ -31,9 +31,10 @@ void Timer::stop() {
   if (!_running) return;
   _running = false;
   auto& timers = active();
-  timers.erase(std::remove_if(timers.begin(), timers.end(),
-                              [this](const vellum::core::Ref<Timer>& t) { return t.get() == this; }),
-               timers.end());
+  timers.erase(
+      std::remove_if(timers.begin(), timers.end(),
+                     [this](const vellum::core::Ref<Timer>& t) { return t.get() == this; }),
+      timers.end());
 }
 
 void Timer::serviceAll() {

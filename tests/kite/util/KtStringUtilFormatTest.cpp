@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "kite/util/ColorPrinting.h"
+#include "kite/util/KtStringUtil.h"
 #include "loom/AssetLibrary.h"
 #include "loom/Assets.h"
-#include "kite/util/KtStringUtil.h"
 #include "vellum/core/Dynamic.h"
 #include "vellum/core/Error.h"
 #include "vellum/core/Reflect.h"

@@ -288,7 +288,8 @@ TEST(LoopWithoutCreate, ExecBeforeCreateRaises) {
 
 TEST_F(LoopTest, EachPassServicesTheRepeatingTimers) {
   std::vector<int64_t> fired;
-  auto timer = make<app::Timer>(2000, vellum::core::Callable<void()>([&] { fired.push_back(now); }));
+  auto timer =
+      make<app::Timer>(2000, vellum::core::Callable<void()>([&] { fired.push_back(now); }));
   run(1999);
   EXPECT_TRUE(fired.empty());
   run(1);

@@ -15,13 +15,16 @@ namespace {
 
 class TimerTest : public ::testing::Test {
  protected:
-  void SetUp() override { vellum::Lib::setTimerSource([this] { return now; }); }
+  void SetUp() override {
+    vellum::Lib::setTimerSource([this] { return now; });
+  }
   void TearDown() override {
     for (auto& t : timers) t->stop();
     vellum::Lib::setTimerSource(nullptr);
   }
   vellum::core::Ref<Timer> start(int32_t interval, std::vector<int64_t>& fired) {
-    timers.push_back(make<Timer>(interval, Callable<void()>([this, &fired] { fired.push_back(now); })));
+    timers.push_back(
+        make<Timer>(interval, Callable<void()>([this, &fired] { fired.push_back(now); })));
     return timers.back();
   }
   // Advances the clock in steps, servicing after each one.

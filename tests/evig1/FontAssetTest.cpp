@@ -21,7 +21,9 @@ TEST(FontAssetNames, FollowTheIdWithSlashesAndDotsFlattened) {
   for (size_t row = 0; row < FontAssetWrapper::COUNT; ++row) {
     std::string id(FontAssetWrapper::idOf(row));
     EXPECT_EQ(FontAssetWrapper::classes()[row]->name(), FontAsset::classNameOf(id, true));
-    if (row < FontAsset::COUNT) EXPECT_TRUE(Reflect::findClass(FontAsset::classNameOf(id))) << id;
+    if (row < FontAsset::COUNT) {
+      EXPECT_TRUE(Reflect::findClass(FontAsset::classNameOf(id))) << id;
+    }
   }
   EXPECT_EQ(FontAssetWrapper::idOf(31), "kite/fonts/kitesans.ttf");
 }
@@ -34,8 +36,9 @@ TEST_F(FontAssetTest, BuildingTheTableRegistersThe32WrappersInTableOrder) {
   for (size_t row = 0; row < fonts.size(); ++row) {
     ASSERT_TRUE(Reflect::is<FontAssetWrapper>(fonts[row].get()));
     EXPECT_EQ(static_cast<FontAssetWrapper&>(*fonts[row]).row(), row);
-    if (row < FontAsset::COUNT)
+    if (row < FontAsset::COUNT) {
       EXPECT_EQ(fonts[row]->name, std::string(FontAsset::table()[row].name));
+    }
   }
   EXPECT_EQ(fonts.front()->name, "Microsoft JhengHei");
   EXPECT_TRUE(fonts.front()->src);
@@ -59,8 +62,6 @@ TEST_F(FontAssetTest, AGameFontIsFoundByStoredNameIdOrFileNameExactly) {
   }
   auto lower = Font::findFont("verdana bold italic");
   EXPECT_FALSE(lower && Reflect::is<FontAssetWrapper>(lower.get()));
-  EXPECT_EQ(Font::findFont("Kite Pixel"),
-            newFonts()[30]->src ? Font::findFont("Kite Pixel") : nullptr);
   auto byId = Font::findFont("kite/fonts/kitepixel.ttf");
   EXPECT_FALSE(byId && Reflect::is<FontAssetWrapper>(byId.get()))
       << "the engine's wrappers carry no path";

@@ -51,6 +51,8 @@ struct Scene {
     KtG::renderTile = tileMode;
     KtG::renderBlit = !tileMode;
     camera = make<KtCamera>(0.0, 0.0, W, H, 1.0);
+    // As a running game's scale mode leaves it (the tile quads' scale hack divides by it).
+    camera->totalScaleX = camera->totalScaleY = 1;
     cameras->push_back(camera);
     KtG::camera = camera;
     std::vector<int32_t> data(SIDE * SIDE);
@@ -84,6 +86,7 @@ void BM_TileModeFrame(benchmark::State& state) {
     if (compose) out->draw(*scene.camera->canvas);
   }
   state.SetLabel(compose ? "queue, issue and compose" : "queue and issue");
+  if (compose) state.counters["opaque"] = out->getPixel32(W / 2, H / 2) >> 24 == 0xFF ? 1 : 0;
 }
 BENCHMARK(BM_TileModeFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 

@@ -20,6 +20,7 @@
 #include "loom/AssetLibrary.h"
 #include "loom/Assets.h"
 #include "vellum/core/Error.h"
+#include "vellum/display/BitmapData.h"
 
 namespace kite::tile {
 namespace {
@@ -141,6 +142,18 @@ TEST_F(TilemapModelTest, ArrayLoadsCopyAndKeepTheirLength) {
   EXPECT_EQ(map->heightInTiles, 2);
   EXPECT_EQ(map->getTileInstances(5), (std::vector<int32_t>{4}));
   EXPECT_FALSE(map->getTileInstances(7).has_value());
+}
+
+TEST_F(TilemapModelTest, AnImageLoadsOneCellPerPixel) {
+  auto image = make<vellum::display::BitmapData>(3, 2, true, 0xFFFFFFFFu);
+  image->setPixel32(1, 0, 0xFF000000u);
+  image->setPixel32(2, 1, 0xFF000000u);
+  map->loadMapFromGraphic(image, false, 1, nullptr, sheet, 1, 1);
+  EXPECT_EQ(map->widthInTiles, 3);
+  EXPECT_EQ(map->heightInTiles, 2);
+  EXPECT_EQ(map->getData(), (std::vector<int32_t>{0, 1, 0, 0, 0, 1}));
+  map->loadMapFromGraphic(image, true, 1, nullptr, sheet, 1, 1);
+  EXPECT_EQ(map->getData(), (std::vector<int32_t>{1, 0, 1, 1, 1, 0}));
 }
 
 TEST_F(TilemapModelTest, AnAssetIdLoadsTheAssetsText) {

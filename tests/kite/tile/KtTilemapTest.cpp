@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <tuple>
 #include <vector>
 
 #include "kite/CameraDrawTest.h"
@@ -236,29 +238,33 @@ TEST_F(KtTilemapTest, BufferSizesFollowTheCameraAndTheMap) {
   EXPECT_EQ(empty->columns, 0);
 }
 
-// Both modes show the same picture of a scrolled, scaled map.
-class KtTilemapModesTest : public KtTilemapTest, public testing::WithParamInterface<bool> {};
+// Both modes show the same picture of a scrolled map, at the sheet's size and scaled.
+class KtTilemapModesTest : public KtTilemapTest,
+                           public testing::WithParamInterface<std::tuple<bool, int>> {};
 
 TEST_P(KtTilemapModesTest, TheVisibleWindowIsDrawnAtTheMapsPlace) {
-  mode(GetParam());
+  const auto [tileMode, zoom] = GetParam();
+  mode(tileMode);
   auto camera = addCamera(0xFF000000, 40, 30);
   auto map = newMap("1,2,3,1,2,3\n3,0,1,2,0,1\n2,3,0,0,3,2\n1,1,1,1,1,1", 8);
   map->useScaleHack = false;
   map->setPosition(3, 2);
+  map->scale->set(zoom, zoom);
   camera->scroll->set(10, 5);
   lock(camera);
   map->draw();
   auto pic = picture(camera);
-  // Screen pixel (sx, sy) shows world (sx + 10, sy + 5), cell ((wx − 3) / 8, (wy − 2) / 8).
+  // Screen pixel (sx, sy) shows world (sx + 10, sy + 5), cell ((wx − 3) / cell, (wy − 2) / cell).
   const std::vector<int32_t>& data = map->getData();
+  const int cell = 8 * zoom;
   for (int sy = 0; sy < 30; sy += 3)
     for (int sx = 0; sx < 40; sx += 3) {
       const int wx = sx + 10 - 3, wy = sy + 5 - 2;
-      const int column = wx / 8, row = wy / 8;
+      const int column = wx / cell, row = wy / cell;
       uint32_t expected = 0xFF000000;
       if (column < 6 && row < 4) {
         const int kind = data[row * 6 + column];
-        if (kind > 0) expected = kite::test::coordinate((kind) * 8 + wx % 8, wy % 8);
+        if (kind > 0) expected = kite::test::coordinate(kind * 8 + wx % cell / zoom, wy % cell / zoom);
       }
       EXPECT_EQ(pic->getPixel32(sx, sy), expected) << sx << ", " << sy;
     }
@@ -267,8 +273,12 @@ TEST_P(KtTilemapModesTest, TheVisibleWindowIsDrawnAtTheMapsPlace) {
   EXPECT_FALSE(map->_buffers[0]->dirty);
 }
 
-INSTANTIATE_TEST_SUITE_P(BothModes, KtTilemapModesTest, testing::Values(false, true),
-                         [](const auto& info) { return info.param ? "Tile" : "Blit"; });
+INSTANTIATE_TEST_SUITE_P(BothModes, KtTilemapModesTest,
+                         testing::Combine(testing::Values(false, true), testing::Values(1, 2)),
+                         [](const auto& info) {
+                           return std::string(std::get<0>(info.param) ? "Tile" : "Blit") + "x" +
+                                  std::to_string(std::get<1>(info.param));
+                         });
 
 TEST_F(KtTilemapTest, BlitBuffersRepaintOnlyWhenTheyNoLongerCover) {
   mode(false);
@@ -348,6 +358,32 @@ TEST_F(KtTilemapTest, EachCameraIndexKeepsItsOwnBuffer) {
   EXPECT_EQ(recounted->columns, 4);
   map->updateBuffers();
   EXPECT_TRUE(map->_buffers.empty());
+}
+
+TEST_F(KtTilemapTest, BlitBuffersAreCopiedUnlessBlendedOrScaled) {
+  mode(false);
+  auto camera = addCamera(0xFF101010, 16, 16);
+  auto map = newMap("1,1\n1,1", 8);
+  map->set_pixelPerfectRender(true);
+  lock(camera);
+  map->draw();
+  auto& buffer = *map->_buffers[0];
+  EXPECT_EQ(buffer.pixelPerfectRender, true);
+  EXPECT_EQ(picture(camera)->getPixel32(3, 2), kite::test::coordinate(8 + 3, 2));
+  EXPECT_EQ(buffer._matrix.a, 1);
+  // A blend reaches the buffer at its repaint and takes the matrix draw.
+  map->set_blend(vellum::display::BlendMode::Add);
+  EXPECT_TRUE(buffer.dirty);
+  lock(camera);
+  map->draw();
+  EXPECT_EQ(buffer.blend, vellum::display::BlendMode::Add);
+  EXPECT_EQ(picture(camera)->getPixel32(3, 2), 0xFF000000u | (0x10 + 11) << 16 | (0x10 + 2) << 8 | 0x10);
+  map->set_blend(std::nullopt);
+  map->scale->set(2, 2);
+  lock(camera);
+  map->draw();
+  EXPECT_EQ(buffer._matrix.a, 2);
+  EXPECT_EQ(picture(camera)->getPixel32(7, 5), kite::test::coordinate(8 + 3, 2));
 }
 
 TEST_F(KtTilemapTest, ATintedBlitBufferIsTransformedAfterPainting) {

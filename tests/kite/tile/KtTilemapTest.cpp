@@ -72,6 +72,25 @@ TEST_F(KtTilemapTest, TheSheetIsCutIntoOneTileObjectPerKind) {
   EXPECT_EQ(map->_tileWidth, 16);
 }
 
+TEST_F(KtTilemapTest, CollisionSidesAndTheSheetFollowTheMapsLife) {
+  mode(false);
+  addCamera();
+  auto map = newMap("0,1\n2,3", 8);
+  map->set_allowCollisions(KtObject::UP);
+  EXPECT_EQ(map->_tileObjects[0]->allowCollisions, 0);
+  EXPECT_EQ(map->_tileObjects[3]->allowCollisions, KtObject::UP);
+  map->draw();
+  auto sheet = map->graphic;
+  EXPECT_EQ(sheet->get_useCount(), 1);
+  map->destroy();
+  EXPECT_EQ(sheet->get_useCount(), 0);
+  EXPECT_TRUE(map->_buffers.empty());
+  EXPECT_TRUE(map->_tileObjects.empty());
+  // No longer listening: a resize after the end reaches nothing.
+  KtG::signals->gameResized->dispatch(640, 480);
+  EXPECT_TRUE(map->_buffers.empty());
+}
+
 TEST_F(KtTilemapTest, CoordinatesTruncateTowardZero) {
   auto map = newMap("0,0,0\n0,0,0");
   map->setPosition(10, 20);

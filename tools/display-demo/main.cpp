@@ -4,12 +4,15 @@
 // line. Over it the engine runs a state of a few hundred animated sprites and a waving
 // triangle strip, through one camera. Closing the window ends it with exit code 0.
 //
-//   display-demo [--frames N] [--screenshot FILE] [--render tile|blit] [--scene sprites|tweens]
+//   display-demo [--frames N] [--screenshot FILE] [--render tile|blit]
+//                [--scene sprites|tweens|tilemap]
 //
 // --frames ends the loop after N frames; --screenshot writes the last frame as PNG; --render
 // picks how the engine's camera draws (tile batches, the default, or a blitted buffer).
 // --scene tweens shows the engine's tweens alone instead: one dot per easing function running
 // to and fro along its lane, and a ball on a curved path that turns and changes colour.
+// --scene tilemap runs, in place of the sprites, a 100 x 60 tile map loaded from CSV text and
+// auto-tiled on the built-in sheet, which its camera scrolls across.
 
 #include <cmath>
 #include <cstdlib>
@@ -25,12 +28,15 @@
 #include "kite/KtSprite.h"
 #include "kite/KtState.h"
 #include "kite/KtStrip.h"
+#include "kite/math/KtCallbackPoint.h"
 #include "kite/math/KtPoint.h"
 #include "kite/system/frontEnds/CameraFrontEnd.h"
 #include "kite/tweens/KtEase.h"
 #include "kite/tweens/KtTween.h"
 #include "kite/tweens/misc/VarTween.h"
 #include "kite/tweens/motion/QuadPath.h"
+#include "kite/tile/GraphicAuto.h"
+#include "kite/tile/KtTilemap.h"
 #include "loom/app/Config.h"
 #include "vellum/Lib.h"
 #include "vellum/core/Error.h"
@@ -227,17 +233,59 @@ class TweenState : public kite::KtState {
   static core::Ref<display::BitmapData> ball32() { return ball(32, 0xFFD040, 0x40A0E0); }
 };
 
+// The engine's part in the tile-map scene: caves of solid rock in a 100 x 60 map, given as CSV
+// text and shaped by AUTO tiling on GraphicAuto, drawn at twice the sheet's size; the camera
+// sweeps across it within the map's bounds.
+class TilemapState : public kite::KtState {
+  VELLUM_CLASS(TilemapState)
+ public:
+  static constexpr int COLUMNS = 100, ROWS = 60;
+
+  void create() override {
+    kite::KtG::cameras->set_bgColor(0xFF304860);
+    std::string csv;
+    for (int r = 0; r < ROWS; ++r) {
+      for (int c = 0; c < COLUMNS; ++c) {
+        const double v = std::sin(c * 0.23) + std::cos(r * 0.31) + std::sin((c + r) * 0.11) +
+                         0.5 * std::cos(c * 0.7 - r * 0.5);
+        const bool edge = r == 0 || c == 0 || r == ROWS - 1 || c == COLUMNS - 1;
+        csv += (edge || v > 0.9) ? "1" : "0";
+        csv += c + 1 < COLUMNS ? ", " : "\n";
+      }
+    }
+    _map = core::make<kite::tile::KtTilemap>();
+    core::Ref<display::BitmapData> sheet = core::make<kite::tile::GraphicAuto>();
+    _map->loadMapFromCSV(csv, kite::system::KtGraphicAsset(sheet), 0, 0,
+                         kite::tile::KtTilemapAutoTiling::AUTO);
+    _map->scale->set(2, 2);
+    add(_map);
+    _map->follow();
+  }
+
+  void update(double elapsed) override {
+    kite::KtState::update(elapsed);
+    _time += elapsed;
+    const double spanX = _map->get_width() - kite::KtG::camera->width;
+    const double spanY = _map->get_height() - kite::KtG::camera->height;
+    kite::KtG::camera->scroll->set(spanX * (0.5 + 0.5 * std::sin(_time * 0.4)),
+                                   spanY * (0.5 + 0.5 * std::sin(_time * 0.27)));
+  }
+
+ private:
+  core::Ref<kite::tile::KtTilemap> _map;
+  double _time = 0;
+};
+
 int run(int argc, char** argv) {
   int64_t maxFrames = -1;
   std::string screenshot;
   bool blit = false;
-  bool tweens = false;
+  std::string sceneName = "sprites";
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--scene") == 0 && i + 1 < argc) {
-      const std::string scene = argv[++i];
-      if (scene != "sprites" && scene != "tweens")
-        throw core::Error("--scene takes sprites or tweens");
-      tweens = scene == "tweens";
+      sceneName = argv[++i];
+      if (sceneName != "sprites" && sceneName != "tweens" && sceneName != "tilemap")
+        throw core::Error("--scene takes sprites, tweens or tilemap");
       continue;
     }
     if (std::strcmp(argv[i], "--render") == 0 && i + 1 < argc) {
@@ -252,6 +300,8 @@ int run(int argc, char** argv) {
       screenshot = argv[++i];
     }
   }
+  // The tween scene stands alone; the others run over the display-list scene.
+  const bool tweens = sceneName == "tweens";
 
   const auto config = ApplicationMain::gameConfig();
   auto app = core::make<display::Application>();
@@ -321,9 +371,11 @@ int run(int argc, char** argv) {
   status->set_autoSize(text::TextFieldAutoSize::LEFT);
 
   // The engine, in the render mode asked for; its first state makes the camera.
-  auto game = core::make<kite::KtGame>(
-      static_cast<int32_t>(w), static_cast<int32_t>(h),
-      tweens ? &TweenState::staticClass() : &SpriteState::staticClass(), 1.0, 60, 60, true, false);
+  const core::ClassInfo* first = sceneName == "tweens"    ? &TweenState::staticClass()
+                                 : sceneName == "tilemap" ? &TilemapState::staticClass()
+                                                          : &SpriteState::staticClass();
+  auto game = core::make<kite::KtGame>(static_cast<int32_t>(w), static_cast<int32_t>(h), first,
+                                       1.0, 60, 60, true, false);
   kite::KtG::renderBlit = blit;
   kite::KtG::renderTile = !blit;
   kite::KtObject::defaultPixelPerfectPosition = blit;
@@ -392,6 +444,10 @@ int run(int argc, char** argv) {
 }
 
 }  // namespace
+
+VELLUM_DEFINE_CLASS(TilemapState, "displayDemo.TilemapState", kite::KtState) {
+  c.constructor();
+}
 
 VELLUM_DEFINE_CLASS(SpriteState, "displayDemo.SpriteState", kite::KtState) {
   c.constructor();

@@ -53,13 +53,25 @@ size_t charLength(std::string_view text, size_t pos) {
 // match the next try at the same place must be non-empty, else the search moves on one
 // character.
 template <typename F>
-void forEachMatch(const pcre2_code* code, const std::string& pattern, std::string_view text,
-                  F&& f) {
+void forEachMatch(const pcre2_code* code, const pcre2_code* strictCode, const std::string& pattern,
+                  std::string_view text, F&& f) {
   MatchData md(code);
+  // The invalid-UTF mode scans the rest of the text at every search, which makes a walk over
+  // a long text quadratic. Valid text (PCRE2 checks it once here) is walked with the strict
+  // program, unchecked.
+  uint32_t unchecked = 0;
+  if (strictCode) {
+    int rc = pcre2_match(strictCode, reinterpret_cast<PCRE2_SPTR>(text.data()), text.size(), 0, 0,
+                         md.data, nullptr);
+    if (rc >= 0 || rc == PCRE2_ERROR_NOMATCH) {
+      code = strictCode;
+      unchecked = PCRE2_NO_UTF_CHECK;
+    }
+  }
   size_t start = 0;
   uint32_t options = 0;
   while (start <= text.size()) {
-    if (!search(code, text, start, options, md.data, pattern)) {
+    if (!search(code, text, start, options | unchecked, md.data, pattern)) {
       if (options == 0) return;
       options = 0;
       start += charLength(text, start);
@@ -77,9 +89,14 @@ void forEachMatch(const pcre2_code* code, const std::string& pattern, std::strin
 }  // namespace
 
 struct RegExp::Impl {
-  ~Impl() { pcre2_code_free(code); }
+  ~Impl() {
+    pcre2_code_free(code);
+    pcre2_code_free(strictCode);
+  }
   std::string pattern;
   pcre2_code* code = nullptr;
+  // The same pattern without the invalid-UTF mode, for walks over valid text.
+  pcre2_code* strictCode = nullptr;
   bool global = false;
   int groups = 0;
   // The last match: its text and group offsets.
@@ -121,6 +138,9 @@ RegExp::RegExp(std::string_view pattern, std::string_view flags) : _impl(std::ma
   if (!_impl->code)
     throw Error("Invalid regular expression \"" + _impl->pattern + "\" at " +
                 std::to_string(offset) + ": " + pcreMessage(err));
+  _impl->strictCode = pcre2_compile(reinterpret_cast<PCRE2_SPTR>(pattern.data()), pattern.size(),
+                                    options & ~uint32_t(PCRE2_MATCH_INVALID_UTF), &err, &offset,
+                                    nullptr);
   uint32_t count = 0;
   pcre2_pattern_info(_impl->code, PCRE2_INFO_CAPTURECOUNT, &count);
   _impl->groups = static_cast<int>(count);
@@ -215,7 +235,7 @@ std::string RegExp::replace(std::string_view text, std::string_view by) const {
 std::vector<std::string> RegExp::split(std::string_view text) const {
   std::vector<std::string> pieces;
   size_t pieceStart = 0;
-  forEachMatch(_impl->code, _impl->pattern, text, [&](size_t begin, size_t end) {
+  forEachMatch(_impl->code, _impl->strictCode, _impl->pattern, text, [&](size_t begin, size_t end) {
     if (begin == end && (begin == pieceStart || begin == text.size())) return true;
     pieces.emplace_back(text.substr(pieceStart, begin - pieceStart));
     pieceStart = end;
@@ -227,7 +247,7 @@ std::vector<std::string> RegExp::split(std::string_view text) const {
 
 std::vector<std::string> RegExp::matchAll(std::string_view text) const {
   std::vector<std::string> found;
-  forEachMatch(_impl->code, _impl->pattern, text, [&](size_t begin, size_t end) {
+  forEachMatch(_impl->code, _impl->strictCode, _impl->pattern, text, [&](size_t begin, size_t end) {
     found.emplace_back(text.substr(begin, end - begin));
     return true;
   });

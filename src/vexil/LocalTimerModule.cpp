@@ -6,6 +6,8 @@
 
 namespace com::corvanta::vexil {
 
+using vellum::core::Ref;
+
 VELLUM_DEFINE_CLASS(LocalTimerModule, "com.corvanta.vexil.LocalTimerModule", vellum::core::Object) {
   c.field("_hasTimers", &LocalTimerModule::_hasTimers)
       .method("destroy", &LocalTimerModule::destroy)
@@ -36,23 +38,28 @@ void LocalTimerModule::destroy() {
 
 void LocalTimerModule::update(double elapsed) {
   if (!_hasTimers || !_timers) return;
-  // A callback may drop the owner's last reference to this module, or destroy it: hold both
-  // the module and the list being walked until the pass is over.
-  auto keep = self<LocalTimerModule>();
-  std::shared_ptr<Timers> list = _timers;
+  Timers* list = _timers.get();
+  // Held from the first firing on: a callback may drop the owner's last reference to this
+  // module, or destroy it, which drops the list and its timers.
+  Ref<LocalTimerModule> keepModule;
+  std::shared_ptr<Timers> keepList;
   bool anyFired = false;
   // By index, with the length read afresh, so timers added by a callback run in this pass.
   for (size_t i = 0; i < list->size(); ++i) {
-    std::shared_ptr<LocalTimer> t = (*list)[i];
+    LocalTimer* t = (*list)[i].get();
     t->elapsed += elapsed;
-    if (t->elapsed >= t->time) {
-      auto callback = t->callback;
-      callback();
-      t->fired = true;
-      anyFired = true;
-      // destroy() from the callback emptied this list and dropped it: the pass ends here.
-      if (_timers != list) return;
+    if (t->elapsed < t->time) continue;
+    if (!keepList) {
+      keepModule = self<LocalTimerModule>();
+      keepList = _timers;
     }
+    std::shared_ptr<LocalTimer> firing = (*list)[i];
+    auto callback = firing->callback;
+    callback();
+    firing->fired = true;
+    anyFired = true;
+    // destroy() from the callback emptied this list and dropped it: the pass ends here.
+    if (_timers.get() != list) return;
   }
   if (!anyFired) return;
   list->erase(std::remove_if(list->begin(), list->end(),

@@ -105,16 +105,13 @@ TEST(SortaRandom, ExclusionOfEveryReachableValueRaisesInsteadOfLoopingForEver) {
   EXPECT_THROW(r->_float(0, 1, &all), vellum::core::Error);
 }
 
-TEST(SortaRandom, FullSpanFitsAndStaysInBounds) {
+TEST(SortaRandom, TheFullThirtyTwoBitSpanScales) {
   auto r = make<SortaRandom>();
-  for (int i = 0; i < 1024; ++i) {
-    int32_t v = r->_int(INT32_MIN, INT32_MAX);
-    // Every entry is below SCALE, so the fraction is below 1 and the value at most INT32_MAX.
-    EXPECT_GE(v, INT32_MIN);
-  }
-  r->reset();
+  // The span 2^32 does not fit in 32 bits; computed in 64 it scales like any other.
   EXPECT_EQ(r->_int(INT32_MIN, INT32_MAX),
             static_cast<int32_t>(std::floor(INT32_MIN + 4294967296.0 * (10182038.0 / 16777215))));
+  EXPECT_EQ(r->_int(INT32_MAX, INT32_MIN),
+            static_cast<int32_t>(std::floor(INT32_MIN + 4294967296.0 * (657294.0 / 16777215))));
 }
 
 TEST(SortaRandom, InstancesShareTheTableButNotThePosition) {

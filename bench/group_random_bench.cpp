@@ -1,14 +1,22 @@
-// Typed group walks over 10,000 members and the engine generator's draws, each next to a
-// plain peer loop, so later changes can be compared within one run.
+// Typed group walks over 10,000 members, the engine generator's draws and the battles' two
+// random sources and local timers, each next to a plain peer loop, so later changes can be
+// compared within one run.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <string>
 #include <vector>
 
 #include "kite/KtBasic.h"
 #include "kite/group/KtTypedGroup.h"
 #include "kite/math/KtRandom.h"
+#include "vexil/LocalTimerModule.h"
+#include "vexil/PMRandom.h"
+#include "vexil/SortaRandom.h"
 
+using com::corvanta::vexil::LocalTimerModule;
+using com::corvanta::vexil::PMRandom;
+using com::corvanta::vexil::SortaRandom;
 using kite::KtBasic;
 using kite::group::KtTypedGroup;
 using kite::math::KtRandom;
@@ -119,5 +127,46 @@ void BM_FmodStep(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_FmodStep);
+
+// The battles' table sequence: one table read per draw, scaled to the walk-offset range.
+void BM_SortaRandomFloat(benchmark::State& state) {
+  auto r = make<SortaRandom>();
+  for (auto _ : state) benchmark::DoNotOptimize(r->_float(-0.125, 0.125));
+}
+BENCHMARK(BM_SortaRandomFloat);
+
+void BM_PMRandomNextFloat(benchmark::State& state) {
+  auto r = make<PMRandom>();
+  for (auto _ : state) benchmark::DoNotOptimize(r->nextFloat());
+}
+BENCHMARK(BM_PMRandomNextFloat);
+
+// A screen's timers: 50 pending (none due), advanced once a frame.
+void BM_LocalTimerUpdate50(benchmark::State& state) {
+  auto timers = make<LocalTimerModule>();
+  int64_t fired = 0;
+  for (int i = 0; i < 50; ++i) timers->timer("t" + std::to_string(i), 1e300, [&fired] { ++fired; });
+  for (auto _ : state) timers->update(1.0 / 60);
+  benchmark::DoNotOptimize(fired);
+  state.SetItemsProcessed(state.iterations() * 50);
+}
+BENCHMARK(BM_LocalTimerUpdate50);
+
+// Peer: the same accumulation over a plain array of delays.
+void BM_PlainTimerArray50(benchmark::State& state) {
+  std::vector<double> elapsed(50, 0.0);
+  std::vector<double> delay(50, 1e300);
+  int64_t due = 0;
+  for (auto _ : state) {
+    for (size_t i = 0; i < elapsed.size(); ++i) {
+      elapsed[i] += 1.0 / 60;
+      if (elapsed[i] >= delay[i]) ++due;
+    }
+    benchmark::ClobberMemory();
+  }
+  benchmark::DoNotOptimize(due);
+  state.SetItemsProcessed(state.iterations() * 50);
+}
+BENCHMARK(BM_PlainTimerArray50);
 
 }  // namespace

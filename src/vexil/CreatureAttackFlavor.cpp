@@ -6,7 +6,6 @@
 
 namespace com::corvanta::vexil {
 
-using vellum::core::Dynamic;
 using vellum::core::make;
 using vellum::core::Ref;
 
@@ -33,39 +32,44 @@ Ref<CreatureAttackFlavor> CreatureAttackFlavor::copy() {
 }
 
 namespace {
-double rangeFloat(const Dynamic& json, const std::string& key, std::string_view def, bool low) {
-  if (json.isNull()) return vellum::core::Num::parseFloat(def);
-  const std::string text = DynamicHelper::jsonVar(json, key, def);
+using Json = DynamicHelper::Json;
+
+double rangeFloat(const Json& json, const std::string& key, std::string_view def, bool low) {
+  if (json.is_null()) return vellum::core::Num::parseFloat(def);
+  const std::string text = DynamicHelper::jsonVar(json, key, def).value_or("");
   if (text.empty()) return vellum::core::Num::parseFloat(def);
-  return DynamicHelper::toFloat(Dynamic(DynamicHelper::getRangeVal(text, low).value_or("")));
+  return DynamicHelper::toFloat(DynamicHelper::getRangeVal(text, low));
+}
+
+std::string textOf(const Json& json, const char* key) {
+  return DynamicHelper::jsonVar(json, key, "").value_or("");
 }
 }  // namespace
 
-double CreatureAttackFlavor::lowFloat(const Dynamic& json, const std::string& key,
+double CreatureAttackFlavor::lowFloat(const Json& json, const std::string& key,
                                       std::string_view def) {
   return rangeFloat(json, key, def, true);
 }
 
-double CreatureAttackFlavor::highFloat(const Dynamic& json, const std::string& key,
+double CreatureAttackFlavor::highFloat(const Json& json, const std::string& key,
                                        std::string_view def) {
   return rangeFloat(json, key, def, false);
 }
 
-Ref<CreatureAttackFlavor> CreatureAttackFlavor::fromJSON(const Dynamic& json, bool low) {
+Ref<CreatureAttackFlavor> CreatureAttackFlavor::fromJSON(const Json& json, bool low) {
   auto num = [&](const char* key) { return rangeFloat(json, key, "0.0", low); };
   const double amount = num("amount");
   const double amount2 = num("amount2");
   const double time = num("time");
   const double rate = num("rate");
-  return make<CreatureAttackFlavor>(DynamicHelper::jsonVar(json, "flavor", ""), amount, time, rate,
-                                    DynamicHelper::jsonVar(json, "vs_type", ""), amount2,
-                                    DynamicHelper::jsonVar(json, "if_target", ""));
+  return make<CreatureAttackFlavor>(textOf(json, "flavor"), amount, time, rate,
+                                    textOf(json, "vs_type"), amount2, textOf(json, "if_target"));
 }
 
-Ref<CreatureAttackFlavor> CreatureAttackFlavor::upFromJSON(const Dynamic& json) {
+Ref<CreatureAttackFlavor> CreatureAttackFlavor::upFromJSON(const Json& json) {
   Ref<CreatureAttackFlavor> up;
-  if (json.kind() == Dynamic::Kind::Map && json.asMap()->exists("up"))
-    up = fromJSON(json.asMap()->get("up"), true);
+  if (json.is_object() && json.contains("up"))
+    up = fromJSON(json["up"], true);
   else
     up = make<CreatureAttackFlavor>();
   up->flavor.clear();

@@ -5,6 +5,7 @@
 
 #include "vellum/core/Dynamic.h"
 #include "vellum/core/Object.h"
+#include "vexil/DynamicHelper.h"
 
 namespace com::corvanta::vexil {
 
@@ -34,17 +35,17 @@ class CreatureAttackFlavor : public vellum::core::Object {
 
   // The number under `key` (default `def` when the map, the key or its text is missing or
   // empty), taking the low or high end of a range "a-b".
-  static double lowFloat(const vellum::core::Dynamic& json, const std::string& key,
+  static double lowFloat(const DynamicHelper::Json& json, const std::string& key,
                          std::string_view def);
-  static double highFloat(const vellum::core::Dynamic& json, const std::string& key,
+  static double highFloat(const DynamicHelper::Json& json, const std::string& key,
                           std::string_view def);
   // A flavour from a JSON object (none gives empty texts and zeros), ranges at their low
   // end unless `low` is false.
-  static vellum::core::Ref<CreatureAttackFlavor> fromJSON(const vellum::core::Dynamic& json,
+  static vellum::core::Ref<CreatureAttackFlavor> fromJSON(const DynamicHelper::Json& json,
                                                           bool low = true);
   // The per-level increments under "up" (low ends), or zeros; the flavour name is always
   // empty.
-  static vellum::core::Ref<CreatureAttackFlavor> upFromJSON(const vellum::core::Dynamic& json);
+  static vellum::core::Ref<CreatureAttackFlavor> upFromJSON(const DynamicHelper::Json& json);
 };
 
 }  // namespace com::corvanta::vexil

@@ -19,10 +19,12 @@ using vellum::core::make;
 using vellum::core::Ref;
 using vellum::geom::Point;
 
-Dynamic json(std::initializer_list<std::pair<const char*, Dynamic>> entries) {
-  auto m = Dynamic::map();
-  for (const auto& [k, v] : entries) m->set(k, v);
-  return Dynamic(m);
+using Json = DynamicHelper::Json;
+
+Json json(std::initializer_list<std::pair<const char*, Json>> entries) {
+  Json object = Json::object();
+  for (const auto& [k, v] : entries) object[k] = v;
+  return object;
 }
 
 TEST(CreatureAttackFlavor, ConstructorOrderDiffersFromFieldOrder) {
@@ -72,9 +74,9 @@ TEST(CreatureAttackFlavor, FromJsonReadsRangesAtEitherEnd) {
   EXPECT_EQ(hi->amount, 5);
   EXPECT_EQ(hi->amount2, -3);
 
-  for (const Dynamic& none : {Dynamic(), Dynamic("burn"), json({})}) {
+  for (const Json& none : {Json(), Json("burn"), json({})}) {
     auto f = CreatureAttackFlavor::fromJSON(none);
-    EXPECT_EQ(f->flavor, "") << none.toString();
+    EXPECT_EQ(f->flavor, "") << none.dump();
     EXPECT_EQ(f->amount, 0);
     EXPECT_EQ(f->rate, 0);
   }
@@ -92,7 +94,7 @@ TEST(CreatureAttackFlavor, UpFromJson) {
   auto none = CreatureAttackFlavor::upFromJSON(json({{"amount", 3}}));
   EXPECT_EQ(none->amount, 0);
   EXPECT_EQ(none->flavor, "");
-  EXPECT_EQ(CreatureAttackFlavor::upFromJSON(Dynamic())->amount, 0);
+  EXPECT_EQ(CreatureAttackFlavor::upFromJSON(Json())->amount, 0);
 }
 
 TEST(DynamicHelper, RangesVarsAndFloats) {
@@ -111,14 +113,14 @@ TEST(DynamicHelper, RangesVarsAndFloats) {
   EXPECT_EQ(DynamicHelper::jsonVar(j, "b"), "true");
   EXPECT_EQ(DynamicHelper::jsonVar(j, "s", "d"), "x");
   EXPECT_EQ(DynamicHelper::jsonVar(j, "missing", "d"), "d");
-  EXPECT_EQ(DynamicHelper::jsonVar(Dynamic(), "n"), "");
+  EXPECT_EQ(DynamicHelper::jsonVar(Json(), "n"), "");
 
-  EXPECT_EQ(DynamicHelper::toFloat(Dynamic()), 0);
-  EXPECT_EQ(DynamicHelper::toFloat(Dynamic(2.5)), 2.5);
-  EXPECT_EQ(DynamicHelper::toFloat(Dynamic(true)), 1);
-  EXPECT_EQ(DynamicHelper::toFloat(Dynamic("3.5kg")), 3.5);
-  EXPECT_TRUE(std::isnan(DynamicHelper::toFloat(Dynamic(""))));
-  EXPECT_EQ(DynamicHelper::toFloat(Dynamic(Dynamic::map())), 0);
+  EXPECT_EQ(DynamicHelper::toFloat(Json()), 0);
+  EXPECT_EQ(DynamicHelper::toFloat(Json(2.5)), 2.5);
+  EXPECT_EQ(DynamicHelper::toFloat(Json(true)), 1);
+  EXPECT_EQ(DynamicHelper::toFloat(Json("3.5kg")), 3.5);
+  EXPECT_TRUE(std::isnan(DynamicHelper::toFloat(Json(""))));
+  EXPECT_EQ(DynamicHelper::toFloat(Json::object()), 0);
 }
 
 // The attack a thorns record reflects, built with the values the item specials give it.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -42,6 +43,10 @@ class Dynamic {
   Dynamic(const char* v) : _v(std::string(v)) {}       // NOLINT
   Dynamic(std::string v) : _v(std::move(v)) {}         // NOLINT
   Dynamic(std::string_view v) : _v(std::string(v)) {}  // NOLINT
+  // A text that may be absent: null when it is.
+  Dynamic(const std::optional<std::string>& v) {  // NOLINT
+    if (v) _v = *v;
+  }
   Dynamic(Ref<DynamicArray> v);                        // NOLINT
   Dynamic(Ref<DynamicMap> v);                          // NOLINT
   template <typename T>
@@ -123,6 +128,9 @@ T Dynamic::as() const {
   } else if constexpr (std::is_floating_point_v<U>) {
     return static_cast<U>(asFloat());
   } else if constexpr (std::is_same_v<U, std::string>) {
+    return asString();
+  } else if constexpr (std::is_same_v<U, std::optional<std::string>>) {
+    if (isNull()) return std::nullopt;
     return asString();
   } else if constexpr (std::is_same_v<U, Ref<DynamicArray>>) {
     return asArray();

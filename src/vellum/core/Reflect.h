@@ -26,6 +26,7 @@ class ClassInfo {
     Getter get;
     Setter setField;     // stores the value directly
     Setter setProperty;  // through the setter where the class has one
+    bool computed = false;  // an accessor: no storage of its own (copies skip it)
   };
 
   ClassInfo(std::string name, const ClassInfo* base) : _name(std::move(name)), _base(base) {}
@@ -161,8 +162,8 @@ class ClassBuilder {
       std::string n = name;
       set = [n](Object&, const Dynamic&) { throw Error("Property " + n + " is read-only"); };
     }
-    _info.addMember(
-        {std::move(name), [getter](Object& o) { return Dynamic((self(o).*getter)()); }, set, set});
+    _info.addMember({std::move(name), [getter](Object& o) { return Dynamic((self(o).*getter)()); },
+                     set, set, true});
     return *this;
   }
 

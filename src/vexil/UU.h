@@ -1,0 +1,109 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "kite/util/KtColor.h"
+#include "vellum/core/Dynamic.h"
+#include "vellum/geom/Point.h"
+
+namespace vellum::display {
+class BitmapData;
+}
+namespace vellum::xml {
+class XmlElement;
+}
+namespace kite {
+class KtSprite;
+}
+namespace kite::math {
+class KtVector;
+}
+
+namespace com::corvanta::vexil {
+
+class NameValue;
+
+// The game's static helpers: loose values to typed ones, copies, layout lengths for the real
+// game height, whole-pixel placement, icon stamping and colour channel arithmetic.
+class UU {
+ public:
+  using Text = std::optional<std::string>;
+
+  UU() = delete;
+
+  // ---- values, search and copies
+
+  // A text read as a plain decimal (NaN without a number), numbers as they are, else 0.
+  static double floatify(const vellum::core::Dynamic& value);
+  // A text through the system's integer rule (hexadecimal after "0x", 0 without digits), a
+  // float truncated, an integer as it is, else 0.
+  static int32_t intify(const vellum::core::Dynamic& value);
+  // "true" (any ASCII case) or "1", nothing trimmed; an absent text is false.
+  static bool boolify(const Text& text);
+  // "(10, 20)", "x=3", "640x480": the two numbers of a text, or none unless there are exactly
+  // two parts.
+  static std::optional<vellum::geom::Point> pointify(const Text& text);
+  // "a:1,b,c:2:3" → (a, 1), (b, ""), (c, 2).
+  static std::vector<vellum::core::Ref<NameValue>> makeNameValueArray(std::string_view text);
+  // The attribute's text, or none.
+  static Text fastAtt(const vellum::xml::XmlElement& element, std::string_view name);
+  // The first position holding a value equal to `value` (Dynamic's equality), or -1.
+  static int32_t indexOf(const vellum::core::DynamicArray& list,
+                         const vellum::core::Dynamic& value);
+  // A new list with the same elements.
+  template <typename T>
+  static std::vector<T> sCopyArr(const std::vector<T>& list) {
+    return list;
+  }
+  // Appends empty (null) entries until the list holds at least `length`; none for a null list
+  // or a negative length.
+  template <typename T>
+  static void sizeArray(const std::shared_ptr<std::vector<T>>& list, int32_t length) {
+    if (!list || length < 0) return;
+    if (list->size() < static_cast<size_t>(length)) list->resize(static_cast<size_t>(length));
+  }
+  // A copy sharing nothing with the source but texts and plain values: arrays and maps copied
+  // element by element, engine points and rectangles as new unpooled ones (a weak source goes
+  // back to its pool), other objects made anew through the reflection registry with every
+  // registered field copied. A structure that contains itself raises the system error.
+  static vellum::core::Dynamic deepCopy(const vellum::core::Dynamic& value);
+  // The sprite angle of a direction in radians, from atan(y / x), not reduced to one turn:
+  // -π/2 to 5π/2 (the zero vector gives NaN).
+  static double vectorToRotation(const vellum::core::Ref<kite::math::KtVector>& vector);
+
+  // ---- screen scaling and graphics
+
+  // A length written for a 600 (1200) pixel high screen, scaled to the game height; unrounded.
+  static double pt600(double length);
+  static double pt1200(double length);
+  static double getPt(double length) { return pt1200(length); }
+  static vellum::geom::Point pt(double x, double y) { return {x, y}; }
+  // Truncates the position toward zero through the setters (a group carries its members), and
+  // for UI groups then each member in turn.
+  static void roundThing(const vellum::core::Ref<kite::KtSprite>& sprite);
+  // A fully transparent image of the sprite's size, its own bitmap when `unique`.
+  static void clearSprite(const vellum::core::Ref<kite::KtSprite>& sprite, bool unique = true);
+  // Stamps the source into the middle of the target's image (positions truncated).
+  static void stampCentered(const vellum::core::Ref<kite::KtSprite>& target,
+                            const vellum::core::Ref<kite::KtSprite>& source);
+  // Red, green and blue times factors[0..2] (a missing factor is 0), truncated and clamped;
+  // alpha stays.
+  static kite::util::KtColor colorMult(kite::util::KtColor color,
+                                       const std::vector<double>& factors);
+  // Red, green and blue plus the truncated amounts[0..2], clamped; alpha stays.
+  static kite::util::KtColor colorAdd(kite::util::KtColor color,
+                                      const std::vector<double>& amounts);
+  // A new bitmap of the source's size holding the source blurred by `amount` both ways.
+  static vellum::core::Ref<vellum::display::BitmapData> blurImage(
+      const vellum::core::Ref<vellum::display::BitmapData>& bitmap, double amount = 4);
+
+  // How deeply nested a structure deepCopy takes.
+  static constexpr int32_t MAX_COPY_DEPTH = 1024;
+};
+
+}  // namespace com::corvanta::vexil

@@ -7,6 +7,8 @@
 #include <iterator>
 #include <system_error>
 
+#include "loom/audio/AudioBuffer.h"
+#include "loom/text/Font.h"
 #include "vellum/core/Error.h"
 #include "vellum/core/Reflect.h"
 #include "vellum/display/BitmapData.h"
@@ -81,7 +83,22 @@ bool AssetLibrary::typeServes(const std::string& assetType, const std::string& r
   return requested == "TEXT" && assetType == "BINARY";
 }
 
+std::vector<std::string> AssetLibrary::defaultRoots() {
+  std::vector<std::string> result;
+  std::error_code ec;
+  auto cwd = fs::current_path(ec);
+  if (!ec) result.push_back((cwd / "assets").string());
+#ifdef EV_SOURCE_DIR
+  result.push_back(std::string(EV_SOURCE_DIR) + "/assets");
+#endif
+  return result;
+}
+
 std::string AssetLibrary::resolveFile(const std::string& id) const {
+  return resolveIn(roots, id);
+}
+
+std::string AssetLibrary::resolveIn(const std::vector<std::string>& roots, const std::string& id) {
   checkId(id);
   if (id.compare(0, FILE_PREFIX.size(), FILE_PREFIX) != 0) return {};
   std::string rel = id.substr(FILE_PREFIX.size());
@@ -137,6 +154,19 @@ std::optional<std::string> AssetLibrary::getText(const std::string& id) {
   auto bytes = getBytes(id);
   if (!bytes) return std::nullopt;
   return std::string(bytes->begin(), bytes->end());
+}
+
+vellum::core::Ref<loom::text::Font> AssetLibrary::getFont(const std::string& id) {
+  std::string file = getPath(id);
+  if (!file.empty()) return loom::text::Font::fromFile(file);
+  auto bytes = getBytes(id);
+  if (!bytes) return nullptr;
+  return loom::text::Font::fromBytes(std::move(*bytes));
+}
+
+vellum::core::Ref<loom::audio::AudioBuffer> AssetLibrary::getAudioBuffer(const std::string& id) {
+  auto bytes = getBytes(id);
+  return bytes ? loom::audio::AudioBuffer::fromBytes(std::move(*bytes)) : nullptr;
 }
 
 vellum::core::Ref<vellum::display::BitmapData> AssetLibrary::getImage(const std::string& id) {

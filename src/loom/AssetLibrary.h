@@ -12,6 +12,12 @@
 namespace vellum::display {
 class BitmapData;
 }
+namespace loom::audio {
+class AudioBuffer;
+}
+namespace loom::text {
+class Font;
+}
 
 namespace loom {
 
@@ -46,6 +52,12 @@ class AssetLibrary : public vellum::core::Object {
   // The type a file's extension gives.
   static std::string typeOfPath(const std::string& path);
   static bool typeServes(const std::string& assetType, const std::string& requested);
+  // The folders file ids resolve in when a library has no roots of its own: the working
+  // directory's "assets", then the source tree's.
+  static std::vector<std::string> defaultRoots();
+  // The file below one of the roots for an "assets/..." id, or empty when there is none;
+  // raises the system's error for an id checkId refuses.
+  static std::string resolveIn(const std::vector<std::string>& roots, const std::string& id);
 
   virtual bool exists(const std::string& id, const std::string& type = std::string());
   virtual bool isLocal(const std::string& id, const std::string& type = std::string());
@@ -56,6 +68,10 @@ class AssetLibrary : public vellum::core::Object {
   virtual std::optional<std::string> getText(const std::string& id);
   // The decoded picture (PNG or JPEG), or null when the id has no image that decodes.
   virtual vellum::core::Ref<vellum::display::BitmapData> getImage(const std::string& id);
+  // The font loaded from the asset's file or bytes; null when the id has none.
+  virtual vellum::core::Ref<loom::text::Font> getFont(const std::string& id);
+  // The encoded sound; null when the id has no bytes.
+  virtual vellum::core::Ref<loom::audio::AudioBuffer> getAudioBuffer(const std::string& id);
   // Ids of the entries (and of no files) that serve the type.
   virtual std::vector<std::string> list(const std::string& type = std::string());
 

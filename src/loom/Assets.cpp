@@ -3,6 +3,9 @@
 #include <map>
 
 #include "loom/AssetLibrary.h"
+#include "loom/audio/AudioBuffer.h"
+#include "loom/text/Font.h"
+#include "vellum/display/BitmapData.h"
 
 namespace loom {
 
@@ -14,11 +17,21 @@ namespace {
 struct Registry {
   std::map<std::string, Ref<AssetLibrary>> libraries;
   Callable<Ref<AssetLibrary>()> defaultFactory;
+  // The one built-in library of the process, made at the first initialisation.
+  Ref<AssetLibrary> builtIn;
 };
 
 Registry& registry() {
   static Registry r;
   return r;
+}
+
+// The library of the id when it has the asset under the type and has it at hand.
+Ref<AssetLibrary> servingLibrary(const std::string& id, const std::string& type,
+                                 std::string& symbol) {
+  auto lib = Assets::libraryFor(id, symbol);
+  if (!lib || !lib->exists(symbol, type) || !lib->isLocal(symbol, type)) return nullptr;
+  return lib;
 }
 
 void notifyChanged() {
@@ -32,13 +45,14 @@ Callable<void()> Assets::changed;
 void Assets::initialize() {
   auto& r = registry();
   if (r.libraries.count("default")) return;
-  Ref<AssetLibrary> lib = r.defaultFactory ? r.defaultFactory() : nullptr;
-  if (!lib) lib = vellum::core::make<AssetLibrary>();
-  registerLibrary("default", lib);
+  if (!r.builtIn) r.builtIn = r.defaultFactory ? r.defaultFactory() : nullptr;
+  if (!r.builtIn) r.builtIn = vellum::core::make<AssetLibrary>();
+  registerLibrary("default", r.builtIn);
 }
 
 void Assets::setDefaultLibraryFactory(Callable<Ref<AssetLibrary>()> f) {
   registry().defaultFactory = std::move(f);
+  registry().builtIn = nullptr;
 }
 
 void Assets::registerLibrary(const std::string& name, const Ref<AssetLibrary>& lib) {
@@ -98,16 +112,32 @@ std::string Assets::getPath(const std::string& id) {
 
 std::optional<std::vector<uint8_t>> Assets::getBytes(const std::string& id) {
   std::string symbol;
-  auto lib = libraryFor(id, symbol);
-  if (!lib || !lib->exists(symbol, "BINARY")) return std::nullopt;
-  return lib->getBytes(symbol);
+  auto lib = servingLibrary(id, "BINARY", symbol);
+  return lib ? lib->getBytes(symbol) : std::nullopt;
 }
 
 std::optional<std::string> Assets::getText(const std::string& id) {
   std::string symbol;
-  auto lib = libraryFor(id, symbol);
-  if (!lib || !lib->exists(symbol, "TEXT")) return std::nullopt;
-  return lib->getText(symbol);
+  auto lib = servingLibrary(id, "TEXT", symbol);
+  return lib ? lib->getText(symbol) : std::nullopt;
+}
+
+Ref<vellum::display::BitmapData> Assets::getImage(const std::string& id) {
+  std::string symbol;
+  auto lib = servingLibrary(id, "IMAGE", symbol);
+  return lib ? lib->getImage(symbol) : nullptr;
+}
+
+Ref<text::Font> Assets::getFont(const std::string& id) {
+  std::string symbol;
+  auto lib = servingLibrary(id, "FONT", symbol);
+  return lib ? lib->getFont(symbol) : nullptr;
+}
+
+Ref<audio::AudioBuffer> Assets::getAudioBuffer(const std::string& id) {
+  std::string symbol;
+  auto lib = servingLibrary(id, "SOUND", symbol);
+  return lib ? lib->getAudioBuffer(symbol) : nullptr;
 }
 
 std::vector<std::string> Assets::list(const std::string& type) {

@@ -8,19 +8,32 @@
 #include "vellum/core/Callable.h"
 #include "vellum/core/Object.h"
 
+namespace vellum::display {
+class BitmapData;
+}
+
 namespace loom {
 
 class AssetLibrary;
+namespace audio {
+class AudioBuffer;
+}
+namespace text {
+class Font;
+}
 
 // The registry of asset libraries by name. An id may name its library with a prefix ending in
 // ":" ("default:assets/x.png"); without one it addresses the library registered as "default".
-// Every lookup asks the library whether the asset exists first and gives none when it does not.
+// A lookup by kind asks the library `exists` and then `isLocal` with the id and the kind's type
+// ("BINARY" for bytes, "TEXT", "IMAGE", "FONT", "SOUND" for audio), and calls the getter only
+// when both are true; otherwise it gives none. A path lookup asks `exists` with no type.
 class Assets {
  public:
   Assets() = delete;
 
-  // Once per process, before the program starts: registers the built-in library as "default"
-  // (made by the factory the program installed; an empty library without one).
+  // Before the program starts: registers the built-in library as "default" unless a library
+  // has that name. The built-in library is made once per process, by the factory the program
+  // installed (an empty library without one); after a reset the same one is registered again.
   static void initialize();
   static void setDefaultLibraryFactory(vellum::core::Callable<vellum::core::Ref<AssetLibrary>()> f);
 
@@ -35,6 +48,9 @@ class Assets {
   static std::string getPath(const std::string& id);
   static std::optional<std::vector<uint8_t>> getBytes(const std::string& id);
   static std::optional<std::string> getText(const std::string& id);
+  static vellum::core::Ref<vellum::display::BitmapData> getImage(const std::string& id);
+  static vellum::core::Ref<text::Font> getFont(const std::string& id);
+  static vellum::core::Ref<audio::AudioBuffer> getAudioBuffer(const std::string& id);
   static std::vector<std::string> list(const std::string& type = std::string());
 
   // Splits "name:id" into the library and the id within it.

@@ -71,10 +71,7 @@ Ref<display::BitmapData> Assets::getBitmapData(const std::string& id, bool useCa
     auto it = s.bitmaps.find(id);
     if (it != s.bitmaps.end() && !it->second->disposed()) return it->second;
   }
-  std::string symbol;
-  auto lib = loom::Assets::libraryFor(id, symbol);
-  if (!lib || !lib->exists(symbol, "IMAGE")) return nullptr;
-  auto bitmap = lib->getImage(symbol);
+  auto bitmap = loom::Assets::getImage(id);
   if (bitmap && useCache) s.bitmaps[id] = bitmap;
   return bitmap;
 }
@@ -100,21 +97,9 @@ Ref<text::Font> Assets::getFont(const std::string& id, bool useCache) {
     auto it = s.fonts.find(id);
     if (it != s.fonts.end()) return it->second;
   }
-  std::string symbol;
-  auto lib = loom::Assets::libraryFor(id, symbol);
-  if (!lib || !lib->exists(symbol, "FONT")) return nullptr;
-  auto bytes = lib->getBytes(symbol);
-  if (!bytes) return nullptr;
-  auto loaded = loom::text::Font::fromBytes(std::move(*bytes));
-  if (!loaded->src) return nullptr;
+  auto loaded = loom::Assets::getFont(id);
+  if (!loaded) return core::make<text::Font>();
   auto font = text::Font::fromLoomFont(*loaded);
-  // A name already registered keeps its first font (findFont takes the first), so one
-  // registration per name is enough.
-  const std::string name = font->fontName().value_or(std::string());
-  bool registered = false;
-  for (const auto& f : text::Font::enumerateFonts())
-    if (f->fontName().value_or(std::string()) == name) registered = true;
-  if (!registered) text::Font::registerFont(font);
   if (useCache) s.fonts[id] = font;
   return font;
 }

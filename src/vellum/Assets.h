@@ -35,8 +35,10 @@ class Assets {
   // With the cache, the registry's shared bitmap; without it a fresh one at every call.
   static core::Ref<display::BitmapData> getBitmapData(const std::string& id, bool useCache = true);
   static core::Ref<media::Sound> getSound(const std::string& id, bool useCache = true);
-  // The font asset's glyphs, registered under the font's own name so that text formats
-  // naming it find them; null when the id has no font that loads.
+  // A display-list font made from the library's font (its name and glyph source, not its
+  // path), kept in the cache under the id; an empty font (no name, no glyphs, not cached)
+  // when the library has no font for the id. Nothing is registered: text finds fonts
+  // through the registered list, which the asset table fills.
   static core::Ref<text::Font> getFont(const std::string& id, bool useCache = true);
 
   struct Cache {

@@ -19,6 +19,7 @@
 #include "kite/system/frontEnds/SignalFrontEnd.h"
 #include "kite/system/scaleModes/RatioScaleMode.h"
 #include "kite/tweens/KtTween.h"
+#include "kite/util/KtSave.h"
 #include "kite/util/KtTimer.h"
 #include "vellum/Lib.h"
 #include "vellum/core/Reflect.h"
@@ -108,6 +109,8 @@ class GameFixture : public ::testing::Test {
     KtG::worldDivisions = 6;
     KtG::worldBounds->set(0, 0, 0, 0);
     KtG::scaleMode = vellum::core::make<kite::system::scaleModes::RatioScaleMode>(false);
+    // Unbound, as at program start: init binds it to "kite".
+    KtG::save = vellum::core::make<kite::util::KtSave>();
     kite::util::KtTimer::manager = nullptr;
     kite::tweens::KtTween::manager = nullptr;
     kite::system::KtSplash::nextState = nullptr;

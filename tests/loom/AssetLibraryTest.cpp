@@ -5,6 +5,8 @@
 
 #include "loom/AssetLibrary.h"
 #include "loom/Assets.h"
+#include "loom/audio/AudioBuffer.h"
+#include "loom/text/Font.h"
 #include "vellum/Assets.h"
 #include "vellum/core/Error.h"
 #include "vellum/display/BitmapData.h"
@@ -129,6 +131,55 @@ TEST_F(AssetLibraryTest, RegistryPrefixesAndChangeEvent) {
   other->onChange.dispatch();
   EXPECT_EQ(changes, 1) << "a library that left the registry is no longer heard";
   vellum::Assets::removeEventListener(vellum::events::Event::CHANGE, listener);
+}
+
+}  // namespace
+
+namespace {
+
+// Records every call the registry makes, and answers isLocal as told.
+class ProtocolLibrary : public AssetLibrary {
+ public:
+  std::vector<std::string> calls;
+  bool local = true;
+  bool exists(const std::string& id, const std::string& type) override {
+    calls.push_back("exists " + id + " " + (type.empty() ? "null" : type));
+    return AssetLibrary::exists(id, type);
+  }
+  bool isLocal(const std::string& id, const std::string& type) override {
+    calls.push_back("isLocal " + id + " " + type);
+    return local;
+  }
+  std::optional<std::vector<uint8_t>> getBytes(const std::string& id) override {
+    calls.push_back("getBytes " + id);
+    return AssetLibrary::getBytes(id);
+  }
+  std::string getPath(const std::string& id) override {
+    calls.push_back("getPath " + id);
+    return AssetLibrary::getPath(id);
+  }
+};
+
+TEST(AssetRegistry, AsksExistsThenIsLocalWithTheKindsTypeBeforeAnyGetter) {
+  auto lib = make<ProtocolLibrary>();
+  lib->entries["a.ogg"] = {"SOUND", {'O', 'g', 'g', 'S'}, ""};
+  loom::Assets::registerLibrary("protocol", lib);
+  EXPECT_TRUE(loom::Assets::getBytes("protocol:a.ogg"));
+  EXPECT_TRUE(loom::Assets::getAudioBuffer("protocol:a.ogg"));
+  EXPECT_FALSE(loom::Assets::getText("protocol:a.ogg"));
+  EXPECT_FALSE(loom::Assets::getFont("protocol:a.ogg"));
+  EXPECT_EQ(loom::Assets::getPath("protocol:a.ogg"), "");
+  EXPECT_TRUE(loom::Assets::exists("protocol:a.ogg"));
+  EXPECT_EQ(lib->calls,
+            (std::vector<std::string>{
+                "exists a.ogg BINARY", "isLocal a.ogg BINARY", "getBytes a.ogg",
+                "exists a.ogg SOUND", "isLocal a.ogg SOUND", "getBytes a.ogg", "exists a.ogg TEXT",
+                "exists a.ogg FONT", "exists a.ogg null", "getPath a.ogg", "exists a.ogg BINARY"}));
+  lib->calls.clear();
+  lib->local = false;
+  EXPECT_FALSE(loom::Assets::getBytes("protocol:a.ogg")) << "not at hand: none, without a getter";
+  EXPECT_EQ(lib->calls, (std::vector<std::string>{"exists a.ogg BINARY", "isLocal a.ogg BINARY"}));
+  loom::Assets::unregisterLibrary("protocol");
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 
 #include "kite/KtG.h"
 #include "kite/math/KtMath.h"
+#include "kite/system/KtAssets.h"
 #include "kite/system/frontEnds/DebuggerFrontEnd.h"
 #include "kite/util/LabelValuePair.h"
 #include "vellum/core/Num.h"
@@ -334,6 +335,11 @@ std::string KtStringUtil::imageToCSV(const vellum::core::ClassInfo& imageClass, 
   auto bitmap =
       vellum::core::Reflect::getField(*image, "bitmapData").as<Ref<vellum::display::BitmapData>>();
   return bitmapToCSV(bitmap, invert, scale, colorMap);
+}
+
+std::string KtStringUtil::imageToCSV(const std::string& assetId, bool invert, int32_t scale,
+                                     std::vector<KtColor>* colorMap) {
+  return bitmapToCSV(kite::system::KtAssets::getBitmapData(assetId), invert, scale, colorMap);
 }
 
 bool KtStringUtil::contains(std::optional<std::string_view> s, std::string_view part) {

@@ -79,6 +79,10 @@ class KtStringUtil {
   // bitmapToCSV of the `bitmapData` of a new instance of an image class.
   static std::string imageToCSV(const vellum::core::ClassInfo& imageClass, bool invert = false,
                                 int32_t scale = 1, std::vector<KtColor>* colorMap = nullptr);
+  // bitmapToCSV of the image asset of the id, loaded past the asset cache; an id that names
+  // no image gives none, which raises the null-reference error.
+  static std::string imageToCSV(const std::string& assetId, bool invert = false, int32_t scale = 1,
+                                std::vector<KtColor>* colorMap = nullptr);
   // False for an absent text; the empty part is in every text.
   static bool contains(std::optional<std::string_view> s, std::string_view part);
   // Every occurrence removed, left to right.

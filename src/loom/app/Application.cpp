@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "loom/media/Mixer.h"
+#include "loom/app/Timer.h"
 #include "loom/ui/GameControllers.h"
 #include "loom/ui/Window.h"
 #include "vellum/Lib.h"
@@ -138,6 +139,7 @@ bool Application::update() {
   start();
   pumpEvents();
   if (!_running) return false;
+  serviceTimers();
   double now = static_cast<double>(clock());
   if (now >= _nextFrame) {
     double rate = frameRate();
@@ -155,6 +157,7 @@ void Application::runFrames(int32_t count) {
     start();
     pumpEvents();
     if (!_running) break;
+    serviceTimers();
     runFrame();
   }
 }
@@ -180,6 +183,11 @@ void Application::runFrame() {
     onRender(*window);
     window->present();
   }
+}
+
+void Application::serviceTimers() {
+  // Between frames, so a timer's action never overlaps the frame's own work.
+  Timer::serviceAll();
 }
 
 void Application::pumpEvents() {

@@ -19,8 +19,8 @@ namespace loom::app {
 
 // The application and its event loop over SDL: opens the configured windows, turns SDL's
 // events into the entry points below (which the display list overrides), and runs one frame
-// at the frame rate: onFrame, then onRender and presentation of each window. Everything runs
-// on the calling thread.
+// at the frame rate: onFrame, then onRender and presentation of each window. Each pass also
+// services the repeating timers (loom::app::Timer). Everything runs on the calling thread.
 //
 // Without a display (SDL_VIDEODRIVER=dummy, or no video driver at all) the loop runs headless:
 // windows have no screen surface, SDL_PushEvent still feeds the loop, and `update` or
@@ -118,6 +118,7 @@ class Application : public vellum::core::Object {
  private:
   void start();
   void pumpEvents();
+  void serviceTimers();
   void runFrame();
   ui::Window* windowFor(uint32_t windowID) const;
   int32_t touchIdFor(int64_t fingerId, bool allocate);

@@ -58,9 +58,13 @@ vellum::core::Ref<Font> Font::fromBytes(std::vector<uint8_t> bytes,
 }
 
 void Font::loadFile(const std::string& path) {
+  loadFile(path, path);
+}
+
+void Font::loadFile(const std::string& path, const std::string& file) {
   _fontPath = path;
   _fontPathWithoutDirectory = withoutDirectory(path);
-  src = FontFace::fromBytes(readFontFile(path));
+  src = FontFace::fromBytes(readFontFile(file));
   if (src && !name) name = src->familyName();
 }
 

@@ -32,6 +32,8 @@ class Font : public vellum::core::Object {
   // Sets the path and its file-name part, then reads the file into `src`; the family name
   // becomes `name` only when the font loaded and has no name yet.
   void loadFile(const std::string& path);
+  // The same, with the font known by `path` but read from `file` (a path resolved elsewhere).
+  void loadFile(const std::string& path, const std::string& file);
   // The data becomes `src`; a font without a name takes the family name from it.
   void loadBytes(std::vector<uint8_t> bytes);
 

@@ -5,28 +5,61 @@
 
 #include "vellum/text/Font.h"
 
+#ifndef EV_DEJAVU_DIR
+#define EV_DEJAVU_DIR "/usr/share/fonts/truetype/dejavu"
+#endif
+
+// The two regular faces, copied into the program's read-only data when it is built.
+asm(R"(
+  .pushsection .rodata.ev_engine_fonts, "a"
+  .balign 16
+  .globl ev_engine_pixel_begin
+  .hidden ev_engine_pixel_begin
+ev_engine_pixel_begin:
+  .incbin ")" EV_DEJAVU_DIR R"(/DejaVuSansMono.ttf"
+  .globl ev_engine_pixel_end
+  .hidden ev_engine_pixel_end
+ev_engine_pixel_end:
+  .balign 16
+  .globl ev_engine_sans_begin
+  .hidden ev_engine_sans_begin
+ev_engine_sans_begin:
+  .incbin ")" EV_DEJAVU_DIR R"(/DejaVuSans.ttf"
+  .globl ev_engine_sans_end
+  .hidden ev_engine_sans_end
+ev_engine_sans_end:
+  .popsection
+)");
+
+extern "C" {
+extern const uint8_t ev_engine_pixel_begin[];
+extern const uint8_t ev_engine_pixel_end[];
+extern const uint8_t ev_engine_sans_begin[];
+extern const uint8_t ev_engine_sans_end[];
+}
+
 namespace vellum::text {
 
 namespace {
 
-struct StandIn {
+struct Family {
   std::string_view name;
-  // Regular, bold, italic, bold italic.
-  std::array<std::string_view, 4> files;
+  // Bold, italic, bold italic.
+  std::array<std::string_view, 3> styledFiles;
 };
 
-constexpr std::array<StandIn, 2> STAND_INS{{
+constexpr std::array<Family, 2> FAMILIES{{
     {DefaultFonts::PIXEL,
-     {"DejaVuSansMono.ttf", "DejaVuSansMono-Bold.ttf", "DejaVuSansMono-Oblique.ttf",
-      "DejaVuSansMono-BoldOblique.ttf"}},
+     {"DejaVuSansMono-Bold.ttf", "DejaVuSansMono-Oblique.ttf", "DejaVuSansMono-BoldOblique.ttf"}},
     {DefaultFonts::SANS,
-     {"DejaVuSans.ttf", "DejaVuSans-Bold.ttf", "DejaVuSans-Oblique.ttf",
-      "DejaVuSans-BoldOblique.ttf"}},
+     {"DejaVuSans-Bold.ttf", "DejaVuSans-Oblique.ttf", "DejaVuSans-BoldOblique.ttf"}},
 }};
 
-constexpr std::array<std::string_view, 4> STYLE_SUFFIXES{"", " Bold", " Italic", " Bold Italic"};
+constexpr std::array<std::string_view, 3> STYLE_SUFFIXES{" Bold", " Italic", " Bold Italic"};
 
-core::Ref<Font> load(std::string_view file, const std::string& name) {
+// Read from bytes, so that, like the engine's own fonts, they carry no path and are found by
+// name only.
+core::Ref<Font> loadStyled(std::string_view file, const std::string& name) {
   auto loaded = loom::text::Font::fromFile(std::string(DefaultFonts::FOLDER) + std::string(file));
   if (!loaded->src) return nullptr;
   auto font = Font::fromLoomFont(*loaded);
@@ -36,20 +69,37 @@ core::Ref<Font> load(std::string_view file, const std::string& name) {
 
 }  // namespace
 
+std::span<const uint8_t> DefaultFonts::embeddedFace(std::string_view name) {
+  if (name == PIXEL) return {ev_engine_pixel_begin, ev_engine_pixel_end};
+  if (name == SANS) return {ev_engine_sans_begin, ev_engine_sans_end};
+  return {};
+}
+
+void DefaultFonts::addStyledFaces(const std::string& name) {
+  static std::set<std::string_view> done;
+  for (const auto& family : FAMILIES) {
+    if (name.compare(0, family.name.size(), family.name) != 0) continue;
+    std::string_view rest = std::string_view(name).substr(family.name.size());
+    bool ours = rest.empty();
+    for (auto suffix : STYLE_SUFFIXES) ours = ours || rest == suffix;
+    if (!ours || !done.insert(family.name).second) return;
+    for (size_t i = 0; i < family.styledFiles.size(); ++i)
+      if (auto styled = loadStyled(family.styledFiles[i],
+                                   std::string(family.name) + std::string(STYLE_SUFFIXES[i])))
+        Font::registerFont(styled);
+    return;
+  }
+}
+
 core::Ref<Font> DefaultFonts::standIn(const std::string& name) {
   static std::set<std::string> tried;
-  for (const auto& s : STAND_INS) {
-    if (s.name != name) continue;
-    if (!tried.insert(name).second) return nullptr;
-    auto regular = load(s.files[0], name);
-    if (!regular) return nullptr;
-    Font::registerFont(regular);
-    for (size_t i = 1; i < s.files.size(); ++i)
-      if (auto styled = load(s.files[i], name + std::string(STYLE_SUFFIXES[i])))
-        Font::registerFont(styled);
-    return regular;
-  }
-  return nullptr;
+  auto face = embeddedFace(name);
+  if (face.empty() || !tried.insert(name).second) return nullptr;
+  auto font = Font::fromLoomFont(
+      *loom::text::Font::fromBytes(std::vector<uint8_t>(face.begin(), face.end()), name));
+  if (!font->src) return nullptr;
+  Font::registerFont(font);
+  return font;
 }
 
 core::Ref<Font> DefaultFonts::fallback() {

@@ -1,5 +1,7 @@
 #include "vellum/text/Font.h"
 
+#include "loom/AssetLibrary.h"
+#include "vellum/core/Error.h"
 #include "vellum/core/Reflect.h"
 #include "vellum/text/DefaultFonts.h"
 
@@ -35,6 +37,7 @@ std::vector<core::Ref<Font>> Font::enumerateFonts(bool) {
 }
 
 core::Ref<Font> Font::findFont(const std::string& name_) {
+  DefaultFonts::addStyledFaces(name_);
   for (const auto& font : registeredFonts()) {
     if (font->name && *font->name == name_) return font;
     if (font->fontPath() &&
@@ -42,12 +45,27 @@ core::Ref<Font> Font::findFont(const std::string& name_) {
       return font;
   }
   if (auto standIn = DefaultFonts::standIn(name_)) return standIn;
+  // Font names come from layouts and mods: as a file, the name is an asset id and is looked
+  // up below the asset roots only.
+  std::string file;
+  try {
+    file = loom::AssetLibrary::resolveIn(loom::AssetLibrary::defaultRoots(), name_);
+  } catch (const core::Error&) {
+    return nullptr;
+  }
+  if (file.empty()) return nullptr;
   // A name that loads nothing is not registered, so a mistyped font name cannot grow the
   // list on every layout.
-  auto loaded = fromFile(name_);
+  auto loaded = core::make<Font>();
+  loaded->loadFile(name_, file);
   if (!loaded->src) return nullptr;
   registeredFonts().push_back(loaded);
   return loaded;
+}
+
+void Font::truncateRegisteredFonts(size_t count) {
+  auto& fonts = registeredFonts();
+  if (count < fonts.size()) fonts.resize(count);
 }
 
 core::Ref<Font> Font::fromLoomFont(const loom::text::Font& other) {

@@ -45,9 +45,14 @@ class Font : public loom::text::Font {
   static std::vector<core::Ref<Font>> enumerateFonts(bool enumerateDeviceFonts = false);
 
   // The first registered font whose name equals `name`, or whose path or path without
-  // folder does (exact bytes). Otherwise an engine font's stand-in (DefaultFonts), or
-  // `name` loaded as a font file and registered; null when none of these yields glyphs.
+  // folder does (exact bytes). Otherwise an engine font's stand-in (DefaultFonts), or the
+  // asset file `name` names below the asset roots ("assets/..."), loaded and registered; null
+  // when none of these yields glyphs, and for a name that is absolute or has a ".." segment
+  // or a NUL character.
   static core::Ref<Font> findFont(const std::string& name);
+  // Drops the fonts registered after the first `count` (tests that build a font table of
+  // their own put the list back with it).
+  static void truncateRegisteredFonts(size_t count);
 
   // Copies `name` and `src`, not the path.
   static core::Ref<Font> fromLoomFont(const loom::text::Font& font);

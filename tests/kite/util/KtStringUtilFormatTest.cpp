@@ -9,6 +9,8 @@
 
 #include "kite/util/ColorPrinting.h"
 #include "kite/util/KtStringUtil.h"
+#include "loom/AssetLibrary.h"
+#include "loom/Assets.h"
 #include "vellum/core/Dynamic.h"
 #include "vellum/core/Error.h"
 #include "vellum/core/Reflect.h"
@@ -276,6 +278,21 @@ TEST(KtStringUtilFormatTest, ImageToCSVFromAnImageClass) {
   EXPECT_EQ(KtStringUtil::imageToCSV(TwoPixelImage::staticClass(), false, 2),
             "1, 1, 0, 0\n1, 1, 0, 0");
   EXPECT_THROW(KtStringUtil::imageToCSV(NotAnImage::staticClass()), NullReferenceError);
+}
+
+TEST(KtStringUtilFormatTest, ImageToCSVFromAnAssetId) {
+  auto pictures = make<loom::AssetLibrary>();
+  auto picture = blackWhite();
+  pictures->entries["bw.png"] = {"IMAGE", picture->encode(picture->rect()), ""};
+  pictures->entries["notes.txt"] = {"TEXT", {'h', 'i'}, ""};
+  loom::Assets::registerLibrary("csvtest", pictures);
+  std::string scaled = KtStringUtil::imageToCSV(std::string("csvtest:bw.png"), true, 2);
+  auto missing = [] { KtStringUtil::imageToCSV(std::string("csvtest:none.png")); };
+  auto notAnImage = [] { KtStringUtil::imageToCSV(std::string("csvtest:notes.txt")); };
+  EXPECT_THROW(missing(), NullReferenceError);
+  EXPECT_THROW(notAnImage(), NullReferenceError);
+  loom::Assets::unregisterLibrary("csvtest");
+  EXPECT_EQ(scaled, "0, 0, 1, 1\n0, 0, 1, 1");
 }
 
 TEST(KtStringUtilFormatTest, SmallTextFunctions) {

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "loom/app/Timer.h"
 #include "loom/ui/Window.h"
 #include "vellum/Lib.h"
 #include "vellum/core/Error.h"
@@ -283,4 +284,17 @@ TEST_F(LoopTest, TextInputArrivesAsUtf8) {
 TEST(LoopWithoutCreate, ExecBeforeCreateRaises) {
   auto app = make<app::Application>();
   EXPECT_THROW(app->exec(), vellum::core::Error);
+}
+
+TEST_F(LoopTest, EachPassServicesTheRepeatingTimers) {
+  std::vector<int64_t> fired;
+  auto timer =
+      make<app::Timer>(2000, vellum::core::Callable<void()>([&] { fired.push_back(now); }));
+  run(1999);
+  EXPECT_TRUE(fired.empty());
+  run(1);
+  run(4000);
+  timer->stop();
+  run(4000);
+  EXPECT_EQ(fired, (std::vector<int64_t>{3000, 5000, 7000}));
 }

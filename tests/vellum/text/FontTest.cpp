@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <filesystem>
 
 #include "vellum/core/Reflect.h"
 #include "vellum/text/DefaultFonts.h"
@@ -92,16 +95,33 @@ TEST(VellumFont, FindFontByNamePathOrFileName) {
   EXPECT_EQ(registeredCount(), before) << "names that load nothing are not registered";
 }
 
-TEST(VellumFont, AnUnknownNameIsLoadedAsAFileAndRegistered) {
-  const std::string path = DEJAVU + "DejaVuMathTeXGyre.ttf";
+// Text formats come from layouts and mods, so a name loaded as a file is an asset id that
+// resolves below the asset roots only.
+TEST(VellumFont, AnUnknownAssetIdIsLoadedFromTheAssetRootsAndRegistered) {
+  namespace fs = std::filesystem;
+  const fs::path home = fs::current_path();
+  const fs::path dir = fs::temp_directory_path() / ("evig-findfont-" + std::to_string(::getpid()));
+  fs::create_directories(dir / "assets/fonts");
+  fs::copy_file(DEJAVU + "DejaVuMathTeXGyre.ttf", dir / "assets/fonts/math.ttf",
+                fs::copy_options::overwrite_existing);
+  fs::current_path(dir);
   const size_t before = registeredCount();
-  auto loaded = Font::findFont(path);
+  auto loaded = Font::findFont("assets/fonts/math.ttf");
+  const size_t afterLoad = registeredCount();
+  for (const std::string& refused :
+       {DEJAVU + "DejaVuMathTeXGyre.ttf", std::string("assets/../assets/fonts/math.ttf"),
+        std::string("assets/fonts/math.ttf\0", 22), std::string("fonts/math.ttf")})
+    EXPECT_FALSE(Font::findFont(refused)) << refused;
+  fs::current_path(home);
+  fs::remove_all(dir);
+
   ASSERT_TRUE(loaded);
   EXPECT_TRUE(loaded->src);
   EXPECT_EQ(loaded->fontName(), "DejaVu Math TeX Gyre");
-  EXPECT_EQ(registeredCount(), before + 1);
-  EXPECT_EQ(Font::findFont(path), loaded);
-  EXPECT_EQ(Font::findFont("DejaVuMathTeXGyre.ttf"), loaded);
+  EXPECT_EQ(loaded->fontPath(), "assets/fonts/math.ttf");
+  EXPECT_EQ(afterLoad, before + 1);
+  EXPECT_EQ(Font::findFont("assets/fonts/math.ttf"), loaded);
+  EXPECT_EQ(Font::findFont("math.ttf"), loaded);
   EXPECT_EQ(Font::findFont("DejaVu Math TeX Gyre"), loaded);
   EXPECT_EQ(registeredCount(), before + 1);
 }

@@ -77,16 +77,20 @@ void KtAtlas::init(const std::string& name_, bool powerOfTwo_, int32_t border_, 
   initRoot();
 }
 
-Ref<KtNode> KtAtlas::addNode(const Ref<BitmapData>& bitmap, const std::optional<std::string>& key) {
-  if (!key) return nullptr;
-  auto found = nodes->find(*key);
+Ref<KtNode> KtAtlas::addNode(const kite::system::KtAssets::GraphicSource& source,
+                             const std::optional<std::string>& givenKey) {
+  using kite::system::KtAssets;
+  const std::string key = KtAssets::resolveKey(source, givenKey ? &*givenKey : nullptr);
+  if (!givenKey && key.empty()) return nullptr;
+  auto found = nodes->find(key);
   if (found != nodes->end()) return found->second;
+  Ref<BitmapData> bitmap = KtAssets::resolveBitmapData(source);
   if (!bitmap) return nullptr;
-  if (!root->left) return insertFirstNodeInRoot(bitmap, *key);
-  if (!root->right) return expand(bitmap, *key);
-  if (Ref<KtNode> node = tryInsert(bitmap, *key)) return node;
+  if (!root->left) return insertFirstNodeInRoot(bitmap, key);
+  if (!root->right) return expand(bitmap, key);
+  if (Ref<KtNode> node = tryInsert(bitmap, key)) return node;
   wrapRoot();
-  return expand(bitmap, *key);
+  return expand(bitmap, key);
 }
 
 Ref<KtNode> KtAtlas::getNode(const std::string& key) {

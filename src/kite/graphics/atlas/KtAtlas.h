@@ -74,12 +74,13 @@ class KtAtlas : public vellum::core::Object, public kite::util::IKtDestroyable {
   // The pending queue; null when none is open.
   vellum::core::Ref<Queue> _tempStorage;
 
-  // Places the image under the key (a bitmap has no key of its own, so none gives null).
-  // A key already stored gives its node and the new image is ignored; an image that does not
-  // fit within the limits gives null and leaves the stored images as they were.
-  virtual vellum::core::Ref<KtNode> addNode(
-      const vellum::core::Ref<vellum::display::BitmapData>& bitmap,
-      const std::optional<std::string>& key = std::nullopt);
+  // Places the image of a graphic source (a bitmap, an image class or an asset id) under the
+  // key, which is resolved from the source when not given (a bitmap has no key of its own, so
+  // none gives null). A key already stored gives its node and the new image is ignored; a
+  // source without a bitmap gives null, and so does an image that does not fit within the
+  // limits, which leaves the stored images as they were.
+  virtual vellum::core::Ref<KtNode> addNode(const kite::system::KtAssets::GraphicSource& source,
+                                            const std::optional<std::string>& key = std::nullopt);
   virtual vellum::core::Ref<KtNode> getNode(const std::string& key);
   virtual bool hasNodeWithName(const std::string& key);
   // The smallest power of two not below the truncated number (1 for 0 and below); INT32_MAX

@@ -17,7 +17,10 @@
 #include "kite/graphics/frames/KtTileFrames.h"
 #include "kite/math/KtPoint.h"
 #include "kite/math/KtRect.h"
+#include "kite/system/GraphicLogo.h"
 #include "kite/system/frontEnds/BitmapFrontEnd.h"
+#include "loom/AssetLibrary.h"
+#include "loom/Assets.h"
 #include "vellum/display/BitmapData.h"
 
 using kite::KtG;
@@ -110,7 +113,7 @@ TEST(KtAtlas, FirstImageDividesTheRoot) {
 TEST(KtAtlas, RefusalsAndRepeatedKeys) {
   auto atlas = make<KtAtlas>("a");
   EXPECT_EQ(atlas->addNode(image(5, 5)), nullptr);  // a bitmap has no key of its own
-  EXPECT_EQ(atlas->addNode(nullptr, "none"), nullptr);
+  EXPECT_EQ(atlas->addNode(Ref<BitmapData>(), "none"), nullptr);
   EXPECT_EQ(atlas->addNode(image(1024, 4), "wide"), nullptr);  // 1025 with its border
   EXPECT_EQ(atlas->get_bitmapData(), nullptr);
   EXPECT_TRUE(atlas->root->get_isEmpty());
@@ -123,6 +126,30 @@ TEST(KtAtlas, RefusalsAndRepeatedKeys) {
   EXPECT_EQ(atlas->get_width(), 128);
   EXPECT_EQ(atlas->get_height(), 128);
   EXPECT_EQ(atlas->nodes->size(), 1u);
+}
+
+TEST(KtAtlas, AnyGraphicSourceGivesItsBitmapAndItsOwnKey) {
+  auto pictures = make<loom::AssetLibrary>();
+  auto picture = image(6, 4);
+  pictures->entries["pic.png"] = {"IMAGE", picture->encode(picture->rect()), ""};
+  loom::Assets::registerLibrary("atlastest", pictures);
+  auto atlas = make<KtAtlas>("sources");
+  auto byId = atlas->addNode(std::string("atlastest:pic.png"));
+  auto byClass = atlas->addNode(&kite::system::GraphicLogo::staticClass());
+  auto renamed = atlas->addNode(std::string("atlastest:pic.png"), "again");
+  auto missing = atlas->addNode(std::string("atlastest:none.png"));
+  loom::Assets::unregisterLibrary("atlastest");
+
+  ASSERT_TRUE(byId);
+  EXPECT_EQ(byId->key, "atlastest:pic.png");
+  EXPECT_EQ(byId->get_width(), 7) << "the picture and its border";
+  ASSERT_TRUE(byClass);
+  EXPECT_EQ(byClass->key, "kite.system.GraphicLogo");
+  ASSERT_TRUE(renamed);
+  EXPECT_NE(renamed, byId);
+  EXPECT_EQ(atlas->getNode("again"), renamed);
+  EXPECT_EQ(missing, nullptr) << "an id that names nothing gives no bitmap";
+  EXPECT_EQ(atlas->nodes->size(), 3u);
 }
 
 TEST(KtAtlas, ExactFitLeavesNoSecondChildAndTheNextImageGrowsTheAtlas) {
@@ -401,10 +428,10 @@ namespace {
 class RecordingAtlas : public KtAtlas {
  public:
   std::vector<std::string> placed;
-  Ref<KtNode> addNode(const Ref<BitmapData>& bitmap,
+  Ref<KtNode> addNode(const kite::system::KtAssets::GraphicSource& source,
                       const std::optional<std::string>& key = std::nullopt) override {
     placed.push_back(key.value_or("?"));
-    return KtAtlas::addNode(bitmap, key);
+    return KtAtlas::addNode(source, key);
   }
 };
 

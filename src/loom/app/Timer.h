@@ -1,0 +1,35 @@
+#pragma once
+
+#include <cstdint>
+
+#include "vellum/core/Callable.h"
+#include "vellum/core/Object.h"
+
+namespace loom::app {
+
+// A repeating timer of the application loop. Its action runs on the loop's thread, between
+// frames, when the loop services the timers (`serviceAll`, once per pass); time is the clock
+// of vellum::Lib::getTimer, so tests drive timers with a fake clock. A timer runs from `init`
+// until `stop`; the running timers are held by the service, so a timer nobody keeps still fires.
+class Timer : public vellum::core::Object {
+  VELLUM_CLASS(Timer)
+ public:
+  // Fires every `intervalMs` milliseconds (at least 1) from now.
+  void init(int32_t intervalMs, vellum::core::Callable<void()> run);
+  void stop();
+  bool running() const { return _running; }
+  int32_t interval() const { return _interval; }
+
+  // Runs the action of each timer whose interval has passed since it last fired, once per
+  // call however far behind it is (a late poll is not made up for). Timers started or
+  // stopped by an action take effect from the next call.
+  static void serviceAll();
+
+ private:
+  int32_t _interval = 1;
+  int32_t _last = 0;
+  bool _running = false;
+  vellum::core::Callable<void()> _run;
+};
+
+}  // namespace loom::app

@@ -1,0 +1,90 @@
+// tools/make-content, run in a scratch folder.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "evig1/AssetManifest.h"
+#include "evig1/FontAsset.h"
+#include "loom/text/Font.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string readAll(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+class MakeContentTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir = fs::temp_directory_path() / ("evig-make-content-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+  }
+  void TearDown() override { fs::remove_all(dir); }
+  int run() {
+    // The folder is ours and the tool's path the build's: no outside text reaches the shell.
+    std::string command = std::string("'") + EV_MAKE_CONTENT + "' '" + dir.string() + "'";
+    int status = std::system(command.c_str());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
+  static void write(const fs::path& file, const std::string& text) {
+    fs::create_directories(file.parent_path());
+    std::ofstream(file, std::ios::binary) << text;
+  }
+  fs::path dir;
+};
+
+TEST_F(MakeContentTest, MakesTheGameFontsAndListsEveryOtherAssetFile) {
+  write(dir / "assets/audio/music/theme.ogg", "m");
+  write(dir / "assets/audio/sfx/hit.ogg", "s");
+  write(dir / "assets/xml/options/pc.xml", "<options/>");
+  write(dir / "assets/images/ui/logo.png", "p");
+  write(dir / "assets/data/blob.dat", "b");
+  write(dir / "assets/xml/.hidden", "h");
+  write(dir / "notes.txt", "not an asset");
+  ASSERT_EQ(run(), 0);
+
+  for (const auto& row : FontAsset::table()) {
+    auto font = loom::text::Font::fromFile((dir / std::string(row.id)).string());
+    ASSERT_TRUE(font->src) << row.id;
+    std::string name(row.name);
+    const char* family =
+        name.find("Georgia") != std::string::npos || name.find("Serif") != std::string::npos
+            ? "DejaVu Serif"
+        : name.find("Mono") != std::string::npos ? "DejaVu Sans Mono"
+                                                 : "DejaVu Sans";
+    EXPECT_EQ(font->familyName(), family) << row.id;
+    const bool bold =
+        name.find("Bold") != std::string::npos || name.find("bold") != std::string::npos;
+    const bool slanted =
+        name.find("Italic") != std::string::npos || name.find("Oblique") != std::string::npos;
+    EXPECT_EQ(font->src->bold(), bold) << row.id;
+    EXPECT_EQ(font->src->italic(), slanted) << row.id;
+  }
+
+  const std::string text = readAll(dir / "manifest");
+  EXPECT_EQ(AssetManifest::read(text, "manifest"),
+            (std::vector<AssetManifest::Record>{
+                {"assets/audio/music/theme.ogg", "assets/audio/music/theme.ogg", "MUSIC"},
+                {"assets/audio/sfx/hit.ogg", "assets/audio/sfx/hit.ogg", "SOUND"},
+                {"assets/data/blob.dat", "assets/data/blob.dat", "BINARY"},
+                {"assets/images/ui/logo.png", "assets/images/ui/logo.png", "IMAGE"},
+                {"assets/xml/options/pc.xml", "assets/xml/options/pc.xml", "TEXT"}}));
+
+  // A second run finds everything made and changes nothing.
+  const auto time = fs::last_write_time(dir / "manifest");
+  ASSERT_EQ(run(), 0);
+  EXPECT_EQ(fs::last_write_time(dir / "manifest"), time);
+  EXPECT_EQ(readAll(dir / "manifest"), text);
+}
+
+}  // namespace

@@ -56,14 +56,18 @@ TEST_F(UUSysTxtTest, SampleLocaleLoadsThroughTheAssetLibrary) {
   EXPECT_EQ(tongue.getFont("Kite Sans"), "Kite Sans");
 }
 
-TEST_F(UUSysTxtTest, SampleLocaleFilesAreListedByTheAssetLibrary) {
-  // The folder fallback lists the locale directory through the library's text listing.
+TEST_F(UUSysTxtTest, SampleLocaleIsReachedThroughTheManifest) {
+  // The folder fallback lists the locale directory through the library's text listing, which
+  // the manifest fills.
   auto ids = loom::Assets::list("TEXT");
   auto has = [&](const std::string& id) { return std::find(ids.begin(), ids.end(), id) != ids.end(); };
-  if (!has("assets/locales/en-US/ui.tsv"))
-    GTEST_SKIP() << "the asset library does not list files yet";
   EXPECT_TRUE(has("assets/locales/index.xml"));
-  EXPECT_EQ(Main::OMNI->LOCALE_DATA->findClosestExistingLocale("en-GB"), "en-US");
+  EXPECT_TRUE(has("assets/locales/en-US/ui.tsv"));
+  auto& lex = *Main::OMNI->LOCALE_DATA;
+  EXPECT_EQ(lex.findClosestExistingLocale("en-GB"), "en-US");
+  lex.init("en-GB", nullptr, true, true);
+  EXPECT_EQ(lex.locale, "en-US");
+  EXPECT_EQ(UU::sysTxt("$MISC_OKAY"), "Okay");
 }
 
 TEST_F(UUSysTxtTest, MissingKeys) {

@@ -27,8 +27,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   lexicon::Lexicon::resetDefaultLocale();
   try {
     auto lex = vellum::core::make<lexicon::Lexicon>(
-        lexicon::Framework::Custom,
-        [&](const std::string& p) { return files.count(p) > 0; },
+        lexicon::Framework::Custom, [&](const std::string& p) { return files.count(p) > 0; },
         [&](const std::string& p) -> std::optional<std::string> {
           auto it = files.find(p);
           if (it == files.end()) return std::nullopt;

@@ -56,9 +56,9 @@ std::vector<std::string> CSV::getCells(const std::string& line) {
   std::string text = line;
   if (!_rgx) {
     if (!text.empty() && _delimeter.size() == 1 && text.back() == _delimeter[0]) text.pop_back();
-    std::string pattern = _delimeter == ","
-                              ? std::string(",(?=(?:[^\\x22]*\\x22[^\\x22]*\\x22)*(?![^\\x22]*\\x22))")
-                              : _delimeter + "(?=(?:[^\"]*\"[^\"]*\")*(?![^\"]*\"))";
+    std::string pattern =
+        _delimeter == "," ? std::string(",(?=(?:[^\\x22]*\\x22[^\\x22]*\\x22)*(?![^\\x22]*\\x22))")
+                          : _delimeter + "(?=(?:[^\"]*\"[^\"]*\")*(?![^\"]*\"))";
     try {
       _rgx.emplace(pattern, "gm");
     } catch (const Error& e) {

@@ -53,11 +53,16 @@ void Getter::destroy() {
 bool Getter::checkFile(const std::string& path) {
   if (checkFile_Custom) return checkFile_Custom(path);
   switch (framework) {
-    case Framework::Vellum: return checkFile_Vellum(path);
-    case Framework::Loom: return checkFile_Loom(path);
-    case Framework::Retired: return checkFile_Retired(path);
-    case Framework::VanillaSys: return checkFile_VanillaSys(path);
-    case Framework::Custom: return false;
+    case Framework::Vellum:
+      return checkFile_Vellum(path);
+    case Framework::Loom:
+      return checkFile_Loom(path);
+    case Framework::Retired:
+      return checkFile_Retired(path);
+    case Framework::VanillaSys:
+      return checkFile_VanillaSys(path);
+    case Framework::Custom:
+      return false;
   }
   return false;
 }
@@ -65,11 +70,16 @@ bool Getter::checkFile(const std::string& path) {
 std::optional<std::string> Getter::getText(const std::string& path) {
   if (getText_Custom) return getText_Custom(path);
   switch (framework) {
-    case Framework::Vellum: return getText_Vellum(path);
-    case Framework::Loom: return getText_Loom(path);
-    case Framework::Retired: return getText_Retired(path);
-    case Framework::VanillaSys: return getText_VanillaSys(path);
-    case Framework::Custom: return std::nullopt;
+    case Framework::Vellum:
+      return getText_Vellum(path);
+    case Framework::Loom:
+      return getText_Loom(path);
+    case Framework::Retired:
+      return getText_Retired(path);
+    case Framework::VanillaSys:
+      return getText_VanillaSys(path);
+    case Framework::Custom:
+      return std::nullopt;
   }
   return std::nullopt;
 }
@@ -77,11 +87,16 @@ std::optional<std::string> Getter::getText(const std::string& path) {
 std::optional<std::vector<std::string>> Getter::getDirectoryContents(const std::string& path) {
   if (getDirectoryContents_Custom) return getDirectoryContents_Custom(path);
   switch (framework) {
-    case Framework::Vellum: return getDirectoryContents_Vellum(path);
-    case Framework::Loom: return getDirectoryContents_Loom(path);
-    case Framework::Retired: return getDirectoryContents_Retired(path);
-    case Framework::VanillaSys: return getDirectoryContents_VanillaSys(path);
-    case Framework::Custom: return std::vector<std::string>();
+    case Framework::Vellum:
+      return getDirectoryContents_Vellum(path);
+    case Framework::Loom:
+      return getDirectoryContents_Loom(path);
+    case Framework::Retired:
+      return getDirectoryContents_Retired(path);
+    case Framework::VanillaSys:
+      return getDirectoryContents_VanillaSys(path);
+    case Framework::Custom:
+      return std::vector<std::string>();
   }
   return std::nullopt;
 }
@@ -93,7 +108,9 @@ std::optional<std::vector<std::string>> Getter::getDirectoryContents_Vellum(
 std::optional<std::string> Getter::getText_Vellum(const std::string& path) {
   return vellum::Assets::getText(path);
 }
-bool Getter::checkFile_Vellum(const std::string& path) { return vellum::Assets::exists(path); }
+bool Getter::checkFile_Vellum(const std::string& path) {
+  return vellum::Assets::exists(path);
+}
 
 std::optional<std::vector<std::string>> Getter::getDirectoryContents_Loom(const std::string& path) {
   return limitPath(loom::Assets::list("TEXT"), path);
@@ -101,13 +118,19 @@ std::optional<std::vector<std::string>> Getter::getDirectoryContents_Loom(const 
 std::optional<std::string> Getter::getText_Loom(const std::string& path) {
   return loom::Assets::getText(path);
 }
-bool Getter::checkFile_Loom(const std::string& path) { return loom::Assets::exists(path); }
+bool Getter::checkFile_Loom(const std::string& path) {
+  return loom::Assets::exists(path);
+}
 
 std::optional<std::vector<std::string>> Getter::getDirectoryContents_Retired(const std::string&) {
   return std::nullopt;
 }
-std::optional<std::string> Getter::getText_Retired(const std::string&) { return std::nullopt; }
-bool Getter::checkFile_Retired(const std::string&) { return false; }
+std::optional<std::string> Getter::getText_Retired(const std::string&) {
+  return std::nullopt;
+}
+bool Getter::checkFile_Retired(const std::string&) {
+  return false;
+}
 
 std::optional<std::vector<std::string>> Getter::getDirectoryContents_VanillaSys(
     const std::string& path) {

@@ -32,13 +32,16 @@ class Getter {
   virtual std::optional<std::string> getText(const std::string& path);
   virtual std::optional<std::vector<std::string>> getDirectoryContents(const std::string& path);
 
-  virtual std::optional<std::vector<std::string>> getDirectoryContents_Vellum(const std::string& path);
+  virtual std::optional<std::vector<std::string>> getDirectoryContents_Vellum(
+      const std::string& path);
   virtual std::optional<std::string> getText_Vellum(const std::string& path);
   virtual bool checkFile_Vellum(const std::string& path);
-  virtual std::optional<std::vector<std::string>> getDirectoryContents_Loom(const std::string& path);
+  virtual std::optional<std::vector<std::string>> getDirectoryContents_Loom(
+      const std::string& path);
   virtual std::optional<std::string> getText_Loom(const std::string& path);
   virtual bool checkFile_Loom(const std::string& path);
-  virtual std::optional<std::vector<std::string>> getDirectoryContents_Retired(const std::string& path);
+  virtual std::optional<std::vector<std::string>> getDirectoryContents_Retired(
+      const std::string& path);
   virtual std::optional<std::string> getText_Retired(const std::string& path);
   virtual bool checkFile_Retired(const std::string& path);
   virtual std::optional<std::vector<std::string>> getDirectoryContents_VanillaSys(

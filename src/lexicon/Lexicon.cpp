@@ -45,13 +45,20 @@ void clearMap(M* map) {
 
 std::string Lexicon::defaultLocale = "en-US";
 
-void Lexicon::resetDefaultLocale() { defaultLocale = "en-US"; }
+void Lexicon::resetDefaultLocale() {
+  defaultLocale = "en-US";
+}
 
 const std::vector<std::string>& Lexicon::indexKeys() {
-  static const std::vector<std::string> keys{
-      "$LANGUAGE",        "$LANGUAGE_BILINGUAL", "$LANGUAGE_NATIVE",
-      "$LANGUAGE_REGION", "$LANGUAGE_REGION_NATIVE", "$REGION",
-      "$REGION_NATIVE",   "$UI_LANGUAGE",        "$UI_REGION"};
+  static const std::vector<std::string> keys{"$LANGUAGE",
+                                             "$LANGUAGE_BILINGUAL",
+                                             "$LANGUAGE_NATIVE",
+                                             "$LANGUAGE_REGION",
+                                             "$LANGUAGE_REGION_NATIVE",
+                                             "$REGION",
+                                             "$REGION_NATIVE",
+                                             "$UI_LANGUAGE",
+                                             "$UI_REGION"};
   return keys;
 }
 
@@ -89,11 +96,14 @@ void Lexicon::logMissingFile(const std::string& name) {
 }
 
 void Lexicon::logMissingFlag(const std::string& context, const std::string& flag) {
-  if (!missingFlags) missingFlags = std::make_shared<std::map<std::string, std::vector<std::string>>>();
+  if (!missingFlags)
+    missingFlags = std::make_shared<std::map<std::string, std::vector<std::string>>>();
   (*missingFlags)[context].push_back(flag);
 }
 
-Lexicon::XmlElement Lexicon::copyFast(const XmlElement& element) { return element.copy(); }
+Lexicon::XmlElement Lexicon::copyFast(const XmlElement& element) {
+  return element.copy();
+}
 
 std::string Lexicon::localeFormat(const std::string& code) {
   size_t dash = code.find('-');
@@ -447,7 +457,8 @@ void Lexicon::processXML(const XmlElement& document, const std::string& context)
 void Lexicon::processFonts(const XmlElement& document) {
   XmlElement root = document.isDocument() ? document.firstElement() : document;
   if (!root || root.name() != "data") return;
-  for (const auto& font : root.elements("font")) (*indexFont)[font.attribute("value")] = copyFast(font);
+  for (const auto& font : root.elements("font"))
+    (*indexFont)[font.attribute("value")] = copyFast(font);
 }
 
 void Lexicon::processPNG(const std::string& path, const std::string& context, bool check) {
@@ -460,7 +471,9 @@ void Lexicon::processPNG(const std::string& path, const std::string& context, bo
   (*indexImages)[context] = path;
 }
 
-void Lexicon::clear(bool hard) { clearData(hard); }
+void Lexicon::clear(bool hard) {
+  clearData(hard);
+}
 
 void Lexicon::clearData(bool hard) {
   callbackFinished = nullptr;
@@ -509,8 +522,8 @@ Lexicon::Text Lexicon::get(const Text& flag, const Text& context, bool safe) {
       if (!text) text = safe ? Text(up) : std::nullopt;
       if (text && !text->empty()) {
         static const std::pair<const char*, const char*> tokens[] = {
-            {"<N>", "\n"},          {"<T>", "\t"}, {"<LQ>", "\xE2\x80\x9C"},
-            {"<RQ>", "\xE2\x80\x9D"}, {"<C>", ","},  {"<Q>", "\""}};
+            {"<N>", "\n"}, {"<T>", "\t"}, {"<LQ>", "\xE2\x80\x9C"}, {"<RQ>", "\xE2\x80\x9D"},
+            {"<C>", ","},  {"<Q>", "\""}};
         for (const auto& [token, by] : tokens) text = Replace::all(*text, token, by);
       }
     }

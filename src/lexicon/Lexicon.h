@@ -115,9 +115,8 @@ class Lexicon : public vellum::core::Object {
   Text get(const Text& flag, const Text& context = std::string("data"), bool safe = true);
   Text tryRedirect(const TextMap& map, const Text& text, int32_t failsafe = FAILSAFE);
   Text redirectLine(const TextMap& map, const Text& text);
-  Text redirectSection(std::optional<size_t> start, std::optional<size_t> end,
-                       const TextMap& map, const std::string& text,
-                       int32_t* failsafe = nullptr);
+  Text redirectSection(std::optional<size_t> start, std::optional<size_t> end, const TextMap& map,
+                       const std::string& text, int32_t* failsafe = nullptr);
   std::string getFont(const std::string& name);
   int32_t getFontSize(const std::string& name, int32_t size);
 

@@ -2,8 +2,7 @@
 
 namespace lexicon {
 
-std::string Replace::all(const std::string& text, const std::string& what,
-                         const std::string& by) {
+std::string Replace::all(const std::string& text, const std::string& what, const std::string& by) {
   if (what.empty()) return text;
   std::string out;
   size_t start = 0;

@@ -22,8 +22,7 @@ class Replace {
                            const std::vector<std::string>& values);
 
   // Every occurrence of `what`, left to right, not overlapping, not searched again.
-  static std::string all(const std::string& text, const std::string& what,
-                         const std::string& by);
+  static std::string all(const std::string& text, const std::string& what, const std::string& by);
 };
 
 }  // namespace lexicon

@@ -4,7 +4,9 @@
 
 namespace com::corvanta::vexil {
 
-void LexiconEx::init() { lexicon::Lexicon::init(); }
+void LexiconEx::init() {
+  lexicon::Lexicon::init();
+}
 
 }  // namespace com::corvanta::vexil
 

@@ -14,8 +14,7 @@ class LexiconEx : public lexicon::Lexicon, public kite::addons::ui::ILexicon {
   void init();
 
   std::optional<std::string> get(const std::optional<std::string>& flag,
-                                 const std::optional<std::string>& context,
-                                 bool safe) override {
+                                 const std::optional<std::string>& context, bool safe) override {
     return Lexicon::get(flag, context, safe);
   }
   std::string getFont(const std::string& name) override { return Lexicon::getFont(name); }

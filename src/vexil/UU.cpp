@@ -43,9 +43,13 @@ std::string mapCase(const std::string& text, F map) {
 
 }  // namespace
 
-std::string UU::upperText(const std::string& text) { return mapCase(text, utf8proc_toupper); }
+std::string UU::upperText(const std::string& text) {
+  return mapCase(text, utf8proc_toupper);
+}
 
-std::string UU::lowerText(const std::string& text) { return mapCase(text, utf8proc_tolower); }
+std::string UU::lowerText(const std::string& text) {
+  return mapCase(text, utf8proc_tolower);
+}
 
 std::string UU::sysTxt(const std::string& key, const std::string& caseOption, bool safe) {
   auto text = Main::OMNI->LOCALE_DATA->get(key, std::string("ui"), safe);

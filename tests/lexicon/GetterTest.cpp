@@ -36,8 +36,9 @@ TEST(GetterTest, SuppliedFunctionsWinQuestionByQuestion) {
   ASSERT_TRUE(custom.getDirectoryContents("x"));
   EXPECT_TRUE(custom.getDirectoryContents("x")->empty());
 
-  Getter listing(Framework::Custom, {}, [](const std::string& p) { return std::optional(p); },
-                 [](const std::string&) { return std::optional(V{"a\\b"}); });
+  Getter listing(
+      Framework::Custom, {}, [](const std::string& p) { return std::optional(p); },
+      [](const std::string&) { return std::optional(V{"a\\b"}); });
   EXPECT_EQ(listing.getText("t"), "t");
   EXPECT_EQ(*listing.getDirectoryContents("d"), V{"a\\b"});
   listing.destroy();
@@ -47,8 +48,8 @@ TEST(GetterTest, SuppliedFunctionsWinQuestionByQuestion) {
 
 TEST(GetterTest, LimitPathIsAPlainPrefixTestOverSlashes) {
   Getter getter;
-  V ids{"assets/locales/en-US/ui.tsv", "assets\\locales\\fr-FR\\ui.tsv",
-        "assets/locales_old/x.tsv", "assets/xml/a.xml"};
+  V ids{"assets/locales/en-US/ui.tsv", "assets\\locales\\fr-FR\\ui.tsv", "assets/locales_old/x.tsv",
+        "assets/xml/a.xml"};
   EXPECT_EQ(getter.limitPath(ids, "assets\\locales"),
             (V{"assets/locales/en-US/ui.tsv", "assets/locales/fr-FR/ui.tsv",
                "assets/locales_old/x.tsv"}));

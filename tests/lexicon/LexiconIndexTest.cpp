@@ -90,8 +90,7 @@ TEST_F(LexiconIndexTest, AMissingIndexIsAnErrorAndNoDefaultKeepsTheOldOne) {
 }
 
 TEST_F(LexiconIndexTest, NotesPerCodeWithLineBreaks) {
-  EXPECT_EQ(lex->getNoteTitle("en-US", "hello"),
-            "ERROR:(hello) for (en-US) title not found");
+  EXPECT_EQ(lex->getNoteTitle("en-US", "hello"), "ERROR:(hello) for (en-US) title not found");
   EXPECT_EQ(lex->getNoteBody("en-US", "hello"), "ERROR:(hello) for (en-US) body not found");
   lex->loadIndex();
   EXPECT_EQ(lex->getNoteTitle("de-DE", "hello"), "Hi");
@@ -104,9 +103,11 @@ TEST_F(LexiconIndexTest, NotesPerCodeWithLineBreaks) {
 }
 
 TEST_F(LexiconIndexTest, LocaleFormat) {
-  const std::pair<const char*, const char*> cases[] = {
-      {"EN-us", "en-US"}, {"pt-br", "pt-BR"}, {"en-US", "en-US"},
-      {"en", "en"},       {"zh-Hant-TW", "zh-Hant-TW"}};
+  const std::pair<const char*, const char*> cases[] = {{"EN-us", "en-US"},
+                                                       {"pt-br", "pt-BR"},
+                                                       {"en-US", "en-US"},
+                                                       {"en", "en"},
+                                                       {"zh-Hant-TW", "zh-Hant-TW"}};
   for (const auto& [in, out] : cases) EXPECT_EQ(Lexicon::localeFormat(in), out) << in;
 }
 

@@ -45,7 +45,8 @@ class LexiconLoadTest : public ::testing::Test {
 
 TEST_F(LexiconLoadTest, DefaultLocaleLoadsWithoutChecks) {
   int calls = 0;
-  lex->init("en-us", [&] { ++calls; }, true, true, "loc/");
+  lex->init(
+      "en-us", [&] { ++calls; }, true, true, "loc/");
   EXPECT_EQ(lex->locale, "en-US");
   EXPECT_TRUE(lex->isLoaded);
   EXPECT_EQ(calls, 1);
@@ -61,7 +62,8 @@ TEST_F(LexiconLoadTest, DefaultLocaleLoadsWithoutChecks) {
 
 TEST_F(LexiconLoadTest, MissingFlagsAreRecordedAndFilledFromTheDefault) {
   std::vector<int> loadedAtCompletion;
-  lex->init("de-DE", [&] { loadedAtCompletion.push_back(lex->filesLoaded); }, true, true, "loc/");
+  lex->init(
+      "de-DE", [&] { loadedAtCompletion.push_back(lex->filesLoaded); }, true, true, "loc/");
   EXPECT_EQ(lex->get(std::string("$YES"), std::string("ui")), "Ja");
   EXPECT_EQ(lex->get(std::string("$ONLY_EN"), std::string("ui")), "English only");
   EXPECT_EQ(lex->get(std::string("$A"), std::string("data")), "eins");
@@ -94,7 +96,8 @@ TEST_F(LexiconLoadTest, AFileEntryWithoutValueNeverCompletes) {
   files.texts["loc/index.xml"] =
       R"(<data><file id="ui" value="ui.tsv"/><file id="x"/><locale id="en-US"/></data>)";
   int calls = 0;
-  lex->init("en-US", [&] { ++calls; }, false, false, "loc/");
+  lex->init(
+      "en-US", [&] { ++calls; }, false, false, "loc/");
   EXPECT_EQ(lex->filesLoaded, 1);
   EXPECT_FALSE(lex->isLoaded);
   EXPECT_EQ(calls, 0);
@@ -102,7 +105,8 @@ TEST_F(LexiconLoadTest, AFileEntryWithoutValueNeverCompletes) {
 }
 
 TEST_F(LexiconLoadTest, TableShapes) {
-  files.texts["loc/index.xml"] = R"(<data><file id="ui" value="ui.tsv"/><file id="two" value="two.tsv"/>
+  files.texts["loc/index.xml"] =
+      R"(<data><file id="ui" value="ui.tsv"/><file id="two" value="two.tsv"/>
       <file id="comment" value="c.tsv"/><file id="none" value="n.tsv"/><locale id="en-US"/></data>)";
   files.texts["loc/en-US/two.tsv"] = "FLAG\ten\tfr\n$hi\tHello\tSalut\n$short\tOnly";
   files.texts["loc/en-US/c.tsv"] = "FLAG\tcomment\tTEXT\nlower\tfrom comment\tthird";

@@ -51,7 +51,9 @@ TEST_F(LexiconLookupTest, RedirectsAndTokens) {
   (*ui)["$LOST"] = "<RE>$NOWHERE";
   (*ui)["$INNER"] = "[<RE>[HOP]]";
   (*ui)["HOP"] = "<RE>L";
-  EXPECT_EQ(get("$LINE"), "A, \"b\" \xE2\x80\x9C" "c\xE2\x80\x9D\nd\te");
+  EXPECT_EQ(get("$LINE"),
+            "A, \"b\" \xE2\x80\x9C"
+            "c\xE2\x80\x9D\nd\te");
   EXPECT_EQ(get("$SECTION"), "before x after x");
   EXPECT_EQ(get("$SECOND"), "axb");
   EXPECT_EQ(get("$NOSECT"), "keep <RE>[NONE] this");
@@ -78,8 +80,7 @@ TEST_F(LexiconLookupTest, RedirectCyclesEndWithTheStartingText) {
 
 TEST_F(LexiconLookupTest, BeforeAnyLoadLookupsRaiseTheMissingObjectError) {
   auto fresh = vellum::core::make<Lexicon>(lexicon::Framework::Custom);
-  EXPECT_THROW(fresh->get(std::string("$X"), std::string("ui")),
-               vellum::core::NullReferenceError);
+  EXPECT_THROW(fresh->get(std::string("$X"), std::string("ui")), vellum::core::NullReferenceError);
   EXPECT_EQ(fresh->getFont("sans"), "sans");
   EXPECT_EQ(fresh->getFontSize("sans", 9), 9);
 }
@@ -92,7 +93,8 @@ TEST_F(LexiconLookupTest, FontSizes) {
       R"(<font value="c"><size value="10" replace="20"/><size value="10" replace="x"/></font>)"
       R"(<font value="d"><size value="10" replace="30"/><size value="10" replace="31"/></font></data>)",
       "fonts.xml");
-  for (const auto& f : doc.element("data").elements("font")) (*lex->indexFont)[f.attribute("value")] = f;
+  for (const auto& f : doc.element("data").elements("font"))
+    (*lex->indexFont)[f.attribute("value")] = f;
   EXPECT_EQ(lex->getFontSize("a", 10), 10);
   // An element without "replace" that does not match is harmless; one without "value" is not.
   EXPECT_EQ(lex->getFontSize("b", 10), 12);

@@ -60,7 +60,9 @@ TEST_F(UUSysTxtTest, SampleLocaleIsReachedThroughTheManifest) {
   // The folder fallback lists the locale directory through the library's text listing, which
   // the manifest fills.
   auto ids = loom::Assets::list("TEXT");
-  auto has = [&](const std::string& id) { return std::find(ids.begin(), ids.end(), id) != ids.end(); };
+  auto has = [&](const std::string& id) {
+    return std::find(ids.begin(), ids.end(), id) != ids.end();
+  };
   EXPECT_TRUE(has("assets/locales/index.xml"));
   EXPECT_TRUE(has("assets/locales/en-US/ui.tsv"));
   auto& lex = *Main::OMNI->LOCALE_DATA;
@@ -100,5 +102,6 @@ TEST_F(UUSysTxtTest, CaseOptions) {
       {"$ONE", "ful", "\xC3\x89"},
       {"$EMPTY", "ful", ""},
   };
-  for (const auto& c : cases) EXPECT_EQ(UU::sysTxt(c.key, c.option), c.expected) << c.key << " " << c.option;
+  for (const auto& c : cases)
+    EXPECT_EQ(UU::sysTxt(c.key, c.option), c.expected) << c.key << " " << c.option;
 }

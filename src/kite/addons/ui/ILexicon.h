@@ -13,8 +13,7 @@ class ILexicon {
   virtual ~ILexicon() = default;
   // The text for the flag, or none.
   virtual std::optional<std::string> get(const std::optional<std::string>& flag,
-                                         const std::optional<std::string>& context,
-                                         bool safe) = 0;
+                                         const std::optional<std::string>& context, bool safe) = 0;
   virtual std::string getFont(const std::string& name) = 0;
   virtual int32_t getFontSize(const std::string& name, int32_t size) = 0;
   // The current locale code.

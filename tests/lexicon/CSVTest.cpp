@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "kite/addons/ui/U.h"
 #include "lexicon/TSV.h"
 #include "vellum/core/Error.h"
 
@@ -75,6 +76,12 @@ TEST(CSVTest, BadInputIsAnErrorNamingTheFileAndLine) {
     FAIL();
   } catch (const vellum::core::Error& e) {
     EXPECT_NE(e.message().find("de-DE/ui.csv line 1"), std::string::npos) << e.message();
+  }
+  try {
+    TSV tsv(std::string(kite::addons::ui::U::MAX_TEXT_BYTES + 1, 'a'), "big.tsv");
+    FAIL();
+  } catch (const vellum::core::Error& e) {
+    EXPECT_NE(e.message().find("big.tsv"), std::string::npos) << e.message();
   }
   std::string longLine(CSV::MAX_LINE_BYTES + 1, 'a');
   try {

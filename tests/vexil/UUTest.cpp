@@ -72,6 +72,21 @@ TEST_F(UUSysTxtTest, SampleLocaleIsReachedThroughTheManifest) {
   EXPECT_EQ(UU::sysTxt("$MISC_OKAY"), "Okay");
 }
 
+TEST_F(UUSysTxtTest, LocaleCodesNeverReachOutsideTheAssetFolders) {
+  // A code that climbs finds no folder: the load falls back to an existing one.
+  auto& lex = *Main::OMNI->LOCALE_DATA;
+  lex.init("../..", nullptr, true, true);
+  EXPECT_EQ(lex.locale, "en-US");
+  EXPECT_EQ(UU::sysTxt("$POPUP_NO"), "No");
+  // The file above the asset folder is refused or not found, never read.
+  std::optional<std::string> text;
+  try {
+    text = lex.loadText("../../README.md");
+  } catch (const vellum::core::Error&) {
+  }
+  EXPECT_FALSE(text);
+}
+
 TEST_F(UUSysTxtTest, MissingKeys) {
   EXPECT_EQ(UU::sysTxt("$no_such_key"), "");
   EXPECT_EQ(UU::sysTxt("$no_such_key", "", true), "$no_such_key");

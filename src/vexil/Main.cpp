@@ -10,6 +10,7 @@
 #include "kite/system/KtSplash.h"
 #include "kite/system/frontEnds/SoundFrontEnd.h"
 #include "vellum/core/Num.h"
+#include "vexil/OmniData.h"
 #include "vellum/core/Reflect.h"
 #include "vellum/core/Sys.h"
 #include "vellum/display/Stage.h"
@@ -36,6 +37,7 @@ double Main::time_since_loaded = 0;
 bool Main::FAKE_BATTLES = false;
 bool Main::FAKE_CUTSCENES = false;
 bool Main::LEVEL_EDITOR = false;
+vellum::core::Ref<OmniData> Main::OMNI;
 
 namespace {
 

@@ -12,6 +12,8 @@ class KtPoint;
 
 namespace com::corvanta::vexil {
 
+class OmniData;
+
 // The game's main class: reads the command line, runs the one-time set-up and constructs the
 // engine's game object with State_Init as its first state. The sound manager, the window and
 // cursor operations, the save-slot helpers and the screen routing come with the full class.
@@ -37,6 +39,8 @@ class Main : public kite::KtGame {
   static bool FAKE_BATTLES;
   static bool FAKE_CUTSCENES;
   static bool LEVEL_EDITOR;
+  // The global data hub, set before the start-up tasks run.
+  static vellum::core::Ref<OmniData> OMNI;
 
   void init();
 

@@ -102,6 +102,17 @@ class UU {
   static vellum::core::Ref<vellum::display::BitmapData> blurImage(
       const vellum::core::Ref<vellum::display::BitmapData>& bitmap, double amount = 4);
 
+  // ---- game text
+
+  // The "ui" text of the key from the game's locale service. Without `safe` a key without text
+  // gives the empty text, with it the service's answer (the key). Case options, compared
+  // exactly: "u" upper, "l" lower, "ful" first upper and rest lower, "fu" first upper; case
+  // maps whole characters of the UTF-8 text.
+  static std::string sysTxt(const std::string& key, const std::string& caseOption = std::string(),
+                            bool safe = false);
+  static std::string upperText(const std::string& text);
+  static std::string lowerText(const std::string& text);
+
   // How deeply nested a structure deepCopy takes.
   static constexpr int32_t MAX_COPY_DEPTH = 1024;
 };

@@ -74,7 +74,9 @@ Ref<KtBasic> cameraDestroyedBy(int which, bool& called) {
   return camera;
 }
 
-void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const Case& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class KtBasicDestroyTest : public GameFixture, public ::testing::WithParamInterface<Case> {};
 

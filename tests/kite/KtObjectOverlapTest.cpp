@@ -11,10 +11,10 @@
 #include "kite/KtObject.h"
 #include "kite/group/KtTypedGroup.h"
 #include "kite/math/KtPoint.h"
-#include "vellum/geom/Point.h"
 #include "kite/math/KtRect.h"
 #include "kite/tile/KtBaseTilemap.h"
 #include "vellum/core/Error.h"
+#include "vellum/geom/Point.h"
 
 using kite::KtBasic;
 using kite::KtCamera;

@@ -15,9 +15,8 @@ namespace {
 namespace fs = std::filesystem;
 
 // Folders under src/ and their layer's rank; vellum and loom are the platform's two halves.
-const std::map<std::string, int> RANK = {{"vellum", 0}, {"loom", 0},    {"kite", 1},
-                                         {"lexicon", 2}, {"colloquy", 3}, {"vexil", 4},
-                                         {"evig1", 5}};
+const std::map<std::string, int> RANK = {{"vellum", 0},   {"loom", 0},  {"kite", 1}, {"lexicon", 2},
+                                         {"colloquy", 3}, {"vexil", 4}, {"evig1", 5}};
 
 // "file:line includes folder" for every include of a higher layer below `root`.
 std::vector<std::string> violations(const fs::path& root) {

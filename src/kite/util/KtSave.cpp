@@ -45,8 +45,8 @@ bool KtSave::flush(Callback onComplete) {
                                                                         : KtSaveStatus::PENDING;
   } catch (const vellum::core::Error& e) {
     // The caller only learns false: the reason goes to the trace output.
-    vellum::core::Trace::trace("KtSave.flush: the save \"" + name + "\" was not written: " +
-                               e.message());
+    vellum::core::Trace::trace("KtSave.flush: the save \"" + name +
+                               "\" was not written: " + e.message());
     result = KtSaveStatus::ERROR;
   }
   return onDone(result);
@@ -58,8 +58,8 @@ bool KtSave::erase() {
     _sharedObject->clear();
   } catch (const vellum::core::Error& e) {
     // The old file is still there: reporting success would bring it back at the next bind.
-    vellum::core::Trace::trace("KtSave.erase: the save \"" + name + "\" was not cleared: " +
-                               e.message());
+    vellum::core::Trace::trace("KtSave.erase: the save \"" + name +
+                               "\" was not cleared: " + e.message());
     return false;
   }
   // The store's own new record, so values set after the erase are written by the next flush.

@@ -21,13 +21,20 @@ namespace detail {
 
 std::string kindOf(const Dynamic& v) {
   switch (v.kind()) {
-    case Dynamic::Kind::Null: return "null";
-    case Dynamic::Kind::Bool: return "bool";
-    case Dynamic::Kind::Int: return "int";
-    case Dynamic::Kind::Float: return "float";
-    case Dynamic::Kind::String: return "string";
-    case Dynamic::Kind::Array: return "array";
-    case Dynamic::Kind::Map: return "map";
+    case Dynamic::Kind::Null:
+      return "null";
+    case Dynamic::Kind::Bool:
+      return "bool";
+    case Dynamic::Kind::Int:
+      return "int";
+    case Dynamic::Kind::Float:
+      return "float";
+    case Dynamic::Kind::String:
+      return "string";
+    case Dynamic::Kind::Array:
+      return "array";
+    case Dynamic::Kind::Map:
+      return "map";
     case Dynamic::Kind::Object: {
       const auto& o = v.asObject();
       return o ? "object of class " + o->getClass().name() : "null";

@@ -247,10 +247,17 @@ std::string SharedObject::setAside() {
   std::string bad = _file + ".bad";
   try {
     for (int n = 2; !renameNoReplace(_file, bad); ++n) {
-      if (n > MAX_BAD_COPIES) throw Error("there are " + std::to_string(MAX_BAD_COPIES) + " already");
+      if (n > MAX_BAD_COPIES)
+        throw Error("there are " + std::to_string(MAX_BAD_COPIES) + " already");
       bad = _file + ".bad" + std::to_string(n);
     }
   } catch (const Error& e) {
+    std::error_code ec;
+    if (!fs::exists(_file, ec)) {
+      // Another process set it aside (or replaced it) first: nothing of ours is left to keep.
+      _unreadable = false;
+      return std::string();
+    }
     throw Error("Cannot keep the unreadable store file " + _file + " as " + bad + ": " +
                 e.message());
   }
@@ -300,9 +307,12 @@ SharedObjectFlushStatus SharedObject::flush(int32_t /*minDiskSpace*/) {
 void SharedObject::clear() {
   if (_unreadable) {
     std::error_code ec;
-    if (fs::exists(_file, ec))
-      core::Trace::trace("The store file " + _file + " could not be read; it was kept as " +
-                         setAside() + ".");
+    if (fs::exists(_file, ec)) {
+      const std::string keptAs = setAside();
+      if (!keptAs.empty())
+        core::Trace::trace("The store file " + _file + " could not be read; it was kept as " +
+                           keptAs + ".");
+    }
   } else if (::unlink(_file.c_str()) != 0 && errno != ENOENT) {
     throw Error("Cannot remove " + _file + ": " + errnoText());
   }

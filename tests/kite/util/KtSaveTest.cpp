@@ -163,9 +163,10 @@ TEST_F(KtSaveTest, FailingWritesAreReportedAsErrors) {
   ASSERT_TRUE(save->bind("kite"));
   save->data->set("x", 1);
   std::string message;
-  vellum::core::Trace::set([&](const vellum::core::Dynamic& v, const vellum::core::Trace::PosInfos*) {
-    message += v.asString() + "\n";
-  });
+  vellum::core::Trace::set(
+      [&](const vellum::core::Dynamic& v, const vellum::core::Trace::PosInfos*) {
+        message += v.asString() + "\n";
+      });
   for (int i = 0; i < 2; ++i) EXPECT_FALSE(save->flush(recorder()));
   vellum::core::Trace::set({});
   EXPECT_EQ(calls, (std::vector<bool>{false, false}));

@@ -228,11 +228,16 @@ uint32_t stored(int x, int y, int c, int depth) {
 
 uint32_t to8(uint32_t v, int depth) {
   switch (depth) {
-    case 1: return v * 255;
-    case 2: return v * 85;
-    case 4: return v * 17;
-    case 16: return (v * 255 + 32767) / 65535;
-    default: return v;
+    case 1:
+      return v * 255;
+    case 2:
+      return v * 85;
+    case 4:
+      return v * 17;
+    case 16:
+      return (v * 255 + 32767) / 65535;
+    default:
+      return v;
   }
 }
 
@@ -350,13 +355,20 @@ void expectPixels(const std::vector<uint8_t>& bytes, const PngFile& f, int w, in
 }
 
 const PngKind PNG_KINDS[] = {
-    {PNG_COLOR_TYPE_GRAY, 1, "grey 1"},          {PNG_COLOR_TYPE_GRAY, 2, "grey 2"},
-    {PNG_COLOR_TYPE_GRAY, 4, "grey 4"},          {PNG_COLOR_TYPE_GRAY, 8, "grey 8"},
-    {PNG_COLOR_TYPE_GRAY, 16, "grey 16"},        {PNG_COLOR_TYPE_GRAY_ALPHA, 8, "grey+alpha 8"},
-    {PNG_COLOR_TYPE_GRAY_ALPHA, 16, "grey+alpha 16"}, {PNG_COLOR_TYPE_RGB, 8, "RGB 8"},
-    {PNG_COLOR_TYPE_RGB, 16, "RGB 16"},          {PNG_COLOR_TYPE_RGBA, 8, "RGBA 8"},
-    {PNG_COLOR_TYPE_RGBA, 16, "RGBA 16"},        {PNG_COLOR_TYPE_PALETTE, 1, "palette 1"},
-    {PNG_COLOR_TYPE_PALETTE, 2, "palette 2"},    {PNG_COLOR_TYPE_PALETTE, 4, "palette 4"},
+    {PNG_COLOR_TYPE_GRAY, 1, "grey 1"},
+    {PNG_COLOR_TYPE_GRAY, 2, "grey 2"},
+    {PNG_COLOR_TYPE_GRAY, 4, "grey 4"},
+    {PNG_COLOR_TYPE_GRAY, 8, "grey 8"},
+    {PNG_COLOR_TYPE_GRAY, 16, "grey 16"},
+    {PNG_COLOR_TYPE_GRAY_ALPHA, 8, "grey+alpha 8"},
+    {PNG_COLOR_TYPE_GRAY_ALPHA, 16, "grey+alpha 16"},
+    {PNG_COLOR_TYPE_RGB, 8, "RGB 8"},
+    {PNG_COLOR_TYPE_RGB, 16, "RGB 16"},
+    {PNG_COLOR_TYPE_RGBA, 8, "RGBA 8"},
+    {PNG_COLOR_TYPE_RGBA, 16, "RGBA 16"},
+    {PNG_COLOR_TYPE_PALETTE, 1, "palette 1"},
+    {PNG_COLOR_TYPE_PALETTE, 2, "palette 2"},
+    {PNG_COLOR_TYPE_PALETTE, 4, "palette 4"},
     {PNG_COLOR_TYPE_PALETTE, 8, "palette 8"},
 };
 

@@ -63,8 +63,8 @@ TEST(Event, CloneTakesEveryFieldButNoneOfTheDispatch) {
   EXPECT_FALSE(copy->isPropagationStopped());
   EXPECT_FALSE(copy->isImmediatePropagationStopped());
 
-  auto key = core::make<KeyboardEvent>("keyUp", false, true, 65, 66,
-                                       events::KeyLocation::NUM_PAD, false, true, false, true);
+  auto key = core::make<KeyboardEvent>("keyUp", false, true, 65, 66, events::KeyLocation::NUM_PAD,
+                                       false, true, false, true);
   auto keyCopy = core::cast<KeyboardEvent>(key->clone());
   EXPECT_EQ(keyCopy->charCode, 65);
   EXPECT_EQ(keyCopy->keyCode, 66);

@@ -17,6 +17,7 @@ void KtBasic::init() {
 }
 
 void KtBasic::destroy() {
+  _destroyed = true;
   set_exists(false);
   _cameras = nullptr;
 }

@@ -48,6 +48,9 @@ class KtBasic : public vellum::core::Object, public kite::util::IKtDestroyable {
   virtual bool set_active(bool value);
   virtual bool set_exists(bool value);
   virtual bool set_alive(bool value);
+  // True once destroy() has run. A callback may destroy its object in the middle of the
+  // object's update: every update path checks this after calling out and stops there.
+  bool get_destroyed() const { return _destroyed; }
   // The first own camera, else the first default camera, else none.
   virtual vellum::core::Ref<KtCamera> get_camera();
   virtual vellum::core::Ref<KtCamera> set_camera(const vellum::core::Ref<KtCamera>& camera);
@@ -61,6 +64,9 @@ class KtBasic : public vellum::core::Object, public kite::util::IKtDestroyable {
 
  protected:
   vellum::core::Ref<KtCameraList> _cameras;
+
+ private:
+  bool _destroyed = false;
 };
 
 }  // namespace kite

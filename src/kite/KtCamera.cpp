@@ -159,13 +159,16 @@ void KtCamera::destroy() {
 }
 
 void KtCamera::update(double elapsed) {
-  if (!exists || !flashSprite) return;  // destroyed, perhaps by an effect's callback
+  if (!exists || get_destroyed() || !flashSprite) return;
   if (target) updateFollow();
   updateScroll();
+  // Each effect's completion callback may destroy the camera: nothing after it may run then.
   updateFlash(elapsed);
+  if (get_destroyed()) return;
   updateFade(elapsed);
+  if (get_destroyed()) return;
   updateShake(elapsed);
-  if (!flashSprite) return;
+  if (get_destroyed() || !flashSprite) return;
   flashSprite->set_filters(filtersEnabled ? _filters : nullptr);
   updateFlashSpritePosition();
 }
@@ -631,7 +634,9 @@ void KtCamera::drawFX() {
     uint32_t a = c >> 24;
     if (a == 0) a = 255;  // a colour without alpha is meant opaque
     if (KtG::renderBlit) {
-      const uint32_t alphaByte = static_cast<uint32_t>(std::clamp(a * strength, 0.0, 255.0));
+      // A NaN strength (from data) must not reach the cast: std::clamp passes it.
+      const double alpha = a * strength;
+      const uint32_t alphaByte = alpha > 0 ? static_cast<uint32_t>(std::min(alpha, 255.0)) : 0;
       fill((c & 0xFFFFFF) | (alphaByte << 24), true);
     } else {
       fill(c & 0xFFFFFF, true, a * strength / 255, canvas ? canvas->get_graphics().get() : nullptr);

@@ -20,6 +20,7 @@
 #include "kite/math/KtRandom.h"
 #include "kite/math/KtRect.h"
 #include "kite/system/KtQuadTree.h"
+#include "kite/system/KtSplash.h"
 #include "kite/system/KtVersion.h"
 #include "kite/system/frontEnds/BitmapFrontEnd.h"
 #include "kite/system/frontEnds/BitmapLogFrontEnd.h"
@@ -34,10 +35,14 @@
 #include "kite/system/frontEnds/VCRFrontEnd.h"
 #include "kite/system/frontEnds/WatchFrontEnd.h"
 #include "kite/system/scaleModes/RatioScaleMode.h"
+#include "kite/tweens/KtTween.h"
 #include "kite/util/KtCollision.h"
 #include "kite/util/KtSave.h"
+#include "kite/util/KtTimer.h"
+#include "loom/Assets.h"
 #include "loom/graphics/Renderer.h"
 #include "loom/ui/Window.h"
+#include "vellum/Assets.h"
 #include "vellum/Lib.h"
 #include "vellum/core/Error.h"
 #include "vellum/core/Num.h"
@@ -45,6 +50,7 @@
 #include "vellum/display/OpenGLView.h"
 #include "vellum/display/Sprite.h"
 #include "vellum/display/Stage.h"
+#include "vellum/net/SharedObject.h"
 #include "vellum/net/URLRequest.h"
 
 namespace kite {
@@ -177,6 +183,51 @@ void KtG::reset() {
   maxElapsed = 0.1;
   worldBounds->set(-10, -10, width + 20.0, height + 20.0);
   worldDivisions = 6;
+}
+
+void KtG::resetToStart() {
+  reset();
+  game = nullptr;
+  keys = nullptr;
+  mouse = nullptr;
+  touches = nullptr;
+  gamepads = nullptr;
+  plugins = nullptr;
+  vcr = nullptr;
+  sound = nullptr;
+  camera = nullptr;
+  inputs->list.clear();
+  inputs->resetOnStateSwitch = true;
+  cameras->list->clear();
+  KtCamera::defaultCameras = cameras->list;
+  KtCamera::defaultZoom = 1;
+  swipes.clear();
+  width = height = 0;
+  initialWidth = initialHeight = 0;
+  initialZoom = 0;
+  updateFramerate = drawFramerate = 0;
+  renderMethod.reset();
+  renderBlit = renderTile = false;
+  KtObject::defaultPixelPerfectPosition = false;
+  worldBounds->set(0, 0, 0, 0);
+  scaleMode = make<kite::system::scaleModes::RatioScaleMode>(false);
+  // The bound store is dropped unwritten, as a new run would find it.
+  save->destroy();
+  save = make<kite::util::KtSave>();
+  vellum::net::SharedObject::resetRegistry();
+  loom::Assets::reset();
+  vellum::Assets::cache.clear();
+  kite::util::KtTimer::manager = nullptr;
+  kite::tweens::KtTween::manager = nullptr;
+  kite::system::KtSplash::nextState = nullptr;
+  kite::system::KtSplash::mute = false;
+  auto& s = *signals;
+  for (auto* sig : {s.stateSwitched.get(), s.preGameReset.get(), s.postGameReset.get(),
+                    s.gameStarted.get(), s.preUpdate.get(), s.postUpdate.get(), s.preDraw.get(),
+                    s.postDraw.get(), s.focusGained.get(), s.focusLost.get()})
+    sig->removeAll();
+  s.preStateCreate->removeAll();
+  s.gameResized->removeAll();
 }
 
 void KtG::resizeGame(int32_t w, int32_t h) {

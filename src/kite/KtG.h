@@ -140,6 +140,10 @@ class KtG {
   static void initRenderMethod();
   // Returns the engine's globals to their reset values; run at every game reset.
   static void reset();
+  // Everything reset() does, then every other static of the hub (and the stores and asset
+  // libraries it binds) back to its value before KtG.init: a second run in the same process
+  // starts as the first did.
+  static void resetToStart();
   // The window's new size goes to the scale mode.
   static void resizeGame(int32_t width, int32_t height);
   // Asks the platform's main window to take this size.

@@ -111,6 +111,7 @@ void KtObject::update(double elapsed) {
   last->set_x(x);
   last->set_y(y);
   if (path && path->active) path->update(elapsed);
+  if (get_destroyed()) return;  // by the path's completion callback
   if (moves) updateMotion(elapsed);
   wasTouching = touching;
   touching = NONE;

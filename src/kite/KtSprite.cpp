@@ -94,6 +94,7 @@ void KtSprite::destroy() {
 
 void KtSprite::update(double elapsed) {
   KtObject::update(elapsed);
+  if (get_destroyed()) return;
   updateAnimation(elapsed);
 }
 

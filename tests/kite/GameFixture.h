@@ -77,52 +77,7 @@ class GameFixture : public ::testing::Test {
   }
 
  public:
-  static void resetHub() {
-    KtG::game = nullptr;
-    KtG::keys = nullptr;
-    KtG::mouse = nullptr;
-    KtG::touches = nullptr;
-    KtG::gamepads = nullptr;
-    KtG::plugins = nullptr;
-    KtG::vcr = nullptr;
-    KtG::sound = nullptr;
-    KtG::camera = nullptr;
-    KtG::inputs->list.clear();
-    KtG::inputs->resetOnStateSwitch = true;
-    KtG::cameras->list->clear();
-    KtCamera::defaultCameras = KtG::cameras->list;
-    KtCamera::defaultZoom = 1;
-    KtG::bitmap->clearCache();
-    KtG::swipes.clear();
-    KtG::width = KtG::height = 0;
-    KtG::initialWidth = KtG::initialHeight = 0;
-    KtG::initialZoom = 0;
-    KtG::updateFramerate = KtG::drawFramerate = 0;
-    KtG::renderMethod.reset();
-    KtG::renderBlit = KtG::renderTile = false;
-    KtObject::defaultPixelPerfectPosition = false;
-    KtG::autoPause = true;
-    KtG::fixedTimestep = true;
-    KtG::timeScale = 1;
-    KtG::elapsed = 0;
-    KtG::maxElapsed = 0.1;
-    KtG::worldDivisions = 6;
-    KtG::worldBounds->set(0, 0, 0, 0);
-    KtG::scaleMode = vellum::core::make<kite::system::scaleModes::RatioScaleMode>(false);
-    // Unbound, as at program start: init binds it to "kite".
-    KtG::save = vellum::core::make<kite::util::KtSave>();
-    kite::util::KtTimer::manager = nullptr;
-    kite::tweens::KtTween::manager = nullptr;
-    kite::system::KtSplash::nextState = nullptr;
-    kite::system::KtSplash::mute = false;
-    auto& s = *KtG::signals;
-    for (auto* sig : {s.stateSwitched.get(), s.preGameReset.get(), s.postGameReset.get(),
-                      s.gameStarted.get(), s.preUpdate.get(), s.postUpdate.get(), s.preDraw.get(),
-                      s.postDraw.get(), s.focusGained.get(), s.focusLost.get()})
-      sig->removeAll();
-    s.preStateCreate->removeAll();
-    s.gameResized->removeAll();
-  }
+  static void resetHub() { KtG::resetToStart(); }
 
  protected:
   int64_t now = 0;

@@ -142,14 +142,15 @@ TEST_F(CameraTest, ScrollBounds) {
   c->setScrollBounds(0, 200, std::nullopt, std::nullopt);
   EXPECT_EQ(c->scroll->x, -120);  // the maximum wins
 
-  auto before = *KtG::worldBounds;
+  const auto& wb = *KtG::worldBounds;
+  const double before[4] = {wb.x, wb.y, wb.width, wb.height};
   c->setScrollBoundsRect(0, 0, 640, 480);
   EXPECT_EQ(*c->maxScrollX, 640);
   EXPECT_EQ(*c->maxScrollY, 480);
-  EXPECT_EQ(KtG::worldBounds->width, before.width);
+  EXPECT_EQ(KtG::worldBounds->width, before[2]);
   c->setScrollBoundsRect(0, 0, 640, 480, true);
   EXPECT_EQ(KtG::worldBounds->width, 640);
-  KtG::worldBounds->copyFrom(KtRect::weak(before.x, before.y, before.width, before.height));
+  KtG::worldBounds->copyFrom(KtRect::weak(before[0], before[1], before[2], before[3]));
 }
 
 TEST_F(CameraTest, FollowStylesGiveTheirDeadZones) {

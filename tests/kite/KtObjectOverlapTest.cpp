@@ -14,6 +14,7 @@
 #include "kite/math/KtRect.h"
 #include "kite/tile/KtBaseTilemap.h"
 #include "vellum/core/Error.h"
+#include "vellum/geom/Point.h"
 
 using kite::KtBasic;
 using kite::KtCamera;
@@ -58,16 +59,14 @@ class FakeTilemap : public KtBaseTilemap {
     KtObject* second;
   };
   std::vector<Ref<KtObject>> tiles;
-  std::vector<KtPoint> offsets;
+  std::vector<vellum::geom::Point> offsets;
   std::vector<Call> calls;
   double placedX = 0, placedY = 0;
 
   void addTile(double ox, double oy, double w, double h) {
     tiles.push_back(make<KtObject>(0, 0, w, h));
     tiles.back()->set_immovable(true);
-    offsets.emplace_back();
-    offsets.back().x = ox;
-    offsets.back().y = oy;
+    offsets.push_back({ox, oy});
   }
 
   bool overlapsWithCallback(const Ref<KtObject>& object, const TileCallback& callback, bool flip,

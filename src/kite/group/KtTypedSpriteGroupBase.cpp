@@ -89,7 +89,7 @@ void KtTypedSpriteGroupBase::revive() {
 void KtTypedSpriteGroupBase::update(double elapsed) {
   liveGroup()->update(elapsed);
   // A member may have destroyed the group during its update; then nothing is left to move.
-  if (moves && innerGroup()) updateMotion(elapsed);
+  if (moves && !get_destroyed()) updateMotion(elapsed);
 }
 
 void KtTypedSpriteGroupBase::draw() {

@@ -111,10 +111,23 @@ class KtBaseSignal : public vellum::core::Object, public IKtSignal<Args...> {
   // the outermost one has ended. An exception from a listener leaves the walk at once; its
   // recorded removals wait for the next dispatch that completes, while removals outside a
   // dispatch apply at once again.
+  // Listeners bound to an object that is gone are never called again, and each one's weak
+  // reference keeps the object's allocation: they leave at the next dispatch.
+  static void dropDeadListeners(HandlerList& list) {
+    auto dead = [](const vellum::core::Ref<Handler>& h) {
+      if (!h->listener || h->listener->isAlive()) return false;
+      h->destroy();
+      return true;
+    };
+    list.erase(std::remove_if(list.begin(), list.end(), dead), list.end());
+  }
+
   void dispatchToAll(Args... args) {
     auto keep = this->weak_from_this().lock();  // a listener may drop the signal's last owner
     vellum::core::Ref<HandlerList> list = handlers;
     if (!list) throw vellum::core::NullReferenceError();  // dispatched after destroy
+    // Not inside another dispatch's walk, which the erasing would disturb.
+    if (_dispatching == 0) dropDeadListeners(*list);
     struct Depth {
       int& n;
       explicit Depth(int& d) : n(d) { ++n; }

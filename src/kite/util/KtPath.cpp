@@ -81,9 +81,9 @@ void KtPath::update(double elapsed) {
     reached = std::sqrt(dx * dx + dy * dy) < reach;
   if (reached) node = advancePath(true);
 
-  // The completion callback may have detached the object.
+  // The completion callback may have detached or destroyed the object.
   obj = object.lock();
-  if (!obj || speed == 0) return;
+  if (!obj || obj->get_destroyed() || speed == 0) return;
   computePoint(*obj);
   if (!_point()->equals(node))
     calculateVelocity(node, (_mode & HORIZONTAL_ONLY) != 0, (_mode & VERTICAL_ONLY) != 0);
@@ -175,7 +175,8 @@ Ref<KtPoint> KtPath::advancePath(bool snap) {
 
 void KtPath::cancel() {
   onEnd();
-  if (auto obj = object.lock()) obj->velocity->set(0, 0);
+  auto obj = object.lock();
+  if (obj && !obj->get_destroyed()) obj->velocity->set(0, 0);
 }
 
 void KtPath::onEnd() {

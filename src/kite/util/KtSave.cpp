@@ -2,6 +2,7 @@
 
 #include "vellum/core/Error.h"
 #include "vellum/core/Reflect.h"
+#include "vellum/core/Trace.h"
 #include "vellum/net/SharedObject.h"
 
 namespace kite::util {
@@ -42,7 +43,10 @@ bool KtSave::flush(Callback onComplete) {
   try {
     result = _sharedObject->flush() == SharedObjectFlushStatus::FLUSHED ? KtSaveStatus::SUCCESS
                                                                         : KtSaveStatus::PENDING;
-  } catch (const vellum::core::Error&) {
+  } catch (const vellum::core::Error& e) {
+    // The caller only learns false: the reason goes to the trace output.
+    vellum::core::Trace::trace("KtSave.flush: the save \"" + name +
+                               "\" was not written: " + e.message());
     result = KtSaveStatus::ERROR;
   }
   return onDone(result);
@@ -52,8 +56,10 @@ bool KtSave::erase() {
   if (!checkBinding()) return false;
   try {
     _sharedObject->clear();
-  } catch (const vellum::core::Error&) {
+  } catch (const vellum::core::Error& e) {
     // The old file is still there: reporting success would bring it back at the next bind.
+    vellum::core::Trace::trace("KtSave.erase: the save \"" + name +
+                               "\" was not cleared: " + e.message());
     return false;
   }
   // The store's own new record, so values set after the erase are written by the next flush.

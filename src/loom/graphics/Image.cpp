@@ -90,26 +90,95 @@ void checkPngPlausible(const uint8_t* d, size_t n) {
     throw Error("PNG data too short for a " + sizeText(w, h) + " image (truncated or corrupt)");
 }
 
+// libpng's classic interface, with every transform named: the simplified one mis-decodes
+// interlaced 16-bit files and applies the file's gamma, and pixels must be taken as stored
+// (atlases and interface colours match their files). gAMA, cHRM, sRGB and iCCP are ignored.
+struct PngJob {
+  const uint8_t* data;
+  size_t size;
+  size_t pos;
+  Decoded* out;
+  std::vector<uint8_t*>* rows;
+  char message[256];
+};
+
+void pngRead(png_structp png, png_bytep into, size_t n) {
+  auto* job = static_cast<PngJob*>(png_get_io_ptr(png));
+  if (n > job->size - job->pos) png_error(png, "the data ends early");
+  std::memcpy(into, job->data + job->pos, n);
+  job->pos += n;
+}
+
+[[noreturn]] void pngFail(png_structp png, png_const_charp message) {
+  auto* job = static_cast<PngJob*>(png_get_error_ptr(png));
+  std::snprintf(job->message, sizeof job->message, "Truncated or corrupt PNG data: %s", message);
+  png_longjmp(png, 1);
+}
+
+// Warnings are about ancillary chunks (a bad colour profile, a damaged text chunk): the
+// pixels do not depend on them.
+void pngWarn(png_structp, png_const_charp) {}
+
+// Nothing with a destructor lives in this frame, so the jump back is safe; the pixels and
+// row pointers belong to the caller's frame.
+bool decodePngInto(PngJob* job) {
+  png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, job, pngFail, pngWarn);
+  if (!png) {
+    std::snprintf(job->message, sizeof job->message, "PNG decoder could not start");
+    return false;
+  }
+  png_infop info = png_create_info_struct(png);
+  if (!info || setjmp(png_jmpbuf(png))) {
+    png_destroy_read_struct(&png, info ? &info : nullptr, nullptr);
+    if (!job->message[0]) std::snprintf(job->message, sizeof job->message, "Corrupt PNG data");
+    return false;
+  }
+  png_set_read_fn(png, job, pngRead);
+  png_set_user_limits(png, BitmapData::MAX_DIMENSION, BitmapData::MAX_DIMENSION);
+  // Text and profile chunks are skipped over, but libpng still holds each one whole.
+  png_set_chunk_malloc_max(png, 16u << 20);
+  png_set_benign_errors(png, 1);
+  png_read_info(png, info);
+
+  const png_uint_32 w = png_get_image_width(png, info), h = png_get_image_height(png, info);
+  const int depth = png_get_bit_depth(png, info), type = png_get_color_type(png, info);
+  const bool tRNS = png_get_valid(png, info, PNG_INFO_tRNS) != 0;
+  const bool alpha = (type & PNG_COLOR_MASK_ALPHA) != 0 || tRNS;
+  if (type == PNG_COLOR_TYPE_PALETTE) png_set_palette_to_rgb(png);
+  if (type == PNG_COLOR_TYPE_GRAY && depth < 8) png_set_expand_gray_1_2_4_to_8(png);
+  if (tRNS) png_set_tRNS_to_alpha(png);
+  // Rounded (v * 255 / 65535), not the high byte.
+  if (depth == 16) png_set_scale_16(png);
+  if (!(type & PNG_COLOR_MASK_COLOR)) png_set_gray_to_rgb(png);
+  // 0xAARRGGBB words: B, G, R, A in memory on little-endian machines, A, R, G, B otherwise.
+  if (LITTLE) png_set_bgr(png);
+  if (!alpha)
+    png_set_filler(png, 0xFF, LITTLE ? PNG_FILLER_AFTER : PNG_FILLER_BEFORE);
+  else if (!LITTLE)
+    png_set_swap_alpha(png);
+  png_set_interlace_handling(png);
+  png_read_update_info(png, info);
+  if (png_get_rowbytes(png, info) != size_t(w) * 4) png_error(png, "unexpected row layout");
+
+  job->out->width = static_cast<int32_t>(w);
+  job->out->height = static_cast<int32_t>(h);
+  job->out->transparent = alpha;
+  job->out->pixels.assign(size_t(w) * h, 0);
+  job->rows->resize(h);
+  for (png_uint_32 y = 0; y < h; ++y)
+    (*job->rows)[y] = reinterpret_cast<uint8_t*>(job->out->pixels.data() + size_t(y) * w);
+  png_read_image(png, job->rows->data());
+  png_read_end(png, nullptr);
+  png_destroy_read_struct(&png, &info, nullptr);
+  return true;
+}
+
 Decoded decodePng(const uint8_t* data, size_t size) {
   checkPngPlausible(data, size);
-  png_image img;
-  std::memset(&img, 0, sizeof img);
-  img.version = PNG_IMAGE_VERSION;
-  if (!png_image_begin_read_from_memory(&img, data, size))
-    throw Error(std::string("Corrupt PNG data: ") + img.message);
-  checkDecodedSize("PNG", img.width, img.height);
   Decoded out;
-  out.width = static_cast<int32_t>(img.width);
-  out.height = static_cast<int32_t>(img.height);
-  // Palette images with a transparency chunk carry alpha too.
-  out.transparent = (img.format & PNG_FORMAT_FLAG_ALPHA) != 0;
-  img.format = LITTLE ? PNG_FORMAT_BGRA : PNG_FORMAT_ARGB;
-  out.pixels.resize(static_cast<size_t>(img.width) * img.height);
-  if (!png_image_finish_read(&img, nullptr, out.pixels.data(), 0, nullptr)) {
-    std::string msg = img.message;
-    png_image_free(&img);
-    throw Error("Truncated or corrupt PNG data: " + msg);
-  }
+  std::vector<uint8_t*> rows;
+  PngJob job{data, size, 0, &out, &rows, {0}};
+  if (!decodePngInto(&job)) throw Error(job.message);
   return out;
 }
 
@@ -119,6 +188,8 @@ struct JpegErrors {
   jpeg_error_mgr mgr;
   jmp_buf jump;
   char message[JMSG_LENGTH_MAX];
+  // A warning is damaged or missing data; an error may also be a feature libjpeg refuses.
+  bool damaged;
 };
 
 void jpegFail(j_common_ptr c) {
@@ -128,7 +199,25 @@ void jpegFail(j_common_ptr c) {
 }
 
 void jpegMessage(j_common_ptr c, int level) {
-  if (level < 0) jpegFail(c);
+  if (level >= 0) return;
+  reinterpret_cast<JpegErrors*>(c->err)->damaged = true;
+  jpegFail(c);
+}
+
+// (a * b) / 255, rounded.
+uint32_t mul255(uint32_t a, uint32_t b) {
+  return (a * b + 127) / 255;
+}
+
+// C, M, Y, K bytes into 0xAARRGGBB words, in place. Adobe's programs (and every YCCK file)
+// store the inks inverted (0 full ink), which their marker tells.
+void cmykToArgb(uint32_t* row, size_t n, bool inverted) {
+  for (size_t i = 0; i < n; ++i) {
+    const auto* p = reinterpret_cast<const uint8_t*>(row + i);
+    uint32_t c = p[0], m = p[1], y = p[2], k = p[3];
+    if (!inverted) c = 255 - c, m = 255 - m, y = 255 - y, k = 255 - k;
+    row[i] = 0xFF000000u | mul255(c, k) << 16 | mul255(m, k) << 8 | mul255(y, k);
+  }
 }
 
 struct JpegJob {
@@ -147,10 +236,11 @@ bool decodeJpegInto(JpegJob* job) {
   err.mgr.error_exit = jpegFail;
   err.mgr.emit_message = jpegMessage;
   err.message[0] = 0;
+  err.damaged = false;
   if (setjmp(err.jump)) {
     jpeg_destroy_decompress(&cinfo);
-    std::snprintf(job->message, sizeof job->message, "Truncated or corrupt JPEG data: %s",
-                  err.message);
+    std::snprintf(job->message, sizeof job->message, "%s JPEG data: %s",
+                  err.damaged ? "Truncated or corrupt" : "Cannot decode", err.message);
     return false;
   }
   jpeg_create_decompress(&cinfo);
@@ -165,7 +255,10 @@ bool decodeJpegInto(JpegJob* job) {
     jpeg_destroy_decompress(&cinfo);
     return false;
   }
-  cinfo.out_color_space = LITTLE ? JCS_EXT_BGRA : JCS_EXT_ARGB;
+  // Printers' files: libjpeg gives their four inks (YCCK turned into CMYK), converted here.
+  const bool cmyk = cinfo.jpeg_color_space == JCS_CMYK || cinfo.jpeg_color_space == JCS_YCCK;
+  const bool inverted = cinfo.saw_Adobe_marker;
+  cinfo.out_color_space = cmyk ? JCS_CMYK : LITTLE ? JCS_EXT_BGRA : JCS_EXT_ARGB;
   // Bounds libjpeg's own buffers (a progressive image keeps all its coefficients).
   cinfo.mem->max_memory_to_use = 768L << 20;
   jpeg_start_decompress(&cinfo);
@@ -182,6 +275,7 @@ bool decodeJpegInto(JpegJob* job) {
       if (px.size() < need) px.resize(std::min(total, std::max(need, px.size() * 2)));
       JSAMPROW rowp = reinterpret_cast<JSAMPROW>(px.data() + need - w);
       jpeg_read_scanlines(&cinfo, &rowp, 1);
+      if (cmyk) cmykToArgb(px.data() + need - w, w, inverted);
     }
   }
   jpeg_finish_decompress(&cinfo);

@@ -1,11 +1,62 @@
 #include "vellum/core/Error.h"
 
+#include <cxxabi.h>
+#include <dlfcn.h>
+
 #include <cstdio>
+#include <cstdlib>
+#include <memory>
 
 namespace vellum::core {
 
-Error::Error(std::string message, int errorID)
-    : std::runtime_error(message), _message(std::move(message)), _errorID(errorID) {}
+namespace {
+
+// The path from the source tree's "src/" on, or the file name as the compiler gave it.
+std::string sourcePath(const char* file) {
+  std::string path = file;
+  auto at = path.rfind("src/");
+  return at == std::string::npos ? path : path.substr(at);
+}
+
+std::string demangled(const char* name) {
+  int status = 0;
+  std::unique_ptr<char, void (*)(void*)> out(abi::__cxa_demangle(name, nullptr, nullptr, &status),
+                                             std::free);
+  return status == 0 && out ? std::string(out.get()) : std::string(name);
+}
+
+// The function that called from the return address, by the executable's exported symbols.
+// The call itself is looked up, one byte back: after a call that never returns, the return
+// address may already lie past the end of its function.
+std::string functionAt(const void* address) {
+  Dl_info info{};
+  const void* call = static_cast<const char*>(address) - 1;
+  if (address && ::dladdr(call, &info) && info.dli_sname) return demangled(info.dli_sname);
+  char text[32];
+  std::snprintf(text, sizeof text, "%p", address);
+  return std::string("code at ") + text;
+}
+
+}  // namespace
+
+Error::Error(std::string message, int errorID, std::source_location where)
+    : std::runtime_error(message), _message(std::move(message)), _errorID(errorID) {
+  if (where.line() != 0) _stack.push_back(siteText(where));
+}
+
+std::string Error::siteText(const std::source_location& where) {
+  return std::string(where.function_name()) + " (" + sourcePath(where.file_name()) + " line " +
+         std::to_string(where.line()) + ")";
+}
+
+NullReferenceError::NullReferenceError(const void* site, const char* typeName)
+    : Error("Null Object Reference", 0, std::source_location()) {
+  stack().push_back(functionAt(site) + " (a null " + demangled(typeName) + ")");
+}
+
+void raiseNullReference(const char* typeName) {
+  throw NullReferenceError(__builtin_return_address(0), typeName);
+}
 
 int Error::runGuarded(const std::function<int()>& body) {
   try {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <source_location>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -12,11 +13,14 @@ namespace vellum::core {
 // so a test can catch them instead of the process dying.
 class Error : public std::runtime_error {
  public:
-  explicit Error(std::string message, int errorID = 0);
+  // The raising site (the caller's function, file and line) becomes the first stack entry.
+  explicit Error(std::string message, int errorID = 0,
+                 std::source_location where = std::source_location::current());
 
   const std::string& message() const { return _message; }
   int errorID() const { return _errorID; }
-  // Entries recorded while the error travelled up; printed by the process guard.
+  // Where the error was raised, then entries recorded while it travelled up; printed by the
+  // process guard.
   std::vector<std::string>& stack() { return _stack; }
   const std::vector<std::string>& stack() const { return _stack; }
 
@@ -24,6 +28,9 @@ class Error : public std::runtime_error {
   // entry and "Error : %s\n" on standard output and yields -1. The message is never a format
   // string.
   static int runGuarded(const std::function<int()>& body);
+
+  // "kite::KtObject::update(double) (src/kite/KtObject.cpp line 12)".
+  static std::string siteText(const std::source_location& where);
 
  private:
   std::string _message;
@@ -34,7 +41,15 @@ class Error : public std::runtime_error {
 // Raised when a destroyed or absent object is used through a checked reference.
 class NullReferenceError : public Error {
  public:
-  NullReferenceError() : Error("Null Object Reference") {}
+  explicit NullReferenceError(std::source_location where = std::source_location::current())
+      : Error("Null Object Reference", 0, where) {}
+  // The site as a code address (a checked reference's dereference, inlined into its user)
+  // and the type of object the reference was meant to hold.
+  NullReferenceError(const void* site, const char* typeName);
 };
+
+// Throws NullReferenceError naming the function it was called from; kept out of line so
+// that function is the one that dereferenced.
+[[noreturn, gnu::noinline]] void raiseNullReference(const char* typeName);
 
 }  // namespace vellum::core

@@ -17,6 +17,11 @@ class ClassBuilder;
 // them weakly.
 class Object : public std::enable_shared_from_this<Object> {
  public:
+  Object() = default;
+  // Objects have identity (listeners, pools and weak references point at them): a copy would
+  // share what the original owns. Classes that need a duplicate give a clone().
+  Object(const Object&) = delete;
+  Object& operator=(const Object&) = delete;
   virtual ~Object() = default;
 
   static const ClassInfo& staticClass();

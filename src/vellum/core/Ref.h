@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <typeinfo>
 
 #include "vellum/core/Error.h"
 
@@ -21,12 +22,14 @@ class Ref : public std::shared_ptr<T> {
   requires std::is_convertible_v<U*, T*> Ref(const std::shared_ptr<U>& p)
       : std::shared_ptr<T>(p) {}  // NOLINT
 
-  T* operator->() const {
+  // Always inlined, so the error names the function that dereferenced.
+  [[gnu::always_inline]] T* operator->() const {
     T* p = this->get();
-    if (!p) throw NullReferenceError();
+    if (!p) [[unlikely]]
+      raiseNullReference(typeid(T).name());
     return p;
   }
-  T& operator*() const { return *operator->(); }
+  [[gnu::always_inline]] T& operator*() const { return *operator->(); }
 };
 
 template <typename T>

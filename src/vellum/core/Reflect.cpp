@@ -17,6 +17,45 @@ const ClassInfo::Member& memberOf(const Object& obj, std::string_view name) {
 }
 }  // namespace
 
+namespace detail {
+
+std::string kindOf(const Dynamic& v) {
+  switch (v.kind()) {
+    case Dynamic::Kind::Null:
+      return "null";
+    case Dynamic::Kind::Bool:
+      return "bool";
+    case Dynamic::Kind::Int:
+      return "int";
+    case Dynamic::Kind::Float:
+      return "float";
+    case Dynamic::Kind::String:
+      return "string";
+    case Dynamic::Kind::Array:
+      return "array";
+    case Dynamic::Kind::Map:
+      return "map";
+    case Dynamic::Kind::Object: {
+      const auto& o = v.asObject();
+      return o ? "object of class " + o->getClass().name() : "null";
+    }
+  }
+  return "value";
+}
+
+std::string withArticle(const std::string& kind) {
+  if (kind == "null") return kind;
+  return (kind.find_first_of("aeiou") == 0 ? "an " : "a ") + kind;
+}
+
+void wrongKind(const Object& obj, const std::string& member, const std::string& takes,
+               const Dynamic& given) {
+  throw Error("Invalid Cast: " + member + " of " + obj.getClass().name() + " takes " +
+              withArticle(takes) + ", not " + withArticle(kindOf(given)));
+}
+
+}  // namespace detail
+
 std::string ClassInfo::simpleName() const {
   auto dot = _name.rfind('.');
   return dot == std::string::npos ? _name : _name.substr(dot + 1);
@@ -59,7 +98,11 @@ const ClassInfo* Reflect::findClass(std::string_view fullName) {
 }
 
 void Reflect::registerClass(const ClassInfo& info) {
-  registry()[info.name()] = &info;
+  auto [it, added] = registry().emplace(info.name(), &info);
+  if (added || it->second == &info) return;
+  auto who = [](const ClassInfo& c) { return c.cppName().empty() ? c.name() : c.cppName(); };
+  throw Error("Class name " + info.name() + " is registered twice: by " + who(*it->second) +
+              " and by " + who(info));
 }
 
 Ref<Object> Reflect::createInstance(std::string_view fullName, const DynamicArray& args) {

@@ -29,9 +29,12 @@ class ClassInfo {
     bool computed = false;  // an accessor: no storage of its own (copies skip it)
   };
 
-  ClassInfo(std::string name, const ClassInfo* base) : _name(std::move(name)), _base(base) {}
+  ClassInfo(std::string name, const ClassInfo* base, std::string cppName = std::string())
+      : _name(std::move(name)), _base(base), _cppName(std::move(cppName)) {}
 
   const std::string& name() const { return _name; }
+  // The C++ class as its registration wrote it ("kite::math::KtPoint"), for messages.
+  const std::string& cppName() const { return _cppName; }
   // The part after the last "." ("kite.KtBasic" → "KtBasic").
   std::string simpleName() const;
   const ClassInfo* base() const { return _base; }
@@ -58,6 +61,7 @@ class ClassInfo {
  private:
   std::string _name;
   const ClassInfo* _base;
+  std::string _cppName;
   Factory _factory;
   std::vector<Member> _members;
   std::vector<std::pair<std::string, Method>> _methods;
@@ -68,6 +72,8 @@ class ClassInfo {
 class Reflect {
  public:
   static const ClassInfo* findClass(std::string_view fullName);
+  // A second class under a name already taken raises Error naming both: at start-up, from
+  // the static initialisers, the program ends before anything is made by the wrong class.
   static void registerClass(const ClassInfo& info);
 
   // Errors name the class or member: "Class not found: x.Y", "No field z on x.Y".
@@ -103,6 +109,47 @@ struct MemFn<R (C::*)(A...)> {
 template <typename R, typename C, typename... A>
 struct MemFn<R (C::*)(A...) const> : MemFn<R (C::*)(A...)> {};
 
+// The kind of value a C++ type takes from a Dynamic, for messages ("float", "string",
+// "object of class kite.KtBasic").
+template <typename F>
+std::string kindFor() {
+  using T = std::remove_cvref_t<F>;
+  if constexpr (std::is_same_v<T, bool>) {
+    return "bool";
+  } else if constexpr (std::is_integral_v<T> || std::is_enum_v<T>) {
+    return "int";
+  } else if constexpr (std::is_floating_point_v<T>) {
+    return "float";
+  } else if constexpr (std::is_same_v<T, std::string>) {
+    return "string";
+  } else if constexpr (std::is_same_v<T, Ref<DynamicArray>>) {
+    return "array";
+  } else if constexpr (std::is_same_v<T, Ref<DynamicMap>>) {
+    return "map";
+  } else if constexpr (requires { T::element_type::staticClass(); }) {
+    return "object of class " + T::element_type::staticClass().name();
+  } else {
+    return "value of another type";
+  }
+}
+
+// The kind of a Dynamic's value, for messages.
+std::string kindOf(const Dynamic& v);
+
+// A by-name write's value as the member's type; a value of the wrong kind raises an Error
+// naming the class, the member and both kinds instead of a bare "Invalid Cast".
+[[noreturn]] void wrongKind(const Object& obj, const std::string& member, const std::string& takes,
+                            const Dynamic& given);
+
+template <typename F>
+F convertFor(const Dynamic& v, const Object& obj, const std::string& member) {
+  try {
+    return v.as<F>();
+  } catch (const Error&) {
+    wrongKind(obj, member, kindFor<F>(), v);
+  }
+}
+
 // Missing trailing arguments take their type's default (0, false, "", null).
 template <typename Arg>
 Arg argAt(const DynamicArray& args, size_t i) {
@@ -134,7 +181,9 @@ class ClassBuilder {
   template <typename C, typename F>
   ClassBuilder& field(std::string name, F C::*member) {
     static_assert(std::is_base_of_v<C, T>);
-    auto set = [member](Object& o, const Dynamic& v) { self(o).*member = v.as<F>(); };
+    auto set = [member, name](Object& o, const Dynamic& v) {
+      self(o).*member = detail::convertFor<F>(v, o, name);
+    };
     _info.addMember(
         {std::move(name), [member](Object& o) { return Dynamic(self(o).*member); }, set, set});
     return *this;
@@ -145,9 +194,14 @@ class ClassBuilder {
   ClassBuilder& property(std::string name, F C::*member, S setter) {
     static_assert(std::is_base_of_v<C, T>);
     using Arg = std::tuple_element_t<0, typename detail::MemFn<S>::Args>;
+    std::string n = name;
     _info.addMember({std::move(name), [member](Object& o) { return Dynamic(self(o).*member); },
-                     [member](Object& o, const Dynamic& v) { self(o).*member = v.as<F>(); },
-                     [setter](Object& o, const Dynamic& v) { (self(o).*setter)(v.as<Arg>()); }});
+                     [member, n](Object& o, const Dynamic& v) {
+                       self(o).*member = detail::convertFor<F>(v, o, n);
+                     },
+                     [setter, n](Object& o, const Dynamic& v) {
+                       (self(o).*setter)(detail::convertFor<Arg>(v, o, n));
+                     }});
     return *this;
   }
 
@@ -157,7 +211,10 @@ class ClassBuilder {
     ClassInfo::Setter set;
     if constexpr (!std::is_same_v<S, std::nullptr_t>) {
       using Arg = std::tuple_element_t<0, typename detail::MemFn<S>::Args>;
-      set = [setter](Object& o, const Dynamic& v) { (self(o).*setter)(v.as<Arg>()); };
+      std::string n = name;
+      set = [setter, n](Object& o, const Dynamic& v) {
+        (self(o).*setter)(detail::convertFor<Arg>(v, o, n));
+      };
     } else {
       std::string n = name;
       set = [n](Object&, const Dynamic&) { throw Error("Property " + n + " is read-only"); };
@@ -191,9 +248,26 @@ class ClassBuilder {
   ClassInfo& _info;
 };
 
+namespace detail {
+// True when B's reflection hooks are its own, not inherited from a reflected base.
+template <typename B>
+constexpr bool declaresOwnClass() {
+  if constexpr (std::is_same_v<B, Object>)
+    return true;
+  else
+    return std::is_same_v<decltype(&B::describeClass), void (*)(ClassBuilder<B>&)>;
+}
+}  // namespace detail
+
 template <typename T, typename Base>
-const ClassInfo& defineClass(const char* name, void (*describe)(ClassBuilder<T>&)) {
-  auto* info = new ClassInfo(name, &Base::staticClass());  // lives for the process
+const ClassInfo& defineClass(const char* name, const char* cppName,
+                             void (*describe)(ClassBuilder<T>&)) {
+  // The declared base is the one the registry walks for is(), members and methods.
+  static_assert(std::is_base_of_v<Base, T> && !std::is_same_v<Base, T>,
+                "VELLUM_DEFINE_CLASS: the declared base is not a base class of the class");
+  static_assert(detail::declaresOwnClass<Base>(),
+                "VELLUM_DEFINE_CLASS: the declared base has no VELLUM_CLASS of its own");
+  auto* info = new ClassInfo(name, &Base::staticClass(), cppName);  // lives for the process
   ClassBuilder<T> builder(*info);
   describe(builder);
   Reflect::registerClass(*info);
@@ -216,7 +290,7 @@ const ClassInfo& defineClass(const char* name, void (*describe)(ClassBuilder<T>&
 #define VELLUM_DEFINE_CLASS(Cls, Name, Base)                                                 \
   const ::vellum::core::ClassInfo& Cls::staticClass() {                                      \
     static const ::vellum::core::ClassInfo& info =                                           \
-        ::vellum::core::defineClass<Cls, Base>(Name, &Cls::describeClass);                   \
+        ::vellum::core::defineClass<Cls, Base>(Name, #Cls, &Cls::describeClass);             \
     return info;                                                                             \
   }                                                                                          \
   const ::vellum::core::ClassInfo& Cls::getClass() const {                                   \

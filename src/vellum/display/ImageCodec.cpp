@@ -1,5 +1,6 @@
 #include "vellum/display/ImageCodec.h"
 
+#include <filesystem>
 #include <fstream>
 
 #include "vellum/core/Error.h"
@@ -21,6 +22,11 @@ const ImageCodec& ImageCodec::get() {
 }
 
 std::vector<uint8_t> ImageCodec::readFile(const std::string& path) {
+  // A folder opens as a stream too, with a nonsense size.
+  std::error_code ec;
+  const auto status = std::filesystem::status(path, ec);
+  if (!ec && std::filesystem::exists(status) && !std::filesystem::is_regular_file(status))
+    throw core::Error("Cannot read image file \"" + path + "\": not a file");
   std::ifstream in(path, std::ios::binary | std::ios::ate);
   if (!in) throw core::Error("Cannot read image file \"" + path + "\"");
   const std::streamoff size = in.tellg();

@@ -53,9 +53,15 @@ EventDispatcher* Event::currentTarget() const {
 
 core::Ref<Event> Event::clone() const {
   auto e = core::make<Event>();
-  *e = *this;
-  e->resetDispatchState();
+  e->copyEventFrom(*this);
   return e;
+}
+
+void Event::copyEventFrom(const Event& other) {
+  _type = other._type;
+  _bubbles = other._bubbles;
+  _cancelable = other._cancelable;
+  resetDispatchState();
 }
 
 void Event::resetDispatchState() {

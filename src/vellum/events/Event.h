@@ -83,6 +83,8 @@ class Event : public core::Object {
  protected:
   // Clears what one dispatch wrote, so a copy or a reused event starts clean.
   void resetDispatchState();
+  // What a clone takes of the base: type, bubbles and cancelable (not the dispatch state).
+  void copyEventFrom(const Event& other);
 
  private:
   friend class EventDispatcher;

@@ -30,9 +30,12 @@ void FocusEvent::init(std::string type, bool bubbles, bool cancelable,
 }
 
 core::Ref<Event> FocusEvent::clone() const {
+  // Field by field: objects are not copyable, and a new event starts undispatched.
   auto e = core::make<FocusEvent>();
-  *e = *this;
-  e->resetDispatchState();
+  e->copyEventFrom(*this);
+  e->shiftKey = shiftKey;
+  e->keyCode = keyCode;
+  e->_relatedObject = _relatedObject;
   return e;
 }
 

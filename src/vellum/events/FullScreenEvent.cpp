@@ -26,9 +26,11 @@ void FullScreenEvent::init(std::string type, bool bubbles, bool cancelable, bool
 }
 
 core::Ref<Event> FullScreenEvent::clone() const {
+  // Field by field: objects are not copyable, and a new event starts undispatched.
   auto e = core::make<FullScreenEvent>();
-  *e = *this;
-  e->resetDispatchState();
+  e->copyEventFrom(*this);
+  e->fullScreen = fullScreen;
+  e->interactive = interactive;
   return e;
 }
 

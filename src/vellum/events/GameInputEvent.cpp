@@ -24,9 +24,10 @@ void GameInputEvent::init(std::string type, bool bubbles, bool cancelable,
 }
 
 core::Ref<Event> GameInputEvent::clone() const {
+  // Field by field: objects are not copyable, and a new event starts undispatched.
   auto e = core::make<GameInputEvent>();
-  *e = *this;
-  e->resetDispatchState();
+  e->copyEventFrom(*this);
+  e->device = device;
   return e;
 }
 

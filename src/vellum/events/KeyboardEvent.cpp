@@ -38,9 +38,16 @@ void KeyboardEvent::init(std::string type, bool bubbles, bool cancelable, int32_
 }
 
 core::Ref<Event> KeyboardEvent::clone() const {
+  // Field by field: objects are not copyable, and a new event starts undispatched.
   auto e = core::make<KeyboardEvent>();
-  *e = *this;
-  e->resetDispatchState();
+  e->copyEventFrom(*this);
+  e->charCode = charCode;
+  e->keyCode = keyCode;
+  e->keyLocation = keyLocation;
+  e->ctrlKey = ctrlKey;
+  e->altKey = altKey;
+  e->shiftKey = shiftKey;
+  e->commandKey = commandKey;
   return e;
 }
 

@@ -50,9 +50,21 @@ void MouseEvent::init(std::string type, bool bubbles, bool cancelable, double lo
 }
 
 core::Ref<Event> MouseEvent::clone() const {
+  // Field by field: objects are not copyable, and a new event starts undispatched.
   auto e = core::make<MouseEvent>();
-  *e = *this;
-  e->resetDispatchState();
+  e->copyEventFrom(*this);
+  e->localX = localX;
+  e->localY = localY;
+  e->stageX = stageX;
+  e->stageY = stageY;
+  e->ctrlKey = ctrlKey;
+  e->altKey = altKey;
+  e->shiftKey = shiftKey;
+  e->buttonDown = buttonDown;
+  e->delta = delta;
+  e->commandKey = commandKey;
+  e->clickCount = clickCount;
+  e->_relatedObject = _relatedObject;
   return e;
 }
 

@@ -21,9 +21,10 @@ void TextEvent::init(std::string type, bool bubbles, bool cancelable, std::strin
 }
 
 core::Ref<Event> TextEvent::clone() const {
+  // Field by field: objects are not copyable, and a new event starts undispatched.
   auto e = core::make<TextEvent>();
-  *e = *this;
-  e->resetDispatchState();
+  e->copyEventFrom(*this);
+  e->text = text;
   return e;
 }
 

@@ -43,9 +43,22 @@ void TouchEvent::init(std::string type, bool bubbles, bool cancelable, int32_t t
 }
 
 core::Ref<Event> TouchEvent::clone() const {
+  // Field by field: objects are not copyable, and a new event starts undispatched.
   auto e = core::make<TouchEvent>();
-  *e = *this;
-  e->resetDispatchState();
+  e->copyEventFrom(*this);
+  e->touchPointID = touchPointID;
+  e->isPrimaryTouchPoint = isPrimaryTouchPoint;
+  e->localX = localX;
+  e->localY = localY;
+  e->stageX = stageX;
+  e->stageY = stageY;
+  e->sizeX = sizeX;
+  e->sizeY = sizeY;
+  e->pressure = pressure;
+  e->ctrlKey = ctrlKey;
+  e->altKey = altKey;
+  e->shiftKey = shiftKey;
+  e->_relatedObject = _relatedObject;
   return e;
 }
 

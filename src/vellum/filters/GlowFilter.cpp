@@ -69,8 +69,9 @@ void GlowFilter::apply(const BitmapData& source, const PixelRect& area, BitmapDa
   }
   BlurFilter::blurPlanes(plane, w, h, 1, blurX, blurY, quality);
 
-  const float gain = static_cast<float>(std::clamp(strength, 0.0, 255.0));
-  const float opacity = static_cast<float>(std::clamp(alpha, 0.0, 1.0));
+  // NaN (settings from data) counts as 0: std::clamp would pass it on to the byte cast.
+  const float gain = strength > 0 ? static_cast<float>(std::min(strength, 255.0)) : 0.0f;
+  const float opacity = alpha > 0 ? static_cast<float>(std::min(alpha, 1.0)) : 0.0f;
   const uint32_t rgb = color & 0x00FFFFFFu;
   thread_local std::vector<uint32_t> out;
   out.resize(static_cast<size_t>(w) * h);

@@ -1,6 +1,7 @@
 #include "vellum/net/SharedObject.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -136,10 +137,8 @@ Json toJson(const Dynamic& v, const std::string& key, int32_t depth) {
               v.asObject()->getClass().name() + ", which cannot be stored");
 }
 
-// Writes the whole text to a new file and forces it to disk.
-void writeFile(const std::string& path, const std::string& text) {
-  int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (fd < 0) throw Error("Cannot write " + path + ": " + errnoText());
+// Writes the whole text into the open file, forces it to disk and closes it.
+void writeAll(int fd, const std::string& path, const std::string& text) {
   size_t done = 0;
   while (done < text.size()) {
     ssize_t n = ::write(fd, text.data() + done, text.size() - done);
@@ -157,6 +156,37 @@ void writeFile(const std::string& path, const std::string& text) {
     throw Error("Cannot write " + path + ": " + why);
   }
   if (::close(fd) != 0) throw Error("Cannot write " + path + ": " + errnoText());
+}
+
+// Writes the whole text to a temporary file of its own next to `file` (another process may be
+// writing the same store at the same time) and forces it to disk; returns its path.
+std::string writeTemporary(const std::string& file, const std::string& text) {
+  std::string path = file + ".XXXXXX.tmp";
+  int fd = ::mkstemps(path.data(), 4);
+  if (fd < 0) throw Error("Cannot write " + file + ": " + errnoText());
+  ::fcntl(fd, F_SETFD, FD_CLOEXEC);
+  ::fchmod(fd, 0644);
+  try {
+    writeAll(fd, path, text);
+  } catch (...) {
+    ::unlink(path.c_str());
+    throw;
+  }
+  return path;
+}
+
+// Moves `from` to `to` unless `to` exists; false when it does.
+bool renameNoReplace(const std::string& from, const std::string& to) {
+  if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return true;
+  if (errno == EEXIST) return false;
+  if (errno != EINVAL && errno != ENOSYS) throw Error(errnoText());
+  // A file system without the flag: a hard link also refuses an existing name.
+  if (::link(from.c_str(), to.c_str()) != 0) {
+    if (errno == EEXIST) return false;
+    throw Error(errnoText());
+  }
+  ::unlink(from.c_str());
+  return true;
 }
 
 // Makes a rename in the folder durable; where the folder cannot be synced the rename stands
@@ -212,14 +242,27 @@ void SharedObject::load() {
   }
 }
 
-void SharedObject::setAside() {
+std::string SharedObject::setAside() {
+  // An earlier unreadable copy is evidence too: never replace it.
   std::string bad = _file + ".bad";
-  if (std::rename(_file.c_str(), bad.c_str()) != 0)
+  try {
+    for (int n = 2; !renameNoReplace(_file, bad); ++n) {
+      if (n > MAX_BAD_COPIES)
+        throw Error("there are " + std::to_string(MAX_BAD_COPIES) + " already");
+      bad = _file + ".bad" + std::to_string(n);
+    }
+  } catch (const Error& e) {
+    std::error_code ec;
+    if (!fs::exists(_file, ec)) {
+      // Another process set it aside (or replaced it) first: nothing of ours is left to keep.
+      _unreadable = false;
+      return std::string();
+    }
     throw Error("Cannot keep the unreadable store file " + _file + " as " + bad + ": " +
-                errnoText());
+                e.message());
+  }
   _unreadable = false;
-  core::Trace::trace("The store file " + _file + " could not be read; it was kept as " + bad +
-                     " and a new one is written.");
+  return bad;
 }
 
 SharedObjectFlushStatus SharedObject::flush(int32_t /*minDiskSpace*/) {
@@ -237,30 +280,42 @@ SharedObjectFlushStatus SharedObject::flush(int32_t /*minDiskSpace*/) {
   const fs::path folder = fs::path(_file).parent_path();
   fs::create_directories(folder, ec);
   if (ec) throw Error("Cannot write " + _file + ": " + ec.message());
-  if (_unreadable && onDisk) setAside();
+  std::string keptAs;
+  if (_unreadable && onDisk) keptAs = setAside();
 
-  const std::string temp = _file + ".tmp";
   try {
-    writeFile(temp, text);
-    if (beforeCommit) beforeCommit(temp);
-    if (std::rename(temp.c_str(), _file.c_str()) != 0)
-      throw Error("Cannot write " + _file + ": " + errnoText());
-  } catch (...) {
-    ::unlink(temp.c_str());
-    throw;
+    const std::string temp = writeTemporary(_file, text);
+    try {
+      if (beforeCommit) beforeCommit(temp);
+      if (std::rename(temp.c_str(), _file.c_str()) != 0)
+        throw Error("Cannot write " + _file + ": " + errnoText());
+    } catch (...) {
+      ::unlink(temp.c_str());
+      throw;
+    }
+  } catch (const Error& e) {
+    if (keptAs.empty()) throw;
+    throw Error(e.message() + " (the unreadable file was kept as " + keptAs + ")", e.errorID());
   }
   syncFolder(folder.string());
+  if (!keptAs.empty())
+    core::Trace::trace("The store file " + _file + " could not be read; it was kept as " + keptAs +
+                       " and a new one was written.");
   return SharedObjectFlushStatus::FLUSHED;
 }
 
 void SharedObject::clear() {
   if (_unreadable) {
     std::error_code ec;
-    if (fs::exists(_file, ec)) setAside();
+    if (fs::exists(_file, ec)) {
+      const std::string keptAs = setAside();
+      if (!keptAs.empty())
+        core::Trace::trace("The store file " + _file + " could not be read; it was kept as " +
+                           keptAs + ".");
+    }
   } else if (::unlink(_file.c_str()) != 0 && errno != ENOENT) {
     throw Error("Cannot remove " + _file + ": " + errnoText());
   }
-  ::unlink((_file + ".tmp").c_str());
   _unreadable = false;
   data = Dynamic::map();
 }

@@ -26,6 +26,8 @@ class SharedObject : public core::Object {
   // Records nested deeper than this are neither read nor written (a record that contains
   // itself would otherwise never end).
   static constexpr int32_t MAX_DEPTH = 256;
+  // Unreadable copies kept beside one store before setting another aside is refused.
+  static constexpr int32_t MAX_BAD_COPIES = 100;
 
   // The record; clear replaces it with a new one.
   core::Ref<core::DynamicMap> data;
@@ -65,7 +67,8 @@ class SharedObject : public core::Object {
 
  private:
   void load();
-  void setAside();
+  // Moves the unreadable file to the first free "<file>.bad", "<file>.bad2", ...; returns it.
+  std::string setAside();
 
   std::string _file;
   // The file on disk could not be read; it must not be overwritten before it is kept aside.

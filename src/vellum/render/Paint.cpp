@@ -24,6 +24,7 @@ double fromLinear(double l) {
 }
 
 uint32_t channelByte(double v) {
+  if (!(v > 0)) return 0;  // NaN too: std::clamp would pass it to the cast
   return static_cast<uint32_t>(std::clamp(v, 0.0, 255.0) + 0.5);
 }
 

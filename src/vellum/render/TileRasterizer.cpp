@@ -515,8 +515,9 @@ void TileRasterizer::sampleRow(const Tile& t, const Matrix& inv, double uRow, do
   for (int32_t i = 0; i < n; ++i) {
     const double us = inv.a * (cx + i) + uRow - 0.5, vs = inv.b * (cx + i) + vRow - 0.5;
     const double fu = std::floor(us), fv = std::floor(vs);
-    const int32_t ix = static_cast<int32_t>(std::clamp(fu, -1e9, 1e9));
-    const int32_t iy = static_cast<int32_t>(std::clamp(fv, -1e9, 1e9));
+    // NaN (a degenerate matrix) passes std::clamp: it samples the first texel instead.
+    const int32_t ix = std::isnan(fu) ? 0 : static_cast<int32_t>(std::clamp(fu, -1e9, 1e9));
+    const int32_t iy = std::isnan(fv) ? 0 : static_cast<int32_t>(std::clamp(fv, -1e9, 1e9));
     const int32_t x0 = std::clamp(ix, R.x0, R.x1 - 1), x1 = std::clamp(ix + 1, R.x0, R.x1 - 1);
     const uint32_t* r0 = spx + static_cast<size_t>(std::clamp(iy, R.y0, R.y1 - 1)) * sw;
     const uint32_t* r1 = spx + static_cast<size_t>(std::clamp(iy + 1, R.y0, R.y1 - 1)) * sw;

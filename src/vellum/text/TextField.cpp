@@ -267,22 +267,22 @@ std::vector<TextLayoutRun> TextField::layoutRuns() const {
   cuts.erase(std::unique(cuts.begin(), cuts.end()), cuts.end());
 
   auto formatAt = [this](int32_t i) {
-    TextFormat f;
-    f.mergeFrom(*_baseFormat);
+    auto f = core::make<TextFormat>();
+    f->mergeFrom(*_baseFormat);
     for (const auto& run : _runs)
-      if (run.begin <= i && i < run.end) f.mergeFrom(*run.format);
+      if (run.begin <= i && i < run.end) f->mergeFrom(*run.format);
     return f;
   };
-  if (length == 0) return {TextLayoutRun{0, styleOf(formatAt(0))}};
+  if (length == 0) return {TextLayoutRun{0, styleOf(*formatAt(0))}};
   std::vector<TextLayoutRun> out;
-  std::optional<TextFormat> previous;
+  core::Ref<TextFormat> previous;
   for (size_t k = 0; k + 1 < cuts.size(); ++k) {
-    TextFormat f = formatAt(cuts[k]);
+    auto f = formatAt(cuts[k]);
     const int32_t count = cuts[k + 1] - cuts[k];
-    if (previous && *previous == f) {
+    if (previous && *previous == *f) {
       out.back().length += count;
     } else {
-      out.push_back({count, styleOf(f)});
+      out.push_back({count, styleOf(*f)});
       previous = std::move(f);
     }
   }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "vellum/core/Error.h"
+#include "vellum/core/Trace.h"
 #include "vellum/net/SharedObject.h"
 
 namespace {
@@ -161,8 +162,18 @@ TEST_F(KtSaveTest, FailingWritesAreReportedAsErrors) {
   SharedObject::set_storageDirectory((folder / "file").string());
   ASSERT_TRUE(save->bind("kite"));
   save->data->set("x", 1);
+  std::string message;
+  vellum::core::Trace::set(
+      [&](const vellum::core::Dynamic& v, const vellum::core::Trace::PosInfos*) {
+        message += v.asString() + "\n";
+      });
   for (int i = 0; i < 2; ++i) EXPECT_FALSE(save->flush(recorder()));
+  vellum::core::Trace::set({});
   EXPECT_EQ(calls, (std::vector<bool>{false, false}));
+  // Why, not only that: the store's own text, naming the file.
+  EXPECT_NE(message.find("KtSave.flush"), std::string::npos) << message;
+  EXPECT_NE(message.find("Cannot write"), std::string::npos) << message;
+  EXPECT_NE(message.find("kite.sol"), std::string::npos) << message;
   EXPECT_FALSE(save->onDone(KtSaveStatus::PENDING));
   EXPECT_TRUE(save->onDone(KtSaveStatus::SUCCESS));
 }

@@ -64,6 +64,38 @@ TEST_F(KtSignalTest, IdentityOfListeners) {
   EXPECT_FALSE(signal->has(nullptr));
 }
 
+TEST_F(KtSignalTest, ListenersOfObjectsThatAreGoneLeaveAtTheNextDispatch) {
+  auto gone = make<Receiver>(), kept = make<Receiver>();
+  std::weak_ptr<Receiver> watch = gone;
+  signal->add(say('a'));
+  signal->add(Listener::bind(gone, &Receiver::hear));
+  signal->add(Listener::bind(kept, &Receiver::hear));
+  signal->add(say('b'));
+  gone = nullptr;
+  ASSERT_TRUE(watch.expired());
+  EXPECT_EQ(signal->handlers->size(), 4u) << "nothing changes until a dispatch";
+  signal->dispatch();
+  EXPECT_EQ(log, "ab");
+  EXPECT_EQ(kept->calls, 1);
+  EXPECT_EQ(signal->handlers->size(), 3u);
+
+  // Inside a dispatch the walk is left alone: the outermost next dispatch cleans up.
+  auto inner = make<Receiver>();
+  signal->add(Listener::bind(inner, &Receiver::hear));
+  bool nested = false;
+  signal->add(Listener([&] {
+    if (nested) return;
+    nested = true;
+    inner = nullptr;
+    signal->dispatch();
+    EXPECT_EQ(signal->handlers->size(), 5u);
+  }));
+  signal->dispatch();
+  EXPECT_EQ(log, "ababab");
+  signal->dispatch();
+  EXPECT_EQ(signal->handlers->size(), 4u);
+}
+
 TEST_F(KtSignalTest, AddOnceRunsForOneDispatch) {
   auto a = say('a');
   signal->addOnce(a);

@@ -211,3 +211,37 @@ TEST(Ref, NullDereferenceRaisesTheSystemError) {
   EXPECT_EQ(Error::runGuarded([]() -> int { throw Error("boom %s"); }), -1);
   EXPECT_EQ(Error::runGuarded([] { return 3; }), 3);
 }
+
+namespace coretest {
+
+// Not inlined and exported, so its name is what the error must report.
+[[gnu::noinline]] int speakThroughNull(const Ref<Dog>& dog) {
+  return dog->speak(1);
+}
+
+}  // namespace coretest
+
+TEST(Error, TheGuardSaysWhereTheErrorWasRaised) {
+  try {
+    throw Error("raised here");
+  } catch (const Error& e) {
+    ASSERT_FALSE(e.stack().empty());
+    EXPECT_NE(e.stack()[0].find("tests/vellum/core/CoreTest.cpp line"), std::string::npos)
+        << e.stack()[0];
+    EXPECT_NE(e.stack()[0].find("TestBody"), std::string::npos) << e.stack()[0];
+  }
+  try {
+    coretest::speakThroughNull(Ref<Dog>());
+    ADD_FAILURE() << "no error";
+  } catch (const NullReferenceError& e) {
+    EXPECT_EQ(e.message(), "Null Object Reference");
+    ASSERT_EQ(e.stack().size(), 1u);
+    EXPECT_NE(e.stack()[0].find("coretest::speakThroughNull"), std::string::npos) << e.stack()[0];
+    EXPECT_NE(e.stack()[0].find("a null coretest::Dog"), std::string::npos) << e.stack()[0];
+  }
+  testing::internal::CaptureStdout();
+  EXPECT_EQ(Error::runGuarded([]() -> int { return coretest::speakThroughNull(Ref<Dog>()); }), -1);
+  const std::string out = testing::internal::GetCapturedStdout();
+  EXPECT_EQ(out.rfind("Called from coretest::speakThroughNull", 0), 0u) << out;
+  EXPECT_NE(out.find("\nError : Null Object Reference\n"), std::string::npos) << out;
+}

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <utility>
+
 #include "vellum/display/BitmapData.h"
 #include "vellum/filters/GlowFilter.h"
 
@@ -32,6 +35,12 @@ TEST(GlowFilter, OuterGlowSurroundsThePicture) {
   // The alpha argument scales the halo.
   auto faint = glowed(*make<GlowFilter>(0x0000FF, 0.5, 3, 3, 2, 1));
   EXPECT_EQ(faint->getPixel32(2, 4), 0x550000FFu);
+  // Settings that are not numbers give no halo (and reach no byte cast).
+  for (auto [alpha, strength] : {std::pair{std::nan(""), 2.0}, std::pair{1.0, std::nan("")}}) {
+    auto none = glowed(*make<GlowFilter>(0xFF0000, alpha, 3, 3, strength, 1));
+    EXPECT_EQ(none->getPixel32(2, 4), 0u);
+    EXPECT_EQ(none->getPixel32(4, 4), 0xFFFFFFFFu);
+  }
 }
 
 TEST(GlowFilter, KnockoutAndInner) {

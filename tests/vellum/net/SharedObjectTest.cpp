@@ -33,6 +33,17 @@ void writeText(const fs::path& p, const std::string& text) {
   std::ofstream(p, std::ios::binary) << text;
 }
 
+// Temporary files of the store "kite" in the folder.
+int temporaries(const fs::path& folder) {
+  int n = 0;
+  std::error_code ec;
+  for (const auto& entry : fs::directory_iterator(folder, ec)) {
+    const std::string name = entry.path().filename().string();
+    if (name.starts_with("kite.sol.") && name.ends_with(".tmp")) ++n;
+  }
+  return n;
+}
+
 class SharedObjectTest : public testing::Test {
  protected:
   void SetUp() override {
@@ -75,7 +86,7 @@ TEST_F(SharedObjectTest, RecordSurvivesARestart) {
   so->data->set("whole", 2.0);
   EXPECT_EQ(so->flush(), SharedObjectFlushStatus::FLUSHED);
   EXPECT_TRUE(fs::exists(folder / "kite.sol"));
-  EXPECT_FALSE(fs::exists(folder / "kite.sol.tmp"));
+  EXPECT_EQ(temporaries(folder), 0);
 
   restart();
   auto again = SharedObject::getLocal("kite");
@@ -156,15 +167,16 @@ TEST_F(SharedObjectTest, KillDuringAWriteKeepsThePreviousRecord) {
   ASSERT_EQ(::waitpid(child, &status, 0), child);
   ASSERT_TRUE(WIFSIGNALED(status));
   EXPECT_EQ(WTERMSIG(status), SIGKILL);
-  EXPECT_TRUE(fs::exists(folder / "kite.sol.tmp")) << "the child died between write and rename";
+  EXPECT_EQ(temporaries(folder), 1) << "the child died between write and rename";
 
   restart();
   auto again = SharedObject::getLocal("kite");
   EXPECT_EQ(again->data->get("volume").asFloat(), 0.25);
-  // The leftover temporary file does not get in the way of the next write.
+  // The leftover temporary file does not get in the way of the next write (nor is it taken
+  // away: a temporary file may be another live process's write in progress).
   again->data->set("volume", 1.0);
   EXPECT_EQ(again->flush(), SharedObjectFlushStatus::FLUSHED);
-  EXPECT_FALSE(fs::exists(folder / "kite.sol.tmp"));
+  EXPECT_EQ(temporaries(folder), 1);
   restart();
   EXPECT_EQ(SharedObject::getLocal("kite")->data->get("volume").asFloat(), 1.0);
 }
@@ -178,7 +190,7 @@ TEST_F(SharedObjectTest, FailedWriteRaisesAndKeepsThePreviousRecord) {
   so->data->set("n", 2);
   EXPECT_THROW(so->flush(), Error);
   EXPECT_EQ(readText(folder / "kite.sol"), before);
-  EXPECT_FALSE(fs::exists(folder / "kite.sol.tmp"));
+  EXPECT_EQ(temporaries(folder), 0);
 }
 
 TEST_F(SharedObjectTest, UnwritableFolderRaisesNamingTheFile) {
@@ -218,6 +230,105 @@ TEST_F(SharedObjectTest, UnreadableFileIsKeptAsideBeforeANewOneIsWritten) {
     restart();
     EXPECT_EQ(SharedObject::getLocal("kite")->data->get("volume").asInt(), 1);
   }
+}
+
+TEST_F(SharedObjectTest, LaterUnreadableFilesNeverReplaceAnEarlierBadCopy) {
+  std::string message;
+  vellum::core::Trace::set(
+      [&](const Dynamic& v, const vellum::core::Trace::PosInfos*) { message += v.asString(); });
+  fs::create_directories(folder);
+  const char* broken[] = {"first {", "second [", "third \x01"};
+  const char* keptAs[] = {"kite.sol.bad", "kite.sol.bad2", "kite.sol.bad3"};
+  for (int i = 0; i < 3; ++i) {
+    restart();
+    writeText(folder / "kite.sol", broken[i]);
+    auto so = SharedObject::getLocal("kite");
+    if (i == 2) {
+      so->clear();  // setting aside through clear follows the same rule
+    } else {
+      so->data->set("n", i);
+      ASSERT_EQ(so->flush(), SharedObjectFlushStatus::FLUSHED);
+    }
+    EXPECT_NE(message.find(keptAs[i]), std::string::npos) << message;
+  }
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(readText(folder / keptAs[i]), broken[i]);
+}
+
+TEST_F(SharedObjectTest, TheNewFileIsAnnouncedOnlyOnceWritten) {
+  std::string message;
+  vellum::core::Trace::set(
+      [&](const Dynamic& v, const vellum::core::Trace::PosInfos*) { message += v.asString(); });
+  fs::create_directories(folder);
+  writeText(folder / "kite.sol", "{ broken");
+  auto so = SharedObject::getLocal("kite");
+  so->data->set("n", 1);
+  SharedObject::beforeCommit = [](const std::string&) { throw Error("disk gone"); };
+  try {
+    so->flush();
+    ADD_FAILURE() << "the failed write was reported as written";
+  } catch (const Error& e) {
+    EXPECT_NE(e.message().find("disk gone"), std::string::npos) << e.message();
+    EXPECT_NE(e.message().find("kite.sol.bad"), std::string::npos) << "where the old file went";
+  }
+  EXPECT_EQ(message, "") << "no new file was written";
+  EXPECT_EQ(readText(folder / "kite.sol.bad"), "{ broken");
+  SharedObject::beforeCommit = {};
+  ASSERT_EQ(so->flush(), SharedObjectFlushStatus::FLUSHED);
+  EXPECT_EQ(message, "") << "set aside by the failed write, announced with it";
+}
+
+// Two stores of one file (two programs, or a program and a tool) each write through their own
+// temporary file: one writing between the other's write and rename cannot empty the store.
+TEST_F(SharedObjectTest, WritesOfTwoStoresOfOneFileInterleave) {
+  auto first = SharedObject::getLocal("kite");
+  restart();
+  auto second = SharedObject::getLocal("kite");
+  ASSERT_NE(first, second);
+  first->data->set("by", "first");
+  second->data->set("by", "second");
+  bool nested = false;
+  SharedObject::beforeCommit = [&](const std::string&) {
+    if (nested) return;
+    nested = true;
+    EXPECT_EQ(second->flush(), SharedObjectFlushStatus::FLUSHED);
+  };
+  EXPECT_EQ(first->flush(), SharedObjectFlushStatus::FLUSHED);
+  EXPECT_TRUE(nested);
+  restart();
+  EXPECT_EQ(SharedObject::getLocal("kite")->data->get("by").asString(), "first")
+      << "the last rename wins, whole";
+  EXPECT_EQ(temporaries(folder), 0);
+}
+
+TEST_F(SharedObjectTest, TwoProcessesWritingAtOnceLeaveAWholeRecord) {
+  constexpr int WRITES = 60;
+  auto so = SharedObject::getLocal("kite");
+  const std::string filler(2000, 'x');  // long enough that writes overlap
+  so->data->set("filler", filler);
+  pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  const char* who = child == 0 ? "child" : "parent";
+  int failures = 0;
+  for (int i = 0; i < WRITES; ++i) {
+    so->data->set("by", who);
+    so->data->set("i", i);
+    try {
+      if (so->flush() != SharedObjectFlushStatus::FLUSHED) ++failures;
+    } catch (const Error&) {
+      ++failures;
+    }
+  }
+  if (child == 0) ::_exit(failures == 0 ? 0 : 1);
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "a write of the other process failed";
+  EXPECT_EQ(failures, 0);
+  restart();
+  const auto& d = *SharedObject::getLocal("kite")->data;
+  EXPECT_EQ(d.get("filler").asString(), filler);
+  EXPECT_EQ(d.get("i").asInt(), WRITES - 1);
+  EXPECT_EQ(temporaries(folder), 0);
 }
 
 TEST_F(SharedObjectTest, ClearRemovesTheFileAndGivesANewRecord) {

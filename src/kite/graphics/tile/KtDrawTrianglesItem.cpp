@@ -37,7 +37,10 @@ const Ref<KtRect>& defaultRect() {
 }
 
 uint32_t channel(double multiplier) {
-  return static_cast<uint32_t>(std::clamp(std::floor(multiplier * 255 + 0.5), 0.0, 255.0));
+  const double v = std::floor(multiplier * 255 + 0.5);
+  // std::clamp passes NaN through, and NaN has no unsigned value: no colour at all.
+  if (std::isnan(v)) return 0;
+  return static_cast<uint32_t>(std::clamp(v, 0.0, 255.0));
 }
 
 // A read past the end gives 0, as for every growable array.

@@ -151,6 +151,10 @@ TEST_F(TrianglesItemTest, QuadsBecomeTwoTrianglesWithTheirTextureCorners) {
       {ColorTransform(1, 0.5, 0, 1), true, static_cast<int32_t>(0xFFFF8000u)},
       {ColorTransform(2, -1, 1, 0.5), true, static_cast<int32_t>(0x80FF00FFu)},
       {ColorTransform(), false, static_cast<int32_t>(0xFFFFFFFFu)},
+      // NaN has no channel value (it used to reach an unsigned cast); infinities clamp.
+      {ColorTransform(std::nan(""), std::numeric_limits<double>::infinity(),
+                      -std::numeric_limits<double>::infinity(), std::nan("")),
+       true, static_cast<int32_t>(0x0000FF00u)},
   };
   for (const auto& c : cases) {
     item->reset();

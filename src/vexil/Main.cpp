@@ -14,6 +14,7 @@
 #include "vellum/core/Sys.h"
 #include "vellum/display/Stage.h"
 #include "vexil/Conventions.h"
+#include "vexil/OmniData.h"
 #include "vexil/State_Init.h"
 
 namespace com::corvanta::vexil {
@@ -22,6 +23,7 @@ using kite::KtG;
 using kite::math::KtPoint;
 using vellum::core::Ref;
 
+vellum::core::Ref<OmniData> Main::OMNI;
 int32_t Main::GAME_NUMBER = 0;
 std::string Main::GAME_NAME = "EmberVigil";
 std::string Main::MOD_ID;

@@ -12,6 +12,8 @@ class KtPoint;
 
 namespace com::corvanta::vexil {
 
+class OmniData;
+
 // The game's main class: reads the command line, runs the one-time set-up and constructs the
 // engine's game object with State_Init as its first state. The sound manager, the window and
 // cursor operations, the save-slot helpers and the screen routing come with the full class.
@@ -21,6 +23,8 @@ class Main : public kite::KtGame {
   // The largest window side "-window" accepts.
   static constexpr int32_t MAX_WINDOW_SIDE = 16384;
 
+  // The global data hub; set by the start-up before any of its tasks runs.
+  static vellum::core::Ref<OmniData> OMNI;
   static int32_t GAME_NUMBER;
   static std::string GAME_NAME;
   static std::string MOD_ID;

@@ -6,6 +6,8 @@
 #include <fstream>
 
 #include "kite/KtG.h"
+#include "kite/KtGame.h"
+#include "kite/system/replay/KtReplay.h"
 #include "vexil/AchievementChecker.h"
 #include "vexil/BattleLayout.h"
 #include "vexil/CrashReporterVEXIL.h"
@@ -219,6 +221,35 @@ TEST_F(OmniDataTest, InitAchievementsMergesTheUserFile) {
   hub->initAchievements();
   EXPECT_EQ(hub->achievementChecker->synchCount, 1);
   EXPECT_TRUE(hub->crashReporter->session.files.empty());
+}
+
+TEST_F(OmniDataTest, CrashReplayGoesIntoTheReportWhenAskedFor) {
+  auto oldGame = kite::KtG::game;
+  auto game = make<kite::KtGame>();
+  game->_replay = make<kite::system::replay::KtReplay>();
+  game->_replay->create(5);
+  game->_replay->frames.push_back({0, std::nullopt, nullptr});
+  game->_replay->frameCount = 1;
+  game->recording = true;
+  kite::KtG::game = game;
+  auto& files = hub->crashReporter->session.files;
+
+  hub->crashReporter->postCrash(*hub->crashReporter);  // no options: nothing asked for
+  EXPECT_TRUE(game->recording);
+  EXPECT_EQ(files.count("replay.fgr"), 0u);
+
+  // "logging.crash.log.replay" on.
+  vellum::core::Dynamic tree = true;
+  for (const char* key : {"replay", "log", "crash", "logging"}) {
+    auto level = vellum::core::Dynamic::map();
+    level->set(key, tree);
+    tree = vellum::core::Dynamic(level);
+  }
+  hub->options = make<OptionsData>(tree);
+  hub->crashReporter->postCrash(*hub->crashReporter);
+  kite::KtG::game = oldGame;
+  EXPECT_FALSE(game->recording);
+  EXPECT_EQ(files.at("replay.fgr"), "5\n0km\n");
 }
 
 }  // namespace

@@ -251,6 +251,15 @@ std::string DataLoader::getGraphicClass(const std::string& name, const std::stri
   return U::gfx(name, folder1, folder2, folder3, folder4);
 }
 
+vellum::core::Ref<vellum::core::DynamicArray> DataLoader::getStuffList() {
+  return vellum::core::Dynamic::array();
+}
+
+vellum::core::Dynamic DataLoader::getDataClass(const vellum::core::Dynamic&,
+                                               const vellum::core::Dynamic&) {
+  return vellum::core::Dynamic();
+}
+
 }  // namespace com::corvanta::vexil
 
 VELLUM_DEFINE_CLASS(com::corvanta::vexil::DataLoader, "com.corvanta.vexil.DataLoader",

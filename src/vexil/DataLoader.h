@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "vellum/core/Callable.h"
+#include "vellum/core/Dynamic.h"
 #include "vellum/core/Error.h"
 #include "vellum/core/Object.h"
 #include "vellum/xml/XmlElement.h"
@@ -114,6 +115,11 @@ class DataLoader : public vellum::core::Object {
                                       const std::string& folder3 = "",
                                       const std::string& folder4 = "");
 
+  // A new, empty list; and no data class for any pair of values.
+  static vellum::core::Ref<vellum::core::DynamicArray> getStuffList();
+  static vellum::core::Dynamic getDataClass(const vellum::core::Dynamic& a,
+                                            const vellum::core::Dynamic& b);
+
   // The table of the running step, for a body that cannot do without it: raises "the data
   // table "<id>" is missing" (under the step's file) when there is none.
   const XmlElement& table() const;
@@ -123,8 +129,7 @@ class DataLoader : public vellum::core::Object {
 
  protected:
   // Loads folder + id + ".xml" into myXML and runs the body under the step's error rule.
-  void runStep(const std::string& id, const std::string& folder,
-               const std::function<void()>& body);
+  void runStep(const std::string& id, const std::string& folder, const std::function<void()>& body);
   void runStep(const std::string& id, const XmlElement& table, const std::string& file,
                const std::function<void()>& body);
 

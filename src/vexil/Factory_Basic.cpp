@@ -4,8 +4,7 @@
 
 namespace com::corvanta::vexil {
 
-void Factory_Basic::clean() {
-}
+void Factory_Basic::clean() {}
 
 }  // namespace com::corvanta::vexil
 

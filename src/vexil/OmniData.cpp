@@ -33,14 +33,13 @@ void OmniData::init() {
   battleLayout = make<BattleLayout>();
   saveName = "EV" + std::to_string(Main::GAME_NUMBER) + "_SAVE";
   std::string prefix = "EV" + std::to_string(Main::GAME_NUMBER) + "_";
-  auto self = this->self<OmniData>();
-  std::weak_ptr<OmniData> weak = self;
-  crashReporter = make<CrashReporterVEXIL>(
-      CrashReporterVEXIL::generateId(prefix), "", true,
-      CrashReporterVEXIL::PostCrash([weak](CrashReporterVEXIL& reporter) {
-        if (auto hub = weak.lock()) hub->saveCrashReplay(reporter);
-      }),
-      CrashReporterVEXIL::CustomData());
+  std::weak_ptr<OmniData> weak = self<OmniData>();
+  crashReporter =
+      make<CrashReporterVEXIL>(CrashReporterVEXIL::generateId(prefix), "", true,
+                               CrashReporterVEXIL::PostCrash([weak](CrashReporterVEXIL& reporter) {
+                                 if (auto hub = weak.lock()) hub->saveCrashReplay(reporter);
+                               }),
+                               CrashReporterVEXIL::CustomData());
   setConstants();
 }
 
@@ -153,7 +152,8 @@ std::string OmniData::slash() {
 std::string OmniData::modPath(const std::string& file) {
   // The start-up stores the mods folder under "mods"; "mod" is read when that is absent.
   std::string mods;
-  if (paths) mods = paths->get("mods").isNull() ? paths->getString("mod") : paths->getString("mods");
+  if (paths)
+    mods = paths->get("mods").isNull() ? paths->getString("mod") : paths->getString("mods");
   return mods + slash() + file;
 }
 

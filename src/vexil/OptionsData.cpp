@@ -20,7 +20,8 @@ Dynamic OptionsData::get(const std::string& key) {
   while (true) {
     if (node.kind() != Dynamic::Kind::Map) return Dynamic();
     size_t dot = key.find('.', start);
-    std::string part = key.substr(start, dot == std::string::npos ? std::string::npos : dot - start);
+    std::string part =
+        key.substr(start, dot == std::string::npos ? std::string::npos : dot - start);
     auto map = node.asMap();
     if (!map->exists(part)) return Dynamic();
     node = map->get(part);

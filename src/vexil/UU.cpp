@@ -344,14 +344,17 @@ vellum::xml::XmlElement UU::bakeGameProgression() {
 
 std::string UU::lvlgfxPath(const std::string& id, const std::string& kind) {
   std::string prefix;
-  if (kind == "tile" || kind == "tiles" || kind.empty()) prefix = "tile";
-  else if (kind == "doodad") prefix = "doodad";
-  else if (kind == "feature") prefix = "feature";
+  if (kind == "tile" || kind == "tiles" || kind.empty())
+    prefix = "tile";
+  else if (kind == "doodad")
+    prefix = "doodad";
+  else if (kind == "feature")
+    prefix = "feature";
   return "assets/gfx/tiles/" + prefix + "_" + Conventions::lower(id) + ".png";
 }
 
 vellum::core::Ref<vellum::display::BitmapData> UU::lvlgfx(const std::string& id,
-                                                         const std::string& kind) {
+                                                          const std::string& kind) {
   try {
     return vellum::Assets::getBitmapData(lvlgfxPath(id, kind), false);
   } catch (const std::exception&) {

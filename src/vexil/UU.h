@@ -78,7 +78,8 @@ class UU {
 
   // --- Data files and level images ---
 
-  static std::optional<std::string> xmlStr(const std::string& id, const std::string& extension = "xml",
+  static std::optional<std::string> xmlStr(const std::string& id,
+                                           const std::string& extension = "xml",
                                            const std::string& folder = "assets/xml/");
   static std::optional<std::string> bakeGameProgressionStr();
   static vellum::xml::XmlElement bakeGameProgression();

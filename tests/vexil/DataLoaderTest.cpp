@@ -29,8 +29,10 @@ class RecordingLoader : public DataLoader {
 
   void note(const std::string& body) {
     log.push_back(body + (myXML ? "" : "-"));
-    if (needTable && body == failAt) (void)table();
-    else if (body == failAt) throw vellum::core::Error("bad entry");
+    if (needTable && body == failAt)
+      (void)table();
+    else if (body == failAt)
+      throw vellum::core::Error("bad entry");
   }
   void _bakeHotKeys() override { note("_bakeHotKeys"); }
   void _bakeCultures() override { note("_bakeCultures"); }
@@ -84,14 +86,33 @@ class RecordingLoader : public DataLoader {
 class DataLoaderTest : public testing::UserFoldersFixture {};
 
 // The shipped tables are not written yet, so every body meets a missing table ("-").
-const std::vector<std::string> kStartUpOrder = {
-    "_bakeHotKeys-", "_bakeCultures-", "_bakeSpells-", "_bakeCharClasses-",
-    "_bakeEnemyGraphics-", "_bakeEnemyAttacks-", "_bakeEnemies-", "bakeHiddenEnemyFlavors-",
-    "bakePuppets-", "_bakeEnemyGraphics+-", "_bakeEnemyAttacks-", "_bakeEnemies-",
-    "bakeHiddenEnemyFlavors-", "_bakeColors-", "_bakeGraphics-", "_bakeEffectGraphics-",
-    "_bakeEffects-", "bakeProgression", "_bakeTutorials:assets/maps/index.xml-", "_bakeTips-",
-    "_bakeHeroes-", "_bakeItems-", "_bakeStats-", "_bakeSkills-", "bakeHiddenFlavors-",
-    "_bakeJournalStyle-", "_bakeJournal-"};
+const std::vector<std::string> kStartUpOrder = {"_bakeHotKeys-",
+                                                "_bakeCultures-",
+                                                "_bakeSpells-",
+                                                "_bakeCharClasses-",
+                                                "_bakeEnemyGraphics-",
+                                                "_bakeEnemyAttacks-",
+                                                "_bakeEnemies-",
+                                                "bakeHiddenEnemyFlavors-",
+                                                "bakePuppets-",
+                                                "_bakeEnemyGraphics+-",
+                                                "_bakeEnemyAttacks-",
+                                                "_bakeEnemies-",
+                                                "bakeHiddenEnemyFlavors-",
+                                                "_bakeColors-",
+                                                "_bakeGraphics-",
+                                                "_bakeEffectGraphics-",
+                                                "_bakeEffects-",
+                                                "bakeProgression",
+                                                "_bakeTutorials:assets/maps/index.xml-",
+                                                "_bakeTips-",
+                                                "_bakeHeroes-",
+                                                "_bakeItems-",
+                                                "_bakeStats-",
+                                                "_bakeSkills-",
+                                                "bakeHiddenFlavors-",
+                                                "_bakeJournalStyle-",
+                                                "_bakeJournal-"};
 
 TEST_F(DataLoaderTest, StartUpStepsRunInTheirOrder) {
   auto loader = make<RecordingLoader>(hub);
@@ -152,6 +173,9 @@ TEST_F(DataLoaderTest, EntriesOutsideTheSequence) {
   EXPECT_EQ(loader->log, (std::vector<std::string>{"_bakeCharClasses-", "_bakeCharClasses-"}));
   loader->bakeEffects();
   EXPECT_EQ(loader->locale_get("$name"), "$name");
+  EXPECT_EQ(DataLoader::getStuffList()->size(), 0u);
+  EXPECT_NE(DataLoader::getStuffList(), DataLoader::getStuffList());
+  EXPECT_TRUE(DataLoader::getDataClass(1, "x").isNull());
 }
 
 TEST_F(DataLoaderTest, AttackLookups) {

@@ -100,8 +100,8 @@ TEST_F(OmniDataTest, ScreenRatios) {
     int32_t w, h;
     bool standard, wide;
   };
-  for (const Case& c : {Case{800, 600, true, false}, Case{1024, 600, false, true},
-                        Case{1280, 720, false, true}}) {
+  for (const Case& c :
+       {Case{800, 600, true, false}, Case{1024, 600, false, true}, Case{1280, 720, false, true}}) {
     kite::KtG::width = c.w;
     kite::KtG::height = c.h;
     EXPECT_EQ(hub->isStandardScreen(), c.standard) << c.w << "x" << c.h;

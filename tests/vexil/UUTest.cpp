@@ -6,10 +6,10 @@
 #include <fstream>
 
 #include "kite/text/KtText.h"
-#include "vellum/text/TextField.h"
 #include "vellum/Lib.h"
 #include "vellum/core/Error.h"
 #include "vellum/display/Stage.h"
+#include "vellum/text/TextField.h"
 #include "vexil/UserFoldersFixture.h"
 
 namespace com::corvanta::vexil {
@@ -39,8 +39,8 @@ TEST_F(UUFolderTest, FetchPathNormalisesSeparators) {
     const char* configured;
     const char* expected;
   };
-  for (const Case& c : {Case{"/A//B\\C", "/A/B/C/"}, Case{"saves", "saves/"},
-                        Case{"/saves", "/saves/"}}) {
+  for (const Case& c :
+       {Case{"/A//B\\C", "/A/B/C/"}, Case{"saves", "saves/"}, Case{"/saves", "/saves/"}}) {
     setPaths(c.configured, "");
     EXPECT_EQ(UU::fetchPath("save"), c.expected) << c.configured;
   }
@@ -58,7 +58,8 @@ TEST_F(UUFolderTest, FetchPathOfTheModsFolderKeepsItsEnd) {
 
 TEST_F(UUFolderTest, FixPathTokens) {
   EXPECT_EQ(UU::fixPathTokens("%APPDATA_GAME%/saves"), appData() + "/saves");
-  EXPECT_EQ(UU::fixPathTokens("%DOC_GAME%\\x"), (root / "docs").string() + "/Corvanta/EmberVigil/x");
+  EXPECT_EQ(UU::fixPathTokens("%DOC_GAME%\\x"),
+            (root / "docs").string() + "/Corvanta/EmberVigil/x");
   // Doubled separators stay: only fetchPath collapses them.
   EXPECT_EQ(UU::fixPathTokens("a//b"), "a//b");
 }
@@ -207,6 +208,9 @@ TEST_F(UUFolderTest, XmlStrIds) {
   EXPECT_EQ(UU::xmlStr("RAW:assets/xml/paths"), UU::xmlStr("paths"));
   EXPECT_FALSE(UU::xmlStr("Raw:assets/xml/paths").has_value());
   EXPECT_FALSE(UU::xmlStr("no_such_table").has_value());
+  // A literal path still stays inside the asset folders.
+  EXPECT_THROW(UU::xmlStr("raw:/etc/passwd"), vellum::core::Error);
+  EXPECT_THROW(UU::xmlStr("../../etc/passwd"), vellum::core::Error);
   EXPECT_NE(UU::xmlStr("paths")->find("%APPDATA_GAME%/saves/"), std::string::npos);
 }
 

@@ -18,7 +18,8 @@
 namespace com::corvanta::vexil::testing {
 
 // Points the user's folders (XDG data home and documents) at a temporary folder and gives
-// Main::OMNI a fresh hub and the asset library the shipped files, with configurable folder settings; everything is put back afterwards.
+// Main::OMNI a fresh hub and the asset library the shipped files, with configurable folder
+// settings; everything is put back afterwards.
 class UserFoldersFixture : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -45,14 +46,18 @@ class UserFoldersFixture : public ::testing::Test {
   }
   void TearDown() override {
     Main::OMNI = oldOmni;
-    if (oldLibrary) loom::Assets::registerLibrary("default", oldLibrary);
-    else loom::Assets::unregisterLibrary("default");
+    if (oldLibrary)
+      loom::Assets::registerLibrary("default", oldLibrary);
+    else
+      loom::Assets::unregisterLibrary("default");
     Main::MOD_ID = oldModId;
     Main::MOD_IS_ACTIVE = oldModActive;
     Main::GAME_NUMBER = oldGame;
     for (auto& [name, value] : env) {
-      if (value) setenv(name.c_str(), value->c_str(), 1);
-      else unsetenv(name.c_str());
+      if (value)
+        setenv(name.c_str(), value->c_str(), 1);
+      else
+        unsetenv(name.c_str());
     }
     std::error_code ec;
     std::filesystem::remove_all(root, ec);

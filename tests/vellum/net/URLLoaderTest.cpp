@@ -63,8 +63,8 @@ TEST_F(URLLoaderTest, OnlyLocalFilesAreRead) {
   std::vector<core::Ref<URLLoader>> keep;
   for (const std::string& url :
        {"file://" + (dir / "a.txt").string(), (dir / "missing.txt").string(), dir.string(),
-        std::string("http://example.com/a.txt"), std::string("data:text/plain,hi"),
-        std::string(""), (dir / "a.txt").string() + std::string(1, '\0')})
+        std::string("http://example.com/a.txt"), std::string("data:text/plain,hi"), std::string(""),
+        (dir / "a.txt").string() + std::string(1, '\0')})
     keep.push_back(start(url, log));
   URLLoader::dispatchPending();
   EXPECT_EQ(log, (std::vector<std::string>{"complete:alpha", "ioError", "ioError", "ioError",

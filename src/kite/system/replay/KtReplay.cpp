@@ -52,7 +52,8 @@ std::string KtReplay::saveFrame(const FrameRecord& record) {
   if (record.keys) {
     for (size_t i = 0; i < record.keys->size(); ++i) {
       if (i > 0) line += ",";
-      line += std::to_string((*record.keys)[i].code) + ":" + std::to_string((*record.keys)[i].value);
+      line +=
+          std::to_string((*record.keys)[i].code) + ":" + std::to_string((*record.keys)[i].value);
     }
   }
   line += "m";

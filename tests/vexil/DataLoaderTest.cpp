@@ -178,6 +178,33 @@ TEST_F(DataLoaderTest, EntriesOutsideTheSequence) {
   EXPECT_TRUE(DataLoader::getDataClass(1, "x").isNull());
 }
 
+TEST_F(DataLoaderTest, EntriesHandTheirTablesToTheBodies) {
+  addText("assets/xml/entities/effects/graphics.xml", "<graphics/>");
+  addText("assets/xml/entities/effects/effects.xml", "<effects/>");
+  addText("assets/xml/spells.xml", "<spells/>");
+  addText("assets/xml/game_progression.xml", "<progression/>");
+  auto loader = make<RecordingLoader>(hub);
+  loader->bakeEffects();
+  EXPECT_EQ(loader->log, (std::vector<std::string>{"_bakeEffectGraphics", "_bakeEffects"}));
+  EXPECT_EQ(loader->myXML.name(), "effects");
+  loader->bakeSpells();
+  EXPECT_EQ(loader->myXML.name(), "spells");
+  loader->bakeProgression();
+  EXPECT_EQ(hub->xml_game_progression_str, "<progression/>");
+}
+
+TEST_F(DataLoaderTest, AMalformedTableNamesItsFile) {
+  addText("assets/xml/tips.xml", "<tips><tip></tips>");
+  auto loader = make<RecordingLoader>(hub);
+  try {
+    loader->bakeTips();
+    ADD_FAILURE() << "no error";
+  } catch (const vellum::core::Error& e) {
+    EXPECT_NE(e.message().find("tips.xml"), std::string::npos) << e.message();
+  }
+  EXPECT_TRUE(loader->log.empty());
+}
+
 TEST_F(DataLoaderTest, AttackLookups) {
   auto loader = make<DataLoader>(hub);
   hub->list_attacks = std::make_shared<std::vector<vellum::core::Ref<CreatureAttack>>>();

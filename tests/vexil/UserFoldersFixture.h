@@ -30,7 +30,7 @@ class UserFoldersFixture : public ::testing::Test {
     saveEnv("XDG_DOCUMENTS_DIR", root / "docs");
     oldLibrary = loom::Assets::getLibrary("default");
     // The shipped files below the source tree's assets folder.
-    auto library = vellum::core::make<loom::AssetLibrary>();
+    library = vellum::core::make<loom::AssetLibrary>();
     library->roots.push_back(std::string(EV_SOURCE_DIR) + "/assets");
     loom::Assets::registerLibrary("default", library);
     oldOmni = Main::OMNI;
@@ -70,8 +70,14 @@ class UserFoldersFixture : public ::testing::Test {
   }
   std::string appData() const { return (root / "data" / "Corvanta" / "EmberVigil").string(); }
 
+  // An in-memory table served before the shipped files.
+  void addText(const std::string& id, const std::string& text) {
+    library->entries[id] = {"TEXT", std::vector<uint8_t>(text.begin(), text.end()), ""};
+  }
+
   std::filesystem::path root;
   vellum::core::Ref<OmniData> hub;
+  vellum::core::Ref<loom::AssetLibrary> library;
 
  private:
   static int& counter() {

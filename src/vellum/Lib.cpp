@@ -23,6 +23,7 @@ struct LibState {
   core::Callable<int64_t()> timerSource;
   core::Callable<bool(const std::string&)> urlOpener;
   std::vector<Lib::URLOpening> urlRequests;
+  std::vector<Lib::URLOpening> folderRequests;
 };
 
 LibState& state() {
@@ -117,6 +118,21 @@ void Lib::getURL(const core::Ref<net::URLRequest>& request, const std::string& t
 
 const std::vector<Lib::URLOpening>& Lib::urlRequests() {
   return state().urlRequests;
+}
+
+void Lib::openFolder(const std::string& path) {
+  auto& s = state();
+  URLOpening entry{path, "", false};
+  if (!path.empty() && path.find('\0') == std::string::npos) {
+    // A path starting with "-" would read as an option of the opener.
+    std::string arg = path[0] == '-' ? "./" + path : path;
+    entry.opened = s.urlOpener ? s.urlOpener(arg) : openWithDesktop(arg);
+  }
+  s.folderRequests.push_back(std::move(entry));
+}
+
+const std::vector<Lib::URLOpening>& Lib::folderRequests() {
+  return state().folderRequests;
 }
 
 void Lib::setURLOpener(core::Callable<bool(const std::string&)> opener) {

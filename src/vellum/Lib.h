@@ -56,6 +56,13 @@ class Lib {
   static const std::vector<URLOpening>& urlRequests();
   // Replaces the desktop opener (url; true when started); null restores the standard one.
   static void setURLOpener(core::Callable<bool(const std::string&)> opener);
+
+  // Shows a folder in the desktop's file browser: the desktop's opener started directly with
+  // the path as its one argument (never through a shell). Without a desktop the request is
+  // only recorded. The setURLOpener opener, when set, stands in for the desktop here too.
+  static void openFolder(const std::string& path);
+  // Every folder request so far, oldest first (`url` holds the path).
+  static const std::vector<URLOpening>& folderRequests();
 };
 
 }  // namespace vellum

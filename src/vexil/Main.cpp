@@ -10,11 +10,11 @@
 #include "kite/system/KtSplash.h"
 #include "kite/system/frontEnds/SoundFrontEnd.h"
 #include "vellum/core/Num.h"
-#include "vexil/OmniData.h"
 #include "vellum/core/Reflect.h"
 #include "vellum/core/Sys.h"
 #include "vellum/display/Stage.h"
 #include "vexil/Conventions.h"
+#include "vexil/OmniData.h"
 #include "vexil/State_Init.h"
 
 namespace com::corvanta::vexil {
@@ -23,6 +23,7 @@ using kite::KtG;
 using kite::math::KtPoint;
 using vellum::core::Ref;
 
+vellum::core::Ref<OmniData> Main::OMNI;
 int32_t Main::GAME_NUMBER = 0;
 std::string Main::GAME_NAME = "EmberVigil";
 std::string Main::MOD_ID;
@@ -37,7 +38,6 @@ double Main::time_since_loaded = 0;
 bool Main::FAKE_BATTLES = false;
 bool Main::FAKE_CUTSCENES = false;
 bool Main::LEVEL_EDITOR = false;
-vellum::core::Ref<OmniData> Main::OMNI;
 
 namespace {
 

@@ -23,6 +23,8 @@ class Main : public kite::KtGame {
   // The largest window side "-window" accepts.
   static constexpr int32_t MAX_WINDOW_SIDE = 16384;
 
+  // The global data hub; set by the start-up before any of its tasks runs.
+  static vellum::core::Ref<OmniData> OMNI;
   static int32_t GAME_NUMBER;
   static std::string GAME_NAME;
   static std::string MOD_ID;
@@ -39,8 +41,6 @@ class Main : public kite::KtGame {
   static bool FAKE_BATTLES;
   static bool FAKE_CUTSCENES;
   static bool LEVEL_EDITOR;
-  // The global data hub, set before the start-up tasks run.
-  static vellum::core::Ref<OmniData> OMNI;
 
   void init();
 

@@ -1,11 +1,170 @@
 #include "vexil/OmniData.h"
 
+#include <array>
+#include <cmath>
+
+#include "kite/KtG.h"
+#include "kite/KtGame.h"
+#include "kite/addons/ui/U.h"
+#include "kite/system/replay/KtReplay.h"
 #include "vellum/core/Reflect.h"
+#include "vexil/AchievementChecker.h"
+#include "vexil/BattleLayout.h"
+#include "vexil/CrashReporterVEXIL.h"
+#include "vexil/Factory_Defender.h"
+#include "vexil/Factory_Effect.h"
+#include "vexil/Factory_Enemy.h"
 #include "vexil/LexiconEx.h"
+#include "vexil/Main.h"
+#include "vexil/OptionsData.h"
+#include "vexil/StatBucket.h"
+#include "vexil/UU.h"
 
 namespace com::corvanta::vexil {
 
-void OmniData::init() {}
+using vellum::core::make;
+
+void OmniData::init() {
+  QUICK_BATTLE_ON = false;
+  REBOOT_PLUS = false;
+  REBOOT_SAVE = -1;
+  REBOOT_STATE = enums::GameState::None;
+  REBOOT = false;
+  crashReporter = nullptr;
+  battleLayout = make<BattleLayout>();
+  saveName = "EV" + std::to_string(Main::GAME_NUMBER) + "_SAVE";
+  std::string prefix = "EV" + std::to_string(Main::GAME_NUMBER) + "_";
+  std::weak_ptr<OmniData> weak = self<OmniData>();
+  crashReporter =
+      make<CrashReporterVEXIL>(CrashReporterVEXIL::generateId(prefix), "", true,
+                               CrashReporterVEXIL::PostCrash([weak](CrashReporterVEXIL& reporter) {
+                                 if (auto hub = weak.lock()) hub->saveCrashReplay(reporter);
+                               }),
+                               CrashReporterVEXIL::CustomData());
+  setConstants();
+}
+
+vellum::core::Ref<BonusProgress> OmniData::get_currBonusProgress() {
+  return PLAY_PLUS ? bonusProgress_plus : bonusProgress;
+}
+
+vellum::core::Ref<GameProgress> OmniData::get_currGameProgress() {
+  return PLAY_PLUS ? gameProgress_plus : gameProgress_normal;
+}
+
+vellum::core::Ref<JournalProgress> OmniData::get_currJournalProgress() {
+  return PLAY_PLUS ? journalProgress_plus : journalProgress_normal;
+}
+
+void OmniData::resetAchievements() {
+  vellum::xml::XmlElement doc;
+  if (!AchievementChecker::hasDefinitions()) doc = kite::addons::ui::U::xml("achievements");
+  achievementChecker = make<AchievementChecker>(doc);
+}
+
+void OmniData::initAchievements() {
+  if (!achievementChecker) resetAchievements();
+  std::string text = UU::loadDataFile("achievements.xml");
+  if (text.empty()) return;
+  // A damaged user file is nothing to merge; the checker keeps its fresh state.
+  vellum::xml::XmlElement doc;
+  try {
+    doc = vellum::xml::XmlElement::parse(text, UU::fetchPath("save") + "achievements.xml");
+  } catch (const vellum::xml::XmlElement::ParseError&) {
+    return;
+  }
+  achievementChecker->synchAchievementsFromXML(doc);
+  crashReporter->session.files["achievements.xml"] = text;
+}
+
+void OmniData::saveCrashReplay(CrashReporterVEXIL& reporter) {
+  if (!options || !options->getBool("logging.crash.log.replay")) return;
+  auto game = kite::KtG::game;
+  if (!game) return;
+  game->recording = false;
+  if (!game->_replay) return;
+  auto text = game->_replay->save();
+  if (text) reporter.session.files["replay.fgr"] = *text;
+}
+
+std::string OmniData::getSessionId() {
+  std::tm t = CrashReporterVEXIL::localTime();
+  std::array<char, 64> buf{};
+  size_t n = std::strftime(buf.data(), buf.size(), "%Y-%m-%d %H:%M:%S", &t);
+  std::string when(buf.data(), n);
+  when = UU::uReplace(when, " ", "_");
+  when = UU::uReplace(when, ":", "'");
+  return "EV" + std::to_string(Main::GAME_NUMBER) + "_" + when;
+}
+
+void OmniData::cleanFactories() {
+  if (!factory_defender) return;
+  factory_defender->clean();
+  if (factory_effect) factory_effect->clean();
+  if (factory_enemy) factory_enemy->clean();
+}
+
+void OmniData::clearReboot() {
+  REBOOT = false;
+  REBOOT_SAVE = -1;
+  REBOOT_STATE = enums::GameState::None;
+  REBOOT_PLUS = false;
+}
+
+vellum::core::Ref<StatBucket> OmniData::getStatBucket(const std::string& stat, bool visibleOnly) {
+  if (!list_stats) return nullptr;
+  for (const auto& bucket : *list_stats) {
+    if (!bucket || bucket->stat != stat) continue;
+    if (visibleOnly && !bucket->visible) continue;
+    return bucket;
+  }
+  return nullptr;
+}
+
+bool OmniData::isCutsceneModeHD() {
+  return options && options->getString("video.graphics.cutscenes") == "hd";
+}
+
+bool OmniData::isStandardScreen() {
+  return isScreenRatio(4.0 / 3.0);
+}
+
+bool OmniData::isWideScreen() {
+  return isScreenRatio(16.0 / 9.0);
+}
+
+bool OmniData::isScreenRatio(double ratio, double tolerance) {
+  double r = static_cast<double>(kite::KtG::width) / static_cast<double>(kite::KtG::height);
+  return std::fabs(r - ratio) < tolerance;
+}
+
+bool OmniData::isSpriteModeHD() {
+  return options && options->getString("video.graphics.sprites") == "hd";
+}
+
+void OmniData::setConstants() {
+  maxCharsPerClass = 6;
+}
+
+std::string OmniData::slash() {
+  return UU::getSlash(current_os);
+}
+
+std::string OmniData::modPath(const std::string& file) {
+  // The start-up stores the mods folder under "mods"; "mod" is read when that is absent.
+  std::string mods;
+  if (paths)
+    mods = paths->get("mods").isNull() ? paths->getString("mod") : paths->getString("mods");
+  return mods + slash() + file;
+}
+
+std::string OmniData::savePath(const std::string& file) {
+  return (paths ? paths->getString("save") : std::string()) + slash() + file;
+}
+
+std::string OmniData::fixSlashes(const std::string& path) {
+  return UU::fixSlashes(path);
+}
 
 }  // namespace com::corvanta::vexil
 

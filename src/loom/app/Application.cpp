@@ -15,6 +15,7 @@
 #include "vellum/core/Error.h"
 #include "vellum/core/Reflect.h"
 #include "vellum/net/SharedObject.h"
+#include "vellum/net/URLLoader.h"
 
 namespace loom::app {
 
@@ -174,6 +175,8 @@ void Application::quit(int32_t exitCode) {
 void Application::runFrame() {
   // Sound events of the time since the last frame arrive first.
   media::Mixer::shared().frame(clock());
+  // Then the file loads finished since, so their listeners never run inside `load`.
+  vellum::net::URLLoader::dispatchPending();
   onFrame();
   // By index and with a held reference: a handler may close or add windows, and an idle
   // frame allocates nothing.

@@ -47,6 +47,31 @@ void KtReplay::playNextFrame() {
   if (next.mouse && KtG::mouse) KtG::mouse->playback(*next.mouse);
 }
 
+std::string KtReplay::saveFrame(const FrameRecord& record) {
+  std::string line = std::to_string(record.frame) + "k";
+  if (record.keys) {
+    for (size_t i = 0; i < record.keys->size(); ++i) {
+      if (i > 0) line += ",";
+      line +=
+          std::to_string((*record.keys)[i].code) + ":" + std::to_string((*record.keys)[i].value);
+    }
+  }
+  line += "m";
+  if (record.mouse) {
+    line += std::to_string(record.mouse->x) + "," + std::to_string(record.mouse->y) + "," +
+            std::to_string(record.mouse->button) + "," + std::to_string(record.mouse->wheel);
+  }
+  return line;
+}
+
+std::optional<std::string> KtReplay::save() {
+  if (frameCount <= 0) return std::nullopt;
+  std::string text = std::to_string(seed) + "\n";
+  for (int32_t i = 0; i < frameCount && i < static_cast<int32_t>(frames.size()); ++i)
+    text += saveFrame(frames[static_cast<size_t>(i)]) + "\n";
+  return text;
+}
+
 }  // namespace kite::system::replay
 
 VELLUM_DEFINE_CLASS(kite::system::replay::KtReplay, "kite.system.replay.KtReplay",

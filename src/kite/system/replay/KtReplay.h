@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "kite/system/replay/CodeValuePair.h"
@@ -39,6 +40,10 @@ class KtReplay : public vellum::core::Object {
   virtual void recordFrame();
   // Feeds the next step's recorded input back to the keyboard and the mouse.
   virtual void playNextFrame();
+  // The text form: the seed, then one line per record ("12k65:2,16:1m320,-5,1,0"), each line
+  // ended by "\n"; none when nothing was recorded.
+  virtual std::optional<std::string> save();
+  static std::string saveFrame(const FrameRecord& record);
 
  protected:
   int32_t _marker = 0;

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "vellum/core/Object.h"
+#include "vellum/xml/XmlElement.h"
+
+namespace com::corvanta::vexil {
+
+// Checks the player's achievements against their definitions. The definitions are one
+// document for the whole run: the first one given is kept. The achievement list and its
+// checks come with the achievements screen.
+class AchievementChecker : public vellum::core::Object {
+  VELLUM_CLASS(AchievementChecker)
+ public:
+  // Keeps `definitions` when none is kept yet; "achievement data not found" when there is
+  // still none.
+  void init(const vellum::xml::XmlElement& definitions = vellum::xml::XmlElement());
+
+  // True once a definition document is kept.
+  static bool hasDefinitions();
+  static const vellum::xml::XmlElement& definitions();
+  // Forgets the kept document (tests; a new run).
+  static void resetDefinitions();
+
+  // Merges the state stored in the user's achievements file into this checker.
+  virtual void synchAchievementsFromXML(const vellum::xml::XmlElement& document,
+                                        bool unlockOnly = false);
+  // Starts every achievement afresh from the definitions.
+  virtual void resetAchievements();
+
+  // How many user documents were merged; the merge itself arrives with the achievements.
+  int32_t synchCount = 0;
+};
+
+}  // namespace com::corvanta::vexil

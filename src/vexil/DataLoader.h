@@ -1,0 +1,141 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "vellum/core/Callable.h"
+#include "vellum/core/Dynamic.h"
+#include "vellum/core/Error.h"
+#include "vellum/core/Object.h"
+#include "vellum/xml/XmlElement.h"
+
+namespace vellum::events {
+class Event;
+class IOErrorEvent;
+}  // namespace vellum::events
+namespace lexicon {
+class Lexicon;
+}
+
+namespace com::corvanta::vexil {
+
+class CreatureAttack;
+class OmniData;
+
+// Turns the game's data tables into the hub's definitions. Each step has an entry, which loads
+// its table into `myXML`, and a body, which reads it and fills the hub. A step that fails
+// raises the system's error beginning with its table's file ("assets/xml/enemy.xml: ...").
+// The bodies arrive with the definitions they build; until then they read nothing.
+class DataLoader : public vellum::core::Object {
+  VELLUM_CLASS(DataLoader)
+ public:
+  using XmlElement = vellum::xml::XmlElement;
+
+  void init(const vellum::core::Ref<OmniData>& omni = nullptr,
+            const std::shared_ptr<lexicon::Lexicon>& tongue = nullptr);
+
+  XmlElement myXML;
+  vellum::core::Ref<OmniData> omni;
+  std::shared_ptr<lexicon::Lexicon> tongue;
+
+  virtual void clear();
+  // The key itself while there is no locale service.
+  virtual std::string locale_get(const std::string& key, const std::string& context = "data",
+                                 bool safe = true);
+
+  // --- Entries ---
+  virtual void bakeHeroes();
+  virtual void bakeJournal();
+  virtual void bakeJournalStyle();
+  virtual void bakeCutscenes();
+  virtual void bakeCultures();
+  virtual void bakeCharClasses();
+  virtual void bakeSpells();
+  virtual void bakeColors();
+  virtual void forceBakeCharClasses();
+  virtual void bakePuppets();
+  virtual void bakeStats();
+  virtual void bakeSkills();
+  virtual void bakeProgression();
+  virtual void bakeTutorials();
+  virtual void bakeItems();
+  virtual void bakeEffects();
+  virtual void bakeTips();
+  virtual void bakeHotKeys();
+  virtual void bakePlusEnemies();
+  virtual void bakeEnemies();
+  virtual void bakeRewards();
+  virtual void bakeGraphics();
+
+  // --- Bodies ---
+  virtual void _bakeSpells(const XmlElement& xml);
+  virtual void _bakeCharClasses(const XmlElement& xml);
+  virtual void _bakeHeroes();
+  virtual void _bakeJournalStyle();
+  virtual void _bakeJournal();
+  virtual void _bakeCutscenes();
+  virtual void _bakeCultures();
+  virtual void _bakeColors();
+  virtual void _bakeStats();
+  virtual void _bakeSkills();
+  virtual void bakeHiddenFlavors();
+  virtual void _bakeTutorials();
+  virtual void _bakeTips();
+  virtual void _bakeItems();
+  virtual void _bakeEffectGraphics();
+  virtual void _bakeEffects();
+  virtual void _bakeHotKeys();
+  virtual void _bakeEnemyGraphics(bool plus);
+  virtual void _bakeEnemyAttacks(bool plus);
+  virtual void bakeHiddenEnemyFlavors(bool plus);
+  virtual void _bakeEnemies(bool plus);
+  virtual void _bakeGraphics();
+
+  // Starts reading a local file; `onComplete` runs from the event loop once it is read, a
+  // failure is dropped (loadError).
+  virtual void loadFile(const std::string& path,
+                        const vellum::core::Callable<void(vellum::events::Event&)>& onComplete);
+  virtual void loadError(vellum::events::IOErrorEvent& event);
+
+  // --- Lookups ---
+  virtual vellum::core::Ref<CreatureAttack> getAttack(const std::string& name);
+  virtual std::vector<vellum::core::Ref<CreatureAttack>> getAllAttacks(
+      const std::vector<std::string>& names);
+  virtual std::string getHeadGraphic(const std::string& name);
+  virtual std::string getClassGraphic(const std::string& name);
+  virtual std::string getGraphicIconCropClass(const std::string& name);
+  virtual std::string getGraphicBigIconCropClass(const std::string& name);
+  virtual std::string getGraphicBigIconClass(const std::string& name);
+  virtual std::string getGraphicIconClass(const std::string& name);
+  virtual std::string getGraphicHeadClass(const std::string& name);
+  virtual std::string getGraphicClass(const std::string& name, const std::string& folder1 = "",
+                                      const std::string& folder2 = "",
+                                      const std::string& folder3 = "",
+                                      const std::string& folder4 = "");
+
+  // A new, empty list; and no data class for any pair of values.
+  static vellum::core::Ref<vellum::core::DynamicArray> getStuffList();
+  static vellum::core::Dynamic getDataClass(const vellum::core::Dynamic& a,
+                                            const vellum::core::Dynamic& b);
+
+  // The table of the running step, for a body that cannot do without it: raises "the data
+  // table "<id>" is missing" (under the step's file) when there is none.
+  const XmlElement& table() const;
+  // The data id and file of the running step; empty between steps.
+  const std::string& stepId() const { return _stepId; }
+  const std::string& stepFile() const { return _stepFile; }
+
+ protected:
+  // Loads folder + id + ".xml" into myXML and runs the body under the step's error rule.
+  void runStep(const std::string& id, const std::string& folder, const std::function<void()>& body);
+  void runStep(const std::string& id, const XmlElement& table, const std::string& file,
+               const std::function<void()>& body);
+
+ private:
+  std::string _stepId;
+  std::string _stepFile;
+};
+
+}  // namespace com::corvanta::vexil

@@ -1,0 +1,100 @@
+#pragma once
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include "loom/AssetLibrary.h"
+#include "loom/Assets.h"
+#include "vellum/core/Dynamic.h"
+#include "vexil/Main.h"
+#include "vexil/OmniData.h"
+#include "vexil/OptionsData.h"
+
+namespace com::corvanta::vexil::testing {
+
+// Points the user's folders (XDG data home and documents) at a temporary folder and gives
+// Main::OMNI a fresh hub and the asset library the shipped files, with configurable folder
+// settings; everything is put back afterwards.
+class UserFoldersFixture : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    root = std::filesystem::temp_directory_path() /
+           ("evig-uu-" + std::to_string(::getpid()) + "-" + std::to_string(++counter()));
+    std::filesystem::create_directories(root);
+    saveEnv("XDG_DATA_HOME", root / "data");
+    saveEnv("XDG_DOCUMENTS_DIR", root / "docs");
+    oldLibrary = loom::Assets::getLibrary("default");
+    // The shipped files below the source tree's assets folder.
+    library = vellum::core::make<loom::AssetLibrary>();
+    library->roots.push_back(std::string(EV_SOURCE_DIR) + "/assets");
+    loom::Assets::registerLibrary("default", library);
+    oldOmni = Main::OMNI;
+    oldModId = Main::MOD_ID;
+    oldModActive = Main::MOD_IS_ACTIVE;
+    oldGame = Main::GAME_NUMBER;
+    Main::GAME_NUMBER = 1;
+    Main::MOD_ID.clear();
+    Main::MOD_IS_ACTIVE = false;
+    hub = vellum::core::make<OmniData>();
+    Main::OMNI = hub;
+    setPaths("", "");
+  }
+  void TearDown() override {
+    Main::OMNI = oldOmni;
+    if (oldLibrary)
+      loom::Assets::registerLibrary("default", oldLibrary);
+    else
+      loom::Assets::unregisterLibrary("default");
+    Main::MOD_ID = oldModId;
+    Main::MOD_IS_ACTIVE = oldModActive;
+    Main::GAME_NUMBER = oldGame;
+    for (auto& [name, value] : env) {
+      if (value)
+        setenv(name.c_str(), value->c_str(), 1);
+      else
+        unsetenv(name.c_str());
+    }
+    std::error_code ec;
+    std::filesystem::remove_all(root, ec);
+  }
+  void setPaths(const std::string& save, const std::string& mods) {
+    auto tree = vellum::core::Dynamic::map();
+    tree->set("save", save);
+    tree->set("mods", mods);
+    hub->paths = vellum::core::make<OptionsData>(vellum::core::Dynamic(tree));
+  }
+  std::string appData() const { return (root / "data" / "Corvanta" / "EmberVigil").string(); }
+
+  // An in-memory table served before the shipped files.
+  void addText(const std::string& id, const std::string& text) {
+    library->entries[id] = {"TEXT", std::vector<uint8_t>(text.begin(), text.end()), ""};
+  }
+
+  std::filesystem::path root;
+  vellum::core::Ref<OmniData> hub;
+  vellum::core::Ref<loom::AssetLibrary> library;
+
+ private:
+  static int& counter() {
+    static int c = 0;
+    return c;
+  }
+  void saveEnv(const std::string& name, const std::filesystem::path& value) {
+    const char* old = std::getenv(name.c_str());
+    env.emplace_back(name, old ? std::optional<std::string>(old) : std::nullopt);
+    setenv(name.c_str(), value.c_str(), 1);
+  }
+  std::vector<std::pair<std::string, std::optional<std::string>>> env;
+  vellum::core::Ref<OmniData> oldOmni;
+  vellum::core::Ref<loom::AssetLibrary> oldLibrary;
+  std::string oldModId;
+  bool oldModActive = false;
+  int32_t oldGame = 0;
+};
+
+}  // namespace com::corvanta::vexil::testing

@@ -86,8 +86,7 @@ void KtVelocity::moveTowardsObject(KtSprite& source, const KtSprite& dest, doubl
 
 void KtVelocity::moveTowardsMouse(KtSprite& source, double speed, int32_t maxTime) {
   double angle = KtAngle::angleBetweenMouse(&source);
-  aim(source, angle,
-      timedSpeed(source, KtG::mouse->screenX, KtG::mouse->screenY, speed, maxTime));
+  aim(source, angle, timedSpeed(source, KtG::mouse->screenX, KtG::mouse->screenY, speed, maxTime));
 }
 
 void KtVelocity::moveTowardsTouch(KtSprite& source, const KtTouch& touch, double speed,
@@ -113,8 +112,8 @@ void KtVelocity::accelerateTowardsMouse(KtSprite& source, double acceleration, d
   accelerate(source, KtAngle::angleBetweenMouse(&source), acceleration, maxSpeed, true);
 }
 
-void KtVelocity::accelerateTowardsTouch(KtSprite& source, const KtTouch& touch,
-                                        double acceleration, double maxSpeed) {
+void KtVelocity::accelerateTowardsTouch(KtSprite& source, const KtTouch& touch, double acceleration,
+                                        double maxSpeed) {
   accelerate(source, angleToTouch(source, touch), acceleration, maxSpeed, true);
 }
 

@@ -805,11 +805,11 @@ void Blend::solid(BlendMode mode, uint32_t* dst, uint32_t argb, int32_t n, bool 
       // Each channel in a 16-bit lane: d × inv + s × sa + 128 is at most 255 × 255 + 128, so
       // the sum and its rounding step stay below 2^16 and match the packed form below.
       const __m128i vinv = _mm_set1_epi16(static_cast<short>(inv));
-      const __m128i vs = _mm_setr_epi16(
-          static_cast<short>((argb & 0xFFu) * sa + 0x80u), static_cast<short>(sg),
-          static_cast<short>(((argb >> 16) & 0xFFu) * sa + 0x80u), 0,
-          static_cast<short>((argb & 0xFFu) * sa + 0x80u), static_cast<short>(sg),
-          static_cast<short>(((argb >> 16) & 0xFFu) * sa + 0x80u), 0);
+      const __m128i vs =
+          _mm_setr_epi16(static_cast<short>((argb & 0xFFu) * sa + 0x80u), static_cast<short>(sg),
+                         static_cast<short>(((argb >> 16) & 0xFFu) * sa + 0x80u), 0,
+                         static_cast<short>((argb & 0xFFu) * sa + 0x80u), static_cast<short>(sg),
+                         static_cast<short>(((argb >> 16) & 0xFFu) * sa + 0x80u), 0);
       const __m128i zero = _mm_setzero_si128();
       const __m128i alpha = _mm_set1_epi32(static_cast<int>(ALPHA));
       for (; i + 4 <= n; i += 4) {

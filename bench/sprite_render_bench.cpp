@@ -4,6 +4,11 @@
 // (SDL_RenderCopyEx with rotation, alpha blending, onto an 800 × 600 surface), moved the same
 // way. 1000 and 5000 sprites at full alpha (the images' own alpha blends them), and 1000 also
 // faded, each by its own alpha (0.3 to 1); on one thread.
+//
+// BM_DiscFrame is the scene of a plain SDL2 software-renderer program, drawn by both in this
+// binary so that the ratio compares like with like: a 32 × 32 disc of alpha 200 throughout,
+// sprite i's alpha modulated by 128 + i mod 128, fixed whole-pixel positions, unrotated or
+// turned by one more degree every frame.
 
 #include <SDL.h>
 #include <benchmark/benchmark.h>
@@ -95,19 +100,75 @@ class BenchState : public kite::KtState {
   }
 };
 
+// A disc of one alpha, 200, with a clear field around it.
+Ref<BitmapData> discImage() {
+  auto b = make<BitmapData>(SIZE, SIZE, true, 0);
+  for (int y = 0; y < SIZE; ++y)
+    for (int x = 0; x < SIZE; ++x)
+      if (std::hypot(x + 0.5 - SIZE / 2.0, y + 0.5 - SIZE / 2.0) <= SIZE / 2.0)
+        b->setPixel32(x, y,
+                      200u << 24 | uint32_t(40 + x * 6) << 16 | uint32_t(60 + y * 5) << 8 | 200);
+  return b;
+}
+
+struct Disc {
+  int x, y;
+  uint8_t alphaMod;
+};
+
+std::vector<Disc> discs(int count) {
+  std::mt19937 rng(7);
+  std::uniform_int_distribution<int> x(0, W - SIZE), y(0, H - SIZE);
+  std::vector<Disc> d(static_cast<size_t>(count));
+  for (int i = 0; i < count; ++i) d[i] = {x(rng), y(rng), uint8_t(128 + i % 128)};
+  return d;
+}
+
+// The disc scene in the engine: still sprites, turned one degree a frame when asked.
+class DiscState : public kite::KtState {
+  VELLUM_CLASS(DiscState)
+ public:
+  static inline int count = 0;
+  static inline bool turned = false;
+
+  void create() override {
+    auto image = discImage();
+    for (const Disc& d : discs(count)) {
+      auto s = make<kite::KtSprite>(d.x, d.y, kite::system::KtGraphicAsset(image));
+      s->set_alpha(d.alphaMod / 255.0);
+      s->moves = false;
+      add(s);
+    }
+  }
+  void update(double elapsed) override {
+    kite::KtState::update(elapsed);
+    if (!turned) return;
+    for (const auto& member : *members) {
+      auto* s = static_cast<kite::KtSprite*>(member.get());
+      s->set_angle(s->angle + 1);
+    }
+  }
+};
+
 // The engine on the platform's stage, headless, with a fake clock of whole steps.
 struct EngineScene {
   int64_t now = 0;
   Ref<kite::KtGame> game;
   Ref<BitmapData> frame = make<BitmapData>(W, H, false, 0);
 
-  EngineScene(int count, bool faded) {
-    BenchState::count = count;
-    BenchState::faded = faded;
+  EngineScene(int count, bool faded)
+      : EngineScene(&BenchState::staticClass(), [=] {
+          BenchState::count = count;
+          BenchState::faded = faded;
+        }) {}
+
+  template <typename Setup>
+  EngineScene(kite::KtGame::StateClass stateClass, Setup setup) {
+    setup();
     vellum::Lib::reset();
     vellum::Lib::setTimerSource([this] { return now; });
     vellum::Lib::get_stage()->setStageSize(W, H);
-    game = make<kite::KtGame>(W, H, &BenchState::staticClass(), 1.0, 60, 60, true, false);
+    game = make<kite::KtGame>(W, H, stateClass, 1.0, 60, 60, true, false);
     // Tile mode, as the desktop build runs; decided before the first state makes its camera.
     kite::KtG::renderTile = true;
     kite::KtG::renderBlit = false;
@@ -190,7 +251,65 @@ BENCHMARK(BM_SDL)
     ->Args({1000, 1})
     ->Unit(benchmark::kMillisecond);
 
+void BM_DiscEngine(benchmark::State& state) {
+  const bool turned = state.range(1) != 0;
+  EngineScene scene(&DiscState::staticClass(), [&] {
+    DiscState::count = static_cast<int>(state.range(0));
+    DiscState::turned = turned;
+  });
+  for (auto _ : state) {
+    scene.step();
+    benchmark::DoNotOptimize(scene.frame->data());
+  }
+}
+BENCHMARK(BM_DiscEngine)
+    ->Name("BM_DiscFrame/engine_tile")
+    ->ArgNames({"sprites", "turned"})
+    ->Args({1000, 0})
+    ->Args({1000, 1})
+    ->Unit(benchmark::kMillisecond);
+
+void BM_DiscSDL(benchmark::State& state) {
+  const bool turned = state.range(1) != 0;
+  SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, W, H, 32, SDL_PIXELFORMAT_ARGB8888);
+  SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(target);
+  auto image = discImage();
+  SDL_Surface* pic = SDL_CreateRGBSurfaceWithFormatFrom(image->data(), SIZE, SIZE, 32, SIZE * 4,
+                                                        SDL_PIXELFORMAT_ARGB8888);
+  SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer, pic);
+  SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+  auto sprites = discs(static_cast<int>(state.range(0)));
+  double angle = 0;
+  for (auto _ : state) {
+    if (turned) angle += 1;
+    SDL_SetRenderDrawColor(renderer, (BACKGROUND >> 16) & 0xFF, (BACKGROUND >> 8) & 0xFF,
+                           BACKGROUND & 0xFF, 255);
+    SDL_RenderClear(renderer);
+    for (const auto& d : sprites) {
+      SDL_SetTextureAlphaMod(texture, d.alphaMod);
+      const SDL_Rect at{d.x, d.y, SIZE, SIZE};
+      SDL_RenderCopyEx(renderer, texture, nullptr, &at, angle, nullptr, SDL_FLIP_NONE);
+    }
+    SDL_RenderFlush(renderer);
+    benchmark::DoNotOptimize(target->pixels);
+  }
+  SDL_DestroyTexture(texture);
+  SDL_FreeSurface(pic);
+  SDL_DestroyRenderer(renderer);
+  SDL_FreeSurface(target);
+}
+BENCHMARK(BM_DiscSDL)
+    ->Name("BM_DiscFrame/sdl_software")
+    ->ArgNames({"sprites", "turned"})
+    ->Args({1000, 0})
+    ->Args({1000, 1})
+    ->Unit(benchmark::kMillisecond);
+
 }  // namespace
+
+VELLUM_DEFINE_CLASS(DiscState, "bench.DiscState", kite::KtState) {
+  c.constructor();
+}
 
 VELLUM_DEFINE_CLASS(BenchState, "bench.BenchState", kite::KtState) {
   c.constructor();

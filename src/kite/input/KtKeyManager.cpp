@@ -98,9 +98,12 @@ void KtKeyManager::reset() {
 }
 
 void KtKeyManager::update() {
-  auto keys = _keyListArray;
-  for (const auto& key : keys)
+  // By index with a held reference: a key's update may change the list, and an idle frame
+  // allocates nothing.
+  for (size_t i = 0; i < _keyListArray.size(); ++i) {
+    vellum::core::Ref<KtInput> key = _keyListArray[i];
     if (key) key->update();
+  }
 }
 
 bool KtKeyManager::checkKeyArrayState(const std::optional<std::vector<int32_t>>& keys,

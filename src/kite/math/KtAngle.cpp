@@ -3,7 +3,11 @@
 #include <cmath>
 #include <limits>
 
+#include "kite/KtG.h"
 #include "kite/KtObject.h"
+#include "kite/KtSprite.h"
+#include "kite/input/mouse/KtMouse.h"
+#include "kite/input/touch/KtTouch.h"
 #include "kite/math/KtPoint.h"
 
 namespace kite::math {
@@ -17,6 +21,45 @@ double KtAngle::wrapAngle(double angle) {
   if (r > 180) r -= 360;
   if (r < -180) r += 360;
   return r == 0 ? 0.0 : r;  // the steps end on +0, never -0
+}
+
+double KtAngle::angleBetween(const KtSprite& spriteA, const KtSprite& spriteB, bool asDegrees) {
+  double dx = (spriteB.x + spriteB.origin->x) - (spriteA.x + spriteA.origin->x);
+  double dy = (spriteB.y + spriteB.origin->y) - (spriteA.y + spriteA.origin->y);
+  double angle = std::atan2(dy, dx);
+  return asDegrees ? angle * get_TO_DEG() : angle;
+}
+
+double KtAngle::angleBetweenPoint(const KtSprite& sprite, const vellum::core::Ref<KtPoint>& target,
+                                  bool asDegrees) {
+  double dx = target->x - (sprite.x + sprite.origin->x);
+  double dy = target->y - (sprite.y + sprite.origin->y);
+  target->putWeak();
+  double angle = std::atan2(dy, dx);
+  return asDegrees ? angle * get_TO_DEG() : angle;
+}
+
+namespace {
+
+double angleToScreen(KtObject& object, int32_t screenX, int32_t screenY, bool asDegrees) {
+  auto p = object.getScreenPosition();
+  double dx = screenX - p->x;
+  double dy = screenY - p->y;
+  p->put();
+  double angle = std::atan2(dy, dx);
+  return asDegrees ? angle * KtAngle::get_TO_DEG() : angle;
+}
+
+}  // namespace
+
+double KtAngle::angleBetweenMouse(KtObject* object, bool asDegrees) {
+  if (!object) return 0;
+  return angleToScreen(*object, KtG::mouse->screenX, KtG::mouse->screenY, asDegrees);
+}
+
+double KtAngle::angleBetweenTouch(KtObject& object, const kite::input::touch::KtTouch& touch,
+                                  bool asDegrees) {
+  return angleToScreen(object, touch.screenX, touch.screenY, asDegrees);
 }
 
 double KtAngle::angleFromFacing(int32_t facing, bool asDegrees) {

@@ -4,6 +4,14 @@
 
 #include "vellum/core/Ref.h"
 
+namespace kite {
+class KtObject;
+class KtSprite;
+}  // namespace kite
+namespace kite::input::touch {
+class KtTouch;
+}
+
 namespace kite::math {
 
 class KtPoint;
@@ -23,6 +31,17 @@ class KtAngle {
   static double wrapAngle(double angle);
   static double asDegrees(double radians) { return get_TO_DEG() * radians; }
   static double asRadians(double degrees) { return get_TO_RAD() * degrees; }
+  // From A's reference point (position plus origin) to B's.
+  static double angleBetween(const KtSprite& spriteA, const KtSprite& spriteB,
+                             bool asDegrees = false);
+  // From the sprite's reference point to the target, which goes back to the pool if weak.
+  static double angleBetweenPoint(const KtSprite& sprite, const vellum::core::Ref<KtPoint>& target,
+                                  bool asDegrees = false);
+  // From the object's screen position in the main camera to the hub mouse's; 0 without an
+  // object.
+  static double angleBetweenMouse(KtObject* object, bool asDegrees = false);
+  static double angleBetweenTouch(KtObject& object, const kite::input::touch::KtTouch& touch,
+                                  bool asDegrees = false);
   // Direction of a mask of facing flags; masks that name no direction give 0.
   static double angleFromFacing(int32_t facing, bool asDegrees = false);
 

@@ -3,6 +3,11 @@
 #include <cmath>
 #include <string>
 
+#include "kite/KtG.h"
+#include "kite/KtSprite.h"
+#include "kite/input/mouse/KtMouse.h"
+#include "kite/input/touch/KtTouch.h"
+#include "kite/math/KtPoint.h"
 #include "kite/math/KtRect.h"
 #include "vellum/core/Error.h"
 #include "vellum/core/Num.h"
@@ -119,12 +124,81 @@ bool KtMath::pointInKtRect(double pointX, double pointY, const vellum::core::Ref
          pointY <= rect->y + rect->height;
 }
 
+bool KtMath::mouseInKtRect(bool useWorldCoords, const vellum::core::Ref<KtRect>& rect) {
+  if (!rect) return true;
+  const auto& mouse = *KtG::mouse;
+  if (useWorldCoords) return pointInKtRect(mouse.x, mouse.y, rect);
+  return pointInKtRect(mouse.screenX, mouse.screenY, rect);
+}
+
 bool KtMath::pointInRectangle(double pointX, double pointY, const vellum::geom::Rectangle& rect) {
   return pointX >= rect.x && pointX <= rect.right() && pointY >= rect.y && pointY <= rect.bottom();
 }
 
 double KtMath::vectorLength(double dx, double dy) {
   return std::sqrt(dx * dx + dy * dy);
+}
+
+namespace {
+
+// Squared distance from the sprite's reference point to (x, y).
+double squaredFrom(const KtSprite& sprite, double x, double y) {
+  double dx = sprite.x + sprite.origin->x - x;
+  double dy = sprite.y + sprite.origin->y - y;
+  return dx * dx + dy * dy;
+}
+
+bool within(double squared, double distance, bool includeEqual) {
+  double limit = distance * distance;
+  return includeEqual ? limit >= squared : limit > squared;
+}
+
+double squaredToPoint(const KtSprite& sprite, const vellum::core::Ref<KtPoint>& target) {
+  double squared = squaredFrom(sprite, target->x, target->y);
+  target->putWeak();
+  return squared;
+}
+
+}  // namespace
+
+int32_t KtMath::distanceBetween(const KtSprite& spriteA, const KtSprite& spriteB) {
+  return Num::toInt(std::sqrt(
+      squaredFrom(spriteA, spriteB.x + spriteB.origin->x, spriteB.y + spriteB.origin->y)));
+}
+
+bool KtMath::isDistanceWithin(const KtSprite& spriteA, const KtSprite& spriteB, double distance,
+                              bool includeEqual) {
+  return within(squaredFrom(spriteA, spriteB.x + spriteB.origin->x, spriteB.y + spriteB.origin->y),
+                distance, includeEqual);
+}
+
+int32_t KtMath::distanceToPoint(const KtSprite& sprite, const vellum::core::Ref<KtPoint>& target) {
+  return Num::toInt(std::sqrt(squaredToPoint(sprite, target)));
+}
+
+bool KtMath::isDistanceToPointWithin(const KtSprite& sprite,
+                                     const vellum::core::Ref<KtPoint>& target, double distance,
+                                     bool includeEqual) {
+  return within(squaredToPoint(sprite, target), distance, includeEqual);
+}
+
+int32_t KtMath::distanceToMouse(const KtSprite& sprite) {
+  return Num::toInt(std::sqrt(squaredFrom(sprite, KtG::mouse->screenX, KtG::mouse->screenY)));
+}
+
+bool KtMath::isDistanceToMouseWithin(const KtSprite& sprite, double distance, bool includeEqual) {
+  return within(squaredFrom(sprite, KtG::mouse->screenX, KtG::mouse->screenY), distance,
+                includeEqual);
+}
+
+int32_t KtMath::distanceToTouch(const KtSprite& sprite, const kite::input::touch::KtTouch& touch) {
+  return Num::toInt(std::sqrt(squaredFrom(sprite, touch.screenX, touch.screenY)));
+}
+
+bool KtMath::isDistanceToTouchWithin(const KtSprite& sprite,
+                                     const kite::input::touch::KtTouch& touch, double distance,
+                                     bool includeEqual) {
+  return within(squaredFrom(sprite, touch.screenX, touch.screenY), distance, includeEqual);
 }
 
 double KtMath::fastSin(double n) {

@@ -6,8 +6,16 @@
 #include "vellum/core/Ref.h"
 #include "vellum/geom/Rectangle.h"
 
+namespace kite {
+class KtSprite;
+}
+namespace kite::input::touch {
+class KtTouch;
+}
+
 namespace kite::math {
 
+class KtPoint;
 class KtRect;
 
 // Small numeric helpers of the engine. Callers fold several of these into their own code,
@@ -52,9 +60,31 @@ class KtMath {
                                  double rectWidth, double rectHeight);
   // Only reads the rectangle; releases nothing.
   static bool pointInKtRect(double pointX, double pointY, const vellum::core::Ref<KtRect>& rect);
+  // The hub's mouse in world (x, y) or screen (screenX, screenY) coordinates; no rectangle
+  // counts as a hit.
+  static bool mouseInKtRect(bool useWorldCoords, const vellum::core::Ref<KtRect>& rect = nullptr);
   static bool pointInRectangle(double pointX, double pointY, const vellum::geom::Rectangle& rect);
   static double dotProduct(double ax, double ay, double bx, double by) { return ax * bx + ay * by; }
   static double vectorLength(double dx, double dy);
+
+  // Distances from a sprite's reference point (position plus origin), truncated toward zero.
+  // The within tests compare squares; a point exactly at the distance is inside only with
+  // includeEqual. A weak target point goes back to the pool once read.
+  static int32_t distanceBetween(const KtSprite& spriteA, const KtSprite& spriteB);
+  static bool isDistanceWithin(const KtSprite& spriteA, const KtSprite& spriteB, double distance,
+                               bool includeEqual = false);
+  static int32_t distanceToPoint(const KtSprite& sprite, const vellum::core::Ref<KtPoint>& target);
+  static bool isDistanceToPointWithin(const KtSprite& sprite,
+                                      const vellum::core::Ref<KtPoint>& target, double distance,
+                                      bool includeEqual = false);
+  // To the hub mouse's screen position.
+  static int32_t distanceToMouse(const KtSprite& sprite);
+  static bool isDistanceToMouseWithin(const KtSprite& sprite, double distance,
+                                      bool includeEqual = false);
+  static int32_t distanceToTouch(const KtSprite& sprite, const kite::input::touch::KtTouch& touch);
+  static bool isDistanceToTouchWithin(const KtSprite& sprite,
+                                      const kite::input::touch::KtTouch& touch, double distance,
+                                      bool includeEqual = false);
 
   // Cheap approximations, absolute error below 0.0011.
   static double fastSin(double n);

@@ -10,6 +10,7 @@
 #include "kite/system/KtAssets.h"
 #include "kite/system/frontEnds/DebuggerFrontEnd.h"
 #include "kite/util/LabelValuePair.h"
+#include "vellum/core/Boxed.h"
 #include "vellum/core/Num.h"
 #include "vellum/core/Reflect.h"
 #include "vellum/display/BitmapData.h"
@@ -95,6 +96,42 @@ bool KtStringUtil::sameClassName(const vellum::core::Object* a, const vellum::co
                                  bool simple) {
   if (!a || !b) return !a && !b;
   return getClassName(a, simple) == getClassName(b, simple);
+}
+
+namespace {
+
+// None for a value without a class.
+std::optional<std::string> classNameOf(const Dynamic& value, bool simple) {
+  switch (value.kind()) {
+    case Dynamic::Kind::Null:
+    case Dynamic::Kind::Map:
+      return std::nullopt;
+    case Dynamic::Kind::Bool:
+      return "Bool";
+    case Dynamic::Kind::Int:
+      return "Int";
+    case Dynamic::Kind::Float:
+      return "Float";
+    case Dynamic::Kind::String:
+      return "String";
+    case Dynamic::Kind::Array:
+      return "Array";
+    case Dynamic::Kind::Object:
+      break;
+  }
+  auto obj = value.asObject();
+  if (auto cls = std::dynamic_pointer_cast<vellum::core::Boxed<const vellum::core::ClassInfo*>>(
+          static_cast<std::shared_ptr<vellum::core::Object>>(obj))) {
+    if (!cls->value) return std::nullopt;
+    return KtStringUtil::getClassName(*cls->value, simple);
+  }
+  return KtStringUtil::getClassName(obj.get(), simple);
+}
+
+}  // namespace
+
+bool KtStringUtil::sameClassName(const Dynamic& a, const Dynamic& b, bool simple) {
+  return classNameOf(a, simple) == classNameOf(b, simple);
 }
 
 std::string KtStringUtil::getClassName(const vellum::core::Object* obj, bool simple) {

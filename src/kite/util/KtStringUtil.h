@@ -34,6 +34,11 @@ class KtStringUtil {
   // the part after the last "." counts. Two absent objects count as equal.
   static bool sameClassName(const vellum::core::Object* a, const vellum::core::Object* b,
                             bool simple = true);
+  // The same for values of any type: an object by its class, a boxed class reference by that
+  // class's own name, a text as "String", a list as "Array", numbers and flags as "Int",
+  // "Float" and "Bool". Null and maps (anonymous records) have no class; two of those match.
+  static bool sameClassName(const vellum::core::Dynamic& a, const vellum::core::Dynamic& b,
+                            bool simple = true);
   // The class name as sameClassName compares it; empty for an absent object.
   static std::string getClassName(const vellum::core::Object* obj, bool simple = false);
   static std::string getClassName(const vellum::core::ClassInfo& cls, bool simple = false);

@@ -28,7 +28,32 @@ bool videoDriverIsDummy() {
   return driver && std::strcmp(driver, "dummy") == 0;
 }
 
+bool videoDriverRequested(const char* name) {
+  const char* driver = std::getenv("SDL_VIDEODRIVER");
+  return driver && std::strcmp(driver, name) == 0;
+}
+
+// Why each driver that shows a real screen could not start, as SDL puts it.
+std::string realDriverReasons() {
+  std::string reasons;
+  for (int i = 0; i < SDL_GetNumVideoDrivers(); ++i) {
+    const char* name = SDL_GetVideoDriver(i);
+    if (std::strcmp(name, "dummy") == 0 || std::strcmp(name, "offscreen") == 0) continue;
+    if (SDL_VideoInit(name) == 0) {
+      SDL_VideoQuit();
+      continue;
+    }
+    if (!reasons.empty()) reasons += ", ";
+    reasons += SDL_GetError();
+  }
+  return reasons.empty() ? std::string("no video driver") : reasons;
+}
+
 }  // namespace
+
+NoDisplayError::NoDisplayError(const std::string& reason)
+    : vellum::core::Error("No display available: " + reason +
+                          ". Set SDL_VIDEODRIVER=dummy to run without a window.") {}
 
 VELLUM_DEFINE_CLASS(loom::app::Application, "loom.app.Application", vellum::core::Object) {
   c.accessor("window", &Application::get_window);
@@ -41,6 +66,12 @@ Application::~Application() {
 
 void Application::init() {
   g_current = this;
+}
+
+void Application::failNoDisplay(const std::string& reason) {
+  _created = false;
+  shutdown();
+  throw NoDisplayError(reason);
 }
 
 Application* Application::current() {
@@ -59,13 +90,18 @@ void Application::create(const Config& config) {
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
   // A full-screen window stays up while another window has the focus.
   SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
-  // The dummy driver has a pretend display; headless runs have none at all.
-  if (!videoDriverIsDummy() && SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) {
+  // The dummy and offscreen drivers have a pretend display; headless runs have none at all.
+  // SDL falls back to offscreen by itself when no real display answers, and running on
+  // invisibly then would look like a hang, so that case is an error unless asked for.
+  if (!videoDriverIsDummy()) {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) failNoDisplay(SDL_GetError());
     _videoStarted = true;
     const char* driver = SDL_GetCurrentVideoDriver();
     if (driver && (std::strcmp(driver, "dummy") == 0 || std::strcmp(driver, "offscreen") == 0)) {
+      const bool asked = videoDriverRequested(driver);
       SDL_QuitSubSystem(SDL_INIT_VIDEO);
       _videoStarted = false;
+      if (!asked) failNoDisplay(realDriverReasons());
     }
   }
   _headless = !_videoStarted;

@@ -7,6 +7,7 @@
 
 #include "loom/app/Config.h"
 #include "loom/app/Event.h"
+#include "vellum/core/Error.h"
 #include "vellum/core/Object.h"
 
 union SDL_Event;
@@ -25,6 +26,13 @@ namespace loom::app {
 // Without a display (SDL_VIDEODRIVER=dummy, or no video driver at all) the loop runs headless:
 // windows have no screen surface, SDL_PushEvent still feeds the loop, and `update` or
 // `runFrames` drive it step by step under a settable clock (vellum::Lib::setTimerSource).
+// Raised by `create` when a display was wanted (SDL_VIDEODRIVER is not "dummy") and none can
+// be opened; the message is the one line the program prints before it exits.
+class NoDisplayError : public vellum::core::Error {
+ public:
+  explicit NoDisplayError(const std::string& reason);
+};
+
 class Application : public vellum::core::Object {
   VELLUM_CLASS(Application)
  public:
@@ -32,7 +40,8 @@ class Application : public vellum::core::Object {
   void init();
 
   // Starts SDL and opens one window per entry of `config.windows`. Raises the system's error
-  // when SDL cannot start or a window cannot be opened. Called once.
+  // when SDL cannot start or a window cannot be opened, and NoDisplayError when there is no
+  // display and no headless run was asked for. Called once.
   virtual void create(const Config& config);
   // Runs the loop until `quit` (closing the last window or SDL_QUIT quits with 0) and
   // returns the exit code. Errors from handlers pass through.
@@ -116,6 +125,7 @@ class Application : public vellum::core::Object {
   void shutdown();
 
  private:
+  [[noreturn]] void failNoDisplay(const std::string& reason);
   void start();
   void pumpEvents();
   void serviceTimers();

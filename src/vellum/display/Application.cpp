@@ -95,11 +95,10 @@ VELLUM_DEFINE_CLASS(vellum::display::Application, "vellum.display.Application",
 
 void Application::init() {
   loom::app::Application::init();
-  compositor = [](Stage& stage, BitmapData& buffer) {
-    DrawParams p;
-    p.clip = buffer.bounds();
-    render::Compositor::shared().render(stage, buffer, p);
+  _drawTree = [](Stage& stage, BitmapData& buffer) {
+    render::Compositor::shared().renderStage(stage, buffer);
   };
+  compositor = _drawTree;
 }
 
 void Application::create(const loom::app::Config& config) {
@@ -153,9 +152,12 @@ void Application::onRender(loom::ui::Window& window) {
   const auto& stage = window.get_stage();
   const auto& buffer = window.frameBuffer();
   if (!stage || !buffer || buffer->disposed()) return;
-  uint32_t* pixels = buffer->data();
-  std::fill(pixels, pixels + static_cast<size_t>(buffer->width()) * buffer->height(),
-            0xFF000000u | stage->get_color());
+  // The tree's own draw fills only what its first drawing leaves uncovered.
+  if (!(compositor && compositor == _drawTree)) {
+    uint32_t* pixels = buffer->data();
+    std::fill(pixels, pixels + static_cast<size_t>(buffer->width()) * buffer->height(),
+              0xFF000000u | stage->get_color());
+  }
   if (compositor) compositor(*stage, *buffer);
   buffer->touch();
 }

@@ -35,8 +35,9 @@ class Application : public loom::app::Application {
   double frameRate() const override;
 
   // Paints a stage into its frame buffer each frame, after the buffer was filled with the
-  // stage colour: by default the compositor draws the stage's display tree. None: the stage
-  // colour alone.
+  // stage colour: by default the compositor draws the stage's display tree (and fills with
+  // the stage colour itself, only where the first drawing does not cover the frame, so the
+  // buffer is cleared once). None: the stage colour alone.
   core::Callable<void(Stage&, BitmapData&)> compositor;
 
   // Writes the first window's frame buffer, as last composed, as a PNG file. Raises the
@@ -76,6 +77,8 @@ class Application : public loom::app::Application {
   bool _buttonDown[3] = {false, false, false};
   int32_t _primaryTouch = -1;
   core::Ref<Preloader> _preloader;
+  // The default compositor, to tell it from one set by the program.
+  core::Callable<void(Stage&, BitmapData&)> _drawTree;
 };
 
 }  // namespace vellum::display

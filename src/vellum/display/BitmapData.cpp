@@ -31,7 +31,7 @@ constexpr uint32_t ALPHA = 0xFF000000u;
 struct Scratch {
   std::vector<uint32_t> px;
   std::vector<int32_t> col0, col1;
-  std::vector<uint32_t> colFrac, rowFrac;
+  std::vector<uint32_t> colFrac, rowFrac, columns;
   std::vector<const uint32_t*> taps;
 
   uint32_t* pixels(size_t n) {
@@ -464,6 +464,18 @@ void BitmapData::drawBitmapRegion(const BitmapData& source, const PixelRect& reg
         c0[i] = std::clamp(static_cast<int32_t>(std::floor(u)), region.x0, region.x1 - 1);
       }
     }
+    // Enlarged (or about 1:1) opaque rows interpolate each source column down once and
+    // then across; the first row with a clear tap turns this off for the draw.
+    int32_t lo = 0, hi = -1;
+    if (pairs && n > 0) {
+      lo = *std::min_element(c0, c0 + n);
+      hi = *std::max_element(c0, c0 + n) + 1;
+      if (hi - lo + 1 <= n + 2)
+        sc.columns.resize(static_cast<size_t>(hi - lo + 1) + 4);
+      else
+        hi = -1;
+    }
+    bool byColumns = hi >= lo;
     for (int32_t y = yStart; y < yEnd; ++y) {
       const double v = id * (y + 0.5) + inv.ty;
       if (!(v >= ry0 && v < ry1)) continue;
@@ -473,6 +485,13 @@ void BitmapData::drawBitmapRegion(const BitmapData& source, const PixelRect& reg
         uint32_t fy = Sampling::weight(vs - fl);
         Sampling::foldTaps(iy, fy, region.y0, region.y1);
         const uint32_t* r0 = source.row(iy);
+        if (byColumns) {
+          if (Sampling::bilinearScaledRow(r0, sw, fy, c0, cf, lo, hi, n, sc.columns.data(), buf)) {
+            finishRow(y, xa, n);
+            continue;
+          }
+          byColumns = false;
+        }
         for (int32_t i = 0; i < n; ++i) taps[i] = r0 + c0[i], rf[i] = fy;
         Sampling::bilinearRow(taps, cf, rf, sw, n, buf);
       } else if (smoothing) {

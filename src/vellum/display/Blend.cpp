@@ -800,7 +800,29 @@ void Blend::solid(BlendMode mode, uint32_t* dst, uint32_t argb, int32_t n, bool 
       const uint32_t inv = 255 - sa;
       const uint32_t srb = (argb & 0xFF00FFu) * sa + 0x800080u;
       const uint32_t sg = ((argb >> 8) & 0xFFu) * sa + 0x80u;
-      for (int32_t i = 0; i < n; ++i) {
+      int32_t i = 0;
+#if defined(__SSE2__)
+      // Each channel in a 16-bit lane: d × inv + s × sa + 128 is at most 255 × 255 + 128, so
+      // the sum and its rounding step stay below 2^16 and match the packed form below.
+      const __m128i vinv = _mm_set1_epi16(static_cast<short>(inv));
+      const __m128i vs =
+          _mm_setr_epi16(static_cast<short>((argb & 0xFFu) * sa + 0x80u), static_cast<short>(sg),
+                         static_cast<short>(((argb >> 16) & 0xFFu) * sa + 0x80u), 0,
+                         static_cast<short>((argb & 0xFFu) * sa + 0x80u), static_cast<short>(sg),
+                         static_cast<short>(((argb >> 16) & 0xFFu) * sa + 0x80u), 0);
+      const __m128i zero = _mm_setzero_si128();
+      const __m128i alpha = _mm_set1_epi32(static_cast<int>(ALPHA));
+      for (; i + 4 <= n; i += 4) {
+        __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst + i));
+        __m128i lo = _mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(d, zero), vinv), vs);
+        __m128i hi = _mm_add_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(d, zero), vinv), vs);
+        lo = _mm_srli_epi16(_mm_add_epi16(lo, _mm_srli_epi16(lo, 8)), 8);
+        hi = _mm_srli_epi16(_mm_add_epi16(hi, _mm_srli_epi16(hi, 8)), 8);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i),
+                         _mm_or_si128(_mm_packus_epi16(lo, hi), alpha));
+      }
+#endif
+      for (; i < n; ++i) {
         const uint32_t d = dst[i];
         uint32_t rb = (d & 0xFF00FFu) * inv + srb;
         rb = ((rb + ((rb >> 8) & 0xFF00FFu)) >> 8) & 0xFF00FFu;

@@ -161,9 +161,79 @@ __attribute__((target("ssse3"))) void bilerpRowSsse3(const uint32_t* const* taps
   }
   if (i < n) out[i] = bilerpVector(taps[i], sw, fx[i], fy[i]);
 }
+
+// Columns lo..hi of two rows interpolated down by fy into v[0 ..], as lerpExact does and in
+// the steps of bilerpPair. False when a tap is not opaque.
+__attribute__((target("ssse3"))) bool lerpColumnsSsse3(const uint32_t* top, const uint32_t* bot,
+                                                       uint32_t fy, int32_t lo, int32_t hi,
+                                                       uint32_t* v) {
+  const __m128i amask = _mm_set1_epi32(static_cast<int32_t>(0xFF000000u));
+  const __m128i bias = _mm_set1_epi8(static_cast<char>(0x80));
+  const __m128i offset = _mm_set1_epi16(static_cast<int16_t>(128 * 255 + 128));
+  const __m128i by257 = _mm_set1_epi16(257);
+  const __m128i w = _mm_set1_epi16(static_cast<int16_t>(fy << 8 | (255 - fy)));
+  __m128i all = amask;
+  int32_t c = lo;
+  for (; c + 4 <= hi + 1; c += 4) {
+    const __m128i t = _mm_loadu_si128(reinterpret_cast<const __m128i*>(top + c));
+    const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bot + c));
+    all = _mm_and_si128(all, _mm_and_si128(t, b));
+    const __m128i tb = _mm_xor_si128(t, bias), bb = _mm_xor_si128(b, bias);
+    const __m128i l = _mm_mulhi_epu16(
+        _mm_add_epi16(_mm_maddubs_epi16(w, _mm_unpacklo_epi8(tb, bb)), offset), by257);
+    const __m128i h = _mm_mulhi_epu16(
+        _mm_add_epi16(_mm_maddubs_epi16(w, _mm_unpackhi_epi8(tb, bb)), offset), by257);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(v + (c - lo)), _mm_packus_epi16(l, h));
+  }
+  if (_mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(all, amask), amask)) != 0xFFFF) return false;
+  for (; c <= hi; ++c) {
+    if ((top[c] & bot[c]) >> 24 != 255) return false;
+    v[c - lo] = lerpExact(top[c], bot[c], fy);
+  }
+  return true;
+}
+
+// Across the interpolated columns: sample i mixes v[col[i] − lo] and the next by fx[i], two
+// samples a register, as the second step of bilerpPair.
+__attribute__((target("ssse3"))) void lerpAcrossSsse3(const uint32_t* v, const int32_t* col,
+                                                      const uint32_t* fx, int32_t lo, int32_t n,
+                                                      uint32_t* out) {
+  const __m128i bias = _mm_set1_epi8(static_cast<char>(0x80));
+  const __m128i offset = _mm_set1_epi16(static_cast<int16_t>(128 * 255 + 128));
+  const __m128i by257 = _mm_set1_epi16(257);
+  const __m128i pairs = _mm_setr_epi8(0, 4, 1, 5, 2, 6, 3, 7, 8, 12, 9, 13, 10, 14, 11, 15);
+  auto weights = [](uint32_t f) {
+    return _mm_set1_epi16(static_cast<int16_t>(f << 8 | (255 - f)));
+  };
+  int32_t i = 0;
+  for (; i + 2 <= n; i += 2) {
+    const __m128i a = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(v + (col[i] - lo)));
+    const __m128i b = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(v + (col[i + 1] - lo)));
+    const __m128i h = _mm_xor_si128(_mm_shuffle_epi8(_mm_unpacklo_epi64(a, b), pairs), bias);
+    const __m128i wx = _mm_unpacklo_epi64(weights(fx[i]), weights(fx[i + 1]));
+    const __m128i r = _mm_mulhi_epu16(_mm_add_epi16(_mm_maddubs_epi16(wx, h), offset), by257);
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(out + i), _mm_packus_epi16(r, r));
+  }
+  if (i < n) out[i] = lerpExact(v[col[i] - lo], v[col[i] - lo + 1], fx[i]);
+}
 #endif
 
 }  // namespace
+
+bool Sampling::bilinearScaledRow(const uint32_t* top, int32_t stride, uint32_t fy,
+                                 const int32_t* col, const uint32_t* fx, int32_t lo, int32_t hi,
+                                 int32_t n, uint32_t* scratch, uint32_t* out) {
+#if defined(VELLUM_SAMPLING_X86)
+  if (!haveSsse3()) return false;
+  if (!lerpColumnsSsse3(top, top + stride, fy, lo, hi, scratch)) return false;
+  lerpAcrossSsse3(scratch, col, fx, lo, n, out);
+  return true;
+#else
+  (void)top, (void)stride, (void)fy, (void)col, (void)fx, (void)lo, (void)hi, (void)n;
+  (void)scratch, (void)out;
+  return false;
+#endif
+}
 
 uint32_t Sampling::bilinear(uint32_t p00, uint32_t p10, uint32_t p01, uint32_t p11, uint32_t fx,
                             uint32_t fy) {

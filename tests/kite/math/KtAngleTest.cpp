@@ -6,6 +6,10 @@
 #include <limits>
 #include <string>
 
+#include "kite/GameFixture.h"
+#include "kite/KtSprite.h"
+#include "kite/input/mouse/KtMouse.h"
+#include "kite/input/touch/KtTouch.h"
 #include "kite/math/KtPoint.h"
 
 using kite::math::KtAngle;
@@ -123,3 +127,67 @@ TEST(KtAngle, CartesianAndPolarCoords) {
   EXPECT_EQ(given->y, std::atan2(4.0, 3.0) * (180 / 3.141592653589793));
   EXPECT_EQ(given->setters, "xyxy");
 }
+
+namespace {
+
+using kite::KtG;
+using kite::math::KtPoint;
+using vellum::core::make;
+
+class KtAngleTargetsTest : public kite::testing::GameFixture {
+ protected:
+  void SetUp() override {
+    GameFixture::SetUp();
+    start(&kite::testing::LoggingState::staticClass());
+    frame(0);
+  }
+  // Reference point (px, py), half of it from the origin.
+  static vellum::core::Ref<kite::KtSprite> at(double px, double py) {
+    auto s = make<kite::KtSprite>(px / 2, py / 2);
+    s->origin->set(px - px / 2, py - py / 2);
+    return s;
+  }
+};
+
+TEST_F(KtAngleTargetsTest, AngleBetweenSpritesUsesReferencePoints) {
+  const double pi = 3.141592653589793;
+  auto a = at(10, 10);
+  EXPECT_DOUBLE_EQ(KtAngle::angleBetween(*a, *at(10, 30)), pi / 2);  // below
+  EXPECT_DOUBLE_EQ(KtAngle::angleBetween(*a, *at(10, 30), true), 90);
+  EXPECT_DOUBLE_EQ(KtAngle::angleBetween(*a, *at(-5, 10), true), 180);  // left
+  EXPECT_DOUBLE_EQ(KtAngle::angleBetween(*a, *at(20, 0), true), -45);   // up and right
+  EXPECT_EQ(KtAngle::angleBetween(*a, *a), 0);
+  // Only the reference point counts, not how it splits into position and origin.
+  auto b = make<kite::KtSprite>(10, 30);
+  EXPECT_DOUBLE_EQ(KtAngle::angleBetween(*a, *b), pi / 2);
+}
+
+TEST_F(KtAngleTargetsTest, AngleBetweenPointReleasesAWeakTarget) {
+  auto a = at(10, 10);
+  auto weak = KtPoint::weak(10, 0);
+  EXPECT_DOUBLE_EQ(KtAngle::angleBetweenPoint(*a, weak, true), -90);
+  EXPECT_TRUE(weak->_inPool);
+  auto kept = KtPoint::get(0, 10);
+  EXPECT_DOUBLE_EQ(KtAngle::angleBetweenPoint(*a, kept, true), 180);
+  EXPECT_FALSE(kept->_inPool);
+  kept->put();
+}
+
+TEST_F(KtAngleTargetsTest, MouseAndTouchAnglesStartAtTheScreenPosition) {
+  // Screen position (20, 10) with the camera scrolled; the origin plays no part here.
+  auto s = make<kite::KtSprite>(120, 10);
+  s->origin->set(50, 50);
+  KtG::camera->scroll->set(100, 0);
+  KtG::mouse->screenX = 20;
+  KtG::mouse->screenY = 30;
+  EXPECT_DOUBLE_EQ(KtAngle::angleBetweenMouse(s.get(), true), 90);
+  EXPECT_EQ(KtAngle::angleBetweenMouse(nullptr, true), 0);
+  auto touch = make<kite::input::touch::KtTouch>();
+  touch->screenX = 10;
+  touch->screenY = 10;
+  EXPECT_DOUBLE_EQ(KtAngle::angleBetweenTouch(*s, *touch, true), 180);
+  EXPECT_DOUBLE_EQ(KtAngle::angleBetweenTouch(*s, *touch), 3.141592653589793);
+  touch->destroy();
+}
+
+}  // namespace

@@ -4,7 +4,12 @@
 #include <cmath>
 #include <vector>
 
+#include "kite/GameFixture.h"
+#include "kite/KtSprite.h"
+#include "kite/input/mouse/KtMouse.h"
+#include "kite/input/touch/KtTouch.h"
 #include "kite/math/KtMath.h"
+#include "kite/math/KtPoint.h"
 #include "kite/math/KtRect.h"
 #include "vellum/core/Error.h"
 
@@ -136,3 +141,80 @@ TEST(KtMath, FastSineAndCosineStayWithinTheirError) {
   EXPECT_NEAR(KtMath::fastSin(-3.141592653589793 / 2), -1, 1e-9);
   EXPECT_NEAR(KtMath::fastCos(3.141592653589793), -1, 1e-9);
 }
+
+namespace {
+
+using kite::KtG;
+using kite::math::KtPoint;
+using vellum::core::make;
+
+// A running game, for the hub's mouse and main camera.
+class KtMathTargetsTest : public kite::testing::GameFixture {
+ protected:
+  void SetUp() override {
+    GameFixture::SetUp();
+    start(&kite::testing::LoggingState::staticClass());
+    frame(0);
+  }
+  // A sprite whose reference point is (px, py): the origin is part of it.
+  static vellum::core::Ref<kite::KtSprite> at(double px, double py) {
+    auto s = make<kite::KtSprite>(px - 4, py - 2);
+    s->origin->set(4, 2);
+    return s;
+  }
+};
+
+TEST_F(KtMathTargetsTest, DistancesRunFromTheReferencePointAndTruncate) {
+  auto a = at(10, 10);
+  auto b = at(12, 12);  // 2.83 apart
+  EXPECT_EQ(KtMath::distanceBetween(*a, *b), 2);
+  auto c = at(13, 14);  // exactly 5 apart
+  EXPECT_EQ(KtMath::distanceBetween(*a, *c), 5);
+  EXPECT_FALSE(KtMath::isDistanceWithin(*a, *c, 5));
+  EXPECT_TRUE(KtMath::isDistanceWithin(*a, *c, 5, true));
+  EXPECT_TRUE(KtMath::isDistanceWithin(*a, *c, 5.01));
+
+  auto target = KtPoint::get(13, 14);
+  EXPECT_EQ(KtMath::distanceToPoint(*a, target), 5);
+  EXPECT_FALSE(target->_inPool);  // not weak: left alone
+  EXPECT_TRUE(KtMath::isDistanceToPointWithin(*a, target, 5, true));
+  target->put();
+
+  auto weak = KtPoint::weak(13, 14);
+  EXPECT_FALSE(KtMath::isDistanceToPointWithin(*a, weak, 5));
+  EXPECT_TRUE(weak->_inPool);
+  weak = KtPoint::weak(10, 7);
+  EXPECT_EQ(KtMath::distanceToPoint(*a, weak), 3);
+  EXPECT_TRUE(weak->_inPool);
+}
+
+TEST_F(KtMathTargetsTest, MouseAndTouchDistancesUseScreenPositions) {
+  auto a = at(10, 10);
+  KtG::mouse->screenX = 13;
+  KtG::mouse->screenY = 14;
+  KtG::mouse->x = 1000;  // the world position plays no part
+  EXPECT_EQ(KtMath::distanceToMouse(*a), 5);
+  EXPECT_FALSE(KtMath::isDistanceToMouseWithin(*a, 5));
+  EXPECT_TRUE(KtMath::isDistanceToMouseWithin(*a, 5, true));
+
+  auto touch = make<kite::input::touch::KtTouch>();
+  touch->screenX = 10;
+  touch->screenY = 30;
+  EXPECT_EQ(KtMath::distanceToTouch(*a, *touch), 20);
+  EXPECT_TRUE(KtMath::isDistanceToTouchWithin(*a, *touch, 20.5));
+  EXPECT_FALSE(KtMath::isDistanceToTouchWithin(*a, *touch, 20, false));
+  touch->destroy();
+}
+
+TEST_F(KtMathTargetsTest, MouseInKtRectPicksWorldOrScreenCoordinates) {
+  auto rect = make<KtRect>(0, 0, 10, 10);
+  KtG::mouse->x = 10;  // on the edge: inside
+  KtG::mouse->y = 5;
+  KtG::mouse->screenX = 11;
+  KtG::mouse->screenY = 5;
+  EXPECT_TRUE(KtMath::mouseInKtRect(true, rect));
+  EXPECT_FALSE(KtMath::mouseInKtRect(false, rect));
+  EXPECT_TRUE(KtMath::mouseInKtRect(false, nullptr));
+}
+
+}  // namespace

@@ -5,10 +5,12 @@
 #include "kite/KtBasic.h"
 #include "kite/KtG.h"
 #include "kite/KtObject.h"
+#include "kite/KtSprite.h"
 #include "kite/math/KtPoint.h"
 #include "kite/system/frontEnds/DebuggerFrontEnd.h"
 #include "kite/util/KtStringUtil.h"
 #include "kite/util/LabelValuePair.h"
+#include "vellum/core/Boxed.h"
 #include "vellum/core/Reflect.h"
 
 using kite::util::KtStringUtil;
@@ -164,6 +166,39 @@ TEST(KtStringUtil, SameClassName) {
   EXPECT_FALSE(KtStringUtil::sameClassName(basic.get(), nullptr));
   EXPECT_EQ(KtStringUtil::getClassName(point.get()), "kite.math.KtPoint");
   EXPECT_EQ(KtStringUtil::getClassName(point.get(), true), "KtPoint");
+}
+
+TEST(KtStringUtil, SameClassNameOfValuesOfAnyType) {
+  using vellum::core::box;
+  using vellum::core::Dynamic;
+  const vellum::core::ClassInfo* spriteClass = &kite::KtSprite::staticClass();
+  const vellum::core::ClassInfo* noClass = nullptr;
+  struct Case {
+    Dynamic a, b;
+    bool simple, same;
+  };
+  const Case cases[] = {
+      {make<kite::KtSprite>(), make<kite::KtSprite>(), true, true},
+      {make<kite::KtSprite>(), box(spriteClass), true, true},  // an instance and its class
+      {box(spriteClass), make<kite::KtSprite>(), false, true},
+      {make<kite::KtObject>(), box(spriteClass), true, false},
+      {Dynamic(), Dynamic(), true, true},
+      {Dynamic(), make<vellum::core::DynamicMap>(), true, true},  // neither has a class
+      {Dynamic(), box(noClass), true, true},
+      {Dynamic(), make<kite::KtSprite>(), true, false},
+      {Dynamic("a"), Dynamic("b"), true, true},
+      {Dynamic(1), Dynamic(2), true, true},
+      {Dynamic(1), Dynamic(1.5), true, false},
+      {Dynamic(true), Dynamic(false), true, true},
+      {Dynamic("1"), Dynamic(1), true, false},
+      {make<vellum::core::DynamicArray>(), make<vellum::core::DynamicArray>(), true, true},
+      {make<vellum::core::DynamicArray>(), Dynamic(), true, false},
+  };
+  int row = 0;
+  for (const auto& c : cases) {
+    EXPECT_EQ(KtStringUtil::sameClassName(c.a, c.b, c.simple), c.same) << "row " << row;
+    ++row;
+  }
 }
 
 namespace {

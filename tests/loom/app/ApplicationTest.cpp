@@ -6,8 +6,11 @@
 
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "loom/app/Timer.h"
@@ -297,4 +300,70 @@ TEST_F(LoopTest, EachPassServicesTheRepeatingTimers) {
   timer->stop();
   run(4000);
   EXPECT_EQ(fired, (std::vector<int64_t>{3000, 5000, 7000}));
+}
+
+namespace {
+
+// Sets or clears environment variables for one test and puts them back afterwards.
+class ScopedEnv {
+ public:
+  void set(const char* name, const char* value) {
+    const char* old = std::getenv(name);
+    _saved.emplace_back(name, old ? std::optional<std::string>(old) : std::nullopt);
+    if (value)
+      setenv(name, value, 1);
+    else
+      unsetenv(name);
+  }
+  ~ScopedEnv() {
+    for (auto it = _saved.rbegin(); it != _saved.rend(); ++it) {
+      if (it->second)
+        setenv(it->first.c_str(), it->second->c_str(), 1);
+      else
+        unsetenv(it->first.c_str());
+    }
+  }
+
+ private:
+  std::vector<std::pair<std::string, std::optional<std::string>>> _saved;
+};
+
+}  // namespace
+
+TEST(ApplicationDisplayTest, NoDisplayWithoutAHeadlessRunIsOneClearError) {
+  ScopedEnv env;
+  env.set("SDL_VIDEODRIVER", nullptr);
+  // Nothing any video driver could reach.
+  env.set("DISPLAY", ":no-such-display");
+  env.set("WAYLAND_DISPLAY", "no-such-wayland-socket");
+  // Skip where this machine does have a display after all (SDL falls back to its offscreen
+  // driver when none answers).
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) {
+    std::string driver = SDL_GetCurrentVideoDriver();
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    if (driver != "offscreen" && driver != "dummy") GTEST_SKIP() << "a display is available here";
+  }
+  auto app = make<RecordingApp>();
+  app::Config config;
+  config.windows.push_back(app::WindowConfig{});
+  try {
+    app->create(config);
+    FAIL() << "created without a display";
+  } catch (const app::NoDisplayError& e) {
+    const std::string prefix = "No display available: ";
+    const std::string suffix = ". Set SDL_VIDEODRIVER=dummy to run without a window.";
+    const std::string& m = e.message();
+    ASSERT_GT(m.size(), prefix.size() + suffix.size()) << m;  // SDL's reason is in between
+    EXPECT_EQ(m.substr(0, prefix.size()), prefix);
+    EXPECT_EQ(m.substr(m.size() - suffix.size()), suffix);
+    EXPECT_EQ(m.find('\n'), std::string::npos);
+  }
+  EXPECT_TRUE(app->get_windows().empty());
+  EXPECT_FALSE(app->running());
+
+  // The dummy driver still runs headless in the same process.
+  env.set("SDL_VIDEODRIVER", "dummy");
+  auto headless = make<RecordingApp>();
+  headless->create(config);
+  EXPECT_TRUE(headless->headless());
 }

@@ -186,6 +186,37 @@ TEST_F(DisplayAppTest, EachFrameSendsEnterFrameAndComposesTheStage) {
   EXPECT_EQ(buffer->getPixel32(1, 2), 0xFF00FF00u);
 }
 
+TEST_F(DisplayAppTest, TheDefaultCompositorFillsOnlyWhatTheTreeLeavesUncovered) {
+  auto shape = make<display::Sprite>();
+  stage->addChild(shape);
+  auto& g = *shape->get_graphics();
+  // Half the frame: the stage colour shows in the rest.
+  g.beginFill(0xFF0000, 1);
+  g.drawRect(0, 0, 400, 600);
+  app->runFrames(1);
+  auto buffer = stage->frameBuffer();
+  ASSERT_NE(buffer, nullptr);
+  EXPECT_EQ(buffer->getPixel32(10, 10), 0xFFFF0000u);
+  EXPECT_EQ(buffer->getPixel32(799, 599), 0xFF336699u);
+  // The whole frame: every pixel is the shape's, whatever the buffer held before.
+  g.clear();
+  g.beginFill(0x00FF00, 1);
+  g.drawRect(0, 0, 800, 600);
+  buffer->fillRect(buffer->rect(), 0x12345678u);
+  app->runFrames(1);
+  EXPECT_EQ(buffer->getPixel32(0, 0), 0xFF00FF00u);
+  EXPECT_EQ(buffer->getPixel32(799, 599), 0xFF00FF00u);
+  // A see-through cover lets the stage colour through, not what the buffer held.
+  g.clear();
+  g.beginFill(0x000000, 0.5);
+  g.drawRect(0, 0, 800, 600);
+  buffer->fillRect(buffer->rect(), 0xFFFFFFFFu);
+  app->runFrames(1);
+  uint32_t p = buffer->getPixel32(400, 300);
+  EXPECT_NEAR(static_cast<int>((p >> 16) & 0xFF), 0x33 / 2, 1);
+  EXPECT_NEAR(static_cast<int>(p & 0xFF), 0x99 / 2, 1);
+}
+
 TEST_F(DisplayAppTest, TheStageFrameRatePacesTheLoop) {
   int frames = 0;
   stage->addEventListener(Event::ENTER_FRAME, [&frames](Event&) { ++frames; });

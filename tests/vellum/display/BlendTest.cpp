@@ -266,7 +266,8 @@ TEST(Blend, FusedPathsMatchTheirDefinition) {
   // Over mixed destinations, and over opaque ones (flagged so or found so).
   for (int kind = 0; kind < 3; ++kind)
     for (BlendMode mode : modes)
-      for (uint32_t colour : {0xFF336699u, 0x80336699u, 0x00336699u})
+      for (uint32_t colour :
+           {0xFF336699u, 0x80336699u, 0x00336699u, 0x01FFFFFFu, 0xFEFF00FFu, 0x7F00FF00u})
         for (int32_t n : {0, 1, 7, 8, 9, 40}) {
           std::vector<uint32_t> a(dst.begin(), dst.begin() + 40);
           if (kind > 0)

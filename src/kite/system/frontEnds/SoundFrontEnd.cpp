@@ -17,7 +17,8 @@ using vellum::core::Ref;
 namespace {
 
 bool anyReleased(const SoundFrontEnd::KeyList& keys) {
-  return keys && !keys->empty() && KtG::keys && KtG::keys->anyJustReleased(*keys);
+  // The optional itself: passing *keys would copy the list into a new optional each frame.
+  return keys && !keys->empty() && KtG::keys && KtG::keys->anyJustReleased(keys);
 }
 
 }  // namespace

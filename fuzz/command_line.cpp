@@ -71,16 +71,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
   vellum::Lib::reset();
   vellum::Lib::setTimerSource([] { return int64_t(0); });
-  vellum::Lib::get_stage()->setStageSize(800, 600);
+  vellum::Lib::get_stage()->setStageSize(64, 48);
   vellum::core::Sys::setArgs(std::move(args), "evig1");
-  fuzz::guarded([&] {
+  // Whatever the command line says, the game starts: an error here is a finding too.
+  try {
     auto main = vellum::core::make<Main>();
     vellum::Lib::get_current()->addChild(main);
     if (KtG::width < 1 || KtG::height < 1 || KtG::width > Main::MAX_WINDOW_SIDE ||
         KtG::height > Main::MAX_WINDOW_SIDE)
       fuzz::broken("the game started at a size the window cannot take");
     vellum::Lib::get_current()->removeChild(main);
-  });
+  } catch (const vellum::core::Error& e) {
+    std::fprintf(stderr, "fuzz: the game did not start: %s\n", e.what());
+    fuzz::broken("the command line stopped the game from starting");
+  }
   resetEngine();
   return 0;
 }

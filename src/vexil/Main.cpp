@@ -12,6 +12,7 @@
 #include "vellum/core/Num.h"
 #include "vellum/core/Reflect.h"
 #include "vellum/core/Sys.h"
+#include "vellum/display/BitmapData.h"
 #include "vellum/display/Stage.h"
 #include "vexil/State_Init.h"
 
@@ -82,8 +83,10 @@ void Main::init() {
     // Cut toward zero, then bounded: a size the window cannot take is never handed on.
     int32_t w = size ? vellum::core::Num::toInt(size->x, 0) : 0;
     int32_t h = size ? vellum::core::Num::toInt(size->y, 0) : 0;
+    // The cameras keep a bitmap of the window's size, so the area is bounded as a bitmap's.
     bool usable = size && std::isfinite(size->x) && std::isfinite(size->y) && w >= 1 && h >= 1 &&
-                  w <= MAX_WINDOW_SIDE && h <= MAX_WINDOW_SIDE;
+                  w <= MAX_WINDOW_SIDE && h <= MAX_WINDOW_SIDE &&
+                  int64_t{w} * h <= vellum::display::BitmapData::MAX_PIXELS;
     if (usable) {
       forceWindowSize = size;
       width = w;
@@ -94,8 +97,10 @@ void Main::init() {
       forceWindowSize = nullptr;
       std::fprintf(stderr,
                    "%s: \"%s\" is not a usable window size; give width and height from 1 to %d "
-                   "joined by an x, such as 1280x720. Using the stage size %dx%d.\n",
-                   option, given ? given->c_str() : "", MAX_WINDOW_SIDE, width, height);
+                   "joined by an x, such as 1280x720, of at most %lld pixels in all. Using the "
+                   "stage size %dx%d.\n",
+                   option, given ? given->c_str() : "", MAX_WINDOW_SIDE,
+                   static_cast<long long>(vellum::display::BitmapData::MAX_PIXELS), width, height);
     }
   }
   if (has(args, "-clean"))

@@ -18,7 +18,7 @@ namespace com::corvanta::vexil {
 class Main : public kite::KtGame {
   VELLUM_CLASS(Main)
  public:
-  // The largest window side "-window" accepts.
+  // The largest window side "-window" accepts; the area is bounded as a bitmap's too.
   static constexpr int32_t MAX_WINDOW_SIDE = 16384;
 
   static int32_t GAME_NUMBER;

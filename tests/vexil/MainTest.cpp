@@ -91,7 +91,7 @@ TEST_F(MainTest, WindowSizesThatRead) {
 TEST_F(MainTest, UnusableWindowSizesFallBackToTheStageSize) {
   const Args values[] = {{"0x0"},       {"-5x600"},    {"800x-1"},  {"abc"},
                          {"99999x600"}, {"800x16385"}, {"infx5"},   {"nan,5"},
-                         {"1x2x3"},     {"1e9x1e9"},   {"12abc,5"}, {}};
+                         {"1x2x3"},     {"1e9x1e9"},   {"12abc,5"}, {"16384x16384"}, {}};
   for (const auto& v : values) {
     Args args{"-nosplash", "-window"};
     args.insert(args.end(), v.begin(), v.end());

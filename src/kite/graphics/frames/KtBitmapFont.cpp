@@ -398,7 +398,13 @@ Ref<KtBitmapFont> KtBitmapFont::fromAngelCode(const Ref<KtFrame>& source,
   font->bold = flagAttribute(info, "bold");
   font->italic = flagAttribute(info, "italic");
 
-  for (pugi::xml_node c : element(root, "chars").children("char")) {
+  const pugi::xml_node chars = element(root, "chars");
+  const auto count = static_cast<size_t>(std::distance(chars.children("char").begin(),
+                                                        chars.children("char").end()));
+  if (count > MAX_CHARS)
+    throw Error("Invalid font xml data! More than " + std::to_string(MAX_CHARS) + " chars (" +
+                std::to_string(count) + ")");
+  for (pugi::xml_node c : chars.children("char")) {
     const int32_t x = intAttribute(c, "x");
     const int32_t y = intAttribute(c, "y");
     const int32_t width = intAttribute(c, "width");

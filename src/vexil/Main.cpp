@@ -12,7 +12,6 @@
 #include "vellum/core/Num.h"
 #include "vellum/core/Reflect.h"
 #include "vellum/core/Sys.h"
-#include "vellum/display/BitmapData.h"
 #include "vellum/display/Stage.h"
 #include "vexil/State_Init.h"
 
@@ -83,10 +82,9 @@ void Main::init() {
     // Cut toward zero, then bounded: a size the window cannot take is never handed on.
     int32_t w = size ? vellum::core::Num::toInt(size->x, 0) : 0;
     int32_t h = size ? vellum::core::Num::toInt(size->y, 0) : 0;
-    // The cameras keep a bitmap of the window's size, so the area is bounded as a bitmap's.
     bool usable = size && std::isfinite(size->x) && std::isfinite(size->y) && w >= 1 && h >= 1 &&
                   w <= MAX_WINDOW_SIDE && h <= MAX_WINDOW_SIDE &&
-                  int64_t{w} * h <= vellum::display::BitmapData::MAX_PIXELS;
+                  int64_t{w} * h <= MAX_WINDOW_PIXELS;
     if (usable) {
       forceWindowSize = size;
       width = w;
@@ -100,7 +98,7 @@ void Main::init() {
                    "joined by an x, such as 1280x720, of at most %lld pixels in all. Using the "
                    "stage size %dx%d.\n",
                    option, given ? given->c_str() : "", MAX_WINDOW_SIDE,
-                   static_cast<long long>(vellum::display::BitmapData::MAX_PIXELS), width, height);
+                   static_cast<long long>(MAX_WINDOW_PIXELS), width, height);
     }
   }
   if (has(args, "-clean"))

@@ -18,8 +18,11 @@ namespace com::corvanta::vexil {
 class Main : public kite::KtGame {
   VELLUM_CLASS(Main)
  public:
-  // The largest window side "-window" accepts; the area is bounded as a bitmap's too.
+  // The largest window side "-window" accepts.
   static constexpr int32_t MAX_WINDOW_SIDE = 16384;
+  // The largest window area it accepts: each camera keeps a picture of the window's size, so
+  // start-up time and memory grow with the area (a 5K screen, 5120 x 2880, fits).
+  static constexpr int64_t MAX_WINDOW_PIXELS = int64_t(4096) * 4096;
 
   static int32_t GAME_NUMBER;
   static std::string GAME_NAME;

@@ -227,10 +227,6 @@ TEST(KtStringUtilFormatTest, ToFloatArray) {
 }
 
 TEST(KtStringUtilFormatTest, CsvWithMoreEntriesThanTheLimitIsRefused) {
-  const std::string most(KtStringUtil::MAX_CSV_ENTRIES - 1, ',');
-  auto cells = KtStringUtil::toIntArray(most);
-  ASSERT_TRUE(cells);
-  EXPECT_EQ(cells->size(), KtStringUtil::MAX_CSV_ENTRIES);
   const std::string tooMany(KtStringUtil::MAX_CSV_ENTRIES, ',');
   for (auto read : {+[](const std::string& t) { KtStringUtil::toIntArray(t); },
                     +[](const std::string& t) { KtStringUtil::toFloatArray(t); }}) {

@@ -13,6 +13,7 @@
 #include "kite/math/KtRect.h"
 #include "kite/system/frontEnds/BitmapFrontEnd.h"
 #include "vellum/Assets.h"
+#include "vellum/core/JsonReader.h"
 #include "vellum/core/Num.h"
 #include "vellum/core/Reflect.h"
 
@@ -260,20 +261,12 @@ Ref<KtAtlasFrames> KtAtlasFrames::fromTexturePackerJson(
   Ref<KtAtlasFrames> result;
   Reading reading;
   if (beginReading(source, description, "TexturePacker JSON", result, reading)) return result;
-  bool tooDeep = false;
   Json data;
   try {
-    data = Json::parse(
-        reading.text,
-        [&](int depth, Json::parse_event_t, Json&) {
-          if (depth > MAX_JSON_DEPTH) tooDeep = true;
-          return !tooDeep;
-        },
-        true);
-  } catch (const Json::exception& e) {
-    fail(reading, std::string("not JSON: ") + e.what());
+    data = vellum::core::JsonReader::parse(reading.text, MAX_JSON_DEPTH);
+  } catch (const Error& e) {
+    fail(reading, e.message());
   }
-  if (tooDeep) fail(reading, "nested deeper than " + std::to_string(MAX_JSON_DEPTH) + " levels");
   if (!data.is_object()) return result;
   auto framesIt = data.find("frames");
   if (framesIt == data.end()) return result;

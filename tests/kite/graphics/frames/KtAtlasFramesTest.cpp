@@ -271,6 +271,20 @@ TEST_F(KtAtlasFramesTest, MalformedTexturePackerJsonIsReportedByFrame) {
   }
 }
 
+TEST_F(KtAtlasFramesTest, TexturePackerJsonDepthCountsBracketsOutsideTexts) {
+  auto read = [](const Ref<KtGraphic>& g, const std::string& d) {
+    KtAtlasFrames::fromTexturePackerJson(g, d);
+  };
+  auto nested = [](int levels) {
+    return "{\"frames\": {}, \"x\": " + std::string(levels - 1, '[') +
+           std::string(levels - 1, ']') + "}";
+  };
+  EXPECT_EQ(errorOf(read, nested(64)), "");
+  EXPECT_NE(errorOf(read, nested(65)).find("nested deeper than 64 levels"), std::string::npos);
+  const std::string inText = "{\"frames\": {}, \"x\": \"\\\"" + std::string(100, '[') + "\"}";
+  EXPECT_EQ(errorOf(read, inText), "") << inText;
+}
+
 TEST_F(KtAtlasFramesTest, TexturePackerXmlFrames) {
   auto atlas =
       KtAtlasFrames::fromTexturePackerXml(sheet(), std::string("test:assets/texturepacker.xml"));

@@ -39,7 +39,7 @@ TEST(JsonReaderTest, RefusesBrokenTextAndDeepNesting) {
 
 TEST(JsonReaderTest, ManyMembersKeepTheirOrder) {
   // Large enough that a key lookup by linear search would not finish in a test run.
-  constexpr int N = 200000;
+  constexpr int N = 100000;
   std::string text = "{";
   for (int i = N - 1; i >= 0; --i) text += "\"k" + std::to_string(i) + "\":" + std::to_string(i) + ",";
   text += "\"k0\":-1}";

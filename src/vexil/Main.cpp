@@ -82,7 +82,8 @@ void Main::init() {
     int32_t w = size ? Conventions::toInt(size->x) : 0;
     int32_t h = size ? Conventions::toInt(size->y) : 0;
     bool usable = size && std::isfinite(size->x) && std::isfinite(size->y) && w >= 1 && h >= 1 &&
-                  w <= MAX_WINDOW_SIDE && h <= MAX_WINDOW_SIDE;
+                  w <= MAX_WINDOW_SIDE && h <= MAX_WINDOW_SIDE &&
+                  int64_t{w} * h <= MAX_WINDOW_PIXELS;
     if (usable) {
       forceWindowSize = size;
       width = w;
@@ -93,8 +94,10 @@ void Main::init() {
       forceWindowSize = nullptr;
       std::fprintf(stderr,
                    "%s: \"%s\" is not a usable window size; give width and height from 1 to %d "
-                   "joined by an x, such as 1280x720. Using the stage size %dx%d.\n",
-                   option, given ? given->c_str() : "", MAX_WINDOW_SIDE, width, height);
+                   "joined by an x, such as 1280x720, of at most %lld pixels in all. Using the "
+                   "stage size %dx%d.\n",
+                   option, given ? given->c_str() : "", MAX_WINDOW_SIDE,
+                   static_cast<long long>(MAX_WINDOW_PIXELS), width, height);
     }
   }
   if (has(args, "-clean"))

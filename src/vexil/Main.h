@@ -22,6 +22,9 @@ class Main : public kite::KtGame {
  public:
   // The largest window side "-window" accepts.
   static constexpr int32_t MAX_WINDOW_SIDE = 16384;
+  // The largest window area it accepts: each camera keeps a picture of the window's size, so
+  // start-up time and memory grow with the area (a 5K screen, 5120 x 2880, fits).
+  static constexpr int64_t MAX_WINDOW_PIXELS = int64_t(4096) * 4096;
 
   // The global data hub; set by the start-up before any of its tasks runs.
   static vellum::core::Ref<OmniData> OMNI;

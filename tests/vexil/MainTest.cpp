@@ -71,6 +71,7 @@ TEST_F(MainTest, WindowSizesThatRead) {
       {{"-windowed", "1280,720"}, 1280, 720},
       {{"-window", "(1280, 720)"}, 1280, 720},
       {{"-window", "1280.9x720.5"}, 1280, 720},
+      {{"-window", "16384x1024"}, 16384, 1024},  // the longest side, at the largest area
       {{"-windowed", "800x600", "-window", "1024x768"}, 1024, 768},
   };
   for (const auto& c : cases) {
@@ -89,9 +90,10 @@ TEST_F(MainTest, WindowSizesThatRead) {
 }
 
 TEST_F(MainTest, UnusableWindowSizesFallBackToTheStageSize) {
-  const Args values[] = {{"0x0"},       {"-5x600"},     {"800x-1"},   {"abc"},   {"99999x600"},
-                         {"800x16385"}, {"infx5"},      {"nan,5"},    {"1x2x3"}, {"1e9x1e9"},
-                         {"12abc,5"},   {"0x1p10,600"}, {"1024,inf"}, {}};
+  const Args values[] = {{"0x0"},       {"-5x600"},      {"800x-1"},    {"abc"},
+                         {"99999x600"}, {"800x16385"},   {"infx5"},     {"nan,5"},
+                         {"1x2x3"},     {"1e9x1e9"},     {"12abc,5"},   {"0x1p10,600"},
+                         {"1024,inf"},  {"16384x16384"}, {"4097x4096"}, {}};
   for (const auto& v : values) {
     Args args{"-nosplash", "-window"};
     args.insert(args.end(), v.begin(), v.end());

@@ -11,6 +11,7 @@
 #include "kite/system/frontEnds/DebuggerFrontEnd.h"
 #include "kite/util/LabelValuePair.h"
 #include "vellum/core/Boxed.h"
+#include "vellum/core/Error.h"
 #include "vellum/core/Num.h"
 #include "vellum/core/Reflect.h"
 #include "vellum/display/BitmapData.h"
@@ -174,6 +175,15 @@ void forEachPiece(std::string_view data, F&& f) {
   }
 }
 
+// The number of pieces, refused above the limit: tile data is a map, not a data set.
+size_t countPieces(std::string_view data) {
+  const size_t pieces = static_cast<size_t>(std::count(data.begin(), data.end(), ',')) + 1;
+  if (pieces > KtStringUtil::MAX_CSV_ENTRIES)
+    throw vellum::core::Error("CSV data has " + std::to_string(pieces) + " entries, more than " +
+                              std::to_string(KtStringUtil::MAX_CSV_ENTRIES));
+  return pieces;
+}
+
 char lowerAscii(char c) {
   return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
 }
@@ -293,6 +303,7 @@ std::string KtStringUtil::getDomain(std::string_view url) {
 std::optional<std::vector<int32_t>> KtStringUtil::toIntArray(std::optional<std::string_view> data) {
   if (!data || data->empty()) return std::nullopt;
   std::vector<int32_t> out;
+  out.reserve(countPieces(*data));
   forEachPiece(*data, [&](std::string_view piece) { out.push_back(Num::parseInt(piece)); });
   return out;
 }
@@ -301,6 +312,7 @@ std::optional<std::vector<double>> KtStringUtil::toFloatArray(
     std::optional<std::string_view> data) {
   if (!data || data->empty()) return std::nullopt;
   std::vector<double> out;
+  out.reserve(countPieces(*data));
   forEachPiece(*data, [&](std::string_view piece) { out.push_back(Num::parseFloat(piece)); });
   return out;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -67,7 +68,9 @@ class KtStringUtil {
   // The last two labels of the URL's host without the port; "local" for an empty host.
   static std::string getDomain(std::string_view url);
   // The comma-separated pieces as numbers, one per piece ("" and "x" give 0 or NaN); absent
-  // for an absent or empty text. "0x" at the very start reads hexadecimal.
+  // for an absent or empty text. "0x" at the very start reads hexadecimal. More than
+  // MAX_CSV_ENTRIES pieces raise the system error before anything is read.
+  static constexpr size_t MAX_CSV_ENTRIES = size_t(1) << 24;
   static std::optional<std::vector<int32_t>> toIntArray(std::optional<std::string_view> data);
   static std::optional<std::vector<double>> toFloatArray(std::optional<std::string_view> data);
   // Rows of `width` cells, "0, 1\n2, 3"; an incomplete last row is dropped. Invert swaps 0

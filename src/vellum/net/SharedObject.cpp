@@ -16,6 +16,7 @@
 
 #include "loom/system/System.h"
 #include "vellum/core/Error.h"
+#include "vellum/core/JsonReader.h"
 #include "vellum/core/Reflect.h"
 #include "vellum/core/Trace.h"
 
@@ -105,6 +106,13 @@ Dynamic fromJson(const Json& j, int32_t depth) {
   }
 }
 
+// The keys of a record are unique already; the ordered object's own insertion would look
+// each one up in a list, which is quadratic in the size of the record.
+void addMember(Json& object, const std::string& key, Json value) {
+  static_cast<Json::object_t::Container&>(object.get_ref<Json::object_t&>())
+      .emplace_back(key, std::move(value));
+}
+
 Json toJson(const Dynamic& v, const std::string& key, int32_t depth) {
   if (depth > SharedObject::MAX_DEPTH)
     throw Error("the value under \"" + key + "\" is nested too deeply or contains itself");
@@ -126,7 +134,7 @@ Json toJson(const Dynamic& v, const std::string& key, int32_t depth) {
     }
     case Dynamic::Kind::Map: {
       Json out = Json::object();
-      for (const auto& [k, e] : v.asMap()->entries()) out[k] = toJson(e, k, depth + 1);
+      for (const auto& [k, e] : v.asMap()->entries()) addMember(out, k, toJson(e, k, depth + 1));
       return out;
     }
     case Dynamic::Kind::Object:
@@ -232,8 +240,8 @@ void SharedObject::load() {
     std::stringstream text;
     text << in.rdbuf();
     if (!in) throw Error("cannot be read");
-    Json j = Json::parse(text.str(), nullptr, false);
-    if (j.is_discarded() || !j.is_object()) throw Error("not a record");
+    Json j = core::JsonReader::parse(text.str(), MAX_DEPTH + 1);
+    if (!j.is_object()) throw Error("not a record");
     data = fromJson(j, 0).asMap();
   } catch (const std::exception&) {
     // The contents are not lost: the file stays until the store writes, and is then kept.
@@ -271,7 +279,7 @@ SharedObjectFlushStatus SharedObject::flush(int32_t /*minDiskSpace*/) {
   if (data->size() == 0 && (!onDisk || _unreadable)) return SharedObjectFlushStatus::FLUSHED;
 
   Json record = Json::object();
-  for (const auto& [k, v] : data->entries()) record[k] = toJson(v, k, 1);
+  for (const auto& [k, v] : data->entries()) addMember(record, k, toJson(v, k, 1));
   // Text that is not UTF-8 is written with replacement characters rather than losing the
   // whole record.
   std::string text = record.dump(1, '\t', false, Json::error_handler_t::replace);

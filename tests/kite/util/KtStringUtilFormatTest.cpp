@@ -228,6 +228,19 @@ TEST(KtStringUtilFormatTest, ToFloatArray) {
   EXPECT_EQ((*values)[5], 7);
 }
 
+TEST(KtStringUtilFormatTest, CsvWithMoreEntriesThanTheLimitIsRefused) {
+  const std::string tooMany(KtStringUtil::MAX_CSV_ENTRIES, ',');
+  for (auto read : {+[](const std::string& t) { KtStringUtil::toIntArray(t); },
+                    +[](const std::string& t) { KtStringUtil::toFloatArray(t); }}) {
+    try {
+      read(tooMany);
+      ADD_FAILURE() << "no error";
+    } catch (const vellum::core::Error& e) {
+      EXPECT_EQ(e.message(), "CSV data has 16777217 entries, more than 16777216");
+    }
+  }
+}
+
 TEST(KtStringUtilFormatTest, ArrayToCSV) {
   const std::vector<int32_t> grid{0, 1, 2, 3, 4};
   EXPECT_EQ(KtStringUtil::arrayToCSV(grid, 2), "0, 1\n2, 3");

@@ -13,6 +13,7 @@
 #include "kite/math/KtRect.h"
 #include "kite/system/frontEnds/BitmapFrontEnd.h"
 #include "vellum/Assets.h"
+#include "vellum/core/JsonReader.h"
 #include "vellum/core/Num.h"
 #include "vellum/core/Reflect.h"
 
@@ -128,6 +129,20 @@ pugi::xml_node parseXml(const Reading& reading, pugi::xml_document& doc) {
   pugi::xml_node root = doc.document_element();
   if (!root) fail(reading, "no root element");
   return root;
+}
+
+void checkFrameCount(const Reading& reading, size_t count) {
+  if (count > KtAtlasFrames::MAX_FRAMES)
+    fail(reading, "more than " + std::to_string(KtAtlasFrames::MAX_FRAMES) + " frames (" +
+                      std::to_string(count) + ")");
+}
+
+// The element children of a node, for the frame limit.
+size_t countChildren(const pugi::xml_node& node, const char* name = nullptr) {
+  size_t n = 0;
+  for (pugi::xml_node child = node.first_child(); child; child = child.next_sibling())
+    if (child.type() == pugi::node_element && (!name || std::string(child.name()) == name)) ++n;
+  return n;
 }
 
 int32_t integerAttribute(const pugi::xml_node& node, const char* name) {
@@ -246,24 +261,17 @@ Ref<KtAtlasFrames> KtAtlasFrames::fromTexturePackerJson(
   Ref<KtAtlasFrames> result;
   Reading reading;
   if (beginReading(source, description, "TexturePacker JSON", result, reading)) return result;
-  bool tooDeep = false;
   Json data;
   try {
-    data = Json::parse(
-        reading.text,
-        [&](int depth, Json::parse_event_t, Json&) {
-          if (depth > MAX_JSON_DEPTH) tooDeep = true;
-          return !tooDeep;
-        },
-        true);
-  } catch (const Json::exception& e) {
-    fail(reading, std::string("not JSON: ") + e.what());
+    data = vellum::core::JsonReader::parse(reading.text, MAX_JSON_DEPTH);
+  } catch (const Error& e) {
+    fail(reading, e.message());
   }
-  if (tooDeep) fail(reading, "nested deeper than " + std::to_string(MAX_JSON_DEPTH) + " levels");
   if (!data.is_object()) return result;
   auto framesIt = data.find("frames");
   if (framesIt == data.end()) return result;
   const Json& frames = *framesIt;
+  if (frames.is_array() || frames.is_object()) checkFrameCount(reading, frames.size());
   if (frames.is_array()) {
     for (size_t i = 0; i < frames.size(); ++i) {
       const Json& sprite = frames[i];
@@ -295,6 +303,7 @@ Ref<KtAtlasFrames> KtAtlasFrames::fromTexturePackerXml(
   if (beginReading(source, description, "TexturePacker XML", result, reading)) return result;
   pugi::xml_document doc;
   pugi::xml_node root = parseXml(reading, doc);
+  checkFrameCount(reading, countChildren(root));
   for (pugi::xml_node sprite = root.first_child(); sprite; sprite = sprite.next_sibling()) {
     if (sprite.type() != pugi::node_element) continue;
     std::optional<std::string> name;
@@ -327,6 +336,7 @@ Ref<KtAtlasFrames> KtAtlasFrames::fromSparrow(const KtGraphicAsset& source,
   if (beginReading(source, description, "Sparrow", result, reading)) return result;
   pugi::xml_document doc;
   pugi::xml_node root = parseXml(reading, doc);
+  checkFrameCount(reading, countChildren(root, "SubTexture"));
   size_t index = 0;
   for (pugi::xml_node texture = root.child("SubTexture"); texture;
        texture = texture.next_sibling("SubTexture"), ++index) {
@@ -391,6 +401,7 @@ Ref<KtAtlasFrames> KtAtlasFrames::fromLibGdx(const KtGraphicAsset& source,
   const size_t header = lines[3].find("repeat:") != std::string::npos ? 4 : 5;
   if (lines.size() <= header) return result;
   const size_t sprites = (lines.size() - header) / 7;
+  checkFrameCount(reading, sprites);
   std::array<int32_t, 2> xy{}, size{}, orig{}, offset{};
   for (size_t i = 0; i < sprites; ++i) {
     const size_t at = header + i * 7;
@@ -414,6 +425,7 @@ Ref<KtAtlasFrames> KtAtlasFrames::fromSpriteSheetPacker(
   Reading reading;
   if (beginReading(source, description, "SpriteSheetPacker", result, reading)) return result;
   const std::vector<std::string> lines = split(trim(reading.text), '\n');
+  checkFrameCount(reading, lines.size());
   for (size_t i = 0; i < lines.size(); ++i) {
     std::vector<std::string> pieces = split(lines[i], '=');
     if (pieces.size() < 2) fail(reading, "line " + std::to_string(i + 1) + " has no \"=\"");

@@ -23,6 +23,9 @@ class KtAtlasFrames : public KtFramesCollection {
   VELLUM_CLASS(KtAtlasFrames)
 
  public:
+  // A description with more frames than this is refused before any frame is made.
+  static constexpr size_t MAX_FRAMES = 65536;
+
   // The graphic's atlas collection with that border (none: 0, 0), or none.
   static vellum::core::Ref<KtAtlasFrames> findFrame(
       const vellum::core::Ref<KtGraphic>& graphic,

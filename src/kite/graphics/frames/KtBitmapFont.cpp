@@ -381,7 +381,11 @@ Ref<KtBitmapFont> KtBitmapFont::fromAngelCode(const Ref<KtFrame>& source,
   font->bold = flagAttribute(info, "bold");
   font->italic = flagAttribute(info, "italic");
 
-  for (const XmlElement& c : root.element("chars").elements("char")) {
+  const auto chars = root.element("chars").elements("char");
+  if (chars.size() > MAX_CHARS)
+    throw Error("Invalid font xml data! More than " + std::to_string(MAX_CHARS) + " chars (" +
+                std::to_string(chars.size()) + ")");
+  for (const XmlElement& c : chars) {
     const int32_t x = intAttribute(c, "x");
     const int32_t y = intAttribute(c, "y");
     const int32_t width = intAttribute(c, "width");

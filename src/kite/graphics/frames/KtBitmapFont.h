@@ -32,6 +32,8 @@ class KtBitmapFont : public KtFramesCollection {
   static constexpr int32_t SPACE_CODE = 32;
   static constexpr int32_t TAB_CODE = 9;
   static constexpr int32_t NEW_LINE_CODE = 10;
+  // An AngelCode description with more glyphs than this is refused before any is made.
+  static constexpr size_t MAX_CHARS = 65536;
   static const std::string DEFAULT_FONT_KEY;
   // The printable ASCII characters, space to "~".
   static const std::string DEFAULT_CHARS;

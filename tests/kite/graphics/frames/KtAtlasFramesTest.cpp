@@ -271,6 +271,20 @@ TEST_F(KtAtlasFramesTest, MalformedTexturePackerJsonIsReportedByFrame) {
   }
 }
 
+TEST_F(KtAtlasFramesTest, TexturePackerJsonDepthCountsBracketsOutsideTexts) {
+  auto read = [](const Ref<KtGraphic>& g, const std::string& d) {
+    KtAtlasFrames::fromTexturePackerJson(g, d);
+  };
+  auto nested = [](int levels) {
+    return "{\"frames\": {}, \"x\": " + std::string(levels - 1, '[') +
+           std::string(levels - 1, ']') + "}";
+  };
+  EXPECT_EQ(errorOf(read, nested(64)), "");
+  EXPECT_NE(errorOf(read, nested(65)).find("nested deeper than 64 levels"), std::string::npos);
+  const std::string inText = "{\"frames\": {}, \"x\": \"\\\"" + std::string(100, '[') + "\"}";
+  EXPECT_EQ(errorOf(read, inText), "") << inText;
+}
+
 TEST_F(KtAtlasFramesTest, TexturePackerXmlFrames) {
   auto atlas =
       KtAtlasFrames::fromTexturePackerXml(sheet(), std::string("test:assets/texturepacker.xml"));
@@ -371,4 +385,52 @@ TEST_F(KtAtlasFramesTest, AddBorderInsetsEveryFrameOnce) {
   EXPECT_EQ(atlas->addBorder(KtPoint::get(1, 1)), bordered);
   EXPECT_EQ(KtAtlasFrames::findFrame(atlas->get_parent(), KtPoint::get(1, 1)), bordered);
   EXPECT_EQ(atlas->get_parent()->get_atlasFrames(), atlas);
+}
+
+TEST_F(KtAtlasFramesTest, EveryFormatRefusesMoreFramesThanTheLimitBeforeMakingAny) {
+  using Reader = Ref<KtAtlasFrames> (*)(const kite::system::KtGraphicAsset&,
+                                        const std::optional<std::string>&);
+  const size_t n = KtAtlasFrames::MAX_FRAMES + 1;
+  auto repeat = [&](const std::string& item) {
+    std::string out;
+    out.reserve(item.size() * n);
+    for (size_t i = 0; i < n; ++i) out += item;
+    return out;
+  };
+  std::string json = "{\"frames\": [" +
+                     repeat(R"({"frame": {}, "sourceSize": {}, "spriteSourceSize": {}},)");
+  json.back() = ']';
+  json += "}";
+  struct Case {
+    const char* format;
+    Reader read;
+    std::string description;
+  } cases[] = {
+      {"Sparrow", &KtAtlasFrames::fromSparrow,
+       "<a>" + repeat(R"(<SubTexture name="s" x="0" y="0" width="1" height="1"/>)") + "</a>"},
+      {"TexturePacker XML", &KtAtlasFrames::fromTexturePackerXml,
+       "<a>" + repeat(R"(<sprite x="0" y="0" w="1" h="1"/>)") + "</a>"},
+      {"TexturePacker JSON", &KtAtlasFrames::fromTexturePackerJson, json},
+      {"LibGDX", &KtAtlasFrames::fromLibGdx,
+       "p.png\nsize: 1,1\nformat: A\nfilter: A,A\nrepeat: none\n" +
+           repeat("s\nrotate: false\nxy: 0, 0\nsize: 1, 1\norig: 1, 1\noffset: 0, 0\nindex: -1\n")},
+      {"SpriteSheetPacker", &KtAtlasFrames::fromSpriteSheetPacker, repeat("s = 0 0 1 1\n")},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.format);
+    emptyCache();
+    Ref<KtGraphic> g = sheet("big");
+    std::string message;
+    try {
+      c.read(g, c.description);
+    } catch (const vellum::core::Error& e) {
+      message = e.message();
+    }
+    EXPECT_NE(message.find(std::string(c.format) + " atlas of \"big\": more than 65536 frames"),
+              std::string::npos)
+        << message;
+    auto atlas = KtAtlasFrames::findFrame(g);
+    ASSERT_TRUE(atlas);
+    EXPECT_EQ(atlas->frames.size(), 0u) << "nothing of a refused description is kept";
+  }
 }

@@ -185,6 +185,25 @@ TEST_F(KtBitmapFontTest, AFailedReadLeavesTheFontWithTheGlyphsSoFar) {
   EXPECT_EQ(KtBitmapFont::fromAngelCode(g, std::string("<font/>")), font);
 }
 
+TEST_F(KtBitmapFontTest, AngelCodeRefusesMoreGlyphsThanTheLimitBeforeMakingAny) {
+  std::string xml = "<font><info face='f' size='1' bold='0' italic='0'/><common lineHeight='4'/>"
+                    "<chars>";
+  for (size_t i = 0; i <= KtBitmapFont::MAX_CHARS; ++i)
+    xml += "<char id='65' x='0' y='0' width='1' height='1'/>";
+  xml += "</chars></font>";
+  auto g = graphic(8, 8, "many");
+  std::string error;
+  try {
+    KtBitmapFont::fromAngelCode(g, xml);
+  } catch (const vellum::core::Error& e) {
+    error = e.message();
+  }
+  EXPECT_EQ(error, "Invalid font xml data! More than 65536 chars (65537)");
+  auto font = KtBitmapFont::findFont(g->get_imageFrame()->get_frame());
+  ASSERT_TRUE(font);
+  EXPECT_TRUE(font->frames.empty());
+}
+
 // XNA ------------------------------------------------------------------------------------------
 
 TEST_F(KtBitmapFontTest, XnaScanFindsGlyphRectanglesRowByRow) {

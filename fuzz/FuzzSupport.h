@@ -1,0 +1,92 @@
+#pragma once
+
+// Helpers the fuzz targets share. A reader must end with its data or a vellum::core::Error;
+// every other exception leaves the target and counts as a finding.
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include <cstdio>
+#include <cstdlib>
+#include <optional>
+
+#include "kite/KtG.h"
+#include "kite/graphics/KtGraphic.h"
+#include "kite/graphics/frames/KtAtlasFrames.h"
+#include "kite/graphics/frames/KtFrame.h"
+#include "kite/graphics/frames/KtFrameKind.h"
+#include "kite/math/KtPoint.h"
+#include "kite/math/KtRect.h"
+#include "kite/system/frontEnds/BitmapFrontEnd.h"
+#include "vellum/core/Error.h"
+#include "vellum/display/BitmapData.h"
+
+namespace fuzz {
+
+inline std::string text(const uint8_t* data, size_t size) {
+  return std::string(reinterpret_cast<const char*>(data), size);
+}
+
+// Runs the body; the system error is the clean way for a reader to refuse its input.
+template <typename F>
+void guarded(F&& body) {
+  try {
+    body();
+  } catch (const vellum::core::Error&) {
+  }
+}
+
+// A fresh 64 x 64 sheet in the bitmap cache for each input, since a graphic keeps the
+// first description read for it; dropped again afterwards, frames and all.
+class Sheet {
+ public:
+  explicit Sheet(int32_t width = 64, int32_t height = 64) {
+    auto bitmap = vellum::core::make<vellum::display::BitmapData>(width, height, true, 0xFF336699u);
+    graphic = kite::graphics::KtGraphic::fromBitmapData(bitmap, false, KEY);
+  }
+  ~Sheet() {
+    graphic = nullptr;
+    kite::KtG::bitmap->removeByKey(KEY);
+  }
+  Sheet(const Sheet&) = delete;
+  Sheet& operator=(const Sheet&) = delete;
+
+  static constexpr const char* KEY = "fuzz-sheet";
+  vellum::core::Ref<kite::graphics::KtGraphic> graphic;
+};
+
+// A broken promise of a reader: reported and stopped like a crash, so the input is kept.
+[[noreturn]] inline void broken(const char* what) {
+  std::fprintf(stderr, "fuzz: %s\n", what);
+  std::abort();
+}
+
+// Every frame a reader keeps shows only pixels of the sheet, or nothing.
+inline void checkFrames(const kite::graphics::frames::KtFramesCollection& collection,
+                        double width, double height) {
+  for (const auto& frame : collection.frames) {
+    if (frame->type == kite::graphics::frames::KtFrameKind::EMPTY) continue;
+    const kite::math::KtRect& r = *frame->frame;
+    if (!(r.width > 0 && r.height > 0)) broken("a kept frame has no area");
+    if (!(r.x >= 0 && r.y >= 0 && r.x + r.width <= width && r.y + r.height <= height))
+      broken("a kept frame reaches off the sheet");
+  }
+}
+
+using AtlasReader = vellum::core::Ref<kite::graphics::frames::KtAtlasFrames> (*)(
+    const kite::system::KtGraphicAsset&, const std::optional<std::string>&);
+
+// One atlas description over a fresh sheet; the frames it gives are checked and bordered.
+inline void readAtlas(const uint8_t* data, size_t size, AtlasReader reader) {
+  Sheet sheet;
+  guarded([&] {
+    auto atlas = reader(sheet.graphic, text(data, size));
+    if (!atlas) return;
+    checkFrames(*atlas, 64, 64);
+    atlas->addBorder(kite::math::KtPoint::get(1, 1));
+  });
+}
+
+}  // namespace fuzz

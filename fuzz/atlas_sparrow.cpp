@@ -1,0 +1,7 @@
+// The Sparrow atlas reader over one description.
+#include "FuzzSupport.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  fuzz::readAtlas(data, size, &kite::graphics::frames::KtAtlasFrames::fromSparrow);
+  return 0;
+}

@@ -1,0 +1,7 @@
+// The SpriteSheetPacker atlas reader over one description.
+#include "FuzzSupport.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  fuzz::readAtlas(data, size, &kite::graphics::frames::KtAtlasFrames::fromSpriteSheetPacker);
+  return 0;
+}

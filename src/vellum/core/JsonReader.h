@@ -1,0 +1,21 @@
+#pragma once
+
+#include <nlohmann/json.hpp>
+#include <string>
+
+namespace vellum::core {
+
+// Reads JSON text from outside into a document that keeps the members of each object in the
+// order of the text. nlohmann's own ordered parse finds every key by a linear search, so a
+// file with many members would take quadratic time; this reader takes time linear in the
+// text. A key given twice keeps its first place and its last value. Text that is not JSON
+// raises Error("not JSON: ..."), text that nests arrays and objects deeper than `maxDepth`
+// Error("nested deeper than N levels").
+class JsonReader {
+ public:
+  JsonReader() = delete;
+
+  static nlohmann::ordered_json parse(const std::string& text, int maxDepth);
+};
+
+}  // namespace vellum::core

@@ -39,18 +39,18 @@ std::string functionAt(const void* address) {
 
 }  // namespace
 
-Error::Error(std::string message, int errorID, std::source_location where)
+Error::Error(std::string message, int errorID, SourceSite where)
     : std::runtime_error(message), _message(std::move(message)), _errorID(errorID) {
   if (where.line() != 0) _stack.push_back(siteText(where));
 }
 
-std::string Error::siteText(const std::source_location& where) {
+std::string Error::siteText(const SourceSite& where) {
   return std::string(where.function_name()) + " (" + sourcePath(where.file_name()) + " line " +
          std::to_string(where.line()) + ")";
 }
 
 NullReferenceError::NullReferenceError(const void* site, const char* typeName)
-    : Error("Null Object Reference", 0, std::source_location()) {
+    : Error("Null Object Reference", 0, SourceSite()) {
   stack().push_back(functionAt(site) + " (a null " + demangled(typeName) + ")");
 }
 

@@ -1,10 +1,11 @@
 #pragma once
 
 #include <functional>
-#include <source_location>
 #include <stdexcept>
 #include <string>
 #include <vector>
+
+#include "vellum/core/SourceSite.h"
 
 namespace vellum::core {
 
@@ -15,7 +16,7 @@ class Error : public std::runtime_error {
  public:
   // The raising site (the caller's function, file and line) becomes the first stack entry.
   explicit Error(std::string message, int errorID = 0,
-                 std::source_location where = std::source_location::current());
+                 SourceSite where = SourceSite::current());
 
   const std::string& message() const { return _message; }
   int errorID() const { return _errorID; }
@@ -30,7 +31,7 @@ class Error : public std::runtime_error {
   static int runGuarded(const std::function<int()>& body);
 
   // "kite::KtObject::update(double) (src/kite/KtObject.cpp line 12)".
-  static std::string siteText(const std::source_location& where);
+  static std::string siteText(const SourceSite& where);
 
  private:
   std::string _message;
@@ -41,7 +42,7 @@ class Error : public std::runtime_error {
 // Raised when a destroyed or absent object is used through a checked reference.
 class NullReferenceError : public Error {
  public:
-  explicit NullReferenceError(std::source_location where = std::source_location::current())
+  explicit NullReferenceError(SourceSite where = SourceSite::current())
       : Error("Null Object Reference", 0, where) {}
   // The site as a code address (a checked reference's dereference, inlined into its user)
   // and the type of object the reference was meant to hold.

@@ -15,78 +15,12 @@
 #include <string>
 #include <vector>
 
+#include "CountingAllocator.h"
 #include "BenchSprites.h"
 #include "kite/KtG.h"
 #include "kite/KtSprite.h"
 #include "kite/animation/KtAnimationController.h"
 #include "kite/graphics/KtGraphic.h"
-
-namespace {
-
-std::atomic<uint64_t> g_allocations{0};
-
-void* allocate(std::size_t size, std::size_t alignment = 0) {
-  g_allocations.fetch_add(1, std::memory_order_relaxed);
-  if (size == 0) size = 1;
-  void* p = alignment > alignof(std::max_align_t)
-                ? std::aligned_alloc(alignment, (size + alignment - 1) / alignment * alignment)
-                : std::malloc(size);
-  if (!p) throw std::bad_alloc();
-  return p;
-}
-
-}  // namespace
-
-void* operator new(std::size_t n) {
-  return allocate(n);
-}
-void* operator new[](std::size_t n) {
-  return allocate(n);
-}
-void* operator new(std::size_t n, std::align_val_t a) {
-  return allocate(n, std::size_t(a));
-}
-void* operator new[](std::size_t n, std::align_val_t a) {
-  return allocate(n, std::size_t(a));
-}
-void* operator new(std::size_t n, const std::nothrow_t&) noexcept {
-  try {
-    return allocate(n);
-  } catch (...) {
-    return nullptr;
-  }
-}
-void* operator new[](std::size_t n, const std::nothrow_t&) noexcept {
-  try {
-    return allocate(n);
-  } catch (...) {
-    return nullptr;
-  }
-}
-void operator delete(void* p) noexcept {
-  std::free(p);
-}
-void operator delete[](void* p) noexcept {
-  std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-  std::free(p);
-}
-void operator delete[](void* p, std::size_t) noexcept {
-  std::free(p);
-}
-void operator delete(void* p, std::align_val_t) noexcept {
-  std::free(p);
-}
-void operator delete[](void* p, std::align_val_t) noexcept {
-  std::free(p);
-}
-void operator delete(void* p, std::size_t, std::align_val_t) noexcept {
-  std::free(p);
-}
-void operator delete[](void* p, std::size_t, std::align_val_t) noexcept {
-  std::free(p);
-}
 
 namespace {
 
@@ -129,12 +63,12 @@ void BM_UpdateAnimation(benchmark::State& state) {
   for (int step = 0; step < 2 * FRAMES; ++step)
     for (auto& s : sprites) s->updateAnimation(STEP);
 
-  const uint64_t before = g_allocations.load();
+  const uint64_t before = countingAllocator::allocations.load();
   for (auto _ : state) {
     for (auto& s : sprites) s->updateAnimation(STEP);
     benchmark::ClobberMemory();
   }
-  const uint64_t allocations = g_allocations.load() - before;
+  const uint64_t allocations = countingAllocator::allocations.load() - before;
   state.counters["ns_per_sprite_step"] =
       benchmark::Counter(static_cast<double>(state.iterations()) * SPRITES,
                          benchmark::Counter::kIsRate | benchmark::Counter::kInvert);

@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <new>
 
+#include "CountingAllocator.h"
 #include "kite/KtG.h"
 #include "kite/KtGame.h"
 #include "kite/KtState.h"
@@ -17,73 +18,6 @@
 #include "vellum/Lib.h"
 #include "vellum/display/Sprite.h"
 #include "vellum/display/Stage.h"
-
-namespace {
-
-std::atomic<uint64_t> g_allocations{0};
-
-void* allocate(std::size_t size, std::size_t alignment = 0) {
-  g_allocations.fetch_add(1, std::memory_order_relaxed);
-  if (size == 0) size = 1;
-  void* p = alignment > alignof(std::max_align_t)
-                ? std::aligned_alloc(alignment, (size + alignment - 1) / alignment * alignment)
-                : std::malloc(size);
-  if (!p) throw std::bad_alloc();
-  return p;
-}
-
-}  // namespace
-
-void* operator new(std::size_t n) {
-  return allocate(n);
-}
-void* operator new[](std::size_t n) {
-  return allocate(n);
-}
-void* operator new(std::size_t n, std::align_val_t a) {
-  return allocate(n, std::size_t(a));
-}
-void* operator new[](std::size_t n, std::align_val_t a) {
-  return allocate(n, std::size_t(a));
-}
-void* operator new(std::size_t n, const std::nothrow_t&) noexcept {
-  try {
-    return allocate(n);
-  } catch (...) {
-    return nullptr;
-  }
-}
-void* operator new[](std::size_t n, const std::nothrow_t&) noexcept {
-  try {
-    return allocate(n);
-  } catch (...) {
-    return nullptr;
-  }
-}
-void operator delete(void* p) noexcept {
-  std::free(p);
-}
-void operator delete[](void* p) noexcept {
-  std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-  std::free(p);
-}
-void operator delete[](void* p, std::size_t) noexcept {
-  std::free(p);
-}
-void operator delete(void* p, std::align_val_t) noexcept {
-  std::free(p);
-}
-void operator delete[](void* p, std::align_val_t) noexcept {
-  std::free(p);
-}
-void operator delete(void* p, std::size_t, std::align_val_t) noexcept {
-  std::free(p);
-}
-void operator delete[](void* p, std::size_t, std::align_val_t) noexcept {
-  std::free(p);
-}
 
 namespace {
 
@@ -116,12 +50,12 @@ void BM_IdleFrame(benchmark::State& state) {
   }
 
   steps = 0;
-  uint64_t before = g_allocations.load();
+  uint64_t before = countingAllocator::allocations.load();
   for (auto _ : state) {
     clock.advance();
     stage->broadcastEnterFrame();
   }
-  uint64_t allocations = g_allocations.load() - before;
+  uint64_t allocations = countingAllocator::allocations.load() - before;
 
   state.counters["allocs_per_frame"] = benchmark::Counter(static_cast<double>(allocations) /
                                                           static_cast<double>(state.iterations()));

@@ -11,77 +11,12 @@
 #include <new>
 #include <vector>
 
+#include "CountingAllocator.h"
 #include "kite/KtSprite.h"
 #include "kite/tweens/KtTween.h"
 #include "kite/tweens/KtTweenManager.h"
 #include "kite/tweens/misc/NumTween.h"
 #include "kite/tweens/misc/VarTween.h"
-namespace {
-
-std::atomic<uint64_t> g_allocations{0};
-
-void* allocate(std::size_t size, std::size_t alignment = 0) {
-  g_allocations.fetch_add(1, std::memory_order_relaxed);
-  if (size == 0) size = 1;
-  void* p = alignment > alignof(std::max_align_t)
-                ? std::aligned_alloc(alignment, (size + alignment - 1) / alignment * alignment)
-                : std::malloc(size);
-  if (!p) throw std::bad_alloc();
-  return p;
-}
-
-}  // namespace
-
-void* operator new(std::size_t n) {
-  return allocate(n);
-}
-void* operator new[](std::size_t n) {
-  return allocate(n);
-}
-void* operator new(std::size_t n, std::align_val_t a) {
-  return allocate(n, std::size_t(a));
-}
-void* operator new[](std::size_t n, std::align_val_t a) {
-  return allocate(n, std::size_t(a));
-}
-void* operator new(std::size_t n, const std::nothrow_t&) noexcept {
-  try {
-    return allocate(n);
-  } catch (...) {
-    return nullptr;
-  }
-}
-void* operator new[](std::size_t n, const std::nothrow_t&) noexcept {
-  try {
-    return allocate(n);
-  } catch (...) {
-    return nullptr;
-  }
-}
-void operator delete(void* p) noexcept {
-  std::free(p);
-}
-void operator delete[](void* p) noexcept {
-  std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-  std::free(p);
-}
-void operator delete[](void* p, std::size_t) noexcept {
-  std::free(p);
-}
-void operator delete(void* p, std::align_val_t) noexcept {
-  std::free(p);
-}
-void operator delete[](void* p, std::align_val_t) noexcept {
-  std::free(p);
-}
-void operator delete(void* p, std::size_t, std::align_val_t) noexcept {
-  std::free(p);
-}
-void operator delete[](void* p, std::size_t, std::align_val_t) noexcept {
-  std::free(p);
-}
 
 namespace {
 
@@ -110,9 +45,9 @@ void BM_TweenStep(benchmark::State& state) {
   // The first step reads the VarTweens' start values.
   manager->update(STEP);
 
-  const uint64_t before = g_allocations.load();
+  const uint64_t before = countingAllocator::allocations.load();
   for (auto _ : state) manager->update(STEP);
-  const uint64_t allocations = g_allocations.load() - before;
+  const uint64_t allocations = countingAllocator::allocations.load() - before;
   benchmark::DoNotOptimize(sink);
 
   const double steps = static_cast<double>(state.iterations());

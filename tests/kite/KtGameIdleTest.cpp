@@ -1,5 +1,6 @@
-// Idle frames of a running game must not touch the heap. This file replaces the global
-// operator new and delete of the whole test binary; they count only while `counting` is on.
+// Idle frames of a running game must not touch the heap. Including CountingAllocator.h here
+// replaces the global operator new and delete of the whole test binary; the count is read
+// around the frames measured.
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -7,93 +8,8 @@
 #include <cstdlib>
 #include <new>
 
+#include "CountingAllocator.h"
 #include "kite/GameFixture.h"
-
-namespace {
-
-std::atomic<bool> counting{false};
-std::atomic<uint64_t> allocations{0};
-
-void* allocate(std::size_t size, std::size_t alignment = 0) {
-  if (counting.load(std::memory_order_relaxed)) allocations.fetch_add(1, std::memory_order_relaxed);
-  if (size == 0) size = 1;
-  void* p = alignment > alignof(std::max_align_t)
-                ? std::aligned_alloc(alignment, (size + alignment - 1) / alignment * alignment)
-                : std::malloc(size);
-  if (!p) throw std::bad_alloc();
-  return p;
-}
-
-void* allocateNoThrow(std::size_t size, std::size_t alignment = 0) noexcept {
-  try {
-    return allocate(size, alignment);
-  } catch (...) {
-    return nullptr;
-  }
-}
-
-}  // namespace
-
-void* operator new(std::size_t n) {
-  return allocate(n);
-}
-void* operator new[](std::size_t n) {
-  return allocate(n);
-}
-void* operator new(std::size_t n, std::align_val_t a) {
-  return allocate(n, static_cast<std::size_t>(a));
-}
-void* operator new[](std::size_t n, std::align_val_t a) {
-  return allocate(n, static_cast<std::size_t>(a));
-}
-void* operator new(std::size_t n, const std::nothrow_t&) noexcept {
-  return allocateNoThrow(n);
-}
-void* operator new[](std::size_t n, const std::nothrow_t&) noexcept {
-  return allocateNoThrow(n);
-}
-void* operator new(std::size_t n, std::align_val_t a, const std::nothrow_t&) noexcept {
-  return allocateNoThrow(n, static_cast<std::size_t>(a));
-}
-void* operator new[](std::size_t n, std::align_val_t a, const std::nothrow_t&) noexcept {
-  return allocateNoThrow(n, static_cast<std::size_t>(a));
-}
-void operator delete(void* p) noexcept {
-  std::free(p);
-}
-void operator delete[](void* p) noexcept {
-  std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-  std::free(p);
-}
-void operator delete[](void* p, std::size_t) noexcept {
-  std::free(p);
-}
-void operator delete(void* p, std::align_val_t) noexcept {
-  std::free(p);
-}
-void operator delete[](void* p, std::align_val_t) noexcept {
-  std::free(p);
-}
-void operator delete(void* p, std::size_t, std::align_val_t) noexcept {
-  std::free(p);
-}
-void operator delete[](void* p, std::size_t, std::align_val_t) noexcept {
-  std::free(p);
-}
-void operator delete(void* p, const std::nothrow_t&) noexcept {
-  std::free(p);
-}
-void operator delete[](void* p, const std::nothrow_t&) noexcept {
-  std::free(p);
-}
-void operator delete(void* p, std::align_val_t, const std::nothrow_t&) noexcept {
-  std::free(p);
-}
-void operator delete[](void* p, std::align_val_t, const std::nothrow_t&) noexcept {
-  std::free(p);
-}
 
 namespace kite::testing {
 namespace {
@@ -106,11 +22,11 @@ class KtGameIdleTest : public GameFixture {
     frame(periods[_frame++ % 3]);
   }
   uint64_t countOver(int frames) {
-    allocations = 0;
-    counting = true;
+    countingAllocator::allocations = 0;
+    countingAllocator::enabled = true;
     for (int i = 0; i < frames; ++i) idleFrame();
-    counting = false;
-    return allocations.load();
+    countingAllocator::enabled = false;
+    return countingAllocator::allocations.load();
   }
 
  private:
@@ -125,12 +41,12 @@ TEST_F(KtGameIdleTest, IdleFramesAllocateNothing) {
 }
 
 TEST_F(KtGameIdleTest, TheCounterSeesAllocations) {
-  allocations = 0;
-  counting = true;
+  countingAllocator::allocations = 0;
+  countingAllocator::enabled = true;
   auto* p = new int(1);
-  counting = false;
+  countingAllocator::enabled = false;
   delete p;
-  EXPECT_EQ(allocations.load(), 1u);
+  EXPECT_EQ(countingAllocator::allocations.load(), 1u);
 }
 
 }  // namespace

@@ -545,6 +545,7 @@ Lexicon::Text Lexicon::tryRedirect(const TextMap& map, const Text& text, int32_t
     size_t e = current->find(']');
     if (s != std::string::npos && e != std::string::npos && s < e) {
       current = redirectSection(s, e, map, *current, &failsafe);
+      if (current && current->size() > MAX_REDIRECT_BYTES) return start;
     } else {
       current = redirectLine(map, current);
     }

@@ -36,6 +36,9 @@ class Lexicon : public vellum::core::Object {
 
   // Steps a redirect chain may take before the lookup gives up on it.
   static constexpr int32_t FAILSAFE = 100;
+  // A redirected text longer than this gives up like a spent failsafe: a section that
+  // redirects to a text holding itself doubles at every step.
+  static constexpr size_t MAX_REDIRECT_BYTES = size_t{1} << 20;
   // Keys of the locale names, in the order flags are matched against them.
   static const std::vector<std::string>& indexKeys();
 

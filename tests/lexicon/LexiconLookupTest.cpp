@@ -76,6 +76,10 @@ TEST_F(LexiconLookupTest, RedirectCyclesEndWithTheStartingText) {
   (*ui)["C100"] = "end";
   EXPECT_EQ(get("C1"), "end");
   EXPECT_EQ(get("C0"), "<RE>C1");
+  // A section that redirects to a text holding itself doubles at every step: it gives up
+  // before the text outgrows the limit.
+  (*ui)["$GROW"] = "<RE>[$GROW] <RE>[$GROW]";
+  EXPECT_EQ(get("$GROW"), "<RE>[$GROW] <RE>[$GROW]");
 }
 
 TEST_F(LexiconLookupTest, BeforeAnyLoadLookupsRaiseTheMissingObjectError) {

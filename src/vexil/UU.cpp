@@ -18,7 +18,9 @@
 #include "vellum/filters/BlurFilter.h"
 #include "vellum/xml/XmlElement.h"
 #include "vexil/Conventions.h"
+#include "vexil/Main.h"
 #include "vexil/NameValue.h"
+#include "vexil/SoundManager.h"
 
 namespace com::corvanta::vexil {
 
@@ -261,6 +263,13 @@ Ref<vellum::display::BitmapData> UU::blurImage(const Ref<vellum::display::Bitmap
       make<vellum::display::BitmapData>(bitmap->width(), bitmap->height(), true, 0x00000000u);
   out->draw(*picture, nullptr, nullptr, vellum::display::BlendMode::Normal, nullptr, true);
   return out;
+}
+
+void UU::playTitleMusic() {
+  auto& mgr = Main::sound_mgr;
+  if (!mgr || mgr->getCurrMusic() == "title") return;
+  mgr->prepareIntroAndLoop("title");
+  mgr->playIntroWithLoop();
 }
 
 }  // namespace com::corvanta::vexil

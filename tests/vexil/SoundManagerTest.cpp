@@ -21,6 +21,7 @@ class SoundManagerTest : public kite::testing::SoundFixture {
   void SetUp() override {
     SoundFixture::SetUp();
     SM::resetStatics();
+    Main::sound_mgr = nullptr;
     add("assets/audio/music/title_intro.ogg", 4410, 8000);
     add("assets/audio/music/title.ogg", 4410, 16000);
     add("assets/audio/music/title_loop.ogg", 4410, 30000);

@@ -16,6 +16,7 @@
 #include "vexil/Conventions.h"
 #include "vexil/OmniData.h"
 #include "vexil/State_Init.h"
+#include "vexil/SoundManager.h"
 
 namespace com::corvanta::vexil {
 
@@ -34,6 +35,7 @@ bool Main::forceFullscreen = false;
 bool Main::forceCleanOptions = false;
 bool Main::first_run = false;
 bool Main::soundInit = false;
+vellum::core::Ref<SoundManager> Main::sound_mgr;
 double Main::time_since_loaded = 0;
 bool Main::FAKE_BATTLES = false;
 bool Main::FAKE_CUTSCENES = false;
@@ -114,7 +116,7 @@ void Main::init() {
 
 void Main::init_() {
   soundInit = true;
-  // The game's sound manager joins here once it exists; it would be made only once per run.
+  if (!sound_mgr) sound_mgr = vellum::core::make<SoundManager>();
 }
 
 void Main::noMod() {
@@ -162,6 +164,7 @@ void Main::update() {
   // The elapsed time of the previous step: this step's is set by the engine's update.
   time_since_loaded += KtG::elapsed;
   kite::KtGame::update();
+  if (sound_mgr) sound_mgr->update(KtG::elapsed);
 }
 
 }  // namespace com::corvanta::vexil

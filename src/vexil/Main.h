@@ -13,9 +13,10 @@ class KtPoint;
 namespace com::corvanta::vexil {
 
 class OmniData;
+class SoundManager;
 
 // The game's main class: reads the command line, runs the one-time set-up and constructs the
-// engine's game object with State_Init as its first state. The sound manager, the window and
+// engine's game object with State_Init as its first state. The window and
 // cursor operations, the save-slot helpers and the screen routing come with the full class.
 class Main : public kite::KtGame {
   VELLUM_CLASS(Main)
@@ -39,6 +40,8 @@ class Main : public kite::KtGame {
   static bool forceCleanOptions;
   static bool first_run;
   static bool soundInit;
+  // The game's one sound manager, made by init_.
+  static vellum::core::Ref<SoundManager> sound_mgr;
   // Seconds of play since the last save or load.
   static double time_since_loaded;
   static bool FAKE_BATTLES;

@@ -38,6 +38,7 @@
 #include "vexil/NameValue.h"
 #include "vexil/OmniData.h"
 #include "vexil/OptionsData.h"
+#include "vexil/SoundManager.h"
 
 namespace com::corvanta::vexil {
 
@@ -675,6 +676,15 @@ vellum::core::Ref<vellum::display::BitmapData> UU::lvlgfx(const std::string& id,
   } catch (const std::exception&) {
     return nullptr;
   }
+}
+
+// ---- sound
+
+void UU::playTitleMusic() {
+  auto& mgr = Main::sound_mgr;
+  if (!mgr || mgr->getCurrMusic() == "title") return;
+  mgr->prepareIntroAndLoop("title");
+  mgr->playIntroWithLoop();
 }
 
 }  // namespace com::corvanta::vexil

@@ -81,6 +81,8 @@ class UU {
   // ---- screen scaling and graphics
 
   // A length written for a 600 (1200) pixel high screen, scaled to the game height; unrounded.
+  // Starts the title music through the game's sound manager unless it plays already.
+  static void playTitleMusic();
   static double pt600(double length);
   static double pt1200(double length);
   static double getPt(double length) { return pt1200(length); }

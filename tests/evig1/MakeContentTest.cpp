@@ -3,6 +3,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -71,14 +72,30 @@ TEST_F(MakeContentTest, MakesTheGameFontsAndListsEveryOtherAssetFile) {
     EXPECT_EQ(font->src->italic(), slanted) << row.id;
   }
 
+  std::vector<AssetManifest::Record> expected{
+      {"assets/audio/music/theme.ogg", "assets/audio/music/theme.ogg", "MUSIC"},
+      {"assets/audio/sfx/hit.ogg", "assets/audio/sfx/hit.ogg", "SOUND"},
+      {"assets/data/blob.dat", "assets/data/blob.dat", "BINARY"},
+      {"assets/images/ui/logo.png", "assets/images/ui/logo.png", "IMAGE"},
+      {"assets/xml/options/pc.xml", "assets/xml/options/pc.xml", "TEXT"}};
+  // The generated music and effects, listed with the rest and small in all.
+  uintmax_t audioBytes = 0;
+  for (const char* music : {"title_intro", "title", "happy"}) {
+    const std::string id = std::string("assets/audio/music/") + music + ".ogg";
+    expected.push_back({id, id, "MUSIC"});
+    audioBytes += fs::file_size(dir / id);
+  }
+  for (const char* sfx : {"click_1", "click_2", "scroll_1", "scroll_2", "hit_1", "hit_2", "hit_3",
+                          "hit_4", "hit_5", "clang_1", "clang_2", "clang_3"}) {
+    const std::string id = std::string("assets/audio/sfx/") + sfx + ".ogg";
+    expected.push_back({id, id, "SOUND"});
+    audioBytes += fs::file_size(dir / id);
+  }
+  EXPECT_LT(audioBytes, 1u << 20);
+  std::sort(expected.begin(), expected.end(),
+            [](const auto& a, const auto& b) { return a.id < b.id; });
   const std::string text = readAll(dir / "manifest");
-  EXPECT_EQ(AssetManifest::read(text, "manifest"),
-            (std::vector<AssetManifest::Record>{
-                {"assets/audio/music/theme.ogg", "assets/audio/music/theme.ogg", "MUSIC"},
-                {"assets/audio/sfx/hit.ogg", "assets/audio/sfx/hit.ogg", "SOUND"},
-                {"assets/data/blob.dat", "assets/data/blob.dat", "BINARY"},
-                {"assets/images/ui/logo.png", "assets/images/ui/logo.png", "IMAGE"},
-                {"assets/xml/options/pc.xml", "assets/xml/options/pc.xml", "TEXT"}}));
+  EXPECT_EQ(AssetManifest::read(text, "manifest"), expected);
 
   // A second run finds everything made and changes nothing.
   const auto time = fs::last_write_time(dir / "manifest");

@@ -1,7 +1,9 @@
 // Plays the engine's jingle "kite/sounds/kite.ogg" looped through an engine sound, fading in
-// over the first second while its pan sweeps from side to side, then quits.
+// over the first second while its pan sweeps from side to side, then quits. With --title it
+// plays the game's title music through the game's sound manager instead: the intro, then the
+// loop (run it where make-content ran).
 //
-//   sound-demo [--seconds N]      (default 3)
+//   sound-demo [--title] [--seconds N]      (default 3)
 //
 // With SDL_AUDIODRIVER=disk SDL writes what the audio device received to a file
 // (SDL_DISKAUDIOFILE, "sdlaudio.raw" by default): 32-bit float stereo samples at 44100 Hz.
@@ -22,6 +24,9 @@
 #include "loom/media/Mixer.h"
 #include "vellum/core/Error.h"
 #include "vellum/core/Num.h"
+#include "vexil/Main.h"
+#include "vexil/SoundManager.h"
+#include "vexil/UU.h"
 
 using vellum::core::make;
 using vellum::core::Ref;
@@ -31,7 +36,9 @@ namespace {
 class Demo : public loom::app::Application {
  public:
   double seconds = 3;
+  bool title = false;
   Ref<kite::system::KtSound> sound;
+  Ref<com::corvanta::vexil::SoundManager> manager;
   Ref<kite::tweens::KtTweenManager> tweens;
 
   void onStart() override {
@@ -39,6 +46,10 @@ class Demo : public loom::app::Application {
     _last = _start;
     tweens = make<kite::tweens::KtTweenManager>();
     kite::tweens::KtTween::manager = tweens;
+    if (title) {
+      startTitle();
+      return;
+    }
     sound = make<kite::system::KtSound>();
     sound->loadEmbedded("kite/sounds/kite.ogg", true);
     if (!sound->sound()) throw vellum::core::Error("sound-demo: kite/sounds/kite.ogg not found");
@@ -54,6 +65,17 @@ class Demo : public loom::app::Application {
     const double t = static_cast<double>(now - _start) / 1000.0;
     _last = now;
     tweens->update(elapsed);
+    if (title) {
+      using SM = com::corvanta::vexil::SoundManager;
+      // The hand-over runs in the completion event, before this frame's step.
+      manager->update(elapsed);
+      if (_intro && !SM::playingIntro) {
+        _intro = false;
+        std::printf("sound-demo: the loop starts at %s s\n", vellum::core::Num::toText(t).c_str());
+      }
+      if (t >= seconds) quit(0);
+      return;
+    }
     // Left to right and back every two seconds.
     sound->set_pan(std::sin(t * std::numbers::pi));
     sound->update(elapsed);
@@ -61,14 +83,30 @@ class Demo : public loom::app::Application {
   }
 
  private:
+  void startTitle() {
+    using SM = com::corvanta::vexil::SoundManager;
+    manager = make<SM>();
+    com::corvanta::vexil::Main::sound_mgr = manager;
+    com::corvanta::vexil::UU::playTitleMusic();
+    if (!SM::bgm1->get_playing())
+      throw vellum::core::Error("sound-demo: the title music is missing (run make-content here)");
+    std::printf("sound-demo: title music for %s s (%s)\n",
+                vellum::core::Num::toText(seconds).c_str(),
+                loom::media::Mixer::shared().deviceOpen() ? "audio device" : "no audio device");
+  }
+
+  bool _intro = true;
   int64_t _start = 0;
   int64_t _last = 0;
 };
 
 int run(int argc, char** argv) {
   double seconds = 3;
+  bool title = false;
   for (int i = 1; i < argc; ++i) {
-    if (std::strcmp(argv[i], "--seconds") == 0 && i + 1 < argc) {
+    if (std::strcmp(argv[i], "--title") == 0) {
+      title = true;
+    } else if (std::strcmp(argv[i], "--seconds") == 0 && i + 1 < argc) {
       seconds = vellum::core::Num::parseFloat(argv[++i]);
       if (!(seconds >= 0 && seconds <= 3600))
         throw vellum::core::Error("sound-demo: --seconds takes a number from 0 to 3600");
@@ -79,11 +117,13 @@ int run(int argc, char** argv) {
   loom::Assets::initialize();
   auto app = make<Demo>();
   app->seconds = seconds;
+  app->title = title;
   loom::app::Config config;
   config.windows.clear();
   app->create(config);
   int code = app->exec();
-  app->sound->stop();
+  if (app->sound) app->sound->stop();
+  if (app->manager) app->manager->stopMusic();
   return code;
 }
 

@@ -10,6 +10,7 @@
 #include "kite/KtG.h"
 #include "vellum/core/Error.h"
 #include "vellum/core/Num.h"
+#include "vellum/core/Random.h"
 #include "vellum/core/Reflect.h"
 
 using vellum::core::Error;
@@ -18,16 +19,6 @@ using vellum::core::Num;
 namespace kite::math {
 
 namespace {
-
-// The one non-deterministic source of the engine: a fraction in [0, 1).
-double platformFraction() {
-  static std::mt19937_64 engine = [] {
-    std::random_device device;
-    std::seed_seq seq{device(), device(), device(), device()};
-    return std::mt19937_64(seq);
-  }();
-  return static_cast<double>(engine() >> 11) * 0x1.0p-53;  // 53 bits: never 1
-}
 
 // A full period of the generator: after this many draws in a row without an allowed
 // value the sequence has come round and none will ever come.
@@ -114,7 +105,7 @@ int32_t KtRandom::getObjectIndex(int32_t count, const std::vector<double>* weigh
 }
 
 int32_t KtRandom::resetInitialSeed() {
-  return set_initialSeed(Num::toInt(platformFraction() * MODULUS));
+  return set_initialSeed(Num::toInt(vellum::core::Random::fraction() * MODULUS));
 }
 
 int32_t KtRandom::intInRange(int32_t min, int32_t max) {

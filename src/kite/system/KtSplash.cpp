@@ -14,6 +14,7 @@
 #include "vellum/core/Reflect.h"
 #include "vellum/display/Sprite.h"
 #include "vellum/display/Stage.h"
+#include "vellum/media/Sound.h"
 #include "vellum/text/TextField.h"
 #include "vellum/text/TextFormat.h"
 

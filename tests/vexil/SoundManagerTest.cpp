@@ -1,0 +1,268 @@
+#include "vexil/SoundManager.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "kite/system/SoundTestFixture.h"
+#include "vellum/core/Random.h"
+#include "vexil/Main.h"
+#include "vexil/UU.h"
+
+namespace com::corvanta::vexil {
+namespace {
+
+using vellum::core::make;
+using SM = SoundManager;
+
+// Music and effects as short constant levels, so a mixed sample says which one plays.
+class SoundManagerTest : public kite::testing::SoundFixture {
+ protected:
+  void SetUp() override {
+    SoundFixture::SetUp();
+    SM::resetStatics();
+    Main::sound_mgr = nullptr;
+    add("assets/audio/music/title_intro.ogg", 4410, 8000);
+    add("assets/audio/music/title.ogg", 4410, 16000);
+    add("assets/audio/music/title_loop.ogg", 4410, 30000);
+    add("assets/audio/music/song_intro.ogg", 4410, 8000);
+    add("assets/audio/music/song_loop.ogg", 4410, 24000);
+    add("assets/audio/music/plain.ogg", 44100, 12000);
+    add("assets/audio/music/short.ogg", 2205, 12000);
+    for (const char* id : {"hit_1", "hit_2", "hit_3", "hit_4", "hit_5", "clang_1", "clang_2",
+                           "clang_3", "click_1", "scroll", "a", "b", "c", "d", "e", "loop"})
+      add(std::string("assets/audio/sfx/") + id + ".ogg", 44100, 10000);
+    mgr = make<SM>();
+  }
+  void TearDown() override {
+    SM::resetStatics();
+    vellum::core::Random::setSource(nullptr);
+    Main::sound_mgr = nullptr;
+    SoundFixture::TearDown();
+  }
+  void add(const std::string& id, int32_t frames, int16_t level) {
+    lib->entries[id] = {"SOUND", ::soundtest::constantWav(frames, level, level), {}};
+  }
+  // One engine step of 1/60 s: the mixer, its completions, then the manager.
+  float step() {
+    float v = mix(735);
+    mgr->update(1.0 / 60);
+    return v;
+  }
+  int playingEffects(const std::string& id = std::string()) {
+    int n = 0;
+    for (const auto& s : SM::list_sfx)
+      if (s->active && (id.empty() || s->str_id == id)) ++n;
+    return n;
+  }
+
+  vellum::core::Ref<SM> mgr;
+};
+
+TEST_F(SoundManagerTest, VariantTableHoldsItsEntriesAndCounts) {
+  const auto& table = SM::variantTable();
+  int total = 0;
+  for (const auto& e : table) total += e.second;
+  EXPECT_EQ(table.size(), 72u);
+  EXPECT_EQ(total, 130);
+  EXPECT_EQ(SM::list_sfx_count.size(), 72u);
+  struct Case {
+    const char* id;
+    int32_t count;
+  };
+  for (auto c : {Case{"hit", 5}, Case{"HiT", 5}, Case{"hit_weak", 3}, Case{"ice_shard_pierce", 5},
+                 Case{"freeze", 1}, Case{"fire_breath", 2}, Case{"firebreath", 1},
+                 Case{"nothing", 0}})
+    EXPECT_EQ(mgr->checkSoundNum(c.id), c.count) << c.id;
+}
+
+TEST_F(SoundManagerTest, IntroPlaysOnceThenThePlainLoopStartsAtZeroAndRepeats) {
+  UU::playTitleMusic();  // no manager yet: nothing
+  Main::sound_mgr = mgr;
+  UU::playTitleMusic();
+  EXPECT_TRUE(SM::playingIntro);
+  const float intro = 8000 / 32768.0f * 0.5f, loop = 16000 / 32768.0f * 0.5f;
+  EXPECT_NEAR(step(), intro, 1e-3);
+  // The intro is 0.1 s: six steps of 1/60 s play it out.
+  for (int i = 0; i < 5; ++i) step();
+  step();  // the completion arrives and the loop starts in that step
+  EXPECT_FALSE(SM::playingIntro);
+  EXPECT_TRUE(SM::bgm2->active);
+  EXPECT_LT(SM::bgm2->getChannelPosition(), 0.02) << "the loop starts from its beginning";
+  EXPECT_EQ(SM::bgm1->sound(), nullptr) << "the intro is released";
+  // Each restart of the loop comes with the completion at the next frame, so the step in
+  // which a pass ends may close on silence; the intro and the "_loop" file never return.
+  int atLoop = 0;
+  for (int i = 0; i < 30; ++i) {
+    const float v = step();
+    EXPECT_TRUE(std::fabs(v - loop) < 1e-3 || v == 0.0f) << "step " << i << ": " << v;
+    if (std::fabs(v - loop) < 1e-3) ++atLoop;
+  }
+  EXPECT_GE(atLoop, 25);
+  EXPECT_TRUE(SM::bgm2->active) << "the loop repeats";
+  EXPECT_EQ(mgr->getCurrMusic(), "title");
+  UU::playTitleMusic();  // already the current track: no restart
+  EXPECT_FALSE(SM::playingIntro);
+}
+
+TEST_F(SoundManagerTest, LoopFileWithTheLoopSuffixServesWhenThePlainOneIsMissing) {
+  mgr->prepareIntroAndLoop("song");
+  mgr->playIntroWithLoop();
+  for (int i = 0; i < 7; ++i) step();
+  EXPECT_NEAR(step(), 24000 / 32768.0f * 0.5f, 1e-3);
+  mgr->prepareIntroAndLoop("missing");
+  EXPECT_TRUE(SM::playingIntro) << "set even without the parts";
+  EXPECT_EQ(mgr->getCurrMusic(), "missing");
+}
+
+TEST_F(SoundManagerTest, FadeOutAllOverThirtyStepsStopsTheMusicAndCallsBackOnce) {
+  mgr->prepareMusic("plain");
+  mgr->playMusic();
+  mgr->playSFX("a");
+  int calls = 0;
+  mgr->fadeOutAll(0.5, [&] { ++calls; });
+  for (int i = 0; i < 29; ++i) step();
+  EXPECT_TRUE(SM::bgm2->active);
+  EXPECT_NEAR(SM::vol_mus_mult, 1 - 29 * 2.0 / 60, 1e-9);
+  EXPECT_NEAR(SM::bgm2->get_volume(), 0.5 * SM::vol_mus_mult, 1e-9);
+  step();
+  EXPECT_FALSE(SM::bgm2->active);
+  EXPECT_EQ(mgr->getCurrMusic(), "");
+  EXPECT_EQ(calls, 1);
+  EXPECT_DOUBLE_EQ(SM::vol_mus_mult, 1);
+  EXPECT_DOUBLE_EQ(SM::vol_sfx_mult, 1);
+  EXPECT_DOUBLE_EQ(SM::list_sfx[0]->get_volume(), 0.5) << "a playing effect returns to full";
+  for (int i = 0; i < 3; ++i) step();
+  EXPECT_EQ(calls, 1);
+  EXPECT_NEAR(mix(), 10000 / 32768.0f * 0.5f, 1e-3) << "only the effect is heard";
+}
+
+TEST_F(SoundManagerTest, FadeInRisesAtTheRateAndAZeroDurationEndsAtTheNextUpdate) {
+  mgr->prepareMusic("plain");
+  mgr->fadeInMusic(0.5);
+  EXPECT_DOUBLE_EQ(SM::vol_mus_mult, 0);
+  mgr->update(0.1);
+  EXPECT_NEAR(SM::vol_mus_mult, 0.2, 1e-12);
+  mgr->update(0.4);
+  EXPECT_DOUBLE_EQ(SM::vol_mus_mult, 1);
+  EXPECT_FALSE(SM::fade_mus_in);
+
+  mgr->fadeOutAll(0);
+  mgr->update(0);
+  EXPECT_FALSE(SM::fade_mus);
+  EXPECT_FALSE(std::isnan(SM::bgm2->get_volume()));
+  EXPECT_EQ(mgr->getCurrMusic(), "");
+}
+
+TEST_F(SoundManagerTest, MasterMuteSilencesTheManagersSounds) {
+  mgr->prepareMusic("plain");
+  mgr->playMusic();
+  EXPECT_GT(step(), 0.1f);
+  kite::KtG::sound->muted = true;
+  SM::bgm2->updateTransform();
+  EXPECT_FLOAT_EQ(step(), 0.0f);
+  mgr->playSFX("a");
+  EXPECT_FLOAT_EQ(step(), 0.0f);
+  kite::KtG::sound->muted = false;
+  SM::bgm2->updateTransform();
+  SM::list_sfx[0]->updateTransform();
+  EXPECT_GT(step(), 0.1f);
+}
+
+TEST_F(SoundManagerTest, PreparingTheCurrentTrackKeepsItPlayingAndCancelsAFadeOut) {
+  mgr->prepareMusic("plain");
+  mgr->playMusic(0.5);
+  EXPECT_NEAR(SM::bgm2->getChannelPosition(), 0.5, 1e-3);
+  for (int i = 0; i < 6; ++i) step();
+  mgr->fadeOutAll(1);
+  step();
+  const double pos = mgr->getCurrMusicPos();
+  mgr->prepareMusic("plain");
+  mgr->playMusic();
+  EXPECT_FALSE(SM::fade_mus);
+  EXPECT_DOUBLE_EQ(SM::bgm2->get_volume(), 0.5);
+  EXPECT_NEAR(mgr->getCurrMusicPos(), pos, 1e-9) << "no restart";
+  mgr->stopMusic();
+  EXPECT_DOUBLE_EQ(mgr->getCurrMusicPos(), 0);
+}
+
+TEST_F(SoundManagerTest, APlainTrackThatEndedIsHeardAgainWhenAskedFor) {
+  mgr->prepareMusic("short", false);
+  mgr->playMusic();
+  for (int i = 0; i < 5; ++i) step();
+  EXPECT_FALSE(SM::bgm2->active);
+  EXPECT_EQ(mgr->getCurrMusic(), "");
+  mgr->prepareMusic("short", false);
+  mgr->playMusic();
+  EXPECT_TRUE(SM::bgm2->active);
+}
+
+TEST_F(SoundManagerTest, FourOfFiveStartsInAStepAndLoopingOnesAlways) {
+  for (const char* id : {"a", "b", "c", "d", "e"}) mgr->playSFX(id);
+  EXPECT_EQ(playingEffects(), 4);
+  EXPECT_EQ(SM::list_sfx.size(), 5u) << "the dropped request's object stays idle";
+  mgr->playSFX("loop", true);
+  EXPECT_EQ(playingEffects("loop"), 1);
+  mgr->update(1.0 / 60);
+  mgr->playSFX("e");
+  EXPECT_EQ(playingEffects("e"), 1) << "the idle object is reused";
+  EXPECT_EQ(SM::list_sfx.size(), 6u);
+}
+
+TEST_F(SoundManagerTest, ALoopingEffectPlaysOnceAndIsHeardAgainAfterKillLoopingSFX) {
+  mgr->playSFX("loop", true);
+  mgr->playSFX("loop", true);
+  EXPECT_EQ(SM::list_sfx.size(), 1u);
+  EXPECT_EQ(playingEffects("loop"), 1);
+  mgr->killLoopingSFX();
+  EXPECT_EQ(playingEffects(), 0);
+  EXPECT_EQ(SM::list_sfx[0]->sound(), nullptr);
+  mgr->playSFX("loop", true);
+  EXPECT_EQ(SM::list_sfx.size(), 1u);
+  EXPECT_EQ(playingEffects("loop"), 1) << "the emptied object is loaded again";
+  EXPECT_GT(step(), 0.1f);
+}
+
+TEST_F(SoundManagerTest, PartnerNamesAndKillSFXCoverBothSpellings) {
+  mgr->playSFX("click");
+  ASSERT_EQ(SM::list_sfx.size(), 1u);
+  EXPECT_EQ(SM::list_sfx[0]->str_id, "click_1");
+  mgr->playSFX("scroll_1");
+  ASSERT_EQ(SM::list_sfx.size(), 2u);
+  EXPECT_EQ(SM::list_sfx[1]->str_id, "scroll");
+  mgr->playSFX("missing");
+  EXPECT_EQ(SM::list_sfx.size(), 2u);
+  mgr->killSFX("click");
+  mgr->killSFX("scroll_1");
+  EXPECT_EQ(playingEffects(), 0);
+}
+
+TEST_F(SoundManagerTest, RandomEffectsDrawTheVariantFromThePlatformFraction) {
+  vellum::core::Random::setSource([] { return 0.5; });
+  mgr->playRandomSFX("hit");
+  ASSERT_EQ(SM::list_sfx.size(), 1u);
+  EXPECT_EQ(SM::list_sfx[0]->str_id, "hit_3");
+  mgr->playRandomSFX("");
+  mgr->playRandomSFX("nothing");
+  EXPECT_EQ(SM::list_sfx.size(), 1u);
+}
+
+TEST_F(SoundManagerTest, ClangRequestsAreRateLimitedOnlyInLowerCase) {
+  vellum::core::Random::setSource([] { return 0.0; });
+  struct Case {
+    const char* id;
+    double gap;
+    int heard;
+  };
+  for (auto c : {Case{"clang", 0.2, 1}, Case{"clang", 0.35, 2}, Case{"CLANG", 0.2, 2}}) {
+    SM::resetStatics();
+    mgr = make<SM>();
+    mgr->playRandomSFX(c.id);
+    mgr->update(c.gap);
+    mgr->playRandomSFX(c.id);
+    EXPECT_EQ(playingEffects(), c.heard) << c.id << " " << c.gap;
+  }
+}
+
+}  // namespace
+}  // namespace com::corvanta::vexil

@@ -64,17 +64,17 @@ std::unique_ptr<WavDecoder> WavDecoder::open(const Bytes& bytes) {
   SDL_RWops* rw = SDL_RWFromConstMem(checked->data(), static_cast<int>(checked->size()));
   if (!rw) return nullptr;
   std::unique_ptr<WavDecoder> d(new WavDecoder());
-  SDL_AudioSpec spec;
+  SDL_AudioSpec wav;
   // A data chunk longer than the file is cut to what is there, never read past it.
   SDL_SetHint(SDL_HINT_WAVE_TRUNCATION, "dropblock");
-  if (!SDL_LoadWAV_RW(rw, 1, &spec, &d->_data, &d->_size)) return nullptr;
-  d->_format = spec.format;
-  d->_sampleBytes = SDL_AUDIO_BITSIZE(spec.format) / 8;
+  if (!SDL_LoadWAV_RW(rw, 1, &wav, &d->_data, &d->_size)) return nullptr;
+  d->_format = wav.format;
+  d->_sampleBytes = SDL_AUDIO_BITSIZE(wav.format) / 8;
   if (d->_sampleBytes != 1 && d->_sampleBytes != 2 && d->_sampleBytes != 4) return nullptr;
-  d->_channels = spec.channels;
-  d->_rate = spec.freq;
+  d->_channels = wav.channels;
+  d->_rate = wav.freq;
   if (d->_channels <= 0) return nullptr;
-  d->_frames = d->_size / (static_cast<uint32_t>(d->_sampleBytes) * spec.channels);
+  d->_frames = d->_size / (static_cast<uint32_t>(d->_sampleBytes) * wav.channels);
   return d;
 }
 

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,9 @@
 #include "kite/math/KtRect.h"
 #include "kite/system/frontEnds/BitmapFrontEnd.h"
 #include "vellum/core/Error.h"
+#include "loom/media/Mixer.h"
+#include "loom/media/SoundDecoder.h"
+#include "loom/media/Voice.h"
 #include "vellum/display/BitmapData.h"
 
 namespace fuzz {
@@ -87,6 +91,39 @@ inline void readAtlas(const uint8_t* data, size_t size, AtlasReader reader) {
     checkFrames(*atlas, 64, 64);
     atlas->addBorder(kite::math::KtPoint::get(1, 1));
   });
+}
+
+// Image bytes through BitmapData, as an image asset loads; a bitmap that comes out lies within
+// the bitmap limits and has its corner pixels.
+inline void decodeImage(const uint8_t* data, size_t size) {
+  using vellum::display::BitmapData;
+  guarded([&] {
+    auto bitmap = BitmapData::fromBytes(std::vector<uint8_t>(data, data + size));
+    if (!bitmap) return;
+    const int32_t w = bitmap->width(), h = bitmap->height();
+    if (w < 1 || h < 1 || w > BitmapData::MAX_DIMENSION || h > BitmapData::MAX_DIMENSION ||
+        int64_t(w) * h > BitmapData::MAX_PIXELS)
+      broken("a decoded bitmap outside the bitmap limits");
+    volatile uint32_t corners = bitmap->getPixel32(0, 0) ^ bitmap->getPixel32(w - 1, h - 1);
+    (void)corners;
+  });
+}
+
+// Sound bytes as a sound's play takes them: open (format checks and caps), then decode and
+// mix the voice block by block, resampled when the file's rate differs, and again from a
+// start position. The format is found from the content, so one body serves every format.
+inline void decodeSound(const uint8_t* data, size_t size) {
+  using loom::media::SoundDecoder;
+  auto bytes = std::make_shared<const std::vector<uint8_t>>(data, data + size);
+  std::vector<float> out(static_cast<size_t>(loom::media::Mixer::BLOCK) * 2);
+  for (int64_t start : {int64_t{0}, int64_t{1000}}) {
+    auto decoder = SoundDecoder::open(bytes);
+    if (!decoder) return;
+    loom::media::Voice voice(std::move(decoder), start, 1);
+    // A bound on the work per input: about a minute of sound.
+    for (int block = 0; block < 2600 && !voice.finished(); ++block)
+      voice.mixInto(out.data(), loom::media::Mixer::BLOCK);
+  }
 }
 
 }  // namespace fuzz

@@ -12,6 +12,7 @@
 #include "vellum/core/Num.h"
 #include "vellum/core/Reflect.h"
 #include "vellum/core/Sys.h"
+#include "vellum/core/Trace.h"
 #include "vellum/display/Stage.h"
 #include "vexil/Conventions.h"
 #include "vexil/OmniData.h"
@@ -122,6 +123,16 @@ void Main::init_() {
 void Main::noMod() {
   MOD_ID.clear();
   MOD_IS_ACTIVE = false;
+}
+
+void Main::handleError(const std::exception& error, const std::string& message) {
+  handleError(std::string(error.what()), message);
+}
+
+void Main::handleError(const std::string& error, const std::string& message) {
+  std::string text = "Error: " + error;
+  if (!message.empty()) text += " (" + message + ")";
+  vellum::core::Trace::trace(vellum::core::Dynamic(text));
 }
 
 std::string Main::getModFromArgs(const std::vector<std::string>& args) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <exception>
 #include <string>
 #include <vector>
 
@@ -53,6 +54,10 @@ class Main : public kite::KtGame {
   // One-time set-up of the process.
   static void init_();
   static void noMod();
+  // The one way the game reports an error it caught, with where it happened. For now it writes
+  // both to the trace output; the error screen comes with the screen framework.
+  static void handleError(const std::exception& error, const std::string& message = "");
+  static void handleError(const std::string& error, const std::string& message = "");
 
   // The folder after "-mod", upper-cased; empty when there is none.
   virtual std::string getModFromArgs(const std::vector<std::string>& args);

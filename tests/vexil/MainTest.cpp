@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+
 #include "kite/GameFixture.h"
 #include "kite/math/KtPoint.h"
 #include "kite/system/KtSplash.h"
 #include "kite/system/frontEnds/SoundFrontEnd.h"
 #include "vellum/core/Sys.h"
+#include "vellum/core/Trace.h"
 #include "vexil/Main.h"
 #include "vexil/State_Init.h"
 
@@ -160,6 +163,21 @@ TEST_F(MainTest, OneTimeSetUpRunsOncePerProcess) {
   SetUp();
   run({"-nosplash"});
   EXPECT_FALSE(Main::soundInit) << "a second construction does not set up again";
+}
+
+TEST(MainErrorTest, HandleErrorReportsTheErrorWithWhereItHappened) {
+  std::string out;
+  vellum::core::Trace::set([&](const vellum::core::Dynamic& v, const vellum::core::Trace::PosInfos*) {
+    out += v.asString() + "\n";
+  });
+  Main::handleError(std::runtime_error("bad wave"), "EnemyWave.copy() [copy attacks]");
+  Main::handleError("CLASS LIST EMPTY!", "Main.getCharacterClasses(knight)");
+  Main::handleError("plain");
+  vellum::core::Trace::set({});
+  EXPECT_EQ(out,
+            "Error: bad wave (EnemyWave.copy() [copy attacks])\n"
+            "Error: CLASS LIST EMPTY! (Main.getCharacterClasses(knight))\n"
+            "Error: plain\n");
 }
 
 }  // namespace

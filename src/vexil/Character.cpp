@@ -1,0 +1,3 @@
+#include "vexil/Character.h"
+
+namespace com::corvanta::vexil {}  // namespace com::corvanta::vexil

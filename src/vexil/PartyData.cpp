@@ -1,0 +1,3 @@
+#include "vexil/PartyData.h"
+
+namespace com::corvanta::vexil {}  // namespace com::corvanta::vexil

@@ -1,3 +1,7 @@
 #include "vexil/Character.h"
 
-namespace com::corvanta::vexil {}  // namespace com::corvanta::vexil
+#include "vellum/core/Reflect.h"
+
+VELLUM_DEFINE_CLASS(com::corvanta::vexil::Character, "com.corvanta.vexil.Character", vellum::core::Object) {
+  c.constructor();
+}

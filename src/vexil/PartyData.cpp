@@ -1,3 +1,7 @@
 #include "vexil/PartyData.h"
 
-namespace com::corvanta::vexil {}  // namespace com::corvanta::vexil
+#include "vellum/core/Reflect.h"
+
+VELLUM_DEFINE_CLASS(com::corvanta::vexil::PartyData, "com.corvanta.vexil.PartyData", vellum::core::Object) {
+  c.constructor();
+}

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "vellum/core/Error.h"
 #include "vexil/DataLoader.h"
 #include "vexil/JournalData.h"
@@ -171,6 +173,13 @@ TEST_F(DataLoaderTablesTest, ATableOfTooManyRecordsIsRefused) {
   EXPECT_EQ(failure(&DataLoader::bakeTips),
             "assets/xml/tips.xml: tips holds more than 65536 tip elements");
   EXPECT_EQ(hub->list_tips, nullptr);
+}
+
+TEST_F(DataLoaderTablesTest, TheShippedMapIndexHasABattleTutorial) {
+  if (!std::filesystem::exists(std::string(EV_SOURCE_DIR) + "/assets/maps/index.xml"))
+    GTEST_SKIP() << "no map index yet";
+  make<DataLoader>(hub)->bakeTutorials();
+  EXPECT_FALSE(hub->list_battle_screen_tutorials->empty());
 }
 
 TEST_F(DataLoaderTablesTest, TheShippedTables) {

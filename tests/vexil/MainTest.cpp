@@ -83,6 +83,16 @@ TEST_F(MainTest, NoSplashGoesStraightToStateInit) {
   EXPECT_FALSE(KtG::autoPause) << "the first state switches auto-pause off";
 }
 
+TEST_F(MainTest, TheFirstStatePassesItsStartUpTasks) {
+  run({"-nosplash"});
+  auto init = vellum::core::cast<State_Init>(main->_state);
+  ASSERT_NE(init, nullptr);
+  for (int i = 0; i < 12 && !init->tasksDone(); ++i) frame(17);
+  EXPECT_TRUE(init->tasksDone());
+  EXPECT_EQ(Main::OMNI, init->_omni);
+  EXPECT_TRUE(init->_omni->list_tips);
+}
+
 TEST_F(MainTest, WindowSizesThatRead) {
   struct Case {
     Args args;

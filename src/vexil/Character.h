@@ -1,5 +1,10 @@
 #pragma once
 
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "kite/util/KtColor.h"
 #include "vellum/core/Object.h"
 
 namespace com::corvanta::vexil {
@@ -9,6 +14,10 @@ namespace com::corvanta::vexil {
 class Character : public vellum::core::Object {
   VELLUM_CLASS(Character)
  public:
+  // What names the character and its art: class id, handle and own colours (none: the class's).
+  std::string charClass;
+  std::string handle;
+  std::shared_ptr<std::vector<kite::util::KtColor>> colors;
 };
 
 }  // namespace com::corvanta::vexil

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <numbers>
 #include <sstream>
 
@@ -17,7 +18,12 @@
 #include "kite/math/KtPoint.h"
 #include "kite/math/KtRect.h"
 #include "kite/math/KtVector.h"
+#include "kite/input/actions/KtActionInputAnalogGamepad.h"
+#include "kite/input/actions/KtActionInputDigitalGamepad.h"
+#include "kite/input/gamepad/KtGamepadInputID.h"
+#include "kite/system/frontEnds/BitmapFrontEnd.h"
 #include "kite/text/KtText.h"
+#include "lexicon/Replace.h"
 #include "loom/system/System.h"
 #include "vellum/Assets.h"
 #include "vellum/Lib.h"
@@ -32,6 +38,8 @@
 #include "vellum/system/Capabilities.h"
 #include "vellum/text/TextField.h"
 #include "vellum/xml/XmlElement.h"
+#include "vexil/Character.h"
+#include "vexil/CharacterSave.h"
 #include "vexil/Conventions.h"
 #include "vexil/LexiconEx.h"
 #include "vexil/Main.h"
@@ -39,6 +47,9 @@
 #include "vexil/OmniData.h"
 #include "vexil/OptionsData.h"
 #include "vexil/SoundManager.h"
+#include "vexil/TestFeatures.h"
+#include "vexil/enums/Operator.h"
+#include "vexil/enums/Stat.h"
 
 namespace com::corvanta::vexil {
 
@@ -340,6 +351,287 @@ std::string UU::sysTxt(const std::string& key, const std::string& caseOption, bo
   return result;
 }
 
+// ---- texts of stats, items, flavours and characters
+namespace {
+
+struct StatKey {
+  std::initializer_list<std::string_view> names;
+  const char* key;
+};
+
+// A sentence key, its enemy form (null: the same) and the token of attack_speed.
+struct StatSentence {
+  std::string_view name;
+  const char* key;
+  const char* enemyKey;
+};
+
+constexpr StatSentence STAT_SENTENCES[] = {
+    {"hp", "$STAT_DESC_HP", nullptr},
+    {"xp", "$STAT_DESC_XP", nullptr},
+    {"attack_speed", "$STAT_DESC_SPEED", nullptr},
+    {"walk_speed", "$STAT_DESC_SPEED_ENEMY", nullptr},
+    {"attack_enemy", "$STAT_DESC_ATTACK_ENEMY", nullptr},
+    {"attack", "$STAT_DESC_ATTACK", "$STAT_DESC_ATTACK_ENEMY"},
+    {"armor_abs", "$STAT_DESC_ARMOR", "$STAT_DESC_ARMOR_ENEMY"},
+    {"armor_mult", "$STAT_DESC_ARMOR", "$STAT_DESC_ARMOR_ENEMY"},
+    {"defense_abs", "$STAT_DESC_DEFENSE", "$STAT_DESC_DEFENSE_ENEMY"},
+    {"defense_mult", "$STAT_DESC_DEFENSE", "$STAT_DESC_DEFENSE_ENEMY"},
+    {"regen_abs", "$STAT_DESC_REGEN", "$STAT_DESC_REGEN_ENEMY"},
+    {"regen_mult", "$STAT_DESC_REGEN", "$STAT_DESC_REGEN_ENEMY"},
+    {"dodge", "$STAT_DESC_EVADE", "$STAT_DESC_EVADE_ENEMY"},
+    {"range", "$STAT_DESC_RANGE", "$STAT_DESC_RANGE_ENEMY"},
+    {"thorns", "$STAT_DESC_THORNS", nullptr},
+    {"phasing", "$STAT_DESC_PHASING", nullptr},
+    {"barrier", "$STAT_DESC_BARRIER", nullptr},
+    {"spawn", "$STAT_DESC_SPAWN", nullptr},
+};
+
+std::string fillFlags(const std::string& text, const std::vector<std::string>& flags,
+                      const std::vector<std::string>& values) {
+  return lexicon::Replace::flags(text, flags, values);
+}
+
+const char* statLabelKey(const std::string& lower) {
+  static const StatKey LABELS[] = {
+      {{"range", "rng"}, "$MISC_RANGE"},
+      {{"dodge", "evade", "eva"}, "$MISC_EVADE"},
+      {{"health", "hp"}, "$MISC_HP"},
+      {{"attack", "atk"}, "$MISC_ATTACK"},
+      {{"defense", "def", "defense_abs", "defense_mult"}, "$MISC_DEFENSE"},
+      {{"armor", "armor_abs", "armor_mult", "armr"}, "$MISC_ARMOR"},
+      {{"regen", "reg", "regen_abs", "regen_mult"}, "$MISC_REGEN"},
+      {{"speed", "attack_speed", "walk_speed"}, "$MISC_SPEED"},
+  };
+  for (const auto& row : LABELS)
+    for (auto name : row.names)
+      if (lower == name) return row.key;
+  return nullptr;
+}
+
+}  // namespace
+
+std::string UU::FU(const std::string& text) {
+  return kite::addons::ui::U::FU(text);
+}
+
+std::string UU::FU_(const std::string& text) {
+  return kite::addons::ui::U::FU_(text);
+}
+
+std::vector<std::string> UU::getTextBetweenMarkers(const std::string& text,
+                                                   const std::string& start,
+                                                   const std::string& end) {
+  std::vector<std::string> pieces;
+  // A marker is one character; any other length never matches.
+  if (start.size() != 1 || end.size() != 1) return pieces;
+  std::string piece;
+  bool inside = false;
+  for (char c : text) {
+    if (!inside) {
+      if (c == start[0]) inside = true;
+    } else if (c == end[0]) {
+      pieces.push_back(start + piece + end);
+      piece.clear();
+      inside = false;
+    } else {
+      piece += c;
+    }
+  }
+  return pieces;
+}
+
+std::map<std::string, double> UU::sysNums(const std::string& key,
+                                          const std::vector<std::string>* names,
+                                          const std::vector<double>* defaults,
+                                          const Text& context) {
+  std::string where = context ? *context : std::string("ui");
+  auto text = Main::OMNI->LOCALE_DATA->get(key, where, true);
+  std::map<std::string, double> numbers;
+  if (text) {
+    for (const std::string& entry : split(*text, ',')) {
+      auto parts = split(entry, ':');
+      numbers[parts[0]] = parts.size() > 1 ? Num::parseFloat(parts[1])
+                                           : std::numeric_limits<double>::quiet_NaN();
+    }
+  }
+  if (names) {
+    for (size_t i = 0; i < names->size(); ++i) {
+      if (numbers.count((*names)[i])) continue;
+      numbers[(*names)[i]] = defaults && i < defaults->size() ? (*defaults)[i] : 0.0;
+    }
+  }
+  return numbers;
+}
+
+void UU::clearVector_String(const std::shared_ptr<std::vector<std::string>>& list) {
+  if (!list) return;
+  // Texts hold nothing to destroy; the list ends empty.
+  while (!list->empty()) list->pop_back();
+}
+
+std::string UU::statTxt(const std::string& stat, bool isShort, const std::string& caseOption) {
+  const char* key = statLabelKey(Conventions::lower(stat));
+  if (!key) return stat;
+  return sysTxt(std::string(key) + (isShort ? "_SHORT" : ""), caseOption);
+}
+
+std::string UU::getStatDescription(const std::string& stat, bool star, bool forEnemies) {
+  std::string sentence = stat;
+  if (stat == "final_hit" || stat == "spell" || stat == "strong") sentence.clear();
+  for (const auto& row : STAT_SENTENCES) {
+    if (stat != row.name) continue;
+    sentence = sysTxt(forEnemies && row.enemyKey ? row.enemyKey : row.key);
+    if (stat == "attack_speed")
+      sentence = fillFlags(sentence, {"<SPEED_SHOW_MULT>"}, {"10"});
+    break;
+  }
+  sentence = fillFlags(sentence, {"$N"}, {"\n"});
+  return star ? "*" + sentence : sentence;
+}
+
+std::string UU::getOperatorSign(int32_t op, double value) {
+  switch (op) {
+    case enums::Operator::ADD:
+      return value >= 0 ? "+" : "";
+    case enums::Operator::SUBTRACT:
+      return value >= 0 ? "-" : "";
+    case enums::Operator::MULTIPLY:
+      return "x";
+    case enums::Operator::DIVIDE:
+      return "\xC3\xB7";
+    default:
+      return "";
+  }
+}
+
+std::string UU::getOperatorStr(const std::map<std::string, double>& values,
+                               const std::map<std::string, int32_t>& operators,
+                               const std::string& name) {
+  auto found = values.find(name);
+  if (found == values.end()) return std::string();
+  auto op = operators.find(name);
+  int32_t code = op == operators.end() ? enums::Operator::ADD : op->second;
+  double value = found->second;
+  std::string line = sysTxt("$BOOK_" + Conventions::upper(name) + "_OP");
+  return fillFlags(line, {"<X>"}, {getOperatorSign(code, value) + Num::toText(value)});
+}
+
+std::string UU::addLine(const std::string& text, const std::string& line) {
+  if (text.empty()) return line;
+  if (text.back() == '\n') return text + line;
+  return text + "\n" + line;
+}
+
+std::string UU::getStatDeltaString(const Text& stat, double value) {
+  if (!stat || stat->empty()) return std::string();
+  std::string name = enums::Stat::_new(*stat);
+  if (name == enums::Stat::UNKNOWN) return std::string();
+  std::string sign = std::isnan(value) ? "" : value >= 0 ? "+" : "-";
+  std::string number;
+  std::string addition;
+  auto oneOf = [&](std::initializer_list<std::string_view> names) {
+    return std::find(names.begin(), names.end(), name) != names.end();
+  };
+  // The sign is written on its own, so a negative change shows the magnitude after it.
+  double magnitude = std::fabs(value);
+  if (name == enums::Stat::HP) {
+    number = Num::toText(std::abs(Conventions::toInt(value)));
+  } else if (oneOf({enums::Stat::ATTACK, enums::Stat::DEFENSE_ABS, enums::Stat::REGEN_ABS,
+                    enums::Stat::ARMOR_ABS})) {
+    number = Num::toText(std::fabs(Conventions::roundInt(value * 10) / 10.0));
+  } else if (oneOf({enums::Stat::DODGE, enums::Stat::DEFENSE_MULT, enums::Stat::REGEN_MULT,
+                    enums::Stat::ARMOR_MULT})) {
+    number = Num::toText(std::abs(Conventions::roundInt(value * 100)));
+    addition = "%";
+  } else if (name == enums::Stat::RANGE) {
+    number = Num::toText(std::fabs(Conventions::roundInt(value * 100) / 100.0));
+  } else if (name == enums::Stat::ATTACK_SPEED) {
+    number = Num::toText(std::fabs(Conventions::roundInt(value * 1000) / 100.0));
+  } else {
+    number = Num::toText(magnitude);
+  }
+  std::string key = "$MISC_PLUS_X" + addition + "_TO_" + Conventions::upper(name);
+  std::string text = sysTxt(key, std::string(), true);
+  return fillFlags(text, {"<PLUS_OR_MINUS>", "<X>"}, {sign, number});
+}
+
+UU::Text UU::getActionInputString(const Ref<kite::input::actions::KtActionInput>& input) {
+  using kite::input::actions::KtActionInputAnalogGamepad;
+  using kite::input::actions::KtActionInputDigitalGamepad;
+  if (vellum::core::Reflect::is<KtActionInputDigitalGamepad>(input.get()) ||
+      vellum::core::Reflect::is<KtActionInputAnalogGamepad>(input.get()))
+    return kite::input::gamepad::KtGamepadInputID::toString(input->inputID);
+  return std::string("blank");
+}
+
+bool UU::isHiddenFlavor(const std::string& flavor, const std::string& context) {
+  const auto& list = context == "enemy" ? Main::OMNI->list_enemy_hidden_flavors
+                                        : Main::OMNI->list_ui_hidden_flavors;
+  return list && std::find(list->begin(), list->end(), flavor) != list->end();
+}
+
+namespace {
+
+void requireCharacter(const Ref<Character>& character, const Ref<CharacterSave>& saved) {
+  if (!character && !saved)
+    throw Error("You must provide either a Character or a CharacterSave object!");
+}
+
+}  // namespace
+
+std::string UU::charHandle(const Ref<Character>& character, const Ref<CharacterSave>& saved) {
+  requireCharacter(character, saved);
+  if (character) return character->charClass + "_" + character->handle;
+  return saved->_charClass + "_" + saved->_handle;
+}
+
+std::string UU::charHash(const Ref<Character>& character, const Ref<CharacterSave>& saved,
+                         bool big, bool crop) {
+  std::string key = charHandle(character, saved);
+  const auto& colors = character ? character->colors : saved->_colors;
+  if (big) key += "_big";
+  if (crop) key += "_crop";
+  if (colors) key += "_" + joinColors(*colors);
+  return key;
+}
+
+std::string UU::joinColors(const std::vector<kite::util::KtColor>& colors) {
+  std::string text;
+  for (size_t i = 0; i < colors.size(); ++i) {
+    if (i > 0) text += ",";
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "0x%08X", static_cast<unsigned>(static_cast<uint32_t>(colors[i])));
+    text += buf;
+  }
+  return text;
+}
+
+std::string UU::scaleAndPadTileset(const std::string& path, int32_t padding, int32_t tileWidth,
+                                   int32_t tileHeight, int32_t newWidth, double scale,
+                                   int32_t newHeight, bool smooth, bool copyBorders) {
+  std::string key = path + "|pad" + Num::toText(padding) + "|" + Num::toText(tileWidth) + "x" +
+                    Num::toText(tileHeight) + ">" + Num::toText(newWidth) + "x" +
+                    Num::toText(newHeight) + "|" + Num::toText(scale) + (smooth ? "|s" : "") +
+                    (copyBorders ? "|b" : "");
+  auto& cache = *kite::KtG::bitmap;
+  if (cache.checkCache(key) && cache.get(key)) return key;
+  auto source = vellum::Assets::getBitmapData(path);
+  if (!source) throw Error("UU.scaleAndPadTileset: no image at " + path);
+  if (std::fabs(scale - 1) > 0.001) {
+    int32_t w = Conventions::toInt(source->width() * scale);
+    int32_t h = Conventions::toInt(source->height() * scale);
+    if (w < 1 || h < 1)
+      throw Error("UU.scaleAndPadTileset: " + path + " scaled by " + Num::toText(scale) +
+                  " has no usable size");
+    auto scaled = make<vellum::display::BitmapData>(w, h, true, 0x00000000u);
+    vellum::geom::Matrix matrix(scale, 0, 0, scale);
+    scaled->draw(*source, &matrix, nullptr, vellum::display::BlendMode::Normal, nullptr, smooth);
+    source = scaled;
+  }
+  return TestFeatures::artefactFix(source, newWidth, newHeight, key, padding, padding, copyBorders);
+}
+
 // ---- folders, paths and data ids
 namespace fs = std::filesystem;
 using kite::addons::ui::U;
@@ -553,19 +845,29 @@ std::string UU::uJoin(const std::vector<std::optional<std::string>>& parts,
 }
 
 std::string UU::uReplace(const std::string& text, const std::string& find,
-                         const std::string& replacement, bool) {
+                         const std::string& replacement, bool repeat) {
   if (find.empty()) return text;
-  std::string out;
-  size_t at = 0;
-  while (true) {
-    size_t hit = text.find(find, at);
-    if (hit == std::string::npos) break;
-    out.append(text, at, hit - at);
-    out += replacement;
-    at = hit + find.size();
-  }
-  out.append(text, at, std::string::npos);
-  return out;
+  // Byte search finds exactly the code-point matches in UTF-8 text.
+  auto pass = [&](const std::string& from) {
+    std::string out;
+    size_t at = 0;
+    while (true) {
+      size_t hit = from.find(find, at);
+      if (hit == std::string::npos) break;
+      out.append(from, at, hit - at);
+      out += replacement;
+      at = hit + find.size();
+    }
+    out.append(from, at, std::string::npos);
+    return out;
+  };
+  if (text.find(find) == std::string::npos) return text;
+  std::string result = pass(text);
+  // A replacement holding the searched text would bring it back at every pass.
+  if (!repeat || replacement.find(find) != std::string::npos) return result;
+  for (int32_t n = 1; n < MAX_REPLACE_PASSES && result.find(find) != std::string::npos; ++n)
+    result = pass(result);
+  return result;
 }
 
 std::string UU::getOS() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -26,8 +27,14 @@ namespace kite::math {
 class KtVector;
 }
 
+namespace kite::input::actions {
+class KtActionInput;
+}
+
 namespace com::corvanta::vexil {
 
+class Character;
+class CharacterSave;
 class NameValue;
 
 // The game's static helpers: loose values to typed ones, copies, layout lengths for the real
@@ -117,6 +124,64 @@ class UU {
   static std::string upperText(const std::string& text);
   static std::string lowerText(const std::string& text);
 
+  // ---- texts of stats, items, flavours and characters
+
+  // The text with the first byte upper-cased if it is an ASCII letter.
+  static std::string FU(const std::string& text);
+  // FU of every word between single blanks; the blanks come back as they were.
+  static std::string FU_(const std::string& text);
+  // start + piece + end for every closed piece between the one-character markers, in order; a
+  // piece still open at the end is dropped.
+  static std::vector<std::string> getTextBetweenMarkers(const std::string& text,
+                                                        const std::string& start,
+                                                        const std::string& end);
+  // "name:number,..." from the locale text of the key (a name without ":" is NaN); listed
+  // names the text lacks take defaults[i], else 0.
+  static std::map<std::string, double> sysNums(const std::string& key,
+                                               const std::vector<std::string>* names,
+                                               const std::vector<double>* defaults,
+                                               const Text& context = std::nullopt);
+  static void clearVector_String(const std::shared_ptr<std::vector<std::string>>& list);
+  // The label of a stat under any of its spellings; other names come back as given.
+  static std::string statTxt(const std::string& stat, bool isShort = true,
+                             const std::string& caseOption = std::string());
+  // The tooltip sentence of a stat, "*" first when `star`.
+  static std::string getStatDescription(const std::string& stat, bool star = true,
+                                        bool forEnemies = false);
+  // "+" or "-" for adding or subtracting (nothing for a negative value or NaN, which show
+  // their own sign), "x" multiply, "÷" divide, nothing else.
+  static std::string getOperatorSign(int32_t op, double value);
+  // The "$BOOK_<NAME>_OP" line of a named value with its operator; "" when the value is absent.
+  static std::string getOperatorStr(const std::map<std::string, double>& values,
+                                    const std::map<std::string, int32_t>& operators,
+                                    const std::string& name);
+  // The line appended after a line break unless the text is empty or ends with one.
+  static std::string addLine(const std::string& text, const std::string& line);
+  // "+2.3 attack": a signed change of one stat, by the stat's own rounding.
+  static std::string getStatDeltaString(const Text& stat, double value);
+  // The gamepad name of a gamepad input's id (none when it has no name); "blank" for others.
+  static Text getActionInputString(const vellum::core::Ref<kite::input::actions::KtActionInput>& input);
+  // Whether the flavour is never shown: in enemy descriptions for the context "enemy", in the
+  // interface for any other.
+  static bool isHiddenFlavor(const std::string& flavor, const std::string& context = std::string());
+  // class id + "_" + handle, from the live character when given, else the saved one.
+  static std::string charHandle(const vellum::core::Ref<Character>& character,
+                                const vellum::core::Ref<CharacterSave>& saved);
+  // The key of a character's art: the handle text, "_big", "_crop", "_" + its colours.
+  static std::string charHash(const vellum::core::Ref<Character>& character,
+                              const vellum::core::Ref<CharacterSave>& saved, bool big = false,
+                              bool crop = false);
+  // "0xAARRGGBB,0xAARRGGBB".
+  static std::string joinColors(const std::vector<kite::util::KtColor>& colors);
+  // The key of a cached graphic of the image at the path: scaled (unless the scale is within
+  // 0.001 of 1; smoothed when `smooth`) and its newWidth x newHeight tiles padded apart.
+  static std::string scaleAndPadTileset(const std::string& path, int32_t padding,
+                                        int32_t tileWidth, int32_t tileHeight, int32_t newWidth,
+                                        double scale, int32_t newHeight, bool smooth = false,
+                                        bool copyBorders = false);
+  // How often uReplace goes over a text that its replacements keep changing.
+  static constexpr int32_t MAX_REPLACE_PASSES = 1000;
+
   // --- Folders, paths and data ids ---
 
   // The application configuration's names when no application runs (tests, tools).
@@ -160,9 +225,11 @@ class UU {
   static std::string uCombine(const std::vector<std::optional<std::string>>& parts);
   static std::string uJoin(const std::vector<std::optional<std::string>>& parts,
                            const std::string& separator);
-  // Every occurrence of `find` replaced (an empty `find` replaces nothing).
+  // Every occurrence of `find` replaced, left to right; with `repeat`, again over the result
+  // while it still holds `find` (so "a///b" collapses to "a/b"). A replacement that holds
+  // `find` itself would never settle: it gets one pass. An empty `find` replaces nothing.
   static std::string uReplace(const std::string& text, const std::string& find,
-                              const std::string& replacement, bool all = true);
+                              const std::string& replacement, bool repeat = true);
   static std::string getOS();
   // Breaks a folder path shown in the text once, before a separator, so that it fits the
   // field width the layout gave the text.

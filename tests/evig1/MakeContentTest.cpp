@@ -92,6 +92,21 @@ TEST_F(MakeContentTest, MakesTheGameFontsAndListsEveryOtherAssetFile) {
     audioBytes += fs::file_size(dir / id);
   }
   EXPECT_LT(audioBytes, 1u << 20);
+  // The item icon strips and the stat icons of both art styles.
+  for (const char* style : {"_orig", "_hd"}) {
+    for (const char* kind :
+         {"weapon_sword", "weapon_bow", "armor_helm", "armor_shield", "accessory_ring"}) {
+      for (const char* big : {"", "_big"}) {
+        const std::string id = std::string("assets/gfx/") + style + "/items/" + kind + big + ".png";
+        expected.push_back({id, id, "IMAGE"});
+      }
+    }
+    for (const char* icon : {"heal", "attack", "speed", "defense", "armor", "regen", "range",
+                             "dodge", "unknown"}) {
+      const std::string id = std::string("assets/gfx/") + style + "/ui/doodads/stat_" + icon + ".png";
+      expected.push_back({id, id, "IMAGE"});
+    }
+  }
   std::sort(expected.begin(), expected.end(),
             [](const auto& a, const auto& b) { return a.id < b.id; });
   const std::string text = readAll(dir / "manifest");

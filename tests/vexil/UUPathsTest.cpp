@@ -186,7 +186,8 @@ TEST(UUTextTest, CombineJoinAndReplace) {
   EXPECT_EQ(UU::uJoin({"a"}, ","), "a");
   EXPECT_EQ(UU::uJoin({"a", "b", "c"}, ","), "a,b,c");
   EXPECT_EQ(UU::uJoin({"a", std::nullopt}, "-"), "a-null");
-  EXPECT_EQ(UU::uReplace("a//b///c", "//", "/"), "a/b//c");
+  EXPECT_EQ(UU::uReplace("a//b///c", "//", "/"), "a/b/c");
+  EXPECT_EQ(UU::uReplace("a//b///c", "//", "/", false), "a/b//c");
   EXPECT_EQ(UU::uReplace("abc", "", "x"), "abc");
   EXPECT_EQ(UU::uReplace("aaa", "a", "aa"), "aaaaaa");
 }

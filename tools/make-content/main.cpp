@@ -23,6 +23,7 @@
 #include "evig1/DefaultAssetLibrary.h"
 #include "evig1/FontAsset.h"
 #include "loom/AssetLibrary.h"
+#include "loom/graphics/Image.h"
 #include "loom/media/VorbisEncoder.h"
 #include "vellum/text/DefaultFonts.h"
 
@@ -222,6 +223,163 @@ bool makeEffects(const fs::path& folder) {
 
 // Every file under "assets/" but the built-in ids, sorted by id, typed by its extension;
 // music under "assets/audio/music/".
+// ---- icons: item strips (one square per level, level 1 first) and stat icons, in both art
+// styles. Shapes are drawn by coverage of a few primitives over a unit square, so each style
+// is the same picture at its own height.
+
+using Argb = uint32_t;
+
+struct Canvas {
+  int32_t w = 0, h = 0;
+  std::vector<Argb> px;
+  Canvas(int32_t width, int32_t height) : w(width), h(height), px(size_t(width) * height, 0) {}
+  void put(int32_t x, int32_t y, Argb c) {
+    if (x >= 0 && y >= 0 && x < w && y < h) px[size_t(y) * w + x] = c;
+  }
+};
+
+// One icon of `size` pixels at (ox, oy): `inside(u, v)` in unit coordinates picks the colour
+// of each pixel centre (0 for none).
+template <typename F>
+void drawIcon(Canvas& c, int32_t ox, int32_t size, F inside) {
+  for (int32_t y = 0; y < size; ++y)
+    for (int32_t x = 0; x < size; ++x) {
+      double u = (x + 0.5) / size, v = (y + 0.5) / size;
+      Argb colour = inside(u, v);
+      if (colour) c.put(ox + x, y, colour);
+    }
+}
+
+double dist(double u, double v, double cu, double cv) {
+  return std::hypot(u - cu, v - cv);
+}
+
+// The distance of (u, v) from the segment a-b.
+double segment(double u, double v, double au, double av, double bu, double bv) {
+  double du = bu - au, dv = bv - av;
+  double t = std::clamp(((u - au) * du + (v - av) * dv) / (du * du + dv * dv), 0.0, 1.0);
+  return dist(u, v, au + t * du, av + t * dv);
+}
+
+Argb shade(Argb base, double f) {
+  auto ch = [&](int shift) {
+    return uint32_t(std::clamp(int(((base >> shift) & 0xFF) * f), 0, 255)) << shift;
+  };
+  return 0xFF000000u | ch(16) | ch(8) | ch(0);
+}
+
+// The glyph of an item kind or stat, by name; the frame and level pips are added around it.
+Argb glyph(const std::string& name, double u, double v, Argb colour) {
+  if (name.find("sword") != std::string::npos || name == "attack")
+    return segment(u, v, 0.25, 0.75, 0.75, 0.25) < 0.08 || segment(u, v, 0.3, 0.55, 0.45, 0.7) < 0.05
+               ? colour
+               : 0;
+  if (name.find("bow") != std::string::npos || name == "range") {
+    double d = dist(u, v, 0.2, 0.5);
+    return (std::fabs(d - 0.45) < 0.06 && u > 0.3) || std::fabs(u - 0.42) < 0.03 ? colour : 0;
+  }
+  if (name.find("helm") != std::string::npos || name == "defense")
+    return (dist(u, v, 0.5, 0.6) < 0.32 && v < 0.62) || (std::fabs(v - 0.66) < 0.05 && std::fabs(u - 0.5) < 0.36)
+               ? colour
+               : 0;
+  if (name.find("shield") != std::string::npos || name == "armor")
+    return std::fabs(u - 0.5) < 0.3 * (1.2 - v) && v > 0.2 && v < 0.85 ? colour : 0;
+  if (name.find("ring") != std::string::npos || name == "dodge")
+    return std::fabs(dist(u, v, 0.5, 0.55) - 0.25) < 0.06 || dist(u, v, 0.5, 0.28) < 0.07 ? colour : 0;
+  if (name == "heal")
+    return (std::fabs(u - 0.5) < 0.1 && std::fabs(v - 0.5) < 0.3) ||
+                   (std::fabs(v - 0.5) < 0.1 && std::fabs(u - 0.5) < 0.3)
+               ? colour
+               : 0;
+  if (name == "speed")
+    return segment(u, v, 0.2, 0.3, 0.5, 0.5) < 0.06 || segment(u, v, 0.5, 0.5, 0.2, 0.7) < 0.06 ||
+                   segment(u, v, 0.5, 0.3, 0.8, 0.5) < 0.06 || segment(u, v, 0.8, 0.5, 0.5, 0.7) < 0.06
+               ? colour
+               : 0;
+  if (name == "regen")
+    return std::fabs(dist(u, v, 0.5, 0.5) - 0.27) < 0.07 && !(u > 0.5 && v < 0.5) ? colour : 0;
+  // The unknown stat: a question of a dot under a bar.
+  return (std::fabs(u - 0.5) < 0.08 && v > 0.25 && v < 0.6) || dist(u, v, 0.5, 0.75) < 0.08 ? colour : 0;
+}
+
+std::vector<uint8_t> png(const Canvas& c) {
+  return loom::graphics::Image::encodePNG(c.px.data(), c.w, c.h, true, false);
+}
+
+struct IconKind {
+  const char* kind;
+  Argb colour;
+};
+
+// The sample item kinds and the stat icons (an icon name with a colour).
+constexpr IconKind ITEM_KINDS[] = {{"weapon_sword", 0xFFC8CCD8u},
+                                   {"weapon_bow", 0xFFB07A3Cu},
+                                   {"armor_helm", 0xFF8E9AAFu},
+                                   {"armor_shield", 0xFF4F7BC4u},
+                                   {"accessory_ring", 0xFFE3B23Cu}};
+constexpr IconKind STAT_ICONS[] = {{"heal", 0xFF43C45Au},   {"attack", 0xFFE0473Cu},
+                                   {"speed", 0xFFF0D040u},  {"defense", 0xFF7A8CA8u},
+                                   {"armor", 0xFF4F7BC4u},  {"regen", 0xFF3CC4B0u},
+                                   {"range", 0xFFB07A3Cu},  {"dodge", 0xFFB46CE0u},
+                                   {"unknown", 0xFF9A9A9Au}};
+constexpr int32_t ITEM_LEVELS = 5;
+
+// Item icon heights of the two styles, plain and big; they match the art-style table.
+constexpr struct {
+  const char* style;
+  int32_t normal, big;
+} ITEM_STYLES[] = {{"_orig", 24, 48}, {"_hd", 64, 128}};
+constexpr struct {
+  const char* style;
+  int32_t size;
+} STAT_STYLES[] = {{"_orig", 16}, {"_hd", 64}};
+
+bool makeIcons(const fs::path& folder) {
+  bool ok = true;
+  for (const auto& style : ITEM_STYLES) {
+    fs::path dir = folder / "assets" / "gfx" / style.style / "items";
+    fs::create_directories(dir);
+    for (const auto& kind : ITEM_KINDS) {
+      for (bool big : {false, true}) {
+        int32_t s = big ? style.big : style.normal;
+        Canvas c(s * ITEM_LEVELS, s);
+        for (int32_t level = 1; level <= ITEM_LEVELS; ++level) {
+          // Higher levels glow warmer behind a brighter glyph, with a pip per level.
+          Argb back = shade(0xFF30405Cu, 0.7 + 0.15 * level);
+          Argb fore = shade(kind.colour, 0.6 + 0.1 * level);
+          std::string name = kind.kind;
+          drawIcon(c, (level - 1) * s, s, [&](double u, double v) -> Argb {
+            bool edge = u < 0.06 || v < 0.06 || u > 0.94 || v > 0.94;
+            if (edge) return 0xFF101018u;
+            for (int32_t p = 0; p < level; ++p)
+              if (dist(u, v, 0.14 + 0.15 * p, 0.88) < 0.05) return 0xFFFFFFFFu;
+            if (Argb g = glyph(name, u, v, fore)) return g;
+            return back;
+          });
+        }
+        ok = writeIfChanged(dir / (std::string(kind.kind) + (big ? "_big" : "") + ".png"), png(c)) &&
+             ok;
+      }
+    }
+  }
+  for (const auto& style : STAT_STYLES) {
+    fs::path dir = folder / "assets" / "gfx" / style.style / "ui" / "doodads";
+    fs::create_directories(dir);
+    for (const auto& icon : STAT_ICONS) {
+      Canvas c(style.size, style.size);
+      std::string name = icon.kind;
+      drawIcon(c, 0, style.size, [&](double u, double v) -> Argb {
+        Argb g = glyph(name, u, v, icon.colour);
+        if (g) return g;
+        // A dark round backing, transparent outside.
+        return dist(u, v, 0.5, 0.5) < 0.48 ? 0xFF202030u : 0;
+      });
+      ok = writeIfChanged(dir / ("stat_" + name + ".png"), png(c)) && ok;
+    }
+  }
+  return ok;
+}
+
 bool writeManifest(const fs::path& folder) {
   std::set<std::string> builtIn;
   for (const auto& row : DefaultAssetLibrary::builtIns()) builtIn.insert(std::string(row.id));
@@ -253,6 +411,7 @@ int main(int argc, char** argv) {
   bool ok = makeFonts(folder);
   ok = makeMusic(folder) && ok;
   ok = makeEffects(folder) && ok;
+  ok = makeIcons(folder) && ok;
   // Last: the manifest lists what the functions above made.
   ok = writeManifest(folder) && ok;
   return ok ? 0 : 1;

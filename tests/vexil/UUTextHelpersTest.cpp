@@ -1,0 +1,189 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "kite/KtG.h"
+#include "kite/graphics/KtGraphic.h"
+#include "kite/input/actions/KtActionInput.h"
+#include "kite/input/actions/KtActionInputAnalogGamepad.h"
+#include "kite/input/actions/KtActionInputDigitalGamepad.h"
+#include "kite/input/gamepad/KtGamepadInputID.h"
+#include "kite/system/frontEnds/BitmapFrontEnd.h"
+#include "loom/Assets.h"
+#include "vellum/core/Error.h"
+#include "vellum/display/BitmapData.h"
+#include "vexil/Character.h"
+#include "vexil/CharacterSave.h"
+#include "vexil/LexiconEx.h"
+#include "vexil/Main.h"
+#include "vexil/OmniData.h"
+#include "vexil/UU.h"
+
+using com::corvanta::vexil::Character;
+using com::corvanta::vexil::CharacterSave;
+using com::corvanta::vexil::LexiconEx;
+using com::corvanta::vexil::Main;
+using com::corvanta::vexil::OmniData;
+using com::corvanta::vexil::UU;
+using kite::util::KtColor;
+using vellum::core::make;
+using vellum::core::Ref;
+
+namespace {
+
+// The game's locale service over the sample locale, with texts of our own put in the "ui"
+// table.
+class UUTextHelpersTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    lexicon::Lexicon::resetDefaultLocale();
+    loom::Assets::initialize();
+    saved = Main::OMNI;
+    Main::OMNI = make<OmniData>();
+    Main::OMNI->LOCALE_DATA = make<LexiconEx>();
+    Main::OMNI->LOCALE_DATA->init("en-US", nullptr, true, true);
+  }
+  void TearDown() override {
+    Main::OMNI = saved;
+    lexicon::Lexicon::resetDefaultLocale();
+  }
+  void put(const std::string& flag, const std::string& text) {
+    (*Main::OMNI->LOCALE_DATA->indexData->at("ui"))[flag] = text;
+  }
+
+  Ref<OmniData> saved;
+};
+
+}  // namespace
+
+TEST(UUReplaceTest, RepeatsUntilTheTextIsGone) {
+  struct Case {
+    const char* text;
+    const char* find;
+    const char* by;
+    bool repeat;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {"a///b", "//", "/", true, "a/b"},
+      {"a///b", "//", "/", false, "a//b"},
+      {"aab", "ab", "b", true, "b"},
+      {"x//y/", "//", "/", true, "x/y/"},
+      {"plain", "//", "", true, "plain"},
+      {"a<SOMETHING>b", "<SOMETHING>", "fire, ice", true, "afire, iceb"},
+      // Code points: the searched text matches whole characters only.
+      {"\xC3\xA9t\xC3\xA9", "\xC3\xA9", "e", true, "ete"},
+      {"abc", "", "x", true, "abc"},
+      // A replacement that holds the searched text gets one pass instead of running for ever.
+      {"aaa", "a", "aa", true, "aaaaaa"},
+      {"a/b", "/", "//", true, "a//b"},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(UU::uReplace(c.text, c.find, c.by, c.repeat), c.expected)
+        << c.text << " " << c.find << " " << c.by;
+}
+
+TEST(UUTextTest, CapitalsAndMarkers) {
+  EXPECT_EQ(UU::FU(""), "");
+  EXPECT_EQ(UU::FU("\xC3\xA9lan"), "\xC3\xA9lan");
+  EXPECT_EQ(UU::FU("fox"), "Fox");
+  EXPECT_EQ(UU::FU_("the  red fox"), "The  Red Fox");
+  EXPECT_EQ(UU::FU_("tab\tsplit line\nbreak"), "Tab\tsplit Line\nbreak");
+  EXPECT_EQ(UU::FU_(" lead"), " Lead");
+
+  using List = std::vector<std::string>;
+  EXPECT_EQ(UU::getTextBetweenMarkers("a [b] c [d", "[", "]"), List{"[b]"});
+  EXPECT_EQ(UU::getTextBetweenMarkers("x @a@ y @b@", "@", "@"), (List{"@a@", "@b@"}));
+  EXPECT_EQ(UU::getTextBetweenMarkers("[a[b]", "[", "]"), List{"[a[b]"});
+  EXPECT_EQ(UU::getTextBetweenMarkers("[]", "[", "]"), List{"[]"});
+  EXPECT_TRUE(UU::getTextBetweenMarkers("<<a>>", "<<", ">>").empty());
+  EXPECT_TRUE(UU::getTextBetweenMarkers("[a]", "", "]").empty());
+
+  auto list = std::make_shared<std::vector<std::string>>(std::vector<std::string>{"a", "b"});
+  UU::clearVector_String(list);
+  EXPECT_TRUE(list->empty());
+  UU::clearVector_String(nullptr);
+}
+
+TEST_F(UUTextHelpersTest, NamedNumbersFromALocaleText) {
+  put("$UI_MOVIE_NUMS", "font:15,tabs");
+  std::vector<std::string> names{"font", "tabs", "gap"};
+  std::vector<double> defaults{13, 3};
+  auto nums = UU::sysNums("$UI_MOVIE_NUMS", &names, &defaults);
+  EXPECT_EQ(nums.size(), 3u);
+  EXPECT_EQ(nums["font"], 15);
+  EXPECT_TRUE(std::isnan(nums["tabs"]));
+  EXPECT_EQ(nums["gap"], 0);
+
+  // Names are not trimmed, a later entry wins, parts after a second ":" are ignored and
+  // anything after the number is.
+  put("$NUMS", "a:1, b:2,a:3x,c:4:5,d:junk");
+  auto more = UU::sysNums("$NUMS", nullptr, nullptr, std::string("ui"));
+  EXPECT_EQ(more["a"], 3);
+  EXPECT_EQ(more[" b"], 2);
+  EXPECT_EQ(more.count("b"), 0u);
+  EXPECT_EQ(more["c"], 4);
+  EXPECT_TRUE(std::isnan(more["d"]));
+
+  // A key without text comes back as the key, which reads as one name without a number.
+  auto none = UU::sysNums("$NO_NUMS", &names, nullptr);
+  EXPECT_TRUE(std::isnan(none["$NO_NUMS"]));
+  EXPECT_EQ(none["font"], 0);
+  EXPECT_EQ(none["tabs"], 0);
+}
+
+TEST(UUCharHashTest, KeysOfACharactersArt) {
+  auto hero = make<Character>();
+  hero->charClass = "berserker";
+  hero->handle = "r2";
+  hero->colors = std::make_shared<std::vector<KtColor>>(
+      std::vector<KtColor>{KtColor(0xFF12AB0Cu), KtColor(0x0000FFFFu)});
+  const std::string colours = "0xFF12AB0C,0x0000FFFF";
+
+  EXPECT_EQ(UU::charHandle(hero, nullptr), "berserker_r2");
+  EXPECT_EQ(UU::charHash(hero, nullptr), "berserker_r2_" + colours);
+  EXPECT_EQ(UU::charHash(hero, nullptr, true, false), "berserker_r2_big_" + colours);
+  EXPECT_EQ(UU::charHash(hero, nullptr, true, true), "berserker_r2_big_crop_" + colours);
+  EXPECT_EQ(UU::charHash(hero, nullptr, false, true), "berserker_r2_crop_" + colours);
+
+  // The saved form names the same art.
+  auto save = make<CharacterSave>();
+  save->_charClass = "berserker";
+  save->_handle = "r2";
+  save->_colors = hero->colors;
+  EXPECT_EQ(UU::charHash(nullptr, save, true), UU::charHash(hero, nullptr, true));
+
+  // Given both, only the live character is read.
+  save->_handle = "other";
+  save->_colors = nullptr;
+  EXPECT_EQ(UU::charHash(hero, save), "berserker_r2_" + colours);
+  EXPECT_EQ(UU::charHandle(hero, save), "berserker_r2");
+  EXPECT_EQ(UU::charHash(nullptr, save), "berserker_other");
+
+  hero->colors = std::make_shared<std::vector<KtColor>>();
+  EXPECT_EQ(UU::charHash(hero, nullptr), "berserker_r2_");
+  EXPECT_EQ(UU::joinColors({KtColor(0u)}), "0x00000000");
+
+  for (auto call : {+[] { UU::charHandle(nullptr, nullptr); },
+                    +[] { UU::charHash(nullptr, nullptr, true, true); }}) {
+    try {
+      call();
+      ADD_FAILURE() << "no error";
+    } catch (const vellum::core::Error& e) {
+      EXPECT_EQ(e.message(), "You must provide either a Character or a CharacterSave object!");
+    }
+  }
+}
+
+TEST(UUActionInputTest, GamepadInputsNameTheirButton) {
+  using namespace kite::input::actions;
+  using kite::input::gamepad::KtGamepadInputID;
+  EXPECT_EQ(UU::getActionInputString(
+                make<KtActionInputDigitalGamepad>(KtGamepadInputID::LEFT_SHOULDER)),
+            "LEFT_SHOULDER");
+  EXPECT_EQ(UU::getActionInputString(make<KtActionInputAnalogGamepad>(KtGamepadInputID::DPAD_UP)),
+            "DPAD_UP");
+  EXPECT_EQ(UU::getActionInputString(make<KtActionInputAnalogGamepad>(999)), std::nullopt);
+  // A keyboard input (any other kind) has no gamepad name.
+  EXPECT_EQ(UU::getActionInputString(make<KtActionInput>(KtGamepadInputID::A)), "blank");
+}

@@ -88,7 +88,7 @@ class DataLoaderTest : public testing::UserFoldersFixture {};
 // The shipped tables are not written yet, so every body meets a missing table ("-").
 const std::vector<std::string> kStartUpOrder = {"_bakeHotKeys-",
                                                 "_bakeCultures-",
-                                                "_bakeSpells-",
+                                                "_bakeSpells",
                                                 "_bakeCharClasses-",
                                                 "_bakeEnemyGraphics-",
                                                 "_bakeEnemyAttacks-",

@@ -17,9 +17,9 @@ using namespace com::corvanta::vexil;
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static const bool ready = (Main::OMNI = vellum::core::make<OmniData>(), true);
   (void)ready;
-  static const auto spell = vellum::core::make<Spell>(
-      "zap", "fuzz", 1, "x", "$X", 2.0, 3.0, 4.0, 0, "", vellum::core::Dynamic(), nullptr, false,
-      nullptr);
+  static const auto spell =
+      vellum::core::make<Spell>("zap", "fuzz", 1, "x", "$X", 2.0, 3.0, 4.0, 0, "",
+                                vellum::core::Dynamic(), nullptr, false, nullptr);
   spell->level = 3;
   const std::string text(reinterpret_cast<const char*>(data), size);
   try {

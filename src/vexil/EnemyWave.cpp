@@ -39,9 +39,8 @@ void EnemyWave::init(const std::string& type_, int32_t count_, int32_t level_, d
 
 void EnemyWave::setup(const std::string& type_, int32_t count_, int32_t level_, double rate_,
                       const std::vector<std::string>& start_loc_str_, double wait_,
-                      double timeline_time_, double display_time_,
-                      const std::string& alt_target_, const std::string& phase_pattern_,
-                      const std::string& difficulty_) {
+                      double timeline_time_, double display_time_, const std::string& alt_target_,
+                      const std::string& phase_pattern_, const std::string& difficulty_) {
   // Checked first, so a refused wave keeps what it had: a rate of 0 would make the time between
   // two enemies infinite, and a wave of an unknown type would have nothing to send.
   if (!(rate_ > 0)) throw Error(describe(type_, rate_) + ": the rate is not above 0");
@@ -70,8 +69,7 @@ void EnemyWave::setup(const std::string& type_, int32_t count_, int32_t level_, 
   params->alt_target = alt_target;
 
   stats = nullptr;
-  if (params->stats)
-    stats = vellum::core::cast<EnemyStats>(params->stats->copy());
+  if (params->stats) stats = vellum::core::cast<EnemyStats>(params->stats->copy());
   types = params->list_types ? std::make_shared<std::vector<std::string>>(*params->list_types)
                              : nullptr;
   attacks = std::make_shared<std::vector<Ref<EnemyAttack>>>();
@@ -106,10 +104,9 @@ void EnemyWave::setup(const std::string& type_, int32_t count_, int32_t level_, 
 Ref<EnemyWave> EnemyWave::copy() {
   Ref<EnemyWave> wave;
   try {
-    wave = make<EnemyWave>(type, count, level, rate, start_loc_str ? *start_loc_str
-                                                                   : std::vector<std::string>(),
-                           wait, timeline_time, display_time, alt_target, phase_pattern,
-                           difficulty);
+    wave = make<EnemyWave>(type, count, level, rate,
+                           start_loc_str ? *start_loc_str : std::vector<std::string>(), wait,
+                           timeline_time, display_time, alt_target, phase_pattern, difficulty);
   } catch (const Error& e) {
     Main::handleError(e, "EnemyWave.copy() [new EnemyWave()]");
     return nullptr;

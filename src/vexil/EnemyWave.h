@@ -17,7 +17,9 @@ class EnemyStats;
 // One wave of a battle: `count` enemies of one type and level entering from the start
 // locations at `rate` a second, after `wait` seconds. Its stats, types and attacks are copies of
 // the enemy type's, from the hub's enemy factory.
-class EnemyWave : public vellum::core::Object, public IDestroyable, public kite::util::IKtDestroyable {
+class EnemyWave : public vellum::core::Object,
+                  public IDestroyable,
+                  public kite::util::IKtDestroyable {
  public:
   using Texts = std::shared_ptr<std::vector<std::string>>;
   using Attacks = std::shared_ptr<std::vector<vellum::core::Ref<EnemyAttack>>>;

@@ -50,7 +50,7 @@ template <typename T>
 void clearOwned(std::shared_ptr<std::vector<Ref<T>>>& list) {
   if (!list) return;
   while (!list->empty()) {
-    if constexpr (requires(T& t) { t.destroy(); })
+    if constexpr (requires(T & t) { t.destroy(); })
       if (list->back()) list->back()->destroy();
     list->pop_back();
   }
@@ -116,8 +116,7 @@ void Spell::destroy() {
   spellActions = nullptr;
 }
 
-std::string Spell::getText(double x, double y, double z, double nextX, double nextY,
-                           double nextZ) {
+std::string Spell::getText(double x, double y, double z, double nextX, double nextY, double nextZ) {
   return updateText(x, y, z, nextX, nextY, nextZ);
 }
 
@@ -137,8 +136,8 @@ Spell::Numbers Spell::set_vars(Numbers vars) {
 
 Ref<Spell> Spell::copy() {
   PointRef point = offset ? offset->copyTo() : nullptr;
-  auto spell = make<Spell>(type, str_id, num_id, cost_str, _text_orig, _x, _y, _z, magnitude,
-                           sound, Dynamic(), point, unique, nullptr, placeAnywhere);
+  auto spell = make<Spell>(type, str_id, num_id, cost_str, _text_orig, _x, _y, _z, magnitude, sound,
+                           Dynamic(), point, unique, nullptr, placeAnywhere);
   spell->level = level;
   spell->max_level = max_level;
   spell->radius = radius;
@@ -186,7 +185,8 @@ std::string Spell::updateText(double x, double y, double z, double nextX, double
                               double nextZ) {
   auto& hub = *Main::OMNI;
   if (hub.LOCALE_DATA)
-    _text_orig = hub.LOCALE_DATA->get(_text_flag_raw, std::string("ui"), true).value_or(_text_flag_raw);
+    _text_orig =
+        hub.LOCALE_DATA->get(_text_flag_raw, std::string("ui"), true).value_or(_text_flag_raw);
   std::string t = _text_orig;
   bool hasNextX = nextX != NOT_GIVEN;
   bool hasNextY = nextY != NOT_GIVEN;
@@ -277,8 +277,8 @@ Dynamic Spell::effectFromXML(const XmlElement& spell) {
         XmlElement tiles = effect.element("tiles");
         auto t = Dynamic::map();
         t->set("graphic", U::xml_str(tiles, "graphic"));
-        t->set("direction", make<kite::math::KtPoint>(U::xml_f(tiles, "dir_x"),
-                                                      U::xml_f(tiles, "dir_y")));
+        t->set("direction",
+               make<kite::math::KtPoint>(U::xml_f(tiles, "dir_x"), U::xml_f(tiles, "dir_y")));
         t->set("blend", U::xml_str(tiles, "blend"));
         tile = t;
       }
@@ -295,9 +295,9 @@ Dynamic Spell::effectFromXML(const XmlElement& spell) {
     }
     return Dynamic();
   } catch (const Error& e) {
-    throw Error("spell \"" + U::xml_str(spell, "name", true) + "\", element " + where + ": " +
-                    e.message(),
-                e.errorID());
+    throw Error(
+        "spell \"" + U::xml_str(spell, "name", true) + "\", element " + where + ": " + e.message(),
+        e.errorID());
   }
 }
 

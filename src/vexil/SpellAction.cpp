@@ -151,8 +151,7 @@ void SpellAction::setValue(const std::string& key, const std::string& text) {
 }
 
 vellum::core::Ref<CreatureAttackFlavor> SpellAction::getFlavor(const Spell& spell, bool verbCheck) {
-  if (verbCheck && verb != SpellVerb::GiveStatus && verb != SpellVerb::RemoveStatus)
-    return nullptr;
+  if (verbCheck && verb != SpellVerb::GiveStatus && verb != SpellVerb::RemoveStatus) return nullptr;
   std::string name = getValueStr("status");
   if (name.empty()) name = getValueStr("flavor");
   std::string flavor = Flavor::_new(name);

@@ -10,7 +10,17 @@
 namespace com::corvanta::vexil {
 
 // What one action of a spell does.
-enum class SpellVerb { Heal, HealPercent, Damage, GiveStatus, Boost, RemoveStatus, Create, Splash, Unknown };
+enum class SpellVerb {
+  Heal,
+  HealPercent,
+  Damage,
+  GiveStatus,
+  Boost,
+  RemoveStatus,
+  Create,
+  Splash,
+  Unknown
+};
 
 }  // namespace com::corvanta::vexil
 

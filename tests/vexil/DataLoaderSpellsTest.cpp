@@ -169,7 +169,8 @@ TEST_F(DataLoaderSpellsTest, AFailingTableNamesFileSpellAndElementAndKeepsTheOld
   const Case cases[] = {
       {"<spells><spell name='ok'/><spell name='Arc' type='zap'><effect/></spell></spells>",
        "assets/xml/spells.xml: spell \"arc\", element effect: effect is missing element style"},
-      {"<spells><spell name='arc' type='zap'><effect><style color='nope'/></effect></spell></spells>",
+      {"<spells><spell name='arc' type='zap'><effect><style "
+       "color='nope'/></effect></spell></spells>",
        "assets/xml/spells.xml: spell \"arc\", element style: U.parseHex() unable to parse hex "
        "String nope"},
   };

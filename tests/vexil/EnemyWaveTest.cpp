@@ -46,8 +46,8 @@ class EnemyWaveTest : public ::testing::Test {
 
   Ref<EnemyWave> wave(int32_t count, double rate, const std::string& phase = "",
                       const std::string& type = "T") {
-    return make<EnemyWave>(type, count, 3, rate, std::vector<std::string>{"north", "east"}, 2.0, 1.0,
-                           1.0, "gate", phase);
+    return make<EnemyWave>(type, count, 3, rate, std::vector<std::string>{"north", "east"}, 2.0,
+                           1.0, 1.0, "gate", phase);
   }
 
   Ref<OmniData> saved;
@@ -149,9 +149,10 @@ TEST_F(EnemyWaveTest, CopyKeepsWhatIsLeftAndStartsTimingAfresh) {
 
 TEST_F(EnemyWaveTest, CopyReportsWhatFailsThroughTheErrorHandler) {
   std::string out;
-  vellum::core::Trace::set([&](const vellum::core::Dynamic& v, const vellum::core::Trace::PosInfos*) {
-    out += v.asString() + "\n";
-  });
+  vellum::core::Trace::set(
+      [&](const vellum::core::Dynamic& v, const vellum::core::Trace::PosInfos*) {
+        out += v.asString() + "\n";
+      });
   auto w = wave(5, 2);
   // An attack list with a hole: copying stops there, keeping the attacks before it.
   w->attacks->push_back(nullptr);

@@ -47,9 +47,8 @@ class SpellActionTest : public ::testing::Test {
 
 TEST_F(SpellActionTest, ReadersKeepThePairsInOrderWithoutTheReservedNames) {
   using Pairs = std::vector<std::pair<std::string, std::string>>;
-  auto a = action(
-      R"(target_type="enemy" verb="Damage" damage="x" x="1" y="2" z="3" target="a" )"
-      R"(exclusive="TRUE" shape="cone" targets="3")");
+  auto a = action(R"(target_type="enemy" verb="Damage" damage="x" x="1" y="2" z="3" target="a" )"
+                  R"(exclusive="TRUE" shape="cone" targets="3")");
   EXPECT_EQ(a->targetType, "enemy");
   EXPECT_EQ(a->verb, SpellVerb::Damage);
   EXPECT_TRUE(a->exclusive);
@@ -77,12 +76,9 @@ TEST_F(SpellActionTest, TargetsAllEmptyAbsentAndOtherTexts) {
     const char* stored;  // null: no pair
     int32_t read;        // getValueI with the default 1
   };
-  const Case cases[] = {{R"(targets="all")", "-1", -1},
-                        {R"(targets="")", "1", 1},
-                        {"", nullptr, 1},
-                        {R"(targets="ALL")", "ALL", 1},
-                        {R"(targets="4")", "4", 4},
-                        {R"(targets="z")", "z", 3}};
+  const Case cases[] = {
+      {R"(targets="all")", "-1", -1}, {R"(targets="")", "1", 1},  {"", nullptr, 1},
+      {R"(targets="ALL")", "ALL", 1}, {R"(targets="4")", "4", 4}, {R"(targets="z")", "z", 3}};
   for (const auto& c : cases) {
     auto a = action(c.attributes);
     auto p = pairs(*a);
@@ -143,14 +139,21 @@ TEST_F(SpellActionTest, VerbsIgnoreCaseSpacesDashesAndUnderscores) {
     std::optional<std::string> text;
     SpellVerb verb;
   };
-  const Case cases[] = {{"Give_Status", SpellVerb::GiveStatus}, {"give-status", SpellVerb::GiveStatus},
-                        {"GIVE STATUS", SpellVerb::GiveStatus}, {"heal", SpellVerb::Heal},
-                        {"Heal Percent", SpellVerb::HealPercent}, {"DAMAGE", SpellVerb::Damage},
-                        {"splash", SpellVerb::Splash},           {"Remove-Status", SpellVerb::RemoveStatus},
-                        {"create", SpellVerb::Create},           {"boost", SpellVerb::Boost},
-                        {"zap", SpellVerb::Unknown},             {"", SpellVerb::Unknown},
+  const Case cases[] = {{"Give_Status", SpellVerb::GiveStatus},
+                        {"give-status", SpellVerb::GiveStatus},
+                        {"GIVE STATUS", SpellVerb::GiveStatus},
+                        {"heal", SpellVerb::Heal},
+                        {"Heal Percent", SpellVerb::HealPercent},
+                        {"DAMAGE", SpellVerb::Damage},
+                        {"splash", SpellVerb::Splash},
+                        {"Remove-Status", SpellVerb::RemoveStatus},
+                        {"create", SpellVerb::Create},
+                        {"boost", SpellVerb::Boost},
+                        {"zap", SpellVerb::Unknown},
+                        {"", SpellVerb::Unknown},
                         {std::nullopt, SpellVerb::Unknown}};
-  for (const auto& c : cases) EXPECT_EQ(SpellAction::strToVerb(c.text), c.verb) << c.text.value_or("null");
+  for (const auto& c : cases)
+    EXPECT_EQ(SpellAction::strToVerb(c.text), c.verb) << c.text.value_or("null");
 }
 
 TEST_F(SpellActionTest, FlavourGrowsOncePerLevelAboveTheFirst) {

@@ -37,7 +37,8 @@ class SpellTest : public ::testing::Test {
 
   static Ref<Spell> spell(const std::string& id, const std::string& cost, const std::string& text,
                           double x = 0, double y = 0, double z = 0) {
-    return make<Spell>("zap", id, 1, cost, text, x, y, z, 0, "", Dynamic(), nullptr, false, nullptr);
+    return make<Spell>("zap", id, 1, cost, text, x, y, z, 0, "", Dynamic(), nullptr, false,
+                       nullptr);
   }
   static XmlElement element(const std::string& text) {
     return XmlElement::parse(text, "test").element("spell");
@@ -53,9 +54,9 @@ TEST_F(SpellTest, CostTextAndCostStayInStep) {
     double cost;
     const char* costStr;
   };
-  const Case cases[] = {{"x", 40, 0, 40, "40"},   {"x", 0, 0, 0, "x"},     {"abc", 0, 0, 0, "0"},
-                        {"12", 0, 0, 12, "12"},   {"Y", 0, 25, 25, "25"},  {"2.50", 0, 0, 2.5, "2.5"},
-                        {"", 0, 0, 0, "0"},       {"7abc", 0, 0, 7, "7"}};
+  const Case cases[] = {{"x", 40, 0, 40, "40"}, {"x", 0, 0, 0, "x"},    {"abc", 0, 0, 0, "0"},
+                        {"12", 0, 0, 12, "12"}, {"Y", 0, 25, 25, "25"}, {"2.50", 0, 0, 2.5, "2.5"},
+                        {"", 0, 0, 0, "0"},     {"7abc", 0, 0, 7, "7"}};
   for (const auto& c : cases) {
     auto s = spell("chain_lightning", c.text, "", c.x, c.y);
     EXPECT_EQ(s->cost, c.cost) << c.text;
@@ -181,7 +182,8 @@ TEST_F(SpellTest, CopyOwnsEverythingItCarries) {
   EXPECT_NE((*c->spellActions)[0], (*s->spellActions)[0]);
   auto tile = c->spellEffect.asMap()->get("tile").asMap();
   auto direction = tile->get("direction").as<Ref<KtPoint>>();
-  EXPECT_NE(direction, s->spellEffect.asMap()->get("tile").asMap()->get("direction").as<Ref<KtPoint>>());
+  EXPECT_NE(direction,
+            s->spellEffect.asMap()->get("tile").asMap()->get("direction").as<Ref<KtPoint>>());
   EXPECT_EQ(direction->y, 2);
 
   auto plain = spell("p", "1", "");
@@ -194,8 +196,8 @@ TEST_F(SpellTest, DestroyReleasesWhatTheSpellOwns) {
   auto actions = SpellAction::arrayFromXML(
       XmlElement::parse(R"(<s><action verb="damage" damage="3"/></s>)", "t").element("s"));
   auto action = (*actions)[0];
-  auto s = make<Spell>("zap", "z", 1, "1", "", 0.0, 0.0, 0.0, 0, "", Dynamic(), nullptr, false,
-                       actions);
+  auto s =
+      make<Spell>("zap", "z", 1, "1", "", 0.0, 0.0, 0.0, 0, "", Dynamic(), nullptr, false, actions);
   s->setFlavors(nullptr);
   s->destroy();
   EXPECT_FALSE(s->spellActions || s->list_flavors || s->effects);
@@ -205,7 +207,8 @@ TEST_F(SpellTest, DestroyReleasesWhatTheSpellOwns) {
 }
 
 TEST_F(SpellTest, ZapEffectRecord) {
-  auto e = Spell::effectFromXML(element(R"(<spell name="Zap" type="zap"><effect blend="ADD" times="0.1,0.25" alphas="1,0.5">
+  auto e = Spell::effectFromXML(
+      element(R"(<spell name="Zap" type="zap"><effect blend="ADD" times="0.1,0.25" alphas="1,0.5">
       <style thickness="2" color="0xFF80C0FF" displacement="6" detail="0.5" halo_colors="0xFF0000FF,#00FF00"/>
     </effect></spell>)"));
   auto m = e.asMap();
@@ -224,7 +227,9 @@ TEST_F(SpellTest, ZapEffectRecord) {
   EXPECT_EQ((*m->get("times").asArray())[1].asFloat(), 0.25);
   EXPECT_EQ(m->get("alphas").asArray()->size(), 2u);
 
-  auto plain = Spell::effectFromXML(element(R"(<spell type="zap"><effect><style/></effect></spell>)")).asMap();
+  auto plain =
+      Spell::effectFromXML(element(R"(<spell type="zap"><effect><style/></effect></spell>)"))
+          .asMap();
   EXPECT_EQ(plain->get("blend").asString(), "normal");
   EXPECT_TRUE(plain->get("color").isNull());
   EXPECT_TRUE(plain->get("halo_colors").isNull());
@@ -233,13 +238,15 @@ TEST_F(SpellTest, ZapEffectRecord) {
 }
 
 TEST_F(SpellTest, GlobalEffectRecord) {
-  auto m = Spell::effectFromXML(element(R"(<spell type="global"><effect graphic="Quake_Rocks" times="1">
+  auto m =
+      Spell::effectFromXML(element(R"(<spell type="global"><effect graphic="Quake_Rocks" times="1">
       <quake amount="4" time="0.5"/><flash color="0xFFFFFFFF" time="0.2"/>
-      <tiles dir_x="-1" dir_y="0.5" graphic="Dust" blend="Screen"/></effect></spell>)")).asMap();
+      <tiles dir_x="-1" dir_y="0.5" graphic="Dust" blend="Screen"/></effect></spell>)"))
+          .asMap();
   ASSERT_TRUE(m);
-  EXPECT_EQ(m->keys(), (std::vector<std::string>{"blend", "times", "quakeAmount", "quakeTime",
-                                                 "flashColor", "flashTime", "graphic", "alphas",
-                                                 "tile"}));
+  EXPECT_EQ(m->keys(),
+            (std::vector<std::string>{"blend", "times", "quakeAmount", "quakeTime", "flashColor",
+                                      "flashTime", "graphic", "alphas", "tile"}));
   EXPECT_EQ(m->get("quakeAmount").asFloat(), 4);
   EXPECT_EQ(m->get("quakeTime").asFloat(), 0.5);
   EXPECT_EQ(m->get("flashColor").asInt(), -1);

@@ -97,8 +97,8 @@ TEST(QuadTreeTest, QueryIsDepthFirstFiltersByKindAndAppends) {
   tree->insert(pt(7, 7, 1, 1));
   tree->insert(pt(2, 6, 2, 2));
   tree->insert(pt(6, 2, 3, 3));
-  tree->insert(pt(7, 1, 2, 4));   // ne
-  tree->insert(pt(1, 7, 1, 5));   // sw
+  tree->insert(pt(7, 1, 2, 4));    // ne
+  tree->insert(pt(1, 7, 1, 5));    // sw
   tree->insert(pt(1, 0.5, 2, 6));  // nw
   tree->insert(pt(0.5, 1, 2, 7));
   tree->insert(pt(3, 3, 2, 8));
@@ -177,7 +177,8 @@ TEST(QuadTreeTest, DestroyEmptiesTheWholeTree) {
 void writePng(const vellum::display::BitmapData& bitmap, const std::string& name) {
   auto bytes = bitmap.encode(bitmap.rect());
   std::ofstream(::testing::TempDir() + name, std::ios::binary)
-      .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+      .write(reinterpret_cast<const char*>(bytes.data()),
+             static_cast<std::streamsize>(bytes.size()));
 }
 
 constexpr uint32_t LINE = 0xFF404040;

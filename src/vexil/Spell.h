@@ -101,7 +101,8 @@ class Spell : public vellum::core::Object, public IDestroyable {
   virtual vellum::core::Dynamic copySpellEffect(const vellum::core::Dynamic& effect);
   virtual double set_cost(double value);
   virtual std::string set_cost_str(const std::string& value);
-  // Looks the template up in the locale (when there is one) and fills in the values.
+  // Looks the template up in the locale (when there is one) and fills in the values. Needs the
+  // hub (Main::OMNI).
   virtual std::string updateText(double x, double y, double z, double nextX = NOT_GIVEN,
                                  double nextY = NOT_GIVEN, double nextZ = NOT_GIVEN);
 

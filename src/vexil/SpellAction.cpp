@@ -44,10 +44,10 @@ SpellVerb SpellAction::strToVerb(const std::optional<std::string>& text) {
   return SpellVerb::Unknown;
 }
 
-SpellAction::Ref SpellAction::read(const std::optional<std::string>& targetType,
-                                   const std::optional<std::string>& verb, bool exclusive,
-                                   const std::vector<std::pair<std::string, std::string>>& pairs,
-                                   const std::string& targets) {
+SpellAction::Ref SpellAction::read(
+    const std::optional<std::string>& targetType, const std::optional<std::string>& verb,
+    bool exclusive, const std::vector<std::pair<std::string, std::optional<std::string>>>& pairs,
+    const std::string& targets) {
   auto action = make<SpellAction>();
   action->targetType = targetType.value_or("");
   action->verb = strToVerb(verb.value_or(""));
@@ -63,7 +63,7 @@ SpellAction::Ref SpellAction::read(const std::optional<std::string>& targetType,
 }
 
 SpellAction::Ref SpellAction::fromXML(const XmlElement& element) {
-  std::vector<std::pair<std::string, std::string>> pairs;
+  std::vector<std::pair<std::string, std::optional<std::string>>> pairs;
   for (const auto& attribute : element.node().attributes()) {
     std::string name = attribute.name();
     if (!isReserved(name)) pairs.emplace_back(name, attribute.value());
@@ -79,10 +79,13 @@ SpellAction::List SpellAction::arrayFromXML(const XmlElement& spell) {
 }
 
 SpellAction::Ref SpellAction::fromJSON(const DynamicHelper::Json& object) {
-  std::vector<std::pair<std::string, std::string>> pairs;
+  std::vector<std::pair<std::string, std::optional<std::string>>> pairs;
   if (object.is_object())
     for (const auto& [name, value] : object.items())
-      if (!isReserved(name)) pairs.emplace_back(name, DynamicHelper::textForm(value));
+      if (!isReserved(name))
+        pairs.emplace_back(name, value.is_null()
+                                     ? std::nullopt
+                                     : DynamicHelper::Text(DynamicHelper::textForm(value)));
   auto text = [&](const char* field, std::string_view def) {
     return DynamicHelper::jsonVar(object, field, def).value_or("");
   };

@@ -70,7 +70,7 @@ class SpellAction : public vellum::core::Object, public kite::util::IKtDestroyab
   // Sets up the parts the two readers share, then the "targets" rule.
   static Ref read(const std::optional<std::string>& targetType,
                   const std::optional<std::string>& verb, bool exclusive,
-                  const std::vector<std::pair<std::string, std::string>>& pairs,
+                  const std::vector<std::pair<std::string, std::optional<std::string>>>& pairs,
                   const std::string& targets);
   const std::optional<std::string>* find(const std::string& key) const;
 };

@@ -63,6 +63,12 @@ TEST_F(SpellActionTest, ReadersKeepThePairsInOrderWithoutTheReservedNames) {
   EXPECT_EQ(pairs(*j),
             (Pairs{{"status", "poison"}, {"amount", "5"}, {"rate", "-2.5"}, {"targets", "-1"}}));
 
+  // A JSON null is a pair without a text, read as the empty text.
+  auto nul = SpellAction::fromJSON(vellum::core::JsonReader::parse(R"({"hp":null})", 4));
+  ASSERT_EQ(ArrayStringPair::pairLength(nul->values), 1);
+  EXPECT_FALSE(ArrayStringPair::b(nul->values, 0));
+  EXPECT_EQ(nul->getValue("hp", "none"), "");
+
   auto bare = action("");
   EXPECT_EQ(bare->targetType, "");
   EXPECT_EQ(bare->verb, SpellVerb::Unknown);

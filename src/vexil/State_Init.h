@@ -20,6 +20,10 @@ class State_Init : public kite::KtState {
   virtual bool _loadData();
   // The bake steps of the start-up, in their fixed order.
   static void runBakeSequence(DataLoader& loader);
+  // Activates the mod of the command line: its folder in the mods folder, a settings file
+  // of this game, then its library registered as "default" over the built-in one. A mod that
+  // cannot be used is cancelled (Main::noMod) with a line saying why.
+  virtual void setupMod();
 
   vellum::core::Ref<OmniData> _omni;
   vellum::core::Ref<DataLoader> _dataLoader;

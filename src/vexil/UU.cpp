@@ -811,11 +811,17 @@ bool UU::isPlainName(const std::string& name) {
 vellum::xml::XmlElement UU::getModSettings(const std::string& path) {
   std::error_code ec;
   if (!fs::is_regular_file(path, ec)) return {};
-  std::string text = readCapped(path, MAX_SETTINGS_BYTES);
+  return readModSettings(readCapped(path, MAX_SETTINGS_BYTES), path);
+}
+
+vellum::xml::XmlElement UU::readModSettings(std::string text, const std::string& source) {
+  if (text.size() > MAX_SETTINGS_BYTES)
+    throw Error(source + ": holds " + std::to_string(text.size()) + " bytes, more than the " +
+                std::to_string(MAX_SETTINGS_BYTES) + " it may have");
   text = uReplace(text, " >", ">");
   text = uReplace(text, "< /", "</");
   text = uReplace(text, "</ ", "</");
-  return vellum::xml::XmlElement::parse(text, path).firstElement();
+  return vellum::xml::XmlElement::parse(text, source).firstElement();
 }
 
 bool UU::checkModSettings(const std::string& path) {

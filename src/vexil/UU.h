@@ -205,6 +205,8 @@ class UU {
   // when there is no file or no element. A file that does not parse (or is too large) raises
   // the system's error naming it.
   static vellum::xml::XmlElement getModSettings(const std::string& path);
+  // The same over a settings text; `source` names it in errors.
+  static vellum::xml::XmlElement readModSettings(std::string text, const std::string& source);
   // Whether the file is a settings file of this game: its first element has a `game` child
   // whose name, in lower case, is the game's acronym and number ("ev1"). Raises as
   // getModSettings does.

@@ -131,7 +131,8 @@ class UU {
   // The most a user data file may hold.
   static constexpr size_t MAX_DATA_FILE_BYTES = size_t{64} << 20;
 
-  // The folder of a kind: "mod"/"mods" (as configured, tokens expanded), "save" (with the
+  // The folder of a kind: "mod"/"mods" (as configured, tokens expanded; the application
+  // storage folder + "/mods" when none is configured), "save" (with the
   // active mod's subfolder unless `ignoreMod`; ends with the separator), "documents"; "" else.
   static std::string fetchPath(const std::string& kind, bool ignoreMod = false);
   static std::string getSavePath();

@@ -61,7 +61,9 @@ TEST(ModArchiveTest, AnEmbeddedNulNeverNamesAFileOutside) {
   auto archive = hand({{std::string("Mod/a\0/../../x", 14), "y"}});
   for (const auto& e : archive.entries()) {
     EXPECT_EQ(e.name.find('\0'), std::string::npos);
-    if (e.name.find("..") != std::string::npos) EXPECT_NE(e.refused, "");
+    if (e.name.find("..") != std::string::npos) {
+      EXPECT_NE(e.refused, "");
+    }
   }
 }
 

@@ -82,7 +82,9 @@ TEST_F(UUModTest, SettingsAreTidiedThenReadFromTheFirstElement) {
                           "<s><title value=\"&e;\"/></s>");
   try {
     auto r = UU::getModSettings(dtd);
-    if (r) EXPECT_EQ(r.element("title").attribute("value").find("root"), std::string::npos);
+    if (r) {
+      EXPECT_EQ(r.element("title").attribute("value").find("root"), std::string::npos);
+    }
   } catch (const vellum::core::Error&) {
   }
 }

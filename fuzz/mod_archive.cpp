@@ -47,8 +47,8 @@ struct Scratch {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static Scratch scratch;
   const fs::path zip = scratch.root / "input.zip";
-  std::ofstream(zip, std::ios::binary).write(reinterpret_cast<const char*>(data),
-                                             static_cast<std::streamsize>(size));
+  std::ofstream(zip, std::ios::binary)
+      .write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
   auto installed = scratch.menu->unzipMod(zip.string());
   std::error_code ec;
   size_t top = 0;

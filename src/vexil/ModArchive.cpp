@@ -65,7 +65,8 @@ std::string refusal(const std::string& name, std::vector<std::string>& parts, bo
   size_t start = 0;
   while (true) {
     size_t end = body.find_first_of("/\\", start);
-    std::string part = body.substr(start, end == std::string::npos ? std::string::npos : end - start);
+    std::string part =
+        body.substr(start, end == std::string::npos ? std::string::npos : end - start);
     if (part.empty()) return "its name has an empty segment";
     if (part == "." || part == "..") return "its name has a \"" + part + "\" segment";
     parts.push_back(part);
@@ -146,8 +147,8 @@ void ModArchive::scan() {
     entry.size = (st.valid & ZIP_STAT_SIZE) ? st.size : 0;
     uint64_t packed = (st.valid & ZIP_STAT_COMP_SIZE) ? st.comp_size : 0;
     if (entry.size > MAX_TOTAL_BYTES || total + entry.size > MAX_TOTAL_BYTES)
-      throw Error(label + " takes the archive past the " +
-                  std::to_string(MAX_TOTAL_BYTES >> 20) + " MiB a mod may unpack to");
+      throw Error(label + " takes the archive past the " + std::to_string(MAX_TOTAL_BYTES >> 20) +
+                  " MiB a mod may unpack to");
     total += entry.size;
     if (entry.size > RATIO_FREE_BYTES && entry.size / MAX_RATIO > packed)
       throw Error(label + " unpacks to more than " + std::to_string(MAX_RATIO) +

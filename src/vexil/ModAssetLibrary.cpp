@@ -41,10 +41,12 @@ void ModAssetLibrary::init(const std::string& folder,
 
 std::string ModAssetLibrary::typeOfName(const std::string& name) {
   auto dot = name.find('.');
-  std::string ext = dot == std::string::npos ? std::string() : Conventions::lower(name.substr(dot + 1));
+  std::string ext =
+      dot == std::string::npos ? std::string() : Conventions::lower(name.substr(dot + 1));
   if (ext == "mp3" || ext == "ogg" || ext == "wav") return "SOUND";
   if (ext == "jpg" || ext == "png") return "IMAGE";
-  static const char* texts[] = {"txt", "xml", "json", "tsv", "csv", "mpf", "tsx", "tmx", "vdf", "evg"};
+  static const char* texts[] = {"txt", "xml", "json", "tsv", "csv",
+                                "mpf", "tsx", "tmx",  "vdf", "evg"};
   for (const char* t : texts)
     if (ext == t) return "TEXT";
   return "BINARY";

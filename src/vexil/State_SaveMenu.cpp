@@ -173,8 +173,7 @@ std::optional<std::vector<std::string>> State_SaveMenu::unzipMod(const std::stri
   const std::string root = mods + s + *top;
   std::error_code ec;
   // Installed already, or the name is taken by something else: nothing is written.
-  if (fs::exists(fs::symlink_status(root, ec)))
-    return fail("mod_exists", root + " exists already");
+  if (fs::exists(fs::symlink_status(root, ec))) return fail("mod_exists", root + " exists already");
 
   // The archive's own settings decide before anything is unpacked.
   const auto* settings = archive->find(*top + "/settings.xml");
@@ -333,8 +332,8 @@ void State_SaveMenu::churnExport(const std::string& category, const std::string&
     }
   }
   if (vellum::Lib::getTimer() - start > BATCH_MS) batch = limit;
-  updateProgress(UU::sysTxt("$DATA_DUMP_" + Conventions::upper(category), "fu", true), index,
-                 count, count > 0 ? static_cast<double>(index) / count : 0.0);
+  updateProgress(UU::sysTxt("$DATA_DUMP_" + Conventions::upper(category), "fu", true), index, count,
+                 count > 0 ? static_cast<double>(index) / count : 0.0);
   ++index;
   if (index >= count) {
     exportNext(folder);

@@ -46,11 +46,11 @@
 #include "vexil/LexiconEx.h"
 #include "vexil/Main.h"
 #include "vexil/ModArchive.h"
-#include "vexil/enums/GameStates.h"
 #include "vexil/NameValue.h"
 #include "vexil/OmniData.h"
 #include "vexil/OptionsData.h"
 #include "vexil/SoundManager.h"
+#include "vexil/enums/GameStates.h"
 
 namespace com::corvanta::vexil {
 
@@ -750,11 +750,20 @@ std::string attributeText(const std::string& value) {
   std::string out;
   for (char c : value) {
     switch (c) {
-      case '&': out += "&amp;"; break;
-      case '<': out += "&lt;"; break;
-      case '>': out += "&gt;"; break;
-      case '"': out += "&quot;"; break;
-      default: out += c;
+      case '&':
+        out += "&amp;";
+        break;
+      case '<':
+        out += "&lt;";
+        break;
+      case '>':
+        out += "&gt;";
+        break;
+      case '"':
+        out += "&quot;";
+        break;
+      default:
+        out += c;
     }
   }
   return out;
@@ -854,10 +863,10 @@ std::string UU::getDefaultModSettings(const std::string& id,
   std::string game = std::string(Main::GAME_ACRONYM) + std::to_string(Main::GAME_NUMBER);
   auto n = [](int v) { return std::to_string(v); };
   return "<settings>\n\t<mod id=\"" + attributeText(Conventions::upper(id)) +
-         "\"/>\n\t<game name=\"" + attributeText(game) + "\" version=\"" +
-         attributeText(version) + "\"/>\n\t<creation_date year=\"" + n(when.tm_year + 1900) +
-         "\" month=\"" + n(when.tm_mon) + "\" day=\"" + n(when.tm_mday) + "\" hour=\"" +
-         n(when.tm_hour) + "\" minute=\"" + n(when.tm_min) + "\"/>\n\t<title value=\"" +
+         "\"/>\n\t<game name=\"" + attributeText(game) + "\" version=\"" + attributeText(version) +
+         "\"/>\n\t<creation_date year=\"" + n(when.tm_year + 1900) + "\" month=\"" +
+         n(when.tm_mon) + "\" day=\"" + n(when.tm_mday) + "\" hour=\"" + n(when.tm_hour) +
+         "\" minute=\"" + n(when.tm_min) + "\"/>\n\t<title value=\"" +
          attributeText(title ? *title : "Untitled") +
          "\"/>\n\t<description value=\"Description goes here\"/>\n\t<visibility "
          "value=\"public\"/>\n\t<tags value=\"\"/>\n\t<author id=\"\" name=\"\"/>\n\t<steam "
@@ -884,13 +893,14 @@ std::string UU::findRootPath(const std::vector<std::string>& paths) {
 }
 
 std::vector<std::string> UU::unzip(const std::string& archive, const std::string& target,
-                                   bool write, const std::optional<std::vector<std::string>>& allowed,
+                                   bool write,
+                                   const std::optional<std::vector<std::string>>& allowed,
                                    const std::string& prefix) {
   return unzip(ModArchive::open(archive), target, write, allowed, prefix, false);
 }
 
-std::vector<std::string> UU::unzip(const ModArchive& archive, const std::string& target,
-                                   bool write, const std::optional<std::vector<std::string>>& allowed,
+std::vector<std::string> UU::unzip(const ModArchive& archive, const std::string& target, bool write,
+                                   const std::optional<std::vector<std::string>>& allowed,
                                    const std::string& prefix, bool strict) {
   const std::string s = getSlash();
   std::vector<std::string> result;
@@ -899,7 +909,8 @@ std::vector<std::string> UU::unzip(const ModArchive& archive, const std::string&
     std::error_code ec;
     fs::create_directories(target, ec);
     root = fs::canonical(target, ec);
-    if (ec) throw Error(target + ": the folder to unpack into cannot be made (" + ec.message() + ")");
+    if (ec)
+      throw Error(target + ": the folder to unpack into cannot be made (" + ec.message() + ")");
   }
   auto permitted = [&](const std::string& path) {
     return !allowed || std::find(allowed->begin(), allowed->end(), path) != allowed->end();

@@ -23,7 +23,8 @@ TEST(ColloquyStateTest, ProgressShowsOnlyInAnOpenProgressPopup) {
     double fraction;
     const char* percent;
   };
-  const Case cases[] = {{1, 3, 1.0 / 3, "33%"}, {2, 3, 2.0 / 3, "66%"}, {0, 0, 0, "0%"}, {4, 4, 1, "100%"}};
+  const Case cases[] = {
+      {1, 3, 1.0 / 3, "33%"}, {2, 3, 2.0 / 3, "66%"}, {0, 0, 0, "0%"}, {4, 4, 1, "100%"}};
   for (const auto& c : cases) {
     state->updateProgress("Music", c.done, c.total, c.fraction);
     EXPECT_EQ(state->progressPopup.percent, c.percent);

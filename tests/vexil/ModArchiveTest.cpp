@@ -43,9 +43,9 @@ TEST(ModArchiveTest, ReadsLibzipArchivesWithTheirNamesAndData) {
 }
 
 TEST(ModArchiveTest, NamesThatCouldLeaveTheirFolderAreRefused) {
-  const std::string names[] = {"/abs/a.txt", "\\abs\\a.txt", "C:x.txt",     "c:/Mod/a.txt",
-                               "Mod/../a.txt", "Mod/..",     "Mod/./a.txt", "Mod//a.txt",
-                               "Mod/a\x01.txt", "Mod/a\x7f",  "..",          "Mod\\..\\a"};
+  const std::string names[] = {"/abs/a.txt",    "\\abs\\a.txt", "C:x.txt",     "c:/Mod/a.txt",
+                               "Mod/../a.txt",  "Mod/..",       "Mod/./a.txt", "Mod//a.txt",
+                               "Mod/a\x01.txt", "Mod/a\x7f",    "..",          "Mod\\..\\a"};
   for (const auto& name : names) {
     auto archive = hand({{"Mod/ok.txt", "x"}, {name, "y"}});
     const auto* bad = archive.firstRefused();
@@ -96,12 +96,9 @@ TEST(ModArchiveTest, TheTopFolderComesFromFilePathsToo) {
     std::optional<std::string> top;
   };
   const Case cases[] = {
-      {{"Mod/a.txt", "Mod/x/b.txt"}, "Mod"},
-      {{"Mod/", "Mod/a.txt"}, "Mod"},
-      {{"Mod\\a.txt", "Mod/b.txt"}, "Mod"},
-      {{"Mod/a.txt", "Other/b.txt"}, std::nullopt},
-      {{"Mod/a.txt", "top.txt"}, std::nullopt},
-      {{}, std::nullopt},
+      {{"Mod/a.txt", "Mod/x/b.txt"}, "Mod"},    {{"Mod/", "Mod/a.txt"}, "Mod"},
+      {{"Mod\\a.txt", "Mod/b.txt"}, "Mod"},     {{"Mod/a.txt", "Other/b.txt"}, std::nullopt},
+      {{"Mod/a.txt", "top.txt"}, std::nullopt}, {{}, std::nullopt},
   };
   for (const auto& c : cases) {
     std::vector<RawEntry> entries;
@@ -135,7 +132,8 @@ TEST(ModArchiveTest, ArchivesPastACapOrOfAnUnusableKindDoNotOpen) {
 }
 
 TEST(ModArchiveTest, TruncatedOrDamagedArchivesFailCleanly) {
-  auto good = libzipArchive({{"Mod/", ""}, {"Mod/settings.xml", testing::settingsFor("EV1")},
+  auto good = libzipArchive({{"Mod/", ""},
+                             {"Mod/settings.xml", testing::settingsFor("EV1")},
                              {"Mod/a.txt", std::string(5000, 'a') + "tail"}});
   ASSERT_EQ(openError(good), "");
   // No bytes at all read as an archive without entries, which has no top folder.

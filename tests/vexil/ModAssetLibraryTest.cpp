@@ -103,7 +103,7 @@ TEST_F(ModAssetLibraryTest, OnlyRegularFilesInsideTheModFolderAnswer) {
   EXPECT_FALSE(lib->check("assets/xml")) << "a folder is no asset";
   EXPECT_FALSE(lib->check("assets/"));
   for (const auto& id : std::vector<std::string>{"assets/../secret/key.txt", "../secret/key.txt",
-                                                "/etc/passwd", std::string("a\0b", 3)})
+                                                 "/etc/passwd", std::string("a\0b", 3)})
     EXPECT_THROW(lib->exists(id), vellum::core::Error) << id;
 }
 

@@ -121,8 +121,9 @@ TEST_F(State_SaveMenuTest, AnArchiveOfThisGameInstallsOnceIntoItsTopFolder) {
   auto installed = menu->unzipMod(path);
   ASSERT_TRUE(installed);
   const std::string m = mods.string();
-  EXPECT_EQ(*installed, (std::vector<std::string>{m + "/MyMod/", m + "/MyMod/settings.xml", m + "/MyMod/xml/",
-                                                  m + "/MyMod/xml/a.xml", m + "/MyMod/icon.png"}));
+  EXPECT_EQ(*installed,
+            (std::vector<std::string>{m + "/MyMod/", m + "/MyMod/settings.xml", m + "/MyMod/xml/",
+                                      m + "/MyMod/xml/a.xml", m + "/MyMod/icon.png"}));
   EXPECT_EQ(UU::findRootPath(*installed), m + "/MyMod/");
   EXPECT_EQ(readFile(mods / "MyMod/xml/a.xml"), "<a/>");
   EXPECT_EQ(tree(mods), (std::vector<std::string>{"MyMod", "MyMod/icon.png", "MyMod/settings.xml",
@@ -137,8 +138,8 @@ TEST_F(State_SaveMenuTest, AnArchiveOfThisGameInstallsOnceIntoItsTopFolder) {
 }
 
 TEST_F(State_SaveMenuTest, AnArchiveWithoutFolderEntriesFindsItsRootFromItsFiles) {
-  auto installed = menu->unzipMod(zip(handArchive({{"Flat/settings.xml", settingsFor("ev1")},
-                                                   {"Flat/maps/m.xml", "<m/>"}})));
+  auto installed = menu->unzipMod(
+      zip(handArchive({{"Flat/settings.xml", settingsFor("ev1")}, {"Flat/maps/m.xml", "<m/>"}})));
   ASSERT_TRUE(installed);
   EXPECT_EQ(UU::findRootPath(*installed), mods.string() + "/Flat/");
   EXPECT_EQ(readFile(mods / "Flat/maps/m.xml"), "<m/>");
@@ -158,7 +159,8 @@ TEST_F(State_SaveMenuTest, ArchivesThatMustNotInstallLeaveNoTrace) {
   std::string zeros(size_t{3} << 20, '\0');
   Case cases[] = {
       {"another game", goodMod("EV2"), "mod_bad"},
-      {"no game", libzipArchive({{"MyMod/settings.xml", "<settings/>"}, {"MyMod/a", "a"}}), "mod_bad"},
+      {"no game", libzipArchive({{"MyMod/settings.xml", "<settings/>"}, {"MyMod/a", "a"}}),
+       "mod_bad"},
       {"no settings", libzipArchive({{"MyMod/a.xml", "<a/>"}}), "mod_bad"},
       {"broken settings", libzipArchive({{"MyMod/settings.xml", "<settings><game"}}), "mod_bad"},
       {"absolute", withSettings({{"/MyMod/a", "x"}}), "unzip"},
@@ -168,15 +170,18 @@ TEST_F(State_SaveMenuTest, ArchivesThatMustNotInstallLeaveNoTrace) {
       {"dot segment", withSettings({{"MyMod/./a", "x"}}), "unzip"},
       {"empty segment", withSettings({{"MyMod//a", "x"}}), "unzip"},
       {"control character", withSettings({{"MyMod/a\nb", "x"}}), "unzip"},
-      {"symlink", withSettings({{"MyMod/l", "/etc", 0, 0, -1, -1, 3, (S_IFLNK | 0777u) << 16}}), "unzip"},
-      {"device", withSettings({{"MyMod/d", "", 0, 0, -1, -1, 3, (S_IFBLK | 0600u) << 16}}), "unzip"},
+      {"symlink", withSettings({{"MyMod/l", "/etc", 0, 0, -1, -1, 3, (S_IFLNK | 0777u) << 16}}),
+       "unzip"},
+      {"device", withSettings({{"MyMod/d", "", 0, 0, -1, -1, 3, (S_IFBLK | 0600u) << 16}}),
+       "unzip"},
       {"two top folders", withSettings({{"Other/a", "x"}}), "unzip"},
       {"a top-level file", withSettings({{"a.txt", "x"}}), "unzip"},
       {"encrypted", withSettings({{"MyMod/e", "xxxxxxxxxxxxxx", 0, 1}}), "unzip"},
       {"deflate64", withSettings({{"MyMod/d", "x", 9}}), "unzip"},
       {"4 GiB claimed", withSettings({{"MyMod/big", "x", 0, 0, 0xFFFFFFF0, -1}}), "unzip"},
       {"damaged data", withSettings({{"MyMod/bad", "abc", 0, 0, 5, 5}}), "unzip"},
-      {"bomb", libzipArchive({{"MyMod/settings.xml", settingsFor("EV1")}, {"MyMod/z", zeros}}), "unzip"},
+      {"bomb", libzipArchive({{"MyMod/settings.xml", settingsFor("EV1")}, {"MyMod/z", zeros}}),
+       "unzip"},
       {"not a zip", std::vector<uint8_t>{'n', 'o'}, "unzip"},
   };
   for (auto& c : cases) {
@@ -245,8 +250,8 @@ TEST_F(State_SaveMenuTest, ExploreOpensAFolderThatExistsInsideTheGamesFolders) {
   });
   fs::create_directories(mods / "MyMod");
   ::testing::internal::CaptureStdout();
-  for (const std::string& location : {std::string(), (mods / "none").string(), root.string(),
-                                      (mods / "MyMod").string()}) {
+  for (const std::string& location :
+       {std::string(), (mods / "none").string(), root.string(), (mods / "MyMod").string()}) {
     controller->setVariable("location", location);
     menu->getEvent("colloquy", nullptr, nullptr, Dynamic(Dynamic::array({"explore"})));
   }
@@ -309,7 +314,8 @@ TEST_F(State_SaveMenuExportTest, MusicOnlyCopiesTheMusicAndReportsEachFile) {
   EXPECT_FALSE(fs::exists(root / "escape.ogg"));
   EXPECT_FALSE(fs::exists(mods / "escape.ogg"));
   const std::string text = "$DATA_DUMP_MUSIC";
-  EXPECT_EQ(menu->progress, (std::vector<Progress>{{text, 0, 3, 0.0}, {text, 1, 3, 1.0 / 3}, {text, 2, 3, 2.0 / 3}}));
+  EXPECT_EQ(menu->progress, (std::vector<Progress>{
+                                {text, 0, 3, 0.0}, {text, 1, 3, 1.0 / 3}, {text, 2, 3, 2.0 / 3}}));
   EXPECT_EQ(menu->finished, 1);
   EXPECT_FALSE(menu->progressPopup.open);
   EXPECT_EQ(controller->runs, 1);
@@ -365,8 +371,8 @@ TEST_F(State_SaveMenuExportTest, AnEmptyCategoryReportsNoneOfNone) {
   controller->setVariable("export_sfx", std::string("true"));
   exportMod();
   EXPECT_EQ(menu->churnTasks, (std::vector<std::string>{"maps", "sfx"}));
-  EXPECT_EQ(menu->progress, (std::vector<Progress>{{"$DATA_DUMP_MAPS", 0, 0, 0.0},
-                                                   {"$DATA_DUMP_SFX", 0, 0, 0.0}}));
+  EXPECT_EQ(menu->progress,
+            (std::vector<Progress>{{"$DATA_DUMP_MAPS", 0, 0, 0.0}, {"$DATA_DUMP_SFX", 0, 0, 0.0}}));
   EXPECT_EQ(menu->finished, 1);
 }
 

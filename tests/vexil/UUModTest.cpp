@@ -104,7 +104,8 @@ TEST_F(UUModTest, CheckModSettingsWantsThisGame) {
       {"<settings><mod id=\"x\"/></settings>", false},
       {"<!-- no element -->", false},
   };
-  for (const auto& c : cases) EXPECT_EQ(UU::checkModSettings(write("s.xml", c.text)), c.ok) << c.text;
+  for (const auto& c : cases)
+    EXPECT_EQ(UU::checkModSettings(write("s.xml", c.text)), c.ok) << c.text;
   EXPECT_THROW(UU::checkModSettings(write("s.xml", "<settings><game")), vellum::core::Error);
 }
 
@@ -168,22 +169,25 @@ TEST_F(UUModTest, UnzipListsAndWritesTheSamePaths) {
   auto written = UU::unzip(zip, target.string());
   EXPECT_EQ(listed, written);
   const std::string t = target.string();
-  EXPECT_EQ(written, (std::vector<std::string>{t + "/Mod/", t + "/Mod/settings.xml", t + "/Mod/xml/",
-                                               t + "/Mod/xml/a.xml", t + "/Mod/b.txt"}));
+  EXPECT_EQ(written,
+            (std::vector<std::string>{t + "/Mod/", t + "/Mod/settings.xml", t + "/Mod/xml/",
+                                      t + "/Mod/xml/a.xml", t + "/Mod/b.txt"}));
   EXPECT_EQ(readFile(target / "Mod/xml/a.xml"), "A");
   EXPECT_EQ(readFile(target / "Mod/b.txt"), "B");
 
   // A prefix drops the top folder and skips the top level.
   fs::path flat = root / "flat";
   auto lifted = UU::unzip(zip, flat.string(), true, std::nullopt, "x");
-  EXPECT_EQ(lifted, (std::vector<std::string>{flat.string() + "/settings.xml", flat.string() + "/xml/",
-                                              flat.string() + "/xml/a.xml", flat.string() + "/b.txt"}));
+  EXPECT_EQ(lifted,
+            (std::vector<std::string>{flat.string() + "/settings.xml", flat.string() + "/xml/",
+                                      flat.string() + "/xml/a.xml", flat.string() + "/b.txt"}));
   EXPECT_EQ(readFile(flat / "xml/a.xml"), "A");
 
   // Only the allowed paths are written; every path is still listed.
   fs::path some = root / "some";
-  auto all = UU::unzip(zip, some.string(), true,
-                       std::vector<std::string>{some.string() + "/Mod", some.string() + "/Mod/b.txt"});
+  auto all =
+      UU::unzip(zip, some.string(), true,
+                std::vector<std::string>{some.string() + "/Mod", some.string() + "/Mod/b.txt"});
   EXPECT_EQ(all.size(), 5u);
   EXPECT_EQ(tree(some), (std::vector<std::string>{"Mod", "Mod/b.txt"}));
 }
@@ -194,24 +198,27 @@ TEST_F(UUModTest, UnzipPassesOverRefusedEntriesAndNeverWritesThroughALink) {
   fs::create_directories(target);
   fs::create_directories(outside);
   std::string zip = (root / "odd.zip").string();
-  testing::writeBytes(zip, handArchive({{"/abs.txt", "x"},
-                                        {"Mod/../../escape.txt", "x"},
-                                        {"Mod/ok.txt", "ok"},
-                                        {"Mod/link", "/etc", 0, 0, -1, -1, 3, (S_IFLNK | 0777u) << 16},
-                                        {"Out/a.txt", "a"},
-                                        {"Mod/dir/b.txt", "b"}}));
+  testing::writeBytes(zip,
+                      handArchive({{"/abs.txt", "x"},
+                                   {"Mod/../../escape.txt", "x"},
+                                   {"Mod/ok.txt", "ok"},
+                                   {"Mod/link", "/etc", 0, 0, -1, -1, 3, (S_IFLNK | 0777u) << 16},
+                                   {"Out/a.txt", "a"},
+                                   {"Mod/dir/b.txt", "b"}}));
   // A link already in the target that leads out of it.
   fs::create_symlink(outside, target / "Out");
   fs::create_directories(target / "Mod");
   fs::create_symlink(outside / "b-target", target / "Mod" / "ok.txt");
   auto paths = UU::unzip(zip, target.string());
   const std::string t = target.string();
-  EXPECT_EQ(paths, (std::vector<std::string>{t + "/Mod/ok.txt", t + "/Out/a.txt", t + "/Mod/dir/b.txt"}));
+  EXPECT_EQ(paths,
+            (std::vector<std::string>{t + "/Mod/ok.txt", t + "/Out/a.txt", t + "/Mod/dir/b.txt"}));
   EXPECT_TRUE(tree(outside).empty()) << "nothing reached the folder outside";
   EXPECT_FALSE(fs::exists(root / "escape.txt"));
   EXPECT_EQ(readFile(target / "Mod/dir/b.txt"), "b");
   // Strict unpacking reports the write that did not happen.
-  EXPECT_THROW(UU::unzip(ModArchive::open(zip), t, true, std::nullopt, "", true), vellum::core::Error);
+  EXPECT_THROW(UU::unzip(ModArchive::open(zip), t, true, std::nullopt, "", true),
+               vellum::core::Error);
 }
 
 TEST_F(UUModTest, RecursiveDelRemovesTheTreeButNotWhatLinksPointAt) {

@@ -135,11 +135,13 @@ inline std::vector<uint8_t> handArchive(const std::vector<RawEntry>& entries) {
 
 inline void writeBytes(const std::string& path, const std::vector<uint8_t>& bytes) {
   std::ofstream(path, std::ios::binary)
-      .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+      .write(reinterpret_cast<const char*>(bytes.data()),
+             static_cast<std::streamsize>(bytes.size()));
 }
 
 inline std::string settingsFor(const std::string& game) {
-  return "<settings>\n\t<mod id=\"M\"/>\n\t<game name=\"" + game + "\" version=\"1\"/>\n</settings>";
+  return "<settings>\n\t<mod id=\"M\"/>\n\t<game name=\"" + game +
+         "\" version=\"1\"/>\n</settings>";
 }
 
 }  // namespace com::corvanta::vexil::testing

@@ -29,7 +29,8 @@ class FileDialog : public vellum::core::Object {
                       const std::string& defaultPath = std::string(),
                       const std::string& title = std::string());
   // One file to open.
-  bool open(const std::string& filter = std::string(), const std::string& defaultPath = std::string(),
+  bool open(const std::string& filter = std::string(),
+            const std::string& defaultPath = std::string(),
             const std::string& title = std::string()) {
     return browse(FileDialogType::OPEN, filter, defaultPath, title);
   }

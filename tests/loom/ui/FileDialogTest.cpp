@@ -29,7 +29,8 @@ TEST(FileDialogTest, AChooserAnswersWithAPathOrACancel) {
   std::optional<std::string> answer = "/tmp/mod.zip";
   FileDialog::setChooser([&](FileDialogType type, const std::string& filter,
                              const std::string& start, const std::string& title) {
-    asked.push_back(std::to_string(static_cast<int>(type)) + "|" + filter + "|" + start + "|" + title);
+    asked.push_back(std::to_string(static_cast<int>(type)) + "|" + filter + "|" + start + "|" +
+                    title);
     return answer;
   });
   Answers answers;

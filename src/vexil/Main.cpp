@@ -19,6 +19,7 @@
 #include "vexil/GameSessionData.h"
 #include "vexil/State_Init.h"
 #include "vexil/SoundManager.h"
+#include "vexil/UU.h"
 
 namespace com::corvanta::vexil {
 
@@ -64,6 +65,13 @@ bool readNumber(const std::string& text, double& out) {
   return used != 0 && used == text.size();
 }
 
+// Control characters of a refused id are not echoed to the terminal.
+std::string printable(std::string text) {
+  for (auto& c : text)
+    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) c = '?';
+  return text;
+}
+
 }  // namespace
 
 void Main::init() {
@@ -76,6 +84,13 @@ void Main::init() {
   if (has(args, "-mod")) {
     MOD_ID = getModFromArgs(args);
     if (!MOD_ID.empty()) MOD_IS_ACTIVE = true;
+    // The id names one folder inside the mods folder; anything else could lead elsewhere.
+    if (MOD_IS_ACTIVE && !UU::isPlainName(MOD_ID)) {
+      std::printf("-mod: \"%s\" is not the name of a mod folder, canceling mod\n",
+                  printable(MOD_ID).c_str());
+      std::fflush(stdout);
+      noMod();
+    }
   }
   bool skipSplash = has(args, "-nosplash");
   if (has(args, "-window") || has(args, "-windowed")) {
@@ -139,11 +154,7 @@ void Main::handleError(const std::string& error, const std::string& message) {
 
 std::string Main::getModFromArgs(const std::vector<std::string>& args) {
   const std::string* value = after(args, "-mod");
-  if (!value) return {};
-  std::string mod = *value;
-  for (auto& c : mod)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  return mod;
+  return value ? *value : std::string();
 }
 
 Ref<KtPoint> Main::getWindowSizeFromArgs(const std::vector<std::string>& args) {

@@ -33,6 +33,7 @@ class Main : public kite::KtGame {
   static vellum::core::Ref<OmniData> OMNI;
   // The cache of this run's entity graphics; made by the loading screen, kept to the end.
   static vellum::core::Ref<GameSessionData> SESSION;
+  static constexpr const char* GAME_ACRONYM = "EV";
   static int32_t GAME_NUMBER;
   static std::string GAME_NAME;
   static std::string MOD_ID;
@@ -62,7 +63,8 @@ class Main : public kite::KtGame {
   static void handleError(const std::exception& error, const std::string& message = "");
   static void handleError(const std::string& error, const std::string& message = "");
 
-  // The folder after "-mod", upper-cased; empty when there is none.
+  // The mod id after the first "-mod", as written (folder names are case-sensitive); empty
+  // when there is none.
   virtual std::string getModFromArgs(const std::vector<std::string>& args);
   // The point after "-window" (else "-windowed"): "1280x720", "1280,720" or "(1280, 720)";
   // none when no argument follows or it does not read as two numbers.

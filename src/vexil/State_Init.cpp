@@ -1,12 +1,19 @@
 #include "vexil/State_Init.h"
 
+#include <cstdio>
+#include <filesystem>
+
 #include "kite/KtG.h"
+#include "kite/addons/ui/U.h"
+#include "loom/Assets.h"
 #include "loom/system/System.h"
 #include "vellum/core/Dynamic.h"
+#include "vellum/core/Error.h"
 #include "vellum/core/Reflect.h"
 #include "vexil/DataLoader.h"
 #include "vexil/LexiconEx.h"
 #include "vexil/Main.h"
+#include "vexil/ModAssetLibrary.h"
 #include "vexil/OmniData.h"
 #include "vexil/OptionsData.h"
 #include "vexil/UU.h"
@@ -53,6 +60,7 @@ bool State_Init::_readSavePath() {
   tree->set("save", UU::getDefaultPath("save"));
   tree->set("mods", UU::getDefaultPath("mods"));
   _omni->paths = make<OptionsData>(vellum::core::Dynamic(tree));
+  if (Main::MOD_IS_ACTIVE) setupMod();
   return true;
 }
 
@@ -70,6 +78,52 @@ bool State_Init::_readOptions() {
 
 bool State_Init::_readIndex() {
   return true;
+}
+
+// ---- the mod of the command line
+
+namespace {
+
+void say(const std::string& line) {
+  std::fputs((line + "\n").c_str(), stdout);
+  std::fflush(stdout);
+}
+
+}  // namespace
+
+void State_Init::setupMod() {
+  namespace fs = std::filesystem;
+  const std::string slash = UU::getSlash();
+  const std::string folder = UU::fetchPath("mod") + slash + Main::MOD_ID;
+  std::error_code ec;
+  if (!UU::isPlainName(Main::MOD_ID) || !fs::is_directory(folder, ec)) {
+    Main::noMod();
+    return;
+  }
+  const std::string settingsPath = folder + slash + "settings.xml";
+  if (!fs::exists(settingsPath, ec)) {
+    say("couldn't find settings.xml file, canceling mod");
+    Main::noMod();
+    return;
+  }
+  bool keepFallback = true;
+  try {
+    if (!UU::checkModSettings(settingsPath)) {
+      say("invalid mod settings.xml file, canceling mod");
+      Main::noMod();
+      return;
+    }
+    auto settings = UU::getModSettings(settingsPath);
+    if (settings && settings.hasElement("fallback"))
+      keepFallback = kite::addons::ui::U::xml_bool(settings.element("fallback"), "value", true);
+  } catch (const vellum::core::Error& e) {
+    // A broken settings file cancels the mod; the game starts without it.
+    say(std::string(e.what()) + "; canceling mod");
+    Main::noMod();
+    return;
+  }
+  auto base = keepFallback ? loom::Assets::getLibrary("default") : nullptr;
+  loom::Assets::registerLibrary("default", vellum::core::make<ModAssetLibrary>(folder, base));
 }
 
 void State_Init::runBakeSequence(DataLoader& loader) {

@@ -48,6 +48,10 @@ class State_Init : public kite::KtState {
   // True once every task has completed.
   bool tasksDone() const { return _taskIndex >= _tasks.size(); }
   const std::vector<std::pair<std::string, Task>>& tasks() const { return _tasks; }
+  // Activates the mod of the command line: its folder in the mods folder, a settings file
+  // of this game, then its library registered as "default" over the built-in one. A mod that
+  // cannot be used is cancelled (Main::noMod) with a line saying why.
+  virtual void setupMod();
 
   vellum::core::Ref<OmniData> _omni;
   vellum::core::Ref<DataLoader> _dataLoader;

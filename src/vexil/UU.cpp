@@ -9,6 +9,15 @@
 #include <numbers>
 #include <sstream>
 
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <nlohmann/json.hpp>
+
 #include <utf8proc.h>
 
 #include "kite/KtG.h"
@@ -30,6 +39,7 @@
 #include "vellum/core/Error.h"
 #include "vellum/core/Num.h"
 #include "vellum/core/Reflect.h"
+#include "vellum/core/Sys.h"
 #include "vellum/display/Application.h"
 #include "vellum/display/Bitmap.h"
 #include "vellum/display/BitmapData.h"
@@ -43,11 +53,13 @@
 #include "vexil/Conventions.h"
 #include "vexil/LexiconEx.h"
 #include "vexil/Main.h"
+#include "vexil/ModArchive.h"
 #include "vexil/NameValue.h"
 #include "vexil/OmniData.h"
 #include "vexil/OptionsData.h"
 #include "vexil/SoundManager.h"
 #include "vexil/TestFeatures.h"
+#include "vexil/enums/GameStates.h"
 #include "vexil/enums/Operator.h"
 #include "vexil/enums/Stat.h"
 
@@ -339,7 +351,13 @@ std::string UU::lowerText(const std::string& text) {
 }
 
 std::string UU::sysTxt(const std::string& key, const std::string& caseOption, bool safe) {
-  auto text = Main::OMNI->LOCALE_DATA->get(key, std::string("ui"), safe);
+  // Without locale tables the safe lookup gives the key, as the service does for a key
+  // it has no text for.
+  std::optional<std::string> text;
+  if (Main::OMNI && Main::OMNI->LOCALE_DATA)
+    text = Main::OMNI->LOCALE_DATA->get(key, std::string("ui"), safe);
+  else if (safe)
+    text = key;
   std::string result = text ? *text : std::string();
   if (caseOption == "u") return upperText(result);
   if (caseOption == "l") return lowerText(result);
@@ -667,7 +685,11 @@ std::string configured(const std::string& key) {
 std::string UU::fetchPath(const std::string& kind, bool ignoreMod) {
   std::string mods = configured("mods");
   std::string save = configured("save");
-  if (kind == "mod" || kind == "mods") return fixPathTokens(mods);
+  if (kind == "mod" || kind == "mods") {
+    // Until the folder settings name one, mods live in the application's storage folder.
+    if (mods.empty()) return getAppDataDir() + getSlash() + "mods";
+    return fixPathTokens(mods);
+  }
   std::string result;
   if (kind == "save") {
     std::string modFolder;
@@ -777,8 +799,21 @@ std::string UU::getEVExtension() {
 
 void UU::openOSWindow(const std::string& folder) {
   try {
-    vellum::Lib::openFolder(folder);
-    std::fputs(("open " + folder + "\n").c_str(), stdout);
+    // Only the game's own folders: "location" comes from dialogue data a mod may supply.
+    std::error_code ec;
+    fs::path real = fs::canonical(folder, ec);
+    if (ec || !fs::is_directory(real, ec)) return;
+    auto inside = [&](const std::string& rootName) {
+      if (rootName.empty()) return false;
+      std::error_code e;
+      fs::path root = fs::canonical(rootName, e);
+      if (e) return false;
+      auto rel = real.lexically_relative(root);
+      return !rel.empty() && *rel.begin() != "..";
+    };
+    if (!inside(fetchPath("mod")) && !inside(getAppDataDir())) return;
+    vellum::Lib::openFolder(real.string());
+    std::fputs(("open " + real.string() + "\n").c_str(), stdout);
     std::fflush(stdout);
   } catch (const std::exception&) {
   }
@@ -987,6 +1022,334 @@ void UU::playTitleMusic() {
   if (!mgr || mgr->getCurrMusic() == "title") return;
   mgr->prepareIntroAndLoop("title");
   mgr->playIntroWithLoop();
+}
+
+// ---- mods: settings files, archives, folders and the restart
+
+namespace {
+
+std::string readCapped(const std::string& path, size_t cap) {
+  std::error_code ec;
+  auto size = fs::file_size(path, ec);
+  if (ec) throw Error(path + ": cannot be read (" + ec.message() + ")");
+  if (size > cap)
+    throw Error(path + ": holds " + std::to_string(size) + " bytes, more than the " +
+                std::to_string(cap) + " it may have");
+  std::ifstream in(path, std::ios::binary);
+  if (!in) throw Error(path + ": cannot be read");
+  std::string text;
+  text.resize(static_cast<size_t>(size));
+  in.read(text.data(), static_cast<std::streamsize>(size));
+  if (static_cast<uint64_t>(in.gcount()) != size) throw Error(path + ": cannot be read");
+  return text;
+}
+
+std::string expectedGame() {
+  return Conventions::lower(std::string(Main::GAME_ACRONYM) + std::to_string(Main::GAME_NUMBER));
+}
+
+std::string attributeText(const std::string& value) {
+  std::string out;
+  for (char c : value) {
+    switch (c) {
+      case '&':
+        out += "&amp;";
+        break;
+      case '<':
+        out += "&lt;";
+        break;
+      case '>':
+        out += "&gt;";
+        break;
+      case '"':
+        out += "&quot;";
+        break;
+      default:
+        out += c;
+    }
+  }
+  return out;
+}
+
+bool isInsideOrSame(const fs::path& path, const fs::path& root) {
+  auto rel = path.lexically_relative(root);
+  return !rel.empty() && *rel.begin() != "..";
+}
+
+bool writeNoFollowImpl(const std::string& path, const std::vector<uint8_t>& data) {
+  int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0644);
+  if (fd < 0) return false;
+  size_t done = 0;
+  while (done < data.size()) {
+    ssize_t n = ::write(fd, data.data() + done, data.size() - done);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      ::close(fd);
+      return false;
+    }
+    done += static_cast<size_t>(n);
+  }
+  return ::close(fd) == 0;
+}
+
+void spawnAndExit(const std::string& program, const std::vector<std::string>& args) {
+  std::vector<std::string> all{program};
+  all.insert(all.end(), args.begin(), args.end());
+  std::vector<char*> argv;
+  for (auto& a : all) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  pid_t pid = 0;
+  int rc = posix_spawn(&pid, program.c_str(), nullptr, nullptr, argv.data(), environ);
+  if (rc != 0) throw Error("UU.reboot: cannot start " + program + ": " + std::strerror(rc));
+  std::fflush(nullptr);
+  std::exit(0);
+}
+
+UU::Restarter& restarter() {
+  static UU::Restarter r;
+  return r;
+}
+
+}  // namespace
+
+bool UU::isPlainName(const std::string& name) {
+  if (name.empty() || name == "." || name == "..") return false;
+  for (unsigned char c : name)
+    if (c < 0x20 || c == 0x7f || c == '/' || c == '\\') return false;
+  return true;
+}
+
+vellum::xml::XmlElement UU::getModSettings(const std::string& path) {
+  std::error_code ec;
+  if (!fs::is_regular_file(path, ec)) return {};
+  return readModSettings(readCapped(path, MAX_SETTINGS_BYTES), path);
+}
+
+vellum::xml::XmlElement UU::readModSettings(std::string text, const std::string& source) {
+  if (text.size() > MAX_SETTINGS_BYTES)
+    throw Error(source + ": holds " + std::to_string(text.size()) + " bytes, more than the " +
+                std::to_string(MAX_SETTINGS_BYTES) + " it may have");
+  // One pass each: every occurrence in the text as read, not the ones a replacement makes.
+  text = uReplace(text, " >", ">", false);
+  text = uReplace(text, "< /", "</", false);
+  text = uReplace(text, "</ ", "</", false);
+  return vellum::xml::XmlElement::parse(text, source).firstElement();
+}
+
+bool UU::checkModSettings(const std::string& path) {
+  return checkModSettingsText(readCapped(path, MAX_SETTINGS_BYTES), path);
+}
+
+bool UU::checkModSettingsText(const std::string& text, const std::string& source) {
+  if (text.size() > MAX_SETTINGS_BYTES)
+    throw Error(source + ": holds " + std::to_string(text.size()) + " bytes, more than the " +
+                std::to_string(MAX_SETTINGS_BYTES) + " it may have");
+  auto root = vellum::xml::XmlElement::parse(text, source).firstElement();
+  if (!root || !root.hasElement("game")) return false;
+  auto name = root.element("game").optionalAttribute("name");
+  return name && Conventions::lower(*name) == expectedGame();
+}
+
+std::string UU::getDefaultModSettings(const std::string& id,
+                                      const std::optional<std::string>& title) {
+  std::time_t now = std::time(nullptr);
+  std::tm when{};
+  localtime_r(&now, &when);
+  return getDefaultModSettings(id, title, when);
+}
+
+std::string UU::getDefaultModSettings(const std::string& id,
+                                      const std::optional<std::string>& title,
+                                      const std::tm& when) {
+  std::string version;
+  if (auto app = vellum::Lib::get_application()) version = app->get_config().version;
+  std::string game = std::string(Main::GAME_ACRONYM) + std::to_string(Main::GAME_NUMBER);
+  auto n = [](int v) { return std::to_string(v); };
+  return "<settings>\n\t<mod id=\"" + attributeText(Conventions::upper(id)) +
+         "\"/>\n\t<game name=\"" + attributeText(game) + "\" version=\"" + attributeText(version) +
+         "\"/>\n\t<creation_date year=\"" + n(when.tm_year + 1900) + "\" month=\"" +
+         n(when.tm_mon) + "\" day=\"" + n(when.tm_mday) + "\" hour=\"" + n(when.tm_hour) +
+         "\" minute=\"" + n(when.tm_min) + "\"/>\n\t<title value=\"" +
+         attributeText(title ? *title : "Untitled") +
+         "\"/>\n\t<description value=\"Description goes here\"/>\n\t<visibility "
+         "value=\"public\"/>\n\t<tags value=\"\"/>\n\t<author id=\"\" name=\"\"/>\n\t<steam "
+         "id=\"\"/>\n</settings>";
+}
+
+std::string UU::findRootPath(const std::vector<std::string>& paths) {
+  const std::string s = getSlash();
+  std::string root;
+  for (const auto& p : paths) {
+    std::string path = fixSlashes(p);
+    if (path.empty()) continue;
+    if (path.compare(path.size() - s.size(), s.size(), s) != 0) {
+      auto at = path.rfind(s);
+      if (at == std::string::npos) continue;
+      path.resize(at + s.size());
+    }
+    if (root.empty())
+      root = path;
+    else if (path.find(root) == std::string::npos && path.size() < root.size())
+      root = path;
+  }
+  return root;
+}
+
+std::vector<std::string> UU::unzip(const std::string& archive, const std::string& target,
+                                   bool write,
+                                   const std::optional<std::vector<std::string>>& allowed,
+                                   const std::string& prefix) {
+  return unzip(ModArchive::open(archive), target, write, allowed, prefix, false);
+}
+
+std::vector<std::string> UU::unzip(const ModArchive& archive, const std::string& target, bool write,
+                                   const std::optional<std::vector<std::string>>& allowed,
+                                   const std::string& prefix, bool strict) {
+  const std::string s = getSlash();
+  std::vector<std::string> result;
+  fs::path root;
+  if (write) {
+    std::error_code ec;
+    fs::create_directories(target, ec);
+    root = fs::canonical(target, ec);
+    if (ec)
+      throw Error(target + ": the folder to unpack into cannot be made (" + ec.message() + ")");
+  }
+  auto permitted = [&](const std::string& path) {
+    return !allowed || std::find(allowed->begin(), allowed->end(), path) != allowed->end();
+  };
+  // A link already in the target must not carry anything out of it.
+  auto staysInside = [&](const std::string& path) {
+    std::error_code ec;
+    fs::path real = fs::weakly_canonical(path, ec);
+    return !ec && isInsideOrSame(real, root);
+  };
+  auto failed = [&](const std::string& path, const std::string& why) {
+    if (strict) throw Error(archive.source() + ": " + path + " cannot be written (" + why + ")");
+  };
+  for (const auto& entry : archive.entries()) {
+    if (entry.ignored || !entry.refused.empty()) continue;
+    std::vector<std::string> parts = entry.parts;
+    if (!prefix.empty()) {
+      if (parts.size() + (entry.folder ? 1 : 0) < 2) continue;
+      parts.erase(parts.begin());
+    }
+    std::string file;
+    if (!entry.folder) {
+      file = parts.back();
+      parts.pop_back();
+    }
+    std::string rel;
+    for (const auto& folder : parts) {
+      rel += folder;
+      std::string path = target + s + rel;
+      if (write && permitted(path)) {
+        std::error_code ec;
+        if (!staysInside(path))
+          failed(path, "it would lie outside " + target);
+        else if (!fs::create_directories(path, ec) && (ec || !fs::is_directory(path, ec)))
+          failed(path, ec ? ec.message() : "not a folder");
+      }
+      rel += s;
+    }
+    if (entry.folder) {
+      if (!rel.empty()) result.push_back(target + s + rel);
+      continue;
+    }
+    rel += file;
+    std::vector<uint8_t> data = archive.read(entry);
+    std::string path = target + s + rel;
+    if (write && permitted(path)) {
+      if (!staysInside(fs::path(path).parent_path().string()))
+        failed(path, "it would lie outside " + target);
+      else if (!writeFileNoFollow(path, data))
+        failed(path, std::strerror(errno));
+    }
+    result.push_back(path);
+  }
+  return result;
+}
+
+void UU::recursiveDel(const std::string& folder) {
+  std::error_code ec;
+  auto status = fs::symlink_status(folder, ec);
+  if (ec || !fs::exists(status)) return;
+  if (fs::is_directory(status)) {
+    std::vector<fs::path> children;
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec))
+      children.push_back(it->path());
+    for (const auto& child : children) recursiveDel(child.string());
+  }
+  fs::remove(folder, ec);
+}
+
+void UU::writeFileAtomically(const std::string& path, const std::string& bytes) {
+  const fs::path target(path);
+  const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
+  std::string temp = (folder / (target.filename().string() + ".tmp-XXXXXX")).string();
+  int fd = mkstemp(temp.data());
+  if (fd < 0) throw Error(path + ": cannot be written (" + std::strerror(errno) + ")");
+  auto fail = [&](const char* what) {
+    std::string reason = std::strerror(errno);
+    if (fd >= 0) ::close(fd);
+    ::unlink(temp.c_str());
+    throw Error(path + ": cannot be " + what + " (" + reason + ")");
+  };
+  fchmod(fd, 0644);
+  size_t done = 0;
+  while (done < bytes.size()) {
+    ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      fail("written");
+    }
+    done += static_cast<size_t>(n);
+  }
+  if (fsync(fd) != 0) fail("written");
+  int closed = ::close(fd);
+  fd = -1;
+  if (closed != 0) fail("written");
+  if (std::rename(temp.c_str(), path.c_str()) != 0) fail("replaced");
+}
+
+bool UU::writeFileNoFollow(const std::string& path, const std::vector<uint8_t>& data) {
+  return writeNoFollowImpl(path, data);
+}
+
+void UU::setRestarter(Restarter r) {
+  restarter() = std::move(r);
+}
+
+void UU::reboot(int32_t slot, bool plus, std::optional<enums::GameState> state,
+                std::optional<std::vector<std::string>> args) {
+  std::string music;
+  double musicPos = 0;
+  if (Main::sound_mgr) {
+    music = Main::sound_mgr->getCurrMusic();
+    musicPos = Main::sound_mgr->getCurrMusicPos();
+  }
+  nlohmann::ordered_json record = nlohmann::ordered_json::object();
+  record["save"] = slot;
+  record["state"] = state ? enums::GameStates::toString(*state) : std::string();
+  record["plus"] = plus;
+  record["music"] = music;
+  record["music_pos"] = std::isfinite(musicPos) ? musicPos : 0.0;
+  record["window_x"] = 0;
+  record["window_y"] = 0;
+  // The save folder without a mod's own part: the next process may run with another mod.
+  std::string folder = fetchPath("save", true);
+  std::error_code ec;
+  fs::create_directories(folder, ec);
+  writeFileAtomically(folder + "reboot.json", record.dump());
+
+  std::vector<std::string> argv = args ? std::move(*args) : std::vector<std::string>();
+  argv.push_back("-nosplash");
+  std::string program = fs::read_symlink("/proc/self/exe", ec).string();
+  if (ec || program.empty()) program = vellum::core::Sys::programPath();
+  if (restarter())
+    restarter()(program, argv);
+  else
+    spawnAndExit(program, argv);
 }
 
 }  // namespace com::corvanta::vexil

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <ctime>
 #include <map>
 #include <memory>
 #include <optional>
@@ -9,6 +10,7 @@
 #include <vector>
 
 #include "kite/util/KtColor.h"
+#include "vellum/core/Callable.h"
 #include "vellum/core/Dynamic.h"
 #include "vellum/core/Object.h"
 #include "vellum/geom/Point.h"
@@ -36,6 +38,10 @@ namespace com::corvanta::vexil {
 class Character;
 class CharacterSave;
 class NameValue;
+class ModArchive;
+namespace enums {
+enum class GameState;
+}
 
 // The game's static helpers: loose values to typed ones, copies, layout lengths for the real
 // game height, whole-pixel placement, icon stamping and colour channel arithmetic.
@@ -190,7 +196,8 @@ class UU {
   // The most a user data file may hold.
   static constexpr size_t MAX_DATA_FILE_BYTES = size_t{64} << 20;
 
-  // The folder of a kind: "mod"/"mods" (as configured, tokens expanded), "save" (with the
+  // The folder of a kind: "mod"/"mods" (as configured, tokens expanded; the application
+  // storage folder + "/mods" when none is configured), "save" (with the
   // active mod's subfolder unless `ignoreMod`; ends with the separator), "documents"; "" else.
   static std::string fetchPath(const std::string& kind, bool ignoreMod = false);
   static std::string getSavePath();
@@ -211,7 +218,8 @@ class UU {
   static std::string getParentFolder(const std::string& path, const std::string& os = "");
   static bool createDirectoryRecursive(const std::string& path, const std::string& os = "");
   static std::string getEVExtension();
-  // Shows the folder in the desktop's file browser and prints "open <path>".
+  // Shows the folder in the desktop's file browser (vellum::Lib::openFolder) and prints
+  // "open <path>"; only a folder inside the mods folder or the user data folder is opened.
   static void openOSWindow(const std::string& folder);
   // The text of a file of the save folder; "" when it is missing, unreadable or too large.
   static std::string loadDataFile(const std::string& name, bool flag = false);
@@ -253,6 +261,69 @@ class UU {
 
   // How deeply nested a structure deepCopy takes.
   static constexpr int32_t MAX_COPY_DEPTH = 1024;
+
+  // --- Mods: settings files, archives, folders and the restart ---
+
+  // The most a mod's settings file may hold.
+  static constexpr size_t MAX_SETTINGS_BYTES = size_t{1} << 20;
+  // One folder name of its own: not empty, not "." or "..", no separator, NUL or control
+  // character. Mod ids and names from outside become folders only when they pass.
+  static bool isPlainName(const std::string& name);
+  // The first element of a settings file, after the tidying of blanks in tags; an empty view
+  // when there is no file or no element. A file that does not parse (or is too large) raises
+  // the system's error naming it.
+  static vellum::xml::XmlElement getModSettings(const std::string& path);
+  // The same over a settings text; `source` names it in errors.
+  static vellum::xml::XmlElement readModSettings(std::string text, const std::string& source);
+  // Whether the file is a settings file of this game: its first element has a `game` child
+  // whose name, in lower case, is the game's acronym and number ("ev1"). Raises as
+  // getModSettings does.
+  static bool checkModSettings(const std::string& path);
+  // The same over a settings text; `source` names it in errors.
+  static bool checkModSettingsText(const std::string& text, const std::string& source);
+  // The eleven lines of a new mod's settings, dated now in local time.
+  static std::string getDefaultModSettings(const std::string& id,
+                                           const std::optional<std::string>& title = {});
+  static std::string getDefaultModSettings(const std::string& id,
+                                           const std::optional<std::string>& title,
+                                           const std::tm& when);
+  // The first of the shortest folders the paths stand for, in system separators and ending
+  // with one: a folder path (ending with a separator) counts, and so does the folder of a
+  // file path, so archives without folder entries have a root too. Empty when there is none.
+  static std::string findRootPath(const std::vector<std::string>& paths);
+  // The paths below `target` the archive's entries stand for, in archive order, unpacking
+  // them there when `write` is set (only those `allowed` lists, when given). Entries the
+  // archive refuses (unsafe names, links, devices) and the ignored ones are neither written
+  // nor listed. With a `prefix` entries at the top level are skipped and the others lose
+  // their first folder. A write that fails is passed over; the archive that does not open or
+  // an entry that does not unpack raises the system's error.
+  static std::vector<std::string> unzip(const std::string& archive, const std::string& target,
+                                        bool write = true,
+                                        const std::optional<std::vector<std::string>>& allowed = {},
+                                        const std::string& prefix = std::string());
+  // The same over an opened archive; `strict` makes a failed write raise too.
+  static std::vector<std::string> unzip(const ModArchive& archive, const std::string& target,
+                                        bool write,
+                                        const std::optional<std::vector<std::string>>& allowed,
+                                        const std::string& prefix, bool strict);
+  // Removes the folder and everything in it. A link is removed itself, never followed.
+  static void recursiveDel(const std::string& folder);
+  // Writes the restart hand-over "reboot.json" into the save folder (atomically), starts the
+  // program's own executable with `args` (none when absent) and "-nosplash", and ends the
+  // process with exit code 0.
+  static void reboot(int32_t slot = -1, bool plus = false,
+                     std::optional<enums::GameState> state = std::nullopt,
+                     std::optional<std::vector<std::string>> args = std::nullopt);
+  // What reboot does after writing the file: by default spawns the program (an argument
+  // vector, never a shell) and exits. Tests put in one that records; null restores.
+  using Restarter =
+      vellum::core::Callable<void(const std::string& program, const std::vector<std::string>&)>;
+  static void setRestarter(Restarter restarter);
+  // Replaces a file whole: a sibling temporary written and forced to disk, then renamed.
+  // The system's error naming the file when any step fails.
+  static void writeFileAtomically(const std::string& path, const std::string& bytes);
+  // Writes a file, never through a link at its name (errno tells why it failed).
+  static bool writeFileNoFollow(const std::string& path, const std::vector<uint8_t>& data);
 };
 
 }  // namespace com::corvanta::vexil

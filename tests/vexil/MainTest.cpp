@@ -151,13 +151,16 @@ TEST_F(MainTest, ModCleanAndFullscreen) {
     std::string mod;
     bool clean, fullscreen;
   };
-  const Case cases[] = {{{"-mod", "mymod"}, "MYMOD", false, false},
+  // Folder names are case-sensitive: the id stays as written.
+  const Case cases[] = {{{"-mod", "mymod"}, "mymod", false, false},
+                        {{"-mod", "My Mod", "-mod", "other"}, "My Mod", false, false},
                         {{"-mod"}, "", false, false},
                         {{"-MOD", "mymod"}, "", false, false},
                         {{"-clean", "-fullscreen"}, "", true, false},
                         {{"-fullscreen"}, "", false, true}};
   for (const auto& c : cases) {
-    Args args{"-nosplash"};
+    // With the splash first, so the start-up has not looked for the mod's folder yet.
+    Args args;
     args.insert(args.end(), c.args.begin(), c.args.end());
     run(args);
     EXPECT_EQ(Main::MOD_ID, c.mod);
@@ -172,6 +175,20 @@ TEST_F(MainTest, ModCleanAndFullscreen) {
   Main::noMod();
   EXPECT_EQ(Main::MOD_ID, "");
   EXPECT_FALSE(Main::MOD_IS_ACTIVE);
+}
+
+TEST_F(MainTest, ModIdsThatAreNoFolderNameAreRefused) {
+  for (std::string id : std::vector<std::string>{"../x", "a/b", "a\\b", ".", "..", "/abs", "x\x01y"}) {
+    ::testing::internal::CaptureStdout();
+    run({"-mod", id});
+    std::string out = ::testing::internal::GetCapturedStdout();
+    EXPECT_EQ(Main::MOD_ID, "") << id;
+    EXPECT_FALSE(Main::MOD_IS_ACTIVE) << id;
+    EXPECT_NE(out.find("is not the name of a mod folder, canceling mod"), std::string::npos) << id;
+    EXPECT_EQ(out.find('\x01'), std::string::npos) << "control characters are not echoed";
+    TearDown();
+    SetUp();
+  }
 }
 
 TEST_F(MainTest, PlayTimeCountsThePreviousStepsElapsedTime) {

@@ -125,7 +125,15 @@ TEST_F(UUFolderTest, LegacyPathUsesTheEarlierNames) {
   EXPECT_EQ(UU::getLegacyPath(), (root / "data" / "EmberVigil" / "Local Store").string());
 }
 
-TEST_F(UUFolderTest, OpenOSWindowStartsTheOpenerWithOneArgument) {
+TEST_F(UUFolderTest, OpenOSWindowOpensOnlyTheGamesOwnFoldersWithOneArgument) {
+  const fs::path mods = appData() + "/mods";
+  const fs::path odd = mods / "a b; rm -rf x";
+  const fs::path outside = root / "outside";
+  fs::create_directories(odd);
+  fs::create_directories(outside);
+  fs::create_directories(appData() + "/saves");
+  fs::create_symlink(outside, mods / "link");
+  std::ofstream(mods / "file.txt") << "x";
   std::vector<std::string> started;
   vellum::Lib::setURLOpener([&](const std::string& arg) {
     started.push_back(arg);
@@ -133,14 +141,19 @@ TEST_F(UUFolderTest, OpenOSWindowStartsTheOpenerWithOneArgument) {
   });
   size_t before = vellum::Lib::folderRequests().size();
   ::testing::internal::CaptureStdout();
-  UU::openOSWindow("/tmp/a b; rm -rf x");
+  UU::openOSWindow(odd.string());
+  UU::openOSWindow(appData() + "/saves");
+  // Outside the game's folders, through a link out of them, a file, nothing at all.
+  UU::openOSWindow(outside.string());
+  UU::openOSWindow((mods / "link").string());
+  UU::openOSWindow((mods / "file.txt").string());
+  UU::openOSWindow((mods / "missing").string());
   UU::openOSWindow("-x");
   std::string out = ::testing::internal::GetCapturedStdout();
   vellum::Lib::setURLOpener(nullptr);
-  EXPECT_EQ(out, "open /tmp/a b; rm -rf x\nopen -x\n");
+  EXPECT_EQ(out, "open " + odd.string() + "\nopen " + appData() + "/saves\n");
   ASSERT_EQ(started.size(), 2u);
-  EXPECT_EQ(started[0], "/tmp/a b; rm -rf x");
-  EXPECT_EQ(started[1], "./-x");
+  EXPECT_EQ(started[0], odd.string()) << "the path is one argument, never a shell line";
   ASSERT_EQ(vellum::Lib::folderRequests().size(), before + 2);
   EXPECT_TRUE(vellum::Lib::folderRequests().back().opened);
 }

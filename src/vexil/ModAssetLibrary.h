@@ -1,0 +1,57 @@
+#pragma once
+
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "loom/AssetLibrary.h"
+
+namespace com::corvanta::vexil {
+
+// The asset library of the active mod, registered as "default" in the built-in library's
+// place. An id the mod folder holds a file for is answered from that file ("assets/" taken off
+// the front: the mod folder mirrors the asset folder without that level); any other id goes
+// to the fallback, the built-in library, when there is one. Every lookup asks the file
+// system, so a file added to the mod later is served at once.
+//
+// Only a regular file that really lies inside the mod folder answers: the id must pass the
+// asset library's checks, and a link that leads out of the folder counts as no file.
+class ModAssetLibrary : public loom::AssetLibrary {
+  VELLUM_CLASS(ModAssetLibrary)
+ public:
+  void init(const std::string& dir, const vellum::core::Ref<loom::AssetLibrary>& fallback);
+
+  std::string dir;
+  bool fallBackToDefault = false;
+  vellum::core::Ref<loom::AssetLibrary> fallback;
+  // The asset type of every entry directly inside the mod folder at construction, by name.
+  std::map<std::string, std::string> type;
+
+  bool exists(const std::string& id, const std::string& type = std::string()) override;
+  bool isLocal(const std::string& id, const std::string& type = std::string()) override;
+  std::string getPath(const std::string& id) override;
+  std::optional<std::vector<uint8_t>> getBytes(const std::string& id) override;
+  std::optional<std::string> getText(const std::string& id) override;
+  vellum::core::Ref<vellum::display::BitmapData> getImage(const std::string& id) override;
+  vellum::core::Ref<loom::text::Font> getFont(const std::string& id) override;
+  vellum::core::Ref<loom::audio::AudioBuffer> getAudioBuffer(const std::string& id) override;
+  // The mod's own top-level names (only those that exist for the type, when one is given),
+  // then the fallback's ids that are not among them.
+  std::vector<std::string> list(const std::string& type = std::string()) override;
+
+  // Fills `type` from one listing of the mod folder.
+  virtual void initTypes();
+  // Whether the mod folder holds a regular file for the id, inside the folder.
+  virtual bool check(const std::string& id);
+  // The path under the mod folder that stands for the id, whether or not it exists.
+  virtual std::string file(const std::string& id);
+  // The type the table of extensions gives a name (the part after its first ".").
+  static std::string typeOfName(const std::string& name);
+
+ private:
+  // The checked file's real path, or empty when the mod has none for the id.
+  std::string resolve(const std::string& id);
+};
+
+}  // namespace com::corvanta::vexil

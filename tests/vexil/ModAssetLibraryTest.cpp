@@ -1,0 +1,142 @@
+#include "vexil/ModAssetLibrary.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "vellum/core/Error.h"
+
+namespace com::corvanta::vexil {
+namespace {
+
+namespace fs = std::filesystem;
+using vellum::core::make;
+using vellum::core::Ref;
+
+class ModAssetLibraryTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    root = fs::temp_directory_path() / ("evig-modlib-" + std::to_string(::getpid()));
+    fs::remove_all(root);
+    mod = root / "MyMod";
+    fs::create_directories(mod);
+    base = make<loom::AssetLibrary>();
+    auto add = [&](const std::string& id, const std::string& type, const std::string& text) {
+      base->entries[id] = {type, std::vector<uint8_t>(text.begin(), text.end()), ""};
+    };
+    add("assets/xml/options/pc.xml", "TEXT", "base options");
+    add("xml/options/pc.xml", "TEXT", "base plain");
+    add("settings.xml", "TEXT", "base settings");
+    add("assets/gfx/a.png", "IMAGE", "");
+  }
+  void TearDown() override { fs::remove_all(root); }
+  void put(const std::string& rel, const std::string& text) {
+    fs::create_directories((mod / rel).parent_path());
+    std::ofstream(mod / rel, std::ios::binary) << text;
+  }
+  Ref<ModAssetLibrary> library(bool withFallback = true) {
+    return make<ModAssetLibrary>(mod.string(), withFallback ? base : nullptr);
+  }
+
+  fs::path root, mod;
+  Ref<loom::AssetLibrary> base;
+};
+
+TEST_F(ModAssetLibraryTest, TheModsFileShadowsTheBaseOneUntilItIsGone) {
+  put("xml/options/pc.xml", "mod options");
+  auto lib = library();
+  EXPECT_TRUE(lib->fallBackToDefault);
+  EXPECT_EQ(lib->getText("assets/xml/options/pc.xml"), "mod options");
+  EXPECT_EQ(lib->getText("xml/options/pc.xml"), "mod options");
+  EXPECT_EQ(lib->file("assets/xml/options/pc.xml"), mod.string() + "/xml/options/pc.xml");
+  EXPECT_EQ(lib->getPath("assets/xml/options/pc.xml"),
+            fs::canonical(mod / "xml/options/pc.xml").string());
+  fs::remove(mod / "xml/options/pc.xml");
+  EXPECT_EQ(lib->getText("assets/xml/options/pc.xml"), "base options");
+  EXPECT_EQ(lib->getText("xml/options/pc.xml"), "base plain");
+  // Added after construction: served at once.
+  put("maps/index.xml", "<maps/>");
+  EXPECT_TRUE(lib->exists("assets/maps/index.xml", "FONT")) << "a mod file answers every type";
+  EXPECT_TRUE(lib->isLocal("assets/maps/index.xml", "SOUND"));
+  EXPECT_EQ(lib->getBytes("assets/maps/index.xml")->size(), 7u);
+}
+
+TEST_F(ModAssetLibraryTest, OnlyTheFirstAssetsPrefixGoes) {
+  put("assets/x.txt", "twice");
+  put("kite/sounds/beep.ogg", "beep");
+  auto lib = library(false);
+  EXPECT_EQ(lib->getText("assets/assets/x.txt"), "twice");
+  EXPECT_EQ(lib->getText("assets/x.txt"), std::nullopt);
+  EXPECT_EQ(lib->getText("kite/sounds/beep.ogg"), "beep");
+}
+
+TEST_F(ModAssetLibraryTest, WithoutAFallbackUnknownIdsAreEmpty) {
+  auto lib = library(false);
+  EXPECT_FALSE(lib->fallBackToDefault);
+  EXPECT_FALSE(lib->exists("assets/xml/options/pc.xml"));
+  EXPECT_FALSE(lib->isLocal("assets/xml/options/pc.xml"));
+  EXPECT_EQ(lib->getPath("assets/xml/options/pc.xml"), "");
+  EXPECT_EQ(lib->getBytes("assets/xml/options/pc.xml"), std::nullopt);
+  EXPECT_EQ(lib->getText("assets/xml/options/pc.xml"), std::nullopt);
+  EXPECT_EQ(lib->getImage("assets/gfx/a.png"), nullptr);
+  EXPECT_EQ(lib->getFont("assets/fonts/a.ttf"), nullptr);
+  EXPECT_EQ(lib->getAudioBuffer("assets/audio/a.ogg"), nullptr);
+  EXPECT_TRUE(lib->list().empty());
+}
+
+TEST_F(ModAssetLibraryTest, OnlyRegularFilesInsideTheModFolderAnswer) {
+  fs::create_directories(root / "secret");
+  std::ofstream(root / "secret" / "key.txt") << "secret";
+  fs::create_directories(mod / "xml");
+  fs::create_symlink(root / "secret" / "key.txt", mod / "xml" / "linked.txt");
+  fs::create_directory_symlink(root / "secret", mod / "dirlink");
+  put("inner/real.txt", "real");
+  fs::create_symlink(mod / "inner" / "real.txt", mod / "xml" / "inside.txt");
+  auto lib = library(false);
+  EXPECT_FALSE(lib->check("assets/xml/linked.txt")) << "a link leading out of the mod";
+  EXPECT_FALSE(lib->check("dirlink/key.txt"));
+  EXPECT_EQ(lib->getText("assets/xml/linked.txt"), std::nullopt);
+  EXPECT_TRUE(lib->check("assets/xml/inside.txt")) << "a link within the mod is fine";
+  EXPECT_EQ(lib->getText("assets/xml/inside.txt"), "real");
+  EXPECT_FALSE(lib->check("assets/xml")) << "a folder is no asset";
+  EXPECT_FALSE(lib->check("assets/"));
+  for (const auto& id : std::vector<std::string>{"assets/../secret/key.txt", "../secret/key.txt",
+                                                 "/etc/passwd", std::string("a\0b", 3)})
+    EXPECT_THROW(lib->exists(id), vellum::core::Error) << id;
+}
+
+TEST_F(ModAssetLibraryTest, TypesOfTheTopLevelByTheirFirstDot) {
+  put("settings.xml", "<settings/>");
+  put("icon.png", "");
+  put("README", "");
+  put("THEME.OGG", "");
+  put("a.b.xml", "");
+  fs::create_directories(mod / "xml");
+  auto lib = library();
+  EXPECT_EQ(lib->type, (std::map<std::string, std::string>{{"README", "BINARY"},
+                                                           {"THEME.OGG", "SOUND"},
+                                                           {"a.b.xml", "BINARY"},
+                                                           {"icon.png", "IMAGE"},
+                                                           {"settings.xml", "TEXT"},
+                                                           {"xml", "BINARY"}}));
+}
+
+TEST_F(ModAssetLibraryTest, ListHasTheModsNamesThenTheFallbacksOnce) {
+  put("settings.xml", "<settings/>");
+  put("xml/options/pc.xml", "x");
+  auto lib = library();
+  put("late.txt", "late");
+  auto all = lib->list();
+  std::vector<std::string> expected{"settings.xml", "xml"};
+  for (const auto& id : base->list())
+    if (id != "settings.xml") expected.push_back(id);
+  EXPECT_EQ(all, expected) << "the fallback's settings.xml is listed once; late.txt not at all";
+  // With a type, the mod's names count only when they answer it: every file does, a folder not.
+  auto images = lib->list("IMAGE");
+  EXPECT_EQ(images, (std::vector<std::string>{"settings.xml", "assets/gfx/a.png"}));
+}
+
+}  // namespace
+}  // namespace com::corvanta::vexil

@@ -1,0 +1,427 @@
+#include "vexil/State_SaveMenu.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "kite/KtG.h"
+#include "kite/math/KtRandom.h"
+#include "kite/util/KtTimer.h"
+#include "kite/util/KtTimerManager.h"
+#include "loom/Assets.h"
+#include "loom/ui/FileDialog.h"
+#include "vellum/Lib.h"
+#include "vellum/display/BitmapData.h"
+#include "vexil/UU.h"
+#include "vexil/UserFoldersFixture.h"
+#include "vexil/ZipTestUtil.h"
+
+namespace com::corvanta::vexil {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::handArchive;
+using testing::libzipArchive;
+using testing::RawEntry;
+using testing::settingsFor;
+using testing::ZipEntry;
+using vellum::core::Dynamic;
+using vellum::core::make;
+using vellum::core::Ref;
+
+std::string readFile(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+std::vector<std::string> tree(const fs::path& folder) {
+  std::vector<std::string> out;
+  std::error_code ec;
+  for (fs::recursive_directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec))
+    out.push_back(fs::relative(it->path(), folder).string());
+  std::sort(out.begin(), out.end());
+  return out;
+}
+
+class CountingController : public colloquy::Controller {
+ public:
+  void run() override { ++runs; }
+  int runs = 0;
+};
+
+struct Progress {
+  std::string text;
+  int32_t done, total;
+  double fraction;
+  bool operator==(const Progress&) const = default;
+};
+
+class RecordingMenu : public State_SaveMenu {
+ public:
+  void updateProgress(const std::string& text, int32_t done, int32_t total,
+                      double fraction) override {
+    progress.push_back({text, done, total, fraction});
+    State_SaveMenu::updateProgress(text, done, total, fraction);
+  }
+  void finishProgress() override {
+    ++finished;
+    State_SaveMenu::finishProgress();
+  }
+  std::vector<Progress> progress;
+  int finished = 0;
+};
+
+class State_SaveMenuTest : public testing::UserFoldersFixture {
+ protected:
+  void SetUp() override {
+    UserFoldersFixture::SetUp();
+    mods = root / "mods";
+    setPaths("", mods.string());
+    fs::create_directories(mods);
+    menu = make<RecordingMenu>();
+    controller = make<CountingController>();
+    menu->mc = controller;
+  }
+  void TearDown() override {
+    loom::ui::FileDialog::setChooser(nullptr);
+    vellum::Lib::setURLOpener(nullptr);
+    UU::setRestarter(nullptr);
+    UserFoldersFixture::TearDown();
+  }
+  std::string var(const std::string& name) {
+    Dynamic v = controller->getVariable(name);
+    return v.kind() == Dynamic::Kind::String ? v.as<std::string>() : std::string("<none>");
+  }
+  std::string zip(const std::vector<uint8_t>& bytes, const std::string& name = "mod.zip") {
+    std::string path = (root / name).string();
+    testing::writeBytes(path, bytes);
+    return path;
+  }
+  std::vector<uint8_t> goodMod(const std::string& game = "EV1") {
+    return libzipArchive({{"MyMod/", ""},
+                          {"MyMod/settings.xml", settingsFor(game)},
+                          {"MyMod/xml/", ""},
+                          {"MyMod/xml/a.xml", "<a/>"},
+                          {"MyMod/icon.png", "png", false}});
+  }
+
+  fs::path mods;
+  Ref<RecordingMenu> menu;
+  Ref<CountingController> controller;
+};
+
+// ---- install
+
+TEST_F(State_SaveMenuTest, AnArchiveOfThisGameInstallsOnceIntoItsTopFolder) {
+  std::string path = zip(goodMod());
+  auto installed = menu->unzipMod(path);
+  ASSERT_TRUE(installed);
+  const std::string m = mods.string();
+  EXPECT_EQ(*installed,
+            (std::vector<std::string>{m + "/MyMod/", m + "/MyMod/settings.xml", m + "/MyMod/xml/",
+                                      m + "/MyMod/xml/a.xml", m + "/MyMod/icon.png"}));
+  EXPECT_EQ(UU::findRootPath(*installed), m + "/MyMod/");
+  EXPECT_EQ(readFile(mods / "MyMod/xml/a.xml"), "<a/>");
+  EXPECT_EQ(tree(mods), (std::vector<std::string>{"MyMod", "MyMod/icon.png", "MyMod/settings.xml",
+                                                  "MyMod/xml", "MyMod/xml/a.xml"}))
+      << "no staging folder stays";
+  EXPECT_EQ(var("error"), "<none>");
+
+  std::ofstream(mods / "MyMod/xml/a.xml") << "changed";
+  EXPECT_FALSE(menu->unzipMod(path));
+  EXPECT_EQ(var("error"), "mod_exists");
+  EXPECT_EQ(readFile(mods / "MyMod/xml/a.xml"), "changed") << "a second install writes nothing";
+}
+
+TEST_F(State_SaveMenuTest, AnArchiveWithoutFolderEntriesFindsItsRootFromItsFiles) {
+  auto installed = menu->unzipMod(
+      zip(handArchive({{"Flat/settings.xml", settingsFor("ev1")}, {"Flat/maps/m.xml", "<m/>"}})));
+  ASSERT_TRUE(installed);
+  EXPECT_EQ(UU::findRootPath(*installed), mods.string() + "/Flat/");
+  EXPECT_EQ(readFile(mods / "Flat/maps/m.xml"), "<m/>");
+}
+
+TEST_F(State_SaveMenuTest, ArchivesThatMustNotInstallLeaveNoTrace) {
+  struct Case {
+    const char* what;
+    std::vector<uint8_t> bytes;
+    const char* error;
+  };
+  auto withSettings = [](std::vector<RawEntry> more) {
+    std::vector<RawEntry> entries{{"MyMod/settings.xml", settingsFor("EV1")}};
+    entries.insert(entries.end(), more.begin(), more.end());
+    return handArchive(entries);
+  };
+  std::string zeros(size_t{3} << 20, '\0');
+  Case cases[] = {
+      {"another game", goodMod("EV2"), "mod_bad"},
+      {"no game", libzipArchive({{"MyMod/settings.xml", "<settings/>"}, {"MyMod/a", "a"}}),
+       "mod_bad"},
+      {"no settings", libzipArchive({{"MyMod/a.xml", "<a/>"}}), "mod_bad"},
+      {"broken settings", libzipArchive({{"MyMod/settings.xml", "<settings><game"}}), "mod_bad"},
+      {"absolute", withSettings({{"/MyMod/a", "x"}}), "unzip"},
+      {"backslash absolute", withSettings({{"\\MyMod\\a", "x"}}), "unzip"},
+      {"drive letter", withSettings({{"C:/MyMod/a", "x"}}), "unzip"},
+      {"climbing", withSettings({{"MyMod/../../a", "x"}}), "unzip"},
+      {"dot segment", withSettings({{"MyMod/./a", "x"}}), "unzip"},
+      {"empty segment", withSettings({{"MyMod//a", "x"}}), "unzip"},
+      {"control character", withSettings({{"MyMod/a\nb", "x"}}), "unzip"},
+      {"symlink", withSettings({{"MyMod/l", "/etc", 0, 0, -1, -1, 3, (S_IFLNK | 0777u) << 16}}),
+       "unzip"},
+      {"device", withSettings({{"MyMod/d", "", 0, 0, -1, -1, 3, (S_IFBLK | 0600u) << 16}}),
+       "unzip"},
+      {"two top folders", withSettings({{"Other/a", "x"}}), "unzip"},
+      {"a top-level file", withSettings({{"a.txt", "x"}}), "unzip"},
+      {"encrypted", withSettings({{"MyMod/e", "xxxxxxxxxxxxxx", 0, 1}}), "unzip"},
+      {"deflate64", withSettings({{"MyMod/d", "x", 9}}), "unzip"},
+      {"4 GiB claimed", withSettings({{"MyMod/big", "x", 0, 0, 0xFFFFFFF0, -1}}), "unzip"},
+      {"damaged data", withSettings({{"MyMod/bad", "abc", 0, 0, 5, 5}}), "unzip"},
+      {"bomb", libzipArchive({{"MyMod/settings.xml", settingsFor("EV1")}, {"MyMod/z", zeros}}),
+       "unzip"},
+      {"not a zip", std::vector<uint8_t>{'n', 'o'}, "unzip"},
+  };
+  for (auto& c : cases) {
+    controller->setVariable("error", std::string());
+    EXPECT_FALSE(menu->unzipMod(zip(c.bytes))) << c.what;
+    EXPECT_EQ(var("error"), c.error) << c.what;
+    EXPECT_TRUE(tree(mods).empty()) << c.what << ": " << ::testing::PrintToString(tree(mods));
+    EXPECT_FALSE(fs::exists(root / "a")) << c.what;
+  }
+  // Damage past the checks of the listing shows while unpacking; the staging folder goes.
+  auto truncated = goodMod();
+  truncated.resize(truncated.size() - 30);
+  controller->setVariable("error", std::string());
+  EXPECT_FALSE(menu->unzipMod(zip(truncated)));
+  EXPECT_EQ(var("error"), "unzip");
+  EXPECT_TRUE(tree(mods).empty());
+  EXPECT_FALSE(menu->unzipMod((root / "missing.zip").string()));
+  EXPECT_EQ(var("error"), "unzip");
+}
+
+TEST_F(State_SaveMenuTest, ATakenNameIsNeverMergedInto) {
+  fs::create_directories(mods / "MyMod");
+  std::ofstream(mods / "MyMod/own.txt") << "mine";
+  EXPECT_FALSE(menu->unzipMod(zip(goodMod())));
+  EXPECT_EQ(var("error"), "mod_exists");
+  EXPECT_EQ(tree(mods), (std::vector<std::string>{"MyMod", "MyMod/own.txt"}));
+}
+
+TEST_F(State_SaveMenuTest, DesktopSideFilesOfAnArchiveAreLeftOut) {
+  auto installed = menu->unzipMod(zip(handArchive({{"__MACOSX/MyMod/._settings.xml", "junk"},
+                                                   {"MyMod/settings.xml", settingsFor("EV1")},
+                                                   {"MyMod/._a.xml", "junk"}})));
+  ASSERT_TRUE(installed);
+  EXPECT_EQ(tree(mods), (std::vector<std::string>{"MyMod", "MyMod/settings.xml"}));
+}
+
+TEST_F(State_SaveMenuTest, SelectZipAnswersFromTheChooser) {
+  std::string path = zip(goodMod());
+  std::vector<std::string> asked;
+  loom::ui::FileDialog::setChooser([&](loom::ui::FileDialogType type, const std::string& filter,
+                                       const std::string& start, const std::string& title) {
+    EXPECT_EQ(type, loom::ui::FileDialogType::OPEN);
+    asked.push_back(filter + "|" + start + "|" + title);
+    return std::optional<std::string>(path);
+  });
+  menu->getEvent("colloquy", nullptr, nullptr, Dynamic(Dynamic::array({"select_zip"})));
+  EXPECT_EQ(asked, (std::vector<std::string>{"zip,*||"}));
+  EXPECT_EQ(var("string_choice"), path);
+  EXPECT_EQ(var("unzip_path"), mods.string() + "/MyMod/");
+  EXPECT_EQ(controller->runs, 2) << "proceed, then run on after the install";
+
+  // The default chooser cancels: an empty choice, and the tree goes on.
+  loom::ui::FileDialog::setChooser(nullptr);
+  menu->onSelectZip();
+  EXPECT_EQ(var("string_choice"), "");
+  EXPECT_EQ(controller->runs, 3);
+}
+
+// ---- explore and unload
+
+TEST_F(State_SaveMenuTest, ExploreOpensAFolderThatExistsInsideTheGamesFolders) {
+  std::vector<std::string> opened;
+  vellum::Lib::setURLOpener([&](const std::string& arg) {
+    opened.push_back(arg);
+    return true;
+  });
+  fs::create_directories(mods / "MyMod");
+  ::testing::internal::CaptureStdout();
+  for (const std::string& location :
+       {std::string(), (mods / "none").string(), root.string(), (mods / "MyMod").string()}) {
+    controller->setVariable("location", location);
+    menu->getEvent("colloquy", nullptr, nullptr, Dynamic(Dynamic::array({"explore"})));
+  }
+  ::testing::internal::GetCapturedStdout();
+  EXPECT_EQ(opened, (std::vector<std::string>{(mods / "MyMod").string()}));
+}
+
+TEST_F(State_SaveMenuTest, UnloadRestartsWithoutTheMod) {
+  std::vector<std::string> args{"unset"};
+  UU::setRestarter([&](const std::string&, const std::vector<std::string>& a) { args = a; });
+  Main::MOD_ID = "MyMod";
+  Main::MOD_IS_ACTIVE = true;
+  menu->getEvent("colloquy", nullptr, nullptr, Dynamic(Dynamic::array({"unload_mod"})));
+  EXPECT_EQ(args, (std::vector<std::string>{"-nosplash"}));
+  EXPECT_TRUE(fs::exists(appData() + "/reboot.json"));
+  // Other commands and other events do nothing.
+  args = {"unset"};
+  menu->getEvent("colloquy", nullptr, nullptr, Dynamic(Dynamic::array({"workshop"})));
+  menu->getEvent("click_button", nullptr, nullptr, Dynamic(Dynamic::array({"unload_mod"})));
+  menu->getEvent("colloquy", nullptr, nullptr, Dynamic());
+  EXPECT_EQ(args, (std::vector<std::string>{"unset"}));
+}
+
+// ---- export
+
+class State_SaveMenuExportTest : public State_SaveMenuTest {
+ protected:
+  void SetUp() override {
+    State_SaveMenuTest::SetUp();
+    auto add = [&](const std::string& id) {
+      library->entries[id] = {"BINARY", std::vector<uint8_t>(id.begin(), id.end()), ""};
+    };
+    for (const char* id :
+         {"assets/audio/music/a.ogg", "assets/audio/music/b.ogg", "assets/xml/options/pc.xml",
+          "kite/sounds/assets/audio/music/c.ogg", "assets/audio/music/../../../../escape.ogg"})
+      add(id);
+    oldManager = kite::util::KtTimer::manager;
+    kite::util::KtTimer::manager = make<kite::util::KtTimerManager>();
+  }
+  void TearDown() override {
+    kite::util::KtTimer::manager = oldManager;
+    State_SaveMenuTest::TearDown();
+  }
+  void exportMod() {
+    menu->getEvent("colloquy", nullptr, nullptr, Dynamic(Dynamic::array({"export_mod"})));
+  }
+  Ref<kite::util::KtTimerManager> oldManager;
+};
+
+TEST_F(State_SaveMenuExportTest, MusicOnlyCopiesTheMusicAndReportsEachFile) {
+  controller->setVariable("new_mod_name", std::string("My New_Mod-2"));
+  controller->setVariable("export_music", true);
+  menu->progressPopup.open = true;
+  exportMod();
+  fs::path d = mods / "My New_Mod-2";
+  EXPECT_EQ(tree(d), (std::vector<std::string>{"audio", "audio/music", "audio/music/a.ogg",
+                                               "audio/music/b.ogg", "icon.png", "settings.xml"}));
+  EXPECT_EQ(readFile(d / "audio/music/a.ogg"), "assets/audio/music/a.ogg")
+      << "copied through the asset library";
+  EXPECT_FALSE(fs::exists(root / "escape.ogg"));
+  EXPECT_FALSE(fs::exists(mods / "escape.ogg"));
+  const std::string text = "$DATA_DUMP_MUSIC";
+  EXPECT_EQ(menu->progress, (std::vector<Progress>{
+                                {text, 0, 3, 0.0}, {text, 1, 3, 1.0 / 3}, {text, 2, 3, 2.0 / 3}}));
+  EXPECT_EQ(menu->finished, 1);
+  EXPECT_FALSE(menu->progressPopup.open);
+  EXPECT_EQ(controller->runs, 1);
+  EXPECT_EQ(menu->churnTasks, (std::vector<std::string>{"music"}));
+}
+
+TEST_F(State_SaveMenuExportTest, AnEmptyNameMakesUntitledWithItsSettingsAndIcon) {
+  exportMod();
+  EXPECT_EQ(var("new_mod_name"), "untitled");
+  fs::path d = mods / "untitled";
+  auto settings = UU::getModSettings((d / "settings.xml").string());
+  ASSERT_TRUE(settings);
+  EXPECT_EQ(settings.element("mod").attribute("id"), "UNTITLED");
+  EXPECT_EQ(settings.element("title").attribute("value"), "Untitled");
+  auto icon = vellum::display::BitmapData::fromFile((d / "icon.png").string());
+  ASSERT_EQ(icon->width(), 512);
+  ASSERT_EQ(icon->height(), 512);
+  uint32_t colour = icon->getPixel32(0, 0);
+  EXPECT_EQ(colour >> 24, 0xFFu) << "opaque";
+  EXPECT_EQ(icon->getPixel32(511, 511), colour);
+  EXPECT_EQ(icon->getPixel32(200, 300), colour);
+  EXPECT_TRUE(menu->churnTasks.empty());
+  EXPECT_EQ(menu->finished, 1) << "nothing chosen: the export ends at once";
+}
+
+TEST_F(State_SaveMenuExportTest, NamesThatAreNotOneSafeFolderAreRefused) {
+  for (const std::string& name : {std::string("../up"), std::string("a/b"), std::string("a\\b"),
+                                  std::string("x.y"), std::string(".."), std::string(65, 'a'),
+                                  std::string("caf\xc3\xa9"), std::string("tab\t")}) {
+    controller->setVariable("error", std::string());
+    controller->setVariable("new_mod_name", name);
+    exportMod();
+    EXPECT_EQ(var("error"), "mod_bad") << name;
+  }
+  EXPECT_TRUE(tree(mods).empty());
+  EXPECT_FALSE(fs::exists(root / "up"));
+  EXPECT_TRUE(State_SaveMenu::isExportName(std::string(64, 'a')));
+}
+
+TEST_F(State_SaveMenuExportTest, AnExistingModIsNotOverwritten) {
+  fs::create_directories(mods / "Taken");
+  std::ofstream(mods / "Taken/settings.xml") << "old";
+  controller->setVariable("new_mod_name", std::string("Taken"));
+  controller->setVariable("export_music", true);
+  exportMod();
+  EXPECT_EQ(var("error"), "mod_exists");
+  EXPECT_EQ(tree(mods / "Taken"), (std::vector<std::string>{"settings.xml"}));
+  EXPECT_EQ(readFile(mods / "Taken/settings.xml"), "old");
+}
+
+TEST_F(State_SaveMenuExportTest, AnEmptyCategoryReportsNoneOfNone) {
+  controller->setVariable("export_maps", true);
+  controller->setVariable("export_sfx", std::string("true"));
+  exportMod();
+  EXPECT_EQ(menu->churnTasks, (std::vector<std::string>{"maps", "sfx"}));
+  EXPECT_EQ(menu->progress,
+            (std::vector<Progress>{{"$DATA_DUMP_MAPS", 0, 0, 0.0}, {"$DATA_DUMP_SFX", 0, 0, 0.0}}));
+  EXPECT_EQ(menu->finished, 1);
+}
+
+TEST_F(State_SaveMenuExportTest, BatchesWaitForTheNextFrameAndStopWhenCancelled) {
+  for (int i = 0; i < 250; ++i) {
+    std::string id = "assets/audio/sfx/s" + std::to_string(i) + ".ogg";
+    library->entries[id] = {"BINARY", {1, 2, 3}, ""};
+  }
+  controller->setVariable("export_sfx", true);
+  exportMod();
+  // One file and then at most BATCH_LIMIT more in a frame.
+  EXPECT_EQ(menu->progress.size(), 101u);
+  EXPECT_EQ(menu->progress.back().done, 100);
+  EXPECT_EQ(menu->finished, 0);
+  kite::util::KtTimer::manager->update(0.016);
+  EXPECT_GT(menu->progress.size(), 101u) << "the next frame goes on";
+  kite::util::KtTimer::manager->update(0.016);
+  kite::util::KtTimer::manager->update(0.016);
+  EXPECT_EQ(menu->progress.size(), 250u);
+  EXPECT_EQ(menu->finished, 1);
+  EXPECT_EQ(tree(mods / "untitled" / "audio" / "sfx").size(), 250u);
+
+  // Cancelled between frames: no further file, and the export does not reach its end.
+  fs::remove_all(mods / "untitled");
+  menu->progress.clear();
+  menu->finished = 0;
+  exportMod();
+  ASSERT_EQ(menu->progress.size(), 101u);
+  menu->progressCanceled = true;
+  kite::util::KtTimer::manager->update(0.016);
+  kite::util::KtTimer::manager->update(0.016);
+  EXPECT_EQ(menu->progress.size(), 101u);
+  EXPECT_EQ(menu->finished, 0);
+  EXPECT_EQ(tree(mods / "untitled" / "audio" / "sfx").size(), 101u);
+}
+
+TEST_F(State_SaveMenuExportTest, ASlowFileEndsTheFramesBatch) {
+  int64_t now = 0;
+  vellum::Lib::setTimerSource([&] { return now += 11; });  // every reading 11 ms later
+  for (int i = 0; i < 5; ++i)
+    library->entries["assets/audio/sfx/s" + std::to_string(i) + ".ogg"] = {"BINARY", {1}, ""};
+  controller->setVariable("export_sfx", true);
+  exportMod();
+  vellum::Lib::setTimerSource(nullptr);
+  EXPECT_EQ(menu->progress.size(), 1u) << "a file of more than 10 ms waits for the next frame";
+  kite::util::KtTimer::manager->update(0.016);
+  EXPECT_EQ(menu->progress.size(), 5u);
+  EXPECT_EQ(menu->finished, 1);
+}
+
+}  // namespace
+}  // namespace com::corvanta::vexil

@@ -89,7 +89,7 @@ class DataLoaderTest : public testing::UserFoldersFixture {};
 const std::vector<std::string> kStartUpOrder = {"_bakeHotKeys-",
                                                 "_bakeCultures-",
                                                 "_bakeSpells-",
-                                                "_bakeCharClasses-",
+                                                "_bakeCharClasses",
                                                 "_bakeEnemyGraphics-",
                                                 "_bakeEnemyAttacks-",
                                                 "_bakeEnemies-",
@@ -170,7 +170,7 @@ TEST_F(DataLoaderTest, EntriesOutsideTheSequence) {
   loader->bakeCharClasses();
   loader->bakeCutscenes();
   loader->bakeRewards();
-  EXPECT_EQ(loader->log, (std::vector<std::string>{"_bakeCharClasses-", "_bakeCharClasses-"}));
+  EXPECT_EQ(loader->log, (std::vector<std::string>{"_bakeCharClasses", "_bakeCharClasses"}));
   loader->bakeEffects();
   EXPECT_EQ(loader->locale_get("$name"), "$name");
   EXPECT_EQ(DataLoader::getStuffList()->size(), 0u);

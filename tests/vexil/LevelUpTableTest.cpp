@@ -105,6 +105,9 @@ TEST_F(LevelUpTableTest, ATrailingLineBreakWritesZeroAtEntryZero) {
   table("recruit", "recruit_round\n100");
   auto t = make<LevelUpTable>();
   EXPECT_EQ(*t->getDataTable("exp_add"), (std::vector<int32_t>{0, 0, 9}));
+  // "\r\n" anywhere makes it the line break; a level cell without a digit is entry 0.
+  table("exp", "level\texp_add\r\n2\t9\r\nnone\t4\n1\t3");
+  EXPECT_EQ(*make<LevelUpTable>()->getDataTable("exp_add"), (std::vector<int32_t>{4, 0, 9}));
 }
 
 TEST_F(LevelUpTableTest, ClassTablesGiveStatsBoostsAndPrices) {

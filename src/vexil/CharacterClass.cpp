@@ -51,8 +51,10 @@ bool CharacterClass::canEquip(enums::ItemClass itemClass, const Text& type) {
 void CharacterClass::destroy() {
   if (list_color_features) {
     while (!list_color_features->empty()) {
-      if (auto* d = dynamic_cast<IDestroyable*>(list_color_features->back().get())) d->destroy();
-      else if (auto* k = dynamic_cast<kite::util::IKtDestroyable*>(list_color_features->back().get()))
+      if (auto* d = dynamic_cast<IDestroyable*>(list_color_features->back().get()))
+        d->destroy();
+      else if (auto* k =
+                   dynamic_cast<kite::util::IKtDestroyable*>(list_color_features->back().get()))
         k->destroy();
       list_color_features->pop_back();
     }
@@ -88,9 +90,9 @@ Ref<CharacterClass> CharacterClass::copy() {
     slots->reserve(itemSlots->size());
     for (const auto& s : *itemSlots) slots->push_back(s ? s->copy() : nullptr);
   }
-  auto c = make<CharacterClass>(id, graphic, slots, list_attacks, cost_summon, range_max,
-                                range_min, range_shape, blurb, skillTree, name, range_type,
-                                isMcguffin, isAlly, isMinion, targetLogic, targetDefault);
+  auto c = make<CharacterClass>(id, graphic, slots, list_attacks, cost_summon, range_max, range_min,
+                                range_shape, blurb, skillTree, name, range_type, isMcguffin, isAlly,
+                                isMinion, targetLogic, targetDefault);
   c->isHidden = isHidden;
   c->isBig = isBig;
   c->isBoostable = isBoostable;
@@ -98,6 +100,8 @@ Ref<CharacterClass> CharacterClass::copy() {
   return c;
 }
 
-std::string CharacterClass::toString() { return "Class{" + id + "}"; }
+std::string CharacterClass::toString() {
+  return "Class{" + id + "}";
+}
 
 }  // namespace com::corvanta::vexil

@@ -40,9 +40,8 @@ class CharacterClass : public vellum::core::Object, public IDestroyable {
             Text blurb = std::nullopt, vellum::core::Ref<SkillTree> skillTree = nullptr,
             Text name = std::nullopt, Text range_type = std::nullopt,
             std::optional<bool> isMcguffin = std::nullopt,
-            std::optional<bool> isAlly = std::nullopt,
-            std::optional<bool> isMinion = std::nullopt, Text targetLogic = std::nullopt,
-            Text targetDefault = std::nullopt);
+            std::optional<bool> isAlly = std::nullopt, std::optional<bool> isMinion = std::nullopt,
+            Text targetLogic = std::nullopt, Text targetDefault = std::nullopt);
 
   std::string id;
   std::string graphic;

@@ -16,9 +16,9 @@ CharacterTable::CharacterTable(int32_t maxLevel,
 
 const std::vector<std::string>& CharacterTable::defaultStats() {
   static const std::vector<std::string> names = {
-      "hp",           "psi",          "attack",     "defense_abs",
-      "dodge",        "regen_abs",    "attack_speed", "boost_attack",
-      "boost_attack_speed", "boost_range", "boost_cost"};
+      "hp",        "psi",          "attack",       "defense_abs",        "dodge",
+      "regen_abs", "attack_speed", "boost_attack", "boost_attack_speed", "boost_range",
+      "boost_cost"};
   return names;
 }
 

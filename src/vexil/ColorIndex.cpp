@@ -30,7 +30,8 @@ void ColorIndex::destroy() {
 
 void ColorIndex::fromXML(const XmlElement& root) {
   destroy();
-  _map_palettes = std::make_shared<std::map<std::string, std::shared_ptr<std::vector<std::string>>>>();
+  _map_palettes =
+      std::make_shared<std::map<std::string, std::shared_ptr<std::vector<std::string>>>>();
   _map_swatches = std::make_shared<std::map<std::string, Ref<Swatch>>>();
   if (root.hasElement("swatch_data")) {
     XmlElement data = root.element("swatch_data");

@@ -81,9 +81,13 @@ void putAt(std::vector<T>& list, size_t at, T value) {
   list[at] = value;
 }
 
-double decimal(std::string_view text) { return vellum::core::Num::parseFloat(text); }
+double decimal(std::string_view text) {
+  return vellum::core::Num::parseFloat(text);
+}
 
-bool usable(double v) { return v != 0 && v == v; }
+bool usable(double v) {
+  return v != 0 && v == v;
+}
 
 }  // namespace
 
@@ -148,14 +152,16 @@ void CreatureAttack::setLevel(int32_t level) {
     if (i < static_cast<int64_t>(list_radii.size())) {
       splash_radius = list_radii[static_cast<size_t>(i)];
       if (splashProjectile && splashDamageAttack) splashDamageAttack->splash_radius = splash_radius;
-      splash_mult = skill_ptr ? decimal(skill_ptr->GetLevelStat(_skill_level, "splash_mult"))
-                              : std::nan("");
+      splash_mult =
+          skill_ptr ? decimal(skill_ptr->GetLevelStat(_skill_level, "splash_mult")) : std::nan("");
     }
   }
   // A defender owner's own range as the splash radius arrives with the defenders.
 }
 
-void CreatureAttack::setSkill(const Ref<Skill>& skill) { skill_ptr = skill; }
+void CreatureAttack::setSkill(const Ref<Skill>& skill) {
+  skill_ptr = skill;
+}
 
 void CreatureAttack::addFlavor(const Ref<CreatureAttackFlavor>& flavor) {
   if (!flavor) return;

@@ -9,7 +9,9 @@ using vellum::core::Ref;
 
 namespace {
 
-std::string text(const Ref<ColorPalette>& p) { return p ? p->toString() : std::string("null"); }
+std::string text(const Ref<ColorPalette>& p) {
+  return p ? p->toString() : std::string("null");
+}
 
 std::string text(const std::shared_ptr<CultureBucket::Names>& list) {
   if (!list) return "null";
@@ -18,7 +20,9 @@ std::string text(const std::shared_ptr<CultureBucket::Names>& list) {
   return out + "]";
 }
 
-Ref<ColorPalette> copyOf(const Ref<ColorPalette>& p) { return p ? p->copy() : nullptr; }
+Ref<ColorPalette> copyOf(const Ref<ColorPalette>& p) {
+  return p ? p->copy() : nullptr;
+}
 
 std::shared_ptr<CultureBucket::Names> copyOf(const std::shared_ptr<CultureBucket::Names>& l) {
   return l ? std::make_shared<CultureBucket::Names>(*l) : nullptr;
@@ -57,9 +61,9 @@ Ref<CultureBucket> CultureBucket::copy() {
 }
 
 std::string CultureBucket::toString() {
-  return "CULTURE(" + id + ")..eyes=\n" + text(pallete_eye) + "\n..skin=\n" +
-         text(pallete_skin) + "\n..hair=\n" + text(pallete_hair) + "\n..men=\n" +
-         text(list_names_male) + "\n..women=\n" + text(list_names_female) + "\n";
+  return "CULTURE(" + id + ")..eyes=\n" + text(pallete_eye) + "\n..skin=\n" + text(pallete_skin) +
+         "\n..hair=\n" + text(pallete_hair) + "\n..men=\n" + text(list_names_male) +
+         "\n..women=\n" + text(list_names_female) + "\n";
 }
 
 }  // namespace com::corvanta::vexil

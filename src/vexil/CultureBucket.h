@@ -19,8 +19,8 @@ class CultureBucket : public vellum::core::Object, public IDestroyable {
   // Note the order: the hide palette comes last. The lists are kept, not copied.
   void init(std::string id = std::string(), vellum::core::Ref<ColorPalette> eye = nullptr,
             vellum::core::Ref<ColorPalette> skin = nullptr,
-            vellum::core::Ref<ColorPalette> hair = nullptr,
-            std::shared_ptr<Names> male = nullptr, std::shared_ptr<Names> female = nullptr,
+            vellum::core::Ref<ColorPalette> hair = nullptr, std::shared_ptr<Names> male = nullptr,
+            std::shared_ptr<Names> female = nullptr,
             vellum::core::Ref<ColorPalette> hide = nullptr);
 
   std::string id;

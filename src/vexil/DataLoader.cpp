@@ -367,7 +367,8 @@ void DataLoader::_bakeSkills() {
             effects = std::make_shared<Skill::Effects>();
             effects->push_back(make<StructStringNumPair>("time", U::xml_f(fx, "time")));
             const std::string loop = U::xml_str(fx, "sfx_loop");
-            if (!loop.empty()) effects->push_back(make<StructStringNumPair>("sfxloop:" + loop, 1.0));
+            if (!loop.empty())
+              effects->push_back(make<StructStringNumPair>("sfxloop:" + loop, 1.0));
             if (!U::xml_str(fx, "particle_count", true).empty())
               effects->push_back(
                   make<StructStringNumPair>("particle_count", U::xml_f(fx, "particle_count")));
@@ -388,11 +389,12 @@ void DataLoader::_bakeSkills() {
         }
         s->defaultFlavors = std::make_shared<Skill::Flavors>();
         for (const XmlElement& f : el.elements("flavor"))
-          s->defaultFlavors->push_back(make<CreatureAttackFlavor>(
-              U::xml_str(f, "type", true), U::xml_f(f, "amount"), U::xml_f(f, "time"),
-              U::xml_f(f, "rate")));
+          s->defaultFlavors->push_back(
+              make<CreatureAttackFlavor>(U::xml_str(f, "type", true), U::xml_f(f, "amount"),
+                                         U::xml_f(f, "time"), U::xml_f(f, "rate")));
         s->skillInfo = attributePairs(el.element("info"));
-        for (const XmlElement& st : el.elements("stats")) s->levelStats->push_back(attributePairs(st));
+        for (const XmlElement& st : el.elements("stats"))
+          s->levelStats->push_back(attributePairs(st));
         s->maxLevel = static_cast<int32_t>(s->levelStats->size());
 
         auto& attacks = *h.tree->attacks;
@@ -433,7 +435,8 @@ void DataLoader::_bakeSkills() {
   }
 }
 
-void DataLoader::bakeAttackFromSkill(const Ref<Skill>& skill, const Ref<ProjectileGraphics>& graphics,
+void DataLoader::bakeAttackFromSkill(const Ref<Skill>& skill,
+                                     const Ref<ProjectileGraphics>& graphics,
                                      const Ref<PosPoints>& positions) {
   std::string type, shape, anim, healType;
   std::string sfx, sfxEnd, sfxEach, sfxSplash, sfxPierce;
@@ -449,25 +452,41 @@ void DataLoader::bakeAttackFromSkill(const Ref<Skill>& skill, const Ref<Projecti
   for (int32_t i = 0; i < count; ++i) {
     const std::string name = ArrayStringPair::a(info, i).value_or("");
     const std::string value = ArrayStringPair::b(info, i).value_or("");
-    if (name == "type") type = value;
-    else if (name == "shape") shape = value;
-    else if (name == "priority") priority = U::toInt(value);
-    else if (name == "single_target") single = flag(value);
-    else if (name == "random_targets") random = flag(value);
-    else if (name == "strike_through") pierce = flag(value);
-    else if (name == "speed") speed = vellum::core::Num::parseFloat(value);
-    else if (name == "anim") anim = value;
-    else if (name == "hitall") hitAll = flag(value);
+    if (name == "type")
+      type = value;
+    else if (name == "shape")
+      shape = value;
+    else if (name == "priority")
+      priority = U::toInt(value);
+    else if (name == "single_target")
+      single = flag(value);
+    else if (name == "random_targets")
+      random = flag(value);
+    else if (name == "strike_through")
+      pierce = flag(value);
+    else if (name == "speed")
+      speed = vellum::core::Num::parseFloat(value);
+    else if (name == "anim")
+      anim = value;
+    else if (name == "hitall")
+      hitAll = flag(value);
     else if (name == "heal") {
       heal = true;
       healType = value;
-    } else if (name == "retarget") retarget = flag(value);
-    else if (name == "sound" || name == "sfx") sfx = value;
-    else if (name == "sound_end" || name == "sfx_end") sfxEnd = value;
-    else if (name == "sound_each" || name == "sfx_each") sfxEach = value;
-    else if (name == "sound_splash" || name == "sfx_splash") sfxSplash = value;
-    else if (name == "sound_pierce" || name == "sfx_pierce") sfxPierce = value;
-    else if (name == "orthogonal") orthogonal = flag(value);
+    } else if (name == "retarget")
+      retarget = flag(value);
+    else if (name == "sound" || name == "sfx")
+      sfx = value;
+    else if (name == "sound_end" || name == "sfx_end")
+      sfxEnd = value;
+    else if (name == "sound_each" || name == "sfx_each")
+      sfxEach = value;
+    else if (name == "sound_splash" || name == "sfx_splash")
+      sfxSplash = value;
+    else if (name == "sound_pierce" || name == "sfx_pierce")
+      sfxPierce = value;
+    else if (name == "orthogonal")
+      orthogonal = flag(value);
     else if (name == "no_target")
       *noTarget = value.find(',') != std::string::npos ? splitAt(value, ',')
                                                        : std::vector<std::string>{value};
@@ -535,8 +554,8 @@ void DataLoader::_bakeHeroes() {
       entry->equipment = std::make_shared<HeroEntry::Equipment>();
       for (const XmlElement& item : h.element("equip").elements()) {
         if (enums::ItemClasses::fromString(item.name()) == enums::ItemClass::Empty) continue;
-        entry->equipment->push_back(make<StructStringStringInt>(item.name(), U::xml_str(item, "type"),
-                                                                U::xml_i(item, "level")));
+        entry->equipment->push_back(make<StructStringStringInt>(
+            item.name(), U::xml_str(item, "type"), U::xml_i(item, "level")));
       }
     }
     entry->level = level;
@@ -595,7 +614,6 @@ void DataLoader::checkCulturePallete(const Ref<ColorPalette>& palette) {
       if (culture && culture->id == pieces[1]) (*culture).*field = palette->copy();
   }
 }
-
 
 void DataLoader::loadFile(const std::string& path,
                           const vellum::core::Callable<void(vellum::events::Event&)>& onComplete) {

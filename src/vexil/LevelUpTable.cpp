@@ -80,14 +80,15 @@ void LevelUpTable::load() {
   if (root.hasElement("recruit_cap"))
     MAX_RECRUITS = U::xml_i(root.element("recruit_cap"), "value", 30);
   // The two caps are column lengths: bounded like the row indexes.
-  for (auto [cap, label] : {std::pair{MAX_LEVEL, "level_cap"}, std::pair{MAX_RECRUITS, "recruit_cap"}})
+  for (auto [cap, label] :
+       {std::pair{MAX_LEVEL, "level_cap"}, std::pair{MAX_RECRUITS, "recruit_cap"}})
     if (cap > MAX_ROW_INDEX)
       throw Error(defender + ": " + label + " " + std::to_string(cap) + " is over the limit of " +
                   std::to_string(MAX_ROW_INDEX));
-  if (!root.hasElement("class_data")) throw Error(defender + ": " + root.label() +
-                                                  " is missing element class_data");
-  file_list = std::make_shared<std::vector<std::string>>(
-      std::vector<std::string>{"exp", "recruit"});
+  if (!root.hasElement("class_data"))
+    throw Error(defender + ": " + root.label() + " is missing element class_data");
+  file_list =
+      std::make_shared<std::vector<std::string>>(std::vector<std::string>{"exp", "recruit"});
   for (const XmlElement& entry : root.element("class_data").elements("class_entry")) {
     std::string id = U::xml_str(entry, "id", true);
     try {
@@ -135,8 +136,8 @@ std::vector<int32_t> LevelUpTable::rowIndexes(const std::string& name,
     const int32_t index = level ? U::toInt(row ? cell(*row, *level) : std::string())
                                 : static_cast<int32_t>(std::min<size_t>(r, INT32_MAX));
     if (index > MAX_ROW_INDEX)
-      throw Error(file + line + "row index " + std::to_string(index) +
-                  " is over the limit of " + std::to_string(MAX_ROW_INDEX));
+      throw Error(file + line + "row index " + std::to_string(index) + " is over the limit of " +
+                  std::to_string(MAX_ROW_INDEX));
     out.push_back(index);
   }
   return out;
@@ -223,19 +224,32 @@ Ref<DefenderStats> LevelUpTable::getStats(const std::string& id, int32_t level) 
   if (std::find(names.begin(), names.end(), "range") == names.end()) names.push_back("range");
   for (const std::string& n : names) {
     double* field = nullptr;
-    if (n == "hp") field = &stats->hp;
-    else if (n == "psi") field = &stats->psi;
-    else if (n == "attack") field = &stats->attack;
-    else if (n == "attack_speed") field = &stats->attack_speed;
-    else if (n == "regen_abs") field = &stats->regen_abs;
-    else if (n == "regen_mult") field = &stats->regen_mult;
-    else if (n == "dodge") field = &stats->dodge;
-    else if (n == "armor_abs") field = &stats->armor_abs;
-    else if (n == "armor_mult") field = &stats->armor_mult;
-    else if (n == "defense_abs") field = &stats->defense_abs;
-    else if (n == "defense_mult") field = &stats->defense_mult;
-    else if (n == "defense_cap") field = &stats->defense_cap;
-    else if (n == "ko_time") field = &stats->ko_time;
+    if (n == "hp")
+      field = &stats->hp;
+    else if (n == "psi")
+      field = &stats->psi;
+    else if (n == "attack")
+      field = &stats->attack;
+    else if (n == "attack_speed")
+      field = &stats->attack_speed;
+    else if (n == "regen_abs")
+      field = &stats->regen_abs;
+    else if (n == "regen_mult")
+      field = &stats->regen_mult;
+    else if (n == "dodge")
+      field = &stats->dodge;
+    else if (n == "armor_abs")
+      field = &stats->armor_abs;
+    else if (n == "armor_mult")
+      field = &stats->armor_mult;
+    else if (n == "defense_abs")
+      field = &stats->defense_abs;
+    else if (n == "defense_mult")
+      field = &stats->defense_mult;
+    else if (n == "defense_cap")
+      field = &stats->defense_cap;
+    else if (n == "ko_time")
+      field = &stats->ko_time;
     if (field) {
       *field = table->getStat(n, level);
     } else if (n == "range" || n == "min_range") {

@@ -49,16 +49,23 @@ bool SkillTree::CheckForReqs(std::string_view name, int32_t level, const SkillLe
 
 int32_t SkillTree::GetSkillLevel(std::string_view name, const SkillLevels* levels) {
   const std::string t = GetSkillType(name);
-  if (t == Skill::PASSIVE)
-    return levels ? entryOr0(levels->passives, FindPassiveIndex(name)) : 0;
+  if (t == Skill::PASSIVE) return levels ? entryOr0(levels->passives, FindPassiveIndex(name)) : 0;
   if (t == Skill::ATTACK) return levels ? entryOr0(levels->attacks, FindAttackIndex(name)) : 0;
   return -1;
 }
 
-int32_t SkillTree::getAttackIndex(std::string_view name) { return FindAttackIndex(name); }
-int32_t SkillTree::getPassiveIndex(std::string_view name) { return FindPassiveIndex(name); }
-int32_t SkillTree::FindAttackIndex(std::string_view name) { return find(attacks, name); }
-int32_t SkillTree::FindPassiveIndex(std::string_view name) { return find(passives, name); }
+int32_t SkillTree::getAttackIndex(std::string_view name) {
+  return FindAttackIndex(name);
+}
+int32_t SkillTree::getPassiveIndex(std::string_view name) {
+  return FindPassiveIndex(name);
+}
+int32_t SkillTree::FindAttackIndex(std::string_view name) {
+  return find(attacks, name);
+}
+int32_t SkillTree::FindPassiveIndex(std::string_view name) {
+  return find(passives, name);
+}
 
 std::string SkillTree::GetSkillType(std::string_view name) {
   if (find(attacks, name) >= 0) return std::string(Skill::ATTACK);

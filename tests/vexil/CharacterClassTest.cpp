@@ -51,8 +51,9 @@ TEST(CharacterClassTest, ConstructorDefaults) {
   EXPECT_EQ(c->list_color_features, nullptr);
   EXPECT_EQ(c->toString(), "Class{knight}");
   // An empty name gives the id as well.
-  EXPECT_EQ(make<CharacterClass>("k", "g", slots, nullptr, 1.0, 2.0, 0.5, "cone", "b", nullptr,
-                                 "")->name, "k");
+  EXPECT_EQ(
+      make<CharacterClass>("k", "g", slots, nullptr, 1.0, 2.0, 0.5, "cone", "b", nullptr, "")->name,
+      "k");
 }
 
 TEST(CharacterClassTest, ConstructorTakesEveryArgumentInItsPlace) {
@@ -92,24 +93,24 @@ TEST(CharacterClassTest, SetAttacksSkipsNullsAndHealerSticks) {
 
 TEST(CharacterClassTest, CanEquipMatchesClassAndExactType) {
   // Slots 1 and 3 given: a gap at slot 2.
-  auto slots = std::make_shared<CharacterClass::Slots>(CharacterClass::Slots{
-      make<ItemSlot>(ItemClass::Weapon, "sword"), nullptr,
-      make<ItemSlot>(ItemClass::Armor, "plate")});
+  auto slots = std::make_shared<CharacterClass::Slots>(
+      CharacterClass::Slots{make<ItemSlot>(ItemClass::Weapon, "sword"), nullptr,
+                            make<ItemSlot>(ItemClass::Armor, "plate")});
   auto c = make<CharacterClass>("k", "g", slots, nullptr, 1.0);
   struct Case {
     ItemClass cls;
     std::optional<std::string> type;
     bool ok;
   };
-  for (const Case& e : {Case{ItemClass::Weapon, "sword", true}, Case{ItemClass::Armor, "plate", true},
-                        Case{ItemClass::Weapon, "Sword", false}, Case{ItemClass::Armor, "sword", false},
-                        Case{ItemClass::Weapon, std::nullopt, false}})
+  for (const Case& e :
+       {Case{ItemClass::Weapon, "sword", true}, Case{ItemClass::Armor, "plate", true},
+        Case{ItemClass::Weapon, "Sword", false}, Case{ItemClass::Armor, "sword", false},
+        Case{ItemClass::Weapon, std::nullopt, false}})
     EXPECT_EQ(c->canEquip(e.cls, e.type), e.ok) << e.type.value_or("null");
-  auto untyped = make<CharacterClass>(
-      "k", "g",
-      std::make_shared<CharacterClass::Slots>(
-          CharacterClass::Slots{make<ItemSlot>(ItemClass::Accessory, std::nullopt)}),
-      nullptr, 1.0);
+  auto untyped = make<CharacterClass>("k", "g",
+                                      std::make_shared<CharacterClass::Slots>(CharacterClass::Slots{
+                                          make<ItemSlot>(ItemClass::Accessory, std::nullopt)}),
+                                      nullptr, 1.0);
   EXPECT_TRUE(untyped->canEquip(ItemClass::Accessory, std::nullopt));
 }
 
@@ -122,8 +123,8 @@ TEST(CharacterClassTest, CopyKeepsGapsSharesTreeAndAttacks) {
   skill->name = "slash";
   tree->passives->push_back(skill);
   auto heal = attack("mend", true);
-  auto c = make<CharacterClass>("k", "g", slots, attacks({heal}), 7.0, 3.0, 1.0, "cone", "b",
-                                tree, "Knight", "melee", false, true, false, "t", "d");
+  auto c = make<CharacterClass>("k", "g", slots, attacks({heal}), 7.0, 3.0, 1.0, "cone", "b", tree,
+                                "Knight", "melee", false, true, false, "t", "d");
   c->isHidden = c->isBig = c->isBoostable = c->showBoostBars = true;
   c->default_sex = "male";
   c->num_colors = 3;

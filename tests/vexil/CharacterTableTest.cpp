@@ -51,10 +51,10 @@ TEST(CharacterTableTest, DefaultNamesAndDuplicates) {
   CharacterTable t(2);
   auto names = t.getList();
   std::sort(names.begin(), names.end());
-  std::vector<std::string> expected = {"attack",      "attack_speed", "boost_attack",
-                                       "boost_attack_speed", "boost_cost", "boost_range",
-                                       "defense_abs", "dodge",        "hp",
-                                       "psi",         "regen_abs"};
+  std::vector<std::string> expected = {
+      "attack",     "attack_speed", "boost_attack", "boost_attack_speed",
+      "boost_cost", "boost_range",  "defense_abs",  "dodge",
+      "hp",         "psi",          "regen_abs"};
   EXPECT_EQ(names, expected);
   CharacterTable twice(3, std::vector<std::string>{"hp", "hp"});
   EXPECT_EQ(twice.getList().size(), 1u);

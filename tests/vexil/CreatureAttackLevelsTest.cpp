@@ -54,8 +54,8 @@ TEST(CreatureAttackLevelsTest, SetLevelAppliesARowOfTheTables) {
 TEST(CreatureAttackLevelsTest, LevelStatsOfTheSkillUpdateFlavoursAndRadii) {
   auto skill = make<Skill>();
   skill->defaultFlavors = std::make_shared<Skill::Flavors>();
-  skill->levelStats = grid({{{"fire_amount", "4"}, {"fire_time", "0"}, {"splash_mult", "0.5"}},
-                            {{"fire_amount", "x"}}});
+  skill->levelStats = grid(
+      {{{"fire_amount", "4"}, {"fire_time", "0"}, {"splash_mult", "0.5"}}, {{"fire_amount", "x"}}});
   auto a = make<CreatureAttack>("burn");
   a->setSkill(skill);
   a->addFlavor(make<CreatureAttackFlavor>("fire", 1.0, 2.0, 0.5));

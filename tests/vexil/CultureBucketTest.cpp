@@ -13,9 +13,8 @@ using vellum::core::Ref;
 
 Ref<ColorPalette> palette(const std::string& name) {
   auto colors = std::make_shared<SwatchData::Colors>(SwatchData::Colors{0xFF102030u});
-  return make<ColorPalette>(
-      name, std::make_shared<ColorPalette::Swatches>(
-                ColorPalette::Swatches{make<SwatchData>("a", colors), nullptr}));
+  return make<ColorPalette>(name, std::make_shared<ColorPalette::Swatches>(ColorPalette::Swatches{
+                                      make<SwatchData>("a", colors), nullptr}));
 }
 
 std::shared_ptr<CultureBucket::Names> names(std::vector<std::string> list) {
@@ -44,8 +43,8 @@ TEST(CultureBucketTest, ConstructorOrderAndTextForm) {
   auto male = names({"a", "b"});
   auto female = names({"c"});
   auto hide = palette("hide_x");
-  auto culture = make<CultureBucket>("north", nullptr, palette("skin_north"), nullptr, male,
-                                     female, hide);
+  auto culture =
+      make<CultureBucket>("north", nullptr, palette("skin_north"), nullptr, male, female, hide);
   EXPECT_EQ(culture->list_names_male, male);
   EXPECT_EQ(culture->pallete_hide, hide);
   EXPECT_EQ(culture->pallete_eye, nullptr);

@@ -32,14 +32,16 @@ using vellum::core::Ref;
 std::vector<std::string> pairs(const ArrayStringPair& p) {
   std::vector<std::string> out;
   for (int32_t i = 0; i < ArrayStringPair::pairLength(p); ++i)
-    out.push_back(ArrayStringPair::a(p, i).value_or("?") + "=" + ArrayStringPair::b(p, i).value_or("?"));
+    out.push_back(ArrayStringPair::a(p, i).value_or("?") + "=" +
+                  ArrayStringPair::b(p, i).value_or("?"));
   return out;
 }
 
 std::vector<std::string> effects(const std::shared_ptr<Skill::Effects>& list) {
   std::vector<std::string> out;
   if (list)
-    for (const auto& e : *list) out.push_back(e->str.value_or("?") + "=" + vellum::core::Num::toText(e->num));
+    for (const auto& e : *list)
+      out.push_back(e->str.value_or("?") + "=" + vellum::core::Num::toText(e->num));
   return out;
 }
 
@@ -61,13 +63,16 @@ class DataLoaderPartyTest : public testing::UserFoldersFixture {
   void classes(const std::string& entries) {
     addText("assets/xml/defender.xml",
             "<d><level_cap value=\"40\"/><boost_cap value=\"4\"/><recruit_cap value=\"x\"/>"
-            "<class_cap value=\"9\"/><class_data>" + entries + "</class_data></d>");
+            "<class_cap value=\"9\"/><class_data>" +
+                entries + "</class_data></d>");
   }
   // A class entry with the required children and `more` inside.
   static std::string entry(const std::string& id, const std::string& more = "",
                            const std::string& attrs = "") {
-    return "<class_entry id=\"" + id + "\"" + attrs + "><graphic id=\"g\"/><sex default=\"male\"/>"
-           "<range max=\"2\"/><cost value=\"5\"/>" + more + "</class_entry>";
+    return "<class_entry id=\"" + id + "\"" + attrs +
+           "><graphic id=\"g\"/><sex default=\"male\"/>"
+           "<range max=\"2\"/><cost value=\"5\"/>" +
+           more + "</class_entry>";
   }
   void skills(const std::string& defenders) {
     addText("assets/xml/defender_skills.xml", "<s><hidden_flavors/>" + defenders + "</s>");
@@ -86,7 +91,8 @@ TEST_F(DataLoaderPartyTest, AFullyPopulatedClassEntry) {
   classes(
       "<class_entry id=\"Knight\" name=\"Sir K\"><graphic id=\"Knight_G\"/><hidden value=\"TRUE\"/>"
       "<big value=\"1\"/><sex default=\"Female\"/><target value=\"Weakest\" default=\"Last\"/>"
-      "<item slot=\"2\" class=\"Weapon\" type=\"Sword\"/><item slot=\"4\" class=\"armor\" type=\"plate\"/>"
+      "<item slot=\"2\" class=\"Weapon\" type=\"Sword\"/><item slot=\"4\" class=\"armor\" "
+      "type=\"plate\"/>"
       "<range max=\"3.5\" min=\"1.25\" shape=\"Cone\" type=\"Ranged\"/><cost value=\"42.5\"/>"
       "<blurb txt=\"$Blurb\"/><boost value=\"false\" show_bars=\"true\"/>"
       "<type value=\"mcguffin,ally,minion\"/></class_entry>");
@@ -131,9 +137,10 @@ TEST_F(DataLoaderPartyTest, AFullyPopulatedClassEntry) {
 }
 
 TEST_F(DataLoaderPartyTest, ClassDefaultsWhenTheDataSaysLittle) {
-  classes("<class_entry id=\"p\"><graphic/><sex/><range/><cost/>"
-          "<target value=\"Front\"/><boost value=\"no\"/></class_entry>" +
-          entry("q"));
+  classes(
+      "<class_entry id=\"p\"><graphic/><sex/><range/><cost/>"
+      "<target value=\"Front\"/><boost value=\"no\"/></class_entry>" +
+      entry("q"));
   loader->bakeCharClasses();
   const auto& p = *(*hub->list_classes)[0];
   EXPECT_EQ(p.name, "p");
@@ -164,11 +171,12 @@ TEST_F(DataLoaderPartyTest, RoleFlagsAndHiddenValues) {
     const char* more;
     bool mcguffin, ally, minion, hidden;
   };
-  for (const Case& c : {Case{"<type value=\"mcguffin,ally\"/>", true, true, false, false},
-                        Case{"<type value=\"mcguffin, ally\"/>", true, false, false, false},
-                        Case{"<type value=\"Minion\"/><hidden value=\"yes\"/>", false, false, false, false},
-                        Case{"<type value=\"\"/><hidden value=\"True\"/>", false, false, false, true},
-                        Case{"<type value=\"minion,,x\"/><hidden value=\"1\"/>", false, false, true, true}}) {
+  for (const Case& c :
+       {Case{"<type value=\"mcguffin,ally\"/>", true, true, false, false},
+        Case{"<type value=\"mcguffin, ally\"/>", true, false, false, false},
+        Case{"<type value=\"Minion\"/><hidden value=\"yes\"/>", false, false, false, false},
+        Case{"<type value=\"\"/><hidden value=\"True\"/>", false, false, false, true},
+        Case{"<type value=\"minion,,x\"/><hidden value=\"1\"/>", false, false, true, true}}) {
     classes(entry("k", c.more));
     loader->bakeCharClasses();
     const auto& k = *(*hub->list_classes)[0];
@@ -180,9 +188,11 @@ TEST_F(DataLoaderPartyTest, RoleFlagsAndHiddenValues) {
 }
 
 TEST_F(DataLoaderPartyTest, ItemSlotsBySlotNumber) {
-  classes(entry("k", "<item slot=\"0\" class=\"weapon\" type=\"a\"/><item class=\"weapon\" type=\"b\"/>"
-                     "<item slot=\"1\" class=\"weapon\" type=\"c\"/><item slot=\"1\" class=\"gizmo\" type=\"d\"/>"
-                     "<item slot=\"3\" class=\"armour\" type=\"e\"/>"));
+  classes(entry(
+      "k",
+      "<item slot=\"0\" class=\"weapon\" type=\"a\"/><item class=\"weapon\" type=\"b\"/>"
+      "<item slot=\"1\" class=\"weapon\" type=\"c\"/><item slot=\"1\" class=\"gizmo\" type=\"d\"/>"
+      "<item slot=\"3\" class=\"armour\" type=\"e\"/>"));
   loader->bakeCharClasses();
   const auto& slots = *(*hub->list_classes)[0]->itemSlots;
   ASSERT_EQ(slots.size(), 3u);
@@ -203,13 +213,15 @@ TEST_F(DataLoaderPartyTest, ClassErrorsNameTheFileAndChangeNothing) {
            {"<d><class_data/></d>", "assets/xml/defender.xml: d is missing element level_cap"},
            {"<d><level_cap/><boost_cap/><recruit_cap/><class_cap/></d>",
             "assets/xml/defender.xml: d is missing element class_data"},
-           {"<d><level_cap value=\"1\"/><boost_cap/><recruit_cap/><class_cap/><class_data>" + entry("a") +
+           {"<d><level_cap value=\"1\"/><boost_cap/><recruit_cap/><class_cap/><class_data>" +
+                entry("a") +
                 "<class_entry id=\"b\"><graphic/><sex/><cost/></class_entry></class_data></d>",
             "assets/xml/defender.xml: class_entry is missing element range"},
            {"<d><level_cap/><boost_cap/><recruit_cap/><class_cap/><class_data>" +
                 entry("Big", "<item slot=\"64\" type=\"x\"/><item slot=\"65\" type=\"y\"/>") +
                 "</class_data></d>",
-            "assets/xml/defender.xml: class_entry \"big\": item slot 65 is over the limit of 64"}}) {
+            "assets/xml/defender.xml: class_entry \"big\": item slot 65 is over the limit of "
+            "64"}}) {
     addText("assets/xml/defender.xml", c.data);
     EXPECT_EQ(failure([&] { loader->bakeCharClasses(); }), c.message);
     EXPECT_EQ(hub->list_classes, before);
@@ -228,11 +240,13 @@ const char* kCleave =
     "<reqs level=\"3\" skill=\"Rage\" skill_lvl=\"2\" boost=\"2\"/>"
     "<graphic id=\"Arc\" rotations=\"8\" width=\"32\" height=\"16\" off_x=\"-4\" off_y=\"2\" "
     "frames=\"3\" framerate=\"12\" use_effect=\"true\"/>"
-    "<graphic_pos><left x=\"-6\" y=\"1\"/><right x=\"6\"/><up y=\"-6\"/><down x=\"0.5\" y=\"6\"/></graphic_pos>"
+    "<graphic_pos><left x=\"-6\" y=\"1\"/><right x=\"6\"/><up y=\"-6\"/><down x=\"0.5\" "
+    "y=\"6\"/></graphic_pos>"
     "<effects time=\"0.25\" sfx_loop=\"Whirl\" particle_count=\"4\">"
     "<effect id=\"Spark\" chance=\"0.5\" sfx=\"Clang\" sfx_chance=\"0.25\"/><effect id=\"Smoke\"/>"
     "<effect prime=\"true\" id=\"Dust\" chance=\"9\"/></effects>"
-    "<flavor type=\"Bleed\" amount=\"2\" time=\"3\" rate=\"0.5\"/><flavor type=\"strike_through\" amount=\"2.7\"/>"
+    "<flavor type=\"Bleed\" amount=\"2\" time=\"3\" rate=\"0.5\"/><flavor type=\"strike_through\" "
+    "amount=\"2.7\"/>"
     "<info type=\"splash_projectile\" shape=\"Arc\" priority=\"2x\" single_target=\"true\" "
     "random_targets=\"true\" strike_through=\"True\" speed=\"1.5\" anim=\"Swing\" hitall=\"true\" "
     "heal=\"\" retarget=\"true\" sound=\"a\" sfx=\"b\" sfx_end=\"c\" sound_each=\"d\" "
@@ -240,7 +254,8 @@ const char* kCleave =
     "counter=\"true\" extra=\"kept\"/>"
     "<stats attack_mult=\"1\" cooldown=\"1.2\" num_attacks=\"1\" radius=\"0.5\" bleed_amount=\"3\" "
     "splash_mult=\"0.5\"/>"
-    "<stats attack_mult=\"1.2\" cooldown=\"1.1\" num_attacks=\"2\"/><stats attack_mult=\"1.5\"/></skill>";
+    "<stats attack_mult=\"1.2\" cooldown=\"1.1\" num_attacks=\"2\"/><stats "
+    "attack_mult=\"1.5\"/></skill>";
 
 TEST_F(DataLoaderPartyTest, AFullyPopulatedAttackSkillAndItsAttack) {
   classes(entry("knight"));
@@ -383,13 +398,23 @@ TEST_F(DataLoaderPartyTest, InfoValuesOfTheAttack) {
     std::vector<std::string> noTarget;
   };
   for (const Case& c : std::vector<Case>{
-           {"priority=\"x2\" speed=\"fast\" single_target=\"True\" no_target=\"boss,flying\"", 0, NAN,
-            false, {"boss", "flying"}},
-           {"priority=\"0x10\" speed=\" 2.5e0\" single_target=\"1\" no_target=\"boss\"", 16, 2.5, false,
+           {"priority=\"x2\" speed=\"fast\" single_target=\"True\" no_target=\"boss,flying\"",
+            0,
+            NAN,
+            false,
+            {"boss", "flying"}},
+           {"priority=\"0x10\" speed=\" 2.5e0\" single_target=\"1\" no_target=\"boss\"",
+            16,
+            2.5,
+            false,
             {"boss"}},
-           {"priority=\"-3\" speed=\"\" single_target=\"true\" no_target=\"\"", -3, NAN, true, {""}}}) {
-    skills("<defender name=\"k\">" + skill("poke", "attack", 1, std::string("<info ") + c.info + "/>") +
-           "</defender>");
+           {"priority=\"-3\" speed=\"\" single_target=\"true\" no_target=\"\"",
+            -3,
+            NAN,
+            true,
+            {""}}}) {
+    skills("<defender name=\"k\">" +
+           skill("poke", "attack", 1, std::string("<info ") + c.info + "/>") + "</defender>");
     loader->bakeSkills();
     const auto& a = *(*hub->list_attacks)[0];
     EXPECT_EQ(a.priority, c.priority) << c.info;
@@ -409,11 +434,16 @@ TEST_F(DataLoaderPartyTest, TreeLayoutAndHandover) {
   skills("<defender name=\"k\">" + skill("b6", "attack", 6) + skill("b0", "attack", 0) +
          skill("b7", "attack", 7) + skill("one", "attack", 1) + skill("two", "Attack", 1) +
          skill("p1", "passive", 0) + skill("aura", "passive_aura", 0) + skill("p2", "passive", 3) +
-         skill("fake", "fake_attack", 2) + "</defender>"
-         "<defender name=\"j\">" + skill("one", "attack", 3) + skill("own", "attack", 2) + "</defender>"
-         "<defender name=\"mcguffin\" is_mcguffin=\"true\">" + skill("zap", "attack", 3) +
-         skill("bolt", "attack", 1) + skill("trick", "fake_attack", 2) + "</defender>"
-         "<defender name=\"unused\">" + skill("x", "attack", 1) + "</defender>");
+         skill("fake", "fake_attack", 2) +
+         "</defender>"
+         "<defender name=\"j\">" +
+         skill("one", "attack", 3) + skill("own", "attack", 2) +
+         "</defender>"
+         "<defender name=\"mcguffin\" is_mcguffin=\"true\">" +
+         skill("zap", "attack", 3) + skill("bolt", "attack", 1) + skill("trick", "fake_attack", 2) +
+         "</defender>"
+         "<defender name=\"unused\">" +
+         skill("x", "attack", 1) + "</defender>");
   loader->bakeSkills();
   auto names = [](const Ref<SkillTree>& t, bool attacks) {
     std::vector<std::string> out;
@@ -448,7 +478,8 @@ TEST_F(DataLoaderPartyTest, TreeLayoutAndHandover) {
 TEST_F(DataLoaderPartyTest, GraphicsAndEffectsOnlyWithGraphics) {
   skills("<defender name=\"k\">" +
          skill("a", "attack", 1, "<graphic id=\"\"/><effects time=\"2\"/><info/>") +
-         skill("b", "attack", 2, "<graphic id=\"g\"/><effects time=\"2\"/><info/>") + "</defender>");
+         skill("b", "attack", 2, "<graphic id=\"g\"/><effects time=\"2\"/><info/>") +
+         "</defender>");
   loader->bakeSkills();
   EXPECT_EQ((*hub->list_attacks)[0]->list_effects, nullptr);
   EXPECT_EQ((*hub->list_attacks)[0]->pjGfx, nullptr);
@@ -473,11 +504,13 @@ TEST_F(DataLoaderPartyTest, SkillErrorsNameTheElementAndChangeNothing) {
                 "</defender></s>",
             "assets/xml/defender_skills.xml: skill is missing element graphic"},
            {"<s><hidden_flavors/><defender>" +
-                skill("a", "attack", 1, "<graphic id=\"g\"/><graphic_pos><left/><right/><up/></graphic_pos><info/>") +
+                skill("a", "attack", 1,
+                      "<graphic id=\"g\"/><graphic_pos><left/><right/><up/></graphic_pos><info/>") +
                 "</defender></s>",
             "assets/xml/defender_skills.xml: graphic_pos is missing element down"},
            {"<s><hidden_flavors/><defender>" +
-                skill("a", "attack", 1, "<graphic id=\"g\"/><effects><effect prime=\"1\"/></effects><info/>") +
+                skill("a", "attack", 1,
+                      "<graphic id=\"g\"/><effects><effect prime=\"1\"/></effects><info/>") +
                 "</defender></s>",
             "assets/xml/defender_skills.xml: effect is missing attribute id"}}) {
     addText("assets/xml/defender_skills.xml", c.data);
@@ -490,11 +523,15 @@ TEST_F(DataLoaderPartyTest, SkillErrorsNameTheElementAndChangeNothing) {
 
 TEST_F(DataLoaderPartyTest, AFullyPopulatedHeroAndDefaults) {
   addText("assets/xml/heroes.xml",
-          "<h><hero handle=\"Ox\" name=\"Brann\" charClass=\"Berserker\"><info level=\"3\" xp=\"12.5\"/>"
-          "<bio text=\"A Big Man\"/><skills points=\"4\"><skill type=\"Attack\" id=\"Cleave\" level=\"2\"/>"
+          "<h><hero handle=\"Ox\" name=\"Brann\" charClass=\"Berserker\"><info level=\"3\" "
+          "xp=\"12.5\"/>"
+          "<bio text=\"A Big Man\"/><skills points=\"4\"><skill type=\"Attack\" id=\"Cleave\" "
+          "level=\"2\"/>"
           "<skill type=\"passive\" id=\"skin\"/></skills>"
-          "<equip><Weapon type=\"Axe\" level=\"2\"/><gloves type=\"fur\"/><wpn type=\"Club\"/></equip></hero>"
-          "<other/><hero><info level=\"x\" xp=\"y\"/><bio/><skills points=\"z\"/><equip><hat/></equip></hero>"
+          "<equip><Weapon type=\"Axe\" level=\"2\"/><gloves type=\"fur\"/><wpn "
+          "type=\"Club\"/></equip></hero>"
+          "<other/><hero><info level=\"x\" xp=\"y\"/><bio/><skills "
+          "points=\"z\"/><equip><hat/></equip></hero>"
           "<hero><info/><bio/><skills/></hero></h>");
   loader->bakeHeroes();
   ASSERT_EQ(hub->list_heroes->size(), 3u);
@@ -538,7 +575,8 @@ TEST_F(DataLoaderPartyTest, HeroErrorsChangeNothing) {
     std::string hero = "<hero>";
     for (const char* child : {"info", "bio", "skills"})
       if (std::string(child) != missing) hero += std::string("<") + child + "/>";
-    addText("assets/xml/heroes.xml", "<h><hero><info/><bio/><skills/></hero>" + hero + "</hero></h>");
+    addText("assets/xml/heroes.xml",
+            "<h><hero><info/><bio/><skills/></hero>" + hero + "</hero></h>");
     EXPECT_EQ(failure([&] { loader->bakeHeroes(); }),
               std::string("assets/xml/heroes.xml: hero is missing element ") + missing);
     EXPECT_EQ(hub->list_heroes, before);
@@ -549,8 +587,10 @@ TEST_F(DataLoaderPartyTest, HeroErrorsChangeNothing) {
 
 TEST_F(DataLoaderPartyTest, Cultures) {
   addText("assets/xml/names.xml",
-          "<n><culture id=\"North\"><male><name val=\"Bjorn\"/><name/></male><female><name val=\"ASA\"/>"
-          "</female><male><name val=\"ignored\"/></male></culture><culture id=\"x\"><male/><female/></culture></n>");
+          "<n><culture id=\"North\"><male><name val=\"Bjorn\"/><name/></male><female><name "
+          "val=\"ASA\"/>"
+          "</female><male><name val=\"ignored\"/></male></culture><culture "
+          "id=\"x\"><male/><female/></culture></n>");
   loader->bakeCultures();
   ASSERT_EQ(hub->list_cultures->size(), 2u);
   const auto& c = *(*hub->list_cultures)[0];
@@ -567,10 +607,12 @@ TEST_F(DataLoaderPartyTest, Cultures) {
 }
 
 TEST_F(DataLoaderPartyTest, ColoursAndCulturePalettes) {
-  addText("assets/xml/entities/colors.xml",
-          "<c><swatch_data><swatch name=\"Red\" c0=\"0xFF0000\" c1=\"\" c2=\"nonsense\"/></swatch_data>"
-          "<palette_data><palette name=\"hair_north_light\"><swatch name=\"RED\"/><swatch name=\"gone\"/>"
-          "</palette><palette name=\"empty\"/></palette_data></c>");
+  addText(
+      "assets/xml/entities/colors.xml",
+      "<c><swatch_data><swatch name=\"Red\" c0=\"0xFF0000\" c1=\"\" c2=\"nonsense\"/></swatch_data>"
+      "<palette_data><palette name=\"hair_north_light\"><swatch name=\"RED\"/><swatch "
+      "name=\"gone\"/>"
+      "</palette><palette name=\"empty\"/></palette_data></c>");
   loader->bakeColors();
   ASSERT_TRUE(hub->color_index);
   auto red = loader->getSwatch("red");

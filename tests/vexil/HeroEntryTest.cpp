@@ -26,12 +26,14 @@ TEST(HeroEntryTest, TextForms) {
   h->points = -1;
   h->skills = std::make_shared<HeroEntry::Skills>(
       HeroEntry::Skills{make<SkillEntry>("attack", "volley", 1)});
-  h->equipment = std::make_shared<HeroEntry::Equipment>(HeroEntry::Equipment{
-      make<StructStringStringInt>("weapon", "bow", 2), make<StructStringStringInt>("armor", "", 0)});
-  EXPECT_EQ(h->toString(),
-            "HeroEntry{handle:ash, name:ash, class:archer, lvl:3, xp:12.5, bio:A Bio, skills: "
-            "[{type:attack, id:volley, level:1}], points: -1, equip:[{a:weapon, b:bow, x:2},{a:armor, "
-            "b:, x:0}]}");
+  h->equipment = std::make_shared<HeroEntry::Equipment>(
+      HeroEntry::Equipment{make<StructStringStringInt>("weapon", "bow", 2),
+                           make<StructStringStringInt>("armor", "", 0)});
+  EXPECT_EQ(
+      h->toString(),
+      "HeroEntry{handle:ash, name:ash, class:archer, lvl:3, xp:12.5, bio:A Bio, skills: "
+      "[{type:attack, id:volley, level:1}], points: -1, equip:[{a:weapon, b:bow, x:2},{a:armor, "
+      "b:, x:0}]}");
   auto skills = h->skills;
   h->destroy();
   EXPECT_EQ(h->skills, nullptr);

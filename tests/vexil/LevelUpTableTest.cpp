@@ -31,7 +31,8 @@ class LevelUpTableTest : public testing::UserFoldersFixture {
     table("recruit", "recruit_round\n100");
   }
   void addClass(const std::string& id, double cost, double rmax = 3, double rmin = 1) {
-    if (!hub->list_classes) hub->list_classes = std::make_shared<std::vector<Ref<CharacterClass>>>();
+    if (!hub->list_classes)
+      hub->list_classes = std::make_shared<std::vector<Ref<CharacterClass>>>();
     hub->list_classes->push_back(make<CharacterClass>(id, id, nullptr, nullptr, cost, rmax, rmin));
   }
   std::string loadError() {
@@ -85,9 +86,9 @@ TEST_F(LevelUpTableTest, CapsFromTheDefenderData) {
     const char* caps;
     int32_t level, boost, recruits;
   };
-  for (const Case& c : {Case{"", 60, 5, 30},
-                        Case{"<level_cap/><boost_cap/><recruit_cap/>", 60, 5, 30},
-                        Case{"<level_cap value=\"x\"/><boost_cap value=\"7\"/>", 0, 7, 30}}) {
+  for (const Case& c :
+       {Case{"", 60, 5, 30}, Case{"<level_cap/><boost_cap/><recruit_cap/>", 60, 5, 30},
+        Case{"<level_cap value=\"x\"/><boost_cap value=\"7\"/>", 0, 7, 30}}) {
     defender({}, c.caps);
     plainTables();
     auto t = make<LevelUpTable>();
@@ -139,8 +140,8 @@ TEST_F(LevelUpTableTest, ClassTablesGiveStatsBoostsAndPrices) {
   EXPECT_NE(t->getStats("knight", 1), t->getStats("knight", 1));
 
   auto boosts = t->getBoostStats("knight", 2);
-  EXPECT_EQ(boosts, (std::map<std::string, double>{{"attack", 1.5}, {"cost", 10.25},
-                                                    {"mid_x", 8}}));
+  EXPECT_EQ(boosts,
+            (std::map<std::string, double>{{"attack", 1.5}, {"cost", 10.25}, {"mid_x", 8}}));
   EXPECT_EQ(t->getBoostCost("knight", 3), 20);
   // The ghost class has no table file: a header of one empty cell and no rows.
   ASSERT_TRUE(t->getCharTable("ghost"));
@@ -187,8 +188,8 @@ TEST_F(LevelUpTableTest, SellGainRoundsHalfUp) {
   addClass("a", 10.5);
   addClass("b", 5);
   auto t = make<LevelUpTable>();
-  EXPECT_EQ(t->getSellGain("a", 2), 13);   // 12.5
-  EXPECT_EQ(t->getSellGain("b", 2), -2);   // -2.5
+  EXPECT_EQ(t->getSellGain("a", 2), 13);  // 12.5
+  EXPECT_EQ(t->getSellGain("b", 2), -2);  // -2.5
 }
 
 TEST_F(LevelUpTableTest, BadDataStopsTheLoad) {

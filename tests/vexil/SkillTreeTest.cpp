@@ -13,7 +13,8 @@ using vellum::core::Dynamic;
 using vellum::core::make;
 using vellum::core::Ref;
 
-Ref<Skill> skill(const std::string& name, std::vector<std::pair<std::string, std::string>> info = {}) {
+Ref<Skill> skill(const std::string& name,
+                 std::vector<std::pair<std::string, std::string>> info = {}) {
   auto s = make<Skill>();
   s->name = name;
   for (const auto& [a, b] : info) ArrayStringPair::push(s->skillInfo, a, b);
@@ -32,10 +33,10 @@ class SkillTreeTest : public ::testing::Test {
  protected:
   void SetUp() override {
     tree = make<SkillTree>();
-    tree->attacks->assign({nullptr, skill("bolt", {{"spell", "zap"}}),
-                           withReqs(skill("both"), 3, "none", 0)});
-    tree->passives->assign({withReqs(skill("tough"), 2, "bolt", 2), skill("both"),
-                            withReqs(skill("keen"), 1, "", 1)});
+    tree->attacks->assign(
+        {nullptr, skill("bolt", {{"spell", "zap"}}), withReqs(skill("both"), 3, "none", 0)});
+    tree->passives->assign(
+        {withReqs(skill("tough"), 2, "bolt", 2), skill("both"), withReqs(skill("keen"), 1, "", 1)});
     levels = make<SkillLevels>();
     levels->attacks = {0, 2, 5};
     levels->passives = {1, 4, 0};
@@ -81,10 +82,10 @@ TEST_F(SkillTreeTest, RequirementChecks) {
     int32_t boltLevel;
     bool ok;
   };
-  for (const Case& c : {Case{"both", 3, 0, true}, Case{"both", 2, 0, false},
-                        Case{"tough", 2, 2, true}, Case{"tough", 2, 1, false},
-                        Case{"tough", 1, 5, false}, Case{"keen", 9, 9, false},
-                        Case{"nothing", 99, 9, false}}) {
+  for (const Case& c :
+       {Case{"both", 3, 0, true}, Case{"both", 2, 0, false}, Case{"tough", 2, 2, true},
+        Case{"tough", 2, 1, false}, Case{"tough", 1, 5, false}, Case{"keen", 9, 9, false},
+        Case{"nothing", 99, 9, false}}) {
     levels->attacks[1] = c.boltLevel;
     EXPECT_EQ(tree->CheckForReqs(c.name, c.level, levels.get()), c.ok) << c.name << c.level;
   }
@@ -153,17 +154,17 @@ TEST(SkillTest, LevelStats) {
     const char* name;
     const char* value;
   };
-  for (const Case& c : {Case{0, "amount", ""}, Case{0, "cost", ""}, Case{-1, "amount", ""},
-                        Case{1, "amount", "1"}, Case{3, "amount", "3"}, Case{4, "amount", "null"},
-                        Case{2, "cost", "null"}})
+  for (const Case& c :
+       {Case{0, "amount", ""}, Case{0, "cost", ""}, Case{-1, "amount", ""}, Case{1, "amount", "1"},
+        Case{3, "amount", "3"}, Case{4, "amount", "null"}, Case{2, "cost", "null"}})
     EXPECT_EQ(s->GetLevelStat(c.level, c.name), c.value) << c.level << c.name;
 
   auto info = s->skillInfo;
   ArrayStringPair::push(info, "type", "x");
-  s->skillEffects = std::make_shared<Skill::Effects>(
-      Skill::Effects{make<StructStringNumPair>("time", 1.0)});
-  s->defaultFlavors = std::make_shared<Skill::Flavors>(
-      Skill::Flavors{make<CreatureAttackFlavor>("fire")});
+  s->skillEffects =
+      std::make_shared<Skill::Effects>(Skill::Effects{make<StructStringNumPair>("time", 1.0)});
+  s->defaultFlavors =
+      std::make_shared<Skill::Flavors>(Skill::Flavors{make<CreatureAttackFlavor>("fire")});
   auto levels = s->levelStats;
   auto first = (*levels)[0];
   s->destroy();

@@ -6,9 +6,10 @@ namespace kite::addons::ui {
 
 void SwatchData::init(std::optional<std::string> name_, std::shared_ptr<Colors> colors_) {
   name = std::move(name_);
-  colors = colors_ ? std::move(colors_)
-                   : std::make_shared<Colors>(Colors{0xFFFFFFFFu, 0xFF888888u, 0xFF444444u,
-                                                     0xFF000000u});
+  colors =
+      colors_
+          ? std::move(colors_)
+          : std::make_shared<Colors>(Colors{0xFFFFFFFFu, 0xFF888888u, 0xFF444444u, 0xFF000000u});
 }
 
 void SwatchData::destroy() {
@@ -17,8 +18,7 @@ void SwatchData::destroy() {
 }
 
 vellum::core::Ref<SwatchData> SwatchData::copy() {
-  return vellum::core::make<SwatchData>(name,
-                                        colors ? std::make_shared<Colors>(*colors) : nullptr);
+  return vellum::core::make<SwatchData>(name, colors ? std::make_shared<Colors>(*colors) : nullptr);
 }
 
 std::string SwatchData::toString() {

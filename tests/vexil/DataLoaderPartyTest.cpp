@@ -428,7 +428,7 @@ TEST_F(DataLoaderPartyTest, InfoValuesOfTheAttack) {
 }
 
 TEST_F(DataLoaderPartyTest, TreeLayoutAndHandover) {
-  classes(entry("k") + entry("j") + entry("none") + entry("mcguffin"));
+  classes(entry("k") + entry("j") + entry("none") + entry("mcguffin") + entry("bare"));
   loader->bakeCharClasses();
   auto before = (*hub->list_classes)[2]->skillTree;
   skills("<defender name=\"k\">" + skill("b6", "attack", 6) + skill("b0", "attack", 0) +
@@ -443,7 +443,7 @@ TEST_F(DataLoaderPartyTest, TreeLayoutAndHandover) {
          skill("zap", "attack", 3) + skill("bolt", "attack", 1) + skill("trick", "fake_attack", 2) +
          "</defender>"
          "<defender name=\"unused\">" +
-         skill("x", "attack", 1) + "</defender>");
+         skill("x", "attack", 1) + "</defender><defender name=\"bare\"/>");
   loader->bakeSkills();
   auto names = [](const Ref<SkillTree>& t, bool attacks) {
     std::vector<std::string> out;
@@ -471,6 +471,11 @@ TEST_F(DataLoaderPartyTest, TreeLayoutAndHandover) {
   const auto& m = *(*hub->list_classes)[3];
   EXPECT_EQ(names(m.skillTree, true), (std::vector<std::string>{"zap:0", "trick:1"}));
   EXPECT_TRUE(m.list_attacks->empty());
+  // A defender without skills: five empty slots, no passives, no attacks.
+  const auto& bare = *(*hub->list_classes)[4];
+  EXPECT_EQ(names(bare.skillTree, true), (std::vector<std::string>(5, "-")));
+  EXPECT_TRUE(bare.skillTree->passives->empty());
+  EXPECT_TRUE(bare.list_attacks->empty());
   // Attacks of k (6), j (2), the fake one of the hero and the defender without a class.
   EXPECT_EQ(hub->list_attacks->size(), 10u);
 }

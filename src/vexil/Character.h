@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 #include "vellum/core/Object.h"
 
 namespace com::corvanta::vexil {
@@ -9,6 +11,11 @@ namespace com::corvanta::vexil {
 class Character : public vellum::core::Object {
   VELLUM_CLASS(Character)
  public:
+  // Level and story-hero flag, read by the game formulas.
+  int32_t level = 0;
+  bool isHero = false;
+  virtual int32_t get_level() const { return level; }
+  virtual bool get_isHero() const { return isHero; }
 };
 
 }  // namespace com::corvanta::vexil

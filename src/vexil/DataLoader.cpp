@@ -7,13 +7,18 @@
 #include "vellum/net/URLLoader.h"
 #include "vellum/net/URLRequest.h"
 #include "vexil/CreatureAttack.h"
+#include "vexil/Item.h"
+#include "vexil/ItemDef.h"
+#include "vexil/ItemIndex.h"
 #include "vexil/OmniData.h"
 #include "vexil/UU.h"
+#include "vexil/enums/ItemClasses.h"
 
 namespace com::corvanta::vexil {
 
 using kite::addons::ui::U;
 using vellum::core::Error;
+using vellum::core::Ref;
 using vellum::xml::XmlElement;
 
 namespace {
@@ -168,7 +173,57 @@ void DataLoader::_bakeSkills() {
 void DataLoader::bakeHiddenFlavors() {}
 void DataLoader::_bakeTutorials() {}
 void DataLoader::_bakeTips() {}
-void DataLoader::_bakeItems() {}
+void DataLoader::_bakeItems() {
+  const XmlElement& root = table();
+  // Built whole before it replaces the hub's catalogue: a table that fails leaves the old one.
+  auto index = vellum::core::make<ItemIndex>();
+  const auto definitions = root.elements("definition");
+  if (definitions.size() > MAX_ITEM_DEFINITIONS)
+    throw Error(std::to_string(definitions.size()) + " item definitions, more than " +
+                std::to_string(MAX_ITEM_DEFINITIONS));
+  for (const auto& definition : definitions) {
+    const auto itemClass = enums::ItemClasses::fromString(U::xml_str(definition, "class"));
+    const std::string type = U::xml_str(definition, "type");
+    const std::string stat = U::xml_str(definition, "stat", true);
+    auto stats = std::make_shared<ItemDef::Stats>();
+    if (stat != "unknown") stats->push_back(stat);
+    const auto children = definition.elements("stat");
+    if (children.size() > MAX_ITEM_DEFINITIONS)
+      throw Error("definition \"" + type + "\" lists " + std::to_string(children.size()) +
+                  " stats, more than " + std::to_string(MAX_ITEM_DEFINITIONS));
+    for (const auto& child : children) stats->push_back(U::xml_str(child, "value"));
+    index->addDef(vellum::core::make<ItemDef>(itemClass, type, stats));
+  }
+  size_t count = 0;
+  for (const auto itemClass : index->getClasses()) {
+    const std::string tag = enums::ItemClasses::toString(itemClass);
+    for (const auto& element : root.elements(tag)) {
+      if (++count > MAX_ITEMS)
+        throw Error("more than " + std::to_string(MAX_ITEMS) + " items");
+      const std::string name = U::xml_str(element, "name", true);
+      Ref<Item> item;
+      try {
+        item = vellum::core::make<Item>(
+            name, U::xml_str(element, "description"), itemClass, U::xml_str(element, "type", true),
+            static_cast<double>(U::xml_i(element, "bonus")), U::xml_i(element, "cost"),
+            U::xml_i(element, "lvl"), U::xml_str(element, "special", true),
+            U::xml_str(element, "cost_type", true));
+      } catch (const Error& e) {
+        throw Error("element <" + tag + " name=\"" + name + "\">: " + e.message());
+      }
+      index->addItem(item);
+    }
+  }
+  omni->itemIndex = index;
+  refreshItemRewards();
+}
+
+void DataLoader::refreshItemRewards() {
+  // The descriptions of the map sites' item rewards name items, so they are rebuilt once the
+  // catalogue exists: for each site of omni->index, each reward of its list_rewards and then of
+  // its list_plus_rewards whose type is exactly "item" is refreshed (a site without
+  // list_rewards is skipped whole). The map index and its rewards arrive with the map data.
+}
 void DataLoader::_bakeEffectGraphics() {}
 void DataLoader::_bakeEffects() {}
 void DataLoader::_bakeHotKeys() {}

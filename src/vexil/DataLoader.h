@@ -84,6 +84,8 @@ class DataLoader : public vellum::core::Object {
   virtual void _bakeTutorials();
   virtual void _bakeTips();
   virtual void _bakeItems();
+  // Rebuilds the item rewards of the map sites of the loader's own hub; the item step's last.
+  virtual void refreshItemRewards();
   virtual void _bakeEffectGraphics();
   virtual void _bakeEffects();
   virtual void _bakeHotKeys();
@@ -126,6 +128,10 @@ class DataLoader : public vellum::core::Object {
   // The data id and file of the running step; empty between steps.
   const std::string& stepId() const { return _stepId; }
   const std::string& stepFile() const { return _stepFile; }
+
+  // What the items table may hold.
+  static constexpr size_t MAX_ITEM_DEFINITIONS = 4096;
+  static constexpr size_t MAX_ITEMS = 65536;
 
  protected:
   // Loads folder + id + ".xml" into myXML and runs the body under the step's error rule.

@@ -85,7 +85,7 @@ class RecordingLoader : public DataLoader {
 
 class DataLoaderTest : public testing::UserFoldersFixture {};
 
-// The shipped tables are not written yet, so every body meets a missing table ("-").
+// A body that meets a missing table is marked "-": most shipped tables are not written yet.
 const std::vector<std::string> kStartUpOrder = {"_bakeHotKeys-",
                                                 "_bakeCultures-",
                                                 "_bakeSpells-",
@@ -107,7 +107,7 @@ const std::vector<std::string> kStartUpOrder = {"_bakeHotKeys-",
                                                 "_bakeTutorials:assets/maps/index.xml-",
                                                 "_bakeTips-",
                                                 "_bakeHeroes-",
-                                                "_bakeItems-",
+                                                "_bakeItems",
                                                 "_bakeStats-",
                                                 "_bakeSkills-",
                                                 "bakeHiddenFlavors-",

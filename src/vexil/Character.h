@@ -15,7 +15,7 @@ class Item;
 class Character : public vellum::core::Object {
   VELLUM_CLASS(Character)
  public:
-  // The display name and the worn items, in slot order (null until the first is worn).
+  // The display name and the worn items in slot order (null until the first is worn).
   std::string _name;
   std::shared_ptr<std::vector<vellum::core::Ref<Item>>> items;
   virtual std::string get_name() { return _name; }

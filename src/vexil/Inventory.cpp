@@ -262,9 +262,7 @@ int32_t Inventory::fromXML(const vellum::xml::XmlElement& sections) {
     const std::string special = U::xml_str(item, "special", true);
     const ItemClass itemClass = ItemClasses::fromString(classText);
     if (itemClass == ItemClass::Empty || type.empty() || level == -1) {
-      vellum::core::Trace::trace(inventory.source() + ": skipped inventory item _class=\"" +
-                                 classText + "\" type=\"" + type + "\" level=" +
-                                 std::to_string(level));
+      vellum::core::Trace::trace(inventory.source() + ": skipped inventory item " + item.print());
       continue;
     }
     // Filed under the class's own name, so "Weapon" or "wpn" reach the same list as lookups.

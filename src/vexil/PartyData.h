@@ -15,8 +15,7 @@ class InventoryEntry;
 class PartyData : public vellum::core::Object {
   VELLUM_CLASS(PartyData)
  public:
-  // Gold, owned items and the protected hero; equipping a worn entry onto its wearer comes
-  // with the roster (until then entries are left alone).
+  // Gold, owned items, the protected hero; equipItemEntry leaves entries alone until the roster.
   int32_t gold = 0;
   vellum::core::Ref<Inventory> _inventory;
   vellum::core::Ref<Character> _mcguffin;

@@ -275,8 +275,8 @@ TEST_F(InventoryXmlTest, ReadsTheSaveSection) {
   EXPECT_EQ(inventory->countItem(ItemClass::NonEquip, "herb", 1), 2);
   EXPECT_EQ(inventory->countItem(ItemClass::Any, "*", -1), 6);
   ASSERT_EQ(traced.size(), 2u);
-  EXPECT_NE(traced[0].find("_class=\"gizmo\" type=\"cog\" level=1"), std::string::npos) << traced[0];
-  EXPECT_NE(traced[1].find("level=-1"), std::string::npos) << traced[1];
+  EXPECT_EQ(traced[0], "save_inventory.xml: skipped inventory item <item _class=\"gizmo\" type=\"cog\" level=\"1\"/>");
+  EXPECT_NE(traced[1].find("_class=\"accessory\" type=\"ring\" level=\"-1\""), std::string::npos) << traced[1];
 }
 
 TEST_F(InventoryXmlTest, MissingSectionAndEmptySection) {

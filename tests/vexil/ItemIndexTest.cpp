@@ -8,6 +8,8 @@
 #include "vexil/InventoryEntry.h"
 #include "vexil/Item.h"
 #include "vexil/ItemDef.h"
+#include "vexil/Main.h"
+#include "vexil/OmniData.h"
 
 namespace com::corvanta::vexil {
 namespace {
@@ -168,6 +170,18 @@ TEST_F(ItemIndexTest, ItemStats) {
   EXPECT_EQ(defender->hp, 3);
   EXPECT_EQ(defender->min_range, 3);
   EXPECT_EQ(worn->attack, 5);
+}
+
+TEST_F(ItemIndexTest, MainLooksItemsUpInTheHubsCatalogue) {
+  auto saved = Main::OMNI;
+  Main::OMNI = nullptr;
+  EXPECT_EQ(Main::getItem(ItemClass::Weapon, "sword", 1), nullptr);
+  Main::OMNI = make<OmniData>();
+  EXPECT_EQ(Main::getItem(ItemClass::Weapon, "sword", 1), nullptr);
+  Main::OMNI->itemIndex = index;
+  EXPECT_EQ(Main::getItem(ItemClass::Weapon, "sword", 1), sword1);
+  EXPECT_EQ(Main::getItem(ItemClass::Weapon, "sword", 9), nullptr);
+  Main::OMNI = saved;
 }
 
 TEST(InventoryEntry, FieldsTextAndCopy) {

@@ -1,27 +1,62 @@
 #include "vexil/DataLoader.h"
 
 #include "kite/addons/ui/U.h"
+#include "kite/editors/EntityGraphics.h"
+#include "kite/editors/EntitySkin.h"
+#include "kite/util/KtColor.h"
 #include "vellum/core/Reflect.h"
 #include "vellum/events/Event.h"
 #include "vellum/events/IOErrorEvent.h"
 #include "vellum/net/URLLoader.h"
 #include "vellum/net/URLRequest.h"
 #include "vexil/CreatureAttack.h"
+#include "vexil/EffectParams.h"
+#include "vexil/GraphicStyleData.h"
 #include "vexil/Item.h"
 #include "vexil/ItemDef.h"
 #include "vexil/ItemIndex.h"
+#include "vexil/JournalData.h"
+#include "vexil/NumberEffectParams.h"
 #include "vexil/OmniData.h"
+#include "vexil/PuppetEntry.h"
+#include "vexil/StructStringStringPair.h"
+#include "vexil/StructStringStringString.h"
+#include "vexil/TutorialBucket.h"
 #include "vexil/UU.h"
+#include "vexil/enums/DamageSignal.h"
 #include "vexil/enums/ItemClasses.h"
 
 namespace com::corvanta::vexil {
 
 using kite::addons::ui::U;
+using kite::editors::EntityGraphics;
+using kite::editors::EntitySkin;
 using vellum::core::Error;
+using vellum::core::make;
 using vellum::core::Ref;
 using vellum::xml::XmlElement;
 
 namespace {
+
+template <typename T>
+std::shared_ptr<std::vector<Ref<T>>> newList() {
+  return std::make_shared<std::vector<Ref<T>>>();
+}
+
+// Every piece between commas, empty ones included ("" is one empty piece); refused past
+// `most` pieces.
+std::vector<std::string> splitAtCommas(const std::string& text, size_t most,
+                                       const std::string& what) {
+  std::vector<std::string> out;
+  size_t start = 0;
+  while (true) {
+    size_t comma = text.find(',', start);
+    if (out.size() == most) throw Error(what + " holds more than " + std::to_string(most) + " entries");
+    out.push_back(text.substr(start, comma == std::string::npos ? std::string::npos : comma - start));
+    if (comma == std::string::npos) return out;
+    start = comma + 1;
+  }
+}
 
 // An error that already names its step's file; an enclosing step passes it on unchanged.
 class StepError : public Error {
@@ -77,6 +112,14 @@ void DataLoader::runStep(const std::string& id, const XmlElement& table, const s
   _stepFile = outerFile;
 }
 
+std::vector<XmlElement> DataLoader::records(const XmlElement& parent, const std::string& name) {
+  std::vector<XmlElement> list = parent.elements(name);
+  if (list.size() > MAX_RECORDS)
+    throw Error(parent.name() + " holds more than " + std::to_string(MAX_RECORDS) + " " + name +
+                " elements");
+  return list;
+}
+
 const XmlElement& DataLoader::table() const {
   if (!myXML) throw Error("the data table \"" + _stepId + "\" is missing");
   return myXML;
@@ -112,8 +155,15 @@ void DataLoader::bakeColors() {
   runStep("entities/colors", "assets/xml/", [this] { _bakeColors(); });
 }
 void DataLoader::bakePuppets() {
-  // Its own body: the puppet records arrive with the cutscenes.
-  runStep("puppet", "assets/xml/", [] {});
+  // Loads its own table and leaves the current one in place; no table means no puppets.
+  XmlElement current = myXML;
+  auto list = newList<PuppetEntry>();
+  runStep("puppet", "assets/xml/", [this, &list] {
+    if (!myXML) return;
+    for (const XmlElement& e : records(myXML, "puppet")) list->push_back(PuppetEntry::fromXML(e));
+  });
+  myXML = current;
+  omni->list_puppets = list;
 }
 void DataLoader::bakeStats() {
   runStep("stats", "assets/xml/", [this] { _bakeStats(); });
@@ -160,10 +210,25 @@ void DataLoader::_bakeSpells(const XmlElement&) {}
 void DataLoader::_bakeCharClasses(const XmlElement&) {}
 void DataLoader::_bakeHeroes() {}
 void DataLoader::_bakeJournalStyle() {
+  // The styles are in place before the pages are read.
+  auto journal = make<JournalData>();
+  omni->journalData = journal;
+  journal->setupStyles(table());
   bakeJournal();
 }
-void DataLoader::_bakeJournal() {}
-void DataLoader::_bakeCutscenes() {}
+void DataLoader::_bakeJournal() {
+  const XmlElement& root = table();
+  (void)records(root, "entry");
+  omni->journalData->setupJournal(root);
+}
+void DataLoader::_bakeCutscenes() {
+  const XmlElement& root = table();
+  auto list = newList<StructStringStringString>();
+  for (const XmlElement& e : records(root, "scene"))
+    list->push_back(make<StructStringStringString>(
+        U::xml_str(e, "name", true), U::xml_str(e, "title", true), U::xml_str(e, "act", true)));
+  omni->list_cutscene_titles = list;
+}
 void DataLoader::_bakeCultures() {}
 void DataLoader::_bakeColors() {}
 void DataLoader::_bakeStats() {}
@@ -171,43 +236,57 @@ void DataLoader::_bakeSkills() {
   bakeHiddenFlavors();
 }
 void DataLoader::bakeHiddenFlavors() {}
-void DataLoader::_bakeTutorials() {}
-void DataLoader::_bakeTips() {}
+void DataLoader::_bakeTutorials() {
+  auto battle = newList<TutorialBucket>();
+  auto overworld = newList<TutorialBucket>();
+  auto party = newList<TutorialBucket>();
+  // Without a map index there are no tutorials; the map index's own reader names it missing.
+  if (myXML) {
+    const std::pair<const char*, OmniData::List<TutorialBucket>*> sections[] = {
+        {"battle_screen_data", &battle}, {"overworld_data", &overworld},
+        {"party_screen_data", &party}};
+    for (const auto& [name, list] : sections) {
+      if (!myXML.hasElement(name)) continue;
+      for (const XmlElement& e : records(myXML.element(name), "tutorial"))
+        (*list)->push_back(TutorialBucket::fromXML(e));
+    }
+  }
+  omni->list_battle_screen_tutorials = battle;
+  omni->list_overworld_tutorials = overworld;
+  omni->list_party_screen_tutorials = party;
+}
+void DataLoader::_bakeTips() {
+  auto list = newList<StructStringStringPair>();
+  for (const XmlElement& e : records(table(), "tip"))
+    list->push_back(make<StructStringStringPair>(U::xml_str(e, "title"), U::xml_str(e, "text")));
+  omni->list_tips = list;
+}
 void DataLoader::_bakeItems() {
   const XmlElement& root = table();
   // Built whole before it replaces the hub's catalogue: a table that fails leaves the old one.
-  auto index = vellum::core::make<ItemIndex>();
-  const auto definitions = root.elements("definition");
-  if (definitions.size() > MAX_ITEM_DEFINITIONS)
-    throw Error(std::to_string(definitions.size()) + " item definitions, more than " +
-                std::to_string(MAX_ITEM_DEFINITIONS));
-  for (const auto& definition : definitions) {
+  auto index = make<ItemIndex>();
+  for (const auto& definition : records(root, "definition")) {
     const auto itemClass = enums::ItemClasses::fromString(U::xml_str(definition, "class"));
     const std::string type = U::xml_str(definition, "type");
     const std::string stat = U::xml_str(definition, "stat", true);
     auto stats = std::make_shared<ItemDef::Stats>();
     if (stat != "unknown") stats->push_back(stat);
-    const auto children = definition.elements("stat");
-    if (children.size() > MAX_ITEM_DEFINITIONS)
-      throw Error("definition \"" + type + "\" lists " + std::to_string(children.size()) +
-                  " stats, more than " + std::to_string(MAX_ITEM_DEFINITIONS));
-    for (const auto& child : children) stats->push_back(U::xml_str(child, "value"));
-    index->addDef(vellum::core::make<ItemDef>(itemClass, type, stats));
+    for (const auto& child : records(definition, "stat"))
+      stats->push_back(U::xml_str(child, "value"));
+    index->addDef(make<ItemDef>(itemClass, type, stats));
   }
-  size_t count = 0;
   for (const auto itemClass : index->getClasses()) {
     const std::string tag = enums::ItemClasses::toString(itemClass);
-    for (const auto& element : root.elements(tag)) {
-      if (++count > MAX_ITEMS)
-        throw Error("more than " + std::to_string(MAX_ITEMS) + " items");
+    for (const auto& element : records(root, tag)) {
       const std::string name = U::xml_str(element, "name", true);
       Ref<Item> item;
       try {
-        item = vellum::core::make<Item>(
-            name, U::xml_str(element, "description"), itemClass, U::xml_str(element, "type", true),
-            static_cast<double>(U::xml_i(element, "bonus")), U::xml_i(element, "cost"),
-            U::xml_i(element, "lvl"), U::xml_str(element, "special", true),
-            U::xml_str(element, "cost_type", true));
+        item = make<Item>(name, U::xml_str(element, "description"), itemClass,
+                          U::xml_str(element, "type", true),
+                          static_cast<double>(U::xml_i(element, "bonus")),
+                          U::xml_i(element, "cost"), U::xml_i(element, "lvl"),
+                          U::xml_str(element, "special", true),
+                          U::xml_str(element, "cost_type", true));
       } catch (const Error& e) {
         throw Error("element <" + tag + " name=\"" + name + "\">: " + e.message());
       }
@@ -224,8 +303,84 @@ void DataLoader::refreshItemRewards() {
   // its list_plus_rewards whose type is exactly "item" is refreshed (a site without
   // list_rewards is skipped whole). The map index and its rewards arrive with the map data.
 }
-void DataLoader::_bakeEffectGraphics() {}
-void DataLoader::_bakeEffects() {}
+void DataLoader::_bakeEffectGraphics() {
+  auto list = newList<EntityGraphics>();
+  for (const XmlElement& e : records(table(), "graphic")) {
+    auto graphic = make<EntityGraphics>();
+    graphic->name = U::xml_str(e, "name", true);
+    graphic->scaleWithHardware = U::xml_bool(e, "hardware_scale", true);
+    _bakeEffectGraphicsGetSkin(graphic, e, "original");
+    _bakeEffectGraphicsGetSkin(graphic, e, "hd");
+    graphic->getAnimsFromXML(e);
+    list->push_back(graphic);
+  }
+  omni->list_effect_graphics = list;
+}
+
+Ref<EntitySkin> DataLoader::_bakeEffectGraphicsGetSkin(const Ref<EntityGraphics>& graphic,
+                                                       const XmlElement& element,
+                                                       const std::string& skinName) {
+  auto skin = make<EntitySkin>();
+  skin->name = skinName;
+  skin->path = skinName == "hd" ? "_hd/effects" : "_orig/effects";
+  skin->asset_src = U::xml_str(element, "name", true);
+  if (element.hasElement(skinName)) {
+    XmlElement sizes = element.element(skinName);
+    skin->width = U::xml_i(sizes, "width");
+    skin->height = U::xml_i(sizes, "height");
+    skin->off_x = U::xml_i(sizes, "off_x");
+    skin->off_y = U::xml_i(sizes, "off_y");
+    double scale = U::xml_f(sizes, "scale", 1);
+    skin->scaleX = U::xml_f(sizes, "scale_x", scale);
+    skin->scaleY = U::xml_f(sizes, "scale_y", scale);
+    // A scale that is no positive number (NaN included) would hide or break the sprite.
+    if (!(skin->scaleX > 0)) skin->scaleX = 1;
+    if (!(skin->scaleY > 0)) skin->scaleY = 1;
+    skin->blend = U::blendModeFromString(U::xml_str(sizes, "blend", true));
+  }
+  skin->color_change_mode = EntityGraphics::COLOR_CHANGE_PIXEL_PALETTE;
+  if (!graphic->map_skins) graphic->map_skins = std::make_shared<EntityGraphics::SkinMap>();
+  (*graphic->map_skins)[skinName] = skin;
+  return skin;
+}
+
+void DataLoader::_bakeEffects() {
+  const XmlElement& root = table();
+  auto effects = newList<EffectParams>();
+  auto numbers = newList<NumberEffectParams>();
+  for (const XmlElement& e : records(root, "effect")) {
+    std::string name = U::xml_str(e, "name", true);
+    std::string graphic = U::xml_str(e, "graphic", true);
+    std::string colors = U::xml_str(e, "colors");
+    EffectParams::ColorList list;
+    if (!colors.empty()) {
+      list = std::make_shared<std::vector<uint32_t>>();
+      for (const std::string& piece :
+           splitAtCommas(colors, U::MAX_LIST_NUMBERS, "the colors of effect " + name)) {
+        auto color = kite::util::KtColor::fromString(piece);
+        list->push_back(color ? static_cast<uint32_t>(*color) : 0u);
+      }
+    }
+    effects->push_back(make<EffectParams>(name, graphic, list));
+  }
+  for (const XmlElement& e : records(root.element("number_effects"), "effect")) {
+    bool hd = U::xml_bool(e, "hd", false);
+    int32_t type = enums::DamageSignal::fromString(U::xml_str(e, "type", true));
+    double size = U::xml_f(e, "size", 1);
+    std::string asset = U::xml_str(e, "asset", true);
+    auto tile = U::xml_pt(e, "tile");
+    int32_t stroke = U::xml_i(e, "stroke");
+    auto strokeColor = U::xml_color(e, "stroke_color", true, kite::util::KtColor(0xff000000u));
+    int32_t chopNums = U::xml_i(e, "chop_nums");
+    int32_t chopWide = U::xml_i(e, "chop_wide");
+    std::string chars = U::xml_str(e, "chars", true);
+    numbers->push_back(make<NumberEffectParams>(type, asset, tile, stroke,
+                                                static_cast<uint32_t>(*strokeColor), size, hd,
+                                                chars, chopNums, chopWide));
+  }
+  omni->list_effects = effects;
+  omni->list_number_effects = numbers;
+}
 void DataLoader::_bakeHotKeys() {}
 void DataLoader::_bakeEnemyGraphics(bool plus) {
   _bakeEnemyAttacks(plus);
@@ -237,7 +392,26 @@ void DataLoader::bakeHiddenEnemyFlavors(bool) {}
 void DataLoader::_bakeEnemies(bool plus) {
   bakeHiddenEnemyFlavors(plus);
 }
-void DataLoader::_bakeGraphics() {}
+void DataLoader::_bakeGraphics() {
+  auto graphics = make<GraphicStyleData>();
+  if (myXML) {
+    for (const XmlElement& e : records(myXML, "mode")) {
+      std::string id = U::xml_str(e, "id", true);
+      std::string values = U::xml_str(e, "values", true);
+      graphics->addMode(id, nullptr, splitAtCommas(values, MAX_RECORDS, "the values of mode " + id));
+    }
+    if (myXML.hasElement("scaling")) {
+      for (const XmlElement& e : records(myXML.element("scaling"), "object")) {
+        std::string id = U::xml_str(e, "id", true);
+        if (e.hasAttribute("height")) graphics->addHeight(id, U::xml_i(e, "height"));
+        if (e.hasAttribute("value")) graphics->addValue(id, U::xml_f(e, "value"));
+      }
+      for (const XmlElement& e : records(myXML, "fontdef")) graphics->addFontDef(U::xml_name(e), e);
+    }
+  }
+  // A missing table gives an empty art-style table.
+  omni->GRAPHICS = graphics;
+}
 
 void DataLoader::loadFile(const std::string& path,
                           const vellum::core::Callable<void(vellum::events::Event&)>& onComplete) {

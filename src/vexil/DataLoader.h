@@ -19,6 +19,11 @@ namespace lexicon {
 class Lexicon;
 }
 
+namespace kite::editors {
+class EntityGraphics;
+class EntitySkin;
+}  // namespace kite::editors
+
 namespace com::corvanta::vexil {
 
 class CreatureAttack;
@@ -87,6 +92,10 @@ class DataLoader : public vellum::core::Object {
   // Rebuilds the item rewards of the map sites of the loader's own hub; the item step's last.
   virtual void refreshItemRewards();
   virtual void _bakeEffectGraphics();
+  // Builds the skin of that name from the graphic's element and stores it in the graphic.
+  virtual vellum::core::Ref<kite::editors::EntitySkin> _bakeEffectGraphicsGetSkin(
+      const vellum::core::Ref<kite::editors::EntityGraphics>& graphic, const XmlElement& element,
+      const std::string& skinName);
   virtual void _bakeEffects();
   virtual void _bakeHotKeys();
   virtual void _bakeEnemyGraphics(bool plus);
@@ -129,11 +138,12 @@ class DataLoader : public vellum::core::Object {
   const std::string& stepId() const { return _stepId; }
   const std::string& stepFile() const { return _stepFile; }
 
-  // What the items table may hold.
-  static constexpr size_t MAX_ITEM_DEFINITIONS = 4096;
-  static constexpr size_t MAX_ITEMS = 65536;
-
  protected:
+  // The most records of one kind a table may hold; a table of more is refused.
+  static constexpr size_t MAX_RECORDS = 65536;
+  // The `name` children of the element, refused when there are more than MAX_RECORDS.
+  static std::vector<XmlElement> records(const XmlElement& parent, const std::string& name);
+
   // Loads folder + id + ".xml" into myXML and runs the body under the step's error rule.
   void runStep(const std::string& id, const std::string& folder, const std::function<void()>& body);
   void runStep(const std::string& id, const XmlElement& table, const std::string& file,

@@ -18,6 +18,7 @@
 #include "vexil/Item.h"
 #include "vexil/ItemIndex.h"
 #include "vexil/OmniData.h"
+#include "vexil/GameSessionData.h"
 #include "vexil/State_Init.h"
 #include "vexil/SoundManager.h"
 
@@ -28,6 +29,7 @@ using kite::math::KtPoint;
 using vellum::core::Ref;
 
 vellum::core::Ref<OmniData> Main::OMNI;
+vellum::core::Ref<GameSessionData> Main::SESSION;
 int32_t Main::GAME_NUMBER = 0;
 std::string Main::GAME_NAME = "EmberVigil";
 std::string Main::MOD_ID;

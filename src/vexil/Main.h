@@ -14,6 +14,7 @@ class KtPoint;
 
 namespace com::corvanta::vexil {
 
+class GameSessionData;
 class Item;
 class OmniData;
 class SoundManager;
@@ -32,6 +33,8 @@ class Main : public kite::KtGame {
 
   // The global data hub; set by the start-up before any of its tasks runs.
   static vellum::core::Ref<OmniData> OMNI;
+  // The cache of this run's entity graphics; made by the loading screen, kept to the end.
+  static vellum::core::Ref<GameSessionData> SESSION;
   static int32_t GAME_NUMBER;
   static std::string GAME_NAME;
   static std::string MOD_ID;

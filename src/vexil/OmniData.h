@@ -16,6 +16,9 @@
 namespace kite::input::actions {
 class KtActionManager;
 }
+namespace kite::editors {
+class EntityGraphics;
+}
 
 namespace com::corvanta::vexil {
 
@@ -30,7 +33,6 @@ class CultureBucket;
 class EffectParams;
 class EnemyAttack;
 class EnemyParams;
-class EntityGraphics;
 class Factory_Defender;
 class Factory_Effect;
 class Factory_Enemy;
@@ -97,7 +99,7 @@ class OmniData : public vellum::core::Object {
   List<EnemyParams> list_enemies;
   List<NumberEffectParams> list_number_effects;
   List<EffectParams> list_effects;
-  List<EntityGraphics> list_effect_graphics;
+  List<kite::editors::EntityGraphics> list_effect_graphics;
   List<HotKeys> list_hotkeys;
   TextList list_ui_hidden_flavors;
   Ref<HotKeys> the_hotkeys;

@@ -126,10 +126,9 @@ TEST_F(DataLoaderItemsTest, BadTablesNameTheFileAndElementAndLeaveTheHubAlone) {
             0u);
   EXPECT_EQ(hub->itemIndex, before);
 
-  std::string many = "<items>";
-  for (size_t i = 0; i <= DataLoader::MAX_ITEM_DEFINITIONS; ++i)
-    many += "<definition class='weapon' type='t'/>";
-  EXPECT_EQ(bakeError(many + "</items>"), prefix + "4097 item definitions, more than 4096");
+  std::string many = "<items><definition class='weapon' type='t'/>";
+  for (size_t i = 0; i <= 65536; ++i) many += "<weapon/>";
+  EXPECT_EQ(bakeError(many + "</items>"), prefix + "items holds more than 65536 weapon elements");
   EXPECT_EQ(hub->itemIndex, before);
 
   EXPECT_NE(bakeError("<items><definition></items>").find("items.xml"), std::string::npos);

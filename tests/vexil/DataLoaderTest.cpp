@@ -76,16 +76,20 @@ class RecordingLoader : public DataLoader {
     DataLoader::_bakeSkills();
   }
   void bakeHiddenFlavors() override { note("bakeHiddenFlavors"); }
+  // The styles' body runs the pages' entry.
   void _bakeJournalStyle() override {
     note("_bakeJournalStyle");
-    DataLoader::_bakeJournalStyle();
+    bakeJournal();
   }
   void _bakeJournal() override { note("_bakeJournal"); }
 };
 
-class DataLoaderTest : public testing::UserFoldersFixture {};
+class DataLoaderTest : public testing::UserFoldersFixture {
+ protected:
+  // No table at all: every body meets a missing one ("-").
+  void noTables() { library->roots.clear(); }
+};
 
-// A body that meets a missing table is marked "-": most shipped tables are not written yet.
 const std::vector<std::string> kStartUpOrder = {"_bakeHotKeys-",
                                                 "_bakeCultures-",
                                                 "_bakeSpells-",
@@ -107,7 +111,7 @@ const std::vector<std::string> kStartUpOrder = {"_bakeHotKeys-",
                                                 "_bakeTutorials:assets/maps/index.xml-",
                                                 "_bakeTips-",
                                                 "_bakeHeroes-",
-                                                "_bakeItems",
+                                                "_bakeItems-",
                                                 "_bakeStats-",
                                                 "_bakeSkills-",
                                                 "bakeHiddenFlavors-",
@@ -115,6 +119,7 @@ const std::vector<std::string> kStartUpOrder = {"_bakeHotKeys-",
                                                 "_bakeJournal-"};
 
 TEST_F(DataLoaderTest, StartUpStepsRunInTheirOrder) {
+  noTables();
   auto loader = make<RecordingLoader>(hub);
   State_Init::runBakeSequence(*loader);
   EXPECT_EQ(loader->log, kStartUpOrder);
@@ -137,6 +142,7 @@ TEST_F(DataLoaderTest, AFailingStepStopsTheSequenceWithItsFile) {
         Case{"_bakeJournal", false, "assets/xml/journal.xml: bad entry"},
         Case{"_bakeTutorials:assets/maps/index.xml", true,
              "assets/maps/index.xml: the data table \"index\" is missing"}}) {
+    noTables();
     auto loader = make<RecordingLoader>(hub);
     loader->failAt = c.body;
     loader->needTable = c.needTable;
@@ -168,7 +174,15 @@ TEST_F(DataLoaderTest, EntriesOutsideTheSequence) {
   auto loader = make<RecordingLoader>(hub);
   loader->forceBakeCharClasses();
   loader->bakeCharClasses();
-  loader->bakeCutscenes();
+  // The cutscene titles cannot do without their table.
+  try {
+    loader->bakeCutscenes();
+    ADD_FAILURE() << "no error";
+  } catch (const vellum::core::Error& e) {
+    EXPECT_EQ(e.message(),
+              "assets/xml/scenes/scripts.xml: the data table \"scenes/scripts\" is missing");
+  }
+  EXPECT_EQ(hub->list_cutscene_titles, nullptr);
   loader->bakeRewards();
   EXPECT_EQ(loader->log, (std::vector<std::string>{"_bakeCharClasses-", "_bakeCharClasses-"}));
   loader->bakeEffects();

@@ -6,9 +6,12 @@
 #include "kite/math/KtPoint.h"
 #include "kite/system/KtSplash.h"
 #include "kite/system/frontEnds/SoundFrontEnd.h"
+#include "loom/AssetLibrary.h"
+#include "loom/Assets.h"
 #include "vellum/core/Sys.h"
 #include "vellum/core/Trace.h"
 #include "vexil/Main.h"
+#include "vexil/OmniData.h"
 #include "vexil/State_Init.h"
 
 namespace com::corvanta::vexil {
@@ -21,7 +24,21 @@ using Args = std::vector<std::string>;
 
 class MainTest : public kite::testing::GameFixture {
  protected:
+  // The first state's start-up tasks read the shipped files and replace the hub.
+  void SetUp() override {
+    GameFixture::SetUp();
+    oldOmni = Main::OMNI;
+    oldLibrary = loom::Assets::getLibrary("default");
+    auto library = make<loom::AssetLibrary>();
+    library->roots.push_back(std::string(EV_SOURCE_DIR) + "/assets");
+    loom::Assets::registerLibrary("default", library);
+  }
   void TearDown() override {
+    if (oldLibrary)
+      loom::Assets::registerLibrary("default", oldLibrary);
+    else
+      loom::Assets::unregisterLibrary("default");
+    Main::OMNI = oldOmni;
     main = nullptr;
     Main::MOD_ID.clear();
     Main::MOD_IS_ACTIVE = Main::forceWindow = Main::forceFullscreen = false;
@@ -40,6 +57,8 @@ class MainTest : public kite::testing::GameFixture {
     return main;
   }
   Ref<Main> main;
+  Ref<OmniData> oldOmni;
+  Ref<loom::AssetLibrary> oldLibrary;
 };
 
 TEST_F(MainTest, NoArgumentsShowTheSplashAtTheStageSize) {
@@ -62,6 +81,16 @@ TEST_F(MainTest, NoSplashGoesStraightToStateInit) {
   run({"-nosplash"});
   EXPECT_NE(vellum::core::cast<State_Init>(main->_state), nullptr);
   EXPECT_FALSE(KtG::autoPause) << "the first state switches auto-pause off";
+}
+
+TEST_F(MainTest, TheFirstStatePassesItsStartUpTasks) {
+  run({"-nosplash"});
+  auto init = vellum::core::cast<State_Init>(main->_state);
+  ASSERT_NE(init, nullptr);
+  for (int i = 0; i < 12 && !init->tasksDone(); ++i) frame(17);
+  EXPECT_TRUE(init->tasksDone());
+  EXPECT_EQ(Main::OMNI, init->_omni);
+  EXPECT_TRUE(init->_omni->list_tips);
 }
 
 TEST_F(MainTest, WindowSizesThatRead) {

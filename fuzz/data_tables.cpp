@@ -1,0 +1,66 @@
+// The game's data tables over arbitrary bytes: the document parsed as a data file and handed,
+// as the bake would hand it, to every step body that reads the art styles, effects, tutorials,
+// tips, cutscene titles, puppets and the journal. Everything must end in a filled hub or a
+// vellum::core::Error; any other exception or a crash is a finding.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "vellum/core/Error.h"
+#include "vellum/xml/XmlElement.h"
+#include "vexil/DataLoader.h"
+#include "vexil/JournalData.h"
+#include "vexil/Main.h"
+#include "vexil/OmniData.h"
+#include "vexil/PuppetEntry.h"
+
+namespace {
+
+using com::corvanta::vexil::DataLoader;
+using com::corvanta::vexil::JournalData;
+using com::corvanta::vexil::OmniData;
+using com::corvanta::vexil::PuppetEntry;
+using vellum::xml::XmlElement;
+
+template <typename F>
+void guarded(F body) {
+  try {
+    body();
+  } catch (const vellum::core::Error&) {
+  }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  static vellum::core::Ref<OmniData> hub = [] {
+    com::corvanta::vexil::Main::GAME_NUMBER = 1;
+    return vellum::core::make<OmniData>();
+  }();
+  XmlElement root;
+  try {
+    root = XmlElement::parse(std::string(reinterpret_cast<const char*>(data), size), "fuzz.xml")
+               .firstElement();
+  } catch (const vellum::core::Error&) {
+    return 0;
+  }
+  if (!root) return 0;
+  auto loader = vellum::core::make<DataLoader>(hub, nullptr);
+  auto body = [&](void (DataLoader::*step)()) {
+    loader->myXML = root;
+    guarded([&] { ((*loader).*step)(); });
+  };
+  body(&DataLoader::_bakeGraphics);
+  body(&DataLoader::_bakeEffectGraphics);
+  body(&DataLoader::_bakeEffects);
+  body(&DataLoader::_bakeTutorials);
+  body(&DataLoader::_bakeTips);
+  body(&DataLoader::_bakeCutscenes);
+  guarded([&] {
+    auto journal = vellum::core::make<JournalData>();
+    guarded([&] { journal->setupStyles(root); });
+    journal->setupJournal(root);
+  });
+  for (const XmlElement& e : root.elements("puppet")) guarded([&] { PuppetEntry::fromXML(e); });
+  return 0;
+}

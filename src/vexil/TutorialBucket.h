@@ -1,0 +1,34 @@
+#pragma once
+
+#include <string>
+
+#include "vellum/core/Object.h"
+#include "vellum/xml/XmlElement.h"
+#include "vexil/IDestroyable.h"
+
+namespace com::corvanta::vexil {
+
+// One tutorial: the trigger that shows it and its lock state. The pages, actions, trigger
+// parameters and conditions come with the tutorial engine; the data reader reads the trigger.
+class TutorialBucket : public vellum::core::Object, public IDestroyable {
+  VELLUM_CLASS(TutorialBucket)
+
+ public:
+  void init(std::string trigger = std::string(), bool locked = false,
+            std::string unlocks = std::string(), bool always_show = false);
+
+  std::string id;
+  std::string trigger;
+  bool shownYet = false;
+  bool locked = false;
+  std::string unlocks;
+  bool always_show = false;
+
+  void destroy() override;
+
+  // The bucket of one `tutorial` element of a data table: its trigger, lower-cased (empty when
+  // missing).
+  static vellum::core::Ref<TutorialBucket> fromXML(const vellum::xml::XmlElement& element);
+};
+
+}  // namespace com::corvanta::vexil

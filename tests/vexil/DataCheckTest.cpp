@@ -1,0 +1,82 @@
+#include "vexil/DataCheck.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <sstream>
+
+#include "loom/Assets.h"
+#include "vexil/Main.h"
+#include "vexil/OmniData.h"
+
+namespace com::corvanta::vexil {
+namespace {
+
+namespace fs = std::filesystem;
+
+class DataCheckTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    shipped = fs::path(EV_SOURCE_DIR) / "assets";
+    scratch = fs::temp_directory_path() / ("evig-datacheck-" + std::to_string(::getpid()));
+    fs::remove_all(scratch);
+    fs::create_directories(scratch);
+    // The tables and the locale are all the start-up reads.
+    for (const char* part : {"xml", "locales", "maps"})
+      if (fs::exists(shipped / part))
+        fs::copy(shipped / part, scratch / part, fs::copy_options::recursive);
+  }
+  void TearDown() override {
+    std::error_code ec;
+    fs::remove_all(scratch, ec);
+  }
+  int run(const fs::path& folder) {
+    out.str("");
+    err.str("");
+    return DataCheck::run(folder.string(), out, err);
+  }
+  fs::path shipped, scratch;
+  std::ostringstream out, err;
+};
+
+TEST_F(DataCheckTest, TheShippedDataPassesAndPrintsItsLists) {
+  auto omni = Main::OMNI;
+  auto library = loom::Assets::getLibrary("default");
+  ASSERT_EQ(run(shipped), 0) << err.str();
+  std::string text = out.str();
+  for (const char* line : {"list_tips 2\n", "list_puppets 0\n", "list_number_effects 2\n",
+                           "list_effects 1\n", "list_effect_graphics 1\n"})
+    EXPECT_NE(text.find(line), std::string::npos) << line << " in\n" << text;
+  EXPECT_EQ(Main::OMNI, omni);
+  EXPECT_EQ(loom::Assets::getLibrary("default"), library);
+}
+
+TEST_F(DataCheckTest, AMissingTableFailsNamingIt) {
+  ASSERT_EQ(run(scratch), 0) << err.str();
+  fs::remove(scratch / "xml" / "entities" / "effects" / "effects.xml");
+  EXPECT_EQ(run(scratch), 1);
+  EXPECT_NE(err.str().find("entities/effects/effects.xml"), std::string::npos) << err.str();
+  EXPECT_EQ(out.str(), "");
+  EXPECT_EQ(run(scratch / "nothing"), 1);
+  EXPECT_NE(err.str().find("nothing"), std::string::npos);
+}
+
+TEST_F(DataCheckTest, DataWithoutHeroesFails) {
+  if (!fs::exists(shipped / "xml" / "heroes.xml")) GTEST_SKIP() << "no heroes table yet";
+  fs::remove(scratch / "xml" / "heroes.xml");
+  EXPECT_EQ(run(scratch), 1);
+  EXPECT_NE(err.str().find("heroes.xml"), std::string::npos) << err.str();
+}
+
+TEST(DataCheck, ListsAreNamedOnlyOnceSet) {
+  auto hub = vellum::core::make<OmniData>();
+  EXPECT_TRUE(DataCheck::listCounts(*hub).empty());
+  hub->list_weapon_types = std::make_shared<std::vector<std::string>>(3);
+  auto counts = DataCheck::listCounts(*hub);
+  ASSERT_EQ(counts.size(), 1u);
+  EXPECT_EQ(counts[0], (std::pair<std::string, size_t>{"list_weapon_types", 3}));
+}
+
+}  // namespace
+}  // namespace com::corvanta::vexil

@@ -3,6 +3,7 @@
 #include "kite/addons/ui/U.h"
 #include "kite/editors/EntityGraphics.h"
 #include "kite/editors/EntitySkin.h"
+#include "kite/math/KtPoint.h"
 #include "kite/util/KtColor.h"
 #include "vellum/core/Reflect.h"
 #include "vellum/events/Event.h"
@@ -19,6 +20,8 @@
 #include "vexil/NumberEffectParams.h"
 #include "vexil/OmniData.h"
 #include "vexil/PuppetEntry.h"
+#include "vexil/Spell.h"
+#include "vexil/SpellAction.h"
 #include "vexil/StructStringStringPair.h"
 #include "vexil/StructStringStringString.h"
 #include "vexil/TutorialBucket.h"
@@ -206,7 +209,51 @@ void DataLoader::bakeGraphics() {
 
 // --- Bodies: each arrives with the definitions it builds ---
 
-void DataLoader::_bakeSpells(const XmlElement&) {}
+namespace {
+
+// What the spells table may hold: far more than the game has, little enough to stay quick.
+constexpr size_t MAX_SPELLS = 4096;
+constexpr size_t MAX_SPELL_ACTIONS = 256;
+
+}  // namespace
+
+void DataLoader::_bakeSpells(const XmlElement& xml) {
+  if (!xml) throw Error("the data table \"spells\" is missing");
+  auto elements = xml.elements("spell");
+  if (elements.size() > MAX_SPELLS)
+    throw Error("more than " + std::to_string(MAX_SPELLS) + " spell elements");
+  auto list = std::make_shared<std::vector<vellum::core::Ref<Spell>>>();
+  for (const auto& spell : elements) {
+    std::string name = U::xml_str(spell, "name", true);
+    std::string cost = U::xml_str(spell, "cost", true);
+    int32_t num = U::xml_i(spell, "num");
+    double x = U::xml_f(spell, "x");
+    double y = U::xml_f(spell, "y");
+    double z = U::xml_f(spell, "z");
+    std::string txt = U::xml_str(spell, "txt", true);
+    int32_t magnitude = U::xml_i(spell, "magnitude");
+    std::string type = U::xml_str(spell, "type", true);
+    std::string sound = U::xml_str(spell, "sound", true);
+    vellum::core::Dynamic effect = Spell::effectFromXML(spell);
+    bool unique = U::xml_bool(spell, "unique");
+    bool anywhere = true;
+    if (spell.hasElement("place")) anywhere = U::xml_bool(spell.element("place"), "anywhere", true);
+    vellum::core::Ref<kite::math::KtPoint> offset;
+    if (spell.hasElement("offset")) {
+      XmlElement at = spell.element("offset");
+      // A point of its own, not from the pool: the definition keeps it for the whole run.
+      offset = vellum::core::make<kite::math::KtPoint>(U::xml_f(at, "x"), U::xml_f(at, "y"));
+    }
+    if (spell.elements("action").size() > MAX_SPELL_ACTIONS)
+      throw Error("spell \"" + name + "\" has more than " + std::to_string(MAX_SPELL_ACTIONS) +
+                  " action elements");
+    auto actions = SpellAction::arrayFromXML(spell);
+    list->push_back(vellum::core::make<Spell>(type, name, num, cost, txt, x, y, z, magnitude, sound,
+                                              effect, offset, unique, actions, anywhere));
+  }
+  // Stored only once every element has been read, so a failing table leaves the old list.
+  omni->list_base_spells = list;
+}
 void DataLoader::_bakeCharClasses(const XmlElement&) {}
 void DataLoader::_bakeHeroes() {}
 void DataLoader::_bakeJournalStyle() {

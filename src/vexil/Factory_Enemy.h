@@ -1,17 +1,26 @@
 #pragma once
 
+#include <string>
+
 #include "vexil/Factory_Creature.h"
 
 namespace com::corvanta::vexil {
 
-// A battle factory. Its parameters, graphics and bake protocol come with the battle; so far it
-// only has its clean-up between battles.
+class EnemyParams;
+
+// A battle factory. Its graphics and bake protocol come with the battle; so far it has its
+// clean-up between battles and the enemy parameter records.
 class Factory_Enemy : public Factory_Creature {
   VELLUM_CLASS(Factory_Enemy)
  public:
   void init() {}
   // Releases what the factory holds for the last battle, the base's part first.
   void clean() override;
+  // The hub's record of the enemy type (the first of that name), or a copy of it when `copy` or
+  // `casual` is set; null for a type the data does not have. The casual scaling of the copy
+  // comes with the battle's factory.
+  virtual vellum::core::Ref<EnemyParams> getEnemyParams(const std::string& id, bool copy = false,
+                                                        bool casual = false);
 };
 
 }  // namespace com::corvanta::vexil

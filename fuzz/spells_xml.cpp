@@ -1,0 +1,41 @@
+// The spells table over arbitrary bytes, baked as the start-up bakes it: the bake must end in a
+// list of spells or a vellum::core::Error; then every spell is copied, described and its actions
+// asked for their flavours, as the party and the battle do.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "vellum/core/Error.h"
+#include "vellum/xml/XmlElement.h"
+#include "vexil/DataLoader.h"
+#include "vexil/Main.h"
+#include "vexil/OmniData.h"
+#include "vexil/Spell.h"
+#include "vexil/SpellAction.h"
+
+using namespace com::corvanta::vexil;
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  static const bool ready = (Main::OMNI = vellum::core::make<OmniData>(), true);
+  (void)ready;
+  const std::string text(reinterpret_cast<const char*>(data), size);
+  auto loader = vellum::core::make<DataLoader>(Main::OMNI);
+  Main::OMNI->list_base_spells = nullptr;
+  try {
+    auto doc = vellum::xml::XmlElement::parse(text, "spells.xml");
+    loader->_bakeSpells(doc.firstElement());
+  } catch (const vellum::core::Error&) {
+    return 0;
+  }
+  for (const auto& spell : *Main::OMNI->list_base_spells) {
+    spell->level = 3;
+    auto copy = spell->copy();
+    (void)copy->getText(1, 2, 3, 2, 3, 4);
+    for (const auto& action : *copy->spellActions) {
+      (void)action->getFlavorList(*copy, 1);
+      (void)action->getValueI("targets", copy.get(), 1);
+    }
+    copy->destroy();
+  }
+  return 0;
+}

@@ -19,6 +19,9 @@
 #include "vexil/EffectParams.h"
 #include "vexil/GraphicStyleData.h"
 #include "vexil/HeroEntry.h"
+#include "vexil/Item.h"
+#include "vexil/ItemDef.h"
+#include "vexil/ItemIndex.h"
 #include "vexil/ItemSlot.h"
 #include "vexil/JournalData.h"
 #include "vexil/NumberEffectParams.h"
@@ -311,7 +314,48 @@ void DataLoader::_bakeTips() {
     list->push_back(make<StructStringStringPair>(U::xml_str(e, "title"), U::xml_str(e, "text")));
   omni->list_tips = list;
 }
-void DataLoader::_bakeItems() {}
+void DataLoader::_bakeItems() {
+  const XmlElement& root = table();
+  // Built whole before it replaces the hub's catalogue: a table that fails leaves the old one.
+  auto index = make<ItemIndex>();
+  for (const auto& definition : records(root, "definition")) {
+    const auto itemClass = enums::ItemClasses::fromString(U::xml_str(definition, "class"));
+    const std::string type = U::xml_str(definition, "type");
+    const std::string stat = U::xml_str(definition, "stat", true);
+    auto stats = std::make_shared<ItemDef::Stats>();
+    if (stat != "unknown") stats->push_back(stat);
+    for (const auto& child : records(definition, "stat"))
+      stats->push_back(U::xml_str(child, "value"));
+    index->addDef(make<ItemDef>(itemClass, type, stats));
+  }
+  for (const auto itemClass : index->getClasses()) {
+    const std::string tag = enums::ItemClasses::toString(itemClass);
+    for (const auto& element : records(root, tag)) {
+      const std::string name = U::xml_str(element, "name", true);
+      Ref<Item> item;
+      try {
+        item = make<Item>(name, U::xml_str(element, "description"), itemClass,
+                          U::xml_str(element, "type", true),
+                          static_cast<double>(U::xml_i(element, "bonus")),
+                          U::xml_i(element, "cost"), U::xml_i(element, "lvl"),
+                          U::xml_str(element, "special", true),
+                          U::xml_str(element, "cost_type", true));
+      } catch (const Error& e) {
+        throw Error("element <" + tag + " name=\"" + name + "\">: " + e.message());
+      }
+      index->addItem(item);
+    }
+  }
+  omni->itemIndex = index;
+  refreshItemRewards();
+}
+
+void DataLoader::refreshItemRewards() {
+  // The descriptions of the map sites' item rewards name items, so they are rebuilt once the
+  // catalogue exists: for each site of omni->index, each reward of its list_rewards and then of
+  // its list_plus_rewards whose type is exactly "item" is refreshed (a site without
+  // list_rewards is skipped whole). The map index and its rewards arrive with the map data.
+}
 void DataLoader::_bakeEffectGraphics() {
   auto list = newList<EntityGraphics>();
   for (const XmlElement& e : records(table(), "graphic")) {

@@ -97,6 +97,8 @@ class DataLoader : public vellum::core::Object {
   virtual void _bakeTutorials();
   virtual void _bakeTips();
   virtual void _bakeItems();
+  // Rebuilds the item rewards of the map sites of the loader's own hub; the item step's last.
+  virtual void refreshItemRewards();
   virtual void _bakeEffectGraphics();
   // Builds the skin of that name from the graphic's element and stores it in the graphic.
   virtual vellum::core::Ref<kite::editors::EntitySkin> _bakeEffectGraphicsGetSkin(

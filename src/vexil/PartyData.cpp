@@ -1,7 +1,10 @@
 #include "vexil/PartyData.h"
 
 #include "vellum/core/Reflect.h"
+#include "vexil/Character.h"
 #include "vexil/CharacterClass.h"
+#include "vexil/Inventory.h"
+#include "vexil/InventoryEntry.h"
 #include "vexil/Main.h"
 #include "vexil/OmniData.h"
 
@@ -13,6 +16,8 @@ vellum::core::Ref<CharacterClass> PartyData::getCharacterClass(const std::string
     if (c && c->id == id) return c;
   return nullptr;
 }
+
+void PartyData::equipItemEntry(const vellum::core::Ref<InventoryEntry>&) {}
 
 }  // namespace com::corvanta::vexil
 

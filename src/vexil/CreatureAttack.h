@@ -8,11 +8,14 @@
 
 #include "kite/util/IKtDestroyable.h"
 #include "vellum/core/Object.h"
+#include "vexil/ArrayStringPair.h"
 #include "vexil/CreatureAttackFlavor.h"
 #include "vexil/PosPoints.h"
 #include "vexil/StructStringNumPair.h"
 
 namespace com::corvanta::vexil {
+
+class Skill;
 
 // One attack of a creature: its kind, targeting, reach, damage values, sounds and flavours.
 class CreatureAttack : public vellum::core::Object, public kite::util::IKtDestroyable {
@@ -79,6 +82,25 @@ class CreatureAttack : public vellum::core::Object, public kite::util::IKtDestro
   vellum::core::Ref<CreatureAttack> splashDamageAttack;
   std::shared_ptr<std::vector<std::string>> no_target;
   int32_t _skill_level = 0;
+
+  // The skill an attack of a defender comes from, and its per-level tables.
+  bool splashProjectile = false;
+  bool is_counter = false;
+  vellum::core::Ref<Skill> skill_ptr;
+  std::shared_ptr<std::vector<ArrayStringPair>> _stat_grid;
+  std::vector<double> list_attack_mult;
+  std::vector<double> list_cooldown;
+  std::vector<int32_t> list_num_attacks;
+  std::vector<double> list_radii;
+  // Keeps the grid and fills the per-level tables from its "attack_mult", "cooldown",
+  // "num_attacks" and "radius" pairs, row j for level j + 1.
+  virtual void makeStatGrid(const std::shared_ptr<std::vector<ArrayStringPair>>& grid);
+  // Applies a level of the tables (the last one for a level past them); level 0 or an
+  // empty table leaves the attack unusable (cool-down 1000).
+  virtual void setLevel(int32_t level);
+  virtual void setSkill(const vellum::core::Ref<Skill>& skill);
+  // Keeps one flavour per name, the one with the largest amount; a copy goes in.
+  virtual void addFlavor(const vellum::core::Ref<CreatureAttackFlavor>& flavor);
 
   // Drops the projectile graphic, destroys the splash attack and the position points, and
   // empties the lists it holds; safe twice.

@@ -10,20 +10,37 @@
 #include "vellum/events/IOErrorEvent.h"
 #include "vellum/net/URLLoader.h"
 #include "vellum/net/URLRequest.h"
+#include "vexil/CharacterClass.h"
+#include "vexil/ColorIndex.h"
+#include "vexil/ColorPalette.h"
+#include "vexil/Conventions.h"
 #include "vexil/CreatureAttack.h"
+#include "vexil/CultureBucket.h"
 #include "vexil/EffectParams.h"
 #include "vexil/GraphicStyleData.h"
+#include "vexil/HeroEntry.h"
+#include "vexil/Item.h"
+#include "vexil/ItemDef.h"
+#include "vexil/ItemIndex.h"
+#include "vexil/ItemSlot.h"
 #include "vexil/JournalData.h"
 #include "vexil/NumberEffectParams.h"
 #include "vexil/OmniData.h"
+#include "vexil/PosPoints.h"
+#include "vexil/ProjectileGraphics.h"
 #include "vexil/PuppetEntry.h"
+#include "vexil/Skill.h"
+#include "vexil/SkillEntry.h"
+#include "vexil/SkillTree.h"
 #include "vexil/Spell.h"
 #include "vexil/SpellAction.h"
+#include "vexil/StructStringStringInt.h"
 #include "vexil/StructStringStringPair.h"
 #include "vexil/StructStringStringString.h"
 #include "vexil/TutorialBucket.h"
 #include "vexil/UU.h"
 #include "vexil/enums/DamageSignal.h"
+#include "vexil/enums/ItemClasses.h"
 
 namespace com::corvanta::vexil {
 
@@ -250,8 +267,6 @@ void DataLoader::_bakeSpells(const XmlElement& xml) {
   // Stored only once every element has been read, so a failing table leaves the old list.
   omni->list_base_spells = list;
 }
-void DataLoader::_bakeCharClasses(const XmlElement&) {}
-void DataLoader::_bakeHeroes() {}
 void DataLoader::_bakeJournalStyle() {
   // The styles are in place before the pages are read.
   auto journal = make<JournalData>();
@@ -272,12 +287,7 @@ void DataLoader::_bakeCutscenes() {
         U::xml_str(e, "name", true), U::xml_str(e, "title", true), U::xml_str(e, "act", true)));
   omni->list_cutscene_titles = list;
 }
-void DataLoader::_bakeCultures() {}
-void DataLoader::_bakeColors() {}
 void DataLoader::_bakeStats() {}
-void DataLoader::_bakeSkills() {
-  bakeHiddenFlavors();
-}
 void DataLoader::bakeHiddenFlavors() {}
 void DataLoader::_bakeTutorials() {
   auto battle = newList<TutorialBucket>();
@@ -304,7 +314,48 @@ void DataLoader::_bakeTips() {
     list->push_back(make<StructStringStringPair>(U::xml_str(e, "title"), U::xml_str(e, "text")));
   omni->list_tips = list;
 }
-void DataLoader::_bakeItems() {}
+void DataLoader::_bakeItems() {
+  const XmlElement& root = table();
+  // Built whole before it replaces the hub's catalogue: a table that fails leaves the old one.
+  auto index = make<ItemIndex>();
+  for (const auto& definition : records(root, "definition")) {
+    const auto itemClass = enums::ItemClasses::fromString(U::xml_str(definition, "class"));
+    const std::string type = U::xml_str(definition, "type");
+    const std::string stat = U::xml_str(definition, "stat", true);
+    auto stats = std::make_shared<ItemDef::Stats>();
+    if (stat != "unknown") stats->push_back(stat);
+    for (const auto& child : records(definition, "stat"))
+      stats->push_back(U::xml_str(child, "value"));
+    index->addDef(make<ItemDef>(itemClass, type, stats));
+  }
+  for (const auto itemClass : index->getClasses()) {
+    const std::string tag = enums::ItemClasses::toString(itemClass);
+    for (const auto& element : records(root, tag)) {
+      const std::string name = U::xml_str(element, "name", true);
+      Ref<Item> item;
+      try {
+        item = make<Item>(name, U::xml_str(element, "description"), itemClass,
+                          U::xml_str(element, "type", true),
+                          static_cast<double>(U::xml_i(element, "bonus")),
+                          U::xml_i(element, "cost"), U::xml_i(element, "lvl"),
+                          U::xml_str(element, "special", true),
+                          U::xml_str(element, "cost_type", true));
+      } catch (const Error& e) {
+        throw Error("element <" + tag + " name=\"" + name + "\">: " + e.message());
+      }
+      index->addItem(item);
+    }
+  }
+  omni->itemIndex = index;
+  refreshItemRewards();
+}
+
+void DataLoader::refreshItemRewards() {
+  // The descriptions of the map sites' item rewards name items, so they are rebuilt once the
+  // catalogue exists: for each site of omni->index, each reward of its list_rewards and then of
+  // its list_plus_rewards whose type is exactly "item" is refreshed (a site without
+  // list_rewards is skipped whole). The map index and its rewards arrive with the map data.
+}
 void DataLoader::_bakeEffectGraphics() {
   auto list = newList<EntityGraphics>();
   for (const XmlElement& e : records(table(), "graphic")) {
@@ -413,6 +464,428 @@ void DataLoader::_bakeGraphics() {
   }
   // A missing table gives an empty art-style table.
   omni->GRAPHICS = graphics;
+}
+
+// --- Classes, skills and skill attacks, heroes, cultures and colours ---
+
+namespace {
+
+// The attributes of an element as name/value pairs, in document order.
+ArrayStringPair attributePairs(const XmlElement& element) {
+  ArrayStringPair pairs = ArrayStringPair::_new();
+  for (const pugi::xml_attribute& a : element.node().attributes())
+    ArrayStringPair::push(pairs, std::string(a.name()), std::string(a.value()));
+  return pairs;
+}
+
+std::vector<std::string> splitAt(const std::string& text, char separator) {
+  std::vector<std::string> pieces;
+  size_t start = 0;
+  for (;;) {
+    size_t at = text.find(separator, start);
+    pieces.push_back(text.substr(start, at == std::string::npos ? std::string::npos : at - start));
+    if (at == std::string::npos) return pieces;
+    start = at + 1;
+  }
+}
+
+std::string replaceAll(std::string text, const std::string& from, const std::string& to) {
+  for (size_t at = 0; (at = text.find(from, at)) != std::string::npos; at += to.size())
+    text.replace(at, from.size(), to);
+  return text;
+}
+
+std::shared_ptr<vellum::geom::Point> pointOf(const XmlElement& element) {
+  return std::make_shared<vellum::geom::Point>(U::xml_f(element, "x"), U::xml_f(element, "y"));
+}
+
+}  // namespace
+
+Ref<CharacterClass> DataLoader::getCharClass(const std::string& id) {
+  if (!omni || !omni->list_classes) return nullptr;
+  for (const auto& c : *omni->list_classes)
+    if (c && c->id == id) return c;
+  return nullptr;
+}
+
+void DataLoader::_bakeCharClasses(const XmlElement& xml_) {
+  const XmlElement& xml = xml_ ? xml_ : table();
+  // Caps and classes are built apart and stored together: a failing entry changes nothing.
+  const int32_t levelCap = U::xml_i(xml.element("level_cap"), "value");
+  const int32_t boostCap = U::xml_i(xml.element("boost_cap"), "value");
+  const int32_t recruitCap = U::xml_i(xml.element("recruit_cap"), "value");
+  const int32_t classCap = U::xml_i(xml.element("class_cap"), "value");
+  const XmlElement data = xml.element("class_data");
+  auto classes = std::make_shared<std::vector<Ref<CharacterClass>>>();
+  for (const XmlElement& entry : data.elements("class_entry")) {
+    const std::string id = U::xml_str(entry, "id", true);
+    const std::string graphic = U::xml_str(entry.element("graphic"), "id", true);
+    const bool hidden = entry.hasElement("hidden") && U::xml_bool(entry.element("hidden"), "value");
+    const bool big = entry.hasElement("big") && U::xml_bool(entry.element("big"), "value");
+    const std::string name = U::xml_str(entry, "name", true);
+    const std::string sex = U::xml_str(entry.element("sex"), "default", true);
+    std::string targetLogic = "normal";
+    std::string targetDefault = "first";
+    if (entry.hasElement("target")) {
+      const XmlElement target = entry.element("target");
+      targetLogic = U::xml_str(target, "value", true, "normal");
+      targetDefault = U::xml_str(target, "default", true, "first");
+    }
+    auto slots = std::make_shared<CharacterClass::Slots>();
+    for (const XmlElement& item : entry.elements("item")) {
+      const int32_t slot = U::xml_i(item, "slot");
+      const auto itemClass = enums::ItemClasses::fromString(U::xml_str(item, "class"));
+      const std::string type = U::xml_str(item, "type");
+      if (slot < 1) continue;
+      // The slot number pads the list: bounded so a number in the data cannot size it.
+      if (slot > MAX_ITEM_SLOT)
+        throw Error("class_entry \"" + id + "\": item slot " + std::to_string(slot) +
+                    " is over the limit of " + std::to_string(MAX_ITEM_SLOT));
+      if (slots->size() < static_cast<size_t>(slot)) slots->resize(static_cast<size_t>(slot));
+      (*slots)[static_cast<size_t>(slot) - 1] = make<ItemSlot>(itemClass, type);
+    }
+    const XmlElement range = entry.element("range");
+    const double rangeMax = U::xml_f(range, "max");
+    const double rangeMin = U::xml_f(range, "min");
+    const std::string shape = U::xml_str(range, "shape", true);
+    const std::string rangeType = U::xml_str(range, "type", true);
+    const double cost = U::xml_f(entry.element("cost"), "value");
+    const std::string blurb =
+        entry.hasElement("blurb") ? U::xml_str(entry.element("blurb"), "txt") : std::string();
+    bool boostable = true;
+    bool showBars = true;
+    if (entry.hasElement("boost")) {
+      boostable = U::xml_bool(entry.element("boost"), "value", true);
+      showBars = U::xml_bool(entry.element("boost"), "show_bars", true);
+    }
+    bool mcguffin = false, ally = false, minion = false;
+    if (entry.hasElement("type")) {
+      const std::string roles = U::xml_str(entry.element("type"), "value");
+      if (!roles.empty())
+        for (const std::string& role : splitAt(roles, ',')) {
+          if (role == "mcguffin") mcguffin = true;
+          if (role == "ally") ally = true;
+          if (role == "minion") minion = true;
+        }
+    }
+    auto cls = make<CharacterClass>(id, graphic, slots, nullptr, cost, rangeMax, rangeMin, shape,
+                                    blurb, nullptr, name, rangeType, mcguffin, ally, minion,
+                                    targetLogic, targetDefault);
+    cls->isHidden = hidden;
+    cls->isBig = big;
+    cls->isBoostable = boostable;
+    cls->showBoostBars = showBars;
+    cls->default_sex = sex;
+    classes->push_back(cls);
+  }
+  omni->levelCap = levelCap;
+  omni->boostCap = boostCap;
+  omni->recruitCap = recruitCap;
+  omni->classCap = classCap;
+  omni->list_classes = classes;
+}
+
+void DataLoader::_bakeSkills() {
+  // The attacks are collected in a new list and the trees handed over at the end, so a
+  // failing skill leaves the hub as it was.
+  auto previous = omni->list_attacks;
+  omni->list_attacks = std::make_shared<std::vector<Ref<CreatureAttack>>>();
+  struct Handover {
+    std::string name;
+    Ref<SkillTree> tree;
+    std::vector<std::string> attacks;
+  };
+  std::vector<Handover> handovers;
+  try {
+    bakeHiddenFlavors();
+    const XmlElement& root = table();
+    for (const XmlElement& def : root.elements("defender")) {
+      Handover h{U::xml_str(def, "name", true), make<SkillTree>(), {}};
+      if (!U::xml_bool(def, "is_mcguffin")) h.tree->attacks->assign(5, nullptr);
+      for (const XmlElement& el : def.elements("skill")) {
+        auto s = make<Skill>();
+        s->name = U::xml_str(el, "name", true);
+        s->skillClass = U::xml_str(el, "type", true);
+        const XmlElement reqs = el.element("reqs");
+        s->reqLvl = U::xml_i(reqs, "level");
+        s->reqSkill = U::xml_str(reqs, "skill", true);
+        s->reqSkillLvl = U::xml_i(reqs, "skill_lvl");
+        s->reqBoost = U::xml_i(reqs, "boost");
+        s->posture = U::xml_str(el, "posture", true);
+        const std::string& type = *s->skillClass;
+        s->locFlag = Conventions::upper(replaceAll(
+            "$SKILL_" + h.name + "_" + (type == Skill::ATTACK ? "A" : "P") + "_" + *s->name, " ",
+            "_"));
+
+        Ref<ProjectileGraphics> graphics;
+        Ref<PosPoints> positions;
+        std::shared_ptr<Skill::Effects> effects;
+        const bool hasGraphics =
+            (el.hasElement("graphic") && !U::xml_str(el.element("graphic"), "id", true).empty()) ||
+            el.hasElement("graphic_pos");
+        if (hasGraphics) {
+          const XmlElement graphic = el.element("graphic");
+          graphics = ProjectileGraphics::fromXML(graphic);
+          const bool useEffect = U::xml_bool(graphic, "use_effect");
+          if (el.hasElement("graphic_pos")) {
+            const XmlElement pos = el.element("graphic_pos");
+            auto left = pointOf(pos.element("left"));
+            auto right = pointOf(pos.element("right"));
+            auto up = pointOf(pos.element("up"));
+            auto down = pointOf(pos.element("down"));
+            positions = make<PosPoints>(up, down, left, right);
+          }
+          if (el.hasElement("effects")) {
+            const XmlElement fx = el.element("effects");
+            effects = std::make_shared<Skill::Effects>();
+            effects->push_back(make<StructStringNumPair>("time", U::xml_f(fx, "time")));
+            const std::string loop = U::xml_str(fx, "sfx_loop");
+            if (!loop.empty())
+              effects->push_back(make<StructStringNumPair>("sfxloop:" + loop, 1.0));
+            if (!U::xml_str(fx, "particle_count", true).empty())
+              effects->push_back(
+                  make<StructStringNumPair>("particle_count", U::xml_f(fx, "particle_count")));
+            for (const XmlElement& e : fx.elements("effect")) {
+              if (U::xml_bool(e, "prime")) {
+                effects->push_back(make<StructStringNumPair>("prime_" + e.attribute("id"), 0.0));
+                continue;
+              }
+              effects->push_back(
+                  make<StructStringNumPair>(U::xml_str(e, "id", true), U::xml_f(e, "chance")));
+              const std::string sfx = U::xml_str(e, "sfx", true);
+              if (!sfx.empty())
+                effects->push_back(
+                    make<StructStringNumPair>("sfx:" + sfx, U::xml_f(e, "sfx_chance")));
+            }
+          }
+          graphics->useEffect = useEffect;
+        }
+        s->defaultFlavors = std::make_shared<Skill::Flavors>();
+        for (const XmlElement& f : el.elements("flavor"))
+          s->defaultFlavors->push_back(
+              make<CreatureAttackFlavor>(U::xml_str(f, "type", true), U::xml_f(f, "amount"),
+                                         U::xml_f(f, "time"), U::xml_f(f, "rate")));
+        s->skillInfo = attributePairs(el.element("info"));
+        for (const XmlElement& st : el.elements("stats"))
+          s->levelStats->push_back(attributePairs(st));
+        s->maxLevel = static_cast<int32_t>(s->levelStats->size());
+
+        auto& attacks = *h.tree->attacks;
+        if (type.find(Skill::ATTACK) != std::string::npos) {
+          if (effects) s->skillEffects = effects;
+          if (h.name == "mcguffin" && type != "fake_attack") {
+            s->index = static_cast<int32_t>(attacks.size());
+            attacks.push_back(s);
+          } else {
+            bakeAttackFromSkill(s, graphics, positions);
+            h.attacks.push_back(*s->name);
+            if (s->reqBoost >= 1 && s->reqBoost <= 6) {
+              const size_t slot = static_cast<size_t>(s->reqBoost) - 1;
+              if (attacks.size() <= slot) attacks.resize(slot + 1);
+              attacks[slot] = s;
+              s->index = static_cast<int32_t>(slot);
+            }
+          }
+        } else if (type == Skill::PASSIVE) {
+          s->index = static_cast<int32_t>(h.tree->passives->size());
+          h.tree->passives->push_back(s);
+        }
+      }
+      handovers.push_back(std::move(h));
+    }
+  } catch (...) {
+    omni->list_attacks = previous;
+    throw;
+  }
+  for (const Handover& h : handovers) {
+    if (!omni->list_classes) break;
+    for (const auto& cls : *omni->list_classes) {
+      if (!cls || cls->id != h.name) continue;
+      cls->skillTree = h.tree;
+      if (cls->id != "mcguffin")
+        cls->setAttacks(std::make_shared<CharacterClass::Attacks>(getAllAttacks(h.attacks)));
+    }
+  }
+}
+
+void DataLoader::bakeAttackFromSkill(const Ref<Skill>& skill,
+                                     const Ref<ProjectileGraphics>& graphics,
+                                     const Ref<PosPoints>& positions) {
+  std::string type, shape, anim, healType;
+  std::string sfx, sfxEnd, sfxEach, sfxSplash, sfxPierce;
+  double priority = 0;
+  double speed = 1;
+  bool single = false, random = false, pierce = false, hitAll = false, heal = false;
+  bool retarget = false, orthogonal = false;
+  auto noTarget = std::make_shared<std::vector<std::string>>();
+  // A flag is true only for exactly "true".
+  auto flag = [](const std::string& v) { return v == "true"; };
+  const ArrayStringPair& info = skill->skillInfo;
+  const int32_t count = info.elements ? ArrayStringPair::pairLength(info) : 0;
+  for (int32_t i = 0; i < count; ++i) {
+    const std::string name = ArrayStringPair::a(info, i).value_or("");
+    const std::string value = ArrayStringPair::b(info, i).value_or("");
+    if (name == "type")
+      type = value;
+    else if (name == "shape")
+      shape = value;
+    else if (name == "priority")
+      priority = U::toInt(value);
+    else if (name == "single_target")
+      single = flag(value);
+    else if (name == "random_targets")
+      random = flag(value);
+    else if (name == "strike_through")
+      pierce = flag(value);
+    else if (name == "speed")
+      speed = vellum::core::Num::parseFloat(value);
+    else if (name == "anim")
+      anim = value;
+    else if (name == "hitall")
+      hitAll = flag(value);
+    else if (name == "heal") {
+      heal = true;
+      healType = value;
+    } else if (name == "retarget")
+      retarget = flag(value);
+    else if (name == "sound" || name == "sfx")
+      sfx = value;
+    else if (name == "sound_end" || name == "sfx_end")
+      sfxEnd = value;
+    else if (name == "sound_each" || name == "sfx_each")
+      sfxEach = value;
+    else if (name == "sound_splash" || name == "sfx_splash")
+      sfxSplash = value;
+    else if (name == "sound_pierce" || name == "sfx_pierce")
+      sfxPierce = value;
+    else if (name == "orthogonal")
+      orthogonal = flag(value);
+    else if (name == "no_target")
+      *noTarget = value.find(',') != std::string::npos ? splitAt(value, ',')
+                                                       : std::vector<std::string>{value};
+  }
+  const bool splash = type == "splash_projectile";
+  if (splash) type = "guided_projectile";
+  auto attack = make<CreatureAttack>(skill->name, type, priority, speed, anim, graphics, nullptr,
+                                     static_cast<double>(skill->reqLvl), skill->reqBoost, 0.0, 1.0,
+                                     single, random, pierce, 0.0, positions, sfx, sfxEnd, sfxEach,
+                                     sfxSplash, sfxPierce);
+  attack->setSkill(skill);
+  if (skill->defaultFlavors)
+    for (const auto& f : *skill->defaultFlavors) attack->addFlavor(f);
+  attack->shape = shape;
+  attack->hit_all = hitAll;
+  attack->isHeal = heal;
+  attack->healType = healType;
+  attack->makeStatGrid(skill->levelStats);
+  attack->setLevel(1);
+  attack->does_retarget = retarget;
+  attack->splashProjectile = splash;
+  attack->is_counter = flag(skill->GetInfo("counter"));
+  attack->is_orthogonal = orthogonal;
+  attack->list_effects = nullptr;
+  attack->no_target = noTarget;
+  if (skill->skillEffects) {
+    attack->list_effects = std::make_shared<CreatureAttack::Effects>();
+    for (const auto& e : *skill->skillEffects)
+      if (e) attack->list_effects->push_back(make<StructStringNumPair>(e->str, e->num));
+  }
+  if (splash) {
+    auto copy = attack->copy();
+    copy->splashProjectile = false;
+    copy->type = "splash";
+    copy->single_target = false;
+    attack->splashDamageAttack = copy;
+  }
+  omni->list_attacks->push_back(attack);
+}
+
+void DataLoader::_bakeHeroes() {
+  const XmlElement& root = table();
+  auto heroes = std::make_shared<std::vector<Ref<HeroEntry>>>();
+  for (const XmlElement& h : root.elements("hero")) {
+    const std::string handle = U::xml_str(h, "handle", true);
+    const std::string name = U::xml_str(h, "name", true);
+    const std::string charClass = U::xml_str(h, "charClass", true);
+    const XmlElement info = h.element("info");
+    const int32_t level = U::xml_i(info, "level");
+    const double xp = U::xml_f(info, "xp");
+    const std::string bio = U::xml_str(h.element("bio"), "text");
+    const XmlElement skillsElement = h.element("skills");
+    const int32_t points = U::xml_i(skillsElement, "points", -1);
+    auto skills = std::make_shared<HeroEntry::Skills>();
+    for (const XmlElement& s : skillsElement.elements("skill")) {
+      std::string id = U::xml_str(s, "id", true);
+      std::string type = U::xml_str(s, "type", true);
+      skills->push_back(make<SkillEntry>(type, id, U::xml_i(s, "level")));
+    }
+    auto entry = make<HeroEntry>();
+    entry->handle = handle;
+    entry->name = name;
+    entry->_class = charClass;
+    if (h.hasElement("equip")) {
+      entry->equipment = std::make_shared<HeroEntry::Equipment>();
+      for (const XmlElement& item : h.element("equip").elements()) {
+        if (enums::ItemClasses::fromString(item.name()) == enums::ItemClass::Empty) continue;
+        entry->equipment->push_back(make<StructStringStringInt>(
+            item.name(), U::xml_str(item, "type"), U::xml_i(item, "level")));
+      }
+    }
+    entry->level = level;
+    entry->xp = xp;
+    entry->bio = bio;
+    entry->points = points;
+    entry->skills = skills;
+    heroes->push_back(entry);
+  }
+  omni->list_heroes = heroes;
+}
+
+void DataLoader::_bakeCultures() {
+  const XmlElement& root = table();
+  auto cultures = std::make_shared<std::vector<Ref<CultureBucket>>>();
+  auto namesOf = [](const XmlElement& list) {
+    auto names = std::make_shared<CultureBucket::Names>();
+    for (const XmlElement& n : list.elements("name")) names->push_back(U::xml_str(n, "val", true));
+    return names;
+  };
+  for (const XmlElement& c : root.elements("culture")) {
+    const std::string id = U::xml_str(c, "id", true);
+    auto male = namesOf(c.element("male"));
+    auto female = namesOf(c.element("female"));
+    cultures->push_back(make<CultureBucket>(id, nullptr, nullptr, nullptr, male, female, nullptr));
+  }
+  omni->list_cultures = cultures;
+}
+
+void DataLoader::_bakeColors() {
+  auto index = make<ColorIndex>();
+  omni->color_index = index;
+  index->fromXML(table());
+}
+
+Ref<ColorPalette> DataLoader::getPallete(const std::string& name) {
+  return omni->color_index->getPalette(name);
+}
+
+Ref<kite::addons::ui::SwatchData> DataLoader::getSwatch(const std::string& name) {
+  return omni->color_index->getSwatch(name);
+}
+
+void DataLoader::checkCulturePallete(const Ref<ColorPalette>& palette) {
+  if (!palette || !omni->list_cultures) return;
+  const std::vector<std::string> pieces = splitAt(palette->name.value_or(""), '_');
+  if (pieces.size() < 2) return;
+  using Field = Ref<ColorPalette> CultureBucket::*;
+  const std::pair<const char*, Field> kinds[] = {{"eye", &CultureBucket::pallete_eye},
+                                                 {"skin", &CultureBucket::pallete_skin},
+                                                 {"hair", &CultureBucket::pallete_hair},
+                                                 {"hide", &CultureBucket::pallete_hide}};
+  for (const auto& [kind, field] : kinds) {
+    if (pieces[0] != kind) continue;
+    for (const auto& culture : *omni->list_cultures)
+      if (culture && culture->id == pieces[1]) (*culture).*field = palette->copy();
+  }
 }
 
 void DataLoader::loadFile(const std::string& path,

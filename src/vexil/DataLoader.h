@@ -18,6 +18,9 @@ class IOErrorEvent;
 namespace lexicon {
 class Lexicon;
 }
+namespace kite::addons::ui {
+class SwatchData;
+}
 
 namespace kite::editors {
 class EntityGraphics;
@@ -26,8 +29,13 @@ class EntitySkin;
 
 namespace com::corvanta::vexil {
 
+class CharacterClass;
+class ColorPalette;
 class CreatureAttack;
 class OmniData;
+class PosPoints;
+class ProjectileGraphics;
+class Skill;
 
 // Turns the game's data tables into the hub's definitions. Each step has an entry, which loads
 // its table into `myXML`, and a body, which reads it and fills the hub. A step that fails
@@ -89,6 +97,8 @@ class DataLoader : public vellum::core::Object {
   virtual void _bakeTutorials();
   virtual void _bakeTips();
   virtual void _bakeItems();
+  // Rebuilds the item rewards of the map sites of the loader's own hub; the item step's last.
+  virtual void refreshItemRewards();
   virtual void _bakeEffectGraphics();
   // Builds the skin of that name from the graphic's element and stores it in the graphic.
   virtual vellum::core::Ref<kite::editors::EntitySkin> _bakeEffectGraphicsGetSkin(
@@ -123,6 +133,22 @@ class DataLoader : public vellum::core::Object {
                                       const std::string& folder2 = "",
                                       const std::string& folder3 = "",
                                       const std::string& folder4 = "");
+
+  // Classes, skill attacks and palettes.
+  // An item slot number above this stops the class step.
+  static constexpr int32_t MAX_ITEM_SLOT = 64;
+  // The first class of the hub with exactly that id, or none.
+  virtual vellum::core::Ref<CharacterClass> getCharClass(const std::string& id);
+  // Builds the battle attack of an attack skill and appends it to the hub's list_attacks.
+  virtual void bakeAttackFromSkill(const vellum::core::Ref<Skill>& skill,
+                                   const vellum::core::Ref<ProjectileGraphics>& graphics,
+                                   const vellum::core::Ref<PosPoints>& positions);
+  // The colour index's palette and swatch of that name (the colour step must have run).
+  virtual vellum::core::Ref<ColorPalette> getPallete(const std::string& name);
+  virtual vellum::core::Ref<kite::addons::ui::SwatchData> getSwatch(const std::string& name);
+  // Gives a copy of a palette named kind_culture (kind: eye, skin, hair, hide) to every
+  // culture of that id.
+  virtual void checkCulturePallete(const vellum::core::Ref<ColorPalette>& palette);
 
   // A new, empty list; and no data class for any pair of values.
   static vellum::core::Ref<vellum::core::DynamicArray> getStuffList();

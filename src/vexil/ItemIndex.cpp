@@ -1,12 +1,152 @@
 #include "vexil/ItemIndex.h"
 
+#include <algorithm>
+
+#include "vellum/core/Error.h"
 #include "vellum/core/Reflect.h"
+#include "vexil/CreatureStats.h"
+#include "vexil/DefenderStats.h"
+#include "vexil/InventoryEntry.h"
 #include "vexil/Item.h"
+#include "vexil/ItemDef.h"
+#include "vexil/enums/ItemClasses.h"
+#include "vexil/enums/Stat.h"
 
 namespace com::corvanta::vexil {
 
-vellum::core::Ref<Item> ItemIndex::getItem(enums::ItemClass, const std::string&, int32_t) {
+using enums::ItemClass;
+using vellum::core::make;
+using vellum::core::Ref;
+
+namespace {
+
+// The stats every block has, and the two only a defender's has.
+constexpr std::string_view CREATURE_STATS[] = {
+    "armor_abs", "armor_mult", "attack", "attack_speed", "defense_abs", "defense_cap", "defense_mult",
+    "dodge",     "hp",         "psi",    "range",        "regen_abs",   "regen_mult"};
+constexpr std::string_view DEFENDER_STATS[] = {"ko_time", "min_range"};
+
+bool among(const std::string& name, auto& names) {
+  return std::find(std::begin(names), std::end(names), name) != std::end(names);
+}
+
+}  // namespace
+
+void ItemIndex::init() {
+  defs = std::make_shared<Defs>();
+  item_lists.clear();
+  classes.clear();
+}
+
+std::string ItemIndex::kindKey(ItemClass itemClass, const std::string& type) {
+  return enums::ItemClasses::toString(itemClass) + "_" + type;
+}
+
+Ref<ItemDef> ItemIndex::getDefUnsafe(ItemClass itemClass, const std::string& type) {
+  for (const auto& def : *defs)
+    if (def->itemClass == itemClass && def->type == type) return def;
   return nullptr;
+}
+
+std::shared_ptr<std::vector<std::string>> ItemIndex::getTypes(ItemClass itemClass) {
+  std::shared_ptr<std::vector<std::string>> types;
+  for (const auto& def : *defs) {
+    if (def->itemClass != itemClass) continue;
+    if (!types) types = std::make_shared<std::vector<std::string>>();
+    if (std::find(types->begin(), types->end(), def->type) == types->end())
+      types->push_back(def->type);
+  }
+  return types;
+}
+
+void ItemIndex::addDef(const Ref<ItemDef>& def) {
+  if (std::find(classes.begin(), classes.end(), def->itemClass) == classes.end())
+    classes.push_back(def->itemClass);
+  defs->push_back(def);
+}
+
+void ItemIndex::addItem(const Ref<Item>& item) {
+  const std::string key = kindKey(item->itemClass, item->itemType);
+  auto* list = item_lists.find(key);
+  if (!list) list = &item_lists.set(key, std::make_shared<Items>());
+  (*list)->push_back(item);
+}
+
+Ref<Item> ItemIndex::getItemFromInventoryEntry(const Ref<InventoryEntry>& entry) {
+  if (!entry) return nullptr;
+  auto list = getItemList(entry->itemClass, entry->type);
+  for (const auto& item : *list)
+    if (item->level == entry->level) return item;
+  if (entry->level == 0)
+    return make<Item>("Nothing", "Nothing", entry->itemClass, entry->type, 0.0, 0, 0,
+                      std::string(), std::string());
+  return nullptr;
+}
+
+int32_t ItemIndex::doesItemAffectStat(const Ref<Item>& item, const std::string& stat) {
+  if (!item) return 0;
+  auto def = getDefUnsafe(item->itemClass, item->itemType);
+  if (!def || !def->stats) return 0;
+  if (std::find(def->stats->begin(), def->stats->end(), stat) == def->stats->end()) return 0;
+  return item->power > 0 ? 1 : item->power < 0 ? -1 : 0;
+}
+
+std::string ItemIndex::getPrimaryStat(ItemClass itemClass, const std::string& type) {
+  auto def = getDefUnsafe(itemClass, type);
+  return def ? def->getPrimaryStat() : std::string(enums::Stat::UNKNOWN);
+}
+
+bool ItemIndex::areAllUnique(ItemClass itemClass, const std::string& type) {
+  for (const auto& item : *getItemList(itemClass, type))
+    if (!item->unique) return false;
+  return true;
+}
+
+Ref<CreatureStats> ItemIndex::getItemStats(const Ref<Item>& item, Ref<CreatureStats> stats) {
+  if (!item) return nullptr;
+  if (!stats) stats = make<CreatureStats>(true);
+  auto defender = vellum::core::cast<DefenderStats>(stats);
+  auto def = getDefUnsafe(item->itemClass, item->itemType);
+  if (!def || !def->stats) return stats;
+  for (const auto& name : *def->stats) {
+    if (among(name, CREATURE_STATS))
+      stats->set(name, item->power);
+    else if (defender && among(name, DEFENDER_STATS))
+      defender->set(name, item->power);
+  }
+  return stats;
+}
+
+Ref<Item> ItemIndex::getItem(ItemClass itemClass, const std::string& type, int32_t level) {
+  std::shared_ptr<Items> list;
+  if (auto* found = item_lists.find(kindKey(itemClass, type))) list = *found;
+  if (!list) {
+    if (itemClass != ItemClass::Any) return nullptr;
+    for (const auto& [key, kind] : item_lists) {
+      if (key.find(type) == std::string::npos) continue;
+      list = kind;
+      break;
+    }
+    if (!list) return nullptr;
+  }
+  for (const auto& item : *list)
+    if (item->level == level) return item;
+  return nullptr;
+}
+
+std::shared_ptr<ItemIndex::Items> ItemIndex::getItems(ItemClass itemClass, const std::string& type) {
+  auto copies = std::make_shared<Items>();
+  for (const auto& item : *getItemList(itemClass, type)) copies->push_back(item->copy());
+  return copies;
+}
+
+std::shared_ptr<ItemIndex::Items> ItemIndex::getItemList(ItemClass itemClass,
+                                                         const std::string& type) {
+  const std::string key = kindKey(itemClass, type);
+  if (auto* list = item_lists.find(key)) return *list;
+  std::string message = "can't get itemList(" + key + "), only these exist: ";
+  for (const auto& [known, list] : item_lists) message += known + ",";
+  throw vellum::core::Error(message);
 }
 
 }  // namespace com::corvanta::vexil

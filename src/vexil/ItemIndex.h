@@ -1,24 +1,72 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "vellum/core/Object.h"
+#include "vexil/OrderedMap.h"
 #include "vexil/enums/ItemClass.h"
 
 namespace com::corvanta::vexil {
 
+class CreatureStats;
+class InventoryEntry;
 class Item;
+class ItemDef;
 
-// The item catalogue: definitions by kind and the items of every level. Filled in by the item
-// model; the records that reach it early see only the members they call.
+// The item catalogue: the definition of every kind, the items of each kind (one a level) and
+// the classes seen. Filled once by the data loader, then only queried: the items it hands out
+// are its own, and callers must not change them.
 class ItemIndex : public vellum::core::Object {
   VELLUM_CLASS(ItemIndex)
  public:
+  using Items = std::vector<vellum::core::Ref<Item>>;
+  using Defs = std::vector<vellum::core::Ref<ItemDef>>;
+
+  void init();
+
+  std::shared_ptr<Defs> defs;
+  // By kind key ("weapon_sword"), in the order the kinds were first added.
+  OrderedMap<std::shared_ptr<Items>> item_lists;
+  std::vector<enums::ItemClass> classes;
+
+  // The first definition of the class and exactly that type; null when there is none.
+  virtual vellum::core::Ref<ItemDef> getDefUnsafe(enums::ItemClass itemClass,
+                                                  const std::string& type);
+  // The list itself.
+  virtual std::shared_ptr<Defs> getDefsUnsafe() { return defs; }
+  virtual std::vector<enums::ItemClass> getClasses() { return classes; }
+  // The distinct types of the class's definitions in first-seen order; null without any.
+  virtual std::shared_ptr<std::vector<std::string>> getTypes(enums::ItemClass itemClass);
+  virtual void addDef(const vellum::core::Ref<ItemDef>& def);
+  virtual void addItem(const vellum::core::Ref<Item>& item);
+  // The index's own item an owned record stands for; a fresh "Nothing" item for a level 0
+  // the kind lacks; null otherwise. Raises for an unknown kind.
+  virtual vellum::core::Ref<Item> getItemFromInventoryEntry(
+      const vellum::core::Ref<InventoryEntry>& entry);
+  // 1, -1 or 0 by the sign of the item's power when its definition lists the stat; else 0.
+  virtual int32_t doesItemAffectStat(const vellum::core::Ref<Item>& item, const std::string& stat);
+  // "unknown" for a kind without a definition.
+  virtual std::string getPrimaryStat(enums::ItemClass itemClass, const std::string& type);
+  virtual bool areAllUnique(enums::ItemClass itemClass, const std::string& type);
+  // The item's power written into each stat its definition lists, in `stats` or in a new
+  // zero block; null for no item. A kind without a definition changes nothing.
+  virtual vellum::core::Ref<CreatureStats> getItemStats(
+      const vellum::core::Ref<Item>& item, vellum::core::Ref<CreatureStats> stats = nullptr);
   // The index's own item of that class, type and level (callers must not change it); null
-  // when there is none.
+  // when there is none. Class Any takes the first kind whose key holds the type.
   virtual vellum::core::Ref<Item> getItem(enums::ItemClass itemClass, const std::string& type,
                                           int32_t level);
+  // New copies of the kind's items.
+  virtual std::shared_ptr<Items> getItems(enums::ItemClass itemClass, const std::string& type);
+  // The stored list; raises "can't get itemList(<key>), only these exist: ..." for an unknown
+  // kind.
+  virtual std::shared_ptr<Items> getItemList(enums::ItemClass itemClass, const std::string& type);
+
+  // "weapon_sword": the class name, "_" and the type as written.
+  static std::string kindKey(enums::ItemClass itemClass, const std::string& type);
 };
 
 }  // namespace com::corvanta::vexil

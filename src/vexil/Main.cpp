@@ -15,6 +15,8 @@
 #include "vellum/core/Trace.h"
 #include "vellum/display/Stage.h"
 #include "vexil/Conventions.h"
+#include "vexil/Item.h"
+#include "vexil/ItemIndex.h"
 #include "vexil/OmniData.h"
 #include "vexil/GameSessionData.h"
 #include "vexil/State_Init.h"
@@ -150,6 +152,12 @@ void Main::handleError(const std::string& error, const std::string& message) {
   std::string text = "Error: " + error;
   if (!message.empty()) text += " (" + message + ")";
   vellum::core::Trace::trace(vellum::core::Dynamic(text));
+}
+
+vellum::core::Ref<Item> Main::getItem(enums::ItemClass itemClass, const std::string& type,
+                                      int32_t level) {
+  if (!OMNI || !OMNI->itemIndex) return nullptr;
+  return OMNI->itemIndex->getItem(itemClass, type, level);
 }
 
 std::string Main::getModFromArgs(const std::vector<std::string>& args) {

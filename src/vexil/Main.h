@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "kite/KtGame.h"
+#include "vexil/enums/ItemClass.h"
 
 namespace kite::math {
 class KtPoint;
@@ -14,6 +15,7 @@ class KtPoint;
 namespace com::corvanta::vexil {
 
 class GameSessionData;
+class Item;
 class OmniData;
 class SoundManager;
 
@@ -62,6 +64,9 @@ class Main : public kite::KtGame {
   // both to the trace output; the error screen comes with the screen framework.
   static void handleError(const std::exception& error, const std::string& message = "");
   static void handleError(const std::string& error, const std::string& message = "");
+  // The catalogue's own item of that class, type and level; null without a catalogue or item.
+  static vellum::core::Ref<Item> getItem(enums::ItemClass itemClass, const std::string& type,
+                                         int32_t level);
 
   // The mod id after the first "-mod", as written (folder names are case-sensitive); empty
   // when there is none.

@@ -1,6 +1,25 @@
 #include "vexil/PartyData.h"
 
 #include "vellum/core/Reflect.h"
+#include "vexil/Character.h"
+#include "vexil/CharacterClass.h"
+#include "vexil/Inventory.h"
+#include "vexil/InventoryEntry.h"
+#include "vexil/Main.h"
+#include "vexil/OmniData.h"
+
+namespace com::corvanta::vexil {
+
+vellum::core::Ref<CharacterClass> PartyData::getCharacterClass(const std::string& id) {
+  if (!Main::OMNI || !Main::OMNI->list_classes) return nullptr;
+  for (const auto& c : *Main::OMNI->list_classes)
+    if (c && c->id == id) return c;
+  return nullptr;
+}
+
+void PartyData::equipItemEntry(const vellum::core::Ref<InventoryEntry>&) {}
+
+}  // namespace com::corvanta::vexil
 
 VELLUM_DEFINE_CLASS(com::corvanta::vexil::PartyData, "com.corvanta.vexil.PartyData", vellum::core::Object) {
   c.constructor();

@@ -51,6 +51,18 @@
 #include "vexil/Character.h"
 #include "vexil/CharacterSave.h"
 #include "vexil/Conventions.h"
+#include "vexil/CreatureAttackFlavor.h"
+#include "vexil/FlavorInteraction.h"
+#include "vexil/Item.h"
+#include "vexil/ItemIndex.h"
+#include "vexil/PartyData.h"
+#include "vexil/SpecialAbility.h"
+#include "vexil/SpecialAddFlavor.h"
+#include "vexil/SpecialAugmentFlavor.h"
+#include "vexil/SpecialStat.h"
+#include "vexil/SpecialStrong.h"
+#include "vexil/SpecialThorns.h"
+#include "vexil/enums/SpecialAbilityType.h"
 #include "vexil/LexiconEx.h"
 #include "vexil/Main.h"
 #include "vexil/ModArchive.h"
@@ -648,6 +660,258 @@ std::string UU::scaleAndPadTileset(const std::string& path, int32_t padding, int
     source = scaled;
   }
   return TestFeatures::artefactFix(source, newWidth, newHeight, key, padding, padding, copyBorders);
+}
+
+// ---- item and special texts
+namespace {
+
+std::string num(double v) {
+  return Num::toText(v);
+}
+
+std::string intText(double v) {
+  return Num::toText(Conventions::roundInt(v));
+}
+
+// The name of a flavour in the interface: "$FLAV_" + it, upper-cased key.
+std::string flavKey(const std::string& flavor) {
+  return "$FLAV_" + Conventions::upper(flavor);
+}
+
+std::string strongText(const SpecialStrong& strong, std::vector<std::string>& flags,
+                       std::vector<std::string>& values) {
+  if (!strong.interaction) return std::string();
+  std::string f = strong.interaction->flavor.value_or("");
+  const std::string& e = strong.interaction->effect;
+  double a = strong.interaction->amount;
+  std::string P = intText(std::max(a, 0.0) * 100);
+  std::string R = intText((1 - std::min(a, 1.0)) * 100);
+  std::string T = f.rfind("type_", 0) == 0 ? f.substr(5) : std::string();
+  std::string F = UU::sysTxt(flavKey(f));
+  if (F.empty()) F = f;
+  F = UU::upperText(F);
+  // An enemy type without a text of its own is named by the type, as F is by the flavour.
+  std::string N = UU::sysTxt(flavKey(T));
+  if (N.empty()) N = T;
+  N = UU::upperText(N);
+  if (e == "damage_mult") {
+    if (T.empty()) return R + "% " + F + " " + UU::sysTxt("$MISC_DAMAGE_RESIST");
+    return R + "% " + UU::sysTxt("$MISC_DAMAGE_RESIST") + " vs " + N;
+  }
+  if (e == "dodge") {
+    if (T.empty()) return P + "% " + UU::sysTxt("$MISC_EVADE") + " " + F;
+    return P + "% " + UU::sysTxt("$MISC_EVADE") + " " + UU::sysTxt("$MISC_VS") + " " + N;
+  }
+  if (e == "save") {
+    flags.push_back("<FLAVOR>");
+    values.push_back(T.empty() ? UU::sysTxt(flavKey(f), "u") : N);
+    flags.push_back("<PERCENT>");
+    values.push_back(P);
+    return UU::sysTxt("$SPECIAL_SAVE_VS");
+  }
+  return std::string();
+}
+
+std::string thornsText(const SpecialThorns& thorns) {
+  std::string n, text;
+  double fa = 0, ft = 0, fr = 0;
+  if (thorns.flavor) {
+    n = thorns.flavor->flavor;
+    fa = thorns.flavor->amount;
+    ft = thorns.flavor->time;
+    fr = thorns.flavor->rate;
+  }
+  int32_t P = Conventions::roundInt(thorns.amount * 100);
+  text = UU::sysTxt("$MISC_THORNS", "fu");
+  if (P > 0) {
+    text += "(" + Num::toText(P) + "% " + UU::sysTxt("$MISC_ATTACK_SHORT") + ")";
+    if (!n.empty()) text += " + ";
+  } else if (!n.empty()) {
+    text += " -- ";
+  }
+  if (!n.empty()) {
+    text += UU::sysTxt(flavKey(n), "u") + ":\n";
+    text += UU::sysTxt("$MISC_AMOUNT_SHORT", "fu") + ":" + num(fa);
+    text += ", " + num(ft) + " " + UU::sysTxt("$MISC_SECOND_SHORT");
+    text += ", " + intText(fr * 100) + "% " + UU::sysTxt("$MISC_CHANCE");
+  }
+  return text;
+}
+
+std::string statText(const SpecialStat& stat) {
+  std::string s = stat.stat.value_or("");
+  double a = stat.amount;
+  auto D = [&] { return UU::statTxt(s, false, "u"); };
+  switch (stat.op) {
+    case enums::Operator::ADD:
+      return UU::getStatDeltaString(stat.stat, a);
+    case enums::Operator::SUBTRACT:
+      return UU::getStatDeltaString(stat.stat, -a);
+    case enums::Operator::MULTIPLY: {
+      int32_t p = Conventions::roundInt((a - 1) * 100);
+      return (p >= 0 ? "+" : "") + Num::toText(p) + "% " + D();
+    }
+    case enums::Operator::DIVIDE: {
+      int32_t p = Conventions::roundInt((1 - 1 / a) * 100);
+      return (p < 0 ? "+" + Num::toText(-p) : "-" + Num::toText(p)) + "% " + D();
+    }
+    default:
+      return std::string();
+  }
+}
+
+std::string augmentFlavorText(const SpecialAugmentFlavor& aug, std::vector<std::string>& flags,
+                              std::vector<std::string>& values) {
+  std::string f = aug.flavor.value_or("");
+  auto v = [&](const char* name) {
+    auto it = aug.valueMap.find(name);
+    return it == aug.valueMap.end() ? 0.0 : it->second;
+  };
+  auto o = [&](const char* name) {
+    auto it = aug.operatorMap.find(name);
+    return it == aug.operatorMap.end() ? 0 : it->second;
+  };
+  flags.push_back("<FLAVOR>");
+  values.push_back(UU::upperText(UU::sysTxt(flavKey(f))));
+  std::string text = UU::sysTxt("$SPECIAL_IMPROVES") + "\n";
+  const int32_t MUL = enums::Operator::MULTIPLY;
+
+  std::string A;
+  double va = v("amount");
+  int32_t oa = o("amount");
+  std::string s = UU::getOperatorSign(oa, va);
+  if (!((oa != MUL && va == 0) || s.empty())) {
+    if (f == "slow" || f == "chill") {
+      if (s == "+")
+        A = "-" + intText(va * 100) + "% " + UU::sysTxt("$MISC_SPEED_SHORT", "u");
+      else if (s == "x")
+        A = "x" + num(va) + " " + UU::sysTxt("$FLAV_SLOW", "fu");
+    } else {
+      A = s + num(va) + " " + UU::sysTxt("$MISC_AMOUNT_SHORT", "fu");
+    }
+  }
+  std::string B;
+  double vt = v("time");
+  if (o("time") == MUL)
+    B = "x" + num(vt) + " " + UU::sysTxt("$MISC_SECOND_SHORT");
+  else if (vt > 0)
+    B = "+" + num(vt) + " " + UU::sysTxt("$MISC_SECOND_SHORT");
+  std::string C;
+  double vr = v("rate");
+  if (o("rate") == MUL)
+    C = "x" + num(vr) + " " + UU::sysTxt("$MISC_CHANCE");
+  else if (vr != 0)
+    C = (vr > 0 ? "+" : "") + intText(vr * 100) + "% " + UU::sysTxt("$MISC_CHANCE");
+  text += A;
+  if (!A.empty()) text += ", ";
+  text += B;
+  if (!B.empty()) text += ", ";
+  return text + C;
+}
+
+std::string addFlavorText(const SpecialAddFlavor& add, std::vector<std::string>& flags,
+                          std::vector<std::string>& values) {
+  if (!add.flavor) return std::string();
+  const auto& fl = *add.flavor;
+  const std::string& n = fl.flavor;
+  double a = fl.amount, t = fl.time, r = fl.rate;
+  if (n == "critical" && r >= 1 && !fl.vs_type.empty())
+    return num(a) + "x " + UU::sysTxt("$MISC_DAMAGE_SHORT", std::string(), true);
+  flags.push_back("<FLAVOR>");
+  values.push_back(UU::sysTxt(flavKey(n), "u"));
+  std::string text = UU::sysTxt("$SPECIAL_PLUS_FLAV") + "\n";
+  std::string E;
+  if (n == "devour") {
+    E = UU::sysTxt("$MISC_THRESHOLD", "fu") + ": " + intText(a * 100) + "%";
+  } else if (n == "chill") {
+    E = "-" + intText((1 - a) * 100) + "% " + UU::sysTxt("$MISC_SPEED_SHORT", "u");
+  } else if (n == "light" || n == "bleed" || n == "critical") {
+    if (a != 1)
+      E = UU::sysTxt("$MISC_DAMAGE_SHORT", "u") + " x " +
+          num(Conventions::roundInt(a * 10) / 10.0);
+  } else if (n == "poison" || n == "burn") {
+    E = intText(a * 100) + "% " + UU::sysTxt("$MISC_OF_DAMAGE");
+  } else {
+    E = UU::sysTxt("$MISC_AMOUNT_SHORT") + ":" + num(a);
+  }
+  if (!E.empty()) text += E + ", ";
+  std::string p = intText(r * 100);
+  if (t <= 0)
+    text += p + "% " + UU::sysTxt("$MISC_CHANCE", "l");
+  else
+    text += num(t) + " " + UU::sysTxt("$MISC_SECOND_SHORT", "l") + ", " + p + "% " +
+            UU::sysTxt("$MISC_CHANCE", "l");
+  return text;
+}
+
+}  // namespace
+
+std::string UU::getItemPowerStr(const Ref<Item>& item) {
+  auto index = Main::OMNI->itemIndex;
+  return getStatDeltaString(index->getPrimaryStat(item->itemClass, item->itemType), item->power);
+}
+
+std::string UU::getItemDescription(const Ref<Item>& item) {
+  auto looked = Main::OMNI->LOCALE_DATA->get(item->description, std::string("items"), true);
+  std::string text = looked ? *looked : std::string();
+  auto party = Main::OMNI->party_data;
+  if (party && party->_mcguffin && text.find("$MCG") != std::string::npos)
+    text = uReplace(text, "$MCG", party->_mcguffin->get_name());
+  std::string specials = getSpecialStr(item);
+  if (!specials.empty()) text += "\n\n" + specials;
+  return text;
+}
+
+std::string UU::getSpecialStr(const Ref<Item>& item) {
+  using enums::SpecialAbilityType;
+  if (!item->specials) return std::string();
+  std::string text;
+  int32_t count = 0;
+  for (const auto& ability : *item->specials) {
+    if (!ability || ability->noDescription) continue;
+    if (count > 0) text += "\n\n";
+    std::vector<std::string> flags{"$n", "$N", "<N>", "<n>", "$t", "$T", "<T>", "<t>"};
+    std::vector<std::string> values{"\n", "\n", "\n", "\n", "\t", "\t", "\t", "\t"};
+    Object* raw = ability.get();
+    if (ability->type == SpecialAbilityType::ADD_FLAVOR) {
+      auto* add = dynamic_cast<SpecialAddFlavor*>(raw);
+      if (add && add->flavor && !add->flavor->vs_type.empty())
+        text += sysTxt("$MISC_VS") + " " +
+                sysTxt("$TYPE_" + Conventions::upper(add->flavor->vs_type), std::string(), true) +
+                ": ";
+    }
+    switch (ability->type) {
+      case SpecialAbilityType::STRONG:
+        if (auto* s = dynamic_cast<SpecialStrong*>(raw)) text += strongText(*s, flags, values);
+        break;
+      case SpecialAbilityType::THORNS:
+        if (auto* s = dynamic_cast<SpecialThorns*>(raw)) text += thornsText(*s);
+        break;
+      case SpecialAbilityType::STAT:
+        if (auto* s = dynamic_cast<SpecialStat*>(raw)) text += statText(*s);
+        break;
+      case SpecialAbilityType::AUGMENT_FLAVOR:
+        if (auto* s = dynamic_cast<SpecialAugmentFlavor*>(raw))
+          text += augmentFlavorText(*s, flags, values);
+        break;
+      case SpecialAbilityType::ADD_FLAVOR:
+        if (auto* s = dynamic_cast<SpecialAddFlavor*>(raw)) text += addFlavorText(*s, flags, values);
+        break;
+      case SpecialAbilityType::AUGMENT_SPELL:
+      case SpecialAbilityType::REPLACE_SPELL:
+        if (ability->psiTax > 0)
+          text = addLine(text, fillFlags(sysTxt("$BOOK_PSI_TAX"), {"<X>"}, {num(ability->psiTax)}));
+        // The spell abilities carry no named values of their own yet, so both lines are empty.
+        text = addLine(text, getOperatorStr({}, {}, "cooldown"));
+        text = addLine(text, getOperatorStr({}, {}, "cost"));
+        break;
+      default:
+        break;
+    }
+    text = lexicon::Replace::flags(text, flags, values);
+    ++count;
+  }
+  return text;
 }
 
 // ---- folders, paths and data ids

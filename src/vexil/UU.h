@@ -37,6 +37,7 @@ namespace com::corvanta::vexil {
 
 class Character;
 class CharacterSave;
+class Item;
 class NameValue;
 class ModArchive;
 namespace enums {
@@ -165,6 +166,12 @@ class UU {
   static std::string addLine(const std::string& text, const std::string& line);
   // "+2.3 attack": a signed change of one stat, by the stat's own rounding.
   static std::string getStatDeltaString(const Text& stat, double value);
+  // What the item's power adds to its kind's primary stat.
+  static std::string getItemPowerStr(const vellum::core::Ref<Item>& item);
+  // The item's description ("items" texts, "$MCG" the protected hero), then its specials.
+  static std::string getItemDescription(const vellum::core::Ref<Item>& item);
+  // One paragraph per described special ability, "\n\n" between them.
+  static std::string getSpecialStr(const vellum::core::Ref<Item>& item);
   // The gamepad name of a gamepad input's id (none when it has no name); "blank" for others.
   static Text getActionInputString(const vellum::core::Ref<kite::input::actions::KtActionInput>& input);
   // Whether the flavour is never shown: in enemy descriptions for the context "enemy", in the

@@ -71,9 +71,10 @@ class RecordingLoader : public DataLoader {
   void _bakeHeroes() override { note("_bakeHeroes"); }
   void _bakeItems() override { note("_bakeItems"); }
   void _bakeStats() override { note("_bakeStats"); }
+  // The skills' body runs the hidden flavours' first.
   void _bakeSkills() override {
     note("_bakeSkills");
-    DataLoader::_bakeSkills();
+    bakeHiddenFlavors();
   }
   void bakeHiddenFlavors() override { note("bakeHiddenFlavors"); }
   // The styles' body runs the pages' entry.
@@ -184,7 +185,7 @@ TEST_F(DataLoaderTest, EntriesOutsideTheSequence) {
   }
   EXPECT_EQ(hub->list_cutscene_titles, nullptr);
   loader->bakeRewards();
-  EXPECT_EQ(loader->log, (std::vector<std::string>{"_bakeCharClasses-", "_bakeCharClasses-"}));
+  EXPECT_EQ(loader->log, (std::vector<std::string>{"_bakeCharClasses", "_bakeCharClasses"}));
   loader->bakeEffects();
   EXPECT_EQ(loader->locale_get("$name"), "$name");
   EXPECT_EQ(DataLoader::getStuffList()->size(), 0u);

@@ -1,0 +1,83 @@
+#include "vexil/SpecialAbility.h"
+
+#include "vellum/core/Num.h"
+#include "vexil/Conventions.h"
+#include "vexil/SpecialAddFlavor.h"
+#include "vexil/SpecialAllFlavor.h"
+#include "vexil/SpecialAugmentFlavor.h"
+#include "vexil/SpecialAugmentSpell.h"
+#include "vexil/SpecialPlaceInteractive.h"
+#include "vexil/SpecialRandomFlavor.h"
+#include "vexil/SpecialReplaceSpell.h"
+#include "vexil/SpecialRule.h"
+#include "vexil/SpecialStat.h"
+#include "vexil/SpecialStrong.h"
+#include "vexil/SpecialThorns.h"
+#include "vexil/SpecialTriggerHit.h"
+#include "vexil/enums/Operator.h"
+#include "vexil/enums/SpecialAbilityType.h"
+
+namespace com::corvanta::vexil {
+
+using vellum::core::Ref;
+using enums::SpecialAbilityType;
+
+void SpecialAbility::init() {
+  type = SpecialAbilityType::UNKNOWN;
+  psiTax = 0;
+  difficulty.reset();
+  noDescription = false;
+}
+
+Ref<SpecialAbility> SpecialAbility::fromJSON(const Json& object) {
+  const auto value = text(object, "value", "unknown");
+  const int32_t code = SpecialAbilityType::fromString(
+      value ? std::optional<std::string>(Conventions::lower(*value)) : std::nullopt);
+  Ref<SpecialAbility> ability;
+  switch (code) {
+    case SpecialAbilityType::STRONG: ability = SpecialStrong::fromJSON(object); break;
+    case SpecialAbilityType::THORNS: ability = SpecialThorns::fromJSON(object); break;
+    case SpecialAbilityType::STAT: ability = SpecialStat::fromJSON(object); break;
+    case SpecialAbilityType::AUGMENT_FLAVOR: ability = SpecialAugmentFlavor::fromJSON(object); break;
+    case SpecialAbilityType::ADD_FLAVOR: ability = SpecialAddFlavor::fromJSON(object); break;
+    case SpecialAbilityType::AUGMENT_SPELL: ability = SpecialAugmentSpell::fromJSON(object); break;
+    case SpecialAbilityType::REPLACE_SPELL: ability = SpecialReplaceSpell::fromJSON(object); break;
+    case SpecialAbilityType::TRIGGER_HIT: ability = SpecialTriggerHit::fromJSON(object); break;
+    case SpecialAbilityType::ALL_FLAVOR: ability = SpecialAllFlavor::fromJSON(object); break;
+    case SpecialAbilityType::RANDOM_FLAVOR: ability = SpecialRandomFlavor::fromJSON(object); break;
+    case SpecialAbilityType::RULE: ability = SpecialRule::fromJSON(object); break;
+    case SpecialAbilityType::PLACE_INTERACTIVE:
+      ability = SpecialPlaceInteractive::fromJSON(object);
+      break;
+    default: return nullptr;
+  }
+  ability->psiTax = number(object, "psi_tax", "0.0");
+  ability->difficulty = text(object, "difficulty", "unknown");
+  ability->noDescription = boolean(object, "no_description", "false");
+  return ability;
+}
+
+std::optional<std::string> SpecialAbility::text(const Json& object, std::string_view key,
+                                                std::string_view def) {
+  return DynamicHelper::jsonVar(object, key, def);
+}
+
+double SpecialAbility::number(const Json& object, std::string_view key, std::string_view def) {
+  return DynamicHelper::toFloat(text(object, key, def));
+}
+
+bool SpecialAbility::boolean(const Json& object, std::string_view key, std::string_view def) {
+  return DynamicHelper::toBool(text(object, key, def));
+}
+
+SpecialAbility::SignedAmount SpecialAbility::signedAmount(const std::optional<std::string>& t) {
+  const auto split = enums::Operator::getAndStrip(t);
+  return {split.op, vellum::core::Num::parseFloat(split.string.value_or(""))};
+}
+
+SpecialAbility::SignedAmount SpecialAbility::signedAmount(const Json& object, std::string_view key,
+                                                          std::string_view def) {
+  return signedAmount(text(object, key, def));
+}
+
+}  // namespace com::corvanta::vexil

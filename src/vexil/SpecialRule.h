@@ -1,0 +1,15 @@
+#pragma once
+
+#include "vexil/SpecialAbility.h"
+
+namespace com::corvanta::vexil {
+
+// Puts a battle rule in force. Read with the common keys; its own keys and operations belong to the battle rules.
+class SpecialRule : public SpecialAbility {
+ public:
+  void init();
+
+  static vellum::core::Ref<SpecialRule> fromJSON(const Json& object);
+};
+
+}  // namespace com::corvanta::vexil

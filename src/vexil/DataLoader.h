@@ -22,6 +22,8 @@ class Lexicon;
 namespace com::corvanta::vexil {
 
 class CreatureAttack;
+class EnemyAttack;
+class EnemyParams;
 class OmniData;
 
 // Turns the game's data tables into the hub's definitions. Each step has an entry, which loads
@@ -66,6 +68,7 @@ class DataLoader : public vellum::core::Object {
   virtual void bakeHotKeys();
   virtual void bakePlusEnemies();
   virtual void bakeEnemies();
+  // Rebuilds the descriptions of the rewards of every site of the hub's map index.
   virtual void bakeRewards();
   virtual void bakeGraphics();
 
@@ -87,10 +90,12 @@ class DataLoader : public vellum::core::Object {
   virtual void _bakeEffectGraphics();
   virtual void _bakeEffects();
   virtual void _bakeHotKeys();
-  virtual void _bakeEnemyGraphics(bool plus);
-  virtual void _bakeEnemyAttacks(bool plus);
-  virtual void bakeHiddenEnemyFlavors(bool plus);
-  virtual void _bakeEnemies(bool plus);
+  // The enemy chain: graphics, then attack templates, then (hidden flavours and) enemies. The
+  // plus table appends to what the normal one built.
+  virtual void _bakeEnemyGraphics(bool plus = false);
+  virtual void _bakeEnemyAttacks(bool plus = false);
+  virtual void bakeHiddenEnemyFlavors();
+  virtual void _bakeEnemies(bool plus = false);
   virtual void _bakeGraphics();
 
   // Starts reading a local file; `onComplete` runs from the event loop once it is read, a
@@ -134,6 +139,11 @@ class DataLoader : public vellum::core::Object {
                const std::function<void()>& body);
 
  private:
+  // The enemy chain of one table, undone as a whole when it fails.
+  void bakeEnemyChain(bool plus);
+  vellum::core::Ref<EnemyAttack> readEnemyAttack(const XmlElement& attack);
+  vellum::core::Ref<EnemyParams> readEnemy(const XmlElement& enemy);
+
   std::string _stepId;
   std::string _stepFile;
 };

@@ -47,13 +47,9 @@ class RecordingLoader : public DataLoader {
   }
   void _bakeEnemyAttacks(bool plus) override {
     note("_bakeEnemyAttacks");
-    DataLoader::_bakeEnemyAttacks(plus);
+    _bakeEnemies(plus);
   }
-  void _bakeEnemies(bool plus) override {
-    note("_bakeEnemies");
-    DataLoader::_bakeEnemies(plus);
-  }
-  void bakeHiddenEnemyFlavors(bool) override { note("bakeHiddenEnemyFlavors"); }
+  void _bakeEnemies(bool) override { note("_bakeEnemies"); }
   void bakePuppets() override {
     DataLoader::bakePuppets();
     note("bakePuppets");
@@ -85,7 +81,7 @@ class RecordingLoader : public DataLoader {
 
 class DataLoaderTest : public testing::UserFoldersFixture {};
 
-// The shipped tables are not written yet, so every body meets a missing table ("-").
+// Without the shipped tables every body meets a missing table ("-").
 const std::vector<std::string> kStartUpOrder = {"_bakeHotKeys-",
                                                 "_bakeCultures-",
                                                 "_bakeSpells-",
@@ -93,12 +89,10 @@ const std::vector<std::string> kStartUpOrder = {"_bakeHotKeys-",
                                                 "_bakeEnemyGraphics-",
                                                 "_bakeEnemyAttacks-",
                                                 "_bakeEnemies-",
-                                                "bakeHiddenEnemyFlavors-",
                                                 "bakePuppets-",
                                                 "_bakeEnemyGraphics+-",
                                                 "_bakeEnemyAttacks-",
                                                 "_bakeEnemies-",
-                                                "bakeHiddenEnemyFlavors-",
                                                 "_bakeColors-",
                                                 "_bakeGraphics-",
                                                 "_bakeEffectGraphics-",
@@ -115,6 +109,7 @@ const std::vector<std::string> kStartUpOrder = {"_bakeHotKeys-",
                                                 "_bakeJournal-"};
 
 TEST_F(DataLoaderTest, StartUpStepsRunInTheirOrder) {
+  library->roots.clear();
   auto loader = make<RecordingLoader>(hub);
   State_Init::runBakeSequence(*loader);
   EXPECT_EQ(loader->log, kStartUpOrder);
@@ -137,6 +132,7 @@ TEST_F(DataLoaderTest, AFailingStepStopsTheSequenceWithItsFile) {
         Case{"_bakeJournal", false, "assets/xml/journal.xml: bad entry"},
         Case{"_bakeTutorials:assets/maps/index.xml", true,
              "assets/maps/index.xml: the data table \"index\" is missing"}}) {
+    library->roots.clear();
     auto loader = make<RecordingLoader>(hub);
     loader->failAt = c.body;
     loader->needTable = c.needTable;

@@ -16,7 +16,12 @@
 #include "vexil/EnemyAttackStats.h"
 #include "vexil/EnemyParams.h"
 #include "vexil/EnemyStats.h"
+#include "vexil/Conventions.h"
+#include "vexil/HotKey.h"
+#include "vexil/HotKeys.h"
 #include "vexil/IndexData.h"
+#include "vexil/OptionsData.h"
+#include "vexil/StatBucket.h"
 #include "vexil/OmniData.h"
 #include "vexil/PosPoints.h"
 #include "vexil/ProjectileGraphics.h"
@@ -205,17 +210,92 @@ void DataLoader::_bakeJournal() {}
 void DataLoader::_bakeCutscenes() {}
 void DataLoader::_bakeCultures() {}
 void DataLoader::_bakeColors() {}
-void DataLoader::_bakeStats() {}
+void DataLoader::_bakeStats() {
+  auto stats = std::make_shared<std::vector<Ref<StatBucket>>>();
+  for (const XmlElement& e : table().elements("stat")) {
+    std::string id = U::xml_str(e, "id");
+    bool visible = U::xml_bool(e, "visible", true);
+    const std::string key = Conventions::upper(id);
+    std::string name = U::xml_str(e, "name", false, "$MISC_" + key);
+    std::string shortName = U::xml_str(e, "short", false, "$MISC_" + key + "_SHORT");
+    std::string description = U::xml_str(e, "description", false, "$STAT_DESC_" + key);
+    std::string format = U::xml_str(e, "format", true, "decimal");
+    int32_t decimals = U::xml_i(e, "decimals", -1);
+    int32_t digits = U::xml_i(e, "digits", -1);
+    double multiplier = U::xml_f(e, "multiplier", 1);
+    stats->push_back(make<StatBucket>(id, visible, name, shortName, description, format, decimals,
+                                      digits, multiplier));
+  }
+  omni->list_stats = stats;
+}
 void DataLoader::_bakeSkills() {
   bakeHiddenFlavors();
 }
-void DataLoader::bakeHiddenFlavors() {}
+void DataLoader::bakeHiddenFlavors() {
+  auto flavors = std::make_shared<std::vector<std::string>>();
+  for (const XmlElement& f : table().element("hidden_flavors").elements("flavor"))
+    flavors->push_back(U::xml_str(f, "id", true));
+  omni->list_ui_hidden_flavors = flavors;
+}
 void DataLoader::_bakeTutorials() {}
 void DataLoader::_bakeTips() {}
 void DataLoader::_bakeItems() {}
 void DataLoader::_bakeEffectGraphics() {}
 void DataLoader::_bakeEffects() {}
-void DataLoader::_bakeHotKeys() {}
+void DataLoader::_bakeHotKeys() {
+  const XmlElement& root = table();
+  const std::string defaultId = U::xml_str(root.element("default_keys"), "id", true);
+  auto sets = std::make_shared<std::vector<Ref<HotKeys>>>();
+  Ref<HotKeys> inForce = omni->the_hotkeys;
+  for (const XmlElement& c : root.elements("configuration")) {
+    std::string id = U::xml_str(c, "id", true);
+    HotKeyType type = U::xml_str(c, "type", true) == "gamepad" ? HotKeyType::Gamepad
+                                                                : HotKeyType::Keyboard;
+    auto bindings = std::make_shared<HotKeys::List>();
+    for (const XmlElement& k : c.elements("key")) {
+      std::string key = Conventions::upper(U::xml_str(k, "id"));
+      std::string verb = U::xml_str(k, "verb", true);
+      int32_t value = U::xml_i(k, "value");
+      bindings->push_back(make<HotKey>(key, verb, value));
+    }
+    auto set = make<HotKeys>(id, type, bindings);
+    sets->push_back(set);
+    if (id == defaultId) inForce = set;
+  }
+  // The custom sets start as copies of table sets; without one there is nothing to copy.
+  if (sets->empty()) (void)root.element("configuration");
+  auto custom = sets->front()->copy("custom");
+  custom->synchWithOptions(omni->options);
+  sets->push_back(custom);
+  for (const auto& set : *sets) {
+    if (set->type != HotKeyType::Gamepad) continue;
+    auto pad = set->copy("gamepad_custom");
+    pad->synchWithOptions(omni->options);
+    sets->push_back(pad);
+    break;
+  }
+  std::string preset;
+  if (omni->options) {
+    preset = omni->options->getString("controls.device") == "gamepad"
+                 ? omni->options->getString("controls.gamepad.preset")
+                 : omni->options->getString("controls.keyboard.preset");
+  }
+  for (const auto& set : *sets)
+    if (set->id == preset) {
+      inForce = set;
+      break;
+    }
+  omni->list_hotkeys = sets;
+  omni->the_hotkeys = inForce;
+}
+
+int32_t DataLoader::sortHotKeys(const Ref<HotKey>& a, const Ref<HotKey>& b) {
+  // Unbound values (-1) go last.
+  if (a->value == b->value) return 0;
+  if (a->value == -1) return 1;
+  if (b->value == -1) return -1;
+  return a->value < b->value ? -1 : 1;
+}
 void DataLoader::_bakeEnemyGraphics(bool plus) {
   _bakeEnemyAttacks(plus);
 }

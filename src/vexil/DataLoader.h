@@ -24,6 +24,7 @@ namespace com::corvanta::vexil {
 class CreatureAttack;
 class EnemyAttack;
 class EnemyParams;
+class HotKey;
 class OmniData;
 
 // Turns the game's data tables into the hub's definitions. Each step has an entry, which loads
@@ -103,6 +104,9 @@ class DataLoader : public vellum::core::Object {
   virtual void loadFile(const std::string& path,
                         const vellum::core::Callable<void(vellum::events::Event&)>& onComplete);
   virtual void loadError(vellum::events::IOErrorEvent& event);
+
+  // Orders bindings by value, unbound ones (-1) last: -1, 0 or 1.
+  static int32_t sortHotKeys(const vellum::core::Ref<HotKey>& a, const vellum::core::Ref<HotKey>& b);
 
   // --- Lookups ---
   virtual vellum::core::Ref<CreatureAttack> getAttack(const std::string& name);

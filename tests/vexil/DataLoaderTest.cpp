@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "kite/addons/ui/U.h"
+#include "vellum/Assets.h"
 #include "vellum/core/Error.h"
 #include "vellum/events/Event.h"
 #include "vellum/net/URLLoader.h"
@@ -150,6 +151,9 @@ TEST_F(DataLoaderTest, AFailingStepStopsTheSequenceWithItsFile) {
 }
 
 TEST_F(DataLoaderTest, StartUpTaskFillsTheHubAndClearsTheLoader) {
+  // The least skills table, for as long as none ships.
+  if (!vellum::Assets::exists("assets/xml/defender_skills.xml", "TEXT"))
+    addText("assets/xml/defender_skills.xml", "<skills><hidden_flavors/></skills>");
   auto state = make<State_Init>();
   state->_omni = hub;
   hub->xml_game_progression_str = "stale";

@@ -7,6 +7,7 @@
 #include "vellum/net/URLLoader.h"
 #include "vellum/net/URLRequest.h"
 #include <cmath>
+#include <unordered_map>
 
 #include "kite/math/KtPoint.h"
 #include "kite/math/KtRect.h"
@@ -430,7 +431,13 @@ void DataLoader::_bakeEnemies(bool plus) {
   else
     start = omni->list_enemies->size();
   omni->list_enemies->resize(start + enemies.size());
-  for (size_t k = 0; k < enemies.size(); ++k) (*omni->list_enemies)[start + k] = readEnemy(enemies[k]);
+  // The first template of a name counts; looked up once per name, not per reference.
+  std::unordered_map<std::string, Ref<EnemyAttack>> templates;
+  if (omni->list_enemy_attacks)
+    for (const auto& t : *omni->list_enemy_attacks)
+      if (t && t->name) templates.emplace(*t->name, t);
+  for (size_t k = 0; k < enemies.size(); ++k)
+    (*omni->list_enemies)[start + k] = readEnemy(enemies[k], templates);
 }
 
 namespace {
@@ -454,7 +461,8 @@ void replaceAll(std::string& text, const std::string& what, const std::string& w
 
 }  // namespace
 
-Ref<EnemyParams> DataLoader::readEnemy(const XmlElement& e) {
+Ref<EnemyParams> DataLoader::readEnemy(
+    const XmlElement& e, const std::unordered_map<std::string, Ref<EnemyAttack>>& templates) {
   std::string name = U::xml_str(e, "name", true);
   std::string nick = U::xml_str(e, "nick", true);
   XmlElement graphic = e.element("graphic");
@@ -576,15 +584,9 @@ Ref<EnemyParams> DataLoader::readEnemy(const XmlElement& e) {
     auto left = std::make_shared<vellum::geom::Point>(-xoff, yoff);
     auto right = std::make_shared<vellum::geom::Point>(xoff, yoff);
     auto centre = std::make_shared<vellum::geom::Point>(0, yoff);
-    Ref<EnemyAttack> found;
-    if (omni->list_enemy_attacks)
-      for (const auto& t : *omni->list_enemy_attacks)
-        if (t && t->name == id) {
-          found = t;
-          break;
-        }
-    if (!found) throw Error("No Creature Attack found! (" + id + ")");
-    auto copy = vellum::core::cast<EnemyAttack>(found->copy());
+    auto found = templates.find(id);
+    if (found == templates.end()) throw Error("No Creature Attack found! (" + id + ")");
+    auto copy = vellum::core::cast<EnemyAttack>(found->second->copy());
     copy->pos_points = make<PosPoints>(centre, centre, left, right);
     copy->rate = chance;
     attacks->push_back(copy);

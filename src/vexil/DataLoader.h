@@ -3,6 +3,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "vellum/core/Callable.h"
@@ -146,7 +147,9 @@ class DataLoader : public vellum::core::Object {
   // The enemy chain of one table, undone as a whole when it fails.
   void bakeEnemyChain(bool plus);
   vellum::core::Ref<EnemyAttack> readEnemyAttack(const XmlElement& attack);
-  vellum::core::Ref<EnemyParams> readEnemy(const XmlElement& enemy);
+  vellum::core::Ref<EnemyParams> readEnemy(
+      const XmlElement& enemy,
+      const std::unordered_map<std::string, vellum::core::Ref<EnemyAttack>>& templates);
 
   std::string _stepId;
   std::string _stepFile;

@@ -20,4 +20,18 @@ vellum::core::Ref<ProjectileGraphics> ProjectileGraphics::fromXML(
   return g;
 }
 
+vellum::core::Ref<ProjectileGraphics> ProjectileGraphics::copy() {
+  auto g = vellum::core::make<ProjectileGraphics>();
+  g->name = name;
+  g->rotations = rotations;
+  g->width = width;
+  g->height = height;
+  g->off_x = off_x;
+  g->off_y = off_y;
+  g->frames = frames;
+  g->framerate = framerate;
+  g->useEffect = useEffect;
+  return g;
+}
+
 }  // namespace com::corvanta::vexil

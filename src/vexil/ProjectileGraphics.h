@@ -22,6 +22,9 @@ class ProjectileGraphics : public vellum::core::Object {
   int32_t framerate = 0;
   bool useEffect = false;
 
+  // A new record of the same nine fields.
+  virtual vellum::core::Ref<ProjectileGraphics> copy();
+
   // The name (U.xml_name) and the seven integers of the element, each 0 when absent.
   static vellum::core::Ref<ProjectileGraphics> fromXML(const vellum::xml::XmlElement& xml);
 };

@@ -11,6 +11,8 @@
 #include "vellum/events/Event.h"
 #include "vellum/net/URLLoader.h"
 #include "vexil/CreatureAttack.h"
+#include "vexil/EnemyParams.h"
+#include "vexil/HotKeys.h"
 #include "vexil/Main.h"
 #include "vexil/OmniData.h"
 #include "vexil/State_Init.h"
@@ -158,6 +160,13 @@ TEST_F(DataLoaderTest, StartUpTaskFillsTheHubAndClearsTheLoader) {
   state->_omni = hub;
   hub->xml_game_progression_str = "stale";
   EXPECT_TRUE(state->_loadData());
+  // The shipped tables are in the hub: the plus enemy after the normal ones.
+  ASSERT_TRUE(hub->list_enemies);
+  ASSERT_EQ(hub->list_enemies->size(), 3u);
+  EXPECT_EQ(hub->list_enemies->back()->name, "ash_rat");
+  ASSERT_TRUE(hub->the_hotkeys);
+  EXPECT_EQ(hub->the_hotkeys->id, "standard");
+  EXPECT_NE(hub->getStatBucket("hp"), nullptr);
   ASSERT_TRUE(state->_dataLoader);
   EXPECT_EQ(state->_dataLoader->omni, nullptr);
   // No progression table ships yet: the step stores none.

@@ -1,31 +1,31 @@
 #include "vexil/DataLoader.h"
 
+#include <cmath>
+#include <unordered_map>
 #include "kite/addons/ui/U.h"
 #include "vellum/core/Reflect.h"
 #include "vellum/events/Event.h"
 #include "vellum/events/IOErrorEvent.h"
 #include "vellum/net/URLLoader.h"
 #include "vellum/net/URLRequest.h"
-#include <cmath>
-#include <unordered_map>
 
 #include "kite/math/KtPoint.h"
 #include "kite/math/KtRect.h"
+#include "vexil/Conventions.h"
 #include "vexil/CreatureAttack.h"
 #include "vexil/CreatureAttackFlavor.h"
 #include "vexil/EnemyAttack.h"
 #include "vexil/EnemyAttackStats.h"
 #include "vexil/EnemyParams.h"
 #include "vexil/EnemyStats.h"
-#include "vexil/Conventions.h"
 #include "vexil/HotKey.h"
 #include "vexil/HotKeys.h"
 #include "vexil/IndexData.h"
-#include "vexil/OptionsData.h"
-#include "vexil/StatBucket.h"
 #include "vexil/OmniData.h"
+#include "vexil/OptionsData.h"
 #include "vexil/PosPoints.h"
 #include "vexil/ProjectileGraphics.h"
+#include "vexil/StatBucket.h"
 #include "vexil/StructIntIntPair.h"
 #include "vexil/StructStringNumPair.h"
 #include "vexil/StructStringNumPoint.h"
@@ -250,8 +250,8 @@ void DataLoader::_bakeHotKeys() {
   Ref<HotKeys> inForce = omni->the_hotkeys;
   for (const XmlElement& c : root.elements("configuration")) {
     std::string id = U::xml_str(c, "id", true);
-    HotKeyType type = U::xml_str(c, "type", true) == "gamepad" ? HotKeyType::Gamepad
-                                                                : HotKeyType::Keyboard;
+    HotKeyType type =
+        U::xml_str(c, "type", true) == "gamepad" ? HotKeyType::Gamepad : HotKeyType::Keyboard;
     auto bindings = std::make_shared<HotKeys::List>();
     for (const XmlElement& k : c.elements("key")) {
       std::string key = Conventions::upper(U::xml_str(k, "id"));
@@ -320,8 +320,7 @@ void DataLoader::bakeEnemyChain(bool plus) {
 
 void DataLoader::_bakeEnemyAttacks(bool plus) {
   const XmlElement& root = table();
-  bool found = root.hasElement("enemy_data") &&
-               root.element("enemy_data").hasElement("attacks") &&
+  bool found = root.hasElement("enemy_data") && root.element("enemy_data").hasElement("attacks") &&
                root.element("enemy_data").element("attacks").hasElement("attack");
   if (!found) {
     if (plus) {
@@ -355,10 +354,10 @@ Ref<EnemyAttack> DataLoader::readEnemyAttack(const XmlElement& a) {
   double damageUp = U::xml_f(up, "damage");
   double rangeUp = U::xml_f(up, "range");
   double cooldownUp = U::xml_f(up, "cooldown");
-  auto statRecord = make<EnemyAttackStats>(range, damage, cooldown, rangeUp, damageUp, cooldownUp,
-                                           U::xml_f(stats, "x"), U::xml_f(stats, "y"),
-                                           U::xml_f(stats, "z"), U::xml_f(up, "x"),
-                                           U::xml_f(up, "y"), U::xml_f(up, "z"));
+  auto statRecord =
+      make<EnemyAttackStats>(range, damage, cooldown, rangeUp, damageUp, cooldownUp,
+                             U::xml_f(stats, "x"), U::xml_f(stats, "y"), U::xml_f(stats, "z"),
+                             U::xml_f(up, "x"), U::xml_f(up, "y"), U::xml_f(up, "z"));
   auto offset = std::make_shared<vellum::geom::Point>(0, 0);
   offset->x = U::xml_f(a, "x_off");
   offset->y = U::xml_f(a, "y_off");
@@ -395,7 +394,8 @@ Ref<EnemyAttack> DataLoader::readEnemyAttack(const XmlElement& a) {
         continue;
       }
       effects->push_back(make<StructStringNumPair>(id, chance));
-      if (!sfx.empty()) effects->push_back(make<StructStringNumPair>("sfx:" + id + "=" + sfx, sfxChance));
+      if (!sfx.empty())
+        effects->push_back(make<StructStringNumPair>("sfx:" + id + "=" + sfx, sfxChance));
     }
   }
   Ref<ProjectileGraphics> projectile;
@@ -418,7 +418,8 @@ Ref<EnemyAttack> DataLoader::readEnemyAttack(const XmlElement& a) {
 
 void DataLoader::bakeHiddenEnemyFlavors() {
   omni->list_enemy_hidden_flavors = std::make_shared<std::vector<std::string>>();
-  for (const XmlElement& f : table().element("enemy_data").element("hidden_flavors").elements("flavor"))
+  for (const XmlElement& f :
+       table().element("enemy_data").element("hidden_flavors").elements("flavor"))
     omni->list_enemy_hidden_flavors->push_back(U::xml_str(f, "id", true));
 }
 
@@ -573,7 +574,8 @@ Ref<EnemyParams> DataLoader::readEnemy(
   if (e.hasElement("immunities"))
     for (const XmlElement& i : e.element("immunities").elements("immune"))
       base->immune->push_back(i.attribute("value"));
-  std::string sfxDeath = e.hasElement("sounds") ? U::xml_str(e.element("sounds"), "death") : "death";
+  std::string sfxDeath =
+      e.hasElement("sounds") ? U::xml_str(e.element("sounds"), "death") : "death";
 
   auto attacks = std::make_shared<std::vector<Ref<EnemyAttack>>>();
   for (const XmlElement& a : e.elements("attack")) {

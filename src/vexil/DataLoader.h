@@ -107,7 +107,8 @@ class DataLoader : public vellum::core::Object {
   virtual void loadError(vellum::events::IOErrorEvent& event);
 
   // Orders bindings by value, unbound ones (-1) last: -1, 0 or 1.
-  static int32_t sortHotKeys(const vellum::core::Ref<HotKey>& a, const vellum::core::Ref<HotKey>& b);
+  static int32_t sortHotKeys(const vellum::core::Ref<HotKey>& a,
+                             const vellum::core::Ref<HotKey>& b);
 
   // --- Lookups ---
   virtual vellum::core::Ref<CreatureAttack> getAttack(const std::string& name);

@@ -10,11 +10,11 @@
 
 namespace com::corvanta::vexil {
 
+using enums::Difficulty;
 using kite::addons::ui::U;
 using vellum::core::Error;
 using vellum::core::make;
 using vellum::core::Ref;
-using enums::Difficulty;
 
 namespace {
 

@@ -79,8 +79,7 @@ class IndexData : public vellum::core::Object {
   virtual bool isTileLegal(const std::string& tile);
   virtual bool isTileOfType(const std::string& tile, const std::string& type);
   // The first type in document order that lists the tile, else `defaultType`.
-  virtual std::string getTileType(const std::string& tile,
-                                  const std::string& defaultType = "wall");
+  virtual std::string getTileType(const std::string& tile, const std::string& defaultType = "wall");
   virtual void destroy();
 
  private:

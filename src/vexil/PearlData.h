@@ -21,8 +21,8 @@ class PearlData : public vellum::core::Object {
 
   // Sets level, level_id, the map point (from the pool), id, description, type, destroy_desc
   // (absent: empty) and suppressed; nothing else.
-  void init(Text level, Text level_id, double x, double y, int32_t id, Text description,
-            Text type, Text destroy_desc = std::nullopt, bool suppressed = false);
+  void init(Text level, Text level_id, double x, double y, int32_t id, Text description, Text type,
+            Text destroy_desc = std::nullopt, bool suppressed = false);
 
   std::string button_text;
   int32_t id = 0;

@@ -2,8 +2,8 @@
 
 namespace com::corvanta::vexil {
 
-void RewardParameters::init(Text level_, Text difficulty_, bool victory_, bool perfect_,
-                            double xp_, double gold_, const std::shared_ptr<Rewards>& rewards,
+void RewardParameters::init(Text level_, Text difficulty_, bool victory_, bool perfect_, double xp_,
+                            double gold_, const std::shared_ptr<Rewards>& rewards,
                             std::optional<bool> exalted_,
                             std::optional<int32_t> max_wave_witnessed_,
                             std::optional<int32_t> max_wave_defeated_,

@@ -61,9 +61,13 @@ double ScenarioReward::amountOf(std::string_view text) {
   return kite::addons::ui::U::toFloat(text);
 }
 
-void ScenarioReward::refresh() { createDescription(); }
+void ScenarioReward::refresh() {
+  createDescription();
+}
 
-void ScenarioReward::destroy() { item = nullptr; }
+void ScenarioReward::destroy() {
+  item = nullptr;
+}
 
 Ref<ScenarioReward> ScenarioReward::copy() {
   return make<ScenarioReward>(type, value, difficulty, perfect, special, achievement);

@@ -80,8 +80,7 @@ std::string tableWith(const std::string& enemies, const std::string& attack = "g
 }
 
 std::string enemy(const std::string& name, const std::string& extra = "") {
-  return "<enemy name='" + name + "'><graphic/><stats/><levelup/><flavor/>" + extra +
-         "</enemy>";
+  return "<enemy name='" + name + "'><graphic/><stats/><levelup/><flavor/>" + extra + "</enemy>";
 }
 
 class DataLoaderEnemyTest : public testing::UserFoldersFixture {
@@ -284,9 +283,11 @@ TEST_F(DataLoaderEnemyTest, Defaults) {
   EXPECT_DOUBLE_EQ(only("<shadow/>")->shadow_size, 1);
   EXPECT_EQ(only("<spawn id='a' effect=''/>")->spawn_type, "a");
   EXPECT_TRUE(std::isnan(vellum::core::cast<EnemyStats>(only("")->stats)->hp) == false);
-  addText("assets/xml/enemy.xml", tableWith("<enemy><graphic/><stats hp='x'/><levelup/><flavor/></enemy>"));
+  addText("assets/xml/enemy.xml",
+          tableWith("<enemy><graphic/><stats hp='x'/><levelup/><flavor/></enemy>"));
   loader->bakeEnemies();
-  EXPECT_TRUE(std::isnan(hub->list_enemies->at(0)->stats->hp)) << "a present number that does not parse";
+  EXPECT_TRUE(std::isnan(hub->list_enemies->at(0)->stats->hp))
+      << "a present number that does not parse";
 }
 
 TEST_F(DataLoaderEnemyTest, PlusEnemiesAppend) {
@@ -340,7 +341,8 @@ TEST_F(DataLoaderEnemyTest, ErrorsNameTheFileAndChangeNothing) {
        "assets/xml/enemy.xml: No Creature Attack found! (bite)"},
       {tableWith(enemy("b", "<color value='plaid'/>")),
        "assets/xml/enemy.xml: U.parseHex() unable to parse hex String plaid"},
-      {tableWith("<enemy><stats/></enemy>"), "assets/xml/enemy.xml: enemy is missing element graphic"},
+      {tableWith("<enemy><stats/></enemy>"),
+       "assets/xml/enemy.xml: enemy is missing element graphic"},
       {tableWith("<enemy><graphic/><stats/><levelup/></enemy>"),
        "assets/xml/enemy.xml: enemy is missing element flavor"},
       {tableWith(enemy("b", "<weak effect='dodge'/>")),
@@ -358,12 +360,14 @@ TEST_F(DataLoaderEnemyTest, ErrorsNameTheFileAndChangeNothing) {
     EXPECT_EQ(attacks->size(), 1u);
   }
   EXPECT_EQ(bakeError("<data><enemy_data><attacks><attack name='x'><stats/><levelup/></attack>"
-                      "</attacks>" + enemy("p", "<attack id='nope'/>") + "</enemy_data></data>",
+                      "</attacks>" +
+                          enemy("p", "<attack id='nope'/>") + "</enemy_data></data>",
                       true),
             "assets/xml/enemy_plus.xml: No Creature Attack found! (nope)");
   EXPECT_EQ(enemies->size(), 1u) << "the plus table appends in place, and is undone in place";
   EXPECT_EQ(attacks->size(), 1u);
-  EXPECT_EQ(bakeError("<data/>", true), "assets/xml/enemy_plus.xml: data is missing element enemy_data");
+  EXPECT_EQ(bakeError("<data/>", true),
+            "assets/xml/enemy_plus.xml: data is missing element enemy_data");
   library->roots.clear();
   library->entries.clear();
   EXPECT_EQ(bakeError("", false).find("assets/xml/enemy.xml: "), 0u);

@@ -111,8 +111,10 @@ TEST_F(DataLoaderHotKeysTest, TheOptionsChooseTheSetInForce) {
 }
 
 TEST_F(DataLoaderHotKeysTest, KeyboardOnlyAndGamepadFirstTables) {
-  bake("<k><default_keys id='classic'/><configuration id='classic'><key id='a'/></configuration></k>",
-       controls("gamepad", "x", "gamepad_custom"));
+  bake(
+      "<k><default_keys id='classic'/><configuration id='classic'><key "
+      "id='a'/></configuration></k>",
+      controls("gamepad", "x", "gamepad_custom"));
   EXPECT_EQ(ids(*hub), "classic,custom");
   EXPECT_EQ(hub->the_hotkeys, hub->list_hotkeys->at(0));
   bake("<k><default_keys/><configuration id='p' type='gamepad'><key id='b'/></configuration></k>",
@@ -130,7 +132,8 @@ TEST_F(DataLoaderHotKeysTest, BrokenTablesNameTheFileAndChangeNothing) {
   auto inForce = hub->the_hotkeys;
   const std::pair<const char*, const char*> cases[] = {
       {"<k/>", "assets/xml/hotkeys.xml: k is missing element default_keys"},
-      {"<k><default_keys id='a'/></k>", "assets/xml/hotkeys.xml: k is missing element configuration"},
+      {"<k><default_keys id='a'/></k>",
+       "assets/xml/hotkeys.xml: k is missing element configuration"},
   };
   for (const auto& [table, message] : cases) {
     try {
@@ -190,8 +193,9 @@ TEST(HotKeys, SortByValueWithUnboundLast) {
   for (std::vector<int32_t> start : {std::vector<int32_t>{3, -1, 1}, {-1, 1, 3}, {1, 3, -1}}) {
     std::vector<Ref<HotKey>> keys;
     for (int32_t v : start) keys.push_back(k(v));
-    std::sort(keys.begin(), keys.end(),
-              [](const Ref<HotKey>& a, const Ref<HotKey>& b) { return DataLoader::sortHotKeys(a, b) < 0; });
+    std::sort(keys.begin(), keys.end(), [](const Ref<HotKey>& a, const Ref<HotKey>& b) {
+      return DataLoader::sortHotKeys(a, b) < 0;
+    });
     EXPECT_EQ(keys[0]->value, 1);
     EXPECT_EQ(keys[1]->value, 3);
     EXPECT_EQ(keys[2]->value, -1);

@@ -37,7 +37,7 @@ TEST(DataLoaderRewards, RefreshTheRewardsOfTheLoadersOwnIndex) {
         <reward pearl_id="0" diff="hard" type="item" value="armor_hat_1"/>
         <plus_reward pearl_id="2" diff="hard" type="item" value="armor_hat_2_3"/>
       </reward_data></index>)",
-                                                               "index.xml")
+                                                              "index.xml")
                                    .firstElement());
   auto first = hub->index->getPearlData("a")->list_rewards->at(0);
   auto plus = hub->index->getPearlData("b")->list_plus_rewards->at(0);

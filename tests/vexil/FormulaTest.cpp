@@ -66,10 +66,10 @@ TEST(Formula, StatEnemy) {
 
 TEST(Formula, CostRespecCharacter) {
   const std::pair<int32_t, int32_t> cases[] = {
-      {1, 100},    {5, 100},          {7, 100}, {8, 120}, {9, 180}, {10, 250}, {20, 1500},
-      {30, 3750},  {-1, 100},         {0, 100},
-      {30000, 204282704},   // 4499250000 wraps around 2^32
-      {65536, 100},         // wraps to a negative price
+      {1, 100},     {5, 100},   {7, 100},  {8, 120}, {9, 180},           {10, 250},
+      {20, 1500},   {30, 3750}, {-1, 100}, {0, 100}, {30000, 204282704},  // 4499250000 wraps around
+                                                                          // 2^32
+      {65536, 100},  // wraps to a negative price
   };
   for (const auto& [level, cost] : cases)
     EXPECT_EQ(Formula::costRespecCharacter(level), cost) << level;
@@ -108,14 +108,13 @@ TEST_F(XpCatchUpBoost, WorkedNumbers) {
   EXPECT_EQ(Formula::xpCatchUpBoost(behind, std::nullopt, 100, totals), 100);
   EXPECT_EQ(Formula::xpCatchUpBoost(std::nullopt, reference, 100, totals), 100);
   // Below level 20 the target is three quarters of the level: 8 - 2 = 6, gap 4.
-  EXPECT_EQ(Formula::xpCatchUpBoost(Formula::Member{2, false}, Formula::Member{8, false}, 1,
-                                    totals),
-            int32_t(1800 * (4.0 / 6.0)));
+  EXPECT_EQ(
+      Formula::xpCatchUpBoost(Formula::Member{2, false}, Formula::Member{8, false}, 1, totals),
+      int32_t(1800 * (4.0 / 6.0)));
   setMult(0.5);
   EXPECT_EQ(Formula::xpCatchUpBoost(behind, reference, 100, totals), 500);
-  EXPECT_EQ(Formula::xpCatchUpBoost(Formula::Member{-3, false}, Formula::Member{0, false}, 7,
-                                    totals),
-            7)
+  EXPECT_EQ(
+      Formula::xpCatchUpBoost(Formula::Member{-3, false}, Formula::Member{0, false}, 7, totals), 7)
       << "no target to catch up with";
 }
 

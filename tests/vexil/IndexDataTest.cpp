@@ -15,8 +15,8 @@ using vellum::core::Ref;
 using vellum::xml::XmlElement;
 
 Ref<IndexData> indexOf(const std::string& body) {
-  return make<IndexData>(XmlElement::parse("<index>" + body + "</index>", "test/index.xml")
-                             .firstElement());
+  return make<IndexData>(
+      XmlElement::parse("<index>" + body + "</index>", "test/index.xml").firstElement());
 }
 
 std::string errorOf(const std::string& body) {
@@ -351,8 +351,7 @@ TEST_F(IndexFilesTest, MissingFilesAndElementsNameTheFile) {
   auto index = IndexData::_new();
   expectError([&] { index->init(); }, "assets/xml/bonus.xml: the bonus table is missing");
   addText("assets/xml/bonus.xml", "<b><bonus id='x'/></b>");
-  expectError([&] { index->init(); },
-              "assets/xml/bonus.xml: bonus is missing element rewards");
+  expectError([&] { index->init(); }, "assets/xml/bonus.xml: bonus is missing element rewards");
   addText("assets/xml/bonus.xml", "<b/>");
   index->init();
   EXPECT_TRUE(index->_bonuses->empty());

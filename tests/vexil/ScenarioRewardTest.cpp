@@ -158,11 +158,20 @@ TEST_F(ScenarioRewardTest, CopyHalfRoundsHalfUp) {
     const char* value;
     const char* half;
   };
-  const Case cases[] = {{"100", "50"},       {"7", "4"},           {"5", "3"},
-                        {"4", "2"},          {"2.5", "1"},         {"1", "1"},
-                        {"0", "0"},          {"-3", "-1"},         {"12abc", "6"},
-                        {"abc", "abc"},      {"", ""},             {"1e10", "2147483647"},
-                        {"-1e10", "-2147483648"}, {"inf", "2147483647"}};
+  const Case cases[] = {{"100", "50"},
+                        {"7", "4"},
+                        {"5", "3"},
+                        {"4", "2"},
+                        {"2.5", "1"},
+                        {"1", "1"},
+                        {"0", "0"},
+                        {"-3", "-1"},
+                        {"12abc", "6"},
+                        {"abc", "abc"},
+                        {"", ""},
+                        {"1e10", "2147483647"},
+                        {"-1e10", "-2147483648"},
+                        {"inf", "2147483647"}};
   for (const Case& c : cases)
     EXPECT_EQ(make<ScenarioReward>("xp", c.value)->copyHalf()->value, c.half) << c.value;
   EXPECT_EQ(make<ScenarioReward>("xp", "5")->copyHalf()->get_description(), "+ 3 XP");

@@ -88,6 +88,10 @@ TEST_F(DataLoaderHotKeysTest, SetsBindingsAndTheCustomCopies) {
   EXPECT_EQ(custom->list->at(0)->key, "SPACE");
   EXPECT_EQ(custom->list->at(0)->ktKey, space->ktKey);
   EXPECT_EQ(hub->list_hotkeys->at(4)->list->at(0)->key, "A");
+  EXPECT_EQ(hub->getHotkeys("classic"), classic) << "the first set of an id";
+  EXPECT_EQ(hub->getHotkeys("gamepad_custom"), hub->list_hotkeys->at(4));
+  EXPECT_EQ(hub->getHotkeys("Classic"), nullptr);
+  EXPECT_EQ(make<OmniData>()->getHotkeys("classic"), nullptr);
 }
 
 TEST_F(DataLoaderHotKeysTest, TheOptionsChooseTheSetInForce) {

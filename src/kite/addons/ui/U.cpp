@@ -18,6 +18,11 @@
 #include <utility>
 
 #include "kite/KtObject.h"
+#include "kite/addons/ui/IKtUIButton.h"
+#include "kite/addons/ui/KtUIButton.h"
+#include "kite/addons/ui/KtUISpriteButton.h"
+#include "kite/group/KtTypedSpriteGroupBase.h"
+#include "kite/text/KtText.h"
 #include "kite/math/KtPoint.h"
 #include "kite/util/IKtDestroyable.h"
 #include "loom/AssetLibrary.h"
@@ -655,6 +660,26 @@ XmlElement& U::unparentXML(XmlElement& view) {
   requireElement(view);
   view.unparent();
   return view;
+}
+
+void U::setButtonLabel(const std::shared_ptr<IKtUIButton>& button, const std::string& text) {
+  if (!button) return;
+  if (auto* textButton = dynamic_cast<KtUIButton*>(button.get())) {
+    if (textButton->label) textButton->label->set_text(text);
+    return;
+  }
+  auto* spriteButton = dynamic_cast<KtUISpriteButton*>(button.get());
+  if (!spriteButton) return;
+  auto group = std::dynamic_pointer_cast<kite::group::KtTypedSpriteGroupBase>(spriteButton->label);
+  if (!group || !group->innerGroup()) return;
+  auto inner = group->innerGroup();
+  for (int32_t i = 0; i < inner->length; ++i) {
+    auto member = std::dynamic_pointer_cast<kite::text::KtText>(inner->basicMemberAt(i));
+    if (member) {
+      member->set_text(text);
+      return;
+    }
+  }
 }
 
 std::string U::sfx(const std::string& id) {

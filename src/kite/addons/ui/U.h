@@ -25,6 +25,8 @@ class KtPoint;
 
 namespace kite::addons::ui {
 
+class IKtUIButton;
+
 // The UI helpers: how the program reads its data files and their attributes, names its
 // assets, and a set of small pure functions the layouts and the game share. No instances.
 //
@@ -140,6 +142,9 @@ class U {
   // One tag a line, indented by tabs; text content is dropped.
   static std::string formatXml(const XmlElement& element);
   static XmlElement& unparentXML(XmlElement& view);
+  // A text button's caption, or the first text sprite of a sprite button's group label;
+  // nothing for other buttons and labels.
+  static void setButtonLabel(const std::shared_ptr<IKtUIButton>& button, const std::string& text);
   static std::string sfx(const std::string& id);
   static vellum::display::BlendMode xml_blend(const XmlElement& element, const std::string& name);
   static vellum::display::BlendMode blendModeFromString(const std::optional<std::string>& name);

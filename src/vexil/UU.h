@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "kite/util/KtColor.h"
+#include "vexil/FlagBorder.h"
 #include "vellum/core/Dynamic.h"
 #include "vellum/core/Object.h"
 #include "vellum/geom/Point.h"
@@ -116,6 +117,12 @@ class UU {
                             bool safe = false);
   static std::string upperText(const std::string& text);
   static std::string lowerText(const std::string& text);
+
+  // Flag icons for the language chooser: the locale's flag "assets/gfx/locales/<code>.png"
+  // scaled to the height. Without a border the bitmap the cache owns; with one a new bitmap
+  // framed in the border colour. None when there is no such flag.
+  static vellum::core::Ref<vellum::display::BitmapData> getFlagIcon(
+      const std::string& locale, double height, FlagBorder border = FlagBorder());
 
   // --- Folders, paths and data ids ---
 

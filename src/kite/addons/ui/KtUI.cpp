@@ -149,4 +149,25 @@ void KtUI::forceFocus(bool on, const Sender& widget) {
   if (auto* leaf = getLeafUIState()) leaf->forceFocus(on, widget);
 }
 
+namespace {
+
+std::shared_ptr<ILexicon> leafTongue() {
+  IKtUIState* leaf = KtUI::getLeafUIState();
+  return leaf ? leaf->get__tongue() : nullptr;
+}
+
+}  // namespace
+
+std::string KtUI::font(const std::string& name, const std::string& style,
+                       const std::string& extension) {
+  std::string face = name;
+  if (auto tongue = leafTongue()) face = tongue->getFont(face);
+  return U::font(face, style, extension);
+}
+
+int32_t KtUI::fontSize(const std::string& file, int32_t size) {
+  if (auto tongue = leafTongue()) return tongue->getFontSize(file, size);
+  return size;
+}
+
 }  // namespace kite::addons::ui

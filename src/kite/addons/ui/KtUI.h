@@ -83,6 +83,12 @@ class KtUI : public KtUIGroup {
                                        const vellum::core::Dynamic& data,
                                        const Params& params = nullptr);
   static void forceFocus(bool on, const Sender& widget);
+  // The font file for a name and style word, after the innermost UI state's locale service
+  // (when there is one) replaced the name.
+  static std::string font(const std::string& name, const std::string& style = std::string(),
+                          const std::string& extension = ".ttf");
+  // The size that service gives for the font file; else the size itself.
+  static int32_t fontSize(const std::string& file, int32_t size);
 
  protected:
   // The end of every load.

@@ -102,6 +102,23 @@ TEST_F(KtUIStateTest, LayoutComesFromTheDataFolderThenTheAssetRoot) {
   }
 }
 
+// A library whose reads fail with something other than the system's error.
+class FailingLibrary : public loom::AssetLibrary {
+ public:
+  std::optional<std::string> getText(const std::string& id) override {
+    if (id == "assets/xml/ui/fails.xml") throw std::runtime_error("disk on fire");
+    return loom::AssetLibrary::getText(id);
+  }
+};
+
+TEST_F(KtUIStateTest, OnlyTheSystemsErrorIsSwallowed) {
+  auto failing = make<FailingLibrary>();
+  failing->entries["assets/xml/ui/fails.xml"] = {"TEXT", {'<', 'a', '/', '>'}, ""};
+  loom::Assets::registerLibrary("default", failing);
+  KtG::switchState(screen("ui/fails"));
+  EXPECT_THROW(step(), std::runtime_error);
+}
+
 TEST_F(KtUIStateTest, TextComesFromTheServiceThenTheFallbackThenTheFlag) {
   auto s = screen("");
   open(s);

@@ -2,6 +2,7 @@
 // the bounds on what a factor or a sheet may ask for.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -62,13 +63,20 @@ TEST_F(UScaledImageTest, ScaledToASizeIsCachedUnderPathAndWholeSize) {
   ASSERT_TRUE(scaled);
   EXPECT_EQ(scaled->width(), 100);
   EXPECT_EQ(scaled->height(), 50);
-  // Smoothed: red follows x and green y linearly through the scale 100.6/64 and 50.2/32.
+  // Smoothed: each channel is the linear blend of the two source pixels around the point that
+  // the pixel's centre maps to (scale 100.6/64 across, 50.2/32 down), within 1.
+  auto lerp = [](double at, int n) {
+    const int i = int(std::floor(at));
+    const double t = at - i;
+    auto level = [n](int k) { return double(std::clamp(k, 0, n - 1) * 255 / (n - 1)); };
+    return level(i) * (1 - t) + level(i + 1) * t;
+  };
   for (int x : {10, 37, 80}) {
     for (int y : {5, 20, 40}) {
       const double sx = (x + 0.5) * 64 / 100.6 - 0.5, sy = (y + 0.5) * 32 / 50.2 - 0.5;
       const uint32_t p = scaled->getPixel32(x, y);
-      EXPECT_NEAR(channel(p, 16), sx * 255 / 63, 1.0 + 255.0 / 63) << x << "," << y;
-      EXPECT_NEAR(channel(p, 8), sy * 255 / 31, 1.0 + 255.0 / 31) << x << "," << y;
+      EXPECT_NEAR(channel(p, 16), lerp(sx, 64), 1.0) << x << "," << y;
+      EXPECT_NEAR(channel(p, 8), lerp(sy, 32), 1.0) << x << "," << y;
       EXPECT_EQ(channel(p, 24), 255);
     }
   }

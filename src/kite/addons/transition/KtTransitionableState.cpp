@@ -1,5 +1,7 @@
 #include "kite/addons/transition/KtTransitionableState.h"
 
+#include "vellum/core/Reflect.h"
+
 namespace kite::addons::transition {
 
 using vellum::core::Ref;
@@ -26,3 +28,8 @@ void KtTransitionableState::destroy() {
 }
 
 }  // namespace kite::addons::transition
+
+VELLUM_DEFINE_CLASS(kite::addons::transition::KtTransitionableState,
+                    "kite.addons.transition.KtTransitionableState", kite::KtState) {
+  c.constructor();
+}

@@ -10,6 +10,7 @@ class TransitionData;
 // The descriptions are held here; the transition sub-state that plays them comes with the
 // transitions.
 class KtTransitionableState : public KtState {
+  VELLUM_CLASS(KtTransitionableState)
  public:
   // Stand in for a null description of any state made while set.
   static inline vellum::core::Ref<TransitionData> defaultTransIn;

@@ -4,6 +4,7 @@
 #include "kite/addons/ui/KtUIText.h"
 #include "kite/addons/ui/U.h"
 #include "kite/math/KtPoint.h"
+#include "vellum/core/Reflect.h"
 
 namespace kite::addons::ui {
 
@@ -182,3 +183,8 @@ void KtUIPopup::getEvent(const std::string& eventName, const Sender& sender, con
 }
 
 }  // namespace kite::addons::ui
+
+VELLUM_DEFINE_CLASS(kite::addons::ui::KtUIPopup, "kite.addons.ui.KtUIPopup",
+                    kite::addons::ui::KtUISubState) {
+  c.constructor();
+}

@@ -21,6 +21,7 @@ namespace kite::addons::ui {
 // "affirm", "cancel" or "alt" becomes "click_popup" for the owner, and the popup closes.
 // It is a widget so that it can send events; its widget members only store their values.
 class KtUIPopup : public KtUISubState, public IKtUIWidget {
+  VELLUM_CLASS(KtUIPopup)
  public:
   using PointRef = vellum::core::Ref<kite::math::KtPoint>;
 

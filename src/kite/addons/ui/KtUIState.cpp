@@ -7,6 +7,7 @@
 #include "kite/addons/ui/U.h"
 #include "kite/system/scaleModes/BaseScaleMode.h"
 #include "vellum/core/Error.h"
+#include "vellum/core/Reflect.h"
 #include "vellum/core/Trace.h"
 
 namespace kite::addons::ui {
@@ -197,3 +198,8 @@ void KtUIState::reloadUI() {
 }
 
 }  // namespace kite::addons::ui
+
+VELLUM_DEFINE_CLASS(kite::addons::ui::KtUIState, "kite.addons.ui.KtUIState",
+                    kite::addons::transition::KtTransitionableState) {
+  c.constructor();
+}

@@ -21,6 +21,7 @@ class KtUITooltipManager;
 // manager, a cursor when asked, and the layout engine loaded from `_xml_id`. While it is the
 // innermost UI state the UI event bus delivers to its getEvent and getRequest.
 class KtUIState : public kite::addons::transition::KtTransitionableState, public IKtUIState {
+  VELLUM_CLASS(KtUIState)
  public:
   using Text = KtUI::Text;
   using Sender = IEventGetter::Sender;

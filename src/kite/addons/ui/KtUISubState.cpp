@@ -9,6 +9,7 @@
 #include "kite/input/mouse/KtMouse.h"
 #include "kite/math/KtPoint.h"
 #include "kite/system/scaleModes/BaseScaleMode.h"
+#include "vellum/core/Reflect.h"
 
 namespace kite::addons::ui {
 
@@ -151,3 +152,7 @@ void KtUISubState::reloadUI() {
 }
 
 }  // namespace kite::addons::ui
+
+VELLUM_DEFINE_CLASS(kite::addons::ui::KtUISubState, "kite.addons.ui.KtUISubState", kite::KtSubState) {
+  c.constructor();
+}

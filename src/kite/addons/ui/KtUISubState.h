@@ -20,6 +20,7 @@ class KtUITooltipManager;
 // is the innermost UI state, so the UI event bus delivers to it rather than to the screen
 // below. Its locale service is the UI state's static one.
 class KtUISubState : public KtSubState, public IKtUIState {
+  VELLUM_CLASS(KtUISubState)
  public:
   using Text = KtUI::Text;
   using Sender = IEventGetter::Sender;

@@ -6,6 +6,8 @@
 
 #include "kite/KtSubState.h"
 #include "kite/addons/ui/KtUICursor.h"
+#include "kite/addons/ui/KtUIPopup.h"
+#include "vellum/core/Reflect.h"
 #include "kite/addons/ui/KtUITooltipManager.h"
 #include "kite/addons/ui/UITestUtil.h"
 #include "kite/system/scaleModes/BaseScaleMode.h"
@@ -227,6 +229,14 @@ TEST_F(KtUIStateTest, ReloadLeavesOneFreshUIAndClearsTheFlags) {
   EXPECT_EQ(s->loads, (std::vector<std::string>{"screen", "screen"}));
   EXPECT_FALSE(s->_reload);
   EXPECT_EQ(s->_reload_countdown, 0);
+}
+
+TEST_F(KtUIStateTest, ScreensCanBeMadeByClassName) {
+  // A game names its first screen by class.
+  auto made = vellum::core::Reflect::createInstance("kite.addons.ui.KtUIState");
+  ASSERT_TRUE(std::dynamic_pointer_cast<KtUIState>(made));
+  EXPECT_TRUE(std::dynamic_pointer_cast<KtUIPopup>(
+      vellum::core::Reflect::createInstance("kite.addons.ui.KtUIPopup")));
 }
 
 TEST_F(KtUIStateTest, ResizeGoesToTheScaleMode) {

@@ -69,10 +69,15 @@ KtUI::Text KtUI::getVariable(const std::string& name) const {
 }
 
 KtUI::Sender KtUI::set_focus(const Sender& widget) {
-  // Widgets that react to focus come with the widget set; the order of the hand-over is kept.
+  if (_focus) onFocusLost(_focus);
   _focus = widget;
+  if (_focus) onFocus(_focus);
   return _focus;
 }
+
+void KtUI::onFocus(const Sender&) {}
+
+void KtUI::onFocusLost(const Sender&) {}
 
 XmlElement KtUI::getDefinition(const std::string& name) {
   auto it = _definition_index.find(name);

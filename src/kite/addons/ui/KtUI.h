@@ -60,8 +60,12 @@ class KtUI : public KtUIGroup {
   void destroy() override;
   virtual void setVariable(const std::string& name, const std::string& value);
   virtual Text getVariable(const std::string& name) const;
-  // Tells the old focus it lost it before the new one gets it.
+  // Tells the old focus it lost it (onFocusLost) before the new one gets it (onFocus).
   virtual Sender set_focus(const Sender& widget);
+  // What the layout does when a widget gains or loses the focus; widget suppression comes
+  // with the layout engine.
+  virtual void onFocus(const Sender& widget);
+  virtual void onFocusLost(const Sender& widget);
   Sender get_focus() const { return _focus; }
   // The definition of that name, or an empty element.
   virtual vellum::xml::XmlElement getDefinition(const std::string& name);

@@ -18,9 +18,10 @@ using vellum::core::make;
 using vellum::core::Ref;
 using vellum::xml::XmlElement;
 
+// The sender is kept as a plain pointer: a popup that kept a reference to itself would never go.
 struct Seen {
   std::string name;
-  IEventGetter::Sender sender;
+  IKtUIWidget* sender;
   Dynamic data;
   std::vector<Dynamic> params;
   bool hadParams;
@@ -28,7 +29,7 @@ struct Seen {
 
 Seen seen(const std::string& name, const IEventGetter::Sender& sender, const Dynamic& data,
           const IEventGetter::Params& params) {
-  return {name, sender, data, params ? *params : std::vector<Dynamic>(), params != nullptr};
+  return {name, sender.get(), data, params ? *params : std::vector<Dynamic>(), params != nullptr};
 }
 
 IEventGetter::Params list(std::initializer_list<Dynamic> items) {
@@ -183,7 +184,7 @@ TEST_F(KtUIPopupTest, AChoiceAnswersTheOwnerAndClosesAtTheNextStep) {
   ASSERT_EQ(owner->events.size(), 1u);
   const Seen& e = owner->events[0];
   EXPECT_EQ(e.name, "click_popup");
-  EXPECT_EQ(e.sender.get(), static_cast<IKtUIWidget*>(p.get()));
+  EXPECT_EQ(e.sender, static_cast<IKtUIWidget*>(p.get()));
   EXPECT_TRUE(e.data.kind() == Dynamic::Kind::Int && e.data.as<int32_t>() == 0);
   EXPECT_EQ(e.params.size(), 1u);
   EXPECT_EQ(e.params[0].as<std::string>(), "affirm");

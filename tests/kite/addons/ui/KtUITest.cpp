@@ -102,6 +102,26 @@ TEST_F(KtUITest, ConstructionCopiesVariablesAndSetModeMakesTheModeCurrent) {
   EXPECT_FALSE(ui->getDefinition("default:tooltip"));
 }
 
+TEST_F(KtUITest, FocusIsTakenFromTheOldWidgetBeforeTheNewGetsIt) {
+  class FocusUI : public KtUI {
+   public:
+    std::vector<std::string> log;
+    void onFocus(const Sender& w) override { log.push_back("on " + w->get_name().value_or("")); }
+    void onFocusLost(const Sender& w) override {
+      log.push_back("lost " + w->get_name().value_or(""));
+    }
+  };
+  auto ui = make<FocusUI>();
+  auto a = make<KtUIRegion>(), b = make<KtUIRegion>();
+  a->name = "a";
+  b->name = "b";
+  ui->set_focus(a);
+  ui->set_focus(b);
+  ui->set_focus(nullptr);
+  EXPECT_EQ(ui->log, (std::vector<std::string>{"on a", "lost a", "on b", "lost b"}));
+  EXPECT_EQ(ui->get_focus(), nullptr);
+}
+
 TEST_F(KtUITest, CleanupDropsTheRecordedScaledImagesOnly) {
   KtG::bitmap->add(make<vellum::display::BitmapData>(2, 2), false, std::string("scaled_x2"));
   KtG::bitmap->add(make<vellum::display::BitmapData>(2, 2), false, std::string("kept"));

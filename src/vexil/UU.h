@@ -8,11 +8,11 @@
 #include <vector>
 
 #include "kite/util/KtColor.h"
-#include "vexil/FlagBorder.h"
 #include "vellum/core/Dynamic.h"
 #include "vellum/core/Object.h"
 #include "vellum/geom/Point.h"
 #include "vellum/xml/XmlElement.h"
+#include "vexil/FlagBorder.h"
 
 namespace vellum::display {
 class BitmapData;

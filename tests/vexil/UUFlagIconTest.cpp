@@ -21,7 +21,9 @@ using vellum::display::BitmapData;
 
 // The height and the border cannot trade places.
 template <typename A, typename B>
-concept FlagCall = requires(A a, B b) { UU::getFlagIcon(std::string(), a, b); };
+concept FlagCall = requires(A a, B b) {
+  UU::getFlagIcon(std::string(), a, b);
+};
 static_assert(FlagCall<double, FlagBorder>);
 static_assert(!FlagCall<FlagBorder, double>);
 static_assert(!FlagCall<double, int>);
@@ -78,7 +80,8 @@ TEST_F(UUFlagIconTest, ABorderFramesANewBitmapEveryCall) {
     EXPECT_EQ(framed->getPixel32(0, y), 0xFF0000FFu);
     EXPECT_EQ(framed->getPixel32(31, y), 0xFF0000FFu);
   }
-  EXPECT_EQ(framed->getPixel32(1, 1), 0xFF0000FFu) << "the flag's transparent pixel shows the border";
+  EXPECT_EQ(framed->getPixel32(1, 1), 0xFF0000FFu)
+      << "the flag's transparent pixel shows the border";
   EXPECT_EQ(framed->getPixel32(5, 5), 0xFFFF0000u);
   EXPECT_NE(UU::getFlagIcon("en-US", 20, {.width = 1}), framed);
   EXPECT_EQ(UU::getFlagIcon("en-US", 20, {.width = 2})->getPixel32(0, 0), 0xFF000000u)

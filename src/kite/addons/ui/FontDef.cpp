@@ -73,10 +73,10 @@ Ref<FontDef> FontDef::clone() {
   Ref<BorderDef> borderCopy = border ? border->clone() : nullptr;
   Ref<TextFormat> formatCopy;
   if (format) {
-    formatCopy = make<TextFormat>(format->font, format->size, format->color, format->bold,
-                                  format->italic, format->underline, format->url, format->target,
-                                  format->align, format->leftMargin, format->rightMargin,
-                                  format->indent, format->leading);
+    formatCopy =
+        make<TextFormat>(format->font, format->size, format->color, format->bold, format->italic,
+                         format->underline, format->url, format->target, format->align,
+                         format->leftMargin, format->rightMargin, format->indent, format->leading);
     formatCopy->letterSpacing = format->letterSpacing;
   }
   auto copy = make<FontDef>(name, extension, file, formatCopy, borderCopy);
@@ -93,10 +93,18 @@ Ref<kite::text::KtText> FontDef::applyKt(const Ref<kite::text::KtText>& text) {
   std::optional<kite::text::KtTextAlign> align;
   if (format->align) {
     switch (*format->align) {
-      case TextFormatAlign::CENTER: align = kite::text::KtTextAlign::CENTER; break;
-      case TextFormatAlign::JUSTIFY: align = kite::text::KtTextAlign::JUSTIFY; break;
-      case TextFormatAlign::RIGHT: align = kite::text::KtTextAlign::RIGHT; break;
-      default: align = kite::text::KtTextAlign::LEFT; break;
+      case TextFormatAlign::CENTER:
+        align = kite::text::KtTextAlign::CENTER;
+        break;
+      case TextFormatAlign::JUSTIFY:
+        align = kite::text::KtTextAlign::JUSTIFY;
+        break;
+      case TextFormatAlign::RIGHT:
+        align = kite::text::KtTextAlign::RIGHT;
+        break;
+      default:
+        align = kite::text::KtTextAlign::LEFT;
+        break;
     }
   }
   std::optional<std::string> font;
@@ -110,7 +118,8 @@ Ref<kite::text::KtText> FontDef::applyKt(const Ref<kite::text::KtText>& text) {
   return text;
 }
 
-void FontDef::apply(const Ref<vellum::text::TextField>& field, const Ref<kite::text::KtText>& text) {
+void FontDef::apply(const Ref<vellum::text::TextField>& field,
+                    const Ref<kite::text::KtText>& text) {
   if (field) applyTxt(field);
   if (text) applyKt(text);
 }
@@ -248,9 +257,12 @@ Ref<FontDef> FontDef::fromXML(const vellum::xml::XmlElement& element) {
       U::xml_color(element, "color", false, KtColor(0xFFFFFFFFu)).value_or(KtColor(0xFFFFFFFFu));
   const std::string alignText = U::xml_str(element, "align", true);
   TextFormatAlign align = TextFormatAlign::LEFT;
-  if (alignText == "center") align = TextFormatAlign::CENTER;
-  else if (alignText == "right") align = TextFormatAlign::RIGHT;
-  else if (alignText == "justify") align = TextFormatAlign::JUSTIFY;
+  if (alignText == "center")
+    align = TextFormatAlign::CENTER;
+  else if (alignText == "right")
+    align = TextFormatAlign::RIGHT;
+  else if (alignText == "justify")
+    align = TextFormatAlign::JUSTIFY;
   auto def = make<FontDef>(font, ".ttf", file);
   def->format->color = static_cast<uint32_t>(color);
   def->format->size = size;

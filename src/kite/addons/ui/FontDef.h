@@ -66,7 +66,8 @@ class FontDef : public vellum::core::Object {
 
   static vellum::core::Ref<FontDef> copyFromTextField(
       const vellum::core::Ref<vellum::text::TextField>& field);
-  static vellum::core::Ref<FontDef> copyFromKtText(const vellum::core::Ref<kite::text::KtText>& text);
+  static vellum::core::Ref<FontDef> copyFromKtText(
+      const vellum::core::Ref<kite::text::KtText>& text);
   static vellum::core::Ref<FontDef> fromXML(const vellum::xml::XmlElement& element);
 };
 

@@ -17,8 +17,7 @@ class KtUI;
 // key bindings and clicking come with the cursor proper.
 class KtUICursor : public KtUISprite {
  public:
-  using Callback =
-      vellum::core::Callable<void(const std::string&, const IEventGetter::Sender&)>;
+  using Callback = vellum::core::Callable<void(const std::string&, const IEventGetter::Sender&)>;
   using WidgetList = std::vector<vellum::core::Ref<KtSprite>>;
 
   void init(const Callback& callback, int32_t inputMethod = 1, int32_t defaultKeys = 1,

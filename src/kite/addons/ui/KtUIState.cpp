@@ -38,8 +38,8 @@ XmlElement tryLoad(const std::string& id, const std::string& folder) {
   try {
     return U::xml(id, "xml", true, folder);
   } catch (const vellum::core::Error& e) {
-    vellum::core::Trace::trace(Dynamic("KtUIState: layout \"" + id + "\" not loaded: " +
-                                       e.message()));
+    vellum::core::Trace::trace(
+        Dynamic("KtUIState: layout \"" + id + "\" not loaded: " + e.message()));
     return XmlElement();
   }
 }

@@ -107,13 +107,11 @@ void KtUISubState::onShowTooltip(const Ref<vellum::core::Object>&) {}
 
 void KtUISubState::getEvent(const std::string&, const Sender&, const Dynamic&, const Params&) {}
 
-Dynamic KtUISubState::getRequest(const std::string&, const Sender&, const Dynamic&,
-                                 const Params&) {
+Dynamic KtUISubState::getRequest(const std::string&, const Sender&, const Dynamic&, const Params&) {
   return Dynamic();
 }
 
-KtUISubState::Text KtUISubState::getText(const Text& flag, const std::string& context,
-                                         bool safe) {
+KtUISubState::Text KtUISubState::getText(const Text& flag, const std::string& context, bool safe) {
   if (_tongue) return _tongue->get(flag, context, safe);
   if (getTextFallback) return getTextFallback(flag, context, safe);
   return flag;
@@ -153,6 +151,7 @@ void KtUISubState::reloadUI() {
 
 }  // namespace kite::addons::ui
 
-VELLUM_DEFINE_CLASS(kite::addons::ui::KtUISubState, "kite.addons.ui.KtUISubState", kite::KtSubState) {
+VELLUM_DEFINE_CLASS(kite::addons::ui::KtUISubState, "kite.addons.ui.KtUISubState",
+                    kite::KtSubState) {
   c.constructor();
 }

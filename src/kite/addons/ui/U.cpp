@@ -21,15 +21,15 @@
 #include "kite/KtObject.h"
 #include "kite/KtSprite.h"
 #include "kite/addons/ui/FontFixer.h"
-#include "kite/addons/ui/KtUISprite.h"
-#include "kite/graphics/KtGraphic.h"
-#include "kite/system/frontEnds/BitmapFrontEnd.h"
 #include "kite/addons/ui/IKtUIButton.h"
 #include "kite/addons/ui/KtUIButton.h"
+#include "kite/addons/ui/KtUISprite.h"
 #include "kite/addons/ui/KtUISpriteButton.h"
+#include "kite/graphics/KtGraphic.h"
 #include "kite/group/KtTypedSpriteGroupBase.h"
-#include "kite/text/KtText.h"
 #include "kite/math/KtPoint.h"
+#include "kite/system/frontEnds/BitmapFrontEnd.h"
+#include "kite/text/KtText.h"
 #include "kite/util/IKtDestroyable.h"
 #include "loom/AssetLibrary.h"
 #include "vellum/Assets.h"
@@ -1080,9 +1080,8 @@ std::string styleSuffix(const std::string& style) {
   const std::string word = U::toLower(style);
   if (word == "bold" || word == "b") return "b";
   if (word == "italic" || word == "i") return "i";
-  static const char* const BOTH[] = {"bold-italic", "bolditalic", "italic-bold", "italicbold",
-                                     "ibold",       "boldi",      "ib",          "bi",
-                                     "z"};
+  static const char* const BOTH[] = {
+      "bold-italic", "bolditalic", "italic-bold", "italicbold", "ibold", "boldi", "ib", "bi", "z"};
   for (const char* w : BOTH)
     if (word == w) return "z";
   return "";
@@ -1279,18 +1278,18 @@ Ref<BitmapData> U::scaleTileBmp(const std::string& id, double factor, int32_t ti
   if (isOne(factor)) return source->clone();
   checkScaledSize(id, double(scaledTileWidth) * columns, double(scaledTileHeight) * rows);
   checkScaledSize(id, scaledTileWidth, scaledTileHeight);
-  auto result = make<BitmapData>(scaledTileWidth * columns, scaledTileHeight * rows, true,
-                                 0x00000000u);
+  auto result =
+      make<BitmapData>(scaledTileWidth * columns, scaledTileHeight * rows, true, 0x00000000u);
   vellum::geom::Matrix matrix;
   matrix.scale(factor, factor);
   auto tile = make<BitmapData>(tileWidth, tileHeight, true, 0x00000000u);
   auto scaled = make<BitmapData>(scaledTileWidth, scaledTileHeight, true, 0x00000000u);
   for (int32_t row = 0; row < rows; ++row) {
     for (int32_t column = 0; column < columns; ++column) {
-      tile->copyPixels(*source,
-                       Rectangle(double(column) * tileWidth, double(row) * tileHeight, tileWidth,
-                                 tileHeight),
-                       Point(0, 0));
+      tile->copyPixels(
+          *source,
+          Rectangle(double(column) * tileWidth, double(row) * tileHeight, tileWidth, tileHeight),
+          Point(0, 0));
       scaled->fillRect(scaled->rect(), 0x00000000u);
       scaled->draw(*tile, &matrix, nullptr, BlendMode::Normal, nullptr, smooth);
       result->copyPixels(*scaled, scaled->rect(),

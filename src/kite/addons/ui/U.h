@@ -22,7 +22,7 @@ class BitmapData;
 namespace kite {
 class KtObject;
 class KtSprite;
-}
+}  // namespace kite
 namespace kite::graphics {
 class KtGraphic;
 }

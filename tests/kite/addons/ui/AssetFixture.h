@@ -60,8 +60,9 @@ class AssetFixture : public kite::testing::GameFixture {
     auto b = vellum::core::make<vellum::display::BitmapData>(w, h, true, 0);
     for (int32_t y = 0; y < h; ++y)
       for (int32_t x = 0; x < w; ++x)
-        b->setPixel32(x, y, 0xFF000000u | uint32_t(x * 255 / std::max(1, w - 1)) << 16 |
-                                uint32_t(y * 255 / std::max(1, h - 1)) << 8);
+        b->setPixel32(x, y,
+                      0xFF000000u | uint32_t(x * 255 / std::max(1, w - 1)) << 16 |
+                          uint32_t(y * 255 / std::max(1, h - 1)) << 8);
     return b;
   }
   void addText(const std::string& id, const std::string& text) {

@@ -140,8 +140,8 @@ TEST_F(KtUIGroupTest, RegionSizesAreAtLeastOneWhenMadeButNotWhenResized) {
   struct Case {
     double w, h, expectW, expectH;
   };
-  for (const Case& c : {Case{16, 16, 16, 16}, Case{0, -5, 1, 1}, Case{0.5, 2, 1, 2},
-                        Case{1.5, 3, 1.5, 3}}) {
+  for (const Case& c :
+       {Case{16, 16, 16, 16}, Case{0, -5, 1, 1}, Case{0.5, 2, 1, 2}, Case{1.5, 3, 1.5, 3}}) {
     auto r = make<KtUIRegion>(0, 0, c.w, c.h);
     EXPECT_EQ(r->width, c.expectW) << c.w;
     EXPECT_EQ(r->height, c.expectH) << c.h;

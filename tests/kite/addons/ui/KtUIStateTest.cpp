@@ -7,10 +7,10 @@
 #include "kite/KtSubState.h"
 #include "kite/addons/ui/KtUICursor.h"
 #include "kite/addons/ui/KtUIPopup.h"
-#include "vellum/core/Reflect.h"
 #include "kite/addons/ui/KtUITooltipManager.h"
 #include "kite/addons/ui/UITestUtil.h"
 #include "kite/system/scaleModes/BaseScaleMode.h"
+#include "vellum/core/Reflect.h"
 
 namespace kite::addons::ui::testing {
 namespace {

@@ -50,9 +50,9 @@ TEST_F(KtUITest, FormatFromCode) {
     const char* code;
     const char* expect;
   };
-  for (const Case& c : {Case{"u", "HELLO WORLD"}, Case{"l", "hello world"},
-                        Case{"fu", "Hello world"}, Case{"fu_", "Hello World"},
-                        Case{"FU", "hello world"}, Case{"", "hello world"}}) {
+  for (const Case& c :
+       {Case{"u", "HELLO WORLD"}, Case{"l", "hello world"}, Case{"fu", "Hello world"},
+        Case{"fu_", "Hello World"}, Case{"FU", "hello world"}, Case{"", "hello world"}}) {
     EXPECT_EQ(KtUI::formatFromCode(std::string("hello world"), c.code), c.expect) << c.code;
   }
   EXPECT_EQ(KtUI::formatFromCode(std::nullopt, "u"), std::nullopt);

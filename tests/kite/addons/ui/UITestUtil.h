@@ -32,8 +32,7 @@ class FakeLexicon : public ILexicon {
   std::optional<std::string> get(const std::optional<std::string>& flag,
                                  const std::optional<std::string>& context, bool safe) override {
     calls.push_back({flag, context, safe});
-    if (!flag || (!flag->empty() && (*flag)[0] == '?') || missing.count(*flag))
-      return std::nullopt;
+    if (!flag || (!flag->empty() && (*flag)[0] == '?') || missing.count(*flag)) return std::nullopt;
     return context.value_or("") + ":" + *flag;
   }
   std::string getFont(const std::string& name) override { return name; }
@@ -51,9 +50,10 @@ class UIFixture : public kite::testing::GameFixture {
     _library = vellum::core::make<loom::AssetLibrary>();
     loom::Assets::registerLibrary("default", _library);
     _trace = vellum::core::Trace::get();
-    vellum::core::Trace::set([this](const vellum::core::Dynamic& v, const vellum::core::Trace::PosInfos*) {
-      traces.push_back(v.as<std::string>());
-    });
+    vellum::core::Trace::set(
+        [this](const vellum::core::Dynamic& v, const vellum::core::Trace::PosInfos*) {
+          traces.push_back(v.as<std::string>());
+        });
     start();
     frame(0);
   }

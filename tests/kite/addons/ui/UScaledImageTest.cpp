@@ -34,10 +34,13 @@ int channel(uint32_t argb, int shift) {
 
 // Calls written with the flags where the numbers go (as some callers list them) do not compile.
 template <typename Flag, typename Number>
-concept MonoCall = requires(Flag f, Number n) { U::loadMonoScaledImage(std::string(), f, n); };
+concept MonoCall = requires(Flag f, Number n) {
+  U::loadMonoScaledImage(std::string(), f, n);
+};
 template <typename Flag, typename Number>
-concept ScaledCall =
-    requires(Flag f, Number n) { U::loadScaledImage(std::string(), n, n, f); };
+concept ScaledCall = requires(Flag f, Number n) {
+  U::loadScaledImage(std::string(), n, n, f);
+};
 static_assert(MonoCall<double, U::ScaleOptions>);
 static_assert(!MonoCall<bool, double>);
 static_assert(ScaledCall<U::ScaleOptions, double>);
@@ -120,10 +123,11 @@ TEST_F(UScaledImageTest, AFactorThatIsNoPositiveNumberIsRefused) {
             "Error! Scale must be positive & > 0! (Scale was = 0)");
   EXPECT_EQ(errorOf([] { U::loadMonoScaledImage("ui/gem", -1.5); }),
             "Error! Scale must be positive & > 0! (Scale was = -1.5)");
-  for (double bad : {std::numeric_limits<double>::quiet_NaN(),
-                     std::numeric_limits<double>::infinity()}) {
-    EXPECT_NE(errorOf([bad] { U::loadMonoScaledImage("ui/gem", bad); })
-                  .find("Error! Scale must be positive & > 0!"),
+  for (double bad :
+       {std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity()}) {
+    EXPECT_NE(errorOf([bad] {
+                U::loadMonoScaledImage("ui/gem", bad);
+              }).find("Error! Scale must be positive & > 0!"),
               std::string::npos);
   }
   EXPECT_EQ(U::loadMonoScaledImage("ui/missing", 0), std::nullopt) << "no image: no error";
@@ -141,9 +145,9 @@ TEST_F(UScaledImageTest, SizesFromFactorsAndDataAreBounded) {
   addImage("sheets/tiles.png", gradient(32, 32));
   EXPECT_NE(errorOf([] { U::scaleTileBmp("sheets/tiles.png", 1e6, 16, 16); }).find("tiles.png"),
             std::string::npos);
-  EXPECT_NE(errorOf([] { U::scaleTileBmp("sheets/tiles.png", 2, 16, 16, 100000, 4); })
-                .find("tiles.png"),
-            std::string::npos);
+  EXPECT_NE(
+      errorOf([] { U::scaleTileBmp("sheets/tiles.png", 2, 16, 16, 100000, 4); }).find("tiles.png"),
+      std::string::npos);
 }
 
 TEST_F(UScaledImageTest, SolidBacksTheImageWithBlackAndKeepsItsAlpha) {

@@ -11,6 +11,7 @@
 #include "vellum/core/Error.h"
 #include "vellum/core/Reflect.h"
 #include "vexil/DataLoader.h"
+#include "vexil/IndexData.h"
 #include "vexil/LexiconEx.h"
 #include "vexil/Main.h"
 #include "vexil/ModAssetLibrary.h"
@@ -77,6 +78,9 @@ bool State_Init::_readOptions() {
 }
 
 bool State_Init::_readIndex() {
+  auto index = IndexData::_new();
+  index->init();
+  _omni->index = index;
   return true;
 }
 

@@ -15,6 +15,7 @@
 #include "vellum/core/Object.h"
 #include "vellum/geom/Point.h"
 #include "vellum/xml/XmlElement.h"
+#include "vexil/FlagBorder.h"
 
 namespace vellum::display {
 class BitmapData;
@@ -194,6 +195,11 @@ class UU {
                                         bool copyBorders = false);
   // How often uReplace goes over a text that its replacements keep changing.
   static constexpr int32_t MAX_REPLACE_PASSES = 1000;
+  // Flag icons for the language chooser: the locale's flag "assets/gfx/locales/<code>.png"
+  // scaled to the height. Without a border the bitmap the cache owns; with one a new bitmap
+  // framed in the border colour. None when there is no such flag.
+  static vellum::core::Ref<vellum::display::BitmapData> getFlagIcon(
+      const std::string& locale, double height, FlagBorder border = FlagBorder());
 
   // --- Folders, paths and data ids ---
 

@@ -107,6 +107,11 @@ TEST_F(MakeContentTest, MakesTheGameFontsAndListsEveryOtherAssetFile) {
       expected.push_back({id, id, "IMAGE"});
     }
   }
+  // The sample flags, one picture in both places.
+  for (const char* flag : {"assets/gfx/locales/en_us.png", "assets/locales/_flags/en-US.png"}) {
+    expected.push_back({flag, flag, "IMAGE"});
+    EXPECT_GT(fs::file_size(dir / flag), 0u) << flag;
+  }
   std::sort(expected.begin(), expected.end(),
             [](const auto& a, const auto& b) { return a.id < b.id; });
   const std::string text = readAll(dir / "manifest");

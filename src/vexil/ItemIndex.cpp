@@ -2,7 +2,16 @@
 
 #include <algorithm>
 
+#include "kite/addons/ui/KtUISprite.h"
+#include "kite/addons/ui/U.h"
+#include "kite/animation/KtAnimationController.h"
+#include "vellum/Assets.h"
 #include "vellum/core/Error.h"
+#include "vexil/Conventions.h"
+#include "vexil/GraphicStyleData.h"
+#include "vexil/Main.h"
+#include "vexil/OmniData.h"
+#include "vexil/UU.h"
 #include "vellum/core/Reflect.h"
 #include "vexil/CreatureStats.h"
 #include "vexil/DefenderStats.h"
@@ -138,6 +147,44 @@ std::shared_ptr<ItemIndex::Items> ItemIndex::getItems(ItemClass itemClass, const
   auto copies = std::make_shared<Items>();
   for (const auto& item : *getItemList(itemClass, type)) copies->push_back(item->copy());
   return copies;
+}
+
+vellum::core::Ref<kite::addons::ui::KtUISprite> ItemIndex::getIcon(
+    ItemClass itemClass, const std::string& type, int32_t level, bool big,
+    std::optional<double> size, vellum::core::Ref<kite::addons::ui::KtUISprite> sprite, bool hd) {
+  using kite::addons::ui::U;
+  std::string path =
+      U::gfx(std::string(hd ? "_hd/" : "_orig/") + "items/" + kindKey(itemClass, type) +
+             (big ? "_big" : ""));
+  // A type from the data may hold "..": such an id is refused, so there is no icon.
+  try {
+    if (!vellum::Assets::exists(path, "IMAGE") && !vellum::Assets::exists(path, "BINARY"))
+      return sprite;
+  } catch (const vellum::core::Error&) {
+    return sprite;
+  }
+  if (!size || !(*size > 0) || level < 1) return sprite;
+  std::string heightId = std::string("item") + (big ? "_big" : "") + (hd ? "_hd" : "");
+  auto graphics = Main::OMNI ? Main::OMNI->GRAPHICS : nullptr;
+  double h = graphics ? graphics->getHeight(heightId) : -1;
+  if (!(h > 0)) return sprite;
+  double shown = *size;
+  double scale = shown / h;
+  if (!hd) {
+    // The original art is only enlarged by whole factors, never shown below its own height.
+    int32_t factor = Conventions::floorInt(shown / h);
+    scale = factor == 0 ? 1 : factor;
+    shown = h * scale;
+  }
+  int32_t tile = Conventions::toInt(h);
+  int32_t target = Conventions::toInt(shown);
+  std::string key = UU::scaleAndPadTileset(path, 2, tile, tile, target, scale, target, hd, false);
+  if (!sprite) sprite = vellum::core::make<kite::addons::ui::KtUISprite>(0, 0);
+  int32_t frame = Conventions::toInt(shown + 2);
+  sprite->loadGraphic(key, true, frame, frame);
+  sprite->animation->set_frameIndex(level - 1);
+  sprite->updateHitbox();
+  return sprite;
 }
 
 std::shared_ptr<ItemIndex::Items> ItemIndex::getItemList(ItemClass itemClass,

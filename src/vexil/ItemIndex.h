@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -8,6 +9,10 @@
 #include "vellum/core/Object.h"
 #include "vexil/OrderedMap.h"
 #include "vexil/enums/ItemClass.h"
+
+namespace kite::addons::ui {
+class KtUISprite;
+}
 
 namespace com::corvanta::vexil {
 
@@ -64,6 +69,13 @@ class ItemIndex : public vellum::core::Object {
   // The stored list; raises "can't get itemList(<key>), only these exist: ..." for an unknown
   // kind.
   virtual std::shared_ptr<Items> getItemList(enums::ItemClass itemClass, const std::string& type);
+  // The icon of one level, `size` pixels high, from the kind's strip (one square per level),
+  // loaded into the sprite (a new one when none is given). Without an icon image, a size, a
+  // registered icon height or a level of 1 or more the sprite comes back as given.
+  virtual vellum::core::Ref<kite::addons::ui::KtUISprite> getIcon(
+      enums::ItemClass itemClass, const std::string& type, int32_t level, bool big,
+      std::optional<double> size = std::nullopt,
+      vellum::core::Ref<kite::addons::ui::KtUISprite> sprite = nullptr, bool hd = false);
 
   // "weapon_sword": the class name, "_" and the type as written.
   static std::string kindKey(enums::ItemClass itemClass, const std::string& type);

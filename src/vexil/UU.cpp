@@ -23,6 +23,7 @@
 #include "kite/KtG.h"
 #include "kite/KtSprite.h"
 #include "kite/addons/ui/KtUIGroup.h"
+#include "kite/addons/ui/KtUISprite.h"
 #include "kite/addons/ui/U.h"
 #include "kite/graphics/KtGraphic.h"
 #include "kite/math/KtPoint.h"
@@ -54,6 +55,7 @@
 #include "vexil/Conventions.h"
 #include "vexil/CreatureAttackFlavor.h"
 #include "vexil/FlavorInteraction.h"
+#include "vexil/GraphicStyleData.h"
 #include "vexil/Item.h"
 #include "vexil/ItemIndex.h"
 #include "vexil/PartyData.h"
@@ -932,6 +934,56 @@ std::string UU::getSpecialStr(const Ref<Item>& item) {
     ++count;
   }
   return text;
+}
+
+// ---- stat icons
+
+Ref<kite::addons::ui::KtUISprite> UU::getStatIcon(const std::string& stat, double size,
+                                                  Ref<kite::addons::ui::KtUISprite> sprite,
+                                                  std::optional<bool> hd, const std::string& extra) {
+  using kite::addons::ui::U;
+  (void)extra;  // hero heads come with the defenders' art
+  if (!sprite) sprite = make<kite::addons::ui::KtUISprite>(0, 0);
+  std::string icon = stat;
+  if (stat == "hp") icon = "heal";
+  else if (stat == "attack_speed" || stat == "walk_speed") icon = "speed";
+  else if (stat == "armor_abs" || stat == "armor_mult" || stat == "defense_abs" ||
+           stat == "defense_mult")
+    icon = "defense";
+  else if (stat == "regen_abs" || stat == "regen_mult") icon = "regen";
+  else if (stat == "attack_enemy") icon = "attack";
+  // The stat name is data: an id the asset library refuses counts as a missing image.
+  auto exists = [](const std::string& id) {
+    try {
+      return vellum::Assets::exists(U::gfx(id));
+    } catch (const Error&) {
+      return false;
+    }
+  };
+  std::string normal = "_orig/ui/doodads/stat_" + icon;
+  std::string detailed = "_hd/ui/doodads/stat_" + icon;
+  if (!exists(normal)) normal = "_orig/ui/doodads/stat_unknown";
+  bool highDetail = hd ? *hd : Main::OMNI->isSpriteModeHD();
+  auto graphics = Main::OMNI->GRAPHICS;
+  if (highDetail && size > 16) {
+    int32_t whole = Conventions::toInt(size);
+    int32_t p = 1;
+    while (p <= whole / 2) p *= 2;
+    double height = 2.0 * p;
+    double shown = size / height;
+    sprite->set_antialiasing(true);
+    if (!exists(detailed)) detailed = "_hd/ui/doodads/stat_unknown";
+    if (auto key = U::loadImageScaleToHeight(detailed, height)) sprite->loadGraphic(*key);
+    sprite->scale->set(shown, shown);
+    sprite->updateHitbox();
+  } else {
+    double statHeight = graphics ? graphics->getHeight("stat") : -1;
+    double ratio = size / statHeight;
+    if (!(ratio >= 1)) ratio = 1;
+    if (auto key = U::loadMonoScaledImage(normal, Conventions::toInt(ratio)))
+      sprite->loadGraphic(*key);
+  }
+  return sprite;
 }
 
 // ---- folders, paths and data ids

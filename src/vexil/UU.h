@@ -33,6 +33,9 @@ class KtVector;
 namespace kite::input::actions {
 class KtActionInput;
 }
+namespace kite::addons::ui {
+class KtUISprite;
+}
 
 namespace com::corvanta::vexil {
 
@@ -153,6 +156,13 @@ class UU {
   // The label of a stat under any of its spellings; other names come back as given.
   static std::string statTxt(const std::string& stat, bool isShort = true,
                              const std::string& caseOption = std::string());
+  // A sprite (the given one, else a new one at 0, 0) showing the stat's icon `size` pixels
+  // high: in high detail (by default the sprite mode's) above 16 pixels from the "_hd" art at
+  // a power-of-two height, else the "_orig" art magnified by whole factors.
+  static vellum::core::Ref<kite::addons::ui::KtUISprite> getStatIcon(
+      const std::string& stat, double size,
+      vellum::core::Ref<kite::addons::ui::KtUISprite> sprite = nullptr,
+      std::optional<bool> hd = std::nullopt, const std::string& extra = std::string());
   // The tooltip sentence of a stat, "*" first when `star`.
   static std::string getStatDescription(const std::string& stat, bool star = true,
                                         bool forEnemies = false);

@@ -59,6 +59,7 @@
 #include "vexil/Item.h"
 #include "vexil/ItemIndex.h"
 #include "vexil/PartyData.h"
+#include "vexil/Skill.h"
 #include "vexil/SpecialAbility.h"
 #include "vexil/SpecialAddFlavor.h"
 #include "vexil/SpecialAugmentFlavor.h"
@@ -984,6 +985,188 @@ Ref<kite::addons::ui::KtUISprite> UU::getStatIcon(const std::string& stat, doubl
       sprite->loadGraphic(*key);
   }
   return sprite;
+}
+
+// ---- flavour descriptions
+namespace {
+
+double levelValue(const Skill& skill, int32_t level, std::string_view name) {
+  return Num::parseFloat(skill.GetLevelStat(level, name));
+}
+
+double round2(double v) {
+  return Conventions::roundInt(v * 100) / 100.0;
+}
+
+double round1(double v) {
+  return Conventions::roundInt(v * 10) / 10.0;
+}
+
+}  // namespace
+
+std::string UU::getFlavorDescription(const Ref<Skill>& skill, int32_t level,
+                                     const std::string& flavor, double damage,
+                                     const Ref<CreatureAttackFlavor>& attackFlavor, bool next) {
+  const int32_t L = level;
+  auto lv = [&](std::string_view name) { return levelValue(*skill, L, name); };
+  auto lv1 = [&](std::string_view name) { return levelValue(*skill, L + 1, name); };
+  const bool attack = skill->skillClass == std::string(Skill::ATTACK);
+  Ref<CreatureAttackFlavor> def = attack ? skill->GetDefaultFlav(flavor) : nullptr;
+  const bool splash = skill->GetInfo("type") == "splash_projectile";
+  double s = splash ? levelValue(*skill, L == 0 ? 1 : L, "splash_mult") : 0;
+  const bool showNext = L < 9 && next && !(splash && L == 0);
+
+  double A, T;
+  if (skill->skillClass == std::string(Skill::PASSIVE)) {
+    A = lv("amount");
+    T = lv("time");
+  } else {
+    A = def->amount;
+    T = def->time;
+  }
+  double NA = 0, NT = 0, M = 0;
+  if (showNext) {
+    NA = lv1("amount");
+    NT = lv1("time");
+    if (!skill->GetLevelStat(L, "attack_mult").empty()) {
+      M = damage / lv("attack_mult") * lv1("attack_mult");
+      if (std::isnan(M)) M = 0;
+    }
+  }
+  if (attackFlavor) {
+    // A per-level value of exactly 0 stands for the attack flavour's own.
+    auto pick = [](double v, double own) { return v == 0 ? own : v; };
+    A = pick(lv(flavor + "_amount"), attackFlavor->amount);
+    T = pick(lv(flavor + "_time"), attackFlavor->time);
+    if (showNext) {
+      NA = pick(lv1(flavor + "_amount"), attackFlavor->amount);
+      NT = pick(lv1(flavor + "_time"), attackFlavor->time);
+    }
+  }
+  if (s != 0) {
+    NA *= s;
+    A *= s;
+  }
+  double DG = 0, TG = 0, N = 0;
+  if (showNext) {
+    DG = round2(M * NA - A * damage);
+    TG = round2(NT - T);
+    N = NA - A;
+  }
+  auto t = [](double v) { return Num::toText(v); };
+  const double P = Conventions::roundInt(A * 1000) / 10.0;
+  const double P2 = Conventions::roundInt(N * 1000) / 10.0;
+  const double INV2 = round2(1 / (A + N) - round2(1 / A));
+  const int32_t MM = Conventions::roundInt((A - 1) * 100);
+  const double N1 = round1(N);
+  const double N2 = round2(N);
+  const bool gainShown = showNext && (N > 0 || TG > 0 || DG > 0);
+  const std::string timeGain = TG > 0 ? "@+" + t(TG) + "@ " : std::string();
+
+  // The sentence and the gain text of the flavour; most gains only when N is not 0.
+  std::string key, gain;
+  auto withN = [&](const std::string& text) { return N != 0 ? text : std::string(); };
+  const std::string& f = flavor;
+  if (f == "light") {
+    if (MM < 1) key = "$FLAV_DESC_LIGHT_SHORT";
+    else key = "$FLAV_DESC_LIGHT", gain = withN("@+" + t(N2) + "x@ ");
+  } else if (f == "blinded") {
+    if (T > 0) key = "$FLAV_DESC_BLINDED", gain = withN("@+" + t(P2) + "%@ ");
+    else key = "$FLAV_DESC_BLINDED_SHORT";
+  } else if (f == "confused") {
+    key = T > 0 ? "$FLAV_DESC_CONFUSED" : "$FLAV_DESC_CONFUSED_SHORT";
+  } else if (f == "bleed") {
+    if (P > 0) key = "$FLAV_DESC_BLEED", gain = withN("@+" + t(P2) + "%@ ");
+    else key = "$FLAV_DESC_BLEED_SHORT";
+  } else if (f == "knock_back" || f == "knock back") {
+    if (A > 0) key = "$FLAV_DESC_KNOCK_BACK", gain = withN("@+" + t(N1) + "@ ");
+    else key = "$FLAV_DESC_KNOCK_BACK_SHORT";
+  } else if (f == "disease") {
+    key = A > 0 ? "$FLAV_DESC_DISEASE" : "$FLAV_DESC_DISEASE_SHORT";
+  } else if (f == "poison") {
+    if (A > 0 && damage != 0) key = "$FLAV_DESC_POISON_DIRECT", gain = withN("@+" + t(DG) + " ");
+    else if (A > 0) key = "$FLAV_DESC_POISON", gain = withN("@+" + t(P2) + "%@ ");
+    else key = "$FLAV_DESC_POISON_SHORT";
+  } else if (f == "single_stun") {
+    key = T > 0 ? "$FLAV_DESC_SINGLE_STUN" : "$FLAV_DESC_SINGLE_STUN_SHORT";
+  } else if (f == "stun") {
+    key = T > 0 ? "$FLAV_DESC_STUN" : "$FLAV_DESC_STUN_SHORT";
+  } else if (f == "auto kill" || f == "auto_kill" || f == "devour") {
+    if (A > 0) key = "$FLAV_DESC_AUTO_KILL", gain = withN("@+" + t(P2) + "%@ ");
+    else key = "$FLAV_DESC_AUTO_KILL_SHORT";
+  } else if (f == "burn") {
+    if (T > 0) key = "$FLAV_DESC_BURN", gain = DG != 0 ? "@+" + t(DG) + "@ " : std::string();
+    else key = "$FLAV_DESC_BURN_SHORT";
+  } else if (f == "inspire") {
+    if (T > 0)
+      key = "$FLAV_DESC_INSPIRE",
+      gain = withN("@+" + Num::toText(Conventions::roundInt(N * 100)) + "%@ ");
+    else key = "$FLAV_DESC_INSPIRE_SHORT";
+  } else if (f == "freeze") {
+    key = T > 0 ? "$FLAV_DESC_FREEZE" : "$FLAV_DESC_FREEZE_SHORT";
+  } else if (f == "armor_pierce" || f == "armor_break") {
+    const std::string up = f == "armor_pierce" ? "$FLAV_DESC_ARMOR_PIERCE" : "$FLAV_DESC_ARMOR_BREAK";
+    if (A > 0 && damage > 0) {
+      key = up + "_DIRECT", gain = withN("@+" + t(DG) + "@ ");
+    } else if (A > 0 && A < 1) {
+      key = up + "_AMT_LESS_1";
+      if (f == "armor_pierce") gain = withN("@" + t(INV2) + "@ ");
+      else gain = INV2 != 0 ? "@" + t(INV2) + "@" : std::string();
+    } else if (A > 0) {
+      key = up + "_AMT_GRTR_1";
+      if (f == "armor_pierce") gain = withN("@+" + t(N1) + "@ ");
+    } else {
+      key = up + "_SHORT";
+    }
+  } else if (f == "chill") {
+    if (P > 0 && T > 0) key = "$FLAV_DESC_CHILL", gain = withN("@+" + t(P2) + "%@ ");
+    else key = "$FLAV_DESC_CHILL_SHORT";
+  } else if (f == "slow") {
+    if (P > 0) key = "$FLAV_DESC_SLOW", gain = withN("@+" + t(P2) + "%@ ");
+    else key = "$FLAV_DESC_SLOW_SHORT";
+  } else if (f == "strike_through") {
+    if (A > 0)
+      key = "$FLAV_DESC_STRIKE_THROUGH",
+      gain = withN("@+" + Num::toText(Conventions::toInt(N + 0.5)) + "@ ");
+    else key = "$FLAV_DESC_STRIKE_THROUGH_SHORT";
+  } else if (f == "critical") {
+    if (A > 0) key = "$FLAV_DESC_CRITICAL", gain = withN("@+" + t(N1) + "x@ ");
+    else key = "$FLAV_DESC_CRITICAL_SHORT";
+  }
+  if (key.empty()) return std::string();
+  std::string sentence = sysTxt(key);
+  if (sentence.empty()) return std::string();
+  const std::vector<std::string> tokens{
+      "<AMOUNT>",        "<AMOUNT2>",        "<TIME>",           "<TIME2>",
+      "<PERCENT>",       "<PERCENT2>",       "<INV_AMOUNT>",     "<INV_AMOUNT2>",
+      "<INV_PERCENT>",   "<INV_PERCENT2>",   "<M_MULT_PERCENT>", "<M_MULT_PERCENT2>",
+      "<INTI>",          "<INTI2>",          "<AMTDMG>",         "<AMTDMG2>",
+      "<AMT_1DIG>",      "<AMT_2DIG>",       "<AMT2_1DIG>",      "<AMT2_2DIG>",
+      "<EXTRA>",         "<EXTRA_TIME>"};
+  const std::vector<std::string> figures{
+      t(A),
+      t(N),
+      t(T),
+      t(TG),
+      t(P),
+      t(P2),
+      t(round2(1 / A)),
+      t(INV2),
+      t((1 - A) * 100),
+      t((1 - N) * 100),
+      t(MM),
+      t(Conventions::roundInt(N * 100)),
+      t(Conventions::toInt(A + 0.5)),
+      t(Conventions::toInt(N + 0.5)),
+      t(round2(A * damage)),
+      t(DG),
+      t(round1(A)),
+      t(round2(A)),
+      t(round2(A)),
+      t(round2(N)),
+      gainShown ? gain : std::string(),
+      gainShown ? timeGain : std::string()};
+  return "*" + lexicon::Replace::flags(sentence, tokens, figures);
 }
 
 // ---- folders, paths and data ids

@@ -41,7 +41,9 @@ namespace com::corvanta::vexil {
 
 class Character;
 class CharacterSave;
+class CreatureAttackFlavor;
 class Item;
+class Skill;
 class NameValue;
 class ModArchive;
 namespace enums {
@@ -185,6 +187,12 @@ class UU {
   static std::string getSpecialStr(const vellum::core::Ref<Item>& item);
   // The gamepad name of a gamepad input's id (none when it has no name); "blank" for others.
   static Text getActionInputString(const vellum::core::Ref<kite::input::actions::KtActionInput>& input);
+  // "*" and the sentence that explains a flavour of the skill at the level, its figures filled
+  // in, with the next level's gain when `next` (below level 9); "" for a flavour without one.
+  static std::string getFlavorDescription(const vellum::core::Ref<Skill>& skill, int32_t level,
+                                          const std::string& flavor, double damage,
+                                          const vellum::core::Ref<CreatureAttackFlavor>& attackFlavor,
+                                          bool next = false);
   // Whether the flavour is never shown: in enemy descriptions for the context "enemy", in the
   // interface for any other.
   static bool isHiddenFlavor(const std::string& flavor, const std::string& context = std::string());

@@ -1,0 +1,99 @@
+#include <gtest/gtest.h>
+
+#include "loom/Assets.h"
+#include "vexil/ArrayStringPair.h"
+#include "vexil/CreatureAttackFlavor.h"
+#include "vexil/LexiconEx.h"
+#include "vexil/Main.h"
+#include "vexil/OmniData.h"
+#include "vexil/Skill.h"
+#include "vexil/UU.h"
+
+using namespace com::corvanta::vexil;
+using vellum::core::make;
+using vellum::core::Ref;
+
+namespace {
+
+class UUFlavorDescriptionTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    lexicon::Lexicon::resetDefaultLocale();
+    loom::Assets::initialize();
+    saved = Main::OMNI;
+    Main::OMNI = make<OmniData>();
+    Main::OMNI->LOCALE_DATA = make<LexiconEx>();
+    Main::OMNI->LOCALE_DATA->init("en-US", nullptr, true, true);
+    auto& ui = *Main::OMNI->LOCALE_DATA->indexData->at("ui");
+    ui["$FLAV_DESC_POISON"] = "<PERCENT>% for <TIME>s<EXTRA><EXTRA_TIME>";
+    ui["$FLAV_DESC_POISON_DIRECT"] = "<AMTDMG> over <TIME>s<EXTRA>";
+    ui["$FLAV_DESC_POISON_SHORT"] = "poisons";
+    ui["$FLAV_DESC_STUN"] = "";
+  }
+  void TearDown() override {
+    Main::OMNI = saved;
+    lexicon::Lexicon::resetDefaultLocale();
+  }
+  // A skill whose level i + 1 holds levels[i].
+  static Ref<Skill> skill(const char* skillClass,
+                          std::vector<std::vector<std::pair<const char*, const char*>>> levels) {
+    auto s = make<Skill>();
+    s->skillClass = skillClass;
+    s->skillInfo = ArrayStringPair::_new();
+    s->levelStats = std::make_shared<std::vector<ArrayStringPair>>();
+    for (const auto& level : levels) {
+      auto pairs = ArrayStringPair::_new();
+      for (const auto& [a, b] : level) ArrayStringPair::push(pairs, std::string(a), std::string(b));
+      s->levelStats->push_back(pairs);
+    }
+    return s;
+  }
+
+  Ref<OmniData> saved;
+};
+
+}  // namespace
+
+TEST_F(UUFlavorDescriptionTest, PassiveFiguresAndTheNextLevelsGain) {
+  auto poison = skill("passive", {{{"amount", "0.25"}, {"time", "3"}},
+                                  {{"amount", "0.3"}, {"time", "4"}},
+                                  {{"amount", "0.3"}, {"time", "5"}}});
+  EXPECT_EQ(UU::getFlavorDescription(poison, 1, "poison", 0, nullptr), "*25% for 3s");
+  EXPECT_EQ(UU::getFlavorDescription(poison, 1, "poison", 0, nullptr, true),
+            "*25% for 3s@+5%@ @+1@ ");
+  // A gain in time alone: the amount's gain text is empty, the time's is shown.
+  EXPECT_EQ(UU::getFlavorDescription(poison, 2, "poison", 0, nullptr, true), "*30% for 4s@+1@ ");
+
+  // Level 9 and above never show a gain.
+  std::vector<std::vector<std::pair<const char*, const char*>>> ten(
+      10, {{"amount", "0.5"}, {"time", "2"}});
+  ten[9] = {{"amount", "0.9"}, {"time", "9"}};
+  auto deep = skill("passive", ten);
+  EXPECT_EQ(UU::getFlavorDescription(deep, 9, "poison", 0, nullptr, true), "*50% for 2s");
+  EXPECT_EQ(UU::getFlavorDescription(deep, 8, "poison", 0, nullptr, true), "*50% for 2s");
+
+  // No sentence for the flavour, or an empty one: no text at all.
+  EXPECT_EQ(UU::getFlavorDescription(poison, 1, "zap", 0, nullptr), "");
+  EXPECT_EQ(UU::getFlavorDescription(poison, 1, "stun", 0, nullptr), "");
+  // A missing amount is NaN, which is no amount above 0.
+  auto empty = skill("passive", {{{"time", "3"}}});
+  EXPECT_EQ(UU::getFlavorDescription(empty, 1, "poison", 0, nullptr), "*poisons");
+}
+
+TEST_F(UUFlavorDescriptionTest, AttackFlavourAmounts) {
+  auto attack = skill("attack", {{{"poison_amount", "0"}, {"poison_time", "5"}},
+                                 {{"poison_amount", "0.6"}, {"poison_time", "5"}}});
+  attack->defaultFlavors = std::make_shared<Skill::Flavors>(
+      Skill::Flavors{make<CreatureAttackFlavor>(std::string("poison"), 0.1, 2.0, 1.0)});
+  auto own = make<CreatureAttackFlavor>(std::string("poison"), 0.4, 7.0, 1.0);
+  // A per-level amount of exactly 0 takes the attack flavour's.
+  EXPECT_EQ(UU::getFlavorDescription(attack, 1, "poison", 10, own), "*4 over 5s");
+  EXPECT_EQ(UU::getFlavorDescription(attack, 1, "poison", 0, own), "*40% for 5s");
+  // Without an attack flavour, the skill's default flavour.
+  EXPECT_EQ(UU::getFlavorDescription(attack, 1, "poison", 0, nullptr), "*10% for 2s");
+  EXPECT_EQ(UU::getFlavorDescription(attack, 2, "poison", 10, own), "*6 over 5s");
+  // A missing per-level amount stays NaN.
+  auto bare = skill("attack", {{{"poison_time", "5"}}});
+  bare->defaultFlavors = attack->defaultFlavors;
+  EXPECT_EQ(UU::getFlavorDescription(bare, 1, "poison", 10, own), "*poisons");
+}

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "vellum/core/Object.h"
 
@@ -25,6 +27,12 @@ class PartyData : public vellum::core::Object {
   vellum::core::Ref<Inventory> _inventory;
   vellum::core::Ref<Character> _mcguffin;
   virtual void equipItemEntry(const vellum::core::Ref<InventoryEntry>& entry);
+  // The roster: class ids and, at the same positions, each class's characters; the hero of a
+  // class ("mcguffin": the protected hero), none when the class is absent or has none.
+  std::shared_ptr<std::vector<std::string>> _list_classes;
+  std::shared_ptr<std::vector<std::shared_ptr<std::vector<vellum::core::Ref<Character>>>>>
+      _list_characters;
+  virtual vellum::core::Ref<Character> getHero(const std::string& cls);
 };
 
 }  // namespace com::corvanta::vexil

@@ -56,6 +56,8 @@
 #include "vexil/CreatureAttackFlavor.h"
 #include "vexil/FlavorInteraction.h"
 #include "vexil/GraphicStyleData.h"
+#include "vexil/HotKey.h"
+#include "vexil/HotKeys.h"
 #include "vexil/Item.h"
 #include "vexil/ItemIndex.h"
 #include "vexil/PartyData.h"
@@ -1167,6 +1169,44 @@ std::string UU::getFlavorDescription(const Ref<Skill>& skill, int32_t level,
       gainShown ? gain : std::string(),
       gainShown ? timeGain : std::string()};
   return "*" + lexicon::Replace::flags(sentence, tokens, figures);
+}
+
+// ---- tutorial text flags
+
+std::string UU::stdStringFlagReplace(const std::string& text) {
+  auto party = Main::OMNI->party_data;
+  if (!party) return text;
+  std::vector<std::string> flags{"<N>"};
+  std::vector<std::string> values{"\n"};
+  // A flag whose value cannot be found (no hero, no such hot key) stays in the text.
+  auto add = [&](std::string flag, const Ref<Character>& who) {
+    if (!who) return;
+    flags.push_back(std::move(flag));
+    values.push_back(who->get_name());
+  };
+  add("$MCG", party->_mcguffin);
+  auto hotkeys = Main::OMNI->the_hotkeys;
+  if (hotkeys) {
+    for (const auto& key : hotkeys->getHotKeys("time")) {
+      if (key && key->value == 0) {
+        flags.push_back("<PAUSE>");
+        values.push_back("[" + key->key + "]");
+        break;
+      }
+    }
+    auto recall = hotkeys->getHotKeys("recall");
+    if (!recall.empty() && recall.front()) {
+      flags.push_back("<RECALL>");
+      values.push_back("[" + recall.front()->key + "]");
+    }
+  }
+  if (party->_list_classes) {
+    for (const auto& cls : *party->_list_classes) {
+      auto hero = party->getHero(cls);
+      if (hero) add("$" + Conventions::upper(hero->charClass.substr(0, 3)), hero);
+    }
+  }
+  return lexicon::Replace::flags(text, flags, values);
 }
 
 // ---- folders, paths and data ids

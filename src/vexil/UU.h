@@ -154,6 +154,10 @@ class UU {
                                                const std::vector<std::string>* names,
                                                const std::vector<double>* defaults,
                                                const Text& context = std::nullopt);
+  // The standard flags of tutorial texts filled in: "<N>", "$MCG", "<PAUSE>", "<RECALL>" and
+  // "$" + the first three letters of each party class (its hero's name). Without a party the
+  // text comes back unchanged.
+  static std::string stdStringFlagReplace(const std::string& text);
   static void clearVector_String(const std::shared_ptr<std::vector<std::string>>& list);
   // The label of a stat under any of its spellings; other names come back as given.
   static std::string statTxt(const std::string& stat, bool isShort = true,

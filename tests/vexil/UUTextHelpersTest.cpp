@@ -14,6 +14,9 @@
 #include "vellum/display/BitmapData.h"
 #include "vexil/Character.h"
 #include "vexil/CharacterSave.h"
+#include "vexil/HotKey.h"
+#include "vexil/HotKeys.h"
+#include "vexil/PartyData.h"
 #include "vexil/LexiconEx.h"
 #include "vexil/Main.h"
 #include "vexil/OmniData.h"
@@ -186,4 +189,45 @@ TEST(UUActionInputTest, GamepadInputsNameTheirButton) {
   EXPECT_EQ(UU::getActionInputString(make<KtActionInputAnalogGamepad>(999)), std::nullopt);
   // A keyboard input (any other kind) has no gamepad name.
   EXPECT_EQ(UU::getActionInputString(make<KtActionInput>(KtGamepadInputID::A)), "blank");
+}
+
+TEST_F(UUTextHelpersTest, TutorialFlagsTakeTheHeroNamesAndHotKeys) {
+  const std::string text = "$MCG<N>Press <PAUSE> or <RECALL>; $BER and $SCO wait.";
+  // Without a party nothing changes.
+  EXPECT_EQ(UU::stdStringFlagReplace(text), text);
+
+  using com::corvanta::vexil::HotKey;
+  using com::corvanta::vexil::HotKeys;
+  using com::corvanta::vexil::PartyData;
+  auto hero = [](const char* cls, const char* name, bool isHero) {
+    auto c = make<Character>();
+    c->charClass = cls;
+    c->set_name(name);
+    c->isHero = isHero;
+    return c;
+  };
+  auto party = make<PartyData>();
+  party->_mcguffin = hero("mcguffin", "Ada", true);
+  party->_list_classes = std::make_shared<std::vector<std::string>>(
+      std::vector<std::string>{"berserker", "scout", "bereft"});
+  using Roster = std::vector<Ref<Character>>;
+  party->_list_characters = std::make_shared<std::vector<std::shared_ptr<Roster>>>();
+  party->_list_characters->push_back(std::make_shared<Roster>(
+      Roster{hero("berserker", "Recruit", false), hero("berserker", "Bo", true)}));
+  party->_list_characters->push_back(std::make_shared<Roster>(Roster{hero("scout", "Sy", false)}));
+  party->_list_characters->push_back(std::make_shared<Roster>(Roster{hero("bereft", "Bex", true)}));
+  Main::OMNI->party_data = party;
+
+  // No hot keys and no scout hero: those flags stay, the others are filled; of two classes
+  // with one flag, the earlier wins.
+  EXPECT_EQ(UU::stdStringFlagReplace(text), "Ada\nPress <PAUSE> or <RECALL>; Bo and $SCO wait.");
+
+  auto keys = std::make_shared<HotKeys::List>(HotKeys::List{
+      make<HotKey>(std::string("f"), std::string("time"), 2),
+      make<HotKey>(std::string("space"), std::string("time"), 0),
+      make<HotKey>(std::string("r"), std::string("recall"), 0),
+      make<HotKey>(std::string("t"), std::string("recall"), 0)});
+  Main::OMNI->the_hotkeys = make<HotKeys>(std::string("keys"),
+                                          com::corvanta::vexil::HotKeyType::Keyboard, keys);
+  EXPECT_EQ(UU::stdStringFlagReplace(text), "Ada\nPress [SPACE] or [R]; Bo and $SCO wait.");
 }

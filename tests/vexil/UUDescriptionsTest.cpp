@@ -57,8 +57,7 @@ TEST_F(UUDescriptionsTest, StatLabelsUnderEverySpelling) {
   // Names outside the table come back as given, not looked up and not lower-cased.
   EXPECT_EQ(UU::statTxt("thorns"), "thorns");
   EXPECT_EQ(UU::statTxt("Thorns", false, "u"), "Thorns");
-  // The short form adds "_SHORT" to the key: no text under it gives the empty text.
-  EXPECT_EQ(UU::statTxt("eva"), "");
+  EXPECT_EQ(UU::statTxt("eva"), "EVA");
 }
 
 TEST_F(UUDescriptionsTest, StatSentences) {
@@ -87,7 +86,7 @@ TEST_F(UUDescriptionsTest, StatSentences) {
       {"strong", false, false, ""},
       {"Attack", false, false, "Attack"},
       // A key without text: what the locale gives for a missing key, the empty text.
-      {"hp", true, false, "*"},
+      {"xp", true, false, "*"},
   };
   for (const auto& c : cases)
     EXPECT_EQ(UU::getStatDescription(c.stat, c.star, c.enemy), c.expected) << c.stat;
@@ -178,4 +177,13 @@ TEST_F(UUDescriptionsTest, HiddenFlavoursByContext) {
   EXPECT_TRUE(UU::isHiddenFlavor("magic", "enemy"));
   EXPECT_FALSE(UU::isHiddenFlavor("magic"));
   EXPECT_FALSE(UU::isHiddenFlavor("Troll"));
+}
+
+TEST_F(UUDescriptionsTest, SampleLocaleTexts) {
+  EXPECT_EQ(UU::getStatDeltaString(std::string("attack"), 2.25), "+2.3 Attack");
+  EXPECT_EQ(UU::getStatDeltaString(std::string("dodge"), -0.25), "-25% Evade");
+  EXPECT_EQ(UU::statTxt("rng"), "RNG");
+  EXPECT_EQ(UU::getStatDescription("thorns"), "*Hurts whoever hits it.\nMelee attackers only.");
+  EXPECT_EQ(Main::OMNI->LOCALE_DATA->get(std::string("$ITEM_SWORD_DESC"), std::string("items"), true),
+            "A plain blade for a plain fight.");
 }

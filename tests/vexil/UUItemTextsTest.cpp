@@ -186,7 +186,7 @@ TEST_F(UUItemTextsTest, FlavourAbilities) {
             "Adds POISON:\n30% of damage, 3 sec, 20% chance");
   EXPECT_EQ(text(addFlavor("burn", 2, 0, 1, "undead")),
             "vs Undead: Adds BURN:\n200% of damage, 100% chance");
-  EXPECT_EQ(text(addFlavor("stun", 2, 1, 0.1)), "Adds :\namt:2, 1 sec, 10% chance");
+  EXPECT_EQ(text(addFlavor("frost", 2, 1, 0.1)), "Adds :\namt:2, 1 sec, 10% chance");
 }
 
 TEST_F(UUItemTextsTest, ParagraphsAndDescriptions) {

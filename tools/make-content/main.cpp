@@ -302,6 +302,10 @@ Argb glyph(const std::string& name, double u, double v, Argb colour) {
     return std::fabs(u - 0.5) < 0.3 * (1.2 - v) && v > 0.2 && v < 0.85 ? colour : 0;
   if (name.find("ring") != std::string::npos || name == "dodge")
     return std::fabs(dist(u, v, 0.5, 0.55) - 0.25) < 0.06 || dist(u, v, 0.5, 0.28) < 0.07 ? colour : 0;
+  if (name.find("herb") != std::string::npos)
+    return dist(u, v, 0.42, 0.42) < 0.22 && dist(u, v, 0.58, 0.58) < 0.22 ? colour
+           : segment(u, v, 0.5, 0.5, 0.3, 0.8) < 0.04                    ? colour
+                                                                          : 0;
   if (name == "heal")
     return (std::fabs(u - 0.5) < 0.1 && std::fabs(v - 0.5) < 0.3) ||
                    (std::fabs(v - 0.5) < 0.1 && std::fabs(u - 0.5) < 0.3)
@@ -329,16 +333,15 @@ struct IconKind {
 
 // The sample item kinds and the stat icons (an icon name with a colour).
 constexpr IconKind ITEM_KINDS[] = {{"weapon_sword", 0xFFC8CCD8u},
-                                   {"weapon_bow", 0xFFB07A3Cu},
                                    {"armor_helm", 0xFF8E9AAFu},
-                                   {"armor_shield", 0xFF4F7BC4u},
-                                   {"accessory_ring", 0xFFE3B23Cu}};
+                                   {"accessory_ring", 0xFFE3B23Cu},
+                                   {"nonequip_herb", 0xFF5DB84Au}};
 constexpr IconKind STAT_ICONS[] = {{"heal", 0xFF43C45Au},   {"attack", 0xFFE0473Cu},
                                    {"speed", 0xFFF0D040u},  {"defense", 0xFF7A8CA8u},
                                    {"armor", 0xFF4F7BC4u},  {"regen", 0xFF3CC4B0u},
                                    {"range", 0xFFB07A3Cu},  {"dodge", 0xFFB46CE0u},
                                    {"unknown", 0xFF9A9A9Au}};
-constexpr int32_t ITEM_LEVELS = 5;
+constexpr int32_t ITEM_LEVELS = 3;
 
 // Item icon heights of the two styles, plain and big; they match the art-style table.
 constexpr struct {

@@ -701,21 +701,30 @@ void runsOpaque(const Blend::TintedSpan&, const Blend::Run* runs, int32_t count)
 }
 
 // The integer form of an alpha-only tint (multiplier below 1, offset at most 1), when it
-// gives the same alphas; the last one found is kept, as draws often share an alpha.
+// gives the same alphas. The forms found are kept in a small table by tint: a scene's sprites
+// fade by a handful of alphas, drawn in turn, and checking a form costs more than its draw.
 bool integerScale(float mul, float off, int32_t& k, int32_t& c) {
   if (!(mul >= 0 && mul < 1 && off >= 0 && off <= 1)) return false;
-  thread_local float lastMul = -1, lastOff = -1;
-  thread_local bool lastOk = false;
-  thread_local int32_t lastK = 0, lastC = 0;
-  if (mul != lastMul || off != lastOff) {
-    lastMul = mul, lastOff = off;
-    lastK = static_cast<int32_t>(std::lround(double(mul) * (1 << 23)));
-    lastC = static_cast<int32_t>(std::lround(double(off) * (1 << 23)));
+  struct Entry {
+    float mul = -1, off = -1;
+    bool ok = false;
+    int32_t k = 0, c = 0;
+  };
+  constexpr int BITS = 8;
+  thread_local Entry table[1 << BITS];
+  uint32_t mb, ob;
+  std::memcpy(&mb, &mul, 4);
+  std::memcpy(&ob, &off, 4);
+  Entry& e = table[((mb ^ (ob * 0x9E3779B9u)) * 0x85EBCA6Bu) >> (32 - BITS)];
+  if (mul != e.mul || off != e.off) {
+    e.mul = mul, e.off = off;
+    e.k = static_cast<int32_t>(std::lround(double(mul) * (1 << 23)));
+    e.c = static_cast<int32_t>(std::lround(double(off) * (1 << 23)));
     // a·k + c must stay below 2³¹ for the shift.
-    lastOk = 255ll * lastK + lastC < (1ll << 31) && integerScaleMatches(mul, off, lastK, lastC);
+    e.ok = 255ll * e.k + e.c < (1ll << 31) && integerScaleMatches(mul, off, e.k, e.c);
   }
-  k = lastK, c = lastC;
-  return lastOk;
+  k = e.k, c = e.c;
+  return e.ok;
 }
 #endif
 

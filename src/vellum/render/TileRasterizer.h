@@ -49,8 +49,13 @@ class TileRasterizer {
     display::PixelRect region;  // inside the source
     geom::Matrix toTarget;      // source pixels to target pixels
     display::Blend::Tint tint;
+    // Unturned and unscaled: target pixel (x, y) shows source pixel (x + shiftX, y + shiftY).
+    bool aligned = false;
+    int32_t shiftX = 0, shiftY = 0;
   };
 
+  // Asks for the target rows under a tile ahead of its draw.
+  void prefetch(const Tile& t) const;
   void drawAligned(const Tile& t, int32_t shiftX, int32_t shiftY);
   void drawMapped(const Tile& t);
   // Bilinear samples of n pixels of one target row starting at column x, into out.

@@ -38,6 +38,51 @@ TEST(Sampling, ScaledRowsMatchTheFourTapSample) {
   }
 }
 
+// Rows of samples over pictures whose alphas mix clear, opaque, shared and varied taps, so
+// that every kernel path (opaque pairs, samples gathered eight at a time, shared alphas among
+// them, the tails) meets every kind of sample: each gives the pixel of the four-tap sample.
+TEST(Sampling, RowsMatchTheFourTapSampleForEveryMixOfAlphas) {
+  uint32_t seed = 7;
+  auto next = [&] { return seed = seed * 1664525u + 1013904223u; };
+  constexpr int32_t W = 24, H = 6;
+  struct Picture {
+    const char* name;
+    uint32_t alphas[4];  // drawn from at random; 1 stands for any alpha
+  } pictures[] = {
+      {"varied", {1, 1, 1, 1}},
+      {"opaque with varied", {255, 255, 255, 1}},
+      {"clear, opaque and one shared alpha", {0, 255, 128, 128}},
+      {"one shared alpha", {77, 77, 77, 77}},
+      {"clear with varied", {0, 0, 1, 1}},
+  };
+  std::vector<uint32_t> px(static_cast<size_t>(W * H));
+  for (const Picture& pic : pictures) {
+    for (auto& p : px) {
+      uint32_t a = pic.alphas[next() >> 30];
+      if (a == 1) a = next() >> 24;
+      p = a << 24 | (next() >> 8);
+    }
+    for (int32_t n : {1, 2, 3, 7, 8, 9, 15, 16, 17, 40, 81}) {
+      std::vector<const uint32_t*> taps(static_cast<size_t>(n));
+      std::vector<uint32_t> fx(static_cast<size_t>(n)), fy(static_cast<size_t>(n));
+      std::vector<uint32_t> out(static_cast<size_t>(n));
+      for (int32_t i = 0; i < n; ++i) {
+        const auto x = static_cast<int32_t>(next() % (W - 1)),
+                   y = static_cast<int32_t>(next() % (H - 1));
+        taps[i] = px.data() + y * W + x;
+        fx[i] = i % 5 == 0 ? 0 : i % 5 == 1 ? 255 : next() >> 24;
+        fy[i] = i % 7 == 0 ? 0 : i % 7 == 1 ? 255 : next() >> 24;
+      }
+      Sampling::bilinearRow(taps.data(), fx.data(), fy.data(), W, n, out.data());
+      for (int32_t i = 0; i < n; ++i) {
+        const uint32_t* t = taps[i];
+        ASSERT_EQ(out[i], Sampling::bilinear(t[0], t[1], t[W], t[W + 1], fx[i], fy[i]))
+            << pic.name << ", n " << n << ", sample " << i;
+      }
+    }
+  }
+}
+
 TEST(Sampling, ScaledRowsRefuseTapsThatAreNotOpaque) {
   constexpr int32_t W = 16;
   for (int32_t clear : {0, 5, 9, W + 9, W + 10}) {  // in the SIMD part, in the tail, below

@@ -264,13 +264,17 @@ struct Over8 {
 // The constants, hidden from the optimiser once made: it would otherwise rebuild them from
 // immediates inside the loops when registers run short, and the rebuilding sits on every
 // group's path.
-__attribute__((target("avx2"), always_inline)) inline Over8 over8Constants() {
+// The weights come from byte `alphaByte` of each pixel's lane: 3, its alpha, or 0, where a
+// row kernel puts the alpha it has scaled.
+__attribute__((target("avx2"), always_inline)) inline Over8 over8Constants(char alphaByte = 3) {
   Over8 k;
   k.bias = _mm256_set1_epi8(static_cast<char>(0x80));
-  k.alphaLo = _mm256_setr_epi8(3, 3, 3, 3, 3, 3, 3, 3, 7, 7, 7, 7, 7, 7, 7, 7, 3, 3, 3, 3, 3, 3, 3,
-                               3, 7, 7, 7, 7, 7, 7, 7, 7);
-  k.alphaHi = _mm256_setr_epi8(11, 11, 11, 11, 11, 11, 11, 11, 15, 15, 15, 15, 15, 15, 15, 15, 11,
-                               11, 11, 11, 11, 11, 11, 11, 15, 15, 15, 15, 15, 15, 15, 15);
+  const char l0 = alphaByte, l1 = char(alphaByte + 4), h0 = char(alphaByte + 8),
+             h1 = char(alphaByte + 12);
+  k.alphaLo = _mm256_setr_epi8(l0, l0, l0, l0, l0, l0, l0, l0, l1, l1, l1, l1, l1, l1, l1, l1, l0,
+                               l0, l0, l0, l0, l0, l0, l0, l1, l1, l1, l1, l1, l1, l1, l1);
+  k.alphaHi = _mm256_setr_epi8(h0, h0, h0, h0, h0, h0, h0, h0, h1, h1, h1, h1, h1, h1, h1, h1, h0,
+                               h0, h0, h0, h0, h0, h0, h0, h1, h1, h1, h1, h1, h1, h1, h1);
   k.inverse = _mm256_set1_epi16(static_cast<int16_t>(0xFF00));
   k.offset = _mm256_set1_epi16(static_cast<int16_t>(128 * 255 + 128));
   k.by257 = _mm256_set1_epi16(257);
@@ -282,16 +286,23 @@ __attribute__((target("avx2"), always_inline)) inline Over8 over8Constants() {
 
 // The arithmetic of the normal kernels for eight pixels over opaque ones; exact for every
 // source alpha, 0 and 255 included.
-__attribute__((target("avx2"), always_inline)) inline __m256i overOpaque8(__m256i s, __m256i d,
+// The alphas are taken from w, at the byte the constants name; the colours from s.
+__attribute__((target("avx2"), always_inline)) inline __m256i overOpaque8(__m256i s, __m256i w,
+                                                                          __m256i d,
                                                                           const Over8& k) {
   __m256i sb = _mm256_xor_si256(s, k.bias), db = _mm256_xor_si256(d, k.bias);
-  __m256i wLo = _mm256_xor_si256(_mm256_shuffle_epi8(s, k.alphaLo), k.inverse);
-  __m256i wHi = _mm256_xor_si256(_mm256_shuffle_epi8(s, k.alphaHi), k.inverse);
+  __m256i wLo = _mm256_xor_si256(_mm256_shuffle_epi8(w, k.alphaLo), k.inverse);
+  __m256i wHi = _mm256_xor_si256(_mm256_shuffle_epi8(w, k.alphaHi), k.inverse);
   __m256i xLo = _mm256_add_epi16(_mm256_maddubs_epi16(wLo, _mm256_unpacklo_epi8(sb, db)), k.offset);
   __m256i xHi = _mm256_add_epi16(_mm256_maddubs_epi16(wHi, _mm256_unpackhi_epi8(sb, db)), k.offset);
   __m256i r =
       _mm256_packus_epi16(_mm256_mulhi_epu16(xLo, k.by257), _mm256_mulhi_epu16(xHi, k.by257));
   return _mm256_or_si256(r, k.amask);
+}
+
+__attribute__((target("avx2"), always_inline)) inline __m256i overOpaque8(__m256i s, __m256i d,
+                                                                          const Over8& k) {
+  return overOpaque8(s, s, d, k);
 }
 
 // The alpha lane of an alpha-only tint, with the single-precision steps of tintPixel. The
@@ -403,6 +414,27 @@ __attribute__((target("avx2"), always_inline)) inline __m256i scaleAlpha(__m256i
   }
 }
 
+// The scaled alphas of scaleAlpha, each in the low byte of its lane (the alpha itself, in
+// its own byte, for KIND 3): the blend needs them only for its weights, so they are not put
+// back into the pixels.
+template <int KIND>
+__attribute__((target("avx2"), always_inline)) inline __m256i rowAlpha(__m256i s,
+                                                                       const AlphaScale& a) {
+  if constexpr (KIND == 3) {
+    (void)a;
+    return s;
+  } else if constexpr (KIND == 2) {
+    return _mm256_srli_epi32(
+        _mm256_add_epi32(_mm256_mullo_epi32(_mm256_srli_epi32(s, 24), a.k), a.c), 23);
+  } else {
+    __m256 f =
+        _mm256_add_ps(_mm256_mul_ps(_mm256_cvtepi32_ps(_mm256_srli_epi32(s, 24)), a.mul), a.off);
+    if constexpr (KIND == 1)
+      f = _mm256_min_ps(_mm256_max_ps(f, _mm256_setzero_ps()), _mm256_set1_ps(255.0f));
+    return _mm256_cvttps_epi32(f);
+  }
+}
+
 // One row over an opaque destination: with no general path there is no call, so a loop over
 // many rows keeps the constants in registers. The same steps as overScaledAvx2.
 template <int KIND>
@@ -414,10 +446,10 @@ __attribute__((target("avx2"), always_inline)) inline void overScaledOpaqueRow(
     alignas(32) uint32_t ts[8];
     const __m256i lanes =
         _mm256_cmpgt_epi32(_mm256_set1_epi32(n), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
-    const __m256i s = scaleAlpha<KIND>(
-        _mm256_maskload_epi32(reinterpret_cast<const int*>(src), lanes), scale, k.amask);
+    const __m256i s = _mm256_maskload_epi32(reinterpret_cast<const int*>(src), lanes);
     const __m256i d = _mm256_maskload_epi32(reinterpret_cast<const int*>(dst), lanes);
-    _mm256_store_si256(reinterpret_cast<__m256i*>(ts), overOpaque8(s, d, k));
+    _mm256_store_si256(reinterpret_cast<__m256i*>(ts),
+                       overOpaque8(s, rowAlpha<KIND>(s, scale), d, k));
     for (int32_t j = 0; j < n; ++j) dst[j] = ts[j];
     return;
   }
@@ -425,7 +457,7 @@ __attribute__((target("avx2"), always_inline)) inline void overScaledOpaqueRow(
   const __m256i sl = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + last));
   const bool lastClear = zeroStays && _mm256_testz_si256(sl, k.amask);
   const __m256i rl =
-      overOpaque8(scaleAlpha<KIND>(sl, scale, k.amask),
+      overOpaque8(sl, rowAlpha<KIND>(sl, scale),
                   _mm256_loadu_si256(reinterpret_cast<const __m256i*>(dst + last)), k);
   int32_t i = 0;
   // Two groups a step, their steps side by side: each group is a long chain of dependent
@@ -442,20 +474,19 @@ __attribute__((target("avx2"), always_inline)) inline void overScaledOpaqueRow(
         continue;
       }
     }
-    s0 = scaleAlpha<KIND>(s0, scale, k.amask);
-    s1 = scaleAlpha<KIND>(s1, scale, k.amask);
+    const __m256i w0 = rowAlpha<KIND>(s0, scale), w1 = rowAlpha<KIND>(s1, scale);
     const __m256i d0 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(dst + i));
     const __m256i d1 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(dst + i + 8));
-    const __m256i r0 = overOpaque8(s0, d0, k), r1 = overOpaque8(s1, d1, k);
+    const __m256i r0 = overOpaque8(s0, w0, d0, k), r1 = overOpaque8(s1, w1, d1, k);
     _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + i), r0);
     _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + i + 8), r1);
   }
   if (i < last) {
     __m256i s = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + i));
     if (!zeroStays || !_mm256_testz_si256(s, k.amask)) {
-      s = scaleAlpha<KIND>(s, scale, k.amask);
       const __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(dst + i));
-      _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + i), overOpaque8(s, d, k));
+      _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + i),
+                          overOpaque8(s, rowAlpha<KIND>(s, scale), d, k));
     }
   }
   if (!lastClear) _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + last), rl);
@@ -466,7 +497,7 @@ template <int KIND>
 __attribute__((target("avx2"))) void overScaledRunsAvx2(const Blend::Run* runs, int32_t count,
                                                         float mulA, float offA, int32_t kA,
                                                         int32_t cA) {
-  const Over8 k = over8Constants();
+  const Over8 k = over8Constants(KIND == 3 ? 3 : 0);
   AlphaScale scale;
   scale.mul = _mm256_set1_ps(mulA), scale.off = _mm256_set1_ps(offA);
   scale.k = _mm256_set1_epi32(kA), scale.c = _mm256_set1_epi32(cA);

@@ -570,8 +570,10 @@ Blend::Tint Blend::prepare(const geom::ColorTransform& ct) {
   t.identity = ct.isIdentity();
   t.alphaOnly = ct.redMultiplier == 1 && ct.greenMultiplier == 1 && ct.blueMultiplier == 1 &&
                 ct.redOffset == 0 && ct.greenOffset == 0 && ct.blueOffset == 0;
-  // The alpha lane is linear in the input, so its largest value is at 0 or 255.
-  t.clear = (tintPixel(t, 0u) >> 24) == 0 && (tintPixel(t, ALPHA) >> 24) == 0;
+  // The alpha lane is linear in the input, so its largest value is at 0 or 255; tintPixel
+  // gives an alpha of 0 exactly when its value is not at least 1 (NaN included).
+  const float a0 = 0.0f * t.mul[3] + t.off[3], a255 = 255.0f * t.mul[3] + t.off[3];
+  t.clear = !(a0 >= 1.0f) && !(a255 >= 1.0f);
   return t;
 }
 

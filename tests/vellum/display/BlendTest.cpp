@@ -193,6 +193,26 @@ TEST(Blend, TintRoundsAndClamps) {
     ASSERT_EQ(tinted(ColorTransform(c / 255.0, 1, 1, 1), 0xFFFFFFFF), 0xFF00FFFFu | (c << 16));
 }
 
+// A tint is clear exactly when it leaves no alpha on any pixel, at the edge of rounding too.
+TEST(Blend, ClearTintsLeaveNoAlpha) {
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  struct Case {
+    double mul, off;
+    bool clear;
+  } cases[] = {
+      {0, 0, true},       {0, 1, false},   {0.001, 0, true},  // 255 · 0.001 rounds to 0
+      {0.002, 0, false},  {1, -300, true}, {1, -254, false}, {-1, 0, true},
+      {-1, 255.5, false}, {nan, 0, true},  {0, 0.4, true},   {0, 0.5, false},
+  };
+  for (const Case& c : cases) {
+    const Blend::Tint t = Blend::prepare(ColorTransform(1, 1, 1, c.mul, 0, 0, 0, c.off));
+    EXPECT_EQ(t.clear, c.clear) << c.mul << " " << c.off;
+    const bool none =
+        Blend::tintPixel(t, 0x00808080u) >> 24 == 0 && Blend::tintPixel(t, 0xFF808080u) >> 24 == 0;
+    EXPECT_EQ(t.clear, none) << c.mul << " " << c.off;
+  }
+}
+
 TEST(Blend, CoverageScalesTheColoursAlpha) {
   std::vector<uint32_t> dst(5, 0xFF0000FF);
   const uint8_t cover[5] = {0, 64, 128, 200, 255};

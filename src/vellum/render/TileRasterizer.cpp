@@ -263,7 +263,7 @@ void TileRasterizer::draw(display::BitmapData& target, const PixelRect& clipIn,
   for (int k = 0; more; k ^= 1) {
     const Tile& t = tiles[k];
     more = next(tiles[k ^ 1]);
-    if (more) prefetch(tiles[k ^ 1]);
+    if (more) tiles[k ^ 1].fetched = prefetch(tiles[k ^ 1]);
     if (t.aligned)
       drawAligned(t, t.shiftX, t.shiftY);
     else
@@ -306,7 +306,7 @@ void TileRasterizer::drawRegion(display::BitmapData& target, const PixelRect& cl
   _source = nullptr;
 }
 
-void TileRasterizer::prefetch(const Tile& t) const {
+bool TileRasterizer::prefetch(const Tile& t) const {
   PixelRect d;
   if (t.aligned) {
     d = t.region.offset(-t.shiftX, -t.shiftY).intersect(_clip);
@@ -323,19 +323,20 @@ void TileRasterizer::prefetch(const Tile& t) const {
       }
     // Tiles larger than this are fetched as they are drawn.
     constexpr double FAR = 4096;
-    if (!(x1 - x0 < FAR && y1 - y0 < FAR)) return;
+    if (!(x1 - x0 < FAR && y1 - y0 < FAR)) return false;
     d = PixelRect(
         Band::floorAt(x0 - 1, _clip.x0, _clip.x1), Band::floorAt(y0 - 1, _clip.y0, _clip.y1),
         Band::ceilAt(x1 + 1, _clip.x0, _clip.x1), Band::ceilAt(y1 + 1, _clip.y0, _clip.y1));
   }
   // A tile's worth of rows: a larger one is fetched as it is drawn.
   constexpr int64_t MAX_LINES = 256;
-  if (d.empty() || int64_t(d.height()) * (d.width() / 16 + 2) > MAX_LINES) return;
+  if (d.empty() || int64_t(d.height()) * (d.width() / 16 + 2) > MAX_LINES) return false;
   for (int32_t y = d.y0; y < d.y1; ++y) {
     const uint32_t* p = _target->row(y);
     for (int32_t x = d.x0; x < d.x1; x += 16) __builtin_prefetch(p + x, 1);
     __builtin_prefetch(p + d.x1 - 1, 1);
   }
+  return true;
 }
 
 void TileRasterizer::drawAligned(const Tile& t, int32_t sx, int32_t sy) {
@@ -406,7 +407,8 @@ void TileRasterizer::drawMapped(const Tile& t) {
     for (int32_t x = colStart; x < colEnd; x += 16) __builtin_prefetch(p + x, 1);
     __builtin_prefetch(p + colEnd - 1, 1);
   };
-  for (int32_t y = rowStart; y < rowStart + 4; ++y) prefetch(y);
+  if (!t.fetched)
+    for (int32_t y = rowStart; y < rowStart + 4; ++y) prefetch(y);
 
   const Blend::TintedSpan blend = Blend::tintedSpanFor(_mode, t.tint, _opaque);
   uint32_t* buf = _row.data();
@@ -474,8 +476,10 @@ void TileRasterizer::drawMapped(const Tile& t) {
       }
       // The row is blended once the tile is sampled: fetching it now hides the wait.
       uint32_t* out = _target->row(y) + xa;
-      __builtin_prefetch(out, 1);
-      __builtin_prefetch(out + n - 1, 1);
+      if (!t.fetched) {
+        __builtin_prefetch(out, 1);
+        __builtin_prefetch(out + n - 1, 1);
+      }
       runs.push_back({out, buf, n});
       buf += n;
     }
@@ -489,7 +493,7 @@ void TileRasterizer::drawMapped(const Tile& t) {
   const int32_t first = walked ? walk.rowStart : rowStart;
   const int32_t last = walked ? walk.rowEnd : rowEnd;
   for (int32_t y = first; y < last; ++y) {
-    prefetch(y + 4);
+    if (!t.fetched) prefetch(y + 4);
     const double yc = y + 0.5;
     int32_t xa = _clip.x0, xb = _clip.x1;
     int32_t ia = 0, ib = 0;  // the inner (fully covered) columns, with soft edges

@@ -512,6 +512,40 @@ __attribute__((target("avx2"))) void overScaledRunsAvx2(const Blend::Run* runs, 
   }
 }
 
+// The same over the rows of a rectangle, without a list of them.
+template <int KIND>
+__attribute__((target("avx2"))) void overScaledRowsAvx2(uint32_t* dst, size_t dstStride,
+                                                        const uint32_t* src, size_t srcStride,
+                                                        int32_t width, int32_t height, float mulA,
+                                                        float offA, int32_t kA, int32_t cA) {
+  const Over8 k = over8Constants(KIND == 3 ? 3 : 0);
+  AlphaScale scale;
+  scale.mul = _mm256_set1_ps(mulA), scale.off = _mm256_set1_ps(offA);
+  scale.k = _mm256_set1_epi32(kA), scale.c = _mm256_set1_epi32(cA);
+  const bool zeroStays = !(offA >= 1.0f);
+  for (int32_t r = 0; r < height; ++r, dst += dstStride, src += srcStride) {
+    if (r + 3 < height) {
+      const uint32_t* ahead = dst + 3 * dstStride;
+      __builtin_prefetch(ahead, 1);
+      __builtin_prefetch(ahead + width - 1, 1);
+    }
+    overScaledOpaqueRow<KIND>(dst, src, width, k, scale, zeroStays);
+  }
+}
+
+// One colour over opaque pixels, eight a step: the sprites' kernel with a source that does
+// not change, so that its share of each channel is made once, outside the loop.
+__attribute__((target("avx2"))) void solidOverOpaqueAvx2(uint32_t* dst, uint32_t argb, int32_t n) {
+  const Over8 k = over8Constants();
+  const __m256i s = _mm256_set1_epi32(static_cast<int32_t>(argb));
+  int32_t i = 0;
+  for (; i + 8 <= n; i += 8) {
+    const __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(dst + i));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + i), overOpaque8(s, d, k));
+  }
+  for (; i < n; ++i) dst[i] = normalPixel(dst[i], argb, true);
+}
+
 // Whether (a·k + c) >> 23 is the alpha tintPixel gives for every a in 0..255, the
 // multiplier and offset keeping it inside 0..255 (no clamps). Checked in vectors, eight
 // alphas a step, with the float steps of scaleAlpha8.
@@ -727,6 +761,13 @@ void runsScaledOpaque(const Blend::TintedSpan& k, const Blend::Run* runs, int32_
   overScaledRunsAvx2<KIND>(runs, count, k.tint.mul[3], k.tint.off[3], k.scaleK, k.scaleC);
 }
 
+template <int KIND>
+void rowsScaledOpaque(const Blend::TintedSpan& k, uint32_t* dst, size_t dstStride,
+                      const uint32_t* src, size_t srcStride, int32_t width, int32_t height) {
+  overScaledRowsAvx2<KIND>(dst, dstStride, src, srcStride, width, height, k.tint.mul[3],
+                           k.tint.off[3], k.scaleK, k.scaleC);
+}
+
 // Untinted rows over an opaque target: one call for all of them, each row without the
 // dispatch and the narrower tails of a single span.
 void runsOpaque(const Blend::TintedSpan&, const Blend::Run* runs, int32_t count) {
@@ -780,7 +821,10 @@ Blend::TintedSpan Blend::tintedSpanFor(BlendMode mode, const Tint& t, bool dstOp
   if (t.identity) {
     k.fn = isNormal(mode) ? spanNormal : spanPlain;
 #if defined(VELLUM_BLEND_X86)
-    if (isNormal(mode) && dstOpaque && haveAvx2()) k.fnRuns = runsOpaque;
+    if (isNormal(mode) && dstOpaque && haveAvx2()) {
+      k.fnRuns = runsOpaque;
+      k.fnRows = rowsScaledOpaque<3>;
+    }
 #endif
     return k;
   }
@@ -792,7 +836,11 @@ Blend::TintedSpan Blend::tintedSpanFor(BlendMode mode, const Tint& t, bool dstOp
     k.fn = inRange ? spanScaled<false> : spanScaled<true>;
     if (dstOpaque) {
       k.fnRuns = inRange ? runsScaledOpaque<0> : runsScaledOpaque<1>;
-      if (integerScale(t.mul[3], t.off[3], k.scaleK, k.scaleC)) k.fnRuns = runsScaledOpaque<2>;
+      k.fnRows = inRange ? rowsScaledOpaque<0> : rowsScaledOpaque<1>;
+      if (integerScale(t.mul[3], t.off[3], k.scaleK, k.scaleC)) {
+        k.fnRuns = runsScaledOpaque<2>;
+        k.fnRows = rowsScaledOpaque<2>;
+      }
     }
   }
 #endif
@@ -809,6 +857,7 @@ void Blend::tintedRows(BlendMode mode, const Tint& t, uint32_t* dst, size_t dstS
                        bool dstOpaque) {
   if (width <= 0) return;
   const TintedSpan k = tintedSpanFor(mode, t, dstOpaque);
+  if (k.fnRows) return k.fnRows(k, dst, dstStride, src, srcStride, width, height);
   constexpr int32_t CHUNK = 64;
   Run runs[CHUNK];
   for (int32_t r0 = 0; r0 < height; r0 += CHUNK) {
@@ -839,6 +888,9 @@ void Blend::solid(BlendMode mode, uint32_t* dst, uint32_t argb, int32_t n, bool 
     if (dstOpaque) {
       // One colour over opaque pixels: the colour's share of each channel is the same for
       // every pixel, and this plain loop vectorises; the arithmetic of normalPixel.
+#if defined(VELLUM_BLEND_X86)
+      if (haveAvx2()) return solidOverOpaqueAvx2(dst, argb, n);
+#endif
       const uint32_t inv = 255 - sa;
       const uint32_t srb = (argb & 0xFF00FFu) * sa + 0x800080u;
       const uint32_t sg = ((argb >> 8) & 0xFFu) * sa + 0x80u;

@@ -311,6 +311,25 @@ TEST(Blend, FusedPathsMatchTheirDefinition) {
         }
 }
 
+// One colour of every alpha over a row of opaque pixels, as a translucent full-frame fill
+// draws: each pixel is the one-pixel blend, on the vector steps and the tail alike.
+TEST(Blend, SolidColoursOverOpaqueRowsMatchThePixelForEveryAlpha) {
+  uint32_t seed = 4242;
+  auto next = [&] { return seed = seed * 1664525u + 1013904223u; };
+  std::vector<uint32_t> row(43);
+  for (auto& p : row) p = 0xFF000000u | (next() >> 8);
+  for (uint32_t a = 0; a < 256; ++a) {
+    const uint32_t colour = a << 24 | (next() >> 8);
+    for (bool flagged : {true, false}) {
+      std::vector<uint32_t> got(row);
+      Blend::solid(BlendMode::Normal, got.data(), colour, 43, flagged);
+      for (size_t i = 0; i < row.size(); ++i)
+        ASSERT_EQ(got[i], Blend::pixel(BlendMode::Normal, row[i], colour, true))
+            << "alpha " << a << ", pixel " << i;
+    }
+  }
+}
+
 // Where the destination is neither clear nor opaque, each channel is the formula rounded to
 // nearest, halves up: two equal weights of 229 and 230 give 229.5, which is 230.
 TEST(Blend, TranslucentDestinationsRoundHalvesUp) {

@@ -304,6 +304,42 @@ __attribute__((target("ssse3"))) void lerpAcrossSsse3(const uint32_t* v, const i
   }
   if (i < n) out[i] = lerpExact(v[col[i] - lo], v[col[i] - lo + 1], fx[i]);
 }
+
+// lerpAcrossSsse3 four samples a step, each 128-bit half holding two of them as there.
+__attribute__((target("avx2"))) void lerpAcrossAvx2(const uint32_t* v, const int32_t* col,
+                                                    const uint32_t* fx, int32_t lo, int32_t n,
+                                                    uint32_t* out) {
+  const __m256i bias = _mm256_set1_epi8(static_cast<char>(0x80));
+  const __m256i offset = _mm256_set1_epi16(static_cast<int16_t>(128 * 255 + 128));
+  const __m256i by257 = _mm256_set1_epi16(257);
+  const __m256i pairs = _mm256_setr_epi8(0, 4, 1, 5, 2, 6, 3, 7, 8, 12, 9, 13, 10, 14, 11, 15, 0, 4,
+                                         1, 5, 2, 6, 3, 7, 8, 12, 9, 13, 10, 14, 11, 15);
+  const __m256i spread = _mm256_setr_epi32(0, 0, 1, 1, 2, 2, 3, 3);
+  const __m128i full = _mm_set1_epi32(255);
+  const uint32_t* base = v - lo;
+  int32_t i = 0;
+  for (; i + 4 <= n; i += 4) {
+    const __m128i ab =
+        _mm_unpacklo_epi64(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(base + col[i])),
+                           _mm_loadl_epi64(reinterpret_cast<const __m128i*>(base + col[i + 1])));
+    const __m128i cd =
+        _mm_unpacklo_epi64(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(base + col[i + 2])),
+                           _mm_loadl_epi64(reinterpret_cast<const __m128i*>(base + col[i + 3])));
+    const __m256i h = _mm256_xor_si256(
+        _mm256_shuffle_epi8(_mm256_inserti128_si256(_mm256_castsi128_si256(ab), cd, 1), pairs),
+        bias);
+    // Each sample's weight pair (255 − f, f) in all four of its 16-bit lanes.
+    const __m128i f = _mm_loadu_si128(reinterpret_cast<const __m128i*>(fx + i));
+    const __m128i w = _mm_or_si128(_mm_slli_epi32(f, 8), _mm_sub_epi32(full, f));
+    const __m256i wx = _mm256_permutevar8x32_epi32(
+        _mm256_castsi128_si256(_mm_or_si128(w, _mm_slli_epi32(w, 16))), spread);
+    const __m256i r =
+        _mm256_mulhi_epu16(_mm256_add_epi16(_mm256_maddubs_epi16(wx, h), offset), by257);
+    const __m256i packed = _mm256_permute4x64_epi64(_mm256_packus_epi16(r, r), 0x08);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm256_castsi256_si128(packed));
+  }
+  lerpAcrossSsse3(v, col + i, fx + i, lo, n - i, out + i);
+}
 #endif
 
 }  // namespace
@@ -314,7 +350,10 @@ bool Sampling::bilinearScaledRow(const uint32_t* top, int32_t stride, uint32_t f
 #if defined(VELLUM_SAMPLING_X86)
   if (!haveSsse3()) return false;
   if (!lerpColumnsSsse3(top, top + stride, fy, lo, hi, scratch)) return false;
-  lerpAcrossSsse3(scratch, col, fx, lo, n, out);
+  if (haveAvx2())
+    lerpAcrossAvx2(scratch, col, fx, lo, n, out);
+  else
+    lerpAcrossSsse3(scratch, col, fx, lo, n, out);
   return true;
 #else
   (void)top, (void)stride, (void)fy, (void)col, (void)fx, (void)lo, (void)hi, (void)n;

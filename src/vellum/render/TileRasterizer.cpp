@@ -307,32 +307,31 @@ void TileRasterizer::drawRegion(display::BitmapData& target, const PixelRect& cl
 }
 
 bool TileRasterizer::prefetch(const Tile& t) const {
-  PixelRect d;
-  if (t.aligned) {
-    d = t.region.offset(-t.shiftX, -t.shiftY).intersect(_clip);
-  } else {
-    // The box of the tile's corners, a pixel wider for soft edges.
-    const Matrix& F = t.toTarget;
-    const PixelRect& R = t.region;
-    double x0 = INFINITY, x1 = -INFINITY, y0 = INFINITY, y1 = -INFINITY;
-    for (double u : {double(R.x0), double(R.x1)})
-      for (double v : {double(R.y0), double(R.y1)}) {
-        const double x = F.a * u + F.c * v + F.tx, y = F.b * u + F.d * v + F.ty;
-        x0 = std::min(x0, x), x1 = std::max(x1, x);
-        y0 = std::min(y0, y), y1 = std::max(y1, y);
-      }
-    // Tiles larger than this are fetched as they are drawn.
-    constexpr double FAR = 4096;
-    if (!(x1 - x0 < FAR && y1 - y0 < FAR)) return false;
-    d = PixelRect(
-        Band::floorAt(x0 - 1, _clip.x0, _clip.x1), Band::floorAt(y0 - 1, _clip.y0, _clip.y1),
-        Band::ceilAt(x1 + 1, _clip.x0, _clip.x1), Band::ceilAt(y1 + 1, _clip.y0, _clip.y1));
-  }
+  // An unturned tile's rows are blended straight from the source, their fetches a few rows
+  // ahead: fetching the whole tile sooner only adds to the traffic.
+  if (t.aligned) return false;
+  // The box of the tile's corners, a pixel wider for soft edges.
+  const Matrix& F = t.toTarget;
+  const PixelRect& R = t.region;
+  double x0 = INFINITY, x1 = -INFINITY, y0 = INFINITY, y1 = -INFINITY;
+  for (double u : {double(R.x0), double(R.x1)})
+    for (double v : {double(R.y0), double(R.y1)}) {
+      const double x = F.a * u + F.c * v + F.tx, y = F.b * u + F.d * v + F.ty;
+      x0 = std::min(x0, x), x1 = std::max(x1, x);
+      y0 = std::min(y0, y), y1 = std::max(y1, y);
+    }
+  // Tiles larger than this are fetched as they are drawn.
+  constexpr double FAR = 4096;
+  if (!(x1 - x0 < FAR && y1 - y0 < FAR)) return false;
+  const PixelRect d(
+      Band::floorAt(x0 - 1, _clip.x0, _clip.x1), Band::floorAt(y0 - 1, _clip.y0, _clip.y1),
+      Band::ceilAt(x1 + 1, _clip.x0, _clip.x1), Band::ceilAt(y1 + 1, _clip.y0, _clip.y1));
   // A tile's worth of rows: a larger one is fetched as it is drawn.
   constexpr int64_t MAX_LINES = 256;
   if (d.empty() || int64_t(d.height()) * (d.width() / 16 + 2) > MAX_LINES) return false;
-  for (int32_t y = d.y0; y < d.y1; ++y) {
-    const uint32_t* p = _target->row(y);
+  const size_t stride = static_cast<size_t>(_target->width());
+  const uint32_t* p = _target->row(d.y0);
+  for (int32_t y = d.y0; y < d.y1; ++y, p += stride) {
     for (int32_t x = d.x0; x < d.x1; x += 16) __builtin_prefetch(p + x, 1);
     __builtin_prefetch(p + d.x1 - 1, 1);
   }

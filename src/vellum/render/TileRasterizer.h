@@ -56,7 +56,8 @@ class TileRasterizer {
     bool fetched = false;
   };
 
-  // Asks for the target rows under a tile ahead of its draw; false for a tile too large.
+  // Asks for the target rows under a turned or scaled tile ahead of its draw; false where it
+  // does not (unturned tiles, large ones).
   bool prefetch(const Tile& t) const;
   void drawAligned(const Tile& t, int32_t shiftX, int32_t shiftY);
   void drawMapped(const Tile& t);

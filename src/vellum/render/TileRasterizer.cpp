@@ -178,96 +178,78 @@ void TileRasterizer::draw(display::BitmapData& target, const PixelRect& clipIn,
   const size_t len = static_cast<size_t>(layout.length);
   const PixelRect sourceBounds = source->bounds();
   const bool objectTint = colorTransform && !colorTransform->isIdentity();
-  // Each record is read into a tile one ahead of its draw, so that the target pixels of the
-  // next tile are fetched while this one is drawn: small tiles land all over a large target,
-  // and waiting for their rows costs more than blending them.
-  size_t at = 0;
-  auto next = [&](Tile& t) -> bool {
-    for (; at + len <= data.size();) {
-      const double* r = data.data() + at;
-      at += len;
-      // The region and the point of it that lands on (x, y).
-      double rx, ry, rw, rh, ox = 0, oy = 0;
-      if (layout.rect >= 0) {
-        rx = r[layout.rect], ry = r[layout.rect + 1];
-        rw = r[layout.rect + 2], rh = r[layout.rect + 3];
-        if (layout.origin >= 0) ox = r[layout.origin], oy = r[layout.origin + 1];
-      } else {
-        const int32_t id = core::Num::toInt(r[layout.tileId]);
-        const auto rect = sheet.getTileRect(id);
-        if (!rect) continue;
-        rx = rect->x, ry = rect->y, rw = rect->width, rh = rect->height;
-        const auto centre = sheet.getTileCenter(id);
-        ox = centre->x, oy = centre->y;
-      }
-      const PixelRect whole = PixelRect::fromRect({rx, ry, rw, rh});
-      t.region = whole.intersect(sourceBounds);
-      if (t.region.empty()) continue;
-
-      double a, b, c, d;
-      if (layout.matrix >= 0) {
-        a = r[layout.matrix], b = r[layout.matrix + 1];
-        c = r[layout.matrix + 2], d = r[layout.matrix + 3];
-      } else {
-        const double s = layout.scale >= 0 ? r[layout.scale] : 1.0;
-        const double turn = layout.rotation >= 0 ? r[layout.rotation] : 0.0;
-        const double cs = turn == 0 ? 1.0 : std::cos(turn), sn = turn == 0 ? 0.0 : std::sin(turn);
-        a = s * cs, b = s * sn, c = -b, d = a;
-      }
-      // Source pixels to the drawing's space: the region's corner, less the origin, at (x, y).
-      const double px = whole.x0 + ox, py = whole.y0 + oy;
-      const double e = r[0] - (a * px + c * py), f = r[1] - (b * px + d * py);
-      const Matrix& m = matrix;
-      t.toTarget.setTo(a * m.a + b * m.c, a * m.b + b * m.d, c * m.a + d * m.c, c * m.b + d * m.d,
-                       e * m.a + f * m.c + m.tx, e * m.b + f * m.d + m.ty);
-      if (!finite(t.toTarget)) continue;
-
-      if (layout.rgb >= 0 || layout.alpha >= 0 || layout.colorOffset >= 0 || objectTint) {
-        ColorTransform ct;
-        if (layout.rgb >= 0) {
-          ct.redMultiplier = r[layout.rgb];
-          ct.greenMultiplier = r[layout.rgb + 1];
-          ct.blueMultiplier = r[layout.rgb + 2];
-        }
-        if (layout.alpha >= 0) ct.alphaMultiplier = r[layout.alpha];
-        if (layout.colorOffset >= 0) {
-          ct.redOffset = r[layout.colorOffset];
-          ct.greenOffset = r[layout.colorOffset + 1];
-          ct.blueOffset = r[layout.colorOffset + 2];
-          ct.alphaOffset = r[layout.colorOffset + 3];
-        }
-        if (objectTint) ct.concat(*colorTransform);
-        t.tint = Blend::prepare(ct);
-        // A clear source changes nothing, except where alpha mode multiplies by it.
-        if (t.tint.clear && _mode != BlendMode::Alpha) continue;
-      } else {
-        t.tint = Blend::Tint();
-      }
-
-      const Matrix& F = t.toTarget;
-      constexpr double SHIFT_LIMIT = 1 << 28;
-      t.aligned = F.a == 1 && F.b == 0 && F.c == 0 && F.d == 1 && std::fabs(F.tx) < SHIFT_LIMIT &&
-                  std::fabs(F.ty) < SHIFT_LIMIT &&
-                  (!smooth || (F.tx == std::floor(F.tx) && F.ty == std::floor(F.ty)));
-      if (t.aligned) {
-        // Column i's centre samples floor(i + ½ − tx): a whole-pixel shift of the source.
-        t.shiftX = static_cast<int32_t>(std::floor(0.5 - F.tx));
-        t.shiftY = static_cast<int32_t>(std::floor(0.5 - F.ty));
-      }
-      return true;
+  Tile t;
+  for (size_t at = 0; at + len <= data.size(); at += len) {
+    const double* r = data.data() + at;
+    // The region and the point of it that lands on (x, y).
+    double rx, ry, rw, rh, ox = 0, oy = 0;
+    if (layout.rect >= 0) {
+      rx = r[layout.rect], ry = r[layout.rect + 1];
+      rw = r[layout.rect + 2], rh = r[layout.rect + 3];
+      if (layout.origin >= 0) ox = r[layout.origin], oy = r[layout.origin + 1];
+    } else {
+      const int32_t id = core::Num::toInt(r[layout.tileId]);
+      const auto rect = sheet.getTileRect(id);
+      if (!rect) continue;
+      rx = rect->x, ry = rect->y, rw = rect->width, rh = rect->height;
+      const auto centre = sheet.getTileCenter(id);
+      ox = centre->x, oy = centre->y;
     }
-    return false;
-  };
-  Tile tiles[2];
-  bool more = next(tiles[0]);
-  for (int k = 0; more; k ^= 1) {
-    const Tile& t = tiles[k];
-    more = next(tiles[k ^ 1]);
-    if (more) tiles[k ^ 1].fetched = prefetch(tiles[k ^ 1]);
-    if (t.aligned)
-      drawAligned(t, t.shiftX, t.shiftY);
-    else
+    const PixelRect whole = PixelRect::fromRect({rx, ry, rw, rh});
+    t.region = whole.intersect(sourceBounds);
+    if (t.region.empty()) continue;
+
+    double a, b, c, d;
+    if (layout.matrix >= 0) {
+      a = r[layout.matrix], b = r[layout.matrix + 1];
+      c = r[layout.matrix + 2], d = r[layout.matrix + 3];
+    } else {
+      const double s = layout.scale >= 0 ? r[layout.scale] : 1.0;
+      const double turn = layout.rotation >= 0 ? r[layout.rotation] : 0.0;
+      const double cs = turn == 0 ? 1.0 : std::cos(turn), sn = turn == 0 ? 0.0 : std::sin(turn);
+      a = s * cs, b = s * sn, c = -b, d = a;
+    }
+    // Source pixels to the drawing's space: the region's corner, less the origin, at (x, y).
+    const double px = whole.x0 + ox, py = whole.y0 + oy;
+    const double e = r[0] - (a * px + c * py), f = r[1] - (b * px + d * py);
+    const Matrix& m = matrix;
+    t.toTarget.setTo(a * m.a + b * m.c, a * m.b + b * m.d, c * m.a + d * m.c, c * m.b + d * m.d,
+                     e * m.a + f * m.c + m.tx, e * m.b + f * m.d + m.ty);
+    if (!finite(t.toTarget)) continue;
+
+    if (layout.rgb >= 0 || layout.alpha >= 0 || layout.colorOffset >= 0 || objectTint) {
+      ColorTransform ct;
+      if (layout.rgb >= 0) {
+        ct.redMultiplier = r[layout.rgb];
+        ct.greenMultiplier = r[layout.rgb + 1];
+        ct.blueMultiplier = r[layout.rgb + 2];
+      }
+      if (layout.alpha >= 0) ct.alphaMultiplier = r[layout.alpha];
+      if (layout.colorOffset >= 0) {
+        ct.redOffset = r[layout.colorOffset];
+        ct.greenOffset = r[layout.colorOffset + 1];
+        ct.blueOffset = r[layout.colorOffset + 2];
+        ct.alphaOffset = r[layout.colorOffset + 3];
+      }
+      if (objectTint) ct.concat(*colorTransform);
+      t.tint = Blend::prepare(ct);
+      // A clear source changes nothing, except where alpha mode multiplies by it.
+      if (t.tint.clear && _mode != BlendMode::Alpha) continue;
+    } else {
+      t.tint = Blend::Tint();
+    }
+
+    const Matrix& F = t.toTarget;
+    constexpr double SHIFT_LIMIT = 1 << 28;
+    if (F.a == 1 && F.b == 0 && F.c == 0 && F.d == 1 && std::fabs(F.tx) < SHIFT_LIMIT &&
+        std::fabs(F.ty) < SHIFT_LIMIT &&
+        (!smooth || (F.tx == std::floor(F.tx) && F.ty == std::floor(F.ty)))) {
+      // Column i's centre samples floor(i + ½ − tx): a whole-pixel shift of the source.
+      drawAligned(t, static_cast<int32_t>(std::floor(0.5 - F.tx)),
+                  static_cast<int32_t>(std::floor(0.5 - F.ty)));
+    } else {
       drawMapped(t);
+    }
   }
   _target->touch();
   _target = nullptr;
@@ -304,38 +286,6 @@ void TileRasterizer::drawRegion(display::BitmapData& target, const PixelRect& cl
   _target->touch();
   _target = nullptr;
   _source = nullptr;
-}
-
-bool TileRasterizer::prefetch(const Tile& t) const {
-  // An unturned tile's rows are blended straight from the source, their fetches a few rows
-  // ahead: fetching the whole tile sooner only adds to the traffic.
-  if (t.aligned) return false;
-  // The box of the tile's corners, a pixel wider for soft edges.
-  const Matrix& F = t.toTarget;
-  const PixelRect& R = t.region;
-  double x0 = INFINITY, x1 = -INFINITY, y0 = INFINITY, y1 = -INFINITY;
-  for (double u : {double(R.x0), double(R.x1)})
-    for (double v : {double(R.y0), double(R.y1)}) {
-      const double x = F.a * u + F.c * v + F.tx, y = F.b * u + F.d * v + F.ty;
-      x0 = std::min(x0, x), x1 = std::max(x1, x);
-      y0 = std::min(y0, y), y1 = std::max(y1, y);
-    }
-  // Tiles larger than this are fetched as they are drawn.
-  constexpr double FAR = 4096;
-  if (!(x1 - x0 < FAR && y1 - y0 < FAR)) return false;
-  const PixelRect d(
-      Band::floorAt(x0 - 1, _clip.x0, _clip.x1), Band::floorAt(y0 - 1, _clip.y0, _clip.y1),
-      Band::ceilAt(x1 + 1, _clip.x0, _clip.x1), Band::ceilAt(y1 + 1, _clip.y0, _clip.y1));
-  // A tile's worth of rows: a larger one is fetched as it is drawn.
-  constexpr int64_t MAX_LINES = 256;
-  if (d.empty() || int64_t(d.height()) * (d.width() / 16 + 2) > MAX_LINES) return false;
-  const size_t stride = static_cast<size_t>(_target->width());
-  const uint32_t* p = _target->row(d.y0);
-  for (int32_t y = d.y0; y < d.y1; ++y, p += stride) {
-    for (int32_t x = d.x0; x < d.x1; x += 16) __builtin_prefetch(p + x, 1);
-    __builtin_prefetch(p + d.x1 - 1, 1);
-  }
-  return true;
 }
 
 void TileRasterizer::drawAligned(const Tile& t, int32_t sx, int32_t sy) {
@@ -406,8 +356,7 @@ void TileRasterizer::drawMapped(const Tile& t) {
     for (int32_t x = colStart; x < colEnd; x += 16) __builtin_prefetch(p + x, 1);
     __builtin_prefetch(p + colEnd - 1, 1);
   };
-  if (!t.fetched)
-    for (int32_t y = rowStart; y < rowStart + 4; ++y) prefetch(y);
+  for (int32_t y = rowStart; y < rowStart + 4; ++y) prefetch(y);
 
   const Blend::TintedSpan blend = Blend::tintedSpanFor(_mode, t.tint, _opaque);
   uint32_t* buf = _row.data();
@@ -475,10 +424,8 @@ void TileRasterizer::drawMapped(const Tile& t) {
       }
       // The row is blended once the tile is sampled: fetching it now hides the wait.
       uint32_t* out = _target->row(y) + xa;
-      if (!t.fetched) {
-        __builtin_prefetch(out, 1);
-        __builtin_prefetch(out + n - 1, 1);
-      }
+      __builtin_prefetch(out, 1);
+      __builtin_prefetch(out + n - 1, 1);
       runs.push_back({out, buf, n});
       buf += n;
     }
@@ -492,7 +439,7 @@ void TileRasterizer::drawMapped(const Tile& t) {
   const int32_t first = walked ? walk.rowStart : rowStart;
   const int32_t last = walked ? walk.rowEnd : rowEnd;
   for (int32_t y = first; y < last; ++y) {
-    if (!t.fetched) prefetch(y + 4);
+    prefetch(y + 4);
     const double yc = y + 0.5;
     int32_t xa = _clip.x0, xb = _clip.x1;
     int32_t ia = 0, ib = 0;  // the inner (fully covered) columns, with soft edges

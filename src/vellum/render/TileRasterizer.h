@@ -49,16 +49,8 @@ class TileRasterizer {
     display::PixelRect region;  // inside the source
     geom::Matrix toTarget;      // source pixels to target pixels
     display::Blend::Tint tint;
-    // Unturned and unscaled: target pixel (x, y) shows source pixel (x + shiftX, y + shiftY).
-    bool aligned = false;
-    int32_t shiftX = 0, shiftY = 0;
-    // Its target rows were asked for ahead of its draw.
-    bool fetched = false;
   };
 
-  // Asks for the target rows under a turned or scaled tile ahead of its draw; false where it
-  // does not (unturned tiles, large ones).
-  bool prefetch(const Tile& t) const;
   void drawAligned(const Tile& t, int32_t shiftX, int32_t shiftY);
   void drawMapped(const Tile& t);
   // Bilinear samples of n pixels of one target row starting at column x, into out.

@@ -35,7 +35,7 @@ namespace com::corvanta::vexil::testing {
 //   (number 0) and "ward" (number 1). Table: psi 10L.
 // - "berserker": slot weapon/sword; the placeholder class of loading.
 // - "ghost": hidden, no slots.
-// Items: sword 1-3 (power 1, 2, 3; attack and range), helm 1-2 (armor_abs), ring 1 (dodge),
+// Items: sword 1-3 (power 1, 2, 3; attack and range; level 2 sets range to 3), helm 1-2 (armor_abs), ring 1 (dodge),
 // staff 1 (power 1 on range, a special setting range to 3).
 class PartyFixture : public UserFoldersFixture {
  protected:
@@ -43,6 +43,9 @@ class PartyFixture : public UserFoldersFixture {
   template <typename T>
   using Ref = vellum::core::Ref<T>;
   using Pairs = std::vector<std::pair<std::string, std::string>>;
+
+  static constexpr const char* SET_RANGE =
+      R"({"values":[{"value":"STAT","stat":"range","amount":"=3"}]})";
 
   void SetUp() override {
     UserFoldersFixture::SetUp();
@@ -108,11 +111,11 @@ class PartyFixture : public UserFoldersFixture {
     index->addDef(def(ItemClass::Armor, "helm", {"armor_abs"}));
     index->addDef(def(ItemClass::Accessory, "ring", {"dodge"}));
     index->addDef(def(ItemClass::Weapon, "staff", {"range"}));
-    for (int l = 1; l <= 3; ++l) index->addItem(item(ItemClass::Weapon, "sword", l, l));
+    for (int l = 1; l <= 3; ++l)
+      index->addItem(item(ItemClass::Weapon, "sword", l, l, l == 2 ? SET_RANGE : ""));
     for (int l = 1; l <= 2; ++l) index->addItem(item(ItemClass::Armor, "helm", l, l));
     index->addItem(item(ItemClass::Accessory, "ring", 1, 1));
-    index->addItem(item(ItemClass::Weapon, "staff", 1, 1,
-                        R"({"values":[{"value":"STAT","stat":"range","amount":"=3"}]})"));
+    index->addItem(item(ItemClass::Weapon, "staff", 1, 1, SET_RANGE));
     hub->itemIndex = index;
 
     hub->list_base_spells = std::make_shared<std::vector<Ref<Spell>>>();

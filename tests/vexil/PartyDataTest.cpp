@@ -7,6 +7,7 @@
 #include "kite/addons/ui/U.h"
 #include "vellum/core/Error.h"
 #include "vellum/core/Reflect.h"
+#include "vellum/core/Trace.h"
 #include "vexil/CharacterSave.h"
 #include "vexil/DefenderStats.h"
 #include "vexil/PartyFixture.h"
@@ -159,6 +160,21 @@ TEST_F(PartyDataTest, RosterQueries) {
   EXPECT_EQ(party->getCharacterClassFromDesc("The berserker")->id, "berserker");
   EXPECT_EQ(party->getCharacterClassFromDesc("knight")->id, "knight");
   EXPECT_FALSE(party->getCharacterClassFromDesc("Knight"));
+}
+
+TEST_F(PartyDataTest, ClassLookupsThroughMain) {
+  EXPECT_EQ(Main::getCharacterClass("berserker"), hub->list_classes->at(2));
+  EXPECT_FALSE(Main::getCharacterClass("Berserker"));
+  EXPECT_FALSE(Main::getCharacterClass(""));
+  std::vector<std::string> traced;
+  auto old = vellum::core::Trace::get();
+  vellum::core::Trace::set([&](const vellum::core::Dynamic& v, const vellum::core::Trace::PosInfos*) {
+    traced.push_back(v.toString());
+  });
+  hub->list_classes = nullptr;
+  EXPECT_THROW(Main::getCharacterClass("knight"), vellum::core::NullReferenceError);
+  vellum::core::Trace::set(old);
+  EXPECT_EQ(traced, (Names{"Error: CLASS LIST EMPTY! (Main.getCharacterClasses(knight))"}));
 }
 
 TEST_F(PartyDataTest, HeroModeAndHiddenMembers) {

@@ -68,8 +68,8 @@ void Character::init(const std::string& charClass, const std::string& handle,
                      bool isHero, const std::string& sex, const Ref<SkillLevels>& skills,
                      const Handles& handles, bool onField) {
   default_target_boss = true;
-  default_target_chance = default_target_effect = default_target_cheap =
-      default_target_bulldog = false;
+  default_target_chance = default_target_effect = default_target_cheap = default_target_bulldog =
+      false;
   _charClass = charClass;
   _handle = handle;
   _name = name;
@@ -79,7 +79,8 @@ void Character::init(const std::string& charClass, const std::string& handle,
   _sex = sex;
   _colors = colors ? std::make_shared<std::vector<KtColor>>(*colors)
                    : std::make_shared<std::vector<KtColor>>();
-  itemHandles = handles && !handles->empty() ? handles : std::make_shared<std::vector<std::string>>();
+  itemHandles =
+      handles && !handles->empty() ? handles : std::make_shared<std::vector<std::string>>();
   items = std::make_shared<std::vector<Ref<Item>>>();
   _onField = onField;
   class_ptr = Main::getCharacterClass(_charClass);
@@ -106,13 +107,17 @@ Ref<CharacterClass> Character::requireClass() {
   return Ref<CharacterClass>(class_ptr);
 }
 
-std::string Character::get_className() { return requireClass()->name; }
+std::string Character::get_className() {
+  return requireClass()->name;
+}
 
 std::string Character::get_charClassStr() {
   return _charClass + (_isHero ? "_hero" : "_generic");
 }
 
-int32_t Character::get_xp() { return Conventions::toInt(_xp); }
+int32_t Character::get_xp() {
+  return Conventions::toInt(_xp);
+}
 
 bool Character::get_at_level_cap() {
   _at_level_cap = _level >= MAX_LEVEL_CAP;
@@ -130,7 +135,9 @@ int32_t Character::set_level(int32_t v) {
   return v;
 }
 
-Character::Colors Character::set_colors(const Colors& colors) { return _colors = colors; }
+Character::Colors Character::set_colors(const Colors& colors) {
+  return _colors = colors;
+}
 
 Character::Colors Character::get_colors() {
   return _colors ? std::make_shared<std::vector<KtColor>>(*_colors)
@@ -189,7 +196,8 @@ Ref<DefenderStats> Character::getStats(bool withSkills, bool withEquip, int32_t 
         if (!special || special->type != enums::SpecialAbilityType::STAT) continue;
         auto stat = vellum::core::cast<SpecialStat>(special);
         if (!stat) continue;
-        base->set(stat->stat, enums::Operator::doMath(base->get(stat->stat), stat->amount, stat->op));
+        base->set(stat->stat,
+                  enums::Operator::doMath(base->get(stat->stat), stat->amount, stat->op));
       }
     }
   }
@@ -390,11 +398,11 @@ std::string Character::toString() {
   std::string handles =
       itemHandles ? listText<std::string>(*itemHandles, [](const std::string& s) { return s; })
                   : "null";
-  std::string worn = items ? listText<Ref<Item>>(*items,
-                                                 [](const Ref<Item>& i) {
-                                                   return i ? i->toString() : std::string("null");
-                                                 })
-                           : "null";
+  std::string worn =
+      items
+          ? listText<Ref<Item>>(
+                *items, [](const Ref<Item>& i) { return i ? i->toString() : std::string("null"); })
+          : "null";
   return "Character{class=" + _charClass + " handle=" + _handle +
          " level=" + std::to_string(_level) + " onField=" + (_onField ? "true" : "false") +
          " xp=" + Conventions::print(_xp) + " hero=" + (_isHero ? "true" : "false") +

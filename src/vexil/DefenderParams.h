@@ -29,9 +29,8 @@ class DefenderParams : public CreatureParams {
             const vellum::core::Ref<CharacterClass>& charClass, const PointRef& loc,
             const vellum::core::Ref<kite::editors::EntityGraphics>& graphics,
             const vellum::core::Ref<DefenderStats>& defenderStats,
-            const std::shared_ptr<Attacks>& attacks, bool isAlly = false,
-            bool isMcguffin = false, bool isMinion = false,
-            std::shared_ptr<std::vector<std::string>> list_types = nullptr);
+            const std::shared_ptr<Attacks>& attacks, bool isAlly = false, bool isMcguffin = false,
+            bool isMinion = false, std::shared_ptr<std::vector<std::string>> list_types = nullptr);
 
   PointRef loc;
   std::shared_ptr<Attacks> attacks;

@@ -48,9 +48,13 @@ namespace {
 
 const std::string MCGUFFIN = "mcguffin";
 
-std::string ownerOf(Character& c) { return c.get_charClass() + "_" + c.get_handle(); }
+std::string ownerOf(Character& c) {
+  return c.get_charClass() + "_" + c.get_handle();
+}
 
-std::string charLabel(Character& c) { return "char(" + ownerOf(c) + ")"; }
+std::string charLabel(Character& c) {
+  return "char(" + ownerOf(c) + ")";
+}
 
 // Splits "<class id>_<handle>" at its first "_"; none without one.
 bool splitOwner(const std::string& owner, std::string& cls, std::string& handle) {
@@ -76,7 +80,9 @@ double levelNumber(const Skill& skill, int32_t level, const char* name) {
   return vellum::core::Num::parseFloat(skill.GetLevelStat(level, name));
 }
 
-OmniData& hub() { return *Ref<OmniData>(Main::OMNI); }
+OmniData& hub() {
+  return *Ref<OmniData>(Main::OMNI);
+}
 
 }  // namespace
 
@@ -118,7 +124,9 @@ Ref<CharacterClass> PartyData::getCharacterClass(const std::string& id) {
   return nullptr;
 }
 
-bool PartyData::checkClass(const std::string& id) { return getCharacterClass(id) != nullptr; }
+bool PartyData::checkClass(const std::string& id) {
+  return getCharacterClass(id) != nullptr;
+}
 
 Ref<CharacterClass> PartyData::getCharacterClassFromDesc(const std::string& desc) {
   if (!Main::OMNI || !Main::OMNI->list_classes) return nullptr;
@@ -243,14 +251,18 @@ void PartyData::allCharactersOnField(bool v) {
     for (const auto& c : *list) c->set_onField(v);
 }
 
-void PartyData::getGold(int32_t amount) { gold += amount; }
+void PartyData::getGold(int32_t amount) {
+  gold += amount;
+}
 
 void PartyData::spendGold(int32_t amount) {
   gold -= amount;
   gold_spent += amount;
 }
 
-void PartyData::spendPoints(int32_t n) { points_spent += n; }
+void PartyData::spendPoints(int32_t n) {
+  points_spent += n;
+}
 
 // --- Hero names ---
 
@@ -312,7 +324,9 @@ void PartyData::setBoost5Defender(int32_t index, bool isHero) {
   if (isHero) clearFlag(virgin_boost5_hero, index);
 }
 
-bool PartyData::checkVirginHitAny() { return virgin_hit_any; }
+bool PartyData::checkVirginHitAny() {
+  return virgin_hit_any;
+}
 
 bool PartyData::checkVirginHit(int32_t index, bool isHero) {
   return readFlag(isHero ? virgin_hit_hero : virgin_hit_gen, index);
@@ -322,7 +336,9 @@ bool PartyData::checkVirginDie(int32_t index, bool isHero) {
   return readFlag(isHero ? virgin_die_hero : virgin_die_gen, index);
 }
 
-bool PartyData::checkVirginBoost5(int32_t index) { return readFlag(virgin_boost5_hero, index); }
+bool PartyData::checkVirginBoost5(int32_t index) {
+  return readFlag(virgin_boost5_hero, index);
+}
 
 // --- Equipment ---
 
@@ -655,13 +671,12 @@ void PartyData::loadData(const std::string& kind, const Ref<PartySaveData>& reco
 void PartyData::loadFromSave(const Ref<PartySaveData>& save) {
   auto record = Ref<PartySaveData>(save);
   _list_characters = std::make_shared<std::vector<RosterRef>>();
-  _list_classes = record->list_classes ? record->list_classes
-                                       : std::make_shared<std::vector<std::string>>();
+  _list_classes =
+      record->list_classes ? record->list_classes : std::make_shared<std::vector<std::string>>();
   // A placeholder keeps the slot lists of its own class; a loaded member gets one entry per
   // slot of its real class, so the re-equip below finds every slot it wore.
   auto fitSlots = [](Character& c) {
-    const size_t slots =
-        c.class_ptr && c.class_ptr->itemSlots ? c.class_ptr->itemSlots->size() : 0;
+    const size_t slots = c.class_ptr && c.class_ptr->itemSlots ? c.class_ptr->itemSlots->size() : 0;
     if (c.itemHandles->size() < slots) c.itemHandles->resize(slots);
     if (c.items->size() < slots) c.items->resize(slots);
   };

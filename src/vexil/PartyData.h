@@ -136,8 +136,8 @@ class PartyData : public FileLoader {
   virtual void unequipItem(const CharRef& c, int32_t slot, bool force = false);
   virtual void unequipItemEntry(const EntryRef& entry);
   // A new entry worn by c and added to the inventory; the entry the inventory keeps.
-  virtual EntryRef createItemOn(enums::ItemClass itemClass, const std::string& type,
-                                int32_t level, const CharRef& c);
+  virtual EntryRef createItemOn(enums::ItemClass itemClass, const std::string& type, int32_t level,
+                                const CharRef& c);
 
   // --- Spells and special rules ---
   // A copy levelled by the caster's tree and stats; the base spell only takes the skill's

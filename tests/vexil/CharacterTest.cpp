@@ -71,10 +71,10 @@ TEST_F(CharacterTest, AGivenHandleListIsKeptAndPaddedOnlyBeyondItsLength) {
     Handles given;
     Handles expected;
   };
-  for (const Case& t : {Case{{"weapon_ 1", ""}, {"weapon_ 1", "", "", ""}},
-                        Case{{"a", "b", "c", "d"}, {"a", "b", "c", "d"}},
-                        Case{{"a", "b", "c", "d", "e"}, {"a", "b", "c", "d", "e"}},
-                        Case{{}, {"", "", "", ""}}}) {
+  for (const Case& t :
+       {Case{{"weapon_ 1", ""}, {"weapon_ 1", "", "", ""}},
+        Case{{"a", "b", "c", "d"}, {"a", "b", "c", "d"}},
+        Case{{"a", "b", "c", "d", "e"}, {"a", "b", "c", "d", "e"}}, Case{{}, {"", "", "", ""}}}) {
     auto given = std::make_shared<Handles>(t.given);
     auto c = make<Character>("knight", "k", "K", 0.0, 1, nullptr, false, "male", nullptr, given);
     EXPECT_EQ(*c->itemHandles, t.expected);
@@ -102,8 +102,8 @@ TEST_F(CharacterTest, LevelCapExperienceAndColours) {
     int32_t set, level;
     bool cap;
   };
-  for (const Case& t : {Case{60, 60, true}, Case{59, 59, false}, Case{75, 60, true},
-                        Case{-3, -3, false}}) {
+  for (const Case& t :
+       {Case{60, 60, true}, Case{59, 59, false}, Case{75, 60, true}, Case{-3, -3, false}}) {
     EXPECT_EQ(c->set_level(t.set), t.set);
     EXPECT_EQ(c->get_level(), t.level);
     EXPECT_EQ(c->_at_level_cap, t.cap) << t.set;
@@ -436,14 +436,13 @@ TEST_F(CharacterTest, ItemSlotsByClassTypeAndTaken) {
     std::optional<bool> free;
     int32_t slot;
   };
-  for (const Case& t : {Case{ItemClass::Weapon, "sword", std::nullopt, 0},
-                        Case{ItemClass::Weapon, "sword", true, 2},
-                        Case{ItemClass::Weapon, "sword", false, 0},
-                        Case{ItemClass::Weapon, "Sword", std::nullopt, -1},
-                        Case{ItemClass::Armor, "sword", std::nullopt, -1},
-                        Case{ItemClass::Armor, "helm", false, -1},
-                        Case{ItemClass::Accessory, "ring", true, 3},
-                        Case{ItemClass::Accessory, "ring", false, -1}}) {
+  for (const Case& t :
+       {Case{ItemClass::Weapon, "sword", std::nullopt, 0},
+        Case{ItemClass::Weapon, "sword", true, 2}, Case{ItemClass::Weapon, "sword", false, 0},
+        Case{ItemClass::Weapon, "Sword", std::nullopt, -1},
+        Case{ItemClass::Armor, "sword", std::nullopt, -1},
+        Case{ItemClass::Armor, "helm", false, -1}, Case{ItemClass::Accessory, "ring", true, 3},
+        Case{ItemClass::Accessory, "ring", false, -1}}) {
     EXPECT_EQ(c->getItemSlot(t.itemClass, t.type, t.free), t.slot)
         << t.type << " " << (t.free ? (*t.free ? "free" : "taken") : "any");
   }

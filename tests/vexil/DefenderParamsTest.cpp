@@ -26,8 +26,8 @@ class DefenderParamsTest : public testing::PartyFixture {
     graphics->name = "knight";
     stats = make<DefenderStats>();
     stats->attack = 7;
-    attacks = std::make_shared<DefenderParams::Attacks>(
-        DefenderParams::Attacks{make<CreatureAttack>("slash"), nullptr, make<CreatureAttack>("bash")});
+    attacks = std::make_shared<DefenderParams::Attacks>(DefenderParams::Attacks{
+        make<CreatureAttack>("slash"), nullptr, make<CreatureAttack>("bash")});
     loc = std::make_shared<vellum::geom::Point>(3, 4);
   }
   Ref<DefenderParams> build(bool ally = false, bool mcguffin = false, bool minion = false,

@@ -66,8 +66,9 @@ TEST_F(PartyDataTest, ANewGameStartsEmpty) {
   EXPECT_EQ(party->failPenalty, -0.5);
   EXPECT_FALSE(party->heroMode);
   EXPECT_FALSE(party->plus_classes_hidden);
-  for (const auto* flags : {&party->virgin_hit_hero, &party->virgin_hit_gen, &party->virgin_die_hero,
-                            &party->virgin_die_gen, &party->virgin_boost5_hero})
+  for (const auto* flags :
+       {&party->virgin_hit_hero, &party->virgin_hit_gen, &party->virgin_die_hero,
+        &party->virgin_die_gen, &party->virgin_boost5_hero})
     EXPECT_EQ(*flags, PartyData::Flags(8, true));
   EXPECT_EQ(party->data_path, "../src/data/");
   int calls = 0;
@@ -116,11 +117,11 @@ TEST_F(PartyDataTest, RosterQueries) {
     std::optional<int32_t> index;
     Ref<Character> found;
   };
-  for (const Case& t : {Case{"knight", "b", std::nullopt, b}, Case{"knight", "nobody", 2, c},
-                        Case{"knight", std::nullopt, 0, a}, Case{"knight", "nobody", 3, nullptr},
-                        Case{"knight", "nobody", -1, nullptr},
-                        Case{"knight", "nobody", std::nullopt, nullptr},
-                        Case{"ghost", "a", 0, nullptr}, Case{"mcguffin", "x", 5, party->_mcguffin}})
+  for (const Case& t :
+       {Case{"knight", "b", std::nullopt, b}, Case{"knight", "nobody", 2, c},
+        Case{"knight", std::nullopt, 0, a}, Case{"knight", "nobody", 3, nullptr},
+        Case{"knight", "nobody", -1, nullptr}, Case{"knight", "nobody", std::nullopt, nullptr},
+        Case{"ghost", "a", 0, nullptr}, Case{"mcguffin", "x", 5, party->_mcguffin}})
     EXPECT_EQ(party->getCharacter(t.cls, t.handle, t.index), t.found)
         << t.cls << " " << t.handle.value_or("-") << " " << t.index.value_or(-9);
   EXPECT_EQ(party->getCharacterFromClassHandle("knight_c"), c);
@@ -168,9 +169,10 @@ TEST_F(PartyDataTest, ClassLookupsThroughMain) {
   EXPECT_FALSE(Main::getCharacterClass(""));
   std::vector<std::string> traced;
   auto old = vellum::core::Trace::get();
-  vellum::core::Trace::set([&](const vellum::core::Dynamic& v, const vellum::core::Trace::PosInfos*) {
-    traced.push_back(v.toString());
-  });
+  vellum::core::Trace::set(
+      [&](const vellum::core::Dynamic& v, const vellum::core::Trace::PosInfos*) {
+        traced.push_back(v.toString());
+      });
   hub->list_classes = nullptr;
   EXPECT_THROW(Main::getCharacterClass("knight"), vellum::core::NullReferenceError);
   vellum::core::Trace::set(old);
@@ -505,7 +507,8 @@ TEST_F(PartyDataTest, KnowingAndLearningSpells) {
 }
 
 TEST_F(PartyDataTest, SpecialRulesOnWornItems) {
-  hub->itemIndex->addItem(item(ItemClass::Accessory, "ring", 2, 0, R"({"values":[{"value":"RULE"}]})"));
+  hub->itemIndex->addItem(
+      item(ItemClass::Accessory, "ring", 2, 0, R"({"values":[{"value":"RULE"}]})"));
   auto ring = hub->itemIndex->getItem(ItemClass::Accessory, "ring", 2);
   ASSERT_TRUE(ring->specials);
   vellum::core::cast<SpecialRule>((*ring->specials)[0])->rule = 2;
@@ -537,9 +540,9 @@ class PartyLoadTest : public PartyDataTest {
 TEST_F(PartyLoadTest, LoadingFillsTheRosterFromTheRecord) {
   auto record = make<PartySaveData>();
   *record->list_classes = {"knight", "berserker", "ghost"};
-  record->map_character_saves["knight"] = std::make_shared<PartySaveData::Saves>(
-      PartySaveData::Saves{saved("knight", "kay", "Kay", 3, true, {}),
-                           saved("knight", "r", "Rob", 2, false, {})});
+  record->map_character_saves["knight"] =
+      std::make_shared<PartySaveData::Saves>(PartySaveData::Saves{
+          saved("knight", "kay", "Kay", 3, true, {}), saved("knight", "r", "Rob", 2, false, {})});
   record->map_character_saves["berserker"] = std::make_shared<PartySaveData::Saves>(
       PartySaveData::Saves{saved("berserker", "z", "Zed", 1, false, {})});
   record->mcguffin = saved("mcguffin", "mcguffin", "ADA", 4, true, {});

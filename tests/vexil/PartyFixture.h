@@ -35,8 +35,8 @@ namespace com::corvanta::vexil::testing {
 //   (number 0) and "ward" (number 1). Table: psi 10L.
 // - "berserker": slot weapon/sword; the placeholder class of loading.
 // - "ghost": hidden, no slots.
-// Items: sword 1-3 (power 1, 2, 3; attack and range; level 2 sets range to 3), helm 1-2 (armor_abs), ring 1 (dodge),
-// staff 1 (power 1 on range, a special setting range to 3).
+// Items: sword 1-3 (power 1, 2, 3; attack and range; level 2 sets range to 3), helm 1-2
+// (armor_abs), ring 1 (dodge), staff 1 (power 1 on range, a special setting range to 3).
 class PartyFixture : public UserFoldersFixture {
  protected:
   using ItemClass = enums::ItemClass;
@@ -71,29 +71,31 @@ class PartyFixture : public UserFoldersFixture {
 
     auto knightTree = vellum::core::make<SkillTree>();
     knightTree->attacks->push_back(skill("slash", 0, {{"type", "melee"}}, {}));
-    knightTree->passives->push_back(
-        skill("tough", 0, {{"type", "stat_boost"}, {"stat", "attack"}}, {{{"amount", "2"}}, {{"amount", "3"}}}));
-    knightTree->passives->push_back(
-        skill("keen", 1, {{"type", "stat_boost"}, {"stat", "attack"}}, {{{"amount", "1"}}, {{"amount", "4"}}}));
+    knightTree->passives->push_back(skill("tough", 0, {{"type", "stat_boost"}, {"stat", "attack"}},
+                                          {{{"amount", "2"}}, {{"amount", "3"}}}));
+    knightTree->passives->push_back(skill("keen", 1, {{"type", "stat_boost"}, {"stat", "attack"}},
+                                          {{{"amount", "1"}}, {{"amount", "4"}}}));
     knightTree->passives->push_back(
         skill("cap", 2, {{"type", "stat_boost"}, {"stat", "defense_cap"}}, {{{"amount", "5"}}}));
-    knightTree->passives->push_back(skill("lore", 3, {{"type", "lore"}, {"stat", "attack"}}, {{{"amount", "9"}}}));
+    knightTree->passives->push_back(
+        skill("lore", 3, {{"type", "lore"}, {"stat", "attack"}}, {{{"amount", "9"}}}));
     auto heroTree = vellum::core::make<SkillTree>();
-    heroTree->attacks->push_back(skill("zap", 0, {{"type", "spell"}, {"spell", "zap"}},
-                                       {zapLevel("5", "8", "0.5"), zapLevel("9", "7", "0.5"),
-                                        zapLevel("12", "6", "")}));
-    heroTree->attacks->push_back(skill("ward", 1, {{"type", "spell"}, {"spell", "ward"}},
-                                       {{{"x", "1"}, {"cost", "3"}}}));
+    heroTree->attacks->push_back(
+        skill("zap", 0, {{"type", "spell"}, {"spell", "zap"}},
+              {zapLevel("5", "8", "0.5"), zapLevel("9", "7", "0.5"), zapLevel("12", "6", "")}));
+    heroTree->attacks->push_back(
+        skill("ward", 1, {{"type", "spell"}, {"spell", "ward"}}, {{{"x", "1"}, {"cost", "3"}}}));
     heroTree->passives->push_back(
         skill("calm", 0, {{"type", "stat_boost"}, {"stat", "psi"}}, {{{"amount", "5"}}}));
     auto berserkerTree = vellum::core::make<SkillTree>();
     berserkerTree->attacks->push_back(skill("chop", 0, {{"type", "melee"}}, {}));
 
     hub->list_classes = std::make_shared<std::vector<Ref<CharacterClass>>>();
-    hub->list_classes->push_back(makeClass(
-        "knight", {slot(ItemClass::Weapon, "sword"), slot(ItemClass::Armor, "helm"),
+    hub->list_classes->push_back(
+        makeClass("knight",
+                  {slot(ItemClass::Weapon, "sword"), slot(ItemClass::Armor, "helm"),
                    slot(ItemClass::Weapon, "sword"), slot(ItemClass::Accessory, "ring")},
-        knightTree));
+                  knightTree));
     auto hero_ = makeClass("mcguffin", {slot(ItemClass::Accessory, "ring")}, heroTree);
     hero_->isMcguffin = true;
     hub->list_classes->push_back(hero_);
@@ -145,7 +147,8 @@ class PartyFixture : public UserFoldersFixture {
     return s;
   }
   static Pairs zapLevel(const std::string& x, const std::string& cooldown, const std::string& add) {
-    Pairs p{{"x", x}, {"y", "1"}, {"z", "0"}, {"cooldown", cooldown}, {"cost", "10"}, {"x_stat", "psi"}};
+    Pairs p{{"x", x},       {"y", "1"},       {"z", "0"}, {"cooldown", cooldown},
+            {"cost", "10"}, {"x_stat", "psi"}};
     if (!add.empty()) p.push_back({"x_add", add});
     return p;
   }

@@ -3,6 +3,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "vellum/core/Callable.h"
@@ -32,6 +33,9 @@ namespace com::corvanta::vexil {
 class CharacterClass;
 class ColorPalette;
 class CreatureAttack;
+class EnemyAttack;
+class EnemyParams;
+class HotKey;
 class OmniData;
 class PosPoints;
 class ProjectileGraphics;
@@ -79,6 +83,7 @@ class DataLoader : public vellum::core::Object {
   virtual void bakeHotKeys();
   virtual void bakePlusEnemies();
   virtual void bakeEnemies();
+  // Rebuilds the descriptions of the rewards of every site of the hub's map index.
   virtual void bakeRewards();
   virtual void bakeGraphics();
 
@@ -106,10 +111,12 @@ class DataLoader : public vellum::core::Object {
       const std::string& skinName);
   virtual void _bakeEffects();
   virtual void _bakeHotKeys();
-  virtual void _bakeEnemyGraphics(bool plus);
-  virtual void _bakeEnemyAttacks(bool plus);
-  virtual void bakeHiddenEnemyFlavors(bool plus);
-  virtual void _bakeEnemies(bool plus);
+  // The enemy chain: graphics, then attack templates, then (hidden flavours and) enemies. The
+  // plus table appends to what the normal one built.
+  virtual void _bakeEnemyGraphics(bool plus = false);
+  virtual void _bakeEnemyAttacks(bool plus = false);
+  virtual void bakeHiddenEnemyFlavors();
+  virtual void _bakeEnemies(bool plus = false);
   virtual void _bakeGraphics();
 
   // Starts reading a local file; `onComplete` runs from the event loop once it is read, a
@@ -117,6 +124,10 @@ class DataLoader : public vellum::core::Object {
   virtual void loadFile(const std::string& path,
                         const vellum::core::Callable<void(vellum::events::Event&)>& onComplete);
   virtual void loadError(vellum::events::IOErrorEvent& event);
+
+  // Orders bindings by value, unbound ones (-1) last: -1, 0 or 1.
+  static int32_t sortHotKeys(const vellum::core::Ref<HotKey>& a,
+                             const vellum::core::Ref<HotKey>& b);
 
   // --- Lookups ---
   virtual vellum::core::Ref<CreatureAttack> getAttack(const std::string& name);
@@ -174,6 +185,13 @@ class DataLoader : public vellum::core::Object {
                const std::function<void()>& body);
 
  private:
+  // The enemy chain of one table, undone as a whole when it fails.
+  void bakeEnemyChain(bool plus);
+  vellum::core::Ref<EnemyAttack> readEnemyAttack(const XmlElement& attack);
+  vellum::core::Ref<EnemyParams> readEnemy(
+      const XmlElement& enemy,
+      const std::unordered_map<std::string, vellum::core::Ref<EnemyAttack>>& templates);
+
   std::string _stepId;
   std::string _stepFile;
 };

@@ -1,6 +1,7 @@
 #include "vexil/EnemyAttack.h"
 
 #include "vexil/Conventions.h"
+#include "vexil/ProjectileGraphics.h"
 
 namespace com::corvanta::vexil {
 
@@ -69,7 +70,11 @@ Ref<CreatureAttack> EnemyAttack::copy() {
     a->list_offsets = std::make_shared<Offsets>();
     for (const auto& o : *list_offsets) a->list_offsets->push_back(o ? o->copy() : nullptr);
   }
-  a->pjGfx = pjGfx;
+  // The copy's projectile picture is its own; an unknown kind of picture stays shared.
+  if (auto pj = vellum::core::cast<ProjectileGraphics>(pjGfx))
+    a->pjGfx = pj->copy();
+  else
+    a->pjGfx = pjGfx;
   a->pos_points = pos_points ? pos_points->copy() : nullptr;
   return a;
 }

@@ -33,8 +33,8 @@ class EnemyAttack : public CreatureAttack {
   std::shared_ptr<Offsets> list_offsets;
 
   void destroy() override;
-  // A new EnemyAttack of the same definition (stats, flavours, offsets and position points
-  // copied, list_effects shared), not levelled: attack_lvl 0 and the base range.
+  // A new EnemyAttack of the same definition (stats, flavours, offsets, projectile graphics and
+  // position points copied, list_effects shared), not levelled: attack_lvl 0 and the base range.
   vellum::core::Ref<CreatureAttack> copy() override;
 
   // The base, plus the increase once for every level above the first.

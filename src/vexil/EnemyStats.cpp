@@ -74,7 +74,7 @@ std::vector<std::string> EnemyStats::getList() {
 
 double EnemyStats::getLevelUpStat(std::optional<std::string_view> stat, int32_t level, double base,
                                   double increment, std::optional<std::string_view> difficulty) {
-  return Formula::statEnemy(stat, level, base, increment, difficulty);
+  return Formula::statEnemy(stat, level, difficulty, base, increment);
 }
 
 }  // namespace com::corvanta::vexil

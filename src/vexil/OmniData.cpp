@@ -14,6 +14,7 @@
 #include "vexil/Factory_Defender.h"
 #include "vexil/Factory_Effect.h"
 #include "vexil/Factory_Enemy.h"
+#include "vexil/HotKeys.h"
 #include "vexil/LexiconEx.h"
 #include "vexil/Main.h"
 #include "vexil/OptionsData.h"
@@ -109,6 +110,13 @@ void OmniData::clearReboot() {
   REBOOT_SAVE = -1;
   REBOOT_STATE = enums::GameState::None;
   REBOOT_PLUS = false;
+}
+
+vellum::core::Ref<HotKeys> OmniData::getHotkeys(const std::string& id) {
+  if (!list_hotkeys) return nullptr;
+  for (const auto& set : *list_hotkeys)
+    if (set && set->id == id) return set;
+  return nullptr;
 }
 
 vellum::core::Ref<StatBucket> OmniData::getStatBucket(const std::string& stat, bool visibleOnly) {

@@ -162,6 +162,8 @@ class OmniData : public vellum::core::Object {
   virtual void cleanFactories();
   virtual void clearReboot();
   virtual Ref<StatBucket> getStatBucket(const std::string& stat, bool visibleOnly = false);
+  // The first binding set of that id (exact); null when none has it.
+  virtual Ref<HotKeys> getHotkeys(const std::string& id);
   virtual bool isCutsceneModeHD();
   virtual bool isStandardScreen();
   virtual bool isWideScreen();

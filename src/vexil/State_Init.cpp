@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "kite/KtG.h"
+#include "kite/addons/ui/KtUIState.h"
 #include "kite/addons/ui/U.h"
 #include "loom/Assets.h"
 #include "loom/system/System.h"
@@ -11,6 +12,7 @@
 #include "vellum/core/Error.h"
 #include "vellum/core/Reflect.h"
 #include "vexil/DataLoader.h"
+#include "vexil/IndexData.h"
 #include "vexil/LexiconEx.h"
 #include "vexil/Main.h"
 #include "vexil/ModAssetLibrary.h"
@@ -68,6 +70,8 @@ bool State_Init::_readLocale() {
   auto tongue = make<LexiconEx>();
   _omni->LOCALE_DATA = tongue;
   tongue->init("en-US", {}, true, true);
+  // Screens built before a hub exists reach the same service through the UI state.
+  kite::addons::ui::KtUIState::static_tongue = tongue;
   return true;
 }
 
@@ -77,6 +81,9 @@ bool State_Init::_readOptions() {
 }
 
 bool State_Init::_readIndex() {
+  auto index = IndexData::_new();
+  index->init();
+  _omni->index = index;
   return true;
 }
 

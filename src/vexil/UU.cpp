@@ -23,9 +23,11 @@
 #include "kite/KtSprite.h"
 #include "kite/addons/ui/KtUIGroup.h"
 #include "kite/addons/ui/U.h"
+#include "kite/graphics/KtGraphic.h"
 #include "kite/math/KtPoint.h"
 #include "kite/math/KtRect.h"
 #include "kite/math/KtVector.h"
+#include "kite/system/frontEnds/BitmapFrontEnd.h"
 #include "kite/text/KtText.h"
 #include "loom/system/System.h"
 #include "vellum/Assets.h"
@@ -337,6 +339,25 @@ std::string UU::upperText(const std::string& text) {
 
 std::string UU::lowerText(const std::string& text) {
   return mapCase(text, utf8proc_tolower);
+}
+
+Ref<vellum::display::BitmapData> UU::getFlagIcon(const std::string& locale, double height,
+                                                 FlagBorder border) {
+  using kite::addons::ui::U;
+  const std::string path = U::gfx("locales/" + locale);
+  auto key = U::loadImageScaleToHeight(path, height);
+  if (!key) return nullptr;
+  auto graphic = kite::KtG::bitmap->get(*key);
+  if (!graphic || !graphic->bitmap) return nullptr;
+  auto flag = graphic->bitmap;
+  if (border.width == 0) return flag;
+  const double w = double(flag->width()) + 2.0 * border.width;
+  const double h = double(flag->height()) + 2.0 * border.width;
+  U::checkScaledSize(path, w, h);
+  auto framed = vellum::core::make<vellum::display::BitmapData>(
+      static_cast<int32_t>(w), static_cast<int32_t>(h), true, border.color);
+  framed->copyPixels(*flag, flag->rect(), vellum::geom::Point(border.width, border.width), true);
+  return framed;
 }
 
 std::string UU::sysTxt(const std::string& key, const std::string& caseOption, bool safe) {

@@ -14,6 +14,7 @@
 #include "vellum/core/Object.h"
 #include "vellum/geom/Point.h"
 #include "vellum/xml/XmlElement.h"
+#include "vexil/FlagBorder.h"
 
 namespace vellum::display {
 class BitmapData;
@@ -122,6 +123,12 @@ class UU {
                             bool safe = false);
   static std::string upperText(const std::string& text);
   static std::string lowerText(const std::string& text);
+
+  // Flag icons for the language chooser: the locale's flag "assets/gfx/locales/<code>.png"
+  // scaled to the height. Without a border the bitmap the cache owns; with one a new bitmap
+  // framed in the border colour. None when there is no such flag.
+  static vellum::core::Ref<vellum::display::BitmapData> getFlagIcon(
+      const std::string& locale, double height, FlagBorder border = FlagBorder());
 
   // --- Folders, paths and data ids ---
 

@@ -92,6 +92,11 @@ TEST_F(MakeContentTest, MakesTheGameFontsAndListsEveryOtherAssetFile) {
     audioBytes += fs::file_size(dir / id);
   }
   EXPECT_LT(audioBytes, 1u << 20);
+  // The sample flags, one picture in both places.
+  for (const char* flag : {"assets/gfx/locales/en_us.png", "assets/locales/_flags/en-US.png"}) {
+    expected.push_back({flag, flag, "IMAGE"});
+    EXPECT_GT(fs::file_size(dir / flag), 0u) << flag;
+  }
   std::sort(expected.begin(), expected.end(),
             [](const auto& a, const auto& b) { return a.id < b.id; });
   const std::string text = readAll(dir / "manifest");

@@ -23,7 +23,7 @@ class DataCheckTest : public ::testing::Test {
     fs::remove_all(scratch);
     fs::create_directories(scratch);
     // The tables and the locale are all the start-up reads.
-    for (const char* part : {"xml", "locales", "maps"})
+    for (const char* part : {"xml", "locales", "maps", "tables"})
       if (fs::exists(shipped / part))
         fs::copy(shipped / part, scratch / part, fs::copy_options::recursive);
   }

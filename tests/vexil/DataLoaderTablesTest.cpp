@@ -176,8 +176,6 @@ TEST_F(DataLoaderTablesTest, ATableOfTooManyRecordsIsRefused) {
 }
 
 TEST_F(DataLoaderTablesTest, TheShippedMapIndexHasABattleTutorial) {
-  if (!std::filesystem::exists(std::string(EV_SOURCE_DIR) + "/assets/maps/index.xml"))
-    GTEST_SKIP() << "no map index yet";
   make<DataLoader>(hub)->bakeTutorials();
   EXPECT_FALSE(hub->list_battle_screen_tutorials->empty());
 }

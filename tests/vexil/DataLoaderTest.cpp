@@ -10,6 +10,8 @@
 #include "vellum/events/Event.h"
 #include "vellum/net/URLLoader.h"
 #include "vexil/CreatureAttack.h"
+#include "vexil/EnemyParams.h"
+#include "vexil/HotKeys.h"
 #include "vexil/Main.h"
 #include "vexil/OmniData.h"
 #include "vexil/State_Init.h"
@@ -47,13 +49,9 @@ class RecordingLoader : public DataLoader {
   }
   void _bakeEnemyAttacks(bool plus) override {
     note("_bakeEnemyAttacks");
-    DataLoader::_bakeEnemyAttacks(plus);
+    _bakeEnemies(plus);
   }
-  void _bakeEnemies(bool plus) override {
-    note("_bakeEnemies");
-    DataLoader::_bakeEnemies(plus);
-  }
-  void bakeHiddenEnemyFlavors(bool) override { note("bakeHiddenEnemyFlavors"); }
+  void _bakeEnemies(bool) override { note("_bakeEnemies"); }
   void bakePuppets() override {
     DataLoader::bakePuppets();
     note("bakePuppets");
@@ -98,12 +96,10 @@ const std::vector<std::string> kStartUpOrder = {"_bakeHotKeys-",
                                                 "_bakeEnemyGraphics-",
                                                 "_bakeEnemyAttacks-",
                                                 "_bakeEnemies-",
-                                                "bakeHiddenEnemyFlavors-",
                                                 "bakePuppets-",
                                                 "_bakeEnemyGraphics+-",
                                                 "_bakeEnemyAttacks-",
                                                 "_bakeEnemies-",
-                                                "bakeHiddenEnemyFlavors-",
                                                 "_bakeColors-",
                                                 "_bakeGraphics-",
                                                 "_bakeEffectGraphics-",
@@ -165,6 +161,13 @@ TEST_F(DataLoaderTest, StartUpTaskFillsTheHubAndClearsTheLoader) {
   state->_omni = hub;
   hub->xml_game_progression_str = "stale";
   EXPECT_TRUE(state->_loadData());
+  // The shipped tables are in the hub: the plus enemy after the normal ones.
+  ASSERT_TRUE(hub->list_enemies);
+  ASSERT_EQ(hub->list_enemies->size(), 3u);
+  EXPECT_EQ(hub->list_enemies->back()->name, "ash_rat");
+  ASSERT_TRUE(hub->the_hotkeys);
+  EXPECT_EQ(hub->the_hotkeys->id, "standard");
+  EXPECT_NE(hub->getStatBucket("hp"), nullptr);
   ASSERT_TRUE(state->_dataLoader);
   EXPECT_EQ(state->_dataLoader->omni, nullptr);
   // No progression table ships yet: the step stores none.

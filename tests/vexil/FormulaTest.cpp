@@ -5,6 +5,9 @@
 #include "vellum/core/Object.h"
 #include "vexil/CreatureStats.h"
 #include "vexil/Formula.h"
+#include "vexil/Main.h"
+#include "vexil/OmniData.h"
+#include "vexil/OptionsData.h"
 
 namespace com::corvanta::vexil {
 namespace {
@@ -38,25 +41,81 @@ TEST(Formula, DamageVsDefense) {
   }
   auto s = make<CreatureStats>();
   s->defense_mult = 0.5;
-  EXPECT_DOUBLE_EQ(Formula::damageVsDefense(*s, 100, std::nullopt, 20), 70);
-  EXPECT_TRUE(std::isnan(Formula::damageVsDefense(*s, 0)));
+  EXPECT_DOUBLE_EQ(Formula::damageVsDefense(*s, 100, 0, 20), 70);
+  EXPECT_DOUBLE_EQ(Formula::damageVsDefense(*s, 0), 0) << "a hit of nothing lets nothing through";
+  s->armor_abs = 30;
+  EXPECT_DOUBLE_EQ(Formula::damageVsDefense(*s, 0, 5, 5), 0);
 }
 
 TEST(Formula, StatEnemy) {
-  EXPECT_DOUBLE_EQ(Formula::statEnemy("hp", 36, 10, 2, "hard"), 150);
-  EXPECT_DOUBLE_EQ(Formula::statEnemy("hp", 36, 10, 2, std::nullopt), 150);
-  EXPECT_DOUBLE_EQ(Formula::statEnemy("hp", 36, 10, 2, "casual"), 80);
-  EXPECT_DOUBLE_EQ(Formula::statEnemy("attack", 36, 10, 2, "hard"), 80);
-  EXPECT_DOUBLE_EQ(Formula::statEnemy("HP", 36, 10, 2, "casual"), 80) << "not hp: exact match";
+  EXPECT_DOUBLE_EQ(Formula::statEnemy("hp", 36, "hard", 10, 2), 150);
+  EXPECT_DOUBLE_EQ(Formula::statEnemy("hp", 36, std::nullopt, 10, 2), 150);
+  EXPECT_DOUBLE_EQ(Formula::statEnemy("hp", 36, "casual", 10, 2), 80);
+  EXPECT_DOUBLE_EQ(Formula::statEnemy("attack", 36, "hard", 10, 2), 80);
+  EXPECT_DOUBLE_EQ(Formula::statEnemy("HP", 36, "casual", 10, 2), 80) << "not hp: exact match";
   for (auto stat : {"hp", "attack"})
-    EXPECT_DOUBLE_EQ(Formula::statEnemy(stat, 1, 10, 2, "easy"), 10);
+    EXPECT_DOUBLE_EQ(Formula::statEnemy(stat, 1, "easy", 10, 2), 10);
   // "hp" runs its formula with a negative n below level 1; other stats keep the base.
-  EXPECT_DOUBLE_EQ(Formula::statEnemy("hp", 0, 10, 35, "easy"), 10 + (-1.0 / 35 + 1) * -35);
-  EXPECT_DOUBLE_EQ(Formula::statEnemy("range", -5, 3, 2, "easy"), 3);
+  EXPECT_DOUBLE_EQ(Formula::statEnemy("hp", 0, "easy", 10, 35), 10 + (-1.0 / 35 + 1) * -35);
+  EXPECT_DOUBLE_EQ(Formula::statEnemy("range", -5, "easy", 3, 2), 3);
   // One addition at a time, not base + n * increment.
   double v = 0;
   for (int i = 0; i < 9; ++i) v += 0.1;
-  EXPECT_EQ(Formula::statEnemy("range", 10, 0, 0.1, "easy"), v);
+  EXPECT_EQ(Formula::statEnemy("range", 10, "easy", 0, 0.1), v);
+}
+
+TEST(Formula, CostRespecCharacter) {
+  const std::pair<int32_t, int32_t> cases[] = {
+      {1, 100},     {5, 100},   {7, 100},  {8, 120}, {9, 180},           {10, 250},
+      {20, 1500},   {30, 3750}, {-1, 100}, {0, 100}, {30000, 204282704},  // 4499250000 wraps around
+                                                                          // 2^32
+      {65536, 100},  // wraps to a negative price
+  };
+  for (const auto& [level, cost] : cases)
+    EXPECT_EQ(Formula::costRespecCharacter(level), cost) << level;
+}
+
+class XpCatchUpBoost : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    old = Main::OMNI;
+    Main::OMNI = make<OmniData>();
+    setMult(1);
+  }
+  void TearDown() override { Main::OMNI = old; }
+  void setMult(double mult) {
+    auto access = vellum::core::Dynamic::map();
+    access->set("exp_mult", mult);
+    auto tree = vellum::core::Dynamic::map();
+    tree->set("access", vellum::core::Dynamic(access));
+    Main::OMNI->options = make<OptionsData>(vellum::core::Dynamic(tree));
+  }
+  // Totals of 300 a level: levels 20 and 10 are the worked 3000 apart.
+  Formula::TotalExp totals = Formula::TotalExp([](int32_t level) { return level * 300; });
+  vellum::core::Ref<OmniData> old;
+};
+
+TEST_F(XpCatchUpBoost, WorkedNumbers) {
+  const Formula::Member hero{20, true};
+  const Formula::Member behind{10, false};
+  const Formula::Member near{15, false};
+  const Formula::Member reference{20, false};
+  // Target 15, gap 5, experience gap 3000: 3000 * 5/15 = 1000.
+  EXPECT_EQ(Formula::xpCatchUpBoost(behind, reference, 100, totals), 1000);
+  EXPECT_EQ(Formula::xpCatchUpBoost(behind, reference, 1200, totals), 1200);
+  EXPECT_EQ(Formula::xpCatchUpBoost(near, reference, 100, totals), 100) << "no gap";
+  EXPECT_EQ(Formula::xpCatchUpBoost(hero, reference, 100, totals), 100);
+  EXPECT_EQ(Formula::xpCatchUpBoost(behind, std::nullopt, 100, totals), 100);
+  EXPECT_EQ(Formula::xpCatchUpBoost(std::nullopt, reference, 100, totals), 100);
+  // Below level 20 the target is three quarters of the level: 8 - 2 = 6, gap 4.
+  EXPECT_EQ(
+      Formula::xpCatchUpBoost(Formula::Member{2, false}, Formula::Member{8, false}, 1, totals),
+      int32_t(1800 * (4.0 / 6.0)));
+  setMult(0.5);
+  EXPECT_EQ(Formula::xpCatchUpBoost(behind, reference, 100, totals), 500);
+  EXPECT_EQ(
+      Formula::xpCatchUpBoost(Formula::Member{-3, false}, Formula::Member{0, false}, 7, totals), 7)
+      << "no target to catch up with";
 }
 
 }  // namespace

@@ -24,6 +24,7 @@
 #include "evig1/FontAsset.h"
 #include "loom/AssetLibrary.h"
 #include "loom/media/VorbisEncoder.h"
+#include "vellum/display/BitmapData.h"
 #include "vellum/text/DefaultFonts.h"
 
 namespace fs = std::filesystem;
@@ -220,6 +221,21 @@ bool makeEffects(const fs::path& folder) {
   return ok;
 }
 
+// Flag pictures: a few coloured bands, 48 by 32, for the flag icons of the language chooser
+// ("assets/gfx/locales/") and the locale index ("assets/locales/_flags/").
+bool makeFlags(const fs::path& folder) {
+  auto flag = vellum::core::make<vellum::display::BitmapData>(48, 32, true, 0xFFFFFFFFu);
+  const uint32_t bands[] = {0xFFB22234u, 0xFFFFFFFFu, 0xFFB22234u, 0xFFFFFFFFu};
+  for (int32_t i = 0; i < 4; ++i) flag->fillRect({0, i * 8.0, 48, 8}, bands[i]);
+  flag->fillRect({0, 0, 20, 16}, 0xFF3C3B6Eu);
+  const auto png = flag->encode(flag->rect());
+  std::error_code ec;
+  fs::create_directories(folder / "assets/gfx/locales", ec);
+  fs::create_directories(folder / "assets/locales/_flags", ec);
+  bool ok = writeIfChanged(folder / "assets/gfx/locales/en_us.png", png);
+  return writeIfChanged(folder / "assets/locales/_flags/en-US.png", png) && ok;
+}
+
 // Every file under "assets/" but the built-in ids, sorted by id, typed by its extension;
 // music under "assets/audio/music/".
 bool writeManifest(const fs::path& folder) {
@@ -253,6 +269,7 @@ int main(int argc, char** argv) {
   bool ok = makeFonts(folder);
   ok = makeMusic(folder) && ok;
   ok = makeEffects(folder) && ok;
+  ok = makeFlags(folder) && ok;
   // Last: the manifest lists what the functions above made.
   ok = writeManifest(folder) && ok;
   return ok ? 0 : 1;

@@ -17,8 +17,19 @@
 #include <unordered_map>
 #include <utility>
 
+#include "kite/KtG.h"
 #include "kite/KtObject.h"
+#include "kite/KtSprite.h"
+#include "kite/addons/ui/FontFixer.h"
+#include "kite/addons/ui/IKtUIButton.h"
+#include "kite/addons/ui/KtUIButton.h"
+#include "kite/addons/ui/KtUISprite.h"
+#include "kite/addons/ui/KtUISpriteButton.h"
+#include "kite/graphics/KtGraphic.h"
+#include "kite/group/KtTypedSpriteGroupBase.h"
 #include "kite/math/KtPoint.h"
+#include "kite/system/frontEnds/BitmapFrontEnd.h"
+#include "kite/text/KtText.h"
 #include "kite/util/IKtDestroyable.h"
 #include "loom/AssetLibrary.h"
 #include "vellum/Assets.h"
@@ -657,6 +668,26 @@ XmlElement& U::unparentXML(XmlElement& view) {
   return view;
 }
 
+void U::setButtonLabel(const std::shared_ptr<IKtUIButton>& button, const std::string& text) {
+  if (!button) return;
+  if (auto* textButton = dynamic_cast<KtUIButton*>(button.get())) {
+    if (textButton->label) textButton->label->set_text(text);
+    return;
+  }
+  auto* spriteButton = dynamic_cast<KtUISpriteButton*>(button.get());
+  if (!spriteButton) return;
+  auto group = std::dynamic_pointer_cast<kite::group::KtTypedSpriteGroupBase>(spriteButton->label);
+  if (!group || !group->innerGroup()) return;
+  auto inner = group->innerGroup();
+  for (int32_t i = 0; i < inner->length; ++i) {
+    auto member = std::dynamic_pointer_cast<kite::text::KtText>(inner->basicMemberAt(i));
+    if (member) {
+      member->set_text(text);
+      return;
+    }
+  }
+}
+
 std::string U::sfx(const std::string& id) {
   if (startsWith(id, "RAW:")) return id.substr(4) + ".ogg";
   return "assets/sfx/" + id + ".ogg";
@@ -1039,6 +1070,263 @@ std::string U::getKtKeyTextFromShortText(const std::string& text) {
   std::string upper = toUpper(text);
   auto it = lengthen.find(upper);
   return it == lengthen.end() ? upper : it->second;
+}
+
+// --- Fonts ---
+
+namespace {
+
+std::string styleSuffix(const std::string& style) {
+  const std::string word = U::toLower(style);
+  if (word == "bold" || word == "b") return "b";
+  if (word == "italic" || word == "i") return "i";
+  static const char* const BOTH[] = {
+      "bold-italic", "bolditalic", "italic-bold", "italicbold", "ibold", "boldi", "ib", "bi", "z"};
+  for (const char* w : BOTH)
+    if (word == w) return "z";
+  return "";
+}
+
+const std::string FONT_FOLDER = "assets/fonts/";
+
+}  // namespace
+
+std::string U::fontStr(const std::string& name, const std::string& style) {
+  const std::string suffix = styleSuffix(style);
+  if (!startsWith(name, FONT_FOLDER)) return FONT_FOLDER + name + suffix;
+  return name + suffix;
+}
+
+std::string U::_font(const std::string& name, const std::string& style) {
+  return fontStr(name, style);
+}
+
+std::string U::font(const std::string& name, const std::string& style,
+                    const std::string& extension) {
+  std::string path = fontStr(name, style);
+  if (path.find(extension) == std::string::npos) path += extension;
+  path = FontFixer::add(path);
+  if (!vellum::Assets::exists(path, "FONT") && extension == ".ttf") {
+    std::string other = font(name, style, ".otf");
+    if (vellum::Assets::exists(other, "FONT")) return other;
+  }
+  return path;
+}
+
+Ref<kite::KtSprite> U::fs(const kite::system::KtGraphicAsset& asset) {
+  return make<kite::KtSprite>(0, 0, asset);
+}
+
+Ref<KtUISprite> U::fsx(const kite::system::KtGraphicAsset& asset) {
+  return make<KtUISprite>(0, 0, asset);
+}
+
+// --- Scaled images ---
+
+namespace {
+
+using vellum::display::BitmapData;
+using vellum::geom::Point;
+using vellum::geom::Rectangle;
+
+bool isOne(double factor) {
+  return std::abs(factor - 1) <= 0.001;
+}
+
+// The asset store's bitmap, without letting it keep a copy.
+Ref<BitmapData> assetBitmap(const std::string& path, bool useCache = false) {
+  return vellum::Assets::getBitmapData(path, useCache);
+}
+
+Ref<BitmapData> cachedBitmap(const std::string& key) {
+  auto graphic = kite::KtG::bitmap->get(key);
+  return graphic ? graphic->bitmap : nullptr;
+}
+
+}  // namespace
+
+void U::checkScaledSize(const std::string& image, double width, double height) {
+  auto fits = [](double v) { return std::isfinite(v) && v >= 0 && v <= MAX_SCALED_SIDE; };
+  if (!fits(width) || !fits(height)) {
+    throw Error(image + ": a scaled size of " + Num::toText(width) + " x " + Num::toText(height) +
+                " is out of bounds (0 to " + std::to_string(MAX_SCALED_SIDE) + " a side)");
+  }
+  try {
+    BitmapData::checkSize(static_cast<int64_t>(width), static_cast<int64_t>(height));
+  } catch (const Error& e) {
+    throw Error(image + ": " + e.message());
+  }
+}
+
+Ref<BitmapData> U::getBmp(const std::string& key) {
+  if (auto bitmap = cachedBitmap(key)) return bitmap;
+  return assetBitmap(key);
+}
+
+Ref<BitmapData> U::getBmp(const Ref<kite::graphics::KtGraphic>& graphic) {
+  if (!graphic || !graphic->key) return nullptr;
+  return getBmp(*graphic->key);
+}
+
+Ref<BitmapData> U::getBmp(const Ref<BitmapData>& bitmap) {
+  return bitmap;
+}
+
+vellum::geom::Matrix& U::getMatrix() {
+  if (!_matrix) _matrix.emplace();
+  return *_matrix;
+}
+
+std::optional<std::string> U::loadScaledImage(const std::string& id, double width, double height,
+                                              ScaleOptions options) {
+  const std::string path = gfx(id);
+  auto source = assetBitmap(path);
+  if (!source) return std::nullopt;
+  const double sw = source->width(), sh = source->height();
+  if (width < 0) width = sw;
+  if (height < 0) height = sh;
+  if (std::abs(width - sw) + std::abs(height - sh) <= 0.01) return path;
+  // An empty image has nothing to scale from.
+  if (sw <= 0 || sh <= 0) return std::nullopt;
+  checkScaledSize(path, width, height);
+  const int32_t w = Num::toInt(width), h = Num::toInt(height);
+  const std::string key = path + "_" + std::to_string(w) + "x" + std::to_string(h);
+  if (!kite::KtG::bitmap->checkCache(key)) {
+    auto scaled = make<BitmapData>(w, h, true, 0x00000000u);
+    auto& matrix = getMatrix();
+    matrix.identity();
+    matrix.scale(width / sw, height / sh);
+    scaled->draw(*source, &matrix, nullptr, BlendMode::Normal, nullptr, options.smooth);
+    kite::KtG::bitmap->add(scaled, true, key);
+  }
+  return key;
+}
+
+std::optional<std::string> U::loadMonoScaledImage(const std::string& id, double factor,
+                                                  ScaleOptions options) {
+  const std::string path = gfx(id);
+  Ref<BitmapData> source;
+  if (options.cacheOnly) {
+    source = cachedBitmap(path);
+  } else {
+    source = assetBitmap(path);
+    if (!source) source = assetBitmap(path, true);
+  }
+  if (!source) return std::nullopt;
+  // NaN and the infinities are no positive scale either.
+  if (!(factor > 0) || !std::isfinite(factor)) {
+    throw Error("Error! Scale must be positive & > 0! (Scale was = " + Num::toText(factor) + ")");
+  }
+  if (isOne(factor)) {
+    kite::KtG::bitmap->add(source, false, path);
+    return path;
+  }
+  const std::string key = path + "_ScaleX" + Num::toText(factor);
+  if (kite::KtG::bitmap->checkCache(key)) return key;
+  const double width = source->width() * factor, height = source->height() * factor;
+  checkScaledSize(path, width, height);
+  const int32_t w = Num::toInt(width), h = Num::toInt(height);
+  auto scaled = make<BitmapData>(w, h, true, 0x00000000u);
+  auto& matrix = getMatrix();
+  matrix.identity();
+  matrix.scale(factor, factor);
+  scaled->draw(*source, &matrix, nullptr, BlendMode::Normal, nullptr, options.smooth);
+  if (options.solid) {
+    auto backed = make<BitmapData>(w, h, true, 0xFF000000u);
+    backed->copyPixels(*scaled, scaled->rect(), Point(0, 0), true);
+    backed->copyChannel(*scaled, scaled->rect(), Point(0, 0), 8, 8);
+    scaled->dispose();
+    scaled = backed;
+  }
+  kite::KtG::bitmap->add(scaled, true, key);
+  return key;
+}
+
+std::optional<std::string> U::loadImageScaleToHeight(const std::string& id, double height,
+                                                     ScaleOptions options) {
+  const std::string path = gfx(id);
+  auto source = options.cacheOnly ? cachedBitmap(path) : assetBitmap(path);
+  const double factor = source ? height / source->height() : 1;
+  // The path goes through gfx once more: a literal path outside the image folder stays
+  // literal instead of being put under it.
+  const std::string again = startsWith(path, "assets/gfx/") ? path : "raw:" + path;
+  return loadMonoScaledImage(again, factor, {options.smooth, options.cacheOnly, false});
+}
+
+Ref<BitmapData> U::scaleTileBmp(const std::string& id, double factor, int32_t tileWidth,
+                                int32_t tileHeight, int32_t scaledTileWidth,
+                                int32_t scaledTileHeight, bool smooth) {
+  auto source = assetBitmap(id);
+  if (!source) source = cachedBitmap(id);
+  if (!source) return nullptr;
+  // No tile fits a size of 0 (or less).
+  if (tileWidth <= 0 || tileHeight <= 0) return nullptr;
+  if (!std::isfinite(factor)) {
+    throw Error(id + ": the tile scale " + Num::toText(factor) + " is not a number");
+  }
+  const int32_t columns = source->width() / tileWidth;
+  const int32_t rows = source->height() / tileHeight;
+  if (scaledTileWidth == -1) {
+    checkScaledSize(id, tileWidth * factor, 0);
+    scaledTileWidth = Num::toInt(tileWidth * factor);
+  }
+  if (scaledTileHeight == -1) {
+    checkScaledSize(id, 0, factor * tileHeight);
+    scaledTileHeight = Num::toInt(factor * tileHeight);
+    factor = static_cast<double>(scaledTileHeight) / tileHeight;
+  }
+  if (isOne(factor)) return source->clone();
+  checkScaledSize(id, double(scaledTileWidth) * columns, double(scaledTileHeight) * rows);
+  checkScaledSize(id, scaledTileWidth, scaledTileHeight);
+  auto result =
+      make<BitmapData>(scaledTileWidth * columns, scaledTileHeight * rows, true, 0x00000000u);
+  vellum::geom::Matrix matrix;
+  matrix.scale(factor, factor);
+  auto tile = make<BitmapData>(tileWidth, tileHeight, true, 0x00000000u);
+  auto scaled = make<BitmapData>(scaledTileWidth, scaledTileHeight, true, 0x00000000u);
+  for (int32_t row = 0; row < rows; ++row) {
+    for (int32_t column = 0; column < columns; ++column) {
+      tile->copyPixels(
+          *source,
+          Rectangle(double(column) * tileWidth, double(row) * tileHeight, tileWidth, tileHeight),
+          Point(0, 0));
+      scaled->fillRect(scaled->rect(), 0x00000000u);
+      scaled->draw(*tile, &matrix, nullptr, BlendMode::Normal, nullptr, smooth);
+      result->copyPixels(*scaled, scaled->rect(),
+                         Point(double(column) * scaledTileWidth, double(row) * scaledTileHeight));
+    }
+  }
+  return result;
+}
+
+std::string U::scaleAndStoreTileset(const std::string& id, double factor, int32_t tileWidth,
+                                    int32_t tileHeight, int32_t scaledTileWidth,
+                                    int32_t scaledTileHeight, bool smooth) {
+  const std::string key = id + "_x" + Num::toText(factor);
+  if (!kite::KtG::bitmap->checkCache(key)) {
+    auto sheet =
+        scaleTileBmp(id, factor, tileWidth, tileHeight, scaledTileWidth, scaledTileHeight, smooth);
+    if (sheet) kite::KtG::bitmap->add(sheet, false, key);
+  }
+  return key;
+}
+
+Ref<BitmapData> U::combineTiles(const std::vector<Ref<BitmapData>>& bitmaps) {
+  double width = 0, height = 0;
+  for (const auto& b : bitmaps) {
+    if (!b) continue;
+    width += b->width();
+    height = std::max(height, double(b->height()));
+  }
+  checkScaledSize("combined tiles", width, height);
+  auto result = make<BitmapData>(Num::toInt(width), Num::toInt(height), true, 0xFFFFFFFFu);
+  double x = 0;
+  for (const auto& b : bitmaps) {
+    if (!b) continue;
+    result->copyPixels(*b, b->rect(), Point(x, 0));
+    x += b->width();
+  }
+  return result;
 }
 
 }  // namespace kite::addons::ui

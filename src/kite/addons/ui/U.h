@@ -7,9 +7,12 @@
 #include <string_view>
 #include <vector>
 
+#include "kite/addons/ui/ScaleOptions.h"
+#include "kite/system/KtGraphicAsset.h"
 #include "kite/util/KtColor.h"
 #include "vellum/core/Dynamic.h"
 #include "vellum/display/BlendMode.h"
+#include "vellum/geom/Matrix.h"
 #include "vellum/geom/Point.h"
 #include "vellum/xml/XmlElement.h"
 
@@ -18,12 +21,19 @@ class BitmapData;
 }
 namespace kite {
 class KtObject;
+class KtSprite;
+}  // namespace kite
+namespace kite::graphics {
+class KtGraphic;
 }
 namespace kite::math {
 class KtPoint;
 }
 
 namespace kite::addons::ui {
+
+class IKtUIButton;
+class KtUISprite;
 
 // The UI helpers: how the program reads its data files and their attributes, names its
 // assets, and a set of small pure functions the layouts and the game share. No instances.
@@ -85,6 +95,63 @@ class U {
   static Dynamic field(const vellum::core::Ref<vellum::core::Object>& object,
                        const std::string& name, const Dynamic& defaultValue = Dynamic());
 
+  // --- Fonts ---
+
+  // "assets/fonts/" + name (the folder once) + the style word's suffix ("b", "i", "z").
+  static std::string fontStr(const std::string& name, const std::string& style = std::string());
+  static std::string _font(const std::string& name, const std::string& style = std::string());
+  // The font file's asset path, registered with FontFixer; a missing ".ttf" face falls back to
+  // an existing ".otf" one.
+  static std::string font(const std::string& name, const std::string& style = std::string(),
+                          const std::string& extension = ".ttf");
+  // Sprites at (0, 0) showing the asset.
+  static vellum::core::Ref<kite::KtSprite> fs(const kite::system::KtGraphicAsset& asset);
+  static vellum::core::Ref<KtUISprite> fsx(const kite::system::KtGraphicAsset& asset);
+
+  // --- Scaled images, kept in the engine's bitmap cache ---
+
+  using ScaleOptions = kite::addons::ui::ScaleOptions;
+  // The most pixels a side of a scaled image may have.
+  static constexpr int32_t MAX_SCALED_SIDE = 16384;
+
+  // The bitmap of a cache key (or else the asset of that id), of a cached graphic, or the
+  // bitmap itself; null when there is none.
+  static vellum::core::Ref<vellum::display::BitmapData> getBmp(const std::string& key);
+  static vellum::core::Ref<vellum::display::BitmapData> getBmp(
+      const vellum::core::Ref<kite::graphics::KtGraphic>& graphic);
+  static vellum::core::Ref<vellum::display::BitmapData> getBmp(
+      const vellum::core::Ref<vellum::display::BitmapData>& bitmap);
+  // The one matrix the loaders share; each resets it before use.
+  static vellum::geom::Matrix& getMatrix();
+  // The key of the image scaled to width × height (below 0: the image's own), the plain path
+  // when that is its size, or none for a missing image.
+  static std::optional<std::string> loadScaledImage(const std::string& id, double width,
+                                                    double height, ScaleOptions options = {});
+  // The key of the image scaled by the factor (the path itself for a factor of 1), or none
+  // for a missing image. A factor that is not a positive number raises the system error.
+  static std::optional<std::string> loadMonoScaledImage(const std::string& id, double factor,
+                                                        ScaleOptions options = {});
+  // As loadMonoScaledImage with the factor that gives the height; `solid` is not used.
+  static std::optional<std::string> loadImageScaleToHeight(const std::string& id, double height,
+                                                           ScaleOptions options = {});
+  // A new bitmap of the sheet's whole tiles, each scaled on its own; null without a sheet or
+  // with a tile size of 0.
+  static vellum::core::Ref<vellum::display::BitmapData> scaleTileBmp(
+      const std::string& id, double factor, int32_t tileWidth, int32_t tileHeight,
+      int32_t scaledTileWidth = -1, int32_t scaledTileHeight = -1, bool smooth = true);
+  // scaleTileBmp once per id and factor, stored in the bitmap cache; the key in any case.
+  static std::string scaleAndStoreTileset(const std::string& id, double factor, int32_t tileWidth,
+                                          int32_t tileHeight, int32_t scaledTileWidth = -1,
+                                          int32_t scaledTileHeight = -1, bool smooth = true);
+  // The bitmaps side by side on opaque white, top edges aligned; null entries skipped.
+  static vellum::core::Ref<vellum::display::BitmapData> combineTiles(
+      const std::vector<vellum::core::Ref<vellum::display::BitmapData>>& bitmaps);
+  // Raises the system error naming the image unless a bitmap of width × height may be made
+  // (finite, not negative, at most MAX_SCALED_SIDE a side).
+  static void checkScaledSize(const std::string& image, double width, double height);
+
+  static inline std::optional<vellum::geom::Matrix> _matrix;
+
   // --- Text to number, for every reader of data text ---
 
   // "0x"/"0X" first: hexadecimal from the third character; otherwise leading white space, a
@@ -140,6 +207,9 @@ class U {
   // One tag a line, indented by tabs; text content is dropped.
   static std::string formatXml(const XmlElement& element);
   static XmlElement& unparentXML(XmlElement& view);
+  // A text button's caption, or the first text sprite of a sprite button's group label;
+  // nothing for other buttons and labels.
+  static void setButtonLabel(const std::shared_ptr<IKtUIButton>& button, const std::string& text);
   static std::string sfx(const std::string& id);
   static vellum::display::BlendMode xml_blend(const XmlElement& element, const std::string& name);
   static vellum::display::BlendMode blendModeFromString(const std::optional<std::string>& name);

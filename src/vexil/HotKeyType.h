@@ -1,0 +1,8 @@
+#pragma once
+
+namespace com::corvanta::vexil {
+
+// What a binding set binds: keyboard keys or gamepad inputs.
+enum class HotKeyType { Keyboard, Gamepad };
+
+}  // namespace com::corvanta::vexil

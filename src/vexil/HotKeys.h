@@ -1,0 +1,44 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "vellum/core/Object.h"
+#include "vexil/HotKey.h"
+#include "vexil/HotKeyType.h"
+
+namespace com::corvanta::vexil {
+
+class OptionsData;
+
+// A set of bindings of one device type; the hub keeps every set and the one in force.
+class HotKeys : public vellum::core::Object {
+ public:
+  using List = std::vector<vellum::core::Ref<HotKey>>;
+
+  // An absent id is empty; the list is kept as given (none makes an empty one).
+  void init(std::optional<std::string> id = std::nullopt, HotKeyType type = HotKeyType::Keyboard,
+            std::shared_ptr<List> list = nullptr);
+
+  std::string id;
+  HotKeyType type = HotKeyType::Keyboard;
+  std::shared_ptr<List> list;
+  int32_t _mode = 0;
+  int32_t _k = 0;
+
+  // A new set of that id and type, with a copy of every binding.
+  virtual vellum::core::Ref<HotKeys> copy(const std::string& newId);
+  // Takes the key of every binding whose verb has an option from
+  // "controls.<keyboard|gamepad>.<option>" of the tree.
+  virtual void synchWithOptions(const vellum::core::Ref<OptionsData>& options);
+  // The bindings of that verb, in the set's order.
+  virtual std::vector<vellum::core::Ref<HotKey>> getHotKeys(const std::string& verb);
+
+  // The option name of a verb's key; none for a verb the options do not bind.
+  static std::optional<std::string> optionName(const std::string& verb);
+};
+
+}  // namespace com::corvanta::vexil

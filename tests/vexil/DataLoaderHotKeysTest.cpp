@@ -1,0 +1,215 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+
+#include "kite/input/keyboard/KtKey.h"
+#include "vellum/core/Error.h"
+#include "vexil/DataLoader.h"
+#include "vexil/HotKeys.h"
+#include "vexil/OmniData.h"
+#include "vexil/OptionsData.h"
+#include "vexil/UserFoldersFixture.h"
+
+namespace com::corvanta::vexil {
+namespace {
+
+using vellum::core::Dynamic;
+using vellum::core::Error;
+using vellum::core::make;
+using vellum::core::Ref;
+
+// Options of "controls": device, keyboard preset and gamepad preset.
+Ref<OptionsData> controls(const std::string& device, const std::string& keyboard,
+                          const std::string& gamepad) {
+  auto kb = Dynamic::map();
+  kb->set("preset", keyboard);
+  auto pad = Dynamic::map();
+  pad->set("preset", gamepad);
+  auto c = Dynamic::map();
+  c->set("device", device);
+  c->set("keyboard", Dynamic(kb));
+  c->set("gamepad", Dynamic(pad));
+  auto tree = Dynamic::map();
+  tree->set("controls", Dynamic(c));
+  return make<OptionsData>(Dynamic(tree));
+}
+
+std::string ids(const OmniData& hub) {
+  std::string out;
+  for (size_t i = 0; i < hub.list_hotkeys->size(); ++i) {
+    const auto& s = hub.list_hotkeys->at(i);
+    out += (i ? "," : "") + s->id + (s->type == HotKeyType::Gamepad ? "(pad)" : "");
+  }
+  return out;
+}
+
+class DataLoaderHotKeysTest : public testing::UserFoldersFixture {
+ protected:
+  void SetUp() override {
+    UserFoldersFixture::SetUp();
+    loader = make<DataLoader>(hub);
+  }
+  void bake(const std::string& table, const Ref<OptionsData>& options) {
+    addText("assets/xml/hotkeys.xml", table);
+    hub->options = options;
+    loader->bakeHotKeys();
+  }
+  Ref<DataLoader> loader;
+};
+
+const char* kTwoSets = R"(<hotkeys>
+    <default_keys id="Classic"/>
+    <configuration id="Classic"><key id="space" verb="Time" value="2"/><key/></configuration>
+    <configuration id="pad" type="GamePad"><key id="a" verb="click"/></configuration>
+    <configuration id="classic" type="joystick"><key id="x" verb="v" value="y"/></configuration>
+  </hotkeys>)";
+
+TEST_F(DataLoaderHotKeysTest, SetsBindingsAndTheCustomCopies) {
+  bake(kTwoSets, controls("keyboard", "nothing", "nothing"));
+  EXPECT_EQ(ids(*hub), "classic,pad(pad),classic,custom,gamepad_custom(pad)");
+  const auto& classic = hub->list_hotkeys->at(0);
+  ASSERT_EQ(classic->list->size(), 2u);
+  const auto& space = classic->list->at(0);
+  EXPECT_EQ(space->key, "SPACE");
+  EXPECT_EQ(space->verb, "time");
+  EXPECT_EQ(space->value, 2);
+  EXPECT_EQ(space->ktKey, kite::input::keyboard::KtKey::SPACE);
+  const auto& empty = classic->list->at(1);
+  EXPECT_EQ(empty->key, "");
+  EXPECT_EQ(empty->verb, "");
+  EXPECT_EQ(empty->ktKey, -1);
+  EXPECT_EQ(hub->list_hotkeys->at(2)->list->at(0)->value, 0) << "a value that is no number";
+  EXPECT_EQ(hub->the_hotkeys, hub->list_hotkeys->at(2)) << "the last set of the default id";
+  const auto& custom = hub->list_hotkeys->at(3);
+  EXPECT_EQ(custom->type, HotKeyType::Keyboard);
+  ASSERT_EQ(custom->list->size(), 2u);
+  EXPECT_NE(custom->list->at(0), space) << "the copies bind on their own";
+  EXPECT_EQ(custom->list->at(0)->key, "SPACE");
+  EXPECT_EQ(custom->list->at(0)->ktKey, space->ktKey);
+  EXPECT_EQ(hub->list_hotkeys->at(4)->list->at(0)->key, "A");
+  EXPECT_EQ(hub->getHotkeys("classic"), classic) << "the first set of an id";
+  EXPECT_EQ(hub->getHotkeys("gamepad_custom"), hub->list_hotkeys->at(4));
+  EXPECT_EQ(hub->getHotkeys("Classic"), nullptr);
+  EXPECT_EQ(make<OmniData>()->getHotkeys("classic"), nullptr);
+}
+
+TEST_F(DataLoaderHotKeysTest, TheOptionsChooseTheSetInForce) {
+  struct Case {
+    const char* device;
+    const char* keyboard;
+    const char* gamepad;
+    size_t inForce;
+  };
+  const Case cases[] = {
+      {"keyboard", "custom", "pad", 3},
+      {"gamepad", "custom", "pad", 1},
+      {"gamepad", "custom", "gamepad_custom", 4},
+      {"keyboard", "Custom", "pad", 2},  // exact comparison: the default stays
+      {"mouse", "pad", "custom", 1},     // any other device reads the keyboard preset
+  };
+  for (const Case& c : cases) {
+    bake(kTwoSets, controls(c.device, c.keyboard, c.gamepad));
+    EXPECT_EQ(hub->the_hotkeys, hub->list_hotkeys->at(c.inForce)) << c.device << c.keyboard;
+  }
+}
+
+TEST_F(DataLoaderHotKeysTest, KeyboardOnlyAndGamepadFirstTables) {
+  bake(
+      "<k><default_keys id='classic'/><configuration id='classic'><key "
+      "id='a'/></configuration></k>",
+      controls("gamepad", "x", "gamepad_custom"));
+  EXPECT_EQ(ids(*hub), "classic,custom");
+  EXPECT_EQ(hub->the_hotkeys, hub->list_hotkeys->at(0));
+  bake("<k><default_keys/><configuration id='p' type='gamepad'><key id='b'/></configuration></k>",
+       controls("keyboard", "", ""));
+  EXPECT_EQ(ids(*hub), "p(pad),custom(pad),gamepad_custom(pad)");
+  // The default id is empty and so is the preset: the first set of the empty id.
+  bake("<k><default_keys/><configuration/></k>", nullptr);
+  EXPECT_EQ(ids(*hub), ",custom");
+  EXPECT_EQ(hub->the_hotkeys, hub->list_hotkeys->at(0));
+}
+
+TEST_F(DataLoaderHotKeysTest, BrokenTablesNameTheFileAndChangeNothing) {
+  bake(kTwoSets, controls("keyboard", "custom", ""));
+  auto sets = hub->list_hotkeys;
+  auto inForce = hub->the_hotkeys;
+  const std::pair<const char*, const char*> cases[] = {
+      {"<k/>", "assets/xml/hotkeys.xml: k is missing element default_keys"},
+      {"<k><default_keys id='a'/></k>",
+       "assets/xml/hotkeys.xml: k is missing element configuration"},
+  };
+  for (const auto& [table, message] : cases) {
+    try {
+      bake(table, nullptr);
+      ADD_FAILURE() << table;
+    } catch (const Error& e) {
+      EXPECT_EQ(e.message(), message);
+    }
+    EXPECT_EQ(hub->list_hotkeys, sets);
+    EXPECT_EQ(hub->the_hotkeys, inForce);
+  }
+}
+
+TEST_F(DataLoaderHotKeysTest, TheShippedTable) {
+  hub->options = controls("keyboard", "", "");
+  loader->bakeHotKeys();
+  EXPECT_EQ(ids(*hub), "standard,pad_standard(pad),custom,gamepad_custom(pad)");
+  EXPECT_EQ(hub->the_hotkeys->id, "standard");
+  EXPECT_EQ(hub->the_hotkeys->list->size(), 4u);
+  EXPECT_EQ(hub->list_hotkeys->at(1)->list->size(), 2u);
+  EXPECT_EQ(hub->the_hotkeys->getHotKeys("time").at(0)->ktKey, kite::input::keyboard::KtKey::SPACE);
+}
+
+TEST(HotKeys, BindingsAndCopies) {
+  auto absent = make<HotKey>();
+  EXPECT_EQ(absent->key, "NULL");
+  EXPECT_EQ(absent->verb, "null");
+  EXPECT_EQ(absent->ktKey, -1);
+  auto esc = make<HotKey>("escape", "menu", 3);
+  EXPECT_EQ(esc->key, "ESCAPE");
+  EXPECT_EQ(esc->ktKey, kite::input::keyboard::KtKey::ESCAPE);
+
+  auto list = std::make_shared<HotKeys::List>();
+  list->push_back(make<HotKey>("one", "spell", 1));
+  list->push_back(esc);
+  list->push_back(make<HotKey>("two", "spell", 2));
+  auto set = make<HotKeys>(std::nullopt, HotKeyType::Gamepad, list);
+  EXPECT_EQ(set->id, "");
+  EXPECT_EQ(set->list, list);
+  auto spells = set->getHotKeys("spell");
+  ASSERT_EQ(spells.size(), 2u);
+  EXPECT_EQ(spells[1]->key, "TWO");
+  EXPECT_TRUE(set->getHotKeys("Spell").empty());
+  auto copy = set->copy("mine");
+  EXPECT_EQ(copy->id, "mine");
+  EXPECT_EQ(copy->type, HotKeyType::Gamepad);
+  ASSERT_EQ(copy->list->size(), 3u);
+  copy->list->at(1)->setKey("f1");
+  EXPECT_EQ(esc->key, "ESCAPE");
+  // No verb has an option of its own yet: the options change nothing.
+  copy->synchWithOptions(controls("keyboard", "a", "b"));
+  EXPECT_EQ(copy->list->at(1)->key, "F1");
+}
+
+TEST(HotKeys, SortByValueWithUnboundLast) {
+  auto k = [](int32_t v) { return make<HotKey>("a", "v", v); };
+  for (std::vector<int32_t> start : {std::vector<int32_t>{3, -1, 1}, {-1, 1, 3}, {1, 3, -1}}) {
+    std::vector<Ref<HotKey>> keys;
+    for (int32_t v : start) keys.push_back(k(v));
+    std::sort(keys.begin(), keys.end(), [](const Ref<HotKey>& a, const Ref<HotKey>& b) {
+      return DataLoader::sortHotKeys(a, b) < 0;
+    });
+    EXPECT_EQ(keys[0]->value, 1);
+    EXPECT_EQ(keys[1]->value, 3);
+    EXPECT_EQ(keys[2]->value, -1);
+  }
+  EXPECT_EQ(DataLoader::sortHotKeys(k(-1), k(-1)), 0);
+  EXPECT_EQ(DataLoader::sortHotKeys(k(2), k(2)), 0);
+  EXPECT_EQ(DataLoader::sortHotKeys(k(-1), k(0)), 1);
+  EXPECT_EQ(DataLoader::sortHotKeys(k(0), k(-1)), -1);
+  EXPECT_EQ(DataLoader::sortHotKeys(k(-5), k(0)), -1);
+}
+
+}  // namespace
+}  // namespace com::corvanta::vexil

@@ -3,11 +3,26 @@
 #include "vellum/core/Reflect.h"
 #include "vexil/Character.h"
 #include "vexil/Conventions.h"
+#include "vexil/HotKey.h"
+#include "vexil/HotKeys.h"
 #include "vexil/Main.h"
 #include "vexil/OmniData.h"
 #include "vexil/PartyData.h"
 
 namespace com::corvanta::vexil {
+
+namespace {
+
+// "[" + the key bound to the verb with that value + "]"; empty brackets without a binding.
+std::string keyLabel(const std::string& verb, int32_t value) {
+  auto keys = Main::OMNI ? Main::OMNI->the_hotkeys : nullptr;
+  if (keys)
+    for (const auto& k : keys->getHotKeys(verb))
+      if (k && k->value == value) return "[" + k->key + "]";
+  return "[]";
+}
+
+}  // namespace
 
 std::vector<std::string> TutorialEntry::flags;
 std::vector<std::string> TutorialEntry::things;
@@ -22,9 +37,8 @@ void TutorialEntry::makeArrays(bool force) {
   things.push_back("\n");
   // A party without a protected hero yet still needs an entry at the index of "$MCG".
   things.push_back(party->_mcguffin ? party->_mcguffin->get_name() : std::string());
-  // The hotkey labels come with the hotkey set; until then the keys show empty brackets.
-  things.push_back("[]");
-  things.push_back("[]");
+  things.push_back(keyLabel("time", 0));
+  things.push_back(keyLabel("recall", 1));
   for (const auto& id : *party->_list_classes) {
     auto hero = party->getHero(id);
     // A class without a hero has no name to put in; its placeholder is left out.

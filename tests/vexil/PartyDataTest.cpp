@@ -10,6 +10,8 @@
 #include "vellum/core/Trace.h"
 #include "vexil/CharacterSave.h"
 #include "vexil/DefenderStats.h"
+#include "vexil/HotKey.h"
+#include "vexil/HotKeys.h"
 #include "vexil/PartyFixture.h"
 #include "vexil/PartySaveData.h"
 #include "vexil/SkillLevels.h"
@@ -237,8 +239,16 @@ TEST_F(PartyDataTest, JoiningRebuildsTheTutorialTables) {
   EXPECT_EQ(TutorialEntry::flags, (Names{"<N>", "$MCG", "<PAUSE>", "<RECALL>"}));
   EXPECT_EQ(TutorialEntry::things.size(), 4u);
   EXPECT_EQ(TutorialEntry::things[1], "");
+  hub->the_hotkeys =
+      make<HotKeys>("keys", HotKeyType::Keyboard,
+                    std::make_shared<HotKeys::List>(HotKeys::List{make<HotKey>("p", "time", 2),
+                                                                  make<HotKey>("space", "time", 0),
+                                                                  make<HotKey>("r", "recall", 1)}));
   party->addCharacter(hero("Ada"));
   party->addCharacter(knight("kay", 3, true));
+  EXPECT_EQ(TutorialEntry::things[0], "\n");
+  EXPECT_EQ(TutorialEntry::things[2], "[SPACE]");
+  EXPECT_EQ(TutorialEntry::things[3], "[R]");
   EXPECT_EQ(TutorialEntry::flags.back(), "$KNI");
   EXPECT_EQ(TutorialEntry::things.back(), "Sir kay");
   EXPECT_EQ(TutorialEntry::things[1], "Ada");

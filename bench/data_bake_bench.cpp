@@ -33,14 +33,19 @@ void addText(loom::AssetLibrary& library, const std::string& id, const std::stri
 }
 
 std::string enemies(int n) {
-  std::string t = "<enemies><enemy_data>";
+  std::string t =
+      "<enemies><enemy_data><attacks><attack name=\"gnaw\" type=\"melee\" priority=\"1\">"
+      "<stats speed=\"1\" damage=\"3\" range=\"30\" cooldown=\"1\"/>"
+      "<levelup damage=\"0.5\"/><flavor id=\"pierce\" amount=\"0.1\"/></attack></attacks>"
+      "<hidden_flavors><flavor id=\"scripted\"/></hidden_flavors>";
   for (int i = 0; i < n; ++i) {
     std::string id = std::to_string(i);
     t += "<enemy name=\"foe" + id + "\" nick=\"$foe\"><graphic id=\"slime\" skin=\"s" + id +
          "\"/><stats hp=\"" + std::to_string(10 + i) +
-         "\" attack=\"2\" attack_speed=\"1\" walk_speed=\"1.5\"/><levelup hp=\"1.5\" attack=\"0.5\"/>"
-         "<flavor text=\"$foe_flavor\"/><shadow size=\"1\" x=\"0\" y=\"4\"/>"
-         "<color value=\"0xff336699\"/><type value=\"ground\"/><walk value=\"ground\"/></enemy>";
+         "\" str=\"2\" speed=\"1.5\" psi=\"1\" gold=\"1\" xp=\"2\"/>"
+         "<levelup hp=\"1.5\" attack=\"0.5\"/><flavor text=\"$foe_flavor\"/>"
+         "<shadow size=\"1\" x=\"0\" y=\"4\"/><type value=\"ground\"/><walk value=\"ground\"/>"
+         "<attack id=\"gnaw\" chance=\"1\"/></enemy>";
   }
   return t + "</enemy_data></enemies>";
 }

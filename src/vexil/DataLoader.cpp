@@ -897,7 +897,7 @@ void DataLoader::_bakeGraphics() {
         if (e.hasAttribute("height")) graphics->addHeight(id, U::xml_i(e, "height"));
         if (e.hasAttribute("value")) graphics->addValue(id, U::xml_f(e, "value"));
       }
-      for (const XmlElement& e : records(myXML, "fontdef")) graphics->addFontDef(U::xml_name(e), e);
+      for (const XmlElement& e : records(myXML, "fontdef")) graphics->addFontDef(U::xml_name(e), kite::addons::ui::FontDef::fromXML(e));
     }
   }
   // A missing table gives an empty art-style table.

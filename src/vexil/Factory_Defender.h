@@ -7,6 +7,11 @@ class BitmapData;
 }
 
 namespace com::corvanta::vexil {
+class Character;
+class DefenderStats;
+}  // namespace com::corvanta::vexil
+
+namespace com::corvanta::vexil {
 
 class Character;
 
@@ -22,6 +27,10 @@ class Factory_Defender : public Factory_Creature {
   // built.
   virtual vellum::core::Ref<vellum::display::BitmapData> getHead(
       const vellum::core::Ref<Character>& character, double size);
+  // The level-up table's stats of the character's class at its level, plus with items the
+  // stats of every worn item. A new block; none when the table has no stats for the class.
+  virtual vellum::core::Ref<DefenderStats> getAdjustedCharacterStats(
+      const vellum::core::Ref<Character>& c, bool includeItems = true);
 };
 
 }  // namespace com::corvanta::vexil

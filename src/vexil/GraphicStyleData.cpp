@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "kite/KtG.h"
+#include "kite/addons/ui/BorderDef.h"
 #include "vellum/core/Reflect.h"
 #include "vexil/Conventions.h"
 #include "vexil/GameSessionData.h"
@@ -34,7 +35,7 @@ double GraphicStyleData::get_battleSquareScale() {
   return static_cast<double>(square) / divisor(getHeight("square"));
 }
 
-void GraphicStyleData::addFontDef(const std::string& name, const vellum::xml::XmlElement& def) {
+void GraphicStyleData::addFontDef(const std::string& name, const FontDefRef& def) {
   fontdefs[name] = def;
 }
 
@@ -68,9 +69,18 @@ int32_t GraphicStyleData::getHeight(const std::string& id) {
   return it == heights.end() ? -1 : it->second;
 }
 
-vellum::xml::XmlElement GraphicStyleData::getFontDef(const std::string& name) {
+GraphicStyleData::FontDefRef GraphicStyleData::getFontDef(const std::string& name, bool scaled) {
   auto it = fontdefs.find(name);
-  return it == fontdefs.end() ? vellum::xml::XmlElement() : it->second;
+  if (it == fontdefs.end() || !it->second) return nullptr;
+  if (!scaled) return it->second;
+  FontDefRef copy = it->second->clone();
+  copy->set_size(scaledFontSize(copy->get_size(), kite::KtG::height));
+  if (copy->border) {
+    // 600 is the height the game's fonts are designed for.
+    int32_t size = Conventions::toInt(kite::KtG::height / 600.0 * copy->border->size);
+    if (size > 0) copy->border->size = size;
+  }
+  return copy;
 }
 
 double GraphicStyleData::getValue(const std::string& id) {

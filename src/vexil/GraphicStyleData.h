@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "kite/addons/ui/FontDef.h"
 #include "vellum/core/Object.h"
 #include "vellum/xml/XmlElement.h"
 #include "vexil/enums/GraphicStyle.h"
@@ -25,15 +26,17 @@ class GraphicStyleData : public vellum::core::Object {
 
   std::map<std::string, int32_t> heights;
   std::map<std::string, double> values;
-  // The `fontdef` elements by name, kept as written until the font definitions read them.
-  std::map<std::string, vellum::xml::XmlElement> fontdefs;
+  using FontDefRef = vellum::core::Ref<kite::addons::ui::FontDef>;
+
+  // The font definitions by name; owned here and never changed after the bake.
+  std::map<std::string, FontDefRef> fontdefs;
   std::map<std::string, StyleList> modes;
 
   // The game's height over the height of "native_hd"; 1 without one.
   virtual double get_hdScaleFactor();
   // The session's measured square height over the height of "square".
   virtual double get_battleSquareScale();
-  virtual void addFontDef(const std::string& name, const vellum::xml::XmlElement& def);
+  virtual void addFontDef(const std::string& name, const FontDefRef& def);
   virtual void addValue(const std::string& id, double value);
   virtual void addHeight(const std::string& id, int32_t height);
   // The style list itself when given, else the texts converted; neither: no change.
@@ -44,8 +47,9 @@ class GraphicStyleData : public vellum::core::Object {
   virtual double getEffectiveScale(const std::string& id, double size, bool hd);
   // -1 when the id has none.
   virtual int32_t getHeight(const std::string& id);
-  // The element of the font definition; empty when there is none.
-  virtual vellum::xml::XmlElement getFontDef(const std::string& name);
+  // The stored definition itself unscaled; scaled, a copy sized for the game's height (its size
+  // and its border's, each kept when the scaled one is not above 0). None for an unknown name.
+  virtual FontDefRef getFontDef(const std::string& name, bool scaled = true);
   // NaN when the id has none.
   virtual double getValue(const std::string& id);
   virtual bool isModeSupported(const std::string& mode, std::optional<GraphicStyle> style);

@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "kite/KtG.h"
+#include "kite/addons/ui/KtUIState.h"
 #include "kite/addons/ui/U.h"
 #include "loom/Assets.h"
 #include "loom/system/System.h"
@@ -69,6 +70,8 @@ bool State_Init::_readLocale() {
   auto tongue = make<LexiconEx>();
   _omni->LOCALE_DATA = tongue;
   tongue->init("en-US", {}, true, true);
+  // Screens built before a hub exists reach the same service through the UI state.
+  kite::addons::ui::KtUIState::static_tongue = tongue;
   return true;
 }
 

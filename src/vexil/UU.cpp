@@ -637,14 +637,14 @@ void requireCharacter(const Ref<Character>& character, const Ref<CharacterSave>&
 
 std::string UU::charHandle(const Ref<Character>& character, const Ref<CharacterSave>& saved) {
   requireCharacter(character, saved);
-  if (character) return character->charClass + "_" + character->handle;
+  if (character) return character->get_charClass() + "_" + character->get_handle();
   return saved->_charClass + "_" + saved->_handle;
 }
 
 std::string UU::charHash(const Ref<Character>& character, const Ref<CharacterSave>& saved,
                          bool big, bool crop) {
   std::string key = charHandle(character, saved);
-  const auto& colors = character ? character->colors : saved->_colors;
+  const auto& colors = character ? character->_colors : saved->_colors;
   if (big) key += "_big";
   if (crop) key += "_crop";
   if (colors) key += "_" + joinColors(*colors);
@@ -1203,7 +1203,7 @@ std::string UU::stdStringFlagReplace(const std::string& text) {
   if (party->_list_classes) {
     for (const auto& cls : *party->_list_classes) {
       auto hero = party->getHero(cls);
-      if (hero) add("$" + Conventions::upper(hero->charClass.substr(0, 3)), hero);
+      if (hero) add("$" + Conventions::upper(hero->get_charClass().substr(0, 3)), hero);
     }
   }
   return lexicon::Replace::flags(text, flags, values);

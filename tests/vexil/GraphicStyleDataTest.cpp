@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "kite/KtG.h"
+#include "kite/addons/ui/BorderDef.h"
 #include "vexil/DataLoader.h"
 #include "vexil/GameSessionData.h"
 #include "vexil/Main.h"
@@ -128,9 +129,38 @@ TEST_F(GraphicStyleDataTest, TheGraphicsStepReadsModesHeightsValuesAndFonts) {
   EXPECT_EQ(g->getHeight("odd"), 0);
   EXPECT_TRUE(std::isnan(g->getValue("odd")));
   EXPECT_EQ(g->getHeight("second"), -1);
-  EXPECT_EQ(g->getFontDef("title").attribute("size"), "20");
+  EXPECT_EQ(g->getFontDef("title", false)->get_size(), 20);
   EXPECT_TRUE(g->getFontDef("label"));
   EXPECT_FALSE(g->getFontDef("Title"));
+}
+
+TEST_F(GraphicStyleDataTest, FontDefinitionsAreScaledToTheGameHeightOnACopy) {
+  auto g = bake(R"(<graphics><scaling/>
+      <fontdef name="title" size="20" border="outline" border_color="0x000000" border_size="3"/>
+      <fontdef name="plain" size="1"/></graphics>)");
+  const int32_t height = kite::KtG::height;
+  struct Case {
+    int32_t height;
+    int32_t size;
+    double border;
+  };
+  // 900: 20 x 1.5 = 30 and 3 x 1.5 = 4.5 truncated; 25: both products fall to 0, so both stay.
+  for (const Case& c : {Case{900, 30, 4}, Case{600, 20, 3}, Case{25, 20, 3}}) {
+    kite::KtG::height = c.height;
+    auto def = g->getFontDef("title");
+    ASSERT_TRUE(def);
+    EXPECT_EQ(def->get_size(), c.size) << c.height;
+    ASSERT_TRUE(def->border);
+    EXPECT_EQ(def->border->size, c.border) << c.height;
+  }
+  kite::KtG::height = 300;
+  EXPECT_EQ(g->getFontDef("plain")->get_size(), 1) << "half of 1 truncates to 0: kept";
+  kite::KtG::height = height;
+  auto stored = g->getFontDef("title", false);
+  EXPECT_EQ(stored, g->getFontDef("title", false)) << "unscaled is the stored one";
+  EXPECT_EQ(stored->get_size(), 20);
+  EXPECT_EQ(stored->border->size, 3);
+  EXPECT_FALSE(g->getFontDef("missing"));
 }
 
 TEST_F(GraphicStyleDataTest, WithoutScalingOrTableThereAreNoHeightsOrFonts) {

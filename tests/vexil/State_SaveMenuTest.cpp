@@ -290,8 +290,11 @@ class State_SaveMenuExportTest : public State_SaveMenuTest {
       add(id);
     oldManager = kite::util::KtTimer::manager;
     kite::util::KtTimer::manager = make<kite::util::KtTimerManager>();
+    // A clock that stands still, so a batch ends by its count and not by a slow machine.
+    vellum::Lib::setTimerSource([] { return int64_t(0); });
   }
   void TearDown() override {
+    vellum::Lib::setTimerSource(nullptr);
     kite::util::KtTimer::manager = oldManager;
     State_SaveMenuTest::TearDown();
   }

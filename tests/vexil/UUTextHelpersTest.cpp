@@ -137,9 +137,9 @@ TEST_F(UUTextHelpersTest, NamedNumbersFromALocaleText) {
 
 TEST(UUCharHashTest, KeysOfACharactersArt) {
   auto hero = make<Character>();
-  hero->charClass = "berserker";
-  hero->handle = "r2";
-  hero->colors = std::make_shared<std::vector<KtColor>>(
+  hero->_charClass = "berserker";
+  hero->_handle = "r2";
+  hero->_colors = std::make_shared<std::vector<KtColor>>(
       std::vector<KtColor>{KtColor(0xFF12AB0Cu), KtColor(0x0000FFFFu)});
   const std::string colours = "0xFF12AB0C,0x0000FFFF";
 
@@ -153,7 +153,7 @@ TEST(UUCharHashTest, KeysOfACharactersArt) {
   auto save = make<CharacterSave>();
   save->_charClass = "berserker";
   save->_handle = "r2";
-  save->_colors = hero->colors;
+  save->_colors = hero->_colors;
   EXPECT_EQ(UU::charHash(nullptr, save, true), UU::charHash(hero, nullptr, true));
 
   // Given both, only the live character is read.
@@ -163,7 +163,7 @@ TEST(UUCharHashTest, KeysOfACharactersArt) {
   EXPECT_EQ(UU::charHandle(hero, save), "berserker_r2");
   EXPECT_EQ(UU::charHash(nullptr, save), "berserker_other");
 
-  hero->colors = std::make_shared<std::vector<KtColor>>();
+  hero->_colors = std::make_shared<std::vector<KtColor>>();
   EXPECT_EQ(UU::charHash(hero, nullptr), "berserker_r2_");
   EXPECT_EQ(UU::joinColors({KtColor(0u)}), "0x00000000");
 
@@ -201,9 +201,9 @@ TEST_F(UUTextHelpersTest, TutorialFlagsTakeTheHeroNamesAndHotKeys) {
   using com::corvanta::vexil::PartyData;
   auto hero = [](const char* cls, const char* name, bool isHero) {
     auto c = make<Character>();
-    c->charClass = cls;
+    c->_charClass = cls;
     c->set_name(name);
-    c->isHero = isHero;
+    c->_isHero = isHero;
     return c;
   };
   auto party = make<PartyData>();

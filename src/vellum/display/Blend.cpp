@@ -264,13 +264,17 @@ struct Over8 {
 // The constants, hidden from the optimiser once made: it would otherwise rebuild them from
 // immediates inside the loops when registers run short, and the rebuilding sits on every
 // group's path.
-__attribute__((target("avx2"), always_inline)) inline Over8 over8Constants() {
+// The weights come from byte `alphaByte` of each pixel's lane: 3, its alpha, or 0, where a
+// row kernel puts the alpha it has scaled.
+__attribute__((target("avx2"), always_inline)) inline Over8 over8Constants(char alphaByte = 3) {
   Over8 k;
   k.bias = _mm256_set1_epi8(static_cast<char>(0x80));
-  k.alphaLo = _mm256_setr_epi8(3, 3, 3, 3, 3, 3, 3, 3, 7, 7, 7, 7, 7, 7, 7, 7, 3, 3, 3, 3, 3, 3, 3,
-                               3, 7, 7, 7, 7, 7, 7, 7, 7);
-  k.alphaHi = _mm256_setr_epi8(11, 11, 11, 11, 11, 11, 11, 11, 15, 15, 15, 15, 15, 15, 15, 15, 11,
-                               11, 11, 11, 11, 11, 11, 11, 15, 15, 15, 15, 15, 15, 15, 15);
+  const char l0 = alphaByte, l1 = char(alphaByte + 4), h0 = char(alphaByte + 8),
+             h1 = char(alphaByte + 12);
+  k.alphaLo = _mm256_setr_epi8(l0, l0, l0, l0, l0, l0, l0, l0, l1, l1, l1, l1, l1, l1, l1, l1, l0,
+                               l0, l0, l0, l0, l0, l0, l0, l1, l1, l1, l1, l1, l1, l1, l1);
+  k.alphaHi = _mm256_setr_epi8(h0, h0, h0, h0, h0, h0, h0, h0, h1, h1, h1, h1, h1, h1, h1, h1, h0,
+                               h0, h0, h0, h0, h0, h0, h0, h1, h1, h1, h1, h1, h1, h1, h1);
   k.inverse = _mm256_set1_epi16(static_cast<int16_t>(0xFF00));
   k.offset = _mm256_set1_epi16(static_cast<int16_t>(128 * 255 + 128));
   k.by257 = _mm256_set1_epi16(257);
@@ -282,16 +286,23 @@ __attribute__((target("avx2"), always_inline)) inline Over8 over8Constants() {
 
 // The arithmetic of the normal kernels for eight pixels over opaque ones; exact for every
 // source alpha, 0 and 255 included.
-__attribute__((target("avx2"), always_inline)) inline __m256i overOpaque8(__m256i s, __m256i d,
+// The alphas are taken from w, at the byte the constants name; the colours from s.
+__attribute__((target("avx2"), always_inline)) inline __m256i overOpaque8(__m256i s, __m256i w,
+                                                                          __m256i d,
                                                                           const Over8& k) {
   __m256i sb = _mm256_xor_si256(s, k.bias), db = _mm256_xor_si256(d, k.bias);
-  __m256i wLo = _mm256_xor_si256(_mm256_shuffle_epi8(s, k.alphaLo), k.inverse);
-  __m256i wHi = _mm256_xor_si256(_mm256_shuffle_epi8(s, k.alphaHi), k.inverse);
+  __m256i wLo = _mm256_xor_si256(_mm256_shuffle_epi8(w, k.alphaLo), k.inverse);
+  __m256i wHi = _mm256_xor_si256(_mm256_shuffle_epi8(w, k.alphaHi), k.inverse);
   __m256i xLo = _mm256_add_epi16(_mm256_maddubs_epi16(wLo, _mm256_unpacklo_epi8(sb, db)), k.offset);
   __m256i xHi = _mm256_add_epi16(_mm256_maddubs_epi16(wHi, _mm256_unpackhi_epi8(sb, db)), k.offset);
   __m256i r =
       _mm256_packus_epi16(_mm256_mulhi_epu16(xLo, k.by257), _mm256_mulhi_epu16(xHi, k.by257));
   return _mm256_or_si256(r, k.amask);
+}
+
+__attribute__((target("avx2"), always_inline)) inline __m256i overOpaque8(__m256i s, __m256i d,
+                                                                          const Over8& k) {
+  return overOpaque8(s, s, d, k);
 }
 
 // The alpha lane of an alpha-only tint, with the single-precision steps of tintPixel. The
@@ -403,6 +414,27 @@ __attribute__((target("avx2"), always_inline)) inline __m256i scaleAlpha(__m256i
   }
 }
 
+// The scaled alphas of scaleAlpha, each in the low byte of its lane (the alpha itself, in
+// its own byte, for KIND 3): the blend needs them only for its weights, so they are not put
+// back into the pixels.
+template <int KIND>
+__attribute__((target("avx2"), always_inline)) inline __m256i rowAlpha(__m256i s,
+                                                                       const AlphaScale& a) {
+  if constexpr (KIND == 3) {
+    (void)a;
+    return s;
+  } else if constexpr (KIND == 2) {
+    return _mm256_srli_epi32(
+        _mm256_add_epi32(_mm256_mullo_epi32(_mm256_srli_epi32(s, 24), a.k), a.c), 23);
+  } else {
+    __m256 f =
+        _mm256_add_ps(_mm256_mul_ps(_mm256_cvtepi32_ps(_mm256_srli_epi32(s, 24)), a.mul), a.off);
+    if constexpr (KIND == 1)
+      f = _mm256_min_ps(_mm256_max_ps(f, _mm256_setzero_ps()), _mm256_set1_ps(255.0f));
+    return _mm256_cvttps_epi32(f);
+  }
+}
+
 // One row over an opaque destination: with no general path there is no call, so a loop over
 // many rows keeps the constants in registers. The same steps as overScaledAvx2.
 template <int KIND>
@@ -414,10 +446,10 @@ __attribute__((target("avx2"), always_inline)) inline void overScaledOpaqueRow(
     alignas(32) uint32_t ts[8];
     const __m256i lanes =
         _mm256_cmpgt_epi32(_mm256_set1_epi32(n), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
-    const __m256i s = scaleAlpha<KIND>(
-        _mm256_maskload_epi32(reinterpret_cast<const int*>(src), lanes), scale, k.amask);
+    const __m256i s = _mm256_maskload_epi32(reinterpret_cast<const int*>(src), lanes);
     const __m256i d = _mm256_maskload_epi32(reinterpret_cast<const int*>(dst), lanes);
-    _mm256_store_si256(reinterpret_cast<__m256i*>(ts), overOpaque8(s, d, k));
+    _mm256_store_si256(reinterpret_cast<__m256i*>(ts),
+                       overOpaque8(s, rowAlpha<KIND>(s, scale), d, k));
     for (int32_t j = 0; j < n; ++j) dst[j] = ts[j];
     return;
   }
@@ -425,7 +457,7 @@ __attribute__((target("avx2"), always_inline)) inline void overScaledOpaqueRow(
   const __m256i sl = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + last));
   const bool lastClear = zeroStays && _mm256_testz_si256(sl, k.amask);
   const __m256i rl =
-      overOpaque8(scaleAlpha<KIND>(sl, scale, k.amask),
+      overOpaque8(sl, rowAlpha<KIND>(sl, scale),
                   _mm256_loadu_si256(reinterpret_cast<const __m256i*>(dst + last)), k);
   int32_t i = 0;
   // Two groups a step, their steps side by side: each group is a long chain of dependent
@@ -442,20 +474,19 @@ __attribute__((target("avx2"), always_inline)) inline void overScaledOpaqueRow(
         continue;
       }
     }
-    s0 = scaleAlpha<KIND>(s0, scale, k.amask);
-    s1 = scaleAlpha<KIND>(s1, scale, k.amask);
+    const __m256i w0 = rowAlpha<KIND>(s0, scale), w1 = rowAlpha<KIND>(s1, scale);
     const __m256i d0 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(dst + i));
     const __m256i d1 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(dst + i + 8));
-    const __m256i r0 = overOpaque8(s0, d0, k), r1 = overOpaque8(s1, d1, k);
+    const __m256i r0 = overOpaque8(s0, w0, d0, k), r1 = overOpaque8(s1, w1, d1, k);
     _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + i), r0);
     _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + i + 8), r1);
   }
   if (i < last) {
     __m256i s = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + i));
     if (!zeroStays || !_mm256_testz_si256(s, k.amask)) {
-      s = scaleAlpha<KIND>(s, scale, k.amask);
       const __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(dst + i));
-      _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + i), overOpaque8(s, d, k));
+      _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + i),
+                          overOpaque8(s, rowAlpha<KIND>(s, scale), d, k));
     }
   }
   if (!lastClear) _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + last), rl);
@@ -466,7 +497,7 @@ template <int KIND>
 __attribute__((target("avx2"))) void overScaledRunsAvx2(const Blend::Run* runs, int32_t count,
                                                         float mulA, float offA, int32_t kA,
                                                         int32_t cA) {
-  const Over8 k = over8Constants();
+  const Over8 k = over8Constants(KIND == 3 ? 3 : 0);
   AlphaScale scale;
   scale.mul = _mm256_set1_ps(mulA), scale.off = _mm256_set1_ps(offA);
   scale.k = _mm256_set1_epi32(kA), scale.c = _mm256_set1_epi32(cA);
@@ -479,6 +510,40 @@ __attribute__((target("avx2"))) void overScaledRunsAvx2(const Blend::Run* runs, 
     }
     overScaledOpaqueRow<KIND>(runs[r].dst, runs[r].src, runs[r].count, k, scale, zeroStays);
   }
+}
+
+// The same over the rows of a rectangle, without a list of them.
+template <int KIND>
+__attribute__((target("avx2"))) void overScaledRowsAvx2(uint32_t* dst, size_t dstStride,
+                                                        const uint32_t* src, size_t srcStride,
+                                                        int32_t width, int32_t height, float mulA,
+                                                        float offA, int32_t kA, int32_t cA) {
+  const Over8 k = over8Constants(KIND == 3 ? 3 : 0);
+  AlphaScale scale;
+  scale.mul = _mm256_set1_ps(mulA), scale.off = _mm256_set1_ps(offA);
+  scale.k = _mm256_set1_epi32(kA), scale.c = _mm256_set1_epi32(cA);
+  const bool zeroStays = !(offA >= 1.0f);
+  for (int32_t r = 0; r < height; ++r, dst += dstStride, src += srcStride) {
+    if (r + 3 < height) {
+      const uint32_t* ahead = dst + 3 * dstStride;
+      __builtin_prefetch(ahead, 1);
+      __builtin_prefetch(ahead + width - 1, 1);
+    }
+    overScaledOpaqueRow<KIND>(dst, src, width, k, scale, zeroStays);
+  }
+}
+
+// One colour over opaque pixels, eight a step: the sprites' kernel with a source that does
+// not change, so that its share of each channel is made once, outside the loop.
+__attribute__((target("avx2"))) void solidOverOpaqueAvx2(uint32_t* dst, uint32_t argb, int32_t n) {
+  const Over8 k = over8Constants();
+  const __m256i s = _mm256_set1_epi32(static_cast<int32_t>(argb));
+  int32_t i = 0;
+  for (; i + 8 <= n; i += 8) {
+    const __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(dst + i));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + i), overOpaque8(s, d, k));
+  }
+  for (; i < n; ++i) dst[i] = normalPixel(dst[i], argb, true);
 }
 
 // Whether (a·k + c) >> 23 is the alpha tintPixel gives for every a in 0..255, the
@@ -539,8 +604,10 @@ Blend::Tint Blend::prepare(const geom::ColorTransform& ct) {
   t.identity = ct.isIdentity();
   t.alphaOnly = ct.redMultiplier == 1 && ct.greenMultiplier == 1 && ct.blueMultiplier == 1 &&
                 ct.redOffset == 0 && ct.greenOffset == 0 && ct.blueOffset == 0;
-  // The alpha lane is linear in the input, so its largest value is at 0 or 255.
-  t.clear = (tintPixel(t, 0u) >> 24) == 0 && (tintPixel(t, ALPHA) >> 24) == 0;
+  // The alpha lane is linear in the input, so its largest value is at 0 or 255; tintPixel
+  // gives an alpha of 0 exactly when its value is not at least 1 (NaN included).
+  const float a0 = 0.0f * t.mul[3] + t.off[3], a255 = 255.0f * t.mul[3] + t.off[3];
+  t.clear = !(a0 >= 1.0f) && !(a255 >= 1.0f);
   return t;
 }
 
@@ -694,6 +761,13 @@ void runsScaledOpaque(const Blend::TintedSpan& k, const Blend::Run* runs, int32_
   overScaledRunsAvx2<KIND>(runs, count, k.tint.mul[3], k.tint.off[3], k.scaleK, k.scaleC);
 }
 
+template <int KIND>
+void rowsScaledOpaque(const Blend::TintedSpan& k, uint32_t* dst, size_t dstStride,
+                      const uint32_t* src, size_t srcStride, int32_t width, int32_t height) {
+  overScaledRowsAvx2<KIND>(dst, dstStride, src, srcStride, width, height, k.tint.mul[3],
+                           k.tint.off[3], k.scaleK, k.scaleC);
+}
+
 // Untinted rows over an opaque target: one call for all of them, each row without the
 // dispatch and the narrower tails of a single span.
 void runsOpaque(const Blend::TintedSpan&, const Blend::Run* runs, int32_t count) {
@@ -701,21 +775,30 @@ void runsOpaque(const Blend::TintedSpan&, const Blend::Run* runs, int32_t count)
 }
 
 // The integer form of an alpha-only tint (multiplier below 1, offset at most 1), when it
-// gives the same alphas; the last one found is kept, as draws often share an alpha.
+// gives the same alphas. The forms found are kept in a small table by tint: a scene's sprites
+// fade by a handful of alphas, drawn in turn, and checking a form costs more than its draw.
 bool integerScale(float mul, float off, int32_t& k, int32_t& c) {
   if (!(mul >= 0 && mul < 1 && off >= 0 && off <= 1)) return false;
-  thread_local float lastMul = -1, lastOff = -1;
-  thread_local bool lastOk = false;
-  thread_local int32_t lastK = 0, lastC = 0;
-  if (mul != lastMul || off != lastOff) {
-    lastMul = mul, lastOff = off;
-    lastK = static_cast<int32_t>(std::lround(double(mul) * (1 << 23)));
-    lastC = static_cast<int32_t>(std::lround(double(off) * (1 << 23)));
+  struct Entry {
+    float mul = -1, off = -1;
+    bool ok = false;
+    int32_t k = 0, c = 0;
+  };
+  constexpr int BITS = 8;
+  thread_local Entry table[1 << BITS];
+  uint32_t mb, ob;
+  std::memcpy(&mb, &mul, 4);
+  std::memcpy(&ob, &off, 4);
+  Entry& e = table[((mb ^ (ob * 0x9E3779B9u)) * 0x85EBCA6Bu) >> (32 - BITS)];
+  if (mul != e.mul || off != e.off) {
+    e.mul = mul, e.off = off;
+    e.k = static_cast<int32_t>(std::lround(double(mul) * (1 << 23)));
+    e.c = static_cast<int32_t>(std::lround(double(off) * (1 << 23)));
     // a·k + c must stay below 2³¹ for the shift.
-    lastOk = 255ll * lastK + lastC < (1ll << 31) && integerScaleMatches(mul, off, lastK, lastC);
+    e.ok = 255ll * e.k + e.c < (1ll << 31) && integerScaleMatches(mul, off, e.k, e.c);
   }
-  k = lastK, c = lastC;
-  return lastOk;
+  k = e.k, c = e.c;
+  return e.ok;
 }
 #endif
 
@@ -738,7 +821,10 @@ Blend::TintedSpan Blend::tintedSpanFor(BlendMode mode, const Tint& t, bool dstOp
   if (t.identity) {
     k.fn = isNormal(mode) ? spanNormal : spanPlain;
 #if defined(VELLUM_BLEND_X86)
-    if (isNormal(mode) && dstOpaque && haveAvx2()) k.fnRuns = runsOpaque;
+    if (isNormal(mode) && dstOpaque && haveAvx2()) {
+      k.fnRuns = runsOpaque;
+      k.fnRows = rowsScaledOpaque<3>;
+    }
 #endif
     return k;
   }
@@ -750,7 +836,11 @@ Blend::TintedSpan Blend::tintedSpanFor(BlendMode mode, const Tint& t, bool dstOp
     k.fn = inRange ? spanScaled<false> : spanScaled<true>;
     if (dstOpaque) {
       k.fnRuns = inRange ? runsScaledOpaque<0> : runsScaledOpaque<1>;
-      if (integerScale(t.mul[3], t.off[3], k.scaleK, k.scaleC)) k.fnRuns = runsScaledOpaque<2>;
+      k.fnRows = inRange ? rowsScaledOpaque<0> : rowsScaledOpaque<1>;
+      if (integerScale(t.mul[3], t.off[3], k.scaleK, k.scaleC)) {
+        k.fnRuns = runsScaledOpaque<2>;
+        k.fnRows = rowsScaledOpaque<2>;
+      }
     }
   }
 #endif
@@ -767,6 +857,7 @@ void Blend::tintedRows(BlendMode mode, const Tint& t, uint32_t* dst, size_t dstS
                        bool dstOpaque) {
   if (width <= 0) return;
   const TintedSpan k = tintedSpanFor(mode, t, dstOpaque);
+  if (k.fnRows) return k.fnRows(k, dst, dstStride, src, srcStride, width, height);
   constexpr int32_t CHUNK = 64;
   Run runs[CHUNK];
   for (int32_t r0 = 0; r0 < height; r0 += CHUNK) {
@@ -797,6 +888,9 @@ void Blend::solid(BlendMode mode, uint32_t* dst, uint32_t argb, int32_t n, bool 
     if (dstOpaque) {
       // One colour over opaque pixels: the colour's share of each channel is the same for
       // every pixel, and this plain loop vectorises; the arithmetic of normalPixel.
+#if defined(VELLUM_BLEND_X86)
+      if (haveAvx2()) return solidOverOpaqueAvx2(dst, argb, n);
+#endif
       const uint32_t inv = 255 - sa;
       const uint32_t srb = (argb & 0xFF00FFu) * sa + 0x800080u;
       const uint32_t sg = ((argb >> 8) & 0xFFu) * sa + 0x80u;

@@ -70,6 +70,9 @@ class Blend {
     void runs(const Run* list, int32_t count) const { fnRuns(*this, list, count); }
     void (*fn)(const TintedSpan&, uint32_t*, const uint32_t*, int32_t) = nullptr;
     void (*fnRuns)(const TintedSpan&, const Run*, int32_t) = nullptr;
+    // The rows of a rectangle (tintedRows) in one call, where a kernel takes them so.
+    void (*fnRows)(const TintedSpan&, uint32_t*, size_t, const uint32_t*, size_t, int32_t,
+                   int32_t) = nullptr;
     BlendMode mode = BlendMode::Normal;
     Tint tint;
     bool dstOpaque = false;

@@ -138,6 +138,94 @@ bool haveSsse3() {
   static const bool yes = (__builtin_cpu_init(), __builtin_cpu_supports("ssse3"));
   return yes;
 }
+
+bool haveAvx2() {
+  static const bool yes = (__builtin_cpu_init(), __builtin_cpu_supports("avx2"));
+  return yes;
+}
+
+// Eight samples of mixed alphas, listed by `at`, by the alpha-weighted branch of bilerpOne
+// eight lanes at once: the same single-precision operations in the same order (no fused
+// multiply-adds), so the pixels are the same. A sample whose taps share one alpha takes
+// bilerpOne itself.
+__attribute__((target("avx2"))) void bilerpWeighted8(const uint32_t* const* taps,
+                                                     const uint32_t* fx, const uint32_t* fy,
+                                                     int32_t sw, const int32_t* at, uint32_t* out) {
+  alignas(32) uint32_t q00[8], q10[8], q01[8], q11[8], wx[8], wy[8], res[8];
+  for (int j = 0; j < 8; ++j) {
+    const uint32_t* a = taps[at[j]];
+    q00[j] = a[0], q10[j] = a[1], q01[j] = a[sw], q11[j] = a[sw + 1];
+    wx[j] = fx[at[j]], wy[j] = fy[at[j]];
+  }
+
+  const __m256i p00 = _mm256_load_si256(reinterpret_cast<const __m256i*>(q00)),
+                p10 = _mm256_load_si256(reinterpret_cast<const __m256i*>(q10)),
+                p01 = _mm256_load_si256(reinterpret_cast<const __m256i*>(q01)),
+                p11 = _mm256_load_si256(reinterpret_cast<const __m256i*>(q11));
+  const __m256i byte = _mm256_set1_epi32(0xFF);
+  const __m256i i00 = _mm256_srli_epi32(p00, 24), i10 = _mm256_srli_epi32(p10, 24);
+  const __m256i i01 = _mm256_srli_epi32(p01, 24), i11 = _mm256_srli_epi32(p11, 24);
+  const int uniform = _mm256_movemask_ps(_mm256_castsi256_ps(
+      _mm256_and_si256(_mm256_and_si256(_mm256_cmpeq_epi32(i00, i10), _mm256_cmpeq_epi32(i00, i01)),
+                       _mm256_cmpeq_epi32(i00, i11))));
+  const __m256 one = _mm256_set1_ps(1.0f), half = _mm256_set1_ps(0.5f),
+               top = _mm256_set1_ps(255.0f);
+  // i / 255 correctly rounded, as the table of weights holds it.
+  const __m256 gx = _mm256_div_ps(
+      _mm256_cvtepi32_ps(_mm256_load_si256(reinterpret_cast<const __m256i*>(wx))), top);
+  const __m256 gy = _mm256_div_ps(
+      _mm256_cvtepi32_ps(_mm256_load_si256(reinterpret_cast<const __m256i*>(wy))), top);
+  const __m256 hx = _mm256_sub_ps(one, gx), hy = _mm256_sub_ps(one, gy);
+  const __m256 k00 = _mm256_mul_ps(_mm256_mul_ps(hx, hy), _mm256_cvtepi32_ps(i00));
+  const __m256 k10 = _mm256_mul_ps(_mm256_mul_ps(gx, hy), _mm256_cvtepi32_ps(i10));
+  const __m256 k01 = _mm256_mul_ps(_mm256_mul_ps(hx, gy), _mm256_cvtepi32_ps(i01));
+  const __m256 k11 = _mm256_mul_ps(_mm256_mul_ps(gx, gy), _mm256_cvtepi32_ps(i11));
+  const __m256 A = _mm256_add_ps(_mm256_add_ps(_mm256_add_ps(k00, k10), k01), k11);
+  const __m256i alpha = _mm256_cvttps_epi32(_mm256_min_ps(_mm256_add_ps(A, half), top));
+  const __m256 inv = _mm256_div_ps(one, A);
+  __m256i px = _mm256_slli_epi32(alpha, 24);
+  for (int shift = 0; shift < 24; shift += 8) {
+    const __m256 c00 = _mm256_cvtepi32_ps(_mm256_and_si256(_mm256_srli_epi32(p00, shift), byte));
+    const __m256 c10 = _mm256_cvtepi32_ps(_mm256_and_si256(_mm256_srli_epi32(p10, shift), byte));
+    const __m256 c01 = _mm256_cvtepi32_ps(_mm256_and_si256(_mm256_srli_epi32(p01, shift), byte));
+    const __m256 c11 = _mm256_cvtepi32_ps(_mm256_and_si256(_mm256_srli_epi32(p11, shift), byte));
+    __m256 C = _mm256_mul_ps(c00, k00);
+    C = _mm256_add_ps(C, _mm256_mul_ps(c10, k10));
+    C = _mm256_add_ps(C, _mm256_mul_ps(c01, k01));
+    C = _mm256_add_ps(C, _mm256_mul_ps(c11, k11));
+    const __m256 c = _mm256_min_ps(_mm256_add_ps(_mm256_mul_ps(C, inv), half), top);
+    px = _mm256_or_si256(px, _mm256_slli_epi32(_mm256_cvttps_epi32(c), shift));
+  }
+  // No alpha: the sample is clear, whatever its colour lanes hold.
+  px = _mm256_andnot_si256(_mm256_cmpeq_epi32(alpha, _mm256_setzero_si256()), px);
+  _mm256_store_si256(reinterpret_cast<__m256i*>(res), px);
+  for (int j = 0; j < 8; ++j)
+    out[at[j]] =
+        (uniform >> j) & 1 ? bilerpOne(q00[j], q10[j], q01[j], q11[j], wx[j], wy[j]) : res[j];
+}
+
+// The row of bilerpRowSsse3, with the samples of mixed alphas gathered eight at a time for
+// bilerpWeighted8 instead of taken one by one.
+__attribute__((target("avx2"))) void bilerpRowAvx2(const uint32_t* const* taps, const uint32_t* fx,
+                                                   const uint32_t* fy, int32_t sw, int32_t n,
+                                                   uint32_t* out) {
+  int32_t pending[8];
+  int count = 0;
+  int32_t i = 0;
+  for (; i + 2 <= n; i += 2) {
+    const uint32_t *a = taps[i], *b = taps[i + 1];
+    if (bilerpPair(a, a + sw, fx[i], fy[i], b, b + sw, fx[i + 1], fy[i + 1], out + i)) continue;
+    pending[count++] = i;
+    pending[count++] = i + 1;
+    if (count == 8) {
+      bilerpWeighted8(taps, fx, fy, sw, pending, out);
+      count = 0;
+    }
+  }
+  for (int j = 0; j < count; ++j)
+    out[pending[j]] = bilerpVector(taps[pending[j]], sw, fx[pending[j]], fy[pending[j]]);
+  if (i < n) out[i] = bilerpVector(taps[i], sw, fx[i], fy[i]);
+}
 #endif
 
 inline void bilerpRowScalar(const uint32_t* const* taps, const uint32_t* fx, const uint32_t* fy,
@@ -216,6 +304,42 @@ __attribute__((target("ssse3"))) void lerpAcrossSsse3(const uint32_t* v, const i
   }
   if (i < n) out[i] = lerpExact(v[col[i] - lo], v[col[i] - lo + 1], fx[i]);
 }
+
+// lerpAcrossSsse3 four samples a step, each 128-bit half holding two of them as there.
+__attribute__((target("avx2"))) void lerpAcrossAvx2(const uint32_t* v, const int32_t* col,
+                                                    const uint32_t* fx, int32_t lo, int32_t n,
+                                                    uint32_t* out) {
+  const __m256i bias = _mm256_set1_epi8(static_cast<char>(0x80));
+  const __m256i offset = _mm256_set1_epi16(static_cast<int16_t>(128 * 255 + 128));
+  const __m256i by257 = _mm256_set1_epi16(257);
+  const __m256i pairs = _mm256_setr_epi8(0, 4, 1, 5, 2, 6, 3, 7, 8, 12, 9, 13, 10, 14, 11, 15, 0, 4,
+                                         1, 5, 2, 6, 3, 7, 8, 12, 9, 13, 10, 14, 11, 15);
+  const __m256i spread = _mm256_setr_epi32(0, 0, 1, 1, 2, 2, 3, 3);
+  const __m128i full = _mm_set1_epi32(255);
+  const uint32_t* base = v - lo;
+  int32_t i = 0;
+  for (; i + 4 <= n; i += 4) {
+    const __m128i ab =
+        _mm_unpacklo_epi64(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(base + col[i])),
+                           _mm_loadl_epi64(reinterpret_cast<const __m128i*>(base + col[i + 1])));
+    const __m128i cd =
+        _mm_unpacklo_epi64(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(base + col[i + 2])),
+                           _mm_loadl_epi64(reinterpret_cast<const __m128i*>(base + col[i + 3])));
+    const __m256i h = _mm256_xor_si256(
+        _mm256_shuffle_epi8(_mm256_inserti128_si256(_mm256_castsi128_si256(ab), cd, 1), pairs),
+        bias);
+    // Each sample's weight pair (255 − f, f) in all four of its 16-bit lanes.
+    const __m128i f = _mm_loadu_si128(reinterpret_cast<const __m128i*>(fx + i));
+    const __m128i w = _mm_or_si128(_mm_slli_epi32(f, 8), _mm_sub_epi32(full, f));
+    const __m256i wx = _mm256_permutevar8x32_epi32(
+        _mm256_castsi128_si256(_mm_or_si128(w, _mm_slli_epi32(w, 16))), spread);
+    const __m256i r =
+        _mm256_mulhi_epu16(_mm256_add_epi16(_mm256_maddubs_epi16(wx, h), offset), by257);
+    const __m256i packed = _mm256_permute4x64_epi64(_mm256_packus_epi16(r, r), 0x08);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm256_castsi256_si128(packed));
+  }
+  lerpAcrossSsse3(v, col + i, fx + i, lo, n - i, out + i);
+}
 #endif
 
 }  // namespace
@@ -226,7 +350,10 @@ bool Sampling::bilinearScaledRow(const uint32_t* top, int32_t stride, uint32_t f
 #if defined(VELLUM_SAMPLING_X86)
   if (!haveSsse3()) return false;
   if (!lerpColumnsSsse3(top, top + stride, fy, lo, hi, scratch)) return false;
-  lerpAcrossSsse3(scratch, col, fx, lo, n, out);
+  if (haveAvx2())
+    lerpAcrossAvx2(scratch, col, fx, lo, n, out);
+  else
+    lerpAcrossSsse3(scratch, col, fx, lo, n, out);
   return true;
 #else
   (void)top, (void)stride, (void)fy, (void)col, (void)fx, (void)lo, (void)hi, (void)n;
@@ -243,6 +370,7 @@ uint32_t Sampling::bilinear(uint32_t p00, uint32_t p10, uint32_t p01, uint32_t p
 void Sampling::bilinearRow(const uint32_t* const* taps, const uint32_t* fx, const uint32_t* fy,
                            int32_t sw, int32_t n, uint32_t* out) {
 #if defined(VELLUM_SAMPLING_X86)
+  if (haveAvx2()) return bilerpRowAvx2(taps, fx, fy, sw, n, out);
   if (haveSsse3()) return bilerpRowSsse3(taps, fx, fy, sw, n, out);
 #endif
   bilerpRowScalar(taps, fx, fy, sw, n, out);

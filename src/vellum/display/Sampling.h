@@ -48,7 +48,16 @@ class Sampling {
   // the picture. A table of rows spares a multiply per pixel.
   static void nearestRow(const uint32_t* const* rows, int64_t U, int64_t V, int64_t dU, int64_t dV,
                          int32_t n, uint32_t* out) {
-    for (int32_t i = 0; i < n; ++i, U += dU, V += dV) out[i] = rows[V >> 32][U >> 32];
+    // Four samples a step, each from the step's start: four independent chains of loads.
+    const int64_t dU2 = 2 * dU, dV2 = 2 * dV, dU3 = 3 * dU, dV3 = 3 * dV;
+    int32_t i = 0;
+    for (; i + 4 <= n; i += 4, U += 2 * dU2, V += 2 * dV2) {
+      out[i] = rows[V >> 32][U >> 32];
+      out[i + 1] = rows[(V + dV) >> 32][(U + dU) >> 32];
+      out[i + 2] = rows[(V + dV2) >> 32][(U + dU2) >> 32];
+      out[i + 3] = rows[(V + dV3) >> 32][(U + dU3) >> 32];
+    }
+    for (; i < n; ++i, U += dU, V += dV) out[i] = rows[V >> 32][U >> 32];
   }
 
   // Bilinear sample of four straight pixels; fx, fy in 0..255 weigh the right and bottom

@@ -116,7 +116,6 @@ FirstDraw firstDraw(const DisplayObject& o, const Matrix& parent, const PixelRec
     if (o.get_blendMode() != BlendMode::Normal || !o.colorTransform().isIdentity())
       return FirstDraw::Other;
   }
-  if (o.get_scrollRect()) return FirstDraw::Other;
   if (const auto& filters = o.get_filters())
     for (const auto& f : *filters)
       if (f) return FirstDraw::Other;
@@ -124,6 +123,14 @@ FirstDraw firstDraw(const DisplayObject& o, const Matrix& parent, const PixelRec
   if (!root) {
     m = o.contentMatrix();
     m.concat(parent);
+  }
+  if (const auto sr = o.get_scrollRect()) {
+    // An unturned scroll rectangle (a camera's view) that spans the frame cuts nothing of it.
+    if (root || !finite(m) || m.b != 0 || m.c != 0) return FirstDraw::Other;
+    const Rectangle view = m.transformRect(*sr);
+    if (!(view.x <= frame.x0 && view.y <= frame.y0 && view.right() >= frame.x1 &&
+          view.bottom() >= frame.y1))
+      return FirstDraw::Other;
   }
   const display::Graphics* g = nullptr;
   if (const auto* sprite = dynamic_cast<const display::Sprite*>(&o))

@@ -1,6 +1,7 @@
 #include "vellum/render/SpanPainter.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "vellum/render/PixelMath.h"
@@ -42,6 +43,29 @@ inline int32_t wrapIndex(int32_t i, int32_t size, bool repeat) {
   return i < 0 ? i + size : i;
 }
 
+// ceil(2³² / a) for a in 1..255 (0 unused): n / a is (n · RECIPROCAL[a]) >> 32 for every
+// n below 2¹⁶, as the error stays under 2⁻¹⁶ and a fraction n / a is at most 1 − 1/255.
+// The unpremultiply below divides by a texel's alpha three times a pixel; a hardware
+// division there costs more than the whole rest of the sample.
+constexpr auto RECIPROCAL = [] {
+  std::array<uint64_t, 256> r{};
+  for (uint64_t a = 1; a < 256; ++a) r[a] = ((uint64_t(1) << 32) + a - 1) / a;
+  return r;
+}();
+
+inline uint32_t divideSmall(uint32_t n, uint32_t a) {
+  return static_cast<uint32_t>((n * RECIPROCAL[a]) >> 32);
+}
+
+// (c · a + 127) / 255, row a: a channel premultiplied by its alpha. A texture of one alpha
+// reads one row, which stays in the first-level cache.
+constexpr auto PREMULTIPLIED = [] {
+  std::array<std::array<uint8_t, 256>, 256> t{};
+  for (uint32_t a = 0; a < 256; ++a)
+    for (uint32_t c = 0; c < 256; ++c) t[a][c] = static_cast<uint8_t>((c * a + 127) / 255);
+  return t;
+}();
+
 // Texels mix premultiplied, so transparent texels lend no colour to their neighbours.
 inline uint32_t mix4(uint32_t c00, uint32_t c10, uint32_t c01, uint32_t c11, uint32_t wx,
                      uint32_t wy) {
@@ -62,17 +86,18 @@ inline uint32_t mix4(uint32_t c00, uint32_t c10, uint32_t c01, uint32_t c11, uin
   for (int i = 0; i < 4; ++i) {
     uint32_t c = cs[i], a = c >> 24;
     if (a == 0 || ws[i] == 0) continue;
-    uint32_t r = (c >> 16) & 0xFF, g = (c >> 8) & 0xFF, b = c & 0xFF;
-    if (a != 255) r = (r * a + 127) / 255, g = (g * a + 127) / 255, b = (b * a + 127) / 255;
+    const auto& premultiplied = PREMULTIPLIED[a];
+    const uint32_t r = premultiplied[(c >> 16) & 0xFF], g = premultiplied[(c >> 8) & 0xFF],
+                   b = premultiplied[c & 0xFF];
     acc[0] += a * ws[i], acc[1] += r * ws[i], acc[2] += g * ws[i], acc[3] += b * ws[i];
   }
   uint32_t a = (acc[0] + 32768) >> 16;
   if (a == 0) return 0;
   uint32_t r = (acc[1] + 32768) >> 16, g = (acc[2] + 32768) >> 16, b = (acc[3] + 32768) >> 16;
   if (a != 255) {
-    r = std::min(255u, (r * 255 + a / 2) / a);
-    g = std::min(255u, (g * 255 + a / 2) / a);
-    b = std::min(255u, (b * 255 + a / 2) / a);
+    r = std::min(255u, divideSmall(r * 255 + a / 2, a));
+    g = std::min(255u, divideSmall(g * 255 + a / 2, a));
+    b = std::min(255u, divideSmall(b * 255 + a / 2, a));
   }
   return (a << 24) | (r << 16) | (g << 8) | b;
 }

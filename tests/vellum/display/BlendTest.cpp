@@ -193,6 +193,26 @@ TEST(Blend, TintRoundsAndClamps) {
     ASSERT_EQ(tinted(ColorTransform(c / 255.0, 1, 1, 1), 0xFFFFFFFF), 0xFF00FFFFu | (c << 16));
 }
 
+// A tint is clear exactly when it leaves no alpha on any pixel, at the edge of rounding too.
+TEST(Blend, ClearTintsLeaveNoAlpha) {
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  struct Case {
+    double mul, off;
+    bool clear;
+  } cases[] = {
+      {0, 0, true},       {0, 1, false},   {0.001, 0, true},  // 255 · 0.001 rounds to 0
+      {0.002, 0, false},  {1, -300, true}, {1, -254, false}, {-1, 0, true},
+      {-1, 255.5, false}, {nan, 0, true},  {0, 0.4, true},   {0, 0.5, false},
+  };
+  for (const Case& c : cases) {
+    const Blend::Tint t = Blend::prepare(ColorTransform(1, 1, 1, c.mul, 0, 0, 0, c.off));
+    EXPECT_EQ(t.clear, c.clear) << c.mul << " " << c.off;
+    const bool none =
+        Blend::tintPixel(t, 0x00808080u) >> 24 == 0 && Blend::tintPixel(t, 0xFF808080u) >> 24 == 0;
+    EXPECT_EQ(t.clear, none) << c.mul << " " << c.off;
+  }
+}
+
 TEST(Blend, CoverageScalesTheColoursAlpha) {
   std::vector<uint32_t> dst(5, 0xFF0000FF);
   const uint8_t cover[5] = {0, 64, 128, 200, 255};
@@ -289,6 +309,25 @@ TEST(Blend, FusedPathsMatchTheirDefinition) {
           Blend::coverage(mode, f.data(), colour, cover.data(), n, flag);
           ASSERT_EQ(f, e) << "coverage of one colour " << kind;
         }
+}
+
+// One colour of every alpha over a row of opaque pixels, as a translucent full-frame fill
+// draws: each pixel is the one-pixel blend, on the vector steps and the tail alike.
+TEST(Blend, SolidColoursOverOpaqueRowsMatchThePixelForEveryAlpha) {
+  uint32_t seed = 4242;
+  auto next = [&] { return seed = seed * 1664525u + 1013904223u; };
+  std::vector<uint32_t> row(43);
+  for (auto& p : row) p = 0xFF000000u | (next() >> 8);
+  for (uint32_t a = 0; a < 256; ++a) {
+    const uint32_t colour = a << 24 | (next() >> 8);
+    for (bool flagged : {true, false}) {
+      std::vector<uint32_t> got(row);
+      Blend::solid(BlendMode::Normal, got.data(), colour, 43, flagged);
+      for (size_t i = 0; i < row.size(); ++i)
+        ASSERT_EQ(got[i], Blend::pixel(BlendMode::Normal, row[i], colour, true))
+            << "alpha " << a << ", pixel " << i;
+    }
+  }
 }
 
 // Where the destination is neither clear nor opaque, each channel is the formula rounded to

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 #include <vector>
 
@@ -36,6 +37,76 @@ TEST(Sampling, ScaledRowsMatchTheFourTapSample) {
       }
     }
   }
+}
+
+// Rows of samples over pictures whose alphas mix clear, opaque, shared and varied taps, so
+// that every kernel path (opaque pairs, samples gathered eight at a time, shared alphas among
+// them, the tails) meets every kind of sample: each gives the pixel of the four-tap sample.
+TEST(Sampling, RowsMatchTheFourTapSampleForEveryMixOfAlphas) {
+  uint32_t seed = 7;
+  auto next = [&] { return seed = seed * 1664525u + 1013904223u; };
+  constexpr int32_t W = 24, H = 6;
+  struct Picture {
+    const char* name;
+    uint32_t alphas[4];  // drawn from at random; 1 stands for any alpha
+  } pictures[] = {
+      {"varied", {1, 1, 1, 1}},
+      {"opaque with varied", {255, 255, 255, 1}},
+      {"clear, opaque and one shared alpha", {0, 255, 128, 128}},
+      {"one shared alpha", {77, 77, 77, 77}},
+      {"clear with varied", {0, 0, 1, 1}},
+  };
+  std::vector<uint32_t> px(static_cast<size_t>(W * H));
+  for (const Picture& pic : pictures) {
+    for (auto& p : px) {
+      uint32_t a = pic.alphas[next() >> 30];
+      if (a == 1) a = next() >> 24;
+      p = a << 24 | (next() >> 8);
+    }
+    for (int32_t n : {1, 2, 3, 7, 8, 9, 15, 16, 17, 40, 81}) {
+      std::vector<const uint32_t*> taps(static_cast<size_t>(n));
+      std::vector<uint32_t> fx(static_cast<size_t>(n)), fy(static_cast<size_t>(n));
+      std::vector<uint32_t> out(static_cast<size_t>(n));
+      for (int32_t i = 0; i < n; ++i) {
+        const auto x = static_cast<int32_t>(next() % (W - 1)),
+                   y = static_cast<int32_t>(next() % (H - 1));
+        taps[i] = px.data() + y * W + x;
+        fx[i] = i % 5 == 0 ? 0 : i % 5 == 1 ? 255 : next() >> 24;
+        fy[i] = i % 7 == 0 ? 0 : i % 7 == 1 ? 255 : next() >> 24;
+      }
+      Sampling::bilinearRow(taps.data(), fx.data(), fy.data(), W, n, out.data());
+      for (int32_t i = 0; i < n; ++i) {
+        const uint32_t* t = taps[i];
+        ASSERT_EQ(out[i], Sampling::bilinear(t[0], t[1], t[W], t[W + 1], fx[i], fy[i]))
+            << pic.name << ", n " << n << ", sample " << i;
+      }
+    }
+  }
+}
+
+// Nearest rows along lines of every direction, on lengths around the four-sample steps:
+// sample i is the pixel at the i-th position.
+TEST(Sampling, NearestRowsFollowTheirLine) {
+  constexpr int32_t W = 40, H = 40;
+  std::vector<uint32_t> px(static_cast<size_t>(W * H));
+  for (size_t i = 0; i < px.size(); ++i) px[i] = static_cast<uint32_t>(i * 2654435761u);
+  std::vector<const uint32_t*> rows(H);
+  for (int32_t y = 0; y < H; ++y) rows[y] = px.data() + y * W;
+  const double steps[][2] = {{1, 0}, {0.999, 0.017}, {-0.7, 0.7}, {0.3, -1.1}, {-1.6, -0.4}};
+  for (const auto& step : steps)
+    for (int32_t n : {0, 1, 3, 4, 5, 8, 11, 13}) {
+      // From the middle, so that n steps stay inside.
+      const auto fixed = [](double v) {
+        return static_cast<int64_t>(std::floor(v * 4294967296.0));
+      };
+      const int64_t U = fixed(20.3), V = fixed(19.6), dU = fixed(step[0]), dV = fixed(step[1]);
+      std::vector<uint32_t> out(static_cast<size_t>(n) + 1, 7);
+      Sampling::nearestRow(rows.data(), U, V, dU, dV, n, out.data());
+      for (int32_t i = 0; i < n; ++i)
+        ASSERT_EQ(out[i], rows[(V + dV * i) >> 32][(U + dU * i) >> 32])
+            << "step " << step[0] << ", " << step[1] << ", n " << n << ", sample " << i;
+      EXPECT_EQ(out[n], 7u);  // nothing past the row
+    }
 }
 
 TEST(Sampling, ScaledRowsRefuseTapsThatAreNotOpaque) {

@@ -372,6 +372,8 @@ TEST_F(CompositorTest, StageColourUnderAFullFrameBackdrop) {
     const char* name;
     double x, y, w, h, alpha, scale;
     bool hole, hiddenFirst, multiply, wholeBackdrop;
+    // A scroll rectangle on the camera, as an engine camera has (none when vw is 0).
+    double vx = 0, vy = 0, vw = 0, vh = 0;
   };
   const Case cases[] = {
       {"a pixel past every edge", -1, -1, 42, 32, 1, 1, false, false, false, true},
@@ -383,6 +385,12 @@ TEST_F(CompositorTest, StageColourUnderAFullFrameBackdrop) {
       {"with a hole", -1, -1, 42, 32, 1, 1, true, false, false, false},
       {"after a hidden object", -1, -1, 42, 32, 1, 1, false, true, false, true},
       {"multiplied", -1, -1, 42, 32, 1, 1, false, false, true, false},
+      {"through a view over the frame", 4, 4, 42, 32, 1, 1, false, false, false, true, 5, 5, 40,
+       30},
+      {"through a view a pixel short", 4, 4, 42, 32, 1, 1, false, false, false, false, 5, 5, 39,
+       30},
+      {"through a view scaled to cover", -1, -1, 22, 17, 1, 2, false, false, false, true, 0, 0,
+       20, 15},
   };
   constexpr uint32_t FILL = 0x4080C0;
   for (const Case& c : cases) {
@@ -392,6 +400,7 @@ TEST_F(CompositorTest, StageColourUnderAFullFrameBackdrop) {
     auto camera = make<Sprite>();
     camera->set_scaleX(c.scale);
     camera->set_scaleY(c.scale);
+    if (c.vw > 0) camera->set_scrollRect(Rectangle(c.vx, c.vy, c.vw, c.vh));
     if (c.hiddenFirst) {
       auto hidden = box(0, 0, 40, 30, 0xFFFFFF);
       hidden->set_visible(false);

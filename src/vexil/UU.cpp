@@ -62,6 +62,10 @@
 #include "vexil/ItemIndex.h"
 #include "vexil/PartyData.h"
 #include "vexil/Skill.h"
+#include "vexil/CharacterClass.h"
+#include "vexil/DefenderStats.h"
+#include "vexil/Spell.h"
+#include "vexil/StructStringStringPair.h"
 #include "vexil/SpecialAbility.h"
 #include "vexil/SpecialAddFlavor.h"
 #include "vexil/SpecialAugmentFlavor.h"
@@ -1169,6 +1173,149 @@ std::string UU::getFlavorDescription(const Ref<Skill>& skill, int32_t level,
       gainShown ? gain : std::string(),
       gainShown ? timeGain : std::string()};
   return "*" + lexicon::Replace::flags(sentence, tokens, figures);
+}
+
+// ---- skill summary entries
+namespace {
+
+using Pair = Ref<StructStringStringPair>;
+
+Pair entry(const std::string& a, const std::string& b) {
+  return make<StructStringStringPair>(a, b);
+}
+
+// One decimal, the half up: truncation(x × 10 + 0.5) / 10.
+double tenth(double x) {
+  return Conventions::toInt(x * 10 + 0.5) / 10.0;
+}
+
+std::string filled(const std::string& key, std::vector<std::string> flags,
+                   std::vector<std::string> values) {
+  return lexicon::Replace::flags(UU::sysTxt(key), flags, values);
+}
+
+}  // namespace
+
+int32_t UU::sortSkillDesc(const Ref<StructStringStringPair>& x,
+                          const Ref<StructStringStringPair>& y) {
+  static const char* const ORDER[] = {"special", "target", "raw_hits", "# hits",
+                                      "dmg",     "hp",     "flavor",   "cooldown"};
+  std::string a = Conventions::lower(x->a.value_or("")), b = Conventions::lower(y->a.value_or(""));
+  for (const char* category : ORDER) {
+    bool inA = a.rfind(category, 0) == 0, inB = b.rfind(category, 0) == 0;
+    if (inA && inB) return 0;
+    if (inA) return -1;
+    if (inB) return 1;
+  }
+  return 0;
+}
+
+std::vector<Ref<StructStringStringPair>> UU::getSkillDescShort(const Ref<Character>& character,
+                                                               const Ref<DefenderStats>& stats,
+                                                               const Ref<Skill>& skill,
+                                                               int32_t level) {
+  if (level < 1) level = 1;
+  std::vector<Pair> list;
+  auto lv = [&](std::string_view name) { return levelValue(*skill, level, name); };
+  auto t = [](double v) { return Num::toText(v); };
+  auto cls = PartyData::getCharacterClass(character->get_charClass());
+  if (cls && cls->isMcguffin) {
+    auto spell = Ref<PartyData>(Main::OMNI->party_data)->getSpell(skill->GetInfo("spell"), character);
+    double x = lv("x"), y = lv("y"), z = lv("z"), cost = lv("cost");
+    list.push_back(entry(sysTxt("$SKILL_DESC_PSI_COST"), t(cost)));
+    list.push_back(entry("cooldown", t(lv("cooldown"))));
+    list.push_back(entry("x", t(x)));
+    list.push_back(entry("y", t(y)));
+    list.push_back(entry("z", t(z)));
+    list.push_back(entry("effect", spell ? spell->getText(x, y, z) : std::string()));
+    return list;
+  }
+  if (skill->skillClass != std::string(Skill::ATTACK)) return list;
+
+  const std::string type = skill->GetInfo("type");
+  const bool splash = type == "splash_projectile";
+  const bool areaHeal = type == "heal_attack_all";
+  if (skill->defaultFlavors) {
+    for (const auto& f : *skill->defaultFlavors) {
+      if (!f || isHiddenFlavor(f->flavor)) continue;
+      double chance = f->rate;
+      std::string rate = skill->GetLevelStat(level, f->flavor + "_rate");
+      if (rate != "null") chance = Num::parseFloat(rate);
+      list.push_back(entry("flavor_" + f->flavor, Num::toText(Conventions::roundInt(chance * 100))));
+    }
+  }
+  const std::string heal = skill->GetInfo("heal");
+  const bool friends = heal == "major" || heal == "minor";
+  if (friends) list.push_back(entry("special", "heal"));
+  const std::string label = friends ? "HP" : "DMG";
+  if (skill->GetInfo("counter") == "true") list.push_back(entry("special", "counter"));
+  const std::string n = skill->GetLevelStat(level, "num_attacks");
+  int32_t k = 0;
+  Conventions::readInt(n, k);
+  const double m = lv("attack_mult");
+  const double damage = tenth(stats->attack * m);
+  double splashDamage = 0, splashRadius = 0;
+  if (splash) {
+    splashDamage = tenth(lv("splash_mult") * (m * stats->attack));
+    splashRadius = lv("radius");
+  }
+  const double r = lv("radius");
+  const bool hitall = skill->GetInfo("hitall") == "true";
+  std::string target, hits;
+  std::vector<Pair> splashEntries;
+  if (skill->GetInfo("single_target") == "true") {
+    if (hitall) {
+      target = filled(friends ? "$MISC_ALL_FRIENDS" : "$MISC_ALL_FOES", {"<NUM>"}, {n});
+      hits = n;
+    } else {
+      target = filled(friends ? "$MISC_1_FRIEND" : "$MISC_1_FOE", {"<NUM>"}, {n});
+      hits = sysTxt(friends ? "$MISC_X_HITS_FRIEND" : "$MISC_X_HITS_FOE");
+    }
+    if (k <= 1 && !boolify(skill->GetInfo("hitall")))
+      hits = sysTxt(friends ? "$MISC_X_HITS_FRIEND" : "$MISC_X_HITS_FOE");
+    if (splash) {
+      list.push_back(entry("splash", filled("$MISC_SPLASH_LINE", {"<AMT>", "<TILES>"},
+                                            {t(splashDamage), t(splashRadius)})));
+      list.push_back(entry("raw_splash_num", Num::toText(Conventions::roundInt(splashDamage))));
+      list.push_back(entry("raw_splash_radius", t(splashRadius)));
+    }
+  } else if (type == "splash") {
+    if (friends) {
+      target = sysTxt("$MISC_ALL_FRIENDS");
+      hits = sysTxt("$MISC_X_HITS_FRIEND");
+    } else {
+      target = filled(std::isnan(r) ? "$MISC_ALL_FOES" : "$MISC_ALL_FOES_IN", {"<TILES>"}, {t(r)});
+      hits = sysTxt("$MISC_X_HITS_FOE");
+    }
+  } else if (hitall) {
+    target = sysTxt(friends ? "$MISC_ALL_FRIENDS" : "$MISC_ALL_FOES");
+    hits = sysTxt(friends ? "$MISC_X_HITS_FRIEND" : "$MISC_X_HITS_FOE");
+  } else {
+    if (friends)
+      target = filled("$MISC_UP_TO_X_FRIENDS", {"<NUM>", "<FRIEND>"},
+                      {n, sysTxt(k < 2 ? "$MISC_FRIEND_SINGULAR" : "$MISC_FRIEND_PLURAL")});
+    else
+      target = filled("$MISC_UP_TO_X_FOES", {"<NUM>", "<FOE>"},
+                      {n, sysTxt(k < 2 ? "$MISC_FOE_SINGULAR" : "$MISC_FOE_PLURAL")});
+    hits = sysTxt("$MISC_X_HITS_TOTAL");
+  }
+  const double cooldown = lv("cooldown") / (stats->attack_speed + 1);
+  if (areaHeal) {
+    list.push_back(entry("special", "attack"));
+    list.push_back(entry("dmg", t(tenth(lv("dmg_mult") * stats->attack))));
+    target = std::isnan(r) || r <= 0 ? sysTxt("$MISC_ALL_TARGETS")
+                                     : filled("$MISC_ALL_TARGETS_IN", {"<TILES>"}, {t(r)});
+    hits = sysTxt("$MISC_X_HITS_TARGET");
+  }
+  hits = fillFlags(hits, {"<NUM>"}, {n});
+  list.push_back(entry("target", target));
+  list.push_back(entry("raw_hits", n));
+  list.push_back(entry("# hits", hits));
+  list.push_back(entry(label, t(damage)));
+  list.push_back(entry("cooldown", t(cooldown)));
+  std::stable_sort(list.begin(), list.end(),
+                   [](const Pair& a, const Pair& b) { return sortSkillDesc(a, b) < 0; });
+  return list;
 }
 
 // ---- tutorial text flags

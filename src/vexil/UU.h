@@ -44,6 +44,8 @@ class CharacterSave;
 class CreatureAttackFlavor;
 class Item;
 class Skill;
+class DefenderStats;
+class StructStringStringPair;
 class NameValue;
 class ModArchive;
 namespace enums {
@@ -197,6 +199,14 @@ class UU {
                                           const std::string& flavor, double damage,
                                           const vellum::core::Ref<CreatureAttackFlavor>& attackFlavor,
                                           bool next = false);
+  // A skill's numbers at a level (below 1: 1) as (entry name, display text): the hero's spells
+  // in their fixed order, attack skills sorted by sortSkillDesc, other skills none.
+  static std::vector<vellum::core::Ref<StructStringStringPair>> getSkillDescShort(
+      const vellum::core::Ref<Character>& character, const vellum::core::Ref<DefenderStats>& stats,
+      const vellum::core::Ref<Skill>& skill, int32_t level);
+  // The order of summary entries by category: -1, 0 or 1.
+  static int32_t sortSkillDesc(const vellum::core::Ref<StructStringStringPair>& a,
+                               const vellum::core::Ref<StructStringStringPair>& b);
   // Whether the flavour is never shown: in enemy descriptions for the context "enemy", in the
   // interface for any other.
   static bool isHiddenFlavor(const std::string& flavor, const std::string& context = std::string());

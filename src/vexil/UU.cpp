@@ -65,6 +65,7 @@
 #include "vexil/CharacterClass.h"
 #include "vexil/DefenderStats.h"
 #include "vexil/Spell.h"
+#include "vexil/StructStringNumPair.h"
 #include "vexil/StructStringStringPair.h"
 #include "vexil/SpecialAbility.h"
 #include "vexil/SpecialAddFlavor.h"
@@ -1316,6 +1317,163 @@ std::vector<Ref<StructStringStringPair>> UU::getSkillDescShort(const Ref<Charact
   std::stable_sort(list.begin(), list.end(),
                    [](const Pair& a, const Pair& b) { return sortSkillDesc(a, b) < 0; });
   return list;
+}
+
+// ---- skill descriptions and tooltips
+
+std::string UU::clearCrap(const std::string& text) {
+  std::string out = text;
+  std::replace(out.begin(), out.end(), ' ', '_');
+  return out;
+}
+
+Ref<StructStringNumPair> UU::getSkillDescription(const Ref<Character>& character,
+                                                 const Ref<DefenderStats>&, const Ref<Skill>& skill,
+                                                 int32_t level, const Ref<kite::text::KtText>& text,
+                                                 bool padShortOnly, bool next) {
+  const int32_t given = level;
+  const int32_t L = level < 1 ? 1 : level;
+  auto lv = [&](int32_t at, std::string_view name) { return levelValue(*skill, at, name); };
+  auto t = [](double v) { return Num::toText(v); };
+  auto result = make<StructStringNumPair>(std::string(), 0.0);
+  auto cls = PartyData::getCharacterClass(character->get_charClass());
+  const bool gainAllowed = next && L < 9 && given >= 1;
+  std::string paragraph;
+  if (cls && cls->isMcguffin) {
+    auto spell = Ref<PartyData>(Main::OMNI->party_data)->getSpell(skill->GetInfo("spell"), character);
+    paragraph = spell ? spell->getText(lv(L, "x"), lv(L, "y"), lv(L, "z")) : std::string();
+    // The widget lays the text out with its own font, so short texts get the same height.
+    text->set_text(paragraph);
+    if (text->textField->get_numLines() < 4 || !padShortOnly) paragraph += "\n";
+    paragraph += "\n" + sysTxt("$SKILL_DESC_PSI_COST") + "   = " + t(lv(L, "cost"));
+    paragraph += "\n" + sysTxt("$SKILL_DESC_COOLDOWN", "fu") + " = " + t(lv(L, "cooldown")) + " " +
+                 sysTxt("$MISC_SECOND_SHORT") + ".";
+  } else if (skill->skillClass == std::string(Skill::ATTACK)) {
+    paragraph.clear();
+  } else if (skill->GetInfo("type") == "flavor") {
+    const double r = lv(L, "rate");
+    const double p = Conventions::roundInt(r * 1000) / 10.0;
+    const double g = gainAllowed ? Conventions::roundInt((lv(L + 1, "rate") - r) * 1000) / 10.0 : 0;
+    const std::string f = clearCrap(skill->GetInfo("flav"));
+    const std::string attack = skill->GetInfo("attack");
+    std::string sentence;
+    if (attack == "all") {
+      sentence = p < 100 ? fillFlags(sysTxt("$SKILL_DESC_ADDS_CHANCE_TO_ALL"), {"<PERCENT>"}, {t(p)})
+                         : sysTxt("$SKILL_DESC_ADDS_TO_ALL");
+    } else {
+      const std::string name = sysTxt("$SKILL_" + Conventions::upper(character->get_charClass()) +
+                                      "_A_" + clearCrap(Conventions::upper(attack)));
+      sentence = p < 100 ? fillFlags(sysTxt("$SKILL_DESC_ADDS_CHANCE_TO_ONE"),
+                                     {"<PERCENT>", "<ATTACK>"}, {t(p), name})
+                         : fillFlags(sysTxt("$SKILL_DESC_ADDS_TO_ONE"), {"<ATTACK>"}, {name});
+    }
+    const std::string extra = p < 100 && g >= 0.01 ? " @+" + t(g) + "%@" : std::string();
+    paragraph = fillFlags(sentence, {"<EXTRA>", "<FLAV>"},
+                          {extra, upperText(sysTxt("$FLAV_" + Conventions::upper(f)))});
+  } else if (skill->GetInfo("type") == "stat_boost") {
+    std::string s = skill->GetInfo("stat");
+    if (s == "dodge") s = "evade";
+    const double a = lv(L, "amount");
+    double b = lv(L, "bonus");
+    if (std::isnan(b)) b = 0;
+    double h = 0;
+    if (b > 0) {
+      // Only a bonus reads the character's stats (without skills, with equipment).
+      try {
+        h = character->getStats(false, true, -1, false)->get(s);
+      } catch (const Error&) {
+        h = 0;
+      }
+    }
+    const double v = a + b * h;
+    double g = 0;
+    if (gainAllowed) {
+      double b1 = lv(L + 1, "bonus");
+      if (std::isnan(b1)) b1 = 0;
+      g = lv(L + 1, "amount") + h * b1 - v;
+    }
+    std::string amount, extra;
+    if (s == "evade") {
+      amount = Num::toText(Conventions::roundInt(v * 100)) + (g == 0 ? "%" : "");
+      if (g != 0) extra = " @+" + Num::toText(Conventions::roundInt(g * 100)) + "%@";
+    } else if (s == "speed") {
+      amount = t(Conventions::roundInt(v * 1000) / 100.0);
+      if (g != 0) extra = " @+" + t(Conventions::roundInt(g * 1000) / 100.0) + "@";
+    } else if (s == "regen") {
+      amount = g != 0 ? t(round2(v)) : t(v);
+      if (g != 0) extra = " @+" + t(round2(g)) + "@";
+    } else {
+      amount = t(round1(v));
+      if (g != 0) extra = " @+" + t(round1(g)) + "@";
+    }
+    paragraph = fillFlags(sysTxt("$SKILL_DESC_TOTAL_BONUS"), {"<STAT>", "<AMOUNT>", "<EXTRA>"},
+                          {statTxt(s, false, "u"), amount, extra});
+  }
+  result->str = paragraph;
+  return result;
+}
+
+Ref<StructStringStringPair> UU::getSkillTooltipStrings(const Ref<Character>& character,
+                                                       const Ref<Skill>& skill, int32_t level,
+                                                       bool boostMode, std::optional<int32_t> boost,
+                                                       Ref<DefenderStats> stats,
+                                                       const Ref<kite::text::KtText>& text) {
+  auto t = [](double v) { return Num::toText(v); };
+  if (!stats) stats = character->getStats(true, true, boost ? *boost - 1 : -1, true);
+  auto entries = getSkillDescShort(character, stats, skill, level);
+  auto description = getSkillDescription(character, stats, skill, level, text, false, false);
+  const std::string unlock =
+      fillFlags(sysTxt("$UI_DEFENDER_BOOST_UNLOCK"), {"<LVL>"}, {Num::toText(skill->reqBoost)});
+  std::string body;
+  double d = 0;
+  auto line = [&](const std::string& key, const std::string& value) {
+    body += sysTxt(key, "fu") + ": " + value + "\n";
+  };
+  for (const auto& e : entries) {
+    std::string name = Conventions::lower(e->a.value_or(""));
+    const std::string value = e->b.value_or("");
+    std::string flavor;
+    if (name.rfind("flavor", 0) == 0) {
+      flavor = name.size() > 7 ? e->a.value_or("").substr(7) : std::string();
+      name = "flavor";
+    }
+    if (name == "target") line("$SKILL_DESC_TARGET", value);
+    else if (name == "# hits") line("$SKILL_DESC_HITS", value);
+    else if (name == "dmg") d = Num::parseFloat(value), line("$SKILL_DESC_DMG", t(d));
+    else if (name == "hp") line("$SKILL_DESC_HEAL", Num::toText(Conventions::roundInt(Num::parseFloat(value))));
+    else if (name == "cooldown")
+      line("$SKILL_DESC_COOLDOWN", t(Conventions::roundInt(Num::parseFloat(value) * 100) / 100.0));
+    else if (name == "flavor")
+      body += FU_("*" + kite::addons::ui::U::FU_(sysTxt("$FLAV_" + Conventions::upper(flavor)))) +
+              ": " + Num::toText(Conventions::roundInt(Num::parseFloat(value))) + "%\n";
+    else if (name == "special" || name == "raw_hits" || name == "raw_splash_num" ||
+             name == "raw_splash_radius")
+      continue;
+    else
+      break;
+  }
+  std::string title;
+  if (skill->skillClass == std::string(Skill::ATTACK)) {
+    if (skill->defaultFlavors) {
+      for (const auto& f : *skill->defaultFlavors) {
+        if (!f) continue;
+        std::string sentence = getFlavorDescription(skill, level, f->flavor, d, f, false);
+        if (!sentence.empty()) body += "\n" + sentence + "\n";
+      }
+    }
+    if (boostMode) body += "\n" + sysTxt("$UI_DEFENDER_CLICK_TO");
+    title = unlock;
+  } else {
+    const std::string type = skill->GetInfo("type");
+    if (type == "flavor")
+      body = getFlavorDescription(skill, level, skill->GetInfo("flav"), 0, nullptr, false);
+    else if (type == "stat_boost")
+      body = getStatDescription(skill->GetInfo("stat"), true, false);
+    else
+      body.clear();
+    title = description->str.value_or("");
+  }
+  return make<StructStringStringPair>(title, body);
 }
 
 // ---- tutorial text flags

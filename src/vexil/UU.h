@@ -45,6 +45,7 @@ class CreatureAttackFlavor;
 class Item;
 class Skill;
 class DefenderStats;
+class StructStringNumPair;
 class StructStringStringPair;
 class NameValue;
 class ModArchive;
@@ -207,6 +208,22 @@ class UU {
   // The order of summary entries by category: -1, 0 or 1.
   static int32_t sortSkillDesc(const vellum::core::Ref<StructStringStringPair>& a,
                                const vellum::core::Ref<StructStringStringPair>& b);
+  // The paragraph of a skill (`num` always 0): a hero's spell text with its cost and cool-down
+  // (laid out in `text` to see how many lines it takes), a flavour passive's chance, a stat
+  // passive's total bonus; the next level's gain when `next`.
+  static vellum::core::Ref<StructStringNumPair> getSkillDescription(
+      const vellum::core::Ref<Character>& character, const vellum::core::Ref<DefenderStats>& stats,
+      const vellum::core::Ref<Skill>& skill, int32_t level,
+      const vellum::core::Ref<kite::text::KtText>& text = nullptr, bool padShortOnly = true,
+      bool next = false);
+  // The title (`a`) and body (`b`) of a skill's tooltip.
+  static vellum::core::Ref<StructStringStringPair> getSkillTooltipStrings(
+      const vellum::core::Ref<Character>& character, const vellum::core::Ref<Skill>& skill,
+      int32_t level, bool boostMode = false, std::optional<int32_t> boost = std::nullopt,
+      vellum::core::Ref<DefenderStats> stats = nullptr,
+      const vellum::core::Ref<kite::text::KtText>& text = nullptr);
+  // Every blank made "_".
+  static std::string clearCrap(const std::string& text);
   // Whether the flavour is never shown: in enemy descriptions for the context "enemy", in the
   // interface for any other.
   static bool isHiddenFlavor(const std::string& flavor, const std::string& context = std::string());

@@ -1,0 +1,144 @@
+#include <gtest/gtest.h>
+
+#include "kite/addons/ui/KtUIText.h"
+#include "loom/Assets.h"
+#include "vexil/ArrayStringPair.h"
+#include "vexil/Character.h"
+#include "vexil/CharacterClass.h"
+#include "vexil/CreatureAttackFlavor.h"
+#include "vexil/DefenderStats.h"
+#include "vexil/LexiconEx.h"
+#include "vexil/Main.h"
+#include "vexil/OmniData.h"
+#include "vexil/PartyData.h"
+#include "vexil/Skill.h"
+#include "vexil/StructStringNumPair.h"
+#include "vexil/StructStringStringPair.h"
+#include "vexil/UU.h"
+
+using namespace com::corvanta::vexil;
+using vellum::core::make;
+using vellum::core::Ref;
+
+namespace {
+
+class UUSkillTooltipTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    lexicon::Lexicon::resetDefaultLocale();
+    loom::Assets::initialize();
+    saved = Main::OMNI;
+    Main::OMNI = make<OmniData>();
+    Main::OMNI->LOCALE_DATA = make<LexiconEx>();
+    Main::OMNI->LOCALE_DATA->init("en-US", nullptr, true, true);
+    auto& ui = *Main::OMNI->LOCALE_DATA->indexData->at("ui");
+    for (auto [k, v] : std::initializer_list<std::pair<const char*, const char*>>{
+             {"$SKILL_DESC_TARGET", "target"},
+             {"$SKILL_DESC_HITS", "hits"},
+             {"$SKILL_DESC_DMG", "damage"},
+             {"$SKILL_DESC_HEAL", "heal"},
+             {"$SKILL_DESC_COOLDOWN", "cooldown"},
+             {"$FLAV_ARMOR_PIERCE", "armor pierce"},
+             {"$MISC_1_FRIEND", "<NUM> friend"},
+             {"$MISC_X_HITS_FRIEND", "<NUM> hit"},
+             {"$UI_DEFENDER_BOOST_UNLOCK", "Unlocks at boost <LVL>"},
+             {"$UI_DEFENDER_CLICK_TO", "Click to boost"},
+             {"$SKILL_DESC_TOTAL_BONUS", "+<AMOUNT> <STAT><EXTRA>"},
+             {"$SKILL_DESC_ADDS_CHANCE_TO_ALL", "<PERCENT>% chance of <FLAV><EXTRA>"},
+             {"$SKILL_DESC_ADDS_TO_ALL", "Always <FLAV>"},
+             {"$FLAV_KNOCK_BACK", "knock back"},
+             {"$FLAV_DESC_KNOCK_BACK", "Knocks back <AMOUNT>"}})
+      ui[k] = v;
+    Main::OMNI->list_classes = std::make_shared<std::vector<Ref<CharacterClass>>>(
+        std::vector<Ref<CharacterClass>>{make<CharacterClass>(std::string("knight"))});
+    knight = make<Character>();
+    knight->_charClass = "knight";
+    stats = make<DefenderStats>();
+    stats->attack = 5;
+    stats->attack_speed = 0;
+  }
+  void TearDown() override {
+    Main::OMNI = saved;
+    lexicon::Lexicon::resetDefaultLocale();
+  }
+  static Ref<Skill> skill(const char* skillClass,
+                          std::vector<std::pair<const char*, const char*>> info,
+                          std::vector<std::vector<std::pair<const char*, const char*>>> levels) {
+    auto s = make<Skill>();
+    s->skillClass = skillClass;
+    s->reqBoost = 2;
+    s->skillInfo = ArrayStringPair::_new();
+    for (const auto& [a, b] : info) ArrayStringPair::push(s->skillInfo, std::string(a), std::string(b));
+    s->levelStats = std::make_shared<std::vector<ArrayStringPair>>();
+    for (const auto& level : levels) {
+      auto pairs = ArrayStringPair::_new();
+      for (const auto& [a, b] : level) ArrayStringPair::push(pairs, std::string(a), std::string(b));
+      s->levelStats->push_back(pairs);
+    }
+    return s;
+  }
+
+  Ref<OmniData> saved;
+  Ref<Character> knight;
+  Ref<DefenderStats> stats;
+};
+
+}  // namespace
+
+TEST_F(UUSkillTooltipTest, AttackTooltipLines) {
+  auto heal = skill("attack", {{"heal", "minor"}, {"single_target", "true"}},
+                    {{{"num_attacks", "1"}, {"attack_mult", "2.5"}, {"cooldown", "1.23456"},
+                      {"armor_pierce_rate", "0.25"}, {"knock_back_amount", "0"}}});
+  auto tip = UU::getSkillTooltipStrings(knight, heal, 1, false, std::nullopt, stats);
+  EXPECT_EQ(tip->a, "Unlocks at boost 2");
+  // Heal 12.5 shows as 13, the cool-down with two decimals; "special" makes no line.
+  EXPECT_EQ(tip->b, "Target: 1 friend\nHits: 1 hit\nHeal: 13\nCooldown: 1.23\n");
+
+  heal->defaultFlavors = std::make_shared<Skill::Flavors>(
+      Skill::Flavors{make<CreatureAttackFlavor>(std::string("armor_pierce"), 1.0, 0.0, 0.1),
+                     make<CreatureAttackFlavor>(std::string("knock_back"), 2.0, 0.0, 0.5)});
+  // Flavour sentences follow the lines; armor pierce has no amount
+  // of its own at the level (NaN), so no sentence; knock back's 0 takes the flavour's 2.
+  auto boosted = UU::getSkillTooltipStrings(knight, heal, 1, true, std::nullopt, stats);
+  EXPECT_EQ(boosted->b,
+            "Target: 1 friend\nHits: 1 hit\nHeal: 13\n*Armor Pierce: 25%\n*Knock Back: 50%\n"
+            "Cooldown: 1.23\n\n*Knocks back 2\n\nClick to boost");
+}
+
+TEST_F(UUSkillTooltipTest, PassiveDescriptions) {
+  auto flavour = skill("passive", {{"type", "flavor"}, {"flav", "knock back"}, {"attack", "all"}},
+                       {{{"rate", "0.25"}}, {{"rate", "0.3"}}, {{"rate", "1"}}});
+  EXPECT_EQ(UU::getSkillDescription(knight, stats, flavour, 1)->str, "25% chance of KNOCK BACK");
+  EXPECT_EQ(UU::getSkillDescription(knight, stats, flavour, 1, nullptr, true, true)->str,
+            "25% chance of KNOCK BACK @+5%@");
+  // At 100 % there is no chance and no gain.
+  EXPECT_EQ(UU::getSkillDescription(knight, stats, flavour, 3, nullptr, true, true)->str,
+            "Always KNOCK BACK");
+  EXPECT_EQ(UU::getSkillDescription(knight, stats, flavour, 1)->num, 0);
+
+  auto dodge = skill("passive", {{"type", "stat_boost"}, {"stat", "dodge"}},
+                     {{{"amount", "0.05"}}, {{"amount", "0.08"}}});
+  EXPECT_EQ(UU::getSkillDescription(knight, stats, dodge, 1)->str, "+5% EVADE");
+  EXPECT_EQ(UU::getSkillDescription(knight, stats, dodge, 1, nullptr, true, true)->str,
+            "+5 EVADE @+3%@");
+  auto tip = UU::getSkillTooltipStrings(knight, dodge, 1, false, std::nullopt, stats);
+  EXPECT_EQ(tip->a, "+5% EVADE");
+
+  EXPECT_EQ(UU::clearCrap("knock back"), "knock_back");
+  EXPECT_EQ(UU::clearCrap("plain"), "plain");
+}
+
+TEST_F(UUSkillTooltipTest, SpellParagraphIsPaddedByItsLaidOutLines) {
+  (*Main::OMNI->LOCALE_DATA->indexData->at("ui"))["$SKILL_DESC_PSI_COST"] = "Psi cost";
+  auto heroClass = make<CharacterClass>(std::string("mcguffin"));
+  heroClass->isMcguffin = true;
+  Main::OMNI->list_classes->push_back(heroClass);
+  Main::OMNI->party_data = make<PartyData>();
+  auto hero = make<Character>();
+  hero->_charClass = "mcguffin";
+  auto spell = skill("passive", {{"spell", "no_such_spell"}}, {{{"cost", "20"}, {"cooldown", "8"}}});
+  auto field = make<kite::addons::ui::KtUIText>(0, 0, 200);
+  // No spell text: one laid-out line, so the paragraph is padded.
+  EXPECT_EQ(UU::getSkillDescription(hero, stats, spell, 1, field)->str,
+            "\n\nPsi cost   = 20\nCooldown = 8 sec.");
+}

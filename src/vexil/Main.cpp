@@ -14,6 +14,7 @@
 #include "vellum/core/Sys.h"
 #include "vellum/core/Trace.h"
 #include "vellum/display/Stage.h"
+#include "vexil/CharacterClass.h"
 #include "vexil/Conventions.h"
 #include "vexil/Item.h"
 #include "vexil/ItemIndex.h"
@@ -158,6 +159,16 @@ vellum::core::Ref<Item> Main::getItem(enums::ItemClass itemClass, const std::str
                                       int32_t level) {
   if (!OMNI || !OMNI->itemIndex) return nullptr;
   return OMNI->itemIndex->getItem(itemClass, type, level);
+}
+
+vellum::core::Ref<CharacterClass> Main::getCharacterClass(const std::string& id) {
+  if (!OMNI || !OMNI->list_classes) {
+    handleError("CLASS LIST EMPTY!", "Main.getCharacterClasses(" + id + ")");
+    throw vellum::core::NullReferenceError();
+  }
+  for (const auto& c : *OMNI->list_classes)
+    if (c && c->id == id) return c;
+  return nullptr;
 }
 
 std::string Main::getModFromArgs(const std::vector<std::string>& args) {

@@ -14,6 +14,7 @@ class KtPoint;
 
 namespace com::corvanta::vexil {
 
+class CharacterClass;
 class GameSessionData;
 class Item;
 class OmniData;
@@ -67,6 +68,9 @@ class Main : public kite::KtGame {
   // The catalogue's own item of that class, type and level; null without a catalogue or item.
   static vellum::core::Ref<Item> getItem(enums::ItemClass itemClass, const std::string& type,
                                          int32_t level);
+  // The first class of the hub's list with exactly that id; null when none has it. Without a
+  // class list it reports "CLASS LIST EMPTY!" and raises the null-reference error.
+  static vellum::core::Ref<CharacterClass> getCharacterClass(const std::string& id);
 
   // The mod id after the first "-mod", as written (folder names are case-sensitive); empty
   // when there is none.

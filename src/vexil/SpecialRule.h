@@ -9,6 +9,9 @@ class SpecialRule : public SpecialAbility {
  public:
   void init();
 
+  // The SpecialRuleType in force; the battle rules read it from the special's keys.
+  int32_t rule = -1;
+
   static vellum::core::Ref<SpecialRule> fromJSON(const Json& object);
 };
 

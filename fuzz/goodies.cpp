@@ -1,0 +1,56 @@
+// A goodies table over arbitrary bytes, granted to an empty party against a small catalogue with
+// every goodie's option on. Everything must end in a count or a vellum::core::Error; any other
+// exception or a crash is a finding.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "vellum/core/Dynamic.h"
+#include "vellum/core/Error.h"
+#include "vellum/xml/XmlElement.h"
+#include "vexil/Inventory.h"
+#include "vexil/Item.h"
+#include "vexil/ItemDef.h"
+#include "vexil/ItemIndex.h"
+#include "vexil/Main.h"
+#include "vexil/OmniData.h"
+#include "vexil/OptionsData.h"
+#include "vexil/PartyData.h"
+
+using namespace com::corvanta::vexil;
+using vellum::core::make;
+
+namespace {
+
+// Options that answer true for every goodie name.
+class AllOn : public OptionsData {
+ public:
+  bool getBool(const std::string&) override { return true; }
+};
+
+void setUpHub() {
+  if (Main::OMNI) return;
+  Main::OMNI = make<OmniData>();
+  Main::OMNI->options = make<AllOn>();
+  auto index = make<ItemIndex>();
+  index->addDef(make<ItemDef>(enums::ItemClass::Weapon, "sword",
+                              std::make_shared<ItemDef::Stats>(1, "attack")));
+  for (int32_t level = 1; level <= 3; ++level)
+    index->addItem(make<Item>("$sword", "", enums::ItemClass::Weapon, "sword", 1.0, 10, level));
+  Main::OMNI->itemIndex = index;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  setUpHub();
+  const std::string text(reinterpret_cast<const char*>(data), size);
+  try {
+    auto doc = vellum::xml::XmlElement::parse(text, "goodies");
+    auto party = make<PartyData>();
+    party->synchWithGoodies(doc.firstElement());
+    party->synchWithGoodies(doc.firstElement());
+  } catch (const vellum::core::Error&) {
+  }
+  return 0;
+}

@@ -7,6 +7,7 @@
 #include "vexil/InventoryEntry.h"
 #include "vexil/Main.h"
 #include "vexil/OmniData.h"
+#include "vexil/Spell.h"
 
 namespace com::corvanta::vexil {
 
@@ -18,6 +19,18 @@ vellum::core::Ref<CharacterClass> PartyData::getCharacterClass(const std::string
 }
 
 void PartyData::equipItemEntry(const vellum::core::Ref<InventoryEntry>&) {}
+
+vellum::core::Ref<Spell> PartyData::getSpell(const std::string& strId,
+                                             const vellum::core::Ref<Character>&, int32_t level) {
+  if (!Main::OMNI || !Main::OMNI->list_base_spells) return nullptr;
+  for (const auto& base : *Main::OMNI->list_base_spells) {
+    if (!base || base->str_id != strId) continue;
+    auto spell = base->copy();
+    if (level != -1) spell->level = level;
+    return spell;
+  }
+  return nullptr;
+}
 
 }  // namespace com::corvanta::vexil
 

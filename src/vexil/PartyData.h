@@ -11,6 +11,7 @@ class Character;
 class CharacterClass;
 class Inventory;
 class InventoryEntry;
+class Spell;
 
 // The player's party: its roster, equipment, inventory and gold. Filled in by the party model;
 // the data classes that reach it early see only the members they call.
@@ -25,6 +26,12 @@ class PartyData : public vellum::core::Object {
   vellum::core::Ref<Inventory> _inventory;
   vellum::core::Ref<Character> _mcguffin;
   virtual void equipItemEntry(const vellum::core::Ref<InventoryEntry>& entry);
+  // Spell lookup for the item specials: a copy of the first base spell with that id, at the
+  // given level (-1: its own), or null when no base spell has the id. Levelling through the
+  // caster's skills comes with the skill trees.
+  virtual vellum::core::Ref<Spell> getSpell(const std::string& strId,
+                                            const vellum::core::Ref<Character>& caster,
+                                            int32_t level = -1);
 };
 
 }  // namespace com::corvanta::vexil

@@ -23,6 +23,8 @@ bool CreatureSprite::checkImmune(const std::string& flavor) {
   return false;
 }
 
-std::vector<std::string> CreatureSprite::getStatuses() { return {}; }
+std::vector<std::string> CreatureSprite::getStatuses() {
+  return {};
+}
 
 }  // namespace com::corvanta::vexil

@@ -55,14 +55,18 @@ std::vector<vellum::core::Ref<TriggerHitResult>> Rules::checkTrigger(
   return result;
 }
 
-bool Rules::hasRule(int32_t kind) { return rules.count(kind) > 0; }
+bool Rules::hasRule(int32_t kind) {
+  return rules.count(kind) > 0;
+}
 
 double Rules::getRuleValue(int32_t kind) {
   auto it = rules.find(kind);
   return it == rules.end() ? std::numeric_limits<double>::quiet_NaN() : it->second;
 }
 
-bool Rules::hasSpellAug(const std::string& spellId) { return spellAugment.count(spellId) > 0; }
+bool Rules::hasSpellAug(const std::string& spellId) {
+  return spellAugment.count(spellId) > 0;
+}
 
 SpellRef Rules::augmentSpell(const SpellRef& spell) {
   SpellRef copy = spell->copy();
@@ -75,7 +79,9 @@ SpellRef Rules::augmentSpell(const SpellRef& spell) {
   return copy;
 }
 
-bool Rules::hasSpellReplace(const std::string& spellId) { return spellReplace.count(spellId) > 0; }
+bool Rules::hasSpellReplace(const std::string& spellId) {
+  return spellReplace.count(spellId) > 0;
+}
 
 SpellRef Rules::replaceSpell(const SpellRef& spell, const vellum::core::Ref<Character>& character,
                              int32_t level) {
@@ -140,7 +146,8 @@ void Rules::add(const vellum::core::Ref<SpecialAbility>& special,
     case SpecialAbilityType::TRIGGER_HIT:
       if (auto hit = cast<SpecialTriggerHit>(special)) triggerHit.push_back(hit);
       break;
-    default: break;
+    default:
+      break;
   }
 }
 

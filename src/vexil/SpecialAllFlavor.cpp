@@ -39,7 +39,9 @@ void SpecialAllFlavor::apply(CreatureSprite* creature) {
   for (const auto& flavor : flavors) creature->applyFlavor(flavor, 0);
 }
 
-bool SpecialAllFlavor::checkIgnore(CreatureSprite* creature) { return ignores(ignore, creature); }
+bool SpecialAllFlavor::checkIgnore(CreatureSprite* creature) {
+  return ignores(ignore, creature);
+}
 
 bool SpecialAllFlavor::ignores(const std::vector<std::string>& words, CreatureSprite* creature) {
   if (!creature) return false;
@@ -64,7 +66,8 @@ std::vector<std::string> SpecialAllFlavor::readIgnore(const Json& object) {
   size_t start = 0;
   while (true) {
     const size_t comma = text.find(',', start);
-    words.push_back(text.substr(start, comma == std::string::npos ? std::string::npos : comma - start));
+    words.push_back(
+        text.substr(start, comma == std::string::npos ? std::string::npos : comma - start));
     if (comma == std::string::npos) break;
     start = comma + 1;
   }
@@ -77,7 +80,8 @@ Ref<SpecialAllFlavor> SpecialAllFlavor::fromJSON(const Json& object) {
   auto read = [&](const char* key) -> std::shared_ptr<Flavors> {
     if (!object.is_object() || !object.contains(key) || !object[key].is_array()) return nullptr;
     auto list = std::make_shared<Flavors>();
-    for (const Json& element : object[key]) list->push_back(CreatureAttackFlavor::fromJSON(element, true));
+    for (const Json& element : object[key])
+      list->push_back(CreatureAttackFlavor::fromJSON(element, true));
     return list;
   };
   special->enemy = read("enemy");

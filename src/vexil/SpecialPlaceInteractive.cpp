@@ -61,8 +61,9 @@ Ref<SpecialPlaceInteractive> SpecialPlaceInteractive::fromJSON(const Json& objec
   if (object.is_object() && object.contains("locations") && object["locations"].is_array()) {
     special->locations = std::make_shared<Points>();
     for (const Json& element : object["locations"])
-      special->locations->push_back(kite::math::KtPoint::get(
-          DynamicHelper::toFloat(text(element, "x", "0")), DynamicHelper::toFloat(text(element, "y", "0"))));
+      special->locations->push_back(
+          kite::math::KtPoint::get(DynamicHelper::toFloat(text(element, "x", "0")),
+                                   DynamicHelper::toFloat(text(element, "y", "0"))));
   }
   if (object.is_object() && object.contains("interactives") && object["interactives"].is_array()) {
     special->interactives = std::make_shared<std::map<int32_t, std::string>>();

@@ -49,7 +49,8 @@ Ref<SpecialReplaceSpell> SpecialReplaceSpell::fromJSON(const Json& object) {
   if (object.is_object())
     for (auto it = object.begin(); it != object.end(); ++it)
       if (SpecialAugmentSpell::isValueKey(Conventions::lower(it.key())))
-        SpecialAugmentSpell::readValueKey(object, it.key(), special->valueMap, special->operatorMap);
+        SpecialAugmentSpell::readValueKey(object, it.key(), special->valueMap,
+                                          special->operatorMap);
   SpecialAugmentSpell::fillValueDefaults(special->valueMap, special->operatorMap);
   return special;
 }

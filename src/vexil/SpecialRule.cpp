@@ -19,8 +19,7 @@ double SpecialRule::getValue(const vellum::core::Ref<Character>& character, int3
   if (linkedSpell.empty()) return worstValue;
   auto spell = findLinkedSpell(linkedSpell, character);
   if (!spell || spell->max_level <= 1) return worstValue;
-  return worstValue -
-         (spell->level - 1) * (worstValue - bestValue) / (spell->max_level - 1);
+  return worstValue - (spell->level - 1) * (worstValue - bestValue) / (spell->max_level - 1);
 }
 
 vellum::core::Ref<SpecialRule> SpecialRule::fromJSON(const Json& object) {

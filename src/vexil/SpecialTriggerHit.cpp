@@ -66,10 +66,14 @@ double SpecialTriggerHit::spellMod(const Ref<Spell>& spell, const std::optional<
   double base = 0;
   if (value && isField(value)) {
     if (spell) {
-      if (*value == "x") base = spell->_x;
-      else if (*value == "y") base = spell->_y;
-      else if (*value == "z") base = spell->_z;
-      else base = spell->level;
+      if (*value == "x")
+        base = spell->_x;
+      else if (*value == "y")
+        base = spell->_y;
+      else if (*value == "z")
+        base = spell->_z;
+      else
+        base = spell->level;
     }
   } else if (kite::addons::ui::U::isStrNum(value)) {
     base = Num::parseFloat(*value);

@@ -45,7 +45,8 @@ class SpecialTriggerHit : public SpecialAbility {
 
   // The value text's number: a spell field ("x", "y", "z", "level"; 0 without a spell), a
   // plain decimal, or 0; then the operator applied.
-  static double spellMod(const vellum::core::Ref<Spell>& spell, const std::optional<std::string>& value,
+  static double spellMod(const vellum::core::Ref<Spell>& spell,
+                         const std::optional<std::string>& value,
                          const std::optional<enums::OperatorSplit>& op, const Json* json);
   static vellum::core::Ref<CreatureAttackFlavor> getFlavor(const Json& record, bool up,
                                                            const vellum::core::Ref<Spell>& spell);

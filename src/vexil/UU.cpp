@@ -214,7 +214,8 @@ vellum::core::Ref<Item> UU::getBarterItem(const std::string& barter) {
   size_t start = 0;
   while (true) {
     const size_t comma = barter.find(',', start);
-    fields.push_back(barter.substr(start, comma == std::string::npos ? std::string::npos : comma - start));
+    const size_t length = comma == std::string::npos ? std::string::npos : comma - start;
+    fields.push_back(barter.substr(start, length));
     if (comma == std::string::npos) break;
     start = comma + 1;
   }

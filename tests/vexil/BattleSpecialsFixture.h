@@ -26,7 +26,9 @@ using vellum::core::make;
 using vellum::core::Ref;
 using Json = DynamicHelper::Json;
 
-inline Json json(const std::string& text) { return vellum::core::JsonReader::parse(text, 32); }
+inline Json json(const std::string& text) {
+  return vellum::core::JsonReader::parse(text, 32);
+}
 
 // The one ability of an envelope holding the object.
 inline Ref<SpecialAbility> one(const std::string& object) {
@@ -59,9 +61,10 @@ class BattleSpecialsTest : public ::testing::Test {
     Main::OMNI->list_base_spells = std::make_shared<std::vector<Ref<Spell>>>();
     hero = make<Character>();
     seed = kite::KtG::random->get_currentSeed();
-    vellum::core::Trace::set([this](const vellum::core::Dynamic& v, const vellum::core::Trace::PosInfos*) {
-      traced.push_back(v.as<std::string>());
-    });
+    vellum::core::Trace::set(
+        [this](const vellum::core::Dynamic& v, const vellum::core::Trace::PosInfos*) {
+          traced.push_back(v.as<std::string>());
+        });
   }
   void TearDown() override {
     vellum::core::Trace::set(nullptr);

@@ -121,9 +121,9 @@ TEST_F(RulesTest, FlavourRulesBySide) {
     const char* side;
     bool all, random;
   };
-  const Case cases[] = {{"enemy", true, false},    {"defender", false, true},
-                        {"creature", true, true},  {"Defender", false, false},
-                        {"Enemy", false, false},   {"", false, false}};
+  const Case cases[] = {{"enemy", true, false},   {"defender", false, true},
+                        {"creature", true, true}, {"Defender", false, false},
+                        {"Enemy", false, false},  {"", false, false}};
   for (const Case& c : cases) {
     EXPECT_EQ(rules->hasAllFlavors(c.side), c.all) << c.side;
     EXPECT_EQ(rules->hasRandomFlavors(c.side), c.random) << c.side;
@@ -174,12 +174,10 @@ TEST_F(SampleItemRulesTest, TheHerosItemsPutTheirRulesInForce) {
   }
   hero->items = std::make_shared<std::vector<Ref<Item>>>();
   using enums::ItemClass;
-  for (auto [cls, type, level] : {std::tuple{ItemClass::Accessory, "ring", 1},
-                                  std::tuple{ItemClass::Accessory, "ring", 2},
-                                  std::tuple{ItemClass::Accessory, "ring", 3},
-                                  std::tuple{ItemClass::NonEquip, "herb", 1},
-                                  std::tuple{ItemClass::NonEquip, "herb", 2},
-                                  std::tuple{ItemClass::NonEquip, "herb", 3}}) {
+  for (auto [cls, type, level] :
+       {std::tuple{ItemClass::Accessory, "ring", 1}, std::tuple{ItemClass::Accessory, "ring", 2},
+        std::tuple{ItemClass::Accessory, "ring", 3}, std::tuple{ItemClass::NonEquip, "herb", 1},
+        std::tuple{ItemClass::NonEquip, "herb", 2}, std::tuple{ItemClass::NonEquip, "herb", 3}}) {
     auto item = hub->itemIndex->getItem(cls, type, level);
     ASSERT_TRUE(item && item->specials) << type << level;
     hero->items->push_back(item);

@@ -70,7 +70,8 @@ TEST_F(SpellSpecialTest, ReplacementKeepsTheOldSpellsNumbers) {
   auto fresh = addSpell("global", 1, 2, 8, 45, 0.2, "y");
   fresh->type = "global";
   fresh->COOLDOWN_TIME = 30;
-  auto r = cast<SpecialReplaceSpell>(one(R"({"value":"REPLACE_SPELL","old":"zap","new":"global"})"));
+  auto r =
+      cast<SpecialReplaceSpell>(one(R"({"value":"REPLACE_SPELL","old":"zap","new":"global"})"));
   ASSERT_TRUE(r);
   auto s = r->apply(hero);
   ASSERT_TRUE(s);
@@ -86,15 +87,16 @@ TEST_F(SpellSpecialTest, ReplacementKeepsTheOldSpellsNumbers) {
   EXPECT_NE(s, fresh);
   EXPECT_EQ(fresh->_x, 8);
 
-  auto changed = cast<SpecialReplaceSpell>(
-      one(R"({"value":"REPLACE_SPELL","old":"zap","new":"global","cost":"+10","x":"x2","cooldown":"=1"})"));
+  auto changed = cast<SpecialReplaceSpell>(one(
+      R"({"value":"REPLACE_SPELL","old":"zap","new":"global","cost":"+10","x":"x2","cooldown":"=1"})"));
   auto t = changed->apply(hero, 2);
   EXPECT_EQ(t->cost, 30);
   EXPECT_EQ(t->_x, 24);
   EXPECT_EQ(t->COOLDOWN_TIME, 1);
   EXPECT_EQ(t->level, 2);
 
-  auto unknown = cast<SpecialReplaceSpell>(one(R"({"value":"REPLACE_SPELL","old":"zap","new":"nope"})"));
+  auto unknown =
+      cast<SpecialReplaceSpell>(one(R"({"value":"REPLACE_SPELL","old":"zap","new":"nope"})"));
   EXPECT_EQ(unknown->apply(hero), nullptr);
   EXPECT_EQ(traced.size(), 1u);
 }

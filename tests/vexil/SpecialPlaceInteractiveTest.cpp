@@ -39,8 +39,14 @@ TEST_F(PlaceTest, FillsTheTilesInTurn) {
     const char* placed;
   };
   const Case cases[] = {
-      {3, R"([{"level":1,"name":"A"},{"level":2,"name":"B"}])", {{1, 1}, {2, 1}}, "(1,1,B,0)(2,1,A,0)"},
-      {2, R"([{"level":1,"name":"A"}])", {{0, 0}, {1, 0}, {2, 0}, {3, 0}, {4, 0}}, "(0,0,A,0)(1,0,A,0)"},
+      {3,
+       R"([{"level":1,"name":"A"},{"level":2,"name":"B"}])",
+       {{1, 1}, {2, 1}},
+       "(1,1,B,0)(2,1,A,0)"},
+      {2,
+       R"([{"level":1,"name":"A"}])",
+       {{0, 0}, {1, 0}, {2, 0}, {3, 0}, {4, 0}},
+       "(0,0,A,0)(1,0,A,0)"},
       {2, R"([{"level":1,"name":"A"},{"level":3,"name":"C"}])", {{5, 5}}, "(5,5,A,0)"},
       {1, R"([{"level":2,"name":"B"}])", {{5, 5}}, "(5,5,,0)"},
       {1, R"([{"level":1,"name":"A"}])", {{2.9, -0.5}}, "(2,0,A,0)"},
@@ -64,8 +70,8 @@ TEST_F(PlaceTest, PlacesNothingWithoutInteractivesOrAKnownSpell) {
   EXPECT_FALSE(none->interactives);
   EXPECT_FALSE(none->locations);
   EXPECT_TRUE(none->getPlacements(tiles({{1, 1}}), hero).empty());
-  auto unknown = cast<SpecialPlaceInteractive>(one(
-      R"({"value":"PLACE_INTERACTIVE","linked_spell":"nope","interactives":[{"name":"A"}]})"));
+  auto unknown = cast<SpecialPlaceInteractive>(
+      one(R"({"value":"PLACE_INTERACTIVE","linked_spell":"nope","interactives":[{"name":"A"}]})"));
   EXPECT_TRUE(unknown->getPlacements(tiles({{1, 1}}), hero).empty());
   EXPECT_EQ(traced.size(), 1u);
   auto read = place(R"(,"anchor":"mcguffin","locations":[{"x":1,"y":"-2"},{}])");

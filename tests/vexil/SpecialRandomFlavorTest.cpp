@@ -53,7 +53,8 @@ const char* const GOLDEN =
 // Ten seeded applications: the picks and numbers are fixed by the draw order (chance, pick,
 // then each number whose ends differ).
 TEST_F(FlavorTest, RandomFlavourIsDeterministicForASeed) {
-  auto r = random(R"("base_rate":0.5,"enemy":[{"flavor":"burn","amount":"2-6","time":"1-3","weight":3},{"flavor":"chill","amount":1,"rate":"0-1"}])");
+  auto r = random(
+      R"("base_rate":0.5,"enemy":[{"flavor":"burn","amount":"2-6","time":"1-3","weight":3},{"flavor":"chill","amount":1,"rate":"0-1"}])");
   kite::KtG::random->set_initialSeed(20261219);
   std::string log;
   for (int i = 0; i < 10; ++i) {
@@ -81,7 +82,8 @@ TEST_F(FlavorTest, RandomFlavourDrawsInTheStatedOrder) {
   EXPECT_EQ(kite::KtG::random->get_currentSeed(), twin->get_currentSeed());
   EXPECT_EQ(e->got.at(0)->amount, 2);
   // Weights summing to 0: no pick draw, the first entry.
-  auto zero = random(R"("base_rate":1,"enemy":[{"flavor":"a","weight":0},{"flavor":"b","weight":0}])");
+  auto zero =
+      random(R"("base_rate":1,"enemy":[{"flavor":"a","weight":0},{"flavor":"b","weight":0}])");
   auto z = make<RecordingEnemy>();
   zero->apply(z.get());
   twin->float_();
@@ -173,7 +175,8 @@ TEST_F(FlavorTest, ExemptionWords) {
       {"", boss.get(), false},
   };
   for (const Case& c : cases) {
-    auto all = cast<SpecialAllFlavor>(one(std::string(R"({"value":"ALL_FLAVOR","ignore":")") + c.ignore + "\"}"));
+    auto all = cast<SpecialAllFlavor>(
+        one(std::string(R"({"value":"ALL_FLAVOR","ignore":")") + c.ignore + "\"}"));
     auto r = random(std::string(R"("ignore":")") + c.ignore + "\"");
     EXPECT_EQ(all->checkIgnore(c.creature), c.exempt) << c.ignore;
     EXPECT_EQ(r->checkIgnore(c.creature), c.exempt) << c.ignore;

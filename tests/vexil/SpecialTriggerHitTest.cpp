@@ -32,7 +32,8 @@ TEST_F(TriggerTest, TriggerComparesTheEventValueWithTheAmount) {
       {R"({"trigger":"spawn_enemy"})", "Spawn_Enemy", 0, false},
       {R"({"trigger":"weak_defender","comparison":"<","amount":0.5})", "weak_defender", 0.25, true},
       {R"({"trigger":"weak_defender","comparison":"<","amount":0.5})", "weak_defender", 0.5, false},
-      {R"({"trigger":"weak_defender","comparison":">=","amount":"0.5"})", "weak_defender", 0.5, true},
+      {R"({"trigger":"weak_defender","comparison":">=","amount":"0.5"})", "weak_defender", 0.5,
+       true},
       {R"({"trigger":"t","comparison":"false"})", "t", 0, false},
       {R"({"trigger":"t","comparison":"nonsense"})", "t", 0, false},
   };
@@ -61,11 +62,13 @@ TEST_F(TriggerTest, RuleValueRunsFromWorstToBest) {
   }
   auto unlinked = cast<SpecialRule>(one(R"({"value":"RULE","rule":"mute","worst":10,"best":2})"));
   EXPECT_EQ(unlinked->getValue(hero), 10);
-  EXPECT_EQ(cast<SpecialRule>(one(R"({"value":"RULE","rule":"what"})"))->rule, SpecialRuleType::UNKNOWN);
+  EXPECT_EQ(cast<SpecialRule>(one(R"({"value":"RULE","rule":"what"})"))->rule,
+            SpecialRuleType::UNKNOWN);
 }
 
 TEST_F(TriggerTest, AnUnknownLinkedSpellIsLoggedOnceAndDoesNothing) {
-  auto rule = cast<SpecialRule>(one(R"({"value":"RULE","rule":"mute","worst":10,"best":2,"linked_spell":"nope"})"));
+  auto rule = cast<SpecialRule>(
+      one(R"({"value":"RULE","rule":"mute","worst":10,"best":2,"linked_spell":"nope"})"));
   EXPECT_EQ(rule->getValue(hero), 10);
   EXPECT_EQ(rule->getValue(hero), 10);
   auto h = hit(R"("linked_spell":"nope","damage":12,"flavors":[{"flavor":"burn","amount":3}])");

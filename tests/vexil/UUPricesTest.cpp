@@ -64,8 +64,8 @@ TEST_F(UUPricesTest, BarterTextsNameTheGoods) {
     const char* text;
     Ref<Item> goods;
   };
-  const Case cases[] = {{"a", nullptr},          {"a,herb", level0}, {"a,herb,1", level1},
-                        {"a,herb,x", level0},    {"a, herb,1", nullptr}, {"a,moss,1", nullptr},
+  const Case cases[] = {{"a", nullptr},       {"a,herb", level0},     {"a,herb,1", level1},
+                        {"a,herb,x", level0}, {"a, herb,1", nullptr}, {"a,moss,1", nullptr},
                         {"", nullptr}};
   for (const Case& c : cases) EXPECT_EQ(UU::getBarterItem(c.text), c.goods) << c.text;
 }
@@ -89,10 +89,10 @@ TEST_F(UUPricesTest, FlavourConflicts) {
     const char* b;
     bool conflict;
   };
-  const Case cases[] = {{"burn", "chill", true},    {"chill", "burn", true},
-                        {"freeze", "burn", true},   {"burn", "freeze", true},
-                        {"burn", "burn", false},    {"chill", "freeze", false},
-                        {"poison", "burn", false},  {"Burn", "chill", false}};
+  const Case cases[] = {{"burn", "chill", true},   {"chill", "burn", true},
+                        {"freeze", "burn", true},  {"burn", "freeze", true},
+                        {"burn", "burn", false},   {"chill", "freeze", false},
+                        {"poison", "burn", false}, {"Burn", "chill", false}};
   for (const Case& c : cases) EXPECT_EQ(UU::isFlavorConflict(c.a, c.b), c.conflict) << c.a << c.b;
 
   auto e = make<StatusEnemy>();

@@ -89,6 +89,12 @@ TEST_F(FlavorTest, RandomFlavourDrawsInTheStatedOrder) {
   twin->float_();
   EXPECT_EQ(kite::KtG::random->get_currentSeed(), twin->get_currentSeed());
   EXPECT_EQ(z->got.at(0)->flavor, "a");
+  // A defender facing enemy-only entries still draws the chance, and gets nothing.
+  auto d = make<RecordingDefender>();
+  r->apply(d.get());
+  twin->float_();
+  EXPECT_EQ(kite::KtG::random->get_currentSeed(), twin->get_currentSeed());
+  EXPECT_TRUE(d->got.empty());
   // An exempt creature draws nothing.
   auto exempt = random(R"("base_rate":1,"ignore":"stationary","enemy":[{"flavor":"a"}])");
   auto s = make<RecordingEnemy>();

@@ -1,6 +1,11 @@
 #include "vexil/SpecialAbility.h"
 
 #include "vellum/core/Num.h"
+#include "vellum/core/Trace.h"
+#include "vexil/Main.h"
+#include "vexil/OmniData.h"
+#include "vexil/PartyData.h"
+#include "vexil/Spell.h"
 #include "vexil/Conventions.h"
 #include "vexil/SpecialAddFlavor.h"
 #include "vexil/SpecialAllFlavor.h"
@@ -78,6 +83,20 @@ SpecialAbility::SignedAmount SpecialAbility::signedAmount(const std::optional<st
 SpecialAbility::SignedAmount SpecialAbility::signedAmount(const Json& object, std::string_view key,
                                                           std::string_view def) {
   return signedAmount(text(object, key, def));
+}
+
+Ref<Spell> SpecialAbility::findLinkedSpell(const std::string& id, const Ref<Character>& character,
+                                           int32_t level) {
+  Ref<Spell> spell;
+  if (Main::OMNI && Main::OMNI->party_data)
+    spell = Main::OMNI->party_data->getSpell(id, character, level);
+  if (!spell && !_unknownSpellLogged) {
+    _unknownSpellLogged = true;
+    vellum::core::Trace::trace(SpecialAbilityType::toString(type).value_or("special") +
+                               " special: the party knows no spell \"" + id +
+                               "\"; the special does nothing");
+  }
+  return spell;
 }
 
 }  // namespace com::corvanta::vexil

@@ -11,6 +11,9 @@
 
 namespace com::corvanta::vexil {
 
+class Character;
+class Spell;
+
 // One special ability of an item, read from one object of its special's "values". The "value"
 // key picks the class; "psi_tax", "difficulty" and "no_description" are common to all.
 // Abilities are plain data once read.
@@ -48,6 +51,16 @@ class SpecialAbility : public vellum::core::Object, public kite::util::IKtDestro
   };
   static SignedAmount signedAmount(const std::optional<std::string>& text);
   static SignedAmount signedAmount(const Json& object, std::string_view key, std::string_view def);
+
+  // The party's version of a linked spell for the character (level -1: the character's own).
+  // Null when there is no party or it knows no such spell; that is logged once per ability,
+  // naming the ability and the spell, and the ability then does nothing.
+  vellum::core::Ref<Spell> findLinkedSpell(const std::string& id,
+                                           const vellum::core::Ref<Character>& character,
+                                           int32_t level = -1);
+
+ private:
+  bool _unknownSpellLogged = false;
 };
 
 }  // namespace com::corvanta::vexil

@@ -53,26 +53,30 @@
 #include "vexil/Character.h"
 #include "vexil/CharacterSave.h"
 #include "vexil/Conventions.h"
+#include "vexil/CharacterClass.h"
 #include "vexil/CreatureAttackFlavor.h"
+#include "vexil/CreatureSprite.h"
+#include "vexil/DefenderStats.h"
 #include "vexil/FlavorInteraction.h"
 #include "vexil/GraphicStyleData.h"
 #include "vexil/HotKey.h"
 #include "vexil/HotKeys.h"
+#include "vexil/Inventory.h"
 #include "vexil/Item.h"
 #include "vexil/ItemIndex.h"
 #include "vexil/PartyData.h"
 #include "vexil/Skill.h"
-#include "vexil/CharacterClass.h"
-#include "vexil/DefenderStats.h"
-#include "vexil/Spell.h"
-#include "vexil/StructStringNumPair.h"
-#include "vexil/StructStringStringPair.h"
 #include "vexil/SpecialAbility.h"
 #include "vexil/SpecialAddFlavor.h"
 #include "vexil/SpecialAugmentFlavor.h"
+#include "vexil/SpecialAugmentSpell.h"
+#include "vexil/SpecialReplaceSpell.h"
 #include "vexil/SpecialStat.h"
 #include "vexil/SpecialStrong.h"
 #include "vexil/SpecialThorns.h"
+#include "vexil/Spell.h"
+#include "vexil/StructStringNumPair.h"
+#include "vexil/StructStringStringPair.h"
 #include "vexil/enums/SpecialAbilityType.h"
 #include "vexil/LexiconEx.h"
 #include "vexil/Main.h"
@@ -80,6 +84,7 @@
 #include "vexil/NameValue.h"
 #include "vexil/OmniData.h"
 #include "vexil/OptionsData.h"
+#include "vexil/PartyData.h"
 #include "vexil/SoundManager.h"
 #include "vexil/TestFeatures.h"
 #include "vexil/enums/GameStates.h"
@@ -218,6 +223,68 @@ bool UU::boolify(const Text& text) {
   if (!text) return false;
   std::string folded = Conventions::lower(*text);
   return folded == "true" || folded == "1";
+}
+
+bool UU::canAfford(const vellum::core::Ref<Item>& item) {
+  if (item->cost_type.empty()) {
+    auto party = Main::OMNI ? Main::OMNI->party_data : nullptr;
+    return party && party->gold >= item->cost;
+  }
+  return canAffordBarter(item->cost_type, item->cost);
+}
+
+bool UU::canAffordBarter(const std::string& barter, int32_t cost) {
+  auto goods = getBarterItem(barter);
+  if (!goods) return false;
+  auto party = Main::OMNI ? Main::OMNI->party_data : nullptr;
+  if (!party || !party->_inventory) return false;
+  return party->_inventory->countItem(goods->itemClass, goods->itemType, goods->level) >= cost;
+}
+
+vellum::core::Ref<Item> UU::getBarterItem(const std::string& barter) {
+  std::vector<std::string> fields;
+  size_t start = 0;
+  while (true) {
+    const size_t comma = barter.find(',', start);
+    const size_t length = comma == std::string::npos ? std::string::npos : comma - start;
+    fields.push_back(barter.substr(start, length));
+    if (comma == std::string::npos) break;
+    start = comma + 1;
+  }
+  std::string type;
+  int32_t level = -1;
+  if (fields.size() >= 2) {
+    type = fields[1];
+    level = fields.size() >= 3 ? vellum::core::Num::parseInt(fields[2]) : 0;
+  }
+  if (!Main::OMNI || !Main::OMNI->itemIndex) return nullptr;
+  return Main::OMNI->itemIndex->getItem(enums::ItemClass::Any, type, level);
+}
+
+int32_t UU::getSalePrice(const vellum::core::Ref<Item>& item) {
+  return vellum::core::Num::toInt(std::floor(item->cost * 0.5 + 0.5));
+}
+
+bool UU::isFlavorConflict(const std::string& a, const std::string& b) {
+  struct Row {
+    std::vector<std::string> first, second;
+  };
+  static const Row rows[] = {{{"chill", "freeze"}, {"burn"}}};
+  auto in = [](const std::vector<std::string>& group, const std::string& name) {
+    return std::find(group.begin(), group.end(), name) != group.end();
+  };
+  for (const Row& row : rows) {
+    if (in(row.first, a) && in(row.second, b)) return true;
+    if (in(row.second, a) && in(row.first, b)) return true;
+  }
+  return false;
+}
+
+bool UU::checkFlavorConflict(CreatureSprite* creature, const std::string& flavor) {
+  if (!creature || creature->checkImmune(flavor)) return false;
+  for (const std::string& status : creature->getStatuses())
+    if (isFlavorConflict(status, flavor)) return true;
+  return false;
 }
 
 std::optional<vellum::geom::Point> UU::pointify(const Text& text) {
@@ -931,9 +998,13 @@ std::string UU::getSpecialStr(const Ref<Item>& item) {
       case SpecialAbilityType::REPLACE_SPELL:
         if (ability->psiTax > 0)
           text = addLine(text, fillFlags(sysTxt("$BOOK_PSI_TAX"), {"<X>"}, {num(ability->psiTax)}));
-        // The spell abilities carry no named values of their own yet, so both lines are empty.
-        text = addLine(text, getOperatorStr({}, {}, "cooldown"));
-        text = addLine(text, getOperatorStr({}, {}, "cost"));
+        if (auto* s = dynamic_cast<SpecialAugmentSpell*>(raw)) {
+          text = addLine(text, getOperatorStr(s->valueMap, s->operatorMap, "cooldown"));
+          text = addLine(text, getOperatorStr(s->valueMap, s->operatorMap, "cost"));
+        } else if (auto* r = dynamic_cast<SpecialReplaceSpell*>(raw)) {
+          text = addLine(text, getOperatorStr(r->valueMap, r->operatorMap, "cooldown"));
+          text = addLine(text, getOperatorStr(r->valueMap, r->operatorMap, "cost"));
+        }
         break;
       default:
         break;

@@ -49,6 +49,8 @@ class StructStringNumPair;
 class StructStringStringPair;
 class NameValue;
 class ModArchive;
+class Item;
+class CreatureSprite;
 namespace enums {
 enum class GameState;
 }
@@ -73,6 +75,22 @@ class UU {
   // "(10, 20)", "x=3", "640x480": the two numbers of a text, or none unless there are exactly
   // two parts.
   static std::optional<vellum::geom::Point> pointify(const Text& text);
+  // ---- prices, barter and flavour conflicts (the party and the item index of the hub)
+
+  // Gold for an empty cost type, else the barter goods.
+  static bool canAfford(const vellum::core::Ref<Item>& item);
+  // Whether the party owns at least `cost` of the goods the barter text names.
+  static bool canAffordBarter(const std::string& barter, int32_t cost);
+  // The goods of "any,type,level": type and level searched across the item classes; null when
+  // the index has none.
+  static vellum::core::Ref<Item> getBarterItem(const std::string& barter);
+  // Half the cost, halves rounded up.
+  static int32_t getSalePrice(const vellum::core::Ref<Item>& item);
+  // "chill" and "freeze" clash with "burn", either way round, letter case included.
+  static bool isFlavorConflict(const std::string& a, const std::string& b);
+  // Whether one of the creature's statuses clashes with the flavour; never when the creature is
+  // immune to it.
+  static bool checkFlavorConflict(CreatureSprite* creature, const std::string& flavor);
   // "a:1,b,c:2:3" → (a, 1), (b, ""), (c, 2).
   static std::vector<vellum::core::Ref<NameValue>> makeNameValueArray(std::string_view text);
   // The attribute's text, or none.

@@ -24,28 +24,14 @@ namespace {
 namespace fs = std::filesystem;
 using testing::handArchive;
 using testing::libzipArchive;
+using testing::readFile;
 using testing::RawEntry;
 using testing::settingsFor;
+using testing::tree;
 using testing::ZipEntry;
 using vellum::core::Dynamic;
 using vellum::core::make;
 using vellum::core::Ref;
-
-std::string readFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-std::vector<std::string> tree(const fs::path& folder) {
-  std::vector<std::string> out;
-  std::error_code ec;
-  for (fs::recursive_directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec))
-    out.push_back(fs::relative(it->path(), folder).string());
-  std::sort(out.begin(), out.end());
-  return out;
-}
 
 class CountingController : public colloquy::Controller {
  public:

@@ -60,7 +60,8 @@ class UUItemTextsTest : public ::testing::Test {
          {"$TYPE_UNDEAD", "Undead"},
          {"$MISC_ATTACK", "Attack"},
          {"$MISC_PLUS_X_TO_ATTACK", "<PLUS_OR_MINUS><X> attack"},
-         {"$BOOK_PSI_TAX", "Tax <X>"}});
+         {"$BOOK_PSI_TAX", "Tax <X>"},
+         {"$BOOK_COST_OP", "Cost <X>"}});
   }
   void TearDown() override {
     Main::OMNI = saved;
@@ -201,9 +202,13 @@ TEST_F(UUItemTextsTest, ParagraphsAndDescriptions) {
   auto spell = make<SpecialAugmentSpell>();
   spell->psiTax = 3;
   EXPECT_EQ(UU::getSpecialStr(itemWith({spell})), "Tax 3\n");
+  // Its cost line; the cool-down line, absent, adds nothing after the paragraph break.
   auto untaxed = make<SpecialAugmentSpell>();
+  untaxed->valueMap = {{"cost", 1.5}};
+  untaxed->operatorMap = {{"cost", Operator::MULTIPLY}};
+  EXPECT_EQ(UU::getSpecialStr(itemWith({untaxed})), "Cost x1.5");
   EXPECT_EQ(UU::getSpecialStr(itemWith({stat("attack", 1, Operator::ADD), untaxed})),
-            "+1 attack\n\n");
+            "+1 attack\n\nCost x1.5");
 
   // The protected hero's name; the locale service turns its own line-break and tab tokens.
   put({{"$ITEM_SWORD_DESC", "$MCG's blade.<N>Sharp<T>edge"}}, "items");

@@ -19,23 +19,8 @@ namespace {
 namespace fs = std::filesystem;
 using testing::handArchive;
 using testing::libzipArchive;
-
-std::string readFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-// Every path below the folder, relative to it, sorted.
-std::vector<std::string> tree(const fs::path& folder) {
-  std::vector<std::string> out;
-  std::error_code ec;
-  for (fs::recursive_directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec))
-    out.push_back(fs::relative(it->path(), folder).string());
-  std::sort(out.begin(), out.end());
-  return out;
-}
+using testing::readFile;
+using testing::tree;
 
 class UUModTest : public testing::UserFoldersFixture {
  protected:

@@ -4,8 +4,11 @@
 #include <zip.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -142,6 +145,24 @@ inline void writeBytes(const std::string& path, const std::vector<uint8_t>& byte
 inline std::string settingsFor(const std::string& game) {
   return "<settings>\n\t<mod id=\"M\"/>\n\t<game name=\"" + game +
          "\" version=\"1\"/>\n</settings>";
+}
+
+inline std::string readFile(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+// Every path below the folder, relative to it, sorted.
+inline std::vector<std::string> tree(const std::filesystem::path& folder) {
+  namespace fs = std::filesystem;
+  std::vector<std::string> out;
+  std::error_code ec;
+  for (fs::recursive_directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec))
+    out.push_back(fs::relative(it->path(), folder).string());
+  std::sort(out.begin(), out.end());
+  return out;
 }
 
 }  // namespace com::corvanta::vexil::testing

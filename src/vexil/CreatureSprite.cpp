@@ -1,0 +1,30 @@
+#include "vexil/CreatureSprite.h"
+
+#include "vexil/CreatureAttackFlavor.h"
+#include "vexil/CreatureStats.h"
+
+namespace com::corvanta::vexil {
+
+void CreatureSprite::init() {
+  battleObjectType.clear();
+  isStationary = false;
+  isBoss = false;
+  stats = nullptr;
+}
+
+double CreatureSprite::applyFlavor(const vellum::core::Ref<CreatureAttackFlavor>&, double damage) {
+  return damage;
+}
+
+bool CreatureSprite::checkImmune(const std::string& flavor) {
+  if (!stats || !stats->immune) return false;
+  for (const std::string& name : *stats->immune)
+    if (name == flavor || (name == "stun" && flavor == "single_stun")) return true;
+  return false;
+}
+
+std::vector<std::string> CreatureSprite::getStatuses() {
+  return {};
+}
+
+}  // namespace com::corvanta::vexil

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "vellum/core/Object.h"
+
+namespace com::corvanta::vexil {
+
+class CreatureAttackFlavor;
+class CreatureStats;
+
+// A creature of the battle, base of defenders and enemies. So far it holds what the battle
+// rules and the item specials ask of it; the walking, fighting and drawing come with the
+// creatures themselves.
+class CreatureSprite : public vellum::core::Object {
+ public:
+  void init();
+
+  // The creature's side: "defender" or "enemy".
+  std::string battleObjectType;
+  bool isStationary = false;
+  bool isBoss = false;
+  // The creature's stat block; its immunities decide checkImmune. May be absent.
+  vellum::core::Ref<CreatureStats> stats;
+
+  // Applies the flavour with that damage and returns the damage that results. Until the
+  // creature's flavour handling exists nothing takes hold and the damage comes back.
+  virtual double applyFlavor(const vellum::core::Ref<CreatureAttackFlavor>& flavor, double damage);
+  // Whether the stat block lists the flavour among its immunities ("stun" also covers
+  // "single_stun"). Changes nothing.
+  virtual bool checkImmune(const std::string& flavor);
+  // The flavour names of the status effects the creature carries, in order; a new list.
+  virtual std::vector<std::string> getStatuses();
+};
+
+}  // namespace com::corvanta::vexil

@@ -1,0 +1,13 @@
+#include "vexil/DefenderSprite.h"
+
+#include "vexil/CharacterClass.h"
+
+namespace com::corvanta::vexil {
+
+void DefenderSprite::init() {
+  CreatureSprite::init();
+  battleObjectType = "defender";
+  charClass = nullptr;
+}
+
+}  // namespace com::corvanta::vexil

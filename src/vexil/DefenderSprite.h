@@ -1,0 +1,18 @@
+#pragma once
+
+#include "vexil/CreatureSprite.h"
+
+namespace com::corvanta::vexil {
+
+class CharacterClass;
+
+// A defender on the battle field. So far it holds what the battle rules read of it.
+class DefenderSprite : public CreatureSprite {
+ public:
+  void init();
+
+  // The class of the defender's character; tells the protected hero apart. May be absent.
+  vellum::core::Ref<CharacterClass> charClass;
+};
+
+}  // namespace com::corvanta::vexil

@@ -1,0 +1,115 @@
+#include <gtest/gtest.h>
+
+#include "vexil/CreatureStats.h"
+#include "vexil/EnemySprite.h"
+#include "vexil/Inventory.h"
+#include "vexil/InventoryEntry.h"
+#include "vexil/Item.h"
+#include "vexil/ItemDef.h"
+#include "vexil/ItemIndex.h"
+#include "vexil/Main.h"
+#include "vexil/OmniData.h"
+#include "vexil/PartyData.h"
+#include "vexil/UU.h"
+
+namespace com::corvanta::vexil {
+namespace {
+
+using enums::ItemClass;
+using vellum::core::make;
+using vellum::core::Ref;
+
+Ref<Item> item(int32_t cost, const std::string& costType = "") {
+  return make<Item>("$ring", "", ItemClass::Accessory, "ring", 1.0, cost, 1, "", costType);
+}
+
+// A catalogue with herbs of levels 0 and 1, and a party holding two level-1 herbs.
+class UUPricesTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    saved = Main::OMNI;
+    Main::OMNI = make<OmniData>();
+    auto index = make<ItemIndex>();
+    index->addDef(make<ItemDef>(ItemClass::NonEquip, "herb", std::make_shared<ItemDef::Stats>()));
+    for (int32_t level : {0, 1})
+      index->addItem(make<Item>("$herb", "", ItemClass::NonEquip, "herb", 0.0, 5, level, "", ""));
+    Main::OMNI->itemIndex = index;
+    party = make<PartyData>();
+    party->gold = 100;
+    party->_inventory = make<Inventory>();
+    for (int i = 0; i < 2; ++i)
+      party->_inventory->addItem(make<InventoryEntry>(ItemClass::NonEquip, "herb", 1));
+    Main::OMNI->party_data = party;
+  }
+  void TearDown() override { Main::OMNI = saved; }
+
+  Ref<OmniData> saved;
+  Ref<PartyData> party;
+};
+
+TEST_F(UUPricesTest, GoldAndBarterPrices) {
+  EXPECT_TRUE(UU::canAfford(item(100)));
+  EXPECT_FALSE(UU::canAfford(item(101)));
+  EXPECT_TRUE(UU::canAfford(item(2, "barter,herb,1")));
+  EXPECT_FALSE(UU::canAfford(item(3, "barter,herb,1")));
+  EXPECT_FALSE(UU::canAfford(item(1, "herb")));           // one field: no goods
+  EXPECT_FALSE(UU::canAfford(item(0, "barter,moss,1")));  // no such goods, whatever the gold
+  EXPECT_TRUE(UU::canAffordBarter("anything,herb,1", 2));
+}
+
+TEST_F(UUPricesTest, BarterTextsNameTheGoods) {
+  auto level0 = Main::OMNI->itemIndex->getItem(ItemClass::NonEquip, "herb", 0);
+  auto level1 = Main::OMNI->itemIndex->getItem(ItemClass::NonEquip, "herb", 1);
+  struct Case {
+    const char* text;
+    Ref<Item> goods;
+  };
+  const Case cases[] = {{"a", nullptr},       {"a,herb", level0},     {"a,herb,1", level1},
+                        {"a,herb,x", level0}, {"a, herb,1", nullptr}, {"a,moss,1", nullptr},
+                        {"", nullptr}};
+  for (const Case& c : cases) EXPECT_EQ(UU::getBarterItem(c.text), c.goods) << c.text;
+}
+
+TEST_F(UUPricesTest, SalePricesRoundHalvesUp) {
+  for (auto [cost, price] : {std::pair{5, 3}, std::pair{4, 2}, std::pair{2, 1}, std::pair{1, 1},
+                             std::pair{0, 0}, std::pair{-3, -1}})
+    EXPECT_EQ(UU::getSalePrice(item(cost)), price) << cost;
+}
+
+// Carries the statuses it is given.
+class StatusEnemy : public EnemySprite {
+ public:
+  std::vector<std::string> statuses;
+  std::vector<std::string> getStatuses() override { return statuses; }
+};
+
+TEST_F(UUPricesTest, FlavourConflicts) {
+  struct Case {
+    const char* a;
+    const char* b;
+    bool conflict;
+  };
+  const Case cases[] = {{"burn", "chill", true},   {"chill", "burn", true},
+                        {"freeze", "burn", true},  {"burn", "freeze", true},
+                        {"burn", "burn", false},   {"chill", "freeze", false},
+                        {"poison", "burn", false}, {"Burn", "chill", false}};
+  for (const Case& c : cases) EXPECT_EQ(UU::isFlavorConflict(c.a, c.b), c.conflict) << c.a << c.b;
+
+  auto e = make<StatusEnemy>();
+  EXPECT_FALSE(UU::checkFlavorConflict(e.get(), "burn"));
+  e->statuses = {"poison", "burn"};
+  EXPECT_TRUE(UU::checkFlavorConflict(e.get(), "chill"));
+  EXPECT_TRUE(UU::checkFlavorConflict(e.get(), "freeze"));
+  EXPECT_FALSE(UU::checkFlavorConflict(e.get(), "burn"));
+  e->statuses = {"chill"};
+  e->stats = make<CreatureStats>();
+  e->stats->immune = std::make_shared<CreatureStats::Names>(CreatureStats::Names{"burn"});
+  EXPECT_FALSE(UU::checkFlavorConflict(e.get(), "burn"));  // immune: it would not take hold
+  EXPECT_TRUE(e->checkImmune("burn"));
+  e->stats->immune->push_back("stun");
+  EXPECT_TRUE(e->checkImmune("single_stun"));
+  EXPECT_FALSE(e->checkImmune("chill"));
+}
+
+}  // namespace
+}  // namespace com::corvanta::vexil

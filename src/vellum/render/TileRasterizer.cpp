@@ -364,12 +364,26 @@ void TileRasterizer::drawMapped(const Tile& t) {
   if (!_smooth) {
     // Nearest: positions in 32.32 fixed point step along the row and from row to row, so a
     // row costs its two edges and one run of plain loads.
-    // The region's rows, indexed by source row.
-    if (_rows.size() < static_cast<size_t>(R.height()))
-      _rows.resize(static_cast<size_t>(R.height()));
-    for (int32_t r = R.y0; r < R.y1; ++r) _rows[static_cast<size_t>(r - R.y0)] = _source->row(r);
+    // A picture whose pixels are counted in 32 bits is sampled by offsets from its start,
+    // which the vector kernel gathers; a larger one through a table of its rows.
+    const uint32_t* const base = _source->data();
+    const int32_t stride = _source->width();
+    const bool byOffset =
+        static_cast<uint64_t>(stride) * static_cast<uint64_t>(_source->height()) <= INT32_MAX;
+    if (!byOffset) {
+      if (_rows.size() < static_cast<size_t>(R.height()))
+        _rows.resize(static_cast<size_t>(R.height()));
+      for (int32_t r = R.y0; r < R.y1; ++r) _rows[static_cast<size_t>(r - R.y0)] = _source->row(r);
+    }
     const uint32_t* const* rows = _rows.data() - R.y0;
     const int64_t dU = Sampling::toFixed(inv.a), dV = Sampling::toFixed(inv.b);
+    const Sampling::NearestSteps steps = Sampling::nearestSteps(base, stride, dU, dV);
+    auto sample = [&](int64_t U, int64_t V, int32_t n, uint32_t* out) {
+      if (byOffset)
+        Sampling::nearestRow(steps, U, V, n, out);
+      else
+        Sampling::nearestRow(rows, U, V, dU, dV, n, out);
+    };
     const int64_t dUy = Sampling::toFixed(inv.c), dVy = Sampling::toFixed(inv.d);
     EdgeWalk walk(bu, bv, rowStart, rowEnd);
     const int32_t first = walk.ok ? walk.rowStart : rowStart;
@@ -404,7 +418,7 @@ void TileRasterizer::drawMapped(const Tile& t) {
       }
       const int64_t U = Urow + dU * xa, V = Vrow + dV * xa;
       if (inside(U, V) && inside(U + dU * (n - 1), V + dV * (n - 1))) {
-        Sampling::nearestRow(rows, U, V, dU, dV, n, buf);
+        sample(U, V, n, buf);
       } else {
         // The samples inside the region are one run (positions move in a straight line);
         // the pixels before and after it, at an edge, take the nearest edge pixel.
@@ -413,13 +427,13 @@ void TileRasterizer::drawMapped(const Tile& t) {
         while (q > p && !inside(U + dU * (q - 1), V + dV * (q - 1))) --q;
         for (int32_t i = 0; i < n; ++i) {
           if (i == p && q > p) {
-            Sampling::nearestRow(rows, U + dU * p, V + dV * p, dU, dV, q - p, buf + p);
+            sample(U + dU * p, V + dV * p, q - p, buf + p);
             i = q - 1;
             continue;
           }
           const int32_t ix = std::clamp(static_cast<int32_t>((U + dU * i) >> 32), R.x0, R.x1 - 1);
           const int32_t iy = std::clamp(static_cast<int32_t>((V + dV * i) >> 32), R.y0, R.y1 - 1);
-          buf[i] = rows[iy][ix];
+          buf[i] = _source->row(iy)[ix];
         }
       }
       // The row is blended once the tile is sampled: fetching it now hides the wait.

@@ -68,7 +68,7 @@ Ref<KtCamera> KtBasic::set_camera(const Ref<KtCamera>& camera) {
   return camera;
 }
 
-Ref<KtCameraList> KtBasic::get_cameras() {
+const Ref<KtCameraList>& KtBasic::get_cameras() {
   return _cameras ? _cameras : KtCamera::defaultCameras;
 }
 

@@ -55,7 +55,7 @@ class KtBasic : public vellum::core::Object, public kite::util::IKtDestroyable {
   virtual vellum::core::Ref<KtCamera> get_camera();
   virtual vellum::core::Ref<KtCamera> set_camera(const vellum::core::Ref<KtCamera>& camera);
   // The own list when set (even empty), else KtCamera::defaultCameras.
-  virtual vellum::core::Ref<KtCameraList> get_cameras();
+  virtual const vellum::core::Ref<KtCameraList>& get_cameras();
   // None goes back to the default list.
   virtual vellum::core::Ref<KtCameraList> set_cameras(const vellum::core::Ref<KtCameraList>& list);
 

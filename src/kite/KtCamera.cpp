@@ -189,6 +189,12 @@ bool offsetBy(const vellum::geom::ColorTransform* transform) {
   return transform && KtColorTransformUtil::hasRGBAOffsets(*transform);
 }
 
+// Whether a weak and a strong reference share their owner, that is hold the same object
+// (every graphic is made alone, never aliased); without taking the weak one.
+bool sameOwner(const vellum::core::WeakRef<KtGraphic>& weak, const Ref<KtGraphic>& strong) {
+  return !weak.owner_before(strong) && !strong.owner_before(weak);
+}
+
 // Puts a chain of one kind back into its pool, every batch reset.
 template <typename Item>
 void returnToPool(Ref<Item> chain, Ref<Item>& pool) {
@@ -221,22 +227,23 @@ Ref<Item> KtCamera::pushBatch(Ref<Item>& pool, Ref<Item>& kindHead) {
   return item;
 }
 
-Ref<KtDrawTilesItem> KtCamera::startQuadBatch(const Ref<KtGraphic>& graphic, bool colored,
-                                              bool hasColorOffsets, std::optional<BlendMode> blend,
-                                              bool smooth) {
+const Ref<KtDrawTilesItem>& KtCamera::startQuadBatch(const Ref<KtGraphic>& graphic, bool colored,
+                                                     bool hasColorOffsets,
+                                                     std::optional<BlendMode> blend, bool smooth) {
   const int32_t blendCode = KtDrawBaseItem::blendToInt(blend);
   if (_currentDrawItem && _currentDrawItem->type == KtDrawItemType::TILES && _headTiles &&
       _headTiles->graphics == graphic && _headTiles->colored == colored &&
       _headTiles->hasColorOffsets == hasColorOffsets && _headTiles->blending == blendCode &&
       _headTiles->antialiasing == smooth)
     return _headTiles;
-  Ref<KtDrawTilesItem> item = pushBatch(_storageTilesHead, _headTiles);
-  item->graphics = graphic;
-  item->antialiasing = smooth;
-  item->colored = colored;
-  item->hasColorOffsets = hasColorOffsets;
-  item->blending = blendCode;
-  return item;
+  // The new batch becomes the head of the tile batches.
+  KtDrawTilesItem& item = *pushBatch(_storageTilesHead, _headTiles);
+  item.graphics = graphic;
+  item.antialiasing = smooth;
+  item.colored = colored;
+  item.hasColorOffsets = hasColorOffsets;
+  item.blending = blendCode;
+  return _headTiles;
 }
 
 Ref<KtDrawTrianglesItem> KtCamera::startTrianglesBatch(const Ref<KtGraphic>& graphic, bool smooth,
@@ -293,9 +300,16 @@ void KtCamera::drawPixels(const Ref<KtFrame>& frame, const Ref<BitmapData>& pixe
   }
   // No frame, a destroyed frame, or a destroyed camera: nothing to draw.
   if (!frame || !frame->frame || !_helperMatrix) return;
-  auto item = startQuadBatch(frame->get_parent(), coloredBy(transform), offsetBy(transform), blend,
-                             smoothing);
-  item->addQuad(*frame, matrix, transform);
+  const bool colored = coloredBy(transform), offsets = offsetBy(transform);
+  // Sprites of one graphic follow each other: the head batch holds the frame's graphic
+  // already, and passing its own reference spares taking the frame's weak one.
+  if (_headTiles && _headTiles->graphics && sameOwner(frame->parent, _headTiles->graphics)) {
+    startQuadBatch(_headTiles->graphics, colored, offsets, blend, smoothing)
+        ->addQuad(*frame, matrix, transform);
+    return;
+  }
+  startQuadBatch(frame->get_parent(), colored, offsets, blend, smoothing)
+      ->addQuad(*frame, matrix, transform);
 }
 
 void KtCamera::copyPixels(const Ref<KtFrame>& frame, const Ref<BitmapData>& pixels,

@@ -179,8 +179,9 @@ class KtCamera : public KtBasic {
   vellum::core::Ref<KtDrawTrianglesItem> _headTriangles;
 
   // Tile mode: the current batch when it is a tile batch of this graphic and these states,
-  // else a new one appended to the stack.
-  virtual vellum::core::Ref<KtDrawTilesItem> startQuadBatch(
+  // else a new one appended to the stack. The reference is the camera's own head batch: a
+  // caller that keeps it past the next batch copies it.
+  virtual const vellum::core::Ref<KtDrawTilesItem>& startQuadBatch(
       const vellum::core::Ref<KtGraphic>& graphic, bool colored, bool hasColorOffsets = false,
       std::optional<BlendMode> blend = std::nullopt, bool smooth = false);
   // Tile mode: the current batch when it is a triangle batch of this graphic and these

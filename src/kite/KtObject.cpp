@@ -142,12 +142,12 @@ void KtObject::updateMotion(double elapsed) {
 
 void KtObject::draw() {}
 
-Ref<KtPoint> KtObject::getScreenPosition(Ref<KtPoint> point, Ref<KtCamera> camera) {
-  if (!point) point = KtPoint::get();
-  if (!camera) camera = KtG::camera;
+Ref<KtPoint> KtObject::getScreenPosition(const Ref<KtPoint>& point_, const Ref<KtCamera>& camera_) {
+  Ref<KtPoint> point = point_ ? point_ : KtPoint::get();
+  const KtCamera& camera = camera_ ? *camera_ : *KtG::camera;
   point->set(x, y);
   if (pixelPerfectPosition) point->floor();
-  point->subtract(camera->scroll->x * scrollFactor->x, camera->scroll->y * scrollFactor->y);
+  point->subtract(camera.scroll->x * scrollFactor->x, camera.scroll->y * scrollFactor->y);
   return point;
 }
 
@@ -178,15 +178,15 @@ void KtObject::reset(double x_, double y_) {
   revive();
 }
 
-bool KtObject::isOnScreen(Ref<KtCamera> camera) {
-  if (!camera) camera = KtG::camera;
+bool KtObject::isOnScreen(const Ref<KtCamera>& camera_) {
+  const Ref<KtCamera>& camera = camera_ ? camera_ : KtG::camera;
   getScreenPosition(_point, camera);
   return _point->x + get_width() > 0 && _point->x < camera->width && _point->y + get_height() > 0 &&
          _point->y < camera->height;
 }
 
-bool KtObject::isPixelPerfectRender(Ref<KtCamera> camera) {
-  if (!camera) camera = KtG::camera;
+bool KtObject::isPixelPerfectRender(const Ref<KtCamera>& camera_) {
+  const Ref<KtCamera>& camera = camera_ ? camera_ : KtG::camera;
   return pixelPerfectRender ? *pixelPerfectRender : camera->pixelPerfectRender;
 }
 
@@ -211,7 +211,7 @@ void KtObject::setSize(double width_, double height_) {
   set_height(height_);
 }
 
-Ref<KtRect> KtObject::getBoundingBox(Ref<KtCamera> camera) {
+Ref<KtRect> KtObject::getBoundingBox(const Ref<KtCamera>& camera) {
   getScreenPosition(_point, camera);
   _rect->set(_point->x, _point->y, get_width(), get_height());
   if (isPixelPerfectRender(camera)) _rect->floor();

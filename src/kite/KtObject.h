@@ -91,8 +91,8 @@ class KtObject : public KtBasic {
   // The top-left corner on the camera's view (the main camera by default), in `point` or a
   // new pooled point.
   virtual vellum::core::Ref<kite::math::KtPoint> getScreenPosition(
-      vellum::core::Ref<kite::math::KtPoint> point = nullptr,
-      vellum::core::Ref<KtCamera> camera = nullptr);
+      const vellum::core::Ref<kite::math::KtPoint>& point = nullptr,
+      const vellum::core::Ref<KtCamera>& camera = nullptr);
   virtual vellum::core::Ref<kite::math::KtPoint> getPosition(
       vellum::core::Ref<kite::math::KtPoint> point = nullptr);
   virtual vellum::core::Ref<kite::math::KtPoint> getMidpoint(
@@ -102,8 +102,8 @@ class KtObject : public KtBasic {
   // Revives at the position with zero velocity and no touching sides.
   virtual void reset(double x, double y);
   // Strict: an object whose right edge lies on the view's left edge is off screen.
-  virtual bool isOnScreen(vellum::core::Ref<KtCamera> camera = nullptr);
-  virtual bool isPixelPerfectRender(vellum::core::Ref<KtCamera> camera = nullptr);
+  virtual bool isOnScreen(const vellum::core::Ref<KtCamera>& camera = nullptr);
+  virtual bool isPixelPerfectRender(const vellum::core::Ref<KtCamera>& camera = nullptr);
   // Kills the object at 0 health or below; a negative amount heals.
   virtual void hurt(double damage);
   virtual KtObject& screenCenter(kite::util::KtAxes axes = kite::util::KtAxes::XY);
@@ -112,7 +112,7 @@ class KtObject : public KtBasic {
   // The screen rectangle on the camera, in the object's own scratch rectangle: every call
   // returns the same object, so a caller that keeps the result copies it.
   virtual vellum::core::Ref<kite::math::KtRect> getBoundingBox(
-      vellum::core::Ref<KtCamera> camera = nullptr);
+      const vellum::core::Ref<KtCamera>& camera = nullptr);
 
   virtual double set_x(double value);
   virtual double set_y(double value);

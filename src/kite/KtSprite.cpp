@@ -106,11 +106,12 @@ void KtSprite::draw() {
   if (!_frame) return;
   if (alpha == 0 || _frame->type == KtFrameKind::EMPTY) return;
   if (dirty) calcFrame(useFramePixels);
-  Ref<KtCameraList> list = get_cameras();
+  // Held: a subclass's drawing may change the list or replace it, and copying it would
+  // allocate; walked by index for the same reason, each camera held while it draws.
+  const Ref<KtCameraList> list = get_cameras();
   if (!list) return;
-  // By index: a subclass's drawing may change the list, and copying it would allocate.
   for (size_t i = 0; i < list->size(); ++i) {
-    Ref<KtCamera> camera = (*list)[i];
+    const Ref<KtCamera> camera = (*list)[i];
     if (!camera || !camera->visible || !camera->exists || !isOnScreen(camera)) continue;
     getScreenPosition(_point, camera);
     _point->subtract(offset->x, offset->y);
@@ -121,12 +122,12 @@ void KtSprite::draw() {
   }
 }
 
-bool KtSprite::isOnScreen(Ref<KtCamera> camera) {
-  if (!camera) camera = KtG::camera;
-  const double minX = x - offset->x - camera->scroll->x * scrollFactor->x;
-  const double minY = y - offset->y - camera->scroll->y * scrollFactor->y;
+bool KtSprite::isOnScreen(const Ref<KtCamera>& camera_) {
+  const KtCamera& camera = camera_ ? *camera_ : *KtG::camera;
+  const double minX = x - offset->x - camera.scroll->x * scrollFactor->x;
+  const double minY = y - offset->y - camera.scroll->y * scrollFactor->y;
   if ((angle == 0 || bakedRotationAngle > 0) && scale->x == 1 && scale->y == 1)
-    return !(minX > camera->width || minX + frameWidth < 0 || minY > camera->height ||
+    return !(minX > camera.width || minX + frameWidth < 0 || minY > camera.height ||
              minY + frameHeight < 0);
   double radiusX = _halfSize->x;
   if (origin->x != radiusX)
@@ -138,9 +139,9 @@ bool KtSprite::isOnScreen(Ref<KtCamera> camera) {
   radiusY *= std::abs(scale->y);
   const double radius = std::max(radiusX, radiusY) * ROTATION_RADIUS_FACTOR;
   const double cx = minX + origin->x;
-  if (cx + radius < 0 || cx - radius > camera->width) return false;
+  if (cx + radius < 0 || cx - radius > camera.width) return false;
   const double cy = minY + origin->y;
-  if (cy + radius < 0 || cy - radius > camera->height) return false;
+  if (cy + radius < 0 || cy - radius > camera.height) return false;
   return true;
 }
 
@@ -437,8 +438,9 @@ void KtSprite::updateColorTransform() {
   dirty = true;
 }
 
-bool KtSprite::pixelsOverlapPoint(const Ref<KtPoint>& point, int32_t mask, Ref<KtCamera> camera) {
-  if (!camera) camera = KtG::camera;
+bool KtSprite::pixelsOverlapPoint(const Ref<KtPoint>& point, int32_t mask,
+                                  const Ref<KtCamera>& camera_) {
+  const Ref<KtCamera>& camera = camera_ ? camera_ : KtG::camera;
   getScreenPosition(_point, camera);
   _point->subtract(offset->x, offset->y);
   _flashPoint.setTo(point->x - camera->scroll->x - _point->x,
@@ -498,12 +500,12 @@ Ref<KtPoint> KtSprite::getGraphicMidpoint(Ref<KtPoint> point) {
   return point;
 }
 
-bool KtSprite::isSimpleRender(Ref<KtCamera> camera) {
+bool KtSprite::isSimpleRender(const Ref<KtCamera>& camera) {
   if (KtG::renderTile) return false;
   return isSimpleRenderBlit(camera);
 }
 
-bool KtSprite::isSimpleRenderBlit(Ref<KtCamera> camera) {
+bool KtSprite::isSimpleRenderBlit(const Ref<KtCamera>& camera) {
   if (!((angle == 0 || bakedRotationAngle > 0) && scale->x == 1 && scale->y == 1 && !blend))
     return false;
   if (camera) return isPixelPerfectRender(camera);

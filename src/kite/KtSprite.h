@@ -97,7 +97,7 @@ class KtSprite : public KtObject {
   // On every camera that can see it; a sprite without a frame shows the default graphic.
   void draw() override;
   // An exact box while untransformed, a radius about the origin when rotated or scaled.
-  bool isOnScreen(vellum::core::Ref<KtCamera> camera = nullptr) override;
+  bool isOnScreen(const vellum::core::Ref<KtCamera>& camera = nullptr) override;
   double set_angle(double value) override;
 
   virtual vellum::core::Ref<KtSprite> clone();
@@ -152,7 +152,7 @@ class KtSprite : public KtObject {
   // `alpha` reaches the mask. A weak point goes back to its pool.
   virtual bool pixelsOverlapPoint(const vellum::core::Ref<kite::math::KtPoint>& point,
                                   int32_t mask = 0xFF,
-                                  vellum::core::Ref<KtCamera> camera = nullptr);
+                                  const vellum::core::Ref<KtCamera>& camera = nullptr);
   // Loads the default graphic when there is no frame; in tile mode paints the frame pixels
   // only when asked.
   virtual void calcFrame(bool useFramePixels = false);
@@ -160,9 +160,9 @@ class KtSprite : public KtObject {
   virtual vellum::core::Ref<kite::math::KtPoint> getGraphicMidpoint(
       vellum::core::Ref<kite::math::KtPoint> point = nullptr);
   // False in tile mode, where every sprite is drawn through a matrix.
-  virtual bool isSimpleRender(vellum::core::Ref<KtCamera> camera = nullptr);
+  virtual bool isSimpleRender(const vellum::core::Ref<KtCamera>& camera = nullptr);
   // Unrotated (or pre-rotated), unscaled, normally blended and drawn at whole pixels.
-  virtual bool isSimpleRenderBlit(vellum::core::Ref<KtCamera> camera = nullptr);
+  virtual bool isSimpleRenderBlit(const vellum::core::Ref<KtCamera>& camera = nullptr);
   virtual void setFacingFlip(int32_t direction, bool flipX, bool flipY);
   // Keeping animations, the controller's animations survive the change and the current one
   // plays on in the new frames from its frame number.

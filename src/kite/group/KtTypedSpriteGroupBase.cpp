@@ -129,7 +129,7 @@ bool KtTypedSpriteGroupBase::overlapsPoint(const Ref<KtPoint>& point, bool inScr
 }
 
 bool KtTypedSpriteGroupBase::pixelsOverlapPoint(const Ref<KtPoint>& point, int32_t mask,
-                                                Ref<KtCamera> camera) {
+                                                const Ref<KtCamera>& camera) {
   return anyShownMember(
       point, [&](KtSprite& sprite) { return sprite.pixelsOverlapPoint(point, mask, camera); });
 }
@@ -172,7 +172,7 @@ void KtTypedSpriteGroupBase::reset(double x_, double y_) {
   }
 }
 
-bool KtTypedSpriteGroupBase::isOnScreen(Ref<KtCamera> camera) {
+bool KtTypedSpriteGroupBase::isOnScreen(const Ref<KtCamera>& camera) {
   for (int32_t i = 0; i < spritesLength(); ++i) {
     Ref<KtSprite> sprite = spriteAt(i);
     if (sprite && sprite->exists && sprite->visible && sprite->isOnScreen(camera)) return true;

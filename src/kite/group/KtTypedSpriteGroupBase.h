@@ -78,10 +78,10 @@ class KtTypedSpriteGroupBase : public KtSprite {
                      const vellum::core::Ref<KtCamera>& camera = nullptr) override;
   // Revives, moves the existing members along, then puts every member exactly at (x, y).
   void reset(double x, double y) override;
-  bool isOnScreen(vellum::core::Ref<KtCamera> camera = nullptr) override;
+  bool isOnScreen(const vellum::core::Ref<KtCamera>& camera = nullptr) override;
   // Any existing, visible member whose pixels are hit.
   bool pixelsOverlapPoint(const vellum::core::Ref<kite::math::KtPoint>& point, int32_t mask = 0xFF,
-                          vellum::core::Ref<KtCamera> camera = nullptr) override;
+                          const vellum::core::Ref<KtCamera>& camera = nullptr) override;
   // Every non-null member recolours its own pixels, whatever its flags; with fetchPositions
   // the members' changed positions in member order, otherwise none.
   std::optional<std::vector<vellum::core::Ref<kite::math::KtPoint>>> replaceColor(

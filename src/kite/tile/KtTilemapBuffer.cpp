@@ -62,8 +62,8 @@ void KtTilemapBuffer::colorTransform(const vellum::geom::ColorTransform& transfo
 }
 
 void KtTilemapBuffer::updateColumns(int32_t tileWidth, int32_t widthInTiles, double scaleX,
-                                    Ref<KtCamera> camera) {
-  if (!camera) camera = KtG::camera;
+                                    const Ref<KtCamera>& camera_) {
+  const Ref<KtCamera>& camera = camera_ ? camera_ : KtG::camera;
   const int64_t limit = std::max(0, widthInTiles);
   // A tile of no width would see without end: the map's own width bounds it.
   const double cells = std::ceil(camera->width / (tileWidth * scaleX)) + 1;
@@ -74,8 +74,8 @@ void KtTilemapBuffer::updateColumns(int32_t tileWidth, int32_t widthInTiles, dou
 }
 
 void KtTilemapBuffer::updateRows(int32_t tileHeight, int32_t heightInTiles, double scaleY,
-                                 Ref<KtCamera> camera) {
-  if (!camera) camera = KtG::camera;
+                                 const Ref<KtCamera>& camera_) {
+  const Ref<KtCamera>& camera = camera_ ? camera_ : KtG::camera;
   const int64_t limit = std::max(0, heightInTiles);
   const double cells = std::ceil(camera->height / (tileHeight * scaleY)) + 1;
   rows = static_cast<int32_t>(!(cells <= static_cast<double>(limit)) ? limit : int64_t(cells));
@@ -84,8 +84,8 @@ void KtTilemapBuffer::updateRows(int32_t tileHeight, int32_t heightInTiles, doub
   dirty = true;
 }
 
-bool KtTilemapBuffer::isPixelPerfectRender(Ref<KtCamera> camera) {
-  if (!camera) camera = KtG::camera;
+bool KtTilemapBuffer::isPixelPerfectRender(const Ref<KtCamera>& camera_) {
+  const Ref<KtCamera>& camera = camera_ ? camera_ : KtG::camera;
   return pixelPerfectRender ? *pixelPerfectRender : camera->pixelPerfectRender;
 }
 

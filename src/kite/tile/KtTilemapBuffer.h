@@ -40,10 +40,10 @@ class KtTilemapBuffer : public vellum::core::Object, public kite::util::IKtDestr
                     double scaleX = 1.0, double scaleY = 1.0);
   virtual void colorTransform(const vellum::geom::ColorTransform& transform);
   virtual void updateColumns(int32_t tileWidth, int32_t widthInTiles, double scaleX = 1.0,
-                             vellum::core::Ref<KtCamera> camera = nullptr);
+                             const vellum::core::Ref<KtCamera>& camera = nullptr);
   virtual void updateRows(int32_t tileHeight, int32_t heightInTiles, double scaleY = 1.0,
-                          vellum::core::Ref<KtCamera> camera = nullptr);
-  virtual bool isPixelPerfectRender(vellum::core::Ref<KtCamera> camera = nullptr);
+                          const vellum::core::Ref<KtCamera>& camera = nullptr);
+  virtual bool isPixelPerfectRender(const vellum::core::Ref<KtCamera>& camera = nullptr);
 
   double x = 0;
   double y = 0;

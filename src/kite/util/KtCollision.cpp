@@ -96,11 +96,11 @@ Rectangle KtCollision::boundsA;
 Rectangle KtCollision::boundsB;
 
 bool KtCollision::pixelPerfectCheck(const Ref<KtSprite>& first, const Ref<KtSprite>& second,
-                                    int32_t alphaTolerance, Ref<KtCamera> camera) {
+                                    int32_t alphaTolerance, const Ref<KtCamera>& camera_) {
   KtSprite& a = *first;
   KtSprite& b = *second;
   const bool rotation = a.angle != 0 || b.angle != 0;
-  if (!camera) camera = KtG::camera;
+  const Ref<KtCamera>& camera = camera_ ? camera_ : KtG::camera;
   screenPosition(a, *camera, pointA);
   screenPosition(b, *camera, pointB);
   bounds(a, pointA, rotation, centerA, boundsA);

@@ -43,7 +43,7 @@ class KtCollision {
   static bool pixelPerfectCheck(const vellum::core::Ref<KtSprite>& first,
                                 const vellum::core::Ref<KtSprite>& second,
                                 int32_t alphaTolerance = 1,
-                                vellum::core::Ref<KtCamera> camera = nullptr);
+                                const vellum::core::Ref<KtCamera>& camera = nullptr);
   // A world point against the sprite's box (edges inclusive) and then its unturned frame
   // pixels; the sprite's alpha counts in the tile render mode.
   static bool pixelPerfectPointCheck(int32_t pointX, int32_t pointY,

@@ -569,6 +569,21 @@ bool haveAvx2() {
   static const bool yes = (__builtin_cpu_init(), __builtin_cpu_supports("avx2"));
   return yes;
 }
+
+// One colour, 32 pixels a step in whole 32-byte stores: a frame's background is cleared so
+// every frame, and the compiler's own loop stores 16 bytes at a time.
+__attribute__((target("avx2"))) void fillAvx2(uint32_t* dst, uint32_t argb, int32_t n) {
+  const __m256i c = _mm256_set1_epi32(static_cast<int32_t>(argb));
+  int32_t i = 0;
+  for (; i + 32 <= n; i += 32) {
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + i), c);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + i + 8), c);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + i + 16), c);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + i + 24), c);
+  }
+  for (; i + 8 <= n; i += 8) _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + i), c);
+  for (; i < n; ++i) dst[i] = argb;
+}
 #endif
 
 using SpanKernel = void (*)(uint32_t*, const uint32_t*, int32_t, bool);
@@ -673,6 +688,9 @@ void Blend::copy(uint32_t* dst, const uint32_t* src, int32_t n, bool dstOpaque) 
 }
 
 void Blend::fill(uint32_t* dst, uint32_t argb, int32_t n) {
+#if defined(VELLUM_BLEND_X86)
+  if (n >= 32 && haveAvx2()) return fillAvx2(dst, argb, n);
+#endif
   if (n > 0) std::fill_n(dst, n, argb);
 }
 

@@ -340,9 +340,74 @@ __attribute__((target("avx2"))) void lerpAcrossAvx2(const uint32_t* v, const int
   }
   lerpAcrossSsse3(v, col + i, fx + i, lo, n - i, out + i);
 }
+
+// The pixel offsets of eight positions held as nearestRowAvx2 holds them.
+__attribute__((target("avx2"), always_inline)) inline __m256i nearestOffsets8(
+    __m256i u0, __m256i u1, __m256i v0, __m256i v1, __m256i w) {
+  const __m256i ix = _mm256_castps_si256(
+      _mm256_shuffle_ps(_mm256_castsi256_ps(u0), _mm256_castsi256_ps(u1), _MM_SHUFFLE(3, 1, 3, 1)));
+  const __m256i iy = _mm256_castps_si256(
+      _mm256_shuffle_ps(_mm256_castsi256_ps(v0), _mm256_castsi256_ps(v1), _MM_SHUFFLE(3, 1, 3, 1)));
+  return _mm256_add_epi32(_mm256_mullo_epi32(iy, w), ix);
+}
+
+// Nearest samples eight a step: the positions in 64-bit lanes, samples 0, 1, 4, 5 in one
+// register and 2, 3, 6, 7 in the other, so that their high halves interleave in order.
+__attribute__((target("avx2"))) void nearestRowAvx2(const Sampling::NearestSteps& s, int64_t U,
+                                                    int64_t V, int32_t n, uint32_t* out) {
+  const __m256i u = _mm256_set1_epi64x(U), v = _mm256_set1_epi64x(V);
+  const auto* lane = reinterpret_cast<const __m256i*>(s.lanes);
+  __m256i u0 = _mm256_add_epi64(u, _mm256_load_si256(lane)),
+          u1 = _mm256_add_epi64(u, _mm256_load_si256(lane + 1));
+  __m256i v0 = _mm256_add_epi64(v, _mm256_load_si256(lane + 2)),
+          v1 = _mm256_add_epi64(v, _mm256_load_si256(lane + 3));
+  const __m256i du8 = _mm256_set1_epi64x(8 * s.dU), dv8 = _mm256_set1_epi64x(8 * s.dV);
+  const __m256i w = _mm256_set1_epi32(s.stride);
+  const int* const src = reinterpret_cast<const int*>(s.base);
+  int32_t i = 0;
+  for (; i + 8 <= n; i += 8) {
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i),
+                        _mm256_i32gather_epi32(src, nearestOffsets8(u0, u1, v0, v1, w), 4));
+    u0 = _mm256_add_epi64(u0, du8), u1 = _mm256_add_epi64(u1, du8);
+    v0 = _mm256_add_epi64(v0, dv8), v1 = _mm256_add_epi64(v1, dv8);
+  }
+  if (i < n) {
+    // The last few through a mask: the lanes past the row neither load nor store.
+    const __m256i lanes =
+        _mm256_cmpgt_epi32(_mm256_set1_epi32(n - i), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
+    const __m256i px = _mm256_mask_i32gather_epi32(_mm256_setzero_si256(), src,
+                                                   nearestOffsets8(u0, u1, v0, v1, w), lanes, 4);
+    _mm256_maskstore_epi32(reinterpret_cast<int*>(out + i), lanes, px);
+  }
+}
 #endif
 
 }  // namespace
+
+Sampling::NearestSteps Sampling::nearestSteps(const uint32_t* base, int32_t stride, int64_t dU,
+                                              int64_t dV) {
+  NearestSteps s;
+  s.base = base, s.stride = stride, s.dU = dU, s.dV = dV;
+  constexpr int32_t ORDER[2][4] = {{0, 1, 4, 5}, {2, 3, 6, 7}};
+  for (int r = 0; r < 2; ++r)
+    for (int k = 0; k < 4; ++k) {
+      s.lanes[r][k] = dU * ORDER[r][k];
+      s.lanes[2 + r][k] = dV * ORDER[r][k];
+    }
+#if defined(VELLUM_SAMPLING_X86)
+  s.vector = haveAvx2();
+#endif
+  return s;
+}
+
+void Sampling::nearestRowVector(const NearestSteps& steps, int64_t U, int64_t V, int32_t n,
+                                uint32_t* out) {
+#if defined(VELLUM_SAMPLING_X86)
+  nearestRowAvx2(steps, U, V, n, out);
+#else
+  (void)steps, (void)U, (void)V, (void)n, (void)out;
+#endif
+}
 
 bool Sampling::bilinearScaledRow(const uint32_t* top, int32_t stride, uint32_t fy,
                                  const int32_t* col, const uint32_t* fx, int32_t lo, int32_t hi,

@@ -59,6 +59,26 @@ class Sampling {
     }
     for (; i < n; ++i, U += dU, V += dV) out[i] = rows[V >> 32][U >> 32];
   }
+  // The steps of nearest rows from a picture of `stride` pixels a row starting at `base`, its
+  // pixels counted below 2³¹, made once for the many rows of a draw.
+  struct NearestSteps {
+    // The offsets of the samples of a group of eight from its first, in the order the
+    // vector kernel keeps them.
+    alignas(32) int64_t lanes[4][4] = {};
+    int64_t dU = 0, dV = 0;
+    const uint32_t* base = nullptr;
+    int32_t stride = 0;
+    bool vector = false;  // eight gathered a step
+  };
+  static NearestSteps nearestSteps(const uint32_t* base, int32_t stride, int64_t dU, int64_t dV);
+  // The samples of nearestRow above, from the picture of the steps.
+  static void nearestRow(const NearestSteps& steps, int64_t U, int64_t V, int32_t n,
+                         uint32_t* out) {
+    if (steps.vector && n >= 4) return nearestRowVector(steps, U, V, n, out);
+    for (int32_t i = 0; i < n; ++i, U += steps.dU, V += steps.dV)
+      out[i] = steps.base[static_cast<ptrdiff_t>(V >> 32) * steps.stride +
+                          static_cast<ptrdiff_t>(U >> 32)];
+  }
 
   // Bilinear sample of four straight pixels; fx, fy in 0..255 weigh the right and bottom
   // taps. Taps of one alpha interpolate directly, vertically then horizontally; otherwise
@@ -78,6 +98,8 @@ class Sampling {
   // at most lo + `scratch` size − 1) hold every tap. Interpolates each column down once into
   // `scratch`, then across per sample. Returns false, writing nothing, when a tap is not
   // opaque or no kernel is available; the caller then takes bilinearRow.
+  static void nearestRowVector(const NearestSteps& steps, int64_t U, int64_t V, int32_t n,
+                               uint32_t* out);
   static bool bilinearScaledRow(const uint32_t* top, int32_t stride, uint32_t fy,
                                 const int32_t* col, const uint32_t* fx, int32_t lo, int32_t hi,
                                 int32_t n, uint32_t* scratch, uint32_t* out);

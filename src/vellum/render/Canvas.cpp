@@ -127,9 +127,37 @@ void Canvas::prefetchRow(int32_t y, int32_t x0, int32_t x1) const {
   __builtin_prefetch(row + x1 - 1, 1);
 }
 
+bool Canvas::fillPixelRect(const FlatPath& contours) {
+  if (!_painter.solid() || _alpha != 1 || _hardCount > 0 || contours.contours().size() != 1)
+    return false;
+  const auto& p = contours.points();
+  // Four corners, or five with the first repeated.
+  if (p.size() == 5 ? !(p[4].x == p[0].x && p[4].y == p[0].y) : p.size() != 4) return false;
+  const bool across = p[0].y == p[1].y && p[1].x == p[2].x && p[2].y == p[3].y && p[3].x == p[0].x;
+  const bool down = p[0].x == p[1].x && p[1].y == p[2].y && p[2].x == p[3].x && p[3].y == p[0].y;
+  if (!across && !down) return false;
+  const double x0 = std::min(p[0].x, p[2].x), x1 = std::max(p[0].x, p[2].x);
+  const double y0 = std::min(p[0].y, p[2].y), y1 = std::max(p[0].y, p[2].y);
+  // Whole pixels only (NaN fails too); far edges are clipped before they are converted.
+  for (double v : {x0, x1, y0, y1})
+    if (!(v == std::floor(v))) return false;
+  const int32_t cx0 = static_cast<int32_t>(std::clamp<double>(x0, _clip.x0, _clip.x1));
+  const int32_t cx1 = static_cast<int32_t>(std::clamp<double>(x1, _clip.x0, _clip.x1));
+  const int32_t cy0 = static_cast<int32_t>(std::clamp<double>(y0, _clip.y0, _clip.y1));
+  const int32_t cy1 = static_cast<int32_t>(std::clamp<double>(y1, _clip.y0, _clip.y1));
+  if (cx0 < cx1)
+    for (int32_t y = cy0; y < cy1; ++y) {
+      prefetchRow(y + 2, cx0, cx1);
+      compositeRun(cx0, y, cx1 - cx0, nullptr, 255);
+    }
+  _target->touch();
+  return true;
+}
+
 void Canvas::fillDevice(const FlatPath& contours, FillRule rule) {
   if (contours.empty()) return;
   prepareSolid();
+  if (fillPixelRect(contours)) return;
   if (_colors.size() < static_cast<size_t>(_clip.width()))
     _colors.resize(static_cast<size_t>(_clip.width()));
   _raster.reset(_clip);

@@ -103,6 +103,9 @@ class Canvas {
   // The solid paint's colour through the colour transform, once per draw.
   void prepareSolid();
   void fillDevice(const FlatPath& contours, FillRule rule);
+  // A solid fill of one rectangle on whole pixels, row by row without the rasterizer, which
+  // would cover exactly its pixels; false, drawing nothing, for any other fill.
+  bool fillPixelRect(const FlatPath& contours);
   void findSharedEdges();
   void drawTriangle(const Triangle& t, uint8_t cover);
   void scanTriangle(const geom::Point& p0, const geom::Point& p1, const geom::Point& p2,

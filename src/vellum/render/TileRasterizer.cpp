@@ -364,12 +364,26 @@ void TileRasterizer::drawMapped(const Tile& t) {
   if (!_smooth) {
     // Nearest: positions in 32.32 fixed point step along the row and from row to row, so a
     // row costs its two edges and one run of plain loads.
-    // The region's rows, indexed by source row.
-    if (_rows.size() < static_cast<size_t>(R.height()))
-      _rows.resize(static_cast<size_t>(R.height()));
-    for (int32_t r = R.y0; r < R.y1; ++r) _rows[static_cast<size_t>(r - R.y0)] = _source->row(r);
+    // A picture whose pixels are counted in 32 bits is sampled by offsets from its start,
+    // which the vector kernel gathers; a larger one through a table of its rows.
+    const uint32_t* const base = _source->data();
+    const int32_t stride = _source->width();
+    const bool byOffset =
+        static_cast<uint64_t>(stride) * static_cast<uint64_t>(_source->height()) <= INT32_MAX;
+    if (!byOffset) {
+      if (_rows.size() < static_cast<size_t>(R.height()))
+        _rows.resize(static_cast<size_t>(R.height()));
+      for (int32_t r = R.y0; r < R.y1; ++r) _rows[static_cast<size_t>(r - R.y0)] = _source->row(r);
+    }
     const uint32_t* const* rows = _rows.data() - R.y0;
     const int64_t dU = Sampling::toFixed(inv.a), dV = Sampling::toFixed(inv.b);
+    const Sampling::NearestSteps steps = Sampling::nearestSteps(base, stride, dU, dV);
+    auto sample = [&](int64_t U, int64_t V, int32_t n, uint32_t* out) {
+      if (byOffset)
+        Sampling::nearestRow(steps, U, V, n, out);
+      else
+        Sampling::nearestRow(rows, U, V, dU, dV, n, out);
+    };
     const int64_t dUy = Sampling::toFixed(inv.c), dVy = Sampling::toFixed(inv.d);
     EdgeWalk walk(bu, bv, rowStart, rowEnd);
     const int32_t first = walk.ok ? walk.rowStart : rowStart;
@@ -378,19 +392,30 @@ void TileRasterizer::drawMapped(const Tile& t) {
     // Where the centre of column 0 of the first row samples.
     int64_t Urow = Sampling::toFixed(inv.a * 0.5 + inv.c * yc0 + inv.tx);
     int64_t Vrow = Sampling::toFixed(inv.b * 0.5 + inv.d * yc0 + inv.ty);
-    auto inside = [&](int64_t U, int64_t V) {
-      const auto ix = static_cast<int32_t>(U >> 32), iy = static_cast<int32_t>(V >> 32);
-      return ix >= R.x0 && ix < R.x1 && iy >= R.y0 && iy < R.y1;
+    // Kept in locals: the stores into the buffer could otherwise alias the region, the
+    // clip and the target, and the compiler would read them again on every row.
+    // A column is inside when its distance from the first, taken without sign, is below the
+    // width: one comparison for the two.
+    const auto rx0 = static_cast<uint32_t>(R.x0), ry0 = static_cast<uint32_t>(R.y0);
+    const auto rw = static_cast<uint32_t>(R.width()), rh = static_cast<uint32_t>(R.height());
+    auto inside = [=](int64_t U, int64_t V) {
+      return static_cast<uint32_t>(U >> 32) - rx0 < rw && static_cast<uint32_t>(V >> 32) - ry0 < rh;
     };
+    const int32_t cx0 = _clip.x0, cx1 = _clip.x1;
+    uint32_t* const targetPx = _target->data();
+    const auto targetStride = static_cast<size_t>(_target->width());
     // The rows are sampled one after another into the buffer and blended together, in one
     // call that keeps its constants for all of them.
-    auto& runs = _runs;
-    runs.clear();
-    uint32_t* const bufEnd = _row.data() + _row.size();
+    if (_runs.size() < static_cast<size_t>(last - first))
+      _runs.resize(static_cast<size_t>(last - first));
+    Blend::Run* const runs = _runs.data();
+    int32_t runCount = 0;
+    uint32_t* const bufStart = _row.data();
+    uint32_t* const bufEnd = bufStart + _row.size();
     for (int32_t y = first; y < last; ++y, Urow += dUy, Vrow += dVy) {
-      int32_t xa = _clip.x0, xb = _clip.x1;
+      int32_t xa = cx0, xb = cx1;
       if (walk.ok) {
-        walk.row(_clip.x0, _clip.x1, xa, xb);
+        walk.row(cx0, cx1, xa, xb);
       } else {
         bu.clip(y + 0.5, xa, xb);
         bv.clip(y + 0.5, xa, xb);
@@ -398,13 +423,13 @@ void TileRasterizer::drawMapped(const Tile& t) {
       if (xa >= xb) continue;
       const int32_t n = xb - xa;
       if (bufEnd - buf < n) {
-        blend.runs(runs.data(), static_cast<int32_t>(runs.size()));
-        runs.clear();
-        buf = _row.data();
+        blend.runs(runs, runCount);
+        runCount = 0;
+        buf = bufStart;
       }
       const int64_t U = Urow + dU * xa, V = Vrow + dV * xa;
       if (inside(U, V) && inside(U + dU * (n - 1), V + dV * (n - 1))) {
-        Sampling::nearestRow(rows, U, V, dU, dV, n, buf);
+        sample(U, V, n, buf);
       } else {
         // The samples inside the region are one run (positions move in a straight line);
         // the pixels before and after it, at an edge, take the nearest edge pixel.
@@ -413,23 +438,23 @@ void TileRasterizer::drawMapped(const Tile& t) {
         while (q > p && !inside(U + dU * (q - 1), V + dV * (q - 1))) --q;
         for (int32_t i = 0; i < n; ++i) {
           if (i == p && q > p) {
-            Sampling::nearestRow(rows, U + dU * p, V + dV * p, dU, dV, q - p, buf + p);
+            sample(U + dU * p, V + dV * p, q - p, buf + p);
             i = q - 1;
             continue;
           }
           const int32_t ix = std::clamp(static_cast<int32_t>((U + dU * i) >> 32), R.x0, R.x1 - 1);
           const int32_t iy = std::clamp(static_cast<int32_t>((V + dV * i) >> 32), R.y0, R.y1 - 1);
-          buf[i] = rows[iy][ix];
+          buf[i] = _source->row(iy)[ix];
         }
       }
       // The row is blended once the tile is sampled: fetching it now hides the wait.
-      uint32_t* out = _target->row(y) + xa;
+      uint32_t* out = targetPx + static_cast<size_t>(y) * targetStride + xa;
       __builtin_prefetch(out, 1);
       __builtin_prefetch(out + n - 1, 1);
-      runs.push_back({out, buf, n});
+      runs[runCount++] = {out, buf, n};
       buf += n;
     }
-    blend.runs(runs.data(), static_cast<int32_t>(runs.size()));
+    blend.runs(runs, runCount);
     return;
   }
 

@@ -330,6 +330,17 @@ TEST(Blend, SolidColoursOverOpaqueRowsMatchThePixelForEveryAlpha) {
   }
 }
 
+// A fill sets exactly its span, on lengths around its 8- and 32-pixel steps.
+TEST(Blend, FillsSetExactlyTheirSpan) {
+  for (int32_t n : {0, 1, 7, 8, 31, 32, 33, 40, 63, 64, 70}) {
+    std::vector<uint32_t> row(static_cast<size_t>(n) + 2, 0x01020304u);
+    Blend::fill(row.data() + 1, 0xFFA0B0C0u, n);
+    EXPECT_EQ(row.front(), 0x01020304u) << n;
+    EXPECT_EQ(row.back(), 0x01020304u) << n;
+    EXPECT_EQ(std::count(row.begin() + 1, row.end() - 1, 0xFFA0B0C0u), n) << n;
+  }
+}
+
 // Where the destination is neither clear nor opaque, each channel is the formula rounded to
 // nearest, halves up: two equal weights of 229 and 230 give 229.5, which is 230.
 TEST(Blend, TranslucentDestinationsRoundHalvesUp) {

@@ -84,28 +84,35 @@ TEST(Sampling, RowsMatchTheFourTapSampleForEveryMixOfAlphas) {
   }
 }
 
-// Nearest rows along lines of every direction, on lengths around the four-sample steps:
-// sample i is the pixel at the i-th position.
+// Nearest rows along lines of every direction, on lengths around the four- and eight-sample
+// steps, by the table of rows and by offsets from the picture's start: sample i is the pixel
+// at the i-th position.
 TEST(Sampling, NearestRowsFollowTheirLine) {
-  constexpr int32_t W = 40, H = 40;
+  constexpr int32_t W = 80, H = 80;
   std::vector<uint32_t> px(static_cast<size_t>(W * H));
   for (size_t i = 0; i < px.size(); ++i) px[i] = static_cast<uint32_t>(i * 2654435761u);
   std::vector<const uint32_t*> rows(H);
   for (int32_t y = 0; y < H; ++y) rows[y] = px.data() + y * W;
   const double steps[][2] = {{1, 0}, {0.999, 0.017}, {-0.7, 0.7}, {0.3, -1.1}, {-1.6, -0.4}};
   for (const auto& step : steps)
-    for (int32_t n : {0, 1, 3, 4, 5, 8, 11, 13}) {
+    for (int32_t n : {0, 1, 3, 4, 5, 7, 8, 9, 11, 13, 16, 17, 23}) {
       // From the middle, so that n steps stay inside.
       const auto fixed = [](double v) {
         return static_cast<int64_t>(std::floor(v * 4294967296.0));
       };
-      const int64_t U = fixed(20.3), V = fixed(19.6), dU = fixed(step[0]), dV = fixed(step[1]);
-      std::vector<uint32_t> out(static_cast<size_t>(n) + 1, 7);
-      Sampling::nearestRow(rows.data(), U, V, dU, dV, n, out.data());
-      for (int32_t i = 0; i < n; ++i)
-        ASSERT_EQ(out[i], rows[(V + dV * i) >> 32][(U + dU * i) >> 32])
-            << "step " << step[0] << ", " << step[1] << ", n " << n << ", sample " << i;
-      EXPECT_EQ(out[n], 7u);  // nothing past the row
+      const int64_t U = fixed(40.3), V = fixed(39.6), dU = fixed(step[0]), dV = fixed(step[1]);
+      for (bool byOffset : {false, true}) {
+        std::vector<uint32_t> out(static_cast<size_t>(n) + 1, 7);
+        if (byOffset)
+          Sampling::nearestRow(Sampling::nearestSteps(px.data(), W, dU, dV), U, V, n, out.data());
+        else
+          Sampling::nearestRow(rows.data(), U, V, dU, dV, n, out.data());
+        for (int32_t i = 0; i < n; ++i)
+          ASSERT_EQ(out[i], rows[(V + dV * i) >> 32][(U + dU * i) >> 32])
+              << "step " << step[0] << ", " << step[1] << ", n " << n << ", sample " << i
+              << (byOffset ? " by offset" : " by rows");
+        EXPECT_EQ(out[n], 7u);  // nothing past the row
+      }
     }
 }
 

@@ -80,6 +80,47 @@ TEST_F(CanvasFixture, AlphaMultiplierAndClipApplyToEveryDraw) {
   EXPECT_TRUE(canvas.clip().empty());
 }
 
+// Rectangles on whole pixels are filled row by row; a point in the middle of an edge sends
+// the same shape through the rasterizer, which must give the same pixels: clipped, turned
+// the other way round, in every mode, on clear and opaque targets, translucent or not.
+TEST_F(CanvasFixture, WholePixelRectanglesFillAsTheRasterizerDoes) {
+  using vellum::display::BlendMode;
+  struct Rect {
+    double x0, y0, x1, y1;
+  };
+  const Rect rects[] = {
+      {3, 4, 20, 9}, {-5, -2, 40, 3}, {20, 30, 6, 17}, {31, 0, 32, 32}, {8, 8, 8, 20}};
+  const uint32_t backs[] = {0xFF204060u, 0x80336699u, 0};
+  const uint32_t colours[] = {0xFFFF8000u, 0x80FF8000u};
+  for (BlendMode mode : {BlendMode::Normal, BlendMode::Multiply, BlendMode::Alpha})
+    for (uint32_t back : backs)
+      for (bool transparent : {true, false})
+        for (uint32_t colour : colours)
+          for (const Rect& r : rects) {
+            auto fill = [&](bool splitEdge) {
+              auto b = bitmap(32, 32, back, transparent);
+              Canvas cv(b.get());
+              cv.set_blendMode(mode);
+              cv.set_clip({0, 0, 32, 30});
+              Path p;
+              p.moveTo(r.x0, r.y0);
+              if (splitEdge) p.lineTo((r.x0 + r.x1) / 2 + 0.25, r.y0);
+              p.lineTo(r.x1, r.y0);
+              p.lineTo(r.x1, r.y1);
+              p.lineTo(r.x0, r.y1);
+              p.close();
+              cv.fillPath(p, Paint::solid(colour & 0xFFFFFF, (colour >> 24) / 255.0));
+              return b;
+            };
+            const auto rows = fill(false), swept = fill(true);
+            for (int y = 0; y < 32; ++y)
+              for (int x = 0; x < 32; ++x)
+                ASSERT_EQ(rows->getPixel32(x, y), swept->getPixel32(x, y))
+                    << "rect " << r.x0 << "," << r.y0 << " back " << std::hex << back << " colour "
+                    << colour << std::dec << " mode " << int(mode) << " at " << x << "," << y;
+          }
+}
+
 TEST_F(CanvasFixture, TrianglesSharingAnEdgeCoverEachPixelOnce) {
   // Half-transparent, so a pixel drawn twice would show.
   canvas.drawTriangles(squareVerts, squareIdx, {}, TriangleCulling::NONE,

@@ -5,6 +5,7 @@
 #include "loom/Assets.h"
 #include "vellum/core/Error.h"
 #include "vexil/LexiconEx.h"
+#include "vexil/LocaleHubFixture.h"
 #include "vexil/Main.h"
 #include "vexil/OmniData.h"
 #include "vexil/UU.h"
@@ -21,26 +22,19 @@ using vellum::core::Ref;
 namespace {
 
 // The game's locale service over the sample locale, with small tables of our own in "ui".
-class UUDescriptionsTest : public ::testing::Test {
+class UUDescriptionsTest : public ::com::corvanta::vexil::testing::LocaleHubFixture {
  protected:
   void SetUp() override {
-    lexicon::Lexicon::resetDefaultLocale();
-    loom::Assets::initialize();
-    saved = Main::OMNI;
-    Main::OMNI = make<OmniData>();
-    Main::OMNI->LOCALE_DATA = make<LexiconEx>();
-    Main::OMNI->LOCALE_DATA->init("en-US", nullptr, true, true);
+    LocaleHubFixture::SetUp();
   }
   void TearDown() override {
-    Main::OMNI = saved;
-    lexicon::Lexicon::resetDefaultLocale();
+    LocaleHubFixture::TearDown();
   }
   void put(std::initializer_list<std::pair<const char*, const char*>> rows) {
     for (const auto& [flag, text] : rows)
       (*Main::OMNI->LOCALE_DATA->indexData->at("ui"))[flag] = text;
   }
 
-  Ref<OmniData> saved;
 };
 
 }  // namespace

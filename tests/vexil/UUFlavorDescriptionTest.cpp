@@ -4,6 +4,7 @@
 #include "vexil/ArrayStringPair.h"
 #include "vexil/CreatureAttackFlavor.h"
 #include "vexil/LexiconEx.h"
+#include "vexil/LocaleHubFixture.h"
 #include "vexil/Main.h"
 #include "vexil/OmniData.h"
 #include "vexil/Skill.h"
@@ -15,15 +16,10 @@ using vellum::core::Ref;
 
 namespace {
 
-class UUFlavorDescriptionTest : public ::testing::Test {
+class UUFlavorDescriptionTest : public ::com::corvanta::vexil::testing::LocaleHubFixture {
  protected:
   void SetUp() override {
-    lexicon::Lexicon::resetDefaultLocale();
-    loom::Assets::initialize();
-    saved = Main::OMNI;
-    Main::OMNI = make<OmniData>();
-    Main::OMNI->LOCALE_DATA = make<LexiconEx>();
-    Main::OMNI->LOCALE_DATA->init("en-US", nullptr, true, true);
+    LocaleHubFixture::SetUp();
     auto& ui = *Main::OMNI->LOCALE_DATA->indexData->at("ui");
     ui["$FLAV_DESC_POISON"] = "<PERCENT>% for <TIME>s<EXTRA><EXTRA_TIME>";
     ui["$FLAV_DESC_POISON_DIRECT"] = "<AMTDMG> over <TIME>s<EXTRA>";
@@ -31,8 +27,7 @@ class UUFlavorDescriptionTest : public ::testing::Test {
     ui["$FLAV_DESC_STUN"] = "";
   }
   void TearDown() override {
-    Main::OMNI = saved;
-    lexicon::Lexicon::resetDefaultLocale();
+    LocaleHubFixture::TearDown();
   }
   // A skill whose level i + 1 holds levels[i].
   static Ref<Skill> skill(const char* skillClass,
@@ -49,7 +44,6 @@ class UUFlavorDescriptionTest : public ::testing::Test {
     return s;
   }
 
-  Ref<OmniData> saved;
 };
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "vexil/ItemDef.h"
 #include "vexil/ItemIndex.h"
 #include "vexil/LexiconEx.h"
+#include "vexil/LocaleHubFixture.h"
 #include "vexil/Main.h"
 #include "vexil/OmniData.h"
 #include "vexil/PartyData.h"
@@ -29,15 +30,10 @@ namespace {
 
 // The real locale service over the sample locale, with the words these texts use put into
 // its tables; each text a short marker so the tests read what was put together.
-class UUItemTextsTest : public ::testing::Test {
+class UUItemTextsTest : public ::com::corvanta::vexil::testing::LocaleHubFixture {
  protected:
   void SetUp() override {
-    lexicon::Lexicon::resetDefaultLocale();
-    loom::Assets::initialize();
-    saved = Main::OMNI;
-    Main::OMNI = make<OmniData>();
-    Main::OMNI->LOCALE_DATA = make<LexiconEx>();
-    Main::OMNI->LOCALE_DATA->init("en-US", nullptr, true, true);
+    LocaleHubFixture::SetUp();
     put({{"$MISC_DAMAGE_RESIST", "resist"},
          {"$MISC_EVADE", "evade"},
          {"$MISC_VS", "vs"},
@@ -64,8 +60,7 @@ class UUItemTextsTest : public ::testing::Test {
          {"$BOOK_COST_OP", "Cost <X>"}});
   }
   void TearDown() override {
-    Main::OMNI = saved;
-    lexicon::Lexicon::resetDefaultLocale();
+    LocaleHubFixture::TearDown();
   }
   void put(std::initializer_list<std::pair<const char*, const char*>> rows,
            const char* context = "ui") {
@@ -100,7 +95,6 @@ class UUItemTextsTest : public ::testing::Test {
     return UU::getSpecialStr(itemWith({ability}));
   }
 
-  Ref<OmniData> saved;
 };
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "vexil/CreatureAttackFlavor.h"
 #include "vexil/DefenderStats.h"
 #include "vexil/LexiconEx.h"
+#include "vexil/LocaleHubFixture.h"
 #include "vexil/Main.h"
 #include "vexil/OmniData.h"
 #include "vexil/PartyData.h"
@@ -20,15 +21,10 @@ using vellum::core::Ref;
 
 namespace {
 
-class UUSkillSummaryTest : public ::testing::Test {
+class UUSkillSummaryTest : public ::com::corvanta::vexil::testing::LocaleHubFixture {
  protected:
   void SetUp() override {
-    lexicon::Lexicon::resetDefaultLocale();
-    loom::Assets::initialize();
-    saved = Main::OMNI;
-    Main::OMNI = make<OmniData>();
-    Main::OMNI->LOCALE_DATA = make<LexiconEx>();
-    Main::OMNI->LOCALE_DATA->init("en-US", nullptr, true, true);
+    LocaleHubFixture::SetUp();
     auto& ui = *Main::OMNI->LOCALE_DATA->indexData->at("ui");
     ui["$MISC_1_FRIEND"] = "<NUM> friend";
     ui["$MISC_X_HITS_FRIEND"] = "<NUM> hit";
@@ -50,8 +46,7 @@ class UUSkillSummaryTest : public ::testing::Test {
     stats->attack_speed = 1;
   }
   void TearDown() override {
-    Main::OMNI = saved;
-    lexicon::Lexicon::resetDefaultLocale();
+    LocaleHubFixture::TearDown();
   }
   static Ref<Skill> skill(const char* skillClass,
                           std::vector<std::pair<const char*, const char*>> info,
@@ -73,7 +68,6 @@ class UUSkillSummaryTest : public ::testing::Test {
     return out;
   }
 
-  Ref<OmniData> saved;
   Ref<Character> knight;
   Ref<DefenderStats> stats;
 };

@@ -8,6 +8,7 @@
 #include "vexil/CreatureAttackFlavor.h"
 #include "vexil/DefenderStats.h"
 #include "vexil/LexiconEx.h"
+#include "vexil/LocaleHubFixture.h"
 #include "vexil/Main.h"
 #include "vexil/OmniData.h"
 #include "vexil/PartyData.h"
@@ -22,15 +23,10 @@ using vellum::core::Ref;
 
 namespace {
 
-class UUSkillTooltipTest : public ::testing::Test {
+class UUSkillTooltipTest : public ::com::corvanta::vexil::testing::LocaleHubFixture {
  protected:
   void SetUp() override {
-    lexicon::Lexicon::resetDefaultLocale();
-    loom::Assets::initialize();
-    saved = Main::OMNI;
-    Main::OMNI = make<OmniData>();
-    Main::OMNI->LOCALE_DATA = make<LexiconEx>();
-    Main::OMNI->LOCALE_DATA->init("en-US", nullptr, true, true);
+    LocaleHubFixture::SetUp();
     auto& ui = *Main::OMNI->LOCALE_DATA->indexData->at("ui");
     for (auto [k, v] : std::initializer_list<std::pair<const char*, const char*>>{
              {"$SKILL_DESC_TARGET", "target"},
@@ -58,8 +54,7 @@ class UUSkillTooltipTest : public ::testing::Test {
     stats->attack_speed = 0;
   }
   void TearDown() override {
-    Main::OMNI = saved;
-    lexicon::Lexicon::resetDefaultLocale();
+    LocaleHubFixture::TearDown();
   }
   static Ref<Skill> skill(const char* skillClass,
                           std::vector<std::pair<const char*, const char*>> info,
@@ -78,7 +73,6 @@ class UUSkillTooltipTest : public ::testing::Test {
     return s;
   }
 
-  Ref<OmniData> saved;
   Ref<Character> knight;
   Ref<DefenderStats> stats;
 };

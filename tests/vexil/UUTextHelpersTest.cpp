@@ -16,10 +16,11 @@
 #include "vexil/CharacterSave.h"
 #include "vexil/HotKey.h"
 #include "vexil/HotKeys.h"
-#include "vexil/PartyData.h"
 #include "vexil/LexiconEx.h"
+#include "vexil/LocaleHubFixture.h"
 #include "vexil/Main.h"
 #include "vexil/OmniData.h"
+#include "vexil/PartyData.h"
 #include "vexil/UU.h"
 
 using com::corvanta::vexil::Character;
@@ -36,25 +37,18 @@ namespace {
 
 // The game's locale service over the sample locale, with texts of our own put in the "ui"
 // table.
-class UUTextHelpersTest : public ::testing::Test {
+class UUTextHelpersTest : public ::com::corvanta::vexil::testing::LocaleHubFixture {
  protected:
   void SetUp() override {
-    lexicon::Lexicon::resetDefaultLocale();
-    loom::Assets::initialize();
-    saved = Main::OMNI;
-    Main::OMNI = make<OmniData>();
-    Main::OMNI->LOCALE_DATA = make<LexiconEx>();
-    Main::OMNI->LOCALE_DATA->init("en-US", nullptr, true, true);
+    LocaleHubFixture::SetUp();
   }
   void TearDown() override {
-    Main::OMNI = saved;
-    lexicon::Lexicon::resetDefaultLocale();
+    LocaleHubFixture::TearDown();
   }
   void put(const std::string& flag, const std::string& text) {
     (*Main::OMNI->LOCALE_DATA->indexData->at("ui"))[flag] = text;
   }
 
-  Ref<OmniData> saved;
 };
 
 }  // namespace

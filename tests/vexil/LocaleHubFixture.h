@@ -1,0 +1,33 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include "lexicon/Lexicon.h"
+#include "loom/Assets.h"
+#include "vexil/LexiconEx.h"
+#include "vexil/Main.h"
+#include "vexil/OmniData.h"
+
+namespace com::corvanta::vexil::testing {
+
+// A fresh hub whose locale service reads the sample "en-US" tables; the hub in force before
+// is put back afterwards.
+class LocaleHubFixture : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    lexicon::Lexicon::resetDefaultLocale();
+    loom::Assets::initialize();
+    saved = Main::OMNI;
+    Main::OMNI = vellum::core::make<OmniData>();
+    Main::OMNI->LOCALE_DATA = vellum::core::make<LexiconEx>();
+    Main::OMNI->LOCALE_DATA->init("en-US", nullptr, true, true);
+  }
+  void TearDown() override {
+    Main::OMNI = saved;
+    lexicon::Lexicon::resetDefaultLocale();
+  }
+
+  vellum::core::Ref<OmniData> saved;
+};
+
+}  // namespace com::corvanta::vexil::testing

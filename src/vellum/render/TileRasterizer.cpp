@@ -375,7 +375,8 @@ void TileRasterizer::drawMapped(const Tile& t) {
         _rows.resize(static_cast<size_t>(R.height()));
       for (int32_t r = R.y0; r < R.y1; ++r) _rows[static_cast<size_t>(r - R.y0)] = _source->row(r);
     }
-    const uint32_t* const* rows = _rows.data() - R.y0;
+    // Indexed by source row; only the table path reads it.
+    const uint32_t* const* rows = byOffset ? nullptr : _rows.data() - R.y0;
     const int64_t dU = Sampling::toFixed(inv.a), dV = Sampling::toFixed(inv.b);
     const Sampling::NearestSteps steps = Sampling::nearestSteps(base, stride, dU, dV);
     auto sample = [&](int64_t U, int64_t V, int32_t n, uint32_t* out) {

@@ -20,10 +20,8 @@ class KtUISprite : public KtSprite, public IKtUIWidget, public IResizable {
   bool broadcastToKtUI = true;
   std::optional<std::string> name;
 
-  using KtSprite::loadGraphic;
-  // The short form the layout engine and the game call.
-  virtual KtSprite& loadGraphic(const kite::system::KtGraphicAsset& graphic, bool animated,
-                                int32_t width, int32_t height);
+  // The layout engine and the game load through the sprite's own
+  // loadGraphic(graphic, animated, width, height).
 
   void resize(double width, double height) override;
 

@@ -1,6 +1,7 @@
 #include "vellum/render/TileRasterizer.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstring>
 
@@ -138,6 +139,113 @@ inline double edgeCover(double inside) {
   return std::clamp(inside + 0.5, 0.0, 1.0);
 }
 
+// The inverse of a tile's placement and the tile's extent on the target, from its corners;
+// false when the tile covers no pixel centre worth drawing.
+bool mapTile(const Matrix& F, const PixelRect& R, Matrix& inv, double& x0, double& x1,
+             double& y0, double& y1) {
+  const double det = F.a * F.d - F.b * F.c;
+  if (!(det != 0) || !std::isfinite(det)) return false;
+  inv = F;
+  inv.invert();
+  if (!finite(inv)) return false;
+  // A tile squeezed to under 1/4096 of its size along an axis covers almost no pixel centre;
+  // leaving it out keeps every fixed-point position below this far within range.
+  constexpr double SQUEEZE = 4096;
+  if (std::fabs(inv.a) > SQUEEZE || std::fabs(inv.b) > SQUEEZE || std::fabs(inv.c) > SQUEEZE ||
+      std::fabs(inv.d) > SQUEEZE)
+    return false;
+  x0 = INFINITY, x1 = -INFINITY, y0 = INFINITY, y1 = -INFINITY;
+  for (double u : {double(R.x0), double(R.x1)})
+    for (double v : {double(R.y0), double(R.y1)}) {
+      const double x = F.a * u + F.c * v + F.tx, y = F.b * u + F.d * v + F.ty;
+      x0 = std::min(x0, x), x1 = std::max(x1, x);
+      y0 = std::min(y0, y), y1 = std::max(y1, y);
+    }
+  return true;
+}
+
+// The nearest samples of a tile, row by row from rowStart to rowEnd, within columns
+// [cx0, cx1): positions in 32.32 fixed point step along the row and from row to row, so a
+// row costs its two edges and one run of plain loads. `reserve(n)` gives room for a row's n
+// samples; `commit(y, x, n)` takes the row once they are in.
+template <typename Reserve, typename Commit>
+void walkNearest(const display::BitmapData& source, std::vector<const uint32_t*>& rowTable,
+                 const PixelRect& R, const Matrix& inv, int32_t cx0, int32_t cx1,
+                 int32_t rowStart, int32_t rowEnd, const Band& bu, const Band& bv,
+                 Reserve&& reserve, Commit&& commit) {
+  // A picture whose pixels are counted in 32 bits is sampled by offsets from its start,
+  // which the vector kernel gathers; a larger one through a table of its rows.
+  const uint32_t* const base = source.data();
+  const int32_t stride = source.width();
+  const bool byOffset =
+      static_cast<uint64_t>(stride) * static_cast<uint64_t>(source.height()) <= INT32_MAX;
+  if (!byOffset) {
+    if (rowTable.size() < static_cast<size_t>(R.height()))
+      rowTable.resize(static_cast<size_t>(R.height()));
+    for (int32_t r = R.y0; r < R.y1; ++r) rowTable[static_cast<size_t>(r - R.y0)] = source.row(r);
+  }
+  // Indexed by source row; only the table path reads it.
+  const uint32_t* const* rows = byOffset ? nullptr : rowTable.data() - R.y0;
+  const int64_t dU = Sampling::toFixed(inv.a), dV = Sampling::toFixed(inv.b);
+  const Sampling::NearestSteps steps = Sampling::nearestSteps(base, stride, dU, dV);
+  auto sample = [&](int64_t U, int64_t V, int32_t n, uint32_t* out) {
+    if (byOffset)
+      Sampling::nearestRow(steps, U, V, n, out);
+    else
+      Sampling::nearestRow(rows, U, V, dU, dV, n, out);
+  };
+  const int64_t dUy = Sampling::toFixed(inv.c), dVy = Sampling::toFixed(inv.d);
+  EdgeWalk walk(bu, bv, rowStart, rowEnd);
+  const int32_t first = walk.ok ? walk.rowStart : rowStart;
+  const int32_t last = walk.ok ? walk.rowEnd : rowEnd;
+  const double yc0 = first + 0.5;
+  // Where the centre of column 0 of the first row samples.
+  int64_t Urow = Sampling::toFixed(inv.a * 0.5 + inv.c * yc0 + inv.tx);
+  int64_t Vrow = Sampling::toFixed(inv.b * 0.5 + inv.d * yc0 + inv.ty);
+  // Kept in locals: the stores into the buffer could otherwise alias the region and the
+  // bands, and the compiler would read them again on every row.
+  // A column is inside when its distance from the first, taken without sign, is below the
+  // width: one comparison for the two.
+  const auto rx0 = static_cast<uint32_t>(R.x0), ry0 = static_cast<uint32_t>(R.y0);
+  const auto rw = static_cast<uint32_t>(R.width()), rh = static_cast<uint32_t>(R.height());
+  auto inside = [=](int64_t U, int64_t V) {
+    return static_cast<uint32_t>(U >> 32) - rx0 < rw && static_cast<uint32_t>(V >> 32) - ry0 < rh;
+  };
+  for (int32_t y = first; y < last; ++y, Urow += dUy, Vrow += dVy) {
+    int32_t xa = cx0, xb = cx1;
+    if (walk.ok) {
+      walk.row(cx0, cx1, xa, xb);
+    } else {
+      bu.clip(y + 0.5, xa, xb);
+      bv.clip(y + 0.5, xa, xb);
+    }
+    if (xa >= xb) continue;
+    const int32_t n = xb - xa;
+    uint32_t* const buf = reserve(n);
+    const int64_t U = Urow + dU * xa, V = Vrow + dV * xa;
+    if (inside(U, V) && inside(U + dU * (n - 1), V + dV * (n - 1))) {
+      sample(U, V, n, buf);
+    } else {
+      // The samples inside the region are one run (positions move in a straight line);
+      // the pixels before and after it, at an edge, take the nearest edge pixel.
+      int32_t p = 0, q = n;
+      while (p < q && !inside(U + dU * p, V + dV * p)) ++p;
+      while (q > p && !inside(U + dU * (q - 1), V + dV * (q - 1))) --q;
+      for (int32_t i = 0; i < n; ++i) {
+        if (i == p && q > p) {
+          sample(U + dU * p, V + dV * p, q - p, buf + p);
+          i = q - 1;
+          continue;
+        }
+        const int32_t ix = std::clamp(static_cast<int32_t>((U + dU * i) >> 32), R.x0, R.x1 - 1);
+        const int32_t iy = std::clamp(static_cast<int32_t>((V + dV * i) >> 32), R.y0, R.y1 - 1);
+        buf[i] = source.row(iy)[ix];
+      }
+    }
+    commit(y, xa, n);
+  }
+}
+
 }  // namespace
 
 void TileRasterizer::draw(display::BitmapData& target, const PixelRect& clipIn,
@@ -160,6 +268,8 @@ void TileRasterizer::draw(display::BitmapData& target, const PixelRect& clipIn,
 
   _target = &target;
   _source = source;
+  // The source may have changed since the last draw.
+  _sampled.valid = false;
   _clip = clip;
   _smooth = smooth;
   _opaque = !target.transparent();
@@ -271,6 +381,7 @@ void TileRasterizer::drawRegion(display::BitmapData& target, const PixelRect& cl
   if (t.tint.clear && mode != BlendMode::Alpha) return;
   _target = &target;
   _source = &source;
+  _sampled.valid = false;
   _clip = clip;
   _smooth = smooth;
   _opaque = !target.transparent();
@@ -298,29 +409,13 @@ void TileRasterizer::drawAligned(const Tile& t, int32_t sx, int32_t sy) {
 }
 
 void TileRasterizer::drawMapped(const Tile& t) {
+  if (!_smooth && drawNearestSmall(t)) return;
   const Matrix& F = t.toTarget;
-  const double det = F.a * F.d - F.b * F.c;
-  if (!(det != 0) || !std::isfinite(det)) return;
-  Matrix inv = F;
-  inv.invert();
-  if (!finite(inv)) return;
-  // A tile squeezed to under 1/4096 of its size along an axis covers almost no pixel centre;
-  // leaving it out keeps every fixed-point position below this far within range.
-  constexpr double SQUEEZE = 4096;
-  if (std::fabs(inv.a) > SQUEEZE || std::fabs(inv.b) > SQUEEZE || std::fabs(inv.c) > SQUEEZE ||
-      std::fabs(inv.d) > SQUEEZE)
-    return;
   const PixelRect& R = t.region;
+  Matrix inv;
+  double x0, x1, y0, y1;
+  if (!mapTile(F, R, inv, x0, x1, y0, y1)) return;
   const bool aa = _smooth && (F.b != 0 || F.c != 0);
-
-  // The tile's extent on the target, from its corners.
-  double x0 = INFINITY, x1 = -INFINITY, y0 = INFINITY, y1 = -INFINITY;
-  for (double u : {double(R.x0), double(R.x1)})
-    for (double v : {double(R.y0), double(R.y1)}) {
-      const double x = F.a * u + F.c * v + F.tx, y = F.b * u + F.d * v + F.ty;
-      x0 = std::min(x0, x), x1 = std::max(x1, x);
-      y0 = std::min(y0, y), y1 = std::max(y1, y);
-    }
   // Rows whose centres lie in [y0, y1), with half a pixel to spare for rounding (the edges
   // themselves decide), a pixel more for soft edges.
   const double margin = aa ? 1.0 : 0.5;
@@ -362,99 +457,34 @@ void TileRasterizer::drawMapped(const Tile& t) {
   uint32_t* buf = _row.data();
 
   if (!_smooth) {
-    // Nearest: positions in 32.32 fixed point step along the row and from row to row, so a
-    // row costs its two edges and one run of plain loads.
-    // A picture whose pixels are counted in 32 bits is sampled by offsets from its start,
-    // which the vector kernel gathers; a larger one through a table of its rows.
-    const uint32_t* const base = _source->data();
-    const int32_t stride = _source->width();
-    const bool byOffset =
-        static_cast<uint64_t>(stride) * static_cast<uint64_t>(_source->height()) <= INT32_MAX;
-    if (!byOffset) {
-      if (_rows.size() < static_cast<size_t>(R.height()))
-        _rows.resize(static_cast<size_t>(R.height()));
-      for (int32_t r = R.y0; r < R.y1; ++r) _rows[static_cast<size_t>(r - R.y0)] = _source->row(r);
-    }
-    // Indexed by source row; only the table path reads it.
-    const uint32_t* const* rows = byOffset ? nullptr : _rows.data() - R.y0;
-    const int64_t dU = Sampling::toFixed(inv.a), dV = Sampling::toFixed(inv.b);
-    const Sampling::NearestSteps steps = Sampling::nearestSteps(base, stride, dU, dV);
-    auto sample = [&](int64_t U, int64_t V, int32_t n, uint32_t* out) {
-      if (byOffset)
-        Sampling::nearestRow(steps, U, V, n, out);
-      else
-        Sampling::nearestRow(rows, U, V, dU, dV, n, out);
-    };
-    const int64_t dUy = Sampling::toFixed(inv.c), dVy = Sampling::toFixed(inv.d);
-    EdgeWalk walk(bu, bv, rowStart, rowEnd);
-    const int32_t first = walk.ok ? walk.rowStart : rowStart;
-    const int32_t last = walk.ok ? walk.rowEnd : rowEnd;
-    const double yc0 = first + 0.5;
-    // Where the centre of column 0 of the first row samples.
-    int64_t Urow = Sampling::toFixed(inv.a * 0.5 + inv.c * yc0 + inv.tx);
-    int64_t Vrow = Sampling::toFixed(inv.b * 0.5 + inv.d * yc0 + inv.ty);
-    // Kept in locals: the stores into the buffer could otherwise alias the region, the
-    // clip and the target, and the compiler would read them again on every row.
-    // A column is inside when its distance from the first, taken without sign, is below the
-    // width: one comparison for the two.
-    const auto rx0 = static_cast<uint32_t>(R.x0), ry0 = static_cast<uint32_t>(R.y0);
-    const auto rw = static_cast<uint32_t>(R.width()), rh = static_cast<uint32_t>(R.height());
-    auto inside = [=](int64_t U, int64_t V) {
-      return static_cast<uint32_t>(U >> 32) - rx0 < rw && static_cast<uint32_t>(V >> 32) - ry0 < rh;
-    };
-    const int32_t cx0 = _clip.x0, cx1 = _clip.x1;
     uint32_t* const targetPx = _target->data();
     const auto targetStride = static_cast<size_t>(_target->width());
     // The rows are sampled one after another into the buffer and blended together, in one
     // call that keeps its constants for all of them.
-    if (_runs.size() < static_cast<size_t>(last - first))
-      _runs.resize(static_cast<size_t>(last - first));
+    if (_runs.size() < static_cast<size_t>(rowEnd - rowStart))
+      _runs.resize(static_cast<size_t>(rowEnd - rowStart));
     Blend::Run* const runs = _runs.data();
     int32_t runCount = 0;
     uint32_t* const bufStart = _row.data();
     uint32_t* const bufEnd = bufStart + _row.size();
-    for (int32_t y = first; y < last; ++y, Urow += dUy, Vrow += dVy) {
-      int32_t xa = cx0, xb = cx1;
-      if (walk.ok) {
-        walk.row(cx0, cx1, xa, xb);
-      } else {
-        bu.clip(y + 0.5, xa, xb);
-        bv.clip(y + 0.5, xa, xb);
-      }
-      if (xa >= xb) continue;
-      const int32_t n = xb - xa;
-      if (bufEnd - buf < n) {
-        blend.runs(runs, runCount);
-        runCount = 0;
-        buf = bufStart;
-      }
-      const int64_t U = Urow + dU * xa, V = Vrow + dV * xa;
-      if (inside(U, V) && inside(U + dU * (n - 1), V + dV * (n - 1))) {
-        sample(U, V, n, buf);
-      } else {
-        // The samples inside the region are one run (positions move in a straight line);
-        // the pixels before and after it, at an edge, take the nearest edge pixel.
-        int32_t p = 0, q = n;
-        while (p < q && !inside(U + dU * p, V + dV * p)) ++p;
-        while (q > p && !inside(U + dU * (q - 1), V + dV * (q - 1))) --q;
-        for (int32_t i = 0; i < n; ++i) {
-          if (i == p && q > p) {
-            sample(U + dU * p, V + dV * p, q - p, buf + p);
-            i = q - 1;
-            continue;
+    walkNearest(
+        *_source, _rows, t.region, inv, _clip.x0, _clip.x1, rowStart, rowEnd, bu, bv,
+        [&](int32_t n) {
+          if (bufEnd - buf < n) {
+            blend.runs(runs, runCount);
+            runCount = 0;
+            buf = bufStart;
           }
-          const int32_t ix = std::clamp(static_cast<int32_t>((U + dU * i) >> 32), R.x0, R.x1 - 1);
-          const int32_t iy = std::clamp(static_cast<int32_t>((V + dV * i) >> 32), R.y0, R.y1 - 1);
-          buf[i] = _source->row(iy)[ix];
-        }
-      }
-      // The row is blended once the tile is sampled: fetching it now hides the wait.
-      uint32_t* out = targetPx + static_cast<size_t>(y) * targetStride + xa;
-      __builtin_prefetch(out, 1);
-      __builtin_prefetch(out + n - 1, 1);
-      runs[runCount++] = {out, buf, n};
-      buf += n;
-    }
+          return buf;
+        },
+        [&](int32_t y, int32_t xa, int32_t n) {
+          // The row is blended once the tile is sampled: fetching it now hides the wait.
+          uint32_t* out = targetPx + static_cast<size_t>(y) * targetStride + xa;
+          __builtin_prefetch(out, 1);
+          __builtin_prefetch(out + n - 1, 1);
+          runs[runCount++] = {out, buf, n};
+          buf += n;
+        });
     blend.runs(runs, runCount);
     return;
   }
@@ -508,6 +538,89 @@ void TileRasterizer::drawMapped(const Tile& t) {
     }
     Blend::span(_mode, _target->row(y) + xa, buf, n, _opaque);
   }
+}
+
+bool TileRasterizer::drawNearestSmall(const Tile& t) {
+  // A placement is taken apart into a whole-pixel shift and a fraction held to 2^-24 of a
+  // pixel, and a tile is sampled for its fraction alone: so a tile placed a whole number of
+  // pixels from the last one of the same region and shape (a crowd of sprites turned alike,
+  // the tiles of a zoomed map) reuses its samples, and both give one picture.
+  const Matrix& F = t.toTarget;
+  constexpr double PLACE_LIMIT = 1 << 28, STEPS = 1 << 24;
+  if (!(std::fabs(F.tx) < PLACE_LIMIT && std::fabs(F.ty) < PLACE_LIMIT)) return false;
+  double wx = std::floor(F.tx), wy = std::floor(F.ty);
+  double fx = std::floor((F.tx - wx) * STEPS + 0.5), fy = std::floor((F.ty - wy) * STEPS + 0.5);
+  if (fx == STEPS) wx += 1, fx = 0;
+  if (fy == STEPS) wy += 1, fy = 0;
+  const double shape[6] = {F.a, F.b, F.c, F.d, fx / STEPS, fy / STEPS};
+  uint64_t bits[6];
+  for (int i = 0; i < 6; ++i) bits[i] = std::bit_cast<uint64_t>(shape[i]);
+  Sampled& S = _sampled;
+  if (!S.valid || S.region != t.region || std::memcmp(bits, S.shape, sizeof bits) != 0) {
+    S.valid = false;
+    if (!sampleNearest(t.region, Matrix(shape[0], shape[1], shape[2], shape[3], shape[4],
+                                        shape[5])))
+      return false;
+    S.valid = true;
+    S.region = t.region;
+    std::memcpy(S.shape, bits, sizeof bits);
+  }
+  if (S.rows.empty()) return true;
+
+  const auto sx = static_cast<int32_t>(wx), sy = static_cast<int32_t>(wy);
+  if (_runs.size() < S.rows.size()) _runs.resize(S.rows.size());
+  Blend::Run* const runs = _runs.data();
+  int32_t count = 0;
+  uint32_t* const targetPx = _target->data();
+  const auto targetStride = static_cast<size_t>(_target->width());
+  const uint32_t* const px = S.pixels.data();
+  const int32_t cx0 = _clip.x0, cx1 = _clip.x1, cy0 = _clip.y0, cy1 = _clip.y1;
+  for (const SampledRow& r : S.rows) {
+    const int32_t y = r.y + sy;
+    if (y < cy0 || y >= cy1) continue;
+    const int32_t x = r.x + sx;
+    const int32_t a = std::max(x, cx0), b = std::min(x + r.n, cx1);
+    if (a >= b) continue;
+    uint32_t* out = targetPx + static_cast<size_t>(y) * targetStride + a;
+    __builtin_prefetch(out, 1);
+    __builtin_prefetch(out + (b - a) - 1, 1);
+    runs[count++] = {out, px + r.at + (a - x), b - a};
+  }
+  if (count > 0) Blend::tintedSpanFor(_mode, t.tint, _opaque).runs(runs, count);
+  return true;
+}
+
+bool TileRasterizer::sampleNearest(const PixelRect& R, const Matrix& F) {
+  Sampled& S = _sampled;
+  S.rows.clear();
+  Matrix inv;
+  double x0, x1, y0, y1;
+  if (!mapTile(F, R, inv, x0, x1, y0, y1)) return true;  // nothing to draw, at any shift
+  // Only a tile small enough to keep is sampled whole; a larger one is drawn through the
+  // clip alone.
+  constexpr double SIDE = 2048, AREA = 1 << 16;
+  if (!(x1 - x0 <= SIDE && y1 - y0 <= SIDE && (x1 - x0 + 4) * (y1 - y0 + 4) <= AREA)) return false;
+  // Every pixel whose centre the tile can reach, and one more on each side.
+  const int32_t bx0 = floorToInt(x0) - 1, bx1 = ceilToInt(x1) + 1;
+  const int32_t by0 = floorToInt(y0) - 1, by1 = ceilToInt(y1) + 1;
+  // Rows whose centres lie in [y0, y1), with half a pixel to spare for rounding.
+  const int32_t rowStart = Band::ceilAt(y0 - 1.0, by0, by1);
+  const int32_t rowEnd = Band::ceilAt(y1, by0, by1);
+  if (rowStart >= rowEnd) return true;
+  const size_t room = static_cast<size_t>(bx1 - bx0) * static_cast<size_t>(by1 - by0);
+  if (S.pixels.size() < room) S.pixels.resize(room);
+  Band bu, bv;
+  bu.set(inv.a, inv.c, inv.tx, R.x0, R.x1);
+  bv.set(inv.b, inv.d, inv.ty, R.y0, R.y1);
+  uint32_t at = 0;
+  walkNearest(
+      *_source, _rows, R, inv, bx0, bx1, rowStart, rowEnd, bu, bv,
+      [&](int32_t) { return S.pixels.data() + at; },
+      [&](int32_t y, int32_t x, int32_t n) {
+        S.rows.push_back({y, x, n, at});
+        at += static_cast<uint32_t>(n);
+      });
+  return true;
 }
 
 void TileRasterizer::sampleRow(const Tile& t, const Matrix& inv, double uRow, double vRow,

@@ -53,6 +53,11 @@ class TileRasterizer {
 
   void drawAligned(const Tile& t, int32_t shiftX, int32_t shiftY);
   void drawMapped(const Tile& t);
+  // A nearest tile small enough to sample whole, through its kept samples when the last such
+  // tile had its region and shape; false leaves a larger tile to drawMapped.
+  bool drawNearestSmall(const Tile& t);
+  // Samples region R through F (a fraction of a pixel from the origin) into _sampled.
+  bool sampleNearest(const display::PixelRect& R, const geom::Matrix& F);
   // Bilinear samples of n pixels of one target row starting at column x, into out.
   void sampleRow(const Tile& t, const geom::Matrix& inv, double uRow, double vRow, int32_t x,
                  int32_t n, uint32_t* out);
@@ -64,6 +69,21 @@ class TileRasterizer {
   display::BlendMode _mode = display::BlendMode::Normal;
   bool _smooth = false;
   bool _opaque = false;
+
+  // The samples of the last small nearest tile in its own frame: row y, columns x..x+n, from
+  // pixels[at]. Kept only within one draw (the source may change between draws).
+  struct SampledRow {
+    int32_t y, x, n;
+    uint32_t at;
+  };
+  struct Sampled {
+    bool valid = false;
+    display::PixelRect region;
+    uint64_t shape[6] = {};  // the bits of a, b, c, d and the fraction of the placement
+    std::vector<SampledRow> rows;
+    std::vector<uint32_t> pixels;
+  };
+  Sampled _sampled;
 
   std::vector<uint32_t> _row;
   std::vector<const uint32_t*> _rows;

@@ -222,6 +222,62 @@ TEST_F(TileRasterizerTest, TurnedTilesSampleWhereTheirCentresMap) {
   }
 }
 
+// A batch of turned and scaled tiles, some in a row of one shape and region at whole-pixel
+// and fractional distances, each shows the pixels its centres map to, inside the clip only.
+TEST_F(TileRasterizerTest, TilesOfOneShapeInABatchEachSampleTheirOwnPlace) {
+  source = sheetBitmap(8, 8);
+  sheet = make<Tilesheet>(source);
+  struct Placed {
+    double x, y, turn, scale;
+  };
+  const std::vector<Placed> placed = {
+      {8, 8, 0.3, 1},        {24, 8, 0.3, 1},      {40.25, 8.5, 0.3, 1}, {56, 8, 0.3, 1},
+      {8.75, 24.125, 2.0, 1.2}, {24, 24, 0.3, 1},   {40, 24, 2.0, 1.2},   {56.5, 24, 2.0, 1.2},
+      {8, 40, 0, 1.5},       {24, 40, 0, 1.5},     {40.3, 40.6, 0, 1.5}, {56, 40, -1.1, 0.9},
+      {8, 56, -1.1, 0.9},    {24.999999, 56, -1.1, 0.9}, {40, 56.0000001, 0.3, 1}, {57, 57, 0.3, 1}};
+  const PixelRect clip(3, 2, 61, 60);
+  for (bool wholeBatch : {true, false}) {
+    target = bitmap(64, 64, BACK, false);
+    std::vector<double> all;
+    for (const Placed& p : placed) {
+      const double a = p.scale * std::cos(p.turn), b = p.scale * std::sin(p.turn);
+      // Region (1, 1, 6, 5), its centre (3, 2.5) on (x, y).
+      const double ox = 3 * a - 2.5 * b, oy = 3 * b + 2.5 * a;
+      const std::vector<double> record = {p.x - ox, p.y - oy, 1, 1, 6, 5, a, b, -b, a, 1};
+      if (wholeBatch) {
+        all.insert(all.end(), record.begin(), record.end());
+      } else {
+        tiles.draw(*target, clip, *sheet, record, PLAIN, false, {}, nullptr);
+      }
+    }
+    if (wholeBatch) tiles.draw(*target, clip, *sheet, all, PLAIN, false, {}, nullptr);
+    int drawn = 0;
+    for (int y = 0; y < 64; ++y)
+      for (int x = 0; x < 64; ++x) {
+        uint32_t want = BACK;
+        bool nearEdge = false;
+        for (const Placed& p : placed) {
+          const double a = p.scale * std::cos(p.turn), b = p.scale * std::sin(p.turn);
+          const double ox = 3 * a - 2.5 * b, oy = 3 * b + 2.5 * a;
+          Matrix inv(a, b, -b, a, p.x - ox, p.y - oy);
+          inv.invert();
+          const auto q = inv.transformPoint({x + 0.5, y + 0.5});
+          const double u = q.x + 1, v = q.y + 1;
+          const double edge =
+              std::min({std::fabs(u - std::round(u)), std::fabs(v - std::round(v))});
+          if (u > 0.5 && u < 7.5 && v > 0.5 && v < 6.5 && edge < 1e-5) nearEdge = true;
+          if (u >= 1 && u < 7 && v >= 1 && v < 6)
+            want = source->getPixel32(int(std::floor(u)), int(std::floor(v)));
+        }
+        if (nearEdge) continue;
+        if (!clip.contains(x, y)) want = BACK;
+        ASSERT_EQ(target->getPixel32(x, y), want) << x << "," << y << (wholeBatch ? " batch" : "");
+        drawn += want != BACK;
+      }
+    EXPECT_GT(drawn, 16 * 20);
+  }
+}
+
 // With smoothing, unturned tiles keep hard edges (tile maps stay seamless) and sample as the
 // bitmap draw does; turned ones get soft edges whose coverage adds up to the tile's area.
 TEST_F(TileRasterizerTest, SmoothingSamplesAsTheBitmapDrawAndSoftensTurnedEdges) {

@@ -79,7 +79,9 @@ TEST_F(CharacterTest, AGivenHandleListIsKeptAndPaddedOnlyBeyondItsLength) {
     auto c = make<Character>("knight", "k", "K", 0.0, 1, nullptr, false, "male", nullptr, given);
     EXPECT_EQ(*c->itemHandles, t.expected);
     EXPECT_EQ(c->items->size(), 4u);
-    if (!t.given.empty()) EXPECT_EQ(c->itemHandles, given) << "kept itself";
+    if (!t.given.empty()) {
+      EXPECT_EQ(c->itemHandles, given) << "kept itself";
+    }
   }
 }
 

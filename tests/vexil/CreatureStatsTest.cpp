@@ -88,7 +88,9 @@ TEST(CreatureStats, CopySharesNothingAndKeepsTheTargetsCap) {
   EXPECT_EQ(copy->toString(), src->toString());
   EXPECT_EQ(copy->defense_cap, 1) << "a new target has the default cap";
   for (const auto& n : CreatureStats::getList())
-    if (n != "defense_cap") EXPECT_EQ(copy->get(n), src->get(n)) << n;
+    if (n != "defense_cap") {
+      EXPECT_EQ(copy->get(n), src->get(n)) << n;
+    }
 
   ASSERT_TRUE(copy->weaks && copy->strongs && copy->immune);
   EXPECT_NE(copy->weaks, src->weaks);
@@ -133,7 +135,9 @@ TEST(CreatureStats, AddAndSubtractTheThirteenNumbers) {
   a->add(a);
   auto f = filled();
   for (const auto& n : CreatureStats::getList())
-    if (n != "defense_cap") EXPECT_EQ(a->get(n), 2 * f->get(n)) << n;
+    if (n != "defense_cap") {
+      EXPECT_EQ(a->get(n), 2 * f->get(n)) << n;
+    }
   EXPECT_EQ(a->defense_cap, 0.5);
   EXPECT_EQ(a->weaks->size(), 1u);
 }

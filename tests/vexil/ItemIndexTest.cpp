@@ -158,7 +158,9 @@ TEST_F(ItemIndexTest, ItemStats) {
   EXPECT_EQ(block->attack, 5);
   EXPECT_EQ(block->defense_cap, 1);
   for (const auto& stat : CreatureStats::getList())
-    if (stat != "attack" && stat != "defense_cap") EXPECT_EQ(block->get(stat), 0) << stat;
+    if (stat != "attack" && stat != "defense_cap") {
+      EXPECT_EQ(block->get(stat), 0) << stat;
+    }
 
   // A defender's block takes the defender stats too, and is the block returned.
   auto defender = make<DefenderStats>(true);

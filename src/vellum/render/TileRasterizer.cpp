@@ -581,10 +581,8 @@ bool TileRasterizer::drawNearestSmall(const Tile& t) {
     const int32_t x = r.x + sx;
     const int32_t a = std::max(x, cx0), b = std::min(x + r.n, cx1);
     if (a >= b) continue;
-    uint32_t* out = targetPx + static_cast<size_t>(y) * targetStride + a;
-    __builtin_prefetch(out, 1);
-    __builtin_prefetch(out + (b - a) - 1, 1);
-    runs[count++] = {out, px + r.at + (a - x), b - a};
+    runs[count++] = {targetPx + static_cast<size_t>(y) * targetStride + a, px + r.at + (a - x),
+                     b - a};
   }
   if (count > 0) Blend::tintedSpanFor(_mode, t.tint, _opaque).runs(runs, count);
   return true;

@@ -394,28 +394,17 @@ __attribute__((target("avx2"))) void overScaledAvx2(uint32_t* dst, const uint32_
 // tintPixel's alpha for all 256 inputs; or not at all (KIND 3, an untinted draw).
 struct AlphaScale {
   __m256 mul, off;
-  __m256i k, c;
+  __m256i k2, c2;  // 2k and 2c
 };
 
-template <int KIND>
-__attribute__((target("avx2"), always_inline)) inline __m256i scaleAlpha(__m256i s,
-                                                                         const AlphaScale& a,
-                                                                         __m256i amask) {
-  if constexpr (KIND == 3) {
-    (void)a, (void)amask;
-    return s;
-  } else if constexpr (KIND == 2) {
-    const __m256i x = _mm256_add_epi32(_mm256_mullo_epi32(_mm256_srli_epi32(s, 24), a.k), a.c);
-    // (x >> 23) << 24, as x stays below 2³¹.
-    return _mm256_or_si256(_mm256_andnot_si256(amask, s),
-                           _mm256_and_si256(_mm256_slli_epi32(x, 1), amask));
-  } else {
-    return scaleAlpha8<KIND == 1>(s, a.mul, a.off, amask);
-  }
+// Where the row kernels find the alpha their weights come from: the low byte for the float
+// forms, the top byte for the integer one and for the pixel's own.
+constexpr char rowAlphaByte(int kind) {
+  return kind >= 2 ? 3 : 0;
 }
 
-// The scaled alphas of scaleAlpha, each in the low byte of its lane (the alpha itself, in
-// its own byte, for KIND 3): the blend needs them only for its weights, so they are not put
+// The scaled alphas, each in the byte of its lane that rowAlphaByte names (the alpha itself,
+// for KIND 3): the blend needs them only for its weights, so they are not put
 // back into the pixels.
 template <int KIND>
 __attribute__((target("avx2"), always_inline)) inline __m256i rowAlpha(__m256i s,
@@ -424,8 +413,8 @@ __attribute__((target("avx2"), always_inline)) inline __m256i rowAlpha(__m256i s
     (void)a;
     return s;
   } else if constexpr (KIND == 2) {
-    return _mm256_srli_epi32(
-        _mm256_add_epi32(_mm256_mullo_epi32(_mm256_srli_epi32(s, 24), a.k), a.c), 23);
+    // a·2k + 2c puts the scaled alpha in the top byte, where the weights are read from.
+    return _mm256_add_epi32(_mm256_mullo_epi32(_mm256_srli_epi32(s, 24), a.k2), a.c2);
   } else {
     __m256 f =
         _mm256_add_ps(_mm256_mul_ps(_mm256_cvtepi32_ps(_mm256_srli_epi32(s, 24)), a.mul), a.off);
@@ -443,53 +432,57 @@ __attribute__((target("avx2"), always_inline)) inline void overScaledOpaqueRow(
     bool zeroStays) {
   if (n < 8) {
     if (n <= 0) return;
-    alignas(32) uint32_t ts[8];
     const __m256i lanes =
         _mm256_cmpgt_epi32(_mm256_set1_epi32(n), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
     const __m256i s = _mm256_maskload_epi32(reinterpret_cast<const int*>(src), lanes);
     const __m256i d = _mm256_maskload_epi32(reinterpret_cast<const int*>(dst), lanes);
-    _mm256_store_si256(reinterpret_cast<__m256i*>(ts),
-                       overOpaque8(s, rowAlpha<KIND>(s, scale), d, k));
-    for (int32_t j = 0; j < n; ++j) dst[j] = ts[j];
+    // A masked store, not a loop the compiler would make a call of.
+    _mm256_maskstore_epi32(reinterpret_cast<int*>(dst), lanes,
+                           overOpaque8(s, rowAlpha<KIND>(s, scale), d, k));
     return;
   }
+  // A row that does not end on a group ends with the eight pixels before its end, computed
+  // from the row as it was and stored last, over the group they overlap.
   const int32_t last = n - 8;
-  const __m256i sl = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + last));
-  const bool lastClear = zeroStays && _mm256_testz_si256(sl, k.amask);
-  const __m256i rl =
-      overOpaque8(sl, rowAlpha<KIND>(sl, scale),
-                  _mm256_loadu_si256(reinterpret_cast<const __m256i*>(dst + last)), k);
-  int32_t i = 0;
-  // Two groups a step, their steps side by side: each group is a long chain of dependent
-  // steps, and two in flight keep the vector units busy where one would leave them waiting.
-  for (; i + 8 < last; i += 16) {
-    __m256i s0 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + i));
-    __m256i s1 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + i + 8));
-    if (zeroStays && _mm256_testz_si256(_mm256_or_si256(s0, s1), k.amask)) continue;
+  const bool ragged = (n & 7) != 0;
+  bool lastClear = true;
+  __m256i rl = _mm256_setzero_si256();
+  if (ragged) {
+    const __m256i sl = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + last));
+    lastClear = zeroStays && _mm256_testz_si256(sl, k.amask);
+    rl = overOpaque8(sl, rowAlpha<KIND>(sl, scale),
+                     _mm256_loadu_si256(reinterpret_cast<const __m256i*>(dst + last)), k);
+  }
+  for (int32_t i = 0; i <= last; i += 8) {
+    const __m256i s = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + i));
+    if (zeroStays && _mm256_testz_si256(s, k.amask)) continue;
     if constexpr (KIND == 3) {
       // Solid groups, the inside of most sprites, replace what is under them.
-      if (_mm256_testc_si256(_mm256_and_si256(s0, s1), k.amask)) {
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + i), s0);
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + i + 8), s1);
+      if (_mm256_testc_si256(s, k.amask)) {
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + i), s);
         continue;
       }
     }
-    const __m256i w0 = rowAlpha<KIND>(s0, scale), w1 = rowAlpha<KIND>(s1, scale);
-    const __m256i d0 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(dst + i));
-    const __m256i d1 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(dst + i + 8));
-    const __m256i r0 = overOpaque8(s0, w0, d0, k), r1 = overOpaque8(s1, w1, d1, k);
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + i), r0);
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + i + 8), r1);
-  }
-  if (i < last) {
-    __m256i s = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + i));
-    if (!zeroStays || !_mm256_testz_si256(s, k.amask)) {
-      const __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(dst + i));
-      _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + i),
-                          overOpaque8(s, rowAlpha<KIND>(s, scale), d, k));
-    }
+    const __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(dst + i));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + i),
+                        overOpaque8(s, rowAlpha<KIND>(s, scale), d, k));
   }
   if (!lastClear) _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + last), rl);
+}
+
+#ifndef AHEAD_ROWS_N
+#define AHEAD_ROWS_N 6
+#endif
+constexpr int32_t AHEAD_ROWS = AHEAD_ROWS_N;
+
+// Every cache line of a row of the target, ahead of its blend.
+inline void prefetchRow(const uint32_t* p, int32_t n) {
+  __builtin_prefetch(p, 1);
+  if (n > 16) {
+    __builtin_prefetch(p + 16, 1);
+    for (int32_t x = 32; x < n; x += 16) __builtin_prefetch(p + x, 1);
+  }
+  __builtin_prefetch(p + n - 1, 1);
 }
 
 // Many rows of one tinted draw over an opaque target, fetching the rows a few ahead.
@@ -497,17 +490,17 @@ template <int KIND>
 __attribute__((target("avx2"))) void overScaledRunsAvx2(const Blend::Run* runs, int32_t count,
                                                         float mulA, float offA, int32_t kA,
                                                         int32_t cA) {
-  const Over8 k = over8Constants(KIND == 3 ? 3 : 0);
+  const Over8 k = over8Constants(rowAlphaByte(KIND));
   AlphaScale scale;
   scale.mul = _mm256_set1_ps(mulA), scale.off = _mm256_set1_ps(offA);
-  scale.k = _mm256_set1_epi32(kA), scale.c = _mm256_set1_epi32(cA);
-  const bool zeroStays = !(offA >= 1.0f);
+  scale.k2 = _mm256_set1_epi32(static_cast<int32_t>(2u * static_cast<uint32_t>(kA)));
+  scale.c2 = _mm256_set1_epi32(static_cast<int32_t>(2u * static_cast<uint32_t>(cA)));
+  // The integer scale is taken only where it does (offsets below 1).
+  const bool zeroStays = KIND >= 2 || !(offA >= 1.0f);
+  const int32_t ahead = std::min(count, AHEAD_ROWS);
+  for (int32_t r = 0; r < ahead; ++r) prefetchRow(runs[r].dst, runs[r].count);
   for (int32_t r = 0; r < count; ++r) {
-    if (r + 3 < count) {
-      const Blend::Run& ahead = runs[r + 3];
-      __builtin_prefetch(ahead.dst, 1);
-      __builtin_prefetch(ahead.dst + ahead.count - 1, 1);
-    }
+    if (r + AHEAD_ROWS < count) prefetchRow(runs[r + AHEAD_ROWS].dst, runs[r + AHEAD_ROWS].count);
     overScaledOpaqueRow<KIND>(runs[r].dst, runs[r].src, runs[r].count, k, scale, zeroStays);
   }
 }
@@ -518,17 +511,17 @@ __attribute__((target("avx2"))) void overScaledRowsAvx2(uint32_t* dst, size_t ds
                                                         const uint32_t* src, size_t srcStride,
                                                         int32_t width, int32_t height, float mulA,
                                                         float offA, int32_t kA, int32_t cA) {
-  const Over8 k = over8Constants(KIND == 3 ? 3 : 0);
+  const Over8 k = over8Constants(rowAlphaByte(KIND));
   AlphaScale scale;
   scale.mul = _mm256_set1_ps(mulA), scale.off = _mm256_set1_ps(offA);
-  scale.k = _mm256_set1_epi32(kA), scale.c = _mm256_set1_epi32(cA);
-  const bool zeroStays = !(offA >= 1.0f);
+  scale.k2 = _mm256_set1_epi32(static_cast<int32_t>(2u * static_cast<uint32_t>(kA)));
+  scale.c2 = _mm256_set1_epi32(static_cast<int32_t>(2u * static_cast<uint32_t>(cA)));
+  // The integer scale is taken only where it does (offsets below 1).
+  const bool zeroStays = KIND >= 2 || !(offA >= 1.0f);
+  const int32_t ahead = std::min(height, AHEAD_ROWS);
+  for (int32_t r = 0; r < ahead; ++r) prefetchRow(dst + r * dstStride, width);
   for (int32_t r = 0; r < height; ++r, dst += dstStride, src += srcStride) {
-    if (r + 3 < height) {
-      const uint32_t* ahead = dst + 3 * dstStride;
-      __builtin_prefetch(ahead, 1);
-      __builtin_prefetch(ahead + width - 1, 1);
-    }
+    if (r + AHEAD_ROWS < height) prefetchRow(dst + AHEAD_ROWS * dstStride, width);
     overScaledOpaqueRow<KIND>(dst, src, width, k, scale, zeroStays);
   }
 }
@@ -792,11 +785,11 @@ void runsOpaque(const Blend::TintedSpan&, const Blend::Run* runs, int32_t count)
   overScaledRunsAvx2<3>(runs, count, 1.0f, 0.0f, 0, 0);
 }
 
-// The integer form of an alpha-only tint (multiplier below 1, offset at most 1), when it
+// The integer form of an alpha-only tint (multiplier and offset below 1), when it
 // gives the same alphas. The forms found are kept in a small table by tint: a scene's sprites
 // fade by a handful of alphas, drawn in turn, and checking a form costs more than its draw.
 bool integerScale(float mul, float off, int32_t& k, int32_t& c) {
-  if (!(mul >= 0 && mul < 1 && off >= 0 && off <= 1)) return false;
+  if (!(mul >= 0 && mul < 1 && off >= 0 && off < 1)) return false;
   struct Entry {
     float mul = -1, off = -1;
     bool ok = false;

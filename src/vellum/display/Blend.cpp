@@ -470,10 +470,9 @@ __attribute__((target("avx2"), always_inline)) inline void overScaledOpaqueRow(
   if (!lastClear) _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + last), rl);
 }
 
-#ifndef AHEAD_ROWS_N
-#define AHEAD_ROWS_N 6
-#endif
-constexpr int32_t AHEAD_ROWS = AHEAD_ROWS_N;
+// How many rows ahead of the blend the target is fetched: a small sprite's rows lie far
+// apart in a large target, and each takes a few lines.
+constexpr int32_t AHEAD_ROWS = 6;
 
 // Every cache line of a row of the target, ahead of its blend.
 inline void prefetchRow(const uint32_t* p, int32_t n) {
@@ -609,9 +608,9 @@ Blend::Tint Blend::prepare(const geom::ColorTransform& ct) {
   t.off[1] = static_cast<float>(ct.greenOffset + 0.5);
   t.off[2] = static_cast<float>(ct.redOffset + 0.5);
   t.off[3] = static_cast<float>(ct.alphaOffset + 0.5);
-  t.identity = ct.isIdentity();
   t.alphaOnly = ct.redMultiplier == 1 && ct.greenMultiplier == 1 && ct.blueMultiplier == 1 &&
                 ct.redOffset == 0 && ct.greenOffset == 0 && ct.blueOffset == 0;
+  t.identity = t.alphaOnly && ct.alphaMultiplier == 1 && ct.alphaOffset == 0;
   // The alpha lane is linear in the input, so its largest value is at 0 or 255; tintPixel
   // gives an alpha of 0 exactly when its value is not at least 1 (NaN included).
   const float a0 = 0.0f * t.mul[3] + t.off[3], a255 = 255.0f * t.mul[3] + t.off[3];
@@ -829,6 +828,17 @@ Blend::TintedSpan Blend::tintedSpanFor(BlendMode mode, const Tint& t, bool dstOp
   k.dstOpaque = dstOpaque;
   k.fn = spanTinted;
   k.fnRuns = runsEach;
+#if defined(VELLUM_BLEND_X86)
+  // A faded sprite over the frame, the common tinted draw, first. Its multiplier and offset
+  // lie in [0, 1), so no alpha needs a clamp.
+  if (t.alphaOnly && !t.identity && dstOpaque && isNormal(mode) && haveAvx2() &&
+      integerScale(t.mul[3], t.off[3], k.scaleK, k.scaleC)) {
+    k.fn = spanScaled<false>;
+    k.fnRuns = runsScaledOpaque<2>;
+    k.fnRows = rowsScaledOpaque<2>;
+    return k;
+  }
+#endif
   if (t.identity) {
     k.fn = isNormal(mode) ? spanNormal : spanPlain;
 #if defined(VELLUM_BLEND_X86)
@@ -848,10 +858,6 @@ Blend::TintedSpan Blend::tintedSpanFor(BlendMode mode, const Tint& t, bool dstOp
     if (dstOpaque) {
       k.fnRuns = inRange ? runsScaledOpaque<0> : runsScaledOpaque<1>;
       k.fnRows = inRange ? rowsScaledOpaque<0> : rowsScaledOpaque<1>;
-      if (integerScale(t.mul[3], t.off[3], k.scaleK, k.scaleC)) {
-        k.fnRuns = runsScaledOpaque<2>;
-        k.fnRows = rowsScaledOpaque<2>;
-      }
     }
   }
 #endif
@@ -867,6 +873,18 @@ void Blend::tintedRows(BlendMode mode, const Tint& t, uint32_t* dst, size_t dstS
                        const uint32_t* src, size_t srcStride, int32_t width, int32_t height,
                        bool dstOpaque) {
   if (width <= 0) return;
+#if defined(VELLUM_BLEND_X86)
+  // A sprite drawn untinted or faded onto the frame, the common draw: straight to its kernel.
+  if (dstOpaque && t.alphaOnly && isNormal(mode) && haveAvx2()) {
+    if (t.identity)
+      return overScaledRowsAvx2<3>(dst, dstStride, src, srcStride, width, height, 1.0f, 0.0f, 0,
+                                   0);
+    int32_t scaleK, scaleC;
+    if (integerScale(t.mul[3], t.off[3], scaleK, scaleC))
+      return overScaledRowsAvx2<2>(dst, dstStride, src, srcStride, width, height, t.mul[3],
+                                   t.off[3], scaleK, scaleC);
+  }
+#endif
   const TintedSpan k = tintedSpanFor(mode, t, dstOpaque);
   if (k.fnRows) return k.fnRows(k, dst, dstStride, src, srcStride, width, height);
   constexpr int32_t CHUNK = 64;

@@ -597,20 +597,38 @@ void normalSpan(uint32_t* dst, const uint32_t* src, int32_t n, bool dstOpaque) {
 
 }  // namespace
 
+namespace {
+
+// One field of a colour transform, read on its own: transforms are mostly made just before
+// they are prepared, a field at a time, and a wider read spanning two of those writes would
+// wait for both to reach the cache.
+inline double field(const double& v) {
+  double x = v;
+#if defined(VELLUM_BLEND_X86)
+  __asm__("" : "+x"(x));
+#endif
+  return x;
+}
+
+}  // namespace
+
 Blend::Tint Blend::prepare(const geom::ColorTransform& ct) {
+  const double rm = field(ct.redMultiplier), gm = field(ct.greenMultiplier),
+               bm = field(ct.blueMultiplier), am = field(ct.alphaMultiplier);
+  const double ro = field(ct.redOffset), go = field(ct.greenOffset), bo = field(ct.blueOffset),
+               ao = field(ct.alphaOffset);
   Tint t;
-  t.mul[0] = static_cast<float>(ct.blueMultiplier);
-  t.mul[1] = static_cast<float>(ct.greenMultiplier);
-  t.mul[2] = static_cast<float>(ct.redMultiplier);
-  t.mul[3] = static_cast<float>(ct.alphaMultiplier);
+  t.mul[0] = static_cast<float>(bm);
+  t.mul[1] = static_cast<float>(gm);
+  t.mul[2] = static_cast<float>(rm);
+  t.mul[3] = static_cast<float>(am);
   // The half rounds to nearest when the clamped result is truncated.
-  t.off[0] = static_cast<float>(ct.blueOffset + 0.5);
-  t.off[1] = static_cast<float>(ct.greenOffset + 0.5);
-  t.off[2] = static_cast<float>(ct.redOffset + 0.5);
-  t.off[3] = static_cast<float>(ct.alphaOffset + 0.5);
-  t.alphaOnly = ct.redMultiplier == 1 && ct.greenMultiplier == 1 && ct.blueMultiplier == 1 &&
-                ct.redOffset == 0 && ct.greenOffset == 0 && ct.blueOffset == 0;
-  t.identity = t.alphaOnly && ct.alphaMultiplier == 1 && ct.alphaOffset == 0;
+  t.off[0] = static_cast<float>(bo + 0.5);
+  t.off[1] = static_cast<float>(go + 0.5);
+  t.off[2] = static_cast<float>(ro + 0.5);
+  t.off[3] = static_cast<float>(ao + 0.5);
+  t.alphaOnly = rm == 1 && gm == 1 && bm == 1 && ro == 0 && go == 0 && bo == 0;
+  t.identity = t.alphaOnly && am == 1 && ao == 0;
   // The alpha lane is linear in the input, so its largest value is at 0 or 255; tintPixel
   // gives an alpha of 0 exactly when its value is not at least 1 (NaN included).
   const float a0 = 0.0f * t.mul[3] + t.off[3], a255 = 255.0f * t.mul[3] + t.off[3];
@@ -784,15 +802,20 @@ void runsOpaque(const Blend::TintedSpan&, const Blend::Run* runs, int32_t count)
   overScaledRunsAvx2<3>(runs, count, 1.0f, 0.0f, 0, 0);
 }
 
-// The integer form of an alpha-only tint (multiplier and offset below 1), when it
-// gives the same alphas. The forms found are kept in a small table by tint: a scene's sprites
-// fade by a handful of alphas, drawn in turn, and checking a form costs more than its draw.
+// The integer form of an alpha-only tint (multiplier and offset below 1), when it gives the
+// same alphas. Whether it does is kept in a small table by tint: a scene's sprites fade by a
+// handful of alphas, drawn in turn, and checking a form costs more than its draw. The form
+// itself comes from the tint, not the table, so that the draw need not wait for a table line
+// that the frame's pixels have pushed out of the cache: only the branch on the answer does,
+// and it is foreseen.
 bool integerScale(float mul, float off, int32_t& k, int32_t& c) {
   if (!(mul >= 0 && mul < 1 && off >= 0 && off < 1)) return false;
+  // Exact products, rounded half up: lround for these.
+  k = static_cast<int32_t>(double(mul) * (1 << 23) + 0.5);
+  c = static_cast<int32_t>(double(off) * (1 << 23) + 0.5);
   struct Entry {
     float mul = -1, off = -1;
     bool ok = false;
-    int32_t k = 0, c = 0;
   };
   constexpr int BITS = 8;
   thread_local Entry table[1 << BITS];
@@ -802,12 +825,9 @@ bool integerScale(float mul, float off, int32_t& k, int32_t& c) {
   Entry& e = table[((mb ^ (ob * 0x9E3779B9u)) * 0x85EBCA6Bu) >> (32 - BITS)];
   if (mul != e.mul || off != e.off) {
     e.mul = mul, e.off = off;
-    e.k = static_cast<int32_t>(std::lround(double(mul) * (1 << 23)));
-    e.c = static_cast<int32_t>(std::lround(double(off) * (1 << 23)));
     // a·k + c must stay below 2³¹ for the shift.
-    e.ok = 255ll * e.k + e.c < (1ll << 31) && integerScaleMatches(mul, off, e.k, e.c);
+    e.ok = 255ll * k + c < (1ll << 31) && integerScaleMatches(mul, off, k, c);
   }
-  k = e.k, c = e.c;
   return e.ok;
 }
 #endif

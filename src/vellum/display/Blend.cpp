@@ -266,7 +266,10 @@ struct Over8 {
 // group's path.
 // The weights come from byte `alphaByte` of each pixel's lane: 3, its alpha, or 0, where a
 // row kernel puts the alpha it has scaled.
-__attribute__((target("avx2"), always_inline)) inline Over8 over8Constants(char alphaByte = 3) {
+// With `keepAlpha` the alpha lane is weighed all to the destination, so that the blend keeps
+// the destination's alpha, 255 on an opaque target, without forcing it afterwards.
+__attribute__((target("avx2"), always_inline)) inline Over8 over8Constants(char alphaByte = 3,
+                                                                           bool keepAlpha = false) {
   Over8 k;
   k.bias = _mm256_set1_epi8(static_cast<char>(0x80));
   const char l0 = alphaByte, l1 = char(alphaByte + 4), h0 = char(alphaByte + 8),
@@ -275,6 +278,15 @@ __attribute__((target("avx2"), always_inline)) inline Over8 over8Constants(char 
                                l0, l0, l0, l0, l0, l0, l0, l1, l1, l1, l1, l1, l1, l1, l1);
   k.alphaHi = _mm256_setr_epi8(h0, h0, h0, h0, h0, h0, h0, h0, h1, h1, h1, h1, h1, h1, h1, h1, h0,
                                h0, h0, h0, h0, h0, h0, h0, h1, h1, h1, h1, h1, h1, h1, h1);
+  if (keepAlpha) {
+    // A weight of 0 for the source (a shuffle index with its top bit set reads 0), so 255
+    // for the destination.
+    const char z = char(0x80);
+    k.alphaLo = _mm256_setr_epi8(l0, l0, l0, l0, l0, l0, z, z, l1, l1, l1, l1, l1, l1, z, z, l0,
+                                 l0, l0, l0, l0, l0, z, z, l1, l1, l1, l1, l1, l1, z, z);
+    k.alphaHi = _mm256_setr_epi8(h0, h0, h0, h0, h0, h0, z, z, h1, h1, h1, h1, h1, h1, z, z, h0,
+                                 h0, h0, h0, h0, h0, z, z, h1, h1, h1, h1, h1, h1, z, z);
+  }
   k.inverse = _mm256_set1_epi16(static_cast<int16_t>(0xFF00));
   k.offset = _mm256_set1_epi16(static_cast<int16_t>(128 * 255 + 128));
   k.by257 = _mm256_set1_epi16(257);
@@ -287,6 +299,9 @@ __attribute__((target("avx2"), always_inline)) inline Over8 over8Constants(char 
 // The arithmetic of the normal kernels for eight pixels over opaque ones; exact for every
 // source alpha, 0 and 255 included.
 // The alphas are taken from w, at the byte the constants name; the colours from s.
+// FORCE_ALPHA sets the result's alpha to 255; without it the constants must keep the
+// destination's (keepAlpha).
+template <bool FORCE_ALPHA = true>
 __attribute__((target("avx2"), always_inline)) inline __m256i overOpaque8(__m256i s, __m256i w,
                                                                           __m256i d,
                                                                           const Over8& k) {
@@ -297,6 +312,7 @@ __attribute__((target("avx2"), always_inline)) inline __m256i overOpaque8(__m256
   __m256i xHi = _mm256_add_epi16(_mm256_maddubs_epi16(wHi, _mm256_unpackhi_epi8(sb, db)), k.offset);
   __m256i r =
       _mm256_packus_epi16(_mm256_mulhi_epu16(xLo, k.by257), _mm256_mulhi_epu16(xHi, k.by257));
+  if constexpr (!FORCE_ALPHA) return r;
   return _mm256_or_si256(r, k.amask);
 }
 
@@ -425,7 +441,9 @@ __attribute__((target("avx2"), always_inline)) inline __m256i rowAlpha(__m256i s
 }
 
 // One row over an opaque destination: with no general path there is no call, so a loop over
-// many rows keeps the constants in registers. The same steps as overScaledAvx2.
+// many rows keeps the constants in registers. The same steps as overScaledAvx2, except that
+// the destination's alpha (255) is kept by the weights, not set after (constants made with
+// keepAlpha).
 template <int KIND>
 __attribute__((target("avx2"), always_inline)) inline void overScaledOpaqueRow(
     uint32_t* dst, const uint32_t* src, int32_t n, const Over8& k, const AlphaScale& scale,
@@ -438,7 +456,7 @@ __attribute__((target("avx2"), always_inline)) inline void overScaledOpaqueRow(
     const __m256i d = _mm256_maskload_epi32(reinterpret_cast<const int*>(dst), lanes);
     // A masked store, not a loop the compiler would make a call of.
     _mm256_maskstore_epi32(reinterpret_cast<int*>(dst), lanes,
-                           overOpaque8(s, rowAlpha<KIND>(s, scale), d, k));
+                           overOpaque8<false>(s, rowAlpha<KIND>(s, scale), d, k));
     return;
   }
   // A row that does not end on a group ends with the eight pixels before its end, computed
@@ -450,7 +468,7 @@ __attribute__((target("avx2"), always_inline)) inline void overScaledOpaqueRow(
   if (ragged) {
     const __m256i sl = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + last));
     lastClear = zeroStays && _mm256_testz_si256(sl, k.amask);
-    rl = overOpaque8(sl, rowAlpha<KIND>(sl, scale),
+    rl = overOpaque8<false>(sl, rowAlpha<KIND>(sl, scale),
                      _mm256_loadu_si256(reinterpret_cast<const __m256i*>(dst + last)), k);
   }
   for (int32_t i = 0; i <= last; i += 8) {
@@ -465,7 +483,7 @@ __attribute__((target("avx2"), always_inline)) inline void overScaledOpaqueRow(
     }
     const __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(dst + i));
     _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + i),
-                        overOpaque8(s, rowAlpha<KIND>(s, scale), d, k));
+                        overOpaque8<false>(s, rowAlpha<KIND>(s, scale), d, k));
   }
   if (!lastClear) _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + last), rl);
 }
@@ -489,7 +507,7 @@ template <int KIND>
 __attribute__((target("avx2"))) void overScaledRunsAvx2(const Blend::Run* runs, int32_t count,
                                                         float mulA, float offA, int32_t kA,
                                                         int32_t cA) {
-  const Over8 k = over8Constants(rowAlphaByte(KIND));
+  const Over8 k = over8Constants(rowAlphaByte(KIND), true);
   AlphaScale scale;
   scale.mul = _mm256_set1_ps(mulA), scale.off = _mm256_set1_ps(offA);
   scale.k2 = _mm256_set1_epi32(static_cast<int32_t>(2u * static_cast<uint32_t>(kA)));
@@ -510,7 +528,7 @@ __attribute__((target("avx2"))) void overScaledRowsAvx2(uint32_t* dst, size_t ds
                                                         const uint32_t* src, size_t srcStride,
                                                         int32_t width, int32_t height, float mulA,
                                                         float offA, int32_t kA, int32_t cA) {
-  const Over8 k = over8Constants(rowAlphaByte(KIND));
+  const Over8 k = over8Constants(rowAlphaByte(KIND), true);
   AlphaScale scale;
   scale.mul = _mm256_set1_ps(mulA), scale.off = _mm256_set1_ps(offA);
   scale.k2 = _mm256_set1_epi32(static_cast<int32_t>(2u * static_cast<uint32_t>(kA)));

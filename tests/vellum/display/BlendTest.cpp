@@ -438,5 +438,11 @@ TEST(Blend, UntintedRowsOverOpaqueTargetsMatchTheSpan) {
       Blend::tintedRows(BlendMode::Normal, none, got.data() + 1, 80, src.data() + from, 80, n, 2,
                         true);
       ASSERT_EQ(got, expect) << "n " << n << " from " << from;
+      // The same two rows as a list of runs, as turned sprites draw them.
+      std::vector<uint32_t> byRuns(under);
+      const Blend::Run runs[] = {{byRuns.data() + 1, src.data() + from, n},
+                                 {byRuns.data() + 81, src.data() + 80 + from, n}};
+      Blend::tintedSpanFor(BlendMode::Normal, none, true).runs(runs, 2);
+      ASSERT_EQ(byRuns, expect) << "runs, n " << n << " from " << from;
     }
 }

@@ -453,6 +453,8 @@ __attribute__((target("avx2"), always_inline)) inline void overScaledOpaqueRow(
     const __m256i lanes =
         _mm256_cmpgt_epi32(_mm256_set1_epi32(n), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
     const __m256i s = _mm256_maskload_epi32(reinterpret_cast<const int*>(src), lanes);
+    // The short runs of a turned sprite lie mostly in its clear corners.
+    if (zeroStays && _mm256_testz_si256(s, k.amask)) return;
     const __m256i d = _mm256_maskload_epi32(reinterpret_cast<const int*>(dst), lanes);
     // A masked store, not a loop the compiler would make a call of.
     _mm256_maskstore_epi32(reinterpret_cast<int*>(dst), lanes,

@@ -282,10 +282,10 @@ __attribute__((target("avx2"), always_inline)) inline Over8 over8Constants(char 
     // A weight of 0 for the source (a shuffle index with its top bit set reads 0), so 255
     // for the destination.
     const char z = char(0x80);
-    k.alphaLo = _mm256_setr_epi8(l0, l0, l0, l0, l0, l0, z, z, l1, l1, l1, l1, l1, l1, z, z, l0,
-                                 l0, l0, l0, l0, l0, z, z, l1, l1, l1, l1, l1, l1, z, z);
-    k.alphaHi = _mm256_setr_epi8(h0, h0, h0, h0, h0, h0, z, z, h1, h1, h1, h1, h1, h1, z, z, h0,
-                                 h0, h0, h0, h0, h0, z, z, h1, h1, h1, h1, h1, h1, z, z);
+    k.alphaLo = _mm256_setr_epi8(l0, l0, l0, l0, l0, l0, z, z, l1, l1, l1, l1, l1, l1, z, z, l0, l0,
+                                 l0, l0, l0, l0, z, z, l1, l1, l1, l1, l1, l1, z, z);
+    k.alphaHi = _mm256_setr_epi8(h0, h0, h0, h0, h0, h0, z, z, h1, h1, h1, h1, h1, h1, z, z, h0, h0,
+                                 h0, h0, h0, h0, z, z, h1, h1, h1, h1, h1, h1, z, z);
   }
   k.inverse = _mm256_set1_epi16(static_cast<int16_t>(0xFF00));
   k.offset = _mm256_set1_epi16(static_cast<int16_t>(128 * 255 + 128));
@@ -471,7 +471,7 @@ __attribute__((target("avx2"), always_inline)) inline void overScaledOpaqueRow(
     const __m256i sl = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + last));
     lastClear = zeroStays && _mm256_testz_si256(sl, k.amask);
     rl = overOpaque8<false>(sl, rowAlpha<KIND>(sl, scale),
-                     _mm256_loadu_si256(reinterpret_cast<const __m256i*>(dst + last)), k);
+                            _mm256_loadu_si256(reinterpret_cast<const __m256i*>(dst + last)), k);
   }
   for (int32_t i = 0; i <= last; i += 8) {
     const __m256i s = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + i));
@@ -917,8 +917,7 @@ void Blend::tintedRows(BlendMode mode, const Tint& t, uint32_t* dst, size_t dstS
   // A sprite drawn untinted or faded onto the frame, the common draw: straight to its kernel.
   if (dstOpaque && t.alphaOnly && isNormal(mode) && haveAvx2()) {
     if (t.identity)
-      return overScaledRowsAvx2<3>(dst, dstStride, src, srcStride, width, height, 1.0f, 0.0f, 0,
-                                   0);
+      return overScaledRowsAvx2<3>(dst, dstStride, src, srcStride, width, height, 1.0f, 0.0f, 0, 0);
     int32_t scaleK, scaleC;
     if (integerScale(t.mul[3], t.off[3], scaleK, scaleC))
       return overScaledRowsAvx2<2>(dst, dstStride, src, srcStride, width, height, t.mul[3],

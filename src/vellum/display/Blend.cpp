@@ -624,7 +624,7 @@ namespace {
 // wait for both to reach the cache.
 inline double field(const double& v) {
   double x = v;
-#if defined(VELLUM_BLEND_X86)
+#if defined(__SSE2__)
   __asm__("" : "+x"(x));
 #endif
   return x;

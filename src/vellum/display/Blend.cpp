@@ -266,7 +266,10 @@ struct Over8 {
 // group's path.
 // The weights come from byte `alphaByte` of each pixel's lane: 3, its alpha, or 0, where a
 // row kernel puts the alpha it has scaled.
-__attribute__((target("avx2"), always_inline)) inline Over8 over8Constants(char alphaByte = 3) {
+// With `keepAlpha` the alpha lane is weighed all to the destination, so that the blend keeps
+// the destination's alpha, 255 on an opaque target, without forcing it afterwards.
+__attribute__((target("avx2"), always_inline)) inline Over8 over8Constants(char alphaByte = 3,
+                                                                           bool keepAlpha = false) {
   Over8 k;
   k.bias = _mm256_set1_epi8(static_cast<char>(0x80));
   const char l0 = alphaByte, l1 = char(alphaByte + 4), h0 = char(alphaByte + 8),
@@ -275,6 +278,15 @@ __attribute__((target("avx2"), always_inline)) inline Over8 over8Constants(char 
                                l0, l0, l0, l0, l0, l0, l0, l1, l1, l1, l1, l1, l1, l1, l1);
   k.alphaHi = _mm256_setr_epi8(h0, h0, h0, h0, h0, h0, h0, h0, h1, h1, h1, h1, h1, h1, h1, h1, h0,
                                h0, h0, h0, h0, h0, h0, h0, h1, h1, h1, h1, h1, h1, h1, h1);
+  if (keepAlpha) {
+    // A weight of 0 for the source (a shuffle index with its top bit set reads 0), so 255
+    // for the destination.
+    const char z = char(0x80);
+    k.alphaLo = _mm256_setr_epi8(l0, l0, l0, l0, l0, l0, z, z, l1, l1, l1, l1, l1, l1, z, z, l0, l0,
+                                 l0, l0, l0, l0, z, z, l1, l1, l1, l1, l1, l1, z, z);
+    k.alphaHi = _mm256_setr_epi8(h0, h0, h0, h0, h0, h0, z, z, h1, h1, h1, h1, h1, h1, z, z, h0, h0,
+                                 h0, h0, h0, h0, z, z, h1, h1, h1, h1, h1, h1, z, z);
+  }
   k.inverse = _mm256_set1_epi16(static_cast<int16_t>(0xFF00));
   k.offset = _mm256_set1_epi16(static_cast<int16_t>(128 * 255 + 128));
   k.by257 = _mm256_set1_epi16(257);
@@ -287,6 +299,9 @@ __attribute__((target("avx2"), always_inline)) inline Over8 over8Constants(char 
 // The arithmetic of the normal kernels for eight pixels over opaque ones; exact for every
 // source alpha, 0 and 255 included.
 // The alphas are taken from w, at the byte the constants name; the colours from s.
+// FORCE_ALPHA sets the result's alpha to 255; without it the constants must keep the
+// destination's (keepAlpha).
+template <bool FORCE_ALPHA = true>
 __attribute__((target("avx2"), always_inline)) inline __m256i overOpaque8(__m256i s, __m256i w,
                                                                           __m256i d,
                                                                           const Over8& k) {
@@ -297,6 +312,7 @@ __attribute__((target("avx2"), always_inline)) inline __m256i overOpaque8(__m256
   __m256i xHi = _mm256_add_epi16(_mm256_maddubs_epi16(wHi, _mm256_unpackhi_epi8(sb, db)), k.offset);
   __m256i r =
       _mm256_packus_epi16(_mm256_mulhi_epu16(xLo, k.by257), _mm256_mulhi_epu16(xHi, k.by257));
+  if constexpr (!FORCE_ALPHA) return r;
   return _mm256_or_si256(r, k.amask);
 }
 
@@ -394,28 +410,17 @@ __attribute__((target("avx2"))) void overScaledAvx2(uint32_t* dst, const uint32_
 // tintPixel's alpha for all 256 inputs; or not at all (KIND 3, an untinted draw).
 struct AlphaScale {
   __m256 mul, off;
-  __m256i k, c;
+  __m256i k2, c2;  // 2k and 2c
 };
 
-template <int KIND>
-__attribute__((target("avx2"), always_inline)) inline __m256i scaleAlpha(__m256i s,
-                                                                         const AlphaScale& a,
-                                                                         __m256i amask) {
-  if constexpr (KIND == 3) {
-    (void)a, (void)amask;
-    return s;
-  } else if constexpr (KIND == 2) {
-    const __m256i x = _mm256_add_epi32(_mm256_mullo_epi32(_mm256_srli_epi32(s, 24), a.k), a.c);
-    // (x >> 23) << 24, as x stays below 2³¹.
-    return _mm256_or_si256(_mm256_andnot_si256(amask, s),
-                           _mm256_and_si256(_mm256_slli_epi32(x, 1), amask));
-  } else {
-    return scaleAlpha8<KIND == 1>(s, a.mul, a.off, amask);
-  }
+// Where the row kernels find the alpha their weights come from: the low byte for the float
+// forms, the top byte for the integer one and for the pixel's own.
+constexpr char rowAlphaByte(int kind) {
+  return kind >= 2 ? 3 : 0;
 }
 
-// The scaled alphas of scaleAlpha, each in the low byte of its lane (the alpha itself, in
-// its own byte, for KIND 3): the blend needs them only for its weights, so they are not put
+// The scaled alphas, each in the byte of its lane that rowAlphaByte names (the alpha itself,
+// for KIND 3): the blend needs them only for its weights, so they are not put
 // back into the pixels.
 template <int KIND>
 __attribute__((target("avx2"), always_inline)) inline __m256i rowAlpha(__m256i s,
@@ -424,8 +429,8 @@ __attribute__((target("avx2"), always_inline)) inline __m256i rowAlpha(__m256i s
     (void)a;
     return s;
   } else if constexpr (KIND == 2) {
-    return _mm256_srli_epi32(
-        _mm256_add_epi32(_mm256_mullo_epi32(_mm256_srli_epi32(s, 24), a.k), a.c), 23);
+    // a·2k + 2c puts the scaled alpha in the top byte, where the weights are read from.
+    return _mm256_add_epi32(_mm256_mullo_epi32(_mm256_srli_epi32(s, 24), a.k2), a.c2);
   } else {
     __m256 f =
         _mm256_add_ps(_mm256_mul_ps(_mm256_cvtepi32_ps(_mm256_srli_epi32(s, 24)), a.mul), a.off);
@@ -436,60 +441,67 @@ __attribute__((target("avx2"), always_inline)) inline __m256i rowAlpha(__m256i s
 }
 
 // One row over an opaque destination: with no general path there is no call, so a loop over
-// many rows keeps the constants in registers. The same steps as overScaledAvx2.
+// many rows keeps the constants in registers. The same steps as overScaledAvx2, except that
+// the destination's alpha (255) is kept by the weights, not set after (constants made with
+// keepAlpha).
 template <int KIND>
 __attribute__((target("avx2"), always_inline)) inline void overScaledOpaqueRow(
     uint32_t* dst, const uint32_t* src, int32_t n, const Over8& k, const AlphaScale& scale,
     bool zeroStays) {
   if (n < 8) {
     if (n <= 0) return;
-    alignas(32) uint32_t ts[8];
     const __m256i lanes =
         _mm256_cmpgt_epi32(_mm256_set1_epi32(n), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
     const __m256i s = _mm256_maskload_epi32(reinterpret_cast<const int*>(src), lanes);
+    // The short runs of a turned sprite lie mostly in its clear corners.
+    if (zeroStays && _mm256_testz_si256(s, k.amask)) return;
     const __m256i d = _mm256_maskload_epi32(reinterpret_cast<const int*>(dst), lanes);
-    _mm256_store_si256(reinterpret_cast<__m256i*>(ts),
-                       overOpaque8(s, rowAlpha<KIND>(s, scale), d, k));
-    for (int32_t j = 0; j < n; ++j) dst[j] = ts[j];
+    // A masked store, not a loop the compiler would make a call of.
+    _mm256_maskstore_epi32(reinterpret_cast<int*>(dst), lanes,
+                           overOpaque8<false>(s, rowAlpha<KIND>(s, scale), d, k));
     return;
   }
+  // A row that does not end on a group ends with the eight pixels before its end, computed
+  // from the row as it was and stored last, over the group they overlap.
   const int32_t last = n - 8;
-  const __m256i sl = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + last));
-  const bool lastClear = zeroStays && _mm256_testz_si256(sl, k.amask);
-  const __m256i rl =
-      overOpaque8(sl, rowAlpha<KIND>(sl, scale),
-                  _mm256_loadu_si256(reinterpret_cast<const __m256i*>(dst + last)), k);
-  int32_t i = 0;
-  // Two groups a step, their steps side by side: each group is a long chain of dependent
-  // steps, and two in flight keep the vector units busy where one would leave them waiting.
-  for (; i + 8 < last; i += 16) {
-    __m256i s0 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + i));
-    __m256i s1 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + i + 8));
-    if (zeroStays && _mm256_testz_si256(_mm256_or_si256(s0, s1), k.amask)) continue;
+  const bool ragged = (n & 7) != 0;
+  bool lastClear = true;
+  __m256i rl = _mm256_setzero_si256();
+  if (ragged) {
+    const __m256i sl = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + last));
+    lastClear = zeroStays && _mm256_testz_si256(sl, k.amask);
+    rl = overOpaque8<false>(sl, rowAlpha<KIND>(sl, scale),
+                            _mm256_loadu_si256(reinterpret_cast<const __m256i*>(dst + last)), k);
+  }
+  for (int32_t i = 0; i <= last; i += 8) {
+    const __m256i s = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + i));
+    if (zeroStays && _mm256_testz_si256(s, k.amask)) continue;
     if constexpr (KIND == 3) {
       // Solid groups, the inside of most sprites, replace what is under them.
-      if (_mm256_testc_si256(_mm256_and_si256(s0, s1), k.amask)) {
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + i), s0);
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + i + 8), s1);
+      if (_mm256_testc_si256(s, k.amask)) {
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + i), s);
         continue;
       }
     }
-    const __m256i w0 = rowAlpha<KIND>(s0, scale), w1 = rowAlpha<KIND>(s1, scale);
-    const __m256i d0 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(dst + i));
-    const __m256i d1 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(dst + i + 8));
-    const __m256i r0 = overOpaque8(s0, w0, d0, k), r1 = overOpaque8(s1, w1, d1, k);
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + i), r0);
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + i + 8), r1);
-  }
-  if (i < last) {
-    __m256i s = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + i));
-    if (!zeroStays || !_mm256_testz_si256(s, k.amask)) {
-      const __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(dst + i));
-      _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + i),
-                          overOpaque8(s, rowAlpha<KIND>(s, scale), d, k));
-    }
+    const __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(dst + i));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + i),
+                        overOpaque8<false>(s, rowAlpha<KIND>(s, scale), d, k));
   }
   if (!lastClear) _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + last), rl);
+}
+
+// How many rows ahead of the blend the target is fetched: a small sprite's rows lie far
+// apart in a large target, and each takes a few lines.
+constexpr int32_t AHEAD_ROWS = 6;
+
+// Every cache line of a row of the target, ahead of its blend.
+inline void prefetchRow(const uint32_t* p, int32_t n) {
+  __builtin_prefetch(p, 1);
+  if (n > 16) {
+    __builtin_prefetch(p + 16, 1);
+    for (int32_t x = 32; x < n; x += 16) __builtin_prefetch(p + x, 1);
+  }
+  __builtin_prefetch(p + n - 1, 1);
 }
 
 // Many rows of one tinted draw over an opaque target, fetching the rows a few ahead.
@@ -497,17 +509,17 @@ template <int KIND>
 __attribute__((target("avx2"))) void overScaledRunsAvx2(const Blend::Run* runs, int32_t count,
                                                         float mulA, float offA, int32_t kA,
                                                         int32_t cA) {
-  const Over8 k = over8Constants(KIND == 3 ? 3 : 0);
+  const Over8 k = over8Constants(rowAlphaByte(KIND), true);
   AlphaScale scale;
   scale.mul = _mm256_set1_ps(mulA), scale.off = _mm256_set1_ps(offA);
-  scale.k = _mm256_set1_epi32(kA), scale.c = _mm256_set1_epi32(cA);
-  const bool zeroStays = !(offA >= 1.0f);
+  scale.k2 = _mm256_set1_epi32(static_cast<int32_t>(2u * static_cast<uint32_t>(kA)));
+  scale.c2 = _mm256_set1_epi32(static_cast<int32_t>(2u * static_cast<uint32_t>(cA)));
+  // The integer scale is taken only where it does (offsets below 1).
+  const bool zeroStays = KIND >= 2 || !(offA >= 1.0f);
+  const int32_t ahead = std::min(count, AHEAD_ROWS);
+  for (int32_t r = 0; r < ahead; ++r) prefetchRow(runs[r].dst, runs[r].count);
   for (int32_t r = 0; r < count; ++r) {
-    if (r + 3 < count) {
-      const Blend::Run& ahead = runs[r + 3];
-      __builtin_prefetch(ahead.dst, 1);
-      __builtin_prefetch(ahead.dst + ahead.count - 1, 1);
-    }
+    if (r + AHEAD_ROWS < count) prefetchRow(runs[r + AHEAD_ROWS].dst, runs[r + AHEAD_ROWS].count);
     overScaledOpaqueRow<KIND>(runs[r].dst, runs[r].src, runs[r].count, k, scale, zeroStays);
   }
 }
@@ -518,17 +530,17 @@ __attribute__((target("avx2"))) void overScaledRowsAvx2(uint32_t* dst, size_t ds
                                                         const uint32_t* src, size_t srcStride,
                                                         int32_t width, int32_t height, float mulA,
                                                         float offA, int32_t kA, int32_t cA) {
-  const Over8 k = over8Constants(KIND == 3 ? 3 : 0);
+  const Over8 k = over8Constants(rowAlphaByte(KIND), true);
   AlphaScale scale;
   scale.mul = _mm256_set1_ps(mulA), scale.off = _mm256_set1_ps(offA);
-  scale.k = _mm256_set1_epi32(kA), scale.c = _mm256_set1_epi32(cA);
-  const bool zeroStays = !(offA >= 1.0f);
+  scale.k2 = _mm256_set1_epi32(static_cast<int32_t>(2u * static_cast<uint32_t>(kA)));
+  scale.c2 = _mm256_set1_epi32(static_cast<int32_t>(2u * static_cast<uint32_t>(cA)));
+  // The integer scale is taken only where it does (offsets below 1).
+  const bool zeroStays = KIND >= 2 || !(offA >= 1.0f);
+  const int32_t ahead = std::min(height, AHEAD_ROWS);
+  for (int32_t r = 0; r < ahead; ++r) prefetchRow(dst + r * dstStride, width);
   for (int32_t r = 0; r < height; ++r, dst += dstStride, src += srcStride) {
-    if (r + 3 < height) {
-      const uint32_t* ahead = dst + 3 * dstStride;
-      __builtin_prefetch(ahead, 1);
-      __builtin_prefetch(ahead + width - 1, 1);
-    }
+    if (r + AHEAD_ROWS < height) prefetchRow(dst + AHEAD_ROWS * dstStride, width);
     overScaledOpaqueRow<KIND>(dst, src, width, k, scale, zeroStays);
   }
 }
@@ -605,20 +617,38 @@ void normalSpan(uint32_t* dst, const uint32_t* src, int32_t n, bool dstOpaque) {
 
 }  // namespace
 
+namespace {
+
+// One field of a colour transform, read on its own: transforms are mostly made just before
+// they are prepared, a field at a time, and a wider read spanning two of those writes would
+// wait for both to reach the cache.
+inline double field(const double& v) {
+  double x = v;
+#if defined(__SSE2__)
+  __asm__("" : "+x"(x));
+#endif
+  return x;
+}
+
+}  // namespace
+
 Blend::Tint Blend::prepare(const geom::ColorTransform& ct) {
+  const double rm = field(ct.redMultiplier), gm = field(ct.greenMultiplier),
+               bm = field(ct.blueMultiplier), am = field(ct.alphaMultiplier);
+  const double ro = field(ct.redOffset), go = field(ct.greenOffset), bo = field(ct.blueOffset),
+               ao = field(ct.alphaOffset);
   Tint t;
-  t.mul[0] = static_cast<float>(ct.blueMultiplier);
-  t.mul[1] = static_cast<float>(ct.greenMultiplier);
-  t.mul[2] = static_cast<float>(ct.redMultiplier);
-  t.mul[3] = static_cast<float>(ct.alphaMultiplier);
+  t.mul[0] = static_cast<float>(bm);
+  t.mul[1] = static_cast<float>(gm);
+  t.mul[2] = static_cast<float>(rm);
+  t.mul[3] = static_cast<float>(am);
   // The half rounds to nearest when the clamped result is truncated.
-  t.off[0] = static_cast<float>(ct.blueOffset + 0.5);
-  t.off[1] = static_cast<float>(ct.greenOffset + 0.5);
-  t.off[2] = static_cast<float>(ct.redOffset + 0.5);
-  t.off[3] = static_cast<float>(ct.alphaOffset + 0.5);
-  t.identity = ct.isIdentity();
-  t.alphaOnly = ct.redMultiplier == 1 && ct.greenMultiplier == 1 && ct.blueMultiplier == 1 &&
-                ct.redOffset == 0 && ct.greenOffset == 0 && ct.blueOffset == 0;
+  t.off[0] = static_cast<float>(bo + 0.5);
+  t.off[1] = static_cast<float>(go + 0.5);
+  t.off[2] = static_cast<float>(ro + 0.5);
+  t.off[3] = static_cast<float>(ao + 0.5);
+  t.alphaOnly = rm == 1 && gm == 1 && bm == 1 && ro == 0 && go == 0 && bo == 0;
+  t.identity = t.alphaOnly && am == 1 && ao == 0;
   // The alpha lane is linear in the input, so its largest value is at 0 or 255; tintPixel
   // gives an alpha of 0 exactly when its value is not at least 1 (NaN included).
   const float a0 = 0.0f * t.mul[3] + t.off[3], a255 = 255.0f * t.mul[3] + t.off[3];
@@ -792,15 +822,20 @@ void runsOpaque(const Blend::TintedSpan&, const Blend::Run* runs, int32_t count)
   overScaledRunsAvx2<3>(runs, count, 1.0f, 0.0f, 0, 0);
 }
 
-// The integer form of an alpha-only tint (multiplier below 1, offset at most 1), when it
-// gives the same alphas. The forms found are kept in a small table by tint: a scene's sprites
-// fade by a handful of alphas, drawn in turn, and checking a form costs more than its draw.
+// The integer form of an alpha-only tint (multiplier and offset below 1), when it gives the
+// same alphas. Whether it does is kept in a small table by tint: a scene's sprites fade by a
+// handful of alphas, drawn in turn, and checking a form costs more than its draw. The form
+// itself comes from the tint, not the table, so that the draw need not wait for a table line
+// that the frame's pixels have pushed out of the cache: only the branch on the answer does,
+// and it is foreseen.
 bool integerScale(float mul, float off, int32_t& k, int32_t& c) {
-  if (!(mul >= 0 && mul < 1 && off >= 0 && off <= 1)) return false;
+  if (!(mul >= 0 && mul < 1 && off >= 0 && off < 1)) return false;
+  // Exact products, rounded half up: lround for these.
+  k = static_cast<int32_t>(double(mul) * (1 << 23) + 0.5);
+  c = static_cast<int32_t>(double(off) * (1 << 23) + 0.5);
   struct Entry {
     float mul = -1, off = -1;
     bool ok = false;
-    int32_t k = 0, c = 0;
   };
   constexpr int BITS = 8;
   thread_local Entry table[1 << BITS];
@@ -810,12 +845,9 @@ bool integerScale(float mul, float off, int32_t& k, int32_t& c) {
   Entry& e = table[((mb ^ (ob * 0x9E3779B9u)) * 0x85EBCA6Bu) >> (32 - BITS)];
   if (mul != e.mul || off != e.off) {
     e.mul = mul, e.off = off;
-    e.k = static_cast<int32_t>(std::lround(double(mul) * (1 << 23)));
-    e.c = static_cast<int32_t>(std::lround(double(off) * (1 << 23)));
     // a·k + c must stay below 2³¹ for the shift.
-    e.ok = 255ll * e.k + e.c < (1ll << 31) && integerScaleMatches(mul, off, e.k, e.c);
+    e.ok = 255ll * k + c < (1ll << 31) && integerScaleMatches(mul, off, k, c);
   }
-  k = e.k, c = e.c;
   return e.ok;
 }
 #endif
@@ -836,6 +868,17 @@ Blend::TintedSpan Blend::tintedSpanFor(BlendMode mode, const Tint& t, bool dstOp
   k.dstOpaque = dstOpaque;
   k.fn = spanTinted;
   k.fnRuns = runsEach;
+#if defined(VELLUM_BLEND_X86)
+  // A faded sprite over the frame, the common tinted draw, first. Its multiplier and offset
+  // lie in [0, 1), so no alpha needs a clamp.
+  if (t.alphaOnly && !t.identity && dstOpaque && isNormal(mode) && haveAvx2() &&
+      integerScale(t.mul[3], t.off[3], k.scaleK, k.scaleC)) {
+    k.fn = spanScaled<false>;
+    k.fnRuns = runsScaledOpaque<2>;
+    k.fnRows = rowsScaledOpaque<2>;
+    return k;
+  }
+#endif
   if (t.identity) {
     k.fn = isNormal(mode) ? spanNormal : spanPlain;
 #if defined(VELLUM_BLEND_X86)
@@ -855,10 +898,6 @@ Blend::TintedSpan Blend::tintedSpanFor(BlendMode mode, const Tint& t, bool dstOp
     if (dstOpaque) {
       k.fnRuns = inRange ? runsScaledOpaque<0> : runsScaledOpaque<1>;
       k.fnRows = inRange ? rowsScaledOpaque<0> : rowsScaledOpaque<1>;
-      if (integerScale(t.mul[3], t.off[3], k.scaleK, k.scaleC)) {
-        k.fnRuns = runsScaledOpaque<2>;
-        k.fnRows = rowsScaledOpaque<2>;
-      }
     }
   }
 #endif
@@ -874,6 +913,17 @@ void Blend::tintedRows(BlendMode mode, const Tint& t, uint32_t* dst, size_t dstS
                        const uint32_t* src, size_t srcStride, int32_t width, int32_t height,
                        bool dstOpaque) {
   if (width <= 0) return;
+#if defined(VELLUM_BLEND_X86)
+  // A sprite drawn untinted or faded onto the frame, the common draw: straight to its kernel.
+  if (dstOpaque && t.alphaOnly && isNormal(mode) && haveAvx2()) {
+    if (t.identity)
+      return overScaledRowsAvx2<3>(dst, dstStride, src, srcStride, width, height, 1.0f, 0.0f, 0, 0);
+    int32_t scaleK, scaleC;
+    if (integerScale(t.mul[3], t.off[3], scaleK, scaleC))
+      return overScaledRowsAvx2<2>(dst, dstStride, src, srcStride, width, height, t.mul[3],
+                                   t.off[3], scaleK, scaleC);
+  }
+#endif
   const TintedSpan k = tintedSpanFor(mode, t, dstOpaque);
   if (k.fnRows) return k.fnRows(k, dst, dstStride, src, srcStride, width, height);
   constexpr int32_t CHUNK = 64;

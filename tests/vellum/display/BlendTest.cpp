@@ -377,22 +377,36 @@ TEST(Blend, CopyForcesAlphaAndAllowsOverlap) {
             std::vector<uint32_t>({0x00000001, 0x00000001, 0x80000002, 0x00000003, 0x00000004}));
 }
 
-// Sprites faded by an alpha multiplier, over an opaque target: every multiplier, every alpha.
+// Sprites faded by an alpha multiplier (and a small offset, or none), over an opaque target:
+// every multiplier, every alpha, drawn as one row and as a list of runs of every kind of
+// length (shorter than a group, whole groups, ragged ends).
 TEST(Blend, FadedSpritesOverOpaqueTargetsMatchTheTint) {
   std::vector<uint32_t> src(256), under(256);
   for (uint32_t a = 0; a < 256; ++a) {
     src[a] = a << 24 | (a * 37 & 0xFF) << 16 | (a * 91 & 0xFF) << 8 | (255 - a);
     under[a] = 0xFF000000u | (a * 53 & 0xFF) << 16 | (a * 17 & 0xFF) << 8 | (a * 5 & 0xFF);
   }
-  for (int step = 0; step <= 1000; ++step) {
-    const ColorTransform ct(1, 1, 1, step / 1000.0);
-    const Blend::Tint t = Blend::prepare(ct);
-    std::vector<uint32_t> expect(under), got(under), tinted(src);
-    Blend::tint(t, tinted.data(), tinted.data(), 256);
-    Blend::span(BlendMode::Normal, expect.data(), tinted.data(), 256, true);
-    Blend::tintedRows(BlendMode::Normal, t, got.data(), 256, src.data(), 256, 256, 1, true);
-    ASSERT_EQ(got, expect) << "alpha multiplier " << step / 1000.0;
-  }
+  const int32_t lengths[] = {1, 5, 8, 11, 16, 23, 32, 37, 7, 9};
+  for (double offset : {0.0, -0.5, 0.3, 0.5})
+    for (int step = 0; step <= 1000; ++step) {
+      const ColorTransform ct(1, 1, 1, step / 1000.0, 0, 0, 0, offset);
+      const Blend::Tint t = Blend::prepare(ct);
+      std::vector<uint32_t> expect(under), got(under), tinted(src);
+      Blend::tint(t, tinted.data(), tinted.data(), 256);
+      Blend::span(BlendMode::Normal, expect.data(), tinted.data(), 256, true);
+      Blend::tintedRows(BlendMode::Normal, t, got.data(), 256, src.data(), 256, 256, 1, true);
+      ASSERT_EQ(got, expect) << "alpha multiplier " << step / 1000.0 << " offset " << offset;
+      std::vector<uint32_t> byRuns(under);
+      std::vector<Blend::Run> runs;
+      for (int32_t x = 0, i = step; x < 256; ++i) {
+        const int32_t n = std::min(lengths[i % 10], 256 - x);
+        runs.push_back({byRuns.data() + x, src.data() + x, n});
+        x += n;
+      }
+      Blend::tintedSpanFor(BlendMode::Normal, t, true).runs(runs.data(), int32_t(runs.size()));
+      ASSERT_EQ(byRuns, expect) << "runs, alpha multiplier " << step / 1000.0 << " offset "
+                                << offset;
+    }
 }
 
 // Untinted rows over an opaque target, as sprite batches draw them: long solid stretches are
@@ -424,5 +438,11 @@ TEST(Blend, UntintedRowsOverOpaqueTargetsMatchTheSpan) {
       Blend::tintedRows(BlendMode::Normal, none, got.data() + 1, 80, src.data() + from, 80, n, 2,
                         true);
       ASSERT_EQ(got, expect) << "n " << n << " from " << from;
+      // The same two rows as a list of runs, as turned sprites draw them.
+      std::vector<uint32_t> byRuns(under);
+      const Blend::Run runs[] = {{byRuns.data() + 1, src.data() + from, n},
+                                 {byRuns.data() + 81, src.data() + 80 + from, n}};
+      Blend::tintedSpanFor(BlendMode::Normal, none, true).runs(runs, 2);
+      ASSERT_EQ(byRuns, expect) << "runs, n " << n << " from " << from;
     }
 }

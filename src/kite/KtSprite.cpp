@@ -1,6 +1,7 @@
 #include "kite/KtSprite.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
 #include "kite/GraphicDefault.h"
@@ -601,9 +602,19 @@ uint32_t KtSprite::set_color(uint32_t value) {
 
 void KtSprite::updateTrig() {
   if (!_angleChanged) return;
-  const double radians = angle * (M_PI / 180);
-  _sinAngle = std::sin(radians);
-  _cosAngle = std::cos(radians);
+  // Sprites turned together share their angle: the last one worked out serves the next. The
+  // bits are compared, so that -0 keeps its own sine.
+  thread_local uint64_t lastBits = 0;
+  thread_local double lastSin = 0, lastCos = 1;
+  const uint64_t bits = std::bit_cast<uint64_t>(angle);
+  if (bits != lastBits) {
+    const double radians = angle * (M_PI / 180);
+    lastSin = std::sin(radians);
+    lastCos = std::cos(radians);
+    lastBits = bits;
+  }
+  _sinAngle = lastSin;
+  _cosAngle = lastCos;
   _angleChanged = false;
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "vellum/core/Num.h"
 #include "vellum/core/Reflect.h"
@@ -61,6 +62,18 @@ int cubicTurns(double p0, double p1, double p2, double p3, double out[2]) {
 void addTiles(Extent& e, const Graphics::DrawTiles& cmd, std::span<const double> data) {
   const auto layout = Tilesheet::recordLayout(cmd.flags);
   const size_t len = static_cast<size_t>(layout.length);
+  // Tiles whose box comes the quick way gather here, and go into `e` before any tile taken
+  // corner by corner: the order of adds, which decides where a NaN lands, stays as it was.
+  constexpr double INF = std::numeric_limits<double>::infinity();
+  double qx0 = INF, qy0 = INF, qx1 = -INF, qy1 = -INF;
+  bool quick = false;
+  auto flush = [&] {
+    if (!quick) return;
+    e.add(qx0, qy0);
+    e.add(qx1, qy1);
+    qx0 = qy0 = INF, qx1 = qy1 = -INF;
+    quick = false;
+  };
   for (size_t at = 0; at + len <= data.size(); at += len) {
     const double* r = data.data() + at;
     double rw, rh, ox = 0, oy = 0;
@@ -84,12 +97,31 @@ void addTiles(Extent& e, const Graphics::DrawTiles& cmd, std::span<const double>
       double rot = layout.rotation >= 0 ? r[layout.rotation] : 0;
       a = s * std::cos(rot), b = s * std::sin(rot), c = -b, d = a;
     }
+    // A corner is (x + a·px) + c·py, px from the width alone and py from the height alone,
+    // and rounding keeps order: the extreme corners come from the extreme terms, exactly as
+    // taking all four would give them. Not so once an infinity or a NaN is in play (a NaN of
+    // the width or height can hide in a min), where the corners are taken one by one.
+    const double px0 = 0.0 - ox, px1 = rw - ox, py0 = 0.0 - oy, py1 = rh - oy;
+    const double ax0 = a * px0, ax1 = a * px1, cy0 = c * py0, cy1 = c * py1;
+    const double bx0 = b * px0, bx1 = b * px1, dy0 = d * py0, dy1 = d * py1;
+    const double xLow = r[0] + std::min(ax0, ax1) + std::min(cy0, cy1);
+    const double xHigh = r[0] + std::max(ax0, ax1) + std::max(cy0, cy1);
+    const double yLow = r[1] + std::min(bx0, bx1) + std::min(dy0, dy1);
+    const double yHigh = r[1] + std::max(bx0, bx1) + std::max(dy0, dy1);
+    if (std::isfinite(xLow + xHigh + yLow + yHigh + rw + rh)) {
+      qx0 = std::min(qx0, xLow), qy0 = std::min(qy0, yLow);
+      qx1 = std::max(qx1, xHigh), qy1 = std::max(qy1, yHigh);
+      quick = true;
+      continue;
+    }
+    flush();
     for (double u : {0.0, rw})
       for (double v : {0.0, rh}) {
         double px = u - ox, py = v - oy;
         e.add(r[0] + a * px + c * py, r[1] + b * px + d * py);
       }
   }
+  flush();
 }
 
 }  // namespace
@@ -225,6 +257,23 @@ void Graphics::drawTiles(const core::Ref<Tilesheet>& sheet, std::span<const doub
   if (!sheet) throw core::Error("Parameter sheet must be non-null.", 2007);
   size_t n = count < 0 ? data.size() : std::min(data.size(), static_cast<size_t>(count));
   add(DrawTiles{sheet, append(_reals, data.first(n)), smooth, flags});
+}
+
+void Graphics::drawTilesTaking(const core::Ref<Tilesheet>& sheet, std::vector<double>& buffer,
+                               bool smooth, int32_t flags, int32_t count) {
+  if (!sheet) throw core::Error("Parameter sheet must be non-null.", 2007);
+  if (!_reals.empty()) {
+    drawTiles(sheet, buffer, smooth, flags, count);
+    buffer.clear();
+    return;
+  }
+  const size_t n =
+      count < 0 ? buffer.size() : std::min(buffer.size(), static_cast<size_t>(count));
+  // Nothing else lives in the buffer of reals: the caller's values become it.
+  _reals.swap(buffer);
+  _reals.resize(n);
+  buffer.clear();
+  add(DrawTiles{sheet, Span{0, static_cast<uint32_t>(n)}, smooth, flags});
 }
 
 void Graphics::endFill() {

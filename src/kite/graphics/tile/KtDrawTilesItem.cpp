@@ -1,5 +1,7 @@
 #include "kite/graphics/tile/KtDrawTilesItem.h"
 
+#include <algorithm>
+
 #include "kite/KtCamera.h"
 #include "kite/KtG.h"
 #include "kite/graphics/KtGraphic.h"
@@ -55,9 +57,11 @@ int32_t KtDrawTilesItem::flags() const {
 void KtDrawTilesItem::addQuad(const kite::graphics::frames::KtFrame& frame,
                               const vellum::geom::Matrix& matrix,
                               const vellum::geom::ColorTransform* transform) {
-  // Grown once per quad, then written in place: a steady frame only overwrites.
+  // Grown once per quad, then written in place: a steady frame only overwrites. The buffer
+  // that rendering gave back comes empty: it opens up to its whole capacity at once.
   const size_t need = static_cast<size_t>(position) + static_cast<size_t>(recordLength());
-  if (drawData.size() < need) drawData.resize(need);
+  if (drawData.size() < need)
+    drawData.resize(drawData.empty() ? std::max(need, drawData.capacity()) : need);
   double* out = drawData.data() + position;
   size_t n = 0;
   out[n++] = matrix.tx;
@@ -89,8 +93,10 @@ void KtDrawTilesItem::addQuad(const kite::graphics::frames::KtFrame& frame,
 void KtDrawTilesItem::render(KtCamera& camera) {
   if (!KtG::renderTile || position <= 0 || !graphics || !camera.canvas) return;
   const bool smooth = camera.antialiasing || antialiasing;
-  graphics->get_tilesheet()->drawTiles(*camera.canvas->get_graphics(), drawData, smooth, flags(),
-                                       position);
+  // The values are handed on, not copied: the canvas keeps them until it is cleared, and the
+  // batch is filled afresh before it renders again.
+  camera.canvas->get_graphics()->drawTilesTaking(graphics->get_tilesheet(), drawData, smooth,
+                                                 flags(), position);
   ++KtTilesheet::_DRAWCALLS;
 }
 

@@ -330,7 +330,8 @@ void KtSprite::drawComplex(const Ref<KtCamera>& camera) {
   const bool fy = painted ? false : KtSprite::checkFlipY();
   _frame->prepareMatrix(_matrix, 0, fx, fy);
   _matrix.translate(-origin->x, -origin->y);
-  _matrix.scale(scale->x, scale->y);
+  // Times one changes no value, NaN and -0 included.
+  if (scale->x != 1 || scale->y != 1) _matrix.scale(scale->x, scale->y);
   if (bakedRotationAngle <= 0) {
     KtSprite::updateTrig();
     if (angle != 0) _matrix.rotateWithTrig(_cosAngle, _sinAngle);

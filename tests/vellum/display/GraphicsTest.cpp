@@ -203,31 +203,37 @@ TEST(Graphics, DrawTilesStoresTheFirstCountValues) {
 // Tile bounds against the four corners of each record, taken as the rasteriser places them:
 // x + a·px + c·py for px in {-ox, w - ox}, py in {-oy, h - oy}; to the last bit.
 TEST(Graphics, TileBoundsMatchTheCornersExactly) {
-  const int32_t flags = Tilesheet::TILE_RECT | Tilesheet::TILE_ORIGIN | Tilesheet::TILE_TRANS_2x2;
+  const int32_t plain = Tilesheet::TILE_RECT | Tilesheet::TILE_TRANS_2x2 | Tilesheet::TILE_ALPHA;
   std::mt19937 rng(5);
   std::uniform_real_distribution<double> place(-1000, 1000), size(0, 64), origin(-20, 80),
       entry(-3, 3);
   auto t = sheet();
-  for (int i = 0; i < 300; ++i) {
-    // x, y, region x, y, w, h, origin x, y, a, b, c, d
-    double r[12] = {place(rng), place(rng), 0, 0, size(rng), size(rng), origin(rng), origin(rng),
-                    entry(rng), entry(rng), entry(rng), entry(rng)};
-    if (i % 3 == 0) r[9] = r[10] = 0;  // unturned, perhaps mirrored
+  for (int i = 0; i < 400; ++i) {
+    // Every other record with an origin, laid out as x, y, region x, y, w, h, origin x, y,
+    // a, b, c, d; the others as the engine's batches are, without one.
+    const bool withOrigin = i % 2 == 1;
+    double x = place(rng), y = place(rng), w = size(rng), h = size(rng);
+    double ox = withOrigin ? origin(rng) : 0, oy = withOrigin ? origin(rng) : 0;
+    double a = entry(rng), b = entry(rng), c = entry(rng), d = entry(rng);
+    if (i % 3 == 0) b = c = 0;  // unturned, perhaps mirrored
+    std::vector<double> record = {x, y, 0, 0, w, h};
+    if (withOrigin) record.insert(record.end(), {ox, oy});
+    record.insert(record.end(), {a, b, c, d, 1});
     double x0 = INFINITY, y0 = INFINITY, x1 = -INFINITY, y1 = -INFINITY;
-    for (double u : {0.0, r[4]})
-      for (double v : {0.0, r[5]}) {
-        const double px = u - r[6], py = v - r[7];
-        const double x = r[0] + r[8] * px + r[10] * py, y = r[1] + r[9] * px + r[11] * py;
-        x0 = std::min(x0, x), y0 = std::min(y0, y), x1 = std::max(x1, x), y1 = std::max(y1, y);
+    for (double u : {0.0, w})
+      for (double v : {0.0, h}) {
+        const double px = u - ox, py = v - oy;
+        const double cx = x + a * px + c * py, cy = y + b * px + d * py;
+        x0 = std::min(x0, cx), y0 = std::min(y0, cy), x1 = std::max(x1, cx), y1 = std::max(y1, cy);
       }
     auto g = core::make<Graphics>();
-    t->drawTiles(*g, r, false, flags);
-    const auto b = g->bounds();
-    ASSERT_TRUE(b);
-    EXPECT_EQ(b->x, x0) << i;
-    EXPECT_EQ(b->y, y0) << i;
-    EXPECT_EQ(b->width, x1 - x0) << i;
-    EXPECT_EQ(b->height, y1 - y0) << i;
+    t->drawTiles(*g, record, false, withOrigin ? plain | Tilesheet::TILE_ORIGIN : plain);
+    const auto box = g->bounds();
+    ASSERT_TRUE(box);
+    EXPECT_EQ(box->x, x0) << i;
+    EXPECT_EQ(box->y, y0) << i;
+    EXPECT_EQ(box->width, x1 - x0) << i;
+    EXPECT_EQ(box->height, y1 - y0) << i;
   }
 }
 

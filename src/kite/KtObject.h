@@ -44,25 +44,31 @@ class KtObject : public KtBasic {
   // runs while the motion points do not exist yet.
   void init(double x = 0, double y = 0, double width = 0, double height = 0);
 
+  // What every step and every draw reads comes first, on as few cache lines as may be: a
+  // frame visits every object once, after drawing has flushed the caches.
   double x = 0;
   double y = 0;
-  double width = 0;
-  double height = 0;
+  // Degrees.
+  double angle = 0;
   // Unset: the camera decides.
   std::optional<bool> pixelPerfectRender;
   bool pixelPerfectPosition = true;
-  // Degrees.
-  double angle = 0;
   bool moves = true;
   bool immovable = false;
+  int32_t touching = NONE;
+  int32_t wasTouching = NONE;
   vellum::core::Ref<kite::math::KtPoint> scrollFactor;
+  // The position at the start of the latest update.
+  vellum::core::Ref<kite::math::KtPoint> last;
+  // Not owned: the path is the caller's and outlives destroy.
+  vellum::core::Ref<kite::util::KtPath> path;
+  double width = 0;
+  double height = 0;
   vellum::core::Ref<kite::math::KtPoint> velocity;
   vellum::core::Ref<kite::math::KtPoint> acceleration;
   vellum::core::Ref<kite::math::KtPoint> drag;
   // 0 on an axis means no limit.
   vellum::core::Ref<kite::math::KtPoint> maxVelocity;
-  // The position at the start of the latest update.
-  vellum::core::Ref<kite::math::KtPoint> last;
   double mass = 1;
   double elasticity = 0;
   double angularVelocity = 0;
@@ -70,13 +76,9 @@ class KtObject : public KtBasic {
   double angularDrag = 0;
   double maxAngular = 10000;
   double health = 1;
-  int32_t touching = NONE;
-  int32_t wasTouching = NONE;
   int32_t allowCollisions = ANY;
   // Carried sideways by a moving platform it rests on (the name is spelt so).
   bool collisonXDrag = true;
-  // Not owned: the path is the caller's and outlives destroy.
-  vellum::core::Ref<kite::util::KtPath> path;
 
   // Gives back the motion points and the scratch point and rectangle; the path stays.
   void destroy() override;

@@ -1,6 +1,7 @@
 #include "kite/KtSprite.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
 #include "kite/GraphicDefault.h"
@@ -329,7 +330,8 @@ void KtSprite::drawComplex(const Ref<KtCamera>& camera) {
   const bool fy = painted ? false : KtSprite::checkFlipY();
   _frame->prepareMatrix(_matrix, 0, fx, fy);
   _matrix.translate(-origin->x, -origin->y);
-  _matrix.scale(scale->x, scale->y);
+  // Times one changes no value, NaN and -0 included.
+  if (scale->x != 1 || scale->y != 1) _matrix.scale(scale->x, scale->y);
   if (bakedRotationAngle <= 0) {
     KtSprite::updateTrig();
     if (angle != 0) _matrix.rotateWithTrig(_cosAngle, _sinAngle);
@@ -601,9 +603,19 @@ uint32_t KtSprite::set_color(uint32_t value) {
 
 void KtSprite::updateTrig() {
   if (!_angleChanged) return;
-  const double radians = angle * (M_PI / 180);
-  _sinAngle = std::sin(radians);
-  _cosAngle = std::cos(radians);
+  // Sprites turned together share their angle: the last one worked out serves the next. The
+  // bits are compared, so that -0 keeps its own sine.
+  thread_local uint64_t lastBits = 0;
+  thread_local double lastSin = 0, lastCos = 1;
+  const uint64_t bits = std::bit_cast<uint64_t>(angle);
+  if (bits != lastBits) {
+    const double radians = angle * (M_PI / 180);
+    lastSin = std::sin(radians);
+    lastCos = std::cos(radians);
+    lastBits = bits;
+  }
+  _sinAngle = lastSin;
+  _cosAngle = lastCos;
   _angleChanged = false;
 }
 

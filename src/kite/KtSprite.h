@@ -50,45 +50,47 @@ class KtSprite : public KtObject {
   void init(double x = 0, double y = 0,
             const kite::system::KtGraphicAsset& simpleGraphic = kite::system::KtGraphicAsset());
 
+  // What every step and every draw reads comes first, next to the object's own (see
+  // KtObject); the rest follows.
   vellum::core::Ref<kite::animation::KtAnimationController> animation;
-  vellum::core::Ref<vellum::display::BitmapData> framePixels;
-  bool useFramePixels = false;
-  bool antialiasing = false;
-  bool dirty = true;
+  vellum::core::Ref<kite::graphics::frames::KtFrame> _frame;
+  vellum::core::Ref<kite::graphics::KtGraphic> _frameGraphic;
   vellum::core::Ref<kite::graphics::frames::KtFrame> frame;
-  int32_t frameWidth = 0;
-  int32_t frameHeight = 0;
-  int32_t numFrames = 0;
-  vellum::core::Ref<kite::graphics::frames::KtFramesCollection> frames;
-  vellum::core::Ref<kite::graphics::KtGraphic> graphic;
-  // Degrees between the frames of a pre-rotated sheet; 0 when not pre-rotated.
-  double bakedRotationAngle = 0;
-  double alpha = 1;
-  int32_t facing = KtObject::RIGHT;
-  bool flipX = false;
-  bool flipY = false;
   vellum::core::Ref<kite::math::KtPoint> origin;
   vellum::core::Ref<kite::math::KtPoint> offset;
   vellum::core::Ref<kite::math::KtPoint> scale;
+  double alpha = 1;
+  // Degrees between the frames of a pre-rotated sheet; 0 when not pre-rotated.
+  double bakedRotationAngle = 0;
+  int32_t frameWidth = 0;
+  int32_t frameHeight = 0;
+  bool useFramePixels = false;
+  bool antialiasing = false;
+  bool dirty = true;
+  bool flipX = false;
+  bool flipY = false;
+  bool useColorTransform = false;
+  bool _angleChanged = true;
   std::optional<vellum::display::BlendMode> blend;
+  vellum::geom::ColorTransform colorTransform;
+  kite::math::KtMatrix _matrix;
+  double _sinAngle = 0;
+  double _cosAngle = 1;
+  vellum::core::Ref<kite::math::KtPoint> _halfSize;
+  vellum::core::Ref<vellum::display::BitmapData> framePixels;
+  int32_t numFrames = 0;
+  vellum::core::Ref<kite::graphics::frames::KtFramesCollection> frames;
+  vellum::core::Ref<kite::graphics::KtGraphic> graphic;
+  int32_t facing = KtObject::RIGHT;
   // All 32 bits count: 0xFFFFFFFF is a tint (of alpha), 0xFFFFFF is none.
   uint32_t color = 0xFFFFFF;
-  vellum::geom::ColorTransform colorTransform;
-  bool useColorTransform = false;
   vellum::core::Ref<kite::math::KtRect> clipRect;
-  vellum::core::Ref<kite::graphics::frames::KtFrame> _frame;
-  vellum::core::Ref<kite::graphics::KtGraphic> _frameGraphic;
   int32_t _facingHorizontalMult = 1;
   int32_t _facingVerticalMult = 1;
   vellum::geom::Point _flashPoint;
   vellum::geom::Rectangle _flashRect;
   vellum::geom::Rectangle _flashRect2;
   vellum::geom::Point _flashPointZero;
-  kite::math::KtMatrix _matrix;
-  vellum::core::Ref<kite::math::KtPoint> _halfSize;
-  double _sinAngle = 0;
-  double _cosAngle = 1;
-  bool _angleChanged = true;
   std::map<int32_t, FacingFlip> _facingFlip;
 
   void initVars() override;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <functional>
 #include <optional>
@@ -342,6 +343,40 @@ TEST_F(KtSpriteTest, AnUnchangedAngleLeavesTheTrigCache) {
   EXPECT_TRUE(s->_angleChanged);
   s->updateTrig();
   EXPECT_NEAR(s->_sinAngle, 1, 1e-12);
+}
+
+TEST_F(KtSpriteTest, SpritesTurnedInTurnEachGetTheirOwnAnglesTrig) {
+  // Sprites share the last angle worked out: turning back and forth, and one sprite after
+  // another, must still give each the sine and cosine of its own angle.
+  auto a = sprite();
+  auto b = sprite();
+  const double angles[] = {30, 30, -45, 30, 720.5, -0.0, 0, 1e-300, 30};
+  for (double angle : angles) {
+    for (const auto& s : {a, b}) {
+      s->set_angle(angle);
+      s->updateTrig();
+      const double radians = s->angle * (M_PI / 180);
+      EXPECT_EQ(s->_sinAngle, std::sin(radians)) << angle;
+      EXPECT_EQ(s->_cosAngle, std::cos(radians)) << angle;
+      EXPECT_EQ(std::signbit(s->_sinAngle), std::signbit(std::sin(radians))) << angle;
+    }
+    // One sprite a step behind the other.
+    b->set_angle(angle + 1);
+    b->updateTrig();
+    a->set_angle(angle - 1);
+    a->updateTrig();
+    EXPECT_EQ(b->_sinAngle, std::sin((angle + 1) * (M_PI / 180))) << angle;
+    EXPECT_EQ(a->_cosAngle, std::cos((angle - 1) * (M_PI / 180))) << angle;
+  }
+  // 0 and -0 compare equal but keep their own signed sine.
+  a->set_angle(5);
+  a->set_angle(0);
+  a->updateTrig();
+  b->set_angle(5);
+  b->set_angle(-0.0);
+  b->updateTrig();
+  EXPECT_FALSE(std::signbit(a->_sinAngle));
+  EXPECT_TRUE(std::signbit(b->_sinAngle));
 }
 
 TEST_F(KtSpriteTest, CopyingAPrerotatedSpriteKeepsItsAngleStepAndSize) {

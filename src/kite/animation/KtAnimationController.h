@@ -158,15 +158,16 @@ class KtAnimationController : public vellum::core::Object, public kite::util::IK
   // The position of that frame object in the collection; -1 when absent.
   virtual int32_t getFrameIndex(const vellum::core::Ref<kite::graphics::frames::KtFrame>& frame);
 
+  // The sprite's every step and draw read the current and the pre-rotated animation: first.
+  vellum::core::Ref<KtAnimation> _curAnim;
+  vellum::core::Ref<KtPrerotatedAnimation> _prerotated;
   int32_t frameIndex = -1;
   // Called for every frame set. It may destroy the sprite, but must not assign `callback`
   // itself while it runs: that would free the running callable.
   Callback callback;
   FinishCallback finishCallback;
-  vellum::core::Ref<KtAnimation> _curAnim;
   // Owned. The sprite moves it out and back around a change of frames that keeps animations.
   AnimationMap _animations;
-  vellum::core::Ref<KtPrerotatedAnimation> _prerotated;
 
  private:
   // Files the list when it holds an index.

@@ -22,21 +22,4 @@ ColorTransform& KtColorTransformUtil::setOffsets(ColorTransform& transform, int3
   return transform;
 }
 
-bool KtColorTransformUtil::hasRGBMultipliers(const ColorTransform& transform) {
-  return transform.redMultiplier != 1 || transform.greenMultiplier != 1 ||
-         transform.blueMultiplier != 1;
-}
-
-bool KtColorTransformUtil::hasRGBAMultipliers(const ColorTransform& transform) {
-  return hasRGBMultipliers(transform) || transform.alphaMultiplier != 1;
-}
-
-bool KtColorTransformUtil::hasRGBOffsets(const ColorTransform& transform) {
-  return transform.redOffset != 0 || transform.greenOffset != 0 || transform.blueOffset != 0;
-}
-
-bool KtColorTransformUtil::hasRGBAOffsets(const ColorTransform& transform) {
-  return hasRGBOffsets(transform) || transform.alphaOffset != 0;
-}
-
 }  // namespace kite::util

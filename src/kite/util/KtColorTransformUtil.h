@@ -19,10 +19,20 @@ class KtColorTransformUtil {
   static vellum::geom::ColorTransform& setOffsets(vellum::geom::ColorTransform& transform,
                                                   int32_t red, int32_t green, int32_t blue,
                                                   int32_t alpha);
-  static bool hasRGBMultipliers(const vellum::geom::ColorTransform& transform);
-  static bool hasRGBAMultipliers(const vellum::geom::ColorTransform& transform);
-  static bool hasRGBOffsets(const vellum::geom::ColorTransform& transform);
-  static bool hasRGBAOffsets(const vellum::geom::ColorTransform& transform);
+  // Inline: every tile-mode draw asks.
+  static bool hasRGBMultipliers(const vellum::geom::ColorTransform& transform) {
+    return transform.redMultiplier != 1 || transform.greenMultiplier != 1 ||
+           transform.blueMultiplier != 1;
+  }
+  static bool hasRGBAMultipliers(const vellum::geom::ColorTransform& transform) {
+    return hasRGBMultipliers(transform) || transform.alphaMultiplier != 1;
+  }
+  static bool hasRGBOffsets(const vellum::geom::ColorTransform& transform) {
+    return transform.redOffset != 0 || transform.greenOffset != 0 || transform.blueOffset != 0;
+  }
+  static bool hasRGBAOffsets(const vellum::geom::ColorTransform& transform) {
+    return hasRGBOffsets(transform) || transform.alphaOffset != 0;
+  }
 };
 
 }  // namespace kite::util

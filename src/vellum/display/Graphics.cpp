@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "vellum/core/Num.h"
 #include "vellum/core/Reflect.h"
@@ -58,38 +59,94 @@ int cubicTurns(double p0, double p1, double p2, double p3, double out[2]) {
   return n;
 }
 
+// What a record says of its box: position, region size, origin and the 2 × 2 matrix.
+struct TilePlacement {
+  double x, y, w, h, ox, oy, a, b, c, d;
+};
+
+// Walks the records, `read` giving each one's placement (false: skip it).
+template <typename Read>
+void addTileBoxes(Extent& e, std::span<const double> data, size_t len, Read read) {
+  // Tiles whose box comes the quick way gather here, and go into `e` before any tile taken
+  // corner by corner: the order of adds, which decides where a NaN lands, stays as it was.
+  constexpr double INF = std::numeric_limits<double>::infinity();
+  double qx0 = INF, qy0 = INF, qx1 = -INF, qy1 = -INF;
+  bool quick = false;
+  for (size_t at = 0; at + len <= data.size(); at += len) {
+    TilePlacement t;
+    if (!read(data.data() + at, t)) continue;
+    // A corner is (x + a·px) + c·py, px from the width alone and py from the height alone,
+    // and rounding keeps order: the extreme corners come from the extreme terms, exactly as
+    // taking all four would give them. Not so once an infinity or a NaN is in play (a NaN of
+    // the width or height can hide in a min), where the corners are taken one by one.
+    const double px0 = 0.0 - t.ox, px1 = t.w - t.ox, py0 = 0.0 - t.oy, py1 = t.h - t.oy;
+    const double ax0 = t.a * px0, ax1 = t.a * px1, cy0 = t.c * py0, cy1 = t.c * py1;
+    const double bx0 = t.b * px0, bx1 = t.b * px1, dy0 = t.d * py0, dy1 = t.d * py1;
+    const double xLow = t.x + std::min(ax0, ax1) + std::min(cy0, cy1);
+    const double xHigh = t.x + std::max(ax0, ax1) + std::max(cy0, cy1);
+    const double yLow = t.y + std::min(bx0, bx1) + std::min(dy0, dy1);
+    const double yHigh = t.y + std::max(bx0, bx1) + std::max(dy0, dy1);
+    if (std::isfinite(xLow + xHigh + yLow + yHigh + t.w + t.h)) {
+      qx0 = std::min(qx0, xLow), qy0 = std::min(qy0, yLow);
+      qx1 = std::max(qx1, xHigh), qy1 = std::max(qy1, yHigh);
+      quick = true;
+      continue;
+    }
+    if (quick) {
+      e.add(qx0, qy0);
+      e.add(qx1, qy1);
+      qx0 = qy0 = INF, qx1 = qy1 = -INF;
+      quick = false;
+    }
+    for (double u : {0.0, t.w})
+      for (double v : {0.0, t.h}) {
+        double px = u - t.ox, py = v - t.oy;
+        e.add(t.x + t.a * px + t.c * py, t.y + t.b * px + t.d * py);
+      }
+  }
+  if (quick) {
+    e.add(qx0, qy0);
+    e.add(qx1, qy1);
+  }
+}
+
 void addTiles(Extent& e, const Graphics::DrawTiles& cmd, std::span<const double> data) {
   const auto layout = Tilesheet::recordLayout(cmd.flags);
   const size_t len = static_cast<size_t>(layout.length);
-  for (size_t at = 0; at + len <= data.size(); at += len) {
-    const double* r = data.data() + at;
-    double rw, rh, ox = 0, oy = 0;
+  if (layout.rect >= 0 && layout.matrix >= 0 && layout.origin < 0) {
+    // The engine's batches: a loop of its own, the fields at fixed places.
+    const size_t size = static_cast<size_t>(layout.rect) + 2;
+    const size_t matrix = static_cast<size_t>(layout.matrix);
+    addTileBoxes(e, data, len, [=](const double* r, TilePlacement& t) {
+      t = {r[0], r[1], r[size], r[size + 1], 0, 0, r[matrix], r[matrix + 1], r[matrix + 2],
+           r[matrix + 3]};
+      return true;
+    });
+    return;
+  }
+  addTileBoxes(e, data, len, [&](const double* r, TilePlacement& t) {
+    t.x = r[0], t.y = r[1], t.ox = 0, t.oy = 0;
     if (layout.rect >= 0) {
-      rw = r[layout.rect + 2], rh = r[layout.rect + 3];
-      if (layout.origin >= 0) ox = r[layout.origin], oy = r[layout.origin + 1];
+      t.w = r[layout.rect + 2], t.h = r[layout.rect + 3];
+      if (layout.origin >= 0) t.ox = r[layout.origin], t.oy = r[layout.origin + 1];
     } else {
       int32_t id = core::Num::toInt(r[layout.tileId]);
       auto rect = cmd.sheet ? cmd.sheet->getTileRect(id) : std::nullopt;
-      if (!rect) continue;
-      rw = rect->width, rh = rect->height;
+      if (!rect) return false;
+      t.w = rect->width, t.h = rect->height;
       auto centre = *cmd.sheet->getTileCenter(id);
-      ox = centre.x, oy = centre.y;
+      t.ox = centre.x, t.oy = centre.y;
     }
-    double a, b, c, d;
     if (layout.matrix >= 0) {
-      a = r[layout.matrix], b = r[layout.matrix + 1], c = r[layout.matrix + 2];
-      d = r[layout.matrix + 3];
+      t.a = r[layout.matrix], t.b = r[layout.matrix + 1], t.c = r[layout.matrix + 2];
+      t.d = r[layout.matrix + 3];
     } else {
       double s = layout.scale >= 0 ? r[layout.scale] : 1;
       double rot = layout.rotation >= 0 ? r[layout.rotation] : 0;
-      a = s * std::cos(rot), b = s * std::sin(rot), c = -b, d = a;
+      t.a = s * std::cos(rot), t.b = s * std::sin(rot), t.c = -t.b, t.d = t.a;
     }
-    for (double u : {0.0, rw})
-      for (double v : {0.0, rh}) {
-        double px = u - ox, py = v - oy;
-        e.add(r[0] + a * px + c * py, r[1] + b * px + d * py);
-      }
-  }
+    return true;
+  });
 }
 
 }  // namespace
@@ -225,6 +282,23 @@ void Graphics::drawTiles(const core::Ref<Tilesheet>& sheet, std::span<const doub
   if (!sheet) throw core::Error("Parameter sheet must be non-null.", 2007);
   size_t n = count < 0 ? data.size() : std::min(data.size(), static_cast<size_t>(count));
   add(DrawTiles{sheet, append(_reals, data.first(n)), smooth, flags});
+}
+
+void Graphics::drawTilesTaking(const core::Ref<Tilesheet>& sheet, std::vector<double>& buffer,
+                               bool smooth, int32_t flags, int32_t count) {
+  if (!sheet) throw core::Error("Parameter sheet must be non-null.", 2007);
+  if (!_reals.empty()) {
+    drawTiles(sheet, buffer, smooth, flags, count);
+    buffer.clear();
+    return;
+  }
+  const size_t n =
+      count < 0 ? buffer.size() : std::min(buffer.size(), static_cast<size_t>(count));
+  // Nothing else lives in the buffer of reals: the caller's values become it.
+  _reals.swap(buffer);
+  _reals.resize(n);
+  buffer.clear();
+  add(DrawTiles{sheet, Span{0, static_cast<uint32_t>(n)}, smooth, flags});
 }
 
 void Graphics::endFill() {

@@ -164,6 +164,12 @@ class Graphics : public core::Object {
   // Usually called through Tilesheet::drawTiles.
   void drawTiles(const core::Ref<Tilesheet>& sheet, std::span<const double> data,
                  bool smooth = false, int32_t flags = 0, int32_t count = -1);
+  // As drawTiles, but the values may be taken over instead of copied: while the graphics hold
+  // no other reals, `buffer` is swapped with their spare one, so a batch refilled every frame
+  // is handed on without a copy and, once both buffers have grown, without allocating.
+  // Afterwards `buffer` is empty (its values are the graphics' now), keeping some capacity.
+  void drawTilesTaking(const core::Ref<Tilesheet>& sheet, std::vector<double>& buffer,
+                       bool smooth = false, int32_t flags = 0, int32_t count = -1);
   void endFill();
 
   // For the rasteriser.

@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <functional>
+#include <limits>
+#include <random>
 #include <variant>
 #include <vector>
 
@@ -194,6 +198,103 @@ TEST(Graphics, DrawTilesStoresTheFirstCountValues) {
   t->drawTiles(*g2, std::span<const double>(data).first(15), false, 56, 1000);
   EXPECT_EQ(g2->reals(std::get<Graphics::DrawTiles>(g2->commands()[0]).data).size(), 15u);
   EXPECT_DOUBLE_EQ(g2->bounds()->right(), 8);
+}
+
+// Tile bounds against the four corners of each record, taken as the rasteriser places them:
+// x + a·px + c·py for px in {-ox, w - ox}, py in {-oy, h - oy}; to the last bit.
+TEST(Graphics, TileBoundsMatchTheCornersExactly) {
+  const int32_t plain = Tilesheet::TILE_RECT | Tilesheet::TILE_TRANS_2x2 | Tilesheet::TILE_ALPHA;
+  std::mt19937 rng(5);
+  std::uniform_real_distribution<double> place(-1000, 1000), size(0, 64), origin(-20, 80),
+      entry(-3, 3);
+  auto t = sheet();
+  for (int i = 0; i < 400; ++i) {
+    // Every other record with an origin, laid out as x, y, region x, y, w, h, origin x, y,
+    // a, b, c, d; the others as the engine's batches are, without one.
+    const bool withOrigin = i % 2 == 1;
+    double x = place(rng), y = place(rng), w = size(rng), h = size(rng);
+    double ox = withOrigin ? origin(rng) : 0, oy = withOrigin ? origin(rng) : 0;
+    double a = entry(rng), b = entry(rng), c = entry(rng), d = entry(rng);
+    if (i % 3 == 0) b = c = 0;  // unturned, perhaps mirrored
+    std::vector<double> record = {x, y, 0, 0, w, h};
+    if (withOrigin) record.insert(record.end(), {ox, oy});
+    record.insert(record.end(), {a, b, c, d, 1});
+    double x0 = INFINITY, y0 = INFINITY, x1 = -INFINITY, y1 = -INFINITY;
+    for (double u : {0.0, w})
+      for (double v : {0.0, h}) {
+        const double px = u - ox, py = v - oy;
+        const double cx = x + a * px + c * py, cy = y + b * px + d * py;
+        x0 = std::min(x0, cx), y0 = std::min(y0, cy), x1 = std::max(x1, cx), y1 = std::max(y1, cy);
+      }
+    auto g = core::make<Graphics>();
+    t->drawTiles(*g, record, false, withOrigin ? plain | Tilesheet::TILE_ORIGIN : plain);
+    const auto box = g->bounds();
+    ASSERT_TRUE(box);
+    EXPECT_EQ(box->x, x0) << i;
+    EXPECT_EQ(box->y, y0) << i;
+    EXPECT_EQ(box->width, x1 - x0) << i;
+    EXPECT_EQ(box->height, y1 - y0) << i;
+  }
+}
+
+TEST(Graphics, TileBoundsPassOverNonFiniteSizes) {
+  // A record of NaN width counts by its finite corners only; an infinite one spreads the box
+  // to infinity. Records around them still count.
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const double d[] = {0, 0, 0, 0, 8, 4, 1, 0, 0, 1, 1, 50, 60, 0, 0, nan, 4, 1, 0, 0, 1, 1,
+                      -5, 2, 0, 0, 1, 1, 1, 0, 0, 1, 1};
+  auto g = core::make<Graphics>();
+  sheet()->drawTiles(*g, d, false, 56);
+  auto b = g->bounds();
+  ASSERT_TRUE(b);
+  EXPECT_EQ(b->x, -5);
+  EXPECT_EQ(b->y, 0);
+  EXPECT_EQ(b->right(), 50);
+  EXPECT_EQ(b->bottom(), 64);
+
+  const double e[] = {0, 0, 0, 0, INFINITY, 4, 1, 0, 0, 1, 1, -5, 2, 0, 0, 1, 1, 1, 0, 0, 1, 1};
+  auto g2 = core::make<Graphics>();
+  sheet()->drawTiles(*g2, e, false, 56);
+  b = g2->bounds();
+  ASSERT_TRUE(b);
+  EXPECT_EQ(b->x, -5);
+  EXPECT_EQ(b->right(), INFINITY);
+}
+
+TEST(Graphics, DrawTilesTakingHandsTheValuesOverOrCopiesThem) {
+  auto t = sheet();
+  const std::vector<double> record = {0, 0, 0, 0, 8, 4, 1, 0, 0, 1, 1};
+  std::vector<double> batch = record;
+  batch.insert(batch.end(), {500, 500, 0, 0, 8, 4, 1, 0, 0, 1, 1});  // a stale tail
+  auto g = core::make<Graphics>();
+  g->beginFill(0x102030);
+  g->drawRect(0, 0, 4, 4);
+  g->drawTilesTaking(t, batch, true, 56, 11);
+  EXPECT_TRUE(batch.empty());
+  const auto& cmd = std::get<Graphics::DrawTiles>(g->commands()[2]);
+  EXPECT_EQ(cmd.sheet, t);
+  EXPECT_TRUE(cmd.smooth);
+  auto values = g->reals(cmd.data);
+  EXPECT_EQ(std::vector<double>(values.begin(), values.end()), record);
+  EXPECT_DOUBLE_EQ(g->bounds()->right(), 8);
+
+  // Refilling the buffer (the next frame's batch) leaves the recorded values alone.
+  batch.assign(11, 7.0);
+  values = g->reals(cmd.data);
+  EXPECT_EQ(std::vector<double>(values.begin(), values.end()), record);
+
+  // With reals of another command recorded, the values are copied after them.
+  const double vertices[] = {0, 0, 1, 0, 0, 1};
+  auto g2 = core::make<Graphics>();
+  g2->drawTriangles(vertices);
+  batch = record;
+  g2->drawTilesTaking(t, batch, false, 56);
+  EXPECT_TRUE(batch.empty());
+  const auto& tri = std::get<Graphics::DrawTriangles>(g2->commands()[0]);
+  EXPECT_EQ(g2->reals(tri.vertices)[1], 0);
+  values = g2->reals(std::get<Graphics::DrawTiles>(g2->commands()[1]).data);
+  EXPECT_EQ(std::vector<double>(values.begin(), values.end()), record);
+  EXPECT_THROW(g2->drawTilesTaking(nullptr, batch), core::Error);
 }
 
 TEST(Tilesheet, RecordLengthsFollowTheFlags) {

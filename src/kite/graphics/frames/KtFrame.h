@@ -112,29 +112,30 @@ class KtFrame : public vellum::core::Object, public kite::util::IKtDestroyable {
 
   vellum::core::Ref<KtGraphic> get_parent() const { return parent.lock(); }
 
+  // What a sprite's every draw reads comes first, on as few cache lines as may be.
+  // The region of the parent's bitmap; written through set_frame.
+  vellum::core::Ref<kite::math::KtRect> frame;
+  vellum::core::WeakRef<KtGraphic> parent;
+  KtFrameKind type = KtFrameKind::NORMAL;
+  // 0, 90 or -90: the turn that shows the stored region upright.
+  int32_t angle = 0;
+  bool flipX = false;
+  bool flipY = false;
+  // Absent in blit mode (tile) and after destroy (both).
+  std::optional<MatrixValues> tileMatrix;
+  std::optional<MatrixValues> blitMatrix;
+  // The region's edges as fractions of the parent's size: x, y the left and top, width and
+  // height the right and bottom edge.
+  vellum::core::Ref<kite::math::KtRect> uv;
+  vellum::core::Ref<kite::math::KtPoint> sourceSize;
+  vellum::core::Ref<kite::math::KtPoint> offset;
+  std::optional<std::string> name;
+
   // Scratch objects of the frame's own operations; their contents last until the next call.
   vellum::geom::Point point1;
   vellum::geom::Point point2;
   vellum::geom::Rectangle rect;
   kite::math::KtMatrix matrix;
-
-  std::optional<std::string> name;
-  // The region of the parent's bitmap; written through set_frame.
-  vellum::core::Ref<kite::math::KtRect> frame;
-  // The region's edges as fractions of the parent's size: x, y the left and top, width and
-  // height the right and bottom edge.
-  vellum::core::Ref<kite::math::KtRect> uv;
-  vellum::core::WeakRef<KtGraphic> parent;
-  // 0, 90 or -90: the turn that shows the stored region upright.
-  int32_t angle = 0;
-  bool flipX = false;
-  bool flipY = false;
-  vellum::core::Ref<kite::math::KtPoint> sourceSize;
-  vellum::core::Ref<kite::math::KtPoint> offset;
-  KtFrameKind type = KtFrameKind::NORMAL;
-  // Absent in blit mode (tile) and after destroy (both).
-  std::optional<MatrixValues> tileMatrix;
-  std::optional<MatrixValues> blitMatrix;
 
  private:
   // The frame to fill, new or reused, with this frame's parent and angle and no region.

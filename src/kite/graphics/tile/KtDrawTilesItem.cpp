@@ -1,5 +1,8 @@
 #include "kite/graphics/tile/KtDrawTilesItem.h"
 
+#include <algorithm>
+#include <cstddef>
+
 #include "kite/KtCamera.h"
 #include "kite/KtG.h"
 #include "kite/graphics/KtGraphic.h"
@@ -55,33 +58,40 @@ int32_t KtDrawTilesItem::flags() const {
 void KtDrawTilesItem::addQuad(const kite::graphics::frames::KtFrame& frame,
                               const vellum::geom::Matrix& matrix,
                               const vellum::geom::ColorTransform* transform) {
-  // Grown once per quad, then written in place: a steady frame only overwrites.
-  const size_t need = static_cast<size_t>(position) + static_cast<size_t>(recordLength());
-  if (drawData.size() < need) drawData.resize(need);
-  double* out = drawData.data() + position;
+  // Made here, then written over earlier frames' values where the buffer still has them and
+  // appended where it has not (the buffer that rendering gave back comes empty but with room):
+  // no value is written twice, and a steady frame allocates nothing.
+  double record[18];
   size_t n = 0;
-  out[n++] = matrix.tx;
-  out[n++] = matrix.ty;
+  record[n++] = matrix.tx;
+  record[n++] = matrix.ty;
   const auto& region = *frame.frame;
-  out[n++] = region.x;
-  out[n++] = region.y;
-  out[n++] = region.width;
-  out[n++] = region.height;
-  out[n++] = matrix.a;
-  out[n++] = matrix.b;
-  out[n++] = matrix.c;
-  out[n++] = matrix.d;
+  record[n++] = region.x;
+  record[n++] = region.y;
+  record[n++] = region.width;
+  record[n++] = region.height;
+  record[n++] = matrix.a;
+  record[n++] = matrix.b;
+  record[n++] = matrix.c;
+  record[n++] = matrix.d;
   if (colored && transform) {
-    out[n++] = transform->redMultiplier;
-    out[n++] = transform->greenMultiplier;
-    out[n++] = transform->blueMultiplier;
+    record[n++] = transform->redMultiplier;
+    record[n++] = transform->greenMultiplier;
+    record[n++] = transform->blueMultiplier;
   }
-  out[n++] = transform ? transform->alphaMultiplier : 1.0;
+  record[n++] = transform ? transform->alphaMultiplier : 1.0;
   if (hasColorOffsets && transform) {
-    out[n++] = transform->redOffset;
-    out[n++] = transform->greenOffset;
-    out[n++] = transform->blueOffset;
-    out[n++] = transform->alphaOffset;
+    record[n++] = transform->redOffset;
+    record[n++] = transform->greenOffset;
+    record[n++] = transform->blueOffset;
+    record[n++] = transform->alphaOffset;
+  }
+  const size_t at = static_cast<size_t>(position);
+  if (drawData.size() >= at + n) {
+    std::copy_n(record, n, drawData.begin() + static_cast<std::ptrdiff_t>(at));
+  } else {
+    drawData.resize(at);
+    drawData.insert(drawData.end(), record, record + n);
   }
   position += static_cast<int32_t>(n);
 }
@@ -89,8 +99,10 @@ void KtDrawTilesItem::addQuad(const kite::graphics::frames::KtFrame& frame,
 void KtDrawTilesItem::render(KtCamera& camera) {
   if (!KtG::renderTile || position <= 0 || !graphics || !camera.canvas) return;
   const bool smooth = camera.antialiasing || antialiasing;
-  graphics->get_tilesheet()->drawTiles(*camera.canvas->get_graphics(), drawData, smooth, flags(),
-                                       position);
+  // The values are handed on, not copied: the canvas keeps them until it is cleared, and the
+  // batch is filled afresh before it renders again.
+  camera.canvas->get_graphics()->drawTilesTaking(graphics->get_tilesheet(), drawData, smooth,
+                                                 flags(), position);
   ++KtTilesheet::_DRAWCALLS;
 }
 

@@ -10,7 +10,8 @@ namespace kite::graphics::tile {
 // A tile batch: quads cut from one graphic, each an 11-value record (position, region,
 // 2 × 2 matrix, alpha) widened by the red, green and blue multipliers in a colored batch and
 // by the four colour offsets in a batch with offsets, handed to the platform's drawTiles in
-// one call. `drawData` keeps its values over resets; `position` says how much of it is this
+// one call. `drawData` keeps its values over resets until the batch renders, which hands them
+// to the camera's canvas (taking a spare buffer back); `position` says how much of it is this
 // frame's.
 class KtDrawTilesItem : public KtDrawBaseItem {
   VELLUM_CLASS(KtDrawTilesItem)

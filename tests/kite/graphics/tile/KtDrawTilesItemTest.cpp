@@ -103,6 +103,42 @@ TEST_F(TilesItemTest, RenderIssuesOneCallOfTheFrameValuesOnly) {
   EXPECT_EQ(canvas().reals(tiles->data)[0], 5);
 }
 
+TEST_F(TilesItemTest, RenderedValuesStayTheCanvasAsTheBatchRefills) {
+  const auto values = [&](size_t command) {
+    const auto span = canvas().reals(std::get<Graphics::DrawTiles>(canvas().commands()[command]).data);
+    return std::vector<double>(span.begin(), span.end());
+  };
+  item->addQuad(*frame, KtMatrix(1, 0, 0, 1, 5, 6));
+  item->addQuad(*frame, KtMatrix(1, 0, 0, 1, 7, 8));
+  item->render(*camera);
+  const auto first = values(0);
+  ASSERT_EQ(first.size(), 22u);
+  EXPECT_EQ(first[11], 7);
+  // The next frame's batch fills before the canvas is cleared: what was recorded stays.
+  for (int frameNumber = 0; frameNumber < 3; ++frameNumber) {
+    item->reset();
+    item->graphics = graphic;
+    item->addQuad(*frame, KtMatrix(1, 0, 0, 1, 40 + frameNumber, 9));
+    EXPECT_EQ(values(0), first);
+    camera->canvas->get_graphics()->clear();
+    item->render(*camera);
+    ASSERT_EQ(canvas().commands().size(), 1u);
+    const auto now = values(0);
+    ASSERT_EQ(now.size(), 11u);
+    EXPECT_EQ(now[0], 40 + frameNumber);
+    EXPECT_EQ(now[1], 9);
+    // Back to the two-quad frame for the next round: the handed-over buffer serves again.
+    camera->canvas->get_graphics()->clear();
+    item->reset();
+    item->graphics = graphic;
+    item->addQuad(*frame, KtMatrix(1, 0, 0, 1, 5, 6));
+    item->addQuad(*frame, KtMatrix(1, 0, 0, 1, 7, 8));
+    item->render(*camera);
+    EXPECT_EQ(values(0), first);
+  }
+  EXPECT_EQ(KtTilesheet::_DRAWCALLS, 7);
+}
+
 TEST_F(TilesItemTest, EmptyBatchesAndBlitModeIssueNothing) {
   item->render(*camera);
   EXPECT_EQ(KtTilesheet::_DRAWCALLS, 0);

@@ -1,4 +1,5 @@
 // Vector rasteriser throughput: a frame of many small anti-aliased shapes into 800 × 600.
+#include <SDL.h>
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -124,5 +125,24 @@ void BM_FullTargetRect(benchmark::State& state) {
   for (auto _ : state) canvas.fillPath(p, paint);
 }
 BENCHMARK(BM_FullTargetRect)->Arg(100)->Arg(50)->Unit(benchmark::kMicrosecond);
+
+// The same fill by SDL2's software renderer, blended unless opaque.
+void BM_SDL_FullTargetRect(benchmark::State& state) {
+  SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, W, H, 32, SDL_PIXELFORMAT_ARGB8888);
+  SDL_FillRect(target, nullptr, 0xFF000000u);
+  SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(target);
+  const auto alpha = static_cast<uint8_t>(state.range(0) * 255 / 100);
+  SDL_SetRenderDrawBlendMode(renderer, alpha == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+  SDL_SetRenderDrawColor(renderer, 0x33, 0x66, 0x99, alpha);
+  const SDL_Rect all{0, 0, W, H};
+  for (auto _ : state) {
+    SDL_RenderFillRect(renderer, &all);
+    SDL_RenderFlush(renderer);
+    benchmark::DoNotOptimize(target->pixels);
+  }
+  SDL_DestroyRenderer(renderer);
+  SDL_FreeSurface(target);
+}
+BENCHMARK(BM_SDL_FullTargetRect)->Arg(100)->Arg(50)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

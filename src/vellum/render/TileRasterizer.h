@@ -24,8 +24,10 @@ namespace vellum::render {
 // unscaled tiles are span copies from the source rows; any other tile is inverse-mapped span
 // by span along its parallelogram's edges, nearest or bilinear. Only a turned tile drawn with
 // smoothing gets anti-aliased edges (a coverage from each pixel's distance to the edges);
-// elsewhere the pixel-centre rule keeps edges hard. Buffers are kept between draws: a steady
-// frame allocates nothing.
+// elsewhere the pixel-centre rule keeps edges hard. A small nearest tile is sampled in a frame
+// of its own (its placement less the whole pixels, held to 2^-24 px), so a tile of the same
+// region and shape placed whole pixels away in the same draw reuses the samples and shows the
+// same picture. Buffers are kept between draws: a steady frame allocates nothing.
 class TileRasterizer {
  public:
   // Draws the whole records of `data`, laid out by `flags` (Tilesheet::recordLayout), with

@@ -230,7 +230,7 @@ Ref<Item> KtCamera::pushBatch(Ref<Item>& pool, Ref<Item>& kindHead) {
 const Ref<KtDrawTilesItem>& KtCamera::startQuadBatch(const Ref<KtGraphic>& graphic, bool colored,
                                                      bool hasColorOffsets,
                                                      std::optional<BlendMode> blend, bool smooth) {
-  const int32_t blendCode = blend ? KtDrawBaseItem::blendToInt(blend) : 0;
+  const int32_t blendCode = KtDrawBaseItem::blendToInt(blend);
   if (_currentDrawItem && _currentDrawItem->type == KtDrawItemType::TILES && _headTiles &&
       _headTiles->graphics == graphic && _headTiles->colored == colored &&
       _headTiles->hasColorOffsets == hasColorOffsets && _headTiles->blending == blendCode &&

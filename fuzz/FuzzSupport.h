@@ -116,8 +116,10 @@ inline void decodeSound(const uint8_t* data, size_t size) {
   using loom::media::SoundDecoder;
   auto bytes = std::make_shared<const std::vector<uint8_t>>(data, data + size);
   std::vector<float> out(static_cast<size_t>(loom::media::Mixer::BLOCK) * 2);
+  auto first = SoundDecoder::open(bytes);
+  if (!first) return;
   for (int64_t start : {int64_t{0}, int64_t{1000}}) {
-    auto decoder = SoundDecoder::open(bytes);
+    auto decoder = first->reopen();
     if (!decoder) return;
     loom::media::Voice voice(std::move(decoder), start, 1);
     // A bound on the work per input: about a minute of sound.

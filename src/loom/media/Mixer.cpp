@@ -33,39 +33,51 @@ size_t Mixer::voiceCount() {
 }
 
 void Mixer::mix(float* out, int32_t frames) {
-  std::lock_guard<std::mutex> lock(_mutex);
-  mixLocked(out, frames);
+  std::lock_guard<std::mutex> mixing(_mixing);
+  for (int32_t at = 0; at < frames; at += BLOCK)
+    mixBlock(out + static_cast<size_t>(at) * CHANNELS, std::min(BLOCK, frames - at));
 }
 
-void Mixer::mixLocked(float* out, int32_t frames) {
-  std::fill(out, out + static_cast<size_t>(frames) * CHANNELS, 0.0f);
-  for (int32_t at = 0; at < frames; at += BLOCK) {
-    const int32_t n = std::min(BLOCK, frames - at);
-    float* block = out + static_cast<size_t>(at) * CHANNELS;
-    // By index: a finished voice leaves the list at the end of the block.
-    for (size_t i = 0; i < _voices.size(); ++i) _voices[i]->mixInto(block, n);
-    for (size_t i = 0; i < _voices.size();) {
-      if (_voices[i]->finished()) {
-        _ended.push_back(std::move(_voices[i]));
-        _voices.erase(_voices.begin() + static_cast<std::ptrdiff_t>(i));
-      } else {
-        ++i;
+void Mixer::mixBlock(float* out, int32_t frames) {
+  {
+    std::lock_guard<std::mutex> lock(_mutex);
+    _mixed.assign(_voices.begin(), _voices.end());
+    for (auto& v : _mixed) v->takeTransform();
+  }
+  const size_t samples = static_cast<size_t>(frames) * CHANNELS;
+  std::fill(out, out + samples, 0.0f);
+  for (auto& v : _mixed) v->render(out, frames);
+  // Each voice adds samples within -1 .. 1 at a volume of at most a thousand: the sum is finite.
+  for (size_t i = 0; i < samples; ++i) out[i] = std::min(std::max(out[i], -1.0f), 1.0f);
+  {
+    std::lock_guard<std::mutex> lock(_mutex);
+    for (auto& v : _mixed) {
+      // Stopped while the block was made: it left the list and does not complete.
+      if (v->stopped) continue;
+      v->publish();
+      if (v->finished()) {
+        auto at = std::find(_voices.begin(), _voices.end(), v);
+        if (at != _voices.end()) _voices.erase(at);
+        _ended.push_back(v);
       }
     }
-    for (size_t i = 0; i < static_cast<size_t>(n) * CHANNELS; ++i)
-      block[i] = std::clamp(block[i], -1.0f, 1.0f);
   }
+  _mixed.clear();
 }
 
 void Mixer::callback(void* mixer, uint8_t* stream, int len) {
   auto* self = static_cast<Mixer*>(mixer);
   const int32_t frames = len / static_cast<int>(sizeof(float) * CHANNELS);
-  std::lock_guard<std::mutex> lock(self->_mutex);
-  if (self->_manual) {
+  bool manual;
+  {
+    std::lock_guard<std::mutex> lock(self->_mutex);
+    manual = self->_manual;
+  }
+  if (manual) {
     std::memset(stream, 0, static_cast<size_t>(len));
     return;
   }
-  self->mixLocked(reinterpret_cast<float*>(stream), frames);
+  self->mix(reinterpret_cast<float*>(stream), frames);
 }
 
 bool Mixer::openDevice() {
@@ -109,12 +121,15 @@ void Mixer::setManual(bool manual) {
 }
 
 void Mixer::advance(int64_t frames) {
-  std::lock_guard<std::mutex> lock(_mutex);
+  std::lock_guard<std::mutex> mixing(_mixing);
   while (frames > 0) {
     const int32_t n = static_cast<int32_t>(std::min<int64_t>(frames, BLOCK));
     _scratch.resize(static_cast<size_t>(n) * CHANNELS);
-    mixLocked(_scratch.data(), n);
-    if (_capturing) _captured.insert(_captured.end(), _scratch.begin(), _scratch.end());
+    mixBlock(_scratch.data(), n);
+    {
+      std::lock_guard<std::mutex> lock(_mutex);
+      if (_capturing) _captured.insert(_captured.end(), _scratch.begin(), _scratch.end());
+    }
     frames -= n;
   }
 }
@@ -133,6 +148,12 @@ void Mixer::frame(int64_t clockMs) {
       const int64_t due = (clockMs - _clockMs) * RATE / 1000;
       frames = due - _framesDone;
       _framesDone = due;
+      if (frames > static_cast<int64_t>(MAX_FRAME_MS) * RATE / 1000) {
+        // A jump: one block, and the clock starts again from here.
+        frames = BLOCK;
+        _clockMs = clockMs;
+        _framesDone = 0;
+      }
     }
     advance(frames);
   }
@@ -182,6 +203,7 @@ void Mixer::reset() {
     std::lock_guard<std::mutex> lock(_mutex);
     dropped.swap(_voices);
     dropped.insert(dropped.end(), _ended.begin(), _ended.end());
+    for (auto& v : dropped) v->stopped = true;
     _ended.clear();
     posted.swap(_posted);
     _captured.clear();
@@ -189,10 +211,7 @@ void Mixer::reset() {
     _clockStarted = false;
   }
   // Outside the lock: a voice's completion may hold a channel whose release reaches back here.
-  for (auto& v : dropped) {
-    v->stopped = true;
-    v->onComplete = nullptr;
-  }
+  for (auto& v : dropped) v->onComplete = nullptr;
 }
 
 }  // namespace loom::media

@@ -20,6 +20,10 @@ class Voice;
 //
 // Completions happen on the audio side; they are queued and run on the main thread by
 // `dispatchPending`, which the loop calls at the start of every frame.
+//
+// The lock every main-thread sound call takes is held only to hand volumes, pans and the
+// voice list to the mixing and to take its results back: decoding and summing run outside
+// it (see Voice), so a call never waits for a decode.
 class Mixer {
  public:
   static constexpr int32_t RATE = 44100;
@@ -28,7 +32,7 @@ class Mixer {
 
   static Mixer& shared();
 
-  // The lock shared by the mixing and every access to a voice.
+  // The lock under which the main thread and the mixing meet at a voice.
   std::mutex& mutex() { return _mutex; }
 
   // Starts mixing a voice (from the next block).
@@ -53,8 +57,11 @@ class Mixer {
   void advance(int64_t frames);
   // Called by the application loop at the start of every frame with its clock in ms: in
   // manual mode the mixer advances by the time since the last frame; then the queued
-  // completions run.
+  // completions run. A frame longer than MAX_FRAME_MS is a jump of the clock (a stop in a
+  // debugger, a suspended machine): the mixer advances one block and skips the rest instead
+  // of mixing it all in one go.
   void frame(int64_t clockMs);
+  static constexpr int32_t MAX_FRAME_MS = 100;
 
   // Keeps what `advance` mixes, for tests to read.
   void setCapture(bool on);
@@ -71,10 +78,14 @@ class Mixer {
  private:
   Mixer() = default;
   static void callback(void* mixer, uint8_t* stream, int len);
-  void mixLocked(float* out, int32_t frames);
+  // One block of at most BLOCK frames; the caller holds `_mixing`.
+  void mixBlock(float* out, int32_t frames);
 
   std::mutex _mutex;
+  // Held for the whole of a mix, so the device and `advance` never mix at once.
+  std::mutex _mixing;
   std::vector<std::shared_ptr<Voice>> _voices;
+  std::vector<std::shared_ptr<Voice>> _mixed;  // the voices of the block being mixed
   std::vector<std::shared_ptr<Voice>> _ended;
   std::vector<std::function<void()>> _posted;
   std::vector<float> _scratch;

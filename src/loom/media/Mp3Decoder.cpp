@@ -3,6 +3,7 @@
 #include <mpg123.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <cstring>
 #include <mutex>
@@ -56,7 +57,8 @@ std::string text(const char* field, size_t size) {
 
 Mp3Decoder::~Mp3Decoder() = default;
 
-std::unique_ptr<Mp3Decoder> Mp3Decoder::open(const Bytes& bytes) {
+// Opens the handle and reads the format, without the scan.
+std::unique_ptr<Mp3Decoder> Mp3Decoder::start(const Bytes& bytes) {
   static std::once_flag once;
   std::call_once(once, [] { mpg123_init(); });
   std::unique_ptr<Mp3Decoder> d(new Mp3Decoder());
@@ -82,14 +84,65 @@ std::unique_ptr<Mp3Decoder> Mp3Decoder::open(const Bytes& bytes) {
   if (encoding != MPG123_ENC_FLOAT_32) return nullptr;
   d->_rate = static_cast<int32_t>(rate);
   d->_channels = channels;
+  // A frame of layer III takes part of its data from the frames before it (the bit
+  // reservoir: up to 511 bytes in MPEG-1, 255 in MPEG-2 and 2.5) and overlaps the one before.
+  // A seek decodes enough frames ahead of the target to fill both, so it lands on the very
+  // samples a decode from the start gives; libmpg123's default of a few frames is short of
+  // the reservoir at low rates. MPEG-1: 511 bytes over frames of at least ~60 data bytes;
+  // MPEG-2: 255 over frames of at least ~11 data bytes.
+  mpg123_frameinfo info{};
+  if (mpg123_info(s.handle, &info) == MPG123_OK)
+    mpg123_param(s.handle, MPG123_PREFRAMES, info.version == MPG123_1_0 ? 12 : 28, 0);
+  return d;
+}
+
+namespace {
+
+std::atomic<int64_t> scanCount{0};
+
+}  // namespace
+
+std::unique_ptr<Mp3Decoder> Mp3Decoder::open(const Bytes& bytes) {
+  auto d = start(bytes);
+  if (!d) return nullptr;
+  mpg123_handle* h = d->_stream->handle;
   // The stated (or estimated) length first, so a forged header is refused before scanning.
-  off_t stated = mpg123_length(s.handle);
-  if (stated > 0 && static_cast<double>(stated) > MAX_SECONDS * static_cast<double>(rate))
+  off_t stated = mpg123_length(h);
+  if (stated > 0 && static_cast<double>(stated) > MAX_SECONDS * static_cast<double>(d->_rate))
     return nullptr;
-  if (mpg123_scan(s.handle) != MPG123_OK) return nullptr;
-  off_t total = mpg123_length(s.handle);
+  ++scanCount;
+  if (mpg123_scan(h) != MPG123_OK) return nullptr;
+  off_t total = mpg123_length(h);
   if (total < 0) return nullptr;
   d->_frames = total;
+  off_t* offsets = nullptr;
+  off_t step = 0;
+  size_t fill = 0;
+  auto index = std::make_shared<Index>();
+  if (mpg123_index(h, &offsets, &step, &fill) == MPG123_OK && offsets) {
+    index->offsets.assign(offsets, offsets + fill);
+    index->step = step;
+  }
+  d->_index = std::move(index);
+  return d;
+}
+
+int64_t Mp3Decoder::scans() {
+  return scanCount.load();
+}
+
+std::unique_ptr<SoundDecoder> Mp3Decoder::reopen() const {
+  auto d = start(_stream->bytes);
+  if (!d) return nullptr;
+  // The scan's index in place of a new scan: seeks stay exact, and the length is known.
+  if (!_index->offsets.empty()) {
+    std::vector<off_t> offsets = _index->offsets;
+    if (mpg123_set_index(d->_stream->handle, offsets.data(), _index->step, offsets.size()) !=
+        MPG123_OK)
+      return nullptr;
+  }
+  d->_frames = _frames;
+  d->_index = _index;
   return d;
 }
 

@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "loom/media/SoundDecoder.h"
 
@@ -17,7 +18,12 @@ class Mp3Decoder : public SoundDecoder {
   };
 
   ~Mp3Decoder() override;
+  // Opens the bytes and scans every frame header once (the exact length and a seek index).
   static std::unique_ptr<Mp3Decoder> open(const Bytes& bytes);
+  // Files scanned so far in this process.
+  static int64_t scans();
+
+  std::unique_ptr<SoundDecoder> reopen() const override;
 
   // The ID3 title, artist and album (version 2 over version 1), or none without a tag.
   std::optional<Tags> tags();
@@ -29,8 +35,17 @@ class Mp3Decoder : public SoundDecoder {
   struct Stream;
 
  private:
+  // What the scan found: byte offsets of every `step`-th frame.
+  struct Index {
+    std::vector<off_t> offsets;
+    off_t step = 0;
+  };
+
   Mp3Decoder() = default;
+  static std::unique_ptr<Mp3Decoder> start(const Bytes& bytes);
+
   std::unique_ptr<Stream> _stream;
+  std::shared_ptr<const Index> _index;
 };
 
 }  // namespace loom::media

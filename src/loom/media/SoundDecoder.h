@@ -24,6 +24,10 @@ class SoundDecoder {
   // A decoder for Ogg Vorbis, MP3 or WAV bytes (told apart by their content), or null when
   // they do not decode, have an unusable format or state a length over MAX_SECONDS.
   static std::unique_ptr<SoundDecoder> open(const Bytes& bytes);
+  // Another decoder over the same bytes, at the start, that reuses what opening this one
+  // found out (an MP3's frame scan, a WAV's samples), so a sound played again is not opened
+  // from nothing; null when the bytes no longer open.
+  virtual std::unique_ptr<SoundDecoder> reopen() const = 0;
 
   int32_t channels() const { return _channels; }
   int32_t rate() const { return _rate; }
@@ -37,7 +41,9 @@ class SoundDecoder {
   // Goes to a frame; false when the file cannot seek there.
   virtual bool seek(int64_t frame) = 0;
   // Decodes up to `count` frames into `out` (room for count × channels floats); the number
-  // of frames decoded, 0 at the end or when the data stops decoding.
+  // of frames decoded, 0 at the end or when the data stops decoding. Samples are passed on
+  // as the file gives them (a broken file may give NaN or huge values): the mixer cleans
+  // them where it sums the voices.
   virtual int64_t read(float* out, int64_t count) = 0;
 
  protected:

@@ -12,8 +12,12 @@ struct _SDL_AudioStream;
 namespace loom::media {
 
 // One playback in the mixer: a decoder, a resampler when the file's rate is not the
-// mixer's, and the volume and pan it is mixed with. The audio side (mixing) and the main
-// thread (control, reading the position) meet only under the mixer's lock.
+// mixer's, and the volume and pan it is mixed with.
+//
+// A block is made in three steps, so the main thread never waits for a decode: under the
+// mixer's lock the voice takes its volume and pan (`takeTransform`); outside it the audio
+// side decodes and adds the block (`render`), touching nothing the main thread reads; under
+// the lock again the block's position, peaks and end become visible (`publish`).
 class Voice {
  public:
   // Plays the decoder's data from `startFrame` (in the file's frames), then `loops` more
@@ -28,42 +32,60 @@ class Voice {
   double volume = 1;
   double pan = 0;
 
-  // Seconds from the start of the file.
+  // Under the lock: seconds from the start of the file.
   double position() const;
-  // Levels of the last mixed block, after volume and pan.
+  // Under the lock: levels of the last mixed block, after volume and pan.
   float leftPeak() const { return _leftPeak; }
   float rightPeak() const { return _rightPeak; }
-  // Played to the end (the mixer then drops it and queues its completion).
+  // Under the lock: played to the end (the mixer then drops it and queues its completion).
   bool finished() const { return _finished; }
 
   // Main thread only: run once at the completion, unless stopped first.
   std::function<void()> onComplete;
+  // Set under the lock when the voice leaves the mixer.
   bool stopped = false;
 
-  // Adds up to `frames` stereo frames into `out`; audio side, under the lock.
+  // Under the lock: the volume and pan for the next block.
+  void takeTransform();
+  // Audio side, without the lock: adds the next `frames` (at most Mixer::BLOCK) stereo frames
+  // into `out`, each sample cleaned of what is no number and kept within -1 .. 1.
+  void render(float* out, int32_t frames);
+  // Under the lock: makes the rendered block's position, peaks and end visible.
+  void publish();
+  // The three steps at once, for a voice that only one thread uses.
   void mixInto(float* out, int32_t frames);
 
  private:
-  // Stereo frames at the mixer's rate into `out`; fewer only at the end of the data.
-  int32_t pull(float* out, int32_t frames);
-  // Decodes up to `frames` file frames as stereo into `_stereo`.
-  int32_t decodeStereo(int32_t frames);
+  // Stereo frames at the mixer's rate into `_block`; fewer only at the end of the data.
+  int32_t pull(int32_t frames);
+  // Decodes up to `frames` file frames as stereo into `out`.
+  int32_t decodeStereo(float* out, int32_t frames);
 
   std::unique_ptr<SoundDecoder> _decoder;
   _SDL_AudioStream* _resampler = nullptr;
+  int64_t _startFrame;
+  double _startSeconds;
+
+  // Audio side.
   bool _flushed = false;
   int64_t _decodedFrames = 0;  // file frames handed to the resampler in this pass
   int64_t _limit = 0;          // mixer frames this pass gives, known once the data ended
-  int64_t _startFrame;
   int32_t _loopsLeft;
-  double _startSeconds;
-  int64_t _played = 0;  // mixer frames since the start position, over all loops of this pass
+  int64_t _renderPlayed = 0;  // mixer frames since the start position in this pass
+  bool _renderEnded = false;
+  float _gainLeft = 1;
+  float _gainRight = 1;
+  float _renderLeftPeak = 0;
+  float _renderRightPeak = 0;
+  std::vector<float> _decoded;  // file frames, the file's channels
+  std::vector<float> _stereo;   // file frames, stereo (before the resampler)
+  std::vector<float> _block;    // mixer frames, stereo
+
+  // Published under the lock.
+  int64_t _played = 0;
   bool _finished = false;
   float _leftPeak = 0;
   float _rightPeak = 0;
-  std::vector<float> _decoded;  // file frames, the file's channels
-  std::vector<float> _stereo;   // file frames, stereo
-  std::vector<float> _block;    // mixer frames, stereo
 };
 
 }  // namespace loom::media

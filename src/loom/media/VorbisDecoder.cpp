@@ -73,6 +73,10 @@ std::unique_ptr<VorbisDecoder> VorbisDecoder::open(const Bytes& bytes) {
   return d;
 }
 
+std::unique_ptr<SoundDecoder> VorbisDecoder::reopen() const {
+  return open(_file->bytes);
+}
+
 int32_t VorbisDecoder::rightChannel() const {
   // Vorbis puts the centre second in its 3, 5, 6, 7 and 8 channel orders.
   return _channels == 2 || _channels == 4 ? 1 : _channels == 1 ? 0 : 2;

@@ -10,6 +10,8 @@ class VorbisDecoder : public SoundDecoder {
   ~VorbisDecoder() override;
   static std::unique_ptr<VorbisDecoder> open(const Bytes& bytes);
 
+  // Vorbis keeps no scan to reuse: the headers are read again.
+  std::unique_ptr<SoundDecoder> reopen() const override;
   int32_t rightChannel() const override;
   bool seek(int64_t frame) override;
   int64_t read(float* out, int64_t count) override;

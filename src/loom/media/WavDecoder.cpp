@@ -10,10 +10,6 @@
 
 namespace loom::media {
 
-WavDecoder::~WavDecoder() {
-  if (_data) SDL_FreeWAV(_data);
-}
-
 namespace {
 
 uint32_t le32(const uint8_t* p) {
@@ -67,7 +63,11 @@ std::unique_ptr<WavDecoder> WavDecoder::open(const Bytes& bytes) {
   SDL_AudioSpec wav;
   // A data chunk longer than the file is cut to what is there, never read past it.
   SDL_SetHint(SDL_HINT_WAVE_TRUNCATION, "dropblock");
-  if (!SDL_LoadWAV_RW(rw, 1, &wav, &d->_data, &d->_size)) return nullptr;
+  uint8_t* data = nullptr;
+  if (!SDL_LoadWAV_RW(rw, 1, &wav, &data, &d->_size)) return nullptr;
+  d->_data = std::shared_ptr<const uint8_t>(data, [](const uint8_t* p) {
+    SDL_FreeWAV(const_cast<uint8_t*>(p));
+  });
   d->_format = wav.format;
   d->_sampleBytes = SDL_AUDIO_BITSIZE(wav.format) / 8;
   if (d->_sampleBytes != 1 && d->_sampleBytes != 2 && d->_sampleBytes != 4) return nullptr;
@@ -84,30 +84,72 @@ bool WavDecoder::seek(int64_t frame) {
   return true;
 }
 
+std::unique_ptr<SoundDecoder> WavDecoder::reopen() const {
+  std::unique_ptr<WavDecoder> d(new WavDecoder());
+  d->_channels = _channels;
+  d->_rate = _rate;
+  d->_frames = _frames;
+  d->_data = _data;
+  d->_size = _size;
+  d->_format = _format;
+  d->_sampleBytes = _sampleBytes;
+  return d;
+}
+
+namespace {
+
+// One loop per sample format, so the common ones compile to straight conversions.
+template <typename Sample>
+void convert(const uint8_t* p, float* out, int64_t n, bool swap, float scale, float offset) {
+  for (int64_t i = 0; i < n; ++i) {
+    Sample raw;
+    std::memcpy(&raw, p + i * static_cast<int64_t>(sizeof raw), sizeof raw);
+    if (swap) {
+      if constexpr (sizeof raw == 2) raw = static_cast<Sample>(__builtin_bswap16(static_cast<uint16_t>(raw)));
+      if constexpr (sizeof raw == 4) raw = static_cast<Sample>(__builtin_bswap32(static_cast<uint32_t>(raw)));
+    }
+    out[i] = (static_cast<float>(raw) + offset) * scale;
+  }
+}
+
+}  // namespace
+
 int64_t WavDecoder::read(float* out, int64_t count) {
   const int64_t n = std::min(count, _frames - _at);
   if (n <= 0) return 0;
   const int64_t samples = n * _channels;
-  const uint8_t* p = _data + _at * _channels * _sampleBytes;
-  const bool big = SDL_AUDIO_ISBIGENDIAN(_format);
-  for (int64_t i = 0; i < samples; ++i, p += _sampleBytes) {
-    uint32_t raw = 0;
-    for (int32_t b = 0; b < _sampleBytes; ++b)
-      raw |= static_cast<uint32_t>(p[big ? _sampleBytes - 1 - b : b]) << (8 * b);
-    float v;
-    if (SDL_AUDIO_ISFLOAT(_format)) {
-      std::memcpy(&v, &raw, sizeof v);
-      if (!std::isfinite(v)) v = 0;  // a broken file; the mixer sums finite numbers only
-      v = std::clamp(v, -1.0f, 1.0f);
-    } else if (_sampleBytes == 1) {
-      v = SDL_AUDIO_ISSIGNED(_format) ? static_cast<int8_t>(raw) / 128.0f
-                                      : (static_cast<int32_t>(raw) - 128) / 128.0f;
-    } else if (_sampleBytes == 2) {
-      v = static_cast<int16_t>(raw) / 32768.0f;
-    } else {
-      v = static_cast<float>(static_cast<int32_t>(raw) / 2147483648.0);
+  const uint8_t* p = _data.get() + _at * _channels * _sampleBytes;
+  // Samples are stored little-endian unless the format says otherwise; SDL's own byte order
+  // is the machine's.
+  const bool swap = SDL_AUDIO_ISBIGENDIAN(_format) != (SDL_BYTEORDER == SDL_BIG_ENDIAN);
+  const bool isSigned = SDL_AUDIO_ISSIGNED(_format);
+  if (SDL_AUDIO_ISFLOAT(_format)) {
+    // The bits as they are: the mixer drops what is no number.
+    for (int64_t i = 0; i < samples; ++i) {
+      uint32_t raw;
+      std::memcpy(&raw, p + i * 4, 4);
+      if (swap) raw = __builtin_bswap32(raw);
+      std::memcpy(out + i, &raw, 4);
     }
-    out[i] = v;
+  } else if (_sampleBytes == 1) {
+    if (isSigned)
+      convert<int8_t>(p, out, samples, false, 1 / 128.0f, 0);
+    else
+      convert<uint8_t>(p, out, samples, false, 1 / 128.0f, -128);
+  } else if (_sampleBytes == 2) {
+    if (isSigned)
+      convert<int16_t>(p, out, samples, swap, 1 / 32768.0f, 0);
+    else
+      convert<uint16_t>(p, out, samples, swap, 1 / 32768.0f, -32768);
+  } else {
+    // Through double: a 32-bit sample has more bits than a float's mantissa.
+    for (int64_t i = 0; i < samples; ++i) {
+      uint32_t raw;
+      std::memcpy(&raw, p + i * 4, 4);
+      if (swap) raw = __builtin_bswap32(raw);
+      const double v = isSigned ? static_cast<int32_t>(raw) : static_cast<double>(raw) - 2147483648.0;
+      out[i] = static_cast<float>(v / 2147483648.0);
+    }
   }
   _at += n;
   return n;

@@ -8,15 +8,16 @@ namespace loom::media {
 // so the decoded buffer is about the file's own size.
 class WavDecoder : public SoundDecoder {
  public:
-  ~WavDecoder() override;
   static std::unique_ptr<WavDecoder> open(const Bytes& bytes);
 
+  std::unique_ptr<SoundDecoder> reopen() const override;
   bool seek(int64_t frame) override;
   int64_t read(float* out, int64_t count) override;
 
  private:
   WavDecoder() = default;
-  uint8_t* _data = nullptr;
+  // SDL's copy of the samples, shared by the decoders reopened from one.
+  std::shared_ptr<const uint8_t> _data;
   uint32_t _size = 0;
   uint16_t _format = 0;
   int32_t _sampleBytes = 0;

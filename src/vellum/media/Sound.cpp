@@ -27,8 +27,8 @@ void Sound::init(std::vector<uint8_t> bytes) {
 void Sound::probe() {
   if (_probed) return;
   _probed = true;
-  auto decoder = SoundDecoder::open(_bytes);
-  _length = decoder ? decoder->length() : 0;
+  _source = SoundDecoder::open(_bytes);
+  _length = _source ? _source->length() : 0;
 }
 
 double Sound::get_length() {
@@ -38,7 +38,8 @@ double Sound::get_length() {
 
 core::Ref<SoundChannel> Sound::play(double startTime, int32_t loops,
                                     const core::Ref<SoundTransform>& transform) {
-  auto decoder = SoundDecoder::open(_bytes);
+  probe();
+  auto decoder = _source ? _source->reopen() : nullptr;
   if (!decoder) return nullptr;
   if (!std::isfinite(startTime) || startTime < 0) startTime = 0;
   const double startFrame = std::floor(startTime * decoder->rate());
@@ -71,9 +72,9 @@ void Sound::load(const core::Ref<net::URLRequest>& request) {
   _bytes = std::make_shared<const std::vector<uint8_t>>(std::move(bytes));
   _probed = false;
   _id3 = nullptr;
+  probe();
   // Only MP3 files carry ID3 tags.
-  auto decoder = SoundDecoder::open(_bytes);
-  auto* mp3 = dynamic_cast<loom::media::Mp3Decoder*>(decoder.get());
+  auto* mp3 = dynamic_cast<loom::media::Mp3Decoder*>(_source.get());
   auto tags = mp3 ? mp3->tags() : std::nullopt;
   if (!tags) return;
   auto info = core::make<ID3Info>();

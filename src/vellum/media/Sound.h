@@ -6,6 +6,10 @@
 
 #include "vellum/events/EventDispatcher.h"
 
+namespace loom::media {
+class SoundDecoder;
+}
+
 namespace vellum::net {
 class URLRequest;
 }
@@ -17,7 +21,8 @@ class SoundChannel;
 class SoundTransform;
 
 // A sound's encoded data (Ogg Vorbis, MP3 or WAV). Each `play` decodes it afresh into a voice
-// of the platform's mixer, so long music is never held as samples. Data that does not
+// of the platform's mixer, so long music is never held as samples; the file is opened (an
+// MP3 scanned) once, and each play reopens that decoder. Data that does not
 // decode, or that states a length over an hour, cannot be played: `play` gives no channel.
 class Sound : public events::EventDispatcher {
   VELLUM_CLASS(Sound)
@@ -41,10 +46,12 @@ class Sound : public events::EventDispatcher {
   void load(const core::Ref<net::URLRequest>& request);
 
  private:
+  // Opens the data once; the decoder every play is reopened from, null when it does not decode.
   void probe();
 
   std::shared_ptr<const std::vector<uint8_t>> _bytes;
   bool _probed = false;
+  std::shared_ptr<loom::media::SoundDecoder> _source;
   double _length = 0;
   core::Ref<ID3Info> _id3;
 };

@@ -5,17 +5,23 @@
 #include <SDL.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <future>
+#include <limits>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "loom/app/Application.h"
+#include "loom/media/Voice.h"
 #include "loom/media/SoundTestUtil.h"
 #include "vellum/Lib.h"
 #include "vellum/media/Sound.h"
 #include "vellum/media/SoundChannel.h"
+#include "vellum/media/SoundTransform.h"
 
 using loom::media::Mixer;
 
@@ -104,4 +110,77 @@ TEST_F(MixerTest, AnAudioDeviceReceivesTheMixedSound) {
   for (size_t i = 0; i + 1 < samples.size(); i += 2)
     if (samples[i] == 0.5f && samples[i + 1] == 0.25f) ++atLevel;
   EXPECT_GE(atLevel, 1024u) << "the sound's level on both sides";
+}
+
+TEST_F(MixerTest, AClockJumpCatchesUpOneBlockAtMost) {
+  auto& mixer = Mixer::shared();
+  mixer.setManual(true);
+  mixer.setCapture(true);
+  auto sound = vellum::core::make<vellum::media::Sound>(soundtest::constantWav(44100 * 60, 100, 100));
+  auto channel = sound->play();
+  mixer.frame(1000);
+  mixer.frame(1000 + 10 * 60 * 1000);  // ten minutes in a debugger
+  EXPECT_EQ(mixer.takeCaptured().size(), 2u * Mixer::BLOCK);
+  EXPECT_DOUBLE_EQ(channel->get_position(), static_cast<double>(Mixer::BLOCK) / Mixer::RATE);
+  // Then on from the new time as before; a slow frame is no jump.
+  mixer.frame(1000 + 10 * 60 * 1000 + 20);
+  EXPECT_EQ(mixer.takeCaptured().size(), 2u * 882);
+  mixer.frame(1000 + 10 * 60 * 1000 + 20 + Mixer::MAX_FRAME_MS);
+  EXPECT_EQ(mixer.takeCaptured().size(), 2u * 4410);
+  mixer.setManual(false);
+}
+
+TEST_F(MixerTest, SamplesThatAreNoNumbersSilenceOnlyThemselves) {
+  // A decoder that gives what a broken Vorbis or MP3 file can give, beside a plain voice.
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  const float inf = std::numeric_limits<float>::infinity();
+  const std::vector<float> bad = {nan, -nan, inf, -inf, 1e30f, -1e30f, 0.5f, -0.25f};
+  const std::vector<float> expect = {0.25f, 0.25f, 0.25f, 0.25f, 1.0f, -0.75f, 0.75f, 0.0f};
+  auto& mixer = Mixer::shared();
+  mixer.setManual(true);
+  mixer.setCapture(true);
+  auto plain = vellum::core::make<vellum::media::Sound>(soundtest::constantWav(44100, 8192, 8192));
+  auto channel = plain->play();
+  auto broken = std::make_shared<loom::media::Voice>(
+      std::make_unique<soundtest::ScriptedDecoder>(bad, 44100), 0, 0);
+  mixer.add(broken);
+  mixer.advance(Mixer::BLOCK + 3);  // whole steps of the mix and a tail
+  auto out = mixer.takeCaptured();
+  ASSERT_EQ(out.size(), 2u * (Mixer::BLOCK + 3));
+  for (size_t i = 0; i < out.size(); ++i) ASSERT_EQ(out[i], expect[i % expect.size()]) << i;
+  EXPECT_EQ(channel->get_leftPeak(), 0.25f);
+  EXPECT_EQ(broken->leftPeak(), 1.0f) << "the broken voice's peak is a level too";
+  channel->stop();
+  mixer.remove(broken);
+  mixer.setManual(false);
+}
+
+TEST_F(MixerTest, MainThreadCallsNeverWaitForADecode) {
+  auto& mixer = Mixer::shared();
+  auto gate = std::make_shared<soundtest::ScriptedDecoder::Gate>();
+  auto slow = std::make_shared<loom::media::Voice>(
+      std::make_unique<soundtest::ScriptedDecoder>(std::vector<float>{0.5f, 0.5f}, 44100, gate), 0,
+      0);
+  mixer.add(slow);
+  auto sound = vellum::core::make<vellum::media::Sound>(soundtest::constantWav(44100, 100, 100));
+  auto channel = sound->play();
+  // The audio side, stuck in a decode.
+  std::vector<float> block(2 * Mixer::BLOCK);
+  std::thread audio([&] { mixer.mix(block.data(), Mixer::BLOCK); });
+  gate->waitUntilReading();
+  auto calls = std::async(std::launch::async, [&] {
+    channel->get_position();
+    channel->get_leftPeak();
+    channel->set_soundTransform(vellum::core::make<vellum::media::SoundTransform>(0.5, 0));
+    auto another = sound->play();
+    another->stop();
+    return mixer.voiceCount();
+  });
+  const bool answered = calls.wait_for(std::chrono::seconds(10)) == std::future_status::ready;
+  gate->release();
+  audio.join();
+  ASSERT_TRUE(answered) << "a main-thread call waited for the decode";
+  EXPECT_EQ(calls.get(), 2u);
+  EXPECT_EQ(block[0], 0.5f + 100 / 32768.0f) << "the block was mixed with the old volume";
+  mixer.remove(slow);
 }

@@ -4,8 +4,15 @@
 
 #include <ogg/ogg.h>
 
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "loom/media/Mixer.h"
 #include "loom/media/Mp3Decoder.h"
 #include "loom/media/SoundTestUtil.h"
+#include "vellum/media/Sound.h"
+#include "vellum/media/SoundChannel.h"
 
 using loom::media::Mp3Decoder;
 using loom::media::SoundDecoder;
@@ -114,4 +121,86 @@ TEST(SoundDecoderTest, Mp3TagsGiveTitleAndArtist) {
   auto plain = Mp3Decoder::open(soundtest::share(soundtest::silentMp3(4)));
   ASSERT_TRUE(plain);
   EXPECT_FALSE(plain->tags());
+}
+
+TEST(SoundDecoderTest, ASeekLandsOnTheSamplesADecodeFromTheStartGives) {
+  // Files made by Debian's encoders; the variable-rate MP3 has many frame sizes and a deep bit
+  // reservoir, which a seek must rebuild before its first sample.
+  const std::pair<const char*, std::vector<uint8_t>> cases[] = {
+      {"lame -V 9", soundtest::fixture("vbr.mp3")},
+      {"oggenc", soundtest::fixture("sweep.ogg")},
+      {"wav", soundtest::wav16(std::vector<int16_t>(2 * 20000, 0), 2, 44100)},
+  };
+  for (const auto& [what, bytes] : cases) {
+    SCOPED_TRACE(what);
+    auto whole = SoundDecoder::open(soundtest::share(bytes));
+    ASSERT_TRUE(whole);
+    const int64_t frames = whole->frames();
+    const int32_t channels = whole->channels();
+    ASSERT_GT(frames, 10000);
+    std::vector<float> all(static_cast<size_t>(frames * channels));
+    ASSERT_EQ(whole->read(all.data(), frames), frames);
+    constexpr int64_t kSpan = 2048;
+    int wrong = 0;
+    for (int64_t target = 0; target + kSpan <= frames; target += 613) {
+      // Each play reopens the first decoder: the same must hold for it.
+      auto d = whole->reopen();
+      ASSERT_TRUE(d);
+      EXPECT_EQ(d->frames(), frames);
+      ASSERT_TRUE(d->seek(target));
+      std::vector<float> got(static_cast<size_t>(kSpan * channels));
+      ASSERT_EQ(d->read(got.data(), kSpan), kSpan);
+      if (!std::equal(got.begin(), got.end(), all.begin() + target * channels)) {
+        ++wrong;
+        ADD_FAILURE() << "a seek to frame " << target << " gives other samples";
+      }
+    }
+    EXPECT_EQ(wrong, 0);
+  }
+}
+
+TEST(SoundDecoderTest, WavSamplesOfEachSizeComeOutScaled) {
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  auto floats = [](std::vector<float> v) {
+    std::vector<uint8_t> b(v.size() * 4);
+    std::memcpy(b.data(), v.data(), b.size());
+    return b;
+  };
+  struct Case {
+    const char* what;
+    std::vector<uint8_t> bytes;
+    std::vector<float> expect;
+  };
+  const Case cases[] = {
+      {"8-bit", soundtest::wav(1, 8, 2, 8000, {0, 128, 192, 255}), {-1, 0, 0.5f, 127 / 128.0f}},
+      {"24-bit", soundtest::wav(1, 24, 1, 8000, {0, 0, 0x40, 0, 0, 0x80}), {0.5f, -1}},
+      {"32-bit", soundtest::wav(1, 32, 1, 8000, {0, 0, 0, 0xC0, 0, 0, 0, 0x20}), {-0.5f, 0.25f}},
+      // Float samples as stored, a broken file's too: the mixer cleans them.
+      {"float", soundtest::wav(3, 32, 2, 8000, floats({0.25f, -2, nan, 1})), {0.25f, -2, nan, 1}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto d = SoundDecoder::open(soundtest::share(c.bytes));
+    ASSERT_TRUE(d);
+    std::vector<float> out(c.expect.size());
+    ASSERT_EQ(d->read(out.data(), d->frames()) * d->channels(), static_cast<int64_t>(out.size()));
+    for (size_t i = 0; i < out.size(); ++i) {
+      if (std::isnan(c.expect[i]))
+        EXPECT_TRUE(std::isnan(out[i])) << i;
+      else
+        EXPECT_EQ(out[i], c.expect[i]) << i;
+    }
+  }
+}
+
+TEST(SoundDecoderTest, AnMp3IsScannedOnceHoweverOftenItPlays) {
+  auto sound = vellum::core::make<vellum::media::Sound>(soundtest::fixture("vbr.mp3"));
+  const int64_t before = Mp3Decoder::scans();
+  EXPECT_NEAR(sound->get_length(), 1.0, 0.01);
+  for (int i = 0; i < 3; ++i) {
+    auto channel = sound->play(0.5);
+    ASSERT_TRUE(channel);
+    channel->stop();
+  }
+  EXPECT_EQ(Mp3Decoder::scans(), before + 1);
 }

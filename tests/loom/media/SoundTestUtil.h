@@ -2,14 +2,20 @@
 
 // Small sound files made by code for the sound tests: tones, hand-built WAV and MP3 files.
 
+#include <algorithm>
 #include <cmath>
+#include <condition_variable>
 #include <cstdint>
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <memory>
+#include <mutex>
 #include <numbers>
 #include <string>
 #include <vector>
 
+#include "loom/media/SoundDecoder.h"
 #include "loom/media/VorbisEncoder.h"
 
 namespace soundtest {
@@ -40,24 +46,32 @@ inline void put16(std::vector<uint8_t>& b, uint16_t v) {
   b.push_back(static_cast<uint8_t>(v >> 8));
 }
 
+// A WAV file of the given format tag (1 integer PCM, 3 float) and sample size over the raw
+// sample bytes (interleaved, little-endian).
+inline std::vector<uint8_t> wav(uint16_t formatTag, int32_t bits, int32_t channels, int32_t rate,
+                                const std::vector<uint8_t>& data) {
+  std::vector<uint8_t> b{'R', 'I', 'F', 'F'};
+  put32(b, static_cast<uint32_t>(36 + data.size()));
+  for (char c : std::string("WAVEfmt ")) b.push_back(static_cast<uint8_t>(c));
+  put32(b, 16);
+  put16(b, formatTag);
+  put16(b, static_cast<uint16_t>(channels));
+  put32(b, static_cast<uint32_t>(rate));
+  put32(b, static_cast<uint32_t>(rate * channels * bits / 8));
+  put16(b, static_cast<uint16_t>(channels * bits / 8));
+  put16(b, static_cast<uint16_t>(bits));
+  for (char c : std::string("data")) b.push_back(static_cast<uint8_t>(c));
+  put32(b, static_cast<uint32_t>(data.size()));
+  b.insert(b.end(), data.begin(), data.end());
+  return b;
+}
+
 // A PCM WAV file of 16-bit samples (interleaved).
 inline std::vector<uint8_t> wav16(const std::vector<int16_t>& samples, int32_t channels,
                                   int32_t rate) {
-  std::vector<uint8_t> b{'R', 'I', 'F', 'F'};
-  const uint32_t data = static_cast<uint32_t>(samples.size() * 2);
-  put32(b, 36 + data);
-  for (char c : std::string("WAVEfmt ")) b.push_back(static_cast<uint8_t>(c));
-  put32(b, 16);
-  put16(b, 1);
-  put16(b, static_cast<uint16_t>(channels));
-  put32(b, static_cast<uint32_t>(rate));
-  put32(b, static_cast<uint32_t>(rate * channels * 2));
-  put16(b, static_cast<uint16_t>(channels * 2));
-  put16(b, 16);
-  for (char c : std::string("data")) b.push_back(static_cast<uint8_t>(c));
-  put32(b, data);
-  for (int16_t s : samples) put16(b, static_cast<uint16_t>(s));
-  return b;
+  std::vector<uint8_t> data;
+  for (int16_t s : samples) put16(data, static_cast<uint16_t>(s));
+  return wav(1, 16, channels, rate, data);
 }
 
 // A WAV of `frames` stereo frames, every left sample `left` and every right one `right`.
@@ -94,6 +108,67 @@ inline std::vector<uint8_t> silentMp3(int32_t frames, const std::string& title =
   }
   return b;
 }
+
+// A sound file of tests/data/sound (made by the script there).
+inline std::vector<uint8_t> fixture(const std::string& name) {
+  std::ifstream in(std::string(EV_SOURCE_DIR) + "/tests/data/sound/" + name, std::ios::binary);
+  return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// A stereo decoder at 44100 Hz that repeats the given frames (left, right, left, ...) for
+// `frames` frames, as a decoder of a broken file might give them. With a gate, every read
+// first says it has begun and then waits until the gate opens.
+class ScriptedDecoder : public loom::media::SoundDecoder {
+ public:
+  struct Gate {
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool reading = false;
+    bool open = false;
+    void waitUntilReading() {
+      std::unique_lock<std::mutex> lock(mutex);
+      changed.wait(lock, [this] { return reading; });
+    }
+    void release() {
+      std::lock_guard<std::mutex> lock(mutex);
+      open = true;
+      changed.notify_all();
+    }
+  };
+
+  ScriptedDecoder(std::vector<float> pattern, int64_t frames, std::shared_ptr<Gate> gate = nullptr)
+      : _pattern(std::move(pattern)), _gate(std::move(gate)) {
+    _channels = 2;
+    _rate = 44100;
+    _frames = frames;
+  }
+  std::unique_ptr<SoundDecoder> reopen() const override {
+    return std::make_unique<ScriptedDecoder>(_pattern, _frames, _gate);
+  }
+  bool seek(int64_t frame) override {
+    _at = frame;
+    return true;
+  }
+  int64_t read(float* out, int64_t count) override {
+    if (_gate) {
+      std::unique_lock<std::mutex> lock(_gate->mutex);
+      _gate->reading = true;
+      _gate->changed.notify_all();
+      _gate->changed.wait(lock, [this] { return _gate->open; });
+    }
+    const int64_t n = std::min(count, _frames - _at);
+    const size_t period = _pattern.size();
+    for (int64_t i = 0; i < n * 2; ++i)
+      out[i] = _pattern[static_cast<size_t>(_at * 2 + i) % period];
+    _at += n;
+    return n;
+  }
+
+ private:
+  std::vector<float> _pattern;
+  std::shared_ptr<Gate> _gate;
+  int64_t _at = 0;
+};
 
 inline std::shared_ptr<const std::vector<uint8_t>> share(std::vector<uint8_t> bytes) {
   return std::make_shared<const std::vector<uint8_t>>(std::move(bytes));

@@ -38,6 +38,10 @@ class SoundDecoder {
   // the centre there).
   virtual int32_t rightChannel() const { return _channels > 1 ? 1 : 0; }
 
+  // True when every sample `read` gives is a finite number within -1 .. 1 whatever the file
+  // holds (integer samples), so the mix need not clean them.
+  virtual bool samplesInRange() const { return false; }
+
   // Goes to a frame; false when the file cannot seek there.
   virtual bool seek(int64_t frame) = 0;
   // Decodes up to `count` frames into `out` (room for count × channels floats); the number

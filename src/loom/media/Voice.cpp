@@ -27,25 +27,79 @@ inline float clean(float v) {
   return std::min(std::max(v, -1.0f), 1.0f);
 }
 
-// Adds `frames` stereo frames of `src`, cleaned and scaled by the two gains, into `out`, and
-// raises the two peaks to the largest level added.
-void addSpan(float* out, const float* src, int32_t frames, float gainLeft, float gainRight,
-             float& peakLeft, float& peakRight) {
-  int32_t i = 0;
+// Adds `frames` stereo frames of `src`, scaled by the two gains, into `out`, and raises the
+// two peaks to the largest level added. Samples are cleaned first unless `inRange` says the
+// decoder only gives finite ones within -1 .. 1 (where cleaning changes nothing).
+void addSpanPlain(float* out, const float* src, int32_t frames, float gainLeft, float gainRight,
+                  bool inRange, float& peakLeft, float& peakRight) {
+  for (int32_t i = 0; i < frames; ++i) {
+    const float l = (inRange ? src[i * 2] : clean(src[i * 2])) * gainLeft;
+    const float r = (inRange ? src[i * 2 + 1] : clean(src[i * 2 + 1])) * gainRight;
+    out[i * 2] += l;
+    out[i * 2 + 1] += r;
+    peakLeft = std::max(peakLeft, std::fabs(l));
+    peakRight = std::max(peakRight, std::fabs(r));
+  }
+}
+
 #if defined(LOOM_VOICE_SSE2)
-  // Two frames a step; the same operations as `clean` below, lane by lane.
-  const __m128 gains = _mm_setr_ps(gainLeft, gainRight, gainLeft, gainRight);
+
+bool hasAvx2() {
+  static const bool yes = (__builtin_cpu_init(), __builtin_cpu_supports("avx2"));
+  return yes;
+}
+
+// The same operations as `clean`, lane by lane.
+inline __m128 cleaned(__m128 v) {
   const __m128i exponent = _mm_set1_epi32(0x7f800000);
+  const __m128 bad = _mm_castsi128_ps(
+      _mm_cmpeq_epi32(_mm_and_si128(_mm_castps_si128(v), exponent), exponent));
+  v = _mm_andnot_ps(bad, v);
+  return _mm_min_ps(_mm_max_ps(v, _mm_set1_ps(-1.0f)), _mm_set1_ps(1.0f));
+}
+
+__attribute__((target("avx2"))) inline __m256 cleaned(__m256 v) {
+  const __m256i exponent = _mm256_set1_epi32(0x7f800000);
+  const __m256 bad = _mm256_castsi256_ps(
+      _mm256_cmpeq_epi32(_mm256_and_si256(_mm256_castps_si256(v), exponent), exponent));
+  v = _mm256_andnot_ps(bad, v);
+  return _mm256_min_ps(_mm256_max_ps(v, _mm256_set1_ps(-1.0f)), _mm256_set1_ps(1.0f));
+}
+
+// Four frames a step.
+__attribute__((target("avx2"))) int32_t addSpanAvx2(float* out, const float* src, int32_t frames,
+                                                   float gainLeft, float gainRight, bool inRange,
+                                                   float& peakLeft, float& peakRight) {
+  const __m256 gains = _mm256_setr_ps(gainLeft, gainRight, gainLeft, gainRight, gainLeft,
+                                      gainRight, gainLeft, gainRight);
+  const __m256 magnitude = _mm256_castsi256_ps(_mm256_set1_epi32(0x7fffffff));
+  __m256 peaks = _mm256_setzero_ps();
+  int32_t i = 0;
+  for (; i + 4 <= frames; i += 4) {
+    __m256 v = _mm256_loadu_ps(src + i * 2);
+    if (!inRange) v = cleaned(v);
+    v = _mm256_mul_ps(v, gains);
+    _mm256_storeu_ps(out + i * 2, _mm256_add_ps(_mm256_loadu_ps(out + i * 2), v));
+    peaks = _mm256_max_ps(peaks, _mm256_and_ps(v, magnitude));
+  }
+  const __m128 halves = _mm_max_ps(_mm256_castps256_ps128(peaks), _mm256_extractf128_ps(peaks, 1));
+  alignas(16) float lanes[4];
+  _mm_store_ps(lanes, halves);
+  peakLeft = std::max({peakLeft, lanes[0], lanes[2]});
+  peakRight = std::max({peakRight, lanes[1], lanes[3]});
+  return i;
+}
+
+// Two frames a step.
+int32_t addSpanSse2(float* out, const float* src, int32_t frames, float gainLeft, float gainRight,
+                    bool inRange, float& peakLeft, float& peakRight) {
+  const __m128 gains = _mm_setr_ps(gainLeft, gainRight, gainLeft, gainRight);
   const __m128 magnitude = _mm_castsi128_ps(_mm_set1_epi32(0x7fffffff));
-  const __m128 one = _mm_set1_ps(1.0f);
-  const __m128 minusOne = _mm_set1_ps(-1.0f);
   __m128 peaks = _mm_setzero_ps();
+  int32_t i = 0;
   for (; i + 2 <= frames; i += 2) {
     __m128 v = _mm_loadu_ps(src + i * 2);
-    const __m128i bits = _mm_castps_si128(v);
-    const __m128 bad = _mm_castsi128_ps(_mm_cmpeq_epi32(_mm_and_si128(bits, exponent), exponent));
-    v = _mm_andnot_ps(bad, v);
-    v = _mm_min_ps(_mm_max_ps(v, minusOne), one);
+    if (!inRange) v = cleaned(v);
     v = _mm_mul_ps(v, gains);
     _mm_storeu_ps(out + i * 2, _mm_add_ps(_mm_loadu_ps(out + i * 2), v));
     peaks = _mm_max_ps(peaks, _mm_and_ps(v, magnitude));
@@ -54,15 +108,20 @@ void addSpan(float* out, const float* src, int32_t frames, float gainLeft, float
   _mm_store_ps(lanes, peaks);
   peakLeft = std::max({peakLeft, lanes[0], lanes[2]});
   peakRight = std::max({peakRight, lanes[1], lanes[3]});
+  return i;
+}
+
 #endif
-  for (; i < frames; ++i) {
-    const float l = clean(src[i * 2]) * gainLeft;
-    const float r = clean(src[i * 2 + 1]) * gainRight;
-    out[i * 2] += l;
-    out[i * 2 + 1] += r;
-    peakLeft = std::max(peakLeft, std::fabs(l));
-    peakRight = std::max(peakRight, std::fabs(r));
-  }
+
+void addSpan(float* out, const float* src, int32_t frames, float gainLeft, float gainRight,
+             bool inRange, float& peakLeft, float& peakRight) {
+  int32_t i = 0;
+#if defined(LOOM_VOICE_SSE2)
+  i = hasAvx2() ? addSpanAvx2(out, src, frames, gainLeft, gainRight, inRange, peakLeft, peakRight)
+                : addSpanSse2(out, src, frames, gainLeft, gainRight, inRange, peakLeft, peakRight);
+#endif
+  addSpanPlain(out + i * 2, src + i * 2, frames - i, gainLeft, gainRight, inRange, peakLeft,
+               peakRight);
 }
 
 }  // namespace
@@ -73,6 +132,8 @@ Voice::Voice(std::unique_ptr<SoundDecoder> decoder, int64_t startFrame, int32_t 
       _loopsLeft(std::max(0, loops)) {
   _startSeconds = static_cast<double>(_startFrame) / _decoder->rate();
   _block.resize(static_cast<size_t>(kChunk) * 2);
+  // SDL's resampler can overshoot a little: its output is cleaned whatever the decoder gives.
+  _inRange = _decoder->samplesInRange() && _decoder->rate() == Mixer::RATE;
   // A stereo file at the mixer's rate decodes straight into the block.
   const bool direct = _decoder->channels() == 2 && _decoder->rightChannel() == 1;
   if (!direct) _decoded.resize(static_cast<size_t>(kChunk) * _decoder->channels());
@@ -152,7 +213,8 @@ void Voice::render(float* out, int32_t frames) {
   while (done < frames && !_renderEnded) {
     const int32_t want = std::min(frames - done, kChunk);
     const int32_t got = pull(want);
-    addSpan(out + done * 2, _block.data(), got, _gainLeft, _gainRight, peakLeft, peakRight);
+    addSpan(out + done * 2, _block.data(), got, _gainLeft, _gainRight, _inRange, peakLeft,
+            peakRight);
     done += got;
     _renderPlayed += got;
     if (got < want) {

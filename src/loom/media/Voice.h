@@ -65,6 +65,7 @@ class Voice {
   _SDL_AudioStream* _resampler = nullptr;
   int64_t _startFrame;
   double _startSeconds;
+  bool _inRange = false;  // the samples need no cleaning
 
   // Audio side.
   bool _flushed = false;

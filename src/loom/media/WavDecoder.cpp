@@ -96,6 +96,10 @@ std::unique_ptr<SoundDecoder> WavDecoder::reopen() const {
   return d;
 }
 
+bool WavDecoder::samplesInRange() const {
+  return !SDL_AUDIO_ISFLOAT(_format);
+}
+
 namespace {
 
 // One loop per sample format, so the common ones compile to straight conversions.
@@ -109,6 +113,18 @@ void convert(const uint8_t* p, float* out, int64_t n, bool swap, float scale, fl
       if constexpr (sizeof raw == 4) raw = static_cast<Sample>(__builtin_bswap32(static_cast<uint32_t>(raw)));
     }
     out[i] = (static_cast<float>(raw) + offset) * scale;
+  }
+}
+
+// The usual format, little-endian 16-bit, on its own and in wider registers where there are.
+#if defined(__x86_64__) && defined(__GNUC__)
+__attribute__((target_clones("avx2", "default")))
+#endif
+void convert16(const uint8_t* p, float* out, int64_t n) {
+  for (int64_t i = 0; i < n; ++i) {
+    int16_t raw;
+    std::memcpy(&raw, p + i * 2, 2);
+    out[i] = static_cast<float>(raw) * (1 / 32768.0f);
   }
 }
 
@@ -137,7 +153,9 @@ int64_t WavDecoder::read(float* out, int64_t count) {
     else
       convert<uint8_t>(p, out, samples, false, 1 / 128.0f, -128);
   } else if (_sampleBytes == 2) {
-    if (isSigned)
+    if (isSigned && !swap)
+      convert16(p, out, samples);
+    else if (isSigned)
       convert<int16_t>(p, out, samples, swap, 1 / 32768.0f, 0);
     else
       convert<uint16_t>(p, out, samples, swap, 1 / 32768.0f, -32768);

@@ -11,6 +11,7 @@ class WavDecoder : public SoundDecoder {
   static std::unique_ptr<WavDecoder> open(const Bytes& bytes);
 
   std::unique_ptr<SoundDecoder> reopen() const override;
+  bool samplesInRange() const override;
   bool seek(int64_t frame) override;
   int64_t read(float* out, int64_t count) override;
 

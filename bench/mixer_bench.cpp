@@ -5,7 +5,8 @@
 // Rows: 64 WAV voices; the plain loop that only sums the same samples, already decoded as
 // floats (the peer of the WAV row); 64 Ogg Vorbis voices, with "cpu_per_voice_second", the
 // seconds of CPU one voice takes for a second of sound; and the longest wait of a main-thread
-// sound call while another thread mixes 64 Vorbis voices without pause ("max_wait_us").
+// sound call while another thread mixes 64 Vorbis voices without pause ("max_wait_us", and
+// how many calls waited over 100 us and over 1 ms against "blocks_mixed").
 // "realtime_share" is the part of the block's own playing time (1024 / 44100 s) that mixing
 // it takes.
 #include <benchmark/benchmark.h>
@@ -160,17 +161,29 @@ void BM_MainThreadWaitWhileMixing64Vorbis(benchmark::State& state) {
       blocks.fetch_add(1);
     }
   });
-  double longest = 0;
+  std::vector<double> waits;
+  waits.reserve(1 << 22);
   size_t i = 0;
   for (auto _ : state) {
     const auto start = std::chrono::steady_clock::now();
     benchmark::DoNotOptimize(channels[i++ % channels.size()]->get_position());
     const std::chrono::duration<double, std::micro> took = std::chrono::steady_clock::now() - start;
-    longest = std::max(longest, took.count());
+    if (waits.size() < waits.capacity()) waits.push_back(took.count());
   }
   stop.store(true);
   audio.join();
+  // On a busy machine the longest also holds the times the main thread itself was put aside;
+  // the calls over 100 us and 1 ms, against the blocks mixed, show what the lock costs.
+  double longest = 0;
+  int64_t over100us = 0, over1ms = 0;
+  for (double w : waits) {
+    longest = std::max(longest, w);
+    over100us += w > 100;
+    over1ms += w > 1000;
+  }
   state.counters["max_wait_us"] = longest;
+  state.counters["waits_over_100us"] = static_cast<double>(over100us);
+  state.counters["waits_over_1ms"] = static_cast<double>(over1ms);
   state.counters["blocks_mixed"] = static_cast<double>(blocks.load());
   for (auto& c : channels) c->stop();
   mixer.reset();

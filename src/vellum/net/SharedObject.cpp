@@ -1,20 +1,17 @@
 #include "vellum/net/SharedObject.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <nlohmann/json.hpp>
-#include <sstream>
 #include <utility>
 
 #include "loom/system/System.h"
+#include "vellum/core/DurableFile.h"
 #include "vellum/core/Error.h"
 #include "vellum/core/JsonReader.h"
 #include "vellum/core/Reflect.h"
@@ -70,40 +67,102 @@ std::string errnoText() {
   return std::strerror(errno);
 }
 
-Dynamic fromJson(const Json& j, int32_t depth) {
-  if (depth > SharedObject::MAX_DEPTH) throw Error("the record is nested too deeply");
-  switch (j.type()) {
-    case Json::value_t::null:
-      return nullptr;
-    case Json::value_t::boolean:
-      return j.get<bool>();
-    case Json::value_t::number_integer: {
-      auto v = j.get<int64_t>();
-      return Dynamic(v);  // 32-bit values stay integers, larger ones become floats
-    }
-    case Json::value_t::number_unsigned: {
-      auto v = j.get<uint64_t>();
-      return std::in_range<int32_t>(v) ? Dynamic(static_cast<int32_t>(v))
-                                       : Dynamic(static_cast<double>(v));
-    }
-    case Json::value_t::number_float:
-      return j.get<double>();
-    case Json::value_t::string:
-      return j.get<std::string>();
-    case Json::value_t::array: {
-      auto list = Dynamic::array();
-      list->reserve(j.size());
-      for (const auto& e : j) list->push_back(fromJson(e, depth + 1));
-      return list;
-    }
-    case Json::value_t::object: {
-      auto map = Dynamic::map();
-      for (const auto& [k, v] : j.items()) map->set(k, fromJson(v, depth + 1));
-      return map;
-    }
-    default:
-      throw Error("the record holds a value of no known kind");
+// Builds the record straight from the parser's events: no document of the whole text stands
+// beside the record, so reading takes little more than the text and the record themselves.
+class RecordBuilder {
+ public:
+  bool null() { return put(nullptr); }
+  bool boolean(bool v) { return put(v); }
+  bool number_integer(Json::number_integer_t v) { return put(Dynamic(v)); }
+  bool number_unsigned(Json::number_unsigned_t v) {
+    // 32-bit values stay integers, larger ones become floats
+    return put(std::in_range<int32_t>(v) ? Dynamic(static_cast<int32_t>(v))
+                                         : Dynamic(static_cast<double>(v)));
   }
+  bool number_float(Json::number_float_t v, const std::string&) { return put(v); }
+  bool string(std::string& v) { return put(std::move(v)); }
+  bool binary(Json::binary_t&) { return fault("the record holds a value of no known kind"); }
+  bool start_object(std::size_t) { return open(Dynamic(Dynamic::map())); }
+  bool key(std::string& k) {
+    _levels.back().key = std::move(k);
+    return true;
+  }
+  bool end_object() { return close(); }
+  bool start_array(std::size_t) { return open(Dynamic(Dynamic::array())); }
+  bool end_array() { return close(); }
+  bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception& e) {
+    return fault(std::string("not JSON: ") + e.what());
+  }
+
+  Dynamic& root() { return _root; }
+  const std::string& error() const { return _error; }
+
+ private:
+  struct Level {
+    Dynamic value;
+    std::string key;
+  };
+
+  bool fault(std::string why) {
+    _error = std::move(why);
+    return false;
+  }
+  bool open(Dynamic container) {
+    if (_levels.size() > static_cast<size_t>(SharedObject::MAX_DEPTH))
+      return fault("the record is nested too deeply");
+    _levels.push_back(Level{std::move(container), {}});
+    return true;
+  }
+  bool close() {
+    Dynamic done = std::move(_levels.back().value);
+    _levels.pop_back();
+    return put(std::move(done));
+  }
+  bool put(Dynamic value) {
+    if (_levels.empty()) {
+      _root = std::move(value);
+      return true;
+    }
+    Level& level = _levels.back();
+    if (level.value.kind() == Dynamic::Kind::Array)
+      level.value.asArray()->push_back(std::move(value));
+    else
+      level.value.asMap()->set(level.key, std::move(value));  // a repeated key keeps its place
+    return true;
+  }
+
+  std::vector<Level> _levels;
+  Dynamic _root;
+  std::string _error;
+};
+
+// The record kept in a file; raises Error saying why it cannot be read.
+Ref<DynamicMap> readRecord(const std::string& file) {
+  std::error_code ec;
+  auto status = fs::status(file, ec);
+  if (ec || !fs::is_regular_file(status)) throw Error("not a file");
+  const auto size = fs::file_size(file, ec);
+  if (ec) throw Error("cannot be read");
+  if (size > SharedObject::MAX_FILE_SIZE) throw Error("too large");
+  std::string text;
+  {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) throw Error("cannot be read");
+    text.resize(static_cast<size_t>(size));
+    in.read(text.data(), static_cast<std::streamsize>(size));
+    if (in.gcount() != static_cast<std::streamsize>(size) || in.peek() != EOF)
+      throw Error("changed while it was read");
+  }
+  RecordBuilder builder;
+  bool ok = false;
+  try {
+    ok = Json::sax_parse(text, &builder);
+  } catch (const Json::exception& e) {
+    throw Error(std::string("not JSON: ") + e.what());
+  }
+  if (!ok) throw Error(builder.error().empty() ? "not JSON" : builder.error());
+  if (builder.root().kind() != Dynamic::Kind::Map) throw Error("not a record");
+  return builder.root().asMap();
 }
 
 // The keys of a record are unique already; the ordered object's own insertion would look
@@ -145,67 +204,6 @@ Json toJson(const Dynamic& v, const std::string& key, int32_t depth) {
               v.asObject()->getClass().name() + ", which cannot be stored");
 }
 
-// Writes the whole text into the open file, forces it to disk and closes it.
-void writeAll(int fd, const std::string& path, const std::string& text) {
-  size_t done = 0;
-  while (done < text.size()) {
-    ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      std::string why = errnoText();
-      ::close(fd);
-      throw Error("Cannot write " + path + ": " + why);
-    }
-    done += static_cast<size_t>(n);
-  }
-  if (::fsync(fd) != 0) {
-    std::string why = errnoText();
-    ::close(fd);
-    throw Error("Cannot write " + path + ": " + why);
-  }
-  if (::close(fd) != 0) throw Error("Cannot write " + path + ": " + errnoText());
-}
-
-// Writes the whole text to a temporary file of its own next to `file` (another process may be
-// writing the same store at the same time) and forces it to disk; returns its path.
-std::string writeTemporary(const std::string& file, const std::string& text) {
-  std::string path = file + ".XXXXXX.tmp";
-  int fd = ::mkstemps(path.data(), 4);
-  if (fd < 0) throw Error("Cannot write " + file + ": " + errnoText());
-  ::fcntl(fd, F_SETFD, FD_CLOEXEC);
-  ::fchmod(fd, 0644);
-  try {
-    writeAll(fd, path, text);
-  } catch (...) {
-    ::unlink(path.c_str());
-    throw;
-  }
-  return path;
-}
-
-// Moves `from` to `to` unless `to` exists; false when it does.
-bool renameNoReplace(const std::string& from, const std::string& to) {
-  if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return true;
-  if (errno == EEXIST) return false;
-  if (errno != EINVAL && errno != ENOSYS) throw Error(errnoText());
-  // A file system without the flag: a hard link also refuses an existing name.
-  if (::link(from.c_str(), to.c_str()) != 0) {
-    if (errno == EEXIST) return false;
-    throw Error(errnoText());
-  }
-  ::unlink(from.c_str());
-  return true;
-}
-
-// Makes a rename in the folder durable; where the folder cannot be synced the rename stands
-// all the same.
-void syncFolder(const std::string& folder) {
-  int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return;
-  ::fsync(fd);
-  ::close(fd);
-}
-
 }  // namespace
 
 Ref<SharedObject> SharedObject::getLocal(const std::string& name,
@@ -230,46 +228,45 @@ Ref<SharedObject> SharedObject::getLocal(const std::string& name,
 void SharedObject::load() {
   data = Dynamic::map();
   _unreadable = false;
+  const fs::path file(_file);
+  // What writes of this store that were killed left behind.
+  core::DurableFile::sweepTemporaries(file.parent_path().string(), file.filename().string());
   std::error_code ec;
-  auto status = fs::status(_file, ec);
-  if (ec || !fs::exists(status)) return;
+  if (!fs::exists(fs::status(_file, ec)) || ec) return;
   try {
-    if (!fs::is_regular_file(status)) throw Error("not a file");
-    if (fs::file_size(_file) > MAX_FILE_SIZE) throw Error("too large");
-    std::ifstream in(_file, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    if (!in) throw Error("cannot be read");
-    Json j = core::JsonReader::parse(text.str(), MAX_DEPTH + 1);
-    if (!j.is_object()) throw Error("not a record");
-    data = fromJson(j, 0).asMap();
+    data = readRecord(_file);
   } catch (const std::exception&) {
     // The contents are not lost: the file stays until the store writes, and is then kept.
-    data = Dynamic::map();
     _unreadable = true;
   }
 }
 
 std::string SharedObject::setAside() {
+  _unreadable = false;
+  // Another process may have found the file unreadable too and written a good one since:
+  // only what is unreadable now is set aside.
+  std::error_code ec;
+  if (!fs::exists(fs::symlink_status(_file, ec))) return std::string();
+  try {
+    readRecord(_file);
+    return std::string();
+  } catch (const std::exception&) {
+  }
   // An earlier unreadable copy is evidence too: never replace it.
   std::string bad = _file + ".bad";
   try {
-    for (int n = 2; !renameNoReplace(_file, bad); ++n) {
+    for (int n = 2; !core::DurableFile::renameNoReplace(_file, bad); ++n) {
       if (n > MAX_BAD_COPIES)
         throw Error("there are " + std::to_string(MAX_BAD_COPIES) + " already");
       bad = _file + ".bad" + std::to_string(n);
     }
   } catch (const Error& e) {
-    std::error_code ec;
-    if (!fs::exists(_file, ec)) {
-      // Another process set it aside (or replaced it) first: nothing of ours is left to keep.
-      _unreadable = false;
-      return std::string();
-    }
+    // Another process set it aside (or replaced it) first: nothing of ours is left to keep.
+    if (!fs::exists(fs::symlink_status(_file, ec))) return std::string();
+    _unreadable = true;
     throw Error("Cannot keep the unreadable store file " + _file + " as " + bad + ": " +
                 e.message());
   }
-  _unreadable = false;
   return bad;
 }
 
@@ -292,20 +289,11 @@ SharedObjectFlushStatus SharedObject::flush(int32_t /*minDiskSpace*/) {
   if (_unreadable && onDisk) keptAs = setAside();
 
   try {
-    const std::string temp = writeTemporary(_file, text);
-    try {
-      if (beforeCommit) beforeCommit(temp);
-      if (std::rename(temp.c_str(), _file.c_str()) != 0)
-        throw Error("Cannot write " + _file + ": " + errnoText());
-    } catch (...) {
-      ::unlink(temp.c_str());
-      throw;
-    }
+    core::DurableFile::write(_file, text, beforeCommit);
   } catch (const Error& e) {
     if (keptAs.empty()) throw;
     throw Error(e.message() + " (the unreadable file was kept as " + keptAs + ")", e.errorID());
   }
-  syncFolder(folder.string());
   if (!keptAs.empty())
     core::Trace::trace("The store file " + _file + " could not be read; it was kept as " + keptAs +
                        " and a new one was written.");
@@ -313,17 +301,12 @@ SharedObjectFlushStatus SharedObject::flush(int32_t /*minDiskSpace*/) {
 }
 
 void SharedObject::clear() {
-  if (_unreadable) {
-    std::error_code ec;
-    if (fs::exists(_file, ec)) {
-      const std::string keptAs = setAside();
-      if (!keptAs.empty())
-        core::Trace::trace("The store file " + _file + " could not be read; it was kept as " +
-                           keptAs + ".");
-    }
-  } else if (::unlink(_file.c_str()) != 0 && errno != ENOENT) {
+  const std::string keptAs = _unreadable ? setAside() : std::string();
+  if (!keptAs.empty())
+    core::Trace::trace("The store file " + _file + " could not be read; it was kept as " + keptAs +
+                       ".");
+  else if (::unlink(_file.c_str()) != 0 && errno != ENOENT)
     throw Error("Cannot remove " + _file + ": " + errnoText());
-  }
   _unreadable = false;
   data = Dynamic::map();
 }

@@ -3,6 +3,7 @@
 //   durability kill <store|xml|file|all> <kills> [seed]   kill loop over one writer (or all)
 //   durability make-store <file> <MB> <shape>             writes a store file of about MB
 //   durability read-store <folder> <name>                 reads it; prints peak memory
+//   durability write-loop|write-once <kind> <folder>      the writer the kill loop starts
 //
 // Shapes of the store: "records" (an array of small records), "texts" (an array of short
 // texts), "numbers" (an array of integers).
@@ -20,6 +21,7 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "kite/addons/ui/U.h"
 #include "vellum/core/DurableFile.h"
@@ -85,6 +87,19 @@ int held(const std::string& kind, const fs::path& folder) {
   return -1;
 }
 
+// Starts this program again with the arguments.
+pid_t run(const std::vector<std::string>& args) {
+  pid_t child = ::fork();
+  if (child != 0) return child;
+  std::vector<char*> argv;
+  std::string self = "durability";
+  argv.push_back(self.data());
+  for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+  argv.push_back(nullptr);
+  ::execv("/proc/self/exe", argv.data());
+  ::_exit(127);
+}
+
 int killLoop(const std::string& kind, int kills, unsigned seed) {
   const fs::path folder =
       fs::temp_directory_path() / ("durability-" + kind + "-" + std::to_string(::getpid()));
@@ -94,29 +109,22 @@ int killLoop(const std::string& kind, int kills, unsigned seed) {
   SharedObject::resetRegistry();
   writeOnce(kind, folder, 0);
   std::mt19937 random(seed);
-  std::uniform_int_distribution<int> delay(0, 6000);  // microseconds
+  std::uniform_int_distribution<int> delay(1000, 40000);  // microseconds
   int olds = 0, news = 0, lost = 0, leftBefore = 0, leftAfter = 0;
   for (int i = 0; i < kills; ++i) {
-    pid_t child = ::fork();
-    if (child == 0) {
-      // Writes the new version again and again until killed.
-      for (;;) writeOnce(kind, folder, 1);
-    }
+    // A program of its own, as the game would be: it writes the new version again and again
+    // until it is killed.
+    pid_t child = run({"write-loop", kind, folder.string()});
     std::this_thread::sleep_for(std::chrono::microseconds(delay(random)));
     ::kill(child, SIGKILL);
     int status = 0;
     ::waitpid(child, &status, 0);
     const int leftovers = temporaries(folder);
-    leftBefore += leftovers;
+    leftBefore += leftovers > 0 ? 1 : 0;
     int v = held(kind, folder);
     if (kind != "store") {
-      // The next run's first write into the folder sweeps it; a new process stands in.
-      pid_t next = ::fork();
-      if (next == 0) {
-        writeOnce(kind, folder, 0);
-        ::_exit(0);
-      }
-      ::waitpid(next, &status, 0);
+      // The next run's first write into the folder sweeps it.
+      ::waitpid(run({"write-once", kind, folder.string()}), &status, 0);
     } else {
       writeOnce(kind, folder, 0);
     }
@@ -126,8 +134,8 @@ int killLoop(const std::string& kind, int kills, unsigned seed) {
     if (v < 0) ++lost;
   }
   std::printf(
-      "%-5s kills %d: old %d, new %d, neither %d; temporaries left by kills %d, after the next "
-      "open %d\n",
+      "%-5s kills %d: old %d, new %d, neither %d; kills that left a temporary %d, temporaries "
+      "after the next open %d\n",
       kind.c_str(), kills, olds, news, lost, leftBefore, leftAfter);
   fs::remove_all(folder);
   return lost == 0 && leftAfter == 0 ? 0 : 1;
@@ -183,6 +191,12 @@ int main(int argc, char** argv) {
     int failed = 0;
     for (const char* k : {"store", "xml", "file"}) failed |= killLoop(k, kills, seed);
     return failed;
+  }
+  if ((mode == "write-loop" || mode == "write-once") && argc > 3) {
+    SharedObject::set_storageDirectory(argv[3]);
+    do writeOnce(argv[2], argv[3], mode == "write-loop" ? 1 : 0);
+    while (mode == "write-loop");
+    return 0;
   }
   if (mode == "make-store" && argc > 4) return makeStore(argv[2], std::atol(argv[3]), argv[4]);
   if (mode == "read-store" && argc > 3) return readStore(argv[2], argv[3]);

@@ -171,11 +171,18 @@ int readStore(const std::string& folder, const std::string& name) {
   SharedObject::set_storageDirectory(folder);
   auto so = SharedObject::getLocal(name);
   const long after = peakKb();
+  // What stays resident once read is the record itself.
+  long pages = 0, resident = 0;
+  if (FILE* f = std::fopen("/proc/self/statm", "r")) {
+    if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2) resident = 0;
+    std::fclose(f);
+  }
+  const double held = static_cast<double>(resident) * static_cast<double>(::sysconf(_SC_PAGESIZE)) / 1024.0;
   const double size = static_cast<double>(fs::file_size(so->get_file())) / 1024.0;
-  std::printf("%s: %zu top keys; file %.1f MB, peak before %.1f MB, after %.1f MB, growth %.2fx "
-              "the file\n",
-              so->get_file().c_str(), so->data->size(), size / 1024, before / 1024.0,
-              after / 1024.0, (after - before) / size);
+  std::printf("%s: file %.1f MB; peak before %.1f MB, after %.1f MB (growth %.2fx the file); "
+              "resident after %.1f MB\n",
+              so->get_file().c_str(), size / 1024, before / 1024.0, after / 1024.0,
+              (after - before) / size, held / 1024);
   return 0;
 }
 

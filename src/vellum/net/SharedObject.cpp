@@ -67,75 +67,6 @@ std::string errnoText() {
   return std::strerror(errno);
 }
 
-// Builds the record straight from the parser's events: no document of the whole text stands
-// beside the record, so reading takes little more than the text and the record themselves.
-class RecordBuilder {
- public:
-  bool null() { return put(nullptr); }
-  bool boolean(bool v) { return put(v); }
-  bool number_integer(Json::number_integer_t v) { return put(Dynamic(v)); }
-  bool number_unsigned(Json::number_unsigned_t v) {
-    // 32-bit values stay integers, larger ones become floats
-    return put(std::in_range<int32_t>(v) ? Dynamic(static_cast<int32_t>(v))
-                                         : Dynamic(static_cast<double>(v)));
-  }
-  bool number_float(Json::number_float_t v, const std::string&) { return put(v); }
-  bool string(std::string& v) { return put(std::move(v)); }
-  bool binary(Json::binary_t&) { return fault("the record holds a value of no known kind"); }
-  bool start_object(std::size_t) { return open(Dynamic(Dynamic::map())); }
-  bool key(std::string& k) {
-    _levels.back().key = std::move(k);
-    return true;
-  }
-  bool end_object() { return close(); }
-  bool start_array(std::size_t) { return open(Dynamic(Dynamic::array())); }
-  bool end_array() { return close(); }
-  bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception& e) {
-    return fault(std::string("not JSON: ") + e.what());
-  }
-
-  Dynamic& root() { return _root; }
-  const std::string& error() const { return _error; }
-
- private:
-  struct Level {
-    Dynamic value;
-    std::string key;
-  };
-
-  bool fault(std::string why) {
-    _error = std::move(why);
-    return false;
-  }
-  bool open(Dynamic container) {
-    if (_levels.size() > static_cast<size_t>(SharedObject::MAX_DEPTH))
-      return fault("the record is nested too deeply");
-    _levels.push_back(Level{std::move(container), {}});
-    return true;
-  }
-  bool close() {
-    Dynamic done = std::move(_levels.back().value);
-    _levels.pop_back();
-    return put(std::move(done));
-  }
-  bool put(Dynamic value) {
-    if (_levels.empty()) {
-      _root = std::move(value);
-      return true;
-    }
-    Level& level = _levels.back();
-    if (level.value.kind() == Dynamic::Kind::Array)
-      level.value.asArray()->push_back(std::move(value));
-    else
-      level.value.asMap()->set(level.key, std::move(value));  // a repeated key keeps its place
-    return true;
-  }
-
-  std::vector<Level> _levels;
-  Dynamic _root;
-  std::string _error;
-};
-
 // The record kept in a file; raises Error saying why it cannot be read.
 Ref<DynamicMap> readRecord(const std::string& file) {
   std::error_code ec;
@@ -153,16 +84,9 @@ Ref<DynamicMap> readRecord(const std::string& file) {
     if (in.gcount() != static_cast<std::streamsize>(size) || in.peek() != EOF)
       throw Error("changed while it was read");
   }
-  RecordBuilder builder;
-  bool ok = false;
-  try {
-    ok = Json::sax_parse(text, &builder);
-  } catch (const Json::exception& e) {
-    throw Error(std::string("not JSON: ") + e.what());
-  }
-  if (!ok) throw Error(builder.error().empty() ? "not JSON" : builder.error());
-  if (builder.root().kind() != Dynamic::Kind::Map) throw Error("not a record");
-  return builder.root().asMap();
+  Dynamic record = core::JsonReader::parseDynamic(text, SharedObject::MAX_DEPTH + 1);
+  if (record.kind() != Dynamic::Kind::Map) throw Error("not a record");
+  return record.asMap();
 }
 
 // The keys of a record are unique already; the ordered object's own insertion would look

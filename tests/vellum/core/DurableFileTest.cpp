@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "vellum/FileTestUtil.h"
 #include "vellum/core/Error.h"
 
 namespace {
@@ -19,16 +20,8 @@ using vellum::core::DurableFile;
 using vellum::core::Error;
 namespace fs = std::filesystem;
 
-std::string readText(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-void writeText(const fs::path& p, const std::string& text) {
-  std::ofstream(p, std::ios::binary) << text;
-}
+using vellum::testing::readText;
+using vellum::testing::writeText;
 
 std::vector<std::string> names(const fs::path& folder) {
   std::vector<std::string> out;

@@ -11,6 +11,7 @@
 #include <sstream>
 #include <string>
 
+#include "vellum/FileTestUtil.h"
 #include "vellum/core/Error.h"
 #include "vellum/core/Trace.h"
 
@@ -23,16 +24,8 @@ using vellum::net::SharedObject;
 using vellum::net::SharedObjectFlushStatus;
 namespace fs = std::filesystem;
 
-std::string readText(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-void writeText(const fs::path& p, const std::string& text) {
-  std::ofstream(p, std::ios::binary) << text;
-}
+using vellum::testing::readText;
+using vellum::testing::writeText;
 
 // Temporary files of the store "kite" in the folder.
 int temporaries(const fs::path& folder) {

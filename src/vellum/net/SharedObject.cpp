@@ -1,5 +1,6 @@
 #include "vellum/net/SharedObject.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -89,6 +90,15 @@ Ref<DynamicMap> readRecord(const std::string& file) {
   return record.asMap();
 }
 
+bool readable(const std::string& file) {
+  try {
+    readRecord(file);
+    return true;
+  } catch (const std::exception&) {
+    return false;
+  }
+}
+
 // The keys of a record are unique already; the ordered object's own insertion would look
 // each one up in a list, which is quadratic in the size of the record.
 void addMember(Json& object, const std::string& key, Json value) {
@@ -169,13 +179,9 @@ std::string SharedObject::setAside() {
   _unreadable = false;
   // Another process may have found the file unreadable too and written a good one since:
   // only what is unreadable now is set aside.
-  std::error_code ec;
-  if (!fs::exists(fs::symlink_status(_file, ec))) return std::string();
-  try {
-    readRecord(_file);
-    return std::string();
-  } catch (const std::exception&) {
-  }
+  struct stat checked {};
+  if (::lstat(_file.c_str(), &checked) != 0) return std::string();
+  if (readable(_file)) return std::string();
   // An earlier unreadable copy is evidence too: never replace it.
   std::string bad = _file + ".bad";
   try {
@@ -186,11 +192,18 @@ std::string SharedObject::setAside() {
     }
   } catch (const Error& e) {
     // Another process set it aside (or replaced it) first: nothing of ours is left to keep.
+    std::error_code ec;
     if (!fs::exists(fs::symlink_status(_file, ec))) return std::string();
     _unreadable = true;
     throw Error("Cannot keep the unreadable store file " + _file + " as " + bad + ": " +
                 e.message());
   }
+  // A good record put in place between the check and the move went along: it goes back.
+  struct stat moved {};
+  if (::lstat(bad.c_str(), &moved) == 0 &&
+      (moved.st_dev != checked.st_dev || moved.st_ino != checked.st_ino) && readable(bad) &&
+      core::DurableFile::renameNoReplace(bad, _file))
+    return std::string();
   return bad;
 }
 

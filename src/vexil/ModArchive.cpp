@@ -4,6 +4,7 @@
 #include <zip.h>
 
 #include <cctype>
+#include <map>
 
 #include "vellum/core/Error.h"
 
@@ -87,7 +88,7 @@ ModArchive::~ModArchive() = default;
 ModArchive ModArchive::open(const std::string& path) {
   int code = 0;
   auto handle = std::make_unique<Handle>();
-  handle->zip = zip_open(path.c_str(), ZIP_RDONLY | ZIP_CHECKCONS, &code);
+  handle->zip = zip_open(path.c_str(), ZIP_RDONLY, &code);
   if (!handle->zip) throw Error(path + ": not a readable zip archive (" + openError(code) + ")");
   ModArchive archive(std::move(handle), path);
   archive.scan();
@@ -102,7 +103,7 @@ ModArchive ModArchive::fromBytes(std::vector<uint8_t> bytes, const std::string& 
   zip_source_t* src =
       zip_source_buffer_create(handle->bytes.data(), handle->bytes.size(), 0, &error);
   if (src) {
-    handle->zip = zip_open_from_source(src, ZIP_RDONLY | ZIP_CHECKCONS, &error);
+    handle->zip = zip_open_from_source(src, ZIP_RDONLY, &error);
     if (!handle->zip) zip_source_free(src);
   }
   if (!handle->zip) {
@@ -168,11 +169,30 @@ void ModArchive::scan() {
       entry.refused = "it is a folder holding data";
     _entries.push_back(std::move(entry));
   }
+  refuseTwins();
+}
+
+// "a/b" and "a\\b" unpack to one file: the later of two such entries would silently replace
+// (or be checked in place of) the earlier, so it is refused. One folder named twice is harmless.
+void ModArchive::refuseTwins() {
+  std::map<std::vector<std::string>, const Entry*> seen;
+  for (auto& entry : _entries) {
+    if (entry.ignored || entry.parts.empty()) continue;
+    auto [it, fresh] = seen.try_emplace(entry.parts, &entry);
+    if (fresh || !entry.refused.empty() || (entry.folder && it->second->folder)) continue;
+    entry.refused = "it unpacks to the same path as entry \"" + shown(it->second->name) + "\"";
+  }
 }
 
 const ModArchive::Entry* ModArchive::find(const std::string& name) const {
   for (const auto& e : _entries)
     if (e.name == name) return &e;
+  return nullptr;
+}
+
+const ModArchive::Entry* ModArchive::at(const std::vector<std::string>& parts) const {
+  for (const auto& e : _entries)
+    if (!e.ignored && e.refused.empty() && e.parts == parts) return &e;
   return nullptr;
 }
 

@@ -18,7 +18,8 @@ namespace com::corvanta::vexil {
 // Entries whose name could reach outside the folder they are unpacked into (absolute, a
 // drive letter, "..", "." or empty segments, NUL or control characters) and entries that are
 // links or devices stay listed, with the reason they are refused; the readers decide what a
-// refused entry means. "__MACOSX/" and "._*" entries (a desktop's side files) are ignored.
+// refused entry means, as are entries that unpack to the path of an earlier one (the names
+// taken apart at both separators). "__MACOSX/" and "._*" entries (a desktop's side files) are ignored.
 class ModArchive {
  public:
   static constexpr size_t MAX_ENTRIES = 10000;
@@ -54,6 +55,8 @@ class ModArchive {
   const std::vector<Entry>& entries() const { return _entries; }
   // The entry of exactly this name, or null.
   const Entry* find(const std::string& name) const;
+  // The entry (neither ignored nor refused) that unpacks to this path, or null.
+  const Entry* at(const std::vector<std::string>& parts) const;
   // The entry's unpacked bytes, checked against its size and checksum; the system's error
   // naming the archive and the entry when they do not unpack.
   std::vector<uint8_t> read(const Entry& entry) const;
@@ -68,6 +71,7 @@ class ModArchive {
   struct Handle;
   ModArchive(std::unique_ptr<Handle> handle, std::string source);
   void scan();
+  void refuseTwins();
 
   std::unique_ptr<Handle> _handle;
   std::string _source;

@@ -101,7 +101,9 @@ void say(const std::string& line) {
 void State_Init::setupMod() {
   namespace fs = std::filesystem;
   const std::string slash = UU::getSlash();
-  const std::string folder = UU::fetchPath("mod") + slash + Main::MOD_ID;
+  const std::string mods = UU::fetchPath("mod");
+  const std::string folder = mods + slash + Main::MOD_ID;
+  UU::sweepModsFolder(mods);
   std::error_code ec;
   if (!UU::isPlainName(Main::MOD_ID) || !fs::is_directory(folder, ec)) {
     Main::noMod();

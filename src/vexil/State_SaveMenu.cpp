@@ -15,6 +15,7 @@
 #include "loom/ui/FileDialog.h"
 #include "vellum/Assets.h"
 #include "vellum/Lib.h"
+#include "vellum/core/DurableFile.h"
 #include "vellum/core/Error.h"
 #include "vellum/core/Reflect.h"
 #include "vellum/core/Trace.h"
@@ -69,22 +70,6 @@ void note(const std::string& text) {
 bool inside(const fs::path& path, const fs::path& root) {
   auto rel = path.lexically_relative(root);
   return !rel.empty() && *rel.begin() != "..";
-}
-
-// Moves a folder to a name that must still be free: a folder made there meanwhile is never
-// merged into or replaced.
-bool renameNoReplace(const std::string& from, const std::string& to, int& error) {
-  if (renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return true;
-  error = errno;
-  if (error != ENOSYS && error != EINVAL) return false;
-  std::error_code ec;
-  if (fs::exists(fs::symlink_status(to, ec))) {
-    error = EEXIST;
-    return false;
-  }
-  if (std::rename(from.c_str(), to.c_str()) == 0) return true;
-  error = errno;
-  return false;
 }
 
 }  // namespace
@@ -170,14 +155,16 @@ std::optional<std::vector<std::string>> State_SaveMenu::unzipMod(const std::stri
     return fail("unzip", path + ": entry \"" + bad->name + "\" is refused: " + bad->refused);
   auto top = archive->topFolder();
   if (!top) return fail("unzip", path + ": the entries do not lie in one top folder");
+  // The top folder becomes the mod's id: a hidden name is no id (and could be a staging folder).
+  if (!UU::isPlainName(*top)) return fail("mod_bad", path + ": \"" + *top + "\" is no mod id");
   const std::string root = mods + s + *top;
   std::error_code ec;
   // Installed already, or the name is taken by something else: nothing is written.
   if (fs::exists(fs::symlink_status(root, ec))) return fail("mod_exists", root + " exists already");
 
-  // The archive's own settings decide before anything is unpacked.
-  const auto* settings = archive->find(*top + "/settings.xml");
-  if (!settings) settings = archive->find(*top + "\\settings.xml");
+  // The archive's own settings decide before anything is unpacked: the very entry that is
+  // unpacked as the mod's settings file.
+  const auto* settings = archive->at({*top, "settings.xml"});
   if (!settings || settings->folder) return fail("mod_bad", path + ": holds no settings.xml");
   std::string label = path + ": " + settings->name;
   try {
@@ -191,8 +178,10 @@ std::optional<std::vector<std::string>> State_SaveMenu::unzipMod(const std::stri
   }
 
   fs::create_directories(mods, ec);
-  std::string staging = mods + s + ".install-XXXXXX";
-  if (!mkdtemp(staging.data()))
+  UU::sweepModsFolder(mods);
+  const vellum::core::DurableFile::WorkFolder work(mods, UU::MOD_STAGING_PREFIX);
+  const std::string& staging = work.path();
+  if (staging.empty())
     return fail("unzip", mods + ": no staging folder (" + std::strerror(errno) + ")");
   std::vector<std::string> written;
   try {
@@ -201,11 +190,14 @@ std::optional<std::vector<std::string>> State_SaveMenu::unzipMod(const std::stri
     UU::recursiveDel(staging);
     return fail("unzip", e.what());
   }
-  int error = 0;
-  if (!renameNoReplace(staging + s + *top, root, error)) {
+  try {
+    if (!vellum::core::DurableFile::renameNoReplace(staging + s + *top, root)) {
+      UU::recursiveDel(staging);
+      return fail("mod_exists", root + " exists already");
+    }
+  } catch (const Error& e) {
     UU::recursiveDel(staging);
-    if (error == EEXIST || error == ENOTEMPTY) return fail("mod_exists", root + " exists already");
-    return fail("unzip", root + ": cannot be made (" + std::strerror(error) + ")");
+    return fail("unzip", root + ": cannot be made (" + e.message() + ")");
   }
   UU::recursiveDel(staging);
   for (auto& p : written) p = mods + p.substr(staging.size());

@@ -38,6 +38,7 @@
 #include "loom/system/System.h"
 #include "vellum/Assets.h"
 #include "vellum/Lib.h"
+#include "vellum/core/DurableFile.h"
 #include "vellum/core/Error.h"
 #include "vellum/core/Num.h"
 #include "vellum/core/Reflect.h"
@@ -2048,10 +2049,14 @@ UU::Restarter& restarter() {
 }  // namespace
 
 bool UU::isPlainName(const std::string& name) {
-  if (name.empty() || name == "." || name == "..") return false;
+  if (name.empty() || name[0] == '.') return false;
   for (unsigned char c : name)
     if (c < 0x20 || c == 0x7f || c == '/' || c == '\\') return false;
   return true;
+}
+
+void UU::sweepModsFolder(const std::string& mods) {
+  vellum::core::DurableFile::sweepWorkFolders(mods, MOD_STAGING_PREFIX);
 }
 
 vellum::xml::XmlElement UU::getModSettings(const std::string& path) {
@@ -2219,32 +2224,7 @@ void UU::recursiveDel(const std::string& folder) {
 }
 
 void UU::writeFileAtomically(const std::string& path, const std::string& bytes) {
-  const fs::path target(path);
-  const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
-  std::string temp = (folder / (target.filename().string() + ".tmp-XXXXXX")).string();
-  int fd = mkstemp(temp.data());
-  if (fd < 0) throw Error(path + ": cannot be written (" + std::strerror(errno) + ")");
-  auto fail = [&](const char* what) {
-    std::string reason = std::strerror(errno);
-    if (fd >= 0) ::close(fd);
-    ::unlink(temp.c_str());
-    throw Error(path + ": cannot be " + what + " (" + reason + ")");
-  };
-  fchmod(fd, 0644);
-  size_t done = 0;
-  while (done < bytes.size()) {
-    ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      fail("written");
-    }
-    done += static_cast<size_t>(n);
-  }
-  if (fsync(fd) != 0) fail("written");
-  int closed = ::close(fd);
-  fd = -1;
-  if (closed != 0) fail("written");
-  if (std::rename(temp.c_str(), path.c_str()) != 0) fail("replaced");
+  vellum::core::DurableFile::write(path, bytes);
 }
 
 bool UU::writeFileNoFollow(const std::string& path, const std::vector<uint8_t>& data) {

@@ -346,9 +346,15 @@ class UU {
 
   // The most a mod's settings file may hold.
   static constexpr size_t MAX_SETTINGS_BYTES = size_t{1} << 20;
-  // One folder name of its own: not empty, not "." or "..", no separator, NUL or control
-  // character. Mod ids and names from outside become folders only when they pass.
+  // One folder name of its own: not empty, not beginning with "." (no hidden folder, no "."
+  // or ".."), no separator, NUL or control character. Mod ids and names from outside become
+  // folders only when they pass.
   static bool isPlainName(const std::string& name);
+  // The installer's staging folders in the mods folder: "<mods>/.install-XXXXXX".
+  static constexpr const char* MOD_STAGING_PREFIX = ".install-";
+  // Removes what installs killed midway left in the mods folder (staging folders no live
+  // process works in). Run whenever the mods folder is read.
+  static void sweepModsFolder(const std::string& mods);
   // The first element of a settings file, after the tidying of blanks in tags; an empty view
   // when there is no file or no element. A file that does not parse (or is too large) raises
   // the system's error naming it.
@@ -399,8 +405,7 @@ class UU {
   using Restarter =
       vellum::core::Callable<void(const std::string& program, const std::vector<std::string>&)>;
   static void setRestarter(Restarter restarter);
-  // Replaces a file whole: a sibling temporary written and forced to disk, then renamed.
-  // The system's error naming the file when any step fails.
+  // Replaces a file whole through `vellum::core::DurableFile::write`.
   static void writeFileAtomically(const std::string& path, const std::string& bytes);
   // Writes a file, never through a link at its name (errno tells why it failed).
   static bool writeFileNoFollow(const std::string& path, const std::vector<uint8_t>& data);

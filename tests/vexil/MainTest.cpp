@@ -178,7 +178,8 @@ TEST_F(MainTest, ModCleanAndFullscreen) {
 }
 
 TEST_F(MainTest, ModIdsThatAreNoFolderNameAreRefused) {
-  for (std::string id : std::vector<std::string>{"../x", "a/b", "a\\b", ".", "..", "/abs", "x\x01y"}) {
+  for (std::string id : std::vector<std::string>{"../x", "a/b", "a\\b", ".", "..", "/abs", "x\x01y",
+                                                 ".install-Ab12Cd", ".hidden"}) {
     ::testing::internal::CaptureStdout();
     run({"-mod", id});
     std::string out = ::testing::internal::GetCapturedStdout();

@@ -42,6 +42,25 @@ TEST(ModArchiveTest, ReadsLibzipArchivesWithTheirNamesAndData) {
   EXPECT_EQ(archive.firstRefused(), nullptr);
 }
 
+TEST(ModArchiveTest, EntriesThatUnpackToOnePathAreRefusedAfterTheFirst) {
+  auto archive = hand({{"M/a.xml", "1"},
+                       {"M\\a.xml", "2"},
+                       {"M/d/", ""},
+                       {"M\\d\\", ""},
+                       {"M/d", "file over a folder"},
+                       {"__MACOSX/M/a.xml", "side file"}});
+  const auto& e = archive.entries();
+  ASSERT_EQ(e.size(), 6u);
+  EXPECT_EQ(e[0].refused, "");
+  EXPECT_EQ(e[1].refused, "it unpacks to the same path as entry \"M/a.xml\"");
+  EXPECT_EQ(e[3].refused, "") << "one folder named twice unpacks to one folder";
+  EXPECT_EQ(e[4].refused, "it unpacks to the same path as entry \"M/d/\"");
+  EXPECT_TRUE(e[5].ignored);
+  EXPECT_EQ(archive.firstRefused(), &e[1]);
+  EXPECT_EQ(archive.at({"M", "a.xml"}), &e[0]) << "the entry that is unpacked";
+  EXPECT_EQ(archive.at({"M", "x"}), nullptr);
+}
+
 TEST(ModArchiveTest, NamesThatCouldLeaveTheirFolderAreRefused) {
   const std::string names[] = {"/abs/a.txt",    "\\abs\\a.txt", "C:x.txt",     "c:/Mod/a.txt",
                                "Mod/../a.txt",  "Mod/..",       "Mod/./a.txt", "Mod//a.txt",

@@ -121,6 +121,14 @@ class State_InitModTest : public testing::UserFoldersFixture {
   fs::path mods;
 };
 
+TEST_F(State_InitModTest, ReadingTheModsFolderSweepsWhatKilledInstallsLeft) {
+  fs::create_directories(mods / ".install-Ab12Cd/MyMod");
+  std::ofstream(mods / ".install-Ab12Cd/MyMod/settings.xml") << "<settings/>";
+  activate("Missing");
+  EXPECT_FALSE(fs::exists(mods / ".install-Ab12Cd"));
+  EXPECT_FALSE(Main::MOD_IS_ACTIVE);
+}
+
 TEST_F(State_InitModTest, AModThatCannotBeUsedIsCancelledSayingWhy) {
   struct Case {
     const char* what;

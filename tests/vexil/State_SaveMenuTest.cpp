@@ -13,6 +13,7 @@
 #include "loom/Assets.h"
 #include "loom/ui/FileDialog.h"
 #include "vellum/Lib.h"
+#include "vellum/core/DurableFile.h"
 #include "vellum/display/BitmapData.h"
 #include "vexil/UU.h"
 #include "vexil/UserFoldersFixture.h"
@@ -169,6 +170,22 @@ TEST_F(State_SaveMenuTest, ArchivesThatMustNotInstallLeaveNoTrace) {
       {"bomb", libzipArchive({{"MyMod/settings.xml", settingsFor("EV1")}, {"MyMod/z", zeros}}),
        "unzip"},
       {"not a zip", std::vector<uint8_t>{'n', 'o'}, "unzip"},
+      // Two names that unpack to one file: whichever is checked, the other would be installed.
+      {"twin settings",
+       handArchive({{"MyMod/settings.xml", settingsFor("EV1")},
+                    {"MyMod\\settings.xml", settingsFor("EV2")}}),
+       "unzip"},
+      {"twin settings, backslash first",
+       handArchive({{"MyMod\\settings.xml", settingsFor("EV2")},
+                    {"MyMod/settings.xml", settingsFor("EV1")}}),
+       "unzip"},
+      {"a file and a folder of one name", withSettings({{"MyMod/a", "x"}, {"MyMod\\a/", ""}}),
+       "unzip"},
+      {"twin files", withSettings({{"MyMod/x/a.xml", "<a/>"}, {"MyMod\\x\\a.xml", "<b/>"}}),
+       "unzip"},
+      {"hidden top folder", handArchive({{".install-Ab12Cd/settings.xml", settingsFor("EV1")}}),
+       "mod_bad"},
+      {"dot top folder", handArchive({{".hidden/settings.xml", settingsFor("EV1")}}), "mod_bad"},
   };
   for (auto& c : cases) {
     controller->setVariable("error", std::string());
@@ -186,6 +203,44 @@ TEST_F(State_SaveMenuTest, ArchivesThatMustNotInstallLeaveNoTrace) {
   EXPECT_TRUE(tree(mods).empty());
   EXPECT_FALSE(menu->unzipMod((root / "missing.zip").string()));
   EXPECT_EQ(var("error"), "unzip");
+}
+
+// Debian's zip writes data descriptors when it streams (to a pipe, or with -fd) and zip64 fields
+// with -fz; such archives are valid and install (tests/data/mods/make.sh made them). The
+// installer's own checks still hold for them.
+TEST_F(State_SaveMenuTest, ArchivesThatZipWritesStreamingOrWithZip64Install) {
+  const std::string data = std::string(EV_SOURCE_DIR) + "/tests/data/mods/";
+  for (const char* name : {"descriptors.zip", "streamed.zip", "zip64.zip"}) {
+    SCOPED_TRACE(name);
+    fs::remove_all(mods);
+    fs::create_directories(mods);
+    controller->setVariable("error", std::string());
+    auto installed = menu->unzipMod(data + name);
+    ASSERT_TRUE(installed) << var("error");
+    EXPECT_EQ(readFile(mods / "MyMod/xml/a.xml"), "<a/>\n");
+    EXPECT_EQ(tree(mods), (std::vector<std::string>{"MyMod", "MyMod/settings.xml", "MyMod/xml",
+                                                    "MyMod/xml/a.xml"}));
+  }
+  fs::remove_all(mods);
+  fs::create_directories(mods);
+  EXPECT_FALSE(menu->unzipMod(data + "streamed-twins.zip"));
+  EXPECT_EQ(var("error"), "unzip");
+  EXPECT_TRUE(tree(mods).empty());
+}
+
+// An install killed midway leaves its staging folder; the next reading of the mods folder takes
+// it away, but not one a live install is working in.
+TEST_F(State_SaveMenuTest, StagingFoldersLeftByKilledInstallsAreSwept) {
+  fs::create_directories(mods / ".install-Ab12Cd/MyMod/xml");
+  std::ofstream(mods / ".install-Ab12Cd/MyMod/settings.xml") << settingsFor("EV1");
+  vellum::core::DurableFile::WorkFolder live(mods.string(), UU::MOD_STAGING_PREFIX);
+  ASSERT_FALSE(live.path().empty());
+  const std::string liveName = fs::path(live.path()).filename().string();
+  ASSERT_TRUE(menu->unzipMod(zip(goodMod())));
+  EXPECT_EQ(tree(mods), (std::vector<std::string>{liveName, "MyMod", "MyMod/icon.png",
+                                                  "MyMod/settings.xml", "MyMod/xml",
+                                                  "MyMod/xml/a.xml"}));
+  fs::remove_all(live.path());
 }
 
 TEST_F(State_SaveMenuTest, ATakenNameIsNeverMergedInto) {

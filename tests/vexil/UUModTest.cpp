@@ -238,6 +238,9 @@ TEST_F(UUModTest, RebootWritesTheHandOverAndRestartsItselfWithAnArgumentVector) 
   });
   Main::MOD_IS_ACTIVE = true;
   Main::MOD_ID = "Some Mod";
+  // What a run killed during its hand-over left is swept by the next write there.
+  fs::create_directories(appData());
+  std::ofstream(appData() + "/reboot.json.tmp-Ab12Cd") << "{\"sa";
   UU::reboot(2, true, enums::GameState::Overworld, std::vector<std::string>{"-mod", "x; rm -rf /"});
   UU::setRestarter(nullptr);
   ASSERT_EQ(restarts, 1);

@@ -13,43 +13,80 @@ namespace {
 using Json = nlohmann::ordered_json;
 using Members = Json::object_t::Container;
 
+// The document kinds the builder makes: nlohmann's ordered document and the system's Dynamic.
+struct JsonKind {
+  using Value = Json;
+  // Where each key of an object stands among its members.
+  using Places = std::unordered_map<std::string, size_t>;
+  static Value array() { return Json::array(); }
+  static Value object() { return Json::object(); }
+  static Value binary(Json::binary_t& v) { return Json::binary(std::move(v)); }
+  static bool isArray(const Value& v) { return v.is_array(); }
+  static void append(Value& array, Value v) {
+    array.get_ref<Json::array_t&>().push_back(std::move(v));
+  }
+  static void set(Value& object, Places& places, const std::string& key, Value v) {
+    auto& members = static_cast<Members&>(object.get_ref<Json::object_t&>());
+    auto [place, fresh] = places.try_emplace(key, members.size());
+    if (fresh)
+      members.emplace_back(key, std::move(v));
+    else
+      members[place->second].second = std::move(v);
+  }
+};
+
+struct DynamicKind {
+  using Value = Dynamic;
+  struct Places {};
+  static Value array() { return Dynamic::array(); }
+  static Value object() { return Dynamic::map(); }
+  static Value binary(Json::binary_t&) { return nullptr; }  // the text parser makes none
+  static bool isArray(const Value& v) { return v.kind() == Dynamic::Kind::Array; }
+  static void append(Value& array, Value v) { array.asArray()->push_back(std::move(v)); }
+  static void set(Value& object, Places&, const std::string& key, Value v) {
+    object.asMap()->set(key, std::move(v));  // a repeated key keeps its place
+  }
+};
+
 // Builds the document from the parser's events, one open array or object per level.
+template <typename Kind>
 class Builder {
  public:
+  using Value = typename Kind::Value;
   explicit Builder(int maxDepth) : _maxDepth(maxDepth) {}
 
   bool null() { return put(nullptr); }
   bool boolean(bool v) { return put(v); }
-  bool number_integer(Json::number_integer_t v) { return put(v); }
-  bool number_unsigned(Json::number_unsigned_t v) { return put(v); }
+  // In a Dynamic, 32-bit values stay integers and larger ones become floats.
+  bool number_integer(Json::number_integer_t v) { return put(Value(v)); }
+  bool number_unsigned(Json::number_unsigned_t v) { return put(Value(v)); }
   bool number_float(Json::number_float_t v, const std::string&) { return put(v); }
   bool string(std::string& v) { return put(std::move(v)); }
-  bool binary(Json::binary_t& v) { return put(Json::binary(std::move(v))); }
-  bool start_object(std::size_t) { return open(Json::object()); }
+  bool binary(Json::binary_t& v) { return put(Kind::binary(v)); }
+  bool start_object(std::size_t) { return open(Kind::object()); }
   bool key(std::string& k) {
     _levels.back().key = std::move(k);
     return true;
   }
   bool end_object() { return close(); }
-  bool start_array(std::size_t) { return open(Json::array()); }
+  bool start_array(std::size_t) { return open(Kind::array()); }
   bool end_array() { return close(); }
   bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception& e) {
     _error = std::string("not JSON: ") + e.what();
     return false;
   }
 
-  Json& root() { return _root; }
+  Value& root() { return _root; }
   const std::string& error() const { return _error; }
 
  private:
   struct Level {
-    Json value;
+    Value value;
     std::string key;
-    // Where each key of an object stands among its members.
-    std::unordered_map<std::string, size_t> places;
+    typename Kind::Places places;
   };
 
-  bool open(Json container) {
+  bool open(Value container) {
     if (static_cast<int>(_levels.size()) >= _maxDepth) {
       _error = "nested deeper than " + std::to_string(_maxDepth) + " levels";
       return false;
@@ -59,40 +96,33 @@ class Builder {
   }
 
   bool close() {
-    Json done = std::move(_levels.back().value);
+    Value done = std::move(_levels.back().value);
     _levels.pop_back();
     return put(std::move(done));
   }
 
-  bool put(Json value) {
+  bool put(Value value) {
     if (_levels.empty()) {
       _root = std::move(value);
       return true;
     }
     Level& level = _levels.back();
-    if (level.value.is_array()) {
-      level.value.get_ref<Json::array_t&>().push_back(std::move(value));
-      return true;
-    }
-    auto& members = static_cast<Members&>(level.value.get_ref<Json::object_t&>());
-    auto [place, fresh] = level.places.try_emplace(level.key, members.size());
-    if (fresh)
-      members.emplace_back(level.key, std::move(value));
+    if (Kind::isArray(level.value))
+      Kind::append(level.value, std::move(value));
     else
-      members[place->second].second = std::move(value);
+      Kind::set(level.value, level.places, level.key, std::move(value));
     return true;
   }
 
   int _maxDepth;
   std::vector<Level> _levels;
-  Json _root;
+  Value _root;
   std::string _error;
 };
 
-}  // namespace
-
-nlohmann::ordered_json JsonReader::parse(const std::string& text, int maxDepth) {
-  Builder builder(maxDepth);
+template <typename Kind>
+typename Kind::Value parseAs(const std::string& text, int maxDepth) {
+  Builder<Kind> builder(maxDepth);
   bool ok = false;
   try {
     ok = Json::sax_parse(text, &builder);
@@ -101,6 +131,16 @@ nlohmann::ordered_json JsonReader::parse(const std::string& text, int maxDepth) 
   }
   if (!ok) throw Error(builder.error().empty() ? "not JSON" : builder.error());
   return std::move(builder.root());
+}
+
+}  // namespace
+
+nlohmann::ordered_json JsonReader::parse(const std::string& text, int maxDepth) {
+  return parseAs<JsonKind>(text, maxDepth);
+}
+
+Dynamic JsonReader::parseDynamic(const std::string& text, int maxDepth) {
+  return parseAs<DynamicKind>(text, maxDepth);
 }
 
 }  // namespace vellum::core

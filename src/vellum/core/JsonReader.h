@@ -3,6 +3,8 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "vellum/core/Dynamic.h"
+
 namespace vellum::core {
 
 // Reads JSON text from outside into a document that keeps the members of each object in the
@@ -16,6 +18,9 @@ class JsonReader {
   JsonReader() = delete;
 
   static nlohmann::ordered_json parse(const std::string& text, int maxDepth);
+  // The same straight into a Dynamic (maps keep the text's order), with no document beside it:
+  // reading takes little more than the text and the value.
+  static Dynamic parseDynamic(const std::string& text, int maxDepth);
 };
 
 }  // namespace vellum::core

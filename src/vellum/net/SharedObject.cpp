@@ -1,20 +1,18 @@
 #include "vellum/net/SharedObject.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <nlohmann/json.hpp>
-#include <sstream>
 #include <utility>
 
 #include "loom/system/System.h"
+#include "vellum/core/DurableFile.h"
 #include "vellum/core/Error.h"
 #include "vellum/core/JsonReader.h"
 #include "vellum/core/Reflect.h"
@@ -70,39 +68,34 @@ std::string errnoText() {
   return std::strerror(errno);
 }
 
-Dynamic fromJson(const Json& j, int32_t depth) {
-  if (depth > SharedObject::MAX_DEPTH) throw Error("the record is nested too deeply");
-  switch (j.type()) {
-    case Json::value_t::null:
-      return nullptr;
-    case Json::value_t::boolean:
-      return j.get<bool>();
-    case Json::value_t::number_integer: {
-      auto v = j.get<int64_t>();
-      return Dynamic(v);  // 32-bit values stay integers, larger ones become floats
-    }
-    case Json::value_t::number_unsigned: {
-      auto v = j.get<uint64_t>();
-      return std::in_range<int32_t>(v) ? Dynamic(static_cast<int32_t>(v))
-                                       : Dynamic(static_cast<double>(v));
-    }
-    case Json::value_t::number_float:
-      return j.get<double>();
-    case Json::value_t::string:
-      return j.get<std::string>();
-    case Json::value_t::array: {
-      auto list = Dynamic::array();
-      list->reserve(j.size());
-      for (const auto& e : j) list->push_back(fromJson(e, depth + 1));
-      return list;
-    }
-    case Json::value_t::object: {
-      auto map = Dynamic::map();
-      for (const auto& [k, v] : j.items()) map->set(k, fromJson(v, depth + 1));
-      return map;
-    }
-    default:
-      throw Error("the record holds a value of no known kind");
+// The record kept in a file; raises Error saying why it cannot be read.
+Ref<DynamicMap> readRecord(const std::string& file) {
+  std::error_code ec;
+  auto status = fs::status(file, ec);
+  if (ec || !fs::is_regular_file(status)) throw Error("not a file");
+  const auto size = fs::file_size(file, ec);
+  if (ec) throw Error("cannot be read");
+  if (size > SharedObject::MAX_FILE_SIZE) throw Error("too large");
+  std::string text;
+  {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) throw Error("cannot be read");
+    text.resize(static_cast<size_t>(size));
+    in.read(text.data(), static_cast<std::streamsize>(size));
+    if (in.gcount() != static_cast<std::streamsize>(size) || in.peek() != EOF)
+      throw Error("changed while it was read");
+  }
+  Dynamic record = core::JsonReader::parseDynamic(text, SharedObject::MAX_DEPTH + 1);
+  if (record.kind() != Dynamic::Kind::Map) throw Error("not a record");
+  return record.asMap();
+}
+
+bool readable(const std::string& file) {
+  try {
+    readRecord(file);
+    return true;
+  } catch (const std::exception&) {
+    return false;
   }
 }
 
@@ -145,67 +138,6 @@ Json toJson(const Dynamic& v, const std::string& key, int32_t depth) {
               v.asObject()->getClass().name() + ", which cannot be stored");
 }
 
-// Writes the whole text into the open file, forces it to disk and closes it.
-void writeAll(int fd, const std::string& path, const std::string& text) {
-  size_t done = 0;
-  while (done < text.size()) {
-    ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      std::string why = errnoText();
-      ::close(fd);
-      throw Error("Cannot write " + path + ": " + why);
-    }
-    done += static_cast<size_t>(n);
-  }
-  if (::fsync(fd) != 0) {
-    std::string why = errnoText();
-    ::close(fd);
-    throw Error("Cannot write " + path + ": " + why);
-  }
-  if (::close(fd) != 0) throw Error("Cannot write " + path + ": " + errnoText());
-}
-
-// Writes the whole text to a temporary file of its own next to `file` (another process may be
-// writing the same store at the same time) and forces it to disk; returns its path.
-std::string writeTemporary(const std::string& file, const std::string& text) {
-  std::string path = file + ".XXXXXX.tmp";
-  int fd = ::mkstemps(path.data(), 4);
-  if (fd < 0) throw Error("Cannot write " + file + ": " + errnoText());
-  ::fcntl(fd, F_SETFD, FD_CLOEXEC);
-  ::fchmod(fd, 0644);
-  try {
-    writeAll(fd, path, text);
-  } catch (...) {
-    ::unlink(path.c_str());
-    throw;
-  }
-  return path;
-}
-
-// Moves `from` to `to` unless `to` exists; false when it does.
-bool renameNoReplace(const std::string& from, const std::string& to) {
-  if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return true;
-  if (errno == EEXIST) return false;
-  if (errno != EINVAL && errno != ENOSYS) throw Error(errnoText());
-  // A file system without the flag: a hard link also refuses an existing name.
-  if (::link(from.c_str(), to.c_str()) != 0) {
-    if (errno == EEXIST) return false;
-    throw Error(errnoText());
-  }
-  ::unlink(from.c_str());
-  return true;
-}
-
-// Makes a rename in the folder durable; where the folder cannot be synced the rename stands
-// all the same.
-void syncFolder(const std::string& folder) {
-  int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return;
-  ::fsync(fd);
-  ::close(fd);
-}
-
 }  // namespace
 
 Ref<SharedObject> SharedObject::getLocal(const std::string& name,
@@ -230,46 +162,48 @@ Ref<SharedObject> SharedObject::getLocal(const std::string& name,
 void SharedObject::load() {
   data = Dynamic::map();
   _unreadable = false;
+  const fs::path file(_file);
+  // What writes of this store that were killed left behind.
+  core::DurableFile::sweepTemporaries(file.parent_path().string(), file.filename().string());
   std::error_code ec;
-  auto status = fs::status(_file, ec);
-  if (ec || !fs::exists(status)) return;
+  if (!fs::exists(fs::status(_file, ec)) || ec) return;
   try {
-    if (!fs::is_regular_file(status)) throw Error("not a file");
-    if (fs::file_size(_file) > MAX_FILE_SIZE) throw Error("too large");
-    std::ifstream in(_file, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    if (!in) throw Error("cannot be read");
-    Json j = core::JsonReader::parse(text.str(), MAX_DEPTH + 1);
-    if (!j.is_object()) throw Error("not a record");
-    data = fromJson(j, 0).asMap();
+    data = readRecord(_file);
   } catch (const std::exception&) {
     // The contents are not lost: the file stays until the store writes, and is then kept.
-    data = Dynamic::map();
     _unreadable = true;
   }
 }
 
 std::string SharedObject::setAside() {
+  _unreadable = false;
+  // Another process may have found the file unreadable too and written a good one since:
+  // only what is unreadable now is set aside.
+  struct stat checked {};
+  if (::lstat(_file.c_str(), &checked) != 0) return std::string();
+  if (readable(_file)) return std::string();
   // An earlier unreadable copy is evidence too: never replace it.
   std::string bad = _file + ".bad";
   try {
-    for (int n = 2; !renameNoReplace(_file, bad); ++n) {
+    for (int n = 2; !core::DurableFile::renameNoReplace(_file, bad); ++n) {
       if (n > MAX_BAD_COPIES)
         throw Error("there are " + std::to_string(MAX_BAD_COPIES) + " already");
       bad = _file + ".bad" + std::to_string(n);
     }
   } catch (const Error& e) {
+    // Another process set it aside (or replaced it) first: nothing of ours is left to keep.
     std::error_code ec;
-    if (!fs::exists(_file, ec)) {
-      // Another process set it aside (or replaced it) first: nothing of ours is left to keep.
-      _unreadable = false;
-      return std::string();
-    }
+    if (!fs::exists(fs::symlink_status(_file, ec))) return std::string();
+    _unreadable = true;
     throw Error("Cannot keep the unreadable store file " + _file + " as " + bad + ": " +
                 e.message());
   }
-  _unreadable = false;
+  // A good record put in place between the check and the move went along: it goes back.
+  struct stat moved {};
+  if (::lstat(bad.c_str(), &moved) == 0 &&
+      (moved.st_dev != checked.st_dev || moved.st_ino != checked.st_ino) && readable(bad) &&
+      core::DurableFile::renameNoReplace(bad, _file))
+    return std::string();
   return bad;
 }
 
@@ -292,20 +226,11 @@ SharedObjectFlushStatus SharedObject::flush(int32_t /*minDiskSpace*/) {
   if (_unreadable && onDisk) keptAs = setAside();
 
   try {
-    const std::string temp = writeTemporary(_file, text);
-    try {
-      if (beforeCommit) beforeCommit(temp);
-      if (std::rename(temp.c_str(), _file.c_str()) != 0)
-        throw Error("Cannot write " + _file + ": " + errnoText());
-    } catch (...) {
-      ::unlink(temp.c_str());
-      throw;
-    }
+    core::DurableFile::write(_file, text, beforeCommit);
   } catch (const Error& e) {
     if (keptAs.empty()) throw;
     throw Error(e.message() + " (the unreadable file was kept as " + keptAs + ")", e.errorID());
   }
-  syncFolder(folder.string());
   if (!keptAs.empty())
     core::Trace::trace("The store file " + _file + " could not be read; it was kept as " + keptAs +
                        " and a new one was written.");
@@ -313,17 +238,12 @@ SharedObjectFlushStatus SharedObject::flush(int32_t /*minDiskSpace*/) {
 }
 
 void SharedObject::clear() {
-  if (_unreadable) {
-    std::error_code ec;
-    if (fs::exists(_file, ec)) {
-      const std::string keptAs = setAside();
-      if (!keptAs.empty())
-        core::Trace::trace("The store file " + _file + " could not be read; it was kept as " +
-                           keptAs + ".");
-    }
-  } else if (::unlink(_file.c_str()) != 0 && errno != ENOENT) {
+  const std::string keptAs = _unreadable ? setAside() : std::string();
+  if (!keptAs.empty())
+    core::Trace::trace("The store file " + _file + " could not be read; it was kept as " + keptAs +
+                       ".");
+  else if (::unlink(_file.c_str()) != 0 && errno != ENOENT)
     throw Error("Cannot remove " + _file + ": " + errnoText());
-  }
   _unreadable = false;
   data = Dynamic::map();
 }

@@ -15,9 +15,10 @@ namespace vellum::net {
 // storage folder (or a folder of it named by the local path). Within a run the same name
 // gives the same object; every object asked for is flushed when the application quits.
 //
-// Writing is atomic: the record goes to "<file>.tmp", is flushed to disk and renamed over the
-// file, so a crash during a write leaves the previous contents readable. A file that cannot be
-// read gives an empty record and is kept as "<file>.bad" when the store next writes.
+// Writing is atomic (`core::DurableFile`), so a crash during a write leaves the previous
+// contents readable; what killed writes left behind is swept when the store is opened. A file
+// that cannot be read gives an empty record and is kept as "<file>.bad" when the store next
+// writes, if it is unreadable still.
 class SharedObject : public core::Object {
   VELLUM_CLASS(SharedObject)
  public:

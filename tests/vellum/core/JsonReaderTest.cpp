@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "vellum/core/Error.h"
 
@@ -24,6 +25,25 @@ TEST(JsonReaderTest, KeepsTheTextsOrderAndTheLastValueOfARepeatedKey) {
   EXPECT_EQ(j.dump(), R"({"z":9,"a":[true,null,2.5,"t",{"k":-3}],"m":{}})");
   EXPECT_EQ(JsonReader::parse("18446744073709551615", 1).get<uint64_t>(), 18446744073709551615u);
   EXPECT_EQ(JsonReader::parse(" \"x\" ", 0), "x") << "a plain value nests nothing";
+}
+
+TEST(JsonReaderTest, ADynamicFollowsTheSameRules) {
+  Dynamic d = JsonReader::parseDynamic(
+      R"({"z": 1, "a": [true, null, 2.5, "t", {"k": -3}], "z": 9, "big": 3000000000, "m": {}})", 8);
+  const auto& map = *d.asMap();
+  EXPECT_EQ(map.keys(), (std::vector<std::string>{"z", "a", "big", "m"}));
+  EXPECT_EQ(map.get("z").asInt(), 9);
+  const auto& a = *map.get("a").asArray();
+  ASSERT_EQ(a.size(), 5u);
+  EXPECT_TRUE(a[0].asBool());
+  EXPECT_TRUE(a[1].isNull());
+  EXPECT_EQ(a[2].asFloat(), 2.5);
+  EXPECT_EQ(a[3].asString(), "t");
+  EXPECT_EQ(a[4].asMap()->get("k").kind(), Dynamic::Kind::Int);
+  EXPECT_EQ(map.get("big").kind(), Dynamic::Kind::Float) << "past 32 bits, a float";
+  EXPECT_EQ(map.get("m").asMap()->size(), 0u);
+  EXPECT_THROW(JsonReader::parseDynamic("[[[]]]", 2), Error);
+  EXPECT_THROW(JsonReader::parseDynamic("{\"a\": 1", 8), Error);
 }
 
 TEST(JsonReaderTest, RefusesBrokenTextAndDeepNesting) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -10,6 +11,7 @@
 #include <sstream>
 #include <string>
 
+#include "vellum/FileTestUtil.h"
 #include "vellum/core/Error.h"
 #include "vellum/core/Trace.h"
 
@@ -22,16 +24,8 @@ using vellum::net::SharedObject;
 using vellum::net::SharedObjectFlushStatus;
 namespace fs = std::filesystem;
 
-std::string readText(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-void writeText(const fs::path& p, const std::string& text) {
-  std::ofstream(p, std::ios::binary) << text;
-}
+using vellum::testing::readText;
+using vellum::testing::writeText;
 
 // Temporary files of the store "kite" in the folder.
 int temporaries(const fs::path& folder) {
@@ -39,7 +33,7 @@ int temporaries(const fs::path& folder) {
   std::error_code ec;
   for (const auto& entry : fs::directory_iterator(folder, ec)) {
     const std::string name = entry.path().filename().string();
-    if (name.starts_with("kite.sol.") && name.ends_with(".tmp")) ++n;
+    if (name.starts_with("kite.sol.") && name.find(".tmp") != std::string::npos) ++n;
   }
   return n;
 }
@@ -172,13 +166,47 @@ TEST_F(SharedObjectTest, KillDuringAWriteKeepsThePreviousRecord) {
   restart();
   auto again = SharedObject::getLocal("kite");
   EXPECT_EQ(again->data->get("volume").asFloat(), 0.25);
-  // The leftover temporary file does not get in the way of the next write (nor is it taken
-  // away: a temporary file may be another live process's write in progress).
+  EXPECT_EQ(temporaries(folder), 0) << "what the killed write left is swept at the next open";
   again->data->set("volume", 1.0);
   EXPECT_EQ(again->flush(), SharedObjectFlushStatus::FLUSHED);
-  EXPECT_EQ(temporaries(folder), 1);
   restart();
   EXPECT_EQ(SharedObject::getLocal("kite")->data->get("volume").asFloat(), 1.0);
+}
+
+// A temporary file may be another live process's write in progress: opening the store (in
+// this process, as in a second program) leaves it, and that write still lands.
+TEST_F(SharedObjectTest, OpeningTheStoreLeavesALiveWriteAlone) {
+  auto so = SharedObject::getLocal("kite");
+  so->data->set("by", "first");
+  ASSERT_EQ(so->flush(), SharedObjectFlushStatus::FLUSHED);
+  int ready[2], go[2];
+  ASSERT_EQ(::pipe(ready), 0);
+  ASSERT_EQ(::pipe(go), 0);
+  pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    SharedObject::beforeCommit = [&](const std::string&) {
+      char c = 1;
+      (void)!::write(ready[1], &c, 1);
+      (void)!::read(go[0], &c, 1);
+    };
+    so->data->set("by", "child");
+    ::_exit(so->flush() == SharedObjectFlushStatus::FLUSHED ? 0 : 1);
+  }
+  char c = 0;
+  ASSERT_EQ(::read(ready[0], &c, 1), 1);
+  EXPECT_EQ(temporaries(folder), 1);
+  restart();
+  EXPECT_EQ(SharedObject::getLocal("kite")->data->get("by").asString(), "first");
+  EXPECT_EQ(temporaries(folder), 1) << "the child's write in progress is not swept";
+  ASSERT_EQ(::write(go[1], &c, 1), 1);
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  for (int fd : {ready[0], ready[1], go[0], go[1]}) ::close(fd);
+  restart();
+  EXPECT_EQ(SharedObject::getLocal("kite")->data->get("by").asString(), "child");
+  EXPECT_EQ(temporaries(folder), 0);
 }
 
 TEST_F(SharedObjectTest, FailedWriteRaisesAndKeepsThePreviousRecord) {
@@ -252,6 +280,41 @@ TEST_F(SharedObjectTest, LaterUnreadableFilesNeverReplaceAnEarlierBadCopy) {
     EXPECT_NE(message.find(keptAs[i]), std::string::npos) << message;
   }
   for (int i = 0; i < 3; ++i) EXPECT_EQ(readText(folder / keptAs[i]), broken[i]);
+}
+
+// Two programs both found the store unreadable; the first set it aside and wrote a good record.
+// The second must not take that record for the unreadable file.
+TEST_F(SharedObjectTest, OnlyAFileStillUnreadableIsSetAside) {
+  std::string message;
+  vellum::core::Trace::set(
+      [&](const Dynamic& v, const vellum::core::Trace::PosInfos*) { message += v.asString() + "\n"; });
+  fs::create_directories(folder);
+  writeText(folder / "kite.sol", "{ broken");
+  auto first = SharedObject::getLocal("kite");
+  restart();
+  auto second = SharedObject::getLocal("kite");
+  first->data->set("by", "first");
+  ASSERT_EQ(first->flush(), SharedObjectFlushStatus::FLUSHED);
+  EXPECT_EQ(readText(folder / "kite.sol.bad"), "{ broken");
+  const std::string written = readText(folder / "kite.sol");
+  second->data->set("by", "second");
+  ASSERT_EQ(second->flush(), SharedObjectFlushStatus::FLUSHED);
+  EXPECT_FALSE(fs::exists(folder / "kite.sol.bad2")) << readText(folder / "kite.sol.bad2");
+  size_t reports = 0;
+  for (size_t at = 0; (at = message.find("could not be read", at)) != std::string::npos; ++at)
+    ++reports;
+  EXPECT_EQ(reports, 1u) << message;
+  restart();
+  EXPECT_EQ(SharedObject::getLocal("kite")->data->get("by").asString(), "second");
+  EXPECT_NE(written, readText(folder / "kite.sol"));
+  // clear follows the same rule: a good record is removed, not kept as unreadable.
+  writeText(folder / "kite.sol", "{ broken again");
+  restart();
+  auto third = SharedObject::getLocal("kite");
+  writeText(folder / "kite.sol", written);
+  third->clear();
+  EXPECT_FALSE(fs::exists(folder / "kite.sol.bad2"));
+  EXPECT_FALSE(fs::exists(folder / "kite.sol"));
 }
 
 TEST_F(SharedObjectTest, TheNewFileIsAnnouncedOnlyOnceWritten) {
@@ -364,6 +427,53 @@ TEST_F(SharedObjectTest, FlushAllWritesEveryStoreAskedFor) {
   restart();
   EXPECT_EQ(SharedObject::getLocal("a")->data->get("v").asInt(), 1);
   EXPECT_EQ(SharedObject::getLocal("b")->data->get("v").asInt(), 2);
+}
+
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#define EV_SANITIZED 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+#define EV_SANITIZED 1
+#endif
+#endif
+
+// Reading a large store takes the text and the record, not copies of the text and a document
+// beside them (a 58 MB store once took 2.24 GB).
+TEST_F(SharedObjectTest, ReadingALargeStoreTakesASmallMultipleOfTheFile) {
+#ifdef EV_SANITIZED
+  GTEST_SKIP() << "the sanitizer's own memory hides the reader's";
+#endif
+  fs::create_directories(folder);
+  size_t size = 0;
+  {
+    std::string text = "{\"items\":[";
+    for (int i = 0; text.size() < (size_t{16} << 20); ++i)
+      text += (i ? ",\"entry number " : "\"entry number ") + std::to_string(i) + "\"";
+    text += "]}";
+    size = text.size();
+    writeText(folder / "big.sol", text);
+  }
+  int result[2];
+  ASSERT_EQ(::pipe(result), 0);
+  pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    rusage before{}, after{};
+    ::getrusage(RUSAGE_SELF, &before);
+    auto so = SharedObject::getLocal("big");
+    ::getrusage(RUSAGE_SELF, &after);
+    long grown = so->data->get("items").asArray()->empty() ? -1 : after.ru_maxrss - before.ru_maxrss;
+    (void)!::write(result[1], &grown, sizeof grown);
+    ::_exit(0);
+  }
+  long grownKb = 0;
+  ASSERT_EQ(::read(result[0], &grownKb, sizeof grownKb), static_cast<ssize_t>(sizeof grownKb));
+  ::waitpid(child, nullptr, 0);
+  ::close(result[0]);
+  ::close(result[1]);
+  ASSERT_GT(grownKb, 0) << "the store was read";
+  const double ratio = static_cast<double>(grownKb) * 1024.0 / static_cast<double>(size);
+  EXPECT_LT(ratio, 8.0) << "peak " << grownKb / 1024 << " MB for " << (size >> 20) << " MB";
 }
 
 }  // namespace

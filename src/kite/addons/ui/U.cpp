@@ -33,6 +33,7 @@
 #include "kite/util/IKtDestroyable.h"
 #include "loom/AssetLibrary.h"
 #include "vellum/Assets.h"
+#include "vellum/core/DurableFile.h"
 #include "vellum/core/Error.h"
 #include "vellum/core/Num.h"
 #include "vellum/core/Reflect.h"
@@ -123,10 +124,6 @@ void requireElement(const XmlElement& element) {
 locale_t cLocale() {
   static locale_t locale = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
   return locale;
-}
-
-std::string sysError() {
-  return std::strerror(errno);
 }
 
 Dynamic fromJson(const Json& j) {
@@ -357,35 +354,11 @@ void U::writeXml(const XmlElement& element, const std::string& path, bool wrap, 
   text += element.print();
   if (wrap) text += "</data>";
 
-  // A sibling file is written whole and forced to disk, then renamed over the old one, so a
-  // failure at any step leaves the old file intact.
-  const fs::path target(path);
-  const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
-  std::string temp = (folder / (target.filename().string() + ".tmp-XXXXXX")).string();
-  int fd = mkstemp(temp.data());
-  if (fd < 0) throw Error("U.writeXml: cannot write " + path + ": " + sysError());
-  auto fail = [&](const std::string& what) {
-    std::string reason = sysError();
-    if (fd >= 0) close(fd);
-    unlink(temp.c_str());
-    throw Error("U.writeXml: cannot " + what + " " + path + ": " + reason);
-  };
-  struct stat old {};
-  fchmod(fd, stat(path.c_str(), &old) == 0 ? (old.st_mode & 07777) : 0644);
-  size_t done = 0;
-  while (done < text.size()) {
-    ssize_t n = write(fd, text.data() + done, text.size() - done);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      fail("write");
-    }
-    done += static_cast<size_t>(n);
+  try {
+    vellum::core::DurableFile::write(path, text);
+  } catch (const Error& e) {
+    throw Error("U.writeXml: " + e.message());
   }
-  if (fsync(fd) != 0) fail("write");
-  int closed = close(fd);
-  fd = -1;
-  if (closed != 0) fail("write");
-  if (std::rename(temp.c_str(), path.c_str()) != 0) fail("replace");
 }
 
 XmlElement U::copyXml(const XmlElement& element) {

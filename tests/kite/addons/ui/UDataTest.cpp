@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -192,6 +193,22 @@ TEST_F(UDataTest, WriteXmlReplacesTheFileWholeAndReadsBack) {
   EXPECT_FALSE(U::readXml(file("missing.xml")));
   std::ofstream(file("bad.xml")) << "<a><b></a>";
   EXPECT_EQ(errorOf([&] { U::readXml(file("bad.xml")); }).rfind(file("bad.xml") + ": ", 0), 0u);
+}
+
+// A write killed before its rename leaves its temporary file; the next run's first write into
+// the folder takes it away.
+TEST_F(UDataTest, TheFirstWriteIntoAFolderSweepsWhatKilledWritesLeft) {
+  static int runs = 0;  // a folder new to this run each time
+  const fs::path fresh = _dir / ("fresh" + std::to_string(++runs));
+  fs::create_directories(fresh);
+  std::ofstream(fresh / "hero.xml.tmp-Ab12Cd") << "<s v=";
+  std::ofstream(fresh / "notes.tmp") << "kept";
+  const XmlElement e = XmlElement::parse("<s v='2'/>", "t").firstElement();
+  U::writeXml(e, (fresh / "hero.xml").string(), false, false);
+  std::vector<std::string> left;
+  for (const auto& f : fs::directory_iterator(fresh)) left.push_back(f.path().filename());
+  std::sort(left.begin(), left.end());
+  EXPECT_EQ(left, (std::vector<std::string>{"hero.xml", "notes.tmp"}));
 }
 
 TEST_F(UDataTest, AFailedWriteKeepsTheOldFile) {

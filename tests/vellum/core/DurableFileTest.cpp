@@ -1,0 +1,153 @@
+#include "vellum/core/DurableFile.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "vellum/FileTestUtil.h"
+#include "vellum/core/Error.h"
+
+namespace {
+
+using vellum::core::DurableFile;
+using vellum::core::Error;
+namespace fs = std::filesystem;
+
+using vellum::testing::readText;
+using vellum::testing::writeText;
+
+std::vector<std::string> names(const fs::path& folder) {
+  std::vector<std::string> out;
+  for (const auto& e : fs::directory_iterator(folder)) out.push_back(e.path().filename().string());
+  std::sort(out.begin(), out.end());
+  return out;
+}
+
+class DurableFileTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    static int runs = 0;  // a folder new to this run each time: first writes sweep
+    folder = fs::temp_directory_path() /
+             ("durable-" + std::to_string(::getpid()) + "-" + std::to_string(++runs) + "-" +
+              testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+  }
+  void TearDown() override { fs::remove_all(folder); }
+  std::string at(const std::string& name) const { return (folder / name).string(); }
+
+  fs::path folder;
+};
+
+TEST_F(DurableFileTest, ReplacesWholeKeepingPermissionsAndFailsWithoutATrace) {
+  writeText(folder / "a.txt", "old");
+  ::chmod(at("a.txt").c_str(), 0600);
+  DurableFile::write(at("a.txt"), "new");
+  EXPECT_EQ(readText(folder / "a.txt"), "new");
+  EXPECT_EQ(fs::status(folder / "a.txt").permissions() & fs::perms::all,
+            fs::perms::owner_read | fs::perms::owner_write);
+  DurableFile::write(at("b.txt"), "");
+  EXPECT_EQ(fs::status(folder / "b.txt").permissions() & fs::perms::all,
+            fs::perms(0644));
+
+  // A hook that fails stands in for a crash before the rename: old file, no temporary.
+  try {
+    DurableFile::write(at("a.txt"), "newer", [](const std::string&) { throw Error("gone"); });
+    ADD_FAILURE() << "the failed write succeeded";
+  } catch (const Error& e) {
+    EXPECT_EQ(e.message(), "gone");
+  }
+  fs::create_directories(folder / "dir");
+  try {
+    DurableFile::write(at("dir"), "x");
+    ADD_FAILURE() << "a folder was replaced";
+  } catch (const Error& e) {
+    EXPECT_EQ(e.message().rfind("Cannot write " + at("dir") + ": ", 0), 0u) << e.message();
+  }
+  EXPECT_EQ(readText(folder / "a.txt"), "new");
+  EXPECT_EQ(names(folder), (std::vector<std::string>{"a.txt", "b.txt", "dir"}));
+}
+
+TEST_F(DurableFileTest, SweepsWhatDeadWritesLeftAndNothingElse) {
+  const std::vector<std::string> stale = {"a.txt.tmp-Ab12Cd", "s.sol.tmp-000000"};
+  const std::vector<std::string> kept = {"a.txt",          "notes.tmp",         "a.txt.tmp-toolong",
+                                         "a.txt.tmp-ab_cd", "other.Ab12Cd.tmp", "a.txt.tmp-"};
+  for (const auto& n : stale) writeText(folder / n, "partial");
+  for (const auto& n : kept) writeText(folder / n, "mine");
+  fs::create_directories(folder / "d.tmp-Ab12Cd");  // a folder is nobody's temporary file
+  EXPECT_EQ(DurableFile::sweepTemporaries(folder.string()), 2);
+  auto left = kept;
+  left.push_back("d.tmp-Ab12Cd");
+  std::sort(left.begin(), left.end());
+  EXPECT_EQ(names(folder), left);
+
+  // Asked for one file, only that file's temporaries go (the store's earlier form too).
+  writeText(folder / "s.sol.Zz9yX1.tmp", "partial");
+  writeText(folder / "a.txt.tmp-Ab12Cd", "partial");
+  EXPECT_EQ(DurableFile::sweepTemporaries(folder.string(), "s.sol"), 1);
+  EXPECT_TRUE(fs::exists(folder / "a.txt.tmp-Ab12Cd"));
+  EXPECT_FALSE(fs::exists(folder / "s.sol.Zz9yX1.tmp"));
+}
+
+TEST_F(DurableFileTest, AWriteInProgressIsHeldAgainstSweeps) {
+  int swept = -1;
+  std::string temp;
+  DurableFile::write(at("a.txt"), "new", [&](const std::string& t) {
+    temp = t;
+    swept = DurableFile::sweepTemporaries(folder.string());
+  });
+  EXPECT_EQ(swept, 0);
+  EXPECT_EQ(fs::path(temp).parent_path(), folder);
+  EXPECT_EQ(readText(folder / "a.txt"), "new");
+  EXPECT_EQ(names(folder), std::vector<std::string>{"a.txt"});
+}
+
+TEST_F(DurableFileTest, TheFirstWriteIntoAFolderSweepsIt) {
+  writeText(folder / "x.xml.tmp-Qq1234", "partial");
+  DurableFile::write(at("y.xml"), "<y/>");
+  EXPECT_EQ(names(folder), std::vector<std::string>{"y.xml"});
+}
+
+TEST_F(DurableFileTest, RenameNoReplaceNeverTakesAName) {
+  writeText(folder / "a", "a");
+  writeText(folder / "b", "b");
+  fs::create_directories(folder / "d/inner");
+  fs::create_directories(folder / "e");
+  EXPECT_FALSE(DurableFile::renameNoReplace(at("a"), at("b")));
+  EXPECT_FALSE(DurableFile::renameNoReplace(at("d"), at("e"))) << "an empty folder is taken too";
+  EXPECT_FALSE(DurableFile::renameNoReplace(at("d"), at("a")));
+  EXPECT_EQ(readText(folder / "b"), "b");
+  EXPECT_TRUE(DurableFile::renameNoReplace(at("a"), at("c")));
+  EXPECT_TRUE(DurableFile::renameNoReplace(at("d"), at("f")));
+  EXPECT_EQ(readText(folder / "c"), "a");
+  EXPECT_TRUE(fs::is_directory(folder / "f/inner"));
+  EXPECT_THROW(DurableFile::renameNoReplace(at("missing"), at("g")), Error);
+}
+
+TEST_F(DurableFileTest, WorkFoldersAreSweptOnlyWhenNobodyHoldsThem) {
+  fs::create_directories(folder / ".install-old1/MyMod/xml");
+  writeText(folder / ".install-old1/MyMod/settings.xml", "<settings/>");
+  fs::create_directories(folder / "target");
+  fs::create_directory_symlink(folder / "target", folder / ".install-link");
+  fs::create_directories(folder / "MyMod");
+  {
+    DurableFile::WorkFolder work(folder.string(), ".install-");
+    ASSERT_FALSE(work.path().empty());
+    writeText(fs::path(work.path()) / "f", "in progress");
+    EXPECT_EQ(DurableFile::sweepWorkFolders(folder.string(), ".install-"), 1);
+    EXPECT_TRUE(fs::exists(fs::path(work.path()) / "f")) << "held by a live install";
+    EXPECT_FALSE(fs::exists(folder / ".install-old1"));
+    EXPECT_TRUE(fs::exists(folder / "target")) << "a link is not followed";
+    fs::remove_all(work.path());
+  }
+  EXPECT_TRUE(fs::exists(folder / "MyMod"));
+}
+
+}  // namespace

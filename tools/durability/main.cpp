@@ -1,0 +1,215 @@
+// Kills writers at random moments and checks what they leave; measures the store's reading.
+//
+//   durability kill <store|xml|file|all> <kills> [seed]   kill loop over one writer (or all)
+//   durability make-store <file> <MB> <shape>             writes a store file of about MB
+//   durability read-store <folder> <name>                 reads it; prints peak memory
+//   durability write-loop|write-once <kind> <folder>      the writer the kill loop starts
+//
+// Shapes of the store: "records" (an array of small records), "texts" (an array of short
+// texts), "numbers" (an array of integers).
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "kite/addons/ui/U.h"
+#include "vellum/core/DurableFile.h"
+#include "vellum/net/SharedObject.h"
+#include "vellum/xml/XmlElement.h"
+#include "vexil/UU.h"
+
+namespace fs = std::filesystem;
+using vellum::net::SharedObject;
+
+namespace {
+
+std::string slurp(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+int temporaries(const fs::path& folder) {
+  int n = 0;
+  for (const auto& e : fs::directory_iterator(folder))
+    if (e.path().filename().string().find(".tmp") != std::string::npos) ++n;
+  return n;
+}
+
+// Two versions of each writer's file, large enough that a kill often lands inside a write.
+std::string version(int v) {
+  return std::string(v == 0 ? "old:" : "new:") + std::string(400000, v == 0 ? 'o' : 'n');
+}
+
+void writeOnce(const std::string& kind, const fs::path& folder, int v) {
+  if (kind == "store") {
+    auto so = SharedObject::getLocal("kite");
+    so->data->set("v", version(v));
+    so->flush();
+  } else if (kind == "xml") {
+    auto e =
+        vellum::xml::XmlElement::parse("<s v=\"" + version(v) + "\"/>", "kill").firstElement();
+    kite::addons::ui::U::writeXml(e, (folder / "s.xml").string(), false, false);
+  } else {
+    com::corvanta::vexil::UU::writeFileAtomically((folder / "f.bin").string(), version(v));
+  }
+}
+
+// Which version the file holds: 0, 1, or -1 for neither (missing or damaged).
+int held(const std::string& kind, const fs::path& folder) {
+  std::string text;
+  if (kind == "store") {
+    SharedObject::resetRegistry();
+    auto so = SharedObject::getLocal("kite");  // the next open: sweeps the store's leftovers
+    if (!so->data->exists("v")) return -1;
+    text = so->data->get("v").asString();
+  } else if (kind == "xml") {
+    auto e = kite::addons::ui::U::readXml((folder / "s.xml").string());
+    if (!e) return -1;
+    text = e.attribute("v");
+  } else {
+    text = slurp(folder / "f.bin");
+  }
+  for (int v = 0; v < 2; ++v)
+    if (text == version(v)) return v;
+  return -1;
+}
+
+// Starts this program again with the arguments.
+pid_t run(const std::vector<std::string>& args) {
+  pid_t child = ::fork();
+  if (child != 0) return child;
+  std::vector<char*> argv;
+  std::string self = "durability";
+  argv.push_back(self.data());
+  for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+  argv.push_back(nullptr);
+  ::execv("/proc/self/exe", argv.data());
+  ::_exit(127);
+}
+
+int killLoop(const std::string& kind, int kills, unsigned seed) {
+  const fs::path folder =
+      fs::temp_directory_path() / ("durability-" + kind + "-" + std::to_string(::getpid()));
+  fs::remove_all(folder);
+  fs::create_directories(folder);
+  SharedObject::set_storageDirectory(folder.string());
+  SharedObject::resetRegistry();
+  writeOnce(kind, folder, 0);
+  std::mt19937 random(seed);
+  std::uniform_int_distribution<int> delay(1000, 40000);  // microseconds
+  int olds = 0, news = 0, lost = 0, leftBefore = 0, leftAfter = 0;
+  for (int i = 0; i < kills; ++i) {
+    // A program of its own, as the game would be: it writes the new version again and again
+    // until it is killed.
+    pid_t child = run({"write-loop", kind, folder.string()});
+    std::this_thread::sleep_for(std::chrono::microseconds(delay(random)));
+    ::kill(child, SIGKILL);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    const int leftovers = temporaries(folder);
+    leftBefore += leftovers > 0 ? 1 : 0;
+    int v = held(kind, folder);
+    if (kind != "store") {
+      // The next run's first write into the folder sweeps it.
+      ::waitpid(run({"write-once", kind, folder.string()}), &status, 0);
+    } else {
+      writeOnce(kind, folder, 0);
+    }
+    leftAfter += temporaries(folder);
+    if (v == 0) ++olds;
+    if (v == 1) ++news;
+    if (v < 0) ++lost;
+  }
+  std::printf(
+      "%-5s kills %d: old %d, new %d, neither %d; kills that left a temporary %d, temporaries "
+      "after the next open %d\n",
+      kind.c_str(), kills, olds, news, lost, leftBefore, leftAfter);
+  fs::remove_all(folder);
+  return lost == 0 && leftAfter == 0 ? 0 : 1;
+}
+
+int makeStore(const std::string& file, long megabytes, const std::string& shape) {
+  const size_t target = static_cast<size_t>(megabytes) << 20;
+  std::string text = "{\"items\":[";
+  for (size_t i = 0; text.size() < target; ++i) {
+    if (i) text += ',';
+    if (shape == "records")
+      text += "{\"id\":" + std::to_string(i) + ",\"name\":\"item" + std::to_string(i % 977) +
+              "\",\"hp\":" + std::to_string(i % 100) + ",\"tags\":[\"a\",\"b\"]}";
+    else if (shape == "texts")
+      text += "\"entry number " + std::to_string(i) + "\"";
+    else
+      text += std::to_string(i % 1000);
+  }
+  text += "]}\n";
+  std::ofstream(file, std::ios::binary) << text;
+  std::printf("%s: %zu bytes\n", file.c_str(), text.size());
+  return 0;
+}
+
+long peakKb() {
+  rusage use{};
+  ::getrusage(RUSAGE_SELF, &use);
+  return use.ru_maxrss;
+}
+
+int readStore(const std::string& folder, const std::string& name) {
+  const long before = peakKb();
+  SharedObject::set_storageDirectory(folder);
+  auto so = SharedObject::getLocal(name);
+  const long after = peakKb();
+  // What stays resident once read is the record itself.
+  long pages = 0, resident = 0;
+  if (FILE* f = std::fopen("/proc/self/statm", "r")) {
+    if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2) resident = 0;
+    std::fclose(f);
+  }
+  const double held = static_cast<double>(resident) * static_cast<double>(::sysconf(_SC_PAGESIZE)) / 1024.0;
+  const double size = static_cast<double>(fs::file_size(so->get_file())) / 1024.0;
+  std::printf("%s: file %.1f MB; peak before %.1f MB, after %.1f MB (growth %.2fx the file); "
+              "resident after %.1f MB\n",
+              so->get_file().c_str(), size / 1024, before / 1024.0, after / 1024.0,
+              (after - before) / size, held / 1024);
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const std::string mode = argc > 1 ? argv[1] : "";
+  if (mode == "kill" && argc > 3) {
+    const std::string kind = argv[2];
+    const int kills = std::atoi(argv[3]);
+    const unsigned seed = argc > 4 ? static_cast<unsigned>(std::atoi(argv[4])) : 1;
+    if (kind != "all") return killLoop(kind, kills, seed);
+    int failed = 0;
+    for (const char* k : {"store", "xml", "file"}) failed |= killLoop(k, kills, seed);
+    return failed;
+  }
+  if ((mode == "write-loop" || mode == "write-once") && argc > 3) {
+    SharedObject::set_storageDirectory(argv[3]);
+    do writeOnce(argv[2], argv[3], mode == "write-loop" ? 1 : 0);
+    while (mode == "write-loop");
+    return 0;
+  }
+  if (mode == "make-store" && argc > 4) return makeStore(argv[2], std::atol(argv[3]), argv[4]);
+  if (mode == "read-store" && argc > 3) return readStore(argv[2], argv[3]);
+  std::fprintf(stderr,
+               "usage: durability kill <store|xml|file|all> <kills> [seed]\n"
+               "       durability make-store <file> <MB> <records|texts|numbers>\n"
+               "       durability read-store <folder> <name>\n");
+  return 2;
+}

@@ -291,6 +291,26 @@ Ref<BitmapData> KtBar::set_pixels(const Ref<BitmapData>& pixels) {
   return KtSprite::set_pixels(pixels);
 }
 
+KtBar::Args KtBar::readArgs(const vellum::core::DynamicArray& args) {
+  auto given = [&](size_t i) { return i < args.size() && !args[i].isNull(); };
+  auto num = [&](size_t i, double d) { return given(i) ? args[i].as<double>() : d; };
+  Args a;
+  a.x = num(0, 0);
+  a.y = num(1, 0);
+  if (given(2))
+    a.direction = args[2].isString()
+                      ? vellum::core::Enum<KtBarFillDirection>::fromString(args[2].as<std::string>())
+                      : vellum::core::Enum<KtBarFillDirection>::fromInt(args[2].as<int32_t>());
+  a.width = given(3) ? args[3].as<int32_t>() : 100;
+  a.height = given(4) ? args[4].as<int32_t>() : 10;
+  if (given(5)) a.parent = args[5].as<Ref<vellum::core::Object>>();
+  if (given(6)) a.variable = args[6].as<std::string>();
+  a.min = num(7, 0);
+  a.max = num(8, 100);
+  a.showBorder = given(9) && args[9].as<bool>();
+  return a;
+}
+
 Ref<KtImageFrame> KtBar::get_frontFrames() { return KtG::renderTile ? frontFrames : nullptr; }
 
 Ref<KtImageFrame> KtBar::set_frontFrames(const Ref<KtImageFrame>& f) {
@@ -536,23 +556,8 @@ VELLUM_DEFINE_CLASS(kite::ui::KtBar, "kite.ui.KtBar", kite::KtSprite) {
       .accessor("percent", &KtBar::get_percent, &KtBar::set_percent)
       .accessor("backFrames", &KtBar::get_backFrames, &KtBar::set_backFrames)
       .field("_maxPercent", &KtBar::_maxPercent)
-            .method("updateBar", &KtBar::updateBar)
+      .method("updateBar", &KtBar::updateBar)
       .constructor([](const vellum::core::DynamicArray& args) {
-        auto num = [&](size_t i, double d) { return i < args.size() && !args[i].isNull() ? args[i].as<double>() : d; };
-        auto direction = kite::ui::KtBarFillDirection::LEFT_TO_RIGHT;
-        if (args.size() > 2 && args[2].isString())
-          direction = vellum::core::Enum<kite::ui::KtBarFillDirection>::fromString(
-              args[2].as<std::string>());
-        else if (args.size() > 2 && args[2].isNumber())
-          direction =
-              vellum::core::Enum<kite::ui::KtBarFillDirection>::fromInt(args[2].as<int32_t>());
-        vellum::core::Ref<vellum::core::Object> parent;
-        if (args.size() > 5 && args[5].kind() == vellum::core::Dynamic::Kind::Object) parent = args[5].as<vellum::core::Ref<vellum::core::Object>>();
-        std::string variable = args.size() > 6 && args[6].isString() ? args[6].as<std::string>() : "";
-        return vellum::core::make<KtBar>(num(0, 0), num(1, 0), direction,
-                                         static_cast<int32_t>(num(3, 100)),
-                                         static_cast<int32_t>(num(4, 10)), parent, variable,
-                                         num(7, 0), num(8, 100),
-                                         args.size() > 9 && args[9].as<bool>());
+        return KtBar::fromArgs<KtBar>(args);
       });
 }

@@ -9,6 +9,7 @@
 #include "kite/system/KtGraphicAsset.h"
 #include "kite/ui/KtBarFillDirection.h"
 #include "vellum/core/Callable.h"
+#include "vellum/core/Dynamic.h"
 #include "vellum/geom/Point.h"
 #include "vellum/geom/Rectangle.h"
 
@@ -137,6 +138,25 @@ class KtBar : public KtSprite {
   static std::string gradientKey(int32_t width, int32_t height, const std::vector<uint32_t>& colors,
                                  int32_t chunkSize, int32_t rotation, bool showBorder,
                                  uint32_t border);
+
+ // The ten constructor arguments of creation by class name, in order; a direction is given
+  // by name or ordinal.
+  struct Args {
+    double x = 0, y = 0;
+    KtBarFillDirection direction = KtBarFillDirection::LEFT_TO_RIGHT;
+    int32_t width = 100, height = 10;
+    vellum::core::Ref<vellum::core::Object> parent;
+    std::string variable;
+    double min = 0, max = 100;
+    bool showBorder = false;
+  };
+  static Args readArgs(const vellum::core::DynamicArray& args);
+  template <typename T>
+  static vellum::core::Ref<T> fromArgs(const vellum::core::DynamicArray& args) {
+    const Args a = readArgs(args);
+    return vellum::core::make<T>(a.x, a.y, a.direction, a.width, a.height, a.parent, a.variable,
+                                 a.min, a.max, a.showBorder);
+  }
 
  private:
   enum class Half { EMPTY, FILLED };

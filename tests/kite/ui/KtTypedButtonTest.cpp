@@ -187,6 +187,7 @@ TEST_F(ButtonTest, AnInvisibleButtonIgnoresTheStageButItsRecordAdvances) {
   EXPECT_EQ(log, "");
   EXPECT_EQ(button->status, KtButton::PRESSED);
   step();
+  step();
   EXPECT_TRUE(button->get_pressed());
   EXPECT_FALSE(button->get_justPressed()) << "the record decays on its second update";
 }

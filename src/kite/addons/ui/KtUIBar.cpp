@@ -79,5 +79,8 @@ VELLUM_DEFINE_CLASS(kite::addons::ui::KtUIBar, "kite.addons.ui.KtUIBar", kite::u
   c.field("name", &KtUIBar::name)
       .property("style", &KtUIBar::style, &KtUIBar::set_style)
       .property("params", &KtUIBar::params, &KtUIBar::set_params)
-      .field("broadcastToKtUI", &KtUIBar::broadcastToKtUI);
+      .field("broadcastToKtUI", &KtUIBar::broadcastToKtUI)
+      .constructor([](const vellum::core::DynamicArray& args) {
+        return kite::ui::KtBar::fromArgs<KtUIBar>(args);
+      });
 }

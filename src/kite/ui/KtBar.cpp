@@ -249,8 +249,16 @@ void KtBar::updateFilledBar() {
       if (pixels && _filledBar) pixels->copyPixels(*_filledBar, _filledBarRect, _filledBarPoint, true);
     } else if (frontFrames && _filledKtRect) {
       const double p = std::trunc(percent);
-      _filledKtRect->set(Num::roundInt(_filledBarRect.x), Num::roundInt(_filledBarRect.y),
-                         Num::roundInt(_filledBarRect.width), Num::roundInt(_filledBarRect.height));
+      // The clipped frame stays where its region lies in the image, so the band of the two
+      // outside-in directions is clipped where blit mode copies it to: centred.
+      const double rx = fillDirection == KtBarFillDirection::HORIZONTAL_OUTSIDE_IN
+                            ? _filledBarPoint.x
+                            : _filledBarRect.x;
+      const double ry = fillDirection == KtBarFillDirection::VERTICAL_OUTSIDE_IN
+                            ? _filledBarPoint.y
+                            : _filledBarRect.y;
+      _filledKtRect->set(Num::roundInt(rx), Num::roundInt(ry), Num::roundInt(_filledBarRect.width),
+                         Num::roundInt(_filledBarRect.height));
       if (p > 0) {
         if (auto f = frontFrames->get_frame()) _frontFrame = f->clipTo(_filledKtRect, _frontFrame);
       }

@@ -164,7 +164,9 @@ TEST_P(KtBarTest, EveryDirectionAtAQuarter) {
     EXPECT_DOUBLE_EQ(bar->_filledBarPoint.x, c.pointX);
     EXPECT_DOUBLE_EQ(bar->_filledBarPoint.y, c.pointY);
     if (tile()) {
-      EXPECT_DOUBLE_EQ(bar->_filledKtRect->x, c.rectX);
+      // The clip of the outside-in band is where blit mode copies it.
+      const bool centred = c.direction == D::HORIZONTAL_OUTSIDE_IN;
+      EXPECT_DOUBLE_EQ(bar->_filledKtRect->x, centred ? c.pointX : c.rectX);
       EXPECT_DOUBLE_EQ(bar->_filledKtRect->width, c.width);
     }
   }
@@ -323,6 +325,38 @@ TEST_P(KtBarTest, AParentFeedsTheValueAndThePosition) {
   EXPECT_DOUBLE_EQ(bar->value, 0);
   bar->destroy();
   EXPECT_TRUE(bar->parent.expired());
+}
+
+// Both modes show the same bars, the outside-in bands centred in both.
+class KtBarModesTest : public CameraDrawTest<> {
+ protected:
+  Ref<vellum::display::BitmapData> shoot(bool tileMode) {
+    for (auto& c : *cameras) c->destroy();
+    cameras->clear();
+    emptyCache();
+    mode(tileMode);
+    auto camera = addCamera(0xFF000000, 120, 120);
+    std::vector<Ref<KtBar>> bars;
+    for (int i = 0; i < 8; ++i) {
+      const auto d = static_cast<D>(i);
+      const bool h = kite::ui::isHorizontal(d);
+      auto bar = onCameras(
+          make<KtBar>(h ? 0 : 60 + i * 12, h ? i * 12 : 0, d, h ? 50 : 10, h ? 10 : 50));
+      bar->set_value(30);
+      bars.push_back(bar);
+    }
+    lock(camera);
+    for (auto& b : bars) b->draw();
+    return picture(camera);
+  }
+};
+
+TEST_F(KtBarModesTest, TileAndBlitShowTheSamePicture) {
+  auto tilePicture = shoot(true);
+  auto blitPicture = shoot(false);
+  EXPECT_LE(worstChannelDifference(*tilePicture, *blitPicture), 1);
+  EXPECT_EQ(blitPicture->getPixel32(25, 5 * 12 + 5), 0xFF00F400u) << "the band's middle";
+  EXPECT_EQ(blitPicture->getPixel32(1, 5 * 12 + 5), 0xFF005100u) << "its edge is empty";
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, KtBarTest, ::testing::Values(true, false),

@@ -124,7 +124,10 @@ class ButtonsState : public kite::KtState {
 
 }  // namespace displayDemo
 
-// Include this header in one source file of a program: it registers the state's class.
+// One source file of a program defines BUTTONS_SCENE_DEFINE before including this header: it
+// registers the state's class.
+#ifdef BUTTONS_SCENE_DEFINE
 VELLUM_DEFINE_CLASS(displayDemo::ButtonsState, "displayDemo.ButtonsState", kite::KtState) {
   c.constructor();
 }
+#endif

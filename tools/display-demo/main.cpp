@@ -28,6 +28,7 @@
 
 #include <SDL.h>
 
+#define BUTTONS_SCENE_DEFINE
 #include "ButtonsScene.h"
 #include "evig1/ApplicationMain.h"
 #include "kite/KtCamera.h"

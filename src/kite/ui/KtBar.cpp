@@ -244,19 +244,23 @@ void KtBar::updateFilledBar() {
         _filledBarPoint.y = std::trunc((H - _filledBarRect.height) * 0.5);
         break;
     }
+    // The band of the two outside-in directions shows the part of the filled image that lies
+    // under it, in both modes: a tile-mode clip stays where its region lies in the image, and
+    // the band is centred.
+    const double rx = fillDirection == KtBarFillDirection::HORIZONTAL_OUTSIDE_IN
+                          ? _filledBarPoint.x
+                          : _filledBarRect.x;
+    const double ry = fillDirection == KtBarFillDirection::VERTICAL_OUTSIDE_IN
+                          ? _filledBarPoint.y
+                          : _filledBarRect.y;
     if (KtG::renderBlit) {
       const Ref<BitmapData> pixels = get_pixels();
-      if (pixels && _filledBar) pixels->copyPixels(*_filledBar, _filledBarRect, _filledBarPoint, true);
+      if (pixels && _filledBar)
+        pixels->copyPixels(*_filledBar,
+                           Rectangle(rx, ry, _filledBarRect.width, _filledBarRect.height),
+                           _filledBarPoint, true);
     } else if (frontFrames && _filledKtRect) {
       const double p = std::trunc(percent);
-      // The clipped frame stays where its region lies in the image, so the band of the two
-      // outside-in directions is clipped where blit mode copies it to: centred.
-      const double rx = fillDirection == KtBarFillDirection::HORIZONTAL_OUTSIDE_IN
-                            ? _filledBarPoint.x
-                            : _filledBarRect.x;
-      const double ry = fillDirection == KtBarFillDirection::VERTICAL_OUTSIDE_IN
-                            ? _filledBarPoint.y
-                            : _filledBarRect.y;
       _filledKtRect->set(Num::roundInt(rx), Num::roundInt(ry), Num::roundInt(_filledBarRect.width),
                          Num::roundInt(_filledBarRect.height));
       if (p > 0) {

@@ -15,6 +15,7 @@
 #include "vellum/core/Enum.h"
 #include "vellum/core/Error.h"
 #include "vellum/core/Reflect.h"
+#include "vellum/core/Trace.h"
 #include "vellum/display/BitmapData.h"
 
 namespace kite::test {
@@ -291,10 +292,19 @@ TEST_P(KtBarTest, ImageBuilders) {
     wide->set_backFrames(nullptr);
     EXPECT_EQ(wide->_filledBar, before);
   }
-  // A source that gives no graphic counts as no image.
+  // A source that gives no graphic counts as no image, said once.
+  std::vector<std::string> traced;
+  vellum::core::Trace::set(vellum::core::Trace::Function(
+      [&](const vellum::core::Dynamic& v, const vellum::core::Trace::PosInfos*) {
+        traced.push_back(v.asString());
+      }));
   auto missing = make<KtBar>();
   missing->createImageFilledBar(std::string("no/such/image.png"));
+  missing->createImageEmptyBar(std::string("no/such/image.png"));
+  vellum::core::Trace::set(nullptr);
+  EXPECT_EQ(traced, std::vector<std::string>{"KtBar: no image for \"no/such/image.png\""});
   if (!tile()) EXPECT_EQ(missing->_filledBar->getPixel32(1, 1), 0xFF00FF00u);
+  if (!tile()) EXPECT_EQ(missing->_emptyBar->getPixel32(1, 1), 0xFF000000u);
   if (tile()) {
     auto held = bar->_frontFrame;
     bar->set_pixels(make<vellum::display::BitmapData>(5, 5, true, 0u));

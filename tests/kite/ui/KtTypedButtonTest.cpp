@@ -9,6 +9,7 @@
 
 #include "kite/GameFixture.h"
 #include "kite/animation/KtAnimationController.h"
+#include "kite/graphics/atlas/KtAtlas.h"
 #include "kite/input/KtInput.h"
 #include "kite/input/mouse/KtMouse.h"
 #include "kite/input/mouse/KtMouseButton.h"
@@ -284,6 +285,18 @@ TEST_F(ButtonTest, TheDefaultGraphicHasThreeStatusFrames) {
   button->loadGraphic(make<vellum::display::BitmapData>(30, 10, true, 0xFF0000FFu));
   step();
   EXPECT_EQ(button->animation->frameIndex, 0);
+}
+
+TEST_F(ButtonTest, StampingOnAnAtlasKeepsTheThreeFrames) {
+  auto atlas = make<kite::graphics::atlas::KtAtlas>("buttons");
+  ASSERT_TRUE(button->stampOnAtlas(atlas));
+  EXPECT_EQ(button->numFrames, 3);
+  EXPECT_EQ(button->get_graphic()->key, std::optional<std::string>("buttons"))
+      << "the frames are the atlas's now";
+  moveTo(110, 110);
+  step();
+  EXPECT_EQ(button->animation->frameIndex, 1) << "the status animations were built again";
+  EXPECT_FALSE(button->stampOnAtlas(nullptr));
 }
 
 TEST_F(ButtonTest, TheStageListenerIsWeakAndDestroyRemovesIt) {

@@ -7,8 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "kite/GameFixture.h"
+#include "kite/PointerFixture.h"
 #include "kite/animation/KtAnimationController.h"
+#include "kite/graphics/KtGraphic.h"
 #include "kite/graphics/atlas/KtAtlas.h"
 #include "kite/input/KtInput.h"
 #include "kite/input/mouse/KtMouse.h"
@@ -35,12 +36,10 @@ using vellum::events::MouseEvent;
 using vellum::events::TouchEvent;
 
 // A game with one text button at (100, 100), 80 by 20, whose four events write into `log`.
-class ButtonTest : public GameFixture {
+class ButtonTest : public PointerFixture {
  protected:
   void SetUp() override {
-    GameFixture::SetUp();
-    start(&LoggingState::staticClass());
-    frame(0);
+    PointerFixture::SetUp();
     button = make<KtButton>(100, 100, "OK");
     KtG::get_state()->add(button);
     watch(button, "");
@@ -51,15 +50,6 @@ class ButtonTest : public GameFixture {
     b->onOver->callback = Callable<void()>([this, prefix] { log += prefix + "over "; });
     b->onOut->callback = Callable<void()>([this, prefix] { log += prefix + "out "; });
   }
-  void mouse(const char* type) { stage->dispatchEvent(make<MouseEvent>(type, true, false)); }
-  void touch(const char* type, double x, double y) {
-    auto e = make<TouchEvent>(type, true, false, 0);
-    e->stageX = x;
-    e->stageY = y;
-    stage->dispatchEvent(*e);
-  }
-  void moveTo(double x, double y) { stage->setPointerPosition(x, y); }
-  void step() { frame(17); }
 
   // Runs a script of one-letter actions: m<x>,<y> move; d/u left down/up; D/U right down/up;
   // t<x>,<y> touch begin; e touch end; s a step.

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "kite/GameFixture.h"
+#include "kite/PointerFixture.h"
 #include "kite/KtCamera.h"
 #include "kite/math/KtPoint.h"
 #include "kite/ui/KtButton.h"
@@ -24,27 +24,13 @@ using vellum::events::MouseEvent;
 using vellum::events::TouchEvent;
 
 // An area at (100, 100), 80 by 20, updated by the state; clicks counted.
-class ClickAreaTest : public GameFixture {
+class ClickAreaTest : public PointerFixture {
  protected:
-  void SetUp() override {
-    GameFixture::SetUp();
-    start(&LoggingState::staticClass());
-    frame(0);
-  }
   Ref<KtClickArea> area() {
     auto a = make<KtClickArea>(100, 100, 80, 20, Callable<void()>([this] { ++clicks; }));
     KtG::get_state()->add(a);
     return a;
   }
-  void mouse(const char* type) { stage->dispatchEvent(make<MouseEvent>(type, true, false)); }
-  void touch(const char* type, double x, double y) {
-    auto e = make<TouchEvent>(type, true, false, 0);
-    e->stageX = x;
-    e->stageY = y;
-    stage->dispatchEvent(*e);
-  }
-  void moveTo(double x, double y) { stage->setPointerPosition(x, y); }
-  void step() { frame(17); }
   int clicks = 0;
 };
 

@@ -198,6 +198,10 @@ void KtG::resetToStart() {
   camera = nullptr;
   inputs->list.clear();
   inputs->resetOnStateSwitch = true;
+  // Destroyed, not only dropped, while the render mode is still the one they were made in: a
+  // tile-mode camera's batches otherwise outlive it, holding their graphics.
+  for (const auto& c : *cameras->list)
+    if (c) c->destroy();
   cameras->list->clear();
   KtCamera::defaultCameras = cameras->list;
   KtCamera::defaultZoom = 1;

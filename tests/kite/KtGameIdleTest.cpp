@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <new>
 
+#include "../../tools/display-demo/ButtonsScene.h"
 #include "CountingAllocator.h"
 #include "kite/GameFixture.h"
 
@@ -38,6 +39,30 @@ TEST_F(KtGameIdleTest, IdleFramesAllocateNothing) {
   // The first frames grow the reusable buffers.
   for (int i = 0; i < 120; ++i) idleFrame();
   EXPECT_EQ(countOver(100), 0u);
+}
+
+// The buttons scene with its bars filling every frame and the mouse resting on a button, in
+// both render modes.
+TEST_F(KtGameIdleTest, TheButtonsSceneAllocatesNothingInAFrame) {
+  for (bool tile : {true, false}) {
+    SCOPED_TRACE(tile ? "tile" : "blit");
+    game = vellum::core::make<KtGame>(0, 0, &displayDemo::ButtonsState::staticClass(), 1.0, 60,
+                                      60, true, false);
+    KtG::renderTile = tile;
+    KtG::renderBlit = !tile;
+    vellum::Lib::get_current()->addChild(game);
+    stage->setPointerPosition(60, 30);
+    for (int i = 0; i < 120; ++i) idleFrame();
+    auto scene = std::dynamic_pointer_cast<displayDemo::ButtonsState>(KtG::get_state());
+    ASSERT_TRUE(scene);
+    ASSERT_EQ(scene->bars.size(), 11u);
+    const double before = scene->bars[0]->value;
+    EXPECT_EQ(countOver(100), 0u);
+    EXPECT_NE(scene->bars[0]->value, before) << "the bars moved meanwhile";
+    game->get_parent()->removeChild(game);
+    game = nullptr;
+    resetHub();
+  }
 }
 
 TEST_F(KtGameIdleTest, TheCounterSeesAllocations) {

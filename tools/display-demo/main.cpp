@@ -5,7 +5,7 @@
 // triangle strip, through one camera. Closing the window ends it with exit code 0.
 //
 //   display-demo [--frames N] [--screenshot FILE] [--render tile|blit]
-//                [--scene sprites|tweens|tilemap]
+//                [--scene sprites|tweens|tilemap|buttons]
 //
 // --frames ends the loop after N frames; --screenshot writes the last frame as PNG; --render
 // picks how the engine's camera draws (tile batches, the default, or a blitted buffer).
@@ -13,14 +13,23 @@
 // to and fro along its lane, and a ball on a curved path that turns and changes colour.
 // --scene tilemap runs, in place of the sprites, a 100 x 60 tile map loaded from CSV text and
 // auto-tiled on the built-in sheet, which its camera scrolls across.
+// --scene buttons shows the engine's buttons alone: text buttons, a click area over a panel and
+// bars in every fill direction and UI bar style, filling over time. It pushes SDL mouse events
+// at fixed frames (over, press and release on "Play", a click on the area) and prints
+// "click <name>" for every click it gets.
 
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <numbers>
 #include <string>
 #include <vector>
 
+#include <SDL.h>
+
+#define BUTTONS_SCENE_DEFINE
+#include "ButtonsScene.h"
 #include "evig1/ApplicationMain.h"
 #include "kite/KtCamera.h"
 #include "kite/KtG.h"
@@ -64,6 +73,35 @@ using namespace vellum;
 namespace {
 
 constexpr double PI = std::numbers::pi;
+
+// The buttons scene's input: SDL mouse events at fixed frames, as a person would make them.
+void scriptedMouse(int64_t frame) {
+  auto push = [](uint32_t type, int x, int y) {
+    SDL_Event e{};
+    e.type = type;
+    if (type == SDL_MOUSEMOTION) {
+      e.motion.x = x;
+      e.motion.y = y;
+    } else {
+      e.button.button = SDL_BUTTON_LEFT;
+      e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+      e.button.clicks = 1;
+      e.button.x = x;
+      e.button.y = y;
+    }
+    SDL_PushEvent(&e);
+  };
+  switch (frame) {
+    case 10: push(SDL_MOUSEMOTION, 60, 30); break;  // over "Play"
+    case 20: push(SDL_MOUSEBUTTONDOWN, 60, 30); break;
+    case 26: push(SDL_MOUSEBUTTONUP, 60, 30); break;
+    case 40: push(SDL_MOUSEMOTION, 80, 80); break;  // over the click area
+    case 46: push(SDL_MOUSEBUTTONDOWN, 80, 80); break;
+    case 52: push(SDL_MOUSEBUTTONUP, 80, 80); break;
+    case 60: push(SDL_MOUSEMOTION, 160, 30); break;  // resting over "Options"
+    default: break;
+  }
+}
 
 // A picture made in code: rings of colour on a clear field, soft at the rim, with one
 // quarter in the other colours so that its turn shows.
@@ -284,8 +322,9 @@ int run(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--scene") == 0 && i + 1 < argc) {
       sceneName = argv[++i];
-      if (sceneName != "sprites" && sceneName != "tweens" && sceneName != "tilemap")
-        throw core::Error("--scene takes sprites, tweens or tilemap");
+      if (sceneName != "sprites" && sceneName != "tweens" && sceneName != "tilemap" &&
+          sceneName != "buttons")
+        throw core::Error("--scene takes sprites, tweens, tilemap or buttons");
       continue;
     }
     if (std::strcmp(argv[i], "--render") == 0 && i + 1 < argc) {
@@ -301,7 +340,7 @@ int run(int argc, char** argv) {
     }
   }
   // The tween scene stands alone; the others run over the display-list scene.
-  const bool tweens = sceneName == "tweens";
+  const bool tweens = sceneName == "tweens" || sceneName == "buttons";
 
   const auto config = ApplicationMain::gameConfig();
   auto app = core::make<display::Application>();
@@ -373,7 +412,12 @@ int run(int argc, char** argv) {
   // The engine, in the render mode asked for; its first state makes the camera.
   const core::ClassInfo* first = sceneName == "tweens"    ? &TweenState::staticClass()
                                  : sceneName == "tilemap" ? &TilemapState::staticClass()
+                                 : sceneName == "buttons" ? &displayDemo::ButtonsState::staticClass()
                                                           : &SpriteState::staticClass();
+  displayDemo::ButtonsState::onClick = [](const std::string& name) {
+    std::printf("click %s\n", name.c_str());
+    std::fflush(stdout);
+  };
   auto game = core::make<kite::KtGame>(static_cast<int32_t>(w), static_cast<int32_t>(h), first,
                                        1.0, 60, 60, true, false);
   kite::KtG::renderBlit = blit;
@@ -433,6 +477,7 @@ int run(int argc, char** argv) {
     stage->addEventListener(events::Event::ENTER_FRAME, [&](events::Event&) {
       ++frames;
       animate();
+      if (sceneName == "buttons") scriptedMouse(frames);
       if (maxFrames >= 0 && frames >= maxFrames) app->quit(0);
     });
   });

@@ -1,5 +1,6 @@
 // Building the program's asset table with the thirty game fonts present: the 32 font wrappers
-// load their files (each once), the 35 built-in rows are entered and an empty manifest is read.
+// are made (a game font reads its file when first drawn), the 35 built-in rows are entered and
+// an empty manifest is read.
 // Runs in a temporary folder holding the fonts tools/make-content made (a DejaVu face stands in
 // for any it has not made yet). Reports ms per construction.
 #include <benchmark/benchmark.h>

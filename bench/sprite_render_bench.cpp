@@ -7,8 +7,10 @@
 //
 // BM_DiscFrame is the scene of a plain SDL2 software-renderer program, drawn by both in this
 // binary so that the ratio compares like with like: a 32 × 32 disc of alpha 200 throughout,
-// sprite i's alpha modulated by 128 + i mod 128, fixed whole-pixel positions, unrotated or
-// turned by one more degree every frame.
+// sprite i's alpha modulated by 128 + i mod 128, fixed whole-pixel positions; unrotated
+// (turned 0), each disc at its own angle turning at its own speed (turned 1, as a game's
+// sprites turn), or all turned alike by one more degree every frame (turned 2, where the
+// renderer may reuse one disc's samples for the next).
 
 #include <SDL.h>
 #include <benchmark/benchmark.h>
@@ -111,43 +113,59 @@ Ref<BitmapData> discImage() {
   return b;
 }
 
+// How the discs turn.
+enum Turn { UNTURNED = 0, DISTINCT = 1, ALIKE = 2 };
+
 struct Disc {
   int x, y;
   uint8_t alphaMod;
+  double angle, spin;  // degrees, and degrees per frame
 };
 
-std::vector<Disc> discs(int count) {
-  std::mt19937 rng(7);
+std::vector<Disc> discs(int count, int turn) {
+  // Turns drawn apart from the places, so every row has the discs in the same places.
+  std::mt19937 rng(7), turns(8);
   std::uniform_int_distribution<int> x(0, W - SIZE), y(0, H - SIZE);
+  std::uniform_real_distribution<double> angle(0, 360), spin(-3, 3);
   std::vector<Disc> d(static_cast<size_t>(count));
-  for (int i = 0; i < count; ++i) d[i] = {x(rng), y(rng), uint8_t(128 + i % 128)};
+  for (int i = 0; i < count; ++i) {
+    d[i] = {x(rng), y(rng), uint8_t(128 + i % 128), 0, 1};
+    if (turn == DISTINCT) d[i].angle = angle(turns), d[i].spin = spin(turns);
+  }
   return d;
 }
 
-// The disc scene in the engine: still sprites, turned one degree a frame when asked.
+// The disc scene in the engine: still sprites, turned by their spins when asked.
 class DiscState : public kite::KtState {
   VELLUM_CLASS(DiscState)
  public:
   static inline int count = 0;
-  static inline bool turned = false;
+  static inline int turn = UNTURNED;
 
   void create() override {
     auto image = discImage();
-    for (const Disc& d : discs(count)) {
+    spins.clear();
+    for (const Disc& d : discs(count, turn)) {
       auto s = make<kite::KtSprite>(d.x, d.y, kite::system::KtGraphicAsset(image));
       s->set_alpha(d.alphaMod / 255.0);
+      s->set_angle(d.angle);
       s->moves = false;
+      spins.push_back(d.spin);
       add(s);
     }
   }
   void update(double elapsed) override {
     kite::KtState::update(elapsed);
-    if (!turned) return;
+    if (turn == UNTURNED) return;
+    size_t i = 0;
     for (const auto& member : *members) {
       auto* s = static_cast<kite::KtSprite*>(member.get());
-      s->set_angle(s->angle + 1);
+      s->set_angle(s->angle + spins[i++]);
     }
   }
+
+ private:
+  std::vector<double> spins;
 };
 
 // The engine on the platform's stage, headless, with a fake clock of whole steps.
@@ -252,10 +270,9 @@ BENCHMARK(BM_SDL)
     ->Unit(benchmark::kMillisecond);
 
 void BM_DiscEngine(benchmark::State& state) {
-  const bool turned = state.range(1) != 0;
   EngineScene scene(&DiscState::staticClass(), [&] {
     DiscState::count = static_cast<int>(state.range(0));
-    DiscState::turned = turned;
+    DiscState::turn = static_cast<int>(state.range(1));
   });
   for (auto _ : state) {
     scene.step();
@@ -265,12 +282,13 @@ void BM_DiscEngine(benchmark::State& state) {
 BENCHMARK(BM_DiscEngine)
     ->Name("BM_DiscFrame/engine_tile")
     ->ArgNames({"sprites", "turned"})
-    ->Args({1000, 0})
-    ->Args({1000, 1})
+    ->Args({1000, UNTURNED})
+    ->Args({1000, DISTINCT})
+    ->Args({1000, ALIKE})
     ->Unit(benchmark::kMillisecond);
 
 void BM_DiscSDL(benchmark::State& state) {
-  const bool turned = state.range(1) != 0;
+  const int turn = static_cast<int>(state.range(1));
   SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, W, H, 32, SDL_PIXELFORMAT_ARGB8888);
   SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(target);
   auto image = discImage();
@@ -278,17 +296,17 @@ void BM_DiscSDL(benchmark::State& state) {
                                                         SDL_PIXELFORMAT_ARGB8888);
   SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer, pic);
   SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
-  auto sprites = discs(static_cast<int>(state.range(0)));
-  double angle = 0;
+  auto sprites = discs(static_cast<int>(state.range(0)), turn);
   for (auto _ : state) {
-    if (turned) angle += 1;
+    if (turn != UNTURNED)
+      for (auto& d : sprites) d.angle += d.spin;
     SDL_SetRenderDrawColor(renderer, (BACKGROUND >> 16) & 0xFF, (BACKGROUND >> 8) & 0xFF,
                            BACKGROUND & 0xFF, 255);
     SDL_RenderClear(renderer);
     for (const auto& d : sprites) {
       SDL_SetTextureAlphaMod(texture, d.alphaMod);
       const SDL_Rect at{d.x, d.y, SIZE, SIZE};
-      SDL_RenderCopyEx(renderer, texture, nullptr, &at, angle, nullptr, SDL_FLIP_NONE);
+      SDL_RenderCopyEx(renderer, texture, nullptr, &at, d.angle, nullptr, SDL_FLIP_NONE);
     }
     SDL_RenderFlush(renderer);
     benchmark::DoNotOptimize(target->pixels);
@@ -301,8 +319,9 @@ void BM_DiscSDL(benchmark::State& state) {
 BENCHMARK(BM_DiscSDL)
     ->Name("BM_DiscFrame/sdl_software")
     ->ArgNames({"sprites", "turned"})
-    ->Args({1000, 0})
-    ->Args({1000, 1})
+    ->Args({1000, UNTURNED})
+    ->Args({1000, DISTINCT})
+    ->Args({1000, ALIKE})
     ->Unit(benchmark::kMillisecond);
 
 }  // namespace

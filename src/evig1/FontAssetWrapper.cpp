@@ -54,7 +54,7 @@ void FontAssetWrapper::init(size_t row) {
       engine = vellum::core::make<__ASSET__kite_fonts_kitepixel_ttf>();
     else
       engine = vellum::core::make<__ASSET__kite_fonts_kitesans_ttf>();
-    src = engine->src;
+    set_src(engine->src());
     name = engine->name;
   }
   vellum::text::Font::init(std::nullopt);

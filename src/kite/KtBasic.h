@@ -38,6 +38,13 @@ class KtBasic : public vellum::core::Object, public kite::util::IKtDestroyable {
   bool exists = true;
   int32_t kiteType = KIND_BASIC;
 
+ private:
+  // Beside the flags, in what would be padding: a group's scans read a member's flags, and
+  // the object stays as small as its fields make it.
+  bool _destroyed = false;
+
+ public:
+
   // No longer exists, and forgets its own cameras; alive, active and visible stay.
   void destroy() override;
   virtual void kill();
@@ -64,9 +71,6 @@ class KtBasic : public vellum::core::Object, public kite::util::IKtDestroyable {
 
  protected:
   vellum::core::Ref<KtCameraList> _cameras;
-
- private:
-  bool _destroyed = false;
 };
 
 }  // namespace kite

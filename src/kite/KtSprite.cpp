@@ -559,6 +559,16 @@ Ref<BitmapData> KtSprite::set_pixels(const Ref<BitmapData>& pixels) {
 }
 
 Ref<KtFrame> KtSprite::set_frame(const Ref<KtFrame>& value) {
+  // The sprite's own frame and its points live in objects of their own, rarely in cache when
+  // an animation moves on: they are asked for together here, before the reference counts
+  // below make each wait in turn.
+  if (KtFrame* own = _frame.get()) {
+    __builtin_prefetch(own->frame.get(), 1);
+    __builtin_prefetch(own->uv.get(), 1);
+    __builtin_prefetch(own->sourceSize.get(), 1);
+    __builtin_prefetch(own->offset.get(), 1);
+  }
+  __builtin_prefetch(_halfSize.get(), 1);
   frame = value;
   if (frame) {
     frameWidth = Num::toInt(frame->sourceSize->x);

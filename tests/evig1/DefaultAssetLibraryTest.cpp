@@ -201,7 +201,7 @@ TEST_F(DefaultAssetLibraryTest, ManifestFilesAreReadWhenAskedForFromInsideTheWor
   EXPECT_FALSE(lib->getBytes("leak")) << "a link leaving the working directory is not followed";
   auto font = lib->getFont("nofont");
   ASSERT_TRUE(font);
-  EXPECT_FALSE(font->src);
+  EXPECT_FALSE(font->src());
   EXPECT_EQ(font->fontPath(), "data/missing.ttf");
   fs::remove_all(outside.parent_path());
 }

@@ -55,7 +55,7 @@ TEST_F(EmbeddedAssetTest, TheEngineFontsAreNamedForTheEngineAndFoundByNameOnly) 
   for (const auto& c :
        {Case{make<__ASSET__kite_fonts_kitesans_ttf>(), "Kite Sans", "DejaVu Sans"},
         Case{make<__ASSET__kite_fonts_kitepixel_ttf>(), "Kite Pixel", "DejaVu Sans Mono"}}) {
-    ASSERT_TRUE(c.font->src) << c.name;
+    ASSERT_TRUE(c.font->src()) << c.name;
     EXPECT_EQ(c.font->name, c.name);
     EXPECT_EQ(c.font->familyName(), c.family);
     EXPECT_FALSE(c.font->fontPath());
@@ -76,7 +76,7 @@ TEST_F(EmbeddedAssetTest, ArgumentsToTheClassesAreIgnored) {
       cast<loom::text::Font>(Reflect::createInstance("__ASSET__kite_fonts_kitepixel_ttf", args));
   ASSERT_TRUE(font);
   EXPECT_EQ(font->name, "Kite Pixel");
-  EXPECT_EQ(font->src->bytes(), make<__ASSET__kite_fonts_kitepixel_ttf>()->src->bytes());
+  EXPECT_EQ(font->src()->bytes(), make<__ASSET__kite_fonts_kitepixel_ttf>()->src()->bytes());
   auto sound =
       cast<loom::utils::Bytes>(Reflect::createInstance("__ASSET__kite_sounds_kite_ogg", args));
   ASSERT_TRUE(sound);

@@ -41,10 +41,10 @@ TEST_F(FontAssetTest, BuildingTheTableRegistersThe32WrappersInTableOrder) {
     }
   }
   EXPECT_EQ(fonts.front()->name, "Microsoft JhengHei");
-  EXPECT_TRUE(fonts.front()->src);
+  EXPECT_TRUE(fonts.front()->src());
   EXPECT_EQ(fonts[30]->name, "Kite Pixel");
   EXPECT_EQ(fonts.back()->name, "Kite Sans");
-  EXPECT_TRUE(fonts.back()->src);
+  EXPECT_TRUE(fonts.back()->src());
   EXPECT_FALSE(fonts.back()->fontPath());
 }
 
@@ -58,7 +58,7 @@ TEST_F(FontAssetTest, AGameFontIsFoundByStoredNameIdOrFileNameExactly) {
     // An earlier table of the process may answer first: same row, same kind.
     ASSERT_TRUE(Reflect::is<FontAssetWrapper>(found.get())) << key;
     EXPECT_EQ(static_cast<FontAssetWrapper&>(*found).row(), 29u) << key;
-    EXPECT_TRUE(found->src) << key;
+    EXPECT_TRUE(found->src()) << key;
   }
   auto lower = Font::findFont("verdana bold italic");
   EXPECT_FALSE(lower && Reflect::is<FontAssetWrapper>(lower.get()));
@@ -66,7 +66,7 @@ TEST_F(FontAssetTest, AGameFontIsFoundByStoredNameIdOrFileNameExactly) {
   EXPECT_FALSE(byId && Reflect::is<FontAssetWrapper>(byId.get()))
       << "the engine's wrappers carry no path";
   ASSERT_TRUE(Font::findFont("Kite Pixel"));
-  EXPECT_TRUE(Font::findFont("Kite Pixel")->src);
+  EXPECT_TRUE(Font::findFont("Kite Pixel")->src());
 }
 
 TEST_F(FontAssetTest, GetFontMakesANewFontWithTheStoredNameAtEveryCall) {
@@ -81,22 +81,22 @@ TEST_F(FontAssetTest, GetFontMakesANewFontWithTheStoredNameAtEveryCall) {
     EXPECT_EQ(f->name, "Georgia");
     EXPECT_EQ(f->fontPath(), "assets/fonts/georgia.ttf");
     EXPECT_EQ(f->fontPathWithoutDirectory(), "georgia.ttf");
-    ASSERT_TRUE(f->src);
+    ASSERT_TRUE(f->src());
     EXPECT_EQ(f->familyName(), "DejaVu Serif");
   }
-  EXPECT_NE(a->src, b->src) << "each font loads its file for itself";
+  EXPECT_NE(a->src(), b->src()) << "each font loads its file for itself";
 
   loom::Assets::registerLibrary("default", lib);
   auto display = vellum::Assets::getFont("assets/fonts/georgia.ttf", false);
   EXPECT_EQ(display->name, "Georgia");
   EXPECT_FALSE(display->fontPath());
-  EXPECT_TRUE(display->src);
+  EXPECT_TRUE(display->src());
   auto cached = vellum::Assets::getFont("assets/fonts/georgia.ttf");
   EXPECT_EQ(vellum::Assets::getFont("assets/fonts/georgia.ttf"), cached);
   auto none = vellum::Assets::getFont("kite/sounds/beep.ogg");
   ASSERT_TRUE(none) << "no font for the id gives an empty font";
   EXPECT_FALSE(none->name);
-  EXPECT_FALSE(none->src);
+  EXPECT_FALSE(none->src());
 }
 
 TEST_F(FontAssetTest, AMissingFontFileRegistersItsWrapperWithoutGlyphs) {
@@ -104,13 +104,13 @@ TEST_F(FontAssetTest, AMissingFontFileRegistersItsWrapperWithoutGlyphs) {
   auto fonts = newFonts();
   ASSERT_EQ(fonts.size(), 32u);
   EXPECT_EQ(fonts[11]->name, "MoolBoran");
-  EXPECT_FALSE(fonts[11]->src);
+  EXPECT_FALSE(fonts[11]->src());
   EXPECT_EQ(fonts[11]->fontPath(), "assets/fonts/moolboran.ttf");
   EXPECT_EQ(fonts[11]->fontPathWithoutDirectory(), "moolboran.ttf");
   auto font = lib->getFont("assets/fonts/moolboran.ttf");
   ASSERT_TRUE(font);
   EXPECT_EQ(font->name, "MoolBoran");
-  EXPECT_FALSE(font->src);
+  EXPECT_FALSE(font->src());
 }
 
 }  // namespace

@@ -56,7 +56,7 @@ TEST_F(MakeContentTest, MakesTheGameFontsAndListsEveryOtherAssetFile) {
 
   for (const auto& row : FontAsset::table()) {
     auto font = loom::text::Font::fromFile((dir / std::string(row.id)).string());
-    ASSERT_TRUE(font->src) << row.id;
+    ASSERT_TRUE(font->src()) << row.id;
     std::string name(row.name);
     const char* family =
         name.find("Georgia") != std::string::npos || name.find("Serif") != std::string::npos
@@ -68,8 +68,8 @@ TEST_F(MakeContentTest, MakesTheGameFontsAndListsEveryOtherAssetFile) {
         name.find("Bold") != std::string::npos || name.find("bold") != std::string::npos;
     const bool slanted =
         name.find("Italic") != std::string::npos || name.find("Oblique") != std::string::npos;
-    EXPECT_EQ(font->src->bold(), bold) << row.id;
-    EXPECT_EQ(font->src->italic(), slanted) << row.id;
+    EXPECT_EQ(font->src()->bold(), bold) << row.id;
+    EXPECT_EQ(font->src()->italic(), slanted) << row.id;
   }
 
   std::vector<AssetManifest::Record> expected{

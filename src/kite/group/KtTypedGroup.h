@@ -25,9 +25,10 @@ namespace kite::group {
 // set_maxSize cuts them off.
 //
 // Walks go by index and re-read `length` and the member array at every step, so members
-// may add or remove themselves or others during update, draw and the forEach family; each
-// visited member is held for the duration of its call, so one that removes itself is not
-// freed under its own feet.
+// may add or remove themselves or others during update, draw and the forEach family; a
+// visited member is not freed under its own feet when it removes itself: the forEach family
+// holds each member for its call, update and draw keep what the group lets go of until they
+// end (KtTypedGroupBase::Walk).
 //
 // Object classes (recycle, getFirstAvailable) are reflection handles: they make an
 // instance with no arguments, test "is of this class or derived" and give the full name.
@@ -129,6 +130,7 @@ class KtTypedGroup : public KtTypedGroupBase {
     if (!members) return nullptr;
     int32_t i = indexOf(object);
     if (i < 0) return nullptr;
+    letGo((*members)[static_cast<size_t>(i)]);
     if (splice) {
       members->erase(members->begin() + i);
       length = static_cast<int32_t>(members->size());
@@ -143,6 +145,7 @@ class KtTypedGroup : public KtTypedGroupBase {
   virtual Member replace(const Member& oldObject, const Member& newObject) {
     int32_t i = indexOf(oldObject);
     if (i < 0) return nullptr;
+    letGo((*members)[static_cast<size_t>(i)]);
     (*members)[static_cast<size_t>(i)] = newObject;
     return newObject;
   }
@@ -216,6 +219,7 @@ class KtTypedGroup : public KtTypedGroupBase {
   // empty.
   virtual void clear() {
     length = 0;
+    if (!members->empty()) letGo(std::make_shared<Members>(*members));
     members->clear();
   }
 
@@ -263,6 +267,7 @@ class KtTypedGroup : public KtTypedGroupBase {
     }
     if (members) {
       if (static_cast<int32_t>(members->size()) > maxSize) {
+        letGo(std::make_shared<Members>(members->begin() + maxSize, members->end()));
         members->resize(static_cast<size_t>(maxSize));
       }
       length = static_cast<int32_t>(members->size());
@@ -279,6 +284,7 @@ class KtTypedGroup : public KtTypedGroupBase {
       Member m = at(i);
       if (m) m->destroy();
     }
+    letGo(members);
     members = nullptr;
   }
 
@@ -300,15 +306,17 @@ class KtTypedGroup : public KtTypedGroupBase {
 
   // The group's own active and visible flags are its parent's business.
   void update(double elapsed) override {
+    Walk walk(*this);
     for (int32_t i = 0; i < length; ++i) {
-      Member m = at(i);
+      T* m = at(i).get();
       if (m && m->exists && m->active) m->update(elapsed);
     }
   }
 
   void draw() override {
+    Walk walk(*this);
     for (int32_t i = 0; i < length; ++i) {
-      Member m = at(i);
+      T* m = at(i).get();
       if (m && m->exists && m->visible) m->draw();
     }
   }

@@ -17,6 +17,12 @@ KtTypedGroupBase* KtTypedGroupBase::resolveGroup(KtBasic* object) {
   return nullptr;
 }
 
+void KtTypedGroupBase::releaseLetGo() {
+  // Taken out first: a member freed here may walk this group again, or free it.
+  std::vector<std::shared_ptr<const void>> kept;
+  kept.swap(_letGo);
+}
+
 bool KtTypedGroupBase::overlaps(const OverlapTest& test, KtTypedGroupBase* group, double x,
                                 double y, bool inScreenSpace,
                                 const vellum::core::Ref<KtCamera>& camera) {

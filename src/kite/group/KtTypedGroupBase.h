@@ -2,6 +2,8 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
+#include <vector>
 
 #include "kite/KtBasic.h"
 #include "vellum/core/Callable.h"
@@ -57,6 +59,33 @@ class KtTypedGroupBase : public KtBasic {
  protected:
   // Next slot recycle hands out in a capped, full group; below maxSize.
   int32_t _marker = 0;
+
+  // While an update or draw walks the members, what the group lets go of (a member removed,
+  // replaced or cut off, the whole array on clear or destroy) is kept until the outermost
+  // walk ends: a member that removes itself, or destroys the group, during its own call is
+  // not freed under its feet, without the walk holding every member it visits.
+  class Walk {
+   public:
+    explicit Walk(KtTypedGroupBase& group) : _group(group) { ++group._walks; }
+    ~Walk() {
+      if (--_group._walks == 0 && !_group._letGo.empty()) _group.releaseLetGo();
+    }
+    Walk(const Walk&) = delete;
+    Walk& operator=(const Walk&) = delete;
+
+   private:
+    KtTypedGroupBase& _group;
+  };
+  // Keeps `object` to the end of the walk under way; does nothing outside a walk.
+  void letGo(std::shared_ptr<const void> object) {
+    if (_walks > 0 && object) _letGo.push_back(std::move(object));
+  }
+
+ private:
+  void releaseLetGo();
+
+  int32_t _walks = 0;
+  std::vector<std::shared_ptr<const void>> _letGo;
 };
 
 }  // namespace kite::group

@@ -41,7 +41,23 @@ std::string withoutDirectory(const std::string& path) {
 
 void Font::init(std::optional<std::string> name_) {
   if (name_) name = std::move(name_);
-  if (_fontPath) loadFile(*_fontPath);
+  if (!_fontPath) return;
+  if (!name) {
+    // The name comes from the file.
+    loadFile(*_fontPath);
+    return;
+  }
+  _fontPathWithoutDirectory = withoutDirectory(*_fontPath);
+  std::error_code ec;
+  const std::filesystem::path absolute = std::filesystem::absolute(*_fontPath, ec);
+  _src = nullptr;
+  _pendingFile = ec ? *_fontPath : absolute.string();
+}
+
+void Font::readPendingFile() const {
+  const std::string file = std::move(*_pendingFile);
+  _pendingFile.reset();
+  _src = FontFace::fromBytes(readFontFile(file));
 }
 
 vellum::core::Ref<Font> Font::fromFile(const std::string& path) {
@@ -64,17 +80,17 @@ void Font::loadFile(const std::string& path) {
 void Font::loadFile(const std::string& path, const std::string& file) {
   _fontPath = path;
   _fontPathWithoutDirectory = withoutDirectory(path);
-  src = FontFace::fromBytes(readFontFile(file));
-  if (src && !name) name = src->familyName();
+  set_src(FontFace::fromBytes(readFontFile(file)));
+  if (_src && !name) name = _src->familyName();
 }
 
 void Font::loadBytes(std::vector<uint8_t> bytes) {
-  src = FontFace::fromBytes(std::move(bytes));
-  if (src && !name) name = src->familyName();
+  set_src(FontFace::fromBytes(std::move(bytes)));
+  if (_src && !name) name = _src->familyName();
 }
 
 std::string Font::familyName() const {
-  return src ? src->familyName() : std::string();
+  return src() ? src()->familyName() : std::string();
 }
 
 std::string Font::readFamilyName(const std::vector<uint8_t>& bytes) {

@@ -12,7 +12,9 @@
 namespace loom::text {
 
 // A font of the windowing layer: a name and the glyph source loaded from a file or from
-// bytes. Loading never raises: a missing or unreadable file leaves `src` null.
+// bytes. Loading never raises: a missing or unreadable file leaves `src` null. A font that
+// has its name before its file is read (a font class that knows both) reads the file when
+// `src` is first asked for, so the many fonts a program registers cost nothing until drawn.
 class Font : public vellum::core::Object {
   VELLUM_CLASS(Font)
  public:
@@ -21,7 +23,8 @@ class Font : public vellum::core::Object {
 
   Font() = default;
   // Replaces `name` only when one is given, then loads the file at `fontPath()` when one is
-  // set. Font classes that know their file set `_fontPath` and `name` before calling this.
+  // set (at the first `src` when the font has a name by then). Font classes that know their
+  // file set `_fontPath` and `name` before calling this.
   void init(std::optional<std::string> name = std::nullopt);
 
   static vellum::core::Ref<Font> fromFile(const std::string& path);
@@ -46,13 +49,26 @@ class Font : public vellum::core::Object {
 
   std::optional<std::string> name;
   // The glyph source; null when loading failed.
-  vellum::core::Ref<FontFace> src;
+  const vellum::core::Ref<FontFace>& src() const {
+    if (_pendingFile) readPendingFile();
+    return _src;
+  }
+  void set_src(vellum::core::Ref<FontFace> face) {
+    _pendingFile.reset();
+    _src = std::move(face);
+  }
 
  protected:
   std::optional<std::string> _fontPath;
   std::string _fontPathWithoutDirectory;
 
  private:
+  void readPendingFile() const;
+
+  mutable vellum::core::Ref<FontFace> _src;
+  // The file (made absolute when it was set) that `src` reads first.
+  mutable std::optional<std::string> _pendingFile;
+
   vellum::core::Dynamic reflectedName() const;
   void setReflectedName(const vellum::core::Dynamic& value);
   vellum::core::Dynamic reflectedFontPath() const;

@@ -352,7 +352,9 @@ __attribute__((target("avx2"), always_inline)) inline __m256i nearestOffsets8(
 }
 
 // Nearest samples eight a step: the positions in 64-bit lanes, samples 0, 1, 4, 5 in one
-// register and 2, 3, 6, 7 in the other, so that their high halves interleave in order.
+// register and 2, 3, 6, 7 in the other, so that their high halves interleave in order. The
+// offsets are made in vectors and the pixels loaded one by one: on the processors measured a
+// gather of eight costs more than eight plain loads, and a masked one at a row's end most.
 __attribute__((target("avx2"))) void nearestRowAvx2(const Sampling::NearestSteps& s, int64_t U,
                                                     int64_t V, int32_t n, uint32_t* out) {
   const __m256i u = _mm256_set1_epi64x(U), v = _mm256_set1_epi64x(V);
@@ -363,21 +365,19 @@ __attribute__((target("avx2"))) void nearestRowAvx2(const Sampling::NearestSteps
           v1 = _mm256_add_epi64(v, _mm256_load_si256(lane + 3));
   const __m256i du8 = _mm256_set1_epi64x(8 * s.dU), dv8 = _mm256_set1_epi64x(8 * s.dV);
   const __m256i w = _mm256_set1_epi32(s.stride);
-  const int* const src = reinterpret_cast<const int*>(s.base);
+  const uint32_t* const src = s.base;
+  alignas(32) int32_t at[8];
   int32_t i = 0;
   for (; i + 8 <= n; i += 8) {
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i),
-                        _mm256_i32gather_epi32(src, nearestOffsets8(u0, u1, v0, v1, w), 4));
+    _mm256_store_si256(reinterpret_cast<__m256i*>(at), nearestOffsets8(u0, u1, v0, v1, w));
+    for (int k = 0; k < 8; ++k) out[i + k] = src[at[k]];
     u0 = _mm256_add_epi64(u0, du8), u1 = _mm256_add_epi64(u1, du8);
     v0 = _mm256_add_epi64(v0, dv8), v1 = _mm256_add_epi64(v1, dv8);
   }
   if (i < n) {
-    // The last few through a mask: the lanes past the row neither load nor store.
-    const __m256i lanes =
-        _mm256_cmpgt_epi32(_mm256_set1_epi32(n - i), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
-    const __m256i px = _mm256_mask_i32gather_epi32(_mm256_setzero_si256(), src,
-                                                   nearestOffsets8(u0, u1, v0, v1, w), lanes, 4);
-    _mm256_maskstore_epi32(reinterpret_cast<int*>(out + i), lanes, px);
+    // The offsets past the row's end are made but not read.
+    _mm256_store_si256(reinterpret_cast<__m256i*>(at), nearestOffsets8(u0, u1, v0, v1, w));
+    for (int k = 0; k < n - i; ++k) out[i + k] = src[at[k]];
   }
 }
 #endif

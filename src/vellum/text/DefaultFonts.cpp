@@ -61,7 +61,7 @@ constexpr std::array<std::string_view, 3> STYLE_SUFFIXES{" Bold", " Italic", " B
 // name only.
 core::Ref<Font> loadStyled(std::string_view file, const std::string& name) {
   auto loaded = loom::text::Font::fromFile(std::string(DefaultFonts::FOLDER) + std::string(file));
-  if (!loaded->src) return nullptr;
+  if (!loaded->src()) return nullptr;
   auto font = Font::fromLoomFont(*loaded);
   font->name = name;
   return font;
@@ -97,7 +97,7 @@ core::Ref<Font> DefaultFonts::standIn(const std::string& name) {
   if (face.empty() || !tried.insert(name).second) return nullptr;
   auto font = Font::fromLoomFont(
       *loom::text::Font::fromBytes(std::vector<uint8_t>(face.begin(), face.end()), name));
-  if (!font->src) return nullptr;
+  if (!font->src()) return nullptr;
   Font::registerFont(font);
   return font;
 }

@@ -58,7 +58,7 @@ core::Ref<Font> Font::findFont(const std::string& name_) {
   // list on every layout.
   auto loaded = core::make<Font>();
   loaded->loadFile(name_, file);
-  if (!loaded->src) return nullptr;
+  if (!loaded->src()) return nullptr;
   registeredFonts().push_back(loaded);
   return loaded;
 }
@@ -71,7 +71,7 @@ void Font::truncateRegisteredFonts(size_t count) {
 core::Ref<Font> Font::fromLoomFont(const loom::text::Font& other) {
   auto font = core::make<Font>();
   font->name = other.name;
-  font->src = other.src;
+  font->set_src(other.src());
   return font;
 }
 
@@ -82,20 +82,21 @@ core::Ref<Font> Font::fromFile(const std::string& path) {
 }
 
 Font::StyledFace Font::styledFace(bool bold, bool italic) const {
-  if (!src) return {};
-  const bool wantBold = bold || src->bold();
-  const bool wantItalic = italic || src->italic();
-  core::Ref<loom::text::FontFace> best = src;
-  if (src->bold() != wantBold || src->italic() != wantItalic) {
+  const core::Ref<loom::text::FontFace>& own = src();
+  if (!own) return {};
+  const bool wantBold = bold || own->bold();
+  const bool wantItalic = italic || own->italic();
+  core::Ref<loom::text::FontFace> best = own;
+  if (own->bold() != wantBold || own->italic() != wantItalic) {
     // Never pick a face with a style that was not asked for; of the rest, the one that
     // leaves least to synthesise, the earliest registered on a tie.
     auto score = [&](const loom::text::FontFace& f) {
       return int(f.bold() && wantBold) + int(f.italic() && wantItalic);
     };
-    int bestScore = score(*src);
+    int bestScore = score(*own);
     for (const auto& font : registeredFonts()) {
-      const auto& face = font->src;
-      if (!face || face->familyName().empty() || face->familyName() != src->familyName()) continue;
+      const auto& face = font->src();
+      if (!face || face->familyName().empty() || face->familyName() != own->familyName()) continue;
       if ((face->bold() && !wantBold) || (face->italic() && !wantItalic)) continue;
       int s = score(*face);
       if (s > bestScore) best = face, bestScore = s;

@@ -90,7 +90,7 @@ void TextLayout::resolveRuns(const std::vector<TextLayoutRun>& runs) {
         found.emplace_back(in.style.fontName, run.font);
       }
     }
-    if (!run.font || !run.font->src) {
+    if (!run.font || !run.font->src()) {
       if (!fallback) fallback = DefaultFonts::fallback();
       run.font = fallback;
     }

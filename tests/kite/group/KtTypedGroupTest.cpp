@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -396,6 +397,45 @@ TEST_F(KtTypedGroupTest, UpdateWhileMembersComeAndGo) {
   first->onUpdate = nullptr;
   g->update(1);
   EXPECT_EQ(log, (std::vector<std::string>{"update first", "update third", "update late"}));
+}
+
+// The group alone owns the member that drops itself from the group during its own update:
+// it lives to the end of its call (it counts once more after dropping itself) and is freed
+// by the time the walk is over. The sanitizer build sees any write to a freed member.
+TEST_F(KtTypedGroupTest, AMemberDroppingItselfLivesToTheEndOfTheWalk) {
+  struct Case {
+    const char* how;
+    std::function<void(Group&, Probe&)> drop;
+  };
+  const Case cases[] = {
+      {"remove", [](Group& group, Probe& p) { group.remove(p.self<Probe>()); }},
+      {"splice", [](Group& group, Probe& p) { group.remove(p.self<Probe>(), true); }},
+      {"replace", [](Group& group, Probe& p) { group.replace(p.self<Probe>(), make<Probe>()); }},
+      {"clear", [](Group& group, Probe&) { group.clear(); }},
+      {"cap", [](Group& group, Probe&) { group.set_maxSize(1); }},
+      {"destroy", [](Group& group, Probe&) { group.destroy(); }},
+  };
+  for (const Case& c : cases) {
+    auto group = make<Group>();
+    group->add(a);
+    std::weak_ptr<Probe> gone;
+    {
+      auto own = probe("own");
+      gone = own;
+      Group* raw = group.get();
+      Probe* self = own.get();
+      std::function<void(Group&, Probe&)> drop = c.drop;
+      own->onUpdate = [raw, self, drop] {
+        drop(*raw, *self);
+        ++self->updates;  // still here
+      };
+      group->add(own);
+    }
+    group->add(b);
+    group->update(1);
+    EXPECT_TRUE(gone.expired()) << c.how;
+    group->destroy();
+  }
 }
 
 TEST_F(KtTypedGroupTest, DestroyFromInsideAMemberUpdate) {

@@ -145,7 +145,7 @@ TEST_F(KtTextTest, BuiltWithoutTextHoldsABlankAndSizesToIt) {
 TEST_F(KtTextTest, DefaultFontIsAShippedFace) {
   auto font = vellum::text::Font::findFont(kite::system::KtAssets::FONT_DEFAULT);
   ASSERT_TRUE(font);
-  EXPECT_TRUE(font->src);
+  EXPECT_TRUE(font->src());
   // The text is drawn in it: white glyph pixels appear.
   auto t = text("Hello");
   EXPECT_FALSE(where(*pixels(t), [](uint32_t p) { return p == WHITE; }).empty());

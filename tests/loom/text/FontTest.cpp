@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -31,6 +32,16 @@ class StoredNameFont : public Font {
   }
 };
 
+// A font class that knows its name and a file given relative to the working directory.
+class RelativeFileFont : public Font {
+ public:
+  void init(const std::string& file) {
+    _fontPath = file;
+    name = "Stored";
+    Font::init(std::nullopt);
+  }
+};
+
 }  // namespace
 
 TEST(LoomFont, FromFileReadsTheFamilyNameAndPaths) {
@@ -51,13 +62,13 @@ TEST(LoomFont, FromFileReadsTheFamilyNameAndPaths) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.file);
     auto font = Font::fromFile(DEJAVU + c.file);
-    ASSERT_TRUE(font->src);
+    ASSERT_TRUE(font->src());
     EXPECT_EQ(font->name, c.family);
     EXPECT_EQ(font->familyName(), c.family);
     EXPECT_EQ(font->fontPath(), DEJAVU + c.file);
     EXPECT_EQ(font->fontPathWithoutDirectory(), c.file);
-    EXPECT_EQ(font->src->bold(), c.bold);
-    EXPECT_EQ(font->src->italic(), c.italic);
+    EXPECT_EQ(font->src()->bold(), c.bold);
+    EXPECT_EQ(font->src()->italic(), c.italic);
   }
 }
 
@@ -74,7 +85,7 @@ TEST(LoomFont, UnreadableFilesLeaveNoGlyphSourceAndRaiseNothing) {
     SCOPED_TRACE(path);
     Ref<Font> font;
     ASSERT_NO_THROW(font = Font::fromFile(path));
-    EXPECT_FALSE(font->src);
+    EXPECT_FALSE(font->src());
     EXPECT_FALSE(font->name);  // no data, so no family name either
     EXPECT_EQ(font->fontPath(), path);
   }
@@ -84,16 +95,45 @@ TEST(LoomFont, UnreadableFilesLeaveNoGlyphSourceAndRaiseNothing) {
 
 TEST(LoomFont, AStoredNameWinsOverTheFamilyInTheFile) {
   auto font = make<StoredNameFont>();
-  ASSERT_TRUE(font->src);
+  ASSERT_TRUE(font->src());
   EXPECT_EQ(font->name, "Verdana Bold");
   EXPECT_EQ(font->fontPathWithoutDirectory(), "DejaVuSans-Bold.ttf");
   EXPECT_EQ(font->familyName(), "DejaVu Sans");
 }
 
+// A named font reads its file at its first glyph source: the file found from the folder it
+// was made in, even when the working directory has changed since, and read once.
+TEST(LoomFont, ANamedFontReadsItsFileWhenFirstUsed) {
+  namespace fs = std::filesystem;
+  const fs::path home = fs::current_path();
+  const fs::path dir = fs::temp_directory_path() / ("loom-font-lazy-" + std::to_string(::getpid()));
+  fs::create_directories(dir / "other");
+  fs::copy_file(DEJAVU + "DejaVuSansMono.ttf", dir / "face.ttf");
+  fs::current_path(dir);
+  auto font = make<RelativeFileFont>("face.ttf");
+  auto missing = make<RelativeFileFont>("none.ttf");
+  fs::current_path(dir / "other");
+  EXPECT_EQ(font->fontPath(), "face.ttf");
+  EXPECT_EQ(font->fontPathWithoutDirectory(), "face.ttf");
+  ASSERT_TRUE(font->src());
+  EXPECT_EQ(font->familyName(), "DejaVu Sans Mono");
+  EXPECT_EQ(font->name, "Stored");
+  const auto first = font->src();
+  fs::remove(dir / "face.ttf");
+  EXPECT_EQ(font->src(), first) << "read once";
+  EXPECT_FALSE(missing->src());
+  // A face set by hand replaces the file not yet read.
+  auto replaced = make<RelativeFileFont>("face.ttf");
+  replaced->set_src(first);
+  EXPECT_EQ(replaced->src(), first);
+  fs::current_path(home);
+  fs::remove_all(dir);
+}
+
 TEST(LoomFont, ConstructorReplacesTheNameOnlyWhenGiven) {
   auto named = make<Font>(std::optional<std::string>("Mine"));
   EXPECT_EQ(named->name, "Mine");
-  EXPECT_FALSE(named->src);  // no path, nothing loaded
+  EXPECT_FALSE(named->src());  // no path, nothing loaded
   auto unnamed = make<Font>();
   EXPECT_FALSE(unnamed->name);
 }
@@ -102,14 +142,14 @@ TEST(LoomFont, FromBytesTakesTheFamilyNameOnlyWhenUnnamed) {
   auto bytes = readAll(DEJAVU + "DejaVuSansMono.ttf");
   ASSERT_FALSE(bytes.empty());
   auto unnamed = Font::fromBytes(bytes);
-  ASSERT_TRUE(unnamed->src);
+  ASSERT_TRUE(unnamed->src());
   EXPECT_EQ(unnamed->name, "DejaVu Sans Mono");
   EXPECT_FALSE(unnamed->fontPath());  // read from bytes: found by name only
   EXPECT_EQ(Font::fromBytes(bytes, "Kite Pixel")->name, "Kite Pixel");
   EXPECT_EQ(Font::readFamilyName(bytes), "DejaVu Sans Mono");
 
   auto broken = Font::fromBytes({1, 2, 3, 4});
-  EXPECT_FALSE(broken->src);
+  EXPECT_FALSE(broken->src());
   EXPECT_FALSE(broken->name);
   EXPECT_EQ(Font::readFamilyName({}), "");
 }

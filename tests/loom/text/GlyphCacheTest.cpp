@@ -15,7 +15,7 @@ namespace {
 class GlyphCacheTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    face = Font::fromFile("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf")->src;
+    face = Font::fromFile("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf")->src();
     ASSERT_TRUE(face);
   }
   static long inked(const Glyph& g) {

@@ -63,7 +63,7 @@ TEST(VellumFont, RegisterFontByClass) {
   ASSERT_EQ(fonts.size(), before + 1);
   EXPECT_TRUE(Reflect::is<GameFontWrapper>(fonts.back().get()));
   EXPECT_EQ(fonts.back()->fontName(), "Test Condensed Regular");
-  EXPECT_TRUE(fonts.back()->src);
+  EXPECT_TRUE(fonts.back()->src());
   EXPECT_FALSE(fonts.back()->fontStyle);
   EXPECT_FALSE(fonts.back()->fontType);
 
@@ -116,7 +116,7 @@ TEST(VellumFont, AnUnknownAssetIdIsLoadedFromTheAssetRootsAndRegistered) {
   fs::remove_all(dir);
 
   ASSERT_TRUE(loaded);
-  EXPECT_TRUE(loaded->src);
+  EXPECT_TRUE(loaded->src());
   EXPECT_EQ(loaded->fontName(), "DejaVu Math TeX Gyre");
   EXPECT_EQ(loaded->fontPath(), "assets/fonts/math.ttf");
   EXPECT_EQ(afterLoad, before + 1);
@@ -130,7 +130,7 @@ TEST(VellumFont, FromLoomFontCopiesNameAndGlyphsButNotThePath) {
   auto loom = loom::text::Font::fromFile(DEJAVU + "DejaVuSerif.ttf");
   auto font = Font::fromLoomFont(*loom);
   EXPECT_EQ(font->name, "DejaVu Serif");
-  EXPECT_EQ(font->src, loom->src);
+  EXPECT_EQ(font->src(), loom->src());
   EXPECT_FALSE(font->fontPath());
   EXPECT_EQ(font->fontPathWithoutDirectory(), "");
 }
@@ -157,11 +157,11 @@ TEST(DefaultFonts, EngineFontsResolveToTheirStandInsByNameOnly) {
     SCOPED_TRACE(c.name);
     auto font = Font::findFont(std::string(c.name));
     ASSERT_TRUE(font);
-    ASSERT_TRUE(font->src);
+    ASSERT_TRUE(font->src());
     EXPECT_EQ(font->name, std::string(c.name));
     EXPECT_EQ(font->familyName(), c.family);
     EXPECT_FALSE(font->fontPath());
-    EXPECT_FALSE(font->src->bold() || font->src->italic());
+    EXPECT_FALSE(font->src()->bold() || font->src()->italic());
     EXPECT_EQ(Font::findFont(std::string(c.name)), font);
     for (const char* suffix : {" Bold", " Italic", " Bold Italic"})
       EXPECT_TRUE(Font::findFont(std::string(c.name) + suffix)) << suffix;
@@ -185,21 +185,21 @@ TEST(VellumFont, StylesUseTheFamilysFacesElseSynthesise) {
                         Case{false, true, italic}, Case{true, true, boldItalic}}) {
     SCOPED_TRACE(testing::Message() << c.bold << c.italic);
     auto styled = sans->styledFace(c.bold, c.italic);
-    EXPECT_EQ(styled.face, c.expected->src);
+    EXPECT_EQ(styled.face, c.expected->src());
     EXPECT_FALSE(styled.synthBold);
     EXPECT_FALSE(styled.synthItalic);
   }
   // A face that is already bold stays as it is.
   auto already = bold->styledFace(true, false);
-  EXPECT_EQ(already.face, bold->src);
+  EXPECT_EQ(already.face, bold->src());
   EXPECT_FALSE(already.synthBold);
   // Italic asked of the bold face: the bold italic file, not a slanted bold.
-  EXPECT_EQ(bold->styledFace(false, true).face, boldItalic->src);
+  EXPECT_EQ(bold->styledFace(false, true).face, boldItalic->src());
 
   // A family of which only the regular face is known is synthesised.
   auto serif = Font::fromFile(DEJAVU + "DejaVuSerif.ttf");
   auto styled = serif->styledFace(true, true);
-  EXPECT_EQ(styled.face, serif->src);
+  EXPECT_EQ(styled.face, serif->src());
   EXPECT_TRUE(styled.synthBold);
   EXPECT_TRUE(styled.synthItalic);
 

@@ -355,12 +355,26 @@ Ref<KtFrame> KtFrame::clipTo(const Ref<KtRect>& r, Ref<KtFrame> frameToFill) {
 }
 
 Ref<KtFrame> KtFrame::copyTo(Ref<KtFrame> frameToFill) {
-  Ref<KtFrame> f = prepareFrameToFill(std::move(frameToFill));
+  // A frame filled again (a sprite's own frame at every frame change) keeps its region
+  // rectangle and takes the new values in place: giving it to the pool and taking one out
+  // again costs reference counts on every change.
+  KtFrame* again = frameToFill.get();
+  if (again && again != this && again->frame && again->frame != frame && !again->frame->_inPool &&
+      frame) {
+    if (again->parent.owner_before(parent) || parent.owner_before(again->parent))
+      again->parent = parent;
+    again->angle = angle;
+    again->frame->set(frame->x, frame->y, frame->width, frame->height);
+    again->set_frame(again->frame);
+  } else {
+    frameToFill = prepareFrameToFill(std::move(frameToFill));
+    frameToFill->set_frame(KtRect::get(frame->x, frame->y, frame->width, frame->height));
+  }
+  Ref<KtFrame> f = std::move(frameToFill);
   f->offset->set(offset->x, offset->y);
   f->flipX = flipX;
   f->flipY = flipY;
   f->sourceSize->set(sourceSize->x, sourceSize->y);
-  f->set_frame(KtRect::get(frame->x, frame->y, frame->width, frame->height));
   f->type = type;
   f->name = name;
   f->cacheFrameMatrix();

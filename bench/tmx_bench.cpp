@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "kite/addons/editors/tiled/TiledData.h"
 #include "kite/addons/editors/tiled/TiledMap.h"
 #include "kite/addons/editors/tiled/TiledTileLayer.h"
 #include "vellum/core/Error.h"
@@ -21,21 +22,6 @@ using kite::addons::editors::tiled::TiledTileLayer;
 constexpr int32_t SIDE = 512;
 constexpr int32_t TILES_PER_SET = 16;
 
-std::string base64(const std::vector<uint8_t>& bytes) {
-  static const char* ALPHABET = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-  std::string out;
-  for (size_t i = 0; i < bytes.size(); i += 3) {
-    uint32_t v = uint32_t{bytes[i]} << 16;
-    if (i + 1 < bytes.size()) v |= uint32_t{bytes[i + 1]} << 8;
-    if (i + 2 < bytes.size()) v |= bytes[i + 2];
-    out += ALPHABET[v >> 18 & 63];
-    out += ALPHABET[v >> 12 & 63];
-    out += i + 1 < bytes.size() ? ALPHABET[v >> 6 & 63] : '=';
-    out += i + 2 < bytes.size() ? ALPHABET[v & 63] : '=';
-  }
-  return out;
-}
-
 std::string mapText(int32_t sets) {
   std::string text = "<map width='" + std::to_string(SIDE) + "' height='" + std::to_string(SIDE) +
                      "' tilewidth='8' tileheight='8'>";
@@ -43,15 +29,13 @@ std::string mapText(int32_t sets) {
     text += "<tileset firstgid='" + std::to_string(1 + i * TILES_PER_SET) + "' name='s" +
             std::to_string(i) + "' tilewidth='8' tileheight='8'><image source='s.png' width='" +
             std::to_string(8 * TILES_PER_SET) + "' height='8'/></tileset>";
-  std::vector<uint8_t> cells;
-  cells.reserve(size_t{SIDE} * SIDE * 4);
-  const uint32_t gids = static_cast<uint32_t>(sets) * TILES_PER_SET;
-  for (uint32_t i = 0; i < uint32_t{SIDE} * SIDE; ++i) {
-    const uint32_t gid = i % 4 == 0 ? 0 : 1 + (i * 2654435761u) % gids;
-    for (int b = 0; b < 4; ++b) cells.push_back(static_cast<uint8_t>(gid >> (8 * b)));
-  }
+  std::vector<uint32_t> gids;
+  gids.reserve(size_t{SIDE} * SIDE);
+  const uint32_t range = static_cast<uint32_t>(sets) * TILES_PER_SET;
+  for (uint32_t i = 0; i < uint32_t{SIDE} * SIDE; ++i)
+    gids.push_back(i % 4 == 0 ? 0 : 1 + (i * 2654435761u) % range);
   return text + "<layer name='ground' width='" + std::to_string(SIDE) + "' height='" +
-         std::to_string(SIDE) + "'><data encoding='base64'>" + base64(cells) +
+         std::to_string(SIDE) + "'><data encoding='base64'>" + kite::test::tiled::base64(kite::test::tiled::cells(gids)) +
          "</data></layer></map>";
 }
 

@@ -11,6 +11,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <map>
 #include <optional>
 
 #include "kite/KtG.h"
@@ -21,6 +22,7 @@
 #include "kite/math/KtPoint.h"
 #include "kite/math/KtRect.h"
 #include "kite/system/frontEnds/BitmapFrontEnd.h"
+#include "lexicon/Lexicon.h"
 #include "vellum/core/Error.h"
 #include "loom/media/Mixer.h"
 #include "loom/media/SoundDecoder.h"
@@ -126,6 +128,24 @@ inline void decodeSound(const uint8_t* data, size_t size) {
     for (int block = 0; block < 2600 && !voice.finished(); ++block)
       voice.mixInto(out.data(), loom::media::Mixer::BLOCK);
   }
+}
+
+// A locale service over files in memory (id to text); `files` must outlive it.
+inline vellum::core::Ref<lexicon::Lexicon> lexiconOver(
+    const std::map<std::string, std::string>& files) {
+  return vellum::core::make<lexicon::Lexicon>(
+      lexicon::Framework::Custom, [&files](const std::string& p) { return files.count(p) > 0; },
+      [&files](const std::string& p) -> std::optional<std::string> {
+        auto it = files.find(p);
+        if (it == files.end()) return std::nullopt;
+        return it->second;
+      },
+      [&files](const std::string& p) -> std::optional<std::vector<std::string>> {
+        std::vector<std::string> ids;
+        for (const auto& [id, t] : files)
+          if (id.compare(0, p.size(), p) == 0) ids.push_back(id);
+        return ids;
+      });
 }
 
 }  // namespace fuzz

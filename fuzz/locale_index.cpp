@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "FuzzSupport.h"
 #include "lexicon/Lexicon.h"
 #include "vellum/core/Error.h"
 
@@ -26,19 +27,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   for (size_t i = 0; i < parts.size() && i < 3; ++i) files[names[i]] = parts[i];
   lexicon::Lexicon::resetDefaultLocale();
   try {
-    auto lex = vellum::core::make<lexicon::Lexicon>(
-        lexicon::Framework::Custom, [&](const std::string& p) { return files.count(p) > 0; },
-        [&](const std::string& p) -> std::optional<std::string> {
-          auto it = files.find(p);
-          if (it == files.end()) return std::nullopt;
-          return it->second;
-        },
-        [&](const std::string& p) -> std::optional<std::vector<std::string>> {
-          std::vector<std::string> ids;
-          for (const auto& [id, t] : files)
-            if (id.compare(0, p.size(), p) == 0) ids.push_back(id);
-          return ids;
-        });
+    auto lex = fuzz::lexiconOver(files);
     lex->init("de-DE", nullptr, true, true, "loc/");
     for (const auto& code : lex->get_locales()) {
       for (const auto& key : lexicon::Lexicon::indexKeys()) {

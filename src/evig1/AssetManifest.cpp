@@ -25,7 +25,10 @@ int hexValue(char c) {
 
 class Reader {
  public:
-  Reader(std::string_view text, const std::string& file) : _text(text), _file(file) {}
+  Reader(std::string_view text, const std::string& file)
+      : _text(text),
+        _file(file),
+        _budget(AssetManifest::MAX_HELD_FACTOR * text.size() + AssetManifest::MIN_HELD_BYTES) {}
 
   std::vector<AssetManifest::Record> readAll() {
     if (_text.size() > AssetManifest::MAX_BYTES)
@@ -82,8 +85,9 @@ class Reader {
     return value;
   }
 
-  // A string or null (none).
-  std::optional<std::string> value(const char* wanted) {
+  // A string or null (none), as its index in `_strings`: a reference costs nothing until a
+  // record keeps it.
+  std::optional<size_t> value(const char* wanted) {
     const size_t at = _pos;
     char c = next(wanted);
     if (c == 'n') return std::nullopt;
@@ -91,19 +95,29 @@ class Reader {
       size_t length = number(at, _text.size() - _pos);
       expect(':', "\":\" after a string's length");
       if (length > _text.size() - _pos) fail(at, "a string longer than the rest of the text");
-      std::string decoded = decode(at, _text.substr(_pos, length));
+      _strings.push_back(decode(at, _text.substr(_pos, length)));
       _pos += length;
-      _strings.push_back(decoded);
-      return decoded;
+      return _strings.size() - 1;
     }
     if (c == 'R') {
       size_t index = number(at, SIZE_MAX);
       if (index >= _strings.size())
         fail(at, "a reference to string " + std::to_string(index) + " of " +
                      std::to_string(_strings.size()));
-      return _strings[index];
+      return index;
     }
     fail(at, std::string("\"") + c + "\" where " + wanted + " belongs");
+  }
+
+  // A copy of string `index` for a record, charged against what the records may hold.
+  std::string keep(size_t at, size_t index) {
+    const std::string& s = _strings[index];
+    if (s.size() > _budget)
+      fail(at, "the records would hold more than " +
+                   std::to_string(AssetManifest::MAX_HELD_FACTOR) +
+                   " times the file's size in text");
+    _budget -= s.size();
+    return s;
   }
 
   std::string decode(size_t at, std::string_view encoded) const {
@@ -124,7 +138,7 @@ class Reader {
   }
 
   AssetManifest::Record record(size_t at) {
-    std::optional<std::string> id, path, type;
+    std::optional<size_t> id, path, type;
     for (;;) {
       if (_pos < _text.size() && _text[_pos] == 'g') {
         ++_pos;
@@ -134,31 +148,39 @@ class Reader {
       auto name = value("a field name or the record's end (\"g\")");
       if (!name) fail(nameAt, "a field name that is null");
       auto fieldValue = value("a string or null");
-      if (*name == "id")
+      const std::string& field = _strings[*name];
+      if (field == "id")
         id = fieldValue;
-      else if (*name == "path")
+      else if (field == "path")
         path = fieldValue;
-      else if (*name == "type")
+      else if (field == "type")
         type = fieldValue;
     }
     if (!id) fail(at, "a record without an \"id\" string");
-    if (!path) fail(at, "the record of \"" + *id + "\" has no \"path\" string");
-    if (!type) fail(at, "the record of \"" + *id + "\" has no \"type\" string");
-    for (const std::string* s : {&*id, &*path}) {
+    const std::string& idText = _strings[*id];
+    if (!path) fail(at, "the record of \"" + idText + "\" has no \"path\" string");
+    if (!type) fail(at, "the record of \"" + idText + "\" has no \"type\" string");
+    for (size_t index : {*id, *path}) {
       try {
-        loom::AssetLibrary::checkId(*s);
+        loom::AssetLibrary::checkId(_strings[index]);
       } catch (const Error& e) {
         fail(at, e.message());
       }
     }
-    if (id->empty()) fail(at, "a record with an empty id");
-    return {std::move(*id), std::move(*path), std::move(*type)};
+    if (idText.empty()) fail(at, "a record with an empty id");
+    AssetManifest::Record record;
+    record.id = keep(at, *id);
+    record.path = keep(at, *path);
+    record.type = keep(at, *type);
+    return record;
   }
 
   std::string_view _text;
   const std::string& _file;
   size_t _pos = 0;
   std::vector<std::string> _strings;
+  // Bytes of text the records may still take.
+  size_t _budget;
 };
 
 class Writer {

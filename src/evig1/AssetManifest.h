@@ -30,6 +30,10 @@ class AssetManifest {
   // Bounds on what a manifest controls; a larger one is refused whole.
   static constexpr size_t MAX_BYTES = 16u * 1024u * 1024u;
   static constexpr size_t MAX_RECORDS = 100000;
+  // A reference repeats a whole string in a few bytes, so the text the records hold is capped
+  // at this multiple of the file's size (plus a small allowance); past it the file is refused.
+  static constexpr size_t MAX_HELD_FACTOR = 8;
+  static constexpr size_t MIN_HELD_BYTES = 64u * 1024u;
 
   static std::vector<Record> read(std::string_view text, const std::string& fileName);
   // The text `read` gives the records back from, with repeated strings as references.

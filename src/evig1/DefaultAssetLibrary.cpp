@@ -111,14 +111,31 @@ void DefaultAssetLibrary::setType(const std::string& id, const std::string& type
 }
 
 void DefaultAssetLibrary::loadManifest() {
-  auto file = loom::utils::Bytes::readFile(MANIFEST);
-  if (!file || file->data.empty()) return;
-  std::string_view text(reinterpret_cast<const char*>(file->data.data()), file->data.size());
+  auto warn = [](const std::string& what) {
+    vellum::core::Trace::trace("Warning: " + what + "; no record of it was used");
+  };
   std::vector<AssetManifest::Record> records;
+  // Every failure of the read, running out of memory included, takes the one warning.
   try {
+    std::error_code ec;
+    const uintmax_t size = fs::file_size(MANIFEST, ec);
+    if (!ec && size > AssetManifest::MAX_BYTES) {
+      warn(std::string(MANIFEST) + ": " + std::to_string(size) + " bytes is over the limit of " +
+           std::to_string(AssetManifest::MAX_BYTES));
+      return;
+    }
+    auto file = loom::utils::Bytes::readFile(MANIFEST);
+    if (!file || file->data.empty()) return;
+    std::string_view text(reinterpret_cast<const char*>(file->data.data()), file->data.size());
     records = AssetManifest::read(text, MANIFEST);
   } catch (const Error& e) {
-    vellum::core::Trace::trace("Warning: " + e.message() + "; no record of it was used");
+    warn(e.message());
+    return;
+  } catch (const std::bad_alloc&) {
+    warn(std::string(MANIFEST) + ": out of memory while reading it");
+    return;
+  } catch (const std::exception& e) {
+    warn(std::string(MANIFEST) + ": " + e.what());
     return;
   }
   for (const auto& record : records) {

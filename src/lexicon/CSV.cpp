@@ -7,6 +7,51 @@ namespace lexicon {
 
 using vellum::core::Error;
 
+namespace {
+
+// Bytes in the UTF-8 sequence led by `c`; a stray byte counts as one character.
+size_t sequenceLength(unsigned char c) {
+  if (c >= 0xF0 && c < 0xF8) return 4;
+  if (c >= 0xE0) return c < 0xF0 ? 3 : 1;
+  if (c >= 0xC0) return 2;
+  return 1;
+}
+
+bool continuation(unsigned char c) {
+  return (c & 0xC0) == 0x80;
+}
+
+// The length of the first character of `text` (not empty).
+size_t firstLength(std::string_view text) {
+  const size_t n = sequenceLength(static_cast<unsigned char>(text[0]));
+  if (n > text.size()) return 1;
+  for (size_t i = 1; i < n; ++i)
+    if (!continuation(static_cast<unsigned char>(text[i]))) return 1;
+  return n;
+}
+
+// Where the last character of `text` (not empty) begins.
+size_t lastStart(std::string_view text) {
+  const size_t end = text.size();
+  for (size_t back = 1; back <= 4 && back <= end; ++back) {
+    const unsigned char c = static_cast<unsigned char>(text[end - back]);
+    if (continuation(c)) continue;
+    return firstLength(text.substr(end - back)) == back ? end - back : end - 1;
+  }
+  return end - 1;
+}
+
+}  // namespace
+
+std::string CSV::unquote(std::string_view cell) {
+  if (cell.empty()) return std::string();
+  const size_t begin = firstLength(cell);
+  const size_t end = lastStart(cell);
+  // Fewer than three characters leave nothing between the two that go.
+  if (begin >= end) return std::string();
+  return std::string(cell.substr(begin, end - begin));
+}
+
 CSV::CSV(const std::string& text, const std::string& delimeter, bool quoted,
          const std::string& source)
     : _delimeter(delimeter), _quoted(quoted), _source(source) {
@@ -80,7 +125,7 @@ void CSV::processCells(std::vector<std::string>& cells, int32_t line) {
   auto row = std::make_shared<Row>();
   for (const auto& cell : cells) {
     std::string value = cell;
-    if (_quoted) value = cell.size() < 3 ? std::string() : cell.substr(1, cell.size() - 2);
+    if (_quoted) value = unquote(cell);
     if (line == 0)
       fields->push_back(std::move(value));
     else

@@ -4,6 +4,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "vellum/core/RegExp.h"
@@ -45,6 +46,9 @@ class CSV {
   virtual std::vector<std::string> getRows(const std::string& text);
   virtual void processCells(std::vector<std::string>& cells, int32_t line = 0);
   virtual void processRows(std::vector<std::string>& rows);
+  // A quoted cell without its first and last characters (UTF-8 characters, not bytes; a
+  // byte that begins no valid character counts as one); empty below three characters.
+  static std::string unquote(std::string_view cell);
 
  protected:
   // For subclasses, which parse from their own constructor so their overrides are in force.

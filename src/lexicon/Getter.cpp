@@ -106,7 +106,7 @@ std::optional<std::vector<std::string>> Getter::getDirectoryContents_Vellum(
   return limitPath(vellum::Assets::list("TEXT"), path);
 }
 std::optional<std::string> Getter::getText_Vellum(const std::string& path) {
-  return vellum::Assets::getText(path);
+  return vellum::Assets::getText(path, kite::addons::ui::U::MAX_TEXT_BYTES);
 }
 bool Getter::checkFile_Vellum(const std::string& path) {
   return vellum::Assets::exists(path);
@@ -116,7 +116,7 @@ std::optional<std::vector<std::string>> Getter::getDirectoryContents_Loom(const 
   return limitPath(loom::Assets::list("TEXT"), path);
 }
 std::optional<std::string> Getter::getText_Loom(const std::string& path) {
-  return loom::Assets::getText(path);
+  return loom::Assets::getText(path, kite::addons::ui::U::MAX_TEXT_BYTES);
 }
 bool Getter::checkFile_Loom(const std::string& path) {
   return loom::Assets::exists(path);

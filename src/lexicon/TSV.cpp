@@ -35,6 +35,7 @@ std::vector<std::string> TSV::getCells(const std::string& line) {
 void TSV::processRows(std::vector<std::string>& rows) {
   for (size_t i = 0; i < rows.size(); ++i) {
     _line = i;
+    checkLine(rows[i], i);
     std::string line = rows[i];
     while (!line.empty() && line.back() == '\t') line.pop_back();
     auto cells = getCells(line);

@@ -150,6 +150,17 @@ std::optional<std::vector<uint8_t>> AssetLibrary::getBytes(const std::string& id
   return readFile(file);
 }
 
+std::optional<uint64_t> AssetLibrary::getSize(const std::string& id) {
+  auto it = entries.find(id);
+  if (it != entries.end() && it->second.path.empty()) return it->second.bytes.size();
+  const std::string file = getPath(id);
+  if (file.empty()) return std::nullopt;
+  std::error_code ec;
+  const uintmax_t size = fs::file_size(file, ec);
+  if (ec) return std::nullopt;
+  return static_cast<uint64_t>(size);
+}
+
 std::optional<std::string> AssetLibrary::getText(const std::string& id) {
   auto bytes = getBytes(id);
   if (!bytes) return std::nullopt;

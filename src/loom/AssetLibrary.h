@@ -66,6 +66,9 @@ class AssetLibrary : public vellum::core::Object {
   // The bytes, or none for an unknown or unreadable asset.
   virtual std::optional<std::vector<uint8_t>> getBytes(const std::string& id);
   virtual std::optional<std::string> getText(const std::string& id);
+  // The size of the asset's file (or of an entry's bytes) without reading it; none when the
+  // library cannot tell before reading.
+  virtual std::optional<uint64_t> getSize(const std::string& id);
   // The decoded picture (PNG or JPEG), or null when the id has no image that decodes.
   virtual vellum::core::Ref<vellum::display::BitmapData> getImage(const std::string& id);
   // The font loaded from the asset's file or bytes; null when the id has none.

@@ -3,6 +3,7 @@
 #include <map>
 
 #include "loom/AssetLibrary.h"
+#include "vellum/core/Error.h"
 #include "loom/audio/AudioBuffer.h"
 #include "loom/text/Font.h"
 #include "vellum/display/BitmapData.h"
@@ -120,6 +121,20 @@ std::optional<std::string> Assets::getText(const std::string& id) {
   std::string symbol;
   auto lib = servingLibrary(id, "TEXT", symbol);
   return lib ? lib->getText(symbol) : std::nullopt;
+}
+
+std::optional<std::string> Assets::getText(const std::string& id, size_t maxBytes) {
+  std::string symbol;
+  auto lib = servingLibrary(id, "TEXT", symbol);
+  if (!lib) return std::nullopt;
+  auto refuse = [&](uint64_t size) {
+    throw vellum::core::Error(id + ": " + std::to_string(size) + " bytes is over the limit of " +
+                              std::to_string(maxBytes));
+  };
+  if (auto size = lib->getSize(symbol); size && *size > maxBytes) refuse(*size);
+  auto text = lib->getText(symbol);
+  if (text && text->size() > maxBytes) refuse(text->size());
+  return text;
 }
 
 Ref<vellum::display::BitmapData> Assets::getImage(const std::string& id) {

@@ -48,6 +48,9 @@ class Assets {
   static std::string getPath(const std::string& id);
   static std::optional<std::vector<uint8_t>> getBytes(const std::string& id);
   static std::optional<std::string> getText(const std::string& id);
+  // The text, refused with the system's error naming the id when it holds more than
+  // `maxBytes`: by the file's size before anything is read, where the library knows it.
+  static std::optional<std::string> getText(const std::string& id, size_t maxBytes);
   static vellum::core::Ref<vellum::display::BitmapData> getImage(const std::string& id);
   static vellum::core::Ref<text::Font> getFont(const std::string& id);
   static vellum::core::Ref<audio::AudioBuffer> getAudioBuffer(const std::string& id);

@@ -61,6 +61,10 @@ std::optional<std::string> Assets::getText(const std::string& id) {
   return loom::Assets::getText(id);
 }
 
+std::optional<std::string> Assets::getText(const std::string& id, size_t maxBytes) {
+  return loom::Assets::getText(id, maxBytes);
+}
+
 std::vector<std::string> Assets::list(const std::string& type) {
   return loom::Assets::list(type);
 }

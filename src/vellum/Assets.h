@@ -31,6 +31,8 @@ class Assets {
   static std::string getPath(const std::string& id);
   static std::optional<std::vector<uint8_t>> getBytes(const std::string& id);
   static std::optional<std::string> getText(const std::string& id);
+  // Refused with the system's error over `maxBytes`, by size before reading where known.
+  static std::optional<std::string> getText(const std::string& id, size_t maxBytes);
   static std::vector<std::string> list(const std::string& type = std::string());
   // With the cache, the registry's shared bitmap; without it a fresh one at every call.
   static core::Ref<display::BitmapData> getBitmapData(const std::string& id, bool useCache = true);

@@ -341,7 +341,7 @@ void DataLoader::_bakeCutscenes() {
 }
 void DataLoader::_bakeStats() {
   auto stats = std::make_shared<std::vector<Ref<StatBucket>>>();
-  for (const XmlElement& e : table().elements("stat")) {
+  for (const XmlElement& e : records(table(), "stat")) {
     std::string id = U::xml_str(e, "id");
     bool visible = U::xml_bool(e, "visible", true);
     const std::string key = Conventions::upper(id);
@@ -362,7 +362,7 @@ void DataLoader::_bakeStats() {
 }
 void DataLoader::bakeHiddenFlavors() {
   auto flavors = std::make_shared<std::vector<std::string>>();
-  for (const XmlElement& f : table().element("hidden_flavors").elements("flavor"))
+  for (const XmlElement& f : records(table().element("hidden_flavors"), "flavor"))
     flavors->push_back(U::xml_str(f, "id", true));
   omni->list_ui_hidden_flavors = flavors;
 }
@@ -521,12 +521,12 @@ void DataLoader::_bakeHotKeys() {
   const std::string defaultId = U::xml_str(root.element("default_keys"), "id", true);
   auto sets = std::make_shared<std::vector<Ref<HotKeys>>>();
   Ref<HotKeys> inForce = omni->the_hotkeys;
-  for (const XmlElement& c : root.elements("configuration")) {
+  for (const XmlElement& c : records(root, "configuration")) {
     std::string id = U::xml_str(c, "id", true);
     HotKeyType type =
         U::xml_str(c, "type", true) == "gamepad" ? HotKeyType::Gamepad : HotKeyType::Keyboard;
     auto bindings = std::make_shared<HotKeys::List>();
-    for (const XmlElement& k : c.elements("key")) {
+    for (const XmlElement& k : records(c, "key")) {
       std::string key = Conventions::upper(U::xml_str(k, "id"));
       std::string verb = U::xml_str(k, "verb", true);
       int32_t value = U::xml_i(k, "value");
@@ -601,7 +601,7 @@ void DataLoader::_bakeEnemyAttacks(bool plus) {
   }
   if (!plus || !omni->list_enemy_attacks)
     omni->list_enemy_attacks = std::make_shared<std::vector<Ref<EnemyAttack>>>();
-  for (const XmlElement& a : root.element("enemy_data").element("attacks").elements("attack"))
+  for (const XmlElement& a : records(root.element("enemy_data").element("attacks"), "attack"))
     omni->list_enemy_attacks->push_back(readEnemyAttack(a));
   _bakeEnemies(plus);
 }
@@ -633,7 +633,7 @@ Ref<EnemyAttack> DataLoader::readEnemyAttack(const XmlElement& a) {
   offset->y = U::xml_f(a, "y_off");
 
   auto flavors = std::make_shared<CreatureAttack::Flavors>();
-  for (const XmlElement& f : a.elements("flavor")) {
+  for (const XmlElement& f : records(a, "flavor")) {
     std::string id = U::xml_str(f, "id", true);
     double amount = U::xml_f(f, "amount");
     double time = U::xml_f(f, "time");
@@ -644,7 +644,7 @@ Ref<EnemyAttack> DataLoader::readEnemyAttack(const XmlElement& a) {
     flavors->push_back(flavor);
   }
   auto offsets = std::make_shared<EnemyAttack::Offsets>();
-  for (const XmlElement& o : a.elements("offset")) {
+  for (const XmlElement& o : records(a, "offset")) {
     std::string graphic = U::xml_str(o, "graphic_id", true);
     auto pt = std::make_shared<vellum::geom::Point>(U::xml_f(o, "x"), U::xml_f(o, "y"));
     offsets->push_back(make<StructStringPoint>(graphic, pt));
@@ -654,7 +654,7 @@ Ref<EnemyAttack> DataLoader::readEnemyAttack(const XmlElement& a) {
     XmlElement e = a.element("effects");
     effects = std::make_shared<CreatureAttack::Effects>();
     effects->push_back(make<StructStringNumPair>("time", U::xml_f(e, "time")));
-    for (const XmlElement& x : e.elements("effect")) {
+    for (const XmlElement& x : records(e, "effect")) {
       std::string id = U::xml_str(x, "id", true);
       double chance = U::xml_f(x, "chance");
       std::string sfx = U::xml_str(x, "sfx", true);
@@ -688,12 +688,12 @@ Ref<EnemyAttack> DataLoader::readEnemyAttack(const XmlElement& a) {
 void DataLoader::bakeHiddenEnemyFlavors() {
   omni->list_enemy_hidden_flavors = std::make_shared<std::vector<std::string>>();
   for (const XmlElement& f :
-       table().element("enemy_data").element("hidden_flavors").elements("flavor"))
+       records(table().element("enemy_data").element("hidden_flavors"), "flavor"))
     omni->list_enemy_hidden_flavors->push_back(U::xml_str(f, "id", true));
 }
 void DataLoader::_bakeEnemies(bool plus) {
   if (!plus) bakeHiddenEnemyFlavors();
-  const std::vector<XmlElement> enemies = table().element("enemy_data").elements("enemy");
+  const std::vector<XmlElement> enemies = records(table().element("enemy_data"), "enemy");
   size_t start = 0;
   if (!plus || !omni->list_enemies)
     omni->list_enemies = std::make_shared<std::vector<Ref<EnemyParams>>>();
@@ -784,7 +784,7 @@ Ref<EnemyParams> DataLoader::readEnemy(
 
   auto effectOffsets = std::make_shared<std::vector<Ref<StructStringPoint>>>();
   if (e.hasElement("effect_offset")) {
-    for (const XmlElement& x : e.element("effect_offset").elements("effect")) {
+    for (const XmlElement& x : records(e.element("effect_offset"), "effect")) {
       std::string id = x.attribute("id");
       auto pt = std::make_shared<vellum::geom::Point>(U::xml_f(x, "x"), U::xml_f(x, "y"));
       effectOffsets->push_back(make<StructStringPoint>(id, pt));
@@ -793,27 +793,27 @@ Ref<EnemyParams> DataLoader::readEnemy(
   std::shared_ptr<std::vector<Ref<StructIntIntPair>>> multiHealth;
   if (e.hasElement("multi_health") && e.element("multi_health").hasElement("hp")) {
     multiHealth = std::make_shared<std::vector<Ref<StructIntIntPair>>>();
-    for (const XmlElement& h : e.element("multi_health").elements("hp"))
+    for (const XmlElement& h : records(e.element("multi_health"), "hp"))
       multiHealth->push_back(make<StructIntIntPair>(U::xml_i(h, "value"), U::xml_i(h, "levelup")));
   }
   std::string spawnType;
   auto spawnLocs = std::make_shared<std::vector<Ref<StructStringNumPoint>>>();
-  for (const XmlElement& sp : e.elements("spawn")) {
+  for (const XmlElement& sp : records(e, "spawn")) {
     std::string effect = U::xml_str(sp, "effect");
     spawnType = effect.empty() ? sp.attribute("id") : U::xml_str(sp, "id") + ",effect=" + effect;
-    for (const XmlElement& loc : sp.elements("loc")) {
+    for (const XmlElement& loc : records(sp, "loc")) {
       auto pt = std::make_shared<vellum::geom::Point>(U::xml_f(loc, "x"), U::xml_f(loc, "y"));
       spawnLocs->push_back(make<StructStringNumPoint>(spawnType, 1, pt));
     }
   }
   auto colors = std::make_shared<std::vector<int32_t>>();
-  for (const XmlElement& c : e.elements("color"))
+  for (const XmlElement& c : records(e, "color"))
     colors->push_back(static_cast<int32_t>(U::parseHex(U::xml_str(c, "value"))));
   base->weaks = std::make_shared<CreatureStats::Interactions>();
   base->strongs = std::make_shared<CreatureStats::Interactions>();
   for (const auto& [element, list] :
        {std::pair{"weak", base->weaks.get()}, std::pair{"strong", base->strongs.get()}}) {
-    for (const XmlElement& w : e.elements(element)) {
+    for (const XmlElement& w : records(e, element)) {
       std::string value = w.attribute("value");
       // An empty flavour interacts with nothing: it makes no record.
       if (value.empty()) continue;
@@ -821,10 +821,10 @@ Ref<EnemyParams> DataLoader::readEnemy(
     }
   }
   base->types = std::make_shared<CreatureStats::Names>();
-  for (const XmlElement& t : e.elements("type")) base->types->push_back(t.attribute("value"));
+  for (const XmlElement& t : records(e, "type")) base->types->push_back(t.attribute("value"));
   auto teleport = std::make_shared<std::vector<Ref<StructStringStringString>>>();
   if (e.hasElement("teleport")) {
-    for (const XmlElement& c : e.element("teleport").elements("condition")) {
+    for (const XmlElement& c : records(e.element("teleport"), "condition")) {
       std::string type = c.attribute("type");
       std::string value = c.attribute("value");
       std::string loc = c.attribute("loc");
@@ -832,16 +832,16 @@ Ref<EnemyParams> DataLoader::readEnemy(
     }
   }
   base->walk_types = std::make_shared<CreatureStats::Names>();
-  for (const XmlElement& w : e.elements("walk")) base->walk_types->push_back(w.attribute("value"));
+  for (const XmlElement& w : records(e, "walk")) base->walk_types->push_back(w.attribute("value"));
   base->immune = std::make_shared<CreatureStats::Names>();
   if (e.hasElement("immunities"))
-    for (const XmlElement& i : e.element("immunities").elements("immune"))
+    for (const XmlElement& i : records(e.element("immunities"), "immune"))
       base->immune->push_back(i.attribute("value"));
   std::string sfxDeath =
       e.hasElement("sounds") ? U::xml_str(e.element("sounds"), "death") : "death";
 
   auto attacks = std::make_shared<std::vector<Ref<EnemyAttack>>>();
-  for (const XmlElement& a : e.elements("attack")) {
+  for (const XmlElement& a : records(e, "attack")) {
     std::string id = U::xml_str(a, "id", true);
     double chance = U::xml_f(a, "chance");
     double xoff = U::xml_f(a, "xoff");
@@ -950,7 +950,7 @@ void DataLoader::_bakeCharClasses(const XmlElement& xml_) {
   const int32_t classCap = U::xml_i(xml.element("class_cap"), "value");
   const XmlElement data = xml.element("class_data");
   auto classes = std::make_shared<std::vector<Ref<CharacterClass>>>();
-  for (const XmlElement& entry : data.elements("class_entry")) {
+  for (const XmlElement& entry : records(data, "class_entry")) {
     const std::string id = U::xml_str(entry, "id", true);
     const std::string graphic = U::xml_str(entry.element("graphic"), "id", true);
     const bool hidden = entry.hasElement("hidden") && U::xml_bool(entry.element("hidden"), "value");
@@ -965,7 +965,7 @@ void DataLoader::_bakeCharClasses(const XmlElement& xml_) {
       targetDefault = U::xml_str(target, "default", true, "first");
     }
     auto slots = std::make_shared<CharacterClass::Slots>();
-    for (const XmlElement& item : entry.elements("item")) {
+    for (const XmlElement& item : records(entry, "item")) {
       const int32_t slot = U::xml_i(item, "slot");
       const auto itemClass = enums::ItemClasses::fromString(U::xml_str(item, "class"));
       const std::string type = U::xml_str(item, "type");
@@ -1032,10 +1032,10 @@ void DataLoader::_bakeSkills() {
   try {
     bakeHiddenFlavors();
     const XmlElement& root = table();
-    for (const XmlElement& def : root.elements("defender")) {
+    for (const XmlElement& def : records(root, "defender")) {
       Handover h{U::xml_str(def, "name", true), make<SkillTree>(), {}};
       if (!U::xml_bool(def, "is_mcguffin")) h.tree->attacks->assign(5, nullptr);
-      for (const XmlElement& el : def.elements("skill")) {
+      for (const XmlElement& el : records(def, "skill")) {
         auto s = make<Skill>();
         s->name = U::xml_str(el, "name", true);
         s->skillClass = U::xml_str(el, "type", true);
@@ -1078,7 +1078,7 @@ void DataLoader::_bakeSkills() {
             if (!U::xml_str(fx, "particle_count", true).empty())
               effects->push_back(
                   make<StructStringNumPair>("particle_count", U::xml_f(fx, "particle_count")));
-            for (const XmlElement& e : fx.elements("effect")) {
+            for (const XmlElement& e : records(fx, "effect")) {
               if (U::xml_bool(e, "prime")) {
                 effects->push_back(make<StructStringNumPair>("prime_" + e.attribute("id"), 0.0));
                 continue;
@@ -1094,12 +1094,12 @@ void DataLoader::_bakeSkills() {
           graphics->useEffect = useEffect;
         }
         s->defaultFlavors = std::make_shared<Skill::Flavors>();
-        for (const XmlElement& f : el.elements("flavor"))
+        for (const XmlElement& f : records(el, "flavor"))
           s->defaultFlavors->push_back(
               make<CreatureAttackFlavor>(U::xml_str(f, "type", true), U::xml_f(f, "amount"),
                                          U::xml_f(f, "time"), U::xml_f(f, "rate")));
         s->skillInfo = attributePairs(el.element("info"));
-        for (const XmlElement& st : el.elements("stats"))
+        for (const XmlElement& st : records(el, "stats"))
           s->levelStats->push_back(attributePairs(st));
         s->maxLevel = static_cast<int32_t>(s->levelStats->size());
 
@@ -1236,7 +1236,7 @@ void DataLoader::bakeAttackFromSkill(const Ref<Skill>& skill,
 void DataLoader::_bakeHeroes() {
   const XmlElement& root = table();
   auto heroes = std::make_shared<std::vector<Ref<HeroEntry>>>();
-  for (const XmlElement& h : root.elements("hero")) {
+  for (const XmlElement& h : records(root, "hero")) {
     const std::string handle = U::xml_str(h, "handle", true);
     const std::string name = U::xml_str(h, "name", true);
     const std::string charClass = U::xml_str(h, "charClass", true);
@@ -1247,7 +1247,7 @@ void DataLoader::_bakeHeroes() {
     const XmlElement skillsElement = h.element("skills");
     const int32_t points = U::xml_i(skillsElement, "points", -1);
     auto skills = std::make_shared<HeroEntry::Skills>();
-    for (const XmlElement& s : skillsElement.elements("skill")) {
+    for (const XmlElement& s : records(skillsElement, "skill")) {
       std::string id = U::xml_str(s, "id", true);
       std::string type = U::xml_str(s, "type", true);
       skills->push_back(make<SkillEntry>(type, id, U::xml_i(s, "level")));
@@ -1279,10 +1279,10 @@ void DataLoader::_bakeCultures() {
   auto cultures = std::make_shared<std::vector<Ref<CultureBucket>>>();
   auto namesOf = [](const XmlElement& list) {
     auto names = std::make_shared<CultureBucket::Names>();
-    for (const XmlElement& n : list.elements("name")) names->push_back(U::xml_str(n, "val", true));
+    for (const XmlElement& n : records(list, "name")) names->push_back(U::xml_str(n, "val", true));
     return names;
   };
-  for (const XmlElement& c : root.elements("culture")) {
+  for (const XmlElement& c : records(root, "culture")) {
     const std::string id = U::xml_str(c, "id", true);
     auto male = namesOf(c.element("male"));
     auto female = namesOf(c.element("female"));
@@ -1292,9 +1292,10 @@ void DataLoader::_bakeCultures() {
 }
 
 void DataLoader::_bakeColors() {
+  // Read whole first: a table that fails leaves the hub's colours as they were.
   auto index = make<ColorIndex>();
-  omni->color_index = index;
   index->fromXML(table());
+  omni->color_index = index;
 }
 
 Ref<ColorPalette> DataLoader::getPallete(const std::string& name) {

@@ -1,6 +1,7 @@
 #include "vexil/EnemyAttack.h"
 
 #include "vexil/Conventions.h"
+#include "vexil/Formula.h"
 #include "vexil/ProjectileGraphics.h"
 
 namespace com::corvanta::vexil {
@@ -29,7 +30,8 @@ void EnemyAttack::init(std::optional<std::string> name_, std::optional<std::stri
 
 double EnemyAttack::getAttackStat(int32_t level, double base, double increment) {
   double v = base;
-  for (int64_t i = 1; i < level; ++i) v += increment;
+  const int32_t bounded = Formula::boundLevel(level);
+  for (int64_t i = 1; i < bounded; ++i) v += increment;
   return v;
 }
 

@@ -37,7 +37,8 @@ class EnemyAttack : public CreatureAttack {
   // position points copied, list_effects shared), not levelled: attack_lvl 0 and the base range.
   vellum::core::Ref<CreatureAttack> copy() override;
 
-  // The base, plus the increase once for every level above the first.
+  // The base, plus the increase once for every level above the first (levels past the highest
+  // level cap count as that cap: `Formula::boundLevel`).
   static double getAttackStat(int32_t level, double base, double increment);
 };
 

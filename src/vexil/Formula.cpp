@@ -5,6 +5,7 @@
 #include "vellum/core/Num.h"
 #include "vexil/Conventions.h"
 #include "vexil/CreatureStats.h"
+#include "vexil/LevelUpTable.h"
 #include "vexil/Main.h"
 #include "vexil/OmniData.h"
 #include "vexil/OptionsData.h"
@@ -34,9 +35,13 @@ int32_t Formula::costRespecCharacter(int32_t level) {
   return v > 100 ? v : 100;
 }
 
+int32_t Formula::boundLevel(int32_t level) {
+  return std::min(level, LevelUpTable::MAX_ROW_INDEX);
+}
+
 double Formula::statEnemy(std::optional<std::string_view> stat, int32_t level,
                           std::optional<std::string_view> difficulty, double base, double growth) {
-  const int64_t n = static_cast<int64_t>(level) - 1;
+  const int64_t n = static_cast<int64_t>(boundLevel(level)) - 1;
   if (stat && *stat == enums::Stat::HP) {
     if (difficulty && *difficulty == enums::Difficulty::CASUAL)
       return base + growth * static_cast<double>(n);

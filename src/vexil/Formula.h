@@ -33,9 +33,14 @@ class Formula {
   // wrap-around arithmetic.
   static int32_t costRespecCharacter(int32_t level);
 
-  // An enemy stat at a level (n = level - 1): hit points grow linearly on "casual" and
-  // faster elsewhere (base + (n / 35 + 1) * growth * n); every other stat adds the growth
-  // n times, one addition at a time.
+  // Levels come from data; past the highest level cap any data may set
+  // (`LevelUpTable::MAX_ROW_INDEX`) a stat is taken at that level, so a stat costs at most that
+  // many additions.
+  static int32_t boundLevel(int32_t level);
+
+  // An enemy stat at a level (n = level - 1, the level bounded by `boundLevel`): hit points
+  // grow linearly on "casual" and faster elsewhere (base + (n / 35 + 1) * growth * n); every
+  // other stat adds the growth n times, one addition at a time.
   static double statEnemy(std::optional<std::string_view> stat, int32_t level,
                           std::optional<std::string_view> difficulty, double base, double growth);
 

@@ -71,6 +71,7 @@ LevelUpTable::~LevelUpTable() = default;
 void LevelUpTable::load() {
   char_index = std::make_shared<CharIndex>();
   data_index = std::make_shared<DataIndex>();
+  _heldCells = 0;
   const std::string defender = DEFENDER_FILE;
   XmlElement root = U::xml("defender");
   if (!root) throw Error(defender + ": the defender data is missing");
@@ -89,7 +90,11 @@ void LevelUpTable::load() {
     throw Error(defender + ": " + root.label() + " is missing element class_data");
   file_list =
       std::make_shared<std::vector<std::string>>(std::vector<std::string>{"exp", "recruit"});
-  for (const XmlElement& entry : root.element("class_data").elements("class_entry")) {
+  const std::vector<XmlElement> entries = root.element("class_data").elements("class_entry");
+  if (entries.size() > MAX_CLASSES)
+    throw Error(defender + ": " + std::to_string(entries.size()) +
+                " class entries is over the limit of " + std::to_string(MAX_CLASSES));
+  for (const XmlElement& entry : entries) {
     std::string id = U::xml_str(entry, "id", true);
     try {
       loom::AssetLibrary::checkId(id);
@@ -104,11 +109,9 @@ void LevelUpTable::load() {
     file_list->pop_back();
     const std::string file = tableFile(name);
     std::optional<std::string> text =
-        vellum::Assets::exists(file, "TEXT") ? vellum::Assets::getText(file) : std::nullopt;
+        vellum::Assets::exists(file, "TEXT") ? vellum::Assets::getText(file, MAX_FILE_BYTES)
+                                             : std::nullopt;
     if (text && text->empty()) throw Error(file + ": the table is empty");
-    if (text && text->size() > MAX_FILE_BYTES)
-      throw Error(file + ": " + std::to_string(text->size()) + " bytes is over the limit of " +
-                  std::to_string(MAX_FILE_BYTES));
     // A missing file reads as a header of one empty cell and no rows.
     auto table = lexicon::TSV::ofOptional(text, file);
     if (table->fields && table->fields->size() > MAX_CELLS)
@@ -135,12 +138,17 @@ std::vector<int32_t> LevelUpTable::rowIndexes(const std::string& name,
                   std::to_string(MAX_CELLS));
     const int32_t index = level ? U::toInt(row ? cell(*row, *level) : std::string())
                                 : static_cast<int32_t>(std::min<size_t>(r, INT32_MAX));
-    if (index > MAX_ROW_INDEX)
+    if (index > rowCap())
       throw Error(file + line + "row index " + std::to_string(index) + " is over the limit of " +
-                  std::to_string(MAX_ROW_INDEX));
+                  std::to_string(rowCap()));
     out.push_back(index);
   }
   return out;
+}
+
+int32_t LevelUpTable::rowCap() const {
+  const int64_t cap = std::max({int64_t{MAX_LEVEL}, int64_t{MAX_RECRUITS}, int64_t{MAX_BOOST} + 1});
+  return static_cast<int32_t>(std::min<int64_t>(cap, MAX_ROW_INDEX));
 }
 
 void LevelUpTable::parseDataTSV(const std::string& name, const lexicon::TSV& table) {
@@ -172,6 +180,11 @@ void LevelUpTable::parseDataTSV(const std::string& name, const lexicon::TSV& tab
 void LevelUpTable::parseCharTSV(const std::string& name, const lexicon::TSV& table) {
   const std::vector<int32_t> indexes = rowIndexes(name, table);
   const std::vector<std::string> fields = table.fields ? *table.fields : std::vector<std::string>();
+  // Every column is as long as the highest level at most: bounded before it is made.
+  _heldCells += fields.size() * (static_cast<size_t>(std::max({rowCap(), MAX_LEVEL, 0})) + 1);
+  if (_heldCells > MAX_HELD_CELLS)
+    throw Error(tableFile(name) + ": the class tables would hold more than " +
+                std::to_string(MAX_HELD_CELLS) + " stat cells");
   auto chars = std::make_shared<CharacterTable>(MAX_LEVEL, fields);
   for (size_t c = 0; c < fields.size(); ++c) {
     for (size_t i = 0; i < indexes.size(); ++i) {

@@ -32,6 +32,10 @@ class LevelUpTable : public vellum::core::Object, public kite::util::IKtDestroya
   static constexpr size_t MAX_FILE_BYTES = size_t{1} << 20;
   static constexpr size_t MAX_CELLS = 256;
   static constexpr int32_t MAX_ROW_INDEX = 10000;
+  // The most class tables the defender data may list.
+  static constexpr size_t MAX_CLASSES = 256;
+  // The most stat cells (columns times levels) all class tables together may hold.
+  static constexpr size_t MAX_HELD_CELLS = size_t{1} << 22;
 
   static constexpr const char* DEFENDER_FILE = "assets/xml/defender.xml";
   static constexpr const char* TABLE_FOLDER = "assets/tables/";
@@ -71,9 +75,14 @@ class LevelUpTable : public vellum::core::Object, public kite::util::IKtDestroya
   virtual std::shared_ptr<Column> getDataTable(const std::string& name);
 
  private:
-  // The row index of each data row (grid row 1 on), by the level column or the row number.
+  // The row index of each data row (grid row 1 on), by the level column or the row number;
+  // an index past the table's highest level (`rowCap`) is an error naming the line.
   std::vector<int32_t> rowIndexes(const std::string& name, const lexicon::TSV& table) const;
+  // Rows a table may index: up to the level cap, or the recruit or boost cap when larger.
+  int32_t rowCap() const;
   std::shared_ptr<CharacterTable> lowerTable(const std::string& id);
+
+  size_t _heldCells = 0;
 };
 
 }  // namespace com::corvanta::vexil

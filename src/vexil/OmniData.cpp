@@ -2,11 +2,13 @@
 
 #include <array>
 #include <cmath>
+#include <filesystem>
 
 #include "kite/KtG.h"
 #include "kite/KtGame.h"
 #include "kite/addons/ui/U.h"
 #include "kite/system/replay/KtReplay.h"
+#include "vellum/core/Error.h"
 #include "vellum/core/Reflect.h"
 #include "vexil/AchievementChecker.h"
 #include "vexil/BattleLayout.h"
@@ -65,17 +67,24 @@ void OmniData::resetAchievements() {
 
 void OmniData::initAchievements() {
   if (!achievementChecker) resetAchievements();
-  std::string text = UU::loadDataFile("achievements.xml");
+  const std::string path = UU::fetchPath("save") + "achievements.xml";
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(path, ec)) return;
+  std::string text = UU::readCapped(path, MAX_ACHIEVEMENTS_BYTES);
   if (text.empty()) return;
-  // A damaged user file is nothing to merge; the checker keeps its fresh state.
-  vellum::xml::XmlElement doc;
-  try {
-    doc = vellum::xml::XmlElement::parse(text, UU::fetchPath("save") + "achievements.xml");
-  } catch (const vellum::xml::XmlElement::ParseError&) {
-    return;
-  }
+  vellum::xml::XmlElement doc = readAchievements(text, path);
   achievementChecker->synchAchievementsFromXML(doc);
   crashReporter->session.files["achievements.xml"] = text;
+}
+
+vellum::xml::XmlElement OmniData::readAchievements(const std::string& text,
+                                                   const std::string& source) {
+  if (text.size() > MAX_ACHIEVEMENTS_BYTES)
+    throw vellum::core::Error(source + ": " + std::to_string(text.size()) +
+                              " bytes is over the limit of " +
+                              std::to_string(MAX_ACHIEVEMENTS_BYTES));
+  // A broken file is an error naming it (the parse error does), never a silent fresh start.
+  return vellum::xml::XmlElement::parse(text, source);
 }
 
 void OmniData::saveCrashReplay(CrashReporterVEXIL& reporter) {

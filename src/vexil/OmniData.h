@@ -154,7 +154,13 @@ class OmniData : public vellum::core::Object {
   virtual Ref<GameProgress> get_currGameProgress();
   virtual Ref<JournalProgress> get_currJournalProgress();
   virtual void resetAchievements();
+  // Merges the user's achievements file of the save folder; a file over
+  // MAX_ACHIEVEMENTS_BYTES or one that does not parse raises the system's error naming it.
   virtual void initAchievements();
+  static constexpr size_t MAX_ACHIEVEMENTS_BYTES = size_t{1} << 20;
+  // The user's achievements file's text as a document; `source` names it in errors.
+  static vellum::xml::XmlElement readAchievements(const std::string& text,
+                                                  const std::string& source);
   virtual void saveCrashReplay(CrashReporterVEXIL& reporter);
   // "EV1_2026-12-16_12'46'07": the game and the local time (the crash kit's clock), without
   // blanks or colons.

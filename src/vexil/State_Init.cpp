@@ -11,6 +11,7 @@
 #include "vellum/core/Dynamic.h"
 #include "vellum/core/Error.h"
 #include "vellum/core/Reflect.h"
+#include "vexil/Conventions.h"
 #include "vexil/DataLoader.h"
 #include "vexil/IndexData.h"
 #include "vexil/LexiconEx.h"
@@ -123,8 +124,16 @@ void State_Init::setupMod() {
       return;
     }
     auto settings = UU::getModSettings(settingsPath);
-    if (settings && settings.hasElement("fallback"))
-      keepFallback = kite::addons::ui::U::xml_bool(settings.element("fallback"), "value", true);
+    if (settings && settings.hasElement("fallback")) {
+      // Anything but a truth value is a mistake in the mod, not a quiet "false".
+      const auto value = settings.element("fallback").optionalAttribute("value");
+      const std::string word = value ? Conventions::lower(*value) : "true";
+      if (word != "true" && word != "false" && word != "1" && word != "0")
+        throw vellum::core::Error("mod \"" + Main::MOD_ID + "\": " + settingsPath +
+                                  ": fallback attribute value \"" + *value +
+                                  "\" is neither true nor false");
+      keepFallback = word == "true" || word == "1";
+    }
   } catch (const vellum::core::Error& e) {
     // A broken settings file cancels the mod; the game starts without it.
     say(std::string(e.what()) + "; canceling mod");

@@ -1669,7 +1669,7 @@ bool UU::deleteFile(const std::string& name) {
 std::string UU::getDefaultPath(const std::string& kind) {
   if (kind != "save" && kind != "mod" && kind != "mods") return std::string();
   static const std::string id = "assets/xml/paths.xml";
-  auto text = vellum::Assets::getText(id);
+  auto text = vellum::Assets::getText(id, vellum::xml::XmlElement::MAX_BYTES);
   if (!text) throw vellum::core::Error(id + ": the default folders are missing");
   return readDefaultPath(*text, id, kind);
 }
@@ -1916,7 +1916,7 @@ std::optional<std::string> UU::xmlStr(const std::string& id, const std::string& 
   }
   std::string path = dir + name + "." + extension;
   if (!vellum::Assets::exists(path, "TEXT")) return std::nullopt;
-  return vellum::Assets::getText(path);
+  return vellum::Assets::getText(path, vellum::xml::XmlElement::MAX_BYTES);
 }
 
 std::optional<std::string> UU::bakeGameProgressionStr() {
@@ -1962,9 +1962,7 @@ void UU::playTitleMusic() {
 
 // ---- mods: settings files, archives, folders and the restart
 
-namespace {
-
-std::string readCapped(const std::string& path, size_t cap) {
+std::string UU::readCapped(const std::string& path, size_t cap) {
   std::error_code ec;
   auto size = fs::file_size(path, ec);
   if (ec) throw Error(path + ": cannot be read (" + ec.message() + ")");
@@ -1979,6 +1977,8 @@ std::string readCapped(const std::string& path, size_t cap) {
   if (static_cast<uint64_t>(in.gcount()) != size) throw Error(path + ": cannot be read");
   return text;
 }
+
+namespace {
 
 std::string expectedGame() {
   return Conventions::lower(std::string(Main::GAME_ACRONYM) + std::to_string(Main::GAME_NUMBER));

@@ -303,6 +303,9 @@ class UU {
   static void openOSWindow(const std::string& folder);
   // The text of a file of the save folder; "" when it is missing, unreadable or too large.
   static std::string loadDataFile(const std::string& name, bool flag = false);
+  // The whole file; the system's error naming it when it cannot be read or holds more than
+  // `cap` bytes (told by its size, before reading).
+  static std::string readCapped(const std::string& path, size_t cap);
 
   // --- Separators and texts ---
 

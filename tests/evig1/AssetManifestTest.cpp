@@ -102,3 +102,39 @@ TEST(AssetManifest, TheFuzzSeedsAreValidManifests) {
 }
 
 }  // namespace
+
+namespace {
+
+// One long string, then records that each repeat it by reference: a few bytes a record.
+std::string repeatedReferences(size_t length, size_t records, bool inPath) {
+  std::string text = "aoy2:idy" + std::to_string(length) + ":" + std::string(length, 'x') +
+                     "y4:pathR1y4:typey4:TEXTg";
+  for (size_t i = 0; i < records; ++i)
+    text += inPath ? "oR0R1R2R1R3R4g" : "oR0y1:aR2y1:bR3R4y5:extraR1g";
+  return text + "h";
+}
+
+TEST(AssetManifest, TheTextRecordsHoldIsBoundedByTheFilesSize) {
+  // 50 KB of text repeated 200 times would be 20 MB held from a 53 KB file.
+  const std::string blowUp = repeatedReferences(50000, 200, true);
+  try {
+    AssetManifest::read(blowUp, "manifest");
+    ADD_FAILURE() << "read";
+  } catch (const vellum::core::Error& e) {
+    EXPECT_NE(e.message().find("times the file's size"), std::string::npos) << e.message();
+    EXPECT_EQ(e.message().rfind("manifest, byte ", 0), 0u) << e.message();
+  }
+  // References that no record keeps (other fields) cost nothing.
+  auto records = AssetManifest::read(repeatedReferences(50000, 200, false), "manifest");
+  ASSERT_EQ(records.size(), 201u);
+  EXPECT_EQ(records[200], (Record{"a", "b", "TEXT"}));
+  // A manifest as the writer makes it (every path repeating its id) stays well inside.
+  std::vector<Record> many;
+  for (int i = 0; i < 2000; ++i) {
+    const std::string id = "assets/gfx/some/longer/folder/name/picture" + std::to_string(i) + ".png";
+    many.push_back({id, id, "IMAGE"});
+  }
+  EXPECT_EQ(AssetManifest::read(AssetManifest::write(many), "manifest"), many);
+}
+
+}  // namespace

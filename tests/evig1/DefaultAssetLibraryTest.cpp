@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 
 #include "AssetFolder.h"
 #include "evig1/FontAsset.h"
@@ -223,6 +224,30 @@ TEST_F(DefaultAssetLibraryTest, AManifestThatDoesNotReadChangesNothingAndWarnsOn
   writeFile("manifest", "");
   EXPECT_EQ(library()->list().size(), 35u);
   EXPECT_TRUE(traces.empty()) << "an empty manifest is not reported";
+}
+
+TEST_F(DefaultAssetLibraryTest, AManifestOverItsCapOrHoldingTooMuchWarnsOnceAndIsNotUsed) {
+  // Refused by its size before anything is read: a sparse file takes no disk.
+  {
+    std::ofstream("manifest").put('a');
+  }
+  fs::resize_file("manifest", AssetManifest::MAX_BYTES + 1);
+  auto lib = library();
+  EXPECT_EQ(lib->list().size(), 35u);
+  ASSERT_EQ(traces.size(), 1u);
+  EXPECT_NE(traces[0].find("manifest: " + std::to_string(AssetManifest::MAX_BYTES + 1) +
+                           " bytes is over the limit"),
+            std::string::npos)
+      << traces[0];
+
+  // Strings repeated by reference past what the records may hold: the same one warning.
+  traces.clear();
+  std::string text = "aoy2:idy40000:" + std::string(40000, 'x') + "y4:pathR1y4:typey4:TEXTg";
+  for (int i = 0; i < 500; ++i) text += "oR0R1R2R1R3R4g";
+  writeFile("manifest", text + "h");
+  EXPECT_EQ(library()->list().size(), 35u);
+  ASSERT_EQ(traces.size(), 1u);
+  EXPECT_NE(traces[0].find("times the file's size"), std::string::npos) << traces[0];
 }
 
 // Sets the modification time to a moment relative to one fixed base, so that two calls with

@@ -53,6 +53,27 @@ TEST(CSVTest, QuotedCellsKeepTheirDelimitersAndLoseTheirEnds) {
   EXPECT_EQ(r[3], (Row{"", "y"}));
 }
 
+TEST(CSVTest, QuotedCellsLoseWholeCharactersAtTheirEnds) {
+  struct Case {
+    std::string cell, kept;
+  };
+  // "é" is two bytes, "€" three, "😀" four; a stray byte counts as one character.
+  for (const Case& c : std::vector<Case>{{"\xC3\xA9" "abc\xE2\x82\xAC", "abc"},
+                                         {"\"\xC3\xA9\xF0\x9F\x98\x80\"", "\xC3\xA9\xF0\x9F\x98\x80"},
+                                         {"\xF0\x9F\x98\x80x\xF0\x9F\x98\x80", "x"},
+                                         {"\xC3\xA9\xE2\x82\xAC", ""},
+                                         {"\xC3\xA9x", ""},
+                                         {"\x80" "ab\xC3", "ab"},
+                                         {"a\xE2\x82", "\xE2"},
+                                         {"\xE2\x82\xAC" "ab", "a"}}) {
+    CSV csv("h\n" + c.cell, ",", true);
+    EXPECT_EQ(rows(csv)[1], (Row{c.kept})) << c.cell;
+  }
+  // A byte-order mark before a quoted header goes as one character, leaving valid text.
+  CSV bom("\xEF\xBB\xBF\"id\",\"text\"\n\"a\",\"b\"", ",", true);
+  EXPECT_EQ(*bom.fields, (Row{"\"id", "text"}));
+}
+
 TEST(CSVTest, OnlyTheHeaderLosesATrailingDelimiter) {
   CSV csv("a,b,\nc,d,", ",", false);
   EXPECT_EQ(*csv.fields, (Row{"a", "b"}));
@@ -109,6 +130,21 @@ TEST(TSVTest, TabsOnlyNoQuotesAndTrailingTabsDropped) {
   auto r = rows(tsv);
   EXPECT_EQ(r[1], (Row{"\"x\"", "y"}));
   EXPECT_EQ(r[2], (Row{"a,b", "c"}));
+}
+
+TEST(TSVTest, ALineOverTheCapIsAnErrorNamingTheFileAndLine) {
+  const std::string longLine(CSV::MAX_LINE_BYTES + 1, 'a');
+  try {
+    TSV tsv("FLAG\tTEXT\nA\tb\n" + longLine + "\nB\tc", "en-US/ui.tsv");
+    FAIL();
+  } catch (const vellum::core::Error& e) {
+    EXPECT_EQ(e.message(), "en-US/ui.tsv line 3: line of " + std::to_string(longLine.size()) +
+                               " bytes is over the limit of " +
+                               std::to_string(CSV::MAX_LINE_BYTES));
+  }
+  // At the cap it reads.
+  TSV atCap("FLAG\n" + std::string(CSV::MAX_LINE_BYTES, 'b'));
+  EXPECT_EQ(rows(atCap)[1][0].size(), CSV::MAX_LINE_BYTES);
 }
 
 TEST(TSVTest, AnAbsentTextReadsAsOneEmptyLine) {

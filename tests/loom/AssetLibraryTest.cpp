@@ -52,6 +52,41 @@ TEST_F(AssetLibraryTest, FilesResolveBelowTheRootsOnly) {
   EXPECT_FALSE(lib->getBytes("assets/missing.bin").has_value());
 }
 
+// Counts the texts it reads, so a test can see a refusal come before any reading.
+class CountingLibrary : public AssetLibrary {
+ public:
+  std::optional<std::string> getText(const std::string& id) override {
+    ++reads;
+    return AssetLibrary::getText(id);
+  }
+  int reads = 0;
+};
+
+TEST_F(AssetLibraryTest, ACappedTextIsRefusedByItsSizeBeforeItIsRead) {
+  auto counting = make<CountingLibrary>();
+  counting->roots = lib->roots;
+  // Sparse: 200 MB of size, no disk and, refused by size, no memory.
+  const fs::path big = base / "root" / "xml" / "big.xml";
+  write(big, "<");
+  fs::resize_file(big, 200u << 20);
+  counting->entries["small"] = {"TEXT", {'a', 'b', 'c'}, ""};
+  EXPECT_EQ(counting->getSize("assets/xml/big.xml"), uint64_t{200} << 20);
+  EXPECT_EQ(counting->getSize("small"), 3u);
+  EXPECT_EQ(counting->getSize("assets/xml/none.xml"), std::nullopt);
+  loom::Assets::registerLibrary("default", counting);
+  try {
+    loom::Assets::getText("assets/xml/big.xml", 1u << 20);
+    ADD_FAILURE() << "read";
+  } catch (const vellum::core::Error& e) {
+    EXPECT_EQ(e.message(), "assets/xml/big.xml: 209715200 bytes is over the limit of 1048576");
+  }
+  EXPECT_EQ(counting->reads, 0);
+  EXPECT_THROW(vellum::Assets::getText("small", 2), vellum::core::Error);
+  EXPECT_EQ(vellum::Assets::getText("small", 3), "abc");
+  EXPECT_EQ(loom::Assets::getText("assets/xml/paths.xml", 8), "<paths/>");
+  EXPECT_EQ(loom::Assets::getText("assets/xml/none.xml", 7), std::nullopt);
+}
+
 TEST_F(AssetLibraryTest, IdsThatCouldLeaveTheAssetFoldersAreRefused) {
   const std::string refused[] = {"/etc/passwd",
                                  "assets/../secret.txt",

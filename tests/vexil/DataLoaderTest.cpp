@@ -223,6 +223,70 @@ TEST_F(DataLoaderTest, AMalformedTableNamesItsFile) {
   EXPECT_TRUE(loader->log.empty());
 }
 
+// The loader's record cap, which only its subclasses see.
+struct RecordCap : DataLoader {
+  static constexpr size_t VALUE = MAX_RECORDS;
+};
+
+TEST_F(DataLoaderTest, EveryStepBoundsTheRecordsOfAKind) {
+  struct Case {
+    const char* file;
+    std::string head, tail, element;
+    void (DataLoader::*step)();
+  };
+  const std::string caps =
+      "<level_cap value='60'/><boost_cap value='5'/><recruit_cap value='30'/>"
+      "<class_cap value='9'/>";
+  const std::vector<Case> cases = {
+      {"hotkeys", "<hotkeys><default_keys id='a'/>", "</hotkeys>", "configuration",
+       &DataLoader::bakeHotKeys},
+      {"names", "<names>", "</names>", "culture", &DataLoader::bakeCultures},
+      {"defender", "<data>" + caps + "<class_data>", "</class_data></data>", "class_entry",
+       &DataLoader::bakeCharClasses},
+      {"enemy", "<enemies><enemy_data><attacks>", "</attacks></enemy_data></enemies>", "attack",
+       &DataLoader::bakeEnemies},
+      {"defender_skills", "<skills><hidden_flavors/>", "</skills>", "defender",
+       &DataLoader::bakeSkills},
+      {"heroes", "<heroes>", "</heroes>", "hero", &DataLoader::bakeHeroes},
+      {"stats", "<stats>", "</stats>", "stat", &DataLoader::bakeStats},
+  };
+  for (const Case& c : cases) {
+    std::string text = c.head;
+    const std::string one = "<" + c.element + "/>";
+    text.reserve(text.size() + one.size() * (RecordCap::VALUE + 1));
+    for (size_t i = 0; i <= RecordCap::VALUE; ++i) text += one;
+    const std::string file = std::string("assets/xml/") + c.file + ".xml";
+    addText(file, text + c.tail);
+    auto loader = make<DataLoader>(hub, nullptr);
+    try {
+      ((*loader).*c.step)();
+      ADD_FAILURE() << c.file << ": no error";
+    } catch (const vellum::core::Error& e) {
+      EXPECT_EQ(e.message().rfind(file + ": ", 0), 0u) << e.message();
+      EXPECT_NE(e.message().find("holds more than " + std::to_string(RecordCap::VALUE) +
+                                 " " + c.element + " elements"),
+                std::string::npos)
+          << e.message();
+    }
+  }
+}
+
+TEST_F(DataLoaderTest, AColourTableThatFailsLeavesTheHubsColours) {
+  addText("assets/xml/entities/colors.xml",
+          "<colors><swatch_data><swatch name='skin' c0='0xFF0000'/></swatch_data></colors>");
+  auto loader = make<DataLoader>(hub, nullptr);
+  loader->bakeColors();
+  auto before = hub->color_index;
+  ASSERT_TRUE(before);
+  ASSERT_TRUE(loader->getSwatch("skin"));
+  // Without its table the step fails; the colours read before stay in the hub.
+  library->entries.erase("assets/xml/entities/colors.xml");
+  library->roots.clear();
+  EXPECT_THROW(loader->bakeColors(), vellum::core::Error);
+  EXPECT_EQ(hub->color_index, before);
+  EXPECT_TRUE(loader->getSwatch("skin"));
+}
+
 TEST_F(DataLoaderTest, AttackLookups) {
   auto loader = make<DataLoader>(hub);
   hub->list_attacks = std::make_shared<std::vector<vellum::core::Ref<CreatureAttack>>>();

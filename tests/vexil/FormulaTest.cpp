@@ -4,7 +4,9 @@
 
 #include "vellum/core/Object.h"
 #include "vexil/CreatureStats.h"
+#include "vexil/EnemyAttack.h"
 #include "vexil/Formula.h"
+#include "vexil/LevelUpTable.h"
 #include "vexil/Main.h"
 #include "vexil/OmniData.h"
 #include "vexil/OptionsData.h"
@@ -62,6 +64,25 @@ TEST(Formula, StatEnemy) {
   double v = 0;
   for (int i = 0; i < 9; ++i) v += 0.1;
   EXPECT_EQ(Formula::statEnemy("range", 10, "easy", 0, 0.1), v);
+}
+
+TEST(Formula, LevelsPastTheHighestLevelCapCountAsThatCap) {
+  const int32_t cap = LevelUpTable::MAX_ROW_INDEX;
+  // Up to the cap every level keeps its own value, one addition at a time.
+  double v = 1;
+  for (int32_t i = 1; i < cap; ++i) v += 0.3;
+  EXPECT_EQ(Formula::statEnemy("attack", cap, "hard", 1, 0.3), v);
+  EXPECT_LT(Formula::statEnemy("attack", cap - 1, "hard", 1, 0.3), v);
+  for (const char* stat : {"attack", "hp"}) {
+    for (const char* difficulty : {"hard", "casual"}) {
+      const double atCap = Formula::statEnemy(stat, cap, difficulty, 1, 0.3);
+      // A level near 2^31 from data would otherwise cost two billion additions.
+      EXPECT_EQ(Formula::statEnemy(stat, cap + 1, difficulty, 1, 0.3), atCap) << stat;
+      EXPECT_EQ(Formula::statEnemy(stat, INT32_MAX, difficulty, 1, 0.3), atCap) << stat;
+    }
+  }
+  EXPECT_EQ(EnemyAttack::getAttackStat(INT32_MAX, 5, 2), EnemyAttack::getAttackStat(cap, 5, 2));
+  EXPECT_EQ(EnemyAttack::getAttackStat(cap, 5, 2), 5 + 2.0 * (cap - 1));
 }
 
 TEST(Formula, CostRespecCharacter) {

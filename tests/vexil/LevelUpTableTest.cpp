@@ -48,7 +48,8 @@ class LevelUpTableTest : public testing::UserFoldersFixture {
 TEST_F(LevelUpTableTest, ExperienceColumnsByTheRowIndexRule) {
   defender({}, "<level_cap value=\"5\"/><recruit_cap value=\"3\"/>");
   // A level cell with trailing letters or blanks addresses that number; later rows win;
-  // negative levels change nothing; a level past the cap extends the column.
+  // negative levels change nothing; a level past the cap (up to the boost cap's last level, 6)
+  // extends the column.
   table("exp",
         "level\texp_add\texp_total\n"
         "1\t10\t10\n"
@@ -56,21 +57,21 @@ TEST_F(LevelUpTableTest, ExperienceColumnsByTheRowIndexRule) {
         "3rd\t30\t60\n"
         "2\t25\t35\n"
         "-1\t99\t99\n"
-        "8\t80\t800");
+        "6\t80\t800");
   // Without a level column the first data row is entry 1; a short row reads 0.
   table("recruit", "recruit_add\trecruit_round\n5\t50\n6\n0x10\t70");
   auto t = make<LevelUpTable>();
   EXPECT_EQ(t->MAX_LEVEL, 5);
   EXPECT_EQ(t->MAX_RECRUITS, 3);
-  EXPECT_EQ(*t->getDataTable("exp_add"), (std::vector<int32_t>{0, 10, 25, 30, 0, 0, 0, 0, 80}));
-  EXPECT_EQ(*t->getDataTable("level"), (std::vector<int32_t>{0, 1, 2, 3, 0, 0, 0, 0, 8}));
+  EXPECT_EQ(*t->getDataTable("exp_add"), (std::vector<int32_t>{0, 10, 25, 30, 0, 0, 80}));
+  EXPECT_EQ(*t->getDataTable("level"), (std::vector<int32_t>{0, 1, 2, 3, 0, 0, 6}));
   EXPECT_EQ(*t->getDataTable("recruit_round"), (std::vector<int32_t>{0, 50, 0, 70}));
   EXPECT_EQ(*t->getDataTable("recruit_add"), (std::vector<int32_t>{0, 5, 6, 16}));
   struct Case {
     int32_t level, total, add, next;
   };
   for (const Case& c : {Case{-1, 0, 0, 0}, Case{0, 0, 0, 10}, Case{2, 35, 25, 30},
-                        Case{8, 800, 80, 0}, Case{9, 0, 0, 0}}) {
+                        Case{6, 800, 80, 0}, Case{7, 0, 0, 0}}) {
     EXPECT_EQ(t->getTotalExpForLevel(c.level), c.total) << c.level;
     EXPECT_EQ(t->getExpForLevel(c.level), c.add) << c.level;
     EXPECT_EQ(t->getExpForNextLevel(c.level), c.next) << c.level;
@@ -210,7 +211,12 @@ TEST_F(LevelUpTableTest, BadDataStopsTheLoad) {
            {caps, "level\texp_add\tbonus\n1\t1\t1", "boost_cost\n1",
             "unrecognized field name (bonus)!"},
            {caps, "level\n10001", "boost_cost\n1",
-            "assets/tables/exp.tsv line 2: row index 10001 is over the limit of 10000"},
+            "assets/tables/exp.tsv line 2: row index 10001 is over the limit of 60"},
+           // Rows past the level cap would lengthen every column of the table.
+           {caps, "level\n1", "level\thp\n1\t1\n61\t1",
+            "assets/tables/c.tsv line 3: row index 61 is over the limit of 60"},
+           {"<data><recruit_cap value=\"80\"/>" + caps.substr(6), "level\n1", "level\n81",
+            "assets/tables/c.tsv line 2: row index 81 is over the limit of 80"},
            {caps, "level\n1", "", "assets/tables/c.tsv: the table is empty"},
            {caps, "level\n1", "boost_cost\n1\n" + bigLine,
             "assets/tables/c.tsv line 3: 257 cells is over the limit of 256"},
@@ -233,6 +239,28 @@ TEST_F(LevelUpTableTest, BadDataStopsTheLoad) {
   // No defender data at all.
   library->entries.erase("assets/xml/defender.xml");
   EXPECT_EQ(loadError(), "assets/xml/defender.xml: the defender data is missing");
+}
+
+TEST_F(LevelUpTableTest, TheClassTablesAreBoundedInNumberAndCells) {
+  plainTables();
+  std::vector<std::string> ids;
+  for (size_t i = 0; i <= LevelUpTable::MAX_CLASSES; ++i) ids.push_back("c" + std::to_string(i));
+  defender(ids);
+  EXPECT_EQ(loadError(), "assets/xml/defender.xml: 257 class entries is over the limit of 256");
+  ids.pop_back();
+  defender(ids);
+  for (const auto& id : ids) table(id, "level\thp\n1\t2");
+  EXPECT_EQ(loadError(), "");
+  // At the highest level cap, two tables of 256 columns would hold 5 million cells.
+  std::string header = "level";
+  for (int i = 1; i < 256; ++i) header += "\ts" + std::to_string(i);
+  defender({"a", "b"}, "<level_cap value=\"10000\"/>");
+  table("a", header + "\n1");
+  table("b", header + "\n1");
+  EXPECT_EQ(loadError(), "assets/tables/a.tsv: the class tables would hold more than " +
+                             std::to_string(LevelUpTable::MAX_HELD_CELLS) + " stat cells");
+  defender({"a"}, "<level_cap value=\"10000\"/>");
+  EXPECT_EQ(loadError(), "");
 }
 
 TEST_F(LevelUpTableTest, DestroyReleasesEverything) {

@@ -8,6 +8,7 @@
 #include "kite/KtG.h"
 #include "kite/KtGame.h"
 #include "kite/system/replay/KtReplay.h"
+#include "vellum/core/Error.h"
 #include "vexil/AchievementChecker.h"
 #include "vexil/BattleLayout.h"
 #include "vexil/CrashReporterVEXIL.h"
@@ -15,6 +16,7 @@
 #include "vexil/Factory_Effect.h"
 #include "vexil/Factory_Enemy.h"
 #include "vexil/StatBucket.h"
+#include "vexil/UU.h"
 #include "vexil/UserFoldersFixture.h"
 
 namespace com::corvanta::vexil {
@@ -215,12 +217,33 @@ TEST_F(OmniDataTest, InitAchievementsMergesTheUserFile) {
   EXPECT_EQ(hub->crashReporter->session.files.at("achievements.xml"),
             "<achievements><a id='x'/></achievements>");
 
-  // A damaged file is nothing to merge and goes into no report.
+  // A damaged file is an error naming it; nothing is merged and nothing goes into a report.
   hub->crashReporter->session.files.clear();
+  const std::string file = UU::fetchPath("save") + "achievements.xml";
   std::ofstream(appData() + "/achievements.xml") << "<achievements";
-  hub->initAchievements();
+  try {
+    hub->initAchievements();
+    ADD_FAILURE() << "no error";
+  } catch (const vellum::core::Error& e) {
+    EXPECT_EQ(e.message().rfind(file, 0), 0u) << e.message();
+  }
   EXPECT_EQ(hub->achievementChecker->synchCount, 1);
   EXPECT_TRUE(hub->crashReporter->session.files.empty());
+  // One over the cap is refused by its size, before it is read.
+  {
+    std::ofstream(appData() + "/achievements.xml") << "<";
+  }
+  std::filesystem::resize_file(appData() + "/achievements.xml",
+                               OmniData::MAX_ACHIEVEMENTS_BYTES + 1);
+  try {
+    hub->initAchievements();
+    ADD_FAILURE() << "no error";
+  } catch (const vellum::core::Error& e) {
+    EXPECT_EQ(e.message(), file + ": holds " + std::to_string(OmniData::MAX_ACHIEVEMENTS_BYTES + 1) +
+                               " bytes, more than the " +
+                               std::to_string(OmniData::MAX_ACHIEVEMENTS_BYTES) + " it may have");
+  }
+  EXPECT_EQ(hub->achievementChecker->synchCount, 1);
 }
 
 TEST_F(OmniDataTest, CrashReplayGoesIntoTheReportWhenAskedFor) {

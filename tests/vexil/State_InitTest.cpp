@@ -187,7 +187,6 @@ TEST_F(State_InitModTest, TheFallbackGoesOnlyWhenTheSettingsSaySo) {
                         {"<fallback value=\"TRUE\"/>", true},
                         {"<fallback value=\"1\"/>", true},
                         {"<fallback value=\"false\"/>", false},
-                        {"<fallback value=\"yes\"/>", false},
                         {"<fallback value=\"0\"/>", false}};
   for (const auto& c : cases) {
     loom::Assets::registerLibrary("default", library);
@@ -196,6 +195,22 @@ TEST_F(State_InitModTest, TheFallbackGoesOnlyWhenTheSettingsSaySo) {
     auto lib = cast<ModAssetLibrary>(loom::Assets::getLibrary("default"));
     ASSERT_NE(lib, nullptr) << c.fallback;
     EXPECT_EQ(lib->fallBackToDefault, c.kept) << c.fallback;
+  }
+}
+
+TEST_F(State_InitModTest, AFallbackThatIsNoTruthValueCancelsTheModNamingModFileAndAttribute) {
+  for (const char* value : {"abc", "yes", ""}) {
+    loom::Assets::registerLibrary("default", library);
+    settings("M", std::string("<settings><game name=\"EV1\"/><fallback value=\"") + value +
+                      "\"/></settings>");
+    const std::string printed = activate("M");
+    EXPECT_EQ(printed.rfind("mod \"M\": ", 0), 0u) << printed;
+    EXPECT_NE(printed.find("M/settings.xml: fallback attribute value \"" + std::string(value) +
+                           "\" is neither true nor false; canceling mod\n"),
+              std::string::npos)
+        << printed;
+    EXPECT_EQ(loom::Assets::getLibrary("default"), library) << value;
+    EXPECT_FALSE(Main::MOD_IS_ACTIVE);
   }
 }
 

@@ -2,7 +2,10 @@
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
+#include FT_OUTLINE_H
 #include FT_SYNTHESIS_H
+
+#include <algorithm>
 
 #include "loom/text/FontFace.h"
 
@@ -12,6 +15,13 @@ namespace {
 
 // Coverage bitmaps beyond this side come only from broken font data; such glyphs draw empty.
 constexpr unsigned MAX_GLYPH_SIDE = 4096;
+
+// A glyph many times its pixel size is broken font data too, and would cost its area at every
+// draw; bitmap strikes (emoji) come at their own size, so small sizes allow 256 pixels.
+unsigned maxSide(int32_t pixelSize) {
+  const int64_t side = std::max<int64_t>(256, int64_t{pixelSize} * 8);
+  return static_cast<unsigned>(std::min<int64_t>(side, MAX_GLYPH_SIDE));
+}
 
 uint8_t bitmapCoverage(const FT_Bitmap& bm, const uint8_t* row, unsigned x) {
   switch (bm.pixel_mode) {
@@ -92,10 +102,18 @@ bool GlyphCache::render(FontFace& face, int32_t pixelSize, uint32_t glyphIndex, 
   FT_GlyphSlot slot = ft->glyph;
   if (synthItalic && slot->format == FT_GLYPH_FORMAT_OUTLINE) FT_GlyphSlot_Oblique(slot);
   if (synthBold) FT_GlyphSlot_Embolden(slot);
+  const unsigned side = maxSide(pixelSize);
+  if (slot->format == FT_GLYPH_FORMAT_OUTLINE) {
+    // Measured before rendering: the outline's box, in 1/64 pixel.
+    FT_BBox box;
+    FT_Outline_Get_CBox(&slot->outline, &box);
+    if ((int64_t{box.xMax} - box.xMin) / 64 > side || (int64_t{box.yMax} - box.yMin) / 64 > side)
+      return false;
+  }
   if (slot->format != FT_GLYPH_FORMAT_BITMAP && FT_Render_Glyph(slot, FT_RENDER_MODE_NORMAL) != 0)
     return false;
   const FT_Bitmap& bm = slot->bitmap;
-  if (bm.width > MAX_GLYPH_SIDE || bm.rows > MAX_GLYPH_SIDE) return false;
+  if (bm.width > side || bm.rows > side) return false;
   out.left = slot->bitmap_left;
   out.top = slot->bitmap_top;
   out.width = static_cast<int32_t>(bm.width);

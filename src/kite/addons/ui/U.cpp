@@ -254,7 +254,7 @@ XmlElement U::xml(const std::string& id, const std::string& extension, bool acce
   // A literal path from data must not reach outside the asset folders.
   loom::AssetLibrary::checkId(path);
   if (!vellum::Assets::exists(path, "TEXT")) return {};
-  std::optional<std::string> text = vellum::Assets::getText(path);
+  std::optional<std::string> text = vellum::Assets::getText(path, MAX_TEXT_BYTES);
   if (!text) return {};
   return XmlElement::parse(*text, path).firstElement();
 }
@@ -266,7 +266,7 @@ XmlElement U::getXML(const std::string& id, const std::string& subFolder) {
 Dynamic U::json(const std::string& id, const std::string& extension, const std::string& folder) {
   const std::string path = folder + id + "." + extension;
   loom::AssetLibrary::checkId(path);
-  std::optional<std::string> text = vellum::Assets::getText(path);
+  std::optional<std::string> text = vellum::Assets::getText(path, MAX_TEXT_BYTES);
   if (!text || text->empty()) return nullptr;
   return parseJson(*text, path);
 }

@@ -112,6 +112,22 @@ TEST_F(UDataTest, XmlRefusesIdsThatLeaveTheAssetFoldersAndReportsBadFiles) {
   EXPECT_NE(errorOf([] { U::xml("deep"); }).find("assets/xml/deep.xml"), std::string::npos);
 }
 
+TEST_F(UDataTest, DataFilesOverTheCapAreRefusedByTheirSize) {
+  // Files of the library's folder, sparse: their size is known before anything is read.
+  fs::create_directories(_dir / "xml");
+  fs::create_directories(_dir / "json");
+  for (const char* name : {"xml/big.xml", "json/big.json"}) {
+    std::ofstream(_dir / name) << "<";
+    fs::resize_file(_dir / name, U::MAX_TEXT_BYTES + 1);
+  }
+  _library->roots = {_dir.string()};
+  const std::string limit =
+      std::to_string(U::MAX_TEXT_BYTES + 1) + " bytes is over the limit of " +
+      std::to_string(U::MAX_TEXT_BYTES);
+  EXPECT_EQ(errorOf([] { U::xml("big"); }), "assets/xml/big.xml: " + limit);
+  EXPECT_EQ(errorOf([] { U::json("big"); }), "assets/json/big.json: " + limit);
+}
+
 TEST_F(UDataTest, JsonKeepsKeyOrderAndRefusesBadText) {
   add("assets/json/moves.json", R"({"z": 1, "a": [true, null, 2.5, "s", 5000000000], "m": {}})");
   add("assets/json/empty.json", "");

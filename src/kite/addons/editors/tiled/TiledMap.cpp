@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <queue>
 
 #include "kite/addons/editors/tiled/TiledImageLayer.h"
 #include "kite/addons/editors/tiled/TiledObjectLayer.h"
@@ -36,7 +37,7 @@ std::string trim(const std::string& text) {
 void TiledMap::init(const std::string& path, const std::optional<std::string>& rootPath) {
   this->rootPath = rootPath.value_or("");
   _mapName = path;
-  std::optional<std::string> text = vellum::Assets::getText(path);
+  std::optional<std::string> text = vellum::Assets::getText(path, XmlElement::MAX_BYTES);
   if (!text) throw Error("TiledMap: there is no text asset \"" + path + "\"");
   load(XmlElement::parse(*text, path));
 }
@@ -107,6 +108,7 @@ void TiledMap::loadTilesets(const XmlElement& source) {
     tilesets[set->name.value_or("")] = set;
     tilesetArray.push_back(set);
   }
+  indexGids();
 }
 
 void TiledMap::loadLayers(const XmlElement& source) {
@@ -141,10 +143,49 @@ Ref<TiledLayer> TiledMap::getLayer(const std::string& name) const {
   return it == layerMap.end() ? nullptr : it->second;
 }
 
+void TiledMap::indexGids() const {
+  _gidSpans.clear();
+  std::vector<std::pair<int64_t, size_t>> starts;
+  std::vector<int64_t> bounds;
+  for (size_t i = 0; i < tilesetArray.size(); ++i) {
+    const auto& set = tilesetArray[i];
+    if (!set || set->numTiles <= 0) continue;
+    starts.emplace_back(set->firstGID, i);
+    bounds.push_back(set->firstGID);
+    bounds.push_back(int64_t{set->firstGID} + set->numTiles);
+  }
+  std::sort(starts.begin(), starts.end());
+  std::sort(bounds.begin(), bounds.end());
+  bounds.erase(std::unique(bounds.begin(), bounds.end()), bounds.end());
+  // Sets whose range has begun, earliest in document order on top; ended ones leave lazily.
+  using Active = std::pair<size_t, int64_t>;
+  std::priority_queue<Active, std::vector<Active>, std::greater<Active>> active;
+  size_t next = 0;
+  for (size_t b = 0; b + 1 < bounds.size(); ++b) {
+    const int64_t lo = bounds[b], hi = bounds[b + 1];
+    for (; next < starts.size() && starts[next].first <= lo; ++next) {
+      const size_t i = starts[next].second;
+      active.emplace(i, int64_t{tilesetArray[i]->firstGID} + tilesetArray[i]->numTiles);
+    }
+    while (!active.empty() && active.top().second <= lo) active.pop();
+    if (active.empty()) continue;
+    const size_t owner = active.top().first;
+    if (!_gidSpans.empty() && _gidSpans.back().set == owner && _gidSpans.back().end == lo)
+      _gidSpans.back().end = hi;
+    else
+      _gidSpans.push_back({lo, hi, owner});
+  }
+  _indexedSets = tilesetArray.size();
+}
+
 Ref<TiledTileSet> TiledMap::getGidOwner(int32_t gid) const {
-  for (const auto& set : tilesetArray)
-    if (set->hasGid(gid)) return set;
-  return nullptr;
+  if (_indexedSets != tilesetArray.size()) indexGids();
+  auto it = std::upper_bound(_gidSpans.begin(), _gidSpans.end(), int64_t{gid},
+                             [](int64_t g, const GidSpan& span) { return g < span.start; });
+  if (it == _gidSpans.begin()) return nullptr;
+  --it;
+  if (gid >= it->end || it->set >= tilesetArray.size()) return nullptr;
+  return tilesetArray[it->set];
 }
 
 }  // namespace kite::addons::editors::tiled

@@ -50,7 +50,9 @@ class TiledMap : public vellum::core::Object {
   virtual void loadLayers(const vellum::xml::XmlElement& source);
   virtual vellum::core::Ref<TiledTileSet> getTileSet(const std::string& name) const;
   virtual vellum::core::Ref<TiledLayer> getLayer(const std::string& name) const;
-  // The first tile set in document order whose range holds the gid.
+  // The first tile set in document order whose range holds the gid: a binary search over
+  // spans of gids, built from `tilesetArray` once its tile sets are read (and again when the
+  // array's length changes).
   virtual vellum::core::Ref<TiledTileSet> getGidOwner(int32_t gid) const;
 
   // What errors and the log call the map.
@@ -58,7 +60,16 @@ class TiledMap : public vellum::core::Object {
 
  private:
   void load(const vellum::xml::XmlElement& document);
+  void indexGids() const;
 
+  // Consecutive gids with one owner, the index of that set in `tilesetArray`; sorted, disjoint.
+  struct GidSpan {
+    int64_t start;
+    int64_t end;
+    size_t set;
+  };
+  mutable std::vector<GidSpan> _gidSpans;
+  mutable size_t _indexedSets = SIZE_MAX;
   std::string _mapName;
 };
 

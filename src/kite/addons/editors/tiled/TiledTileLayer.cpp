@@ -132,6 +132,11 @@ Ref<ByteArray> TiledTileLayer::getByteArrayData() {
 
 int32_t TiledTileLayer::resolveTile(int32_t gid) {
   TiledTile tile(gid);
+  // Gid 0 is an empty cell, whatever the tile sets' ranges say.
+  if (tile.tilesetID == 0) {
+    tiles.emplace_back(std::nullopt);
+    return 0;
+  }
   if (Ref<TiledMap> owner = map.lock()) {
     if (Ref<TiledTileSet> set = owner->getGidOwner(tile.tilesetID)) {
       tiles.emplace_back(tile);

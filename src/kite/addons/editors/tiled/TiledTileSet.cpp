@@ -52,7 +52,7 @@ void TiledTileSet::read(XmlElement element, const std::string& rootPath) {
       throw Error("Tile set \"" + *source + "\": " + e.message(), e.errorID());
     }
     std::optional<std::string> text;
-    if (vellum::Assets::exists(path)) text = vellum::Assets::getText(path);
+    if (vellum::Assets::exists(path)) text = vellum::Assets::getText(path, XmlElement::MAX_BYTES);
     if (!text) {
       // Without its file the set cannot say how many tiles it has; owning none keeps it
       // from taking every gid after its first.

@@ -12,6 +12,7 @@ namespace {
 using kite::addons::editors::tiled::TiledImageLayer;
 using kite::addons::editors::tiled::TiledLayerType;
 using kite::addons::editors::tiled::TiledTileLayer;
+using kite::addons::editors::tiled::TiledTileSet;
 using vellum::core::Error;
 using vellum::core::Ref;
 
@@ -119,6 +120,52 @@ TEST_F(TiledMapTest, GidOwnersFollowDocumentOrder) {
   EXPECT_EQ(map->getGidOwner(20), map->tilesetArray[2]);
   EXPECT_EQ(map->getGidOwner(21), nullptr);
   EXPECT_EQ(map->getGidOwner(0), nullptr);
+}
+
+TEST_F(TiledMapTest, GidOwnersAgreeWithTheFirstSetInDocumentOrderForAnyOverlap) {
+  // Nested, shared-start, touching, empty and negative ranges, in a scrambled order.
+  struct Set {
+    int32_t first;
+    int32_t tiles;
+  };
+  const std::vector<Set> sets = {{10, 20}, {15, 3},  {5, 30}, {10, 5},  {40, 0}, {-4, 6},
+                                 {30, 1},  {31, 2},  {100, 8}, {1, 2},  {12, 40}, {100, 2}};
+  std::string text = "<map width='1' height='1' tilewidth='8' tileheight='8'>";
+  for (size_t i = 0; i < sets.size(); ++i)
+    text += "<tileset firstgid='" + std::to_string(sets[i].first) + "' name='s" +
+            std::to_string(i) + "' tilewidth='8' tileheight='8'><image source='s.png' width='" +
+            std::to_string(sets[i].tiles * 8) + "' height='8'/></tileset>";
+  auto map = fromText(text + "</map>");
+  ASSERT_EQ(map->tilesetArray.size(), sets.size());
+  for (int32_t gid = -10; gid < 120; ++gid) {
+    Ref<TiledTileSet> expected;
+    for (size_t i = 0; i < sets.size() && !expected; ++i)
+      if (sets[i].first <= gid && gid < sets[i].first + sets[i].tiles)
+        expected = map->tilesetArray[i];
+    EXPECT_EQ(map->getGidOwner(gid), expected) << gid;
+  }
+  // A set added afterwards is found too.
+  auto extra = map->tilesetArray[0];
+  map->tilesetArray.insert(map->tilesetArray.begin(), map->tilesetArray[8]);
+  EXPECT_EQ(map->getGidOwner(101), map->tilesetArray[0]);
+  EXPECT_EQ(map->getGidOwner(12), extra);
+}
+
+TEST_F(TiledMapTest, AnEmptyCellIsNoTileEvenWhenASetsRangeHoldsGidZero) {
+  // Cells 0, 1 and a flipped 0 (the flip bits alone), four bytes each, little-endian.
+  auto map = fromText(
+      "<map width='3' height='1' tilewidth='8' tileheight='8'>"
+      "<tileset firstgid='0' name='low' tilewidth='8' tileheight='8'>"
+      "<image source='a.png' width='32' height='8'/></tileset>"
+      "<layer name='ground' width='3' height='1'><data encoding='base64'>AAAAAAEAAAAAAACA</data>"
+      "</layer></map>");
+  auto layer = std::dynamic_pointer_cast<TiledTileLayer>(map->layers.at(0));
+  ASSERT_TRUE(layer);
+  EXPECT_EQ(layer->get_tileArray(), (std::vector<int32_t>{0, 1, 0}));
+  ASSERT_EQ(layer->tiles.size(), 3u);
+  EXPECT_FALSE(layer->tiles[0].has_value());
+  EXPECT_TRUE(layer->tiles[1].has_value());
+  EXPECT_FALSE(layer->tiles[2].has_value());
 }
 
 TEST_F(TiledMapTest, BadMapsFailWithTheReadersTexts) {

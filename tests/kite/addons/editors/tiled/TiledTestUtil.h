@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "kite/addons/editors/tiled/TiledData.h"
 #include "kite/addons/editors/tiled/TiledMap.h"
 #include "loom/AssetLibrary.h"
 #include "loom/Assets.h"
@@ -59,26 +60,9 @@ class TiledTest : public ::testing::Test {
     }
     return "";
   }
-  static std::string base64(const std::vector<uint8_t>& bytes) {
-    static const char* alphabet =
-        "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-    std::string out;
-    for (size_t i = 0; i < bytes.size(); i += 3) {
-      uint32_t n = uint32_t{bytes[i]} << 16;
-      if (i + 1 < bytes.size()) n |= uint32_t{bytes[i + 1]} << 8;
-      if (i + 2 < bytes.size()) n |= bytes[i + 2];
-      out += alphabet[n >> 18 & 63];
-      out += alphabet[n >> 12 & 63];
-      out += i + 1 < bytes.size() ? alphabet[n >> 6 & 63] : '=';
-      out += i + 2 < bytes.size() ? alphabet[n & 63] : '=';
-    }
-    return out;
-  }
+  static std::string base64(const std::vector<uint8_t>& bytes) { return tiled::base64(bytes); }
   static std::vector<uint8_t> cells(const std::vector<uint32_t>& gids) {
-    std::vector<uint8_t> out;
-    for (uint32_t g : gids)
-      for (int shift = 0; shift < 32; shift += 8) out.push_back(static_cast<uint8_t>(g >> shift));
-    return out;
+    return tiled::cells(gids);
   }
   static std::vector<uint8_t> zlib(const std::vector<uint8_t>& plain) {
     uLongf size = compressBound(static_cast<uLong>(plain.size()));

@@ -1,0 +1,1 @@
+<tileset name="outer" source="set.tsx" tilewidth="8" tileheight="8"/>

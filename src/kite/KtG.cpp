@@ -5,6 +5,7 @@
 #include <limits>
 #include <regex>
 #include <string>
+#include <vector>
 
 #include "kite/KtBasic.h"
 #include "kite/KtCamera.h"
@@ -185,6 +186,21 @@ void KtG::reset() {
   worldDivisions = 6;
 }
 
+namespace {
+
+// Built on first use: the registrations run from static initialisers in any order.
+std::vector<void (*)()>& startResets() {
+  static std::vector<void (*)()> resets;
+  return resets;
+}
+
+}  // namespace
+
+bool KtG::addStartReset(void (*reset)()) {
+  startResets().push_back(reset);
+  return true;
+}
+
 void KtG::resetToStart() {
   reset();
   game = nullptr;
@@ -228,6 +244,7 @@ void KtG::resetToStart() {
     sig->removeAll();
   s.preStateCreate->removeAll();
   s.gameResized->removeAll();
+  for (auto* put : startResets()) put();
 }
 
 void KtG::resizeGame(int32_t w, int32_t h) {

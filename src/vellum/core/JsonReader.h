@@ -3,6 +3,8 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "vellum/core/Dynamic.h"
+
 namespace vellum::core {
 
 // Reads JSON text from outside into a document that keeps the members of each object in the
@@ -16,6 +18,11 @@ class JsonReader {
   JsonReader() = delete;
 
   static nlohmann::ordered_json parse(const std::string& text, int maxDepth);
+
+  // The system's one JSON → Dynamic rule: an integer that fits in 32 bits is an int, any other
+  // number (a larger integer, a fraction, an exponent) a float; objects become maps in the
+  // document's member order. A document from `parse` is bounded in depth, and so is this.
+  static Dynamic toDynamic(const nlohmann::ordered_json& json);
 };
 
 }  // namespace vellum::core

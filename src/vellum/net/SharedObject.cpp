@@ -70,42 +70,6 @@ std::string errnoText() {
   return std::strerror(errno);
 }
 
-Dynamic fromJson(const Json& j, int32_t depth) {
-  if (depth > SharedObject::MAX_DEPTH) throw Error("the record is nested too deeply");
-  switch (j.type()) {
-    case Json::value_t::null:
-      return nullptr;
-    case Json::value_t::boolean:
-      return j.get<bool>();
-    case Json::value_t::number_integer: {
-      auto v = j.get<int64_t>();
-      return Dynamic(v);  // 32-bit values stay integers, larger ones become floats
-    }
-    case Json::value_t::number_unsigned: {
-      auto v = j.get<uint64_t>();
-      return std::in_range<int32_t>(v) ? Dynamic(static_cast<int32_t>(v))
-                                       : Dynamic(static_cast<double>(v));
-    }
-    case Json::value_t::number_float:
-      return j.get<double>();
-    case Json::value_t::string:
-      return j.get<std::string>();
-    case Json::value_t::array: {
-      auto list = Dynamic::array();
-      list->reserve(j.size());
-      for (const auto& e : j) list->push_back(fromJson(e, depth + 1));
-      return list;
-    }
-    case Json::value_t::object: {
-      auto map = Dynamic::map();
-      for (const auto& [k, v] : j.items()) map->set(k, fromJson(v, depth + 1));
-      return map;
-    }
-    default:
-      throw Error("the record holds a value of no known kind");
-  }
-}
-
 // The keys of a record are unique already; the ordered object's own insertion would look
 // each one up in a list, which is quadratic in the size of the record.
 void addMember(Json& object, const std::string& key, Json value) {
@@ -242,7 +206,7 @@ void SharedObject::load() {
     if (!in) throw Error("cannot be read");
     Json j = core::JsonReader::parse(text.str(), MAX_DEPTH + 1);
     if (!j.is_object()) throw Error("not a record");
-    data = fromJson(j, 0).asMap();
+    data = core::JsonReader::toDynamic(j).asMap();
   } catch (const std::exception&) {
     // The contents are not lost: the file stays until the store writes, and is then kept.
     data = Dynamic::map();

@@ -1,0 +1,35 @@
+// The game's executable as a player starts it.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+TEST(ProgramEntry, WithoutADisplayTheGamePrintsOneLineAndExitsWithOne) {
+  const fs::path err = fs::temp_directory_path() / ("evig-entry-" + std::to_string(::getpid()));
+  // The game's path is the build's and the file ours: no outside text reaches the shell.
+  const std::string command =
+      "env -u SDL_VIDEODRIVER DISPLAY=:no-such-display "
+      "WAYLAND_DISPLAY=no-such-wayland-socket timeout 20 '" +
+      std::string(EV_GAME) + "' >/dev/null 2>'" + err.string() + "'";
+  const int status = std::system(command.c_str());
+  std::ifstream in(err);
+  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  fs::remove(err);
+  ASSERT_TRUE(WIFEXITED(status));
+  // Some video driver answered all the same (the game ran until the timeout ended it).
+  if (WEXITSTATUS(status) == 124) GTEST_SKIP() << "a display is available here";
+  EXPECT_EQ(WEXITSTATUS(status), 1) << text;
+  EXPECT_EQ(text.rfind("No display available: ", 0), 0u) << text;
+  EXPECT_EQ(text.find('\n'), text.size() - 1) << "one line: " << text;
+}
+
+}  // namespace

@@ -12,6 +12,7 @@
 #include "kite/KtGame.h"
 #include "kite/KtObject.h"
 #include "kite/KtState.h"
+#include "kite/addons/transition/KtTransitionableState.h"
 #include "kite/effects/postprocess/PostProcess.h"
 #include "kite/input/KtSwipe.h"
 #include "kite/input/gamepad/KtGamepadManager.h"
@@ -237,6 +238,8 @@ void KtG::resetToStart() {
   kite::tweens::KtTween::manager = nullptr;
   kite::system::KtSplash::nextState = nullptr;
   kite::system::KtSplash::mute = false;
+  kite::addons::transition::KtTransitionableState::defaultTransIn = nullptr;
+  kite::addons::transition::KtTransitionableState::defaultTransOut = nullptr;
   auto& s = *signals;
   for (auto* sig : {s.stateSwitched.get(), s.preGameReset.get(), s.postGameReset.get(),
                     s.gameStarted.get(), s.preUpdate.get(), s.postUpdate.get(), s.preDraw.get(),

@@ -13,7 +13,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-TEST(ProgramEntry, WithoutADisplayTheGamePrintsOneLineAndExitsWithOne) {
+TEST(ProgramEntry, WithoutADisplayTheGameSaysSoInOneLineAndExitsWithOne) {
   const fs::path err = fs::temp_directory_path() / ("evig-entry-" + std::to_string(::getpid()));
   // The game's path is the build's and the file ours: no outside text reaches the shell.
   const std::string command =
@@ -28,8 +28,12 @@ TEST(ProgramEntry, WithoutADisplayTheGamePrintsOneLineAndExitsWithOne) {
   // Some video driver answered all the same (the game ran until the timeout ended it).
   if (WEXITSTATUS(status) == 124) GTEST_SKIP() << "a display is available here";
   EXPECT_EQ(WEXITSTATUS(status), 1) << text;
-  EXPECT_EQ(text.rfind("No display available: ", 0), 0u) << text;
-  EXPECT_EQ(text.find('\n'), text.size() - 1) << "one line: " << text;
+  // The game's own words are one line, the last; the window system's libraries may say more.
+  const size_t line = text.rfind("No display available: ");
+  ASSERT_NE(line, std::string::npos) << text;
+  EXPECT_TRUE(line == 0 || text[line - 1] == '\n') << text;
+  EXPECT_EQ(text.find('\n', line), text.size() - 1) << text;
+  EXPECT_EQ(text.find("Error :"), std::string::npos) << "not through the error guard: " << text;
 }
 
 }  // namespace

@@ -38,7 +38,9 @@ TEST(TiledImageTile, TheLastImageGivesSourceAndSize) {
       EXPECT_EQ(tile->width, c.width);
     EXPECT_EQ(tile->height, c.height);
     EXPECT_EQ(tile->id.has_value(), c.idSet);
-    if (c.idSet) EXPECT_EQ(*tile->id, "");
+    if (c.idSet) {
+      EXPECT_EQ(*tile->id, "");
+    }
   }
 }
 

@@ -28,11 +28,12 @@ TEST(ProgramEntry, WithoutADisplayTheGameSaysSoInOneLineAndExitsWithOne) {
   // Some video driver answered all the same (the game ran until the timeout ended it).
   if (WEXITSTATUS(status) == 124) GTEST_SKIP() << "a display is available here";
   EXPECT_EQ(WEXITSTATUS(status), 1) << text;
-  // The game's own words are one line, the last; the window system's libraries may say more.
-  const size_t line = text.rfind("No display available: ");
+  // The game's own words are one line; the window system's libraries (and a sanitizer's
+  // summary) may say more around it.
+  const size_t line = text.find("No display available: ");
   ASSERT_NE(line, std::string::npos) << text;
   EXPECT_TRUE(line == 0 || text[line - 1] == '\n') << text;
-  EXPECT_EQ(text.find('\n', line), text.size() - 1) << text;
+  EXPECT_EQ(text.find("No display", line + 1), std::string::npos) << "said once: " << text;
   EXPECT_EQ(text.find("Error :"), std::string::npos) << "not through the error guard: " << text;
 }
 

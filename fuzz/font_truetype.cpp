@@ -13,8 +13,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::vector<uint8_t> bytes(data, data + size);
   (void)loom::text::Font::readFamilyName(bytes);
   auto font = loom::text::Font::fromBytes(std::move(bytes));
-  if (!font || !font->src) return 0;
-  loom::text::FontFace& face = *font->src;
+  if (!font || !font->src()) return 0;
+  loom::text::FontFace& face = *font->src();
   (void)face.hasKerning();
   loom::text::GlyphCache cache(256 * 1024);
   for (int32_t pixels : {12, 40}) {

@@ -5,7 +5,19 @@
 #include <filesystem>
 #include <string>
 
+#include "kite/KtG.h"
 #include "vellum/net/SharedObject.h"
+
+namespace {
+
+// Tests change the hub and the process-wide statics of every layer (a flag, a size, the locale
+// service, the sound tables): after every test the hub's one reset puts them all back, so any
+// order and any number of runs in one process see the start-up values.
+class HubReset : public ::testing::EmptyTestEventListener {
+  void OnTestEnd(const ::testing::TestInfo&) override { kite::KtG::resetToStart(); }
+};
+
+}  // namespace
 
 int main(int argc, char** argv) {
   // Everything the tests draw stays off screen.
@@ -17,6 +29,7 @@ int main(int argc, char** argv) {
       std::filesystem::temp_directory_path() / ("evig-test-stores-" + std::to_string(::getpid()));
   vellum::net::SharedObject::set_storageDirectory(stores.string());
   testing::InitGoogleTest(&argc, argv);
+  testing::UnitTest::GetInstance()->listeners().Append(new HubReset);
   int result = RUN_ALL_TESTS();
   std::error_code ec;
   std::filesystem::remove_all(stores, ec);

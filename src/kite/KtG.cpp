@@ -5,12 +5,14 @@
 #include <limits>
 #include <regex>
 #include <string>
+#include <vector>
 
 #include "kite/KtBasic.h"
 #include "kite/KtCamera.h"
 #include "kite/KtGame.h"
 #include "kite/KtObject.h"
 #include "kite/KtState.h"
+#include "kite/addons/transition/KtTransitionableState.h"
 #include "kite/effects/postprocess/PostProcess.h"
 #include "kite/input/KtSwipe.h"
 #include "kite/input/gamepad/KtGamepadManager.h"
@@ -185,6 +187,21 @@ void KtG::reset() {
   worldDivisions = 6;
 }
 
+namespace {
+
+// Built on first use: the registrations run from static initialisers in any order.
+std::vector<void (*)()>& startResets() {
+  static std::vector<void (*)()> resets;
+  return resets;
+}
+
+}  // namespace
+
+bool KtG::addStartReset(void (*reset)()) {
+  startResets().push_back(reset);
+  return true;
+}
+
 void KtG::resetToStart() {
   reset();
   game = nullptr;
@@ -225,6 +242,8 @@ void KtG::resetToStart() {
   kite::tweens::KtTween::manager = nullptr;
   kite::system::KtSplash::nextState = nullptr;
   kite::system::KtSplash::mute = false;
+  kite::addons::transition::KtTransitionableState::defaultTransIn = nullptr;
+  kite::addons::transition::KtTransitionableState::defaultTransOut = nullptr;
   auto& s = *signals;
   for (auto* sig : {s.stateSwitched.get(), s.preGameReset.get(), s.postGameReset.get(),
                     s.gameStarted.get(), s.preUpdate.get(), s.postUpdate.get(), s.preDraw.get(),
@@ -232,6 +251,7 @@ void KtG::resetToStart() {
     sig->removeAll();
   s.preStateCreate->removeAll();
   s.gameResized->removeAll();
+  for (auto* put : startResets()) put();
 }
 
 void KtG::resizeGame(int32_t w, int32_t h) {

@@ -144,6 +144,10 @@ class KtG {
   // libraries it binds) back to its value before KtG.init: a second run in the same process
   // starts as the first did.
   static void resetToStart();
+  // Adds a static of a higher layer (the UI layer's locale service, the game's sound and
+  // tutorial tables...) to what resetToStart puts back: its class registers `reset` once, from
+  // a static initialiser of its own source. Returns true, for that initialiser.
+  static bool addStartReset(void (*reset)());
   // The window's new size goes to the scale mode.
   static void resizeGame(int32_t width, int32_t height);
   // Asks the platform's main window to take this size.

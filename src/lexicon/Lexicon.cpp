@@ -3,8 +3,10 @@
 #include <cmath>
 #include <limits>
 
+#include "kite/KtG.h"
 #include "lexicon/Replace.h"
 #include "lexicon/TSV.h"
+#include "vellum/core/Ascii.h"
 #include "vellum/core/Error.h"
 #include "vellum/core/Num.h"
 #include "vellum/core/Reflect.h"
@@ -16,17 +18,7 @@ using vellum::core::Num;
 
 namespace {
 
-std::string upper(std::string text) {
-  for (auto& c : text)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  return text;
-}
-
-std::string lower(std::string text) {
-  for (auto& c : text)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  return text;
-}
+using vellum::core::Ascii;
 
 bool contains(const std::string& text, const std::string& what) {
   return text.find(what) != std::string::npos;
@@ -108,7 +100,7 @@ Lexicon::XmlElement Lexicon::copyFast(const XmlElement& element) {
 std::string Lexicon::localeFormat(const std::string& code) {
   size_t dash = code.find('-');
   if (dash == std::string::npos || code.find('-', dash + 1) != std::string::npos) return code;
-  return lower(code.substr(0, dash)) + "-" + upper(code.substr(dash + 1));
+  return Ascii::lower(code.substr(0, dash)) + "-" + Ascii::upper(code.substr(dash + 1));
 }
 
 // --- Index ---
@@ -250,10 +242,10 @@ std::string Lexicon::matchIndexString(const std::string& flag) {
     if (!startsWith(flag, key)) continue;
     std::string rest = Replace::all(flag, key, "");
     if (!startsWith(rest, ":")) continue;
-    std::string code = upper(rest.substr(1));
+    std::string code = Ascii::upper(rest.substr(1));
     std::optional<std::string> found;
     for (const auto& [id, node] : *indexLocales)
-      if (upper(id) == code) found = id;
+      if (Ascii::upper(id) == code) found = id;
     if (found) return getIndexString(key, *found, locale);
   }
   return flag;
@@ -301,8 +293,8 @@ std::string Lexicon::findClosestExistingLocale(const std::string& code) {
 
 double Lexicon::stringDiff(const std::string& a, const std::string& b, bool caseSensitive) {
   if (!a.empty() && b.empty()) return std::numeric_limits<double>::infinity();
-  std::string x = caseSensitive ? a : lower(a);
-  std::string y = caseSensitive ? b : lower(b);
+  std::string x = caseSensitive ? a : Ascii::lower(a);
+  std::string y = caseSensitive ? b : Ascii::lower(b);
   size_t length = std::max(x.size(), y.size());
   // 10^L in 32 bits: it wraps past nine digits, and the products wrap with it.
   int32_t weight = 1;
@@ -430,7 +422,7 @@ void Lexicon::processCSV(CSV& table, const std::string& context, bool check) {
         continue;
       }
       for (size_t j : columns) {
-        writeIndex(map, upper((*row)[0] + "_" + (*table.fields)[j]),
+        writeIndex(map, Ascii::upper((*row)[0] + "_" + (*table.fields)[j]),
                    j < row->size() ? Text((*row)[j]) : std::nullopt, context, check);
       }
     }
@@ -507,7 +499,7 @@ void Lexicon::clearData(bool hard) {
 
 Lexicon::Text Lexicon::get(const Text& flag, const Text& context, bool safe) {
   if (!flag) return std::nullopt;
-  const std::string up = upper(*flag);
+  const std::string up = Ascii::upper(*flag);
   const std::string ctx = context.value_or("data");
   if (ctx == "index") return matchIndexString(up);
   auto found = indexData->find(ctx);
@@ -614,6 +606,10 @@ int32_t Lexicon::getFontSize(const std::string& name, int32_t size) {
   }
   return result;
 }
+
+namespace {
+const bool localeReset = kite::KtG::addStartReset(&Lexicon::resetDefaultLocale);
+}  // namespace
 
 }  // namespace lexicon
 

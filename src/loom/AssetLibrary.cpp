@@ -9,6 +9,7 @@
 
 #include "loom/audio/AudioBuffer.h"
 #include "loom/text/Font.h"
+#include "vellum/core/Ascii.h"
 #include "vellum/core/Error.h"
 #include "vellum/core/Reflect.h"
 #include "vellum/display/BitmapData.h"
@@ -21,11 +22,6 @@ using vellum::core::Error;
 namespace {
 
 constexpr std::string_view FILE_PREFIX = "assets/";
-
-std::string lower(std::string s) {
-  for (auto& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return s;
-}
 
 std::optional<std::vector<uint8_t>> readFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
@@ -64,7 +60,7 @@ void AssetLibrary::checkId(const std::string& id) {
 }
 
 std::string AssetLibrary::typeOfPath(const std::string& path) {
-  std::string ext = lower(fs::path(path).extension().string());
+  std::string ext = vellum::core::Ascii::lower(fs::path(path).extension().string());
   if (ext == ".png" || ext == ".jpg" || ext == ".jpeg") return "IMAGE";
   if (ext == ".ogg" || ext == ".mp3" || ext == ".wav") return "SOUND";
   if (ext == ".ttf" || ext == ".otf") return "FONT";

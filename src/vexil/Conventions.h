@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "vellum/core/Ascii.h"
 #include "vellum/core/Num.h"
 
 namespace com::corvanta::vexil {
@@ -18,8 +19,8 @@ namespace com::corvanta::vexil {
 struct Conventions {
   // Byte-wise ASCII folding: only A-Z (or a-z) change; other bytes, those of non-ASCII
   // characters included, stay as they are, and nothing is trimmed.
-  static std::string lower(std::string_view text);
-  static std::string upper(std::string_view text);
+  static std::string lower(std::string_view text) { return vellum::core::Ascii::lower(text); }
+  static std::string upper(std::string_view text) { return vellum::core::Ascii::upper(text); }
 
   static std::string_view orEmpty(std::optional<std::string_view> text) {
     return text ? *text : std::string_view();

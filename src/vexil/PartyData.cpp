@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "kite/KtG.h"
 #include "kite/addons/ui/U.h"
 #include "lexicon/Replace.h"
 #include "vellum/core/Error.h"
@@ -772,6 +773,10 @@ void PartyData::preloadCharacters() {
     for (const auto& c : *list) preload_chars->push_back(c);
   preload_char_length = static_cast<double>(preload_chars->size());
 }
+
+namespace {
+const bool joinReset = kite::KtG::addStartReset([] { PartyData::new_character = false; });
+}  // namespace
 
 }  // namespace com::corvanta::vexil
 

@@ -4,7 +4,9 @@
 #include <cmath>
 #include <limits>
 
+#include "kite/KtG.h"
 #include "vellum/Assets.h"
+#include "vellum/core/Ascii.h"
 #include "vellum/core/Error.h"
 #include "vellum/core/Num.h"
 #include "vellum/core/Random.h"
@@ -17,15 +19,7 @@ using vellum::core::make;
 
 namespace {
 
-std::string lower(std::string s) {
-  for (auto& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return s;
-}
-
-std::string upper(std::string s) {
-  for (auto& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return s;
-}
+using vellum::core::Ascii;
 
 std::string sfxPath(const std::string& file) {
   return std::string(SoundManager::SFX_DIR) + file + SoundManager::SFX_EXT;
@@ -146,7 +140,7 @@ void SoundManager::init_sfx_count() {
 }
 
 int32_t SoundManager::checkSoundNum(const std::string& id) {
-  auto it = list_sfx_count.find(upper(id) + "_NUM");
+  auto it = list_sfx_count.find(Ascii::upper(id) + "_NUM");
   return it == list_sfx_count.end() ? 0 : it->second;
 }
 
@@ -177,11 +171,11 @@ void SoundManager::prepareMusic(const std::string& id, bool looped) {
   curr_music = id;
   vellum::core::Ref<vellum::media::Sound> found;
   try {
-    found = vellum::Assets::getSound(musicPath(lower(id)), true);
+    found = vellum::Assets::getSound(musicPath(Ascii::lower(id)), true);
   } catch (const vellum::core::Error&) {
     throw vellum::core::Error("");
   }
-  if (found) bgm2->loadEmbedded(musicPath(lower(id)), looped, false);
+  if (found) bgm2->loadEmbedded(musicPath(Ascii::lower(id)), looped, false);
 }
 
 void SoundManager::prepareIntroAndLoop(const std::string& id) {
@@ -191,7 +185,7 @@ void SoundManager::prepareIntroAndLoop(const std::string& id) {
   }
   new_music = true;
   curr_music = id;
-  const std::string file = lower(id);
+  const std::string file = Ascii::lower(id);
   try {
     const std::string introPath = musicPath(file + "_intro");
     std::string loopPath = musicPath(file);
@@ -365,7 +359,7 @@ double SoundManager::set_VOLUME_SFX(double value) {
 // Effects.
 
 bool SoundManager::sfxExists(const std::string& id, bool lowerCase) {
-  return vellum::Assets::exists(sfxPath(lowerCase ? lower(id) : id), "SOUND");
+  return vellum::Assets::exists(sfxPath(lowerCase ? Ascii::lower(id) : id), "SOUND");
 }
 
 void SoundManager::playSFX(const std::string& id, bool loop) {
@@ -374,14 +368,15 @@ void SoundManager::playSFX(const std::string& id, bool loop) {
     if (!sameLooping && !s->isSameAndReady(id)) continue;
     if (sameLooping && s->active) return;
     // An object emptied by killSFX or killLoopingSFX is loaded again, so the id is heard.
-    if (!s->sound() && sfxExists(id, true)) s->loadEmbedded(sfxPath(lower(id)), false, false);
+    if (!s->sound() && sfxExists(id, true))
+      s->loadEmbedded(sfxPath(Ascii::lower(id)), false, false);
     startSFX(s, sameLooping ? true : loop);
     return;
   }
   if (sfxExists(id, true)) {
     auto s = make<KtSoundX>();
     s->str_id = id;
-    s->loadEmbedded(sfxPath(lower(id)), false, false);
+    s->loadEmbedded(sfxPath(Ascii::lower(id)), false, false);
     startSFX(s, loop);
     list_sfx.push_back(s);
     return;
@@ -404,7 +399,7 @@ void SoundManager::startSFX(const Ref& sound, bool loop) {
 void SoundManager::playRandomSFX(const std::string& id) {
   if (id.empty()) return;
   int32_t count = 0;
-  auto it = list_sfx_count.find(upper(id) + "_NUM");
+  auto it = list_sfx_count.find(Ascii::upper(id) + "_NUM");
   if (it != list_sfx_count.end()) {
     count = it->second;
   } else {
@@ -468,6 +463,10 @@ void SoundManager::clearSFX() {
     s->destroy();
   }
 }
+
+namespace {
+const bool staticsReset = kite::KtG::addStartReset(&SoundManager::resetStatics);
+}  // namespace
 
 }  // namespace com::corvanta::vexil
 

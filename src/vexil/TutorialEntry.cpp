@@ -1,5 +1,6 @@
 #include "vexil/TutorialEntry.h"
 
+#include "kite/KtG.h"
 #include "vellum/core/Reflect.h"
 #include "vexil/Character.h"
 #include "vexil/Conventions.h"
@@ -57,6 +58,10 @@ void TutorialEntry::resetStatics() {
   things.clear();
   _arrays_exist = false;
 }
+
+namespace {
+const bool staticsReset = kite::KtG::addStartReset(&TutorialEntry::resetStatics);
+}  // namespace
 
 }  // namespace com::corvanta::vexil
 

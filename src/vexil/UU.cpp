@@ -1984,29 +1984,6 @@ std::string expectedGame() {
   return Conventions::lower(std::string(Main::GAME_ACRONYM) + std::to_string(Main::GAME_NUMBER));
 }
 
-std::string attributeText(const std::string& value) {
-  std::string out;
-  for (char c : value) {
-    switch (c) {
-      case '&':
-        out += "&amp;";
-        break;
-      case '<':
-        out += "&lt;";
-        break;
-      case '>':
-        out += "&gt;";
-        break;
-      case '"':
-        out += "&quot;";
-        break;
-      default:
-        out += c;
-    }
-  }
-  return out;
-}
-
 bool isInsideOrSame(const fs::path& path, const fs::path& root) {
   auto rel = path.lexically_relative(root);
   return !rel.empty() && *rel.begin() != "..";
@@ -2105,12 +2082,13 @@ std::string UU::getDefaultModSettings(const std::string& id,
   if (auto app = vellum::Lib::get_application()) version = app->get_config().version;
   std::string game = std::string(Main::GAME_ACRONYM) + std::to_string(Main::GAME_NUMBER);
   auto n = [](int v) { return std::to_string(v); };
-  return "<settings>\n\t<mod id=\"" + attributeText(Conventions::upper(id)) +
-         "\"/>\n\t<game name=\"" + attributeText(game) + "\" version=\"" + attributeText(version) +
-         "\"/>\n\t<creation_date year=\"" + n(when.tm_year + 1900) + "\" month=\"" +
-         n(when.tm_mon) + "\" day=\"" + n(when.tm_mday) + "\" hour=\"" + n(when.tm_hour) +
-         "\" minute=\"" + n(when.tm_min) + "\"/>\n\t<title value=\"" +
-         attributeText(title ? *title : "Untitled") +
+  using vellum::xml::XmlElement;
+  return "<settings>\n\t<mod id=\"" + XmlElement::escape(Conventions::upper(id)) +
+         "\"/>\n\t<game name=\"" + XmlElement::escape(game) + "\" version=\"" +
+         XmlElement::escape(version) + "\"/>\n\t<creation_date year=\"" + n(when.tm_year + 1900) +
+         "\" month=\"" + n(when.tm_mon) + "\" day=\"" + n(when.tm_mday) + "\" hour=\"" +
+         n(when.tm_hour) + "\" minute=\"" + n(when.tm_min) + "\"/>\n\t<title value=\"" +
+         XmlElement::escape(title ? *title : "Untitled") +
          "\"/>\n\t<description value=\"Description goes here\"/>\n\t<visibility "
          "value=\"public\"/>\n\t<tags value=\"\"/>\n\t<author id=\"\" name=\"\"/>\n\t<steam "
          "id=\"\"/>\n</settings>";

@@ -34,14 +34,11 @@ const char* const INDEX = R"(<data>
 class LexiconIndexTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    Lexicon::resetDefaultLocale();
     files.texts["loc/index.xml"] = INDEX;
     files.texts["loc/_flags/en-US.png"] = "png";
     lex = files.make();
     lex->directory = "loc/";
   }
-  void TearDown() override { Lexicon::resetDefaultLocale(); }
-
   Files files;
   vellum::core::Ref<Lexicon> lex;
 };

@@ -22,7 +22,6 @@ const char* const INDEX = R"(<data>
 class LexiconLoadTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    Lexicon::resetDefaultLocale();
     auto& t = files.texts;
     t["loc/index.xml"] = INDEX;
     t["loc/en-US/ui.tsv"] = "FLAG\tTEXT\n$YES\tYes\n$NO\tNo\n$ONLY_EN\tEnglish only";
@@ -35,8 +34,6 @@ class LexiconLoadTest : public ::testing::Test {
     t["loc/en-US/logo.png"] = "png";
     lex = files.make();
   }
-  void TearDown() override { Lexicon::resetDefaultLocale(); }
-
   Files files;
   vellum::core::Ref<Lexicon> lex;
 };

@@ -1,11 +1,14 @@
-// The layers stand on each other in one order (platform, engine, localisation, dialogue, the
-// game, the first game): a file may include its own layer and lower ones only.
+// The layers stand on each other in one order (platform, engine, UI layer, localisation and
+// dialogue side by side, the game, the first game): a file may include its own layer and lower
+// ones only. The build refuses an upward include rooted at src/ (each layer sees only its own
+// and the lower layers' include trees); this check also sees includes written relative to the
+// including file ("../vexil/X.h"), which the compiler finds beside the source.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
-#include <map>
 #include <regex>
 #include <string>
 #include <vector>
@@ -14,32 +17,65 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Folders under src/ and their layer's rank; vellum and loom are the platform's two halves.
-const std::map<std::string, int> RANK = {{"vellum", 0},   {"loom", 0},  {"kite", 1}, {"lexicon", 2},
-                                         {"colloquy", 3}, {"vexil", 4}, {"evig1", 5}};
+struct Layer {
+  const char* folder;  // below src/
+  const char* name;
+  int rank;
+};
 
-// "file:line includes folder" for every include of a higher layer below `root`.
+// Longest folder first, so the UI layer is told from the engine it stands in.
+const std::vector<Layer> LAYERS = {{"kite/addons/ui", "kite_ui", 2},
+                                   {"vellum", "platform", 0},
+                                   {"loom", "platform", 0},
+                                   {"kite", "kite", 1},
+                                   {"lexicon", "lexicon", 3},
+                                   {"colloquy", "colloquy", 3},
+                                   {"vexil", "vexil", 4},
+                                   {"evig1", "evig1", 5}};
+
+const Layer* layerOf(const fs::path& relative) {
+  const std::string text = relative.generic_string();
+  for (const Layer& layer : LAYERS) {
+    const std::string folder = layer.folder;
+    if (text.compare(0, folder.size(), folder) == 0 && text.size() > folder.size() &&
+        text[folder.size()] == '/')
+      return &layer;
+  }
+  return nullptr;
+}
+
+// What an include names, below `root`: beside the including file when such a file exists (as
+// the compiler looks first), else rooted at `root`.
+fs::path target(const fs::path& root, const fs::path& file, const std::string& name, bool quoted) {
+  if (quoted) {
+    const fs::path beside = (file.parent_path() / name).lexically_normal();
+    if (fs::exists(beside)) return beside.lexically_relative(root);
+  }
+  return fs::path(name).lexically_normal();
+}
+
+// "file:line includes layer" for every include of a layer not below the file's own.
 std::vector<std::string> violations(const fs::path& root) {
   std::vector<std::string> out;
-  const std::regex include(R"(^\s*#\s*include\s*[<"]([A-Za-z0-9_]+)/)");
-  for (const auto& [folder, rank] : RANK) {
-    const fs::path dir = root / folder;
-    if (!fs::is_directory(dir)) continue;
-    for (const auto& entry : fs::recursive_directory_iterator(dir)) {
-      const auto ext = entry.path().extension();
-      if (!entry.is_regular_file() || (ext != ".h" && ext != ".cpp")) continue;
-      std::ifstream in(entry.path());
-      std::string line;
-      for (int n = 1; std::getline(in, line); ++n) {
-        std::smatch m;
-        if (!std::regex_search(line, m, include)) continue;
-        auto target = RANK.find(m[1].str());
-        if (target != RANK.end() && target->second > rank)
-          out.push_back(fs::relative(entry.path(), root).string() + ":" + std::to_string(n) +
-                        " includes " + m[1].str());
-      }
+  const std::regex include(R"(^\s*#\s*include\s*([<"])([^>"]+)[>"])");
+  for (const auto& entry : fs::recursive_directory_iterator(root)) {
+    const auto ext = entry.path().extension();
+    if (!entry.is_regular_file() || (ext != ".h" && ext != ".cpp")) continue;
+    const fs::path relative = entry.path().lexically_relative(root);
+    const Layer* own = layerOf(relative);
+    if (!own) continue;
+    std::ifstream in(entry.path());
+    std::string line;
+    for (int n = 1; std::getline(in, line); ++n) {
+      std::smatch m;
+      if (!std::regex_search(line, m, include)) continue;
+      const Layer* to = layerOf(target(root, entry.path(), m[2].str(), m[1].str() == "\""));
+      if (to && to->name != std::string(own->name) && to->rank >= own->rank)
+        out.push_back(relative.generic_string() + ":" + std::to_string(n) + " includes " +
+                      to->name);
     }
   }
+  std::sort(out.begin(), out.end());
   return out;
 }
 
@@ -52,14 +88,24 @@ TEST(Layering, NoFileIncludesAHigherLayer) {
   EXPECT_TRUE(found.empty()) << "includes of a higher layer:" << list;
 }
 
-TEST(Layering, TheCheckSeesAnInclusionUpwards) {
+TEST(Layering, TheCheckSeesEveryWayUpwards) {
   const fs::path root = fs::path(testing::TempDir()) / "layering_check";
   fs::remove_all(root);
-  fs::create_directories(root / "kite" / "math");
-  fs::create_directories(root / "vellum");
+  for (const char* dir : {"kite/math", "kite/addons/ui", "vellum", "lexicon", "colloquy", "vexil"})
+    fs::create_directories(root / dir);
+  std::ofstream(root / "vexil" / "Game.h") << "\n";
   std::ofstream(root / "kite" / "math" / "Fine.h") << "#include \"vellum/core/Ref.h\"\n";
   std::ofstream(root / "vellum" / "Bad.cpp") << "// a comment\n  #include \"kite/KtG.h\"\n";
-  EXPECT_EQ(violations(root), (std::vector<std::string>{"vellum/Bad.cpp:2 includes kite"}));
+  std::ofstream(root / "kite" / "math" / "Up.cpp") << "#include \"kite/addons/ui/U.h\"\n"
+                                                   << "#include \"../../vexil/Game.h\"\n";
+  std::ofstream(root / "kite" / "addons" / "ui" / "Fine.cpp") << "#include \"U.h\"\n"
+                                                              << "#include <kite/KtG.h>\n";
+  std::ofstream(root / "colloquy" / "Side.cpp") << "#include \"lexicon/Lexicon.h\"\n"
+                                                << "#include \"kite/addons/ui/U.h\"\n";
+  EXPECT_EQ(violations(root),
+            (std::vector<std::string>{
+                "colloquy/Side.cpp:1 includes lexicon", "kite/math/Up.cpp:1 includes kite_ui",
+                "kite/math/Up.cpp:2 includes vexil", "vellum/Bad.cpp:2 includes kite"}));
   fs::remove_all(root);
 }
 

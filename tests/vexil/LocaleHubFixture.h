@@ -15,17 +15,13 @@ namespace com::corvanta::vexil::testing {
 class LocaleHubFixture : public ::testing::Test {
  protected:
   void SetUp() override {
-    lexicon::Lexicon::resetDefaultLocale();
     loom::Assets::initialize();
     saved = Main::OMNI;
     Main::OMNI = vellum::core::make<OmniData>();
     Main::OMNI->LOCALE_DATA = vellum::core::make<LexiconEx>();
     Main::OMNI->LOCALE_DATA->init("en-US", nullptr, true, true);
   }
-  void TearDown() override {
-    Main::OMNI = saved;
-    lexicon::Lexicon::resetDefaultLocale();
-  }
+  void TearDown() override { Main::OMNI = saved; }
 
   vellum::core::Ref<OmniData> saved;
 };

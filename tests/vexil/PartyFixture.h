@@ -49,8 +49,6 @@ class PartyFixture : public UserFoldersFixture {
 
   void SetUp() override {
     UserFoldersFixture::SetUp();
-    TutorialEntry::resetStatics();
-    PartyData::new_character = false;
     addText("assets/xml/defender.xml",
             "<defender><class_data><class_entry id=\"knight\"/><class_entry id=\"mcguffin\"/>"
             "<class_entry id=\"berserker\"/><class_entry id=\"ghost\"/></class_data></defender>");
@@ -124,12 +122,6 @@ class PartyFixture : public UserFoldersFixture {
     hub->list_base_spells->push_back(spell("zap", 0));
     hub->list_base_spells->push_back(spell("ward", 1));
     hub->list_base_spells->push_back(spell("flare", 2));
-  }
-
-  void TearDown() override {
-    TutorialEntry::resetStatics();
-    PartyData::new_character = false;
-    UserFoldersFixture::TearDown();
   }
 
   static Ref<Skill> skill(const std::string& name, int32_t index, const Pairs& info,

@@ -20,7 +20,6 @@ class SoundManagerTest : public kite::testing::SoundFixture {
  protected:
   void SetUp() override {
     SoundFixture::SetUp();
-    SM::resetStatics();
     Main::sound_mgr = nullptr;
     add("assets/audio/music/title_intro.ogg", 4410, 8000);
     add("assets/audio/music/title.ogg", 4410, 16000);
@@ -35,7 +34,6 @@ class SoundManagerTest : public kite::testing::SoundFixture {
     mgr = make<SM>();
   }
   void TearDown() override {
-    SM::resetStatics();
     vellum::core::Random::setSource(nullptr);
     Main::sound_mgr = nullptr;
     SoundFixture::TearDown();

@@ -30,10 +30,7 @@ class SpellTest : public ::testing::Test {
     saved = Main::OMNI;
     Main::OMNI = make<OmniData>();
   }
-  void TearDown() override {
-    Main::OMNI = saved;
-    lexicon::Lexicon::resetDefaultLocale();
-  }
+  void TearDown() override { Main::OMNI = saved; }
 
   static Ref<Spell> spell(const std::string& id, const std::string& cost, const std::string& text,
                           double x = 0, double y = 0, double z = 0) {

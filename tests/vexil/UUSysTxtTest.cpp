@@ -20,17 +20,13 @@ namespace {
 class UUSysTxtTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    lexicon::Lexicon::resetDefaultLocale();
     loom::Assets::initialize();
     saved = Main::OMNI;
     Main::OMNI = vellum::core::make<OmniData>();
     Main::OMNI->LOCALE_DATA = vellum::core::make<LexiconEx>();
     Main::OMNI->LOCALE_DATA->init("en-US", nullptr, true, true);
   }
-  void TearDown() override {
-    Main::OMNI = saved;
-    lexicon::Lexicon::resetDefaultLocale();
-  }
+  void TearDown() override { Main::OMNI = saved; }
 
   // A table of our own in the "ui" context, for texts the sample locale does not have.
   void put(const std::string& flag, const std::string& text) {

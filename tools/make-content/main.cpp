@@ -25,6 +25,7 @@
 #include "loom/AssetLibrary.h"
 #include "loom/graphics/Image.h"
 #include "loom/media/VorbisEncoder.h"
+#include "vellum/core/Ascii.h"
 #include "vellum/display/BitmapData.h"
 #include "vellum/text/DefaultFonts.h"
 
@@ -60,9 +61,7 @@ bool writeIfChanged(const fs::path& file, const std::vector<uint8_t>& bytes) {
 }
 
 bool has(std::string_view text, std::string_view word) {
-  std::string lower(text);
-  for (auto& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return lower.find(word) != std::string::npos;
+  return vellum::core::Ascii::lower(text).find(word) != std::string::npos;
 }
 
 // The thirty game fonts, as copies of DejaVu faces: serif for the serif fonts, mono for the

@@ -10,6 +10,7 @@
 #include "kite/system/KtAssets.h"
 #include "kite/system/frontEnds/DebuggerFrontEnd.h"
 #include "kite/util/LabelValuePair.h"
+#include "vellum/core/Ascii.h"
 #include "vellum/core/Boxed.h"
 #include "vellum/core/Error.h"
 #include "vellum/core/Num.h"
@@ -182,10 +183,6 @@ size_t countPieces(std::string_view data) {
     throw vellum::core::Error("CSV data has " + std::to_string(pieces) + " entries, more than " +
                               std::to_string(KtStringUtil::MAX_CSV_ENTRIES));
   return pieces;
-}
-
-char lowerAscii(char c) {
-  return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
 }
 
 }  // namespace
@@ -418,7 +415,8 @@ std::string KtStringUtil::insert(std::string_view s, int32_t position, std::stri
 std::vector<std::string>& KtStringUtil::sortAlphabetically(std::vector<std::string>& list) {
   std::stable_sort(list.begin(), list.end(), [](const std::string& a, const std::string& b) {
     return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
-      return static_cast<unsigned char>(lowerAscii(x)) < static_cast<unsigned char>(lowerAscii(y));
+      return static_cast<unsigned char>(vellum::core::Ascii::lower(x)) <
+             static_cast<unsigned char>(vellum::core::Ascii::lower(y));
     });
   });
   return list;

@@ -143,4 +143,32 @@ Dynamic JsonReader::parseDynamic(const std::string& text, int maxDepth) {
   return parseAs<DynamicKind>(text, maxDepth);
 }
 
+Dynamic JsonReader::toDynamic(const Json& j) {
+  switch (j.type()) {
+    case Json::value_t::boolean:
+      return j.get<bool>();
+    case Json::value_t::number_integer:
+      return Dynamic(j.get<int64_t>());  // the integral constructor keeps 32-bit values ints
+    case Json::value_t::number_unsigned:
+      return Dynamic(j.get<uint64_t>());
+    case Json::value_t::number_float:
+      return j.get<double>();
+    case Json::value_t::string:
+      return j.get<std::string>();
+    case Json::value_t::array: {
+      auto list = Dynamic::array();
+      list->reserve(j.size());
+      for (const auto& e : j) list->push_back(toDynamic(e));
+      return list;
+    }
+    case Json::value_t::object: {
+      auto map = Dynamic::map();
+      for (const auto& [k, v] : j.items()) map->set(k, toDynamic(v));
+      return map;
+    }
+    default:
+      return nullptr;  // null (binary values never come out of a text)
+  }
+}
+
 }  // namespace vellum::core

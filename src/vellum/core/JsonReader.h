@@ -21,6 +21,11 @@ class JsonReader {
   // The same straight into a Dynamic (maps keep the text's order), with no document beside it:
   // reading takes little more than the text and the value.
   static Dynamic parseDynamic(const std::string& text, int maxDepth);
+
+  // The system's one JSON → Dynamic rule: an integer that fits in 32 bits is an int, any other
+  // number (a larger integer, a fraction, an exponent) a float; objects become maps in the
+  // document's member order. A document from `parse` is bounded in depth, and so is this.
+  static Dynamic toDynamic(const nlohmann::ordered_json& json);
 };
 
 }  // namespace vellum::core

@@ -7,6 +7,7 @@
 #include "loom/system/System.h"
 #include "loom/ui/Window.h"
 #include "vellum/Lib.h"
+#include "vellum/core/Ascii.h"
 #include "vellum/display/Application.h"
 
 namespace vellum::system {
@@ -66,8 +67,7 @@ std::string Capabilities::get_language() {
   locale = locale.substr(0, locale.find_first_of(".@"));
   std::string language = locale.substr(0, locale.find('_'));
   if (language.empty() || language == "C" || language == "POSIX") return "en";
-  for (char& c : language)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  language = core::Ascii::lower(language);
   // Chinese is told apart by its script's region; other languages go by language alone.
   if (language == "zh") {
     std::string region = locale.find('_') == std::string::npos ? "" : locale.substr(3);

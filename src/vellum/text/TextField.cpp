@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <cmath>
 
+#include "vellum/core/Ascii.h"
 #include "vellum/core/Num.h"
 #include "vellum/core/Reflect.h"
 #include "vellum/display/BitmapData.h"
 #include "vellum/text/TextRenderer.h"
+#include "vellum/xml/XmlElement.h"
 
 namespace vellum::text {
 
@@ -19,33 +21,6 @@ int32_t codePoints(const std::string& s) {
   return n;
 }
 
-std::string escapeMarkup(const std::string& s) {
-  std::string out;
-  out.reserve(s.size());
-  for (char ch : s) {
-    switch (ch) {
-      case '&':
-        out += "&amp;";
-        break;
-      case '<':
-        out += "&lt;";
-        break;
-      case '>':
-        out += "&gt;";
-        break;
-      default:
-        out += ch;
-    }
-  }
-  return out;
-}
-
-std::string lowerAscii(std::string s) {
-  for (char& ch : s)
-    if (ch >= 'A' && ch <= 'Z') ch = static_cast<char>(ch - 'A' + 'a');
-  return s;
-}
-
 std::string plainFromMarkup(const std::string& html) {
   static const std::pair<const char*, const char*> entities[] = {
       {"&amp;", "&"}, {"&lt;", "<"}, {"&gt;", ">"}, {"&quot;", "\""}, {"&apos;", "'"}};
@@ -54,7 +29,7 @@ std::string plainFromMarkup(const std::string& html) {
     if (html[i] == '<') {
       size_t close = html.find('>', i);
       if (close == std::string::npos) break;  // an unclosed tag hides the rest
-      std::string tag = lowerAscii(html.substr(i + 1, close - i - 1));
+      std::string tag = core::Ascii::lower(html.substr(i + 1, close - i - 1));
       if (tag == "br" || tag == "br/" || tag == "br /" || tag == "/p") out += '\n';
       i = close + 1;
       continue;
@@ -118,7 +93,7 @@ void TextField::resetFormats() {
 
 std::string TextField::set_text(std::string v) {
   _text = std::move(v);
-  _htmlText = escapeMarkup(_text);
+  _htmlText = xml::XmlElement::escape(_text);
   resetFormats();
   setSelection(_selectionBegin, _selectionEnd);
   return _text;
@@ -127,7 +102,7 @@ std::string TextField::set_text(std::string v) {
 void TextField::appendText(const std::string& v) {
   int32_t from = get_length();
   _text += v;
-  _htmlText = escapeMarkup(_text);
+  _htmlText = xml::XmlElement::escape(_text);
   int32_t to = get_length();
   if (to > from) _runs.push_back({from, to, _defaultFormat->clone()});
   _layoutDirty = true;

@@ -38,7 +38,7 @@ class TextField : public display::InteractiveObject {
   void appendText(const std::string& v);
   // The characters in the text.
   int32_t get_length() const;
-  // The markup last assigned, or the plain text with "&", "<" and ">" escaped after `text` was
+  // The markup last assigned, or the plain text with "&", "<", ">" and '"' escaped after `text` was
   // set. Assigning markup sets `text` to it without tags ("<br>" and "</p>" become line
   // breaks) and with the five standard entities decoded.
   const std::string& get_htmlText() const { return _htmlText; }

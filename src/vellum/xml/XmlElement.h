@@ -81,6 +81,10 @@ class XmlElement {
   // the old subtree, which the old document still holds out of sight.
   void unparent();
 
+  // `text` with "&", "<", ">" and '"' written as references: fit for element text and
+  // for attribute values in double quotes, which is how every writer of the system quotes.
+  static std::string escape(std::string_view text);
+
   // The underlying node, valid while this view (or another of its document) is held.
   pugi::xml_node node() const { return _node; }
 

@@ -196,4 +196,18 @@ inline int32_t upCrossings(const std::vector<float>& stereo, int32_t channel) {
   return n;
 }
 
+// Every sample of `bytes` through the public decoding road (`SoundDecoder::open`, then reads of
+// `piece` frames until one gives none); empty unless the bytes open as a `Decoder` and every
+// frame they state comes out.
+template <typename Decoder>
+std::vector<float> decodeAll(const std::vector<uint8_t>& bytes, int64_t piece) {
+  auto d = loom::media::SoundDecoder::open(share(bytes));
+  if (!dynamic_cast<Decoder*>(d.get())) return {};
+  std::vector<float> out(static_cast<size_t>(d->frames() * d->channels()));
+  int64_t at = 0;
+  while (int64_t n = d->read(out.data() + at * d->channels(), piece)) at += n;
+  if (at != d->frames()) return {};
+  return out;
+}
+
 }  // namespace soundtest

@@ -93,14 +93,14 @@ TEST_F(GlyphCacheTest, AGlyphManyTimesItsPixelSizeDrawsEmpty) {
   // Font data the fuzzer made: a glyph whose box spans thousands of pixels at text sizes.
   auto broken = Font::fromFile(std::string(EV_SOURCE_DIR) +
                                "/fuzz/corpus/font_truetype/regress-timeout-d405a3bb0379f805");
-  ASSERT_TRUE(broken && broken->src);
+  ASSERT_TRUE(broken && broken->src());
   GlyphCache cache;
   for (int32_t pixels : {12, 40}) {
     const size_t side = std::max(256, 8 * pixels);
-    for (uint32_t glyph = 0; glyph < static_cast<uint32_t>(broken->src->ftFace()->num_glyphs);
+    for (uint32_t glyph = 0; glyph < static_cast<uint32_t>(broken->src()->ftFace()->num_glyphs);
          ++glyph) {
       for (int style = 0; style < 3; ++style) {
-        const Glyph& g = cache.get(*broken->src, pixels, glyph, style == 1, style == 2);
+        const Glyph& g = cache.get(*broken->src(), pixels, glyph, style == 1, style == 2);
         EXPECT_LE(static_cast<size_t>(g.width), side) << glyph;
         EXPECT_LE(static_cast<size_t>(g.height), side) << glyph;
       }

@@ -124,6 +124,8 @@ TEST(VellumFont, AnUnknownAssetIdIsLoadedFromTheAssetRootsAndRegistered) {
   EXPECT_EQ(Font::findFont("math.ttf"), loaded);
   EXPECT_EQ(Font::findFont("DejaVu Math TeX Gyre"), loaded);
   EXPECT_EQ(registeredCount(), before + 1);
+  // The registry outlives the test: the next run in this process must load the file again.
+  Font::truncateRegisteredFonts(before);
 }
 
 TEST(VellumFont, FromLoomFontCopiesNameAndGlyphsButNotThePath) {

@@ -1,5 +1,6 @@
 #include "kite/addons/ui/FontFixer.h"
 
+#include "kite/KtG.h"
 #include "vellum/Assets.h"
 #include "vellum/text/Font.h"
 
@@ -31,5 +32,9 @@ std::string FontFixer::add(const std::string& file, const std::string& fontName)
   (*name2File)[name] = file;
   return fix(file);
 }
+
+namespace {
+const bool fontsReset = KtG::addStartReset(&FontFixer::reset);
+}  // namespace
 
 }  // namespace kite::addons::ui

@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string>
+#include <utility>
 
 namespace kite::addons::ui {
 
@@ -22,3 +23,21 @@ class IKtUIWidget {
 };
 
 }  // namespace kite::addons::ui
+
+// The widget accessors every widget writes alike, to put in its public section: the name and
+// the bus flag from its own public fields `name` and `broadcastToKtUI`...
+#define KT_UI_WIDGET_FIELD_ACCESSORS                                                           \
+  std::optional<std::string> get_name() override { return name; }                            \
+  std::optional<std::string> set_name(std::optional<std::string> value) override {            \
+    return name = std::move(value);                                                           \
+  }                                                                                           \
+  bool get_broadcastToKtUI() override { return broadcastToKtUI; }                             \
+  bool set_broadcastToKtUI(bool value) override { return broadcastToKtUI = value; }
+
+// ...and with them the size of the engine sprite `Sprite` the widget is.
+#define KT_UI_WIDGET_ACCESSORS(Sprite)                                                         \
+  double get_width() override { return Sprite::get_width(); }                                 \
+  double set_width(double value) override { return Sprite::set_width(value); }                \
+  double get_height() override { return Sprite::get_height(); }                               \
+  double set_height(double value) override { return Sprite::set_height(value); }              \
+  KT_UI_WIDGET_FIELD_ACCESSORS

@@ -37,16 +37,7 @@ class KtUIBar : public kite::ui::KtBar, public IKtUIWidget, public IResizable, p
   vellum::core::Ref<KtSprite> clone() override;
   void destroy() override;
 
-  double get_width() override { return KtBar::get_width(); }
-  double set_width(double value) override { return KtBar::set_width(value); }
-  double get_height() override { return KtBar::get_height(); }
-  double set_height(double value) override { return KtBar::set_height(value); }
-  std::optional<std::string> get_name() override { return name; }
-  std::optional<std::string> set_name(std::optional<std::string> value) override {
-    return name = std::move(value);
-  }
-  bool get_broadcastToKtUI() override { return broadcastToKtUI; }
-  bool set_broadcastToKtUI(bool value) override { return broadcastToKtUI = value; }
+  KT_UI_WIDGET_ACCESSORS(KtBar)
 };
 
 }  // namespace kite::addons::ui

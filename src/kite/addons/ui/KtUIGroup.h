@@ -44,12 +44,7 @@ class KtUIGroup : public kite::group::KtTypedSpriteGroup<KtSprite>, public IKtUI
   double set_width(double value) override;
   double get_height() override;
   double set_height(double value) override;
-  std::optional<std::string> get_name() override { return name; }
-  std::optional<std::string> set_name(std::optional<std::string> value) override {
-    return name = std::move(value);
-  }
-  bool get_broadcastToKtUI() override { return broadcastToKtUI; }
-  bool set_broadcastToKtUI(bool value) override { return broadcastToKtUI = value; }
+  KT_UI_WIDGET_FIELD_ACCESSORS
 };
 
 }  // namespace kite::addons::ui

@@ -84,12 +84,7 @@ class KtUIPopup : public KtUISubState, public IKtUIWidget {
   void getEvent(const std::string& name, const Sender& sender, const vellum::core::Dynamic& data,
                 const Params& params = nullptr) override;
 
-  std::optional<std::string> get_name() override { return name; }
-  std::optional<std::string> set_name(std::optional<std::string> value) override {
-    return name = std::move(value);
-  }
-  bool get_broadcastToKtUI() override { return broadcastToKtUI; }
-  bool set_broadcastToKtUI(bool value) override { return broadcastToKtUI = value; }
+  KT_UI_WIDGET_FIELD_ACCESSORS
 };
 
 }  // namespace kite::addons::ui

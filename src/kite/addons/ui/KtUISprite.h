@@ -25,16 +25,7 @@ class KtUISprite : public KtSprite, public IKtUIWidget, public IResizable {
 
   void resize(double width, double height) override;
 
-  double get_width() override { return KtSprite::get_width(); }
-  double set_width(double value) override { return KtSprite::set_width(value); }
-  double get_height() override { return KtSprite::get_height(); }
-  double set_height(double value) override { return KtSprite::set_height(value); }
-  std::optional<std::string> get_name() override { return name; }
-  std::optional<std::string> set_name(std::optional<std::string> value) override {
-    return name = std::move(value);
-  }
-  bool get_broadcastToKtUI() override { return broadcastToKtUI; }
-  bool set_broadcastToKtUI(bool value) override { return broadcastToKtUI = value; }
+  KT_UI_WIDGET_ACCESSORS(KtSprite)
 };
 
 }  // namespace kite::addons::ui

@@ -197,6 +197,10 @@ void KtUIState::reloadUI() {
   _reload_countdown = 0;
 }
 
+namespace {
+const bool tongueReset = KtG::addStartReset([] { KtUIState::static_tongue = nullptr; });
+}  // namespace
+
 }  // namespace kite::addons::ui
 
 VELLUM_DEFINE_CLASS(kite::addons::ui::KtUIState, "kite.addons.ui.KtUIState",

@@ -18,16 +18,7 @@ class KtUIText : public kite::text::KtText, public IKtUIWidget {
   bool broadcastToKtUI = true;
   std::optional<std::string> name;
 
-  double get_width() override { return KtText::get_width(); }
-  double set_width(double value) override { return KtText::set_width(value); }
-  double get_height() override { return KtText::get_height(); }
-  double set_height(double value) override { return KtText::set_height(value); }
-  std::optional<std::string> get_name() override { return name; }
-  std::optional<std::string> set_name(std::optional<std::string> value) override {
-    return name = std::move(value);
-  }
-  bool get_broadcastToKtUI() override { return broadcastToKtUI; }
-  bool set_broadcastToKtUI(bool value) override { return broadcastToKtUI = value; }
+  KT_UI_WIDGET_ACCESSORS(KtText)
 };
 
 }  // namespace kite::addons::ui

@@ -33,8 +33,10 @@
 #include "kite/util/IKtDestroyable.h"
 #include "loom/AssetLibrary.h"
 #include "vellum/Assets.h"
+#include "vellum/core/Ascii.h"
 #include "vellum/core/DurableFile.h"
 #include "vellum/core/Error.h"
+#include "vellum/core/JsonReader.h"
 #include "vellum/core/Num.h"
 #include "vellum/core/Reflect.h"
 #include "vellum/display/BitmapData.h"
@@ -42,6 +44,7 @@
 namespace kite::addons::ui {
 
 using kite::math::KtPoint;
+using vellum::core::Ascii;
 using vellum::core::Dynamic;
 using vellum::core::DynamicArray;
 using vellum::core::Error;
@@ -77,14 +80,6 @@ int hexDigit(char c) {
   if (c >= 'a' && c <= 'f') return c - 'a' + 10;
   if (c >= 'A' && c <= 'F') return c - 'A' + 10;
   return -1;
-}
-
-char upperChar(char c) {
-  return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
-}
-
-char lowerChar(char c) {
-  return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
 }
 
 // Every piece between the separators, empty ones included.
@@ -124,36 +119,6 @@ void requireElement(const XmlElement& element) {
 locale_t cLocale() {
   static locale_t locale = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
   return locale;
-}
-
-Dynamic fromJson(const Json& j) {
-  switch (j.type()) {
-    case Json::value_t::null:
-      return nullptr;
-    case Json::value_t::boolean:
-      return j.get<bool>();
-    case Json::value_t::number_integer:
-      return Dynamic(j.get<int64_t>());  // 32-bit values stay integers, larger become floats
-    case Json::value_t::number_unsigned:
-      return Dynamic(j.get<uint64_t>());
-    case Json::value_t::number_float:
-      return j.get<double>();
-    case Json::value_t::string:
-      return j.get<std::string>();
-    case Json::value_t::array: {
-      auto list = Dynamic::array();
-      list->reserve(j.size());
-      for (const auto& e : j) list->push_back(fromJson(e));
-      return list;
-    }
-    case Json::value_t::object: {
-      auto map = Dynamic::map();
-      for (const auto& [k, v] : j.items()) map->set(k, fromJson(v));
-      return map;
-    }
-    default:
-      return nullptr;  // binary values never come out of the text parser
-  }
 }
 
 // A number field of a bounds record (a map or a reflected object); none when it is missing
@@ -296,7 +261,7 @@ Dynamic U::parseJson(std::string_view text, const std::string& source) {
     if (what.front() == '[' && close != std::string::npos) what = what.substr(close + 2);
     throw Error(source + ": " + what);
   }
-  return fromJson(parsed);
+  return vellum::core::JsonReader::toDynamic(parsed);
 }
 
 std::string U::gfx(const std::string& id, const std::string& folder1, const std::string& folder2,
@@ -547,25 +512,23 @@ U::KtColor U::parseHex(const std::string& text, bool ignored, bool safe, KtColor
 // --- Text, XML and widget helpers ---
 
 std::string U::toUpper(std::string text) {
-  std::transform(text.begin(), text.end(), text.begin(), upperChar);
-  return text;
+  return Ascii::upper(text);
 }
 
 std::string U::toLower(std::string text) {
-  std::transform(text.begin(), text.end(), text.begin(), lowerChar);
-  return text;
+  return Ascii::lower(text);
 }
 
 std::string U::FU(const std::string& text) {
   if (text.empty()) return text;
   std::string out = text;
-  out[0] = upperChar(out[0]);
+  out[0] = Ascii::upper(out[0]);
   return out;
 }
 
 std::string U::FUL(const std::string& text) {
   if (text.empty()) return text;
-  return std::string(1, upperChar(text[0])) + toLower(text.substr(1));
+  return std::string(1, Ascii::upper(text[0])) + toLower(text.substr(1));
 }
 
 std::string U::FU_(const std::string& text) {
@@ -1301,5 +1264,9 @@ Ref<BitmapData> U::combineTiles(const std::vector<Ref<BitmapData>>& bitmaps) {
   }
   return result;
 }
+
+namespace {
+const bool matrixReset = KtG::addStartReset([] { U::_matrix.reset(); });
+}  // namespace
 
 }  // namespace kite::addons::ui

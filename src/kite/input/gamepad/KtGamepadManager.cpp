@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "kite/util/KtDestroyUtil.h"
+#include "vellum/core/Ascii.h"
 #include "vellum/core/Reflect.h"
 #include "vellum/events/GameInputEvent.h"
 
@@ -239,7 +240,7 @@ KtGamepadModel KtGamepadManager::getModelFromDeviceName(const std::string& name)
   n.reserve(name.size());
   for (char ch : name) {
     if (ch == '-' || ch == '_') continue;
-    n.push_back(ch >= 'A' && ch <= 'Z' ? static_cast<char>(ch - 'A' + 'a') : ch);
+    n.push_back(vellum::core::Ascii::lower(ch));
   }
   if (contains(n, "ouya")) return KtGamepadModel::OUYA;
   if (contains(n, "wireless controller") || contains(n, "ps4")) return KtGamepadModel::PS4;

@@ -30,14 +30,11 @@ class AssetFixture : public kite::testing::GameFixture {
     _library = vellum::core::make<loom::AssetLibrary>();
     loom::Assets::registerLibrary("default", _library);
     vellum::Assets::cache.clear();
-    FontFixer::reset();
     start();
     frame(0);
   }
   void TearDown() override {
     GameFixture::TearDown();
-    FontFixer::reset();
-    KtUIState::static_tongue = nullptr;
     vellum::Assets::cache.clear();
     if (_previous)
       loom::Assets::registerLibrary("default", _previous);

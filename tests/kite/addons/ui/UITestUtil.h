@@ -59,9 +59,6 @@ class UIFixture : public kite::testing::GameFixture {
   }
   void TearDown() override {
     GameFixture::TearDown();
-    KtUIState::static_tongue = nullptr;
-    kite::addons::transition::KtTransitionableState::defaultTransIn = nullptr;
-    kite::addons::transition::KtTransitionableState::defaultTransOut = nullptr;
     vellum::core::Trace::set(_trace);
     if (_previous)
       loom::Assets::registerLibrary("default", _previous);

@@ -9,6 +9,7 @@
 #include "kite/addons/editors/tiled/TiledTileLayer.h"
 #include "loom/AssetPath.h"
 #include "vellum/Assets.h"
+#include "vellum/core/Ascii.h"
 #include "vellum/core/Error.h"
 #include "vellum/core/Num.h"
 #include "vellum/core/Trace.h"
@@ -116,9 +117,7 @@ void TiledMap::loadLayers(const XmlElement& source) {
   for (const XmlElement& element : source.elements()) {
     if (auto name = element.optionalAttribute("name"))
       if (noLoadHash.count(*name)) continue;
-    std::string kind = element.name();
-    std::transform(kind.begin(), kind.end(), kind.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    const std::string kind = vellum::core::Ascii::lower(element.name());
     Ref<TiledLayer> layer;
     if (kind == "layer")
       layer = make<TiledTileLayer>(element, self);

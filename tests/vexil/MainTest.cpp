@@ -178,7 +178,8 @@ TEST_F(MainTest, ModCleanAndFullscreen) {
 }
 
 TEST_F(MainTest, ModIdsThatAreNoFolderNameAreRefused) {
-  for (std::string id : std::vector<std::string>{"../x", "a/b", "a\\b", ".", "..", "/abs", "x\x01y"}) {
+  for (std::string id :
+       std::vector<std::string>{"../x", "a/b", "a\\b", ".", "..", "/abs", "x\x01y"}) {
     ::testing::internal::CaptureStdout();
     run({"-mod", id});
     std::string out = ::testing::internal::GetCapturedStdout();
@@ -189,6 +190,19 @@ TEST_F(MainTest, ModIdsThatAreNoFolderNameAreRefused) {
     TearDown();
     SetUp();
   }
+}
+
+TEST_F(MainTest, UnknownOptionsGetOneWarningLineEachAndAreIgnored) {
+  EXPECT_EQ(Main::unknownOptions({"-nosplash", "-mod", "-bogus", "-window", "640x480", "-clean",
+                                  "-fullscreen", "-livereload", "-windowed", "1x1"}),
+            std::vector<std::string>{});
+  EXPECT_EQ(Main::unknownOptions({"-bogus", "-nosplash", "stray", "-mod"}),
+            (std::vector<std::string>{"-bogus", "stray"}));
+  ::testing::internal::CaptureStderr();
+  run({"-nosplash", "--help", "-x\x1b"});
+  const std::string err = ::testing::internal::GetCapturedStderr();
+  EXPECT_EQ(err, "unknown option \"--help\": ignored\nunknown option \"-x\\x1b\": ignored\n");
+  EXPECT_NE(vellum::core::cast<State_Init>(main->_state), nullptr) << "-nosplash still counts";
 }
 
 TEST_F(MainTest, PlayTimeCountsThePreviousStepsElapsedTime) {
@@ -213,9 +227,10 @@ TEST_F(MainTest, OneTimeSetUpRunsOncePerProcess) {
 
 TEST(MainErrorTest, HandleErrorReportsTheErrorWithWhereItHappened) {
   std::string out;
-  vellum::core::Trace::set([&](const vellum::core::Dynamic& v, const vellum::core::Trace::PosInfos*) {
-    out += v.asString() + "\n";
-  });
+  vellum::core::Trace::set(
+      [&](const vellum::core::Dynamic& v, const vellum::core::Trace::PosInfos*) {
+        out += v.asString() + "\n";
+      });
   Main::handleError(std::runtime_error("bad wave"), "EnemyWave.copy() [copy attacks]");
   Main::handleError("CLASS LIST EMPTY!", "Main.getCharacterClasses(knight)");
   Main::handleError("plain");

@@ -1,5 +1,6 @@
 #include "evig1/ApplicationMain.h"
 
+#include "evig1/DefaultAssetLibrary.h"
 #include "evig1/DocumentClass.h"
 #include "loom/Assets.h"
 #include "loom/ui/Window.h"
@@ -75,6 +76,9 @@ void ApplicationMain::start() {
   if (!entry)
     throw vellum::core::Error(std::string("The entry class ") + ENTRY_CLASS + " is missing");
   loom::Assets::initialize();
+  // Without the manifest no data file is known, and the first missing one would be blamed.
+  if (auto library = vellum::core::cast<DefaultAssetLibrary>(loom::Assets::getLibrary("default")))
+    if (!library->manifestProblem().empty()) throw vellum::core::Error(library->manifestProblem());
   // The entry class has no static "main" (the reflection registry keeps no statics), so the
   // document class is made.
   make<DocumentClass>();

@@ -3,6 +3,9 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <system_error>
 
@@ -44,6 +47,22 @@ namespace {
 
 [[noreturn]] void invalidCast() {
   throw Error("Invalid Cast");
+}
+
+// Why a file that did not read is not there to read, naming it.
+std::string unreadFileProblem(const std::string& file) {
+  std::error_code ec;
+  const fs::path cwd = fs::current_path(ec);
+  const std::string folder = ec ? std::string("the working folder") : cwd.string();
+  const auto status = fs::status(file, ec);
+  if (!fs::exists(status))
+    return file + ": there is none in " + folder + " (tools/make-content makes it)";
+  if (!fs::is_regular_file(status)) return file + ": in " + folder + " it is not a plain file";
+  if (std::FILE* f = std::fopen(file.c_str(), "rb")) {
+    std::fclose(f);
+    return file + ": in " + folder + " it could not be read whole";
+  }
+  return file + ": in " + folder + " it could not be read (" + std::strerror(errno) + ")";
 }
 
 bool isInside(const fs::path& path, const fs::path& root) {
@@ -125,6 +144,7 @@ void DefaultAssetLibrary::loadManifest() {
       return;
     }
     auto file = loom::utils::Bytes::readFile(MANIFEST);
+    _manifestProblem = file ? std::string() : unreadFileProblem(MANIFEST);
     if (!file || file->data.empty()) return;
     std::string_view text(reinterpret_cast<const char*>(file->data.data()), file->data.size());
     records = AssetManifest::read(text, MANIFEST);

@@ -63,6 +63,11 @@ class DefaultAssetLibrary : public loom::AssetLibrary {
   // overwritten. A missing or empty file changes nothing and is not reported.
   virtual void loadManifest();
 
+  // Why the manifest was not read, naming the file ("manifest: there is none in /games/ev
+  // (tools/make-content makes it)"); empty when it was read. Start-up stops with it, since
+  // without the manifest no data file is known.
+  const std::string& manifestProblem() const { return _manifestProblem; }
+
   // The asset type of an id; empty when unknown.
   std::string typeOf(const std::string& id) const;
   // The manifest's modification time (ms since 1970) the live reload last saw.
@@ -87,6 +92,7 @@ class DefaultAssetLibrary : public loom::AssetLibrary {
   std::unordered_map<std::string, std::string> _path;
   std::unordered_map<std::string, std::string> _type;
   std::vector<std::string> _ids;  // every id of _type, in the order it became known
+  std::string _manifestProblem;
   double _lastModified = 0;
   vellum::core::Ref<loom::app::Timer> _timer;
   std::string _manifestAbsolute;

@@ -1,12 +1,25 @@
 #include <cstdio>
+#include <filesystem>
+#include <system_error>
 
 #include "evig1/ApplicationMain.h"
+#include "evig1/ContentFolder.h"
 #include "loom/app/Application.h"
 #include "vellum/core/Error.h"
 #include "vellum/core/Sys.h"
 
 int main(int argc, char** argv) {
   vellum::core::Sys::setArgs(argc, argv);
+  // Every file of the game is read relative to its content folder, from wherever it started.
+  const ContentFolder::Found content = ContentFolder::find();
+  std::error_code ec;
+  if (!content.folder.empty()) std::filesystem::current_path(content.folder, ec);
+  if (content.folder.empty() || ec) {
+    std::fprintf(stderr, "%s\n",
+                 ec ? (content.folder.string() + ": " + ec.message()).c_str()
+                    : ContentFolder::notFoundText(content).c_str());
+    return 1;
+  }
   return vellum::core::Error::runGuarded([] {
     try {
       return ApplicationMain::main();

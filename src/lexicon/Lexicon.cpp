@@ -108,7 +108,7 @@ std::string Lexicon::localeFormat(const std::string& code) {
 void Lexicon::loadIndex() {
   Text text = loadText("index.xml");
   listFiles = std::make_shared<std::vector<XmlElement>>();
-  if (!text || text->empty()) throw Error("Couldn't load index.xml!");
+  if (!text || text->empty()) throw Error(directory + "index.xml: Couldn't load index.xml!");
   XmlElement document = XmlElement::parse(*text, directory + "index.xml");
   XmlElement root = document.element("data");
   for (const auto& file : root.elements("file")) listFiles->push_back(copyFast(file));

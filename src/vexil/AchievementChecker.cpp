@@ -18,7 +18,7 @@ XmlElement& shared() {
 
 void AchievementChecker::init(const XmlElement& definitions_) {
   if (!shared() && definitions_) shared() = definitions_;
-  if (!shared()) throw vellum::core::Error("achievement data not found");
+  if (!shared()) throw vellum::core::Error(std::string(DATA_FILE) + ": achievement data not found");
   resetAchievements();
 }
 

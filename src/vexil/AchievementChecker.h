@@ -15,6 +15,9 @@ class AchievementChecker : public vellum::core::Object {
   // still none.
   void init(const vellum::xml::XmlElement& definitions = vellum::xml::XmlElement());
 
+  // Where the definitions are read from (OmniData::resetAchievements), named in the error.
+  static constexpr const char* DATA_FILE = "assets/xml/achievements.xml";
+
   // True once a definition document is kept.
   static bool hasDefinitions();
   static const vellum::xml::XmlElement& definitions();

@@ -1,8 +1,10 @@
 #include "vexil/DataCheck.h"
 
 #include <filesystem>
+#include <set>
 
 #include "kite/KtG.h"
+#include "kite/addons/ui/U.h"
 #include "loom/AssetLibrary.h"
 #include "loom/Assets.h"
 #include "vellum/core/Error.h"
@@ -25,6 +27,7 @@ struct Restore {
   vellum::core::Ref<OmniData> omni = Main::OMNI;
   bool autoPause = kite::KtG::autoPause;
   ~Restore() {
+    kite::addons::ui::U::onLenientNumber = {};
     if (library)
       loom::Assets::registerLibrary("default", library);
     else
@@ -69,25 +72,39 @@ std::vector<std::pair<std::string, size_t>> DataCheck::listCounts(const OmniData
 }
 
 int DataCheck::run(const std::string& assetsFolder, std::ostream& out, std::ostream& err) {
-  Restore restore;
-  try {
-    std::error_code ec;
-    if (!std::filesystem::is_directory(assetsFolder, ec))
-      throw vellum::core::Error(assetsFolder + ": no such folder");
-    auto library = vellum::core::make<loom::AssetLibrary>();
-    library->roots = {assetsFolder};
-    loom::Assets::registerLibrary("default", library);
+  std::error_code ec;
+  if (!std::filesystem::is_directory(assetsFolder, ec)) {
+    err << assetsFolder << ": no such folder\n";
+    return 1;
+  }
+  auto library = vellum::core::make<loom::AssetLibrary>();
+  library->roots = {assetsFolder};
+  return run(library, out, err);
+}
 
+int DataCheck::run(const vellum::core::Ref<loom::AssetLibrary>& library, std::ostream& out,
+                   std::ostream& err) {
+  Restore restore;
+  std::vector<std::string> warnings;
+  std::set<std::string> seen;
+  kite::addons::ui::U::onLenientNumber =
+      vellum::core::Callable<void(const std::string&)>([&](const std::string& line) {
+        if (seen.insert(line).second) warnings.push_back(line);
+      });
+  try {
+    loom::Assets::registerLibrary("default", library);
     auto state = vellum::core::make<State_Init>();
     state->create();
-    // The start-up tasks up to the data; the achievements read the user's files, not the data.
-    state->_initOS();
-    state->_readSavePath();
-    state->_readLocale();
-    state->_readOptions();
-    state->_readIndex();
-    state->_loadData();
+    for (const auto& [name, task] : State_Init::startUpTasks()) {
+      // A task that is not done yet runs again, as on the next frame.
+      int tries = 0;
+      while (!(state.get()->*task)())
+        if (++tries == MAX_TASK_RUNS)
+          throw vellum::core::Error(name + " did not finish in " + std::to_string(MAX_TASK_RUNS) +
+                                    " runs");
+    }
     for (const auto& [name, count] : listCounts(*state->_omni)) out << name << " " << count << "\n";
+    for (const auto& line : warnings) err << "warning: " << line << "\n";
     return 0;
   } catch (const std::exception& e) {
     err << e.what() << "\n";

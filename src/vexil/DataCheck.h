@@ -6,21 +6,33 @@
 #include <vector>
 
 #include "vellum/core/Object.h"
+#include "vellum/core/Ref.h"
+
+namespace loom {
+class AssetLibrary;
+}
 
 namespace com::corvanta::vexil {
 
 class OmniData;
 
-// Checks a data set the way the game's start-up reads it: an asset library over the one
-// folder, the start-up tasks up to the bake (the locale load included), and the bake itself.
-// The game's `datacheck` tool.
+// Checks a data set the way the game's start-up reads it: every start-up task of the game's
+// own list (State_Init::startUpTasks: the folder settings, the locale, the data bake, the
+// achievement definitions) over one asset library. The game's `datacheck` tool.
 class DataCheck {
  public:
   DataCheck() = delete;
 
-  // Prints "<field> <count>" for every list of the hub the start-up filled; on the first error
-  // prints its message to `err` and returns 1. The default library and Main::OMNI are put back.
+  // Prints "<field> <count>" for every list of the hub the start-up filled, then one line
+  // "warning: ..." on `err` for each number the data holds as text that is not wholly a
+  // number (U::onLenientNumber; the game reads those leniently); on the first error prints
+  // its message to `err` and returns 1. The default library and Main::OMNI are put back.
+  static int run(const vellum::core::Ref<loom::AssetLibrary>& library, std::ostream& out,
+                 std::ostream& err);
+  // Over a plain library whose one root is `assetsFolder`.
   static int run(const std::string& assetsFolder, std::ostream& out, std::ostream& err);
+  // A start-up task runs again while it reports it is not done, up to this many times.
+  static constexpr int MAX_TASK_RUNS = 1000;
   // The hub's lists that are set, by field name, in declaration order.
   static std::vector<std::pair<std::string, size_t>> listCounts(const OmniData& hub);
 };

@@ -8,6 +8,7 @@
 #include "vellum/Assets.h"
 #include "vellum/core/Error.h"
 #include "vellum/core/Num.h"
+#include "vellum/core/Quote.h"
 #include "vexil/CharacterClass.h"
 #include "vexil/CharacterTable.h"
 #include "vexil/Conventions.h"
@@ -99,7 +100,8 @@ void LevelUpTable::load() {
     try {
       loom::AssetLibrary::checkId(id);
     } catch (const Error& e) {
-      throw Error(defender + ": class_entry \"" + id + "\" names no table: " + e.message());
+      throw Error(defender + ": class_entry \"" + vellum::core::Quote::bytes(id) +
+                  "\" names no table: " + e.message());
     }
     file_list->push_back(id);
   }
@@ -111,6 +113,8 @@ void LevelUpTable::load() {
     std::optional<std::string> text =
         vellum::Assets::exists(file, "TEXT") ? vellum::Assets::getText(file, MAX_FILE_BYTES)
                                              : std::nullopt;
+    // The two level tables are required: without them every field name would be wrong.
+    if (!text && (name == "exp" || name == "recruit")) throw Error(file + ": the table is missing");
     if (text && text->empty()) throw Error(file + ": the table is empty");
     // A missing file reads as a header of one empty cell and no rows.
     auto table = lexicon::TSV::ofOptional(text, file);
@@ -163,7 +167,8 @@ void LevelUpTable::parseDataTSV(const std::string& name, const lexicon::TSV& tab
     else if (f == "recruit_add" || f == "recruit_total" || f == "recruit_round")
       length = MAX_RECRUITS;
     else
-      throw Error("unrecognized field name (" + f + ")!");
+      throw Error(tableFile(name) + ": unrecognized field name (" + vellum::core::Quote::bytes(f) +
+                  ")!");
     auto list = std::make_shared<Column>(length > 0 ? static_cast<size_t>(length) : 0, 0);
     for (size_t i = 0; i < indexes.size(); ++i) {
       const int32_t at = indexes[i];

@@ -1,6 +1,7 @@
 #include "vexil/Main.h"
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <cmath>
 #include <cstdio>
@@ -9,19 +10,21 @@
 #include "kite/math/KtPoint.h"
 #include "kite/system/KtSplash.h"
 #include "kite/system/frontEnds/SoundFrontEnd.h"
+#include "vellum/core/Error.h"
 #include "vellum/core/Num.h"
+#include "vellum/core/Quote.h"
 #include "vellum/core/Reflect.h"
 #include "vellum/core/Sys.h"
 #include "vellum/core/Trace.h"
 #include "vellum/display/Stage.h"
 #include "vexil/CharacterClass.h"
 #include "vexil/Conventions.h"
+#include "vexil/GameSessionData.h"
 #include "vexil/Item.h"
 #include "vexil/ItemIndex.h"
 #include "vexil/OmniData.h"
-#include "vexil/GameSessionData.h"
-#include "vexil/State_Init.h"
 #include "vexil/SoundManager.h"
+#include "vexil/State_Init.h"
 #include "vexil/UU.h"
 
 namespace com::corvanta::vexil {
@@ -68,11 +71,8 @@ bool readNumber(const std::string& text, double& out) {
   return used != 0 && used == text.size();
 }
 
-// Control characters of a refused id are not echoed to the terminal.
-std::string printable(std::string text) {
-  for (auto& c : text)
-    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) c = '?';
-  return text;
+std::string printable(const std::string& text) {
+  return vellum::core::Quote::bytes(text);
 }
 
 }  // namespace
@@ -83,6 +83,8 @@ void Main::init() {
   int32_t width = stage->get_stageWidth();
   int32_t height = stage->get_stageHeight();
   const auto& args = vellum::core::Sys::args();
+  for (const std::string& unknown : unknownOptions(args))
+    std::fprintf(stderr, "unknown option \"%s\": ignored\n", printable(unknown).c_str());
 
   if (has(args, "-mod")) {
     MOD_ID = getModFromArgs(args);
@@ -119,7 +121,7 @@ void Main::init() {
                    "%s: \"%s\" is not a usable window size; give width and height from 1 to %d "
                    "joined by an x, such as 1280x720, of at most %lld pixels in all. Using the "
                    "stage size %dx%d.\n",
-                   option, given ? given->c_str() : "", MAX_WINDOW_SIDE,
+                   option, given ? printable(*given).c_str() : "", MAX_WINDOW_SIDE,
                    static_cast<long long>(MAX_WINDOW_PIXELS), width, height);
     }
   }
@@ -169,6 +171,24 @@ vellum::core::Ref<CharacterClass> Main::getCharacterClass(const std::string& id)
   for (const auto& c : *OMNI->list_classes)
     if (c && c->id == id) return c;
   return nullptr;
+}
+
+std::vector<std::string> Main::unknownOptions(const std::vector<std::string>& args) {
+  // "-livereload" is the asset library's.
+  static const std::array<const char*, 4> flags = {"-nosplash", "-clean", "-fullscreen",
+                                                   "-livereload"};
+  static const std::array<const char*, 3> withValue = {"-mod", "-window", "-windowed"};
+  auto in = [](const auto& list, const std::string& arg) {
+    return std::find(list.begin(), list.end(), arg) != list.end();
+  };
+  std::vector<std::string> out;
+  for (size_t i = 0; i < args.size(); ++i) {
+    if (in(withValue, args[i]))
+      ++i;
+    else if (!in(flags, args[i]))
+      out.push_back(args[i]);
+  }
+  return out;
 }
 
 std::string Main::getModFromArgs(const std::vector<std::string>& args) {

@@ -75,6 +75,9 @@ class Main : public kite::KtGame {
   // The mod id after the first "-mod", as written (folder names are case-sensitive); empty
   // when there is none.
   virtual std::string getModFromArgs(const std::vector<std::string>& args);
+  // The arguments that are no option the program reads and no option's value; each gets one
+  // warning line at start and is otherwise ignored.
+  static std::vector<std::string> unknownOptions(const std::vector<std::string>& args);
   // The point after "-window" (else "-windowed"): "1280x720", "1280,720" or "(1280, 720)";
   // none when no argument follows or it does not read as two numbers.
   virtual vellum::core::Ref<kite::math::KtPoint> getWindowSizeFromArgs(

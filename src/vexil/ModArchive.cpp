@@ -7,6 +7,7 @@
 #include <map>
 
 #include "vellum/core/Error.h"
+#include "vellum/core/Quote.h"
 
 namespace com::corvanta::vexil {
 
@@ -22,21 +23,6 @@ struct ModArchive::Handle {
 };
 
 namespace {
-
-std::string shown(const std::string& name) {
-  std::string out;
-  for (unsigned char c : name) {
-    if (c < 0x20 || c == 0x7f) {
-      static const char* hex = "0123456789abcdef";
-      out += "\\x";
-      out += hex[c >> 4];
-      out += hex[c & 15];
-    } else {
-      out += static_cast<char>(c);
-    }
-  }
-  return out;
-}
 
 std::string zipError(zip_t* zip) {
   return zip ? zip_error_strerror(zip_get_error(zip)) : "unknown error";
@@ -135,7 +121,7 @@ void ModArchive::scan() {
     Entry entry;
     entry.index = i;
     entry.name = st.name;
-    std::string label = _source + ": entry \"" + shown(entry.name) + "\"";
+    std::string label = _source + ": entry \"" + vellum::core::Quote::bytes(entry.name) + "\"";
     entry.refused = refusal(entry.name, entry.parts, entry.folder);
     if (!entry.parts.empty() &&
         (entry.parts.front() == "__MACOSX" || entry.parts.back().rfind("._", 0) == 0))
@@ -197,7 +183,7 @@ const ModArchive::Entry* ModArchive::at(const std::vector<std::string>& parts) c
 }
 
 std::vector<uint8_t> ModArchive::read(const Entry& entry) const {
-  std::string label = _source + ": entry \"" + shown(entry.name) + "\"";
+  std::string label = _source + ": entry \"" + vellum::core::Quote::bytes(entry.name) + "\"";
   zip_file_t* file = zip_fopen_index(_handle->zip, entry.index, 0);
   if (!file) throw Error(label + " does not unpack (" + zipError(_handle->zip) + ")");
   std::vector<uint8_t> data(static_cast<size_t>(entry.size));

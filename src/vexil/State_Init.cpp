@@ -31,14 +31,20 @@ void State_Init::create() {
   _omni = make<OmniData>();
   Main::OMNI = _omni;
   _omni->QUICK_BATTLE_ON = false;
-  _tasks = {{"_initOS", &State_Init::_initOS},
-            {"_readSavePath", &State_Init::_readSavePath},
-            {"_readLocale", &State_Init::_readLocale},
-            {"_readOptions", &State_Init::_readOptions},
-            {"_readIndex", &State_Init::_readIndex},
-            {"_loadData", &State_Init::_loadData},
-            {"_initAchievements", &State_Init::_initAchievements}};
+  _tasks = startUpTasks();
   _taskIndex = 0;
+}
+
+const std::vector<std::pair<std::string, State_Init::Task>>& State_Init::startUpTasks() {
+  static const std::vector<std::pair<std::string, Task>> tasks = {
+      {"_initOS", &State_Init::_initOS},
+      {"_readSavePath", &State_Init::_readSavePath},
+      {"_readLocale", &State_Init::_readLocale},
+      {"_readOptions", &State_Init::_readOptions},
+      {"_readIndex", &State_Init::_readIndex},
+      {"_loadData", &State_Init::_loadData},
+      {"_initAchievements", &State_Init::_initAchievements}};
+  return tasks;
 }
 
 void State_Init::update(double elapsed) {

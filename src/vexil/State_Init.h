@@ -45,6 +45,10 @@ class State_Init : public kite::KtState {
   // The system name's short form; "linux" for any other system.
   static std::string osName(const std::string& platformName);
 
+  // The start-up tasks in their fixed order, by name: the game runs one a frame, the data
+  // check all at once, so both read the same files.
+  static const std::vector<std::pair<std::string, Task>>& startUpTasks();
+
   // True once every task has completed.
   bool tasksDone() const { return _taskIndex >= _tasks.size(); }
   const std::vector<std::pair<std::string, Task>>& tasks() const { return _tasks; }

@@ -2,6 +2,8 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <filesystem>
+#include <string>
 
 #include "evig1/ApplicationMain.h"
 #include "evig1/DefaultAssetLibrary.h"
@@ -100,15 +102,8 @@ TEST_F(ApplicationMainTest, StartsWithTheSplashWithoutNoSplash) {
   });
 }
 
-// The guard writes to standard output; death tests read standard error, so the child
-// sends its standard output there.
-void stdoutToStderr() {
-  dup2(STDERR_FILENO, STDOUT_FILENO);
-}
-
 // An error that escapes start-up or the loop reaches the process guard.
 void failDuringStartUp() {
-  stdoutToStderr();
   vellum::core::Sys::setArgs(Args{"-nosplash"});
   vellum::Lib::get_stage()->addEventListener(
       Event::ADDED, Callable<void(Event&)>([](Event&) {
@@ -118,7 +113,6 @@ void failDuringStartUp() {
 }
 
 void failInAFrame() {
-  stdoutToStderr();
   std::exit(vellum::core::Error::runGuarded([] {
     return runProgram({"-nosplash"}, [](int frame) {
       if (frame == 2) throw vellum::core::Error("frame two broke");
@@ -126,11 +120,31 @@ void failInAFrame() {
   }));
 }
 
+// Started where there is no manifest, the start-up names it rather than the first data file
+// it then cannot find.
+void failWithoutAManifest(const std::filesystem::path& folder) {
+  std::filesystem::current_path(folder);
+  std::exit(vellum::core::Error::runGuarded([] { return runProgram({"-nosplash"}, [](int) {}); }));
+}
+
 TEST(ApplicationMainDeathTest, EscapingErrorsEndWithTheGuardsMessage) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   EXPECT_EXIT(failDuringStartUp(), ::testing::ExitedWithCode(255),
               "Error : the document class could not be made\n");
   EXPECT_EXIT(failInAFrame(), ::testing::ExitedWithCode(255), "Error : frame two broke\n");
+  // The death test's child runs this body again: it takes the folder of its parent.
+  const char* given = std::getenv("EVIG_TEST_NO_MANIFEST_DIR");
+  const std::filesystem::path folder = given
+                                           ? std::filesystem::path(given)
+                                           : std::filesystem::temp_directory_path() /
+                                                 ("evig-no-manifest-" + std::to_string(::getpid()));
+  ::setenv("EVIG_TEST_NO_MANIFEST_DIR", folder.c_str(), 1);
+  std::filesystem::create_directories(folder);
+  EXPECT_EXIT(failWithoutAManifest(folder), ::testing::ExitedWithCode(255),
+              "Error : manifest: there is none in " + folder.string() +
+                  " \\(tools/make-content makes it\\)\n");
+  ::unsetenv("EVIG_TEST_NO_MANIFEST_DIR");
+  std::filesystem::remove_all(folder);
 }
 
 }  // namespace

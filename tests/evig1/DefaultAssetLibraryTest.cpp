@@ -58,6 +58,18 @@ TEST_F(DefaultAssetLibraryTest, WithoutAManifestExactlyTheBuiltInTableIsKnown) {
   EXPECT_TRUE(traces.empty());
 }
 
+TEST_F(DefaultAssetLibraryTest, AManifestThatIsNotThereOrNoFileIsNamedForTheStart) {
+  const std::string folder = std::filesystem::current_path().string();
+  EXPECT_EQ(library()->manifestProblem(),
+            "manifest: there is none in " + folder + " (tools/make-content makes it)");
+  std::filesystem::create_directory("manifest");
+  EXPECT_EQ(library()->manifestProblem(), "manifest: in " + folder + " it is not a plain file");
+  std::filesystem::remove("manifest");
+  writeFile("manifest", "");
+  EXPECT_EQ(library()->manifestProblem(), "") << "an empty manifest is a manifest";
+  EXPECT_TRUE(traces.empty());
+}
+
 TEST_F(DefaultAssetLibraryTest, ExistsServesTypesByTheLibrarysRules) {
   writeManifest({{"data/blob", "data/blob.bin", "BINARY"},
                  {"data/notes", "data/notes.txt", "TEXT"},

@@ -31,10 +31,18 @@ class MakeContentTest : public ::testing::Test {
     fs::create_directories(dir);
   }
   void TearDown() override { fs::remove_all(dir); }
-  int run() {
-    // The folder is ours and the tool's path the build's: no outside text reaches the shell.
-    std::string command = std::string("'") + EV_MAKE_CONTENT + "' '" + dir.string() + "'";
+  int run() { return runWith("'" + dir.string() + "'"); }
+  // The tool with `arguments`, its output kept in out and err. The arguments are the test's
+  // own and the tool's path the build's: no outside text reaches the shell.
+  int runWith(const std::string& arguments) {
+    const fs::path outFile = dir.string() + ".out", errFile = dir.string() + ".err";
+    std::string command = std::string("'") + EV_MAKE_CONTENT + "' " + arguments + " >'" +
+                          outFile.string() + "' 2>'" + errFile.string() + "'";
     int status = std::system(command.c_str());
+    out = readAll(outFile);
+    err = readAll(errFile);
+    fs::remove(outFile);
+    fs::remove(errFile);
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   }
   static void write(const fs::path& file, const std::string& text) {
@@ -42,7 +50,23 @@ class MakeContentTest : public ::testing::Test {
     std::ofstream(file, std::ios::binary) << text;
   }
   fs::path dir;
+  std::string out, err;
 };
+
+TEST_F(MakeContentTest, OptionsAndAnUnwritableFolderEndWithOneLine) {
+  // "--help" is no folder to fill: the usage line, and nothing made.
+  ASSERT_EQ(runWith("--help"), 0);
+  EXPECT_EQ(out.rfind("usage: make-content", 0), 0u) << out;
+  EXPECT_FALSE(fs::exists("--help"));
+  EXPECT_EQ(runWith("--bogus"), 2);
+  EXPECT_EQ(err.rfind("usage: make-content", 0), 0u) << err;
+  EXPECT_EQ(out, "");
+  // Below a plain file no folder can be made (whoever runs the test).
+  write(dir / "file", "x");
+  EXPECT_EQ(runWith("'" + (dir / "file/content").string() + "'"), 1);
+  EXPECT_EQ(err.rfind("make-content: cannot write into ", 0), 0u) << err;
+  EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+}
 
 TEST_F(MakeContentTest, MakesTheGameFontsAndListsEveryOtherAssetFile) {
   write(dir / "assets/audio/music/theme.ogg", "m");
@@ -94,16 +118,16 @@ TEST_F(MakeContentTest, MakesTheGameFontsAndListsEveryOtherAssetFile) {
   EXPECT_LT(audioBytes, 1u << 20);
   // The item icon strips and the stat icons of both art styles.
   for (const char* style : {"_orig", "_hd"}) {
-    for (const char* kind :
-         {"weapon_sword", "armor_helm", "accessory_ring", "nonequip_herb"}) {
+    for (const char* kind : {"weapon_sword", "armor_helm", "accessory_ring", "nonequip_herb"}) {
       for (const char* big : {"", "_big"}) {
         const std::string id = std::string("assets/gfx/") + style + "/items/" + kind + big + ".png";
         expected.push_back({id, id, "IMAGE"});
       }
     }
-    for (const char* icon : {"heal", "attack", "speed", "defense", "armor", "regen", "range",
-                             "dodge", "unknown"}) {
-      const std::string id = std::string("assets/gfx/") + style + "/ui/doodads/stat_" + icon + ".png";
+    for (const char* icon :
+         {"heal", "attack", "speed", "defense", "armor", "regen", "range", "dodge", "unknown"}) {
+      const std::string id =
+          std::string("assets/gfx/") + style + "/ui/doodads/stat_" + icon + ".png";
       expected.push_back({id, id, "IMAGE"});
     }
   }
@@ -117,9 +141,13 @@ TEST_F(MakeContentTest, MakesTheGameFontsAndListsEveryOtherAssetFile) {
   const std::string text = readAll(dir / "manifest");
   EXPECT_EQ(AssetManifest::read(text, "manifest"), expected);
 
+  // One summary line.
+  EXPECT_NE(out.find(" written, 0 unchanged)\n"), std::string::npos) << out;
+  EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), 1) << out;
   // A second run finds everything made and changes nothing.
   const auto time = fs::last_write_time(dir / "manifest");
   ASSERT_EQ(run(), 0);
+  EXPECT_NE(out.find("(0 written, "), std::string::npos) << out;
   EXPECT_EQ(fs::last_write_time(dir / "manifest"), time);
   EXPECT_EQ(readAll(dir / "manifest"), text);
 }

@@ -75,7 +75,7 @@ TEST_F(LexiconIndexTest, AMissingIndexIsAnErrorAndNoDefaultKeepsTheOldOne) {
     other->loadIndex();
     FAIL();
   } catch (const vellum::core::Error& e) {
-    EXPECT_EQ(e.message(), "Couldn't load index.xml!");
+    EXPECT_EQ(e.message(), "loc/index.xml: Couldn't load index.xml!");
   }
   ASSERT_TRUE(other->listFiles);
   EXPECT_TRUE(other->listFiles->empty());

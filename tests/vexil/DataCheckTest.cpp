@@ -4,8 +4,11 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <sstream>
 
+#include "kite/addons/ui/U.h"
 #include "loom/Assets.h"
 #include "vexil/Main.h"
 #include "vexil/OmniData.h"
@@ -60,6 +63,27 @@ TEST_F(DataCheckTest, AMissingTableFailsNamingIt) {
   EXPECT_EQ(out.str(), "");
   EXPECT_EQ(run(scratch / "nothing"), 1);
   EXPECT_NE(err.str().find("nothing"), std::string::npos);
+}
+
+TEST_F(DataCheckTest, NumbersReadLenientlyAreListedAsWarnings) {
+  ASSERT_EQ(run(scratch), 0) << err.str();
+  EXPECT_EQ(err.str(), "") << "the shipped data holds no such number";
+  const fs::path defender = scratch / "xml" / "defender.xml";
+  std::ifstream in(defender, std::ios::binary);
+  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  in.close();
+  const std::string cap = "<boost_cap value=\"5\"/>";
+  ASSERT_NE(text.find(cap), std::string::npos);
+  text.replace(text.find(cap), cap.size(), "<boost_cap value=\"lots\"/>");
+  std::ofstream(defender, std::ios::binary | std::ios::trunc) << text;
+  ASSERT_EQ(run(scratch), 0) << err.str();
+  EXPECT_NE(out.str().find("list_classes"), std::string::npos);
+  const std::string line = "boost_cap value=\"lots\" is not a number; read as 0\n";
+  const std::string warnings = err.str();
+  EXPECT_EQ(warnings.rfind("warning: ", 0), 0u) << warnings;
+  EXPECT_NE(warnings.find("defender.xml: " + line), std::string::npos) << warnings;
+  EXPECT_EQ(warnings.find(line), warnings.rfind(line)) << "listed once";
+  EXPECT_FALSE(kite::addons::ui::U::onLenientNumber) << "the game reads without reporting";
 }
 
 TEST_F(DataCheckTest, DataWithoutHeroesFails) {

@@ -209,7 +209,10 @@ TEST_F(LevelUpTableTest, BadDataStopsTheLoad) {
            {"<data><level_cap value=\"10001\"/><class_data/></data>", "", "",
             "assets/xml/defender.xml: level_cap 10001 is over the limit of 10000"},
            {caps, "level\texp_add\tbonus\n1\t1\t1", "boost_cost\n1",
-            "unrecognized field name (bonus)!"},
+            "assets/tables/exp.tsv: unrecognized field name (bonus)!"},
+           // A field name is shown escaped, never as the file's raw bytes.
+           {caps, "level\tbo\x1bnus\n1\t1", "boost_cost\n1",
+            "assets/tables/exp.tsv: unrecognized field name (bo\\x1bnus)!"},
            {caps, "level\n10001", "boost_cost\n1",
             "assets/tables/exp.tsv line 2: row index 10001 is over the limit of 60"},
            // Rows past the level cap would lengthen every column of the table.
@@ -232,10 +235,13 @@ TEST_F(LevelUpTableTest, BadDataStopsTheLoad) {
   }
   // Only the tables in memory from here on.
   library->roots = {root.string()};
-  // A missing experience table reads as one empty header cell.
-  library->entries.erase("assets/tables/exp.tsv");
+  // A missing level table is named.
   addText("assets/xml/defender.xml", "<data><class_data/></data>");
-  EXPECT_EQ(loadError(), "unrecognized field name ()!");
+  library->entries.erase("assets/tables/recruit.tsv");
+  EXPECT_EQ(loadError(), "assets/tables/recruit.tsv: the table is missing");
+  table("recruit", "recruit_round\n1");
+  library->entries.erase("assets/tables/exp.tsv");
+  EXPECT_EQ(loadError(), "assets/tables/exp.tsv: the table is missing");
   // No defender data at all.
   library->entries.erase("assets/xml/defender.xml");
   EXPECT_EQ(loadError(), "assets/xml/defender.xml: the defender data is missing");

@@ -192,6 +192,19 @@ TEST_F(MainTest, ModIdsThatAreNoFolderNameAreRefused) {
   }
 }
 
+TEST_F(MainTest, UnknownOptionsGetOneWarningLineEachAndAreIgnored) {
+  EXPECT_EQ(Main::unknownOptions({"-nosplash", "-mod", "-bogus", "-window", "640x480", "-clean",
+                                  "-fullscreen", "-livereload", "-windowed", "1x1"}),
+            std::vector<std::string>{});
+  EXPECT_EQ(Main::unknownOptions({"-bogus", "-nosplash", "stray", "-mod"}),
+            (std::vector<std::string>{"-bogus", "stray"}));
+  ::testing::internal::CaptureStderr();
+  run({"-nosplash", "--help", "-x\x1b"});
+  const std::string err = ::testing::internal::GetCapturedStderr();
+  EXPECT_EQ(err, "unknown option \"--help\": ignored\nunknown option \"-x\\x1b\": ignored\n");
+  EXPECT_NE(vellum::core::cast<State_Init>(main->_state), nullptr) << "-nosplash still counts";
+}
+
 TEST_F(MainTest, PlayTimeCountsThePreviousStepsElapsedTime) {
   run({"-nosplash"});
   frame(0);
@@ -214,9 +227,10 @@ TEST_F(MainTest, OneTimeSetUpRunsOncePerProcess) {
 
 TEST(MainErrorTest, HandleErrorReportsTheErrorWithWhereItHappened) {
   std::string out;
-  vellum::core::Trace::set([&](const vellum::core::Dynamic& v, const vellum::core::Trace::PosInfos*) {
-    out += v.asString() + "\n";
-  });
+  vellum::core::Trace::set(
+      [&](const vellum::core::Dynamic& v, const vellum::core::Trace::PosInfos*) {
+        out += v.asString() + "\n";
+      });
   Main::handleError(std::runtime_error("bad wave"), "EnemyWave.copy() [copy attacks]");
   Main::handleError("CLASS LIST EMPTY!", "Main.getCharacterClasses(knight)");
   Main::handleError("plain");

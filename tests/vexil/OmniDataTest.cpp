@@ -200,7 +200,7 @@ TEST_F(OmniDataTest, AchievementsNeedTheirDefinitions) {
     make<AchievementChecker>();
     ADD_FAILURE() << "no error";
   } catch (const vellum::core::Error& e) {
-    EXPECT_EQ(e.message(), "achievement data not found");
+    EXPECT_EQ(e.message(), "assets/xml/achievements.xml: achievement data not found");
   }
 }
 

@@ -39,10 +39,20 @@ std::vector<uint8_t> readAll(const fs::path& file) {
   return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
+// What the run made, for its summary line.
+struct Made {
+  int written = 0;
+  int unchanged = 0;
+};
+Made made;
+
 // Writes through a temporary file and a rename, so a reader never sees half a file.
 bool writeIfChanged(const fs::path& file, const std::vector<uint8_t>& bytes) {
   std::error_code ec;
-  if (fs::is_regular_file(file, ec) && readAll(file) == bytes) return true;
+  if (fs::is_regular_file(file, ec) && readAll(file) == bytes) {
+    ++made.unchanged;
+    return true;
+  }
   fs::create_directories(file.parent_path(), ec);
   fs::path temp = file;
   temp += ".tmp";
@@ -57,6 +67,7 @@ bool writeIfChanged(const fs::path& file, const std::vector<uint8_t>& bytes) {
   }
   fs::rename(temp, file, ec);
   if (ec) std::fprintf(stderr, "make-content: cannot write %s\n", file.string().c_str());
+  if (!ec) ++made.written;
   return !ec;
 }
 
@@ -422,10 +433,24 @@ bool writeManifest(const fs::path& folder) {
                         std::vector<uint8_t>(text.begin(), text.end()));
 }
 
-}  // namespace
+// A folder the tool cannot write into is one error, not one per file.
+bool writable(const fs::path& folder) {
+  std::error_code ec;
+  fs::create_directories(folder / "assets", ec);
+  const fs::path probe = folder / ".make-content.tmp";
+  bool ok = !ec;
+  if (ok) {
+    std::ofstream out(probe, std::ios::binary | std::ios::trunc);
+    ok = static_cast<bool>(out << 'x');
+  }
+  fs::remove(probe, ec);
+  if (!ok)
+    std::fprintf(stderr, "make-content: cannot write into %s\n", fs::absolute(folder, ec).c_str());
+  return ok;
+}
 
-int main(int argc, char** argv) {
-  fs::path folder = argc > 1 ? fs::path(argv[1]) : fs::current_path();
+int make(const fs::path& folder) {
+  if (!writable(folder)) return 1;
   bool ok = makeFonts(folder);
   ok = makeMusic(folder) && ok;
   ok = makeEffects(folder) && ok;
@@ -433,5 +458,31 @@ int main(int argc, char** argv) {
   ok = makeFlags(folder) && ok;
   // Last: the manifest lists what the functions above made.
   ok = writeManifest(folder) && ok;
+  std::error_code ec;
+  std::printf("make-content: %d files in %s (%d written, %d unchanged)%s\n",
+              made.written + made.unchanged, fs::absolute(folder, ec).c_str(), made.written,
+              made.unchanged, ok ? "" : ", with the errors above");
   return ok ? 0 : 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  static const char* usage = "usage: make-content [FOLDER] (default: the working folder)\n";
+  const std::string arg = argc > 1 ? argv[1] : "";
+  if (arg == "--help" || arg == "-h") {
+    std::fputs(usage, stdout);
+    return 0;
+  }
+  if (argc > 2 || (!arg.empty() && arg[0] == '-')) {
+    std::fputs(usage, stderr);
+    return 2;
+  }
+  const fs::path folder = argc > 1 ? fs::path(arg) : fs::current_path();
+  try {
+    return make(folder);
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "make-content: %s\n", e.what());
+    return 1;
+  }
 }

@@ -7,8 +7,8 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "loom/media/Mixer.h"
 #include "loom/app/Timer.h"
+#include "loom/media/Mixer.h"
 #include "loom/ui/GameControllers.h"
 #include "loom/ui/Window.h"
 #include "vellum/Lib.h"
@@ -302,6 +302,10 @@ void Application::handleEvent(const SDL_Event& event) {
         case SDL_WINDOWEVENT_SIZE_CHANGED:
           if (window->noteSize(event.window.data1, event.window.data2))
             onWindowResize(*window, window->get_width(), window->get_height());
+          break;
+        case SDL_WINDOWEVENT_EXPOSED:
+        case SDL_WINDOWEVENT_RESTORED:
+          if (const auto& renderer = window->get_renderer()) renderer->invalidate();
           break;
         case SDL_WINDOWEVENT_ENTER:
           onWindowEnter(*window);

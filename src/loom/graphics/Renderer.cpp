@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include <cstring>
+
 #include "vellum/core/Reflect.h"
 #include "vellum/display/BitmapData.h"
 
@@ -36,8 +38,16 @@ void Renderer::present(const vellum::display::BitmapData& frame) {
                                  SDL_TEXTUREACCESS_STREAMING, frame.width(), frame.height());
     _textureWidth = frame.width();
     _textureHeight = frame.height();
+    _shownValid = false;
     if (!_texture) return;
   }
+  const size_t count = static_cast<size_t>(frame.width()) * static_cast<size_t>(frame.height());
+  if (_shownValid && _shown.size() == count &&
+      std::memcmp(_shown.data(), frame.data(), count * sizeof(uint32_t)) == 0)
+    return;
+  _shown.assign(frame.data(), frame.data() + count);
+  _shownValid = true;
+  ++_presented;
   SDL_UpdateTexture(_texture, nullptr, frame.data(), frame.width() * 4);
   SDL_RenderClear(_sdlRenderer);
   SDL_RenderCopy(_sdlRenderer, _texture, nullptr, nullptr);
@@ -47,6 +57,8 @@ void Renderer::present(const vellum::display::BitmapData& frame) {
 void Renderer::destroy() {
   if (_texture) SDL_DestroyTexture(_texture);
   _texture = nullptr;
+  _shownValid = false;
+  _shown = {};
   if (_sdlRenderer) SDL_DestroyRenderer(_sdlRenderer);
   _sdlRenderer = nullptr;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "loom/graphics/RendererType.h"
 #include "vellum/core/Object.h"
@@ -36,7 +37,13 @@ class Renderer : public vellum::core::Object {
   // Whether presenting waits for the display's refresh.
   bool get_vsync() const { return _vsync; }
 
+  // Shows the frame. A frame equal to the one on screen is not sent again: uploading and
+  // presenting is most of an idle frame's cost, the whole of it where GL is itself software.
   void present(const vellum::display::BitmapData& frame);
+  // The window's picture was lost (uncovered, restored): the next frame is sent in any case.
+  void invalidate() { _shownValid = false; }
+  // How many frames were sent to the screen.
+  uint64_t presented() const { return _presented; }
   // Releases the screen resources; safe twice.
   void destroy();
 
@@ -47,6 +54,9 @@ class Renderer : public vellum::core::Object {
   SDL_Texture* _texture = nullptr;
   int32_t _textureWidth = 0;
   int32_t _textureHeight = 0;
+  std::vector<uint32_t> _shown;  // the pixels on screen
+  bool _shownValid = false;
+  uint64_t _presented = 0;
 };
 
 }  // namespace loom::graphics

@@ -1,8 +1,10 @@
 #include "loom/media/Mixer.h"
 
 #include <SDL.h>
+#include <alsa/asoundlib.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -80,11 +82,27 @@ void Mixer::callback(void* mixer, uint8_t* stream, int len) {
   self->mix(reinterpret_cast<float*>(stream), frames);
 }
 
+namespace {
+
+// While SDL probes for a device, ALSA reports a missing card in eight lines of its own.
+void quietAlsa(const char*, int, const char*, int, const char*, ...) {}
+
+bool noDevice() {
+  snd_lib_error_set_handler(nullptr);
+  static bool said = false;
+  if (!said) std::fprintf(stderr, "no sound device: running without sound\n");
+  said = true;
+  return false;
+}
+
+}  // namespace
+
 bool Mixer::openDevice() {
   if (_device) return true;
   const char* driver = std::getenv("SDL_AUDIODRIVER");
   if (driver && std::strcmp(driver, "dummy") == 0) return false;
-  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
+  snd_lib_error_set_handler(&quietAlsa);
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return noDevice();
   _audioStarted = true;
   SDL_AudioSpec want{};
   want.freq = RATE;
@@ -99,8 +117,9 @@ bool Mixer::openDevice() {
   if (!_device) {
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     _audioStarted = false;
-    return false;
+    return noDevice();
   }
+  snd_lib_error_set_handler(nullptr);
   SDL_PauseAudioDevice(_device, 0);
   return true;
 }

@@ -1,7 +1,8 @@
 #include "vellum/core/Error.h"
 
 #include <cxxabi.h>
-#include <dlfcn.h>
+#include <elfutils/libdwfl.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -25,13 +26,31 @@ std::string demangled(const char* name) {
   return status == 0 && out ? std::string(out.get()) : std::string(name);
 }
 
-// The function that called from the return address, by the executable's exported symbols.
-// The call itself is looked up, one byte back: after a call that never returns, the return
-// address may already lie past the end of its function.
+// The function that called from the return address, by the symbol tables of the process's
+// own files (the full table, so the executables need export nothing). The call itself is
+// looked up, one byte back: after a call that never returns, the return address may already
+// lie past the end of its function. Code the compiler moved out of line ("f.cold") belongs to f.
 std::string functionAt(const void* address) {
-  Dl_info info{};
-  const void* call = static_cast<const char*>(address) - 1;
-  if (address && ::dladdr(call, &info) && info.dli_sname) return demangled(info.dli_sname);
+  const char* name = nullptr;
+  std::string found;
+  if (address) {
+    static const Dwfl_Callbacks callbacks = {dwfl_linux_proc_find_elf, dwfl_standard_find_debuginfo,
+                                             nullptr, nullptr};
+    if (Dwfl* dwfl = dwfl_begin(&callbacks)) {
+      const auto call = reinterpret_cast<Dwarf_Addr>(address) - 1;
+      if (dwfl_linux_proc_report(dwfl, getpid()) == 0 &&
+          dwfl_report_end(dwfl, nullptr, nullptr) == 0)
+        if (Dwfl_Module* module = dwfl_addrmodule(dwfl, call))
+          name = dwfl_module_addrname(module, call);
+      if (name) found = name;
+      dwfl_end(dwfl);
+    }
+  }
+  if (!found.empty()) {
+    for (const char* part : {".cold", ".part.", ".isra.", ".constprop."})
+      if (auto at = found.find(part); at != std::string::npos && at > 0) found.resize(at);
+    return demangled(found.c_str());
+  }
   char text[32];
   std::snprintf(text, sizeof text, "%p", address);
   return std::string("code at ") + text;
@@ -62,12 +81,12 @@ int Error::runGuarded(const std::function<int()>& body) {
   try {
     return body();
   } catch (const Error& e) {
-    for (const auto& entry : e.stack()) std::fprintf(stdout, "Called from %s\n", entry.c_str());
-    std::fprintf(stdout, "Error : %s\n", e.message().c_str());
+    for (const auto& entry : e.stack()) std::fprintf(stderr, "Called from %s\n", entry.c_str());
+    std::fprintf(stderr, "Error : %s\n", e.message().c_str());
   } catch (const std::exception& e) {
-    std::fprintf(stdout, "Error : %s\n", e.what());
+    std::fprintf(stderr, "Error : %s\n", e.what());
   } catch (...) {
-    std::fprintf(stdout, "Error : %s\n", "unknown error");
+    std::fprintf(stderr, "Error : %s\n", "unknown error");
   }
   return -1;
 }

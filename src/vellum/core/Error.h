@@ -26,7 +26,7 @@ class Error : public std::runtime_error {
   const std::vector<std::string>& stack() const { return _stack; }
 
   // Runs the program body; an escaping exception prints "Called from %s\n" per recorded
-  // entry and "Error : %s\n" on standard output and yields -1. The message is never a format
+  // entry and "Error : %s\n" on standard error and yields -1. The message is never a format
   // string.
   static int runGuarded(const std::function<int()>& body);
 

@@ -10,6 +10,7 @@
 #include "kite/addons/ui/ScaleOptions.h"
 #include "kite/system/KtGraphicAsset.h"
 #include "kite/util/KtColor.h"
+#include "vellum/core/Callable.h"
 #include "vellum/core/Dynamic.h"
 #include "vellum/display/BlendMode.h"
 #include "vellum/geom/Matrix.h"
@@ -163,6 +164,11 @@ class U {
   static double toFloat(std::string_view text);
 
   // --- Attribute readers ---
+
+  // Told of every number attribute that xml_i or xml_f read leniently (text that is not
+  // wholly a number, such as "lots"), with a line naming the file, element and attribute;
+  // the value read stays as it is. Unset in the game; the data check lists them as warnings.
+  static vellum::core::Callable<void(const std::string&)> onLenientNumber;
 
   static std::string xml_str(const XmlElement& element, const std::string& name,
                              bool lowerCase = false,

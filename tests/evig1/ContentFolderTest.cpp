@@ -1,0 +1,68 @@
+#include "evig1/ContentFolder.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class ContentFolderTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    root = fs::temp_directory_path() / ("evig-content-" + std::to_string(::getpid()));
+    fs::remove_all(root);
+    fs::create_directories(root / "elsewhere");
+  }
+  void TearDown() override { fs::remove_all(root); }
+  static void write(const fs::path& file, const std::string& text) {
+    fs::create_directories(file.parent_path());
+    std::ofstream(file, std::ios::binary) << text;
+  }
+  fs::path root;
+};
+
+TEST_F(ContentFolderTest, TheWorkingFolderThenTheProgramsThenTheSourceOfItsBuild) {
+  const fs::path source = root / "source", build = root / "out/release";
+  fs::create_directories(source / "assets");
+  write(build / "CMakeCache.txt",
+        "# cache\nCMAKE_BUILD_TYPE:STRING=Release\nCMAKE_HOME_DIRECTORY:INTERNAL=" +
+            source.string() + "\n");
+  // A build outside the source tree, the program in it or in a folder below it.
+  auto found = ContentFolder::find(root / "elsewhere", build / "evig1");
+  EXPECT_EQ(found.folder, source);
+  EXPECT_EQ(found.looked, (std::vector<fs::path>{root / "elsewhere", build, source}));
+  EXPECT_EQ(ContentFolder::find(root / "elsewhere", build / "tests/test_evig1").folder, source);
+  // An installed game: the content beside the program.
+  fs::create_directories(build / "assets");
+  EXPECT_EQ(ContentFolder::find(root / "elsewhere", build / "evig1").folder, build);
+  // A working folder with content comes first.
+  fs::create_directories(root / "elsewhere/assets");
+  found = ContentFolder::find(root / "elsewhere", build / "evig1");
+  EXPECT_EQ(found.folder, root / "elsewhere");
+  EXPECT_EQ(found.looked.size(), 1u);
+}
+
+TEST_F(ContentFolderTest, WithoutContentOneLineSaysWhereItLooked) {
+  const fs::path build = root / "build";
+  write(build / "CMakeCache.txt",
+        "CMAKE_HOME_DIRECTORY:INTERNAL=" + (root / "gone").string() + "\n");
+  auto found = ContentFolder::find(root / "elsewhere", build / "evig1");
+  EXPECT_TRUE(found.folder.empty());
+  const std::string text = ContentFolder::notFoundText(found);
+  EXPECT_EQ(text, "no game content (an assets folder) in " + (root / "elsewhere").string() + ", " +
+                      build.string() + " or " + (root / "gone").string() +
+                      ": start the game from its folder");
+  // A cache that names no absolute source folder is no build's.
+  write(build / "CMakeCache.txt", "CMAKE_HOME_DIRECTORY:INTERNAL=relative/path\n");
+  EXPECT_EQ(ContentFolder::sourceOfBuild(build), fs::path());
+  write(build / "CMakeCache.txt", "nothing\n");
+  EXPECT_EQ(ContentFolder::sourceOfBuild(build), fs::path());
+  EXPECT_EQ(ContentFolder::find(root / "elsewhere", build / "evig1").looked.size(), 2u);
+}
+
+}  // namespace

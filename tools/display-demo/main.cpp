@@ -5,7 +5,7 @@
 // triangle strip, through one camera. Closing the window ends it with exit code 0.
 //
 //   display-demo [--frames N] [--screenshot FILE] [--render tile|blit]
-//                [--scene sprites|tweens|tilemap]
+//                [--scene sprites|tweens|tilemap|panels]
 //
 // --frames ends the loop after N frames; --screenshot writes the last frame as PNG; --render
 // picks how the engine's camera draws (tile batches, the default, or a blitted buffer).
@@ -13,6 +13,7 @@
 // to and fro along its lane, and a ball on a curved path that turns and changes colour.
 // --scene tilemap runs, in place of the sprites, a 100 x 60 tile map loaded from CSV text and
 // auto-tiled on the built-in sheet, which its camera scrolls across.
+// --scene panels shows the UI layer's stock images and nine-slice panels alone (PanelsScene.h).
 
 #include <cmath>
 #include <cstdlib>
@@ -21,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include "PanelsScene.h"
 #include "evig1/ApplicationMain.h"
 #include "kite/KtCamera.h"
 #include "kite/KtG.h"
@@ -284,8 +286,9 @@ int run(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--scene") == 0 && i + 1 < argc) {
       sceneName = argv[++i];
-      if (sceneName != "sprites" && sceneName != "tweens" && sceneName != "tilemap")
-        throw core::Error("--scene takes sprites, tweens or tilemap");
+      if (sceneName != "sprites" && sceneName != "tweens" && sceneName != "tilemap" &&
+          sceneName != "panels")
+        throw core::Error("--scene takes sprites, tweens, tilemap or panels");
       continue;
     }
     if (std::strcmp(argv[i], "--render") == 0 && i + 1 < argc) {
@@ -300,8 +303,10 @@ int run(int argc, char** argv) {
       screenshot = argv[++i];
     }
   }
-  // The tween scene stands alone; the others run over the display-list scene.
-  const bool tweens = sceneName == "tweens";
+  // The tween and panel scenes stand alone; the others run over the display-list scene. The
+  // panel scene has no status line either, so its frames depend on nothing but their count.
+  const bool panels = sceneName == "panels";
+  const bool tweens = sceneName == "tweens" || panels;
 
   const auto config = ApplicationMain::gameConfig();
   auto app = core::make<display::Application>();
@@ -373,14 +378,15 @@ int run(int argc, char** argv) {
   // The engine, in the render mode asked for; its first state makes the camera.
   const core::ClassInfo* first = sceneName == "tweens"    ? &TweenState::staticClass()
                                  : sceneName == "tilemap" ? &TilemapState::staticClass()
-                                                          : &SpriteState::staticClass();
+                                 : panels ? &displayDemo::PanelsState::staticClass()
+                                          : &SpriteState::staticClass();
   auto game = core::make<kite::KtGame>(static_cast<int32_t>(w), static_cast<int32_t>(h), first,
                                        1.0, 60, 60, true, false);
   kite::KtG::renderBlit = blit;
   kite::KtG::renderTile = !blit;
   kite::KtObject::defaultPixelPerfectPosition = blit;
 
-  root->addChild(status);
+  if (!panels) root->addChild(status);
 
   int64_t frames = 0;
   std::string lastInput;
@@ -427,7 +433,10 @@ int run(int argc, char** argv) {
   };
 
   preloader->onComplete.add([&] {
-    root->addChildAt(game, root->getChildIndex(status));
+    if (panels)
+      root->addChild(game);
+    else
+      root->addChildAt(game, root->getChildIndex(status));
     if (!tweens) label->set_text(config.name);
     animate();
     stage->addEventListener(events::Event::ENTER_FRAME, [&](events::Event&) {

@@ -631,6 +631,9 @@ void KtUI9SliceSprite::rebuildTiles(int32_t width, int32_t height) {
     }
   }
   auto& t = _subSpriteTiles;
+  // The maps' camera buffers were sized for the old extent; they are made afresh at the next
+  // draw.
+  for (const auto& map : t) map->updateBuffers();
   t[0]->set_x(member(2).x);
   t[0]->set_y(member(2).y);
   t[1]->set_x(member(5).x);

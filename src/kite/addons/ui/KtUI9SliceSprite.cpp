@@ -670,12 +670,8 @@ void KtUI9SliceSprite::resizeWithSubSprites(int32_t width, int32_t height) {
   place(7, W - w(7), h(1));
   place(8, w(6), h(2));
   if (!_subSpriteTiles.empty()) rebuildTiles(width, height);
-  _subSprites->set_x(x);
-  _subSprites->set_y(y);
-  for (const auto& map : _subSpriteTiles) {
-    map->set_x(map->x + x);
-    map->set_y(map->y + y);
-  }
+  // The group is at (0, 0): members and maps move by the panel's position together.
+  moveSubParts(x, y);
 }
 
 void KtUI9SliceSprite::noLongerUsingCachedID(const std::string& id) {
@@ -732,21 +728,23 @@ bool KtUI9SliceSprite::set_visible(bool value) {
   return KtUISprite::set_visible(value);
 }
 
-double KtUI9SliceSprite::set_x(double value) {
-  if (_useSubSprites && _subSprites) {
-    const double offset = value - _subSprites->x;
-    _subSprites->set_x(value);
-    for (const auto& map : _subSpriteTiles) map->set_x(map->x + offset);
+void KtUI9SliceSprite::moveSubParts(double dx, double dy) {
+  if (!_useSubSprites || !_subSprites) return;
+  if (dx != 0) _subSprites->set_x(_subSprites->x + dx);
+  if (dy != 0) _subSprites->set_y(_subSprites->y + dy);
+  for (const auto& map : _subSpriteTiles) {
+    map->set_x(map->x + dx);
+    map->set_y(map->y + dy);
   }
+}
+
+double KtUI9SliceSprite::set_x(double value) {
+  if (_subSprites) moveSubParts(value - _subSprites->x, 0);
   return KtUISprite::set_x(value);
 }
 
 double KtUI9SliceSprite::set_y(double value) {
-  if (_useSubSprites && _subSprites) {
-    const double offset = value - _subSprites->y;
-    _subSprites->set_y(value);
-    for (const auto& map : _subSpriteTiles) map->set_y(map->y + offset);
-  }
+  if (_subSprites) moveSubParts(0, value - _subSprites->y);
   return KtUISprite::set_y(value);
 }
 

@@ -180,8 +180,10 @@ class KtUI9SliceSprite : public KtUISprite {
   const std::string& graphicKey(int32_t width, int32_t height);
 
  private:
-  // Rebuilds one edge map (0 top, 1 bottom, 2 left, 3 right) or the middle (4).
+  // Rebuilds the five tile maps for the size and places them about the origin.
   void rebuildTiles(int32_t width, int32_t height);
+  // Moves the members and the tile maps by the offset (sub-sprite mode).
+  void moveSubParts(double dx, double dy);
   std::string _key;
   vellum::core::Ref<kite::math::KtPoint> _size;
 };

@@ -22,6 +22,7 @@
 
 #include "kite/KtG.h"
 #include "kite/KtSprite.h"
+#include "kite/addons/ui/KtUI9SliceSprite.h"
 #include "kite/addons/ui/KtUIGroup.h"
 #include "kite/addons/ui/KtUISprite.h"
 #include "kite/addons/ui/U.h"
@@ -383,6 +384,36 @@ kite::util::KtColor UU::colorAdd(kite::util::KtColor color, const std::vector<do
   color.set_green(color.get_green() + amount(1));
   color.set_blue(color.get_blue() + amount(2));
   return color;
+}
+
+namespace {
+
+// The image scaled by game height / 1200 as a panel; its square grid is the fractions of the
+// scaled width.
+Ref<kite::addons::ui::KtUI9SliceSprite> whiteRect(const std::string& id, double lower,
+                                                  double upper, double width, double height) {
+  using kite::addons::ui::KtUI9SliceSprite;
+  using kite::addons::ui::U;
+  const std::string path = U::gfx(id);
+  const double scale = kite::KtG::height / 1200.0;
+  const std::string key = U::loadMonoScaledImage(path, scale).value_or(path);
+  auto source = U::getBmp(path);
+  const int32_t w = Conventions::toInt((source ? source->width() : 0) * scale);
+  const int32_t a = Conventions::toInt(lower * w), b = Conventions::toInt(upper * w);
+  return make<KtUI9SliceSprite>(0.0, 0.0, kite::system::KtGraphicAsset(key),
+                                vellum::geom::Rectangle(0, 0, width, height),
+                                std::vector<int32_t>{a, a, b, b}, KtUI9SliceSprite::TILE_BOTH,
+                                true);
+}
+
+}  // namespace
+
+Ref<kite::addons::ui::KtUI9SliceSprite> UU::getWhiteRect(double width, double height) {
+  return whiteRect("_hd/ui/doodads/white_rectangle", 0.25, 0.75, width, height);
+}
+
+Ref<kite::addons::ui::KtUI9SliceSprite> UU::getWhiteRectSoft(double width, double height) {
+  return whiteRect("_hd/ui/doodads/white_rectangle_soft", 0.4, 0.6, width, height);
 }
 
 Ref<vellum::display::BitmapData> UU::blurImage(const Ref<vellum::display::BitmapData>& bitmap,

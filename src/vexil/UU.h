@@ -35,6 +35,7 @@ class KtActionInput;
 }
 namespace kite::addons::ui {
 class KtUISprite;
+class KtUI9SliceSprite;
 }
 
 namespace com::corvanta::vexil {
@@ -143,6 +144,12 @@ class UU {
   // Red, green and blue plus the truncated amounts[0..2], clamped; alpha stays.
   static kite::util::KtColor colorAdd(kite::util::KtColor color,
                                       const std::vector<double>& amounts);
+  // A new nine-slice panel at (0, 0) of width × height showing the white rectangle scaled to
+  // the game height (tiled both ways, smoothed); soft fades out towards its rim.
+  static vellum::core::Ref<kite::addons::ui::KtUI9SliceSprite> getWhiteRect(double width,
+                                                                            double height);
+  static vellum::core::Ref<kite::addons::ui::KtUI9SliceSprite> getWhiteRectSoft(double width,
+                                                                                double height);
   // A new bitmap of the source's size holding the source blurred by `amount` both ways.
   static vellum::core::Ref<vellum::display::BitmapData> blurImage(
       const vellum::core::Ref<vellum::display::BitmapData>& bitmap, double amount = 4);

@@ -136,6 +136,19 @@ TEST_F(MakeContentTest, MakesTheGameFontsAndListsEveryOtherAssetFile) {
     expected.push_back({flag, flag, "IMAGE"});
     EXPECT_GT(fs::file_size(dir / flag), 0u) << flag;
   }
+  // The stock UI images, known by their path below "assets/", and the white rectangles.
+  for (const char* image :
+       {"button", "button_arrow_down", "button_arrow_left", "button_arrow_right",
+        "button_arrow_up", "button_thin", "button_toggle", "check_mark", "check_box", "chrome",
+        "chrome_light", "chrome_flat", "chrome_inset", "radio", "radio_dot", "tab", "tab_back",
+        "box", "dropdown_mark", "plus_mark", "minus_mark", "hilight", "invis", "swatch",
+        "tooltip_arrow", "finger_small", "finger_big"}) {
+    const std::string id = std::string("kite/kite-ui/img/") + image + ".png";
+    expected.push_back({id, "assets/" + id, "IMAGE"});
+  }
+  for (const char* white : {"assets/gfx/_hd/ui/doodads/white_rectangle.png",
+                            "assets/gfx/_hd/ui/doodads/white_rectangle_soft.png"})
+    expected.push_back({white, white, "IMAGE"});
   std::sort(expected.begin(), expected.end(),
             [](const auto& a, const auto& b) { return a.id < b.id; });
   const std::string text = readAll(dir / "manifest");

@@ -10,12 +10,15 @@
 
 #include "kite/KtG.h"
 #include "kite/KtSprite.h"
+#include "kite/addons/ui/KtUI9SliceSprite.h"
 #include "kite/addons/ui/KtUIGroup.h"
 #include "kite/graphics/GraphicsTestUtil.h"
 #include "kite/graphics/KtGraphic.h"
 #include "kite/math/KtPoint.h"
 #include "kite/math/KtRect.h"
 #include "kite/math/KtVector.h"
+#include "loom/AssetLibrary.h"
+#include "loom/Assets.h"
 #include "vellum/core/Error.h"
 #include "vellum/core/Reflect.h"
 #include "vellum/display/BitmapData.h"
@@ -383,6 +386,50 @@ TEST(UUGraphics, BlurImageSpreadsIntoANewBitmap) {
   EXPECT_GT(near, 0u) << "the pixel spread to its neighbours";
   EXPECT_LT(centre, 255u);
   EXPECT_EQ(blurred->getPixel32(3, 4) >> 24, blurred->getPixel32(5, 4) >> 24) << "symmetric";
+}
+
+// The white rectangles: the _hd image scaled by height / 1200 and cut by a square grid of
+// fractions of the scaled width, tiled both ways and smoothed.
+TEST_F(UUTest, WhiteRectanglesAreScaledTiledPanels) {
+  using kite::addons::ui::KtUI9SliceSprite;
+  KtUI9SliceSprite::resetStatics();
+  // The generated images of the asset folders.
+  auto previous = loom::Assets::getLibrary("default");
+  auto files = make<loom::AssetLibrary>();
+  files->roots = loom::AssetLibrary::defaultRoots();
+  loom::Assets::registerLibrary("default", files);
+  KtG::height = 600;
+  struct Case {
+    bool soft;
+    std::vector<int32_t> grid;
+    const char* image;
+  };
+  const Case cases[] = {{false, {8, 8, 24, 24}, "white_rectangle"},
+                        {true, {12, 12, 19, 19}, "white_rectangle_soft"}};
+  for (const auto& c : cases) {
+    auto panel = c.soft ? UU::getWhiteRectSoft(100.5, 40) : UU::getWhiteRect(100.5, 40);
+    ASSERT_TRUE(panel) << c.image;
+    EXPECT_EQ(panel->_asset_id,
+              std::string("assets/gfx/_hd/ui/doodads/") + c.image + ".png_ScaleX0.5");
+    ASSERT_TRUE(panel->_slice9);
+    EXPECT_EQ(*panel->_slice9, c.grid) << c.image;
+    EXPECT_EQ(panel->_tile, KtUI9SliceSprite::TILE_BOTH);
+    EXPECT_TRUE(panel->_smooth);
+    EXPECT_EQ(panel->x, 0);
+    EXPECT_EQ(panel->get_width(), 100);
+    EXPECT_EQ(panel->get_height(), 40);
+    auto pixels = panel->get_pixels();
+    ASSERT_TRUE(pixels);
+    // Opaque white in the middle; the soft one clear at its corner.
+    EXPECT_EQ(pixels->getPixel32(50, 20), 0xFFFFFFFFu) << c.image;
+    EXPECT_EQ(pixels->getPixel32(0, 0) >> 24 < 0x80, c.soft) << c.image;
+    panel->destroy();
+  }
+  KtUI9SliceSprite::resetStatics();
+  if (previous)
+    loom::Assets::registerLibrary("default", previous);
+  else
+    loom::Assets::unregisterLibrary("default");
 }
 
 }  // namespace

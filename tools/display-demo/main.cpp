@@ -5,7 +5,7 @@
 // triangle strip, through one camera. Closing the window ends it with exit code 0.
 //
 //   display-demo [--frames N] [--screenshot FILE] [--render tile|blit]
-//                [--scene sprites|tweens|tilemap|buttons]
+//                [--scene sprites|tweens|tilemap|buttons|panels]
 //
 // --frames ends the loop after N frames; --screenshot writes the last frame as PNG; --render
 // picks how the engine's camera draws (tile batches, the default, or a blitted buffer).
@@ -17,6 +17,7 @@
 // bars in every fill direction and UI bar style, filling over time. It pushes SDL mouse events
 // at fixed frames (over, press and release on "Play", a click on the area) and prints
 // "click <name>" for every click it gets.
+// --scene panels shows the UI layer's stock images and nine-slice panels alone (PanelsScene.h).
 
 #include <cmath>
 #include <cstdio>
@@ -30,6 +31,7 @@
 
 #define BUTTONS_SCENE_DEFINE
 #include "ButtonsScene.h"
+#include "PanelsScene.h"
 #include "evig1/ApplicationMain.h"
 #include "kite/KtCamera.h"
 #include "kite/KtG.h"
@@ -323,8 +325,8 @@ int run(int argc, char** argv) {
     if (std::strcmp(argv[i], "--scene") == 0 && i + 1 < argc) {
       sceneName = argv[++i];
       if (sceneName != "sprites" && sceneName != "tweens" && sceneName != "tilemap" &&
-          sceneName != "buttons")
-        throw core::Error("--scene takes sprites, tweens, tilemap or buttons");
+          sceneName != "buttons" && sceneName != "panels")
+        throw core::Error("--scene takes sprites, tweens, tilemap, buttons or panels");
       continue;
     }
     if (std::strcmp(argv[i], "--render") == 0 && i + 1 < argc) {
@@ -339,8 +341,10 @@ int run(int argc, char** argv) {
       screenshot = argv[++i];
     }
   }
-  // The tween scene stands alone; the others run over the display-list scene.
-  const bool tweens = sceneName == "tweens" || sceneName == "buttons";
+  // The tween, button and panel scenes stand alone; the others run over the display-list scene.
+  // The panel scene has no status line either, so its frames depend on nothing but their count.
+  const bool panels = sceneName == "panels";
+  const bool tweens = sceneName == "tweens" || sceneName == "buttons" || panels;
 
   const auto config = ApplicationMain::gameConfig();
   auto app = core::make<display::Application>();
@@ -413,6 +417,7 @@ int run(int argc, char** argv) {
   const core::ClassInfo* first = sceneName == "tweens"    ? &TweenState::staticClass()
                                  : sceneName == "tilemap" ? &TilemapState::staticClass()
                                  : sceneName == "buttons" ? &displayDemo::ButtonsState::staticClass()
+                                 : panels                 ? &displayDemo::PanelsState::staticClass()
                                                           : &SpriteState::staticClass();
   displayDemo::ButtonsState::onClick = [](const std::string& name) {
     std::printf("click %s\n", name.c_str());
@@ -424,7 +429,7 @@ int run(int argc, char** argv) {
   kite::KtG::renderTile = !blit;
   kite::KtObject::defaultPixelPerfectPosition = blit;
 
-  root->addChild(status);
+  if (!panels) root->addChild(status);
 
   int64_t frames = 0;
   std::string lastInput;
@@ -471,7 +476,10 @@ int run(int argc, char** argv) {
   };
 
   preloader->onComplete.add([&] {
-    root->addChildAt(game, root->getChildIndex(status));
+    if (panels)
+      root->addChild(game);
+    else
+      root->addChildAt(game, root->getChildIndex(status));
     if (!tweens) label->set_text(config.name);
     animate();
     stage->addEventListener(events::Event::ENTER_FRAME, [&](events::Event&) {

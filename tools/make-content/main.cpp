@@ -26,6 +26,7 @@
 #include "loom/graphics/Image.h"
 #include "loom/media/VorbisEncoder.h"
 #include "vellum/core/Ascii.h"
+#include "UIImages.h"
 #include "vellum/display/BitmapData.h"
 #include "vellum/text/DefaultFonts.h"
 
@@ -409,6 +410,14 @@ bool makeIcons(const fs::path& folder) {
   return ok;
 }
 
+// The stock widget images of the UI layer and the white rectangles (see UIImages.cpp).
+bool makeUIImages(const fs::path& folder) {
+  bool ok = true;
+  for (const auto& [path, bitmap] : uiImages::all())
+    ok = writeIfChanged(folder / path, bitmap->encode(bitmap->rect())) && ok;
+  return ok;
+}
+
 bool writeManifest(const fs::path& folder) {
   std::set<std::string> builtIn;
   for (const auto& row : DefaultAssetLibrary::builtIns()) builtIn.insert(std::string(row.id));
@@ -423,7 +432,7 @@ bool writeManifest(const fs::path& folder) {
     if (builtIn.count(id)) continue;
     std::string type =
         id.rfind("assets/audio/music/", 0) == 0 ? "MUSIC" : loom::AssetLibrary::typeOfPath(id);
-    records.push_back({id, id, type});
+    records.push_back({uiImages::manifestId(id), id, type});
   }
   std::sort(
       records.begin(), records.end(),
@@ -456,6 +465,7 @@ int make(const fs::path& folder) {
   ok = makeEffects(folder) && ok;
   ok = makeIcons(folder) && ok;
   ok = makeFlags(folder) && ok;
+  ok = makeUIImages(folder) && ok;
   // Last: the manifest lists what the functions above made.
   ok = writeManifest(folder) && ok;
   std::error_code ec;

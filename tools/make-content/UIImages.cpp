@@ -1,0 +1,298 @@
+#include "UIImages.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <functional>
+
+namespace uiImages {
+
+namespace {
+
+using vellum::core::make;
+using vellum::core::Ref;
+using vellum::display::BitmapData;
+using Argb = uint32_t;
+// The colour of a point in the frame's own pixel coordinates; 0 for nothing.
+using Shader = std::function<Argb(double x, double y)>;
+
+constexpr const char* UI = "assets/kite/kite-ui/img/";
+
+// Paints the frame at (ox, oy) of w × h, each pixel the average of 4 × 4 samples (colours
+// weighted by their alpha), so edges are smooth and every machine gets the same bytes.
+void paint(BitmapData& b, int32_t ox, int32_t oy, int32_t w, int32_t h, const Shader& shade) {
+  constexpr int N = 4;
+  for (int32_t y = 0; y < h; ++y)
+    for (int32_t x = 0; x < w; ++x) {
+      double a = 0, r = 0, g = 0, bl = 0;
+      for (int sy = 0; sy < N; ++sy)
+        for (int sx = 0; sx < N; ++sx) {
+          const Argb c = shade(x + (sx + 0.5) / N, y + (sy + 0.5) / N);
+          const double ca = (c >> 24) / 255.0;
+          a += ca;
+          r += ca * ((c >> 16) & 0xFF);
+          g += ca * ((c >> 8) & 0xFF);
+          bl += ca * (c & 0xFF);
+        }
+      if (a <= 0) continue;
+      auto ch = [](double v) { return static_cast<Argb>(std::clamp(std::lround(v), 0L, 255L)); };
+      b.setPixel32(ox + x, oy + y,
+                   ch(a * 255.0 / (N * N)) << 24 | ch(r / a) << 16 | ch(g / a) << 8 | ch(bl / a));
+    }
+}
+
+// Signed distance from (x, y) to a rectangle with rounded corners (negative inside).
+double roundedBox(double x, double y, double left, double top, double right, double bottom,
+                  double radius) {
+  const double cx = (left + right) / 2, cy = (top + bottom) / 2;
+  const double hx = (right - left) / 2 - radius, hy = (bottom - top) / 2 - radius;
+  const double qx = std::fabs(x - cx) - hx, qy = std::fabs(y - cy) - hy;
+  const double outside = std::hypot(std::max(qx, 0.0), std::max(qy, 0.0));
+  return outside + std::min(std::max(qx, qy), 0.0) - radius;
+}
+
+double segment(double x, double y, double ax, double ay, double bx, double by) {
+  const double dx = bx - ax, dy = by - ay;
+  const double t = std::clamp(((x - ax) * dx + (y - ay) * dy) / (dx * dx + dy * dy), 0.0, 1.0);
+  return std::hypot(x - ax - t * dx, y - ay - t * dy);
+}
+
+// Inside the triangle a, b, c (either winding).
+bool inTriangle(double x, double y, double ax, double ay, double bx, double by, double cx,
+                double cy) {
+  auto side = [&](double px, double py, double qx, double qy) {
+    return (qx - px) * (y - py) - (qy - py) * (x - px);
+  };
+  const double d1 = side(ax, ay, bx, by), d2 = side(bx, by, cx, cy), d3 = side(cx, cy, ax, ay);
+  const bool negative = d1 < 0 || d2 < 0 || d3 < 0, positive = d1 > 0 || d2 > 0 || d3 > 0;
+  return !(negative && positive);
+}
+
+struct Look {
+  Argb outline, fill, light, dark;
+};
+
+// A bevelled frame: a one-pixel outline, a bevel (light above and left, dark below and
+// right; swapped when pressed in) and a flat fill, so the centre rows and columns repeat
+// seamlessly when tiled.
+Shader bevelled(int32_t w, int32_t h, double radius, const Look& look, bool inset = false,
+                bool openBottom = false) {
+  return [=](double x, double y) -> Argb {
+    const double bottom = openBottom ? h + radius + 1 : h;
+    const double d = roundedBox(x, y, 0, 0, w, bottom, radius);
+    if (d > 0) return 0;
+    if (d > -1) return look.outline;
+    if (d > -2) {
+      const bool upperLeft = y < 3 || x < 3;
+      return upperLeft != inset ? look.light : look.dark;
+    }
+    return look.fill;
+  };
+}
+
+Ref<BitmapData> strip(int32_t w, int32_t h, int32_t frames) {
+  return make<BitmapData>(w, h * frames, true, 0u);
+}
+
+constexpr Argb OUTLINE = 0xFF1C2230u;
+constexpr Look BUTTON[3] = {{OUTLINE, 0xFF5B6F94u, 0xFF8FA3C8u, 0xFF3A4763u},
+                            {OUTLINE, 0xFF6D83ACu, 0xFFA9BCDFu, 0xFF465577u},
+                            {OUTLINE, 0xFF475873u, 0xFF7C90B4u, 0xFF2E3950u}};
+constexpr Look TOGGLED[3] = {{OUTLINE, 0xFFB08A3Eu, 0xFFE0C078u, 0xFF7A5E28u},
+                             {OUTLINE, 0xFFC29D52u, 0xFFEED392u, 0xFF8A6C32u},
+                             {OUTLINE, 0xFF8E6E2Eu, 0xFFC6A462u, 0xFF5E4820u}};
+constexpr Argb GLYPH = 0xFFE8EEF8u;
+constexpr int32_t SIDE = 18;
+
+// Three stacked button frames (normal, over, down) of the given looks.
+Ref<BitmapData> buttonStrip(const Look* looks, double radius) {
+  auto b = strip(SIDE, SIDE, 3);
+  for (int32_t f = 0; f < 3; ++f)
+    paint(*b, 0, f * SIDE, SIDE, SIDE, bevelled(SIDE, SIDE, radius, looks[f], f == 2));
+  return b;
+}
+
+// A button strip with an arrow pointing along (dx, dy) in each frame.
+Ref<BitmapData> arrowStrip(double dx, double dy) {
+  auto b = buttonStrip(BUTTON, 5);
+  for (int32_t f = 0; f < 3; ++f) {
+    const double shift = f == 2 ? 0.5 : 0;
+    paint(*b, 0, f * SIDE, SIDE, SIDE, [=](double x, double y) -> Argb {
+      const double c = SIDE / 2.0 + shift, s = 4;
+      // Tip, then the two back corners across the direction.
+      const double tx = c + dx * s, ty = c + dy * s;
+      const double bx = c - dx * s * 0.7, by = c - dy * s * 0.7;
+      return inTriangle(x, y, tx, ty, bx - dy * s, by + dx * s, bx + dy * s, by - dx * s) ? GLYPH
+                                                                                           : 0;
+    });
+  }
+  return b;
+}
+
+// Three stacked 16 × 16 boxes (normal, over, down), square or round.
+Ref<BitmapData> boxStrip(bool round) {
+  constexpr int32_t S = 16;
+  auto b = strip(S, S, 3);
+  const Argb rims[3] = {0xFF8FA3C8u, 0xFFB8C8E8u, 0xFF6D83ACu};
+  const Argb fills[3] = {0xFF20283Au, 0xFF28324Au, 0xFF161C2Au};
+  for (int32_t f = 0; f < 3; ++f)
+    paint(*b, 0, f * S, S, S, [=](double x, double y) -> Argb {
+      const double d = round ? std::hypot(x - 8, y - 8) - 7 : roundedBox(x, y, 1, 1, 15, 15, 2);
+      if (d > 0) return 0;
+      if (d > -1.5) return rims[f];
+      return fills[f];
+    });
+  return b;
+}
+
+Ref<BitmapData> frame(int32_t w, int32_t h, const Shader& shade) {
+  auto b = make<BitmapData>(w, h, true, 0u);
+  paint(*b, 0, 0, w, h, shade);
+  return b;
+}
+
+// A glyph of 12 × 12 in the light colour with a dark rim one pixel wide.
+Ref<BitmapData> mark(const std::function<double(double, double)>& distance) {
+  return frame(12, 12, [=](double x, double y) -> Argb {
+    const double d = distance(x, y);
+    if (d <= 0) return GLYPH;
+    if (d <= 1) return OUTLINE;
+    return 0;
+  });
+}
+
+// A pointing hand: the index finger up from a rounded fist, light with a dark rim.
+Ref<BitmapData> finger(int32_t size) {
+  const double s = size;
+  return frame(size, size, [=](double x, double y) -> Argb {
+    const double u = x / s, v = y / s;
+    const double fingerD = segment(u, v, 0.36, 0.14, 0.36, 0.55) - 0.1;
+    const double palm = roundedBox(u, v, 0.24, 0.45, 0.86, 0.94, 0.14);
+    const double d = std::min(fingerD, palm) * s;
+    if (d <= -1.2) return 0xFFF8F0E0u;
+    if (d <= 0) return 0xFF202020u;
+    return 0;
+  });
+}
+
+// A white square; soft, it fades out from its middle fifth to transparent at the rim.
+Ref<BitmapData> whiteRectangle(bool soft) {
+  constexpr int32_t S = 64;
+  if (!soft) return make<BitmapData>(S, S, true, 0xFFFFFFFFu);
+  return frame(S, S, [](double x, double y) -> Argb {
+    const double lo = 0.4 * S, hi = 0.6 * S;
+    const double dx = std::max({lo - x, 0.0, x - hi}), dy = std::max({lo - y, 0.0, y - hi});
+    const double t = std::clamp(std::hypot(dx, dy) / lo, 0.0, 1.0);
+    const double a = 1 - t * t * (3 - 2 * t);
+    return static_cast<Argb>(std::lround(a * 255)) << 24 | 0xFFFFFFu;
+  });
+}
+
+}  // namespace
+
+std::vector<std::pair<std::string, Ref<BitmapData>>> all() {
+  std::vector<std::pair<std::string, Ref<BitmapData>>> out;
+  auto add = [&](const std::string& name, const Ref<BitmapData>& b) {
+    out.emplace_back(std::string(UI) + name, b);
+  };
+  add("button.png", buttonStrip(BUTTON, 5));
+  add("button_thin.png", [] {
+    auto b = strip(SIDE, SIDE, 3);
+    for (int32_t f = 0; f < 3; ++f)
+      paint(*b, 0, f * SIDE, SIDE, SIDE, [f](double x, double y) -> Argb {
+        const double d = roundedBox(x, y, 0, 0, SIDE, SIDE, 1.5);
+        if (d > 0) return 0;
+        if (d > -1) return OUTLINE;
+        if (d > -2) return BUTTON[f].light;
+        return BUTTON[f].fill;
+      });
+    return b;
+  }());
+  add("button_toggle.png", [] {
+    auto b = strip(SIDE, SIDE, 6);
+    for (int32_t f = 0; f < 6; ++f)
+      paint(*b, 0, f * SIDE, SIDE, SIDE,
+            bevelled(SIDE, SIDE, 5, f < 3 ? BUTTON[f] : TOGGLED[f - 3], f % 3 == 2));
+    return b;
+  }());
+  add("button_arrow_down.png", arrowStrip(0, 1));
+  add("button_arrow_left.png", arrowStrip(-1, 0));
+  add("button_arrow_right.png", arrowStrip(1, 0));
+  add("button_arrow_up.png", arrowStrip(0, -1));
+  add("check_mark.png", frame(16, 16, [](double x, double y) -> Argb {
+        const double d = std::min(segment(x, y, 3.5, 8.5, 6.5, 11.5), segment(x, y, 6.5, 11.5, 12.5, 4));
+        if (d <= 1.3) return 0xFF7CD67Cu;
+        if (d <= 2.3) return 0xFF1C3A1Cu;
+        return 0;
+      }));
+  add("check_box.png", boxStrip(false));
+  add("chrome.png", frame(12, 12, bevelled(12, 12, 3,
+                                           {OUTLINE, 0xFF3A465Eu, 0xFF6D83ACu, 0xFF252E40u})));
+  add("chrome_light.png", frame(12, 12, bevelled(12, 12, 3,
+                                                 {0xFF5B6F94u, 0xFFC8D2E4u, 0xFFF4F7FCu, 0xFF9AA8C2u})));
+  add("chrome_flat.png", frame(12, 12, [](double x, double y) -> Argb {
+        const double d = roundedBox(x, y, 0, 0, 12, 12, 2);
+        if (d > 0) return 0;
+        return d > -1 ? 0xFF5B6F94u : 0xFF2E3850u;
+      }));
+  add("chrome_inset.png", frame(12, 12, bevelled(12, 12, 3,
+                                                 {OUTLINE, 0xFF1A2030u, 0xFF3A4763u, 0xFF0C1018u},
+                                                 true)));
+  add("radio.png", boxStrip(true));
+  add("radio_dot.png", frame(16, 16, [](double x, double y) -> Argb {
+        return std::hypot(x - 8, y - 8) <= 3.5 ? 0xFF7CD67Cu : 0;
+      }));
+  add("tab.png", [] {
+    auto b = strip(SIDE, SIDE, 3);
+    for (int32_t f = 0; f < 3; ++f)
+      paint(*b, 0, f * SIDE, SIDE, SIDE, bevelled(SIDE, SIDE, 5, BUTTON[f], false, true));
+    return b;
+  }());
+  add("tab_back.png", [] {
+    const Look back[3] = {{OUTLINE, 0xFF39465Fu, 0xFF56678Au, 0xFF252E40u},
+                          {OUTLINE, 0xFF45546Fu, 0xFF66789Cu, 0xFF2E3850u},
+                          {OUTLINE, 0xFF303B52u, 0xFF4C5C7Cu, 0xFF1E2636u}};
+    auto b = strip(SIDE, SIDE, 3);
+    for (int32_t f = 0; f < 3; ++f)
+      paint(*b, 0, f * SIDE, SIDE, SIDE, bevelled(SIDE, SIDE, 5, back[f], false, true));
+    return b;
+  }());
+  add("box.png", frame(16, 16, [](double x, double y) -> Argb {
+        return x < 1 || y < 1 || x > 15 || y > 15 ? 0xFF8FA3C8u : 0xFF222A3Cu;
+      }));
+  add("dropdown_mark.png", mark([](double x, double y) {
+        return inTriangle(x, y, 2, 4, 10, 4, 6, 9) ? -1.0
+                                                    : std::min({segment(x, y, 2, 4, 10, 4),
+                                                                segment(x, y, 10, 4, 6, 9),
+                                                                segment(x, y, 6, 9, 2, 4)});
+      }));
+  add("plus_mark.png", mark([](double x, double y) {
+        return std::min(segment(x, y, 6, 2.5, 6, 9.5), segment(x, y, 2.5, 6, 9.5, 6)) - 1.2;
+      }));
+  add("minus_mark.png", mark([](double x, double y) { return segment(x, y, 2.5, 6, 9.5, 6) - 1.2; }));
+  add("hilight.png", frame(5, 5, [](double x, double y) -> Argb {
+        return x < 1 || y < 1 || x > 4 || y > 4 ? 0xFFFFD870u : 0x60FFD870u;
+      }));
+  add("invis.png", make<BitmapData>(5, 5, true, 0u));
+  add("swatch.png", frame(16, 16, [](double x, double y) -> Argb {
+        return x < 1 || y < 1 || x > 15 || y > 15 ? 0xFF303030u : 0xFFFFFFFFu;
+      }));
+  add("tooltip_arrow.png", frame(8, 8, [](double x, double y) -> Argb {
+        if (!inTriangle(x, y, 0, 0, 8, 0, 4, 6)) return 0;
+        return y < 1 ? 0xFFF4EBC8u : segment(x, y, 0, 0, 4, 6) < 1 || segment(x, y, 8, 0, 4, 6) < 1
+                                         ? 0xFF605840u
+                                         : 0xFFF4EBC8u;
+      }));
+  add("finger_small.png", finger(16));
+  add("finger_big.png", finger(32));
+  out.emplace_back("assets/gfx/_hd/ui/doodads/white_rectangle.png", whiteRectangle(false));
+  out.emplace_back("assets/gfx/_hd/ui/doodads/white_rectangle_soft.png", whiteRectangle(true));
+  return out;
+}
+
+std::string manifestId(const std::string& path) {
+  const std::string prefix = "assets/kite/kite-ui/";
+  return path.rfind(prefix, 0) == 0 ? path.substr(7) : path;
+}
+
+}  // namespace uiImages

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "vellum/core/Ref.h"
+#include "vellum/display/BitmapData.h"
+
+namespace uiImages {
+
+// The UI layer's stock widget images, by file path below the content folder
+// ("assets/kite/kite-ui/img/button.png", ...), and the white rectangles of the high-resolution
+// art. Drawn in code, the same on every machine.
+std::vector<std::pair<std::string, vellum::core::Ref<vellum::display::BitmapData>>> all();
+
+// The manifest id of a generated file: the stock UI images are known by their path below
+// "assets/" ("kite/kite-ui/img/button.png"), everything else by its path.
+std::string manifestId(const std::string& path);
+
+}  // namespace uiImages

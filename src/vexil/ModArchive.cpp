@@ -166,7 +166,7 @@ void ModArchive::refuseTwins() {
     if (entry.ignored || entry.parts.empty()) continue;
     auto [it, fresh] = seen.try_emplace(entry.parts, &entry);
     if (fresh || !entry.refused.empty() || (entry.folder && it->second->folder)) continue;
-    entry.refused = "it unpacks to the same path as entry \"" + shown(it->second->name) + "\"";
+    entry.refused = "it unpacks to the same path as entry \"" + vellum::core::Quote::bytes(it->second->name) + "\"";
   }
 }
 

@@ -71,6 +71,17 @@ TEST_F(DataLoaderEffectsTest, GraphicsGetBothSkinsAndTheHardwareFlag) {
   }
 }
 
+TEST_F(DataLoaderEffectsTest, TheSampleSparkReadsItsAnimation) {
+  make<DataLoader>(hub)->bakeEffects();
+  ASSERT_TRUE(hub->list_effect_graphics);
+  const auto& spark = hub->list_effect_graphics->at(0);
+  EXPECT_EQ(spark->name, "spark");
+  ASSERT_TRUE(spark->animations->has("idle"));
+  const auto& idle = *spark->animations->find("idle");
+  EXPECT_EQ(*idle->frames, (std::vector<int32_t>{0, 1, 2}));
+  EXPECT_FALSE(idle->looped);
+}
+
 TEST_F(DataLoaderEffectsTest, SkinSizesScalesAndBlends) {
   struct Case {
     const char* attributes;

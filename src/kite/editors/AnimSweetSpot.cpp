@@ -43,36 +43,28 @@ Ref<AnimSweetSpot> AnimSweetSpot::copy() {
   return make<AnimSweetSpot>(name, x, y, map);
 }
 
+namespace {
+
+bool numeric(const Dynamic& v) {
+  return v.kind() == Dynamic::Kind::Bool || v.kind() == Dynamic::Kind::Int ||
+         v.kind() == Dynamic::Kind::Float;
+}
+
+}  // namespace
+
 double AnimSweetSpot::getMetaF(const std::string& key) {
-  if (!meta || !meta->exists(key)) return 0;
-  const Dynamic v = meta->get(key);
-  switch (v.kind()) {
-    case Dynamic::Kind::Bool:
-    case Dynamic::Kind::Int:
-    case Dynamic::Kind::Float:
-      return v.asFloat();
-    case Dynamic::Kind::String: {
-      const double f = Num::parseFloat(v.asString());
-      return f == f ? f : 0;
-    }
-    default:
-      return 0;
+  const Dynamic v = meta && meta->exists(key) ? meta->get(key) : Dynamic();
+  if (v.isString()) {
+    const double f = Num::parseFloat(v.asString());
+    return f == f ? f : 0;
   }
+  return numeric(v) ? v.asFloat() : 0;
 }
 
 int32_t AnimSweetSpot::getMetaI(const std::string& key) {
-  if (!meta || !meta->exists(key)) return 0;
-  const Dynamic v = meta->get(key);
-  switch (v.kind()) {
-    case Dynamic::Kind::Bool:
-    case Dynamic::Kind::Int:
-    case Dynamic::Kind::Float:
-      return v.asInt();
-    case Dynamic::Kind::String:
-      return Num::parseInt(v.asString());
-    default:
-      return 0;
-  }
+  const Dynamic v = meta && meta->exists(key) ? meta->get(key) : Dynamic();
+  if (v.isString()) return Num::parseInt(v.asString());
+  return numeric(v) ? v.asInt() : 0;
 }
 
 std::optional<std::string> AnimSweetSpot::getMetaStr(const std::string& key) {

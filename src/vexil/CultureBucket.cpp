@@ -1,6 +1,6 @@
 #include "vexil/CultureBucket.h"
 
-#include "vexil/ColorPalette.h"
+#include "kite/editors/ColorPalette.h"
 
 namespace com::corvanta::vexil {
 

@@ -7,9 +7,13 @@
 #include "vellum/core/Object.h"
 #include "vexil/IDestroyable.h"
 
+namespace kite::editors {
+class ColorPalette;
+}
+
 namespace com::corvanta::vexil {
 
-class ColorPalette;
+using kite::editors::ColorPalette;
 
 // A culture's given names for generated recruits, and its optional colour palettes.
 class CultureBucket : public vellum::core::Object, public IDestroyable {

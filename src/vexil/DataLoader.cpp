@@ -4,6 +4,8 @@
 #include <unordered_map>
 
 #include "kite/addons/ui/U.h"
+#include "kite/editors/ColorIndex.h"
+#include "kite/editors/ColorPalette.h"
 #include "kite/editors/EntityGraphics.h"
 #include "kite/editors/EntitySkin.h"
 #include "kite/math/KtPoint.h"
@@ -15,8 +17,6 @@
 #include "vellum/net/URLLoader.h"
 #include "vellum/net/URLRequest.h"
 #include "vexil/CharacterClass.h"
-#include "vexil/ColorIndex.h"
-#include "vexil/ColorPalette.h"
 #include "vexil/Conventions.h"
 #include "vexil/CreatureAttack.h"
 #include "vexil/CreatureAttackFlavor.h"
@@ -474,8 +474,7 @@ Ref<EntitySkin> DataLoader::_bakeEffectGraphicsGetSkin(const Ref<EntityGraphics>
     skin->blend = U::blendModeFromString(U::xml_str(sizes, "blend", true));
   }
   skin->color_change_mode = EntityGraphics::COLOR_CHANGE_PIXEL_PALETTE;
-  if (!graphic->map_skins) graphic->map_skins = std::make_shared<EntityGraphics::SkinMap>();
-  (*graphic->map_skins)[skinName] = skin;
+  graphic->map_skins->set(skinName, skin);
   return skin;
 }
 

@@ -24,6 +24,7 @@ class SwatchData;
 }
 
 namespace kite::editors {
+class ColorPalette;
 class EntityGraphics;
 class EntitySkin;
 }  // namespace kite::editors
@@ -31,7 +32,7 @@ class EntitySkin;
 namespace com::corvanta::vexil {
 
 class CharacterClass;
-class ColorPalette;
+using kite::editors::ColorPalette;
 class CreatureAttack;
 class EnemyAttack;
 class EnemyParams;

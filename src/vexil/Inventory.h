@@ -8,11 +8,13 @@
 
 #include "kite/util/IKtDestroyable.h"
 #include "vellum/core/Object.h"
+#include "vellum/core/OrderedMap.h"
 #include "vellum/xml/XmlElement.h"
-#include "vexil/OrderedMap.h"
 #include "vexil/enums/ItemClass.h"
 
 namespace com::corvanta::vexil {
+
+using vellum::core::OrderedMap;
 
 class InventoryEntry;
 class PartyData;

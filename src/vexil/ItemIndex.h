@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "vellum/core/Object.h"
-#include "vexil/OrderedMap.h"
+#include "vellum/core/OrderedMap.h"
 #include "vexil/enums/ItemClass.h"
 
 namespace kite::addons::ui {
@@ -15,6 +15,8 @@ class KtUISprite;
 }
 
 namespace com::corvanta::vexil {
+
+using vellum::core::OrderedMap;
 
 class CreatureStats;
 class InventoryEntry;

@@ -17,6 +17,7 @@ namespace kite::input::actions {
 class KtActionManager;
 }
 namespace kite::editors {
+class ColorIndex;
 class EntityGraphics;
 }
 
@@ -26,7 +27,7 @@ class AchievementChecker;
 class BattleLayout;
 class BonusProgress;
 class CharacterClass;
-class ColorIndex;
+using kite::editors::ColorIndex;
 class CreatureAttack;
 class CrashReporterVEXIL;
 class CultureBucket;

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "vexil/ColorPalette.h"
+#include "kite/editors/ColorPalette.h"
 
 namespace com::corvanta::vexil {
 namespace {

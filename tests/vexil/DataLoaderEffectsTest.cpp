@@ -58,7 +58,7 @@ TEST_F(DataLoaderEffectsTest, GraphicsGetBothSkinsAndTheHardwareFlag) {
   ASSERT_TRUE(spark->map_skins);
   ASSERT_EQ(spark->map_skins->size(), 2u);
   for (const auto& [name, path] : {std::pair{"original", "_orig/effects"}, {"hd", "_hd/effects"}}) {
-    const auto& skin = spark->map_skins->at(name);
+    const auto& skin = *spark->map_skins->find(name);
     EXPECT_EQ(skin->name, name);
     EXPECT_EQ(skin->path, path);
     EXPECT_EQ(skin->asset_src, "spark");
@@ -69,6 +69,17 @@ TEST_F(DataLoaderEffectsTest, GraphicsGetBothSkinsAndTheHardwareFlag) {
     EXPECT_FALSE(skin->blend.has_value());
     EXPECT_EQ(skin->color_change_mode, EntityGraphics::COLOR_CHANGE_PIXEL_PALETTE);
   }
+}
+
+TEST_F(DataLoaderEffectsTest, TheSampleSparkReadsItsAnimation) {
+  make<DataLoader>(hub)->bakeEffects();
+  ASSERT_TRUE(hub->list_effect_graphics);
+  const auto& spark = hub->list_effect_graphics->at(0);
+  EXPECT_EQ(spark->name, "spark");
+  ASSERT_TRUE(spark->animations->has("idle"));
+  const auto& idle = *spark->animations->find("idle");
+  EXPECT_EQ(*idle->frames, (std::vector<int32_t>{0, 1, 2}));
+  EXPECT_FALSE(idle->looped);
 }
 
 TEST_F(DataLoaderEffectsTest, SkinSizesScalesAndBlends) {
@@ -92,7 +103,7 @@ TEST_F(DataLoaderEffectsTest, SkinSizesScalesAndBlends) {
              c.attributes + "/><hd width=\"1\"/></graphic></g>",
          kNoEffects);
     const auto& skins = *hub->list_effect_graphics->at(0)->map_skins;
-    const auto& hd = skins.at("hd");
+    const auto& hd = *skins.find("hd");
     SCOPED_TRACE(c.attributes);
     EXPECT_EQ(hd->width, 64);
     EXPECT_EQ(hd->height, 32);
@@ -102,7 +113,7 @@ TEST_F(DataLoaderEffectsTest, SkinSizesScalesAndBlends) {
     EXPECT_EQ(hd->scaleY, c.scaleY);
     EXPECT_EQ(hd->blend, c.blend);
     // The other skin has no child of its name.
-    EXPECT_EQ(skins.at("original")->width, 0);
+    EXPECT_EQ((*skins.find("original"))->width, 0);
   }
 }
 

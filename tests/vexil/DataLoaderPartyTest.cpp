@@ -6,8 +6,8 @@
 #include "kite/addons/ui/SwatchData.h"
 #include "vellum/core/Error.h"
 #include "vexil/CharacterClass.h"
-#include "vexil/ColorIndex.h"
-#include "vexil/ColorPalette.h"
+#include "kite/editors/ColorIndex.h"
+#include "kite/editors/ColorPalette.h"
 #include "vexil/CreatureAttack.h"
 #include "vexil/CultureBucket.h"
 #include "vexil/DataLoader.h"
@@ -685,7 +685,7 @@ TEST_F(DataLoaderPartyTest, ShippedTablesBakeIntoTheHub) {
   ASSERT_EQ(hub->list_cultures->size(), 1u);
   EXPECT_EQ(hub->list_cultures->front()->list_names_male->size(), 2u);
   EXPECT_EQ(hub->list_cultures->front()->list_names_female->size(), 2u);
-  EXPECT_TRUE(hub->color_index->_map_palettes->empty());
+  EXPECT_EQ(hub->color_index->_map_palettes->keys(), std::vector<std::string>{"cloth"});
 }
 
 }  // namespace

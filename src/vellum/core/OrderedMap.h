@@ -5,7 +5,7 @@
 #include <utility>
 #include <vector>
 
-namespace com::corvanta::vexil {
+namespace vellum::core {
 
 // A text-keyed map that walks its entries in the order their keys were first added, so every
 // walk over it (searches by substring, copies, sorts, save files) gives the same result on
@@ -38,6 +38,17 @@ class OrderedMap {
     for (const auto& e : _entries) out.push_back(e.first);
     return out;
   }
+  // Takes the entry out; the later ones keep their order.
+  bool remove(const std::string& key) {
+    auto it = _slots.find(key);
+    if (it == _slots.end()) return false;
+    const size_t pos = it->second;
+    _slots.erase(it);
+    _entries.erase(_entries.begin() + static_cast<std::ptrdiff_t>(pos));
+    for (auto& [k, i] : _slots)
+      if (i > pos) --i;
+    return true;
+  }
   size_t size() const { return _entries.size(); }
   bool empty() const { return _entries.empty(); }
   void clear() {
@@ -56,4 +67,4 @@ class OrderedMap {
   std::unordered_map<std::string, size_t> _slots;
 };
 
-}  // namespace com::corvanta::vexil
+}  // namespace vellum::core

@@ -1,13 +1,16 @@
-#include "vexil/ColorIndex.h"
+#include "kite/editors/ColorIndex.h"
 
 #include "kite/addons/ui/U.h"
+#include "kite/editors/ColorPalette.h"
 #include "kite/util/KtColor.h"
-#include "vexil/ColorPalette.h"
+#include "vellum/core/Reflect.h"
 
-namespace com::corvanta::vexil {
+namespace kite::editors {
 
+using kite::addons::ui::StrNameLabel;
 using kite::addons::ui::U;
 using vellum::core::make;
+using vellum::core::OrderedMap;
 using vellum::core::Ref;
 using vellum::xml::XmlElement;
 
@@ -30,9 +33,8 @@ void ColorIndex::destroy() {
 
 void ColorIndex::fromXML(const XmlElement& root) {
   destroy();
-  _map_palettes =
-      std::make_shared<std::map<std::string, std::shared_ptr<std::vector<std::string>>>>();
-  _map_swatches = std::make_shared<std::map<std::string, Ref<Swatch>>>();
+  _map_palettes = std::make_shared<OrderedMap<std::shared_ptr<Names>>>();
+  _map_swatches = std::make_shared<OrderedMap<Ref<Swatch>>>();
   if (root.hasElement("swatch_data")) {
     XmlElement data = root.element("swatch_data");
     if (data.hasElement("swatch")) _loadSwatches(data);
@@ -56,7 +58,7 @@ void ColorIndex::_loadSwatches(const XmlElement& element) {
       auto color = kite::util::KtColor::fromString(U::xml_str(s, key, true));
       colors->push_back(color ? static_cast<uint32_t>(*color) : 0u);
     }
-    (*_map_swatches)[name] = make<Swatch>(name, colors);
+    _map_swatches->set(name, make<Swatch>(name, colors));
   }
 }
 
@@ -64,25 +66,59 @@ void ColorIndex::_loadPalettes(const XmlElement& element) {
   for (const XmlElement& p : element.elements("palette")) {
     const std::string name = U::xml_str(p, "name", true);
     if (!p.hasElement("swatch")) continue;
-    auto names = std::make_shared<std::vector<std::string>>();
+    auto names = std::make_shared<Names>();
     for (const XmlElement& s : p.elements("swatch")) names->push_back(U::xml_str(s, "name", true));
-    (*_map_palettes)[name] = names;
+    _map_palettes->set(name, names);
   }
+}
+
+void ColorIndex::updateFromSwatches(const std::vector<Ref<Swatch>>& swatches, bool existingOnly) {
+  if (!_map_swatches) return;
+  for (const Ref<Swatch>& s : swatches) {
+    if (!s) continue;
+    const std::string name = s->name.value_or(std::string());
+    if (Ref<Swatch>* held = _map_swatches->find(name)) {
+      // The old record is released; the name keeps its place in the walk.
+      Ref<Swatch> old = *held;
+      *held = s->copy();
+      if (old) old->destroy();
+    } else if (!existingOnly) {
+      _map_swatches->set(name, s->copy());
+    }
+  }
+}
+
+std::vector<Ref<ColorIndex::Swatch>> ColorIndex::getSwatchList() {
+  std::vector<Ref<Swatch>> out;
+  if (!_map_swatches) return out;
+  for (const auto& [name, swatch] : *_map_swatches) out.push_back(swatch ? swatch->copy() : nullptr);
+  return out;
+}
+
+std::vector<Ref<StrNameLabel>> ColorIndex::getPaletteList() {
+  std::vector<Ref<StrNameLabel>> out;
+  if (!_map_palettes) return out;
+  for (const auto& [name, list] : *_map_palettes) out.push_back(make<StrNameLabel>(name, name));
+  return out;
 }
 
 Ref<ColorPalette> ColorIndex::getPalette(const std::string& name) {
   if (name.empty() || name == "null" || !_map_palettes) return nullptr;
-  auto it = _map_palettes->find(name);
-  if (it == _map_palettes->end() || !it->second) return nullptr;
+  const std::shared_ptr<Names>* names = _map_palettes->find(name);
+  if (!names || !*names) return nullptr;
   auto list = std::make_shared<ColorPalette::Swatches>();
-  for (const std::string& swatch : *it->second) list->push_back(getSwatch(swatch));
+  for (const std::string& swatch : **names) list->push_back(getSwatch(swatch));
   return make<ColorPalette>(name, list);
 }
 
 Ref<ColorIndex::Swatch> ColorIndex::getSwatch(const std::string& name) {
   if (!_map_swatches) return nullptr;
-  auto it = _map_swatches->find(name);
-  return it == _map_swatches->end() || !it->second ? nullptr : it->second->copy();
+  const Ref<Swatch>* held = _map_swatches->find(name);
+  return held && *held ? (*held)->copy() : nullptr;
 }
 
-}  // namespace com::corvanta::vexil
+}  // namespace kite::editors
+
+VELLUM_DEFINE_CLASS(kite::editors::ColorIndex, "kite.editors.ColorIndex", vellum::core::Object) {
+  c.constructor();
+}

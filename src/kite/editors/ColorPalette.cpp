@@ -1,6 +1,6 @@
-#include "vexil/ColorPalette.h"
+#include "kite/editors/ColorPalette.h"
 
-namespace com::corvanta::vexil {
+namespace kite::editors {
 
 using vellum::core::make;
 using vellum::core::Ref;
@@ -42,4 +42,4 @@ std::string ColorPalette::toString() {
   return out + "]";
 }
 
-}  // namespace com::corvanta::vexil
+}  // namespace kite::editors

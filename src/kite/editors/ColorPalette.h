@@ -9,7 +9,7 @@
 #include "kite/util/IKtDestroyable.h"
 #include "vellum/core/Object.h"
 
-namespace com::corvanta::vexil {
+namespace kite::editors {
 
 // A named, ordered list of colour swatches; it owns them. An entry may be null (a swatch
 // the colour index did not hold).
@@ -33,4 +33,4 @@ class ColorPalette : public vellum::core::Object, public kite::util::IKtDestroya
   std::string toString() override;
 };
 
-}  // namespace com::corvanta::vexil
+}  // namespace kite::editors

@@ -1,6 +1,6 @@
-// The layers stand on each other in one order (platform, engine, UI layer, localisation and
-// dialogue side by side, the game, the first game): a file may include its own layer and lower
-// ones only. The build refuses an upward include rooted at src/ (each layer sees only its own
+// The layers stand on each other in one order (platform, engine, UI layer, localisation,
+// dialogue and entity skins side by side, the game, the first game): a file may include its own
+// layer and lower ones only. The build refuses an upward include rooted at src/ (each layer sees only its own
 // and the lower layers' include trees); this check also sees includes written relative to the
 // including file ("../vexil/X.h"), which the compiler finds beside the source.
 
@@ -23,8 +23,10 @@ struct Layer {
   int rank;
 };
 
-// Longest folder first, so the UI layer is told from the engine it stands in.
+// Longest folder first, so the UI layer and the entity skins are told from the engine they
+// stand in.
 const std::vector<Layer> LAYERS = {{"kite/addons/ui", "kite_ui", 2},
+                                   {"kite/editors", "kite_editors", 3},
                                    {"vellum", "platform", 0},
                                    {"loom", "platform", 0},
                                    {"kite", "kite", 1},

@@ -460,14 +460,25 @@ class Receiver : public Base {
   }
 };
 
+template <typename Base>
+Ref<Receiver<Base>> receiver(const std::string& name, std::vector<std::string>& log) {
+  auto made = make<Receiver<Base>>();
+  made->name = name;
+  made->log = &log;
+  return made;
+}
+
+// Opens `sub` over `parent` and lets the step attach it.
+template <typename Step>
+void attach(const Ref<KtState>& parent, const Ref<KtSubState>& sub, Step step) {
+  parent->openSubState(sub);
+  step();
+}
+
 TEST_F(KtUILayoutTest, TheBusFollowsTheOpenStates) {
   std::vector<std::string> log;
-  auto screen = make<Receiver<KtUIState>>();
-  screen->name = "screen";
-  screen->log = &log;
-  auto popup = make<Receiver<KtUISubState>>();
-  popup->name = "popup";
-  popup->log = &log;
+  auto screen = receiver<KtUIState>("screen", log);
+  auto popup = receiver<KtUISubState>("popup", log);
 
   KtUI::event("none", nullptr, Dynamic());
   KtUI::forceFocus(true, nullptr);
@@ -475,8 +486,7 @@ TEST_F(KtUILayoutTest, TheBusFollowsTheOpenStates) {
 
   open(screen);
   log.clear();
-  screen->openSubState(popup);
-  step();
+  attach(screen, popup, [this] { step(); });
   KtUI::event("over", nullptr, Dynamic());
   auto params = std::make_shared<vellum::core::DynamicArray>(vellum::core::DynamicArray{Dynamic(2)});
   EXPECT_EQ(KtUI::request("ask", nullptr, Dynamic(std::string("x")), params).as<std::string>(), "x");
@@ -488,13 +498,8 @@ TEST_F(KtUILayoutTest, TheBusFollowsTheOpenStates) {
   // A plain sub-state ends the descent: a UI sub-state over it never receives.
   log.clear();
   auto plain = make<KtSubState>();
-  screen->openSubState(plain);
-  step();
-  auto above = make<Receiver<KtUISubState>>();
-  above->name = "above";
-  above->log = &log;
-  plain->openSubState(above);
-  step();
+  attach(screen, plain, [this] { step(); });
+  attach(plain, receiver<KtUISubState>("above", log), [this] { step(); });
   KtUI::event("under", nullptr, Dynamic());
   EXPECT_EQ(log, (std::vector<std::string>{"screen:under"}));
 
@@ -517,11 +522,7 @@ TEST_F(KtUILayoutTest, TheBusFollowsTheOpenStates) {
   log.clear();
   auto bare = make<KtState>();
   open(bare);
-  auto sub = make<Receiver<KtUISubState>>();
-  sub->name = "sub";
-  sub->log = &log;
-  bare->openSubState(sub);
-  step();
+  attach(bare, receiver<KtUISubState>("sub", log), [this] { step(); });
   KtUI::event("found", nullptr, Dynamic());
   EXPECT_EQ(log, (std::vector<std::string>{"sub:found"}));
 }

@@ -109,6 +109,15 @@ struct MemFn<R (C::*)(A...)> {
 template <typename R, typename C, typename... A>
 struct MemFn<R (C::*)(A...) const> : MemFn<R (C::*)(A...)> {};
 
+template <typename F>
+struct FreeFn;
+template <typename R, typename... A>
+struct FreeFn<R (*)(A...)> {
+  using Ret = R;
+  static constexpr size_t arity = sizeof...(A);
+  using Args = std::tuple<std::remove_cvref_t<A>...>;
+};
+
 // The kind of value a C++ type takes from a Dynamic, for messages ("float", "string",
 // "object of class kite.KtBasic").
 template <typename F>
@@ -165,6 +174,17 @@ Dynamic invokeMethod(T& obj, M fn, const DynamicArray& args, std::index_sequence
     return Dynamic();
   } else {
     return Dynamic((obj.*fn)(argAt<std::tuple_element_t<I, typename Traits::Args>>(args, I)...));
+  }
+}
+
+template <typename F, size_t... I>
+Dynamic invokeStatic(F fn, const DynamicArray& args, std::index_sequence<I...>) {
+  using Traits = FreeFn<F>;
+  if constexpr (std::is_void_v<typename Traits::Ret>) {
+    fn(argAt<std::tuple_element_t<I, typename Traits::Args>>(args, I)...);
+    return Dynamic();
+  } else {
+    return Dynamic(fn(argAt<std::tuple_element_t<I, typename Traits::Args>>(args, I)...));
   }
 }
 
@@ -229,6 +249,15 @@ class ClassBuilder {
     _info.addMethod(std::move(name), [fn](Object& o, const DynamicArray& args) {
       return detail::invokeMethod(self(o), fn, args,
                                   std::make_index_sequence<detail::MemFn<M>::arity>{});
+    });
+    return *this;
+  }
+
+  // A static function called by name like a method; the object it is called on is not used.
+  template <typename F>
+  ClassBuilder& staticMethod(std::string name, F fn) {
+    _info.addMethod(std::move(name), [fn](Object&, const DynamicArray& args) {
+      return detail::invokeStatic(fn, args, std::make_index_sequence<detail::FreeFn<F>::arity>{});
     });
     return *this;
   }

@@ -6,21 +6,24 @@
 #include <string_view>
 
 #include "vellum/core/Enum.h"
+#include "vellum/core/Num.h"
 
 namespace kite::addons::ui {
 
 // How the layout engine turns a computed size, position or border into a whole number.
 enum class Rounding : int32_t { Floor = 0, Ceil = 1, Round = 2, None = 3 };
 
-// The value under the mode, still a double. Round takes halves up, also below 0.
+// The value under the mode. Floor, Ceil and Round give a 32-bit whole number (NaN and the
+// infinities give 0, as every layout size does); Round takes halves up, also below 0.
 inline double applyRounding(Rounding mode, double v) {
+  using vellum::core::Num;
   switch (mode) {
     case Rounding::Floor:
-      return std::floor(v);
+      return Num::floorInt(v, 0);
     case Rounding::Ceil:
-      return std::ceil(v);
+      return Num::ceilInt(v, 0);
     case Rounding::Round:
-      return std::floor(v + 0.5);
+      return Num::roundInt(v, 0);
     case Rounding::None:
       break;
   }

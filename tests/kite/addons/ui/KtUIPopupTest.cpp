@@ -65,7 +65,8 @@ class TestPopup : public KtUIPopup {
   }
   void getEvent(const std::string& name, const Sender& sender, const Dynamic& data,
                 const Params& params) override {
-    events.push_back(seen(name, sender, data, params));
+    // A layout's own "finish_load" is not what these tests watch.
+    if (name != "finish_load") events.push_back(seen(name, sender, data, params));
     KtUIPopup::getEvent(name, sender, data, params);
   }
   std::string label(const std::string& name) {
@@ -82,6 +83,7 @@ class Owner : public KtUIState {
   std::function<void()> onEvent;
   void getEvent(const std::string& name, const Sender& sender, const Dynamic& data,
                 const Params& params) override {
+    if (name == "finish_load") return;  // the owner's own layout reporting its load
     events.push_back(seen(name, sender, data, params));
     if (onEvent) onEvent();
   }

@@ -27,7 +27,7 @@ class BusState : public KtUIState {
   std::vector<std::string> got;
   bool focusOn = false;
   void getEvent(const std::string& name, const Sender&, const Dynamic&, const Params&) override {
-    got.push_back("state:" + name);
+    if (name != "finish_load") got.push_back("state:" + name);  // its layout's own report
   }
   Dynamic getRequest(const std::string& name, const Sender&, const Dynamic&,
                      const Params&) override {
@@ -39,7 +39,7 @@ class BusSubState : public KtUISubState {
  public:
   std::vector<std::string> got;
   void getEvent(const std::string& name, const Sender&, const Dynamic&, const Params&) override {
-    got.push_back("sub:" + name);
+    if (name != "finish_load") got.push_back("sub:" + name);
   }
 };
 

@@ -26,6 +26,7 @@
 #include "loom/graphics/Image.h"
 #include "loom/media/VorbisEncoder.h"
 #include "vellum/core/Ascii.h"
+#include "EntityArt.h"
 #include "UIImages.h"
 #include "vellum/display/BitmapData.h"
 #include "vellum/text/DefaultFonts.h"
@@ -410,6 +411,16 @@ bool makeIcons(const fs::path& folder) {
   return ok;
 }
 
+// The sample creatures' skin sheets, colour layers and the archer's atlas (see EntityArt.cpp).
+bool makeEntityArt(const fs::path& folder) {
+  bool ok = true;
+  for (const auto& [path, bitmap] : entityArt::images())
+    ok = writeIfChanged(folder / path, bitmap->encode(bitmap->rect())) && ok;
+  for (const auto& [path, text] : entityArt::texts())
+    ok = writeIfChanged(folder / path, std::vector<uint8_t>(text.begin(), text.end())) && ok;
+  return ok;
+}
+
 // The stock widget images of the UI layer and the white rectangles (see UIImages.cpp).
 bool makeUIImages(const fs::path& folder) {
   bool ok = true;
@@ -466,6 +477,7 @@ int make(const fs::path& folder) {
   ok = makeIcons(folder) && ok;
   ok = makeFlags(folder) && ok;
   ok = makeUIImages(folder) && ok;
+  ok = makeEntityArt(folder) && ok;
   // Last: the manifest lists what the functions above made.
   ok = writeManifest(folder) && ok;
   std::error_code ec;

@@ -458,8 +458,9 @@ void EntitySprite::loadCustomColorLayersStacked(const Ref<EntityGraphics>& graph
     loadAtlasFrames(*this, graphics, skin->asset_src.value_or(""), baseAtlas);
     usingAtlas = true;
   } else {
+    // Under a key of its own: the image path alone may be a colour key holding other pixels.
     loadGraphic(getBmp(baseId, graphics->remotePath), true, skin->width, skin->height, false,
-                U::gfx(baseId));
+                path + "/" + baseId + ".png");
   }
   if (!skin->list_colors || !skin->list_color_layers) return;
   const auto& layers = *skin->list_color_layers;

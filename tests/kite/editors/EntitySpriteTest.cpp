@@ -133,6 +133,44 @@ TEST_F(EntitySpriteTest, ScaleOneLoadsUnscaledAndBarelyAboveOneLooksUpWithoutSmo
   EXPECT_FALSE(barely->antialiasing);
 }
 
+TEST_F(EntitySpriteTest, DisplayTimeScalingCachesNothingAndSetsTheSmoothing) {
+  addImage("assets/gfx/mobs/rat.png", sheet(100, 40, 25));
+  auto g = read(R"(<graphic><skin name="a" path="mobs" asset_src="rat" width="25"
+      height="40"/></graphic>)");
+  g->scaleX = 2;
+  g->get_skin()->scaleY = 3;
+  g->scaleWithHardware = true;
+  g->scaleSmooth = false;
+  auto s = make<EntitySprite>();
+  s->set_antialiasing(true);
+  s->loadEntityGraphics(g);
+  EXPECT_EQ(s->scale->x, 2);
+  EXPECT_EQ(s->scale->y, 3);
+  EXPECT_EQ(s->frameWidth, 25);
+  EXPECT_FALSE(s->antialiasing);
+  EXPECT_FALSE(KtG::bitmap->checkCache(g->get_scaledColorKey()));
+}
+
+TEST_F(EntitySpriteTest, AnUnknownModeCachesTheShownSheetAndStackedNeverTakesTheShortcut) {
+  addImage("assets/gfx/mobs/rat.png", sheet(100, 40, 25));
+  auto g = read(R"(<graphic><skin name="a" path="mobs" asset_src="rat" width="25"
+      height="40"/></graphic>)");
+  auto s = make<EntitySprite>(0.0, 0.0, g);
+  g->get_skin()->color_change_mode = 4;
+  s->loadEntityGraphics(g);
+  ASSERT_TRUE(KtG::bitmap->get(g->get_colorKey()));
+  EXPECT_EQ(KtG::bitmap->get(g->get_colorKey())->bitmap, s->get_pixels());
+
+  // Whatever the colour key holds, a stacked skin loads its own base.
+  auto marker = make<BitmapData>(50, 40, true, 0xFF00FF00u);
+  KtG::bitmap->removeByKey(g->get_colorKey());
+  KtG::bitmap->add(marker, false, g->get_colorKey());
+  g->get_skin()->color_change_mode = EntityGraphics::COLOR_CHANGE_LAYERS_STACKED;
+  auto stacked = make<EntitySprite>(0.0, 0.0, g);
+  EXPECT_NE(stacked->get_pixels(), marker);
+  EXPECT_EQ(stacked->numFrames, 4);
+}
+
 TEST_F(EntitySpriteTest, LoadingWithoutAUsableSkinFails) {
   auto g = read(R"(<graphic name="Rat"><skin name="a" path="mobs" asset_src="rat" width="0"
       height="40"/></graphic>)");

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "kite/addons/ui/AssetFixture.h"
+#include "kite/addons/ui/U.h"
 #include "kite/animation/KtAnimationController.h"
 #include "kite/editors/EntitySkin.h"
 #include "kite/graphics/frames/KtFrame.h"
@@ -32,11 +33,9 @@ class SampleEntityGraphicsTest : public kite::addons::ui::testing::AssetFixture 
     _library->roots = loom::AssetLibrary::defaultRoots();
   }
   static Ref<EntityGraphics> load(const std::string& id) {
-    const std::string file = "assets/xml/" + id + ".xml";
-    auto text = vellum::Assets::getText(file);
-    EXPECT_TRUE(text) << file;
     auto g = make<EntityGraphics>();
-    if (text) g->fromXML(vellum::xml::XmlElement::parse(*text, file).firstElement());
+    g->fromXML(kite::addons::ui::U::xml(id));
+    // As the creature factories set it.
     g->ignoreColor = 1;
     return g;
   }

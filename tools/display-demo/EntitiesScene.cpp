@@ -4,14 +4,13 @@
 #include <string>
 
 #include "kite/KtG.h"
+#include "kite/addons/ui/U.h"
 #include "kite/animation/KtAnimationController.h"
 #include "kite/editors/EntitySkin.h"
 #include "kite/system/frontEnds/CameraFrontEnd.h"
 #include "loom/Assets.h"
-#include "vellum/Assets.h"
 #include "vellum/core/Error.h"
 #include "vellum/core/Reflect.h"
-#include "vellum/xml/XmlElement.h"
 
 namespace displayDemo {
 
@@ -24,15 +23,10 @@ using vellum::core::Ref;
 
 // Frames each animation plays before the next one starts.
 constexpr int64_t FRAMES_PER_ANIMATION = 90;
-// What one definition file may weigh.
-constexpr size_t MAX_DEFINITION_BYTES = size_t(1) << 20;
 
 Ref<EntityGraphics> load(const std::string& id) {
-  const std::string file = "assets/xml/" + id + ".xml";
-  const auto text = vellum::Assets::getText(file, MAX_DEFINITION_BYTES);
-  if (!text) throw vellum::core::Error("display-demo: the definition \"" + file + "\" does not load");
   auto graphics = make<EntityGraphics>();
-  graphics->fromXML(vellum::xml::XmlElement::parse(*text, file).firstElement());
+  graphics->fromXML(kite::addons::ui::U::xml(id));
   // As the creature factories set it: replacement colours of 0x000001 are left alone.
   graphics->ignoreColor = 1;
   return graphics;

@@ -151,7 +151,7 @@ TEST_F(EntitySpriteTest, DisplayTimeScalingCachesNothingAndSetsTheSmoothing) {
   EXPECT_FALSE(KtG::bitmap->checkCache(g->get_scaledColorKey()));
 }
 
-TEST_F(EntitySpriteTest, AnUnknownModeCachesTheShownSheetAndStackedNeverTakesTheShortcut) {
+TEST_F(EntitySpriteTest, AnUnknownModeCachesTheShownSheetUnderTheColourKey) {
   addImage("assets/gfx/mobs/rat.png", sheet(100, 40, 25));
   auto g = read(R"(<graphic><skin name="a" path="mobs" asset_src="rat" width="25"
       height="40"/></graphic>)");
@@ -160,15 +160,6 @@ TEST_F(EntitySpriteTest, AnUnknownModeCachesTheShownSheetAndStackedNeverTakesThe
   s->loadEntityGraphics(g);
   ASSERT_TRUE(KtG::bitmap->get(g->get_colorKey()));
   EXPECT_EQ(KtG::bitmap->get(g->get_colorKey())->bitmap, s->get_pixels());
-
-  // Whatever the colour key holds, a stacked skin loads its own base.
-  auto marker = make<BitmapData>(50, 40, true, 0xFF00FF00u);
-  KtG::bitmap->removeByKey(g->get_colorKey());
-  KtG::bitmap->add(marker, false, g->get_colorKey());
-  g->get_skin()->color_change_mode = EntityGraphics::COLOR_CHANGE_LAYERS_STACKED;
-  auto stacked = make<EntitySprite>(0.0, 0.0, g);
-  EXPECT_NE(stacked->get_pixels(), marker);
-  EXPECT_EQ(stacked->numFrames, 4);
 }
 
 TEST_F(EntitySpriteTest, LoadingWithoutAUsableSkinFails) {

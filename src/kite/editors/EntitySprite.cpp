@@ -557,13 +557,14 @@ uint32_t EntitySprite::set_color(uint32_t value) {
 }
 
 double EntitySprite::set_alpha(double value) {
-  const double stored = KtSprite::set_alpha(value);
+  // The stored, clamped value counts: the inherited setter hands an unchanged value back as
+  // given.
+  KtSprite::set_alpha(value);
   if (!_layerSprites || !_layerSprites->_sprites || !_layerSpriteProperties) return alpha;
   const auto& members = *_layerSprites->_sprites;
   const size_t count = std::min(members.size(), _layerSpriteProperties->size());
   for (size_t i = 0; i < count; ++i)
     if (members[i]) members[i]->set_alpha((*_layerSpriteProperties)[i].alpha * alpha);
-  (void)stored;
   return alpha;
 }
 

@@ -110,6 +110,7 @@ void KtUICursor::init(const Callback& callback_, int32_t inputMethod_, int32_t d
     _newMouse = make<KtUIMouse>(KtG::mouse ? KtG::mouse->cursorContainer() : nullptr);
     KtG::set_mouse(_newMouse);
   }
+  _updateCursor();  // hidden until it has a place
 }
 
 bool KtUICursor::set_visible(bool value) { return KtUISprite::set_visible(value); }
@@ -280,10 +281,14 @@ void KtUICursor::addWidgetList(const WidgetArray& widgets) {
   record.y = Num::toInt(top);
   record.width = Num::toInt(right - left);
   record.height = Num::toInt(bottom - top);
-  if (_lists.size() == 1 && _lists[0].widgets->empty())
+  // The empty first list is reused with its own array, so that the array the cursor holds
+  // stays a list's and the next place is clamped against the list's widgets.
+  if (_lists.size() == 1 && _lists[0].widgets->empty()) {
+    record.widgets = _lists[0].widgets;
     _lists[0] = record;
-  else
+  } else {
     _lists.push_back(record);
+  }
   const std::shared_ptr<WidgetArray> remembered = _widgets;
   _widgets = record.widgets;
   for (const Widget& w : widgets) addWidget(w);

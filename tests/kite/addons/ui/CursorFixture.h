@@ -48,14 +48,16 @@ class CursorFixture : public UIFixture {
     _library->entries[id] = {"IMAGE", b->encode(b->rect()), ""};
   }
 
-  vellum::core::Ref<KtUICursor> makeCursor(int32_t keys = KtUICursor::KEYS_TAB) {
+  vellum::core::Ref<KtUICursor> makeCursor(
+      int32_t keys = KtUICursor::KEYS_TAB,
+      const kite::system::KtGraphicAsset& image = kite::system::KtGraphicAsset()) {
     auto cursor = vellum::core::make<KtUICursor>(
         KtUICursor::Callback([this](const std::string& event, const KtUICursor::Widget& w) {
           std::string name = "null";
           if (auto* s = dynamic_cast<KtUISprite*>(w.get())) name = s->name.value_or("?");
           events.push_back(event + " " + name);
         }),
-        KtUICursor::INPUT_KEYS, keys);
+        KtUICursor::INPUT_KEYS, keys, image);
     return cursor;
   }
 

@@ -4,11 +4,18 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "CursorFixture.h"
+#include "GoldenImage.h"
+#include "kite/GameFixture.h"
+#include "loom/AssetLibrary.h"
+#include "loom/Assets.h"
+#include "vellum/Assets.h"
 #include "kite/KtCamera.h"
 #include "kite/addons/ui/Anchor.h"
 #include "kite/addons/ui/AnchorPoint.h"
@@ -649,6 +656,65 @@ TEST_F(KtUICursorTest, AHiddenCursorShowsWhereItWasOnTheFirstPress) {
   EXPECT_TRUE(cursor->visible);
   EXPECT_EQ(cursor->location, 3);
   EXPECT_EQ(events, Strings{"cursor_jump r0c4"}) << "the move was reported first";
+}
+
+}  // namespace
+}  // namespace kite::addons::ui::testing
+
+namespace kite::addons::ui::testing {
+namespace {
+
+// The generated finger beside a widget and, at the left edge, flipped to the widget's right,
+// in a 200 × 80 game (small finger) against the reference picture.
+class KtUICursorPictureTest : public kite::testing::GameFixture {
+ protected:
+  void SetUp() override {
+    GameFixture::SetUp();
+    _previous = loom::Assets::getLibrary("default");
+    auto library = make<loom::AssetLibrary>();
+    std::ifstream in("assets/kite/kite-ui/img/finger_small.png", std::ios::binary);
+    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)),
+                               std::istreambuf_iterator<char>());
+    ASSERT_FALSE(bytes.empty()) << "make-content draws the finger";
+    library->entries[KtUICursor::FINGER_SMALL] = {"IMAGE", std::move(bytes), ""};
+    loom::Assets::registerLibrary("default", library);
+    vellum::Assets::cache.clear();
+    stage->setStageSize(200, 80);
+    game = make<KtGame>(200, 80, nullptr, 1.0, 60, 60, true, false);
+    vellum::Lib::get_current()->addChild(game);
+    frame(0);
+  }
+  void TearDown() override {
+    GameFixture::TearDown();
+    vellum::Assets::cache.clear();
+    if (_previous)
+      loom::Assets::registerLibrary("default", _previous);
+    else
+      loom::Assets::unregisterLibrary("default");
+  }
+  Ref<loom::AssetLibrary> _previous;
+};
+
+TEST_F(KtUICursorPictureTest, TheFingerPointsAtTheWidgetFromEitherSide) {
+  KtG::mouse->set_visible(false);
+  auto state = KtG::get_state();
+  auto beside = make<PointableBox>(70, 14, 100, 20, 0xFF3A6EA5u);
+  auto atEdge = make<PointableBox>(4, 46, 60, 20, 0xFF5E9C4Cu);
+  std::vector<Ref<KtUICursor>> cursors;
+  for (const Ref<PointableBox>& b : {beside, atEdge}) {
+    auto c = make<KtUICursor>(KtUICursor::Callback(), KtUICursor::INPUT_KEYS, 0);
+    c->addWidgetList({b});
+    c->set_location(0);
+    state->add(b);
+    state->add(c);
+    cursors.push_back(c);
+  }
+  EXPECT_FALSE(cursors[0]->flipX);
+  EXPECT_TRUE(cursors[1]->flipX);
+  for (int i = 0; i < 2; ++i) frame(17);
+  auto shot = make<vellum::display::BitmapData>(200, 80, false, 0xFF000000u);
+  shot->draw(*game);
+  EXPECT_TRUE(matchesGolden(*shot, "tests/kite/addons/ui/golden/cursor.png"));
 }
 
 }  // namespace

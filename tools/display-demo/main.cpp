@@ -5,7 +5,7 @@
 // triangle strip, through one camera. Closing the window ends it with exit code 0.
 //
 //   display-demo [--frames N] [--screenshot FILE] [--render tile|blit]
-//                [--scene sprites|tweens|tilemap|buttons|panels]
+//                [--scene sprites|tweens|tilemap|buttons|panels|cursor]
 //
 // --frames ends the loop after N frames; --screenshot writes the last frame as PNG; --render
 // picks how the engine's camera draws (tile batches, the default, or a blitted buffer).
@@ -18,6 +18,8 @@
 // at fixed frames (over, press and release on "Play", a click on the area) and prints
 // "click <name>" for every click it gets.
 // --scene panels shows the UI layer's stock images and nine-slice panels alone (PanelsScene.h).
+// --scene cursor shows the keyboard cursor over two rows of boxes; it presses Tab, Down and
+// Shift with Tab and prints "cursor <event> <widget>" for each move (CursorScene.h).
 
 #include <cmath>
 #include <cstdio>
@@ -31,6 +33,7 @@
 
 #define BUTTONS_SCENE_DEFINE
 #include "ButtonsScene.h"
+#include "CursorScene.h"
 #include "PanelsScene.h"
 #include "evig1/ApplicationMain.h"
 #include "kite/KtCamera.h"
@@ -325,8 +328,8 @@ int run(int argc, char** argv) {
     if (std::strcmp(argv[i], "--scene") == 0 && i + 1 < argc) {
       sceneName = argv[++i];
       if (sceneName != "sprites" && sceneName != "tweens" && sceneName != "tilemap" &&
-          sceneName != "buttons" && sceneName != "panels")
-        throw core::Error("--scene takes sprites, tweens, tilemap, buttons or panels");
+          sceneName != "buttons" && sceneName != "panels" && sceneName != "cursor")
+        throw core::Error("--scene takes sprites, tweens, tilemap, buttons, panels or cursor");
       continue;
     }
     if (std::strcmp(argv[i], "--render") == 0 && i + 1 < argc) {
@@ -344,7 +347,8 @@ int run(int argc, char** argv) {
   // The tween, button and panel scenes stand alone; the others run over the display-list scene.
   // The panel scene has no status line either, so its frames depend on nothing but their count.
   const bool panels = sceneName == "panels";
-  const bool tweens = sceneName == "tweens" || sceneName == "buttons" || panels;
+  const bool tweens =
+      sceneName == "tweens" || sceneName == "buttons" || sceneName == "cursor" || panels;
 
   const auto config = ApplicationMain::gameConfig();
   auto app = core::make<display::Application>();
@@ -418,6 +422,7 @@ int run(int argc, char** argv) {
                                  : sceneName == "tilemap" ? &TilemapState::staticClass()
                                  : sceneName == "buttons" ? &displayDemo::ButtonsState::staticClass()
                                  : panels                 ? &displayDemo::PanelsState::staticClass()
+                                 : sceneName == "cursor"  ? &displayDemo::CursorState::staticClass()
                                                           : &SpriteState::staticClass();
   displayDemo::ButtonsState::onClick = [](const std::string& name) {
     std::printf("click %s\n", name.c_str());
@@ -486,6 +491,7 @@ int run(int argc, char** argv) {
       ++frames;
       animate();
       if (sceneName == "buttons") scriptedMouse(frames);
+      if (sceneName == "cursor") displayDemo::CursorState::scriptedKeys(frames);
       if (maxFrames >= 0 && frames >= maxFrames) app->quit(0);
     });
   });

@@ -14,6 +14,7 @@
 #include "kite/addons/ui/KtMultiGamepadAnalogStick.h"
 #include "kite/addons/ui/KtMultiKey.h"
 #include "kite/addons/ui/KtUI.h"
+#include "kite/addons/ui/KtUIAssets.h"
 #include "kite/addons/ui/KtUIGroup.h"
 #include "kite/addons/ui/KtUIMouse.h"
 #include "kite/input/gamepad/KtGamepad.h"
@@ -93,8 +94,9 @@ void KtUICursor::init(const Callback& callback_, int32_t inputMethod_, int32_t d
   lastMouseX = lastMouseY = _clickTime = 0;
   _clickPressed = false;
   KtUISprite::init(0, 0,
-                   image.isNone() ? kite::system::KtGraphicAsset(KtG::height > 399 ? FINGER_BIG
-                                                                                   : FINGER_SMALL)
+                   image.isNone() ? kite::system::KtGraphicAsset(KtG::height > 399
+                                                                     ? KtUIAssets::IMG_FINGER_BIG
+                                                                     : KtUIAssets::IMG_FINGER_SMALL)
                                   : image);
   inputMethod = inputMethod_;
   _lists.assign(1, CursorWidgetList());

@@ -50,9 +50,6 @@ class KtUICursor : public KtUISprite {
   static constexpr int32_t GAMEPAD_RIGHT_STICK = 0x1000000;
   static constexpr int32_t GAMEPAD_SHOULDER_BUTTONS = 0x10000000;
 
-  static constexpr const char* FINGER_SMALL = "kite/kite-ui/img/finger_small.png";
-  static constexpr const char* FINGER_BIG = "kite/kite-ui/img/finger_big.png";
-
   // No image: the built-in finger, the big one for games 400 pixels high or more.
   void init(const Callback& callback, int32_t inputMethod = INPUT_KEYS,
             int32_t defaultKeys = KEYS_TAB,

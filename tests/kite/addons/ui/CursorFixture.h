@@ -9,6 +9,7 @@
 #include "UITestUtil.h"
 #include "kite/KtG.h"
 #include "kite/addons/ui/ICursorPointable.h"
+#include "kite/addons/ui/KtUIAssets.h"
 #include "kite/addons/ui/KtUICursor.h"
 #include "kite/addons/ui/KtUISprite.h"
 #include "kite/input/gamepad/KtGamepad.h"
@@ -35,8 +36,8 @@ class CursorFixture : public UIFixture {
  protected:
   void SetUp() override {
     UIFixture::SetUp();
-    addImage(KtUICursor::FINGER_SMALL, 16, 12);
-    addImage(KtUICursor::FINGER_BIG, 32, 24);
+    addImage(KtUIAssets::IMG_FINGER_SMALL, 16, 12);
+    addImage(KtUIAssets::IMG_FINGER_BIG, 32, 24);
   }
   void TearDown() override {
     vellum::ui::GameInput::removeAllDevices();

@@ -23,6 +23,7 @@
 #include "kite/addons/ui/KtMultiGamepadAnalogStick.h"
 #include "kite/addons/ui/KtMultiKey.h"
 #include "kite/addons/ui/KtUI.h"
+#include "kite/addons/ui/KtUIAssets.h"
 #include "kite/addons/ui/KtUIGroup.h"
 #include "kite/addons/ui/KtUIMouse.h"
 #include "kite/addons/ui/KtUIRegion.h"
@@ -47,7 +48,7 @@ class KtUICursorTest : public CursorFixture {
  protected:
   void SetUp() override {
     CursorFixture::SetUp();
-    cursor = makeCursor(KtUICursor::KEYS_TAB, KtUICursor::FINGER_SMALL);  // 16 × 12
+    cursor = makeCursor(KtUICursor::KEYS_TAB, KtUIAssets::IMG_FINGER_SMALL);  // 16 × 12
   }
   void TearDown() override {
     if (cursor) cursor->destroy();
@@ -676,7 +677,7 @@ class KtUICursorPictureTest : public kite::testing::GameFixture {
     std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)),
                                std::istreambuf_iterator<char>());
     ASSERT_FALSE(bytes.empty()) << "make-content draws the finger";
-    library->entries[KtUICursor::FINGER_SMALL] = {"IMAGE", std::move(bytes), ""};
+    library->entries[KtUIAssets::IMG_FINGER_SMALL] = {"IMAGE", std::move(bytes), ""};
     loom::Assets::registerLibrary("default", library);
     vellum::Assets::cache.clear();
     stage->setStageSize(200, 80);

@@ -121,11 +121,7 @@ void KtUICursor::destroy() {
   KtUISprite::destroy();
   callback = nullptr;
   if (KtG::mouse == _newMouse) _newMouse = nullptr;
-  keysUp = KtDestroyUtil::destroyArray(keysUp);
-  keysDown = KtDestroyUtil::destroyArray(keysDown);
-  keysLeft = KtDestroyUtil::destroyArray(keysLeft);
-  keysRight = KtDestroyUtil::destroyArray(keysRight);
-  keysClick = KtDestroyUtil::destroyArray(keysClick);
+  _clearKeys();
   anchor = KtDestroyUtil::destroy(anchor);
   for (CursorWidgetList& list : _lists) list.widgets->clear();
   _lists.clear();
@@ -519,24 +515,24 @@ void KtUICursor::_updateCursor() {
   if (thing->scrollFactor) scrollFactor->set(thing->scrollFactor->x, thing->scrollFactor->y);
   const Ref<KtObject> me = self<KtObject>();
   anchor->anchorThing(me, thing);
-  bool flipH = false, flipV = false;
-  // The far edges allow the cursor's own size past the screen before they flip.
-  if (x < 0) {
-    _flipAnchor(Anchor::LEFT, thing);
-    flipH = true;
-  } else if (x > KtG::width + get_width()) {
-    _flipAnchor(Anchor::RIGHT, thing);
-    flipH = true;
-  }
-  if (y < 0) {
-    _flipAnchor(Anchor::TOP, thing);
-    flipV = true;
-  } else if (y > KtG::height + get_height()) {
-    _flipAnchor(Anchor::BOTTOM, thing);
-    flipV = true;
-  }
+  // The far edges allow the cursor's own size past the screen before they flip. The vertical
+  // test reads the place after a horizontal flip.
+  const bool flipH = flipAtEdge(x, KtG::width + get_width(), Anchor::LEFT, Anchor::RIGHT, thing);
+  const bool flipV =
+      flipAtEdge(y, KtG::height + get_height(), Anchor::TOP, Anchor::BOTTOM, thing);
   set_flipX(flipH);
   set_flipY(flipV);
+}
+
+bool KtUICursor::flipAtEdge(double position, double far, const std::string& nearSide,
+                            const std::string& farSide, const Ref<KtObject>& thing) {
+  if (position < 0)
+    _flipAnchor(nearSide, thing);
+  else if (position > far)
+    _flipAnchor(farSide, thing);
+  else
+    return false;
+  return true;
 }
 
 void KtUICursor::_flipAnchor(const std::string& side, const Ref<KtObject>& thing) {
@@ -563,29 +559,7 @@ void KtUICursor::_flipAnchor(const std::string& side, const Ref<KtObject>& thing
 
 int32_t KtUICursor::_findNextY(int32_t direction, int32_t start, const WidgetArray* widgets,
                                const std::vector<CursorWidgetList>* lists) {
-  int64_t cx = 0, cy = 0;
-  corner(widgets, lists, static_cast<size_t>(start), cx, cy);
-  const int32_t s = direction < 0 ? -1 : 1;
-  int32_t best = -1;
-  int64_t bestRow = std::numeric_limits<int64_t>::max();
-  int64_t bestColumn = std::numeric_limits<int64_t>::max();
-  const size_t n = lengthOf(widgets, lists);
-  for (size_t i = 0; i < n; ++i) {
-    if (static_cast<int32_t>(i) == start) continue;
-    int64_t x = 0, y = 0;
-    corner(widgets, lists, i, x, y);
-    if (y == cy || sign(y - cy) != s) continue;
-    const int64_t dy = std::llabs(y - cy), dx = std::llabs(cx - x);
-    if (dy < bestRow) {
-      best = static_cast<int32_t>(i);
-      bestRow = dy;
-      bestColumn = dx;
-    } else if (dy == bestRow && dx < bestColumn) {
-      best = static_cast<int32_t>(i);
-      bestColumn = dx;
-    }
-  }
-  return best;
+  return searchRows(direction, start, widgets, lists, false);
 }
 
 int32_t KtUICursor::_wrapX(int32_t step, int32_t position, int32_t length) {
@@ -595,21 +569,27 @@ int32_t KtUICursor::_wrapX(int32_t step, int32_t position, int32_t length) {
 
 int32_t KtUICursor::_wrapY(int32_t direction, int32_t start, const WidgetArray* widgets,
                            const std::vector<CursorWidgetList>* lists) {
-  const size_t n = lengthOf(widgets, lists);
-  if (n == 0) return start;
+  if (lengthOf(widgets, lists) == 0) return start;
+  const int32_t found = searchRows(direction, start, widgets, lists, true);
+  return found == -1 ? start : found;
+}
+
+int32_t KtUICursor::searchRows(int32_t direction, int32_t start, const WidgetArray* widgets,
+                               const std::vector<CursorWidgetList>* lists, bool wrapAround) {
   int64_t cx = 0, cy = 0;
   corner(widgets, lists, static_cast<size_t>(start), cx, cy);
   const int32_t s = direction < 0 ? -1 : 1;
   int32_t best = -1;
-  int64_t bestRow = 0;
-  int64_t bestColumn = std::numeric_limits<int64_t>::max();
+  int64_t bestRow = 0, bestColumn = 0;
+  const size_t n = lengthOf(widgets, lists);
   for (size_t i = 0; i < n; ++i) {
     if (static_cast<int32_t>(i) == start) continue;
     int64_t x = 0, y = 0;
     corner(widgets, lists, i, x, y);
-    if (y == cy || sign(y - cy) == s) continue;
+    // A wrap looks on the other side of the start's row, a move on the side it goes to.
+    if (y == cy || (sign(y - cy) == s) == wrapAround) continue;
     const int64_t dy = std::llabs(y - cy), dx = std::llabs(cx - x);
-    if (dy > bestRow) {
+    if (best == -1 || (wrapAround ? dy > bestRow : dy < bestRow)) {
       best = static_cast<int32_t>(i);
       bestRow = dy;
       bestColumn = dx;
@@ -618,7 +598,7 @@ int32_t KtUICursor::_wrapY(int32_t direction, int32_t start, const WidgetArray* 
       bestColumn = dx;
     }
   }
-  return best == -1 ? start : best;
+  return best;
 }
 
 void KtUICursor::_doInput(int32_t hx, int32_t hy, int32_t depth) {

@@ -145,6 +145,13 @@ class KtUICursor : public KtUISprite {
 
  private:
   bool walkBindings(const std::shared_ptr<Bindings>& list);
+  // The nearest row on the side the direction points to (ties: the nearest column), or with
+  // wrapAround the farthest on the other side; -1 for none.
+  int32_t searchRows(int32_t direction, int32_t start, const WidgetArray* widgets,
+                     const std::vector<CursorWidgetList>* lists, bool wrapAround);
+  // Flips toward the far side when the position is below 0 or past `far`; whether it was.
+  bool flipAtEdge(double position, double far, const std::string& nearSide,
+                  const std::string& farSide, const vellum::core::Ref<KtObject>& thing);
   void sortArray(WidgetArray& array, SortMethod method);
 };
 

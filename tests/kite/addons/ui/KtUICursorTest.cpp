@@ -11,11 +11,8 @@
 #include <vector>
 
 #include "CursorFixture.h"
+#include "AssetFixture.h"
 #include "GoldenImage.h"
-#include "kite/GameFixture.h"
-#include "loom/AssetLibrary.h"
-#include "loom/Assets.h"
-#include "vellum/Assets.h"
 #include "kite/KtCamera.h"
 #include "kite/addons/ui/Anchor.h"
 #include "kite/addons/ui/AnchorPoint.h"
@@ -665,42 +662,25 @@ TEST_F(KtUICursorTest, AHiddenCursorShowsWhereItWasOnTheFirstPress) {
 namespace kite::addons::ui::testing {
 namespace {
 
-// The generated finger beside a widget and, at the left edge, flipped to the widget's right,
-// in a 200 × 80 game (small finger) against the reference picture.
-class KtUICursorPictureTest : public kite::testing::GameFixture {
+// The generated finger (the big one: the game is 600 high) beside a widget and, at the left
+// edge, flipped to the widget's right, in the game's top-left 200 × 80 against the reference.
+class KtUICursorPictureTest : public AssetFixture {
  protected:
   void SetUp() override {
-    GameFixture::SetUp();
-    _previous = loom::Assets::getLibrary("default");
-    auto library = make<loom::AssetLibrary>();
-    std::ifstream in("assets/kite/kite-ui/img/finger_small.png", std::ios::binary);
+    AssetFixture::SetUp();
+    std::ifstream in("assets/kite/kite-ui/img/finger_big.png", std::ios::binary);
     std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)),
                                std::istreambuf_iterator<char>());
     ASSERT_FALSE(bytes.empty()) << "make-content draws the finger";
-    library->entries[KtUIAssets::IMG_FINGER_SMALL] = {"IMAGE", std::move(bytes), ""};
-    loom::Assets::registerLibrary("default", library);
-    vellum::Assets::cache.clear();
-    stage->setStageSize(200, 80);
-    game = make<KtGame>(200, 80, nullptr, 1.0, 60, 60, true, false);
-    vellum::Lib::get_current()->addChild(game);
-    frame(0);
+    _library->entries[KtUIAssets::IMG_FINGER_BIG] = {"IMAGE", std::move(bytes), ""};
   }
-  void TearDown() override {
-    GameFixture::TearDown();
-    vellum::Assets::cache.clear();
-    if (_previous)
-      loom::Assets::registerLibrary("default", _previous);
-    else
-      loom::Assets::unregisterLibrary("default");
-  }
-  Ref<loom::AssetLibrary> _previous;
 };
 
 TEST_F(KtUICursorPictureTest, TheFingerPointsAtTheWidgetFromEitherSide) {
   KtG::mouse->set_visible(false);
   auto state = KtG::get_state();
-  auto beside = make<PointableBox>(70, 14, 100, 20, 0xFF3A6EA5u);
-  auto atEdge = make<PointableBox>(4, 46, 60, 20, 0xFF5E9C4Cu);
+  auto beside = make<PointableBox>(50, 10, 120, 24, 0xFF3A6EA5u);
+  auto atEdge = make<PointableBox>(4, 48, 60, 24, 0xFF5E9C4Cu);
   std::vector<Ref<KtUICursor>> cursors;
   for (const Ref<PointableBox>& b : {beside, atEdge}) {
     auto c = make<KtUICursor>(KtUICursor::Callback(), KtUICursor::INPUT_KEYS, 0);

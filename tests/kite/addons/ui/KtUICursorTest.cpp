@@ -677,7 +677,6 @@ class KtUICursorPictureTest : public AssetFixture {
 };
 
 TEST_F(KtUICursorPictureTest, TheFingerPointsAtTheWidgetFromEitherSide) {
-  KtG::mouse->set_visible(false);
   auto state = KtG::get_state();
   auto beside = make<PointableBox>(50, 10, 120, 24, 0xFF3A6EA5u);
   auto atEdge = make<PointableBox>(4, 48, 60, 24, 0xFF5E9C4Cu);
@@ -692,6 +691,7 @@ TEST_F(KtUICursorPictureTest, TheFingerPointsAtTheWidgetFromEitherSide) {
   }
   EXPECT_FALSE(cursors[0]->flipX);
   EXPECT_TRUE(cursors[1]->flipX);
+  KtG::mouse->set_visible(false);  // the UI mouse the cursors installed
   for (int i = 0; i < 2; ++i) frame(17);
   auto shot = make<vellum::display::BitmapData>(200, 80, false, 0xFF000000u);
   shot->draw(*game);

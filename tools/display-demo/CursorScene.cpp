@@ -69,22 +69,38 @@ void CursorState::getEvent(const std::string& name, const Sender& sender,
                            const vellum::core::Dynamic&, const Params&) {
   if (name.rfind("cursor_", 0) != 0) return;  // the layout's own events
   auto* widget = dynamic_cast<kite::addons::ui::KtUISprite*>(sender.get());
-  std::printf("cursor %s %s\n", name.c_str(),
-              widget ? widget->name.value_or("?").c_str() : "null");
+  std::printf("cursor %s %s\n", name.c_str(), widget ? widget->name.value_or("?").c_str() : "null");
   std::fflush(stdout);
 }
 
 void CursorState::scriptedKeys(int64_t frame) {
   switch (frame) {
-    case 10: pushKey(SDL_KEYDOWN, SDLK_TAB, SDL_SCANCODE_TAB); break;
-    case 12: pushKey(SDL_KEYUP, SDLK_TAB, SDL_SCANCODE_TAB); break;
-    case 20: pushKey(SDL_KEYDOWN, SDLK_DOWN, SDL_SCANCODE_DOWN); break;
-    case 22: pushKey(SDL_KEYUP, SDLK_DOWN, SDL_SCANCODE_DOWN); break;
-    case 30: pushKey(SDL_KEYDOWN, SDLK_LSHIFT, SDL_SCANCODE_LSHIFT); break;
-    case 32: pushKey(SDL_KEYDOWN, SDLK_TAB, SDL_SCANCODE_TAB); break;
-    case 34: pushKey(SDL_KEYUP, SDLK_TAB, SDL_SCANCODE_TAB); break;
-    case 36: pushKey(SDL_KEYUP, SDLK_LSHIFT, SDL_SCANCODE_LSHIFT); break;
-    default: break;
+    case 10:
+      pushKey(SDL_KEYDOWN, SDLK_TAB, SDL_SCANCODE_TAB);
+      break;
+    case 12:
+      pushKey(SDL_KEYUP, SDLK_TAB, SDL_SCANCODE_TAB);
+      break;
+    case 20:
+      pushKey(SDL_KEYDOWN, SDLK_DOWN, SDL_SCANCODE_DOWN);
+      break;
+    case 22:
+      pushKey(SDL_KEYUP, SDLK_DOWN, SDL_SCANCODE_DOWN);
+      break;
+    case 30:
+      pushKey(SDL_KEYDOWN, SDLK_LSHIFT, SDL_SCANCODE_LSHIFT);
+      break;
+    case 32:
+      pushKey(SDL_KEYDOWN, SDLK_TAB, SDL_SCANCODE_TAB);
+      break;
+    case 34:
+      pushKey(SDL_KEYUP, SDLK_TAB, SDL_SCANCODE_TAB);
+      break;
+    case 36:
+      pushKey(SDL_KEYUP, SDLK_LSHIFT, SDL_SCANCODE_LSHIFT);
+      break;
+    default:
+      break;
   }
 }
 

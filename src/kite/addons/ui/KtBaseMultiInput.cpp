@@ -23,15 +23,29 @@ void KtBaseMultiInput::destroy() {
   forbiddens = nullptr;
 }
 
-bool KtBaseMultiInput::checkJustPressed() { return false; }
-bool KtBaseMultiInput::checkJustReleased() { return false; }
-bool KtBaseMultiInput::checkPressed() { return false; }
-bool KtBaseMultiInput::checkCombos(bool) { return false; }
-bool KtBaseMultiInput::checkForbiddens(bool) { return false; }
+bool KtBaseMultiInput::checkJustPressed() {
+  return false;
+}
+bool KtBaseMultiInput::checkJustReleased() {
+  return false;
+}
+bool KtBaseMultiInput::checkPressed() {
+  return false;
+}
+bool KtBaseMultiInput::checkCombos(bool) {
+  return false;
+}
+bool KtBaseMultiInput::checkForbiddens(bool) {
+  return false;
+}
 
-bool KtBaseMultiInput::justPressed() { return checkJustPressed() && passCombosAndForbiddens(); }
+bool KtBaseMultiInput::justPressed() {
+  return checkJustPressed() && passCombosAndForbiddens();
+}
 
-bool KtBaseMultiInput::pressed() { return checkPressed() && passCombosAndForbiddens(); }
+bool KtBaseMultiInput::pressed() {
+  return checkPressed() && passCombosAndForbiddens();
+}
 
 // A release counts whatever the combos do now; a held forbidden still refuses it.
 bool KtBaseMultiInput::justReleased() {

@@ -39,7 +39,9 @@ bool KtMultiGamepad::anyHeld(const Codes& codes) {
   return codes && gamepad->anyPressed(*codes);
 }
 
-bool KtMultiGamepad::checkCombos(bool state) { return gamepad && anyHeld(combos) == state; }
+bool KtMultiGamepad::checkCombos(bool state) {
+  return gamepad && anyHeld(combos) == state;
+}
 
 bool KtMultiGamepad::checkForbiddens(bool state) {
   return gamepad && anyHeld(forbiddens) == state;

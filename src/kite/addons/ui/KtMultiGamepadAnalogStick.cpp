@@ -11,9 +11,9 @@ namespace kite::addons::ui {
 
 using kite::input::gamepad::KtGamepad;
 using kite::input::gamepad::KtGamepadInputID;
+using kite::input::gamepad::lists::KtGamepadAnalogStateList;
 using vellum::core::make;
 using vellum::core::Ref;
-using kite::input::gamepad::lists::KtGamepadAnalogStateList;
 
 namespace {
 

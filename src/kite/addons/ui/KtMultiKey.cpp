@@ -35,10 +35,16 @@ bool KtMultiKey::checkJustReleased() {
   return KtG::keys->checkStatus(input, KtInputState::JUST_RELEASED);
 }
 
-bool KtMultiKey::checkPressed() { return KtG::keys->checkStatus(input, KtInputState::PRESSED); }
+bool KtMultiKey::checkPressed() {
+  return KtG::keys->checkStatus(input, KtInputState::PRESSED);
+}
 
-bool KtMultiKey::checkCombos(bool state) { return anyHeld(combos) == state; }
+bool KtMultiKey::checkCombos(bool state) {
+  return anyHeld(combos) == state;
+}
 
-bool KtMultiKey::checkForbiddens(bool state) { return anyHeld(forbiddens) == state; }
+bool KtMultiKey::checkForbiddens(bool state) {
+  return anyHeld(forbiddens) == state;
+}
 
 }  // namespace kite::addons::ui

@@ -78,7 +78,9 @@ size_t lengthOf(const KtUICursor::WidgetArray* widgets,
   return widgets ? widgets->size() : lists->size();
 }
 
-int32_t sign(int64_t v) { return v < 0 ? -1 : 1; }
+int32_t sign(int64_t v) {
+  return v < 0 ? -1 : 1;
+}
 
 }  // namespace
 
@@ -115,7 +117,9 @@ void KtUICursor::init(const Callback& callback_, int32_t inputMethod_, int32_t d
   _updateCursor();  // hidden until it has a place
 }
 
-bool KtUICursor::set_visible(bool value) { return KtUISprite::set_visible(value); }
+bool KtUICursor::set_visible(bool value) {
+  return KtUISprite::set_visible(value);
+}
 
 void KtUICursor::destroy() {
   KtUISprite::destroy();
@@ -440,7 +444,9 @@ void KtUICursor::_newKeys() {
   keysClick = std::make_shared<Bindings>();
 }
 
-KtUICursor::GamepadRef KtUICursor::get_gamepad() { return _gamepad; }
+KtUICursor::GamepadRef KtUICursor::get_gamepad() {
+  return _gamepad;
+}
 
 KtUICursor::GamepadRef KtUICursor::set_gamepad(const GamepadRef& pad) {
   _gamepad = pad;
@@ -518,8 +524,7 @@ void KtUICursor::_updateCursor() {
   // The far edges allow the cursor's own size past the screen before they flip. The vertical
   // test reads the place after a horizontal flip.
   const bool flipH = flipAtEdge(x, KtG::width + get_width(), Anchor::LEFT, Anchor::RIGHT, thing);
-  const bool flipV =
-      flipAtEdge(y, KtG::height + get_height(), Anchor::TOP, Anchor::BOTTOM, thing);
+  const bool flipV = flipAtEdge(y, KtG::height + get_height(), Anchor::TOP, Anchor::BOTTOM, thing);
   set_flipX(flipH);
   set_flipY(flipV);
 }

@@ -112,8 +112,7 @@ class KtUICursor : public KtUISprite {
   virtual void addWidgetList(const WidgetArray& widgets);
   // Pointable widgets, and the pointable members of groups at any depth.
   virtual void addWidget(const Widget& widget);
-  virtual void sortWidgets(SortMethod method,
-                           const std::shared_ptr<WidgetArray>& array = nullptr);
+  virtual void sortWidgets(SortMethod method, const std::shared_ptr<WidgetArray>& array = nullptr);
   virtual void clearWidgets();
   virtual bool removeWidget(const Widget& widget,
                             const std::shared_ptr<WidgetArray>& array = nullptr);

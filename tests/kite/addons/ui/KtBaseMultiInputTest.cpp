@@ -27,7 +27,9 @@ using vellum::core::make;
 using vellum::core::Ref;
 using Codes = KtBaseMultiInput::Codes;
 
-Codes codes(std::vector<int32_t> list) { return std::make_shared<std::vector<int32_t>>(list); }
+Codes codes(std::vector<int32_t> list) {
+  return std::make_shared<std::vector<int32_t>>(list);
+}
 
 // After the events and a step, what the step saw: the three queries of a Tab binding.
 struct Seen {
@@ -56,8 +58,8 @@ struct ComboCase {
   const char* name;
   std::optional<std::vector<int32_t>> combos, forbiddens;
   bool shiftHeld;
-  Seen onPress;      // the step in which Tab goes down
-  Seen onRelease;    // the step in which Tab goes up, Shift still as it was
+  Seen onPress;    // the step in which Tab goes down
+  Seen onRelease;  // the step in which Tab goes up, Shift still as it was
 };
 
 class KtMultiKeyComboTest : public KtBaseMultiInputTest,
@@ -80,25 +82,56 @@ TEST_P(KtMultiKeyComboTest, PressAndReleaseFollowTheLists) {
   EXPECT_EQ(r.justReleased, c.onRelease.justReleased);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, KtMultiKeyComboTest,
-    ::testing::Values(
-        ComboCase{"NoLists", std::nullopt, std::nullopt, false, {true, true, false}, {false, false, true}},
-        ComboCase{"EmptyCombosNeverFire", std::vector<int32_t>{}, std::nullopt, true,
-                  {false, false, false}, {false, false, true}},
-        ComboCase{"ComboHeld", std::vector<int32_t>{16}, std::nullopt, true, {true, true, false},
-                  {false, false, true}},
-        ComboCase{"ComboMissing", std::vector<int32_t>{16}, std::nullopt, false,
-                  {false, false, false}, {false, false, true}},
-        ComboCase{"OneComboOfTwoIsEnough", std::vector<int32_t>{17, 16}, std::nullopt, true,
-                  {true, true, false}, {false, false, true}},
-        ComboCase{"ForbiddenHeldRefusesAll", std::nullopt, std::vector<int32_t>{16}, true,
-                  {false, false, false}, {false, false, false}},
-        ComboCase{"ForbiddenNotHeld", std::nullopt, std::vector<int32_t>{16}, false,
-                  {true, true, false}, {false, false, true}},
-        ComboCase{"EmptyForbiddensActAsNone", std::nullopt, std::vector<int32_t>{}, true,
-                  {true, true, false}, {false, false, true}}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, KtMultiKeyComboTest,
+                         ::testing::Values(ComboCase{"NoLists",
+                                                     std::nullopt,
+                                                     std::nullopt,
+                                                     false,
+                                                     {true, true, false},
+                                                     {false, false, true}},
+                                           ComboCase{"EmptyCombosNeverFire",
+                                                     std::vector<int32_t>{},
+                                                     std::nullopt,
+                                                     true,
+                                                     {false, false, false},
+                                                     {false, false, true}},
+                                           ComboCase{"ComboHeld",
+                                                     std::vector<int32_t>{16},
+                                                     std::nullopt,
+                                                     true,
+                                                     {true, true, false},
+                                                     {false, false, true}},
+                                           ComboCase{"ComboMissing",
+                                                     std::vector<int32_t>{16},
+                                                     std::nullopt,
+                                                     false,
+                                                     {false, false, false},
+                                                     {false, false, true}},
+                                           ComboCase{"OneComboOfTwoIsEnough",
+                                                     std::vector<int32_t>{17, 16},
+                                                     std::nullopt,
+                                                     true,
+                                                     {true, true, false},
+                                                     {false, false, true}},
+                                           ComboCase{"ForbiddenHeldRefusesAll",
+                                                     std::nullopt,
+                                                     std::vector<int32_t>{16},
+                                                     true,
+                                                     {false, false, false},
+                                                     {false, false, false}},
+                                           ComboCase{"ForbiddenNotHeld",
+                                                     std::nullopt,
+                                                     std::vector<int32_t>{16},
+                                                     false,
+                                                     {true, true, false},
+                                                     {false, false, true}},
+                                           ComboCase{"EmptyForbiddensActAsNone",
+                                                     std::nullopt,
+                                                     std::vector<int32_t>{},
+                                                     true,
+                                                     {true, true, false},
+                                                     {false, false, true}}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(KtBaseMultiInputTest, AComboPressedAfterTheKeyGivesPressedButNotJustPressed) {
   auto tab = make<KtMultiKey>(KtKey::TAB, codes({KtKey::SHIFT}));
@@ -118,7 +151,8 @@ TEST_F(KtBaseMultiInputTest, AComboPressedAfterTheKeyGivesPressedButNotJustPress
 TEST_F(KtBaseMultiInputTest, APadButtonIsNotPressedInTheStepOfThePress) {
   auto [device, pad] = plug();
   auto a = make<KtMultiGamepad>(pad, KtGamepadInputID::A);
-  auto shouldered = make<KtMultiGamepad>(pad, KtGamepadInputID::A, codes({KtGamepadInputID::LEFT_SHOULDER}));
+  auto shouldered =
+      make<KtMultiGamepad>(pad, KtGamepadInputID::A, codes({KtGamepadInputID::LEFT_SHOULDER}));
   device->setControlValue(XInputID::LB, 1);
   device->setControlValue(XInputID::A, 1);
   step();

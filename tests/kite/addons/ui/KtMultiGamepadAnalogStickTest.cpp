@@ -101,7 +101,8 @@ TEST_F(KtMultiGamepadAnalogStickTest, CombosAreButtonsOfThePad) {
 }
 
 TEST_F(KtMultiGamepadAnalogStickTest, AStickRecordOfAnotherIdNeverFires) {
-  auto odd = make<KtMultiGamepadAnalogStick>(pad, make<StickInput>(KtGamepadInputID::DPAD, XY::X, true));
+  auto odd =
+      make<KtMultiGamepadAnalogStick>(pad, make<StickInput>(KtGamepadInputID::DPAD, XY::X, true));
   push(0.8);
   push(0);
   EXPECT_FALSE(odd->checkJustPressed());

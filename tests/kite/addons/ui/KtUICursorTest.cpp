@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "CursorFixture.h"
 #include "AssetFixture.h"
+#include "CursorFixture.h"
 #include "GoldenImage.h"
 #include "kite/KtCamera.h"
 #include "kite/addons/ui/Anchor.h"
@@ -71,8 +71,8 @@ class KtUICursorTest : public CursorFixture {
     Widgets out;
     for (int r = 0; r < rows; ++r)
       for (int c = 0; c < columns; ++c)
-        out.push_back(box("r" + std::to_string(r) + "c" + std::to_string(c), x0 + 50 * c,
-                          y0 + 50 * r));
+        out.push_back(
+            box("r" + std::to_string(r) + "c" + std::to_string(c), x0 + 50 * c, y0 + 50 * r));
     return out;
   }
   void move(int32_t hx, int32_t hy) { cursor->_doInput(hx, hy); }
@@ -201,7 +201,7 @@ TEST_F(KtUICursorTest, TheWidgetPointScalesThePositionButNotTheHalfSize) {
 
 std::string describe(const Ref<KtBaseMultiInput>& b) {
   std::string s = dynamic_cast<KtMultiGamepadAnalogStick*>(b.get()) ? "stick"
-                  : dynamic_cast<KtMultiGamepad*>(b.get())           ? "pad"
+                  : dynamic_cast<KtMultiGamepad*>(b.get())          ? "pad"
                                                                     : "key";
   s += std::to_string(b->input);
   if (auto* st = dynamic_cast<KtMultiGamepadAnalogStick*>(b.get()))
@@ -233,8 +233,7 @@ TEST_F(KtUICursorTest, DefaultKeysFollowTheFlagsInTheTablesOrder) {
   const int32_t allPads = KtUICursor::GAMEPAD_DPAD | KtUICursor::GAMEPAD_SHOULDER_BUTTONS |
                           KtUICursor::GAMEPAD_LEFT_STICK | KtUICursor::GAMEPAD_RIGHT_STICK;
   cursor->setDefaultKeys(allPads);
-  EXPECT_EQ(describe(cursor->keysLeft),
-            (Strings{"pad13", "pad4", "stick19x-", "stick20x-"}));
+  EXPECT_EQ(describe(cursor->keysLeft), (Strings{"pad13", "pad4", "stick19x-", "stick20x-"}));
   EXPECT_EQ(describe(cursor->keysUp), (Strings{"pad11", "stick19y-", "stick20y-"}));
   EXPECT_EQ(describe(cursor->keysDown), (Strings{"pad12", "stick19y+", "stick20y+"}));
   EXPECT_EQ(describe(cursor->keysClick), (Strings{"pad0"})) << "one A";

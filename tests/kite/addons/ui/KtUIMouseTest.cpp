@@ -44,8 +44,8 @@ TEST_F(KtUIMouseTest, WithTheSwitchOffTheSetPositionStaysWhileButtonsUpdate) {
   mouse->updatePositions();
   mouse->updateGlobalScreenPosition = false;
   stage->setPointerPosition(50, 60);
-  stage->dispatchEvent(make<vellum::events::MouseEvent>(vellum::events::MouseEvent::MOUSE_DOWN,
-                                                        true, false));
+  stage->dispatchEvent(
+      make<vellum::events::MouseEvent>(vellum::events::MouseEvent::MOUSE_DOWN, true, false));
   step();
   auto p = mouse->getScreenPosition();
   EXPECT_EQ(p->x, 300);

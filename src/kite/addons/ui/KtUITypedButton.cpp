@@ -387,6 +387,10 @@ void KtUITypedButton::doResize(double width, double height, bool redraw) {
   if (resize_point) {
     set_x(x - (get_width() - oldWidth) * resize_point->x);
     set_y(y - (get_height() - oldHeight) * resize_point->y);
+  } else if (_spriteLabel) {
+    // Placed now: an inactive button runs no update that would place it.
+    set_x(x);
+    set_y(y);
   }
 }
 

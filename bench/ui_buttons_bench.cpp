@@ -1,7 +1,8 @@
 // The UI layer's label buttons: 100 buttons of one look built per iteration (the first build
 // paints the nine-slice graphic, every later one finds it in the bitmap cache) against 100
-// buttons of 100 sizes (each painted), reported per button; the engine's own text button built
-// the same way is the peer of both. And an idle frame of a game showing 100 label buttons, with
+// buttons of 100 sizes (each painted: the cache is emptied between rounds), reported per
+// button; the same without labels shows what the text costs, and the engine's own text
+// button built the same way is the peer of all. And an idle frame of a game showing 100 label buttons, with
 // its heap allocations per frame (target 0).
 #include <benchmark/benchmark.h>
 
@@ -13,6 +14,7 @@
 #include "kite/KtG.h"
 #include "kite/KtGame.h"
 #include "kite/KtState.h"
+#include "kite/addons/ui/KtUIAssets.h"
 #include "kite/addons/ui/KtUIButton.h"
 #include "kite/graphics/KtGraphic.h"
 #include "kite/system/frontEnds/BitmapFrontEnd.h"
@@ -95,20 +97,36 @@ void BM_LabelButtonsOneLook(benchmark::State& state) {
   perButton(state);
 }
 
+void BM_UnlabelledButtonsOneLook(benchmark::State& state) {
+  Game g;
+  for (auto _ : state) {
+    for (int i = 0; i < BUTTONS; ++i) {
+      auto b = make<KtUIButton>();
+      benchmark::DoNotOptimize(b->graphic);
+      b->destroy();
+    }
+  }
+  perButton(state);
+}
+
 void BM_LabelButtonsManySizes(benchmark::State& state) {
   Game g;
-  std::vector<std::string> keys;
+  std::vector<Ref<KtUIButton>> made;
   for (auto _ : state) {
     for (int i = 0; i < BUTTONS; ++i) {
       auto b = make<KtUIButton>(0.0, 0.0, std::string("OK"), nullptr, false);
       b->resize(40 + i, 20);
-      keys.push_back(b->graphic->key.value_or(""));
-      b->destroy();
+      made.push_back(b);
     }
-    // Out of the cache again, so the next round paints every size anew.
+    // Everything but the stock image out of the cache again (finished graphics, painted
+    // panels, label texts), so the next round paints every size anew.
     state.PauseTiming();
+    for (auto& b : made) b->destroy();
+    made.clear();
+    std::vector<std::string> keys;
+    for (const auto& entry : *kite::KtG::bitmap->_cache)
+      if (entry.first != kite::addons::ui::KtUIAssets::IMG_BUTTON) keys.push_back(entry.first);
     for (const auto& k : keys) kite::KtG::bitmap->removeByKey(k);
-    keys.clear();
     state.ResumeTiming();
   }
   perButton(state);
@@ -131,6 +149,7 @@ void BM_IdleFrameWith100LabelButtons(benchmark::State& state) {
 
 BENCHMARK(BM_EngineButtonsPeer)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_LabelButtonsOneLook)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_UnlabelledButtonsOneLook)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_LabelButtonsManySizes)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_IdleFrameWith100LabelButtons)->Iterations(2000)->Unit(benchmark::kMicrosecond);
 

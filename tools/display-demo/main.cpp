@@ -5,7 +5,7 @@
 // triangle strip, through one camera. Closing the window ends it with exit code 0.
 //
 //   display-demo [--frames N] [--screenshot FILE] [--render tile|blit]
-//                [--scene sprites|tweens|tilemap|buttons|panels|cursor]
+//                [--scene sprites|tweens|tilemap|buttons|panels|ui-buttons|cursor]
 //
 // --frames ends the loop after N frames; --screenshot writes the last frame as PNG; --render
 // picks how the engine's camera draws (tile batches, the default, or a blitted buffer).
@@ -18,6 +18,8 @@
 // at fixed frames (over, press and release on "Play", a click on the area) and prints
 // "click <name>" for every click it gets.
 // --scene panels shows the UI layer's stock images and nine-slice panels alone (PanelsScene.h).
+// --scene ui-buttons shows the UI layer's buttons alone (UIButtonsScene.h); scripted SDL mouse
+// events hover, press and toggle them, and it prints "event <name> <data>" per UI event.
 // --scene cursor shows the keyboard cursor over two rows of boxes; it presses Tab, Down and
 // Shift with Tab and prints "cursor <event> <widget>" for each move (CursorScene.h).
 
@@ -35,6 +37,7 @@
 #include "ButtonsScene.h"
 #include "CursorScene.h"
 #include "PanelsScene.h"
+#include "UIButtonsScene.h"
 #include "evig1/ApplicationMain.h"
 #include "kite/KtCamera.h"
 #include "kite/KtG.h"
@@ -328,8 +331,10 @@ int run(int argc, char** argv) {
     if (std::strcmp(argv[i], "--scene") == 0 && i + 1 < argc) {
       sceneName = argv[++i];
       if (sceneName != "sprites" && sceneName != "tweens" && sceneName != "tilemap" &&
-          sceneName != "buttons" && sceneName != "panels" && sceneName != "cursor")
-        throw core::Error("--scene takes sprites, tweens, tilemap, buttons, panels or cursor");
+          sceneName != "buttons" && sceneName != "panels" && sceneName != "ui-buttons" &&
+          sceneName != "cursor")
+        throw core::Error(
+            "--scene takes sprites, tweens, tilemap, buttons, panels, ui-buttons or cursor");
       continue;
     }
     if (std::strcmp(argv[i], "--render") == 0 && i + 1 < argc) {
@@ -345,8 +350,9 @@ int run(int argc, char** argv) {
     }
   }
   // The tween, button and panel scenes stand alone; the others run over the display-list scene.
-  // The panel scene has no status line either, so its frames depend on nothing but their count.
-  const bool panels = sceneName == "panels";
+  // The panel and UI scenes have no status line either, so their frames depend on nothing but
+  // their count and the scripted input.
+  const bool panels = sceneName == "panels" || sceneName == "ui-buttons";
   const bool tweens =
       sceneName == "tweens" || sceneName == "buttons" || sceneName == "cursor" || panels;
 
@@ -421,11 +427,17 @@ int run(int argc, char** argv) {
   const core::ClassInfo* first = sceneName == "tweens"    ? &TweenState::staticClass()
                                  : sceneName == "tilemap" ? &TilemapState::staticClass()
                                  : sceneName == "buttons" ? &displayDemo::ButtonsState::staticClass()
+                                 : sceneName == "ui-buttons"
+                                     ? &displayDemo::UIButtonsState::staticClass()
                                  : panels                 ? &displayDemo::PanelsState::staticClass()
                                  : sceneName == "cursor"  ? &displayDemo::CursorState::staticClass()
                                                           : &SpriteState::staticClass();
   displayDemo::ButtonsState::onClick = [](const std::string& name) {
     std::printf("click %s\n", name.c_str());
+    std::fflush(stdout);
+  };
+  displayDemo::UIButtonsState::onEvent = [](const std::string& line) {
+    std::printf("%s\n", line.c_str());
     std::fflush(stdout);
   };
   auto game = core::make<kite::KtGame>(static_cast<int32_t>(w), static_cast<int32_t>(h), first,
@@ -491,6 +503,7 @@ int run(int argc, char** argv) {
       ++frames;
       animate();
       if (sceneName == "buttons") scriptedMouse(frames);
+      if (sceneName == "ui-buttons") displayDemo::uiButtonsInput(frames);
       if (sceneName == "cursor") displayDemo::CursorState::scriptedKeys(frames);
       if (maxFrames >= 0 && frames >= maxFrames) app->quit(0);
     });

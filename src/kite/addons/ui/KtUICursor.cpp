@@ -15,6 +15,7 @@
 #include "kite/addons/ui/KtMultiKey.h"
 #include "kite/addons/ui/KtUI.h"
 #include "kite/addons/ui/KtUIAssets.h"
+#include "kite/addons/ui/KtUICheckBox.h"
 #include "kite/addons/ui/KtUIGroup.h"
 #include "kite/addons/ui/KtUIMouse.h"
 #include "kite/input/gamepad/KtGamepad.h"
@@ -516,9 +517,12 @@ void KtUICursor::_updateCursor() {
   set_visible(true);
   const Widget widget = getCurrentWidget();
   if (!widget) return;
-  const Ref<KtObject> thing = std::dynamic_pointer_cast<KtObject>(widget);
+  Ref<KtObject> thing = std::dynamic_pointer_cast<KtObject>(widget);
   if (!thing) return;
   if (thing->scrollFactor) scrollFactor->set(thing->scrollFactor->x, thing->scrollFactor->y);
+  // A check box is pointed at by its box, not by the box with its label.
+  if (auto* check = dynamic_cast<KtUICheckBox*>(widget.get()); check && check->box)
+    thing = check->box;
   const Ref<KtObject> me = self<KtObject>();
   anchor->anchorThing(me, thing);
   // The far edges allow the cursor's own size past the screen before they flip. The vertical

@@ -21,6 +21,7 @@
 #include "kite/addons/ui/KtMultiKey.h"
 #include "kite/addons/ui/KtUI.h"
 #include "kite/addons/ui/KtUIAssets.h"
+#include "kite/addons/ui/KtUICheckBox.h"
 #include "kite/addons/ui/KtUIGroup.h"
 #include "kite/addons/ui/KtUIMouse.h"
 #include "kite/addons/ui/KtUIRegion.h"
@@ -158,6 +159,18 @@ TEST_F(KtUICursorTest, TheFarEdgesAllowTheCursorsOwnSize) {
   cursor->set_location(0);
   EXPECT_TRUE(cursor->flipX) << "the flag follows the test";
   EXPECT_EQ(cursor->x, 982) << "the left-side anchor has no right flip";
+}
+
+TEST_F(KtUICursorTest, ACheckBoxIsPointedAtByItsBox) {
+  auto square = make<KtSprite>();
+  square->makeGraphic(10, 10, 0xFF808080u);
+  auto check = make<KtUICheckBox>(200.0, 100.0, square, KtUICheckBox::Graphic(),
+                                  std::string("Sound"));
+  square->set_y(square->y + 30);  // well below the middle of the whole check box
+  cursor->addWidgetList({check});
+  cursor->set_location(0);
+  EXPECT_EQ(cursor->x, square->x - 16 - 2);
+  EXPECT_EQ(cursor->y, square->y + 5 - 6);
 }
 
 TEST_F(KtUICursorTest, TheCursorTakesTheWidgetsScrollFactor) {

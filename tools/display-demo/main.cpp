@@ -5,7 +5,7 @@
 // triangle strip, through one camera. Closing the window ends it with exit code 0.
 //
 //   display-demo [--frames N] [--screenshot FILE] [--render tile|blit]
-//                [--scene sprites|tweens|tilemap|buttons|panels|entities]
+//                [--scene sprites|tweens|tilemap|buttons|panels|entities|ui-buttons|cursor]
 //
 // --frames ends the loop after N frames; --screenshot writes the last frame as PNG; --render
 // picks how the engine's camera draws (tile batches, the default, or a blitted buffer).
@@ -20,6 +20,10 @@
 // --scene panels shows the UI layer's stock images and nine-slice panels alone (PanelsScene.h).
 // --scene entities shows every sample entity definition as entity sprites playing their
 // animations (EntitiesScene.h).
+// --scene ui-buttons shows the UI layer's buttons alone (UIButtonsScene.h); scripted SDL mouse
+// events hover, press and toggle them, and it prints "event <name> <data>" per UI event.
+// --scene cursor shows the keyboard cursor over two rows of boxes; it presses Tab, Down and
+// Shift with Tab and prints "cursor <event> <widget>" for each move (CursorScene.h).
 
 #include <cmath>
 #include <cstdio>
@@ -33,8 +37,10 @@
 
 #define BUTTONS_SCENE_DEFINE
 #include "ButtonsScene.h"
+#include "CursorScene.h"
 #include "EntitiesScene.h"
 #include "PanelsScene.h"
+#include "UIButtonsScene.h"
 #include "evig1/ApplicationMain.h"
 #include "kite/KtCamera.h"
 #include "kite/KtG.h"
@@ -328,8 +334,11 @@ int run(int argc, char** argv) {
     if (std::strcmp(argv[i], "--scene") == 0 && i + 1 < argc) {
       sceneName = argv[++i];
       if (sceneName != "sprites" && sceneName != "tweens" && sceneName != "tilemap" &&
-          sceneName != "buttons" && sceneName != "panels" && sceneName != "entities")
-        throw core::Error("--scene takes sprites, tweens, tilemap, buttons, panels or entities");
+          sceneName != "buttons" && sceneName != "panels" && sceneName != "entities" &&
+          sceneName != "ui-buttons" && sceneName != "cursor")
+        throw core::Error(
+            "--scene takes sprites, tweens, tilemap, buttons, panels, entities, ui-buttons or "
+            "cursor");
       continue;
     }
     if (std::strcmp(argv[i], "--render") == 0 && i + 1 < argc) {
@@ -345,9 +354,12 @@ int run(int argc, char** argv) {
     }
   }
   // The tween, button and panel scenes stand alone; the others run over the display-list scene.
-  // The panel scene has no status line either, so its frames depend on nothing but their count.
-  const bool panels = sceneName == "panels" || sceneName == "entities";
-  const bool tweens = sceneName == "tweens" || sceneName == "buttons" || panels;
+  // The panel, entity and UI scenes have no status line either, so their frames depend on
+  // nothing but their count and the scripted input.
+  const bool panels =
+      sceneName == "panels" || sceneName == "entities" || sceneName == "ui-buttons";
+  const bool tweens =
+      sceneName == "tweens" || sceneName == "buttons" || sceneName == "cursor" || panels;
 
   const auto config = ApplicationMain::gameConfig();
   auto app = core::make<display::Application>();
@@ -421,10 +433,17 @@ int run(int argc, char** argv) {
                                  : sceneName == "tilemap" ? &TilemapState::staticClass()
                                  : sceneName == "buttons" ? &displayDemo::ButtonsState::staticClass()
                                  : sceneName == "entities" ? &displayDemo::EntitiesState::staticClass()
+                                 : sceneName == "ui-buttons"
+                                     ? &displayDemo::UIButtonsState::staticClass()
                                  : panels                 ? &displayDemo::PanelsState::staticClass()
+                                 : sceneName == "cursor"  ? &displayDemo::CursorState::staticClass()
                                                           : &SpriteState::staticClass();
   displayDemo::ButtonsState::onClick = [](const std::string& name) {
     std::printf("click %s\n", name.c_str());
+    std::fflush(stdout);
+  };
+  displayDemo::UIButtonsState::onEvent = [](const std::string& line) {
+    std::printf("%s\n", line.c_str());
     std::fflush(stdout);
   };
   auto game = core::make<kite::KtGame>(static_cast<int32_t>(w), static_cast<int32_t>(h), first,
@@ -490,6 +509,8 @@ int run(int argc, char** argv) {
       ++frames;
       animate();
       if (sceneName == "buttons") scriptedMouse(frames);
+      if (sceneName == "ui-buttons") displayDemo::uiButtonsInput(frames);
+      if (sceneName == "cursor") displayDemo::CursorState::scriptedKeys(frames);
       if (maxFrames >= 0 && frames >= maxFrames) app->quit(0);
     });
   });

@@ -161,13 +161,14 @@ Ref<BitmapData> mark(const std::function<double(double, double)>& distance) {
   });
 }
 
-// A pointing hand: the index finger up from a rounded fist, light with a dark rim.
+// A pointing hand: the index finger to the right from a rounded fist, light with a dark rim.
+// It points right so that the cursor, mirrored on the other side of a widget, points left.
 Ref<BitmapData> finger(int32_t size) {
   const double s = size;
   return frame(size, size, [=](double x, double y) -> Argb {
     const double u = x / s, v = y / s;
-    const double fingerD = segment(u, v, 0.36, 0.14, 0.36, 0.55) - 0.1;
-    const double palm = roundedBox(u, v, 0.24, 0.45, 0.86, 0.94, 0.14);
+    const double fingerD = segment(u, v, 0.87, 0.44, 0.45, 0.44) - 0.12;
+    const double palm = roundedBox(u, v, 0.06, 0.3, 0.58, 0.9, 0.14);
     const double d = std::min(fingerD, palm) * s;
     if (d <= -1.2) return 0xFFF8F0E0u;
     if (d <= 0) return 0xFF202020u;

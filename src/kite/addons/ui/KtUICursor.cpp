@@ -1,81 +1,656 @@
 #include "kite/addons/ui/KtUICursor.h"
 
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <limits>
+
+#include "kite/KtCamera.h"
+#include "kite/KtG.h"
+#include "kite/addons/ui/Anchor.h"
+#include "kite/addons/ui/AnchorPoint.h"
 #include "kite/addons/ui/ICursorPointable.h"
+#include "kite/addons/ui/KtMultiGamepad.h"
+#include "kite/addons/ui/KtMultiGamepadAnalogStick.h"
+#include "kite/addons/ui/KtMultiKey.h"
 #include "kite/addons/ui/KtUI.h"
+#include "kite/addons/ui/KtUIAssets.h"
+#include "kite/addons/ui/KtUICheckBox.h"
+#include "kite/addons/ui/KtUIGroup.h"
+#include "kite/addons/ui/KtUIMouse.h"
+#include "kite/input/gamepad/KtGamepad.h"
+#include "kite/input/gamepad/KtGamepadInputID.h"
+#include "kite/input/gamepad/KtGamepadManager.h"
+#include "kite/input/keyboard/KtKey.h"
+#include "kite/math/KtPoint.h"
+#include "kite/util/KtArrayUtil.h"
+#include "kite/util/KtDestroyUtil.h"
+#include "vellum/core/Num.h"
 
 namespace kite::addons::ui {
 
+using kite::input::gamepad::KtGamepad;
+using kite::input::gamepad::KtGamepadInputID;
+using kite::input::keyboard::KtKey;
+using kite::math::KtPoint;
+using kite::util::KtDestroyUtil;
+using vellum::core::make;
+using vellum::core::Num;
 using vellum::core::Ref;
 
-void KtUICursor::init(const Callback& callback_, int32_t inputMethod_, int32_t /*defaultKeys*/,
+namespace {
+
+using Codes = KtBaseMultiInput::Codes;
+constexpr double INF = std::numeric_limits<double>::infinity();
+
+// What the cursor reads of a widget: every widget but the popup is an engine object; one that
+// is not stands at (0, 0) and counts as visible.
+double widgetX(const KtUICursor::Widget& w) {
+  auto* o = dynamic_cast<KtObject*>(w.get());
+  return o ? o->x : 0;
+}
+double widgetY(const KtUICursor::Widget& w) {
+  auto* o = dynamic_cast<KtObject*>(w.get());
+  return o ? o->y : 0;
+}
+bool widgetVisible(const KtUICursor::Widget& w) {
+  auto* b = dynamic_cast<KtBasic*>(w.get());
+  return !b || b->visible;
+}
+int32_t widgetID(const KtUICursor::Widget& w) {
+  auto* b = dynamic_cast<KtBasic*>(w.get());
+  return b ? b->ID : 0;
+}
+
+// The element's truncated top-left corner: a widget's, or a list record's box.
+void corner(const KtUICursor::WidgetArray* widgets, const std::vector<CursorWidgetList>* lists,
+            size_t i, int64_t& x, int64_t& y) {
+  if (widgets) {
+    x = Num::toInt(widgetX((*widgets)[i]));
+    y = Num::toInt(widgetY((*widgets)[i]));
+  } else {
+    x = (*lists)[i].x;
+    y = (*lists)[i].y;
+  }
+}
+
+size_t lengthOf(const KtUICursor::WidgetArray* widgets,
+                const std::vector<CursorWidgetList>* lists) {
+  return widgets ? widgets->size() : lists->size();
+}
+
+int32_t sign(int64_t v) {
+  return v < 0 ? -1 : 1;
+}
+
+}  // namespace
+
+void KtUICursor::init(const Callback& callback_, int32_t inputMethod_, int32_t defaultKeys,
                       const kite::system::KtGraphicAsset& image) {
-  KtUISprite::init(0, 0, image);
-  callback = callback_;
+  wrap = true;
+  location = -1;
+  listIndex = 0;
+  ignoreNextInput = false;
+  gamepadAutoConnect = GamepadAutoConnectPreference::FirstActive();
+  dispatchEvents = true;
+  inputMethod = 0;
+  lastMouseX = lastMouseY = _clickTime = 0;
+  _clickPressed = false;
+  KtUISprite::init(0, 0,
+                   image.isNone() ? kite::system::KtGraphicAsset(KtG::height > 399
+                                                                     ? KtUIAssets::IMG_FINGER_BIG
+                                                                     : KtUIAssets::IMG_FINGER_SMALL)
+                                  : image);
   inputMethod = inputMethod_;
-  location = -1;
-  listIndex = -1;
+  _lists.assign(1, CursorWidgetList());
+  _widgets = _lists[0].widgets;
+  anchor = make<Anchor>(-2, 0, Anchor::LEFT, Anchor::CENTER, Anchor::RIGHT, Anchor::CENTER);
+  setDefaultKeys(defaultKeys);
+  callback = callback_;
+  scrollFactor->set(0, 0);
+  // One UI mouse for every cursor; it outlives the cursor that installed it.
+  if (auto shared = std::dynamic_pointer_cast<KtUIMouse>(KtG::mouse)) {
+    _newMouse = shared;
+  } else {
+    _newMouse = make<KtUIMouse>(KtG::mouse ? KtG::mouse->cursorContainer() : nullptr);
+    KtG::set_mouse(_newMouse);
+  }
+  _updateCursor();  // hidden until it has a place
 }
 
-void KtUICursor::addWidgetsFromUI(const Ref<KtUI>& ui) {
-  if (!ui || !ui->group) return;
-  WidgetList list;
-  auto members = ui->group->members;
-  for (size_t i = 0; i < members->size(); ++i) {
-    Ref<KtSprite> member = (*members)[i];
-    if (!member) continue;
-    if (dynamic_cast<ICursorPointable*>(member.get()) || dynamic_cast<KtUIGroup*>(member.get()))
-      list.push_back(member);
-  }
-  addWidgetList(list);
-}
-
-void KtUICursor::addWidgetList(const WidgetList& list) {
-  lists.push_back(list);
-  if (listIndex < 0) {
-    listIndex = 0;
-    location = lists[0].empty() ? -1 : 0;
-  }
-}
-
-const KtUICursor::WidgetList* KtUICursor::currentList() const {
-  if (listIndex < 0 || static_cast<size_t>(listIndex) >= lists.size()) return nullptr;
-  return &lists[static_cast<size_t>(listIndex)];
-}
-
-void KtUICursor::findVisibleLocation(int32_t index, bool forward, bool wrap) {
-  if (location == -1) return;
-  const WidgetList* list = currentList();
-  const int32_t n = list ? static_cast<int32_t>(list->size()) : 0;
-  if (n == 0) {
-    location = -1;
-    return;
-  }
-  auto shown = [&](int32_t i) {
-    const Ref<KtSprite>& w = (*list)[static_cast<size_t>(i)];
-    return w && w->visible;
-  };
-  const int32_t step = forward ? 1 : -1;
-  for (int32_t i = index; i >= 0 && i < n; i += step) {
-    if (shown(i)) {
-      location = i;
-      return;
-    }
-  }
-  if (wrap) {
-    for (int32_t i = forward ? 0 : n - 1; i >= 0 && i < n && i != index; i += step) {
-      if (shown(i)) {
-        location = i;
-        return;
-      }
-    }
-  }
-  location = -1;
+bool KtUICursor::set_visible(bool value) {
+  return KtUISprite::set_visible(value);
 }
 
 void KtUICursor::destroy() {
-  lists.clear();
-  callback = nullptr;
   KtUISprite::destroy();
+  callback = nullptr;
+  if (KtG::mouse == _newMouse) _newMouse = nullptr;
+  _clearKeys();
+  anchor = KtDestroyUtil::destroy(anchor);
+  for (CursorWidgetList& list : _lists) list.widgets->clear();
+  _lists.clear();
+  _widgets = nullptr;
+}
+
+void KtUICursor::update(double elapsed) {
+  _checkKeys();
+  KtUISprite::update(elapsed);
+}
+
+bool KtUICursor::walkBindings(const std::shared_ptr<Bindings>& list) {
+  if (!list) return false;
+  for (size_t i = 0; i < list->size(); ++i) {
+    const Ref<KtBaseMultiInput>& binding = (*list)[i];
+    if (binding && binding->justPressed()) return true;
+  }
+  return false;
+}
+
+void KtUICursor::_checkKeys() {
+  const bool wasVisible = visible;
+  const int32_t was = location;
+  if (walkBindings(keysUp)) _doInput(0, -1);
+  if (walkBindings(keysDown)) _doInput(0, 1);
+  if (walkBindings(keysLeft)) _doInput(-1, 0);
+  if (walkBindings(keysRight)) _doInput(1, 0);
+  // The first press on a hidden cursor shows it where it was.
+  if (!wasVisible && visible && was != -1) set_location(was);
+}
+
+// --- Lists and places ---
+
+void KtUICursor::findVisibleLocation(int32_t start, bool forward, bool wrapAround) {
+  set_location(start);
+  if (location == -1) return;
+  bool looped = false;
+  for (;;) {
+    const Widget current = getCurrentWidget();
+    if (current && widgetVisible(current)) return;
+    const int32_t last = _widgets ? static_cast<int32_t>(_widgets->size()) - 1 : -1;
+    // At or past an end (a negative start walking backwards included) the walk wraps once.
+    const bool atEnd = forward ? location >= last : location <= 0;
+    if (!atEnd) {
+      set_location(location + (forward ? 1 : -1));
+    } else if (!wrapAround || looped) {
+      set_location(-1);
+      return;
+    } else {
+      set_location(forward ? 0 : last);
+      looped = true;
+    }
+  }
+}
+
+KtUICursor::Widget KtUICursor::getCurrentWidget() {
+  if (!_widgets || location < 0 || static_cast<size_t>(location) >= _widgets->size())
+    return nullptr;
+  return (*_widgets)[static_cast<size_t>(location)];
+}
+
+int32_t KtUICursor::set_listIndex(int32_t index) {
+  if (_lists.empty()) return listIndex;  // destroyed: there is no list to select
+  const int32_t count = static_cast<int32_t>(_lists.size());
+  if (index >= count)
+    index = count - 1;
+  else if (index < 0)
+    index = 0;
+  listIndex = index;
+  // Clamped against the list current before, so an empty one leaves -1.
+  set_location(0);
+  _updateCursor();
+  return listIndex;
+}
+
+int32_t KtUICursor::set_location(int32_t index) {
+  const int32_t count = _widgets ? static_cast<int32_t>(_widgets->size()) : 0;
+  if (index >= count) index = count - 1;
+  location = index;
+  _updateCursor();
+  return location;
+}
+
+void KtUICursor::addWidgetsFromUI(const Ref<KtUI>& ui) {
+  if (ui->cursorLists) {
+    for (const auto& list : *ui->cursorLists) addWidgetList(list);
+    if (!_lists.empty()) _widgets = _lists[0].widgets;
+    set_location(0);
+    set_listIndex(0);
+    return;
+  }
+  if (!ui->group) return;
+  const auto members = ui->group->members;
+  for (size_t i = 0; i < members->size(); ++i) {
+    const Ref<KtSprite>& member = (*members)[i];
+    if (!member) continue;
+    if (dynamic_cast<ICursorPointable*>(member.get()) || dynamic_cast<KtUIGroup*>(member.get()))
+      addWidget(std::dynamic_pointer_cast<IKtUIWidget>(member));
+  }
+}
+
+bool KtUICursor::jumpTo(const Widget& widget) {
+  for (size_t i = 0; i < _lists.size(); ++i) {
+    const WidgetArray& widgets = *_lists[i].widgets;
+    auto it = std::find(widgets.begin(), widgets.end(), widget);
+    if (it == widgets.end()) continue;
+    set_listIndex(static_cast<int32_t>(i));
+    set_location(static_cast<int32_t>(it - widgets.begin()));
+    return true;
+  }
+  return false;
+}
+
+bool KtUICursor::jumpToXY(double px, double py) {
+  double best = INF;
+  int32_t bestList = -1;
+  int32_t bestIndex = -1;
+  for (size_t l = 0; l < _lists.size(); ++l) {
+    const WidgetArray& widgets = *_lists[l].widgets;
+    for (size_t i = 0; i < widgets.size(); ++i) {
+      const Widget& w = widgets[i];
+      if (!widgetVisible(w)) continue;
+      const double x = widgetX(w), y = widgetY(w);
+      const double width = w->get_width(), height = w->get_height();
+      if (px < x || px > x + width || py < y || py > y + height) continue;
+      const double dx = x + width * 0.5 - px, dy = y + height * 0.5 - py;
+      const double d = dx * dx + dy * dy;
+      if (d < best) {
+        best = d;
+        bestList = static_cast<int32_t>(l);
+        bestIndex = static_cast<int32_t>(i);
+      }
+    }
+  }
+  if (bestList < 0) return false;
+  set_listIndex(bestList);
+  set_location(bestIndex);
+  return true;
+}
+
+void KtUICursor::addWidgetList(const WidgetArray& widgets) {
+  for (const CursorWidgetList& list : _lists)
+    if (kite::util::KtArrayUtil::equals(*list.widgets, widgets)) return;
+  double left = INF, top = INF, right = -INF, bottom = -INF;
+  for (const Widget& w : widgets) {
+    const double x = widgetX(w), y = widgetY(w);
+    if (x < left) left = x;
+    if (y < top) top = y;
+    if (x + w->get_width() > right) right = x + w->get_width();
+    if (y + w->get_height() > bottom) bottom = y + w->get_height();
+  }
+  // Infinite bounds (no widgets) truncate to 0.
+  CursorWidgetList record;
+  record.x = Num::toInt(left);
+  record.y = Num::toInt(top);
+  record.width = Num::toInt(right - left);
+  record.height = Num::toInt(bottom - top);
+  // The empty first list is reused with its own array, so that the array the cursor holds
+  // stays a list's and the next place is clamped against the list's widgets.
+  if (_lists.size() == 1 && _lists[0].widgets->empty()) {
+    record.widgets = _lists[0].widgets;
+    _lists[0] = record;
+  } else {
+    _lists.push_back(record);
+  }
+  const std::shared_ptr<WidgetArray> remembered = _widgets;
+  _widgets = record.widgets;
+  for (const Widget& w : widgets) addWidget(w);
+  _widgets = remembered;
+  std::stable_sort(_lists.begin(), _lists.end(),
+                   [this](const CursorWidgetList& a, const CursorWidgetList& b) {
+                     return _sortXYWidgetList(a, b) < 0;
+                   });
+  for (CursorWidgetList& list : _lists) sortArray(*list.widgets, SortMethod::XY);
+}
+
+void KtUICursor::addWidget(const Widget& widget) {
+  if (!_widgets) return;
+  if (dynamic_cast<ICursorPointable*>(widget.get())) {
+    _widgets->push_back(widget);
+  } else if (auto* group = dynamic_cast<KtUIGroup*>(widget.get()); group && group->group) {
+    const auto members = group->group->members;
+    for (size_t i = 0; i < members->size(); ++i)
+      if (auto w = std::dynamic_pointer_cast<IKtUIWidget>((*members)[i])) addWidget(w);
+  }
+  sortArray(*_widgets, SortMethod::XY);
+}
+
+void KtUICursor::sortWidgets(SortMethod method, const std::shared_ptr<WidgetArray>& array) {
+  const std::shared_ptr<WidgetArray>& target = array ? array : _widgets;
+  if (target) sortArray(*target, method);
+}
+
+void KtUICursor::clearWidgets() {
+  if (_widgets) _widgets->clear();
+}
+
+bool KtUICursor::removeWidget(const Widget& widget, const std::shared_ptr<WidgetArray>& array) {
+  const std::shared_ptr<WidgetArray>& target = array ? array : _widgets;
+  if (!target) return false;
+  auto it = std::find(target->begin(), target->end(), widget);
+  if (it == target->end()) return false;
+  target->erase(it);
+  sortArray(*target, SortMethod::XY);
+  return true;
+}
+
+void KtUICursor::sortArray(WidgetArray& array, SortMethod method) {
+  std::stable_sort(array.begin(), array.end(), [this, method](const Widget& a, const Widget& b) {
+    return (method == SortMethod::ID ? _sortIDVisible(a, b) : _sortXYVisible(a, b)) < 0;
+  });
+}
+
+int32_t KtUICursor::_sortIDVisible(const Widget& a, const Widget& b) {
+  const bool va = widgetVisible(a), vb = widgetVisible(b);
+  if (va && !vb) return -1;
+  if (vb && !va) return 1;
+  const int32_t ia = widgetID(a), ib = widgetID(b);
+  return ia < ib ? -1 : ia > ib ? 1 : 0;
+}
+
+int32_t KtUICursor::_sortXYWidgetList(const CursorWidgetList& a, const CursorWidgetList& b) {
+  if (a.y != b.y) return a.y < b.y ? -1 : 1;
+  if (a.x != b.x) return a.x < b.x ? -1 : 1;
+  return 0;
+}
+
+int32_t KtUICursor::_sortXYVisible(const Widget& a, const Widget& b) {
+  const bool va = widgetVisible(a), vb = widgetVisible(b);
+  if (va && !vb) return -1;
+  if (vb && !va) return 1;
+  const double ya = widgetY(a), yb = widgetY(b);
+  if (ya < yb) return -1;
+  if (ya > yb) return 1;
+  const double xa = widgetX(a), xb = widgetX(b);
+  if (xa < xb) return -1;
+  if (xa > xb) return 1;
+  return 0;
+}
+
+// --- Bindings and the pad ---
+
+void KtUICursor::setDefaultKeys(int32_t flags) {
+  _defaultCode = flags;
+  _clearKeys();
+  _newKeys();
+  auto key = [](int32_t code, const Codes& combos = nullptr, const Codes& forbiddens = nullptr) {
+    return make<KtMultiKey>(code, combos, forbiddens);
+  };
+  if (flags & KEYS_TAB) {
+    const Codes shift = std::make_shared<std::vector<int32_t>>(1, KtKey::SHIFT);
+    _addToKeys(*keysRight, key(KtKey::TAB, nullptr, shift));
+    _addToKeys(*keysLeft, key(KtKey::TAB, shift));
+    _addToKeys(*keysClick, key(KtKey::ENTER));
+  }
+  auto keySet = [&](int32_t up, int32_t down, int32_t left, int32_t right) {
+    _addToKeys(*keysRight, key(right));
+    _addToKeys(*keysLeft, key(left));
+    _addToKeys(*keysDown, key(down));
+    _addToKeys(*keysUp, key(up));
+    _addToKeys(*keysClick, key(KtKey::ENTER));
+  };
+  if (flags & KEYS_ARROWS) keySet(KtKey::UP, KtKey::DOWN, KtKey::LEFT, KtKey::RIGHT);
+  if (flags & KEYS_WASD) keySet(KtKey::W, KtKey::S, KtKey::A, KtKey::D);
+  if (flags & KEYS_NUMPAD)
+    keySet(KtKey::NUMPADEIGHT, KtKey::NUMPADTWO, KtKey::NUMPADFOUR, KtKey::NUMPADSIX);
+
+  if (!get_gamepad()) _gamepad = getGamepad(true);
+  using ID = KtGamepadInputID;
+  auto button = [this](int32_t id) { return make<KtMultiGamepad>(_gamepad, id); };
+  if (flags & GAMEPAD_DPAD) {
+    _addToKeys(*keysLeft, button(ID::DPAD_LEFT));
+    _addToKeys(*keysRight, button(ID::DPAD_RIGHT));
+    _addToKeys(*keysDown, button(ID::DPAD_DOWN));
+    _addToKeys(*keysUp, button(ID::DPAD_UP));
+    _addToKeys(*keysClick, button(ID::A));
+  }
+  if (flags & GAMEPAD_SHOULDER_BUTTONS) {
+    _addToKeys(*keysLeft, button(ID::LEFT_SHOULDER));
+    _addToKeys(*keysRight, button(ID::RIGHT_SHOULDER));
+    _addToKeys(*keysClick, button(ID::A));
+  }
+  auto stickSet = [&](int32_t stick) {
+    auto half = [&](XY axis, bool positive) {
+      return make<KtMultiGamepadAnalogStick>(_gamepad, make<StickInput>(stick, axis, positive));
+    };
+    _addToKeys(*keysLeft, half(XY::X, false));
+    _addToKeys(*keysRight, half(XY::X, true));
+    _addToKeys(*keysUp, half(XY::Y, false));
+    _addToKeys(*keysDown, half(XY::Y, true));
+    _addToKeys(*keysClick, button(ID::A));
+  };
+  if (flags & GAMEPAD_LEFT_STICK) stickSet(ID::LEFT_ANALOG_STICK);
+  if (flags & GAMEPAD_RIGHT_STICK) stickSet(ID::RIGHT_ANALOG_STICK);
+}
+
+void KtUICursor::_addToKeys(Bindings& list, const Ref<KtBaseMultiInput>& binding) {
+  for (const auto& entry : list)
+    if (binding->equals(entry)) return;
+  list.push_back(binding);
+}
+
+void KtUICursor::_clearKeys() {
+  keysUp = KtDestroyUtil::destroyArray(keysUp);
+  keysDown = KtDestroyUtil::destroyArray(keysDown);
+  keysLeft = KtDestroyUtil::destroyArray(keysLeft);
+  keysRight = KtDestroyUtil::destroyArray(keysRight);
+  keysClick = KtDestroyUtil::destroyArray(keysClick);
+}
+
+void KtUICursor::_newKeys() {
+  keysUp = std::make_shared<Bindings>();
+  keysDown = std::make_shared<Bindings>();
+  keysLeft = std::make_shared<Bindings>();
+  keysRight = std::make_shared<Bindings>();
+  keysClick = std::make_shared<Bindings>();
+}
+
+KtUICursor::GamepadRef KtUICursor::get_gamepad() {
+  return _gamepad;
+}
+
+KtUICursor::GamepadRef KtUICursor::set_gamepad(const GamepadRef& pad) {
+  _gamepad = pad;
+  setDefaultKeys(_defaultCode);
+  for (const auto* list : {&keysUp, &keysDown, &keysLeft, &keysRight, &keysClick})
+    for (const auto& binding : **list)
+      if (auto* g = dynamic_cast<KtMultiGamepad*>(binding.get())) g->gamepad = _gamepad;
+  return pad;
+}
+
+KtUICursor::GamepadRef KtUICursor::getGamepad(bool searchAll) {
+  const auto& manager = KtG::gamepads;
+  if (!manager) return nullptr;
+  using Kind = GamepadAutoConnectPreference::Kind;
+  GamepadRef pad;
+  switch (gamepadAutoConnect.kind) {
+    case Kind::Never:
+      break;
+    case Kind::FirstActive:
+      pad = manager->getFirstActiveGamepad();
+      break;
+    case Kind::LastActive:
+      pad = manager->lastActive;
+      break;
+    case Kind::GamepadID: {
+      const int32_t id = gamepadAutoConnect.padID;
+      if (id >= 0 && static_cast<size_t>(id) < manager->_activeGamepads.size())
+        pad = manager->_activeGamepads[static_cast<size_t>(id)];
+      break;
+    }
+  }
+  if (pad || !searchAll) return pad;
+  // Only the first numActiveGamepads slots: a pad behind an empty slot is not found.
+  const size_t count = std::min<size_t>(std::max(manager->get_numActiveGamepads(), 0),
+                                        manager->_activeGamepads.size());
+  for (size_t i = 0; i < count; ++i)
+    if (manager->_activeGamepads[i]) return manager->_activeGamepads[i];
+  return nullptr;
+}
+
+// --- Placing the finger ---
+
+Ref<KtPoint> KtUICursor::_getWidgetPoint(const Ref<KtCamera>& camera) {
+  const Ref<KtCamera>& cam = camera ? camera : KtG::camera;
+  const Widget widget = getCurrentWidget();
+  if (!widget) return nullptr;
+  Ref<KtPoint> point;
+  if (auto* object = dynamic_cast<KtObject*>(widget.get())) {
+    point = object->getScreenPosition();
+    point->set(point->x * cam->totalScaleX, point->y * cam->totalScaleY);
+  } else {
+    point = KtPoint::get(widgetX(widget), widgetY(widget));
+  }
+  // The half size is added unscaled.
+  point->set(point->x + widget->get_width() * 0.5, point->y + widget->get_height() * 0.5);
+  return point;
+}
+
+void KtUICursor::_updateCursor() {
+  const bool hasList = listIndex >= 0 && static_cast<size_t>(listIndex) < _lists.size();
+  _widgets = hasList ? _lists[static_cast<size_t>(listIndex)].widgets : nullptr;
+  if (location < 0 || !_widgets) {
+    set_visible(false);
+    return;
+  }
+  active = true;
+  set_visible(true);
+  const Widget widget = getCurrentWidget();
+  if (!widget) return;
+  Ref<KtObject> thing = std::dynamic_pointer_cast<KtObject>(widget);
+  if (!thing) return;
+  if (thing->scrollFactor) scrollFactor->set(thing->scrollFactor->x, thing->scrollFactor->y);
+  // A check box is pointed at by its box, not by the box with its label.
+  if (auto* check = dynamic_cast<KtUICheckBox*>(widget.get()); check && check->box)
+    thing = check->box;
+  const Ref<KtObject> me = self<KtObject>();
+  anchor->anchorThing(me, thing);
+  // The far edges allow the cursor's own size past the screen before they flip. The vertical
+  // test reads the place after a horizontal flip.
+  const bool flipH = flipAtEdge(x, KtG::width + get_width(), Anchor::LEFT, Anchor::RIGHT, thing);
+  const bool flipV = flipAtEdge(y, KtG::height + get_height(), Anchor::TOP, Anchor::BOTTOM, thing);
+  set_flipX(flipH);
+  set_flipY(flipV);
+}
+
+bool KtUICursor::flipAtEdge(double position, double far, const std::string& nearSide,
+                            const std::string& farSide, const Ref<KtObject>& thing) {
+  if (position < 0)
+    _flipAnchor(nearSide, thing);
+  else if (position > far)
+    _flipAnchor(farSide, thing);
+  else
+    return false;
+  return true;
+}
+
+void KtUICursor::_flipAnchor(const std::string& side, const Ref<KtObject>& thing) {
+  Ref<Anchor>* kept = nullptr;
+  bool horizontal = true;
+  if (side == Anchor::LEFT && anchor->x->side == Anchor::LEFT) {
+    kept = &_leftAnchor;
+  } else if (side == Anchor::RIGHT && anchor->x->side == Anchor::RIGHT) {
+    kept = &_rightAnchor;
+  } else if (side == Anchor::TOP && anchor->y->side == Anchor::TOP) {
+    kept = &_topAnchor;
+    horizontal = false;
+  } else if (side == Anchor::BOTTOM && anchor->y->side == Anchor::BOTTOM) {
+    kept = &_bottomAnchor;
+    horizontal = false;
+  } else {
+    return;
+  }
+  *kept = anchor->getFlipped(horizontal, !horizontal, *kept);
+  (*kept)->anchorThing(self<KtObject>(), thing);
+}
+
+// --- Moving ---
+
+int32_t KtUICursor::_findNextY(int32_t direction, int32_t start, const WidgetArray* widgets,
+                               const std::vector<CursorWidgetList>* lists) {
+  return searchRows(direction, start, widgets, lists, false);
+}
+
+int32_t KtUICursor::_wrapX(int32_t step, int32_t position, int32_t length) {
+  const int32_t n = position + step;
+  return n < 0 ? n + length : n - length;
+}
+
+int32_t KtUICursor::_wrapY(int32_t direction, int32_t start, const WidgetArray* widgets,
+                           const std::vector<CursorWidgetList>* lists) {
+  if (lengthOf(widgets, lists) == 0) return start;
+  const int32_t found = searchRows(direction, start, widgets, lists, true);
+  return found == -1 ? start : found;
+}
+
+int32_t KtUICursor::searchRows(int32_t direction, int32_t start, const WidgetArray* widgets,
+                               const std::vector<CursorWidgetList>* lists, bool wrapAround) {
+  int64_t cx = 0, cy = 0;
+  corner(widgets, lists, static_cast<size_t>(start), cx, cy);
+  const int32_t s = direction < 0 ? -1 : 1;
+  int32_t best = -1;
+  int64_t bestRow = 0, bestColumn = 0;
+  const size_t n = lengthOf(widgets, lists);
+  for (size_t i = 0; i < n; ++i) {
+    if (static_cast<int32_t>(i) == start) continue;
+    int64_t x = 0, y = 0;
+    corner(widgets, lists, i, x, y);
+    // A wrap looks on the other side of the start's row, a move on the side it goes to.
+    if (y == cy || (sign(y - cy) == s) == wrapAround) continue;
+    const int64_t dy = std::llabs(y - cy), dx = std::llabs(cx - x);
+    if (best == -1 || (wrapAround ? dy > bestRow : dy < bestRow)) {
+      best = static_cast<int32_t>(i);
+      bestRow = dy;
+      bestColumn = dx;
+    } else if (dy == bestRow && dx < bestColumn) {
+      best = static_cast<int32_t>(i);
+      bestColumn = dx;
+    }
+  }
+  return best;
+}
+
+void KtUICursor::_doInput(int32_t hx, int32_t hy, int32_t depth) {
+  if (ignoreNextInput) {
+    ignoreNextInput = false;
+    return;
+  }
+  auto widgetCount = [this] { return _widgets ? static_cast<int32_t>(_widgets->size()) : 0; };
+  const int32_t listCount = static_cast<int32_t>(_lists.size());
+  Widget target;
+  if (hy == 0) {
+    if (location + hx >= 0 && location + hx < widgetCount()) {
+      set_location(location + hx);
+    } else if (wrap && listCount == 1) {
+      set_location(_wrapX(hx, location, widgetCount()));
+    } else if (wrap && listCount > 1) {
+      const int32_t next = listIndex + hx;
+      set_listIndex(next >= 0 && next < listCount ? next : _wrapX(hx, listIndex, listCount));
+      if (hx == -1) set_location(widgetCount() - 1);
+    }
+    target = getCurrentWidget();
+  } else if (getCurrentWidget()) {
+    // The row search starts from the current widget; without one nothing moves.
+    const int32_t n = _findNextY(hy, location, _widgets.get(), nullptr);
+    if (n != -1) {
+      set_location(n);
+      target = getCurrentWidget();
+    } else if (wrap && listCount == 1) {
+      set_location(_wrapY(hy, location, _widgets.get(), nullptr));
+      target = getCurrentWidget();
+    } else if (wrap && listCount > 1) {
+      const int32_t m = _findNextY(hy, listIndex, nullptr, &_lists);
+      set_listIndex(m != -1 ? m : _wrapY(hy, listIndex, nullptr, &_lists));
+      if (hy == -1) set_location(widgetCount() - 1);
+      target = getCurrentWidget();
+    }
+  }
+  // Invisible widgets are passed over by repeating the move, at most once per widget.
+  if (target && !widgetVisible(target) && depth < widgetCount()) {
+    _doInput(hx, hy, depth + 1);
+    return;
+  }
+  if (callback) callback("cursor_jump", target);
 }
 
 }  // namespace kite::addons::ui

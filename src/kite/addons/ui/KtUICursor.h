@@ -1,43 +1,157 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "kite/addons/ui/CursorWidgetList.h"
+#include "kite/addons/ui/GamepadAutoConnectPreference.h"
 #include "kite/addons/ui/IEventGetter.h"
 #include "kite/addons/ui/KtUISprite.h"
+#include "kite/addons/ui/SortMethod.h"
 #include "vellum/core/Callable.h"
+
+namespace kite {
+class KtCamera;
+}
+namespace kite::input::gamepad {
+class KtGamepad;
+}
 
 namespace kite::addons::ui {
 
+class Anchor;
+class KtBaseMultiInput;
 class KtUI;
+class KtUIMouse;
 
-// The keyboard and gamepad cursor: a sprite that walks lists of widgets and reports what it
-// does to its callback. For now its widget lists and the search for a visible location; the
-// key bindings and clicking come with the cursor proper.
+// The keyboard and gamepad cursor: a finger sprite beside one widget of its lists, moved by
+// its direction bindings from widget to widget and reporting each move to its callback as
+// "cursor_jump". It installs the UI mouse that its clicks drive.
 class KtUICursor : public KtUISprite {
  public:
+  using Widget = vellum::core::Ref<IKtUIWidget>;
+  using WidgetArray = CursorWidgetList::Widgets;
   using Callback = vellum::core::Callable<void(const std::string&, const IEventGetter::Sender&)>;
-  using WidgetList = std::vector<vellum::core::Ref<KtSprite>>;
+  using Bindings = std::vector<vellum::core::Ref<KtBaseMultiInput>>;
+  using GamepadRef = vellum::core::Ref<kite::input::gamepad::KtGamepad>;
 
-  void init(const Callback& callback, int32_t inputMethod = 1, int32_t defaultKeys = 1,
+  static constexpr int32_t INPUT_NONE = 0;
+  static constexpr int32_t INPUT_KEYS = 0x1;
+  static constexpr int32_t INPUT_GAMEPAD = 0x10;
+
+  static constexpr int32_t KEYS_TAB = 0x1;
+  static constexpr int32_t KEYS_WASD = 0x10;
+  static constexpr int32_t KEYS_ARROWS = 0x100;
+  static constexpr int32_t KEYS_NUMPAD = 0x1000;
+  static constexpr int32_t GAMEPAD_DPAD = 0x10000;
+  static constexpr int32_t GAMEPAD_LEFT_STICK = 0x100000;
+  static constexpr int32_t GAMEPAD_RIGHT_STICK = 0x1000000;
+  static constexpr int32_t GAMEPAD_SHOULDER_BUTTONS = 0x10000000;
+
+  // No image: the built-in finger, the big one for games 400 pixels high or more.
+  void init(const Callback& callback, int32_t inputMethod = INPUT_KEYS,
+            int32_t defaultKeys = KEYS_TAB,
             const kite::system::KtGraphicAsset& image = kite::system::KtGraphicAsset());
 
   Callback callback;
-  int32_t inputMethod = 1;
-  // Index into the current widget list; -1 when on none.
+  bool wrap = true;
+  // Write through set_location and set_listIndex.
   int32_t location = -1;
-  std::vector<WidgetList> lists;
-  int32_t listIndex = -1;
+  int32_t listIndex = 0;
+  bool ignoreNextInput = false;
+  GamepadAutoConnectPreference gamepadAutoConnect;
+  GamepadRef _gamepad;
+  // Public for owners to extend or replace; null between _clearKeys and _newKeys.
+  std::shared_ptr<Bindings> keysUp;
+  std::shared_ptr<Bindings> keysDown;
+  std::shared_ptr<Bindings> keysLeft;
+  std::shared_ptr<Bindings> keysRight;
+  std::shared_ptr<Bindings> keysClick;
+  // The finger's place against the widget: its right edge 2 pixels left of the widget,
+  // centred vertically.
+  vellum::core::Ref<Anchor> anchor;
+  bool dispatchEvents = true;
+  // Kept for owners; the cursor never reads it.
+  int32_t inputMethod = 0;
+  std::vector<CursorWidgetList> _lists;
+  std::shared_ptr<WidgetArray> _widgets;
+  vellum::core::Ref<KtUIMouse> _newMouse;
+  double lastMouseX = 0;
+  double lastMouseY = 0;
+  bool _clickPressed = false;
+  int32_t _defaultCode = 0;
+  // Made from the main anchor at first use, then rewritten in place.
+  vellum::core::Ref<Anchor> _rightAnchor;
+  vellum::core::Ref<Anchor> _topAnchor;
+  vellum::core::Ref<Anchor> _leftAnchor;
+  vellum::core::Ref<Anchor> _bottomAnchor;
+  double _clickTime = 0;
 
-  // The UI's pointable widgets and groups, in member order, as one list made current.
-  virtual void addWidgetsFromUI(const vellum::core::Ref<KtUI>& ui);
-  virtual void addWidgetList(const WidgetList& list);
-  // From `index`, the first widget whose visible is true; -1 when none qualifies. Nothing
-  // when the location is -1.
-  virtual void findVisibleLocation(int32_t index, bool forward = true, bool wrap = true);
-  const WidgetList* currentList() const;
+  bool set_visible(bool value) override;
+  // Leaves the widgets, the gamepad and an installed UI mouse alone.
   void destroy() override;
+  // For now the direction bindings of each step.
+  void update(double elapsed) override;
+
+  // Sets location to start, then walks the current list to the nearest visible widget.
+  virtual void findVisibleLocation(int32_t start, bool forward = true, bool wrapAround = true);
+  virtual Widget getCurrentWidget();
+  virtual int32_t set_listIndex(int32_t index);
+  virtual int32_t set_location(int32_t index);
+  // Rebuilds every binding from the flags last given, so bindings owners added are gone.
+  virtual GamepadRef set_gamepad(const GamepadRef& pad);
+  virtual GamepadRef get_gamepad();
+  // The layout's cursor lists, or else its pointable widgets and groups as they stand.
+  virtual void addWidgetsFromUI(const vellum::core::Ref<KtUI>& ui);
+  virtual bool jumpTo(const Widget& widget);
+  // The visible widget under the point (edges included) whose centre is nearest.
+  virtual bool jumpToXY(double px, double py);
+  // A new list, unless one holds the same widgets in the same order.
+  virtual void addWidgetList(const WidgetArray& widgets);
+  // Pointable widgets, and the pointable members of groups at any depth.
+  virtual void addWidget(const Widget& widget);
+  virtual void sortWidgets(SortMethod method, const std::shared_ptr<WidgetArray>& array = nullptr);
+  virtual void clearWidgets();
+  virtual bool removeWidget(const Widget& widget,
+                            const std::shared_ptr<WidgetArray>& array = nullptr);
+  virtual void setDefaultKeys(int32_t flags);
+  // The pad the preference names, or with searchAll the first held pad; changes nothing.
+  virtual GamepadRef getGamepad(bool searchAll = true);
+
+  virtual int32_t _sortIDVisible(const Widget& a, const Widget& b);
+  virtual int32_t _sortXYWidgetList(const CursorWidgetList& a, const CursorWidgetList& b);
+  virtual int32_t _sortXYVisible(const Widget& a, const Widget& b);
+  // Appends the binding unless an equal one is in the list.
+  virtual void _addToKeys(Bindings& list, const vellum::core::Ref<KtBaseMultiInput>& binding);
+  virtual void _clearKeys();
+  virtual void _newKeys();
+  virtual void _checkKeys();
+  // The centre of the current widget on screen, from the point pool (the caller puts it
+  // back); none without a current widget.
+  virtual vellum::core::Ref<kite::math::KtPoint> _getWidgetPoint(
+      const vellum::core::Ref<KtCamera>& camera = nullptr);
+  // Exactly one of the arrays is given.
+  virtual int32_t _findNextY(int32_t direction, int32_t start, const WidgetArray* widgets,
+                             const std::vector<CursorWidgetList>* lists);
+  virtual int32_t _wrapX(int32_t step, int32_t position, int32_t length);
+  virtual int32_t _wrapY(int32_t direction, int32_t start, const WidgetArray* widgets,
+                         const std::vector<CursorWidgetList>* lists);
+  virtual void _doInput(int32_t hx, int32_t hy, int32_t depth = 0);
+  virtual void _updateCursor();
+  virtual void _flipAnchor(const std::string& side, const vellum::core::Ref<KtObject>& thing);
+
+ private:
+  bool walkBindings(const std::shared_ptr<Bindings>& list);
+  // The nearest row on the side the direction points to (ties: the nearest column), or with
+  // wrapAround the farthest on the other side; -1 for none.
+  int32_t searchRows(int32_t direction, int32_t start, const WidgetArray* widgets,
+                     const std::vector<CursorWidgetList>* lists, bool wrapAround);
+  // Flips toward the far side when the position is below 0 or past `far`; whether it was.
+  bool flipAtEdge(double position, double far, const std::string& nearSide,
+                  const std::string& farSide, const vellum::core::Ref<KtObject>& thing);
+  void sortArray(WidgetArray& array, SortMethod method);
 };
 
 }  // namespace kite::addons::ui

@@ -175,7 +175,8 @@ TEST_F(KtUIStateTest, CursorIsHiddenWhileASubStateIsOpen) {
   s->hideCursorOnSubstate = true;
   open(s);
   ASSERT_TRUE(s->cursor);
-  ASSERT_TRUE(s->cursor->visible);
+  EXPECT_FALSE(s->cursor->visible) << "an empty layout gives the cursor no place";
+  s->cursor->set_visible(true);
   s->openSubState(make<KtSubState>());
   EXPECT_FALSE(s->cursor->visible) << "hidden from the request on";
   step();
@@ -194,6 +195,7 @@ TEST_F(KtUIStateTest, CursorIsHiddenWhileASubStateIsOpen) {
   auto t = screen("");
   t->_makeCursor = true;
   open(t);
+  t->cursor->set_visible(true);
   t->openSubState(make<KtSubState>());
   EXPECT_TRUE(t->cursor->visible) << "without hideCursorOnSubstate nothing changes";
 }

@@ -1,0 +1,714 @@
+// The keyboard and gamepad cursor: construction, bindings and the pad, placing the finger, the
+// widget lists and navigation, driven by stage key events and scripted pads.
+#include "kite/addons/ui/KtUICursor.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "AssetFixture.h"
+#include "CursorFixture.h"
+#include "GoldenImage.h"
+#include "kite/KtCamera.h"
+#include "kite/addons/ui/Anchor.h"
+#include "kite/addons/ui/AnchorPoint.h"
+#include "kite/addons/ui/KtMultiGamepad.h"
+#include "kite/addons/ui/KtMultiGamepadAnalogStick.h"
+#include "kite/addons/ui/KtMultiKey.h"
+#include "kite/addons/ui/KtUI.h"
+#include "kite/addons/ui/KtUIAssets.h"
+#include "kite/addons/ui/KtUICheckBox.h"
+#include "kite/addons/ui/KtUIGroup.h"
+#include "kite/addons/ui/KtUIMouse.h"
+#include "kite/addons/ui/KtUIRegion.h"
+#include "kite/input/gamepad/KtGamepadInputID.h"
+#include "kite/input/gamepad/id/XInputID.h"
+#include "kite/input/keyboard/KtKey.h"
+#include "kite/math/KtPoint.h"
+
+namespace kite::addons::ui::testing {
+namespace {
+
+using kite::input::gamepad::KtGamepadInputID;
+using kite::input::gamepad::id::XInputID;
+using kite::input::keyboard::KtKey;
+using vellum::core::make;
+using vellum::core::Ref;
+using Widget = KtUICursor::Widget;
+using Widgets = KtUICursor::WidgetArray;
+using Strings = std::vector<std::string>;
+
+class KtUICursorTest : public CursorFixture {
+ protected:
+  void SetUp() override {
+    CursorFixture::SetUp();
+    cursor = makeCursor(KtUICursor::KEYS_TAB, KtUIAssets::IMG_FINGER_SMALL);  // 16 × 12
+  }
+  void TearDown() override {
+    if (cursor) cursor->destroy();
+    CursorFixture::TearDown();
+  }
+  // One step as the cursor's owner runs it.
+  void stepCursor() {
+    step();
+    cursor->update(1.0 / 60);
+  }
+  // The names of a list's widgets, in order.
+  static Strings names(const Widgets& widgets) {
+    Strings out;
+    for (const Widget& w : widgets) out.push_back(*dynamic_cast<KtUISprite&>(*w).name);
+    return out;
+  }
+  std::string current() {
+    Widget w = cursor->getCurrentWidget();
+    return w ? *dynamic_cast<KtUISprite&>(*w).name : "null";
+  }
+  // A list over a grid of boxes named by row and column ("r0c1"), 50 apart, at (x0, y0).
+  Widgets grid(int rows, int columns, double x0 = 100, double y0 = 100) {
+    Widgets out;
+    for (int r = 0; r < rows; ++r)
+      for (int c = 0; c < columns; ++c)
+        out.push_back(
+            box("r" + std::to_string(r) + "c" + std::to_string(c), x0 + 50 * c, y0 + 50 * r));
+    return out;
+  }
+  void move(int32_t hx, int32_t hy) { cursor->_doInput(hx, hy); }
+  // A key down for the step the cursor sees, then up again.
+  void press(int32_t code) {
+    down(code);
+    stepCursor();
+    up(code);
+  }
+  static void hide(const Widget& w) { dynamic_cast<KtBasic&>(*w).set_visible(false); }
+
+  Ref<KtUICursor> cursor;
+};
+
+// --- Construction and display ---
+
+TEST_F(KtUICursorTest, AFreshCursorPointsAtNothingAndIsHidden) {
+  EXPECT_EQ(cursor->location, -1);
+  EXPECT_EQ(cursor->listIndex, 0);
+  EXPECT_FALSE(cursor->visible);
+  EXPECT_EQ(cursor->getCurrentWidget(), nullptr);
+  ASSERT_EQ(cursor->_lists.size(), 1u);
+  EXPECT_EQ(cursor->_lists[0].widgets, cursor->_widgets) << "the same array";
+  EXPECT_TRUE(cursor->wrap);
+  EXPECT_TRUE(cursor->dispatchEvents);
+  EXPECT_EQ(cursor->inputMethod, KtUICursor::INPUT_KEYS);
+  EXPECT_EQ(cursor->gamepadAutoConnect, GamepadAutoConnectPreference::FirstActive());
+  EXPECT_EQ(cursor->scrollFactor->x, 0);
+  EXPECT_EQ(cursor->scrollFactor->y, 0);
+  EXPECT_EQ(cursor->anchor->x->offset, -2);
+  EXPECT_EQ(cursor->anchor->x->side, "left");
+  EXPECT_EQ(cursor->anchor->x->flush, "right");
+  EXPECT_EQ(cursor->anchor->y->side, "center");
+}
+
+TEST_F(KtUICursorTest, TheBuiltInFingerGrowsAt400PixelsHigh) {
+  const int32_t height = KtG::height;
+  for (auto [h, width] : {std::pair{399, 16}, std::pair{400, 32}}) {
+    KtG::height = h;
+    auto c = makeCursor();
+    EXPECT_EQ(c->get_width(), width) << h;
+    c->destroy();
+  }
+  KtG::height = height;
+}
+
+TEST_F(KtUICursorTest, TheFingerStandsLeftOfTheWidgetAndFlipsAtTheLeftEdge) {
+  auto wide = box("wide", 100, 50, 80, 20);
+  auto edge = box("edge", 5, 200, 80, 20);
+  cursor->addWidgetList({wide, edge});
+  cursor->set_location(0);
+  EXPECT_TRUE(cursor->visible);
+  EXPECT_EQ(cursor->x, 82) << "100 - 16 - 2";
+  EXPECT_EQ(cursor->y, 54) << "50 + 10 - 6";
+  EXPECT_FALSE(cursor->flipX);
+  cursor->set_location(1);
+  EXPECT_EQ(cursor->x, 87) << "5 + 80 + 2, on the right side";
+  EXPECT_EQ(cursor->y, 204);
+  EXPECT_TRUE(cursor->flipX);
+  Ref<Anchor> kept = cursor->_leftAnchor;
+  ASSERT_TRUE(kept);
+  cursor->set_location(0);
+  EXPECT_FALSE(cursor->flipX) << "the next placement without the flip";
+  EXPECT_EQ(cursor->x, 82);
+  cursor->set_location(1);
+  EXPECT_EQ(cursor->_leftAnchor, kept) << "the flipped anchor is rewritten in place";
+  EXPECT_EQ(cursor->_rightAnchor, nullptr);
+}
+
+TEST_F(KtUICursorTest, TheFarEdgesAllowTheCursorsOwnSize) {
+  // The cursor stands at 802 and 798 + 6: past the screen, but not by more than its size.
+  auto right = box("right", 820, 100);
+  auto low = box("low", 100, 600, 40, 20);
+  cursor->addWidgetList({right, low});
+  cursor->set_location(0);
+  EXPECT_EQ(cursor->x, 802);
+  EXPECT_FALSE(cursor->flipX);
+  cursor->set_location(1);
+  EXPECT_EQ(cursor->y, 604);
+  EXPECT_FALSE(cursor->flipY);
+  // Far past the right edge only an anchor on the right side would flip; this one stays.
+  right->set_x(1000);
+  cursor->set_location(0);
+  EXPECT_TRUE(cursor->flipX) << "the flag follows the test";
+  EXPECT_EQ(cursor->x, 982) << "the left-side anchor has no right flip";
+}
+
+TEST_F(KtUICursorTest, ACheckBoxIsPointedAtByItsBox) {
+  auto square = make<KtSprite>();
+  square->makeGraphic(10, 10, 0xFF808080u);
+  auto check = make<KtUICheckBox>(200.0, 100.0, square, KtUICheckBox::Graphic(),
+                                  std::string("Sound"));
+  square->set_y(square->y + 30);  // well below the middle of the whole check box
+  cursor->addWidgetList({check});
+  cursor->set_location(0);
+  EXPECT_EQ(cursor->x, square->x - 16 - 2);
+  EXPECT_EQ(cursor->y, square->y + 5 - 6);
+}
+
+TEST_F(KtUICursorTest, TheCursorTakesTheWidgetsScrollFactor) {
+  auto b = box("b", 100, 100);
+  b->scrollFactor->set(0.5, 1);
+  cursor->addWidgetList({b});
+  cursor->set_location(0);
+  EXPECT_EQ(cursor->scrollFactor->x, 0.5);
+  EXPECT_EQ(cursor->scrollFactor->y, 1);
+}
+
+TEST_F(KtUICursorTest, OneUIMouseIsInstalledSharedAndKept) {
+  auto mouse = std::dynamic_pointer_cast<KtUIMouse>(KtG::mouse);
+  ASSERT_TRUE(mouse);
+  EXPECT_EQ(cursor->_newMouse, mouse);
+  auto second = makeCursor();
+  EXPECT_EQ(KtG::mouse, mouse) << "no second mouse";
+  EXPECT_EQ(second->_newMouse, mouse);
+  cursor->destroy();
+  EXPECT_EQ(KtG::mouse, mouse) << "the engine keeps it";
+  EXPECT_EQ(cursor->_newMouse, nullptr);
+  second->destroy();
+  EXPECT_EQ(KtG::mouse, mouse);
+}
+
+TEST_F(KtUICursorTest, TheWidgetPointScalesThePositionButNotTheHalfSize) {
+  cursor->addWidgetList({box("b", 100, 50, 80, 20)});
+  EXPECT_EQ(cursor->_getWidgetPoint(), nullptr) << "no current widget";
+  cursor->set_location(0);
+  auto camera = make<KtCamera>(0, 0, 800, 600, 1.0);
+  camera->totalScaleX = 2;
+  camera->totalScaleY = 1;
+  auto p = cursor->_getWidgetPoint(camera);
+  ASSERT_TRUE(p);
+  EXPECT_EQ(p->x, 240) << "100 × 2 + 40";
+  EXPECT_EQ(p->y, 60);
+  p->put();
+}
+
+// --- Bindings and the pad ---
+
+std::string describe(const Ref<KtBaseMultiInput>& b) {
+  std::string s = dynamic_cast<KtMultiGamepadAnalogStick*>(b.get()) ? "stick"
+                  : dynamic_cast<KtMultiGamepad*>(b.get())          ? "pad"
+                                                                    : "key";
+  s += std::to_string(b->input);
+  if (auto* st = dynamic_cast<KtMultiGamepadAnalogStick*>(b.get()))
+    s += std::string(st->sInput->axis == XY::X ? "x" : "y") + (st->sInput->positive ? "+" : "-");
+  if (b->combos) s += "&" + std::to_string(b->combos->at(0));
+  if (b->forbiddens) s += "!" + std::to_string(b->forbiddens->at(0));
+  return s;
+}
+Strings describe(const std::shared_ptr<KtUICursor::Bindings>& list) {
+  Strings out;
+  for (const auto& b : *list) out.push_back(describe(b));
+  return out;
+}
+
+TEST_F(KtUICursorTest, DefaultKeysFollowTheFlagsInTheTablesOrder) {
+  cursor->setDefaultKeys(KtUICursor::KEYS_TAB | KtUICursor::KEYS_ARROWS);
+  EXPECT_EQ(describe(cursor->keysRight), (Strings{"key9!16", "key39"}));
+  EXPECT_EQ(describe(cursor->keysLeft), (Strings{"key9&16", "key37"}));
+  EXPECT_EQ(describe(cursor->keysUp), (Strings{"key38"}));
+  EXPECT_EQ(describe(cursor->keysDown), (Strings{"key40"}));
+  EXPECT_EQ(describe(cursor->keysClick), (Strings{"key13"})) << "one Enter";
+  EXPECT_EQ(cursor->keysLeft->at(0)->combos, cursor->keysRight->at(0)->forbiddens)
+      << "one shared Shift list";
+
+  cursor->setDefaultKeys(KtUICursor::KEYS_WASD | KtUICursor::KEYS_NUMPAD);
+  EXPECT_EQ(describe(cursor->keysUp), (Strings{"key87", "key104"}));
+  EXPECT_EQ(describe(cursor->keysLeft), (Strings{"key65", "key100"}));
+
+  const int32_t allPads = KtUICursor::GAMEPAD_DPAD | KtUICursor::GAMEPAD_SHOULDER_BUTTONS |
+                          KtUICursor::GAMEPAD_LEFT_STICK | KtUICursor::GAMEPAD_RIGHT_STICK;
+  cursor->setDefaultKeys(allPads);
+  EXPECT_EQ(describe(cursor->keysLeft), (Strings{"pad13", "pad4", "stick19x-", "stick20x-"}));
+  EXPECT_EQ(describe(cursor->keysUp), (Strings{"pad11", "stick19y-", "stick20y-"}));
+  EXPECT_EQ(describe(cursor->keysDown), (Strings{"pad12", "stick19y+", "stick20y+"}));
+  EXPECT_EQ(describe(cursor->keysClick), (Strings{"pad0"})) << "one A";
+  EXPECT_EQ(cursor->_defaultCode, allPads);
+
+  cursor->setDefaultKeys(KtUICursor::KEYS_TAB);
+  auto tabLeft = cursor->keysLeft->at(0);
+  cursor->setDefaultKeys(0);
+  EXPECT_EQ(tabLeft->combos, nullptr) << "old bindings are destroyed";
+  for (const auto* list : {&cursor->keysUp, &cursor->keysDown, &cursor->keysLeft,
+                           &cursor->keysRight, &cursor->keysClick})
+    EXPECT_TRUE((*list)->empty());
+}
+
+TEST_F(KtUICursorTest, TabMovesRightShiftTabLeftAndEnterIsBound) {
+  cursor->addWidgetList(grid(1, 3));
+  cursor->set_location(0);
+  press(KtKey::TAB);
+  EXPECT_EQ(current(), "r0c1");
+  stepCursor();
+  EXPECT_EQ(current(), "r0c1") << "one move per press";
+  down(KtKey::SHIFT);
+  press(KtKey::TAB);
+  EXPECT_EQ(current(), "r0c0");
+  up(KtKey::SHIFT);
+  EXPECT_EQ(events, (Strings{"cursor_jump r0c1", "cursor_jump r0c0"}));
+}
+
+TEST_F(KtUICursorTest, UpAndLeftInOneStepMakeTwoMovesVerticalFirst) {
+  cursor->setDefaultKeys(KtUICursor::KEYS_ARROWS);
+  cursor->addWidgetList(grid(2, 2));
+  cursor->set_location(3);
+  down(KtKey::UP);
+  down(KtKey::LEFT);
+  stepCursor();
+  EXPECT_EQ(events, (Strings{"cursor_jump r0c1", "cursor_jump r0c0"}));
+}
+
+TEST_F(KtUICursorTest, APadsDpadMovesTheCursor) {
+  auto [device, pad] = plug();
+  cursor->setDefaultKeys(KtUICursor::GAMEPAD_DPAD | KtUICursor::GAMEPAD_LEFT_STICK);
+  EXPECT_EQ(cursor->get_gamepad(), pad) << "the scan took the pad";
+  cursor->addWidgetList(grid(2, 2));
+  cursor->set_location(0);
+  device->setControlValue(XInputID::DPAD_RIGHT, 1);
+  stepCursor();
+  EXPECT_EQ(current(), "r0c1");
+  device->setControlValue(XInputID::DPAD_RIGHT, 0);
+  device->setControlValue(1, 0.9);  // the left stick pushed down
+  stepCursor();
+  EXPECT_EQ(current(), "r1c1");
+  stepCursor();
+  EXPECT_EQ(current(), "r1c1") << "held, not pushed again";
+}
+
+TEST_F(KtUICursorTest, PreferencesPickPadsAndTheScanCoversTheActiveCount) {
+  auto [device, pad] = plug();
+  cursor->gamepadAutoConnect = GamepadAutoConnectPreference::GamepadID(1);
+  EXPECT_EQ(cursor->getGamepad(true), pad);
+  EXPECT_EQ(cursor->getGamepad(false), nullptr);
+  cursor->gamepadAutoConnect = GamepadAutoConnectPreference::GamepadID(0);
+  EXPECT_EQ(cursor->getGamepad(false), pad);
+  cursor->gamepadAutoConnect = GamepadAutoConnectPreference::Never();
+  EXPECT_EQ(cursor->getGamepad(false), nullptr);
+  EXPECT_EQ(cursor->getGamepad(), pad);
+  cursor->gamepadAutoConnect = GamepadAutoConnectPreference::LastActive();
+  EXPECT_EQ(cursor->getGamepad(false), KtG::gamepads->lastActive);
+  using Kind = GamepadAutoConnectPreference::Kind;
+  EXPECT_EQ(vellum::core::Enum<Kind>::fromInt(3), Kind::GamepadID);
+  EXPECT_EQ(vellum::core::Enum<Kind>::toString(Kind::LastActive), "LastActive");
+}
+
+TEST_F(KtUICursorTest, SetGamepadRebuildsTheBindingsAndReturnsWhatItWasGiven) {
+  cursor->setDefaultKeys(KtUICursor::GAMEPAD_DPAD | KtUICursor::KEYS_TAB);
+  auto [device, pad] = plug();
+  cursor->keysClick->push_back(make<KtMultiKey>(KtKey::SPACE));
+  EXPECT_EQ(cursor->set_gamepad(nullptr), nullptr);
+  EXPECT_EQ(cursor->get_gamepad(), pad) << "the rebuild found the pad again";
+  EXPECT_EQ(describe(cursor->keysClick), (Strings{"key13", "pad0"}))
+      << "the owner's binding is gone";
+  for (const auto& b : *cursor->keysLeft)
+    if (auto* g = dynamic_cast<KtMultiGamepad*>(b.get())) EXPECT_EQ(g->gamepad, pad);
+}
+
+TEST_F(KtUICursorTest, DestroyReleasesBindingsAndListsButNotTheWidgets) {
+  auto b = box("b", 10, 10);
+  cursor->addWidgetList({b});
+  auto binding = cursor->keysRight->at(0);
+  cursor->destroy();
+  cursor->destroy();
+  EXPECT_EQ(cursor->keysRight, nullptr);
+  EXPECT_EQ(cursor->anchor, nullptr);
+  EXPECT_EQ(binding->forbiddens, nullptr) << "the binding was destroyed";
+  EXPECT_TRUE(cursor->_lists.empty());
+  EXPECT_EQ(cursor->_widgets, nullptr);
+  EXPECT_FALSE(b->get_destroyed());
+  EXPECT_EQ(cursor->set_listIndex(3), 0) << "no list to select: nothing changes";
+  cursor = nullptr;
+}
+
+// --- Places and lists ---
+
+TEST_F(KtUICursorTest, SetLocationClampsOnlyAtTheTop) {
+  cursor->addWidgetList(grid(1, 3));
+  EXPECT_EQ(cursor->set_location(9), 2);
+  EXPECT_EQ(cursor->set_location(-5), -5);
+  EXPECT_FALSE(cursor->visible);
+  EXPECT_EQ(cursor->getCurrentWidget(), nullptr);
+  cursor->clearWidgets();
+  EXPECT_EQ(cursor->set_location(0), -1);
+  EXPECT_EQ(cursor->_lists[0].widgets->size(), 0u) << "the emptied array stays the list's";
+}
+
+TEST_F(KtUICursorTest, SetListIndexClampsAndStartsAtTheFirstWidget) {
+  cursor->addWidgetList({box("a", 0, 0)});
+  cursor->addWidgetList({box("b", 0, 100)});
+  cursor->addWidgetList({box("c", 0, 200)});
+  EXPECT_EQ(cursor->set_listIndex(7), 2);
+  EXPECT_EQ(cursor->location, 0);
+  EXPECT_EQ(current(), "c");
+  EXPECT_EQ(cursor->set_listIndex(-1), 0);
+  EXPECT_EQ(current(), "a");
+  cursor->clearWidgets();  // the first list is now empty
+  cursor->set_listIndex(1);
+  EXPECT_EQ(cursor->location, -1) << "clamped against the list current before";
+  EXPECT_FALSE(cursor->visible);
+}
+
+TEST_F(KtUICursorTest, FindVisibleLocationWalksBothWays) {
+  Widgets row = grid(1, 4);
+  cursor->addWidgetList(row);
+  hide(row[0]), hide(row[1]);
+  // The list keeps its order: visibility is read when sorting, not afterwards.
+  cursor->findVisibleLocation(0);
+  EXPECT_EQ(current(), "r0c2");
+  cursor->findVisibleLocation(0, false, true);
+  EXPECT_EQ(current(), "r0c3") << "backwards, wrapping to the last index";
+  cursor->findVisibleLocation(0, false, false);
+  EXPECT_EQ(cursor->location, -1);
+  cursor->findVisibleLocation(-5, false, true);
+  EXPECT_EQ(cursor->location, 3) << "a start below 0 wraps like 0 instead of walking down";
+  for (auto& w : row) hide(w);
+  cursor->findVisibleLocation(0);
+  EXPECT_EQ(cursor->location, -1);
+  cursor->findVisibleLocation(2, false);
+  EXPECT_EQ(cursor->location, -1);
+}
+
+TEST_F(KtUICursorTest, JumpToXYPicksTheNearestCentreEdgesIncluded) {
+  auto a = box("a", 100, 100, 40, 20);
+  auto overlap = box("overlap", 130, 100, 40, 20);
+  auto twin = box("twin", 130, 100, 40, 20);
+  auto hidden = box("hidden", 0, 0, 50, 50);
+  hidden->set_visible(false);
+  cursor->addWidgetList({a, overlap, twin, hidden});
+  cursor->addWidgetList({box("b", 300, 300, 10, 10)});
+  struct Case {
+    double x, y;
+    bool found;
+    const char* widget;
+  };
+  for (const Case& c : {Case{100, 100, true, "a"},
+                        Case{170, 120, true, "overlap"},  // right and bottom edge; twin ties
+                        Case{135, 110, true, "a"},        // a tie with overlap: a is met first
+                        Case{138, 110, true, "overlap"}, Case{310, 310, true, "b"},
+                        Case{20, 20, false, "b"},  // only the invisible widget is there
+                        Case{171, 110, false, "b"}}) {
+    EXPECT_EQ(cursor->jumpToXY(c.x, c.y), c.found) << c.x << "," << c.y;
+    EXPECT_EQ(current(), c.widget) << c.x << "," << c.y;
+  }
+  EXPECT_EQ(cursor->listIndex, 1);
+  EXPECT_TRUE(cursor->jumpTo(a));
+  EXPECT_EQ(cursor->listIndex, 0);
+  EXPECT_EQ(current(), "a");
+  EXPECT_FALSE(cursor->jumpTo(box("stranger", 0, 0)));
+  EXPECT_EQ(current(), "a");
+}
+
+TEST_F(KtUICursorTest, AddWidgetListReusesTheFirstListAndRefusesDuplicates) {
+  Widgets row = grid(1, 2, 10, 40);
+  cursor->addWidgetList(row);
+  ASSERT_EQ(cursor->_lists.size(), 1u);
+  EXPECT_EQ(cursor->_lists[0].x, 10);
+  EXPECT_EQ(cursor->_lists[0].y, 40);
+  EXPECT_EQ(cursor->_lists[0].width, 90);
+  EXPECT_EQ(cursor->_lists[0].height, 20);
+  cursor->addWidgetList(row);
+  EXPECT_EQ(cursor->_lists.size(), 1u) << "the same widgets in the same order";
+  cursor->addWidgetList({row[1], row[0]});
+  EXPECT_EQ(cursor->_lists.size(), 2u) << "another order is another list";
+  cursor->addWidgetList({});
+  EXPECT_EQ(cursor->_lists.size(), 3u);
+  cursor->addWidgetList({});
+  EXPECT_EQ(cursor->_lists.size(), 3u) << "an empty array is ignored while a list is empty";
+  EXPECT_EQ(cursor->_lists[0].width, 0) << "infinite bounds give 0; sorted first";
+}
+
+TEST_F(KtUICursorTest, ListsStandInTheOrderOfTheirBoxes) {
+  cursor->addWidgetList({box("low", 0, 100)});
+  cursor->addWidgetList({box("right", 50, 40)});
+  cursor->addWidgetList({box("left", 10, 40)});
+  ASSERT_EQ(cursor->_lists.size(), 3u);
+  EXPECT_EQ(names(*cursor->_lists[0].widgets), Strings{"left"});
+  EXPECT_EQ(names(*cursor->_lists[1].widgets), Strings{"right"});
+  EXPECT_EQ(names(*cursor->_lists[2].widgets), Strings{"low"});
+}
+
+TEST_F(KtUICursorTest, AddWidgetTakesPointablesFromGroupsAndSorts) {
+  auto group = make<KtUIGroup>();
+  auto inner = make<KtUIGroup>();
+  group->add(box("second", 0, 50));
+  group->add(make<KtUIRegion>(0, 0, 10, 10));
+  inner->add(box("first", 20, 0));
+  group->add(inner);
+  cursor->addWidget(group);
+  cursor->addWidget(nullptr);
+  cursor->addWidget(make<KtUIRegion>(0, 0, 10, 10));
+  EXPECT_EQ(names(*cursor->_widgets), (Strings{"first", "second"}));
+  auto twice = box("twice", 0, 90);
+  cursor->addWidget(twice);
+  cursor->addWidget(twice);
+  EXPECT_EQ(cursor->_widgets->size(), 4u);
+  EXPECT_TRUE(cursor->removeWidget(twice));
+  EXPECT_EQ(cursor->_widgets->size(), 3u);
+  EXPECT_FALSE(cursor->removeWidget(box("stranger", 0, 0)));
+}
+
+TEST_F(KtUICursorTest, SortsPutVisibleFirstThenRowsOrIDs) {
+  auto a = box("a", 50, 0), b = box("b", 0, 0), c = box("c", 0, 10), d = box("d", 0, 0);
+  a->ID = 3, b->ID = 1, c->ID = 1, d->ID = 0;
+  d->set_visible(false);
+  auto list = std::make_shared<Widgets>(Widgets{a, b, c, d});
+  cursor->sortWidgets(SortMethod::XY, list);
+  EXPECT_EQ(names(*list), (Strings{"b", "a", "c", "d"}));
+  cursor->sortWidgets(SortMethod::ID, list);
+  EXPECT_EQ(names(*list), (Strings{"b", "c", "a", "d"})) << "equal IDs keep their order";
+  EXPECT_EQ(vellum::core::Enum<SortMethod>::fromString("ID"), SortMethod::ID);
+}
+
+TEST_F(KtUICursorTest, AddWidgetsFromUITakesTheLayoutsListsOrItsMembers) {
+  auto ui = make<KtUI>();
+  auto a = box("a", 0, 0), b = box("b", 50, 0), c = box("c", 0, 200);
+  ui->add(b);
+  ui->add(make<KtUIRegion>(0, 0, 5, 5));
+  ui->add(a);
+  cursor->addWidgetsFromUI(ui);
+  EXPECT_EQ(names(*cursor->_widgets), (Strings{"a", "b"}));
+  EXPECT_EQ(cursor->location, -1) << "members: no place is set";
+
+  auto other = makeCursor();
+  ui->cursorLists.emplace();
+  ui->cursorLists->push_back({c});
+  ui->cursorLists->push_back({b, a});
+  other->addWidgetsFromUI(ui);
+  ASSERT_EQ(other->_lists.size(), 2u);
+  EXPECT_EQ(other->listIndex, 0);
+  EXPECT_EQ(other->location, 0);
+  EXPECT_EQ(names(*other->_widgets), (Strings{"a", "b"})) << "the list at the top comes first";
+  other->destroy();
+}
+
+// --- Moves ---
+
+TEST_F(KtUICursorTest, HorizontalMovesWrapInOneList) {
+  cursor->addWidgetList(grid(2, 2));
+  cursor->set_location(1);
+  move(1, 0);
+  EXPECT_EQ(current(), "r1c0") << "reading order: the next row";
+  cursor->set_location(3);
+  move(1, 0);
+  EXPECT_EQ(current(), "r0c0");
+  move(-1, 0);
+  EXPECT_EQ(current(), "r1c1");
+  cursor->wrap = false;
+  move(1, 0);
+  EXPECT_EQ(current(), "r1c1");
+  EXPECT_EQ(events.back(), "cursor_jump r1c1") << "the move still reports";
+  EXPECT_EQ(cursor->_wrapX(1, 4, 5), 0);
+  EXPECT_EQ(cursor->_wrapX(-1, 0, 5), 4);
+}
+
+TEST_F(KtUICursorTest, VerticalMovesFindTheNearestRowAndWrap) {
+  cursor->addWidgetList({box("top", 100, 0), box("topFar", 300, 0), box("mid", 230, 50),
+                         box("low", 90, 120), box("lowRight", 220, 120)});
+  cursor->set_location(0);  // top (100, 0)
+  move(0, 1);
+  EXPECT_EQ(current(), "mid") << "the nearest row below, whatever the column";
+  move(0, 1);
+  EXPECT_EQ(current(), "lowRight") << "the nearest column in that row";
+  move(0, 1);
+  EXPECT_EQ(current(), "topFar") << "wraps to the top row, column nearest 220";
+  move(0, -1);
+  EXPECT_EQ(current(), "lowRight") << "up from the top row wraps to the bottom";
+  cursor->wrap = false;
+  events.clear();
+  move(0, 1);
+  EXPECT_EQ(current(), "lowRight");
+  EXPECT_EQ(events, Strings{"cursor_jump null"});
+}
+
+TEST_F(KtUICursorTest, AVerticalMoveOnOneRowStays) {
+  cursor->addWidgetList(grid(1, 3));
+  cursor->set_location(1);
+  move(0, 1);
+  EXPECT_EQ(current(), "r0c1");
+  EXPECT_EQ(events.back(), "cursor_jump r0c1");
+}
+
+TEST_F(KtUICursorTest, AVerticalMoveWithoutACurrentWidgetMovesNothing) {
+  cursor->addWidgetList(grid(2, 2));
+  move(0, 1);
+  EXPECT_EQ(cursor->location, -1);
+  EXPECT_EQ(events, Strings{"cursor_jump null"});
+}
+
+TEST_F(KtUICursorTest, TwoListsSideBySide) {
+  cursor->addWidgetList(grid(1, 2, 0, 100));
+  Widgets second = grid(1, 2, 300, 100);
+  dynamic_cast<KtUISprite&>(*second[0]).name = "b0";
+  dynamic_cast<KtUISprite&>(*second[1]).name = "b1";
+  cursor->addWidgetList(second);
+  cursor->set_listIndex(0);
+  cursor->set_location(1);
+  move(1, 0);
+  EXPECT_EQ(cursor->listIndex, 1);
+  EXPECT_EQ(current(), "b0");
+  move(-1, 0);
+  EXPECT_EQ(cursor->listIndex, 0);
+  EXPECT_EQ(current(), "r0c1") << "the last widget of the list entered";
+  move(-1, 0);
+  move(-1, 0);
+  EXPECT_EQ(cursor->listIndex, 1) << "wraps around the lists";
+  EXPECT_EQ(current(), "b1");
+  cursor->wrap = false;
+  move(1, 0);
+  EXPECT_EQ(current(), "b1");
+  cursor->set_listIndex(0);
+  move(-1, 0);
+  EXPECT_EQ(cursor->listIndex, 0);
+}
+
+TEST_F(KtUICursorTest, SeveralListsUpAndDown) {
+  auto named = [&](const std::string& n, double x, double y) { return box(n, x, y); };
+  cursor->addWidgetList({named("a0", 0, 0), named("a1", 50, 0)});
+  cursor->addWidgetList({named("b0", 200, 100), named("b1", 250, 100)});
+  cursor->addWidgetList({named("c0", 0, 100), named("c1", 0, 150)});
+  cursor->addWidgetList({named("d0", 0, 300)});
+  // Boxes by their corners: a (0, 0), c (0, 100), b (200, 100), d (0, 300).
+  cursor->set_listIndex(0);
+  move(0, 1);
+  EXPECT_EQ(current(), "c0") << "the nearest top edge below, the nearest left edge on a tie";
+  move(0, 1);
+  EXPECT_EQ(current(), "c1") << "inside the list first";
+  move(0, 1);
+  EXPECT_EQ(current(), "d0");
+  move(0, 1);
+  EXPECT_EQ(current(), "a0") << "none below: the farthest list above";
+  move(0, -1);
+  EXPECT_EQ(current(), "d0") << "none above: the farthest below, at its last index";
+  move(0, -1);
+  EXPECT_EQ(cursor->listIndex, 1);
+  EXPECT_EQ(current(), "c1") << "up lands on the last index";
+}
+
+TEST_F(KtUICursorTest, ListsOnOneRowStayButJumpToTheirEnd) {
+  cursor->addWidgetList({box("a0", 0, 0), box("a1", 50, 0)});
+  cursor->addWidgetList({box("b0", 200, 0)});
+  cursor->set_location(1);
+  move(0, 1);
+  EXPECT_EQ(cursor->listIndex, 0);
+  EXPECT_EQ(current(), "a0");
+  move(0, -1);
+  EXPECT_EQ(current(), "a1");
+}
+
+TEST_F(KtUICursorTest, MovesPassOverInvisibleWidgets) {
+  Widgets row = grid(1, 4);
+  cursor->addWidgetList(row);
+  cursor->set_location(0);
+  hide(row[1]), hide(row[2]);
+  move(1, 0);
+  EXPECT_EQ(current(), "r0c3");
+  EXPECT_EQ(events, Strings{"cursor_jump r0c3"}) << "only the last move reports";
+  for (auto& w : row) hide(w);
+  events.clear();
+  move(1, 0);
+  EXPECT_EQ(events.size(), 1u) << "stops after one repeat per widget";
+}
+
+TEST_F(KtUICursorTest, IgnoreNextInputSwallowsOneMove) {
+  cursor->addWidgetList(grid(1, 3));
+  cursor->set_location(0);
+  cursor->ignoreNextInput = true;
+  move(1, 0);
+  EXPECT_EQ(current(), "r0c0");
+  EXPECT_TRUE(events.empty());
+  EXPECT_FALSE(cursor->ignoreNextInput);
+  move(1, 0);
+  EXPECT_EQ(current(), "r0c1");
+}
+
+TEST_F(KtUICursorTest, AnEmptyListWalksBelowZero) {
+  move(1, 0);
+  EXPECT_EQ(cursor->location, -1);
+  move(-1, 0);
+  EXPECT_EQ(cursor->location, -2);
+  move(-1, 0);
+  EXPECT_EQ(cursor->location, -3);
+  EXPECT_EQ(events, (Strings{"cursor_jump null", "cursor_jump null", "cursor_jump null"}));
+}
+
+TEST_F(KtUICursorTest, AHiddenCursorShowsWhereItWasOnTheFirstPress) {
+  cursor->addWidgetList(grid(1, 5));
+  cursor->set_location(3);
+  cursor->set_visible(false);
+  press(KtKey::TAB);
+  EXPECT_TRUE(cursor->visible);
+  EXPECT_EQ(cursor->location, 3);
+  EXPECT_EQ(events, Strings{"cursor_jump r0c4"}) << "the move was reported first";
+}
+
+}  // namespace
+}  // namespace kite::addons::ui::testing
+
+namespace kite::addons::ui::testing {
+namespace {
+
+// The generated finger (the big one: the game is 600 high) beside a widget and, at the left
+// edge, flipped to the widget's right, in the game's top-left 200 × 80 against the reference.
+class KtUICursorPictureTest : public AssetFixture {
+ protected:
+  void SetUp() override {
+    AssetFixture::SetUp();
+    std::ifstream in("assets/kite/kite-ui/img/finger_big.png", std::ios::binary);
+    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)),
+                               std::istreambuf_iterator<char>());
+    ASSERT_FALSE(bytes.empty()) << "make-content draws the finger";
+    _library->entries[KtUIAssets::IMG_FINGER_BIG] = {"IMAGE", std::move(bytes), ""};
+  }
+};
+
+TEST_F(KtUICursorPictureTest, TheFingerPointsAtTheWidgetFromEitherSide) {
+  auto state = KtG::get_state();
+  auto beside = make<PointableBox>(50, 10, 120, 24, 0xFF3A6EA5u);
+  auto atEdge = make<PointableBox>(4, 48, 60, 24, 0xFF5E9C4Cu);
+  std::vector<Ref<KtUICursor>> cursors;
+  for (const Ref<PointableBox>& b : {beside, atEdge}) {
+    auto c = make<KtUICursor>(KtUICursor::Callback(), KtUICursor::INPUT_KEYS, 0);
+    c->addWidgetList({b});
+    c->set_location(0);
+    state->add(b);
+    state->add(c);
+    cursors.push_back(c);
+  }
+  EXPECT_FALSE(cursors[0]->flipX);
+  EXPECT_TRUE(cursors[1]->flipX);
+  KtG::mouse->set_visible(false);  // the UI mouse the cursors installed
+  for (int i = 0; i < 2; ++i) frame(17);
+  auto shot = make<vellum::display::BitmapData>(200, 80, false, 0xFF000000u);
+  shot->draw(*game);
+  EXPECT_TRUE(matchesGolden(*shot, "tests/kite/addons/ui/golden/cursor.png"));
+}
+
+}  // namespace
+}  // namespace kite::addons::ui::testing

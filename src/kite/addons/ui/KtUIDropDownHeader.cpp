@@ -4,6 +4,7 @@
 #include "kite/addons/ui/KtUIAssets.h"
 #include "kite/math/KtPoint.h"
 #include "kite/util/KtDestroyUtil.h"
+#include "kite/util/KtStringUtil.h"
 #include "vellum/core/Num.h"
 #include "vellum/core/Reflect.h"
 #include "vellum/geom/Rectangle.h"
@@ -25,12 +26,21 @@ void KtUIDropDownHeader::init(int32_t width, const Ref<KtSprite>& background_,
                                         vellum::geom::Rectangle(0, 0, width, 20),
                                         std::vector<int32_t>{1, 1, 14, 14});
   }
-  const double boxHeight = background->get_height();
   if (!button) {
     auto arrow = make<KtSprite>(0, 0, KtUIAssets::IMG_DROPDOWN);
     button = make<KtUISpriteButton>(0, 0, arrow);
+    button->loadGraphicSlice9(
+        IKtUIButton::Assets{KtUIAssets::IMG_BUTTON_THIN}, 80, 20,
+        IKtUIButton::Slices{kite::util::KtStringUtil::toIntArray(KtUIAssets::SLICE9_BUTTON)}, 0,
+        -1, false, KtUIAssets::IMG_BUTTON_SIZE, KtUIAssets::IMG_BUTTON_SIZE);
   }
-  (void)boxHeight;
+  const double boxHeight = background->get_height();
+  button->resize(boxHeight, boxHeight);
+  // The hit area spans the header from its left edge; the picture stays at the right end.
+  button->set_width(width);
+  button->offset->x -= width - button->frameWidth;
+  button->set_x(0);
+  if (button->label) button->label->offset->x += button->offset->x;
   if (!text) {
     text = make<KtUIText>(0, 0, vellum::core::Num::toInt(background->get_width()));
   }

@@ -7,7 +7,10 @@
 #include "kite/addons/ui/KtUI.h"
 #include "kite/addons/ui/KtUIAssets.h"
 #include "kite/input/mouse/KtMouse.h"
+#include "kite/math/KtPoint.h"
+#include "kite/ui/KtButtonEvent.h"
 #include "kite/util/KtDestroyUtil.h"
+#include "vellum/core/Num.h"
 #include "vellum/core/Reflect.h"
 #include "vellum/geom/Rectangle.h"
 
@@ -56,6 +59,7 @@ void KtUIDropDownMenu::init(double x, double y, const std::optional<Items>& data
     for (const auto& button : *buttonList) {
       if (!button) continue;
       list.push_back(button);
+      button->resize(w, h);
       button->set_x(1);
     }
   }
@@ -67,6 +71,11 @@ void KtUIDropDownMenu::init(double x, double y, const std::optional<Items>& data
     add(entry);
     entry->set_visible(false);
   }
+  header->button->onUp->callback =
+      vellum::core::Callable<void()>::bind(self<KtUIDropDownMenu>(), &KtUIDropDownMenu::onDropdown);
+  // Only the menu reports: the header's button would otherwise send "click_button" at every
+  // open and close.
+  header->button->broadcastToKtUI = false;
   add(header);
 }
 
@@ -75,6 +84,7 @@ double KtUIDropDownMenu::slotHeight() { return header->background->get_height();
 
 bool KtUIDropDownMenu::set_skipButtonUpdate(bool value) {
   _skipButtonUpdate = value;
+  if (header && header->button) header->button->set_skipButtonUpdate(value);
   return value;
 }
 
@@ -177,18 +187,28 @@ void KtUIDropDownMenu::selectSomething(const std::optional<std::string>& id,
 
 Ref<KtUIButton> KtUIDropDownMenu::makeListButton(int32_t index, const std::string& label,
                                                  const std::string& id) {
+  const double w = slotWidth(), h = slotHeight();
   auto entry = make<KtUIButton>(0, 0, label);
   entry->broadcastToKtUI = false;
-  wireEntry(entry, index);
+  vellum::core::WeakRef<KtUIDropDownMenu> weak = self<KtUIDropDownMenu>();
+  entry->onUp->callback = [weak, index] {
+    if (auto menu = weak.lock()) menu->onClickItem(index);
+  };
   entry->name = id;
+  const auto slice = std::optional<std::vector<int32_t>>(std::vector<int32_t>{1, 1, 3, 3});
+  entry->loadGraphicSlice9(
+      IKtUIButton::Assets{KtUIAssets::IMG_INVIS, KtUIAssets::IMG_HILIGHT, KtUIAssets::IMG_HILIGHT},
+      vellum::core::Num::toInt(w), vellum::core::Num::toInt(h), IKtUIButton::Slices(3, slice), 0);
+  entry->labelOffsets[2]->y -= 1;
+  entry->up_color = 0xFF000000u;
+  entry->over_color = 0xFFFFFFFFu;
+  entry->down_color = 0xFFFFFFFFu;
+  entry->resize(w - 2, h - 1);
   if (entry->label) entry->label->set_alignment(kite::text::KtTextAlign::LEFT);
+  entry->autoCenterLabel();
   entry->set_x(1);
+  for (const auto& offset : entry->labelOffsets) offset->x += 2;
   return entry;
-}
-
-void KtUIDropDownMenu::wireEntry(const Ref<KtUIButton>& entry, int32_t index) {
-  (void)entry;
-  (void)index;
 }
 
 void KtUIDropDownMenu::changeLabelByIndex(int32_t index, const std::string& label) {

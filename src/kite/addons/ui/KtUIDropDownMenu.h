@@ -102,7 +102,6 @@ class KtUIDropDownMenu : public KtUIGroup, public IKtUIClickable, public IHasPar
   // The header box's width and height: the size of every entry's slot.
   double slotWidth();
   double slotHeight();
-  void wireEntry(const vellum::core::Ref<KtUIButton>& entry, int32_t index);
 };
 
 }  // namespace kite::addons::ui

@@ -10,6 +10,10 @@
 #include "kite/addons/ui/KtUIAssets.h"
 #include "kite/addons/ui/KtUIButton.h"
 #include "kite/math/KtPoint.h"
+#include "kite/ui/KtButtonEvent.h"
+#include "kite/text/KtTextBorderStyle.h"
+#include "kite/util/KtColor.h"
+#include "kite/util/KtStringUtil.h"
 #include "kite/util/KtDestroyUtil.h"
 #include "vellum/core/Reflect.h"
 #include "vellum/geom/Rectangle.h"
@@ -34,18 +38,19 @@ std::optional<std::string> nameOf(const Tab& tab) {
   return widget ? widget->get_name() : std::nullopt;
 }
 
+// Every tab is of the typed-button family; a tab of another kind has nothing to toggle.
+KtUITypedButton* typed(const Tab& tab) { return dynamic_cast<KtUITypedButton*>(tab.get()); }
+
 bool toggledOf(const Tab& tab) {
-  (void)tab;
-  return false;
+  auto* button = typed(tab);
+  return button && button->toggled;
 }
 void setToggled(const Tab& tab, bool value) {
-  (void)tab;
-  (void)value;
+  if (auto* button = typed(tab)) button->set_toggled(value);
 }
-void forceOut(const Tab& tab) { (void)tab; }
+void forceOut(const Tab& tab) { tab->forceStateHandler(KtUITypedButton::OUT_EVENT); }
 void onRelease(const Tab& tab, vellum::core::Callable<void()> callback) {
-  (void)tab;
-  (void)callback;
+  if (auto* button = typed(tab)) button->onUp->callback = std::move(callback);
 }
 KtUITabMenu::Params paramsOf(const Tab& tab) {
   auto* carrier = dynamic_cast<IHasParams*>(tab.get());
@@ -54,16 +59,31 @@ KtUITabMenu::Params paramsOf(const Tab& tab) {
 void resizeTab(const Tab& tab, double width, double height) {
   if (auto* resizable = dynamic_cast<IResizable*>(tab.get())) resizable->resize(width, height);
 }
-void setNoRatio(const Tab& tab) { (void)tab; }
 void setSkip(const Tab& tab, bool value) {
   if (auto* clickable = dynamic_cast<IKtUIClickable*>(tab.get()))
     clickable->set_skipButtonUpdate(value);
 }
 
-// A default tab: a white outlined label on the stock tab images, the toggled look the tab's.
+// A default tab: a white label outlined in black on the stock tab images, the toggled state
+// showing the front tab.
 Tab makeTab(const Ref<StrNameLabel>& entry) {
+  constexpr uint32_t WHITE = 0xFFFFFF;
   auto tab = make<KtUIButton>(0, 0, entry->label);
+  for (auto* color : {&tab->up_color, &tab->over_color, &tab->down_color, &tab->up_toggle_color,
+                      &tab->over_toggle_color, &tab->down_toggle_color})
+    *color = WHITE;
+  if (tab->label) {
+    tab->label->set_color(WHITE);
+    tab->label->setBorderStyle(kite::text::KtTextBorderStyle::OUTLINE, kite::util::KtColor(0u), 1,
+                               1);
+  }
   tab->name = entry->name;
+  const auto slice = kite::util::KtStringUtil::toIntArray(KtUIAssets::SLICE9_TAB);
+  tab->loadGraphicSlice9(
+      IKtUIButton::Assets{KtUIAssets::IMG_TAB_BACK, KtUIAssets::IMG_TAB_BACK,
+                          KtUIAssets::IMG_TAB_BACK, KtUIAssets::IMG_TAB, KtUIAssets::IMG_TAB,
+                          KtUIAssets::IMG_TAB},
+      0, 0, IKtUIButton::Slices(6, slice), 0, -1, true);
   return tab;
 }
 
@@ -292,7 +312,7 @@ void KtUITabMenu::distributeTabs(double width) {
     if (_stretch_tabs) {
       double h = sprite->get_height();
       if (i > 0) {
-        setNoRatio(tab);
+        tab->set_resize_ratio(-1);
         h = firstHeight;
       }
       if (spare > 0) {

@@ -10,6 +10,8 @@
 #include "UITestUtil.h"
 #include "kite/KtG.h"
 #include "kite/addons/ui/KtUI.h"
+#include "kite/addons/ui/KtUIAssets.h"
+#include "vellum/geom/Rectangle.h"
 #include "vellum/core/Reflect.h"
 #include "vellum/events/MouseEvent.h"
 
@@ -89,6 +91,8 @@ TEST_F(KtUIDropDownMenuTest, ABuiltMenuShowsItsFirstItemWithTheListClosedBelowTh
   ASSERT_EQ(menu->list.size(), 2u);
   for (size_t k = 0; k < 2; ++k) {
     EXPECT_EQ(menu->list[k]->x, 11) << k;
+    EXPECT_EQ(menu->list[k]->get_width(), 118) << k;
+    EXPECT_EQ(menu->list[k]->get_height(), 19) << k;
     EXPECT_EQ(menu->list[k]->y, 50 + 20.0 * k) << k;
     EXPECT_FALSE(menu->list[k]->visible) << k;
     EXPECT_FALSE(menu->list[k]->broadcastToKtUI) << k;
@@ -320,16 +324,70 @@ TEST_F(KtUIDropDownMenuTest, ChoosingAnEntrySelectsClosesCallsBackThenReports) {
 
 TEST_F(KtUIDropDownMenuTest, ALeftPressOutsideClosesTheList) {
   auto menu = inState(100, 100, twoItems());
+  struct Point {
+    const char* what;
+    double x, y;
+  };
+  for (const Point& p : {Point{"header", 150, 105}, Point{"entry", 150, 125}}) {
+    menu->showList(true);
+    press(p.x, p.y);
+    EXPECT_TRUE(menu->dropPanel->visible) << p.what;
+    stage->setPointerPosition(700, 10);  // let go away from every button
+    step();
+    release();
+  }
   menu->showList(true);
-  press(150, 125);  // on the first entry
-  EXPECT_TRUE(menu->dropPanel->visible);
-  release();
-  press(150, 105);  // on the header
-  EXPECT_TRUE(menu->dropPanel->visible);
-  release();
   press(400, 400);
   EXPECT_FALSE(menu->dropPanel->visible) << "closed on the press, before any release";
   EXPECT_EQ(state->_ui->get_focus(), nullptr);
+  EXPECT_TRUE(state->got.empty());
+}
+
+TEST_F(KtUIDropDownMenuTest, ClicksOpenOnTheHeaderAndChooseOnAnEntry) {
+  std::vector<std::string> chosen;
+  auto menu = inState(100, 100, twoItems(), [&](const std::string& id) { chosen.push_back(id); });
+  press(110, 110);  // the hit area spans the header from its left edge
+  release();
+  EXPECT_TRUE(menu->dropPanel->visible);
+  press(150, 145);  // the second entry
+  release();
+  EXPECT_FALSE(menu->dropPanel->visible);
+  EXPECT_EQ(chosen, (std::vector<std::string>{"b"}));
+  EXPECT_EQ(menu->header->text->text, "B");
+  EXPECT_EQ(state->got, (std::vector<std::string>{"click_dropdown b"}))
+      << "the header's button reports nothing of its own";
+  menu->set_skipButtonUpdate(true);
+  press(110, 110);
+  release();
+  EXPECT_FALSE(menu->dropPanel->visible) << "a muted header ignores clicks";
+}
+
+TEST_F(KtUIDropDownMenuTest, TheHeaderButtonSpansTheHeaderAndDrawsItsArrowAtTheRightEnd) {
+  struct Case {
+    int32_t width;
+    double backWidth;
+  };
+  for (const Case& c : {Case{120, 120}, Case{120, 200}, Case{160, 160}}) {
+    Ref<KtSprite> back;
+    if (c.backWidth != c.width)
+      back = make<KtUI9SliceSprite>(0, 0, KtUIAssets::IMG_BOX,
+                                    vellum::geom::Rectangle(0, 0, c.backWidth, 20),
+                                    std::vector<int32_t>{1, 1, 14, 14});
+    auto header = make<KtUIDropDownHeader>(c.width, back);
+    const auto& button = header->button;
+    EXPECT_EQ(button->x, 0) << c.width;
+    EXPECT_EQ(button->get_width(), c.width) << c.width;
+    EXPECT_EQ(button->frameWidth, 20) << c.width;
+    EXPECT_EQ(-button->offset->x, c.width - 20) << "the picture's left edge, " << c.width;
+    EXPECT_EQ(header->text->get_fieldWidth(), c.backWidth) << c.width;
+    EXPECT_EQ(header->text->x, 2);
+    EXPECT_EQ(header->text->y, 4);
+    auto members = header->get_members();
+    ASSERT_EQ(members->size(), 3u);
+    EXPECT_EQ((*members)[0], header->background);
+    EXPECT_EQ((*members)[1], header->button);
+    EXPECT_EQ((*members)[2], header->text);
+  }
 }
 
 TEST_F(KtUIDropDownMenuTest, WritesByNameRunTheSetters) {

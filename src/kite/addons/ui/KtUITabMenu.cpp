@@ -132,6 +132,12 @@ void KtUITabMenu::init(const Ref<KtSprite>& background, const std::optional<Tabs
 
 int32_t KtUITabMenu::get_numTabs() { return static_cast<int32_t>(_tabs.size()); }
 
+Ref<DynamicArray> KtUITabMenu::get__tab_stacking() {
+  auto out = make<DynamicArray>();
+  for (const auto& entry : _tab_stacking) out->push_back(Dynamic(entry));
+  return out;
+}
+
 void KtUITabMenu::getEvent(const std::string&, const Sender&, const Dynamic&, const Params&) {}
 
 Dynamic KtUITabMenu::getRequest(const std::string&, const Sender&, const Dynamic&,
@@ -364,6 +370,7 @@ VELLUM_DEFINE_CLASS(kite::addons::ui::KtUITabMenu, "kite.addons.ui.KtUITabMenu",
       .accessor("selected_tab", &KtUITabMenu::get_selected_tab, &KtUITabMenu::set_selected_tab)
       .accessor("selected_tab_id", &KtUITabMenu::get_selected_tab_id,
                 &KtUITabMenu::set_selected_tab_id)
+      .accessor("_tab_stacking", &KtUITabMenu::get__tab_stacking)
       .field("_back", &KtUITabMenu::_back)
       .field("_stretch_tabs", &KtUITabMenu::_stretch_tabs)
       .field("_selected_tab_id", &KtUITabMenu::_selected_tab_id)

@@ -64,6 +64,8 @@ class KtUITabMenu : public KtUIGroup,
   int32_t _selected_tab = -1;
 
   virtual int32_t get_numTabs();
+  // The stacking list as a list of values, for readers by name.
+  vellum::core::Ref<vellum::core::DynamicArray> get__tab_stacking();
   // Content layouts report here; the menu answers nothing.
   void getEvent(const std::string& name, const Sender& sender, const vellum::core::Dynamic& data,
                 const Params& params = nullptr) override;

@@ -18,7 +18,7 @@
 namespace kite::addons::ui {
 namespace {
 
-using testing::RecordingUIState;
+using testing::MenuEventState;
 using vellum::core::Dynamic;
 using vellum::core::make;
 using vellum::core::Ref;
@@ -55,7 +55,7 @@ class KtUIDropDownMenuTest : public testing::UIFixture {
   // A menu in an open UI state that records the events it gets.
   Ref<KtUIDropDownMenu> inState(double x, double y, const std::optional<Items>& data,
                                 KtUIDropDownMenu::Callback callback = nullptr) {
-    state = make<RecordingUIState>();
+    state = make<MenuEventState>();
     open(state);
     auto menu = make<KtUIDropDownMenu>(x, y, data, callback);
     state->add(menu);
@@ -73,7 +73,7 @@ class KtUIDropDownMenuTest : public testing::UIFixture {
         make<vellum::events::MouseEvent>(vellum::events::MouseEvent::MOUSE_UP, true, false));
     step();
   }
-  Ref<RecordingUIState> state;
+  Ref<MenuEventState> state;
 };
 
 TEST_F(KtUIDropDownMenuTest, ABuiltMenuShowsItsFirstItemWithTheListClosedBelowTheHeader) {

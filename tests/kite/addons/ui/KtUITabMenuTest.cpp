@@ -19,7 +19,7 @@
 namespace kite::addons::ui {
 namespace {
 
-using testing::RecordingUIState;
+using testing::MenuEventState;
 using vellum::core::Dynamic;
 using vellum::core::make;
 using vellum::core::Ref;
@@ -215,7 +215,7 @@ TEST_F(KtUITabMenuTest, SelectingATabTogglesItAloneAndShowsOnlyItsGroup) {
 
 TEST_F(KtUITabMenuTest, AReleaseOnATabReportsAfterTheSelectionChanged) {
   for (bool broadcast : {true, false}) {
-    auto state = make<RecordingUIState>();
+    auto state = make<MenuEventState>();
     open(state);
     auto a = tab("a"), b = tab("b");
     auto params = make<vellum::core::DynamicArray>();

@@ -9,9 +9,9 @@
 
 namespace kite::addons::ui::testing {
 
-// A UI state that records every UI event it gets as "<name> <data>", with the sender and the
-// parameter list of the last one.
-class RecordingUIState : public KtUIState {
+// A UI state that records every UI event it gets as the line "<name> <data>", and the sender
+// and parameter list of the last one.
+class MenuEventState : public KtUIState {
  public:
   std::vector<std::string> got;
   Sender lastSender;

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "kite/KtG.h"
-#include "kite/PointerFixture.h"
+#include "kite/GameFixture.h"
 #include "kite/addons/ui/KtUIState.h"
 #include "loom/Assets.h"
 #include "vellum/core/Dynamic.h"
@@ -36,15 +36,23 @@ class RecordingUIState : public KtUIState {
 
 // A running game over the program's library (the stock images) whose current state is a recording UI state, driven by the stage's mouse
 // events one 17 ms step at a time.
-class ButtonFixture : public kite::testing::PointerFixture {
+// (The pointer fixture's logging state lives in the engine's tests alone.)
+class ButtonFixture : public kite::testing::GameFixture {
  protected:
   void SetUp() override {
-    PointerFixture::SetUp();
+    GameFixture::SetUp();
+    start();
+    frame(0);
     loom::Assets::initialize();  // the stock images
     ui = vellum::core::make<RecordingUIState>();
     KtG::switchState(ui);
     step();
   }
+  void mouse(const char* type) {
+    stage->dispatchEvent(vellum::core::make<vellum::events::MouseEvent>(type, true, false));
+  }
+  void moveTo(double x, double y) { stage->setPointerPosition(x, y); }
+  void step() { frame(17); }
   // Over, press and release at a point, a step between each.
   void click(double x, double y) {
     moveTo(x, y);

@@ -35,6 +35,7 @@
 #include "ButtonsScene.h"
 #include "MenusScene.h"
 #include "PanelsScene.h"
+#include "ScriptedMouse.h"
 #include "evig1/ApplicationMain.h"
 #include "kite/KtCamera.h"
 #include "kite/KtG.h"
@@ -81,21 +82,7 @@ constexpr double PI = std::numbers::pi;
 
 // The buttons scene's input: SDL mouse events at fixed frames, as a person would make them.
 void scriptedMouse(int64_t frame) {
-  auto push = [](uint32_t type, int x, int y) {
-    SDL_Event e{};
-    e.type = type;
-    if (type == SDL_MOUSEMOTION) {
-      e.motion.x = x;
-      e.motion.y = y;
-    } else {
-      e.button.button = SDL_BUTTON_LEFT;
-      e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
-      e.button.clicks = 1;
-      e.button.x = x;
-      e.button.y = y;
-    }
-    SDL_PushEvent(&e);
-  };
+  const auto push = displayDemo::pushMouse;
   switch (frame) {
     case 10: push(SDL_MOUSEMOTION, 60, 30); break;  // over "Play"
     case 20: push(SDL_MOUSEBUTTONDOWN, 60, 30); break;

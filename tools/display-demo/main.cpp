@@ -5,7 +5,7 @@
 // triangle strip, through one camera. Closing the window ends it with exit code 0.
 //
 //   display-demo [--frames N] [--screenshot FILE] [--render tile|blit]
-//                [--scene sprites|tweens|tilemap|buttons|panels|menus]
+//                [--scene sprites|tweens|tilemap|buttons|panels|ui-buttons|menus]
 //
 // --frames ends the loop after N frames; --screenshot writes the last frame as PNG; --render
 // picks how the engine's camera draws (tile batches, the default, or a blitted buffer).
@@ -18,6 +18,8 @@
 // at fixed frames (over, press and release on "Play", a click on the area) and prints
 // "click <name>" for every click it gets.
 // --scene panels shows the UI layer's stock images and nine-slice panels alone (PanelsScene.h).
+// --scene ui-buttons shows the UI layer's buttons alone (UIButtonsScene.h); scripted SDL mouse
+// events hover, press and toggle them, and it prints "event <name> <data>" per UI event.
 // --scene menus shows a tab menu and two drop-down menus clicked by scripted input and prints
 // what it clicks and the UI events it gets (MenusScene.h).
 
@@ -36,6 +38,7 @@
 #include "MenusScene.h"
 #include "PanelsScene.h"
 #include "ScriptedMouse.h"
+#include "UIButtonsScene.h"
 #include "evig1/ApplicationMain.h"
 #include "kite/KtCamera.h"
 #include "kite/KtG.h"
@@ -315,8 +318,10 @@ int run(int argc, char** argv) {
     if (std::strcmp(argv[i], "--scene") == 0 && i + 1 < argc) {
       sceneName = argv[++i];
       if (sceneName != "sprites" && sceneName != "tweens" && sceneName != "tilemap" &&
-          sceneName != "buttons" && sceneName != "panels" && sceneName != "menus")
-        throw core::Error("--scene takes sprites, tweens, tilemap, buttons, panels or menus");
+          sceneName != "buttons" && sceneName != "panels" && sceneName != "ui-buttons" &&
+          sceneName != "menus")
+        throw core::Error(
+            "--scene takes sprites, tweens, tilemap, buttons, panels, ui-buttons or menus");
       continue;
     }
     if (std::strcmp(argv[i], "--render") == 0 && i + 1 < argc) {
@@ -332,8 +337,9 @@ int run(int argc, char** argv) {
     }
   }
   // The tween, button and panel scenes stand alone; the others run over the display-list scene.
-  // The panel scene has no status line either, so its frames depend on nothing but their count.
-  const bool panels = sceneName == "panels" || sceneName == "menus";
+  // The panel and UI scenes have no status line either, so their frames depend on nothing but
+  // their count and the scripted input.
+  const bool panels = sceneName == "panels" || sceneName == "ui-buttons" || sceneName == "menus";
   const bool tweens = sceneName == "tweens" || sceneName == "buttons" || panels;
 
   const auto config = ApplicationMain::gameConfig();
@@ -407,11 +413,17 @@ int run(int argc, char** argv) {
   const core::ClassInfo* first = sceneName == "tweens"    ? &TweenState::staticClass()
                                  : sceneName == "tilemap" ? &TilemapState::staticClass()
                                  : sceneName == "buttons" ? &displayDemo::ButtonsState::staticClass()
+                                 : sceneName == "ui-buttons"
+                                     ? &displayDemo::UIButtonsState::staticClass()
                                  : sceneName == "menus"   ? &displayDemo::MenusState::staticClass()
                                  : panels                 ? &displayDemo::PanelsState::staticClass()
                                                           : &SpriteState::staticClass();
   displayDemo::ButtonsState::onClick = [](const std::string& name) {
     std::printf("click %s\n", name.c_str());
+    std::fflush(stdout);
+  };
+  displayDemo::UIButtonsState::onEvent = [](const std::string& line) {
+    std::printf("%s\n", line.c_str());
     std::fflush(stdout);
   };
   auto game = core::make<kite::KtGame>(static_cast<int32_t>(w), static_cast<int32_t>(h), first,
@@ -477,6 +489,7 @@ int run(int argc, char** argv) {
       ++frames;
       animate();
       if (sceneName == "buttons") scriptedMouse(frames);
+      if (sceneName == "ui-buttons") displayDemo::uiButtonsInput(frames);
       if (maxFrames >= 0 && frames >= maxFrames) app->quit(0);
     });
   });

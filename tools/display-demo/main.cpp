@@ -6,6 +6,8 @@
 //
 //   display-demo [--frames N] [--screenshot FILE] [--render tile|blit]
 //                [--scene sprites|tweens|tilemap|buttons|panels|entities|ui-buttons|cursor]
+
+//                [--scene sprites|tweens|tilemap|buttons|panels|ui-buttons|menus]
 //
 // --frames ends the loop after N frames; --screenshot writes the last frame as PNG; --render
 // picks how the engine's camera draws (tile batches, the default, or a blitted buffer).
@@ -25,6 +27,9 @@
 // --scene cursor shows the keyboard cursor over two rows of boxes; it presses Tab, Down and
 // Shift with Tab and prints "cursor <event> <widget>" for each move (CursorScene.h).
 
+// --scene menus shows a tab menu and two drop-down menus clicked by scripted input and prints
+// what it clicks and the UI events it gets (MenusScene.h).
+
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -39,7 +44,10 @@
 #include "ButtonsScene.h"
 #include "CursorScene.h"
 #include "EntitiesScene.h"
+
+#include "MenusScene.h"
 #include "PanelsScene.h"
+#include "ScriptedMouse.h"
 #include "UIButtonsScene.h"
 #include "evig1/ApplicationMain.h"
 #include "kite/KtCamera.h"
@@ -87,21 +95,7 @@ constexpr double PI = std::numbers::pi;
 
 // The buttons scene's input: SDL mouse events at fixed frames, as a person would make them.
 void scriptedMouse(int64_t frame) {
-  auto push = [](uint32_t type, int x, int y) {
-    SDL_Event e{};
-    e.type = type;
-    if (type == SDL_MOUSEMOTION) {
-      e.motion.x = x;
-      e.motion.y = y;
-    } else {
-      e.button.button = SDL_BUTTON_LEFT;
-      e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
-      e.button.clicks = 1;
-      e.button.x = x;
-      e.button.y = y;
-    }
-    SDL_PushEvent(&e);
-  };
+  const auto push = displayDemo::pushMouse;
   switch (frame) {
     case 10: push(SDL_MOUSEMOTION, 60, 30); break;  // over "Play"
     case 20: push(SDL_MOUSEBUTTONDOWN, 60, 30); break;
@@ -325,6 +319,43 @@ class TilemapState : public kite::KtState {
   double _time = 0;
 };
 
+// A scene: the state it starts in; whether it stands alone (no display-list scene behind it);
+// whether it is quiet (no status line, so its frames depend on nothing but their count and its
+// scripted input); the input it scripts each frame.
+struct Scene {
+  const char* name;
+  const core::ClassInfo& (*first)();
+  bool alone;
+  bool quiet;
+  void (*script)(int64_t frame);
+};
+
+constexpr Scene SCENES[] = {
+    {"sprites", &SpriteState::staticClass, false, false, nullptr},
+    {"tweens", &TweenState::staticClass, true, false, nullptr},
+    {"tilemap", &TilemapState::staticClass, false, false, nullptr},
+    {"buttons", &displayDemo::ButtonsState::staticClass, true, false, &scriptedMouse},
+    {"panels", &displayDemo::PanelsState::staticClass, true, true, nullptr},
+    {"entities", &displayDemo::EntitiesState::staticClass, true, true, nullptr},
+    {"ui-buttons", &displayDemo::UIButtonsState::staticClass, true, true,
+     &displayDemo::uiButtonsInput},
+    {"menus", &displayDemo::MenusState::staticClass, true, true, nullptr},
+    {"cursor", &displayDemo::CursorState::staticClass, true, false,
+     &displayDemo::CursorState::scriptedKeys},
+};
+
+const Scene* findScene(const std::string& name) {
+  for (const Scene& scene : SCENES)
+    if (name == scene.name) return &scene;
+  return nullptr;
+}
+
+std::string sceneNames() {
+  std::string names;
+  for (const Scene& scene : SCENES) names += (names.empty() ? "" : ", ") + std::string(scene.name);
+  return names;
+}
+
 int run(int argc, char** argv) {
   int64_t maxFrames = -1;
   std::string screenshot;
@@ -333,12 +364,7 @@ int run(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--scene") == 0 && i + 1 < argc) {
       sceneName = argv[++i];
-      if (sceneName != "sprites" && sceneName != "tweens" && sceneName != "tilemap" &&
-          sceneName != "buttons" && sceneName != "panels" && sceneName != "entities" &&
-          sceneName != "ui-buttons" && sceneName != "cursor")
-        throw core::Error(
-            "--scene takes sprites, tweens, tilemap, buttons, panels, entities, ui-buttons or "
-            "cursor");
+      if (!findScene(sceneName)) throw core::Error("--scene takes " + sceneNames());
       continue;
     }
     if (std::strcmp(argv[i], "--render") == 0 && i + 1 < argc) {
@@ -353,13 +379,9 @@ int run(int argc, char** argv) {
       screenshot = argv[++i];
     }
   }
-  // The tween, button and panel scenes stand alone; the others run over the display-list scene.
-  // The panel, entity and UI scenes have no status line either, so their frames depend on
-  // nothing but their count and the scripted input.
-  const bool panels =
-      sceneName == "panels" || sceneName == "entities" || sceneName == "ui-buttons";
-  const bool tweens =
-      sceneName == "tweens" || sceneName == "buttons" || sceneName == "cursor" || panels;
+  const Scene& scene = *findScene(sceneName);
+  const bool panels = scene.quiet;
+  const bool tweens = scene.alone;
 
   const auto config = ApplicationMain::gameConfig();
   auto app = core::make<display::Application>();
@@ -429,15 +451,7 @@ int run(int argc, char** argv) {
   status->set_autoSize(text::TextFieldAutoSize::LEFT);
 
   // The engine, in the render mode asked for; its first state makes the camera.
-  const core::ClassInfo* first = sceneName == "tweens"    ? &TweenState::staticClass()
-                                 : sceneName == "tilemap" ? &TilemapState::staticClass()
-                                 : sceneName == "buttons" ? &displayDemo::ButtonsState::staticClass()
-                                 : sceneName == "entities" ? &displayDemo::EntitiesState::staticClass()
-                                 : sceneName == "ui-buttons"
-                                     ? &displayDemo::UIButtonsState::staticClass()
-                                 : panels                 ? &displayDemo::PanelsState::staticClass()
-                                 : sceneName == "cursor"  ? &displayDemo::CursorState::staticClass()
-                                                          : &SpriteState::staticClass();
+  const core::ClassInfo* first = &scene.first();
   displayDemo::ButtonsState::onClick = [](const std::string& name) {
     std::printf("click %s\n", name.c_str());
     std::fflush(stdout);
@@ -508,9 +522,7 @@ int run(int argc, char** argv) {
     stage->addEventListener(events::Event::ENTER_FRAME, [&](events::Event&) {
       ++frames;
       animate();
-      if (sceneName == "buttons") scriptedMouse(frames);
-      if (sceneName == "ui-buttons") displayDemo::uiButtonsInput(frames);
-      if (sceneName == "cursor") displayDemo::CursorState::scriptedKeys(frames);
+      if (scene.script) scene.script(frames);
       if (maxFrames >= 0 && frames >= maxFrames) app->quit(0);
     });
   });

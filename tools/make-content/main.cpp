@@ -26,6 +26,7 @@
 #include "loom/graphics/Image.h"
 #include "loom/media/VorbisEncoder.h"
 #include "vellum/core/Ascii.h"
+#include "MapImages.h"
 #include "UIImages.h"
 #include "vellum/display/BitmapData.h"
 #include "vellum/text/DefaultFonts.h"
@@ -410,10 +411,11 @@ bool makeIcons(const fs::path& folder) {
   return ok;
 }
 
-// The stock widget images of the UI layer and the white rectangles (see UIImages.cpp).
-bool makeUIImages(const fs::path& folder) {
+// Images drawn in code, by path below the folder, as PNG files.
+bool writeImages(const fs::path& folder,
+                 const std::vector<std::pair<std::string, vellum::core::Ref<vellum::display::BitmapData>>>& images) {
   bool ok = true;
-  for (const auto& [path, bitmap] : uiImages::all())
+  for (const auto& [path, bitmap] : images)
     ok = writeIfChanged(folder / path, bitmap->encode(bitmap->rect())) && ok;
   return ok;
 }
@@ -465,7 +467,10 @@ int make(const fs::path& folder) {
   ok = makeEffects(folder) && ok;
   ok = makeIcons(folder) && ok;
   ok = makeFlags(folder) && ok;
-  ok = makeUIImages(folder) && ok;
+  // The stock widget images and white rectangles (UIImages.cpp), the sample battle map's
+  // picture and the battle map art (MapImages.cpp).
+  ok = writeImages(folder, uiImages::all()) && ok;
+  ok = writeImages(folder, mapImages::all()) && ok;
   // Last: the manifest lists what the functions above made.
   ok = writeManifest(folder) && ok;
   std::error_code ec;

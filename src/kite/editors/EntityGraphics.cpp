@@ -87,6 +87,20 @@ bool isColorModeWithLayers(int32_t mode) {
 void EntityGraphics::setRemoteRoots(std::vector<std::string> list) { roots() = std::move(list); }
 const std::vector<std::string>& EntityGraphics::remoteRoots() { return roots(); }
 
+Ref<vellum::display::BitmapData> EntityGraphics::readRemoteImage(const std::string& file) {
+  if (!safeRelative(file)) return nullptr;
+  for (const std::string& root : roots()) {
+    const std::string path = root + "/" + file;
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec)) continue;
+    try {
+      if (auto bitmap = vellum::display::BitmapData::fromFile(path)) return bitmap;
+    } catch (const Error&) {
+    }
+  }
+  return nullptr;
+}
+
 // --- current skin and keys ---
 
 Ref<EntitySkin> EntityGraphics::get_skin() {
@@ -514,22 +528,7 @@ std::vector<uint32_t> EntityGraphics::peekPixelPalette() {
   const std::optional<std::string> src = get_asset_src();
   if (!src) return out;
   Ref<vellum::display::BitmapData> bitmap;
-  if (!remotePath.empty()) {
-    const std::string file = remotePath + *src + ".png";
-    if (safeRelative(file)) {
-      for (const std::string& root : roots()) {
-        const std::string path = root + "/" + file;
-        std::error_code ec;
-        if (!std::filesystem::is_regular_file(path, ec)) continue;
-        try {
-          bitmap = vellum::display::BitmapData::fromFile(path);
-        } catch (const Error&) {
-          bitmap = nullptr;
-        }
-        if (bitmap) break;
-      }
-    }
-  }
+  if (!remotePath.empty()) bitmap = readRemoteImage(remotePath + *src + ".png");
   if (!bitmap) {
     try {
       bitmap = vellum::Assets::getBitmapData(U::gfx(*src), false);

@@ -16,6 +16,10 @@
 #include "vellum/geom/ColorTransform.h"
 #include "vellum/xml/XmlElement.h"
 
+namespace vellum::display {
+class BitmapData;
+}
+
 namespace kite::editors {
 
 class EntitySkin;
@@ -106,6 +110,9 @@ class EntityGraphics : public vellum::core::Object, public kite::util::IKtDestro
   // data and active mod folder. Without any, no file is read.
   static void setRemoteRoots(std::vector<std::string> roots);
   static const std::vector<std::string>& remoteRoots();
+  // The image file below the first remote root that holds a readable one; none for a name that
+  // is absolute or climbs with "..", and when no root holds it.
+  static vellum::core::Ref<vellum::display::BitmapData> readRemoteImage(const std::string& file);
 
  private:
   // The animations of the element, built apart so that a failing read changes nothing.

@@ -1,0 +1,728 @@
+#include "kite/editors/EntitySprite.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "kite/KtG.h"
+#include "kite/addons/ui/U.h"
+#include "kite/animation/KtAnimation.h"
+#include "kite/animation/KtAnimationController.h"
+#include "kite/editors/EntitySkin.h"
+#include "kite/graphics/KtGraphic.h"
+#include "kite/graphics/frames/KtAtlasFrames.h"
+#include "kite/graphics/frames/KtFrame.h"
+#include "kite/graphics/frames/KtFramesCollection.h"
+#include "kite/math/KtPoint.h"
+#include "kite/math/KtRect.h"
+#include "kite/system/frontEnds/BitmapFrontEnd.h"
+#include "kite/util/KtArrayUtil.h"
+#include "kite/util/KtDestroyUtil.h"
+#include "vellum/Assets.h"
+#include "vellum/core/Error.h"
+#include "vellum/core/Num.h"
+#include "vellum/core/Reflect.h"
+#include "vellum/display/BitmapData.h"
+#include "vellum/geom/Matrix.h"
+
+namespace kite::editors {
+
+using kite::addons::ui::U;
+using kite::graphics::KtGraphic;
+using kite::graphics::frames::KtAtlasFrames;
+using kite::graphics::frames::KtFrame;
+using kite::group::KtSpriteGroup;
+using kite::util::KtArrayUtil;
+using kite::util::KtDestroyUtil;
+using vellum::core::Error;
+using vellum::core::make;
+using vellum::core::Num;
+using vellum::core::Ref;
+using vellum::display::BitmapData;
+using vellum::display::BlendMode;
+using vellum::geom::ColorTransform;
+
+namespace {
+
+// Below this a scale counts as 1 for smoothing.
+constexpr double SCALE_EPSILON = 1e-8;
+// A colour transform works on pieces of at most this many pixels a side.
+constexpr int32_t MAX_TRANSFORM_SIDE = 2048;
+
+// The graphic the cache holds under the key, or none.
+Ref<KtGraphic> cached(const std::string& key) {
+  return KtG::bitmap ? KtG::bitmap->get(key) : nullptr;
+}
+
+std::string skinImageId(const EntitySkin& skin, const std::string& image) {
+  return skin.path.value_or("") + "/" + image;
+}
+
+// floor((base / 255) × factor × 255 + 0.5), in that order, held to a byte.
+uint32_t tintChannel(uint32_t base, double factor) {
+  const double v = std::floor((static_cast<double>(base) / 255.0) * factor * 255.0 + 0.5);
+  return static_cast<uint32_t>(std::clamp(v, 0.0, 255.0));
+}
+
+}  // namespace
+
+void EntitySprite::init(double x_, double y_, const Ref<EntityGraphics>& graphics) {
+  KtSprite::init(x_, y_);
+  _layerSpriteProperties = nullptr;
+  if (graphics && graphics->get_skin()) loadEntityGraphics(graphics);
+}
+
+std::string EntitySprite::describe(EntityGraphics& graphics, EntitySkin& skin) {
+  return "entity graphics \"" + graphics.name.value_or("") + "\", skin \"" +
+         skin.name.value_or("") + "\"";
+}
+
+void EntitySprite::scaledFrameSize(EntityGraphics& graphics, EntitySkin& skin, double sx,
+                                   double sy, int32_t& w, int32_t& h) {
+  const double fw = std::floor(skin.width * sx + 0.5);
+  const double fh = std::floor(skin.height * sy + 0.5);
+  U::checkScaledSize(describe(graphics, skin), fw, fh);
+  w = Num::toInt(fw);
+  h = Num::toInt(fh);
+}
+
+void EntitySprite::smoothIfScaled(EntityGraphics& graphics, double sx, double sy) {
+  if ((std::abs(sx - 1) >= SCALE_EPSILON || std::abs(sy - 1) >= SCALE_EPSILON) &&
+      graphics.scaleSmooth)
+    set_antialiasing(true);
+}
+
+void EntitySprite::releaseLayers() {
+  if (_layerSprites) _layerSprites = KtDestroyUtil::destroy(_layerSprites);
+}
+
+// --- loading ---
+
+void EntitySprite::loadEntityGraphics(const Ref<EntityGraphics>& graphics) {
+  Ref<EntitySkin> skin = graphics ? graphics->get_skin() : nullptr;
+  if (!skin) throw Error("Can't load if EntityGraphics.skin == null!");
+  // A frame of no size cannot cut a sheet, and scaling it would divide by 0.
+  if (skin->width <= 0 || skin->height <= 0)
+    throw Error(describe(*graphics, *skin) + ": the frame size " + std::to_string(skin->width) +
+                " x " + std::to_string(skin->height) + " is not above 0");
+  const double sx = graphics->scaleX * skin->scaleX;
+  const double sy = graphics->scaleY * skin->scaleY;
+  int32_t w = 0, h = 0;
+  scaledFrameSize(*graphics, *skin, sx, sy, w, h);
+  const bool needsScale = sx != 1 || sy != 1;
+  const int32_t mode = skin->color_change_mode;
+  _usingAtlas = checkHasAtlas(skin->path.value_or(""), skin->asset_meta.value_or(""));
+
+  std::optional<std::string> loadKey;
+  Ref<KtGraphic> found;
+  if (!_usingAtlas && needsScale) {
+    if (mode == EntityGraphics::COLOR_CHANGE_LAYERS_STACKED)
+      loadKey = U::gfx(skinImageId(*skin, skin->asset_src.value_or(""))) +
+                graphics->getScaleSuffix();
+    else
+      loadKey = graphics->get_scaledColorKey();
+    found = cached(*loadKey);
+  }
+
+  bool fromCache = false;
+  if (found) {
+    smoothIfScaled(*graphics, sx, sy);
+    animation->callback = nullptr;
+    loadGraphic(found, true, w, h);
+    if (mode == EntityGraphics::COLOR_CHANGE_LAYERS_STACKED && skin->list_color_layers) {
+      releaseLayers();
+      _layerSprites = make<KtSpriteGroup>(0.0, 0.0);
+      _layerSpriteProperties = std::make_shared<LayerProperties>();
+      const auto& layers = *skin->list_color_layers;
+      const std::string suffix = graphics->getScaleSuffix();
+      for (size_t i = 0; i < layers.size(); ++i) {
+        if (layers[i].asset_src.empty()) continue;
+        auto layer = make<KtSprite>(0.0, 0.0);
+        if (Ref<KtGraphic> g = cached(U::gfx(skinImageId(*skin, layers[i].asset_src)) + suffix))
+          layer->loadGraphic(g, true, w, h);
+        _layerSprites->add(layer);
+        LayerSpriteProperty record;
+        if (skin->list_colors && i < skin->list_colors->size())
+          record.color = (*skin->list_colors)[i];
+        _layerSpriteProperties->push_back(record);
+      }
+    } else if (mode != EntityGraphics::COLOR_CHANGE_LAYERS_STACKED) {
+      // Layers of an earlier stacked look would go on drawing over this one.
+      releaseLayers();
+    }
+    set_color(0xFFFFFF);
+    fromCache = true;
+  } else {
+    basicLoad(graphics);
+  }
+  if (get_destroyed()) return;
+
+  offset->set(0, 0);
+  if (_usingAtlas) updateHitbox();
+  offset->set_x(offset->x + Num::toInt(sx * skin->off_x, 0));
+  offset->set_y(offset->y + Num::toInt(sy * skin->off_y, 0));
+
+  if (!fromCache && needsScale && !_usingAtlas) doScale(graphics);
+  loadAnimations(graphics->animations, true, _usingAtlas);
+
+  if (_layerSprites && _layerSprites->_sprites) {
+    const auto& members = *_layerSprites->_sprites;
+    for (size_t i = 0; i < members.size(); ++i)
+      if (members[i]) members[i]->set_antialiasing(antialiasing);
+  }
+}
+
+void EntitySprite::basicLoad(const Ref<EntityGraphics>& graphics) {
+  Ref<EntitySkin> skin = graphics->get_skin();
+  if (skin->color_change_mode != EntityGraphics::COLOR_CHANGE_NONE) {
+    loadCustomColors(graphics);
+    return;
+  }
+  const std::string path = skin->path.value_or("");
+  const std::string description = getAtlasXmlStr(path, skin->asset_meta.value_or(""));
+  if (!description.empty()) {
+    loadAtlasFrames(*this, graphics, skin->asset_src.value_or(""), description);
+    return;
+  }
+  Ref<BitmapData> bitmap =
+      getBmp(skinImageId(*skin, skin->asset_src.value_or("")), graphics->remotePath);
+  loadGraphic(bitmap, true, skin->width, skin->height);
+}
+
+Ref<BitmapData> EntitySprite::getBmp(const std::string& id, const std::string& remote) {
+  if (remote.empty()) {
+    const std::string path = U::gfx(id);
+    if (!vellum::Assets::exists(path, "IMAGE")) return nullptr;
+    return vellum::Assets::getBitmapData(path);
+  }
+  // Only below the user data and mod folders, never where the name would climb out.
+  return EntityGraphics::readRemoteImage(remote + id + ".png");
+}
+
+// --- atlas frames and animation registration ---
+
+bool EntitySprite::checkHasAtlas(const std::string& path, const std::string& meta) {
+  if (meta.empty() || meta.find(".xml") == std::string::npos) return false;
+  return vellum::Assets::exists("assets/gfx/" + path + "/" + meta);
+}
+
+std::string EntitySprite::getAtlasXmlStr(const std::string& path, const std::string& meta) {
+  if (!checkHasAtlas(path, meta)) return std::string();
+  return vellum::Assets::getText("assets/gfx/" + path + "/" + meta, MAX_ATLAS_BYTES)
+      .value_or(std::string());
+}
+
+void EntitySprite::loadAtlasFrames(KtSprite& target, const Ref<EntityGraphics>& graphics,
+                                   const std::string& imageId, const std::string& description) {
+  Ref<EntitySkin> skin = graphics->get_skin();
+  const std::string imagePath = U::gfx(skinImageId(*skin, imageId));
+  target.set_frames(KtAtlasFrames::fromSparrow(imagePath, description));
+  const double sx = graphics->scaleX * skin->scaleX;
+  const double sy = graphics->scaleY * skin->scaleY;
+  smoothIfScaled(*graphics, sx, sy);
+  target.scale->set(sx, sy);
+  target.updateHitbox();
+}
+
+void EntitySprite::addAnimation(const Ref<AnimationData>& data, bool useAtlas) {
+  if (useAtlas)
+    addAtlasAnimation(*this, data);
+  else
+    animation->add(data->name, data->frames, data->frameRate, data->looped, data->flipX,
+                   data->flipY);
+  if (!data->sweets) return;
+  _hasSweetSpots = true;
+  if (!_sweetSpotMap) _sweetSpotMap = std::make_shared<SweetSpotMap>();
+  std::shared_ptr<SweetSpotList>& list = (*_sweetSpotMap)[data->name];
+  if (!list) list = std::make_shared<SweetSpotList>();
+  for (const Ref<AnimSweetSpot>& spot : *data->sweets)
+    list->push_back(spot ? spot->copy() : nullptr);
+}
+
+void EntitySprite::addAtlasAnimation(KtSprite& target, const Ref<AnimationData>& data) {
+  std::vector<std::string> names;
+  names.reserve(data->frames ? data->frames->size() : 0);
+  if (data->frames)
+    for (int32_t frameNumber : *data->frames) names.push_back(std::to_string(frameNumber));
+  target.animation->addByNames(data->name, names, data->frameRate, data->looped, data->flipX,
+                               data->flipY);
+}
+
+Ref<BitmapData> EntitySprite::framePaint(const Ref<KtFrame>& frame_, const Ref<BitmapData>& given) {
+  const KtFrame& f = *frame_;
+  int32_t w = Num::toInt(f.sourceSize->x, 0);
+  int32_t h = Num::toInt(f.sourceSize->y, 0);
+  if (f.offset->x + f.frame->width > w) w = Num::toInt(f.offset->x + f.frame->width, 0);
+  if (f.offset->y + f.frame->height > h) h = Num::toInt(f.offset->y + f.frame->height, 0);
+  Ref<BitmapData> bitmap;
+  if (given && given->width() == w && given->height() == h) {
+    bitmap = given;
+    bitmap->fillRect(bitmap->rect(), 0x00000000u);
+  } else {
+    bitmap = make<BitmapData>(w, h, true, 0x00000000u);
+  }
+  framePaintPoint.setTo(f.offset->x, f.offset->y);
+  framePaintRect.setTo(f.frame->x, f.frame->y, f.frame->width, f.frame->height);
+  if (Ref<KtGraphic> parent = f.get_parent(); parent && parent->bitmap)
+    bitmap->copyPixels(*parent->bitmap, framePaintRect, framePaintPoint, false);
+  return bitmap;
+}
+
+void EntitySprite::logFrames() {
+  if (!frames) return;
+  Ref<BitmapData> scratch;
+  for (size_t i = 0; i < frames->frames.size(); ++i)
+    if (frames->frames[i]) scratch = frames->frames[i]->paint(scratch, nullptr, false, true);
+}
+
+// --- scaling ---
+
+void EntitySprite::doScale(const Ref<EntityGraphics>& graphics) {
+  Ref<EntitySkin> skin = graphics->get_skin();
+  const double sx = graphics->scaleX * skin->scaleX;
+  const double sy = graphics->scaleY * skin->scaleY;
+  smoothIfScaled(*graphics, sx, sy);
+  const Ref<BitmapData> sheet = get_pixels();
+  if (!sheet || sheet->width() <= 0 || sheet->height() <= 0) return;
+  if (skin->width <= 0 || skin->height <= 0)
+    throw Error(describe(*graphics, *skin) + ": the frame size " + std::to_string(skin->width) +
+                " x " + std::to_string(skin->height) + " is not above 0");
+  int32_t w = 0, h = 0;
+  scaledFrameSize(*graphics, *skin, sx, sy, w, h);
+  const int32_t cols = Num::toInt(static_cast<double>(sheet->width()) / skin->width, 0);
+  const int32_t rows = Num::toInt(static_cast<double>(sheet->height()) / skin->height, 0);
+  const std::string key = graphics->get_scaledColorKey();
+  const int32_t mode = skin->color_change_mode;
+  const bool stacked = mode == EntityGraphics::COLOR_CHANGE_LAYERS_STACKED && _layerSprites &&
+                       _layerSprites->_sprites;
+  const std::string suffix = graphics->getScaleSuffix();
+
+  if (Ref<KtGraphic> done = cached(key)) {
+    loadGraphic(done, true, w, h);
+    if (stacked) {
+      const auto& members = *_layerSprites->_sprites;
+      for (size_t i = 0; i < members.size(); ++i) {
+        const Ref<KtSprite>& member = members[i];
+        if (!member || !member->graphic || !member->graphic->key) continue;
+        member->loadGraphic(cached(*member->graphic->key + suffix), true, w, h);
+      }
+    }
+    return;
+  }
+
+  const double tw = static_cast<double>(cols) * w;
+  const double th = static_cast<double>(rows) * h;
+  U::checkScaledSize(describe(*graphics, *skin), tw, th);
+  const double fx = tw / sheet->width();
+  const double fy = th / sheet->height();
+  const bool smooth = graphics->scaleSmooth;
+  vellum::geom::Matrix matrix;
+  matrix.scale(fx, fy);
+  auto redraw = [&](const BitmapData& source) {
+    auto out = make<BitmapData>(Num::toInt(tw), Num::toInt(th), true, 0x00000000u);
+    out->draw(source, &matrix, nullptr, BlendMode::Normal, nullptr, smooth);
+    return out;
+  };
+
+  if (graphics->scaleWithHardware) {
+    scale->set(fx, fy);
+    updateHitbox();
+    set_antialiasing(smooth);
+  } else {
+    loadGraphic(redraw(*sheet), true, w, h, false, key);
+  }
+
+  if (!stacked) return;
+  const auto& members = *_layerSprites->_sprites;
+  for (size_t i = 0; i < members.size(); ++i) {
+    const Ref<KtSprite>& member = members[i];
+    if (!member) continue;
+    if (graphics->scaleWithHardware) {
+      member->scale->set(fx, fy);
+      member->updateHitbox();
+      member->set_antialiasing(smooth);
+      continue;
+    }
+    if (!member->graphic || !member->graphic->bitmap || !member->graphic->key) continue;
+    Ref<KtGraphic> g =
+        KtG::bitmap->add(redraw(*member->graphic->bitmap), false, *member->graphic->key + suffix);
+    member->loadGraphic(g, true, w, h);
+  }
+}
+
+// --- recolouring ---
+
+void EntitySprite::loadCustomColors(const Ref<EntityGraphics>& graphics) {
+  Ref<EntitySkin> skin = graphics->get_skin();
+  const int32_t mode = skin->color_change_mode;
+  releaseLayers();
+  const std::string key = graphics->get_colorKey();
+  const bool atlas = checkHasAtlas(skin->path.value_or(""), skin->asset_meta.value_or(""));
+  if (!atlas && mode != EntityGraphics::COLOR_CHANGE_LAYERS_STACKED) {
+    if (Ref<KtGraphic> done = cached(key)) {
+      loadGraphic(done, true, skin->width, skin->height);
+      return;
+    }
+  }
+  if (mode == EntityGraphics::COLOR_CHANGE_LAYERS_BAKED)
+    loadCustomColorLayersBaked(graphics);
+  else if (mode == EntityGraphics::COLOR_CHANGE_LAYERS_STACKED)
+    loadCustomColorLayersStacked(graphics);
+  else if (mode == EntityGraphics::COLOR_CHANGE_PIXEL_PALETTE)
+    loadCustomPixelPalette(graphics);
+  // Modes 1 and 2 cache their own result, and nothing when their image was found nowhere;
+  // mode 3 never caches a composite.
+  if (mode != EntityGraphics::COLOR_CHANGE_LAYERS_BAKED &&
+      mode != EntityGraphics::COLOR_CHANGE_PIXEL_PALETTE &&
+      mode != EntityGraphics::COLOR_CHANGE_LAYERS_STACKED && !cached(key)) {
+    if (Ref<BitmapData> current = get_pixels()) KtG::bitmap->add(current, false, key);
+  }
+}
+
+void EntitySprite::loadCustomPixelPalette(const Ref<EntityGraphics>& graphics) {
+  Ref<EntitySkin> skin = graphics->get_skin();
+  Ref<BitmapData> source = getBmp(graphics->get_asset_src().value_or(""), graphics->remotePath);
+  if (!source) return;
+  Ref<BitmapData> bitmap = source->clone();
+  const auto& sources = skin->list_original_pixel_colors;
+  const size_t n = sources ? sources->size() : 16;
+  for (size_t y = 0; y < n; ++y) {
+    const auto row = static_cast<int32_t>(y);
+    if (sources && bitmap->getPixel32(0, row) != (*sources)[y]) continue;
+    bitmap->setPixel32(0, row, 0u);
+  }
+  if (skin->list_colors && sources) {
+    const auto& colors = *skin->list_colors;
+    const bool ignoring = graphics->ignoreColor.isNumber();
+    const auto ignored =
+        ignoring ? static_cast<uint32_t>(Num::toInt(graphics->ignoreColor.as<double>(), 0)) &
+                       0xFFFFFFu
+                 : 0u;
+    const vellum::geom::Point origin(0, 0);
+    for (size_t i = 0; i < sources->size(); ++i) {
+      if (i >= colors.size()) continue;
+      const uint32_t replacement = colors[i];
+      if (replacement == 0) continue;
+      if (ignoring && ignored == (replacement & 0xFFFFFFu)) continue;
+      try {
+        bitmap->threshold(*bitmap, bitmap->rect(), origin, "==", (*sources)[i], replacement,
+                          0xFFFFFFFFu, false);
+      } catch (const Error&) {
+        // One colour that cannot be replaced leaves the others to go on.
+      }
+    }
+  }
+  loadGraphic(bitmap, true, skin->width, skin->height, false, graphics->get_colorKey());
+}
+
+void EntitySprite::loadCustomColorLayersBaked(const Ref<EntityGraphics>& graphics) {
+  Ref<EntitySkin> skin = graphics->get_skin();
+  Ref<BitmapData> source = getBmp(graphics->get_asset_src().value_or(""), graphics->remotePath);
+  if (!source) return;
+  // The copy is composed before it is cached, so a bitmap already cached under the key is
+  // never painted over a second time.
+  Ref<BitmapData> bitmap = source->clone();
+  if (skin->list_colors && skin->list_color_layers) {
+    const auto& layers = *skin->list_color_layers;
+    const auto& colors = *skin->list_colors;
+    ColorTransform transform;
+    const vellum::geom::Point origin(0, 0);
+    for (size_t i = 0; i < layers.size(); ++i) {
+      if (layers[i].asset_src.empty()) continue;
+      Ref<BitmapData> art = getBmp(skinImageId(*skin, layers[i].asset_src), graphics->remotePath);
+      if (!art) continue;
+      // A private copy: the asset's own bitmap stays as it was for the next sprite.
+      Ref<BitmapData> layer = art->clone();
+      if (i < colors.size()) {
+        const uint32_t c = colors[i];
+        transform.redMultiplier = ((c >> 16) & 0xFF) / 255.0;
+        transform.greenMultiplier = ((c >> 8) & 0xFF) / 255.0;
+        transform.blueMultiplier = (c & 0xFF) / 255.0;
+        layer->colorTransform(layer->rect(), transform);
+      }
+      bitmap->copyPixels(*layer, layer->rect(), origin, true);
+      layer->dispose();
+    }
+  }
+  loadGraphic(bitmap, true, skin->width, skin->height, false, graphics->get_colorKey());
+  dirty = true;
+  calcFrame();
+}
+
+void EntitySprite::loadCustomColorLayersStacked(const Ref<EntityGraphics>& graphics) {
+  Ref<EntitySkin> skin = graphics->get_skin();
+  const std::string path = skin->path.value_or("");
+  const std::string baseId = graphics->get_asset_src().value_or("");
+  const std::string baseAtlas = getAtlasXmlStr(path, skin->asset_meta.value_or(""));
+  bool usingAtlas = false;
+  if (!baseAtlas.empty()) {
+    loadAtlasFrames(*this, graphics, skin->asset_src.value_or(""), baseAtlas);
+    usingAtlas = true;
+  } else {
+    loadGraphic(getBmp(baseId, graphics->remotePath), true, skin->width, skin->height, false,
+                U::gfx(baseId));
+  }
+  if (!skin->list_colors || !skin->list_color_layers) return;
+  const auto& layers = *skin->list_color_layers;
+  for (size_t i = 0; i < layers.size(); ++i) {
+    if (!_layerSprites) {
+      _layerSprites = make<KtSpriteGroup>(0.0, 0.0);
+      _layerSpriteProperties = std::make_shared<LayerProperties>();
+    }
+    const EntityColorLayer& layer = layers[i];
+    if (!layer.asset_src.empty()) {
+      const std::string layerId = skinImageId(*skin, layer.asset_src);
+      const std::string layerKey = U::gfx(layerId);
+      Ref<KtGraphic> shared = baseAtlas.empty() ? cached(layerKey) : nullptr;
+      Ref<BitmapData> layerBitmap =
+          shared ? shared->bitmap : getBmp(layerId, graphics->remotePath);
+      if (layerBitmap) {
+        LayerSpriteProperty record;
+        if (i < skin->list_colors->size()) record.color = (*skin->list_colors)[i];
+        auto sprite = make<KtSprite>(0.0, 0.0);
+        if (usingAtlas) {
+          loadAtlasFrames(*sprite, graphics, layer.asset_src,
+                          getAtlasXmlStr(path, layer.asset_meta));
+        } else {
+          if (!shared) shared = KtG::bitmap->add(layerBitmap, false, layerKey);
+          sprite->loadGraphic(shared, true, frameWidth, frameHeight);
+        }
+        _layerSprites->add(sprite);
+        _layerSpriteProperties->push_back(record);
+      }
+    }
+    set_color(0xFFFFFF);
+  }
+}
+
+Ref<BitmapData> EntitySprite::safeColorTransform(const Ref<BitmapData>& bitmap,
+                                                 const ColorTransform& transform) {
+  const int32_t width = bitmap->width();
+  const int32_t height = bitmap->height();
+  const bool tall = height > MAX_TRANSFORM_SIDE;
+  if (!tall && width <= MAX_TRANSFORM_SIDE) {
+    bitmap->colorTransform(bitmap->rect(), transform);
+    return bitmap;
+  }
+  // Two halves across the longer-than-allowed side, the height first.
+  const int32_t half = Num::toInt((tall ? height : width) * 0.5);
+  const int32_t firstW = tall ? width : half, firstH = tall ? half : height;
+  const int32_t secondW = tall ? width : width - half, secondH = tall ? height - half : height;
+  auto first = make<BitmapData>(firstW, firstH, true, 0x00000000u);
+  auto second = make<BitmapData>(secondW, secondH, true, 0x00000000u);
+  const vellum::geom::Point zero(0, 0);
+  const vellum::geom::Point split(tall ? 0 : half, tall ? half : 0);
+  first->copyPixels(*bitmap, first->rect(), zero, false);
+  second->copyPixels(*bitmap, vellum::geom::Rectangle(split.x, split.y, secondW, secondH), zero,
+                     false);
+  safeColorTransform(first, transform);
+  safeColorTransform(second, transform);
+  bitmap->copyPixels(*first, first->rect(), zero, false);
+  bitmap->copyPixels(*second, second->rect(), split, false);
+  first->dispose();
+  second->dispose();
+  return bitmap;
+}
+
+uint32_t EntitySprite::set_color(uint32_t value) {
+  const uint32_t result = KtSprite::set_color(value);
+  if (!_layerSprites || !_layerSprites->_sprites || !_layerSpriteProperties) return result;
+  const double r = ((value >> 16) & 0xFF) / 255.0;
+  const double g = ((value >> 8) & 0xFF) / 255.0;
+  const double b = (value & 0xFF) / 255.0;
+  const auto& members = *_layerSprites->_sprites;
+  const size_t count = std::min(members.size(), _layerSpriteProperties->size());
+  for (size_t i = 0; i < count; ++i) {
+    if (!members[i]) continue;
+    const uint32_t base = (*_layerSpriteProperties)[i].color;
+    const uint32_t tinted = (base & 0xFF000000u) | tintChannel((base >> 16) & 0xFF, r) << 16 |
+                            tintChannel((base >> 8) & 0xFF, g) << 8 | tintChannel(base & 0xFF, b);
+    members[i]->set_color(tinted);
+  }
+  return result;
+}
+
+double EntitySprite::set_alpha(double value) {
+  const double stored = KtSprite::set_alpha(value);
+  if (!_layerSprites || !_layerSprites->_sprites || !_layerSpriteProperties) return alpha;
+  const auto& members = *_layerSprites->_sprites;
+  const size_t count = std::min(members.size(), _layerSpriteProperties->size());
+  for (size_t i = 0; i < count; ++i)
+    if (members[i]) members[i]->set_alpha((*_layerSpriteProperties)[i].alpha * alpha);
+  (void)stored;
+  return alpha;
+}
+
+// --- animations, sweet spots and layers in step ---
+
+void EntitySprite::loadAnimations(const std::shared_ptr<EntityGraphics::AnimationMap>& animations,
+                                  bool destroyOld, bool useAtlas) {
+  if (destroyOld) animation->destroyAnimations();
+  if (_sweetSpotMap) {
+    for (auto& [animName, list] : *_sweetSpotMap)
+      if (list) KtDestroyUtil::destroyArray(*list);
+    _sweetSpotMap->clear();
+  }
+  if (animations)
+    for (const auto& [animName, data] : *animations)
+      if (data) addAnimation(data, useAtlas);
+  animation->callback = kite::animation::KtAnimationController::Callback::bind(
+      this, &EntitySprite::animationCallback);
+  if (!_layerSprites || !_layerSprites->_sprites) return;
+  const auto& members = *_layerSprites->_sprites;
+  const size_t count = members.size();
+  for (size_t i = 0; i < count; ++i) {
+    const Ref<KtSprite>& member = members[i];
+    if (!member) continue;
+    if (destroyOld) member->animation->destroyAnimations();
+    if (!useAtlas || !animations) continue;
+    for (const auto& [animName, data] : *animations)
+      if (data) addAtlasAnimation(*member, data);
+  }
+}
+
+std::shared_ptr<EntitySprite::SweetSpotList> EntitySprite::getSweetSpotList(
+    const std::optional<std::string>& animName) {
+  const std::string* wanted = animName ? &*animName : nullptr;
+  if (!wanted && animation && animation->_curAnim && animation->_curAnim->name)
+    wanted = &*animation->_curAnim->name;
+  if (!wanted || !_sweetSpotMap) return nullptr;
+  auto it = _sweetSpotMap->find(*wanted);
+  return it == _sweetSpotMap->end() ? nullptr : it->second;
+}
+
+Ref<AnimSweetSpot> EntitySprite::getSweetSpot(const std::optional<std::string>& animName,
+                                              std::optional<int32_t> frameNumber,
+                                              const std::optional<std::string>& spotName) {
+  std::shared_ptr<SweetSpotList> list = getSweetSpotList(animName);
+  if (!list) return nullptr;
+  if (frameNumber && *frameNumber < static_cast<int64_t>(list->size()))
+    return *frameNumber < 0 ? nullptr : (*list)[static_cast<size_t>(*frameNumber)];
+  if (spotName)
+    for (const Ref<AnimSweetSpot>& spot : *list)
+      if (spot && spot->name == *spotName) return spot;
+  return nullptr;
+}
+
+void EntitySprite::animationCallback(const std::optional<std::string>& animName,
+                                     int32_t frameNumber, int32_t frameIndex) {
+  (void)frameIndex;
+  if (_hasSweetSpots && _sweetSpotMap && animName && onSweetSpotCallback &&
+      (frameNumber != _lastAnimFrame || *animName != _lastAnimName)) {
+    auto it = _sweetSpotMap->find(*animName);
+    if (it != _sweetSpotMap->end() && it->second && frameNumber >= 0 &&
+        static_cast<size_t>(frameNumber) < it->second->size()) {
+      // Held: the listener may reload or destroy the sprite.
+      const Ref<AnimSweetSpot> spot = (*it->second)[static_cast<size_t>(frameNumber)];
+      if (spot) {
+        const SweetSpotCallback listener = onSweetSpotCallback;
+        listener(*animName, spot->name, spot->x, spot->y);
+        if (get_destroyed() || !animation) return;
+      }
+    }
+  }
+  if (animation->get_finished()) {
+    onAnimationFinish(animName);
+    if (get_destroyed() || !animation) return;
+  }
+  _lastAnimFrame = frameNumber;
+  if (animName)
+    _lastAnimName = *animName;
+  else
+    _lastAnimName.clear();
+}
+
+void EntitySprite::updateMotion(double elapsed) {
+  KtSprite::updateMotion(elapsed);
+  if (!_layerSprites) return;
+  _layerSprites->set_x(x);
+  _layerSprites->set_y(y);
+  _layerSprites->offset->set(offset->x, offset->y);
+  _layerSprites->updateMotion(elapsed);
+}
+
+void EntitySprite::updateAnimation(double elapsed) {
+  KtSprite::updateAnimation(elapsed);
+  if (get_destroyed() || !_layerSprites || !_layerSprites->_sprites) return;
+  // Held: a member's step must not free the list under the walk.
+  const Ref<KtSpriteGroup> layers = _layerSprites;
+  const auto members = layers->_sprites;
+  const size_t count = members->size();
+  for (size_t i = 0; i < count && i < members->size(); ++i) {
+    const Ref<KtSprite> member = (*members)[i];
+    if (!member || !member->animation) continue;
+    member->updateAnimation(elapsed);
+    const Ref<kite::animation::KtAnimation>& current = animation->_curAnim;
+    if (current && !member->animation->_curAnim)
+      member->animation->play(current->name, true, false, current->curFrame);
+  }
+}
+
+void EntitySprite::draw() {
+  KtSprite::draw();
+  if (!_layerSprites || !_layerSprites->_sprites || !animation) return;
+  const Ref<KtSpriteGroup> layers = _layerSprites;
+  const auto members = layers->_sprites;
+  const size_t count = members->size();
+  for (size_t i = 0; i < count && i < members->size(); ++i) {
+    const Ref<KtSprite> member = (*members)[i];
+    if (!member || !member->animation) continue;
+    if (!(layers->x == x) || !(layers->y == y)) {
+      layers->set_x(x);
+      layers->set_y(y);
+      layers->offset->set(offset->x, offset->y);
+    }
+    member->animation->set_frameIndex(animation->frameIndex);
+    if (animation->_curAnim && member->animation->_curAnim) {
+      member->animation->_curAnim->flipX = animation->_curAnim->flipX;
+      member->animation->_curAnim->flipY = animation->_curAnim->flipY;
+    }
+    member->draw();
+  }
+}
+
+bool EntitySprite::set_flipX(bool value) {
+  KtSprite::set_flipX(value);
+  if (_layerSprites) _layerSprites->set_flipX(flipX);
+  return flipX;
+}
+
+bool EntitySprite::set_flipY(bool value) {
+  KtSprite::set_flipY(value);
+  if (_layerSprites) _layerSprites->set_flipY(flipY);
+  return flipY;
+}
+
+std::optional<BlendMode> EntitySprite::set_blend(std::optional<BlendMode> value) {
+  KtSprite::set_blend(value);
+  if (_layerSprites) _layerSprites->set_blend(value);
+  return value;
+}
+
+void EntitySprite::destroy() {
+  destroyed = true;
+  KtSprite::destroy();
+  releaseLayers();
+  onSweetSpotCallback = nullptr;
+  framePaintPoint = vellum::geom::Point();
+  framePaintRect = vellum::geom::Rectangle();
+  if (_sweetSpotMap) {
+    for (auto& [animName, list] : *_sweetSpotMap)
+      if (list) KtArrayUtil::clearArray(*list);
+    _sweetSpotMap->clear();
+    _sweetSpotMap = nullptr;
+  }
+  if (_layerSpriteProperties) _layerSpriteProperties->clear();
+}
+
+}  // namespace kite::editors
+
+VELLUM_DEFINE_CLASS(kite::editors::EntitySprite, "kite.editors.EntitySprite", kite::KtSprite) {
+  using kite::editors::EntitySprite;
+  c.field("recycled", &EntitySprite::recycled)
+      .field("destroyed", &EntitySprite::destroyed)
+      .field("_usingAtlas", &EntitySprite::_usingAtlas)
+      .field("_hasSweetSpots", &EntitySprite::_hasSweetSpots)
+      .field("_lastAnimFrame", &EntitySprite::_lastAnimFrame)
+      .field("_lastAnimName", &EntitySprite::_lastAnimName)
+      .constructor();
+}

@@ -28,6 +28,7 @@
 #include "vexil/SkillLevels.h"
 #include "vexil/SortaRandom.h"
 #include "vexil/UU.h"
+#include "vexil/VEXILEntitySprite.h"
 #include "vexil/enums/BattleCondition.h"
 #include "vexil/enums/Difficulty.h"
 
@@ -794,6 +795,44 @@ std::string BattleFieldUtility::featurePath(const std::string& name,
     path += "_" + std::to_string(_sortaRandom->_int(0, *variants));
   }
   return U::gfx(path);
+}
+
+// ---- features
+
+void BattleFieldUtility::processFeatures(const BitmapData& image, int32_t squareOriginX,
+                                         int32_t squareOriginY, int32_t widthInSquares,
+                                         int32_t heightInSquares, int32_t squareSize,
+                                         const Layers& tileLayers, const Tweaks& tweaks,
+                                         std::vector<Ref<VEXILEntitySprite>>& into,
+                                         const std::string& source) {
+  for (const auto& t : tweaks) {
+    if (t->feature.empty() || !t->rgb) continue;
+    for (int32_t y = 0; y < heightInSquares; ++y)
+      for (int32_t x = 0; x < widthInSquares; ++x) {
+        if (image.getPixel32(x, y) != *t->rgb) continue;
+        if (into.size() >= MAX_ITEMS)
+          throw Error(source + ": more than " + std::to_string(MAX_ITEMS) + " features");
+        auto sprite = makeFeature(t->feature, t->featureCount, nullptr, squareSize);
+        sprite->set_x(double(x) - squareOriginX);
+        sprite->set_y(double(y) - squareOriginY);
+        for (const auto& l : tileLayers)
+          if (t->look && l->rgb == *t->look) sprite->ID = l->layer + 1;
+        into.push_back(sprite);
+      }
+  }
+}
+
+Ref<VEXILEntitySprite> BattleFieldUtility::makeFeature(const std::string& name,
+                                                       std::optional<int32_t> variants,
+                                                       Ref<VEXILEntitySprite> sprite,
+                                                       double squareSize) {
+  double scale = UU::getSquareScale(squareSize, false);
+  std::string path = featurePath(name, variants);
+  if (!sprite) sprite = make<VEXILEntitySprite>(0, 0);
+  std::optional<std::string> key =
+      U::loadMonoScaledImage(path, scale, U::ScaleOptions{.smooth = spriteModeHD()});
+  sprite->loadGraphic(key.value_or(path), false);
+  return sprite;
 }
 
 }  // namespace com::corvanta::vexil

@@ -128,13 +128,7 @@ TEST_F(WallExtensionTest, TheFirstWallClaimsTheBorderAndALaterOneOnlyWhereItsEdg
 }
 
 TEST_F(WallExtensionTest, LegalOrNonWallTilesLeaveTheBorder) {
-  hub->index = make<IndexData>(
-      vellum::xml::XmlElement::parse(
-          "<index><battle><tiles_per_square value=\"2\"/><tileset_style value=\"ev2\"/>"
-          "<casual hp=\"1\" atk=\"1\"/><terrain><legal><type id=\"stone\"/></legal>"
-          "<water><type id=\"cliff\"/></water></terrain></battle></index>",
-          "t.xml")
-          .firstElement());
+  useTerrain("<legal><type id=\"stone\"/></legal><water><type id=\"cliff\"/></water>");
   auto out = run("stone", "cliff");
   for (int32_t x = 0; x < 24; ++x) EXPECT_EQ(out->getPixel32(x, 0), BLACK) << x;
 }

@@ -30,12 +30,7 @@ class MapFixture : public kite::test::CacheTest {
     hub->GRAPHICS = vellum::core::make<GraphicStyleData>();
     for (auto [id, h] : {std::pair{"square", 32}, {"tile", 32}, {"square_hd", 128}, {"tile_hd", 128}})
       hub->GRAPHICS->addHeight(id, h);
-    hub->index = vellum::core::make<IndexData>(
-        vellum::xml::XmlElement::parse(
-            "<index><battle><tiles_per_square value=\"2\"/><tileset_style value=\"ev2\"/><casual hp=\"1\" atk=\"1\"/><terrain><legal><type id=\"meadow\"/>"
-            "</legal><water><type id=\"pond\"/></water></terrain></battle></index>",
-            "test/index.xml")
-            .firstElement());
+    useTerrain("<legal><type id=\"meadow\"/></legal><water><type id=\"pond\"/></water>");
     Main::OMNI = hub;
     library = vellum::core::make<loom::AssetLibrary>();
     loom::Assets::registerLibrary("default", library);
@@ -47,6 +42,15 @@ class MapFixture : public kite::test::CacheTest {
     else
       loom::Assets::unregisterLibrary("default");
     CacheTest::TearDown();
+  }
+  // A map index of 2 tiles a square, "ev2", with this terrain table.
+  void useTerrain(const std::string& terrain) {
+    hub->index = vellum::core::make<IndexData>(
+        vellum::xml::XmlElement::parse("<index><battle><tiles_per_square value=\"2\"/>"
+                                       "<tileset_style value=\"ev2\"/><casual hp=\"1\" atk=\"1\"/>"
+                                       "<terrain>" + terrain + "</terrain></battle></index>",
+                                       "test/index.xml")
+            .firstElement());
   }
   // Puts the image into the library under the id, as a PNG file would be.
   void addImage(const std::string& id, const vellum::core::Ref<vellum::display::BitmapData>& image) {

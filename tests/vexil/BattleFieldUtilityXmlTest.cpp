@@ -8,6 +8,9 @@
 #include "vellum/xml/XmlElement.h"
 #include "vexil/BattleFieldUtility.h"
 #include "vexil/MapFixture.h"
+#include "vexil/PartyData.h"
+#include "vexil/PartyFixture.h"
+#include "vexil/SkillLevels.h"
 
 namespace com::corvanta::vexil {
 namespace {
@@ -212,6 +215,27 @@ TEST_F(BattleFieldUtilityXmlTest, ReadsInsideAWrappingDocumentAndCapsItsLists) {
   std::string many = "<tiles>";
   for (size_t i = 0; i <= BattleFieldUtility::MAX_TILE_LAYERS; ++i) many += "<tile/>";
   EXPECT_THROW(read(many + "</tiles>"), vellum::core::Error);
+}
+
+class BattleFieldUtilityPartyTest : public testing::PartyFixture {};
+
+TEST_F(BattleFieldUtilityPartyTest, TheProtectedHeroCopiesSkillsAndLevelFromAPartyCharacter) {
+  hub->party_data = vellum::core::make<PartyData>();
+  auto wren = knight("wren", 7);
+  hub->party_data->addCharacter(wren);
+  auto read = [](const std::string& body) {
+    return BattleFieldUtility::processXml(
+               vellum::xml::XmlElement::parse("<data><mcguffin>" + body + "</mcguffin></data>", "m.xml"))
+        ->mcguffin;
+  };
+  auto m = read(R"(<skills copy_from="knight_wren"/><level copy_from="knight_wren"/>)");
+  EXPECT_EQ(m->level, 7);
+  ASSERT_TRUE(m->attacks);
+  EXPECT_EQ(*m->attacks, wren->skillLevels->attacks);
+  EXPECT_EQ(*m->passives, wren->skillLevels->passives);
+  EXPECT_EQ(read(R"(<level level="3" copy_from="knight_wren"/>)")->level, 3);
+  EXPECT_EQ(read(R"(<level copy_from="knight_nobody"/>)")->level, 1);
+  EXPECT_FALSE(read(R"(<skills copy_from="knight"/>)")->attacks) << "fewer than two parts";
 }
 
 }  // namespace

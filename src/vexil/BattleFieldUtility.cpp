@@ -283,9 +283,12 @@ Ref<BattleMapData> BattleFieldUtility::processXml(const XmlElement& given, int32
         // Names are matched as substrings of the joined loc texts, as the maps were made for.
         constexpr size_t MAX_USED = 65536;
         std::string used;
+        size_t waveCount = 0;
         for (const auto& waves : root.elements("waves")) {
           if (enums::Difficulty::_new(U::xml_str(waves, "diff")) != difficulty) continue;
           for (const auto& wave : waves.elements("wave")) {
+            if (++waveCount > MAX_ITEMS)
+              throw Error("more than " + std::to_string(MAX_ITEMS) + " waves of one difficulty");
             std::string loc = U::xml_str(wave, "loc");
             if (contains(used, loc)) continue;
             used += loc;

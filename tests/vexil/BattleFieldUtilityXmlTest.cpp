@@ -215,6 +215,10 @@ TEST_F(BattleFieldUtilityXmlTest, ReadsInsideAWrappingDocumentAndCapsItsLists) {
   std::string many = "<tiles>";
   for (size_t i = 0; i <= BattleFieldUtility::MAX_TILE_LAYERS; ++i) many += "<tile/>";
   EXPECT_THROW(read(many + "</tiles>"), vellum::core::Error);
+  std::string waves = "<tiles><start name=\"a\"/></tiles><waves diff=\"easy\">";
+  for (size_t i = 0; i <= BattleFieldUtility::MAX_ITEMS; ++i) waves += "<wave loc=\"a\"/>";
+  EXPECT_THROW(read(waves + "</waves>", "easy"), vellum::core::Error);
+  EXPECT_NO_THROW(read(waves + "</waves>", "hard")) << "only the waves of the difficulty count";
 }
 
 class BattleFieldUtilityPartyTest : public testing::PartyFixture {};

@@ -149,6 +149,17 @@ TEST_F(MakeContentTest, MakesTheGameFontsAndListsEveryOtherAssetFile) {
   for (const char* white : {"assets/gfx/_hd/ui/doodads/white_rectangle.png",
                             "assets/gfx/_hd/ui/doodads/white_rectangle_soft.png"})
     expected.push_back({white, white, "IMAGE"});
+  // The sample creatures' sheets and colour layers, and the archer's atlas description.
+  for (const char* sheet :
+       {"enemies/mire_rat", "enemies/bog_hulk", "enemies/bog_hulk_moss", "enemies/bog_hulk_mud",
+        "defenders/mcguffin", "defenders/mcguffin_robe", "defenders/berserker",
+        "defenders/berserker_cloak", "defenders/berserker_paint", "defenders/archer",
+        "defenders/archer_plain"}) {
+    const std::string id = std::string("assets/gfx/_orig/") + sheet + ".png";
+    expected.push_back({id, id, "IMAGE"});
+  }
+  expected.push_back(
+      {"assets/gfx/_orig/defenders/archer.xml", "assets/gfx/_orig/defenders/archer.xml", "TEXT"});
   // The sample battle map's picture and the battle map art.
   for (const char* map :
        {"assets/maps/harrow_ford.png", "assets/gfx/_orig/tiles/tile_meadow.png",

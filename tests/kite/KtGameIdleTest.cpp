@@ -11,6 +11,13 @@
 #include "../../tools/display-demo/ButtonsScene.h"
 #include "CountingAllocator.h"
 #include "kite/GameFixture.h"
+#include "kite/animation/KtAnimationController.h"
+#include "kite/editors/EntitySprite.h"
+#include "loom/AssetLibrary.h"
+#include "loom/Assets.h"
+#include "vellum/Assets.h"
+#include "vellum/display/BitmapData.h"
+#include "vellum/xml/XmlElement.h"
 
 namespace kite::testing {
 namespace {
@@ -63,6 +70,57 @@ TEST_F(KtGameIdleTest, TheButtonsSceneAllocatesNothingInAFrame) {
     game = nullptr;
     resetHub();
   }
+}
+
+// Entity sprites of a stacked and of a baked look, scaled, walking and playing a looped
+// animation with a sweet spot, in both render modes.
+TEST_F(KtGameIdleTest, AnimatedEntitySpritesAllocateNothingInAFrame) {
+  auto previous = loom::Assets::getLibrary("default");
+  auto library = vellum::core::make<loom::AssetLibrary>();
+  for (const char* name : {"body", "cloak"}) {
+    auto b = vellum::core::make<vellum::display::BitmapData>(64, 16, true, 0xFFFFFFFFu);
+    library->entries[std::string("assets/gfx/idle/") + name + ".png"] = {
+        "IMAGE", b->encode(b->rect()), ""};
+  }
+  for (bool tile : {true, false}) {
+    SCOPED_TRACE(tile ? "tile" : "blit");
+    // The hub's reset puts the libraries back: registered anew each time.
+    loom::Assets::registerLibrary("default", library);
+    vellum::Assets::cache.clear();
+    start(&KtState::staticClass());
+    KtG::renderTile = tile;
+    KtG::renderBlit = !tile;
+    int reports = 0;
+    for (const char* mode : {"layers_stacked", "layers_baked"}) {
+      auto g = vellum::core::make<kite::editors::EntityGraphics>();
+      g->fromXML(vellum::xml::XmlElement::parse(
+                     std::string(R"(<d><graphic><skin name="a" path="idle" asset_src="body"
+          width="16" height="16"><colors mode=")") + mode + R"("><layer name="c"
+          asset_src="cloak"/><color value="0xFF336699"/></colors></skin><anim name="walk"
+          framerate="30" loop="true"><frame value="0"/><frame value="1"/><frame value="2"
+          sweet="step"/><frame value="3"/></anim></graphic></d>)",
+                     "idle.xml")
+                     .firstElement());
+      g->scaleX = g->scaleY = 2;
+      for (int i = 0; i < 3; ++i) {
+        auto s = vellum::core::make<kite::editors::EntitySprite>(20.0 + 40 * i, 50.0, g);
+        s->velocity->set(10, 0);
+        s->onSweetSpotCallback = [&reports](const std::string&, const std::string&, double,
+                                            double) { ++reports; };
+        s->animation->play(std::string("walk"));
+        KtG::get_state()->add(s);
+      }
+    }
+    for (int i = 0; i < 120; ++i) idleFrame();
+    const int before = reports;
+    EXPECT_EQ(countOver(100), 0u);
+    EXPECT_GT(reports, before) << "the animations ran meanwhile";
+    game->get_parent()->removeChild(game);
+    game = nullptr;
+    resetHub();
+  }
+  vellum::Assets::cache.clear();
+  if (previous) loom::Assets::registerLibrary("default", previous);
 }
 
 TEST_F(KtGameIdleTest, TheCounterSeesAllocations) {

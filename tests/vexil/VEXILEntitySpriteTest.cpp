@@ -7,6 +7,7 @@
 
 #include "kite/addons/ui/AssetFixture.h"
 #include "kite/animation/KtAnimationController.h"
+#include "kite/editors/EntityGraphicsTestUtil.h"
 #include "kite/editors/EntitySkin.h"
 #include "kite/graphics/KtGraphic.h"
 #include "vellum/display/BitmapData.h"
@@ -30,10 +31,7 @@ class VEXILEntitySpriteTest : public kite::addons::ui::testing::AssetFixture {
     AssetFixture::TearDown();
   }
   static Ref<EntityGraphics> read(const std::string& graphic) {
-    auto g = make<EntityGraphics>();
-    g->fromXML(vellum::xml::XmlElement::parse("<data>" + graphic + "</data>", "test.xml")
-                   .firstElement());
-    return g;
+    return kite::editors::testing::readGraphics(graphic);
   }
   // Four frames of 4 × 4 in a row and a cloak of the same size over them.
   void addHero() {

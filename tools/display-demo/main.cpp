@@ -5,7 +5,7 @@
 // triangle strip, through one camera. Closing the window ends it with exit code 0.
 //
 //   display-demo [--frames N] [--screenshot FILE] [--render tile|blit]
-//                [--scene sprites|tweens|tilemap|buttons|panels]
+//                [--scene sprites|tweens|tilemap|buttons|panels|entities]
 //
 // --frames ends the loop after N frames; --screenshot writes the last frame as PNG; --render
 // picks how the engine's camera draws (tile batches, the default, or a blitted buffer).
@@ -18,6 +18,8 @@
 // at fixed frames (over, press and release on "Play", a click on the area) and prints
 // "click <name>" for every click it gets.
 // --scene panels shows the UI layer's stock images and nine-slice panels alone (PanelsScene.h).
+// --scene entities shows every sample entity definition as entity sprites playing their
+// animations (EntitiesScene.h).
 
 #include <cmath>
 #include <cstdio>
@@ -31,6 +33,7 @@
 
 #define BUTTONS_SCENE_DEFINE
 #include "ButtonsScene.h"
+#include "EntitiesScene.h"
 #include "PanelsScene.h"
 #include "evig1/ApplicationMain.h"
 #include "kite/KtCamera.h"
@@ -325,8 +328,8 @@ int run(int argc, char** argv) {
     if (std::strcmp(argv[i], "--scene") == 0 && i + 1 < argc) {
       sceneName = argv[++i];
       if (sceneName != "sprites" && sceneName != "tweens" && sceneName != "tilemap" &&
-          sceneName != "buttons" && sceneName != "panels")
-        throw core::Error("--scene takes sprites, tweens, tilemap, buttons or panels");
+          sceneName != "buttons" && sceneName != "panels" && sceneName != "entities")
+        throw core::Error("--scene takes sprites, tweens, tilemap, buttons, panels or entities");
       continue;
     }
     if (std::strcmp(argv[i], "--render") == 0 && i + 1 < argc) {
@@ -343,7 +346,7 @@ int run(int argc, char** argv) {
   }
   // The tween, button and panel scenes stand alone; the others run over the display-list scene.
   // The panel scene has no status line either, so its frames depend on nothing but their count.
-  const bool panels = sceneName == "panels";
+  const bool panels = sceneName == "panels" || sceneName == "entities";
   const bool tweens = sceneName == "tweens" || sceneName == "buttons" || panels;
 
   const auto config = ApplicationMain::gameConfig();
@@ -417,6 +420,7 @@ int run(int argc, char** argv) {
   const core::ClassInfo* first = sceneName == "tweens"    ? &TweenState::staticClass()
                                  : sceneName == "tilemap" ? &TilemapState::staticClass()
                                  : sceneName == "buttons" ? &displayDemo::ButtonsState::staticClass()
+                                 : sceneName == "entities" ? &displayDemo::EntitiesState::staticClass()
                                  : panels                 ? &displayDemo::PanelsState::staticClass()
                                                           : &SpriteState::staticClass();
   displayDemo::ButtonsState::onClick = [](const std::string& name) {

@@ -26,6 +26,7 @@
 #include "loom/graphics/Image.h"
 #include "loom/media/VorbisEncoder.h"
 #include "vellum/core/Ascii.h"
+#include "EntityArt.h"
 #include "MapImages.h"
 #include "UIImages.h"
 #include "vellum/display/BitmapData.h"
@@ -420,6 +421,14 @@ bool writeImages(const fs::path& folder,
   return ok;
 }
 
+// The sample creatures' skin sheets, colour layers and the archer's atlas (see EntityArt.cpp).
+bool makeEntityArt(const fs::path& folder) {
+  bool ok = writeImages(folder, entityArt::images());
+  for (const auto& [path, text] : entityArt::texts())
+    ok = writeIfChanged(folder / path, std::vector<uint8_t>(text.begin(), text.end())) && ok;
+  return ok;
+}
+
 bool writeManifest(const fs::path& folder) {
   std::set<std::string> builtIn;
   for (const auto& row : DefaultAssetLibrary::builtIns()) builtIn.insert(std::string(row.id));
@@ -467,9 +476,10 @@ int make(const fs::path& folder) {
   ok = makeEffects(folder) && ok;
   ok = makeIcons(folder) && ok;
   ok = makeFlags(folder) && ok;
-  // The stock widget images and white rectangles (UIImages.cpp), the sample battle map's
-  // picture and the battle map art (MapImages.cpp).
+  // The stock widget images and white rectangles (UIImages.cpp), the sample creatures
+  // (EntityArt.cpp), the sample battle map's picture and the battle map art (MapImages.cpp).
   ok = writeImages(folder, uiImages::all()) && ok;
+  ok = makeEntityArt(folder) && ok;
   ok = writeImages(folder, mapImages::all()) && ok;
   // Last: the manifest lists what the functions above made.
   ok = writeManifest(folder) && ok;

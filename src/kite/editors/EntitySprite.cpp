@@ -63,6 +63,20 @@ uint32_t tintChannel(uint32_t base, double factor) {
   return static_cast<uint32_t>(std::clamp(v, 0.0, 255.0));
 }
 
+// Each live layer sprite in order (the count taken once), the group and every member held, so
+// a member's step or draw cannot free them under the walk.
+template <typename F>
+void eachLayer(const Ref<KtSpriteGroup>& group, F&& visit) {
+  if (!group || !group->_sprites) return;
+  const Ref<KtSpriteGroup> layers = group;
+  const auto members = layers->_sprites;
+  const size_t count = members->size();
+  for (size_t i = 0; i < count && i < members->size(); ++i) {
+    const Ref<KtSprite> member = (*members)[i];
+    if (member && member->animation) visit(*layers, *member);
+  }
+}
+
 }  // namespace
 
 void EntitySprite::init(double x_, double y_, const Ref<EntityGraphics>& graphics) {
@@ -458,8 +472,9 @@ void EntitySprite::loadCustomColorLayersStacked(const Ref<EntityGraphics>& graph
     loadAtlasFrames(*this, graphics, skin->asset_src.value_or(""), baseAtlas);
     usingAtlas = true;
   } else {
+    // Under a key of its own: the image path alone may be a colour key holding other pixels.
     loadGraphic(getBmp(baseId, graphics->remotePath), true, skin->width, skin->height, false,
-                U::gfx(baseId));
+                path + "/" + baseId + ".png");
   }
   if (!skin->list_colors || !skin->list_color_layers) return;
   const auto& layers = *skin->list_color_layers;
@@ -642,42 +657,31 @@ void EntitySprite::updateMotion(double elapsed) {
 
 void EntitySprite::updateAnimation(double elapsed) {
   KtSprite::updateAnimation(elapsed);
-  if (get_destroyed() || !_layerSprites || !_layerSprites->_sprites) return;
-  // Held: a member's step must not free the list under the walk.
-  const Ref<KtSpriteGroup> layers = _layerSprites;
-  const auto members = layers->_sprites;
-  const size_t count = members->size();
-  for (size_t i = 0; i < count && i < members->size(); ++i) {
-    const Ref<KtSprite> member = (*members)[i];
-    if (!member || !member->animation) continue;
-    member->updateAnimation(elapsed);
+  if (get_destroyed()) return;
+  eachLayer(_layerSprites, [&](KtSpriteGroup&, KtSprite& member) {
+    member.updateAnimation(elapsed);
     const Ref<kite::animation::KtAnimation>& current = animation->_curAnim;
-    if (current && !member->animation->_curAnim)
-      member->animation->play(current->name, true, false, current->curFrame);
-  }
+    if (current && !member.animation->_curAnim)
+      member.animation->play(current->name, true, false, current->curFrame);
+  });
 }
 
 void EntitySprite::draw() {
   KtSprite::draw();
-  if (!_layerSprites || !_layerSprites->_sprites || !animation) return;
-  const Ref<KtSpriteGroup> layers = _layerSprites;
-  const auto members = layers->_sprites;
-  const size_t count = members->size();
-  for (size_t i = 0; i < count && i < members->size(); ++i) {
-    const Ref<KtSprite> member = (*members)[i];
-    if (!member || !member->animation) continue;
-    if (!(layers->x == x) || !(layers->y == y)) {
-      layers->set_x(x);
-      layers->set_y(y);
-      layers->offset->set(offset->x, offset->y);
+  if (!animation) return;
+  eachLayer(_layerSprites, [&](KtSpriteGroup& layers, KtSprite& member) {
+    if (!(layers.x == x) || !(layers.y == y)) {
+      layers.set_x(x);
+      layers.set_y(y);
+      layers.offset->set(offset->x, offset->y);
     }
-    member->animation->set_frameIndex(animation->frameIndex);
-    if (animation->_curAnim && member->animation->_curAnim) {
-      member->animation->_curAnim->flipX = animation->_curAnim->flipX;
-      member->animation->_curAnim->flipY = animation->_curAnim->flipY;
+    member.animation->set_frameIndex(animation->frameIndex);
+    if (animation->_curAnim && member.animation->_curAnim) {
+      member.animation->_curAnim->flipX = animation->_curAnim->flipX;
+      member.animation->_curAnim->flipY = animation->_curAnim->flipY;
     }
-    member->draw();
-  }
+    member.draw();
+  });
 }
 
 bool EntitySprite::set_flipX(bool value) {

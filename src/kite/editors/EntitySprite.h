@@ -76,7 +76,8 @@ class EntitySprite : public KtSprite {
   virtual void addAnimation(const vellum::core::Ref<AnimationData>& data, bool useAtlas = false);
   // Shows the definition's current skin. Raises "Can't load if EntityGraphics.skin == null!"
   // without one, and an error naming the definition and skin for a frame size that is not
-  // above 0 or a scaled size past U::checkScaledSize; the sprite is unchanged then.
+  // above 0 or whose scaled size is past U::checkScaledSize (the sprite unchanged), or for a
+  // scaled sheet past it (the unscaled sheet stays shown).
   virtual void loadEntityGraphics(const vellum::core::Ref<EntityGraphics>& graphics);
   virtual void addAtlasAnimation(KtSprite& target, const vellum::core::Ref<AnimationData>& data);
   // Whether "assets/gfx/<path>/<meta>" exists, for a meta holding ".xml".

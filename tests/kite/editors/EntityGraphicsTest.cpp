@@ -7,6 +7,7 @@
 
 #include "kite/addons/ui/AssetFixture.h"
 #include "kite/editors/ColorFeature.h"
+#include "kite/editors/EntityGraphicsTestUtil.h"
 #include "kite/editors/EntitySkin.h"
 #include "kite/editors/Facing.h"
 #include "vellum/core/Error.h"
@@ -20,9 +21,7 @@ using vellum::xml::XmlElement;
 using Colors = EntitySkin::Colors;
 
 Ref<EntityGraphics> read(const std::string& graphic, Ref<EntityGraphics> g = nullptr) {
-  if (!g) g = make<EntityGraphics>();
-  g->fromXML(XmlElement::parse("<data>" + graphic + "</data>", "rat.xml").firstElement());
-  return g;
+  return testing::readGraphics(graphic, std::move(g));
 }
 
 Ref<EntitySkin> skinOf(const Ref<EntityGraphics>& g, const std::string& name) {
@@ -351,23 +350,14 @@ TEST(EntityGraphics, ColorTransforms) {
   EXPECT_EQ(identity.redOffset, 0);
 }
 
-class EntityPixelPaletteTest : public kite::addons::ui::testing::AssetFixture {
+class EntityPixelPaletteTest : public testing::RemoteImageFixture {
  protected:
-  void TearDown() override {
-    EntityGraphics::setRemoteRoots({});
-    std::error_code ec;
-    std::filesystem::remove_all(folder, ec);
-    AssetFixture::TearDown();
-  }
   // A 1-pixel-wide image of the column.
   static Ref<vellum::display::BitmapData> column(const std::vector<uint32_t>& pixels) {
     auto b = make<vellum::display::BitmapData>(2, static_cast<int32_t>(pixels.size()), true, 0);
     for (size_t y = 0; y < pixels.size(); ++y) b->setPixel32(0, static_cast<int32_t>(y), pixels[y]);
     return b;
   }
-  std::string folder = (std::filesystem::temp_directory_path() /
-                        ("entity_palette_" + std::to_string(::getpid())))
-                           .string();
 };
 
 TEST_F(EntityPixelPaletteTest, TheTopOfTheLeftColumnIsThePalette) {
@@ -390,10 +380,7 @@ TEST_F(EntityPixelPaletteTest, TheTopOfTheLeftColumnIsThePalette) {
 
   // A remote file below a registered root wins; paths that leave it are never read.
   g->skinName = "f";
-  std::filesystem::create_directories(folder + "/mod/fx");
-  const std::vector<uint8_t> png = column({0xFF123456u})->encode(column({0xFF123456u})->rect());
-  std::ofstream(folder + "/mod/fx/spark.png", std::ios::binary)
-      .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+  writeImage("mod/fx/spark.png", column({0xFF123456u}));
   g->remotePath = "mod/";
   EXPECT_EQ(g->peekPixelPalette(), (Colors{0xFFFF0000u, 0xFF0000FFu}));  // no root yet
   EntityGraphics::setRemoteRoots({folder + "/nowhere", folder});

@@ -12,6 +12,7 @@
 #include "kite/addons/ui/AssetFixture.h"
 #include "kite/animation/KtAnimation.h"
 #include "kite/animation/KtAnimationController.h"
+#include "kite/editors/EntityGraphicsTestUtil.h"
 #include "kite/editors/EntitySkin.h"
 #include "kite/graphics/KtGraphic.h"
 #include "kite/graphics/frames/KtFrame.h"
@@ -31,19 +32,10 @@ using vellum::display::BitmapData;
 using vellum::xml::XmlElement;
 
 // Sheets drawn here and definitions read from XML, over the fixture's in-memory library.
-class EntitySpriteTest : public kite::addons::ui::testing::AssetFixture {
+class EntitySpriteTest : public testing::RemoteImageFixture {
  protected:
-  void TearDown() override {
-    EntityGraphics::setRemoteRoots({});
-    std::error_code ec;
-    std::filesystem::remove_all(folder, ec);
-    AssetFixture::TearDown();
-  }
-
   static Ref<EntityGraphics> read(const std::string& graphic) {
-    auto g = make<EntityGraphics>();
-    g->fromXML(XmlElement::parse("<data>" + graphic + "</data>", "test.xml").firstElement());
-    return g;
+    return testing::readGraphics(graphic);
   }
   // A sheet whose frame n (of fw wide, in one row) is filled with the colour 0xFF0000nn + 1.
   static Ref<BitmapData> sheet(int32_t w, int32_t h, int32_t fw) {
@@ -56,10 +48,6 @@ class EntitySpriteTest : public kite::addons::ui::testing::AssetFixture {
     return make<BitmapData>(w, h, true, c);
   }
   size_t cacheSize() const { return KtG::bitmap->_cache ? KtG::bitmap->_cache->size() : 0; }
-
-  std::string folder = (std::filesystem::temp_directory_path() /
-                        ("entity_sprite_" + std::to_string(::getpid())))
-                           .string();
 };
 
 TEST_F(EntitySpriteTest, TheSecondSpriteOfAScaledLookTakesTheCachedSheet) {
@@ -131,6 +119,35 @@ TEST_F(EntitySpriteTest, ScaleOneLoadsUnscaledAndBarelyAboveOneLooksUpWithoutSmo
   EXPECT_EQ(barely->get_pixels(), marker);
   EXPECT_EQ(barely->numFrames, 2);
   EXPECT_FALSE(barely->antialiasing);
+}
+
+TEST_F(EntitySpriteTest, DisplayTimeScalingCachesNothingAndSetsTheSmoothing) {
+  addImage("assets/gfx/mobs/rat.png", sheet(100, 40, 25));
+  auto g = read(R"(<graphic><skin name="a" path="mobs" asset_src="rat" width="25"
+      height="40"/></graphic>)");
+  g->scaleX = 2;
+  g->get_skin()->scaleY = 3;
+  g->scaleWithHardware = true;
+  g->scaleSmooth = false;
+  auto s = make<EntitySprite>();
+  s->set_antialiasing(true);
+  s->loadEntityGraphics(g);
+  EXPECT_EQ(s->scale->x, 2);
+  EXPECT_EQ(s->scale->y, 3);
+  EXPECT_EQ(s->frameWidth, 25);
+  EXPECT_FALSE(s->antialiasing);
+  EXPECT_FALSE(KtG::bitmap->checkCache(g->get_scaledColorKey()));
+}
+
+TEST_F(EntitySpriteTest, AnUnknownModeCachesTheShownSheetUnderTheColourKey) {
+  addImage("assets/gfx/mobs/rat.png", sheet(100, 40, 25));
+  auto g = read(R"(<graphic><skin name="a" path="mobs" asset_src="rat" width="25"
+      height="40"/></graphic>)");
+  auto s = make<EntitySprite>(0.0, 0.0, g);
+  g->get_skin()->color_change_mode = 4;
+  s->loadEntityGraphics(g);
+  ASSERT_TRUE(KtG::bitmap->get(g->get_colorKey()));
+  EXPECT_EQ(KtG::bitmap->get(g->get_colorKey())->bitmap, s->get_pixels());
 }
 
 TEST_F(EntitySpriteTest, LoadingWithoutAUsableSkinFails) {
@@ -425,11 +442,7 @@ TEST_F(EntitySpriteTest, AtlasSkinsTakeNamedFramesAndScaleAtDisplayTime) {
 }
 
 TEST_F(EntitySpriteTest, RemoteImagesAreReadOnlyBelowTheRoots) {
-  std::filesystem::create_directories(folder + "/mod/hero");
-  const auto image = solid(2, 2, 0xFF123456u);
-  const std::vector<uint8_t> png = image->encode(image->rect());
-  std::ofstream(folder + "/mod/hero/body.png", std::ios::binary)
-      .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+  writeImage("mod/hero/body.png", solid(2, 2, 0xFF123456u));
   auto s = make<EntitySprite>();
   EXPECT_FALSE(s->getBmp("hero/body", "mod/"));
   EntityGraphics::setRemoteRoots({folder});

@@ -1,0 +1,193 @@
+#include "EntityArt.h"
+
+#include <cmath>
+#include <cstdint>
+#include <functional>
+
+#include "vellum/geom/Rectangle.h"
+
+namespace entityArt {
+
+namespace {
+
+using vellum::core::make;
+using vellum::core::Ref;
+using vellum::display::BitmapData;
+
+constexpr const char* ENEMIES = "assets/gfx/_orig/enemies/";
+constexpr const char* DEFENDERS = "assets/gfx/_orig/defenders/";
+
+// The rat's source colours: the palette column holds them from the top, the fur uses them.
+constexpr uint32_t RAT_LIGHT = 0xFFC89050u;
+constexpr uint32_t RAT_MID = 0xFF906030u;
+constexpr uint32_t RAT_DARK = 0xFF583818u;
+
+constexpr uint32_t WHITE = 0xFFFFFFFFu;
+constexpr uint32_t LIGHT = 0xFFD8D8D8u;
+constexpr uint32_t SKIN = 0xFFE8B890u;
+constexpr uint32_t EYE = 0xFF101010u;
+
+// Drawing into one frame: coordinates are relative to the frame's top-left corner and clipped
+// to the frame, so a limb swinging out never paints the next frame.
+struct Pen {
+  BitmapData& bitmap;
+  int32_t ox, oy, w, h;
+
+  void rect(int32_t x, int32_t y, int32_t rw, int32_t rh, uint32_t c) const {
+    for (int32_t j = std::max(0, y); j < std::min(h, y + rh); ++j)
+      for (int32_t i = std::max(0, x); i < std::min(w, x + rw); ++i)
+        bitmap.setPixel32(ox + i, oy + j, c);
+  }
+  void ellipse(double cx, double cy, double rx, double ry, uint32_t c) const {
+    for (int32_t j = 0; j < h; ++j)
+      for (int32_t i = 0; i < w; ++i) {
+        const double dx = (i + 0.5 - cx) / rx, dy = (j + 0.5 - cy) / ry;
+        if (dx * dx + dy * dy <= 1) bitmap.setPixel32(ox + i, oy + j, c);
+      }
+  }
+};
+
+// A pose per frame: every frame of a sheet differs from its neighbours.
+struct Pose {
+  int32_t swing;  // legs apart, -3 .. 3
+  int32_t bob;    // body raised, 0 or 1
+  int32_t reach;  // arm forward, 0 .. 6
+};
+Pose pose(int32_t frame) {
+  return {static_cast<int32_t>(std::lround(3 * std::sin(frame * 1.3))), frame % 2,
+          (frame * 2) % 7};
+}
+
+using FramePainter = std::function<void(const Pen&, int32_t frame)>;
+
+// A sheet of `count` frames of fw × fh in one row.
+Ref<BitmapData> strip(int32_t count, int32_t fw, int32_t fh, const FramePainter& paint) {
+  auto b = make<BitmapData>(count * fw, fh, true, 0u);
+  for (int32_t f = 0; f < count; ++f) paint(Pen{*b, f * fw, 0, fw, fh}, f);
+  return b;
+}
+
+// The mire rat, 32 × 24, feet at y 20; its fur in the three source colours.
+void rat(const Pen& p, int32_t f) {
+  const Pose q = pose(f);
+  const int32_t y = 20 - q.bob;
+  p.rect(4, y - 3, 8, 2, RAT_DARK);  // tail
+  p.rect(10 + q.swing, y - 2, 3, 3, RAT_DARK);
+  p.rect(19 - q.swing, y - 2, 3, 3, RAT_DARK);
+  p.ellipse(16, y - 6, 8, 5, RAT_MID);
+  p.ellipse(16, y - 7, 6, 3, RAT_LIGHT);
+  p.ellipse(25 + q.reach / 3.0, y - 8, 4, 3.5, RAT_MID);
+  p.rect(26 + q.reach / 3, y - 9, 1, 1, EYE);
+}
+
+// The bog hulk, 64 × 64, feet at y 58: the body, and the moss and mud layers apart.
+enum class HulkPart { BODY, MOSS, MUD };
+void hulk(const Pen& p, int32_t f, HulkPart part) {
+  const Pose q = pose(f);
+  const int32_t y = 58 - q.bob * 2;
+  if (part == HulkPart::BODY) {
+    p.rect(20 + q.swing * 2, y - 12, 8, 12, 0xFF505860u);
+    p.rect(36 - q.swing * 2, y - 12, 8, 12, 0xFF505860u);
+    p.ellipse(32, y - 26, 20, 16, 0xFF6A7480u);
+    p.rect(48, y - 30 + q.reach, 10, 6, 0xFF505860u);  // arm
+    p.ellipse(32, y - 42, 9, 7, 0xFF808A96u);
+    p.rect(27, y - 44, 3, 2, 0xFFE0F040u);
+    p.rect(34, y - 44, 3, 2, 0xFFE0F040u);
+  } else if (part == HulkPart::MOSS) {
+    p.ellipse(26, y - 34, 9, 5, WHITE);
+    p.ellipse(38, y - 32 + q.bob, 7, 4, LIGHT);
+  } else {
+    p.rect(18 + q.swing * 2, y - 4, 12, 4, WHITE);
+    p.rect(34 - q.swing * 2, y - 4, 12, 4, WHITE);
+    p.ellipse(32, y - 14, 16, 3, LIGHT);
+  }
+}
+
+// A defender of w × 48, feet at y 44: legs, torso, head and the arm that reaches.
+struct Build {
+  int32_t w;
+  uint32_t torso, legs;
+};
+void figure(const Pen& p, int32_t f, const Build& b) {
+  const Pose q = pose(f);
+  const int32_t cx = b.w / 2, y = 44 - q.bob;
+  p.rect(cx - 5 + q.swing, y - 12, 4, 12, b.legs);
+  p.rect(cx + 1 - q.swing, y - 12, 4, 12, b.legs);
+  p.rect(cx - 7, y - 28, 14, 16, b.torso);
+  p.rect(cx + 6, y - 26, 4 + q.reach, 4, SKIN);
+  p.ellipse(cx, y - 33, 5, 5, SKIN);
+  p.rect(cx + 1, y - 34, 2, 2, EYE);
+}
+
+Ref<BitmapData> withPalette(Ref<BitmapData> sheet, const std::vector<uint32_t>& palette) {
+  for (size_t i = 0; i < palette.size(); ++i)
+    sheet->setPixel32(0, static_cast<int32_t>(i), palette[i]);
+  sheet->setPixel32(0, static_cast<int32_t>(palette.size()), 0u);
+  return sheet;
+}
+
+// The archer's atlas: 14 frames of 36 × 48 in two rows of seven, named by frame number.
+constexpr int32_t ARCHER_FRAMES = 14, ARCHER_COLUMNS = 7, ARCHER_W = 36, ARCHER_H = 48;
+Ref<BitmapData> archerAtlas(const Build& build, uint32_t bow) {
+  auto b = make<BitmapData>(ARCHER_COLUMNS * ARCHER_W, 2 * ARCHER_H, true, 0u);
+  for (int32_t f = 0; f < ARCHER_FRAMES; ++f) {
+    const Pen p{*b, (f % ARCHER_COLUMNS) * ARCHER_W, (f / ARCHER_COLUMNS) * ARCHER_H, ARCHER_W,
+                ARCHER_H};
+    figure(p, f, build);
+    const Pose q = pose(f);
+    p.rect(28 + q.reach / 2, 12, 2, 20, bow);
+  }
+  return b;
+}
+
+}  // namespace
+
+std::vector<std::pair<std::string, Ref<BitmapData>>> images() {
+  using namespace std::placeholders;
+  const std::string e = ENEMIES, d = DEFENDERS;
+  const Build keeper{32, 0xFF404048u, 0xFF303038u};
+  const Build berserker{40, 0xFF8A5A3Au, 0xFF4A3020u};
+  const Build archer{36, 0xFF3A6A3Au, 0xFF2A3A2Au};
+  return {
+      {e + "mire_rat.png",
+       withPalette(strip(11, 32, 24, rat), {RAT_LIGHT, RAT_MID, RAT_DARK})},
+      {e + "bog_hulk.png", strip(21, 64, 64, std::bind(hulk, _1, _2, HulkPart::BODY))},
+      {e + "bog_hulk_moss.png", strip(21, 64, 64, std::bind(hulk, _1, _2, HulkPart::MOSS))},
+      {e + "bog_hulk_mud.png", strip(21, 64, 64, std::bind(hulk, _1, _2, HulkPart::MUD))},
+      {d + "mcguffin.png", strip(11, 32, 48, [&](const Pen& p, int32_t f) { figure(p, f, keeper); })},
+      {d + "mcguffin_robe.png", strip(11, 32, 48,
+                                      [](const Pen& p, int32_t f) {
+                                        const int32_t y = 44 - pose(f).bob;
+                                        p.rect(9, y - 28, 14, 20, WHITE);
+                                        p.rect(10, y - 38, 12, 4, LIGHT);  // hood
+                                      })},
+      {d + "berserker.png",
+       strip(15, 40, 48, [&](const Pen& p, int32_t f) { figure(p, f, berserker); })},
+      {d + "berserker_cloak.png", strip(15, 40, 48,
+                                        [](const Pen& p, int32_t f) {
+                                          const Pose q = pose(f);
+                                          p.rect(10 - q.swing, 44 - q.bob - 28, 5, 22, WHITE);
+                                        })},
+      {d + "berserker_paint.png", strip(15, 40, 48,
+                                        [](const Pen& p, int32_t f) {
+                                          const int32_t y = 44 - pose(f).bob;
+                                          p.rect(17, y - 33, 7, 1, WHITE);
+                                          p.rect(17, y - 31, 7, 1, WHITE);
+                                        })},
+      {d + "archer.png", archerAtlas(archer, 0xFF8A5A2Au)},
+      {d + "archer_plain.png", archerAtlas({36, 0xFF6A6A60u, 0xFF404040u}, 0xFF606060u)},
+  };
+}
+
+std::vector<std::pair<std::string, std::string>> texts() {
+  std::string xml = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<TextureAtlas imagePath=\"archer.png\">\n";
+  for (int32_t f = 0; f < ARCHER_FRAMES; ++f)
+    xml += "\t<SubTexture name=\"" + std::to_string(f) + "\" x=\"" +
+           std::to_string((f % ARCHER_COLUMNS) * ARCHER_W) + "\" y=\"" +
+           std::to_string((f / ARCHER_COLUMNS) * ARCHER_H) + "\" width=\"" +
+           std::to_string(ARCHER_W) + "\" height=\"" + std::to_string(ARCHER_H) + "\"/>\n";
+  xml += "</TextureAtlas>\n";
+  return {{std::string(DEFENDERS) + "archer.xml", xml}};
+}
+
+}  // namespace entityArt

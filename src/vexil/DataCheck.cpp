@@ -8,7 +8,15 @@
 #include "loom/AssetLibrary.h"
 #include "loom/Assets.h"
 #include "vellum/core/Error.h"
+#include "kite/tile/KtTilemap.h"
+#include "vellum/Assets.h"
+#include "vellum/xml/XmlElement.h"
+#include "vexil/BattleFieldUtility.h"
+#include "vexil/GraphicStyleData.h"
+#include "vexil/IndexData.h"
 #include "vexil/Main.h"
+#include "vexil/MapTileLayer.h"
+#include "vexil/VEXILEntitySprite.h"
 #include "vexil/OmniData.h"
 #include "vexil/State_Init.h"
 
@@ -82,6 +90,34 @@ int DataCheck::run(const std::string& assetsFolder, std::ostream& out, std::ostr
   return run(library, out, err);
 }
 
+namespace {
+
+// The start-up task list over the library, as the game runs it: the state that ran it.
+vellum::core::Ref<State_Init> startUp(const vellum::core::Ref<loom::AssetLibrary>& library) {
+  loom::Assets::registerLibrary("default", library);
+  auto state = vellum::core::make<State_Init>();
+  state->create();
+  for (const auto& [name, task] : State_Init::startUpTasks()) {
+    // A task that is not done yet runs again, as on the next frame.
+    int tries = 0;
+    while (!(state.get()->*task)())
+      if (++tries == DataCheck::MAX_TASK_RUNS)
+        throw vellum::core::Error(name + " did not finish in " +
+                                  std::to_string(DataCheck::MAX_TASK_RUNS) + " runs");
+  }
+  return state;
+}
+
+// The tiles a map of the layer draws: cells at or above its draw index, a single image's
+// blank tile 0 and "ev2"'s empty -1 apart.
+size_t drawnTiles(const kite::tile::KtTilemap& map, const MapTileLayer& layer) {
+  size_t n = 0;
+  for (int32_t v : map._data) n += v >= 0 && v >= map._drawIndex && !(layer.sheet == 1 && v == 0);
+  return n;
+}
+
+}  // namespace
+
 int DataCheck::run(const vellum::core::Ref<loom::AssetLibrary>& library, std::ostream& out,
                    std::ostream& err) {
   Restore restore;
@@ -92,19 +128,55 @@ int DataCheck::run(const vellum::core::Ref<loom::AssetLibrary>& library, std::os
         if (seen.insert(line).second) warnings.push_back(line);
       });
   try {
-    loom::Assets::registerLibrary("default", library);
-    auto state = vellum::core::make<State_Init>();
-    state->create();
-    for (const auto& [name, task] : State_Init::startUpTasks()) {
-      // A task that is not done yet runs again, as on the next frame.
-      int tries = 0;
-      while (!(state.get()->*task)())
-        if (++tries == MAX_TASK_RUNS)
-          throw vellum::core::Error(name + " did not finish in " + std::to_string(MAX_TASK_RUNS) +
-                                    " runs");
-    }
+    auto state = startUp(library);
     for (const auto& [name, count] : listCounts(*state->_omni)) out << name << " " << count << "\n";
     for (const auto& line : warnings) err << "warning: " << line << "\n";
+    return 0;
+  } catch (const std::exception& e) {
+    err << e.what() << "\n";
+    return 1;
+  }
+}
+
+int DataCheck::runMap(const vellum::core::Ref<loom::AssetLibrary>& library, const MapCheck& map,
+                      std::ostream& out, std::ostream& err) {
+  Restore restore;
+  try {
+    auto state = startUp(library);
+    Main::OMNI = state->_omni;
+    const auto& hub = *state->_omni;
+    const std::string xmlId = "assets/maps/" + map.id + ".xml";
+    const std::string pngId = "assets/maps/" + map.id + ".png";
+    loom::AssetLibrary::checkId(xmlId);
+    auto text = vellum::Assets::getText(xmlId, kite::addons::ui::U::MAX_TEXT_BYTES);
+    if (!text) throw vellum::core::Error(xmlId + ": no such map");
+    auto png = vellum::Assets::getBitmapData(pngId, false);
+    if (!png) throw vellum::core::Error(pngId + ": no such map image");
+    // The battlefield's geometry: its view as large as the map, so no border and origin 0.
+    int32_t perSquare = hub.index ? hub.index->tiles_per_square : 1;
+    std::string style = hub.index ? hub.index->tileset_style : "ev2";
+    int32_t square = hub.GRAPHICS ? hub.GRAPHICS->getHeight("square") : -1;
+    if (perSquare < 1 || square < perSquare)
+      throw vellum::core::Error("the map index's tiles_per_square (" + std::to_string(perSquare) +
+                                ") and the square height (" + std::to_string(square) +
+                                ") give no tile");
+    int32_t tile = square / perSquare;
+    auto info = BattleFieldUtility::processXml(vellum::xml::XmlElement::parse(*text, xmlId), 0, 0,
+                                               map.difficulty);
+    auto image = BattleFieldUtility::preProcessPng(png, map.width, map.height, map.width,
+                                                   map.height, info->tileLayers, info->padding,
+                                                   pngId);
+    auto built = BattleFieldUtility::processPng(
+        *image, 0, 0, map.width * perSquare, map.height * perSquare, tile, tile, perSquare,
+        info->tileLayers, true, style, info->tweaks, &info->startLocs, pngId);
+    for (size_t k = 0; k < info->tileLayers.size(); ++k)
+      out << "layer " << k << " " << info->tileLayers[k]->asset_id << " tiles "
+          << drawnTiles(*built.tileMaps[k], *info->tileLayers[k]) << "\n";
+    size_t locations = info->endLocs.size() + info->otherLocs.size();
+    for (const auto& l : info->startLocs) locations += l ? 1 : 0;
+    out << "locations " << locations << "\n";
+    out << "tweaks " << info->tweaks.size() << "\n";
+    out << "features " << built.features.size() + info->features.size() << "\n";
     return 0;
   } catch (const std::exception& e) {
     err << e.what() << "\n";

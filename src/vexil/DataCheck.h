@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <ostream>
 #include <string>
 #include <utility>
@@ -31,6 +32,19 @@ class DataCheck {
                  std::ostream& err);
   // Over a plain library whose one root is `assetsFolder`.
   static int run(const std::string& assetsFolder, std::ostream& out, std::ostream& err);
+  // What --map reads: the map's id, the battle's difficulty and the battlefield in squares.
+  struct MapCheck {
+    std::string id;
+    std::string difficulty = "easy";
+    int32_t width = 20;
+    int32_t height = 12;
+  };
+  // After the start-up, reads "assets/maps/<id>.xml" and ".png" as the battlefield does at a
+  // view of the battlefield's size and prints "layer K ASSET tiles N" per tile layer (N the
+  // squares' tiles it draws), then "locations N", "tweaks N" and "features N"; on the first
+  // error prints it to `err` and returns 1.
+  static int runMap(const vellum::core::Ref<loom::AssetLibrary>& library, const MapCheck& map,
+                    std::ostream& out, std::ostream& err);
   // A start-up task runs again while it reports it is not done, up to this many times.
   static constexpr int MAX_TASK_RUNS = 1000;
   // The hub's lists that are set, by field name, in declaration order.

@@ -65,6 +65,7 @@
 #include "vexil/GraphicStyleData.h"
 #include "vexil/HotKey.h"
 #include "vexil/HotKeys.h"
+#include "vexil/IndexData.h"
 #include "vexil/Inventory.h"
 #include "vexil/Item.h"
 #include "vexil/ItemIndex.h"
@@ -780,6 +781,73 @@ std::string UU::joinColors(const std::vector<kite::util::KtColor>& colors) {
     text += buf;
   }
   return text;
+}
+
+namespace {
+
+// The art style's height of a kind ("square", "tile"), "_hd" appended in the HD style.
+int32_t styleHeight(const std::string& kind) {
+  bool hd = Main::OMNI && Main::OMNI->isSpriteModeHD();
+  auto graphics = Main::OMNI ? Main::OMNI->GRAPHICS : nullptr;
+  int32_t h = graphics ? graphics->getHeight(kind + (hd ? "_hd" : "")) : -1;
+  if (h < 1) throw Error("the graphics table gives no height for \"" + kind + (hd ? "_hd" : "") + "\"");
+  return h;
+}
+
+}  // namespace
+
+double UU::getSquareScale(double size, bool whole) {
+  double s = size / styleHeight("square");
+  if ((Main::OMNI && Main::OMNI->isSpriteModeHD()) || !whole) return s;
+  if (isSquareSizeOffByOne(size)) return Conventions::roundInt(s);
+  int32_t t = Conventions::toInt(s);
+  return t <= 0 ? 1 : t;
+}
+
+bool UU::isSquareSizeOffByOne(double size) {
+  int32_t perSquare = Main::OMNI && Main::OMNI->index ? Main::OMNI->index->tiles_per_square : 1;
+  if (perSquare < 1) perSquare = 1;
+  int64_t n = int64_t(Conventions::toInt(size / perSquare)) * perSquare;
+  int64_t q = int64_t(styleHeight("tile")) * perSquare;
+  int64_t k = Conventions::roundInt(double(n) / double(q));
+  int64_t a = k * (q - perSquare);
+  return std::fabs(double(n - a)) < 0.001;
+}
+
+std::string UU::getScaleKey(const std::string& source, double scale) {
+  return source + "_x" + Num::toText(std::floor(scale * 1000 + 0.5) / 1000);
+}
+
+std::string UU::scaleAndStoreBmp(const std::string& source, double scale, double width,
+                                 double height, bool addBlank, bool smooth) {
+  if (std::fabs(scale - 1) <= 0.001 && !addBlank) return source;
+  std::string key = getScaleKey(source, scale) + (addBlank ? "_w_blank" : "");
+  auto& cache = *kite::KtG::bitmap;
+  if (cache.checkCache(key) && cache.get(key)) return key;
+  auto image = vellum::Assets::getBitmapData(source, false);
+  if (!image && cache.checkCache(source))
+    if (auto g = cache.get(source)) image = g->bitmap;
+  if (!image) return source;
+  Ref<vellum::display::BitmapData> b;
+  if (std::fabs(scale - 1) <= 0.001) {
+    b = image->clone();
+  } else {
+    if (width == -1) width = image->width() * scale;
+    if (height == -1) height = image->height() * scale;
+    kite::addons::ui::U::checkScaledSize(source, width, height);
+    b = make<vellum::display::BitmapData>(Conventions::toInt(width), Conventions::toInt(height),
+                                          true, 0u);
+    vellum::geom::Matrix matrix(scale, 0, 0, scale);
+    b->draw(*image, &matrix, nullptr, vellum::display::BlendMode::Normal, nullptr, smooth);
+  }
+  if (addBlank) {
+    kite::addons::ui::U::checkScaledSize(source, 2.0 * b->width(), b->height());
+    auto wide = make<vellum::display::BitmapData>(2 * b->width(), b->height(), true, 0u);
+    wide->copyPixels(*b, b->rect(), vellum::geom::Point{double(b->width()), 0});
+    b = wide;
+  }
+  cache.add(b, false, key);
+  return key;
 }
 
 std::string UU::scaleAndPadTileset(const std::string& path, int32_t padding, int32_t tileWidth,

@@ -272,6 +272,21 @@ class UU {
                                         int32_t tileWidth, int32_t tileHeight, int32_t newWidth,
                                         double scale, int32_t newHeight, bool smooth = false,
                                         bool copyBorders = false);
+  // The factor art made for one battle square is drawn with at a square of `size` pixels:
+  // size over the "square" height of the art style; in the original style, unless `whole` is
+  // false, a whole number of at least 1 (rounded for a square that is one pixel short a tile).
+  static double getSquareScale(double size, bool whole = true);
+  // Whether the size is k squares whose every tile is one pixel smaller than the art's.
+  static bool isSquareSizeOffByOne(double size);
+  // source + "_x" + the scale to the nearest thousandth.
+  static std::string getScaleKey(const std::string& source, double scale);
+  // The key of the image scaled by the factor in the bitmap cache (made once), width and
+  // height cropping the canvas (-1: the scaled image's); with `addBlank` a transparent copy of
+  // its size to the left of it. The source itself for a factor within 0.001 of 1 without a
+  // blank, and for a missing image.
+  static std::string scaleAndStoreBmp(const std::string& source, double scale, double width = -1,
+                                      double height = -1, bool addBlank = false,
+                                      bool smooth = false);
   // How often uReplace goes over a text that its replacements keep changing.
   static constexpr int32_t MAX_REPLACE_PASSES = 1000;
   // Flag icons for the language chooser: the locale's flag "assets/gfx/locales/<code>.png"

@@ -160,6 +160,15 @@ TEST_F(MakeContentTest, MakesTheGameFontsAndListsEveryOtherAssetFile) {
   }
   expected.push_back(
       {"assets/gfx/_orig/defenders/archer.xml", "assets/gfx/_orig/defenders/archer.xml", "TEXT"});
+  // The sample battle map's picture and the battle map art.
+  for (const char* map :
+       {"assets/maps/harrow_ford.png", "assets/gfx/_orig/tiles/tile_meadow.png",
+        "assets/gfx/_orig/tiles/tile_gravel.png", "assets/gfx/_orig/tiles/tile_stone.png",
+        "assets/gfx/_orig/tiles/doodad_meadow.png", "assets/gfx/_orig/tiles/doodad_stone.png",
+        "assets/gfx/_orig/tiles/feature_cairn_0.png", "assets/gfx/_orig/tiles/feature_cairn_1.png",
+        "assets/gfx/_orig/tiles/heat.png", "assets/gfx/_hd/tiles/sigils.png",
+        "assets/gfx/_orig/ui/battle_selecter.png", "assets/gfx/_orig/features/mcguffin_crater.png"})
+    expected.push_back({map, map, "IMAGE"});
   std::sort(expected.begin(), expected.end(),
             [](const auto& a, const auto& b) { return a.id < b.id; });
   const std::string text = readAll(dir / "manifest");

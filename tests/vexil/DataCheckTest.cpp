@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "kite/addons/ui/U.h"
+#include "loom/AssetLibrary.h"
 #include "loom/Assets.h"
 #include "vexil/Main.h"
 #include "vexil/OmniData.h"
@@ -26,7 +27,7 @@ class DataCheckTest : public ::testing::Test {
     fs::remove_all(scratch);
     fs::create_directories(scratch);
     // The tables and the locale are all the start-up reads.
-    for (const char* part : {"xml", "locales", "maps", "tables"})
+    for (const char* part : {"xml", "locales", "maps", "tables", "gfx"})
       if (fs::exists(shipped / part))
         fs::copy(shipped / part, scratch / part, fs::copy_options::recursive);
   }
@@ -100,6 +101,42 @@ TEST(DataCheck, ListsAreNamedOnlyOnceSet) {
   auto counts = DataCheck::listCounts(*hub);
   ASSERT_EQ(counts.size(), 1u);
   EXPECT_EQ(counts[0], (std::pair<std::string, size_t>{"list_weapon_types", 3}));
+}
+
+TEST_F(DataCheckTest, TheSampleMapReadsAsTheBattlefieldReadsItAndABadTweakColourNamesTheFile) {
+  auto library = vellum::core::make<loom::AssetLibrary>();
+  library->roots = {scratch.string()};
+  auto runMap = [&](DataCheck::MapCheck map) {
+    out.str("");
+    err.str("");
+    return DataCheck::runMap(library, map, out, err);
+  };
+  ASSERT_EQ(runMap({"harrow_ford"}), 0) << err.str();
+  EXPECT_EQ(out.str(),
+            "layer 0 assets/gfx/tiles/tile_meadow.png tiles 960\n"
+            "layer 1 assets/gfx/tiles/tile_gravel.png tiles 250\n"
+            "layer 2 assets/gfx/tiles/tile_stone.png tiles 372\n"
+            "locations 2\ntweaks 1\nfeatures 2\n");
+  // Without a difficulty nothing is pruned and no feature of the list is taken; the tweak's
+  // cairns stay.
+  ASSERT_EQ(runMap({"harrow_ford", "unknown"}), 0) << err.str();
+  EXPECT_NE(out.str().find("features 2\n"), std::string::npos);
+  EXPECT_EQ(runMap({"nowhere"}), 1);
+  EXPECT_NE(err.str().find("assets/maps/nowhere.xml"), std::string::npos) << err.str();
+  EXPECT_EQ(runMap({"../xml/items"}), 1);
+
+  const fs::path xml = scratch / "maps" / "harrow_ford.xml";
+  std::ifstream in(xml, std::ios::binary);
+  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  in.close();
+  const std::string colour = "rgb=\"0xFF8000\"";
+  ASSERT_NE(text.find(colour), std::string::npos);
+  text.replace(text.find(colour), colour.size(), "rgb=\"0xFF80\"");
+  std::ofstream(xml, std::ios::binary | std::ios::trunc) << text;
+  EXPECT_EQ(runMap({"harrow_ford"}), 1);
+  EXPECT_EQ(err.str(),
+            "assets/maps/harrow_ford.xml: U.parseHex() unable to parse hex String 0xff80\n");
+  EXPECT_EQ(out.str(), "");
 }
 
 }  // namespace

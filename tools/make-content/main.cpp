@@ -27,6 +27,7 @@
 #include "loom/media/VorbisEncoder.h"
 #include "vellum/core/Ascii.h"
 #include "EntityArt.h"
+#include "MapImages.h"
 #include "UIImages.h"
 #include "vellum/display/BitmapData.h"
 #include "vellum/text/DefaultFonts.h"
@@ -411,21 +412,20 @@ bool makeIcons(const fs::path& folder) {
   return ok;
 }
 
-// The sample creatures' skin sheets, colour layers and the archer's atlas (see EntityArt.cpp).
-bool makeEntityArt(const fs::path& folder) {
+// Images drawn in code, by path below the folder, as PNG files.
+bool writeImages(const fs::path& folder,
+                 const std::vector<std::pair<std::string, vellum::core::Ref<vellum::display::BitmapData>>>& images) {
   bool ok = true;
-  for (const auto& [path, bitmap] : entityArt::images())
+  for (const auto& [path, bitmap] : images)
     ok = writeIfChanged(folder / path, bitmap->encode(bitmap->rect())) && ok;
-  for (const auto& [path, text] : entityArt::texts())
-    ok = writeIfChanged(folder / path, std::vector<uint8_t>(text.begin(), text.end())) && ok;
   return ok;
 }
 
-// The stock widget images of the UI layer and the white rectangles (see UIImages.cpp).
-bool makeUIImages(const fs::path& folder) {
-  bool ok = true;
-  for (const auto& [path, bitmap] : uiImages::all())
-    ok = writeIfChanged(folder / path, bitmap->encode(bitmap->rect())) && ok;
+// The sample creatures' skin sheets, colour layers and the archer's atlas (see EntityArt.cpp).
+bool makeEntityArt(const fs::path& folder) {
+  bool ok = writeImages(folder, entityArt::images());
+  for (const auto& [path, text] : entityArt::texts())
+    ok = writeIfChanged(folder / path, std::vector<uint8_t>(text.begin(), text.end())) && ok;
   return ok;
 }
 
@@ -476,8 +476,11 @@ int make(const fs::path& folder) {
   ok = makeEffects(folder) && ok;
   ok = makeIcons(folder) && ok;
   ok = makeFlags(folder) && ok;
-  ok = makeUIImages(folder) && ok;
+  // The stock widget images and white rectangles (UIImages.cpp), the sample creatures
+  // (EntityArt.cpp), the sample battle map's picture and the battle map art (MapImages.cpp).
+  ok = writeImages(folder, uiImages::all()) && ok;
   ok = makeEntityArt(folder) && ok;
+  ok = writeImages(folder, mapImages::all()) && ok;
   // Last: the manifest lists what the functions above made.
   ok = writeManifest(folder) && ok;
   std::error_code ec;

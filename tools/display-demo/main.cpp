@@ -5,7 +5,7 @@
 // triangle strip, through one camera. Closing the window ends it with exit code 0.
 //
 //   display-demo [--frames N] [--screenshot FILE] [--render tile|blit]
-//                [--scene sprites|tweens|tilemap|buttons|panels|ui-buttons]
+//                [--scene sprites|tweens|tilemap|buttons|panels|ui-buttons|choices]
 //
 // --frames ends the loop after N frames; --screenshot writes the last frame as PNG; --render
 // picks how the engine's camera draws (tile batches, the default, or a blitted buffer).
@@ -20,6 +20,8 @@
 // --scene panels shows the UI layer's stock images and nine-slice panels alone (PanelsScene.h).
 // --scene ui-buttons shows the UI layer's buttons alone (UIButtonsScene.h); scripted SDL mouse
 // events hover, press and toggle them, and it prints "event <name> <data>" per UI event.
+// --scene choices shows check boxes, a paging radio group, a list and gradient buttons
+// (ChoicesScene.h); it prints "input <check|radio|page>" per scripted click and the UI events.
 
 #include <cmath>
 #include <cstdio>
@@ -33,6 +35,7 @@
 
 #define BUTTONS_SCENE_DEFINE
 #include "ButtonsScene.h"
+#include "ChoicesScene.h"
 #include "PanelsScene.h"
 #include "UIButtonsScene.h"
 #include "evig1/ApplicationMain.h"
@@ -328,8 +331,10 @@ int run(int argc, char** argv) {
     if (std::strcmp(argv[i], "--scene") == 0 && i + 1 < argc) {
       sceneName = argv[++i];
       if (sceneName != "sprites" && sceneName != "tweens" && sceneName != "tilemap" &&
-          sceneName != "buttons" && sceneName != "panels" && sceneName != "ui-buttons")
-        throw core::Error("--scene takes sprites, tweens, tilemap, buttons, panels or ui-buttons");
+          sceneName != "buttons" && sceneName != "panels" && sceneName != "ui-buttons" &&
+          sceneName != "choices")
+        throw core::Error(
+            "--scene takes sprites, tweens, tilemap, buttons, panels, ui-buttons or choices");
       continue;
     }
     if (std::strcmp(argv[i], "--render") == 0 && i + 1 < argc) {
@@ -347,7 +352,8 @@ int run(int argc, char** argv) {
   // The tween, button and panel scenes stand alone; the others run over the display-list scene.
   // The panel and UI scenes have no status line either, so their frames depend on nothing but
   // their count and the scripted input.
-  const bool panels = sceneName == "panels" || sceneName == "ui-buttons";
+  const bool panels =
+      sceneName == "panels" || sceneName == "ui-buttons" || sceneName == "choices";
   const bool tweens = sceneName == "tweens" || sceneName == "buttons" || panels;
 
   const auto config = ApplicationMain::gameConfig();
@@ -423,6 +429,7 @@ int run(int argc, char** argv) {
                                  : sceneName == "buttons" ? &displayDemo::ButtonsState::staticClass()
                                  : sceneName == "ui-buttons"
                                      ? &displayDemo::UIButtonsState::staticClass()
+                                 : sceneName == "choices" ? &displayDemo::ChoicesState::staticClass()
                                  : panels                 ? &displayDemo::PanelsState::staticClass()
                                                           : &SpriteState::staticClass();
   displayDemo::ButtonsState::onClick = [](const std::string& name) {
@@ -433,6 +440,7 @@ int run(int argc, char** argv) {
     std::printf("%s\n", line.c_str());
     std::fflush(stdout);
   };
+  displayDemo::ChoicesState::onEvent = displayDemo::UIButtonsState::onEvent;
   auto game = core::make<kite::KtGame>(static_cast<int32_t>(w), static_cast<int32_t>(h), first,
                                        1.0, 60, 60, true, false);
   kite::KtG::renderBlit = blit;
@@ -497,6 +505,7 @@ int run(int argc, char** argv) {
       animate();
       if (sceneName == "buttons") scriptedMouse(frames);
       if (sceneName == "ui-buttons") displayDemo::uiButtonsInput(frames);
+      if (sceneName == "choices") displayDemo::choicesInput(frames);
       if (maxFrames >= 0 && frames >= maxFrames) app->quit(0);
     });
   });

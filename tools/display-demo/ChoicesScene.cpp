@@ -1,6 +1,6 @@
 #include "ChoicesScene.h"
 
-#include <SDL.h>
+#include "ScriptedMouse.h"
 
 #include "kite/KtG.h"
 #include "kite/addons/ui/KtButtonPlus.h"
@@ -47,22 +47,6 @@ Ref<vellum::display::BitmapData> round(bool dot) {
 std::string cached(const std::string& id, const Ref<vellum::display::BitmapData>& b) {
   if (!kite::KtG::bitmap->checkCache(id)) kite::graphics::KtGraphic::fromBitmapData(b, false, id);
   return id;
-}
-
-void push(uint32_t type, int x, int y) {
-  SDL_Event e{};
-  e.type = type;
-  if (type == SDL_MOUSEMOTION) {
-    e.motion.x = x;
-    e.motion.y = y;
-  } else {
-    e.button.button = SDL_BUTTON_LEFT;
-    e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
-    e.button.clicks = 1;
-    e.button.x = x;
-    e.button.y = y;
-  }
-  SDL_PushEvent(&e);
 }
 
 }  // namespace
@@ -131,15 +115,15 @@ void ChoicesState::getEvent(const std::string& name, const Sender&,
 
 void choicesInput(int64_t frame) {
   for (const Click& c : clicks) {
-    if (frame == c.frame) push(SDL_MOUSEMOTION, c.x, c.y);
+    if (frame == c.frame) pushMouse(SDL_MOUSEMOTION, c.x, c.y);
     if (frame == c.frame + 4) {
       if (ChoicesState::onEvent) ChoicesState::onEvent(std::string("input ") + c.what);
-      push(SDL_MOUSEBUTTONDOWN, c.x, c.y);
+      pushMouse(SDL_MOUSEBUTTONDOWN, c.x, c.y);
     }
-    if (frame == c.frame + 8) push(SDL_MOUSEBUTTONUP, c.x, c.y);
+    if (frame == c.frame + 8) pushMouse(SDL_MOUSEBUTTONUP, c.x, c.y);
   }
   // At rest clear of everything once the clicks are done.
-  if (frame == 90) push(SDL_MOUSEMOTION, 300, 150);
+  if (frame == 90) pushMouse(SDL_MOUSEMOTION, 300, 150);
 }
 
 }  // namespace displayDemo

@@ -37,6 +37,7 @@
 #include "ButtonsScene.h"
 #include "ChoicesScene.h"
 #include "PanelsScene.h"
+#include "ScriptedMouse.h"
 #include "UIButtonsScene.h"
 #include "evig1/ApplicationMain.h"
 #include "kite/KtCamera.h"
@@ -84,29 +85,15 @@ constexpr double PI = std::numbers::pi;
 
 // The buttons scene's input: SDL mouse events at fixed frames, as a person would make them.
 void scriptedMouse(int64_t frame) {
-  auto push = [](uint32_t type, int x, int y) {
-    SDL_Event e{};
-    e.type = type;
-    if (type == SDL_MOUSEMOTION) {
-      e.motion.x = x;
-      e.motion.y = y;
-    } else {
-      e.button.button = SDL_BUTTON_LEFT;
-      e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
-      e.button.clicks = 1;
-      e.button.x = x;
-      e.button.y = y;
-    }
-    SDL_PushEvent(&e);
-  };
+  using displayDemo::pushMouse;
   switch (frame) {
-    case 10: push(SDL_MOUSEMOTION, 60, 30); break;  // over "Play"
-    case 20: push(SDL_MOUSEBUTTONDOWN, 60, 30); break;
-    case 26: push(SDL_MOUSEBUTTONUP, 60, 30); break;
-    case 40: push(SDL_MOUSEMOTION, 80, 80); break;  // over the click area
-    case 46: push(SDL_MOUSEBUTTONDOWN, 80, 80); break;
-    case 52: push(SDL_MOUSEBUTTONUP, 80, 80); break;
-    case 60: push(SDL_MOUSEMOTION, 160, 30); break;  // resting over "Options"
+    case 10: pushMouse(SDL_MOUSEMOTION, 60, 30); break;  // over "Play"
+    case 20: pushMouse(SDL_MOUSEBUTTONDOWN, 60, 30); break;
+    case 26: pushMouse(SDL_MOUSEBUTTONUP, 60, 30); break;
+    case 40: pushMouse(SDL_MOUSEMOTION, 80, 80); break;  // over the click area
+    case 46: pushMouse(SDL_MOUSEBUTTONDOWN, 80, 80); break;
+    case 52: pushMouse(SDL_MOUSEBUTTONUP, 80, 80); break;
+    case 60: pushMouse(SDL_MOUSEMOTION, 160, 30); break;  // resting over "Options"
     default: break;
   }
 }

@@ -1,6 +1,7 @@
 #include "UIButtonsScene.h"
 
 #include "ScriptedMouse.h"
+
 #include "kite/KtG.h"
 #include "kite/KtSprite.h"
 #include "kite/addons/ui/BorderDef.h"
@@ -29,8 +30,6 @@ using vellum::core::Ref;
 Ref<ButtonLabelStyle> style(uint32_t colour) {
   return make<ButtonLabelStyle>(nullptr, std::nullopt, colour, nullptr);
 }
-
-const auto push = pushMouse;
 
 }  // namespace
 
@@ -99,16 +98,16 @@ void UIButtonsState::getEvent(const std::string& name, const Sender&,
 void uiButtonsInput(int64_t frame) {
   using S = UIButtonsState;
   switch (frame) {
-    case 10: push(SDL_MOUSEMOTION, S::DEFAULT_X, S::DEFAULT_Y); break;
-    case 16: push(SDL_MOUSEBUTTONDOWN, S::DEFAULT_X, S::DEFAULT_Y); break;
-    case 22: push(SDL_MOUSEBUTTONUP, S::DEFAULT_X, S::DEFAULT_Y); break;
-    case 30: push(SDL_MOUSEMOTION, S::TOGGLE_X, S::TOGGLE_Y); break;
-    case 36: push(SDL_MOUSEBUTTONDOWN, S::TOGGLE_X, S::TOGGLE_Y); break;
-    case 42: push(SDL_MOUSEBUTTONUP, S::TOGGLE_X, S::TOGGLE_Y); break;
-    case 50: push(SDL_MOUSEMOTION, 230, 140); break;  // over the disabled button
-    case 56: push(SDL_MOUSEBUTTONDOWN, 230, 140); break;
-    case 62: push(SDL_MOUSEBUTTONUP, 230, 140); break;
-    case 70: push(SDL_MOUSEMOTION, S::STYLED_X, S::STYLED_Y); break;
+    case 10: pushMouse(SDL_MOUSEMOTION, S::DEFAULT_X, S::DEFAULT_Y); break;
+    case 16: pushMouse(SDL_MOUSEBUTTONDOWN, S::DEFAULT_X, S::DEFAULT_Y); break;
+    case 22: pushMouse(SDL_MOUSEBUTTONUP, S::DEFAULT_X, S::DEFAULT_Y); break;
+    case 30: pushMouse(SDL_MOUSEMOTION, S::TOGGLE_X, S::TOGGLE_Y); break;
+    case 36: pushMouse(SDL_MOUSEBUTTONDOWN, S::TOGGLE_X, S::TOGGLE_Y); break;
+    case 42: pushMouse(SDL_MOUSEBUTTONUP, S::TOGGLE_X, S::TOGGLE_Y); break;
+    case 50: pushMouse(SDL_MOUSEMOTION, 230, 140); break;  // over the disabled button
+    case 56: pushMouse(SDL_MOUSEBUTTONDOWN, 230, 140); break;
+    case 62: pushMouse(SDL_MOUSEBUTTONUP, 230, 140); break;
+    case 70: pushMouse(SDL_MOUSEMOTION, S::STYLED_X, S::STYLED_Y); break;
     default: break;
   }
 }

@@ -5,9 +5,7 @@
 // triangle strip, through one camera. Closing the window ends it with exit code 0.
 //
 //   display-demo [--frames N] [--screenshot FILE] [--render tile|blit]
-//                [--scene sprites|tweens|tilemap|buttons|panels|entities|ui-buttons|cursor]
-
-//                [--scene sprites|tweens|tilemap|buttons|panels|ui-buttons|menus]
+//                [--scene NAME]   (the names are the table in run(), below)
 //
 // --frames ends the loop after N frames; --screenshot writes the last frame as PNG; --render
 // picks how the engine's camera draws (tile batches, the default, or a blitted buffer).
@@ -26,9 +24,10 @@
 // events hover, press and toggle them, and it prints "event <name> <data>" per UI event.
 // --scene cursor shows the keyboard cursor over two rows of boxes; it presses Tab, Down and
 // Shift with Tab and prints "cursor <event> <widget>" for each move (CursorScene.h).
-
 // --scene menus shows a tab menu and two drop-down menus clicked by scripted input and prints
 // what it clicks and the UI events it gets (MenusScene.h).
+// --scene choices shows check boxes, a paging radio group, a list and gradient buttons
+// (ChoicesScene.h); it prints "input <check|radio|page>" per scripted click and the UI events.
 
 #include <cmath>
 #include <cstdio>
@@ -42,9 +41,9 @@
 
 #define BUTTONS_SCENE_DEFINE
 #include "ButtonsScene.h"
+#include "ChoicesScene.h"
 #include "CursorScene.h"
 #include "EntitiesScene.h"
-
 #include "MenusScene.h"
 #include "PanelsScene.h"
 #include "ScriptedMouse.h"
@@ -95,15 +94,15 @@ constexpr double PI = std::numbers::pi;
 
 // The buttons scene's input: SDL mouse events at fixed frames, as a person would make them.
 void scriptedMouse(int64_t frame) {
-  const auto push = displayDemo::pushMouse;
+  using displayDemo::pushMouse;
   switch (frame) {
-    case 10: push(SDL_MOUSEMOTION, 60, 30); break;  // over "Play"
-    case 20: push(SDL_MOUSEBUTTONDOWN, 60, 30); break;
-    case 26: push(SDL_MOUSEBUTTONUP, 60, 30); break;
-    case 40: push(SDL_MOUSEMOTION, 80, 80); break;  // over the click area
-    case 46: push(SDL_MOUSEBUTTONDOWN, 80, 80); break;
-    case 52: push(SDL_MOUSEBUTTONUP, 80, 80); break;
-    case 60: push(SDL_MOUSEMOTION, 160, 30); break;  // resting over "Options"
+    case 10: pushMouse(SDL_MOUSEMOTION, 60, 30); break;  // over "Play"
+    case 20: pushMouse(SDL_MOUSEBUTTONDOWN, 60, 30); break;
+    case 26: pushMouse(SDL_MOUSEBUTTONUP, 60, 30); break;
+    case 40: pushMouse(SDL_MOUSEMOTION, 80, 80); break;  // over the click area
+    case 46: pushMouse(SDL_MOUSEBUTTONDOWN, 80, 80); break;
+    case 52: pushMouse(SDL_MOUSEBUTTONUP, 80, 80); break;
+    case 60: pushMouse(SDL_MOUSEMOTION, 160, 30); break;  // resting over "Options"
     default: break;
   }
 }
@@ -339,6 +338,7 @@ constexpr Scene SCENES[] = {
     {"entities", &displayDemo::EntitiesState::staticClass, true, true, nullptr},
     {"ui-buttons", &displayDemo::UIButtonsState::staticClass, true, true,
      &displayDemo::uiButtonsInput},
+    {"choices", &displayDemo::ChoicesState::staticClass, true, true, &displayDemo::choicesInput},
     {"menus", &displayDemo::MenusState::staticClass, true, true, nullptr},
     {"cursor", &displayDemo::CursorState::staticClass, true, false,
      &displayDemo::CursorState::scriptedKeys},
@@ -460,6 +460,7 @@ int run(int argc, char** argv) {
     std::printf("%s\n", line.c_str());
     std::fflush(stdout);
   };
+  displayDemo::ChoicesState::onEvent = displayDemo::UIButtonsState::onEvent;
   auto game = core::make<kite::KtGame>(static_cast<int32_t>(w), static_cast<int32_t>(h), first,
                                        1.0, 60, 60, true, false);
   kite::KtG::renderBlit = blit;

@@ -202,24 +202,28 @@ bool KtUITypedButton::set_visible(bool value) {
 
 double KtUITypedButton::set_x(double value) {
   KtTypedButtonBase::set_x(value);
-  if (_spriteLabel && _centerLabelOffset) {
-    const bool known = status >= 0 && status < static_cast<int32_t>(labelOffsets.size());
-    _spriteLabel->set_x(
-        labelCoordinate(x, _centerLabelOffset->x, known ? labelOffsets[status]->x : 0));
-    if (has_toggle && toggle_label) toggle_label->set_x(_spriteLabel->x);
-  }
+  placeLabelAlong(true);
   return value;
 }
 
 double KtUITypedButton::set_y(double value) {
   KtTypedButtonBase::set_y(value);
-  if (_spriteLabel && _centerLabelOffset) {
-    const bool known = status >= 0 && status < static_cast<int32_t>(labelOffsets.size());
+  placeLabelAlong(false);
+  return value;
+}
+
+void KtUITypedButton::placeLabelAlong(bool horizontal) {
+  if (!_spriteLabel || !_centerLabelOffset) return;
+  const bool known = status >= 0 && status < static_cast<int32_t>(labelOffsets.size());
+  if (horizontal) {
+    _spriteLabel->set_x(
+        labelCoordinate(x, _centerLabelOffset->x, known ? labelOffsets[status]->x : 0));
+    if (has_toggle && toggle_label) toggle_label->set_x(_spriteLabel->x);
+  } else {
     _spriteLabel->set_y(
         labelCoordinate(y, _centerLabelOffset->y, known ? labelOffsets[status]->y : 0));
     if (has_toggle && toggle_label) toggle_label->set_y(_spriteLabel->y);
   }
-  return value;
 }
 
 void KtUITypedButton::graphicLoaded() {

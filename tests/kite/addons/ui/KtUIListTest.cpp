@@ -138,6 +138,15 @@ TEST_F(KtUIListTest, GivenButtonsAreWiredByKindAndPlacedBesideTheBox) {
   labelled->forceStateHandler(std::string("click_button"));
   EXPECT_EQ(l->scrollIndex, 0);
   EXPECT_EQ(l->getMoreString(-3), "-3 of -3");
+  // With no offset a 20-wide previous button stands 22 before the box.
+  auto wide = make<KtUIButton>();
+  wide->resize(20, 20);
+  std::vector<std::shared_ptr<IKtUIWidget>> more;
+  for (int i = 0; i < 4; ++i) more.push_back(widget(10));
+  auto h = make<KtUIList>(100.0, 10.0, more, 50.0, 20.0, std::nullopt, KtUIList::STACK_HORIZONTAL,
+                          5.0, nullptr, nullptr, wide);
+  h->set_scrollIndex(1);
+  EXPECT_EQ(wide->x - h->x, -22);
 }
 
 TEST_F(KtUIListTest, ListsAreMadeByNameWithTheirTwelveArguments) {

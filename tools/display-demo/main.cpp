@@ -5,7 +5,7 @@
 // triangle strip, through one camera. Closing the window ends it with exit code 0.
 //
 //   display-demo [--frames N] [--screenshot FILE] [--render tile|blit]
-//                [--scene sprites|tweens|tilemap|buttons|panels]
+//                [--scene sprites|tweens|tilemap|buttons|panels|tooltips]
 //
 // --frames ends the loop after N frames; --screenshot writes the last frame as PNG; --render
 // picks how the engine's camera draws (tile batches, the default, or a blitted buffer).
@@ -18,6 +18,7 @@
 // at fixed frames (over, press and release on "Play", a click on the area) and prints
 // "click <name>" for every click it gets.
 // --scene panels shows the UI layer's stock images and nine-slice panels alone (PanelsScene.h).
+// --scene tooltips shows tooltip boxes against plain widgets on each side (TooltipsScene.h).
 
 #include <cmath>
 #include <cstdio>
@@ -32,6 +33,7 @@
 #define BUTTONS_SCENE_DEFINE
 #include "ButtonsScene.h"
 #include "PanelsScene.h"
+#include "TooltipsScene.h"
 #include "evig1/ApplicationMain.h"
 #include "kite/KtCamera.h"
 #include "kite/KtG.h"
@@ -325,8 +327,8 @@ int run(int argc, char** argv) {
     if (std::strcmp(argv[i], "--scene") == 0 && i + 1 < argc) {
       sceneName = argv[++i];
       if (sceneName != "sprites" && sceneName != "tweens" && sceneName != "tilemap" &&
-          sceneName != "buttons" && sceneName != "panels")
-        throw core::Error("--scene takes sprites, tweens, tilemap, buttons or panels");
+          sceneName != "buttons" && sceneName != "panels" && sceneName != "tooltips")
+        throw core::Error("--scene takes sprites, tweens, tilemap, buttons, panels or tooltips");
       continue;
     }
     if (std::strcmp(argv[i], "--render") == 0 && i + 1 < argc) {
@@ -341,9 +343,10 @@ int run(int argc, char** argv) {
       screenshot = argv[++i];
     }
   }
-  // The tween, button and panel scenes stand alone; the others run over the display-list scene.
-  // The panel scene has no status line either, so its frames depend on nothing but their count.
-  const bool panels = sceneName == "panels";
+  // The tween, button, panel and tooltip scenes stand alone; the others run over the display-list
+  // scene. The panel and tooltip scenes have no status line either, so their frames depend on
+  // nothing but their count.
+  const bool panels = sceneName == "panels" || sceneName == "tooltips";
   const bool tweens = sceneName == "tweens" || sceneName == "buttons" || panels;
 
   const auto config = ApplicationMain::gameConfig();
@@ -417,6 +420,7 @@ int run(int argc, char** argv) {
   const core::ClassInfo* first = sceneName == "tweens"    ? &TweenState::staticClass()
                                  : sceneName == "tilemap" ? &TilemapState::staticClass()
                                  : sceneName == "buttons" ? &displayDemo::ButtonsState::staticClass()
+                                 : sceneName == "tooltips" ? &displayDemo::TooltipsState::staticClass()
                                  : panels                 ? &displayDemo::PanelsState::staticClass()
                                                           : &SpriteState::staticClass();
   displayDemo::ButtonsState::onClick = [](const std::string& name) {

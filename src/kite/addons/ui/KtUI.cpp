@@ -457,7 +457,7 @@ void KtUI::_loadSub(const XmlElement& element) {
       if (!tags.empty()) _addTags(splitAt(tags, ','), name);
     }
     if (dynamic_cast<IKtUIButton*>(widget.get()) || dynamic_cast<IKtUIClickable*>(widget.get())) {
-      _loadTooltip(widget, element);
+      _loadTooltip(std::dynamic_pointer_cast<IKtUIWidget>(widget), element);
     }
     if (group) {
       group->add(widget);
@@ -1479,9 +1479,110 @@ int32_t KtUI::fontSize(const std::string& file, int32_t size) {
   return size;
 }
 
-// --- Tooltips ---
+}  // namespace kite::addons::ui
 
-void KtUI::_loadTooltip(const Ref<KtSprite>&, const XmlElement&) {}
+// --- Tooltip elements ---
+
+#include "kite/addons/ui/IKtUIButton.h"
+#include "kite/addons/ui/KtUITooltipManager.h"
+#include "kite/addons/ui/TooltipData.h"
+#include "kite/addons/ui/TooltipStyle.h"
+
+namespace kite::addons::ui {
+
+namespace {
+
+using kite::util::KtColor;
+using vellum::core::make;
+
+// A number read by the size readers, fractions cut off toward zero.
+double truncated(double value) { return std::trunc(value); }
+
+std::optional<int32_t> tooltipColour(const XmlElement& element, const std::string& attribute) {
+  std::optional<KtColor> colour = U::xml_color(element, attribute);
+  if (!colour) return std::nullopt;
+  return static_cast<int32_t>(*colour);
+}
+
+}  // namespace
+
+void KtUI::_loadTooltip(const Sender& thing, const XmlElement& data) {
+  if (!data || !data.hasElement("tooltip")) return;
+  Ref<TooltipData> tt = _loadTooltipData(data.element("tooltip"));
+  IKtUIState* state = getLeafUIState();
+  if (!state) return;
+  Ref<KtUITooltipManager> tooltips = state->get_tooltips();
+  if (!tooltips) return;
+  if (dynamic_cast<IKtUIButton*>(thing.get())) {
+    tooltips->add(std::dynamic_pointer_cast<kite::KtObject>(
+                      static_cast<std::shared_ptr<IKtUIWidget>>(thing)),
+                  tt);
+  }
+}
+
+Ref<TooltipData> KtUI::_loadTooltipData(const std::optional<XmlElement>& tNode) {
+  auto tt = make<TooltipData>();
+  XmlElement node = tNode ? *tNode : XmlElement();
+  if (XmlElement defaults = getDefinition("default:tooltip")) {
+    node = node ? node : defaults;
+  }
+  if (!node) return tt;
+  if (node.hasAttribute("text")) _loadTooltipText(node, "text", tt);
+  if (node.hasElement("title")) _loadTooltipText(node.element("title"), "text", tt);
+  if (node.hasElement("body")) _loadTooltipText(node.element("body"), "text", tt);
+  _loadTooltipStyle(node, tt);
+  return tt;
+}
+
+void KtUI::_loadTooltipText(const XmlElement& tNode, const std::string& textName,
+                            const Ref<TooltipData>& tt) {
+  const std::string name = tNode.name();
+  const Text text = getText(U::xml_str(tNode, textName), U::xml_str(tNode, "context", true, "ui"),
+                            true, U::xml_str(tNode, "code", true));
+  Ref<KtPoint> offset = make<KtPoint>(_loadWidth(tNode, 0, "x"), _loadHeight(tNode, 0, "y"));
+  Ref<BorderDef> border = _loadBorder(tNode);
+  Ref<FontDef> format = _loadFontDef(tNode);
+  format->format->color = static_cast<uint32_t>(
+      U::xml_color(tNode, "color", false, KtColor(0xFF000000u)).value_or(KtColor(0xFF000000u)));
+  const double width = truncated(_loadWidth(tNode, -1, "width"));
+  TooltipStyle& style = *tt->style;
+  if (name == "tooltip" || name == "title") {
+    if (text && !text->empty()) tt->title = *text;
+    style.titleOffset = offset;
+    style.titleFormat = format;
+    style.titleWidth = width;
+    style.titleBorder = border;
+  } else if (name == "body") {
+    if (text && !text->empty()) tt->body = *text;
+    style.bodyOffset = offset;
+    style.bodyFormat = format;
+    style.bodyWidth = width;
+    style.bodyBorder = border;
+  }
+}
+
+void KtUI::_loadTooltipStyle(const XmlElement& tNode, const Ref<TooltipData>& tt) {
+  TooltipStyle& style = *tt->style;
+  style.background = tooltipColour(tNode, "background");
+  style.borderSize = U::xml_i(tNode, "border", -1);
+  style.borderColor = tooltipColour(tNode, "border_color");
+  if (std::optional<std::string> arrow = tNode.optionalAttribute("arrow")) {
+    style.arrow = arrow->empty() ? std::string() : U::gfx(*arrow);
+  } else {
+    style.arrow = std::nullopt;
+  }
+  style.autoSizeHorizontal = U::xml_bool(tNode, "auto_size_horizontal", true);
+  style.autoSizeVertical = U::xml_bool(tNode, "auto_size_vertical", true);
+  const double all = truncated(_loadHeight(tNode, -1, "pad_all"));
+  if (all == -1) {
+    style.leftPadding = truncated(_loadWidth(tNode, 0, "pad_left"));
+    style.rightPadding = truncated(_loadWidth(tNode, 0, "pad_right"));
+    style.topPadding = truncated(_loadHeight(tNode, 0, "pad_top"));
+    style.bottomPadding = truncated(_loadHeight(tNode, 0, "pad_bottom"));
+  } else {
+    style.leftPadding = style.rightPadding = style.topPadding = style.bottomPadding = all;
+  }
+}
 
 }  // namespace kite::addons::ui
 

@@ -25,6 +25,7 @@ namespace kite::addons::ui {
 class Anchor;
 class BorderDef;
 class FontDef;
+class TooltipData;
 class IKtUIState;
 class ILexicon;
 
@@ -364,10 +365,23 @@ class KtUI : public KtUIGroup, public IEventGetter {
   // Set while this layout passes a "post_load" on, so that it coming back is ignored.
   bool _passingPostLoad = false;
 
-  // --- Tooltips: the tooltip loader fills this hook ---
  public:
-  // Reads the tooltip of a button or clickable widget from its element.
-  virtual void _loadTooltip(const vellum::core::Ref<KtSprite>& widget, const XmlElement& element);
+  // --- Tooltip elements ---
+
+  // Registers the tooltip that the widget's "tooltip" child describes with the innermost UI
+  // state's tooltip manager: a button itself; any other widget's tooltip is read and dropped.
+  // Without an open UI state, or one without a manager, nothing is registered.
+  virtual void _loadTooltip(const Sender& thing, const vellum::xml::XmlElement& data);
+  // A new record from the tooltip element; with none, from the "default:tooltip" definition
+  // alone (an empty record when there is none either).
+  virtual vellum::core::Ref<TooltipData> _loadTooltipData(
+      const std::optional<vellum::xml::XmlElement>& tNode);
+  // One text block ("tooltip" or "title" for the title, "body" for the body) into the record.
+  virtual void _loadTooltipText(const vellum::xml::XmlElement& tNode, const std::string& textName,
+                                const vellum::core::Ref<TooltipData>& tt);
+  // Background, border, arrow, sizing and paddings into the record's style.
+  virtual void _loadTooltipStyle(const vellum::xml::XmlElement& tNode,
+                                 const vellum::core::Ref<TooltipData>& tt);
 };
 
 }  // namespace kite::addons::ui

@@ -205,6 +205,11 @@ class KtUI : public KtUIGroup {
   std::shared_ptr<ILexicon> _tongue;
   vellum::core::WeakRef<KtUI> _superIndexUI;
   Sender _focus;
+
+  // --- Input text element ---
+ public:
+  // A new KtUIInputText from an "input_text" element.
+  virtual Sender _loadInputText(const vellum::xml::XmlElement& element);
 };
 
 }  // namespace kite::addons::ui

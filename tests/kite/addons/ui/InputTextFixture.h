@@ -20,9 +20,10 @@ class InputTextFixture : public UIFixture {
  protected:
   void SetUp() override {
     UIFixture::SetUp();
-    holder = vellum::core::make<KtState>();
+    holder = makeHolder();
     open(holder);
   }
+  virtual vellum::core::Ref<KtState> makeHolder() { return vellum::core::make<KtState>(); }
 
   // Focused, with a callback that logs its actions.
   template <typename Field = KtInputText>

@@ -269,7 +269,11 @@ void KtInputText::toggleCaret(const Ref<KtTimer>&) {
   if (caret) caret->set_visible(!caret->visible);
 }
 
-int32_t KtInputText::textLength() const { return static_cast<int32_t>(codePoints(text).size()); }
+int32_t KtInputText::textLength() const { return codePointCount(text); }
+
+int32_t KtInputText::codePointCount(const std::string& value) {
+  return static_cast<int32_t>(codePoints(value).size());
+}
 
 // --- Properties ---
 

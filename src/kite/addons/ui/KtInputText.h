@@ -130,8 +130,12 @@ class KtInputText : public kite::text::KtText {
   virtual int32_t set_fieldBorderThickness(int32_t value);
   virtual uint32_t set_backgroundColor(uint32_t value);
 
+  // The most characters a layout may put into a field: measuring is quadratic in them.
+  static constexpr int32_t MAX_LOADED_CHARS = 256;
+
   // The text's length in characters.
   int32_t textLength() const;
+  static int32_t codePointCount(const std::string& text);
   // The cache key of the caret's graphic, as the frame recalculation makes it.
   std::string caretKey() const;
 

@@ -668,6 +668,19 @@ KtUI::Sender KtUI::_loadInputText(const XmlElement& element) {
   const std::optional<kite::util::KtColor> background =
       kite::util::KtColor::fromString(U::xml_str(element, "background", true, "0x00000000"));
   const bool password = U::xml_bool(element, "password_mode");
+  // The field's bitmaps are as wide as the field and the caret as tall as the size; every
+  // text change measures the text character by character.
+  auto within = [](int32_t v, int32_t low) { return v >= low && v <= U::MAX_SCALED_SIDE; };
+  if (!within(width, -U::MAX_SCALED_SIDE) || !within(height, -U::MAX_SCALED_SIDE) ||
+      !within(size, 0))
+    throw vellum::core::Error("KtUI._loadInputText(): width " + std::to_string(width) +
+                              ", height " + std::to_string(height) + " or size " +
+                              std::to_string(size) + " out of bounds (size 0 to " +
+                              std::to_string(U::MAX_SCALED_SIDE) + ", sides at most " +
+                              std::to_string(U::MAX_SCALED_SIDE) + ")");
+  if (KtInputText::codePointCount(text) > KtInputText::MAX_LOADED_CHARS)
+    throw vellum::core::Error("KtUI._loadInputText(): a text of more than " +
+                              std::to_string(KtInputText::MAX_LOADED_CHARS) + " characters");
 
   auto widget = vellum::core::make<KtUIInputText>(0, 0, width, text, size, color,
                                     background ? static_cast<uint32_t>(*background) : 0u);

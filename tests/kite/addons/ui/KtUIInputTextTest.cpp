@@ -214,6 +214,18 @@ TEST_F(KtUIInputTextElementTest, MapsCaseAndFilterNamesAndFiltersTheText) {
             "KtUI._loadInputText(): 1 letter values have been deprecated (filter attribute).");
 }
 
+TEST_F(KtUIInputTextElementTest, CapsWhatTheDocumentControls) {
+  for (const char* xml :
+       {R"(<input_text width="20000"/>)", R"(<input_text height="20000"/>)",
+        R"(<input_text size="-1"/>)", R"(<input_text size="2147483647"/>)"}) {
+    EXPECT_NE(loadError(xml).find("out of bounds"), std::string::npos) << xml;
+  }
+  const std::string longText(KtInputText::MAX_LOADED_CHARS + 1, 'x');
+  EXPECT_EQ(loadError("<input_text text=\"" + longText + "\"/>"),
+            "KtUI._loadInputText(): a text of more than 256 characters");
+  EXPECT_EQ(load("<input_text text=\"" + longText.substr(1) + "\"/>")->textLength(), 256);
+}
+
 TEST_F(KtUIInputTextElementTest, HeightResizesAndParamsEndWithTheValueRecord) {
   auto plain = load("<input_text/>");
   auto tall = load(R"(<input_text height="30" text="x">

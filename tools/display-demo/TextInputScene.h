@@ -12,6 +12,7 @@
 #include "kite/addons/ui/KtUIInputText.h"
 #include "kite/addons/ui/KtUIState.h"
 #include "kite/addons/ui/U.h"
+#include "loom/Assets.h"
 #include "vellum/core/Ascii.h"
 #include "vellum/core/Reflect.h"
 #include "vellum/xml/XmlElement.h"
@@ -27,6 +28,8 @@ class TextInputState : public kite::addons::ui::KtUIState {
 
   void create() override {
     set_bgColor(0xFF20242C);
+    // The program's asset library, unless one is installed already (the tests' own).
+    loom::Assets::initialize();
     _xml_id = std::string(LAYOUT);
     kite::addons::ui::KtUIState::create();
   }

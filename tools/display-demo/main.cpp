@@ -5,7 +5,7 @@
 // triangle strip, through one camera. Closing the window ends it with exit code 0.
 //
 //   display-demo [--frames N] [--screenshot FILE] [--render tile|blit]
-//                [--scene sprites|tweens|tilemap|buttons|panels]
+//                [--scene sprites|tweens|tilemap|buttons|panels|text_input]
 //
 // --frames ends the loop after N frames; --screenshot writes the last frame as PNG; --render
 // picks how the engine's camera draws (tile batches, the default, or a blitted buffer).
@@ -18,6 +18,9 @@
 // at fixed frames (over, press and release on "Play", a click on the area) and prints
 // "click <name>" for every click it gets.
 // --scene panels shows the UI layer's stock images and nine-slice panels alone (PanelsScene.h).
+// --scene text_input shows the editable fields of "assets/xml/ui/demo/text_input.xml" alone
+// (TextInputScene.h); at fixed frames it clicks into the first, types "Ab1" and a Backspace, and
+// prints "event <name> <text>" for every UI event the screen gets.
 
 #include <cmath>
 #include <cstdio>
@@ -32,6 +35,8 @@
 #define BUTTONS_SCENE_DEFINE
 #include "ButtonsScene.h"
 #include "PanelsScene.h"
+#define TEXT_INPUT_SCENE_DEFINE
+#include "TextInputScene.h"
 #include "evig1/ApplicationMain.h"
 #include "kite/KtCamera.h"
 #include "kite/KtG.h"
@@ -101,6 +106,46 @@ void scriptedMouse(int64_t frame) {
     case 46: push(SDL_MOUSEBUTTONDOWN, 80, 80); break;
     case 52: push(SDL_MOUSEBUTTONUP, 80, 80); break;
     case 60: push(SDL_MOUSEMOTION, 160, 30); break;  // resting over "Options"
+    default: break;
+  }
+}
+
+// The text input scene's input: a click into the plain field, then "Ab1" and a Backspace.
+void scriptedTyping(int64_t frame) {
+  auto mouse = [](uint32_t type) {
+    SDL_Event e{};
+    e.type = type;
+    if (type == SDL_MOUSEMOTION) {
+      e.motion.x = 40;
+      e.motion.y = 30;
+    } else {
+      e.button.button = SDL_BUTTON_LEFT;
+      e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+      e.button.clicks = 1;
+      e.button.x = 40;
+      e.button.y = 30;
+    }
+    SDL_PushEvent(&e);
+  };
+  auto key = [](SDL_Keycode sym, SDL_Scancode scan, uint16_t mod) {
+    for (uint32_t type : {SDL_KEYDOWN, SDL_KEYUP}) {
+      SDL_Event e{};
+      e.type = type;
+      e.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
+      e.key.keysym.sym = sym;
+      e.key.keysym.scancode = scan;
+      e.key.keysym.mod = mod;
+      SDL_PushEvent(&e);
+    }
+  };
+  switch (frame) {
+    case 10: mouse(SDL_MOUSEMOTION); break;
+    case 12: mouse(SDL_MOUSEBUTTONDOWN); break;
+    case 14: mouse(SDL_MOUSEBUTTONUP); break;
+    case 20: key(SDLK_a, SDL_SCANCODE_A, KMOD_LSHIFT); break;
+    case 24: key(SDLK_b, SDL_SCANCODE_B, KMOD_NONE); break;
+    case 28: key(SDLK_1, SDL_SCANCODE_1, KMOD_NONE); break;
+    case 34: key(SDLK_BACKSPACE, SDL_SCANCODE_BACKSPACE, KMOD_NONE); break;
     default: break;
   }
 }
@@ -325,8 +370,8 @@ int run(int argc, char** argv) {
     if (std::strcmp(argv[i], "--scene") == 0 && i + 1 < argc) {
       sceneName = argv[++i];
       if (sceneName != "sprites" && sceneName != "tweens" && sceneName != "tilemap" &&
-          sceneName != "buttons" && sceneName != "panels")
-        throw core::Error("--scene takes sprites, tweens, tilemap, buttons or panels");
+          sceneName != "buttons" && sceneName != "panels" && sceneName != "text_input")
+        throw core::Error("--scene takes sprites, tweens, tilemap, buttons, panels or text_input");
       continue;
     }
     if (std::strcmp(argv[i], "--render") == 0 && i + 1 < argc) {
@@ -343,7 +388,7 @@ int run(int argc, char** argv) {
   }
   // The tween, button and panel scenes stand alone; the others run over the display-list scene.
   // The panel scene has no status line either, so its frames depend on nothing but their count.
-  const bool panels = sceneName == "panels";
+  const bool panels = sceneName == "panels" || sceneName == "text_input";
   const bool tweens = sceneName == "tweens" || sceneName == "buttons" || panels;
 
   const auto config = ApplicationMain::gameConfig();
@@ -417,10 +462,16 @@ int run(int argc, char** argv) {
   const core::ClassInfo* first = sceneName == "tweens"    ? &TweenState::staticClass()
                                  : sceneName == "tilemap" ? &TilemapState::staticClass()
                                  : sceneName == "buttons" ? &displayDemo::ButtonsState::staticClass()
-                                 : panels                 ? &displayDemo::PanelsState::staticClass()
+                                 : sceneName == "text_input"
+                                     ? &displayDemo::TextInputState::staticClass()
+                                 : panels ? &displayDemo::PanelsState::staticClass()
                                                           : &SpriteState::staticClass();
   displayDemo::ButtonsState::onClick = [](const std::string& name) {
     std::printf("click %s\n", name.c_str());
+    std::fflush(stdout);
+  };
+  displayDemo::TextInputState::onEvent = [](const std::string& line) {
+    std::printf("%s\n", line.c_str());
     std::fflush(stdout);
   };
   auto game = core::make<kite::KtGame>(static_cast<int32_t>(w), static_cast<int32_t>(h), first,
@@ -486,6 +537,7 @@ int run(int argc, char** argv) {
       ++frames;
       animate();
       if (sceneName == "buttons") scriptedMouse(frames);
+      if (sceneName == "text_input") scriptedTyping(frames);
       if (maxFrames >= 0 && frames >= maxFrames) app->quit(0);
     });
   });

@@ -382,6 +382,11 @@ class KtUI : public KtUIGroup, public IEventGetter {
   // Background, border, arrow, sizing and paddings into the record's style.
   virtual void _loadTooltipStyle(const vellum::xml::XmlElement& tNode,
                                  const vellum::core::Ref<TooltipData>& tt);
+
+  // --- Input text element ---
+ public:
+  // A new KtUIInputText from an "input_text" element.
+  virtual Sender _loadInputText(const vellum::xml::XmlElement& element);
 };
 
 }  // namespace kite::addons::ui

@@ -5,7 +5,7 @@
 // triangle strip, through one camera. Closing the window ends it with exit code 0.
 //
 //   display-demo [--frames N] [--screenshot FILE] [--render tile|blit]
-//                [--scene sprites|tweens|tilemap|buttons|panels|tooltips|text_input]
+//                [--scene sprites|tweens|tilemap|buttons|panels|tooltips|text_input|menus]
 //
 // --frames ends the loop after N frames; --screenshot writes the last frame as PNG; --render
 // picks how the engine's camera draws (tile batches, the default, or a blitted buffer).
@@ -22,6 +22,8 @@
 // --scene text_input shows the editable fields of "assets/xml/ui/demo/text_input.xml" alone
 // (TextInputScene.h); at fixed frames it clicks into the first, types "Ab1" and a Backspace, and
 // prints "event <name> <text>" for every UI event the screen gets.
+// --scene menus shows a tab menu and two drop-down menus clicked by scripted input and prints
+// what it clicks and the UI events it gets (MenusScene.h).
 
 #include <cmath>
 #include <cstdio>
@@ -35,6 +37,7 @@
 
 #define BUTTONS_SCENE_DEFINE
 #include "ButtonsScene.h"
+#include "MenusScene.h"
 #include "PanelsScene.h"
 #include "TooltipsScene.h"
 #define TEXT_INPUT_SCENE_DEFINE
@@ -373,9 +376,9 @@ int run(int argc, char** argv) {
       sceneName = argv[++i];
       if (sceneName != "sprites" && sceneName != "tweens" && sceneName != "tilemap" &&
           sceneName != "buttons" && sceneName != "panels" && sceneName != "tooltips" &&
-          sceneName != "text_input")
+          sceneName != "text_input" && sceneName != "menus")
         throw core::Error(
-            "--scene takes sprites, tweens, tilemap, buttons, panels, tooltips or text_input");
+            "--scene takes sprites, tweens, tilemap, buttons, panels, tooltips, text_input or menus");
       continue;
     }
     if (std::strcmp(argv[i], "--render") == 0 && i + 1 < argc) {
@@ -390,10 +393,11 @@ int run(int argc, char** argv) {
       screenshot = argv[++i];
     }
   }
-  // The tween, button, panel, tooltip and text input scenes stand alone; the others run over the
-  // display-list scene. The panel, tooltip and text input scenes have no status line either, so
-  // their frames depend on nothing but their count.
-  const bool panels = sceneName == "panels" || sceneName == "tooltips" || sceneName == "text_input";
+  // The tween, button, panel, tooltip, text input and menu scenes stand alone; the others run
+  // over the display-list scene. Those have no status line either, so their frames depend on
+  // nothing but their count.
+  const bool panels = sceneName == "panels" || sceneName == "tooltips" ||
+                      sceneName == "text_input" || sceneName == "menus";
   const bool tweens = sceneName == "tweens" || sceneName == "buttons" || panels;
 
   const auto config = ApplicationMain::gameConfig();
@@ -470,6 +474,7 @@ int run(int argc, char** argv) {
                                  : sceneName == "tooltips" ? &displayDemo::TooltipsState::staticClass()
                                  : sceneName == "text_input"
                                      ? &displayDemo::TextInputState::staticClass()
+                                 : sceneName == "menus"   ? &displayDemo::MenusState::staticClass()
                                  : panels                 ? &displayDemo::PanelsState::staticClass()
                                                           : &SpriteState::staticClass();
   displayDemo::ButtonsState::onClick = [](const std::string& name) {

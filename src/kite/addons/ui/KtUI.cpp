@@ -12,6 +12,7 @@
 #include "kite/addons/ui/IKtUIButton.h"
 #include "kite/addons/ui/IKtUIClickable.h"
 #include "kite/addons/ui/IKtUIState.h"
+#include "kite/addons/ui/KtUIDropDownMenu.h"
 #include "kite/addons/ui/KtUIRegion.h"
 #include "kite/addons/ui/BorderDef.h"
 #include "kite/addons/ui/FontDef.h"
@@ -824,7 +825,9 @@ KtUI::Sender KtUI::set_focus(const Sender& widget) {
   return _focus;
 }
 
-bool KtUI::isDropDownMenu(const Sender&) { return false; }
+bool KtUI::isDropDownMenu(const Sender& widget) {
+  return dynamic_cast<KtUIDropDownMenu*>(widget.get()) != nullptr;
+}
 
 void KtUI::onFocus(const Sender& widget) {
   if (!isDropDownMenu(widget)) return;

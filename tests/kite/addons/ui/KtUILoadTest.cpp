@@ -12,6 +12,8 @@
 #include "kite/KtSubState.h"
 #include "kite/addons/ui/IKtUIClickable.h"
 #include "kite/addons/ui/KtUI.h"
+#include "kite/addons/ui/KtUIDropDownMenu.h"
+#include "kite/addons/ui/KtUIInputText.h"
 #include "kite/addons/ui/KtUIRegion.h"
 #include "kite/addons/ui/KtUIState.h"
 #include "kite/addons/ui/KtUISubState.h"
@@ -525,6 +527,28 @@ TEST_F(KtUILoadTest, FocusSuppressionThroughNestedLayouts) {
   ui->set_focus(nullptr);
   for (bool flag : {a->skip, b->skip, deep->skip, other->skip, menu->skip})
     EXPECT_FALSE(flag) << "clearing sets all false, the menu too";
+
+  // The layout engine's own test: a drop-down menu.
+  auto plain = make<KtUI>(XmlElement(), &owner);
+  auto dropDown = make<KtUIDropDownMenu>();
+  auto square = make<ClickSquare>();
+  plain->add(dropDown);
+  plain->add(square);
+  plain->set_focus(square);
+  EXPECT_FALSE(square->skip);
+  plain->set_focus(dropDown);
+  EXPECT_TRUE(square->skip);
+  EXPECT_FALSE(dropDown->skipButtonUpdate());
+  plain->set_focus(nullptr);
+  EXPECT_FALSE(square->skip);
+}
+
+TEST_F(KtUILoadTest, InputTextElement) {
+  auto ui = layout("<l><input_text name='field' width='120'/></l>");
+  auto field = std::dynamic_pointer_cast<KtUIInputText>(ui->getAsset("field"));
+  ASSERT_TRUE(field);
+  EXPECT_EQ(field->name, "field");
+  EXPECT_TRUE(owner.requests.empty()) << "a tag of the table asks no one";
 }
 
 TEST_F(KtUILoadTest, IsRootFollowsTheInnermostUIState) {

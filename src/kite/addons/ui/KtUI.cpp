@@ -169,6 +169,31 @@ std::string describe(const XmlElement& element) {
 
 bool sameNode(const XmlElement& a, const XmlElement& b) { return a.node() == b.node(); }
 
+// Holds the groups' bounds while many members come and go; each group's are computed once, when
+// the pause ends, instead of once per member added or removed.
+class BoundsPause {
+ public:
+  BoundsPause() = default;
+  BoundsPause(const BoundsPause&) = delete;
+  BoundsPause& operator=(const BoundsPause&) = delete;
+  void hold(const Ref<KtUIGroup>& group) {
+    if (!group) return;
+    for (const auto& entry : _held)
+      if (entry.first == group) return;
+    _held.emplace_back(group, group->autoBounds);
+    group->autoBounds = false;
+  }
+  ~BoundsPause() {
+    for (auto& [group, was] : _held) {
+      group->autoBounds = was;
+      if (was) group->calcBounds();
+    }
+  }
+
+ private:
+  std::vector<std::pair<Ref<KtUIGroup>, bool>> _held;
+};
+
 std::string lower(std::string text) { return U::toLower(std::move(text)); }
 
 }  // namespace
@@ -250,14 +275,9 @@ void KtUI::_noteBuilt(const Ref<KtSprite>& widget, const Ref<KtUIGroup>& contain
 }
 
 void KtUI::_undoLoad() {
-  std::vector<std::pair<Ref<KtUIGroup>, bool>> bounded{{self<KtUI>(), autoBounds}};
-  for (const Built& built : _built) {
-    if (!built.container) continue;
-    auto known = std::find_if(bounded.begin(), bounded.end(),
-                              [&](const auto& entry) { return entry.first == built.container; });
-    if (known == bounded.end()) bounded.emplace_back(built.container, built.container->autoBounds);
-  }
-  for (auto& [group, was] : bounded) group->autoBounds = false;
+  BoundsPause bounds;
+  bounds.hold(self<KtUI>());
+  for (const Built& built : _built) bounds.hold(built.container);
   for (auto it = _built.rbegin(); it != _built.rend(); ++it) {
     if (it->container) {
       it->container->remove(it->widget, true);
@@ -267,11 +287,6 @@ void KtUI::_undoLoad() {
     if (it->own) it->widget->destroy();
   }
   _built.clear();
-  for (auto& [group, was] : bounded) {
-    if (!was) continue;
-    group->autoBounds = true;
-    group->calcBounds();
-  }
   _group_index.clear();
   _asset_index.clear();
   _tag_index.clear();
@@ -391,19 +406,9 @@ void KtUI::_loadDocument(XmlElement root) {
     });
   }
 
-  // Bounds once per group at the end, not once per widget added.
-  std::vector<std::pair<Ref<KtUIGroup>, bool>> bounded{{self<KtUI>(), autoBounds}};
-  for (const auto& [name, group] : _group_index) bounded.emplace_back(group, group->autoBounds);
-  for (auto& [group, was] : bounded) group->autoBounds = false;
-  struct Restore {
-    std::vector<std::pair<Ref<KtUIGroup>, bool>>& groups;
-    ~Restore() {
-      for (auto& [group, was] : groups) {
-        group->autoBounds = was;
-        if (was) group->calcBounds();
-      }
-    }
-  } restore{bounded};
+  BoundsPause bounds;
+  bounds.hold(self<KtUI>());
+  for (const auto& [name, group] : _group_index) bounds.hold(group);
   for (const XmlElement& element : root.elements()) _loadSub(element);
   _postLoad(root);
 }

@@ -15,6 +15,9 @@
 #include "kite/addons/ui/KtUIDropDownMenu.h"
 #include "kite/addons/ui/KtUIRegion.h"
 #include "kite/addons/ui/BorderDef.h"
+#include "kite/addons/ui/ButtonLabelStyle.h"
+#include "kite/text/KtText.h"
+#include "kite/text/KtTextAlign.h"
 #include "kite/addons/ui/FontDef.h"
 #include "kite/addons/ui/ILexicon.h"
 #include "kite/addons/ui/U.h"
@@ -1010,19 +1013,125 @@ Ref<KtUIGroup> KtUI::getAssetGroup(const std::string& name, const Ref<KtSprite>&
 void KtUI::replaceInGroup(const Ref<KtSprite>& sprite, const Ref<KtSprite>& replacement,
                           bool splice) {
   if (!sprite) return;
-  Ref<KtUIGroup> holder = getAssetGroup(std::string(), sprite);
-  KtUIGroup& container = holder ? *holder : *this;
-  if (replacement) {
-    container.replace(sprite, replacement);
-  } else {
-    container.remove(sprite, splice);
+  // Only the member list changes: the replacement is not moved, no bounds are computed.
+  auto swap = [&](kite::group::KtTypedGroup<KtSprite>& members) {
+    auto& slots = *members.members;
+    auto at = std::find(slots.begin(), slots.end(), sprite);
+    if (at == slots.end()) return false;
+    *at = replacement;
+    if (!replacement && splice) {
+      slots.erase(at);
+      members.length = static_cast<int32_t>(slots.size());
+    }
+    return true;
+  };
+  for (const auto& [name, holder] : _group_index) {
+    if (holder && swap(*holder->group)) return;
   }
+  swap(*group);
 }
 
 void KtUI::setMode(const std::string& mode, const std::string& target) {
-  if (!target.empty()) return;  // a sub-layout's mode: the layout grammar's
   if (mode == currMode) return;
+  const XmlElement found = getMode(mode);
   currMode = mode;
+  if (!target.empty()) {
+    if (auto layout = std::dynamic_pointer_cast<KtUI>(getAsset(target))) layout->setMode(mode);
+    return;
+  }
+  if (!found) return;
+  for (const XmlElement& written : found.elements()) {
+    const XmlElement child = applyNodeConditionals(written);
+    std::optional<bool> active;
+    if (const std::string text = U::xml_str(child, "active"); !text.empty()) {
+      active = U::boolify(text);
+    }
+    if (!_loadTest(child)) continue;
+    const std::string tag = child.name();
+    if (tag == "show" || tag == "hide") {
+      showThing(U::xml_name(child), tag == "show", active);
+    } else if (tag == "align") {
+      _alignThing(child, false);
+    } else if (tag == "change") {
+      _changeThing(child);
+    } else if (tag == "position") {
+      if (Ref<KtSprite> widget = getAsset(U::xml_name(child))) _loadPosition(child, widget);
+    }
+  }
+}
+
+std::string KtUI::set_currMode(const std::string& mode) {
+  setMode(mode);
+  return currMode;
+}
+
+void KtUI::showThing(const std::string& name, bool visible, std::optional<bool> active) {
+  auto one = [&](const std::string& part) {
+    Ref<KtSprite> thing = getAsset(part);
+    if (!thing) thing = getGroup(part);
+    if (!thing) return;
+    thing->set_visible(visible);
+    if (active) thing->set_active(*active);
+  };
+  if (name.find(',') != std::string::npos) {
+    for (const std::string& part : splitAt(name, ',')) one(part);
+  } else if (name == "*") {
+    std::vector<std::string> names;
+    for (const auto& [key, widget] : _asset_index) {
+      if (key != "*") names.push_back(key);
+    }
+    for (const std::string& key : names) showThing(key, visible, active);
+  } else {
+    one(name);
+  }
+}
+
+XmlElement KtUI::getMode(const std::string& name, bool recursive) {
+  if (auto it = _mode_index.find(name); it != _mode_index.end()) return it->second;
+  if (recursive) {
+    if (auto above = _superIndexUI.lock()) return above->getMode(name, true);
+  }
+  return XmlElement();
+}
+
+Ref<kite::text::KtText> KtUI::getKtText(const std::string& name, bool recursive) {
+  return std::dynamic_pointer_cast<kite::text::KtText>(getAsset(name, recursive));
+}
+
+std::vector<Ref<KtSprite>> KtUI::getAllAssets() {
+  std::vector<Ref<KtSprite>> widgets;
+  for (const auto& [name, widget] : _asset_index) widgets.push_back(getAsset(name));
+  return widgets;
+}
+
+std::vector<std::string> KtUI::getAssetKeys() {
+  std::vector<std::string> names;
+  for (const auto& [name, widget] : _asset_index) names.push_back(name);
+  return names;
+}
+
+std::optional<std::vector<Ref<KtSprite>>> KtUI::getAssetsWithTag(const std::string& tag) {
+  auto it = _tag_index.find(tag);
+  if (it == _tag_index.end() || it->second.empty()) return std::nullopt;
+  std::vector<Ref<KtSprite>> widgets;
+  for (const std::string& name : it->second) {
+    if (Ref<KtSprite> widget = getAsset(name)) widgets.push_back(widget);
+  }
+  return widgets;
+}
+
+Ref<ButtonLabelStyle> KtUI::getLabelStyleFromDefinition(const std::string& name, bool recursive) {
+  const XmlElement definition = getDefinition(name, recursive);
+  if (!definition) return nullptr;
+  return getLabelStyleFromData(definition);
+}
+
+Ref<ButtonLabelStyle> KtUI::getLabelStyleFromData(const XmlElement& data) {
+  const std::string align = U::xml_str(data, "align");
+  return vellum::core::make<ButtonLabelStyle>(
+      _loadFontDef(data),
+      align.empty() ? std::nullopt : std::optional<kite::text::KtTextAlign>(align),
+      static_cast<uint32_t>(_loadColor(data)), _loadBorder(data));
 }
 
 KtUI::Text KtUI::getText(const Text& flag, const std::string& context, bool safe,
@@ -1272,15 +1381,13 @@ Ref<KtPoint> KtUI::getResizeRatio(const XmlElement& element, int32_t defaultAxis
 }
 
 int32_t KtUI::screenWidth() {
-  auto it = _asset_index.find("screen");
-  return it != _asset_index.end() && it->second ? Num::toInt(it->second->get_width(), 0)
-                                                : KtG::width;
+  Ref<KtSprite> screen = hasAsset("screen") ? getAsset("screen") : nullptr;
+  return screen ? Num::toInt(screen->get_width(), 0) : KtG::width;
 }
 
 int32_t KtUI::screenHeight() {
-  auto it = _asset_index.find("screen");
-  return it != _asset_index.end() && it->second ? Num::toInt(it->second->get_height(), 0)
-                                                : KtG::height;
+  Ref<KtSprite> screen = hasAsset("screen") ? getAsset("screen") : nullptr;
+  return screen ? Num::toInt(screen->get_height(), 0) : KtG::height;
 }
 
 void KtUI::_loadPosition(const XmlElement& element, const Ref<KtObject>& widget) {

@@ -19,11 +19,15 @@ class KtObject;
 namespace kite::math {
 class KtPoint;
 }
+namespace kite::text {
+class KtText;
+}
 
 namespace kite::addons::ui {
 
 class Anchor;
 class BorderDef;
+class ButtonLabelStyle;
 class FontDef;
 class TooltipData;
 class IKtUIState;
@@ -242,8 +246,26 @@ class KtUI : public KtUIGroup, public IEventGetter {
   virtual void replaceInGroup(const vellum::core::Ref<KtSprite>& sprite,
                               const vellum::core::Ref<KtSprite>& replacement = nullptr,
                               bool splice = false);
-  // A mode becomes current once; what it shows or hides is the layout's.
+  // Switches to the mode once: its show, hide, align, change and position instructions run on
+  // the widgets there are. With a target, that nested layout switches instead.
   virtual void setMode(const std::string& mode, const std::string& target = std::string());
+  virtual std::string get_currMode() { return currMode; }
+  virtual std::string set_currMode(const std::string& mode);
+  // One name, names joined by "," (not trimmed) or "*" for every widget of this layout; a name
+  // no widget has may name a group.
+  virtual void showThing(const std::string& name, bool visible = true,
+                         std::optional<bool> active = std::nullopt);
+  virtual XmlElement getMode(const std::string& name, bool recursive = true);
+  virtual vellum::core::Ref<kite::text::KtText> getKtText(const std::string& name,
+                                                          bool recursive = true);
+  virtual std::vector<vellum::core::Ref<KtSprite>> getAllAssets();
+  virtual std::vector<std::string> getAssetKeys();
+  // None for a tag never registered; the widgets still found otherwise.
+  virtual std::optional<std::vector<vellum::core::Ref<KtSprite>>> getAssetsWithTag(
+      const std::string& tag);
+  virtual vellum::core::Ref<ButtonLabelStyle> getLabelStyleFromDefinition(const std::string& name,
+                                                                          bool recursive = true);
+  virtual vellum::core::Ref<ButtonLabelStyle> getLabelStyleFromData(const XmlElement& data);
   // The locale service's text, else the fallback's, else the flag; then the case code.
   virtual Text getText(const Text& flag, const std::string& context = "data", bool safe = true,
                        const std::string& code = std::string());
@@ -290,7 +312,8 @@ class KtUI : public KtUIGroup, public IEventGetter {
   // A new point: (ratio, axis code).
   virtual vellum::core::Ref<kite::math::KtPoint> getResizeRatio(
       const vellum::xml::XmlElement& element, int32_t defaultAxis = 1);
-  // The width and height of the layout's widget "screen", else the game's.
+  // The width and height of the widget "screen" (here or in an enclosing layout), else the
+  // game's.
   virtual int32_t screenWidth();
   virtual int32_t screenHeight();
   virtual void _loadPosition(const vellum::xml::XmlElement& element,

@@ -595,6 +595,57 @@ TEST_F(KtUILoadTest, PostLoadReachesEveryLayoutOnce) {
   EXPECT_EQ(nested->get_tongue(), tongue) << "also inside a group of a group";
 }
 
+TEST_F(KtUILoadTest, ModesShowHideAndTargets) {
+  auto ui = layout(
+      "<l><group name='grp'/><square name='a'/><square name='b'/><square name='c' group='grp'/>"
+      "<mode name='m'><hide name='*'/><show name='a, b'/><show name='grp' active='false'/>"
+      "<hide name='a'><load_if variable='x==1'/></hide><position name='c' x='5'/></mode>"
+      "<mode name='hidegroup'><hide name='grp'/></mode></l>");
+  ui->setMode("m");
+  EXPECT_TRUE(ui->getAsset("a")->visible);
+  EXPECT_FALSE(ui->getAsset("b")->visible) << "\" b\" names no widget";
+  EXPECT_FALSE(ui->getAsset("c")->visible);
+  EXPECT_TRUE(ui->getGroup("grp")->visible) << "\"*\" spares the groups";
+  EXPECT_FALSE(ui->getGroup("grp")->active);
+  EXPECT_TRUE(ui->getAsset("a")->active) << "without \"active\" it stays";
+  EXPECT_EQ(ui->getAsset("c")->x, 5);
+  ui->setMode("m");
+  EXPECT_EQ(ui->getAsset("c")->x, 5) << "a mode is applied once";
+  ui->set_currMode("M");
+  EXPECT_EQ(ui->get_currMode(), "M") << "no such mode, but the name is current";
+  ui->setMode("hidegroup");
+  EXPECT_FALSE(ui->getGroup("grp")->visible) << "a name no widget has names the group";
+
+  auto nested = make<KtUI>(XmlElement(), ui.get(), ui);
+  nested->load(xml("<l><square name='n'/><mode name='off'><hide name='n'/></mode></l>"));
+  ui->_asset_index["inner"] = nested;
+  ui->setMode("off", "inner");
+  EXPECT_EQ(nested->currMode, "off");
+  EXPECT_FALSE(nested->getAsset("n")->visible);
+  EXPECT_EQ(ui->currMode, "off");
+  EXPECT_EQ(nested->screenWidth(), 800) << "the root's screen";
+  ui->_asset_index["screen"] = make<KtUIRegion>(0, 0, 640, 480);
+  EXPECT_EQ(nested->screenWidth(), 640);
+  EXPECT_EQ(nested->screenHeight(), 480);
+}
+
+TEST_F(KtUILoadTest, TagLookupsAndSlots) {
+  auto ui = layout("<l><group name='g'/><square name='t1' tags='k' group='g'/>"
+                   "<square name='t2' tags='k' group='g'/></l>");
+  EXPECT_EQ(ui->getAssetsWithTag("k")->size(), 2u);
+  EXPECT_FALSE(ui->getAssetsWithTag("never"));
+  auto members = ui->getGroup("g")->get_members();
+  members->insert(members->begin(), nullptr);  // a free slot before the widgets
+  ui->getGroup("g")->group->length = 3;
+  auto t2 = ui->getAsset("t2");
+  ui->removeAsset("t1");
+  EXPECT_EQ(*members, (std::vector<Ref<KtSprite>>{nullptr, t2})) << "only its own slot goes";
+  ui->removeAsset("t2");
+  ASSERT_TRUE(ui->getAssetsWithTag("k"));
+  EXPECT_TRUE(ui->getAssetsWithTag("k")->empty());
+  EXPECT_EQ(ui->getAssetKeys(), (std::vector<std::string>{"screen"}));
+}
+
 // Groups, an injected row, included definitions, a resolution condition and send_to, with the
 // owner's squares drawn headless at a quarter of the game's size.
 TEST_F(KtUILoadTest, CorePicture) {

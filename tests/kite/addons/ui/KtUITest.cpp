@@ -98,7 +98,7 @@ TEST_F(KtUITest, ConstructionCopiesVariablesAndSetModeMakesTheModeCurrent) {
   ui->setMode("2btn");
   EXPECT_EQ(ui->currMode, "2btn");
   ui->setMode("other", "sublayout");
-  EXPECT_EQ(ui->currMode, "2btn");
+  EXPECT_EQ(ui->currMode, "other") << "the name is recorded also when a target takes the mode";
   EXPECT_FALSE(ui->getDefinition("default:tooltip"));
 }
 

@@ -246,13 +246,16 @@ void KtUI::load(const XmlElement& data) {
   const double pointX = _pointX, pointY = _pointY;
   const std::string mode = currMode;
   _built.clear();
-  _widgetsLoaded = 0;
+  // A nested layout built while its enclosing layout loads shares that load's caps.
+  auto above = _superIndexUI.lock();
+  _budget = above && above->_loading && above->_budget ? above->_budget : std::make_shared<Budget>();
   _errorElement = XmlElement();
   _loading = true;
   try {
     _loadDocument(data);
   } catch (const vellum::core::Error& error) {
     _loading = false;
+    _budget.reset();
     const XmlElement at = _errorElement;
     _errorElement = XmlElement();
     _undoLoad();
@@ -271,6 +274,7 @@ void KtUI::load(const XmlElement& data) {
   }
   _loading = false;
   _built.clear();
+  _budget.reset();
 }
 
 void KtUI::_noteBuilt(const Ref<KtSprite>& widget, const Ref<KtUIGroup>& container, bool own) {
@@ -318,11 +322,10 @@ void KtUI::_loadDocument(XmlElement root) {
   _data = root;
 
   // Inject: each "inject" becomes the elements of its document, in place.
-  size_t injections = 0;
   while (root.hasElement("inject")) {
     XmlElement inject = root.element("inject");
     _naming(inject, [&] {
-      if (++injections > MAX_INJECTIONS) {
+      if (++_budget->injections > MAX_INJECTIONS) {
         throw vellum::core::Error("more than " + std::to_string(MAX_INJECTIONS) +
                                   " injections in one load");
       }
@@ -453,7 +456,7 @@ void KtUI::_loadSub(const XmlElement& element) {
     if (auto groupName = element.optionalAttribute("group")) group = getGroup(*groupName);
     Ref<KtSprite> widget = _loadThing(tag, element);
     if (!widget) return;
-    if (++_widgetsLoaded > MAX_WIDGETS) {
+    if (++_budget->widgets > MAX_WIDGETS) {
       widget->destroy();
       throw vellum::core::Error("more than " + std::to_string(MAX_WIDGETS) +
                                 " widgets in one load");
@@ -612,6 +615,11 @@ const std::map<std::string, KtUI::Loader>& KtUI::loaders() {
       }
       return Ref<KtSprite>();
     };
+    for (const char* tag : {"layout", "ui"}) {
+      rows[tag] = [](KtUI& ui, const XmlElement& element, const XmlElement&) {
+        return ui._loadLayout(element);
+      };
+    }
     rows["input_text"] = [](KtUI& ui, const XmlElement& element, const XmlElement&) {
       return Ref<KtSprite>(std::dynamic_pointer_cast<KtSprite>(ui._loadInputText(element)));
     };
@@ -940,10 +948,38 @@ void KtUI::update(double elapsed) {
 }
 
 void KtUI::cleanup() {
-  if (KtG::bitmap) {
-    for (const auto& key : _scaledImageKeys) KtG::bitmap->removeByKey(key);
+  if (_assetsToCleanUp && KtG::bitmap) {
+    for (const auto& key : *_assetsToCleanUp) KtG::bitmap->removeByKey(key);
   }
-  _scaledImageKeys.clear();
+  _assetsToCleanUp.reset();
+  _scaledAssets.reset();
+}
+
+namespace {
+
+void registerKey(std::optional<std::vector<std::string>>& list, const std::string& key) {
+  if (list && std::find(list->begin(), list->end(), key) == list->end()) list->push_back(key);
+}
+
+}  // namespace
+
+void KtUI::addToCleanup(const std::string& key) { registerKey(_assetsToCleanUp, key); }
+
+void KtUI::addToScaledAssets(const std::string& key) { registerKey(_scaledAssets, key); }
+
+Ref<KtSprite> KtUI::_loadLayout(const XmlElement& element) {
+  const std::string name = U::xml_str(element, "name", true);
+  const double x = _loadWidth(element, 0, "x");
+  const double y = _loadHeight(element, 0, "y");
+  Ref<KtUI> layout = createUI(element);
+  layout->set_x(x);
+  layout->set_y(y);
+  layout->name = name;
+  return layout;
+}
+
+Ref<KtUI> KtUI::createUI(const XmlElement& element) {
+  return vellum::core::make<KtUI>(element, this, self<KtUI>(), _tongue, liquidMode, nullptr);
 }
 
 void KtUI::destroy() {
@@ -962,7 +998,8 @@ void KtUI::destroy() {
     cursorLists.reset();
   }
   _failure_checks.reset();
-  _scaledImageKeys.clear();
+  _assetsToCleanUp.reset();
+  _scaledAssets.reset();
   _focus = nullptr;
   _data = XmlElement();
   getTextFallback = nullptr;

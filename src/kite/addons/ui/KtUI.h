@@ -89,8 +89,10 @@ class KtUI : public KtUIGroup, public IEventGetter {
   std::map<std::string, XmlElement> _mode_index;
   // The "failure" elements the first pass collected, for the second.
   std::optional<std::vector<XmlElement>> _failure_checks;
-  // Cache names of the scaled images loading put in the bitmap cache.
-  std::vector<std::string> _scaledImageKeys;
+  // Cache keys loaders registered: graphics that only served to make others (dropped from the
+  // cache by cleanup) and the scaled images made (kept); none after cleanup or destroy.
+  std::optional<std::vector<std::string>> _assetsToCleanUp = std::vector<std::string>();
+  std::optional<std::vector<std::string>> _scaledAssets = std::vector<std::string>();
   Variables _variable_index;
   std::string liquidMode;
   std::string currMode;
@@ -228,8 +230,15 @@ class KtUI : public KtUIGroup, public IEventGetter {
   // Waits out the input delay once, then updates the widgets.
   void update(double elapsed) override;
 
-  // Drops from the bitmap cache every scaled image this UI recorded, then forgets them.
+  // Drops the keys of _assetsToCleanUp from the bitmap cache, leaves the scaled images cached,
+  // and drops both lists; later registrations are ignored.
   virtual void cleanup();
+  virtual void addToCleanup(const std::string& key);
+  virtual void addToScaledAssets(const std::string& key);
+  // A nested layout from a "layout" or "ui" element, at the element's x and y.
+  virtual vellum::core::Ref<KtSprite> _loadLayout(const XmlElement& element);
+  // A layout over the element whose owner and enclosing layout this one is.
+  virtual vellum::core::Ref<KtUI> createUI(const XmlElement& element);
   void destroy() override;
 
   // --- Lookups ---
@@ -380,8 +389,13 @@ class KtUI : public KtUIGroup, public IEventGetter {
   template <class Step>
   void _naming(const XmlElement& element, Step&& step);
 
+  // What a load and the nested layouts it builds may still inject and build.
+  struct Budget {
+    size_t injections = 0;
+    size_t widgets = 0;
+  };
   std::vector<Built> _built;
-  size_t _widgetsLoaded = 0;
+  std::shared_ptr<Budget> _budget;
   bool _loading = false;
   // The element an error of the current load came from.
   XmlElement _errorElement;

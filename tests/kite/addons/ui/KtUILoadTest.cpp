@@ -646,6 +646,43 @@ TEST_F(KtUILoadTest, TagLookupsAndSlots) {
   EXPECT_EQ(ui->getAssetKeys(), (std::vector<std::string>{"screen"}));
 }
 
+TEST_F(KtUILoadTest, NestedLayouts) {
+  auto ui = layout(
+      "<l><definition name='d' w='7'/><variable name='v' value='outer'/>"
+      "<mode name='m'/><layout name='Inner' x='40' y='20'>"
+      "<variable name='own' value='1'/><square name='child' x='10' use_def='d'>"
+      "<load_if variable='v==outer'/></square></layout><ui id='Anon'/></l>");
+  auto inner = std::dynamic_pointer_cast<KtUI>(ui->getAsset("inner"));
+  ASSERT_TRUE(inner);
+  EXPECT_EQ(inner->get_receiver(), static_cast<IEventGetter*>(ui.get()));
+  EXPECT_EQ(inner->get_superIndexUI(), ui);
+  auto child = inner->getAsset("child");
+  ASSERT_TRUE(child) << "the enclosing variable held while the nested layout loaded";
+  EXPECT_EQ(child->x, 50);
+  EXPECT_EQ(child->y, 20);
+  EXPECT_EQ(child->get_width(), 7) << "the enclosing definition";
+  EXPECT_TRUE(inner->getMode("m"));
+  EXPECT_EQ(inner->getVariable("own"), "1");
+  EXPECT_FALSE(ui->getVariable("own"));
+  EXPECT_FALSE(inner->hasAsset("screen", false));
+  EXPECT_TRUE(ui->getAsset("anon")) << "the walk registers it under its id";
+  EXPECT_EQ(std::dynamic_pointer_cast<KtUI>(ui->_loadLayout(xml("<ui id='Anon'/>")))->name, "")
+      << "an id without a merged definition gives the engine no name";
+  // Each nested layout's "finish_load" (sent while it loads, before it has its name) reached
+  // the outer owner through the outer layout, then the outer one's own.
+  EXPECT_EQ(std::count(owner.events.begin(), owner.events.end(), "finish_load:"), 4);
+}
+
+TEST_F(KtUILoadTest, NestedLayoutsShareTheCaps) {
+  addText("assets/xml/layouts/fan.xml",
+          "<l><layout><inject name='layouts/fan'/></layout><layout><inject name='layouts/fan'/>"
+          "</layout></l>");
+  auto ui = layout();
+  EXPECT_THROW(ui->load(KtUI::readLayout("layouts/fan")), vellum::core::Error)
+      << "injections of nested layouts count against the one load";
+  EXPECT_EQ(ui->get_members()->size(), 0u);
+}
+
 // Groups, an injected row, included definitions, a resolution condition and send_to, with the
 // owner's squares drawn headless at a quarter of the game's size.
 TEST_F(KtUILoadTest, CorePicture) {

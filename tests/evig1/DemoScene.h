@@ -55,4 +55,19 @@ inline Run run(const std::string& scene, int32_t frames, const std::string& mode
   return result;
 }
 
+// The last frame alone; none when the demo failed or its screenshot does not read (each
+// reported as a test failure).
+inline vellum::core::Ref<vellum::display::BitmapData> shoot(const std::string& scene,
+                                                            const std::string& mode,
+                                                            int32_t frames, int32_t width,
+                                                            int32_t height) {
+  Run result = run(scene, frames, mode, width, height);
+  if (!result.ok) {
+    ADD_FAILURE() << "display-demo --scene " << scene << " --render " << mode << " failed";
+    return nullptr;
+  }
+  if (!result.picture) ADD_FAILURE() << "the screenshot of --scene " << scene << " does not read";
+  return result.picture;
+}
+
 }  // namespace demoScene

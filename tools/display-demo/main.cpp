@@ -24,6 +24,10 @@
 // events hover, press and toggle them, and it prints "event <name> <data>" per UI event.
 // --scene cursor shows the keyboard cursor over two rows of boxes; it presses Tab, Down and
 // Shift with Tab and prints "cursor <event> <widget>" for each move (CursorScene.h).
+// --scene tooltips shows tooltip boxes against plain widgets on each side (TooltipsScene.h).
+// --scene text_input shows the editable fields of "assets/xml/ui/demo/text_input.xml" alone
+// (TextInputScene.h); at fixed frames it clicks into the first, types "Ab1" and a Backspace, and
+// prints "event <name> <text>" for every UI event the screen gets.
 // --scene menus shows a tab menu and two drop-down menus clicked by scripted input and prints
 // what it clicks and the UI events it gets (MenusScene.h).
 // --scene choices shows check boxes, a paging radio group, a list and gradient buttons
@@ -48,6 +52,9 @@
 #include "PanelsScene.h"
 #include "ScriptedMouse.h"
 #include "UIButtonsScene.h"
+#include "TooltipsScene.h"
+#define TEXT_INPUT_SCENE_DEFINE
+#include "TextInputScene.h"
 #include "evig1/ApplicationMain.h"
 #include "kite/KtCamera.h"
 #include "kite/KtG.h"
@@ -103,6 +110,46 @@ void scriptedMouse(int64_t frame) {
     case 46: pushMouse(SDL_MOUSEBUTTONDOWN, 80, 80); break;
     case 52: pushMouse(SDL_MOUSEBUTTONUP, 80, 80); break;
     case 60: pushMouse(SDL_MOUSEMOTION, 160, 30); break;  // resting over "Options"
+    default: break;
+  }
+}
+
+// The text input scene's input: a click into the plain field, then "Ab1" and a Backspace.
+void scriptedTyping(int64_t frame) {
+  auto mouse = [](uint32_t type) {
+    SDL_Event e{};
+    e.type = type;
+    if (type == SDL_MOUSEMOTION) {
+      e.motion.x = 40;
+      e.motion.y = 30;
+    } else {
+      e.button.button = SDL_BUTTON_LEFT;
+      e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+      e.button.clicks = 1;
+      e.button.x = 40;
+      e.button.y = 30;
+    }
+    SDL_PushEvent(&e);
+  };
+  auto key = [](SDL_Keycode sym, SDL_Scancode scan, uint16_t mod) {
+    for (uint32_t type : {SDL_KEYDOWN, SDL_KEYUP}) {
+      SDL_Event e{};
+      e.type = type;
+      e.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
+      e.key.keysym.sym = sym;
+      e.key.keysym.scancode = scan;
+      e.key.keysym.mod = mod;
+      SDL_PushEvent(&e);
+    }
+  };
+  switch (frame) {
+    case 10: mouse(SDL_MOUSEMOTION); break;
+    case 12: mouse(SDL_MOUSEBUTTONDOWN); break;
+    case 14: mouse(SDL_MOUSEBUTTONUP); break;
+    case 20: key(SDLK_a, SDL_SCANCODE_A, KMOD_LSHIFT); break;
+    case 24: key(SDLK_b, SDL_SCANCODE_B, KMOD_NONE); break;
+    case 28: key(SDLK_1, SDL_SCANCODE_1, KMOD_NONE); break;
+    case 34: key(SDLK_BACKSPACE, SDL_SCANCODE_BACKSPACE, KMOD_NONE); break;
     default: break;
   }
 }
@@ -339,6 +386,8 @@ constexpr Scene SCENES[] = {
     {"ui-buttons", &displayDemo::UIButtonsState::staticClass, true, true,
      &displayDemo::uiButtonsInput},
     {"choices", &displayDemo::ChoicesState::staticClass, true, true, &displayDemo::choicesInput},
+    {"tooltips", &displayDemo::TooltipsState::staticClass, true, true, nullptr},
+    {"text_input", &displayDemo::TextInputState::staticClass, true, true, &scriptedTyping},
     {"menus", &displayDemo::MenusState::staticClass, true, true, nullptr},
     {"cursor", &displayDemo::CursorState::staticClass, true, false,
      &displayDemo::CursorState::scriptedKeys},
@@ -461,6 +510,7 @@ int run(int argc, char** argv) {
     std::fflush(stdout);
   };
   displayDemo::ChoicesState::onEvent = displayDemo::UIButtonsState::onEvent;
+  displayDemo::TextInputState::onEvent = displayDemo::UIButtonsState::onEvent;
   auto game = core::make<kite::KtGame>(static_cast<int32_t>(w), static_cast<int32_t>(h), first,
                                        1.0, 60, 60, true, false);
   kite::KtG::renderBlit = blit;

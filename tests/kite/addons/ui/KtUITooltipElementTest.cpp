@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "kite/addons/ui/Anchor.h"
 #include "kite/addons/ui/FontDef.h"
 #include "kite/addons/ui/IKtUIButton.h"
 #include "kite/addons/ui/KtUI.h"
@@ -186,6 +187,45 @@ TEST_F(KtUITooltipElementTest, OnlyButtonsRegisterAndOnlyWithAManager) {
   ui->_loadTooltip(make<TestButton>(), element(R"(<b><tooltip text="Lost"/></b>)"));
   state->tooltips = manager;
   EXPECT_EQ(manager->list.size(), 1u);
+}
+
+TEST_F(KtUITooltipElementTest, DefinitionsAndAnchorsAreMergedIn) {
+  ui->_definition_index["default:tooltip"] = element(
+      R"(<default background="0xFF203040" border="3"><body text="From the default" x="9"/></default>)");
+  ui->_definition_index["boxed"] = element(R"(<def border_color="0xFF00FF00" border="2"/>)");
+  ui->_definition_index["big"] = element(R"(<def size="20" text="Not this" x="40"/>)");
+  // The default's background reaches every tooltip; its own attributes win.
+  auto plain = registered(R"(<b><tooltip text="A"/></b>)");
+  ASSERT_TRUE(plain);
+  EXPECT_EQ(plain->style->background, static_cast<int32_t>(0xFF203040u));
+  EXPECT_EQ(plain->style->borderSize, 3);
+  EXPECT_EQ(plain->body, "From the default");
+  auto own = registered(
+      R"(<b><tooltip text="B" background="0xFF0000FF" use_def="Boxed"><body text="Mine"/></tooltip></b>)");
+  ASSERT_TRUE(own);
+  EXPECT_EQ(own->style->background, static_cast<int32_t>(0xFF0000FFu));
+  EXPECT_EQ(own->style->borderColor, static_cast<int32_t>(0xFF00FF00u));
+  EXPECT_EQ(own->style->borderSize, 3) << "the default merged first, the named one after";
+  EXPECT_EQ(own->body, "Mine");
+  ASSERT_TRUE(own->style->bodyOffset);
+  EXPECT_EQ(own->style->bodyOffset->x, 9) << "a child once in each is merged";
+  // A text block's definition gives its look, never its text or offset.
+  auto block = registered(
+      R"(<b><tooltip><title text="T" x="1" use_def="big"/></tooltip></b>)");
+  ASSERT_TRUE(block);
+  EXPECT_EQ(block->title, "T");
+  EXPECT_EQ(block->style->titleOffset->x, 1);
+  EXPECT_EQ(block->style->titleFormat->get_size(), 20);
+  // An anchor child places the box; the element's x and y are its offsets.
+  auto anchored = registered(
+      R"(<b><tooltip text="C" x="4" y="5"><anchor x="right" x-flush="left" y="top" y-flush="bottom"/></tooltip></b>)");
+  ASSERT_TRUE(anchored && anchored->anchor);
+  EXPECT_EQ(anchored->anchor->x->side, "right");
+  EXPECT_EQ(anchored->anchor->y->flush, "bottom");
+  EXPECT_EQ(anchored->anchor->x->offset, 4);
+  EXPECT_EQ(anchored->anchor->y->offset, 5);
+  EXPECT_FALSE(registered(R"(<b><tooltip text="D" use_def="nowhere"/></b>)")->anchor)
+      << "an unknown definition is ignored";
 }
 
 TEST_F(KtUITooltipElementTest, TheManagerTakesItsDefaultStyleFromTheLayout) {

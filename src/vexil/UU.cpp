@@ -23,6 +23,8 @@
 #include "kite/KtG.h"
 #include "kite/KtSprite.h"
 #include "kite/addons/ui/KtUI9SliceSprite.h"
+#include "kite/addons/ui/KtUIButton.h"
+#include "kite/util/KtColorTransformUtil.h"
 #include "kite/addons/ui/KtUIGroup.h"
 #include "kite/addons/ui/KtUISprite.h"
 #include "kite/addons/ui/U.h"
@@ -414,6 +416,20 @@ Ref<kite::addons::ui::KtUI9SliceSprite> UU::getWhiteRect(double width, double he
 
 Ref<kite::addons::ui::KtUI9SliceSprite> UU::getWhiteRectSoft(double width, double height) {
   return whiteRect("_hd/ui/doodads/white_rectangle_soft", 0.4, 0.6, width, height);
+}
+
+void UU::setButtonEnabled(const Ref<kite::addons::ui::KtUIButton>& button, bool enabled) {
+  button->active = enabled;
+  const double m = enabled ? 1 : 0.5;
+  button->setColorTransform(m, m, m, 1, 0, 0, 0, 0);
+  const Ref<kite::addons::ui::KtUIText>& label = button->label;
+  if (!label) return;
+  // A text's colour setter is its font colour: the multipliers go straight into its transform,
+  // so the label darkens and later comes back in its own colour.
+  kite::util::KtColorTransformUtil::setMultipliers(label->colorTransform, m, m, m,
+                                                   label->colorTransform.alphaMultiplier);
+  label->useColorTransform = label->alpha != 1 || m != 1;
+  label->dirty = true;
 }
 
 Ref<vellum::display::BitmapData> UU::blurImage(const Ref<vellum::display::BitmapData>& bitmap,

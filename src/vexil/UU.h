@@ -36,6 +36,7 @@ class KtActionInput;
 namespace kite::addons::ui {
 class KtUISprite;
 class KtUI9SliceSprite;
+class KtUIButton;
 }
 
 namespace com::corvanta::vexil {
@@ -150,6 +151,10 @@ class UU {
                                                                             double height);
   static vellum::core::Ref<kite::addons::ui::KtUI9SliceSprite> getWhiteRectSoft(double width,
                                                                                 double height);
+  // Makes the button take input or not, and draws it and its label at full colour or with
+  // red, green and blue halved.
+  static void setButtonEnabled(const vellum::core::Ref<kite::addons::ui::KtUIButton>& button,
+                               bool enabled);
   // A new bitmap of the source's size holding the source blurred by `amount` both ways.
   static vellum::core::Ref<vellum::display::BitmapData> blurImage(
       const vellum::core::Ref<vellum::display::BitmapData>& bitmap, double amount = 4);

@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <ostream>
 #include <string>
 
 #include "GoldenImage.h"
@@ -24,6 +25,7 @@ struct Scene {
   int frames;
   const char* golden;
 };
+void PrintTo(const Scene& scene, std::ostream* out) { *out << scene.name; }
 
 class DemoScenesTest : public ::testing::TestWithParam<Scene> {};
 

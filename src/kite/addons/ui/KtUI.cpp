@@ -457,7 +457,7 @@ void KtUI::_loadSub(const XmlElement& element) {
       if (!tags.empty()) _addTags(splitAt(tags, ','), name);
     }
     if (dynamic_cast<IKtUIButton*>(widget.get()) || dynamic_cast<IKtUIClickable*>(widget.get())) {
-      _loadTooltip(widget, element);
+      _loadTooltip(std::dynamic_pointer_cast<IKtUIWidget>(widget), element);
     }
     if (group) {
       group->add(widget);
@@ -602,6 +602,9 @@ const std::map<std::string, KtUI::Loader>& KtUI::loaders() {
         ui._loadPosition(element, widget);
       }
       return Ref<KtSprite>();
+    };
+    rows["input_text"] = [](KtUI& ui, const XmlElement& element, const XmlElement&) {
+      return Ref<KtSprite>(std::dynamic_pointer_cast<KtSprite>(ui._loadInputText(element)));
     };
     for (const char* tag : {"mode", "include", "inject", "default", "group", "load_if"}) {
       rows[tag] = [](KtUI&, const XmlElement&, const XmlElement&) { return Ref<KtSprite>(); };
@@ -1506,14 +1509,18 @@ std::optional<int32_t> tooltipColour(const XmlElement& element, const std::strin
 
 }  // namespace
 
-void KtUI::_loadTooltip(const Ref<KtSprite>& widget, const XmlElement& element) {
-  if (!element || !element.hasElement("tooltip")) return;
-  Ref<TooltipData> tt = _loadTooltipData(element.element("tooltip"));
+void KtUI::_loadTooltip(const Sender& thing, const XmlElement& data) {
+  if (!data || !data.hasElement("tooltip")) return;
+  Ref<TooltipData> tt = _loadTooltipData(data.element("tooltip"));
   IKtUIState* state = getLeafUIState();
   if (!state) return;
   Ref<KtUITooltipManager> tooltips = state->get_tooltips();
   if (!tooltips) return;
-  if (dynamic_cast<IKtUIButton*>(widget.get())) tooltips->add(widget, tt);
+  if (dynamic_cast<IKtUIButton*>(thing.get())) {
+    tooltips->add(std::dynamic_pointer_cast<kite::KtObject>(
+                      static_cast<std::shared_ptr<IKtUIWidget>>(thing)),
+                  tt);
+  }
 }
 
 Ref<TooltipData> KtUI::_loadTooltipData(const std::optional<XmlElement>& tNode) {
@@ -1592,6 +1599,84 @@ void KtUI::_loadTooltipStyle(const XmlElement& tNode, const Ref<TooltipData>& tt
   } else {
     style.leftPadding = style.rightPadding = style.topPadding = style.bottomPadding = all;
   }
+}
+
+}  // namespace kite::addons::ui
+
+// --- Input text element ---
+// Its includes stay with it, so that the block merges as one piece.
+#include "kite/addons/ui/KtUIInputText.h"
+#include "kite/text/KtTextAlign.h"
+#include "kite/util/KtColor.h"
+#include "vellum/core/Error.h"
+
+namespace kite::addons::ui {
+
+KtUI::Sender KtUI::_loadInputText(const XmlElement& element) {
+  const std::string flag = U::xml_str(element, "text");
+  const std::string context = U::xml_str(element, "context", true, "ui");
+  const std::string code = U::xml_str(element, "code", true);
+  const std::string text = getText(flag, context, true, code).value_or(std::string());
+  const int32_t width = Num::toInt(_loadWidth(element, 100), 0);
+  const int32_t height = Num::toInt(_loadHeight(element, -1), 0);
+  const std::optional<std::string> face = _loadFontFace(element);
+  const std::string align = U::xml_str(element, "align");
+  const int32_t size = Num::toInt(_loadHeight(element, 8, "size"), 0);
+  const auto color = static_cast<uint32_t>(_loadColor(element, "color", -1));
+  const Ref<BorderDef> border = _loadBorder(element);
+  const std::optional<kite::util::KtColor> background =
+      kite::util::KtColor::fromString(U::xml_str(element, "background", true, "0x00000000"));
+  const bool password = U::xml_bool(element, "password_mode");
+  // The field's bitmaps are as wide as the field and the caret as tall as the size; every
+  // text change measures the text character by character.
+  auto within = [](int32_t v, int32_t low) { return v >= low && v <= U::MAX_SCALED_SIDE; };
+  if (!within(width, -U::MAX_SCALED_SIDE) || !within(height, -U::MAX_SCALED_SIDE) ||
+      !within(size, 0))
+    throw vellum::core::Error("KtUI._loadInputText(): width " + std::to_string(width) +
+                              ", height " + std::to_string(height) + " or size " +
+                              std::to_string(size) + " out of bounds (size 0 to " +
+                              std::to_string(U::MAX_SCALED_SIDE) + ", sides at most " +
+                              std::to_string(U::MAX_SCALED_SIDE) + ")");
+  if (KtInputText::codePointCount(text) > KtInputText::MAX_LOADED_CHARS)
+    throw vellum::core::Error("KtUI._loadInputText(): a text of more than " +
+                              std::to_string(KtInputText::MAX_LOADED_CHARS) + " characters");
+
+  auto widget = vellum::core::make<KtUIInputText>(0, 0, width, text, size, color,
+                                    background ? static_cast<uint32_t>(*background) : 0u);
+  widget->set_passwordMode(password);
+
+  int32_t forceCase = KtInputText::ALL_CASES;
+  const std::string caseText = U::xml_str(element, "force_case", true);
+  if (caseText == "u" || caseText == "l")
+    throw vellum::core::Error("KtUI._loadInputText(): 1 letter values have been deprecated (force_case attribute).");
+  if (caseText == "upper" || caseText == "upper_case" || caseText == "uppercase")
+    forceCase = KtInputText::UPPER_CASE;
+  else if (caseText == "lower" || caseText == "lower_case" || caseText == "lowercase")
+    forceCase = KtInputText::LOWER_CASE;
+  std::string filterText = U::xml_str(element, "filter", true);
+  std::erase(filterText, '_');
+  int32_t filterMode = KtInputText::NO_FILTER;
+  if (filterText == "a" || filterText == "n" || filterText == "an")
+    throw vellum::core::Error("KtUI._loadInputText(): 1 letter values have been deprecated (filter attribute).");
+  if (filterText == "alpha" || filterText == "onlyalpha")
+    filterMode = KtInputText::ONLY_ALPHA;
+  else if (filterText == "num" || filterText == "numeric" || filterText == "onlynumeric")
+    filterMode = KtInputText::ONLY_NUMERIC;
+  else if (filterText == "alphanum" || filterText == "alphanumeric" ||
+           filterText == "onlyalphanumeric")
+    filterMode = KtInputText::ONLY_ALPHANUMERIC;
+
+  widget->setFormat(face, size, kite::util::KtColor(color), true,
+                    align.empty() ? std::nullopt
+                                  : std::optional<kite::text::KtTextAlign>(align));
+  widget->set_forceCase(forceCase);
+  widget->set_filterMode(filterMode);
+  border->apply(widget);
+  widget->drawFrame();
+  widget->set_params(getParams(element));
+  if (height >= 1 && height != widget->get_height())
+    widget->resize(widget->get_width(), height);
+  return widget;
 }
 
 }  // namespace kite::addons::ui

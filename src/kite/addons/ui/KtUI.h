@@ -371,17 +371,22 @@ class KtUI : public KtUIGroup, public IEventGetter {
   // Registers the tooltip that the widget's "tooltip" child describes with the innermost UI
   // state's tooltip manager: a button itself; any other widget's tooltip is read and dropped.
   // Without an open UI state, or one without a manager, nothing is registered.
-  virtual void _loadTooltip(const vellum::core::Ref<KtSprite>& widget, const XmlElement& element);
+  virtual void _loadTooltip(const Sender& thing, const vellum::xml::XmlElement& data);
   // A new record from the tooltip element; with none, from the "default:tooltip" definition
   // alone (an empty record when there is none either).
   virtual vellum::core::Ref<TooltipData> _loadTooltipData(
-      const std::optional<XmlElement>& tNode);
+      const std::optional<vellum::xml::XmlElement>& tNode);
   // One text block ("tooltip" or "title" for the title, "body" for the body) into the record.
-  virtual void _loadTooltipText(const XmlElement& tNode, const std::string& textName,
+  virtual void _loadTooltipText(const vellum::xml::XmlElement& tNode, const std::string& textName,
                                 const vellum::core::Ref<TooltipData>& tt);
   // Background, border, arrow, sizing and paddings into the record's style.
-  virtual void _loadTooltipStyle(const XmlElement& tNode,
+  virtual void _loadTooltipStyle(const vellum::xml::XmlElement& tNode,
                                  const vellum::core::Ref<TooltipData>& tt);
+
+  // --- Input text element ---
+ public:
+  // A new KtUIInputText from an "input_text" element.
+  virtual Sender _loadInputText(const vellum::xml::XmlElement& element);
 };
 
 }  // namespace kite::addons::ui

@@ -1,27 +1,28 @@
 #pragma once
 
-#include <optional>
-#include <string>
-
-#include "kite/KtSprite.h"
-#include "kite/addons/ui/IKtUIButton.h"
-#include "kite/addons/ui/IKtUIWidget.h"
+#include "kite/addons/ui/KtUITypedButton.h"
 
 namespace kite::addons::ui {
 
-// The button whose `label` is any sprite (may be null, may be a sprite group holding texts).
-// For now the widget identity and the label; the button's states come with the button set.
-class KtUISpriteButton : public KtSprite, public IKtUIWidget, public IKtUIButton {
+// The UI button whose label is any sprite (an image, an animation, a sprite group holding
+// texts); never tinted (every state colour is white). A group label is centred member by
+// member, then as a whole.
+class KtUISpriteButton : public KtUITypedButton {
+  VELLUM_CLASS(KtUISpriteButton)
  public:
-  void init(double x = 0, double y = 0, const vellum::core::Ref<KtSprite>& label = nullptr);
+  void init(double x = 0, double y = 0, const vellum::core::Ref<KtSprite>& label = nullptr,
+            vellum::core::Callable<void()> onClick = nullptr);
 
-  bool broadcastToKtUI = true;
-  std::optional<std::string> name;
+  // The typed view of the base's label (null together with it).
   vellum::core::Ref<KtSprite> label;
 
-  void destroy() override;
+  void resize(double width, double height) override;
+  void autoCenterLabel() override;
+  vellum::core::Ref<KtSprite> set_label(const vellum::core::Ref<KtSprite>& value);
+  const vellum::core::Ref<KtSprite>& get_label() const { return label; }
 
-  KT_UI_WIDGET_ACCESSORS(KtSprite)
+ protected:
+  void labelChanged() override;
 };
 
 }  // namespace kite::addons::ui

@@ -88,8 +88,8 @@ TEST_F(KtUIStateTest, LayoutComesFromTheDataFolderThenTheLayoutRoots) {
       {"kite/kite-ui/xml/second", {"second"}, 0},  // the second attempt, under a layout root
       {"raw:kite/kite-ui/xml/second", {"second"}, 0},
       {"extra/second", {}, 0},    // outside the layout folders: no layout
-      {"raw:extra/raw", {}, 1},   // refused, and said so
-      {"raw:../x", {}, 1},
+      {"raw:extra/raw", {}, 2},   // refused, and said so by both attempts
+      {"raw:../x", {}, 2},
       {"ui/broken", {}, 1},       // malformed, and nothing outside the folders to fall back on
       {"ui/nowhere", {}, 0},
       {std::string(), {"null"}, 0},

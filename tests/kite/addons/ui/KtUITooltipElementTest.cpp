@@ -9,6 +9,7 @@
 #include "kite/addons/ui/FontDef.h"
 #include "kite/addons/ui/IKtUIButton.h"
 #include "kite/addons/ui/KtUI.h"
+#include "kite/addons/ui/KtUIButton.h"
 #include "kite/addons/ui/KtUITooltip.h"
 #include "kite/addons/ui/KtUITooltipManager.h"
 #include "kite/addons/ui/TooltipData.h"
@@ -27,12 +28,7 @@ using vellum::core::Ref;
 using vellum::xml::XmlElement;
 
 // The least button a tooltip registers on, and a widget that is none.
-class TestButton : public KtSprite, public IKtUIWidget, public IKtUIButton {
- public:
-  bool broadcastToKtUI = true;
-  std::optional<std::string> name;
-  KT_UI_WIDGET_ACCESSORS(KtSprite)
-};
+class TestButton : public KtUIButton {};
 class TestWidget : public KtSprite, public IKtUIWidget {
  public:
   bool broadcastToKtUI = true;

@@ -1501,6 +1501,17 @@ using vellum::core::make;
 // A number read by the size readers, fractions cut off toward zero.
 double truncated(double value) { return std::trunc(value); }
 
+// A size the box draws with (a text width, the border, a padding): the file may ask for no more
+// than a scaled image may be, so a tooltip never makes a bitmap beyond that.
+double boundedSize(const XmlElement& element, const std::string& attribute, double value) {
+  if (std::isnan(value) || std::fabs(value) > U::MAX_SCALED_SIDE) {
+    throw vellum::core::Error(element.source() + ": " + element.name() + " \"" + attribute +
+                              "\" of " + Num::toText(value) + " is out of bounds (at most " +
+                              std::to_string(U::MAX_SCALED_SIDE) + ")");
+  }
+  return value;
+}
+
 std::optional<int32_t> tooltipColour(const XmlElement& element, const std::string& attribute) {
   std::optional<KtColor> colour = U::xml_color(element, attribute);
   if (!colour) return std::nullopt;
@@ -1561,7 +1572,7 @@ void KtUI::_loadTooltipText(const XmlElement& tNode, const std::string& textName
   Ref<FontDef> format = _loadFontDef(block);
   format->format->color = static_cast<uint32_t>(
       U::xml_color(block, "color", false, KtColor(0xFF000000u)).value_or(KtColor(0xFF000000u)));
-  const double width = truncated(_loadWidth(block, -1, "width"));
+  const double width = boundedSize(block, "width", truncated(_loadWidth(block, -1, "width")));
   TooltipStyle& style = *tt->style;
   if (name == "tooltip" || name == "title") {
     if (text && !text->empty()) tt->title = *text;
@@ -1581,7 +1592,7 @@ void KtUI::_loadTooltipText(const XmlElement& tNode, const std::string& textName
 void KtUI::_loadTooltipStyle(const XmlElement& tNode, const Ref<TooltipData>& tt) {
   TooltipStyle& style = *tt->style;
   style.background = tooltipColour(tNode, "background");
-  style.borderSize = U::xml_i(tNode, "border", -1);
+  style.borderSize = boundedSize(tNode, "border", U::xml_i(tNode, "border", -1));
   style.borderColor = tooltipColour(tNode, "border_color");
   if (std::optional<std::string> arrow = tNode.optionalAttribute("arrow")) {
     style.arrow = arrow->empty() ? std::string() : U::gfx(*arrow);
@@ -1590,12 +1601,16 @@ void KtUI::_loadTooltipStyle(const XmlElement& tNode, const Ref<TooltipData>& tt
   }
   style.autoSizeHorizontal = U::xml_bool(tNode, "auto_size_horizontal", true);
   style.autoSizeVertical = U::xml_bool(tNode, "auto_size_vertical", true);
-  const double all = truncated(_loadHeight(tNode, -1, "pad_all"));
+  auto padding = [&](const char* attribute, bool across) {
+    const double read = across ? _loadWidth(tNode, 0, attribute) : _loadHeight(tNode, 0, attribute);
+    return boundedSize(tNode, attribute, truncated(read));
+  };
+  const double all = boundedSize(tNode, "pad_all", truncated(_loadHeight(tNode, -1, "pad_all")));
   if (all == -1) {
-    style.leftPadding = truncated(_loadWidth(tNode, 0, "pad_left"));
-    style.rightPadding = truncated(_loadWidth(tNode, 0, "pad_right"));
-    style.topPadding = truncated(_loadHeight(tNode, 0, "pad_top"));
-    style.bottomPadding = truncated(_loadHeight(tNode, 0, "pad_bottom"));
+    style.leftPadding = padding("pad_left", true);
+    style.rightPadding = padding("pad_right", true);
+    style.topPadding = padding("pad_top", false);
+    style.bottomPadding = padding("pad_bottom", false);
   } else {
     style.leftPadding = style.rightPadding = style.topPadding = style.bottomPadding = all;
   }

@@ -9,6 +9,7 @@
 #include "kite/addons/ui/FontDef.h"
 #include "kite/addons/ui/KtUIText.h"
 #include "kite/addons/ui/TooltipStyle.h"
+#include "kite/addons/ui/U.h"
 #include "kite/animation/KtAnimationController.h"
 #include "kite/graphics/KtGraphic.h"
 #include "kite/math/KtPoint.h"
@@ -325,6 +326,8 @@ Ref<KtSprite> KtUITooltip::makeArrowBkg(const Ref<KtSprite>& sprite) {
     const double arrowHeight = _arrow ? _arrow->get_height() : 0;
     // A bitmap has at least one pixel: an arrow without an image and no border is one
     // transparent pixel.
+    // A border from game code is bounded as every scaled size is.
+    U::checkScaledSize(key, arrowWidth + 2 * b, arrowHeight + 2 * b);
     const int32_t w = std::max(1, Num::toInt(arrowWidth + 2 * b, 0));
     const int32_t h = std::max(1, Num::toInt(arrowHeight + 2 * b, 0));
     KtG::bitmap->add(make<BitmapData>(w, h, true, 0u), false, key);

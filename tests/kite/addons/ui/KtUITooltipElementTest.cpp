@@ -141,6 +141,20 @@ TEST_F(KtUITooltipElementTest, StyleAttributes) {
   auto pictured = registered(R"(<b><tooltip text="A" arrow="ui/Pointer-Big"/></b>)");
   ASSERT_TRUE(pictured);
   EXPECT_EQ(pictured->style->arrow, U::gfx("ui/Pointer-Big"));
+  // Sizes that would make bitmaps beyond the scaled-image bound stop the load.
+  for (const char* xml : {R"(<b><tooltip text="A" border="99999"/></b>)",
+                          R"(<b><tooltip><title text="A" width="99999"/></tooltip></b>)",
+                          R"(<b><tooltip text="A" pad_all="-20000"/></b>)",
+                          R"(<b><tooltip text="A" pad_left="30000"/></b>)"}) {
+    try {
+      registered(xml);
+      ADD_FAILURE() << xml;
+    } catch (const vellum::core::Error& e) {
+      EXPECT_NE(e.message().find("test.xml: "), std::string::npos) << e.message();
+      EXPECT_NE(e.message().find("is out of bounds (at most 16384)"), std::string::npos)
+          << e.message();
+    }
+  }
   EXPECT_THROW(
       {
         try {

@@ -5,7 +5,8 @@
 // triangle strip, through one camera. Closing the window ends it with exit code 0.
 //
 //   display-demo [--frames N] [--screenshot FILE] [--render tile|blit]
-//                [--scene sprites|tweens|tilemap|buttons|panels|tooltips|text_input|menus]
+//                [--scene sprites|tweens|tilemap|buttons|panels|tooltips|text_input|ui-buttons|
+//                         menus]
 //
 // --frames ends the loop after N frames; --screenshot writes the last frame as PNG; --render
 // picks how the engine's camera draws (tile batches, the default, or a blitted buffer).
@@ -22,6 +23,8 @@
 // --scene text_input shows the editable fields of "assets/xml/ui/demo/text_input.xml" alone
 // (TextInputScene.h); at fixed frames it clicks into the first, types "Ab1" and a Backspace, and
 // prints "event <name> <text>" for every UI event the screen gets.
+// --scene ui-buttons shows the UI layer's buttons alone (UIButtonsScene.h); scripted SDL mouse
+// events hover, press and toggle them, and it prints "event <name> <data>" per UI event.
 // --scene menus shows a tab menu and two drop-down menus clicked by scripted input and prints
 // what it clicks and the UI events it gets (MenusScene.h).
 
@@ -39,7 +42,9 @@
 #include "ButtonsScene.h"
 #include "MenusScene.h"
 #include "PanelsScene.h"
+#include "ScriptedMouse.h"
 #include "TooltipsScene.h"
+#include "UIButtonsScene.h"
 #define TEXT_INPUT_SCENE_DEFINE
 #include "TextInputScene.h"
 #include "evig1/ApplicationMain.h"
@@ -88,21 +93,7 @@ constexpr double PI = std::numbers::pi;
 
 // The buttons scene's input: SDL mouse events at fixed frames, as a person would make them.
 void scriptedMouse(int64_t frame) {
-  auto push = [](uint32_t type, int x, int y) {
-    SDL_Event e{};
-    e.type = type;
-    if (type == SDL_MOUSEMOTION) {
-      e.motion.x = x;
-      e.motion.y = y;
-    } else {
-      e.button.button = SDL_BUTTON_LEFT;
-      e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
-      e.button.clicks = 1;
-      e.button.x = x;
-      e.button.y = y;
-    }
-    SDL_PushEvent(&e);
-  };
+  const auto push = displayDemo::pushMouse;
   switch (frame) {
     case 10: push(SDL_MOUSEMOTION, 60, 30); break;  // over "Play"
     case 20: push(SDL_MOUSEBUTTONDOWN, 60, 30); break;
@@ -376,9 +367,10 @@ int run(int argc, char** argv) {
       sceneName = argv[++i];
       if (sceneName != "sprites" && sceneName != "tweens" && sceneName != "tilemap" &&
           sceneName != "buttons" && sceneName != "panels" && sceneName != "tooltips" &&
-          sceneName != "text_input" && sceneName != "menus")
+          sceneName != "text_input" && sceneName != "ui-buttons" && sceneName != "menus")
         throw core::Error(
-            "--scene takes sprites, tweens, tilemap, buttons, panels, tooltips, text_input or menus");
+            "--scene takes sprites, tweens, tilemap, buttons, panels, tooltips, text_input, "
+            "ui-buttons or menus");
       continue;
     }
     if (std::strcmp(argv[i], "--render") == 0 && i + 1 < argc) {
@@ -393,11 +385,12 @@ int run(int argc, char** argv) {
       screenshot = argv[++i];
     }
   }
-  // The tween, button, panel, tooltip, text input and menu scenes stand alone; the others run
+  // The tween, button, panel, tooltip, text input and UI scenes stand alone; the others run
   // over the display-list scene. Those have no status line either, so their frames depend on
-  // nothing but their count.
+  // nothing but their count and the scripted input.
   const bool panels = sceneName == "panels" || sceneName == "tooltips" ||
-                      sceneName == "text_input" || sceneName == "menus";
+                      sceneName == "text_input" || sceneName == "ui-buttons" ||
+                      sceneName == "menus";
   const bool tweens = sceneName == "tweens" || sceneName == "buttons" || panels;
 
   const auto config = ApplicationMain::gameConfig();
@@ -474,6 +467,8 @@ int run(int argc, char** argv) {
                                  : sceneName == "tooltips" ? &displayDemo::TooltipsState::staticClass()
                                  : sceneName == "text_input"
                                      ? &displayDemo::TextInputState::staticClass()
+                                 : sceneName == "ui-buttons"
+                                     ? &displayDemo::UIButtonsState::staticClass()
                                  : sceneName == "menus"   ? &displayDemo::MenusState::staticClass()
                                  : panels                 ? &displayDemo::PanelsState::staticClass()
                                                           : &SpriteState::staticClass();
@@ -481,10 +476,11 @@ int run(int argc, char** argv) {
     std::printf("click %s\n", name.c_str());
     std::fflush(stdout);
   };
-  displayDemo::TextInputState::onEvent = [](const std::string& line) {
+  displayDemo::UIButtonsState::onEvent = [](const std::string& line) {
     std::printf("%s\n", line.c_str());
     std::fflush(stdout);
   };
+  displayDemo::TextInputState::onEvent = displayDemo::UIButtonsState::onEvent;
   auto game = core::make<kite::KtGame>(static_cast<int32_t>(w), static_cast<int32_t>(h), first,
                                        1.0, 60, 60, true, false);
   kite::KtG::renderBlit = blit;
@@ -549,6 +545,7 @@ int run(int argc, char** argv) {
       animate();
       if (sceneName == "buttons") scriptedMouse(frames);
       if (sceneName == "text_input") scriptedTyping(frames);
+      if (sceneName == "ui-buttons") displayDemo::uiButtonsInput(frames);
       if (maxFrames >= 0 && frames >= maxFrames) app->quit(0);
     });
   });

@@ -7,14 +7,14 @@
 
 namespace {
 
-// The part of the window the scene draws in.
-constexpr int32_t WIDTH = 480, HEIGHT = 360;
-
 TEST(TooltipsSceneTest, BothRenderModesDrawTheReferencePicture) {
   for (const char* mode : {"blit", "tile"}) {
-    auto picture = demoScene::shoot("tooltips", mode, 5, WIDTH, HEIGHT);
-    ASSERT_TRUE(picture) << mode;
-    EXPECT_TRUE(matchesGolden(*picture, "tests/kite/addons/ui/golden/tooltip-box.png")) << mode;
+    // The part of the window the scene draws in.
+    const demoScene::Run run = demoScene::run("tooltips", 5, mode, 480, 360);
+    ASSERT_TRUE(run.ok) << mode;
+    ASSERT_TRUE(run.picture) << mode;
+    EXPECT_TRUE(matchesGolden(*run.picture, "tests/kite/addons/ui/golden/tooltip-box.png"))
+        << mode;
   }
 }
 

@@ -51,8 +51,8 @@
 #include "MenusScene.h"
 #include "PanelsScene.h"
 #include "ScriptedMouse.h"
-#include "UIButtonsScene.h"
 #include "TooltipsScene.h"
+#include "UIButtonsScene.h"
 #define TEXT_INPUT_SCENE_DEFINE
 #include "TextInputScene.h"
 #include "evig1/ApplicationMain.h"

@@ -1639,6 +1639,8 @@ int32_t KtUI::fontSize(const std::string& file, int32_t size) {
 // --- Tooltip elements ---
 
 #include "kite/addons/ui/IKtUIButton.h"
+#include "kite/addons/ui/KtUIButton.h"
+#include "kite/addons/ui/KtUICheckBox.h"
 #include "kite/addons/ui/KtUITooltipManager.h"
 #include "kite/addons/ui/TooltipData.h"
 #include "kite/addons/ui/TooltipStyle.h"
@@ -1652,6 +1654,17 @@ using vellum::core::make;
 
 // A number read by the size readers, fractions cut off toward zero.
 double truncated(double value) { return std::trunc(value); }
+
+// A size the box draws with (a text width, the border, a padding): the file may ask for no more
+// than a scaled image may be, so a tooltip never makes a bitmap beyond that.
+double boundedSize(const XmlElement& element, const std::string& attribute, double value) {
+  if (std::isnan(value) || std::fabs(value) > U::MAX_SCALED_SIDE) {
+    throw vellum::core::Error(element.source() + ": " + element.name() + " \"" + attribute +
+                              "\" of " + Num::toText(value) + " is out of bounds (at most " +
+                              std::to_string(U::MAX_SCALED_SIDE) + ")");
+  }
+  return value;
+}
 
 std::optional<int32_t> tooltipColour(const XmlElement& element, const std::string& attribute) {
   std::optional<KtColor> colour = U::xml_color(element, attribute);
@@ -1672,19 +1685,29 @@ void KtUI::_loadTooltip(const Sender& thing, const XmlElement& data) {
     tooltips->add(std::dynamic_pointer_cast<kite::KtObject>(
                       static_cast<std::shared_ptr<IKtUIWidget>>(thing)),
                   tt);
+  } else if (auto* checkBox = dynamic_cast<KtUICheckBox*>(thing.get())) {
+    // Hover is a button's: the check box's label button carries its tooltip.
+    if (checkBox->button) tooltips->add(checkBox->button, tt);
   }
 }
 
 Ref<TooltipData> KtUI::_loadTooltipData(const std::optional<XmlElement>& tNode) {
   auto tt = make<TooltipData>();
   XmlElement node = tNode ? *tNode : XmlElement();
+  // The element's own attributes win; a child it has once merges with the definition's.
   if (XmlElement defaults = getDefinition("default:tooltip")) {
-    node = node ? node : defaults;
+    node = consolidateData(node, defaults, true);
+  }
+  if (node && node.hasAttribute("use_def")) {
+    if (XmlElement named = getDefinition(U::xml_str(node, "use_def", true))) {
+      node = consolidateData(node, named, true);
+    }
   }
   if (!node) return tt;
   if (node.hasAttribute("text")) _loadTooltipText(node, "text", tt);
   if (node.hasElement("title")) _loadTooltipText(node.element("title"), "text", tt);
   if (node.hasElement("body")) _loadTooltipText(node.element("body"), "text", tt);
+  tt->anchor = _loadAnchor(node);
   _loadTooltipStyle(node, tt);
   return tt;
 }
@@ -1695,11 +1718,18 @@ void KtUI::_loadTooltipText(const XmlElement& tNode, const std::string& textName
   const Text text = getText(U::xml_str(tNode, textName), U::xml_str(tNode, "context", true, "ui"),
                             true, U::xml_str(tNode, "code", true));
   Ref<KtPoint> offset = make<KtPoint>(_loadWidth(tNode, 0, "x"), _loadHeight(tNode, 0, "y"));
-  Ref<BorderDef> border = _loadBorder(tNode);
-  Ref<FontDef> format = _loadFontDef(tNode);
+  // Read after the text and the offset, so a definition cannot supply those.
+  XmlElement block = tNode;
+  if (block.hasAttribute("use_def")) {
+    if (XmlElement named = getDefinition(U::xml_str(block, "use_def", true))) {
+      block = consolidateData(block, named, false);
+    }
+  }
+  Ref<BorderDef> border = _loadBorder(block);
+  Ref<FontDef> format = _loadFontDef(block);
   format->format->color = static_cast<uint32_t>(
-      U::xml_color(tNode, "color", false, KtColor(0xFF000000u)).value_or(KtColor(0xFF000000u)));
-  const double width = truncated(_loadWidth(tNode, -1, "width"));
+      U::xml_color(block, "color", false, KtColor(0xFF000000u)).value_or(KtColor(0xFF000000u)));
+  const double width = boundedSize(block, "width", truncated(_loadWidth(block, -1, "width")));
   TooltipStyle& style = *tt->style;
   if (name == "tooltip" || name == "title") {
     if (text && !text->empty()) tt->title = *text;
@@ -1719,7 +1749,7 @@ void KtUI::_loadTooltipText(const XmlElement& tNode, const std::string& textName
 void KtUI::_loadTooltipStyle(const XmlElement& tNode, const Ref<TooltipData>& tt) {
   TooltipStyle& style = *tt->style;
   style.background = tooltipColour(tNode, "background");
-  style.borderSize = U::xml_i(tNode, "border", -1);
+  style.borderSize = boundedSize(tNode, "border", U::xml_i(tNode, "border", -1));
   style.borderColor = tooltipColour(tNode, "border_color");
   if (std::optional<std::string> arrow = tNode.optionalAttribute("arrow")) {
     style.arrow = arrow->empty() ? std::string() : U::gfx(*arrow);
@@ -1728,12 +1758,16 @@ void KtUI::_loadTooltipStyle(const XmlElement& tNode, const Ref<TooltipData>& tt
   }
   style.autoSizeHorizontal = U::xml_bool(tNode, "auto_size_horizontal", true);
   style.autoSizeVertical = U::xml_bool(tNode, "auto_size_vertical", true);
-  const double all = truncated(_loadHeight(tNode, -1, "pad_all"));
+  auto padding = [&](const char* attribute, bool across) {
+    const double read = across ? _loadWidth(tNode, 0, attribute) : _loadHeight(tNode, 0, attribute);
+    return boundedSize(tNode, attribute, truncated(read));
+  };
+  const double all = boundedSize(tNode, "pad_all", truncated(_loadHeight(tNode, -1, "pad_all")));
   if (all == -1) {
-    style.leftPadding = truncated(_loadWidth(tNode, 0, "pad_left"));
-    style.rightPadding = truncated(_loadWidth(tNode, 0, "pad_right"));
-    style.topPadding = truncated(_loadHeight(tNode, 0, "pad_top"));
-    style.bottomPadding = truncated(_loadHeight(tNode, 0, "pad_bottom"));
+    style.leftPadding = padding("pad_left", true);
+    style.rightPadding = padding("pad_right", true);
+    style.topPadding = padding("pad_top", false);
+    style.bottomPadding = padding("pad_bottom", false);
   } else {
     style.leftPadding = style.rightPadding = style.topPadding = style.bottomPadding = all;
   }

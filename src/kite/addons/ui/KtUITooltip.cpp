@@ -9,6 +9,7 @@
 #include "kite/addons/ui/FontDef.h"
 #include "kite/addons/ui/KtUIText.h"
 #include "kite/addons/ui/TooltipStyle.h"
+#include "kite/addons/ui/U.h"
 #include "kite/animation/KtAnimationController.h"
 #include "kite/graphics/KtGraphic.h"
 #include "kite/math/KtPoint.h"
@@ -237,17 +238,14 @@ void KtUITooltip::show(const Ref<kite::KtObject>& object, const std::optional<st
     _anchorArrow->x->offset = savedX;
     _anchorArrow->y->offset = savedY;
   }
-  if (_arrow->x < 0) {
-    const double d = whole(std::fabs(_arrow->x));
-    for (const Ref<KtSprite>& sprite : {_bkgBorder, Ref<KtSprite>(_titleText), Ref<KtSprite>(_bodyText)})
-      sprite->set_x(sprite->x + d);
-    _arrow->set_x(0);
-  }
-  if (_arrow->y < 0) {
-    const double d = whole(std::fabs(_arrow->y));
-    for (const Ref<KtSprite>& sprite : {_bkgBorder, Ref<KtSprite>(_titleText), Ref<KtSprite>(_bodyText)})
-      sprite->set_y(sprite->y + d);
-    _arrow->set_y(0);
+  // No part of the box lies left of or above the group's origin.
+  const double shiftX = _arrow->x < 0 ? whole(std::fabs(_arrow->x)) : 0;
+  const double shiftY = _arrow->y < 0 ? whole(std::fabs(_arrow->y)) : 0;
+  if (shiftX != 0 || shiftY != 0) {
+    for (const Ref<KtSprite>& sprite :
+         {_bkgBorder, Ref<KtSprite>(_titleText), Ref<KtSprite>(_bodyText)})
+      sprite->setPosition(sprite->x + shiftX, sprite->y + shiftY);
+    _arrow->setPosition(shiftX != 0 ? 0 : _arrow->x, shiftY != 0 ? 0 : _arrow->y);
   }
   if (!titleText.empty() && bodyText.empty())
     _titleText->set_y(_titleText->y + whole((boxHeight - titleHeight - vertical) * 0.5));
@@ -328,6 +326,8 @@ Ref<KtSprite> KtUITooltip::makeArrowBkg(const Ref<KtSprite>& sprite) {
     const double arrowHeight = _arrow ? _arrow->get_height() : 0;
     // A bitmap has at least one pixel: an arrow without an image and no border is one
     // transparent pixel.
+    // A border from game code is bounded as every scaled size is.
+    U::checkScaledSize(key, arrowWidth + 2 * b, arrowHeight + 2 * b);
     const int32_t w = std::max(1, Num::toInt(arrowWidth + 2 * b, 0));
     const int32_t h = std::max(1, Num::toInt(arrowHeight + 2 * b, 0));
     KtG::bitmap->add(make<BitmapData>(w, h, true, 0u), false, key);
@@ -359,38 +359,26 @@ Ref<Anchor> KtUITooltip::getArrowAnchor(const Ref<Anchor>& tooltipAnchor, const 
   const bool yInside = ay.side == ay.flush && (ay.side == Anchor::TOP || ay.side == Anchor::BOTTOM);
   // Beside the object on neither axis, or off a corner: no side faces the object.
   if (xOutside == yOutside) return nullptr;
-  Ref<Anchor> result;
-  auto play = [this](const char* name) {
-    if (_arrow && _arrow->animation) _arrow->animation->play(std::string(name));
+  // An outside axis puts the arrow over the border, turned toward the object (toward the
+  // first name when the arrow's flush is the axis's low side, left or top).
+  auto outside = [this, b](AnchorPoint& p, const std::string& low, const std::string& high,
+                           const char* lowName, const char* highName) {
+    const char* turn = p.flush == low ? lowName : p.flush == high ? highName : nullptr;
+    if (!turn) return;
+    p.offset += p.flush == low ? -b : b;
+    if (_arrow && _arrow->animation) _arrow->animation->play(std::string(turn));
   };
-  if (xOutside) {
-    result = tooltipAnchor->getFlipped(true, false, reuse);
-    if (result->x->flush == Anchor::LEFT) {
-      result->x->offset -= b;
-      play("right");
-    } else if (result->x->flush == Anchor::RIGHT) {
-      result->x->offset += b;
-      play("left");
-    }
-  } else {
-    result = tooltipAnchor->getFlipped(false, true, reuse);
-    if (result->y->flush == Anchor::TOP) {
-      result->y->offset -= b;
-      play("down");
-    } else if (result->y->flush == Anchor::BOTTOM) {
-      result->y->offset += b;
-      play("up");
-    }
-  }
+  // An inside axis keeps the arrow clear of the border.
+  auto inside = [b](AnchorPoint& p, const std::string& low, const std::string& high) {
+    if (p.flush == low) p.offset += b;
+    else if (p.flush == high) p.offset -= b;
+  };
+  Ref<Anchor> result = tooltipAnchor->getFlipped(xOutside, yOutside, reuse);
+  if (xOutside) outside(*result->x, Anchor::LEFT, Anchor::RIGHT, "right", "left");
+  if (yOutside) outside(*result->y, Anchor::TOP, Anchor::BOTTOM, "down", "up");
   if (!(xInside && yInside)) {
-    if (xInside) {
-      if (result->x->flush == Anchor::LEFT) result->x->offset += b;
-      else if (result->x->flush == Anchor::RIGHT) result->x->offset -= b;
-    }
-    if (yInside) {
-      if (result->y->flush == Anchor::TOP) result->y->offset += b;
-      else if (result->y->flush == Anchor::BOTTOM) result->y->offset -= b;
-    }
+    if (xInside) inside(*result->x, Anchor::LEFT, Anchor::RIGHT);
+    if (yInside) inside(*result->y, Anchor::TOP, Anchor::BOTTOM);
   }
   return result;
 }

@@ -5,10 +5,12 @@
 #include <optional>
 #include <string>
 
+#include "kite/addons/ui/Anchor.h"
 #include "kite/addons/ui/FontDef.h"
 #include "kite/addons/ui/IKtUIButton.h"
 #include "kite/addons/ui/KtUI.h"
 #include "kite/addons/ui/KtUIButton.h"
+#include "kite/addons/ui/KtUICheckBox.h"
 #include "kite/addons/ui/KtUITooltip.h"
 #include "kite/addons/ui/KtUITooltipManager.h"
 #include "kite/addons/ui/TooltipData.h"
@@ -140,6 +142,20 @@ TEST_F(KtUITooltipElementTest, StyleAttributes) {
   auto pictured = registered(R"(<b><tooltip text="A" arrow="ui/Pointer-Big"/></b>)");
   ASSERT_TRUE(pictured);
   EXPECT_EQ(pictured->style->arrow, U::gfx("ui/Pointer-Big"));
+  // Sizes that would make bitmaps beyond the scaled-image bound stop the load.
+  for (const char* xml : {R"(<b><tooltip text="A" border="99999"/></b>)",
+                          R"(<b><tooltip><title text="A" width="99999"/></tooltip></b>)",
+                          R"(<b><tooltip text="A" pad_all="-20000"/></b>)",
+                          R"(<b><tooltip text="A" pad_left="30000"/></b>)"}) {
+    try {
+      registered(xml);
+      ADD_FAILURE() << xml;
+    } catch (const vellum::core::Error& e) {
+      EXPECT_NE(e.message().find("test.xml: "), std::string::npos) << e.message();
+      EXPECT_NE(e.message().find("is out of bounds (at most 16384)"), std::string::npos)
+          << e.message();
+    }
+  }
   EXPECT_THROW(
       {
         try {
@@ -176,12 +192,60 @@ TEST_F(KtUITooltipElementTest, OnlyButtonsRegisterAndOnlyWithAManager) {
   ui->_loadTooltip(button, element(R"(<b><tooltip text="Two"/></b>)"));
   ASSERT_EQ(state->tooltips->list.size(), 1u);
   EXPECT_EQ(state->tooltips->list[0].data->title, "Two");
+  const size_t registrations = state->tooltips->list.size() + 1;
+  // A check box's tooltip goes on its label button, not on the check box.
+  auto checkBox = make<KtUICheckBox>(0, 0, KtUICheckBox::Graphic(), KtUICheckBox::Graphic(), "Sound");
+  ui->_loadTooltip(checkBox, element(R"(<b><tooltip text="Mute"/></b>)"));
+  ASSERT_TRUE(checkBox->button);
+  EXPECT_EQ(state->tooltips->findObj(checkBox), -1);
+  const int32_t inner = state->tooltips->findBtn(checkBox->button);
+  ASSERT_GE(inner, 0);
+  EXPECT_EQ(state->tooltips->list[static_cast<size_t>(inner)].data->title, "Mute");
   // With no open UI state nothing is registered anywhere.
   auto manager = state->tooltips;
   state->tooltips = nullptr;
   ui->_loadTooltip(make<TestButton>(), element(R"(<b><tooltip text="Lost"/></b>)"));
   state->tooltips = manager;
-  EXPECT_EQ(manager->list.size(), 1u);
+  EXPECT_EQ(manager->list.size(), registrations);
+}
+
+TEST_F(KtUITooltipElementTest, DefinitionsAndAnchorsAreMergedIn) {
+  ui->_definition_index["default:tooltip"] = element(
+      R"(<default background="0xFF203040" border="3"><body text="From the default" x="9"/></default>)");
+  ui->_definition_index["boxed"] = element(R"(<def border_color="0xFF00FF00" border="2"/>)");
+  ui->_definition_index["big"] = element(R"(<def size="20" text="Not this" x="40"/>)");
+  // The default's background reaches every tooltip; its own attributes win.
+  auto plain = registered(R"(<b><tooltip text="A"/></b>)");
+  ASSERT_TRUE(plain);
+  EXPECT_EQ(plain->style->background, static_cast<int32_t>(0xFF203040u));
+  EXPECT_EQ(plain->style->borderSize, 3);
+  EXPECT_EQ(plain->body, "From the default");
+  auto own = registered(
+      R"(<b><tooltip text="B" background="0xFF0000FF" use_def="Boxed"><body text="Mine"/></tooltip></b>)");
+  ASSERT_TRUE(own);
+  EXPECT_EQ(own->style->background, static_cast<int32_t>(0xFF0000FFu));
+  EXPECT_EQ(own->style->borderColor, static_cast<int32_t>(0xFF00FF00u));
+  EXPECT_EQ(own->style->borderSize, 3) << "the default merged first, the named one after";
+  EXPECT_EQ(own->body, "Mine");
+  ASSERT_TRUE(own->style->bodyOffset);
+  EXPECT_EQ(own->style->bodyOffset->x, 9) << "a child once in each is merged";
+  // A text block's definition gives its look, never its text or offset.
+  auto block = registered(
+      R"(<b><tooltip><title text="T" x="1" use_def="big"/></tooltip></b>)");
+  ASSERT_TRUE(block);
+  EXPECT_EQ(block->title, "T");
+  EXPECT_EQ(block->style->titleOffset->x, 1);
+  EXPECT_EQ(block->style->titleFormat->get_size(), 20);
+  // An anchor child places the box; the element's x and y are its offsets.
+  auto anchored = registered(
+      R"(<b><tooltip text="C" x="4" y="5"><anchor x="right" x-flush="left" y="top" y-flush="bottom"/></tooltip></b>)");
+  ASSERT_TRUE(anchored && anchored->anchor);
+  EXPECT_EQ(anchored->anchor->x->side, "right");
+  EXPECT_EQ(anchored->anchor->y->flush, "bottom");
+  EXPECT_EQ(anchored->anchor->x->offset, 4);
+  EXPECT_EQ(anchored->anchor->y->offset, 5);
+  EXPECT_FALSE(registered(R"(<b><tooltip text="D" use_def="nowhere"/></b>)")->anchor)
+      << "an unknown definition is ignored";
 }
 
 TEST_F(KtUITooltipElementTest, TheManagerTakesItsDefaultStyleFromTheLayout) {

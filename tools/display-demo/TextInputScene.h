@@ -7,15 +7,10 @@
 #include <functional>
 #include <string>
 
-#include "kite/KtObject.h"
 #include "kite/addons/ui/KtUI.h"
-#include "kite/addons/ui/KtUIInputText.h"
 #include "kite/addons/ui/KtUIState.h"
-#include "kite/addons/ui/U.h"
 #include "loom/Assets.h"
-#include "vellum/core/Ascii.h"
 #include "vellum/core/Reflect.h"
-#include "vellum/xml/XmlElement.h"
 
 namespace displayDemo {
 
@@ -32,24 +27,6 @@ class TextInputState : public kite::addons::ui::KtUIState {
     loom::Assets::initialize();
     _xml_id = std::string(LAYOUT);
     kite::addons::ui::KtUIState::create();
-  }
-
-  // The layout engine builds what its dispatch knows; the fields it does not know yet are
-  // built here through their loader, named and placed as the dispatch would.
-  void loadUIFromData(const vellum::xml::XmlElement& data) override {
-    kite::addons::ui::KtUIState::loadUIFromData(data);
-    if (!data) return;
-    for (const vellum::xml::XmlElement& element : data.elements()) {
-      if (vellum::core::Ascii::lower(element.name()) != "input_text") continue;
-      const std::string name = kite::addons::ui::U::xml_name(element);
-      if (_ui->_asset_index.count(name)) continue;
-      auto widget = std::dynamic_pointer_cast<kite::addons::ui::KtUIInputText>(
-          _ui->_loadInputText(element));
-      widget->set_name(name);
-      _ui->_loadPosition(element, widget);
-      _ui->add(widget);
-      _ui->_asset_index[name] = widget;
-    }
   }
 
   void getEvent(const std::string& name, const Sender& sender, const vellum::core::Dynamic& data,

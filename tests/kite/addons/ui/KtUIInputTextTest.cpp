@@ -226,6 +226,18 @@ TEST_F(KtUIInputTextElementTest, CapsWhatTheDocumentControls) {
   EXPECT_EQ(load("<input_text text=\"" + longText.substr(1) + "\"/>")->textLength(), 256);
 }
 
+TEST_F(KtUIInputTextElementTest, TheDispatchBuildsNamesAndPlacesIt) {
+  layout->load(XmlElement::parse(R"(<ui><input_text name="Hero" x="5" y="7" text="Ann"/></ui>)",
+                                 "test")
+                   .firstElement());
+  auto w = std::dynamic_pointer_cast<KtUIInputText>(layout->getAsset("hero"));
+  ASSERT_TRUE(w);
+  EXPECT_EQ(w->get_name(), "hero");
+  EXPECT_EQ(w->x, 5);
+  EXPECT_EQ(w->y, 7);
+  EXPECT_EQ(w->text, "Ann");
+}
+
 TEST_F(KtUIInputTextElementTest, HeightResizesAndParamsEndWithTheValueRecord) {
   auto plain = load("<input_text/>");
   auto tall = load(R"(<input_text height="30" text="x">

@@ -11,6 +11,7 @@
 
 #include "GoldenImage.h"
 #include "kite/GameFixture.h"
+#include "kite/addons/ui/KtUIInputText.h"
 #include "loom/AssetLibrary.h"
 #include "loom/Assets.h"
 #include "vellum/display/BitmapData.h"

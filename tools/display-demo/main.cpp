@@ -5,7 +5,8 @@
 // triangle strip, through one camera. Closing the window ends it with exit code 0.
 //
 //   display-demo [--frames N] [--screenshot FILE] [--render tile|blit]
-//                [--scene sprites|tweens|tilemap|buttons|panels|ui-buttons|cursor]
+//                [--scene sprites|tweens|tilemap|buttons|panels|ui-buttons|cursor|tooltips|
+//                         text_input|menus]
 //
 // --frames ends the loop after N frames; --screenshot writes the last frame as PNG; --render
 // picks how the engine's camera draws (tile batches, the default, or a blitted buffer).
@@ -22,6 +23,12 @@
 // events hover, press and toggle them, and it prints "event <name> <data>" per UI event.
 // --scene cursor shows the keyboard cursor over two rows of boxes; it presses Tab, Down and
 // Shift with Tab and prints "cursor <event> <widget>" for each move (CursorScene.h).
+// --scene tooltips shows tooltip boxes against plain widgets on each side (TooltipsScene.h).
+// --scene text_input shows the editable fields of "assets/xml/ui/demo/text_input.xml" alone
+// (TextInputScene.h); at fixed frames it clicks into the first, types "Ab1" and a Backspace, and
+// prints "event <name> <text>" for every UI event the screen gets.
+// --scene menus shows a tab menu and two drop-down menus clicked by scripted input and prints
+// what it clicks and the UI events it gets (MenusScene.h).
 
 #include <cmath>
 #include <cstdio>
@@ -36,8 +43,12 @@
 #define BUTTONS_SCENE_DEFINE
 #include "ButtonsScene.h"
 #include "CursorScene.h"
+#include "MenusScene.h"
 #include "PanelsScene.h"
+#include "TooltipsScene.h"
 #include "UIButtonsScene.h"
+#define TEXT_INPUT_SCENE_DEFINE
+#include "TextInputScene.h"
 #include "evig1/ApplicationMain.h"
 #include "kite/KtCamera.h"
 #include "kite/KtG.h"
@@ -107,6 +118,46 @@ void scriptedMouse(int64_t frame) {
     case 46: push(SDL_MOUSEBUTTONDOWN, 80, 80); break;
     case 52: push(SDL_MOUSEBUTTONUP, 80, 80); break;
     case 60: push(SDL_MOUSEMOTION, 160, 30); break;  // resting over "Options"
+    default: break;
+  }
+}
+
+// The text input scene's input: a click into the plain field, then "Ab1" and a Backspace.
+void scriptedTyping(int64_t frame) {
+  auto mouse = [](uint32_t type) {
+    SDL_Event e{};
+    e.type = type;
+    if (type == SDL_MOUSEMOTION) {
+      e.motion.x = 40;
+      e.motion.y = 30;
+    } else {
+      e.button.button = SDL_BUTTON_LEFT;
+      e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+      e.button.clicks = 1;
+      e.button.x = 40;
+      e.button.y = 30;
+    }
+    SDL_PushEvent(&e);
+  };
+  auto key = [](SDL_Keycode sym, SDL_Scancode scan, uint16_t mod) {
+    for (uint32_t type : {SDL_KEYDOWN, SDL_KEYUP}) {
+      SDL_Event e{};
+      e.type = type;
+      e.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
+      e.key.keysym.sym = sym;
+      e.key.keysym.scancode = scan;
+      e.key.keysym.mod = mod;
+      SDL_PushEvent(&e);
+    }
+  };
+  switch (frame) {
+    case 10: mouse(SDL_MOUSEMOTION); break;
+    case 12: mouse(SDL_MOUSEBUTTONDOWN); break;
+    case 14: mouse(SDL_MOUSEBUTTONUP); break;
+    case 20: key(SDLK_a, SDL_SCANCODE_A, KMOD_LSHIFT); break;
+    case 24: key(SDLK_b, SDL_SCANCODE_B, KMOD_NONE); break;
+    case 28: key(SDLK_1, SDL_SCANCODE_1, KMOD_NONE); break;
+    case 34: key(SDLK_BACKSPACE, SDL_SCANCODE_BACKSPACE, KMOD_NONE); break;
     default: break;
   }
 }
@@ -332,9 +383,11 @@ int run(int argc, char** argv) {
       sceneName = argv[++i];
       if (sceneName != "sprites" && sceneName != "tweens" && sceneName != "tilemap" &&
           sceneName != "buttons" && sceneName != "panels" && sceneName != "ui-buttons" &&
-          sceneName != "cursor")
+          sceneName != "cursor" && sceneName != "tooltips" && sceneName != "text_input" &&
+          sceneName != "menus")
         throw core::Error(
-            "--scene takes sprites, tweens, tilemap, buttons, panels, ui-buttons or cursor");
+            "--scene takes sprites, tweens, tilemap, buttons, panels, ui-buttons, cursor, "
+            "tooltips, text_input or menus");
       continue;
     }
     if (std::strcmp(argv[i], "--render") == 0 && i + 1 < argc) {
@@ -349,10 +402,12 @@ int run(int argc, char** argv) {
       screenshot = argv[++i];
     }
   }
-  // The tween, button and panel scenes stand alone; the others run over the display-list scene.
-  // The panel and UI scenes have no status line either, so their frames depend on nothing but
-  // their count and the scripted input.
-  const bool panels = sceneName == "panels" || sceneName == "ui-buttons";
+  // The tween, button, panel, UI, cursor, tooltip, text input and menu scenes stand alone; the
+  // others run over the display-list scene. The panel and UI scenes have no status line either,
+  // so their frames depend on nothing but their count and the scripted input.
+  const bool panels = sceneName == "panels" || sceneName == "ui-buttons" ||
+                      sceneName == "tooltips" || sceneName == "text_input" ||
+                      sceneName == "menus";
   const bool tweens =
       sceneName == "tweens" || sceneName == "buttons" || sceneName == "cursor" || panels;
 
@@ -429,6 +484,10 @@ int run(int argc, char** argv) {
                                  : sceneName == "buttons" ? &displayDemo::ButtonsState::staticClass()
                                  : sceneName == "ui-buttons"
                                      ? &displayDemo::UIButtonsState::staticClass()
+                                 : sceneName == "tooltips" ? &displayDemo::TooltipsState::staticClass()
+                                 : sceneName == "text_input"
+                                     ? &displayDemo::TextInputState::staticClass()
+                                 : sceneName == "menus"   ? &displayDemo::MenusState::staticClass()
                                  : panels                 ? &displayDemo::PanelsState::staticClass()
                                  : sceneName == "cursor"  ? &displayDemo::CursorState::staticClass()
                                                           : &SpriteState::staticClass();
@@ -437,6 +496,10 @@ int run(int argc, char** argv) {
     std::fflush(stdout);
   };
   displayDemo::UIButtonsState::onEvent = [](const std::string& line) {
+    std::printf("%s\n", line.c_str());
+    std::fflush(stdout);
+  };
+  displayDemo::TextInputState::onEvent = [](const std::string& line) {
     std::printf("%s\n", line.c_str());
     std::fflush(stdout);
   };
@@ -505,6 +568,7 @@ int run(int argc, char** argv) {
       if (sceneName == "buttons") scriptedMouse(frames);
       if (sceneName == "ui-buttons") displayDemo::uiButtonsInput(frames);
       if (sceneName == "cursor") displayDemo::CursorState::scriptedKeys(frames);
+      if (sceneName == "text_input") scriptedTyping(frames);
       if (maxFrames >= 0 && frames >= maxFrames) app->quit(0);
     });
   });

@@ -278,12 +278,23 @@ std::vector<std::pair<std::string, Ref<BitmapData>>> all() {
   add("swatch.png", frame(16, 16, [](double x, double y) -> Argb {
         return x < 1 || y < 1 || x > 15 || y > 15 ? 0xFF303030u : 0xFFFFFFFFu;
       }));
-  add("tooltip_arrow.png", frame(8, 8, [](double x, double y) -> Argb {
-        if (!inTriangle(x, y, 0, 0, 8, 0, 4, 6)) return 0;
-        return y < 1 ? 0xFFF4EBC8u : segment(x, y, 0, 0, 4, 6) < 1 || segment(x, y, 8, 0, 4, 6) < 1
-                                         ? 0xFF605840u
-                                         : 0xFFF4EBC8u;
-      }));
+  // Four square frames pointing right, down, left and up, in white: the tooltip tints its
+  // arrow with the box's background and draws the outline itself.
+  add("tooltip_arrow.png", [] {
+    constexpr int32_t S = 8;
+    auto b = make<BitmapData>(4 * S, S, true, 0u);
+    const double corners[4][6] = {{0, 0, 0, 8, 7, 4},    // right
+                                  {0, 0, 8, 0, 4, 7},    // down
+                                  {8, 0, 8, 8, 1, 4},    // left
+                                  {0, 8, 8, 8, 4, 1}};   // up
+    for (int32_t f = 0; f < 4; ++f) {
+      const double* c = corners[f];
+      paint(*b, f * S, 0, S, S, [c](double x, double y) -> Argb {
+        return inTriangle(x, y, c[0], c[1], c[2], c[3], c[4], c[5]) ? 0xFFFFFFFFu : 0u;
+      });
+    }
+    return b;
+  }());
   add("finger_small.png", finger(16));
   add("finger_big.png", finger(32));
   out.emplace_back("assets/gfx/_hd/ui/doodads/white_rectangle.png", whiteRectangle(false));

@@ -154,6 +154,50 @@ bool XmlElement::hasAttribute(std::string_view name) const {
   return static_cast<bool>(_node.attribute(std::string(name).c_str()));
 }
 
+std::vector<std::pair<std::string, std::string>> XmlElement::attributes() const {
+  std::vector<std::pair<std::string, std::string>> out;
+  for (pugi::xml_attribute a = _node.first_attribute(); a; a = a.next_attribute())
+    out.emplace_back(a.name(), a.value());
+  return out;
+}
+
+bool XmlElement::hasChildNodes() const {
+  for (pugi::xml_node child = _node.first_child(); child; child = child.next_sibling())
+    if (!hidden(child)) return true;
+  return false;
+}
+
+void XmlElement::setAttribute(std::string_view name, std::string_view value) {
+  if (!_node || isDocument()) throw Error("Bad node type, expected Element but found Document");
+  const std::string key(name), text(value);
+  pugi::xml_attribute a = _node.attribute(key.c_str());
+  if (!a) a = _node.append_attribute(key.c_str());
+  a.set_value(text.c_str());
+}
+
+void XmlElement::rename(std::string_view name) {
+  if (!_node || isDocument()) throw Error("Bad node type, expected Element but found Document");
+  _node.set_name(std::string(name).c_str());
+}
+
+XmlElement XmlElement::insertCopy(const XmlElement& element, size_t position) {
+  if (!_node || !element._node || element.isDocument())
+    throw Error("Only an element can be inserted into an element");
+  pugi::xml_node before;
+  size_t index = 0;
+  for (pugi::xml_node child = _node.first_child(); child; child = child.next_sibling()) {
+    if (!listed(child)) continue;
+    if (index++ == position) {
+      before = child;
+      break;
+    }
+  }
+  pugi::xml_node copied =
+      before ? _node.insert_copy_before(element._node, before) : _node.append_copy(element._node);
+  if (!copied) throw Error("The element could not be inserted");
+  return XmlElement(_document, copied);
+}
+
 std::string XmlElement::innerText() const {
   std::string out;
   for (pugi::xml_node child = _node.first_child(); child; child = child.next_sibling())

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include <pugixml.hpp>
@@ -68,6 +69,19 @@ class XmlElement {
   std::string attribute(std::string_view name) const;
   std::optional<std::string> optionalAttribute(std::string_view name) const;
   bool hasAttribute(std::string_view name) const;
+
+  // Every attribute as (name, value), in document order.
+  std::vector<std::pair<std::string, std::string>> attributes() const;
+  // Whether the element has child nodes of any kind (elements, text, CDATA, comments).
+  bool hasChildNodes() const;
+
+  // The edits: set (or add) an attribute, rename the element, and insert a deep copy of an
+  // element (of any document) before the child element at `position` (appended at the end
+  // when there are fewer). The copy lives in this view's document; its view is returned.
+  // Nodes are never moved between documents, so every other view stays valid.
+  void setAttribute(std::string_view name, std::string_view value);
+  void rename(std::string_view name);
+  XmlElement insertCopy(const XmlElement& element, size_t position);
 
   // The element's own text: its text and CDATA children joined, as written.
   std::string innerText() const;

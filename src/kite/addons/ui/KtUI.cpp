@@ -8,13 +8,19 @@
 #include "kite/KtObject.h"
 #include "kite/KtState.h"
 #include "kite/KtSubState.h"
+#include "kite/addons/ui/Anchor.h"
+#include "kite/addons/ui/IKtUIButton.h"
+#include "kite/addons/ui/IKtUIClickable.h"
 #include "kite/addons/ui/IKtUIState.h"
+#include "kite/addons/ui/KtUIRegion.h"
 #include "kite/addons/ui/BorderDef.h"
 #include "kite/addons/ui/FontDef.h"
 #include "kite/addons/ui/ILexicon.h"
 #include "kite/addons/ui/U.h"
 #include "kite/math/KtPoint.h"
 #include "kite/system/frontEnds/BitmapFrontEnd.h"
+#include "vellum/core/Boxed.h"
+#include "vellum/core/Error.h"
 #include "vellum/core/Num.h"
 #include "vellum/core/RegExp.h"
 
@@ -74,9 +80,9 @@ void KtUI::init(const XmlElement& data, IEventGetter* receiver, const Ref<KtUI>&
                 const std::shared_ptr<ILexicon>& tongue, const std::string& liquidMode_,
                 const std::shared_ptr<Variables>& vars) {
   KtUIGroup::init();
-  _receiver = receiver;
-  _superIndexUI = superIndex;
   _tongue = tongue;
+  _receiver = receiver;
+  if (superIndex) setSuperIndex(superIndex);
   liquidMode = liquidMode_;
   if (vars) {
     for (const auto& [name, value] : *vars) _variable_index[name] = value;
@@ -84,24 +90,842 @@ void KtUI::init(const XmlElement& data, IEventGetter* receiver, const Ref<KtUI>&
   if (data) load(data);
 }
 
+bool KtUI::get_isRoot() {
+  if (!_receiver) return false;
+  return static_cast<IEventGetter*>(getLeafUIState()) == _receiver;
+}
+
+std::shared_ptr<ILexicon> KtUI::set_tongue(const std::shared_ptr<ILexicon>& tongue) {
+  _tongue = tongue;
+  if (auto members = get_members()) _tongueSet(*members, tongue);
+  return _tongue;
+}
+
+void KtUI::_tongueSet(const std::vector<Ref<KtSprite>>& members,
+                      const std::shared_ptr<ILexicon>& tongue) {
+  for (const Ref<KtSprite>& member : members) {
+    if (auto layout = std::dynamic_pointer_cast<KtUI>(member)) {
+      layout->set_tongue(tongue);
+    } else if (auto group = std::dynamic_pointer_cast<KtUIGroup>(member)) {
+      if (auto inner = group->get_members()) _tongueSet(*inner, tongue);
+    }
+  }
+}
+
+void KtUI::setSuperIndex(const Ref<KtUI>& layout) { _superIndexUI = layout; }
+
+// --- Events and requests ---
+
+void KtUI::getEvent(const std::string& name, const Sender& sender, const Dynamic& data,
+                    const Params& params) {
+  if (!_receiver) return;
+  const bool postLoad = name == "post_load";
+  // A nested layout's owner is its enclosing layout, which passes the event back down: the
+  // second arrival is the echo of the first.
+  if (postLoad && _passingPostLoad) return;
+  if (!postLoad) {
+    _receiver->getEvent(name, sender, data, params);
+    return;
+  }
+  _passingPostLoad = true;
+  struct Reset {
+    bool& flag;
+    ~Reset() { flag = false; }
+  } reset{_passingPostLoad};
+  _receiver->getEvent(name, sender, data, params);
+  std::vector<Ref<KtUI>> nested;
+  for (const auto& [key, widget] : _asset_index) {
+    if (auto layout = std::dynamic_pointer_cast<KtUI>(widget)) nested.push_back(layout);
+  }
+  for (const Ref<KtUI>& layout : nested) layout->getEvent(name, sender, data, nullptr);
+}
+
+Dynamic KtUI::getRequest(const std::string& name, const Sender& sender, const Dynamic& data,
+                         const Params& params) {
+  if (!_receiver) return Dynamic();
+  return _receiver->getRequest(name, sender, data, params);
+}
+
+void KtUI::callEvent(const std::string& name, const Sender& sender, const Dynamic& data,
+                     const Params& params) {
+  getEvent(name, sender, data, params);
+}
+
+// --- Loading ---
+
+namespace {
+
+std::string describe(const XmlElement& element) {
+  if (!element || element.isDocument()) return "the document";
+  std::string text = "<" + element.name();
+  if (auto name = element.optionalAttribute("name")) {
+    text += " name=\"" + *name + "\"";
+  } else if (auto id = element.optionalAttribute("id")) {
+    text += " id=\"" + *id + "\"";
+  }
+  return text + ">";
+}
+
+bool sameNode(const XmlElement& a, const XmlElement& b) { return a.node() == b.node(); }
+
+std::string lower(std::string text) { return U::toLower(std::move(text)); }
+
+}  // namespace
+
+XmlElement KtUI::readLayout(const std::string& id, const std::string& folder) {
+  const bool raw = startsWith(id, "raw:") || startsWith(id, "RAW:");
+  const std::string path = raw ? id.substr(4) : folder + id;
+  bool inside = false;
+  for (const char* root : LAYOUT_ROOTS) inside = inside || startsWith(path, root);
+  if (!inside) {
+    if (!raw) return XmlElement();  // a plain id outside the folders names no layout
+    throw vellum::core::Error("Layout \"" + id +
+                              "\" is refused: layouts are read only from \"assets/xml/\" and "
+                              "\"kite/kite-ui/xml/\"");
+  }
+  return U::xml(id, "xml", true, folder);
+}
+
+template <class Step>
+void KtUI::_naming(const XmlElement& element, Step&& step) {
+  try {
+    step();
+  } catch (const vellum::core::Error&) {
+    if (!_errorElement) _errorElement = element;
+    throw;
+  }
+}
+
 void KtUI::load(const XmlElement& data) {
+  // What a failed load puts back.
+  auto groups = _group_index;
+  auto assets = _asset_index;
+  auto tags = _tag_index;
+  auto definitions = _definition_index;
+  auto modes = _mode_index;
+  const XmlElement lastData = _data;
+  _group_index.clear();
   _asset_index.clear();
+  _tag_index.clear();
   _definition_index.clear();
-  currMode.clear();
+  _mode_index.clear();
   if (!data) {
     _onFinishLoad();
     return;
   }
-  // The element loaders arrive with the layout grammar; an element builds nothing yet.
-  _postLoad();
+  const Variables variables = _variable_index;
+  const double pointX = _pointX, pointY = _pointY;
+  const std::string mode = currMode;
+  _built.clear();
+  _widgetsLoaded = 0;
+  _errorElement = XmlElement();
+  _loading = true;
+  try {
+    _loadDocument(data);
+  } catch (const vellum::core::Error& error) {
+    _loading = false;
+    const XmlElement at = _errorElement;
+    _errorElement = XmlElement();
+    _undoLoad();
+    _group_index = std::move(groups);
+    _asset_index = std::move(assets);
+    _tag_index = std::move(tags);
+    _definition_index = std::move(definitions);
+    _mode_index = std::move(modes);
+    _data = lastData;
+    _variable_index = variables;
+    _pointX = pointX;
+    _pointY = pointY;
+    currMode = mode;
+    std::string where = data.source().empty() ? "layout" : data.source();
+    throw vellum::core::Error(where + ": " + describe(at) + ": " + error.message());
+  }
+  _loading = false;
+  _built.clear();
 }
 
-void KtUI::_postLoad() { _onFinishLoad(); }
+void KtUI::_noteBuilt(const Ref<KtSprite>& widget, const Ref<KtUIGroup>& container, bool own) {
+  if (_loading) _built.push_back({widget, container, own});
+}
+
+void KtUI::_undoLoad() {
+  std::vector<std::pair<Ref<KtUIGroup>, bool>> bounded{{self<KtUI>(), autoBounds}};
+  for (const Built& built : _built) {
+    if (!built.container) continue;
+    auto known = std::find_if(bounded.begin(), bounded.end(),
+                              [&](const auto& entry) { return entry.first == built.container; });
+    if (known == bounded.end()) bounded.emplace_back(built.container, built.container->autoBounds);
+  }
+  for (auto& [group, was] : bounded) group->autoBounds = false;
+  for (auto it = _built.rbegin(); it != _built.rend(); ++it) {
+    if (it->container) {
+      it->container->remove(it->widget, true);
+    } else {
+      remove(it->widget, true);
+    }
+    if (it->own) it->widget->destroy();
+  }
+  _built.clear();
+  for (auto& [group, was] : bounded) {
+    if (!was) continue;
+    group->autoBounds = true;
+    group->calcBounds();
+  }
+  _group_index.clear();
+  _asset_index.clear();
+  _tag_index.clear();
+  _definition_index.clear();
+  _mode_index.clear();
+  _failure_checks.reset();
+  _data = XmlElement();
+}
+
+void KtUI::_loadDocument(XmlElement root) {
+  // The screen region, for a root layout only.
+  if (!_superIndexUI.lock()) {
+    auto screen = vellum::core::make<KtUIRegion>(0, 0, KtG::width, KtG::height);
+    screen->name = "screen";
+    if (addAsset(screen, "screen")) _noteBuilt(screen, nullptr);
+    if (root.hasElement("screen_override")) {
+      const XmlElement override_ = root.element("screen_override");
+      _naming(override_, [&] {
+        if (!_loadTest(override_)) return;
+        _loadPosition(override_, screen);
+        screen->set_width(_loadWidth(override_, KtG::width));
+        screen->set_height(_loadHeight(override_, KtG::height));
+      });
+    }
+  }
+  _data = root;
+
+  // Inject: each "inject" becomes the elements of its document, in place.
+  size_t injections = 0;
+  while (root.hasElement("inject")) {
+    XmlElement inject = root.element("inject");
+    _naming(inject, [&] {
+      if (++injections > MAX_INJECTIONS) {
+        throw vellum::core::Error("more than " + std::to_string(MAX_INJECTIONS) +
+                                  " injections in one load");
+      }
+      const XmlElement injected = readLayout(U::xml_name(inject));
+      size_t position = 0;
+      for (const XmlElement& child : root.elements()) {
+        if (sameNode(child, inject)) break;
+        ++position;
+      }
+      U::unparentXML(inject);  // a missing document drops the element
+      if (!injected) return;
+      for (const XmlElement& child : injected.elements()) root.insertCopy(child, position++);
+    });
+  }
+
+  // Include: definitions, point size and defaults of other documents.
+  for (const XmlElement& include : root.elements("include")) {
+    _naming(include, [&] {
+      const XmlElement included = readLayout(U::xml_name(include));
+      if (!included) return;
+      for (const XmlElement& def : included.elements("definition")) {
+        _definition_index["include:" + U::xml_name(def)] = def;
+      }
+      if (included.hasElement("point_size")) _loadPointSize(included);
+      for (const XmlElement& def : included.elements("default")) {
+        if (_loadTest(def)) _definition_index["default:" + U::xml_name(def)] = def;
+      }
+    });
+  }
+  if (root.hasElement("point_size")) _naming(root.element("point_size"), [&] { _loadPointSize(root); });
+
+  for (XmlElement def : root.elements("definition")) {
+    _naming(def, [&] {
+      if (!_loadTest(def)) return;
+      const std::string name = U::xml_name(def);
+      if (name.find("default:") != std::string::npos || name.find("include:") != std::string::npos)
+        return;
+      _definition_index[name] = unparentXML(def);
+    });
+  }
+  for (XmlElement def : root.elements("default")) {
+    _naming(def, [&] {
+      if (!_loadTest(def)) return;
+      const std::string name = U::xml_name(def);
+      _definition_index["default:" + name] = unparentXML(def);
+    });
+  }
+  for (const XmlElement& variable : root.elements("variable")) {
+    _naming(variable, [&] {
+      if (!_loadTest(variable)) return;
+      const std::string name = U::xml_name(variable);
+      if (!name.empty()) setVariable(name, U::xml_str(variable, "value"));
+    });
+  }
+  for (const XmlElement& mode : root.elements("mode")) {
+    _naming(mode, [&] {
+      if (!_loadTest(mode)) return;
+      XmlElement stored = applyNodeConditionals(mode);
+      const std::string name = U::xml_name(mode);
+      if (sameNode(stored, mode)) stored = unparentXML(stored);
+      _mode_index[name] = stored;
+    });
+  }
+  for (const XmlElement& element : root.elements("group")) {
+    _naming(element, [&] {
+      if (!_loadTest(element)) return;
+      const std::string name = U::xml_name(element);
+      const std::string custom = U::xml_str(element, "custom");
+      Ref<KtUIGroup> group;
+      bool own = true;
+      if (!custom.empty() && _receiver) {
+        Dynamic answer = getRequest("ui_get_group:", self<KtUI>(), Dynamic(custom), nullptr);
+        if (auto object = answer.asObject()) {
+          group = std::dynamic_pointer_cast<KtUIGroup>(
+              static_cast<std::shared_ptr<vellum::core::Object>>(object));
+          own = !group;
+        }
+      }
+      if (!group) group = vellum::core::make<KtUIGroup>();
+      group->name = name;
+      _group_index[name] = group;
+      add(group);
+      _noteBuilt(group, nullptr, own);
+    });
+  }
+
+  // Bounds once per group at the end, not once per widget added.
+  std::vector<std::pair<Ref<KtUIGroup>, bool>> bounded{{self<KtUI>(), autoBounds}};
+  for (const auto& [name, group] : _group_index) bounded.emplace_back(group, group->autoBounds);
+  for (auto& [group, was] : bounded) group->autoBounds = false;
+  struct Restore {
+    std::vector<std::pair<Ref<KtUIGroup>, bool>>& groups;
+    ~Restore() {
+      for (auto& [group, was] : groups) {
+        group->autoBounds = was;
+        if (was) group->calcBounds();
+      }
+    }
+  } restore{bounded};
+  for (const XmlElement& element : root.elements()) _loadSub(element);
+  _postLoad(root);
+}
 
 void KtUI::_onFinishLoad() {
   if (!_receiver) return;
   Sender me = self<KtUI>();
   _receiver->getEvent("finish_load", me, Dynamic(), nullptr);
+}
+
+XmlElement KtUI::unparentXML(XmlElement element) {
+  if (!element || element.isDocument() || !element.node().parent()) return element;
+  return U::unparentXML(element);
+}
+
+void KtUI::_loadPointSize(const XmlElement& root) {
+  const XmlElement p = root.element("point_size");
+  double x = _loadWidth(p, -1, "x");
+  double y = _loadHeight(p, -1, "y");
+  if (x < 1 && y < 1) {
+    y = _loadHeight(p, -1, "value");
+    x = y;
+  }
+  if (x > 0) _pointX = x;
+  if (y > 0) _pointY = y;
+}
+
+void KtUI::_loadSub(const XmlElement& element) {
+  _naming(element, [&] {
+    const std::string tag = lower(element.name());
+    if (tag == "load_if") {
+      if (_loadTest(element)) {
+        for (const XmlElement& child : element.elements()) _loadSub(child);
+      }
+      return;
+    }
+    const std::string name = U::xml_name(element);
+    Ref<KtUIGroup> group;
+    if (auto groupName = element.optionalAttribute("group")) group = getGroup(*groupName);
+    Ref<KtSprite> widget = _loadThing(tag, element);
+    if (!widget) return;
+    if (++_widgetsLoaded > MAX_WIDGETS) {
+      widget->destroy();
+      throw vellum::core::Error("more than " + std::to_string(MAX_WIDGETS) +
+                                " widgets in one load");
+    }
+    _loadGlobals(element, widget);
+    if (!name.empty()) {
+      _asset_index[name] = widget;
+      if (auto* named = dynamic_cast<IKtUIWidget*>(widget.get())) named->set_name(name);
+      const std::string tags = U::xml_str(element, "tags");
+      if (!tags.empty()) _addTags(splitAt(tags, ','), name);
+    }
+    if (dynamic_cast<IKtUIButton*>(widget.get()) || dynamic_cast<IKtUIClickable*>(widget.get())) {
+      _loadTooltip(std::dynamic_pointer_cast<IKtUIWidget>(widget), element);
+    }
+    if (group) {
+      group->add(widget);
+    } else {
+      add(widget);
+    }
+    _noteBuilt(widget, group);
+    _loadPosition(element, widget);
+  });
+}
+
+void KtUI::_addTags(const std::vector<std::string>& tags, const std::string& name) {
+  for (const std::string& tag : tags) {
+    std::vector<std::string>& names = _tag_index[tag];
+    if (std::find(names.begin(), names.end(), name) == names.end()) names.push_back(name);
+  }
+}
+
+void KtUI::_loadGlobals(const XmlElement& element, const Ref<KtSprite>& widget) {
+  widget->set_visible(U::xml_bool(element, "visible", true));
+  widget->set_active(U::xml_bool(element, "active", true));
+  widget->ID = U::xml_i(element, "num_id", 0);
+  widget->set_alpha(U::xml_f(element, "alpha", 1));
+}
+
+void KtUI::_postLoad(const XmlElement& root) {
+  _postLoaded = true;
+  for (const XmlElement& element : root.elements()) {
+    _naming(element, [&] { _postLoadThing(lower(element.name()), element); });
+  }
+  _applyDefaultMode(root);
+  if (_failure_checks) {
+    for (const XmlElement& check : *_failure_checks) {
+      bool holds = false;
+      _naming(check, [&] { holds = _checkFailure(check); });
+      if (holds) {
+        failed = true;
+        break;
+      }
+    }
+    _failure_checks.reset();
+  }
+  _onFinishLoad();
+}
+
+void KtUI::_applyDefaultMode(const XmlElement& root) {
+  for (const XmlElement& mode : root.elements("mode")) {
+    if (U::xml_bool(mode, "is_default", false)) {
+      _naming(mode, [&] { setMode(U::xml_name(mode)); });
+      return;
+    }
+  }
+}
+
+void KtUI::_postLoadThing(const std::string& tag, const XmlElement& element) {
+  if (tag == "load_if") {
+    if (!_loadTest(element)) return;
+    for (const XmlElement& child : element.elements()) {
+      _naming(child, [&] { _postLoadThing(lower(child.name()), child); });
+    }
+    return;
+  }
+  if (!_loadTest(element)) return;
+  const std::string name = U::xml_name(element);
+  const bool isGroup = tag == "group";
+  Ref<KtSprite> widget = isGroup ? Ref<KtSprite>(getGroup(name)) : getAsset(name);
+  if (tag == "align") _alignThing(element, false);
+  if (tag == "change") _changeThing(element);
+  if (tag == "position") {
+    if (widget) _loadPosition(element, widget);
+    return;
+  }
+  if (tag == "cursor") _loadCursor(element);
+  if (!widget) return;
+  if (!isGroup) {
+    widget->set_x(0);
+    widget->set_y(0);
+    _loadPosition(element, widget);
+  }
+  const std::string sendTo = U::xml_str(element, "send_to", true);
+  if (sendTo == "back" || sendTo == "bottom") _sendTo(widget, -1);
+  if (sendTo == "front" || sendTo == "top") _sendTo(widget, 1);
+  if (!isGroup) {
+    if (auto layout = std::dynamic_pointer_cast<KtUI>(widget); layout && !layout->_postLoaded) {
+      layout->getEvent("post_load", self<KtUI>(), Dynamic(), nullptr);
+    }
+  }
+}
+
+void KtUI::_alignThing(const XmlElement&, bool) {}
+
+void KtUI::_changeThing(const XmlElement&) {}
+
+bool KtUI::_checkFailure(const XmlElement&) { return false; }
+
+void KtUI::_sendTo(const Ref<KtSprite>& widget, int32_t direction) {
+  if (!widget || (direction != 1 && direction != -1)) return;
+  Ref<KtUIGroup> holder = getAssetGroup(std::string(), widget);
+  if (!holder && !hasThis(widget)) return;
+  auto& inner = holder ? holder->group : group;
+  auto& members = *inner->members;
+  members.erase(std::remove(members.begin(), members.end(), widget), members.end());
+  if (direction == 1) {
+    members.push_back(widget);
+  } else {
+    members.insert(members.begin(), widget);
+  }
+  inner->length = static_cast<int32_t>(members.size());
+}
+
+void KtUI::sendToFront(const std::string& name, bool recursive) {
+  if (Ref<KtSprite> widget = getAsset(name, recursive)) _sendTo(widget, 1);
+}
+
+void KtUI::sendToBack(const std::string& name, bool recursive) {
+  if (Ref<KtSprite> widget = getAsset(name, recursive)) _sendTo(widget, -1);
+}
+
+Ref<KtSprite> KtUI::loadThing(const std::string& tag, const XmlElement& element) {
+  return _loadThing(tag, element);
+}
+
+const std::map<std::string, KtUI::Loader>& KtUI::loaders() {
+  // Instructions of the first pass; the widget loaders add their rows here.
+  static const std::map<std::string, Loader> table = [] {
+    std::map<std::string, Loader> rows;
+    rows["failure"] = [](KtUI& ui, const XmlElement& element, const XmlElement&) {
+      if (!ui._failure_checks) ui._failure_checks.emplace();
+      ui._failure_checks->push_back(ui.unparentXML(element));
+      return Ref<KtSprite>();
+    };
+    rows["align"] = [](KtUI& ui, const XmlElement& element, const XmlElement&) {
+      ui._alignThing(element, true);
+      return Ref<KtSprite>();
+    };
+    rows["change"] = [](KtUI& ui, const XmlElement& element, const XmlElement&) {
+      ui._changeThing(element);
+      return Ref<KtSprite>();
+    };
+    rows["position"] = [](KtUI& ui, const XmlElement& element, const XmlElement&) {
+      if (Ref<KtSprite> widget = ui.getAsset(U::xml_name(element))) {
+        ui._loadPosition(element, widget);
+      }
+      return Ref<KtSprite>();
+    };
+    rows["input_text"] = [](KtUI& ui, const XmlElement& element, const XmlElement&) {
+      return Ref<KtSprite>(std::dynamic_pointer_cast<KtSprite>(ui._loadInputText(element)));
+    };
+    for (const char* tag : {"mode", "include", "inject", "default", "group", "load_if"}) {
+      rows[tag] = [](KtUI&, const XmlElement&, const XmlElement&) { return Ref<KtSprite>(); };
+    }
+    return rows;
+  }();
+  return table;
+}
+
+Ref<KtSprite> KtUI::_loadThing(const std::string& tag, const XmlElement& element) {
+  const XmlElement resolved = _loadThingGetInfo(element);
+  if (!resolved) return nullptr;
+  const auto& table = loaders();
+  if (auto row = table.find(tag); row != table.end()) return row->second(*this, resolved, element);
+  if (!_receiver) return nullptr;
+  auto params = Dynamic::array({vellum::core::box(element)});
+  Dynamic answer =
+      getRequest("ui_get:" + tag, self<KtUI>(), vellum::core::box(resolved), params);
+  if (answer.kind() != Dynamic::Kind::Object) return nullptr;
+  auto object = static_cast<std::shared_ptr<vellum::core::Object>>(answer.asObject());
+  auto widget = std::dynamic_pointer_cast<KtSprite>(object);
+  if (!widget || !dynamic_cast<IKtUIWidget*>(widget.get())) return nullptr;
+  return widget;
+}
+
+Ref<Anchor> KtUI::_loadAnchor(const XmlElement& element) {
+  const double x = _loadWidth(element, 0, "x");
+  const double y = _loadHeight(element, 0, "y");
+  if (!element.hasElement("anchor")) return nullptr;
+  const XmlElement anchor = element.element("anchor");
+  return vellum::core::make<Anchor>(x, y, U::xml_str(anchor, "x", true, "right"),
+                                    U::xml_str(anchor, "y", true, "top"),
+                                    U::xml_str(anchor, "x-flush", true, "left"),
+                                    U::xml_str(anchor, "y-flush", true, "top"));
+}
+
+// --- Definitions, variables and conditions ---
+
+XmlElement KtUI::_loadThingGetInfo(const XmlElement& data) {
+  if (!data || data.isDocument()) throw vellum::core::Error("Layout data is not an element");
+  XmlElement info = data;
+  if (XmlElement def = getDefinition("default:" + data.name())) {
+    info = consolidateData(info, def, true);
+  }
+  XmlElement named;
+  const std::string useDef = U::xml_str(info, "use_def", true);
+  if (!useDef.empty()) named = getDefinition(useDef);
+  info = consolidateData(info, named, false);
+  info = applyNodeConditionals(info);
+  if (!_loadTest(info)) return XmlElement();
+  return info;
+}
+
+XmlElement KtUI::consolidateData(const XmlElement& data, const XmlElement& definition,
+                                 bool combineUniqueChildren) {
+  if (!data) return definition;
+  if (!definition) return data;
+  XmlElement merged = definition.copy();
+  for (const auto& [key, value] : data.attributes()) merged.setAttribute(key, value);
+  merged.rename(data.name());
+  const bool named = data.hasAttribute("name") || data.hasAttribute("id");
+  merged.setAttribute("name", named ? U::xml_name(data) : std::string());
+  for (const XmlElement& child : data.elements()) {
+    const std::string tag = child.name();
+    if (combineUniqueChildren && data.elements(tag).size() == 1) {
+      std::vector<XmlElement> mine = merged.elements(tag);
+      if (mine.size() == 1) {
+        for (const auto& [key, value] : child.attributes()) mine[0].setAttribute(key, value);
+        continue;
+      }
+    }
+    merged.insertCopy(child, 0);
+  }
+  return merged;
+}
+
+XmlElement KtUI::getDefinition(const std::string& name, bool recursive) {
+  XmlElement found;
+  if (auto it = _definition_index.find(name); it != _definition_index.end()) found = it->second;
+  if (!found && recursive) {
+    if (auto above = _superIndexUI.lock()) found = above->getDefinition(name, true);
+  }
+  if (!found && name.find("include:") == std::string::npos) {
+    found = getDefinition("include:" + name, recursive);
+  }
+  return found;
+}
+
+XmlElement KtUI::applyNodeConditionals(const XmlElement& data) {
+  const bool locale = data.hasElement("locale"), builddef = data.hasElement("builddef"),
+             window = data.hasElement("window");
+  if (!locale && !builddef && !window) return data;
+  XmlElement copy = data.copy();
+  if (locale) applyNodeChanges(copy, "locale");
+  if (builddef) applyNodeChanges(copy, "builddef");
+  if (window) applyNodeChanges(copy, "window");
+  return copy;
+}
+
+XmlElement KtUI::applyNodeChanges(XmlElement data, const std::string& kind) {
+  std::string wanted;
+  if (kind == "locale") {
+    if (!_tongue) return data;
+    wanted = lower(_tongue->get_locale());
+    // A service without a locale yet matches no block.
+    if (wanted.empty()) return data;
+  } else if (kind == "window") {
+    wanted = std::to_string(KtG::width) + "," + std::to_string(KtG::height);
+  }
+  for (const XmlElement& block : data.elements(kind)) {
+    const std::string name = U::xml_name(block);
+    const bool matches = kind == "builddef" ? U::checkBuilddef(name) : name == wanted;
+    if (!matches) continue;
+    for (const XmlElement& change : block.elements("change")) {
+      for (const auto& [key, value] : change.attributes()) data.setAttribute(key, value);
+    }
+  }
+  return data;
+}
+
+bool KtUI::_loadTest(const XmlElement& data) {
+  if (!data || data.isDocument()) return false;
+  if (data.name() == "load_if" && !_loadTestSub(data)) return false;
+  for (const XmlElement& condition : data.elements("load_if")) {
+    if (condition.hasChildNodes()) continue;  // a conditional group, not a condition
+    if (!_loadTestSub(condition)) return false;
+  }
+  return true;
+}
+
+bool KtUI::_loadTestSub(const XmlElement& condition) {
+  const bool is = U::xml_bool(condition, "is", true);
+  const double gameW = KtG::width, gameH = KtG::height;
+  auto number = [&](const char* attribute) {
+    auto text = condition.optionalAttribute(attribute);
+    return text ? U::toFloat(*text) : -1.0;
+  };
+  if (condition.hasAttribute("aspect_ratio")) {
+    const double aspect = number("aspect_ratio");
+    if (aspect != -1) {
+      const double ratio = gameW / gameH;
+      const double distance = std::fabs(ratio - aspect);
+      bool outcome = true;
+      if (condition.hasAttribute("tolerance")) {
+        outcome = !(number("tolerance") < distance);
+      } else if (condition.hasAttribute("tolerance_plus") ||
+                 condition.hasAttribute("tolerance_minus")) {
+        const double plus = number("tolerance_plus"), minus = number("tolerance_minus");
+        if (ratio > aspect && plus != -1 && plus < distance) outcome = false;
+        if (ratio < aspect && minus != -1 && minus < distance) outcome = false;
+      }
+      if (outcome != is) return false;
+    }
+  }
+  if (condition.hasAttribute("resolution")) {
+    if (auto resolution = U::xml_pt(condition, "resolution")) {
+      auto tolerance = U::xml_pt(condition, "tolerance");
+      const double tx = tolerance ? tolerance->x : 0, ty = tolerance ? tolerance->y : 0;
+      const bool outcome =
+          std::fabs(resolution->x - gameW) <= tx && std::fabs(resolution->y - gameH) <= ty;
+      if (outcome != is) return false;
+    }
+  }
+  const std::string builddef = U::xml_str(condition, "builddef", true);
+  if (!builddef.empty()) {
+    const bool outcome = U::checkBuilddef(builddef) == U::xml_bool(condition, "value", true);
+    if (outcome != is) return false;
+  }
+  const std::string variable = U::xml_str(condition, "variable");
+  if (!variable.empty()) {
+    const std::string type = U::xml_str(condition, "type", true, "string");
+    bool outcome = true;
+    if (auto parsed = parseVarValue(variable)) {
+      outcome = checkVariable(parsed->variable, parsed->value, type, parsed->op, true);
+    }
+    if (outcome != is) return false;
+  }
+  return true;
+}
+
+void KtUI::setVariable(const std::string& name, const std::string& value) {
+  _variable_index[name] = value;
+}
+
+KtUI::Text KtUI::getVariable(const std::string& name, bool recursive) {
+  if (auto it = _variable_index.find(name); it != _variable_index.end()) return it->second;
+  if (recursive) {
+    if (auto above = _superIndexUI.lock()) return above->getVariable(name, true);
+  }
+  return std::nullopt;
+}
+
+bool KtUI::checkVariable(const std::string& name, const std::string& value,
+                         const std::string& type, const std::string& op, bool recursive) {
+  const std::string current = getVariable(name, recursive).value_or(std::string());
+  return U::compareStringVars(current, value, type, op);
+}
+
+std::optional<KtUI::VarCondition> KtUI::parseVarValue(const std::string& text) {
+  for (const char* op : {"!==", "==", "!=", "<=", ">=", "=", "<", ">"}) {
+    const std::string_view sign(op);
+    const size_t at = text.find(sign);
+    if (at == std::string::npos) continue;
+    // Exactly two parts: the operator occurs once.
+    if (text.find(sign, at + sign.size()) != std::string::npos) continue;
+    return VarCondition{text.substr(0, at), text.substr(at + sign.size()), std::string(sign)};
+  }
+  return std::nullopt;
+}
+
+// --- Focus, visibility and the run-time operations ---
+
+KtUI::Sender KtUI::set_focus(const Sender& widget) {
+  if (_focus) onFocusLost(_focus);
+  _focus = widget;
+  if (_focus) onFocus(_focus);
+  return _focus;
+}
+
+bool KtUI::isDropDownMenu(const Sender&) { return false; }
+
+void KtUI::onFocus(const Sender& widget) {
+  if (!isDropDownMenu(widget)) return;
+  auto members = *get_members();
+  for (const Ref<KtSprite>& member : members) setWidgetSuppression(member, widget, true);
+}
+
+void KtUI::onFocusLost(const Sender& widget) {
+  if (!isDropDownMenu(widget)) return;
+  auto members = *get_members();
+  for (const Ref<KtSprite>& member : members) setWidgetSuppression(member, nullptr, false);
+}
+
+void KtUI::setWidgetSuppression(const Ref<KtSprite>& widget, const Sender& spare,
+                                bool suppressed) {
+  if (!widget) return;
+  if (auto* clickable = dynamic_cast<IKtUIClickable*>(widget.get())) {
+    auto* asWidget = dynamic_cast<IKtUIWidget*>(widget.get());
+    if (spare && asWidget == spare.get() && isDropDownMenu(spare)) return;
+    clickable->set_skipButtonUpdate(suppressed);
+    return;
+  }
+  if (auto groupOf = std::dynamic_pointer_cast<KtUIGroup>(widget)) {
+    auto members = *groupOf->get_members();
+    for (const Ref<KtSprite>& member : members) setWidgetSuppression(member, spare, suppressed);
+  }
+}
+
+bool KtUI::toggleShow(const std::string& name) {
+  if (Ref<KtSprite> widget = getAsset(name, false)) return widget->set_visible(!widget->visible);
+  if (Ref<KtUIGroup> found = getGroup(name, false)) return found->set_visible(!found->visible);
+  return false;
+}
+
+void KtUI::showGroup(const std::string& name, bool show, std::optional<bool> active) {
+  if (Ref<KtUIGroup> found = getGroup(name, false)) {
+    found->set_visible(show);
+    found->set_active(active.value_or(show));
+  }
+}
+
+void KtUI::showAsset(const std::string& name, bool show, std::optional<bool> active) {
+  if (Ref<KtSprite> widget = getAsset(name, false)) {
+    widget->set_visible(show);
+    widget->set_active(active.value_or(show));
+  }
+}
+
+bool KtUI::addAsset(const Ref<KtSprite>& widget, const std::string& name,
+                    const std::string& groupName, bool recursive) {
+  if (!widget || _asset_index.count(name)) return false;
+  Ref<KtUIGroup> holder = groupName.empty() ? nullptr : getGroup(groupName, recursive);
+  if (holder) {
+    holder->add(widget);
+  } else {
+    add(widget);
+  }
+  _asset_index[name] = widget;
+  return true;
+}
+
+Ref<KtSprite> KtUI::removeAsset(const std::string& name, bool destroy_) {
+  Ref<KtSprite> widget = getAsset(name, false);
+  if (!widget) return nullptr;
+  replaceInGroup(widget, nullptr, true);
+  _asset_index.erase(name);
+  if (destroy_) {
+    widget->destroy();
+    return nullptr;
+  }
+  return widget;
+}
+
+Ref<KtSprite> KtUI::replaceAsset(const std::string& name, const Ref<KtSprite>& widget,
+                                 bool centerX, bool centerY, bool destroy_) {
+  Ref<KtSprite> old = getAsset(name, false);
+  if (!old || !widget) return nullptr;
+  const double x = centerX ? old->x + (old->get_width() - widget->get_width()) * 0.5 : old->x;
+  const double y = centerY ? old->y + (old->get_height() - widget->get_height()) * 0.5 : old->y;
+  replaceInGroup(old, widget);
+  widget->set_x(x);
+  widget->set_y(y);
+  _asset_index.erase(name);
+  _asset_index[name] = widget;
+  if (destroy_) {
+    old->destroy();
+    return nullptr;
+  }
+  return old;
+}
+
+void KtUI::update(double elapsed) {
+  if (do_safe_input_delay) {
+    _safe_input_delay_elapsed += elapsed;
+    if (_safe_input_delay_elapsed > safe_input_delay_time) {
+      do_safe_input_delay = false;
+    } else {
+      return;
+    }
+  }
+  KtUIGroup::update(elapsed);
 }
 
 void KtUI::cleanup() {
@@ -112,47 +936,29 @@ void KtUI::cleanup() {
 }
 
 void KtUI::destroy() {
+  _group_index.clear();
   _asset_index.clear();
+  for (auto& [tag, names] : _tag_index) names.clear();
+  _tag_index.clear();
   _definition_index.clear();
   _variable_index.clear();
-  _scaledImageKeys.clear();
-  _focus = nullptr;
+  _mode_index.clear();
+  _receiver = nullptr;
+  _superIndexUI.reset();
+  _tongue = nullptr;
   if (cursorLists) {
     for (auto& list : *cursorLists) list.clear();
     cursorLists.reset();
   }
-  _tongue = nullptr;
-  _receiver = nullptr;
+  _failure_checks.reset();
+  _scaledImageKeys.clear();
+  _focus = nullptr;
+  _data = XmlElement();
   getTextFallback = nullptr;
   KtUIGroup::destroy();
 }
 
-void KtUI::setVariable(const std::string& name, const std::string& value) {
-  _variable_index[name] = value;
-}
-
-KtUI::Text KtUI::getVariable(const std::string& name) const {
-  auto it = _variable_index.find(name);
-  if (it == _variable_index.end()) return std::nullopt;
-  return it->second;
-}
-
-KtUI::Sender KtUI::set_focus(const Sender& widget) {
-  if (_focus) onFocusLost(_focus);
-  _focus = widget;
-  if (_focus) onFocus(_focus);
-  return _focus;
-}
-
-void KtUI::onFocus(const Sender&) {}
-
-void KtUI::onFocusLost(const Sender&) {}
-
-XmlElement KtUI::getDefinition(const std::string& name) {
-  auto it = _definition_index.find(name);
-  if (it == _definition_index.end()) return XmlElement();
-  return it->second;
-}
+// --- Lookups ---
 
 bool KtUI::hasAsset(const std::string& name, bool recursive) {
   if (_asset_index.count(name)) return true;
@@ -169,6 +975,40 @@ Ref<KtSprite> KtUI::getAsset(const std::string& name, bool recursive) {
     if (auto above = _superIndexUI.lock()) return above->getAsset(name, true);
   }
   return nullptr;
+}
+
+Ref<KtUIGroup> KtUI::getGroup(const std::string& name, bool recursive) {
+  auto it = _group_index.find(name);
+  if (it != _group_index.end()) return it->second;
+  if (recursive) {
+    if (auto above = _superIndexUI.lock()) return above->getGroup(name, true);
+  }
+  return nullptr;
+}
+
+Ref<KtUIGroup> KtUI::getAssetGroup(const std::string& name, const Ref<KtSprite>& widget) {
+  Ref<KtSprite> wanted = widget;
+  if (!wanted) {
+    if (name.empty()) return nullptr;
+    wanted = getAsset(name);
+    if (!wanted) return nullptr;
+  }
+  for (const auto& [key, holder] : _group_index) {
+    if (holder && holder->hasThis(wanted)) return holder;
+  }
+  return nullptr;
+}
+
+void KtUI::replaceInGroup(const Ref<KtSprite>& sprite, const Ref<KtSprite>& replacement,
+                          bool splice) {
+  if (!sprite) return;
+  Ref<KtUIGroup> holder = getAssetGroup(std::string(), sprite);
+  KtUIGroup& container = holder ? *holder : *this;
+  if (replacement) {
+    container.replace(sprite, replacement);
+  } else {
+    container.remove(sprite, splice);
+  }
 }
 
 void KtUI::setMode(const std::string& mode, const std::string& target) {
@@ -640,6 +1480,218 @@ std::string KtUI::font(const std::string& name, const std::string& style,
 int32_t KtUI::fontSize(const std::string& file, int32_t size) {
   if (auto tongue = leafTongue()) return tongue->getFontSize(file, size);
   return size;
+}
+
+}  // namespace kite::addons::ui
+
+// --- Tooltip elements ---
+
+#include "kite/addons/ui/IKtUIButton.h"
+#include "kite/addons/ui/KtUITooltipManager.h"
+#include "kite/addons/ui/TooltipData.h"
+#include "kite/addons/ui/TooltipStyle.h"
+
+namespace kite::addons::ui {
+
+namespace {
+
+using kite::util::KtColor;
+using vellum::core::make;
+
+// A number read by the size readers, fractions cut off toward zero.
+double truncated(double value) { return std::trunc(value); }
+
+// A size the box draws with (a text width, the border, a padding): the file may ask for no more
+// than a scaled image may be, so a tooltip never makes a bitmap beyond that.
+double boundedSize(const XmlElement& element, const std::string& attribute, double value) {
+  if (std::isnan(value) || std::fabs(value) > U::MAX_SCALED_SIDE) {
+    throw vellum::core::Error(element.source() + ": " + element.name() + " \"" + attribute +
+                              "\" of " + Num::toText(value) + " is out of bounds (at most " +
+                              std::to_string(U::MAX_SCALED_SIDE) + ")");
+  }
+  return value;
+}
+
+std::optional<int32_t> tooltipColour(const XmlElement& element, const std::string& attribute) {
+  std::optional<KtColor> colour = U::xml_color(element, attribute);
+  if (!colour) return std::nullopt;
+  return static_cast<int32_t>(*colour);
+}
+
+}  // namespace
+
+void KtUI::_loadTooltip(const Sender& thing, const XmlElement& data) {
+  if (!data || !data.hasElement("tooltip")) return;
+  Ref<TooltipData> tt = _loadTooltipData(data.element("tooltip"));
+  IKtUIState* state = getLeafUIState();
+  if (!state) return;
+  Ref<KtUITooltipManager> tooltips = state->get_tooltips();
+  if (!tooltips) return;
+  if (dynamic_cast<IKtUIButton*>(thing.get())) {
+    tooltips->add(std::dynamic_pointer_cast<kite::KtObject>(
+                      static_cast<std::shared_ptr<IKtUIWidget>>(thing)),
+                  tt);
+  }
+}
+
+Ref<TooltipData> KtUI::_loadTooltipData(const std::optional<XmlElement>& tNode) {
+  auto tt = make<TooltipData>();
+  XmlElement node = tNode ? *tNode : XmlElement();
+  // The element's own attributes win; a child it has once merges with the definition's.
+  if (XmlElement defaults = getDefinition("default:tooltip")) {
+    node = consolidateData(node, defaults, true);
+  }
+  if (node && node.hasAttribute("use_def")) {
+    if (XmlElement named = getDefinition(U::xml_str(node, "use_def", true))) {
+      node = consolidateData(node, named, true);
+    }
+  }
+  if (!node) return tt;
+  if (node.hasAttribute("text")) _loadTooltipText(node, "text", tt);
+  if (node.hasElement("title")) _loadTooltipText(node.element("title"), "text", tt);
+  if (node.hasElement("body")) _loadTooltipText(node.element("body"), "text", tt);
+  tt->anchor = _loadAnchor(node);
+  _loadTooltipStyle(node, tt);
+  return tt;
+}
+
+void KtUI::_loadTooltipText(const XmlElement& tNode, const std::string& textName,
+                            const Ref<TooltipData>& tt) {
+  const std::string name = tNode.name();
+  const Text text = getText(U::xml_str(tNode, textName), U::xml_str(tNode, "context", true, "ui"),
+                            true, U::xml_str(tNode, "code", true));
+  Ref<KtPoint> offset = make<KtPoint>(_loadWidth(tNode, 0, "x"), _loadHeight(tNode, 0, "y"));
+  // Read after the text and the offset, so a definition cannot supply those.
+  XmlElement block = tNode;
+  if (block.hasAttribute("use_def")) {
+    if (XmlElement named = getDefinition(U::xml_str(block, "use_def", true))) {
+      block = consolidateData(block, named, false);
+    }
+  }
+  Ref<BorderDef> border = _loadBorder(block);
+  Ref<FontDef> format = _loadFontDef(block);
+  format->format->color = static_cast<uint32_t>(
+      U::xml_color(block, "color", false, KtColor(0xFF000000u)).value_or(KtColor(0xFF000000u)));
+  const double width = boundedSize(block, "width", truncated(_loadWidth(block, -1, "width")));
+  TooltipStyle& style = *tt->style;
+  if (name == "tooltip" || name == "title") {
+    if (text && !text->empty()) tt->title = *text;
+    style.titleOffset = offset;
+    style.titleFormat = format;
+    style.titleWidth = width;
+    style.titleBorder = border;
+  } else if (name == "body") {
+    if (text && !text->empty()) tt->body = *text;
+    style.bodyOffset = offset;
+    style.bodyFormat = format;
+    style.bodyWidth = width;
+    style.bodyBorder = border;
+  }
+}
+
+void KtUI::_loadTooltipStyle(const XmlElement& tNode, const Ref<TooltipData>& tt) {
+  TooltipStyle& style = *tt->style;
+  style.background = tooltipColour(tNode, "background");
+  style.borderSize = boundedSize(tNode, "border", U::xml_i(tNode, "border", -1));
+  style.borderColor = tooltipColour(tNode, "border_color");
+  if (std::optional<std::string> arrow = tNode.optionalAttribute("arrow")) {
+    style.arrow = arrow->empty() ? std::string() : U::gfx(*arrow);
+  } else {
+    style.arrow = std::nullopt;
+  }
+  style.autoSizeHorizontal = U::xml_bool(tNode, "auto_size_horizontal", true);
+  style.autoSizeVertical = U::xml_bool(tNode, "auto_size_vertical", true);
+  auto padding = [&](const char* attribute, bool across) {
+    const double read = across ? _loadWidth(tNode, 0, attribute) : _loadHeight(tNode, 0, attribute);
+    return boundedSize(tNode, attribute, truncated(read));
+  };
+  const double all = boundedSize(tNode, "pad_all", truncated(_loadHeight(tNode, -1, "pad_all")));
+  if (all == -1) {
+    style.leftPadding = padding("pad_left", true);
+    style.rightPadding = padding("pad_right", true);
+    style.topPadding = padding("pad_top", false);
+    style.bottomPadding = padding("pad_bottom", false);
+  } else {
+    style.leftPadding = style.rightPadding = style.topPadding = style.bottomPadding = all;
+  }
+}
+
+}  // namespace kite::addons::ui
+
+// --- Input text element ---
+// Its includes stay with it, so that the block merges as one piece.
+#include "kite/addons/ui/KtUIInputText.h"
+#include "kite/text/KtTextAlign.h"
+#include "kite/util/KtColor.h"
+#include "vellum/core/Error.h"
+
+namespace kite::addons::ui {
+
+KtUI::Sender KtUI::_loadInputText(const XmlElement& element) {
+  const std::string flag = U::xml_str(element, "text");
+  const std::string context = U::xml_str(element, "context", true, "ui");
+  const std::string code = U::xml_str(element, "code", true);
+  const std::string text = getText(flag, context, true, code).value_or(std::string());
+  const int32_t width = Num::toInt(_loadWidth(element, 100), 0);
+  const int32_t height = Num::toInt(_loadHeight(element, -1), 0);
+  const std::optional<std::string> face = _loadFontFace(element);
+  const std::string align = U::xml_str(element, "align");
+  const int32_t size = Num::toInt(_loadHeight(element, 8, "size"), 0);
+  const auto color = static_cast<uint32_t>(_loadColor(element, "color", -1));
+  const Ref<BorderDef> border = _loadBorder(element);
+  const std::optional<kite::util::KtColor> background =
+      kite::util::KtColor::fromString(U::xml_str(element, "background", true, "0x00000000"));
+  const bool password = U::xml_bool(element, "password_mode");
+  // The field's bitmaps are as wide as the field and the caret as tall as the size; every
+  // text change measures the text character by character.
+  auto within = [](int32_t v, int32_t low) { return v >= low && v <= U::MAX_SCALED_SIDE; };
+  if (!within(width, -U::MAX_SCALED_SIDE) || !within(height, -U::MAX_SCALED_SIDE) ||
+      !within(size, 0))
+    throw vellum::core::Error("KtUI._loadInputText(): width " + std::to_string(width) +
+                              ", height " + std::to_string(height) + " or size " +
+                              std::to_string(size) + " out of bounds (size 0 to " +
+                              std::to_string(U::MAX_SCALED_SIDE) + ", sides at most " +
+                              std::to_string(U::MAX_SCALED_SIDE) + ")");
+  if (KtInputText::codePointCount(text) > KtInputText::MAX_LOADED_CHARS)
+    throw vellum::core::Error("KtUI._loadInputText(): a text of more than " +
+                              std::to_string(KtInputText::MAX_LOADED_CHARS) + " characters");
+
+  auto widget = vellum::core::make<KtUIInputText>(0, 0, width, text, size, color,
+                                    background ? static_cast<uint32_t>(*background) : 0u);
+  widget->set_passwordMode(password);
+
+  int32_t forceCase = KtInputText::ALL_CASES;
+  const std::string caseText = U::xml_str(element, "force_case", true);
+  if (caseText == "u" || caseText == "l")
+    throw vellum::core::Error("KtUI._loadInputText(): 1 letter values have been deprecated (force_case attribute).");
+  if (caseText == "upper" || caseText == "upper_case" || caseText == "uppercase")
+    forceCase = KtInputText::UPPER_CASE;
+  else if (caseText == "lower" || caseText == "lower_case" || caseText == "lowercase")
+    forceCase = KtInputText::LOWER_CASE;
+  std::string filterText = U::xml_str(element, "filter", true);
+  std::erase(filterText, '_');
+  int32_t filterMode = KtInputText::NO_FILTER;
+  if (filterText == "a" || filterText == "n" || filterText == "an")
+    throw vellum::core::Error("KtUI._loadInputText(): 1 letter values have been deprecated (filter attribute).");
+  if (filterText == "alpha" || filterText == "onlyalpha")
+    filterMode = KtInputText::ONLY_ALPHA;
+  else if (filterText == "num" || filterText == "numeric" || filterText == "onlynumeric")
+    filterMode = KtInputText::ONLY_NUMERIC;
+  else if (filterText == "alphanum" || filterText == "alphanumeric" ||
+           filterText == "onlyalphanumeric")
+    filterMode = KtInputText::ONLY_ALPHANUMERIC;
+
+  widget->setFormat(face, size, kite::util::KtColor(color), true,
+                    align.empty() ? std::nullopt
+                                  : std::optional<kite::text::KtTextAlign>(align));
+  widget->set_forceCase(forceCase);
+  widget->set_filterMode(filterMode);
+  border->apply(widget);
+  widget->drawFrame();
+  widget->set_params(getParams(element));
+  if (height >= 1 && height != widget->get_height())
+    widget->resize(widget->get_width(), height);
+  return widget;
 }
 
 }  // namespace kite::addons::ui

@@ -22,8 +22,10 @@ class KtPoint;
 
 namespace kite::addons::ui {
 
+class Anchor;
 class BorderDef;
 class FontDef;
+class TooltipData;
 class IKtUIState;
 class ILexicon;
 
@@ -31,7 +33,7 @@ class ILexicon;
 // index, modes, a variable table, definitions and a locale service. The element loaders
 // belong to the layout engine proper; this holds the index, the text lookup and the static
 // UI event bus that every widget sends to.
-class KtUI : public KtUIGroup {
+class KtUI : public KtUIGroup, public IEventGetter {
  public:
   VELLUM_CLASS(KtUI)
 
@@ -40,21 +42,49 @@ class KtUI : public KtUIGroup {
   using Variables = std::map<std::string, std::string>;
   using Sender = IEventGetter::Sender;
   using Params = IEventGetter::Params;
+  using XmlElement = vellum::xml::XmlElement;
+  // One row of the element dispatch: the widget for the resolved element (and the element as
+  // written in the document), or null for an instruction.
+  using Loader = vellum::core::Ref<KtSprite> (*)(KtUI& ui, const XmlElement& element,
+                                                 const XmlElement& written);
+
+  // What one load may build from a document (and the documents it injects).
+  static constexpr size_t MAX_INJECTIONS = 64;
+  static constexpr size_t MAX_WIDGETS = 10000;
+  // The folders layout documents are read from; a "raw:" path must lie under one of them.
+  static constexpr const char* LAYOUT_ROOTS[] = {"assets/xml/", "kite/kite-ui/xml/"};
 
   // `receiver` is the UI's owner, which outlives it; `vars` are copied. A layout element is
   // loaded at once.
-  void init(const vellum::xml::XmlElement& data = vellum::xml::XmlElement(),
-            IEventGetter* receiver = nullptr, const vellum::core::Ref<KtUI>& superIndex = nullptr,
+  void init(const XmlElement& data = XmlElement(), IEventGetter* receiver = nullptr,
+            const vellum::core::Ref<KtUI>& superIndex = nullptr,
             const std::shared_ptr<ILexicon>& tongue = nullptr,
             const std::string& liquidMode = std::string(),
             const std::shared_ptr<Variables>& vars = nullptr);
 
+  // While set, update waits out the input delay before it updates any widget.
+  bool do_safe_input_delay = true;
+  double safe_input_delay_time = 0.01;
+  double _safe_input_delay_elapsed = 0;
+  // Set by the second pass when a failure check holds.
+  bool failed = false;
+  double failed_by = 0;
+  bool _postLoaded = false;
+  std::string liveFilePath;
   // Text lookup used when there is no locale service; may be empty.
   TextFallback getTextFallback;
-  // The widgets by name; the element loaders fill it (tests stand in for them).
+  // The document root last loaded.
+  XmlElement _data;
+  // The widgets by name (every widget of a layout is a sprite).
   std::map<std::string, vellum::core::Ref<KtSprite>> _asset_index;
-  // Named layout definitions.
-  std::map<std::string, vellum::xml::XmlElement> _definition_index;
+  std::map<std::string, vellum::core::Ref<KtUIGroup>> _group_index;
+  // For each tag the names of the widgets carrying it, without repeats, in order.
+  std::map<std::string, std::vector<std::string>> _tag_index;
+  // Definitions, "default:" and "include:" entries; stored elements are never changed.
+  std::map<std::string, XmlElement> _definition_index;
+  std::map<std::string, XmlElement> _mode_index;
+  // The "failure" elements the first pass collected, for the second.
+  std::optional<std::vector<XmlElement>> _failure_checks;
   // Cache names of the scaled images loading put in the bitmap cache.
   std::vector<std::string> _scaledImageKeys;
   Variables _variable_index;
@@ -79,30 +109,139 @@ class KtUI : public KtUIGroup {
     int32_t sort = -1;
     vellum::core::Dynamic value;
   };
+  // A "variable" condition of a load_if.
+  struct VarCondition {
+    std::string variable;
+    std::string value;
+    std::string op;
+  };
 
   IEventGetter* get_receiver() const { return _receiver; }
-  std::shared_ptr<ILexicon> get_tongue() const { return _tongue; }
   vellum::core::Ref<KtUI> get_superIndexUI() const { return _superIndexUI.lock(); }
+  // Whether the owner is the innermost open UI state.
+  virtual bool get_isRoot();
+  virtual std::shared_ptr<ILexicon> get_tongue() { return _tongue; }
+  // Stores the service and hands it to every nested layout, also inside groups.
+  virtual std::shared_ptr<ILexicon> set_tongue(const std::shared_ptr<ILexicon>& tongue);
+  virtual void _tongueSet(const std::vector<vellum::core::Ref<KtSprite>>& members,
+                          const std::shared_ptr<ILexicon>& tongue);
+  virtual void setSuperIndex(const vellum::core::Ref<KtUI>& layout);
 
-  // Resets the indexes and builds the widgets of the element (none for an empty one), then
-  // finishes the load.
-  virtual void load(const vellum::xml::XmlElement& data);
+  // --- Events and requests: passed on to the owner ---
+
+  void getEvent(const std::string& name, const Sender& sender, const vellum::core::Dynamic& data,
+                const Params& params = nullptr) override;
+  vellum::core::Dynamic getRequest(const std::string& name, const Sender& sender,
+                                   const vellum::core::Dynamic& data,
+                                   const Params& params = nullptr) override;
+  virtual void callEvent(const std::string& name, const Sender& sender,
+                         const vellum::core::Dynamic& data, const Params& params = nullptr);
+
+  // --- Loading ---
+
+  // The layout document of an id: "assets/xml/" + id + ".xml", or a "raw:" path, which must
+  // lie under one of the layout roots (refused with the system's error otherwise); an empty
+  // element when there is none. `folder` empty reads the id as a path (a state's second try),
+  // which names nothing outside the roots.
+  static XmlElement readLayout(const std::string& id, const std::string& folder = "assets/xml/");
+  // Builds the layout from a document root: all or nothing. An error leaves the widgets this
+  // call built destroyed, the indexes and variables as before the call, and is raised
+  // again naming the document and the element. An empty element only reports finish_load.
+  virtual void load(const XmlElement& data);
+  virtual XmlElement unparentXML(XmlElement element);
+  virtual void _loadPointSize(const XmlElement& root);
+  virtual void _loadSub(const XmlElement& element);
+  virtual void _addTags(const std::vector<std::string>& tags, const std::string& name);
+  virtual void _loadGlobals(const XmlElement& element, const vellum::core::Ref<KtSprite>& widget);
+  // The second pass over the root's children, then the default mode and the failure checks.
+  virtual void _postLoad(const XmlElement& root);
+  virtual void _sendTo(const vellum::core::Ref<KtSprite>& widget, int32_t direction);
+  virtual void sendToFront(const std::string& name, bool recursive = true);
+  virtual void sendToBack(const std::string& name, bool recursive = true);
+  // The resolved element's widget, or null (public form of _loadThing).
+  virtual vellum::core::Ref<KtSprite> loadThing(const std::string& tag, const XmlElement& element);
+  virtual vellum::core::Ref<KtSprite> _loadThing(const std::string& tag, const XmlElement& element);
+  // The dispatch, lower-cased tag to loader.
+  static const std::map<std::string, Loader>& loaders();
+  virtual vellum::core::Ref<Anchor> _loadAnchor(const XmlElement& element);
+
+  // --- Definitions, variables and conditions ---
+
+  // The element merged with its default and named definitions and its conditional blocks;
+  // an empty element when its conditions fail.
+  virtual XmlElement _loadThingGetInfo(const XmlElement& data);
+  static XmlElement consolidateData(const XmlElement& data, const XmlElement& definition,
+                                    bool combineUniqueChildren = false);
+  // The definition of that name (up the enclosing layouts, then as "include:"), or an empty
+  // element.
+  virtual XmlElement getDefinition(const std::string& name, bool recursive = true);
+  virtual XmlElement applyNodeConditionals(const XmlElement& data);
+  virtual XmlElement applyNodeChanges(XmlElement data, const std::string& kind);
+  virtual bool _loadTest(const XmlElement& data);
+  virtual bool _loadTestSub(const XmlElement& condition);
+  virtual void setVariable(const std::string& name, const std::string& value);
+  virtual Text getVariable(const std::string& name, bool recursive = true);
+  virtual bool checkVariable(const std::string& name, const std::string& value,
+                             const std::string& type, const std::string& op = "==",
+                             bool recursive = true);
+  static std::optional<VarCondition> parseVarValue(const std::string& text);
+
+  // --- Second-pass members, filled by the later layout parts ---
+
+  // One element of the second pass: positions, send_to and post_load for nested layouts.
+  virtual void _postLoadThing(const std::string& tag, const XmlElement& element);
+  virtual void _alignThing(const XmlElement& element, bool quiet = false);
+  virtual void _changeThing(const XmlElement& element);
+  // True when the failure check holds.
+  virtual bool _checkFailure(const XmlElement& element);
+  // Switches to the mode the document marks as default (the second pass's step).
+  virtual void _applyDefaultMode(const XmlElement& root);
+
+  // --- Focus, visibility and the run-time operations ---
+
+  // Tells the old focus it lost it (onFocusLost) before the new one gets it (onFocus).
+  virtual Sender set_focus(const Sender& widget);
+  Sender get_focus() const { return _focus; }
+  // A drop-down menu taking the focus mutes every other clickable widget of the layout.
+  virtual void onFocus(const Sender& widget);
+  virtual void onFocusLost(const Sender& widget);
+  virtual void setWidgetSuppression(const vellum::core::Ref<KtSprite>& widget,
+                                    const Sender& spare = nullptr, bool suppressed = true);
+  // Whether the widget is a drop-down menu (the only focus that suppresses).
+  virtual bool isDropDownMenu(const Sender& widget);
+  virtual bool toggleShow(const std::string& name);
+  virtual void showGroup(const std::string& name, bool show,
+                         std::optional<bool> active = std::nullopt);
+  virtual void showAsset(const std::string& name, bool show,
+                         std::optional<bool> active = std::nullopt);
+  virtual bool addAsset(const vellum::core::Ref<KtSprite>& widget, const std::string& name,
+                        const std::string& groupName = std::string(), bool recursive = false);
+  virtual vellum::core::Ref<KtSprite> removeAsset(const std::string& name, bool destroy = true);
+  virtual vellum::core::Ref<KtSprite> replaceAsset(const std::string& name,
+                                                   const vellum::core::Ref<KtSprite>& widget,
+                                                   bool centerX = true, bool centerY = true,
+                                                   bool destroy = true);
+  // Waits out the input delay once, then updates the widgets.
+  void update(double elapsed) override;
+
   // Drops from the bitmap cache every scaled image this UI recorded, then forgets them.
   virtual void cleanup();
   void destroy() override;
-  virtual void setVariable(const std::string& name, const std::string& value);
-  virtual Text getVariable(const std::string& name) const;
-  // Tells the old focus it lost it (onFocusLost) before the new one gets it (onFocus).
-  virtual Sender set_focus(const Sender& widget);
-  // What the layout does when a widget gains or loses the focus; widget suppression comes
-  // with the layout engine.
-  virtual void onFocus(const Sender& widget);
-  virtual void onFocusLost(const Sender& widget);
-  Sender get_focus() const { return _focus; }
-  // The definition of that name, or an empty element.
-  virtual vellum::xml::XmlElement getDefinition(const std::string& name);
+
+  // --- Lookups ---
+
   virtual bool hasAsset(const std::string& name, bool recursive = true);
   virtual vellum::core::Ref<KtSprite> getAsset(const std::string& name, bool recursive = true);
+  virtual vellum::core::Ref<KtUIGroup> getGroup(const std::string& name, bool recursive = true);
+  // The first group of this layout's index holding the widget (or the widget of the name).
+  virtual vellum::core::Ref<KtUIGroup> getAssetGroup(
+      const std::string& name = std::string(),
+      const vellum::core::Ref<KtSprite>& widget = nullptr);
+  // Puts the replacement in the sprite's slot of its group (or of the layout); none with
+  // splice closes the gap.
+  virtual void replaceInGroup(const vellum::core::Ref<KtSprite>& sprite,
+                              const vellum::core::Ref<KtSprite>& replacement = nullptr,
+                              bool splice = false);
   // A mode becomes current once; what it shows or hides is the layout's.
   virtual void setMode(const std::string& mode, const std::string& target = std::string());
   // The locale service's text, else the fallback's, else the flag; then the case code.
@@ -196,8 +335,6 @@ class KtUI : public KtUIGroup {
   static int32_t fontSize(const std::string& file, int32_t size);
 
  protected:
-  // The end of every load; ends by telling the owner.
-  virtual void _postLoad();
   // "finish_load" straight to the owner, not through the bus.
   virtual void _onFinishLoad();
 
@@ -205,6 +342,51 @@ class KtUI : public KtUIGroup {
   std::shared_ptr<ILexicon> _tongue;
   vellum::core::WeakRef<KtUI> _superIndexUI;
   Sender _focus;
+
+ private:
+  // What one load built, so a failed load can take it down again.
+  struct Built {
+    vellum::core::Ref<KtSprite> widget;
+    vellum::core::Ref<KtUIGroup> container;  // null: the layout itself
+    bool own = true;                         // false: the owner's group, only taken out
+  };
+  void _loadDocument(XmlElement root);
+  void _undoLoad();
+  void _noteBuilt(const vellum::core::Ref<KtSprite>& widget,
+                  const vellum::core::Ref<KtUIGroup>& container, bool own = true);
+  template <class Step>
+  void _naming(const XmlElement& element, Step&& step);
+
+  std::vector<Built> _built;
+  size_t _widgetsLoaded = 0;
+  bool _loading = false;
+  // The element an error of the current load came from.
+  XmlElement _errorElement;
+  // Set while this layout passes a "post_load" on, so that it coming back is ignored.
+  bool _passingPostLoad = false;
+
+ public:
+  // --- Tooltip elements ---
+
+  // Registers the tooltip that the widget's "tooltip" child describes with the innermost UI
+  // state's tooltip manager: a button itself; any other widget's tooltip is read and dropped.
+  // Without an open UI state, or one without a manager, nothing is registered.
+  virtual void _loadTooltip(const Sender& thing, const vellum::xml::XmlElement& data);
+  // A new record from the tooltip element; with none, from the "default:tooltip" definition
+  // alone (an empty record when there is none either).
+  virtual vellum::core::Ref<TooltipData> _loadTooltipData(
+      const std::optional<vellum::xml::XmlElement>& tNode);
+  // One text block ("tooltip" or "title" for the title, "body" for the body) into the record.
+  virtual void _loadTooltipText(const vellum::xml::XmlElement& tNode, const std::string& textName,
+                                const vellum::core::Ref<TooltipData>& tt);
+  // Background, border, arrow, sizing and paddings into the record's style.
+  virtual void _loadTooltipStyle(const vellum::xml::XmlElement& tNode,
+                                 const vellum::core::Ref<TooltipData>& tt);
+
+  // --- Input text element ---
+ public:
+  // A new KtUIInputText from an "input_text" element.
+  virtual Sender _loadInputText(const vellum::xml::XmlElement& element);
 };
 
 }  // namespace kite::addons::ui

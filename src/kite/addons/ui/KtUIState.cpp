@@ -36,7 +36,7 @@ namespace {
 // message goes to the trace output once.
 XmlElement tryLoad(const std::string& id, const std::string& folder) {
   try {
-    return U::xml(id, "xml", true, folder);
+    return KtUI::readLayout(id, folder);
   } catch (const vellum::core::Error& e) {
     vellum::core::Trace::trace(
         Dynamic("KtUIState: layout \"" + id + "\" not loaded: " + e.message()));
@@ -191,7 +191,7 @@ void KtUIState::reloadUI() {
   _ui = createUI(XmlElement(), this, nullptr, _tongue);
   add(_ui);
   XmlElement data;
-  if (_xml_id) data = U::xml(*_xml_id);
+  if (_xml_id) data = KtUI::readLayout(*_xml_id);
   if (data) loadUIFromData(data);
   _reload = false;
   _reload_countdown = 0;

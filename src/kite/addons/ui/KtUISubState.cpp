@@ -39,8 +39,8 @@ void KtUISubState::create() {
   _ui->getTextFallback = getTextFallback;
   if (_xml_id && !_xml_id->empty()) {
     // A malformed layout is the reader's error and leaves create.
-    XmlElement data = U::xml(*_xml_id);
-    if (!data) data = U::xml(*_xml_id, "xml", true, "");
+    XmlElement data = KtUI::readLayout(*_xml_id);
+    if (!data) data = KtUI::readLayout(*_xml_id, "");
     if (data) _ui->load(data);
   } else {
     _ui->load(XmlElement());
@@ -143,7 +143,7 @@ void KtUISubState::reloadUI() {
   _ui = createUI(XmlElement(), this, nullptr, _tongue);
   add(_ui);
   XmlElement data;
-  if (_xml_id) data = U::xml(*_xml_id);
+  if (_xml_id) data = KtUI::readLayout(*_xml_id);
   _ui->load(data);
   _reload = false;
   _reload_countdown = 0;

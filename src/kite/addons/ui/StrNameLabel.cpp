@@ -1,5 +1,7 @@
 #include "kite/addons/ui/StrNameLabel.h"
 
+#include "kite/util/KtStringUtil.h"
+#include "kite/util/LabelValuePair.h"
 #include "vellum/core/Reflect.h"
 
 namespace kite::addons::ui {
@@ -16,12 +18,18 @@ int order(const std::string& a, const std::string& b) {
 
 }  // namespace
 
-void StrNameLabel::init(std::string name_, std::string label_) {
-  name = std::move(name_);
-  label = std::move(label_);
+void StrNameLabel::init(std::optional<std::string> name_, std::optional<std::string> label_) {
+  name = std::move(name_).value_or(std::string());
+  label = std::move(label_).value_or(std::string());
 }
 
 Ref<StrNameLabel> StrNameLabel::copy() { return vellum::core::make<StrNameLabel>(name, label); }
+
+std::string StrNameLabel::toString() {
+  using kite::util::LabelValuePair;
+  return kite::util::KtStringUtil::getDebugString(
+      {LabelValuePair::weak("name", name), LabelValuePair::weak("label", label)});
+}
 
 int StrNameLabel::sortByLabel(const Ref<StrNameLabel>& a, const Ref<StrNameLabel>& b) {
   return order(a->label, b->label);

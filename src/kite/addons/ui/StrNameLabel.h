@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "vellum/core/Object.h"
@@ -11,12 +12,16 @@ class StrNameLabel : public vellum::core::Object {
   VELLUM_CLASS(StrNameLabel)
 
  public:
-  void init(std::string name = std::string(), std::string label = std::string());
+  // An absent name or label is the empty text, so a pair never holds a null field.
+  void init(std::optional<std::string> name = std::nullopt,
+            std::optional<std::string> label = std::nullopt);
 
   std::string name;
   std::string label;
 
   virtual vellum::core::Ref<StrNameLabel> copy();
+  // "(name: a | label: b)"
+  std::string toString() override;
   // Byte-wise order of the labels (of the names): -1, 0 or 1.
   static int sortByLabel(const vellum::core::Ref<StrNameLabel>& a,
                          const vellum::core::Ref<StrNameLabel>& b);

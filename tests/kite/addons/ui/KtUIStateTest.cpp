@@ -70,13 +70,13 @@ TEST_F(KtUIStateTest, CreateMakesTooltipsBeforeTheLayoutAndTheCursorAfterTheUI) 
   EXPECT_EQ(s->_ui->get_receiver(), static_cast<IEventGetter*>(s.get()));
 }
 
-TEST_F(KtUIStateTest, LayoutComesFromTheDataFolderThenTheAssetRoot) {
+TEST_F(KtUIStateTest, LayoutComesFromTheDataFolderThenTheLayoutRoots) {
   addText("assets/xml/ui/first.xml", "<first/>");
   addText("ui/first.xml", "<root_copy/>");
-  addText("extra/second.xml", "<second/>");
+  addText("kite/kite-ui/xml/second.xml", "<second/>");
+  addText("extra/second.xml", "<outside/>");
   addText("assets/xml/ui/broken.xml", "<broken");
-  addText("ui/broken.xml", "<mended/>");
-  addText("assets/xml/ui/bad.xml", "<bad");
+  addText("ui/broken.xml", "<outside/>");
   addText("extra/raw.xml", "<raw/>");
   struct Case {
     std::optional<std::string> id;
@@ -85,10 +85,12 @@ TEST_F(KtUIStateTest, LayoutComesFromTheDataFolderThenTheAssetRoot) {
   };
   const Case cases[] = {
       {"ui/first", {"first"}, 0},
-      {"extra/second", {"second"}, 0},
-      {"raw:extra/raw", {"raw"}, 0},
-      {"ui/broken", {"mended"}, 1},  // malformed under assets/xml: the second attempt
-      {"ui/bad", {}, 1},             // malformed and nowhere else: an empty UI
+      {"kite/kite-ui/xml/second", {"second"}, 0},  // the second attempt, under a layout root
+      {"raw:kite/kite-ui/xml/second", {"second"}, 0},
+      {"extra/second", {}, 0},    // outside the layout folders: no layout
+      {"raw:extra/raw", {}, 2},   // refused, and said so by both attempts
+      {"raw:../x", {}, 2},
+      {"ui/broken", {}, 1},       // malformed, and nothing outside the folders to fall back on
       {"ui/nowhere", {}, 0},
       {std::string(), {"null"}, 0},
       {std::nullopt, {"null"}, 0},

@@ -87,9 +87,9 @@ TEST_F(KtUISubStateTest, OpensAsTheInnermostUIStateWithItsTooltipsBeforeTheLayou
 }
 
 TEST_F(KtUISubStateTest, LayoutAttemptsAndAMalformedFileThatLeavesTheStep) {
-  addText("extra/root.xml", "<root/>");
+  addText("kite/kite-ui/xml/root.xml", "<root/>");
   addText("assets/xml/ui/bad.xml", "<bad");
-  auto fromRoot = dialog("extra/root");
+  auto fromRoot = dialog("kite/kite-ui/xml/root");
   show(fromRoot);
   EXPECT_EQ(fromRoot->loads, (std::vector<std::string>{"root"}));
   owner->closeSubState();

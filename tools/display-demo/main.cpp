@@ -6,7 +6,7 @@
 //
 //   display-demo [--frames N] [--screenshot FILE] [--render tile|blit]
 //                [--scene sprites|tweens|tilemap|buttons|panels|ui-buttons|cursor|tooltips|
-//                         text_input|menus]
+//                         text_input|menus|screen]
 //
 // --frames ends the loop after N frames; --screenshot writes the last frame as PNG; --render
 // picks how the engine's camera draws (tile batches, the default, or a blitted buffer).
@@ -23,6 +23,8 @@
 // events hover, press and toggle them, and it prints "event <name> <data>" per UI event.
 // --scene cursor shows the keyboard cursor over two rows of boxes; it presses Tab, Down and
 // Shift with Tab and prints "cursor <event> <widget>" for each move (CursorScene.h).
+// --scene screen clicks buttons with the cursor by Enter and by a virtual pad's A and rests the
+// mouse until a tooltip shows; it prints the clicks and the tooltips (ScreenScene.h).
 // --scene tooltips shows tooltip boxes against plain widgets on each side (TooltipsScene.h).
 // --scene text_input shows the editable fields of "assets/xml/ui/demo/text_input.xml" alone
 // (TextInputScene.h); at fixed frames it clicks into the first, types "Ab1" and a Backspace, and
@@ -45,6 +47,7 @@
 #include "CursorScene.h"
 #include "MenusScene.h"
 #include "PanelsScene.h"
+#include "ScreenScene.h"
 #include "TooltipsScene.h"
 #include "UIButtonsScene.h"
 #define TEXT_INPUT_SCENE_DEFINE
@@ -384,10 +387,10 @@ int run(int argc, char** argv) {
       if (sceneName != "sprites" && sceneName != "tweens" && sceneName != "tilemap" &&
           sceneName != "buttons" && sceneName != "panels" && sceneName != "ui-buttons" &&
           sceneName != "cursor" && sceneName != "tooltips" && sceneName != "text_input" &&
-          sceneName != "menus")
+          sceneName != "menus" && sceneName != "screen")
         throw core::Error(
             "--scene takes sprites, tweens, tilemap, buttons, panels, ui-buttons, cursor, "
-            "tooltips, text_input or menus");
+            "tooltips, text_input, menus or screen");
       continue;
     }
     if (std::strcmp(argv[i], "--render") == 0 && i + 1 < argc) {
@@ -409,7 +412,8 @@ int run(int argc, char** argv) {
                       sceneName == "tooltips" || sceneName == "text_input" ||
                       sceneName == "menus";
   const bool tweens =
-      sceneName == "tweens" || sceneName == "buttons" || sceneName == "cursor" || panels;
+      sceneName == "tweens" || sceneName == "buttons" || sceneName == "cursor" ||
+      sceneName == "screen" || panels;
 
   const auto config = ApplicationMain::gameConfig();
   auto app = core::make<display::Application>();
@@ -490,6 +494,7 @@ int run(int argc, char** argv) {
                                  : sceneName == "menus"   ? &displayDemo::MenusState::staticClass()
                                  : panels                 ? &displayDemo::PanelsState::staticClass()
                                  : sceneName == "cursor"  ? &displayDemo::CursorState::staticClass()
+                                 : sceneName == "screen"  ? &displayDemo::ScreenState::staticClass()
                                                           : &SpriteState::staticClass();
   displayDemo::ButtonsState::onClick = [](const std::string& name) {
     std::printf("click %s\n", name.c_str());
@@ -568,6 +573,7 @@ int run(int argc, char** argv) {
       if (sceneName == "buttons") scriptedMouse(frames);
       if (sceneName == "ui-buttons") displayDemo::uiButtonsInput(frames);
       if (sceneName == "cursor") displayDemo::CursorState::scriptedKeys(frames);
+      if (sceneName == "screen") displayDemo::ScreenState::scriptedInput(frames);
       if (sceneName == "text_input") scriptedTyping(frames);
       if (maxFrames >= 0 && frames >= maxFrames) app->quit(0);
     });

@@ -235,12 +235,19 @@ Ref<KtPoint> KtUICursor::clickPoint(const Ref<KtPoint>& given, bool& computed) {
   return given ? given : _getWidgetPoint();
 }
 
+KtUICursor::Widget KtUICursor::clickTarget(const Ref<KtPoint>& given, Ref<KtPoint>& point,
+                                           bool& computed) {
+  Widget widget = getCurrentWidget();
+  if (!widget) return nullptr;
+  point = clickPoint(given, computed);
+  return point ? widget : nullptr;
+}
+
 void KtUICursor::_doPress(const Ref<KtPoint>& given) {
-  const Widget widget = getCurrentWidget();
-  if (!widget) return;
+  Ref<KtPoint> point;
   bool computed = false;
-  const Ref<KtPoint> point = clickPoint(given, computed);
-  if (!point) return;
+  const Widget widget = clickTarget(given, point, computed);
+  if (!widget) return;
   const double zoom = KtG::camera ? KtG::camera->zoom : 1;
   if (dispatchEvents) dispatchMouse(vellum::events::MouseEvent::MOUSE_DOWN, point->x * zoom,
                                     point->y * zoom);
@@ -261,11 +268,10 @@ void KtUICursor::_doMouseMove(const Ref<KtPoint>& given) {
 }
 
 void KtUICursor::_doRelease(const Ref<KtPoint>& given) {
-  const Widget widget = getCurrentWidget();
-  if (!widget) return;
+  Ref<KtPoint> point;
   bool computed = false;
-  const Ref<KtPoint> point = clickPoint(given, computed);
-  if (!point) return;
+  const Widget widget = clickTarget(given, point, computed);
+  if (!widget) return;
   const double zoom = KtG::camera ? KtG::camera->zoom : 1;
   if (dispatchEvents) {
     dispatchMouse(vellum::events::MouseEvent::MOUSE_UP, point->x * zoom, point->y * zoom);

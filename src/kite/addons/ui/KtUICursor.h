@@ -167,6 +167,9 @@ class KtUICursor : public KtUISprite {
   // The given point, or the widget point the caller puts back (computed true).
   vellum::core::Ref<kite::math::KtPoint> clickPoint(const vellum::core::Ref<kite::math::KtPoint>& given,
                                                    bool& computed);
+  // The current widget with its click point; none without either.
+  Widget clickTarget(const vellum::core::Ref<kite::math::KtPoint>& given,
+                     vellum::core::Ref<kite::math::KtPoint>& point, bool& computed);
 };
 
 }  // namespace kite::addons::ui

@@ -165,9 +165,10 @@ void KtUITooltipManager::update(double elapsed) {
       continue;
     }
     if (object) {
-      button->set_x(object->x);
-      button->set_y(object->y);
-      button->set_visible(object->visible);
+      // Written only when changed: a button's setters move its label too.
+      if (button->x != object->x) button->set_x(object->x);
+      if (button->y != object->y) button->set_y(object->y);
+      if (button->visible != object->visible) button->set_visible(object->visible);
     }
     IKtUIButton* hover = asButton(button);
     if (!entry.sticky && (!button->visible || hover->get_mouseIsOut())) {

@@ -8,6 +8,7 @@ class KtObject;
 
 namespace kite::addons::ui {
 
+class IKtUIButton;
 class TooltipData;
 
 // One registration of the tooltip manager. The registered thing and its button are held
@@ -25,10 +26,14 @@ struct KtUITooltipEntry {
   bool sticky = false;
   // The manager made `btn` and takes it away with the entry.
   bool madeButton = false;
+  // `btn` as a button, found once at registration; read only while `btn` is alive.
+  IKtUIButton* hover = nullptr;
 
   // Drops the thing and the button and nulls the record's anchor and style, which another
   // registration sharing the record sees too.
   void destroy();
+  // Points the entry at its button.
+  void setButton(const vellum::core::Ref<kite::KtObject>& button);
 };
 
 }  // namespace kite::addons::ui

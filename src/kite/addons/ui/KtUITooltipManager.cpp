@@ -102,7 +102,7 @@ void KtUITooltipManager::add(const Ref<kite::KtObject>& thing, const Ref<Tooltip
   Entry entry;
   entry.data = data;
   if (asButton(thing)) {
-    entry.btn = thing;
+    entry.setButton(thing);
   } else {
     auto button = make<KtUIButton>(0.0, 0.0, std::string(), nullptr, false, true);
     button->resize(thing->get_width(), thing->get_height());
@@ -112,7 +112,7 @@ void KtUITooltipManager::add(const Ref<kite::KtObject>& thing, const Ref<Tooltip
     button->set_height(thing->get_height());
     button->scrollFactor->set(thing->scrollFactor->x, thing->scrollFactor->y);
     addToOwner(button);
-    entry.btn = button;
+    entry.setButton(button);
     entry.obj = thing;
     entry.madeButton = true;
   }
@@ -170,7 +170,7 @@ void KtUITooltipManager::update(double elapsed) {
       if (button->y != object->y) button->set_y(object->y);
       if (button->visible != object->visible) button->set_visible(object->visible);
     }
-    IKtUIButton* hover = asButton(button);
+    IKtUIButton* hover = entry.hover;
     if (!entry.sticky && (!button->visible || hover->get_mouseIsOut())) {
       entry.count = 0;
       hide(at);

@@ -1,10 +1,9 @@
 #include "MenusScene.h"
 
-#include <SDL.h>
-
 #include <cstdio>
 #include <vector>
 
+#include "ScriptedMouse.h"
 #include "kite/KtG.h"
 #include "kite/addons/ui/KtUI9SliceSprite.h"
 #include "kite/addons/ui/KtUIAssets.h"
@@ -33,22 +32,6 @@ constexpr int TAB_X = 170, TAB_Y = 26;        // the second tab, "Items"
 constexpr int UPPER_X = 60, UPPER_Y = 270;    // the upper menu's header
 constexpr int ENTRY_X = 60, ENTRY_Y = 330;    // its third entry, "Hard"
 constexpr int LOWER_X = 60, LOWER_Y = 580;    // the lower menu's header
-
-void push(uint32_t type, int x, int y) {
-  SDL_Event e{};
-  e.type = type;
-  if (type == SDL_MOUSEMOTION) {
-    e.motion.x = x;
-    e.motion.y = y;
-  } else {
-    e.button.button = SDL_BUTTON_LEFT;
-    e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
-    e.button.clicks = 1;
-    e.button.x = x;
-    e.button.y = y;
-  }
-  SDL_PushEvent(&e);
-}
 
 void say(const std::string& line) {
   std::printf("%s\n", line.c_str());
@@ -130,15 +113,15 @@ void MenusState::script(int64_t frame) {
       {70, "open", LOWER_X, LOWER_Y},
   };
   for (const Step& s : steps) {
-    if (frame == s.frame) push(SDL_MOUSEMOTION, s.x, s.y);
+    if (frame == s.frame) pushMouse(SDL_MOUSEMOTION, s.x, s.y);
     if (frame == s.frame + 4) {
       say(std::string("input ") + s.input);
-      push(SDL_MOUSEBUTTONDOWN, s.x, s.y);
+      pushMouse(SDL_MOUSEBUTTONDOWN, s.x, s.y);
     }
-    if (frame == s.frame + 8) push(SDL_MOUSEBUTTONUP, s.x, s.y);
+    if (frame == s.frame + 8) pushMouse(SDL_MOUSEBUTTONUP, s.x, s.y);
   }
   // Rest the pointer off every widget once the last list is open.
-  if (frame == 86) push(SDL_MOUSEMOTION, 600, 420);
+  if (frame == 86) pushMouse(SDL_MOUSEMOTION, 600, 420);
 }
 
 void MenusState::getEvent(const std::string& name, const Sender&, const vellum::core::Dynamic& data,

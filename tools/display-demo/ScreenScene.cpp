@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "ScriptedKeys.h"
+#include "ScriptedMouse.h"
 
 #include "kite/addons/ui/KtUI.h"
 #include "kite/addons/ui/KtUIButton.h"
@@ -27,14 +28,6 @@ using kite::addons::ui::TooltipData;
 
 // The virtual pad the script presses, plugged while the scene runs.
 vellum::core::Ref<vellum::ui::GameInputDevice> pad;
-
-void pushMotion(int x, int y) {
-  SDL_Event e{};
-  e.type = SDL_MOUSEMOTION;
-  e.motion.x = x;
-  e.motion.y = y;
-  SDL_PushEvent(&e);
-}
 
 // tools/display-demo/scripts/screen.txt, one input a line.
 struct Step {
@@ -130,7 +123,7 @@ void ScreenState::scriptedInput(int64_t frame) {
         pushKey(SDL_KEYUP, step.a, static_cast<SDL_Scancode>(step.b));
         break;
       case Step::MOUSE_MOVE:
-        pushMotion(step.a, step.b);
+        pushMouse(SDL_MOUSEMOTION, step.a, step.b);
         break;
       case Step::PAD_A:
         if (pad) pad->setControlValue(kite::input::gamepad::id::XInputID::A, step.a);

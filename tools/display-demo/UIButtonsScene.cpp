@@ -1,7 +1,6 @@
 #include "UIButtonsScene.h"
 
-#include <SDL.h>
-
+#include "ScriptedMouse.h"
 #include "kite/KtG.h"
 #include "kite/KtSprite.h"
 #include "kite/addons/ui/BorderDef.h"
@@ -31,21 +30,7 @@ Ref<ButtonLabelStyle> style(uint32_t colour) {
   return make<ButtonLabelStyle>(nullptr, std::nullopt, colour, nullptr);
 }
 
-void push(uint32_t type, int x, int y) {
-  SDL_Event e{};
-  e.type = type;
-  if (type == SDL_MOUSEMOTION) {
-    e.motion.x = x;
-    e.motion.y = y;
-  } else {
-    e.button.button = SDL_BUTTON_LEFT;
-    e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
-    e.button.clicks = 1;
-    e.button.x = x;
-    e.button.y = y;
-  }
-  SDL_PushEvent(&e);
-}
+const auto push = pushMouse;
 
 }  // namespace
 

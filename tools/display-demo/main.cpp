@@ -19,8 +19,6 @@
 // at fixed frames (over, press and release on "Play", a click on the area) and prints
 // "click <name>" for every click it gets.
 // --scene panels shows the UI layer's stock images and nine-slice panels alone (PanelsScene.h).
-// --scene ui-buttons shows the UI layer's buttons alone (UIButtonsScene.h); scripted SDL mouse
-// events hover, press and toggle them, and it prints "event <name> <data>" per UI event.
 // --scene cursor shows the keyboard cursor over two rows of boxes; it presses Tab, Down and
 // Shift with Tab and prints "cursor <event> <widget>" for each move (CursorScene.h).
 // --scene screen clicks buttons with the cursor by Enter and by a virtual pad's A and rests the
@@ -29,6 +27,8 @@
 // --scene text_input shows the editable fields of "assets/xml/ui/demo/text_input.xml" alone
 // (TextInputScene.h); at fixed frames it clicks into the first, types "Ab1" and a Backspace, and
 // prints "event <name> <text>" for every UI event the screen gets.
+// --scene ui-buttons shows the UI layer's buttons alone (UIButtonsScene.h); scripted SDL mouse
+// events hover, press and toggle them, and it prints "event <name> <data>" per UI event.
 // --scene menus shows a tab menu and two drop-down menus clicked by scripted input and prints
 // what it clicks and the UI events it gets (MenusScene.h).
 
@@ -48,6 +48,7 @@
 #include "MenusScene.h"
 #include "PanelsScene.h"
 #include "ScreenScene.h"
+#include "ScriptedMouse.h"
 #include "TooltipsScene.h"
 #include "UIButtonsScene.h"
 #define TEXT_INPUT_SCENE_DEFINE
@@ -98,21 +99,7 @@ constexpr double PI = std::numbers::pi;
 
 // The buttons scene's input: SDL mouse events at fixed frames, as a person would make them.
 void scriptedMouse(int64_t frame) {
-  auto push = [](uint32_t type, int x, int y) {
-    SDL_Event e{};
-    e.type = type;
-    if (type == SDL_MOUSEMOTION) {
-      e.motion.x = x;
-      e.motion.y = y;
-    } else {
-      e.button.button = SDL_BUTTON_LEFT;
-      e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
-      e.button.clicks = 1;
-      e.button.x = x;
-      e.button.y = y;
-    }
-    SDL_PushEvent(&e);
-  };
+  const auto push = displayDemo::pushMouse;
   switch (frame) {
     case 10: push(SDL_MOUSEMOTION, 60, 30); break;  // over "Play"
     case 20: push(SDL_MOUSEBUTTONDOWN, 60, 30); break;
@@ -486,11 +473,11 @@ int run(int argc, char** argv) {
   const core::ClassInfo* first = sceneName == "tweens"    ? &TweenState::staticClass()
                                  : sceneName == "tilemap" ? &TilemapState::staticClass()
                                  : sceneName == "buttons" ? &displayDemo::ButtonsState::staticClass()
-                                 : sceneName == "ui-buttons"
-                                     ? &displayDemo::UIButtonsState::staticClass()
                                  : sceneName == "tooltips" ? &displayDemo::TooltipsState::staticClass()
                                  : sceneName == "text_input"
                                      ? &displayDemo::TextInputState::staticClass()
+                                 : sceneName == "ui-buttons"
+                                     ? &displayDemo::UIButtonsState::staticClass()
                                  : sceneName == "menus"   ? &displayDemo::MenusState::staticClass()
                                  : panels                 ? &displayDemo::PanelsState::staticClass()
                                  : sceneName == "cursor"  ? &displayDemo::CursorState::staticClass()
@@ -504,10 +491,7 @@ int run(int argc, char** argv) {
     std::printf("%s\n", line.c_str());
     std::fflush(stdout);
   };
-  displayDemo::TextInputState::onEvent = [](const std::string& line) {
-    std::printf("%s\n", line.c_str());
-    std::fflush(stdout);
-  };
+  displayDemo::TextInputState::onEvent = displayDemo::UIButtonsState::onEvent;
   auto game = core::make<kite::KtGame>(static_cast<int32_t>(w), static_cast<int32_t>(h), first,
                                        1.0, 60, 60, true, false);
   kite::KtG::renderBlit = blit;

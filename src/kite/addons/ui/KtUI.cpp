@@ -1487,6 +1487,8 @@ int32_t KtUI::fontSize(const std::string& file, int32_t size) {
 // --- Tooltip elements ---
 
 #include "kite/addons/ui/IKtUIButton.h"
+#include "kite/addons/ui/KtUIButton.h"
+#include "kite/addons/ui/KtUICheckBox.h"
 #include "kite/addons/ui/KtUITooltipManager.h"
 #include "kite/addons/ui/TooltipData.h"
 #include "kite/addons/ui/TooltipStyle.h"
@@ -1531,6 +1533,9 @@ void KtUI::_loadTooltip(const Sender& thing, const XmlElement& data) {
     tooltips->add(std::dynamic_pointer_cast<kite::KtObject>(
                       static_cast<std::shared_ptr<IKtUIWidget>>(thing)),
                   tt);
+  } else if (auto* checkBox = dynamic_cast<KtUICheckBox*>(thing.get())) {
+    // Hover is a button's: the check box's label button carries its tooltip.
+    if (checkBox->button) tooltips->add(checkBox->button, tt);
   }
 }
 

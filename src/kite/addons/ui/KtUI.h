@@ -369,7 +369,8 @@ class KtUI : public KtUIGroup, public IEventGetter {
   // --- Tooltip elements ---
 
   // Registers the tooltip that the widget's "tooltip" child describes with the innermost UI
-  // state's tooltip manager: a button itself; any other widget's tooltip is read and dropped.
+  // state's tooltip manager: a button itself, a check box through its label button; any other
+  // widget's tooltip is read and dropped.
   // Without an open UI state, or one without a manager, nothing is registered.
   virtual void _loadTooltip(const Sender& thing, const vellum::xml::XmlElement& data);
   // A new record from the tooltip element; with none, from the "default:tooltip" definition

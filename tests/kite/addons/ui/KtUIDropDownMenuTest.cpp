@@ -238,6 +238,33 @@ TEST_F(KtUIDropDownMenuTest, AnEmptyListMakesNoEntryAndNoSelection) {
   EXPECT_EQ(none->header->text->text, "");
 }
 
+TEST_F(KtUIDropDownMenuTest, GivenButtonsBecomeEntriesWithoutTheMenusCallbacks) {
+  std::vector<std::string> chosen;
+  KtUIDropDownMenu::Buttons buttons = {make<KtUIButton>(0, 0, std::string("one")),
+                                       make<KtUIButton>(0, 0, std::string("two"))};
+  buttons[1]->name = "second";
+  state = make<MenuEventState>();
+  open(state);
+  auto menu = make<KtUIDropDownMenu>(
+      100, 100, std::nullopt, [&](const std::string& id) { chosen.push_back(id); }, nullptr,
+      nullptr, buttons);
+  state->add(menu);
+  ASSERT_EQ(menu->list.size(), 2u);
+  for (size_t k = 0; k < 2; ++k) {
+    EXPECT_EQ(menu->list[k], buttons[k]);
+    EXPECT_EQ(buttons[k]->x, 101);
+    EXPECT_EQ(buttons[k]->y, 120 + 20.0 * k);
+    EXPECT_EQ(buttons[k]->get_width(), 120);
+    EXPECT_EQ(buttons[k]->get_height(), 20);
+  }
+  EXPECT_EQ(menu->get_selectedId(), std::nullopt) << "no selection";
+  EXPECT_EQ(menu->dropPanel->get_height(), 40);
+  menu->showList(true);
+  buttons[1]->forceStateHandler("click_button");
+  EXPECT_TRUE(menu->dropPanel->visible) << "choosing a given button does not close the list";
+  EXPECT_TRUE(chosen.empty());
+}
+
 TEST_F(KtUIDropDownMenuTest, HidingTheMenuKeepsTheListOpenOrClosed) {
   for (bool open : {true, false}) {
     auto menu = make<KtUIDropDownMenu>(0, 0, twoItems());

@@ -208,6 +208,10 @@ TEST_F(KtUITabMenuTest, SelectingATabTogglesItAloneAndShowsOnlyItsGroup) {
   EXPECT_EQ(menu->get_selected_tab(), -1);
   menu->set_selected_tab_id("c");
   EXPECT_EQ(menu->get_selected_tab(), 2);
+  Reflect::setProperty(*menu, "selected_tab", Dynamic(0));
+  EXPECT_EQ(Reflect::getProperty(*menu, "selected_tab_id").as<std::string>(), "a");
+  Reflect::setProperty(*menu, "selected_tab_id", Dynamic("b"));
+  EXPECT_EQ(Reflect::getProperty(*menu, "selected_tab").as<int32_t>(), 1);
   EXPECT_EQ(menu->getTabGroup(std::nullopt, 1), gb);
   EXPECT_EQ(menu->getTabGroup("a"), ga);
   EXPECT_EQ(menu->getTabGroup("zz"), nullptr);

@@ -10,6 +10,7 @@
 #include "kite/addons/ui/IKtUIButton.h"
 #include "kite/addons/ui/KtUI.h"
 #include "kite/addons/ui/KtUIButton.h"
+#include "kite/addons/ui/KtUICheckBox.h"
 #include "kite/addons/ui/KtUITooltip.h"
 #include "kite/addons/ui/KtUITooltipManager.h"
 #include "kite/addons/ui/TooltipData.h"
@@ -191,12 +192,21 @@ TEST_F(KtUITooltipElementTest, OnlyButtonsRegisterAndOnlyWithAManager) {
   ui->_loadTooltip(button, element(R"(<b><tooltip text="Two"/></b>)"));
   ASSERT_EQ(state->tooltips->list.size(), 1u);
   EXPECT_EQ(state->tooltips->list[0].data->title, "Two");
+  const size_t registrations = state->tooltips->list.size() + 1;
+  // A check box's tooltip goes on its label button, not on the check box.
+  auto checkBox = make<KtUICheckBox>(0, 0, KtUICheckBox::Graphic(), KtUICheckBox::Graphic(), "Sound");
+  ui->_loadTooltip(checkBox, element(R"(<b><tooltip text="Mute"/></b>)"));
+  ASSERT_TRUE(checkBox->button);
+  EXPECT_EQ(state->tooltips->findObj(checkBox), -1);
+  const int32_t inner = state->tooltips->findBtn(checkBox->button);
+  ASSERT_GE(inner, 0);
+  EXPECT_EQ(state->tooltips->list[static_cast<size_t>(inner)].data->title, "Mute");
   // With no open UI state nothing is registered anywhere.
   auto manager = state->tooltips;
   state->tooltips = nullptr;
   ui->_loadTooltip(make<TestButton>(), element(R"(<b><tooltip text="Lost"/></b>)"));
   state->tooltips = manager;
-  EXPECT_EQ(manager->list.size(), 1u);
+  EXPECT_EQ(manager->list.size(), registrations);
 }
 
 TEST_F(KtUITooltipElementTest, DefinitionsAndAnchorsAreMergedIn) {

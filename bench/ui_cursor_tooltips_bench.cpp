@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 
+#include "BenchGame.h"
 #include "CountingAllocator.h"
 #include "kite/KtG.h"
 #include "kite/KtGame.h"
@@ -31,12 +32,6 @@ using namespace kite::addons::ui;
 using vellum::core::make;
 using vellum::core::Ref;
 
-struct FakeClock {
-  int64_t micros = 0;
-  int64_t millis() const { return micros / 1000; }
-  void advance() { micros += 16667; }
-};
-
 class Box : public KtUISprite, public ICursorPointable {
  public:
   void init(double x, double y) {
@@ -45,35 +40,13 @@ class Box : public KtUISprite, public ICursorPointable {
   }
 };
 
-// A running game whose current state is a UI state, over the program's library.
-struct Game {
-  Game() {
-    vellum::Lib::reset();
-    vellum::Lib::setTimerSource([this] { return clock.millis(); });
-    stage = vellum::Lib::get_stage();
-    stage->setStageSize(800, 600);
-    game = make<kite::KtGame>(0, 0, &KtUIState::staticClass(), 1.0, 60, 60, true, false);
-    vellum::Lib::get_current()->addChild(game);
-    loom::Assets::initialize();
-    frame();
+// A running game whose current state is a UI state.
+struct Game : bench::Game {
+  Game() : bench::Game(&KtUIState::staticClass()) {
     frame();
     state = std::dynamic_pointer_cast<KtUIState>(kite::KtG::get_state());
   }
-  ~Game() {
-    vellum::Lib::get_current()->removeChild(game);
-    game = nullptr;
-    state = nullptr;
-    kite::KtG::resetToStart();
-    vellum::Lib::setTimerSource(nullptr);
-    vellum::Lib::reset();
-  }
-  void frame() {
-    clock.advance();
-    stage->broadcastEnterFrame();
-  }
-  FakeClock clock;
-  Ref<vellum::display::Stage> stage;
-  Ref<kite::KtGame> game;
+  ~Game() { state = nullptr; }
   Ref<KtUIState> state;
 };
 

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "BenchGame.h"
 #include "CountingAllocator.h"
 #include "kite/KtG.h"
 #include "kite/KtGame.h"
@@ -32,40 +33,7 @@ using vellum::core::Ref;
 
 constexpr int BUTTONS = 100;
 
-// 1000/60 ms per frame in whole milliseconds keeps one step per frame.
-struct FakeClock {
-  int64_t micros = 0;
-  int64_t millis() const { return micros / 1000; }
-  void advance() { micros += 16667; }
-};
-
-// A running game over the program's library (the stock button images).
-struct Game {
-  Game() {
-    vellum::Lib::reset();
-    vellum::Lib::setTimerSource([this] { return clock.millis(); });
-    stage = vellum::Lib::get_stage();
-    stage->setStageSize(800, 600);
-    game = make<kite::KtGame>(0, 0, &kite::KtState::staticClass(), 1.0, 60, 60, true, false);
-    vellum::Lib::get_current()->addChild(game);
-    loom::Assets::initialize();
-    frame();
-  }
-  ~Game() {
-    vellum::Lib::get_current()->removeChild(game);
-    game = nullptr;
-    kite::KtG::resetToStart();
-    vellum::Lib::setTimerSource(nullptr);
-    vellum::Lib::reset();
-  }
-  void frame() {
-    clock.advance();
-    stage->broadcastEnterFrame();
-  }
-  FakeClock clock;
-  Ref<vellum::display::Stage> stage;
-  Ref<kite::KtGame> game;
-};
+using bench::Game;
 
 void perButton(benchmark::State& state) {
   state.counters["per_button"] =

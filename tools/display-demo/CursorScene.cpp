@@ -4,6 +4,8 @@
 
 #include <cstdio>
 
+#include "ScriptedKeys.h"
+
 #include "kite/addons/ui/ICursorPointable.h"
 #include "kite/addons/ui/KtUI.h"
 #include "kite/addons/ui/KtUICursor.h"
@@ -25,15 +27,6 @@ class Box : public kite::addons::ui::KtUISprite, public kite::addons::ui::ICurso
     makeGraphic(120, 32, color);
   }
 };
-
-void pushKey(uint32_t type, SDL_Keycode key, SDL_Scancode scan) {
-  SDL_Event e{};
-  e.type = type;
-  e.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
-  e.key.keysym.sym = key;
-  e.key.keysym.scancode = scan;
-  SDL_PushEvent(&e);
-}
 
 }  // namespace
 

@@ -24,6 +24,8 @@
 // events hover, press and toggle them, and it prints "event <name> <data>" per UI event.
 // --scene cursor shows the keyboard cursor over two rows of boxes; it presses Tab, Down and
 // Shift with Tab and prints "cursor <event> <widget>" for each move (CursorScene.h).
+// --scene screen clicks buttons with the cursor by Enter and by a virtual pad's A and rests the
+// mouse until a tooltip shows; it prints the clicks and the tooltips (ScreenScene.h).
 // --scene tooltips shows tooltip boxes against plain widgets on each side (TooltipsScene.h).
 // --scene text_input shows the editable fields of "assets/xml/ui/demo/text_input.xml" alone
 // (TextInputScene.h); at fixed frames it clicks into the first, types "Ab1" and a Backspace, and
@@ -50,6 +52,7 @@
 #include "EntitiesScene.h"
 #include "MenusScene.h"
 #include "PanelsScene.h"
+#include "ScreenScene.h"
 #include "ScriptedMouse.h"
 #include "TooltipsScene.h"
 #include "UIButtonsScene.h"
@@ -391,6 +394,8 @@ constexpr Scene SCENES[] = {
     {"menus", &displayDemo::MenusState::staticClass, true, true, nullptr},
     {"cursor", &displayDemo::CursorState::staticClass, true, false,
      &displayDemo::CursorState::scriptedKeys},
+    {"screen", &displayDemo::ScreenState::staticClass, true, false,
+     &displayDemo::ScreenState::scriptedInput},
 };
 
 const Scene* findScene(const std::string& name) {

@@ -25,7 +25,13 @@
 #include "kite/math/KtPoint.h"
 #include "kite/util/KtArrayUtil.h"
 #include "kite/util/KtDestroyUtil.h"
+#include "kite/KtGame.h"
+#include "kite/input/KtInputState.h"
+#include "kite/input/keyboard/KtKeyboard.h"
+#include "kite/system/scaleModes/BaseScaleMode.h"
 #include "vellum/core/Num.h"
+#include "vellum/display/Stage.h"
+#include "vellum/events/MouseEvent.h"
 
 namespace kite::addons::ui {
 
@@ -134,7 +140,22 @@ void KtUICursor::destroy() {
 }
 
 void KtUICursor::update(double elapsed) {
+  if (!get_gamepad()) {
+    // A pad that goes away stays: only the owner drops it.
+    if (GamepadRef pad = getGamepad(false)) set_gamepad(pad);
+  }
+  if (const Ref<kite::input::mouse::KtMouse>& mouse = KtG::mouse) {
+    if (mouse->x != lastMouseX || mouse->y != lastMouseY) {
+      // The real mouse moves the cursor's place, not whether it shows.
+      const bool wasVisible = visible;
+      jumpToXY(mouse->x, mouse->y);
+      set_visible(wasVisible);
+      lastMouseX = mouse->x;
+      lastMouseY = mouse->y;
+    }
+  }
   _checkKeys();
+  _clickTime += elapsed;
   KtUISprite::update(elapsed);
 }
 
@@ -156,6 +177,115 @@ void KtUICursor::_checkKeys() {
   if (walkBindings(keysRight)) _doInput(1, 0);
   // The first press on a hidden cursor shows it where it was.
   if (!wasVisible && visible && was != -1) set_location(was);
+  if (_clickKeysJustPressed()) {
+    if (ignoreNextInput) {
+      ignoreNextInput = false;
+    } else {
+      _clickPressed = true;
+      _clickTime = 0;
+      _doPress();
+    }
+  }
+  if (_clickKeysPressed()) {
+    _clickPressed = true;
+    _doMouseMove();
+  } else if (_clickTime > 0 && _clickPressed) {
+    // Never in the step of the press: a pad's button is only pressed from the next one.
+    _doRelease();
+    _clickPressed = false;
+  }
+}
+
+bool KtUICursor::_clickKeysJustPressed() { return walkBindings(keysClick); }
+
+bool KtUICursor::_clickKeysPressed() {
+  if (!keysClick) return false;
+  for (const Ref<KtBaseMultiInput>& binding : *keysClick)
+    if (binding && binding->pressed()) return true;
+  return false;
+}
+
+void KtUICursor::dispatchMouse(const char* type, double x, double y) {
+  vellum::display::Stage* stage = KtG::get_stage();
+  if (!stage) return;
+  const Ref<kite::input::keyboard::KtKeyboard>& keys = KtG::keys;
+  auto held = [&keys](int32_t code) {
+    return keys && keys->checkStatus(code, kite::input::KtInputState::PRESSED);
+  };
+  auto related = std::static_pointer_cast<vellum::display::InteractiveObject>(
+      stage->shared_from_this());
+  auto event = make<vellum::events::MouseEvent>(std::string(type), true, false, x, y, related,
+                                                held(KtKey::CONTROL), held(KtKey::ALT),
+                                                held(KtKey::SHIFT));
+  stage->dispatchEvent(*event);
+}
+
+bool KtUICursor::placeEngineMouse(double x, double y) {
+  const Ref<kite::input::mouse::KtMouse>& mouse = KtG::mouse;
+  if (!mouse) return false;
+  // A scale mode with a zero scale has no sound conversion: the mouse stays where it is.
+  if (const auto& mode = KtG::scaleMode)
+    if (mode->scale && (mode->scale->x == 0 || mode->scale->y == 0)) return false;
+  mouse->setGlobalScreenPositionUnsafe(x, y);
+  return true;
+}
+
+Ref<KtPoint> KtUICursor::clickPoint(const Ref<KtPoint>& given, bool& computed) {
+  computed = !given;
+  return given ? given : _getWidgetPoint();
+}
+
+KtUICursor::Widget KtUICursor::clickTarget(const Ref<KtPoint>& given, Ref<KtPoint>& point,
+                                           bool& computed) {
+  Widget widget = getCurrentWidget();
+  if (!widget) return nullptr;
+  point = clickPoint(given, computed);
+  return point ? widget : nullptr;
+}
+
+void KtUICursor::_doPress(const Ref<KtPoint>& given) {
+  Ref<KtPoint> point;
+  bool computed = false;
+  const Widget widget = clickTarget(given, point, computed);
+  if (!widget) return;
+  const double zoom = KtG::camera ? KtG::camera->zoom : 1;
+  if (dispatchEvents) dispatchMouse(vellum::events::MouseEvent::MOUSE_DOWN, point->x * zoom,
+                                    point->y * zoom);
+  if (callback) callback("cursor_down", widget);
+  if (computed) point->put();
+}
+
+void KtUICursor::_doMouseMove(const Ref<KtPoint>& given) {
+  bool computed = false;
+  const Ref<KtPoint> point = clickPoint(given, computed);
+  if (!point) return;
+  if (dispatchEvents) {
+    placeEngineMouse(point->x, point->y);
+    if (_newMouse) _newMouse->updateGlobalScreenPosition = false;
+    dispatchMouse(vellum::events::MouseEvent::MOUSE_MOVE, point->x, point->y);
+  }
+  if (computed) point->put();
+}
+
+void KtUICursor::_doRelease(const Ref<KtPoint>& given) {
+  Ref<KtPoint> point;
+  bool computed = false;
+  const Widget widget = clickTarget(given, point, computed);
+  if (!widget) return;
+  const double zoom = KtG::camera ? KtG::camera->zoom : 1;
+  if (dispatchEvents) {
+    dispatchMouse(vellum::events::MouseEvent::MOUSE_UP, point->x * zoom, point->y * zoom);
+    if (_clickPressed)
+      dispatchMouse(vellum::events::MouseEvent::CLICK, point->x * zoom, point->y * zoom);
+  }
+  if (callback) callback("cursor_click", widget);
+  if (computed) point->put();
+  if (_newMouse) {
+    // The pointer goes back to the hardware mouse in the step of the release.
+    _newMouse->updateGlobalScreenPosition = true;
+    if (KtG::game)
+      placeEngineMouse(Num::toInt(KtG::game->get_mouseX()), Num::toInt(KtG::game->get_mouseY()));
+  }
 }
 
 // --- Lists and places ---

@@ -92,7 +92,7 @@ class KtUICursor : public KtUISprite {
   bool set_visible(bool value) override;
   // Leaves the widgets, the gamepad and an installed UI mouse alone.
   void destroy() override;
-  // For now the direction bindings of each step.
+  // The pad poll, the real mouse, the bindings, then the sprite.
   void update(double elapsed) override;
 
   // Sets location to start, then walks the current list to the nearest visible widget.
@@ -127,7 +127,16 @@ class KtUICursor : public KtUISprite {
   virtual void _addToKeys(Bindings& list, const vellum::core::Ref<KtBaseMultiInput>& binding);
   virtual void _clearKeys();
   virtual void _newKeys();
+  // Directions, then the click: a press, a hold every step it is held, the release after.
   virtual void _checkKeys();
+  virtual bool _clickKeysJustPressed();
+  virtual bool _clickKeysPressed();
+  // A screen point, or the current widget's centre. Mouse events go to the stage, so the
+  // engine mouse and every widget see a real click.
+  virtual void _doPress(const vellum::core::Ref<kite::math::KtPoint>& point = nullptr);
+  virtual void _doMouseMove(const vellum::core::Ref<kite::math::KtPoint>& point = nullptr);
+  // Also hands the engine mouse back to the hardware mouse.
+  virtual void _doRelease(const vellum::core::Ref<kite::math::KtPoint>& point = nullptr);
   // The centre of the current widget on screen, from the point pool (the caller puts it
   // back); none without a current widget.
   virtual vellum::core::Ref<kite::math::KtPoint> _getWidgetPoint(
@@ -152,6 +161,15 @@ class KtUICursor : public KtUISprite {
   bool flipAtEdge(double position, double far, const std::string& nearSide,
                   const std::string& farSide, const vellum::core::Ref<KtObject>& thing);
   void sortArray(WidgetArray& array, SortMethod method);
+  void dispatchMouse(const char* type, double x, double y);
+  // The engine mouse at a point on the game's display object; false when it stays.
+  bool placeEngineMouse(double x, double y);
+  // The given point, or the widget point the caller puts back (computed true).
+  vellum::core::Ref<kite::math::KtPoint> clickPoint(const vellum::core::Ref<kite::math::KtPoint>& given,
+                                                   bool& computed);
+  // The current widget with its click point; none without either.
+  Widget clickTarget(const vellum::core::Ref<kite::math::KtPoint>& given,
+                     vellum::core::Ref<kite::math::KtPoint>& point, bool& computed);
 };
 
 }  // namespace kite::addons::ui

@@ -1,64 +1,45 @@
 #include "kite/addons/ui/KtUITooltipManager.h"
 
+#include "kite/KtG.h"
 #include "kite/KtObject.h"
 #include "kite/addons/ui/Anchor.h"
 #include "kite/addons/ui/IKtUIButton.h"
 #include "kite/addons/ui/KtUI.h"
+#include "kite/addons/ui/KtUIButton.h"
+#include "kite/addons/ui/KtUIGroup.h"
 #include "kite/addons/ui/KtUIState.h"
 #include "kite/addons/ui/KtUISubState.h"
 #include "kite/addons/ui/KtUITooltip.h"
 #include "kite/addons/ui/TooltipData.h"
+#include "kite/addons/ui/TooltipFixedPosition.h"
 #include "kite/addons/ui/TooltipStyle.h"
+#include "kite/math/KtPoint.h"
 #include "kite/util/KtDestroyUtil.h"
 
 namespace kite::addons::ui {
 
+using kite::math::KtPoint;
+using vellum::core::make;
 using vellum::core::Ref;
+
+namespace {
+
+IKtUIButton* asButton(const Ref<kite::KtObject>& thing) {
+  return dynamic_cast<IKtUIButton*>(thing.get());
+}
+
+// Gone, or destroyed without being taken out.
+bool lost(const Ref<kite::KtObject>& thing) { return !thing || thing->get_destroyed(); }
+
+}  // namespace
 
 void KtUITooltipManager::init(const Ref<KtUIState>& state, const Ref<KtUISubState>& subState) {
   _state = state;
   if (!state) _subState = subState;
-  delay = 0.1;
-  tooltip = vellum::core::make<KtUITooltip>(100, 50);
+  tooltip = make<KtUITooltip>(100, 50);
+  lastPosition = make<KtPoint>(0, 0);
   defaultAnchor = tooltip->anchor->clone();
   defaultStyle = KtUITooltip::cloneStyle(tooltip->style);
-}
-
-void KtUITooltipManager::add(const Ref<kite::KtObject>& thing, const Ref<TooltipData>& data) {
-  if (_destroyed || !thing) return;
-  const bool button = dynamic_cast<IKtUIButton*>(thing.get()) != nullptr;
-  const int32_t found = button ? findBtn(thing) : findObj(thing);
-  if (found >= 0) {
-    list[static_cast<size_t>(found)].data = data;
-    list[static_cast<size_t>(found)].count = 0;
-    return;
-  }
-  if (data) {
-    if (!data->delay) data->delay = -1;
-    if (!data->moving) data->moving = false;
-  }
-  Entry entry;
-  entry.data = data;
-  if (button) {
-    entry.btn = thing;
-  } else {
-    entry.obj = thing;
-  }
-  list.push_back(std::move(entry));
-}
-
-int32_t KtUITooltipManager::findBtn(const Ref<kite::KtObject>& button) {
-  if (!button) return -1;
-  for (size_t i = 0; i < list.size(); ++i)
-    if (list[i].btn == button) return static_cast<int32_t>(i);
-  return -1;
-}
-
-int32_t KtUITooltipManager::findObj(const Ref<kite::KtObject>& object) {
-  if (!object) return -1;
-  for (size_t i = 0; i < list.size(); ++i)
-    if (list[i].obj == object) return static_cast<int32_t>(i);
-  return -1;
 }
 
 void KtUITooltipManager::init() {
@@ -75,16 +56,329 @@ void KtUITooltipManager::init() {
   tooltip->set_style(defaultStyle);
 }
 
-void KtUITooltipManager::update(double) {}
+void KtUITooltipManager::addToOwner(const Ref<kite::KtObject>& thing) {
+  if (auto state = _state.lock()) {
+    state->add(thing);
+  } else if (auto sub = _subState.lock()) {
+    sub->add(thing);
+  }
+}
+
+void KtUITooltipManager::removeFromOwner(const Ref<kite::KtObject>& thing) {
+  if (auto state = _state.lock()) {
+    state->remove(thing, true);
+  } else if (auto sub = _subState.lock()) {
+    sub->remove(thing, true);
+  }
+}
+
+void KtUITooltipManager::add(const Ref<kite::KtObject>& thing, const Ref<TooltipData>& data) {
+  if (_destroyed || !thing || !data) return;
+  if (asButton(thing)) {
+    const int32_t found = findBtn(thing);
+    if (found >= 0) {
+      list[static_cast<size_t>(found)].data = data;
+      list[static_cast<size_t>(found)].count = 0;
+      return;
+    }
+  } else {
+    const int32_t found = findObj(thing);
+    if (found >= 0) {
+      Entry& entry = list[static_cast<size_t>(found)];
+      entry.data = data;
+      entry.count = 0;
+      if (auto button = entry.btn.lock()) {
+        button->set_x(thing->x);
+        button->set_y(thing->y);
+        button->set_width(thing->get_width());
+        button->set_height(thing->get_height());
+        button->scrollFactor->set(thing->scrollFactor->x, thing->scrollFactor->y);
+      }
+      return;
+    }
+  }
+  if (!data->delay) data->delay = -1;
+  if (!data->moving) data->moving = false;
+  Entry entry;
+  entry.data = data;
+  if (asButton(thing)) {
+    entry.setButton(thing);
+  } else {
+    auto button = make<KtUIButton>(0.0, 0.0, std::string(), nullptr, false, true);
+    button->resize(thing->get_width(), thing->get_height());
+    button->set_x(thing->x);
+    button->set_y(thing->y);
+    button->set_width(thing->get_width());
+    button->set_height(thing->get_height());
+    button->scrollFactor->set(thing->scrollFactor->x, thing->scrollFactor->y);
+    addToOwner(button);
+    entry.setButton(button);
+    entry.obj = thing;
+    entry.madeButton = true;
+  }
+  list.push_back(std::move(entry));
+}
+
+void KtUITooltipManager::dropEntry(Entry& entry) {
+  if (entry.madeButton) {
+    if (auto button = entry.btn.lock()) {
+      removeFromOwner(button);
+      button->destroy();
+    }
+  }
+  entry.destroy();
+}
+
+void KtUITooltipManager::removeAt(size_t index) {
+  const auto at = static_cast<int32_t>(index);
+  if (at == current) hide(at);
+  Entry entry = std::move(list[index]);
+  list.erase(list.begin() + static_cast<std::ptrdiff_t>(index));
+  if (current > at) --current;
+  dropEntry(entry);
+}
+
+void KtUITooltipManager::remove(const Ref<kite::KtObject>& thing) {
+  if (!thing) return;
+  const int32_t found = asButton(thing) ? findBtn(thing) : findObj(thing);
+  if (found >= 0) removeAt(static_cast<size_t>(found));
+}
+
+void KtUITooltipManager::update(double elapsed) {
+  if (_destroyed) return;
+  size_t count = list.size();
+  // The list's length is checked before every entry: the owner's hook may take entries out.
+  for (size_t i = 0; i < count && i < list.size(); ++i) {
+    const auto at = static_cast<int32_t>(i);
+    Ref<kite::KtObject> button = list[i].btn.lock();
+    Ref<kite::KtObject> object = list[i].madeButton ? list[i].obj.lock() : nullptr;
+    if (lost(button) || (list[i].madeButton && lost(object))) {
+      removeAt(i);
+      --i;
+      --count;
+      continue;
+    }
+    Entry& entry = list[i];
+    if (!entry.enabled) {
+      if (at == current) hide(at);
+      entry.count = 0;
+      continue;
+    }
+    if (object) {
+      // Written only when changed: a button's setters move its label too.
+      if (button->x != object->x) button->set_x(object->x);
+      if (button->y != object->y) button->set_y(object->y);
+      if (button->visible != object->visible) button->set_visible(object->visible);
+    }
+    IKtUIButton* hover = entry.hover;
+    if (!entry.sticky && (!button->visible || hover->get_mouseIsOut())) {
+      entry.count = 0;
+      hide(at);
+    } else if (hover->get_mouseIsOver()) {
+      entry.count += elapsed;
+    }
+    const std::optional<double>& own = entry.data->delay;
+    if (entry.count > delay || (own && *own >= 0 && entry.count > *own)) {
+      if (at != current || entry.data->moving.value_or(false)) show(at);
+    }
+  }
+}
+
+void KtUITooltipManager::show(int32_t index) {
+  if (_destroyed || index < 0 || static_cast<size_t>(index) >= list.size()) return;
+  const Entry& entry = list[static_cast<size_t>(index)];
+  const Ref<kite::KtObject> button = entry.btn.lock();
+  if (!button || !button->visible) return;
+  if (entry.madeButton) {
+    const auto object = entry.obj.lock();
+    if (!object || !object->visible) return;
+  }
+  if (index == current) {
+    // The box only follows its button.
+    const double dx = button->x - lastPosition->x, dy = button->y - lastPosition->y;
+    lastPosition->set(button->x, button->y);
+    tooltip->set_x(tooltip->x + dx);
+    tooltip->set_y(tooltip->y + dy);
+    return;
+  }
+  current = index;
+  // The hook below may change the list.
+  const Ref<TooltipData> data = entry.data;
+  if (!data->init_.value_or(false)) {
+    data->style = KtUITooltip::styleFix(data->style, defaultStyle);
+    data->init_ = true;
+  }
+  bool vertical = true, horizontal = true;
+  if (data->style) {
+    tooltip->set_style(data->style);
+    vertical = data->style->autoSizeVertical.value_or(false);
+    horizontal = data->style->autoSizeHorizontal.value_or(false);
+  }
+  if (data->anchor) {
+    tooltip->set_anchor(data->anchor);
+  } else if (defaultAnchor) {
+    tooltip->set_anchor(defaultAnchor);
+  }
+  addToOwner(tooltip);
+  const std::string title = data->title.value_or(""), body = data->body.value_or("");
+  tooltip->show(button, title, body, vertical, horizontal);
+  const Ref<TooltipFixedPosition> fixed = fixedPosition;
+  const bool placedFixed = fixed && fixed->anchor && fixed->object;
+  if (placedFixed) fixed->anchor->anchorThing(tooltip, fixed->object);
+  if (autoFlipAnchor) {
+    Ref<Anchor> anchor = placedFixed ? fixed->anchor : nullptr;
+    if (checkAutoFlip(tooltip, anchor)) {
+      if (placedFixed) {
+        anchor->anchorThing(tooltip, fixed->object);
+      } else {
+        tooltip->set_anchor(anchor);
+        tooltip->show(button, title, body, vertical, horizontal, showTooltipArrow);
+      }
+    }
+  }
+  lastPosition->set(button->x, button->y);
+  if (auto state = _state.lock()) {
+    state->onShowTooltip(tooltip);
+  } else if (auto sub = _subState.lock()) {
+    sub->onShowTooltip(tooltip);
+  }
+}
+
+bool KtUITooltipManager::checkAutoFlip(const Ref<KtUITooltip>& box, Ref<Anchor>& anchor) {
+  if (!box) return false;
+  const double w = KtG::width, h = KtG::height;
+  const bool flipX = box->x < 0 || box->x + box->get_width() > w;
+  const bool flipY = box->y < 0 || box->y + box->get_height() > h;
+  if (!flipX && !flipY) return false;
+  const Ref<Anchor>& from = anchor ? anchor : box->anchor;
+  if (!from) return false;
+  anchor = from->getFlipped(flipX, flipY);
+  return true;
+}
+
+void KtUITooltipManager::hide(int32_t index) {
+  if (index == -1 || index != current) return;
+  if (tooltip) {
+    tooltip->hide();
+    removeFromOwner(tooltip);
+  }
+  current = -1;
+}
+
+void KtUITooltipManager::hideCurrent() {
+  if (current != -1) hide(current);
+}
+
+bool KtUITooltipManager::isVisible() { return current != -1; }
+
+void KtUITooltipManager::clear() {
+  hideCurrent();
+  while (!list.empty()) {
+    Entry entry = std::move(list.back());
+    list.pop_back();
+    dropEntry(entry);
+  }
+}
 
 void KtUITooltipManager::destroy() {
+  // The owner is going, and its members with it: the hover buttons are left to it.
+  for (Entry& entry : list) entry.destroy();
+  list.clear();
   _destroyed = true;
   tooltip = kite::util::KtDestroyUtil::destroy(tooltip);
-  list.clear();
+  set_fixedPosition(nullptr);
+  lastPosition = nullptr;
   defaultAnchor = nullptr;
   defaultStyle = nullptr;
   _state.reset();
   _subState.reset();
+}
+
+int32_t KtUITooltipManager::findThing(const Ref<kite::KtObject>& thing) {
+  if (!thing) return -1;
+  const bool button = asButton(thing) != nullptr;
+  for (size_t i = 0; i < list.size(); ++i) {
+    if (list[i].madeButton && list[i].obj.lock() == thing) return static_cast<int32_t>(i);
+    if (button && list[i].btn.lock() == thing) return static_cast<int32_t>(i);
+  }
+  return -1;
+}
+
+int32_t KtUITooltipManager::findBtn(const Ref<kite::KtObject>& button) {
+  if (!button) return -1;
+  for (size_t i = 0; i < list.size(); ++i)
+    if (list[i].btn.lock() == button) return static_cast<int32_t>(i);
+  return -1;
+}
+
+int32_t KtUITooltipManager::findObj(const Ref<kite::KtObject>& object) {
+  if (!object) return -1;
+  for (size_t i = 0; i < list.size(); ++i)
+    if (list[i].madeButton && list[i].obj.lock() == object) return static_cast<int32_t>(i);
+  return -1;
+}
+
+bool KtUITooltipManager::doesCurrentTooltipBelongTo(const Ref<kite::KtObject>& thing,
+                                                    bool recursive) {
+  if (!thing) return false;
+  if (auto* group = dynamic_cast<KtUIGroup*>(thing.get())) {
+    const int32_t found = findObj(thing);
+    if (found >= 0) return found == current;
+    if (!recursive) return false;
+    const auto members = group->get_members();
+    if (!members) return false;
+    for (const auto& member : *members) {
+      auto object = std::dynamic_pointer_cast<kite::KtObject>(member);
+      if (object && doesCurrentTooltipBelongTo(object, true)) return true;
+    }
+    return false;
+  }
+  const int32_t found =
+      dynamic_cast<KtUIButton*>(thing.get()) ? findBtn(thing) : findObj(thing);
+  return found >= 0 && found == current;
+}
+
+void KtUITooltipManager::stickyTooltipFor(const Ref<kite::KtObject>& thing, bool sticky) {
+  const int32_t found = findThing(thing);
+  if (found >= 0) list[static_cast<size_t>(found)].sticky = sticky;
+}
+
+void KtUITooltipManager::showTooltipFor(const Ref<kite::KtObject>& thing, bool showing) {
+  const int32_t found = findThing(thing);
+  if (found < 0) return;
+  if (showing) {
+    current = -1;
+    show(found);
+  } else {
+    hide(found);
+  }
+}
+
+bool KtUITooltipManager::enableTooltipFor(const Ref<kite::KtObject>& thing, bool enabled) {
+  const int32_t found = findThing(thing);
+  if (found < 0) return false;
+  list[static_cast<size_t>(found)].enabled = enabled;
+  return true;
+}
+
+Ref<TooltipFixedPosition> KtUITooltipManager::set_fixedPosition(
+    const Ref<TooltipFixedPosition>& value) {
+  fixedPosition = value;
+  if (tooltip && tooltip->visible && current != -1) {
+    const int32_t showing = current;
+    current = -1;
+    show(showing);
+  }
+  return fixedPosition;
+}
+
+bool KtUITooltipManager::set_showTooltipArrow(bool value) {
+  showTooltipArrow = value;
+  if (tooltip && tooltip->visible) {
+    if (tooltip->_arrow) tooltip->_arrow->set_visible(value);
+    if (tooltip->_arrowBkg) tooltip->_arrowBkg->set_visible(value);
+  }
+  return showTooltipArrow;
 }
 
 }  // namespace kite::addons::ui

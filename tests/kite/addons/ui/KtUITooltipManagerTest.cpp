@@ -1,0 +1,341 @@
+// The tooltip manager: hover delays, leaving and stickiness, enabling, removing and clearing,
+// showing at once, the flips and the fixed position, the arrow rule, moving boxes and the
+// group test, with the pointer moved through the stage.
+#include "kite/addons/ui/KtUITooltipManager.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "CursorFixture.h"
+#include "kite/KtG.h"
+#include "kite/KtObject.h"
+#include "kite/addons/ui/Anchor.h"
+#include "kite/addons/ui/KtUIButton.h"
+#include "kite/addons/ui/KtUIGroup.h"
+#include "kite/addons/ui/KtUIState.h"
+#include "kite/addons/ui/KtUIText.h"
+#include "kite/addons/ui/KtUITooltip.h"
+#include "kite/addons/ui/TooltipData.h"
+#include "kite/addons/ui/TooltipFixedPosition.h"
+#include "kite/addons/ui/TooltipStyle.h"
+#include "kite/math/KtPoint.h"
+
+namespace kite::addons::ui::testing {
+namespace {
+
+using vellum::core::make;
+using vellum::core::Ref;
+
+// A UI state that counts the tooltips it was told about.
+class TooltipState : public KtUIState {
+ public:
+  std::vector<std::string> shown;
+  vellum::core::Callable<void()> onShow;
+  void onShowTooltip(const Ref<vellum::core::Object>& tooltip) override {
+    shown.push_back(std::dynamic_pointer_cast<KtUITooltip>(tooltip) ? "box" : "?");
+    if (onShow) onShow();
+  }
+};
+
+// An open UI state with a manager of the test's own, updated by hand after every step with
+// the elapsed time the test gives, and two buttons: "A" at (100, 100) and "B" at (300, 100).
+class KtUITooltipManagerTest : public CursorFixture {
+ protected:
+  void SetUp() override {
+    CursorFixture::SetUp();
+    addImage(KtUITooltip::DEFAULT_ARROW, 48, 12);
+    state = make<TooltipState>();
+    open(state);
+    manager = make<KtUITooltipManager>(state, nullptr);
+    a = button(100, 100);
+    b = button(300, 100);
+  }
+  void TearDown() override {
+    manager->destroy();
+    CursorFixture::TearDown();
+  }
+  Ref<KtUIButton> button(double x, double y) {
+    auto made = make<KtUIButton>(x, y, std::string("btn"));
+    state->add(made);
+    return made;
+  }
+  static Ref<TooltipData> record(const std::string& title, std::optional<double> delay = {}) {
+    auto data = make<TooltipData>();
+    data->title = title;
+    data->delay = delay;
+    return data;
+  }
+  void pointAt(double x, double y) { stage->setPointerPosition(x, y); }
+  void over(const Ref<KtObject>& thing) { pointAt(thing->x + 5, thing->y + 5); }
+  // One step of the state, then the manager's pass with the given time.
+  void pass(double elapsed) {
+    step();
+    manager->update(elapsed);
+  }
+  std::string showing() {
+    if (manager->current == -1) return "none";
+    return manager->list[static_cast<size_t>(manager->current)].data->title.value_or("?");
+  }
+  bool inState() { return state->members->end() != std::find(state->members->begin(), state->members->end(), manager->tooltip); }
+
+  Ref<TooltipState> state;
+  Ref<KtUITooltipManager> manager;
+  Ref<KtUIButton> a, b;
+};
+
+TEST_F(KtUITooltipManagerTest, DelaysAreStrictAndARecordsDelayOnlyShortens) {
+  struct Case {
+    std::optional<double> own;
+    std::vector<double> steps;
+    std::string after;
+  };
+  const Case cases[] = {
+      {{}, {0.05, 0.05}, "none"},           // exactly 0.1
+      {{}, {0.05, 0.05, 0.01}, "A"},        // past it
+      {0.0, {0.01}, "A"},                   // the first step over the object
+      {2.0, {0.05, 0.05}, "none"},          // a longer delay does not lengthen
+      {2.0, {0.05, 0.05, 0.01}, "A"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.steps.size());
+    manager->clear();
+    manager->add(a, record("A", c.own));
+    over(a);
+    for (double t : c.steps) pass(t);
+    EXPECT_EQ(showing(), c.after);
+    pointAt(0, 0);
+    pass(0.01);
+  }
+  EXPECT_EQ(manager->list.size(), 1u);
+  EXPECT_EQ(manager->list[0].data->moving, false) << "defaulted at registration";
+}
+
+TEST_F(KtUITooltipManagerTest, ShowingAddsTheBoxToTheOwnerAndTellsIt) {
+  manager->add(a, record("A", 0.0));
+  over(a);
+  pass(0.01);
+  EXPECT_EQ(manager->current, 0) << "index 0 is a showing tooltip";
+  EXPECT_TRUE(manager->isVisible());
+  EXPECT_TRUE(inState());
+  EXPECT_EQ(state->shown, std::vector<std::string>{"box"});
+  EXPECT_TRUE(manager->list[0].data->init_.value_or(false));
+  EXPECT_TRUE(manager->list[0].data->style) << "completed at the first showing";
+  manager->hideCurrent();
+  EXPECT_FALSE(manager->isVisible());
+  EXPECT_FALSE(inState());
+}
+
+TEST_F(KtUITooltipManagerTest, LeavingHidesAndRestartsUnlessSticky) {
+  for (bool sticky : {false, true}) {
+    SCOPED_TRACE(sticky);
+    manager->clear();
+    manager->add(a, record("A"));
+    manager->stickyTooltipFor(a, sticky);
+    over(a);
+    pass(0.2);
+    ASSERT_EQ(showing(), "A");
+    pointAt(0, 0);
+    pass(0.01);
+    EXPECT_EQ(showing(), sticky ? "A" : "none");
+    if (sticky) {
+      a->set_visible(false);
+      pass(0.01);
+      EXPECT_EQ(showing(), "A") << "also when its object goes invisible";
+      a->set_visible(true);
+      continue;
+    }
+    over(a);
+    pass(0.05);
+    EXPECT_EQ(showing(), "none") << "the full delay again";
+    pass(0.06);
+    EXPECT_EQ(showing(), "A");
+  }
+}
+
+TEST_F(KtUITooltipManagerTest, APlainObjectGetsAHoverButtonThatFollowsIt) {
+  auto thing = make<KtObject>(500, 300, 40, 20);
+  manager->add(thing, record("T", 0.0));
+  ASSERT_EQ(manager->list.size(), 1u);
+  auto hover = manager->list[0].btn.lock();
+  ASSERT_TRUE(hover);
+  EXPECT_EQ(manager->findThing(hover), 0) << "its button finds its entry";
+  EXPECT_EQ(hover->get_width(), 40);
+  over(thing);
+  pass(0.01);
+  EXPECT_EQ(showing(), "T");
+  thing->set_visible(false);
+  pass(0.01);
+  EXPECT_EQ(showing(), "none");
+  EXPECT_FALSE(hover->visible);
+  manager->remove(thing);
+  EXPECT_TRUE(manager->list.empty());
+  EXPECT_TRUE(hover->get_destroyed()) << "taken away with the entry";
+  EXPECT_EQ(state->members->end(), std::find(state->members->begin(), state->members->end(), hover));
+}
+
+TEST_F(KtUITooltipManagerTest, DisablingHidesAndHoldsTheCount) {
+  manager->add(a, record("A", 0.0));
+  EXPECT_FALSE(manager->enableTooltipFor(b, false)) << "not registered";
+  over(a);
+  pass(0.01);
+  ASSERT_EQ(showing(), "A");
+  EXPECT_TRUE(manager->enableTooltipFor(a, false));
+  pass(0.5);
+  EXPECT_EQ(showing(), "none");
+  EXPECT_EQ(manager->list[0].count, 0);
+}
+
+TEST_F(KtUITooltipManagerTest, RemovingAnEarlierEntryKeepsTheShowingOneTracked) {
+  manager->add(a, record("A"));
+  manager->add(b, record("B", 0.0));
+  over(b);
+  pass(0.01);
+  ASSERT_EQ(manager->current, 1);
+  manager->remove(a);
+  EXPECT_EQ(manager->current, 0);
+  pointAt(0, 0);
+  pass(0.01);
+  EXPECT_EQ(showing(), "none");
+}
+
+TEST_F(KtUITooltipManagerTest, ClearHidesAndASharedRecordIsNulledByRemove) {
+  auto shared = record("S", 0.0);
+  manager->add(a, shared);
+  manager->add(b, shared);
+  over(a);
+  pass(0.01);
+  ASSERT_TRUE(shared->style);
+  manager->remove(b);
+  EXPECT_FALSE(shared->style);
+  EXPECT_FALSE(shared->anchor);
+  EXPECT_EQ(manager->current, 0) << "a's tooltip still shows";
+  manager->add(b, record("B", 0.0));
+  manager->clear();
+  EXPECT_TRUE(manager->list.empty());
+  EXPECT_FALSE(inState());
+  manager->add(a, record("A2", 0.0));
+  EXPECT_FALSE(manager->isVisible()) << "registering shows nothing";
+}
+
+TEST_F(KtUITooltipManagerTest, ShowTooltipForShowsAtOnceOrHidesOnlyItsOwn) {
+  manager->add(a, record("A"));
+  manager->add(b, record("B"));
+  manager->showTooltipFor(a);
+  EXPECT_EQ(showing(), "A");
+  manager->showTooltipFor(b, false);
+  EXPECT_EQ(showing(), "A") << "another's tooltip stays";
+  manager->showTooltipFor(a, false);
+  EXPECT_EQ(showing(), "none");
+  manager->showTooltipFor(a);
+  pass(0.01);
+  EXPECT_EQ(showing(), "none") << "the pointer is elsewhere";
+  manager->stickyTooltipFor(a);
+  manager->showTooltipFor(a);
+  pass(0.01);
+  EXPECT_EQ(showing(), "A");
+}
+
+TEST_F(KtUITooltipManagerTest, RegisteringAgainKeepsOneEntryAndTheOldTextUntilShownAgain) {
+  manager->add(a, record("old", 0.0));
+  over(a);
+  pass(0.01);
+  manager->add(a, record("new", 0.0));
+  EXPECT_EQ(manager->list.size(), 1u);
+  EXPECT_EQ(manager->list[0].count, 0);
+  EXPECT_EQ(manager->tooltip->_titleText->text, "old");
+  manager->hideCurrent();
+  pass(0.01);
+  EXPECT_EQ(manager->tooltip->_titleText->text, "new");
+}
+
+TEST_F(KtUITooltipManagerTest, TheRightEdgeFlipsTheAnchorAndTheFixedPositionKeepsItsOwn) {
+  auto edge = button(KtG::width - 20, 100);
+  // Right of the object, tops level: sticks out at the right edge.
+  auto right = make<Anchor>(0, 0, "right", "top", "left", "top");
+  auto data = record("E");
+  data->anchor = right;
+  manager->add(edge, data);
+  manager->showTooltipFor(edge);
+  const Ref<KtUITooltip>& box = manager->tooltip;
+  EXPECT_LE(box->x + box->get_width(), KtG::width);
+  EXPECT_LT(box->x, edge->x) << "placed on the left instead";
+  EXPECT_EQ(data->anchor->x->side, "right") << "the record's anchor is not flipped";
+  EXPECT_FALSE(box->_arrow->visible) << "the second showing has the arrow flag, false";
+
+  auto holder = make<KtObject>(KtG::width - 10, 200, 10, 10);
+  auto fixedAnchor = make<Anchor>(0, 0, "right", "top", "left", "top");
+  manager->set_fixedPosition(make<TooltipFixedPosition>(holder, fixedAnchor));
+  EXPECT_LE(box->x + box->get_width(), KtG::width);
+  EXPECT_EQ(fixedAnchor->x->side, "right") << "the fixed position's own anchor stays";
+}
+
+TEST_F(KtUITooltipManagerTest, TheFirstShowingHasTheArrowAndTheSetterAppliesToAVisibleBox) {
+  manager->add(b, record("B"));
+  manager->showTooltipFor(b);
+  EXPECT_TRUE(manager->tooltip->_arrow->visible) << "showTooltipArrow is false, yet it shows";
+  manager->set_showTooltipArrow(false);
+  EXPECT_FALSE(manager->tooltip->_arrow->visible);
+  EXPECT_FALSE(manager->tooltip->_arrowBkg->visible);
+}
+
+TEST_F(KtUITooltipManagerTest, AMovingBoxFollowsItsObject) {
+  for (bool moving : {true, false}) {
+    SCOPED_TRACE(moving);
+    manager->clear();
+    auto data = record("M", 0.0);
+    data->moving = moving;
+    manager->add(a, data);
+    manager->stickyTooltipFor(a);
+    over(a);
+    pass(0.01);
+    ASSERT_EQ(showing(), "M");
+    const double x = manager->tooltip->x;
+    a->set_x(a->x + 30);
+    pass(0.01);
+    EXPECT_EQ(manager->tooltip->x, moving ? x + 30 : x);
+    a->set_x(a->x - 30);
+  }
+}
+
+TEST_F(KtUITooltipManagerTest, AGroupOwnsTheTooltipsOfItsMembersAtAnyDepth) {
+  auto outer = make<KtUIGroup>();
+  auto inner = make<KtUIGroup>();
+  auto member = make<KtUIButton>(100.0, 300.0, std::string("m"));
+  inner->add(member);
+  outer->add(inner);
+  manager->add(member, record("M"));
+  manager->showTooltipFor(member);
+  EXPECT_TRUE(manager->doesCurrentTooltipBelongTo(member));
+  EXPECT_TRUE(manager->doesCurrentTooltipBelongTo(outer));
+  EXPECT_FALSE(manager->doesCurrentTooltipBelongTo(outer, false));
+  EXPECT_FALSE(manager->doesCurrentTooltipBelongTo(a));
+  EXPECT_FALSE(manager->doesCurrentTooltipBelongTo(nullptr));
+}
+
+TEST_F(KtUITooltipManagerTest, GoneThingsAreDroppedAndTheHookMayRemoveEntries) {
+  // Entries taken out from the hook do not upset the pass.
+  manager->add(a, record("A", 0.0));
+  manager->add(b, record("B", 0.0));
+  state->onShow = [this] { manager->remove(b); };
+  over(a);
+  pass(0.01);
+  EXPECT_EQ(manager->list.size(), 1u);
+  // A button destroyed without being taken out is dropped at the next pass.
+  state->onShow = nullptr;
+  state->remove(a, true);
+  a->destroy();
+  pass(0.01);
+  EXPECT_TRUE(manager->list.empty());
+  EXPECT_FALSE(manager->isVisible());
+  // Nothing is registered without a thing or a record.
+  manager->add(nullptr, record("X"));
+  manager->add(b, nullptr);
+  EXPECT_TRUE(manager->list.empty());
+}
+
+}  // namespace
+}  // namespace kite::addons::ui::testing

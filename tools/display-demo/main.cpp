@@ -5,7 +5,8 @@
 // triangle strip, through one camera. Closing the window ends it with exit code 0.
 //
 //   display-demo [--frames N] [--screenshot FILE] [--render tile|blit]
-//                [--scene sprites|tweens|tilemap|buttons|panels|tooltips|text_input|menus]
+//                [--scene sprites|tweens|tilemap|buttons|panels|tooltips|text_input|menus|
+//                         stepper_swatches]
 //
 // --frames ends the loop after N frames; --screenshot writes the last frame as PNG; --render
 // picks how the engine's camera draws (tile batches, the default, or a blitted buffer).
@@ -24,6 +25,9 @@
 // prints "event <name> <text>" for every UI event the screen gets.
 // --scene menus shows a tab menu and two drop-down menus clicked by scripted input and prints
 // what it clicks and the UI events it gets (MenusScene.h).
+// --scene stepper_swatches shows two numeric steppers and a swatch selecter
+// (StepperSwatchesScene.h); it clicks plus twice and a swatch (scripts/stepper_swatches.txt) and
+// prints "event <name> <data>" for every UI event the screen gets.
 
 #include <cmath>
 #include <cstdio>
@@ -42,6 +46,8 @@
 #include "TooltipsScene.h"
 #define TEXT_INPUT_SCENE_DEFINE
 #include "TextInputScene.h"
+#define STEPPER_SWATCHES_SCENE_DEFINE
+#include "StepperSwatchesScene.h"
 #include "evig1/ApplicationMain.h"
 #include "kite/KtCamera.h"
 #include "kite/KtG.h"
@@ -152,6 +158,31 @@ void scriptedTyping(int64_t frame) {
     case 28: key(SDLK_1, SDL_SCANCODE_1, KMOD_NONE); break;
     case 34: key(SDLK_BACKSPACE, SDL_SCANCODE_BACKSPACE, KMOD_NONE); break;
     default: break;
+  }
+}
+
+// The stepper and swatch scene's input (scripts/stepper_swatches.txt): plus of the percent
+// stepper twice, then the third swatch.
+void scriptedClicks(int64_t frame) {
+  auto mouse = [](uint32_t type, int x, int y) {
+    SDL_Event e{};
+    e.type = type;
+    if (type == SDL_MOUSEMOTION) {
+      e.motion.x = x;
+      e.motion.y = y;
+    } else {
+      e.button.button = SDL_BUTTON_LEFT;
+      e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+      e.button.clicks = 1;
+      e.button.x = x;
+      e.button.y = y;
+    }
+    SDL_PushEvent(&e);
+  };
+  for (const auto& [at, x, y] : displayDemo::StepperSwatchesState::SCRIPT) {
+    if (frame == at) mouse(SDL_MOUSEMOTION, x, y);
+    if (frame == at + 2) mouse(SDL_MOUSEBUTTONDOWN, x, y);
+    if (frame == at + 4) mouse(SDL_MOUSEBUTTONUP, x, y);
   }
 }
 
@@ -376,9 +407,10 @@ int run(int argc, char** argv) {
       sceneName = argv[++i];
       if (sceneName != "sprites" && sceneName != "tweens" && sceneName != "tilemap" &&
           sceneName != "buttons" && sceneName != "panels" && sceneName != "tooltips" &&
-          sceneName != "text_input" && sceneName != "menus")
+          sceneName != "text_input" && sceneName != "menus" && sceneName != "stepper_swatches")
         throw core::Error(
-            "--scene takes sprites, tweens, tilemap, buttons, panels, tooltips, text_input or menus");
+            "--scene takes sprites, tweens, tilemap, buttons, panels, tooltips, text_input, menus "
+            "or stepper_swatches");
       continue;
     }
     if (std::strcmp(argv[i], "--render") == 0 && i + 1 < argc) {
@@ -397,7 +429,8 @@ int run(int argc, char** argv) {
   // over the display-list scene. Those have no status line either, so their frames depend on
   // nothing but their count.
   const bool panels = sceneName == "panels" || sceneName == "tooltips" ||
-                      sceneName == "text_input" || sceneName == "menus";
+                      sceneName == "text_input" || sceneName == "menus" ||
+                      sceneName == "stepper_swatches";
   const bool tweens = sceneName == "tweens" || sceneName == "buttons" || panels;
 
   const auto config = ApplicationMain::gameConfig();
@@ -475,6 +508,8 @@ int run(int argc, char** argv) {
                                  : sceneName == "text_input"
                                      ? &displayDemo::TextInputState::staticClass()
                                  : sceneName == "menus"   ? &displayDemo::MenusState::staticClass()
+                                 : sceneName == "stepper_swatches"
+                                     ? &displayDemo::StepperSwatchesState::staticClass()
                                  : panels                 ? &displayDemo::PanelsState::staticClass()
                                                           : &SpriteState::staticClass();
   displayDemo::ButtonsState::onClick = [](const std::string& name) {
@@ -485,6 +520,7 @@ int run(int argc, char** argv) {
     std::printf("%s\n", line.c_str());
     std::fflush(stdout);
   };
+  displayDemo::StepperSwatchesState::onEvent = displayDemo::TextInputState::onEvent;
   auto game = core::make<kite::KtGame>(static_cast<int32_t>(w), static_cast<int32_t>(h), first,
                                        1.0, 60, 60, true, false);
   kite::KtG::renderBlit = blit;
@@ -549,6 +585,7 @@ int run(int argc, char** argv) {
       animate();
       if (sceneName == "buttons") scriptedMouse(frames);
       if (sceneName == "text_input") scriptedTyping(frames);
+      if (sceneName == "stepper_swatches") scriptedClicks(frames);
       if (maxFrames >= 0 && frames >= maxFrames) app->quit(0);
     });
   });

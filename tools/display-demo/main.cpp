@@ -92,23 +92,26 @@ namespace {
 
 constexpr double PI = std::numbers::pi;
 
+// One left-button SDL mouse event (a move, a press or a release) at a window position.
+void pushMouse(uint32_t type, int x, int y) {
+  SDL_Event e{};
+  e.type = type;
+  if (type == SDL_MOUSEMOTION) {
+    e.motion.x = x;
+    e.motion.y = y;
+  } else {
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+    e.button.clicks = 1;
+    e.button.x = x;
+    e.button.y = y;
+  }
+  SDL_PushEvent(&e);
+}
+
 // The buttons scene's input: SDL mouse events at fixed frames, as a person would make them.
 void scriptedMouse(int64_t frame) {
-  auto push = [](uint32_t type, int x, int y) {
-    SDL_Event e{};
-    e.type = type;
-    if (type == SDL_MOUSEMOTION) {
-      e.motion.x = x;
-      e.motion.y = y;
-    } else {
-      e.button.button = SDL_BUTTON_LEFT;
-      e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
-      e.button.clicks = 1;
-      e.button.x = x;
-      e.button.y = y;
-    }
-    SDL_PushEvent(&e);
-  };
+  const auto push = pushMouse;
   switch (frame) {
     case 10: push(SDL_MOUSEMOTION, 60, 30); break;  // over "Play"
     case 20: push(SDL_MOUSEBUTTONDOWN, 60, 30); break;
@@ -123,21 +126,7 @@ void scriptedMouse(int64_t frame) {
 
 // The text input scene's input: a click into the plain field, then "Ab1" and a Backspace.
 void scriptedTyping(int64_t frame) {
-  auto mouse = [](uint32_t type) {
-    SDL_Event e{};
-    e.type = type;
-    if (type == SDL_MOUSEMOTION) {
-      e.motion.x = 40;
-      e.motion.y = 30;
-    } else {
-      e.button.button = SDL_BUTTON_LEFT;
-      e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
-      e.button.clicks = 1;
-      e.button.x = 40;
-      e.button.y = 30;
-    }
-    SDL_PushEvent(&e);
-  };
+  auto mouse = [](uint32_t type) { pushMouse(type, 40, 30); };
   auto key = [](SDL_Keycode sym, SDL_Scancode scan, uint16_t mod) {
     for (uint32_t type : {SDL_KEYDOWN, SDL_KEYUP}) {
       SDL_Event e{};
@@ -164,25 +153,10 @@ void scriptedTyping(int64_t frame) {
 // The stepper and swatch scene's input (scripts/stepper_swatches.txt): plus of the percent
 // stepper twice, then the third swatch.
 void scriptedClicks(int64_t frame) {
-  auto mouse = [](uint32_t type, int x, int y) {
-    SDL_Event e{};
-    e.type = type;
-    if (type == SDL_MOUSEMOTION) {
-      e.motion.x = x;
-      e.motion.y = y;
-    } else {
-      e.button.button = SDL_BUTTON_LEFT;
-      e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
-      e.button.clicks = 1;
-      e.button.x = x;
-      e.button.y = y;
-    }
-    SDL_PushEvent(&e);
-  };
   for (const auto& [at, x, y] : displayDemo::StepperSwatchesState::SCRIPT) {
-    if (frame == at) mouse(SDL_MOUSEMOTION, x, y);
-    if (frame == at + 2) mouse(SDL_MOUSEBUTTONDOWN, x, y);
-    if (frame == at + 4) mouse(SDL_MOUSEBUTTONUP, x, y);
+    if (frame == at) pushMouse(SDL_MOUSEMOTION, x, y);
+    if (frame == at + 2) pushMouse(SDL_MOUSEBUTTONDOWN, x, y);
+    if (frame == at + 4) pushMouse(SDL_MOUSEBUTTONUP, x, y);
   }
 }
 

@@ -34,6 +34,9 @@
 // what it clicks and the UI events it gets (MenusScene.h).
 // --scene choices shows check boxes, a paging radio group, a list and gradient buttons
 // (ChoicesScene.h); it prints "input <check|radio|page>" per scripted click and the UI events.
+// --scene stepper_swatches shows two numeric steppers and a swatch selecter
+// (StepperSwatchesScene.h); it clicks plus twice and a swatch (scripts/stepper_swatches.txt) and
+// prints "event <name> <data>" for every UI event the screen gets.
 
 #include <cmath>
 #include <cstdio>
@@ -58,6 +61,8 @@
 #include "UIButtonsScene.h"
 #define TEXT_INPUT_SCENE_DEFINE
 #include "TextInputScene.h"
+#define STEPPER_SWATCHES_SCENE_DEFINE
+#include "StepperSwatchesScene.h"
 #include "evig1/ApplicationMain.h"
 #include "kite/KtCamera.h"
 #include "kite/KtG.h"
@@ -102,9 +107,10 @@ namespace {
 
 constexpr double PI = std::numbers::pi;
 
+using displayDemo::pushMouse;
+
 // The buttons scene's input: SDL mouse events at fixed frames, as a person would make them.
 void scriptedMouse(int64_t frame) {
-  using displayDemo::pushMouse;
   switch (frame) {
     case 10: pushMouse(SDL_MOUSEMOTION, 60, 30); break;  // over "Play"
     case 20: pushMouse(SDL_MOUSEBUTTONDOWN, 60, 30); break;
@@ -119,21 +125,7 @@ void scriptedMouse(int64_t frame) {
 
 // The text input scene's input: a click into the plain field, then "Ab1" and a Backspace.
 void scriptedTyping(int64_t frame) {
-  auto mouse = [](uint32_t type) {
-    SDL_Event e{};
-    e.type = type;
-    if (type == SDL_MOUSEMOTION) {
-      e.motion.x = 40;
-      e.motion.y = 30;
-    } else {
-      e.button.button = SDL_BUTTON_LEFT;
-      e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
-      e.button.clicks = 1;
-      e.button.x = 40;
-      e.button.y = 30;
-    }
-    SDL_PushEvent(&e);
-  };
+  auto mouse = [](uint32_t type) { pushMouse(type, 40, 30); };
   auto key = [](SDL_Keycode sym, SDL_Scancode scan, uint16_t mod) {
     for (uint32_t type : {SDL_KEYDOWN, SDL_KEYUP}) {
       SDL_Event e{};
@@ -154,6 +146,16 @@ void scriptedTyping(int64_t frame) {
     case 28: key(SDLK_1, SDL_SCANCODE_1, KMOD_NONE); break;
     case 34: key(SDLK_BACKSPACE, SDL_SCANCODE_BACKSPACE, KMOD_NONE); break;
     default: break;
+  }
+}
+
+// The stepper and swatch scene's input (scripts/stepper_swatches.txt): plus of the percent
+// stepper twice, then the third swatch.
+void scriptedClicks(int64_t frame) {
+  for (const auto& [at, x, y] : displayDemo::StepperSwatchesState::SCRIPT) {
+    if (frame == at) pushMouse(SDL_MOUSEMOTION, x, y);
+    if (frame == at + 2) pushMouse(SDL_MOUSEBUTTONDOWN, x, y);
+    if (frame == at + 4) pushMouse(SDL_MOUSEBUTTONUP, x, y);
   }
 }
 
@@ -390,6 +392,8 @@ constexpr Scene SCENES[] = {
      &displayDemo::uiButtonsInput},
     {"choices", &displayDemo::ChoicesState::staticClass, true, true, &displayDemo::choicesInput},
     {"tooltips", &displayDemo::TooltipsState::staticClass, true, true, nullptr},
+    {"stepper_swatches", &displayDemo::StepperSwatchesState::staticClass, true, true,
+     &scriptedClicks},
     {"text_input", &displayDemo::TextInputState::staticClass, true, true, &scriptedTyping},
     {"menus", &displayDemo::MenusState::staticClass, true, true, nullptr},
     {"cursor", &displayDemo::CursorState::staticClass, true, false,
@@ -516,6 +520,7 @@ int run(int argc, char** argv) {
   };
   displayDemo::ChoicesState::onEvent = displayDemo::UIButtonsState::onEvent;
   displayDemo::TextInputState::onEvent = displayDemo::UIButtonsState::onEvent;
+  displayDemo::StepperSwatchesState::onEvent = displayDemo::UIButtonsState::onEvent;
   auto game = core::make<kite::KtGame>(static_cast<int32_t>(w), static_cast<int32_t>(h), first,
                                        1.0, 60, 60, true, false);
   kite::KtG::renderBlit = blit;

@@ -623,6 +623,11 @@ const std::map<std::string, KtUI::Loader>& KtUI::loaders() {
     rows["input_text"] = [](KtUI& ui, const XmlElement& element, const XmlElement&) {
       return Ref<KtSprite>(std::dynamic_pointer_cast<KtSprite>(ui._loadInputText(element)));
     };
+    for (const char* tag : {"numstepper", "num_stepper", "numeric_stepper"}) {
+      rows[tag] = [](KtUI& ui, const XmlElement& element, const XmlElement&) {
+        return Ref<KtSprite>(std::dynamic_pointer_cast<KtSprite>(ui._loadNumericStepper(element)));
+      };
+    }
     for (const char* tag : {"mode", "include", "inject", "default", "group", "load_if"}) {
       rows[tag] = [](KtUI&, const XmlElement&, const XmlElement&) { return Ref<KtSprite>(); };
     }
@@ -1849,6 +1854,53 @@ KtUI::Sender KtUI::_loadInputText(const XmlElement& element) {
   if (height >= 1 && height != widget->get_height())
     widget->resize(widget->get_width(), height);
   return widget;
+}
+
+}  // namespace kite::addons::ui
+
+#include "kite/addons/ui/KtUINumericStepper.h"
+#include "kite/addons/ui/KtUITypedButton.h"
+#include "kite/text/KtText.h"
+
+namespace kite::addons::ui {
+
+KtUI::Sender KtUI::_loadNumericStepper(const XmlElement& element, bool setParams) {
+  // A number attribute that is no number reads as the element's default.
+  auto number = [&](const char* name, double fallback) {
+    const double v = U::xml_f(element, name, fallback);
+    return std::isnan(v) ? fallback : v;
+  };
+  const double step = number("step", 1);
+  const double value = number("value", 0);
+  const double min = number("min", 0);
+  const double max = number("max", 10);
+  const int32_t decimals = U::xml_i(element, "decimals", 0);
+  // More would round past what a double holds (10^decimals overflows at 309).
+  if (decimals > KtUINumericStepper::MAX_DECIMALS)
+    throw vellum::core::Error("KtUI._loadNumericStepper(): decimals " + std::to_string(decimals) +
+                              " out of bounds (at most " +
+                              std::to_string(KtUINumericStepper::MAX_DECIMALS) + ")");
+  const bool percent = U::xml_bool(element, "percent", false);
+  std::string stackText = U::xml_str(element, "stack", true);
+  if (stackText.empty()) stackText = U::xml_str(element, "stacking", true);
+  const int32_t stack = stackText == "vertical" || stackText == "v" || stackText == "vert"
+                            ? KtUINumericStepper::STACK_VERTICAL
+                            : KtUINumericStepper::STACK_HORIZONTAL;
+
+  Ref<kite::text::KtText> field;
+  if (element.hasElement("text"))
+    field = std::dynamic_pointer_cast<kite::text::KtText>(loadThing("text", element.element("text")));
+  Ref<KtUITypedButton> plus, minus;
+  if (element.hasElement("plus"))
+    plus = std::dynamic_pointer_cast<KtUITypedButton>(loadThing("button", element.element("plus")));
+  if (element.hasElement("minus"))
+    minus =
+        std::dynamic_pointer_cast<KtUITypedButton>(loadThing("button", element.element("minus")));
+
+  auto stepper = vellum::core::make<KtUINumericStepper>(0, 0, step, value, min, max, decimals,
+                                                        stack, field, plus, minus, percent);
+  if (setParams) stepper->set_params(getParams(element));
+  return stepper;
 }
 
 }  // namespace kite::addons::ui

@@ -425,6 +425,13 @@ class KtUI : public KtUIGroup, public IEventGetter {
  public:
   // A new KtUIInputText from an "input_text" element.
   virtual Sender _loadInputText(const vellum::xml::XmlElement& element);
+
+  // --- Numeric stepper element ---
+ public:
+  // A new KtUINumericStepper from a "numeric_stepper" element; `setParams` gives it the
+  // element's params.
+  virtual Sender _loadNumericStepper(const vellum::xml::XmlElement& element,
+                                     bool setParams = true);
 };
 
 }  // namespace kite::addons::ui

@@ -4,7 +4,10 @@
 #include <cmath>
 
 #include "kite/KtG.h"
+#include "kite/addons/ui/FontDef.h"
 #include "kite/addons/ui/KtClickArea.h"
+#include "kite/addons/ui/KtUI9SliceSprite.h"
+#include "kite/addons/ui/KtUIText.h"
 #include "kite/addons/ui/KtUISprite.h"
 #include "kite/addons/ui/U.h"
 #include "kite/graphics/KtGraphic.h"
@@ -21,6 +24,9 @@
 #include "vexil/DefaultMapInfo.h"
 #include "vexil/DefenderSprite.h"
 #include "vexil/EnemySprite.h"
+#include "vexil/Factory_Defender.h"
+#include "vexil/PartyData.h"
+#include "vexil/UU.h"
 #include "vexil/GraphicStyleData.h"
 #include "vexil/IndexData.h"
 #include "vexil/InteractiveData.h"
@@ -193,6 +199,7 @@ void BattleField::load(const std::string& difficulty,
 
   makeLocSigils();
   makeGrid();
+  makeCreatureStuff();
   _xml = nullptr;
 }
 
@@ -239,6 +246,9 @@ void BattleField::destroy() {
   // The tile maps are members; the group's destroy takes them.
   _grid = nullptr;
   _hilightOverlay = nullptr;
+  _ghostToPlace = nullptr;
+  _needPSI = nullptr;
+  _selectBox = nullptr;
   _selectedSpell = nullptr;
   _selectedChar = nullptr;
   _selectedEnemy = nullptr;
@@ -839,6 +849,27 @@ void BattleField::makeLocSigils() {
   locSigils.clear();
   // Built at the next frame's update, not inside the load.
   _sigilsPending = true;
+}
+
+void BattleField::makeCreatureStuff() {
+  auto hub = Main::OMNI;
+  Ref<Character> mcguffin = hub && hub->party_data ? hub->party_data->_mcguffin : nullptr;
+  _ghostToPlace = hub && hub->factory_defender
+                      ? hub->factory_defender->getIconForBattle(mcguffin, squareHeight, nullptr, true, false)
+                      : make<VEXILEntitySprite>();
+  _needPSI = make<kite::addons::ui::KtUIText>(0.0, 0.0, double(squareWidth));
+  if (hub && hub->GRAPHICS)
+    if (auto font = hub->GRAPHICS->getFontDef("spell_icon", true)) font->applyKt(_needPSI);
+  _needPSI->set_text(UU::sysTxt("$MISC_NEED_PSI", "u"));
+  for (const Ref<KtBasic>& b : {Ref<KtBasic>(_ghostToPlace), Ref<KtBasic>(_needPSI)}) {
+    _overlay->add(b);
+    b->set_visible(false);
+  }
+  _selectBox = make<kite::addons::ui::KtUI9SliceSprite>(
+      0.0, 0.0, kite::system::KtGraphicAsset(std::string("assets/gfx/_orig/ui/battle_selecter.png")),
+      vellum::geom::Rectangle(0, 0, squareWidth, squareHeight), std::vector<int32_t>{3, 3, 4, 4});
+  _selectBox->set_visible(false);
+  _selectBoxGroup->add(_selectBox);
 }
 
 void BattleField::refreshSigils() {

@@ -22,7 +22,9 @@ class KtTilemap;
 }
 namespace kite::addons::ui {
 class KtClickArea;
+class KtUI9SliceSprite;
 class KtUISprite;
+class KtUIText;
 }  // namespace kite::addons::ui
 
 namespace com::corvanta::vexil {
@@ -98,6 +100,9 @@ class BattleField : public kite::group::KtTypedGroup<kite::KtBasic> {
   vellum::core::Ref<Character> _selectedChar;
   vellum::core::Ref<vellum::core::Object> _selectedSpell;
   vellum::core::Ref<EnemySprite> _selectedEnemy;
+  vellum::core::Ref<VEXILEntitySprite> _ghostToPlace;
+  vellum::core::Ref<kite::addons::ui::KtUIText> _needPSI;
+  vellum::core::Ref<kite::addons::ui::KtUI9SliceSprite> _selectBox;
   Tilemap _grid;
   Tilemap _hilightOverlay;
   Bitmap _png;
@@ -212,6 +217,8 @@ class BattleField : public kite::group::KtTypedGroup<kite::KtBasic> {
   virtual void showCraters(bool show);
   virtual void placeCrater(int32_t x, int32_t y);
   virtual void makeLocSigils();
+  // The placement ghost, the short-of-psi text and the selection frame, all hidden.
+  virtual void makeCreatureStuff();
 
   // --- depth sorting ---
   virtual void sortStuff();

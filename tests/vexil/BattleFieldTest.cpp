@@ -9,6 +9,8 @@
 
 #include "kite/KtG.h"
 #include "kite/addons/ui/KtClickArea.h"
+#include "kite/addons/ui/KtUI9SliceSprite.h"
+#include "kite/addons/ui/KtUIText.h"
 #include "kite/graphics/KtGraphic.h"
 #include "kite/system/frontEnds/BitmapFrontEnd.h"
 #include "kite/tile/KtTilemap.h"
@@ -505,6 +507,12 @@ TEST_F(SampleFieldTest, LayersStackInDrawOrder) {
   auto start = f->startLocs[0];
   EXPECT_EQ(f->_terrainGrid[size_t(start->y)][size_t(start->x)], 0);
   EXPECT_EQ(f->_terrainTypes.size(), 3u);
+  // The creature objects wait hidden: the ghost and text in the overlay, the frame in its group.
+  ASSERT_TRUE(f->_ghostToPlace && f->_needPSI && f->_selectBox);
+  EXPECT_FALSE(f->_ghostToPlace->visible);
+  EXPECT_FALSE(f->_needPSI->visible);
+  EXPECT_FALSE(f->_selectBox->visible);
+  EXPECT_EQ(f->_selectBoxGroup->members->at(0), f->_selectBox);
   // Sigils come at the first update.
   EXPECT_TRUE(f->locSigils.empty());
   f->update(0);

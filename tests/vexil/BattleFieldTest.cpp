@@ -506,7 +506,8 @@ TEST_F(SampleFieldTest, LayersStackInDrawOrder) {
   // The terrain: the start square is path's code 0, the first layer's type.
   auto start = f->startLocs[0];
   EXPECT_EQ(f->_terrainGrid[size_t(start->y)][size_t(start->x)], 0);
-  EXPECT_EQ(f->_terrainTypes.size(), 3u);
+  // The fixture's index knows meadow as legal only.
+  EXPECT_EQ(f->_terrainTypes, (std::vector<std::string>{"legal", "wall", "wall"}));
   // The creature objects wait hidden: the ghost and text in the overlay, the frame in its group.
   ASSERT_TRUE(f->_ghostToPlace && f->_needPSI && f->_selectBox);
   EXPECT_FALSE(f->_ghostToPlace->visible);

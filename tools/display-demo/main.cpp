@@ -5,7 +5,7 @@
 // triangle strip, through one camera. Closing the window ends it with exit code 0.
 //
 //   display-demo [--frames N] [--screenshot FILE] [--render tile|blit]
-//                [--scene sprites|tweens|tilemap|buttons|panels|entities]
+//                [--scene sprites|tweens|tilemap|buttons|panels|entities|battlefield]
 //
 // --frames ends the loop after N frames; --screenshot writes the last frame as PNG; --render
 // picks how the engine's camera draws (tile batches, the default, or a blitted buffer).
@@ -20,6 +20,7 @@
 // --scene panels shows the UI layer's stock images and nine-slice panels alone (PanelsScene.h).
 // --scene entities shows every sample entity definition as entity sprites playing their
 // animations (EntitiesScene.h).
+// --scene battlefield shows the sample battle map with its placement grid (BattlefieldScene.h).
 
 #include <cmath>
 #include <cstdio>
@@ -33,6 +34,7 @@
 
 #define BUTTONS_SCENE_DEFINE
 #include "ButtonsScene.h"
+#include "BattlefieldScene.h"
 #include "EntitiesScene.h"
 #include "PanelsScene.h"
 #include "evig1/ApplicationMain.h"
@@ -328,8 +330,10 @@ int run(int argc, char** argv) {
     if (std::strcmp(argv[i], "--scene") == 0 && i + 1 < argc) {
       sceneName = argv[++i];
       if (sceneName != "sprites" && sceneName != "tweens" && sceneName != "tilemap" &&
-          sceneName != "buttons" && sceneName != "panels" && sceneName != "entities")
-        throw core::Error("--scene takes sprites, tweens, tilemap, buttons, panels or entities");
+          sceneName != "buttons" && sceneName != "panels" && sceneName != "entities" &&
+          sceneName != "battlefield")
+        throw core::Error(
+            "--scene takes sprites, tweens, tilemap, buttons, panels, entities or battlefield");
       continue;
     }
     if (std::strcmp(argv[i], "--render") == 0 && i + 1 < argc) {
@@ -346,7 +350,8 @@ int run(int argc, char** argv) {
   }
   // The tween, button and panel scenes stand alone; the others run over the display-list scene.
   // The panel scene has no status line either, so its frames depend on nothing but their count.
-  const bool panels = sceneName == "panels" || sceneName == "entities";
+  const bool panels =
+      sceneName == "panels" || sceneName == "entities" || sceneName == "battlefield";
   const bool tweens = sceneName == "tweens" || sceneName == "buttons" || panels;
 
   const auto config = ApplicationMain::gameConfig();
@@ -421,6 +426,8 @@ int run(int argc, char** argv) {
                                  : sceneName == "tilemap" ? &TilemapState::staticClass()
                                  : sceneName == "buttons" ? &displayDemo::ButtonsState::staticClass()
                                  : sceneName == "entities" ? &displayDemo::EntitiesState::staticClass()
+                                 : sceneName == "battlefield"
+                                     ? &displayDemo::BattlefieldState::staticClass()
                                  : panels                 ? &displayDemo::PanelsState::staticClass()
                                                           : &SpriteState::staticClass();
   displayDemo::ButtonsState::onClick = [](const std::string& name) {

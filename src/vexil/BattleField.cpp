@@ -6,6 +6,7 @@
 #include "kite/KtG.h"
 #include "kite/addons/ui/FontDef.h"
 #include "kite/addons/ui/KtClickArea.h"
+#include "kite/addons/ui/KtUI.h"
 #include "kite/addons/ui/KtUI9SliceSprite.h"
 #include "kite/addons/ui/KtUIText.h"
 #include "kite/addons/ui/KtUISprite.h"
@@ -211,7 +212,15 @@ void BattleField::update(double elapsed) {
   }
   _mouseSquareChange = false;
   if (!tileLayers.empty()) getMouseCoords();
+  if (_selectedChar) updateGhost();
+  if (_selectedSpell) updateGhostSpell();
+  if (_selectedEnemy) updateSelectedEnemyBox();
   if (!_spells.empty()) updateSpells(elapsed);
+}
+
+void BattleField::makePSI(double amount, double x, double y) {
+  kite::addons::ui::KtUI::event("make_psi", nullptr, vellum::core::Dynamic(),
+                                vellum::core::Dynamic::array({amount, make<KtPoint>(x, y)}));
 }
 
 void BattleField::draw() {

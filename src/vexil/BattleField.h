@@ -145,6 +145,13 @@ class BattleField : public kite::group::KtTypedGroup<kite::KtBasic> {
   void destroy() override;
   virtual int32_t get_widthInPixels() const { return squareWidth * widthInSquares; }
   virtual int32_t get_heightInPixels() const { return squareHeight * heightInSquares; }
+  // Asks the battle screen for a psi drop of that amount at (x, y): the UI event "make_psi".
+  virtual void makePSI(double amount, double x, double y);
+  // The per-frame steps of the placement ghost, the spell cursor and the enemy's selection
+  // frame, run by update while a hero, a spell or an enemy is selected.
+  virtual void updateGhost(bool force = false) { (void)force; }
+  virtual void updateGhostSpell() {}
+  virtual void updateSelectedEnemyBox() {}
   // The cells holding 1 grown by one cell in every direction; a new grid.
   static Grid autoFringe(const Grid& map, int32_t width, int32_t height);
 

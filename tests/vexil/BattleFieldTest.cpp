@@ -409,9 +409,7 @@ class SampleFieldTest : public test::MapFixture {
  protected:
   void SetUp() override {
     MapFixture::SetUp();
-    auto files = make<loom::AssetLibrary>();
-    files->roots.push_back(std::string(EV_SOURCE_DIR) + "/assets");
-    loom::Assets::registerLibrary("default", files);
+    useSourceAssets();
   }
   Ref<BattleField> loaded(int32_t squareSize, int32_t perSquare, double viewW, double viewH) {
     DefaultMapInfo geometry;

@@ -34,6 +34,7 @@
 #include "vexil/Main.h"
 #include "vexil/OmniData.h"
 #include "vexil/ProjectileSprite.h"
+#include "vexil/SpellIcon.h"
 #include "vexil/SpellUpdater.h"
 #include "vexil/State_Battle.h"
 
@@ -256,6 +257,7 @@ void BattleField::destroy() {
   _grid = nullptr;
   _hilightOverlay = nullptr;
   _ghostToPlace = nullptr;
+  _ghostSpell = nullptr;
   _needPSI = nullptr;
   _selectBox = nullptr;
   _selectedSpell = nullptr;
@@ -870,7 +872,18 @@ void BattleField::makeCreatureStuff() {
   if (hub && hub->GRAPHICS)
     if (auto font = hub->GRAPHICS->getFontDef("spell_icon", true)) font->applyKt(_needPSI);
   _needPSI->set_text(UU::sysTxt("$MISC_NEED_PSI", "u"));
-  for (const Ref<KtBasic>& b : {Ref<KtBasic>(_ghostToPlace), Ref<KtBasic>(_needPSI)}) {
+  _ghostSpell = make<SpellIcon>(hub && hub->GRAPHICS ? hub->GRAPHICS->getFontDef("spell_icon", true)
+                                                     : nullptr);
+  std::weak_ptr<BattleField> self = std::static_pointer_cast<BattleField>(shared_from_this());
+  _ghostSpell->onClick->add([self](int32_t x, int32_t y) {
+    auto field = self.lock();
+    if (!field) return;
+    field->getMouseCoords(x, y);
+    // Deselecting the spell (with its cursor) comes with the spell selection.
+    if (field->_mouseSquareX == -1 || field->_mouseSquareY == -1) field->_selectedSpell = nullptr;
+  });
+  for (const Ref<KtBasic>& b :
+       {Ref<KtBasic>(_ghostToPlace), Ref<KtBasic>(_ghostSpell), Ref<KtBasic>(_needPSI)}) {
     _overlay->add(b);
     b->set_visible(false);
   }

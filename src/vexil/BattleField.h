@@ -35,6 +35,7 @@ class DefenderSprite;
 class EnemySprite;
 class InteractiveData;
 class ProjectileSprite;
+class SpellIcon;
 class SpellUpdater;
 class State_Battle;
 
@@ -101,6 +102,7 @@ class BattleField : public kite::group::KtTypedGroup<kite::KtBasic> {
   vellum::core::Ref<vellum::core::Object> _selectedSpell;
   vellum::core::Ref<EnemySprite> _selectedEnemy;
   vellum::core::Ref<VEXILEntitySprite> _ghostToPlace;
+  vellum::core::Ref<SpellIcon> _ghostSpell;
   vellum::core::Ref<kite::addons::ui::KtUIText> _needPSI;
   vellum::core::Ref<kite::addons::ui::KtUI9SliceSprite> _selectBox;
   Tilemap _grid;
@@ -224,7 +226,8 @@ class BattleField : public kite::group::KtTypedGroup<kite::KtBasic> {
   virtual void showCraters(bool show);
   virtual void placeCrater(int32_t x, int32_t y);
   virtual void makeLocSigils();
-  // The placement ghost, the short-of-psi text and the selection frame, all hidden.
+  // The placement ghost, the short-of-psi text, the spell cursor and the selection frame, all
+  // hidden. A click of the spell cursor off the map drops the spell.
   virtual void makeCreatureStuff();
 
   // --- depth sorting ---

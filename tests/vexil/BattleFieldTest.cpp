@@ -26,6 +26,7 @@
 #include "vexil/InteractiveData.h"
 #include "vexil/MapFixture.h"
 #include "vexil/ProjectileSprite.h"
+#include "vexil/SpellIcon.h"
 #include "vexil/SpellUpdater.h"
 
 namespace com::corvanta::vexil {
@@ -512,6 +513,24 @@ TEST_F(SampleFieldTest, LayersStackInDrawOrder) {
   EXPECT_FALSE(f->_needPSI->visible);
   EXPECT_FALSE(f->_selectBox->visible);
   EXPECT_EQ(f->_selectBoxGroup->members->at(0), f->_selectBox);
+  // The spell cursor: hidden, its states marked dirty only on change; a click off the map drops
+  // the selected spell, one on the map keeps it.
+  ASSERT_TRUE(f->_ghostSpell);
+  EXPECT_FALSE(f->_ghostSpell->visible);
+  EXPECT_EQ(f->_ghostSpell->spell, "x");
+  EXPECT_FALSE(f->_ghostSpell->_dirtyState);
+  f->_ghostSpell->set_needPSI(false);
+  EXPECT_FALSE(f->_ghostSpell->_dirtyState);
+  EXPECT_TRUE(f->_ghostSpell->set_needPSI(true));
+  EXPECT_TRUE(f->_ghostSpell->_dirtyState);
+  f->_ghostSpell->show(true);
+  EXPECT_TRUE(f->_ghostSpell->_shown);
+  EXPECT_FALSE(f->_ghostSpell->visible);
+  f->_selectedSpell = make<vellum::core::Object>();
+  f->_ghostSpell->onClick->dispatch2(40, 40);
+  EXPECT_TRUE(f->hasSelectedSpell());
+  f->_ghostSpell->onClick->dispatch2(-5, 40);
+  EXPECT_FALSE(f->hasSelectedSpell());
   // Sigils come at the first update.
   EXPECT_TRUE(f->locSigils.empty());
   f->update(0);

@@ -6,6 +6,10 @@
 namespace com::corvanta::vexil {
 
 void CreatureSprite::init() {
+  VEXILEntitySprite::init();
+  squareX = squareY = 0;
+  alive = true;
+  dying = false;
   battleObjectType.clear();
   isStationary = false;
   isBoss = false;

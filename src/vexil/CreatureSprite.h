@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "vellum/core/Object.h"
+#include "vexil/VEXILEntitySprite.h"
 
 namespace com::corvanta::vexil {
 
@@ -11,11 +12,17 @@ class CreatureAttackFlavor;
 class CreatureStats;
 
 // A creature of the battle, base of defenders and enemies. So far it holds what the battle
-// rules and the item specials ask of it; the walking, fighting and drawing come with the
-// creatures themselves.
-class CreatureSprite : public vellum::core::Object {
+// rules, the item specials and the battlefield's lookups ask of it; the walking, fighting and
+// drawing come with the creatures themselves.
+class CreatureSprite : public VEXILEntitySprite {
  public:
   void init();
+
+  // The square the creature stands on.
+  int32_t squareX = 0;
+  int32_t squareY = 0;
+  bool alive = true;
+  bool dying = false;
 
   // The creature's side: "defender" or "enemy".
   std::string battleObjectType;

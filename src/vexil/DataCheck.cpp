@@ -92,8 +92,18 @@ int DataCheck::run(const std::string& assetsFolder, std::ostream& out, std::ostr
 
 namespace {
 
-// The start-up task list over the library, as the game runs it: the state that ran it.
-vellum::core::Ref<State_Init> startUp(const vellum::core::Ref<loom::AssetLibrary>& library) {
+
+// The tiles a map of the layer draws: cells at or above its draw index, a single image's
+// blank tile 0 and "ev2"'s empty -1 apart.
+size_t drawnTiles(const kite::tile::KtTilemap& map, const MapTileLayer& layer) {
+  size_t n = 0;
+  for (int32_t v : map._data) n += v >= 0 && v >= map._drawIndex && !(layer.sheet == 1 && v == 0);
+  return n;
+}
+
+}  // namespace
+
+vellum::core::Ref<State_Init> DataCheck::startUp(const vellum::core::Ref<loom::AssetLibrary>& library) {
   loom::Assets::registerLibrary("default", library);
   auto state = vellum::core::make<State_Init>();
   state->create();
@@ -107,16 +117,6 @@ vellum::core::Ref<State_Init> startUp(const vellum::core::Ref<loom::AssetLibrary
   }
   return state;
 }
-
-// The tiles a map of the layer draws: cells at or above its draw index, a single image's
-// blank tile 0 and "ev2"'s empty -1 apart.
-size_t drawnTiles(const kite::tile::KtTilemap& map, const MapTileLayer& layer) {
-  size_t n = 0;
-  for (int32_t v : map._data) n += v >= 0 && v >= map._drawIndex && !(layer.sheet == 1 && v == 0);
-  return n;
-}
-
-}  // namespace
 
 int DataCheck::run(const vellum::core::Ref<loom::AssetLibrary>& library, std::ostream& out,
                    std::ostream& err) {

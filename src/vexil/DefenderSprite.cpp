@@ -8,6 +8,7 @@ void DefenderSprite::init() {
   CreatureSprite::init();
   battleObjectType = "defender";
   charClass = nullptr;
+  character = nullptr;
 }
 
 }  // namespace com::corvanta::vexil

@@ -4,6 +4,7 @@
 
 namespace com::corvanta::vexil {
 
+class Character;
 class CharacterClass;
 
 // A defender on the battle field. So far it holds what the battle rules read of it.
@@ -13,6 +14,8 @@ class DefenderSprite : public CreatureSprite {
 
   // The class of the defender's character; tells the protected hero apart. May be absent.
   vellum::core::Ref<CharacterClass> charClass;
+  // The hero the defender stands for; may be absent.
+  vellum::core::Ref<Character> character;
 };
 
 }  // namespace com::corvanta::vexil

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include "vexil/CreatureSprite.h"
 
 namespace com::corvanta::vexil {
@@ -8,6 +10,8 @@ namespace com::corvanta::vexil {
 class EnemySprite : public CreatureSprite {
  public:
   void init();
+
+  std::string unique_id;
 };
 
 }  // namespace com::corvanta::vexil

@@ -9,6 +9,7 @@
 #include "vexil/LevelUpTable.h"
 #include "vexil/Main.h"
 #include "vexil/OmniData.h"
+#include "vexil/VEXILEntitySprite.h"
 
 namespace com::corvanta::vexil {
 
@@ -35,6 +36,12 @@ vellum::core::Ref<DefenderStats> Factory_Defender::getAdjustedCharacterStats(
     bonus->destroy();
   }
   return stats;
+}
+
+vellum::core::Ref<VEXILEntitySprite> Factory_Defender::getIconForBattle(
+    const vellum::core::Ref<Character>&, double, vellum::core::Ref<VEXILEntitySprite> sprite, bool,
+    bool) {
+  return sprite ? sprite : vellum::core::make<VEXILEntitySprite>();
 }
 
 }  // namespace com::corvanta::vexil

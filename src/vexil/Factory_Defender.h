@@ -7,6 +7,8 @@ class BitmapData;
 }
 
 namespace com::corvanta::vexil {
+
+class VEXILEntitySprite;
 class Character;
 class DefenderStats;
 }  // namespace com::corvanta::vexil
@@ -31,6 +33,11 @@ class Factory_Defender : public Factory_Creature {
   // stats of every worn item. A new block; none when the table has no stats for the class.
   virtual vellum::core::Ref<DefenderStats> getAdjustedCharacterStats(
       const vellum::core::Ref<Character>& c, bool includeItems = true);
+  // The hero's placement preview on a battle square of `size` pixels: the given sprite, or a
+  // new one. It shows no art until the defenders' graphics are built.
+  virtual vellum::core::Ref<VEXILEntitySprite> getIconForBattle(
+      const vellum::core::Ref<Character>& hero, double size,
+      vellum::core::Ref<VEXILEntitySprite> sprite = nullptr, bool flag1 = true, bool flag2 = false);
 };
 
 }  // namespace com::corvanta::vexil

@@ -92,9 +92,7 @@ class SampleMapTest : public test::MapFixture {
  protected:
   void SetUp() override {
     MapFixture::SetUp();
-    auto files = make<loom::AssetLibrary>();
-    files->roots.push_back(std::string(EV_SOURCE_DIR) + "/assets");
-    loom::Assets::registerLibrary("default", files);
+    useSourceAssets();
   }
 };
 

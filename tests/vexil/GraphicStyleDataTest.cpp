@@ -190,7 +190,8 @@ TEST_F(GraphicStyleDataTest, TheShippedTableHasTheHeightsTheGameAsksFor) {
   EXPECT_GT(g->getValue("hd_effect_scale"), 0);
   EXPECT_TRUE(g->isModeSupported("sprites", GraphicStyle::Original));
   EXPECT_TRUE(g->isModeSupported("cutscenes", GraphicStyle::Original));
-  EXPECT_EQ(g->fontdefs.size(), 1u);
+  EXPECT_EQ(g->fontdefs.size(), 2u);
+  EXPECT_TRUE(g->getFontDef("spell_icon", false));
 }
 
 }  // namespace

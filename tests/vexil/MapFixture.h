@@ -52,6 +52,12 @@ class MapFixture : public kite::test::CacheTest {
                                        "test/index.xml")
             .firstElement());
   }
+  // The default library becomes the source tree's assets folder (the sample content).
+  void useSourceAssets() {
+    auto files = vellum::core::make<loom::AssetLibrary>();
+    files->roots.push_back(std::string(EV_SOURCE_DIR) + "/assets");
+    loom::Assets::registerLibrary("default", files);
+  }
   // Puts the image into the library under the id, as a PNG file would be.
   void addImage(const std::string& id, const vellum::core::Ref<vellum::display::BitmapData>& image) {
     library->entries[id] = {"IMAGE", image->encode(image->rect()), ""};

@@ -37,6 +37,7 @@
 // --scene stepper_swatches shows two numeric steppers and a swatch selecter
 // (StepperSwatchesScene.h); it clicks plus twice and a swatch (scripts/stepper_swatches.txt) and
 // prints "event <name> <data>" for every UI event the screen gets.
+// --scene battlefield shows the sample battle map with its placement grid (BattlefieldScene.h).
 
 #include <cmath>
 #include <cstdio>
@@ -48,6 +49,7 @@
 
 #include <SDL.h>
 
+#include "BattlefieldScene.h"
 #define BUTTONS_SCENE_DEFINE
 #include "ButtonsScene.h"
 #include "ChoicesScene.h"
@@ -388,6 +390,7 @@ constexpr Scene SCENES[] = {
     {"buttons", &displayDemo::ButtonsState::staticClass, true, false, &scriptedMouse},
     {"panels", &displayDemo::PanelsState::staticClass, true, true, nullptr},
     {"entities", &displayDemo::EntitiesState::staticClass, true, true, nullptr},
+    {"battlefield", &displayDemo::BattlefieldState::staticClass, true, true, nullptr},
     {"ui-buttons", &displayDemo::UIButtonsState::staticClass, true, true,
      &displayDemo::uiButtonsInput},
     {"choices", &displayDemo::ChoicesState::staticClass, true, true, &displayDemo::choicesInput},

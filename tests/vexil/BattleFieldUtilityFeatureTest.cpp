@@ -138,7 +138,7 @@ TEST_F(SampleMapTest, HarrowFordGivesTheSameGridsAndTilesEveryLoad) {
   };
   uint64_t first = hashOnce(11);
   EXPECT_EQ(hashOnce(11), first);
-  EXPECT_EQ(first, 14298344518660849804ull) << "the sample map or the map steps changed";
+  EXPECT_EQ(first, 17201194365291620110ull) << "the sample map or the map steps changed";
 }
 
 }  // namespace

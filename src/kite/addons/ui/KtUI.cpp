@@ -1780,8 +1780,16 @@ bool KtUI::loadSmooth(const XmlElement& element, bool defaultValue) {
 
 std::string KtUI::loadScaledSrc(const XmlElement& element, const std::string& attribute,
                                 const std::string& childName, int32_t columns, int32_t rows) {
+  // The asset path whether or not an image is there (the id is checked in any case).
+  const std::string path = sourcePath(element, attribute);
+  return _scaledSrcKey(element, attribute, childName, columns, rows, path).value_or(path);
+}
+
+std::optional<std::string> KtUI::_scaledSrcKey(const XmlElement& element,
+                                               const std::string& attribute,
+                                               const std::string& childName, int32_t columns,
+                                               int32_t rows, const std::string& path) {
   const std::string id = U::xml_str(element, attribute);
-  auto plain = [&] { return id.empty() ? std::string() : sourcePath(element, attribute); };
   XmlElement child;
   const double gameRatio = double(KtG::width) / double(KtG::height);
   for (const XmlElement& candidate : element.elements(childName)) {
@@ -1792,10 +1800,9 @@ std::string KtUI::loadScaledSrc(const XmlElement& element, const std::string& at
       break;
     }
   }
-  if (!child) return plain();
+  if (!child) return std::nullopt;
   const std::string variant = id + U::xml_str(child, "suffix");
   const bool smooth = loadSmooth(child, true);
-  const std::string path = id.empty() ? std::string() : sourcePath(element, attribute);
   double factor = -1;
   const double toHeight = _loadHeight(child, -1, "to_height");
   if (toHeight != -1) {
@@ -1809,27 +1816,24 @@ std::string KtUI::loadScaledSrc(const XmlElement& element, const std::string& at
   const double fy = factor != -1 ? factor : _loadScale(child, -1, "scale_y");
   const double childW = _loadWidth(child, -1, "width");
   const double childH = _loadHeight(child, -1, "height");
-  auto picture = [&]() -> Ref<BitmapData> {
-    return path.empty() ? nullptr : vellum::Assets::getBitmapData(path);
-  };
   double w = childW, h = childH;
   if (fx > 0 && fy > 0) {
     double baseW = childW, baseH = childH;
     if (childW == -1 || childH == -1) {
-      auto measured = picture();
-      if (!measured) return plain();
+      Ref<BitmapData> measured = path.empty() ? nullptr : vellum::Assets::getBitmapData(path);
+      if (!measured) return std::nullopt;
       baseW = measured->width();
       baseH = measured->height();
     }
     w = baseW * fx;
     h = baseH * fy;
   }
-  if (w == 0 || h == 0) return plain();
+  if (w == 0 || h == 0) return std::nullopt;
   std::string key;
   const std::string variantPath = U::gfx(variant);
   if (columns > 1 || rows > 1) {
-    auto measured = picture();
-    if (!measured) return plain();
+    Ref<BitmapData> measured = path.empty() ? nullptr : vellum::Assets::getBitmapData(path);
+    if (!measured) return std::nullopt;
     columns = std::max(columns, 1);
     rows = std::max(rows, 1);
     U::checkScaledSize(variantPath, w, h);
@@ -1837,8 +1841,8 @@ std::string KtUI::loadScaledSrc(const XmlElement& element, const std::string& at
                                   Num::toInt(measured->height() / rows, 0),
                                   Num::toInt(w / columns, 0), Num::toInt(h / rows, 0), smooth);
   } else {
-    std::optional<std::string> scaled = U::loadScaledImage(variant, w, h, {.smooth = smooth});
-    if (!scaled) return plain();
+    std::optional<std::string> scaled = U::loadScaledImage(variant, w, h, ScaleOptions{smooth});
+    if (!scaled) return std::nullopt;
     key = *scaled;
   }
   if (key != variantPath) addToScaledAssets(key);
@@ -2066,7 +2070,7 @@ Ref<KtUISprite> KtUI::_loadSprite(const XmlElement& element) {
       sprite->resize(w, h);
     } else {
       std::optional<std::string> key =
-          U::loadScaledImage(KtUISprite::rawId(source), w, h, {.smooth = smooth});
+          U::loadScaledImage(KtUISprite::rawId(source), w, h, ScaleOptions{smooth});
       sprite = make<KtUISprite>(0.0, 0.0, key.value_or(source));
     }
   }

@@ -435,6 +435,15 @@ class KtUI : public KtUIGroup, public IEventGetter {
   virtual vellum::core::Ref<KtUIBar> _loadBar(const vellum::xml::XmlElement& element);
   // A colour text: empty is 0, anything else must parse.
   static uint32_t _imageColor(const std::string& text);
+
+ private:
+  // The scaled key of loadScaledSrc, or none for the plain path.
+  std::optional<std::string> _scaledSrcKey(const vellum::xml::XmlElement& element,
+                                           const std::string& attribute,
+                                           const std::string& childName, int32_t columns,
+                                           int32_t rows, const std::string& path);
+
+ public:
 };
 
 }  // namespace kite::addons::ui

@@ -20,6 +20,9 @@
 #include "kite/addons/ui/KtUILine.h"
 #include "kite/addons/ui/KtUITileTest.h"
 #include "kite/addons/ui/BorderDef.h"
+#include "kite/addons/ui/ButtonLabelStyle.h"
+#include "kite/text/KtText.h"
+#include "kite/text/KtTextAlign.h"
 #include "kite/addons/ui/FontDef.h"
 #include "kite/addons/ui/ILexicon.h"
 #include "kite/addons/ui/U.h"
@@ -248,13 +251,16 @@ void KtUI::load(const XmlElement& data) {
   const double pointX = _pointX, pointY = _pointY;
   const std::string mode = currMode;
   _built.clear();
-  _widgetsLoaded = 0;
+  // A nested layout built while its enclosing layout loads shares that load's caps.
+  auto above = _superIndexUI.lock();
+  _budget = above && above->_loading && above->_budget ? above->_budget : std::make_shared<Budget>();
   _errorElement = XmlElement();
   _loading = true;
   try {
     _loadDocument(data);
   } catch (const vellum::core::Error& error) {
     _loading = false;
+    _budget.reset();
     const XmlElement at = _errorElement;
     _errorElement = XmlElement();
     _undoLoad();
@@ -273,6 +279,7 @@ void KtUI::load(const XmlElement& data) {
   }
   _loading = false;
   _built.clear();
+  _budget.reset();
 }
 
 void KtUI::_noteBuilt(const Ref<KtSprite>& widget, const Ref<KtUIGroup>& container, bool own) {
@@ -320,11 +327,10 @@ void KtUI::_loadDocument(XmlElement root) {
   _data = root;
 
   // Inject: each "inject" becomes the elements of its document, in place.
-  size_t injections = 0;
   while (root.hasElement("inject")) {
     XmlElement inject = root.element("inject");
     _naming(inject, [&] {
-      if (++injections > MAX_INJECTIONS) {
+      if (++_budget->injections > MAX_INJECTIONS) {
         throw vellum::core::Error("more than " + std::to_string(MAX_INJECTIONS) +
                                   " injections in one load");
       }
@@ -455,7 +461,7 @@ void KtUI::_loadSub(const XmlElement& element) {
     if (auto groupName = element.optionalAttribute("group")) group = getGroup(*groupName);
     Ref<KtSprite> widget = _loadThing(tag, element);
     if (!widget) return;
-    if (++_widgetsLoaded > MAX_WIDGETS) {
+    if (++_budget->widgets > MAX_WIDGETS) {
       widget->destroy();
       throw vellum::core::Error("more than " + std::to_string(MAX_WIDGETS) +
                                 " widgets in one load");
@@ -614,6 +620,11 @@ const std::map<std::string, KtUI::Loader>& KtUI::loaders() {
       }
       return Ref<KtSprite>();
     };
+    for (const char* tag : {"layout", "ui"}) {
+      rows[tag] = [](KtUI& ui, const XmlElement& element, const XmlElement&) {
+        return ui._loadLayout(element);
+      };
+    }
     rows["input_text"] = [](KtUI& ui, const XmlElement& element, const XmlElement&) {
       return Ref<KtSprite>(std::dynamic_pointer_cast<KtSprite>(ui._loadInputText(element)));
     };
@@ -966,10 +977,38 @@ void KtUI::update(double elapsed) {
 }
 
 void KtUI::cleanup() {
-  if (KtG::bitmap) {
-    for (const auto& key : _scaledImageKeys) KtG::bitmap->removeByKey(key);
+  if (_assetsToCleanUp && KtG::bitmap) {
+    for (const auto& key : *_assetsToCleanUp) KtG::bitmap->removeByKey(key);
   }
-  _scaledImageKeys.clear();
+  _assetsToCleanUp.reset();
+  _scaledAssets.reset();
+}
+
+namespace {
+
+void registerKey(std::optional<std::vector<std::string>>& list, const std::string& key) {
+  if (list && std::find(list->begin(), list->end(), key) == list->end()) list->push_back(key);
+}
+
+}  // namespace
+
+void KtUI::addToCleanup(const std::string& key) { registerKey(_assetsToCleanUp, key); }
+
+void KtUI::addToScaledAssets(const std::string& key) { registerKey(_scaledAssets, key); }
+
+Ref<KtSprite> KtUI::_loadLayout(const XmlElement& element) {
+  const std::string name = U::xml_str(element, "name", true);
+  const double x = _loadWidth(element, 0, "x");
+  const double y = _loadHeight(element, 0, "y");
+  Ref<KtUI> layout = createUI(element);
+  layout->set_x(x);
+  layout->set_y(y);
+  layout->name = name;
+  return layout;
+}
+
+Ref<KtUI> KtUI::createUI(const XmlElement& element) {
+  return vellum::core::make<KtUI>(element, this, self<KtUI>(), _tongue, liquidMode, nullptr);
 }
 
 void KtUI::destroy() {
@@ -988,7 +1027,8 @@ void KtUI::destroy() {
     cursorLists.reset();
   }
   _failure_checks.reset();
-  _scaledImageKeys.clear();
+  _assetsToCleanUp.reset();
+  _scaledAssets.reset();
   _focus = nullptr;
   _data = XmlElement();
   getTextFallback = nullptr;
@@ -1039,19 +1079,125 @@ Ref<KtUIGroup> KtUI::getAssetGroup(const std::string& name, const Ref<KtSprite>&
 void KtUI::replaceInGroup(const Ref<KtSprite>& sprite, const Ref<KtSprite>& replacement,
                           bool splice) {
   if (!sprite) return;
-  Ref<KtUIGroup> holder = getAssetGroup(std::string(), sprite);
-  KtUIGroup& container = holder ? *holder : *this;
-  if (replacement) {
-    container.replace(sprite, replacement);
-  } else {
-    container.remove(sprite, splice);
+  // Only the member list changes: the replacement is not moved, no bounds are computed.
+  auto swap = [&](kite::group::KtTypedGroup<KtSprite>& members) {
+    auto& slots = *members.members;
+    auto at = std::find(slots.begin(), slots.end(), sprite);
+    if (at == slots.end()) return false;
+    *at = replacement;
+    if (!replacement && splice) {
+      slots.erase(at);
+      members.length = static_cast<int32_t>(slots.size());
+    }
+    return true;
+  };
+  for (const auto& [name, holder] : _group_index) {
+    if (holder && swap(*holder->group)) return;
   }
+  swap(*group);
 }
 
 void KtUI::setMode(const std::string& mode, const std::string& target) {
-  if (!target.empty()) return;  // a sub-layout's mode: the layout grammar's
   if (mode == currMode) return;
+  const XmlElement found = getMode(mode);
   currMode = mode;
+  if (!target.empty()) {
+    if (auto layout = std::dynamic_pointer_cast<KtUI>(getAsset(target))) layout->setMode(mode);
+    return;
+  }
+  if (!found) return;
+  for (const XmlElement& written : found.elements()) {
+    const XmlElement child = applyNodeConditionals(written);
+    std::optional<bool> active;
+    if (const std::string text = U::xml_str(child, "active"); !text.empty()) {
+      active = U::boolify(text);
+    }
+    if (!_loadTest(child)) continue;
+    const std::string tag = child.name();
+    if (tag == "show" || tag == "hide") {
+      showThing(U::xml_name(child), tag == "show", active);
+    } else if (tag == "align") {
+      _alignThing(child, false);
+    } else if (tag == "change") {
+      _changeThing(child);
+    } else if (tag == "position") {
+      if (Ref<KtSprite> widget = getAsset(U::xml_name(child))) _loadPosition(child, widget);
+    }
+  }
+}
+
+std::string KtUI::set_currMode(const std::string& mode) {
+  setMode(mode);
+  return currMode;
+}
+
+void KtUI::showThing(const std::string& name, bool visible, std::optional<bool> active) {
+  auto one = [&](const std::string& part) {
+    Ref<KtSprite> thing = getAsset(part);
+    if (!thing) thing = getGroup(part);
+    if (!thing) return;
+    thing->set_visible(visible);
+    if (active) thing->set_active(*active);
+  };
+  if (name.find(',') != std::string::npos) {
+    for (const std::string& part : splitAt(name, ',')) one(part);
+  } else if (name == "*") {
+    std::vector<std::string> names;
+    for (const auto& [key, widget] : _asset_index) {
+      if (key != "*") names.push_back(key);
+    }
+    for (const std::string& key : names) showThing(key, visible, active);
+  } else {
+    one(name);
+  }
+}
+
+XmlElement KtUI::getMode(const std::string& name, bool recursive) {
+  if (auto it = _mode_index.find(name); it != _mode_index.end()) return it->second;
+  if (recursive) {
+    if (auto above = _superIndexUI.lock()) return above->getMode(name, true);
+  }
+  return XmlElement();
+}
+
+Ref<kite::text::KtText> KtUI::getKtText(const std::string& name, bool recursive) {
+  return std::dynamic_pointer_cast<kite::text::KtText>(getAsset(name, recursive));
+}
+
+std::vector<Ref<KtSprite>> KtUI::getAllAssets() {
+  std::vector<Ref<KtSprite>> widgets;
+  for (const auto& [name, widget] : _asset_index) widgets.push_back(getAsset(name));
+  return widgets;
+}
+
+std::vector<std::string> KtUI::getAssetKeys() {
+  std::vector<std::string> names;
+  for (const auto& [name, widget] : _asset_index) names.push_back(name);
+  return names;
+}
+
+std::optional<std::vector<Ref<KtSprite>>> KtUI::getAssetsWithTag(const std::string& tag) {
+  auto it = _tag_index.find(tag);
+  if (it == _tag_index.end() || it->second.empty()) return std::nullopt;
+  std::vector<Ref<KtSprite>> widgets;
+  for (const std::string& name : it->second) {
+    if (Ref<KtSprite> widget = getAsset(name)) widgets.push_back(widget);
+  }
+  return widgets;
+}
+
+Ref<ButtonLabelStyle> KtUI::getLabelStyleFromDefinition(const std::string& name, bool recursive) {
+  const XmlElement definition = getDefinition(name, recursive);
+  if (!definition) return nullptr;
+  return getLabelStyleFromData(definition);
+}
+
+Ref<ButtonLabelStyle> KtUI::getLabelStyleFromData(const XmlElement& data) {
+  const std::string align = U::xml_str(data, "align");
+  return vellum::core::make<ButtonLabelStyle>(
+      _loadFontDef(data),
+      align.empty() ? std::nullopt : std::optional<kite::text::KtTextAlign>(align),
+      static_cast<uint32_t>(_loadColor(data)), _loadBorder(data));
 }
 
 KtUI::Text KtUI::getText(const Text& flag, const std::string& context, bool safe,
@@ -1301,15 +1447,13 @@ Ref<KtPoint> KtUI::getResizeRatio(const XmlElement& element, int32_t defaultAxis
 }
 
 int32_t KtUI::screenWidth() {
-  auto it = _asset_index.find("screen");
-  return it != _asset_index.end() && it->second ? Num::toInt(it->second->get_width(), 0)
-                                                : KtG::width;
+  Ref<KtSprite> screen = hasAsset("screen") ? getAsset("screen") : nullptr;
+  return screen ? Num::toInt(screen->get_width(), 0) : KtG::width;
 }
 
 int32_t KtUI::screenHeight() {
-  auto it = _asset_index.find("screen");
-  return it != _asset_index.end() && it->second ? Num::toInt(it->second->get_height(), 0)
-                                                : KtG::height;
+  Ref<KtSprite> screen = hasAsset("screen") ? getAsset("screen") : nullptr;
+  return screen ? Num::toInt(screen->get_height(), 0) : KtG::height;
 }
 
 void KtUI::_loadPosition(const XmlElement& element, const Ref<KtObject>& widget) {
@@ -1736,11 +1880,6 @@ namespace {
 
 using vellum::display::BitmapData;
 
-// Each key once, in order.
-void addOnce(std::vector<std::string>& list, const std::string& key) {
-  if (std::find(list.begin(), list.end(), key) == list.end()) list.push_back(key);
-}
-
 // The source path of an image attribute: U::gfx of it when present and not empty, else empty.
 // The asset library checks the id here, so a refused one fails the element that names it.
 std::string sourcePath(const XmlElement& element, const std::string& attribute) {
@@ -1765,10 +1904,6 @@ void clampSize(int32_t& w, int32_t& h, const MaxMinSize& limits) {
 }
 
 }  // namespace
-
-void KtUI::addToScaledAssets(const std::string& key) { addOnce(_scaledImageKeys, key); }
-
-void KtUI::addToCleanup(const std::string& key) { addOnce(_assetsToCleanUp, key); }
 
 bool KtUI::loadSmooth(const XmlElement& element, bool defaultValue) {
   const std::string fallback = defaultValue ? "true" : "false";

@@ -19,6 +19,9 @@ class KtObject;
 namespace kite::math {
 class KtPoint;
 }
+namespace kite::text {
+class KtText;
+}
 namespace vellum::display {
 class BitmapData;
 }
@@ -27,6 +30,7 @@ namespace kite::addons::ui {
 
 class Anchor;
 class BorderDef;
+class ButtonLabelStyle;
 class KtUI9SliceSprite;
 class KtUIBar;
 class KtUILine;
@@ -94,8 +98,10 @@ class KtUI : public KtUIGroup, public IEventGetter {
   std::map<std::string, XmlElement> _mode_index;
   // The "failure" elements the first pass collected, for the second.
   std::optional<std::vector<XmlElement>> _failure_checks;
-  // Cache names of the scaled images loading put in the bitmap cache.
-  std::vector<std::string> _scaledImageKeys;
+  // Cache keys loaders registered: graphics that only served to make others (dropped from the
+  // cache by cleanup) and the scaled images made (kept); none after cleanup or destroy.
+  std::optional<std::vector<std::string>> _assetsToCleanUp = std::vector<std::string>();
+  std::optional<std::vector<std::string>> _scaledAssets = std::vector<std::string>();
   Variables _variable_index;
   std::string liquidMode;
   std::string currMode;
@@ -233,8 +239,15 @@ class KtUI : public KtUIGroup, public IEventGetter {
   // Waits out the input delay once, then updates the widgets.
   void update(double elapsed) override;
 
-  // Drops from the bitmap cache every scaled image this UI recorded, then forgets them.
+  // Drops the keys of _assetsToCleanUp from the bitmap cache, leaves the scaled images cached,
+  // and drops both lists; later registrations are ignored.
   virtual void cleanup();
+  virtual void addToCleanup(const std::string& key);
+  virtual void addToScaledAssets(const std::string& key);
+  // A nested layout from a "layout" or "ui" element, at the element's x and y.
+  virtual vellum::core::Ref<KtSprite> _loadLayout(const XmlElement& element);
+  // A layout over the element whose owner and enclosing layout this one is.
+  virtual vellum::core::Ref<KtUI> createUI(const XmlElement& element);
   void destroy() override;
 
   // --- Lookups ---
@@ -251,8 +264,26 @@ class KtUI : public KtUIGroup, public IEventGetter {
   virtual void replaceInGroup(const vellum::core::Ref<KtSprite>& sprite,
                               const vellum::core::Ref<KtSprite>& replacement = nullptr,
                               bool splice = false);
-  // A mode becomes current once; what it shows or hides is the layout's.
+  // Switches to the mode once: its show, hide, align, change and position instructions run on
+  // the widgets there are. With a target, that nested layout switches instead.
   virtual void setMode(const std::string& mode, const std::string& target = std::string());
+  virtual std::string get_currMode() { return currMode; }
+  virtual std::string set_currMode(const std::string& mode);
+  // One name, names joined by "," (not trimmed) or "*" for every widget of this layout; a name
+  // no widget has may name a group.
+  virtual void showThing(const std::string& name, bool visible = true,
+                         std::optional<bool> active = std::nullopt);
+  virtual XmlElement getMode(const std::string& name, bool recursive = true);
+  virtual vellum::core::Ref<kite::text::KtText> getKtText(const std::string& name,
+                                                          bool recursive = true);
+  virtual std::vector<vellum::core::Ref<KtSprite>> getAllAssets();
+  virtual std::vector<std::string> getAssetKeys();
+  // None for a tag never registered; the widgets still found otherwise.
+  virtual std::optional<std::vector<vellum::core::Ref<KtSprite>>> getAssetsWithTag(
+      const std::string& tag);
+  virtual vellum::core::Ref<ButtonLabelStyle> getLabelStyleFromDefinition(const std::string& name,
+                                                                          bool recursive = true);
+  virtual vellum::core::Ref<ButtonLabelStyle> getLabelStyleFromData(const XmlElement& data);
   // The locale service's text, else the fallback's, else the flag; then the case code.
   virtual Text getText(const Text& flag, const std::string& context = "data", bool safe = true,
                        const std::string& code = std::string());
@@ -299,7 +330,8 @@ class KtUI : public KtUIGroup, public IEventGetter {
   // A new point: (ratio, axis code).
   virtual vellum::core::Ref<kite::math::KtPoint> getResizeRatio(
       const vellum::xml::XmlElement& element, int32_t defaultAxis = 1);
-  // The width and height of the layout's widget "screen", else the game's.
+  // The width and height of the widget "screen" (here or in an enclosing layout), else the
+  // game's.
   virtual int32_t screenWidth();
   virtual int32_t screenHeight();
   virtual void _loadPosition(const vellum::xml::XmlElement& element,
@@ -366,8 +398,13 @@ class KtUI : public KtUIGroup, public IEventGetter {
   template <class Step>
   void _naming(const XmlElement& element, Step&& step);
 
+  // What a load and the nested layouts it builds may still inject and build.
+  struct Budget {
+    size_t injections = 0;
+    size_t widgets = 0;
+  };
   std::vector<Built> _built;
-  size_t _widgetsLoaded = 0;
+  std::shared_ptr<Budget> _budget;
   bool _loading = false;
   // The element an error of the current load came from.
   XmlElement _errorElement;
@@ -399,11 +436,6 @@ class KtUI : public KtUIGroup, public IEventGetter {
 
   // --- Image elements: scaled sources, regions, panels, boxes, lines, sprites, tiles, bars ---
  public:
-  // Bitmap-cache keys the layout made: scaled copies, and unscaled sources replaced by one.
-  std::vector<std::string> _assetsToCleanUp;
-  // Each key once.
-  virtual void addToScaledAssets(const std::string& key);
-  virtual void addToCleanup(const std::string& key);
   // "smooth" (lower-cased, the default's text when absent); "antialias" only when "smooth" is
   // present but empty. True for "true" and "1".
   virtual bool loadSmooth(const vellum::xml::XmlElement& element, bool defaultValue);

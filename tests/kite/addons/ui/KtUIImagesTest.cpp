@@ -268,10 +268,10 @@ TEST_F(KtUIImagesTest, ScaledSourcesFollowTheScaleChildren) {
   for (const Case& c : cases) {
     EXPECT_EQ(ui->loadScaledSrc(xml(c.element)), c.result) << c.element;
   }
-  EXPECT_NE(std::find(ui->_scaledImageKeys.begin(), ui->_scaledImageKeys.end(), pic + "_60x40"),
-            ui->_scaledImageKeys.end());
-  EXPECT_EQ(std::find(ui->_scaledImageKeys.begin(), ui->_scaledImageKeys.end(), pic),
-            ui->_scaledImageKeys.end())
+  EXPECT_NE(std::find(ui->_scaledAssets->begin(), ui->_scaledAssets->end(), pic + "_60x40"),
+            ui->_scaledAssets->end());
+  EXPECT_EQ(std::find(ui->_scaledAssets->begin(), ui->_scaledAssets->end(), pic),
+            ui->_scaledAssets->end())
       << "the plain path is no scaled asset";
 
   // A three-frame strip scaled by 2 tile by tile.
@@ -355,8 +355,8 @@ TEST_F(KtUIImagesTest, NineSlicePanels) {
   auto scaled = ui->_load9SliceSprite(xml(
       R"(<chrome src="panel" slice9="6,6,11,11" width="60" height="60"><scale_src scale="2"/></chrome>)"));
   ASSERT_TRUE(scaled);
-  EXPECT_EQ(ui->_assetsToCleanUp, std::vector<std::string>{"assets/gfx/panel.png"});
-  EXPECT_EQ(ui->_scaledImageKeys, std::vector<std::string>{"assets/gfx/panel.png_32x32"});
+  EXPECT_EQ(*ui->_assetsToCleanUp, std::vector<std::string>{"assets/gfx/panel.png"});
+  EXPECT_EQ(*ui->_scaledAssets, std::vector<std::string>{"assets/gfx/panel.png_32x32"});
 }
 
 TEST_F(KtUIImagesTest, GridsFollowTheScaledCopy) {

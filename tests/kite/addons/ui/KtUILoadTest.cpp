@@ -595,6 +595,94 @@ TEST_F(KtUILoadTest, PostLoadReachesEveryLayoutOnce) {
   EXPECT_EQ(nested->get_tongue(), tongue) << "also inside a group of a group";
 }
 
+TEST_F(KtUILoadTest, ModesShowHideAndTargets) {
+  auto ui = layout(
+      "<l><group name='grp'/><square name='a'/><square name='b'/><square name='c' group='grp'/>"
+      "<mode name='m'><hide name='*'/><show name='a, b'/><show name='grp' active='false'/>"
+      "<hide name='a'><load_if variable='x==1'/></hide><position name='c' x='5'/></mode>"
+      "<mode name='hidegroup'><hide name='grp'/></mode></l>");
+  ui->setMode("m");
+  EXPECT_TRUE(ui->getAsset("a")->visible);
+  EXPECT_FALSE(ui->getAsset("b")->visible) << "\" b\" names no widget";
+  EXPECT_FALSE(ui->getAsset("c")->visible);
+  EXPECT_TRUE(ui->getGroup("grp")->visible) << "\"*\" spares the groups";
+  EXPECT_FALSE(ui->getGroup("grp")->active);
+  EXPECT_TRUE(ui->getAsset("a")->active) << "without \"active\" it stays";
+  EXPECT_EQ(ui->getAsset("c")->x, 5);
+  ui->setMode("m");
+  EXPECT_EQ(ui->getAsset("c")->x, 5) << "a mode is applied once";
+  ui->set_currMode("M");
+  EXPECT_EQ(ui->get_currMode(), "M") << "no such mode, but the name is current";
+  ui->setMode("hidegroup");
+  EXPECT_FALSE(ui->getGroup("grp")->visible) << "a name no widget has names the group";
+
+  auto nested = make<KtUI>(XmlElement(), ui.get(), ui);
+  nested->load(xml("<l><square name='n'/><mode name='off'><hide name='n'/></mode></l>"));
+  ui->_asset_index["inner"] = nested;
+  ui->setMode("off", "inner");
+  EXPECT_EQ(nested->currMode, "off");
+  EXPECT_FALSE(nested->getAsset("n")->visible);
+  EXPECT_EQ(ui->currMode, "off");
+  EXPECT_EQ(nested->screenWidth(), 800) << "the root's screen";
+  ui->_asset_index["screen"] = make<KtUIRegion>(0, 0, 640, 480);
+  EXPECT_EQ(nested->screenWidth(), 640);
+  EXPECT_EQ(nested->screenHeight(), 480);
+}
+
+TEST_F(KtUILoadTest, TagLookupsAndSlots) {
+  auto ui = layout("<l><group name='g'/><square name='t1' tags='k' group='g'/>"
+                   "<square name='t2' tags='k' group='g'/></l>");
+  EXPECT_EQ(ui->getAssetsWithTag("k")->size(), 2u);
+  EXPECT_FALSE(ui->getAssetsWithTag("never"));
+  auto members = ui->getGroup("g")->get_members();
+  members->insert(members->begin(), nullptr);  // a free slot before the widgets
+  ui->getGroup("g")->group->length = 3;
+  auto t2 = ui->getAsset("t2");
+  ui->removeAsset("t1");
+  EXPECT_EQ(*members, (std::vector<Ref<KtSprite>>{nullptr, t2})) << "only its own slot goes";
+  ui->removeAsset("t2");
+  ASSERT_TRUE(ui->getAssetsWithTag("k"));
+  EXPECT_TRUE(ui->getAssetsWithTag("k")->empty());
+  EXPECT_EQ(ui->getAssetKeys(), (std::vector<std::string>{"screen"}));
+}
+
+TEST_F(KtUILoadTest, NestedLayouts) {
+  auto ui = layout(
+      "<l><definition name='d' w='7'/><variable name='v' value='outer'/>"
+      "<mode name='m'/><layout name='Inner' x='40' y='20'>"
+      "<variable name='own' value='1'/><square name='child' x='10' use_def='d'>"
+      "<load_if variable='v==outer'/></square></layout><ui id='Anon'/></l>");
+  auto inner = std::dynamic_pointer_cast<KtUI>(ui->getAsset("inner"));
+  ASSERT_TRUE(inner);
+  EXPECT_EQ(inner->get_receiver(), static_cast<IEventGetter*>(ui.get()));
+  EXPECT_EQ(inner->get_superIndexUI(), ui);
+  auto child = inner->getAsset("child");
+  ASSERT_TRUE(child) << "the enclosing variable held while the nested layout loaded";
+  EXPECT_EQ(child->x, 50);
+  EXPECT_EQ(child->y, 20);
+  EXPECT_EQ(child->get_width(), 7) << "the enclosing definition";
+  EXPECT_TRUE(inner->getMode("m"));
+  EXPECT_EQ(inner->getVariable("own"), "1");
+  EXPECT_FALSE(ui->getVariable("own"));
+  EXPECT_FALSE(inner->hasAsset("screen", false));
+  EXPECT_TRUE(ui->getAsset("anon")) << "the walk registers it under its id";
+  EXPECT_EQ(std::dynamic_pointer_cast<KtUI>(ui->_loadLayout(xml("<ui id='Anon'/>")))->name, "")
+      << "an id without a merged definition gives the engine no name";
+  // Each nested layout's "finish_load" (sent while it loads, before it has its name) reached
+  // the outer owner through the outer layout, then the outer one's own.
+  EXPECT_EQ(std::count(owner.events.begin(), owner.events.end(), "finish_load:"), 4);
+}
+
+TEST_F(KtUILoadTest, NestedLayoutsShareTheCaps) {
+  addText("assets/xml/layouts/fan.xml",
+          "<l><layout><inject name='layouts/fan'/></layout><layout><inject name='layouts/fan'/>"
+          "</layout></l>");
+  auto ui = layout();
+  EXPECT_THROW(ui->load(KtUI::readLayout("layouts/fan")), vellum::core::Error)
+      << "injections of nested layouts count against the one load";
+  EXPECT_EQ(ui->get_members()->size(), 0u);
+}
+
 // Groups, an injected row, included definitions, a resolution condition and send_to, with the
 // owner's squares drawn headless at a quarter of the game's size.
 TEST_F(KtUILoadTest, CorePicture) {

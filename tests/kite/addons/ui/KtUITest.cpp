@@ -98,7 +98,7 @@ TEST_F(KtUITest, ConstructionCopiesVariablesAndSetModeMakesTheModeCurrent) {
   ui->setMode("2btn");
   EXPECT_EQ(ui->currMode, "2btn");
   ui->setMode("other", "sublayout");
-  EXPECT_EQ(ui->currMode, "2btn");
+  EXPECT_EQ(ui->currMode, "other") << "the name is recorded also when a target takes the mode";
   EXPECT_FALSE(ui->getDefinition("default:tooltip"));
 }
 
@@ -122,15 +122,25 @@ TEST_F(KtUITest, FocusIsTakenFromTheOldWidgetBeforeTheNewGetsIt) {
   EXPECT_EQ(ui->get_focus(), nullptr);
 }
 
-TEST_F(KtUITest, CleanupDropsTheRecordedScaledImagesOnly) {
+TEST_F(KtUITest, CleanupDropsTheMaterialAndKeepsTheScaledImages) {
   KtG::bitmap->add(make<vellum::display::BitmapData>(2, 2), false, std::string("scaled_x2"));
+  KtG::bitmap->add(make<vellum::display::BitmapData>(2, 2), false, std::string("material"));
   KtG::bitmap->add(make<vellum::display::BitmapData>(2, 2), false, std::string("kept"));
   auto ui = make<KtUI>();
-  ui->_scaledImageKeys = {"scaled_x2"};
+  ui->addToCleanup("material");
+  ui->addToCleanup("material");
+  ui->addToCleanup("gone");
+  ui->addToScaledAssets("scaled_x2");
+  EXPECT_EQ(*ui->_assetsToCleanUp, (std::vector<std::string>{"material", "gone"}));
   ui->cleanup();
-  EXPECT_FALSE(KtG::bitmap->checkCache("scaled_x2"));
+  EXPECT_FALSE(KtG::bitmap->checkCache("material"));
+  EXPECT_TRUE(KtG::bitmap->checkCache("scaled_x2")) << "scaled images stay cached";
   EXPECT_TRUE(KtG::bitmap->checkCache("kept"));
-  EXPECT_TRUE(ui->_scaledImageKeys.empty());
+  EXPECT_FALSE(ui->_assetsToCleanUp);
+  EXPECT_FALSE(ui->_scaledAssets);
+  ui->addToCleanup("kept");
+  ui->cleanup();
+  EXPECT_TRUE(KtG::bitmap->checkCache("kept")) << "after clean-up nothing registers";
 }
 
 TEST_F(KtUITest, TheBusReachesTheInnermostUIState) {

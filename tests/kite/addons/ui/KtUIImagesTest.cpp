@@ -344,6 +344,10 @@ TEST_F(KtUIImagesTest, NineSlicePanels) {
   EXPECT_NE(error.find("nine_slice"), std::string::npos) << error;
   EXPECT_NE(error.find("1,2,3"), std::string::npos) << error;
 
+  auto tab = ui->_load9SliceSprite(xml("<chrome/>"), "tab_menu");
+  ASSERT_TRUE(tab);
+  EXPECT_EQ(tab->_asset_id, "kite/kite-ui/img/chrome_flat.png");
+
   picture("panel", 16, 16);
   auto panel = ui->_load9SliceSprite(
       xml(R"(<chrome src="panel" slice9="6,6,11,11" width="40" height="30"/>)"));

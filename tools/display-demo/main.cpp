@@ -5,7 +5,8 @@
 // triangle strip, through one camera. Closing the window ends it with exit code 0.
 //
 //   display-demo [--frames N] [--screenshot FILE] [--render tile|blit]
-//                [--scene sprites|tweens|tilemap|buttons|panels|tooltips|text_input|menus]
+//                [--scene sprites|tweens|tilemap|buttons|panels|tooltips|text_input|menus|
+//                         ui-buttons|choices]
 //
 // --frames ends the loop after N frames; --screenshot writes the last frame as PNG; --render
 // picks how the engine's camera draws (tile batches, the default, or a blitted buffer).
@@ -24,6 +25,10 @@
 // prints "event <name> <text>" for every UI event the screen gets.
 // --scene menus shows a tab menu and two drop-down menus clicked by scripted input and prints
 // what it clicks and the UI events it gets (MenusScene.h).
+// --scene ui-buttons shows the UI layer's buttons alone (UIButtonsScene.h); scripted SDL mouse
+// events hover, press and toggle them, and it prints "event <name> <data>" per UI event.
+// --scene choices shows check boxes, a paging radio group, a list and gradient buttons
+// (ChoicesScene.h); it prints "input <check|radio|page>" per scripted click and the UI events.
 
 #include <cmath>
 #include <cstdio>
@@ -37,9 +42,12 @@
 
 #define BUTTONS_SCENE_DEFINE
 #include "ButtonsScene.h"
+#include "ChoicesScene.h"
 #include "MenusScene.h"
 #include "PanelsScene.h"
+#include "ScriptedMouse.h"
 #include "TooltipsScene.h"
+#include "UIButtonsScene.h"
 #define TEXT_INPUT_SCENE_DEFINE
 #include "TextInputScene.h"
 #include "evig1/ApplicationMain.h"
@@ -88,29 +96,15 @@ constexpr double PI = std::numbers::pi;
 
 // The buttons scene's input: SDL mouse events at fixed frames, as a person would make them.
 void scriptedMouse(int64_t frame) {
-  auto push = [](uint32_t type, int x, int y) {
-    SDL_Event e{};
-    e.type = type;
-    if (type == SDL_MOUSEMOTION) {
-      e.motion.x = x;
-      e.motion.y = y;
-    } else {
-      e.button.button = SDL_BUTTON_LEFT;
-      e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
-      e.button.clicks = 1;
-      e.button.x = x;
-      e.button.y = y;
-    }
-    SDL_PushEvent(&e);
-  };
+  using displayDemo::pushMouse;
   switch (frame) {
-    case 10: push(SDL_MOUSEMOTION, 60, 30); break;  // over "Play"
-    case 20: push(SDL_MOUSEBUTTONDOWN, 60, 30); break;
-    case 26: push(SDL_MOUSEBUTTONUP, 60, 30); break;
-    case 40: push(SDL_MOUSEMOTION, 80, 80); break;  // over the click area
-    case 46: push(SDL_MOUSEBUTTONDOWN, 80, 80); break;
-    case 52: push(SDL_MOUSEBUTTONUP, 80, 80); break;
-    case 60: push(SDL_MOUSEMOTION, 160, 30); break;  // resting over "Options"
+    case 10: pushMouse(SDL_MOUSEMOTION, 60, 30); break;  // over "Play"
+    case 20: pushMouse(SDL_MOUSEBUTTONDOWN, 60, 30); break;
+    case 26: pushMouse(SDL_MOUSEBUTTONUP, 60, 30); break;
+    case 40: pushMouse(SDL_MOUSEMOTION, 80, 80); break;  // over the click area
+    case 46: pushMouse(SDL_MOUSEBUTTONDOWN, 80, 80); break;
+    case 52: pushMouse(SDL_MOUSEBUTTONUP, 80, 80); break;
+    case 60: pushMouse(SDL_MOUSEMOTION, 160, 30); break;  // resting over "Options"
     default: break;
   }
 }
@@ -376,9 +370,11 @@ int run(int argc, char** argv) {
       sceneName = argv[++i];
       if (sceneName != "sprites" && sceneName != "tweens" && sceneName != "tilemap" &&
           sceneName != "buttons" && sceneName != "panels" && sceneName != "tooltips" &&
-          sceneName != "text_input" && sceneName != "menus")
+          sceneName != "text_input" && sceneName != "menus" && sceneName != "ui-buttons" &&
+          sceneName != "choices")
         throw core::Error(
-            "--scene takes sprites, tweens, tilemap, buttons, panels, tooltips, text_input or menus");
+            "--scene takes sprites, tweens, tilemap, buttons, panels, tooltips, text_input, menus, "
+            "ui-buttons or choices");
       continue;
     }
     if (std::strcmp(argv[i], "--render") == 0 && i + 1 < argc) {
@@ -393,11 +389,12 @@ int run(int argc, char** argv) {
       screenshot = argv[++i];
     }
   }
-  // The tween, button, panel, tooltip, text input and menu scenes stand alone; the others run
+  // The tween, button, panel, tooltip, text input, menu and UI scenes stand alone; the others run
   // over the display-list scene. Those have no status line either, so their frames depend on
-  // nothing but their count.
+  // nothing but their count and the scripted input.
   const bool panels = sceneName == "panels" || sceneName == "tooltips" ||
-                      sceneName == "text_input" || sceneName == "menus";
+                      sceneName == "text_input" || sceneName == "menus" ||
+                      sceneName == "ui-buttons" || sceneName == "choices";
   const bool tweens = sceneName == "tweens" || sceneName == "buttons" || panels;
 
   const auto config = ApplicationMain::gameConfig();
@@ -475,6 +472,9 @@ int run(int argc, char** argv) {
                                  : sceneName == "text_input"
                                      ? &displayDemo::TextInputState::staticClass()
                                  : sceneName == "menus"   ? &displayDemo::MenusState::staticClass()
+                                 : sceneName == "ui-buttons"
+                                     ? &displayDemo::UIButtonsState::staticClass()
+                                 : sceneName == "choices" ? &displayDemo::ChoicesState::staticClass()
                                  : panels                 ? &displayDemo::PanelsState::staticClass()
                                                           : &SpriteState::staticClass();
   displayDemo::ButtonsState::onClick = [](const std::string& name) {
@@ -485,6 +485,11 @@ int run(int argc, char** argv) {
     std::printf("%s\n", line.c_str());
     std::fflush(stdout);
   };
+  displayDemo::UIButtonsState::onEvent = [](const std::string& line) {
+    std::printf("%s\n", line.c_str());
+    std::fflush(stdout);
+  };
+  displayDemo::ChoicesState::onEvent = displayDemo::UIButtonsState::onEvent;
   auto game = core::make<kite::KtGame>(static_cast<int32_t>(w), static_cast<int32_t>(h), first,
                                        1.0, 60, 60, true, false);
   kite::KtG::renderBlit = blit;
@@ -549,6 +554,8 @@ int run(int argc, char** argv) {
       animate();
       if (sceneName == "buttons") scriptedMouse(frames);
       if (sceneName == "text_input") scriptedTyping(frames);
+      if (sceneName == "ui-buttons") displayDemo::uiButtonsInput(frames);
+      if (sceneName == "choices") displayDemo::choicesInput(frames);
       if (maxFrames >= 0 && frames >= maxFrames) app->quit(0);
     });
   });

@@ -28,22 +28,25 @@ void KtUISpriteButton::autoCenterLabel() {
     return;
   }
   // Members centred on one point, then on each other inside the group's box; no rounding,
-  // and empty slots are passed over.
+  // and empty slots are passed over. Members stand where the group stands (a group already
+  // placed on the button keeps them there), so at the origin their positions are the plain
+  // offsets.
   const vellum::core::Ref<kite::group::KtTypedGroupBase> inner = group->innerGroup();
+  const double gx = label->x, gy = label->y;
   auto each = [&](auto&& place) {
     for (int32_t i = 0; i < inner->length; ++i) {
       auto member = std::dynamic_pointer_cast<KtSprite>(inner->basicMemberAt(i));
       if (member) place(*member);
     }
   };
-  each([](KtSprite& m) {
-    m.set_x(m.get_width() * -0.5);
-    m.set_y(m.get_height() * -0.5);
+  each([&](KtSprite& m) {
+    m.set_x(gx + m.get_width() * -0.5);
+    m.set_y(gy + m.get_height() * -0.5);
   });
   const double W = label->get_width(), H = label->get_height();
   each([&](KtSprite& m) {
-    m.set_x((W - m.get_width()) * 0.5);
-    m.set_y((H - m.get_height()) * 0.5);
+    m.set_x(gx + (W - m.get_width()) * 0.5);
+    m.set_y(gy + (H - m.get_height()) * 0.5);
   });
   KtUITypedButton::autoCenterLabel();
 }

@@ -19,6 +19,7 @@
 #include "kite/system/frontEnds/BitmapFrontEnd.h"
 #include "kite/util/KtDestroyUtil.h"
 #include "kite/util/KtStringUtil.h"
+#include "vellum/Assets.h"
 #include "vellum/core/Error.h"
 #include "vellum/core/Num.h"
 #include "vellum/core/Reflect.h"
@@ -201,24 +202,28 @@ bool KtUITypedButton::set_visible(bool value) {
 
 double KtUITypedButton::set_x(double value) {
   KtTypedButtonBase::set_x(value);
-  if (_spriteLabel && _centerLabelOffset) {
-    const bool known = status >= 0 && status < static_cast<int32_t>(labelOffsets.size());
-    _spriteLabel->set_x(
-        labelCoordinate(x, _centerLabelOffset->x, known ? labelOffsets[status]->x : 0));
-    if (has_toggle && toggle_label) toggle_label->set_x(_spriteLabel->x);
-  }
+  placeLabelAlong(true);
   return value;
 }
 
 double KtUITypedButton::set_y(double value) {
   KtTypedButtonBase::set_y(value);
-  if (_spriteLabel && _centerLabelOffset) {
-    const bool known = status >= 0 && status < static_cast<int32_t>(labelOffsets.size());
+  placeLabelAlong(false);
+  return value;
+}
+
+void KtUITypedButton::placeLabelAlong(bool horizontal) {
+  if (!_spriteLabel || !_centerLabelOffset) return;
+  const bool known = status >= 0 && status < static_cast<int32_t>(labelOffsets.size());
+  if (horizontal) {
+    _spriteLabel->set_x(
+        labelCoordinate(x, _centerLabelOffset->x, known ? labelOffsets[status]->x : 0));
+    if (has_toggle && toggle_label) toggle_label->set_x(_spriteLabel->x);
+  } else {
     _spriteLabel->set_y(
         labelCoordinate(y, _centerLabelOffset->y, known ? labelOffsets[status]->y : 0));
     if (has_toggle && toggle_label) toggle_label->set_y(_spriteLabel->y);
   }
-  return value;
 }
 
 void KtUITypedButton::graphicLoaded() {
@@ -387,13 +392,24 @@ void KtUITypedButton::doResize(double width, double height, bool redraw) {
   if (resize_point) {
     set_x(x - (get_width() - oldWidth) * resize_point->x);
     set_y(y - (get_height() - oldHeight) * resize_point->y);
+  } else if (_spriteLabel) {
+    // Placed now: an inactive button runs no update that would place it.
+    set_x(x);
+    set_y(y);
   }
 }
 
 Bitmap KtUITypedButton::getBmp(const Asset& asset) {
   if (auto bitmap = asset.bitmap()) return bitmap;
   if (auto graphic = asset.graphic()) return U::getBmp(graphic);
-  if (const std::string* id = asset.assetId()) return U::getBmp(*id);
+  if (const std::string* id = asset.assetId()) {
+    if (auto cached = kite::KtG::bitmap->get(*id)) return cached->bitmap;
+    // Decoded once into the cache: every build reads its source's size before it can tell
+    // whether its graphic is cached already.
+    if (vellum::Assets::exists(*id, "IMAGE"))
+      if (auto graphic = kite::KtG::bitmap->add(Asset(*id))) return graphic->bitmap;
+    return U::getBmp(*id);
+  }
   return nullptr;
 }
 

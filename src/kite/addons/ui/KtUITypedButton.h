@@ -182,6 +182,8 @@ class KtUITypedButton : public kite::ui::KtTypedButtonBase,
   void broadcast(const char* event);
   // Label visibility and colour for a handler, by the toggle state.
   void styleLabel(bool visible, bool toggleVisible, const Color& color, const Color& toggleColor);
+  // Places the label (and the toggle label) along one axis by the button's rule.
+  void placeLabelAlong(bool horizontal);
   // The label's position along one axis, rounded when `round_labels`.
   double labelCoordinate(double buttonCoordinate, double center, double offset) const;
 

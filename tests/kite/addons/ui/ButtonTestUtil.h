@@ -20,12 +20,13 @@ class RecordingUIState : public KtUIState {
   struct Seen {
     std::string name;
     IKtUIWidget* sender;
+    vellum::core::Dynamic data;
     Params params;
   };
   std::vector<Seen> seen;
-  void getEvent(const std::string& name, const Sender& sender, const vellum::core::Dynamic&,
+  void getEvent(const std::string& name, const Sender& sender, const vellum::core::Dynamic& data,
                 const Params& params) override {
-    if (name != "finish_load") seen.push_back({name, sender.get(), params});  // its layout's
+    if (name != "finish_load") seen.push_back({name, sender.get(), data, params});  // its layout's
   }
   std::vector<std::string> names() const {
     std::vector<std::string> out;

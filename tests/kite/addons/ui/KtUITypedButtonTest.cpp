@@ -217,6 +217,14 @@ TEST_F(KtUITypedButtonTest, ResizingKeepsTheResizePointInPlace) {
   }
 }
 
+TEST_F(KtUITypedButtonTest, AResizedInactiveButtonPlacesItsLabelAtOnce) {
+  auto b = button();
+  b->active = false;
+  b->resize(120, 40);
+  step();
+  EXPECT_EQ(b->label->y, 100 + static_cast<int32_t>((40 - b->label->get_height()) * 0.5 + 0.5));
+}
+
 TEST_F(KtUITypedButtonTest, CopiedStyleTakesColoursVisibilitiesOffsetsAndAlphas) {
   auto a = button(), b = button();
   a->up_color = 1u;

@@ -1,0 +1,58 @@
+#pragma once
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "vellum/core/Ref.h"
+#include "vellum/display/BitmapData.h"
+#include "vellum/geom/Point.h"
+
+namespace demoScene {
+
+// What a headless run of tools/display-demo showed and printed.
+struct Run {
+  bool ok = false;
+  std::string output;
+  vellum::core::Ref<vellum::display::BitmapData> picture;
+};
+
+// Runs a scene for a number of frames in a render mode and keeps the window's top-left
+// width × height of the last frame. Our own folder and the build's tool path: no outside text
+// reaches the shell. The demo keeps its scene until the process ends, which a leak check at
+// exit would count against the exit code; the picture and the output are what is tested.
+inline Run run(const std::string& scene, int32_t frames, const std::string& mode, int32_t width,
+               int32_t height) {
+  namespace fs = std::filesystem;
+  const fs::path dir =
+      fs::temp_directory_path() / ("evig-" + scene + "-" + std::to_string(::getpid()));
+  fs::create_directories(dir);
+  const fs::path shot = dir / (mode + ".png"), out = dir / (mode + ".txt");
+  const std::string command = std::string("ASAN_OPTIONS=detect_leaks=0 '") + EV_DISPLAY_DEMO +
+                              "' --scene " + scene + " --frames " + std::to_string(frames) +
+                              " --render " + mode + " --screenshot '" + shot.string() + "' > '" +
+                              out.string() + "'";
+  Run result;
+  const int status = std::system(command.c_str());
+  result.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+  std::ifstream in(out);
+  std::stringstream text;
+  text << in.rdbuf();
+  result.output = text.str();
+  if (auto frame = vellum::display::BitmapData::fromFile(shot.string())) {
+    result.picture = vellum::core::make<vellum::display::BitmapData>(width, height, true, 0u);
+    result.picture->copyPixels(*frame, {0, 0, double(width), double(height)},
+                               vellum::geom::Point(0, 0));
+  }
+  fs::remove_all(dir);
+  return result;
+}
+
+}  // namespace demoScene

@@ -22,12 +22,21 @@ class KtPoint;
 namespace kite::text {
 class KtText;
 }
+namespace vellum::display {
+class BitmapData;
+}
 
 namespace kite::addons::ui {
 
 class Anchor;
 class BorderDef;
 class ButtonLabelStyle;
+class KtUI9SliceSprite;
+class KtUIBar;
+class KtUILine;
+class KtUIRegion;
+class KtUISprite;
+class KtUITileTest;
 class FontDef;
 class TooltipData;
 class IKtUIState;
@@ -424,6 +433,45 @@ class KtUI : public KtUIGroup, public IEventGetter {
  public:
   // A new KtUIInputText from an "input_text" element.
   virtual Sender _loadInputText(const vellum::xml::XmlElement& element);
+
+  // --- Image elements: scaled sources, regions, panels, boxes, lines, sprites, tiles, bars ---
+ public:
+  // Bitmap-cache keys the layout made: scaled copies, and unscaled sources replaced by one.
+  std::vector<std::string> _assetsToCleanUp;
+  // Each key once.
+  virtual void addToScaledAssets(const std::string& key);
+  virtual void addToCleanup(const std::string& key);
+  // "smooth" (lower-cased, the default's text when absent); "antialias" only when "smooth" is
+  // present but empty. True for "true" and "1".
+  virtual bool loadSmooth(const vellum::xml::XmlElement& element, bool defaultValue);
+  // The asset path of the image id in the attribute, or the key of the copy the first scale
+  // child that fits the game's aspect ratio asks for (registered as a scaled asset); empty
+  // without an image. A picture that must be measured and cannot be loaded gives the plain path.
+  virtual std::string loadScaledSrc(const vellum::xml::XmlElement& element,
+                                    const std::string& attribute = "src",
+                                    const std::string& childName = "scale", int32_t columns = 1,
+                                    int32_t rows = 1);
+  // A new bitmap of the "x,y,width,height" rectangle of the image; a text that is not four
+  // integers, a negative size or a missing picture raise the system error naming both.
+  static vellum::core::Ref<vellum::display::BitmapData> _loadBitmapRect(const std::string& id,
+                                                                        const std::string& rect);
+  virtual int32_t _loadTileRule(const vellum::xml::XmlElement& element);
+  virtual vellum::core::Ref<KtUIRegion> _loadRegion(const vellum::xml::XmlElement& element);
+  // Null when the width or height comes out 0.
+  virtual vellum::core::Ref<KtUI9SliceSprite> _load9SliceSprite(
+      const vellum::xml::XmlElement& element, const std::string& parentKind = std::string());
+  // The grid rescaled in place to the scaled copy under `key`; unchanged when the copy is the
+  // source's size (within 0.1 %) or the source cannot be loaded.
+  virtual std::optional<std::vector<int32_t>> load9SliceSprite_scaleSub(
+      std::optional<std::vector<int32_t>> grid, const vellum::xml::XmlElement& element,
+      const std::string& key, const std::string& attribute = "src");
+  virtual vellum::core::Ref<KtUISprite> _loadBox(const vellum::xml::XmlElement& element);
+  virtual vellum::core::Ref<KtUILine> _loadLine(const vellum::xml::XmlElement& element);
+  virtual vellum::core::Ref<KtUISprite> _loadSprite(const vellum::xml::XmlElement& element);
+  virtual vellum::core::Ref<KtUITileTest> _loadTileTest(const vellum::xml::XmlElement& element);
+  virtual vellum::core::Ref<KtUIBar> _loadBar(const vellum::xml::XmlElement& element);
+  // A colour text: empty is 0, anything else must parse.
+  static uint32_t _imageColor(const std::string& text);
 };
 
 }  // namespace kite::addons::ui

@@ -11,9 +11,9 @@
 
 namespace kite::addons::ui {
 
-// The sprite of the UI layer: an engine sprite that is also a resizable widget. It carries
-// the ratio, its axis and the fixed point that scalable subclasses resize by; its own resize
-// is for now a plain resize of the hit box.
+// The sprite of the UI layer: an engine sprite that is also a resizable widget. A resize
+// keeps the ratio (width ÷ height) on its axis, keeps the resize point in place, and either
+// shows a cached copy of the unscaled source scaled to the size or stretches the image.
 class KtUISprite : public KtSprite, public IKtUIWidget, public IResizable {
   VELLUM_CLASS(KtUISprite)
  public:
@@ -34,10 +34,26 @@ class KtUISprite : public KtSprite, public IKtUIWidget, public IResizable {
   int32_t resize_ratio_axis = RESIZE_RATIO_Y;
   // The fraction of the box that stays in place on resize; a copy of the caller's point.
   vellum::core::Ref<kite::math::KtPoint> resize_point;
+  bool recycled = false;
+  // false: a resize shows a scaled copy of the source; true: it stretches the current image.
+  bool scale_on_resize = false;
+  // The cache key of the unscaled image last loaded: every resize scales from it.
+  std::string _originalKey;
 
-  // The layout engine and the game load through the sprite's own
-  // loadGraphic(graphic, animated, width, height).
-
+  // Loads as the engine sprite does, then remembers the graphic's asset key (else its key).
+  KtSprite& loadGraphic(const kite::system::KtGraphicAsset& source, bool animated = false,
+                        int32_t frameWidth = 0, int32_t frameHeight = 0, bool unique = false,
+                        const Key& key = std::nullopt) override;
+  // Loads a scaled copy without forgetting the unscaled source.
+  virtual void loadFromScaledGraphic(const kite::system::KtGraphicAsset& source,
+                                     bool animated = false, int32_t frameWidth = 0,
+                                     int32_t frameHeight = 0, bool unique = false,
+                                     const Key& key = std::nullopt);
+  virtual void loadGraphicAtScale(const std::string& graphic, double width, double height);
+  virtual void recycle() { recycled = true; }
+  // An asset path or cache key as an image id the id rules leave as it is ("raw:" first).
+  static std::string rawId(const std::string& path);
+  // Without a graphic a stretching resize has nothing to scale: it only moves by the point.
   void resize(double width, double height) override;
   void destroy() override;
 

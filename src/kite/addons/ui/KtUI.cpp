@@ -1880,11 +1880,6 @@ namespace {
 
 using vellum::display::BitmapData;
 
-// Each key once, in order.
-void addOnce(std::vector<std::string>& list, const std::string& key) {
-  if (std::find(list.begin(), list.end(), key) == list.end()) list.push_back(key);
-}
-
 // The source path of an image attribute: U::gfx of it when present and not empty, else empty.
 // The asset library checks the id here, so a refused one fails the element that names it.
 std::string sourcePath(const XmlElement& element, const std::string& attribute) {
@@ -1909,10 +1904,6 @@ void clampSize(int32_t& w, int32_t& h, const MaxMinSize& limits) {
 }
 
 }  // namespace
-
-void KtUI::addToScaledAssets(const std::string& key) { addOnce(_scaledImageKeys, key); }
-
-void KtUI::addToCleanup(const std::string& key) { addOnce(_assetsToCleanUp, key); }
 
 bool KtUI::loadSmooth(const XmlElement& element, bool defaultValue) {
   const std::string fallback = defaultValue ? "true" : "false";

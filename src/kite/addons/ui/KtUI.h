@@ -436,11 +436,6 @@ class KtUI : public KtUIGroup, public IEventGetter {
 
   // --- Image elements: scaled sources, regions, panels, boxes, lines, sprites, tiles, bars ---
  public:
-  // Bitmap-cache keys the layout made: scaled copies, and unscaled sources replaced by one.
-  std::vector<std::string> _assetsToCleanUp;
-  // Each key once.
-  virtual void addToScaledAssets(const std::string& key);
-  virtual void addToCleanup(const std::string& key);
   // "smooth" (lower-cased, the default's text when absent); "antialias" only when "smooth" is
   // present but empty. True for "true" and "1".
   virtual bool loadSmooth(const vellum::xml::XmlElement& element, bool defaultValue);

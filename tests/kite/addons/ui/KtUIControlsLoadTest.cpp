@@ -12,6 +12,7 @@
 #include "kite/addons/ui/KtUICheckBox.h"
 #include "kite/addons/ui/KtUIDropDownHeader.h"
 #include "kite/addons/ui/KtUIDropDownMenu.h"
+#include "kite/addons/ui/KtUIPopup.h"
 #include "kite/addons/ui/KtUIRadioGroup.h"
 #include "kite/addons/ui/KtUIRegion.h"
 #include "kite/addons/ui/KtUISpriteButton.h"
@@ -410,6 +411,38 @@ TEST_F(ControlsLoadTest, TabMenuTemplatesStretchingAndSpacing) {
   auto byDef = load<KtUITabMenu>(
       R"(<tab_menu><tab name="x" use_def="a"/><tab name="y" use_def="b"/></tab_menu>)");
   EXPECT_FALSE(byDef->_stretch_tabs);
+}
+
+// --- The stock popup layout ---
+
+TEST_F(ControlsLoadTest, ThePopupOpensOnTheStockLayoutAndAnswersItsFirstButton) {
+  auto popup = make<KtUIPopup>();
+  popup->quickSetup("Title", "Body", std::vector<std::string>{"<yes>", "<no>"});
+  ui->openSubState(popup);
+  step();
+  ASSERT_TRUE(popup->_ui);
+  EXPECT_EQ(popup->_ui->currMode, "2btn");
+  auto yes = std::dynamic_pointer_cast<KtUIButton>(popup->_ui->getAsset("btn0"));
+  auto no = std::dynamic_pointer_cast<KtUIButton>(popup->_ui->getAsset("btn1"));
+  auto other = std::dynamic_pointer_cast<KtUIButton>(popup->_ui->getAsset("btn2"));
+  ASSERT_TRUE(yes && no && other);
+  EXPECT_EQ(yes->label->text, "Yes");
+  EXPECT_EQ(no->label->text, "No");
+  EXPECT_TRUE(yes->visible);
+  EXPECT_TRUE(no->visible);
+  EXPECT_FALSE(other->visible);
+  step();
+  click(yes->x + 10, yes->y + 10);
+  step();
+  step();
+  bool answered = false;
+  for (const auto& seen : ui->seen) {
+    if (seen.name != "click_popup") continue;
+    answered = true;
+    ASSERT_TRUE(seen.params);
+    EXPECT_EQ(seen.params->at(0).asString(), "affirm");
+  }
+  EXPECT_TRUE(answered);
 }
 
 }  // namespace

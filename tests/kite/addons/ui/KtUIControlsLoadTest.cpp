@@ -413,6 +413,30 @@ TEST_F(ControlsLoadTest, TabMenuTemplatesStretchingAndSpacing) {
   EXPECT_FALSE(byDef->_stretch_tabs);
 }
 
+// --- The samples ---
+
+TEST_F(ControlsLoadTest, TheControlsSampleLoadsEveryControl) {
+  layout->load(KtUI::readLayout("ui/demo/controls"));
+  EXPECT_TRUE(std::dynamic_pointer_cast<KtUIButton>(layout->getAsset("plain")));
+  EXPECT_TRUE(std::dynamic_pointer_cast<KtUISpriteButton>(layout->getAsset("sprite")));
+  auto toggle = std::dynamic_pointer_cast<KtUIButton>(layout->getAsset("toggle"));
+  ASSERT_TRUE(toggle);
+  EXPECT_EQ(toggle->get_down_toggle_color(), 0xFFE0E0E0u);
+  auto sound = std::dynamic_pointer_cast<KtUICheckBox>(layout->getAsset("sound"));
+  ASSERT_TRUE(sound);
+  EXPECT_TRUE(sound->checked);
+  auto speed = std::dynamic_pointer_cast<KtUIRadioGroup>(layout->getAsset("speed"));
+  ASSERT_TRUE(speed);
+  EXPECT_EQ(speed->_ids, (KtUIRadioGroup::Texts{"fast", "normal", "slow"}));
+  auto level = std::dynamic_pointer_cast<KtUIDropDownMenu>(layout->getAsset("level"));
+  ASSERT_TRUE(level);
+  EXPECT_EQ(level->list.size(), 2u);
+  auto tabs = std::dynamic_pointer_cast<KtUITabMenu>(layout->getAsset("tabs"));
+  ASSERT_TRUE(tabs);
+  EXPECT_EQ(tabs->_tabs.size(), 2u);
+  EXPECT_EQ(tabs->_tab_groups.size(), 2u);
+}
+
 // --- The stock popup layout ---
 
 TEST_F(ControlsLoadTest, ThePopupOpensOnTheStockLayoutAndAnswersItsFirstButton) {

@@ -139,6 +139,34 @@ TEST(XmlElementTest, NestingAndSizeAreCapped) {
             "huge.xml: the document is larger than 64 MiB");
 }
 
+TEST(XmlElementTest, EditsChangeTheViewsDocumentOnly) {
+  const XmlElement root = XmlElement::parse("<r b='2' a='1'><x/>text<y/></r>", "r.xml").firstElement();
+  XmlElement other = XmlElement::parse("<o><z n='1'><w/></z></o>", "o.xml").firstElement();
+  EXPECT_EQ(root.attributes(),
+            (std::vector<std::pair<std::string, std::string>>{{"b", "2"}, {"a", "1"}}));
+  XmlElement edited = root;
+  edited.setAttribute("a", "3");
+  edited.setAttribute("c", "4");
+  edited.rename("s");
+  const XmlElement z = other.firstElement();
+  XmlElement first = edited.insertCopy(z, 0);
+  edited.insertCopy(z, 1);
+  edited.insertCopy(z, 99);
+  EXPECT_EQ(root.print(),
+            "<s b=\"2\" a=\"3\" c=\"4\"><z n=\"1\"><w/></z><z n=\"1\"><w/></z><x/>text<y/>"
+            "<z n=\"1\"><w/></z></s>")
+      << "before the child element at the position; past the end appended";
+  first.setAttribute("n", "changed");
+  EXPECT_EQ(z.attribute("n"), "1") << "the copy is the view's own";
+  EXPECT_EQ(first.source(), "r.xml");
+  other = XmlElement();  // the copies do not need the other document
+  EXPECT_EQ(names(root.elements("z")), "zchanged z1 z1 ");
+  EXPECT_TRUE(root.hasChildNodes());
+  EXPECT_TRUE(XmlElement::parse("<t>only text</t>", "t").firstElement().hasChildNodes());
+  EXPECT_FALSE(XmlElement::parse("<t></t>", "t").firstElement().hasChildNodes());
+  EXPECT_FALSE(errorOf([&] { edited.insertCopy(XmlElement(), 0); }).empty());
+}
+
 }  // namespace
 
 TEST(XmlElementTest, NamesOnlyElements) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "kite/addons/ui/IEventGetter.h"
+#include "kite/addons/ui/IKtUIButton.h"
 #include "kite/addons/ui/KtUIGroup.h"
 #include "kite/addons/ui/MaxMinSize.h"
 #include "kite/addons/ui/Rounding.h"
@@ -32,6 +33,10 @@ class Anchor;
 class BorderDef;
 class ButtonLabelStyle;
 class KtUI9SliceSprite;
+class KtUICheckBox;
+class KtUIDropDownMenu;
+class KtUIRadioGroup;
+class KtUITabMenu;
 class KtUIBar;
 class KtUILine;
 class KtUIRegion;
@@ -484,6 +489,41 @@ class KtUI : public KtUIGroup, public IEventGetter {
                                            int32_t rows, const std::string& path);
 
  public:
+
+  // --- Control elements: label formatting, buttons, check boxes, radio groups, menus ---
+ public:
+  // Styles the label of a button (any IKtUIButton) or check box from the element's first
+  // "text" child and sets the six label colours and visibilities; null, changing nothing,
+  // without a "text" child.
+  virtual vellum::core::Ref<kite::text::KtText> formatButtonText(
+      const vellum::xml::XmlElement& data, const vellum::core::Ref<KtSprite>& button);
+  // "assets/fonts/" + the (locale's) name + the style's letter; no extension.
+  static std::string fontStr(const std::string& name, const std::string& style = std::string());
+  // The innermost UI state's locale service, or null.
+  static std::shared_ptr<ILexicon> __getTongue();
+  // A label button or sprite button (a toggle with `asToggle`); "tab_menu" as the parent kind
+  // gives the stock tab images and white labels.
+  // What a button element's "graphic" children give the button's loadGraphicSlice9.
+  struct ButtonGraphics {
+    bool blank = false;
+    IKtUIButton::Assets images;
+    IKtUIButton::Slices grids;
+    int32_t tile = 0;
+    int32_t frameWidth = 0;
+    int32_t frameHeight = 0;
+    std::optional<std::vector<int32_t>> frames;
+  };
+  // None without a "graphic" child.
+  virtual std::optional<ButtonGraphics> _loadButtonGraphics(const vellum::xml::XmlElement& element,
+                                                            bool asToggle);
+  virtual vellum::core::Ref<KtSprite> _loadButton(const vellum::xml::XmlElement& element,
+                                                  bool withParams = true, bool asToggle = false,
+                                                  const std::string& parentKind = std::string());
+  virtual vellum::core::Ref<KtUICheckBox> _loadCheckBox(const vellum::xml::XmlElement& element);
+  virtual vellum::core::Ref<KtUIRadioGroup> _loadRadioGroup(const vellum::xml::XmlElement& element);
+  virtual vellum::core::Ref<KtUIDropDownMenu> _loadDropDownMenu(
+      const vellum::xml::XmlElement& element);
+  virtual vellum::core::Ref<KtUITabMenu> _loadTabMenu(const vellum::xml::XmlElement& element);
 };
 
 }  // namespace kite::addons::ui

@@ -8,22 +8,14 @@ namespace kite::addons::ui {
 
 using vellum::core::Ref;
 
-namespace {
-
-int order(const std::string& a, const std::string& b) {
-  // std::string compares its chars as unsigned bytes.
-  const int c = a.compare(b);
-  return c < 0 ? -1 : c > 0 ? 1 : 0;
-}
-
-}  // namespace
-
 void StrNameLabel::init(std::optional<std::string> name_, std::optional<std::string> label_) {
   name = std::move(name_).value_or(std::string());
   label = std::move(label_).value_or(std::string());
 }
 
-Ref<StrNameLabel> StrNameLabel::copy() { return vellum::core::make<StrNameLabel>(name, label); }
+Ref<StrNameLabel> StrNameLabel::copy() {
+  return vellum::core::make<StrNameLabel>(name, label);
+}
 
 std::string StrNameLabel::toString() {
   using kite::util::LabelValuePair;
@@ -31,12 +23,20 @@ std::string StrNameLabel::toString() {
       {LabelValuePair::weak("name", name), LabelValuePair::weak("label", label)});
 }
 
+int StrNameLabel::compareText(const std::optional<std::string>& a,
+                              const std::optional<std::string>& b) {
+  if (!a || !b) return !a && !b ? 0 : !a ? -1 : 1;
+  // char_traits<char> compares as unsigned char, whatever the signedness of char.
+  const int c = a->compare(*b);
+  return c < 0 ? -1 : c > 0 ? 1 : 0;
+}
+
 int StrNameLabel::sortByLabel(const Ref<StrNameLabel>& a, const Ref<StrNameLabel>& b) {
-  return order(a->label, b->label);
+  return compareText(a->label, b->label);
 }
 
 int StrNameLabel::sortByName(const Ref<StrNameLabel>& a, const Ref<StrNameLabel>& b) {
-  return order(a->name, b->name);
+  return compareText(a->name, b->name);
 }
 
 }  // namespace kite::addons::ui

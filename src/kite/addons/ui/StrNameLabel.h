@@ -22,6 +22,9 @@ class StrNameLabel : public vellum::core::Object {
   virtual vellum::core::Ref<StrNameLabel> copy();
   // "(name: a | label: b)"
   std::string toString() override;
+  // The UTF-8 bytes compared unsigned, a null text before every text: -1, 0 or 1. A strict
+  // order, so the comparators below suit stable sorts.
+  static int compareText(const std::optional<std::string>& a, const std::optional<std::string>& b);
   // Byte-wise order of the labels (of the names): -1, 0 or 1.
   static int sortByLabel(const vellum::core::Ref<StrNameLabel>& a,
                          const vellum::core::Ref<StrNameLabel>& b);

@@ -781,12 +781,20 @@ void KtUI::_sendTo(const Ref<KtSprite>& widget, int32_t direction) {
   inner->length = static_cast<int32_t>(members.size());
 }
 
+namespace {
+// A name no widget has may name a group ("rewards" brought to the front).
+Ref<KtSprite> widgetOrGroup(KtUI& ui, const std::string& name, bool recursive) {
+  if (Ref<KtSprite> widget = ui.getAsset(name, recursive)) return widget;
+  return ui.getGroup(name, recursive);
+}
+}  // namespace
+
 void KtUI::sendToFront(const std::string& name, bool recursive) {
-  if (Ref<KtSprite> widget = getAsset(name, recursive)) _sendTo(widget, 1);
+  _sendTo(widgetOrGroup(*this, name, recursive), 1);
 }
 
 void KtUI::sendToBack(const std::string& name, bool recursive) {
-  if (Ref<KtSprite> widget = getAsset(name, recursive)) _sendTo(widget, -1);
+  _sendTo(widgetOrGroup(*this, name, recursive), -1);
 }
 
 Ref<KtSprite> KtUI::loadThing(const std::string& tag, const XmlElement& element) {

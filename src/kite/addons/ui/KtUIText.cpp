@@ -63,6 +63,9 @@ void KtUIText::resize(double width, double height) {
   set_height(target);
   _regen = true;
   calcFrame(true);
+  // Regenerating sizes the sprite to its bitmap; the layout places by the size it asked for.
+  set_width(width);
+  set_height(target);
 }
 
 Ref<KtSprite> KtUIText::clone() {

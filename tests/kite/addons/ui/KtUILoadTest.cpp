@@ -498,6 +498,13 @@ TEST_F(KtUILoadTest, RunTimeOperations) {
   EXPECT_EQ(memberNames(ui->getGroup("g")), (std::vector<std::string>{"in", "g"}));
   ui->sendToFront("in");
   EXPECT_EQ(memberNames(ui->getGroup("g")), (std::vector<std::string>{"g", "in"}));
+  auto front = make<KtUIGroup>();
+  ui->add(front);
+  ui->_group_index["front"] = front;
+  ui->sendToBack("front");
+  EXPECT_EQ((*ui->get_members())[0], front) << "no widget of that name: the group moves";
+  ui->sendToFront("front");
+  EXPECT_EQ(ui->get_members()->back(), front);
   EXPECT_EQ(ui->removeAsset("in"), nullptr);
   EXPECT_FALSE(ui->getAsset("in"));
 }

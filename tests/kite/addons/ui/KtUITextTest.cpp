@@ -2,6 +2,13 @@
 // and clones; and the layout's "text" element that builds it.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
+
+#include "GoldenImage.h"
+#include "kite/KtG.h"
+#include "kite/KtState.h"
+#include "kite/input/mouse/KtMouse.h"
 #include "kite/addons/ui/KtUI.h"
 #include "kite/addons/ui/KtUIText.h"
 #include "kite/addons/ui/UITestUtil.h"
@@ -119,6 +126,32 @@ TEST_F(KtUITextTest, TextElement) {
   }
   ui->load(xml("<l><text name='hello' text='Hello' x='5'/></l>"));
   EXPECT_TRUE(std::dynamic_pointer_cast<KtUIText>(ui->getAsset("hello")));
+}
+
+TEST_F(KtUITextTest, TheTextSampleLoadsAndDraws) {
+  std::ifstream in("assets/xml/ui/demo/text.xml");
+  const std::string sample((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  ASSERT_FALSE(sample.empty());
+  addText("assets/xml/ui/demo/text.xml", sample);
+  auto ui = make<KtUI>(XmlElement(), nullptr);
+  ui->load(KtUI::readLayout("ui/demo/text"));
+  EXPECT_FALSE(ui->failed);
+  EXPECT_EQ(ui->currMode, "quiet");
+  EXPECT_FALSE(ui->getAsset("hint")->visible);
+  auto panel = std::dynamic_pointer_cast<KtUI>(ui->getAsset("panel"));
+  ASSERT_TRUE(panel);
+  EXPECT_EQ(panel->getAsset("inner")->x, 14);
+  EXPECT_EQ(ui->getAsset("one")->x, 10);
+  EXPECT_EQ(ui->getAsset("three")->x + ui->getAsset("three")->get_width(), 230);
+  KtG::get_state()->add(ui);
+  if (KtG::mouse) KtG::mouse->set_visible(false);
+  for (int i = 0; i < 2; ++i) frame(17);
+  auto shot = make<vellum::display::BitmapData>(240, 110, false, 0xFF000000u);
+  shot->draw(*game);
+  EXPECT_TRUE(matchesGolden(*shot, "tests/kite/addons/ui/golden/layout-text.png"));
+  ui->setMode("loud");
+  EXPECT_TRUE(ui->getAsset("hint")->visible);
+  EXPECT_EQ(std::dynamic_pointer_cast<KtUIText>(ui->getAsset("subtitle"))->text, "Loud mode");
 }
 
 }  // namespace

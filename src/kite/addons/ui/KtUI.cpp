@@ -9,32 +9,58 @@
 #include "kite/KtState.h"
 #include "kite/KtSubState.h"
 #include "kite/addons/ui/Anchor.h"
+#include "kite/addons/ui/BorderDef.h"
+#include "kite/addons/ui/ButtonLabelStyle.h"
+#include "kite/addons/ui/CheckStyle.h"
+#include "kite/addons/ui/FontDef.h"
+#include "kite/addons/ui/IHasParams.h"
 #include "kite/addons/ui/IKtUIButton.h"
 #include "kite/addons/ui/IKtUIClickable.h"
 #include "kite/addons/ui/IKtUIState.h"
-#include "kite/addons/ui/KtUICheckBox.h"
-#include "kite/addons/ui/KtUIDropDownMenu.h"
-#include "kite/addons/ui/KtUIRadioGroup.h"
-#include "kite/addons/ui/KtUITabMenu.h"
-#include "kite/addons/ui/KtUIRegion.h"
-// The image widgets, for their dispatch rows.
-#include "kite/addons/ui/KtUI9SliceSprite.h"
-#include "kite/addons/ui/KtUIBar.h"
-#include "kite/addons/ui/KtUILine.h"
-#include "kite/addons/ui/KtUITileTest.h"
-#include "kite/addons/ui/BorderDef.h"
-#include "kite/addons/ui/ButtonLabelStyle.h"
-#include "kite/text/KtText.h"
-#include "kite/text/KtTextAlign.h"
-#include "kite/addons/ui/FontDef.h"
+#include "kite/addons/ui/ILabeled.h"
 #include "kite/addons/ui/ILexicon.h"
+#include "kite/addons/ui/KtUI9SliceSprite.h"
+#include "kite/addons/ui/KtUIAssets.h"
+#include "kite/addons/ui/KtUIBar.h"
+#include "kite/addons/ui/KtUIBarStyle.h"
+#include "kite/addons/ui/KtUIButton.h"
+#include "kite/addons/ui/KtUICheckBox.h"
+#include "kite/addons/ui/KtUIDropDownHeader.h"
+#include "kite/addons/ui/KtUIDropDownMenu.h"
+#include "kite/addons/ui/KtUIInputText.h"
+#include "kite/addons/ui/KtUILine.h"
+#include "kite/addons/ui/KtUINumericStepper.h"
+#include "kite/addons/ui/KtUIRadioGroup.h"
+#include "kite/addons/ui/KtUIRegion.h"
+#include "kite/addons/ui/KtUISprite.h"
+#include "kite/addons/ui/KtUISpriteButton.h"
+#include "kite/addons/ui/KtUITabMenu.h"
+#include "kite/addons/ui/KtUIText.h"
+#include "kite/addons/ui/KtUITileTest.h"
+#include "kite/addons/ui/KtUITooltipManager.h"
+#include "kite/addons/ui/KtUITypedButton.h"
+#include "kite/addons/ui/StrNameLabel.h"
+#include "kite/addons/ui/TooltipData.h"
+#include "kite/addons/ui/TooltipStyle.h"
 #include "kite/addons/ui/U.h"
+#include "kite/graphics/KtGraphic.h"
+#include "kite/group/KtTypedSpriteGroup.h"
 #include "kite/math/KtPoint.h"
 #include "kite/system/frontEnds/BitmapFrontEnd.h"
+#include "kite/text/KtText.h"
+#include "kite/text/KtTextAlign.h"
+#include "kite/text/KtTextBorderStyle.h"
+#include "kite/util/KtColor.h"
+#include "kite/util/KtStringUtil.h"
+#include "vellum/Assets.h"
 #include "vellum/core/Boxed.h"
 #include "vellum/core/Error.h"
 #include "vellum/core/Num.h"
 #include "vellum/core/RegExp.h"
+#include "vellum/core/Trace.h"
+#include "vellum/display/BitmapData.h"
+#include "vellum/geom/Point.h"
+#include "vellum/geom/Rectangle.h"
 
 namespace kite::addons::ui {
 
@@ -553,6 +579,9 @@ void KtUI::_postLoadThing(const std::string& tag, const XmlElement& element) {
   if (tag == "cursor") _loadCursor(element);
   if (!widget) return;
   if (!isGroup) {
+    if (auto* resizable = dynamic_cast<IResizable*>(widget.get())) {
+      _fitToBounds(element, *resizable);
+    }
     widget->set_x(0);
     widget->set_y(0);
     _loadPosition(element, widget);
@@ -567,11 +596,205 @@ void KtUI::_postLoadThing(const std::string& tag, const XmlElement& element) {
   }
 }
 
-void KtUI::_alignThing(const XmlElement&, bool) {}
+void KtUI::_alignThing(const XmlElement& element, bool) {
+  if (!element.hasElement("objects")) {
+    throw vellum::core::Error("KtUI._alignThing(): <objects> node not found!");
+  }
+  for (const XmlElement& objects : element.elements("objects")) {
+    std::vector<std::string> names;
+    const std::string value = U::xml_str(objects, "value", true);
+    for (size_t start = 0;;) {
+      const size_t comma = value.find(',', start);
+      names.push_back(value.substr(start, comma == std::string::npos ? comma : comma - start));
+      if (comma == std::string::npos) break;
+      start = comma + 1;
+    }
+    const std::string axis = U::xml_str(element, "axis", true);
+    if (axis != "horizontal" && axis != "vertical") {
+      throw vellum::core::Error(
+          "KtUI._alignThing(): axis must be \"horizontal\" or \"vertical\"!");
+    }
+    const bool across = axis == "horizontal";
+    const std::string target = across ? "w" : "h";
+    const double spacing = _getDataSize(target, U::xml_str(element, "spacing", true), -1);
+    const bool resize = U::xml_bool(element, "resize", false);
+    const bool grow = U::xml_bool(element, "grow", true);
+    const bool shrink = U::xml_bool(element, "shrink", true);
+    double start = -1;
+    double end = -1;
+    if (element.hasElement("bounds")) {
+      const XmlElement bounds = element.element("bounds");
+      start = _getDataSize(target, U::xml_str(bounds, across ? "left" : "top"), -1);
+      end = _getDataSize(target, U::xml_str(bounds, across ? "right" : "bottom"), -1);
+    }
+    if (start != -1 && end != -1 && end > start) {
+      _doAlign(names, axis, spacing, resize, *vellum::core::make<KtPoint>(start, end), grow,
+               shrink);
+    }
+    if (element.hasElement("anchor") || element.hasAttribute("x") || element.hasAttribute("y")) {
+      for (const std::string& name : names) {
+        if (Ref<KtSprite> widget = getAsset(name)) _loadPosition(element, widget);
+      }
+    }
+  }
+}
 
-void KtUI::_changeThing(const XmlElement&) {}
+void KtUI::_doAlign(const std::vector<std::string>& names, const std::string& axis,
+                    double spacing, bool resize, const KtPoint& bounds, bool allowGrow,
+                    bool allowShrink) {
+  const double range = bounds.y - bounds.x;
+  const double count = static_cast<double>(names.size());
+  const double gaps = count - 1;
+  const bool down = axis == "vertical";
+  auto sizeOf = [down](const Ref<KtSprite>& widget) {
+    return down ? widget->get_height() : widget->get_width();
+  };
+  double total = 0;
+  for (const std::string& name : names) {
+    if (Ref<KtSprite> widget = getAsset(name)) total += sizeOf(widget);
+  }
+  double objectSize = 0;
+  double gapSize = 0;
+  if (resize) {
+    gapSize = spacing;
+    objectSize = (range - gaps * spacing) / count;
+  } else if (gaps > 0) {
+    gapSize = (range - total) / gaps;
+  }
+  objectSize = std::trunc(objectSize);
+  gapSize = std::trunc(gapSize);
+  double pos = bounds.x;
+  for (const std::string& name : names) {
+    Ref<KtSprite> widget = getAsset(name);
+    if (!widget) continue;
+    if (!resize) {
+      objectSize = sizeOf(widget);
+    } else if (auto* resizable = dynamic_cast<IResizable*>(widget.get())) {
+      const double current = down ? resizable->get_height() : resizable->get_width();
+      const bool allowed =
+          objectSize > current ? allowGrow : (objectSize < current ? allowShrink : true);
+      if (allowed) {
+        if (down) {
+          resizable->resize(resizable->get_width(), objectSize);
+        } else {
+          resizable->resize(objectSize, resizable->get_height());
+        }
+      }
+    }
+    if (down) {
+      widget->set_y(pos);
+    } else {
+      widget->set_x(pos);
+    }
+    pos += objectSize + gapSize;
+  }
+}
 
-bool KtUI::_checkFailure(const XmlElement&) { return false; }
+void KtUI::_changeThing(const XmlElement& element) {
+  Ref<KtSprite> widget = getAsset(U::xml_name(element));
+  if (!widget) return;
+  const std::string context = U::xml_str(element, "context", true, "ui");
+  const std::string code = U::xml_str(element, "code", true);
+  double width = -1;
+  double height = -1;
+  for (const auto& [attribute, value] : element.attributes()) {
+    if (attribute == "text") {
+      if (auto text = std::dynamic_pointer_cast<KtUIText>(widget)) {
+        text->set_text(getText(value, context, true, code).value_or(std::string()));
+      }
+    } else if (attribute == "label") {
+      if (auto* labeled = dynamic_cast<ILabeled*>(widget.get())) {
+        if (Ref<KtUIText> label = labeled->getLabel()) {
+          label->set_text(getText(value, context, true, code).value_or(std::string()));
+        }
+      }
+    } else if (attribute == "width") {
+      width = _loadWidth(element);
+    } else if (attribute == "height") {
+      height = _loadHeight(element);
+    }
+  }
+  if (auto* resizable = dynamic_cast<IResizable*>(widget.get()); resizable && (width != -1 || height != -1)) {
+    resizable->resize(width != -1 ? width : resizable->get_width(),
+                      height != -1 ? height : resizable->get_height());
+  }
+  if (element.hasElement("param")) {
+    if (auto* holder = dynamic_cast<IHasParams*>(widget.get())) holder->set_params(getParams(element));
+  }
+}
+
+void KtUI::_changeParamsThing(const XmlElement& element) {
+  Ref<KtSprite> widget = getAsset(U::xml_name(element));
+  if (auto* holder = dynamic_cast<IHasParams*>(widget.get())) holder->set_params(getParams(element));
+}
+
+bool KtUI::_checkFailure(const XmlElement& element) {
+  Ref<KtSprite> widget = getAsset(U::xml_str(element, "target", true));
+  if (!widget) return false;
+  const std::string property = U::xml_str(element, "property", true);
+  const std::string compare = U::xml_str(element, "compare");
+  const std::string value = U::xml_str(element, "value", true);
+  const bool across = property == "w" || property == "width";
+  const bool down = property == "h" || property == "height";
+  const double measured = across ? widget->get_width() : (down ? widget->get_height() : 0);
+  double limit = 0;
+  if (const double fraction = U::perc_to_float(value); !std::isnan(fraction)) {
+    limit = across ? fraction * screenWidth() : (down ? fraction * screenHeight() : 0);
+  } else if (U::isStrNum(value)) {
+    limit = U::toFloat(value);
+  } else {
+    return false;
+  }
+  bool holds = false;
+  double by = 0;
+  if (compare == "<") {
+    holds = measured < limit;
+    by = limit - measured;
+  } else if (compare == ">") {
+    holds = measured > limit;
+    by = measured - limit;
+  } else if (compare == "=" || compare == "==") {
+    holds = measured == limit;
+    by = std::abs(measured - limit);
+  } else if (compare == "<=") {
+    holds = measured <= limit;
+    by = limit - measured;
+  } else if (compare == ">=") {
+    holds = measured >= limit;
+    by = measured - limit;
+  }
+  if (holds) failed_by = by;
+  return holds;
+}
+
+void KtUI::_fitToBounds(const XmlElement& element, IResizable& widget) {
+  double width = _getDataSize("w", U::xml_str(element, "width"), 0);
+  double height = _getDataSize("h", U::xml_str(element, "height"), 0);
+  std::optional<MaxMinSize> bounds = calcMaxMinSize(element);
+  if (!bounds) return;
+  if (width != 0 && width != widget.get_width()) {
+    width = std::min(std::max(width, bounds->min_width), bounds->max_width);
+    bounds->min_width = bounds->max_width = width;
+  }
+  if (height != 0 && height != widget.get_height()) {
+    height = std::min(std::max(height, bounds->min_height), bounds->max_height);
+    bounds->min_height = bounds->max_height = height;
+  }
+  _resizeThing(widget, *bounds);
+}
+
+void KtUI::_resizeThing(IResizable& widget, const MaxMinSize& bounds) {
+  const double width = widget.get_width();
+  const double height = widget.get_height();
+  auto fit = [](double value, double low, double high) {
+    if (!std::isnan(low) && value < low) return low;
+    if (!std::isnan(high) && value > high) return high;
+    return value;
+  };
+  const double newWidth = fit(width, bounds.min_width, bounds.max_width);
+  const double newHeight = fit(height, bounds.min_height, bounds.max_height);
+  if (newWidth != width || newHeight != height) widget.resize(newWidth, newHeight);
+}
 
 void KtUI::_sendTo(const Ref<KtSprite>& widget, int32_t direction) {
   if (!widget || (direction != 1 && direction != -1)) return;
@@ -588,12 +811,20 @@ void KtUI::_sendTo(const Ref<KtSprite>& widget, int32_t direction) {
   inner->length = static_cast<int32_t>(members.size());
 }
 
+namespace {
+// A name no widget has may name a group ("rewards" brought to the front).
+Ref<KtSprite> widgetOrGroup(KtUI& ui, const std::string& name, bool recursive) {
+  if (Ref<KtSprite> widget = ui.getAsset(name, recursive)) return widget;
+  return ui.getGroup(name, recursive);
+}
+}  // namespace
+
 void KtUI::sendToFront(const std::string& name, bool recursive) {
-  if (Ref<KtSprite> widget = getAsset(name, recursive)) _sendTo(widget, 1);
+  _sendTo(widgetOrGroup(*this, name, recursive), 1);
 }
 
 void KtUI::sendToBack(const std::string& name, bool recursive) {
-  if (Ref<KtSprite> widget = getAsset(name, recursive)) _sendTo(widget, -1);
+  _sendTo(widgetOrGroup(*this, name, recursive), -1);
 }
 
 Ref<KtSprite> KtUI::loadThing(const std::string& tag, const XmlElement& element) {
@@ -622,6 +853,9 @@ const std::map<std::string, KtUI::Loader>& KtUI::loaders() {
         ui._loadPosition(element, widget);
       }
       return Ref<KtSprite>();
+    };
+    rows["text"] = [](KtUI& ui, const XmlElement& element, const XmlElement&) {
+      return Ref<KtSprite>(std::dynamic_pointer_cast<KtSprite>(ui._loadText(element)));
     };
     for (const char* tag : {"layout", "ui"}) {
       rows[tag] = [](KtUI& ui, const XmlElement& element, const XmlElement&) {
@@ -1039,6 +1273,37 @@ Ref<KtSprite> KtUI::_loadLayout(const XmlElement& element) {
 
 Ref<KtUI> KtUI::createUI(const XmlElement& element) {
   return vellum::core::make<KtUI>(element, this, self<KtUI>(), _tongue, liquidMode, nullptr);
+}
+
+std::string KtUI::_loadString(const XmlElement& element, const std::string& attribute) {
+  return getText(U::xml_str(element, attribute), U::xml_str(element, "context", true, "ui"), true,
+                 U::xml_str(element, "code", true))
+      .value_or(std::string());
+}
+
+KtUI::Sender KtUI::_loadText(const XmlElement& element) {
+  const std::string text = _loadString(element, "text");
+  const int32_t width = Num::toInt(_loadWidth(element, 100), 0);
+  const int32_t height = Num::toInt(_loadHeight(element, -1), 0);
+  const std::optional<std::string> face = _loadFontFace(element);
+  if (U::xml_bool(element, "input", false)) {
+    throw vellum::core::Error(
+        "KtUI._loadText(): <text> with input has been deprecated. Use <input_text> instead.");
+  }
+  const std::string align = U::xml_str(element, "align");
+  const int32_t size = Num::toInt(_loadHeight(element, 8, "size", "floor"), 0);
+  const auto color = static_cast<uint32_t>(_loadColor(element, "color", -1));
+  const Ref<BorderDef> border = _loadBorder(element);
+  auto widget = vellum::core::make<KtUIText>(0, 0, width, text, size);
+  widget->setFormat(face, size, kite::util::KtColor(color), true,
+                    align.empty() ? std::nullopt : std::optional<kite::text::KtTextAlign>(align));
+  if (border) border->apply(widget);
+  widget->drawFrame();
+  if (element.hasElement("param")) widget->set_params(getParams(element));
+  if (height >= 1 && height != widget->get_height()) widget->resize(widget->get_width(), height);
+  widget->set_text(" ");
+  widget->set_text(text);
+  return widget;
 }
 
 void KtUI::destroy() {
@@ -1697,13 +1962,6 @@ int32_t KtUI::fontSize(const std::string& file, int32_t size) {
 
 // --- Tooltip elements ---
 
-#include "kite/addons/ui/IKtUIButton.h"
-#include "kite/addons/ui/KtUIButton.h"
-#include "kite/addons/ui/KtUICheckBox.h"
-#include "kite/addons/ui/KtUITooltipManager.h"
-#include "kite/addons/ui/TooltipData.h"
-#include "kite/addons/ui/TooltipStyle.h"
-
 namespace kite::addons::ui {
 
 namespace {
@@ -1835,11 +2093,6 @@ void KtUI::_loadTooltipStyle(const XmlElement& tNode, const Ref<TooltipData>& tt
 }  // namespace kite::addons::ui
 
 // --- Input text element ---
-// Its includes stay with it, so that the block merges as one piece.
-#include "kite/addons/ui/KtUIInputText.h"
-#include "kite/text/KtTextAlign.h"
-#include "kite/util/KtColor.h"
-#include "vellum/core/Error.h"
 
 namespace kite::addons::ui {
 
@@ -1912,10 +2165,6 @@ KtUI::Sender KtUI::_loadInputText(const XmlElement& element) {
 
 }  // namespace kite::addons::ui
 
-#include "kite/addons/ui/KtUINumericStepper.h"
-#include "kite/addons/ui/KtUITypedButton.h"
-#include "kite/text/KtText.h"
-
 namespace kite::addons::ui {
 
 KtUI::Sender KtUI::_loadNumericStepper(const XmlElement& element, bool setParams) {
@@ -1970,20 +2219,6 @@ VELLUM_DEFINE_CLASS(kite::addons::ui::KtUI, "kite.addons.ui.KtUI",
 }
 
 // --- Image elements ---
-// Its includes stay with it, so that the block merges as one piece.
-#include "kite/addons/ui/KtUI9SliceSprite.h"
-#include "kite/addons/ui/KtUIAssets.h"
-#include "kite/addons/ui/KtUIBar.h"
-#include "kite/addons/ui/KtUIBarStyle.h"
-#include "kite/addons/ui/KtUILine.h"
-#include "kite/addons/ui/KtUISprite.h"
-#include "kite/addons/ui/KtUITileTest.h"
-#include "kite/graphics/KtGraphic.h"
-#include "kite/util/KtStringUtil.h"
-#include "vellum/Assets.h"
-#include "vellum/display/BitmapData.h"
-#include "vellum/geom/Point.h"
-#include "vellum/geom/Rectangle.h"
 
 namespace kite::addons::ui {
 
@@ -2421,19 +2656,6 @@ Ref<KtUIBar> KtUI::_loadBar(const XmlElement& element) {
 }  // namespace kite::addons::ui
 
 // --- Control elements: label formatting, buttons, check boxes, radio groups, menus ---
-
-#include "kite/addons/ui/CheckStyle.h"
-#include "kite/addons/ui/KtUIButton.h"
-#include "kite/addons/ui/KtUICheckBox.h"
-#include "kite/addons/ui/KtUIDropDownHeader.h"
-#include "kite/addons/ui/KtUIRadioGroup.h"
-#include "kite/addons/ui/KtUISpriteButton.h"
-#include "kite/addons/ui/KtUITabMenu.h"
-#include "kite/addons/ui/KtUIText.h"
-#include "kite/addons/ui/StrNameLabel.h"
-#include "kite/group/KtTypedSpriteGroup.h"
-#include "kite/text/KtTextBorderStyle.h"
-#include "vellum/core/Trace.h"
 
 namespace kite::addons::ui {
 

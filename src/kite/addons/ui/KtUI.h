@@ -8,6 +8,7 @@
 
 #include "kite/addons/ui/IEventGetter.h"
 #include "kite/addons/ui/IKtUIButton.h"
+#include "kite/addons/ui/IResizable.h"
 #include "kite/addons/ui/KtUIGroup.h"
 #include "kite/addons/ui/MaxMinSize.h"
 #include "kite/addons/ui/Rounding.h"
@@ -210,10 +211,21 @@ class KtUI : public KtUIGroup, public IEventGetter {
 
   // One element of the second pass: positions, send_to and post_load for nested layouts.
   virtual void _postLoadThing(const std::string& tag, const XmlElement& element);
+  // Bound errors are never reported, so `quiet` changes nothing.
   virtual void _alignThing(const XmlElement& element, bool quiet = false);
+  // Spreads the named widgets between bounds.x and bounds.y along the axis.
+  virtual void _doAlign(const std::vector<std::string>& names, const std::string& axis,
+                        double spacing, bool resize, const kite::math::KtPoint& bounds,
+                        bool allowGrow = true, bool allowShrink = true);
   virtual void _changeThing(const XmlElement& element);
-  // True when the failure check holds.
+  // Only the params of the named widget; null without "param" children.
+  virtual void _changeParamsThing(const XmlElement& element);
+  // True when the failure check holds; it then sets failed_by.
   virtual bool _checkFailure(const XmlElement& element);
+  virtual void _resizeThing(IResizable& widget, const MaxMinSize& bounds);
+  // The second pass's fitting: a given width or height exactly (within the element's size
+  // bounds), the other pulled into its bounds; nothing without size bounds.
+  virtual void _fitToBounds(const XmlElement& element, IResizable& widget);
   // Switches to the mode the document marks as default (the second pass's step).
   virtual void _applyDefaultMode(const XmlElement& root);
 
@@ -253,6 +265,10 @@ class KtUI : public KtUIGroup, public IEventGetter {
   virtual vellum::core::Ref<KtSprite> _loadLayout(const XmlElement& element);
   // A layout over the element whose owner and enclosing layout this one is.
   virtual vellum::core::Ref<KtUI> createUI(const XmlElement& element);
+  // One attribute as a localised string, with the element's "context" and "code".
+  virtual std::string _loadString(const XmlElement& element, const std::string& attribute);
+  // The widget of a "text" element; "input" is refused.
+  virtual Sender _loadText(const XmlElement& element);
   void destroy() override;
 
   // --- Lookups ---

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "kite/addons/ui/ILabeled.h"
 #include "kite/addons/ui/KtUITypedButton.h"
 #include "kite/addons/ui/KtUIText.h"
 #include "kite/text/KtTextBorderStyle.h"
@@ -18,7 +19,7 @@ class ButtonLabelStyle;
 // recolour the label and change its border as the pointer moves and presses, untoggled and
 // toggled, and icons stamped into every frame with a copy of the graphic kept to take the
 // icon off again.
-class KtUIButton : public KtUITypedButton {
+class KtUIButton : public KtUITypedButton, public ILabeled {
   VELLUM_CLASS(KtUIButton)
  public:
   static constexpr uint32_t LABEL_COLOR = 0x333333;
@@ -55,8 +56,8 @@ class KtUIButton : public KtUITypedButton {
       std::optional<kite::text::KtTextAlign> alignment = std::nullopt,
       std::optional<kite::text::KtTextBorderStyle> borderStyle = std::nullopt,
       kite::util::KtColor borderColor = kite::util::KtColor(0u), bool embeddedFont = true);
-  virtual vellum::core::Ref<KtUIText> setLabel(const vellum::core::Ref<KtUIText>& value);
-  virtual vellum::core::Ref<KtUIText> getLabel();
+  vellum::core::Ref<KtUIText> setLabel(const vellum::core::Ref<KtUIText>& value) override;
+  vellum::core::Ref<KtUIText> getLabel() override;
   vellum::core::Ref<KtUIText> set_label(const vellum::core::Ref<KtUIText>& value);
   const vellum::core::Ref<KtUIText>& get_label() const { return label; }
   // Stamps the icon into every frame (the toggled frames at the pressed offset), on a graphic

@@ -7,6 +7,7 @@
 
 #include "kite/addons/ui/ICursorPointable.h"
 #include "kite/addons/ui/IHasParams.h"
+#include "kite/addons/ui/ILabeled.h"
 #include "kite/addons/ui/IKtUIClickable.h"
 #include "kite/addons/ui/KtUIGroup.h"
 #include "kite/system/KtGraphicAsset.h"
@@ -28,7 +29,8 @@ class KtUIText;
 class KtUICheckBox : public KtUIGroup,
                      public IKtUIClickable,
                      public IHasParams,
-                     public ICursorPointable {
+                     public ICursorPointable,
+                     public ILabeled {
   VELLUM_CLASS(KtUICheckBox)
  public:
   static constexpr const char* CLICK_EVENT = "click_check_box";
@@ -67,8 +69,8 @@ class KtUICheckBox : public KtUIGroup,
   // record to it, every call again: the caller's list is extended.
   Params set_params(const Params& value) override;
   Params get_params() override { return params; }
-  virtual vellum::core::Ref<KtUIText> setLabel(const vellum::core::Ref<KtUIText>& label);
-  virtual vellum::core::Ref<KtUIText> getLabel();
+  vellum::core::Ref<KtUIText> setLabel(const vellum::core::Ref<KtUIText>& label) override;
+  vellum::core::Ref<KtUIText> getLabel() override;
   // A timer's completion callback; the timer is not read.
   virtual void anchorTime(const vellum::core::Ref<kite::util::KtTimer>& timer);
   virtual double set_textX(double value);

@@ -10,13 +10,16 @@
 #include "GoldenImage.h"
 #include "kite/KtG.h"
 #include "kite/KtSubState.h"
+#include "kite/addons/ui/IHasParams.h"
 #include "kite/addons/ui/IKtUIClickable.h"
+#include "kite/addons/ui/ILabeled.h"
 #include "kite/addons/ui/KtUI.h"
 #include "kite/addons/ui/KtUIDropDownMenu.h"
 #include "kite/addons/ui/KtUIInputText.h"
 #include "kite/addons/ui/KtUIRegion.h"
 #include "kite/addons/ui/KtUIState.h"
 #include "kite/addons/ui/KtUISubState.h"
+#include "kite/addons/ui/KtUIText.h"
 #include "kite/addons/ui/U.h"
 #include "kite/addons/ui/UITestUtil.h"
 #include "vellum/core/Boxed.h"
@@ -495,6 +498,13 @@ TEST_F(KtUILoadTest, RunTimeOperations) {
   EXPECT_EQ(memberNames(ui->getGroup("g")), (std::vector<std::string>{"in", "g"}));
   ui->sendToFront("in");
   EXPECT_EQ(memberNames(ui->getGroup("g")), (std::vector<std::string>{"g", "in"}));
+  auto front = make<KtUIGroup>();
+  ui->add(front);
+  ui->_group_index["front"] = front;
+  ui->sendToBack("front");
+  EXPECT_EQ((*ui->get_members())[0], front) << "no widget of that name: the group moves";
+  ui->sendToFront("front");
+  EXPECT_EQ(ui->get_members()->back(), front);
   EXPECT_EQ(ui->removeAsset("in"), nullptr);
   EXPECT_FALSE(ui->getAsset("in"));
 }
@@ -685,6 +695,189 @@ TEST_F(KtUILoadTest, NestedLayoutsShareTheCaps) {
 
 // Groups, an injected row, included definitions, a resolution condition and send_to, with the
 // owner's squares drawn headless at a quarter of the game's size.
+// A square with a text label and params, for the change element.
+class LabeledSquare : public Square, public ILabeled, public IHasParams {
+ public:
+  Ref<KtUIText> label = make<KtUIText>(0, 0, 0, std::string("old"));
+  KtUI::Params params;
+  Ref<KtUIText> getLabel() override { return label; }
+  Ref<KtUIText> setLabel(const Ref<KtUIText>& value) override { return label = value; }
+  KtUI::Params get_params() override { return params; }
+  KtUI::Params set_params(const KtUI::Params& value) override { return params = value; }
+};
+
+// Counts its resizes.
+class CountingSquare : public Square {
+ public:
+  int resizes = 0;
+  void resize(double width, double height) override {
+    ++resizes;
+    Square::resize(width, height);
+  }
+};
+
+TEST_F(KtUILoadTest, AlignSpreadsAndResizes) {
+  struct Case {
+    const char* align;
+    std::vector<double> xs, widths;
+  };
+  const std::string squares =
+      "<square name='a' w='50'/><square name='b' w='60'/><square name='c' w='70'/>";
+  const std::vector<Case> cases = {
+      {"<align axis='horizontal'><objects value='a,b,c'/><bounds left='0' right='300'/></align>",
+       {0, 110, 230}, {50, 60, 70}},
+      {"<align axis='HORIZONTAL' resize='true' spacing='5'><objects value='a,b,c'/>"
+       "<bounds left='0' right='100'/></align>",
+       {0, 35, 70}, {30, 30, 30}},
+      {"<align axis='horizontal' resize='true'><objects value='a,b,c'/>"
+       "<bounds left='0' right='100'/></align>",
+       {0, 33, 66}, {34, 34, 34}},
+      {"<align axis='horizontal' resize='true' grow='false' spacing='0'><objects value='a,b,c'/>"
+       "<bounds left='0' right='165'/></align>",
+       {0, 55, 110}, {50, 55, 55}},
+      {"<align axis='horizontal'><objects value='b'/><bounds left='40' right='300'/></align>",
+       {0, 40, 0}, {50, 60, 70}},
+      {"<align axis='horizontal'><objects value='a, b'/><bounds left='10' right='300'/></align>",
+       {10, 0, 0}, {50, 60, 70}},
+      {"<align axis='horizontal' x='7'><objects value='a,c'/><bounds left='10'/></align>",
+       {7, 0, 7}, {50, 60, 70}},
+      {"<align axis='horizontal'><objects value='a'/><objects value='c'/>"
+       "<bounds left='300' right='300'/></align>",
+       {0, 0, 0}, {50, 60, 70}},
+  };
+  for (const Case& c : cases) {
+    auto ui = make<KtUI>(XmlElement(), &owner);
+    ui->load(xml("<l>" + squares + c.align + "</l>"));
+    for (size_t i = 0; i < 3; ++i) {
+      Ref<KtSprite> widget = ui->getAsset(std::string(1, static_cast<char>('a' + i)));
+      EXPECT_EQ(widget->x, c.xs[i]) << c.align << " #" << i;
+      EXPECT_EQ(widget->get_width(), c.widths[i]) << c.align << " #" << i;
+    }
+  }
+  auto ui = make<KtUI>(XmlElement(), &owner);
+  ui->load(xml("<l><square name='a' h='10'/><square name='b' h='20'/></l>"));
+  ui->_alignThing(xml("<align axis='vertical'><objects value='a,b'/>"
+                      "<bounds top='100' bottom='200'/></align>"));
+  EXPECT_EQ(ui->getAsset("a")->y, 100);
+  EXPECT_EQ(ui->getAsset("b")->y, 180) << "gap (100 - 30) / 1 = 70";
+  try {
+    ui->_alignThing(xml("<align axis='horizontal'/>"));
+    FAIL();
+  } catch (const vellum::core::Error& error) {
+    EXPECT_EQ(error.message(), "KtUI._alignThing(): <objects> node not found!");
+  }
+  try {
+    ui->_alignThing(xml("<align axis='across'><objects value='a'/></align>"));
+    FAIL();
+  } catch (const vellum::core::Error& error) {
+    EXPECT_EQ(error.message(), "KtUI._alignThing(): axis must be \"horizontal\" or \"vertical\"!");
+  }
+}
+
+TEST_F(KtUILoadTest, ChangeEditsTextLabelSizeAndParams) {
+  auto ui = make<KtUI>(XmlElement(), &owner);
+  ui->load(xml("<l><square name='box' w='100' h='40'/></l>"));
+  auto labeled = make<LabeledSquare>();
+  auto text = make<KtUIText>(0, 0, 0, std::string("before"));
+  ui->_asset_index["lab"] = labeled;
+  ui->_asset_index["txt"] = text;
+  Ref<KtSprite> box = ui->getAsset("box");
+  ui->_changeThing(xml("<change name='box' width='200' text='ignored'/>"));
+  EXPECT_EQ(box->get_width(), 200);
+  EXPECT_EQ(box->get_height(), 40);
+  ui->_changeThing(xml("<change name='box' height='15'/>"));
+  EXPECT_EQ(box->get_width(), 200);
+  EXPECT_EQ(box->get_height(), 15);
+  ui->_changeThing(xml("<change name='BOX' x='3'/>"));
+  EXPECT_EQ(box->get_width(), 200) << "neither width nor height: no resize";
+  ui->_changeThing(xml("<change name='txt' text='after' code='u'/>"));
+  EXPECT_EQ(text->text, "AFTER");
+  ui->_changeThing(xml("<change name='lab' label='Named'><param type='int' value='3'/></change>"));
+  EXPECT_EQ(labeled->label->text, "Named");
+  ASSERT_TRUE(labeled->params);
+  EXPECT_EQ(labeled->params->size(), 1u);
+  ui->_changeThing(xml("<change name='lab' label='Again'/>"));
+  EXPECT_TRUE(labeled->params) << "params only change with param children";
+  ui->_changeParamsThing(xml("<change name='lab'/>"));
+  EXPECT_FALSE(labeled->params) << "the params-only change sets the null list";
+  ui->_changeThing(xml("<change name='missing' width='5'/>"));
+}
+
+TEST_F(KtUILoadTest, FailureChecks) {
+  auto ui = make<KtUI>(XmlElement(), &owner);
+  ui->load(xml("<l><square name='panel' w='450' h='100'/></l>"));
+  struct Case {
+    const char* attributes;
+    bool holds;
+    double by;
+  };
+  const std::vector<Case> cases = {
+      {"target='PANEL' property='width' compare='&gt;' value='50%'", true, 50},
+      {"target='panel' property='w' compare='&lt;' value='50%'", false, -1},
+      {"target='panel' property='h' compare='&lt;' value='50%'", true, 200},
+      {"target='panel' property='height' compare='==' value='100'", true, 0},
+      {"target='panel' property='height' compare='=' value='100'", true, 0},
+      {"target='panel' property='h' compare='&lt;=' value='100'", true, 0},
+      {"target='panel' property='w' compare='&gt;=' value='400'", true, 50},
+      {"target='panel' property='w' compare='!=' value='400'", false, -1},
+      {"target='panel' property='w' compare='&gt;' value='wide'", false, -1},
+      {"target='panel' property='depth' compare='&lt;' value='5'", true, 5},
+      {"target='none' property='w' compare='&gt;' value='1'", false, -1},
+  };
+  for (const Case& c : cases) {
+    ui->failed_by = -1;
+    EXPECT_EQ(ui->_checkFailure(xml(std::string("<failure ") + c.attributes + "/>")), c.holds)
+        << c.attributes;
+    EXPECT_EQ(ui->failed_by, c.by) << c.attributes;
+  }
+  auto failing = make<KtUI>(XmlElement(), &owner);
+  failing->load(xml("<l><failure target='panel' property='width' compare='&gt;' value='50%'/>"
+                    "<square name='panel' w='500'/></l>"));
+  EXPECT_TRUE(failing->failed) << "checked once every widget exists";
+  EXPECT_EQ(failing->failed_by, 100);
+}
+
+TEST_F(KtUILoadTest, ResizeThingAndSecondPassFitting) {
+  auto ui = make<KtUI>(XmlElement(), &owner);
+  auto tall = make<CountingSquare>();
+  tall->resize(5, 200);
+  auto fits = make<CountingSquare>();
+  fits->resize(50, 50);
+  const int before = fits->resizes;
+  MaxMinSize bounds{10, 10, 100, 100};
+  ui->_resizeThing(*tall, bounds);
+  ui->_resizeThing(*fits, bounds);
+  EXPECT_EQ(tall->get_width(), 10);
+  EXPECT_EQ(tall->get_height(), 100);
+  EXPECT_EQ(fits->resizes, before) << "a widget within its bounds is left alone";
+
+  struct Case {
+    const char* element;
+    double width;
+  };
+  const std::vector<Case> cases = {
+      {"<square name='s' w='120'><max_size width='100'/></square>", 100},
+      {"<square name='s' w='120' width='120'><max_size width='100'/></square>", 100},
+      {"<square name='s' w='120' width='300'><max_size width='100'/></square>", 100},
+      {"<square name='s' w='120' width='130'><min_size width='150'/></square>", 150},
+      {"<square name='s' w='60'><min_size width='80'/></square>", 80},
+      {"<square name='s' w='90'><min_size width='80'/></square>", 90},
+      {"<square name='s' w='60' width='70'/>", 60},
+      {"<square name='s' w='60' width='90'><min_size width='80'/></square>", 90},
+  };
+  for (const Case& c : cases) {
+    auto layout = make<KtUI>(XmlElement(), &owner);
+    layout->load(xml(std::string("<l>") + c.element + "</l>"));
+    EXPECT_EQ(layout->getAsset("s")->get_width(), c.width) << c.element;
+  }
+  auto placed = make<KtUI>(XmlElement(), &owner);
+  placed->load(xml("<l><square name='p' x='30'/><square name='q' x='12'/>"
+                   "<change name='q' width='40'/></l>"));
+  EXPECT_EQ(placed->getAsset("p")->x, 30) << "put back to (0, 0) before it is placed";
+  EXPECT_EQ(placed->getAsset("q")->x, 0) << "the top-level change places it from itself";
+  EXPECT_EQ(placed->getAsset("q")->get_width(), 40);
+}
+
 TEST_F(KtUILoadTest, CorePicture) {
   auto ui = fixture("layouts/core");
   auto picture = make<vellum::display::BitmapData>(200, 150, false, 0xFF202020u);

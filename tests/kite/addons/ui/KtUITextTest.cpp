@@ -1,0 +1,158 @@
+// The UI text: resizing by font size (its step cap, the wrap rule), params, the minimum height
+// and clones; and the layout's "text" element that builds it.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+
+#include "GoldenImage.h"
+#include "kite/KtG.h"
+#include "kite/KtState.h"
+#include "kite/input/mouse/KtMouse.h"
+#include "kite/addons/ui/KtUI.h"
+#include "kite/addons/ui/KtUIText.h"
+#include "kite/addons/ui/UITestUtil.h"
+#include "kite/graphics/KtGraphic.h"
+#include "vellum/core/Error.h"
+#include "vellum/display/BitmapData.h"
+#include "vellum/text/TextField.h"
+
+namespace kite::addons::ui::testing {
+namespace {
+
+using vellum::core::make;
+using vellum::core::Ref;
+using vellum::xml::XmlElement;
+
+XmlElement xml(const std::string& text) { return XmlElement::parse(text, "test.xml").firstElement(); }
+
+class KtUITextTest : public UIFixture {
+ protected:
+  static double bitmapHeight(const Ref<KtUIText>& text) {
+    text->get_height();
+    return text->get_graphic()->bitmap->height();
+  }
+};
+
+TEST_F(KtUITextTest, ShrinkingBeyondReachTakesEveryStepAndPutsTheSizeBack) {
+  auto text = make<KtUIText>(0, 0, 0, std::string("Hello"), 12);
+  text->resize(80, 2);
+  EXPECT_EQ(text->get_size(), 12) << "no size is 2 pixels high";
+  EXPECT_EQ(text->get_width(), 80);
+  EXPECT_EQ(text->get_height(), 2);
+}
+
+TEST_F(KtUITextTest, GrowingAndShrinkingFitTheFontToTheHeight) {
+  auto text = make<KtUIText>(0, 0, 0, std::string("Hello"), 8);
+  const double small = bitmapHeight(text);
+  text->resize(100, small * 2);
+  EXPECT_GT(text->get_size(), 8);
+  EXPECT_GE(bitmapHeight(text), small * 2) << "grows until the bitmap is at least that high";
+  EXPECT_EQ(text->get_height(), small * 2);
+  const int32_t grown = text->get_size();
+  text->resize(100, bitmapHeight(text));
+  EXPECT_EQ(text->get_size(), grown) << "an equal height changes no size";
+  text->resize(100, small);
+  EXPECT_LT(text->get_size(), grown);
+  EXPECT_LE(bitmapHeight(text), small);
+}
+
+TEST_F(KtUITextTest, GrowingNeverWrapsAFullField) {
+  auto text = make<KtUIText>(0, 0, 120, std::string("Hello there"), 8);
+  ASSERT_EQ(text->textField->get_numLines(), 1);
+  text->resize(120, 500);
+  EXPECT_EQ(text->textField->get_numLines(), 1) << "the wrapping step is taken back";
+  EXPECT_GT(text->get_size(), 8);
+  EXPECT_LT(bitmapHeight(text), 500) << "the wrap ended the search, not the height";
+  const int32_t widest = text->get_size();
+  text->set_size(widest + 1);
+  text->get_height();
+  EXPECT_GT(text->textField->get_numLines(), 1) << "one point more wraps";
+}
+
+TEST_F(KtUITextTest, MinimumHeightParamsAndClones) {
+  auto text = make<KtUIText>(0, 0, 0, std::string("Hi"), 10);
+  EXPECT_EQ(text->set_minimumHeight(0), 1);
+  EXPECT_EQ(text->set_minimumHeight(20), 20);
+  text->resize(40, 3);
+  EXPECT_EQ(text->get_height(), 20) << "the minimum applies";
+  text->name = "label";
+  auto params = make<vellum::core::DynamicArray>();
+  EXPECT_EQ(text->set_params(params), params);
+  text->set_borderSize(3);
+  auto copy = std::dynamic_pointer_cast<KtUIText>(text->clone());
+  ASSERT_TRUE(copy);
+  EXPECT_FALSE(copy->name);
+  EXPECT_FALSE(copy->params);
+  EXPECT_EQ(copy->minimumHeight, 1);
+  EXPECT_EQ(copy->text, "Hi");
+  EXPECT_EQ(copy->get_size(), text->get_size());
+  EXPECT_EQ(copy->borderSize, 3);
+}
+
+TEST_F(KtUITextTest, TextElement) {
+  auto ui = make<KtUI>(XmlElement(), nullptr);
+  auto plain = std::dynamic_pointer_cast<KtUIText>(ui->_loadText(xml("<text name='t'/>")));
+  ASSERT_TRUE(plain);
+  EXPECT_EQ(plain->text, "");
+  EXPECT_EQ(plain->get_size(), 8);
+  EXPECT_EQ(plain->get_fieldWidth(), 100);
+  ASSERT_TRUE(plain->_defaultFormat->color);
+  EXPECT_EQ(*plain->_defaultFormat->color & 0xFFFFFFu, 0xFFFFFFu) << "white";
+  EXPECT_FALSE(plain->params);
+  struct Case {
+    const char* element;
+    int32_t size;
+  };
+  for (const Case& c : std::vector<Case>{{"<text text='a' size='12.9'/>", 12},
+                                         {"<text text='a' size='12.9' round='up'/>", 13},
+                                         {"<text text='a' size='20' height='0'/>", 20},
+                                         {"<text text='a' size='20' align=''/>", 20}}) {
+    auto text = std::dynamic_pointer_cast<KtUIText>(ui->_loadText(xml(c.element)));
+    EXPECT_EQ(text->get_size(), c.size) << c.element;
+  }
+  auto tall = std::dynamic_pointer_cast<KtUIText>(
+      ui->_loadText(xml("<text text='Tall' height='40'><param type='int' value='1'/></text>")));
+  EXPECT_GT(tall->get_size(), 8) << "a height fits the font size";
+  EXPECT_EQ(tall->get_height(), 40);
+  ASSERT_TRUE(tall->params);
+  EXPECT_EQ(ui->_loadString(xml("<text/>"), "missing"), "");
+  try {
+    ui->_loadText(xml("<text input='1'/>"));
+    FAIL();
+  } catch (const vellum::core::Error& error) {
+    EXPECT_EQ(error.message(),
+              "KtUI._loadText(): <text> with input has been deprecated. Use <input_text> instead.");
+  }
+  ui->load(xml("<l><text name='hello' text='Hello' x='5'/></l>"));
+  EXPECT_TRUE(std::dynamic_pointer_cast<KtUIText>(ui->getAsset("hello")));
+}
+
+TEST_F(KtUITextTest, TheTextSampleLoadsAndDraws) {
+  std::ifstream in("assets/xml/ui/demo/text.xml");
+  const std::string sample((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  ASSERT_FALSE(sample.empty());
+  addText("assets/xml/ui/demo/text.xml", sample);
+  auto ui = make<KtUI>(XmlElement(), nullptr);
+  ui->load(KtUI::readLayout("ui/demo/text"));
+  EXPECT_FALSE(ui->failed);
+  EXPECT_EQ(ui->currMode, "quiet");
+  EXPECT_FALSE(ui->getAsset("hint")->visible);
+  auto panel = std::dynamic_pointer_cast<KtUI>(ui->getAsset("panel"));
+  ASSERT_TRUE(panel);
+  EXPECT_EQ(panel->getAsset("inner")->x, 14);
+  EXPECT_EQ(ui->getAsset("one")->x, 10);
+  EXPECT_EQ(ui->getAsset("three")->x + ui->getAsset("three")->get_width(), 230);
+  KtG::get_state()->add(ui);
+  if (KtG::mouse) KtG::mouse->set_visible(false);
+  for (int i = 0; i < 2; ++i) frame(17);
+  auto shot = make<vellum::display::BitmapData>(240, 110, false, 0xFF000000u);
+  shot->draw(*game);
+  EXPECT_TRUE(matchesGolden(*shot, "tests/kite/addons/ui/golden/layout-text.png"));
+  ui->setMode("loud");
+  EXPECT_TRUE(ui->getAsset("hint")->visible);
+  EXPECT_EQ(std::dynamic_pointer_cast<KtUIText>(ui->getAsset("subtitle"))->text, "Loud mode");
+}
+
+}  // namespace
+}  // namespace kite::addons::ui::testing

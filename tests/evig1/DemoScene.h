@@ -8,8 +8,11 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <initializer_list>
 #include <sstream>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "vellum/core/Ref.h"
 #include "vellum/display/BitmapData.h"
@@ -68,6 +71,20 @@ inline vellum::core::Ref<vellum::display::BitmapData> shoot(const std::string& s
   }
   if (!result.picture) ADD_FAILURE() << "the screenshot of --scene " << scene << " does not read";
   return result.picture;
+}
+
+// The printed lines that start with one of the prefixes, in order, without their line ends.
+inline std::vector<std::string> linesStartingWith(const std::string& output,
+                                                  std::initializer_list<std::string_view> prefixes) {
+  std::vector<std::string> lines;
+  std::istringstream in(output);
+  for (std::string line; std::getline(in, line);)
+    for (std::string_view prefix : prefixes)
+      if (line.starts_with(prefix)) {
+        lines.push_back(line);
+        break;
+      }
+  return lines;
 }
 
 }  // namespace demoScene

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "GoldenImage.h"
+#include "SceneLibrary.h"
 #include "kite/GameFixture.h"
 #include "kite/addons/ui/KtUI.h"
 #include "kite/addons/ui/KtUI9SliceSprite.h"
@@ -18,8 +19,6 @@
 #include "kite/addons/ui/KtUITileTest.h"
 #include "kite/graphics/KtGraphic.h"
 #include "kite/math/KtPoint.h"
-#include "loom/AssetLibrary.h"
-#include "loom/Assets.h"
 #include "vellum/core/Reflect.h"
 #include "vellum/display/BitmapData.h"
 
@@ -44,9 +43,7 @@ class ImagesSceneTest : public GameFixture, public ::testing::WithParamInterface
  protected:
   void SetUp() override {
     GameFixture::SetUp();
-    _previous = loom::Assets::getLibrary("default");
-    auto library = make<loom::AssetLibrary>();
-    library->roots = loom::AssetLibrary::defaultRoots();
+    auto library = _library.open();
     // The stock images under the ids the program's manifest gives them.
     for (const auto& file : std::filesystem::directory_iterator("assets/kite/kite-ui/img")) {
       std::ifstream in(file.path(), std::ios::binary);
@@ -55,7 +52,7 @@ class ImagesSceneTest : public GameFixture, public ::testing::WithParamInterface
       library->entries["kite/kite-ui/img/" + file.path().filename().string()] = {
           "IMAGE", std::move(bytes), ""};
     }
-    loom::Assets::registerLibrary("default", library);
+    SceneLibrary::use(library);
     stage->setStageSize(400, 300);
     game = make<KtGame>(400, 300, &ImagesSampleState::staticClass(), 1.0, 60, 60, true, false);
     KtG::renderTile = GetParam();
@@ -67,16 +64,13 @@ class ImagesSceneTest : public GameFixture, public ::testing::WithParamInterface
   }
   void TearDown() override {
     GameFixture::TearDown();
-    if (_previous)
-      loom::Assets::registerLibrary("default", _previous);
-    else
-      loom::Assets::unregisterLibrary("default");
+    _library.close();
   }
   Ref<KtSprite> widget(const std::string& name) {
     auto* state = dynamic_cast<ImagesSampleState*>(KtG::get_state().get());
     return state && state->_ui ? state->_ui->getAsset(name) : nullptr;
   }
-  Ref<loom::AssetLibrary> _previous;
+  SceneLibrary _library;
 };
 
 TEST_P(ImagesSceneTest, TheSampleLoadsAndLooksAsItShould) {

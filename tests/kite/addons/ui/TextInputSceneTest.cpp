@@ -10,10 +10,9 @@
 #include <vector>
 
 #include "GoldenImage.h"
+#include "SceneLibrary.h"
 #include "kite/GameFixture.h"
 #include "kite/addons/ui/KtUIInputText.h"
-#include "loom/AssetLibrary.h"
-#include "loom/Assets.h"
 #include "vellum/display/BitmapData.h"
 #include "vellum/events/MouseEvent.h"
 
@@ -29,10 +28,7 @@ class TextInputSceneTest : public GameFixture, public ::testing::WithParamInterf
  protected:
   void SetUp() override {
     GameFixture::SetUp();
-    _previous = loom::Assets::getLibrary("default");
-    auto library = make<loom::AssetLibrary>();
-    library->roots = loom::AssetLibrary::defaultRoots();
-    loom::Assets::registerLibrary("default", library);
+    SceneLibrary::use(_library.open());
     stage->setStageSize(240, 190);
     TextInputState::onEvent = [this](const std::string& line) { events.push_back(line); };
     game = make<KtGame>(240, 190, &TextInputState::staticClass(), 1.0, 60, 60, true, false);
@@ -46,10 +42,7 @@ class TextInputSceneTest : public GameFixture, public ::testing::WithParamInterf
   void TearDown() override {
     TextInputState::onEvent = nullptr;
     GameFixture::TearDown();
-    if (_previous)
-      loom::Assets::registerLibrary("default", _previous);
-    else
-      loom::Assets::unregisterLibrary("default");
+    _library.close();
   }
   void mouse(const char* type) {
     stage->dispatchEvent(make<vellum::events::MouseEvent>(type, true, false));
@@ -59,7 +52,7 @@ class TextInputSceneTest : public GameFixture, public ::testing::WithParamInterf
     return state ? std::dynamic_pointer_cast<KtUIInputText>(state->_ui->getAsset(name)) : nullptr;
   }
   std::vector<std::string> events;
-  Ref<loom::AssetLibrary> _previous;
+  SceneLibrary _library;
 };
 
 TEST_P(TextInputSceneTest, TypingIntoAFieldSendsItsEventsAndShowsItsCaret) {

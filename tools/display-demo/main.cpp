@@ -37,6 +37,9 @@
 // --scene stepper_swatches shows two numeric steppers and a swatch selecter
 // (StepperSwatchesScene.h); it clicks plus twice and a swatch (scripts/stepper_swatches.txt) and
 // prints "event <name> <data>" for every UI event the screen gets.
+// --scene controls shows the controls of "assets/xml/ui/demo/controls.xml" (ControlsScene.h); it
+// clicks a button, the check box, a radio, a tab and a drop-down entry (scripts/controls.txt)
+// and prints "event <name> <data>" for every UI event the screen gets.
 // --scene battlefield shows the sample battle map with its placement grid (BattlefieldScene.h).
 
 #include <cmath>
@@ -53,6 +56,8 @@
 #define BUTTONS_SCENE_DEFINE
 #include "ButtonsScene.h"
 #include "ChoicesScene.h"
+#define CONTROLS_SCENE_DEFINE
+#include "ControlsScene.h"
 #include "CursorScene.h"
 #include "EntitiesScene.h"
 #include "MenusScene.h"
@@ -399,6 +404,8 @@ constexpr Scene SCENES[] = {
      &scriptedClicks},
     {"text_input", &displayDemo::TextInputState::staticClass, true, true, &scriptedTyping},
     {"menus", &displayDemo::MenusState::staticClass, true, true, nullptr},
+    {"controls", &displayDemo::ControlsState::staticClass, true, true,
+     &displayDemo::ControlsState::scriptedInput},
     {"cursor", &displayDemo::CursorState::staticClass, true, false,
      &displayDemo::CursorState::scriptedKeys},
     {"screen", &displayDemo::ScreenState::staticClass, true, false,
@@ -524,6 +531,7 @@ int run(int argc, char** argv) {
   displayDemo::ChoicesState::onEvent = displayDemo::UIButtonsState::onEvent;
   displayDemo::TextInputState::onEvent = displayDemo::UIButtonsState::onEvent;
   displayDemo::StepperSwatchesState::onEvent = displayDemo::UIButtonsState::onEvent;
+  displayDemo::ControlsState::onEvent = displayDemo::UIButtonsState::onEvent;
   auto game = core::make<kite::KtGame>(static_cast<int32_t>(w), static_cast<int32_t>(h), first,
                                        1.0, 60, 60, true, false);
   kite::KtG::renderBlit = blit;

@@ -30,7 +30,8 @@ TEST(StockImagesTest, EveryStockImageResolvesByItsIdAndHasTheFramesItsUsersCut) 
       {KtUIAssets::IMG_BUTTON_ARROW_UP, side, 3 * side, 0},
       // Square frames of the smaller side, stacked.
       {KtUIAssets::IMG_CHECK_BOX, 16, 48, 0},
-      {KtUIAssets::IMG_RADIO, 16, 48, 0},
+      // One picture: the radio group shows its box whole.
+      {KtUIAssets::IMG_RADIO, 16, 16, 0},
       {KtUIAssets::IMG_CHROME, 0, 0, 8},
       {KtUIAssets::IMG_CHROME_LIGHT, 0, 0, 8},
       {KtUIAssets::IMG_CHROME_FLAT, 0, 0, 8},

@@ -30,7 +30,7 @@ class ControlsState : public kite::addons::ui::KtUIState {
   static constexpr Click SCRIPT[] = {
       {10, 70, 32},    // the "Press" button
       {20, 26, 76},    // the "Sound" check box
-      {30, 28, 160},   // the "Normal" radio
+      {30, 28, 140},   // the "Normal" radio
       {40, 580, 80},   // the tab "Two"
       {50, 250, 79},   // the drop-down's header, which opens its list
       {60, 250, 117},  // the list's "Hard"

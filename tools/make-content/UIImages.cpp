@@ -239,7 +239,13 @@ std::vector<std::pair<std::string, Ref<BitmapData>>> all() {
   add("chrome_inset.png", frame(12, 12, bevelled(12, 12, 3,
                                                  {OUTLINE, 0xFF1A2030u, 0xFF3A4763u, 0xFF0C1018u},
                                                  true)));
-  add("radio.png", boxStrip(true));
+  // A radio's box is one picture (the radio group loads it unanimated), unlike the check box's
+  // three-state strip.
+  add("radio.png", frame(16, 16, [](double x, double y) -> Argb {
+        const double d = std::hypot(x - 8, y - 8) - 7;
+        if (d > 0) return 0;
+        return d > -1.5 ? 0xFF8FA3C8u : 0xFF20283Au;
+      }));
   add("radio_dot.png", frame(16, 16, [](double x, double y) -> Argb {
         return std::hypot(x - 8, y - 8) <= 3.5 ? 0xFF7CD67Cu : 0;
       }));

@@ -3,40 +3,30 @@
 // The stepper and swatch scene of the display demo, also drawn by the UI layer's tests: the
 // steppers of "assets/xml/ui/demo/stepper_swatches.xml" and a swatch selecter of five colour
 // schemes on a dark screen. Every UI event the screen gets goes to
-// `StepperSwatchesState::onEvent` as "event <name> <data>".
+// `LayoutSceneState::onEvent` as "event <name> <data>".
 
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
 
+#include "LayoutScene.h"
 #include "kite/addons/ui/KtUI.h"
 #include "kite/addons/ui/KtUIColorSwatchSelecter.h"
-#include "kite/addons/ui/KtUIState.h"
 #include "kite/addons/ui/SwatchData.h"
-#include "loom/Assets.h"
 #include "vellum/core/Reflect.h"
 
 namespace displayDemo {
 
-class StepperSwatchesState : public kite::addons::ui::KtUIState {
+class StepperSwatchesState : public LayoutSceneState {
   VELLUM_CLASS(StepperSwatchesState)
  public:
+  StepperSwatchesState() : LayoutSceneState(LAYOUT) {}
   static constexpr const char* LAYOUT = "ui/demo/stepper_swatches";
-  static inline std::function<void(const std::string&)> onEvent;
-  // The scripted clicks: from this frame on, a move, a press and a release at (x, y).
-  struct Click {
-    int64_t frame;
-    int x, y;
-  };
+  // The scripted clicks (scripts/stepper_swatches.txt): plus of the percent stepper twice, then
+  // the third swatch.
   static constexpr Click SCRIPT[] = {{10, 54, 31}, {20, 54, 31}, {30, 104, 118}};
-
-  void create() override {
-    set_bgColor(0xFF20242C);
-    loom::Assets::initialize();
-    _xml_id = std::string(LAYOUT);
-    kite::addons::ui::KtUIState::create();
-  }
+  static void scriptedInput(int64_t frame) { clicks(SCRIPT, frame); }
 
   // The layout asks the screen for the widgets it does not build itself: here the palette.
   vellum::core::Dynamic getRequest(const std::string& name, const Sender& sender,
@@ -58,13 +48,6 @@ class StepperSwatchesState : public kite::addons::ui::KtUIState {
     auto selecter = vellum::core::make<kite::addons::ui::KtUIColorSwatchSelecter>(
         0, 0, nullptr, std::nullopt, palette, std::nullopt, 2, 2, 3);
     return vellum::core::Dynamic(vellum::core::Ref<vellum::core::Object>(selecter));
-  }
-
-  void getEvent(const std::string& name, const Sender& sender, const vellum::core::Dynamic& data,
-                const Params& params) override {
-    kite::addons::ui::KtUIState::getEvent(name, sender, data, params);
-    if (name == "finish_load" || !onEvent) return;
-    onEvent("event " + name + " " + (data.isNull() ? std::string() : data.as<std::string>()));
   }
 };
 

@@ -156,16 +156,6 @@ void scriptedTyping(int64_t frame) {
   }
 }
 
-// The stepper and swatch scene's input (scripts/stepper_swatches.txt): plus of the percent
-// stepper twice, then the third swatch.
-void scriptedClicks(int64_t frame) {
-  for (const auto& [at, x, y] : displayDemo::StepperSwatchesState::SCRIPT) {
-    if (frame == at) pushMouse(SDL_MOUSEMOTION, x, y);
-    if (frame == at + 2) pushMouse(SDL_MOUSEBUTTONDOWN, x, y);
-    if (frame == at + 4) pushMouse(SDL_MOUSEBUTTONUP, x, y);
-  }
-}
-
 // A picture made in code: rings of colour on a clear field, soft at the rim, with one
 // quarter in the other colours so that its turn shows.
 core::Ref<display::BitmapData> ball(int size, uint32_t inner, uint32_t outer) {
@@ -401,7 +391,7 @@ constexpr Scene SCENES[] = {
     {"choices", &displayDemo::ChoicesState::staticClass, true, true, &displayDemo::choicesInput},
     {"tooltips", &displayDemo::TooltipsState::staticClass, true, true, nullptr},
     {"stepper_swatches", &displayDemo::StepperSwatchesState::staticClass, true, true,
-     &scriptedClicks},
+     &displayDemo::StepperSwatchesState::scriptedInput},
     {"text_input", &displayDemo::TextInputState::staticClass, true, true, &scriptedTyping},
     {"menus", &displayDemo::MenusState::staticClass, true, true, nullptr},
     {"controls", &displayDemo::ControlsState::staticClass, true, true,
@@ -529,9 +519,7 @@ int run(int argc, char** argv) {
     std::fflush(stdout);
   };
   displayDemo::ChoicesState::onEvent = displayDemo::UIButtonsState::onEvent;
-  displayDemo::TextInputState::onEvent = displayDemo::UIButtonsState::onEvent;
-  displayDemo::StepperSwatchesState::onEvent = displayDemo::UIButtonsState::onEvent;
-  displayDemo::ControlsState::onEvent = displayDemo::UIButtonsState::onEvent;
+  displayDemo::LayoutSceneState::onEvent = displayDemo::UIButtonsState::onEvent;
   auto game = core::make<kite::KtGame>(static_cast<int32_t>(w), static_cast<int32_t>(h), first,
                                        1.0, 60, 60, true, false);
   kite::KtG::renderBlit = blit;

@@ -19,6 +19,7 @@
 namespace kite::testing {
 namespace {
 
+using displayDemo::LayoutSceneState;
 using displayDemo::TextInputState;
 using kite::addons::ui::KtUIInputText;
 using vellum::core::make;
@@ -30,7 +31,7 @@ class TextInputSceneTest : public GameFixture, public ::testing::WithParamInterf
     GameFixture::SetUp();
     SceneLibrary::use(_library.open());
     stage->setStageSize(240, 190);
-    TextInputState::onEvent = [this](const std::string& line) { events.push_back(line); };
+    LayoutSceneState::onEvent = [this](const std::string& line) { events.push_back(line); };
     game = make<KtGame>(240, 190, &TextInputState::staticClass(), 1.0, 60, 60, true, false);
     KtG::renderTile = GetParam();
     KtG::renderBlit = !GetParam();
@@ -40,7 +41,7 @@ class TextInputSceneTest : public GameFixture, public ::testing::WithParamInterf
     frame(17);
   }
   void TearDown() override {
-    TextInputState::onEvent = nullptr;
+    LayoutSceneState::onEvent = nullptr;
     GameFixture::TearDown();
     _library.close();
   }

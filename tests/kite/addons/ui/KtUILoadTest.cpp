@@ -637,6 +637,9 @@ TEST_F(KtUILoadTest, ModesShowHideAndTargets) {
   ui->_asset_index["screen"] = make<KtUIRegion>(0, 0, 640, 480);
   EXPECT_EQ(nested->screenWidth(), 640);
   EXPECT_EQ(nested->screenHeight(), 480);
+  ui->_asset_index["screen"] = make<KtUIRegion>(0, 0, 640.5, 480.75);
+  EXPECT_EQ(nested->screenWidth(), 640);
+  EXPECT_EQ(nested->screenHeight(), 480.0) << "a whole number";
 }
 
 TEST_F(KtUILoadTest, TagLookupsAndSlots) {

@@ -139,7 +139,8 @@ TEST(InputScriptTest, TheCapsOfLinesAndErrorsHold) {
 }
 
 TEST(InputScriptTest, TheScriptFilesOfTheDemoRead) {
-  for (const char* name : {"controls", "layout_text", "screen", "stepper_swatches", "text_input"}) {
+  for (const char* name : {"buttons", "controls", "cursor", "layout_text", "screen", "stepper_swatches",
+                           "text_input", "ui_buttons"}) {
     std::vector<std::string> errors;
     EXPECT_TRUE(InputScript::load(std::string("tools/display-demo/scripts/") + name + ".txt",
                                   errors))

@@ -19,16 +19,18 @@
 // --scene tilemap runs, in place of the sprites, a 100 x 60 tile map loaded from CSV text and
 // auto-tiled on the built-in sheet, which its camera scrolls across.
 // --scene buttons shows the engine's buttons alone: text buttons, a click area over a panel and
-// bars in every fill direction and UI bar style, filling over time. It pushes SDL mouse events
-// at fixed frames (over, press and release on "Play", a click on the area) and prints
+// bars in every fill direction and UI bar style, filling over time. Its script
+// (scripts/buttons.txt) moves over, presses and releases "Play", clicks the area, and it prints
 // "click <name>" for every click it gets.
 // --scene panels shows the UI layer's stock images and nine-slice panels alone (PanelsScene.h).
 // --scene entities shows every sample entity definition as entity sprites playing their
 // animations (EntitiesScene.h).
-// --scene ui-buttons shows the UI layer's buttons alone (UIButtonsScene.h); scripted SDL mouse
-// events hover, press and toggle them, and it prints "event <name> <data>" per UI event.
+// --scene ui-buttons shows the UI layer's buttons alone (UIButtonsScene.h); its script
+// (scripts/ui_buttons.txt) hovers, presses and toggles them, and it prints "event <name> <data>"
+// per UI event.
 // --scene cursor shows the keyboard cursor over two rows of boxes; it presses Tab, Down and
-// Shift with Tab and prints "cursor <event> <widget>" for each move (CursorScene.h).
+// Shift with Tab (scripts/cursor.txt) and prints "cursor <event> <widget>" for each move
+// (CursorScene.h).
 // --scene screen clicks buttons with the cursor by Enter and by a virtual pad's A and rests the
 // mouse until a tooltip shows (scripts/screen.txt); it prints the clicks and the tooltips
 // (ScreenScene.h).
@@ -72,7 +74,6 @@
 #include "InputScript.h"
 #include "LayoutScene.h"
 #include "ScreenScene.h"
-#include "ScriptedMouse.h"
 #include "TooltipsScene.h"
 #include "UIButtonsScene.h"
 #define TEXT_INPUT_SCENE_DEFINE
@@ -122,22 +123,6 @@ using namespace vellum;
 namespace {
 
 constexpr double PI = std::numbers::pi;
-
-using displayDemo::pushMouse;
-
-// The buttons scene's input: SDL mouse events at fixed frames, as a person would make them.
-void scriptedMouse(int64_t frame) {
-  switch (frame) {
-    case 10: pushMouse(SDL_MOUSEMOTION, 60, 30); break;  // over "Play"
-    case 20: pushMouse(SDL_MOUSEBUTTONDOWN, 60, 30); break;
-    case 26: pushMouse(SDL_MOUSEBUTTONUP, 60, 30); break;
-    case 40: pushMouse(SDL_MOUSEMOTION, 80, 80); break;  // over the click area
-    case 46: pushMouse(SDL_MOUSEBUTTONDOWN, 80, 80); break;
-    case 52: pushMouse(SDL_MOUSEBUTTONUP, 80, 80); break;
-    case 60: pushMouse(SDL_MOUSEMOTION, 160, 30); break;  // resting over "Options"
-    default: break;
-  }
-}
 
 // A picture made in code: rings of colour on a clear field, soft at the rim, with one
 // quarter in the other colours so that its turn shows.
@@ -366,12 +351,12 @@ constexpr Scene SCENES[] = {
     {"sprites", &SpriteState::staticClass, false, false, nullptr},
     {"tweens", &TweenState::staticClass, true, false, nullptr},
     {"tilemap", &TilemapState::staticClass, false, false, nullptr},
-    {"buttons", &displayDemo::ButtonsState::staticClass, true, false, &scriptedMouse},
+    {"buttons", &displayDemo::ButtonsState::staticClass, true, false, nullptr, "buttons.txt"},
     {"panels", &displayDemo::PanelsState::staticClass, true, true, nullptr},
     {"entities", &displayDemo::EntitiesState::staticClass, true, true, nullptr},
     {"battlefield", &displayDemo::BattlefieldState::staticClass, true, true, nullptr},
-    {"ui-buttons", &displayDemo::UIButtonsState::staticClass, true, true,
-     &displayDemo::uiButtonsInput},
+    {"ui-buttons", &displayDemo::UIButtonsState::staticClass, true, true, nullptr,
+     "ui_buttons.txt"},
     {"choices", &displayDemo::ChoicesState::staticClass, true, true, &displayDemo::choicesInput},
     {"tooltips", &displayDemo::TooltipsState::staticClass, true, true, nullptr},
     {"stepper_swatches", &displayDemo::StepperSwatchesState::staticClass, true, true, nullptr,
@@ -380,8 +365,7 @@ constexpr Scene SCENES[] = {
      "text_input.txt"},
     {"menus", &displayDemo::MenusState::staticClass, true, true, nullptr},
     {"controls", &displayDemo::ControlsState::staticClass, true, true, nullptr, "controls.txt"},
-    {"cursor", &displayDemo::CursorState::staticClass, true, false,
-     &displayDemo::CursorState::scriptedKeys},
+    {"cursor", &displayDemo::CursorState::staticClass, true, false, nullptr, "cursor.txt"},
     {"screen", &displayDemo::ScreenState::staticClass, true, false, nullptr, "screen.txt"},
     {"layout", &displayDemo::LayoutState::staticClass, true, true, nullptr},
 };

@@ -190,6 +190,15 @@ TEST_F(InputScriptPlayTest, TextIsTypedKeyByKeyAndTheMouseClicksWhereItMoved) {
   EXPECT_EQ(e[7].button.y, 30);
   EXPECT_EQ(e[8].key.keysym.sym, SDLK_BACKSPACE);
   EXPECT_TRUE(played(*script, 20).empty()) << "each input is played once";
+
+  auto late = read("0 key_down Tab\n2 key_up Tab\n", errors);
+  ASSERT_TRUE(late);
+  late->play(1);
+  late->play(5);
+  const std::vector<SDL_Event> both = played(*late, 0);
+  ASSERT_EQ(both.size(), 2u) << "inputs of frames not played come with the next one played";
+  EXPECT_EQ(both[0].type, SDL_KEYDOWN);
+  EXPECT_EQ(both[1].type, SDL_KEYUP);
 }
 
 TEST_F(InputScriptPlayTest, PadInputsSetTheVirtualPadPluggedForTheScript) {

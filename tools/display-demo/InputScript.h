@@ -138,10 +138,10 @@ class InputScript {
     _pad = nullptr;
   }
 
-  // Pushes the inputs of this frame, in the order the script gives them.
+  // Pushes the inputs of this frame and any of earlier frames not pushed yet (the demo's first
+  // frame is 1, so inputs of frame 0 come with it), in the order the script gives them.
   void play(int64_t frame) {
-    while (_next < _steps.size() && _steps[_next].frame < frame) ++_next;
-    for (; _next < _steps.size() && _steps[_next].frame == frame; ++_next) push(_steps[_next]);
+    for (; _next < _steps.size() && _steps[_next].frame <= frame; ++_next) push(_steps[_next]);
   }
 
   // The SDL key and modifiers that type a printable ASCII character on the display list's

@@ -8,6 +8,7 @@
 
 #include "kite/GameFixture.h"
 #include "kite/KtG.h"
+#include "kite/addons/ui/ButtonTestUtil.h"
 #include "kite/addons/ui/KtUIState.h"
 #include "kite/tile/KtTilemap.h"
 #include "vellum/core/Dynamic.h"
@@ -28,31 +29,15 @@ namespace com::corvanta::vexil::test {
 
 // The battle screen as the battlefield talks to it: it records every UI event and answers
 // "ui_get:def" from its table of layout definitions (XML texts).
-class FieldScreen : public kite::addons::ui::KtUIState {
+class FieldScreen : public kite::addons::ui::testing::RecordingUIState {
  public:
-  struct Seen {
-    std::string name;
-    vellum::core::Dynamic data;
-    Params params;
-  };
-  std::vector<Seen> seen;
   std::map<std::string, std::string> definitions;
 
-  void getEvent(const std::string& name, const Sender&, const vellum::core::Dynamic& data,
-                const Params& params) override {
-    if (name != "finish_load") seen.push_back({name, data, params});
-  }
   vellum::core::Dynamic getRequest(const std::string& name, const Sender&,
-                                   const vellum::core::Dynamic& data,
-                                   const Params&) override {
+                                   const vellum::core::Dynamic& data, const Params&) override {
     if (name != "ui_get:def") return {};
     auto it = definitions.find(data.asString());
     return it == definitions.end() ? vellum::core::Dynamic() : vellum::core::Dynamic(it->second);
-  }
-  std::vector<std::string> names() const {
-    std::vector<std::string> out;
-    for (const auto& s : seen) out.push_back(s.name);
-    return out;
   }
 };
 

@@ -3,10 +3,9 @@
 namespace kite::addons::display::shapes {
 
 void KtShapeSquareDonut::init(double x, double y, double radiusOut, double radiusIn,
-                     const KtLineStyle& style, uint32_t fill) {
-  initShape(KtShapeType::SQUARE_DONUT, x, y, 2 * radiusOut, 2 * radiusOut, style, fill);
-  radius_out = radiusOut;
-  radius_in = radiusIn;
+                              const KtLineStyle& style, uint32_t fill) {
+  KtShapeDonut::init(x, y, radiusOut, radiusIn, style, fill);
+  shapeType = KtShapeType::SQUARE_DONUT;
 }
 
 }  // namespace kite::addons::display::shapes

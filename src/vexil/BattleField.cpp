@@ -906,6 +906,7 @@ void BattleField::makeCreatureStuff() {
     _overlay->add(b);
     b->set_visible(false);
   }
+  if (_rangePreview) _rangePreview->set_visible(false);
   _selectBox = make<kite::addons::ui::KtUI9SliceSprite>(
       0.0, 0.0, kite::system::KtGraphicAsset(std::string("assets/gfx/_orig/ui/battle_selecter.png")),
       vellum::geom::Rectangle(0, 0, squareWidth, squareHeight), std::vector<int32_t>{3, 3, 4, 4});

@@ -100,7 +100,7 @@ TEST_F(PlacementTest, GhostTurnsRedOnBlockedSquaresAndShortPsi) {
   // A hero cooling down is red even with psi enough.
   f->_selectedChar->cooling_down = true;
   pointer.moveTo(centre(x + 1), centre(y));
-  if (legal(x + 1, y)) EXPECT_EQ(f->_ghostToPlace->color, 0xFF0000u);
+  if (legal(x + 1, y)) { EXPECT_EQ(f->_ghostToPlace->color, 0xFF0000u); }
 
   // Off the map: ghost, preview and text go until the pointer is back on a square.
   battle->psi = 0;
@@ -255,11 +255,11 @@ TEST_F(PlacementTest, WhatAClickSelects) {
     f->setMouseSquareLoc(int32_t(c.x), int32_t(c.y), c.x - int32_t(c.x), c.insideY);
     EXPECT_EQ(f->trySelectSomething(c.x, c.y), c.hit);
     const std::string what = c.selected;
-    if (what == "defender") EXPECT_EQ(f->_selectedDefender, d);
-    if (what == "below") EXPECT_EQ(f->_selectedDefender, below);
-    if (what == "enemy") EXPECT_EQ(f->_selectedEnemy, e);
-    if (what == "enemy2") EXPECT_EQ(f->_selectedEnemy, e2);
-    if (what == "kept") EXPECT_EQ(f->_selectedEnemy, e2);
+    if (what == "defender") { EXPECT_EQ(f->_selectedDefender, d); }
+    if (what == "below") { EXPECT_EQ(f->_selectedDefender, below); }
+    if (what == "enemy") { EXPECT_EQ(f->_selectedEnemy, e); }
+    if (what == "enemy2") { EXPECT_EQ(f->_selectedEnemy, e2); }
+    if (what == "kept") { EXPECT_EQ(f->_selectedEnemy, e2); }
     if (what == "none") {
       EXPECT_FALSE(f->_selectedDefender);
       EXPECT_FALSE(f->_selectedEnemy);

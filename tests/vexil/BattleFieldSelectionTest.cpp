@@ -241,7 +241,7 @@ TEST_F(SelectionTest, RangePreviewsByShape) {
     EXPECT_EQ(kindOf(f->_rangePreview), c.preview);
     EXPECT_EQ(kindOf(f->_rangePreviewBoost), c.ring);
     // The old preview is gone from the overlay.
-    if (before) EXPECT_EQ(overlayIndex(before), -1);
+    if (before) { EXPECT_EQ(overlayIndex(before), -1); }
     if (f->_rangePreview) {
       EXPECT_TRUE(f->_rangePreview->visible);
       EXPECT_EQ(f->_rangePreview->x, 0);

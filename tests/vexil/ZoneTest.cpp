@@ -85,8 +85,9 @@ TEST(ZoneTest, PointsInsideEachShape) {
     EXPECT_EQ(z->testCollisionVsPointXY(c.px, c.py, c.withHole), c.inside);
     // The zone form of the point test agrees (the point zone's centre is the point), except
     // for the shapes it treats otherwise.
-    if (c.shape && *c.shape != "double_circle" && *c.shape != "point")
+    if (c.shape && *c.shape != "double_circle" && *c.shape != "point") {
       EXPECT_EQ(z->testCollisionVsPoint(*zone("point", c.px, c.py, 0), c.withHole), c.inside);
+    }
   }
 }
 

@@ -40,8 +40,7 @@
 // --scene controls shows the controls of "assets/xml/ui/demo/controls.xml" (ControlsScene.h); it
 // clicks a button, the check box, a radio, a tab and a drop-down entry (scripts/controls.txt)
 // and prints "event <name> <data>" for every UI event the screen gets.
-// --scene battlefield shows the sample battle map with its placement grid and a selected
-// defender's frame (BattlefieldScene.h).
+// --scene battlefield shows the sample battle map with its placement grid (BattlefieldScene.h).
 
 #include <cmath>
 #include <cstdio>

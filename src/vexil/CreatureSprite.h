@@ -10,6 +10,7 @@ namespace com::corvanta::vexil {
 
 class CreatureAttackFlavor;
 class CreatureStats;
+class Zone;
 
 // A creature of the battle, base of defenders and enemies. So far it holds what the battle
 // rules, the item specials and the battlefield's lookups ask of it; the walking, fighting and
@@ -23,6 +24,14 @@ class CreatureSprite : public VEXILEntitySprite {
   int32_t squareY = 0;
   bool alive = true;
   bool dying = false;
+  // The creature's attack reach, following it; may be absent.
+  vellum::core::Ref<Zone> zone;
+  // The selection frame's size in art units (40 a square; 0 or less is one square) and its
+  // pixel offset.
+  double selectBoxWidth = 0;
+  double selectBoxHeight = 0;
+  double selectBoxOffX = 0;
+  double selectBoxOffY = 0;
 
   // The creature's side: "defender" or "enemy".
   std::string battleObjectType;

@@ -12,6 +12,9 @@ class EnemySprite : public CreatureSprite {
   void init();
 
   std::string unique_id;
+  // Its offset from the square it walks on, in squares.
+  double walkOffsetX = 0;
+  double walkOffsetY = 0;
 };
 
 }  // namespace com::corvanta::vexil

@@ -1,5 +1,8 @@
 #include "vexil/CreatureSprite.h"
 
+#include <algorithm>
+
+#include "vellum/core/Num.h"
 #include "vexil/CreatureAttackFlavor.h"
 #include "vexil/CreatureStats.h"
 
@@ -14,6 +17,7 @@ void CreatureSprite::init() {
   isStationary = false;
   isBoss = false;
   stats = nullptr;
+  cropPixels = 0;
 }
 
 double CreatureSprite::applyFlavor(const vellum::core::Ref<CreatureAttackFlavor>&, double damage) {
@@ -29,6 +33,18 @@ bool CreatureSprite::checkImmune(const std::string& flavor) {
 
 std::vector<std::string> CreatureSprite::getStatuses() {
   return {};
+}
+
+void CreatureSprite::cropHeight(double fraction) {
+  cropPixels = vellum::core::Num::toInt(std::clamp(fraction, 0.0, 1.0) * get_height());
+}
+
+vellum::core::Ref<kite::KtSprite> CreatureSprite::showEffect(const std::string&, bool, bool) {
+  return nullptr;
+}
+
+void CreatureSprite::killEffect(const vellum::core::Ref<kite::KtSprite>& effect) {
+  if (effect) effect->kill();
 }
 
 }  // namespace com::corvanta::vexil

@@ -39,6 +39,18 @@ class CreatureSprite : public VEXILEntitySprite {
   virtual bool checkImmune(const std::string& flavor);
   // The flavour names of the status effects the creature carries, in order; a new list.
   virtual std::vector<std::string> getStatuses();
+
+  // --- effects and the water crop, as far as the effects need them ---
+  // Pixel rows hidden at the bottom by cropHeight.
+  int32_t cropPixels = 0;
+  // The fraction (clamped to 0..1) of the height hidden at the bottom.
+  virtual void cropHeight(double fraction);
+  // The named effect shown on the creature, in its front or back effects; none until the
+  // creature's effect groups exist.
+  virtual vellum::core::Ref<kite::KtSprite> showEffect(const std::string& name, bool dark = false,
+                                                       bool front = true);
+  // Kills the effect.
+  virtual void killEffect(const vellum::core::Ref<kite::KtSprite>& effect);
 };
 
 }  // namespace com::corvanta::vexil

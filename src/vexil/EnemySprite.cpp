@@ -6,6 +6,7 @@ void EnemySprite::init() {
   CreatureSprite::init();
   battleObjectType = "enemy";
   unique_id.clear();
+  walkDirX = walkDirY = 0;
 }
 
 }  // namespace com::corvanta::vexil

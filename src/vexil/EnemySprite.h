@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "vexil/CreatureSprite.h"
@@ -12,6 +13,12 @@ class EnemySprite : public CreatureSprite {
   void init();
 
   std::string unique_id;
+  // The sign of the current walk direction per axis: -1, 0 or 1.
+  int32_t walkDirX = 0;
+  int32_t walkDirY = 0;
+
+  // The enemy has started to swim. Reported through the battle model once the enemies walk.
+  virtual void onStartSwim() {}
 };
 
 }  // namespace com::corvanta::vexil

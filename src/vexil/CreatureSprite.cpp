@@ -2,6 +2,7 @@
 
 #include "vexil/CreatureAttackFlavor.h"
 #include "vexil/CreatureStats.h"
+#include "vexil/Zone.h"
 
 namespace com::corvanta::vexil {
 
@@ -29,6 +30,18 @@ bool CreatureSprite::checkImmune(const std::string& flavor) {
 
 std::vector<std::string> CreatureSprite::getStatuses() {
   return {};
+}
+
+void CreatureSprite::destroy() {
+  if (zone) zone->destroy();
+  zone = nullptr;
+  VEXILEntitySprite::destroy();
+}
+
+bool CreatureSprite::checkHasType(const std::string& type) {
+  for (const std::string& t : _types)
+    if (t == type) return true;
+  return false;
 }
 
 }  // namespace com::corvanta::vexil

@@ -5,6 +5,7 @@
 #include "vellum/core/Num.h"
 #include "vexil/CreatureAttackFlavor.h"
 #include "vexil/CreatureStats.h"
+#include "vexil/Zone.h"
 
 namespace com::corvanta::vexil {
 
@@ -45,6 +46,18 @@ vellum::core::Ref<kite::KtSprite> CreatureSprite::showEffect(const std::string&,
 
 void CreatureSprite::killEffect(const vellum::core::Ref<kite::KtSprite>& effect) {
   if (effect) effect->kill();
+}
+
+void CreatureSprite::destroy() {
+  if (zone) zone->destroy();
+  zone = nullptr;
+  VEXILEntitySprite::destroy();
+}
+
+bool CreatureSprite::checkHasType(const std::string& type) {
+  for (const std::string& t : _types)
+    if (t == type) return true;
+  return false;
 }
 
 }  // namespace com::corvanta::vexil

@@ -54,7 +54,12 @@
 #include "vellum/system/Capabilities.h"
 #include "vellum/text/TextField.h"
 #include "vellum/xml/XmlElement.h"
+#include "vexil/BattleLayout.h"
+#include "vexil/BonusProgress.h"
 #include "vexil/Character.h"
+#include "vexil/GameProgress.h"
+#include "vexil/JournalProgress.h"
+#include "vexil/PartySaveData.h"
 #include "vexil/CharacterSave.h"
 #include "vexil/Conventions.h"
 #include "vexil/CharacterClass.h"
@@ -2358,6 +2363,46 @@ void UU::reboot(int32_t slot, bool plus, std::optional<enums::GameState> state,
     restarter()(program, argv);
   else
     spawnAndExit(program, argv);
+}
+
+// ---- saving
+
+bool UU::safeWrite(const std::string& path, const std::string& text) {
+  try {
+    if (path.empty() || path.find('\0') != std::string::npos) return false;
+    fs::path parent = fs::path(path).parent_path();
+    std::error_code ec;
+    if (!parent.empty() && !fs::is_directory(parent, ec)) {
+      fs::create_directories(parent, ec);
+      if (ec) return false;
+    }
+    vellum::core::DurableFile::write(path, text);
+    return true;
+  } catch (const std::exception&) {
+    return false;
+  }
+}
+
+std::string UU::getPathsFile() {
+  return fixSlashes(uCombine({getAppDataDir(), getSlash(), std::string("paths.xml")}));
+}
+
+vellum::xml::XmlElement UU::generateSaveXML(
+    const vellum::core::Ref<PartySaveData>&, const vellum::core::Ref<GameProgress>&,
+    const vellum::core::Ref<BonusProgress>&, const vellum::core::Ref<JournalProgress>&,
+    vellum::core::Ref<GameProgress> plusProgress, vellum::core::Ref<BonusProgress> plusBonus,
+    vellum::core::Ref<JournalProgress> plusJournal, const vellum::core::Ref<BattleLayout>&) {
+  if (!plusProgress) plusProgress = vellum::core::make<GameProgress>();
+  if (!plusBonus) plusBonus = vellum::core::make<BonusProgress>();
+  if (!plusJournal) plusJournal = vellum::core::make<JournalProgress>();
+  using vellum::xml::XmlElement;
+  std::string text = "<data><engine name=\"evig1\" version=\"2.0.5\"/><game name=\"" +
+                     XmlElement::escape(std::string(Main::GAME_ACRONYM) +
+                                        std::to_string(Main::GAME_NUMBER)) +
+                     "\"/><version number=\"" + XmlElement::escape(Main::VERSION_STRING) +
+                     "\"/></data>";
+  // A document of its own, sharing nothing with the records.
+  return XmlElement::parse(text, "save document");
 }
 
 }  // namespace com::corvanta::vexil

@@ -51,6 +51,11 @@ class StructStringNumPair;
 class StructStringStringPair;
 class NameValue;
 class ModArchive;
+class PartySaveData;
+class GameProgress;
+class BonusProgress;
+class JournalProgress;
+class BattleLayout;
 class Item;
 class CreatureSprite;
 namespace enums {
@@ -439,6 +444,25 @@ class UU {
   static void writeFileAtomically(const std::string& path, const std::string& bytes);
   // Writes a file, never through a link at its name (errno tells why it failed).
   static bool writeFileNoFollow(const std::string& path, const std::vector<uint8_t>& data);
+
+  // --- Saving ---
+
+  // Creates missing parent folders and replaces the file whole (DurableFile); false on any
+  // failure, the old file then as it was.
+  static bool safeWrite(const std::string& path, const std::string& text);
+  // The folder settings file "paths.xml" in the application storage folder, where start-up
+  // reads it and every save writes it.
+  static std::string getPathsFile();
+  // The save document: root "data" with "engine", "game" and "version"; missing plus records
+  // stand in as new empty ones. The party and progress sections come with their writers.
+  static vellum::xml::XmlElement generateSaveXML(
+      const vellum::core::Ref<PartySaveData>& party, const vellum::core::Ref<GameProgress>& progress,
+      const vellum::core::Ref<BonusProgress>& bonus, const vellum::core::Ref<JournalProgress>& journal,
+      vellum::core::Ref<GameProgress> plusProgress, vellum::core::Ref<BonusProgress> plusBonus,
+      vellum::core::Ref<JournalProgress> plusJournal,
+      const vellum::core::Ref<BattleLayout>& battleLayout);
+  // Saves through the top screen's module (which reports failures), else through Main.
+  static void trySaveGame();
 };
 
 }  // namespace com::corvanta::vexil

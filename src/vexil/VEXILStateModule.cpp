@@ -18,6 +18,7 @@
 #include "vellum/events/Event.h"
 #include "vexil/AchievementPopup.h"
 #include "vexil/HintBucket.h"
+#include "vexil/HotKeys.h"
 #include "vexil/IVEXILState.h"
 #include "vexil/LocalTimerModule.h"
 #include "vexil/Main.h"
@@ -42,6 +43,12 @@ bool deviceIsGamepad() {
   const Ref<OmniData>& omni = Main::OMNI;
   if (!omni || !omni->options) return false;
   return omni->options->getString("controls.device") == "gamepad";
+}
+
+// The game's hot keys; none before the data hub has them.
+const Ref<HotKeys>& hotKeys() {
+  static const Ref<HotKeys> none;
+  return Main::OMNI ? Main::OMNI->the_hotkeys : none;
 }
 }  // namespace
 
@@ -75,6 +82,8 @@ void VEXILStateModule::createAfter() {
   if (KtG::mouse) KtG::mouse->set_visible(true);
   make<kite::util::KtTimer>()->start(
       1.0, kite::util::KtTimer::Callback::bind(this, &VEXILStateModule::makeFPSCounter));
+  registerHotKeys();
+  if (const Ref<HotKeys>& keys = hotKeys()) keys->setMode(3);
   s->set_hintBucket(make<HintBucket>(s));
 }
 
@@ -86,7 +95,11 @@ void VEXILStateModule::refreshGamepad() { registerHotKeys(); }
 
 void VEXILStateModule::setupActions() {}
 
-void VEXILStateModule::registerHotKeys() {}
+void VEXILStateModule::registerHotKeys() {
+  if (const Ref<HotKeys>& keys = hotKeys()) {
+    keys->setCallback(HotKeys::Callback::bind(this, &VEXILStateModule::onHotKey));
+  }
+}
 
 Dynamic VEXILStateModule::getRequest(const std::string&, const Sender&, const Dynamic&,
                                      const Params&) {
@@ -125,6 +138,7 @@ void VEXILStateModule::initRound() {
 }
 
 void VEXILStateModule::update(double e) {
+  if (const Ref<HotKeys>& keys = hotKeys()) keys->checkKeys();
   VEXILState::elapsed = e * VEXILState::timeMult;
   if (_hasTimers && _localTimer) _localTimer->update(VEXILState::elapsed);
 }

@@ -5,7 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "kite/GameFixture.h"
 #include "kite/addons/ui/CursorFixture.h"
+#include "kite/addons/ui/SceneLibrary.h"
 #include "vexil/VEXILState.h"
 #include "vexil/VEXILStateModule.h"
 
@@ -33,6 +35,33 @@ class ScreenFixture : public kite::addons::ui::testing::CursorFixture {
     open(s);
     return s;
   }
+};
+
+// A running 400 × 300 game over the asset files and the UI layer's stock images, for the
+// sample screen of three buttons ("ui/sample_screen").
+class SampleScreenFixture : public kite::testing::GameFixture {
+ protected:
+  void SetUp() override {
+    GameFixture::SetUp();
+    auto library = _library.open();
+    kite::testing::SceneLibrary::addStockImages(*library);
+    kite::testing::SceneLibrary::use(library);
+    stage->setStageSize(400, 300);
+    start();
+    frame(0);
+  }
+  void TearDown() override {
+    GameFixture::TearDown();
+    _library.close();
+  }
+  vellum::core::Ref<VEXILState> openSample() {
+    auto s = vellum::core::make<VEXILState>();
+    s->_xml_id = "ui/sample_screen";
+    kite::KtG::switchState(s);
+    frame(17);
+    return s;
+  }
+  kite::testing::SceneLibrary _library;
 };
 
 }  // namespace com::corvanta::vexil::testing

@@ -3,12 +3,11 @@
 #include <gtest/gtest.h>
 
 #include "GoldenImage.h"
-#include "kite/GameFixture.h"
 #include "kite/addons/ui/KtUICursor.h"
 #include "kite/addons/ui/KtUIButton.h"
-#include "kite/addons/ui/SceneLibrary.h"
 #include "kite/input/mouse/KtMouse.h"
 #include "vellum/display/BitmapData.h"
+#include "vexil/ScreenFixture.h"
 #include "vexil/VEXILState.h"
 
 namespace com::corvanta::vexil {
@@ -17,29 +16,10 @@ namespace {
 using vellum::core::make;
 using vellum::core::Ref;
 
-class VEXILStatePictureTest : public kite::testing::GameFixture {
- protected:
-  void SetUp() override {
-    GameFixture::SetUp();
-    auto library = _library.open();
-    kite::testing::SceneLibrary::addStockImages(*library);
-    kite::testing::SceneLibrary::use(library);
-    stage->setStageSize(400, 300);
-    start();
-    frame(0);
-  }
-  void TearDown() override {
-    GameFixture::TearDown();
-    _library.close();
-  }
-  kite::testing::SceneLibrary _library;
-};
+class VEXILStatePictureTest : public testing::SampleScreenFixture {};
 
 TEST_F(VEXILStatePictureTest, TheFingerOnTheSecondButtonUnderAHalfFlash) {
-  auto s = make<VEXILState>();
-  s->_xml_id = "ui/sample_screen";
-  kite::KtG::switchState(s);
-  frame(17);
+  auto s = openSample();
   ASSERT_TRUE(s->_ui);
   ASSERT_TRUE(s->cursor);
   s->cursor->set_visible(true);

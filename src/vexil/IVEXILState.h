@@ -44,9 +44,8 @@ class IVEXILState {
   virtual vellum::core::Ref<kite::addons::ui::KtUICursor> get_cursor() = 0;
 
   virtual void vexilUpdate(double elapsed) = 0;
-  virtual void onActionAnalog(const vellum::core::Ref<kite::input::actions::KtActionAnalog>& a) = 0;
-  virtual void onActionDigital(
-      const vellum::core::Ref<kite::input::actions::KtActionDigital>& a) = 0;
+  virtual void onActionAnalog(kite::input::actions::KtActionAnalog& action) = 0;
+  virtual void onActionDigital(kite::input::actions::KtActionDigital& action) = 0;
   virtual void setupActions() = 0;
   virtual Basic add(const Basic& object) = 0;
   virtual Basic remove(const Basic& object, bool splice = false) = 0;

@@ -5,10 +5,17 @@
 #include "kite/KtSubState.h"
 #include "kite/addons/ui/KtUI.h"
 #include "kite/addons/ui/KtUICursor.h"
+#include "kite/input/actions/KtActionDigital.h"
+#include "kite/input/actions/KtActionInputDigitalGamepad.h"
+#include "kite/input/actions/KtActionManager.h"
+#include "kite/input/actions/KtActionSet.h"
+#include "kite/input/gamepad/KtGamepadInputID.h"
 #include "kite/math/KtPoint.h"
 #include "vellum/core/Reflect.h"
 #include "vexil/AchievementPopup.h"
 #include "vexil/HintBucket.h"
+#include "vexil/Main.h"
+#include "vexil/OmniData.h"
 #include "vexil/State_Options.h"
 #include "vexil/VEXILStateModule.h"
 
@@ -144,8 +151,8 @@ void VEXILState::onHotKey(const std::string& name, int32_t value, int32_t kind) 
   if (module) module->onHotKey(name, value, kind);
 }
 
-void VEXILState::onActionAnalog(const AnalogAction&) {}
-void VEXILState::onActionDigital(const DigitalAction&) {}
+void VEXILState::onActionAnalog(AnalogAction&) {}
+void VEXILState::onActionDigital(DigitalAction&) {}
 
 void VEXILState::setupActions() {
   if (module) module->setupActions();
@@ -172,12 +179,47 @@ IVEXILState* VEXILState::getLeafVEXILState() {
   return dynamic_cast<IVEXILState*>(leaf);
 }
 
-void VEXILState::sendActionAnalog(const AnalogAction& action) {
+void VEXILState::sendActionAnalog(AnalogAction& action) {
   if (IVEXILState* leaf = getLeafVEXILState()) leaf->onActionAnalog(action);
 }
 
-void VEXILState::sendActionDigital(const DigitalAction& action) {
+void VEXILState::sendActionDigital(DigitalAction& action) {
   if (IVEXILState* leaf = getLeafVEXILState()) leaf->onActionDigital(action);
+}
+
+Ref<kite::input::actions::KtActionSet> VEXILState::setupMenuActions(const std::string& setName) {
+  using kite::input::actions::KtActionInputDigitalGamepad;
+  using Button = kite::input::gamepad::KtGamepadInputID;
+  struct Defaults {
+    const char* action;
+    std::initializer_list<int32_t> buttons;
+  };
+  static const Defaults table[] = {
+      {"menu_down", {Button::DPAD_DOWN, Button::LEFT_STICK_DIGITAL_DOWN, Button::RIGHT_STICK_DIGITAL_DOWN}},
+      {"menu_left", {Button::DPAD_LEFT, Button::LEFT_STICK_DIGITAL_LEFT, Button::RIGHT_STICK_DIGITAL_LEFT}},
+      {"menu_right",
+       {Button::DPAD_RIGHT, Button::LEFT_STICK_DIGITAL_RIGHT, Button::RIGHT_STICK_DIGITAL_RIGHT}},
+      {"menu_up", {Button::DPAD_UP, Button::LEFT_STICK_DIGITAL_UP, Button::RIGHT_STICK_DIGITAL_UP}},
+      {"menu_select", {Button::A}},
+      {"menu_cancel", {Button::B}},
+      {"menu_exit", {Button::X}},
+      {"menu_info", {Button::Y}},
+      {"menu_menu", {Button::START}},
+  };
+  if (!Main::OMNI || !Main::OMNI->actionManager) return nullptr;
+  const auto& manager = Main::OMNI->actionManager;
+  Ref<kite::input::actions::KtActionSet> set = manager->getSet(manager->getSetIndex(setName));
+  if (!set || !set->digitalActions) return set;
+  for (const auto& action : *set->digitalActions) {
+    if (!action || (action->inputs && !action->inputs->empty())) continue;
+    for (const Defaults& d : table) {
+      if (action->name != d.action) continue;
+      for (int32_t button : d.buttons) {
+        action->addInput(make<KtActionInputDigitalGamepad>(button, 2, 0));
+      }
+    }
+  }
+  return set;
 }
 
 int32_t VEXILState::fps() {

@@ -9,6 +9,10 @@
 #include "kite/addons/ui/KtUIState.h"
 #include "vexil/IVEXILState.h"
 
+namespace kite::input::actions {
+class KtActionSet;
+}
+
 namespace com::corvanta::vexil {
 
 class VEXILStateModule;
@@ -21,8 +25,8 @@ class VEXILState : public kite::addons::ui::KtUIState, public IVEXILState {
   VELLUM_CLASS(VEXILState)
  public:
   using Gamepad = vellum::core::Ref<kite::input::gamepad::KtGamepad>;
-  using DigitalAction = vellum::core::Ref<kite::input::actions::KtActionDigital>;
-  using AnalogAction = vellum::core::Ref<kite::input::actions::KtActionAnalog>;
+  using DigitalAction = kite::input::actions::KtActionDigital;
+  using AnalogAction = kite::input::actions::KtActionAnalog;
   using Sender = kite::addons::ui::KtUIState::Sender;
   using Params = kite::addons::ui::KtUIState::Params;
 
@@ -69,8 +73,8 @@ class VEXILState : public kite::addons::ui::KtUIState, public IVEXILState {
   // The layout's widget "screen", searched through nested layouts; none without one.
   virtual vellum::core::Ref<kite::KtSprite> getScreen();
   virtual void onHotKey(const std::string& name, int32_t value, int32_t kind);
-  void onActionAnalog(const AnalogAction& action) override;
-  void onActionDigital(const DigitalAction& action) override;
+  void onActionAnalog(AnalogAction& action) override;
+  void onActionDigital(DigitalAction& action) override;
   virtual void baseCloseSubState();
   void setupActions() override;
   // Only the module's step: a screen that replaces update calls it (and updateFX) itself.
@@ -87,8 +91,13 @@ class VEXILState : public kite::addons::ui::KtUIState, public IVEXILState {
   // A flash over the whole screen, fading over `duration` seconds of real time. Ignored while
   // one shows unless forced; the colour is always opaque.
   static void VEXILFlash(uint32_t color = 0xFFFFFF, double duration = 1, bool force = false);
-  static void sendActionAnalog(const AnalogAction& action);
-  static void sendActionDigital(const DigitalAction& action);
+  // The callbacks of every loaded action.
+  static void sendActionAnalog(AnalogAction& action);
+  static void sendActionDigital(DigitalAction& action);
+  // Gives each menu action of the set that has no input yet its default gamepad buttons (pad
+  // 0, just pressed); the set, or none for a name the action manager does not know.
+  static vellum::core::Ref<kite::input::actions::KtActionSet> setupMenuActions(
+      const std::string& setName);
   // The frames per second the current screen measures; 0 when the current screen is no game
   // screen or its interval has no length.
   static int32_t fps();

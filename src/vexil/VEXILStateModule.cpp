@@ -4,7 +4,13 @@
 
 #include "kite/KtG.h"
 #include "kite/addons/ui/KtUI.h"
+#include "kite/addons/ui/KtMultiGamepad.h"
+#include "kite/addons/ui/KtMultiKey.h"
 #include "kite/addons/ui/KtUICursor.h"
+#include "kite/input/actions/KtActionDigital.h"
+#include "kite/input/actions/KtActionInput.h"
+#include "kite/input/actions/KtActionManager.h"
+#include "kite/input/actions/KtActionSet.h"
 #include "kite/addons/ui/U.h"
 #include "kite/input/gamepad/KtGamepad.h"
 #include "kite/input/gamepad/KtGamepadManager.h"
@@ -32,6 +38,11 @@ namespace com::corvanta::vexil {
 
 using kite::KtG;
 using kite::addons::ui::KtUICursor;
+using kite::input::actions::KtActionInput;
+using kite::input::actions::KtActionManager;
+using kite::input::actions::KtActionSet;
+using kite::input::actions::KtInputDevice;
+using kite::input::actions::KtInputDeviceID;
 using kite::input::gamepad::KtGamepad;
 using vellum::core::Dynamic;
 using vellum::core::make;
@@ -78,6 +89,7 @@ void VEXILStateModule::createAfter() {
     if (cursor) cursor->set_visible(false);
   } else {
     s->set_usingGamepad(true);
+    menuCursorActions();
   }
   if (KtG::mouse) KtG::mouse->set_visible(true);
   make<kite::util::KtTimer>()->start(
@@ -85,15 +97,95 @@ void VEXILStateModule::createAfter() {
   registerHotKeys();
   if (const Ref<HotKeys>& keys = hotKeys()) keys->setMode(3);
   s->set_hintBucket(make<HintBucket>(s));
+  menuCursorActions();
 }
 
 void VEXILStateModule::onHotKey(const std::string&, int32_t, int32_t) {}
 
 void VEXILStateModule::jumpToCursor() {}
 
-void VEXILStateModule::refreshGamepad() { registerHotKeys(); }
+void VEXILStateModule::refreshGamepad() {
+  IVEXILState* s = owner();
+  if (s && s->get__ui()) {
+    Ref<KtGamepad> pad = KtG::gamepads ? KtG::gamepads->firstActive : nullptr;
+    s->set_gamepad(pad);
+    if (Ref<KtUICursor> cursor = s->get_cursor()) cursor->set_gamepad(pad);
+    menuCursorActions();
+  }
+  registerHotKeys();
+}
 
-void VEXILStateModule::setupActions() {}
+void VEXILStateModule::setupActions() {
+  IVEXILState* s = owner();
+  if (!s) return;
+  std::string name = s->get_actionSet();
+  if (name.empty() || !Main::OMNI || !Main::OMNI->actionManager) return;
+  const Ref<KtActionManager>& manager = Main::OMNI->actionManager;
+  int32_t index = manager->getSetIndex(name);
+  Ref<KtActionSet> set = manager->getSet(index);
+  if (!set) return;
+  manager->activateSet(index, KtInputDevice::ALL, KtInputDeviceID::ALL);
+  if (set->name != "MenuControls" || !set->digitalActions) return;
+  for (const Action& action : *set->digitalActions) {
+    if (!action) continue;
+    if (action->name == "menu_left") aCursorLeft = action;
+    else if (action->name == "menu_right") aCursorRight = action;
+    else if (action->name == "menu_up") aCursorUp = action;
+    else if (action->name == "menu_down") aCursorDown = action;
+    else if (action->name == "menu_select") aCursorSelect = action;
+  }
+}
+
+void VEXILStateModule::menuCursorActions() {
+  setCursorActions({aCursorUp}, {aCursorDown}, {aCursorLeft}, {aCursorRight}, {aCursorSelect});
+}
+
+void VEXILStateModule::setCursorActions(const ActionList& up, const ActionList& down,
+                                        const ActionList& left, const ActionList& right,
+                                        const ActionList& select) {
+  IVEXILState* s = owner();
+  if (!s) return;
+  Ref<KtUICursor> cursor = s->get_cursor();
+  if (!cursor) return;
+  auto replace = [](std::shared_ptr<KtUICursor::Bindings>& keys, const ActionList& actions) {
+    if (isEmptyActionArray(actions)) return;
+    keys = std::make_shared<KtUICursor::Bindings>(getMultiInputFromDigitalAction(actions));
+  };
+  replace(cursor->keysUp, up);
+  replace(cursor->keysDown, down);
+  replace(cursor->keysLeft, left);
+  replace(cursor->keysRight, right);
+  cursor->keysClick = std::make_shared<KtUICursor::Bindings>();
+  if (deviceIsGamepad() && !isEmptyActionArray(select)) {
+    s->set_usingGamepad(true);
+    cursor->set_visible(true);
+    cursor->findVisibleLocation(0);
+  }
+}
+
+bool VEXILStateModule::isEmptyActionArray(const ActionList& actions) {
+  for (const Action& a : actions) {
+    if (a) return false;
+  }
+  return true;
+}
+
+VEXILStateModule::MultiInputs VEXILStateModule::getMultiInputFromDigitalAction(
+    const ActionList& actions) {
+  MultiInputs result;
+  for (const Action& action : actions) {
+    if (!action || !action->inputs) continue;
+    for (const Ref<KtActionInput>& input : *action->inputs) {
+      if (input->device == KtInputDevice::KEYBOARD) {
+        result.push_back(make<kite::addons::ui::KtMultiKey>(input->inputID));
+      } else if (input->device == KtInputDevice::GAMEPAD) {
+        result.push_back(make<kite::addons::ui::KtMultiGamepad>(
+            getGamepadFromInputID(input->deviceID), input->inputID));
+      }
+    }
+  }
+  return result;
+}
 
 void VEXILStateModule::registerHotKeys() {
   if (const Ref<HotKeys>& keys = hotKeys()) {
@@ -185,6 +277,7 @@ void VEXILStateModule::destroy() {
       s->set_hintBucket(nullptr);
     }
   }
+  aCursorUp = aCursorDown = aCursorLeft = aCursorRight = aCursorSelect = nullptr;
   state = nullptr;
   _owner.reset();
 }

@@ -10,7 +10,11 @@
 #include "vellum/core/Object.h"
 
 namespace kite::addons::ui {
+class KtBaseMultiInput;
 class KtUICursor;
+}  // namespace kite::addons::ui
+namespace kite::input::actions {
+class KtActionDigital;
 }
 namespace kite::input::gamepad {
 class KtGamepad;
@@ -38,6 +42,9 @@ class VEXILStateModule : public vellum::core::Object {
  public:
   using Sender = kite::addons::ui::IEventGetter::Sender;
   using Params = kite::addons::ui::IEventGetter::Params;
+  using Action = vellum::core::Ref<kite::input::actions::KtActionDigital>;
+  using ActionList = std::vector<Action>;
+  using MultiInputs = std::vector<vellum::core::Ref<kite::addons::ui::KtBaseMultiInput>>;
 
   // The rolling window of frame durations; a duration counts at most FRAME_CAP ms; the
   // figures refresh every REFRESH_MS of summed durations.
@@ -68,6 +75,13 @@ class VEXILStateModule : public vellum::core::Object {
   std::shared_ptr<std::vector<int32_t>> _rollingArray;
   int32_t _rollingStart = 0;
 
+  // The five menu actions of the owner's "MenuControls" set; none without it.
+  Action aCursorUp;
+  Action aCursorDown;
+  Action aCursorLeft;
+  Action aCursorRight;
+  Action aCursorSelect;
+
   bool _hasTimers = false;
   vellum::core::Ref<LocalTimerModule> _localTimer;
 
@@ -82,7 +96,15 @@ class VEXILStateModule : public vellum::core::Object {
                                            const vellum::core::Dynamic& data,
                                            const Params& params);
   virtual void refreshGamepad();
+  // Activates the owner's action set for every device and, for "MenuControls", picks out the
+  // five menu actions. An empty name or one that names no loaded set changes nothing.
   virtual void setupActions();
+  // The cursor's movement keys from the actions' inputs (an empty list leaves a direction as
+  // it is); the cursor never clicks by its own keys. With a gamepad device and a select
+  // action, the owner switches to the gamepad and shows the cursor on its first widget.
+  virtual void setCursorActions(const ActionList& up, const ActionList& down,
+                                const ActionList& left, const ActionList& right,
+                                const ActionList& select);
   // Makes onHotKey the callback of the game's hot keys again (a closing dialog had its own).
   virtual void registerHotKeys();
   virtual void getEvent(const std::string& name, const Sender& sender,
@@ -105,6 +127,11 @@ class VEXILStateModule : public vellum::core::Object {
   virtual double runningTime();
   virtual void updateFPS(vellum::events::Event& event);
 
+  // True for no action at all (empty, or only none).
+  static bool isEmptyActionArray(const ActionList& actions);
+  // A key input per keyboard input and a pad input per gamepad input, in order; other
+  // devices are passed over.
+  static MultiInputs getMultiInputFromDigitalAction(const ActionList& actions);
   // -3 none, -1 the first filled slot, -2 the first active pad, 0 and up a slot; anything
   // else none.
   static vellum::core::Ref<kite::input::gamepad::KtGamepad> getGamepadFromInputID(int32_t id);
@@ -117,6 +144,7 @@ class VEXILStateModule : public vellum::core::Object {
   // A screen's module clears the banners and the looping sounds; a dialog's leaves them.
   bool _ownerIsScreen = false;
   bool _listening = false;
+  void menuCursorActions();
 };
 
 }  // namespace com::corvanta::vexil

@@ -6,6 +6,8 @@
 
 #include "kite/KtSubState.h"
 #include "kite/addons/ui/KtUICursor.h"
+#include "kite/input/actions/KtActionAnalog.h"
+#include "kite/input/actions/KtActionDigital.h"
 #include "kite/input/gamepad/KtGamepadManager.h"
 #include "vellum/core/Reflect.h"
 #include "vexil/AchievementPopup.h"
@@ -120,10 +122,10 @@ class GameDialog : public kite::KtSubState, public IVEXILState {
   void forceFocus(bool, const Sender&) override {}
   Ref<kite::addons::ui::KtUICursor> get_cursor() override { return nullptr; }
   void vexilUpdate(double) override {}
-  void onActionAnalog(const Ref<kite::input::actions::KtActionAnalog>&) override {
+  void onActionAnalog(kite::input::actions::KtActionAnalog&) override {
     seen.push_back("analog");
   }
-  void onActionDigital(const Ref<kite::input::actions::KtActionDigital>&) override {
+  void onActionDigital(kite::input::actions::KtActionDigital&) override {
     seen.push_back("digital");
   }
   void setupActions() override {}
@@ -147,14 +149,16 @@ class GameDialog : public kite::KtSubState, public IVEXILState {
 
 TEST_F(VEXILStateTest, ActionsReachOnlyTheInnermostGameState) {
   auto s = openScreen();
-  VEXILState::sendActionDigital(nullptr);
-  VEXILState::sendActionAnalog(nullptr);
+  auto digital = make<kite::input::actions::KtActionDigital>("menu_select");
+  auto analog = make<kite::input::actions::KtActionAnalog>("move");
+  VEXILState::sendActionDigital(*digital);
+  VEXILState::sendActionAnalog(*analog);
   EXPECT_EQ(s->seen, (std::vector<std::string>{"digital", "analog"}));
   auto dialog = make<GameDialog>();
   s->openSubState(dialog);
   step();
   EXPECT_EQ(VEXILState::getLeafVEXILState(), static_cast<IVEXILState*>(dialog.get()));
-  VEXILState::sendActionDigital(nullptr);
+  VEXILState::sendActionDigital(*digital);
   EXPECT_EQ(dialog->seen, (std::vector<std::string>{"digital"}));
   EXPECT_EQ(s->seen.size(), 2u) << "the screen under a dialog gets none";
 
@@ -162,7 +166,7 @@ TEST_F(VEXILStateTest, ActionsReachOnlyTheInnermostGameState) {
   s->openSubState(plain);
   step();
   EXPECT_EQ(VEXILState::getLeafVEXILState(), nullptr);
-  VEXILState::sendActionDigital(nullptr);
+  VEXILState::sendActionDigital(*digital);
   EXPECT_EQ(s->seen.size(), 2u);
   EXPECT_EQ(dialog->seen.size(), 1u);
 }

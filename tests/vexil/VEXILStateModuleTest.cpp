@@ -12,6 +12,7 @@
 #include "kite/input/actions/KtActionInputDigitalGamepad.h"
 #include "kite/input/actions/KtActionInputDigitalKeyboard.h"
 #include "kite/input/gamepad/KtGamepadManager.h"
+#include "kite/input/gamepad/id/XInputID.h"
 #include "kite/input/keyboard/KtKey.h"
 #include "vexil/ScreenFixture.h"
 
@@ -25,6 +26,7 @@ using kite::input::actions::KtActionInput;
 using kite::input::actions::KtActionInputDigitalGamepad;
 using kite::input::actions::KtActionInputDigitalKeyboard;
 using kite::input::actions::KtInputDevice;
+using kite::input::gamepad::id::XInputID;
 using kite::input::keyboard::KtKey;
 using vellum::core::make;
 using vellum::core::Ref;
@@ -163,6 +165,31 @@ TEST_F(VEXILStateModuleTest, ADeviceIdNamesNoPadTheFirstFilledSlotTheFirstActive
                         {3, nullptr},
                         {-4, nullptr}};
   for (const Case& c : cases) EXPECT_EQ(VEXILStateModule::getGamepadFromInputID(c.id), c.pad) << c.id;
+}
+
+TEST_F(VEXILStateModuleTest, AScriptedPadMovesTheFingerThroughTheMenuSetsDefaultButtons) {
+  setDevice("gamepad");
+  auto [device, pad] = plug();
+  VEXILState::setupMenuActions("MenuControls");
+  auto s = openScreen("ui/three", "MenuControls");
+  auto name = [&] {
+    auto* w = dynamic_cast<kite::addons::ui::IKtUIWidget*>(s->cursor->getCurrentWidget().get());
+    return w ? w->get_name().value_or("?") : std::string("none");
+  };
+  ASSERT_TRUE(s->usingGamepad);
+  EXPECT_EQ(name(), "one");
+  device->setControlValue(XInputID::DPAD_DOWN, 1);
+  step();
+  EXPECT_EQ(name(), "two");
+  device->setControlValue(XInputID::DPAD_DOWN, 0);
+  device->setControlValue(1, 0.9);  // the left stick pushed down
+  step();
+  EXPECT_EQ(name(), "three");
+  device->setControlValue(1, 0);
+  step();
+  device->setControlValue(XInputID::DPAD_UP, 1);
+  step();
+  EXPECT_EQ(name(), "two");
 }
 
 TEST_F(VEXILStateModuleTest, AnEmptyActionListHoldsNoAction) {

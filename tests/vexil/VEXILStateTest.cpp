@@ -12,6 +12,10 @@
 #include "vellum/core/Reflect.h"
 #include "vexil/AchievementPopup.h"
 #include "vexil/HintBucket.h"
+#include "vexil/Main.h"
+#include "vexil/SoundManager.h"
+#include "vexil/State_Options.h"
+#include "vexil/HotKeys.h"
 #include "vexil/ScreenFixture.h"
 
 namespace com::corvanta::vexil {
@@ -279,6 +283,59 @@ TEST_F(VEXILStateTest, BannersShowOneAfterTheOtherAndGoWithTheScreen) {
   EXPECT_FALSE(AchievementPopup::ActivePopup);
   EXPECT_TRUE(queued->get_destroyed());
   EXPECT_TRUE(active->get_destroyed());
+}
+
+TEST_F(VEXILStateTest, ClosingAnyDialogHandsTheHotKeysBackAndTheOptionsAlsoRefreshTheGamepad) {
+  auto s = openScreen("ui/three");
+  const HotKeys::Callback mine = HotKeys::Callback::bind(s->module.get(), &VEXILStateModule::onHotKey);
+  EXPECT_EQ(hub->the_hotkeys->_callback, mine);
+  EXPECT_EQ(hub->the_hotkeys->_mode, HotKeys::MODE_GENERIC);
+  const HotKeys::Callback other = [](const std::string&, int32_t, int32_t) {};
+
+  hub->the_hotkeys->setCallback(other);  // as a dialog's module does
+  s->openSubState(make<kite::KtSubState>());
+  step();
+  s->closeSubState();
+  EXPECT_EQ(hub->the_hotkeys->_callback, mine);
+  step();
+
+  auto [device, pad] = plug();
+  s->gamepad = nullptr;
+  hub->the_hotkeys->setCallback(other);
+  s->openSubState(make<State_Options>());
+  step();
+  // The engine's close of the options replaces them with nothing: a reset of the sub-state.
+  s->openSubState(nullptr);
+  step();
+  EXPECT_EQ(s->subState, nullptr);
+  EXPECT_EQ(s->gamepad, pad) << "the options may have changed the controls";
+  EXPECT_EQ(hub->the_hotkeys->_callback, mine);
+}
+
+class CountingSounds : public SoundManager {
+ public:
+  int kills = 0;
+  void killLoopingSFX() override { ++kills; }
+};
+
+TEST_F(VEXILStateTest, ADialogsModuleLeavesTheBannersAndLoopSoundsToTheScreen) {
+  auto sounds = make<CountingSounds>();
+  Ref<SoundManager> oldSounds = Main::sound_mgr;
+  Main::sound_mgr = sounds;
+  auto s = openScreen();
+  s->showAchievementPopup(make<Reached>());
+  s->showAchievementPopup(make<Reached>());
+  auto dialog = make<GameDialog>();
+  auto module = make<VEXILStateModule>(dialog.get());
+  module->destroy();
+  EXPECT_EQ(sounds->kills, 0);
+  EXPECT_TRUE(AchievementPopup::ActivePopup);
+  EXPECT_EQ(AchievementPopup::Queue.size(), 1u);
+  s->destroy();
+  EXPECT_EQ(sounds->kills, 1);
+  EXPECT_FALSE(AchievementPopup::ActivePopup);
+  EXPECT_TRUE(AchievementPopup::Queue.empty());
+  Main::sound_mgr = oldSounds;
 }
 
 TEST_F(VEXILStateTest, TheScreenHasAHintBucketAndAFingerCursorUntilItGoes) {

@@ -51,6 +51,7 @@
 #include "vexil/OptionsData.h"
 #include "vexil/PartySaveData.h"
 #include "vexil/StateError.h"
+#include "vexil/State_Options.h"
 #include "vexil/VEXILState.h"
 
 namespace com::corvanta::vexil {
@@ -446,6 +447,24 @@ void Main::setWindowSize(int32_t width, int32_t height, bool sendEvent, bool cle
 
 void Main::setResolution(int32_t, int32_t) {
   (void)KtG::get_fullscreen();
+}
+
+// ---- screens
+
+void Main::openStateOptions(enums::GameState from, const Ref<KtPoint>& position) {
+  auto current = KtG::get_state();
+  if (!current) return;
+  auto trees = std::make_shared<State_Options::OptionsArray>();
+  trees->push_back(OMNI ? OMNI->options : nullptr);
+  trees->push_back(OMNI ? OMNI->paths : nullptr);
+  current->openSubState(vellum::core::make<State_Options>(trees, from, position));
+}
+
+void Main::showAchievementPopup(const Ref<vellum::core::Object>& achievement) {
+  auto opts = options();
+  if (!opts || !opts->getBool("achievements.popup")) return;
+  auto screen = vellum::core::cast<VEXILState>(KtG::get_state());
+  if (screen) screen->showAchievementPopup(achievement);
 }
 
 // ---- save slots and user files

@@ -183,6 +183,16 @@ class Main : public kite::KtGame {
   static void saveAchievements(bool mergeStored = true);
   static void saveLocale();
   static void saveFile(const std::string& text, const std::string& name);
+  // --- Screens ---
+
+  // Opens the options popup over the current screen with the option tree and the folder
+  // settings; no save, no switch.
+  static void openStateOptions(enums::GameState from,
+                               const vellum::core::Ref<kite::math::KtPoint>& position = nullptr);
+  // The banner of an achieved achievement, over the current game screen, while the option
+  // "achievements.popup" is on.
+  static void showAchievementPopup(const vellum::core::Ref<vellum::core::Object>& achievement);
+
   // The achievements merge over a stored file's text; `source` names it.
   static void mergeStoredAchievements(const std::string& text, const std::string& source);
 

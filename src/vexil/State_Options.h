@@ -3,7 +3,7 @@
 #include <memory>
 #include <vector>
 
-#include "kite/addons/ui/KtUISubState.h"
+#include "kite/addons/ui/KtUIPopup.h"
 #include "kite/math/KtPoint.h"
 #include "vexil/enums/GameState.h"
 
@@ -11,9 +11,10 @@ namespace com::corvanta::vexil {
 
 class OptionsData;
 
-// The options screen, opened over a game screen as its sub-state. So far only its arguments:
-// the screen under it knows it by its class when it closes and takes up changed controls.
-class State_Options : public kite::addons::ui::KtUISubState {
+// The options screen, opened over a game screen as its sub-state. So far a popup over the
+// default popup layout keeping its arguments: the screen under it knows it by its class when
+// it closes and takes up changed controls.
+class State_Options : public kite::addons::ui::KtUIPopup {
   VELLUM_CLASS(State_Options)
  public:
   using OptionsArray = std::vector<vellum::core::Ref<OptionsData>>;

@@ -90,6 +90,8 @@
 #include "vexil/enums/SpecialAbilityType.h"
 #include "vexil/LexiconEx.h"
 #include "vexil/Main.h"
+#include "vexil/VEXILState.h"
+#include "vexil/VEXILStateModule.h"
 #include "vexil/ModArchive.h"
 #include "vexil/NameValue.h"
 #include "vexil/OmniData.h"
@@ -2411,6 +2413,15 @@ bool UU::safeWrite(const std::string& path, const std::string& text) {
   }
 }
 
+void UU::trySaveGame() {
+  auto screen = vellum::core::cast<VEXILState>(kite::KtG::get_state());
+  if (screen && screen->module) {
+    screen->module->trySaveGame();
+    return;
+  }
+  (void)Main::saveGame();
+}
+
 std::string UU::getPathsFile() {
   return fixSlashes(uCombine({getAppDataDir(), getSlash(), std::string("paths.xml")}));
 }
@@ -2431,6 +2442,8 @@ vellum::xml::XmlElement UU::generateSaveXML(
                      "\"/></data>";
   // A document of its own, sharing nothing with the records.
   return XmlElement::parse(text, "save document");
+}
+
 // ---- art scale and battle square size
 
 double UU::getScaleOfBattleSquare(double size) { return size / styleHeight("square"); }

@@ -4,6 +4,8 @@
 
 #include "kite/KtG.h"
 #include "kite/addons/ui/KtUI.h"
+#include "kite/addons/ui/KtUIPopup.h"
+#include "kite/math/KtPoint.h"
 #include "kite/addons/ui/KtMultiGamepad.h"
 #include "kite/addons/ui/KtMultiKey.h"
 #include "kite/addons/ui/KtUICursor.h"
@@ -31,6 +33,7 @@
 #include "vexil/OmniData.h"
 #include "vexil/OptionsData.h"
 #include "vexil/SoundManager.h"
+#include "vexil/State_Battle.h"
 #include "vexil/UU.h"
 #include "vexil/VEXILState.h"
 
@@ -280,6 +283,31 @@ void VEXILStateModule::destroy() {
   aCursorUp = aCursorDown = aCursorLeft = aCursorRight = aCursorSelect = nullptr;
   state = nullptr;
   _owner.reset();
+}
+
+void VEXILStateModule::trySaveGame() {
+  const bool ok = Main::saveGame();
+  if (ok && !Main::AUTOSAVE_FAIL) return;
+  std::string title, body;
+  if (ok) {
+    Main::AUTOSAVE_FAIL = false;
+    title = UU::sysTxt("$MISC_SAVE_FIXED_TITLE");
+    body = UU::sysTxt("$MISC_SAVE_FIXED_TEXT");
+  } else {
+    Main::AUTOSAVE_FAIL = true;
+    title = UU::sysTxt("$MISC_SAVE_ERROR_TITLE");
+    body = UU::sysTxt("$MISC_SAVE_ERROR_TEXT");
+  }
+  auto ownerObject = _owner.lock();
+  if (!ownerObject) return;
+  Ref<kite::math::KtPoint> offset;
+  if (auto* battle = dynamic_cast<State_Battle*>(ownerObject.get())) offset = battle->getPopupOffset();
+  // The confirmation dialog's form: the title, the body and one affirming button, over half
+  // a darkened screen; it closes itself when pressed and nobody waits for its answer.
+  auto dialog = make<kite::addons::ui::KtUIPopup>(0x80000000u);
+  dialog->quickSetup(title, body, std::vector<std::string>{UU::sysTxt("$MISC_OKAY")});
+  if (offset) dialog->set_offset(offset);
+  if (auto* screen = dynamic_cast<kite::KtState*>(ownerObject.get())) screen->openSubState(dialog);
 }
 
 void VEXILStateModule::showAchievementPopup(const Ref<vellum::core::Object>& achievement) {

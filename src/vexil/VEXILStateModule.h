@@ -117,6 +117,10 @@ class VEXILStateModule : public vellum::core::Object {
   virtual void timer(const std::string& id, double time,
                      const vellum::core::Callable<void()>& callback, bool unique = false);
   virtual void showAchievementPopup(const vellum::core::Ref<vellum::core::Object>& achievement);
+  // Saves now; every failed save opens an error dialog over the owner, the first success after
+  // a failure a recovery dialog (Main::AUTOSAVE_FAIL remembers which). Over the battle screen
+  // the dialog stands at its popup offset.
+  virtual void trySaveGame();
   virtual void onAchievementPopupFinish(const vellum::core::Ref<AchievementPopup>& banner);
   virtual void makeFPSCounter(const vellum::core::Ref<kite::util::KtTimer>& timer);
   // 0 for an interval of 0 or less.

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <stdexcept>
 
 #include "GoldenImage.h"
 #include "UserFoldersFixture.h"
@@ -45,7 +46,8 @@ class ErrorScreensTest : public kite::testing::GameFixture {
   void SetUp() override {
     GameFixture::SetUp();
     folders.SetUp();
-    saves = folders.root / "saves";
+    // Inside the user folder, where the report folder may be shown.
+    saves = fs::path(folders.appData()) / "saves";
     folders.setPaths(saves.string() + "/", "");
     folders.hub->options = make<OptionsData>();
     StateError::resetStatics();
@@ -80,6 +82,10 @@ class ErrorScreensTest : public kite::testing::GameFixture {
     void TestBody() override {}
     using UserFoldersFixture::SetUp;
     using UserFoldersFixture::TearDown;
+    using UserFoldersFixture::root;
+    using UserFoldersFixture::setPaths;
+    using UserFoldersFixture::hub;
+    using UserFoldersFixture::appData;
   } folders;
   fs::path saves;
 };
@@ -175,7 +181,7 @@ TEST_F(ErrorScreensTest, AnEscapingErrorWithCrashLoggingOnLeavesOneReportAndExit
 TEST_F(ErrorScreensTest, TheCrashScreenShowsTheErrorAndActsOnItsButtons) {
   auto hook = make<CrashReporterVEXIL>("EV1_screen", "", false);
   options()->set("logging.crash.active", false);
-  hook->doErrorStuff(vellum::core::Error("a\r\n\tb", 4));
+  hook->doErrorStuff(std::runtime_error("the map\r\n\thas no field"));
   EXPECT_TRUE(hook->uniqueErrorLogPath.empty()) << "no report with logging off";
   auto screen = make<State_Crash>(hook);
   show(screen);

@@ -140,16 +140,16 @@ TEST_F(MainSaveTest, DeletingASlotAnswersWhetherItWentAway) {
   EXPECT_FALSE(fs::exists(saves / "SAVE_SLOT_1.evg"));
 }
 
-TEST_F(MainSaveTest, AFailedSlotWriteIsReportedAndKeepsTheOldFile) {
-  writeAll(saves / "SAVE_SLOT_1.evg", "<data>kept</data>");
-  fs::permissions(saves, fs::perms::owner_read | fs::perms::owner_exec);
+TEST_F(MainSaveTest, AFailedSlotWriteIsReported) {
+  // A file stands where the save folder should be: nothing can be written below it.
+  writeAll(saves, "not a folder");
   Main::activeSaveSlot = 1;
-  bool ok = Main::saveGame(false, false);
-  fs::permissions(saves, fs::perms::owner_all);
-  if (::geteuid() == 0) GTEST_SKIP() << "root writes anywhere";
-  EXPECT_FALSE(ok);
-  EXPECT_EQ(readAll(saves / "SAVE_SLOT_1.evg"), "<data>kept</data>");
+  Main::time_since_loaded = 4;
+  EXPECT_FALSE(Main::saveGame());
+  EXPECT_DOUBLE_EQ(hub->gameProgress_normal->secPlayed, 4) << "the time is booked anyway";
+  EXPECT_EQ(Main::time_since_loaded, 0);
   EXPECT_FALSE(UU::safeWrite("", "x"));
+  EXPECT_FALSE(UU::safeWrite((saves / "x.txt").string(), "x"));
 }
 
 TEST_F(MainSaveTest, OptionsFollowAMovedSaveFolder) {

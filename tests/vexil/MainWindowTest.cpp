@@ -119,7 +119,7 @@ TEST_F(MainWindowTest, TheDrawnCursorIsScaledByTheGameHeightOnce) {
     auto graphic = KtG::bitmap->get(Main::fancyMouse);
     ASSERT_TRUE(graphic);
     EXPECT_TRUE(graphic->persist);
-    EXPECT_NEAR(graphic->bitmap->get_width(), c.cursorWidth, 1) << c.height;
+    EXPECT_NEAR(graphic->bitmap->width(), c.cursorWidth, 1) << c.height;
     const std::string key = Main::fancyMouse;
     Main::refreshMouse(true);
     EXPECT_EQ(Main::fancyMouse, key) << "made once a run";

@@ -5,6 +5,8 @@
 #include <cmath>
 
 #include "kite/math/KtPoint.h"
+#include "loom/AssetLibrary.h"
+#include "loom/Assets.h"
 #include "vellum/xml/XmlElement.h"
 
 namespace com::corvanta::vexil {
@@ -45,7 +47,7 @@ TEST(OptionsDataTest, MissingKeysAndAnEmptyTreeAnswerEmpty) {
   auto o = sample();
   auto empty = make<OptionsData>(Dynamic(Dynamic::map()));
   for (const auto& opt : {o, empty}) {
-    for (const char* key : {"nope", "crash.nope", "flat.deeper", "", "crash."}) {
+    for (const char* key : {"nope", "crash.nope", "flat.deeper.more", "", "crash."}) {
       EXPECT_TRUE(opt->get(key).isNull()) << key;
       EXPECT_EQ(opt->getString(key), "") << key;
       EXPECT_FALSE(opt->getBool(key)) << key;
@@ -189,14 +191,22 @@ TEST(OptionsDataTest, UserFilesLayOnlyKnownValuesAndNothingHalfRead) {
 }
 
 TEST(OptionsDataTest, TheDefaultOptionsFileHoldsTheKeysTheGameReads) {
+  auto old = loom::Assets::getLibrary("default");
+  auto library = make<loom::AssetLibrary>();
+  library->roots.push_back(std::string(EV_SOURCE_DIR) + "/assets");
+  loom::Assets::registerLibrary("default", library);
   auto o = make<OptionsData>();
+  auto missing = make<OptionsData>(Dynamic("assets/xml/options/none.xml"), true);
+  if (old)
+    loom::Assets::registerLibrary("default", old);
+  else
+    loom::Assets::unregisterLibrary("default");
   EXPECT_EQ(o->getDefaultOptionsFile(), "assets/xml/options/pc.xml");
   EXPECT_TRUE(o->getPoint("video.screen.size"));
   EXPECT_TRUE(o->getBool("achievements.popup"));
   EXPECT_TRUE(o->getBool("logging.crash.active"));
   EXPECT_EQ(o->getString("controls.device"), "keyboard");
   EXPECT_FALSE(o->isNew);
-  auto missing = make<OptionsData>(Dynamic("assets/xml/options/none.xml"), true);
   EXPECT_TRUE(missing->get("video.fullscreen").isNull());
 }
 

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <map>
+#include <string>
+
 #include "vellum/core/Object.h"
 #include "vellum/xml/XmlElement.h"
 
@@ -30,7 +33,19 @@ class AchievementChecker : public vellum::core::Object {
   // Starts every achievement afresh from the definitions.
   virtual void resetAchievements();
 
-  // How many user documents were merged; the merge itself arrives with the achievements.
+  // The user file's text: declaration line, then "data" with one "achievement" (id, achieved,
+  // value) per record and one "stat" (id, value) per stat, each on a tab-indented line.
+  virtual std::string saveAchievementsToXMLStr();
+
+  struct Record {
+    bool achieved = false;
+    double value = 0;
+  };
+  // By id: the definitions' achievements and stats, with the player's state.
+  std::map<std::string, Record> achievements;
+  std::map<std::string, double> stats;
+
+  // How many user documents were merged.
   int32_t synchCount = 0;
 };
 

@@ -1,42 +1,34 @@
 #pragma once
 
-#include <ctime>
-#include <map>
 #include <string>
+#include <vector>
 
-#include "vellum/core/Callable.h"
-#include "vellum/core/Object.h"
+#include "loom/crash/CrashReporter.h"
 
 namespace com::corvanta::vexil {
 
-// The crash-report hook. It keeps the session's report files (name -> text), which every
-// report carries. Reports are only ever written locally; nothing is sent anywhere. Catching
-// the crash and writing the report come with the crash screen.
-class CrashReporterVEXIL : public vellum::core::Object {
+// The game's crash-report hook: decides from the options whether a report is written and
+// which of the user's files go into it, and then ends the run naming the report folder or
+// shows the crash screen. Reports are only ever written locally; nothing is sent anywhere.
+class CrashReporterVEXIL : public loom::crash::CrashReporter {
   VELLUM_CLASS(CrashReporterVEXIL)
  public:
   using PostCrash = vellum::core::Callable<void(CrashReporterVEXIL&)>;
-  using CustomData = vellum::core::Callable<std::string()>;
 
-  struct Session {
-    std::string id;
-    std::map<std::string, std::string> files;
-  };
-
-  void init(std::string sessionId, std::string folder, bool closeOnCrash = true,
+  void init(std::string sessionId, std::string path, bool closeOnCrash = true,
             PostCrash postCrash = PostCrash(), CustomData customData = CustomData());
 
-  // The kit's session ids: prefix, the local time as "YYYYMMDD_HHMMSS", suffix.
-  static std::string generateId(const std::string& prefix, const std::string& suffix = "");
-  // The local time the ids read; tests put in a fixed one (null restores the clock).
-  static void setClock(vellum::core::Callable<std::tm()> clock);
-  static std::tm localTime();
+  // Only the first error of a run is handled.
+  bool firstCrash = true;
+  // The line the run ends with when closeOnCrash is set.
+  std::string closingMessage;
 
-  Session session;
-  std::string folder;
-  bool closeOnCrash = true;
-  PostCrash postCrash;
-  CustomData customData;
+  void doErrorStuff(const std::exception& error, bool writeToFile = true, bool upload = true,
+                    bool unused = false) override;
+  void logFile(const std::string& name, const std::string& text) override;
+  std::string systemStr() override;
+  std::string sessionStr() override;
+  virtual bool strContain(const std::string& text, const std::vector<std::string>& list);
 };
 
 }  // namespace com::corvanta::vexil

@@ -5,11 +5,16 @@
 #include <cctype>
 #include <cmath>
 #include <cstdio>
+#include <ctime>
+#include <filesystem>
+#include <set>
+#include <sstream>
 
 #include "kite/KtG.h"
 #include "kite/math/KtPoint.h"
 #include "kite/system/KtSplash.h"
 #include "kite/system/frontEnds/SoundFrontEnd.h"
+#include "vellum/core/DurableFile.h"
 #include "vellum/core/Error.h"
 #include "vellum/core/Num.h"
 #include "vellum/core/Quote.h"
@@ -26,6 +31,28 @@
 #include "vexil/SoundManager.h"
 #include "vexil/State_Init.h"
 #include "vexil/UU.h"
+#include "kite/addons/plugin/screengrab/KtScreenGrab.h"
+#include "kite/addons/ui/KtUI.h"
+#include "kite/addons/ui/U.h"
+#include "kite/graphics/KtGraphic.h"
+#include "kite/input/mouse/KtMouse.h"
+#include "kite/system/frontEnds/BitmapFrontEnd.h"
+#include "kite/system/scaleModes/RatioScaleMode.h"
+#include "kite/system/scaleModes/ShaderScaleMode.h"
+#include "vellum/Lib.h"
+#include "vellum/display/DisplayObjectContainer.h"
+#include "vellum/events/Event.h"
+#include "vellum/events/KeyboardEvent.h"
+#include "vellum/events/FullScreenEvent.h"
+#include "vexil/AchievementChecker.h"
+#include "vexil/BonusProgress.h"
+#include "vexil/GameProgress.h"
+#include "vexil/JournalProgress.h"
+#include "vexil/OptionsData.h"
+#include "vexil/PartySaveData.h"
+#include "vexil/StateError.h"
+#include "vexil/State_Options.h"
+#include "vexil/VEXILState.h"
 
 namespace com::corvanta::vexil {
 
@@ -47,6 +74,15 @@ bool Main::first_run = false;
 bool Main::soundInit = false;
 vellum::core::Ref<SoundManager> Main::sound_mgr;
 double Main::time_since_loaded = 0;
+std::string Main::VERSION_STRING = "0.0.0";
+int32_t Main::activeSaveSlot = -1;
+bool Main::AUTOSAVE_FAIL = false;
+std::string Main::last_state;
+std::string Main::last_screen;
+std::optional<std::string> Main::last_town;
+bool Main::need_fresh_pearl_list = false;
+std::string Main::fancyMouse;
+int32_t Main::maxHeight = 1080;
 bool Main::FAKE_BATTLES = false;
 bool Main::FAKE_CUTSCENES = false;
 bool Main::LEVEL_EDITOR = false;
@@ -147,14 +183,33 @@ void Main::noMod() {
   MOD_IS_ACTIVE = false;
 }
 
-void Main::handleError(const std::exception& error, const std::string& message) {
-  handleError(std::string(error.what()), message);
-}
+namespace {
 
-void Main::handleError(const std::string& error, const std::string& message) {
+void traceError(const std::string& error, const std::string& message) {
   std::string text = "Error: " + error;
   if (!message.empty()) text += " (" + message + ")";
   vellum::core::Trace::trace(vellum::core::Dynamic(text));
+}
+
+void showError(std::shared_ptr<vellum::core::Error> typed, const std::string& message,
+               const vellum::core::Dynamic& value) {
+  if (StateError::loaded_once || !KtG::game) return;
+  KtG::switchState(vellum::core::make<StateError>(std::move(typed), message, value));
+}
+
+}  // namespace
+
+void Main::handleError(const std::exception& error, const std::string& message) {
+  traceError(error.what(), message);
+  std::shared_ptr<vellum::core::Error> typed;
+  if (auto* e = dynamic_cast<const vellum::core::Error*>(&error))
+    typed = std::make_shared<vellum::core::Error>(*e);
+  showError(std::move(typed), message, vellum::core::Dynamic(std::string(error.what())));
+}
+
+void Main::handleError(const std::string& error, const std::string& message) {
+  traceError(error, message);
+  showError(nullptr, message, vellum::core::Dynamic(error));
 }
 
 vellum::core::Ref<Item> Main::getItem(enums::ItemClass itemClass, const std::string& type,
@@ -228,6 +283,385 @@ void Main::update() {
   time_since_loaded += KtG::elapsed;
   kite::KtGame::update();
   if (sound_mgr) sound_mgr->update(KtG::elapsed);
+}
+
+void Main::detectKeyDown(vellum::events::Event& event) {
+  auto* key = dynamic_cast<vellum::events::KeyboardEvent*>(&event);
+  if (!key || key->keyCode != 13 || !key->altKey) return;
+  altEnter = true;
+  altEnterTime = vellum::Lib::getTimer();
+}
+
+void Main::detectFullscreen(vellum::events::Event& event) {
+  auto* full = dynamic_cast<vellum::events::FullScreenEvent*>(&event);
+  if (!full || !altEnter || !full->fullScreen) return;
+  altEnter = false;
+  if (vellum::Lib::getTimer() - altEnterTime > 999) return;
+  auto press = vellum::core::make<vellum::events::KeyboardEvent>(
+      "keyDown", false, false, 13, 13, vellum::events::KeyLocation::STANDARD, false, true);
+  KtG::get_stage()->dispatchEvent(*press);
+}
+
+void Main::detectResize(vellum::events::Event&) {}
+
+// ---- window, full screen and cursor
+
+namespace {
+
+vellum::core::Callable<vellum::geom::Point()>& screenSource() {
+  static vellum::core::Callable<vellum::geom::Point()> source;
+  return source;
+}
+
+void captureRegion(int32_t w, int32_t h) {
+  kite::addons::plugin::screengrab::KtScreenGrab::defineCaptureRegion(0, 0, w, h);
+}
+
+Ref<OptionsData> options() {
+  return Main::OMNI ? Main::OMNI->options : nullptr;
+}
+
+}  // namespace
+
+void Main::resetStatics() {
+  activeSaveSlot = -1;
+  AUTOSAVE_FAIL = false;
+  fancyMouse.clear();
+  screenSource() = nullptr;
+}
+
+namespace {
+const bool staticsReset = KtG::addStartReset(&Main::resetStatics);
+}  // namespace
+
+void Main::setScreenSource(vellum::core::Callable<vellum::geom::Point()> source) {
+  screenSource() = std::move(source);
+}
+
+vellum::geom::Point Main::screenResolution() {
+  if (screenSource()) return screenSource()();
+  return {static_cast<double>(UU::getScreenResolutionX()),
+          static_cast<double>(UU::getScreenResolutionY())};
+}
+
+void Main::refreshMouse(bool forceFancy) {
+  auto opts = options();
+  bool fancy = forceFancy || (opts && opts->getString("video.mouse") == "fancy");
+  auto& mouse = KtG::mouse;
+  if (!mouse) return;
+  try {
+    if (auto* box = mouse->cursorContainer(); box && box->get_numChildren() > 0)
+      box->removeChildAt(0);
+  } catch (const std::exception&) {
+  }
+  mouse->unload();
+  if (!fancy) {
+    mouse->set_useSystemCursor(true);
+    return;
+  }
+  if (fancyMouse.empty()) {
+    double s = KtG::height / 1200.0;
+    if (s <= 0.5) s = 0.5;
+    auto key = kite::addons::ui::U::loadMonoScaledImage(kite::addons::ui::U::gfx("_hd/ui/cursor"), s);
+    if (key) {
+      fancyMouse = *key;
+      if (auto g = KtG::bitmap->get(fancyMouse)) g->persist = true;
+    }
+  }
+  if (!fancyMouse.empty()) {
+    auto g = KtG::bitmap->get(fancyMouse);
+    if (g && g->bitmap) mouse->load(vellum::core::Dynamic(g->bitmap->clone()));
+  }
+  mouse->set_useSystemCursor(false);
+}
+
+void Main::refreshWindow(bool clearSession) {
+  auto opts = options();
+  if (!opts) return;
+  bool fullscreen = opts->getBool("video.fullscreen");
+  auto size = opts->getPoint("video.screen.size");
+  setWindow(fullscreen, false, true, clearSession);
+  if (fullscreen) return;
+  if (!size) return;
+  auto screen = screenResolution();
+  if (size->x > screen.x || size->y > screen.y) {
+    size = vellum::core::make<KtPoint>(800, 600);
+    opts->set("video.screen.size", "800,600");
+  }
+  setWindowSize(Conventions::toInt(size->x), Conventions::toInt(size->y), true, clearSession);
+}
+
+void Main::setWindow(bool fullscreen, bool applySize, bool sendEvent, bool clearSession) {
+  KtG::set_fullscreen(fullscreen);
+  if (fullscreen) {
+    auto screen = screenResolution();
+    int32_t w = Conventions::toInt(screen.x), h = Conventions::toInt(screen.y);
+    setWindowSize(w, h, sendEvent, clearSession);
+    captureRegion(w, h);
+    return;
+  }
+  auto opts = options();
+  auto size = opts ? opts->getPoint("video.screen.size") : nullptr;
+  if (applySize && size)
+    setWindowSize(Conventions::toInt(size->x), Conventions::toInt(size->y), sendEvent,
+                  clearSession);
+  captureRegion(KtG::width, KtG::height);
+}
+
+void Main::setWindowSize(int32_t width, int32_t height, bool sendEvent, bool clearSession) {
+  using kite::system::scaleModes::RatioScaleMode;
+  using kite::system::scaleModes::ShaderScaleMode;
+  // A size the window cannot take is never handed on.
+  if (width < 1 || height < 1 || width > MAX_WINDOW_SIDE || height > MAX_WINDOW_SIDE) return;
+  KtG::resizeWindow(width, height);
+  int32_t gameWidth = width, gameHeight = height;
+  double scale = 1;
+  bool shader = height > maxHeight;
+  if (shader) {
+    double r = static_cast<double>(height) / maxHeight;
+    gameWidth = Conventions::toInt(width / r);
+    gameHeight = Conventions::toInt(height / r);
+    scale = static_cast<double>(height) / gameHeight;
+  }
+  KtG::initialWidth = gameWidth;
+  KtG::initialHeight = gameHeight;
+  if (KtG::scaleMode) KtG::scaleMode->onMeasure(gameWidth, gameHeight);
+  if (auto old = vellum::core::cast<ShaderScaleMode>(KtG::scaleMode)) old->deactivate();
+  if (shader) {
+    auto mode = vellum::core::make<ShaderScaleMode>(vellum::core::Dynamic(1), scale, scale);
+    KtG::set_scaleMode(mode);
+    mode->activate();
+  } else {
+    auto mode = vellum::core::make<RatioScaleMode>();
+    KtG::set_scaleMode(mode);
+    mode->scale->set(1, 1);
+  }
+  KtG::scaleMode->onMeasure(gameWidth, gameHeight);
+  if (SESSION && clearSession) SESSION->clear();
+  if (sendEvent) {
+    auto data = vellum::core::Dynamic::array({gameWidth, gameHeight});
+    kite::addons::ui::KtUI::event("change_window_size", nullptr, vellum::core::Dynamic(data));
+  }
+  captureRegion(KtG::width, KtG::height);
+}
+
+void Main::setResolution(int32_t, int32_t) {
+  (void)KtG::get_fullscreen();
+}
+
+// ---- screens
+
+void Main::openStateOptions(enums::GameState from, const Ref<KtPoint>& position) {
+  auto current = KtG::get_state();
+  if (!current) return;
+  auto trees = std::make_shared<State_Options::OptionsArray>();
+  trees->push_back(OMNI ? OMNI->options : nullptr);
+  trees->push_back(OMNI ? OMNI->paths : nullptr);
+  current->openSubState(vellum::core::make<State_Options>(trees, from, position));
+}
+
+void Main::showAchievementPopup(const Ref<vellum::core::Object>& achievement) {
+  auto opts = options();
+  if (!opts || !opts->getBool("achievements.popup")) return;
+  auto screen = vellum::core::cast<VEXILState>(KtG::get_state());
+  if (screen) screen->showAchievementPopup(achievement);
+}
+
+// ---- save slots and user files
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Each user file's failed write is traced once a run, not at every save.
+std::set<std::string>& reportedFailures() {
+  static std::set<std::string> names;
+  return names;
+}
+
+void say(const std::string& line) {
+  std::fputs((line + "\n").c_str(), stdout);
+  std::fflush(stdout);
+}
+
+}  // namespace
+
+std::string Main::saveFolder() {
+  return UU::fetchPath("save");
+}
+
+std::string Main::slotFile(const std::string& slotText) {
+  return saveFolder() + "SAVE_SLOT_" + slotText + ".evg";
+}
+
+bool Main::deleteSaveFile(int32_t slot) {
+  const std::string file = slotFile(std::to_string(slot));
+  std::error_code ec;
+  if (!fs::exists(file, ec)) return false;
+  // A delete that failed leaves the slot in place: that is no success.
+  return fs::remove(file, ec) && !ec;
+}
+
+std::optional<std::string> Main::readSaveFileRaw(int32_t slot, bool fromLegacyFolder) {
+  try {
+    std::string folder = saveFolder();
+    if (fromLegacyFolder) {
+      std::string legacy = UU::getLegacyPath();
+      if (!legacy.empty()) {
+        const std::string config = UU::fixSlashes(legacy + UU::getSlash() + "path_config.xml");
+        std::error_code ec;
+        if (fs::is_regular_file(config, ec)) {
+          std::string text = UU::readCapped(config, MAX_PATH_CONFIG_BYTES);
+          if (!text.empty()) {
+            auto root = vellum::xml::XmlElement::parse(text, config).firstElement();
+            if (root && root.hasElement("save_path")) {
+              std::string value =
+                  root.element("save_path").optionalAttribute("value").value_or("");
+              if (!value.empty()) legacy = value;
+            }
+          }
+        }
+        folder = legacy;
+        if (!folder.empty() && folder.back() != '/') folder += '/';
+      }
+    }
+    std::string file = folder + "SAVE_SLOT_" + std::to_string(slot) + ".evg";
+    std::error_code ec;
+    if (!fs::is_regular_file(file, ec)) return std::nullopt;
+    return UU::readCapped(file, MAX_SAVE_BYTES);
+  } catch (const std::exception&) {
+    return std::nullopt;
+  }
+}
+
+vellum::xml::XmlElement Main::readSaveText(const std::string& text, const std::string& source) {
+  try {
+    if (text.size() > MAX_SAVE_BYTES) return {};
+    auto doc = vellum::xml::XmlElement::parse(text, source);
+    if (!doc.hasElement("data")) return {};
+    auto data = doc.element("data");
+    data.unparent();
+    return data;
+  } catch (const vellum::core::Error&) {
+    return {};
+  }
+}
+
+vellum::xml::XmlElement Main::readSaveFile(int32_t slot) {
+  auto text = readSaveFileRaw(slot);
+  if (!text) return {};
+  return readSaveText(*text, slotFile(std::to_string(slot)));
+}
+
+bool Main::saveGame(bool withOptions, bool withAchievements) {
+  if (OMNI && OMNI->gameProgress_normal) {
+    auto& first = *OMNI->gameProgress_normal;
+    first.timeLastSaved = std::time(nullptr);
+    first.secPlayed += time_since_loaded;
+    if (first.secPlayed == 0) first.secPlayed = 1;
+  }
+  if (OMNI)
+    if (auto current = OMNI->get_currGameProgress(); current && current->secPlayed == 0)
+      current->secPlayed = 1;
+  time_since_loaded = 0;
+  bool result = true;
+  if (activeSaveSlot >= 1 && activeSaveSlot <= 3) {
+    if (!OMNI) return false;
+    result = writeSave(activeSaveSlot, OMNI->gameProgress_normal,
+                       vellum::core::make<PartySaveData>(OMNI->party_data), OMNI->bonusProgress,
+                       OMNI->journalProgress_normal, OMNI->gameProgress_plus,
+                       OMNI->bonusProgress_plus, OMNI->journalProgress_plus, OMNI->battleLayout);
+  }
+  if (withOptions) saveOptions();
+  if (withAchievements) saveAchievements(true);
+  return result;
+}
+
+bool Main::writeSave(int32_t slot, const Ref<GameProgress>& progress,
+                     const Ref<PartySaveData>& party, const Ref<BonusProgress>& bonus,
+                     const Ref<JournalProgress>& journal, Ref<GameProgress> plusProgress,
+                     Ref<BonusProgress> plusBonus, Ref<JournalProgress> plusJournal,
+                     const Ref<BattleLayout>& battleLayout) {
+  const std::string slotText = std::to_string(slot);
+  if (!plusProgress) plusProgress = vellum::core::make<GameProgress>();
+  if (!plusBonus) plusBonus = vellum::core::make<BonusProgress>();
+  if (!plusJournal) plusJournal = vellum::core::make<JournalProgress>();
+  if (slot < 1 || slot > 3) return false;
+  std::string text;
+  try {
+    auto doc = UU::generateSaveXML(party, progress, bonus, journal, plusProgress, plusBonus,
+                                   plusJournal, battleLayout);
+    std::ostringstream out;
+    doc.node().print(out, "\t", pugi::format_indent);
+    text = out.str();
+  } catch (const std::exception&) {
+    return false;
+  }
+  return writeXMLtoSave(slotText, text);
+}
+
+bool Main::writeXMLtoSave(const std::string& slotText, const std::string& text) {
+  // The slot text becomes part of a path: only the three slots' names are written.
+  if (slotText != "1" && slotText != "2" && slotText != "3") return false;
+  const std::string file = slotFile(slotText);
+  say("pathToFile = " + file);
+  return UU::safeWrite(file, text);
+}
+
+void Main::saveOptions() {
+  if (OMNI && OMNI->options) saveFile(OMNI->options->userValuesToXMLString(), "options.xml");
+}
+
+void Main::saveLocale() {
+  if (OMNI && OMNI->locale) saveFile(OMNI->locale->userValuesToXMLString(), "locale.xml");
+}
+
+void Main::mergeStoredAchievements(const std::string& text, const std::string& source) {
+  if (text.empty() || !OMNI || !OMNI->achievementChecker) return;
+  auto doc = OmniData::readAchievements(text, source);
+  auto root = doc.firstElement();
+  if (root) OMNI->achievementChecker->synchAchievementsFromXML(root, false);
+}
+
+void Main::saveAchievements(bool mergeStored) {
+  if (!OMNI || !OMNI->achievementChecker) return;
+  if (mergeStored) {
+    const std::string path = saveFolder() + "achievements.xml";
+    std::string text = UU::loadDataFile("achievements.xml");
+    try {
+      mergeStoredAchievements(text, path);
+    } catch (const vellum::core::Error& e) {
+      // The unlocks in a broken file may still be read by hand: keep it beside the new one.
+      std::error_code ec;
+      std::string bad = path + ".bad";
+      for (int i = 2; fs::exists(bad, ec) && i < 100; ++i) bad = path + ".bad" + std::to_string(i);
+      try {
+        vellum::core::DurableFile::renameNoReplace(path, bad);
+      } catch (const vellum::core::Error&) {
+      }
+      say(std::string(e.what()) + "; kept as " + bad);
+    }
+  }
+  saveFile(OMNI->achievementChecker->saveAchievementsToXMLStr(), "achievements.xml");
+}
+
+void Main::saveFile(const std::string& text, const std::string& name) {
+  try {
+    if (!UU::isPlainName(name)) return;
+    if (OMNI && OMNI->paths) {
+      const std::string paths = UU::getPathsFile();
+      if (!UU::safeWrite(paths, OMNI->paths->userValuesToXMLString()) &&
+          reportedFailures().insert(paths).second)
+        vellum::core::Trace::trace(vellum::core::Dynamic("could not write " + paths));
+    }
+    const std::string folder = saveFolder();
+    std::error_code ec;
+    if (!folder.empty() && !fs::is_directory(folder, ec)) UU::createDirectoryRecursive(folder);
+    const std::string file = folder + name;
+    if (!UU::safeWrite(file, text) && reportedFailures().insert(file).second)
+      vellum::core::Trace::trace(vellum::core::Dynamic("could not write " + file));
+  } catch (const std::exception&) {
+  }
 }
 
 }  // namespace com::corvanta::vexil

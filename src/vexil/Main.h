@@ -2,27 +2,42 @@
 
 #include <cstdint>
 #include <exception>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "kite/KtGame.h"
+#include "vellum/core/Callable.h"
+#include "vellum/core/Dynamic.h"
+#include "vellum/geom/Point.h"
+#include "vellum/xml/XmlElement.h"
+#include "vexil/enums/GameState.h"
 #include "vexil/enums/ItemClass.h"
 
 namespace kite::math {
 class KtPoint;
 }
+namespace vellum::events {
+class Event;
+}
 
 namespace com::corvanta::vexil {
 
+class BattleLayout;
+class BonusProgress;
 class CharacterClass;
+class GameProgress;
 class GameSessionData;
+class JournalProgress;
+class PartySaveData;
 class Item;
 class OmniData;
 class SoundManager;
 
 // The game's main class: reads the command line, runs the one-time set-up and constructs the
-// engine's game object with State_Init as its first state. The window and
-// cursor operations, the save-slot helpers and the screen routing come with the full class.
+// engine's game object with State_Init as its first state; keeps the window, full screen and
+// cursor in line with the options; reads and writes the save slots and the user files. The
+// screen routing after battles and scenes comes with the campaign flow.
 class Main : public kite::KtGame {
   VELLUM_CLASS(Main)
  public:
@@ -39,6 +54,7 @@ class Main : public kite::KtGame {
   static constexpr const char* GAME_ACRONYM = "EV";
   static int32_t GAME_NUMBER;
   static std::string GAME_NAME;
+  static std::string VERSION_STRING;
   static std::string MOD_ID;
   static bool MOD_IS_ACTIVE;
   static bool forceWindow;
@@ -52,6 +68,39 @@ class Main : public kite::KtGame {
   static vellum::core::Ref<SoundManager> sound_mgr;
   // Seconds of play since the last save or load.
   static double time_since_loaded;
+  // The save slot in play, 1 to 3; -1 while none is.
+  static int32_t activeSaveSlot;
+  // The latest save made through a screen failed.
+  static bool AUTOSAVE_FAIL;
+  static std::string last_state;
+  static std::string last_screen;
+  static std::optional<std::string> last_town;
+  static bool need_fresh_pearl_list;
+  // The bitmap-cache key of the scaled drawn cursor, once made.
+  static std::string fancyMouse;
+  // The largest game height; taller windows are magnified from it.
+  static int32_t maxHeight;
+
+  static constexpr const char* STATE_BATTLE = "battle";
+  static constexpr const char* STATE_TOWN = "town";
+  static constexpr const char* STATE_OVERWORLD = "overworld";
+  static constexpr const char* STATE_SAVE = "save";
+  static constexpr const char* STATE_CUTSCENE = "cutscene";
+  static constexpr const char* STATE_PUPPETSHOW = "puppetshow";
+  static constexpr const char* STATE_PARTY = "party";
+  static constexpr const char* SCREEN_NULL = "";
+  static constexpr const char* SCREEN_OVERWORLD = "overworld";
+  static constexpr const char* SCREEN_TOWN = "town";
+  static constexpr const char* SCREEN_TOWN_RECRUIT = "town_recruit";
+  static constexpr const char* SCREEN_PARTY = "party";
+
+  // The most a save slot may hold.
+  static constexpr size_t MAX_SAVE_BYTES = size_t{16} << 20;
+  // The most the earlier release's "path_config.xml" may hold.
+  static constexpr size_t MAX_PATH_CONFIG_BYTES = size_t{64} << 10;
+
+  bool altEnter = false;
+  int32_t altEnterTime = 0;
   static bool FAKE_BATTLES;
   static bool FAKE_CUTSCENES;
   static bool LEVEL_EDITOR;
@@ -61,8 +110,8 @@ class Main : public kite::KtGame {
   // One-time set-up of the process.
   static void init_();
   static void noMod();
-  // The one way the game reports an error it caught, with where it happened. For now it writes
-  // both to the trace output; the error screen comes with the screen framework.
+  // The one way the game shows an error it caught, with where it happened: the error screen,
+  // once a run (later errors go to the trace output only).
   static void handleError(const std::exception& error, const std::string& message = "");
   static void handleError(const std::string& error, const std::string& message = "");
   // The catalogue's own item of that class, type and level; null without a catalogue or item.
@@ -84,6 +133,69 @@ class Main : public kite::KtGame {
       const std::vector<std::string>& args);
   virtual void disableSoundTray();
   void update() override;
+  // Registered with no event source; reached by name only.
+  virtual void detectKeyDown(vellum::events::Event& event);
+  virtual void detectFullscreen(vellum::events::Event& event);
+  virtual void detectResize(vellum::events::Event& event);
+
+  // --- Window, full screen and cursor ---
+
+  static void refreshMouse(bool forceFancy = false);
+  static void refreshWindow(bool clearSession = true);
+  static void setWindow(bool fullscreen = false, bool applySize = true, bool sendEvent = true,
+                        bool clearSession = true);
+  static void setWindowSize(int32_t width, int32_t height, bool sendEvent = true,
+                            bool clearSession = true);
+  // Changes nothing.
+  static void setResolution(int32_t width, int32_t height);
+  // The screen's size; tests put in their own (null restores the display's).
+  static void setScreenSource(vellum::core::Callable<vellum::geom::Point()> source);
+  static vellum::geom::Point screenResolution();
+  // The save slot, the save failure, the cursor key and the screen source back to their
+  // start; the hub reset runs it.
+  static void resetStatics();
+
+  // --- Save slots and user files ---
+
+  // The save folder and the slot files in it ("SAVE_SLOT_2.evg").
+  static std::string saveFolder();
+  static std::string slotFile(const std::string& slotText);
+  // True when the slot file existed and is gone.
+  static bool deleteSaveFile(int32_t slot);
+  static std::optional<std::string> readSaveFileRaw(int32_t slot, bool fromLegacyFolder = false);
+  // The document's "data" element, or an empty view.
+  static vellum::xml::XmlElement readSaveFile(int32_t slot);
+  // The same over a slot's text; `source` names it. Empty for a text that is no save.
+  static vellum::xml::XmlElement readSaveText(const std::string& text, const std::string& source);
+  static bool saveGame(bool withOptions = true, bool withAchievements = true);
+  static bool writeSave(int32_t slot, const vellum::core::Ref<GameProgress>& progress,
+                        const vellum::core::Ref<PartySaveData>& party,
+                        const vellum::core::Ref<BonusProgress>& bonus,
+                        const vellum::core::Ref<JournalProgress>& journal,
+                        vellum::core::Ref<GameProgress> plusProgress,
+                        vellum::core::Ref<BonusProgress> plusBonus,
+                        vellum::core::Ref<JournalProgress> plusJournal,
+                        const vellum::core::Ref<BattleLayout>& battleLayout);
+  // Only the slot texts "1" to "3" are written.
+  static bool writeXMLtoSave(const std::string& slotText, const std::string& text);
+  static void saveOptions();
+  // A stored file that does not parse is kept as "achievements.xml.bad" and not merged.
+  static void saveAchievements(bool mergeStored = true);
+  static void saveLocale();
+  static void saveFile(const std::string& text, const std::string& name);
+  // --- Screens ---
+
+  // Opens the options popup over the current screen with the option tree and the folder
+  // settings; no save, no switch.
+  static void openStateOptions(enums::GameState from,
+                               const vellum::core::Ref<kite::math::KtPoint>& position = nullptr);
+  // The banner of an achieved achievement, over the current game screen, while the option
+  // "achievements.popup" is on.
+  static void showAchievementPopup(const vellum::core::Ref<vellum::core::Object>& achievement);
+
+  // The achievements merge over a stored file's text; `source` names it.
+  static void mergeStoredAchievements(const std::string& text, const std::string& source);
+
 };
 
 }  // namespace com::corvanta::vexil

@@ -1,28 +1,97 @@
 #pragma once
 
+#include <cstddef>
+#include <map>
+#include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "vellum/core/Dynamic.h"
 #include "vellum/core/Object.h"
+#include "vellum/xml/XmlElement.h"
+
+namespace kite::math {
+class KtPoint;
+}
 
 namespace com::corvanta::vexil {
 
-// An option tree: nested maps reached by dotted keys ("video.graphics.sprites"). Reading and
-// writing the option files comes with the options screens; a key that leads nowhere, and an
-// empty tree, answer null, "", false and 0.
+// A settings tree: one node per element of its defaults file, each with an optional typed
+// value ("bool", "int", "float", "string", "point") and metadata ("range", "step", "choices"),
+// reached by dotted keys ("video.screen.size"). The user file lays "value" attributes over it
+// and is written back whole. A key that leads nowhere answers null, "", false and 0.
 class OptionsData : public vellum::core::Object {
   VELLUM_CLASS(OptionsData)
  public:
-  void init(vellum::core::Dynamic tree = vellum::core::Dynamic());
+  using Ref = vellum::core::Ref<OptionsData>;
 
-  virtual vellum::core::Dynamic get(const std::string& key);
-  virtual std::string getString(const std::string& key);
-  // True for true, a non-zero number, or the text "true" or "1" in any case.
+  // `source`: null for the default options file (its first element), an asset id, or a map
+  // tree (nested maps; each other value a leaf typed by its kind, a KtPoint a point). A
+  // defaults file that cannot be read leaves the node empty.
+  void init(vellum::core::Dynamic source = vellum::core::Dynamic(), bool useFirstElement = false);
+  // Builds the node from an element (or the document level, whose root becomes its child).
+  void init(const vellum::xml::XmlElement& source, bool useFirstElement = false);
+
+  // Limits on what a user file controls.
+  static constexpr size_t MAX_USER_FILE_BYTES = size_t{1} << 20;
+  static constexpr size_t MAX_VALUE_BYTES = 4096;
+  // The most a defaults file may hold.
+  static constexpr size_t MAX_DEFAULTS_BYTES = size_t{4} << 20;
+
+  std::string name;
+  bool isNew = false;
+  // Null when the element had no child element / no attribute.
+  std::shared_ptr<std::map<std::string, Ref>> children;
+  vellum::core::Ref<vellum::core::DynamicMap> values;
+  std::string value_type;
+
+  // Lays the user's values over the tree: only "value" attributes of elements that name a
+  // node count, read by the node's type. False when there is no element. `source` names the
+  // file in errors; a value over MAX_VALUE_BYTES raises naming file and element, and then
+  // nothing is applied.
+  virtual bool loadUserValues(const vellum::xml::XmlElement& xml, const std::string& source = "");
+  // Reads a user file's text (at most MAX_USER_FILE_BYTES) and lays it over the tree; the
+  // system's error naming `source` when it is too large or not XML, nothing applied then.
+  virtual bool loadUserText(const std::string& text, const std::string& source);
+  // The whole user file: declaration line, then every node with its value, tab-indented.
+  virtual std::string userValuesToXMLString();
+  virtual std::string xmlValToStr(const vellum::core::Dynamic& value);
+  // The stored point itself, or null.
+  virtual vellum::core::Ref<kite::math::KtPoint> getPoint(const std::string& key);
   virtual bool getBool(const std::string& key);
-  // A number, or a text read as a number; 0 for anything else.
+  virtual std::string getString(const std::string& key);
+  // A number, or a text read as a number; 0 for anything else. A float option holding
+  // not-a-number gives not-a-number.
   virtual double getFloat(const std::string& key);
+  virtual int32_t getInt(const std::string& key);
+  virtual bool isMetaDataValue(const std::string& key);
+  virtual vellum::core::Dynamic get(const std::string& key);
+  // Converts the value by the option's type and stores it; null (nothing stored) when the
+  // key leads nowhere or the type refuses the value.
+  virtual vellum::core::Dynamic set(const std::string& key, const vellum::core::Dynamic& value);
+  virtual std::string getDefaultOptionsFile();
+  virtual void parse(const vellum::xml::XmlElement& xml);
+  virtual void setValues(const std::vector<std::string>& names,
+                         const std::vector<std::string>& texts);
+  virtual vellum::core::Dynamic getChoices(const std::string& text, const std::string& type);
+  std::string toString();
 
-  vellum::core::Dynamic tree;
+  // True exactly for "true" or "1" in any case.
+  static bool boolify(const std::string& text);
+  // "(800, 600)", "800x600" or "800,600"; null for anything that is not two parts.
+  static vellum::core::Ref<kite::math::KtPoint> pointify(const std::string& text);
+
+  // The child of that name, or null.
+  Ref child(const std::string& childName) const;
+
+ private:
+  vellum::core::Dynamic convertText(const std::string& text) const;
+  void collectUserValues(const vellum::xml::XmlElement& element, const std::string& source,
+                         const std::string& path,
+                         std::vector<std::pair<OptionsData*, vellum::core::Dynamic>>& out);
+  void buildFromMap(const vellum::core::Dynamic& tree);
+  void writeXml(std::string& out, int depth);
 };
 
 }  // namespace com::corvanta::vexil

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "kite/KtG.h"
+#include "kite/math/KtPoint.h"
 #include "vexil/BattleModel.h"
 #include "vexil/CreatureAttack.h"
 #include "vexil/DefenderSprite.h"
@@ -72,6 +74,12 @@ void State_Battle::onSignalBattle(std::string message, vellum::core::Dynamic) {
 
 void State_Battle::onSignalTutorial(std::string message, std::vector<std::string> params) {
   tutTrigger(message, params);
+}
+
+vellum::core::Ref<kite::math::KtPoint> State_Battle::getPopupOffset() {
+  const auto& b = battleFieldBounds;
+  return kite::math::KtPoint::get(-0.5 * (kite::KtG::width - (b.x + b.width) - b.x),
+                                  -0.5 * (kite::KtG::height - (b.y + b.height) - b.y));
 }
 
 }  // namespace com::corvanta::vexil

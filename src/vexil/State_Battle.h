@@ -6,6 +6,11 @@
 
 #include "vellum/core/Dynamic.h"
 #include "vellum/core/Object.h"
+#include "vellum/geom/Rectangle.h"
+
+namespace kite::math {
+class KtPoint;
+}
 
 namespace com::corvanta::vexil {
 
@@ -72,6 +77,12 @@ class State_Battle : public vellum::core::Object {
   virtual void onSignalBattle(std::string message, vellum::core::Dynamic data);
   // Passes the event to the tutorial trigger with its defaults.
   virtual void onSignalTutorial(std::string message, std::vector<std::string> params);
+
+  // The battlefield's position and size in pixels, once it is built.
+  vellum::geom::Rectangle battleFieldBounds;
+  // How far the battlefield's centre lies from the screen's: popups are shifted by it so they
+  // stand over the field. A point of the pool.
+  virtual vellum::core::Ref<kite::math::KtPoint> getPopupOffset();
 };
 
 }  // namespace com::corvanta::vexil

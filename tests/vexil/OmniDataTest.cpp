@@ -76,7 +76,7 @@ TEST_F(OmniDataTest, AFreshHub) {
   EXPECT_EQ(hub->achievementChecker, nullptr);
   ASSERT_TRUE(hub->crashReporter);
   EXPECT_EQ(hub->crashReporter->session.id, "EV1_20261216_124607");
-  EXPECT_EQ(hub->crashReporter->folder, "");
+  EXPECT_EQ(hub->crashReporter->path, "");
   EXPECT_TRUE(hub->crashReporter->closeOnCrash);
   EXPECT_TRUE(hub->crashReporter->session.files.empty());
 }

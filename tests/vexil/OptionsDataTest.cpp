@@ -2,6 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
+#include "kite/math/KtPoint.h"
+#include "loom/AssetLibrary.h"
+#include "loom/Assets.h"
+#include "vellum/xml/XmlElement.h"
+
 namespace com::corvanta::vexil {
 namespace {
 
@@ -38,15 +45,169 @@ TEST(OptionsDataTest, DottedKeysReachNestedValues) {
 
 TEST(OptionsDataTest, MissingKeysAndAnEmptyTreeAnswerEmpty) {
   auto o = sample();
-  auto empty = make<OptionsData>();
+  auto empty = make<OptionsData>(Dynamic(Dynamic::map()));
   for (const auto& opt : {o, empty}) {
-    for (const char* key : {"nope", "crash.nope", "flat.deeper", "", "crash."}) {
+    for (const char* key : {"nope", "crash.nope", "flat.deeper.more", "", "crash."}) {
       EXPECT_TRUE(opt->get(key).isNull()) << key;
       EXPECT_EQ(opt->getString(key), "") << key;
       EXPECT_FALSE(opt->getBool(key)) << key;
       EXPECT_EQ(opt->getFloat(key), 0) << key;
     }
   }
+}
+
+
+// A defaults file in the file form: typed values, metadata, nesting, a node with a value and
+// children.
+constexpr const char* DEFAULTS = R"(<options>
+  <video>
+    <fullscreen b="false"/>
+    <screen><size pt="1280,720"/></screen>
+    <mouse s="fancy" choices="fancy,system"/>
+  </video>
+  <audio><volume><music f="0.8" range="0,1" step="0.05"/></volume></audio>
+  <num i="0x1F"/><bad_i i="abc"/><part_i i="12abc"/><bad_f f="abc"/>
+  <both s="own"><inner s="child"/></both>
+  <flag b="true"/><count i="3"/><word s="w"/><spot pt="1,2"/>
+</options>)";
+
+vellum::core::Ref<OptionsData> defaults() {
+  return make<OptionsData>(vellum::xml::XmlElement::parse(DEFAULTS, "defaults.xml"), true);
+}
+
+TEST(OptionsDataTest, ReadsTheDefaultsFileForm) {
+  auto o = defaults();
+  EXPECT_EQ(o->name, "options");
+  EXPECT_FALSE(o->getBool("video.fullscreen"));
+  auto size = o->getPoint("video.screen.size");
+  ASSERT_TRUE(size);
+  EXPECT_EQ(size->x, 1280);
+  EXPECT_EQ(size->y, 720);
+  EXPECT_EQ(o->getString("video.mouse"), "fancy");
+  EXPECT_EQ(o->get("video.mouse.choices").asArray()->size(), 2u);
+  EXPECT_DOUBLE_EQ(o->getFloat("audio.volume.music"), 0.8);
+  auto range = o->getPoint("audio.volume.music.range");
+  ASSERT_TRUE(range);
+  EXPECT_EQ(range->y, 1);
+  EXPECT_DOUBLE_EQ(o->getFloat("audio.volume.music.other"), 0.8);
+  EXPECT_EQ(o->getInt("num"), 31);
+  EXPECT_EQ(o->getInt("part_i"), 12);
+  EXPECT_TRUE(o->get("bad_i").isNull());
+  EXPECT_EQ(o->getInt("bad_i"), 0);
+  EXPECT_TRUE(std::isnan(o->getFloat("bad_f")));
+  // A branch has no value; a node with a value answers for itself, not its child.
+  EXPECT_TRUE(o->get("video").isNull());
+  EXPECT_EQ(o->getString("both.inner"), "own");
+}
+
+TEST(OptionsDataTest, BoolifyAndPointifyReadTheirTexts) {
+  for (const char* t : {"TRUE", "1", "true"}) EXPECT_TRUE(OptionsData::boolify(t)) << t;
+  for (const char* t : {"yes", " true", "", "0"}) EXPECT_FALSE(OptionsData::boolify(t)) << t;
+  for (const char* t : {"(800, 600)", "800x600", "800,600"}) {
+    auto p = OptionsData::pointify(t);
+    ASSERT_TRUE(p) << t;
+    EXPECT_EQ(p->x, 800);
+    EXPECT_EQ(p->y, 600);
+  }
+  for (const char* t : {"800X600", "1,2,3", ""}) EXPECT_FALSE(OptionsData::pointify(t)) << t;
+  auto odd = OptionsData::pointify("x=5, y=6");
+  ASSERT_TRUE(odd);
+  EXPECT_TRUE(std::isnan(odd->x));
+  EXPECT_TRUE(std::isnan(odd->y));
+}
+
+TEST(OptionsDataTest, SetConvertsByTheOptionsType) {
+  auto o = defaults();
+  struct Case {
+    const char* key;
+    Dynamic in;
+    const char* expected;  // text form after the set, or null when refused
+  };
+  auto arr = Dynamic::array({5});
+  const Case cases[] = {
+      {"flag", "yes", "false"},  {"flag", 1, "true"},        {"flag", 0.0, "false"},
+      {"count", 2.9, "2"},       {"count", -2.9, "-2"},       {"count", "7", "7"},
+      {"word", Dynamic(), "null"}, {"word", 1.5, "1.5"},      {"spot", Dynamic(arr), "5,0"},
+      {"spot", "800,600", "800,600"}, {"count", true, nullptr}, {"spot", 3, nullptr},
+  };
+  for (const auto& c : cases) {
+    std::string before = o->getString(c.key);
+    o->set(c.key, c.in);
+    EXPECT_EQ(o->getString(c.key), c.expected ? c.expected : before) << c.key;
+  }
+  auto mine = make<kite::math::KtPoint>(3, 4);
+  o->set("spot", Dynamic(mine));
+  EXPECT_EQ(o->getPoint("spot"), mine);
+  EXPECT_TRUE(o->set("nowhere.at.all", 1).isNull());
+  EXPECT_TRUE(o->set("video", 1).isNull());
+}
+
+TEST(OptionsDataTest, WritesTheUserFileAndReadsItBack) {
+  auto o = defaults();
+  o->set("audio.volume.music", 1.0 / 3);
+  o->set("video.screen.size", "800,600");
+  o->set("video.mouse", "a\"<b>&'c");
+  std::string text = o->userValuesToXMLString();
+  EXPECT_EQ(text.rfind("<?xml version=\"1.0\" encoding=\"utf-8\" ?>\n<options>\n\t<", 0), 0u);
+  EXPECT_NE(text.find("\t\t<fullscreen value=\"false\"/>\n"), std::string::npos);
+  EXPECT_NE(text.find("value=\"0.333333333333333\""), std::string::npos);
+  EXPECT_NE(text.find("value=\"800,600\""), std::string::npos);
+  EXPECT_NE(text.find("a&quot;&lt;b&gt;&amp;&#039;c"), std::string::npos);
+  EXPECT_EQ(text.find("range"), std::string::npos);
+  EXPECT_EQ(text.find("choices"), std::string::npos);
+
+  auto back = defaults();
+  ASSERT_TRUE(back->loadUserText(text, "options.xml"));
+  EXPECT_EQ(back->userValuesToXMLString(), text);
+  EXPECT_EQ(back->getString("video.mouse"), "a\"<b>&'c");
+  EXPECT_DOUBLE_EQ(back->getPoint("audio.volume.music.range")->y, 1);
+}
+
+TEST(OptionsDataTest, UserFilesLayOnlyKnownValuesAndNothingHalfRead) {
+  auto o = defaults();
+  EXPECT_TRUE(o->loadUserText(
+      "<x><video><fullscreen value=\"true\"/><extra value=\"1\"><deep value=\"2\"/></extra>"
+      "</video><unknown value=\"3\"/></x>",
+      "options.xml"));
+  EXPECT_TRUE(o->getBool("video.fullscreen"));
+  EXPECT_EQ(o->getString("video.mouse"), "fancy");
+  EXPECT_TRUE(o->get("unknown").isNull());
+  EXPECT_FALSE(o->loadUserValues(vellum::xml::XmlElement::parse("", "empty.xml")));
+
+  // A value too long: the error names the file and the element, and the earlier value in the
+  // same file is not applied.
+  std::string big(OptionsData::MAX_VALUE_BYTES + 1, 'a');
+  try {
+    o->loadUserText("<x><flag value=\"false\"/><word value=\"" + big + "\"/></x>", "opts.xml");
+    FAIL() << "no error";
+  } catch (const vellum::core::Error& e) {
+    EXPECT_NE(std::string(e.what()).find("opts.xml: element x.word"), std::string::npos)
+        << e.what();
+  }
+  EXPECT_TRUE(o->getBool("flag"));
+  EXPECT_THROW(o->loadUserText("<x><flag", "broken.xml"), vellum::core::Error);
+  EXPECT_THROW(o->loadUserText(std::string(OptionsData::MAX_USER_FILE_BYTES + 1, ' '), "big.xml"),
+               vellum::core::Error);
+}
+
+TEST(OptionsDataTest, TheDefaultOptionsFileHoldsTheKeysTheGameReads) {
+  auto old = loom::Assets::getLibrary("default");
+  auto library = make<loom::AssetLibrary>();
+  library->roots.push_back(std::string(EV_SOURCE_DIR) + "/assets");
+  loom::Assets::registerLibrary("default", library);
+  auto o = make<OptionsData>();
+  auto missing = make<OptionsData>(Dynamic("assets/xml/options/none.xml"), true);
+  if (old)
+    loom::Assets::registerLibrary("default", old);
+  else
+    loom::Assets::unregisterLibrary("default");
+  EXPECT_EQ(o->getDefaultOptionsFile(), "assets/xml/options/pc.xml");
+  EXPECT_TRUE(o->getPoint("video.screen.size"));
+  EXPECT_TRUE(o->getBool("achievements.popup"));
+  EXPECT_TRUE(o->getBool("logging.crash.active"));
+  EXPECT_EQ(o->getString("controls.device"), "keyboard");
+  EXPECT_FALSE(o->isNew);
+  EXPECT_TRUE(missing->get("video.fullscreen").isNull());
 }
 
 }  // namespace

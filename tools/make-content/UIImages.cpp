@@ -189,6 +189,21 @@ Ref<BitmapData> whiteRectangle(bool soft) {
   });
 }
 
+// The game's drawn pointer: a pale arrow with a dark rim, its tip at the top-left pixel.
+Ref<BitmapData> cursorArrow() {
+  constexpr int32_t S = 48;
+  return frame(S, S, [](double x, double y) -> Argb {
+    const bool outer = inTriangle(x, y, 0, 0, 0, 40, 28, 28) ||
+                       inTriangle(x, y, 10, 26, 18, 24, 26, 44) ||
+                       inTriangle(x, y, 10, 26, 26, 44, 19, 47);
+    const bool inner = inTriangle(x, y, 3, 6, 3, 33, 21, 25) ||
+                       inTriangle(x, y, 12, 25, 17, 24, 23, 41) ||
+                       inTriangle(x, y, 12, 25, 23, 41, 20, 43);
+    if (inner) return 0xFFF4ECD8u;
+    return outer ? 0xFF2A1E14u : 0u;
+  });
+}
+
 }  // namespace
 
 std::vector<std::pair<std::string, Ref<BitmapData>>> all() {
@@ -303,7 +318,10 @@ std::vector<std::pair<std::string, Ref<BitmapData>>> all() {
   }());
   add("finger_small.png", finger(16));
   add("finger_big.png", finger(32));
+  // The game's cursor, drawn for a 1200-pixel-high game and scaled down to the game's height.
+  out.emplace_back("assets/gfx/_hd/ui/finger.png", finger(64));
   out.emplace_back("assets/gfx/_hd/ui/doodads/white_rectangle.png", whiteRectangle(false));
+  out.emplace_back("assets/gfx/_hd/ui/cursor.png", cursorArrow());
   out.emplace_back("assets/gfx/_hd/ui/doodads/white_rectangle_soft.png", whiteRectangle(true));
   return out;
 }

@@ -7,6 +7,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <optional>
+
+#include "vellum/core/ProcessGuard.h"
 
 namespace vellum::core {
 
@@ -78,17 +81,20 @@ void raiseNullReference(const char* typeName) {
 }
 
 int Error::runGuarded(const std::function<int()>& body) {
+  std::optional<int> code;
   try {
     return body();
   } catch (const Error& e) {
     for (const auto& entry : e.stack()) std::fprintf(stderr, "Called from %s\n", entry.c_str());
     std::fprintf(stderr, "Error : %s\n", e.message().c_str());
+    code = ProcessGuard::handOn(e);
   } catch (const std::exception& e) {
     std::fprintf(stderr, "Error : %s\n", e.what());
+    code = ProcessGuard::handOn(e);
   } catch (...) {
     std::fprintf(stderr, "Error : %s\n", "unknown error");
   }
-  return -1;
+  return code.value_or(-1);
 }
 
 }  // namespace vellum::core

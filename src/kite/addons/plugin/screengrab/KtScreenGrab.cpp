@@ -6,6 +6,16 @@
 
 namespace kite::addons::plugin::screengrab {
 
+std::optional<vellum::geom::Rectangle> KtScreenGrab::captureRegion;
+
+void KtScreenGrab::defineCaptureRegion(int32_t x, int32_t y, int32_t width, int32_t height) {
+  captureRegion = vellum::geom::Rectangle(x, y, width, height);
+}
+
+namespace {
+const bool regionReset = KtG::addStartReset([] { KtScreenGrab::captureRegion.reset(); });
+}  // namespace
+
 void KtScreenGrab::init() {
   KtBasic::init();
 }

@@ -1,9 +1,11 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "kite/KtBasic.h"
+#include "vellum/geom/Rectangle.h"
 
 namespace kite::addons::plugin::screengrab {
 
@@ -19,6 +21,10 @@ class KtScreenGrab : public KtBasic {
   bool hideMouse = false;
   // Grabs asked for through the hotkeys.
   int32_t grabsRequested = 0;
+
+  // The part of the window grabs take; the whole game until set.
+  static void defineCaptureRegion(int32_t x, int32_t y, int32_t width, int32_t height);
+  static std::optional<vellum::geom::Rectangle> captureRegion;
 
   void update(double elapsed) override;
   virtual void grab(bool saveToFile = false, bool hideMouse = false);

@@ -1,0 +1,35 @@
+// The save's achievements merge over arbitrary bytes: the stored file merged into a checker
+// of fixed definitions, then written again, which must parse and merge back to the same text.
+// A vellum::core::Error for a file that cannot be read; anything else is a finding.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "vellum/core/Error.h"
+#include "vellum/xml/XmlElement.h"
+#include "vexil/AchievementChecker.h"
+#include "vexil/Main.h"
+#include "vexil/OmniData.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  using namespace com::corvanta::vexil;
+  const std::string text(reinterpret_cast<const char*>(data), size);
+  static const auto definitions = vellum::xml::XmlElement::parse(
+      "<achievements><achievement id=\"first\"/><achievement id=\"b&amp;c\"/><stat id=\"k\"/>"
+      "</achievements>",
+      "definitions.xml");
+  AchievementChecker::resetDefinitions();
+  static auto hub = vellum::core::make<OmniData>();
+  hub->achievementChecker = vellum::core::make<AchievementChecker>(definitions.firstElement());
+  Main::OMNI = hub;
+  try {
+    Main::mergeStoredAchievements(text, "achievements.xml");
+  } catch (const vellum::core::Error&) {
+  }
+  const std::string written = hub->achievementChecker->saveAchievementsToXMLStr();
+  Main::mergeStoredAchievements(written, "written.xml");
+  if (hub->achievementChecker->saveAchievementsToXMLStr() != written) __builtin_trap();
+  Main::OMNI = nullptr;
+  AchievementChecker::resetDefinitions();
+  return 0;
+}

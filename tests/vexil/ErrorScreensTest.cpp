@@ -1,0 +1,210 @@
+// The error screen, the crash-report hook and the crash screen: the error texts, one error
+// screen text a run, which files a report takes, the run section, one handled error, the
+// guard's exit code with crash logging on, the crash screen's buttons and both pictures.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+#include "GoldenImage.h"
+#include "UserFoldersFixture.h"
+#include "kite/GameFixture.h"
+#include "kite/KtG.h"
+#include "kite/addons/ui/KtUIText.h"
+#include "vellum/Lib.h"
+#include "vellum/core/Error.h"
+#include "vellum/display/BitmapData.h"
+#include "vexil/CrashReporterVEXIL.h"
+#include "vexil/Main.h"
+#include "vexil/OmniData.h"
+#include "vexil/OptionsData.h"
+#include "vexil/StateError.h"
+#include "vexil/State_Crash.h"
+#include "vexil/UU.h"
+
+namespace com::corvanta::vexil {
+namespace {
+
+namespace fs = std::filesystem;
+using kite::KtG;
+using vellum::core::Dynamic;
+using vellum::core::make;
+using vellum::core::Ref;
+
+std::string readAll(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+// A headless game with the shipped layouts and a hub whose options turn crash logging on.
+class ErrorScreensTest : public kite::testing::GameFixture {
+ protected:
+  void SetUp() override {
+    GameFixture::SetUp();
+    folders.SetUp();
+    // Inside the user folder, where the report folder may be shown.
+    saves = fs::path(folders.appData()) / "saves";
+    folders.setPaths(saves.string() + "/", "");
+    folders.hub->options = make<OptionsData>();
+    StateError::resetStatics();
+    loom::crash::CrashReporter::active = false;
+  }
+  void TearDown() override {
+    loom::crash::CrashReporter::active = false;
+    State_Crash::setExiter(nullptr);
+    StateError::resetStatics();
+    folders.TearDown();
+    GameFixture::TearDown();
+  }
+  Ref<kite::addons::ui::KtUIText> text(const char* name) {
+    auto ui = vellum::core::cast<kite::addons::ui::KtUIState>(KtG::get_state());
+    return ui && ui->_ui ? vellum::core::cast<kite::addons::ui::KtUIText>(ui->_ui->getAsset(name))
+                         : nullptr;
+  }
+  void show(const Ref<kite::KtState>& screen) {
+    if (!game) start();
+    frame(17);
+    KtG::switchState(screen);
+    for (int i = 0; i < 3; ++i) frame(17);
+  }
+  Ref<vellum::display::BitmapData> picture() {
+    auto shot = make<vellum::display::BitmapData>(800, 600, false, 0xFF000000u);
+    shot->draw(*game);
+    return shot;
+  }
+  Ref<OptionsData> options() { return folders.hub->options; }
+
+  struct Folders : testing::UserFoldersFixture {
+    void TestBody() override {}
+    using UserFoldersFixture::SetUp;
+    using UserFoldersFixture::TearDown;
+    using UserFoldersFixture::root;
+    using UserFoldersFixture::setPaths;
+    using UserFoldersFixture::hub;
+    using UserFoldersFixture::appData;
+  } folders;
+  fs::path saves;
+};
+
+TEST_F(ErrorScreensTest, TheErrorScreenShowsTheNumberContextAndMessage) {
+  show(make<StateError>(std::make_shared<vellum::core::Error>("the wave is gone", 7),
+                        "EnemyWave.copy()", Dynamic("ignored")));
+  ASSERT_TRUE(text("text_body"));
+  EXPECT_EQ(text("text_body")->text,
+            "ERROR #7:\n\tContext\t\t:EnemyWave.copy()\n\tMessage\t:the wave is gone");
+  EXPECT_TRUE(matchesGolden(*picture(), "tests/data/ui_state_error.png"));
+  // A second error screen of the run shows the first one's text.
+  show(make<StateError>(nullptr, "", Dynamic("something else")));
+  EXPECT_EQ(text("text_body")->text,
+            "ERROR #7:\n\tContext\t\t:EnemyWave.copy()\n\tMessage\t:the wave is gone");
+}
+
+TEST_F(ErrorScreensTest, APlainValueIsAnUnknownErrorAndHandleErrorShowsOneScreen) {
+  show(make<StateError>(nullptr, "", Dynamic("lost")));
+  EXPECT_EQ(text("text_body")->text, "UNKNOWN ERROR:\nlost");
+  StateError::resetStatics();
+  Main::handleError(vellum::core::Error("bad data", 3), "loading");
+  for (int i = 0; i < 3; ++i) frame(17);
+  ASSERT_TRUE(vellum::core::cast<StateError>(KtG::get_state()));
+  EXPECT_EQ(text("text_body")->text, "ERROR #3:\n\tContext\t\t:loading\n\tMessage\t:bad data");
+  auto first = KtG::get_state();
+  Main::handleError("again");
+  for (int i = 0; i < 3; ++i) frame(17);
+  EXPECT_EQ(KtG::get_state(), first) << "one error screen a run";
+}
+
+TEST_F(ErrorScreensTest, ReportsTakeTheFilesTheOptionsAllow) {
+  auto hook = make<CrashReporterVEXIL>("EV1_test", "", false);
+  EXPECT_TRUE(hook->strContain("my_paths.xml_copy", {"options.xml", "paths.xml"}));
+  EXPECT_FALSE(hook->strContain("anything", {}));
+  EXPECT_FALSE(hook->strContain("SAVE", {"SAVE_SLOT"}));
+  hook->session.files = {{"my_paths.xml", "p"},      {"capabilities.txt", "c"},
+                         {"replay.fgr", "r"},        {"SAVE_SLOT_1.evg", "s"},
+                         {"achievements.xml", "a"}, {"../escape.txt", "x"}};
+  options()->set("logging.crash.log.options", true);
+  options()->set("logging.crash.log.system", false);
+  options()->set("logging.crash.log.replay", true);
+  options()->set("logging.crash.log.saves", false);
+  show(make<StateError>(nullptr, "", Dynamic("placeholder")));
+  hook->doErrorStuff(vellum::core::Error("boom", 2));
+  ASSERT_FALSE(hook->uniqueErrorLogPath.empty());
+  const fs::path report = hook->uniqueErrorLogPath;
+  EXPECT_EQ(report.parent_path().parent_path(), saves / "log" / "errors");
+  EXPECT_TRUE(fs::exists(report / "my_paths.xml"));
+  EXPECT_FALSE(fs::exists(report / "capabilities.txt"));
+  EXPECT_TRUE(fs::exists(report / "replay.fgr"));
+  EXPECT_FALSE(fs::exists(report / "SAVE_SLOT_1.evg"));
+  EXPECT_TRUE(fs::exists(report / "achievements.xml"));
+  EXPECT_FALSE(fs::exists(report.parent_path() / "escape.txt"));
+  EXPECT_EQ(readAll(report / "system.txt"), "") << "the system section is off";
+  const std::string session = readAll(report / "session.txt");
+  EXPECT_EQ(session.rfind(std::string(38, '-') + "\ngame id:\tEV" +
+                              std::to_string(Main::GAME_NUMBER) + "\nfilename:\t\n",
+                          0),
+            0u)
+      << session;
+  EXPECT_NE(session.find("\nvexil v:\t2.0.5\nsession ID:\tEV1_test\nstarted:\t"),
+            std::string::npos);
+  // Only the first error of a run is handled.
+  hook->doErrorStuff(vellum::core::Error("second", 3));
+  EXPECT_EQ(hook->reportsWritten, 1);
+  for (int i = 0; i < 3; ++i) frame(17);
+  EXPECT_TRUE(vellum::core::cast<State_Crash>(KtG::get_state()));
+}
+
+TEST_F(ErrorScreensTest, AnEscapingErrorWithCrashLoggingOnLeavesOneReportAndExitCodeOne) {
+  auto hook = make<CrashReporterVEXIL>("EV1_guard", "", true);
+  hook->session.files["options.xml"] = "<options/>";
+  loom::crash::CrashReporter::active = true;
+  int code = vellum::core::Error::runGuarded([]() -> int {
+    throw vellum::core::Error("forced");
+  });
+  EXPECT_EQ(code, 1);
+  EXPECT_FALSE(loom::crash::CrashReporter::active);
+  int folders = 0;
+  for (const auto& e : fs::directory_iterator(saves / "log" / "errors")) {
+    (void)e;
+    ++folders;
+  }
+  EXPECT_EQ(folders, 1);
+  EXPECT_EQ(hook->closingMessage, "Crashdump saved to : " + saves.string() + "/log/errors/");
+  EXPECT_NE(readAll(fs::path(hook->uniqueErrorLogPath) / "error.txt").find("forced"),
+            std::string::npos);
+  // Not active: the guard reports as before.
+  EXPECT_EQ(vellum::core::Error::runGuarded([]() -> int { throw vellum::core::Error("x"); }), -1);
+}
+
+TEST_F(ErrorScreensTest, TheCrashScreenShowsTheErrorAndActsOnItsButtons) {
+  auto hook = make<CrashReporterVEXIL>("EV1_screen", "", false);
+  options()->set("logging.crash.active", false);
+  hook->doErrorStuff(std::runtime_error("the map\r\n\thas no field"));
+  EXPECT_TRUE(hook->uniqueErrorLogPath.empty()) << "no report with logging off";
+  auto screen = make<State_Crash>(hook);
+  show(screen);
+  ASSERT_TRUE(text("body"));
+  EXPECT_EQ(text("body")->text.find('\t'), std::string::npos);
+  EXPECT_EQ(text("body")->text.find('\r'), std::string::npos);
+  EXPECT_TRUE(matchesGolden(*picture(), "tests/data/ui_state_crash.png"));
+
+  std::vector<int> exits;
+  State_Crash::setExiter([&](int c) { exits.push_back(c); });
+  auto params = [](const char* p) { return Dynamic::array({Dynamic(p)}); };
+  screen->getEvent("click_button", nullptr, Dynamic(), nullptr);
+  screen->getEvent("click_button", nullptr, Dynamic(), Dynamic::array());
+  screen->getEvent("click_button", nullptr, Dynamic(), params("send"));
+  screen->getEvent("other", nullptr, Dynamic(), params("exit"));
+  EXPECT_TRUE(exits.empty());
+  const size_t opened = vellum::Lib::folderRequests().size();
+  screen->getEvent("click_button", nullptr, Dynamic(), params("show_dump"));
+  EXPECT_TRUE(fs::is_directory(saves / "log" / "errors")) << "made to be shown";
+  EXPECT_EQ(vellum::Lib::folderRequests().size(), opened + 1);
+  screen->getEvent("click_button", nullptr, Dynamic(), params("exit"));
+  EXPECT_EQ(exits, std::vector<int>{1});
+}
+
+}  // namespace
+}  // namespace com::corvanta::vexil

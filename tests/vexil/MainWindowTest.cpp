@@ -1,0 +1,140 @@
+// The main class's window size, full screen and cursor over a headless game: the game size and
+// scale mode of each window size, the stored size that does not fit the screen, the events and
+// the drawn cursor's scale.
+#include <gtest/gtest.h>
+
+#include "kite/GameFixture.h"
+#include "kite/KtG.h"
+#include "kite/addons/plugin/screengrab/KtScreenGrab.h"
+#include "kite/graphics/KtGraphic.h"
+#include "kite/input/mouse/KtMouse.h"
+#include "kite/math/KtPoint.h"
+#include "kite/system/frontEnds/BitmapFrontEnd.h"
+#include "kite/system/scaleModes/RatioScaleMode.h"
+#include "kite/system/scaleModes/ShaderScaleMode.h"
+#include "loom/AssetLibrary.h"
+#include "loom/Assets.h"
+#include "vellum/display/BitmapData.h"
+#include "vexil/Main.h"
+#include "vexil/OmniData.h"
+#include "vexil/OptionsData.h"
+
+namespace com::corvanta::vexil {
+namespace {
+
+using kite::KtG;
+using kite::system::scaleModes::RatioScaleMode;
+using kite::system::scaleModes::ShaderScaleMode;
+using vellum::core::make;
+
+class MainWindowTest : public kite::testing::GameFixture {
+ protected:
+  void SetUp() override {
+    GameFixture::SetUp();
+    oldOmni = Main::OMNI;
+    oldLibrary = loom::Assets::getLibrary("default");
+    auto library = make<loom::AssetLibrary>();
+    library->roots.push_back(std::string(EV_SOURCE_DIR) + "/assets");
+    loom::Assets::registerLibrary("default", library);
+    Main::OMNI = make<OmniData>();
+    Main::OMNI->options = make<OptionsData>();
+    Main::setScreenSource([] { return vellum::geom::Point{2560, 1440}; });
+  }
+  void TearDown() override {
+    Main::setScreenSource(nullptr);
+    Main::fancyMouse.clear();
+    Main::OMNI = oldOmni;
+    if (oldLibrary)
+      loom::Assets::registerLibrary("default", oldLibrary);
+    else
+      loom::Assets::unregisterLibrary("default");
+    GameFixture::TearDown();
+  }
+  vellum::core::Ref<OmniData> oldOmni;
+  vellum::core::Ref<loom::AssetLibrary> oldLibrary;
+};
+
+TEST_F(MainWindowTest, TallWindowsRenderAt1080AndAreMagnified) {
+  start();
+  struct Case {
+    int32_t w, h, gameW, gameH;
+    double scale;  // 1 for the ratio scale mode
+  } cases[] = {{1920, 1080, 1920, 1080, 1},        {2560, 1440, 1920, 1080, 4.0 / 3},
+               {3840, 2160, 1920, 1080, 2},        {1920, 1200, 1728, 1080, 10.0 / 9},
+               {1281, 1081, 1279, 1080, 1081.0 / 1080}, {800, 600, 800, 600, 1}};
+  for (const auto& c : cases) {
+    Main::setWindowSize(c.w, c.h, false, false);
+    EXPECT_EQ(KtG::initialWidth, c.gameW) << c.w << "x" << c.h;
+    EXPECT_EQ(KtG::initialHeight, c.gameH) << c.w << "x" << c.h;
+    auto shader = vellum::core::cast<ShaderScaleMode>(KtG::scaleMode);
+    if (c.scale == 1) {
+      ASSERT_TRUE(vellum::core::cast<RatioScaleMode>(KtG::scaleMode)) << c.w;
+      EXPECT_EQ(KtG::scaleMode->scale->x, 1);
+    } else {
+      ASSERT_TRUE(shader) << c.w;
+      EXPECT_DOUBLE_EQ(shader->scaleX, c.scale) << c.w;
+      EXPECT_DOUBLE_EQ(shader->scaleY, c.scale) << c.w;
+    }
+    auto region = kite::addons::plugin::screengrab::KtScreenGrab::captureRegion;
+    ASSERT_TRUE(region);
+    EXPECT_EQ(region->width, KtG::width);
+  }
+}
+
+TEST_F(MainWindowTest, AStoredSizeLargerThanTheScreenFallsBackTo800By600) {
+  start();
+  Main::OMNI->options->set("video.screen.size", "4000,3000");
+  Main::refreshWindow();
+  EXPECT_EQ(Main::OMNI->options->getString("video.screen.size"), "800,600");
+  EXPECT_EQ(KtG::initialWidth, 800);
+  EXPECT_EQ(KtG::initialHeight, 600);
+
+  Main::OMNI->options->set("video.screen.size", "1920,1080");
+  Main::refreshWindow();
+  EXPECT_EQ(KtG::initialWidth, 1920);
+
+  Main::OMNI->options->set("video.fullscreen", true);
+  Main::refreshWindow();
+  EXPECT_EQ(KtG::initialWidth, 1920) << "full screen takes the screen: 2560 shown at 1080 high";
+  EXPECT_TRUE(vellum::core::cast<ShaderScaleMode>(KtG::scaleMode));
+  EXPECT_EQ(Main::OMNI->options->getString("video.screen.size"), "1920,1080");
+}
+
+TEST_F(MainWindowTest, TheDrawnCursorIsScaledByTheGameHeightOnce) {
+  struct Case {
+    int32_t height;
+    int32_t cursorWidth;  // of the 48-pixel picture
+  } cases[] = {{600, 24}, {1080, 43}};
+  for (const auto& c : cases) {
+    stage->setStageSize(c.height * 4 / 3, c.height);
+    start();
+    Main::fancyMouse.clear();
+    Main::OMNI->options->set("video.mouse", "system");
+    Main::refreshMouse();
+    EXPECT_TRUE(KtG::mouse->useSystemCursor);
+    EXPECT_TRUE(Main::fancyMouse.empty());
+    Main::refreshMouse(true);
+    EXPECT_FALSE(KtG::mouse->useSystemCursor);
+    ASSERT_FALSE(Main::fancyMouse.empty());
+    auto graphic = KtG::bitmap->get(Main::fancyMouse);
+    ASSERT_TRUE(graphic);
+    EXPECT_TRUE(graphic->persist);
+    EXPECT_NEAR(graphic->bitmap->width(), c.cursorWidth, 1) << c.height;
+    const std::string key = Main::fancyMouse;
+    Main::refreshMouse(true);
+    EXPECT_EQ(Main::fancyMouse, key) << "made once a run";
+    if (game && game->get_parent()) game->get_parent()->removeChild(game);
+    game = nullptr;
+  }
+}
+
+TEST_F(MainWindowTest, SetResolutionChangesNothing) {
+  start();
+  Main::setWindowSize(1024, 768, false, false);
+  Main::setResolution(300, 200);
+  EXPECT_EQ(KtG::initialWidth, 1024);
+  EXPECT_EQ(KtG::initialHeight, 768);
+}
+
+}  // namespace
+}  // namespace com::corvanta::vexil

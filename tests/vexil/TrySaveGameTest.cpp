@@ -1,0 +1,117 @@
+// Saving from a screen: failed saves each open an error dialog, the first success after them
+// one recovery dialog, a success after a success nothing; without a game screen the main class
+// saves directly; the battle screen's popup offset.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <unistd.h>
+
+#include "ScreenFixture.h"
+#include "kite/KtG.h"
+#include "kite/addons/ui/KtUIPopup.h"
+#include "kite/math/KtPoint.h"
+#include "vexil/GameProgress.h"
+#include "vexil/State_Battle.h"
+#include "vexil/UU.h"
+
+namespace com::corvanta::vexil {
+namespace {
+
+namespace fs = std::filesystem;
+using vellum::core::make;
+
+// A game screen that keeps the dialogs opened over it instead of opening them.
+class SaveScreen : public testing::RecordingScreen {
+ public:
+  std::vector<vellum::core::Ref<kite::KtSubState>> opened;
+  void openSubState(const vellum::core::Ref<kite::KtSubState>& sub) override {
+    opened.push_back(sub);
+  }
+};
+
+class TrySaveGameTest : public testing::ScreenFixture {
+ protected:
+  void SetUp() override {
+    ScreenFixture::SetUp();
+    folder = fs::temp_directory_path() / ("evig-trysave-" + std::to_string(::getpid()));
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    hub->gameProgress_normal = make<GameProgress>();
+    Main::activeSaveSlot = 1;
+    Main::AUTOSAVE_FAIL = false;
+  }
+  void TearDown() override {
+    Main::activeSaveSlot = -1;
+    Main::AUTOSAVE_FAIL = false;
+    fs::remove_all(folder);
+    ScreenFixture::TearDown();
+  }
+  // The save folder: a usable one, or a file standing where the folder should be.
+  void saveInto(bool usable) {
+    fs::path save = folder / (usable ? "saves" : "blocked");
+    if (!usable) std::ofstream(save) << "not a folder";
+    auto tree = vellum::core::Dynamic::map();
+    tree->set("save", save.string() + "/");
+    hub->paths = make<OptionsData>(vellum::core::Dynamic(tree));
+  }
+  // The title of the dialog the save opened over the screen, or "" for none; closes it.
+  std::string dialogAfterSave(const vellum::core::Ref<SaveScreen>& screen) {
+    const size_t before = screen->opened.size();
+    UU::trySaveGame();
+    if (screen->opened.size() == before) return "";
+    auto dialog = vellum::core::cast<kite::addons::ui::KtUIPopup>(screen->opened.back());
+    if (!dialog) return "?";
+    return dialog->_quickSetupParams ? dialog->_quickSetupParams->title : "?";
+  }
+  vellum::core::Ref<SaveScreen> openSaveScreen() {
+    auto s = make<SaveScreen>();
+    open(s);
+    return s;
+  }
+  fs::path folder;
+};
+
+TEST_F(TrySaveGameTest, FailuresAreReportedEachTimeAndTheRecoveryOnce) {
+  auto screen = openSaveScreen();
+  const std::string error = UU::sysTxt("$MISC_SAVE_ERROR_TITLE");
+  const std::string fixed = UU::sysTxt("$MISC_SAVE_FIXED_TITLE");
+  saveInto(false);
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_EQ(dialogAfterSave(screen), error) << i;
+    EXPECT_TRUE(Main::AUTOSAVE_FAIL);
+  }
+  saveInto(true);
+  EXPECT_EQ(dialogAfterSave(screen), fixed);
+  EXPECT_FALSE(Main::AUTOSAVE_FAIL);
+  EXPECT_EQ(dialogAfterSave(screen), "");
+  EXPECT_TRUE(fs::exists(folder / "saves" / "SAVE_SLOT_1.evg"));
+}
+
+TEST_F(TrySaveGameTest, NoSlotInPlayCountsAsASuccessAndClearsAFailure) {
+  auto screen = openSaveScreen();
+  saveInto(true);
+  Main::activeSaveSlot = -1;
+  Main::AUTOSAVE_FAIL = true;
+  EXPECT_EQ(dialogAfterSave(screen), UU::sysTxt("$MISC_SAVE_FIXED_TITLE"));
+  EXPECT_TRUE(fs::exists(folder / "saves" / "options.xml")) << "options are still written";
+}
+
+TEST_F(TrySaveGameTest, WithoutAGameScreenTheMainClassSavesAndShowsNothing) {
+  saveInto(false);
+  UU::trySaveGame();
+  EXPECT_FALSE(Main::AUTOSAVE_FAIL) << "only a screen's save remembers failures";
+  EXPECT_EQ(hub->gameProgress_normal->secPlayed, 1);
+}
+
+TEST_F(TrySaveGameTest, TheBattlesPopupOffsetCentresOverItsField) {
+  auto battle = make<State_Battle>();
+  battle->battleFieldBounds = {100, 50, 400, 300};
+  auto offset = battle->getPopupOffset();
+  // The field's centre (300, 200) lies (-100, -100) from the 800 x 600 screen's.
+  EXPECT_EQ(offset->x, -100);
+  EXPECT_EQ(offset->y, -100);
+}
+
+}  // namespace
+}  // namespace com::corvanta::vexil

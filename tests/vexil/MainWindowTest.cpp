@@ -12,8 +12,7 @@
 #include "kite/system/frontEnds/BitmapFrontEnd.h"
 #include "kite/system/scaleModes/RatioScaleMode.h"
 #include "kite/system/scaleModes/ShaderScaleMode.h"
-#include "loom/AssetLibrary.h"
-#include "loom/Assets.h"
+#include "kite/addons/ui/SceneLibrary.h"
 #include "vellum/display/BitmapData.h"
 #include "vexil/Main.h"
 #include "vexil/OmniData.h"
@@ -32,10 +31,7 @@ class MainWindowTest : public kite::testing::GameFixture {
   void SetUp() override {
     GameFixture::SetUp();
     oldOmni = Main::OMNI;
-    oldLibrary = loom::Assets::getLibrary("default");
-    auto library = make<loom::AssetLibrary>();
-    library->roots.push_back(std::string(EV_SOURCE_DIR) + "/assets");
-    loom::Assets::registerLibrary("default", library);
+    kite::testing::SceneLibrary::use(library.open());
     Main::OMNI = make<OmniData>();
     Main::OMNI->options = make<OptionsData>();
     Main::setScreenSource([] { return vellum::geom::Point{2560, 1440}; });
@@ -44,14 +40,11 @@ class MainWindowTest : public kite::testing::GameFixture {
     Main::setScreenSource(nullptr);
     Main::fancyMouse.clear();
     Main::OMNI = oldOmni;
-    if (oldLibrary)
-      loom::Assets::registerLibrary("default", oldLibrary);
-    else
-      loom::Assets::unregisterLibrary("default");
+    library.close();
     GameFixture::TearDown();
   }
   vellum::core::Ref<OmniData> oldOmni;
-  vellum::core::Ref<loom::AssetLibrary> oldLibrary;
+  kite::testing::SceneLibrary library;
 };
 
 TEST_F(MainWindowTest, TallWindowsRenderAt1080AndAreMagnified) {

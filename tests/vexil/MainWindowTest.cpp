@@ -12,9 +12,11 @@
 #include "kite/system/frontEnds/BitmapFrontEnd.h"
 #include "kite/system/scaleModes/RatioScaleMode.h"
 #include "kite/system/scaleModes/ShaderScaleMode.h"
-#include "loom/AssetLibrary.h"
-#include "loom/Assets.h"
+#include "kite/addons/ui/SceneLibrary.h"
 #include "vellum/display/BitmapData.h"
+#include "vellum/display/Stage.h"
+#include "vellum/events/FullScreenEvent.h"
+#include "vellum/events/KeyboardEvent.h"
 #include "vexil/Main.h"
 #include "vexil/OmniData.h"
 #include "vexil/OptionsData.h"
@@ -32,10 +34,7 @@ class MainWindowTest : public kite::testing::GameFixture {
   void SetUp() override {
     GameFixture::SetUp();
     oldOmni = Main::OMNI;
-    oldLibrary = loom::Assets::getLibrary("default");
-    auto library = make<loom::AssetLibrary>();
-    library->roots.push_back(std::string(EV_SOURCE_DIR) + "/assets");
-    loom::Assets::registerLibrary("default", library);
+    kite::testing::SceneLibrary::use(library.open());
     Main::OMNI = make<OmniData>();
     Main::OMNI->options = make<OptionsData>();
     Main::setScreenSource([] { return vellum::geom::Point{2560, 1440}; });
@@ -44,14 +43,11 @@ class MainWindowTest : public kite::testing::GameFixture {
     Main::setScreenSource(nullptr);
     Main::fancyMouse.clear();
     Main::OMNI = oldOmni;
-    if (oldLibrary)
-      loom::Assets::registerLibrary("default", oldLibrary);
-    else
-      loom::Assets::unregisterLibrary("default");
+    library.close();
     GameFixture::TearDown();
   }
   vellum::core::Ref<OmniData> oldOmni;
-  vellum::core::Ref<loom::AssetLibrary> oldLibrary;
+  kite::testing::SceneLibrary library;
 };
 
 TEST_F(MainWindowTest, TallWindowsRenderAt1080AndAreMagnified) {
@@ -126,6 +122,39 @@ TEST_F(MainWindowTest, TheDrawnCursorIsScaledByTheGameHeightOnce) {
     if (game && game->get_parent()) game->get_parent()->removeChild(game);
     game = nullptr;
   }
+}
+
+TEST_F(MainWindowTest, AltEnterThatEntersFullScreenIsPressedAgainWithinASecond) {
+  // The bare object: its construction would start a game, and these need none.
+  auto main = std::make_shared<Main>();
+  int presses = 0;
+  vellum::core::Callable<void(vellum::events::Event&)> count = [&](vellum::events::Event& e) {
+    auto* key = dynamic_cast<vellum::events::KeyboardEvent*>(&e);
+    if (key && key->keyCode == 13 && key->altKey) ++presses;
+  };
+  stage->addEventListener("keyDown", count);
+  auto key = [](bool alt) {
+    return make<vellum::events::KeyboardEvent>("keyDown", true, false, 13, 13,
+                                               vellum::events::KeyLocation::STANDARD, false, alt);
+  };
+  auto full = [](bool on) {
+    return make<vellum::events::FullScreenEvent>("fullScreen", false, false, on);
+  };
+  main->detectKeyDown(*key(false));
+  EXPECT_FALSE(main->altEnter);
+  main->detectKeyDown(*key(true));
+  EXPECT_TRUE(main->altEnter);
+  main->detectFullscreen(*full(false));
+  EXPECT_TRUE(main->altEnter) << "leaving full screen changes nothing";
+  now += 999;
+  main->detectFullscreen(*full(true));
+  EXPECT_FALSE(main->altEnter);
+  EXPECT_EQ(presses, 1);
+  main->detectKeyDown(*key(true));
+  now += 1000;
+  main->detectFullscreen(*full(true));
+  EXPECT_EQ(presses, 1) << "too late";
+  stage->removeEventListener("keyDown", count);
 }
 
 TEST_F(MainWindowTest, SetResolutionChangesNothing) {

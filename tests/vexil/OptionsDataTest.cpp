@@ -5,8 +5,7 @@
 #include <cmath>
 
 #include "kite/math/KtPoint.h"
-#include "loom/AssetLibrary.h"
-#include "loom/Assets.h"
+#include "kite/addons/ui/SceneLibrary.h"
 #include "vellum/xml/XmlElement.h"
 
 namespace com::corvanta::vexil {
@@ -191,16 +190,11 @@ TEST(OptionsDataTest, UserFilesLayOnlyKnownValuesAndNothingHalfRead) {
 }
 
 TEST(OptionsDataTest, TheDefaultOptionsFileHoldsTheKeysTheGameReads) {
-  auto old = loom::Assets::getLibrary("default");
-  auto library = make<loom::AssetLibrary>();
-  library->roots.push_back(std::string(EV_SOURCE_DIR) + "/assets");
-  loom::Assets::registerLibrary("default", library);
+  kite::testing::SceneLibrary library;
+  kite::testing::SceneLibrary::use(library.open());
   auto o = make<OptionsData>();
   auto missing = make<OptionsData>(Dynamic("assets/xml/options/none.xml"), true);
-  if (old)
-    loom::Assets::registerLibrary("default", old);
-  else
-    loom::Assets::unregisterLibrary("default");
+  library.close();
   EXPECT_EQ(o->getDefaultOptionsFile(), "assets/xml/options/pc.xml");
   EXPECT_TRUE(o->getPoint("video.screen.size"));
   EXPECT_TRUE(o->getBool("achievements.popup"));

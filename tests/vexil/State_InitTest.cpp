@@ -59,7 +59,7 @@ TEST_F(State_InitTest, TheTasksRunOneAFrameAndFillTheHub) {
   EXPECT_EQ(omni->LOCALE_DATA->get_locale(), "en-US");
   state->update(1.0 / 60);
   ASSERT_TRUE(omni->options);
-  EXPECT_EQ(omni->options->getString("video.graphics.sprites"), "");
+  EXPECT_EQ(omni->options->getString("video.graphics.sprites"), "original") << "the default options file";
   state->update(1.0 / 60);
   EXPECT_FALSE(omni->list_tips);
   state->update(1.0 / 60);

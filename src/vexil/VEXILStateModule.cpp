@@ -19,6 +19,7 @@
 #include "kite/system/frontEnds/CameraFrontEnd.h"
 #include "kite/util/KtTimer.h"
 #include "vellum/core/Num.h"
+#include "vellum/core/Boxed.h"
 #include "vellum/core/Reflect.h"
 #include "vellum/display/Stage.h"
 #include "vellum/events/Event.h"
@@ -27,6 +28,7 @@
 #include "vexil/HotKeys.h"
 #include "vexil/IVEXILState.h"
 #include "vexil/LocalTimerModule.h"
+#include "vexil/MagicButtonManager.h"
 #include "vexil/Main.h"
 #include "vexil/OmniData.h"
 #include "vexil/OptionsData.h"
@@ -75,6 +77,7 @@ void VEXILStateModule::createBefore() {
   if (!s) return;
   s->setupActions();
   s->set__makeCursor(true);
+  magicButtonManager = make<MagicButtonManager>();
   if (KtG::cameras) KtG::cameras->set_bgColor(0xFF000000u);
   VEXILState::timeMult = 1;
 }
@@ -90,6 +93,7 @@ void VEXILStateModule::createAfter() {
   } else {
     s->set_usingGamepad(true);
     menuCursorActions();
+    if (magicButtonManager) magicButtonManager->refresh(s->get__ui());
   }
   if (KtG::mouse) KtG::mouse->set_visible(true);
   make<kite::util::KtTimer>()->start(
@@ -109,7 +113,12 @@ void VEXILStateModule::refreshGamepad() {
   if (s && s->get__ui()) {
     Ref<KtGamepad> pad = KtG::gamepads ? KtG::gamepads->firstActive : nullptr;
     s->set_gamepad(pad);
+    UU::updateGamepadModel(pad);
     if (Ref<KtUICursor> cursor = s->get_cursor()) cursor->set_gamepad(pad);
+    if (magicButtonManager) {
+      magicButtonManager->set_gamepad(pad);
+      magicButtonManager->refresh(s->get__ui());
+    }
     menuCursorActions();
   }
   registerHotKeys();
@@ -193,13 +202,23 @@ void VEXILStateModule::registerHotKeys() {
   }
 }
 
-Dynamic VEXILStateModule::getRequest(const std::string&, const Sender&, const Dynamic&,
-                                     const Params&) {
-  return Dynamic();
+Dynamic VEXILStateModule::getRequest(const std::string& name, const Sender& sender,
+                                     const Dynamic&, const Params& params) {
+  if (name != "ui_get:magic_button" || !magicButtonManager) return Dynamic();
+  auto ui = std::dynamic_pointer_cast<kite::addons::ui::KtUI>(
+      static_cast<std::shared_ptr<kite::addons::ui::IKtUIWidget>>(sender));
+  vellum::xml::XmlElement element;
+  if (params && !params->empty()) {
+    element = vellum::core::unbox<vellum::xml::XmlElement>((*params)[0]).value_or(element);
+  }
+  Ref<kite::KtSprite> button = magicButtonManager->makeMagicButton(ui, element);
+  if (!button) return Dynamic();
+  return Dynamic(Ref<vellum::core::Object>(button));
 }
 
 void VEXILStateModule::getEvent(const std::string& name, const Sender&, const Dynamic&,
-                                const Params&) {
+                                const Params& params) {
+  UU::checkClickSound(name, params ? std::optional<std::vector<Dynamic>>(*params) : std::nullopt);
   if (name == "finish_load") onLoad();
 }
 
@@ -221,6 +240,31 @@ Ref<KtUICursor> VEXILStateModule::createCursor() {
 
 void VEXILStateModule::onLoad() {
   initRound();
+  initCursor();
+}
+
+void VEXILStateModule::initCursor() {
+  IVEXILState* s = owner();
+  if (!s) return;
+  Ref<KtGamepad> pad = KtG::gamepads ? KtG::gamepads->firstActive : nullptr;
+  s->set_gamepad(pad);
+  UU::updateGamepadModel(pad);
+  UU::initCursor(s->get_cursor(), pad, VEXILState::lastInputMoved);
+}
+
+void VEXILStateModule::cursorCheck(double e) {
+  IVEXILState* s = owner();
+  if (!s) return;
+  Ref<KtUICursor> cursor = s->get_cursor();
+  s->set_gamepad(
+      UU::gamepadCheck(s->get_gamepad(), cursor, magicButtonManager, s->get__ui(), e,
+                       VEXILState::lastInputMoved));
+  VEXILState::lastInputMoved =
+      UU::checkLastInputMoved(s->get_gamepad(), cursor, lastMouseX, lastMouseY);
+  if (KtG::mouse) {
+    lastMouseX = vellum::core::Num::toInt(KtG::mouse->x);
+    lastMouseY = vellum::core::Num::toInt(KtG::mouse->y);
+  }
 }
 
 void VEXILStateModule::initRound() {
@@ -230,6 +274,9 @@ void VEXILStateModule::initRound() {
 }
 
 void VEXILStateModule::update(double e) {
+  IVEXILState* s = owner();
+  if (s && !s->get_usingGamepad()) cursorCheck(e);
+  if (destroyed) return;
   if (const Ref<HotKeys>& keys = hotKeys()) keys->checkKeys();
   VEXILState::elapsed = e * VEXILState::timeMult;
   if (_hasTimers && _localTimer) _localTimer->update(VEXILState::elapsed);
@@ -246,6 +293,10 @@ void VEXILStateModule::timer(const std::string& id, double time,
 
 void VEXILStateModule::destroy() {
   destroyed = true;
+  if (magicButtonManager) {
+    magicButtonManager->destroy();
+    magicButtonManager = nullptr;
+  }
   if (_ownerIsScreen) {
     while (!AchievementPopup::Queue.empty()) {
       Ref<AchievementPopup> last = AchievementPopup::Queue.back();

@@ -14,6 +14,7 @@
 #include "kite/input/gamepad/KtGamepadManager.h"
 #include "kite/input/gamepad/id/XInputID.h"
 #include "kite/input/keyboard/KtKey.h"
+#include "vexil/HotKey.h"
 #include "vexil/ScreenFixture.h"
 
 namespace com::corvanta::vexil {
@@ -190,6 +191,34 @@ TEST_F(VEXILStateModuleTest, AScriptedPadMovesTheFingerThroughTheMenuSetsDefault
   device->setControlValue(XInputID::DPAD_UP, 1);
   step();
   EXPECT_EQ(name(), "two");
+}
+
+TEST_F(VEXILStateModuleTest, KeysBoundToCursorHMoveItAndAMouseMoveHidesItAgain) {
+  for (auto [key, value] : {std::pair{"LEFT", -1}, std::pair{"RIGHT", 1}})
+    hub->the_hotkeys->list->push_back(make<HotKey>(key, "cursor_h", value));
+  auto s = openScreen("ui/three");
+  auto cursor = s->cursor;
+  EXPECT_EQ(keys(cursor->keysRight), (std::vector<std::string>{"key " + std::to_string(KtKey::RIGHT)}));
+  EXPECT_EQ(cursor->location, 0);
+  EXPECT_FALSE(cursor->visible);
+  tap(KtKey::RIGHT);
+  step();
+  EXPECT_TRUE(cursor->visible) << "the first press shows it where it was";
+  EXPECT_EQ(cursor->location, 0);
+  tap(KtKey::RIGHT);
+  step();
+  EXPECT_EQ(cursor->location, 1);
+  tap(KtKey::LEFT);
+  step();
+  EXPECT_EQ(cursor->location, 0);
+
+  step();
+  EXPECT_TRUE(cursor->visible) << "the mouse rests";
+  stage->setPointerPosition(300, 200);
+  step();
+  step();
+  EXPECT_FALSE(cursor->visible);
+  EXPECT_EQ(VEXILState::lastInputMoved, VEXILState::LAST_INPUT_MOUSE);
 }
 
 TEST_F(VEXILStateModuleTest, AnEmptyActionListHoldsNoAction) {

@@ -16,6 +16,8 @@
 #include "vexil/HintBucket.h"
 #include "vexil/Main.h"
 #include "vexil/OmniData.h"
+#include "vexil/OptionsData.h"
+#include "vexil/VirtualMouse.h"
 #include "vexil/State_Options.h"
 #include "vexil/VEXILStateModule.h"
 
@@ -30,6 +32,7 @@ void VEXILState::resetStatics() {
   timeMult = 1;
   roundPositions = true;
   lastInputMoved = LAST_INPUT_MOUSE;
+  virtualMouse = nullptr;
   _flashFx = nullptr;
   _flashAlpha = 0;
   _flashAlphaDown = 0;
@@ -220,6 +223,15 @@ Ref<kite::input::actions::KtActionSet> VEXILState::setupMenuActions(const std::s
     }
   }
   return set;
+}
+
+void VEXILState::refreshVirtualMouse() {
+  const Ref<OmniData>& hub = Main::OMNI;
+  if (!hub || !hub->options || !virtualMouse) return;
+  std::string device = hub->options->getString("controls.device");
+  std::string prefix = "controls." + device + ".virtual_mouse.";
+  virtualMouse->refreshFromOptions(hub->options->getString(prefix + "speed"),
+                                   hub->options->getString(prefix + "acceleration"));
 }
 
 int32_t VEXILState::fps() {

@@ -16,8 +16,12 @@
 #include "kite/input/gamepad/KtGamepadManager.h"
 #include "kite/input/mouse/KtMouse.h"
 #include "kite/KtGame.h"
+#include "kite/KtObject.h"
 #include "kite/system/frontEnds/CameraFrontEnd.h"
 #include "kite/util/KtTimer.h"
+#include "loom/app/Application.h"
+#include "loom/ui/Mouse.h"
+#include "loom/ui/Window.h"
 #include "vellum/core/Num.h"
 #include "vellum/core/Boxed.h"
 #include "vellum/core/Reflect.h"
@@ -35,6 +39,7 @@
 #include "vexil/SoundManager.h"
 #include "vexil/UU.h"
 #include "vexil/VEXILState.h"
+#include "vexil/VirtualMouse.h"
 
 namespace com::corvanta::vexil {
 
@@ -77,6 +82,8 @@ void VEXILStateModule::createBefore() {
   if (!s) return;
   s->setupActions();
   s->set__makeCursor(true);
+  if (!VEXILState::virtualMouse) VEXILState::virtualMouse = make<VirtualMouse>();
+  VEXILState::refreshVirtualMouse();
   magicButtonManager = make<MagicButtonManager>();
   if (KtG::cameras) KtG::cameras->set_bgColor(0xFF000000u);
   VEXILState::timeMult = 1;
@@ -104,9 +111,34 @@ void VEXILStateModule::createAfter() {
   menuCursorActions();
 }
 
-void VEXILStateModule::onHotKey(const std::string&, int32_t, int32_t) {}
+void VEXILStateModule::onHotKey(const std::string& name, int32_t value, int32_t kind) {
+  const Ref<VirtualMouse>& mouse = VEXILState::virtualMouse;
+  if (!mouse) return;
+  if (kind == 1) {
+    if (name == "arrow_h") mouse->set_moveX(value);
+    else if (name == "arrow_v") mouse->set_moveY(value);
+  } else if (kind == 2 && name == "click") {
+    IVEXILState* s = owner();
+    Ref<KtUICursor> cursor = s ? s->get_cursor() : nullptr;
+    if (cursor && cursor->visible) jumpToCursor();
+    mouse->press(-1);
+  } else if (kind == -1 && name == "click") {
+    mouse->release(-1);
+  }
+}
 
-void VEXILStateModule::jumpToCursor() {}
+void VEXILStateModule::jumpToCursor() {
+  IVEXILState* s = owner();
+  Ref<KtUICursor> cursor = s ? s->get_cursor() : nullptr;
+  if (!cursor) return;
+  KtUICursor::Widget widget = cursor->getCurrentWidget();
+  auto* sprite = dynamic_cast<kite::KtObject*>(widget.get());
+  if (!sprite) return;
+  auto* app = loom::app::Application::current();
+  loom::ui::Window* window = app ? app->get_window().get() : nullptr;
+  loom::ui::Mouse::warp(vellum::core::Num::toInt(sprite->x + widget->get_width() * 0.5),
+                        vellum::core::Num::toInt(sprite->y + widget->get_height() * 0.5), window);
+}
 
 void VEXILStateModule::refreshGamepad() {
   IVEXILState* s = owner();
@@ -120,6 +152,7 @@ void VEXILStateModule::refreshGamepad() {
       magicButtonManager->refresh(s->get__ui());
     }
     menuCursorActions();
+    VEXILState::refreshVirtualMouse();
   }
   registerHotKeys();
 }
@@ -278,6 +311,8 @@ void VEXILStateModule::update(double e) {
   if (s && !s->get_usingGamepad()) cursorCheck(e);
   if (destroyed) return;
   if (const Ref<HotKeys>& keys = hotKeys()) keys->checkKeys();
+  if (destroyed) return;
+  if (VEXILState::virtualMouse) VEXILState::virtualMouse->update(e);
   VEXILState::elapsed = e * VEXILState::timeMult;
   if (_hasTimers && _localTimer) _localTimer->update(VEXILState::elapsed);
 }

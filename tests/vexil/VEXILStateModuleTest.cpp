@@ -14,8 +14,10 @@
 #include "kite/input/gamepad/KtGamepadManager.h"
 #include "kite/input/gamepad/id/XInputID.h"
 #include "kite/input/keyboard/KtKey.h"
+#include "loom/ui/Mouse.h"
 #include "vexil/HotKey.h"
 #include "vexil/ScreenFixture.h"
+#include "vexil/VirtualMouse.h"
 
 namespace com::corvanta::vexil {
 namespace {
@@ -219,6 +221,36 @@ TEST_F(VEXILStateModuleTest, KeysBoundToCursorHMoveItAndAMouseMoveHidesItAgain) 
   step();
   EXPECT_FALSE(cursor->visible);
   EXPECT_EQ(VEXILState::lastInputMoved, VEXILState::LAST_INPUT_MOUSE);
+}
+
+TEST_F(VEXILStateModuleTest, AClickJumpsToTheShownCursorsWidgetFirstAndArrowsSteerTheMouse) {
+  auto s = openScreen("ui/three");
+  ASSERT_TRUE(VEXILState::virtualMouse);
+  loom::ui::Mouse::takeRecordedWarps();
+  s->onHotKey("click", 0, 2);
+  EXPECT_TRUE(loom::ui::Mouse::takeRecordedWarps().empty()) << "a hidden cursor: no jump";
+  s->cursor->set_visible(true);
+  s->cursor->set_location(1);
+  s->onHotKey("click", 0, 2);
+  auto warps = loom::ui::Mouse::takeRecordedWarps();
+  ASSERT_EQ(warps.size(), 1u);
+  EXPECT_EQ(warps[0].x, 140) << "the middle of the second button";
+  EXPECT_EQ(warps[0].y, 150);
+
+  struct Case {
+    const char* verb;
+    int32_t value, kind, moveX, moveY;
+  };
+  const Case cases[] = {{"arrow_h", 1, 1, 1, 0},  {"arrow_v", -1, 1, 0, -1},
+                        {"arrow_h", 5, 1, 1, 0},  {"arrow_h", 1, 2, 0, 0},
+                        {"cursor_h", 1, 1, 0, 0}, {"arrow_v", 1, -1, 0, 0}};
+  for (const Case& c : cases) {
+    VEXILState::virtualMouse->set_moveX(0);
+    VEXILState::virtualMouse->set_moveY(0);
+    s->onHotKey(c.verb, c.value, c.kind);
+    EXPECT_EQ(VEXILState::virtualMouse->moveX, c.moveX) << c.verb << " " << c.kind;
+    EXPECT_EQ(VEXILState::virtualMouse->moveY, c.moveY) << c.verb << " " << c.kind;
+  }
 }
 
 TEST_F(VEXILStateModuleTest, AnEmptyActionListHoldsNoAction) {

@@ -80,7 +80,9 @@ void VEXILStateModule::init(vellum::core::Object* ownerObject) {
 void VEXILStateModule::createBefore() {
   IVEXILState* s = owner();
   if (!s) return;
-  s->setupActions();
+  // The module's own set-up: a dialog's setupActions (which also notes the parent's set) is
+  // not part of its creation.
+  setupActions();
   s->set__makeCursor(true);
   if (!VEXILState::virtualMouse) VEXILState::virtualMouse = make<VirtualMouse>();
   VEXILState::refreshVirtualMouse();

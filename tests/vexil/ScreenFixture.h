@@ -90,8 +90,8 @@ class ScreenFixture : public kite::addons::ui::testing::CursorFixture {
   }
 };
 
-// A running 400 × 300 game over the asset files and the UI layer's stock images, for the
-// sample screen of three buttons ("ui/sample_screen").
+// A running game (400 × 300 unless a subclass sets another size) over the asset files and the
+// UI layer's stock images, for the sample screen of three buttons ("ui/sample_screen").
 class SampleScreenFixture : public kite::testing::GameFixture {
  protected:
   void SetUp() override {
@@ -99,7 +99,7 @@ class SampleScreenFixture : public kite::testing::GameFixture {
     auto library = _library.open();
     kite::testing::SceneLibrary::addStockImages(*library);
     kite::testing::SceneLibrary::use(library);
-    stage->setStageSize(400, 300);
+    stage->setStageSize(width, height);
     start();
     frame(0);
   }
@@ -114,6 +114,8 @@ class SampleScreenFixture : public kite::testing::GameFixture {
     frame(17);
     return s;
   }
+  int32_t width = 400;
+  int32_t height = 300;
   kite::testing::SceneLibrary _library;
 };
 

@@ -1,0 +1,215 @@
+// The generic dialog over a game screen: the mode its buttons name, the one answer after the
+// close, the backdrop alone for its first tenth of a second, the offset and the centred body,
+// and a mouse click on its button; its picture against the reference.
+#include "vexil/Popup_Confirmation.h"
+
+#include <gtest/gtest.h>
+
+#include "GoldenImage.h"
+#include "kite/addons/ui/ILabeled.h"
+#include "kite/addons/ui/KtUI.h"
+#include "kite/input/mouse/KtMouse.h"
+#include "vellum/display/BitmapData.h"
+#include "vellum/text/TextField.h"
+#include "vellum/events/MouseEvent.h"
+#include "vexil/ScreenFixture.h"
+
+namespace com::corvanta::vexil {
+namespace {
+
+using kite::KtG;
+using vellum::core::Dynamic;
+using vellum::core::make;
+using vellum::core::Ref;
+using Button = Popup_Confirmation::Button;
+
+class AnsweredScreen : public VEXILState {
+ public:
+  std::vector<std::string> answers;
+  bool openWhenAnswered = false;
+  void getEvent(const std::string& name, const Sender& sender, const Dynamic& data,
+                const Params& params) override {
+    VEXILState::getEvent(name, sender, data, params);
+    if (name.rfind("click", 0) == 0 || name == "finish_load") return;
+    std::string line = name + " " + (data.isString() ? data.as<std::string>() : "?") + " " +
+                       std::to_string(params ? params->size() : 0);
+    if (params && !params->empty() && (*params)[0].isString())
+      line += " " + (*params)[0].as<std::string>();
+    openWhenAnswered = subState != nullptr && _requestSubStateReset;
+    answers.push_back(line);
+  }
+  bool requested() const { return _requestSubStateReset; }
+};
+
+class CountingDialog : public Popup_Confirmation {
+ public:
+  int filled = 0;
+  void postCreate() override {
+    ++filled;
+    Popup_Confirmation::postCreate();
+  }
+};
+
+class Popup_ConfirmationTest : public testing::SampleScreenFixture {
+ protected:
+  Popup_ConfirmationTest() {
+    width = 800;
+    height = 600;
+  }
+  void SetUp() override {
+    SampleScreenFixture::SetUp();
+    KtG::mouse->set_visible(false);
+    screen = make<AnsweredScreen>();
+    KtG::switchState(screen);
+    frame(17);
+  }
+  template <typename Dialog = Popup_Confirmation, typename... Args>
+  Ref<Dialog> openDialog(Args&&... args) {
+    auto d = make<Dialog>(std::forward<Args>(args)...);
+    screen->openSubState(d);
+    // 0.2 s: created, then filled after its first tenth of a second.
+    for (int i = 0; i < 12; ++i) frame(17);
+    return d;
+  }
+  static IVEXILState::Params click(const char* code) { return Dynamic::array({code}); }
+  Ref<AnsweredScreen> screen;
+};
+
+TEST_F(Popup_ConfirmationTest, TheButtonsGivenNameTheLayoutsModeAndNoneGivesOneOkButton) {
+  struct Case {
+    std::optional<Button> affirm, cancel, alt;
+    const char* mode;
+    std::vector<bool> shown;
+  };
+  const Button yes{"yes", "y"}, no{"no", "n"}, other{"other", "o"}, blank{"", "b"};
+  const Case cases[] = {
+      {std::nullopt, std::nullopt, std::nullopt, "affirm", {true, false, false}},
+      {yes, no, std::nullopt, "affirm_cancel", {true, true, false}},
+      {std::nullopt, no, other, "cancel_alt", {false, true, true}},
+      {yes, no, other, "affirm_cancel_alt", {true, true, true}},
+      {blank, no, std::nullopt, "cancel", {false, true, false}},
+  };
+  for (const Case& c : cases) {
+    auto d = openDialog("Title", "Body", std::nullopt, c.affirm, c.cancel, c.alt);
+    EXPECT_EQ(d->_ui->currMode, c.mode);
+    const Ref<kite::KtSprite> buttons[] = {d->_btn_affirm, d->_btn_cancel, d->_btn_alt};
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(buttons[i]->visible, c.shown[i]) << c.mode << " " << i;
+    if (!c.affirm && !c.cancel && !c.alt) {
+      EXPECT_EQ(d->_affirm, "$MISC_OK");
+      EXPECT_EQ(d->_affirm_code, "ok");
+      auto* labeled = dynamic_cast<kite::addons::ui::ILabeled*>(d->_btn_affirm.get());
+      ASSERT_NE(labeled, nullptr);
+      EXPECT_EQ(labeled->getLabel()->text, "$MISC_OK") << "no locale: the key, first raised";
+    }
+    d->close();
+    frame(17);
+  }
+}
+
+TEST_F(Popup_ConfirmationTest, AClickAnswersTheParentOnceAfterTheCloseWithThePayloadAlone) {
+  struct Case {
+    const char* clicked;
+    std::string answer;
+  };
+  const Case cases[] = {{"affirm", "leave y 1 cargo"},
+                        {"cancel", "leave n 1 cargo"},
+                        {"alt", "leave  1 cargo"},  // no alt record: the empty code
+                        {"other", ""}};
+  for (const Case& c : cases) {
+    screen->answers.clear();
+    auto d = openDialog("T", "B", std::string("leave"), Button{"yes", "y"}, Button{"no", "n"},
+                        std::nullopt, std::nullopt, nullptr, Dynamic("cargo"));
+    d->getEvent("click_button", nullptr, Dynamic(), click(c.clicked));
+    if (c.answer.empty()) {
+      EXPECT_TRUE(screen->answers.empty());
+      d->close();
+    } else {
+      ASSERT_EQ(screen->answers, (std::vector<std::string>{c.answer})) << c.clicked;
+      EXPECT_TRUE(screen->openWhenAnswered) << "the dialog asked to be closed first";
+    }
+    frame(17);
+    EXPECT_EQ(screen->subState, nullptr);
+  }
+  screen->answers.clear();
+  auto d = openDialog();
+  d->getEvent("click_button", nullptr, Dynamic(), nullptr);
+  EXPECT_TRUE(screen->answers.empty()) << "a click without parameters";
+  d->sendEventToParent("now", d, Dynamic("x"));
+  EXPECT_EQ(screen->answers, (std::vector<std::string>{"now x 1"}));
+  d->close();
+  EXPECT_EQ(screen->answers.size(), 1u) << "nothing stored: close delivers nothing";
+}
+
+TEST_F(Popup_ConfirmationTest, OnlyTheBackdropForATenthOfASecondThenFilledOnce) {
+  auto d = make<CountingDialog>("Title", "Body");
+  screen->openSubState(d);
+  frame(17);
+  frame(17);
+  EXPECT_TRUE(d->notReadyYet);
+  EXPECT_EQ(d->filled, 0);
+  ASSERT_TRUE(d->black);
+  for (int i = 0; i < 10; ++i) frame(17);
+  EXPECT_FALSE(d->notReadyYet);
+  EXPECT_EQ(d->filled, 1);
+  EXPECT_EQ(d->black->get_width(), 800);
+  EXPECT_DOUBLE_EQ(d->black->alpha, 0.5);
+  for (int i = 0; i < 10; ++i) frame(17);
+  EXPECT_EQ(d->filled, 1);
+
+  auto early = make<CountingDialog>("Title", "Body");
+  d->close();
+  frame(17);
+  screen->openSubState(early);
+  frame(17);
+  early->close();
+  frame(17);
+  for (int i = 0; i < 10; ++i) frame(17);
+  EXPECT_EQ(early->filled, 0) << "destroyed before its timer fired";
+}
+
+TEST_F(Popup_ConfirmationTest, TheOffsetMovesAllButTheBackdropAndTheBodyIsCentredInItsRegion) {
+  auto plain = openDialog("T", "One line");
+  auto region = plain->_ui->getAsset("reg_body");
+  double oneLine = plain->_text_body->y;
+  double backX = plain->back->x;
+  plain->close();
+  frame(17);
+  auto tall = openDialog("T", "One\nTwo\nThree\nFour");
+  EXPECT_LT(tall->_text_body->y, oneLine);
+  double h = tall->_text_body->textField->get_textHeight();
+  EXPECT_DOUBLE_EQ(tall->_text_body->y, region->y + (region->get_height() - h) / 2);
+  tall->close();
+  frame(17);
+  auto moved = openDialog("T", "B", std::nullopt, std::nullopt, std::nullopt, std::nullopt,
+                          std::nullopt, make<kite::math::KtPoint>(30, -20));
+  EXPECT_EQ(moved->back->x, backX + 30);
+  EXPECT_EQ(moved->black->x, 0);
+  EXPECT_EQ(moved->black->y, 0);
+}
+
+TEST_F(Popup_ConfirmationTest, AMouseClickOnItsButtonAnswers) {
+  auto d = openDialog("T", "B", std::string("ask"), Button{"yes", "y"}, Button{"no", "n"});
+  auto button = d->_btn_cancel;
+  stage->setPointerPosition(button->x + 10, button->y + 10);
+  frame(17);
+  stage->dispatchEvent(*make<vellum::events::MouseEvent>(vellum::events::MouseEvent::MOUSE_DOWN, true, false));
+  frame(17);
+  stage->dispatchEvent(*make<vellum::events::MouseEvent>(vellum::events::MouseEvent::MOUSE_UP, true, false));
+  frame(17);
+  EXPECT_EQ(screen->answers, (std::vector<std::string>{"ask n 1"}));
+}
+
+TEST_F(Popup_ConfirmationTest, LooksAsItShould) {
+  auto d = openDialog("Leave the battle?", "The wave in progress is lost.", std::nullopt,
+                      Button{"leave", "yes"}, Button{"stay", "no"});
+  EXPECT_EQ(d->_btn_affirm->x, 260);
+  EXPECT_EQ(d->_btn_cancel->x, 420);
+  KtG::mouse->set_visible(false);
+  frame(17);
+  auto shot = make<vellum::display::BitmapData>(800, 600, false, 0xFF000000u);
+  shot->draw(*game);
+  EXPECT_TRUE(matchesGolden(*shot, "tests/data/ui_popup_confirmation.png"));
+}
+
+}  // namespace
+}  // namespace com::corvanta::vexil

@@ -2,6 +2,7 @@
 // close, the backdrop alone for its first tenth of a second, the offset and the centred body,
 // and a mouse click on its button; its picture against the reference.
 #include "vexil/Popup_Confirmation.h"
+#include "vexil/Popup_Countdown.h"
 
 #include <gtest/gtest.h>
 
@@ -197,6 +198,33 @@ TEST_F(Popup_ConfirmationTest, AMouseClickOnItsButtonAnswers) {
   stage->dispatchEvent(*make<vellum::events::MouseEvent>(vellum::events::MouseEvent::MOUSE_UP, true, false));
   frame(17);
   EXPECT_EQ(screen->answers, (std::vector<std::string>{"ask n 1"}));
+}
+
+TEST_F(Popup_ConfirmationTest, ACountdownOfTenShowsTheSecondsLeftAndAnswersTimeoutAtTheTenth) {
+  struct Case {
+    std::optional<int32_t> seconds;
+    int32_t ticks;
+  };
+  for (const Case& c : {Case{std::nullopt, 10}, Case{3, 3}, Case{0, 1}, Case{-5, 1}}) {
+    screen->answers.clear();
+    auto d = make<Popup_Countdown>("Keep?", "Back in <SECONDS> s", std::string("confirm_res"),
+                                   c.seconds, Button{"yes", "yes"}, Button{"no", "no"});
+    screen->openSubState(d);
+    for (int i = 0; i < 12; ++i) frame(17);
+    EXPECT_EQ(d->_text_body->text, "Back in " + std::to_string(c.ticks) + " s");
+    std::vector<std::string> shown;
+    for (int i = 0; i < 62 * c.ticks && screen->answers.empty(); ++i) {
+      frame(17);
+      if (d->_text_body && (shown.empty() || shown.back() != d->_text_body->text))
+        shown.push_back(d->_text_body->text);
+    }
+    EXPECT_EQ(screen->answers, (std::vector<std::string>{"confirm_res timeout 1"}));
+    // One text a second from the count down to 1; the 0 is written in the step that closes it.
+    EXPECT_EQ(shown.size(), static_cast<size_t>(c.ticks));
+    if (!shown.empty()) EXPECT_EQ(shown.back(), "Back in 1 s");
+    frame(17);
+    EXPECT_EQ(screen->subState, nullptr);
+  }
 }
 
 TEST_F(Popup_ConfirmationTest, LooksAsItShould) {

@@ -3,6 +3,7 @@
 // and a mouse click on its button; its picture against the reference.
 #include "vexil/Popup_Confirmation.h"
 #include "vexil/Popup_Countdown.h"
+#include "vexil/Popup_Progress.h"
 
 #include <gtest/gtest.h>
 
@@ -225,6 +226,30 @@ TEST_F(Popup_ConfirmationTest, ACountdownOfTenShowsTheSecondsLeftAndAnswersTimeo
     frame(17);
     EXPECT_EQ(screen->subState, nullptr);
   }
+}
+
+TEST_F(Popup_ConfirmationTest, AProgressDialogShowsTextsWrittenAfterItsFillingAndAnswersCancel) {
+  auto d = make<Popup_Progress>("Exporting", "Starting", std::string("progress"),
+                                Button{"cancel", "stop"});
+  screen->openSubState(d);
+  frame(17);
+  d->set_body("too early");
+  for (int i = 0; i < 11; ++i) frame(17);
+  EXPECT_EQ(d->_text_body->text, "Starting") << "written before the filling: only stored";
+  EXPECT_EQ(d->body, "too early");
+  EXPECT_EQ(d->_ui->currMode, "cancel");
+  d->set_title("$NOT_LOOKED_UP");
+  d->set_body("10 %");
+  d->set_body("20 %");
+  std::string before = d->_text_body->text;
+  d->set_progress(0.2);
+  EXPECT_EQ(d->_text_title->text, "$NOT_LOOKED_UP");
+  EXPECT_EQ(before, "20 %");
+  EXPECT_EQ(d->_text_body->text, "20 %") << "the progress number shows nowhere";
+  d->getEvent("click_button", nullptr, Dynamic(), click("affirm"));
+  EXPECT_TRUE(screen->answers.empty());
+  d->getEvent("click_button", nullptr, Dynamic(), click("cancel"));
+  EXPECT_EQ(screen->answers, (std::vector<std::string>{"progress stop 1"}));
 }
 
 TEST_F(Popup_ConfirmationTest, LooksAsItShould) {

@@ -3,7 +3,9 @@
 // and a mouse click on its button; its picture against the reference.
 #include "vexil/Popup_Confirmation.h"
 #include "vexil/Popup_Countdown.h"
+#include "vexil/Popup_Checkboxes.h"
 #include "vexil/Popup_Progress.h"
+#include "vexil/Popup_Radios.h"
 
 #include <gtest/gtest.h>
 
@@ -29,6 +31,7 @@ class AnsweredScreen : public VEXILState {
  public:
   std::vector<std::string> answers;
   bool openWhenAnswered = false;
+  Dynamic lastData;
   void getEvent(const std::string& name, const Sender& sender, const Dynamic& data,
                 const Params& params) override {
     VEXILState::getEvent(name, sender, data, params);
@@ -39,6 +42,7 @@ class AnsweredScreen : public VEXILState {
       line += " " + (*params)[0].as<std::string>();
     openWhenAnswered = subState != nullptr && _requestSubStateReset;
     answers.push_back(line);
+    lastData = data;
   }
   bool requested() const { return _requestSubStateReset; }
 };
@@ -252,6 +256,86 @@ TEST_F(Popup_ConfirmationTest, AProgressDialogShowsTextsWrittenAfterItsFillingAn
   EXPECT_EQ(screen->answers, (std::vector<std::string>{"progress stop 1"}));
 }
 
+// "name=value" of each record of a check-box answer.
+std::vector<std::string> checks(const Dynamic& answer) {
+  std::vector<std::string> out;
+  for (const Dynamic& r : *answer.asArray()) {
+    auto m = r.asMap();
+    Dynamic name = m->get("name");
+    out.push_back((name.isNull() ? std::string("none") : name.as<std::string>()) + "=" +
+                  (m->get("value").as<bool>() ? "1" : "0"));
+  }
+  return out;
+}
+
+TEST_F(Popup_ConfirmationTest, ARadioDialogPreselectsAnIdAndAnswersTheChosenOne) {
+  const Button ok{"okay", "affirm"}, no{"cancel", "cancel"};
+  struct Case {
+    std::string selected;
+    const char* clicked;
+    std::string answer;
+  };
+  const Case cases[] = {{"b", "affirm", "pick b 1"},
+                        {"c", "cancel", "pick cancel 1"},
+                        {"", "affirm", ""}};  // the rebuild's own selection
+  for (const Case& c : cases) {
+    screen->answers.clear();
+    auto d = openDialog<Popup_Radios>("Pick", "One of them", std::string("pick"), ok, no,
+                                      Popup_Radios::Texts{"a", "b", "c"},
+                                      Popup_Radios::Texts{"Alpha", "Beta", "Gamma"}, c.selected);
+    ASSERT_TRUE(d->radios);
+    if (!c.selected.empty()) EXPECT_EQ(d->radios->get_selectedId(), c.selected);
+    auto rebuilt = d->radios->get_selectedId();
+    d->getEvent("click_button", nullptr, Dynamic(), click("alt"));
+    d->getEvent("click_radio_group", nullptr, Dynamic("a"), click("affirm"));
+    EXPECT_TRUE(screen->answers.empty()) << "alt and other events answer nothing";
+    d->getEvent("click_button", nullptr, Dynamic(), click(c.clicked));
+    if (c.answer.empty()) {
+      ASSERT_EQ(screen->answers.size(), 1u);
+      EXPECT_EQ(screen->lastData.isNull() ? std::optional<std::string>() : screen->lastData.as<std::optional<std::string>>(), rebuilt);
+    } else {
+      EXPECT_EQ(screen->answers, (std::vector<std::string>{c.answer}));
+    }
+    frame(17);
+  }
+}
+
+TEST_F(Popup_ConfirmationTest, ACheckBoxDialogMatchesBoxesToChoicesByPositionAndAnswersEveryBox) {
+  const Button select{"select", "affirm"}, no{"cancel", "cancel"};
+  struct Case {
+    Popup_Checkboxes::Texts choices;
+    std::string selected;
+    std::vector<std::string> answer;
+  };
+  const Case cases[] = {
+      {{"a", "b", "c"}, "a,c", {"a=1", "b=0", "c=1", "none=0"}},  // four boxes, three choices
+      {{"a", "b", "c", "d", "e"}, "b", {"a=0", "b=1", "c=0", "d=0"}},  // the fifth is not shown
+      {{"", "b", "c", "d"}, "", {"=1", "b=0", "c=0", "d=0"}},
+      {{"a", "b", "c", "d"}, "b,,x", {"a=0", "b=1", "c=0", "d=0"}},
+  };
+  for (const Case& c : cases) {
+    auto d = openDialog<Popup_Checkboxes>("Which?", "Any of them", std::string("which"), select,
+                                          no, c.choices,
+                                          Popup_Checkboxes::Texts{"One", "Two", "Three", "Four"},
+                                          c.selected);
+    auto box0 = std::dynamic_pointer_cast<kite::addons::ui::KtUICheckBox>(d->_ui->getAsset("choice_0"));
+    ASSERT_TRUE(box0);
+    EXPECT_EQ(box0->x, d->back->x + 120) << "120 units inside the panel at 600 pixels";
+    EXPECT_EQ(box0->getLabel()->text, "One");
+    EXPECT_EQ(checks(d->getChecks()), c.answer) << c.selected;
+    d->getEvent("click_button", nullptr, Dynamic(), click("affirm"));
+    ASSERT_EQ(screen->answers.size(), 1u);
+    EXPECT_EQ(checks(screen->lastData), c.answer);
+    screen->answers.clear();
+    frame(17);
+  }
+  auto d = openDialog<Popup_Checkboxes>("Which?", "", std::nullopt, select, no,
+                                        Popup_Checkboxes::Texts{"a"}, Popup_Checkboxes::Texts{},
+                                        "a");
+  d->getEvent("click_button", nullptr, Dynamic(), click("cancel"));
+  EXPECT_EQ(screen->answers, (std::vector<std::string>{"confirm_popup cancel 1"}));
+}
+
 TEST_F(Popup_ConfirmationTest, LooksAsItShould) {
   auto d = openDialog("Leave the battle?", "The wave in progress is lost.", std::nullopt,
                       Button{"leave", "yes"}, Button{"stay", "no"});
@@ -262,6 +346,27 @@ TEST_F(Popup_ConfirmationTest, LooksAsItShould) {
   auto shot = make<vellum::display::BitmapData>(800, 600, false, 0xFF000000u);
   shot->draw(*game);
   EXPECT_TRUE(matchesGolden(*shot, "tests/data/ui_popup_confirmation.png"));
+}
+
+TEST_F(Popup_ConfirmationTest, TheChoiceDialogsLookAsTheyShould) {
+  const Button ok{"okay", "affirm"}, no{"cancel", "cancel"};
+  auto shoot = [&](const char* golden) {
+    KtG::mouse->set_visible(false);
+    frame(17);
+    auto shot = make<vellum::display::BitmapData>(800, 600, false, 0xFF000000u);
+    shot->draw(*game);
+    EXPECT_TRUE(matchesGolden(*shot, golden));
+  };
+  auto radios = openDialog<Popup_Radios>("Difficulty", "Pick one.", std::nullopt, ok, no,
+                                         Popup_Radios::Texts{"easy", "normal", "hard"},
+                                         Popup_Radios::Texts{"Easy", "Normal", "Hard"}, "normal");
+  shoot("tests/data/ui_popup_radios.png");
+  radios->close();
+  frame(17);
+  openDialog<Popup_Checkboxes>("Show", "Pick any.", std::nullopt, Button{"select", "affirm"}, no,
+                               Popup_Checkboxes::Texts{"hp", "xp", "gold"},
+                               Popup_Checkboxes::Texts{"Health", "Experience", "Gold"}, "hp,gold");
+  shoot("tests/data/ui_popup_checkboxes.png");
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 // and a mouse click on its button; its picture against the reference.
 #include "vexil/Popup_Confirmation.h"
 #include "vexil/Popup_Countdown.h"
+#include "vexil/Popup_InputText.h"
 #include "vexil/Popup_Checkboxes.h"
 #include "vexil/Popup_Progress.h"
 #include "vexil/Popup_Radios.h"
@@ -348,6 +349,54 @@ TEST_F(Popup_ConfirmationTest, LooksAsItShould) {
   EXPECT_TRUE(matchesGolden(*shot, "tests/data/ui_popup_confirmation.png"));
 }
 
+TEST_F(Popup_ConfirmationTest, TheRenameFieldIsUpperCaseKeepsTheFocusAndAnswersItsText) {
+  struct Case {
+    std::optional<int32_t> limit;
+    int32_t maxLength;
+  };
+  for (const Case& c : {Case{std::nullopt, 20}, Case{10, 10}}) {
+    auto d = openDialog<Popup_InputText>(Dynamic("ada Lovelace-1"), "Rename",
+                                         std::string("confirm_rename"), c.limit);
+    ASSERT_TRUE(d->input);
+    EXPECT_EQ(d->input->maxLength, c.maxLength);
+    EXPECT_EQ(d->input->text, "ADA LOVELACE-1") << "the limit holds for typing only";
+    EXPECT_EQ(d->_ui->currMode, "affirm_cancel");
+    d->close();
+    frame(17);
+  }
+  auto d = openDialog<Popup_InputText>(Dynamic("ada"), "Rename", std::string("confirm_rename"));
+  EXPECT_EQ(d->input->caretIndex, 3) << "the caret after the name";
+  EXPECT_TRUE(d->input->hasFocus);
+  d->input->set_hasFocus(false);  // as a click elsewhere does
+  frame(17);
+  EXPECT_TRUE(d->input->hasFocus);
+  EXPECT_EQ(d->input->caretIndex, 3);
+  key("keyDown", 'B', 'b');
+  frame(17);
+  key("keyUp", 'B', 'b');
+  frame(17);
+  EXPECT_EQ(d->input->text, "ADAB") << "typed lower case, shown upper case";
+  d->getEvent("click_button", nullptr, Dynamic(), click("affirm"));
+  EXPECT_EQ(screen->answers, (std::vector<std::string>{"confirm_rename ADAB 1"}));
+  frame(17);
+
+  struct Answer {
+    const char* clicked;
+    bool isNull;
+    std::string data;
+  };
+  for (const Answer& a : {Answer{"cancel", true, ""}, Answer{"affirm", false, ""}}) {
+    screen->answers.clear();
+    auto e = openDialog<Popup_InputText>(Dynamic("x"), "Rename");
+    e->input->set_text("");
+    e->getEvent("click_button", nullptr, Dynamic(), click(a.clicked));
+    ASSERT_EQ(screen->answers.size(), 1u);
+    EXPECT_EQ(screen->lastData.isNull(), a.isNull) << a.clicked;
+    if (!a.isNull) EXPECT_EQ(screen->lastData.as<std::string>(), a.data);
+    frame(17);
+  }
+}
+
 TEST_F(Popup_ConfirmationTest, TheChoiceDialogsLookAsTheyShould) {
   const Button ok{"okay", "affirm"}, no{"cancel", "cancel"};
   auto shoot = [&](const char* golden) {
@@ -367,6 +416,10 @@ TEST_F(Popup_ConfirmationTest, TheChoiceDialogsLookAsTheyShould) {
                                Popup_Checkboxes::Texts{"hp", "xp", "gold"},
                                Popup_Checkboxes::Texts{"Health", "Experience", "Gold"}, "hp,gold");
   shoot("tests/data/ui_popup_checkboxes.png");
+  screen->subState->close();
+  frame(17);
+  openDialog<Popup_InputText>(Dynamic("Ada"), "Rename the hero", std::nullopt, 10);
+  shoot("tests/data/ui_popup_rename.png");
 }
 
 }  // namespace

@@ -227,7 +227,9 @@ TEST_F(Popup_ConfirmationTest, ACountdownOfTenShowsTheSecondsLeftAndAnswersTimeo
     EXPECT_EQ(screen->answers, (std::vector<std::string>{"confirm_res timeout 1"}));
     // One text a second from the count down to 1; the 0 is written in the step that closes it.
     EXPECT_EQ(shown.size(), static_cast<size_t>(c.ticks));
-    if (!shown.empty()) EXPECT_EQ(shown.back(), "Back in 1 s");
+    if (!shown.empty()) {
+      EXPECT_EQ(shown.back(), "Back in 1 s");
+    }
     frame(17);
     EXPECT_EQ(screen->subState, nullptr);
   }
@@ -285,7 +287,9 @@ TEST_F(Popup_ConfirmationTest, ARadioDialogPreselectsAnIdAndAnswersTheChosenOne)
                                       Popup_Radios::Texts{"a", "b", "c"},
                                       Popup_Radios::Texts{"Alpha", "Beta", "Gamma"}, c.selected);
     ASSERT_TRUE(d->radios);
-    if (!c.selected.empty()) EXPECT_EQ(d->radios->get_selectedId(), c.selected);
+    if (!c.selected.empty()) {
+      EXPECT_EQ(d->radios->get_selectedId(), c.selected);
+    }
     auto rebuilt = d->radios->get_selectedId();
     d->getEvent("click_button", nullptr, Dynamic(), click("alt"));
     d->getEvent("click_radio_group", nullptr, Dynamic("a"), click("affirm"));
@@ -392,7 +396,9 @@ TEST_F(Popup_ConfirmationTest, TheRenameFieldIsUpperCaseKeepsTheFocusAndAnswersI
     e->getEvent("click_button", nullptr, Dynamic(), click(a.clicked));
     ASSERT_EQ(screen->answers.size(), 1u);
     EXPECT_EQ(screen->lastData.isNull(), a.isNull) << a.clicked;
-    if (!a.isNull) EXPECT_EQ(screen->lastData.as<std::string>(), a.data);
+    if (!a.isNull) {
+      EXPECT_EQ(screen->lastData.as<std::string>(), a.data);
+    }
     frame(17);
   }
 }

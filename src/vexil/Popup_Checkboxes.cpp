@@ -77,19 +77,12 @@ Dynamic Popup_Checkboxes::getChecks() {
 
 void Popup_Checkboxes::getEvent(const std::string& name, const Sender&, const Dynamic&,
                                 const Params& params) {
-  if (name != "click_button" || !params || params->empty()) return;
-  const Dynamic& first = (*params)[0];
-  std::string choice = first.isString() ? first.as<std::string>() : std::string();
-  Dynamic data;
-  if (choice == "cancel") {
-    data = _cancel_code;
-  } else if (choice == "affirm") {
-    data = getChecks();
-  } else {
-    return;
-  }
-  sendEventToParent(_event_code, self<Popup_Checkboxes>(), data, true);
-  close();
+  std::optional<std::string> choice = clickedButton(name, params);
+  if (!choice) return;
+  if (*choice == "cancel")
+    answer(_cancel_code);
+  else if (*choice == "affirm")
+    answer(getChecks());
 }
 
 void Popup_Checkboxes::destroy() {
@@ -100,7 +93,7 @@ void Popup_Checkboxes::destroy() {
 
 }  // namespace com::corvanta::vexil
 
-VELLUM_DEFINE_CLASS(com::corvanta::vexil::Popup_Checkboxes,
-                    "com.corvanta.vexil.Popup_Checkboxes", com::corvanta::vexil::Popup_Confirmation) {
+VELLUM_DEFINE_CLASS(com::corvanta::vexil::Popup_Checkboxes, "com.corvanta.vexil.Popup_Checkboxes",
+                    com::corvanta::vexil::Popup_Confirmation) {
   c.constructor();
 }

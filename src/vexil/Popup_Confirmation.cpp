@@ -22,8 +22,8 @@ using vellum::core::Ref;
 void Popup_Confirmation::init(const std::string& title, const std::string& body,
                               const std::optional<std::string>& eventCode,
                               const std::optional<Button>& affirm,
-                              const std::optional<Button>& cancel,
-                              const std::optional<Button>& alt, std::optional<double> bkgAlpha,
+                              const std::optional<Button>& cancel, const std::optional<Button>& alt,
+                              std::optional<double> bkgAlpha,
                               const Ref<kite::math::KtPoint>& offset, const Dynamic& payload) {
   VEXILPopUp::init();
   _title = getText(title, "ui", true).value_or(title);
@@ -97,8 +97,8 @@ void Popup_Confirmation::postCreate() {
     const Ref<KtSprite>& button;
     const char* name;
   };
-  for (const Slot& slot : {Slot{_affirm, _btn_affirm, "affirm"}, Slot{_cancel, _btn_cancel, "cancel"},
-                           Slot{_alt, _btn_alt, "alt"}}) {
+  for (const Slot& slot : {Slot{_affirm, _btn_affirm, "affirm"},
+                           Slot{_cancel, _btn_cancel, "cancel"}, Slot{_alt, _btn_alt, "alt"}}) {
     if (slot.label.empty()) continue;
     auto button = std::dynamic_pointer_cast<kite::addons::ui::IKtUIButton>(
         std::static_pointer_cast<vellum::core::Object>(slot.button));
@@ -131,18 +131,28 @@ void Popup_Confirmation::postCreate() {
   UU::popButtons({"btn_affirm", "btn_cancel", "btn_alt"}, _ui);
 }
 
+std::optional<std::string> Popup_Confirmation::clickedButton(const std::string& name,
+                                                             const Params& params) {
+  if (name != "click_button" || !params || params->empty()) return std::nullopt;
+  const Dynamic& first = (*params)[0];
+  return first.isString() ? first.as<std::string>() : std::string();
+}
+
+void Popup_Confirmation::answer(const Dynamic& data) {
+  sendEventToParent(_event_code, self<Popup_Confirmation>(), data, true);
+  close();
+}
+
 void Popup_Confirmation::getEvent(const std::string& name, const Sender&, const Dynamic&,
                                   const Params& params) {
-  if (name != "click_button" || !params || params->empty()) return;
-  const Dynamic& first = (*params)[0];
-  std::string choice = first.isString() ? first.as<std::string>() : std::string();
-  const std::string* code = nullptr;
-  if (choice == "cancel") code = &_cancel_code;
-  else if (choice == "affirm") code = &_affirm_code;
-  else if (choice == "alt") code = &_alt_code;
-  if (!code) return;
-  sendEventToParent(_event_code, self<Popup_Confirmation>(), Dynamic(*code), true);
-  close();
+  std::optional<std::string> choice = clickedButton(name, params);
+  if (!choice) return;
+  if (*choice == "cancel")
+    answer(_cancel_code);
+  else if (*choice == "affirm")
+    answer(_affirm_code);
+  else if (*choice == "alt")
+    answer(_alt_code);
 }
 
 void Popup_Confirmation::sendEventToParent(const std::string& name, const Sender& sender,

@@ -81,6 +81,13 @@ class Popup_Confirmation : public VEXILPopUp {
   void getEvent(const std::string& name, const Sender& sender, const vellum::core::Dynamic& data,
                 const Params& params = nullptr) override;
 
+ protected:
+  // The button a "click_button" event names (its first parameter as text); none for any other
+  // event or a click without parameters.
+  static std::optional<std::string> clickedButton(const std::string& name, const Params& params);
+  // The answer to the parent, delivered by the close that follows at once.
+  void answer(const vellum::core::Dynamic& data);
+
  private:
   void onReady(const vellum::core::Ref<kite::util::KtTimer>& timer);
   std::string text(const std::string& flag);

@@ -34,8 +34,7 @@ void Popup_Countdown::onTick(const Ref<kite::util::KtTimer>&) {
   updateBody(held->loops - held->get_elapsedLoops());
   if (held->get_elapsedLoops() != held->loops) return;
   held->cancel();
-  sendEventToParent(_event_code, self<Popup_Countdown>(), vellum::core::Dynamic("timeout"), true);
-  close();
+  answer(vellum::core::Dynamic("timeout"));
 }
 
 std::string Popup_Countdown::updateBody(int32_t secondsLeft) {

@@ -28,8 +28,8 @@ void Popup_InputText::create() {
 void Popup_InputText::postCreate() {
   Popup_Confirmation::postCreate();
   if (!_ui) return;
-  input = std::dynamic_pointer_cast<kite::addons::ui::KtUIInputText>(
-      _ui->getAsset("input_name", true));
+  input =
+      std::dynamic_pointer_cast<kite::addons::ui::KtUIInputText>(_ui->getAsset("input_name", true));
   if (!input) {
     throw vellum::core::Error("the dialog layout " + _xml_id.value_or("") +
                               " has no widget input_name");
@@ -51,21 +51,14 @@ void Popup_InputText::update(double elapsed) {
 void Popup_InputText::getEvent(const std::string& name, const Sender&, const Dynamic&,
                                const Params& params) {
   UU::checkClickSound(name, params ? std::optional<std::vector<Dynamic>>(*params) : std::nullopt);
-  if (name != "click_button" || !params || params->empty()) return;
-  const Dynamic& first = (*params)[0];
-  std::string choice = first.isString() ? first.as<std::string>() : std::string();
-  Dynamic data;
-  if (choice == "cancel") {
-    data = Dynamic();
-  } else if (choice == "affirm") {
-    data = vellum::core::Ascii::upper(input ? input->text : std::string());
-  } else if (choice == "alt") {
-    data = _alt_code;
-  } else {
-    return;
-  }
-  sendEventToParent(_event_code, self<Popup_InputText>(), data, true);
-  close();
+  std::optional<std::string> choice = clickedButton(name, params);
+  if (!choice) return;
+  if (*choice == "cancel")
+    answer(Dynamic());
+  else if (*choice == "affirm")
+    answer(vellum::core::Ascii::upper(input ? input->text : std::string()));
+  else if (*choice == "alt")
+    answer(_alt_code);
 }
 
 void Popup_InputText::destroy() {

@@ -25,15 +25,13 @@ std::string Popup_Progress::set_body(const std::string& value) {
   return value;
 }
 
-double Popup_Progress::set_progress(double value) { return progress = value; }
+double Popup_Progress::set_progress(double value) {
+  return progress = value;
+}
 
 void Popup_Progress::getEvent(const std::string& name, const Sender&, const Dynamic&,
                               const Params& params) {
-  if (name != "click_button" || !params || params->empty()) return;
-  const Dynamic& first = (*params)[0];
-  if (!first.isString() || first.as<std::string>() != "cancel") return;
-  sendEventToParent(_event_code, self<Popup_Progress>(), Dynamic(_cancel_code), true);
-  close();
+  if (clickedButton(name, params) == "cancel") answer(_cancel_code);
 }
 
 }  // namespace com::corvanta::vexil

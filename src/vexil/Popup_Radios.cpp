@@ -22,7 +22,8 @@ void Popup_Radios::init(const std::string& title, const std::string& body,
 void Popup_Radios::postCreate() {
   Popup_Confirmation::postCreate();
   if (!_ui) return;
-  radios = std::dynamic_pointer_cast<kite::addons::ui::KtUIRadioGroup>(_ui->getAsset("radios", true));
+  radios =
+      std::dynamic_pointer_cast<kite::addons::ui::KtUIRadioGroup>(_ui->getAsset("radios", true));
   if (!radios) {
     throw vellum::core::Error("the dialog layout " + _xml_id.value_or("") +
                               " has no widget radios");
@@ -35,19 +36,12 @@ void Popup_Radios::postCreate() {
 
 void Popup_Radios::getEvent(const std::string& name, const Sender&, const Dynamic&,
                             const Params& params) {
-  if (name != "click_button" || !params || params->empty()) return;
-  const Dynamic& first = (*params)[0];
-  std::string choice = first.isString() ? first.as<std::string>() : std::string();
-  Dynamic data;
-  if (choice == "cancel") {
-    data = _cancel_code;
-  } else if (choice == "affirm") {
-    if (radios) data = Dynamic(radios->get_selectedId());
-  } else {
-    return;
-  }
-  sendEventToParent(_event_code, self<Popup_Radios>(), data, true);
-  close();
+  std::optional<std::string> choice = clickedButton(name, params);
+  if (!choice) return;
+  if (*choice == "cancel")
+    answer(_cancel_code);
+  else if (*choice == "affirm")
+    answer(radios ? Dynamic(radios->get_selectedId()) : Dynamic());
 }
 
 void Popup_Radios::destroy() {

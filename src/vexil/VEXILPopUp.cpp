@@ -62,18 +62,23 @@ void VEXILPopUp::setupActions() {
   if (!set || !set->digitalActions) return;
   for (const Action& a : *set->digitalActions) {
     if (!a) continue;
-    if (a->name == "menu_select") aSelect = a;
-    else if (a->name == "menu_cancel") aCancel = a;
-    else if (a->name == "menu_exit") aExit = a;
-    else if (a->name == "menu_scroll_minus") aScrollMinus = a;
-    else if (a->name == "menu_scroll_plus") aScrollPlus = a;
-    else if (a->name == "menu_info") aInfo = a;
+    if (a->name == "menu_select")
+      aSelect = a;
+    else if (a->name == "menu_cancel")
+      aCancel = a;
+    else if (a->name == "menu_exit")
+      aExit = a;
+    else if (a->name == "menu_scroll_minus")
+      aScrollMinus = a;
+    else if (a->name == "menu_scroll_plus")
+      aScrollPlus = a;
+    else if (a->name == "menu_info")
+      aInfo = a;
   }
 }
 
 void VEXILPopUp::setCursorActions(const std::vector<Action>& up, const std::vector<Action>& down,
-                                  const std::vector<Action>& left,
-                                  const std::vector<Action>& right,
+                                  const std::vector<Action>& left, const std::vector<Action>& right,
                                   const std::vector<Action>& select) {
   if (module) module->setCursorActions(up, down, left, right, select);
 }
@@ -99,7 +104,8 @@ void VEXILPopUp::onActionDigital(KtActionDigital& action) {
   } else if (aSelect && &action == aSelect.get()) {
     code = "affirm";
   }
-  if (code) kite::addons::ui::KtUI::event("click_button", nullptr, Dynamic(), Dynamic::array({code}));
+  if (code)
+    kite::addons::ui::KtUI::event("click_button", nullptr, Dynamic(), Dynamic::array({code}));
 }
 
 void VEXILPopUp::initRound() {
@@ -151,7 +157,9 @@ Ref<kite::addons::ui::KtUICursor> VEXILPopUp::createCursor() {
   return module ? module->createCursor() : KtUIPopup::createCursor();
 }
 
-IVEXILState::Basic VEXILPopUp::add(const Basic& object) { return KtUIPopup::add(object); }
+IVEXILState::Basic VEXILPopUp::add(const Basic& object) {
+  return KtUIPopup::add(object);
+}
 
 IVEXILState::Basic VEXILPopUp::remove(const Basic& object, bool splice) {
   return KtUIPopup::remove(object, splice);

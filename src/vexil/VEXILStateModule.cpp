@@ -3,27 +3,27 @@
 #include <cmath>
 
 #include "kite/KtG.h"
-#include "kite/addons/ui/KtUI.h"
+#include "kite/KtGame.h"
+#include "kite/KtObject.h"
 #include "kite/addons/ui/KtMultiGamepad.h"
 #include "kite/addons/ui/KtMultiKey.h"
+#include "kite/addons/ui/KtUI.h"
 #include "kite/addons/ui/KtUICursor.h"
+#include "kite/addons/ui/U.h"
 #include "kite/input/actions/KtActionDigital.h"
 #include "kite/input/actions/KtActionInput.h"
 #include "kite/input/actions/KtActionManager.h"
 #include "kite/input/actions/KtActionSet.h"
-#include "kite/addons/ui/U.h"
 #include "kite/input/gamepad/KtGamepad.h"
 #include "kite/input/gamepad/KtGamepadManager.h"
 #include "kite/input/mouse/KtMouse.h"
-#include "kite/KtGame.h"
-#include "kite/KtObject.h"
 #include "kite/system/frontEnds/CameraFrontEnd.h"
 #include "kite/util/KtTimer.h"
 #include "loom/app/Application.h"
 #include "loom/ui/Mouse.h"
 #include "loom/ui/Window.h"
-#include "vellum/core/Num.h"
 #include "vellum/core/Boxed.h"
+#include "vellum/core/Num.h"
 #include "vellum/core/Reflect.h"
 #include "vellum/display/Stage.h"
 #include "vellum/events/Event.h"
@@ -117,8 +117,10 @@ void VEXILStateModule::onHotKey(const std::string& name, int32_t value, int32_t 
   const Ref<VirtualMouse>& mouse = VEXILState::virtualMouse;
   if (!mouse) return;
   if (kind == 1) {
-    if (name == "arrow_h") mouse->set_moveX(value);
-    else if (name == "arrow_v") mouse->set_moveY(value);
+    if (name == "arrow_h")
+      mouse->set_moveX(value);
+    else if (name == "arrow_v")
+      mouse->set_moveY(value);
   } else if (kind == 2 && name == "click") {
     IVEXILState* s = owner();
     Ref<KtUICursor> cursor = s ? s->get_cursor() : nullptr;
@@ -172,11 +174,16 @@ void VEXILStateModule::setupActions() {
   if (set->name != "MenuControls" || !set->digitalActions) return;
   for (const Action& action : *set->digitalActions) {
     if (!action) continue;
-    if (action->name == "menu_left") aCursorLeft = action;
-    else if (action->name == "menu_right") aCursorRight = action;
-    else if (action->name == "menu_up") aCursorUp = action;
-    else if (action->name == "menu_down") aCursorDown = action;
-    else if (action->name == "menu_select") aCursorSelect = action;
+    if (action->name == "menu_left")
+      aCursorLeft = action;
+    else if (action->name == "menu_right")
+      aCursorRight = action;
+    else if (action->name == "menu_up")
+      aCursorUp = action;
+    else if (action->name == "menu_down")
+      aCursorDown = action;
+    else if (action->name == "menu_select")
+      aCursorSelect = action;
   }
 }
 
@@ -237,8 +244,8 @@ void VEXILStateModule::registerHotKeys() {
   }
 }
 
-Dynamic VEXILStateModule::getRequest(const std::string& name, const Sender& sender,
-                                     const Dynamic&, const Params& params) {
+Dynamic VEXILStateModule::getRequest(const std::string& name, const Sender& sender, const Dynamic&,
+                                     const Params& params) {
   if (name != "ui_get:magic_button" || !magicButtonManager) return Dynamic();
   auto ui = std::dynamic_pointer_cast<kite::addons::ui::KtUI>(
       static_cast<std::shared_ptr<kite::addons::ui::IKtUIWidget>>(sender));
@@ -260,15 +267,16 @@ void VEXILStateModule::getEvent(const std::string& name, const Sender&, const Dy
 Ref<KtUICursor> VEXILStateModule::createCursor() {
   IVEXILState* s = owner();
   double factor = KtG::height / 1200.0;
-  std::optional<std::string> finger =
-      kite::addons::ui::U::loadMonoScaledImage(kite::addons::ui::U::gfx("finger", "_hd", "ui"),
-                                               factor);
+  std::optional<std::string> finger = kite::addons::ui::U::loadMonoScaledImage(
+      kite::addons::ui::U::gfx("finger", "_hd", "ui"), factor);
   kite::system::KtGraphicAsset image;
   if (finger) image = *finger;
   KtUICursor::Callback callback;
   if (s) {
     // The owner outlives its cursor, which it destroys with its members.
-    callback = [s](const std::string& code, const Sender& widget) { s->onCursorEvent(code, widget); };
+    callback = [s](const std::string& code, const Sender& widget) {
+      s->onCursorEvent(code, widget);
+    };
   }
   return make<KtUICursor>(callback, KtUICursor::INPUT_KEYS, KtUICursor::KEYS_TAB, image);
 }
@@ -291,9 +299,8 @@ void VEXILStateModule::cursorCheck(double e) {
   IVEXILState* s = owner();
   if (!s) return;
   Ref<KtUICursor> cursor = s->get_cursor();
-  s->set_gamepad(
-      UU::gamepadCheck(s->get_gamepad(), cursor, magicButtonManager, s->get__ui(), e,
-                       VEXILState::lastInputMoved));
+  s->set_gamepad(UU::gamepadCheck(s->get_gamepad(), cursor, magicButtonManager, s->get__ui(), e,
+                                  VEXILState::lastInputMoved));
   VEXILState::lastInputMoved =
       UU::checkLastInputMoved(s->get_gamepad(), cursor, lastMouseX, lastMouseY);
   if (KtG::mouse) {
@@ -379,7 +386,8 @@ void VEXILStateModule::showAchievementPopup(const Ref<vellum::core::Object>& ach
   IVEXILState* s = owner();
   if (!s) return;
   auto banner = make<AchievementPopup>(
-      achievement, AchievementPopup::Completion::bind(this, &VEXILStateModule::onAchievementPopupFinish));
+      achievement,
+      AchievementPopup::Completion::bind(this, &VEXILStateModule::onAchievementPopupFinish));
   s->add(banner);
   AchievementPopup::Queue.push_back(banner);
   AchievementPopup::processNext();
@@ -417,7 +425,9 @@ int32_t VEXILStateModule::currentFps() {
   return vellum::core::Num::toInt(_frameCount / interval);
 }
 
-double VEXILStateModule::intervalTime() { return (_currentTime - _itvTime) / 1000.0; }
+double VEXILStateModule::intervalTime() {
+  return (_currentTime - _itvTime) / 1000.0;
+}
 
 int32_t VEXILStateModule::rollingAverageFps() {
   double seconds = _rollingTime / 1000.0;
@@ -431,7 +441,9 @@ int32_t VEXILStateModule::averageFps() {
   return vellum::core::Num::roundInt(_totalCount / seconds);
 }
 
-double VEXILStateModule::runningTime() { return (_currentTime - _initTime) / 1000.0; }
+double VEXILStateModule::runningTime() {
+  return (_currentTime - _initTime) / 1000.0;
+}
 
 void VEXILStateModule::updateFPS(vellum::events::Event&) {
   if (destroyed || !_rollingArray) return;

@@ -95,8 +95,7 @@ class VEXILStateModule : public vellum::core::Object {
   virtual void onHotKey(const std::string& name, int32_t value, int32_t kind);
   virtual void jumpToCursor();
   virtual vellum::core::Dynamic getRequest(const std::string& name, const Sender& sender,
-                                           const vellum::core::Dynamic& data,
-                                           const Params& params);
+                                           const vellum::core::Dynamic& data, const Params& params);
   virtual void refreshGamepad();
   // Activates the owner's action set for every device and, for "MenuControls", picks out the
   // five menu actions. An empty name or one that names no loaded set changes nothing.

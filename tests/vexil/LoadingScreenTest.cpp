@@ -20,9 +20,8 @@ TEST_F(LoadingScreenTest, TheTextAndBackdropScaleWithTheGamesHeight) {
     double textY, textWidth;
     int32_t size;
   };
-  const Case cases[] = {{800, 600, 0, 300, 800, 28},
-                        {1600, 1200, 0, 600, 1600, 56},
-                        {800, 600, 10.6, 310, 800, 28}};
+  const Case cases[] = {
+      {800, 600, 0, 300, 800, 28}, {1600, 1200, 0, 600, 1600, 56}, {800, 600, 10.6, 310, 800, 28}};
   for (const Case& c : cases) {
     stage->setStageSize(c.width, c.height);
     start();

@@ -1,10 +1,10 @@
 // The generic dialog over a game screen: the mode its buttons name, the one answer after the
 // close, the backdrop alone for its first tenth of a second, the offset and the centred body,
 // and a mouse click on its button; its picture against the reference.
+#include "vexil/Popup_Checkboxes.h"
 #include "vexil/Popup_Confirmation.h"
 #include "vexil/Popup_Countdown.h"
 #include "vexil/Popup_InputText.h"
-#include "vexil/Popup_Checkboxes.h"
 #include "vexil/Popup_Progress.h"
 #include "vexil/Popup_Radios.h"
 
@@ -15,8 +15,8 @@
 #include "kite/addons/ui/KtUI.h"
 #include "kite/input/mouse/KtMouse.h"
 #include "vellum/display/BitmapData.h"
-#include "vellum/text/TextField.h"
 #include "vellum/events/MouseEvent.h"
+#include "vellum/text/TextField.h"
 #include "vexil/ScreenFixture.h"
 
 namespace com::corvanta::vexil {
@@ -199,9 +199,11 @@ TEST_F(Popup_ConfirmationTest, AMouseClickOnItsButtonAnswers) {
   auto button = d->_btn_cancel;
   stage->setPointerPosition(button->x + 10, button->y + 10);
   frame(17);
-  stage->dispatchEvent(*make<vellum::events::MouseEvent>(vellum::events::MouseEvent::MOUSE_DOWN, true, false));
+  stage->dispatchEvent(
+      *make<vellum::events::MouseEvent>(vellum::events::MouseEvent::MOUSE_DOWN, true, false));
   frame(17);
-  stage->dispatchEvent(*make<vellum::events::MouseEvent>(vellum::events::MouseEvent::MOUSE_UP, true, false));
+  stage->dispatchEvent(
+      *make<vellum::events::MouseEvent>(vellum::events::MouseEvent::MOUSE_UP, true, false));
   frame(17);
   EXPECT_EQ(screen->answers, (std::vector<std::string>{"ask n 1"}));
 }
@@ -297,7 +299,9 @@ TEST_F(Popup_ConfirmationTest, ARadioDialogPreselectsAnIdAndAnswersTheChosenOne)
     d->getEvent("click_button", nullptr, Dynamic(), click(c.clicked));
     if (c.answer.empty()) {
       ASSERT_EQ(screen->answers.size(), 1u);
-      EXPECT_EQ(screen->lastData.isNull() ? std::optional<std::string>() : screen->lastData.as<std::optional<std::string>>(), rebuilt);
+      EXPECT_EQ(screen->lastData.isNull() ? std::optional<std::string>()
+                                          : screen->lastData.as<std::optional<std::string>>(),
+                rebuilt);
     } else {
       EXPECT_EQ(screen->answers, (std::vector<std::string>{c.answer}));
     }
@@ -313,17 +317,17 @@ TEST_F(Popup_ConfirmationTest, ACheckBoxDialogMatchesBoxesToChoicesByPositionAnd
     std::vector<std::string> answer;
   };
   const Case cases[] = {
-      {{"a", "b", "c"}, "a,c", {"a=1", "b=0", "c=1", "none=0"}},  // four boxes, three choices
+      {{"a", "b", "c"}, "a,c", {"a=1", "b=0", "c=1", "none=0"}},       // four boxes, three choices
       {{"a", "b", "c", "d", "e"}, "b", {"a=0", "b=1", "c=0", "d=0"}},  // the fifth is not shown
       {{"", "b", "c", "d"}, "", {"=1", "b=0", "c=0", "d=0"}},
       {{"a", "b", "c", "d"}, "b,,x", {"a=0", "b=1", "c=0", "d=0"}},
   };
   for (const Case& c : cases) {
-    auto d = openDialog<Popup_Checkboxes>("Which?", "Any of them", std::string("which"), select,
-                                          no, c.choices,
-                                          Popup_Checkboxes::Texts{"One", "Two", "Three", "Four"},
-                                          c.selected);
-    auto box0 = std::dynamic_pointer_cast<kite::addons::ui::KtUICheckBox>(d->_ui->getAsset("choice_0"));
+    auto d = openDialog<Popup_Checkboxes>(
+        "Which?", "Any of them", std::string("which"), select, no, c.choices,
+        Popup_Checkboxes::Texts{"One", "Two", "Three", "Four"}, c.selected);
+    auto box0 =
+        std::dynamic_pointer_cast<kite::addons::ui::KtUICheckBox>(d->_ui->getAsset("choice_0"));
     ASSERT_TRUE(box0);
     EXPECT_EQ(box0->x, d->back->x + 120) << "120 units inside the panel at 600 pixels";
     EXPECT_EQ(box0->getLabel()->text, "One");
@@ -334,9 +338,9 @@ TEST_F(Popup_ConfirmationTest, ACheckBoxDialogMatchesBoxesToChoicesByPositionAnd
     screen->answers.clear();
     frame(17);
   }
-  auto d = openDialog<Popup_Checkboxes>("Which?", "", std::nullopt, select, no,
-                                        Popup_Checkboxes::Texts{"a"}, Popup_Checkboxes::Texts{},
-                                        "a");
+  auto d =
+      openDialog<Popup_Checkboxes>("Which?", "", std::nullopt, select, no,
+                                   Popup_Checkboxes::Texts{"a"}, Popup_Checkboxes::Texts{}, "a");
   d->getEvent("click_button", nullptr, Dynamic(), click("cancel"));
   EXPECT_EQ(screen->answers, (std::vector<std::string>{"confirm_popup cancel 1"}));
 }

@@ -47,16 +47,15 @@ class ScreenFixture : public kite::addons::ui::testing::CursorFixture {
     setDevice("keyboard");
     hub->the_hotkeys = vellum::core::make<HotKeys>("keys", HotKeyType::Keyboard);
     hub->actionManager = vellum::core::make<kite::input::actions::KtActionManager>();
-    hub->actionManager->initFromJSON(
-        kite::input::actions::ActionFile::read(
-            R"({"actionSets": [
+    hub->actionManager->initFromJSON(kite::input::actions::ActionFile::read(
+                                         R"({"actionSets": [
                 {"name": "MenuControls", "digitalActions": ["menu_up", "menu_down", "menu_left",
                  "menu_right", "menu_select", "menu_cancel", "menu_exit", "menu_info",
                  "menu_menu", "menu_scroll_plus"], "analogActions": []},
                 {"name": "Battle", "digitalActions": ["menu_up", "menu_select"],
                  "analogActions": []}]})",
-            "actions.json"),
-        nullptr, nullptr);
+                                         "actions.json"),
+                                     nullptr, nullptr);
   }
   void TearDown() override {
     CursorFixture::TearDown();

@@ -7,8 +7,8 @@
 #include "kite/input/actions/KtActionDigital.h"
 #include "kite/input/actions/KtActionManager.h"
 #include "kite/input/actions/KtActionSet.h"
-#include "vexil/HotKeys.h"
 #include "vexil/HintBucket.h"
+#include "vexil/HotKeys.h"
 #include "vexil/ScreenFixture.h"
 #include "vexil/SoundManager.h"
 

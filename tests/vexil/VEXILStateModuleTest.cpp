@@ -40,9 +40,8 @@ class VEXILStateModuleTest : public testing::ScreenFixture {
   std::vector<std::string> inputs(const Ref<kite::input::actions::KtActionDigital>& a) {
     std::vector<std::string> out;
     for (const Ref<KtActionInput>& i : *a->inputs) {
-      out.push_back(std::to_string(static_cast<int>(i->device)) + " " +
-                    std::to_string(i->inputID) + " " + std::to_string(i->trigger) + " " +
-                    std::to_string(i->deviceID));
+      out.push_back(std::to_string(static_cast<int>(i->device)) + " " + std::to_string(i->inputID) +
+                    " " + std::to_string(i->trigger) + " " + std::to_string(i->deviceID));
     }
     return out;
   }
@@ -77,7 +76,8 @@ TEST_F(VEXILStateModuleTest, MenuActionsWithoutInputsGetTheirDefaultButtonsOnPad
       {"menu_menu", {"4 7 2 0"}},
       {"menu_scroll_plus", {}},
   };
-  for (const Case& c : cases) EXPECT_EQ(inputs(action("MenuControls", c.action)), c.inputs) << c.action;
+  for (const Case& c : cases)
+    EXPECT_EQ(inputs(action("MenuControls", c.action)), c.inputs) << c.action;
   EXPECT_EQ(VEXILState::setupMenuActions("Nowhere"), nullptr);
 }
 
@@ -145,7 +145,8 @@ TEST_F(VEXILStateModuleTest, AGamepadScreenStartsWithTheCursorShownOnTheMenuKeys
   auto s = openScreen("ui/three", "MenuControls");
   EXPECT_TRUE(s->usingGamepad);
   EXPECT_TRUE(s->cursor->visible);
-  EXPECT_EQ(keys(s->cursor->keysDown), (std::vector<std::string>{"key " + std::to_string(KtKey::S)}))
+  EXPECT_EQ(keys(s->cursor->keysDown),
+            (std::vector<std::string>{"key " + std::to_string(KtKey::S)}))
       << "set twice, as once";
 }
 
@@ -159,15 +160,11 @@ TEST_F(VEXILStateModuleTest, ADeviceIdNamesNoPadTheFirstFilledSlotTheFirstActive
     int32_t id;
     Ref<kite::input::gamepad::KtGamepad> pad;
   };
-  const Case cases[] = {{-3, nullptr},
-                        {-1, second},
-                        {-2, KtG::gamepads->getFirstActiveGamepad()},
-                        {0, nullptr},
-                        {1, second},
-                        {2, third},
-                        {3, nullptr},
-                        {-4, nullptr}};
-  for (const Case& c : cases) EXPECT_EQ(VEXILStateModule::getGamepadFromInputID(c.id), c.pad) << c.id;
+  const Case cases[] = {{-3, nullptr}, {-1, second}, {-2, KtG::gamepads->getFirstActiveGamepad()},
+                        {0, nullptr},  {1, second},  {2, third},
+                        {3, nullptr},  {-4, nullptr}};
+  for (const Case& c : cases)
+    EXPECT_EQ(VEXILStateModule::getGamepadFromInputID(c.id), c.pad) << c.id;
 }
 
 TEST_F(VEXILStateModuleTest, AScriptedPadMovesTheFingerThroughTheMenuSetsDefaultButtons) {
@@ -200,7 +197,8 @@ TEST_F(VEXILStateModuleTest, KeysBoundToCursorHMoveItAndAMouseMoveHidesItAgain) 
     hub->the_hotkeys->list->push_back(make<HotKey>(key, "cursor_h", value));
   auto s = openScreen("ui/three");
   auto cursor = s->cursor;
-  EXPECT_EQ(keys(cursor->keysRight), (std::vector<std::string>{"key " + std::to_string(KtKey::RIGHT)}));
+  EXPECT_EQ(keys(cursor->keysRight),
+            (std::vector<std::string>{"key " + std::to_string(KtKey::RIGHT)}));
   EXPECT_EQ(cursor->location, 0);
   EXPECT_FALSE(cursor->visible);
   tap(KtKey::RIGHT);
@@ -259,7 +257,8 @@ TEST_F(VEXILStateModuleTest, AnEmptyActionListHoldsNoAction) {
     VEXILStateModule::ActionList list;
     bool empty;
   };
-  const Case cases[] = {{{}, true}, {{nullptr}, true}, {{nullptr, nullptr}, true}, {{nullptr, a}, false}};
+  const Case cases[] = {
+      {{}, true}, {{nullptr}, true}, {{nullptr, nullptr}, true}, {{nullptr, a}, false}};
   for (const Case& c : cases) EXPECT_EQ(VEXILStateModule::isEmptyActionArray(c.list), c.empty);
 }
 

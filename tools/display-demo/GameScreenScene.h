@@ -10,6 +10,7 @@
 #include "kite/addons/ui/KtUICursor.h"
 #include "loom/Assets.h"
 #include "vellum/core/Reflect.h"
+#include "vexil/Popup_Confirmation.h"
 #include "vexil/VEXILState.h"
 
 namespace displayDemo {
@@ -32,6 +33,16 @@ class GameScreenState : public com::corvanta::vexil::VEXILState {
       screen->cursor->findVisibleLocation(1);
     }
     VEXILFlash(0xFFE0A0, 1);
+  }
+  // The game-dialog scene: the same screen with the generic dialog opened over it at frame 10.
+  static void scriptedDialog(int64_t frame) {
+    if (frame != 10) return;
+    using com::corvanta::vexil::Popup_Confirmation;
+    if (auto state = kite::KtG::get_state()) {
+      state->openSubState(vellum::core::make<Popup_Confirmation>(
+          "Leave the battle?", "The wave in progress is lost.", std::nullopt,
+          Popup_Confirmation::Button{"leave", "yes"}, Popup_Confirmation::Button{"stay", "no"}));
+    }
   }
 };
 

@@ -41,7 +41,8 @@
 // clicks a button, the check box, a radio, a tab and a drop-down entry (scripts/controls.txt)
 // and prints "event <name> <data>" for every UI event the screen gets.
 // --scene game_screen shows a game screen over "assets/xml/ui/sample_screen.xml" with its finger
-// on the second button, flashing from frame 30 (GameScreenScene.h).
+// on the second button, flashing from frame 30 (GameScreenScene.h); --scene game_dialog opens
+// the generic confirmation dialog over that screen at frame 10.
 // --scene battlefield shows the sample battle map with its placement grid (BattlefieldScene.h).
 
 #include <cmath>
@@ -406,6 +407,8 @@ constexpr Scene SCENES[] = {
      &displayDemo::ScreenState::scriptedInput},
     {"game_screen", &displayDemo::GameScreenState::staticClass, true, true,
      &displayDemo::GameScreenState::scriptedFlash},
+    {"game_dialog", &displayDemo::GameScreenState::staticClass, true, true,
+     &displayDemo::GameScreenState::scriptedDialog},
 };
 
 const Scene* findScene(const std::string& name) {

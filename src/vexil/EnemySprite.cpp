@@ -5,7 +5,15 @@ namespace com::corvanta::vexil {
 void EnemySprite::init() {
   CreatureSprite::init();
   battleObjectType = "enemy";
-  unique_id.clear();
+  walkDirX = walkDirY = 0;
+}
+
+void EnemySprite::startSpawn(bool, bool) {
+  spawning = true;
+}
+
+void EnemySprite::endSpawn() {
+  spawning = false;
 }
 
 }  // namespace com::corvanta::vexil

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "vexil/CreatureSprite.h"
@@ -11,7 +12,32 @@ class EnemySprite : public CreatureSprite {
  public:
   void init();
 
-  std::string unique_id;
+  // Its offset from the square it walks on, in squares.
+  double walkOffsetX = 0;
+  double walkOffsetY = 0;
+
+  // --- what the battle model reads and calls ---
+  int32_t level = 0;
+  int32_t wave_index = 0;
+  // The target name (class id "-" handle); empty for the main protected hero.
+  std::string currTarget;
+  bool noReward = false;
+  double psiReward = 0;
+  double goldReward = 0;
+  double xpReward = 0;
+
+  // Starts the spawn appearance; until the enemies' art exists the enemy only counts as
+  // spawning.
+  virtual void startSpawn(bool option = true, bool second = false);
+  // Ends the spawn appearance at once.
+  virtual void endSpawn();
+  virtual void setMcguffinTarget(const std::string& target) { currTarget = target; }
+
+  // The sign of the current walk direction per axis: -1, 0 or 1.
+  int32_t walkDirX = 0;
+  int32_t walkDirY = 0;
+  // The enemy has started to swim. Reported through the battle model once the enemies walk.
+  virtual void onStartSwim() {}
 };
 
 }  // namespace com::corvanta::vexil

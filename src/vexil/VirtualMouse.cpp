@@ -1,5 +1,7 @@
 #include "vexil/VirtualMouse.h"
 
+#include <algorithm>
+
 #include "kite/KtG.h"
 #include "kite/addons/ui/IKtUIState.h"
 #include "kite/addons/ui/KtUI.h"
@@ -110,10 +112,13 @@ void VirtualMouse::release(int32_t button) {
 
 void VirtualMouse::click() {
   press(0);
-  auto me = std::static_pointer_cast<VirtualMouse>(shared_from_this());
-  std::weak_ptr<VirtualMouse> weak = me;
+  // The engine's timers run before the screens in a step, so a release after 0.0001 s would
+  // land in the very step that first sees the press, and no screen would see the button
+  // down. Half a step more than one step puts it in the step after.
+  const double wait = std::max(0.0001, 1.5 * kite::KtG::elapsed);
+  std::weak_ptr<VirtualMouse> weak = std::static_pointer_cast<VirtualMouse>(shared_from_this());
   vellum::core::make<kite::util::KtTimer>()->start(
-      0.0001, kite::util::KtTimer::Callback([weak](const Ref<kite::util::KtTimer>&) {
+      wait, kite::util::KtTimer::Callback([weak](const Ref<kite::util::KtTimer>&) {
         if (auto m = weak.lock()) m->release(0);
       }));
 }

@@ -110,7 +110,8 @@ TEST_F(MakeContentTest, MakesTheGameFontsAndListsEveryOtherAssetFile) {
     audioBytes += fs::file_size(dir / id);
   }
   for (const char* sfx : {"click_1", "click_2", "scroll_1", "scroll_2", "hit_1", "hit_2", "hit_3",
-                          "hit_4", "hit_5", "clang_1", "clang_2", "clang_3"}) {
+                          "hit_4", "hit_5", "splash_enter", "splash_exit", "clang_1", "clang_2",
+                          "clang_3"}) {
     const std::string id = std::string("assets/audio/sfx/") + sfx + ".ogg";
     expected.push_back({id, id, "SOUND"});
     audioBytes += fs::file_size(dir / id);
@@ -151,6 +152,14 @@ TEST_F(MakeContentTest, MakesTheGameFontsAndListsEveryOtherAssetFile) {
     expected.push_back({white, white, "IMAGE"});
   // The game's finger cursor.
   expected.push_back({"assets/gfx/_hd/ui/finger.png", "assets/gfx/_hd/ui/finger.png", "IMAGE"});
+  // The input glyphs of two pad models.
+  for (const char* model : {"xbox360", "ps4"})
+    for (const char* button : {"a", "b", "x", "y", "start", "dpad_up", "dpad_down", "dpad_left",
+                               "dpad_right", "blank"}) {
+      const std::string id =
+          std::string("assets/gfx/_hd/ui/glyphs/") + model + "/" + button + ".png";
+      expected.push_back({id, id, "IMAGE"});
+    }
   // The sample creatures' sheets and colour layers, and the archer's atlas description.
   for (const char* sheet :
        {"enemies/mire_rat", "enemies/bog_hulk", "enemies/bog_hulk_moss", "enemies/bog_hulk_mud",
@@ -171,6 +180,17 @@ TEST_F(MakeContentTest, MakesTheGameFontsAndListsEveryOtherAssetFile) {
         "assets/gfx/_orig/tiles/heat.png", "assets/gfx/_hd/tiles/sigils.png",
         "assets/gfx/_orig/ui/battle_selecter.png", "assets/gfx/_orig/features/mcguffin_crater.png"})
     expected.push_back({map, map, "IMAGE"});
+  // The sample effects in both art styles and the floating numbers' glyph sheets.
+  for (const char* effect : {"spark", "death_defender", "psi_get", "dark_smoke", "exalted_barrier",
+                             "wave_pond", "splash_front_pond", "splash_back_pond"})
+    for (const char* style : {"_orig", "_hd"}) {
+      const std::string id = std::string("assets/gfx/") + style + "/effects/" + effect + ".png";
+      expected.push_back({id, id, "IMAGE"});
+    }
+  for (const char* sheet : {"num_orig", "all_orig", "num_hd", "all_hd"}) {
+    const std::string id = std::string("assets/gfx/numbers/") + sheet + ".png";
+    expected.push_back({id, id, "IMAGE"});
+  }
   std::sort(expected.begin(), expected.end(),
             [](const auto& a, const auto& b) { return a.id < b.id; });
   const std::string text = readAll(dir / "manifest");

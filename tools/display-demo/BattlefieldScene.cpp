@@ -9,6 +9,7 @@
 #include "vellum/core/Reflect.h"
 #include "vexil/DataCheck.h"
 #include "vexil/DefaultMapInfo.h"
+#include "vexil/DefenderSprite.h"
 #include "vexil/GraphicStyleData.h"
 #include "vexil/IndexData.h"
 #include "vexil/Main.h"
@@ -37,6 +38,19 @@ void BattlefieldState::create() {
   _field = vellum::core::make<vx::BattleField>();
   _field->init(MAP_ID, "easy", geometry, view);
   if (!_field->_grid) throw vellum::core::Error("display-demo: the battlefield made no grid");
+  // A defender on the first square that takes one, selected: its frame shows.
+  for (int32_t i = 0; i < _field->widthInSquares * _field->heightInSquares; ++i) {
+    const int32_t x = 5 + i % _field->widthInSquares, y = 6 + i / _field->widthInSquares;
+    if (!_field->isSquareLegal(x, y)) continue;
+    auto defender = vellum::core::make<vx::DefenderSprite>();
+    defender->squareX = x;
+    defender->squareY = y;
+    defender->currLoc->set(x, y);
+    _field->_defenders.push_back(defender);
+    _field->onSelectDefender(defender);
+    break;
+  }
+  // Selecting a defender hides the grid; the scene shows both.
   _field->_grid->set_visible(true);
   add(_field);
 }

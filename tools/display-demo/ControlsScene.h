@@ -2,12 +2,8 @@
 
 // The controls scene of the display demo, also drawn by the UI layer's tests: the buttons,
 // check box, radio group, drop-down and tab menus of "assets/xml/ui/demo/controls.xml" on a dark
-// screen. Every UI event the screen gets goes to `LayoutSceneState::onEvent` as
-// "event <name> <data>".
-
-#include <cstdint>
-#include <functional>
-#include <string>
+// screen, clicked by scripts/controls.txt. Every UI event the screen gets goes to
+// `LayoutSceneState::onEvent` as "event <name> <data>".
 
 #include "LayoutScene.h"
 #include "kite/addons/ui/KtUI.h"
@@ -20,18 +16,6 @@ class ControlsState : public LayoutSceneState {
  public:
   static constexpr const char* LAYOUT = "ui/demo/controls";
   ControlsState() : LayoutSceneState(LAYOUT) {}
-  // The scripted clicks (scripts/controls.txt).
-  static constexpr Click SCRIPT[] = {
-      {10, 70, 32},    // the "Press" button
-      {20, 26, 76},    // the "Sound" check box
-      {30, 28, 140},   // the "Normal" radio
-      {40, 580, 80},   // the tab "Two"
-      {50, 250, 79},   // the drop-down's header, which opens its list
-      {60, 250, 117},  // the list's "Hard"
-  };
-
-  // Pushes this frame's part of the script.
-  static void scriptedInput(int64_t frame) { clicks(SCRIPT, frame); }
 };
 
 }  // namespace displayDemo

@@ -1,10 +1,6 @@
 #include "CursorScene.h"
 
-#include <SDL.h>
-
 #include <cstdio>
-
-#include "ScriptedKeys.h"
 
 #include "kite/addons/ui/ICursorPointable.h"
 #include "kite/addons/ui/KtUI.h"
@@ -64,37 +60,6 @@ void CursorState::getEvent(const std::string& name, const Sender& sender,
   auto* widget = dynamic_cast<kite::addons::ui::KtUISprite*>(sender.get());
   std::printf("cursor %s %s\n", name.c_str(), widget ? widget->name.value_or("?").c_str() : "null");
   std::fflush(stdout);
-}
-
-void CursorState::scriptedKeys(int64_t frame) {
-  switch (frame) {
-    case 10:
-      pushKey(SDL_KEYDOWN, SDLK_TAB, SDL_SCANCODE_TAB);
-      break;
-    case 12:
-      pushKey(SDL_KEYUP, SDLK_TAB, SDL_SCANCODE_TAB);
-      break;
-    case 20:
-      pushKey(SDL_KEYDOWN, SDLK_DOWN, SDL_SCANCODE_DOWN);
-      break;
-    case 22:
-      pushKey(SDL_KEYUP, SDLK_DOWN, SDL_SCANCODE_DOWN);
-      break;
-    case 30:
-      pushKey(SDL_KEYDOWN, SDLK_LSHIFT, SDL_SCANCODE_LSHIFT);
-      break;
-    case 32:
-      pushKey(SDL_KEYDOWN, SDLK_TAB, SDL_SCANCODE_TAB);
-      break;
-    case 34:
-      pushKey(SDL_KEYUP, SDLK_TAB, SDL_SCANCODE_TAB);
-      break;
-    case 36:
-      pushKey(SDL_KEYUP, SDLK_LSHIFT, SDL_SCANCODE_LSHIFT);
-      break;
-    default:
-      break;
-  }
 }
 
 }  // namespace displayDemo

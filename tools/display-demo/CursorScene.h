@@ -9,7 +9,8 @@ namespace displayDemo {
 
 // The cursor scene: a UI state with a keyboard cursor (Tab, Shift with Tab and the arrow keys)
 // over two rows of three boxes, "b00" to "b12". Each cursor event is printed as
-// "cursor <event> <widget name>"; `scriptedKeys` presses Tab, Down and Shift with Tab.
+// "cursor <event> <widget name>"; its script (scripts/cursor.txt) presses Tab, Down and Shift
+// with Tab.
 class CursorState : public kite::addons::ui::KtUIState {
   VELLUM_CLASS(CursorState)
  public:
@@ -18,9 +19,6 @@ class CursorState : public kite::addons::ui::KtUIState {
   void getEvent(const std::string& name, const Sender& sender, const vellum::core::Dynamic& data,
                 const Params& params = nullptr) override;
   vellum::core::Ref<kite::addons::ui::KtUICursor> createCursor() override;
-
-  // SDL key events at fixed frames, as a person would press them.
-  static void scriptedKeys(int64_t frame);
 };
 
 }  // namespace displayDemo

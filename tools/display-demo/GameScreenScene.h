@@ -49,7 +49,8 @@ class GameScreenState : public com::corvanta::vexil::VEXILState {
 }  // namespace displayDemo
 
 // One source file of a program defines GAME_SCREEN_SCENE_DEFINE before including this header:
-// it registers the state's class.
+// it registers the state's class. (The registration is named by its line, so it stands on a
+// line no other scene header of the demo registers on.)
 #ifdef GAME_SCREEN_SCENE_DEFINE
 VELLUM_DEFINE_CLASS(displayDemo::GameScreenState, "displayDemo.GameScreenState",
                     com::corvanta::vexil::VEXILState) {

@@ -1,36 +1,21 @@
 #pragma once
 
-#include <cstdint>
+#include <cctype>
 #include <functional>
-#include <span>
 #include <string>
 
-#include "ScriptedMouse.h"
 #include "kite/addons/ui/KtUIState.h"
 #include "loom/Assets.h"
+#include "vellum/core/Reflect.h"
 
 namespace displayDemo {
 
 // A demo screen over one layout document: it loads the layout and hands every UI event it gets
 // to onEvent as "event <name> <data>" (the demo prints them). The scenes over the layout
-// samples derive from it, naming their layout.
+// samples derive from it, naming their layout; their input is a script (InputScript.h).
 class LayoutSceneState : public kite::addons::ui::KtUIState {
  public:
   static inline std::function<void(const std::string&)> onEvent;
-
-  // A scripted click: from this frame on, a move, a press and a release at (x, y).
-  struct Click {
-    int64_t frame;
-    int x, y;
-  };
-  // Pushes this frame's part of a click script.
-  static void clicks(std::span<const Click> script, int64_t frame) {
-    for (const auto& [at, x, y] : script) {
-      if (frame == at) pushMouse(SDL_MOUSEMOTION, x, y);
-      if (frame == at + 2) pushMouse(SDL_MOUSEBUTTONDOWN, x, y);
-      if (frame == at + 4) pushMouse(SDL_MOUSEBUTTONUP, x, y);
-    }
-  }
 
   void create() override {
     set_bgColor(0xFF20242C);
@@ -52,6 +37,35 @@ class LayoutSceneState : public kite::addons::ui::KtUIState {
 
  private:
   const char* _layout;
+};
+
+// The layout scene (display-demo --scene layout --layout ID): any layout document by its id.
+// The demo's main source registers the class.
+class LayoutState : public LayoutSceneState {
+  VELLUM_CLASS(LayoutState)
+ public:
+  // The id the command line named; set before the scene starts.
+  static inline std::string layoutId;
+  LayoutState() : LayoutSceneState(layoutId.c_str()) {}
+
+  // Whether a text is a layout id the scene loads: names of letters, digits, "_", "-" and "."
+  // parted by "/", no part empty or "." or "..", at most 200 bytes. Anything else could name a
+  // file outside the layouts' folder.
+  static bool isLayoutId(const std::string& id) {
+    if (id.empty() || id.size() > 200) return false;
+    size_t start = 0;
+    while (start <= id.size()) {
+      size_t end = id.find('/', start);
+      if (end == std::string::npos) end = id.size();
+      const std::string part = id.substr(start, end - start);
+      if (part.empty() || part == "." || part == "..") return false;
+      for (char c : part)
+        if (!(std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '-' || c == '.'))
+          return false;
+      start = end + 1;
+    }
+    return true;
+  }
 };
 
 }  // namespace displayDemo

@@ -2,10 +2,9 @@
 
 // The stepper and swatch scene of the display demo, also drawn by the UI layer's tests: the
 // steppers of "assets/xml/ui/demo/stepper_swatches.xml" and a swatch selecter of five colour
-// schemes on a dark screen. Every UI event the screen gets goes to
-// `LayoutSceneState::onEvent` as "event <name> <data>".
+// schemes on a dark screen, clicked by scripts/stepper_swatches.txt. Every UI event the screen
+// gets goes to `LayoutSceneState::onEvent` as "event <name> <data>".
 
-#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -23,10 +22,6 @@ class StepperSwatchesState : public LayoutSceneState {
  public:
   StepperSwatchesState() : LayoutSceneState(LAYOUT) {}
   static constexpr const char* LAYOUT = "ui/demo/stepper_swatches";
-  // The scripted clicks (scripts/stepper_swatches.txt): plus of the percent stepper twice, then
-  // the third swatch.
-  static constexpr Click SCRIPT[] = {{10, 54, 31}, {20, 54, 31}, {30, 104, 118}};
-  static void scriptedInput(int64_t frame) { clicks(SCRIPT, frame); }
 
   // The layout asks the screen for the widgets it does not build itself: here the palette.
   vellum::core::Dynamic getRequest(const std::string& name, const Sender& sender,

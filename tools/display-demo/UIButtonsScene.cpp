@@ -1,7 +1,5 @@
 #include "UIButtonsScene.h"
 
-#include "ScriptedMouse.h"
-
 #include "kite/KtG.h"
 #include "kite/KtSprite.h"
 #include "kite/addons/ui/BorderDef.h"
@@ -93,23 +91,6 @@ void UIButtonsState::getEvent(const std::string& name, const Sender&,
   // The layout's own end of loading is not a button's.
   if (name == "finish_load") return;
   if (onEvent) onEvent("event " + name + " " + data.toString());
-}
-
-void uiButtonsInput(int64_t frame) {
-  using S = UIButtonsState;
-  switch (frame) {
-    case 10: pushMouse(SDL_MOUSEMOTION, S::DEFAULT_X, S::DEFAULT_Y); break;
-    case 16: pushMouse(SDL_MOUSEBUTTONDOWN, S::DEFAULT_X, S::DEFAULT_Y); break;
-    case 22: pushMouse(SDL_MOUSEBUTTONUP, S::DEFAULT_X, S::DEFAULT_Y); break;
-    case 30: pushMouse(SDL_MOUSEMOTION, S::TOGGLE_X, S::TOGGLE_Y); break;
-    case 36: pushMouse(SDL_MOUSEBUTTONDOWN, S::TOGGLE_X, S::TOGGLE_Y); break;
-    case 42: pushMouse(SDL_MOUSEBUTTONUP, S::TOGGLE_X, S::TOGGLE_Y); break;
-    case 50: pushMouse(SDL_MOUSEMOTION, 230, 140); break;  // over the disabled button
-    case 56: pushMouse(SDL_MOUSEBUTTONDOWN, 230, 140); break;
-    case 62: pushMouse(SDL_MOUSEBUTTONUP, 230, 140); break;
-    case 70: pushMouse(SDL_MOUSEMOTION, S::STYLED_X, S::STYLED_Y); break;
-    default: break;
-  }
 }
 
 }  // namespace displayDemo

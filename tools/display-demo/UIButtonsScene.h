@@ -10,7 +10,8 @@ namespace displayDemo {
 
 // The UI buttons scene: label buttons of several sizes from the stock button image, a toggle
 // button, a button styled per state, one with an icon, a sprite button whose label is a group,
-// and a disabled button. Every UI event it gets goes to `onEvent` as "event <name> <data>".
+// and a disabled button, clicked by scripts/ui_buttons.txt. Every UI event it gets goes to
+// `onEvent` as "event <name> <data>".
 // What it shows lies in the window's top-left PICTURE_WIDTH × PICTURE_HEIGHT and depends only
 // on the input and the number of frames, so a frame can be compared with a picture.
 class UIButtonsState : public kite::addons::ui::KtUIState {
@@ -20,18 +21,9 @@ class UIButtonsState : public kite::addons::ui::KtUIState {
   static constexpr int32_t PICTURE_HEIGHT = 200;
   static inline std::function<void(const std::string&)> onEvent;
 
-  // Screen points of the buttons the scripted input uses.
-  static constexpr int32_t DEFAULT_X = 60, DEFAULT_Y = 60;
-  static constexpr int32_t TOGGLE_X = 70, TOGGLE_Y = 100;
-  static constexpr int32_t STYLED_X = 190, STYLED_Y = 100;
-
   void create() override;
   void getEvent(const std::string& name, const Sender& sender, const vellum::core::Dynamic& data,
                 const Params& params) override;
 };
-
-// The scene's SDL mouse events at fixed frames: over, press and release on the default
-// button, the same on the toggle button (which toggles it), then resting over the styled one.
-void uiButtonsInput(int64_t frame);
 
 }  // namespace displayDemo

@@ -6,30 +6,38 @@
 //
 //   display-demo [--frames N] [--screenshot FILE] [--render tile|blit]
 //                [--scene NAME]   (the names are the table in run(), below)
+//                [--layout ID] [--script FILE]
 //
 // --frames ends the loop after N frames; --screenshot writes the last frame as PNG; --render
 // picks how the engine's camera draws (tile batches, the default, or a blitted buffer).
+// --script plays a script of input (InputScript.h) in place of the scene's own; the scenes
+// whose input is a file play theirs from tools/display-demo/scripts/ under the working folder.
+// --scene layout --layout ID shows any layout document by its id ("ui/demo/text") and prints
+// "event <name> <data>" for every UI event the screen gets (LayoutScene.h).
 // --scene tweens shows the engine's tweens alone instead: one dot per easing function running
 // to and fro along its lane, and a ball on a curved path that turns and changes colour.
 // --scene tilemap runs, in place of the sprites, a 100 x 60 tile map loaded from CSV text and
 // auto-tiled on the built-in sheet, which its camera scrolls across.
 // --scene buttons shows the engine's buttons alone: text buttons, a click area over a panel and
-// bars in every fill direction and UI bar style, filling over time. It pushes SDL mouse events
-// at fixed frames (over, press and release on "Play", a click on the area) and prints
+// bars in every fill direction and UI bar style, filling over time. Its script
+// (scripts/buttons.txt) moves over, presses and releases "Play", clicks the area, and it prints
 // "click <name>" for every click it gets.
 // --scene panels shows the UI layer's stock images and nine-slice panels alone (PanelsScene.h).
 // --scene entities shows every sample entity definition as entity sprites playing their
 // animations (EntitiesScene.h).
-// --scene ui-buttons shows the UI layer's buttons alone (UIButtonsScene.h); scripted SDL mouse
-// events hover, press and toggle them, and it prints "event <name> <data>" per UI event.
+// --scene ui-buttons shows the UI layer's buttons alone (UIButtonsScene.h); its script
+// (scripts/ui_buttons.txt) hovers, presses and toggles them, and it prints "event <name> <data>"
+// per UI event.
 // --scene cursor shows the keyboard cursor over two rows of boxes; it presses Tab, Down and
-// Shift with Tab and prints "cursor <event> <widget>" for each move (CursorScene.h).
+// Shift with Tab (scripts/cursor.txt) and prints "cursor <event> <widget>" for each move
+// (CursorScene.h).
 // --scene screen clicks buttons with the cursor by Enter and by a virtual pad's A and rests the
-// mouse until a tooltip shows; it prints the clicks and the tooltips (ScreenScene.h).
+// mouse until a tooltip shows (scripts/screen.txt); it prints the clicks and the tooltips
+// (ScreenScene.h).
 // --scene tooltips shows tooltip boxes against plain widgets on each side (TooltipsScene.h).
 // --scene text_input shows the editable fields of "assets/xml/ui/demo/text_input.xml" alone
-// (TextInputScene.h); at fixed frames it clicks into the first, types "Ab1" and a Backspace, and
-// prints "event <name> <text>" for every UI event the screen gets.
+// (TextInputScene.h); it clicks into the first, types "Ab1" and a Backspace
+// (scripts/text_input.txt), and prints "event <name> <text>" for every UI event the screen gets.
 // --scene menus shows a tab menu and two drop-down menus clicked by scripted input and prints
 // what it clicks and the UI events it gets (MenusScene.h).
 // --scene choices shows check boxes, a paging radio group, a list and gradient buttons
@@ -44,17 +52,21 @@
 // on the second button, flashing from frame 30 (GameScreenScene.h); --scene game_dialog opens
 // the generic confirmation dialog over that screen at frame 10.
 // --scene battlefield shows the sample battle map with its placement grid (BattlefieldScene.h).
+// --scene battle-effects shows floating numbers of every kind in both art styles, a psi ball in
+// flight and a bomb counting down (BattleEffectsScene.h); it prints "bomb" when the bomb goes.
 
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <numbers>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include <SDL.h>
 
+#include "BattleEffectsScene.h"
 #include "BattlefieldScene.h"
 #define BUTTONS_SCENE_DEFINE
 #include "ButtonsScene.h"
@@ -67,8 +79,9 @@
 #include "EntitiesScene.h"
 #include "MenusScene.h"
 #include "PanelsScene.h"
+#include "InputScript.h"
+#include "LayoutScene.h"
 #include "ScreenScene.h"
-#include "ScriptedMouse.h"
 #include "TooltipsScene.h"
 #include "UIButtonsScene.h"
 #define TEXT_INPUT_SCENE_DEFINE
@@ -118,48 +131,6 @@ using namespace vellum;
 namespace {
 
 constexpr double PI = std::numbers::pi;
-
-using displayDemo::pushMouse;
-
-// The buttons scene's input: SDL mouse events at fixed frames, as a person would make them.
-void scriptedMouse(int64_t frame) {
-  switch (frame) {
-    case 10: pushMouse(SDL_MOUSEMOTION, 60, 30); break;  // over "Play"
-    case 20: pushMouse(SDL_MOUSEBUTTONDOWN, 60, 30); break;
-    case 26: pushMouse(SDL_MOUSEBUTTONUP, 60, 30); break;
-    case 40: pushMouse(SDL_MOUSEMOTION, 80, 80); break;  // over the click area
-    case 46: pushMouse(SDL_MOUSEBUTTONDOWN, 80, 80); break;
-    case 52: pushMouse(SDL_MOUSEBUTTONUP, 80, 80); break;
-    case 60: pushMouse(SDL_MOUSEMOTION, 160, 30); break;  // resting over "Options"
-    default: break;
-  }
-}
-
-// The text input scene's input: a click into the plain field, then "Ab1" and a Backspace.
-void scriptedTyping(int64_t frame) {
-  auto mouse = [](uint32_t type) { pushMouse(type, 40, 30); };
-  auto key = [](SDL_Keycode sym, SDL_Scancode scan, uint16_t mod) {
-    for (uint32_t type : {SDL_KEYDOWN, SDL_KEYUP}) {
-      SDL_Event e{};
-      e.type = type;
-      e.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
-      e.key.keysym.sym = sym;
-      e.key.keysym.scancode = scan;
-      e.key.keysym.mod = mod;
-      SDL_PushEvent(&e);
-    }
-  };
-  switch (frame) {
-    case 10: mouse(SDL_MOUSEMOTION); break;
-    case 12: mouse(SDL_MOUSEBUTTONDOWN); break;
-    case 14: mouse(SDL_MOUSEBUTTONUP); break;
-    case 20: key(SDLK_a, SDL_SCANCODE_A, KMOD_LSHIFT); break;
-    case 24: key(SDLK_b, SDL_SCANCODE_B, KMOD_NONE); break;
-    case 28: key(SDLK_1, SDL_SCANCODE_1, KMOD_NONE); break;
-    case 34: key(SDLK_BACKSPACE, SDL_SCANCODE_BACKSPACE, KMOD_NONE); break;
-    default: break;
-  }
-}
 
 // A picture made in code: rings of colour on a clear field, soft at the rim, with one
 // quarter in the other colours so that its turn shows.
@@ -374,37 +345,38 @@ class TilemapState : public kite::KtState {
 
 // A scene: the state it starts in; whether it stands alone (no display-list scene behind it);
 // whether it is quiet (no status line, so its frames depend on nothing but their count and its
-// scripted input); the input it scripts each frame.
+// scripted input); the input it scripts each frame, in code or as a file of scripts/.
 struct Scene {
   const char* name;
   const core::ClassInfo& (*first)();
   bool alone;
   bool quiet;
   void (*script)(int64_t frame);
+  const char* scriptFile = nullptr;
 };
 
 constexpr Scene SCENES[] = {
     {"sprites", &SpriteState::staticClass, false, false, nullptr},
     {"tweens", &TweenState::staticClass, true, false, nullptr},
     {"tilemap", &TilemapState::staticClass, false, false, nullptr},
-    {"buttons", &displayDemo::ButtonsState::staticClass, true, false, &scriptedMouse},
+    {"buttons", &displayDemo::ButtonsState::staticClass, true, false, nullptr, "buttons.txt"},
     {"panels", &displayDemo::PanelsState::staticClass, true, true, nullptr},
     {"entities", &displayDemo::EntitiesState::staticClass, true, true, nullptr},
     {"battlefield", &displayDemo::BattlefieldState::staticClass, true, true, nullptr},
+    {"battle-effects", &displayDemo::BattleEffectsState::staticClass, true, true, nullptr},
     {"ui-buttons", &displayDemo::UIButtonsState::staticClass, true, true,
-     &displayDemo::uiButtonsInput},
+     nullptr, "ui_buttons.txt"},
     {"choices", &displayDemo::ChoicesState::staticClass, true, true, &displayDemo::choicesInput},
     {"tooltips", &displayDemo::TooltipsState::staticClass, true, true, nullptr},
-    {"stepper_swatches", &displayDemo::StepperSwatchesState::staticClass, true, true,
-     &displayDemo::StepperSwatchesState::scriptedInput},
-    {"text_input", &displayDemo::TextInputState::staticClass, true, true, &scriptedTyping},
+    {"stepper_swatches", &displayDemo::StepperSwatchesState::staticClass, true, true, nullptr,
+     "stepper_swatches.txt"},
+    {"text_input", &displayDemo::TextInputState::staticClass, true, true, nullptr,
+     "text_input.txt"},
     {"menus", &displayDemo::MenusState::staticClass, true, true, nullptr},
-    {"controls", &displayDemo::ControlsState::staticClass, true, true,
-     &displayDemo::ControlsState::scriptedInput},
-    {"cursor", &displayDemo::CursorState::staticClass, true, false,
-     &displayDemo::CursorState::scriptedKeys},
-    {"screen", &displayDemo::ScreenState::staticClass, true, false,
-     &displayDemo::ScreenState::scriptedInput},
+    {"controls", &displayDemo::ControlsState::staticClass, true, true, nullptr, "controls.txt"},
+    {"cursor", &displayDemo::CursorState::staticClass, true, false, nullptr, "cursor.txt"},
+    {"screen", &displayDemo::ScreenState::staticClass, true, false, nullptr, "screen.txt"},
+    {"layout", &displayDemo::LayoutState::staticClass, true, true, nullptr},
     {"game_screen", &displayDemo::GameScreenState::staticClass, true, true,
      &displayDemo::GameScreenState::scriptedFlash},
     {"game_dialog", &displayDemo::GameScreenState::staticClass, true, true,
@@ -428,7 +400,18 @@ int run(int argc, char** argv) {
   std::string screenshot;
   bool blit = false;
   std::string sceneName = "sprites";
+  std::string layoutId, scriptFile;
   for (int i = 1; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--layout") == 0 && i + 1 < argc) {
+      layoutId = argv[++i];
+      if (!displayDemo::LayoutState::isLayoutId(layoutId))
+        throw core::Error("--layout takes a layout id such as ui/demo/text");
+      continue;
+    }
+    if (std::strcmp(argv[i], "--script") == 0 && i + 1 < argc) {
+      scriptFile = argv[++i];
+      continue;
+    }
     if (std::strcmp(argv[i], "--scene") == 0 && i + 1 < argc) {
       sceneName = argv[++i];
       if (!findScene(sceneName)) throw core::Error("--scene takes " + sceneNames());
@@ -447,6 +430,19 @@ int run(int argc, char** argv) {
     }
   }
   const Scene& scene = *findScene(sceneName);
+  if ((sceneName == "layout") != !layoutId.empty())
+    throw core::Error("--scene layout goes with --layout ID, and --layout with it");
+  displayDemo::LayoutState::layoutId = layoutId;
+  std::optional<displayDemo::InputScript> script;
+  if (scriptFile.empty() && scene.scriptFile)
+    scriptFile = std::string("tools/display-demo/scripts/") + scene.scriptFile;
+  if (!scriptFile.empty()) {
+    std::vector<std::string> errors;
+    script = displayDemo::InputScript::load(scriptFile, errors);
+    for (const std::string& error : errors) std::fprintf(stderr, "%s\n", error.c_str());
+    if (!script) return 2;
+    script->plugPad();
+  }
   const bool panels = scene.quiet;
   const bool tweens = scene.alone;
 
@@ -591,7 +587,10 @@ int run(int argc, char** argv) {
     stage->addEventListener(events::Event::ENTER_FRAME, [&](events::Event&) {
       ++frames;
       animate();
-      if (scene.script) scene.script(frames);
+      if (script)
+        script->play(frames);
+      else if (scene.script)
+        scene.script(frames);
       if (maxFrames >= 0 && frames >= maxFrames) app->quit(0);
     });
   });
@@ -599,6 +598,7 @@ int run(int argc, char** argv) {
 
   int code = app->exec();
   if (!screenshot.empty()) app->saveScreenshot(screenshot);
+  if (script) script->unplugPad();
   return code;
 }
 
@@ -613,6 +613,11 @@ VELLUM_DEFINE_CLASS(SpriteState, "displayDemo.SpriteState", kite::KtState) {
 }
 
 VELLUM_DEFINE_CLASS(TweenState, "displayDemo.TweenState", kite::KtState) {
+  c.constructor();
+}
+
+VELLUM_DEFINE_CLASS(displayDemo::LayoutState, "displayDemo.LayoutState",
+                    kite::addons::ui::KtUIState) {
   c.constructor();
 }
 

@@ -1746,7 +1746,7 @@ int32_t KtUI::screenWidth() {
   return screen ? Num::toInt(screen->get_width(), 0) : KtG::width;
 }
 
-int32_t KtUI::screenHeight() {
+double KtUI::screenHeight() {
   Ref<KtSprite> screen = hasAsset("screen") ? getAsset("screen") : nullptr;
   return screen ? Num::toInt(screen->get_height(), 0) : KtG::height;
 }

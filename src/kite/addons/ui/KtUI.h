@@ -352,9 +352,10 @@ class KtUI : public KtUIGroup, public IEventGetter {
   virtual vellum::core::Ref<kite::math::KtPoint> getResizeRatio(
       const vellum::xml::XmlElement& element, int32_t defaultAxis = 1);
   // The width and height of the widget "screen" (here or in an enclosing layout), else the
-  // game's.
+  // game's. The height is a double holding a whole number, as layouts compute heights in
+  // doubles.
   virtual int32_t screenWidth();
-  virtual int32_t screenHeight();
+  virtual double screenHeight();
   virtual void _loadPosition(const vellum::xml::XmlElement& element,
                              const vellum::core::Ref<kite::KtObject>& widget);
   virtual double _getAnchorPos(const vellum::core::Ref<kite::KtObject>& widget,

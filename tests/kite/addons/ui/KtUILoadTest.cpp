@@ -637,6 +637,9 @@ TEST_F(KtUILoadTest, ModesShowHideAndTargets) {
   ui->_asset_index["screen"] = make<KtUIRegion>(0, 0, 640, 480);
   EXPECT_EQ(nested->screenWidth(), 640);
   EXPECT_EQ(nested->screenHeight(), 480);
+  ui->_asset_index["screen"] = make<KtUIRegion>(0, 0, 640.5, 480.75);
+  EXPECT_EQ(nested->screenWidth(), 640);
+  EXPECT_EQ(nested->screenHeight(), 480.0) << "a whole number";
 }
 
 TEST_F(KtUILoadTest, TagLookupsAndSlots) {
@@ -676,6 +679,10 @@ TEST_F(KtUILoadTest, NestedLayouts) {
   EXPECT_FALSE(ui->getVariable("own"));
   EXPECT_FALSE(inner->hasAsset("screen", false));
   EXPECT_TRUE(ui->getAsset("anon")) << "the walk registers it under its id";
+  EXPECT_FALSE(ui->getAsset("child")) << "lookups never search a nested layout";
+  EXPECT_FALSE(ui->hasAsset("child"));
+  EXPECT_EQ(inner->getAsset("anon"), ui->getAsset("anon")) << "then the enclosing layouts";
+  EXPECT_FALSE(inner->getAsset("anon", false));
   EXPECT_EQ(std::dynamic_pointer_cast<KtUI>(ui->_loadLayout(xml("<ui id='Anon'/>")))->name, "")
       << "an id without a merged definition gives the engine no name";
   // Each nested layout's "finish_load" (sent while it loads, before it has its name) reached

@@ -28,7 +28,9 @@ void AchievementPopup::resetStatics() {
   ActivePopup = nullptr;
 }
 
-void AchievementPopup::startAnimation() { _animating = true; }
+void AchievementPopup::startAnimation() {
+  _animating = true;
+}
 
 void AchievementPopup::finishAnimation() {
   _animating = false;

@@ -36,7 +36,9 @@ void CustomUIGroup::removeAsset(const Member& widget, bool splice) {
   if (group) group->remove(widget, splice);
 }
 
-void CustomUIGroup::onInit() { buildAssetIndex(); }
+void CustomUIGroup::onInit() {
+  buildAssetIndex();
+}
 
 void CustomUIGroup::buildAssetIndex() {
   if (!group) return;

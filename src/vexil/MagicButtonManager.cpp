@@ -206,7 +206,8 @@ Ref<KtSprite> MagicButtonManager::makeMagicButton(const Ref<KtUI>& ui, XmlElemen
     registration = hotkey;
   }
 
-  if (XmlElement sprite = info.element("sprite")) {
+  if (info.hasElement("sprite")) {
+    XmlElement sprite = info.element("sprite");
     std::string src = U::xml_str(sprite, "src");
     replaceAll(src, "%CONSOLE%", console);
     replaceAll(src, "%BUTTON%", button);
@@ -237,7 +238,8 @@ Ref<KtSprite> MagicButtonManager::makeMagicButton(const Ref<KtUI>& ui, XmlElemen
     widget->dirty = true;
     glyph->set_x(group->x);
     text->set_x(group->x + glyph->get_width());
-    if (XmlElement textChild = info.element("text")) {
+    if (info.hasElement("text")) {
+      XmlElement textChild = info.element("text");
       double w = ui->_loadWidth(textChild, text->get_width());
       text->set_autoSize(false);
       text->set_text(text->text);

@@ -21,7 +21,8 @@ class State_Options : public kite::addons::ui::KtUIPopup {
 
   // The option trees (the game's options first, the folder settings second), the kind of
   // screen it was opened from and where its layout goes.
-  void init(std::shared_ptr<OptionsArray> options = nullptr, enums::GameState from = enums::GameState::Title,
+  void init(std::shared_ptr<OptionsArray> options = nullptr,
+            enums::GameState from = enums::GameState::Title,
             const vellum::core::Ref<kite::math::KtPoint>& offset = nullptr);
 
   std::shared_ptr<OptionsArray> optionsArray;

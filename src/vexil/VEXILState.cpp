@@ -16,8 +16,10 @@
 #include "vexil/HintBucket.h"
 #include "vexil/Main.h"
 #include "vexil/OmniData.h"
+#include "vexil/OptionsData.h"
 #include "vexil/State_Options.h"
 #include "vexil/VEXILStateModule.h"
+#include "vexil/VirtualMouse.h"
 
 namespace com::corvanta::vexil {
 
@@ -30,6 +32,7 @@ void VEXILState::resetStatics() {
   timeMult = 1;
   roundPositions = true;
   lastInputMoved = LAST_INPUT_MOUSE;
+  virtualMouse = nullptr;
   _flashFx = nullptr;
   _flashAlpha = 0;
   _flashAlphaDown = 0;
@@ -107,7 +110,9 @@ void VEXILState::VEXILFlash(uint32_t color, double duration, bool force) {
   _flashFx->set_alpha(_flashAlpha);
 }
 
-void VEXILState::baseCloseSubState() { KtUIState::closeSubState(); }
+void VEXILState::baseCloseSubState() {
+  KtUIState::closeSubState();
+}
 
 void VEXILState::closeSubState() {
   baseCloseSubState();
@@ -195,8 +200,10 @@ Ref<kite::input::actions::KtActionSet> VEXILState::setupMenuActions(const std::s
     std::initializer_list<int32_t> buttons;
   };
   static const Defaults table[] = {
-      {"menu_down", {Button::DPAD_DOWN, Button::LEFT_STICK_DIGITAL_DOWN, Button::RIGHT_STICK_DIGITAL_DOWN}},
-      {"menu_left", {Button::DPAD_LEFT, Button::LEFT_STICK_DIGITAL_LEFT, Button::RIGHT_STICK_DIGITAL_LEFT}},
+      {"menu_down",
+       {Button::DPAD_DOWN, Button::LEFT_STICK_DIGITAL_DOWN, Button::RIGHT_STICK_DIGITAL_DOWN}},
+      {"menu_left",
+       {Button::DPAD_LEFT, Button::LEFT_STICK_DIGITAL_LEFT, Button::RIGHT_STICK_DIGITAL_LEFT}},
       {"menu_right",
        {Button::DPAD_RIGHT, Button::LEFT_STICK_DIGITAL_RIGHT, Button::RIGHT_STICK_DIGITAL_RIGHT}},
       {"menu_up", {Button::DPAD_UP, Button::LEFT_STICK_DIGITAL_UP, Button::RIGHT_STICK_DIGITAL_UP}},
@@ -222,6 +229,15 @@ Ref<kite::input::actions::KtActionSet> VEXILState::setupMenuActions(const std::s
   return set;
 }
 
+void VEXILState::refreshVirtualMouse() {
+  const Ref<OmniData>& hub = Main::OMNI;
+  if (!hub || !hub->options || !virtualMouse) return;
+  std::string device = hub->options->getString("controls.device");
+  std::string prefix = "controls." + device + ".virtual_mouse.";
+  virtualMouse->refreshFromOptions(hub->options->getString(prefix + "speed"),
+                                   hub->options->getString(prefix + "acceleration"));
+}
+
 int32_t VEXILState::fps() {
   Ref<kite::KtState> state = kite::KtG::get_state();
   auto* screen = dynamic_cast<VEXILState*>(state.get());
@@ -229,7 +245,9 @@ int32_t VEXILState::fps() {
   return screen->module->currentFps();
 }
 
-IVEXILState::Basic VEXILState::add(const Basic& object) { return KtUIState::add(object); }
+IVEXILState::Basic VEXILState::add(const Basic& object) {
+  return KtUIState::add(object);
+}
 
 IVEXILState::Basic VEXILState::remove(const Basic& object, bool splice) {
   return KtUIState::remove(object, splice);

@@ -16,6 +16,7 @@ class KtActionSet;
 namespace com::corvanta::vexil {
 
 class VEXILStateModule;
+class VirtualMouse;
 
 // The base of the game's screens. It makes its companion module at create and hands it most
 // of its work; of its own it keeps the game clock (`elapsed`, the engine's step time scaled by
@@ -40,6 +41,8 @@ class VEXILState : public kite::addons::ui::KtUIState, public IVEXILState {
   static inline double timeMult = 1;
   static inline bool roundPositions = true;
   static inline int32_t lastInputMoved = LAST_INPUT_MOUSE;
+  // The one software mouse, made with the first screen.
+  static inline vellum::core::Ref<VirtualMouse> virtualMouse;
   static inline vellum::core::Ref<kite::KtSprite> _flashFx;
   static inline double _flashAlpha = 0;
   static inline double _flashAlphaDown = 0;
@@ -94,6 +97,8 @@ class VEXILState : public kite::addons::ui::KtUIState, public IVEXILState {
   // The callbacks of every loaded action.
   static void sendActionAnalog(AnalogAction& action);
   static void sendActionDigital(DigitalAction& action);
+  // The virtual mouse's speed and acceleration from the options of the device in use.
+  static void refreshVirtualMouse();
   // Gives each menu action of the set that has no input yet its default gamepad buttons (pad
   // 0, just pressed); the set, or none for a name the action manager does not know.
   static vellum::core::Ref<kite::input::actions::KtActionSet> setupMenuActions(

@@ -3,23 +3,28 @@
 #include <cmath>
 
 #include "kite/KtG.h"
-#include "kite/addons/ui/KtUI.h"
-#include "kite/addons/ui/KtUIPopup.h"
-#include "kite/math/KtPoint.h"
+#include "kite/KtGame.h"
+#include "kite/KtObject.h"
 #include "kite/addons/ui/KtMultiGamepad.h"
 #include "kite/addons/ui/KtMultiKey.h"
+#include "kite/addons/ui/KtUI.h"
 #include "kite/addons/ui/KtUICursor.h"
+#include "kite/addons/ui/KtUIPopup.h"
+#include "kite/addons/ui/U.h"
 #include "kite/input/actions/KtActionDigital.h"
 #include "kite/input/actions/KtActionInput.h"
 #include "kite/input/actions/KtActionManager.h"
 #include "kite/input/actions/KtActionSet.h"
-#include "kite/addons/ui/U.h"
 #include "kite/input/gamepad/KtGamepad.h"
 #include "kite/input/gamepad/KtGamepadManager.h"
 #include "kite/input/mouse/KtMouse.h"
-#include "kite/KtGame.h"
+#include "kite/math/KtPoint.h"
 #include "kite/system/frontEnds/CameraFrontEnd.h"
 #include "kite/util/KtTimer.h"
+#include "loom/app/Application.h"
+#include "loom/ui/Mouse.h"
+#include "loom/ui/Window.h"
+#include "vellum/core/Boxed.h"
 #include "vellum/core/Num.h"
 #include "vellum/core/Reflect.h"
 #include "vellum/display/Stage.h"
@@ -29,6 +34,7 @@
 #include "vexil/HotKeys.h"
 #include "vexil/IVEXILState.h"
 #include "vexil/LocalTimerModule.h"
+#include "vexil/MagicButtonManager.h"
 #include "vexil/Main.h"
 #include "vexil/OmniData.h"
 #include "vexil/OptionsData.h"
@@ -36,6 +42,7 @@
 #include "vexil/State_Battle.h"
 #include "vexil/UU.h"
 #include "vexil/VEXILState.h"
+#include "vexil/VirtualMouse.h"
 
 namespace com::corvanta::vexil {
 
@@ -76,8 +83,13 @@ void VEXILStateModule::init(vellum::core::Object* ownerObject) {
 void VEXILStateModule::createBefore() {
   IVEXILState* s = owner();
   if (!s) return;
-  s->setupActions();
+  // The module's own set-up: a dialog's setupActions (which also notes the parent's set) is
+  // not part of its creation.
+  setupActions();
   s->set__makeCursor(true);
+  if (!VEXILState::virtualMouse) VEXILState::virtualMouse = make<VirtualMouse>();
+  VEXILState::refreshVirtualMouse();
+  magicButtonManager = make<MagicButtonManager>();
   if (KtG::cameras) KtG::cameras->set_bgColor(0xFF000000u);
   VEXILState::timeMult = 1;
 }
@@ -93,6 +105,7 @@ void VEXILStateModule::createAfter() {
   } else {
     s->set_usingGamepad(true);
     menuCursorActions();
+    if (magicButtonManager) magicButtonManager->refresh(s->get__ui());
   }
   if (KtG::mouse) KtG::mouse->set_visible(true);
   make<kite::util::KtTimer>()->start(
@@ -103,17 +116,50 @@ void VEXILStateModule::createAfter() {
   menuCursorActions();
 }
 
-void VEXILStateModule::onHotKey(const std::string&, int32_t, int32_t) {}
+void VEXILStateModule::onHotKey(const std::string& name, int32_t value, int32_t kind) {
+  const Ref<VirtualMouse>& mouse = VEXILState::virtualMouse;
+  if (!mouse) return;
+  if (kind == 1) {
+    if (name == "arrow_h")
+      mouse->set_moveX(value);
+    else if (name == "arrow_v")
+      mouse->set_moveY(value);
+  } else if (kind == 2 && name == "click") {
+    IVEXILState* s = owner();
+    Ref<KtUICursor> cursor = s ? s->get_cursor() : nullptr;
+    if (cursor && cursor->visible) jumpToCursor();
+    mouse->press(-1);
+  } else if (kind == -1 && name == "click") {
+    mouse->release(-1);
+  }
+}
 
-void VEXILStateModule::jumpToCursor() {}
+void VEXILStateModule::jumpToCursor() {
+  IVEXILState* s = owner();
+  Ref<KtUICursor> cursor = s ? s->get_cursor() : nullptr;
+  if (!cursor) return;
+  KtUICursor::Widget widget = cursor->getCurrentWidget();
+  auto* sprite = dynamic_cast<kite::KtObject*>(widget.get());
+  if (!sprite) return;
+  auto* app = loom::app::Application::current();
+  loom::ui::Window* window = app ? app->get_window().get() : nullptr;
+  loom::ui::Mouse::warp(vellum::core::Num::toInt(sprite->x + widget->get_width() * 0.5),
+                        vellum::core::Num::toInt(sprite->y + widget->get_height() * 0.5), window);
+}
 
 void VEXILStateModule::refreshGamepad() {
   IVEXILState* s = owner();
   if (s && s->get__ui()) {
     Ref<KtGamepad> pad = KtG::gamepads ? KtG::gamepads->firstActive : nullptr;
     s->set_gamepad(pad);
+    UU::updateGamepadModel(pad);
     if (Ref<KtUICursor> cursor = s->get_cursor()) cursor->set_gamepad(pad);
+    if (magicButtonManager) {
+      magicButtonManager->set_gamepad(pad);
+      magicButtonManager->refresh(s->get__ui());
+    }
     menuCursorActions();
+    VEXILState::refreshVirtualMouse();
   }
   registerHotKeys();
 }
@@ -131,11 +177,16 @@ void VEXILStateModule::setupActions() {
   if (set->name != "MenuControls" || !set->digitalActions) return;
   for (const Action& action : *set->digitalActions) {
     if (!action) continue;
-    if (action->name == "menu_left") aCursorLeft = action;
-    else if (action->name == "menu_right") aCursorRight = action;
-    else if (action->name == "menu_up") aCursorUp = action;
-    else if (action->name == "menu_down") aCursorDown = action;
-    else if (action->name == "menu_select") aCursorSelect = action;
+    if (action->name == "menu_left")
+      aCursorLeft = action;
+    else if (action->name == "menu_right")
+      aCursorRight = action;
+    else if (action->name == "menu_up")
+      aCursorUp = action;
+    else if (action->name == "menu_down")
+      aCursorDown = action;
+    else if (action->name == "menu_select")
+      aCursorSelect = action;
   }
 }
 
@@ -196,34 +247,69 @@ void VEXILStateModule::registerHotKeys() {
   }
 }
 
-Dynamic VEXILStateModule::getRequest(const std::string&, const Sender&, const Dynamic&,
-                                     const Params&) {
-  return Dynamic();
+Dynamic VEXILStateModule::getRequest(const std::string& name, const Sender& sender, const Dynamic&,
+                                     const Params& params) {
+  if (name != "ui_get:magic_button" || !magicButtonManager) return Dynamic();
+  auto ui = std::dynamic_pointer_cast<kite::addons::ui::KtUI>(
+      static_cast<std::shared_ptr<kite::addons::ui::IKtUIWidget>>(sender));
+  vellum::xml::XmlElement element;
+  if (params && !params->empty()) {
+    element = vellum::core::unbox<vellum::xml::XmlElement>((*params)[0]).value_or(element);
+  }
+  Ref<kite::KtSprite> button = magicButtonManager->makeMagicButton(ui, element);
+  if (!button) return Dynamic();
+  return Dynamic(Ref<vellum::core::Object>(button));
 }
 
 void VEXILStateModule::getEvent(const std::string& name, const Sender&, const Dynamic&,
-                                const Params&) {
+                                const Params& params) {
+  UU::checkClickSound(name, params ? std::optional<std::vector<Dynamic>>(*params) : std::nullopt);
   if (name == "finish_load") onLoad();
 }
 
 Ref<KtUICursor> VEXILStateModule::createCursor() {
   IVEXILState* s = owner();
   double factor = KtG::height / 1200.0;
-  std::optional<std::string> finger =
-      kite::addons::ui::U::loadMonoScaledImage(kite::addons::ui::U::gfx("finger", "_hd", "ui"),
-                                               factor);
+  std::optional<std::string> finger = kite::addons::ui::U::loadMonoScaledImage(
+      kite::addons::ui::U::gfx("finger", "_hd", "ui"), factor);
   kite::system::KtGraphicAsset image;
   if (finger) image = *finger;
   KtUICursor::Callback callback;
   if (s) {
     // The owner outlives its cursor, which it destroys with its members.
-    callback = [s](const std::string& code, const Sender& widget) { s->onCursorEvent(code, widget); };
+    callback = [s](const std::string& code, const Sender& widget) {
+      s->onCursorEvent(code, widget);
+    };
   }
   return make<KtUICursor>(callback, KtUICursor::INPUT_KEYS, KtUICursor::KEYS_TAB, image);
 }
 
 void VEXILStateModule::onLoad() {
   initRound();
+  initCursor();
+}
+
+void VEXILStateModule::initCursor() {
+  IVEXILState* s = owner();
+  if (!s) return;
+  Ref<KtGamepad> pad = KtG::gamepads ? KtG::gamepads->firstActive : nullptr;
+  s->set_gamepad(pad);
+  UU::updateGamepadModel(pad);
+  UU::initCursor(s->get_cursor(), pad, VEXILState::lastInputMoved);
+}
+
+void VEXILStateModule::cursorCheck(double e) {
+  IVEXILState* s = owner();
+  if (!s) return;
+  Ref<KtUICursor> cursor = s->get_cursor();
+  s->set_gamepad(UU::gamepadCheck(s->get_gamepad(), cursor, magicButtonManager, s->get__ui(), e,
+                                  VEXILState::lastInputMoved));
+  VEXILState::lastInputMoved =
+      UU::checkLastInputMoved(s->get_gamepad(), cursor, lastMouseX, lastMouseY);
+  if (KtG::mouse) {
+    lastMouseX = vellum::core::Num::toInt(KtG::mouse->x);
+    lastMouseY = vellum::core::Num::toInt(KtG::mouse->y);
+  }
 }
 
 void VEXILStateModule::initRound() {
@@ -233,7 +319,12 @@ void VEXILStateModule::initRound() {
 }
 
 void VEXILStateModule::update(double e) {
+  IVEXILState* s = owner();
+  if (s && !s->get_usingGamepad()) cursorCheck(e);
+  if (destroyed) return;
   if (const Ref<HotKeys>& keys = hotKeys()) keys->checkKeys();
+  if (destroyed) return;
+  if (VEXILState::virtualMouse) VEXILState::virtualMouse->update(e);
   VEXILState::elapsed = e * VEXILState::timeMult;
   if (_hasTimers && _localTimer) _localTimer->update(VEXILState::elapsed);
 }
@@ -249,6 +340,10 @@ void VEXILStateModule::timer(const std::string& id, double time,
 
 void VEXILStateModule::destroy() {
   destroyed = true;
+  if (magicButtonManager) {
+    magicButtonManager->destroy();
+    magicButtonManager = nullptr;
+  }
   if (_ownerIsScreen) {
     while (!AchievementPopup::Queue.empty()) {
       Ref<AchievementPopup> last = AchievementPopup::Queue.back();
@@ -319,7 +414,8 @@ void VEXILStateModule::showAchievementPopup(const Ref<vellum::core::Object>& ach
   IVEXILState* s = owner();
   if (!s) return;
   auto banner = make<AchievementPopup>(
-      achievement, AchievementPopup::Completion::bind(this, &VEXILStateModule::onAchievementPopupFinish));
+      achievement,
+      AchievementPopup::Completion::bind(this, &VEXILStateModule::onAchievementPopupFinish));
   s->add(banner);
   AchievementPopup::Queue.push_back(banner);
   AchievementPopup::processNext();
@@ -357,7 +453,9 @@ int32_t VEXILStateModule::currentFps() {
   return vellum::core::Num::toInt(_frameCount / interval);
 }
 
-double VEXILStateModule::intervalTime() { return (_currentTime - _itvTime) / 1000.0; }
+double VEXILStateModule::intervalTime() {
+  return (_currentTime - _itvTime) / 1000.0;
+}
 
 int32_t VEXILStateModule::rollingAverageFps() {
   double seconds = _rollingTime / 1000.0;
@@ -371,7 +469,9 @@ int32_t VEXILStateModule::averageFps() {
   return vellum::core::Num::roundInt(_totalCount / seconds);
 }
 
-double VEXILStateModule::runningTime() { return (_currentTime - _initTime) / 1000.0; }
+double VEXILStateModule::runningTime() {
+  return (_currentTime - _initTime) / 1000.0;
+}
 
 void VEXILStateModule::updateFPS(vellum::events::Event&) {
   if (destroyed || !_rollingArray) return;

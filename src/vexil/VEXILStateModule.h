@@ -31,6 +31,7 @@ namespace com::corvanta::vexil {
 class AchievementPopup;
 class IVEXILState;
 class LocalTimerModule;
+class MagicButtonManager;
 
 // The companion of every game screen and game dialog: what the two kinds of UI state share
 // (hot keys to the virtual mouse, menu actions and the UI cursor, screen-local timers, the
@@ -58,6 +59,7 @@ class VEXILStateModule : public vellum::core::Object {
 
   IVEXILState* state = nullptr;
   bool destroyed = false;
+  vellum::core::Ref<MagicButtonManager> magicButtonManager;
 
   // Frame-rate figures; times are the game's ticks in milliseconds.
   int32_t _itvTime = 0;
@@ -93,8 +95,7 @@ class VEXILStateModule : public vellum::core::Object {
   virtual void onHotKey(const std::string& name, int32_t value, int32_t kind);
   virtual void jumpToCursor();
   virtual vellum::core::Dynamic getRequest(const std::string& name, const Sender& sender,
-                                           const vellum::core::Dynamic& data,
-                                           const Params& params);
+                                           const vellum::core::Dynamic& data, const Params& params);
   virtual void refreshGamepad();
   // Activates the owner's action set for every device and, for "MenuControls", picks out the
   // five menu actions. An empty name or one that names no loaded set changes nothing.
@@ -111,6 +112,10 @@ class VEXILStateModule : public vellum::core::Object {
                         const vellum::core::Dynamic& data, const Params& params);
   virtual vellum::core::Ref<kite::addons::ui::KtUICursor> createCursor();
   virtual void onLoad();
+  // The mouse-mode watch: adopts a pad that becomes active, drops one that went, and notes
+  // which kind of input moved last (a mouse move hides the cursor).
+  virtual void cursorCheck(double elapsed);
+  virtual void initCursor();
   virtual void initRound();
   virtual void update(double elapsed);
   virtual void destroy();

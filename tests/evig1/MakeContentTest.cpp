@@ -154,6 +154,15 @@ TEST_F(MakeContentTest, MakesTheGameFontsAndListsEveryOtherAssetFile) {
   expected.push_back({"assets/gfx/_hd/ui/finger.png", "assets/gfx/_hd/ui/finger.png", "IMAGE"});
   // The main object's drawn pointer.
   expected.push_back({"assets/gfx/_hd/ui/cursor.png", "assets/gfx/_hd/ui/cursor.png", "IMAGE"});
+
+  // The input glyphs of two pad models.
+  for (const char* model : {"xbox360", "ps4"})
+    for (const char* button : {"a", "b", "x", "y", "start", "dpad_up", "dpad_down", "dpad_left",
+                               "dpad_right", "blank"}) {
+      const std::string id =
+          std::string("assets/gfx/_hd/ui/glyphs/") + model + "/" + button + ".png";
+      expected.push_back({id, id, "IMAGE"});
+    }
   // The sample creatures' sheets and colour layers, and the archer's atlas description.
   for (const char* sheet :
        {"enemies/mire_rat", "enemies/bog_hulk", "enemies/bog_hulk_moss", "enemies/bog_hulk_mud",

@@ -109,7 +109,9 @@ TEST_F(CustomUIGroupTest, RemoveAssetLeavesOrClosesTheSlotAndBypassesTheGroupsRe
     g->removeAsset(b, c.splice);
     EXPECT_EQ(g->group->length, c.length) << c.splice;
     EXPECT_EQ(slotOf(*g, d), c.thirdAt) << c.splice;
-    if (!c.splice) EXPECT_EQ((*g->group->members)[1], nullptr);
+    if (!c.splice) {
+      EXPECT_EQ((*g->group->members)[1], nullptr);
+    }
     EXPECT_EQ(g->get_width(), width) << "bounds are not recomputed";
     EXPECT_EQ(b->x, bx) << "the widget keeps its absolute position";
     EXPECT_FALSE(b->get_destroyed());

@@ -156,8 +156,15 @@ TEST_F(DataLoaderHotKeysTest, TheShippedTable) {
   loader->bakeHotKeys();
   EXPECT_EQ(ids(*hub), "standard,pad_standard(pad),custom,gamepad_custom(pad)");
   EXPECT_EQ(hub->the_hotkeys->id, "standard");
-  EXPECT_EQ(hub->the_hotkeys->list->size(), 4u);
-  EXPECT_EQ(hub->list_hotkeys->at(1)->list->size(), 2u);
+  EXPECT_EQ(hub->the_hotkeys->list->size(), 14u);
+  EXPECT_EQ(hub->list_hotkeys->at(1)->list->size(), 13u);
+  // The cursor and the virtual mouse find their verbs in both sets.
+  for (const auto& verb : {"cursor_h", "cursor_v", "arrow_h", "arrow_v"})
+    for (int32_t value : {-1, 1})
+      for (size_t set : {0u, 1u})
+        EXPECT_TRUE(hub->list_hotkeys->at(set)->getHotKey(verb, value)) << verb << value << set;
+  EXPECT_TRUE(hub->the_hotkeys->getHotKey("click", 1));
+  EXPECT_EQ(hub->list_hotkeys->at(1)->getHotKey("accept", 1)->key, "A");
   EXPECT_EQ(hub->the_hotkeys->getHotKeys("time").at(0)->ktKey, kite::input::keyboard::KtKey::SPACE);
 }
 

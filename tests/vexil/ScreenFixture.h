@@ -47,16 +47,15 @@ class ScreenFixture : public kite::addons::ui::testing::CursorFixture {
     setDevice("keyboard");
     hub->the_hotkeys = vellum::core::make<HotKeys>("keys", HotKeyType::Keyboard);
     hub->actionManager = vellum::core::make<kite::input::actions::KtActionManager>();
-    hub->actionManager->initFromJSON(
-        kite::input::actions::ActionFile::read(
-            R"({"actionSets": [
+    hub->actionManager->initFromJSON(kite::input::actions::ActionFile::read(
+                                         R"({"actionSets": [
                 {"name": "MenuControls", "digitalActions": ["menu_up", "menu_down", "menu_left",
                  "menu_right", "menu_select", "menu_cancel", "menu_exit", "menu_info",
                  "menu_menu", "menu_scroll_plus"], "analogActions": []},
                 {"name": "Battle", "digitalActions": ["menu_up", "menu_select"],
                  "analogActions": []}]})",
-            "actions.json"),
-        nullptr, nullptr);
+                                         "actions.json"),
+                                     nullptr, nullptr);
   }
   void TearDown() override {
     CursorFixture::TearDown();
@@ -90,8 +89,8 @@ class ScreenFixture : public kite::addons::ui::testing::CursorFixture {
   }
 };
 
-// A running 400 × 300 game over the asset files and the UI layer's stock images, for the
-// sample screen of three buttons ("ui/sample_screen").
+// A running game (400 × 300 unless a subclass sets another size) over the asset files and the
+// UI layer's stock images, for the sample screen of three buttons ("ui/sample_screen").
 class SampleScreenFixture : public kite::testing::GameFixture {
  protected:
   void SetUp() override {
@@ -99,7 +98,7 @@ class SampleScreenFixture : public kite::testing::GameFixture {
     auto library = _library.open();
     kite::testing::SceneLibrary::addStockImages(*library);
     kite::testing::SceneLibrary::use(library);
-    stage->setStageSize(400, 300);
+    stage->setStageSize(width, height);
     start();
     frame(0);
   }
@@ -114,6 +113,8 @@ class SampleScreenFixture : public kite::testing::GameFixture {
     frame(17);
     return s;
   }
+  int32_t width = 400;
+  int32_t height = 300;
   kite::testing::SceneLibrary _library;
 };
 

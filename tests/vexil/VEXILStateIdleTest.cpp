@@ -18,11 +18,7 @@ class VEXILStateIdleTest : public testing::SampleScreenFixture {
     frame(periods[_frame++ % 3]);
   }
   uint64_t countOver(int frames) {
-    countingAllocator::allocations = 0;
-    countingAllocator::enabled = true;
-    for (int i = 0; i < frames; ++i) idleFrame();
-    countingAllocator::enabled = false;
-    return countingAllocator::allocations.load();
+    return countingAllocator::countOver(frames, [this] { idleFrame(); });
   }
 
  private:

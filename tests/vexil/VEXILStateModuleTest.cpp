@@ -14,7 +14,10 @@
 #include "kite/input/gamepad/KtGamepadManager.h"
 #include "kite/input/gamepad/id/XInputID.h"
 #include "kite/input/keyboard/KtKey.h"
+#include "loom/ui/Mouse.h"
+#include "vexil/HotKey.h"
 #include "vexil/ScreenFixture.h"
+#include "vexil/VirtualMouse.h"
 
 namespace com::corvanta::vexil {
 namespace {
@@ -37,9 +40,8 @@ class VEXILStateModuleTest : public testing::ScreenFixture {
   std::vector<std::string> inputs(const Ref<kite::input::actions::KtActionDigital>& a) {
     std::vector<std::string> out;
     for (const Ref<KtActionInput>& i : *a->inputs) {
-      out.push_back(std::to_string(static_cast<int>(i->device)) + " " +
-                    std::to_string(i->inputID) + " " + std::to_string(i->trigger) + " " +
-                    std::to_string(i->deviceID));
+      out.push_back(std::to_string(static_cast<int>(i->device)) + " " + std::to_string(i->inputID) +
+                    " " + std::to_string(i->trigger) + " " + std::to_string(i->deviceID));
     }
     return out;
   }
@@ -74,7 +76,8 @@ TEST_F(VEXILStateModuleTest, MenuActionsWithoutInputsGetTheirDefaultButtonsOnPad
       {"menu_menu", {"4 7 2 0"}},
       {"menu_scroll_plus", {}},
   };
-  for (const Case& c : cases) EXPECT_EQ(inputs(action("MenuControls", c.action)), c.inputs) << c.action;
+  for (const Case& c : cases)
+    EXPECT_EQ(inputs(action("MenuControls", c.action)), c.inputs) << c.action;
   EXPECT_EQ(VEXILState::setupMenuActions("Nowhere"), nullptr);
 }
 
@@ -142,7 +145,8 @@ TEST_F(VEXILStateModuleTest, AGamepadScreenStartsWithTheCursorShownOnTheMenuKeys
   auto s = openScreen("ui/three", "MenuControls");
   EXPECT_TRUE(s->usingGamepad);
   EXPECT_TRUE(s->cursor->visible);
-  EXPECT_EQ(keys(s->cursor->keysDown), (std::vector<std::string>{"key " + std::to_string(KtKey::S)}))
+  EXPECT_EQ(keys(s->cursor->keysDown),
+            (std::vector<std::string>{"key " + std::to_string(KtKey::S)}))
       << "set twice, as once";
 }
 
@@ -156,15 +160,11 @@ TEST_F(VEXILStateModuleTest, ADeviceIdNamesNoPadTheFirstFilledSlotTheFirstActive
     int32_t id;
     Ref<kite::input::gamepad::KtGamepad> pad;
   };
-  const Case cases[] = {{-3, nullptr},
-                        {-1, second},
-                        {-2, KtG::gamepads->getFirstActiveGamepad()},
-                        {0, nullptr},
-                        {1, second},
-                        {2, third},
-                        {3, nullptr},
-                        {-4, nullptr}};
-  for (const Case& c : cases) EXPECT_EQ(VEXILStateModule::getGamepadFromInputID(c.id), c.pad) << c.id;
+  const Case cases[] = {{-3, nullptr}, {-1, second}, {-2, KtG::gamepads->getFirstActiveGamepad()},
+                        {0, nullptr},  {1, second},  {2, third},
+                        {3, nullptr},  {-4, nullptr}};
+  for (const Case& c : cases)
+    EXPECT_EQ(VEXILStateModule::getGamepadFromInputID(c.id), c.pad) << c.id;
 }
 
 TEST_F(VEXILStateModuleTest, AScriptedPadMovesTheFingerThroughTheMenuSetsDefaultButtons) {
@@ -192,13 +192,73 @@ TEST_F(VEXILStateModuleTest, AScriptedPadMovesTheFingerThroughTheMenuSetsDefault
   EXPECT_EQ(name(), "two");
 }
 
+TEST_F(VEXILStateModuleTest, KeysBoundToCursorHMoveItAndAMouseMoveHidesItAgain) {
+  for (auto [key, value] : {std::pair{"LEFT", -1}, std::pair{"RIGHT", 1}})
+    hub->the_hotkeys->list->push_back(make<HotKey>(key, "cursor_h", value));
+  auto s = openScreen("ui/three");
+  auto cursor = s->cursor;
+  EXPECT_EQ(keys(cursor->keysRight),
+            (std::vector<std::string>{"key " + std::to_string(KtKey::RIGHT)}));
+  EXPECT_EQ(cursor->location, 0);
+  EXPECT_FALSE(cursor->visible);
+  tap(KtKey::RIGHT);
+  step();
+  EXPECT_TRUE(cursor->visible) << "the first press shows it where it was";
+  EXPECT_EQ(cursor->location, 0);
+  tap(KtKey::RIGHT);
+  step();
+  EXPECT_EQ(cursor->location, 1);
+  tap(KtKey::LEFT);
+  step();
+  EXPECT_EQ(cursor->location, 0);
+
+  step();
+  EXPECT_TRUE(cursor->visible) << "the mouse rests";
+  stage->setPointerPosition(300, 200);
+  step();
+  step();
+  EXPECT_FALSE(cursor->visible);
+  EXPECT_EQ(VEXILState::lastInputMoved, VEXILState::LAST_INPUT_MOUSE);
+}
+
+TEST_F(VEXILStateModuleTest, AClickJumpsToTheShownCursorsWidgetFirstAndArrowsSteerTheMouse) {
+  auto s = openScreen("ui/three");
+  ASSERT_TRUE(VEXILState::virtualMouse);
+  loom::ui::Mouse::takeRecordedWarps();
+  s->onHotKey("click", 0, 2);
+  EXPECT_TRUE(loom::ui::Mouse::takeRecordedWarps().empty()) << "a hidden cursor: no jump";
+  s->cursor->set_visible(true);
+  s->cursor->set_location(1);
+  s->onHotKey("click", 0, 2);
+  auto warps = loom::ui::Mouse::takeRecordedWarps();
+  ASSERT_EQ(warps.size(), 1u);
+  EXPECT_EQ(warps[0].x, 140) << "the middle of the second button";
+  EXPECT_EQ(warps[0].y, 150);
+
+  struct Case {
+    const char* verb;
+    int32_t value, kind, moveX, moveY;
+  };
+  const Case cases[] = {{"arrow_h", 1, 1, 1, 0},  {"arrow_v", -1, 1, 0, -1},
+                        {"arrow_h", 5, 1, 1, 0},  {"arrow_h", 1, 2, 0, 0},
+                        {"cursor_h", 1, 1, 0, 0}, {"arrow_v", 1, -1, 0, 0}};
+  for (const Case& c : cases) {
+    VEXILState::virtualMouse->set_moveX(0);
+    VEXILState::virtualMouse->set_moveY(0);
+    s->onHotKey(c.verb, c.value, c.kind);
+    EXPECT_EQ(VEXILState::virtualMouse->moveX, c.moveX) << c.verb << " " << c.kind;
+    EXPECT_EQ(VEXILState::virtualMouse->moveY, c.moveY) << c.verb << " " << c.kind;
+  }
+}
+
 TEST_F(VEXILStateModuleTest, AnEmptyActionListHoldsNoAction) {
   auto a = action("MenuControls", "menu_up");
   struct Case {
     VEXILStateModule::ActionList list;
     bool empty;
   };
-  const Case cases[] = {{{}, true}, {{nullptr}, true}, {{nullptr, nullptr}, true}, {{nullptr, a}, false}};
+  const Case cases[] = {
+      {{}, true}, {{nullptr}, true}, {{nullptr, nullptr}, true}, {{nullptr, a}, false}};
   for (const Case& c : cases) EXPECT_EQ(VEXILStateModule::isEmptyActionArray(c.list), c.empty);
 }
 

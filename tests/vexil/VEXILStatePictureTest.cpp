@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "GoldenImage.h"
-#include "kite/addons/ui/KtUICursor.h"
 #include "kite/addons/ui/KtUIButton.h"
+#include "kite/addons/ui/KtUICursor.h"
 #include "kite/input/mouse/KtMouse.h"
 #include "vellum/display/BitmapData.h"
 #include "vexil/ScreenFixture.h"

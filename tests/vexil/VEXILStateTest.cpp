@@ -12,11 +12,11 @@
 #include "vellum/core/Reflect.h"
 #include "vexil/AchievementPopup.h"
 #include "vexil/HintBucket.h"
+#include "vexil/HotKeys.h"
 #include "vexil/Main.h"
+#include "vexil/ScreenFixture.h"
 #include "vexil/SoundManager.h"
 #include "vexil/State_Options.h"
-#include "vexil/HotKeys.h"
-#include "vexil/ScreenFixture.h"
 
 namespace com::corvanta::vexil {
 namespace {
@@ -69,12 +69,15 @@ TEST_F(VEXILStateTest, APausedScreenKeepsItsMembersAndTimersStillButTheFlashFade
 TEST_F(VEXILStateTest, AUniqueTimerWaitsForThePendingOneToFire) {
   auto s = openScreen();
   int fired = 0;
-  s->timer("once", 0.03, [&] { ++fired; }, true);
-  s->timer("once", 0.03, [&] { ++fired; }, true);
+  s->timer(
+      "once", 0.03, [&] { ++fired; }, true);
+  s->timer(
+      "once", 0.03, [&] { ++fired; }, true);
   step();
   step();
   EXPECT_EQ(fired, 1);
-  s->timer("once", 0.01, [&] { ++fired; }, true);
+  s->timer(
+      "once", 0.01, [&] { ++fired; }, true);
   step();
   EXPECT_EQ(fired, 2) << "once fired, the same call adds a new one";
 }
@@ -95,7 +98,7 @@ TEST_F(VEXILStateTest, AFlashIsOpaqueIgnoredWhileShowingUnlessForcedAndFadesOver
     double down;
   };
   const Case cases[] = {
-      {0x00FF0000, 2, false, 0xFFFFFFFF, 1},  // ignored: a flash shows
+      {0x00FF0000, 2, false, 0xFFFFFFFF, 1},   // ignored: a flash shows
       {0x00FF0000, 2, true, 0xFFFF0000, 0.5},  // forced, the transparent alpha made opaque
       {0x80123456, 0.25, true, 0xFF123456, 4},
   };
@@ -119,16 +122,14 @@ class GameDialog : public kite::KtSubState, public IVEXILState {
   std::vector<std::string> seen;
   void getEvent(const std::string&, const Sender&, const vellum::core::Dynamic&,
                 const Params&) override {}
-  vellum::core::Dynamic getRequest(const std::string&, const Sender&,
-                                   const vellum::core::Dynamic&, const Params&) override {
+  vellum::core::Dynamic getRequest(const std::string&, const Sender&, const vellum::core::Dynamic&,
+                                   const Params&) override {
     return {};
   }
   void forceFocus(bool, const Sender&) override {}
   Ref<kite::addons::ui::KtUICursor> get_cursor() override { return nullptr; }
   void vexilUpdate(double) override {}
-  void onActionAnalog(kite::input::actions::KtActionAnalog&) override {
-    seen.push_back("analog");
-  }
+  void onActionAnalog(kite::input::actions::KtActionAnalog&) override { seen.push_back("analog"); }
   void onActionDigital(kite::input::actions::KtActionDigital&) override {
     seen.push_back("digital");
   }
@@ -287,7 +288,8 @@ TEST_F(VEXILStateTest, BannersShowOneAfterTheOtherAndGoWithTheScreen) {
 
 TEST_F(VEXILStateTest, ClosingAnyDialogHandsTheHotKeysBackAndTheOptionsAlsoRefreshTheGamepad) {
   auto s = openScreen("ui/three");
-  const HotKeys::Callback mine = HotKeys::Callback::bind(s->module.get(), &VEXILStateModule::onHotKey);
+  const HotKeys::Callback mine =
+      HotKeys::Callback::bind(s->module.get(), &VEXILStateModule::onHotKey);
   EXPECT_EQ(hub->the_hotkeys->_callback, mine);
   EXPECT_EQ(hub->the_hotkeys->_mode, HotKeys::MODE_GENERIC);
   const HotKeys::Callback other = [](const std::string&, int32_t, int32_t) {};

@@ -1,6 +1,9 @@
 #include "UIImages.h"
 
 #include <algorithm>
+#include <array>
+#include <initializer_list>
+#include <string>
 #include <cmath>
 #include <cstdint>
 #include <functional>
@@ -204,6 +207,88 @@ Ref<BitmapData> cursorArrow() {
   });
 }
 
+
+// Input glyphs of 24 × 24: a dark disc with the pad button's mark. The marks are strokes, so
+// the xbox360 letters are drawn as lines too.
+using Distance = std::function<double(double, double)>;
+
+double strokes(double x, double y, std::initializer_list<std::array<double, 4>> lines) {
+  double d = 1e9;
+  for (const auto& l : lines) d = std::min(d, segment(x, y, l[0], l[1], l[2], l[3]));
+  return d - 1.4;
+}
+
+Ref<BitmapData> glyph(Argb disc, Argb markColor, const Distance& markD) {
+  return frame(24, 24, [=](double x, double y) -> Argb {
+    const double r = std::hypot(x - 12, y - 12);
+    if (markD && markD(x, y) <= 0) return markColor;
+    if (r <= 10.5) return disc;
+    if (r <= 11.8) return 0xFFE8E8E8u;
+    return 0;
+  });
+}
+
+Distance dpadArm(int32_t dir) {
+  // The whole cross dimmed is left to the disc; the named arm is the mark.
+  return [dir](double x, double y) {
+    const double ax[4][4] = {{12, 11, 12, 5}, {12, 13, 12, 19}, {11, 12, 5, 12}, {13, 12, 19, 12}};
+    const double* a = ax[dir];
+    return segment(x, y, a[0], a[1], a[2], a[3]) - 2.4;
+  };
+}
+
+std::vector<std::pair<std::string, Ref<BitmapData>>> glyphs() {
+  std::vector<std::pair<std::string, Ref<BitmapData>>> out;
+  const std::string root = "assets/gfx/_hd/ui/glyphs/";
+  const Argb DISC = 0xFF30343Cu;
+  const char* dpad[4] = {"dpad_up", "dpad_down", "dpad_left", "dpad_right"};
+  for (const char* model : {"xbox360", "ps4"}) {
+    const std::string dir = root + model + "/";
+    const bool ps = std::string(model) == "ps4";
+    if (ps) {
+      out.emplace_back(dir + "a.png", glyph(DISC, 0xFF8CB4F0u, [](double x, double y) {
+                         return strokes(x, y, {{7, 7, 17, 17}, {17, 7, 7, 17}});
+                       }));
+      out.emplace_back(dir + "b.png", glyph(DISC, 0xFFF07878u, [](double x, double y) {
+                         return std::fabs(std::hypot(x - 12, y - 12) - 5.5) - 1.4;
+                       }));
+      out.emplace_back(dir + "x.png", glyph(DISC, 0xFFE88CD0u, [](double x, double y) {
+                         return strokes(x, y, {{7, 7, 17, 7}, {17, 7, 17, 17}, {17, 17, 7, 17},
+                                               {7, 17, 7, 7}});
+                       }));
+      out.emplace_back(dir + "y.png", glyph(DISC, 0xFF6CDCB4u, [](double x, double y) {
+                         return strokes(x, y, {{12, 6, 18, 17}, {18, 17, 6, 17}, {6, 17, 12, 6}});
+                       }));
+      out.emplace_back(dir + "start.png", glyph(DISC, 0xFFE8E8E8u, [](double x, double y) {
+                         return strokes(x, y, {{7, 8, 17, 8}, {7, 12, 17, 12}, {7, 16, 17, 16}}) +
+                                0.5;
+                       }));
+    } else {
+      out.emplace_back(dir + "a.png", glyph(0xFF2E8B3Au, 0xFFF4F4F4u, [](double x, double y) {
+                         return strokes(x, y, {{7, 18, 12, 6}, {12, 6, 17, 18}, {9, 14, 15, 14}});
+                       }));
+      out.emplace_back(dir + "b.png", glyph(0xFFB83232u, 0xFFF4F4F4u, [](double x, double y) {
+                         return strokes(x, y, {{8, 6, 8, 18}, {8, 6, 14, 6}, {14, 6, 16, 9},
+                                               {16, 9, 14, 12}, {8, 12, 15, 12}, {15, 12, 17, 15},
+                                               {17, 15, 15, 18}, {15, 18, 8, 18}});
+                       }));
+      out.emplace_back(dir + "x.png", glyph(0xFF2858B8u, 0xFFF4F4F4u, [](double x, double y) {
+                         return strokes(x, y, {{7, 6, 17, 18}, {17, 6, 7, 18}});
+                       }));
+      out.emplace_back(dir + "y.png", glyph(0xFFC8A020u, 0xFFF4F4F4u, [](double x, double y) {
+                         return strokes(x, y, {{7, 6, 12, 12}, {17, 6, 12, 12}, {12, 12, 12, 18}});
+                       }));
+      out.emplace_back(dir + "start.png", glyph(DISC, 0xFFE8E8E8u, [](double x, double y) {
+                         return inTriangle(x, y, 9, 7, 9, 17, 17, 12) ? -1.0 : 1.0;
+                       }));
+    }
+    for (int32_t d = 0; d < 4; ++d)
+      out.emplace_back(dir + dpad[d] + ".png", glyph(DISC, 0xFFE8E8E8u, dpadArm(d)));
+    out.emplace_back(dir + "blank.png", glyph(DISC, 0, nullptr));
+  }
+  return out;
+}
+
 }  // namespace
 
 std::vector<std::pair<std::string, Ref<BitmapData>>> all() {
@@ -323,6 +408,7 @@ std::vector<std::pair<std::string, Ref<BitmapData>>> all() {
   out.emplace_back("assets/gfx/_hd/ui/doodads/white_rectangle.png", whiteRectangle(false));
   out.emplace_back("assets/gfx/_hd/ui/cursor.png", cursorArrow());
   out.emplace_back("assets/gfx/_hd/ui/doodads/white_rectangle_soft.png", whiteRectangle(true));
+  for (auto& g : glyphs()) out.push_back(std::move(g));
   return out;
 }
 

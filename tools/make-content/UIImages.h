@@ -11,7 +11,8 @@ namespace uiImages {
 
 // The UI layer's stock widget images, by file path below the content folder
 // ("assets/kite/kite-ui/img/button.png", ...), and the white rectangles of the high-resolution
-// art. Drawn in code, the same on every machine.
+// art and the input glyphs of two pad models ("assets/gfx/_hd/ui/glyphs/<model>/<button>.png").
+// Drawn in code, the same on every machine.
 std::vector<std::pair<std::string, vellum::core::Ref<vellum::display::BitmapData>>> all();
 
 // The manifest id of a generated file: the stock UI images are known by their path below

@@ -30,6 +30,15 @@ std::vector<std::string> namesOf(const nlohmann::ordered_json& data, const char*
   return out;
 }
 
+// Appends an action the list does not hold yet (the same object; names may repeat).
+template <typename List, typename Action>
+bool addOnce(const std::shared_ptr<List>& list, const Action& action) {
+  if (!action || !list) return false;
+  if (std::find(list->begin(), list->end(), action) != list->end()) return false;
+  list->push_back(action);
+  return true;
+}
+
 }  // namespace
 
 void KtActionSet::init(const std::string& name_, std::shared_ptr<DigitalList> digital,
@@ -54,19 +63,11 @@ Ref<KtActionSet> KtActionSet::fromJSON(const nlohmann::ordered_json& data,
 }
 
 bool KtActionSet::addDigital(const Ref<KtActionDigital>& action) {
-  if (!action || !digitalActions) return false;
-  if (std::find(digitalActions->begin(), digitalActions->end(), action) != digitalActions->end())
-    return false;
-  digitalActions->push_back(action);
-  return true;
+  return addOnce(digitalActions, action);
 }
 
 bool KtActionSet::addAnalog(const Ref<KtActionAnalog>& action) {
-  if (!action || !analogActions) return false;
-  if (std::find(analogActions->begin(), analogActions->end(), action) != analogActions->end())
-    return false;
-  analogActions->push_back(action);
-  return true;
+  return addOnce(analogActions, action);
 }
 
 void KtActionSet::update() {

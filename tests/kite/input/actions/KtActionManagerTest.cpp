@@ -90,6 +90,21 @@ TEST(KtActionManager, NewSetsFollowTheOnesAlreadyHeldAndNamesFindTheFirst) {
   EXPECT_EQ(m->addSet(m->getSet(1)), -1);
 }
 
+TEST(KtActionSet, HoldsEachActionObjectOnceWhateverItsName) {
+  auto set = make<KtActionSet>("S");
+  auto go = make<KtActionDigital>("go");
+  EXPECT_TRUE(set->addDigital(go));
+  EXPECT_FALSE(set->addDigital(go));
+  EXPECT_TRUE(set->addDigital(make<KtActionDigital>("go")));
+  EXPECT_EQ(set->digitalActions->size(), 2u);
+  auto look = make<KtActionAnalog>("look");
+  EXPECT_TRUE(set->addAnalog(look));
+  EXPECT_FALSE(set->addAnalog(look));
+  set->destroy();
+  EXPECT_FALSE(set->digitalActions);
+  EXPECT_FALSE(go->inputs) << "destroyed with its set";
+}
+
 class KtActionManagerDeviceTest : public kite::addons::ui::testing::CursorFixture {
  protected:
   void SetUp() override {

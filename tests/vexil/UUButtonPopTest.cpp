@@ -1,0 +1,113 @@
+// Buttons that fade in when shown, and the click sound of button and stepper clicks.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "kite/addons/ui/KtUI.h"
+#include "kite/addons/ui/KtUIButton.h"
+#include "kite/addons/ui/KtUISprite.h"
+#include "kite/addons/ui/KtUISpriteButton.h"
+#include "kite/addons/ui/UITestUtil.h"
+#include "kite/group/KtTypedSpriteGroup.h"
+#include "vexil/Main.h"
+#include "vexil/SoundManager.h"
+#include "vexil/UU.h"
+
+namespace com::corvanta::vexil {
+namespace {
+
+using kite::KtSprite;
+using kite::addons::ui::KtUI;
+using kite::addons::ui::KtUIButton;
+using kite::addons::ui::KtUISprite;
+using kite::addons::ui::KtUISpriteButton;
+using vellum::core::Dynamic;
+using vellum::core::make;
+using vellum::core::Ref;
+
+class UUButtonPopTest : public kite::addons::ui::testing::UIFixture {
+ protected:
+  void SetUp() override {
+    UIFixture::SetUp();
+    ui = make<KtUI>();
+    kite::KtG::get_state()->add(ui);
+    plain = make<KtUIButton>(0, 0, "Plain");
+    ui->addAsset(plain, "plain");
+    glyph = make<KtUISprite>(0, 0);
+    glyph->makeGraphic(8, 8, 0xFFFFFFFFu);
+    auto group = make<kite::group::KtTypedSpriteGroup<KtSprite>>();
+    group->add(glyph);
+    sprite = make<KtUISpriteButton>(0, 0, group);
+    ui->addAsset(sprite, "sprite");
+    hidden = make<KtUIButton>(0, 0, "Hidden");
+    hidden->set_visible(false);
+    ui->addAsset(hidden, "hidden");
+  }
+  void seconds(double s) {
+    for (double t = 0; t < s; t += 1.0 / 60) step();
+  }
+  Ref<KtUI> ui;
+  Ref<KtUIButton> plain, hidden;
+  Ref<KtUISprite> glyph;
+  Ref<KtUISpriteButton> sprite;
+};
+
+TEST_F(UUButtonPopTest, ASpriteButtonFadesItsLabelAPlainButtonFadesWhole) {
+  UU::popButtons({"missing", "hidden", "plain", "sprite"}, ui);
+  EXPECT_EQ(plain->alpha, 0);
+  EXPECT_EQ(glyph->alpha, 0);
+  EXPECT_EQ(sprite->alpha, 1) << "the frame keeps its alpha";
+  EXPECT_EQ(hidden->alpha, 1) << "hidden: skipped";
+  seconds(0.07);
+  EXPECT_NEAR(plain->alpha, 1, 1e-9) << "ten loops of 0.005 s";
+  EXPECT_LT(glyph->alpha, 0.5) << "ten loops of 0.05 s";
+  seconds(0.6);
+  EXPECT_NEAR(glyph->alpha, 1, 1e-9);
+}
+
+TEST_F(UUButtonPopTest, AFadeOutlivingItsLayoutDoesNothing) {
+  UU::popButtons({"sprite"}, ui);
+  ui->destroy();
+  sprite = nullptr;
+  ui = nullptr;
+  std::weak_ptr<KtUISprite> weak = glyph;
+  glyph = nullptr;
+  seconds(0.6);
+  SUCCEED();
+}
+
+// Records the effects it is asked to play.
+class RecordingSounds : public SoundManager {
+ public:
+  std::vector<std::string> played;
+  void playSFX(const std::string& id, bool) override { played.push_back(id); }
+};
+
+TEST(UUClickSound, ButtonAndStepperClicksSoundUnlessANoSoundParameter) {
+  auto saved = Main::sound_mgr;
+  auto sounds = make<RecordingSounds>();
+  Main::sound_mgr = sounds;
+  using Params = std::optional<std::vector<Dynamic>>;
+  struct Case {
+    const char* event;
+    Params params;
+    bool sounds;
+  };
+  const Case cases[] = {{"click_button", std::nullopt, true},
+                        {"click_numeric_stepper", Params{{Dynamic(3)}}, true},
+                        {"click_button", Params{{Dynamic("a"), Dynamic("nosound")}}, false},
+                        {"click_check_box", std::nullopt, false},
+                        {"Click_button", std::nullopt, false}};
+  for (const Case& c : cases) {
+    sounds->played.clear();
+    UU::checkClickSound(c.event, c.params);
+    EXPECT_EQ(sounds->played, c.sounds ? std::vector<std::string>{"click_1"}
+                                       : std::vector<std::string>{})
+        << c.event;
+  }
+  Main::sound_mgr = saved;
+}
+
+}  // namespace
+}  // namespace com::corvanta::vexil

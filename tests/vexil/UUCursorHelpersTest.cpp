@@ -1,0 +1,212 @@
+// The cursor and gamepad helpers through the engine's keyboard, mouse and scripted pads.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "kite/KtG.h"
+#include "kite/addons/ui/CursorFixture.h"
+#include "kite/addons/ui/KtMultiGamepad.h"
+#include "kite/addons/ui/KtMultiGamepadAnalogStick.h"
+#include "kite/addons/ui/KtMultiKey.h"
+#include "kite/input/gamepad/KtGamepadInputID.h"
+#include "kite/input/gamepad/KtGamepadModel.h"
+#include "kite/input/gamepad/id/XInputID.h"
+#include "kite/input/keyboard/KtKey.h"
+#include "kite/input/mouse/KtMouse.h"
+#include "vexil/HotKeys.h"
+#include "vexil/MagicButtonManager.h"
+#include "vexil/Main.h"
+#include "vexil/OmniData.h"
+#include "vexil/OptionsTestUtil.h"
+#include "vexil/UU.h"
+
+namespace com::corvanta::vexil {
+namespace {
+
+using kite::addons::ui::KtMultiGamepad;
+using kite::addons::ui::KtMultiGamepadAnalogStick;
+using kite::addons::ui::KtMultiKey;
+using kite::addons::ui::KtUICursor;
+using kite::input::gamepad::KtGamepadInputID;
+using kite::input::gamepad::KtGamepadModel;
+using kite::input::gamepad::id::XInputID;
+using kite::input::keyboard::KtKey;
+using vellum::core::make;
+using vellum::core::Ref;
+
+Ref<HotKeys> set(HotKeyType type,
+                 const std::vector<std::tuple<std::string, std::string, int32_t>>& table) {
+  auto list = std::make_shared<HotKeys::List>();
+  for (const auto& [key, verb, value] : table) list->push_back(make<HotKey>(key, verb, value));
+  return make<HotKeys>("t", type, list);
+}
+
+class UUCursorHelpersTest : public kite::addons::ui::testing::CursorFixture {
+ protected:
+  void SetUp() override {
+    CursorFixture::SetUp();
+    saved = Main::OMNI;
+    Main::OMNI = make<OmniData>();
+    Main::OMNI->options = testing::optionsOf({{"controls.device", "gamepad"}});
+  }
+  void TearDown() override {
+    Main::OMNI = saved;
+    CursorFixture::TearDown();
+  }
+  // A cursor over two boxes side by side, on the first.
+  Ref<KtUICursor> cursorOverTwo() {
+    auto c = makeCursor();
+    state()->add(c);
+    auto a = box("a", 100, 100);
+    auto b = box("b", 200, 100);
+    state()->add(a);
+    state()->add(b);
+    c->addWidget(a);
+    c->addWidget(b);
+    c->findVisibleLocation(0);
+    return c;
+  }
+  Ref<kite::KtState> state() { return kite::KtG::get_state(); }
+  Ref<OmniData> saved;
+};
+
+TEST_F(UUCursorHelpersTest, KeysBoundFromCursorHMoveTheCursorThroughTheKeyboard) {
+  Main::OMNI->the_hotkeys =
+      set(HotKeyType::Keyboard, {{"j", "cursor_h", -1}, {"l", "cursor_h", 1}, {"k", "cursor_v", 1},
+                                 {"space", "accept", 1}});
+  auto cursor = cursorOverTwo();
+  UU::initCursor(cursor, nullptr, UU::LAST_INPUT_KEYBOARD);
+  ASSERT_EQ(cursor->keysLeft->size(), 1u);
+  ASSERT_EQ(cursor->keysRight->size(), 1u);
+  EXPECT_EQ(cursor->keysRight->at(0)->input, KtKey::L);
+  EXPECT_TRUE(cursor->keysUp->empty());
+  EXPECT_TRUE(cursor->keysDown->empty());
+  EXPECT_TRUE(cursor->keysClick->empty()) << "a keyboard set binds only cursor_h";
+  events.clear();
+  key("keyDown", KtKey::L, 'l');
+  step();
+  key("keyUp", KtKey::L, 'l');
+  step();
+  EXPECT_EQ(events, (std::vector<std::string>{"cursor_jump b"}));
+  key("keyDown", KtKey::RIGHT);
+  step();
+  EXPECT_EQ(events.size(), 1u) << "the arrows are no longer bound";
+}
+
+TEST_F(UUCursorHelpersTest, GamepadBindingsBecomeButtonsOrStickDirections) {
+  Main::OMNI->the_hotkeys =
+      set(HotKeyType::Gamepad, {{"dpad_left", "cursor_h", -1},
+                                {"left_analog_stick_x_plus", "cursor_h", 1},
+                                {"dpad_up", "cursor_v", -1},
+                                {"no_such_button", "cursor_v", 1},
+                                {"a", "accept", 1}});
+  auto [device, pad] = plug();
+  auto cursor = cursorOverTwo();
+  UU::initCursor(cursor, pad, UU::LAST_INPUT_GAMEPAD);
+  ASSERT_EQ(cursor->keysRight->size(), 1u);
+  auto stick = std::dynamic_pointer_cast<KtMultiGamepadAnalogStick>(cursor->keysRight->at(0));
+  ASSERT_TRUE(stick);
+  EXPECT_EQ(stick->gamepad, pad);
+  auto none = std::dynamic_pointer_cast<KtMultiGamepad>(cursor->keysDown->at(0));
+  ASSERT_TRUE(none);
+  EXPECT_EQ(none->input, -1) << "appended all the same, never fires";
+  EXPECT_EQ(cursor->keysClick->at(0)->input, KtGamepadInputID::A);
+  events.clear();
+  device->setControlValue(0, 1);  // the standard layout's first axis: left stick x
+  step();
+  EXPECT_EQ(events, (std::vector<std::string>{"cursor_jump b"}));
+
+  // Adopted while the mouse was used last: hidden, and the inputs read no pad.
+  UU::initCursor(cursor, pad, UU::LAST_INPUT_MOUSE);
+  EXPECT_FALSE(cursor->visible);
+  auto left = std::dynamic_pointer_cast<KtMultiGamepad>(cursor->keysLeft->at(0));
+  ASSERT_TRUE(left);
+  EXPECT_EQ(left->gamepad, nullptr);
+}
+
+TEST_F(UUCursorHelpersTest, LastInputKind) {
+  auto cursor = cursorOverTwo();
+  cursor->set_visible(true);
+  auto [device, pad] = plug();
+  step();
+  int32_t mx = kite::KtG::mouse->x, my = kite::KtG::mouse->y;
+  EXPECT_EQ(UU::checkLastInputMoved(pad, cursor, mx, my), UU::LAST_INPUT_MOUSE) << "nothing";
+  key("keyDown", KtKey::Q, 'q');
+  step();
+  EXPECT_EQ(UU::checkLastInputMoved(pad, cursor, mx, my), UU::LAST_INPUT_KEYBOARD);
+  key("keyUp", KtKey::Q, 'q');
+  key("keyDown", KtKey::W, 'w');
+  device->setControlValue(XInputID::B, 1);
+  step();
+  EXPECT_EQ(UU::checkLastInputMoved(pad, cursor, mx, my), UU::LAST_INPUT_GAMEPAD)
+      << "a key and a pad button together";
+  key("keyUp", KtKey::W, 'w');
+  step();
+  // The mouse moves in the same step as a key press: the mouse wins and hides the cursor.
+  cursor->set_visible(true);
+  key("keyDown", KtKey::Q, 'q');
+  stage->setPointerPosition(mx + 30, my + 20);
+  step();
+  EXPECT_TRUE(cursor->visible);
+  EXPECT_EQ(UU::checkLastInputMoved(pad, cursor, mx, my), UU::LAST_INPUT_MOUSE);
+  EXPECT_FALSE(cursor->visible);
+}
+
+TEST_F(UUCursorHelpersTest, GamepadCheckAdoptsAndDropsThePad) {
+  Main::OMNI->the_hotkeys = set(HotKeyType::Gamepad, {{"dpad_left", "cursor_h", -1}});
+  Main::OMNI->options = testing::optionsOf({{"controls.gamepad.model", "ps4"}});
+  auto cursor = cursorOverTwo();
+  auto manager = make<MagicButtonManager>();
+  EXPECT_EQ(UU::gamepadCheck(nullptr, cursor, manager, nullptr, 0), nullptr) << "none active";
+  auto [device, pad] = plug();
+  auto adopted = UU::gamepadCheck(nullptr, cursor, manager, nullptr, 0, UU::LAST_INPUT_GAMEPAD);
+  EXPECT_EQ(adopted, pad);
+  EXPECT_EQ(pad->model, KtGamepadModel::PS4) << "the model option replaces the detected one";
+  EXPECT_EQ(cursor->get_gamepad(), pad);
+  EXPECT_EQ(manager->gamepad, pad);
+  ASSERT_EQ(cursor->keysLeft->size(), 1u);
+  EXPECT_EQ(std::dynamic_pointer_cast<KtMultiGamepad>(cursor->keysLeft->at(0))->gamepad, pad);
+  EXPECT_EQ(UU::gamepadCheck(pad, cursor, manager, nullptr, 0), pad) << "kept";
+
+  vellum::ui::GameInput::removeDevice(device);
+  cursor->set_visible(true);
+  EXPECT_EQ(UU::gamepadCheck(pad, cursor, manager, nullptr, 0), nullptr);
+  EXPECT_FALSE(cursor->active);
+  EXPECT_FALSE(cursor->visible);
+  EXPECT_EQ(cursor->get_gamepad(), nullptr);
+  EXPECT_EQ(manager->gamepad, nullptr);
+}
+
+TEST_F(UUCursorHelpersTest, GamepadModelFromTheOptionsMatchesExactly) {
+  const std::pair<const char*, KtGamepadModel> cases[] = {
+      {"xbox360", KtGamepadModel::XINPUT}, {"xbox1", KtGamepadModel::XINPUT},
+      {"ps4", KtGamepadModel::PS4},        {"ouya", KtGamepadModel::OUYA},
+      {"logitech", KtGamepadModel::LOGITECH}, {"auto", KtGamepadModel::XINPUT},
+      {"PS4", KtGamepadModel::XINPUT},     {"", KtGamepadModel::XINPUT}};
+  for (auto [text, model] : cases) {
+    Main::OMNI->options = testing::optionsOf({{"controls.gamepad.model", text}});
+    EXPECT_EQ(UU::getGamepadModelFromOptions(), model) << text;
+  }
+}
+
+TEST(UUInputNames, SticksAndAnalogInputs) {
+  struct Case {
+    const char* name;
+    bool stick, analog;
+  };
+  const Case cases[] = {{"left_analog_stick_x_minus", true, true},
+                        {"RIGHT_ANALOG_STICK", true, true},
+                        {"analog", false, true},
+                        {"Left_Trigger", false, true},
+                        {"left_trigger_button", false, false},
+                        {"stick", false, false},
+                        {"a", false, false}};
+  for (const Case& c : cases) {
+    EXPECT_EQ(UU::isInputStick(c.name), c.stick) << c.name;
+    EXPECT_EQ(UU::isInputAnalog(c.name), c.analog) << c.name;
+  }
+}
+
+}  // namespace
+}  // namespace com::corvanta::vexil

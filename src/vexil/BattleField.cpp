@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <limits>
 
 #include "kite/KtG.h"
 #include "kite/addons/ui/FontDef.h"
@@ -37,6 +39,20 @@
 #include "vexil/SpellIcon.h"
 #include "vexil/SpellUpdater.h"
 #include "vexil/State_Battle.h"
+#include "vexil/Spell.h"
+#include "vexil/CharacterClass.h"
+#include "vexil/DefenderStats.h"
+#include "vexil/VEXILShapeBox.h"
+#include "vexil/VEXILShapeDonut.h"
+#include "vexil/VEXILShapeDoubleCircle.h"
+#include "vexil/Zone.h"
+#include "vexil/enums/ZoneShape.h"
+#include "kite/addons/display/shapes/KtShapeDonut.h"
+#include "kite/addons/display/shapes/KtShapeSquareDonut.h"
+#include "loom/app/Application.h"
+#include "loom/ui/Mouse.h"
+#include "loom/ui/Window.h"
+#include "vellum/core/DurableFile.h"
 
 namespace com::corvanta::vexil {
 
@@ -197,6 +213,10 @@ void BattleField::load(const std::string& difficulty,
   squareScale = reference > 0 ? double(squareHeight) / reference : 1;
 
   _canvas = make<KtClickArea>(0.0, 0.0, double(get_widthInPixels()), double(get_heightInPixels()));
+  std::weak_ptr<BattleField> self = std::static_pointer_cast<BattleField>(shared_from_this());
+  _canvas->onUp = [self] {
+    if (auto field = self.lock()) field->onClickCanvas();
+  };
   add(_canvas);
 
   makeLocSigils();
@@ -879,8 +899,7 @@ void BattleField::makeCreatureStuff() {
     auto field = self.lock();
     if (!field) return;
     field->getMouseCoords(x, y);
-    // Deselecting the spell (with its cursor) comes with the spell selection.
-    if (field->_mouseSquareX == -1 || field->_mouseSquareY == -1) field->_selectedSpell = nullptr;
+    if (field->_mouseSquareX == -1 || field->_mouseSquareY == -1) field->onSelectSpell(nullptr, 0);
   });
   for (const Ref<KtBasic>& b :
        {Ref<KtBasic>(_ghostToPlace), Ref<KtBasic>(_ghostSpell), Ref<KtBasic>(_needPSI)}) {
@@ -974,6 +993,600 @@ void BattleField::sortStuff() {
                 if (!a || !b) return bool(a) && !b;
                 return sortZ(*a, *b) < 0;
               });
+}
+
+}  // namespace com::corvanta::vexil
+
+// --- key scrolling ---
+
+namespace com::corvanta::vexil {
+
+void BattleField::keyScroll(double dx, double dy) {
+  if (!_selectedChar) return;
+  double nx = _mouseSquareX + dx;
+  if (nx < 0)
+    nx = 0;
+  else if (nx >= widthInSquares)
+    nx = widthInSquares - 1;
+  double ny = _mouseSquareY + dy;
+  if (ny < 0)
+    ny = 0;
+  else if (ny >= heightInSquares)
+    ny = heightInSquares - 1;
+  auto p = getScreenPosFromSquareLoc(nx + 0.5, ny + 0.5);
+  double px = p->x, py = p->y;
+  auto* app = loom::app::Application::current();
+  auto window = app ? app->get_window() : nullptr;
+  if (window) {
+    px += window->get_x();
+    py += window->get_y();
+  }
+  const int32_t wx = Conventions::toInt(px), wy = Conventions::toInt(py);
+  lastPointerWarp = std::pair{wx, wy};
+  if (warpPointer)
+    warpPointer(wx, wy);
+  else if (window)
+    loom::ui::Mouse::warp(wx, wy, nullptr);
+  if (kite::KtG::mouse) {
+    kite::KtG::mouse->x = wx;
+    kite::KtG::mouse->y = wy;
+  }
+}
+
+// --- selection ---
+
+void BattleField::onSelectSpell(const Ref<Spell>& spell, double psi) {
+  if (spell) {
+    onSelectCharacter(nullptr);
+    onSelectDefender(nullptr);
+    onSelectEnemy(nullptr);
+    _selectedSpell = spell;
+    if (_ghostSpell) {
+      _ghostSpell->set_spell(spell->str_id);
+      _ghostSpell->show(true);
+    }
+  } else {
+    _selectedSpell = nullptr;
+    if (_ghostSpell) _ghostSpell->show(false);
+  }
+  refreshPSI(psi);
+}
+
+void BattleField::refreshPSI(double psi) {
+  if (_selectedSpell && _ghostSpell) _ghostSpell->set_needPSI(_selectedSpell->cost > psi);
+  if (_selectedChar) updateGhost(true);
+}
+
+void BattleField::refreshCursor(double psi) {
+  if (_selectedSpell) onSelectSpell(_selectedSpell, psi);
+}
+
+namespace {
+
+double currentPSI(const Ref<State_Battle>& battle) { return battle ? battle->getPSI() : 0; }
+
+}  // namespace
+
+void BattleField::onSelectCharacter(const Ref<Character>& chosen) {
+  Ref<Character> hero = chosen && !chosen->cooling_down ? chosen : nullptr;
+  if (hero) {
+    onSelectSpell(nullptr, currentPSI(_battleState));
+    onSelectEnemy(nullptr);
+    onSelectDefender(nullptr);
+    _selectedChar = hero;
+    auto hub = Main::OMNI;
+    if (hub && hub->factory_defender)
+      _ghostToPlace = hub->factory_defender->getIconForBattle(hero, squareHeight, _ghostToPlace);
+  } else {
+    _selectedChar = nullptr;
+  }
+  if (_selectedChar) {
+    if (_grid) _grid->set_visible(true);
+    if (_ghostToPlace) _ghostToPlace->set_blend(vellum::display::BlendMode::Add);
+    if (!_ghostZone) _ghostZone = make<Zone>(Zone::Owner());
+    auto stats = hero->getStats(true, true, -1, true);
+    _ghostZone->set_radius(stats ? stats->range : 0);
+    auto cls = hero->class_ptr ? hero->class_ptr : PartyData::getCharacterClass(hero->get_charClass());
+    _ghostZone->set_min_radius(cls ? cls->range_min : 0);
+    _ghostZone->shape = enums::ZoneShape::_new(cls ? std::optional<std::string_view>(cls->range_shape)
+                                                   : std::nullopt);
+    showRangePreview(_ghostZone);
+  } else {
+    if (_ghostToPlace) _ghostToPlace->set_visible(false);
+    if (_rangePreview) _rangePreview->set_visible(false);
+    if (_grid) _grid->set_visible(false);
+    if (_needPSI) _needPSI->set_visible(false);
+  }
+}
+
+void BattleField::onSelectDefender(const Ref<DefenderSprite>& defender) {
+  if (defender && (defender->dying || !defender->alive || defender == _selectedDefender)) {
+    onSelectDefender(nullptr);
+    return;
+  }
+  if (defender) {
+    onSelectEnemy(nullptr);
+    onSelectCharacter(nullptr);
+    onSelectSpell(nullptr, currentPSI(_battleState));
+  }
+  _selectedDefender = defender;
+  selectCreature(defender);
+  if (defender && defender->zone && defender->zone->radius > 0) {
+    showRangePreview(defender->zone);
+    if (_rangePreview && _selectBox) {
+      _rangePreview->set_visible(true);
+      _rangePreview->x = _selectBox->x + (_selectBox->width - _rangePreview->width) * 0.5;
+      _rangePreview->y = _selectBox->y + (_selectBox->height - _rangePreview->height) * 0.5;
+    }
+  } else if (_rangePreview) {
+    _rangePreview->set_visible(false);
+  }
+  kite::addons::ui::KtUI::event("select_defender", nullptr, vellum::core::Dynamic(defender));
+}
+
+void BattleField::onSelectEnemy(const Ref<EnemySprite>& enemy, bool notify) {
+  if (enemy) {
+    onSelectDefender(nullptr);
+    onSelectCharacter(nullptr);
+    onSelectSpell(nullptr, currentPSI(_battleState));
+  }
+  _selectedEnemy = enemy;
+  selectCreature(enemy);
+  if (notify) kite::addons::ui::KtUI::event("select_enemy", nullptr, vellum::core::Dynamic(enemy));
+}
+
+void BattleField::onKillEnemy(const Ref<EnemySprite>& enemy) {
+  if (enemy && enemy == _selectedEnemy) onSelectEnemy(nullptr);
+}
+
+void BattleField::selectCreature(const Ref<CreatureSprite>& creature) {
+  if (!_selectBox) return;
+  if (!creature) {
+    _selectBox->set_visible(false);
+    return;
+  }
+  _selectBox->set_visible(true);
+  double lx = creature->get_locX(), ly = creature->get_locY();
+  if (auto* e = dynamic_cast<EnemySprite*>(creature.get())) {
+    lx += e->walkOffsetX;
+    ly += e->walkOffsetY;
+  }
+  double w = creature->selectBoxWidth / 40 * squareWidth;
+  if (w <= 0) w = squareWidth;
+  double h = creature->selectBoxHeight / 40 * squareHeight;
+  if (h <= 0) h = squareHeight;
+  _selectBox->resize(w, h);
+  _selectBox->x = get_x() + lx * squareWidth + (squareWidth - _selectBox->width) * 0.5;
+  _selectBox->y = get_y() + ly * squareHeight + (squareHeight - _selectBox->height) * 0.5;
+  _selectBox->x += creature->selectBoxOffX;
+  _selectBox->y += creature->selectBoxOffY;
+}
+
+void BattleField::showRangePreview(const Ref<Zone>& zone, std::optional<double> boostRange) {
+  using kite::addons::display::shapes::KtLineStyle;
+  const double b = boostRange.value_or(0);
+  const double r = zone->radius * squareHeight, rb = b * squareHeight,
+               r0 = zone->min_radius * squareHeight;
+  for (Shape* s : {&_rangePreview, &_rangePreviewBoost}) {
+    if (!*s) continue;
+    if (_overlay) _overlay->remove(*s, true);
+    (*s)->destroy();
+    *s = nullptr;
+  }
+  const std::string kind =
+      enums::ZoneShape::_new(zone->shape ? std::optional<std::string_view>(*zone->shape) : std::nullopt);
+  const double thick = scalei(2);
+  const KtLineStyle line{thick, RANGE_LINE_COLOR}, boostLine{thick, RANGE_LINE_COLOR_BOOST};
+  if (kind == enums::ZoneShape::CIRCLE || kind == enums::ZoneShape::DONUT) {
+    _rangePreview = make<VEXILShapeDonut>(0.0, 0.0, r, r0, line, RANGE_FILL_COLOR);
+    if (rb > r)
+      _rangePreviewBoost = make<VEXILShapeDonut>(0.0, 0.0, rb, r, boostLine, RANGE_FILL_COLOR_BOOST);
+  } else if (kind == enums::ZoneShape::SQUARE) {
+    _rangePreview = make<VEXILShapeBox>(0.0, 0.0, 2 * r, 2 * r, line, RANGE_FILL_COLOR);
+    if (rb > r)
+      _rangePreviewBoost = make<kite::addons::display::shapes::KtShapeSquareDonut>(
+          0.0, 0.0, rb, r, boostLine, RANGE_FILL_COLOR_BOOST);
+  } else if (kind == enums::ZoneShape::DOUBLE_CIRCLE) {
+    using kite::addons::ui::FontDef;
+    // The screen answers with the definition's XML text; a screen that does not answer (or
+    // answers something unreadable) gets the default font rather than no preview.
+    auto fontFor = [](const char* id) {
+      auto answer = kite::addons::ui::KtUI::request("ui_get:def", nullptr, vellum::core::Dynamic(id));
+      Ref<FontDef> font;
+      if (answer.isString()) {
+        try {
+          auto element = vellum::xml::XmlElement::parse(answer.asString(), id).firstElement();
+          if (element) font = FontDef::fromXML(element);
+        } catch (const Error&) {
+          font = nullptr;
+        }
+      }
+      return font ? font : FontDef::fromXML(vellum::xml::XmlElement::parse("<def/>", id).firstElement());
+    };
+    auto fontR = fontFor("range_preview_text_ranged");
+    auto fontM = fontFor("range_preview_text_melee");
+    auto colourOf = [](const Ref<FontDef>& f) {
+      return f->format && f->format->color ? *f->format->color : 0u;
+    };
+    const uint32_t colR = colourOf(fontR), colM = colourOf(fontM);
+    for (auto& f : {fontR, fontM}) f->set_size(Conventions::toInt(f->get_size() * squareScale));
+    const KtLineStyle lineR{thick, colR}, lineM{thick, colM};
+    const std::string textR = UU::sysTxt("$TYPE_RANGED", "fu", true);
+    const std::string textM = UU::sysTxt("$TYPE_MELEE", "fu", true);
+    _rangePreview = make<VEXILShapeDoubleCircle>(
+        0.0, 0.0, r, r0, lineR, lineM, (colM & 0xFFFFFFu) | 0x26000000u,
+        (colR & 0xFFFFFFu) | 0x26000000u, fontM, fontR, textR, textM);
+    if (rb > r)
+      _rangePreviewBoost = make<kite::addons::display::shapes::KtShapeDonut>(
+          0.0, 0.0, rb, r, boostLine, RANGE_FILL_COLOR_BOOST);
+  }
+  if (_overlay && _rangePreview) _overlay->add(_rangePreview);
+  if (_overlay && _rangePreviewBoost) {
+    _overlay->add(_rangePreviewBoost);
+    // The preview is drawn over its ring.
+    _overlay->remove(_rangePreview, true);
+    _overlay->add(_rangePreview);
+  }
+  if (_rangePreview) _rangePreview->set_visible(true);
+  if (_rangePreviewBoost) _rangePreviewBoost->set_visible(rb > r);
+  if (_selectedChar) {
+    getMouseCoords();
+    _mouseSquareChange = true;
+    updateGhost();
+  }
+}
+
+void BattleField::showRangePreviewBoost(const Ref<DefenderSprite>& defender, std::optional<int32_t> level) {
+  if (!level || *level == -1) {
+    showRangePreview(defender->zone);
+  } else {
+    auto stats = defender->character ? defender->character->getStats(true, true, defender->boost + 1, true)
+                                     : nullptr;
+    showRangePreview(defender->zone, stats ? std::optional<double>(stats->range) : std::nullopt);
+  }
+  if (!_selectBox) return;
+  for (auto& s : {_rangePreview, _rangePreviewBoost}) {
+    if (!s || !s->visible) continue;
+    s->x = _selectBox->x + (_selectBox->width - s->width) * 0.5;
+    s->y = _selectBox->y + (_selectBox->height - s->height) * 0.5;
+  }
+}
+
+// --- the placement ghost, the spell cursor and clicks ---
+
+bool BattleField::isSpellIllegal() {
+  return (_mouseSquareX == -1 || _mouseSquareY == -1) && !mouseIsOverSpellButton;
+}
+
+void BattleField::updateGhostSpell() {
+  if (!_ghostSpell) return;
+  _ghostSpell->set_illegal(isSpellIllegal());
+  if (kite::KtG::mouse) {
+    _ghostSpell->x = Conventions::toInt(kite::KtG::mouse->x);
+    _ghostSpell->y = Conventions::toInt(kite::KtG::mouse->y);
+  }
+}
+
+void BattleField::updateSpellReady(const std::string& spellId, bool ready) {
+  if (_selectedSpell && _ghostSpell && _selectedSpell->str_id == spellId) _ghostSpell->set_wait(!ready);
+}
+
+void BattleField::updateSelectedEnemyBox() { selectCreature(_selectedEnemy); }
+
+bool BattleField::checkGhostPSI() {
+  if (!_selectedChar) {
+    if (_needPSI) _needPSI->set_visible(false);
+    return true;
+  }
+  auto cls = _selectedChar->class_ptr;
+  const double cost = cls ? cls->cost_summon : 0;
+  if (cost > currentPSI(_battleState)) {
+    if (_needPSI) {
+      _needPSI->x = get_x() + double(_mouseSquareX) * squareWidth;
+      _needPSI->y = get_y() + double(_mouseSquareY) * squareHeight;
+      _needPSI->set_visible(true);
+    }
+    return false;
+  }
+  if (_needPSI) _needPSI->set_visible(false);
+  return true;
+}
+
+namespace {
+
+void tint(KtSprite* sprite, uint32_t argb, vellum::display::BlendMode blend) {
+  if (!sprite) return;
+  sprite->set_color(argb & 0xFFFFFFu);
+  sprite->set_blend(blend);
+}
+
+}  // namespace
+
+void BattleField::updateGhost(bool force) {
+  if (!force && !_mouseSquareChange) return;
+  const bool isShort = !checkGhostPSI();
+  bool blocked = false;
+  if (_mouseSquareChange) {
+    if (_mouseSquareX == -1 || _mouseSquareY == -1) {
+      for (KtBasic* b : {static_cast<KtBasic*>(_ghostToPlace.get()), static_cast<KtBasic*>(_rangePreview.get()),
+                         static_cast<KtBasic*>(_needPSI.get())})
+        if (b) b->set_visible(false);
+      return;
+    }
+    if (_ghostToPlace) {
+      _ghostToPlace->set_visible(true);
+      _ghostToPlace->x = get_x() + double(_mouseSquareX) * squareWidth;
+      _ghostToPlace->y = get_y() + double(_mouseSquareY) * squareHeight;
+    }
+    if (_rangePreview) {
+      _rangePreview->set_visible(true);
+      _rangePreview->x = get_x() + double(_mouseSquareX) * squareWidth + (_rangePreview->width - squareWidth) * -0.5;
+      _rangePreview->y =
+          get_y() + double(_mouseSquareY) * squareHeight + (_rangePreview->height - squareHeight) * -0.5;
+    }
+    blocked = (_grid && _grid->getTile(_mouseSquareX, _mouseSquareY) == 0) ||
+              checkDefenderLoc(_mouseSquareX, _mouseSquareY);
+    blocked = blocked || (_selectedChar && _selectedChar->cooling_down);
+  }
+  using vellum::display::BlendMode;
+  if (blocked || isShort) {
+    tint(_ghostToPlace.get(), GHOST_ILLEGAL_COLOR, BlendMode::Normal);
+    tint(_rangePreview.get(), GHOST_ILLEGAL_COLOR, BlendMode::Normal);
+  } else {
+    tint(_ghostToPlace.get(), GHOST_LEGAL_COLOR, BlendMode::Add);
+    tint(_rangePreview.get(), GHOST_LEGAL_COLOR, BlendMode::Normal);
+  }
+}
+
+void BattleField::onClickCanvas() {
+  _mouseIsDown = true;
+  getMouseCoords();
+  if (editMode) {
+    onEditClick(_mouseSquareX, _mouseSquareY);
+  } else if (_selectedChar) {
+    tryPlaceDefender(_selectedChar);
+  } else if (!_selectedSpell) {
+    if (trySelectSomething(_mouseSquareX + _mouseSquareInsideX, _mouseSquareY + _mouseSquareInsideY) &&
+        _selectedSpell)
+      onSelectSpell(nullptr, 0);
+    return;
+  }
+  if (!_selectedSpell) return;
+  if (_mouseSquareX == -1 || _mouseSquareY == -1) {
+    onSelectSpell(nullptr, 0);
+    return;
+  }
+  if (!_selectedSpell->placeAnywhere && !isSquareLegal(_mouseSquareX, _mouseSquareY)) return;
+  kite::addons::ui::KtUI::event("place_spell", nullptr, vellum::core::Dynamic(_selectedSpell));
+}
+
+bool BattleField::isSquareLegal(int32_t x, int32_t y) {
+  if (x < 0 || y < 0 || x >= widthInSquares || y >= heightInSquares) return false;
+  if (!_grid || _grid->getTile(x, y) != 1) return false;
+  return !checkDefenderLoc(x, y);
+}
+
+void BattleField::tryPlaceDefender(const Ref<Character>& character) {
+  (void)character;  // the event carries the chosen hero, its only caller's argument
+  const int32_t x = _mouseSquareX, y = _mouseSquareY;
+  if (!isSquareLegal(x, y)) return;
+  kite::addons::ui::KtUI::event("place_defender", nullptr, vellum::core::Dynamic(_selectedChar),
+                                vellum::core::Dynamic::array({x, y}));
+}
+
+Ref<EnemySprite> BattleField::findClosestEnemy(double x, double y, double maxRange) {
+  const double r2 = maxRange * maxRange;
+  double best = std::numeric_limits<double>::infinity();
+  Ref<EnemySprite> found;
+  for (auto& e : _enemies) {
+    if (!e || !e->alive || e->dying) continue;
+    const double dx = x - (e->get_locX() + 0.5), dy = y - (e->get_locY() + 0.5);
+    const double d2 = dx * dx + dy * dy;
+    if ((r2 <= 0 || d2 <= r2) && d2 < best) {
+      best = d2;
+      found = e;
+    }
+  }
+  return found;
+}
+
+bool BattleField::trySelectSomething(double x, double y) {
+  const int32_t sx = Conventions::toInt(x), sy = Conventions::toInt(y);
+  Ref<DefenderSprite> below;
+  for (auto& d : _defenders) {
+    if (!d || !d->alive || d->dying) continue;
+    if (d->squareX == sx && d->squareY == sy) {
+      onSelectDefender(d);
+      return true;
+    }
+    if (d->squareX == sx && d->squareY == sy + 1) below = d;
+  }
+  if (_selectedSpell) return false;
+  if (auto enemy = findClosestEnemy(x, y, 0.5)) {
+    onSelectEnemy(enemy, true);
+    return true;
+  }
+  if (_mouseSquareX != -1 && _mouseSquareY != -1) {
+    if (_selectedDefender) onSelectDefender(nullptr);
+    if (_selectedEnemy) onSelectEnemy(nullptr, true);
+  }
+  if (below && _mouseSquareInsideY >= 0.7) {
+    onSelectDefender(below);
+    return true;
+  }
+  return false;
+}
+
+// --- the map editor ---
+
+int32_t BattleField::set_editLayer(int32_t value) {
+  // Without layers the index stays a usable 0 (a stored -1 would make the mouse read layer -1).
+  if (tileLayers.empty()) return editLayer;
+  const int32_t n = int32_t(tileLayers.size());
+  editLayer = value >= n ? n - 1 : (value < 0 ? 0 : value);
+  return editLayer;
+}
+
+void BattleField::setPixel(BitmapData& image, int32_t x, int32_t y, uint32_t color) {
+  const int32_t t = tilesPerSquare;
+  if (t == 1) {
+    image.setPixel(x, y, color);
+    return;
+  }
+  for (int32_t i = 0; i < t; ++i)
+    for (int32_t j = 0; j < t; ++j) image.setPixel(t * x + i, t * y + j, color);
+}
+
+BattleField::Bitmap BattleField::floodFill(BitmapData& image, int32_t x, int32_t y, uint32_t color) {
+  if (tilesPerSquare == 1) {
+    image.floodFill(x, y, color);
+    return nullptr;
+  }
+  auto small = preciseDownScale(image, tilesPerSquare);
+  small->floodFill(x, y, color);
+  return BattleFieldUtility::preciseScale(*small, tilesPerSquare);
+}
+
+void BattleField::onEditClick(int32_t x, int32_t y) {
+  // The pointer off the map (a drag leaving it) is no square.
+  if (x < 0 || y < 0 || x >= widthInSquares || y >= heightInSquares) return;
+  const bool tileTool = editTool >= EDIT_TOGGLE && editTool <= EDIT_ERASE_FILL;
+  if (tileTool && (editLayer < 0 || size_t(editLayer) >= tileLayers.size() ||
+                   size_t(editLayer) >= _tileSources.size() || !_tileSources[size_t(editLayer)]))
+    return;
+  switch (editTool) {
+    case EDIT_TOGGLE: {
+      auto& layer = *tileLayers[size_t(editLayer)];
+      auto& source = *_tileSources[size_t(editLayer)];
+      const int32_t t = std::max(1, tilesPerSquare);
+      const uint32_t here = source.getPixel(t * x, t * y);
+      // A square already of the layer's colour goes back to black, so the tool toggles.
+      setPixel(source, x, y, here == (uint32_t(layer.rgb) & 0xFFFFFFu) ? 0u : uint32_t(layer.rgb));
+      break;
+    }
+    case EDIT_DRAW:
+      setPixel(*_tileSources[size_t(editLayer)], x, y, uint32_t(tileLayers[size_t(editLayer)]->rgb));
+      break;
+    case EDIT_ERASE:
+      setPixel(*_tileSources[size_t(editLayer)], x, y, 0);
+      break;
+    case EDIT_DRAW_FILL:
+    case EDIT_ERASE_FILL: {
+      auto& source = _tileSources[size_t(editLayer)];
+      const uint32_t c = editTool == EDIT_DRAW_FILL ? uint32_t(tileLayers[size_t(editLayer)]->rgb) : 0u;
+      if (auto filled = floodFill(*source, x, y, c)) {
+        source->dispose();
+        source = filled;
+      }
+      break;
+    }
+    case EDIT_PLACE_LOC: {
+      // Only starts (0) and ends (1) have a list.
+      if (editParamInt == -1 || editParamStr.empty() || (editParamInt != 0 && editParamInt != 1)) return;
+      if (auto loc = getMapLoc(editParamInt, editParamStr, true)) {
+        loc->x = x;
+        loc->y = y;
+      }
+      refreshSigils();
+      return;
+    }
+    case EDIT_ERASE_LOC: {
+      for (auto loc = getLocAt(x, y); loc; loc = getLocAt(x, y)) {
+        auto* list = loc->type == 0 ? &startLocs : &endLocs;
+        auto it = std::find(list->begin(), list->end(), loc);
+        if (it != list->end()) list->erase(it);
+        if (auto sigil = fetchSigil(loc, false)) {
+          remove(sigil, true);
+          if (_underlay) _underlay->remove(sigil, true);
+          auto s = std::find(locSigils.begin(), locSigils.end(), sigil);
+          if (s != locSigils.end()) locSigils.erase(s);
+          sigil->destroy();
+        }
+      }
+      refreshSigils();
+      return;
+    }
+    default:
+      return;
+  }
+  // The edited layer's tile map is rebuilt from its source.
+  const size_t L = size_t(editLayer);
+  if (L < _tilemaps.size() && _tilemaps[L]) {
+    remove(_tilemaps[L], true);
+    _tilemaps[L]->destroy();
+    _tilemaps[L] = nullptr;
+  }
+  const auto& layer = tileLayers[L];
+  const int32_t m = std::max(1, layer->size_mult);
+  const int32_t w = widthInTiles / m, h = heightInTiles / m;
+  Grid data = BattleFieldUtility::bmpToIntLayer(layer->rgb, *_tileSources[L], w, h);
+  if (layer->sheet == TILESHEET_DEFAULT && tilesetStyle == "ev2") data = BattleFieldUtility::autoMap(data, w, h);
+  auto map = BattleFieldUtility::makeTilemap(data, w, h, m * tileWidth, m * tileHeight, layer, "", tilesetStyle);
+  if (map) {
+    map->x = get_x();
+    map->y = get_y();
+  }
+  if (_tilemaps.size() <= L) _tilemaps.resize(L + 1);
+  _tilemaps[L] = map;
+  refreshTilemaps();
+}
+
+void BattleField::updateEditor() {
+  auto& mouse = kite::KtG::mouse;
+  if (mouse && (mouse->get_pressed() || mouse->get_justPressed()) && _mouseSquareChange) onClickCanvas();
+}
+
+vellum::xml::XmlElement BattleField::get_saveXML() {
+  auto data = vellum::xml::XmlElement::parse("<data/>", "saved map").firstElement();
+  auto tiles = vellum::xml::XmlElement::parse("<tiles/>", "saved map").firstElement();
+  const auto tileTemplate = vellum::xml::XmlElement::parse("<tile/>", "saved map").firstElement();
+  for (size_t i = 0; i < tileLayers.size(); ++i) {
+    const auto& layer = tileLayers[i];
+    if (!layer) continue;
+    auto tile = tiles.insertCopy(tileTemplate, i);
+    char rgb[16];
+    std::snprintf(rgb, sizeof rgb, "0x%06X", unsigned(layer->rgb));
+    tile.setAttribute("rgb", rgb);
+    tile.setAttribute("value", simplifyAssetID(layer->asset_id));
+    if (layer->size_mult != 1) tile.setAttribute("size_mult", std::to_string(layer->size_mult));
+    tile.setAttribute("layer", std::to_string(i));
+    if (layer->sheet == TILESHEET_SINGLE) tile.setAttribute("tile_sheet", "single");
+  }
+  data.insertCopy(tiles, 0);
+  return data;
+}
+
+std::string BattleField::get_saveXMLStr() {
+  return "<?xml version=\"1.0\" encoding=\"utf-8\" ?>\n" + get_saveXML().print();
+}
+
+BattleField::Bitmap BattleField::get_saveBMP() {
+  const int32_t n = int32_t(_tileSources.size()), W = widthInSquares, H = heightInSquares;
+  auto image = make<BitmapData>((n + 1) * W, H, false, 0u);
+  _flashPoint = vellum::geom::Point(0, 0);
+  for (int32_t k = 0; k < n; ++k) {
+    if (!_tileSources[size_t(k)]) continue;
+    _flashPoint.x = double(W) * (k + 1);
+    // Sources of several tiles a square go back to a pixel a square, as the reader scales
+    // its panels up again; otherwise they would overlap the next panel.
+    Bitmap scaled = tilesPerSquare > 1 ? preciseDownScale(*_tileSources[size_t(k)], tilesPerSquare) : nullptr;
+    const auto& source = scaled ? *scaled : *_tileSources[size_t(k)];
+    image->copyPixels(source, source.rect(), _flashPoint);
+  }
+  return image;
+}
+
+void BattleField::saveMap(const std::string& folder, const std::string& mapId) {
+  const bool plain = !mapId.empty() && std::all_of(mapId.begin(), mapId.end(), [](char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '-';
+  });
+  if (!plain) throw Error("map id \"" + mapId + "\": only letters, digits, '_' and '-' make a map file name");
+  const std::string base = folder + "/" + mapId;
+  vellum::core::DurableFile::write(base + ".xml", get_saveXMLStr());
+  auto image = get_saveBMP();
+  const auto bytes = image->encode(image->rect());
+  vellum::core::DurableFile::write(base + ".png",
+                                   std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
 }
 
 }  // namespace com::corvanta::vexil

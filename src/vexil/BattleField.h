@@ -4,12 +4,15 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "kite/KtSprite.h"
 #include "kite/group/KtTypedGroup.h"
 #include "kite/math/KtPoint.h"
+#include "vellum/core/Callable.h"
 #include "vellum/core/Object.h"
+#include "vellum/geom/Point.h"
 #include "vellum/xml/XmlElement.h"
 #include "vexil/BattleMapData.h"
 #include "vexil/VEXILEntitySprite.h"
@@ -19,6 +22,9 @@ class BitmapData;
 }
 namespace kite::tile {
 class KtTilemap;
+}
+namespace kite::addons::display::shapes {
+class KtShape;
 }
 namespace kite::addons::ui {
 class KtClickArea;
@@ -30,14 +36,17 @@ class KtUIText;
 namespace com::corvanta::vexil {
 
 class Character;
+class CreatureSprite;
 class DefaultMapInfo;
 class DefenderSprite;
 class EnemySprite;
 class InteractiveData;
 class ProjectileSprite;
+class Spell;
 class SpellIcon;
 class SpellUpdater;
 class State_Battle;
+class Zone;
 
 // The display side of a battle: one group holding everything drawn on the battle map, from the
 // tile layers at the bottom to the click area on top, with the typed lists beside the layers
@@ -65,6 +74,34 @@ class BattleField : public kite::group::KtTypedGroup<kite::KtBasic> {
     std::string terrainGround;
   };
   using InteractiveRef = std::shared_ptr<Interactive>;
+  using Shape = vellum::core::Ref<kite::addons::display::shapes::KtShape>;
+  // Moves the system pointer to a desktop point.
+  using PointerWarp = vellum::core::Callable<void(int32_t, int32_t)>;
+
+  // Range previews (ARGB).
+  static constexpr uint32_t RANGE_LINE_COLOR = 0xBFFFFFFFu;
+  static constexpr uint32_t RANGE_FILL_COLOR = 0x26FFFFFFu;
+  static constexpr uint32_t RANGE_LINE_COLOR_BOOST = 0xBF00AAFFu;
+  static constexpr uint32_t RANGE_FILL_COLOR_BOOST = 0x2600AAFFu;
+  // The placement ghost's tints.
+  static constexpr uint32_t GHOST_ILLEGAL_COLOR = 0xFFFF0000u;
+  static constexpr uint32_t GHOST_LEGAL_COLOR = 0xFFFFFFFFu;
+  static constexpr int32_t TILESHEET_DEFAULT = 0;
+  static constexpr int32_t TILESHEET_SINGLE = 1;
+  // Map editor tools.
+  static constexpr int32_t EDIT_NONE = -1;
+  static constexpr int32_t EDIT_TOGGLE = 0;
+  static constexpr int32_t EDIT_DRAW = 1;
+  static constexpr int32_t EDIT_ERASE = 2;
+  static constexpr int32_t EDIT_DRAW_FILL = 3;
+  static constexpr int32_t EDIT_ERASE_FILL = 4;
+  static constexpr int32_t EDIT_PLACE_LOC = 5;
+  static constexpr int32_t EDIT_ERASE_LOC = 6;
+
+  // How keyScroll moves the system pointer. Unset, it warps the platform pointer when a window
+  // is open and otherwise only records the point in lastPointerWarp; tests set their own.
+  static inline PointerWarp warpPointer;
+  static inline std::optional<std::pair<int32_t, int32_t>> lastPointerWarp;
 
   void init(const vellum::core::Ref<State_Battle>& battleState = nullptr);
 
@@ -94,13 +131,20 @@ class BattleField : public kite::group::KtTypedGroup<kite::KtBasic> {
   std::vector<vellum::core::Ref<kite::addons::ui::KtUISprite>> locSigils;
   int32_t hilightLayer = -1;
   bool editMode = false;
+  int32_t editTool = EDIT_NONE;
+  int32_t editParamInt = 0;
+  std::string editParamStr;
   bool mouseIsOverSpellButton = false;
 
   vellum::core::Ref<State_Battle> _battleState;
   vellum::core::Ref<kite::addons::ui::KtClickArea> _canvas;
   vellum::core::Ref<Character> _selectedChar;
-  vellum::core::Ref<vellum::core::Object> _selectedSpell;
+  vellum::core::Ref<Spell> _selectedSpell;
   vellum::core::Ref<EnemySprite> _selectedEnemy;
+  vellum::core::Ref<DefenderSprite> _selectedDefender;
+  vellum::core::Ref<Zone> _ghostZone;
+  Shape _rangePreview;
+  Shape _rangePreviewBoost;
   vellum::core::Ref<VEXILEntitySprite> _ghostToPlace;
   vellum::core::Ref<SpellIcon> _ghostSpell;
   vellum::core::Ref<kite::addons::ui::KtUIText> _needPSI;
@@ -132,6 +176,8 @@ class BattleField : public kite::group::KtTypedGroup<kite::KtBasic> {
   double _mouseSquareInsideX = 0;
   double _mouseSquareInsideY = 0;
   bool _mouseSquareChange = false;
+  bool _mouseIsDown = false;
+  vellum::geom::Point _flashPoint;
 
   // --- construction, load, frame ---
   // Reads assets/maps/<id>.xml and .png and loads them. The view is the screen area of the map.
@@ -151,9 +197,9 @@ class BattleField : public kite::group::KtTypedGroup<kite::KtBasic> {
   virtual void makePSI(double amount, double x, double y);
   // The per-frame steps of the placement ghost, the spell cursor and the enemy's selection
   // frame, run by update while a hero, a spell or an enemy is selected.
-  virtual void updateGhost(bool force = false) { (void)force; }
-  virtual void updateGhostSpell() {}
-  virtual void updateSelectedEnemyBox() {}
+  virtual void updateGhost(bool force = false);
+  virtual void updateGhostSpell();
+  virtual void updateSelectedEnemyBox();
   // The cells holding 1 grown by one cell in every direction; a new grid.
   static Grid autoFringe(const Grid& map, int32_t width, int32_t height);
 
@@ -230,10 +276,71 @@ class BattleField : public kite::group::KtTypedGroup<kite::KtBasic> {
   // hidden. A click of the spell cursor off the map drops the spell.
   virtual void makeCreatureStuff();
 
-  // --- depth sorting ---
+  // --- depth sorting and key scrolling ---
   virtual void sortStuff();
   static int32_t sortZ_fs(const kite::KtSprite& a, const kite::KtSprite& b);
   static int32_t sortZ(const VEXILEntitySprite& a, const VEXILEntitySprite& b);
+  // With a hero chosen, moves the pointer to the centre of the square (dx, dy) squares from the
+  // one under it, clamped to the map.
+  virtual void keyScroll(double dx, double dy);
+
+  // --- selection (one of spell, hero, defender, enemy at a time) ---
+  virtual void onSelectSpell(const vellum::core::Ref<Spell>& spell, double psi);
+  virtual void onSelectCharacter(const vellum::core::Ref<Character>& hero);
+  // Selecting the selected defender again, or one dying or dead, deselects.
+  virtual void onSelectDefender(const vellum::core::Ref<DefenderSprite>& defender);
+  virtual void onSelectEnemy(const vellum::core::Ref<EnemySprite>& enemy, bool notify = true);
+  virtual void onKillEnemy(const vellum::core::Ref<EnemySprite>& enemy);
+  virtual void refreshCursor(double psi);
+  virtual void refreshPSI(double psi);
+  // The selection frame around the creature, or hidden.
+  virtual void selectCreature(const vellum::core::Ref<CreatureSprite>& creature);
+  // Replaces the range preview with one for the zone, and a boost ring out to boostRange
+  // (squares) when that reaches beyond the zone. Both are made at (0, 0).
+  virtual void showRangePreview(const vellum::core::Ref<Zone>& zone,
+                                std::optional<double> boostRange = std::nullopt);
+  // The defender's preview, with the next boost level's ring unless level is none or -1,
+  // centred on the selection frame.
+  virtual void showRangePreviewBoost(const vellum::core::Ref<DefenderSprite>& defender,
+                                     std::optional<int32_t> level = std::nullopt);
+
+  // --- the placement ghost, the spell cursor and clicks ---
+  virtual bool isSpellIllegal();
+  virtual void updateSpellReady(const std::string& spellId, bool ready);
+  // Whether the chosen hero's summon is affordable; places or hides the need-psi text.
+  virtual bool checkGhostPSI();
+  // The click on the map: the editor, else placing the chosen hero, else selecting, then the
+  // chosen spell ("place_spell").
+  virtual void onClickCanvas();
+  virtual bool isSquareLegal(int32_t x, int32_t y);
+  // "place_defender" with the hero and [x, y] when the square under the pointer is legal.
+  virtual void tryPlaceDefender(const vellum::core::Ref<Character>& character);
+  // Selects the defender, else the enemy, at (x, y) in squares; true when one was selected.
+  virtual bool trySelectSomething(double x, double y);
+  // The living enemy nearest to (x, y) in squares, measured from its square's centre, within
+  // maxRange squares (0: any distance); the first of equals.
+  virtual vellum::core::Ref<EnemySprite> findClosestEnemy(double x, double y, double maxRange = 0.5);
+
+  // --- the map editor ---
+  // Kept a valid layer index while the map has layers; without layers it stays as it was.
+  virtual int32_t set_editLayer(int32_t value);
+  // Paints square (x, y): its tilesPerSquare x tilesPerSquare block of tiles.
+  virtual void setPixel(vellum::display::BitmapData& image, int32_t x, int32_t y, uint32_t color);
+  // Fills the area of the square's colour, square by square. With one tile a square the image is
+  // filled and none comes back; otherwise a new image does and the given one is unchanged.
+  virtual Bitmap floodFill(vellum::display::BitmapData& image, int32_t x, int32_t y, uint32_t color);
+  virtual void onEditClick(int32_t x, int32_t y);
+  // While the left button is held, edits each square the pointer enters.
+  virtual void updateEditor();
+  // The tile layers as "data" > "tiles" > "tile" elements.
+  virtual vellum::xml::XmlElement get_saveXML();
+  virtual std::string get_saveXMLStr();
+  // The tile sources side by side after a black first panel, one pixel a square (sources of
+  // several tiles a square are scaled down to it).
+  virtual Bitmap get_saveBMP();
+  // Writes <folder>/<mapId>.xml and .png, each replaced whole. The id must be a plain asset id
+  // (no folder part), so nothing lands outside the folder.
+  virtual void saveMap(const std::string& folder, const std::string& mapId);
 
  protected:
   // Merge-sort scratch kept between frames, so a warm sort allocates nothing.

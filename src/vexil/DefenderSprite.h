@@ -19,6 +19,8 @@ class DefenderSprite : public CreatureSprite {
   vellum::core::Ref<CharacterClass> charClass;
   // The hero the defender stands for; may be absent.
   vellum::core::Ref<Character> character;
+  // Its current boost level.
+  int32_t boost = 0;
 };
 
 }  // namespace com::corvanta::vexil

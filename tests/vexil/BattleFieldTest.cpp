@@ -26,6 +26,7 @@
 #include "vexil/InteractiveData.h"
 #include "vexil/MapFixture.h"
 #include "vexil/ProjectileSprite.h"
+#include "vexil/Spell.h"
 #include "vexil/SpellIcon.h"
 #include "vexil/SpellUpdater.h"
 
@@ -526,7 +527,7 @@ TEST_F(SampleFieldTest, LayersStackInDrawOrder) {
   f->_ghostSpell->show(true);
   EXPECT_TRUE(f->_ghostSpell->_shown);
   EXPECT_FALSE(f->_ghostSpell->visible);
-  f->_selectedSpell = make<vellum::core::Object>();
+  f->_selectedSpell = make<Spell>();
   f->_ghostSpell->onClick->dispatch2(40, 40);
   EXPECT_TRUE(f->hasSelectedSpell());
   f->_ghostSpell->onClick->dispatch2(-5, 40);

@@ -105,7 +105,7 @@ TEST_F(CreatureSpriteTest, SetupGivesAZoneStatsHealthTypesAndTheFrame) {
   ASSERT_TRUE(c->zone);
   EXPECT_EQ(c->zone->radius, 2);
   EXPECT_EQ(c->zone->min_radius, 0);
-  EXPECT_EQ(c->zone->ptr_owner.lock(), c);
+  EXPECT_EQ(c->zone->ptr_owner, c);
   EXPECT_EQ(c->baseHeight, 41);
   EXPECT_TRUE(c->checkHasType("vermin"));
   EXPECT_FALSE(c->checkHasType("Vermin"));

@@ -589,13 +589,22 @@ bool CreatureSprite::isBadFlavor(const Ref<CreatureAttackFlavor>& flavor) {
   return Flavor::isBad(flavor->flavor);
 }
 
-void CreatureSprite::killEffect(const Ref<KtSprite>&) {}
+void CreatureSprite::killEffect(const Ref<KtSprite>& effect) {
+  if (!effect) return;
+  for (EffectGroup* layer : {effectGroup.get(), effectGroup_back.get()})
+    if (layer) layer->remove(effect, true);
+  effect->kill();
+  auto entity = std::dynamic_pointer_cast<kite::editors::EntitySprite>(effect);
+  onkillEffect(entity ? entity->name.value_or("") : std::string());
+}
 
 void CreatureSprite::makeBlackWhitePix() {}
 
 void CreatureSprite::makeHpBmp() {}
 
-void CreatureSprite::onkillEffect(const std::string&) {}
+void CreatureSprite::onkillEffect(const std::string& name) {
+  if (dying && name.find("death") != std::string::npos) kill();
+}
 
 void CreatureSprite::onSweetFrame(const std::string&, const std::string&, double, double) {}
 

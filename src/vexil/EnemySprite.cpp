@@ -9,6 +9,7 @@ void EnemySprite::init(double x_, double y_,
                        const vellum::core::Ref<BattleModel>& model) {
   CreatureSprite::init(x_, y_, graphics, model);
   battleObjectType = "enemy";
+  walkDirX = walkDirY = 0;
 }
 
 }  // namespace com::corvanta::vexil

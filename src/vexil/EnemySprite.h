@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "vexil/CreatureSprite.h"
@@ -13,6 +14,13 @@ class EnemySprite : public CreatureSprite {
   void init(double x = 0, double y = 0,
             const vellum::core::Ref<kite::editors::EntityGraphics>& graphics = nullptr,
             const vellum::core::Ref<BattleModel>& model = nullptr);
+
+  // The sign of the current walk direction per axis: -1, 0 or 1.
+  int32_t walkDirX = 0;
+  int32_t walkDirY = 0;
+
+  // The enemy has started to swim. Reported through the battle model once the enemies walk.
+  virtual void onStartSwim() {}
 };
 
 }  // namespace com::corvanta::vexil

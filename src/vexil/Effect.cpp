@@ -23,6 +23,8 @@ void Effect::setup(const Ref<EntityGraphics>& graphics) {
   reset(0, 0);
   set_alpha(1);
   if (offset) offset->set(0, 0);
+  // Loading reports the last run's finish again; inactive, the effect ignores it.
+  set_active(false);
   if (graphics) loadEntityGraphics(graphics);
   set_active(true);
 }
@@ -55,6 +57,9 @@ void Effect::startAnim(bool looped) {
 
 void Effect::onAnimationFinish(const std::optional<std::string>& animName) {
   (void)animName;
+  // The sprite reports a finished animation on every frame callback until it stops: the
+  // first report ends the run.
+  if (!active) return;
   if (anim_callback) {
     anim_callback(self<Effect>());
     if (get_destroyed()) return;

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "vellum/core/Ascii.h"
 #include "vellum/core/Num.h"
@@ -44,6 +45,19 @@ struct Conventions {
   static int32_t floorInt(double v) { return vellum::core::Num::floorInt(v, 0); }
   static int32_t ceilInt(double v) { return vellum::core::Num::ceilInt(v, 0); }
   static int32_t roundInt(double v) { return vellum::core::Num::roundInt(v, 0); }
+
+  // The text cut at every separator, nothing trimmed: "a,,b" gives "a", "", "b" and the empty
+  // text one empty piece.
+  static std::vector<std::string> split(std::string_view text, char separator) {
+    std::vector<std::string> parts;
+    size_t start = 0;
+    for (size_t i = 0; i <= text.size(); ++i)
+      if (i == text.size() || text[i] == separator) {
+        parts.emplace_back(text.substr(start, i - start));
+        start = i + 1;
+      }
+    return parts;
+  }
 
   // Parsing by spellings: `text` (absent counts as empty), lower-folded unless `asWritten`,
   // compared whole with each spelling; the owner of the equal one, else `fallback`.

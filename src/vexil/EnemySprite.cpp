@@ -12,6 +12,14 @@ void EnemySprite::init(double x_, double y_,
   walkDirX = walkDirY = 0;
 }
 
+void EnemySprite::startSpawn(bool, bool) {
+  spawning = true;
+}
+
+void EnemySprite::endSpawn() {
+  spawning = false;
+}
+
 }  // namespace com::corvanta::vexil
 
 VELLUM_DEFINE_CLASS(com::corvanta::vexil::EnemySprite, "com.corvanta.vexil.EnemySprite",

@@ -21,6 +21,22 @@ class EnemySprite : public CreatureSprite {
 
   // The enemy has started to swim. Reported through the battle model once the enemies walk.
   virtual void onStartSwim() {}
+
+  // --- what the battle model reads and calls ---
+  int32_t wave_index = 0;
+  // The target name (class id "-" handle); empty for the main protected hero.
+  std::string currTarget;
+  bool noReward = false;
+  double psiReward = 0;
+  double goldReward = 0;
+  double xpReward = 0;
+
+  // Starts the spawn appearance; until the enemies' art exists the enemy only counts as
+  // spawning.
+  virtual void startSpawn(bool option = true, bool second = false);
+  // Ends the spawn appearance at once.
+  virtual void endSpawn();
+  virtual void setMcguffinTarget(const std::string& target) { currTarget = target; }
 };
 
 }  // namespace com::corvanta::vexil

@@ -2,7 +2,14 @@
 
 #include "vellum/core/Reflect.h"
 #include "vellum/display/BitmapData.h"
+#include "vexil/BattleField.h"
 #include "vexil/Character.h"
+#include "vexil/CharacterClass.h"
+#include "vexil/DefenderSprite.h"
+#include "vexil/PartyData.h"
+#include "vexil/ProjectileSprite.h"
+#include "vexil/State_Battle.h"
+#include "vexil/Zone.h"
 #include "vexil/DefenderStats.h"
 #include "vexil/Item.h"
 #include "vexil/ItemIndex.h"
@@ -15,6 +22,43 @@ namespace com::corvanta::vexil {
 
 void Factory_Defender::clean() {
   Factory_Creature::clean();
+  clearPointers();
+}
+
+void Factory_Defender::clearPointers() {
+  Factory_Creature::clearPointers();
+  ptr_battlefield = nullptr;
+  ptr_group_defenders = nullptr;
+  ptr_group_projectiles = nullptr;
+  ptr_group_overlay = nullptr;
+}
+
+void Factory_Defender::setPointers(const vellum::core::Ref<State_Battle>& state,
+                                   const vellum::core::Ref<BattleField>& battlefield) {
+  ptr_state = state;
+  ptr_battlefield = battlefield;
+}
+
+void Factory_Defender::setGroups(const vellum::core::Ref<Defenders>& defenders,
+                                 const vellum::core::Ref<Projectiles>& projectiles,
+                                 const vellum::core::Ref<Overlay>& overlay) {
+  ptr_group_defenders = defenders;
+  ptr_group_projectiles = projectiles;
+  ptr_group_overlay = overlay;
+}
+
+vellum::core::Ref<DefenderSprite> Factory_Defender::get(const vellum::core::Ref<Character>& hero,
+                                                        const vellum::geom::Point& loc, double,
+                                                        const std::string&,
+                                                        const vellum::core::Ref<BattleModel>&) {
+  if (!hero) return nullptr;
+  auto defender = vellum::core::make<DefenderSprite>();
+  defender->character = hero;
+  defender->charClass = PartyData::getCharacterClass(hero->get_charClass());
+  defender->name = hero->get_charClass();
+  defender->currLoc->set(loc.x, loc.y);
+  defender->zone = vellum::core::make<Zone>(defender);
+  return defender;
 }
 
 vellum::core::Ref<vellum::display::BitmapData> Factory_Defender::getHead(

@@ -2,6 +2,12 @@
 
 #include "vexil/Factory_Creature.h"
 
+#include <string>
+
+#include "kite/KtBasic.h"
+#include "kite/group/KtTypedGroup.h"
+#include "vellum/geom/Point.h"
+
 namespace vellum::display {
 class BitmapData;
 }
@@ -11,6 +17,10 @@ namespace com::corvanta::vexil {
 class VEXILEntitySprite;
 class Character;
 class DefenderStats;
+class DefenderSprite;
+class ProjectileSprite;
+class BattleField;
+class BattleModel;
 }  // namespace com::corvanta::vexil
 
 namespace com::corvanta::vexil {
@@ -22,9 +32,34 @@ class Character;
 class Factory_Defender : public Factory_Creature {
   VELLUM_CLASS(Factory_Defender)
  public:
+  using Defenders = kite::group::KtTypedGroup<DefenderSprite>;
+  using Projectiles = kite::group::KtTypedGroup<ProjectileSprite>;
+  using Overlay = kite::group::KtTypedGroup<kite::KtBasic>;
+
   void init() {}
-  // Releases what the factory holds for the last battle, the base's part first.
+
+  // The running battle's links, between setPointers/setGroups and clearPointers.
+  vellum::core::Ref<BattleField> ptr_battlefield;
+  vellum::core::Ref<Defenders> ptr_group_defenders;
+  vellum::core::Ref<Projectiles> ptr_group_projectiles;
+  vellum::core::Ref<Overlay> ptr_group_overlay;
+
+  // Releases what the factory holds for the last battle, the base's part first, then its
+  // battle links.
   void clean() override;
+  void clearPointers() override;
+  virtual void setPointers(const vellum::core::Ref<State_Battle>& state,
+                           const vellum::core::Ref<BattleField>& battlefield);
+  virtual void setGroups(const vellum::core::Ref<Defenders>& defenders,
+                         const vellum::core::Ref<Projectiles>& projectiles,
+                         const vellum::core::Ref<Overlay>& overlay);
+  // A new defender standing for the hero at the map location `loc` (squares): its hero, the
+  // game's class of the hero and a zone of its own that follows it. None without a hero. The
+  // art, stats and attacks come with the defenders themselves.
+  virtual vellum::core::Ref<DefenderSprite> get(const vellum::core::Ref<Character>& hero,
+                                                const vellum::geom::Point& loc, double squareSize,
+                                                const std::string& type = std::string(),
+                                                const vellum::core::Ref<BattleModel>& model = nullptr);
   // The head of a party member drawn `size` pixels high; none until the defenders' art is
   // built.
   virtual vellum::core::Ref<vellum::display::BitmapData> getHead(

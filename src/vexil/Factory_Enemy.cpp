@@ -1,7 +1,10 @@
 #include "vexil/Factory_Enemy.h"
 
 #include "vellum/core/Reflect.h"
+#include "vellum/core/Error.h"
 #include "vexil/EnemyParams.h"
+#include "vexil/EnemySprite.h"
+#include "vexil/EnemyStats.h"
 #include "vexil/Main.h"
 #include "vexil/OmniData.h"
 
@@ -19,6 +22,23 @@ vellum::core::Ref<EnemyParams> Factory_Enemy::getEnemyParams(const std::string& 
     return copy || casual ? params->copy() : params;
   }
   return nullptr;
+}
+
+vellum::core::Ref<EnemySprite> Factory_Enemy::getBoss(const std::string& name, int32_t level,
+                                                      const vellum::geom::Point& loc,
+                                                      const vellum::core::Ref<BattleModel>&,
+                                                      double) {
+  auto params = getEnemyParams(name);
+  if (!params) throw vellum::core::Error("no enemy type \"" + name + "\" for a boss");
+  auto enemy = vellum::core::make<EnemySprite>();
+  enemy->name = name;
+  enemy->level = level;
+  enemy->_types = std::make_shared<std::vector<std::string>>();
+  if (params->list_types) *enemy->_types = *params->list_types;
+  enemy->isBoss = enemy->checkHasType("boss");
+  if (params->stats) enemy->cStats = params->stats->copy();
+  enemy->currLoc->set(loc.x, loc.y);
+  return enemy;
 }
 
 }  // namespace com::corvanta::vexil

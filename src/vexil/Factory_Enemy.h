@@ -2,11 +2,14 @@
 
 #include <string>
 
+#include "vellum/geom/Point.h"
 #include "vexil/Factory_Creature.h"
 
 namespace com::corvanta::vexil {
 
+class BattleModel;
 class EnemyParams;
+class EnemySprite;
 
 // A battle factory. Its graphics and bake protocol come with the battle; so far it has its
 // clean-up between battles and the enemy parameter records.
@@ -21,6 +24,13 @@ class Factory_Enemy : public Factory_Creature {
   // comes with the battle's factory.
   virtual vellum::core::Ref<EnemyParams> getEnemyParams(const std::string& id, bool copy = false,
                                                         bool casual = false);
+  // A new boss of the enemy type `name` at that level, standing at `loc` (squares): its
+  // name, level and types (a boss type or not, as the data says); the art and stats come with
+  // the enemies themselves. An unknown type raises an error naming it.
+  virtual vellum::core::Ref<EnemySprite> getBoss(const std::string& name, int32_t level,
+                                                 const vellum::geom::Point& loc,
+                                                 const vellum::core::Ref<BattleModel>& model,
+                                                 double size);
 };
 
 }  // namespace com::corvanta::vexil

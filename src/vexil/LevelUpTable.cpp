@@ -13,6 +13,8 @@
 #include "vexil/CharacterTable.h"
 #include "vexil/Conventions.h"
 #include "vexil/DefenderStats.h"
+#include "vexil/Main.h"
+#include "vexil/OmniData.h"
 #include "vexil/PartyData.h"
 
 namespace com::corvanta::vexil {
@@ -68,6 +70,11 @@ void LevelUpTable::init() {
 }
 
 LevelUpTable::~LevelUpTable() = default;
+
+int32_t LevelUpTable::hubMaxBoost() {
+  if (Main::OMNI && Main::OMNI->level_up_table) return Main::OMNI->level_up_table->MAX_BOOST;
+  return 5;
+}
 
 void LevelUpTable::load() {
   char_index = std::make_shared<CharIndex>();

@@ -44,6 +44,8 @@ class LevelUpTable : public vellum::core::Object, public kite::util::IKtDestroya
   // system's error and leaves the table empty.
   void init();
   virtual ~LevelUpTable();
+  // MAX_BOOST of the hub's table; without a hub or table the cap's default, 5.
+  static int32_t hubMaxBoost();
 
   int32_t MAX_LEVEL = 60;
   int32_t MAX_BOOST = 5;

@@ -1,0 +1,779 @@
+#include "vexil/BattleModel.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "kite/KtG.h"
+#include "kite/KtSprite.h"
+#include "kite/addons/ui/U.h"
+#include "kite/animation/KtAnimationController.h"
+#include "kite/editors/Facing.h"
+#include "kite/util/KtDestroyUtil.h"
+#include "vellum/core/Error.h"
+#include "vellum/display/BitmapData.h"
+#include "vellum/geom/Point.h"
+#include "vexil/BattleField.h"
+#include "vexil/BattleLayout.h"
+#include "vexil/BattleMapData.h"
+#include "vexil/Character.h"
+#include "vexil/CharacterClass.h"
+#include "vexil/Conventions.h"
+#include "vexil/DefenderSprite.h"
+#include "vexil/EggTimer.h"
+#include "vexil/EnemySprite.h"
+#include "vexil/EnemyWave.h"
+#include "vexil/Factory_Defender.h"
+#include "vexil/Factory_Enemy.h"
+#include "vexil/LocalTimerModule.h"
+#include "vexil/Main.h"
+#include "vexil/MapLoc.h"
+#include "vexil/MapMcguffin.h"
+#include "vexil/OmniData.h"
+#include "vexil/PartyData.h"
+#include "vexil/ProjectileSprite.h"
+#include "vexil/PsiShield.h"
+#include "vexil/Rules.h"
+#include "vexil/SkillLevels.h"
+#include "vexil/SortaRandom.h"
+#include "vexil/State_Battle.h"
+#include "vexil/TeleportSlot.h"
+#include "vexil/VEXILState.h"
+#include "vexil/Zone.h"
+#include "vexil/enums/Difficulty.h"
+#include "vexil/enums/SpecialRuleType.h"
+#include "vexil/qtree/AABB.h"
+#include "vexil/qtree/QuadTree.h"
+
+namespace com::corvanta::vexil {
+
+using kite::addons::ui::U;
+using vellum::core::Error;
+using vellum::core::make;
+using vellum::core::Ref;
+using vellum::xml::XmlElement;
+using qtree::AABB;
+using qtree::QuadTree;
+
+namespace {
+
+OmniData* hub() {
+  return Main::OMNI ? Main::OMNI.get() : nullptr;
+}
+
+// The target name of a protected hero: class id "-" handle.
+std::string heroName(const Ref<Character>& hero) {
+  return hero ? hero->get_charClass() + "-" + hero->get_handle() : std::string("-");
+}
+
+template <typename T>
+void emptyGroup(Ref<kite::group::KtTypedGroup<T>>& group) {
+  if (group) group->clear();
+  group = nullptr;
+}
+
+template <typename T>
+void destroyGroup(Ref<kite::group::KtTypedGroup<T>>& group) {
+  if (group) group->destroy();
+  group = nullptr;
+}
+
+void destroyWaves(std::shared_ptr<BattleModel::Waves>& waves) {
+  if (waves)
+    for (const auto& w : *waves)
+      if (w) w->destroy();
+  waves = nullptr;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- construction
+
+void BattleModel::init(const std::string& pearlId, const std::string& difficulty_,
+                       const Ref<State_Battle>& state, const Ref<BattleField>& battlefield) {
+  _fixedTimeStep = 1.0 / kite::KtG::updateFramerate;
+  _pearlId = pearlId;
+  difficulty = difficulty_;
+  _xml = U::xml(pearlId, "xml", true, "assets/maps/");
+  _ptr_state = state;
+  _battlefield = battlefield;
+  if (!_battlefield) throw Error(mapFile() + ": a battle needs its battlefield");
+  checkMap();
+  const double w = _battlefield->widthInSquares, h = _battlefield->heightInSquares;
+  _aabb = make<AABB>(w * 0.5, h * 0.5, w * 0.5, h * 0.5);
+  _timer = make<LocalTimerModule>();
+  _walkOffsets = make<SortaRandom>();
+  fireIceSynergy = _ptr_state && _ptr_state->checkRule(enums::SpecialRuleType::ICE_AND_FIRE);
+  init();
+}
+
+void BattleModel::checkMap() {
+  const std::string file = mapFile();
+  if (!_xml) throw Error(file + ": the battle map is missing");
+  XmlElement list = chooseWaves();
+  if (!list)
+    throw Error(file + ": no waves element for the difficulty \"" + difficulty + "\"");
+  Waves waves = readWaves(list);
+  for (const auto& wave : waves) wave->destroy();
+}
+
+XmlElement BattleModel::chooseWaves() {
+  XmlElement chosen;
+  if (!_xml) return chosen;
+  for (const XmlElement& list : _xml.elements("waves"))
+    if (enums::Difficulty::battleMatch(U::xml_str(list, "diff", true), difficulty)) chosen = list;
+  return chosen;
+}
+
+BattleModel::Waves BattleModel::readWaves(const XmlElement& list) {
+  Waves waves;
+  std::vector<std::string> starts;
+  if (_battlefield)
+    for (const auto& loc : _battlefield->startLocs)
+      if (loc) starts.push_back(loc->name);
+  const bool plus = hub() && hub()->PLAY_PLUS;
+  int32_t n = 0;
+  try {
+    for (const XmlElement& e : list.elements("wave")) {
+      ++n;
+      std::string type = U::xml_str(e, "type", true);
+      if (plus) type += "_plus";
+      std::vector<std::string> locs = Conventions::split(U::xml_str(e, "loc", true), ',');
+      for (const std::string& loc : locs)
+        if (std::find(starts.begin(), starts.end(), loc) == starts.end())
+          throw Error("names the start location \"" + loc + "\", which the map does not have");
+      waves.push_back(make<EnemyWave>(type, U::xml_i(e, "count"), U::xml_i(e, "level"),
+                                      U::xml_f(e, "rate"), locs, U::xml_f(e, "wait"), 1, 1,
+                                      U::xml_str(e, "alt_target", true),
+                                      U::xml_str(e, "phase", true), difficulty));
+    }
+  } catch (const Error& e) {
+    for (const auto& wave : waves) wave->destroy();
+    throw Error(mapFile() + ": wave " + std::to_string(n) + " of the \"" +
+                U::xml_str(list, "diff", true) + "\" waves: " + e.what());
+  }
+  return waves;
+}
+
+// ---------------------------------------------------------------- geometry
+
+double BattleModel::getBattleFieldX() {
+  return _battlefield->get_x();
+}
+
+double BattleModel::getBattleFieldY() {
+  return _battlefield->get_y();
+}
+
+double BattleModel::getTopVisibleY() {
+  return _ptr_state && _ptr_state->isWaveBarOnTop() ? _battlefield->get_y() : 0;
+}
+
+double BattleModel::getSquareWidth() {
+  return _battlefield->squareWidth;
+}
+
+double BattleModel::getSquareHeight() {
+  return _battlefield->squareHeight;
+}
+
+int32_t BattleModel::getSquaresWide() {
+  return _battlefield->widthInSquares;
+}
+
+int32_t BattleModel::getSquaresTall() {
+  return _battlefield->heightInSquares;
+}
+
+double BattleModel::getMaxSquareDimension() {
+  return std::max(getSquareWidth(), getSquareHeight());
+}
+
+// ---------------------------------------------------------------- rosters
+
+Ref<DefenderSprite> BattleModel::get__mcguffin() {
+  if (!_mcguffins || _mcguffins->length == 0 || _mcguffins->members->empty()) return nullptr;
+  return (*_mcguffins->members)[0];
+}
+
+Ref<DefenderSprite> BattleModel::findDefender(const std::string& classId, const std::string& handle,
+                                              bool onFieldOnly) {
+  if (!_defenders) return nullptr;
+  for (const auto& d : *_defenders->members) {
+    if (!d || !d->charClass || d->charClass->id != classId) continue;
+    if (!handle.empty() && (!d->character || d->character->get_handle() != handle)) continue;
+    const bool present = d->alive && !d->dying && d->character && d->character->get_onField();
+    if (present == onFieldOnly) return d;
+  }
+  return nullptr;
+}
+
+Ref<EnemySprite> BattleModel::findEnemyByName(const std::string& name) {
+  if (!_enemies) return nullptr;
+  for (const auto& e : *_enemies->members)
+    if (e && e->name && *e->name == name) return e;
+  return nullptr;
+}
+
+std::vector<Ref<DefenderSprite>> BattleModel::getAllDefenders() {
+  return *_defenders->members;
+}
+
+const std::vector<Ref<DefenderSprite>>& BattleModel::getAllDefenders_unsafe() {
+  return *_defenders->members;
+}
+
+std::vector<Ref<EnemySprite>> BattleModel::getAllEnemies() {
+  return *_enemies->members;
+}
+
+void BattleModel::linkQTreeSprite(const Ref<kite::KtSprite>& sprite, double scale) {
+  _qtreeSprite = sprite;
+  _qtreeScale = scale;
+}
+
+void BattleModel::addDefender(const Ref<DefenderSprite>& defender) {
+  _defenders->add(defender);
+  _creatures->push_back(defender);
+}
+
+void BattleModel::addEnemy(const Ref<EnemySprite>& enemy) {
+  _enemies->add(enemy);
+  _creatures->push_back(enemy);
+}
+
+void BattleModel::unaddDefender(const Ref<DefenderSprite>& defender, bool splice) {
+  _defenders->remove(defender, splice);
+  if (!splice) return;
+  auto it = std::find(_creatures->begin(), _creatures->end(), defender);
+  if (it != _creatures->end()) _creatures->erase(it);
+}
+
+void BattleModel::unaddEnemy(const Ref<EnemySprite>& enemy, bool splice) {
+  _enemies->remove(enemy, splice);
+  if (!splice) return;
+  auto it = std::find(_creatures->begin(), _creatures->end(), enemy);
+  if (it != _creatures->end()) _creatures->erase(it);
+}
+
+// ---------------------------------------------------------------- placement
+
+Ref<DefenderSprite> BattleModel::placeDefender(const Ref<Character>& character,
+                                               Ref<DefenderSprite> sprite, int32_t x, int32_t y,
+                                               bool summon, const std::string& role) {
+  if (!sprite && character && hub() && hub()->factory_defender)
+    sprite = hub()->factory_defender->get(character, vellum::geom::Point(x, y), getSquareHeight(),
+                                          role, self<BattleModel>());
+  if (!sprite) throw Error("You must supply either a Character or DefenderSprite object!");
+  addDefender(sprite);
+  const Ref<Character> hero = sprite->character;
+  if (hero) {
+    sprite->unique_id = hero->get_handle();
+    hero->set_onField(true);
+    hero->set_absent(false);
+  }
+  const int32_t px = Conventions::toInt(getBattleFieldX() + getSquareWidth() * x);
+  const int32_t py = Conventions::toInt(getBattleFieldY() + getSquareHeight() * y);
+  sprite->set_x(px);
+  sprite->set_y(py - 1);
+  sprite->squareX = x;
+  sprite->squareY = y;
+  sprite->currLoc->set(x, y);
+  if (sprite->zone) {
+    sprite->zone->set_centerX(sprite->get_locX());
+    sprite->zone->set_centerY(sprite->get_locY());
+  }
+  sprite->onPlace(px, py - 1);
+  _battlefield->addEntity(sprite);
+  if (summon)
+    sprite->startSummon();
+  else
+    sprite->animation->play("idle_" + kite::editors::Facing::toDirectionStr(sprite->defaultFacing),
+                            true);
+  if (signalTutorial)
+    signalTutorial->dispatch("just_placed_defender",
+                             Texts{hero ? hero->get_charClass() : std::string(),
+                                   hero ? hero->get_handle() : std::string()});
+  if (_ptr_state && _ptr_state->_rules) _ptr_state->_rules->applyAllFlavor(sprite.get());
+  if (canSaveLayout() && hub()) {
+    if (!hub()->battleLayout) hub()->battleLayout = make<BattleLayout>();
+    hub()->battleLayout->add(sprite);
+  }
+  return sprite;
+}
+
+bool BattleModel::canSaveLayout() {
+  return !(wavesCount > 0) && !isBossBattle;
+}
+
+// ---------------------------------------------------------------- step loop
+
+void BattleModel::update(double elapsed) {
+  // A negative, NaN or infinite frame adds nothing: an infinite one would step for ever.
+  if (!(elapsed >= 0) || !std::isfinite(elapsed) || !(_fixedTimeStep > 0)) return;
+  _accumulator += elapsed;
+  while (!_destroyed && _accumulator >= _fixedTimeStep) {
+    doUpdate(_fixedTimeStep);
+    _accumulator -= _fixedTimeStep;
+  }
+}
+
+void BattleModel::doUpdate(double dt) {
+  if (!(dt > 0)) return;
+  if (_qtree) _qtree->destroy();
+  _qtree = make<QuadTree>(make<AABB>(_aabb->center_x, _aabb->center_y, _aabb->halfSize_x + 0.5,
+                                     _aabb->halfSize_y + 0.5));
+  updateWaves(dt);
+  updateEnemies(dt);
+  updateDefenders(dt);
+  updateProjectiles(_projectiles, dt);
+  updateSplash(dt);
+  updateCollisions(dt);
+  coolDownDefenders(dt);
+  if (_timer) _timer->update(dt);
+}
+
+void BattleModel::updateWaves(double) {}
+void BattleModel::updateEnemies(double) {}
+void BattleModel::updateDefenders(double) {}
+void BattleModel::updateProjectiles(const Ref<Group<ProjectileSprite>>&, double) {}
+void BattleModel::updateSplash(double) {}
+void BattleModel::updateCollisions(double) {}
+void BattleModel::coolDownDefenders(double) {}
+
+void BattleModel::startWaves() {
+  wavesActive = true;
+  if (!hub()) return;
+  if (!hub()->battleLayout) hub()->battleLayout = make<BattleLayout>();
+  hub()->battleLayout->start(_pearlId, difficulty);
+}
+
+void BattleModel::markStart() {
+  tutTrigger("start", {});
+}
+
+void BattleModel::setExaltedBattle(bool, const Ref<EnemySprite>& foe) {
+  isExaltedBattle = true;
+  exaltedFoe = foe;
+}
+
+void BattleModel::registerShadow(const Ref<kite::KtSprite>& sprite, bool add) {
+  if (add)
+    _battlefield->addShadow(sprite);
+  else
+    _battlefield->removeShadow(sprite);
+}
+
+void BattleModel::refreshTechniqueBars(const std::vector<double>& bars, int32_t index, bool force) {
+  if (!force && !(VEXILState::timeMult > 0)) return;
+  if (_ptr_state) _ptr_state->refreshTechniqueBars(bars, index);
+}
+
+void BattleModel::setTechniqueBars(const std::vector<std::string>& bars, const Ref<Character>& hero,
+                                   int32_t index) {
+  if (_ptr_state) _ptr_state->setTechniqueBars(bars, hero, index);
+}
+
+void BattleModel::draw() {
+  if (!_qtreeSprite) return;
+  auto bitmap = _qtreeSprite->get_pixels();
+  if (!bitmap) return;
+  bitmap->fillRect(bitmap->rect(), 0xFF000000u);
+  if (_qtree) _qtree->draw(*bitmap, 0xFF404040u, 0xFF000000u, _qtreeScale);
+  _qtreeSprite->set_pixels(bitmap);
+}
+
+void BattleModel::destroySignals() {
+  if (signalBattle) signalBattle->destroy();
+  if (signalDamage) signalDamage->destroy();
+  if (signalDefender) signalDefender->destroy();
+  if (signalEnemy) signalEnemy->destroy();
+  if (signalTutorial) signalTutorial->destroy();
+  if (signalUI) signalUI->destroy();
+  signalBattle = nullptr;
+  signalDamage = nullptr;
+  signalDefender = nullptr;
+  signalEnemy = nullptr;
+  signalTutorial = nullptr;
+  signalUI = nullptr;
+}
+
+void BattleModel::destroy() {
+  _destroyed = true;
+  if (hub() && hub()->factory_defender) hub()->factory_defender->clearPointers();
+  _walkOffsets = nullptr;
+  destroySignals();
+  _walkMapIndex = nullptr;
+  _xml = XmlElement();
+  destroyWaves(_original_waves);
+  destroyWaves(_active_waves);
+  destroyWaves(_inactive_waves);
+  emptyGroup(_mcguffins);
+  emptyGroup(_allies);
+  emptyGroup(_minions);
+  emptyGroup(_defenders);
+  emptyGroup(_enemies);
+  if (_creatures) _creatures->clear();
+  _creatures = nullptr;
+  destroyGroup(_defenderZones);
+  destroyGroup(_splashEffects);
+  destroyGroup(_projectiles);
+  destroyGroup(_overlay);
+  _aabb = nullptr;
+  if (_qtree) _qtree->destroy();
+  _qtree = nullptr;
+  _qtreeSprite = kite::util::KtDestroyUtil::destroy(_qtreeSprite);
+  _ptr_state = nullptr;
+  _battlefield = nullptr;
+  exaltedFoe = nullptr;
+  _timer = nullptr;
+  _randomFlavorTimerEnemy = nullptr;
+  _randomFlavorTimerDefender = nullptr;
+  if (altTargetsAlive) altTargetsAlive->clear();
+  if (altTargetsPerfect) altTargetsPerfect->clear();
+  if (lastKnownMcGuffinPositions) lastKnownMcGuffinPositions->clear();
+  altTargetsAlive = nullptr;
+  altTargetsPerfect = nullptr;
+  lastKnownMcGuffinPositions = nullptr;
+  _psiShield = nullptr;
+  if (_teleportSlots) _teleportSlots->clear();
+  _teleportSlots = nullptr;
+}
+
+// ---------------------------------------------------------------- set-up
+
+void BattleModel::init() {
+  signalUI = make<UISignal>();
+  signalTutorial = make<TutorialSignal>();
+  signalBattle = make<BattleSignal>();
+  signalEnemy = make<EnemySignal>();
+  signalDefender = make<DefenderSignal>();
+  signalDamage = make<DamageSignal>();
+  signalEnemy->add(EnemySignal::Listener::bind(this, &BattleModel::onEnemySignal));
+  signalDefender->add(DefenderSignal::Listener::bind(this, &BattleModel::onDefenderSignal));
+  signalDamage->add(DamageSignal::Listener::bind(this, &BattleModel::onDamageSignal));
+  initGroups();
+  if (hub() && hub()->factory_defender) {
+    hub()->factory_defender->setPointers(_ptr_state, _battlefield);
+    hub()->factory_defender->setGroups(_defenders, _projectiles, _overlay);
+  }
+  _psiShield = make<PsiShield>();
+  initInfo(_battlefield->info);
+  initStartLocs();
+  initData();
+  initWaves();
+}
+
+void BattleModel::initInfo(const Ref<BattleMapData>& info) {
+  if (!hub() || !hub()->party_data || !hub()->party_data->_list_characters) return;
+  for (const auto& roster : *hub()->party_data->_list_characters) {
+    if (!roster) continue;
+    for (const auto& hero : *roster) {
+      if (!hero) continue;
+      hero->set_absent(false);
+      if (info && std::find(info->absentCharacterClasses.begin(), info->absentCharacterClasses.end(),
+                            hero->get_charClass()) != info->absentCharacterClasses.end())
+        hero->set_absent(true);
+    }
+  }
+}
+
+void BattleModel::initGroups() {
+  _mcguffins = make<Group<DefenderSprite>>();
+  _allies = make<Group<DefenderSprite>>();
+  _minions = make<Group<DefenderSprite>>();
+  _defenders = make<Group<DefenderSprite>>();
+  _enemies = make<Group<EnemySprite>>();
+  _projectiles = make<Group<ProjectileSprite>>();
+  _splashEffects = make<Group<kite::KtBasic>>();
+  _overlay = make<Group<kite::KtBasic>>();
+  _creatures = std::make_shared<std::vector<Ref<CreatureSprite>>>();
+}
+
+namespace {
+
+// The level text of a boss or ally location at the difficulty.
+int32_t locLevel(const MapLoc& loc, const std::string& difficulty) {
+  const std::string* text = &loc.data_easy;
+  if (difficulty == enums::Difficulty::CASUAL) text = &loc.data_casual;
+  if (difficulty == enums::Difficulty::MEDIUM) text = &loc.data_medium;
+  if (difficulty == enums::Difficulty::HARD) text = &loc.data_hard;
+  return U::toInt(*text);
+}
+
+}  // namespace
+
+void BattleModel::initStartLocs() {
+  const auto& info = _battlefield->info;
+  const auto& ends = _battlefield->endLocs;
+  for (size_t i = 0; i < ends.size(); ++i) {
+    const auto& loc = ends[i];
+    if (!loc) continue;
+    Ref<DefenderSprite> defender;
+    if (i == 0) {
+      Ref<Character> hero = getTheMcguffin(info);
+      if (hero && hub() && hub()->factory_defender)
+        defender = hub()->factory_defender->get(hero, vellum::geom::Point(loc->x, loc->y),
+                                                _battlefield->squareHeight, "mcguffin",
+                                                self<BattleModel>());
+      if (defender) defender->isMainMcguffin = true;
+      defender = placeDefender(nullptr, defender, loc->x, loc->y, false);
+    } else {
+      defender = placeDefFromMapLoc(loc);
+    }
+    addDefToGroup(defender);
+  }
+  _teleportSlots = std::make_shared<std::vector<Ref<TeleportSlot>>>();
+  for (const auto& loc : _battlefield->otherLocs) {
+    if (!loc) continue;
+    int32_t level = 0;
+    if (loc->type == MapLoc::BOSS || loc->type == MapLoc::ALLY) level = locLevel(*loc, difficulty);
+    if (loc->type == MapLoc::ALLY) {
+      addDefToGroup(placeDefFromMapLoc(loc, level));
+    } else if (loc->type == MapLoc::TELEPORT) {
+      _battlefield->placeCrater(loc->x, loc->y);
+      _teleportSlots->push_back(make<TeleportSlot>(loc->x, loc->y));
+    } else if (loc->type == MapLoc::BOSS) {
+      std::string name = loc->name;
+      if (hub() && hub()->PLAY_PLUS) name += "_plus";
+      if (!hub() || !hub()->factory_enemy)
+        throw Error(mapFile() + ": the boss \"" + name + "\" needs the enemy factory");
+      auto boss = hub()->factory_enemy->getBoss(name, level, vellum::geom::Point(loc->x, loc->y),
+                                                self<BattleModel>(), getSquareHeight());
+      addEnemy(boss);
+      placeEnemy(boss, loc->x, loc->y, false);
+    }
+  }
+  refreshTeleportLocations();
+}
+
+Ref<Character> BattleModel::getTheMcguffin(const Ref<BattleMapData>& info) {
+  auto party = hub() ? hub()->party_data : nullptr;
+  if (!party) return nullptr;
+  if (info && info->mcguffin) {
+    const MapMcguffin& record = *info->mcguffin;
+    Ref<Character> hero = party->getCharacter(record.characterClass, record.characterHandle);
+    if (hero) {
+      if (record.level > 0) hero->set_level(record.level);
+      if (record.attacks && hero->skillLevels) {
+        auto copyInto = [](SkillLevels::Levels& into, const MapMcguffin::Levels& from) {
+          if (!from) return;
+          for (size_t k = 0; k < into.size() && k < from->size(); ++k) into[k] = (*from)[k];
+        };
+        copyInto(hero->skillLevels->attacks, record.attacks);
+        copyInto(hero->skillLevels->passives, record.passives);
+      }
+      return hero;
+    }
+  }
+  return party->_mcguffin;
+}
+
+Ref<DefenderSprite> BattleModel::placeDefFromMapLoc(const Ref<MapLoc>& loc, int32_t level) {
+  auto party = hub() ? hub()->party_data : nullptr;
+  if (!loc || !party) return nullptr;
+  Ref<Character> hero = party->getCharacter(loc->char_class, loc->char_handle);
+  if (!hero) return nullptr;
+  if (level != -1) hero->set_level(level);
+  if (loc->extraData) {
+    const int32_t position = enums::Difficulty::toInt(difficulty);
+    for (const auto& record : *loc->extraData) {
+      if (!record || record->get("nodeName").as<std::string>() != "skill") continue;
+      auto text = [&](const char* key) {
+        return record->exists(key) ? record->get(key).as<std::string>() : std::string();
+      };
+      const std::vector<std::string> levels = Conventions::split(text("level"), ',');
+      int32_t skill = 0;
+      if (position >= 0)
+        skill = static_cast<size_t>(position) < levels.size()
+                    ? U::toInt(levels[static_cast<size_t>(position)])
+                    : 1;
+      hero->setSkillLevel(text("type"), text("id"), skill);
+    }
+  }
+  auto defender = placeDefender(hero, nullptr, loc->x, loc->y, true);
+  defender->unreadyAttacks();
+  return defender;
+}
+
+void BattleModel::addDefToGroup(const Ref<DefenderSprite>& defender) {
+  if (!defender || !defender->charClass) return;
+  const CharacterClass& cls = *defender->charClass;
+  if (cls.isMcguffin) {
+    _mcguffins->add(defender);
+    _battlefield->placeCrater(defender->squareX, defender->squareY);
+    if (get__mcguffin() == defender && _ptr_state &&
+        _ptr_state->checkRule(enums::SpecialRuleType::PSI_SHIELD)) {
+      _psiShield->mult = _ptr_state->getRuleValue(enums::SpecialRuleType::PSI_SHIELD);
+      _psiShield->active = true;
+      defender->showEffect("psi_shield");
+    }
+    if (!lastKnownMcGuffinPositions)
+      lastKnownMcGuffinPositions =
+          std::make_shared<std::map<std::string, Ref<kite::math::KtPoint>>>();
+    (*lastKnownMcGuffinPositions)[heroName(defender->character)] =
+        make<kite::math::KtPoint>(defender->squareX, defender->squareY);
+  }
+  if (cls.isAlly) _allies->add(defender);
+  if (cls.isMinion) _minions->add(defender);
+}
+
+int32_t BattleModel::getMaxTeleports() {
+  return _teleportSlots ? static_cast<int32_t>(_teleportSlots->size()) : 0;
+}
+
+bool BattleModel::teleportIndexIsFree(int32_t index) {
+  if (index < 0 || index >= getMaxTeleports()) return false;
+  return !(*_teleportSlots)[static_cast<size_t>(index)]->occupied;
+}
+
+Ref<kite::math::KtPoint> BattleModel::getTeleportLoc(int32_t index) {
+  if (index < 0 || index >= getMaxTeleports()) return nullptr;
+  const auto& slot = (*_teleportSlots)[static_cast<size_t>(index)];
+  return make<kite::math::KtPoint>(slot->x, slot->y);
+}
+
+void BattleModel::setTeleportLocation(int32_t x, int32_t y, bool occupied) {
+  if (!_teleportSlots) return;
+  for (const auto& slot : *_teleportSlots)
+    if (slot->x == x && slot->y == y) slot->occupied = occupied;
+}
+
+void BattleModel::refreshTeleportLocations() {
+  if (!_teleportSlots) return;
+  for (const auto& slot : *_teleportSlots) {
+    slot->occupied = false;
+    for (const auto& d : *_defenders->members)
+      if (d && d->squareX == slot->x && d->squareY == slot->y) slot->occupied = true;
+    for (const auto& e : *_enemies->members)
+      if (e && e->isStationary && e->squareX == slot->x && e->squareY == slot->y)
+        slot->occupied = true;
+  }
+}
+
+void BattleModel::initData() {
+  music.clear();
+  if (_xml.hasElement("music")) music = U::xml_str(_xml.element("music"), "value");
+  if (_xml.hasElement("gameover")) {
+    const XmlElement over = _xml.element("gameover");
+    gameOverOnFail = U::xml_bool(over, "value");
+    gameOverScene = U::xml_str(over, "cutscene");
+  }
+}
+
+void BattleModel::initWaves() {
+  altTargetsAlive = std::make_shared<std::map<std::string, bool>>();
+  altTargetsPerfect = std::make_shared<std::map<std::string, bool>>();
+  const XmlElement list = chooseWaves();
+  _original_waves = std::make_shared<Waves>();
+  _active_waves = std::make_shared<Waves>();
+  _inactive_waves = std::make_shared<Waves>();
+  if (!list) return;
+  wavesTotal = static_cast<int32_t>(list.elements("wave").size());
+  infiniteWaves = U::xml_bool(list, "infinite");
+  infiniteLevelUp = U::xml_i(list, "lvl_up");
+  firstWait = U::xml_f(list, "first_wait");
+  for (const auto& wave : readWaves(list)) {
+    if (!wave->alt_target.empty()) {
+      (*altTargetsAlive)[wave->alt_target] = true;
+      (*altTargetsPerfect)[wave->alt_target] = true;
+    }
+    _original_waves->push_back(wave);
+    if (wave->types && std::find(wave->types->begin(), wave->types->end(), "boss") != wave->types->end())
+      isBossBattle = true;
+  }
+  if (infiniteWaves) {
+    for (int32_t k = 0; k < wavesTotal && k < static_cast<int32_t>(_original_waves->size()); ++k) {
+      auto again = (*_original_waves)[static_cast<size_t>(k)]->copy();
+      if (!again) throw Error(mapFile() + ": wave " + std::to_string(k + 1) + " could not repeat");
+      again->level += infiniteLevelUp;
+      _original_waves->push_back(again);
+    }
+    infiniteLevelUp *= 2;
+  }
+  for (size_t k = 0; k < _original_waves->size(); ++k) {
+    EnemyWave& wave = *(*_original_waves)[k];
+    if (k == 0) {
+      wave.timeline_time = firstWait;
+      wave.display_time = firstWait;
+    } else {
+      const EnemyWave& before = *(*_original_waves)[k - 1];
+      wave.timeline_time = before.timeline_time + before.wait + before.spawning_time;
+      wave.display_time = before.display_time + before.wait;
+    }
+  }
+  for (const auto& wave : *_original_waves) {
+    auto copy = wave->copy();
+    if (copy) _inactive_waves->push_back(copy);
+  }
+}
+
+// ---------------------------------------------------------------- removal
+
+void BattleModel::removeEnemy(const Ref<EnemySprite>& enemy) {
+  if (!enemy || !_battlefield || !_battlefield->removeEntity(enemy)) return;
+  unaddEnemy(enemy, true);
+}
+
+void BattleModel::removeDefender(const Ref<DefenderSprite>& defender) {
+  if (!defender || !_battlefield || !_battlefield->removeEntity(defender)) return;
+  if (canSaveLayout() && hub() && hub()->battleLayout) hub()->battleLayout->remove(defender);
+  unaddDefender(defender, true);
+  if (!defender->charClass) return;
+  if (defender->charClass->isAlly) _allies->remove(defender, true);
+  if (defender->charClass->isMcguffin) _mcguffins->remove(defender, true);
+  if (defender->charClass->isMinion) _minions->remove(defender, true);
+}
+
+// ---------------------------------------------------------------- signals
+
+void BattleModel::onEnemySignal(int32_t, Ref<EnemySprite>) {}
+
+void BattleModel::onDefenderSignal(enums::DefenderSignal, Ref<DefenderSprite>) {}
+
+void BattleModel::onDamageSignal(int32_t, double, Ref<CreatureSprite>) {}
+
+bool BattleModel::tutTrigger(const std::string& name, const Texts& params, bool queue, double delay) {
+  return _ptr_state ? _ptr_state->tutTrigger(name, params, queue, delay) : false;
+}
+
+// ---------------------------------------------------------------- enemy placement
+
+int32_t BattleModel::getSpritePositionX(double x, double offset) {
+  const double sw = getSquareWidth();
+  return Conventions::toInt(x * sw + getBattleFieldX()) + Conventions::toInt(offset * sw * 0.5);
+}
+
+int32_t BattleModel::getSpritePositionY(double y, double offset) {
+  const double sh = getSquareHeight();
+  return Conventions::toInt(y * sh + getBattleFieldY()) + Conventions::toInt(offset * sh * 0.5);
+}
+
+void BattleModel::positionSprite(kite::KtSprite* sprite, double x, double y, double offX,
+                                 double offY) {
+  if (!sprite) return;
+  const int32_t px = getSpritePositionX(x, offX);
+  const int32_t py = getSpritePositionY(y, offY);
+  sprite->set_x(px + Conventions::toInt(getSquareWidth() - sprite->get_width()) * 0.5);
+  sprite->set_y(py + Conventions::toInt(getSquareHeight() - sprite->get_height()) * 0.5);
+}
+
+void BattleModel::placeEnemy(const Ref<EnemySprite>& enemy, int32_t x, int32_t y, bool spawn,
+                             double offX, double offY, bool spawnOption) {
+  if (enemy->isBoss) isBossBattle = true;
+  positionSprite(enemy.get(), x, y, offX, offY);
+  enemy->squareX = x;
+  enemy->squareY = y;
+  enemy->currLoc->set_x(x);
+  enemy->currLoc->set_y(y);
+  if (enemy->zone) {
+    enemy->zone->set_centerX(x);
+    enemy->zone->set_centerY(y);
+  }
+  _battlefield->addEntity(enemy);
+  if (spawn)
+    enemy->startSpawn(spawnOption);
+  else
+    enemy->endSpawn();
+}
+
+}  // namespace com::corvanta::vexil

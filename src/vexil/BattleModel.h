@@ -1,0 +1,278 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "kite/KtBasic.h"
+#include "kite/group/KtTypedGroup.h"
+#include "kite/math/KtPoint.h"
+#include "kite/util/IKtDestroyable.h"
+#include "kite/util/KtSignal2.h"
+#include "kite/util/KtSignal3.h"
+#include "vellum/core/Dynamic.h"
+#include "vellum/core/Object.h"
+#include "vellum/xml/XmlElement.h"
+#include "vexil/DefenderSprite.h"
+#include "vexil/EnemySprite.h"
+#include "vexil/ProjectileSprite.h"
+#include "vexil/enums/DefenderSignal.h"
+
+namespace kite {
+class KtSprite;
+}
+
+namespace com::corvanta::vexil {
+
+namespace qtree {
+class AABB;
+class QuadTree;
+}  // namespace qtree
+
+class BattleField;
+class BattleMapData;
+class Character;
+class CreatureSprite;
+class DefenderSprite;
+class EggTimer;
+class EnemySprite;
+class EnemyWave;
+class LocalTimerModule;
+class MapLoc;
+class ProjectileSprite;
+class PsiShield;
+class SortaRandom;
+class State_Battle;
+class TeleportSlot;
+class WalkMapIndex;
+
+// The simulation of one battle. The battle screen builds it over a loaded battlefield, which
+// sets the battle up at once (protected heroes, allies, bosses, teleport slots, the waves of
+// the difficulty), and hands it the scaled frame time; the model cuts that time into fixed
+// steps. Creatures are kept in squares; sprites are placed in pixels from the field's origin.
+class BattleModel : public vellum::core::Object, public kite::util::IKtDestroyable {
+ public:
+  template <typename T>
+  using Group = kite::group::KtTypedGroup<T>;
+  using Texts = std::vector<std::string>;
+  using UISignal = kite::util::KtSignal2<std::string, vellum::core::Dynamic>;
+  using TutorialSignal = kite::util::KtSignal2<std::string, Texts>;
+  using BattleSignal = kite::util::KtSignal2<std::string, vellum::core::Dynamic>;
+  using EnemySignal = kite::util::KtSignal2<int32_t, vellum::core::Ref<EnemySprite>>;
+  using DefenderSignal =
+      kite::util::KtSignal2<enums::DefenderSignal, vellum::core::Ref<DefenderSprite>>;
+  // Kind (enums::DamageSignal), amount, creature.
+  using DamageSignal = kite::util::KtSignal3<int32_t, double, vellum::core::Ref<CreatureSprite>>;
+  using Waves = std::vector<vellum::core::Ref<EnemyWave>>;
+
+  // Reads "assets/maps/<pearlId>.xml" and sets the battle up. A map that is missing, has no
+  // wave list for the difficulty, a wave at a start location the field lacks or a wave the
+  // enemy data refuses raises an error naming the file and the element, before anything is
+  // set up.
+  void init(const std::string& pearlId, const std::string& difficulty,
+            const vellum::core::Ref<State_Battle>& state,
+            const vellum::core::Ref<BattleField>& battlefield);
+
+  vellum::core::Ref<UISignal> signalUI;
+  vellum::core::Ref<TutorialSignal> signalTutorial;
+  vellum::core::Ref<BattleSignal> signalBattle;
+  vellum::core::Ref<EnemySignal> signalEnemy;
+  vellum::core::Ref<DefenderSignal> signalDefender;
+  vellum::core::Ref<DamageSignal> signalDamage;
+  bool wavesActive = false;
+  int32_t wavesTotal = 0;
+  int32_t wavesCount = 0;
+  bool infiniteWaves = false;
+  int32_t infiniteLevelUp = 0;
+  double firstWait = 0;
+  bool forceNextWave = false;
+  std::string difficulty;
+  bool fireIceSynergy = false;
+  std::string music;
+  bool gameOverOnFail = false;
+  std::string gameOverScene;
+  double _fixedTimeStep = 0;
+  double _accumulator = 0;
+  vellum::core::Ref<EggTimer> _randomFlavorTimerEnemy;
+  vellum::core::Ref<EggTimer> _randomFlavorTimerDefender;
+  // The battle's own number source (walk offsets); replace it to steer a test.
+  vellum::core::Ref<SortaRandom> _walkOffsets;
+  vellum::core::Ref<LocalTimerModule> _timer;
+  double _gold = 0;
+  double _xp = 0;
+  bool isBossBattle = false;
+  bool isExaltedBattle = false;
+  vellum::core::Ref<EnemySprite> exaltedFoe;
+  bool isPerfect = true;
+  vellum::core::Ref<WalkMapIndex> _walkMapIndex;
+  bool _canSendNext = false;
+  int32_t kills = 0;
+  // The map document; an empty element when the map has none.
+  vellum::xml::XmlElement _xml;
+  vellum::core::Ref<State_Battle> _ptr_state;
+  std::string _pearlId;
+  std::shared_ptr<std::map<std::string, bool>> altTargetsAlive;
+  std::shared_ptr<std::map<std::string, bool>> altTargetsPerfect;
+  std::shared_ptr<Waves> _original_waves;
+  std::shared_ptr<Waves> _active_waves;
+  std::shared_ptr<Waves> _inactive_waves;
+  vellum::core::Ref<PsiShield> _psiShield;
+  vellum::core::Ref<Group<DefenderSprite>> _mcguffins;
+  vellum::core::Ref<Group<DefenderSprite>> _allies;
+  vellum::core::Ref<Group<DefenderSprite>> _minions;
+  std::shared_ptr<std::map<std::string, vellum::core::Ref<kite::math::KtPoint>>>
+      lastKnownMcGuffinPositions;
+  vellum::core::Ref<Group<DefenderSprite>> _defenders;
+  vellum::core::Ref<Group<EnemySprite>> _enemies;
+  std::shared_ptr<std::vector<vellum::core::Ref<CreatureSprite>>> _creatures;
+  vellum::core::Ref<Group<kite::KtBasic>> _defenderZones;
+  vellum::core::Ref<Group<kite::KtBasic>> _splashEffects;
+  vellum::core::Ref<Group<ProjectileSprite>> _projectiles;
+  vellum::core::Ref<Group<kite::KtBasic>> _overlay;
+  vellum::core::Ref<BattleField> _battlefield;
+  vellum::core::Ref<qtree::AABB> _aabb;
+  vellum::core::Ref<qtree::QuadTree> _qtree;
+  vellum::core::Ref<kite::KtSprite> _qtreeSprite;
+  double _qtreeScale = 0;
+  std::shared_ptr<std::vector<vellum::core::Ref<TeleportSlot>>> _teleportSlots;
+
+  // --- geometry ---
+  virtual double getBattleFieldX();
+  virtual double getBattleFieldY();
+  // The field's y while the wave bar stands at the top, else 0.
+  virtual double getTopVisibleY();
+  virtual double getSquareWidth();
+  virtual double getSquareHeight();
+  virtual int32_t getSquaresWide();
+  virtual int32_t getSquaresTall();
+  virtual double getMaxSquareDimension();
+
+  // --- rosters ---
+  // The main protected hero: the first slot of _mcguffins, none while it is empty.
+  virtual vellum::core::Ref<DefenderSprite> get__mcguffin();
+  virtual const vellum::core::Ref<Group<DefenderSprite>>& getMcguffins() { return _mcguffins; }
+  // The first defender of the class (and handle, unless empty) that is present (alive, not
+  // dying, its hero on the field), or with onFieldOnly false the first that is not present.
+  virtual vellum::core::Ref<DefenderSprite> findDefender(const std::string& classId,
+                                                         const std::string& handle = "",
+                                                         bool onFieldOnly = true);
+  // The first enemy of that entity name, whatever its state.
+  virtual vellum::core::Ref<EnemySprite> findEnemyByName(const std::string& name);
+  // A copy of the member list (empty slots included).
+  virtual std::vector<vellum::core::Ref<DefenderSprite>> getAllDefenders();
+  // The member list itself; not to be changed.
+  virtual const std::vector<vellum::core::Ref<DefenderSprite>>& getAllDefenders_unsafe();
+  virtual std::vector<vellum::core::Ref<EnemySprite>> getAllEnemies();
+  virtual void linkQTreeSprite(const vellum::core::Ref<kite::KtSprite>& sprite, double scale = 1);
+  virtual void addDefender(const vellum::core::Ref<DefenderSprite>& defender);
+  virtual void addEnemy(const vellum::core::Ref<EnemySprite>& enemy);
+  // Without splice the group keeps an empty slot and _creatures keeps the defender.
+  virtual void unaddDefender(const vellum::core::Ref<DefenderSprite>& defender, bool splice = true);
+  virtual void unaddEnemy(const vellum::core::Ref<EnemySprite>& enemy, bool splice = true);
+
+  // --- placement and the saved formation ---
+  // Puts the defender (built by the hub's defender factory from the hero when none is given)
+  // on the square: rosters, pixel and square position, the field, its summoning or idle pose,
+  // the tutorial signal, the rules' flavours for all, and the saved formation while it may be
+  // saved. Neither hero nor defender raises "You must supply either a Character or
+  // DefenderSprite object!" and changes nothing.
+  virtual vellum::core::Ref<DefenderSprite> placeDefender(
+      const vellum::core::Ref<Character>& character, vellum::core::Ref<DefenderSprite> sprite,
+      int32_t x, int32_t y, bool summon = true, const std::string& role = "");
+  // True before the first wave is sent, outside boss battles.
+  virtual bool canSaveLayout();
+
+  // --- step loop ---
+  void destroy() override;
+  virtual void destroySignals();
+  // Starts the wave clock and binds the saved formation to this site and difficulty.
+  virtual void startWaves();
+  virtual void markStart();
+  // Runs every whole step the accumulated time holds. A negative, NaN or infinite time adds
+  // nothing.
+  virtual void update(double elapsed);
+  virtual void registerShadow(const vellum::core::Ref<kite::KtSprite>& sprite, bool add);
+  // Draws the quad tree into the linked inspection sprite, when there is one.
+  virtual void draw();
+  // Forwarded to the screen unless the battle is paused (and not forced).
+  virtual void refreshTechniqueBars(const std::vector<double>& bars, int32_t index,
+                                    bool force = false);
+  virtual void setTechniqueBars(const std::vector<std::string>& bars,
+                                const vellum::core::Ref<Character>& hero, int32_t index);
+  // Marks the battle as one with an exalted foe, whatever the flag says.
+  virtual void setExaltedBattle(bool flag, const vellum::core::Ref<EnemySprite>& foe);
+  // One step; a step of 0 or less (or NaN) does nothing.
+  virtual void doUpdate(double dt);
+  // The parts of a step, in their order; the wave clock, creature updates and collisions
+  // fill them.
+  virtual void updateWaves(double dt);
+  virtual void updateEnemies(double dt);
+  virtual void updateDefenders(double dt);
+  virtual void updateProjectiles(const vellum::core::Ref<Group<ProjectileSprite>>& group, double dt);
+  virtual void updateSplash(double dt);
+  virtual void updateCollisions(double dt);
+  virtual void coolDownDefenders(double dt);
+
+  // --- set-up ---
+  virtual void init();
+  // Marks absent every party hero whose class the map leaves out; every other is present.
+  virtual void initInfo(const vellum::core::Ref<BattleMapData>& info);
+  virtual void initGroups();
+  virtual void initStartLocs();
+  // The party's hero the map asks to protect (level and skills set from the map), else the
+  // party's own protected hero.
+  virtual vellum::core::Ref<Character> getTheMcguffin(const vellum::core::Ref<BattleMapData>& info);
+  // The party's hero of the location placed on it (level -1 keeps the hero's); none when the
+  // party lacks it.
+  virtual vellum::core::Ref<DefenderSprite> placeDefFromMapLoc(const vellum::core::Ref<MapLoc>& loc,
+                                                               int32_t level = -1);
+  virtual void addDefToGroup(const vellum::core::Ref<DefenderSprite>& defender);
+  virtual int32_t getMaxTeleports();
+  // False for an index outside the slots.
+  virtual bool teleportIndexIsFree(int32_t index);
+  // None for an index outside the slots.
+  virtual vellum::core::Ref<kite::math::KtPoint> getTeleportLoc(int32_t index);
+  virtual void setTeleportLocation(int32_t x, int32_t y, bool occupied);
+  virtual void refreshTeleportLocations();
+  virtual void initData();
+  virtual void initWaves();
+
+  // --- removal ---
+  // Takes the creature off the field and out of the rosters; nothing when the field does not
+  // hold it.
+  virtual void removeEnemy(const vellum::core::Ref<EnemySprite>& enemy);
+  virtual void removeDefender(const vellum::core::Ref<DefenderSprite>& defender);
+
+  // --- signals ---
+  virtual void onEnemySignal(int32_t event, vellum::core::Ref<EnemySprite> enemy);
+  virtual void onDefenderSignal(enums::DefenderSignal event, vellum::core::Ref<DefenderSprite> defender);
+  virtual void onDamageSignal(int32_t kind, double amount, vellum::core::Ref<CreatureSprite> creature);
+  // The battle screen's tutorial trigger; false without a screen.
+  virtual bool tutTrigger(const std::string& name, const Texts& params = {}, bool queue = true,
+                          double delay = 0.1);
+
+  // --- enemy placement and sprite positions (offsets in half squares) ---
+  virtual void placeEnemy(const vellum::core::Ref<EnemySprite>& enemy, int32_t x, int32_t y,
+                          bool spawn = true, double offX = 0, double offY = 0,
+                          bool spawnOption = true);
+  virtual int32_t getSpritePositionX(double x, double offset = 0);
+  virtual int32_t getSpritePositionY(double y, double offset = 0);
+  // Centres the sprite in the square at the location; a null sprite is ignored.
+  virtual void positionSprite(kite::KtSprite* sprite, double x, double y, double offX = 0,
+                              double offY = 0);
+
+ protected:
+  bool _destroyed = false;
+  // The chosen `waves` element of the difficulty; empty when none matches.
+  virtual vellum::xml::XmlElement chooseWaves();
+  // The waves of the chosen list, in document order (the map's own, before infinite mode).
+  virtual Waves readWaves(const vellum::xml::XmlElement& list);
+  // The construction-time checks of the map document.
+  virtual void checkMap();
+  std::string mapFile() const { return "assets/maps/" + _pearlId + ".xml"; }
+};
+
+}  // namespace com::corvanta::vexil

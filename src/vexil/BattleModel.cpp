@@ -736,6 +736,11 @@ bool BattleModel::tutTrigger(const std::string& name, const Texts& params, bool 
   return _ptr_state ? _ptr_state->tutTrigger(name, params, queue, delay) : false;
 }
 
+void BattleModel::fireThorns(const Ref<CreatureSprite>& owner, const Ref<CreatureAttack>& attack,
+                             const Ref<CreatureSprite>& target) {
+  if (target && target->alive && !target->dying) target->hitByMelee(attack, owner, false);
+}
+
 // ---------------------------------------------------------------- enemy placement
 
 int32_t BattleModel::getSpritePositionX(double x, double offset) {

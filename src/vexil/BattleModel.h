@@ -35,6 +35,7 @@ class QuadTree;
 class BattleField;
 class BattleMapData;
 class Character;
+class CreatureAttack;
 class CreatureSprite;
 class DefenderSprite;
 class EggTimer;
@@ -263,6 +264,10 @@ class BattleModel : public vellum::core::Object, public kite::util::IKtDestroyab
   // Centres the sprite in the square at the location; a null sprite is ignored.
   virtual void positionSprite(kite::KtSprite* sprite, double x, double y, double offX = 0,
                               double offY = 0);
+  // The owner's thorns hit the target in melee, undodgeable, while it lives and is not dying.
+  virtual void fireThorns(const vellum::core::Ref<CreatureSprite>& owner,
+                          const vellum::core::Ref<CreatureAttack>& attack,
+                          const vellum::core::Ref<CreatureSprite>& target);
 
  protected:
   bool _destroyed = false;

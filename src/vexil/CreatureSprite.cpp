@@ -14,10 +14,13 @@
 #include "vexil/CreatureAttack.h"
 #include "vexil/CreatureAttackFlavor.h"
 #include "vexil/CreatureParams.h"
+#include "vexil/BattleModel.h"
 #include "vexil/CreatureStats.h"
 #include "vexil/DOTControl.h"
 #include "vexil/DamageData.h"
 #include "vexil/Flavor.h"
+#include "vexil/Formula.h"
+#include "vexil/enums/DamageSignal.h"
 #include "vexil/StatusEffect.h"
 #include "vexil/Thorns.h"
 #include "vexil/UU.h"
@@ -40,6 +43,19 @@ void CreatureSprite::resetStatics() {
 
 namespace {
 const bool staticsReset = kite::KtG::addStartReset(&CreatureSprite::resetStatics);
+
+using enums::DamageSignal;
+
+double roll() {
+  return kite::KtG::random->float_();
+}
+
+bool hasFlavor(const std::shared_ptr<CreatureSprite::Flavors>& flavors, const std::string& name) {
+  if (!flavors) return false;
+  for (const auto& f : *flavors)
+    if (f && f->flavor == name) return true;
+  return false;
+}
 
 // Kills every present member, in order.
 void killMembers(CreatureSprite::EffectGroup& group) {
@@ -84,10 +100,7 @@ void CreatureSprite::destroy() {
   creatureWhoHitMeMelee.reset();
   cooling_attack = nullptr;
   curr_attack = nullptr;
-  if (pending_hits)
-    for (const auto& h : *pending_hits)
-      if (auto d = std::dynamic_pointer_cast<kite::util::IKtDestroyable>(h)) d->destroy();
-  pending_hits = nullptr;
+  clearPendingHits();
   if (effectPoint) effectPoint->destroy();
   effectPoint = nullptr;
   if (effectOffsets)
@@ -285,7 +298,25 @@ bool CreatureSprite::get_hasWeaks() {
   return cStats && cStats->weaks && !cStats->weaks->empty();
 }
 
-void CreatureSprite::getHealed(double, const std::shared_ptr<Flavors>&, bool, bool) {}
+void CreatureSprite::getHealed(double amount, const std::shared_ptr<Flavors>& flavors, bool minor,
+                               bool show) {
+  amount = checkVsStrongs(amount, flavors, false).amount;
+  if (flavors)
+    for (const auto& f : *flavors)
+      if (!isBadFlavor(f)) amount = applyFlavor(f, amount);
+  const bool wasWounded = wounded;
+  giveHP(amount);
+  if (amount > 0 && wasWounded) {
+    if (show) showEffect(std::string("heal_") + (minor ? "minor" : "major"));
+    signal(DamageSignal::HEAL, amount);
+  }
+}
+
+void CreatureSprite::signal(int32_t kind, double amount) {
+  auto model = _model.lock();
+  if (!model) throw vellum::core::NullReferenceError();
+  model->signalDamage->dispatch(kind, amount, self<CreatureSprite>());
+}
 
 Ref<StatusEffect> CreatureSprite::getStatus(const std::string& name, bool, double) {
   for (const auto& s : *list_status)
@@ -305,7 +336,10 @@ std::vector<std::string> CreatureSprite::getStatuses() {
   return names;
 }
 
-void CreatureSprite::giveHP(double) {}
+void CreatureSprite::giveHP(double amount) {
+  setHP(health + amount);
+  if (health > cStats->hp) health = cStats->hp;
+}
 
 bool CreatureSprite::hasStatus(const std::string& name, bool) {
   for (const auto& s : *list_status)
@@ -313,7 +347,16 @@ bool CreatureSprite::hasStatus(const std::string& name, bool) {
   return false;
 }
 
-void CreatureSprite::instaKill(bool, bool, bool, bool) {}
+void CreatureSprite::instaKill(bool first, bool playSound, bool showNumbers, bool) {
+  auto flavors = std::make_shared<Flavors>(
+      Flavors{make<CreatureAttackFlavor>("armor_ignore", 1.0, 1.0, 1.0)});
+  if (dark_dodge > 0 && !isLit) {
+    isLit = true;
+    dark_dodge = 0;
+  }
+  takeDamage(health, flavors, first, false, playSound, showNumbers, -1, true, true, false,
+             nullptr);
+}
 
 std::shared_ptr<std::vector<FlavorInteraction>> CreatureSprite::getStrong(
     const std::string& flavor) {
@@ -398,7 +441,21 @@ bool CreatureSprite::set_dont_attack(bool value) {
 }
 
 void CreatureSprite::setHP(double value) {
+  // A number that is none would leave a creature that never dies.
+  if (std::isnan(value)) return;
+  if (value >= cStats->hp) {
+    value = cStats->hp;
+    wounded = false;
+  } else if (value <= 0) {
+    wounded = true;
+    startDeath();
+    value = 0;
+  } else {
+    wounded = true;
+  }
+  if (value != health) health_changed = true;
   health = value;
+  if (alive && !dying && health_changed) updateHPBar();
 }
 
 void CreatureSprite::setupCreature(const Ref<CreatureParams>& params,
@@ -420,6 +477,7 @@ void CreatureSprite::setupCreature(const Ref<CreatureParams>& params,
   mult_attack = mult_damage = mult_attack_speed = mult_cool_speed = mult_walk_speed = 1.0;
   mult_regen = anim_mult = 1.0;
   set_alpha(1.0);
+  if (dotControl) dotControl->destroy();
   if (!zone)
     zone = make<Zone>(self<VEXILEntitySprite>());
   else
@@ -459,26 +517,156 @@ Ref<KtPoint> CreatureSprite::getEffectOffset(const std::string& name, int32_t fa
   return it != effectOffsets->end() ? it->second : nullptr;
 }
 
-bool CreatureSprite::takeDamage(double, const std::shared_ptr<Flavors>&, bool, bool, bool, bool,
-                                int32_t, bool, bool, bool, const Ref<CreatureSprite>&) {
+bool CreatureSprite::takeDamage(double damage, const std::shared_ptr<Flavors>& flavors, bool, bool,
+                                bool, bool showNumbers, int32_t signalKind, bool ignoreDefense,
+                                bool, bool, const Ref<CreatureSprite>& attacker) {
+  const double d = takeDamageFlavors(damage, flavors);
+  if (d == -1) {
+    // Dodged or saved: the word is out, the hit goes no further.
+    dmgData->dmg = -1;
+    dmgData->weakHit = false;
+    dmgData->effectiveArmor = 0;
+    clearHitMarks();
+    return false;
+  }
+  const bool melee = hasFlavor(flavors, "melee");
+  dmgData = resolveBasicDamage(d, ignoreDefense, showNumbers, melee, attacker, signalKind, dmgData);
+  auto meleeAttacker = creatureWhoHitMeMelee.lock();
+  if (dmgData->dmg > 0 && thorns && meleeAttacker) {
+    for (size_t i = 0; i < thorns->size(); ++i) {
+      const Ref<Thorns> thorn = (*thorns)[i];
+      bool fires = !thorn->vsTypes;
+      if (!fires && flavors)
+        for (const auto& f : *flavors)
+          if (f && std::find(thorn->vsTypes->begin(), thorn->vsTypes->end(), f->flavor) !=
+                       thorn->vsTypes->end())
+            fires = true;
+      if (!fires) continue;
+      auto model = _model.lock();
+      if (!model) throw vellum::core::NullReferenceError();
+      model->fireThorns(self<CreatureSprite>(), thorn->getAttack(dmgData->dmg), meleeAttacker);
+    }
+  }
+  clearHitMarks();
   return true;
 }
 
-Ref<DamageData> CreatureSprite::resolveBasicDamage(double, bool, bool, bool,
-                                                   const Ref<CreatureSprite>&, int32_t,
+void CreatureSprite::clearHitMarks() {
+  criticalHit = inspiredHit = false;
+  armorPierceAmount = defensePierceAmount = 0;
+}
+
+Ref<DamageData> CreatureSprite::resolveBasicDamage(double damage, bool ignoreDefense,
+                                                   bool showNumbers, bool checkCounter,
+                                                   const Ref<CreatureSprite>& attacker,
+                                                   int32_t signalKind,
                                                    const Ref<DamageData>& result) {
+  double dealt = 0;
+  double blocked = 0;
+  bool weak = false;
+  if (!isInvincible) {
+    if (damage > 0) {
+      double shown = 0;
+      if (isDevoured) {
+        signal(DamageSignal::DEVOURED, 0);
+        shown = damage;
+      } else {
+        if (!ignoreDefense) {
+          const double left =
+              Formula::damageVsDefense(*cStats, damage, armorPierceAmount, defensePierceAmount);
+          blocked = damage - left;
+          weak = blocked > 0;
+          damage = left;
+        }
+        shown = std::max(0.0, damage);
+        double bonus = 0;
+        if (mult_damage != 1) {
+          bonus = mult_damage * shown - shown;
+          shown = mult_damage * shown;
+        }
+        int32_t kind = signalKind == -1 ? DamageSignal::NORMAL : signalKind;
+        if (!ignoreDefense && blocked > 0 && shown > 0) kind = DamageSignal::BLUNTED;
+        const bool strong = criticalHit || inspiredHit;
+        if (strong) kind = DamageSignal::CRITICAL;
+        if (showNumbers && shown > 0) {
+          if (bonus > 0.5) {
+            double rest = shown - bonus;
+            if (bonus >= shown) {
+              bonus = shown;
+              rest = 0;
+            }
+            signal(strong ? DamageSignal::BLEED_BIG : DamageSignal::BLEED, bonus);
+            if (rest > 0) signal(kind, rest);
+          } else {
+            signal(kind, shown);
+          }
+          if (!dying) showEffect("damage");
+          if (checkCounter) checkCounterAttack(attacker);
+        }
+      }
+      setHP(health - shown);
+      inspiredHit = false;
+      armorPierceAmount = defensePierceAmount = 0;
+      dealt = shown;
+    } else if (damage < 0) {
+      if (showNumbers) signal(DamageSignal::HEAL, std::abs(damage));
+      dealt = damage;
+    }
+  }
+  if (dealt == 0 && showNumbers) showEffect("tink");
+  result->weakHit = weak;
+  result->effectiveArmor = blocked;
+  result->dmg = dealt;
   return result;
 }
 
 void CreatureSprite::checkCounterAttack(const Ref<CreatureSprite>&) {}
 
-double CreatureSprite::takeDamageFlavors(double damage, const std::shared_ptr<Flavors>&) {
-  return damage;
+double CreatureSprite::takeDamageFlavors(double damage, const std::shared_ptr<Flavors>& flavors) {
+  // At most one "dodge" or "save" word matters: the first.
+  const char* decided = nullptr;
+  if (flavors) {
+    for (size_t i = 0; i < flavors->size(); ++i) {
+      const Ref<CreatureAttackFlavor> f = (*flavors)[i];
+      FlavorInteraction strong = checkStrongs(f, damage);
+      damage = strong.amount;
+      if (!decided && (strong.effect == "dodge" || strong.effect == "save"))
+        decided = strong.effect == "dodge" ? "dodge" : "save";
+      FlavorInteraction weak = checkWeaks(f, damage);
+      damage = weak.amount;
+      if (!decided && (weak.effect == "dodge" || weak.effect == "save"))
+        decided = weak.effect == "dodge" ? "dodge" : "save";
+      if (roll() < f->rate) damage = applyFlavor(f, damage);
+    }
+  }
+  if (!decided) return damage;
+  if (std::string(decided) == "dodge") {
+    signal(DamageSignal::MISSED, 0);
+  } else {
+    setHP(1);
+    signal(DamageSignal::SAVED, 0);
+  }
+  return -1;
 }
 
-void CreatureSprite::takeDOT(double, int32_t, bool, bool, double) {}
+void CreatureSprite::takeDOT(double perSecond, int32_t signalKind, bool ignoreDefense, bool heal,
+                             double elapsed) {
+  if (!dotControl) dotControl = make<DOTControl>();
+  const double released = dotControl->takeDOT(perSecond * elapsed, elapsed, signalKind);
+  if (released <= 0) return;
+  if (heal)
+    getHealed(released, nullptr, true, true);
+  else
+    takeDamage(released, nullptr, false, false, true, true, signalKind, ignoreDefense, true, false,
+               nullptr);
+}
 
-void CreatureSprite::takeHP(double, bool) {}
+void CreatureSprite::takeHP(double amount, bool keepAlive) {
+  double value = health - amount;
+  if (keepAlive && value <= 1) value = 1;
+  setHP(value);
+  if (!dying && amount > 0) showEffect("damage");
+}
 
 void CreatureSprite::updateShadow(double) {}
 
@@ -540,17 +728,47 @@ FlavorInteraction CreatureSprite::checkWeaks(const Ref<CreatureAttackFlavor>& a,
 
 void CreatureSprite::clearFBStatus() {}
 
-void CreatureSprite::updateRegen(double) {}
+void CreatureSprite::updateRegen(double elapsed) {
+  if (mult_regen <= 0) return;
+  regen_time += elapsed;
+  double total = 0;
+  while (regen_time >= regen_time_max) {
+    regen_time -= regen_time_max;
+    giveHP(mult_regen * regen_amt);
+    total += regen_amt * mult_regen;
+  }
+  signal(DamageSignal::REGENERATE, total);
+}
 
-void CreatureSprite::setupRegenStats() {}
+void CreatureSprite::setupRegenStats() {
+  const double regen = cStats->regen_abs + cStats->regen_mult * cStats->hp;
+  if (regen >= 1) {
+    regen_time_max = 1 / regen;
+    regen_amt = 1;
+  } else {
+    regen_time_max = 1;
+    regen_amt = regen;
+  }
+}
 
 void CreatureSprite::updateFBStatus(const std::string&) {}
 
-void CreatureSprite::clearPendingHits() {}
+void CreatureSprite::clearPendingHits() {
+  if (pending_hits) {
+    for (const auto& h : *pending_hits)
+      if (auto d = std::dynamic_pointer_cast<kite::util::IKtDestroyable>(h)) d->destroy();
+    pending_hits = nullptr;
+  }
+  pending_hit = false;
+}
 
 void CreatureSprite::drawHPBar() {}
 
 bool CreatureSprite::evade() {
+  if (roll() <= cStats->dodge + other_dodge) {
+    signal(DamageSignal::MISSED, 0);
+    return true;
+  }
   return false;
 }
 
@@ -572,17 +790,34 @@ Ref<KtPoint> CreatureSprite::getTargetFacing(const Ref<CreatureSprite>& target) 
   return make<KtPoint>(fx, fy);
 }
 
-void CreatureSprite::hitByMelee(const Ref<CreatureAttack>&, const Ref<CreatureSprite>&, bool) {}
+void CreatureSprite::hitByMelee(const Ref<CreatureAttack>& attack,
+                                const Ref<CreatureSprite>& attacker, bool dodgeable) {
+  creatureWhoHitMe = attacker;
+  creatureWhoHitMeMelee = attacker;
+  resolveAttack(attack->chance_hit, attack->final_damage, attack->list_flavors, attacker,
+                dodgeable);
+}
 
-void CreatureSprite::hitByHealSpell(double, const std::string&, const std::shared_ptr<Flavors>&) {}
+void CreatureSprite::hitByHealSpell(double amount, const std::string& spell,
+                                    const std::shared_ptr<Flavors>& flavors) {
+  if (amount <= 0) return;
+  getHealed(amount, flavors, spell == "minor", false);
+}
 
-void CreatureSprite::hitByHeal(const Ref<CreatureAttack>&) {}
+void CreatureSprite::hitByHeal(const Ref<CreatureAttack>& attack) {
+  getHealed(attack->final_damage, attack->list_flavors, attack->healType == "minor", true);
+}
 
 void CreatureSprite::hitByProjectile(const Ref<ProjectileSprite>&) {}
 
-bool CreatureSprite::resolveAttack(double, double, const std::shared_ptr<Flavors>&,
-                                   const Ref<CreatureSprite>&, bool) {
-  return false;
+bool CreatureSprite::resolveAttack(double chance, double damage,
+                                   const std::shared_ptr<Flavors>& flavors,
+                                   const Ref<CreatureSprite>& attacker, bool dodgeable) {
+  const bool undodgeable = !dodgeable || hasFlavor(flavors, "undodgeable");
+  if (!(roll() < chance)) return false;
+  if (damage > 0 && evade()) return false;
+  takeDamage(damage, flavors, true, false, true, true, -1, false, undodgeable, false, attacker);
+  return true;
 }
 
 bool CreatureSprite::isBadFlavor(const Ref<CreatureAttackFlavor>& flavor) {
@@ -656,7 +891,13 @@ void CreatureSprite::startDeath() {
   dying = true;
 }
 
-double CreatureSprite::getMult(const std::string&) {
+double CreatureSprite::getMult(const std::string& name) {
+  if (name == "attack") return mult_attack;
+  if (name == "attack_speed") return mult_attack_speed;
+  if (name == "cool_speed") return mult_cool_speed;
+  if (name == "regen") return mult_regen;
+  if (name == "damage") return mult_damage;
+  if (name == "walk_speed") return mult_walk_speed;
   return 1;
 }
 

@@ -368,6 +368,10 @@ class CreatureSprite : public VEXILEntitySprite {
  private:
   // The frame's visible height and the offset for the current crop.
   void applyCrop();
+  // One damage number or word through the model's damage signal; fails outside a model.
+  void signal(int32_t kind, double amount);
+  // The marks of the hit being resolved go.
+  void clearHitMarks();
 };
 
 }  // namespace com::corvanta::vexil

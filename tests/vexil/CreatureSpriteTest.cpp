@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "vexil/CreatureFixture.h"
+
 #include <string>
 #include <vector>
 
@@ -34,6 +36,7 @@ using vellum::core::make;
 using vellum::core::Ref;
 using vellum::display::BitmapData;
 using Flavors = CreatureSprite::Flavors;
+using CreatureSpriteTest = testing::CreatureFixture;
 
 // Counts the hooks the death and the fade call.
 class Watched : public CreatureSprite {
@@ -46,54 +49,6 @@ class Watched : public CreatureSprite {
     return CreatureSprite::showEffect(name, flag, front);
   }
   void justBeforeEndFade() override { ++ends; }
-};
-
-class CreatureSpriteTest : public kite::addons::ui::testing::AssetFixture {
- protected:
-  void SetUp() override {
-    AssetFixture::SetUp();
-    addImage("assets/gfx/rat/body.png", make<BitmapData>(40, 41, true, 0xFF806040u));
-    savedHub = Main::OMNI;
-    Main::OMNI = make<OmniData>();
-    savedCount = CreatureSprite::ID_COUNT;
-    seed = kite::KtG::random->get_currentSeed();
-  }
-  void TearDown() override {
-    CreatureSprite::ID_COUNT = savedCount;
-    Main::OMNI = savedHub;
-    kite::KtG::random->set_currentSeed(seed);
-    AssetFixture::TearDown();
-  }
-  // Four frames of 10 x 41.
-  static Ref<kite::editors::EntityGraphics> rat() {
-    return kite::editors::testing::readGraphics(R"(<graphic name="rat"><skin name="brown"
-        path="rat" asset_src="body" width="10" height="41"/>
-        <anim name="idle_naked" framerate="10" looped="true"><frame range="0-3"/></anim>
-        </graphic>)");
-  }
-  static Ref<CreatureParams> params(std::vector<std::string> types = {"vermin"}) {
-    auto p = make<CreatureParams>();
-    p->graphics = rat();
-    p->stats = make<CreatureStats>();
-    p->stats->hp = 200;
-    p->stats->range = 2;
-    p->list_types = std::make_shared<std::vector<std::string>>(std::move(types));
-    return p;
-  }
-  template <typename T = CreatureSprite>
-  static Ref<T> creature(const Ref<CreatureParams>& p = params()) {
-    auto c = make<T>();
-    c->setupCreature(p);
-    return c;
-  }
-  static Ref<CreatureStats> stats(const Ref<CreatureSprite>& c) { return c->cStats; }
-  static Ref<CreatureAttackFlavor> flavor(const std::string& name) {
-    return make<CreatureAttackFlavor>(name);
-  }
-
-  Ref<OmniData> savedHub;
-  int32_t savedCount = 0;
-  int32_t seed = 0;
 };
 
 TEST_F(CreatureSpriteTest, SetupGivesAZoneStatsHealthTypesAndTheFrame) {

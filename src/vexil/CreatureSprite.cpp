@@ -5,6 +5,7 @@
 
 #include "kite/KtG.h"
 #include "kite/addons/ui/U.h"
+#include "kite/animation/KtAnimationController.h"
 #include "kite/graphics/frames/KtFrame.h"
 #include "kite/math/KtRandom.h"
 #include "kite/math/KtRect.h"
@@ -18,10 +19,15 @@
 #include "vexil/CreatureStats.h"
 #include "vexil/DOTControl.h"
 #include "vexil/DamageData.h"
+#include "vexil/DefenderSprite.h"
+#include "vexil/Effect.h"
+#include "vexil/EnemySprite.h"
 #include "vexil/Flavor.h"
 #include "vexil/Formula.h"
 #include "vexil/enums/DamageSignal.h"
+#include "vexil/SoundManager.h"
 #include "vexil/StatusEffect.h"
+#include "vexil/Main.h"
 #include "vexil/Thorns.h"
 #include "vexil/UU.h"
 #include "vexil/Zone.h"
@@ -55,6 +61,19 @@ bool hasFlavor(const std::shared_ptr<CreatureSprite::Flavors>& flavors, const st
   for (const auto& f : *flavors)
     if (f && f->flavor == name) return true;
   return false;
+}
+
+bool isPoison(const std::string& s) {
+  return s == "poison" || s == "ever_poison" || s == "toxic" || s == "ever_toxic";
+}
+
+bool isFb(const std::string& s) {
+  return s == "fb_happy" || s == "fb_lol" || s == "fb_bored" || s == "fb_sad" ||
+         s == "fb_existential" || s == "fb_omg";
+}
+
+void playSound(const std::string& name) {
+  if (!name.empty() && Main::sound_mgr) Main::sound_mgr->playSFX(name);
 }
 
 // Kills every present member, in order.
@@ -224,10 +243,66 @@ int32_t CreatureSprite::countSweetSpots(const std::shared_ptr<SweetSpots>& list)
       std::count_if(list->begin(), list->end(), [](const auto& s) { return s != nullptr; }));
 }
 
-void CreatureSprite::clearStatuses() {}
+void CreatureSprite::clearStatuses() {
+  mult_attack = mult_damage = mult_attack_speed = mult_walk_speed = anim_mult = 1;
+  dark_dodge = 0;
+  while (list_status && !list_status->empty()) list_status->pop_back();
+}
 
-Ref<StatusEffect> CreatureSprite::applyStatus(const std::string&, double, double, double) {
-  return nullptr;
+Ref<StatusEffect> CreatureSprite::applyStatus(const std::string& s, double a, double t, double b) {
+  if (s == "light" && !(checkHasType("dark") || dark_dodge > 0)) return nullptr;
+  if (s == "frenzy") isFrenzied = true;
+  if (s == "phased") force_phased = true;
+  if (s == "de_invincible" || s == "delay_damage" || s == "armor_ignore") return nullptr;
+  if (s == "inspire") {
+    if (dynamic_cast<EnemySprite*>(this)) return nullptr;
+    if (dynamic_cast<DefenderSprite*>(this)) isInspired = true;
+  }
+  // By index: the take-hold below may remove entries.
+  for (size_t i = 0; i < list_status->size(); ++i) {
+    const Ref<StatusEffect> e = (*list_status)[i];
+    if (e->type != s) continue;
+    const double left = e->time - e->curr_time;
+    if (e->time == -1 || t == -1) {
+      a = std::max(a, e->amount);
+      b = std::max(b, e->amount2);
+      t = -1;
+    } else {
+      if (a == 0 && e->amount == 0) {
+        t = t + left;
+      } else if (a > e->amount) {
+        t = t + left * e->amount / a;
+      } else {
+        t = e->time + t * a / e->amount;
+        a = e->amount;
+      }
+      if (b != 0 && e->amount2 != 0) {
+        if (b > e->amount2) {
+          t = t + left * e->amount2 / b;
+        } else {
+          t = e->time + t * b / e->amount2;
+          b = e->amount2;
+        }
+      }
+    }
+    e->amount = a;
+    e->amount2 = b;
+    e->time = t;
+    applyStatusEffect(s, a, b);
+    return e;
+  }
+  auto e = make<StatusEffect>(t, a, s, 0.0, b);
+  list_status->push_back(e);
+  applyStatusEffect(s, a, b);
+  showEffect(s, true);
+  statusChanged();
+  return e;
+}
+
+void CreatureSprite::statusChanged() {
+  auto model = _model.lock();
+  if (!model) throw vellum::core::NullReferenceError();
+  model->signalUI->dispatch("status_change", vellum::core::Dynamic(self<CreatureSprite>()));
 }
 
 void CreatureSprite::assignID() {
@@ -235,21 +310,158 @@ void CreatureSprite::assignID() {
   ID_COUNT = vellum::core::Num::wrapAdd(ID_COUNT, 1);
 }
 
-double CreatureSprite::applyFlavor(const Ref<CreatureAttackFlavor>&, double damage) {
-  return damage;
+double CreatureSprite::applyFlavor(const Ref<CreatureAttackFlavor>& f, double d) {
+  d = applyFlavorSub(f, d);
+  if (_applyFlavorSubApplyStatus && (f->time > 0 || f->time <= -1))
+    applyStatus(f->flavor, f->amount, f->time);
+  return d;
 }
 
-double CreatureSprite::applyFlavorSub(const Ref<CreatureAttackFlavor>&, double damage) {
-  return damage;
+double CreatureSprite::applyFlavorSub(const Ref<CreatureAttackFlavor>& f, double d) {
+  _applyFlavorSubApplyStatus = false;
+  if (checkImmune(f->flavor)) return d;
+  const std::string& s = f->flavor;
+  if (s == "critical") {
+    criticalHit = true;
+    return d * f->amount;
+  }
+  if (s == "devour" || s == "auto_kill") {
+    if (health <= f->amount * cStats->hp) {
+      isDevoured = true;
+      return health;
+    }
+    return d;
+  }
+  if (s == "reduce_health") {
+    const double x = f->amount * health;
+    return health - x < 1 ? health - 1 : x;
+  }
+  if (s == "max_damage") return cStats->hp;
+  _applyFlavorSubApplyStatus = true;
+  return d;
 }
 
-void CreatureSprite::applyStatusEffect(const std::string&, double, double) {}
+void CreatureSprite::applyStatusEffect(const std::string& s, double a, double) {
+  if (checkImmune(s)) return;
+  if (s == "light") {
+    playSound("light");
+    isLit = true;
+    removeStatusEffect("dark", "", "dark_smoke");
+  } else if (s == "frenzy" || s == "dark_frenzy" || s == "slow") {
+    fixSpeed();
+  } else if (s == "inspire") {
+    mult_attack = a;
+  } else if (s == "bleed" || s == "ever_bleed") {
+    fixDamageMult();
+  } else if (s == "chill" || s == "freeze") {
+    if (!removeFireEffects("steam")) playSound(s);
+    (s == "chill" ? isChilled : isFrozen) = true;
+    fixSpeed();
+  } else if (s == "stun" || s == "single_stun") {
+    playSound("stun");
+    fixSpeed();
+    if (s == "single_stun") singleStunnedAlready = true;
+  } else if (s == "disease") {
+    playSound("poison");
+    fixRegeneration();
+  } else if (isPoison(s)) {
+    playSound("poison");
+  } else if (s == "burn") {
+    removeIceEffects("steam");
+  } else if (s == "blinded") {
+    chanceHit = 1 - a;
+  } else if (s == "confused") {
+    playSound("confused");
+    isConfused = true;
+  } else if (isFb(s)) {
+    fixSpeed();
+    if (s == "fb_existential" || s == "fb_omg") fixDamageMult();
+    updateFBStatus(s);
+  } else if (s == "anonymous") {
+    isAnonymous = true;
+    fixDodge();
+  } else if (s == "troll") {
+    updateFBStatus("troll");
+    fixDodge();
+  }
+  hasAnyStatus = true;
+}
 
-void CreatureSprite::updateStatus(double) {}
+void CreatureSprite::updateStatus(double dt) {
+  // Each entry present now, once, by identity: removals shorten the list as it goes.
+  const size_t count = list_status->size();
+  if (count == 0) return;
+  Statuses present(list_status->begin(), list_status->end());
+  for (size_t i = 0; i < count; ++i) {
+    const Ref<StatusEffect>& e = present[i];
+    if (std::find(list_status->begin(), list_status->end(), e) == list_status->end()) continue;
+    if (isPoison(e->type) || e->type == "burn") {
+      const double rate = e->amount > 0 && e->amount < 1 ? 1 : e->amount;
+      takeDOT(rate, e->type == "burn" ? DamageSignal::DOT_2 : DamageSignal::DOT_1, true, false,
+              dt);
+    }
+    e->curr_time += dt;
+    if (e->curr_time >= e->time && e->time != -1) {
+      removeStatusEffect(e->type);
+      statusChanged();
+    }
+  }
+}
 
-bool CreatureSprite::removeStatusEffect(const std::string&, const std::string&,
-                                        const std::string&) {
-  return false;
+bool CreatureSprite::removeStatusEffect(const std::string& s, const std::string& sound,
+                                        const std::string& visual) {
+  const std::string& shown = visual.empty() ? s : visual;
+  if (effectGroup && effectGroup->_sprites) {
+    for (size_t i = 0; i < effectGroup->_sprites->size(); ++i) {
+      auto effect = std::dynamic_pointer_cast<Effect>((*effectGroup->_sprites)[i]);
+      if (!effect || effect->name != shown) continue;
+      if (effect->animation) effect->animation->stop();
+      effect->active = false;
+    }
+  }
+  bool found = false;
+  for (size_t i = 0; i < list_status->size(); ++i) {
+    if ((*list_status)[i]->type != s) continue;
+    list_status->erase(list_status->begin() + static_cast<std::ptrdiff_t>(i));
+    found = true;
+    break;
+  }
+  if (s == "light") {
+    isLit = false;
+    if (checkHasType("dark")) applyStatus("dark", 0.75, -1);
+  } else if (s == "frenzy" || s == "dark_frenzy") {
+    fixSpeed();
+    isFrenzied = false;
+  } else if (s == "phased") {
+    force_phased = false;
+  } else if (s == "inspire") {
+    mult_attack = 1;
+    isInspired = false;
+  } else if (s == "bleed" || s == "ever_bleed") {
+    fixDamageMult();
+  } else if (s == "chill" || s == "freeze") {
+    fixSpeed();
+    (s == "chill" ? isChilled : isFrozen) = false;
+    fixTint();
+  } else if (s == "slow" || s == "stun" || s == "single_stun") {
+    fixSpeed();
+  } else if (s == "disease") {
+    fixRegeneration();
+  } else if (s == "confused") {
+    isConfused = false;
+  } else if (isFb(s)) {
+    fixSpeed();
+    if (s == "fb_existential" || s == "fb_omg") fixDamageMult();
+    clearFBStatus();
+  } else if (s == "anonymous") {
+    isAnonymous = false;
+    fixDodge();
+  } else if (s == "troll") {
+    fixDodge();
+  }
+  hasAnyStatus = !list_status->empty();
+  if (found) playSound(sound);
+  return found;
 }
 
 double CreatureSprite::cropHeight(double fraction) {
@@ -318,9 +530,14 @@ void CreatureSprite::signal(int32_t kind, double amount) {
   model->signalDamage->dispatch(kind, amount, self<CreatureSprite>());
 }
 
-Ref<StatusEffect> CreatureSprite::getStatus(const std::string& name, bool, double) {
+Ref<StatusEffect> CreatureSprite::getStatus(const std::string& name, bool includeArmor,
+                                            double context) {
   for (const auto& s : *list_status)
     if (s && s->type == name) return s->copy();
+  if (includeArmor && (name == "armor_break" || name == "armor_pierce")) {
+    const double v = cStats->contextualizeArmor(context);
+    if (v > 0) return make<StatusEffect>(1.0, v, std::string("armor"), 1.0, 0.0);
+  }
   return nullptr;
 }
 
@@ -341,9 +558,11 @@ void CreatureSprite::giveHP(double amount) {
   if (health > cStats->hp) health = cStats->hp;
 }
 
-bool CreatureSprite::hasStatus(const std::string& name, bool) {
+bool CreatureSprite::hasStatus(const std::string& name, bool includeArmor) {
   for (const auto& s : *list_status)
     if (s && s->type == name && (s->curr_time < s->time || s->time == -1)) return true;
+  if (includeArmor && (name == "armor_break" || name == "armor_pierce"))
+    return cStats->armor_abs <= 0 && cStats->armor_mult <= 0;
   return false;
 }
 
@@ -726,7 +945,9 @@ FlavorInteraction CreatureSprite::checkWeaks(const Ref<CreatureAttackFlavor>& a,
   return r;
 }
 
-void CreatureSprite::clearFBStatus() {}
+void CreatureSprite::clearFBStatus() {
+  fbStatus.clear();
+}
 
 void CreatureSprite::updateRegen(double elapsed) {
   if (mult_regen <= 0) return;
@@ -751,7 +972,12 @@ void CreatureSprite::setupRegenStats() {
   }
 }
 
-void CreatureSprite::updateFBStatus(const std::string&) {}
+void CreatureSprite::updateFBStatus(const std::string& s) {
+  if (!fbStatus.empty() && fbStatus != s) removeStatusEffect(std::string(fbStatus));
+  fixSpeed();
+  fixDamageMult();
+  fbStatus = s;
+}
 
 void CreatureSprite::clearPendingHits() {
   if (pending_hits) {
@@ -772,11 +998,58 @@ bool CreatureSprite::evade() {
   return false;
 }
 
-void CreatureSprite::fixTint() {}
-void CreatureSprite::fixDodge() {}
-void CreatureSprite::fixDamageMult() {}
-void CreatureSprite::fixRegeneration() {}
-void CreatureSprite::fixSpeed() {}
+void CreatureSprite::fixTint() {
+  uint32_t c = 0xFF000000;
+  for (const auto& e : *list_status) {
+    if (e->type == "freeze")
+      c = FREEZE_COLOR;
+    else if (e->type == "chill" && !isFrozen)
+      c = CHILL_COLOR;
+  }
+  setColorTransform(1, 1, 1, 1, static_cast<int32_t>((c >> 16) & 0xFF),
+                    static_cast<int32_t>((c >> 8) & 0xFF), static_cast<int32_t>(c & 0xFF));
+}
+
+void CreatureSprite::fixDodge() {
+  double d = 0;
+  for (const auto& e : *list_status)
+    if (e->type == "troll" || e->type == "anonymous") d += e->amount;
+  other_dodge = d;
+}
+
+void CreatureSprite::fixDamageMult() {
+  double m = 1;
+  for (const auto& e : *list_status) {
+    if (e->type == "bleed" || e->type == "ever_bleed" || e->type == "fb_omg")
+      m += e->amount;
+    else if (e->type == "fb_existential")
+      m -= e->amount;
+  }
+  mult_damage = std::max(0.0, m);
+}
+
+void CreatureSprite::fixRegeneration() {
+  double m = 1;
+  for (const auto& e : *list_status)
+    if (e->type == "disease") m *= 1 - e->amount;
+  mult_regen = m;
+}
+
+void CreatureSprite::fixSpeed() {
+  double m = 1;
+  for (const auto& e : *list_status) {
+    const std::string& t = e->type;
+    if (t == "stun" || t == "single_stun" || t == "freeze" || t == "fb_bored")
+      m = 0;
+    else if (t == "slow" || t == "chill" || t == "fb_existential" || t == "fb_sad")
+      m *= 1 - e->amount;
+    else if (t == "fb_happy" || t == "fb_omg" || t == "fb_lol" || t == "frenzy" ||
+             t == "dark_frenzy")
+      m *= 1 + e->amount;
+  }
+  m = std::max(0.0, m);
+  anim_mult = mult_walk_speed = mult_attack_speed = m;
+}
 
 Ref<KtPoint> CreatureSprite::getTargetFacing(const Ref<CreatureSprite>& target) {
   const double dx = currLoc->x - target->currLoc->x;
@@ -843,12 +1116,18 @@ void CreatureSprite::onkillEffect(const std::string& name) {
 
 void CreatureSprite::onSweetFrame(const std::string&, const std::string&, double, double) {}
 
-bool CreatureSprite::removeFireEffects(const std::string&) {
-  return false;
+bool CreatureSprite::removeFireEffects(const std::string& sound) {
+  auto model = _model.lock();
+  if (!model || model->fireIceSynergy) return false;
+  return removeStatusEffect("burn", sound);
 }
 
-bool CreatureSprite::removeIceEffects(const std::string&) {
-  return false;
+bool CreatureSprite::removeIceEffects(const std::string& sound) {
+  auto model = _model.lock();
+  if (!model || model->fireIceSynergy) return false;
+  const bool freeze = removeStatusEffect("freeze", sound);
+  const bool chill = removeStatusEffect("chill", sound);
+  return freeze || chill;
 }
 
 void CreatureSprite::setupAttacks(const std::shared_ptr<Attacks>& attacks) {

@@ -372,6 +372,8 @@ class CreatureSprite : public VEXILEntitySprite {
   void signal(int32_t kind, double amount);
   // The marks of the hit being resolved go.
   void clearHitMarks();
+  // "status_change" with the creature to the battle screen; fails outside a model.
+  void statusChanged();
 };
 
 }  // namespace com::corvanta::vexil

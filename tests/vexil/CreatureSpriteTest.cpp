@@ -232,9 +232,9 @@ TEST_F(CreatureSpriteTest, ResetKeepsStatusStateThatTheNextSetupClears) {
   c->startDeath();
   c->isLit = c->isConfused = c->isInspired = c->isAnonymous = c->singleStunnedAlready = true;
   c->hasAnyStatus = c->isChilled = c->criticalHit = true;
+  c->kill();
   c->mult_damage = c->mult_attack = c->anim_mult = c->mult_regen = 0.5;
   c->set_alpha(0.25);
-  c->kill();
   c->reset(10, 20);
   EXPECT_TRUE(c->alive && c->exists && c->visible && c->show_body);
   EXPECT_FALSE(c->dying || c->isChilled || c->criticalHit);

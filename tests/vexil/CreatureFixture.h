@@ -86,6 +86,9 @@ class CreatureFixture : public kite::addons::ui::testing::AssetFixture {
       // Only its damage signal: the rest of a model needs a battlefield.
       model = std::make_shared<BattleModel>();
       model->signalDamage = make<BattleModel::DamageSignal>();
+      model->signalUI = make<BattleModel::UISignal>();
+      model->signalUI->add(BattleModel::UISignal::Listener(
+          [this](std::string name, vellum::core::Dynamic) { events.push_back(name); }));
       model->signalDamage->add(BattleModel::DamageSignal::Listener(
           [this](int32_t kind, double amount, Ref<CreatureSprite>) {
             numbers.push_back({kind, amount});
@@ -98,6 +101,7 @@ class CreatureFixture : public kite::addons::ui::testing::AssetFixture {
 
   Ref<BattleModel> model;
   std::vector<Number> numbers;
+  std::vector<std::string> events;
   int32_t savedCount = 0;
   int32_t seed = 0;
 };

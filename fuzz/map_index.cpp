@@ -1,6 +1,7 @@
 // The map index and bonus table readers over arbitrary bytes: the text is read both as an
-// index file (sites, rewards, terrain, hints) and as a bonus table, and the tile queries run
-// on what was read. Everything must end in data or a vellum::core::Error.
+// index file (sites, rewards, terrain, hints, interactive objects, which are copied and reset)
+// and as a bonus table, and the tile queries run on what was read. Everything must end in data
+// or a vellum::core::Error.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -8,6 +9,7 @@
 #include "vellum/core/Error.h"
 #include "vellum/xml/XmlElement.h"
 #include "vexil/IndexData.h"
+#include "vexil/InteractiveData.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using com::corvanta::vexil::IndexData;
@@ -20,6 +22,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       (void)index->getTileType("tile_meadow.png");
       (void)index->isTileLegal("gravel");
       (void)index->getPearlData("harrow_ford");
+      if (index->interactives)
+        for (const auto& [name, record] : *index->interactives) {
+          auto copy = record->copy();
+          copy->resetBaseValues();
+          (void)copy->toString();
+        }
       index->destroy();
     } catch (const vellum::core::Error&) {
     }

@@ -54,7 +54,10 @@ void Factory_Effect::clean() {
   _groupNumber = make<Group>();
 }
 
-void Factory_Effect::clearPointers() { ptr_omni = nullptr; }
+void Factory_Effect::clearPointers() {
+  Factory_Basic::clearPointers();
+  ptr_omni = nullptr;
+}
 
 void Factory_Effect::destroy() { cleanup(false); }
 

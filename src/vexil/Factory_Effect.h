@@ -42,7 +42,7 @@ class Factory_Effect : public Factory_Basic {
   // Destroys the pools; with recreate, makes them anew and empty.
   virtual void cleanup(bool recreate = true);
   void clean() override;
-  virtual void clearPointers();
+  void clearPointers() override;
   virtual void destroy();
 
   // The effect at the battle's creature scale times `scale`.

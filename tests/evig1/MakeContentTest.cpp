@@ -110,7 +110,8 @@ TEST_F(MakeContentTest, MakesTheGameFontsAndListsEveryOtherAssetFile) {
     audioBytes += fs::file_size(dir / id);
   }
   for (const char* sfx : {"click_1", "click_2", "scroll_1", "scroll_2", "hit_1", "hit_2", "hit_3",
-                          "hit_4", "hit_5", "clang_1", "clang_2", "clang_3"}) {
+                          "hit_4", "hit_5", "splash_enter", "splash_exit", "clang_1", "clang_2",
+                          "clang_3"}) {
     const std::string id = std::string("assets/audio/sfx/") + sfx + ".ogg";
     expected.push_back({id, id, "SOUND"});
     audioBytes += fs::file_size(dir / id);
@@ -169,6 +170,17 @@ TEST_F(MakeContentTest, MakesTheGameFontsAndListsEveryOtherAssetFile) {
         "assets/gfx/_orig/tiles/heat.png", "assets/gfx/_hd/tiles/sigils.png",
         "assets/gfx/_orig/ui/battle_selecter.png", "assets/gfx/_orig/features/mcguffin_crater.png"})
     expected.push_back({map, map, "IMAGE"});
+  // The sample effects in both art styles and the floating numbers' glyph sheets.
+  for (const char* effect : {"spark", "death_defender", "psi_get", "dark_smoke", "exalted_barrier",
+                             "wave_pond", "splash_front_pond", "splash_back_pond"})
+    for (const char* style : {"_orig", "_hd"}) {
+      const std::string id = std::string("assets/gfx/") + style + "/effects/" + effect + ".png";
+      expected.push_back({id, id, "IMAGE"});
+    }
+  for (const char* sheet : {"num_orig", "all_orig", "num_hd", "all_hd"}) {
+    const std::string id = std::string("assets/gfx/numbers/") + sheet + ".png";
+    expected.push_back({id, id, "IMAGE"});
+  }
   std::sort(expected.begin(), expected.end(),
             [](const auto& a, const auto& b) { return a.id < b.id; });
   const std::string text = readAll(dir / "manifest");

@@ -16,6 +16,7 @@ namespace {
 
 using kite::editors::EntityGraphics;
 using vellum::core::make;
+using vellum::core::Ref;
 using vellum::display::BlendMode;
 
 class DataLoaderEffectsTest : public testing::UserFoldersFixture {
@@ -190,11 +191,26 @@ TEST_F(DataLoaderEffectsTest, TheShippedTablesHaveAGraphicPerEffectAndANumberPer
     for (const auto& g : *hub->list_effect_graphics) found = found || g->name == effect->graphic;
     EXPECT_TRUE(found) << *effect->graphic;
   }
-  int normal[2] = {0, 0};
-  for (const auto& n : *hub->list_number_effects)
-    if (n->type == 0) ++normal[n->isHD ? 1 : 0];
-  EXPECT_EQ(normal[0], 1);
-  EXPECT_EQ(normal[1], 1);
+  // One record of every kind in each art style, over a sheet that exists.
+  int32_t records[18][2] = {};
+  for (const auto& n : *hub->list_number_effects) {
+    ASSERT_GE(n->type, 0) << n->asset;
+    ASSERT_LT(n->type, 18) << n->asset;
+    ++records[n->type][n->isHD ? 1 : 0];
+    EXPECT_TRUE(n->tile) << n->asset;
+  }
+  for (int32_t type = 0; type < 18; ++type)
+    for (int32_t hd = 0; hd < 2; ++hd) EXPECT_EQ(records[type][hd], 1) << type << " " << hd;
+  // The effects the battle asks for by name, each with "default" and "death".
+  for (const char* name : {"death_defender", "psi_get", "dark_smoke", "exalted_barrier",
+                           "wave_pond", "splash_front_pond", "splash_back_pond"}) {
+    Ref<EntityGraphics> found;
+    for (const auto& g : *hub->list_effect_graphics)
+      if (g->name == name) found = g;
+    ASSERT_TRUE(found) << name;
+    EXPECT_TRUE(found->animations->has("default")) << name;
+    EXPECT_TRUE(found->animations->has("death")) << name;
+  }
 }
 
 }  // namespace

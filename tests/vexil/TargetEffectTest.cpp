@@ -4,6 +4,9 @@
 #include <vector>
 
 #include "EffectsFixture.h"
+#include "kite/addons/ui/ButtonTestUtil.h"
+#include "loom/AssetLibrary.h"
+#include "loom/Assets.h"
 #include "vexil/TargetEffect.h"
 #include "vexil/TargetEffectParams.h"
 
@@ -125,6 +128,46 @@ TEST_F(TargetEffectTest, CopiesShareNoPoint) {
   EXPECT_FALSE(c->startVisible);
   EXPECT_EQ(c->graphic, "");
   EXPECT_FALSE(c->colors);
+}
+
+// A running game whose current state records the UI events, over a library holding one sheet.
+class TargetEffectEventTest : public kite::addons::ui::testing::ButtonFixture {
+ protected:
+  void SetUp() override {
+    ButtonFixture::SetUp();
+    stock = loom::Assets::getLibrary("default");
+    auto library = make<loom::AssetLibrary>();
+    auto sheet = make<vellum::display::BitmapData>(64, 32, true, 0xFFFFFFFFu);
+    library->entries["assets/gfx/_orig/effects/ball.png"] = {"IMAGE", sheet->encode(sheet->rect()), ""};
+    loom::Assets::registerLibrary("default", library);
+  }
+  void TearDown() override {
+    loom::Assets::registerLibrary("default", stock);
+    ButtonFixture::TearDown();
+  }
+  Ref<loom::AssetLibrary> stock;
+};
+
+TEST_F(TargetEffectEventTest, ArrivalsReachTheUIStateWithTheEffectAsData) {
+  auto g = make<kite::editors::EntityGraphics>();
+  g->name = "ball";
+  auto skin = make<kite::editors::EntitySkin>();
+  skin->name = "original";
+  skin->path = "_orig/effects";
+  skin->asset_src = "ball";
+  skin->width = skin->height = 32;
+  g->map_skins->set("original", skin);
+  g->skinName = "original";
+  auto p = make<TargetEffectParams>("ball", make<KtPoint>(16.0, 16.0), make<KtPoint>(16.0, 16.0), 10);
+  auto t = make<TargetEffect>(p, g);
+  t->amount = 3;
+  ui->seen.clear();
+  t->update(0.1);
+  t->update(0.1);
+  ASSERT_EQ(ui->names(), (std::vector<std::string>{"target_effect_arrive", "target_effect_arrive"}));
+  EXPECT_EQ(ui->seen[0].sender, nullptr);
+  EXPECT_EQ(ui->seen[0].data.as<Ref<TargetEffect>>(), t);
+  EXPECT_DOUBLE_EQ(t->amount, 0);
 }
 
 }  // namespace

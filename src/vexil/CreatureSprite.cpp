@@ -388,13 +388,13 @@ void CreatureSprite::applyStatusEffect(const std::string& s, double a, double) {
 }
 
 void CreatureSprite::updateStatus(double dt) {
-  // Each entry present now, once, by identity: removals shorten the list as it goes.
-  const size_t count = list_status->size();
-  if (count == 0) return;
-  Statuses present(list_status->begin(), list_status->end());
-  for (size_t i = 0; i < count; ++i) {
-    const Ref<StatusEffect>& e = present[i];
-    if (std::find(list_status->begin(), list_status->end(), e) == list_status->end()) continue;
+  // Each entry present now, once: when the visited entry goes, the next moves into its place;
+  // entries added meanwhile wait for the next step. By index, so a step allocates nothing.
+  size_t remaining = list_status->size();
+  size_t i = 0;
+  while (remaining > 0 && i < list_status->size()) {
+    const Ref<StatusEffect> e = (*list_status)[i];
+    --remaining;
     if (isPoison(e->type) || e->type == "burn") {
       const double rate = e->amount > 0 && e->amount < 1 ? 1 : e->amount;
       takeDOT(rate, e->type == "burn" ? DamageSignal::DOT_2 : DamageSignal::DOT_1, true, false,
@@ -405,6 +405,7 @@ void CreatureSprite::updateStatus(double dt) {
       removeStatusEffect(e->type);
       statusChanged();
     }
+    if (i < list_status->size() && (*list_status)[i] == e) ++i;
   }
 }
 

@@ -32,6 +32,8 @@ class AABB;
 class QuadTree;
 }  // namespace qtree
 
+class Rules;
+
 class BattleField;
 class BattleMapData;
 class Character;
@@ -215,6 +217,33 @@ class BattleModel : public vellum::core::Object, public kite::util::IKtDestroyab
   virtual void updateSplash(double dt);
   virtual void updateCollisions(double dt);
   virtual void coolDownDefenders(double dt);
+  // Refreshes the healers' targets; the screen calls it after placing or selling a defender.
+  virtual void updateHealers();
+  // The two once-a-second timers of random flavours, active for the sides the rules name.
+  virtual void addRuleTimers(const vellum::core::Ref<Rules>& rules);
+  virtual void assignRandomFlavor(const std::string& side);
+  // A living creature of the side ("enemy" or "defender") drawn at random from _creatures by
+  // the engine's shared generator, at most 10000 draws; none when there is none.
+  virtual vellum::core::Ref<CreatureSprite> getRandomCreature(const std::string& side);
+
+  // --- wave clock and spawning ---
+  virtual void sendWave(const vellum::core::Ref<EnemyWave>& wave);
+  virtual void spawnEnemy(const vellum::core::Ref<EnemyWave>& wave);
+  // A new enemy of the type and level at the start location, for the wave (or none).
+  virtual vellum::core::Ref<EnemySprite> spawnEnemyManually(
+      const std::string& type, int32_t level, const std::string& startLoc,
+      const std::string& altTarget = "", const vellum::core::Ref<EnemyWave>& wave = nullptr);
+  // The first sent wave that has spawned all its enemies, taken out of every wave list; none
+  // when there is none.
+  virtual vellum::core::Ref<EnemyWave> getUsedUpWave();
+
+  // --- protected heroes ---
+  // The protected hero of that class and handle; the main one for an empty handle.
+  virtual vellum::core::Ref<DefenderSprite> getMcguffin(const std::string& classId,
+                                                        const std::string& handle);
+  // Protected heroes placed in this battle, dead ones included.
+  virtual int32_t countMcguffins();
+  virtual bool isMcguffinAlive(const std::string& classId, const std::string& handle);
 
   // --- set-up ---
   virtual void init();

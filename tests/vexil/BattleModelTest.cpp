@@ -82,9 +82,16 @@ TEST_F(BattleModelTest, TheSampleBattleSetsUpStepsSixHundredTimesAndEnds) {
   m->placeDefender(ox, nullptr, 4, 5);
   EXPECT_EQ(hub->battleLayout->map.size(), 1u);
   EXPECT_EQ(hub->battleLayout->map.at("berserker_ox")->x, 4);
+  m->addRuleTimers(state->_rules);
   for (int i = 0; i < 600; ++i) m->update(1.0 / 60);
   EXPECT_TRUE(m->_qtree);
   EXPECT_EQ(m->_defenders->length, 2);
+  // Ten seconds: the first wave went out at 3 s and spawned a rat every 2 s; the second is due
+  // at 3 + 6 + 6 s.
+  EXPECT_EQ(m->wavesCount, 1);
+  EXPECT_EQ(m->_enemies->length, 4);
+  EXPECT_NEAR((*m->_inactive_waves)[0]->timeline_time, 5, 1.0 / 60 + 1e-9);
+  EXPECT_FALSE(m->canSaveLayout());
   m->destroy();
   EXPECT_FALSE(m->_defenders);
   EXPECT_FALSE(m->signalUI);

@@ -213,6 +213,10 @@ void BattleField::load(const std::string& difficulty,
   squareScale = reference > 0 ? double(squareHeight) / reference : 1;
 
   _canvas = make<KtClickArea>(0.0, 0.0, double(get_widthInPixels()), double(get_heightInPixels()));
+  std::weak_ptr<BattleField> self = std::static_pointer_cast<BattleField>(shared_from_this());
+  _canvas->onUp = [self] {
+    if (auto field = self.lock()) field->onClickCanvas();
+  };
   add(_canvas);
 
   makeLocSigils();
@@ -1197,7 +1201,7 @@ void BattleField::showRangePreview(const Ref<Zone>& zone, std::optional<double> 
           font = nullptr;
         }
       }
-      return font ? font : make<FontDef>(std::string("default"));
+      return font ? font : FontDef::fromXML(vellum::xml::XmlElement::parse("<def/>", id).firstElement());
     };
     auto fontR = fontFor("range_preview_text_ranged");
     auto fontM = fontFor("range_preview_text_melee");
@@ -1563,7 +1567,10 @@ BattleField::Bitmap BattleField::get_saveBMP() {
   for (int32_t k = 0; k < n; ++k) {
     if (!_tileSources[size_t(k)]) continue;
     _flashPoint.x = double(W) * (k + 1);
-    const auto& source = *_tileSources[size_t(k)];
+    // Sources of several tiles a square go back to a pixel a square, as the reader scales
+    // its panels up again; otherwise they would overlap the next panel.
+    Bitmap scaled = tilesPerSquare > 1 ? preciseDownScale(*_tileSources[size_t(k)], tilesPerSquare) : nullptr;
+    const auto& source = scaled ? *scaled : *_tileSources[size_t(k)];
     image->copyPixels(source, source.rect(), _flashPoint);
   }
   return image;

@@ -335,7 +335,8 @@ class BattleField : public kite::group::KtTypedGroup<kite::KtBasic> {
   // The tile layers as "data" > "tiles" > "tile" elements.
   virtual vellum::xml::XmlElement get_saveXML();
   virtual std::string get_saveXMLStr();
-  // The tile sources side by side after a black first panel, one square a pixel.
+  // The tile sources side by side after a black first panel, one pixel a square (sources of
+  // several tiles a square are scaled down to it).
   virtual Bitmap get_saveBMP();
   // Writes <folder>/<mapId>.xml and .png, each replaced whole. The id must be a plain asset id
   // (no folder part), so nothing lands outside the folder.

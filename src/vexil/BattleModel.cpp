@@ -484,7 +484,7 @@ Ref<EnemySprite> BattleModel::spawnEnemyManually(const std::string& type, int32_
            static_cast<size_t>(index) < wave->start_loc_str->size())
     enemy->firstInSpawnLoc(multi);
   enemy->wave_index = index;
-  tutTrigger("spawn_enemy", {enemy->name.value_or(""), enemy->unique_id});
+  tutTrigger("spawn_enemy", Texts{enemy->name.value_or(""), enemy->unique_id.value_or("")});
   return enemy;
 }
 

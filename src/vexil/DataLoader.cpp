@@ -508,9 +508,9 @@ void DataLoader::_bakeEffects() {
     int32_t chopNums = U::xml_i(e, "chop_nums");
     int32_t chopWide = U::xml_i(e, "chop_wide");
     std::string chars = U::xml_str(e, "chars", true);
-    numbers->push_back(make<NumberEffectParams>(type, asset, tile, stroke,
-                                                static_cast<uint32_t>(*strokeColor), size, hd,
-                                                chars, chopNums, chopWide));
+    numbers->push_back(make<NumberEffectParams>(type, size, asset, tile, stroke,
+                                                static_cast<uint32_t>(*strokeColor), hd, chars,
+                                                chopNums, chopWide));
   }
   omni->list_effects = effects;
   omni->list_number_effects = numbers;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "vexil/CreatureSprite.h"
@@ -12,15 +13,20 @@ namespace com::corvanta::vexil {
 
 // An enemy on the battle field. So far it holds what the battle rules read of it.
 class EnemySprite : public CreatureSprite {
+  VELLUM_CLASS(EnemySprite)
  public:
-  void init();
+  void init(double x = 0, double y = 0,
+            const vellum::core::Ref<kite::editors::EntityGraphics>& graphics = nullptr,
+            const vellum::core::Ref<BattleModel>& model = nullptr);
 
-  // Its offset from the square it walks on, in squares.
-  double walkOffsetX = 0;
-  double walkOffsetY = 0;
+  // The sign of the current walk direction per axis: -1, 0 or 1.
+  int32_t walkDirX = 0;
+  int32_t walkDirY = 0;
+
+  // The enemy has started to swim. Reported through the battle model once the enemies walk.
+  virtual void onStartSwim() {}
 
   // --- what the battle model reads and calls ---
-  int32_t level = 0;
   int32_t wave_index = 0;
   // The wave it was spawned from; none for one spawned by hand or placed by the map.
   vellum::core::Ref<EnemyWave> ptr_wave;

@@ -33,9 +33,10 @@ vellum::core::Ref<EnemySprite> Factory_Enemy::get(const std::string& type, int32
   auto enemy = vellum::core::make<EnemySprite>();
   enemy->name = type;
   enemy->level = level;
-  if (params->list_types) enemy->_types = *params->list_types;
+  enemy->_types = std::make_shared<std::vector<std::string>>();
+  if (params->list_types) *enemy->_types = *params->list_types;
   enemy->isBoss = enemy->checkHasType("boss");
-  if (params->stats) enemy->stats = params->stats->copy();
+  if (params->stats) enemy->cStats = params->stats->copy();
   enemy->zone = vellum::core::make<Zone>(enemy);
   return enemy;
 }

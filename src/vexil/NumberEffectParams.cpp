@@ -4,9 +4,9 @@
 
 namespace com::corvanta::vexil {
 
-void NumberEffectParams::init(int32_t type_, std::string asset_,
+void NumberEffectParams::init(int32_t type_, double size_, std::string asset_,
                               vellum::core::Ref<kite::math::KtPoint> tile_, int32_t stroke_,
-                              uint32_t strokeColor_, double size_, bool isHD_, std::string chars_,
+                              uint32_t strokeColor_, bool isHD_, std::string chars_,
                               int32_t chopNums_, int32_t chopWide_) {
   type = type_;
   asset = std::move(asset_);

@@ -14,9 +14,10 @@ class NumberEffectParams : public vellum::core::Object {
   VELLUM_CLASS(NumberEffectParams)
 
  public:
-  void init(int32_t type = -1, std::string asset = std::string(),
+  // The outline's thickness comes before its colour here, unlike the fields.
+  void init(int32_t type = -1, double size = 1, std::string asset = std::string(),
             vellum::core::Ref<kite::math::KtPoint> tile = nullptr, int32_t stroke = 0,
-            uint32_t strokeColor = 0xff000000u, double size = 1, bool isHD = false,
+            uint32_t strokeColor = 0xff000000u, bool isHD = false,
             std::string chars = std::string(), int32_t chopNums = 0, int32_t chopWide = 0);
 
   // A DamageSignal code; -1 for none.

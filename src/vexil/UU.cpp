@@ -796,6 +796,13 @@ int32_t styleHeight(const std::string& kind) {
 
 }  // namespace
 
+std::string UU::scaleAndStoreTileset(const std::string& id, double factor, int32_t tileWidth,
+                                     int32_t tileHeight, int32_t scaledTileWidth,
+                                     int32_t scaledTileHeight, bool smooth) {
+  return kite::addons::ui::U::scaleAndStoreTileset(id, factor, tileWidth, tileHeight,
+                                                   scaledTileWidth, scaledTileHeight, smooth);
+}
+
 double UU::getSquareScale(double size, bool whole) {
   double s = size / styleHeight("square");
   if ((Main::OMNI && Main::OMNI->isSpriteModeHD()) || !whole) return s;

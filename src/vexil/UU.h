@@ -272,6 +272,10 @@ class UU {
                                         int32_t tileWidth, int32_t tileHeight, int32_t newWidth,
                                         double scale, int32_t newHeight, bool smooth = false,
                                         bool copyBorders = false);
+  // U::scaleAndStoreTileset, smoothed unless told otherwise: the cached sheet's key.
+  static std::string scaleAndStoreTileset(const std::string& id, double factor, int32_t tileWidth,
+                                          int32_t tileHeight, int32_t scaledTileWidth = -1,
+                                          int32_t scaledTileHeight = -1, bool smooth = true);
   // The factor art made for one battle square is drawn with at a square of `size` pixels:
   // size over the "square" height of the art style; in the original style, unless `whole` is
   // false, a whole number of at least 1 (rounded for a square that is one pixel short a tile).

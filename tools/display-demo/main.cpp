@@ -41,6 +41,8 @@
 // clicks a button, the check box, a radio, a tab and a drop-down entry (scripts/controls.txt)
 // and prints "event <name> <data>" for every UI event the screen gets.
 // --scene battlefield shows the sample battle map with its placement grid (BattlefieldScene.h).
+// --scene battle-effects shows floating numbers of every kind in both art styles, a psi ball in
+// flight and a bomb counting down (BattleEffectsScene.h); it prints "bomb" when the bomb goes.
 
 #include <cmath>
 #include <cstdio>
@@ -52,6 +54,7 @@
 
 #include <SDL.h>
 
+#include "BattleEffectsScene.h"
 #include "BattlefieldScene.h"
 #define BUTTONS_SCENE_DEFINE
 #include "ButtonsScene.h"
@@ -386,6 +389,7 @@ constexpr Scene SCENES[] = {
     {"panels", &displayDemo::PanelsState::staticClass, true, true, nullptr},
     {"entities", &displayDemo::EntitiesState::staticClass, true, true, nullptr},
     {"battlefield", &displayDemo::BattlefieldState::staticClass, true, true, nullptr},
+    {"battle-effects", &displayDemo::BattleEffectsState::staticClass, true, true, nullptr},
     {"ui-buttons", &displayDemo::UIButtonsState::staticClass, true, true,
      &displayDemo::uiButtonsInput},
     {"choices", &displayDemo::ChoicesState::staticClass, true, true, &displayDemo::choicesInput},

@@ -26,6 +26,7 @@
 #include "loom/graphics/Image.h"
 #include "loom/media/VorbisEncoder.h"
 #include "vellum/core/Ascii.h"
+#include "EffectArt.h"
 #include "EntityArt.h"
 #include "MapImages.h"
 #include "UIImages.h"
@@ -217,6 +218,20 @@ bool makeEffects(const fs::path& folder) {
                0.6 * std::exp(-t * 14) * std::sin(TAU * thump * t);
     }
     write("hit_" + std::to_string(v), hit);
+  }
+  for (int enter = 0; enter <= 1; ++enter) {
+    // Water: a low plop under a hiss of spray; leaving is shorter and brighter.
+    Noise noise(300 + enter);
+    const double length = enter ? 0.45 : 0.3;
+    Mono splash = silence(length);
+    double low = 0;
+    for (size_t i = 0; i < splash.size(); ++i) {
+      const double t = static_cast<double>(i) / RATE;
+      low += (enter ? 0.08 : 0.2) * (noise.next() - low);
+      const double plop = std::sin(TAU * (enter ? 180 : 260) * t * (1 - t)) * std::exp(-t * 18);
+      splash[i] = 0.5 * low * std::exp(-t * (enter ? 7 : 11)) + 0.4 * plop;
+    }
+    write(enter ? "splash_enter" : "splash_exit", splash);
   }
   for (int v = 1; v <= 3; ++v) {
     // Metal: inharmonic partials that ring on.
@@ -481,6 +496,8 @@ int make(const fs::path& folder) {
   ok = writeImages(folder, uiImages::all()) && ok;
   ok = makeEntityArt(folder) && ok;
   ok = writeImages(folder, mapImages::all()) && ok;
+  // The sample effects and the floating numbers' glyph sheets (EffectArt.cpp).
+  ok = writeImages(folder, effectArt::images()) && ok;
   // Last: the manifest lists what the functions above made.
   ok = writeManifest(folder) && ok;
   std::error_code ec;

@@ -10,7 +10,8 @@ namespace kite::addons::display::shapes {
 
 // The base of the vector shapes: a sprite positioned by the top-left corner of its bounds and
 // sized as the shape, so a caller can centre it on anything, with its kind, outline and fill.
-// So far it keeps what it is made with; the rasterising comes with the vector shapes.
+// So far it keeps what it is made with and draws nothing; the rasterising comes with the
+// vector shapes.
 class KtShape : public KtSprite {
  public:
   KtShapeType shapeType = KtShapeType::UNKNOWN;
@@ -19,6 +20,10 @@ class KtShape : public KtSprite {
   double shapeWidth = 0;
   double shapeHeight = 0;
   bool shapeDirty = true;
+
+  // Nothing yet: the shape is not rasterised, and a sprite's default picture would change
+  // its size.
+  void draw() override {}
 
  protected:
   void initShape(KtShapeType type, double x, double y, double w, double h,

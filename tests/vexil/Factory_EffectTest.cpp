@@ -1,0 +1,210 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "EffectsFixture.h"
+#include "kite/animation/KtAnimationController.h"
+#include "vellum/core/Error.h"
+#include "vellum/core/Trace.h"
+#include "vexil/Effect.h"
+#include "vexil/NumberEffect.h"
+#include "vexil/TargetEffect.h"
+#include "vexil/TargetEffectParams.h"
+#include "vexil/enums/DamageSignal.h"
+
+namespace com::corvanta::vexil::test {
+namespace {
+
+using kite::math::KtPoint;
+using vellum::core::make;
+using vellum::core::Ref;
+
+class Factory_EffectTest : public EffectsFixture {
+ protected:
+  void SetUp() override {
+    EffectsFixture::SetUp();
+    graphics = addEffect("puff", 16, 16, 4, {{"default", {0, 1, 2, 3}}, {"death", {3}}});
+  }
+  // The lines traced while the body runs.
+  template <typename F>
+  std::vector<std::string> traced(F body) {
+    std::vector<std::string> lines;
+    vellum::core::Trace::set([&](const vellum::core::Dynamic& v, const vellum::core::Trace::PosInfos*) {
+      lines.push_back(v.as<std::string>());
+    });
+    body();
+    vellum::core::Trace::set(nullptr);
+    return lines;
+  }
+  Ref<kite::editors::EntityGraphics> graphics;
+};
+
+TEST_F(Factory_EffectTest, PoolsByNameRevivingTheDeadAndDroppingTheDestroyed) {
+  Ref<Effect> first = factory->get("puff", 1);
+  Ref<Effect> second = factory->get("puff", 1);
+  EXPECT_NE(first, second) << "two live requests build two sprites";
+  EXPECT_EQ(factory->_group->length, 2);
+  EXPECT_EQ(first->name, "puff");
+  EXPECT_FALSE(first->recycled);
+
+  first->kill();
+  Ref<Effect> third = factory->get("puff", 1);
+  EXPECT_EQ(third, first) << "a dead one is revived";
+  EXPECT_TRUE(third->recycled);
+  EXPECT_TRUE(third->alive);
+  EXPECT_EQ(factory->_group->length, 2);
+
+  second->kill();
+  second->destroy();
+  Ref<Effect> fourth = factory->get("puff", 1);
+  EXPECT_NE(fourth, second) << "a destroyed one is spliced out and a new one built";
+  EXPECT_EQ(factory->_group->length, 2);
+  for (const auto& m : *factory->_group->members) EXPECT_NE(m, second);
+}
+
+TEST_F(Factory_EffectTest, OriginalStyleScalesAreWholeAndAtLeastOne) {
+  struct Case {
+    double scale, size;
+    bool whole;
+    double drawn;
+  };
+  const Case cases[] = {
+      {0.5, -1, true, 1}, {2.7, -1, true, 2}, {2.7, -1, false, 2.7}, {1, 48, true, 3}};
+  for (const Case& c : cases) {
+    factory->get("puff", c.scale, c.size, c.whole);
+    SCOPED_TRACE(c.scale);
+    EXPECT_EQ(graphics->skinName, "original");
+    EXPECT_DOUBLE_EQ(graphics->scaleX, c.drawn);
+    EXPECT_DOUBLE_EQ(graphics->scaleY, c.drawn);
+    EXPECT_FALSE(graphics->scaleSmooth);
+  }
+}
+
+TEST_F(Factory_EffectTest, HighDefinitionScalesSnapToWholePixelsPerFrame) {
+  setHD(true);
+  auto four = addEffect("four", 30, 30, 4, {{"default", {0}}}, 120);
+  auto odd = addEffect("odd", 30, 30, 4, {{"default", {0}}}, 125);
+  factory->get("four", 1.3);
+  EXPECT_EQ(four->skinName, "hd");
+  EXPECT_DOUBLE_EQ(four->scaleX, 1.3);
+  EXPECT_TRUE(four->scaleSmooth);
+  factory->get("odd", 1.3);
+  EXPECT_DOUBLE_EQ(odd->scaleX, 39.0 * 4 / 125);
+  EXPECT_DOUBLE_EQ(odd->scaleX, 1.248);
+  // A size asks for that height: 45 over a 30-high skin, then snapped (45 × 4 / 120).
+  factory->get("four", 1, 45);
+  EXPECT_DOUBLE_EQ(four->scaleY, 1.5);
+}
+
+TEST_F(Factory_EffectTest, BattleEffectsTakeTheSquareScale) {
+  factory->getForBattle("puff", 64);
+  EXPECT_DOUBLE_EQ(graphics->scaleX, 2);
+  factory->getForBattle("puff", 64, 1.5);
+  EXPECT_DOUBLE_EQ(graphics->scaleX, 3);
+}
+
+TEST_F(Factory_EffectTest, DefaultWinsInAnyOrderElseTheNamedAnimationPlays) {
+  addEffect("late", 16, 16, 4, {{"late", {1}}, {"default", {2}}});
+  addEffect("early", 16, 16, 4, {{"default", {2}}, {"early", {1}}});
+  addEffect("named", 16, 16, 4, {{"death", {3}}, {"named", {1}}});
+  for (const char* name : {"late", "early"})
+    EXPECT_EQ(factory->get(name, 1)->animation->get_name(), "default") << name;
+  EXPECT_EQ(factory->get("named", 1)->animation->get_name(), "named");
+}
+
+TEST_F(Factory_EffectTest, CleanRenewsEveryPoolAndDestroyDropsThem) {
+  Ref<Effect> e = factory->get("puff", 1);
+  auto group = factory->_group, target = factory->_target_group, number = factory->_groupNumber;
+  factory->clean();
+  EXPECT_NE(factory->_group, group);
+  EXPECT_NE(factory->_target_group, target) << "renewed even when empty";
+  EXPECT_NE(factory->_groupNumber, number);
+  EXPECT_EQ(factory->_group->length, 0);
+  EXPECT_TRUE(e->destroyed) << "the finished battle's effects go with their pool";
+  factory->destroy();
+  EXPECT_FALSE(factory->_group);
+  EXPECT_FALSE(factory->_target_group);
+  EXPECT_FALSE(factory->_groupNumber);
+}
+
+TEST_F(Factory_EffectTest, AnUnknownEffectIsTheNullObjectError) {
+  EXPECT_THROW(factory->get("nothing", 1), vellum::core::NullReferenceError);
+  EXPECT_THROW(factory->getTargetEffect("nothing", 32, make<KtPoint>(0.0, 0.0),
+                                        make<KtPoint>(0.0, 0.0), 1),
+               vellum::core::NullReferenceError);
+}
+
+TEST_F(Factory_EffectTest, LookupsTakeTheFirstMatchingRecord) {
+  EXPECT_EQ(factory->getEffectGraphics("puff"), graphics);
+  EXPECT_EQ(factory->getEffectParams("puff"), hub->list_effects->at(0));
+  EXPECT_FALSE(factory->getEffectParams("Puff"));
+  auto orig = make<NumberEffectParams>(3, 1, "n", make<KtPoint>(8.0, 12.0));
+  auto hd = make<NumberEffectParams>(3, 1, "n", make<KtPoint>(8.0, 12.0), 0, 0xff000000u, true);
+  hub->list_number_effects->push_back(orig);
+  hub->list_number_effects->push_back(hd);
+  EXPECT_EQ(factory->getNumberEffectParams(3, false), orig);
+  EXPECT_EQ(factory->getNumberEffectParams(3, true), hd);
+  EXPECT_FALSE(factory->getNumberEffectParams(4, false));
+  auto p = factory->getTargetParams("puff");
+  EXPECT_EQ(p->name, "puff");
+  EXPECT_EQ(p->graphic, "puff");
+  EXPECT_FALSE(p->target);
+  EXPECT_DOUBLE_EQ(p->delay, 0);
+  EXPECT_TRUE(p->startVisible);
+}
+
+TEST_F(Factory_EffectTest, NumbersAreNewEveryTimeAndAMissingKindIsNoneSaidOnce) {
+  addSheet("assets/gfx/digits.png", 80, 12);
+  hub->list_number_effects->push_back(
+      make<NumberEffectParams>(enums::DamageSignal::HEAL, 1, "digits", make<KtPoint>(8.0, 12.0),
+                               1, 0xff000000u, false, "num"));
+  auto a = factory->getNumberEffect(enums::DamageSignal::HEAL, "12", 32, make<KtPoint>(0.0, 0.0),
+                                    true, nullptr);
+  auto b = factory->getNumberEffect(enums::DamageSignal::HEAL, "12", 32, make<KtPoint>(0.0, 0.0),
+                                    true, nullptr);
+  ASSERT_TRUE(a);
+  EXPECT_NE(a, b);
+  EXPECT_EQ(a->type, enums::DamageSignal::HEAL);
+  EXPECT_FALSE(a->delayed);
+  EXPECT_EQ(factory->_groupNumber->length, 0) << "numbers are not pooled";
+
+  auto lines = traced([&] {
+    for (int i = 0; i < 2; ++i)
+      EXPECT_FALSE(factory->getNumberEffect(enums::DamageSignal::SAVED, "x", 32,
+                                            make<KtPoint>(0.0, 0.0), true, nullptr));
+  });
+  const int32_t said = static_cast<int32_t>(lines.size());
+  EXPECT_LE(said, 1) << "logged once per kind and style";
+  setHD(true);
+  lines = traced([&] {
+    EXPECT_FALSE(factory->getNumberEffect(enums::DamageSignal::SAVED, "x", 32,
+                                          make<KtPoint>(0.0, 0.0), true, nullptr));
+  });
+  ASSERT_EQ(lines.size(), 1u) << "the other art style is another pair";
+  EXPECT_NE(lines[0].find("17"), std::string::npos) << lines[0];
+}
+
+TEST_F(Factory_EffectTest, TargetEffectsPoolApartWithTheirDefaults) {
+  auto t = factory->getTargetEffect("puff", 32, make<KtPoint>(100.0, 0.0), make<KtPoint>(0.0, 0.0),
+                                    50);
+  EXPECT_EQ(factory->_target_group->length, 1);
+  EXPECT_EQ(factory->_group->length, 0);
+  EXPECT_DOUBLE_EQ(t->DELAY_TIME, 0);
+  EXPECT_TRUE(t->moving);
+  EXPECT_TRUE(t->startVisible);
+  EXPECT_TRUE(t->visible);
+  EXPECT_EQ(t->name, "puff");
+  EXPECT_FALSE(graphics->get_skin()->list_colors) << "a target record has no colours";
+  t->kill();
+  auto again = factory->getTargetEffect("puff", 32, make<KtPoint>(10.0, 0.0),
+                                        make<KtPoint>(0.0, 0.0), 50, 0.5, false);
+  EXPECT_EQ(again, t);
+  EXPECT_TRUE(again->recycled);
+  EXPECT_DOUBLE_EQ(again->DELAY_TIME, 0.5);
+  EXPECT_FALSE(again->visible);
+  EXPECT_FALSE(again->moving);
+}
+
+}  // namespace
+}  // namespace com::corvanta::vexil::test

@@ -1,0 +1,231 @@
+#include "EffectArt.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <functional>
+#include <numbers>
+
+#include "vellum/text/DefaultFonts.h"
+#include "vellum/text/Font.h"
+#include "vellum/text/TextLayout.h"
+#include "vellum/text/TextRenderer.h"
+#include "vexil/NumberEffect.h"
+
+namespace effectArt {
+
+namespace {
+
+using vellum::core::make;
+using vellum::core::Ref;
+using vellum::display::BitmapData;
+
+constexpr double PI = std::numbers::pi;
+constexpr int32_t HD = 4;
+
+uint32_t argb(double a, uint32_t rgb) {
+  const auto alpha = static_cast<uint32_t>(std::clamp(a, 0.0, 1.0) * 255 + 0.5);
+  return alpha << 24 | (rgb & 0xFFFFFFu);
+}
+
+uint32_t mix(uint32_t a, uint32_t b, double t) {
+  t = std::clamp(t, 0.0, 1.0);
+  uint32_t out = 0;
+  for (int shift = 0; shift <= 16; shift += 8) {
+    const double ca = a >> shift & 0xFF, cb = b >> shift & 0xFF;
+    out |= static_cast<uint32_t>(ca + (cb - ca) * t + 0.5) << shift;
+  }
+  return out;
+}
+
+// A frame as a field over u, v in 0..1 across the frame; t runs 0..1 over the animation and
+// `death` says which of the two animations the frame belongs to.
+using Field = std::function<uint32_t(double u, double v, double t, bool death)>;
+
+double ring(double d, double radius, double width) {
+  return std::max(0.0, 1 - std::fabs(d - radius) / width);
+}
+
+// Smooth pseudo-noise of two whole cells, the same on every machine.
+double hash(int32_t x, int32_t y) {
+  uint32_t h = static_cast<uint32_t>(x) * 374761393u + static_cast<uint32_t>(y) * 668265263u;
+  h = (h ^ (h >> 13)) * 1274126177u;
+  return ((h ^ (h >> 16)) & 0xFFFF) / 65535.0;
+}
+
+uint32_t deathDefender(double u, double v, double t, bool death) {
+  // A white burst that widens into a grey ring and fades.
+  const double d = std::hypot(u - 0.5, v - 0.55);
+  const double phase = death ? 0.5 + t * 0.5 : t * 0.5;
+  const double a = ring(d, 0.05 + 0.4 * phase, 0.06 + 0.05 * phase) * (1 - phase) +
+                   std::max(0.0, 0.25 - d) * 4 * (1 - phase) * (1 - phase);
+  return argb(a, mix(0xFFFFF0, 0x9090A0, phase));
+}
+
+uint32_t psiGet(double u, double v, double t, bool death) {
+  // A violet ball with a bright core that pulses; dying, it shrinks to a spark.
+  const double d = std::hypot(u - 0.5, v - 0.5);
+  const double r = death ? 0.4 * (1 - t) + 0.02 : 0.34 + 0.06 * std::sin(t * 2 * PI);
+  const double a = std::clamp((r - d) / 0.08, 0.0, 1.0);
+  return argb(a, mix(0xFFFFFF, 0xA040FF, d / std::max(r, 0.01)));
+}
+
+uint32_t darkSmoke(double u, double v, double t, bool death) {
+  // Puffs that rise and thin out.
+  const double rise = (death ? 0.5 + 0.5 * t : 0.5 * t) * 0.3;
+  double a = 0;
+  for (int32_t i = 0; i < 3; ++i) {
+    const double cx = 0.3 + 0.2 * i, cy = 0.7 - 0.15 * i - rise;
+    const double r = 0.18 + 0.04 * std::sin((t + i) * 2 * PI);
+    a = std::max(a, std::clamp((r - std::hypot(u - cx, v - cy)) / 0.08, 0.0, 1.0));
+  }
+  const double grain = hash(static_cast<int32_t>(u * 16), static_cast<int32_t>(v * 16));
+  return argb(a * (0.55 + 0.2 * grain) * (death ? 1 - t : 1), 0x201828);
+}
+
+uint32_t exaltedBarrier(double u, double v, double t, bool death) {
+  // A golden ring with a turning bright arc.
+  const double d = std::hypot(u - 0.5, v - 0.5);
+  const double angle = std::atan2(v - 0.5, u - 0.5) / (2 * PI) + 0.5;
+  const double arc = 0.5 + 0.5 * std::cos((angle - t) * 2 * PI);
+  const double fade = death ? 1 - t : 1;
+  const double radius = death ? 0.4 + 0.08 * t : 0.4;
+  return argb(ring(d, radius, 0.08) * (0.5 + 0.5 * arc) * fade, mix(0xFFC030, 0xFFFFE0, arc));
+}
+
+uint32_t spark(double u, double v, double t, bool death) {
+  const double d = std::hypot(u - 0.5, v - 0.5);
+  const double r = death ? 0.3 * (1 - t) : 0.2 + 0.1 * t;
+  return argb(std::clamp((r - d) / 0.1, 0.0, 1.0), mix(0xFFF0A0, 0xFF8020, d / 0.4));
+}
+
+uint32_t wave(double u, double v, double t, bool death) {
+  // A flat ring on the water, widening.
+  const double d = std::hypot((u - 0.5) * 2, (v - 0.5) * 2);
+  const double fade = death ? 1 - t : 1;
+  return argb((ring(d, 0.55 + 0.3 * t, 0.16) * 0.8) * fade, 0xC8E8FF);
+}
+
+uint32_t splash(double u, double v, double t, bool death, bool front) {
+  // Droplets thrown up and falling back; the back half sits higher and paler.
+  const double phase = death ? 0.5 + 0.5 * t : 0.5 * t;
+  double a = 0;
+  for (int32_t i = 0; i < 6; ++i) {
+    const double spread = (i - 2.5) / 2.5;
+    const double cx = 0.5 + spread * 0.4 * phase;
+    const double cy = 0.95 - (1.6 - std::fabs(spread)) * 0.6 * std::sin(PI * phase);
+    a = std::max(a, std::clamp((0.07 - std::hypot(u - cx, v - cy)) / 0.03, 0.0, 1.0));
+  }
+  return argb(a * (front ? 1 : 0.7) * (1 - phase * 0.5), front ? 0xE8F8FF : 0xA8D0F0);
+}
+
+Ref<BitmapData> paint(const EffectSheet& s, int32_t scale, const Field& field) {
+  const int32_t fw = s.width * scale, fh = s.height * scale;
+  const int32_t count = s.defaultFrames + s.deathFrames;
+  auto b = make<BitmapData>(count * fw, fh, true, 0u);
+  for (int32_t f = 0; f < count; ++f) {
+    const bool death = f >= s.defaultFrames;
+    const int32_t n = death ? s.deathFrames : s.defaultFrames;
+    const double t = double(death ? f - s.defaultFrames : f) / n;
+    for (int32_t j = 0; j < fh; ++j)
+      for (int32_t i = 0; i < fw; ++i)
+        b->setPixel32(f * fw + i, j, field((i + 0.5) / fw, (j + 0.5) / fh, t, death));
+  }
+  return b;
+}
+
+Field fieldOf(const std::string& name) {
+  using namespace std::placeholders;
+  if (name == "death_defender") return deathDefender;
+  if (name == "psi_get") return psiGet;
+  if (name == "dark_smoke") return darkSmoke;
+  if (name == "exalted_barrier") return exaltedBarrier;
+  if (name == "wave_pond") return wave;
+  if (name == "splash_front_pond") return std::bind(splash, _1, _2, _3, _4, true);
+  if (name == "splash_back_pond") return std::bind(splash, _1, _2, _3, _4, false);
+  return spark;
+}
+
+// --- glyph sheets of the floating numbers ---
+
+struct GlyphSheet {
+  const char* path;
+  const std::string* glyphs;
+  const char* face;
+  int32_t cellWidth, cellHeight, columns;
+  double pixelSize;
+};
+
+// The characters of a UTF-8 text, each as its own bytes.
+std::vector<std::string> characters(const std::string& text) {
+  std::vector<std::string> out;
+  for (size_t i = 0; i < text.size();) {
+    const auto lead = static_cast<unsigned char>(text[i]);
+    const size_t n = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+    out.push_back(text.substr(i, n));
+    i += n;
+  }
+  return out;
+}
+
+// White glyphs, each centred in its cell; the numbers' outline comes from their records.
+Ref<BitmapData> glyphSheet(const GlyphSheet& s) {
+  const std::vector<std::string> chars = characters(*s.glyphs);
+  const int32_t count = static_cast<int32_t>(chars.size());
+  const int32_t rows = (count + s.columns - 1) / s.columns;
+  auto sheet = make<BitmapData>(s.columns * s.cellWidth, rows * s.cellHeight, true, 0u);
+  auto font = vellum::text::Font::fromFile(std::string(vellum::text::DefaultFonts::FOLDER) + s.face);
+  auto face = font->styledFace(false, false).face;
+  for (int32_t i = 0; i < count; ++i) {
+    const std::string& one = chars[static_cast<size_t>(i)];
+    const char32_t code = vellum::text::TextLayout::decodeUtf8(one)[0];
+    if (!face || face->glyphIndex(code) == 0) continue;  // the face has no such glyph
+    vellum::text::TextLayoutRun run;
+    run.length = 1;
+    run.style.font = font;
+    run.style.size = s.pixelSize;
+    run.style.color = 0xFFFFFFFFu;
+    vellum::text::TextLayout layout;
+    layout.layout(one, {run}, {1000, false, false, false});
+    const double gutter = vellum::text::TextLayout::GUTTER;
+    const int32_t cx = (i % s.columns) * s.cellWidth, cy = (i / s.columns) * s.cellHeight;
+    const double tx = cx + std::floor((s.cellWidth - layout.textWidth()) / 2) - gutter;
+    const double ty = cy + std::floor((s.cellHeight - layout.textHeight()) / 2) - gutter;
+    const vellum::geom::Rectangle clip(cx, cy, s.cellWidth, s.cellHeight);
+    vellum::text::TextRenderer::draw(layout, *sheet, tx, ty, &clip);
+  }
+  return sheet;
+}
+
+}  // namespace
+
+const std::vector<EffectSheet>& sheets() {
+  static const std::vector<EffectSheet> list = {
+      {"spark", 32, 32, 3, 3},          {"death_defender", 32, 32, 6, 4},
+      {"psi_get", 16, 16, 6, 4},        {"dark_smoke", 24, 24, 6, 4},
+      {"exalted_barrier", 32, 32, 6, 4}, {"wave_pond", 32, 12, 6, 3},
+      {"splash_front_pond", 32, 24, 4, 4}, {"splash_back_pond", 32, 24, 4, 4},
+  };
+  return list;
+}
+
+std::vector<std::pair<std::string, Ref<BitmapData>>> images() {
+  std::vector<std::pair<std::string, Ref<BitmapData>>> out;
+  for (const EffectSheet& s : sheets()) {
+    out.emplace_back(std::string("assets/gfx/_orig/effects/") + s.name + ".png",
+                     paint(s, 1, fieldOf(s.name)));
+    out.emplace_back(std::string("assets/gfx/_hd/effects/") + s.name + ".png",
+                     paint(s, HD, fieldOf(s.name)));
+  }
+  using com::corvanta::vexil::NumberEffect;
+  const GlyphSheet glyphs[] = {
+      {"assets/gfx/numbers/num_orig.png", &NumberEffect::NUM_CHARS, "DejaVuSansMono-Bold.ttf", 8, 12, 10, 11},
+      {"assets/gfx/numbers/all_orig.png", &NumberEffect::ALL_CHARS, "DejaVuSans-Bold.ttf", 8, 12, 21, 9},
+      {"assets/gfx/numbers/num_hd.png", &NumberEffect::NUM_CHARS, "DejaVuSansMono-Bold.ttf", 16, 24, 10, 22},
+      {"assets/gfx/numbers/all_hd.png", &NumberEffect::ALL_CHARS, "DejaVuSans-Bold.ttf", 20, 28, 21, 20},
+  };
+  for (const GlyphSheet& g : glyphs) out.emplace_back(g.path, glyphSheet(g));
+  return out;
+}
+
+}  // namespace effectArt

@@ -22,6 +22,7 @@
 #include "vexil/DefenderSprite.h"
 #include "vexil/EggTimer.h"
 #include "vexil/EnemySprite.h"
+#include "vexil/EnemyStats.h"
 #include "vexil/EnemyWave.h"
 #include "vexil/Factory_Defender.h"
 #include "vexil/Factory_Enemy.h"
@@ -41,6 +42,7 @@
 #include "vexil/VEXILState.h"
 #include "vexil/Zone.h"
 #include "vexil/enums/Difficulty.h"
+#include "vexil/enums/EnemySignal.h"
 #include "vexil/enums/SpecialRuleType.h"
 #include "vexil/qtree/AABB.h"
 #include "vexil/qtree/QuadTree.h"
@@ -996,11 +998,189 @@ void BattleModel::removeDefender(const Ref<DefenderSprite>& defender) {
   if (defender->charClass->isMinion) _minions->remove(defender, true);
 }
 
+// ---------------------------------------------------------------- victory
+
+bool BattleModel::checkAllEnemiesDead() {
+  if (!_inactive_waves->empty()) return false;
+  bool someDying = false;
+  for (const auto& e : *_enemies->members) {
+    if (!e || !e->alive) continue;
+    if (!e->dying) return false;
+    someDying = true;
+  }
+  for (const auto& w : *_active_waves)
+    if (w->count != 0) return false;
+  if (someDying) {
+    _timer->timer("check_dead", 0.5, vellum::core::Callable<void()>::bind(this, &BattleModel::checkVictory),
+                  true);
+    return false;
+  }
+  return true;
+}
+
+void BattleModel::checkVictory() {
+  if (_destroyed) return;
+  auto hero = get__mcguffin();
+  if (!hero || !hero->alive || hero->dying) return;
+  bool won = false;
+  for (const auto& condition : _battlefield->victory_conditions)
+    if (condition == "kill_all") won = checkAllEnemiesDead();
+  if (won && !tutTrigger("victory")) gameVictory();
+}
+
+void BattleModel::gameVictory() {
+  signalBattle->dispatch("victory", vellum::core::Dynamic());
+}
+
+// ---------------------------------------------------------------- alternative targets
+
+std::string BattleModel::altTargetHandle(const Ref<DefenderSprite>& defender) {
+  return heroName(defender ? defender->character : nullptr);
+}
+
+namespace {
+
+bool readTarget(const std::shared_ptr<std::map<std::string, bool>>& map, const std::string& name) {
+  if (!map) return false;
+  auto it = map->find(name);
+  return it != map->end() && it->second;
+}
+
+void writeTarget(const std::shared_ptr<std::map<std::string, bool>>& map, const std::string& name,
+                 bool value) {
+  if (!map) return;
+  auto it = map->find(name);
+  if (it != map->end()) it->second = value;
+}
+
+}  // namespace
+
+bool BattleModel::getAltTargetAlive(const Ref<DefenderSprite>& d) {
+  return readTarget(altTargetsAlive, altTargetHandle(d));
+}
+
+bool BattleModel::getAltTargetPerfect(const Ref<DefenderSprite>& d) {
+  return readTarget(altTargetsPerfect, altTargetHandle(d));
+}
+
+void BattleModel::setAltTargetAlive(const Ref<DefenderSprite>& d, bool value) {
+  writeTarget(altTargetsAlive, altTargetHandle(d), value);
+}
+
+void BattleModel::setAltTargetPerfect(const Ref<DefenderSprite>& d, bool value) {
+  writeTarget(altTargetsPerfect, altTargetHandle(d), value);
+}
+
+// ---------------------------------------------------------------- kills and rewards
+
+void BattleModel::makeEnemyRewards(const Ref<EnemySprite>& enemy) {
+  const double psi = enemy->psiReward;
+  _gold += enemy->goldReward;
+  _xp += enemy->xpReward;
+  if (psi > 0)
+    _battlefield->makePSI(psi, enemy->x + enemy->get_width() * 0.5, enemy->y + enemy->get_height() * 0.5);
+}
+
+void BattleModel::killEnemy(const Ref<EnemySprite>& enemy) {
+  if (!enemy->noReward) return;
+  if (auto stats = std::dynamic_pointer_cast<EnemyStats>(enemy->cStats)) {
+    _gold += stats->gold_reward;
+    _xp += stats->xp_reward;
+  }
+}
+
+void BattleModel::startKillEnemy(const Ref<EnemySprite>& enemy) {
+  tutTrigger("start_kill", {enemy->name.value_or("")});
+  tutTrigger("start_kill_type", enemy->_types ? *enemy->_types : Texts());
+  if (enemy->isSelected) kite::addons::ui::KtUI::event("select_enemy", nullptr, vellum::core::Dynamic());
+  _battlefield->onKillEnemy(enemy);
+  const Texts types = enemy->_types ? *enemy->_types : Texts();
+  for (const std::string& type : types)
+    if (type == "nuke_on_kill" && !_destroyed) nukeEnemies(enemy);
+}
+
+void BattleModel::endKillEnemy(const Ref<EnemySprite>& enemy) {
+  kills += 1;
+  tutTrigger("kill", {std::to_string(kills), enemy->name.value_or("")});
+  removeEnemy(enemy);
+  checkVictory();
+}
+
+void BattleModel::startKillExalted(const Ref<EnemySprite>& enemy) {
+  if (_ptr_state) _ptr_state->onExaltStartKilled(enemy);
+}
+
+void BattleModel::endKillExalted(const Ref<EnemySprite>& enemy) {
+  kills += 1;
+  int alive = 0, perfect = 0;
+  for (const auto& [name, v] : *altTargetsAlive) alive += v;
+  for (const auto& [name, v] : *altTargetsPerfect) perfect += v;
+  tutTrigger("kill_exalted", {enemy->name.value_or(""), std::to_string(alive), std::to_string(perfect)},
+             false, 0.1);
+  std::weak_ptr<BattleModel> weak = self<BattleModel>();
+  _timer->timer("check_dead", 0.2, [weak, enemy] {
+    if (auto m = weak.lock()) m->endKillEnemy(enemy);
+  }, true);
+}
+
+void BattleModel::nukeEnemies(const Ref<EnemySprite>& nuker) {
+  for (size_t k = _enemies->members->size(); k-- > 0;) {
+    if (k >= _enemies->members->size()) continue;
+    Ref<EnemySprite> e = (*_enemies->members)[k];
+    if (e && e->alive && !e->dying && e != nuker) e->instaKill(false, false, false, false);
+    if (_destroyed) return;
+  }
+  kite::addons::ui::KtUI::event("nuke", nullptr, vellum::core::Dynamic());
+  for (const auto& w : *_active_waves) {
+    w->count = 0;
+    w->spawning = false;
+    w->defeated = true;
+  }
+  _inactive_waves->clear();
+  checkVictory();
+}
+
 // ---------------------------------------------------------------- signals
 
-void BattleModel::onEnemySignal(int32_t, Ref<EnemySprite>) {}
+void BattleModel::onEnemySignal(int32_t event, Ref<EnemySprite> enemy) {
+  if (!enemy) return;
+  switch (event) {
+    case enums::EnemySignal::START_KILL: startKillEnemy(enemy); break;
+    case enums::EnemySignal::END_KILL: endKillEnemy(enemy); break;
+    case enums::EnemySignal::START_KILL_EXALTED: startKillExalted(enemy); break;
+    case enums::EnemySignal::END_KILL_EXALTED: endKillExalted(enemy); break;
+    case enums::EnemySignal::MAKE_REWARD: makeEnemyRewards(enemy); break;
+    case enums::EnemySignal::REACH_NODE:
+      if (enemy->nodesToTarget <= 5 && _ptr_state)
+        _ptr_state->tutTrigger("enemy_reach_node",
+                               {enemy->name.value_or(""), std::to_string(enemy->nodesToTarget)});
+      break;
+    case enums::EnemySignal::START_SWIM:
+      if (_ptr_state) _ptr_state->tutTrigger("enemy_start_swim", {enemy->name.value_or("")}, true, 1.0);
+      break;
+    default: break;  // reaching the end strikes the protected hero, which comes with its damage
+  }
+}
 
-void BattleModel::onDefenderSignal(enums::DefenderSignal, Ref<DefenderSprite>) {}
+void BattleModel::onDefenderSignal(enums::DefenderSignal event, Ref<DefenderSprite> defender) {
+  if (!defender) return;
+  const bool mcguffin = defender->charClass && defender->charClass->isMcguffin;
+  switch (event) {
+    case enums::DefenderSignal::START_KILL:
+      if (_ptr_state) _ptr_state->onDefenderStartKilled(defender);
+      if (mcguffin) {
+        setAltTargetAlive(defender, false);
+        setAltTargetPerfect(defender, false);
+      }
+      break;
+    case enums::DefenderSignal::END_KILL:
+      if (_ptr_state) _ptr_state->onDefenderEndKilled(defender);
+      break;
+    case enums::DefenderSignal::DAMAGED:
+      if (mcguffin && getAltTargetPerfect(defender)) setAltTargetPerfect(defender, !defender->wounded);
+      break;
+  }
+}
 
 void BattleModel::onDamageSignal(int32_t, double, Ref<CreatureSprite>) {}
 

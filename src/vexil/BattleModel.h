@@ -269,6 +269,35 @@ class BattleModel : public vellum::core::Object, public kite::util::IKtDestroyab
   virtual void initData();
   virtual void initWaves();
 
+  // --- victory ---
+  // No enemy left to fight: none waiting, spawning or alive; while some are dying it checks
+  // again 0.5 s later ("check_dead").
+  virtual bool checkAllEnemiesDead();
+  // With the main protected hero standing and every "kill_all" condition met, announces the
+  // victory unless a tutorial takes it.
+  virtual void checkVictory();
+  virtual void gameVictory();
+
+  // --- alternative targets ---
+  virtual std::string altTargetHandle(const vellum::core::Ref<DefenderSprite>& defender);
+  // False for a name no wave used.
+  virtual bool getAltTargetAlive(const vellum::core::Ref<DefenderSprite>& defender);
+  virtual bool getAltTargetPerfect(const vellum::core::Ref<DefenderSprite>& defender);
+  // Only a name a wave used changes.
+  virtual void setAltTargetAlive(const vellum::core::Ref<DefenderSprite>& defender, bool value);
+  virtual void setAltTargetPerfect(const vellum::core::Ref<DefenderSprite>& defender, bool value);
+
+  // --- kills and rewards ---
+  virtual void makeEnemyRewards(const vellum::core::Ref<EnemySprite>& enemy);
+  // Credits the stat rewards of an enemy that pays none of its own.
+  virtual void killEnemy(const vellum::core::Ref<EnemySprite>& enemy);
+  virtual void startKillEnemy(const vellum::core::Ref<EnemySprite>& enemy);
+  virtual void endKillEnemy(const vellum::core::Ref<EnemySprite>& enemy);
+  virtual void startKillExalted(const vellum::core::Ref<EnemySprite>& enemy);
+  virtual void endKillExalted(const vellum::core::Ref<EnemySprite>& enemy);
+  // Kills every other standing enemy at once, ends the waves and checks for victory.
+  virtual void nukeEnemies(const vellum::core::Ref<EnemySprite>& nuker);
+
   // --- removal ---
   // Takes the creature off the field and out of the rosters; nothing when the field does not
   // hold it.

@@ -986,16 +986,23 @@ void BattleModel::initWaves() {
 void BattleModel::removeEnemy(const Ref<EnemySprite>& enemy) {
   if (!enemy || !_battlefield || !_battlefield->removeEntity(enemy)) return;
   unaddEnemy(enemy, true);
+  releaseZoneOwner(*enemy);
 }
 
 void BattleModel::removeDefender(const Ref<DefenderSprite>& defender) {
   if (!defender || !_battlefield || !_battlefield->removeEntity(defender)) return;
   if (canSaveLayout() && hub() && hub()->battleLayout) hub()->battleLayout->remove(defender);
   unaddDefender(defender, true);
+  releaseZoneOwner(*defender);
   if (!defender->charClass) return;
   if (defender->charClass->isAlly) _allies->remove(defender, true);
   if (defender->charClass->isMcguffin) _mcguffins->remove(defender, true);
   if (defender->charClass->isMinion) _minions->remove(defender, true);
+}
+
+void BattleModel::releaseZoneOwner(CreatureSprite& creature) {
+  // The zone holds its owner: a creature the battle lets go of would otherwise keep itself.
+  if (creature.zone && creature.zone->ptr_owner) creature.zone->set_ptr_owner(nullptr);
 }
 
 // ---------------------------------------------------------------- victory

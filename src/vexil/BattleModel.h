@@ -324,6 +324,8 @@ class BattleModel : public vellum::core::Object, public kite::util::IKtDestroyab
 
  protected:
   bool _destroyed = false;
+  // Breaks the creature's zone's hold on it once the battle has let it go.
+  virtual void releaseZoneOwner(CreatureSprite& creature);
   // The chosen `waves` element of the difficulty; empty when none matches.
   virtual vellum::xml::XmlElement chooseWaves();
   // The waves of the chosen list, in document order (the map's own, before infinite mode).

@@ -583,11 +583,12 @@ TEST_F(BattleModelTest, MapsTheBattleCannotUseAreRefusedNamingTheFile) {
   };
   const std::string rate0 = "<waves diff=\"easy\"><wave type=\"mire_rat\" count=\"1\" rate=\"0\" loc=\"a\"/></waves>";
   const std::string noLoc = "<waves diff=\"easy\"><wave type=\"mire_rat\" count=\"1\" rate=\"1\" loc=\"a, b\"/></waves>";
+  const std::string easy = easyWaves();
   const std::string badType = "<waves diff=\"easy\"><wave type=\"dragon\" count=\"1\" rate=\"1\" loc=\"a\"/></waves>";
   for (auto c : {Case{rate0.c_str(), "easy", "assets/maps/test_map.xml: wave 1 of the \"easy\" waves: "},
                  Case{noLoc.c_str(), "easy", "start location \" b\""},
                  Case{badType.c_str(), "easy", "unknown"},
-                 Case{easyWaves().c_str(), "medium",
+                 Case{easy.c_str(), "medium",
                       "assets/maps/test_map.xml: no waves element for the difficulty \"medium\""}}) {
     SCOPED_TRACE(c.message);
     writeMap("<end name=\"a\" x=\"19\" y=\"6\"/>", c.waves);
@@ -670,6 +671,9 @@ TEST_F(BattleModelTest, TheEndOfTheProtectedHerosDeathLosesTheBattle) {
   auto brannoc = m->placeDefender(ox, nullptr, 3, 3);
   state->onDefenderEndKilled(brannoc);
   EXPECT_EQ(m->_defenders->length, 1);
+  // Let go by the battle, its zone no longer holds it.
+  ASSERT_TRUE(brannoc->zone);
+  EXPECT_FALSE(brannoc->zone->ptr_owner);
   EXPECT_TRUE(hub->battleLayout->isEmpty());
   EXPECT_FALSE(state->battleOver);
   auto hero = m->get__mcguffin();

@@ -204,6 +204,9 @@ TEST_F(BattleModelWavesTest, CreatureUpdatesFillTheQuadTree) {
   bool otherKind = false;
   for (const auto& p : *others) otherKind |= p->_int == -1;
   EXPECT_TRUE(otherKind);
+  // Made here and never on the field: the field's destroy does not reach them.
+  for (const auto& e : {dying, dead}) e->destroy();
+  gone->destroy();
 }
 
 TEST_F(BattleModelWavesTest, RandomFlavoursOnceASecondForTheSidesTheRulesName) {

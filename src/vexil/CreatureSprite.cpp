@@ -301,8 +301,8 @@ Ref<StatusEffect> CreatureSprite::applyStatus(const std::string& s, double a, do
 
 void CreatureSprite::statusChanged() {
   auto model = _model.lock();
-  if (!model) throw vellum::core::NullReferenceError();
-  model->signalUI->dispatch("status_change", vellum::core::Dynamic(self<CreatureSprite>()));
+  if (model && model->signalUI)
+    model->signalUI->dispatch("status_change", vellum::core::Dynamic(self<CreatureSprite>()));
 }
 
 void CreatureSprite::assignID() {
@@ -526,9 +526,9 @@ void CreatureSprite::getHealed(double amount, const std::shared_ptr<Flavors>& fl
 }
 
 void CreatureSprite::signal(int32_t kind, double amount) {
+  // A creature no battle model holds (the factories' own, a preview) shows no numbers.
   auto model = _model.lock();
-  if (!model) throw vellum::core::NullReferenceError();
-  model->signalDamage->dispatch(kind, amount, self<CreatureSprite>());
+  if (model && model->signalDamage) model->signalDamage->dispatch(kind, amount, self<CreatureSprite>());
 }
 
 Ref<StatusEffect> CreatureSprite::getStatus(const std::string& name, bool includeArmor,
@@ -951,7 +951,8 @@ void CreatureSprite::clearFBStatus() {
 }
 
 void CreatureSprite::updateRegen(double elapsed) {
-  if (mult_regen <= 0) return;
+  // A creature without its stat block has not been set up and has nothing to regenerate.
+  if (mult_regen <= 0 || !cStats) return;
   regen_time += elapsed;
   double total = 0;
   while (regen_time >= regen_time_max) {

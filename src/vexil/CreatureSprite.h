@@ -368,11 +368,11 @@ class CreatureSprite : public VEXILEntitySprite {
  private:
   // The frame's visible height and the offset for the current crop.
   void applyCrop();
-  // One damage number or word through the model's damage signal; fails outside a model.
+  // One damage number or word through the model's damage signal; none outside a model.
   void signal(int32_t kind, double amount);
   // The marks of the hit being resolved go.
   void clearHitMarks();
-  // "status_change" with the creature to the battle screen; fails outside a model.
+  // "status_change" with the creature to the battle screen; none outside a model.
   void statusChanged();
 };
 

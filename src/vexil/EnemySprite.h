@@ -6,6 +6,10 @@
 #include "vexil/CreatureSprite.h"
 
 namespace com::corvanta::vexil {
+class EnemyWave;
+}
+
+namespace com::corvanta::vexil {
 
 // An enemy on the battle field. So far it holds what the battle rules read of it.
 class EnemySprite : public CreatureSprite {
@@ -24,6 +28,8 @@ class EnemySprite : public CreatureSprite {
 
   // --- what the battle model reads and calls ---
   int32_t wave_index = 0;
+  // The wave it was spawned from; none for one spawned by hand or placed by the map.
+  vellum::core::Ref<EnemyWave> ptr_wave;
   // The target name (class id "-" handle); empty for the main protected hero.
   std::string currTarget;
   bool noReward = false;
@@ -37,6 +43,15 @@ class EnemySprite : public CreatureSprite {
   // Ends the spawn appearance at once.
   virtual void endSpawn();
   virtual void setMcguffinTarget(const std::string& target) { currTarget = target; }
+  void setWalkOffset(double x, double y) override {
+    walkOffsetX = x;
+    walkOffsetY = y;
+  }
+  virtual void setPhasePattern(int32_t off, int32_t on) { (void)off, (void)on; }
+  // Marks the first enemy of its wave or of its start location (`multi`: more than one
+  // protected hero); what it shows comes with the enemies' art.
+  virtual void firstInWave(bool multi) { (void)multi; }
+  virtual void firstInSpawnLoc(bool multi) { (void)multi; }
 };
 
 }  // namespace com::corvanta::vexil

@@ -46,6 +46,8 @@ class CreatureFixture : public kite::addons::ui::testing::AssetFixture {
     seed = kite::KtG::random->get_currentSeed();
   }
   void TearDown() override {
+    for (const auto& c : made) c->destroy();
+    made.clear();
     CreatureSprite::ID_COUNT = savedCount;
     Main::OMNI = savedHub;
     kite::KtG::random->set_currentSeed(seed);
@@ -68,8 +70,9 @@ class CreatureFixture : public kite::addons::ui::testing::AssetFixture {
     return p;
   }
   template <typename T = CreatureSprite>
-  static Ref<T> creature(const Ref<CreatureParams>& p = params()) {
+  Ref<T> creature(const Ref<CreatureParams>& p = params()) {
     auto c = make<T>();
+    made.push_back(c);
     c->setupCreature(p);
     return c;
   }
@@ -95,11 +98,14 @@ class CreatureFixture : public kite::addons::ui::testing::AssetFixture {
           }));
     }
     auto c = make<T>(0.0, 0.0, nullptr, model);
+    made.push_back(c);
     c->setupCreature(p);
     return c;
   }
 
   Ref<BattleModel> model;
+  // Destroyed after the test: a set-up creature and its zone hold each other.
+  std::vector<Ref<CreatureSprite>> made;
   std::vector<Number> numbers;
   std::vector<std::string> events;
   int32_t savedCount = 0;

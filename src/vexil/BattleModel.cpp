@@ -5,6 +5,7 @@
 
 #include "kite/KtG.h"
 #include "kite/KtSprite.h"
+#include "kite/addons/ui/KtUI.h"
 #include "kite/addons/ui/U.h"
 #include "kite/animation/KtAnimationController.h"
 #include "kite/editors/Facing.h"
@@ -21,6 +22,7 @@
 #include "vexil/DefenderSprite.h"
 #include "vexil/EggTimer.h"
 #include "vexil/EnemySprite.h"
+#include "vexil/EnemyStats.h"
 #include "vexil/EnemyWave.h"
 #include "vexil/Factory_Defender.h"
 #include "vexil/Factory_Enemy.h"
@@ -40,9 +42,11 @@
 #include "vexil/VEXILState.h"
 #include "vexil/Zone.h"
 #include "vexil/enums/Difficulty.h"
+#include "vexil/enums/EnemySignal.h"
 #include "vexil/enums/SpecialRuleType.h"
 #include "vexil/qtree/AABB.h"
 #include "vexil/qtree/QuadTree.h"
+#include "vexil/qtree/XY.h"
 
 namespace com::corvanta::vexil {
 
@@ -332,13 +336,283 @@ void BattleModel::doUpdate(double dt) {
   if (_timer) _timer->update(dt);
 }
 
-void BattleModel::updateWaves(double) {}
-void BattleModel::updateEnemies(double) {}
-void BattleModel::updateDefenders(double) {}
-void BattleModel::updateProjectiles(const Ref<Group<ProjectileSprite>>&, double) {}
+void BattleModel::updateWaves(double dt) {
+  if (!wavesActive) return;
+  bool remaining = false, spawningNow = false;
+  // By index: a spawn's listeners may change the lists.
+  for (size_t k = 0; _active_waves && k < _active_waves->size(); ++k) {
+    Ref<EnemyWave> wave = (*_active_waves)[k];
+    if (wave->activated && wave->count >= 1) remaining = true;
+    if (!wave->activated || !wave->spawning) continue;
+    if (wave->count >= 1) {
+      spawningNow = true;
+      if (wave->count == wave->orig_count) wave->time_spawn = -wave->sec_spawn;
+      wave->time_spawn -= dt;
+      if (wave->time_spawn <= -wave->sec_spawn) {
+        wave->time_spawn += wave->sec_spawn;
+        spawnEnemy(wave);
+      }
+    } else {
+      wave->spawning = false;
+    }
+  }
+  if (_destroyed) return;
+  if (remaining || forceNextWave) {
+    if (_canSendNext) signalUI->dispatch("can_send_next", vellum::core::Dynamic(false));
+    _canSendNext = false;
+  } else {
+    if (!_canSendNext) signalUI->dispatch("can_send_next", vellum::core::Dynamic(true));
+    _canSendNext = true;
+  }
+  if (_destroyed) return;
+  double advance = forceNextWave ? dt * 10 : dt;
+  if (!_inactive_waves->empty() && (*_inactive_waves)[0]->timeline_time < advance)
+    advance = (*_inactive_waves)[0]->timeline_time;
+  Ref<EnemyWave> lastSent;
+  for (size_t k = 0; k < _inactive_waves->size(); ++k) {
+    Ref<EnemyWave> wave = (*_inactive_waves)[k];
+    wave->timeline_time -= advance;
+    if (!(spawningNow && !forceNextWave)) wave->display_time -= advance;
+    if (wave->timeline_time > 0) continue;
+    for (size_t j = k + 1; j < _inactive_waves->size(); ++j)
+      (*_inactive_waves)[j]->display_time -= wave->display_time;
+    wave->timeline_time = 0;
+    wave->display_time = 0;
+    sendWave(wave);
+    if (_destroyed) return;
+    auto it = std::find(_inactive_waves->begin(), _inactive_waves->end(), wave);
+    if (it != _inactive_waves->end()) {
+      k = static_cast<size_t>(it - _inactive_waves->begin());
+      _inactive_waves->erase(it);
+    }
+    forceNextWave = false;
+    lastSent = wave;
+    // The wave that moved into the freed place waits for the recalculation.
+  }
+  if (!lastSent) return;
+  for (size_t k = 0; k < _inactive_waves->size(); ++k) {
+    EnemyWave& wave = *(*_inactive_waves)[k];
+    const EnemyWave& before = k == 0 ? *lastSent : *(*_inactive_waves)[k - 1];
+    wave.timeline_time = before.wait + before.timeline_time + before.spawning_time;
+    wave.display_time = before.wait + before.display_time;
+  }
+}
+
+void BattleModel::sendWave(const Ref<EnemyWave>& wave) {
+  signalTutorial->dispatch("reach_wave",
+                           Texts{std::to_string(wavesCount), wave->type, std::to_string(wave->count),
+                                 std::to_string(wave->level)});
+  if (_destroyed) return;
+  if (infiniteWaves) {
+    Ref<EnemyWave> recycled = getUsedUpWave();
+    const int32_t level = wave->level + (wavesCount >= wavesTotal ? infiniteLevelUp : 0);
+    const EnemyWave& anchor = _inactive_waves->size() >= 2 ? *_inactive_waves->back() : *wave;
+    const double timeline = anchor.timeline_time + anchor.wait + anchor.spawning_time;
+    const double display = anchor.wait + anchor.display_time;
+    const std::vector<std::string> locs =
+        wave->start_loc_str ? *wave->start_loc_str : std::vector<std::string>();
+    if (recycled)
+      recycled->setup(wave->type, wave->count, level, wave->rate, locs, wave->wait, timeline,
+                      display, wave->alt_target, wave->phase_pattern, difficulty);
+    else
+      recycled = make<EnemyWave>(wave->type, wave->count, level, wave->rate, locs, wave->wait,
+                                 timeline, display, wave->alt_target, wave->phase_pattern,
+                                 difficulty);
+    _original_waves->push_back(recycled);
+    _inactive_waves->push_back(recycled);
+    signalUI->dispatch("add_wave", vellum::core::Dynamic(std::static_pointer_cast<Object>(recycled)));
+    if (_destroyed) return;
+  }
+  wave->activated = true;
+  wave->spawning = true;
+  wave->time_spawn = 0;
+  _active_waves->push_back(wave);
+  if (wavesCount++ == 0) signalUI->dispatch("update_selected_defender", vellum::core::Dynamic());
+}
+
+Ref<EnemyWave> BattleModel::getUsedUpWave() {
+  auto it = std::find_if(_active_waves->begin(), _active_waves->end(),
+                         [](const Ref<EnemyWave>& w) { return w->count == 0 && !w->spawning; });
+  if (it == _active_waves->end()) return nullptr;
+  Ref<EnemyWave> wave = *it;
+  _active_waves->erase(it);
+  for (auto* list : {_inactive_waves.get(), _original_waves.get()})
+    list->erase(std::remove(list->begin(), list->end(), wave), list->end());
+  return wave;
+}
+
+void BattleModel::spawnEnemy(const Ref<EnemyWave>& wave) {
+  const int32_t index = wave->orig_count - wave->count;
+  const auto& locs = wave->start_loc_str;
+  const std::string loc = locs && !locs->empty()
+                              ? (*locs)[static_cast<size_t>(index) % locs->size()]
+                              : std::string();
+  spawnEnemyManually(wave->type, wave->level, loc, wave->alt_target, wave);
+}
+
+Ref<EnemySprite> BattleModel::spawnEnemyManually(const std::string& type, int32_t level,
+                                                 const std::string& startLoc,
+                                                 const std::string& altTarget,
+                                                 const Ref<EnemyWave>& wave) {
+  const int32_t index = wave ? wave->orig_count - wave->count : 0;
+  signalUI->dispatch("can_send_next", vellum::core::Dynamic(false));
+  if (wave) {
+    wave->count -= 1;
+    wave->needsUpdate = true;
+  }
+  if (!hub() || !hub()->factory_enemy)
+    throw Error(mapFile() + ": enemies need the enemy factory");
+  auto enemy = hub()->factory_enemy->get(type, level, startLoc, self<BattleModel>(),
+                                         getSquareHeight());
+  auto loc = _battlefield->getMapLoc(MapLoc::START, startLoc, false);
+  // The map checks at construction make every wave's start location exist.
+  if (!loc) throw Error(mapFile() + ": no start location \"" + startLoc + "\"");
+  addEnemy(enemy);
+  enemy->unique_id = enemy->name.value_or("") + "_w:" + std::to_string(wavesCount) + "_" +
+                     std::to_string(index);
+  const double offX = _walkOffsets->_float(-0.125, 0.125);
+  const double offY = _walkOffsets->_float(-0.25, 0);
+  enemy->setWalkOffset(offX, offY);
+  enemy->setMcguffinTarget(altTarget);
+  placeEnemy(enemy, loc->x, loc->y);
+  enemy->ptr_wave = wave;
+  if (_ptr_state && _ptr_state->_rules) _ptr_state->_rules->applyAllFlavor(enemy.get());
+  if (wave && enemy->checkHasType("phasing")) enemy->setPhasePattern(wave->phase_off, wave->phase_on);
+  const bool multi = countMcguffins() > 1;
+  if (index == 0) enemy->firstInWave(multi);
+  if (!wave)
+    enemy->firstInSpawnLoc(multi);
+  else if (wave->start_loc_str && wave->start_loc_str->size() >= 2 &&
+           static_cast<size_t>(index) < wave->start_loc_str->size())
+    enemy->firstInSpawnLoc(multi);
+  enemy->wave_index = index;
+  tutTrigger("spawn_enemy", Texts{enemy->name.value_or(""), enemy->unique_id.value_or("")});
+  return enemy;
+}
+
+Ref<DefenderSprite> BattleModel::getMcguffin(const std::string& classId, const std::string& handle) {
+  if (handle.empty()) return get__mcguffin();
+  if (!_mcguffins) return nullptr;
+  for (const auto& d : *_mcguffins->members)
+    if (d && d->character && d->character->get_charClass() == classId &&
+        d->character->get_handle() == handle)
+      return d;
+  return nullptr;
+}
+
+int32_t BattleModel::countMcguffins() {
+  if (!_mcguffins) return 0;
+  auto main = get__mcguffin();
+  int32_t n = main ? 1 : 0;
+  for (const auto& d : *_mcguffins->members)
+    if (d && d != main) ++n;
+  return n;
+}
+
+bool BattleModel::isMcguffinAlive(const std::string& classId, const std::string& handle) {
+  auto d = getMcguffin(classId, handle);
+  return d && d->alive && !d->dying;
+}
+void BattleModel::updateEnemies(double dt) {
+  // By index with a held member: an update may change the group.
+  for (size_t k = 0; _enemies && k < _enemies->members->size(); ++k) {
+    Ref<EnemySprite> e = (*_enemies->members)[k];
+    if (!e) continue;
+    if (e->alive) {
+      if (!e->dying) {
+        positionSprite(e.get(), e->get_apparentLocX(), e->get_apparentLocY());
+        if (e->zone)
+          _qtree->insert(make<qtree::XY>(e->zone->centerX, e->zone->centerY, 2, static_cast<int32_t>(k)));
+        e->updateFromModel(dt);
+      }
+      e->updateFromModelEvenIfDying(dt);
+    }
+    e->updateFromModelEvenIfDying(dt);
+    if (_destroyed) return;
+  }
+  if (_randomFlavorTimerEnemy && _randomFlavorTimerEnemy->active &&
+      _randomFlavorTimerEnemy->tick(dt))
+    assignRandomFlavor("enemy");
+}
+
+void BattleModel::updateDefenders(double dt) {
+  for (size_t k = 0; _defenders && k < _defenders->members->size(); ++k) {
+    Ref<DefenderSprite> d = (*_defenders->members)[k];
+    if (!d || !d->alive) continue;
+    if (!d->dying) {
+      _qtree->insert(make<qtree::XY>(d->currLoc->x, d->currLoc->y, 1, static_cast<int32_t>(k)));
+      d->updateFromModel(dt);
+    }
+    d->updateFromModelEvenIfDying(dt);
+    if (_destroyed) return;
+  }
+  if (_randomFlavorTimerDefender && _randomFlavorTimerDefender->active &&
+      _randomFlavorTimerDefender->tick(dt))
+    assignRandomFlavor("defender");
+}
+
+void BattleModel::updateProjectiles(const Ref<Group<ProjectileSprite>>& group, double dt) {
+  for (size_t k = 0; group && k < group->members->size(); ++k) {
+    Ref<ProjectileSprite> p = (*group->members)[k];
+    if (!p || !p->alive) continue;
+    positionSprite(p.get(), p->get_locX(), p->get_locY());
+    const int32_t kind = p->owner_type == "defender" ? 3 : p->owner_type == "enemy" ? 4 : -1;
+    _qtree->insert(make<qtree::XY>(p->get_locX(), p->get_locY(), kind, static_cast<int32_t>(k)));
+    p->updateFromModel(dt);
+    if (_destroyed) return;
+  }
+}
+
+// Splash effects come with the projectiles; the group holds none yet.
 void BattleModel::updateSplash(double) {}
+
 void BattleModel::updateCollisions(double) {}
-void BattleModel::coolDownDefenders(double) {}
+
+void BattleModel::coolDownDefenders(double dt) {
+  if (!hub() || !hub()->party_data || !hub()->party_data->_list_characters) return;
+  for (const auto& roster : *hub()->party_data->_list_characters) {
+    if (!roster) continue;
+    for (size_t k = 0; k < roster->size(); ++k) {
+      Ref<Character> c = (*roster)[k];
+      if (!c || !c->cooling_down) continue;
+      c->updateCoolDown(dt);
+      if (!c->cooling_down) kite::addons::ui::KtUI::event("character_cooldown", nullptr, vellum::core::Dynamic(c));
+    }
+  }
+}
+
+void BattleModel::updateHealers() {
+  for (size_t k = 0; _defenders && k < _defenders->members->size(); ++k) {
+    Ref<DefenderSprite> d = (*_defenders->members)[k];
+    if (d && d->alive && !d->dying && d->charClass && d->charClass->isHealer) d->updateHealTargets();
+  }
+}
+
+void BattleModel::addRuleTimers(const Ref<Rules>& rules) {
+  _randomFlavorTimerDefender = make<EggTimer>(1.0);
+  _randomFlavorTimerEnemy = make<EggTimer>(1.0);
+  _randomFlavorTimerDefender->active = rules && rules->hasRandomFlavors("defender");
+  _randomFlavorTimerEnemy->active = rules && rules->hasRandomFlavors("enemy");
+}
+
+void BattleModel::assignRandomFlavor(const std::string& side) {
+  auto creature = getRandomCreature(side);
+  if (creature && _ptr_state && _ptr_state->_rules) _ptr_state->_rules->applyRandomFlavor(creature.get());
+}
+
+Ref<CreatureSprite> BattleModel::getRandomCreature(const std::string& side) {
+  if (!_creatures || _creatures->empty()) return nullptr;
+  bool any = false;
+  for (const auto& c : *_creatures)
+    if (c && c->alive && !c->dying && c->battleObjectType == side) any = true;
+  if (!any) return nullptr;
+  const int32_t last = static_cast<int32_t>(_creatures->size()) - 1;
+  for (int draw = 0; draw < 10000; ++draw) {
+    const auto& c = (*_creatures)[static_cast<size_t>(kite::KtG::random->int_(0, last))];
+    if (c && c->alive && !c->dying && c->battleObjectType == side) return c;
+  }
+  return nullptr;
+}
 
 void BattleModel::startWaves() {
   wavesActive = true;
@@ -712,28 +986,218 @@ void BattleModel::initWaves() {
 void BattleModel::removeEnemy(const Ref<EnemySprite>& enemy) {
   if (!enemy || !_battlefield || !_battlefield->removeEntity(enemy)) return;
   unaddEnemy(enemy, true);
+  releaseZoneOwner(*enemy);
 }
 
 void BattleModel::removeDefender(const Ref<DefenderSprite>& defender) {
   if (!defender || !_battlefield || !_battlefield->removeEntity(defender)) return;
   if (canSaveLayout() && hub() && hub()->battleLayout) hub()->battleLayout->remove(defender);
   unaddDefender(defender, true);
+  releaseZoneOwner(*defender);
   if (!defender->charClass) return;
   if (defender->charClass->isAlly) _allies->remove(defender, true);
   if (defender->charClass->isMcguffin) _mcguffins->remove(defender, true);
   if (defender->charClass->isMinion) _minions->remove(defender, true);
 }
 
+void BattleModel::releaseZoneOwner(CreatureSprite& creature) {
+  // The zone holds its owner: a creature the battle lets go of would otherwise keep itself.
+  if (creature.zone && creature.zone->ptr_owner) creature.zone->set_ptr_owner(nullptr);
+}
+
+// ---------------------------------------------------------------- victory
+
+bool BattleModel::checkAllEnemiesDead() {
+  if (!_inactive_waves->empty()) return false;
+  bool someDying = false;
+  for (const auto& e : *_enemies->members) {
+    if (!e || !e->alive) continue;
+    if (!e->dying) return false;
+    someDying = true;
+  }
+  for (const auto& w : *_active_waves)
+    if (w->count != 0) return false;
+  if (someDying) {
+    _timer->timer("check_dead", 0.5, vellum::core::Callable<void()>::bind(this, &BattleModel::checkVictory),
+                  true);
+    return false;
+  }
+  return true;
+}
+
+void BattleModel::checkVictory() {
+  if (_destroyed) return;
+  auto hero = get__mcguffin();
+  if (!hero || !hero->alive || hero->dying) return;
+  bool won = false;
+  for (const auto& condition : _battlefield->victory_conditions)
+    if (condition == "kill_all") won = checkAllEnemiesDead();
+  if (won && !tutTrigger("victory")) gameVictory();
+}
+
+void BattleModel::gameVictory() {
+  signalBattle->dispatch("victory", vellum::core::Dynamic());
+}
+
+// ---------------------------------------------------------------- alternative targets
+
+std::string BattleModel::altTargetHandle(const Ref<DefenderSprite>& defender) {
+  return heroName(defender ? defender->character : nullptr);
+}
+
+namespace {
+
+bool readTarget(const std::shared_ptr<std::map<std::string, bool>>& map, const std::string& name) {
+  if (!map) return false;
+  auto it = map->find(name);
+  return it != map->end() && it->second;
+}
+
+void writeTarget(const std::shared_ptr<std::map<std::string, bool>>& map, const std::string& name,
+                 bool value) {
+  if (!map) return;
+  auto it = map->find(name);
+  if (it != map->end()) it->second = value;
+}
+
+}  // namespace
+
+bool BattleModel::getAltTargetAlive(const Ref<DefenderSprite>& d) {
+  return readTarget(altTargetsAlive, altTargetHandle(d));
+}
+
+bool BattleModel::getAltTargetPerfect(const Ref<DefenderSprite>& d) {
+  return readTarget(altTargetsPerfect, altTargetHandle(d));
+}
+
+void BattleModel::setAltTargetAlive(const Ref<DefenderSprite>& d, bool value) {
+  writeTarget(altTargetsAlive, altTargetHandle(d), value);
+}
+
+void BattleModel::setAltTargetPerfect(const Ref<DefenderSprite>& d, bool value) {
+  writeTarget(altTargetsPerfect, altTargetHandle(d), value);
+}
+
+// ---------------------------------------------------------------- kills and rewards
+
+void BattleModel::makeEnemyRewards(const Ref<EnemySprite>& enemy) {
+  const double psi = enemy->psiReward;
+  _gold += enemy->goldReward;
+  _xp += enemy->xpReward;
+  if (psi > 0)
+    _battlefield->makePSI(psi, enemy->x + enemy->get_width() * 0.5, enemy->y + enemy->get_height() * 0.5);
+}
+
+void BattleModel::killEnemy(const Ref<EnemySprite>& enemy) {
+  if (!enemy->noReward) return;
+  if (auto stats = std::dynamic_pointer_cast<EnemyStats>(enemy->cStats)) {
+    _gold += stats->gold_reward;
+    _xp += stats->xp_reward;
+  }
+}
+
+void BattleModel::startKillEnemy(const Ref<EnemySprite>& enemy) {
+  tutTrigger("start_kill", {enemy->name.value_or("")});
+  tutTrigger("start_kill_type", enemy->_types ? *enemy->_types : Texts());
+  if (enemy->isSelected) kite::addons::ui::KtUI::event("select_enemy", nullptr, vellum::core::Dynamic());
+  _battlefield->onKillEnemy(enemy);
+  const Texts types = enemy->_types ? *enemy->_types : Texts();
+  for (const std::string& type : types)
+    if (type == "nuke_on_kill" && !_destroyed) nukeEnemies(enemy);
+}
+
+void BattleModel::endKillEnemy(const Ref<EnemySprite>& enemy) {
+  kills += 1;
+  tutTrigger("kill", {std::to_string(kills), enemy->name.value_or("")});
+  removeEnemy(enemy);
+  checkVictory();
+}
+
+void BattleModel::startKillExalted(const Ref<EnemySprite>& enemy) {
+  if (_ptr_state) _ptr_state->onExaltStartKilled(enemy);
+}
+
+void BattleModel::endKillExalted(const Ref<EnemySprite>& enemy) {
+  kills += 1;
+  int alive = 0, perfect = 0;
+  for (const auto& [name, v] : *altTargetsAlive) alive += v;
+  for (const auto& [name, v] : *altTargetsPerfect) perfect += v;
+  tutTrigger("kill_exalted", {enemy->name.value_or(""), std::to_string(alive), std::to_string(perfect)},
+             false, 0.1);
+  std::weak_ptr<BattleModel> weak = self<BattleModel>();
+  _timer->timer("check_dead", 0.2, [weak, enemy] {
+    if (auto m = weak.lock()) m->endKillEnemy(enemy);
+  }, true);
+}
+
+void BattleModel::nukeEnemies(const Ref<EnemySprite>& nuker) {
+  for (size_t k = _enemies->members->size(); k-- > 0;) {
+    if (k >= _enemies->members->size()) continue;
+    Ref<EnemySprite> e = (*_enemies->members)[k];
+    if (e && e->alive && !e->dying && e != nuker) e->instaKill(false, false, false, false);
+    if (_destroyed) return;
+  }
+  kite::addons::ui::KtUI::event("nuke", nullptr, vellum::core::Dynamic());
+  for (const auto& w : *_active_waves) {
+    w->count = 0;
+    w->spawning = false;
+    w->defeated = true;
+  }
+  _inactive_waves->clear();
+  checkVictory();
+}
+
 // ---------------------------------------------------------------- signals
 
-void BattleModel::onEnemySignal(int32_t, Ref<EnemySprite>) {}
+void BattleModel::onEnemySignal(int32_t event, Ref<EnemySprite> enemy) {
+  if (!enemy) return;
+  switch (event) {
+    case enums::EnemySignal::START_KILL: startKillEnemy(enemy); break;
+    case enums::EnemySignal::END_KILL: endKillEnemy(enemy); break;
+    case enums::EnemySignal::START_KILL_EXALTED: startKillExalted(enemy); break;
+    case enums::EnemySignal::END_KILL_EXALTED: endKillExalted(enemy); break;
+    case enums::EnemySignal::MAKE_REWARD: makeEnemyRewards(enemy); break;
+    case enums::EnemySignal::REACH_NODE:
+      if (enemy->nodesToTarget <= 5 && _ptr_state)
+        _ptr_state->tutTrigger("enemy_reach_node",
+                               {enemy->name.value_or(""), std::to_string(enemy->nodesToTarget)});
+      break;
+    case enums::EnemySignal::START_SWIM:
+      if (_ptr_state) _ptr_state->tutTrigger("enemy_start_swim", {enemy->name.value_or("")}, true, 1.0);
+      break;
+    default: break;  // reaching the end strikes the protected hero, which comes with its damage
+  }
+}
 
-void BattleModel::onDefenderSignal(enums::DefenderSignal, Ref<DefenderSprite>) {}
+void BattleModel::onDefenderSignal(enums::DefenderSignal event, Ref<DefenderSprite> defender) {
+  if (!defender) return;
+  const bool mcguffin = defender->charClass && defender->charClass->isMcguffin;
+  switch (event) {
+    case enums::DefenderSignal::START_KILL:
+      if (_ptr_state) _ptr_state->onDefenderStartKilled(defender);
+      if (mcguffin) {
+        setAltTargetAlive(defender, false);
+        setAltTargetPerfect(defender, false);
+      }
+      break;
+    case enums::DefenderSignal::END_KILL:
+      if (_ptr_state) _ptr_state->onDefenderEndKilled(defender);
+      break;
+    case enums::DefenderSignal::DAMAGED:
+      if (mcguffin && getAltTargetPerfect(defender)) setAltTargetPerfect(defender, !defender->wounded);
+      break;
+  }
+}
 
 void BattleModel::onDamageSignal(int32_t, double, Ref<CreatureSprite>) {}
 
 bool BattleModel::tutTrigger(const std::string& name, const Texts& params, bool queue, double delay) {
   return _ptr_state ? _ptr_state->tutTrigger(name, params, queue, delay) : false;
+}
+
+void BattleModel::fireThorns(const Ref<CreatureSprite>& owner, const Ref<CreatureAttack>& attack,
+                             const Ref<CreatureSprite>& target) {
+  if (target && target->alive && !target->dying) target->hitByMelee(attack, owner, false);
 }
 
 // ---------------------------------------------------------------- enemy placement

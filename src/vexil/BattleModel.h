@@ -32,9 +32,12 @@ class AABB;
 class QuadTree;
 }  // namespace qtree
 
+class Rules;
+
 class BattleField;
 class BattleMapData;
 class Character;
+class CreatureAttack;
 class CreatureSprite;
 class DefenderSprite;
 class EggTimer;
@@ -215,6 +218,33 @@ class BattleModel : public vellum::core::Object, public kite::util::IKtDestroyab
   virtual void updateSplash(double dt);
   virtual void updateCollisions(double dt);
   virtual void coolDownDefenders(double dt);
+  // Refreshes the healers' targets; the screen calls it after placing or selling a defender.
+  virtual void updateHealers();
+  // The two once-a-second timers of random flavours, active for the sides the rules name.
+  virtual void addRuleTimers(const vellum::core::Ref<Rules>& rules);
+  virtual void assignRandomFlavor(const std::string& side);
+  // A living creature of the side ("enemy" or "defender") drawn at random from _creatures by
+  // the engine's shared generator, at most 10000 draws; none when there is none.
+  virtual vellum::core::Ref<CreatureSprite> getRandomCreature(const std::string& side);
+
+  // --- wave clock and spawning ---
+  virtual void sendWave(const vellum::core::Ref<EnemyWave>& wave);
+  virtual void spawnEnemy(const vellum::core::Ref<EnemyWave>& wave);
+  // A new enemy of the type and level at the start location, for the wave (or none).
+  virtual vellum::core::Ref<EnemySprite> spawnEnemyManually(
+      const std::string& type, int32_t level, const std::string& startLoc,
+      const std::string& altTarget = "", const vellum::core::Ref<EnemyWave>& wave = nullptr);
+  // The first sent wave that has spawned all its enemies, taken out of every wave list; none
+  // when there is none.
+  virtual vellum::core::Ref<EnemyWave> getUsedUpWave();
+
+  // --- protected heroes ---
+  // The protected hero of that class and handle; the main one for an empty handle.
+  virtual vellum::core::Ref<DefenderSprite> getMcguffin(const std::string& classId,
+                                                        const std::string& handle);
+  // Protected heroes placed in this battle, dead ones included.
+  virtual int32_t countMcguffins();
+  virtual bool isMcguffinAlive(const std::string& classId, const std::string& handle);
 
   // --- set-up ---
   virtual void init();
@@ -240,6 +270,35 @@ class BattleModel : public vellum::core::Object, public kite::util::IKtDestroyab
   virtual void initData();
   virtual void initWaves();
 
+  // --- victory ---
+  // No enemy left to fight: none waiting, spawning or alive; while some are dying it checks
+  // again 0.5 s later ("check_dead").
+  virtual bool checkAllEnemiesDead();
+  // With the main protected hero standing and every "kill_all" condition met, announces the
+  // victory unless a tutorial takes it.
+  virtual void checkVictory();
+  virtual void gameVictory();
+
+  // --- alternative targets ---
+  virtual std::string altTargetHandle(const vellum::core::Ref<DefenderSprite>& defender);
+  // False for a name no wave used.
+  virtual bool getAltTargetAlive(const vellum::core::Ref<DefenderSprite>& defender);
+  virtual bool getAltTargetPerfect(const vellum::core::Ref<DefenderSprite>& defender);
+  // Only a name a wave used changes.
+  virtual void setAltTargetAlive(const vellum::core::Ref<DefenderSprite>& defender, bool value);
+  virtual void setAltTargetPerfect(const vellum::core::Ref<DefenderSprite>& defender, bool value);
+
+  // --- kills and rewards ---
+  virtual void makeEnemyRewards(const vellum::core::Ref<EnemySprite>& enemy);
+  // Credits the stat rewards of an enemy that pays none of its own.
+  virtual void killEnemy(const vellum::core::Ref<EnemySprite>& enemy);
+  virtual void startKillEnemy(const vellum::core::Ref<EnemySprite>& enemy);
+  virtual void endKillEnemy(const vellum::core::Ref<EnemySprite>& enemy);
+  virtual void startKillExalted(const vellum::core::Ref<EnemySprite>& enemy);
+  virtual void endKillExalted(const vellum::core::Ref<EnemySprite>& enemy);
+  // Kills every other standing enemy at once, ends the waves and checks for victory.
+  virtual void nukeEnemies(const vellum::core::Ref<EnemySprite>& nuker);
+
   // --- removal ---
   // Takes the creature off the field and out of the rosters; nothing when the field does not
   // hold it.
@@ -263,9 +322,15 @@ class BattleModel : public vellum::core::Object, public kite::util::IKtDestroyab
   // Centres the sprite in the square at the location; a null sprite is ignored.
   virtual void positionSprite(kite::KtSprite* sprite, double x, double y, double offX = 0,
                               double offY = 0);
+  // The owner's thorns hit the target in melee, undodgeable, while it lives and is not dying.
+  virtual void fireThorns(const vellum::core::Ref<CreatureSprite>& owner,
+                          const vellum::core::Ref<CreatureAttack>& attack,
+                          const vellum::core::Ref<CreatureSprite>& target);
 
  protected:
   bool _destroyed = false;
+  // Breaks the creature's zone's hold on it once the battle has let it go.
+  virtual void releaseZoneOwner(CreatureSprite& creature);
   // The chosen `waves` element of the difficulty; empty when none matches.
   virtual vellum::xml::XmlElement chooseWaves();
   // The waves of the chosen list, in document order (the map's own, before infinite mode).

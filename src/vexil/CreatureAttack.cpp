@@ -5,7 +5,12 @@
 
 #include "vellum/core/Error.h"
 #include "vellum/core/Num.h"
+#include "vellum/core/Reflect.h"
 #include "vexil/Conventions.h"
+#include "vexil/CreatureSprite.h"
+#include "vexil/CreatureStats.h"
+#include "vexil/DefenderSprite.h"
+#include "vexil/ProjectileGraphics.h"
 #include "vexil/Skill.h"
 
 namespace com::corvanta::vexil {
@@ -55,6 +60,7 @@ void CreatureAttack::init(std::optional<std::string> name_, std::optional<std::s
 
 void CreatureAttack::destroy() {
   pjGfx = nullptr;
+  ptr_owner.reset();
   if (splashDamageAttack) splashDamageAttack->destroy();
   splashDamageAttack = nullptr;
   if (list_flavors) list_flavors->clear();
@@ -81,12 +87,22 @@ void putAt(std::vector<T>& list, size_t at, T value) {
   list[at] = value;
 }
 
+// A value that is no number leaves the entry as it was.
+void putNumber(std::vector<double>& list, size_t at, double value) {
+  if (value == value) putAt(list, at, value);
+}
+
 double decimal(std::string_view text) {
   return vellum::core::Num::parseFloat(text);
 }
 
 bool usable(double v) {
   return v != 0 && v == v;
+}
+
+// A level stat the skill lacks reads "null", no number: the value stays as it was.
+void keepNumber(double& into, double value) {
+  if (value == value) into = value;
 }
 
 }  // namespace
@@ -102,13 +118,13 @@ void CreatureAttack::makeStatGrid(const std::shared_ptr<std::vector<ArrayStringP
       const std::string name = ArrayStringPair::a(row, k).value_or("");
       const std::string value = ArrayStringPair::b(row, k).value_or("");
       if (name == "attack_mult")
-        putAt(list_attack_mult, j, decimal(value));
+        putNumber(list_attack_mult, j, decimal(value));
       else if (name == "cooldown")
-        putAt(list_cooldown, j, decimal(value));
+        putNumber(list_cooldown, j, decimal(value));
       else if (name == "num_attacks")
         putAt(list_num_attacks, j, vellum::core::Num::parseInt(value));
       else if (name == "radius")
-        putAt(list_radii, j, decimal(value));
+        putNumber(list_radii, j, decimal(value));
     }
   }
 }
@@ -146,17 +162,53 @@ void CreatureAttack::setLevel(int32_t level) {
   attack_mult = at(list_attack_mult);
   coolDown = at(list_cooldown);
   num_attacks = at(list_num_attacks);
-  if (type && *type == "heal_attack_all" && skill_ptr)
-    alt_attack_mult = decimal(skill_ptr->GetLevelStat(_skill_level, "dmg_mult"));
+  if (type && *type == HEAL_ATTACK_ALL) keepNumber(alt_attack_mult, levelStat("dmg_mult"));
   if (!list_radii.empty()) {
-    if (i < static_cast<int64_t>(list_radii.size())) {
-      splash_radius = list_radii[static_cast<size_t>(i)];
-      if (splashProjectile && splashDamageAttack) splashDamageAttack->splash_radius = splash_radius;
-      splash_mult =
-          skill_ptr ? decimal(skill_ptr->GetLevelStat(_skill_level, "splash_mult")) : std::nan("");
-    }
+    if (i < static_cast<int64_t>(list_radii.size()))
+      setSplashRadius(list_radii[static_cast<size_t>(i)]);
+    return;
   }
-  // A defender owner's own range as the splash radius arrives with the defenders.
+  if (auto owner = ptr_owner.lock()) {
+    if (auto defender = vellum::core::cast<DefenderSprite>(owner))
+      setSplashRadius(defender->cStats->range);
+  }
+}
+
+double CreatureAttack::levelStat(std::string_view stat) const {
+  if (!skill_ptr) throw vellum::core::NullReferenceError();
+  return decimal(skill_ptr->GetLevelStat(_skill_level, stat));
+}
+
+void CreatureAttack::setSplashRadius(double radius_) {
+  splash_radius = radius_;
+  if (splashProjectile && splashDamageAttack) splashDamageAttack->splash_radius = radius_;
+  keepNumber(splash_mult, levelStat("splash_mult"));
+}
+
+void CreatureAttack::setCoolDown(double value) {
+  coolDown = value;
+  base_cool = value;
+}
+
+std::string CreatureAttack::get_typeString() const {
+  const std::string t = type.value_or("");
+  if (t == MELEE || t == SPLASH) return "melee";
+  if (t == GUIDED_PROJECTILE || t == UNGUIDED_PROJECTILE || t == SPREAD_PROJECTILE) return "range";
+  return "";
+}
+
+void CreatureAttack::setRange(double range_, double min_range_,
+                              const std::optional<std::string>& shape_) {
+  range = range_;
+  min_range = min_range_;
+  shape = shape_;
+  radius = range + 0.5;
+  min_radius = min_range + 0.5;
+}
+
+std::string CreatureAttack::toString() {
+  return "CAtk{" + name.value_or("null") + "," + type.value_or("null") + "," +
+         Conventions::print(range) + "} splashProjectile = " + (splashProjectile ? "true" : "false");
 }
 
 void CreatureAttack::setSkill(const Ref<Skill>& skill) {
@@ -187,6 +239,9 @@ void CreatureAttack::addFlavor(const Ref<CreatureAttackFlavor>& flavor) {
 }
 
 void CreatureAttack::copyDefinitionInto(CreatureAttack& to) const {
+  to.damage = damage;
+  to.setRange(range, min_range, shape);
+  to.base_cool = base_cool;
   if (list_effects) {
     to.list_effects = std::make_shared<Effects>();
     for (const auto& e : *list_effects) to.list_effects->push_back(e ? e->copy() : nullptr);
@@ -224,8 +279,10 @@ Ref<CreatureAttack> CreatureAttack::copy() {
     for (const auto& f : *list_flavors)
       if (f) flavors->push_back(f);  // the constructor copies them
   }
+  Ref<vellum::core::Object> graphics = pjGfx;
+  if (auto pj = vellum::core::cast<ProjectileGraphics>(pjGfx)) graphics = pj->copy();
   auto a = make<CreatureAttack>(
-      name, type, priority, speed, anim, pjGfx, flavors, min_level, min_boost, crit, crit_delta,
+      name, type, priority, speed, anim, graphics, flavors, min_level, min_boost, crit, crit_delta,
       single_target, random_targets, is_pierce, armor_pierce,
       pos_points ? pos_points->copy() : Ref<PosPoints>(), sfx, sfx_end, sfx_each);
   copyDefinitionInto(*a);
@@ -233,3 +290,72 @@ Ref<CreatureAttack> CreatureAttack::copy() {
 }
 
 }  // namespace com::corvanta::vexil
+
+VELLUM_DEFINE_CLASS(com::corvanta::vexil::CreatureAttack, "com.corvanta.vexil.CreatureAttack",
+                    vellum::core::Object) {
+  using A = com::corvanta::vexil::CreatureAttack;
+  c.accessor("skill_level", &A::get_skill_level)
+      .accessor("typeString", &A::get_typeString)
+      .field("available", &A::available)
+      .field("man_disabled", &A::man_disabled)
+      .field("animating", &A::animating)
+      .field("sfx", &A::sfx)
+      .field("sfx_end", &A::sfx_end)
+      .field("sfx_each", &A::sfx_each)
+      .field("sfx_splash", &A::sfx_splash)
+      .field("sfx_pierce", &A::sfx_pierce)
+      .field("name", &A::name)
+      .field("type", &A::type)
+      .field("coolDown", &A::coolDown)
+      .field("rate", &A::rate)
+      .field("chance_hit", &A::chance_hit)
+      .field("multiWait", &A::multiWait)
+      .field("multiWaiting", &A::multiWaiting)
+      .field("speed", &A::speed)
+      .field("priority", &A::priority)
+      .field("damage", &A::damage)
+      .field("isHeal", &A::isHeal)
+      .field("healType", &A::healType)
+      .field("attack_mult", &A::attack_mult)
+      .field("alt_attack_mult", &A::alt_attack_mult)
+      .field("final_damage", &A::final_damage)
+      .field("alt_final_damage", &A::alt_final_damage)
+      .field("range", &A::range)
+      .field("min_range", &A::min_range)
+      .field("radius", &A::radius)
+      .field("min_radius", &A::min_radius)
+      .field("pjGfx", &A::pjGfx)
+      .field("splashProjectile", &A::splashProjectile)
+      .field("splashDamageAttack", &A::splashDamageAttack)
+      .field("splash_mult", &A::splash_mult)
+      .field("splash_radius", &A::splash_radius)
+      .field("is_orthogonal", &A::is_orthogonal)
+      .field("shape", &A::shape)
+      .field("anim", &A::anim)
+      .field("skill_ptr", &A::skill_ptr)
+      .field("pos_points", &A::pos_points)
+      .field("num_attacks", &A::num_attacks)
+      .field("hit_all", &A::hit_all)
+      .field("armor_pierce", &A::armor_pierce)
+      .field("pierce_targets", &A::pierce_targets)
+      .field("single_target", &A::single_target)
+      .field("random_targets", &A::random_targets)
+      .field("is_pierce", &A::is_pierce)
+      .field("crit", &A::crit)
+      .field("crit_delta", &A::crit_delta)
+      .field("min_level", &A::min_level)
+      .field("min_boost", &A::min_boost)
+      .field("base_cool", &A::base_cool)
+      .field("ready", &A::ready)
+      .field("pending", &A::pending)
+      .field("coolCount", &A::coolCount)
+      .field("_skill_level", &A::_skill_level)
+      .field("does_retarget", &A::does_retarget)
+      .field("is_counter", &A::is_counter)
+      .field("isSpell", &A::isSpell)
+      .field("isHelp", &A::isHelp)
+      .method("setLevel", &A::setLevel)
+      .method("setCoolDown", &A::setCoolDown)
+      .method("setRange", &A::setRange)
+      .constructor();
+}

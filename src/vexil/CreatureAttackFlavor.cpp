@@ -1,6 +1,7 @@
 #include "vexil/CreatureAttackFlavor.h"
 
 #include "vellum/core/Num.h"
+#include "vellum/core/Reflect.h"
 #include "vexil/Conventions.h"
 #include "vexil/DynamicHelper.h"
 
@@ -77,3 +78,17 @@ Ref<CreatureAttackFlavor> CreatureAttackFlavor::upFromJSON(const Json& json) {
 }
 
 }  // namespace com::corvanta::vexil
+
+VELLUM_DEFINE_CLASS(com::corvanta::vexil::CreatureAttackFlavor,
+                    "com.corvanta.vexil.CreatureAttackFlavor", vellum::core::Object) {
+  using F = com::corvanta::vexil::CreatureAttackFlavor;
+  c.field("flavor", &F::flavor)
+      .field("amount", &F::amount)
+      .field("amount2", &F::amount2)
+      .field("time", &F::time)
+      .field("rate", &F::rate)
+      .field("vs_type", &F::vs_type)
+      .field("if_target", &F::if_target)
+      .method("copy", &F::copy)
+      .constructor();
+}

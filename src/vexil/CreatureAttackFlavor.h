@@ -12,6 +12,7 @@ namespace com::corvanta::vexil {
 // One flavour of an attack: a flavour name with its amounts, time and rate, and the
 // target filters. Texts are never absent.
 class CreatureAttackFlavor : public vellum::core::Object {
+  VELLUM_CLASS(CreatureAttackFlavor)
  public:
   // Note the order: amount2 comes after vs_type. Absent numbers are 0, absent texts empty.
   void init(std::optional<std::string> flavor = std::nullopt,

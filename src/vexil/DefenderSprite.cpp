@@ -2,14 +2,19 @@
 
 #include <algorithm>
 
+#include "vellum/core/Reflect.h"
 #include "vexil/CharacterClass.h"
 #include "vexil/LevelUpTable.h"
 
 namespace com::corvanta::vexil {
 
-void DefenderSprite::init() {
-  CreatureSprite::init();
+void DefenderSprite::init(double x_, double y_,
+                          const vellum::core::Ref<kite::editors::EntityGraphics>& graphics,
+                          const vellum::core::Ref<BattleModel>& model) {
+  CreatureSprite::init(x_, y_, graphics, model);
   battleObjectType = "defender";
+  // The idle pose looks down until the graphics name a facing.
+  defaultFacing = kite::editors::Facing::DOWN;
   charClass = nullptr;
   character = nullptr;
 }
@@ -25,3 +30,8 @@ std::vector<bool> DefenderSprite::getDisabledAttacks() {
 }
 
 }  // namespace com::corvanta::vexil
+
+VELLUM_DEFINE_CLASS(com::corvanta::vexil::DefenderSprite, "com.corvanta.vexil.DefenderSprite",
+                    com::corvanta::vexil::CreatureSprite) {
+  c.constructor();
+}

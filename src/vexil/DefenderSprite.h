@@ -14,8 +14,11 @@ class CharacterClass;
 
 // A defender on the battle field. So far it holds what the battle rules read of it.
 class DefenderSprite : public CreatureSprite {
+  VELLUM_CLASS(DefenderSprite)
  public:
-  void init();
+  void init(double x = 0, double y = 0,
+            const vellum::core::Ref<kite::editors::EntityGraphics>& graphics = nullptr,
+            const vellum::core::Ref<BattleModel>& model = nullptr);
 
   // The class of the defender's character; tells the protected hero apart. May be absent.
   vellum::core::Ref<CharacterClass> charClass;
@@ -34,14 +37,11 @@ class DefenderSprite : public CreatureSprite {
   bool target_cheap = false;
   bool target_boss = false;
   bool target_bulldog = false;
-  // The facing the idle pose looks to.
-  int32_t defaultFacing = kite::editors::Facing::DOWN;
   // Indexes of the attacks the player has switched off.
   std::vector<int32_t> disabledAttacks;
 
   // Plays the summoning; until the defenders' art exists it does nothing.
   virtual void startSummon() {}
-  virtual void showEffect(const std::string& name) { (void)name; }
   virtual void updateHealTargets() {}
   // A new list of the level-up table's MAX_BOOST flags, true at each
   // switched-off attack; it grows to hold an index beyond it. Negative indexes are skipped.

@@ -5,6 +5,7 @@
 #include "vexil/EnemyParams.h"
 #include "vexil/EnemySprite.h"
 #include "vexil/EnemyStats.h"
+#include "vexil/Zone.h"
 #include "vexil/Main.h"
 #include "vexil/OmniData.h"
 
@@ -24,18 +25,27 @@ vellum::core::Ref<EnemyParams> Factory_Enemy::getEnemyParams(const std::string& 
   return nullptr;
 }
 
+vellum::core::Ref<EnemySprite> Factory_Enemy::get(const std::string& type, int32_t level,
+                                                  const std::string&,
+                                                  const vellum::core::Ref<BattleModel>&, double) {
+  auto params = getEnemyParams(type);
+  if (!params) throw vellum::core::Error("no enemy type \"" + type + "\"");
+  auto enemy = vellum::core::make<EnemySprite>();
+  enemy->name = type;
+  enemy->level = level;
+  enemy->_types = std::make_shared<std::vector<std::string>>();
+  if (params->list_types) *enemy->_types = *params->list_types;
+  enemy->isBoss = enemy->checkHasType("boss");
+  if (params->stats) enemy->cStats = params->stats->copy();
+  enemy->zone = vellum::core::make<Zone>(enemy);
+  return enemy;
+}
+
 vellum::core::Ref<EnemySprite> Factory_Enemy::getBoss(const std::string& name, int32_t level,
                                                       const vellum::geom::Point& loc,
-                                                      const vellum::core::Ref<BattleModel>&,
-                                                      double) {
-  auto params = getEnemyParams(name);
-  if (!params) throw vellum::core::Error("no enemy type \"" + name + "\" for a boss");
-  auto enemy = vellum::core::make<EnemySprite>();
-  enemy->name = name;
-  enemy->level = level;
-  if (params->list_types) enemy->_types = *params->list_types;
-  enemy->isBoss = enemy->checkHasType("boss");
-  if (params->stats) enemy->stats = params->stats->copy();
+                                                      const vellum::core::Ref<BattleModel>& model,
+                                                      double size) {
+  auto enemy = get(name, level, std::string(), model, size);
   enemy->currLoc->set(loc.x, loc.y);
   return enemy;
 }

@@ -24,6 +24,13 @@ class Factory_Enemy : public Factory_Creature {
   // comes with the battle's factory.
   virtual vellum::core::Ref<EnemyParams> getEnemyParams(const std::string& id, bool copy = false,
                                                         bool casual = false);
+  // A new enemy of the type at that level, entering at the start location `startLoc`: its
+  // name, level, types, a copy of the type's stats and a zone of its own; the art comes with the
+  // enemies themselves. An unknown type raises an error naming it.
+  virtual vellum::core::Ref<EnemySprite> get(const std::string& type, int32_t level,
+                                             const std::string& startLoc,
+                                             const vellum::core::Ref<BattleModel>& model,
+                                             double size);
   // A new boss of the enemy type `name` at that level, standing at `loc` (squares): its
   // name, level and types (a boss type or not, as the data says); the art and stats come with
   // the enemies themselves. An unknown type raises an error naming it.

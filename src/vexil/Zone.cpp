@@ -70,7 +70,7 @@ void Zone::refreshValuesFromOwner() {
       }
     }
   } else if (auto* e = dynamic_cast<EnemySprite*>(ptr_owner.get())) {
-    set_radius(e->stats ? e->stats->range : 0);
+    set_radius(e->cStats ? e->cStats->range : 0);
     shape = std::string(ZoneShape::CIRCLE);
   } else if (auto* p = dynamic_cast<ProjectileSprite*>(ptr_owner.get())) {
     set_radius(p->unitRadius);

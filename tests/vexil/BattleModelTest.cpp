@@ -82,9 +82,16 @@ TEST_F(BattleModelTest, TheSampleBattleSetsUpStepsSixHundredTimesAndEnds) {
   m->placeDefender(ox, nullptr, 4, 5);
   EXPECT_EQ(hub->battleLayout->map.size(), 1u);
   EXPECT_EQ(hub->battleLayout->map.at("berserker_ox")->x, 4);
+  m->addRuleTimers(state->_rules);
   for (int i = 0; i < 600; ++i) m->update(1.0 / 60);
   EXPECT_TRUE(m->_qtree);
   EXPECT_EQ(m->_defenders->length, 2);
+  // Ten seconds: the first wave went out at 3 s and spawned a rat every 2 s; the second is due
+  // at 3 + 6 + 6 s.
+  EXPECT_EQ(m->wavesCount, 1);
+  EXPECT_EQ(m->_enemies->length, 4);
+  EXPECT_NEAR((*m->_inactive_waves)[0]->timeline_time, 5, 1.0 / 60 + 1e-9);
+  EXPECT_FALSE(m->canSaveLayout());
   m->destroy();
   EXPECT_FALSE(m->_defenders);
   EXPECT_FALSE(m->signalUI);
@@ -576,11 +583,12 @@ TEST_F(BattleModelTest, MapsTheBattleCannotUseAreRefusedNamingTheFile) {
   };
   const std::string rate0 = "<waves diff=\"easy\"><wave type=\"mire_rat\" count=\"1\" rate=\"0\" loc=\"a\"/></waves>";
   const std::string noLoc = "<waves diff=\"easy\"><wave type=\"mire_rat\" count=\"1\" rate=\"1\" loc=\"a, b\"/></waves>";
+  const std::string easy = easyWaves();
   const std::string badType = "<waves diff=\"easy\"><wave type=\"dragon\" count=\"1\" rate=\"1\" loc=\"a\"/></waves>";
   for (auto c : {Case{rate0.c_str(), "easy", "assets/maps/test_map.xml: wave 1 of the \"easy\" waves: "},
                  Case{noLoc.c_str(), "easy", "start location \" b\""},
                  Case{badType.c_str(), "easy", "unknown"},
-                 Case{easyWaves().c_str(), "medium",
+                 Case{easy.c_str(), "medium",
                       "assets/maps/test_map.xml: no waves element for the difficulty \"medium\""}}) {
     SCOPED_TRACE(c.message);
     writeMap("<end name=\"a\" x=\"19\" y=\"6\"/>", c.waves);
@@ -663,6 +671,9 @@ TEST_F(BattleModelTest, TheEndOfTheProtectedHerosDeathLosesTheBattle) {
   auto brannoc = m->placeDefender(ox, nullptr, 3, 3);
   state->onDefenderEndKilled(brannoc);
   EXPECT_EQ(m->_defenders->length, 1);
+  // Let go by the battle, its zone no longer holds it.
+  ASSERT_TRUE(brannoc->zone);
+  EXPECT_FALSE(brannoc->zone->ptr_owner);
   EXPECT_TRUE(hub->battleLayout->isEmpty());
   EXPECT_FALSE(state->battleOver);
   auto hero = m->get__mcguffin();

@@ -2,6 +2,9 @@
 #include <gtest/gtest.h>
 
 #include "vexil/CreatureAttack.h"
+#include "vexil/CreatureStats.h"
+#include "vexil/DefenderSprite.h"
+#include "vexil/EnemySprite.h"
 #include "vexil/Skill.h"
 
 namespace com::corvanta::vexil {
@@ -109,6 +112,55 @@ TEST(CreatureAttackLevelsTest, CopyKeepsTheSkillAndRebuildsTheTables) {
   EXPECT_EQ(a->skill_ptr, nullptr);
   EXPECT_TRUE(a->list_attack_mult.empty());
   EXPECT_EQ(b->list_attack_mult.size(), 3u);
+}
+
+TEST(CreatureAttackLevelsTest, WithoutRadiiADefenderOwnersRangeIsTheSplashRadius) {
+  auto skill = make<Skill>();
+  skill->levelStats = grid({{{"splash_mult", "0.25"}}});
+  auto defender = make<DefenderSprite>();
+  defender->cStats = make<CreatureStats>();
+  defender->cStats->range = 4;
+  auto enemy = make<EnemySprite>();
+  enemy->cStats = defender->cStats;
+  struct Case {
+    Ref<CreatureSprite> owner;
+    double radius, mult;
+  };
+  for (const Case& c : {Case{defender, 4, 0.25}, Case{enemy, 0, 0}, Case{nullptr, 0, 0}}) {
+    SCOPED_TRACE(c.owner ? c.owner->battleObjectType : "no owner");
+    auto a = make<CreatureAttack>("volley");
+    a->setSkill(skill);
+    a->makeStatGrid(grid({{{"attack_mult", "1"}}}));
+    a->splashProjectile = true;
+    a->splashDamageAttack = make<CreatureAttack>("volley", "splash");
+    a->ptr_owner = c.owner;
+    a->setLevel(1);
+    EXPECT_EQ(a->splash_radius, c.radius);
+    EXPECT_EQ(a->splashDamageAttack->splash_radius, c.radius);
+    EXPECT_EQ(a->splash_mult, c.mult);
+  }
+  auto skillless = make<CreatureAttack>("volley");
+  skillless->makeStatGrid(grid({{{"attack_mult", "1"}}}));
+  skillless->ptr_owner = defender;
+  EXPECT_THROW(skillless->setLevel(1), vellum::core::NullReferenceError);
+}
+
+TEST(CreatureAttackLevelsTest, AStatTheSkillLacksLeavesTheValueAsItWas) {
+  auto skill = make<Skill>();
+  skill->levelStats = grid({{{"splash_mult", "0.5"}, {"dmg_mult", "2"}}, {{"other", "1"}}});
+  auto a = make<CreatureAttack>("mend", "heal_attack_all");
+  a->setSkill(skill);
+  a->makeStatGrid(grid({{{"attack_mult", "1"}, {"radius", "1"}, {"cooldown", "3"}},
+                        {{"attack_mult", "2"}, {"radius", "2"}, {"cooldown", "soon"}}}));
+  EXPECT_EQ(a->list_cooldown, (std::vector<double>{3})) << "no number, no entry";
+  a->setLevel(1);
+  EXPECT_EQ(a->splash_mult, 0.5);
+  EXPECT_EQ(a->alt_attack_mult, 2);
+  a->setLevel(2);
+  EXPECT_EQ(a->splash_radius, 2);
+  EXPECT_EQ(a->splash_mult, 0.5) << "\"null\" keeps the last level's";
+  EXPECT_EQ(a->alt_attack_mult, 2);
+  EXPECT_EQ(a->attack_mult, 2);
 }
 
 }  // namespace

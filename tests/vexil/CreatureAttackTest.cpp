@@ -5,6 +5,7 @@
 #include "vellum/core/Dynamic.h"
 #include "vellum/core/Error.h"
 #include "vellum/core/Object.h"
+#include "vellum/core/Reflect.h"
 #include "vexil/CreatureAttack.h"
 #include "vexil/CreatureAttackFlavor.h"
 #include "vexil/DynamicHelper.h"
@@ -271,6 +272,65 @@ TEST(EnemyAttack, ConstructionAndCopy) {
   EXPECT_TRUE(offsets->empty());
   EXPECT_FALSE(offset->pt) << "offset entries are destroyed";
   EXPECT_EQ(c->stats->damage, 10);
+}
+
+TEST(CreatureAttack, RangeCoolDownKindAndText) {
+  auto a = thorns(nullptr);
+  EXPECT_EQ(a->toString(), "CAtk{thorns,melee,0} splashProjectile = false");
+  EXPECT_FALSE(a->shape) << "no shape until the range is set";
+  a->setRange(3, 1, std::string("circle"));
+  EXPECT_EQ(a->radius, 3.5);
+  EXPECT_EQ(a->min_radius, 1.5);
+  EXPECT_EQ(a->shape, "circle");
+  a->splashProjectile = true;
+  EXPECT_EQ(a->toString(), "CAtk{thorns,melee,3} splashProjectile = true");
+  a->setCoolDown(2.5);
+  EXPECT_EQ(a->coolDown, 2.5);
+  EXPECT_EQ(a->base_cool, 2.5);
+  auto c = a->copy();
+  EXPECT_EQ(c->range, 3);
+  EXPECT_EQ(c->min_radius, 1.5);
+  EXPECT_EQ(c->coolDown, 2.5);
+  EXPECT_EQ(c->base_cool, 2.5);
+  EXPECT_FALSE(c->ready || c->pending || c->available) << "a copy starts cooling";
+
+  struct Case {
+    const char* type;
+    const char* kind;
+  };
+  for (const Case& k : {Case{"melee", "melee"}, Case{"splash", "melee"},
+                        Case{"guided_projectile", "range"}, Case{"unguided_projectile", "range"},
+                        Case{"spread_projectile", "range"}, Case{"heal_attack_all", ""},
+                        Case{"spell", ""}, Case{"Melee", ""}})
+    EXPECT_EQ(make<CreatureAttack>("x", std::string(k.type))->get_typeString(), k.kind) << k.type;
+}
+
+TEST(CreatureAttack, BothRecordsAreReachedByTheirTypeNames) {
+  namespace r = vellum::core;
+  auto made = r::Reflect::createInstance("com.corvanta.vexil.CreatureAttack");
+  ASSERT_TRUE(made);
+  EXPECT_EQ(made->getClass().simpleName(), "CreatureAttack");
+  r::Reflect::setField(*made, "type", Dynamic("spread_projectile"));
+  r::Reflect::setField(*made, "coolDown", Dynamic(4.0));
+  EXPECT_EQ(r::Reflect::getField(*made, "typeString"), Dynamic("range"));
+  EXPECT_EQ(cast<CreatureAttack>(made)->coolDown, 4);
+  EXPECT_THROW(r::Reflect::setField(*made, "typeString", Dynamic("melee")), r::Error);
+  r::Reflect::callMethod(*made, "setCoolDown", {Dynamic(1.5)});
+  EXPECT_EQ(r::Reflect::getField(*made, "base_cool"), Dynamic(1.5));
+
+  auto flavor = r::Reflect::createInstance("com.corvanta.vexil.CreatureAttackFlavor");
+  ASSERT_TRUE(flavor);
+  EXPECT_EQ(flavor->getClass().simpleName(), "CreatureAttackFlavor");
+  EXPECT_TRUE(r::Reflect::is<CreatureAttackFlavor>(flavor.get()));
+  EXPECT_FALSE(r::Reflect::is<CreatureAttack>(flavor.get()));
+  for (const char* field : {"flavor", "vs_type", "if_target"})
+    r::Reflect::setField(*flavor, field, Dynamic(std::string(field)));
+  for (const char* field : {"amount", "amount2", "time", "rate"})
+    r::Reflect::setField(*flavor, field, Dynamic(2.0));
+  auto f = cast<CreatureAttackFlavor>(flavor);
+  EXPECT_EQ(f->toString(), "{f=flavor,a=2,t=2,r=2,vs=vs_type}");
+  EXPECT_EQ(f->amount2, 2);
+  EXPECT_EQ(f->if_target, "if_target");
 }
 
 }  // namespace

@@ -102,11 +102,11 @@ TEST_F(UUPricesTest, FlavourConflicts) {
   EXPECT_TRUE(UU::checkFlavorConflict(e.get(), "freeze"));
   EXPECT_FALSE(UU::checkFlavorConflict(e.get(), "burn"));
   e->statuses = {"chill"};
-  e->stats = make<CreatureStats>();
-  e->stats->immune = std::make_shared<CreatureStats::Names>(CreatureStats::Names{"burn"});
+  e->cStats = make<CreatureStats>();
+  e->cStats->immune = std::make_shared<CreatureStats::Names>(CreatureStats::Names{"burn"});
   EXPECT_FALSE(UU::checkFlavorConflict(e.get(), "burn"));  // immune: it would not take hold
   EXPECT_TRUE(e->checkImmune("burn"));
-  e->stats->immune->push_back("stun");
+  e->cStats->immune->push_back("stun");
   EXPECT_TRUE(e->checkImmune("single_stun"));
   EXPECT_FALSE(e->checkImmune("chill"));
 }

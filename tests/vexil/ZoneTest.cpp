@@ -225,8 +225,8 @@ class ZoneOwnerTest : public testing::PartyFixture {};
 TEST_F(ZoneOwnerTest, OwnersGiveReachShapeAndCentre) {
   auto enemy = make<EnemySprite>();
   enemy->currLoc->set(3, 2);
-  enemy->stats = make<CreatureStats>();
-  enemy->stats->range = 4;
+  enemy->cStats = make<CreatureStats>();
+  enemy->cStats->range = 4;
   auto ez = make<Zone>(Zone::Owner(enemy));
   EXPECT_EQ(ez->shape, "circle");
   EXPECT_EQ(ez->radius, 4);

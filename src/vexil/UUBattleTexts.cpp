@@ -16,6 +16,7 @@
 #include "vexil/EnemySprite.h"
 #include "vexil/EnemyStats.h"
 #include "vexil/Factory_Enemy.h"
+#include "vexil/FlavorInteraction.h"
 #include "vexil/Main.h"
 #include "vexil/OmniData.h"
 #include "vexil/PartyData.h"
@@ -52,6 +53,17 @@ const CreatureStats* statBlock(const EnemyParams* enemy, const EnemySprite* spri
 
 std::string flavorName(const std::optional<std::string>& flavor) {
   return UU::sysTxt("$FLAV_" + Conventions::upper(flavor.value_or(std::string())));
+}
+
+bool hidden(const FlavorInteraction& entry) {
+  return UU::isHiddenFlavor(entry.flavor.value_or(std::string()), "enemy");
+}
+
+// One strength or weakness: its percentage and the flavour's name in capitals.
+std::string interactionLine(const char* key, int32_t percent,
+                            const std::optional<std::string>& flavor) {
+  return fill(UU::sysTxt(key), {"<PERCENT>", "<FLAVOR>"},
+              {Num::toText(percent), UU::upperText(flavorName(flavor))});
 }
 
 double levelStat(const char* stat, int32_t level, const std::string& difficulty, double base,
@@ -299,7 +311,7 @@ std::string UU::getStrong(const EnemyParams* enemy, const EnemySprite* sprite) {
   if (!stats || !stats->strongs) return std::string();
   std::string r;
   for (const auto& entry : *stats->strongs) {
-    if (isHiddenFlavor(entry.flavor.value_or(std::string()), "enemy")) continue;
+    if (hidden(entry)) continue;
     const std::string effect = enums::Interaction::_new(entry.effect);
     int32_t p;
     const char* key;
@@ -312,8 +324,7 @@ std::string UU::getStrong(const EnemyParams* enemy, const EnemySprite* sprite) {
     } else {
       continue;
     }
-    r += fill(sysTxt(key), {"<PERCENT>", "<FLAVOR>"},
-              {Num::toText(p), upperText(flavorName(entry.flavor))});
+    r += interactionLine(key, p, entry.flavor);
   }
   return r;
 }
@@ -323,11 +334,9 @@ std::string UU::getWeak(const EnemyParams* enemy, const EnemySprite* sprite) {
   if (!stats || !stats->weaks) return std::string();
   std::string r;
   for (const auto& entry : *stats->weaks) {
-    if (isHiddenFlavor(entry.flavor.value_or(std::string()), "enemy")) continue;
-    if (entry.effect != "damage_mult") continue;
-    r += fill(sysTxt("$WEAK_DMG_MULT"), {"<PERCENT>", "<FLAVOR>"},
-              {Num::toText(Conventions::roundInt((entry.amount - 1) * 100)),
-               upperText(flavorName(entry.flavor))});
+    if (hidden(entry) || entry.effect != "damage_mult") continue;
+    r += interactionLine("$WEAK_DMG_MULT", Conventions::roundInt((entry.amount - 1) * 100),
+                         entry.flavor);
   }
   return r;
 }

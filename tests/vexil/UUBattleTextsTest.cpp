@@ -3,7 +3,6 @@
 #include <string>
 #include <vector>
 
-#include "loom/Assets.h"
 #include "vexil/CreatureAttackFlavor.h"
 #include "vexil/EnemyAttack.h"
 #include "vexil/EnemyAttackStats.h"
@@ -11,7 +10,7 @@
 #include "vexil/EnemySprite.h"
 #include "vexil/EnemyStats.h"
 #include "vexil/FlavorInteraction.h"
-#include "vexil/LexiconEx.h"
+#include "vexil/LocaleHubFixture.h"
 #include "vexil/Main.h"
 #include "vexil/OmniData.h"
 #include "vexil/StructStringNumPoint.h"
@@ -24,17 +23,8 @@ using vellum::core::Ref;
 namespace {
 
 // The real English locale; small tables of our own where a case needs a text of its own.
-class UUBattleTextsTest : public ::testing::Test {
+class UUBattleTextsTest : public com::corvanta::vexil::testing::LocaleHubFixture {
  protected:
-  void SetUp() override {
-    loom::Assets::initialize();
-    saved = Main::OMNI;
-    Main::OMNI = make<OmniData>();
-    Main::OMNI->LOCALE_DATA = make<LexiconEx>();
-    Main::OMNI->LOCALE_DATA->init("en-US", nullptr, true, true);
-  }
-  void TearDown() override { Main::OMNI = saved; }
-
   void put(const std::string& flag, const std::string& text) {
     (*Main::OMNI->LOCALE_DATA->indexData->at("ui"))[flag] = text;
   }
@@ -67,7 +57,6 @@ class UUBattleTextsTest : public ::testing::Test {
     p->list_attacks->push_back(a);
   }
 
-  Ref<OmniData> saved;
 };
 
 }  // namespace

@@ -1,0 +1,143 @@
+#include "vexil/UI_StatTextIcon.h"
+
+#include <gtest/gtest.h>
+
+#include "kite/GameFixture.h"
+#include "kite/KtG.h"
+#include "kite/addons/ui/ButtonTestUtil.h"
+#include "kite/addons/ui/KtUIButton.h"
+#include "kite/addons/ui/KtUISprite.h"
+#include "kite/addons/ui/KtUIText.h"
+#include "kite/addons/ui/KtUITooltipManager.h"
+#include "kite/addons/ui/TooltipData.h"
+#include "kite/text/KtTextFormat.h"
+#include "kite/text/KtTextFormatMarkerPair.h"
+#include "kite/util/KtTimer.h"
+#include "loom/Assets.h"
+#include "vellum/text/TextFormat.h"
+#include "vexil/LexiconEx.h"
+#include "vexil/Main.h"
+#include "vexil/OmniData.h"
+#include "vexil/StatBucket.h"
+
+using com::corvanta::vexil::Main;
+using com::corvanta::vexil::OmniData;
+using com::corvanta::vexil::StatBucket;
+using com::corvanta::vexil::UI_StatTextIcon;
+using kite::addons::ui::KtUIText;
+using vellum::core::make;
+using vellum::core::Ref;
+
+namespace {
+
+// A running game whose state is a UI state, over a hub with the English locale and one stat.
+class StatRowTest : public kite::testing::GameFixture {
+ protected:
+  void SetUp() override {
+    GameFixture::SetUp();
+    loom::Assets::initialize();
+    saved = Main::OMNI;
+    Main::OMNI = make<OmniData>();
+    Main::OMNI->LOCALE_DATA = make<com::corvanta::vexil::LexiconEx>();
+    Main::OMNI->LOCALE_DATA->init("en-US", nullptr, true, true);
+    Main::OMNI->list_stats = std::make_shared<std::vector<Ref<StatBucket>>>();
+    Main::OMNI->list_stats->push_back(make<StatBucket>("attack", true, "$MISC_ATTACK"));
+    start();
+    frame(0);
+    screen = make<kite::addons::ui::testing::RecordingUIState>();
+    kite::KtG::switchState(screen);
+    frame(17);
+  }
+  void TearDown() override {
+    screen = nullptr;
+    Main::OMNI = saved;
+    GameFixture::TearDown();
+  }
+
+  Ref<UI_StatTextIcon> row(double height = 16, const std::string& stat = "attack",
+                           const std::string& tooltip = std::string()) {
+    auto text = make<KtUIText>(0, 0, 80, std::string(), 12);
+    auto r = make<UI_StatTextIcon>(4, 6, height, text, stat, 0, tooltip);
+    screen->add(r);
+    return r;
+  }
+  const kite::addons::ui::KtUITooltipEntry* entryOf(const Ref<UI_StatTextIcon>& r) {
+    for (const auto& e : screen->tooltips->list)
+      if (e.btn.lock() == r->_ttBtn) return &e;
+    return nullptr;
+  }
+
+  Ref<OmniData> saved;
+  Ref<kite::addons::ui::testing::RecordingUIState> screen;
+};
+
+}  // namespace
+
+TEST_F(StatRowTest, AFreshRowIsEmptyUntilAnAmountIsSet) {
+  auto r = row();
+  EXPECT_EQ(r->get_text(), "");
+  r->set_amount(12);
+  EXPECT_EQ(r->get_text(), "12");
+}
+
+TEST_F(StatRowTest, IconHeightIsEven) {
+  EXPECT_EQ(row(17)->_height, 16);
+  EXPECT_EQ(row(16)->_height, 16);
+  EXPECT_EQ(row(9.9)->_height, 8);
+}
+
+TEST_F(StatRowTest, TextStartsAtTheIconsRightEdgeAndRoundingTruncates) {
+  auto r = row();
+  const double slot = std::max(16.0, r->_icon->width);
+  r->set_x(10.7);
+  r->set_y(-3.5);
+  r->round();
+  EXPECT_EQ(r->x, 10);
+  EXPECT_EQ(r->y, -3);
+  EXPECT_EQ(r->_icon->x, std::trunc(10 + (slot - r->_icon->width) * 0.5));
+  EXPECT_EQ(r->_text->x, r->_icon->x + r->_icon->width);
+  EXPECT_EQ(r->_text->y, -3);
+}
+
+TEST_F(StatRowTest, BonusAndPenaltyAreColouredOnlyInTheirPart) {
+  auto r = row();
+  r->set_amount(10);
+  EXPECT_EQ(r->_bonusFormat, nullptr);
+  r->set_bonus(2);
+  EXPECT_EQ(r->get_text(), "10+2");
+  ASSERT_NE(r->_bonusFormat, nullptr);
+  EXPECT_EQ(r->_bonusFormat->format->format->color.value_or(0), 0xFF00FF00u);
+  r->set_bonus(-3);
+  EXPECT_EQ(r->get_text(), "10-3");
+  ASSERT_NE(r->_penaltyFormat, nullptr);
+  EXPECT_EQ(r->_penaltyFormat->format->format->color.value_or(0), 0xFFFF0000u);
+  r->set_bonus(0);
+  EXPECT_EQ(r->get_text(), "10");
+}
+
+TEST_F(StatRowTest, TooltipOfAStatWithoutDescriptionSplitsTheGivenText) {
+  auto r = row(16, "spell", "Title line\nBody line");
+  ASSERT_NE(r->_ttBtn, nullptr);
+  auto e = entryOf(r);
+  ASSERT_NE(e, nullptr);
+  EXPECT_EQ(e->data->title.value_or(""), "Title line");
+  EXPECT_EQ(e->data->body.value_or(""), "Body line");
+  EXPECT_EQ(r->_ttBtn->height, r->_icon->height);
+  // A stat with a description takes its first line as title; a given text replaces the body.
+  auto a = row(16, "attack", "Plain body");
+  auto ea = entryOf(a);
+  ASSERT_NE(ea, nullptr);
+  EXPECT_EQ(ea->data->body.value_or(""), "Plain body");
+  EXPECT_FALSE(ea->data->title.value_or("").empty());
+}
+
+TEST_F(StatRowTest, ARowGoneBeforeItsDelayedRefreshIsSkipped) {
+  ASSERT_NE(kite::util::KtTimer::manager, nullptr);
+  auto r = row();
+  screen->remove(r);
+  r->destroy();
+  r = nullptr;
+  frame(17);
+  frame(17);
+  SUCCEED();
+}

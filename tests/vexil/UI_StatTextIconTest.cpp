@@ -13,7 +13,11 @@
 #include "kite/text/KtTextFormat.h"
 #include "kite/text/KtTextFormatMarkerPair.h"
 #include "kite/util/KtTimer.h"
+#include "GoldenImage.h"
+#include "kite/math/KtRect.h"
 #include "loom/Assets.h"
+#include "vellum/display/BitmapData.h"
+#include "vexil/UI_BattleCharacterButtonGroup.h"
 #include "vellum/text/TextFormat.h"
 #include "vexil/LexiconEx.h"
 #include "vexil/Main.h"
@@ -140,4 +144,43 @@ TEST_F(StatRowTest, ARowGoneBeforeItsDelayedRefreshIsSkipped) {
   frame(17);
   frame(17);
   SUCCEED();
+}
+
+TEST_F(StatRowTest, RowsAndFacesLookAsTheyShould) {
+  stage->setStageSize(800, 600);
+  auto plain = row();
+  plain->set_amount(12);
+  auto up = row();
+  up->set_amount(10);
+  up->set_bonus(4);
+  auto down = row();
+  down->set_amount(9);
+  down->set_bonus(-2);
+  double y = 10;
+  for (const auto& r : {plain, up, down}) {
+    r->set_x(10);
+    r->set_y(y);
+    r->round();
+    y += 20;
+  }
+  double fx = 120;
+  for (int level : {3, 12}) {
+    auto icon = make<kite::KtSprite>();
+    icon->makeGraphic(40, 40, level == 3 ? 0xFF3366CCu : 0xFFCC6633u);
+    auto lv = make<KtUIText>(0, 0, 64, std::string(), 10);
+    auto hk = make<KtUIText>(0, 0, 64, std::string(), 10);
+    hk->set_color(0xFFFF00);
+    auto face = make<com::corvanta::vexil::UI_BattleCharacterButtonGroup>(
+        icon, lv, hk, make<kite::math::KtRect>(0, 0, 64, 80));
+    face->setLevel(level);
+    face->setHotKey(level == 3 ? "Q" : "W");
+    face->set_x(fx);
+    face->set_y(10);
+    screen->add(face);
+    fx += 72;
+  }
+  for (int i = 0; i < 3; ++i) frame(17);
+  auto shot = make<vellum::display::BitmapData>(280, 100, false, 0xFF202020u);
+  shot->draw(*game);
+  EXPECT_TRUE(matchesGolden(*shot, "tests/data/stat-rows.png", 2));
 }

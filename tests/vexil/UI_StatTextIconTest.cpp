@@ -184,3 +184,20 @@ TEST_F(StatRowTest, RowsAndFacesLookAsTheyShould) {
   shot->draw(*game);
   EXPECT_TRUE(matchesGolden(*shot, "tests/data/stat-rows.png", 2));
 }
+
+TEST_F(StatRowTest, TheMouseRestingOnARowOpensItsTooltip) {
+  auto r = row();
+  r->set_amount(12);
+  r->set_x(100);
+  r->set_y(100);
+  r->round();
+  r->updateTooltip();
+  stage->setPointerPosition(300, 300);
+  frame(17);
+  EXPECT_FALSE(screen->tooltips->isVisible());
+  stage->setPointerPosition(r->_icon->x + 4, r->_icon->y + 4);
+  for (int i = 0; i < 20; ++i) frame(17);
+  EXPECT_TRUE(screen->tooltips->isVisible());
+  ASSERT_GE(screen->tooltips->current, 0);
+  EXPECT_EQ(screen->tooltips->list[screen->tooltips->current].btn.lock(), r->_ttBtn);
+}

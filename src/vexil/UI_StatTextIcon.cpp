@@ -15,7 +15,11 @@
 #include "kite/text/KtTextFormatMarkerPair.h"
 #include "kite/util/KtTimer.h"
 #include "vellum/core/Reflect.h"
+#include "vellum/text/TextField.h"
 #include "vellum/text/TextFormat.h"
+#include "vexil/GraphicStyleData.h"
+#include "vexil/Item.h"
+#include "vexil/ItemIndex.h"
 #include "vexil/Main.h"
 #include "vexil/OmniData.h"
 #include "vexil/StatBucket.h"
@@ -103,6 +107,33 @@ std::string UI_StatTextIcon::set_stat(const std::string& value) {
   }
   round();
   return stat;
+}
+
+void UI_StatTextIcon::setBonusItem(const Ref<Item>& item) {
+  if (!item) {
+    if (_itemIcon) _itemIcon->set_visible(false);
+    return;
+  }
+  if (!_itemIcon) {
+    _itemIcon = make<kite::addons::ui::KtUISprite>();
+    add(_itemIcon);
+  }
+  _itemIcon->set_visible(true);
+  auto* hub = Main::OMNI.get();
+  if (!hub || !hub->itemIndex) return;
+  const bool hd = hub->isSpriteModeHD();
+  const double size = hub->GRAPHICS ? hub->GRAPHICS->getHeight(hd ? "item_hd" : "item") : -1;
+  const double wanted = size * 1.25;
+  auto icon = hub->itemIndex->getIcon(item->itemClass, item->itemType, item->level,
+                                      wanted <= _text->height, _icon->height, _itemIcon, hd);
+  if (icon && icon != _itemIcon) {
+    remove(_itemIcon);
+    _itemIcon = icon;
+    add(_itemIcon);
+  }
+  const double textWidth = _text->textField ? _text->textField->get_textWidth() : 0;
+  _itemIcon->set_x(std::floor(_text->x + textWidth + UU::pt600(2)));
+  _itemIcon->set_y(std::floor(_icon->y + (_icon->height - _itemIcon->height) * 0.5));
 }
 
 void UI_StatTextIcon::updateText() {

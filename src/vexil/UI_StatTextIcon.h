@@ -16,6 +16,8 @@ class KtTextFormatMarkerPair;
 
 namespace com::corvanta::vexil {
 
+class Item;
+
 // One stat row: the stat's icon, its value with the bonus part coloured, and an invisible
 // button over both that carries the stat's tooltip. The group lays out its own members.
 class UI_StatTextIcon : public kite::addons::ui::KtUIGroup {
@@ -39,6 +41,8 @@ class UI_StatTextIcon : public kite::addons::ui::KtUIGroup {
   double _height = 0;
   vellum::core::Ref<kite::addons::ui::KtUIText> _text;
   vellum::core::Ref<kite::addons::ui::KtUISprite> _icon;
+  // The icon of the item that grants the bonus, after the value text.
+  vellum::core::Ref<kite::addons::ui::KtUISprite> _itemIcon;
 
   virtual std::string set_tooltip(const std::string& value);
   virtual std::string get_text();
@@ -50,6 +54,8 @@ class UI_StatTextIcon : public kite::addons::ui::KtUIGroup {
   virtual kite::util::KtColor set_bonusColor(kite::util::KtColor value);
   virtual kite::util::KtColor set_penaltyColor(kite::util::KtColor value);
   virtual std::string set_stat(const std::string& value);
+  // Shows the item's icon after the value, centred on the stat icon; none hides it.
+  virtual void setBonusItem(const vellum::core::Ref<Item>& item);
   virtual void updateTooltip();
   virtual void updateText();
   // Whole pixels for the group, the text and the icon.

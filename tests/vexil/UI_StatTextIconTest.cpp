@@ -19,6 +19,9 @@
 #include "vellum/display/BitmapData.h"
 #include "vexil/UI_BattleCharacterButtonGroup.h"
 #include "vellum/text/TextFormat.h"
+#include "vexil/GraphicStyleData.h"
+#include "vexil/Item.h"
+#include "vexil/ItemIndex.h"
 #include "vexil/LexiconEx.h"
 #include "vexil/Main.h"
 #include "vexil/OmniData.h"
@@ -64,6 +67,13 @@ class StatRowTest : public kite::testing::GameFixture {
     auto r = make<UI_StatTextIcon>(4, 6, height, text, stat, 0, tooltip);
     screen->add(r);
     return r;
+  }
+  void useItems() {
+    Main::OMNI->GRAPHICS = make<com::corvanta::vexil::GraphicStyleData>();
+    for (auto [id, h] : {std::pair{"item", 24}, {"item_hd", 64}, {"item_big", 48},
+                         {"item_big_hd", 128}})
+      Main::OMNI->GRAPHICS->addHeight(id, h);
+    Main::OMNI->itemIndex = make<com::corvanta::vexil::ItemIndex>();
   }
   const kite::addons::ui::KtUITooltipEntry* entryOf(const Ref<UI_StatTextIcon>& r) {
     for (const auto& e : screen->tooltips->list)
@@ -156,6 +166,7 @@ TEST_F(StatRowTest, RowsAndFacesLookAsTheyShould) {
   auto down = row();
   down->set_amount(9);
   down->set_bonus(-2);
+
   double y = 10;
   for (const auto& r : {plain, up, down}) {
     r->set_x(10);
@@ -163,6 +174,10 @@ TEST_F(StatRowTest, RowsAndFacesLookAsTheyShould) {
     r->round();
     y += 20;
   }
+  // The item icon is placed when set, after the row stands where it shows.
+  useItems();
+  down->setBonusItem(make<com::corvanta::vexil::Item>(
+      "Ring", "", com::corvanta::vexil::enums::ItemClass::Accessory, "ring", 1, 1, 1));
   double fx = 120;
   for (int level : {3, 12}) {
     auto icon = make<kite::KtSprite>();
@@ -200,4 +215,22 @@ TEST_F(StatRowTest, TheMouseRestingOnARowOpensItsTooltip) {
   EXPECT_TRUE(screen->tooltips->isVisible());
   ASSERT_GE(screen->tooltips->current, 0);
   EXPECT_EQ(screen->tooltips->list[screen->tooltips->current].btn.lock(), r->_ttBtn);
+}
+
+TEST_F(StatRowTest, TheBonusItemFollowsTheTextCentredOnTheIcon) {
+  useItems();
+  auto r = row();
+  r->set_amount(10);
+  r->set_bonus(2);
+  r->setBonusItem(nullptr);
+  EXPECT_EQ(r->_itemIcon, nullptr);
+  r->setBonusItem(make<com::corvanta::vexil::Item>(
+      "Ring", "", com::corvanta::vexil::enums::ItemClass::Accessory, "ring", 1, 1, 1));
+  ASSERT_NE(r->_itemIcon, nullptr);
+  EXPECT_TRUE(r->_itemIcon->visible);
+  EXPECT_GT(r->_itemIcon->x, r->_text->x);
+  EXPECT_EQ(r->_itemIcon->y,
+            std::floor(r->_icon->y + (r->_icon->height - r->_itemIcon->height) * 0.5));
+  r->setBonusItem(nullptr);
+  EXPECT_FALSE(r->_itemIcon->visible);
 }

@@ -47,7 +47,7 @@ const EnemyStats* enemyStats(const Ref<CreatureStats>& stats) {
 // The stat block the strength texts read: the record's, else the sprite's.
 const CreatureStats* statBlock(const EnemyParams* enemy, const EnemySprite* sprite) {
   if (enemy) return enemy->stats.get();
-  if (sprite) return sprite->stats.get();
+  if (sprite) return sprite->cStats.get();
   return nullptr;
 }
 

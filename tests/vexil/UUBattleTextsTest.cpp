@@ -239,7 +239,7 @@ TEST_F(UUBattleTextsTest, StrengthsAndWeaknesses) {
   EXPECT_EQ(UU::getWeak(p.get(), nullptr), "Takes 50% more BURN damage. ");
   // From a sprite when no record is given.
   auto sprite = make<EnemySprite>();
-  sprite->stats = p->stats;
+  sprite->cStats = p->stats;
   EXPECT_EQ(UU::getWeak(nullptr, sprite.get()), "Takes 50% more BURN damage. ");
   EXPECT_EQ(UU::getWeak(nullptr, nullptr), "");
 }

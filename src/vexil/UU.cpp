@@ -2437,7 +2437,7 @@ vellum::xml::XmlElement UU::generateSaveXML(
     const vellum::core::Ref<PartySaveData>&, const vellum::core::Ref<GameProgress>&,
     const vellum::core::Ref<BonusProgress>&, const vellum::core::Ref<JournalProgress>&,
     vellum::core::Ref<GameProgress> plusProgress, vellum::core::Ref<BonusProgress> plusBonus,
-    vellum::core::Ref<JournalProgress> plusJournal, const vellum::core::Ref<BattleLayout>&) {
+    vellum::core::Ref<JournalProgress> plusJournal, const vellum::core::Ref<BattleLayout>& layout) {
   if (!plusProgress) plusProgress = vellum::core::make<GameProgress>();
   if (!plusBonus) plusBonus = vellum::core::make<BonusProgress>();
   if (!plusJournal) plusJournal = vellum::core::make<JournalProgress>();
@@ -2448,7 +2448,10 @@ vellum::xml::XmlElement UU::generateSaveXML(
                      "\"/><version number=\"" + XmlElement::escape(Main::VERSION_STRING) +
                      "\"/></data>";
   // A document of its own, sharing nothing with the records.
-  return XmlElement::parse(text, "save document");
+  XmlElement doc = XmlElement::parse(text, "save document");
+  // The battle layout's element comes last.
+  if (layout) doc.firstElement().insertCopy(layout->toXML(), SIZE_MAX);
+  return doc;
 }
 
 // ---- art scale and battle square size

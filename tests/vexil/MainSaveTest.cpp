@@ -9,6 +9,7 @@
 
 #include "UserFoldersFixture.h"
 #include "vexil/AchievementChecker.h"
+#include "vexil/BattleLayout.h"
 #include "vexil/GameProgress.h"
 #include "vexil/Main.h"
 #include "vexil/OmniData.h"
@@ -108,6 +109,20 @@ TEST_F(MainSaveTest, OnlySlotsOneToThreeAreWrittenAndReadBack) {
   Main::activeSaveSlot = 3;
   EXPECT_TRUE(Main::saveGame(false, false));
   EXPECT_TRUE(fs::exists(saves / "SAVE_SLOT_3.evg"));
+}
+
+TEST_F(MainSaveTest, AGivenBattleLayoutIsTheSlotsLastElement) {
+  auto layout = make<BattleLayout>();
+  layout->start("ford", "hard");
+  ASSERT_TRUE(Main::writeSave(1, hub->gameProgress_normal, nullptr, nullptr, nullptr, nullptr,
+                              nullptr, nullptr, layout));
+  auto data = Main::readSaveFile(1);
+  ASSERT_TRUE(data);
+  auto children = data.elements();
+  ASSERT_FALSE(children.empty());
+  EXPECT_EQ(children.back().name(), "battle_layout");
+  EXPECT_EQ(children.back().attribute("level"), "ford");
+  EXPECT_EQ(children.back().attribute("difficulty"), "hard");
 }
 
 TEST_F(MainSaveTest, MissingAndForeignSlotsReadAsNothing) {

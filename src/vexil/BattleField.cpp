@@ -327,6 +327,22 @@ BattleField::Grid BattleField::autoFringe(const Grid& map, int32_t width, int32_
 
 // --- entities, shadows, effects, spells ---
 
+void BattleField::cheatInstaKillSelected(bool flag) {
+  // Held: a death may clear the selection.
+  const Ref<DefenderSprite> defender = _selectedDefender;
+  const Ref<EnemySprite> enemy = _selectedEnemy;
+  if (defender) defender->instaKill(true, true, true, flag);
+  if (enemy) enemy->instaKill(true, true, true, flag);
+}
+
+void BattleField::cheatDamageSelected() {
+  Ref<CreatureSprite> target = _selectedDefender;
+  if (!target) target = _selectedEnemy;
+  if (!target) return;
+  target->takeDamage(target->health / 4, nullptr, true, false, true, true, -1, false, false,
+                     false, nullptr);
+}
+
 void BattleField::addEntity(const Ref<VEXILEntitySprite>& sprite) {
   if (!sprite) return;
   _entities->add(sprite);

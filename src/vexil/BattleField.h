@@ -215,6 +215,11 @@ class BattleField : public kite::group::KtTypedGroup<kite::KtBasic> {
   virtual void updateSpells(double elapsed);
   virtual void removeSpells();
   static std::string simplifyAssetID(const std::string& id);
+  // Debug operations: the selected defender and then the selected enemy die at once (the flag
+  // is instaKill's keep-spawns option); the selected defender, or else the selected enemy,
+  // takes a quarter of its health.
+  virtual void cheatInstaKillSelected(bool flag);
+  virtual void cheatDamageSelected();
 
   // --- lookups and occupancy ---
   virtual vellum::core::Ref<EnemySprite> getEnemyByID(const std::string& id);

@@ -317,5 +317,44 @@ TEST_F(SelectionTest, BoostPreviewShowsTheNextLevelsRingOnlyWhenAsked) {
     EXPECT_EQ(s->x + s->width / 2, f->_selectBox->x + f->_selectBox->width / 2);
 }
 
+
+// Creatures that record what the debug operations ask of them.
+template <class Base>
+class Recording : public Base {
+ public:
+  std::vector<std::string> calls;
+  void instaKill(bool, bool, bool, bool keepSpawns) override {
+    calls.push_back(std::string("kill ") + (keepSpawns ? "keep" : "drop"));
+  }
+  bool takeDamage(double damage, const std::shared_ptr<CreatureSprite::Flavors>&, bool, bool,
+                  bool, bool, int32_t, bool, bool, bool, const Ref<CreatureSprite>&) override {
+    calls.push_back("damage " + std::to_string(static_cast<int>(damage)));
+    return true;
+  }
+};
+
+TEST_F(SelectionTest, DebugKillsAndDamagesTheSelectedCreatures) {
+  auto d = make<Recording<DefenderSprite>>();
+  auto e = make<Recording<EnemySprite>>();
+  d->health = 100;
+  e->health = 40;
+  f->_selectedDefender = d;
+  f->_selectedEnemy = e;
+  f->cheatDamageSelected();
+  EXPECT_EQ(d->calls, (Names{"damage 25"}));
+  EXPECT_TRUE(e->calls.empty()) << "the defender goes first";
+  f->cheatInstaKillSelected(true);
+  EXPECT_EQ(d->calls.back(), "kill keep");
+  EXPECT_EQ(e->calls, (Names{"kill keep"}));
+
+  f->_selectedDefender = nullptr;
+  f->cheatDamageSelected();
+  EXPECT_EQ(e->calls.back(), "damage 10");
+  f->_selectedEnemy = nullptr;
+  f->cheatDamageSelected();
+  f->cheatInstaKillSelected(false);
+  EXPECT_EQ(e->calls.size(), 2u) << "nothing selected, nothing done";
+}
+
 }  // namespace
 }  // namespace com::corvanta::vexil

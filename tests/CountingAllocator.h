@@ -24,6 +24,16 @@ inline void* allocate(std::size_t size, std::size_t alignment = 0) {
   return p;
 }
 
+// The heap allocations of `frames` calls of `frame`, counting switched on for them only.
+template <typename Frame>
+uint64_t countOver(int frames, Frame&& frame) {
+  allocations = 0;
+  enabled = true;
+  for (int i = 0; i < frames; ++i) frame();
+  enabled = false;
+  return allocations.load();
+}
+
 inline void* allocateNoThrow(std::size_t size, std::size_t alignment = 0) noexcept {
   try {
     return allocate(size, alignment);

@@ -1,5 +1,8 @@
 #include "vexil/HotKeys.h"
 
+#include "kite/KtG.h"
+#include "kite/input/KtInputState.h"
+#include "kite/input/keyboard/KtKeyboard.h"
 #include "vexil/OptionsData.h"
 
 namespace com::corvanta::vexil {
@@ -40,6 +43,36 @@ std::vector<Ref<HotKey>> HotKeys::getHotKeys(const std::string& verb) {
   for (const auto& k : *list)
     if (k && k->verb == verb) out.push_back(k);
   return out;
+}
+
+Ref<HotKey> HotKeys::getHotKey(const std::string& verb, int32_t value) {
+  for (const auto& k : *list)
+    if (k && k->verb == verb && k->value == value) return k;
+  return nullptr;
+}
+
+void HotKeys::setCallback(const Callback& callback) { _callback = callback; }
+
+void HotKeys::setMode(int32_t mode) { _mode = mode; }
+
+void HotKeys::checkKeys() {
+  using kite::input::KtInputState;
+  if (_mode != MODE_BATTLE && _mode != MODE_GENERIC) return;
+  const auto& keys = kite::KtG::keys;
+  if (!keys) return;
+  // By index with a held binding: the callback may change the list or the callback itself,
+  // and each call reads the callback afresh.
+  for (size_t i = 0; i < list->size(); ++i) {
+    Ref<HotKey> k = (*list)[i];
+    if (!k || k->ktKey == -1) continue;
+    if (keys->checkStatus(k->ktKey, KtInputState::JUST_PRESSED) && _callback)
+      _callback(k->verb, k->value, 2);
+    if (keys->checkStatus(k->ktKey, KtInputState::JUST_RELEASED)) {
+      if (_callback) _callback(k->verb, k->value, -1);
+    } else if (keys->checkStatus(k->ktKey, KtInputState::PRESSED) && _callback) {
+      _callback(k->verb, k->value, 1);
+    }
+  }
 }
 
 }  // namespace com::corvanta::vexil

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "vellum/core/Callable.h"
 #include "vellum/core/Object.h"
 #include "vexil/HotKey.h"
 #include "vexil/HotKeyType.h"
@@ -18,6 +19,13 @@ class OptionsData;
 class HotKeys : public vellum::core::Object {
  public:
   using List = std::vector<vellum::core::Ref<HotKey>>;
+  // Receives (verb, value, state): 2 just pressed, 1 held, -1 just released.
+  using Callback = vellum::core::Callable<void(const std::string&, int32_t, int32_t)>;
+
+  // Polling modes; only the battle and generic modes poll keys.
+  static constexpr int32_t MODE_BATTLE = 1;
+  static constexpr int32_t MODE_OVERWORLD = 2;
+  static constexpr int32_t MODE_GENERIC = 3;
 
   // An absent id is empty; the list is kept as given (none makes an empty one).
   void init(std::optional<std::string> id = std::nullopt, HotKeyType type = HotKeyType::Keyboard,
@@ -27,6 +35,7 @@ class HotKeys : public vellum::core::Object {
   HotKeyType type = HotKeyType::Keyboard;
   std::shared_ptr<List> list;
   int32_t _mode = 0;
+  Callback _callback;
   int32_t _k = 0;
 
   // A new set of that id and type, with a copy of every binding.
@@ -36,6 +45,14 @@ class HotKeys : public vellum::core::Object {
   virtual void synchWithOptions(const vellum::core::Ref<OptionsData>& options);
   // The bindings of that verb, in the set's order.
   virtual std::vector<vellum::core::Ref<HotKey>> getHotKeys(const std::string& verb);
+  // The first binding of exactly that verb and value; none without one.
+  virtual vellum::core::Ref<HotKey> getHotKey(const std::string& verb, int32_t value);
+  // Replaces the one receiver of key events.
+  virtual void setCallback(const Callback& callback);
+  virtual void setMode(int32_t mode);
+  // In the battle and generic modes, reports every keyboard-bound binding's state to the
+  // callback, in list order (see Callback).
+  virtual void checkKeys();
 
   // The option name of a verb's key; none for a verb the options do not bind.
   static std::optional<std::string> optionName(const std::string& verb);

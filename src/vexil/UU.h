@@ -33,10 +33,18 @@ class KtVector;
 namespace kite::input::actions {
 class KtActionInput;
 }
+namespace kite::input::gamepad {
+class KtGamepad;
+enum class KtGamepadModel : int32_t;
+}
 namespace kite::addons::ui {
+class KtBaseMultiInput;
+class KtUI;
+class KtUICursor;
 class KtUISprite;
 class KtUI9SliceSprite;
 class KtUIButton;
+class KtUIText;
 }
 
 namespace com::corvanta::vexil {
@@ -53,8 +61,11 @@ class NameValue;
 class ModArchive;
 class Item;
 class CreatureSprite;
+class HotKey;
+class MagicButtonManager;
 namespace enums {
 enum class GameState;
+enum class ScreenRatio;
 }
 
 // The game's static helpers: loose values to typed ones, copies, layout lengths for the real
@@ -443,6 +454,78 @@ class UU {
   static void writeFileAtomically(const std::string& path, const std::string& bytes);
   // Writes a file, never through a link at its name (errno tells why it failed).
   static bool writeFileNoFollow(const std::string& path, const std::vector<uint8_t>& data);
+  // ---- art scale and battle square size (the art style's heights of the data hub)
+
+  // size over the "square" height of the art style, unrounded.
+  static double getScaleOfBattleSquare(double size);
+  // The offered square size snapped to one the art fills: a multiple of the tiles per square;
+  // in the original style whole squares of art, or squares one pixel short a tile when the
+  // size is at least 0.8 of the way to the next whole one.
+  static int32_t processSquareSize(double size);
+  // Which shape the game's size has: 16:9 first, then 4:3, each strictly within the tolerance.
+  static enums::ScreenRatio testScreenRatio(double tolerance = 0.1);
+  // The factor a graphic of `baseHeight` is drawn with for a target height or scale (each
+  // present only when above 0) or the height of an art-style name; whole numbers of at least
+  // 1 unless `hd`.
+  static double calcScale(bool hd, bool assetIsHD, double targetHeight = -1, double scale = -1,
+                          const std::string& styleName = std::string(), double baseHeight = 1);
+  // The largest power of two not above n; 1 below 2.
+  static int64_t pow2upTo(int64_t n);
+
+  // ---- button pop and click sound
+
+  // Fades in the visible buttons of those names: a sprite button's label members over half a
+  // second, any other button whole over 0.05 s. The fades hold the buttons weakly.
+  static void popButtons(const std::vector<std::string>& names,
+                         const vellum::core::Ref<kite::addons::ui::KtUI>& ui);
+  // "click_1" for a button or stepper click, unless a parameter is "nosound".
+  static void checkClickSound(const std::string& event,
+                              const std::optional<std::vector<vellum::core::Dynamic>>& params);
+
+  // ---- UI cursor and gamepad helpers
+
+  // The last input kind: 0 the mouse moved (the cursor is hidden) or nothing happened, 1 a pad
+  // button or stick, 2 a key.
+  static constexpr int32_t LAST_INPUT_MOUSE = 0;
+  static constexpr int32_t LAST_INPUT_GAMEPAD = 1;
+  static constexpr int32_t LAST_INPUT_KEYBOARD = 2;
+  static int32_t checkLastInputMoved(
+      const vellum::core::Ref<kite::input::gamepad::KtGamepad>& gamepad,
+      const vellum::core::Ref<kite::addons::ui::KtUICursor>& cursor, int32_t lastMouseX,
+      int32_t lastMouseY);
+  // Adopts a pad that became active (model, cursor, glyph buttons) and drops one that went;
+  // the pad to use from now on. `lastInput` is the screens' last input kind, which sets the
+  // cursor up for an adopted pad.
+  static vellum::core::Ref<kite::input::gamepad::KtGamepad> gamepadCheck(
+      const vellum::core::Ref<kite::input::gamepad::KtGamepad>& current,
+      const vellum::core::Ref<kite::addons::ui::KtUICursor>& cursor,
+      const vellum::core::Ref<MagicButtonManager>& manager,
+      const vellum::core::Ref<kite::addons::ui::KtUI>& ui, double elapsed,
+      int32_t lastInput = LAST_INPUT_MOUSE);
+  static void updateGamepadModel(const vellum::core::Ref<kite::input::gamepad::KtGamepad>& pad);
+  // "controls.gamepad.model", matched exactly; XInput for anything unknown.
+  static kite::input::gamepad::KtGamepadModel getGamepadModelFromOptions();
+  static void initCursor(const vellum::core::Ref<kite::addons::ui::KtUICursor>& cursor,
+                         const vellum::core::Ref<kite::input::gamepad::KtGamepad>& pad,
+                         int32_t lastInput);
+  // Binds the cursor's lists from the hot keys in force: "cursor_h" for a keyboard set; also
+  // "cursor_v" and "accept" for a gamepad set.
+  static void setCursorKeys(const vellum::core::Ref<kite::addons::ui::KtUICursor>& cursor,
+                            const vellum::core::Ref<kite::input::gamepad::KtGamepad>& pad,
+                            bool clear = false);
+  static void pushHotkeyToCursorList(
+      const vellum::core::Ref<kite::input::gamepad::KtGamepad>& pad,
+      const vellum::core::Ref<HotKey>& hotkey,
+      std::vector<vellum::core::Ref<kite::addons::ui::KtBaseMultiInput>>& list);
+  static bool isInputStick(const std::string& name);
+  static bool isInputAnalog(const std::string& name);
+  static vellum::core::Ref<kite::input::gamepad::KtGamepad> getGamepad();
+  // "16x9", "4x3", "hd", "orig", exactly as written.
+  static bool testScreenCondition(const std::string& condition);
+  // The nearest multiple of the step, halves upwards.
+  static int32_t quantize(double value, int32_t step);
+  // Raises the font size until the text is at least that tall.
+  static void growFont(const vellum::core::Ref<kite::addons::ui::KtUIText>& text, double minHeight);
 };
 
 }  // namespace com::corvanta::vexil

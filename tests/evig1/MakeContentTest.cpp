@@ -150,6 +150,8 @@ TEST_F(MakeContentTest, MakesTheGameFontsAndListsEveryOtherAssetFile) {
   for (const char* white : {"assets/gfx/_hd/ui/doodads/white_rectangle.png",
                             "assets/gfx/_hd/ui/doodads/white_rectangle_soft.png"})
     expected.push_back({white, white, "IMAGE"});
+  // The game's finger cursor.
+  expected.push_back({"assets/gfx/_hd/ui/finger.png", "assets/gfx/_hd/ui/finger.png", "IMAGE"});
   // The sample creatures' sheets and colour layers, and the archer's atlas description.
   for (const char* sheet :
        {"enemies/mire_rat", "enemies/bog_hulk", "enemies/bog_hulk_moss", "enemies/bog_hulk_mud",

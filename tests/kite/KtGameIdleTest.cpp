@@ -30,11 +30,7 @@ class KtGameIdleTest : public GameFixture {
     frame(periods[_frame++ % 3]);
   }
   uint64_t countOver(int frames) {
-    countingAllocator::allocations = 0;
-    countingAllocator::enabled = true;
-    for (int i = 0; i < frames; ++i) idleFrame();
-    countingAllocator::enabled = false;
-    return countingAllocator::allocations.load();
+    return countingAllocator::countOver(frames, [this] { idleFrame(); });
   }
 
  private:

@@ -7,6 +7,7 @@
 #include "kite/input/actions/KtActionInput.h"
 #include "kite/input/actions/KtActionInputAnalogGamepad.h"
 #include "kite/input/actions/KtActionInputDigitalGamepad.h"
+#include "kite/input/actions/KtActionInputDigitalKeyboard.h"
 #include "kite/input/gamepad/KtGamepadInputID.h"
 #include "kite/system/frontEnds/BitmapFrontEnd.h"
 #include "loom/Assets.h"
@@ -182,7 +183,8 @@ TEST(UUActionInputTest, GamepadInputsNameTheirButton) {
             "DPAD_UP");
   EXPECT_EQ(UU::getActionInputString(make<KtActionInputAnalogGamepad>(999)), std::nullopt);
   // A keyboard input (any other kind) has no gamepad name.
-  EXPECT_EQ(UU::getActionInputString(make<KtActionInput>(KtGamepadInputID::A)), "blank");
+  EXPECT_EQ(UU::getActionInputString(make<KtActionInputDigitalKeyboard>(KtGamepadInputID::A)),
+            "blank");
 }
 
 TEST_F(UUTextHelpersTest, TutorialFlagsTakeTheHeroNamesAndHotKeys) {

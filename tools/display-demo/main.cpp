@@ -48,6 +48,8 @@
 // --scene controls shows the controls of "assets/xml/ui/demo/controls.xml" (ControlsScene.h); it
 // clicks a button, the check box, a radio, a tab and a drop-down entry (scripts/controls.txt)
 // and prints "event <name> <data>" for every UI event the screen gets.
+// --scene game_screen shows a game screen over "assets/xml/ui/sample_screen.xml" with its finger
+// on the second button, flashing from frame 30 (GameScreenScene.h).
 // --scene battlefield shows the sample battle map with its placement grid (BattlefieldScene.h).
 // --scene battle-effects shows floating numbers of every kind in both art styles, a psi ball in
 // flight and a bomb counting down (BattleEffectsScene.h); it prints "bomb" when the bomb goes.
@@ -70,6 +72,8 @@
 #include "ChoicesScene.h"
 #define CONTROLS_SCENE_DEFINE
 #include "ControlsScene.h"
+#define GAME_SCREEN_SCENE_DEFINE
+#include "GameScreenScene.h"
 #include "CursorScene.h"
 #include "EntitiesScene.h"
 #include "MenusScene.h"
@@ -372,6 +376,8 @@ constexpr Scene SCENES[] = {
     {"cursor", &displayDemo::CursorState::staticClass, true, false, nullptr, "cursor.txt"},
     {"screen", &displayDemo::ScreenState::staticClass, true, false, nullptr, "screen.txt"},
     {"layout", &displayDemo::LayoutState::staticClass, true, true, nullptr},
+    {"game_screen", &displayDemo::GameScreenState::staticClass, true, true,
+     &displayDemo::GameScreenState::scriptedFlash},
 };
 
 const Scene* findScene(const std::string& name) {

@@ -303,6 +303,8 @@ std::vector<std::pair<std::string, Ref<BitmapData>>> all() {
   }());
   add("finger_small.png", finger(16));
   add("finger_big.png", finger(32));
+  // The game's cursor, drawn for a 1200-pixel-high game and scaled down to the game's height.
+  out.emplace_back("assets/gfx/_hd/ui/finger.png", finger(64));
   out.emplace_back("assets/gfx/_hd/ui/doodads/white_rectangle.png", whiteRectangle(false));
   out.emplace_back("assets/gfx/_hd/ui/doodads/white_rectangle_soft.png", whiteRectangle(true));
   return out;

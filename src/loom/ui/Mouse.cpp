@@ -8,13 +8,23 @@
 namespace loom::ui {
 
 bool Mouse::_hidden = false;
+std::vector<Mouse::Warp> Mouse::_recorded;
+
+std::vector<Mouse::Warp> Mouse::takeRecordedWarps() {
+  std::vector<Warp> out;
+  out.swap(_recorded);
+  return out;
+}
 
 void Mouse::warp(int32_t x, int32_t y, Window* window) {
   if (!window) {
     // A desktop point: headless, it lands in the first window at the window's position.
     auto* app = app::Application::current();
     Window* first = app ? app->get_window().get() : nullptr;
-    if (first && first->headless()) {
+    if (!first) {
+      if (_recorded.size() >= MAX_RECORDED) _recorded.erase(_recorded.begin());
+      _recorded.push_back({x, y});
+    } else if (first->headless()) {
       warp(x - first->get_x(), y - first->get_y(), first);
     } else if (SDL_WasInit(SDL_INIT_VIDEO)) {
       SDL_WarpMouseGlobal(x, y);

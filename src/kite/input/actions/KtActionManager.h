@@ -1,18 +1,53 @@
 #pragma once
 
+#include <cstdint>
+#include <string>
+#include <vector>
+
 #include "kite/input/IKtInputManager.h"
+#include "kite/input/actions/ActionSetRegister.h"
+#include "kite/input/actions/KtActionSet.h"
+#include "kite/input/actions/KtInputDevice.h"
+#include "vellum/core/JsonReader.h"
 #include "vellum/core/Object.h"
 
 namespace kite::input::actions {
 
-// The input-action manager in its least form: no action sets are registered yet, so its
-// update has nothing to refresh. Reset and the focus hooks do nothing, as in the full one.
+// The engine's input manager for actions: a list of action sets, addressed by position, and
+// a register of which set serves which device. Every step it updates the sets; only the
+// active ones evaluate their actions. Reset and the focus hooks leave everything as it is.
 class KtActionManager : public vellum::core::Object, public kite::input::IKtInputManager {
   VELLUM_CLASS(KtActionManager)
  public:
-  void destroy() override {}
+  void init();
+
+  std::vector<vellum::core::Ref<KtActionSet>> sets;
+  vellum::core::Ref<ActionSetRegister> register_;
+
+  // Assigns the set to the device and recomputes which sets are active.
+  virtual void activateSet(int32_t index, KtInputDevice device,
+                           int32_t deviceID = KtInputDeviceID::ALL);
+  // The new set's index; -1 for a set already held.
+  virtual int32_t addSet(const vellum::core::Ref<KtActionSet>& set);
+  // The first set of exactly that name; -1 for none.
+  virtual int32_t getSetIndex(const std::string& name) const;
+  virtual std::string getSetName(int32_t index) const;
+  // None for an index outside the list.
+  virtual vellum::core::Ref<KtActionSet> getSet(int32_t index) const;
+  // The set the register gives the device, or none.
+  virtual vellum::core::Ref<KtActionSet> getSetActivatedForDevice(
+      KtInputDevice device, int32_t deviceID = KtInputDeviceID::ALL) const;
+  // Appends the sets of an action-file document ("actionSets": set objects), every action
+  // with the callback of its kind; the number of sets added. Nothing without that array.
+  virtual int32_t initFromJSON(const nlohmann::ordered_json& document,
+                               const KtActionDigital::Callback& digital,
+                               const KtActionAnalog::Callback& analog);
+  virtual void onChange();
+  virtual int32_t get_numSets() const { return static_cast<int32_t>(sets.size()); }
+
+  void destroy() override;
   void reset() override {}
-  void update() override {}
+  void update() override;
   void onFocus() override {}
   void onFocusLost() override {}
 };

@@ -44,14 +44,7 @@ class ImagesSceneTest : public GameFixture, public ::testing::WithParamInterface
   void SetUp() override {
     GameFixture::SetUp();
     auto library = _library.open();
-    // The stock images under the ids the program's manifest gives them.
-    for (const auto& file : std::filesystem::directory_iterator("assets/kite/kite-ui/img")) {
-      std::ifstream in(file.path(), std::ios::binary);
-      std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)),
-                                 std::istreambuf_iterator<char>());
-      library->entries["kite/kite-ui/img/" + file.path().filename().string()] = {
-          "IMAGE", std::move(bytes), ""};
-    }
+    SceneLibrary::addStockImages(*library);
     SceneLibrary::use(library);
     stage->setStageSize(400, 300);
     game = make<KtGame>(400, 300, &ImagesSampleState::staticClass(), 1.0, 60, 60, true, false);

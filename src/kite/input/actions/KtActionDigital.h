@@ -1,0 +1,26 @@
+#pragma once
+
+#include <string>
+
+#include "kite/input/actions/KtAction.h"
+#include "kite/input/actions/KtActionInputDigital.h"
+#include "vellum/core/Callable.h"
+
+namespace kite::input::actions {
+
+// An on/off action; its callback runs with the action on every check that comes out true.
+class KtActionDigital : public KtAction {
+  VELLUM_CLASS(KtActionDigital)
+ public:
+  using Callback = vellum::core::Callable<void(KtActionDigital&)>;
+
+  void init(const std::string& name = "", const Callback& callback = nullptr);
+
+  Callback callback;
+
+  virtual KtActionDigital& addInput(const vellum::core::Ref<KtActionInputDigital>& input);
+  bool check() override;
+  void destroy() override;
+};
+
+}  // namespace kite::input::actions

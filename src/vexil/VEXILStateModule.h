@@ -1,0 +1,156 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "kite/addons/ui/IEventGetter.h"
+#include "vellum/core/Callable.h"
+#include "vellum/core/Object.h"
+
+namespace kite::addons::ui {
+class KtBaseMultiInput;
+class KtUICursor;
+}  // namespace kite::addons::ui
+namespace kite::input::actions {
+class KtActionDigital;
+}
+namespace kite::input::gamepad {
+class KtGamepad;
+}
+namespace kite::util {
+class KtTimer;
+}
+namespace vellum::events {
+class Event;
+}
+
+namespace com::corvanta::vexil {
+
+class AchievementPopup;
+class IVEXILState;
+class LocalTimerModule;
+class MagicButtonManager;
+
+// The companion of every game screen and game dialog: what the two kinds of UI state share
+// (hot keys to the virtual mouse, menu actions and the UI cursor, screen-local timers, the
+// game-time scaling of each step, the frame-rate figures, achievement banners). It reaches
+// its owner only through IVEXILState and holds it weakly; the owner keeps the one reference.
+// Late callbacks (the one-second FPS timer, the stage's frame listener, the hot-key callback)
+// bind the module weakly, so nothing reaches a destroyed module.
+class VEXILStateModule : public vellum::core::Object {
+ public:
+  using Sender = kite::addons::ui::IEventGetter::Sender;
+  using Params = kite::addons::ui::IEventGetter::Params;
+  using Action = vellum::core::Ref<kite::input::actions::KtActionDigital>;
+  using ActionList = std::vector<Action>;
+  using MultiInputs = std::vector<vellum::core::Ref<kite::addons::ui::KtBaseMultiInput>>;
+
+  // The rolling window of frame durations; a duration counts at most FRAME_CAP ms; the
+  // figures refresh every REFRESH_MS of summed durations.
+  static constexpr int32_t ROLLING_FRAMES = 3000;
+  static constexpr int32_t FRAME_CAP = 250;
+  static constexpr int32_t REFRESH_MS = 250;
+
+  // The owner must be an object made with make<T> (a screen or a dialog) implementing
+  // IVEXILState.
+  void init(vellum::core::Object* owner);
+
+  IVEXILState* state = nullptr;
+  bool destroyed = false;
+  vellum::core::Ref<MagicButtonManager> magicButtonManager;
+
+  // Frame-rate figures; times are the game's ticks in milliseconds.
+  int32_t _itvTime = 0;
+  int32_t _initTime = 0;
+  int32_t _frameCount = 0;
+  int32_t _totalCount = 0;
+  int32_t _currentTime = 0;
+  int32_t _lastTime = 0;
+  int32_t _updateTimer = 0;
+  int32_t _rollingCount = 0;
+  int32_t _rollingTime = 0;
+  int32_t _rollingLength = 0;
+  // The window's durations, oldest first from `_rollingStart`; a ring of ROLLING_FRAMES
+  // made by makeFPSCounter, so a frame allocates nothing. Null before and after.
+  std::shared_ptr<std::vector<int32_t>> _rollingArray;
+  int32_t _rollingStart = 0;
+
+  // The five menu actions of the owner's "MenuControls" set; none without it.
+  Action aCursorUp;
+  Action aCursorDown;
+  Action aCursorLeft;
+  Action aCursorRight;
+  Action aCursorSelect;
+
+  bool _hasTimers = false;
+  vellum::core::Ref<LocalTimerModule> _localTimer;
+
+  int32_t lastMouseX = 0;
+  int32_t lastMouseY = 0;
+
+  virtual void createBefore();
+  virtual void createAfter();
+  virtual void onHotKey(const std::string& name, int32_t value, int32_t kind);
+  virtual void jumpToCursor();
+  virtual vellum::core::Dynamic getRequest(const std::string& name, const Sender& sender,
+                                           const vellum::core::Dynamic& data,
+                                           const Params& params);
+  virtual void refreshGamepad();
+  // Activates the owner's action set for every device and, for "MenuControls", picks out the
+  // five menu actions. An empty name or one that names no loaded set changes nothing.
+  virtual void setupActions();
+  // The cursor's movement keys from the actions' inputs (an empty list leaves a direction as
+  // it is); the cursor never clicks by its own keys. With a gamepad device and a select
+  // action, the owner switches to the gamepad and shows the cursor on its first widget.
+  virtual void setCursorActions(const ActionList& up, const ActionList& down,
+                                const ActionList& left, const ActionList& right,
+                                const ActionList& select);
+  // Makes onHotKey the callback of the game's hot keys again (a closing dialog had its own).
+  virtual void registerHotKeys();
+  virtual void getEvent(const std::string& name, const Sender& sender,
+                        const vellum::core::Dynamic& data, const Params& params);
+  virtual vellum::core::Ref<kite::addons::ui::KtUICursor> createCursor();
+  virtual void onLoad();
+  // The mouse-mode watch: adopts a pad that becomes active, drops one that went, and notes
+  // which kind of input moved last (a mouse move hides the cursor).
+  virtual void cursorCheck(double elapsed);
+  virtual void initCursor();
+  virtual void initRound();
+  virtual void update(double elapsed);
+  virtual void destroy();
+  virtual void timer(const std::string& id, double time,
+                     const vellum::core::Callable<void()>& callback, bool unique = false);
+  virtual void showAchievementPopup(const vellum::core::Ref<vellum::core::Object>& achievement);
+  virtual void onAchievementPopupFinish(const vellum::core::Ref<AchievementPopup>& banner);
+  virtual void makeFPSCounter(const vellum::core::Ref<kite::util::KtTimer>& timer);
+  // 0 for an interval of 0 or less.
+  virtual int32_t currentFps();
+  virtual double intervalTime();
+  virtual int32_t rollingAverageFps();
+  virtual int32_t averageFps();
+  virtual double runningTime();
+  virtual void updateFPS(vellum::events::Event& event);
+
+  // True for no action at all (empty, or only none).
+  static bool isEmptyActionArray(const ActionList& actions);
+  // A key input per keyboard input and a pad input per gamepad input, in order; other
+  // devices are passed over.
+  static MultiInputs getMultiInputFromDigitalAction(const ActionList& actions);
+  // -3 none, -1 the first filled slot, -2 the first active pad, 0 and up a slot; anything
+  // else none.
+  static vellum::core::Ref<kite::input::gamepad::KtGamepad> getGamepadFromInputID(int32_t id);
+
+  // Whether the owner is still there to be reached.
+  IVEXILState* owner() const { return _owner.expired() ? nullptr : state; }
+
+ private:
+  std::weak_ptr<vellum::core::Object> _owner;
+  // A screen's module clears the banners and the looping sounds; a dialog's leaves them.
+  bool _ownerIsScreen = false;
+  bool _listening = false;
+  void menuCursorActions();
+};
+
+}  // namespace com::corvanta::vexil

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "vellum/core/Dynamic.h"
+#include "vellum/core/Object.h"
+
+namespace com::corvanta::vexil {
+
+// Drives the system's pointer without a mouse: a direction set each step (by the hot keys)
+// moves it with a speed that grows while the direction is held, keeps the engine's mouse and
+// the innermost screen's cursor at the same place, and presses and releases buttons on the
+// road a real mouse's events take.
+class VirtualMouse : public vellum::core::Object {
+ public:
+  void init();
+
+  double speed = 1.0;
+  double acceleration = 1.1;
+  int32_t moveX = 0;
+  int32_t moveY = 0;
+  double currSpeed = 1.0;
+  double maxSpeed = 1.0;
+
+  // Store the direction clamped to -1…1; it lasts one update.
+  virtual int32_t set_moveX(int32_t value);
+  virtual int32_t set_moveY(int32_t value);
+  virtual void update(double elapsed);
+  // Places the pointer at a point of the window.
+  virtual void setWindowPosition(double x, double y);
+  // Button 1 is the middle, 2 the right, any other the primary button.
+  virtual void press(int32_t button = 0);
+  virtual void release(int32_t button = 0);
+  // Presses now and releases in a later step.
+  virtual void click();
+  virtual void refreshFromOptions(const vellum::core::Dynamic& speedText,
+                                  const vellum::core::Dynamic& accelerationText);
+  // "slowest", "slow", "normal", "fast", exactly; anything else is "normal".
+  virtual void setSpeedFromStr(const vellum::core::Dynamic& value);
+  // "none", "slow", "normal", "fast", exactly; anything else is "normal".
+  virtual void setAccelFromStr(const vellum::core::Dynamic& value);
+  virtual double set_speed(double value);
+};
+
+}  // namespace com::corvanta::vexil

@@ -1,0 +1,162 @@
+// The base dialog over a game screen: its module, the menu actions it binds and the parent's
+// set it puts back, the clicks its menu actions make, and its sounds.
+#include "vexil/VEXILPopUp.h"
+
+#include <gtest/gtest.h>
+
+#include "kite/input/actions/KtActionDigital.h"
+#include "kite/input/actions/KtActionManager.h"
+#include "kite/input/actions/KtActionSet.h"
+#include "vexil/HotKeys.h"
+#include "vexil/HintBucket.h"
+#include "vexil/ScreenFixture.h"
+#include "vexil/SoundManager.h"
+
+namespace com::corvanta::vexil {
+namespace {
+
+using kite::input::actions::KtInputDevice;
+using vellum::core::Dynamic;
+using vellum::core::make;
+using vellum::core::Ref;
+
+class RecordingSounds : public SoundManager {
+ public:
+  std::vector<std::string> played;
+  void playSFX(const std::string& id, bool) override { played.push_back(id); }
+};
+
+// A screen that records the answers of its dialogs.
+class AnsweredScreen : public testing::RecordingScreen {
+ public:
+  std::vector<std::string> answers;
+  void getEvent(const std::string& name, const Sender& sender, const Dynamic& data,
+                const Params& params) override {
+    RecordingScreen::getEvent(name, sender, data, params);
+    if (name == "click_popup" && params && !params->empty())
+      answers.push_back((*params)[0].as<std::string>());
+  }
+};
+
+class VEXILPopUpTest : public testing::ScreenFixture {
+ protected:
+  void SetUp() override {
+    ScreenFixture::SetUp();
+    _oldSounds = Main::sound_mgr;
+    sounds = make<RecordingSounds>();
+    Main::sound_mgr = sounds;
+    screen = make<AnsweredScreen>();
+    screen->actionSet = "Battle";
+    open(screen);
+  }
+  void TearDown() override {
+    ScreenFixture::TearDown();
+    Main::sound_mgr = _oldSounds;
+  }
+  Ref<VEXILPopUp> openPopup(const std::string& actionSet = "MenuControls") {
+    auto p = make<VEXILPopUp>();
+    p->actionSet = actionSet;
+    screen->openSubState(p);
+    step();
+    return p;
+  }
+  std::string active() {
+    auto set = hub->actionManager->getSetActivatedForDevice(KtInputDevice::ALL);
+    return set ? set->name : "none";
+  }
+  Ref<RecordingSounds> sounds;
+  Ref<SoundManager> _oldSounds;
+  Ref<AnsweredScreen> screen;
+};
+
+TEST_F(VEXILPopUpTest, ItsModuleActivatesTheSetButOnlySetupActionsBindsTheMenuActions) {
+  EXPECT_EQ(active(), "Battle");
+  auto p = openPopup();
+  ASSERT_TRUE(p->module);
+  EXPECT_EQ(active(), "MenuControls") << "the module's set-up activates it";
+  EXPECT_EQ(p->aSelect, nullptr) << "nothing in the dialog's own life calls setupActions";
+  EXPECT_EQ(p->parentActionSet, "");
+  EXPECT_TRUE(p->hintBucket);
+  EXPECT_EQ(VEXILState::getLeafVEXILState(), static_cast<IVEXILState*>(p.get()));
+  p->close();
+  step();
+  EXPECT_EQ(active(), "MenuControls") << "no parent set noted: none put back";
+}
+
+TEST_F(VEXILPopUpTest, SetupActionsNotesTheParentsSetAndCloseActivatesItAgain) {
+  auto p = openPopup();
+  hub->actionManager->activateSet(hub->actionManager->getSetIndex("Battle"), KtInputDevice::ALL);
+  p->setupActions();
+  EXPECT_EQ(p->parentActionSet, "MenuControls") << "its own set, activated again first";
+  struct Case {
+    const char* name;
+    Ref<kite::input::actions::KtActionDigital> VEXILPopUp::*field;
+  };
+  const Case cases[] = {{"menu_select", &VEXILPopUp::aSelect},
+                        {"menu_cancel", &VEXILPopUp::aCancel},
+                        {"menu_exit", &VEXILPopUp::aExit},
+                        {"menu_scroll_plus", &VEXILPopUp::aScrollPlus},
+                        {"menu_info", &VEXILPopUp::aInfo}};
+  for (const Case& c : cases) EXPECT_EQ((*p).*c.field, action("MenuControls", c.name)) << c.name;
+  EXPECT_EQ(p->aScrollMinus, nullptr) << "the test set has no such action";
+  EXPECT_FALSE(action("MenuControls", "menu_cancel")->inputs->empty()) << "default buttons";
+
+  auto empty = make<VEXILPopUp>();
+  empty->actionSet = "";
+  empty->setupActions();
+  EXPECT_EQ(empty->aSelect, nullptr);
+  EXPECT_EQ(empty->parentActionSet, "MenuControls");
+
+  p->parentActionSet = "Battle";
+  p->close();
+  EXPECT_EQ(active(), "Battle");
+}
+
+TEST_F(VEXILPopUpTest, SelectClicksAffirmAndCancelOrExitClickCancelForTheParent) {
+  struct Case {
+    const char* action;
+    std::vector<std::string> answers;
+  };
+  const Case cases[] = {{"menu_select", {"affirm"}},
+                        {"menu_cancel", {"cancel"}},
+                        {"menu_exit", {"cancel"}},
+                        {"menu_info", {}}};
+  for (const Case& c : cases) {
+    screen->answers.clear();
+    auto p = openPopup();
+    p->setupActions();
+    VEXILState::sendActionDigital(*action("MenuControls", c.action));
+    step();
+    EXPECT_EQ(screen->answers, c.answers) << c.action;
+    EXPECT_EQ(screen->subState == nullptr, !c.answers.empty()) << c.action;
+    if (screen->subState) {
+      p->close();
+      step();
+    }
+  }
+}
+
+TEST_F(VEXILPopUpTest, TheOpenSoundEndsCreateAndTheCloseSoundPlaysInDestroy) {
+  auto p = openPopup();
+  EXPECT_EQ(sounds->played, (std::vector<std::string>{"scroll_1"}));
+  p->close();
+  EXPECT_EQ(sounds->played.size(), 1u) << "close plays nothing";
+  step();
+  EXPECT_TRUE(p->destroyed);
+  EXPECT_EQ(p->module, nullptr);
+  EXPECT_EQ(p->hintBucket, nullptr);
+  EXPECT_EQ(sounds->played, (std::vector<std::string>{"scroll_1", "scroll_2"}));
+}
+
+TEST_F(VEXILPopUpTest, ClosingTheDialogHandsTheHotKeysBackToTheScreen) {
+  auto p = openPopup();
+  const HotKeys::Callback mine =
+      HotKeys::Callback::bind(screen->module.get(), &VEXILStateModule::onHotKey);
+  EXPECT_NE(hub->the_hotkeys->_callback, mine) << "the dialog's module took them";
+  p->close();
+  step();
+  EXPECT_EQ(hub->the_hotkeys->_callback, mine);
+}
+
+}  // namespace
+}  // namespace com::corvanta::vexil

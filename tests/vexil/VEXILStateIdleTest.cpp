@@ -1,0 +1,40 @@
+// An idle frame of a game screen must not touch the heap. Including CountingAllocator.h here
+// replaces the global operator new and delete of the whole test binary; the count is read
+// around the frames measured.
+#include <gtest/gtest.h>
+
+#include "CountingAllocator.h"
+#include "vexil/ScreenFixture.h"
+#include "vexil/VEXILStateModule.h"
+
+namespace com::corvanta::vexil {
+namespace {
+
+class VEXILStateIdleTest : public testing::SampleScreenFixture {
+ protected:
+  // One update period a frame: 17, 17, 16 ms, so each frame runs one step and one draw.
+  void idleFrame() {
+    static const int64_t periods[] = {17, 17, 16};
+    frame(periods[_frame++ % 3]);
+  }
+  uint64_t countOver(int frames) {
+    return countingAllocator::countOver(frames, [this] { idleFrame(); });
+  }
+
+ private:
+  int _frame = 0;
+};
+
+TEST_F(VEXILStateIdleTest, TheSampleScreenAllocatesNothingInAFrame) {
+  auto s = openSample();
+  stage->setPointerPosition(200, 146);  // resting on a button
+  // Past the first second, so the frame-rate counter runs too, and its window is growing.
+  for (int i = 0; i < 120; ++i) idleFrame();
+  ASSERT_TRUE(s->module->_rollingArray);
+  int32_t counted = s->module->_totalCount;
+  EXPECT_EQ(countOver(100), 0u);
+  EXPECT_EQ(s->module->_totalCount, counted + 100);
+}
+
+}  // namespace
+}  // namespace com::corvanta::vexil

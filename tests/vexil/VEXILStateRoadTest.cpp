@@ -1,0 +1,114 @@
+// The hot keys of a game screen drive the virtual mouse onto a button and click it, through
+// the application's loop and a real mouse's road, headless.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "kite/GameFixture.h"
+#include "kite/addons/ui/SceneLibrary.h"
+#include "kite/input/keyboard/KtKey.h"
+#include "kite/input/mouse/KtMouse.h"
+#include "loom/app/Config.h"
+#include "vellum/display/Application.h"
+#include "vexil/HotKey.h"
+#include "vexil/HotKeys.h"
+#include "vexil/Main.h"
+#include "vexil/OmniData.h"
+#include "vexil/OptionsData.h"
+#include "vexil/VEXILState.h"
+
+namespace com::corvanta::vexil {
+namespace {
+
+using kite::KtG;
+using kite::input::keyboard::KtKey;
+using vellum::core::make;
+using vellum::core::Ref;
+
+class ClickedScreen : public VEXILState {
+ public:
+  std::vector<std::string> clicks;
+  void getEvent(const std::string& name, const Sender& sender, const vellum::core::Dynamic& data,
+                const Params& params) override {
+    VEXILState::getEvent(name, sender, data, params);
+    if (name == "click_button") clicks.push_back(sender ? sender->get_name().value_or("?") : "?");
+  }
+};
+
+class VEXILStateRoadTest : public kite::testing::GameFixture {
+ protected:
+  void SetUp() override {
+    GameFixture::SetUp();
+    auto library = _library.open();
+    kite::testing::SceneLibrary::addStockImages(*library);
+    kite::testing::SceneLibrary::use(library);
+    _oldHub = Main::OMNI;
+    auto hub = make<OmniData>();
+    Main::OMNI = hub;
+    hub->options = make<OptionsData>();
+    auto list = std::make_shared<HotKeys::List>();
+    for (auto [key, verb, value] :
+         {std::tuple{"LEFT", "arrow_h", -1}, std::tuple{"RIGHT", "arrow_h", 1},
+          std::tuple{"UP", "arrow_v", -1}, std::tuple{"DOWN", "arrow_v", 1},
+          std::tuple{"SPACE", "click", 0}})
+      list->push_back(make<HotKey>(key, verb, value));
+    hub->the_hotkeys = make<HotKeys>("keys", HotKeyType::Keyboard, list);
+    loom::app::Config config;
+    loom::app::WindowConfig w;
+    w.width = 400;
+    w.height = 300;
+    config.windows.push_back(w);
+    app = make<vellum::display::Application>();
+    app->create(config);
+    start();
+    pump(2);
+  }
+  void TearDown() override {
+    if (game && game->get_parent()) game->get_parent()->removeChild(game);
+    game = nullptr;
+    resetHub();
+    app = nullptr;
+    Main::OMNI = _oldHub;
+    GameFixture::TearDown();
+    _library.close();
+  }
+  void pump(int frames) {
+    for (int i = 0; i < frames; ++i) {
+      now += 17;
+      app->update();
+    }
+  }
+  kite::testing::SceneLibrary _library;
+  Ref<vellum::display::Application> app;
+  Ref<OmniData> _oldHub;
+};
+
+TEST_F(VEXILStateRoadTest, ArrowKeysSteerTheVirtualMouseOntoAButtonAndTheClickKeyClicksIt) {
+  auto s = make<ClickedScreen>();
+  s->_xml_id = "ui/sample_screen";
+  KtG::switchState(s);
+  pump(2);
+  ASSERT_TRUE(s->_ui);
+  // Down to the "options" row (y 130 to 162), then right into the button (x 140 to 260).
+  auto steer = [&](int32_t code, auto arrived) {
+    key("keyDown", code);
+    for (int i = 0; i < 200 && !arrived(); ++i) pump(1);
+    key("keyUp", code);
+    pump(1);
+  };
+  steer(KtKey::DOWN, [] { return KtG::mouse->y >= 140; });
+  steer(KtKey::RIGHT, [] { return KtG::mouse->x >= 170; });
+  EXPECT_GE(KtG::mouse->y, 140);
+  EXPECT_LT(KtG::mouse->y, 160);
+  EXPECT_GE(KtG::mouse->x, 170);
+  EXPECT_LT(KtG::mouse->x, 250);
+  key("keyDown", KtKey::SPACE);
+  pump(2);
+  key("keyUp", KtKey::SPACE);
+  pump(2);
+  EXPECT_EQ(s->clicks, (std::vector<std::string>{"options"}));
+}
+
+}  // namespace
+}  // namespace com::corvanta::vexil

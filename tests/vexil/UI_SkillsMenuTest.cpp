@@ -13,6 +13,9 @@
 #include "vexil/PartyFixture.h"
 #include "vexil/SkillLevels.h"
 #include "vexil/StructStringStringPair.h"
+#include "GoldenImage.h"
+#include "kite/input/mouse/KtMouse.h"
+#include "vellum/Lib.h"
 #include "vexil/UI_SkillOrb.h"
 
 namespace com::corvanta::vexil {
@@ -126,9 +129,12 @@ class SkillsMenuTest : public testing::PartyFixture, public ISkillsMenuOwner {
     sprite("skill_desc_overlay_blue", 100, 470, 600, 120);
     sprite("skill_desc_overlay_red", 100, 470, 600, 120);
     sprite("skill_desc_panel", 100, 470, 600, 120);
-    for (auto n : {"txt_skill_name", "txt_skill_boost", "txt_skill_desc_col1",
-                   "txt_skill_desc_col2", "txt_skill_desc_single_col", "txt_skill_desc_footer"})
-      text(n, 110, 480);
+    text("txt_skill_name", 110, 480);
+    text("txt_skill_boost", 110, 495);
+    text("txt_skill_desc_col1", 110, 515);
+    text("txt_skill_desc_col2", 300, 515);
+    text("txt_skill_desc_single_col", 110, 515);
+    text("txt_skill_desc_footer", 110, 560);
     put(make<KtUIButton>(600.0, 440.0, std::string("Equip")), "btn_equip");
     put(make<KtUIButton>(500.0, 440.0, std::string("Undo")), "btn_skill_undo");
     put(make<KtUIRegion>(100.0, 150.0, 600.0, 280.0), "skill_tree_region");
@@ -464,6 +470,79 @@ TEST_F(SkillsMenuTest, OrbSizesLevelAndSelection) {
   o->set_skillIcon("../../x");
   EXPECT_TRUE(o->iconPath.empty()) << "no icon for a refused or missing id";
   o->destroy();
+}
+
+}  // namespace
+}  // namespace com::corvanta::vexil
+
+namespace com::corvanta::vexil {
+namespace {
+
+// Sheets drawn here: discs of one colour per orb frame, a square point box, a ring outline.
+Ref<vellum::display::BitmapData> discs(int32_t side, int32_t cols, int32_t rows,
+                                       const std::vector<uint32_t>& colours, bool ring) {
+  auto b = make<vellum::display::BitmapData>(side * cols, side * rows, true, 0u);
+  const double r = side / 2.0;
+  for (int32_t f = 0; f < cols * rows; ++f)
+    for (int32_t y = 0; y < side; ++y)
+      for (int32_t x = 0; x < side; ++x) {
+        const double d = std::hypot(x + 0.5 - r, y + 0.5 - r);
+        if (d > r - 1 || (ring && d < r - 6)) continue;
+        b->setPixel32((f % cols) * side + x, (f / cols) * side + y, colours[f % colours.size()]);
+      }
+  return b;
+}
+
+class SkillsMenuPictureTest : public SkillsMenuTest {
+ protected:
+  void SetUp() override {
+    SkillsMenuTest::SetUp();
+    auto image = [&](const std::string& id, const Ref<vellum::display::BitmapData>& b) {
+      library->entries[id] = {"IMAGE", b->encode(b->rect()), ""};
+    };
+    image("assets/gfx/_hd/ui/doodads/orbs.png",
+          discs(86, 2, 4,
+                {0xFF602020u, 0xFFE04040u, 0xFF604020u, 0xFFE0A040u, 0xFF206020u, 0xFF40E040u,
+                 0xFF202060u, 0xFF4040E0u},
+                false));
+    auto box = make<vellum::display::BitmapData>(72, 36, true, 0xFF303030u);
+    box->fillRect(vellum::geom::Rectangle(36, 0, 36, 36), 0xFF808080u);
+    image("assets/gfx/_hd/ui/doodads/point_box.png", box);
+    image("assets/gfx/_hd/ui/doodads/skill_orb_outline.png",
+          discs(90, 2, 1, {0xFFFFFF00u, 0xFF00FFFFu}, true));
+    // A grey screen, so the black lines to locked orbs show.
+    auto back = make<KtUISprite>(0.0, 0.0);
+    back->makeGraphic(800, 600, 0xFF707070u);
+    pointer.screen->add(back);
+  }
+  Ref<vellum::display::BitmapData> shot() {
+    kite::KtG::mouse->set_visible(false);
+    pointer.step();
+    auto s = make<vellum::display::BitmapData>(800, 600, false, 0xFF000000u);
+    s->draw(*vellum::Lib::get_current());
+    return s;
+  }
+};
+
+TEST_F(SkillsMenuPictureTest, TreeWithBranchesALockedOrbAndAHoveredOne) {
+  sixSkills();
+  open(hero(20, 2));
+  pointer.moveTo(cx(orb("down")), cy(orb("down")));
+  EXPECT_TRUE(orb("down")->btn->selected);
+  EXPECT_EQ(orb("down")->btn->btn->numFrames, 8);
+  EXPECT_TRUE(matchesGolden(*shot(), "tests/data/ui_skills_tree.png"));
+}
+
+TEST_F(SkillsMenuPictureTest, RowOfThreeSpells) {
+  tree({{"ward", "attack", "none", 1, 1, 1, "defense", "spell"},
+        {"zap", "attack", "none", 1, 1, 3, "offense", "spell"},
+        {"flare", "attack", "none", 1, 1, 2, "offense", "spell"}});
+  auto c = hero(5, 1);
+  c->setSkillLevel("attack", "ward", 1);
+  c->setSkillLevel("attack", "zap", 1);
+  c->setSkillLevel("attack", "flare", 0);
+  open(c);
+  EXPECT_TRUE(matchesGolden(*shot(), "tests/data/ui_skills_spells.png"));
 }
 
 }  // namespace

@@ -359,6 +359,10 @@ TEST_F(SkillsMenuTest, StatusAndDescriptionTexts) {
   EXPECT_NEAR(menu->txt_skill_desc_footer->y + menu->txt_skill_desc_footer->get_height(), 595, 0.5);
   menu->setOrbUnderMouse(nullptr);
   EXPECT_EQ(menu->txt_skill_status->text, "$UI_SKILLS_MOUSE_OVER");
+  // Too low a level for "up", which needs one point in the root.
+  menu->refresh(hero(2, 1));
+  EXPECT_FALSE(orb("up")->unlocked);
+  EXPECT_EQ(menu->getRequiresText(orb("up")), "$UI_SKILLS_REQ_1PT");
 }
 
 TEST_F(SkillsMenuTest, UnlearnedSpellOfTheProtectedHeroIsUnknown) {

@@ -244,8 +244,10 @@ void UI_SkillsMenu::makeTree() {
 }
 
 void UI_SkillsMenu::dropOrbs() {
-  for (const auto& o : orbs)
+  for (const auto& o : orbs) {
     if (o->btn) o->btn->destroy();
+    o->children.clear();  // a cycle's nodes hold each other
+  }
   orbs.clear();
 }
 

@@ -90,6 +90,7 @@
 #include "vexil/enums/SpecialAbilityType.h"
 #include "vexil/LexiconEx.h"
 #include "vexil/Main.h"
+#include "vexil/VEXILPopUp.h"
 #include "vexil/VEXILState.h"
 #include "vexil/VEXILStateModule.h"
 #include "vexil/ModArchive.h"
@@ -2421,9 +2422,17 @@ bool UU::safeWrite(const std::string& path, const std::string& text) {
 }
 
 void UU::trySaveGame() {
-  auto screen = vellum::core::cast<VEXILState>(kite::KtG::get_state());
-  if (screen && screen->module) {
-    screen->module->trySaveGame();
+  // The module of the screen or dialog on top saves, so its dialog opens over that one.
+  Ref<VEXILStateModule> module;
+  for (Ref<kite::KtState> s = kite::KtG::get_state(); s; s = s->subState) {
+    if (auto popup = vellum::core::cast<VEXILPopUp>(s)) {
+      if (popup->module) module = popup->module;
+    } else if (auto screen = vellum::core::cast<VEXILState>(s)) {
+      if (screen->module) module = screen->module;
+    }
+  }
+  if (module) {
+    module->trySaveGame();
     return;
   }
   (void)Main::saveGame();

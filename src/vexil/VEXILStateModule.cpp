@@ -38,6 +38,7 @@
 #include "vexil/Main.h"
 #include "vexil/OmniData.h"
 #include "vexil/OptionsData.h"
+#include "vexil/Popup_Confirmation.h"
 #include "vexil/SoundManager.h"
 #include "vexil/State_Battle.h"
 #include "vexil/UU.h"
@@ -397,11 +398,11 @@ void VEXILStateModule::trySaveGame() {
   if (!ownerObject) return;
   Ref<kite::math::KtPoint> offset;
   if (auto* battle = dynamic_cast<State_Battle*>(ownerObject.get())) offset = battle->getPopupOffset();
-  // The confirmation dialog's form: the title, the body and one affirming button, over half
-  // a darkened screen; it closes itself when pressed and nobody waits for its answer.
-  auto dialog = make<kite::addons::ui::KtUIPopup>(0x80000000u);
-  dialog->quickSetup(title, body, std::vector<std::string>{UU::sysTxt("$MISC_OKAY")});
-  if (offset) dialog->set_offset(offset);
+  // One affirming button over a half-dark backdrop, answering with an empty event name; the
+  // dialog closes itself when pressed and nobody waits for its answer.
+  auto dialog = make<Popup_Confirmation>(
+      title, body, std::string(), Popup_Confirmation::Button{UU::sysTxt("$MISC_OKAY"), "ok"},
+      std::nullopt, std::nullopt, 0.5, offset);
   if (auto* screen = dynamic_cast<kite::KtState*>(ownerObject.get())) screen->openSubState(dialog);
 }
 

@@ -12,6 +12,7 @@
 #include "kite/addons/ui/KtUIPopup.h"
 #include "kite/math/KtPoint.h"
 #include "vexil/GameProgress.h"
+#include "vexil/Popup_Confirmation.h"
 #include "vexil/State_Battle.h"
 #include "vexil/UU.h"
 
@@ -60,9 +61,14 @@ class TrySaveGameTest : public testing::ScreenFixture {
     const size_t before = screen->opened.size();
     UU::trySaveGame();
     if (screen->opened.size() == before) return "";
-    auto dialog = vellum::core::cast<kite::addons::ui::KtUIPopup>(screen->opened.back());
+    auto dialog = vellum::core::cast<Popup_Confirmation>(screen->opened.back());
     if (!dialog) return "?";
-    return dialog->_quickSetupParams ? dialog->_quickSetupParams->title : "?";
+    EXPECT_EQ(dialog->_affirm_code, "ok");
+    EXPECT_EQ(dialog->_affirm, UU::sysTxt("$MISC_OKAY"));
+    EXPECT_TRUE(dialog->_cancel.empty() && dialog->_alt.empty());
+    EXPECT_EQ(dialog->get_eventCode(), "");
+    EXPECT_DOUBLE_EQ(dialog->_bkgAlpha, 0.5);
+    return dialog->_title;
   }
   vellum::core::Ref<SaveScreen> openSaveScreen() {
     auto s = make<SaveScreen>();

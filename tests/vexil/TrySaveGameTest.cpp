@@ -1,6 +1,6 @@
 // Saving from a screen: failed saves each open an error dialog, the first success after them
 // one recovery dialog, a success after a success nothing; without a game screen the main class
-// saves directly; the battle screen's popup offset.
+// saves directly; an open game dialog takes the save; the battle screen's popup offset.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -15,6 +15,7 @@
 #include "vexil/Popup_Confirmation.h"
 #include "vexil/State_Battle.h"
 #include "vexil/UU.h"
+#include "vexil/VEXILPopUp.h"
 
 namespace com::corvanta::vexil {
 namespace {
@@ -24,6 +25,15 @@ using vellum::core::make;
 
 // A game screen that keeps the dialogs opened over it instead of opening them.
 class SaveScreen : public testing::RecordingScreen {
+ public:
+  std::vector<vellum::core::Ref<kite::KtSubState>> opened;
+  void openSubState(const vellum::core::Ref<kite::KtSubState>& sub) override {
+    opened.push_back(sub);
+  }
+};
+
+// A game dialog that keeps the dialogs opened over it.
+class SaveDialog : public VEXILPopUp {
  public:
   std::vector<vellum::core::Ref<kite::KtSubState>> opened;
   void openSubState(const vellum::core::Ref<kite::KtSubState>& sub) override {
@@ -92,6 +102,21 @@ TEST_F(TrySaveGameTest, FailuresAreReportedEachTimeAndTheRecoveryOnce) {
   EXPECT_FALSE(Main::AUTOSAVE_FAIL);
   EXPECT_EQ(dialogAfterSave(screen), "");
   EXPECT_TRUE(fs::exists(folder / "saves" / "SAVE_SLOT_1.evg"));
+}
+
+TEST_F(TrySaveGameTest, AnOpenGameDialogShowsTheTroubleOverItself) {
+  auto screen = openSaveScreen();
+  auto dialog = make<SaveDialog>();
+  screen->subState = dialog;
+  saveInto(false);
+  UU::trySaveGame();
+  EXPECT_TRUE(screen->opened.empty());
+  ASSERT_EQ(dialog->opened.size(), 1u);
+  auto shown = vellum::core::cast<Popup_Confirmation>(dialog->opened.back());
+  ASSERT_TRUE(shown);
+  EXPECT_EQ(shown->_title, UU::sysTxt("$MISC_SAVE_ERROR_TITLE"));
+  screen->subState = nullptr;
+  dialog->destroy();
 }
 
 TEST_F(TrySaveGameTest, NoSlotInPlayCountsAsASuccessAndClearsAFailure) {

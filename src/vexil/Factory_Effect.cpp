@@ -162,8 +162,7 @@ Ref<NumberEffect> Factory_Effect::getNumberEffect(int32_t type, const std::strin
   Ref<NumberEffectParams> p = getNumberEffectParams(type, hd);
   if (!p) {
     // The data lacks a record for this kind in this art style: no number, said once.
-    static std::set<std::pair<int32_t, bool>> logged;
-    if (logged.insert({type, hd}).second)
+    if (_missingNumbersSaid.insert({type, hd}).second)
       vellum::core::Trace::trace(vellum::core::Dynamic(
           "Factory_Effect: no number effect of type " + std::to_string(type) +
           (hd ? " for hd" : " for the original art style")));

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <set>
 #include <string>
+#include <utility>
 
 #include "kite/editors/EntityGraphics.h"
 #include "kite/editors/EntitySprite.h"
@@ -38,6 +40,8 @@ class Factory_Effect : public Factory_Basic {
   vellum::core::Ref<Group> _target_group;
   // Made and released with the other two; nothing goes into it.
   vellum::core::Ref<Group> _groupNumber;
+  // The kinds and art styles already said to have no number record.
+  std::set<std::pair<int32_t, bool>> _missingNumbersSaid;
 
   // Destroys the pools; with recreate, makes them anew and empty.
   virtual void cleanup(bool recreate = true);

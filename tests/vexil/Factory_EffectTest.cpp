@@ -174,8 +174,7 @@ TEST_F(Factory_EffectTest, NumbersAreNewEveryTimeAndAMissingKindIsNoneSaidOnce) 
       EXPECT_FALSE(factory->getNumberEffect(enums::DamageSignal::SAVED, "x", 32,
                                             make<KtPoint>(0.0, 0.0), true, nullptr));
   });
-  const int32_t said = static_cast<int32_t>(lines.size());
-  EXPECT_LE(said, 1) << "logged once per kind and style";
+  EXPECT_EQ(lines.size(), 1u) << "logged once per kind and style";
   setHD(true);
   lines = traced([&] {
     EXPECT_FALSE(factory->getNumberEffect(enums::DamageSignal::SAVED, "x", 32,

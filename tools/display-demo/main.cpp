@@ -343,6 +343,17 @@ class TilemapState : public kite::KtState {
   double _time = 0;
 };
 
+// The game of a quiet scene: exactly one fixed step a frame, however fast or slow the machine
+// draws, so what a frame shows depends on its count alone and not on the load.
+class OneStepGame : public kite::KtGame {
+ public:
+  void onEnterFrame(events::Event& event) override {
+    _total = Lib::getTimer();
+    _accumulator = _stepMS;
+    KtGame::onEnterFrame(event);
+  }
+};
+
 // A scene: the state it starts in; whether it stands alone (no display-list scene behind it);
 // whether it is quiet (no status line, so its frames depend on nothing but their count and its
 // scripted input); the input it scripts each frame, in code or as a file of scripts/.
@@ -525,8 +536,12 @@ int run(int argc, char** argv) {
   };
   displayDemo::ChoicesState::onEvent = displayDemo::UIButtonsState::onEvent;
   displayDemo::LayoutSceneState::onEvent = displayDemo::UIButtonsState::onEvent;
-  auto game = core::make<kite::KtGame>(static_cast<int32_t>(w), static_cast<int32_t>(h), first,
-                                       1.0, 60, 60, true, false);
+  core::Ref<kite::KtGame> game =
+      panels ? core::Ref<kite::KtGame>(core::make<OneStepGame>(static_cast<int32_t>(w),
+                                                               static_cast<int32_t>(h), first,
+                                                               1.0, 60, 60, true, false))
+             : core::make<kite::KtGame>(static_cast<int32_t>(w), static_cast<int32_t>(h), first,
+                                        1.0, 60, 60, true, false);
   kite::KtG::renderBlit = blit;
   kite::KtG::renderTile = !blit;
   kite::KtObject::defaultPixelPerfectPosition = blit;

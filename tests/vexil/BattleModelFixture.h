@@ -119,6 +119,8 @@ class BattleModelFixture : public kite::test::CacheTest {
     makeField(id, difficulty);
     auto m = vellum::core::make<M>(id, difficulty, state, field);
     model = m;
+    // Saves are counted, never written.
+    m->_saveRequest = [this] { ++saveRequests; };
     state->_model = m;
     state->_mcguffin = keeper;
     return m;
@@ -140,6 +142,7 @@ class BattleModelFixture : public kite::test::CacheTest {
   Ref<State_Battle> state;
   Ref<BattleField> field;
   Ref<BattleModel> model;
+  int32_t saveRequests = 0;
 };
 
 }  // namespace com::corvanta::vexil::test

@@ -104,7 +104,8 @@ class BattleModelFixture : public kite::test::CacheTest {
     geometry.heightInSquares = 12;
     geometry.tilesPerSquare = hub->index->tiles_per_square;
     geometry.tilesetStyle = hub->index->tileset_style;
-    geometry.squareWidth = geometry.squareHeight = hub->GRAPHICS->getHeight("square");
+    geometry.squareWidth = geometry.squareHeight =
+        squarePixels > 0 ? squarePixels : hub->GRAPHICS->getHeight("square");
     kite::KtObject view;
     view.width = 20.0 * geometry.squareWidth;
     view.height = 12.0 * geometry.squareHeight;
@@ -143,6 +144,8 @@ class BattleModelFixture : public kite::test::CacheTest {
   Ref<BattleField> field;
   Ref<BattleModel> model;
   int32_t saveRequests = 0;
+  // Squares of this many pixels instead of the art style's.
+  int32_t squarePixels = 0;
 };
 
 }  // namespace com::corvanta::vexil::test

@@ -68,9 +68,11 @@ TEST_F(BattleModelWavesTest, TheWorkedExampleOfTheClock) {
   m->doUpdate(STEP);
   EXPECT_EQ(m->wavesCount, 0);  // the clock waits for startWaves
   m->startWaves();
+  EXPECT_EQ(saveRequests, 0);
   m->doUpdate(STEP);
   EXPECT_EQ(m->wavesCount, 1);
   EXPECT_EQ(m->_enemies->length, 0);
+  EXPECT_EQ(saveRequests, 1);  // the first wave saves the game
   // The second wave is due wait + spawning time after the send.
   EXPECT_DOUBLE_EQ((*m->_inactive_waves)[0]->timeline_time, 4 + 1);
   m->doUpdate(STEP);
@@ -95,6 +97,10 @@ TEST_F(BattleModelWavesTest, TheWorkedExampleOfTheClock) {
   EXPECT_EQ(heard.tutorial[0], (std::vector<std::string>{"reach_wave", "0", "mire_rat", "3", "1"}));
   EXPECT_EQ(heard.count("update_selected_defender"), 1);
   EXPECT_FALSE(m->canSaveLayout());
+  // Later waves save nothing.
+  for (int step = 0; step < 400; ++step) m->doUpdate(STEP);
+  EXPECT_EQ(m->wavesCount, 2);
+  EXPECT_EQ(saveRequests, 1);
 }
 
 TEST_F(BattleModelWavesTest, OneEnemyAWaveStepAndTheEarlyCall) {

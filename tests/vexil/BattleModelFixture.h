@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -109,7 +110,7 @@ class BattleModelFixture : public kite::test::CacheTest {
     kite::KtObject view;
     view.width = 20.0 * geometry.squareWidth;
     view.height = 12.0 * geometry.squareHeight;
-    field = vellum::core::make<BattleField>(state);
+    field = fieldFactory ? fieldFactory(state) : vellum::core::make<BattleField>(state);
     field->init(id, difficulty, geometry, view);
     return field;
   }
@@ -144,6 +145,8 @@ class BattleModelFixture : public kite::test::CacheTest {
   Ref<BattleField> field;
   Ref<BattleModel> model;
   int32_t saveRequests = 0;
+  // Makes the battlefield instead of the plain one (a recording one, say).
+  std::function<Ref<BattleField>(const Ref<State_Battle>&)> fieldFactory;
   // Squares of this many pixels instead of the art style's.
   int32_t squarePixels = 0;
 };

@@ -13,7 +13,10 @@
 #include "vellum/core/Random.h"
 #include "vellum/xml/XmlElement.h"
 #include "vexil/BattleModel.h"
+#include "vexil/ArrayStringPair.h"
 #include "vexil/BattleModelFixture.h"
+#include "vexil/CreatureAttack.h"
+#include "vexil/Skill.h"
 #include "vexil/DefenderSprite.h"
 #include "vexil/EnemyAttack.h"
 #include "vexil/EnemyAttackStats.h"
@@ -197,6 +200,25 @@ TEST_F(BattleModelTargetsTest, ASpellFindsTargetsByWhatItsActionsNeed) {
     if (e) e->alive = false;
   }
   EXPECT_FALSE(m->checkSpellHasTargets(nullptr));
+}
+
+TEST_F(BattleModelTargetsTest, ADefendersSpellAttackAsksItsSkillsSpell) {
+  // The sample "zap" damages one enemy; "surge" only boosts, which needs nothing.
+  auto bow = defender(bow1, 2, 2);
+  auto attackOf = [](const std::string& spellName) {
+    auto skill = make<Skill>();
+    skill->skillInfo = ArrayStringPair::_new();
+    ArrayStringPair::push(skill->skillInfo, "spell", spellName);
+    auto a = make<CreatureAttack>("cast");
+    a->skill_ptr = skill;
+    return a;
+  };
+  EXPECT_FALSE(m->checkDefenderSpell(attackOf("zap"), bow));
+  enemy(1, 1);
+  EXPECT_TRUE(m->checkDefenderSpell(attackOf("zap"), bow));
+  EXPECT_FALSE(m->checkDefenderSpell(attackOf("surge"), bow));
+  EXPECT_FALSE(m->checkDefenderSpell(attackOf("no_such_spell"), bow));
+  EXPECT_FALSE(m->checkDefenderSpell(make<CreatureAttack>("cast"), bow));
 }
 
 TEST_F(BattleModelTargetsTest, AnEnemyAttackAimsAtATauntingDefenderInReachFirst) {

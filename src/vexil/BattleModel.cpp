@@ -1299,6 +1299,22 @@ std::vector<Ref<T>>& replaceFurthest(std::vector<Ref<T>>& list, const Ref<T>& ca
   return list;
 }
 
+// Takes the creature when it lies in range (all: any distance), its squared distance kept in
+// scratchF: appended while the list is under the maximum (-1: none), else the furthest taken
+// gives way to it.
+template <typename T, typename Replace>
+void collectInRange(std::vector<Ref<T>>& result, const Ref<T>& c, const kite::math::KtPoint& point,
+                    bool all, double limit, int32_t max, const Replace& replace) {
+  const double dx = c->get_locX() - point.x, dy = c->get_locY() - point.y;
+  const double dist = dx * dx + dy * dy;
+  if (!all && !(dist < limit)) return;
+  c->scratchF = dist;
+  if (max == -1 || static_cast<int64_t>(result.size()) < max)
+    result.push_back(c);
+  else
+    replace(result, c);
+}
+
 // The need combined with a target count: -1 (all) wins, else the larger.
 int32_t combineNeed(int32_t need, int32_t n) {
   if (need == -1 || n == -1) return -1;
@@ -1323,22 +1339,13 @@ std::vector<Ref<DefenderSprite>> BattleModel::getAllDefendersInRange(const kite:
   const bool all = range < 0 || std::isnan(range);
   const double limit = range * range;
   std::vector<Ref<DefenderSprite>> result;
-  int32_t count = 0;
   for (size_t k = 0; _defenders && k < _defenders->members->size(); ++k) {
     Ref<DefenderSprite> d = (*_defenders->members)[k];
     if (!d || !standing(*d)) continue;
     if (excludeMcguffins && classIs(*d, &CharacterClass::isMcguffin)) continue;
     if (excludeAllies && classIs(*d, &CharacterClass::isAlly)) continue;
-    const double dx = d->get_locX() - point.x, dy = d->get_locY() - point.y;
-    const double dist = dx * dx + dy * dy;
-    if (!all && !(dist < limit)) continue;
-    d->scratchF = dist;
-    if (max == -1 || count < max) {
-      result.push_back(d);
-      ++count;
-    } else {
-      replaceFurthestDefender(result, d);
-    }
+    collectInRange(result, d, point, all, limit, max,
+                   [this](auto& list, const auto& c) { replaceFurthestDefender(list, c); });
   }
   return result;
 }
@@ -1350,21 +1357,12 @@ std::vector<Ref<EnemySprite>> BattleModel::getAllEnemiesInRange(const kite::math
   const bool all = range < 0;
   const double limit = range * range;
   std::vector<Ref<EnemySprite>> result;
-  int32_t count = 0;
   for (size_t k = 0; _enemies && k < _enemies->members->size(); ++k) {
     Ref<EnemySprite> e = (*_enemies->members)[k];
     if (!e || !standing(*e)) continue;
     if (e->phasedOut && !includePhased) continue;
-    const double dx = e->get_locX() - point.x, dy = e->get_locY() - point.y;
-    const double dist = dx * dx + dy * dy;
-    if (!all && !(dist < limit)) continue;
-    e->scratchF = dist;
-    if (max == -1 || count < max) {
-      result.push_back(e);
-      ++count;
-    } else {
-      replaceFurthestEnemy(result, e);
-    }
+    collectInRange(result, e, point, all, limit, max,
+                   [this](auto& list, const auto& c) { replaceFurthestEnemy(list, c); });
   }
   return result;
 }

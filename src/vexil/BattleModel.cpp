@@ -1009,6 +1009,12 @@ void BattleModel::removeDefender(const Ref<DefenderSprite>& defender) {
   removeDefenderNow(defender);
 }
 
+bool BattleModel::removalPending(const Ref<EnemySprite>& enemy) const {
+  for (const auto& [e, d] : _pendingRemovals)
+    if (e == enemy) return true;
+  return false;
+}
+
 void BattleModel::flushRemovals() {
   // A removal may ask for more (a death that ends another); those join the queue's end.
   for (size_t k = 0; k < _pendingRemovals.size() && !_destroyed; ++k) {
@@ -1047,7 +1053,8 @@ bool BattleModel::checkAllEnemiesDead() {
   if (!_inactive_waves->empty()) return false;
   bool someDying = false;
   for (const auto& e : *_enemies->members) {
-    if (!e || !e->alive) continue;
+    // One whose removal waits for the step's end is gone already.
+    if (!e || !e->alive || removalPending(e)) continue;
     if (!e->dying) return false;
     someDying = true;
   }

@@ -396,6 +396,7 @@ class BattleModel : public vellum::core::Object, public kite::util::IKtDestroyab
   virtual void removeEnemyNow(const vellum::core::Ref<EnemySprite>& enemy);
   virtual void removeDefenderNow(const vellum::core::Ref<DefenderSprite>& defender);
   virtual void flushRemovals();
+  bool removalPending(const vellum::core::Ref<EnemySprite>& enemy) const;
   // Breaks the creature's zone's hold on it once the battle has let it go.
   virtual void releaseZoneOwner(CreatureSprite& creature);
   // The chosen `waves` element of the difficulty; empty when none matches.

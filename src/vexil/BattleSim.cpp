@@ -133,6 +133,8 @@ void BattleSim::init(const Setup& setup) {
   CreatureSprite::resetStatics();
   BattleFieldUtility::resetStatics();
   kite::KtG::updateFramerate = 60;
+  _savedElapsed = VEXILState::elapsed;
+  _savedTimeMult = VEXILState::timeMult;
   VEXILState::timeMult = 1;
   _fraction = make<kite::math::KtRandom>(setup.fractionSeed);
   std::weak_ptr<kite::math::KtRandom> fraction = _fraction;
@@ -142,32 +144,38 @@ void BattleSim::init(const Setup& setup) {
   });
   kite::KtG::random->set_initialSeed(setup.seed);
 
-  auto screen = make<SimScreen>();
-  screen->sim = self<BattleSim>();
-  state = screen;
-  state->_difficulty = setup.difficulty;
-  DefaultMapInfo geometry;
-  geometry.widthInSquares = setup.widthInSquares;
-  geometry.heightInSquares = setup.heightInSquares;
-  geometry.tilesPerSquare = hub->index->tiles_per_square;
-  geometry.tilesetStyle = hub->index->tileset_style;
-  geometry.squareWidth = geometry.squareHeight = hub->GRAPHICS->getHeight("square");
-  kite::KtObject view;
-  view.width = double(setup.widthInSquares) * geometry.squareWidth;
-  view.height = double(setup.heightInSquares) * geometry.squareHeight;
-  field = make<BattleField>(state);
-  field->init(setup.map, setup.difficulty, geometry, view);
-  model = make<BattleModel>(setup.map, setup.difficulty, state, field);
-  state->_model = model;
-  if (auto hero = model->get__mcguffin()) state->_mcguffin = hero->character;
-  std::weak_ptr<BattleSim> weak = self<BattleSim>();
-  model->_saveRequest = [weak] {
-    if (auto sim = weak.lock()) ++sim->saveRequests;
-  };
-  listen();
-  model->startWaves();
-  for (const auto& [hero, p] : placed) model->placeDefender(hero, nullptr, p.x, p.y);
-  model->addRuleTimers(state->_rules);
+  // A battle that fails to build leaves nothing of the run behind (the fraction source above all).
+  try {
+    auto screen = make<SimScreen>();
+    screen->sim = self<BattleSim>();
+    state = screen;
+    state->_difficulty = setup.difficulty;
+    DefaultMapInfo geometry;
+    geometry.widthInSquares = setup.widthInSquares;
+    geometry.heightInSquares = setup.heightInSquares;
+    geometry.tilesPerSquare = hub->index->tiles_per_square;
+    geometry.tilesetStyle = hub->index->tileset_style;
+    geometry.squareWidth = geometry.squareHeight = hub->GRAPHICS->getHeight("square");
+    kite::KtObject view;
+    view.width = double(setup.widthInSquares) * geometry.squareWidth;
+    view.height = double(setup.heightInSquares) * geometry.squareHeight;
+    field = make<BattleField>(state);
+    field->init(setup.map, setup.difficulty, geometry, view);
+    model = make<BattleModel>(setup.map, setup.difficulty, state, field);
+    state->_model = model;
+    if (auto hero = model->get__mcguffin()) state->_mcguffin = hero->character;
+    std::weak_ptr<BattleSim> weak = self<BattleSim>();
+    model->_saveRequest = [weak] {
+      if (auto sim = weak.lock()) ++sim->saveRequests;
+    };
+    listen();
+    model->startWaves();
+    for (const auto& [hero, p] : placed) model->placeDefender(hero, nullptr, p.x, p.y);
+    model->addRuleTimers(state->_rules);
+  } catch (...) {
+    destroy();
+    throw;
+  }
   heard.clear();
 }
 
@@ -274,6 +282,8 @@ void BattleSim::destroy() {
   state = nullptr;
   vellum::core::Random::setSource(nullptr);
   _fraction = nullptr;
+  VEXILState::elapsed = _savedElapsed;
+  VEXILState::timeMult = _savedTimeMult;
 }
 
 }  // namespace com::corvanta::vexil

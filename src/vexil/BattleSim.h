@@ -75,6 +75,9 @@ class BattleSim : public vellum::core::Object {
  protected:
   vellum::core::Ref<kite::math::KtRandom> _fraction;
   bool _destroyed = false;
+  // The game clock as it was before the run; put back by destroy.
+  double _savedElapsed = 0;
+  double _savedTimeMult = 1;
   virtual void listen();
 };
 

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "vexil/BattleModel.h"
@@ -97,6 +98,29 @@ TEST_F(BattleModelKillsTest, TheLastKillWinsTheBattle) {
   EXPECT_TRUE(state->battleOver);
   EXPECT_TRUE(state->battleWon);
   EXPECT_EQ(screen->offered.back(), (std::vector<std::string>{"victory"}));
+}
+
+// A model whose enemy update ends a kill, as an enemy whose fade ends inside the step does.
+struct EndingModel : BattleModel {
+  Ref<EnemySprite> ending;
+  void updateEnemies(double dt) override {
+    BattleModel::updateEnemies(dt);
+    if (ending) endKillEnemy(std::exchange(ending, nullptr));
+  }
+};
+
+TEST_F(BattleModelKillsTest, AKillEndedInsideAStepWinsThoughItsRemovalWaits) {
+  screen = make<Screen>();
+  state = screen;
+  writeMap("<end name=\"a\" x=\"19\" y=\"6\"/>", oneRat(), "<victory><condition value=\"kill_all\"/></victory>");
+  auto m = battle<EndingModel>("test_map", "easy");
+  m->signalBattle->add(BattleModel::BattleSignal::Listener::bind(state, &State_Battle::onSignalBattle));
+  auto rat = spawned(*m);
+  m->doUpdate(1.0 / 60);  // the wave stops spawning
+  m->ending = rat;
+  m->doUpdate(1.0 / 60);
+  EXPECT_TRUE(state->battleWon);
+  EXPECT_EQ(m->_enemies->length, 0);
 }
 
 TEST_F(BattleModelKillsTest, NoVictoryWhileEnemiesStandWaitOrTheHeroFalls) {

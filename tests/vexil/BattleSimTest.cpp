@@ -73,10 +73,15 @@ TEST_F(BattleSimTest, TheRunsOwnFractionSourceGoesWithIt) {
   EXPECT_NE(vellum::core::Random::fraction(), same->float_());
 }
 
-TEST_F(BattleSimTest, PlacingAHeroThePartyLacksIsRefused) {
+TEST_F(BattleSimTest, RunsThatCannotStartAreRefusedLeavingNothingBehind) {
   BattleSim::Setup setup = sampleSetup();
   setup.placements = {{"nobody", 3, 3}};
   EXPECT_THROW(startSim(setup), vellum::core::Error);
+  // A map that cannot be built leaves the general fraction to the system again.
+  setup = sampleSetup();
+  setup.map = "no_such_map";
+  EXPECT_THROW(startSim(setup), vellum::core::Error);
+  EXPECT_NE(vellum::core::Random::fraction(), vellum::core::Random::fraction());
 }
 
 }  // namespace

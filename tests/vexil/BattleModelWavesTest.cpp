@@ -261,6 +261,15 @@ TEST_F(BattleModelWavesTest, RandomFlavoursOnceASecondForTheSidesTheRulesName) {
   for (int k = 0; k < 130; ++k) m->doUpdate(STEP);
   EXPECT_EQ(rules->given, 2);
   EXPECT_EQ(m->_randomFlavorTimerDefender->currTime, 0);
+  // Exactly one second is not past the timer; the next step is, and keeps the excess.
+  rules->given = 0;
+  m->_randomFlavorTimerEnemy->currTime = 0;
+  m->doUpdate(0.5);
+  m->doUpdate(0.5);
+  EXPECT_EQ(rules->given, 0);
+  m->doUpdate(0.25);
+  EXPECT_EQ(rules->given, 1);
+  EXPECT_DOUBLE_EQ(m->_randomFlavorTimerEnemy->currTime, 0.25);
 }
 
 TEST_F(BattleModelWavesTest, CoolDownsRunForTheWholeParty) {

@@ -1,9 +1,13 @@
 // The wave clock, spawning and the per-step creature updates of the battle model.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
+#include "kite/KtG.h"
+#include "kite/KtGame.h"
+#include "kite/addons/ui/KtUIState.h"
 #include "vexil/BattleModel.h"
 #include "vexil/BattleModelFixture.h"
 #include "vexil/DefenderSprite.h"
@@ -272,7 +276,24 @@ TEST_F(BattleModelWavesTest, RandomFlavoursOnceASecondForTheSidesTheRulesName) {
   EXPECT_DOUBLE_EQ(m->_randomFlavorTimerEnemy->currTime, 0.25);
 }
 
-TEST_F(BattleModelWavesTest, CoolDownsRunForTheWholeParty) {
+// The screen on top, keeping the UI events the battle raises.
+struct EventScreen : kite::addons::ui::KtUIState {
+  std::vector<std::string> events;
+  void getEvent(const std::string& name, const Sender&, const vellum::core::Dynamic&,
+                const Params&) override {
+    events.push_back(name);
+  }
+};
+
+TEST_F(BattleModelWavesTest, CoolDownsRunForTheWholePartyAndTellTheirEndOnce) {
+  struct Restore {
+    Ref<kite::KtGame> old = kite::KtG::game;
+    ~Restore() { kite::KtG::game = old; }
+  } restore;
+  auto game = make<kite::KtGame>();
+  auto screen = make<EventScreen>();
+  game->_state = screen;
+  kite::KtG::game = game;
   auto m = waves("<waves diff=\"easy\">" + wave(1, 1, 0) + "</waves>");
   ox->cooling_down = true;
   ox->cooldown_time = -0.02;
@@ -282,6 +303,8 @@ TEST_F(BattleModelWavesTest, CoolDownsRunForTheWholeParty) {
   m->doUpdate(STEP);
   EXPECT_FALSE(ox->cooling_down);
   EXPECT_EQ(ox->cooldown_time, 0);
+  m->doUpdate(STEP);
+  EXPECT_EQ(std::count(screen->events.begin(), screen->events.end(), "character_cooldown"), 1);
 }
 
 }  // namespace

@@ -123,6 +123,9 @@ void BattleSim::init(const Setup& setup) {
         if (list)
           for (const auto& c : *list)
             if (c && c->get_handle() == p.handle) hero = c;
+    const auto& own = hub->party_data ? hub->party_data->_mcguffin : nullptr;
+    if (!hero && own && own->get_handle() == p.handle)
+      throw Error("the protected hero \"" + p.handle + "\" stands on the map's end already");
     if (!hero) throw Error("the party has no hero \"" + p.handle + "\" to place");
     placed.emplace_back(hero, p);
   }

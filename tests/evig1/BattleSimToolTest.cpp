@@ -72,6 +72,7 @@ TEST(BattleSimTool, ArgumentsItCannotUseAreRefused) {
       {"assets --steps 3", 2, "usage:"},
       {"assets --map no_such_map --steps 3", 1, "assets/maps/no_such_map."},
       {"assets --map harrow_ford --place nobody:1,1", 1, "no hero \"nobody\""},
+      {"assets --map harrow_ford --place keeper:1,1", 1, "stands on the map's end already"},
   };
   for (const Case& c : cases) {
     const SimRun run = runSim(c.args);

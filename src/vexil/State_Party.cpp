@@ -42,7 +42,7 @@ Ref<T> copyOf(const Ref<kite::KtSprite>& s) {
 void State_Party::init(enums::GameState returnState, const Ref<RewardParameters>& rewards,
                        const std::string& mode, const std::string&,
                        const Ref<vellum::core::DynamicArray>& params) {
-  VEXILState::init();
+  State_TutorialHaver::init();
   _returnState = returnState;
   _rewards = rewards;
   gems.clear();
@@ -54,11 +54,13 @@ void State_Party::init(enums::GameState returnState, const Ref<RewardParameters>
     if (_returnState == enums::GameState::Town) read();
     if (mode == "equip") read();
   }
+  if (auto hub = Main::OMNI; hub && hub->list_party_screen_tutorials)
+    setTutList(*hub->list_party_screen_tutorials);
 }
 
 void State_Party::create() {
   _xml_id = "ui/state_party";
-  VEXILState::create();
+  State_TutorialHaver::create();
   if (auto screen = getScreen()) {
     if (auto camera = kite::KtG::camera) {
       camera->set_x(std::trunc((kite::KtG::width - screen->get_width()) * 0.5));
@@ -69,11 +71,11 @@ void State_Party::create() {
 
 void State_Party::update(double elapsed) {
   clickedSomethingNotEmpty = false;
-  VEXILState::update(elapsed);
+  State_TutorialHaver::update(elapsed);
 }
 
 void State_Party::destroy() {
-  VEXILState::destroy();
+  State_TutorialHaver::destroy();
   _selecter = nullptr;
   _selected_char = nullptr;
 }
@@ -98,7 +100,7 @@ void State_Party::addUIComponent(const Ref<kite::KtSprite>& widget, const std::s
 
 void State_Party::getEvent(const std::string& name, const Sender& sender, const Dynamic& data,
                            const Params& params) {
-  VEXILState::getEvent(name, sender, data, params);
+  State_TutorialHaver::getEvent(name, sender, data, params);
   if (name == "finish_load") {
     setup();
   } else if (name == LevelUpGem::CLICK_EVENT) {
@@ -111,7 +113,7 @@ void State_Party::getEvent(const std::string& name, const Sender& sender, const 
     std::vector<std::string> values;
     if (params)
       for (const auto& p : *params) values.push_back(p.asString());
-    tutTrigger("level_up", values);
+    tutTrigger("level_up", values, true);
   } else if (name == "click_button") {
     if (!params || params->size() == 0) return;
     const std::string code = (*params)[0].asString();
@@ -142,12 +144,6 @@ void State_Party::getEvent(const std::string& name, const Sender& sender, const 
       setSelectedSlot(1);
     }
   }
-}
-
-void State_Party::tutTrigger(const std::string& trigger, const std::vector<std::string>& values) {
-  std::string t = trigger;
-  for (const auto& v : values) t += " " + v;
-  _tutTriggers.push_back(t);
 }
 
 State_Party::GemRef State_Party::gemOf(const Ref<Character>& c) {

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "kite/addons/ui/KtUI9SliceSprite.h"
-#include "vexil/VEXILState.h"
+#include "vexil/State_TutorialHaver.h"
 #include "vexil/enums/GameState.h"
 #include "vexil/enums/ItemClass.h"
 
@@ -21,8 +21,8 @@ class UI_SkillsMenu;
 // The party screen between battles, as far as its gems and its equipment panel need it: the
 // layout "ui/state_party" with the modes "rewards", "skills" and "equip", one gem per party
 // member, the selection of a gem, and the equipment panel's commands. Its rewards flow, stat
-// rows, tutorials and skills menu come with the party screen itself.
-class State_Party : public VEXILState {
+// rows, tutorial hooks and skills menu come with the party screen itself.
+class State_Party : public State_TutorialHaver {
  public:
   using GemRef = vellum::core::Ref<LevelUpGem>;
 
@@ -44,8 +44,6 @@ class State_Party : public VEXILState {
   int32_t _selected_item_slot = 0;
   bool clickedSomethingNotEmpty = false;
   GemRef _selectedGem;
-  // The tutorial triggers the screen's events raised, "name value value ..." each.
-  std::vector<std::string> _tutTriggers;
 
   void destroy() override;
   void update(double elapsed) override;
@@ -72,7 +70,6 @@ class State_Party : public VEXILState {
   // One gem per party member from the layout's templates, the protected hero's first, in a
   // column over the layout's "ev1panel".
   virtual void drawGems();
-  virtual void tutTrigger(const std::string& trigger, const std::vector<std::string>& values);
 
  private:
   GemRef gemOf(const vellum::core::Ref<Character>& c);

@@ -16,6 +16,11 @@
 #include "vexil/Main.h"
 #include "vexil/PartyFixture.h"
 #include "vexil/SoundManager.h"
+#include "vexil/HotKeys.h"
+#include "vexil/OptionsData.h"
+#include "vexil/State_Party.h"
+#include "vexil/UI_EquipMenu.h"
+#include "kite/input/actions/KtActionManager.h"
 
 namespace com::corvanta::vexil::testing {
 
@@ -86,6 +91,23 @@ class GemFixture : public PartyFixture {
     auto e = hub->party_data->_inventory->addItem(entry(cls, type, level));
     hub->party_data->equipItem(c, e, slot);
     return e;
+  }
+  // The party screen opened from the world map, once its layout has loaded.
+  Ref<State_Party> openParty(enums::GameState from = enums::GameState::Overworld,
+                             const std::string& mode = std::string(),
+                             const vellum::core::Ref<vellum::core::DynamicArray>& params = nullptr) {
+    auto controls = vellum::core::Dynamic::map();
+    controls->set("device", std::string("keyboard"));
+    auto tree = vellum::core::Dynamic::map();
+    tree->set("controls", controls);
+    hub->options = vellum::core::make<OptionsData>(vellum::core::Dynamic(tree));
+    hub->the_hotkeys = vellum::core::make<HotKeys>("keys", HotKeyType::Keyboard);
+    hub->actionManager = vellum::core::make<kite::input::actions::KtActionManager>();
+    auto s = vellum::core::make<State_Party>(from, nullptr, mode, std::string(), params);
+    kite::KtG::switchState(s);
+    pointer.step();
+    pointer.step();
+    return s;
   }
   std::vector<std::string> seenNames() const {
     std::vector<std::string> out;

@@ -199,22 +199,34 @@ void State_Party::drawGems() {
       if (auto list = pd->getCharactersFromClass(cls))
         for (const auto& c : *list)
           if (c != pd->_mcguffin) members.push_back(c);
+  // A gem is built around a button at (0, 0) and then moved into place.
   auto panel = _ui->getAsset("ev1panel");
+  const double left = panel ? panel->x : 0;
   const double top = panel ? panel->y : 0;
   for (size_t i = 0; i < members.size(); ++i) {
     const bool hero = members[i]->get_charClass() == "mcguffin";
-    auto btn = copyOf<KtUIButton>(_ui->getAsset(hero ? "character_mcguffin" : "character"));
-    auto gold = copyOf<KtUIButton>(_ui->getAsset(hero ? "character_mcguffin_gold" : "character_gold"));
+    auto btnTemplate = _ui->getAsset(hero ? "character_mcguffin" : "character");
+    auto goldTemplate = _ui->getAsset(hero ? "character_mcguffin_gold" : "character_gold");
+    auto btn = copyOf<KtUIButton>(btnTemplate);
+    auto gold = copyOf<KtUIButton>(goldTemplate);
     auto name = copyOf<KtUIText>(_ui->getAsset("character_text"));
     auto lvl = copyOf<KtUIText>(_ui->getAsset("character_lvl_text"));
     auto bonus = copyOf<KtUIText>(_ui->getAsset("character_bonus_text"));
     auto item = _ui->getAsset("character_item");
     if (!btn || !name || !lvl || !bonus || !item)
       throw vellum::core::Error("ui/state_party: the gem templates are missing");
+    btn->set_x(0);
+    btn->set_y(0);
+    // The gold mark keeps its place beside the button.
+    if (gold) {
+      gold->set_x(goldTemplate->x - btnTemplate->x);
+      gold->set_y(goldTemplate->y - btnTemplate->y);
+    }
     for (const auto& w : std::initializer_list<Ref<kite::KtSprite>>{btn, gold, name, lvl, bonus})
       if (w) w->set_visible(true);
     auto gem = make<LevelUpGem>(members[i], btn, name, lvl, bonus, item, gold);
-    gem->set_y(gem->y + (top - btn->y) + static_cast<double>(i) * (btn->get_height() + 8));
+    gem->set_x(left);
+    gem->set_y(top + static_cast<double>(i) * (btn->get_height() + 8));
     gems.push_back(gem);
     _ui->add(gem);
   }

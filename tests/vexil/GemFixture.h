@@ -35,6 +35,7 @@ class NotingSounds : public SoundManager {
 // The pointer driver with the stage's keys in reach.
 class KeyDriver : public test::PointerDriver {
  public:
+  const vellum::core::Ref<kite::KtGame>& theGame() const { return game; }
   void press(int32_t code) {
     key("keyDown", code);
     step();
@@ -57,7 +58,7 @@ class GemFixture : public PartyFixture {
     kite::testing::SceneLibrary::addStockImages(*library);
     hub->party_data = vellum::core::make<PartyData>();
     hub->GRAPHICS = vellum::core::make<GraphicStyleData>();
-    for (auto [id, h] : {std::pair{"party_character_icon", 24}, {"party_character_icon_hd", 96},
+    for (auto [id, h] : {std::pair{"party_character_icon", 48}, {"party_character_icon_hd", 192},
                          {"item", 24}, {"item_hd", 64}, {"item_big", 48}, {"item_big_hd", 128}})
       hub->GRAPHICS->addHeight(id, h);
     hub->LOCALE_DATA = vellum::core::make<LexiconEx>();

@@ -9,6 +9,7 @@
 #include "kite/addons/ui/KtUIGroup.h"
 #include "kite/addons/ui/KtUIText.h"
 #include "vellum/core/Error.h"
+#include "vellum/core/Reflect.h"
 #include "vexil/Character.h"
 #include "vexil/LevelUpGem.h"
 #include "vexil/Main.h"
@@ -291,3 +292,8 @@ void State_Party::enterEquipMode() {
 }
 
 }  // namespace com::corvanta::vexil
+
+VELLUM_DEFINE_CLASS(com::corvanta::vexil::State_Party, "com.corvanta.vexil.State_Party",
+                    com::corvanta::vexil::State_TutorialHaver) {
+  c.constructor();
+}

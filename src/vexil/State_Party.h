@@ -23,6 +23,7 @@ class UI_SkillsMenu;
 // member, the selection of a gem, and the equipment panel's commands. Its rewards flow, stat
 // rows, tutorial hooks and skills menu come with the party screen itself.
 class State_Party : public State_TutorialHaver {
+  VELLUM_CLASS(State_Party)
  public:
   using GemRef = vellum::core::Ref<LevelUpGem>;
 

@@ -11,6 +11,7 @@
 #include "vellum/core/Error.h"
 #include "vellum/core/Reflect.h"
 #include "vexil/Character.h"
+#include "vexil/ISkillsMenuOwner.h"
 #include "vexil/LevelUpGem.h"
 #include "vexil/Main.h"
 #include "vexil/OmniData.h"
@@ -32,6 +33,20 @@ using vellum::core::Ref;
 namespace {
 
 Ref<PartyData> party() { return Ref<PartyData>(Ref<OmniData>(Main::OMNI)->party_data); }
+
+// The skills menu's view of the screen.
+class SkillsOwner : public ISkillsMenuOwner {
+ public:
+  explicit SkillsOwner(State_Party* screen) : _screen(screen) {}
+  void refreshCharacter() override { _screen->refreshCharacter(); }
+  void tutTrigger(const std::string& trigger, const std::vector<std::string>& values) override {
+    _screen->tutTrigger(trigger, values, true);
+  }
+  Ref<kite::KtObject> getScreen() override { return _screen->getScreen(); }
+
+ private:
+  State_Party* _screen;
+};
 
 template <typename T>
 Ref<T> copyOf(const Ref<kite::KtSprite>& s) {
@@ -77,6 +92,7 @@ void State_Party::update(double elapsed) {
 
 void State_Party::destroy() {
   State_TutorialHaver::destroy();
+  _skillsOwner = nullptr;
   _selecter = nullptr;
   _selected_char = nullptr;
 }
@@ -175,6 +191,12 @@ void State_Party::setup() {
     _ui->setMode("skills");
   }
   if (_equipMenu) _equipMenu->start(this);
+  if (_skillsMenu) {
+    _skillsOwner = std::make_shared<SkillsOwner>(this);
+    _skillsMenu->start(_skillsOwner.get());
+    auto shown = _selected_char ? _selected_char : party()->_mcguffin;
+    if (shown) _skillsMenu->refresh(shown);
+  }
   if (_equip_class != enums::ItemClass::Empty && !_equip_type.empty()) {
     auto pd = party();
     for (const auto& cls : *pd->_list_classes) {
@@ -278,6 +300,11 @@ void State_Party::setSelectedSlot(int32_t slot) {
 
 void State_Party::refreshEquipMenu() {
   if (_equipMenu && _selected_char) _equipMenu->refreshItemsFromChar(_selected_char, _selected_item_slot);
+}
+
+void State_Party::refreshCharacter() {
+  if (_selectedGem && _selected_char)
+    _selectedGem->showPoints(_selected_char->skill_points, _selectedGem->isGold());
 }
 
 void State_Party::enterSkillMode() {

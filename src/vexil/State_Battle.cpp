@@ -25,6 +25,7 @@
 #include "vexil/BattleLayout.h"
 #include "vexil/BattleModel.h"
 #include "vexil/Character.h"
+#include "vexil/CharacterClass.h"
 #include "vexil/Conventions.h"
 #include "vexil/CreatureAttack.h"
 #include "vexil/DefaultMapInfo.h"
@@ -179,10 +180,10 @@ void State_Battle::initMenus() {
   if (_mcguffinMenu && _ui) {
     // Moved, not copied: a panel left in its group layout as well would be updated and drawn
     // twice (its spell cooldowns at double speed).
+    // (The layout group is not chosen yet: the panel is taken out of whichever holds it.)
     Ref<kite::KtSprite> menu = _mcguffinMenu;
-    for (const auto& ui : {_layout, _ui})
+    for (const auto& ui : {asset<KtUI>(_ui, "tall"), asset<KtUI>(_ui, "wide"), _ui})
       if (ui) ui->remove(menu, true);
-    if (auto group = _ui->getAssetGroup("", menu)) group->remove(menu, true);
     _ui->addAsset(menu, _mcguffinMenu->name.value_or(""), "", true);
   }
 }
@@ -271,7 +272,7 @@ void State_Battle::setupMcguffinItems(bool first) {
 
 void State_Battle::buildModel() {
   setupMcguffinItems(true);
-  _model = make<BattleModel>(_pearlId, _difficulty, self<State_Battle>(), _battlefield);
+  _model = makeModel();
   // The model's set-up asks the same of the party; asked again here for the screen's own use.
   _mcguffin = _model->getTheMcguffin(_battlefield->info);
   if (_mcguffinMenu) _mcguffinMenu->initPortrait(_mcguffin);
@@ -296,6 +297,10 @@ void State_Battle::buildModel() {
     hintBucket->checkHint("battle", _pearlId, _difficulty);
   }
   startWaves();
+}
+
+Ref<BattleModel> State_Battle::makeModel() {
+  return make<BattleModel>(_pearlId, _difficulty, self<State_Battle>(), _battlefield);
 }
 
 Ref<kite::math::KtPoint> State_Battle::getHintLoc(double x, double y) {
@@ -523,11 +528,16 @@ bool State_Battle::isWaveBarOnTop() {
 }
 
 bool State_Battle::allowFormation() {
-  // Defenders standing on the field (the model's roster, empty slots and the dead left out).
+  // Heroes the player has put on the field. The map's protected heroes and allies stand
+  // there from the start: counted, they would make every offer lapse.
   int32_t onField = 0;
   if (_model && _model->_defenders && _model->_defenders->members)
-    for (const auto& d : *_model->_defenders->members)
-      if (d && d->exists && d->alive) ++onField;
+    for (const auto& d : *_model->_defenders->members) {
+      if (!d || !d->exists || !d->alive) continue;
+      auto cls = d->character ? d->character->class_ptr : nullptr;
+      if (cls && (cls->isMcguffin || cls->isAlly)) continue;
+      ++onField;
+    }
   return onField == 0 && psi == maxPSI;
 }
 

@@ -135,6 +135,8 @@ class State_Battle : public State_TutorialHaver {
   virtual void loadTutorials();
   virtual void centerBattlefield();
   virtual void buildModel();
+  // The battle model over the battlefield; a subclass may make its own kind.
+  virtual vellum::core::Ref<BattleModel> makeModel();
   // A hint position of the map (in map units) on the screen.
   virtual vellum::core::Ref<kite::math::KtPoint> getHintLoc(double x, double y);
   virtual void startWaves();

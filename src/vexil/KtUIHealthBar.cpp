@@ -14,6 +14,9 @@ void KtUIHealthBar::init(const Sprite& bar_, Sprite back_, const Text& typeLabel
   amount = 1;
   max = 1;
   KtUIGroup::init();
+  // The fill is a strip stretched to the amount: a scaled copy of its source would need a
+  // source (a plain-colour bar has none) and has no empty size.
+  if (bar_) bar_->scale_on_resize = true;
   if (!back_ && bar_) {
     back_ = make<kite::addons::ui::KtUISprite>(0.0, 0.0);
     back_->makeGraphic(1, 1, 0xFF000000u);

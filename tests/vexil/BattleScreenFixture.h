@@ -18,6 +18,7 @@
 #include "vexil/Main.h"
 #include "vexil/OmniData.h"
 #include "vexil/PartyData.h"
+#include "vexil/SoundManager.h"
 #include "vexil/State_Battle.h"
 #include "vexil/State_Init.h"
 #include "vexil/VEXILState.h"
@@ -56,6 +57,9 @@ class BattleScreenFixture : public kite::testing::GameFixture {
   void SetUp() override {
     GameFixture::SetUp();
     savedOmni = Main::OMNI;
+    // No music here: a sound manager another test left behind is not this game's.
+    savedSound = Main::sound_mgr;
+    Main::sound_mgr = nullptr;
     savedLibrary = loom::Assets::getLibrary("default");
     library = vellum::core::make<loom::AssetLibrary>();
     library->roots.push_back(std::string(EV_SOURCE_DIR) + "/assets");
@@ -83,6 +87,7 @@ class BattleScreenFixture : public kite::testing::GameFixture {
     GameFixture::TearDown();
     vellum::core::Trace::set(trace);
     Main::OMNI = savedOmni;
+    Main::sound_mgr = savedSound;
     if (savedLibrary)
       loom::Assets::registerLibrary("default", savedLibrary);
     else
@@ -116,6 +121,7 @@ class BattleScreenFixture : public kite::testing::GameFixture {
   Ref<loom::AssetLibrary> library;
   Ref<loom::AssetLibrary> savedLibrary;
   Ref<OmniData> savedOmni;
+  Ref<SoundManager> savedSound;
   Ref<State_Init> init;
   Ref<OmniData> hub;
   Ref<PartyData> party;

@@ -15,6 +15,8 @@
 #include "kite/addons/ui/KtUIGroup.h"
 #include "kite/system/frontEnds/PluginFrontEnd.h"
 #include "kite/tweens/KtTweenManager.h"
+#include "kite/math/KtRandom.h"
+#include "vellum/core/Random.h"
 #include "vexil/BattleField.h"
 #include "vexil/BattleScreenFixture.h"
 #include "vexil/DefenderStats.h"
@@ -438,6 +440,35 @@ TEST_F(State_BattleTest, DestroyReleasesTheBattleAndTheQueuedDialogs) {
   EXPECT_FALSE(model->_ptr_state) << "the model let go of the screen";
   EXPECT_TRUE(queued->get_destroyed());
   EXPECT_TRUE(s->pendingSubStates.empty());
+}
+
+TEST_F(State_BattleTest, OneSeedPlaysTheSameBattleTwice) {
+  // What a battle leaves after 600 frames at 16 times: every creature's square and health, the
+  // waves, the purse and the engine generator's state.
+  auto play = [&] {
+    kite::KtG::random->set_initialSeed(9);
+    uint32_t fraction = 5;
+    vellum::core::Random::setSource(vellum::core::Callable<double()>([&fraction] {
+      fraction = fraction * 1103515245u + 12345u;
+      return (fraction >> 8) / double(1u << 24);
+    }));
+    auto s = openBattle();
+    s->_model->placeDefender(ox, nullptr, 8, 3, false);
+    s->changeTimeMult(16);
+    for (int32_t i = 0; i < 600; ++i) tick(*s);
+    std::string line = "waves " + std::to_string(s->_model->wavesCount) + " psi " +
+                       std::to_string(s->psi) + " seed " +
+                       std::to_string(kite::KtG::random->get_currentSeed());
+    for (const auto& e : s->_model->getAllEnemies())
+      if (e) line += " e" + std::to_string(e->x) + "," + std::to_string(e->y) + "," + std::to_string(e->health);
+    for (const auto& d : s->_model->getAllDefenders())
+      if (d) line += " d" + std::to_string(d->x) + "," + std::to_string(d->y) + "," + std::to_string(d->health);
+    vellum::core::Random::setSource(nullptr);
+    return line;
+  };
+  const std::string first = play();
+  EXPECT_NE(first.find(" e"), std::string::npos) << "enemies are on the field: " << first;
+  EXPECT_EQ(play(), first);
 }
 
 }  // namespace

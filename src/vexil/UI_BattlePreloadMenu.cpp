@@ -1,7 +1,6 @@
 #include "vexil/UI_BattlePreloadMenu.h"
 
 #include <algorithm>
-#include <string_view>
 
 #include "vellum/core/Reflect.h"
 
@@ -12,9 +11,12 @@ using vellum::core::Ref;
 using vellum::xml::XmlElement;
 
 namespace {
-void replaceAll(std::string& text, std::string_view from, std::string_view to) {
-  for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
-    text.replace(at, from.size(), to);
+// Every "chrome" in the element and below it becomes a "region", attributes and content kept.
+// (By name, not by replacing "<chrome" in its text: that also cut the names of elements that
+// only begin with "chrome" and left their end tags unmatched.)
+void chromeToRegion(XmlElement e) {
+  if (e.name() == "chrome") e.rename("region");
+  for (const XmlElement& c : e.elements()) chromeToRegion(c);
 }
 }  // namespace
 
@@ -43,13 +45,7 @@ XmlElement UI_BattlePreloadMenu::prune(const XmlElement& element) {
   for (XmlElement c : e.elements()) {
     const std::string name = c.name();
     if (c.hasElement("preload")) {
-      if (name == "chrome") {
-        std::string text = c.print();
-        replaceAll(text, "<chrome", "<region");
-        replaceAll(text, "/chrome>", "/region>");
-        c.unparent();
-        e.insertCopy(XmlElement::parse(text, element.source()).firstElement(), i);
-      }
+      if (name == "chrome") chromeToRegion(c);
     } else if (std::find(std::begin(STRUCTURAL), std::end(STRUCTURAL), name) == std::end(STRUCTURAL)) {
       c.unparent();
       continue;

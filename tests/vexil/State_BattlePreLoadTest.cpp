@@ -25,7 +25,7 @@ std::string childNames(const XmlElement& e) {
 TEST(UI_BattlePreloadMenuTest, PruningKeepsTheMarkedAndTheStructuralInPlace) {
   const XmlElement e = XmlElement::parse(
                            "<layout><button name='b'/><chrome name='c' x='4' width='9'><preload/>"
-                           "<sub/></chrome><definition name='d'/><text name='t'/>"
+                           "<sub/><chrome_x/><chrome/></chrome><definition name='d'/><text name='t'/>"
                            "<button name='kept'><preload/></button><layout name='l'><button/>"
                            "</layout><group name='g'/><failure/><change/><mode name='m'/>"
                            "<region name='r'/></layout>",
@@ -37,7 +37,8 @@ TEST(UI_BattlePreloadMenuTest, PruningKeepsTheMarkedAndTheStructuralInPlace) {
   EXPECT_EQ(region.attribute("name"), "c");
   EXPECT_EQ(region.attribute("x"), "4");
   EXPECT_TRUE(region.hasElement("preload"));
-  EXPECT_TRUE(region.hasElement("sub")) << "the content goes with it";
+  EXPECT_EQ(childNames(region), "preload,sub,chrome_x,region")
+      << "the content goes with it, a chrome in it a region too";
   EXPECT_EQ(childNames(p.elements()[3]), "button") << "kept elements are not pruned inside";
   EXPECT_EQ(childNames(e), "button,chrome,definition,text,button,layout,group,failure,change,mode,region")
       << "the document read stays whole";

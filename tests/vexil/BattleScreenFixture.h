@@ -84,6 +84,12 @@ class BattleScreenFixture : public kite::testing::GameFixture {
   }
 
   void TearDown() override {
+    // The last screen is destroyed as a switch destroys it: the screen, its battlefield and
+    // its model hold each other until then.
+    if (game) {
+      kite::KtG::switchState(vellum::core::make<kite::KtState>());
+      frame(17);
+    }
     GameFixture::TearDown();
     vellum::core::Trace::set(trace);
     Main::OMNI = savedOmni;

@@ -471,5 +471,24 @@ TEST_F(State_BattleTest, OneSeedPlaysTheSameBattleTwice) {
   EXPECT_EQ(play(), first);
 }
 
+TEST_F(State_BattleTest, AScreenSwitchedAwayIsFreedWithItsBattle) {
+  std::weak_ptr<State_Battle> screen;
+  std::weak_ptr<BattleModel> model;
+  std::weak_ptr<BattleField> field;
+  {
+    auto s = openBattle();
+    s->_model->placeDefender(ox, nullptr, 8, 3, false);
+    for (int32_t i = 0; i < 30; ++i) tick(*s);
+    screen = s;
+    model = s->_model;
+    field = s->_battlefield;
+  }
+  kite::KtG::switchState(make<kite::KtState>());
+  step();
+  EXPECT_TRUE(screen.expired()) << "the screen";
+  EXPECT_TRUE(model.expired()) << "the model";
+  EXPECT_TRUE(field.expired()) << "the battlefield";
+}
+
 }  // namespace
 }  // namespace com::corvanta::vexil

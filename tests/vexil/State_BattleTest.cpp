@@ -180,7 +180,9 @@ TEST_F(State_BattleTest, TheModelStepsByBattleTimeAtEachSpeed) {
     model->_accumulator = 0;
     for (int32_t i = 0; i < 600; ++i) {
       tick(*s);
-      if (c.speed == 0.25 && i < 8) EXPECT_EQ(model->steps, (i + 1) / 4) << "frame " << i;
+      if (c.speed == 0.25 && i < 8) {
+        EXPECT_EQ(model->steps, (i + 1) / 4) << "frame " << i;
+      }
     }
     EXPECT_EQ(model->steps, c.steps) << c.speed;
   }

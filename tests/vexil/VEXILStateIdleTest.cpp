@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "CountingAllocator.h"
+#include "vexil/BattleScreenFixture.h"
 #include "vexil/ScreenFixture.h"
 #include "vexil/VEXILStateModule.h"
 
@@ -34,6 +35,18 @@ TEST_F(VEXILStateIdleTest, TheSampleScreenAllocatesNothingInAFrame) {
   int32_t counted = s->module->_totalCount;
   EXPECT_EQ(countOver(100), 0u);
   EXPECT_EQ(s->module->_totalCount, counted + 100);
+}
+
+// The battle screen paused over the sample map: only its HUD moves.
+class BattleScreenIdleTest : public test::BattleScreenFixture {};
+
+TEST_F(BattleScreenIdleTest, APausedBattleFrameAllocatesNothing) {
+  auto s = openBattle();
+  s->changeTimeMult(0);
+  static const int64_t periods[] = {17, 17, 16};
+  int k = 0;
+  for (int i = 0; i < 120; ++i) frame(periods[k++ % 3]);
+  EXPECT_EQ(countingAllocator::countOver(300, [&] { frame(periods[k++ % 3]); }), 0u);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -36,6 +37,17 @@ class RecordingModel : public BattleModel {
     line.insert(line.end(), params.begin(), params.end());
     triggers.push_back(line);
     return BattleModel::tutTrigger(name, params, queue, delay);
+  }
+  // Squares the swim check takes for water ("pond").
+  std::vector<std::pair<int32_t, int32_t>> water;
+  bool wet(int32_t x, int32_t y) const {
+    return std::find(water.begin(), water.end(), std::pair(x, y)) != water.end();
+  }
+  std::optional<std::string> getTerrainTypeAtSquare(int32_t x, int32_t y) override {
+    return wet(x, y) ? std::optional<std::string>("water") : BattleModel::getTerrainTypeAtSquare(x, y);
+  }
+  std::string getTileIdAtSquare(int32_t x, int32_t y) override {
+    return wet(x, y) ? "pond" : BattleModel::getTileIdAtSquare(x, y);
   }
   int count(const std::string& name) const {
     return int(std::count_if(triggers.begin(), triggers.end(),
@@ -334,6 +346,118 @@ TEST_F(EnemySpriteTest, TheEnemysShadowFollowsItsSize) {
   lifted->set_creatureSize(48 * 0.75 / 48);
   EXPECT_EQ(lifted->biggestFrame, 5) << "48 pixels wide on 48-pixel squares";
   lifted->kill();
+}
+
+// --- the visible state of a creature: health bar, flash, effect layers ---
+
+TEST_F(EnemySpriteTest, TheHealthBarGoesFromGreenThroughYellowToRed) {
+  field->squareWidth = field->squareHeight = 40;
+  auto e = walker();
+  EXPECT_EQ(e->hp_black->get_width(), 40);
+  EXPECT_EQ(e->hp_black->get_height(), 8);
+  struct Row {
+    double share;
+    uint32_t bar, back;
+    double width;
+  };
+  const double max = e->cStats->hp;
+  for (const Row& r : {Row{1, 0x00FF00, 0x003F00, 38}, Row{0.75, 0x7FFF00, 0x1F3F00, 28.5},
+                       Row{0.5, 0xFFFF00, 0x3F3F00, 19}, Row{0.25, 0xFF7F00, 0x3F1F00, 9.5},
+                       Row{0, 0xFF0000, 0x3F0000, 0}}) {
+    e->health = max * r.share;
+    e->updateHPBar();
+    EXPECT_EQ(e->hp_sprite->color, 0xFF000000u | r.bar) << r.share;
+    EXPECT_EQ(e->hp_sprite_bkg->color, 0xFF000000u | r.back) << r.share;
+    EXPECT_DOUBLE_EQ(e->hp_sprite->get_width(), r.width) << r.share;
+    EXPECT_EQ(e->hp_sprite->get_height(), 6);
+  }
+  // A bar without a maximum, or a health that is no number, shows empty.
+  for (double hp : {std::nan(""), 5.0}) {
+    e->health = hp;
+    e->cStats->hp = std::isnan(hp) ? max : 0;
+    e->updateHPBar();
+    EXPECT_EQ(e->hp_sprite->get_width(), 0) << hp;
+  }
+  e->cStats->hp = max;
+}
+
+TEST_F(EnemySpriteTest, AHitFlashesForAQuarterSecondOfModelTime) {
+  auto e = walker();
+  e->isFrozen = true;
+  e->showEffect("freeze");
+  EXPECT_EQ(e->colorOffset, CreatureSprite::FREEZE_COLOR & 0xFFFFFF);
+  e->showEffect("damage");
+  EXPECT_EQ(e->colorOffset, 0x6699FFu) << "red 102, green 153, blue 255";
+  EXPECT_TRUE(e->useColorTransform);
+  e->updateEffects(0.2);
+  EXPECT_EQ(e->colorOffset, 0x6699FFu);
+  e->updateEffects(0.05);
+  EXPECT_EQ(e->colorOffset, CreatureSprite::FREEZE_COLOR & 0xFFFFFF);
+  e->isFrozen = false;
+  e->showEffect("damage");
+  EXPECT_EQ(e->colorOffset, CreatureSprite::SMACK_COLOR & 0xFFFFFF);
+  e->updateEffects(0.25);
+  EXPECT_EQ(e->colorOffset, 0u);
+  EXPECT_FALSE(e->useColorTransform) << "alpha 1, white, no offset";
+  e->set_color(0xFFFFFFFF);
+  e->updateColorTransform();
+  EXPECT_FALSE(e->useColorTransform) << "opaque white counts as untinted";
+}
+
+TEST_F(EnemySpriteTest, EffectsAreCentredOffsetAndRetiredTheUpdateAfterTheyEnd) {
+  auto e = walker();
+  const size_t before = e->effectGroup->_sprites->size();
+  EXPECT_FALSE(e->showEffect("no_such_effect"));
+  EXPECT_EQ(e->effectGroup->_sprites->size(), before) << "nothing shown";
+  EXPECT_FALSE(e->showEffect("dark")) << "dark shows dark_smoke and returns nothing";
+  auto smoke = std::dynamic_pointer_cast<Effect>(e->effectGroup->_sprites->back());
+  ASSERT_TRUE(smoke);
+  EXPECT_EQ(smoke->name, "dark_smoke");
+  // Members of a layer stand relative to it; the layer stands at the frame's top-left.
+  EXPECT_DOUBLE_EQ(smoke->x - e->effectGroup->x, (e->get_width() - smoke->get_width()) * 0.5)
+      << "centred on the frame";
+  (*e->effectOffsets)["death"] = make<KtPoint>(0.0, -10.0);
+  auto puff = std::dynamic_pointer_cast<Effect>(e->showEffect("death"));
+  ASSERT_TRUE(puff);
+  EXPECT_DOUBLE_EQ(puff->y - e->effectGroup->y, (e->get_height() - puff->get_height()) * 0.5 - 10);
+  auto back = e->showEffect("death", false, false);
+  EXPECT_EQ(e->effectGroup_back->_sprites->back(), back);
+  int steps = 0;
+  while (puff->active && steps < 120) {
+    e->updateEffects(STEP);
+    ++steps;
+  }
+  ASSERT_FALSE(puff->active) << "the puff's animation ends";
+  auto& front = *e->effectGroup->_sprites;
+  EXPECT_NE(std::find(front.begin(), front.end(), puff), front.end()) << "still there in that step";
+  e->updateEffects(STEP);
+  EXPECT_EQ(std::find(front.begin(), front.end(), puff), front.end()) << "retired in the next";
+  EXPECT_FALSE(puff->alive) << "killed, for the pool";
+  EXPECT_TRUE(e->alive) << "a death effect kills only a dying creature";
+}
+
+TEST_F(EnemySpriteTest, SwimmingStartsOneSquareAheadAndEndsOnLand) {
+  m->water = {{2, 5}};
+  auto e = walker();
+  e->stats->walk_speed = 2;  // a square a second
+  ASSERT_FALSE(e->swim->pre);
+  auto walkTo = [&](int32_t x) {
+    for (int i = 0; i < 200 && e->squareX < x; ++i) e->updateWalk(STEP);
+  };
+  walkTo(1);
+  EXPECT_TRUE(e->swim->pre) << "the next square is water";
+  EXPECT_EQ(e->swim->waterType, "pond");
+  EXPECT_FALSE(e->swim->onTile);
+  walkTo(2);
+  EXPECT_TRUE(e->swim->onTile) << "standing in the water";
+  EXPECT_TRUE(e->swim->yes);
+  EXPECT_FALSE(e->swim->post);
+  walkTo(3);
+  EXPECT_TRUE(e->swim->post) << "walking on from the water onto land";
+  EXPECT_FALSE(e->swim->onTile);
+  walkTo(4);
+  EXPECT_FALSE(e->swim->post);
+  EXPECT_FALSE(e->swim->yes) << "out again";
 }
 
 }  // namespace

@@ -51,6 +51,7 @@ double CreatureSprite::mult_fix_speed = 1.0;
 
 void CreatureSprite::resetStatics() {
   ID_COUNT = 0;
+  EnemySprite::ID_COUNT = 0;
   mult_fix_speed = 1.0;
 }
 

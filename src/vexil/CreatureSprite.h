@@ -59,7 +59,7 @@ class CreatureSprite : public VEXILEntitySprite {
   static double mult_fix_speed;
   static constexpr double SMACK_TIME = 0.25;
   static constexpr int32_t JUST_DIE_SQUARE = 3;
-  // Puts the two process-wide values back (the hub's reset calls it).
+  // Puts the process-wide values back, the enemies' id count too (the hub's reset calls it).
   static void resetStatics();
 
   // x, y: the screen position; the model owns the creature and is held weakly.

@@ -44,8 +44,6 @@ using Signal = enums::EnemySignal;
 int32_t EnemySprite::ID_COUNT = 0;
 
 namespace {
-const bool enemyCountReset = kite::KtG::addStartReset([] { EnemySprite::ID_COUNT = 0; });
-
 bool isWater(BattleModel& model, double x, double y) {
   return model.getTerrainTypeAtSquare(Conventions::toInt(x), Conventions::toInt(y)) ==
          std::optional<std::string>("water");
@@ -55,7 +53,6 @@ bool isWater(BattleModel& model, double x, double y) {
 void EnemySprite::init(double x_, double y_,
                        const Ref<kite::editors::EntityGraphics>& graphics,
                        const Ref<BattleModel>& model) {
-  (void)enemyCountReset;
   approachEggTimer = make<EggTimer>(1.0);
   CreatureSprite::init(x_, y_, graphics, model);
   battleObjectType = "enemy";

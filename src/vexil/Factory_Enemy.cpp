@@ -25,6 +25,13 @@ namespace {
 bool isCasual(const Ref<BattleModel>& model) {
   return model && model->difficulty == enums::Difficulty::CASUAL;
 }
+
+// Battle pixels per art pixel of the selection box.
+double boxRatio(double squareHeight) {
+  const double square =
+      Main::OMNI && Main::OMNI->GRAPHICS ? Main::OMNI->GRAPHICS->getHeight("square") : 0;
+  return square > 0 ? squareHeight / square : 1;
+}
 }  // namespace
 
 void Factory_Enemy::init() {
@@ -102,8 +109,7 @@ Ref<EnemySprite> Factory_Enemy::get(const std::string& type, int32_t level,
     throw;
   }
   params->start_loc = savedStart;
-  const double square = Main::OMNI && Main::OMNI->GRAPHICS ? Main::OMNI->GRAPHICS->getHeight("square") : 0;
-  const double ratio = square > 0 ? size / square : 1;
+  const double ratio = boxRatio(size);
   if (params->select_box_offset)
     enemy->setSelectBoxOffset(Conventions::toInt(params->select_box_offset->x * ratio),
                               Conventions::toInt(params->select_box_offset->y * ratio));
@@ -126,8 +132,7 @@ Ref<EnemySprite> Factory_Enemy::getBoss(const std::string& name, int32_t level,
   graphics->scaleX = graphics->scaleY = UU::getSquareScale(size);
   auto enemy = make<EnemySprite>(params, graphics, model);
   group_enemy->add(enemy);
-  const double square = Main::OMNI && Main::OMNI->GRAPHICS ? Main::OMNI->GRAPHICS->getHeight("square") : 0;
-  const double ratio = square > 0 ? size / square : 1;
+  const double ratio = boxRatio(size);
   if (params->select_box_offset)
     enemy->setSelectBoxOffset(Conventions::toInt(ratio * params->select_box_offset->x),
                               Conventions::toInt(params->select_box_offset->y * ratio));

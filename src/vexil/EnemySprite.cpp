@@ -56,6 +56,8 @@ void EnemySprite::init(double x_, double y_,
   approachEggTimer = make<EggTimer>(1.0);
   CreatureSprite::init(x_, y_, graphics, model);
   battleObjectType = "enemy";
+  // From construction, so that a walk or an effect update never meets an enemy without one.
+  swim = make<SwimControl>();
 }
 
 void EnemySprite::init(const Ref<EnemyParams>& params,

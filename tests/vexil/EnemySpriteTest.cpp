@@ -18,6 +18,7 @@
 #include "vexil/StructStringNumPoint.h"
 #include "vexil/SwimControl.h"
 #include "vexil/VEXILState.h"
+#include "vellum/geom/Point.h"
 #include "vexil/enums/EnemySignal.h"
 
 namespace com::corvanta::vexil {
@@ -463,6 +464,60 @@ TEST_F(EnemySpriteTest, SwimmingStartsOneSquareAheadAndEndsOnLand) {
   walkTo(4);
   EXPECT_FALSE(e->swim->post);
   EXPECT_FALSE(e->swim->yes) << "out again";
+}
+
+TEST_F(EnemySpriteTest, TheCargoIsAnnouncedAtEveryChangeOfType) {
+  auto carrier = walker("bog_hulk");
+  auto entry = [](const std::string& kind, double x) {
+    return make<StructStringNumPoint>(kind, 1, std::make_shared<vellum::geom::Point>(x, 0));
+  };
+  const int32_t before = m->_enemies->length;
+  m->apcSpawn(carrier, "enemy", "", {entry("mire_rat", 1), entry("", 2), entry("bog_hulk,effect=x", 3),
+                                     entry("mire_rat", 4)}, "");
+  EXPECT_EQ(m->count("apc_spawn"), 3) << "rat, (rat again), hulk, rat";
+  EXPECT_EQ(m->_enemies->length, before + 4);
+  auto third = (*m->_enemies->members)[size_t(before + 2)];
+  EXPECT_EQ(third->name, "bog_hulk") << "the kind before the marker";
+  EXPECT_EQ((*m->_enemies->members)[size_t(before + 1)]->name, "mire_rat") << "an empty text keeps the type";
+
+  m->triggers.clear();
+  m->apcSpawn(carrier, "defender", "mire_rat", {entry("mire_rat", 1)}, "");
+  EXPECT_EQ(m->_enemies->length, before + 4) << "only the enemy side makes creatures";
+  EXPECT_EQ(m->count("apc_spawn"), 1);
+  m->triggers.clear();
+  m->apcSpawn(carrier, "enemy", "mire_rat", {}, "");
+  EXPECT_TRUE(m->triggers.empty()) << "no entries, no trigger";
+}
+
+TEST_F(EnemySpriteTest, StationaryAndExaltedTypes) {
+  auto params = hub->factory_enemy->getEnemyParams("mire_rat", true);
+  params->level = 1;
+  params->list_types->push_back("stationary");
+  auto post = make<EnemySprite>(params, hub->factory_enemy->getEnemyGraphic(params), m);
+  m->addEnemy(post);
+  m->placeEnemy(post, 0, 5, true, 0, 0, false);
+  EXPECT_EQ(post->nextLoc->x, 0) << "a stationary enemy chooses no first step";
+  post->startSpawn(false, true);
+  EXPECT_EQ(post->state_move, EnemySprite::EnemyState::SIT);
+  EXPECT_EQ(post->get_currSpeed(), 0);
+
+  params->list_types->back() = "exalted";
+  auto foe = make<EnemySprite>(params, hub->factory_enemy->getEnemyGraphic(params), m);
+  m->addEnemy(foe);
+  m->placeEnemy(foe, 0, 5, false);
+  EXPECT_TRUE(foe->isExalted);
+  EXPECT_EQ(m->exaltedFoe, foe);
+  signals.clear();
+  foe->takeHP(1000);
+  EXPECT_EQ(signals, (std::vector<int32_t>{Signal::MAKE_REWARD, Signal::START_KILL,
+                                           Signal::START_KILL_EXALTED}));
+  for (int i = 0; i < 299; ++i) foe->updateFade(STEP);
+  EXPECT_EQ(signals.back(), Signal::START_KILL_EXALTED) << "the fade takes 5 s";
+  foe->updateFade(STEP);
+  foe->updateFade(STEP);
+  EXPECT_EQ(signals.back(), Signal::END_KILL_EXALTED);
+  post->destroy();
+  foe->destroy();
 }
 
 }  // namespace

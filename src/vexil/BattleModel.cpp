@@ -53,6 +53,8 @@
 #include "vexil/TeleportSlot.h"
 #include "vexil/UU.h"
 #include "vexil/VEXILState.h"
+#include "vexil/StructStringNumPoint.h"
+#include "vexil/WalkMapIndex.h"
 #include "vexil/Zone.h"
 #include "vexil/enums/Difficulty.h"
 #include "vexil/enums/EnemySignal.h"
@@ -686,6 +688,7 @@ void BattleModel::destroy() {
   if (hub() && hub()->factory_defender) hub()->factory_defender->clearPointers();
   _walkOffsets = nullptr;
   destroySignals();
+  if (_walkMapIndex) _walkMapIndex->destroy();
   _walkMapIndex = nullptr;
   _xml = XmlElement();
   destroyWaves(_original_waves);
@@ -931,6 +934,165 @@ void BattleModel::refreshTeleportLocations() {
     for (const auto& e : *_enemies->members)
       if (e && e->isStationary && e->squareX == slot->x && e->squareY == slot->y)
         slot->occupied = true;
+  }
+}
+
+// ---------------------------------------------------------------- walk maps and carriers
+
+std::string BattleModel::getTileIdAtSquare(int32_t x, int32_t y) {
+  return _battlefield->getTileIdAtSquare(x, y);
+}
+
+std::optional<std::string> BattleModel::getTerrainTypeAtSquare(int32_t x, int32_t y) {
+  return _battlefield->getTerrainTypeAtSquare(x, y);
+}
+
+Ref<kite::tile::KtTilemap> BattleModel::getWalkMap(const std::vector<std::string>& walkTypes,
+                                                   const std::string& startLoc,
+                                                   const std::string& target, bool fallBack) {
+  if (!_walkMapIndex) _walkMapIndex = make<WalkMapIndex>();
+  Ref<DefenderSprite> hero;
+  if (target.empty()) {
+    hero = get__mcguffin();
+  } else {
+    const Texts parts = Conventions::split(target, '-');
+    const std::string classId = parts.size() >= 2 ? parts[0] : std::string();
+    const std::string handle = parts.size() >= 2 ? parts[1] : std::string();
+    for (const auto& d : *_defenders->members)
+      if (d && d->alive && !d->dying && d->character &&
+          d->character->get_charClass() == classId && d->character->get_handle() == handle) {
+        hero = d;
+        break;
+      }
+    if (!hero && fallBack) hero = get__mcguffin();
+  }
+  const std::string name = hero && hero->character ? heroName(hero->character) : target;
+  auto point = make<kite::math::KtPoint>(0.0, 0.0);
+  auto known = lastKnownMcGuffinPositions ? lastKnownMcGuffinPositions->find(name)
+                                          : decltype(lastKnownMcGuffinPositions->begin()){};
+  if (lastKnownMcGuffinPositions && known != lastKnownMcGuffinPositions->end() && known->second)
+    point->set(known->second->x, known->second->y);
+  else
+    point->set(point->x + 1, point->y + 1);
+  return _walkMapIndex->get(walkTypes, _battlefield, startLoc, point);
+}
+
+Ref<kite::math::KtPoint> BattleModel::getNextPathTile(int32_t x, int32_t y,
+                                                      const std::vector<std::string>& walkTypes,
+                                                      const std::string& startLoc,
+                                                      const std::string& target,
+                                                      Ref<kite::math::KtPoint> point, bool fallBack) {
+  if (!point) point = make<kite::math::KtPoint>(0.0, 0.0);
+  point->set(x, y);
+  auto map = getWalkMap(walkTypes, startLoc, target, fallBack);
+  if (!map) return point;
+  const int32_t here = map->getTile(x, y);
+  double best = std::numeric_limits<double>::infinity();
+  const int32_t steps[4][2] = {{0, -1}, {-1, 0}, {1, 0}, {0, 1}};
+  for (const auto& step : steps) {
+    const int32_t nx = x + step[0], ny = y + step[1];
+    if (nx < 0 || nx >= map->widthInTiles || ny < 0 || ny >= map->heightInTiles) continue;
+    const int32_t v = map->getTile(nx, ny);
+    if (v >= 0 && v < best && v < here) {
+      point->set(nx, ny);
+      best = v;
+    }
+  }
+  return point;
+}
+
+void BattleModel::hitMcguffin(const Ref<EnemySprite>& enemy) {
+  const Texts parts = Conventions::split(enemy->currTarget, '-');
+  Ref<DefenderSprite> target;
+  if (parts.size() > 1) {
+    target = getMcguffin(parts[0], parts[1]);
+    if (!target) {
+      enemy->setMcguffinTarget("");
+      enemy->getNextWalk(true);
+      return;
+    }
+  } else {
+    target = get__mcguffin();
+  }
+  if (target) enemy->noReward = true;
+  auto stats = std::dynamic_pointer_cast<EnemyStats>(enemy->cStats);
+  double damage = stats ? stats->get_final_hit() : 0;
+  const bool noEnd = enemy->checkHasType("no_end_damage");
+  if (noEnd) damage = 0;
+  bool hit = !noEnd;
+  if (_psiShield && _psiShield->active && !enemy->checkImmune("psi_shield") && _ptr_state) {
+    const double cost = Conventions::toInt(damage * _psiShield->mult);
+    const double purse = _ptr_state->getPSI();
+    if (purse > cost) {
+      const double charge = std::max(cost, damage);
+      signalDamage->dispatch(enums::DamageSignal::PSI, charge, target);
+      _ptr_state->setPSI(purse - charge);
+      hit = false;
+    } else if (purse > 0) {
+      signalDamage->dispatch(enums::DamageSignal::PSI, purse, target);
+      _ptr_state->setPSI(0);
+      // The shield absorbs what the purse could pay.
+      if (_psiShield->mult > 0) damage = Conventions::toInt((cost - purse) / _psiShield->mult);
+    }
+  }
+  if (hit) damageMcguffin(target, damage);
+  if (enemy->isSelected) signalUI->dispatch("select_enemy", vellum::core::Dynamic());
+  enemy->kill();
+}
+
+void BattleModel::damageMcguffin(const Ref<CreatureSprite>& target, double damage) {
+  if (!target) return;
+  const double amount = Conventions::toInt(damage);
+  auto hero = std::dynamic_pointer_cast<DefenderSprite>(target);
+  if (target == get__mcguffin()) {
+    if (isPerfect) signalBattle->dispatch("lose_perfect", vellum::core::Dynamic());
+    isPerfect = false;
+  } else if (hero) {
+    setAltTargetPerfect(hero, false);
+  }
+  // A hero not set up as a creature (no stat block) has no health to lose.
+  if (target->cStats)
+    target->takeDamage(amount, nullptr, true, false, true, true, -1, false, true, false, nullptr);
+}
+
+void BattleModel::apcSpawn(const Ref<CreatureSprite>& carrier, const std::string& side,
+                           std::string spawnText, const std::vector<Ref<StructStringNumPoint>>& entries,
+                           const std::string& effect, bool flag) {
+  const bool noEffect = effect.empty();
+  if (entries.empty()) return;
+  std::string announced;
+  auto carrierEnemy = std::dynamic_pointer_cast<EnemySprite>(carrier);
+  for (const auto& entry : entries) {
+    auto pt = entry->pt ? make<kite::math::KtPoint>(entry->pt->x, entry->pt->y)
+                        : make<kite::math::KtPoint>(0.0, 0.0);
+    if (entry->str && !entry->str->empty()) {
+      spawnText = *entry->str;
+      const size_t marker = spawnText.find(",effect=");
+      if (marker != std::string::npos) spawnText.resize(marker);
+    }
+    if (spawnText != announced) {
+      tutTrigger("apc_spawn", {spawnText});
+      announced = spawnText;
+    }
+    if (side != "enemy") continue;
+    auto passenger = hub()->factory_enemy->getMidSpawn(spawnText, carrier, getSquareHeight(),
+                                                       self<BattleModel>(), noEffect, effect, flag);
+    const double dx = carrier->squareX - carrier->get_locX();
+    const double dy = carrier->squareY - carrier->get_locY();
+    placeEnemy(passenger, carrier->squareX, carrier->squareY, !noEffect, dx, dy, false);
+    passenger->squareX = carrier->squareX;
+    passenger->squareY = carrier->squareY;
+    passenger->currLoc->set(carrier->currLoc->x, carrier->currLoc->y);
+    if (entries.size() == 1)
+      passenger->setWalkOffset(carrier->walkOffsetX, carrier->walkOffsetY);
+    else
+      passenger->setWalkOffset(pt->x, pt->y);
+    positionSprite(passenger.get(), passenger->get_apparentLocX(), passenger->get_apparentLocY());
+    addEnemy(passenger);
+    if (carrierEnemy) {
+      passenger->setMidWalk(carrierEnemy->walkProgress);
+      passenger->setMcguffinTarget(carrierEnemy->currTarget);
+    }
   }
 }
 
@@ -1208,7 +1370,8 @@ void BattleModel::onEnemySignal(int32_t event, Ref<EnemySprite> enemy) {
     case enums::EnemySignal::START_SWIM:
       if (_ptr_state) _ptr_state->tutTrigger("enemy_start_swim", {enemy->name.value_or("")}, true, 1.0);
       break;
-    default: break;  // reaching the end strikes the protected hero, which comes with its damage
+    case enums::EnemySignal::REACH_END: hitMcguffin(enemy); break;
+    default: break;
   }
 }
 

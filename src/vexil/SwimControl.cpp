@@ -41,12 +41,12 @@ void SwimControl::init(const Ref<EnemySprite>& enemy) {
   amount = 0;
   waterType.clear();
   waveEffect = nullptr;
-  wavePoint = vellum::core::make<kite::math::KtPoint>(target->get_width() * 0.5,
-                                                      double(target->cropPixels));
+  wavePoint = vellum::core::make<kite::math::KtPoint>(enemy->get_width() * 0.5,
+                                                      double(enemy->cropPixels));
 }
 
 void SwimControl::destroy() {
-  target = nullptr;
+  target.reset();
   waveEffect = nullptr;
   splashFront = nullptr;
   splashBack = nullptr;
@@ -60,8 +60,10 @@ int32_t SwimControl::ipt(double value) { return vellum::core::Num::toInt(value *
 double SwimControl::pt(double value) { return value * pt_size; }
 
 void SwimControl::set(bool yes_, double amount_) {
+  const Ref<EnemySprite> target = this->target.lock();
   amount = std::clamp(amount_, 0.0, 1.0);
   yes = yes_;
+  if (!target) return;
   if (yes) {
     target->cropHeight(amount * SINK_DEPTH);
     if (!waveEffect) {
@@ -81,6 +83,8 @@ void SwimControl::set(bool yes_, double amount_) {
 }
 
 void SwimControl::splash(bool enter) {
+  const Ref<EnemySprite> target = this->target.lock();
+  if (!target) return;
   splashFront = target->showEffect("splash_front_" + waterType, false, true);
   splashBack = target->showEffect("splash_back_" + waterType, false, false);
   justSplashed = true;
@@ -93,6 +97,7 @@ void SwimControl::splash(bool enter) {
 }
 
 void SwimControl::update(double progress) {
+  const Ref<EnemySprite> target = this->target.lock();
   if (!target) return;
   const Thresholds t = thresholds(target->walkDirX, target->walkDirY);
   if (pre) {
@@ -116,6 +121,7 @@ void SwimControl::update(double progress) {
 }
 
 void SwimControl::updateEffects(const Ref<BattleModel>& model) {
+  const Ref<EnemySprite> target = this->target.lock();
   (void)model;
   enum Kind { WAVE, BACK, FRONT };
   for (Kind kind : {WAVE, BACK, FRONT}) {
@@ -136,7 +142,7 @@ void SwimControl::updateEffects(const Ref<BattleModel>& model) {
 }
 
 void SwimControl::clear() {
-  target = nullptr;
+  target.reset();
   waveEffect = nullptr;
 }
 

@@ -30,7 +30,8 @@ class SwimControl : public vellum::core::Object, public kite::util::IKtDestroyab
   bool post = false;
   bool justSplashed = false;
   std::string waterType;
-  vellum::core::Ref<EnemySprite> target;
+  // The enemy owns the control; held weakly.
+  vellum::core::WeakRef<EnemySprite> target;
   double amount = 0;
   vellum::core::Ref<kite::KtSprite> waveEffect;
   vellum::core::Ref<kite::KtSprite> splashFront;

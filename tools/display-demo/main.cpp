@@ -59,6 +59,8 @@
 // --scene party shows the least party screen: a gem counts experience into a level, then the
 // script opens the equipment panel and equips an axe by a double click (PartyScene.h); it
 // prints "event <name> <sender> <data> <parameters>" for every UI event.
+// --scene battle runs the sample battle, its enemies walking with shadows and health bars
+// (BattleScene.h).
 
 #include <cmath>
 #include <cstdio>
@@ -72,6 +74,7 @@
 #include <SDL.h>
 
 #include "BattleEffectsScene.h"
+#include "BattleScene.h"
 #include "BattleScreenScene.h"
 #include "BattlefieldScene.h"
 #include "PartyScene.h"
@@ -382,6 +385,7 @@ constexpr Scene SCENES[] = {
     {"entities", &displayDemo::EntitiesState::staticClass, true, true, nullptr},
     {"battlefield", &displayDemo::BattlefieldState::staticClass, true, true, nullptr},
     {"battle-effects", &displayDemo::BattleEffectsState::staticClass, true, true, nullptr},
+    {"battle", &displayDemo::BattleState::staticClass, true, true, nullptr},
     {"ui-buttons", &displayDemo::UIButtonsState::staticClass, true, true,
      nullptr, "ui_buttons.txt"},
     {"choices", &displayDemo::ChoicesState::staticClass, true, true, &displayDemo::choicesInput},
@@ -400,7 +404,6 @@ constexpr Scene SCENES[] = {
     {"game_dialog", &displayDemo::GameScreenState::staticClass, true, true,
      &displayDemo::GameScreenState::scriptedDialog},
     {"party", &displayDemo::PartySceneState::staticClass, true, true, nullptr, "party.txt"},
-
     {"battle-screen", &displayDemo::BattleScreenState::staticClass, true, true, nullptr},
 };
 

@@ -17,7 +17,9 @@
 #include "loom/AssetLibrary.h"
 #include "loom/Assets.h"
 #include "loom/crash/CrashReporter.h"
+#include "loom/app/Config.h"
 #include "vellum/core/Sys.h"
+#include "vellum/display/Application.h"
 #include "vellum/core/Trace.h"
 #include "vellum/system/System.h"
 #include "vexil/Main.h"
@@ -42,11 +44,18 @@ class StartUpFixture : public kite::testing::GameFixture {
     oldLibrary = loom::Assets::getLibrary("default");
     library = vellum::core::make<loom::AssetLibrary>();
     library->roots.push_back(std::string(EV_SOURCE_DIR) + "/assets");
+    // The UI layer's button face, which the program's own library serves built in.
+    const std::string face = read(std::string(EV_SOURCE_DIR) + "/assets/kite/kite-ui/img/button.png");
+    library->entries["kite/kite-ui/img/button.png"] = {
+        "IMAGE", std::vector<uint8_t>(face.begin(), face.end()), ""};
     loom::Assets::registerLibrary("default", library);
     oldOmni = Main::OMNI;
     oldGame = Main::GAME_NUMBER;
     Main::GAME_NUMBER = 1;
     oldActive = loom::crash::CrashReporter::active;
+    // One made under an earlier hub reset lost its players: the start makes a new one.
+    Main::sound_mgr = nullptr;
+    Main::first_run = false;
     screen();
     vellum::core::Trace::set([this](const vellum::core::Dynamic& v, const auto*) {
       traces.push_back(v.toString());
@@ -58,6 +67,7 @@ class StartUpFixture : public kite::testing::GameFixture {
   }
   void TearDown() override {
     stop();
+    app = nullptr;
     UU::setRestarter(nullptr);
     vellum::system::System::setExitHandler(nullptr);
     vellum::core::Trace::set(nullptr);
@@ -112,7 +122,23 @@ class StartUpFixture : public kite::testing::GameFixture {
   void step() {
     ++steps;
     const auto next = static_cast<int64_t>(std::ceil(steps * 1000.0 / 60));
-    frame(next - now);
+    if (app) {
+      now = next;
+      app->runFrames(1);
+    } else {
+      frame(next - now);
+    }
+  }
+  // A headless application window the frames then run through (pointer warps and injected
+  // mouse buttons reach the game); before run.
+  void openApp(int32_t width = 800, int32_t height = 600) {
+    loom::app::Config config;
+    loom::app::WindowConfig w;
+    w.width = width;
+    w.height = height;
+    config.windows.push_back(w);
+    app = vellum::core::make<vellum::display::Application>();
+    app->create(config);
   }
   // Steps until the current state is a T; the number of steps taken, or -1 after `limit`.
   template <typename T>
@@ -149,6 +175,7 @@ class StartUpFixture : public kite::testing::GameFixture {
   std::filesystem::path root;
   vellum::core::Ref<loom::AssetLibrary> library;
   vellum::core::Ref<Main> main;
+  vellum::core::Ref<vellum::display::Application> app;
   std::vector<std::string> traces;
   std::vector<int32_t> exits;
   std::vector<Restart> restarts;

@@ -11,7 +11,9 @@
 #include "kite/addons/ui/KtUIText.h"
 #include "loom/crash/CrashReporter.h"
 #include "vellum/system/Capabilities.h"
+#include "vellum/events/KeyboardEvent.h"
 #include "vexil/CrashReporterVEXIL.h"
+#include "vexil/GraphicStyleData.h"
 #include "vexil/LexiconEx.h"
 #include "vexil/OptionsData.h"
 #include "vexil/Popup_Localization.h"
@@ -218,6 +220,46 @@ TEST_F(StartUpTest, TheCrashKitFollowsTheOption) {
   run();
   stepUntil<State_LoadGame>();
   EXPECT_FALSE(loom::crash::CrashReporter::active);
+}
+
+TEST_F(StartUpTest, AltEnterNeverReachesTheStagesLaterListeners) {
+  haveLocale();
+  run();
+  stepUntil<State_LoadGame>();
+  std::vector<std::string> seen;
+  stage->addEventListener("keyDown", vellum::events::Listener([&](vellum::events::Event& e) {
+                            auto& k = dynamic_cast<vellum::events::KeyboardEvent&>(e);
+                            seen.push_back(std::to_string(k.keyCode) + (k.altKey ? "+alt" : ""));
+                          }),
+                          false, -1);
+  auto press = [&](int32_t code, bool alt) {
+    auto e = vellum::core::make<vellum::events::KeyboardEvent>(
+        "keyDown", true, false, 0, code, vellum::events::KeyLocation::STANDARD, false, alt);
+    stage->dispatchEvent(*e);
+  };
+  press(13, true);
+  press(13, false);
+  press(65, true);
+  EXPECT_EQ(seen, (std::vector<std::string>{"13", "65+alt"}));
+}
+
+TEST_F(StartUpTest, TheArtStyleOptionsFollowWhatTheArtTableSupports) {
+  haveLocale();
+  write(saves() + "options.xml",
+        "<data><video><graphics><sprites value=\"hd\"/><cutscenes value=\"hd\"/></graphics>"
+        "</video></data>");
+  run();
+  stepUntil<State_LoadGame>();
+  auto& g = *Main::OMNI->GRAPHICS;
+  const auto original = GraphicStyleData::strToStyle(std::string("original"));
+  const auto hd = GraphicStyleData::strToStyle(std::string("hd"));
+  auto expect = [&](const char* mode, const char* key) {
+    const bool o = g.isModeSupported(mode, original), h = g.isModeSupported(mode, hd);
+    const std::string want = o && !h ? "original" : (h && !o ? "hd" : "hd");
+    EXPECT_EQ(options()->getString(key), want) << mode << " original " << o << " hd " << h;
+  };
+  expect("cutscenes", "video.graphics.cutscenes");
+  expect("sprites", "video.graphics.sprites");
 }
 
 // ---- the restart hand-over

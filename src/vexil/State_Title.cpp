@@ -105,6 +105,9 @@ void State_Title::initTitle() {
     }
   }
   UU::playTitleMusic();
+  // The creation runs only the module's own action set-up, so the menu actions get their
+  // default pad buttons here, before the gamepad refresh binds the finger to them.
+  VEXILState::setupMenuActions(actionSet);
   if (module) module->refreshGamepad();
 }
 

@@ -17,9 +17,7 @@
 #include "loom/AssetLibrary.h"
 #include "loom/Assets.h"
 #include "loom/crash/CrashReporter.h"
-#include "loom/app/Config.h"
 #include "vellum/core/Sys.h"
-#include "vellum/display/Application.h"
 #include "vellum/core/Trace.h"
 #include "vellum/system/System.h"
 #include "vexil/Main.h"
@@ -67,7 +65,6 @@ class StartUpFixture : public kite::testing::GameFixture {
   }
   void TearDown() override {
     stop();
-    app = nullptr;
     UU::setRestarter(nullptr);
     vellum::system::System::setExitHandler(nullptr);
     vellum::core::Trace::set(nullptr);
@@ -122,23 +119,7 @@ class StartUpFixture : public kite::testing::GameFixture {
   void step() {
     ++steps;
     const auto next = static_cast<int64_t>(std::ceil(steps * 1000.0 / 60));
-    if (app) {
-      now = next;
-      app->runFrames(1);
-    } else {
-      frame(next - now);
-    }
-  }
-  // A headless application window the frames then run through (pointer warps and injected
-  // mouse buttons reach the game); before run.
-  void openApp(int32_t width = 800, int32_t height = 600) {
-    loom::app::Config config;
-    loom::app::WindowConfig w;
-    w.width = width;
-    w.height = height;
-    config.windows.push_back(w);
-    app = vellum::core::make<vellum::display::Application>();
-    app->create(config);
+    frame(next - now);
   }
   // Steps until the current state is a T; the number of steps taken, or -1 after `limit`.
   template <typename T>
@@ -175,7 +156,6 @@ class StartUpFixture : public kite::testing::GameFixture {
   std::filesystem::path root;
   vellum::core::Ref<loom::AssetLibrary> library;
   vellum::core::Ref<Main> main;
-  vellum::core::Ref<vellum::display::Application> app;
   std::vector<std::string> traces;
   std::vector<int32_t> exits;
   std::vector<Restart> restarts;

@@ -275,7 +275,7 @@ bool State_Init::_readOptions() {
   _omni->options = options;
   const bool had = !cleaned && readUserTree(*options, "options.xml");
   if (!had) options->isNew = true;
-  Main::refreshMouse();
+  if (!_dataCheckOnly) Main::refreshMouse();
   if (Main::forceWindow) options->set("video.fullscreen", false);
   if (Main::forceFullscreen) options->set("video.fullscreen", true);
   if (Main::forceWindowSize)

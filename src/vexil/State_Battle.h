@@ -1,19 +1,41 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "kite/group/KtTypedGroup.h"
 #include "vellum/core/Dynamic.h"
 #include "vellum/core/Object.h"
 #include "vellum/geom/Rectangle.h"
+#include "vexil/State_TutorialHaver.h"
+
+namespace kite {
+class KtBasic;
+class KtSubState;
+}  // namespace kite
 
 namespace kite::math {
 class KtPoint;
 }
 
+namespace kite::tweens {
+class KtTweenManager;
+}
+
+namespace kite::util {
+class KtTimer;
+}
+
+namespace kite::addons::ui {
+class IKtUIButton;
+class KtUI;
+}  // namespace kite::addons::ui
+
 namespace com::corvanta::vexil {
 
+class BattleField;
 class BattleModel;
 class Character;
 class CreatureAttack;
@@ -22,26 +44,156 @@ class DefenderSprite;
 class EnemySprite;
 class Rules;
 class Spell;
+class UI_BattleMcguffinMenu;
+class UI_BattleMenu;
+class UI_EnemyWaveBar;
 
-// The battle screen, as far as the battle model and the battlefield ask it so far: the
-// battle's rules, the psi purse, the tutorial trigger, its listeners on the model's signals
-// and its answers to the creatures' deaths. The screen itself (HUD, menus, tutorials) comes
-// with the battle screen's own work.
-class State_Battle : public vellum::core::Object {
+// The screen on which one battle is played. Its set-up builds the layout "ui/state_battle"
+// (the HUD menus come from the layout's requests), the battlefield from the map's files and
+// the battle model over it, and starts the first waves; its frame runs the HUD at real speed
+// and the map, its effects, the tweens and the model at battle speed (the speed steps of the
+// time buttons). Dialogs opened over it wait their turn, half a second of real time apart.
+//
+// The summoning menu and the unit panels are not built yet: every call to them is skipped.
+class State_Battle : public State_TutorialHaver {
+  VELLUM_CLASS(State_Battle)
  public:
-  vellum::core::Ref<Rules> _rules;
-  std::string _difficulty;
-  // The protected hero of this battle; its defender's death loses the battle.
-  vellum::core::Ref<Character> _mcguffin;
-  // The model the screen drives; its destroy breaks the link back.
-  vellum::core::Ref<BattleModel> _model;
+  using Basic = vellum::core::Ref<kite::KtBasic>;
+  // The speed steps: index 0 pauses.
+  static constexpr double TIME_STEPS[] = {0, 0.25, 0.5, 1, 2, 4, 8, 16};
+  static constexpr int32_t TIME_STEP_COUNT = 8;
+  static constexpr const char* LAYOUT_ID = "ui/state_battle";
+
+  void init(std::string pearlId = std::string(), std::string difficulty = std::string(),
+            bool isBonusBattle = false);
+
+  std::optional<bool> _isWaveBarOnTop;
+  // From the moment the battle ends the model is no longer updated.
+  bool battleOver = false;
+  bool cashedOut = false;
+  bool _mouseOverSpellThisFrame = false;
+  // Target effects and psi balls, over the HUD.
+  vellum::core::Ref<kite::group::KtTypedGroup<kite::KtBasic>> _target_effect_group;
+  // Where psi balls end: the left end of the hero panel's psi bar.
+  vellum::core::Ref<kite::math::KtPoint> _psi_point;
+  // The speed to resume with after a pause; never 0 once paused.
+  double _oldTime = 0;
+  // The psi purse and its cap (set-up fills both with the protected hero's psi).
   double psi = 0;
   double maxPSI = 9999;
+  bool _isLayoutTall = false;
   // The outcome as the battle signals tell it.
   bool battleWon = false;
-  bool battleOver = false;
   bool battlePerfect = true;
+  double _xp = 0;
+  double _gold = 0;
+  bool _isBossBattle = false;
+  bool _isBonusBattle = false;
+  // The model the screen drives; its destroy breaks the link back.
+  vellum::core::Ref<BattleModel> _model;
+  vellum::core::Ref<Rules> _rules;
+  // The protected hero of this battle; its defender's death loses the battle.
+  vellum::core::Ref<Character> _mcguffin;
+  vellum::core::Ref<DefenderSprite> _selectedDefender;
+  vellum::core::Ref<EnemySprite> _selectedEnemy;
+  // The engine's tween manager while the screen drives it at battle speed.
+  vellum::core::Ref<kite::tweens::KtTweenManager> _tweens;
+  vellum::core::Ref<UI_BattleMcguffinMenu> _mcguffinMenu;
+  vellum::core::Ref<UI_EnemyWaveBar> _enemyWaveBar;
+  std::string _pearlId;
+  std::string _difficulty;
+  vellum::core::Ref<UI_BattleMenu> _battleUI;
+  // The layout group in use, "tall" or "wide": every HUD asset is looked up in it.
+  vellum::core::Ref<kite::addons::ui::KtUI> _layout;
+  vellum::core::Ref<kite::group::KtTypedGroup<kite::KtBasic>> _debugLayer;
+  vellum::core::Ref<BattleField> _battlefield;
+  bool charJustSelected = false;
+  // Dialogs waiting to open, first in first out.
+  std::vector<vellum::core::Ref<kite::KtSubState>> pendingSubStates;
+  bool showPromptBattleLayout = false;
+  bool boostedThisFrame = false;
+  int32_t select_def_index = 0;
+  // The battlefield's position and size in pixels, once it is built.
+  vellum::geom::Rectangle battleFieldBounds;
 
+  // --- set-up ---
+  void create() override;
+  vellum::core::Ref<kite::addons::ui::KtUI> createUI(
+      const vellum::xml::XmlElement& data = vellum::xml::XmlElement(),
+      kite::addons::ui::IEventGetter* receiver = nullptr,
+      const vellum::core::Ref<kite::addons::ui::KtUI>& superIndex = nullptr,
+      const std::shared_ptr<kite::addons::ui::ILexicon>& tongue = nullptr,
+      const std::string& liquidMode = std::string()) override;
+  virtual void postCreate();
+  virtual void initBattle();
+  virtual void initUI();
+  virtual void initMenus();
+  virtual void initMusic();
+  virtual void loadStuff();
+  virtual void loadBattleField(const std::string& pearlId, const std::string& difficulty);
+  virtual void makeBattleField();
+  virtual void loadTutorials();
+  virtual void centerBattlefield();
+  virtual void buildModel();
+  // The battle model over the battlefield; a subclass may make its own kind.
+  virtual vellum::core::Ref<BattleModel> makeModel();
+  // A hint position of the map (in map units) on the screen.
+  virtual vellum::core::Ref<kite::math::KtPoint> getHintLoc(double x, double y);
+  virtual void startWaves();
+  // The transition-in has ended: the screen takes the tween manager and drives it at battle
+  // speed.
+  virtual void finishTransIn();
+  // Gives the tween manager back, then switches.
+  virtual void transitionToState(const vellum::core::Ref<kite::KtState>& next);
+  // The battle rules of the hero's items; an empty rule set until the items' rules exist.
+  virtual void setupMcguffinItems(bool first);
+  // The first thing the layout lacks of what the screen requires, or empty when it has all.
+  virtual std::string findMissingAsset();
+
+  // --- frame ---
+  void update(double elapsed) override;
+  virtual void updateBasic(double battleElapsed, double realElapsed);
+  virtual void battleUpdate();
+  virtual void inputJunk() {}
+  void draw() override;
+  void openSubState(const vellum::core::Ref<kite::KtSubState>& subState) override;
+  void closeSubState() override;
+  void resetSubState() override;
+  virtual void fixKeys();
+  void destroy() override;
+
+  // --- events, requests, hot keys ---
+  void getEvent(const std::string& name, const Sender& sender, const vellum::core::Dynamic& data,
+                const Params& params = nullptr) override;
+  vellum::core::Dynamic getRequest(const std::string& name, const Sender& sender,
+                                   const vellum::core::Dynamic& data,
+                                   const Params& params = nullptr) override;
+  virtual vellum::core::Ref<Character> getMcguffin() { return _mcguffin; }
+  // Whether the wave bar is less than half the game high; measured once. False without a
+  // wave bar (not kept, so a bar built later is measured).
+  virtual bool isWaveBarOnTop();
+  // No defender on the field and a full purse.
+  virtual bool allowFormation();
+
+  // --- speed and pause ---
+  virtual double timeIndexToMultiplier(int32_t index);
+  // -1 for a multiplier not in the table.
+  virtual int32_t getTimeIndexFromMult(double multiplier);
+  // 0 for a multiplier not in the table.
+  virtual int32_t multiplierToTimeIndex(double multiplier);
+  virtual vellum::core::Ref<kite::addons::ui::IKtUIButton> getTimeButtonFromIndex(int32_t index);
+  virtual vellum::core::Ref<kite::addons::ui::IKtUIButton> getTimeButtonFromMultiplier(
+      double multiplier);
+  virtual void changeTimeIndex(int32_t index);
+  virtual void changeTimeMult(double multiplier);
+  virtual void deltaTime(int32_t direction);
+  virtual void togglePause();
+  virtual void refreshTimeIndex();
+
+  virtual bool get_isExaltedBattle();
+  virtual int32_t get__wave_count();
+
+  // --- the battle's rules and purse ---
   // Whether the battle's rules hold the special rule (enums::SpecialRuleType); false without
   // rules.
   virtual bool checkRule(int32_t kind);
@@ -49,10 +201,6 @@ class State_Battle : public vellum::core::Object {
   virtual double getPSI() { return psi; }
   // The purse becomes the value held between 0 and maxPSI (NaN gives 0).
   virtual void setPSI(double value);
-  // Offers the event to the battle's tutorials; none takes it yet.
-  virtual bool tutTrigger(const std::string& name, const std::vector<std::string>& params,
-                          bool queue = true, double delay = 0.1);
-  virtual bool isWaveBarOnTop() { return false; }
   // The spell takes the attack's flavours; casting comes with the spells' battle work, so
   // nothing is cast yet.
   virtual bool castCreatureSpell(const vellum::core::Ref<Spell>& spell,
@@ -78,11 +226,14 @@ class State_Battle : public vellum::core::Object {
   // Passes the event to the tutorial trigger with its defaults.
   virtual void onSignalTutorial(std::string message, std::vector<std::string> params);
 
-  // The battlefield's position and size in pixels, once it is built.
-  vellum::geom::Rectangle battleFieldBounds;
   // How far the battlefield's centre lies from the screen's: popups are shifted by it so they
   // stand over the field. A point of the pool.
   virtual vellum::core::Ref<kite::math::KtPoint> getPopupOffset();
+
+ private:
+  // Screen timers that open the next queued dialog; cancelled with the screen.
+  std::vector<vellum::core::Ref<kite::util::KtTimer>> _queueTimers;
+  void giveBackTweens();
 };
 
 }  // namespace com::corvanta::vexil

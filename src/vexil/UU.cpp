@@ -2476,6 +2476,9 @@ int32_t UU::processSquareSize(double size) {
   double u = double(n) / double(q);
   int64_t t = Conventions::toInt(u);
   double f = u - double(t);
+  // Below one whole square of the art the snap would give no square at all (a map of
+  // nothing): the size is then kept, cut to whole tiles.
+  if (t == 0 && n < q - perSquare) return static_cast<int32_t>(n);
   if (1 - f > 0.2) return static_cast<int32_t>(q * t);
   int64_t k = Conventions::roundInt(u);
   int64_t a = k * (q - perSquare);

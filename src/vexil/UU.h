@@ -489,7 +489,8 @@ class UU {
   static double getScaleOfBattleSquare(double size);
   // The offered square size snapped to one the art fills: a multiple of the tiles per square;
   // in the original style whole squares of art, or squares one pixel short a tile when the
-  // size is at least 0.8 of the way to the next whole one.
+  // size is at least 0.8 of the way to the next whole one; a size under one square one pixel
+  // short a tile is kept (cut to whole tiles), not snapped to nothing.
   static int32_t processSquareSize(double size);
   // Which shape the game's size has: 16:9 first, then 4:3, each strictly within the tolerance.
   static enums::ScreenRatio testScreenRatio(double tolerance = 0.1);

@@ -104,7 +104,7 @@ TEST_F(MakeContentTest, MakesTheGameFontsAndListsEveryOtherAssetFile) {
       {"assets/xml/options/pc.xml", "assets/xml/options/pc.xml", "TEXT"}};
   // The generated music and effects, listed with the rest and small in all.
   uintmax_t audioBytes = 0;
-  for (const char* music : {"title_intro", "title", "happy"}) {
+  for (const char* music : {"title_intro", "title", "happy", "battle"}) {
     const std::string id = std::string("assets/audio/music/") + music + ".ogg";
     expected.push_back({id, id, "MUSIC"});
     audioBytes += fs::file_size(dir / id);
@@ -126,7 +126,8 @@ TEST_F(MakeContentTest, MakesTheGameFontsAndListsEveryOtherAssetFile) {
       }
     }
     for (const char* icon :
-         {"heal", "attack", "speed", "defense", "armor", "regen", "range", "dodge", "unknown"}) {
+         {"heal", "attack", "speed", "defense", "armor", "regen", "range", "dodge", "unknown",
+          "first", "last", "strong", "weak", "cheap", "effect", "chance", "specific", "save"}) {
       const std::string id =
           std::string("assets/gfx/") + style + "/ui/doodads/stat_" + icon + ".png";
       expected.push_back({id, id, "IMAGE"});
@@ -150,6 +151,12 @@ TEST_F(MakeContentTest, MakesTheGameFontsAndListsEveryOtherAssetFile) {
   for (const char* white : {"assets/gfx/_hd/ui/doodads/white_rectangle.png",
                             "assets/gfx/_hd/ui/doodads/white_rectangle_soft.png"})
     expected.push_back({white, white, "IMAGE"});
+  // The battle screen's chrome panels, plain and wide.
+  for (const char* chrome : {"battle_panel", "selected_panel", "wide/battle_panel",
+                             "wide/selected_panel"}) {
+    const std::string id = std::string("assets/gfx/_hd/ui/chrome/") + chrome + ".png";
+    expected.push_back({id, id, "IMAGE"});
+  }
   // The game's finger cursor.
   expected.push_back({"assets/gfx/_hd/ui/finger.png", "assets/gfx/_hd/ui/finger.png", "IMAGE"});
   // The main object's drawn pointer.

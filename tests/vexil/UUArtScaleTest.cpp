@@ -39,7 +39,9 @@ class UUArtScaleTest : public test::MapFixture {
 
 TEST_F(UUArtScaleTest, ProcessSquareSizeSnapsToWholeOrOnePixelShortSquares) {
   const std::pair<double, int32_t> cases[] = {{96, 96}, {80, 64}, {89, 64},
-                                              {95, 90}, {90, 90}, {58, 32}};
+                                              {95, 90}, {90, 90}, {58, 32},
+                                              // Under a whole square: kept, not 0.
+                                              {21, 20}, {25.5, 24}, {29, 28}, {30, 30}};
   for (auto [size, snapped] : cases) EXPECT_EQ(UU::processSquareSize(size), snapped) << size;
   hd();
   EXPECT_EQ(UU::processSquareSize(95), 94) << "only a multiple of the tiles per square";

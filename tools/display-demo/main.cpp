@@ -51,6 +51,8 @@
 // --scene game_screen shows a game screen over "assets/xml/ui/sample_screen.xml" with its finger
 // on the second button, flashing from frame 30 (GameScreenScene.h); --scene game_dialog opens
 // the generic confirmation dialog over that screen at frame 10.
+// --scene battle-screen shows the battle screen on the sample map with the sample party
+// (BattleScreenScene.h).
 // --scene battlefield shows the sample battle map with its placement grid (BattlefieldScene.h).
 // --scene battle-effects shows floating numbers of every kind in both art styles, a psi ball in
 // flight and a bomb counting down (BattleEffectsScene.h); it prints "bomb" when the bomb goes.
@@ -67,6 +69,7 @@
 #include <SDL.h>
 
 #include "BattleEffectsScene.h"
+#include "BattleScreenScene.h"
 #include "BattlefieldScene.h"
 #define BUTTONS_SCENE_DEFINE
 #include "ButtonsScene.h"
@@ -392,6 +395,7 @@ constexpr Scene SCENES[] = {
      &displayDemo::GameScreenState::scriptedFlash},
     {"game_dialog", &displayDemo::GameScreenState::staticClass, true, true,
      &displayDemo::GameScreenState::scriptedDialog},
+    {"battle-screen", &displayDemo::BattleScreenState::staticClass, true, true, nullptr},
 };
 
 const Scene* findScene(const std::string& name) {

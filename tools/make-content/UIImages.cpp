@@ -237,6 +237,24 @@ Distance dpadArm(int32_t dir) {
   };
 }
 
+// A battle HUD panel: slate stone with a rim of bronze, a faint lattice and darker corners,
+// drawn at the proportions the panel has in the layout (the screen scales it to the slot).
+Ref<BitmapData> battlePanel(int32_t w, int32_t h, Argb stone, Argb rim) {
+  return frame(w, h, [w, h, stone, rim](double x, double y) -> Argb {
+    const double edge = std::min({x, y, w - x, h - y});
+    if (edge < 2) return 0xFF14100Cu;
+    if (edge < 5) return rim;
+    const double u = x / w - 0.5, v = y / h - 0.5;
+    const double shade = 1 - 0.5 * (u * u + v * v);
+    const bool lattice = std::fmod(x + y, 24.0) < 1 || std::fmod(x - y + 2400.0, 24.0) < 1;
+    auto channel = [&](int32_t shift) {
+      double c = ((stone >> shift) & 0xFF) * shade * (lattice ? 1.15 : 1);
+      return static_cast<Argb>(std::clamp(std::lround(c), 0L, 255L)) << shift;
+    };
+    return 0xFF000000u | channel(16) | channel(8) | channel(0);
+  });
+}
+
 std::vector<std::pair<std::string, Ref<BitmapData>>> glyphs() {
   std::vector<std::pair<std::string, Ref<BitmapData>>> out;
   const std::string root = "assets/gfx/_hd/ui/glyphs/";
@@ -408,6 +426,14 @@ std::vector<std::pair<std::string, Ref<BitmapData>>> all() {
   out.emplace_back("assets/gfx/_hd/ui/doodads/white_rectangle.png", whiteRectangle(false));
   out.emplace_back("assets/gfx/_hd/ui/cursor.png", cursorArrow());
   out.emplace_back("assets/gfx/_hd/ui/doodads/white_rectangle_soft.png", whiteRectangle(true));
+  // The battle screen's chrome: the bottom panel and the selected unit's panel, and their
+  // forms for wide screens.
+  const std::string chrome = "assets/gfx/_hd/ui/chrome/";
+  out.emplace_back(chrome + "battle_panel.png", battlePanel(400, 88, 0xFF2C3A4Au, 0xFF9C7A3Cu));
+  out.emplace_back(chrome + "selected_panel.png", battlePanel(80, 192, 0xFF33303Eu, 0xFF9C7A3Cu));
+  out.emplace_back(chrome + "wide/battle_panel.png", battlePanel(560, 88, 0xFF2C3A4Au, 0xFF9C7A3Cu));
+  out.emplace_back(chrome + "wide/selected_panel.png",
+                   battlePanel(120, 192, 0xFF33303Eu, 0xFF9C7A3Cu));
   for (auto& g : glyphs()) out.push_back(std::move(g));
   return out;
 }

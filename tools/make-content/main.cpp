@@ -164,8 +164,8 @@ Mono progression(const std::vector<std::vector<int>>& chords, double beat, doubl
   return out;
 }
 
-// The title track (an intro rising to the first chord, then a loop that returns to it) and the
-// world map's brighter "happy".
+// The title track (an intro rising to the first chord, then a loop that returns to it), the
+// world map's brighter "happy" and the battles' "battle".
 bool makeMusic(const fs::path& folder) {
   const fs::path dir = folder / "assets/audio/music";
   std::error_code ec;
@@ -177,8 +177,12 @@ bool makeMusic(const fs::path& folder) {
                             {52, 56, 59, 64}}, 0.3, 0.12);
   Mono happy = progression({{60, 64, 67, 72}, {65, 69, 72, 77}, {67, 71, 74, 79},
                             {60, 64, 67, 72}}, 0.25, 0.12);
+  // The battle's own: a low minor march.
+  Mono battle = progression({{45, 52, 57, 60}, {43, 50, 55, 58}, {41, 48, 53, 57},
+                             {40, 47, 52, 56}}, 0.2, 0.12);
   bool ok = writeIfChanged(dir / "title_intro.ogg", encodeStereo(intro));
   ok = writeIfChanged(dir / "title.ogg", encodeStereo(title)) && ok;
+  ok = writeIfChanged(dir / "battle.ogg", encodeStereo(battle)) && ok;
   return writeIfChanged(dir / "happy.ogg", encodeStereo(happy)) && ok;
 }
 
@@ -346,6 +350,41 @@ Argb glyph(const std::string& name, double u, double v, Argb colour) {
                : 0;
   if (name == "regen")
     return std::fabs(dist(u, v, 0.5, 0.5) - 0.27) < 0.07 && !(u > 0.5 && v < 0.5) ? colour : 0;
+  // Target modes: an arrow to the front or the back, a fist, a cracked ring, a coin, a star,
+  // a die, a cross-hair, a shield's cross.
+  if (name == "first" || name == "last") {
+    const double tip = name == "first" ? 0.8 : 0.2, tail = 1 - tip;
+    return segment(u, v, tail, 0.5, tip, 0.5) < 0.06 || segment(u, v, tip, 0.5, 0.5, 0.3) < 0.06 ||
+                   segment(u, v, tip, 0.5, 0.5, 0.7) < 0.06
+               ? colour
+               : 0;
+  }
+  if (name == "strong")
+    return std::fabs(u - 0.5) < 0.22 && v > 0.3 && v < 0.72 ? colour : 0;
+  if (name == "weak")
+    return std::fabs(dist(u, v, 0.5, 0.5) - 0.25) < 0.06 && std::fabs(u - v) > 0.08 ? colour : 0;
+  if (name == "cheap")
+    return dist(u, v, 0.5, 0.5) < 0.27 && std::fabs(dist(u, v, 0.5, 0.5) - 0.2) > 0.03 ? colour : 0;
+  if (name == "effect") {
+    const double a = std::atan2(v - 0.5, u - 0.5), r = dist(u, v, 0.5, 0.5);
+    return r < 0.16 + 0.14 * std::fabs(std::cos(2.5 * a)) ? colour : 0;
+  }
+  if (name == "chance")
+    return std::fabs(u - 0.5) < 0.26 && std::fabs(v - 0.5) < 0.26 &&
+                   !(dist(u, v, 0.38, 0.38) < 0.06 || dist(u, v, 0.62, 0.62) < 0.06 ||
+                     dist(u, v, 0.5, 0.5) < 0.06)
+               ? colour
+               : 0;
+  if (name == "specific")
+    return std::fabs(dist(u, v, 0.5, 0.5) - 0.24) < 0.05 || (std::fabs(u - 0.5) < 0.04 && std::fabs(v - 0.5) < 0.34) ||
+                   (std::fabs(v - 0.5) < 0.04 && std::fabs(u - 0.5) < 0.34)
+               ? colour
+               : 0;
+  if (name == "save")
+    return std::fabs(u - 0.5) < 0.3 * (1.2 - v) && v > 0.2 && v < 0.85 &&
+                   !(std::fabs(u - 0.5) < 0.05 || std::fabs(v - 0.45) < 0.05)
+               ? colour
+               : 0;
   // The unknown stat: a question of a dot under a bar.
   return (std::fabs(u - 0.5) < 0.08 && v > 0.25 && v < 0.6) || dist(u, v, 0.5, 0.75) < 0.08 ? colour : 0;
 }
@@ -368,7 +407,13 @@ constexpr IconKind STAT_ICONS[] = {{"heal", 0xFF43C45Au},   {"attack", 0xFFE0473
                                    {"speed", 0xFFF0D040u},  {"defense", 0xFF7A8CA8u},
                                    {"armor", 0xFF4F7BC4u},  {"regen", 0xFF3CC4B0u},
                                    {"range", 0xFFB07A3Cu},  {"dodge", 0xFFB46CE0u},
-                                   {"unknown", 0xFF9A9A9Au}};
+                                   {"unknown", 0xFF9A9A9Au},
+                                   // The battle screen's target modes.
+                                   {"first", 0xFFE8E0C8u},  {"last", 0xFFE8E0C8u},
+                                   {"strong", 0xFFE0473Cu}, {"weak", 0xFF8CC43Cu},
+                                   {"cheap", 0xFFF0C040u},  {"effect", 0xFFB46CE0u},
+                                   {"chance", 0xFF3CC4B0u}, {"specific", 0xFFF08C3Cu},
+                                   {"save", 0xFF4F7BC4u}};
 constexpr int32_t ITEM_LEVELS = 3;
 
 // Item icon heights of the two styles, plain and big; they match the art-style table.

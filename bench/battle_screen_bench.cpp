@@ -1,0 +1,105 @@
+// The battle screen's whole frame (HUD, battlefield, model) over the sample map, with 20
+// defenders placed and 100 enemies spawned at the start: one engine frame (one step and one
+// draw) at speeds 1 and 16, so the model runs 1 and 16 fixed steps a frame; and the paused
+// frame, where only the HUD moves, with its heap allocations (target 0). The battle is built
+// anew for every run of 300 frames, so each run measures the same stretch of the battle.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdint>
+#include <string>
+
+#include "BenchGame.h"
+#include "CountingAllocator.h"
+#include "kite/KtG.h"
+#include "kite/math/KtRandom.h"
+#include "loom/Assets.h"
+#include "vexil/BattleField.h"
+#include "vexil/BattleModel.h"
+#include "vexil/Character.h"
+#include "vexil/DataCheck.h"
+#include "vexil/Factory_Defender.h"
+#include "vexil/Factory_Enemy.h"
+#include "vexil/Main.h"
+#include "vexil/OmniData.h"
+#include "vexil/PartyData.h"
+#include "vexil/State_Battle.h"
+#include "vexil/State_Init.h"
+#include "vexil/VEXILState.h"
+
+namespace {
+
+namespace vx = com::corvanta::vexil;
+using vellum::core::make;
+using vellum::core::Ref;
+
+constexpr int FRAMES = 300;
+
+struct Battle {
+  bench::Game game;
+  Ref<vx::State_Battle> screen;
+
+  Battle() {
+    kite::KtG::random->set_initialSeed(9);
+    auto start = vx::DataCheck::startUp(loom::Assets::getLibrary("default"));
+    auto hub = start->_omni;
+    vx::Main::OMNI = hub;
+    hub->factory_defender = make<vx::Factory_Defender>();
+    hub->factory_enemy = make<vx::Factory_Enemy>();
+    auto party = make<vx::PartyData>();
+    hub->party_data = party;
+    party->addCharacter(make<vx::Character>("mcguffin", "keeper", "Wren"));
+    std::vector<Ref<vx::Character>> heroes;
+    for (int i = 0; i < 20; ++i) {
+      auto hero = make<vx::Character>(i % 2 ? "archer" : "berserker", "h" + std::to_string(i),
+                                      "Hero");
+      party->addCharacter(hero);
+      heroes.push_back(hero);
+    }
+    screen = make<vx::State_Battle>("harrow_ford", "easy");
+    kite::KtG::switchState(screen);
+    game.frame();
+    auto field = screen->_battlefield;
+    auto model = screen->_model;
+    size_t placed = 0;
+    for (int32_t y = 0; y < field->heightInSquares && placed < heroes.size(); ++y)
+      for (int32_t x = 1; x < field->widthInSquares && placed < heroes.size(); ++x)
+        if (field->isSquareLegal(x, y)) model->placeDefender(heroes[placed++], nullptr, x, y, false);
+    for (int i = 0; i < 100; ++i) model->spawnEnemyManually("mire_rat", 1, "a");
+  }
+  ~Battle() { vx::Main::OMNI = nullptr; }
+};
+
+// Each iteration is one run of FRAMES frames over a fresh battle (the set-up is not timed).
+void runAt(benchmark::State& state, double speed) {
+  uint64_t allocations = 0;
+  int64_t frames = 0;
+  double seconds = 0;
+  for (auto _ : state) {
+    Battle battle;
+    battle.screen->changeTimeMult(speed);
+    // Warm: the first frames grow the reusable buffers.
+    for (int i = 0; i < 10; ++i) battle.game.frame();
+    const uint64_t before = countingAllocator::allocations.load();
+    const auto t0 = std::chrono::steady_clock::now();
+    for (int i = 0; i < FRAMES; ++i) battle.game.frame();
+    const double run = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    allocations += countingAllocator::allocations.load() - before;
+    frames += FRAMES;
+    seconds += run;
+    state.SetIterationTime(run);
+  }
+  state.counters["us_per_frame"] = benchmark::Counter(seconds * 1e6 / static_cast<double>(frames));
+  state.counters["allocs_per_frame"] =
+      benchmark::Counter(static_cast<double>(allocations) / static_cast<double>(frames));
+}
+
+void BM_BattleFrameSpeed1(benchmark::State& state) { runAt(state, 1); }
+void BM_BattleFrameSpeed16(benchmark::State& state) { runAt(state, 16); }
+void BM_BattleFramePaused(benchmark::State& state) { runAt(state, 0); }
+
+}  // namespace
+
+BENCHMARK(BM_BattleFrameSpeed1)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_BattleFrameSpeed16)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_BattleFramePaused)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);

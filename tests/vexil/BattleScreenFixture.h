@@ -1,0 +1,133 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "kite/GameFixture.h"
+#include "kite/KtG.h"
+#include "loom/AssetLibrary.h"
+#include "loom/Assets.h"
+#include "vellum/core/Trace.h"
+#include "vexil/BattleModel.h"
+#include "vexil/Character.h"
+#include "vexil/DataCheck.h"
+#include "vexil/Factory_Defender.h"
+#include "vexil/Factory_Enemy.h"
+#include "vexil/Main.h"
+#include "vexil/OmniData.h"
+#include "vexil/PartyData.h"
+#include "vexil/SoundManager.h"
+#include "vexil/State_Battle.h"
+#include "vexil/State_Init.h"
+#include "vexil/VEXILState.h"
+
+namespace com::corvanta::vexil::test {
+
+// A battle model that counts its fixed steps.
+class CountingModel : public BattleModel {
+ public:
+  int32_t steps = 0;
+  void doUpdate(double dt) override {
+    ++steps;
+    BattleModel::doUpdate(dt);
+  }
+};
+
+// The battle screen with a step-counting model.
+class CountingBattle : public State_Battle {
+ public:
+  vellum::core::Ref<BattleModel> makeModel() override {
+    return vellum::core::make<CountingModel>(_pearlId, _difficulty, self<State_Battle>(),
+                                             _battlefield);
+  }
+  vellum::core::Ref<CountingModel> counter() { return vellum::core::cast<CountingModel>(_model); }
+};
+
+// A running game (800 × 600, fake clock) over the game's sample data from the source tree,
+// the sample party (the keeper protected, Brannoc and two archers), and battle screens opened
+// through the engine's switch over the sample map. A test may put its own layout (or any
+// asset) in front of the source tree's with `addText`.
+class BattleScreenFixture : public kite::testing::GameFixture {
+ protected:
+  template <typename T>
+  using Ref = vellum::core::Ref<T>;
+
+  void SetUp() override {
+    GameFixture::SetUp();
+    savedOmni = Main::OMNI;
+    // No music here: a sound manager another test left behind is not this game's.
+    savedSound = Main::sound_mgr;
+    Main::sound_mgr = nullptr;
+    savedLibrary = loom::Assets::getLibrary("default");
+    library = vellum::core::make<loom::AssetLibrary>();
+    library->roots.push_back(std::string(EV_SOURCE_DIR) + "/assets");
+    init = DataCheck::startUp(library);
+    hub = init->_omni;
+    Main::OMNI = hub;
+    if (!hub->factory_defender) hub->factory_defender = vellum::core::make<Factory_Defender>();
+    if (!hub->factory_enemy) hub->factory_enemy = vellum::core::make<Factory_Enemy>();
+    party = vellum::core::make<PartyData>();
+    hub->party_data = party;
+    keeper = vellum::core::make<Character>("mcguffin", "keeper", "Wren");
+    ox = vellum::core::make<Character>("berserker", "ox", "Brannoc");
+    bow1 = vellum::core::make<Character>("archer", "bow1", "Ysolde");
+    bow2 = vellum::core::make<Character>("archer", "bow2", "Maren");
+    for (const auto& c : {keeper, ox, bow1, bow2}) party->addCharacter(c);
+    trace = vellum::core::Trace::get();
+    vellum::core::Trace::set([this](const vellum::core::Dynamic& v, const vellum::core::Trace::PosInfos*) {
+      traces.push_back(v.as<std::string>());
+    });
+    start();
+    frame(0);
+  }
+
+  void TearDown() override {
+    GameFixture::TearDown();
+    vellum::core::Trace::set(trace);
+    Main::OMNI = savedOmni;
+    Main::sound_mgr = savedSound;
+    if (savedLibrary)
+      loom::Assets::registerLibrary("default", savedLibrary);
+    else
+      loom::Assets::unregisterLibrary("default");
+  }
+
+  void addText(const std::string& id, const std::string& text) {
+    library->entries[id] = {"TEXT", std::vector<uint8_t>(text.begin(), text.end()), ""};
+  }
+
+  // The screen made current by the engine's switch (its set-up runs in that step).
+  template <typename S = CountingBattle>
+  Ref<S> openBattle(const std::string& map = "harrow_ford", const std::string& difficulty = "easy",
+                    bool bonus = false) {
+    auto s = vellum::core::make<S>(map, difficulty, bonus);
+    kite::KtG::switchState(s);
+    frame(17);
+    return s;
+  }
+
+  // One screen frame of exactly 1/60 s, outside the engine's clock.
+  static void tick(State_Battle& s) {
+    kite::KtG::elapsed = 1.0 / 60;
+    s.update(1.0 / 60);
+  }
+
+  void step(int32_t n = 1) {
+    for (int32_t i = 0; i < n; ++i) frame(17);
+  }
+
+  Ref<loom::AssetLibrary> library;
+  Ref<loom::AssetLibrary> savedLibrary;
+  Ref<OmniData> savedOmni;
+  Ref<SoundManager> savedSound;
+  Ref<State_Init> init;
+  Ref<OmniData> hub;
+  Ref<PartyData> party;
+  Ref<Character> keeper, ox, bow1, bow2;
+  std::vector<std::string> traces;
+  vellum::core::Trace::Function trace;
+};
+
+}  // namespace com::corvanta::vexil::test

@@ -180,7 +180,7 @@ bool State_Init::_readSavePath() {
     UU::createDirectoryRecursive(user, _omni->current_os);
   const std::string file = UU::fixSlashes(UU::uCombine({user, _omni->slash(), std::string("paths.xml")}));
   std::string text;
-  if (fs::is_regular_file(file, ec)) {
+  if (!_dataCheckOnly && fs::is_regular_file(file, ec)) {
     try {
       text = UU::readCapped(file, OptionsData::MAX_USER_FILE_BYTES);
     } catch (const vellum::core::Error& e) {
@@ -228,6 +228,8 @@ std::string State_Init::fixLocaleTokens(const std::string& value,
 }
 
 bool State_Init::readUserTree(OptionsData& tree, const std::string& name) {
+  // The data check reads the shipped defaults alone: the user's files do not change its result.
+  if (_dataCheckOnly) return false;
   const std::string text = _loadDataFile(name);
   if (text.empty()) return false;
   try {

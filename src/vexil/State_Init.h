@@ -112,7 +112,8 @@ class State_Init : public State_Initializer {
   vellum::core::Ref<DataLoader> _dataLoader;
   bool _noLocale = false;
   int32_t promptCalls = 0;
-  // The data check's run: the tasks write no user file and leave the hand-over alone.
+  // The data check's run: the tasks read and write no user file (the shipped defaults alone)
+  // and leave the hand-over alone.
   bool _dataCheckOnly = false;
 
  private:

@@ -1,8 +1,10 @@
 #include "kite/KtG.h"
 #include "kite/addons/transition/KtTransitionableState.h"
+#include "vellum/core/Boxed.h"
 #include "vellum/core/Dynamic.h"
 #include "vexil/GameSessionData.h"
 #include "vexil/Main.h"
+#include "vexil/State_BattlePreLoad.h"
 #include "vexil/State_LoadGame.h"
 #include "vexil/UU.h"
 
@@ -22,9 +24,13 @@ void UU::synchSessionAndPreload(vellum::core::Callable<void()> callback) {
     KtG::switchState(make<State_LoadGame>(State_LoadGame::handOver(-1, -1, -1, callback)));
     return;
   }
-  // The battle-measuring screen comes with the battle screen; until then the baking screen
-  // keeps the session's square.
-  KtG::switchState(make<State_LoadGame>(State_LoadGame::handOver(-1, -1, -1, callback)));
+  // The measuring screen hands over the square it measured, with the callback added.
+  KtG::switchState(make<State_BattlePreLoad>(
+      State_BattlePreLoad::Callback([callback](vellum::core::Dynamic measured) {
+        if (measured.kind() == vellum::core::Dynamic::Kind::Map)
+          measured.asMap()->set("callback", vellum::core::box(callback));
+        KtG::switchState(make<State_LoadGame>(measured));
+      })));
 }
 
 }  // namespace com::corvanta::vexil

@@ -19,6 +19,8 @@
 #include "vexil/Popup_Localization.h"
 #include "vexil/SoundManager.h"
 #include "vexil/StartUpFixture.h"
+#include "vexil/GameSessionData.h"
+#include "vexil/State_BattlePreLoad.h"
 #include "vexil/State_Init.h"
 #include "vexil/State_InitReplay.h"
 #include "vexil/State_LoadGame.h"
@@ -74,7 +76,8 @@ TEST_F(StartUpTest, TheFourteenTasksRunOnFramesTwoToFifteenThenThePreloadTakesOv
   EXPECT_TRUE(hub->factory_defender && hub->factory_enemy && hub->factory_effect);
   EXPECT_FALSE(KtG::autoPause);
   step();
-  EXPECT_NE(cast<State_LoadGame>(KtG::get_state()), nullptr) << "the switch takes effect next";
+  EXPECT_NE(cast<State_BattlePreLoad>(KtG::get_state()), nullptr)
+      << "the switch takes effect next: the first start measures";
   ASSERT_GE(stepUntil<State_Title>(20), 0) << "with a locale set, the timer leads on";
   EXPECT_GE(screen->promptCalls, 1);
   EXPECT_FALSE(screen->_promptLocale()) << "only the first call acts";
@@ -206,9 +209,12 @@ TEST_F(StartUpTest, CommandLineOverridesAndTheForcedKeyboard) {
     EXPECT_EQ(options()->getBool("audio.mute.music"), !c.isNew) << name;
     const std::string now = read(saves() + "options.xml");
     EXPECT_EQ(now != stored, c.written) << name;
-    if (c.written) EXPECT_NE(now.find("keyboard"), std::string::npos) << name;
-    if (c.args.size() >= 2 && c.args[1] == "1024x640")
+    if (c.written) {
+      EXPECT_NE(now.find("keyboard"), std::string::npos) << name;
+    }
+    if (c.args.size() >= 2 && c.args[1] == "1024x640") {
       EXPECT_EQ(options()->getString("video.screen.size"), "1024,640");
+    }
     EXPECT_FALSE(Main::forceCleanOptions) << name;
   }
 }
@@ -330,6 +336,38 @@ TEST_F(StartUpTest, WhatIsNoHandOverIsIgnoredAndDeleted) {
   for (const auto& line : traces) said += line.find("reboot.json") != std::string::npos;
   EXPECT_EQ(said, 1u) << ::testing::PrintToString(traces);
   EXPECT_NE(traces[0].find(saves() + "reboot.json: not a restart hand-over"), std::string::npos);
+}
+
+// ---- the graphics preload
+
+TEST_F(StartUpTest, ThePreloadMeasuresFirstAndSkipsTheMeasureWhileTheSizeFits) {
+  haveLocale();
+  run({"-window", "800x600"});
+  ASSERT_GE(stepUntil<State_BattlePreLoad>(), 0) << "the first start measures";
+  ASSERT_GE(stepUntil<State_LoadGame>(5), 0);
+  auto session = Main::SESSION;
+  ASSERT_NE(session, nullptr);
+  EXPECT_GT(session->squareHeight, 0) << "the measured square";
+  EXPECT_GT(session->widthInSquares, 0);
+  ASSERT_GE(stepUntil<State_Title>(), 0);
+  EXPECT_FALSE(KtTransitionableState::skipNextTransIn) << "cleared before the callback";
+  EXPECT_FALSE(KtTransitionableState::skipNextTransOut);
+
+  int called = 0;
+  auto again = [&] {
+    UU::synchSessionAndPreload(vellum::core::Callable<void()>([&] { ++called; }));
+    EXPECT_TRUE(KtTransitionableState::skipNextTransIn);
+    step();
+  };
+  session->resolution = std::make_shared<vellum::geom::Point>(
+      vellum::geom::Point{double(KtG::width), double(KtG::height)});
+  again();
+  EXPECT_NE(cast<State_LoadGame>(KtG::get_state()), nullptr) << "the size fits: straight on";
+  for (int i = 0; i < 3; ++i) step();
+  EXPECT_GE(called, 1);
+  session->resolution->x += 1;
+  again();
+  EXPECT_NE(cast<State_BattlePreLoad>(KtG::get_state()), nullptr) << "another size: measured";
 }
 
 // ---- the screen after start-up

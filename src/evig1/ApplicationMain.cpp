@@ -56,13 +56,17 @@ int32_t ApplicationMain::main() {
 }
 
 int32_t ApplicationMain::create() {
+  return open()->exec();
+}
+
+vellum::core::Ref<vellum::display::Application> ApplicationMain::open() {
   auto app = make<vellum::display::Application>();
   app->create(config);
   preloader = make<vellum::display::Preloader>();
   app->setPreloader(preloader);
   preloader->onComplete.add(&ApplicationMain::init);
   preloader->create(config);
-  return app->exec();
+  return app;
 }
 
 void ApplicationMain::init() {

@@ -6,6 +6,7 @@
 #include "vellum/core/Ref.h"
 
 namespace vellum::display {
+class Application;
 class Preloader;
 }
 
@@ -28,6 +29,9 @@ class ApplicationMain {
   static int32_t main();
   // Creates the application and the preloader and runs the event loop; returns its result.
   static int32_t create();
+  // Creates the application and the preloader from `config` without running the loop: the
+  // game starts at the loop's first pass. For programs that drive the loop themselves.
+  static vellum::core::Ref<vellum::display::Application> open();
   // The preloader completed: the game starts.
   static void init();
   // Creates the game and sends the stage its first events.

@@ -244,6 +244,8 @@ void KtG::resetToStart() {
   kite::system::KtSplash::mute = false;
   kite::addons::transition::KtTransitionableState::defaultTransIn = nullptr;
   kite::addons::transition::KtTransitionableState::defaultTransOut = nullptr;
+  kite::addons::transition::KtTransitionableState::skipNextTransIn = false;
+  kite::addons::transition::KtTransitionableState::skipNextTransOut = false;
   auto& s = *signals;
   for (auto* sig : {s.stateSwitched.get(), s.preGameReset.get(), s.postGameReset.get(),
                     s.gameStarted.get(), s.preUpdate.get(), s.postUpdate.get(), s.preDraw.get(),

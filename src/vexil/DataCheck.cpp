@@ -106,8 +106,10 @@ size_t drawnTiles(const kite::tile::KtTilemap& map, const MapTileLayer& layer) {
 vellum::core::Ref<State_Init> DataCheck::startUp(const vellum::core::Ref<loom::AssetLibrary>& library) {
   loom::Assets::registerLibrary("default", library);
   auto state = vellum::core::make<State_Init>();
-  state->create();
-  for (const auto& [name, task] : State_Init::startUpTasks()) {
+  // The data check reads what the game reads but writes no user file and shows nothing.
+  state->_dataCheckOnly = true;
+  state->makeHub();
+  for (const auto& [name, task] : State_Init::dataTasks()) {
     // A task that is not done yet runs again, as on the next frame.
     int tries = 0;
     while (!(state.get()->*task)())

@@ -20,8 +20,8 @@ class State_Init;
 class OmniData;
 
 // Checks a data set the way the game's start-up reads it: every start-up task of the game's
-// own list (State_Init::startUpTasks: the folder settings, the locale, the data bake, the
-// achievement definitions) over one asset library. The game's `datacheck` tool.
+// own list (State_Init::dataTasks: the folder settings, the locale, the options, the data
+// bake, the achievement definitions) over one asset library. The game's `datacheck` tool.
 class DataCheck {
  public:
   DataCheck() = delete;

@@ -1,68 +1,126 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
-#include "kite/KtState.h"
+#include "vellum/xml/XmlElement.h"
+#include "vexil/State_Initializer.h"
+#include "vexil/enums/GameState.h"
+
+namespace vellum::events {
+class Event;
+}
+namespace kite::util {
+class KtTimer;
+}
 
 namespace com::corvanta::vexil {
 
 class DataLoader;
 class OmniData;
+class OptionsData;
 
-// The game's first state: makes the global data hub and runs the start-up tasks, one a frame,
-// in their fixed order. It also takes the engine's auto-pause off, so losing the window's focus
-// does not stop the game. The task-list screen comes with the screen framework. An error of a
+// The game's first screen: makes the global data hub and runs the fourteen start-up tasks, one
+// a frame, over the layout "ui/state_init" (folder settings, language, options and the restart
+// hand-over, window, audio, data tables, factories, crash-report texts, art styles,
+// achievements, input actions), then hands over to the graphics preload. Once the preload is
+// done it asks for a language when none was set and goes on to State_InitReplay. An error of a
 // task is not caught here: it ends the start-up at the process guard.
-class State_Init : public kite::KtState {
+class State_Init : public State_Initializer {
   VELLUM_CLASS(State_Init)
  public:
-  using Task = bool (State_Init::*)();
+  using Method = bool (State_Init::*)();
+
+  // The restart hand-over as "reboot.json" holds it.
+  struct Reboot {
+    int32_t save = -1;
+    enums::GameState state = enums::GameState::None;
+    bool plus = false;
+    std::string music;
+    double musicPos = 0;
+  };
+  // The most a hand-over file may hold.
+  static constexpr size_t MAX_REBOOT_BYTES = size_t{64} << 10;
 
   void create() override;
-  // Runs the next task; one that reports false runs again the next frame.
-  void update(double elapsed) override;
+  // Steps 1 and 3 of create alone: the engine's auto-pause off and a new hub in Main::OMNI.
+  virtual void makeHub();
+  void getEvent(const std::string& name, const Sender& sender, const vellum::core::Dynamic& data,
+                const Params& params = nullptr) override;
 
-  // "win", "mac" or "linux" from the system's name.
+  // --- The tasks, in their order ---
   virtual bool _initOS();
-  // The save and mods folders of the default folder settings, tokens replaced.
   virtual bool _readSavePath();
-  // The locale "en-US" into the hub's LOCALE_DATA.
   virtual bool _readLocale();
-  // So far an empty option tree.
   virtual bool _readOptions();
-  // The map index arrives with its reader; until then there is nothing to read.
+  virtual bool _initVideo();
+  virtual bool _initAudio();
   virtual bool _readIndex();
-  // The data task: a loader over the hub, the bake steps in their order, then `clear`. An
-  // error of a step ends the task there (no later step runs), and the start-up with it.
+  // The bake steps in their order, then `clear`. An error of a step ends the task there.
   virtual bool _loadData();
+  virtual bool _initFactories();
+  virtual bool _initSession();
+  virtual bool _initOptions();
   virtual bool _initAchievements();
+  virtual bool _loadActions();
+  virtual bool _finishLoad();
 
-  // The bake steps of the start-up, in their fixed order.
-  static void runBakeSequence(DataLoader& loader);
-  // The system name's short form; "linux" for any other system.
-  static std::string osName(const std::string& platformName);
+  // The preload's callback; only its first call acts.
+  virtual bool _promptLocale();
+  virtual bool _startGame(const vellum::core::Ref<kite::util::KtTimer>& timer = nullptr);
+  virtual void _doStartGame(const vellum::core::Ref<kite::util::KtTimer>& timer);
+  // Alt+Enter never reaches the stage's later listeners.
+  virtual void disableAltEnter();
+  virtual void onAltEnter(vellum::events::Event& event);
 
-  // The start-up tasks in their fixed order, by name: the game runs one a frame, the data
-  // check all at once, so both read the same files.
-  static const std::vector<std::pair<std::string, Task>>& startUpTasks();
-
-  // True once every task has completed.
-  bool tasksDone() const { return _taskIndex >= _tasks.size(); }
-  const std::vector<std::pair<std::string, Task>>& tasks() const { return _tasks; }
   // Activates the mod of the command line: its folder in the mods folder, a settings file
   // of this game, then its library registered as "default" over the built-in one. A mod that
   // cannot be used is cancelled (Main::noMod) with a line saying why.
   virtual void setupMod();
+  // Reads "reboot.json" of the save folder into the hub, resumes its music and deletes it.
+  virtual void _readReboot();
+
+  // The user's file of the save folder; false when it could not be written.
+  virtual bool _saveStringToFile(const std::string& path, const std::string& text);
+  // The text of a file of the save folder; empty when it is missing or unreadable.
+  virtual std::string _loadDataFile(const std::string& name);
+  // The parsed file; an empty view when it is missing, empty or does not parse.
+  virtual vellum::xml::XmlElement _loadDataFileAsXml(const std::string& name);
+  // A locale value with "%DEFAULT%" (then "%SYSTEM%") resolved.
+  virtual std::string fixLocaleTokens(const std::string& value,
+                                      const std::optional<std::string>& fallback = std::nullopt);
+
+  // The hand-over of a file's text; none for a text that is no hand-over: no JSON, not an
+  // object, a key of the wrong type, or a "save" that is neither -1 nor a slot 1 to 3.
+  static std::optional<Reboot> parseReboot(const std::string& text);
+  // The system name's short form; empty for a system that is none of the three.
+  static std::string osName(const std::string& platformName);
+  // The capabilities text of the crash reports.
+  static std::string capabilitiesText();
+  // The bake steps of the start-up, in their fixed order.
+  static void runBakeSequence(DataLoader& loader);
+  // The fourteen tasks in their order, by name.
+  static const std::vector<std::pair<std::string, Method>>& startUpTasks();
+  // The tasks the data check runs (those that read the data), in the same order.
+  static const std::vector<std::pair<std::string, Method>>& dataTasks();
 
   vellum::core::Ref<OmniData> _omni;
   vellum::core::Ref<DataLoader> _dataLoader;
+  bool _noLocale = false;
+  int32_t promptCalls = 0;
+  // The data check's run: the tasks read and write no user file (the shipped defaults alone)
+  // and leave the hand-over alone.
+  bool _dataCheckOnly = false;
 
  private:
-  std::vector<std::pair<std::string, Task>> _tasks;
-  size_t _taskIndex = 0;
+  // Reads a user file of the save folder as the tree's user values and attaches its text to the
+  // crash report; false when there was none to take. A file that is malformed or holds values
+  // the tree refuses is named in one trace line and counts as none.
+  bool readUserTree(OptionsData& tree, const std::string& name);
 };
 
 }  // namespace com::corvanta::vexil

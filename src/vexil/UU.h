@@ -596,6 +596,14 @@ class UU {
   // "Name xN, ..." per distinct spawn key in order of first appearance.
   static std::string getSpawns(const std::string& difficulty, const EnemyParams* enemy,
                                const EnemySprite* sprite);
+
+  // --- Screen flow after start-up and the options (UUScreenFlow.cpp) ---
+
+  // Leads to freshly baked graphics and then to `callback` (its result ignored): straight to
+  // the baking screen when the run's square measurement fits the game size, else first through
+  // the battle-measuring screen. Both transition skips are set; the switch happens at the
+  // start of the next step.
+  static void synchSessionAndPreload(vellum::core::Callable<void()> callback);
 };
 
 }  // namespace com::corvanta::vexil

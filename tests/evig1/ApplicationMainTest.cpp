@@ -3,6 +3,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <string>
 
 #include "evig1/ApplicationMain.h"
@@ -37,13 +38,32 @@ int runProgram(const Args& args, std::function<void(int)> onFrame) {
 
 class ApplicationMainTest : public ::testing::Test {
  protected:
+  // The start-up's tasks read and write the user's folders: a temporary one stands in.
+  void SetUp() override {
+    root = std::filesystem::temp_directory_path() / ("evig-appmain-" + std::to_string(::getpid()));
+    for (const char* name : {"XDG_DATA_HOME", "XDG_DOCUMENTS_DIR"}) {
+      const char* old = std::getenv(name);
+      saved.emplace_back(name, old ? std::optional<std::string>(old) : std::nullopt);
+      ::setenv(name, (root / name).c_str(), 1);
+    }
+  }
   void TearDown() override {
+    for (const auto& [name, value] : saved) {
+      if (value)
+        ::setenv(name.c_str(), value->c_str(), 1);
+      else
+        ::unsetenv(name.c_str());
+    }
+    std::error_code ec;
+    std::filesystem::remove_all(root, ec);
     if (auto app = vellum::Lib::get_application()) app->quit(0);
     kite::testing::GameFixture::resetHub();
     loom::Assets::reset();
     vellum::core::Sys::setArgs(Args{});
     vellum::Lib::reset();
   }
+  std::filesystem::path root;
+  std::vector<std::pair<std::string, std::optional<std::string>>> saved;
 };
 
 TEST_F(ApplicationMainTest, StartsTheGameOnTheStageAndReturnsTheLoopsExitCode) {

@@ -83,14 +83,15 @@ TEST_F(MainTest, NoSplashGoesStraightToStateInit) {
   EXPECT_FALSE(KtG::autoPause) << "the first state switches auto-pause off";
 }
 
-TEST_F(MainTest, TheFirstStatePassesItsStartUpTasks) {
+TEST_F(MainTest, TheFirstStateMakesTheHubAndStartsItsTaskRunner) {
+  // The tasks themselves read and write the user's folder: StartUpTest runs them on a
+  // temporary one.
   run({"-nosplash"});
   auto init = vellum::core::cast<State_Init>(main->_state);
   ASSERT_NE(init, nullptr);
-  for (int i = 0; i < 12 && !init->tasksDone(); ++i) frame(17);
-  EXPECT_TRUE(init->tasksDone());
   EXPECT_EQ(Main::OMNI, init->_omni);
-  EXPECT_TRUE(init->_omni->list_tips);
+  EXPECT_EQ(init->_task_functions.size(), 14u);
+  EXPECT_EQ(init->_task_progress, 0);
 }
 
 TEST_F(MainTest, WindowSizesThatRead) {

@@ -18,6 +18,10 @@ void KtTransitionableState::create() {
 }
 
 void KtTransitionableState::transitionIn() {
+  if (skipNextTransIn) {
+    skipNextTransIn = false;
+    return;
+  }
   // Nothing to play without a description; the player itself arrives with the transitions.
 }
 

@@ -15,6 +15,9 @@ class KtTransitionableState : public KtState {
   // Stand in for a null description of any state made while set.
   static inline vellum::core::Ref<TransitionData> defaultTransIn;
   static inline vellum::core::Ref<TransitionData> defaultTransOut;
+  // Each skips the next in- or out-transition once and is then cleared.
+  static inline bool skipNextTransIn = false;
+  static inline bool skipNextTransOut = false;
 
   void init(const vellum::core::Ref<TransitionData>& transIn = nullptr,
             const vellum::core::Ref<TransitionData>& transOut = nullptr);

@@ -4,6 +4,7 @@
 #include "kite/KtGame.h"
 #include "kite/input/keyboard/KtKeyboard.h"
 #include "kite/input/mouse/KtMouse.h"
+#include "kite/math/KtRandom.h"
 #include "kite/system/frontEnds/InputFrontEnd.h"
 
 namespace kite::system::frontEnds {
@@ -31,6 +32,15 @@ void VCRFrontEnd::pause() {
 
 void VCRFrontEnd::resume() {
   paused = false;
+}
+
+void VCRFrontEnd::startRecording(bool wholeGame) {
+  kite::math::KtRandom::updateRecordingSeed(wholeGame);
+  if (wholeGame)
+    KtG::resetGame();
+  else
+    KtG::resetState();
+  if (KtG::game) KtG::game->_recordingRequested = true;
 }
 
 }  // namespace kite::system::frontEnds

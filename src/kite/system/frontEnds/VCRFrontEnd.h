@@ -9,8 +9,8 @@
 namespace kite::system::frontEnds {
 
 // The replay controls as the game object reads and writes them: pausing, single steps, the
-// replay's timeout and its end callback. Starting recordings and replays from the debugger
-// comes with the full controls.
+// replay's timeout and its end callback, and starting a recording. Replays loaded from the
+// debugger come with the full controls.
 class VCRFrontEnd : public vellum::core::Object {
  public:
   bool paused = false;
@@ -30,6 +30,10 @@ class VCRFrontEnd : public vellum::core::Object {
   void cancelReplay();
   void pause();
   void resume();
+  // Records the input from the next step on, from a fixed seed: with `wholeGame` the game
+  // restarts (the generator's initial seed), otherwise only the current state does (the seed
+  // it started with). The input devices stay enabled.
+  virtual void startRecording(bool wholeGame = true);
 };
 
 }  // namespace kite::system::frontEnds

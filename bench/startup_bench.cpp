@@ -1,0 +1,95 @@
+// The game's start-up on a fresh temporary user folder (with a language set, so no chooser):
+// from the main class's construction to the first frame of the title screen, the whole data
+// bake included, one game step a frame on a fake clock. Its peer is the bake alone (the data
+// task over a fresh hub), so the ratio shows what the rest of the road costs. Reports ms.
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "BenchGame.h"
+#include "loom/AssetLibrary.h"
+#include "loom/Assets.h"
+#include "vellum/core/Sys.h"
+#include "vexil/DataLoader.h"
+#include "vexil/Main.h"
+#include "vexil/OmniData.h"
+#include "vexil/State_Init.h"
+#include "vexil/State_Title.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using com::corvanta::vexil::Main;
+using vellum::core::make;
+
+struct UserFolder {
+  UserFolder() {
+    root = fs::temp_directory_path() / ("evig-startup-bench-" + std::to_string(::getpid()));
+    fs::remove_all(root);
+    setenv("XDG_DATA_HOME", root.c_str(), 1);
+    const fs::path saves = root / "Corvanta/EmberVigil/saves";
+    fs::create_directories(saves);
+    std::ofstream(saves / "locale.xml")
+        << "<data><default value=\"en-US\"/><locale value=\"en-US\"/></data>";
+  }
+  ~UserFolder() { fs::remove_all(root); }
+  fs::path root;
+};
+
+vellum::core::Ref<loom::AssetLibrary> shipped() {
+  auto library = make<loom::AssetLibrary>();
+  library->roots.push_back(std::string(EV_SOURCE_DIR) + "/assets");
+  return library;
+}
+
+void BM_StartUpToFirstTitleFrame(benchmark::State& state) {
+  UserFolder folder;
+  Main::setScreenSource([] { return vellum::geom::Point{1920, 1080}; });
+  int frames = 0;
+  for (auto _ : state) {
+    bench::Game bare;
+    loom::Assets::registerLibrary("default", shipped());
+    vellum::core::Sys::setArgs(std::vector<std::string>{"-nosplash", "-window", "800x600"});
+    Main::first_run = false;
+    Main::sound_mgr = nullptr;
+    auto main = make<Main>();
+    vellum::Lib::get_current()->addChild(main);
+    frames = 0;
+    while (!vellum::core::cast<com::corvanta::vexil::State_Title>(kite::KtG::get_state())) {
+      bare.frame();
+      if (++frames > 600) {
+        state.SkipWithError("no title after 600 frames");
+        break;
+      }
+    }
+    bare.frame();
+    vellum::Lib::get_current()->removeChild(main);
+    Main::OMNI = nullptr;
+    Main::SESSION = nullptr;
+    Main::forceWindow = false;
+    Main::forceWindowSize = nullptr;
+  }
+  state.counters["frames"] = frames;
+}
+BENCHMARK(BM_StartUpToFirstTitleFrame)->Unit(benchmark::kMillisecond);
+
+void BM_StartUpBakeAlone(benchmark::State& state) {
+  UserFolder folder;
+  auto library = shipped();
+  loom::Assets::registerLibrary("default", library);
+  for (auto _ : state) {
+    auto hub = make<com::corvanta::vexil::OmniData>();
+    Main::OMNI = hub;
+    auto loader = make<com::corvanta::vexil::DataLoader>(hub, nullptr);
+    com::corvanta::vexil::State_Init::runBakeSequence(*loader);
+    loader->clear();
+  }
+  Main::OMNI = nullptr;
+}
+BENCHMARK(BM_StartUpBakeAlone)->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -1,0 +1,181 @@
+#pragma once
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "kite/GameFixture.h"
+#include "kite/math/KtPoint.h"
+#include "loom/AssetLibrary.h"
+#include "loom/Assets.h"
+#include "loom/crash/CrashReporter.h"
+#include "vellum/core/Sys.h"
+#include "vellum/core/Trace.h"
+#include "vellum/system/System.h"
+#include "vexil/Main.h"
+#include "vexil/OmniData.h"
+#include "vexil/UU.h"
+
+namespace com::corvanta::vexil::testing {
+
+// The game's own start-up (the main class over the source tree's assets, "-nosplash" and the
+// test's arguments) on a fresh temporary user folder, stepped one game step at a time on a fake
+// clock. Restarts, the process's end and trace lines are recorded; every static the start-up
+// changes is put back.
+class StartUpFixture : public kite::testing::GameFixture {
+ protected:
+  void SetUp() override {
+    GameFixture::SetUp();
+    root = std::filesystem::temp_directory_path() /
+           ("evig-start-" + std::to_string(::getpid()) + "-" + std::to_string(++counter()));
+    std::filesystem::create_directories(root);
+    saveEnv("XDG_DATA_HOME", (root / "data").string());
+    saveEnv("XDG_DOCUMENTS_DIR", (root / "docs").string());
+    oldLibrary = loom::Assets::getLibrary("default");
+    library = vellum::core::make<loom::AssetLibrary>();
+    library->roots.push_back(std::string(EV_SOURCE_DIR) + "/assets");
+    // The UI layer's button face, which the program's own library serves built in.
+    const std::string face = read(std::string(EV_SOURCE_DIR) + "/assets/kite/kite-ui/img/button.png");
+    library->entries["kite/kite-ui/img/button.png"] = {
+        "IMAGE", std::vector<uint8_t>(face.begin(), face.end()), ""};
+    loom::Assets::registerLibrary("default", library);
+    oldOmni = Main::OMNI;
+    oldGame = Main::GAME_NUMBER;
+    Main::GAME_NUMBER = 1;
+    oldActive = loom::crash::CrashReporter::active;
+    // One made under an earlier hub reset lost its players: the start makes a new one.
+    Main::sound_mgr = nullptr;
+    Main::first_run = false;
+    screen();
+    vellum::core::Trace::set([this](const vellum::core::Dynamic& v, const auto*) {
+      traces.push_back(v.toString());
+    });
+    vellum::system::System::setExitHandler([this](int32_t code) { exits.push_back(code); });
+    UU::setRestarter([this](const std::string& program, const std::vector<std::string>& args) {
+      restarts.push_back({program, args});
+    });
+  }
+  void TearDown() override {
+    stop();
+    UU::setRestarter(nullptr);
+    vellum::system::System::setExitHandler(nullptr);
+    vellum::core::Trace::set(nullptr);
+    loom::crash::CrashReporter::active = oldActive;
+    Main::OMNI = oldOmni;
+    Main::GAME_NUMBER = oldGame;
+    Main::time_since_loaded = 0;
+    Main::setScreenSource(nullptr);
+    vellum::core::Sys::setArgs(std::vector<std::string>{});
+    if (oldLibrary)
+      loom::Assets::registerLibrary("default", oldLibrary);
+    else
+      loom::Assets::unregisterLibrary("default");
+    for (auto& [name, value] : env) {
+      if (value)
+        setenv(name.c_str(), value->c_str(), 1);
+      else
+        unsetenv(name.c_str());
+    }
+    std::error_code ec;
+    std::filesystem::remove_all(root, ec);
+    GameFixture::TearDown();
+  }
+
+  // Ends the running game as a process end would: the next run starts from scratch.
+  void stop() {
+    if (game && game->get_parent()) game->get_parent()->removeChild(game);
+    game = nullptr;
+    main = nullptr;
+    resetHub();
+    Main::SESSION = nullptr;
+    // The hub reset put the sound manager's class-wide players back: the next start makes one.
+    Main::sound_mgr = nullptr;
+    Main::MOD_ID.clear();
+    Main::MOD_IS_ACTIVE = Main::forceWindow = Main::forceFullscreen = false;
+    Main::forceCleanOptions = Main::first_run = Main::soundInit = false;
+    Main::forceWindowSize = nullptr;
+    screen();
+    // The hub reset drops the registered libraries.
+    loom::Assets::registerLibrary("default", library);
+  }
+  static void screen() { Main::setScreenSource([] { return vellum::geom::Point{1920, 1080}; }); }
+  // Makes the main class with the arguments ("-nosplash" first) and puts it on the stage.
+  void run(std::vector<std::string> args = {}) {
+    args.insert(args.begin(), "-nosplash");
+    vellum::core::Sys::setArgs(args);
+    main = vellum::core::make<Main>();
+    vellum::Lib::get_current()->addChild(main);
+    game = main;
+  }
+  // One game step of 1/60 s.
+  void step() {
+    ++steps;
+    const auto next = static_cast<int64_t>(std::ceil(steps * 1000.0 / 60));
+    frame(next - now);
+  }
+  // Steps until the current state is a T; the number of steps taken, or -1 after `limit`.
+  template <typename T>
+  int stepUntil(int limit = 600) {
+    for (int i = 0; i < limit; ++i) {
+      if (vellum::core::cast<T>(kite::KtG::get_state())) return i;
+      step();
+    }
+    return vellum::core::cast<T>(kite::KtG::get_state()) ? limit : -1;
+  }
+
+  std::string appData() const { return (root / "data" / "Corvanta" / "EmberVigil").string(); }
+  std::string saves() const { return appData() + "/saves/"; }
+  void write(const std::string& path, const std::string& text) {
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+    std::ofstream(path, std::ios::binary) << text;
+  }
+  static std::string read(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+  }
+  // A "locale.xml" that keeps the chooser away.
+  void haveLocale() {
+    write(saves() + "locale.xml",
+          "<data><default value=\"en-US\"/><locale value=\"en-US\"/></data>");
+  }
+
+  struct Restart {
+    std::string program;
+    std::vector<std::string> args;
+  };
+  std::filesystem::path root;
+  vellum::core::Ref<loom::AssetLibrary> library;
+  vellum::core::Ref<Main> main;
+  std::vector<std::string> traces;
+  std::vector<int32_t> exits;
+  std::vector<Restart> restarts;
+  int64_t steps = 0;
+
+ private:
+  static int& counter() {
+    static int c = 0;
+    return c;
+  }
+  void saveEnv(const std::string& name, const std::string& value) {
+    const char* old = std::getenv(name.c_str());
+    env.emplace_back(name, old ? std::optional<std::string>(old) : std::nullopt);
+    setenv(name.c_str(), value.c_str(), 1);
+  }
+  std::vector<std::pair<std::string, std::optional<std::string>>> env;
+  vellum::core::Ref<OmniData> oldOmni;
+  vellum::core::Ref<loom::AssetLibrary> oldLibrary;
+  int32_t oldGame = 0;
+  bool oldActive = false;
+};
+
+}  // namespace com::corvanta::vexil::testing

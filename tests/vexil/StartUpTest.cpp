@@ -1,0 +1,442 @@
+// The game's start-up on a temporary user folder: the fourteen tasks a frame each, the folder,
+// language and option files, the command-line overrides, the restart hand-over, the language
+// chooser and the road to the title.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "kite/KtG.h"
+#include "kite/addons/transition/KtTransitionableState.h"
+#include "kite/addons/transition/TransitionData.h"
+#include "kite/addons/ui/KtUIText.h"
+#include "loom/crash/CrashReporter.h"
+#include "vellum/system/Capabilities.h"
+#include "vellum/events/KeyboardEvent.h"
+#include "vexil/CrashReporterVEXIL.h"
+#include "vexil/GraphicStyleData.h"
+#include "vexil/LexiconEx.h"
+#include "vexil/OptionsData.h"
+#include "vexil/Popup_Localization.h"
+#include "vexil/SoundManager.h"
+#include "vexil/StartUpFixture.h"
+#include "vexil/GameSessionData.h"
+#include "vexil/State_BattlePreLoad.h"
+#include "vexil/State_Init.h"
+#include "vexil/State_InitReplay.h"
+#include "vexil/State_LoadGame.h"
+#include "vexil/State_SaveMenu.h"
+#include "vexil/State_Title.h"
+#include "vexil/enums/GameState.h"
+
+namespace com::corvanta::vexil {
+namespace {
+
+namespace fs = std::filesystem;
+using kite::KtG;
+using kite::addons::transition::KtTransitionableState;
+using vellum::core::cast;
+using vellum::core::Ref;
+
+class StartUpTest : public testing::StartUpFixture {
+ protected:
+  Ref<State_Init> init() { return cast<State_Init>(KtG::get_state()); }
+  std::string info() {
+    auto s = init();
+    return s && s->_info ? s->_info->text : std::string("?");
+  }
+  Ref<OptionsData> options() { return Main::OMNI->options; }
+  std::string file(const std::string& name) {
+    return Main::OMNI->crashReporter->session.files[name];
+  }
+};
+
+TEST_F(StartUpTest, TheFourteenTasksRunOnFramesTwoToFifteenThenThePreloadTakesOver) {
+  haveLocale();
+  run();
+  ASSERT_GE(stepUntil<State_Init>(), 0);
+  // Frame 1, the screen's first update, starts the runner: no task yet.
+  auto screen = init();
+  if (!screen->_loop->started) step();
+  ASSERT_TRUE(screen->_loop->started);
+  EXPECT_EQ(screen->_task_progress, 0);
+  EXPECT_EQ(info(), "");
+  std::vector<std::string> texts;
+  for (int frame = 2; frame <= 15; ++frame) {
+    step();
+    ASSERT_EQ(KtG::get_state(), screen) << "frame " << frame;
+    EXPECT_EQ(screen->_task_progress, frame - 1) << "frame " << frame;
+    texts.push_back(info());
+  }
+  EXPECT_EQ(texts[2], "3 / 14 tasks complete");
+  EXPECT_EQ(texts[13], "14 / 14 tasks complete");
+  auto hub = screen->_omni;
+  EXPECT_EQ(Main::OMNI, hub);
+  EXPECT_EQ(hub->current_os, "linux");
+  EXPECT_TRUE(hub->list_tips && hub->GRAPHICS && hub->achievementChecker && hub->actionManager);
+  EXPECT_TRUE(hub->factory_defender && hub->factory_enemy && hub->factory_effect);
+  EXPECT_FALSE(KtG::autoPause);
+  step();
+  EXPECT_NE(cast<State_BattlePreLoad>(KtG::get_state()), nullptr)
+      << "the switch takes effect next: the first start measures";
+  ASSERT_GE(stepUntil<State_Title>(20), 0) << "with a locale set, the timer leads on";
+  EXPECT_GE(screen->promptCalls, 1);
+  EXPECT_FALSE(screen->_promptLocale()) << "only the first call acts";
+}
+
+TEST_F(StartUpTest, TheCrashReportGetsTheSlotsAndTheCapabilitiesText) {
+  write(saves() + "SAVE_SLOT_2.evg", "<data>two</data>");
+  haveLocale();
+  run();
+  stepUntil<State_LoadGame>();
+  EXPECT_EQ(file("SAVE_SLOT_1.evg"), "");
+  EXPECT_EQ(file("SAVE_SLOT_2.evg"), "<data>two</data>");
+  const std::string caps = file("capabilities.txt");
+  EXPECT_EQ(caps, State_Init::capabilitiesText());
+  std::vector<std::string> lines;
+  std::stringstream in(caps);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  ASSERT_EQ(lines.size(), 6u);
+  EXPECT_EQ(lines[0], "language: " + vellum::system::Capabilities::get_language());
+  EXPECT_EQ(lines[1].rfind("screenDPI: ", 0), 0u);
+  EXPECT_EQ(lines[2], "pixelAspectRatio: 1");
+  EXPECT_EQ(lines[3], "screenResolutionX: " + std::to_string(UU::getScreenResolutionX()));
+  EXPECT_EQ(lines[4], "screenResolutionY: " + std::to_string(UU::getScreenResolutionY()));
+  EXPECT_EQ(lines[5], "screenResolutions: unknown");
+  EXPECT_EQ(caps.back(), '\n');
+  EXPECT_FALSE(fs::exists(saves() + "capabilities.txt")) << "a text of the report, no file";
+}
+
+TEST_F(StartUpTest, AFirstStartMakesTheFoldersAndFilesAndAsksForALanguage) {
+  run();
+  ASSERT_GE(stepUntil<State_LoadGame>(), 0);
+  const std::string paths = read(appData() + "/paths.xml");
+  EXPECT_NE(paths.find("value=\"" + saves() + "\""), std::string::npos) << paths;
+  EXPECT_NE(paths.find("value=\"" + appData() + "/mods\""), std::string::npos) << paths;
+  EXPECT_TRUE(fs::exists(saves() + "locale.xml"));
+  EXPECT_TRUE(fs::exists(saves() + "options.xml"));
+  EXPECT_TRUE(options()->isNew);
+  EXPECT_EQ(Main::OMNI->crashReporter->path, appData()) << "no folder read from a file";
+  EXPECT_EQ(file("paths.xml"), "");
+  // The chooser opens over the baking screen once it is done, and leads on when confirmed.
+  for (int i = 0; i < 5; ++i) step();
+  auto chooser = cast<Popup_Localization>(KtG::get_state()->subState);
+  ASSERT_NE(chooser, nullptr);
+  for (int i = 0; i < 30; ++i) step();
+  EXPECT_NE(cast<State_LoadGame>(KtG::get_state()), nullptr) << "no timer goes on by itself";
+  chooser->getEvent("click_button", nullptr, vellum::core::Dynamic(),
+                    vellum::core::Dynamic::array({vellum::core::Dynamic(std::string("affirm"))}));
+  ASSERT_GE(stepUntil<State_Title>(5), 0);
+  EXPECT_NE(read(saves() + "locale.xml").find("en-US"), std::string::npos);
+}
+
+TEST_F(StartUpTest, SavedFoldersAreUsedAndAMalformedFileIsReplacedWithOneLineSayingSo) {
+  const std::string other = (root / "elsewhere").string();
+  write(appData() + "/paths.xml",
+        "<data><save value=\"" + other + "/\"/><mods value=\"%APPDATA_GAME%/mymods\"/></data>");
+  run();
+  stepUntil<State_LoadGame>();
+  EXPECT_EQ(Main::OMNI->paths->getString("save"), other + "/");
+  EXPECT_EQ(Main::OMNI->paths->getString("mods"), appData() + "/mymods");
+  EXPECT_EQ(Main::OMNI->crashReporter->path, other + "/");
+  EXPECT_TRUE(fs::exists(other + "/options.xml")) << "the user files go to the saved folder";
+  EXPECT_NE(file("paths.xml").find("elsewhere"), std::string::npos);
+  EXPECT_TRUE(traces.empty());
+
+  stop();
+  traces.clear();
+  write(appData() + "/paths.xml", "<data><save s=\"x\"");
+  run();
+  stepUntil<State_LoadGame>();
+  EXPECT_EQ(Main::OMNI->paths->getString("save"), saves());
+  EXPECT_NE(read(appData() + "/paths.xml").find(saves()), std::string::npos) << "rewritten";
+  ASSERT_EQ(traces.size(), 1u);
+  EXPECT_NE(traces[0].find(appData() + "/paths.xml"), std::string::npos) << traces[0];
+  EXPECT_NE(traces[0].find("replaced with the defaults"), std::string::npos) << traces[0];
+}
+
+TEST_F(StartUpTest, LocaleTokensResolveToTheDefaultAndTheSystemsLanguage) {
+  auto s = vellum::core::make<State_Init>();
+  const std::string system = vellum::system::Capabilities::get_language();
+  struct Case {
+    std::string value;
+    std::optional<std::string> fallback;
+    std::string expected;
+  };
+  const Case cases[] = {{"%SYSTEM%", std::nullopt, system},
+                        {"%DEFAULT%", std::string("fr-FR"), "fr-FR"},
+                        {"%DEFAULT%", std::string("%SYSTEM%"), system},
+                        {"%DEFAULT%", std::nullopt, "%DEFAULT%"},
+                        {"xx%SYSTEM%", std::nullopt, system},
+                        {"de-DE", std::string("fr-FR"), "de-DE"}};
+  for (const auto& c : cases)
+    EXPECT_EQ(s->fixLocaleTokens(c.value, c.fallback), c.expected) << c.value;
+
+  write(saves() + "locale.xml",
+        "<data><default value=\"%SYSTEM%\"/><locale value=\"%DEFAULT%\"/></data>");
+  run();
+  stepUntil<State_LoadGame>();
+  EXPECT_EQ(Main::OMNI->locale->getString("default"), system);
+  EXPECT_EQ(Main::OMNI->locale->getString("locale"), system);
+  EXPECT_NE(file("locale.xml").find("%SYSTEM%"), std::string::npos);
+}
+
+TEST_F(StartUpTest, CommandLineOverridesAndTheForcedKeyboard) {
+  const std::string stored =
+      "<data><controls><device value=\"gamepad\"/></controls>"
+      "<audio><mute><music value=\"true\"/></mute></audio></data>";
+  struct Case {
+    std::vector<std::string> args;
+    bool fullscreen;
+    bool written;
+    bool isNew;
+  };
+  const Case cases[] = {
+      {{}, false, false, false},
+      {{"-window", "800x600", "-fullscreen"}, true, true, false},
+      {{"-window", "1024x640"}, false, true, false},
+      {{"-clean"}, false, true, true},
+  };
+  for (const auto& c : cases) {
+    const std::string name = c.args.empty() ? "none" : c.args[0];
+    stop();
+    write(saves() + "options.xml", stored);
+    haveLocale();
+    run(c.args);
+    stepUntil<State_LoadGame>();
+    EXPECT_EQ(options()->getBool("video.fullscreen"), c.fullscreen) << name;
+    EXPECT_EQ(options()->getString("controls.device"), "keyboard") << name;
+    EXPECT_EQ(options()->isNew, c.isNew) << name;
+    EXPECT_EQ(options()->getBool("audio.mute.music"), !c.isNew) << name;
+    const std::string now = read(saves() + "options.xml");
+    EXPECT_EQ(now != stored, c.written) << name;
+    if (c.written) {
+      EXPECT_NE(now.find("keyboard"), std::string::npos) << name;
+    }
+    if (c.args.size() >= 2 && c.args[1] == "1024x640") {
+      EXPECT_EQ(options()->getString("video.screen.size"), "1024,640");
+    }
+    EXPECT_FALSE(Main::forceCleanOptions) << name;
+  }
+}
+
+TEST_F(StartUpTest, TheCrashKitFollowsTheOption) {
+  write(saves() + "options.xml", "<data><logging><crash><active value=\"false\"/></crash></logging></data>");
+  loom::crash::CrashReporter::active = true;
+  haveLocale();
+  run();
+  stepUntil<State_LoadGame>();
+  EXPECT_FALSE(loom::crash::CrashReporter::active);
+}
+
+TEST_F(StartUpTest, AltEnterNeverReachesTheStagesLaterListeners) {
+  haveLocale();
+  run();
+  stepUntil<State_LoadGame>();
+  std::vector<std::string> seen;
+  stage->addEventListener("keyDown", vellum::events::Listener([&](vellum::events::Event& e) {
+                            auto& k = dynamic_cast<vellum::events::KeyboardEvent&>(e);
+                            seen.push_back(std::to_string(k.keyCode) + (k.altKey ? "+alt" : ""));
+                          }),
+                          false, -1);
+  auto press = [&](int32_t code, bool alt) {
+    auto e = vellum::core::make<vellum::events::KeyboardEvent>(
+        "keyDown", true, false, 0, code, vellum::events::KeyLocation::STANDARD, false, alt);
+    stage->dispatchEvent(*e);
+  };
+  press(13, true);
+  press(13, false);
+  press(65, true);
+  EXPECT_EQ(seen, (std::vector<std::string>{"13", "65+alt"}));
+}
+
+TEST_F(StartUpTest, TheArtStyleOptionsFollowWhatTheArtTableSupports) {
+  haveLocale();
+  write(saves() + "options.xml",
+        "<data><video><graphics><sprites value=\"hd\"/><cutscenes value=\"hd\"/></graphics>"
+        "</video></data>");
+  run();
+  stepUntil<State_LoadGame>();
+  auto& g = *Main::OMNI->GRAPHICS;
+  const auto original = GraphicStyleData::strToStyle(std::string("original"));
+  const auto hd = GraphicStyleData::strToStyle(std::string("hd"));
+  auto expect = [&](const char* mode, const char* key) {
+    const bool o = g.isModeSupported(mode, original), h = g.isModeSupported(mode, hd);
+    const std::string want = o && !h ? "original" : (h && !o ? "hd" : "hd");
+    EXPECT_EQ(options()->getString(key), want) << mode << " original " << o << " hd " << h;
+  };
+  expect("cutscenes", "video.graphics.cutscenes");
+  expect("sprites", "video.graphics.sprites");
+}
+
+// ---- the restart hand-over
+
+TEST_F(StartUpTest, ARestartHandsOverAndTheNextStartReadsAndDeletesIt) {
+  haveLocale();
+  run();
+  stepUntil<State_Title>();
+  UU::reboot(-1, false, std::nullopt, std::vector<std::string>{"-mod", "MyMod"});
+  ASSERT_EQ(restarts.size(), 1u);
+  EXPECT_EQ(restarts[0].args, (std::vector<std::string>{"-mod", "MyMod", "-nosplash"}));
+  const std::string json = read(saves() + "reboot.json");
+  EXPECT_EQ(json.rfind("{\"save\":-1,\"state\":\"\",\"plus\":false,\"music\":\"title\",\"music_pos\":", 0), 0u)
+      << json;
+  EXPECT_NE(json.find(",\"window_x\":0,\"window_y\":0}"), std::string::npos) << json;
+  UU::reboot(-1, false, enums::GameState::Save);
+  EXPECT_EQ(restarts[1].args, (std::vector<std::string>{"-nosplash"}));
+
+  // The next process.
+  stop();
+  run();
+  stepUntil<State_Init>();
+  for (int i = 0; i < 10 && fs::exists(saves() + "reboot.json"); ++i) step();
+  EXPECT_FALSE(fs::exists(saves() + "reboot.json")) << "deleted as soon as it was read";
+  EXPECT_TRUE(Main::OMNI->REBOOT);
+  EXPECT_EQ(Main::OMNI->REBOOT_STATE, enums::GameState::Save);
+  EXPECT_EQ(Main::OMNI->REBOOT_SAVE, -1);
+  EXPECT_EQ(Main::sound_mgr->getCurrMusic(), "title") << "the music goes on";
+  ASSERT_GE(stepUntil<State_SaveMenu>(), 0) << "the save menu was asked for";
+  EXPECT_FALSE(Main::OMNI->REBOOT) << "cleared once handled";
+}
+
+TEST_F(StartUpTest, WhatIsNoHandOverIsIgnoredAndDeleted) {
+  struct Case {
+    const char* text;
+    bool taken;
+    int32_t save;
+    enums::GameState state;
+  };
+  const Case cases[] = {
+      {R"({"save":2,"state":"world","plus":true,"music":"","music_pos":0})", true, 2,
+       enums::GameState::Overworld},
+      {R"({"save":-1,"state":"map"})", true, -1, enums::GameState::Overworld},
+      {R"({"save":3,"state":"nonsense"})", true, 3, enums::GameState::None},
+      {"not json", false, -1, enums::GameState::None},
+      {"[1,2]", false, -1, enums::GameState::None},
+      {R"({"save":"2"})", false, -1, enums::GameState::None},
+      {R"({"save":4})", false, -1, enums::GameState::None},
+      {R"({"save":0})", false, -1, enums::GameState::None},
+      {R"({"state":"save"})", false, -1, enums::GameState::None},
+      {R"({"save":1,"plus":"yes"})", false, -1, enums::GameState::None},
+      {R"({"save":1,"music":7})", false, -1, enums::GameState::None},
+      {R"({"save":1,"window_x":"0"})", false, -1, enums::GameState::None},
+  };
+  for (const auto& c : cases) {
+    auto r = State_Init::parseReboot(c.text);
+    ASSERT_EQ(r.has_value(), c.taken) << c.text;
+    if (!r) continue;
+    EXPECT_EQ(r->save, c.save) << c.text;
+    EXPECT_EQ(r->state, c.state) << c.text;
+  }
+  write(saves() + "reboot.json", "{\"save\":");
+  haveLocale();
+  run();
+  ASSERT_GE(stepUntil<State_Title>(), 0) << "a broken file is an ordinary start";
+  EXPECT_FALSE(fs::exists(saves() + "reboot.json"));
+  size_t said = 0;
+  for (const auto& line : traces) said += line.find("reboot.json") != std::string::npos;
+  EXPECT_EQ(said, 1u) << ::testing::PrintToString(traces);
+  EXPECT_NE(traces[0].find(saves() + "reboot.json: not a restart hand-over"), std::string::npos);
+}
+
+// ---- the graphics preload
+
+TEST_F(StartUpTest, ThePreloadMeasuresFirstAndSkipsTheMeasureWhileTheSizeFits) {
+  haveLocale();
+  run({"-window", "800x600"});
+  ASSERT_GE(stepUntil<State_BattlePreLoad>(), 0) << "the first start measures";
+  ASSERT_GE(stepUntil<State_LoadGame>(5), 0);
+  auto session = Main::SESSION;
+  ASSERT_NE(session, nullptr);
+  EXPECT_GT(session->squareHeight, 0) << "the measured square";
+  EXPECT_GT(session->widthInSquares, 0);
+  ASSERT_GE(stepUntil<State_Title>(), 0);
+  EXPECT_FALSE(KtTransitionableState::skipNextTransIn) << "cleared before the callback";
+  EXPECT_FALSE(KtTransitionableState::skipNextTransOut);
+
+  int called = 0;
+  auto again = [&] {
+    UU::synchSessionAndPreload(vellum::core::Callable<void()>([&] { ++called; }));
+    EXPECT_TRUE(KtTransitionableState::skipNextTransIn);
+    step();
+  };
+  session->resolution = std::make_shared<vellum::geom::Point>(
+      vellum::geom::Point{double(KtG::width), double(KtG::height)});
+  again();
+  EXPECT_NE(cast<State_LoadGame>(KtG::get_state()), nullptr) << "the size fits: straight on";
+  for (int i = 0; i < 3; ++i) step();
+  EXPECT_GE(called, 1);
+  session->resolution->x += 1;
+  again();
+  EXPECT_NE(cast<State_BattlePreLoad>(KtG::get_state()), nullptr) << "another size: measured";
+}
+
+// ---- the screen after start-up
+
+TEST_F(StartUpTest, TheScreenAfterStartUpRoutesAndSetsTheDefaultTransitions) {
+  haveLocale();
+  run();
+  stepUntil<State_LoadGame>();
+  const auto method = KtG::renderMethod;
+  KtG::renderMethod = kite::KtRenderMethod::DRAW_TILES;
+  auto hub = Main::OMNI;
+  struct Case {
+    bool reboot;
+    enums::GameState state;
+    int32_t save;
+    bool saveMenu;
+  };
+  const Case cases[] = {{false, enums::GameState::None, -1, false},
+                        {true, enums::GameState::Save, -1, true},
+                        {true, enums::GameState::Overworld, -1, false},
+                        {true, enums::GameState::Battle, 2, false}};
+  for (const auto& c : cases) {
+    hub->REBOOT = c.reboot;
+    hub->REBOOT_STATE = c.state;
+    hub->REBOOT_SAVE = c.save;
+    KtG::switchState(vellum::core::make<State_InitReplay>());
+    step();
+    EXPECT_NE(cast<State_InitReplay>(KtG::get_state()), nullptr);
+    step();
+    EXPECT_EQ(cast<State_SaveMenu>(KtG::get_state()) != nullptr, c.saveMenu);
+    EXPECT_EQ(cast<State_Title>(KtG::get_state()) != nullptr, !c.saveMenu);
+    EXPECT_FALSE(hub->REBOOT);
+    EXPECT_EQ(hub->REBOOT_SAVE, -1);
+  }
+  auto in = KtTransitionableState::defaultTransIn;
+  ASSERT_NE(in, nullptr);
+  EXPECT_EQ(in->type, "fade");
+  EXPECT_EQ(in->color, 0xFF000000u);
+  EXPECT_EQ(in->duration, 0.25);
+  EXPECT_EQ(in->direction->x, 1);
+  EXPECT_EQ(KtTransitionableState::defaultTransOut->direction->x, -1);
+  EXPECT_EQ(in->tileData.asMap()->get("width").asInt(), 32);
+
+  // Blitting keeps the engine's defaults.
+  KtTransitionableState::defaultTransIn = nullptr;
+  KtTransitionableState::defaultTransOut = nullptr;
+  KtG::renderMethod = kite::KtRenderMethod::BLITTING;
+  KtG::switchState(vellum::core::make<State_InitReplay>());
+  step();
+  KtG::renderMethod = method;
+  EXPECT_EQ(KtTransitionableState::defaultTransIn, nullptr);
+}
+
+TEST_F(StartUpTest, AReplayLogRestartsTheScreenOnceAndRecordsFromThen) {
+  haveLocale();
+  write(saves() + "options.xml",
+        "<data><logging><crash><log><replay value=\"true\"/></log></crash></logging></data>");
+  run();
+  ASSERT_GE(stepUntil<State_InitReplay>(), 0);
+  auto first = KtG::get_state();
+  EXPECT_TRUE(State_InitReplay::recordingStarted);
+  step();
+  auto second = KtG::get_state();
+  EXPECT_NE(cast<State_InitReplay>(second), nullptr);
+  EXPECT_NE(second, first) << "a second instance";
+  EXPECT_TRUE(KtG::game->recording);
+  step();
+  EXPECT_NE(cast<State_Title>(KtG::get_state()), nullptr);
+}
+
+}  // namespace
+}  // namespace com::corvanta::vexil

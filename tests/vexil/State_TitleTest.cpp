@@ -1,0 +1,168 @@
+// The title screen reached through the start-up: its texts, its buttons by mouse and event,
+// and its picture.
+#include "vexil/State_Title.h"
+
+#include <gtest/gtest.h>
+
+#include "GoldenImage.h"
+#include "kite/KtG.h"
+#include "kite/addons/ui/KtUIText.h"
+#include "kite/input/mouse/KtMouse.h"
+#include "vellum/display/BitmapData.h"
+#include "vellum/display/Stage.h"
+#include "vellum/events/MouseEvent.h"
+#include "kite/input/gamepad/id/XInputID.h"
+#include "vellum/ui/GameInput.h"
+#include "vellum/ui/GameInputDevice.h"
+#include "vexil/OptionsData.h"
+#include "kite/addons/ui/KtUICursor.h"
+#include "vexil/SoundManager.h"
+#include "vexil/StartUpFixture.h"
+#include "vexil/State_Options.h"
+#include "vexil/State_SaveMenu.h"
+
+namespace com::corvanta::vexil {
+namespace {
+
+using kite::KtG;
+using loom::graphics::RendererType;
+using vellum::core::cast;
+using vellum::core::Dynamic;
+using vellum::core::make;
+using vellum::core::Ref;
+
+class State_TitleTest : public testing::StartUpFixture {
+ protected:
+  void SetUp() override {
+    StartUpFixture::SetUp();
+    haveLocale();
+    run({"-window", "800x600"});
+    ASSERT_GE(stepUntil<State_Title>(), 0);
+    step();
+  }
+  Ref<State_Title> title() { return cast<State_Title>(KtG::get_state()); }
+  Ref<kite::addons::ui::KtUIText> text(const char* name) {
+    return cast<kite::addons::ui::KtUIText>(title()->_ui->getAsset(name));
+  }
+  void click(const std::string& action) {
+    title()->getEvent("click_button", nullptr, Dynamic(),
+                      Dynamic::array({Dynamic(action)}));
+  }
+};
+
+TEST_F(State_TitleTest, ShowsVersionRenderModeAndNoModLineAndPlaysTheTitleMusic) {
+  EXPECT_EQ(text("text_version_2")->text, "EV1 2.0.5c kite") << "the fallback version and meta";
+  EXPECT_EQ(text("text_render")->text, "") << "no application window here";
+  EXPECT_EQ(text("text_version_1")->text, "");
+  EXPECT_FALSE(text("text_version_1")->visible);
+  EXPECT_TRUE(title()->_ui->getAsset("btn_quit")->visible) << "mode ready";
+  EXPECT_EQ(title()->actionSet, "MenuControls");
+  EXPECT_EQ(Main::sound_mgr->getCurrMusic(), "title");
+
+  Main::MOD_ID = "MyMod";
+  Main::MOD_IS_ACTIVE = true;
+  KtG::switchState(make<State_Title>());
+  step();
+  EXPECT_EQ(text("text_version_1")->text, "MOD: MyMod");
+  EXPECT_TRUE(text("text_version_1")->visible);
+}
+
+TEST_F(State_TitleTest, VersionAndRenderLines) {
+  const std::pair<std::optional<std::string>, std::string> versions[] = {
+      {std::string("2.0.5c-3-gacf9209"), "EV1 2.0.5c "},
+      {std::string("3.1"), "EV1 3.1 "},
+      {std::string(""), "EV1 2.0.5c "},
+      {std::nullopt, "EV1 2.0.5c "}};
+  for (const auto& [version, line] : versions)
+    EXPECT_EQ(State_Title::versionLine(version, ""), line) << version.value_or("none");
+  EXPECT_EQ(State_Title::versionLine(std::string("1.0"), " st\tea\r\nm \n"), "EV1 1.0 steam");
+  EXPECT_EQ(State_Title::versionLine(std::string("1.0"), " \t\n"), "EV1 1.0 ");
+
+  EXPECT_EQ(State_Title::renderLine(RendererType::OPENGL, "OpenGL ES 3.0 (ANGLE 2.1)"),
+            "Hardware + ANGLE");
+  EXPECT_EQ(State_Title::renderLine(RendererType::OPENGL, "4.6 Mesa"), "Hardware + OpenGL");
+  EXPECT_EQ(State_Title::renderLine(RendererType::CAIRO), "Software");
+  EXPECT_EQ(State_Title::renderLine(RendererType::CANVAS), "Software");
+  for (auto other : {RendererType::CONSOLE, RendererType::CUSTOM, RendererType::DOM,
+                     RendererType::FLASH})
+    EXPECT_EQ(State_Title::renderLine(other), "") << static_cast<int>(other);
+}
+
+TEST_F(State_TitleTest, QuitByMouseEndsTheProgramWithZero) {
+  auto button = cast<kite::KtObject>(title()->_ui->getAsset("btn_quit"));
+  ASSERT_NE(button, nullptr);
+  stage->setPointerPosition(button->x + button->get_width() / 2,
+                            button->y + button->get_height() / 2);
+  step();
+  stage->dispatchEvent(
+      *make<vellum::events::MouseEvent>(vellum::events::MouseEvent::MOUSE_DOWN, true, false));
+  step();
+  EXPECT_TRUE(exits.empty());
+  stage->dispatchEvent(
+      *make<vellum::events::MouseEvent>(vellum::events::MouseEvent::MOUSE_UP, true, false));
+  step();
+  EXPECT_EQ(exits, std::vector<int32_t>{0});
+  EXPECT_FALSE(std::filesystem::exists(saves() + "SAVE_SLOT_1.evg")) << "nothing saved";
+}
+
+TEST_F(State_TitleTest, TheButtonsActions) {
+  title()->getEvent("click_button", nullptr, Dynamic(), nullptr);
+  click("nonsense");
+  step();
+  EXPECT_NE(title(), nullptr);
+  EXPECT_TRUE(exits.empty());
+  click("options");
+  step();
+  EXPECT_NE(cast<State_Options>(title()->subState), nullptr) << "over the title";
+  title()->closeSubState();
+  step();
+  click("saves");
+  step();
+  EXPECT_NE(cast<State_SaveMenu>(KtG::get_state()), nullptr);
+}
+
+// A game screen's select clicks nothing yet (the menu actions' select is not wired to the
+// finger), so the pad's part ends with the finger on "Quit".
+TEST_F(State_TitleTest, AScriptedPadMovesTheFingerOntoQuit) {
+  using kite::input::gamepad::id::XInputID;
+  Main::OMNI->options->set("controls.device", std::string("gamepad"));
+  auto device = make<vellum::ui::GameInputDevice>("Pad", "Pad");
+  device->addStandardControls();
+  vellum::ui::GameInput::addDevice(device);
+  // A press makes the pad the first active one.
+  device->setControlValue(XInputID::A, 1);
+  step();
+  device->setControlValue(XInputID::A, 0);
+  step();
+  KtG::switchState(make<State_Title>());
+  for (int i = 0; i < 3; ++i) step();
+  auto s = title();
+  ASSERT_TRUE(s->usingGamepad);
+  ASSERT_TRUE(s->cursor);
+  auto on = [&] {
+    auto* w = dynamic_cast<kite::addons::ui::IKtUIWidget*>(s->cursor->getCurrentWidget().get());
+    return w ? w->get_name().value_or("?") : std::string("none");
+  };
+  auto press = [&](int32_t control) {
+    device->setControlValue(control, 1);
+    step();
+    device->setControlValue(control, 0);
+    step();
+  };
+  for (int i = 0; i < 4 && on() != "btn_quit"; ++i) press(XInputID::DPAD_DOWN);
+  EXPECT_EQ(on(), "btn_quit");
+  press(XInputID::DPAD_UP);
+  EXPECT_EQ(on(), "btn_options");
+  vellum::ui::GameInput::removeAllDevices();
+}
+
+TEST_F(State_TitleTest, Picture) {
+  KtG::mouse->set_visible(false);
+  step();
+  auto shot = make<vellum::display::BitmapData>(800, 600, false, 0xFF000000u);
+  shot->draw(*game);
+  EXPECT_TRUE(matchesGolden(*shot, "tests/data/ui_state_title.png"));
+}
+
+}  // namespace
+}  // namespace com::corvanta::vexil

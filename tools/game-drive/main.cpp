@@ -1,0 +1,225 @@
+// game-drive: runs the game's own start-up in the working directory on a clock stepped 1/60 s
+// a frame and carries out steps in order:
+//   --until CLASS   frames until the current state is a CLASS (after 3600, exit 1 naming it)
+//   --click ID      waits for a visible widget ID of the innermost UI state, then a left press
+//                   and release at its centre
+//   --frames N      N frames
+//   --shot FILE     the window's last frame as a PNG
+// Game arguments follow "--". Prints "state <Class>" at each switch and "substate <Class>" for
+// each dialog opened.
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "evig1/ApplicationMain.h"
+#include "kite/KtG.h"
+#include "kite/KtGame.h"
+#include "kite/KtObject.h"
+#include "kite/KtState.h"
+#include "kite/KtSubState.h"
+#include "kite/addons/ui/KtUI.h"
+#include "kite/addons/ui/KtUIState.h"
+#include "kite/addons/ui/KtUISubState.h"
+#include "vellum/Lib.h"
+#include "vellum/core/Error.h"
+#include "vellum/core/Num.h"
+#include "vellum/core/Sys.h"
+#include "loom/ui/Window.h"
+#include "vellum/display/Application.h"
+
+namespace {
+
+using vellum::core::Ref;
+
+constexpr int kMaxWait = 3600;
+
+struct Step {
+  std::string kind;
+  std::string value;
+};
+
+int usage() {
+  std::fprintf(stderr,
+               "usage: game-drive [--until CLASS | --click ID | --frames N | --shot FILE]... "
+               "[-- game arguments]\n");
+  return 2;
+}
+
+bool isClass(const Ref<kite::KtState>& state, const std::string& name) {
+  if (!state) return false;
+  for (const auto* c = &state->getClass(); c; c = c->base())
+    if (c->simpleName() == name || c->name() == name) return true;
+  return false;
+}
+
+std::string className(const Ref<kite::KtState>& state) {
+  return state ? std::string(state->getClass().simpleName()) : std::string("none");
+}
+
+// The layout of the innermost state or sub-state that has one.
+Ref<kite::addons::ui::KtUI> innermostUI() {
+  Ref<kite::addons::ui::KtUI> found;
+  for (Ref<kite::KtState> s = kite::KtG::get_state(); s; s = s->subState) {
+    if (auto ui = vellum::core::cast<kite::addons::ui::KtUIState>(s); ui && ui->_ui)
+      found = ui->_ui;
+    else if (auto sub = vellum::core::cast<kite::addons::ui::KtUISubState>(s); sub && sub->_ui)
+      found = sub->_ui;
+  }
+  return found;
+}
+
+class Driver {
+ public:
+  explicit Driver(Ref<vellum::display::Application> app) : _app(std::move(app)) {}
+
+  // One frame of 1/60 s; false once the game has ended.
+  bool frame() {
+    _ms += 1000.0 / 60;
+    _now = static_cast<int64_t>(std::floor(_ms));
+    _app->runFrames(1);
+    report();
+    return _app->running();
+  }
+  int64_t now() const { return _now; }
+
+  // The states and dialogs that came since the last frame.
+  void report() {
+    auto state = kite::KtG::game ? kite::KtG::get_state() : nullptr;
+    if (state != _lastState.lock()) {
+      _lastState = state;
+      if (state) std::printf("state %s\n", className(state).c_str());
+    }
+    Ref<kite::KtState> inner;
+    for (Ref<kite::KtState> s = state ? state->subState : nullptr; s; s = s->subState) inner = s;
+    if (inner != _lastSub.lock()) {
+      _lastSub = inner;
+      if (inner) std::printf("substate %s\n", className(inner).c_str());
+    }
+    std::fflush(stdout);
+  }
+
+  // Exit code of a step that ends the drive, or -1 to go on.
+  int run(const Step& step) {
+    if (step.kind == "--frames") {
+      double n = 0;
+      size_t used = 0;
+      n = vellum::core::Num::parseFloat(step.value, &used);
+      if (used != step.value.size() || !(n >= 0) || n > 1e7) {
+        std::fprintf(stderr, "--frames: \"%s\" is not a number of frames\n", step.value.c_str());
+        return 2;
+      }
+      for (int i = 0; i < static_cast<int>(n); ++i)
+        if (!frame()) return ended();
+      return -1;
+    }
+    if (step.kind == "--until") {
+      for (int i = 0; !isClass(kite::KtG::get_state(), step.value); ++i) {
+        if (i == kMaxWait) {
+          std::fprintf(stderr, "--until %s: after %d frames the state is still %s\n",
+                       step.value.c_str(), kMaxWait, className(kite::KtG::get_state()).c_str());
+          return 1;
+        }
+        if (!frame()) return ended();
+      }
+      return -1;
+    }
+    if (step.kind == "--click") return click(step.value);
+    if (step.kind == "--shot") {
+      try {
+        _app->saveScreenshot(step.value);
+      } catch (const vellum::core::Error& e) {
+        std::fprintf(stderr, "--shot: %s\n", e.message().c_str());
+        return 1;
+      }
+      return -1;
+    }
+    return usage();
+  }
+
+ private:
+  int ended() {
+    std::printf("exit %d\n", _app->exitCode());
+    std::fflush(stdout);
+    return _app->exitCode();
+  }
+
+  // The widget when it is on screen: it and every group above it visible.
+  static Ref<kite::KtObject> visibleWidget(const std::string& id) {
+    auto ui = innermostUI();
+    if (!ui) return nullptr;
+    auto sprite = vellum::core::cast<kite::KtObject>(ui->getAsset(id, true));
+    if (!sprite || !sprite->visible || !sprite->exists) return nullptr;
+    return sprite;
+  }
+
+  int click(const std::string& id) {
+    Ref<kite::KtObject> widget;
+    for (int i = 0; !(widget = visibleWidget(id)); ++i) {
+      if (i == kMaxWait) {
+        std::fprintf(stderr, "--click %s: after %d frames no such widget is shown (state %s)\n",
+                     id.c_str(), kMaxWait, className(kite::KtG::get_state()).c_str());
+        return 1;
+      }
+      if (!frame()) return ended();
+    }
+    // Game pixels to window pixels through the game object's placement on the stage.
+    const auto& game = kite::KtG::game;
+    const double x = (widget->x + widget->get_width() * 0.5) * game->get_scaleX() + game->get_x();
+    const double y = (widget->y + widget->get_height() * 0.5) * game->get_scaleY() + game->get_y();
+    auto window = _app->get_window();
+    if (!window) {
+      std::fprintf(stderr, "--click %s: the game has no window\n", id.c_str());
+      return 1;
+    }
+    // Move, press and release each in a frame of its own, as a hand would.
+    _app->onMouseMove(*window, x, y);
+    if (!frame()) return ended();
+    _app->onMouseDown(*window, x, y, 0);
+    if (!frame()) return ended();
+    _app->onMouseUp(*window, x, y, 0);
+    if (!frame()) return ended();
+    return -1;
+  }
+
+  Ref<vellum::display::Application> _app;
+  double _ms = 0;
+  int64_t _now = 0;
+  std::weak_ptr<kite::KtState> _lastState;
+  std::weak_ptr<kite::KtState> _lastSub;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::vector<Step> steps;
+  std::vector<std::string> gameArgs;
+  for (int i = 1; i < argc; ++i) {
+    const std::string arg = argv[i];
+    if (arg == "--") {
+      for (++i; i < argc; ++i) gameArgs.emplace_back(argv[i]);
+      break;
+    }
+    if (arg != "--until" && arg != "--click" && arg != "--frames" && arg != "--shot")
+      return usage();
+    if (i + 1 >= argc) return usage();
+    steps.push_back({arg, argv[++i]});
+  }
+  vellum::core::Sys::setArgs(gameArgs, argv[0]);
+  return vellum::core::Error::runGuarded([&] {
+    int64_t clock = 0;
+    Driver* driver = nullptr;
+    // The game's clock is the drive's: 1/60 s a frame, whatever the machine's speed.
+    vellum::Lib::setTimerSource([&clock, &driver] { return driver ? driver->now() : clock; });
+    ApplicationMain::config = ApplicationMain::gameConfig();
+    Driver d(ApplicationMain::open());
+    driver = &d;
+    d.report();
+    for (const Step& step : steps) {
+      const int code = d.run(step);
+      if (code >= 0) return code;
+    }
+    return 0;
+  });
+}

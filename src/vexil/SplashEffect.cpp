@@ -99,7 +99,7 @@ void SplashEffect::setup(const std::shared_ptr<Effects>& effects, const Ref<Zone
     }
   // 3. Below 5 frames a second the stored value is used as it is: squaring the stored square
   // again would starve a recycled splash.
-  const int32_t fps = VEXILState::fps();
+  const int32_t fps = measuredFps();
   if (fps >= 30)
     sq2_per_eff = 0.5 * 0.5;
   else if (fps >= 20)
@@ -231,6 +231,8 @@ void SplashEffect::setup(const std::shared_ptr<Effects>& effects, const Ref<Zone
       list_effects->push_back(particle);
     }
 }
+
+int32_t SplashEffect::measuredFps() { return VEXILState::fps(); }
 
 Ref<Effect> SplashEffect::makeParticle(const std::string& name, double h) {
   const Ref<OmniData>& hub = Main::OMNI;

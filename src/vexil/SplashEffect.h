@@ -89,6 +89,8 @@ class SplashEffect : public kite::KtObject {
   void destroy() override;
 
  protected:
+  // The frame rate the particle budget follows: the current game screen's.
+  virtual int32_t measuredFps();
   virtual void placeParticle(const vellum::core::Ref<Effect>& p);
   virtual vellum::core::Ref<Effect> makeParticle(const std::string& name, double squareHeight);
 };

@@ -84,38 +84,40 @@ void VEXILLightning::drawSpecificShape(const kite::math::KtMatrix*) {
   if (minX < 0) ox = Num::toInt(buffer * 0.5 - minX);
   if (minY < 0) oy = Num::toInt(buffer * 0.5 - minY);
 
-  const double thickness = lineStyle.thickness;
-  double workThickness = 4 * thickness;
   // Absent halo colours (no defaults asked for) draw as an empty list: the core alone.
-  std::vector<uint32_t> passes;
+  std::vector<uint32_t> halo;
   Dynamic haloValue = lightningStyle->get("halo_colors");
-  if (haloValue.kind() == Dynamic::Kind::Array) {
-    const auto& items = *haloValue.asArray();
-    for (size_t i = items.size(); i-- > 0;) passes.push_back(colorOf(items[i]));
-  }
-  const size_t k = passes.size();
-  const double step = k > 0 ? (workThickness - thickness) / double(k) : 0;
-  passes.push_back(0xFFFFFFFFu);
-  const double n = double(passes.size());
-  const uint32_t passAlpha =
-      static_cast<uint32_t>(std::clamp(std::floor(255 / n + 0.5), 0.0, 255.0));
+  if (haloValue.kind() == Dynamic::Kind::Array)
+    for (const Dynamic& c : *haloValue.asArray()) halo.push_back(colorOf(c));
   auto self = std::static_pointer_cast<kite::KtSprite>(shared_from_this());
   auto work = Dynamic::map();
-  for (uint32_t c : passes) {
-    uint32_t color = (c & 0x00FFFFFFu) | (passAlpha << 24);
-    double t = workThickness;
-    if (c == passes.back()) {
-      color |= 0xFF000000u;
-      t = thickness;
-    }
-    work->set("thickness", t);
-    work->set("color", static_cast<int32_t>(color));
+  for (const Pass& pass : passes(halo, lineStyle.thickness)) {
+    work->set("thickness", pass.thickness);
+    work->set("color", static_cast<int32_t>(pass.color));
     for (const auto& s : list_segs)
       kite::util::KtSpriteUtil::drawLine(self, s.ax + ox, s.ay + oy, s.bx + ox, s.by + oy, work);
-    workThickness -= step;
   }
   redrawFilter();
   shapeDirty = true;
+}
+
+std::vector<VEXILLightning::Pass> VEXILLightning::passes(const std::vector<uint32_t>& halo,
+                                                         double thickness) {
+  std::vector<uint32_t> list(halo.rbegin(), halo.rend());
+  double width = 4 * thickness;
+  const size_t k = list.size();
+  const double step = k > 0 ? (width - thickness) / double(k) : 0;
+  list.push_back(0xFFFFFFFFu);
+  const uint32_t alpha =
+      static_cast<uint32_t>(std::clamp(std::floor(255 / double(list.size()) + 0.5), 0.0, 255.0));
+  std::vector<Pass> out;
+  for (uint32_t c : list) {
+    Pass p{(c & 0x00FFFFFFu) | (alpha << 24), width};
+    if (c == list.back()) p = {p.color | 0xFF000000u, thickness};
+    out.push_back(p);
+    width -= step;
+  }
+  return out;
 }
 
 void VEXILLightning::redrawFilter() {

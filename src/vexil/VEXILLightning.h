@@ -1,5 +1,8 @@
 #pragma once
 
+#include <cstdint>
+#include <vector>
+
 #include "kite/addons/display/shapes/KtShapeLightning.h"
 
 namespace com::corvanta::vexil {
@@ -21,8 +24,16 @@ class VEXILLightning : public kite::addons::display::shapes::KtShapeLightning {
   void drawSpecificShape(const kite::math::KtMatrix* matrix = nullptr) override;
   void redrawFilter() override;
 
-  // The speed factor for the current game speed and height, and the detail it gives.
+  // The speed factor for the current game speed and height.
   static double speedFactor();
+  // The stroke passes over the segments, in drawing order: the halo colours last first, each
+  // at the pass alpha and a width stepping down from 4 x thickness, then the white core (a
+  // halo colour equal to it draws like it).
+  struct Pass {
+    uint32_t color;
+    double thickness;
+  };
+  static std::vector<Pass> passes(const std::vector<uint32_t>& haloColors, double thickness);
 };
 
 }  // namespace com::corvanta::vexil

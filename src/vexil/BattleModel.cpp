@@ -1027,6 +1027,7 @@ void BattleModel::flushRemovals() {
     if (defender) removeDefenderNow(defender);
   }
   _pendingRemovals.clear();
+  flushEndedSplashes();
 }
 
 void BattleModel::removeEnemyNow(const Ref<EnemySprite>& enemy) {
@@ -1673,6 +1674,10 @@ void BattleModel::updateSplash(double dt) {
     if (_destroyed) break;
   }
   _splashStepping = false;
+  if (!_inStep) flushEndedSplashes();
+}
+
+void BattleModel::flushEndedSplashes() {
   std::vector<Ref<SplashEffect>> ended;
   ended.swap(_splashEnded);
   for (const auto& s : ended)
@@ -1761,7 +1766,7 @@ void BattleModel::fireProjectileSplash(const Ref<DefenderSprite>& defender,
   std::shared_ptr<SplashTargets> list = targets;
   if (!list) {
     list = std::make_shared<SplashTargets>();
-    // MERGE: getAllEnemiesInRange(point, attack->splash_radius) once the target queries land.
+    for (const auto& e : getAllEnemiesInRange(*point, attack->splash_radius)) list->push_back(e);
   }
   fireSplash(defender, attack, list, delay, point, false, nullptr, "", alreadyHit);
 }
@@ -1787,7 +1792,8 @@ void BattleModel::endSplashEffect(const Ref<SplashEffect>& splash) {
     for (const auto& e : *splash->list_effects) _battlefield->removeEffect(e);
   if (splash->hilight) _battlefield->removeEffect(splash->hilight);
   splash->destroy();
-  if (_splashStepping)
+  // As every removal in a step: the group keeps its members until the step's end.
+  if (_splashStepping || _inStep)
     _splashEnded.push_back(splash);
   else
     _splashEffects->remove(splash, true);

@@ -418,6 +418,7 @@ class BattleModel : public vellum::core::Object, public kite::util::IKtDestroyab
   // Splashes that ended while the splash step walked the group; taken out after it.
   bool _splashStepping = false;
   std::vector<vellum::core::Ref<SplashEffect>> _splashEnded;
+  virtual void flushEndedSplashes();
   bool _destroyed = false;
   bool _inStep = false;
   // Removals asked during the step: (enemy, defender), one of them set.

@@ -46,6 +46,7 @@ class BattleModelSplashTest : public test::SplashFixture {
   }
   Ref<EnemySprite> enemyAt(double x, double y) {
     auto e = make<Struck>();
+    e->_model = m;
     e->zone = make<Zone>(e);
     m->addEnemy(e);
     m->placeEnemy(e, 0, 0, false);
@@ -204,6 +205,26 @@ TEST_F(BattleModelSplashTest, TheHealAttackDamagesEveryStandingEnemyInItsBoxEdge
   auto s = std::dynamic_pointer_cast<SplashEffect>((*m->_splashEffects->members)[0]);
   EXPECT_TRUE(s->harmless);
   EXPECT_TRUE(s->targets->empty());
+}
+
+TEST_F(BattleModelSplashTest, AProjectileThatSplashesStrikesTheEnemiesInRangeOnce) {
+  auto ox = m->placeDefender(this->ox, nullptr, 4, 5, false);
+  auto hit = enemyAt(8, 6), near = enemyAt(9, 6), far = enemyAt(12, 6);
+  auto shot = hub->factory_defender->getProjectile(m, emberSplash(), ox);
+  shot->damage = 0;
+  shot->doSplash = true;
+  shot->splashAttack = emberSplash(1.5);
+  hit->hitByProjectile(shot);
+  EXPECT_FALSE(shot->doSplash) << "a projectile splashes once";
+  EXPECT_FALSE(shot->splashAttack);
+  ASSERT_EQ(m->_splashEffects->length, 1);
+  auto s = std::dynamic_pointer_cast<SplashEffect>((*m->_splashEffects->members)[0]);
+  // The struck enemy is the one already hit; the splash finds the others in its radius.
+  EXPECT_EQ(s->already_hit, hit);
+  EXPECT_EQ(s->zone->centerX, 8);
+  std::vector<Ref<CreatureSprite>> inRange(s->targets->begin(), s->targets->end());
+  EXPECT_EQ(inRange, (std::vector<Ref<CreatureSprite>>{hit, near}));
+  (void)far;
 }
 
 }  // namespace

@@ -49,29 +49,9 @@ void VEXILShapeDonut::init(double x, double y, double radiusOut, double radiusIn
   drawSpecificShape(nullptr);
 }
 
-void VEXILShapeDonut::newShape(const LineStyle& style, uint32_t fill, double canvasWidth,
-                               double canvasHeight, double trueWidth, double trueHeight) {
-  lineStyle = style;
-  fillColor = fill;
-  shapeDirty = true;
-  if (canvasWidth == 0 && trueWidth != 0) canvasWidth = get_strokeBuffer() + trueWidth;
-  if (canvasHeight == 0 && trueHeight != 0) canvasHeight = get_strokeBuffer() + trueHeight;
-  canvasWidth = std::max(1.0, canvasWidth);
-  shapeWidth = trueWidth;
-  shapeHeight = trueHeight;
-  shapeDirty = true;
-  width = canvasWidth;
-  height = std::max(1.0, canvasHeight);
+void VEXILShapeDonut::newShapeBitmap() {
+  // Only the south-east quarter is rasterised; the ring itself has no bitmap.
   quadSE->makeGraphic(Num::toInt(width * 0.5), Num::toInt(height * 0.5), 0x00000000, true);
-  _drawStyle = vellum::core::Dynamic::map();
-  _drawStyle->set("matrix", nullptr);
-  _drawStyle->set("colorTransform", nullptr);
-  _drawStyle->set("blendMode", "normal");
-  _drawStyle->set("clipRect", nullptr);
-  _drawStyle->set("smoothing", true);
-  if (shapeWidth != 0 && shapeHeight != 0 && shapeWidth < canvasWidth && shapeHeight < height)
-    fixBoundaries(shapeWidth, shapeHeight);
-  shapeDirty = true;
 }
 
 VEXILShapeDonut::Points VEXILShapeDonut::getArcPoints(int32_t count, double r) {

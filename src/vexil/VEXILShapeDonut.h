@@ -38,8 +38,6 @@ class VEXILShapeDonut : public kite::addons::display::shapes::KtShapeDonut {
   void draw() override;
   double set_x(double value) override;
   double set_y(double value) override;
-  void newShape(const LineStyle& lineStyle, uint32_t fillColor, double canvasWidth,
-                double canvasHeight, double trueWidth = 0, double trueHeight = 0) override;
   void drawSpecificShape(const kite::math::KtMatrix* matrix = nullptr) override;
   void redrawShape() override;
   virtual void drawWedge(Points& inner, Points& outer);
@@ -58,6 +56,7 @@ class VEXILShapeDonut : public kite::addons::display::shapes::KtShapeDonut {
   static bool outlineShows(const LineStyle& style);
 
  protected:
+  void newShapeBitmap() override;
   std::vector<Sprite*> allSprites();
 };
 

@@ -57,10 +57,7 @@ void KtShape::newShape(const KtLineStyle& style, uint32_t fill, double canvasWid
   shapeHeight = trueHeight;
   width = canvasWidth;
   height = std::max(1.0, canvasHeight);
-  const double w = width, h = height;
-  makeGraphic(Num::toInt(w), Num::toInt(h), 0x00000000, true);
-  width = w;
-  height = h;
+  newShapeBitmap();
   _drawStyle = Dynamic::map();
   _drawStyle->set("matrix", nullptr);
   _drawStyle->set("colorTransform", nullptr);
@@ -70,6 +67,13 @@ void KtShape::newShape(const KtLineStyle& style, uint32_t fill, double canvasWid
   if (shapeWidth != 0 && shapeHeight != 0 && shapeWidth < canvasWidth && shapeHeight < height)
     fixBoundaries(shapeWidth, shapeHeight);
   shapeDirty = true;
+}
+
+void KtShape::newShapeBitmap() {
+  const double w = width, h = height;
+  makeGraphic(Num::toInt(w), Num::toInt(h), 0x00000000, true);
+  width = w;
+  height = h;
 }
 
 void KtShape::fixBoundaries(double w, double h) {

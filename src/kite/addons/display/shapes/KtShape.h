@@ -46,6 +46,8 @@ class KtShape : public KtSprite {
   void initShape(double x, double y, double canvasWidth, double canvasHeight,
                  const KtLineStyle& style, uint32_t fill, double trueWidth = 0,
                  double trueHeight = 0);
+  // The canvas bitmap of newShape, as big as the sprite; a shape drawn elsewhere puts it there.
+  virtual void newShapeBitmap();
   // The line style as the drawing functions read it; none without a thickness.
   kite::util::LineStyle lineStyleRecord() const;
   kite::math::KtMatrix _strokeMatrix;

@@ -154,7 +154,8 @@ void SplashEffect::setup(const std::shared_ptr<Effects>& effects, const Ref<Zone
   const double hd = hub && hub->isSpriteModeHD() ? KtG::height / 540.0 : 1;
   count = Conventions::toInt(count / (std::max(1.0, VEXILState::timeMult * 0.5) * hd), 0);
   count = count <= 1 ? count : 1;
-  // 10.
+  // 10. A killed splash has lost its scratch vector; a refurbished one needs it again.
+  if (!vector) vector = make<kite::math::KtVector>(1.0, 1.0);
   curr_time = 0;
   splash_origin = make<kite::math::KtPoint>(zone->centerX, zone->centerY);
   delay_time = -1;

@@ -154,7 +154,10 @@ TEST_F(BattleModelSplashTest, ADeadSplashIsRefurbishedAndNotAddedTwice) {
   EXPECT_TRUE(s->harmless);
   EXPECT_EQ(s->sfx_loop, "ember_loop");
   EXPECT_FALSE(s->played_sfx_loop);
-  EXPECT_EQ(s->list_effects->size(), 2u) << "a killed splash places particles again";
+  EXPECT_EQ(s->list_effects->size(), 2u);
+  // A killed splash lost its scratch vector; refurbished, it places its particles again.
+  EXPECT_NO_THROW(for (int k = 0; k < 30; ++k) m->updateSplash(1.0 / 60));
+  EXPECT_TRUE(s->vector);
 }
 
 TEST_F(BattleModelSplashTest, AnAreaAttackLosesItsRangedFlavours) {

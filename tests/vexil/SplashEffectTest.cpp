@@ -4,6 +4,8 @@
 
 #include <cmath>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "kite/addons/display/shapes/KtShapeCircle.h"
 #include "vexil/CreatureAttackFlavor.h"
@@ -213,6 +215,18 @@ TEST_F(SplashEffectTest, FlavoursUsedUpByHitsAreRestoredFromTheAttack) {
   auto same = s->projectile->flavors;
   s->checkFixFlavors();
   EXPECT_EQ(s->projectile->flavors, same);
+}
+
+TEST_F(SplashEffectTest, ASeededSplashPlacesItsParticlesAlike) {
+  // Seed 11 (the fixture's), three embers and the burst over a circle of 2 at (10, 6), ten steps.
+  auto s = splash(fx({{"time", 1}, {"ember", 1}, {"ember", 1}, {"ember", 1}, {"prime_ember_burst", 0}}), 2);
+  for (int k = 0; k < 10; ++k) s->updateEffects(1.0 / 60);
+  std::vector<std::pair<double, double>> at;
+  for (const auto& p : *s->list_effects) at.emplace_back(p->x, p->y);
+  // The burst at the centre, three embers on the field, one random ember still waiting unplaced.
+  const std::vector<std::pair<double, double>> pinned = {
+      {320, 192}, {334, 150}, {351, 207}, {294, 212}, {0, 0}};
+  EXPECT_EQ(at, pinned);
 }
 
 }  // namespace

@@ -160,5 +160,22 @@ TEST_F(VEXILLightningTest, TwoPointsBecomeTheBoxCornerAndLocalPoints) {
   EXPECT_EQ(half->y, 60);
 }
 
+TEST_F(VEXILLightningTest, ASeededBoltIsPinned) {
+  // Seed 5, 300 pixels, thickness 2, three halo colours at normal speed.
+  auto b = bolt(style({0xFF88AAEEu, 0xFF5555CCu, 0xFF334488u}));
+  b->redrawShape();
+  auto pixels = b->get_pixels();
+  uint64_t hash = 1469598103934665603ull;
+  for (int32_t j = 0; j < pixels->height(); ++j)
+    for (int32_t i = 0; i < pixels->width(); ++i) {
+      hash ^= pixels->getPixel32(i, j);
+      hash *= 1099511628211ull;
+    }
+  EXPECT_EQ(b->list_segs.size(), 16u);
+  EXPECT_EQ(pixels->width(), 316);
+  EXPECT_EQ(pixels->height(), 23);
+  EXPECT_EQ(hash, 14615646964206600683ull);
+}
+
 }  // namespace
 }  // namespace com::corvanta::vexil

@@ -18,7 +18,7 @@ class KtShapeLightning : public KtShapeLine {
   using Style = vellum::core::Ref<vellum::core::DynamicMap>;
 
   // Halving stops here whatever the detail, so a detail of 0 or less still ends.
-  static constexpr int32_t MAX_DEPTH = 16;
+  static constexpr int32_t MAX_DEPTH = 10;
 
   void init(double x, double y, const vellum::core::Ref<kite::math::KtPoint>& a,
             const vellum::core::Ref<kite::math::KtPoint>& b, const Style& style,

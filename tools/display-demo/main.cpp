@@ -61,6 +61,8 @@
 // prints "event <name> <sender> <data> <parameters>" for every UI event.
 // --scene battle runs the sample battle, its enemies walking with shadows and health bars
 // (BattleScene.h).
+// --scene battle-shapes shows range rings, a labelled double circle, square areas, splash
+// highlights and lightning bolts at four game speeds fading through a zap (BattleShapesScene.h).
 
 #include <cmath>
 #include <cstdio>
@@ -76,6 +78,7 @@
 #include "BattleEffectsScene.h"
 #include "BattleScene.h"
 #include "BattleScreenScene.h"
+#include "BattleShapesScene.h"
 #include "BattlefieldScene.h"
 #include "PartyScene.h"
 #define BUTTONS_SCENE_DEFINE
@@ -386,6 +389,7 @@ constexpr Scene SCENES[] = {
     {"battlefield", &displayDemo::BattlefieldState::staticClass, true, true, nullptr},
     {"battle-effects", &displayDemo::BattleEffectsState::staticClass, true, true, nullptr},
     {"battle", &displayDemo::BattleState::staticClass, true, true, nullptr},
+    {"battle-shapes", &displayDemo::BattleShapesState::staticClass, true, true, nullptr},
     {"ui-buttons", &displayDemo::UIButtonsState::staticClass, true, true,
      nullptr, "ui_buttons.txt"},
     {"choices", &displayDemo::ChoicesState::staticClass, true, true, &displayDemo::choicesInput},

@@ -230,6 +230,7 @@ const std::vector<EffectSheet>& sheets() {
       {"exalted_barrier", 32, 32, 6, 4}, {"wave_pond", 32, 12, 6, 3},
       {"splash_front_pond", 32, 24, 4, 4}, {"splash_back_pond", 32, 24, 4, 4},
       {"shadow", 32, 12, 7, 0},          {"death", 32, 32, 6, 0},
+      {"ember", 16, 16, 5, 1},          {"ember_burst", 32, 32, 6, 1},
   };
   return list;
 }

@@ -119,6 +119,16 @@ uint32_t splash(double u, double v, double t, bool death, bool front) {
   return argb(a * (front ? 1 : 0.7) * (1 - phase * 0.5), front ? 0xE8F8FF : 0xA8D0F0);
 }
 
+uint32_t twinkle(double u, double v, double t, bool) {
+  // A four-pointed star that swells and fades once over the animation.
+  const double du = std::fabs(u - 0.5), dv = std::fabs(v - 0.5);
+  const double size = std::sin(PI * (t + 0.5 / 6));
+  const double arms = std::max(std::max(0.0, 1 - du / (0.5 * size)) * std::max(0.0, 1 - dv / 0.06),
+                               std::max(0.0, 1 - dv / (0.5 * size)) * std::max(0.0, 1 - du / 0.06));
+  const double core = std::max(0.0, 1 - std::hypot(du, dv) / (0.18 * size + 0.01));
+  return argb(std::max(arms, core) * size, mix(0xFFFFFF, 0xFFF0A0, std::hypot(du, dv) * 2));
+}
+
 Ref<BitmapData> paint(const EffectSheet& s, int32_t scale, const Field& field) {
   const int32_t fw = s.width * scale, fh = s.height * scale;
   const int32_t count = s.defaultFrames + s.deathFrames;
@@ -142,6 +152,7 @@ Field fieldOf(const std::string& name) {
   if (name == "exalted_barrier") return exaltedBarrier;
   if (name == "wave_pond") return wave;
   if (name == "splash_front_pond") return std::bind(splash, _1, _2, _3, _4, true);
+  if (name == "twinkle") return twinkle;
   if (name == "splash_back_pond") return std::bind(splash, _1, _2, _3, _4, false);
   return spark;
 }
@@ -205,6 +216,7 @@ const std::vector<EffectSheet>& sheets() {
       {"psi_get", 16, 16, 6, 4},        {"dark_smoke", 24, 24, 6, 4},
       {"exalted_barrier", 32, 32, 6, 4}, {"wave_pond", 32, 12, 6, 3},
       {"splash_front_pond", 32, 24, 4, 4}, {"splash_back_pond", 32, 24, 4, 4},
+      {"twinkle", 16, 16, 6, 0},
   };
   return list;
 }

@@ -27,6 +27,7 @@
 #include "loom/media/VorbisEncoder.h"
 #include "vellum/core/Ascii.h"
 #include "EffectArt.h"
+#include "SkillArt.h"
 #include "EntityArt.h"
 #include "MapImages.h"
 #include "UIImages.h"
@@ -498,6 +499,8 @@ int make(const fs::path& folder) {
   ok = writeImages(folder, mapImages::all()) && ok;
   // The sample effects and the floating numbers' glyph sheets (EffectArt.cpp).
   ok = writeImages(folder, effectArt::images()) && ok;
+  // The skill orbs, their boxes and outlines, and the sample skills' icons (SkillArt.cpp).
+  ok = writeImages(folder, skillArt::images()) && ok;
   // Last: the manifest lists what the functions above made.
   ok = writeManifest(folder) && ok;
   std::error_code ec;

@@ -16,6 +16,7 @@
 #include "vexil/Main.h"
 #include "vexil/OmniData.h"
 #include "vexil/OptionsData.h"
+#include "vexil/AppRoadFixture.h"
 #include "vexil/Popup_Confirmation.h"
 #include "vexil/VEXILState.h"
 
@@ -37,55 +38,7 @@ class ClickedScreen : public VEXILState {
   }
 };
 
-class VEXILStateRoadTest : public kite::testing::GameFixture {
- protected:
-  void SetUp() override {
-    GameFixture::SetUp();
-    auto library = _library.open();
-    kite::testing::SceneLibrary::addStockImages(*library);
-    kite::testing::SceneLibrary::use(library);
-    _oldHub = Main::OMNI;
-    auto hub = make<OmniData>();
-    Main::OMNI = hub;
-    hub->options = make<OptionsData>();
-    auto list = std::make_shared<HotKeys::List>();
-    for (auto [key, verb, value] :
-         {std::tuple{"LEFT", "arrow_h", -1}, std::tuple{"RIGHT", "arrow_h", 1},
-          std::tuple{"UP", "arrow_v", -1}, std::tuple{"DOWN", "arrow_v", 1},
-          std::tuple{"SPACE", "click", 0}})
-      list->push_back(make<HotKey>(key, verb, value));
-    hub->the_hotkeys = make<HotKeys>("keys", HotKeyType::Keyboard, list);
-    loom::app::Config config;
-    loom::app::WindowConfig w;
-    w.width = windowWidth;
-    w.height = windowHeight;
-    config.windows.push_back(w);
-    app = make<vellum::display::Application>();
-    app->create(config);
-    start();
-    pump(2);
-  }
-  void TearDown() override {
-    if (game && game->get_parent()) game->get_parent()->removeChild(game);
-    game = nullptr;
-    resetHub();
-    app = nullptr;
-    Main::OMNI = _oldHub;
-    GameFixture::TearDown();
-    _library.close();
-  }
-  void pump(int frames) {
-    for (int i = 0; i < frames; ++i) {
-      now += 17;
-      app->update();
-    }
-  }
-  kite::testing::SceneLibrary _library;
-  int32_t windowWidth = 400;
-  int32_t windowHeight = 300;
-  Ref<vellum::display::Application> app;
-  Ref<OmniData> _oldHub;
-};
+class VEXILStateRoadTest : public testing::AppRoadFixture {};
 
 TEST_F(VEXILStateRoadTest, ArrowKeysSteerTheVirtualMouseOntoAButtonAndTheClickKeyClicksIt) {
   auto s = make<ClickedScreen>();

@@ -51,6 +51,8 @@
 // --scene game_screen shows a game screen over "assets/xml/ui/sample_screen.xml" with its finger
 // on the second button, flashing from frame 30 (GameScreenScene.h); --scene game_dialog opens
 // the generic confirmation dialog over that screen at frame 10.
+// --scene stat-rows shows stat rows, skill lines and character faces over the game's data
+// (StatRowsScene.h); its scripted mouse rests on a row and it prints "tooltip <title>".
 // --scene battlefield shows the sample battle map with its placement grid (BattlefieldScene.h).
 // --scene battle-effects shows floating numbers of every kind in both art styles, a psi ball in
 // flight and a bomb counting down (BattleEffectsScene.h); it prints "bomb" when the bomb goes.
@@ -82,6 +84,7 @@
 #include "InputScript.h"
 #include "LayoutScene.h"
 #include "ScreenScene.h"
+#include "StatRowsScene.h"
 #include "TooltipsScene.h"
 #include "UIButtonsScene.h"
 #define TEXT_INPUT_SCENE_DEFINE
@@ -392,6 +395,7 @@ constexpr Scene SCENES[] = {
      &displayDemo::GameScreenState::scriptedFlash},
     {"game_dialog", &displayDemo::GameScreenState::staticClass, true, true,
      &displayDemo::GameScreenState::scriptedDialog},
+    {"stat-rows", &displayDemo::StatRowsState::staticClass, true, true, nullptr, "stat_rows.txt"},
 };
 
 const Scene* findScene(const std::string& name) {

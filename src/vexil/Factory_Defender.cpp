@@ -1,5 +1,14 @@
 #include "vexil/Factory_Defender.h"
 
+#include <cmath>
+
+#include "kite/KtSprite.h"
+#include "kite/animation/KtAnimationController.h"
+#include "kite/addons/ui/U.h"
+#include "kite/editors/EntityGraphics.h"
+#include "kite/editors/EntitySkin.h"
+#include "vellum/Assets.h"
+
 #include "vellum/core/Reflect.h"
 #include "vellum/display/BitmapData.h"
 #include "vexil/BattleField.h"
@@ -86,6 +95,65 @@ vellum::core::Ref<VEXILEntitySprite> Factory_Defender::getIconForBattle(
     const vellum::core::Ref<Character>&, double, vellum::core::Ref<VEXILEntitySprite> sprite, bool,
     bool) {
   return sprite ? sprite : vellum::core::make<VEXILEntitySprite>();
+}
+
+vellum::core::Ref<kite::editors::EntityGraphics> Factory_Defender::getIconGraphic(
+    const vellum::core::Ref<Character>& character, const vellum::core::Ref<CharacterSave>&,
+    const std::string&, bool big, bool, bool) {
+  using kite::editors::EntityGraphics;
+  if (!character) return nullptr;
+  const std::string cls = character->get_charClass();
+  auto found = _iconGraphics.find(cls);
+  vellum::core::Ref<EntityGraphics> g;
+  if (found != _iconGraphics.end()) {
+    g = found->second;
+  } else {
+    const std::string id = "entities/defenders/" + cls;
+    try {
+      if (!vellum::Assets::exists("assets/xml/" + id + ".xml")) return nullptr;
+    } catch (const vellum::core::Error&) {
+      return nullptr;  // a class id the library refuses as a path
+    }
+    g = vellum::core::make<EntityGraphics>();
+    g->fromXML(kite::addons::ui::U::xml(id));
+    _iconGraphics[cls] = g;
+  }
+  const std::string wanted = std::string(character->get_isHero() ? "hero" : "generic") +
+                             (big ? "_big" : "");
+  for (const auto& skin : g->getSkins()) {
+    if (skin->name.value_or("") == wanted) g->skinName = wanted;
+  }
+  if (auto skin = g->get_skin()) {
+    auto colors = std::make_shared<kite::editors::EntitySkin::Colors>();
+    if (auto own = character->get_colors()) {
+      for (const auto& c : *own) colors->push_back(static_cast<uint32_t>(c));
+    }
+    skin->list_colors = colors;
+  }
+  g->scaleX = g->scaleY = 1;
+  return g;
+}
+
+vellum::core::Ref<kite::KtSprite> Factory_Defender::getIcon(
+    const vellum::core::Ref<Character>& character, const vellum::core::Ref<CharacterSave>& save,
+    bool big, bool, bool, double, double scale, const std::string&) {
+  vellum::core::Ref<kite::KtSprite> icon;
+  if (auto g = getIconGraphic(character, save, "icon", big)) {
+    if (scale > 0) g->scaleX = g->scaleY = scale;
+    auto s = vellum::core::make<VEXILEntitySprite>(0.0, 0.0, g);
+    if (s->animation && s->animation->getByName(big ? "icon_big" : "icon"))
+      s->animation->play(std::string(big ? "icon_big" : "icon"));
+    icon = s;
+  } else {
+    uint32_t colour = 0xFF8090A0;
+    if (character && character->get_colors() && !character->get_colors()->empty())
+      colour = static_cast<uint32_t>(character->get_colors()->front()) | 0xFF000000u;
+    icon = vellum::core::make<kite::KtSprite>(0.0, 0.0);
+    const double side = 24 * (scale > 0 ? scale : 1);
+    icon->makeGraphic(std::max(1, static_cast<int32_t>(std::trunc(side))),
+                      std::max(1, static_cast<int32_t>(std::trunc(side))), colour, true);
+  }
+  return icon;
 }
 
 }  // namespace com::corvanta::vexil

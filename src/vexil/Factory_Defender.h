@@ -2,6 +2,7 @@
 
 #include "vexil/Factory_Creature.h"
 
+#include <map>
 #include <string>
 
 #include "kite/KtBasic.h"
@@ -11,11 +12,18 @@
 namespace vellum::display {
 class BitmapData;
 }
+namespace kite {
+class KtSprite;
+}
+namespace kite::editors {
+class EntityGraphics;
+}
 
 namespace com::corvanta::vexil {
 
 class VEXILEntitySprite;
 class Character;
+class CharacterSave;
 class DefenderStats;
 class DefenderSprite;
 class ProjectileSprite;
@@ -73,6 +81,25 @@ class Factory_Defender : public Factory_Creature {
   virtual vellum::core::Ref<VEXILEntitySprite> getIconForBattle(
       const vellum::core::Ref<Character>& hero, double size,
       vellum::core::Ref<VEXILEntitySprite> sprite = nullptr, bool flag1 = true, bool flag2 = false);
+
+  // ---- party icons (least forms, for the party screen's gems and lists)
+  // The class's graphics of "entities/defenders/<class>" with the skin "hero" for a story hero
+  // and "generic" otherwise (the "_big" form when big), the character's colours and scale 1;
+  // one object per class, each call resetting it. None when the class has no graphics file.
+  virtual vellum::core::Ref<kite::editors::EntityGraphics> getIconGraphic(
+      const vellum::core::Ref<Character>& character,
+      const vellum::core::Ref<CharacterSave>& save = nullptr, const std::string& anim = "icon",
+      bool big = false, bool flag2 = false, bool flag3 = false);
+  // The character's icon playing "icon" (or "icon_big"), scaled by `scale` when it is above 0.
+  // Without graphics a plain square in the character's first colour stands in for it.
+  virtual vellum::core::Ref<kite::KtSprite> getIcon(
+      const vellum::core::Ref<Character>& character,
+      const vellum::core::Ref<CharacterSave>& save = nullptr, bool big = false, bool offset = true,
+      bool flag3 = false, double size = -1, double scale = -1,
+      const std::string& text = std::string());
+
+ private:
+  std::map<std::string, vellum::core::Ref<kite::editors::EntityGraphics>> _iconGraphics;
 };
 
 }  // namespace com::corvanta::vexil

@@ -17,6 +17,14 @@ void TutorialBucket::init(std::string trigger_, bool locked_, std::string unlock
 
 void TutorialBucket::destroy() {}
 
+vellum::core::Ref<TutorialBucket> TutorialBucket::copy() {
+  auto c = vellum::core::make<TutorialBucket>(trigger, locked, unlocks, always_show);
+  c->id = id;
+  c->shownYet = shownYet;
+  c->dont_show_conds = dont_show_conds;
+  return c;
+}
+
 vellum::core::Ref<TutorialBucket> TutorialBucket::fromXML(const vellum::xml::XmlElement& element) {
   return vellum::core::make<TutorialBucket>(U::xml_str(element, "trigger", true));
 }

@@ -1,10 +1,12 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "vellum/core/Object.h"
 #include "vellum/xml/XmlElement.h"
 #include "vexil/IDestroyable.h"
+#include "vexil/StructStringStringPair.h"
 
 namespace com::corvanta::vexil {
 
@@ -23,6 +25,11 @@ class TutorialBucket : public vellum::core::Object, public IDestroyable {
   bool locked = false;
   std::string unlocks;
   bool always_show = false;
+  // Kind and value of each condition under which the bucket is retired unshown.
+  std::vector<vellum::core::Ref<StructStringStringPair>> dont_show_conds;
+
+  // A bucket of its own with the same fields (the conditions shared: they are not changed).
+  virtual vellum::core::Ref<TutorialBucket> copy();
 
   void destroy() override;
 

@@ -1,0 +1,124 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "kite/KtG.h"
+#include "kite/addons/ui/KtUIButton.h"
+#include "kite/addons/ui/KtUISprite.h"
+#include "kite/addons/ui/KtUIText.h"
+#include "vexil/BattleFieldInteractionFixture.h"
+#include "vexil/GraphicStyleData.h"
+#include "vexil/LevelUpGem.h"
+#include "vexil/LexiconEx.h"
+#include "vexil/Main.h"
+#include "vexil/PartyFixture.h"
+#include "vexil/SoundManager.h"
+#include "vexil/HotKeys.h"
+#include "vexil/OptionsData.h"
+#include "vexil/State_Party.h"
+#include "vexil/UI_EquipMenu.h"
+#include "kite/input/actions/KtActionManager.h"
+
+namespace com::corvanta::vexil::testing {
+
+// A sound manager that only notes the effects asked for.
+class NotingSounds : public SoundManager {
+ public:
+  std::vector<std::string> played;
+  void playRandomSFX(const std::string& id) override { played.push_back(id); }
+};
+
+// The party fixture's hub in a running 800 × 600 game whose current state records the UI
+// events, with an empty party, the art-style heights the gems read, the English texts and a
+// noting sound manager.
+class GemFixture : public PartyFixture {
+ protected:
+  void SetUp() override {
+    pointer.begin();
+    PartyFixture::SetUp();
+    hub->party_data = vellum::core::make<PartyData>();
+    hub->GRAPHICS = vellum::core::make<GraphicStyleData>();
+    for (auto [id, h] : {std::pair{"party_character_icon", 24}, {"party_character_icon_hd", 96},
+                         {"item", 24}, {"item_hd", 64}, {"item_big", 48}, {"item_big_hd", 128}})
+      hub->GRAPHICS->addHeight(id, h);
+    hub->LOCALE_DATA = vellum::core::make<LexiconEx>();
+    hub->LOCALE_DATA->init("en-US", nullptr, true, true);
+    oldSounds = Main::sound_mgr;
+    sounds = vellum::core::make<NotingSounds>();
+    Main::sound_mgr = sounds;
+  }
+  void TearDown() override {
+    for (auto& g : made) g->destroy();
+    made.clear();
+    Main::sound_mgr = oldSounds;
+    PartyFixture::TearDown();
+    pointer.end();
+  }
+
+  Ref<Character> member(const std::string& cls, const std::string& handle, int32_t level = 5,
+                        bool isHero = false) {
+    auto c = vellum::core::make<Character>(cls, handle, "sir " + handle, 0.0, level, nullptr,
+                                           isHero);
+    hub->party_data->addCharacter(c);
+    return c;
+  }
+  // A gem at the button (100, 100, 220 × 64), on the recording screen.
+  Ref<LevelUpGem> gem(const Ref<Character>& c, bool withGold = true, double y = 100) {
+    using kite::addons::ui::KtUIButton;
+    using kite::addons::ui::KtUIText;
+    auto btn = vellum::core::make<KtUIButton>(100.0, y, std::string(""));
+    btn->resize(220, 64);
+    Ref<KtUIButton> gold;
+    if (withGold) {
+      gold = vellum::core::make<KtUIButton>(326.0, y + 6, std::string(""));
+      gold->resize(20, 20);
+    }
+    auto name = vellum::core::make<KtUIText>(0.0, 0.0, 150.0, std::string(""), 12);
+    auto lvl = vellum::core::make<KtUIText>(0.0, 0.0, 150.0, std::string(""), 10);
+    auto bonus = vellum::core::make<KtUIText>(0.0, 0.0, 40.0, std::string(""), 10);
+    auto item = vellum::core::make<kite::addons::ui::KtUISprite>(0.0, 0.0);
+    item->makeGraphic(20, 20, 0);
+    auto g = vellum::core::make<LevelUpGem>(c, btn, name, lvl, bonus, item, gold);
+    pointer.screen->add(g);
+    made.push_back(g);
+    return g;
+  }
+  Ref<InventoryEntry> wear(const Ref<Character>& c, ItemClass cls, const std::string& type,
+                           int32_t level, int32_t slot) {
+    auto e = hub->party_data->_inventory->addItem(entry(cls, type, level));
+    hub->party_data->equipItem(c, e, slot);
+    return e;
+  }
+  // The party screen opened from the world map, once its layout has loaded.
+  Ref<State_Party> openParty(enums::GameState from = enums::GameState::Overworld,
+                             const std::string& mode = std::string(),
+                             const vellum::core::Ref<vellum::core::DynamicArray>& params = nullptr) {
+    auto controls = vellum::core::Dynamic::map();
+    controls->set("device", std::string("keyboard"));
+    auto tree = vellum::core::Dynamic::map();
+    tree->set("controls", controls);
+    hub->options = vellum::core::make<OptionsData>(vellum::core::Dynamic(tree));
+    hub->the_hotkeys = vellum::core::make<HotKeys>("keys", HotKeyType::Keyboard);
+    hub->actionManager = vellum::core::make<kite::input::actions::KtActionManager>();
+    auto s = vellum::core::make<State_Party>(from, nullptr, mode, std::string(), params);
+    kite::KtG::switchState(s);
+    pointer.step();
+    pointer.step();
+    return s;
+  }
+  std::vector<std::string> seenNames() const {
+    std::vector<std::string> out;
+    for (const auto& s : pointer.screen->seen) out.push_back(s.name);
+    return out;
+  }
+
+  test::PointerDriver pointer;
+  Ref<NotingSounds> sounds;
+  Ref<SoundManager> oldSounds;
+  std::vector<Ref<LevelUpGem>> made;
+};
+
+}  // namespace com::corvanta::vexil::testing

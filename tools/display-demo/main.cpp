@@ -53,6 +53,8 @@
 // the generic confirmation dialog over that screen at frame 10.
 // --scene stat-rows shows stat rows, skill lines and character faces over the game's data
 // (StatRowsScene.h); its scripted mouse rests on a row and it prints "tooltip <title>".
+// --scene skills shows a berserker's skills menu over a tree of six skills (SkillsScene.h); its
+// scripted mouse rests on an orb, which the menu selects and describes.
 // --scene battlefield shows the sample battle map with its placement grid (BattlefieldScene.h).
 // --scene battle-effects shows floating numbers of every kind in both art styles, a psi ball in
 // flight and a bomb counting down (BattleEffectsScene.h); it prints "bomb" when the bomb goes.
@@ -84,6 +86,7 @@
 #include "InputScript.h"
 #include "LayoutScene.h"
 #include "ScreenScene.h"
+#include "SkillsScene.h"
 #include "StatRowsScene.h"
 #include "TooltipsScene.h"
 #include "UIButtonsScene.h"
@@ -396,6 +399,7 @@ constexpr Scene SCENES[] = {
     {"game_dialog", &displayDemo::GameScreenState::staticClass, true, true,
      &displayDemo::GameScreenState::scriptedDialog},
     {"stat-rows", &displayDemo::StatRowsState::staticClass, true, true, nullptr, "stat_rows.txt"},
+    {"skills", &displayDemo::SkillsState::staticClass, true, true, nullptr, "skills.txt"},
 };
 
 const Scene* findScene(const std::string& name) {

@@ -12,6 +12,7 @@
 #include "vexil/Character.h"
 #include "vexil/CharacterClass.h"
 #include "vexil/DataCheck.h"
+#include "vexil/LexiconEx.h"
 #include "vexil/Main.h"
 #include "vexil/OmniData.h"
 #include "vexil/OrbNode.h"

@@ -8,6 +8,7 @@
 #include "kite/addons/ui/KtUIText.h"
 #include "loom/Assets.h"
 #include "vellum/core/Reflect.h"
+#include "GameData.h"
 #include "vexil/ArrayStringPair.h"
 #include "vexil/Character.h"
 #include "vexil/CharacterClass.h"
@@ -82,11 +83,7 @@ Ref<vexil::SkillTree> sixSkills() {
 
 void SkillsState::create() {
   set_bgColor(0xFF1E2A38);
-  loom::Assets::initialize();
-  auto init = vexil::DataCheck::startUp(loom::Assets::getLibrary("default"));
-  _init = init;
-  vexil::Main::OMNI = init->_omni;
-  KtUIState::static_tongue = vexil::Main::OMNI->LOCALE_DATA;
+  _init = useGameData();
   KtUIState::create();
   vexil::Main::OMNI->party_data = make<vexil::PartyData>();
   auto hero = make<vexil::Character>("berserker", "ox", "Brannoc", 0.0, 20);

@@ -10,6 +10,7 @@
 #include "kite/math/KtRect.h"
 #include "loom/Assets.h"
 #include "vellum/core/Reflect.h"
+#include "GameData.h"
 #include "vexil/Character.h"
 #include "vexil/CharacterClass.h"
 #include "vexil/DataCheck.h"
@@ -33,12 +34,7 @@ using vellum::core::Ref;
 
 void StatRowsState::create() {
   set_bgColor(0xFF202020);
-  loom::Assets::initialize();
-  // The game's data as its start-up reads it: stats, items, heroes, their skills, the texts.
-  auto init = vexil::DataCheck::startUp(loom::Assets::getLibrary("default"));
-  _init = init;
-  vexil::Main::OMNI = init->_omni;
-  kite::addons::ui::KtUIState::static_tongue = vexil::Main::OMNI->LOCALE_DATA;
+  _init = useGameData();
   KtUIState::create();
 
   auto row = [&](double y, double amount, double bonus) {

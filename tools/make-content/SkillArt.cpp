@@ -1,5 +1,7 @@
 #include "SkillArt.h"
 
+#include "UIImages.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -13,8 +15,6 @@ using vellum::core::make;
 using vellum::core::Ref;
 using vellum::display::BitmapData;
 using Argb = uint32_t;
-// The colour at u, v in 0..1 across one frame; 0 for nothing.
-using Field = std::function<Argb(double u, double v)>;
 
 constexpr const char* HD = "assets/gfx/_hd/";
 
@@ -38,29 +38,12 @@ Argb grey(Argb rgb) {
   return c << 16 | c << 8 | c;
 }
 
-// Paints `frames` frames of w × h side by side, 3 × 3 samples a pixel for smooth edges.
+// Paints `frames` frames of w × h side by side, the field given u, v across each frame.
 Ref<BitmapData> sheet(int32_t w, int32_t h, int32_t frames,
                       const std::function<Argb(int32_t frame, double u, double v)>& field) {
   auto b = make<BitmapData>(w * frames, h, true, 0u);
-  constexpr int N = 3;
   for (int32_t f = 0; f < frames; ++f)
-    for (int32_t y = 0; y < h; ++y)
-      for (int32_t x = 0; x < w; ++x) {
-        double a = 0, r = 0, g = 0, bl = 0;
-        for (int sy = 0; sy < N; ++sy)
-          for (int sx = 0; sx < N; ++sx) {
-            const Argb c = field(f, (x + (sx + 0.5) / N) / w, (y + (sy + 0.5) / N) / h);
-            const double ca = (c >> 24) / 255.0;
-            a += ca;
-            r += ca * ((c >> 16) & 0xFF);
-            g += ca * ((c >> 8) & 0xFF);
-            bl += ca * (c & 0xFF);
-          }
-        if (a <= 0) continue;
-        auto ch = [](double v) { return static_cast<Argb>(std::clamp(std::lround(v), 0L, 255L)); };
-        b->setPixel32(f * w + x, y,
-                      ch(a * 255.0 / (N * N)) << 24 | ch(r / a) << 16 | ch(g / a) << 8 | ch(bl / a));
-      }
+    uiImages::paint(*b, f * w, 0, w, h, [&](double x, double y) { return field(f, x / w, y / h); });
   return b;
 }
 

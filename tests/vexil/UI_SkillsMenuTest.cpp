@@ -594,6 +594,17 @@ TEST_F(PartyScreenSkillsTest, ThePartyLayoutsSkillsGroupHoldsTheMenusWidgets) {
   EXPECT_NEAR(b.y + b.height / 2, region->y + region->get_height() / 2, 2.0);
   EXPECT_FALSE(menu.btn_undo->visible) << "nothing spent yet";
   EXPECT_EQ(menu.btn_equip, nullptr) << "the screen's own equip button stands outside the group";
+
+  // A point spent, then the undo button clicked: the screen's "skill_undo" gives it back.
+  hero->backupSkills();
+  menu.onClickOrb(menu.orbs.front());
+  EXPECT_EQ(hero->skill_points, 1);
+  ASSERT_TRUE(menu.btn_undo->visible);
+  pointer.click(menu.btn_undo->x + menu.btn_undo->width / 2,
+                menu.btn_undo->y + menu.btn_undo->height / 2);
+  EXPECT_EQ(hero->skill_points, 2);
+  EXPECT_EQ(hero->getSkillLevel("passive", "root"), 0);
+  EXPECT_FALSE(menu.btn_undo->visible);
   menu.destroy();
 }
 

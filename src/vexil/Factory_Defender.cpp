@@ -139,11 +139,18 @@ vellum::core::Ref<kite::KtSprite> Factory_Defender::getIcon(
     bool big, bool, bool, double, double scale, const std::string&) {
   vellum::core::Ref<kite::KtSprite> icon;
   if (auto g = getIconGraphic(character, save, "icon", big)) {
-    if (scale > 0) g->scaleX = g->scaleY = scale;
     auto s = vellum::core::make<VEXILEntitySprite>(0.0, 0.0, g);
     if (s->animation && s->animation->getByName(big ? "icon_big" : "icon"))
-      s->animation->play(std::string(big ? "icon_big" : "icon"));
-    icon = s;
+      s->animation->play(std::string(big ? "icon_big" : "icon"), true);
+    // The icon frame as a flat picture whose top left is the sprite's place (an entity sprite
+    // stands on its feet through the skin's offset).
+    icon = vellum::core::make<kite::KtSprite>(0.0, 0.0);
+    s->drawFrame(true);
+    if (s->framePixels) icon->loadGraphic(s->framePixels->clone());
+    if (scale > 0) {
+      icon->scale->set(scale, scale);
+      icon->updateHitbox();
+    }
   } else {
     uint32_t colour = 0xFF8090A0;
     if (character && character->get_colors() && !character->get_colors()->empty())

@@ -9,7 +9,9 @@
 #include "kite/addons/ui/KtUIGroup.h"
 #include "kite/addons/ui/KtUIText.h"
 #include "vellum/core/Error.h"
+#include "vellum/core/Reflect.h"
 #include "vexil/Character.h"
+#include "vexil/ISkillsMenuOwner.h"
 #include "vexil/LevelUpGem.h"
 #include "vexil/Main.h"
 #include "vexil/OmniData.h"
@@ -31,6 +33,20 @@ using vellum::core::Ref;
 namespace {
 
 Ref<PartyData> party() { return Ref<PartyData>(Ref<OmniData>(Main::OMNI)->party_data); }
+
+// The skills menu's view of the screen.
+class SkillsOwner : public ISkillsMenuOwner {
+ public:
+  explicit SkillsOwner(State_Party* screen) : _screen(screen) {}
+  void refreshCharacter() override { _screen->refreshCharacter(); }
+  void tutTrigger(const std::string& trigger, const std::vector<std::string>& values) override {
+    _screen->tutTrigger(trigger, values, true);
+  }
+  Ref<kite::KtObject> getScreen() override { return _screen->getScreen(); }
+
+ private:
+  State_Party* _screen;
+};
 
 template <typename T>
 Ref<T> copyOf(const Ref<kite::KtSprite>& s) {
@@ -76,6 +92,7 @@ void State_Party::update(double elapsed) {
 
 void State_Party::destroy() {
   State_TutorialHaver::destroy();
+  _skillsOwner = nullptr;
   _selecter = nullptr;
   _selected_char = nullptr;
 }
@@ -176,6 +193,12 @@ void State_Party::setup() {
     _ui->setMode("skills");
   }
   if (_equipMenu) _equipMenu->start(this);
+  if (_skillsMenu) {
+    _skillsOwner = std::make_shared<SkillsOwner>(this);
+    _skillsMenu->start(_skillsOwner.get());
+    auto shown = _selected_char ? _selected_char : party()->_mcguffin;
+    if (shown) _skillsMenu->refresh(shown);
+  }
   if (_equip_class != enums::ItemClass::Empty && !_equip_type.empty()) {
     auto pd = party();
     for (const auto& cls : *pd->_list_classes) {
@@ -201,22 +224,34 @@ void State_Party::drawGems() {
       if (auto list = pd->getCharactersFromClass(cls))
         for (const auto& c : *list)
           if (c != pd->_mcguffin) members.push_back(c);
+  // A gem is built around a button at (0, 0) and then moved into place.
   auto panel = _ui->getAsset("ev1panel");
+  const double left = panel ? panel->x : 0;
   const double top = panel ? panel->y : 0;
   for (size_t i = 0; i < members.size(); ++i) {
     const bool hero = members[i]->get_charClass() == "mcguffin";
-    auto btn = copyOf<KtUIButton>(_ui->getAsset(hero ? "character_mcguffin" : "character"));
-    auto gold = copyOf<KtUIButton>(_ui->getAsset(hero ? "character_mcguffin_gold" : "character_gold"));
+    auto btnTemplate = _ui->getAsset(hero ? "character_mcguffin" : "character");
+    auto goldTemplate = _ui->getAsset(hero ? "character_mcguffin_gold" : "character_gold");
+    auto btn = copyOf<KtUIButton>(btnTemplate);
+    auto gold = copyOf<KtUIButton>(goldTemplate);
     auto name = copyOf<KtUIText>(_ui->getAsset("character_text"));
     auto lvl = copyOf<KtUIText>(_ui->getAsset("character_lvl_text"));
     auto bonus = copyOf<KtUIText>(_ui->getAsset("character_bonus_text"));
     auto item = _ui->getAsset("character_item");
     if (!btn || !name || !lvl || !bonus || !item)
       throw vellum::core::Error("ui/state_party: the gem templates are missing");
+    btn->set_x(0);
+    btn->set_y(0);
+    // The gold mark keeps its place beside the button.
+    if (gold) {
+      gold->set_x(goldTemplate->x - btnTemplate->x);
+      gold->set_y(goldTemplate->y - btnTemplate->y);
+    }
     for (const auto& w : std::initializer_list<Ref<kite::KtSprite>>{btn, gold, name, lvl, bonus})
       if (w) w->set_visible(true);
     auto gem = make<LevelUpGem>(members[i], btn, name, lvl, bonus, item, gold);
-    gem->set_y(gem->y + (top - btn->y) + static_cast<double>(i) * (btn->get_height() + 8));
+    gem->set_x(left);
+    gem->set_y(top + static_cast<double>(i) * (btn->get_height() + 8));
     gems.push_back(gem);
     _ui->add(gem);
   }
@@ -269,6 +304,11 @@ void State_Party::refreshEquipMenu() {
   if (_equipMenu && _selected_char) _equipMenu->refreshItemsFromChar(_selected_char, _selected_item_slot);
 }
 
+void State_Party::refreshCharacter() {
+  if (_selectedGem && _selected_char)
+    _selectedGem->showPoints(_selected_char->skill_points, _selectedGem->isGold());
+}
+
 void State_Party::enterSkillMode() {
   _ui->setMode("skills");
   for (const auto& g : gems) g->showPoints();
@@ -281,3 +321,8 @@ void State_Party::enterEquipMode() {
 }
 
 }  // namespace com::corvanta::vexil
+
+VELLUM_DEFINE_CLASS(com::corvanta::vexil::State_Party, "com.corvanta.vexil.State_Party",
+                    com::corvanta::vexil::State_TutorialHaver) {
+  c.constructor();
+}

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,7 @@
 namespace com::corvanta::vexil {
 
 class Character;
+class ISkillsMenuOwner;
 class LevelUpGem;
 class RewardParameters;
 class UI_EquipMenu;
@@ -23,6 +25,7 @@ class UI_SkillsMenu;
 // member, the selection of a gem, and the equipment panel's commands. Its rewards flow, stat
 // rows, tutorial hooks and skills menu come with the party screen itself.
 class State_Party : public State_TutorialHaver {
+  VELLUM_CLASS(State_Party)
  public:
   using GemRef = vellum::core::Ref<LevelUpGem>;
 
@@ -44,6 +47,9 @@ class State_Party : public State_TutorialHaver {
   int32_t _selected_item_slot = 0;
   bool clickedSomethingNotEmpty = false;
   GemRef _selectedGem;
+  // What the skills menu asks of the screen, answered for it (the screen's own getScreen has
+  // another result type).
+  std::shared_ptr<ISkillsMenuOwner> _skillsOwner;
 
   void destroy() override;
   void update(double elapsed) override;
@@ -70,6 +76,8 @@ class State_Party : public State_TutorialHaver {
   // One gem per party member from the layout's templates, the protected hero's first, in a
   // column over the layout's "ev1panel".
   virtual void drawGems();
+  // The selected gem shows the hero's skill points again.
+  virtual void refreshCharacter();
 
  private:
   GemRef gemOf(const vellum::core::Ref<Character>& c);

@@ -111,7 +111,7 @@ TEST_F(MakeContentTest, MakesTheGameFontsAndListsEveryOtherAssetFile) {
   }
   for (const char* sfx : {"click_1", "click_2", "scroll_1", "scroll_2", "hit_1", "hit_2", "hit_3",
                           "hit_4", "hit_5", "splash_enter", "splash_exit", "clang_1", "clang_2",
-                          "clang_3"}) {
+                          "clang_3", "level_up_1"}) {
     const std::string id = std::string("assets/audio/sfx/") + sfx + ".ogg";
     expected.push_back({id, id, "SOUND"});
     audioBytes += fs::file_size(dir / id);
@@ -148,7 +148,9 @@ TEST_F(MakeContentTest, MakesTheGameFontsAndListsEveryOtherAssetFile) {
     expected.push_back({id, "assets/" + id, "IMAGE"});
   }
   for (const char* white : {"assets/gfx/_hd/ui/doodads/white_rectangle.png",
-                            "assets/gfx/_hd/ui/doodads/white_rectangle_soft.png"})
+                            "assets/gfx/_hd/ui/doodads/white_rectangle_soft.png",
+                            "assets/gfx/_hd/ui/doodads/pt_bubble.png",
+                            "assets/gfx/_hd/ui/gem_frame.png"})
     expected.push_back({white, white, "IMAGE"});
   // The game's finger cursor.
   expected.push_back({"assets/gfx/_hd/ui/finger.png", "assets/gfx/_hd/ui/finger.png", "IMAGE"});

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "kite/KtG.h"
+#include "kite/addons/ui/SceneLibrary.h"
 #include "kite/addons/ui/KtUIButton.h"
 #include "kite/addons/ui/KtUISprite.h"
 #include "kite/addons/ui/KtUIText.h"
@@ -31,6 +32,20 @@ class NotingSounds : public SoundManager {
   void playRandomSFX(const std::string& id) override { played.push_back(id); }
 };
 
+// The pointer driver with the stage's keys in reach.
+class KeyDriver : public test::PointerDriver {
+ public:
+  const vellum::core::Ref<kite::KtGame>& theGame() const { return game; }
+  void press(int32_t code) {
+    key("keyDown", code);
+    step();
+    step();
+    key("keyUp", code);
+    step();
+    step();
+  }
+};
+
 // The party fixture's hub in a running 800 × 600 game whose current state records the UI
 // events, with an empty party, the art-style heights the gems read, the English texts and a
 // noting sound manager.
@@ -39,9 +54,11 @@ class GemFixture : public PartyFixture {
   void SetUp() override {
     pointer.begin();
     PartyFixture::SetUp();
+    // The UI layer's stock images, so buttons and boxes have their size.
+    kite::testing::SceneLibrary::addStockImages(*library);
     hub->party_data = vellum::core::make<PartyData>();
     hub->GRAPHICS = vellum::core::make<GraphicStyleData>();
-    for (auto [id, h] : {std::pair{"party_character_icon", 24}, {"party_character_icon_hd", 96},
+    for (auto [id, h] : {std::pair{"party_character_icon", 48}, {"party_character_icon_hd", 192},
                          {"item", 24}, {"item_hd", 64}, {"item_big", 48}, {"item_big_hd", 128}})
       hub->GRAPHICS->addHeight(id, h);
     hub->LOCALE_DATA = vellum::core::make<LexiconEx>();
@@ -115,7 +132,7 @@ class GemFixture : public PartyFixture {
     return out;
   }
 
-  test::PointerDriver pointer;
+  KeyDriver pointer;
   Ref<NotingSounds> sounds;
   Ref<SoundManager> oldSounds;
   std::vector<Ref<LevelUpGem>> made;

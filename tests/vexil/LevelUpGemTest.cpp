@@ -15,6 +15,7 @@
 #include "vellum/Lib.h"
 #include "vellum/display/Application.h"
 #include "vexil/GemFixture.h"
+#include "../../tools/display-demo/ScriptedMouse.h"
 
 namespace com::corvanta::vexil {
 namespace {
@@ -362,22 +363,7 @@ TEST_F(LevelUpGemTest, AnSdlMouseClickOnAGemSendsClickLevelUpGem) {
     screen->add(g);
     made.push_back(g);
   }
-  auto push = [&](uint32_t type, int x, int y) {
-    SDL_Event e{};
-    e.type = type;
-    if (type == SDL_MOUSEMOTION) {
-      e.motion.windowID = SDL_GetWindowID(SDL_GetMouseFocus() ? SDL_GetMouseFocus() : nullptr);
-      e.motion.x = x;
-      e.motion.y = y;
-    } else {
-      e.button.button = SDL_BUTTON_LEFT;
-      e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
-      e.button.clicks = 1;
-      e.button.x = x;
-      e.button.y = y;
-    }
-    ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
-  };
+  auto push = [&](uint32_t type, int x, int y) { displayDemo::pushMouse(type, x, y); };
   push(SDL_MOUSEMOTION, 200, 130);
   pump(2);
   push(SDL_MOUSEBUTTONDOWN, 200, 130);

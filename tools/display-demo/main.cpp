@@ -58,6 +58,9 @@
 // --scene battlefield shows the sample battle map with its placement grid (BattlefieldScene.h).
 // --scene battle-effects shows floating numbers of every kind in both art styles, a psi ball in
 // flight and a bomb counting down (BattleEffectsScene.h); it prints "bomb" when the bomb goes.
+// --scene party shows the least party screen: a gem counts experience into a level, then the
+// script opens the equipment panel and equips an axe by a double click (PartyScene.h); it
+// prints "event <name> <sender> <data> <parameters>" for every UI event.
 
 #include <cmath>
 #include <cstdio>
@@ -72,6 +75,7 @@
 
 #include "BattleEffectsScene.h"
 #include "BattlefieldScene.h"
+#include "PartyScene.h"
 #define BUTTONS_SCENE_DEFINE
 #include "ButtonsScene.h"
 #include "ChoicesScene.h"
@@ -400,6 +404,7 @@ constexpr Scene SCENES[] = {
      &displayDemo::GameScreenState::scriptedDialog},
     {"stat-rows", &displayDemo::StatRowsState::staticClass, true, true, nullptr, "stat_rows.txt"},
     {"skills", &displayDemo::SkillsState::staticClass, true, true, nullptr, "skills.txt"},
+    {"party", &displayDemo::PartySceneState::staticClass, true, true, nullptr, "party.txt"},
 };
 
 const Scene* findScene(const std::string& name) {
@@ -544,6 +549,7 @@ int run(int argc, char** argv) {
   };
   displayDemo::ChoicesState::onEvent = displayDemo::UIButtonsState::onEvent;
   displayDemo::LayoutSceneState::onEvent = displayDemo::UIButtonsState::onEvent;
+  displayDemo::PartySceneState::onEvent = displayDemo::UIButtonsState::onEvent;
   core::Ref<kite::KtGame> game =
       panels ? core::Ref<kite::KtGame>(core::make<OneStepGame>(static_cast<int32_t>(w),
                                                                static_cast<int32_t>(h), first,

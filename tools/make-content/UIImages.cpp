@@ -167,6 +167,33 @@ Ref<BitmapData> whiteRectangle(bool soft) {
   });
 }
 
+// The party gems' speech bubble for the skill points, drawn for a 1200-pixel-high game: a
+// white rounded box with a dark rim and a tail at its bottom left.
+Ref<BitmapData> speechBubble() {
+  constexpr int32_t W = 44, H = 40;
+  return frame(W, H, [](double x, double y) -> Argb {
+    const double box = roundedBox(x, y, 1, 1, W - 1, 31, 8);
+    const bool tail = inTriangle(x, y, 7, 28, 19, 28, 6, 39);
+    const bool tailRim = inTriangle(x, y, 5, 27, 21, 27, 4, 40);
+    if (box <= -2 || (tail && box > -2 && y > 27)) return 0xFFFFFFFFu;
+    if (box <= 0 || tailRim) return 0xFF202028u;
+    return 0;
+  });
+}
+
+// The party screen's selection frame, a nine-slice source: a gold rim around a clear middle.
+Ref<BitmapData> selectionFrame() {
+  constexpr int32_t S = 24;
+  return frame(S, S, [](double x, double y) -> Argb {
+    const double d = roundedBox(x, y, 0, 0, S, S, 5);
+    if (d > 0) return 0;
+    if (d > -1.2) return 0xFF5A4010u;
+    if (d > -3.5) return 0xFFF0C040u;
+    if (d > -4.5) return 0xFF5A4010u;
+    return 0;
+  });
+}
+
 // The game's drawn pointer: a pale arrow with a dark rim, its tip at the top-left pixel.
 Ref<BitmapData> cursorArrow() {
   constexpr int32_t S = 48;
@@ -404,6 +431,8 @@ std::vector<std::pair<std::string, Ref<BitmapData>>> all() {
   out.emplace_back("assets/gfx/_hd/ui/doodads/white_rectangle.png", whiteRectangle(false));
   out.emplace_back("assets/gfx/_hd/ui/cursor.png", cursorArrow());
   out.emplace_back("assets/gfx/_hd/ui/doodads/white_rectangle_soft.png", whiteRectangle(true));
+  out.emplace_back("assets/gfx/_hd/ui/doodads/pt_bubble.png", speechBubble());
+  out.emplace_back("assets/gfx/_hd/ui/gem_frame.png", selectionFrame());
   for (auto& g : glyphs()) out.push_back(std::move(g));
   return out;
 }

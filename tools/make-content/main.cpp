@@ -209,6 +209,13 @@ bool makeEffects(const fs::path& folder) {
     }
     write("scroll_" + std::to_string(v), scroll);
   }
+  // A level gained on the party screen: a bright rising arpeggio.
+  {
+    Mono chime = silence(0.6);
+    const int notes[] = {72, 76, 79, 84};
+    for (int i = 0; i < 4; ++i) addNote(chime, i * 0.08, 0.3, midi(notes[i]), 0.25);
+    write("level_up_1", chime);
+  }
   for (int v = 1; v <= 5; ++v) {
     Noise noise(200 + v);
     Mono hit = silence(0.25);

@@ -1,0 +1,53 @@
+// The party screen's gems and equipment panel, headless, against their reference picture:
+// three gems (points, gold after a level, dark) and the panel with five rows.
+#include <gtest/gtest.h>
+
+#include "GoldenImage.h"
+#include "kite/KtGame.h"
+#include "kite/input/mouse/KtMouse.h"
+#include "vellum/display/BitmapData.h"
+#include "vexil/GemFixture.h"
+
+namespace com::corvanta::vexil {
+namespace {
+
+using vellum::core::make;
+using vellum::core::Ref;
+
+class PartyPictureTest : public testing::GemFixture {};
+
+TEST_F(PartyPictureTest, ThreeGemsAndTheEquipmentPanelWithFiveRows) {
+  auto hero = make<Character>("mcguffin", "", "keeper", 0.0, 5, nullptr, true);
+  hub->party_data->addCharacter(hero);
+  hero->skill_points = 3;
+  auto k = member("knight", "k", 4);
+  auto b = member("berserker", "b", 2);
+  std::vector<Ref<InventoryEntry>> swords;
+  for (int i = 0; i < 6; ++i)
+    swords.push_back(hub->party_data->_inventory->addItem(entry(ItemClass::Weapon, "sword", 1 + i % 3)));
+  hub->party_data->equipItem(b, swords[4], 0);
+  hub->party_data->equipItem(k, swords[1], 0);
+  auto party = openParty();
+  party->selectChar(k);
+  party->enterEquipMode();
+  auto menu = party->_equipMenu;
+  menu->chkEquipped->checked = true;
+  menu->chkEquipped->set_checked(true);
+  menu->refreshItemsFromChar(k, 0);
+  menu->selectRow(menu->rows[2]);
+  // Back to points mode on the gems: the knight gains a level, the berserker sat out.
+  for (const auto& g : party->gems) g->showPoints();
+  party->gems[1]->animate(4, std::make_shared<std::vector<double>>(std::vector<double>{2, 10}), 0,
+                          12);
+  for (int i = 0; i < 130; ++i) party->gems[1]->update(1.0 / 60);
+  party->gems[2]->set_dark(true);
+  kite::KtG::mouse->set_visible(false);
+  pointer.step();
+  pointer.step();
+  auto shot = make<vellum::display::BitmapData>(800, 600, false, 0xFF000000u);
+  shot->draw(*pointer.theGame());
+  EXPECT_TRUE(matchesGolden(*shot, "tests/data/party_gems_equip.png"));
+}
+
+}  // namespace
+}  // namespace com::corvanta::vexil

@@ -1,0 +1,175 @@
+// The party screen as its gems and equipment panel need it: group requests, gems from the
+// layout's templates, selection, the tutorial trigger of a level gained, equipping on arrival
+// and the keyboard and gamepad cursor paths.
+#include "vexil/State_Party.h"
+
+#include <gtest/gtest.h>
+
+#include "kite/addons/ui/KtUI.h"
+#include "kite/addons/ui/KtUICursor.h"
+#include "kite/input/gamepad/KtGamepad.h"
+#include "kite/input/gamepad/KtGamepadManager.h"
+#include "kite/input/gamepad/id/XInputID.h"
+#include "kite/input/keyboard/KtKey.h"
+#include "vellum/ui/GameInput.h"
+#include "vellum/ui/GameInputDevice.h"
+#include "vexil/GemFixture.h"
+#include "vexil/UI_RewardsMenu.h"
+#include "vexil/UI_SkillsMenu.h"
+
+namespace com::corvanta::vexil {
+namespace {
+
+using vellum::core::Dynamic;
+using vellum::core::make;
+using vellum::core::Ref;
+
+class State_PartyTest : public testing::GemFixture {
+ protected:
+  void SetUp() override {
+    GemFixture::SetUp();
+    hero = make<Character>("mcguffin", "", "keeper", 0.0, 5, nullptr, true);
+    hub->party_data->addCharacter(hero);
+    k = member("knight", "k");
+    b = member("berserker", "b");
+  }
+  void TearDown() override {
+    party = nullptr;
+    GemFixture::TearDown();
+  }
+  Ref<Character> hero, k, b;
+  Ref<State_Party> party;
+};
+
+TEST_F(State_PartyTest, GroupRequestsMakeThePanelsAndNothingElseIsAnswered) {
+  party = openParty();
+  struct Case {
+    std::string name, data, kind;
+  };
+  for (const Case& c : {Case{"ui_get_group:", "equip", "equip"}, {"ui_get_group:", "rewards", "rewards"},
+                        {"ui_get_group:", "skills", "skills"}, {"ui_get_group:", "inventory", "group"},
+                        {"ui_get:", "equip", "none"}, {"x ui_get_group:", "equip", "none"}}) {
+    SCOPED_TRACE(c.name + c.data);
+    auto answer = party->getRequest(c.name, nullptr, Dynamic(c.data));
+    auto object = answer.asObject();
+    if (c.kind == "none") {
+      EXPECT_FALSE(object);
+      continue;
+    }
+    ASSERT_TRUE(object);
+    if (c.kind == "equip") EXPECT_EQ(object, party->_equipMenu);
+    if (c.kind == "rewards") EXPECT_EQ(object, party->_rewardsMenu);
+    if (c.kind == "skills") EXPECT_EQ(object, party->_skillsMenu);
+    if (c.kind == "group") {
+      EXPECT_TRUE(vellum::core::cast<kite::addons::ui::KtUIGroup>(object));
+      EXPECT_FALSE(vellum::core::cast<CustomUIGroup>(object));
+    }
+  }
+}
+
+TEST_F(State_PartyTest, TheLayoutsGroupsAreThePanelsAndEveryMemberHasAGem) {
+  party = openParty();
+  ASSERT_TRUE(party->_equipMenu);
+  ASSERT_TRUE(party->_rewardsMenu);
+  EXPECT_EQ(party->_ui->getGroup("equip"), party->_equipMenu);
+  EXPECT_EQ(party->_ui->get_currMode(), "skills");
+  EXPECT_FALSE(party->_equipMenu->visible);
+  ASSERT_EQ(party->gems.size(), 3u);
+  EXPECT_EQ(party->gems[0]->char_, hero) << "the protected hero's gem first";
+  EXPECT_GT(party->gems[1]->btn->y, party->gems[0]->btn->y);
+  EXPECT_EQ(party->gems[1]->txt_name->text, "Sir K");
+}
+
+TEST_F(State_PartyTest, ClickingAGemSelectsItAndFramesIt) {
+  party = openParty();
+  auto gem = party->gems[1];
+  gem->onClick();
+  EXPECT_EQ(party->_selected_char, k);
+  EXPECT_EQ(party->_selectedGem, gem);
+  EXPECT_TRUE(party->clickedSomethingNotEmpty);
+  ASSERT_TRUE(party->_selecter);
+  EXPECT_TRUE(party->_selecter->visible);
+  EXPECT_TRUE(gem->hasThis(party->_selecter));
+  party->gems[2]->onClick();
+  EXPECT_FALSE(gem->hasThis(party->_selecter));
+  EXPECT_EQ(party->_selected_char, b);
+  // Another gem's frame sits centred on its button.
+  const auto& btn = party->gems[2]->btn;
+  EXPECT_NEAR(party->_selecter->x + party->_selecter->get_width() / 2, btn->x + btn->get_width() / 2, 1);
+}
+
+TEST_F(State_PartyTest, ALevelGainedQueuesTheLevelUpTutorialTrigger) {
+  party = openParty();
+  auto gem = party->gems[1];
+  gem->animate(5, std::make_shared<std::vector<double>>(std::vector<double>{1, 100}), 0, 120);
+  pointer.step();
+  ASSERT_FALSE(party->list_delayed_tuts.empty());
+  const auto& t = party->list_delayed_tuts.back();
+  EXPECT_EQ(t.trigger, "level_up");
+  EXPECT_EQ(t.values, (std::vector<std::string>{"knight", "6", "false", "false"}));
+  EXPECT_LE(t.delay, 0.1);
+  EXPECT_GT(t.delay, 0.05);
+}
+
+TEST_F(State_PartyTest, ATownItemOpensEquipModeOnTheFirstHeroWithAFittingSlot) {
+  party = openParty(enums::GameState::Town, "",
+                    Dynamic::array({std::string("weapon"), std::string("sword")}));
+  EXPECT_EQ(party->_ui->get_currMode(), "equip");
+  EXPECT_EQ(party->_selected_char, k);
+  EXPECT_TRUE(party->_equipMenu->visible);
+  auto none = openParty(enums::GameState::Town, "",
+                        Dynamic::array({std::string("weapon"), std::string("bow")}));
+  EXPECT_EQ(none->_ui->get_currMode(), "skills");
+  EXPECT_FALSE(none->_selected_char);
+}
+
+TEST_F(State_PartyTest, TheKeyboardCursorPressingARowTwiceEquipsIt) {
+  auto e = hub->party_data->_inventory->addItem(entry(ItemClass::Weapon, "sword", 2));
+  party = openParty();
+  party->selectChar(k);
+  party->enterEquipMode();
+  ASSERT_TRUE(party->cursor);
+  // Enter clicks (the screen's module leaves the click to its actions).
+  party->cursor->setDefaultKeys(kite::addons::ui::KtUICursor::KEYS_TAB);
+  pointer.step();  // the cursor has taken the mouse's place; it stays while the mouse does
+  auto row = party->_equipMenu->rows[0]->row;
+  ASSERT_TRUE(party->cursor->jumpTo(row));
+  pointer.press(kite::input::keyboard::KtKey::ENTER);
+  EXPECT_EQ(party->_equipMenu->selectedItem, e);
+  EXPECT_EQ(e->owner, "");
+  pointer.press(kite::input::keyboard::KtKey::ENTER);
+  EXPECT_EQ(e->owner, "knight_k");
+}
+
+TEST_F(State_PartyTest, AGamepadCursorPressOnTheShowWornBoxRebuildsTheList) {
+  auto e = hub->party_data->_inventory->addItem(entry(ItemClass::Weapon, "sword", 2));
+  hub->party_data->equipItem(b, e, 0);
+  party = openParty();
+  party->selectChar(k);
+  party->enterEquipMode();
+  auto menu = party->_equipMenu;
+  EXPECT_TRUE(menu->availableItems->empty());
+  auto device = make<vellum::ui::GameInputDevice>("Pad", "Pad");
+  device->addStandardControls();
+  vellum::ui::GameInput::addDevice(device);
+  pointer.step();
+  ASSERT_TRUE(party->cursor->get_gamepad());
+  // The pad's A clicks (the screen's module leaves the click to its actions).
+  party->cursor->setDefaultKeys(kite::addons::ui::KtUICursor::GAMEPAD_DPAD);
+  ASSERT_FALSE(party->cursor->keysClick->empty());
+  ASSERT_TRUE(party->cursor->jumpTo(menu->chkEquipped));
+  using kite::input::gamepad::id::XInputID;
+  device->setControlValue(XInputID::A, 1);
+  pointer.step();
+  pointer.step();
+  device->setControlValue(XInputID::A, 0);
+  pointer.step();
+  pointer.step();
+  EXPECT_TRUE(menu->chkEquipped->checked);
+  ASSERT_EQ(menu->availableItems->size(), 1u);
+  EXPECT_EQ(menu->rows[0]->ownerTxt->text, "sir b");
+  vellum::ui::GameInput::removeDevice(device);
+}
+
+}  // namespace
+}  // namespace com::corvanta::vexil

@@ -1,0 +1,97 @@
+#include "PartyScene.h"
+
+#include <memory>
+#include <vector>
+
+#include "loom/Assets.h"
+#include "vellum/core/Num.h"
+#include "vellum/core/Reflect.h"
+#include "vexil/Character.h"
+#include "vexil/DataCheck.h"
+#include "vexil/Factory_Defender.h"
+#include "vexil/Inventory.h"
+#include "vexil/InventoryEntry.h"
+#include "vexil/Item.h"
+#include "vexil/ItemDef.h"
+#include "vexil/ItemIndex.h"
+#include "vexil/LevelUpGem.h"
+#include "vexil/Main.h"
+#include "vexil/OmniData.h"
+#include "vexil/PartyData.h"
+#include "vexil/State_Init.h"
+
+namespace displayDemo {
+
+namespace vx = com::corvanta::vexil;
+using vellum::core::make;
+using vellum::core::Ref;
+
+void PartySceneState::create() {
+  loom::Assets::initialize();
+  auto start = vx::DataCheck::startUp(loom::Assets::getLibrary("default"));
+  vx::Main::OMNI = start->_omni;
+  auto& hub = *vx::Main::OMNI;
+  if (!hub.factory_defender) hub.factory_defender = make<vx::Factory_Defender>();
+  // The sample catalogue has no axes; the scene brings three of its own (no icons).
+  auto index = vellum::core::Ref<vx::ItemIndex>(hub.itemIndex);
+  index->addDef(make<vx::ItemDef>(vx::enums::ItemClass::Weapon, "axe",
+                                  std::make_shared<vx::ItemDef::Stats>(std::vector<std::string>{"attack"})));
+  const char* names[] = {"Hand Axe", "Broad Axe", "War Axe"};
+  for (int32_t level = 1; level <= 3; ++level)
+    index->addItem(make<vx::Item>(names[level - 1], "A woodsman's tool, sharpened.",
+                                  vx::enums::ItemClass::Weapon, "axe", 2.0 * level, 20 * level, level,
+                                  ""));
+  auto party = make<vx::PartyData>();
+  hub.party_data = party;
+  auto colors = [](std::vector<uint32_t> c) {
+    auto list = std::make_shared<std::vector<kite::util::KtColor>>();
+    for (uint32_t v : c) list->push_back(kite::util::KtColor(static_cast<int32_t>(v)));
+    return list;
+  };
+  auto keeper = make<vx::Character>("mcguffin", "", "maren", 0.0, 6, nullptr, true);
+  party->addCharacter(keeper);
+  keeper->skill_points = 2;
+  auto brak = make<vx::Character>("berserker", "brak", "brak", 0.0, 4, colors({0xFFB04030}));
+  party->addCharacter(brak);
+  auto ayla = make<vx::Character>("archer", "ayla", "ayla", 0.0, 3, colors({0xFF3060B0}));
+  party->addCharacter(ayla);
+  for (int32_t level : {1, 2, 3, 1})
+    party->_inventory->addItem(make<vx::InventoryEntry>(vx::enums::ItemClass::Weapon, "axe", level));
+  State_Party::create();
+}
+
+void PartySceneState::setup() {
+  State_Party::setup();
+  // The archer's share of a battle: 70 experience from 10 of 40, one level and 40 of 60.
+  for (const auto& gem : gems) {
+    if (!gem->char_ || gem->char_->get_handle() != "ayla") continue;
+    gem->animate(3, std::make_shared<std::vector<double>>(std::vector<double>{40, 60}), 10, 70);
+  }
+}
+
+void PartySceneState::getEvent(const std::string& name, const Sender& sender,
+                               const vellum::core::Dynamic& data, const Params& params) {
+  if (onEvent && name != "finish_load") {
+    std::string who = sender ? sender->get_name().value_or("-") : "-";
+    if (who == "-" && std::dynamic_pointer_cast<vx::LevelUpGem>(
+                          static_cast<std::shared_ptr<kite::addons::ui::IKtUIWidget>>(sender)))
+      who = "gem";
+    std::string what = "-";
+    if (auto c = vellum::core::cast<vx::Character>(data.asObject()))
+      what = c->get_name();
+    else if (!data.isNull())
+      what = data.asString();
+    std::string list;
+    if (params)
+      for (const auto& p : *params) list += (list.empty() ? "" : ",") + p.asString();
+    onEvent("event " + name + " " + who + " " + what + " " + (list.empty() ? "-" : list));
+  }
+  State_Party::getEvent(name, sender, data, params);
+}
+
+}  // namespace displayDemo
+
+VELLUM_DEFINE_CLASS(displayDemo::PartySceneState, "displayDemo.PartySceneState",
+                    com::corvanta::vexil::State_Party) {
+  c.constructor();
+}

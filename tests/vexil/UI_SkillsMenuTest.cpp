@@ -551,19 +551,9 @@ TEST_F(SkillsMenuPictureTest, RowOfThreeSpells) {
   EXPECT_TRUE(matchesGolden(*shot(), "tests/data/ui_skills_spells.png"));
 }
 
-// The party screen's layout gives its skills group every widget the menu takes, and the tree
-// stands centred in the layout's region.
-class PartyScreenSkillsTest : public testing::GemFixture, public ISkillsMenuOwner {
- protected:
-  void refreshCharacter() override {}
-  void tutTrigger(const std::string&, const std::vector<std::string>&) override {}
-  Ref<kite::KtObject> getScreen() override {
-    auto s = make<kite::KtObject>();
-    s->width = 800;
-    s->height = 600;
-    return s;
-  }
-};
+// The party screen's layout gives its skills group every widget the menu takes (the screen
+// starts the menu itself), and the tree stands centred in the layout's region.
+class PartyScreenSkillsTest : public testing::GemFixture {};
 
 TEST_F(PartyScreenSkillsTest, ThePartyLayoutsSkillsGroupHoldsTheMenusWidgets) {
   auto t = make<SkillTree>();
@@ -584,7 +574,7 @@ TEST_F(PartyScreenSkillsTest, ThePartyLayoutsSkillsGroupHoldsTheMenusWidgets) {
   auto screen = openParty();
   ASSERT_TRUE(screen->_skillsMenu) << "the layout asked the screen for its skills group";
   auto& menu = *screen->_skillsMenu;
-  ASSERT_NO_THROW(menu.start(this));
+  ASSERT_TRUE(menu.txt_skill_points) << "started by the screen";
   menu.refresh(hero);
   ASSERT_EQ(menu.orbs.size(), 3u);
   auto region = menu.getAsset("skill_tree_region");

@@ -73,13 +73,7 @@ void Popup_Confirmation::onReady(const Ref<kite::util::KtTimer>&) {
 void Popup_Confirmation::postCreate() {
   if (!_ui) return;
   const std::string layout = _xml_id.value_or(std::string());
-  auto need = [&](const std::string& name) {
-    Ref<KtSprite> widget = _ui->getAsset(name, true);
-    if (!widget) {
-      throw vellum::core::Error("the dialog layout " + layout + " has no widget " + name);
-    }
-    return widget;
-  };
+  auto need = [&](const std::string& name) { return needWidget(name); };
   _text_title = std::dynamic_pointer_cast<KtUIText>(need("text_title"));
   _text_body = std::dynamic_pointer_cast<KtUIText>(need("text_body"));
   if (!_text_title || !_text_body) {
@@ -129,6 +123,15 @@ void Popup_Confirmation::postCreate() {
     }
   }
   UU::popButtons({"btn_affirm", "btn_cancel", "btn_alt"}, _ui);
+}
+
+Ref<KtSprite> Popup_Confirmation::needWidget(const std::string& name) {
+  Ref<KtSprite> widget = _ui ? _ui->getAsset(name, true) : nullptr;
+  if (!widget) {
+    throw vellum::core::Error("the dialog layout " + _xml_id.value_or(std::string()) +
+                              " has no widget " + name);
+  }
+  return widget;
 }
 
 std::optional<std::string> Popup_Confirmation::clickedButton(const std::string& name,

@@ -87,6 +87,8 @@ class Popup_Confirmation : public VEXILPopUp {
   static std::optional<std::string> clickedButton(const std::string& name, const Params& params);
   // The answer to the parent, delivered by the close that follows at once.
   void answer(const vellum::core::Dynamic& data);
+  // The layout's widget of the name; its absence is the system's error naming the layout.
+  vellum::core::Ref<kite::KtSprite> needWidget(const std::string& name);
 
  private:
   void onReady(const vellum::core::Ref<kite::util::KtTimer>& timer);

@@ -155,6 +155,8 @@ void State_Party::getEvent(const std::string& name, const Sender& sender, const 
       party()->unequipItem(_selected_char, _selected_item_slot, true);
       refreshEquipMenu();
       redrawGem(_selected_char);
+    } else if (code == "skill_undo") {
+      if (_skillsMenu) _skillsMenu->undo();
     } else if (code == "btn_equip_1") {
       setSelectedSlot(0);
     } else if (code == "btn_equip_2") {

@@ -134,7 +134,9 @@ void UI_SkillsMenu::start(ISkillsMenuOwner* stateParty) {
                                                txt_skill_desc_col2->borderColor);
   txt_skill_desc_single_col = widget<KtUIText>("txt_skill_desc_single_col");
   txt_skill_desc_footer = widget<KtUIText>("txt_skill_desc_footer");
-  btn_equip = widget<KtUIButton>("btn_equip");
+  // The party screen's own mode button may stand outside the menu's group: the status line is
+  // then left where the layout put it.
+  btn_equip = vellum::core::cast<KtUIButton>(getAsset("btn_equip"));
   btn_undo = widget<KtUIButton>("btn_skill_undo");
   btn_undo->set_visible(false);
 

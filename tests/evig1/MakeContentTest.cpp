@@ -196,7 +196,7 @@ TEST_F(MakeContentTest, MakesTheGameFontsAndListsEveryOtherAssetFile) {
   // The sample effects in both art styles and the floating numbers' glyph sheets.
   for (const char* effect : {"spark", "death_defender", "psi_get", "dark_smoke", "exalted_barrier",
                              "wave_pond", "splash_front_pond", "splash_back_pond", "shadow", "death",
-                             "ember", "ember_burst"})
+                             "ember", "ember_burst", "twinkle"})
     for (const char* style : {"_orig", "_hd"}) {
       const std::string id = std::string("assets/gfx/") + style + "/effects/" + effect + ".png";
       expected.push_back({id, id, "IMAGE"});
@@ -208,6 +208,16 @@ TEST_F(MakeContentTest, MakesTheGameFontsAndListsEveryOtherAssetFile) {
                              std::to_string(stroke) + ".png";
       expected.push_back({id, id, "IMAGE"});
     }
+  // The skill orbs, boxes, outline and gradient, the sample skills' and spell's icons.
+  for (const char* art :
+       {"ui/doodads/orbs", "ui/doodads/point_box", "ui/doodads/skill_orb_outline",
+        "ui/chrome/vertical_gradient_soft", "ui/icons/mcguffin/a_zap", "ui/icons/mcguffin/a_zap_white",
+        "ui/icons/mcguffin/p_calm", "ui/icons/mcguffin/p_calm_white", "ui/icons/berserker/a_cleave",
+        "ui/icons/berserker/a_cleave_white", "ui/icons/berserker/p_thick_skin",
+        "ui/icons/berserker/p_thick_skin_white", "spells/zap", "spells/x"}) {
+    const std::string id = std::string("assets/gfx/_hd/") + art + ".png";
+    expected.push_back({id, id, "IMAGE"});
+  }
   for (const char* sheet : {"num_orig", "all_orig", "num_hd", "all_hd"}) {
     const std::string id = std::string("assets/gfx/numbers/") + sheet + ".png";
     expected.push_back({id, id, "IMAGE"});

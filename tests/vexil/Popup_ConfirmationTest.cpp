@@ -4,6 +4,7 @@
 #include "vexil/Popup_Checkboxes.h"
 #include "vexil/Popup_Confirmation.h"
 #include "vexil/Popup_Countdown.h"
+#include "vexil/Popup_Goodies.h"
 #include "vexil/Popup_InputText.h"
 #include "vexil/Popup_Progress.h"
 #include "vexil/Popup_Radios.h"
@@ -13,11 +14,25 @@
 #include "GoldenImage.h"
 #include "kite/addons/ui/ILabeled.h"
 #include "kite/addons/ui/KtUI.h"
+#include "kite/addons/ui/KtUIState.h"
 #include "kite/input/mouse/KtMouse.h"
 #include "vellum/display/BitmapData.h"
 #include "vellum/events/MouseEvent.h"
 #include "vellum/text/TextField.h"
+#include "kite/animation/KtAnimation.h"
+#include "kite/animation/KtAnimationController.h"
+#include "kite/editors/AnimationData.h"
+#include "kite/editors/EntityGraphics.h"
+#include "kite/math/KtRandom.h"
+#include "vellum/core/Trace.h"
+#include "vexil/DataCheck.h"
+#include "vexil/Effect.h"
+#include "vexil/Factory_Effect.h"
+#include "vexil/LexiconEx.h"
+#include "vexil/Main.h"
+#include "vexil/OmniData.h"
 #include "vexil/ScreenFixture.h"
+#include "vexil/State_Init.h"
 
 namespace com::corvanta::vexil {
 namespace {
@@ -65,6 +80,12 @@ class Popup_ConfirmationTest : public testing::SampleScreenFixture {
   }
   void SetUp() override {
     SampleScreenFixture::SetUp();
+    // The English texts of the game's keys.
+    _savedHub = Main::OMNI;
+    Main::OMNI = make<OmniData>();
+    Main::OMNI->LOCALE_DATA = make<LexiconEx>();
+    Main::OMNI->LOCALE_DATA->init("en-US", nullptr, true, true);
+    kite::addons::ui::KtUIState::static_tongue = Main::OMNI->LOCALE_DATA;
     KtG::mouse->set_visible(false);
     screen = make<AnsweredScreen>();
     KtG::switchState(screen);
@@ -78,8 +99,14 @@ class Popup_ConfirmationTest : public testing::SampleScreenFixture {
     for (int i = 0; i < 12; ++i) frame(17);
     return d;
   }
+  void TearDown() override {
+    screen = nullptr;
+    SampleScreenFixture::TearDown();
+    Main::OMNI = _savedHub;
+  }
   static IVEXILState::Params click(const char* code) { return Dynamic::array({code}); }
   Ref<AnsweredScreen> screen;
+  Ref<OmniData> _savedHub;
 };
 
 TEST_F(Popup_ConfirmationTest, TheButtonsGivenNameTheLayoutsModeAndNoneGivesOneOkButton) {
@@ -101,12 +128,14 @@ TEST_F(Popup_ConfirmationTest, TheButtonsGivenNameTheLayoutsModeAndNoneGivesOneO
     EXPECT_EQ(d->_ui->currMode, c.mode);
     const Ref<kite::KtSprite> buttons[] = {d->_btn_affirm, d->_btn_cancel, d->_btn_alt};
     for (int i = 0; i < 3; ++i) EXPECT_EQ(buttons[i]->visible, c.shown[i]) << c.mode << " " << i;
+    auto* labeled = dynamic_cast<kite::addons::ui::ILabeled*>(d->_btn_affirm.get());
+    ASSERT_NE(labeled, nullptr);
     if (!c.affirm && !c.cancel && !c.alt) {
       EXPECT_EQ(d->_affirm, "$MISC_OK");
       EXPECT_EQ(d->_affirm_code, "ok");
-      auto* labeled = dynamic_cast<kite::addons::ui::ILabeled*>(d->_btn_affirm.get());
-      ASSERT_NE(labeled, nullptr);
-      EXPECT_EQ(labeled->getLabel()->text, "$MISC_OK") << "no locale: the key, first raised";
+      EXPECT_EQ(labeled->getLabel()->text, "OK") << "the key's English text";
+    } else if (c.affirm && !c.affirm->label.empty()) {
+      EXPECT_EQ(labeled->getLabel()->text, "Yes") << "a ready text, its first letter raised";
     }
     d->close();
     frame(17);
@@ -430,6 +459,130 @@ TEST_F(Popup_ConfirmationTest, TheChoiceDialogsLookAsTheyShould) {
   frame(17);
   openDialog<Popup_InputText>(Dynamic("Ada"), "Rename the hero", std::nullopt, 10);
   shoot("tests/data/ui_popup_rename.png");
+}
+
+// The goodies dialog over the game's own data: its items, their icons and the "twinkle"
+// effect, with the engine's random generator seeded.
+class Popup_GoodiesTest : public Popup_ConfirmationTest {
+ protected:
+  void SetUp() override {
+    Popup_ConfirmationTest::SetUp();
+    auto library = make<loom::AssetLibrary>();
+    library->roots = loom::AssetLibrary::defaultRoots();
+    kite::testing::SceneLibrary::addStockImages(*library);
+    init = DataCheck::startUp(library);
+    Main::OMNI = init->_omni;
+    Main::OMNI->factory_effect = make<Factory_Effect>(Main::OMNI.get());
+    KtG::random->set_initialSeed(90);
+  }
+  void TearDown() override {
+    Main::OMNI->factory_effect->destroy();
+    init = nullptr;
+    Popup_ConfirmationTest::TearDown();
+  }
+  Ref<Popup_Goodies> goodies(const std::string& item, bool shiny,
+                             std::optional<Button> affirm = Button{"$MISC_YES", "yes"},
+                             std::optional<Button> cancel = Button{"$MISC_NO", "no"}) {
+    return openDialog<Popup_Goodies>("A gift", "For the road.", std::string("confirm_colloquy"),
+                                     affirm, cancel, item, shiny);
+  }
+  Ref<State_Init> init;
+};
+
+TEST_F(Popup_GoodiesTest, ShowsTheItemWithSixSparklesInsideItsIconAndPlacesTheButtons) {
+  auto d = goodies("_,weapon,sword,1", true);
+  ASSERT_TRUE(d->_itemIcon);
+  EXPECT_EQ(d->_ui->getAsset("icon"), d->_itemIcon) << "the icon took the placeholder's place";
+  EXPECT_TRUE(d->_itemIcon->visible);
+  auto name = std::dynamic_pointer_cast<kite::addons::ui::KtUIText>(d->_ui->getAsset("icon_text"));
+  EXPECT_EQ(name->text, "Rusted Sword");
+  // Centred on the 96-pixel placeholder at (352, 254).
+  EXPECT_NEAR(d->_itemIcon->x + d->_itemIcon->get_width() / 2, 400, 1);
+  EXPECT_NEAR(d->_itemIcon->y + d->_itemIcon->get_height() / 2, 302, 1);
+  ASSERT_EQ(d->_sparkles.size(), 6u);
+  for (const auto& sparkle : d->_sparkles) {
+    const double cx = sparkle->x + sparkle->get_width() / 2;
+    const double cy = sparkle->y + sparkle->get_height() / 2;
+    EXPECT_GE(cx, d->_itemIcon->x - 1);
+    EXPECT_LE(cx, d->_itemIcon->x + d->_itemIcon->get_width() + 1);
+    EXPECT_GE(cy, d->_itemIcon->y - 1);
+    EXPECT_LE(cy, d->_itemIcon->y + d->_itemIcon->get_height() + 1);
+    EXPECT_TRUE(sparkle->visible);
+    EXPECT_EQ(sparkle->animation->get_name().value_or(""), "twinkle");
+  }
+  EXPECT_EQ(d->_btn_affirm->x, d->back->x + 40);
+  EXPECT_EQ(d->_btn_cancel->x, d->back->x + d->back->get_width() - 60 - d->_btn_cancel->get_width());
+  auto* yes = dynamic_cast<kite::addons::ui::ILabeled*>(d->_btn_affirm.get());
+  EXPECT_EQ(yes->getLabel()->text, "Yes");
+  d->getEvent("click_button", nullptr, Dynamic(), click("cancel"));
+  EXPECT_EQ(screen->answers, (std::vector<std::string>{"confirm_colloquy no 1"}));
+  frame(17);
+  screen->answers.clear();
+  auto again = goodies("_,weapon,sword,1", false);
+  EXPECT_TRUE(again->_sparkles.empty()) << "no sparkles unless asked";
+  again->getEvent("click_button", nullptr, Dynamic(), click("affirm"));
+  EXPECT_EQ(screen->answers, (std::vector<std::string>{"confirm_colloquy yes 1"}));
+}
+
+TEST_F(Popup_GoodiesTest, NoItemAnUnknownOneOrOneButtonHidesOrLeavesAlone) {
+  struct Case {
+    const char* item;
+    bool cancel;  // both buttons
+    bool shown;
+  };
+  const Case cases[] = {{"", true, false},
+                        {"weapon sword 1", true, false},
+                        {"_,weapon,no_such_kind,1", true, false},
+                        {"_,weapon,sword,9", true, false},
+                        {"_,weapon,sword", true, false},  // the level reads 0
+                        {"_,accessory,ring,1", false, true}};
+  for (const Case& c : cases) {
+    auto d = goodies(c.item, true, Button{"$MISC_OK", "yes"},
+                     c.cancel ? std::optional<Button>(Button{"$MISC_NO", "no"}) : std::nullopt);
+    SCOPED_TRACE(c.item);
+    auto name =
+        std::dynamic_pointer_cast<kite::addons::ui::KtUIText>(d->_ui->getAsset("icon_text"));
+    auto icon = d->_ui->getAsset("icon");
+    EXPECT_EQ(icon->visible, c.shown);
+    EXPECT_EQ(name->text.empty(), !c.shown);
+    EXPECT_EQ(d->_sparkles.size(), c.shown ? 6u : 0u);
+    if (!c.cancel) {
+      EXPECT_EQ(d->_btn_affirm->x, 340) << "one button: where the layout's mode put it";
+    }
+    d->close();
+    frame(17);
+  }
+}
+
+TEST_F(Popup_GoodiesTest, ATwinkleWithoutItsAnimationAddsNoSparkleAndIsSaidAtMostOnce) {
+  auto graphics = Main::OMNI->factory_effect->getEffectGraphics("twinkle");
+  ASSERT_TRUE(graphics) << "the sample effects hold a twinkle";
+  ASSERT_TRUE(graphics->animations->has("twinkle"));
+  graphics->animations->remove("twinkle");
+  std::vector<std::string> lines;
+  vellum::core::Trace::set([&](const Dynamic& v, const vellum::core::Trace::PosInfos*) {
+    lines.push_back(v.as<std::string>());
+  });
+  for (int i = 0; i < 2; ++i) {
+    auto d = goodies("_,weapon,sword,1", true);
+    EXPECT_TRUE(d->_sparkles.empty());
+    EXPECT_TRUE(d->_itemIcon->visible);
+    d->close();
+    frame(17);
+  }
+  vellum::core::Trace::set(nullptr);
+  size_t said = 0;
+  for (const auto& line : lines) said += line.find("twinkle") != std::string::npos;
+  EXPECT_LE(said, 1u);
+}
+
+TEST_F(Popup_GoodiesTest, LooksAsItShould) {
+  goodies("_,weapon,sword,2", true);
+  KtG::mouse->set_visible(false);
+  frame(17);
+  auto shot = make<vellum::display::BitmapData>(800, 600, false, 0xFF000000u);
+  shot->draw(*game);
+  EXPECT_TRUE(matchesGolden(*shot, "tests/data/ui_popup_goodies.png"));
 }
 
 }  // namespace

@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "vexil/BattleFieldInteractionFixture.h"
+#include "vexil/GemFixture.h"
+#include "vexil/State_Party.h"
 #include "vexil/ISkillsMenuOwner.h"
 #include "vexil/PartyFixture.h"
 #include "vexil/SkillLevels.h"
@@ -505,7 +507,7 @@ class SkillsMenuPictureTest : public SkillsMenuTest {
       library->entries[id] = {"IMAGE", b->encode(b->rect()), ""};
     };
     image("assets/gfx/_hd/ui/doodads/orbs.png",
-          discs(86, 2, 4,
+          discs(86, 8, 1,
                 {0xFF602020u, 0xFFE04040u, 0xFF604020u, 0xFFE0A040u, 0xFF206020u, 0xFF40E040u,
                  0xFF202060u, 0xFF4040E0u},
                 false));
@@ -547,6 +549,53 @@ TEST_F(SkillsMenuPictureTest, RowOfThreeSpells) {
   c->setSkillLevel("attack", "flare", 0);
   open(c);
   EXPECT_TRUE(matchesGolden(*shot(), "tests/data/ui_skills_spells.png"));
+}
+
+// The party screen's layout gives its skills group every widget the menu takes (the screen
+// starts the menu itself), and the tree stands centred in the layout's region.
+class PartyScreenSkillsTest : public testing::GemFixture {};
+
+TEST_F(PartyScreenSkillsTest, ThePartyLayoutsSkillsGroupHoldsTheMenusWidgets) {
+  auto t = make<SkillTree>();
+  for (const char* name : {"root", "left", "right"}) {
+    auto k = skill(name, static_cast<int32_t>(t->passives->size()), {{"type", "stat_boost"}},
+                   {Pairs{{"amount", "1"}}});
+    k->skillClass = "passive";
+    k->reqSkill = std::string(name) == "root" ? "none" : "root";
+    k->reqLvl = 1;
+    k->reqSkillLvl = 1;
+    k->posture = "defense";
+    k->locFlag = std::string("$") + name;
+    t->passives->push_back(k);
+  }
+  PartyData::getCharacterClass("knight")->skillTree = t;
+  auto hero = member("knight", "k", 5);
+  hero->skill_points = 2;
+  auto screen = openParty();
+  ASSERT_TRUE(screen->_skillsMenu) << "the layout asked the screen for its skills group";
+  auto& menu = *screen->_skillsMenu;
+  ASSERT_TRUE(menu.txt_skill_points) << "started by the screen";
+  menu.refresh(hero);
+  ASSERT_EQ(menu.orbs.size(), 3u);
+  auto region = menu.getAsset("skill_tree_region");
+  ASSERT_TRUE(region);
+  const auto b = *menu.getTreeBounds();
+  EXPECT_NEAR(b.x + b.width / 2, region->x + region->get_width() / 2, 1.0);
+  EXPECT_NEAR(b.y + b.height / 2, region->y + region->get_height() / 2, 2.0);
+  EXPECT_FALSE(menu.btn_undo->visible) << "nothing spent yet";
+  EXPECT_EQ(menu.btn_equip, nullptr) << "the screen's own equip button stands outside the group";
+
+  // A point spent, then the undo button clicked: the screen's "skill_undo" gives it back.
+  hero->backupSkills();
+  menu.onClickOrb(menu.orbs.front());
+  EXPECT_EQ(hero->skill_points, 1);
+  ASSERT_TRUE(menu.btn_undo->visible);
+  pointer.click(menu.btn_undo->x + menu.btn_undo->width / 2,
+                menu.btn_undo->y + menu.btn_undo->height / 2);
+  EXPECT_EQ(hero->skill_points, 2);
+  EXPECT_EQ(hero->getSkillLevel("passive", "root"), 0);
+  EXPECT_FALSE(menu.btn_undo->visible);
+  menu.destroy();
 }
 
 }  // namespace

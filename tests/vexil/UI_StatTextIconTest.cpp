@@ -18,6 +18,7 @@
 #include "loom/Assets.h"
 #include "vellum/display/BitmapData.h"
 #include "vexil/UI_BattleCharacterButtonGroup.h"
+#include "vellum/text/TextField.h"
 #include "vellum/text/TextFormat.h"
 #include "vexil/GraphicStyleData.h"
 #include "vexil/Item.h"
@@ -25,7 +26,9 @@
 #include "vexil/LexiconEx.h"
 #include "vexil/Main.h"
 #include "vexil/OmniData.h"
+#include "vexil/Skill.h"
 #include "vexil/StatBucket.h"
+#include "vexil/UI_SkillText.h"
 
 using com::corvanta::vexil::Main;
 using com::corvanta::vexil::OmniData;
@@ -74,6 +77,26 @@ class StatRowTest : public kite::testing::GameFixture {
                          {"item_big_hd", 128}})
       Main::OMNI->GRAPHICS->addHeight(id, h);
     Main::OMNI->itemIndex = make<com::corvanta::vexil::ItemIndex>();
+  }
+  // A skill line whose name field is `width` wide, in a font of `size`.
+  Ref<com::corvanta::vexil::UI_SkillText> line(const Ref<com::corvanta::vexil::Skill>& skill,
+                                               int32_t level = 0, int32_t size = 12,
+                                               double width = 120) {
+    auto name = make<KtUIText>(0, 0, width, std::string(), size);
+    name->set_wordWrap(false);  // one line, cut to its field
+    auto number = make<KtUIText>(0, 0, 10, std::string(), 9);
+    number->set_autoSize(false);
+    auto l = make<com::corvanta::vexil::UI_SkillText>(0, 0, name, number, skill, nullptr, level);
+    screen->add(l);
+    return l;
+  }
+  static Ref<com::corvanta::vexil::Skill> skill(const char* skillClass, const char* posture,
+                                                const char* flag = "$SKILL_BERSERKER_A_CLEAVE") {
+    auto k = make<com::corvanta::vexil::Skill>();
+    k->skillClass = skillClass;
+    k->posture = posture;
+    k->locFlag = flag;
+    return k;
   }
   const kite::addons::ui::KtUITooltipEntry* entryOf(const Ref<UI_StatTextIcon>& r) {
     for (const auto& e : screen->tooltips->list)
@@ -194,8 +217,27 @@ TEST_F(StatRowTest, RowsAndFacesLookAsTheyShould) {
     screen->add(face);
     fx += 72;
   }
+  // Four skill lines: one of each kind, the last one not learned yet.
+  struct Line {
+    const char* skillClass;
+    const char* posture;
+    const char* flag;
+    int32_t level;
+  };
+  const Line lines[] = {{"attack", "offense", "$SKILL_BERSERKER_A_CLEAVE", 3},
+                        {"attack", "defense", "$SKILL_MCGUFFIN_A_ZAP", 1},
+                        {"passive", "offense", "$SKILL_MCGUFFIN_P_CALM", 12},
+                        {"passive", "defense", "$SKILL_BERSERKER_P_THICK_SKIN", -1}};
+  double ly = 110;
+  for (const Line& l : lines) {
+    auto s = line(skill(l.skillClass, l.posture, l.flag), l.level >= 0 ? l.level : 0);
+    if (l.level < 0) s->set_level(l.level);
+    s->set_x(10);
+    s->set_y(ly);
+    ly += 22;
+  }
   for (int i = 0; i < 3; ++i) frame(17);
-  auto shot = make<vellum::display::BitmapData>(280, 100, false, 0xFF202020u);
+  auto shot = make<vellum::display::BitmapData>(280, 200, false, 0xFF202020u);
   shot->draw(*game);
   EXPECT_TRUE(matchesGolden(*shot, "tests/data/stat-rows.png", 2));
 }
@@ -233,4 +275,81 @@ TEST_F(StatRowTest, TheBonusItemFollowsTheTextCentredOnTheIcon) {
             std::floor(r->_icon->y + (r->_icon->height - r->_itemIcon->height) * 0.5));
   r->setBonusItem(nullptr);
   EXPECT_FALSE(r->_itemIcon->visible);
+}
+
+TEST_F(StatRowTest, TheSkillLinesOrbIsSizedByTheNameFontAndFramedByTheSkillsKind) {
+  struct Size {
+    int32_t font, orb;
+  };
+  for (const Size& c : {Size{20, 24}, Size{12, 16}, Size{13, 18}}) {
+    auto l = line(nullptr, 0, c.font);
+    ASSERT_NE(l->_icon, nullptr) << "the sample orb sheet";
+    EXPECT_EQ(l->_icon->get_height(), c.orb) << c.font;
+    EXPECT_EQ(l->frameShown(), 0) << "no skill: frame 0";
+    EXPECT_EQ(l->_numText->text, "0");
+  }
+  struct Kind {
+    const char* skillClass;
+    const char* posture;
+    int32_t frame;
+  };
+  const Kind kinds[] = {{"attack", "offense", 1},
+                        {"attack", "defense", 3},
+                        {"passive", "offense", 5},
+                        {"passive", "defense", 7},
+                        {"passive", "", 5}};
+  for (const Kind& k : kinds) {
+    auto l = line(skill(k.skillClass, k.posture), 2);
+    EXPECT_EQ(l->frameShown(), k.frame) << k.skillClass << " " << k.posture;
+    EXPECT_EQ(l->_numText->text, "2");
+    l->set_level(-1);
+    EXPECT_EQ(l->frameShown(), k.frame - 1);
+    EXPECT_EQ(l->_numText->text, "-1");
+    l->set_level(0);
+    EXPECT_EQ(l->frameShown(), k.frame);
+  }
+}
+
+TEST_F(StatRowTest, ALongSkillNameIsCutWithDotsToItsField) {
+  auto whole = line(skill("attack", "offense"), 1, 12, 200);
+  EXPECT_EQ(whole->_text->text, "Cleave");
+  auto cut = line(skill("passive", "defense", "$SKILL_BERSERKER_P_THICK_SKIN"), 1, 12, 36);
+  const std::string shown = cut->_text->text;
+  ASSERT_GE(shown.size(), 3u);
+  EXPECT_EQ(shown.substr(shown.size() - 3), "...");
+  EXPECT_EQ(std::string("Thick Skin").rfind(shown.substr(0, shown.size() - 3), 0), 0u);
+  EXPECT_LE(cut->_text->textField->get_textWidth(), cut->_text->get_width());
+  // One character more would not fit.
+  const std::string longer = std::string("Thick Skin").substr(0, shown.size() - 2) + "...";
+  cut->_text->set_text(longer);
+  EXPECT_GT(cut->_text->textField->get_textWidth(), cut->_text->get_width());
+  auto none = line(skill("attack", "offense"), 1, 12, 4);
+  EXPECT_EQ(none->_text->text, "...") << "not even one letter fits";
+}
+
+TEST_F(StatRowTest, TheSkillLineAlignsOnceAfterAChangeAndMovesAsOne) {
+  auto l = line(skill("attack", "defense"), 7);
+  l->set_x(20.9);
+  l->set_y(40.2);
+  EXPECT_EQ(l->x, 20);
+  EXPECT_EQ(l->y, 40);
+  frame(17);
+  EXPECT_FALSE(l->_alignDirty);
+  const double slot = std::max(16.0, l->_icon->get_width());
+  EXPECT_EQ(l->_icon->x, std::trunc((slot - l->_icon->get_width()) * 0.5 + 20));
+  EXPECT_EQ(l->_text->x, l->_icon->x + l->_icon->get_width());
+  EXPECT_EQ(l->_numText->x + l->_numText->get_width(), l->_icon->x + l->_icon->get_width())
+      << "the number's right edge on the orb's";
+  EXPECT_EQ(l->_numText->get_width(), l->_numText->get_height()) << "a square number box";
+  const double iconX = l->_icon->x, textX = l->_text->x, numX = l->_numText->x;
+  l->set_x(20.5);
+  EXPECT_FALSE(l->_alignDirty) << "the same whole position";
+  l->set_x(50);
+  EXPECT_TRUE(l->_alignDirty);
+  EXPECT_EQ(l->_icon->x, iconX + 30);
+  EXPECT_EQ(l->_text->x, textX + 30);
+  EXPECT_EQ(l->_numText->x, numX + 30);
+  l->set_alpha(0.5);
+  EXPECT_DOUBLE_EQ(l->_icon->alpha, 0.5);
+  EXPECT_DOUBLE_EQ(l->_text->alpha, 0.5);
 }

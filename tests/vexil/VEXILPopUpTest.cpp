@@ -7,7 +7,14 @@
 #include "kite/input/actions/KtActionDigital.h"
 #include "kite/input/actions/KtActionManager.h"
 #include "kite/input/actions/KtActionSet.h"
+#include <fstream>
+#include <iterator>
+
+#include "kite/addons/ui/IKtUIWidget.h"
+#include "kite/addons/ui/KtUICursor.h"
+#include "kite/input/gamepad/id/XInputID.h"
 #include "vexil/HintBucket.h"
+#include "vexil/Popup_Confirmation.h"
 #include "vexil/HotKeys.h"
 #include "vexil/ScreenFixture.h"
 #include "vexil/SoundManager.h"
@@ -156,6 +163,73 @@ TEST_F(VEXILPopUpTest, ClosingTheDialogHandsTheHotKeysBackToTheScreen) {
   p->close();
   step();
   EXPECT_EQ(hub->the_hotkeys->_callback, mine);
+}
+
+// The generic dialog answered by a scripted pad: the stick's menu buttons move the dialog's
+// finger between its buttons, B answers cancel and A affirm, through the menu actions the
+// opening screen binds for it.
+class AnsweringScreen : public testing::RecordingScreen {
+ public:
+  std::vector<std::string> answers;
+  void getEvent(const std::string& name, const Sender& sender, const Dynamic& data,
+                const Params& params) override {
+    RecordingScreen::getEvent(name, sender, data, params);
+    if (name == "ask") answers.push_back(data.as<std::string>());
+  }
+};
+
+TEST_F(VEXILPopUpTest, AScriptedPadMovesTheDialogsFingerAndAnswersItsButtons) {
+  std::ifstream file(std::string(EV_SOURCE_DIR) + "/assets/xml/ui/popup_confirmation.xml");
+  addText("assets/xml/ui/popup_confirmation.xml",
+          std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()));
+  setDevice("gamepad");
+  auto [device, pad] = plug();
+  for (const auto& a : *set("MenuControls")->digitalActions)
+    a->callback = &VEXILState::sendActionDigital;
+  VEXILState::setupMenuActions("MenuControls");
+  auto asking = make<AnsweringScreen>();
+  asking->actionSet = "MenuControls";
+  open(asking);
+  // The game's input list checks the actions after the pads each step.
+  auto frameWithActions = [&] {
+    step();
+    hub->actionManager->update();
+  };
+  using kite::input::gamepad::id::XInputID;
+  auto press = [&](int32_t control) {
+    device->setControlValue(control, 1);
+    frameWithActions();
+    device->setControlValue(control, 0);
+    frameWithActions();
+  };
+  struct Case {
+    int32_t button;
+    const char* answer;
+  };
+  for (const Case& c : {Case{XInputID::B, "n"}, Case{XInputID::A, "y"}}) {
+    asking->answers.clear();
+    auto d = make<Popup_Confirmation>("Leave?", "", std::string("ask"),
+                                      Popup_Confirmation::Button{"yes", "y"},
+                                      Popup_Confirmation::Button{"no", "n"});
+    d->actionSet = "MenuControls";
+    asking->openSubState(d);
+    for (int i = 0; i < 8; ++i) frameWithActions();
+    d->setupActions();  // as the screen that opens it does
+    ASSERT_TRUE(d->cursor);
+    EXPECT_TRUE(d->cursor->visible) << "a pad shows the finger";
+    auto on = [&] {
+      auto* w = dynamic_cast<kite::addons::ui::IKtUIWidget*>(d->cursor->getCurrentWidget().get());
+      return w ? w->get_name().value_or("?") : std::string("none");
+    };
+    EXPECT_EQ(on(), "btn_affirm");
+    press(XInputID::DPAD_RIGHT);
+    EXPECT_EQ(on(), "btn_cancel");
+    EXPECT_TRUE(asking->answers.empty());
+    press(c.button);
+    EXPECT_EQ(asking->answers, (std::vector<std::string>{c.answer}));
+    frameWithActions();
+    EXPECT_EQ(asking->subState, nullptr) << "answered and closed";
+  }
 }
 
 }  // namespace

@@ -16,6 +16,8 @@
 #include "vexil/Main.h"
 #include "vexil/OmniData.h"
 #include "vexil/OptionsData.h"
+#include "vexil/AppRoadFixture.h"
+#include "vexil/Popup_Confirmation.h"
 #include "vexil/VEXILState.h"
 
 namespace com::corvanta::vexil {
@@ -36,53 +38,7 @@ class ClickedScreen : public VEXILState {
   }
 };
 
-class VEXILStateRoadTest : public kite::testing::GameFixture {
- protected:
-  void SetUp() override {
-    GameFixture::SetUp();
-    auto library = _library.open();
-    kite::testing::SceneLibrary::addStockImages(*library);
-    kite::testing::SceneLibrary::use(library);
-    _oldHub = Main::OMNI;
-    auto hub = make<OmniData>();
-    Main::OMNI = hub;
-    hub->options = make<OptionsData>();
-    auto list = std::make_shared<HotKeys::List>();
-    for (auto [key, verb, value] :
-         {std::tuple{"LEFT", "arrow_h", -1}, std::tuple{"RIGHT", "arrow_h", 1},
-          std::tuple{"UP", "arrow_v", -1}, std::tuple{"DOWN", "arrow_v", 1},
-          std::tuple{"SPACE", "click", 0}})
-      list->push_back(make<HotKey>(key, verb, value));
-    hub->the_hotkeys = make<HotKeys>("keys", HotKeyType::Keyboard, list);
-    loom::app::Config config;
-    loom::app::WindowConfig w;
-    w.width = 400;
-    w.height = 300;
-    config.windows.push_back(w);
-    app = make<vellum::display::Application>();
-    app->create(config);
-    start();
-    pump(2);
-  }
-  void TearDown() override {
-    if (game && game->get_parent()) game->get_parent()->removeChild(game);
-    game = nullptr;
-    resetHub();
-    app = nullptr;
-    Main::OMNI = _oldHub;
-    GameFixture::TearDown();
-    _library.close();
-  }
-  void pump(int frames) {
-    for (int i = 0; i < frames; ++i) {
-      now += 17;
-      app->update();
-    }
-  }
-  kite::testing::SceneLibrary _library;
-  Ref<vellum::display::Application> app;
-  Ref<OmniData> _oldHub;
-};
+class VEXILStateRoadTest : public testing::AppRoadFixture {};
 
 TEST_F(VEXILStateRoadTest, ArrowKeysSteerTheVirtualMouseOntoAButtonAndTheClickKeyClicksIt) {
   auto s = make<ClickedScreen>();
@@ -108,6 +64,59 @@ TEST_F(VEXILStateRoadTest, ArrowKeysSteerTheVirtualMouseOntoAButtonAndTheClickKe
   key("keyUp", KtKey::SPACE);
   pump(2);
   EXPECT_EQ(s->clicks, (std::vector<std::string>{"options"}));
+}
+
+// A screen that records its dialogs' answers.
+class AskingScreen : public VEXILState {
+ public:
+  std::vector<std::string> answers;
+  void getEvent(const std::string& name, const Sender& sender, const vellum::core::Dynamic& data,
+                const Params& params) override {
+    VEXILState::getEvent(name, sender, data, params);
+    if (name == "ask") answers.push_back(data.as<std::string>());
+  }
+};
+
+class VEXILPopUpRoadTest : public VEXILStateRoadTest {
+ protected:
+  VEXILPopUpRoadTest() {
+    windowWidth = 800;
+    windowHeight = 600;
+  }
+};
+
+TEST_F(VEXILPopUpRoadTest, ArrowKeysSteerTheVirtualMouseOntoADialogsButtonAndTheClickKeyAnswers) {
+  auto s = make<AskingScreen>();
+  s->_xml_id = "ui/sample_screen";
+  KtG::switchState(s);
+  pump(2);
+  auto d = make<Popup_Confirmation>("Leave?", "", std::string("ask"),
+                                    Popup_Confirmation::Button{"yes", "y"},
+                                    Popup_Confirmation::Button{"no", "n"});
+  s->openSubState(d);
+  pump(12);
+  ASSERT_TRUE(d->_btn_cancel);
+  // The cancel button of the two-button mode: x 420 to 540, y 380 to 410.
+  auto steer = [&](int32_t code, auto arrived) {
+    key("keyDown", code);
+    for (int i = 0; i < 400 && !arrived(); ++i) pump(1);
+    key("keyUp", code);
+    pump(1);
+  };
+  steer(KtKey::DOWN, [] { return KtG::mouse->y >= 388; });
+  steer(KtKey::RIGHT, [] { return KtG::mouse->x >= 440; });
+  EXPECT_GE(KtG::mouse->y, 380);
+  EXPECT_LT(KtG::mouse->y, 410);
+  EXPECT_GE(KtG::mouse->x, 420);
+  EXPECT_LT(KtG::mouse->x, 540);
+  EXPECT_TRUE(s->answers.empty());
+  key("keyDown", KtKey::SPACE);
+  pump(2);
+  key("keyUp", KtKey::SPACE);
+  pump(2);
+  EXPECT_EQ(s->answers, (std::vector<std::string>{"n"}));
+  pump(2);
+  EXPECT_EQ(s->subState, nullptr);
 }
 
 }  // namespace

@@ -53,6 +53,10 @@
 // the generic confirmation dialog over that screen at frame 10.
 // --scene battle-screen shows the battle screen on the sample map with the sample party
 // (BattleScreenScene.h).
+// --scene stat-rows shows stat rows, skill lines and character faces over the game's data
+// (StatRowsScene.h); its scripted mouse rests on a row and it prints "tooltip <title>".
+// --scene skills shows a berserker's skills menu over a tree of six skills (SkillsScene.h); its
+// scripted mouse rests on an orb, which the menu selects and describes.
 // --scene battlefield shows the sample battle map with its placement grid (BattlefieldScene.h).
 // --scene battle-effects shows floating numbers of every kind in both art styles, a psi ball in
 // flight and a bomb counting down (BattleEffectsScene.h); it prints "bomb" when the bomb goes.
@@ -95,6 +99,8 @@
 #include "InputScript.h"
 #include "LayoutScene.h"
 #include "ScreenScene.h"
+#include "SkillsScene.h"
+#include "StatRowsScene.h"
 #include "TooltipsScene.h"
 #include "UIButtonsScene.h"
 #define TEXT_INPUT_SCENE_DEFINE
@@ -407,6 +413,8 @@ constexpr Scene SCENES[] = {
      &displayDemo::GameScreenState::scriptedFlash},
     {"game_dialog", &displayDemo::GameScreenState::staticClass, true, true,
      &displayDemo::GameScreenState::scriptedDialog},
+    {"stat-rows", &displayDemo::StatRowsState::staticClass, true, true, nullptr, "stat_rows.txt"},
+    {"skills", &displayDemo::SkillsState::staticClass, true, true, nullptr, "skills.txt"},
     {"party", &displayDemo::PartySceneState::staticClass, true, true, nullptr, "party.txt"},
     {"battle-screen", &displayDemo::BattleScreenState::staticClass, true, true, nullptr},
 };

@@ -141,6 +141,16 @@ uint32_t death(double u, double v, double t, bool) {
   return argb(a, mix(0xF0ECE0, 0x807870, t));
 }
 
+uint32_t twinkle(double u, double v, double t, bool) {
+  // A four-pointed star that swells and fades once over the animation.
+  const double du = std::fabs(u - 0.5), dv = std::fabs(v - 0.5);
+  const double size = std::sin(PI * (t + 0.5 / 6));
+  const double arms = std::max(std::max(0.0, 1 - du / (0.5 * size)) * std::max(0.0, 1 - dv / 0.06),
+                               std::max(0.0, 1 - dv / (0.5 * size)) * std::max(0.0, 1 - du / 0.06));
+  const double core = std::max(0.0, 1 - std::hypot(du, dv) / (0.18 * size + 0.01));
+  return argb(std::max(arms, core) * size, mix(0xFFFFFF, 0xFFF0A0, std::hypot(du, dv) * 2));
+}
+
 Ref<BitmapData> paint(const EffectSheet& s, int32_t scale, const Field& field) {
   const int32_t fw = s.width * scale, fh = s.height * scale;
   const int32_t count = s.defaultFrames + s.deathFrames;
@@ -166,6 +176,7 @@ Field fieldOf(const std::string& name) {
   if (name == "exalted_barrier") return exaltedBarrier;
   if (name == "wave_pond") return wave;
   if (name == "splash_front_pond") return std::bind(splash, _1, _2, _3, _4, true);
+  if (name == "twinkle") return twinkle;
   if (name == "splash_back_pond") return std::bind(splash, _1, _2, _3, _4, false);
   return spark;
 }
@@ -231,6 +242,7 @@ const std::vector<EffectSheet>& sheets() {
       {"splash_front_pond", 32, 24, 4, 4}, {"splash_back_pond", 32, 24, 4, 4},
       {"shadow", 32, 12, 7, 0},          {"death", 32, 32, 6, 0},
       {"ember", 16, 16, 5, 1},          {"ember_burst", 32, 32, 6, 1},
+      {"twinkle", 16, 16, 6, 0},
   };
   return list;
 }

@@ -16,33 +16,8 @@ using vellum::core::make;
 using vellum::core::Ref;
 using vellum::display::BitmapData;
 using Argb = uint32_t;
-// The colour of a point in the frame's own pixel coordinates; 0 for nothing.
-using Shader = std::function<Argb(double x, double y)>;
 
 constexpr const char* UI = "assets/kite/kite-ui/img/";
-
-// Paints the frame at (ox, oy) of w × h, each pixel the average of 4 × 4 samples (colours
-// weighted by their alpha), so edges are smooth and every machine gets the same bytes.
-void paint(BitmapData& b, int32_t ox, int32_t oy, int32_t w, int32_t h, const Shader& shade) {
-  constexpr int N = 4;
-  for (int32_t y = 0; y < h; ++y)
-    for (int32_t x = 0; x < w; ++x) {
-      double a = 0, r = 0, g = 0, bl = 0;
-      for (int sy = 0; sy < N; ++sy)
-        for (int sx = 0; sx < N; ++sx) {
-          const Argb c = shade(x + (sx + 0.5) / N, y + (sy + 0.5) / N);
-          const double ca = (c >> 24) / 255.0;
-          a += ca;
-          r += ca * ((c >> 16) & 0xFF);
-          g += ca * ((c >> 8) & 0xFF);
-          bl += ca * (c & 0xFF);
-        }
-      if (a <= 0) continue;
-      auto ch = [](double v) { return static_cast<Argb>(std::clamp(std::lround(v), 0L, 255L)); };
-      b.setPixel32(ox + x, oy + y,
-                   ch(a * 255.0 / (N * N)) << 24 | ch(r / a) << 16 | ch(g / a) << 8 | ch(bl / a));
-    }
-}
 
 // Signed distance from (x, y) to a rectangle with rounded corners (negative inside).
 double roundedBox(double x, double y, double left, double top, double right, double bottom,
@@ -335,6 +310,27 @@ std::vector<std::pair<std::string, Ref<BitmapData>>> glyphs() {
 }
 
 }  // namespace
+
+void paint(BitmapData& b, int32_t ox, int32_t oy, int32_t w, int32_t h, const Shader& shade) {
+  constexpr int N = 4;
+  for (int32_t y = 0; y < h; ++y)
+    for (int32_t x = 0; x < w; ++x) {
+      double a = 0, r = 0, g = 0, bl = 0;
+      for (int sy = 0; sy < N; ++sy)
+        for (int sx = 0; sx < N; ++sx) {
+          const Argb c = shade(x + (sx + 0.5) / N, y + (sy + 0.5) / N);
+          const double ca = (c >> 24) / 255.0;
+          a += ca;
+          r += ca * ((c >> 16) & 0xFF);
+          g += ca * ((c >> 8) & 0xFF);
+          bl += ca * (c & 0xFF);
+        }
+      if (a <= 0) continue;
+      auto ch = [](double v) { return static_cast<Argb>(std::clamp(std::lround(v), 0L, 255L)); };
+      b.setPixel32(ox + x, oy + y,
+                   ch(a * 255.0 / (N * N)) << 24 | ch(r / a) << 16 | ch(g / a) << 8 | ch(bl / a));
+    }
+}
 
 std::vector<std::pair<std::string, Ref<BitmapData>>> all() {
   std::vector<std::pair<std::string, Ref<BitmapData>>> out;

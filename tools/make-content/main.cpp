@@ -27,6 +27,7 @@
 #include "loom/media/VorbisEncoder.h"
 #include "vellum/core/Ascii.h"
 #include "EffectArt.h"
+#include "SkillArt.h"
 #include "EntityArt.h"
 #include "MapImages.h"
 #include "ShapeArt.h"
@@ -582,6 +583,8 @@ int make(const fs::path& folder) {
   ok = writeImages(folder, effectArt::images()) && ok;
   // The range rings' outline quarters (ShapeArt.cpp).
   ok = writeImages(folder, shapeArt::circleOutlines()) && ok;
+  // The skill orbs, their boxes and outlines, and the sample skills' icons (SkillArt.cpp).
+  ok = writeImages(folder, skillArt::images()) && ok;
   // Last: the manifest lists what the functions above made.
   ok = writeManifest(folder) && ok;
   std::error_code ec;

@@ -1,0 +1,24 @@
+#pragma once
+
+#include "kite/addons/ui/KtUIState.h"
+#include "loom/Assets.h"
+#include "vexil/DataCheck.h"
+#include "vexil/LexiconEx.h"
+#include "vexil/Main.h"
+#include "vexil/OmniData.h"
+#include "vexil/State_Init.h"
+
+namespace displayDemo {
+
+// The game's data as its start-up reads it over the program's library, put in the data hub,
+// its texts the UI states' language; the start-up state, which the scene keeps while it runs.
+inline vellum::core::Ref<com::corvanta::vexil::State_Init> useGameData() {
+  namespace vexil = com::corvanta::vexil;
+  loom::Assets::initialize();
+  auto init = vexil::DataCheck::startUp(loom::Assets::getLibrary("default"));
+  vexil::Main::OMNI = init->_omni;
+  kite::addons::ui::KtUIState::static_tongue = vexil::Main::OMNI->LOCALE_DATA;
+  return init;
+}
+
+}  // namespace displayDemo

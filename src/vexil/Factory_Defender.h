@@ -100,8 +100,6 @@ class Factory_Defender : public Factory_Creature {
       bool flag3 = false, double size = -1, double scale = -1,
       const std::string& text = std::string());
 
- private:
-  std::map<std::string, vellum::core::Ref<kite::editors::EntityGraphics>> _iconGraphics;
   // --- projectiles (least form for the splash attacks) ---
   // A projectile carrying the attack's hit for the owner: a dead member of the battle's
   // projectile group revived (`recycled` set), else a new one. Its flight comes with the
@@ -110,6 +108,9 @@ class Factory_Defender : public Factory_Creature {
       const vellum::core::Ref<BattleModel>& model, const vellum::core::Ref<CreatureAttack>& attack,
       const vellum::core::Ref<CreatureSprite>& owner,
       const vellum::core::Ref<CreatureSprite>& target = nullptr);
+
+ private:
+  std::map<std::string, vellum::core::Ref<kite::editors::EntityGraphics>> _iconGraphics;
 };
 
 }  // namespace com::corvanta::vexil

@@ -38,6 +38,7 @@
 #include "vexil/EnemyWave.h"
 #include "vexil/Factory_Defender.h"
 #include "vexil/Factory_Enemy.h"
+#include "vexil/Flavor.h"
 #include "vexil/LocalTimerModule.h"
 #include "vexil/Main.h"
 #include "vexil/MapLoc.h"
@@ -49,6 +50,11 @@
 #include "vexil/Rules.h"
 #include "vexil/SkillLevels.h"
 #include "vexil/SortaRandom.h"
+#include "vexil/SplashEffect.h"
+#include "vexil/SoundManager.h"
+#include "vexil/Effect.h"
+#include "vexil/CreatureAttack.h"
+#include "vexil/CreatureAttackFlavor.h"
 #include "vexil/State_Battle.h"
 #include "vexil/TeleportSlot.h"
 #include "vexil/UU.h"
@@ -586,8 +592,6 @@ void BattleModel::updateProjectiles(const Ref<Group<ProjectileSprite>>& group, d
   }
 }
 
-// Splash effects come with the projectiles; the group holds none yet.
-void BattleModel::updateSplash(double) {}
 
 void BattleModel::updateCollisions(double) {}
 
@@ -1023,6 +1027,7 @@ void BattleModel::flushRemovals() {
     if (defender) removeDefenderNow(defender);
   }
   _pendingRemovals.clear();
+  flushEndedSplashes();
 }
 
 void BattleModel::removeEnemyNow(const Ref<EnemySprite>& enemy) {
@@ -1641,6 +1646,172 @@ void BattleModel::onKillNumberEffect(const Ref<NumberEffect>& effect) {
   // Out of the field's effect list as well as its layer, or the list keeps every number.
   if (_battlefield) _battlefield->removeEffect(effect);
   effect->destroy();
+}
+
+}  // namespace com::corvanta::vexil
+
+// ---------------------------------------------------------------- splash attacks
+
+namespace com::corvanta::vexil {
+
+namespace {
+
+// A defender's own zone shape for a splash: a double circle splashes as a circle.
+std::optional<std::string> splashShapeOf(const Ref<Zone>& zone) {
+  if (zone->shape && *zone->shape == CreatureAttack::SHAPE_DOUBLE_CIRCLE)
+    return std::string(CreatureAttack::SHAPE_CIRCLE);
+  return zone->shape;
+}
+
+}  // namespace
+
+void BattleModel::updateSplash(double dt) {
+  _splashStepping = true;
+  // By index with a held reference: a splash may end itself while the walk goes on.
+  for (size_t k = 0; _splashEffects && k < _splashEffects->members->size(); ++k) {
+    Ref<SplashEffect> s = std::dynamic_pointer_cast<SplashEffect>((*_splashEffects->members)[k]);
+    if (s && s->alive) s->updateEffects(dt);
+    if (_destroyed) break;
+  }
+  _splashStepping = false;
+  if (!_inStep) flushEndedSplashes();
+}
+
+void BattleModel::flushEndedSplashes() {
+  std::vector<Ref<SplashEffect>> ended;
+  ended.swap(_splashEnded);
+  for (const auto& s : ended)
+    if (_splashEffects) _splashEffects->remove(s, true);
+}
+
+void BattleModel::fireSplash(const Ref<DefenderSprite>& defender, const Ref<CreatureAttack>& attack,
+                             const std::shared_ptr<SplashTargets>& targets, double delay,
+                             const Ref<kite::math::KtPoint>& point, bool harmless,
+                             const Ref<EnemySprite>& enemy, const std::string& loopSound,
+                             const Ref<CreatureSprite>& alreadyHit) {
+  fixSplashFlavors(attack);
+  if (!attack->sfx_splash.empty() && Main::sound_mgr) Main::sound_mgr->playRandomSFX(attack->sfx_splash);
+  auto list = targets ? std::make_shared<SplashTargets>(*targets) : std::make_shared<SplashTargets>();
+  Ref<ProjectileSprite> projectile = hub()->factory_defender->getProjectile(
+      std::static_pointer_cast<BattleModel>(shared_from_this()), attack, defender);
+  if (!projectile->recycled) _projectiles->add(projectile);
+  if (!defender && point) {
+    projectile->currLoc->set(point->x, point->y);
+  }
+  Ref<Zone> area;
+  if (enemy) {
+    area = enemy->zone->copy();
+  } else if (defender) {
+    area = defender->zone->copy();
+    area->shape = splashShapeOf(defender->zone);
+  } else {
+    area = make<Zone>();
+    area->shape = std::string(CreatureAttack::SHAPE_CIRCLE);
+    area->shape = attack->shape;
+  }
+  area->set_radius(attack->splash_radius);
+  const double midX = _battlefield->widthInSquares * 0.5 - 0.5;
+  const double midY = _battlefield->heightInSquares * 0.5 - 0.5;
+  if (enemy) {
+    area->set_centerX(enemy->zone->centerX);
+    area->set_centerY(enemy->zone->centerY);
+  } else if (point) {
+    area->set_centerX(point->x);
+    area->set_centerY(point->y);
+  } else if (defender && defender->zone) {
+    const bool mcguffin = defender->charClass && defender->charClass->isMcguffin;
+    area->set_centerX(mcguffin ? midX : defender->zone->centerX);
+    area->set_centerY(mcguffin ? midY : defender->zone->centerY);
+  } else {
+    area->set_centerX(midX);
+    area->set_centerY(midY);
+  }
+  for (size_t i = list->size(); i-- > 0;) {
+    const Ref<CreatureSprite>& c = (*list)[i];
+    bool keep = false;
+    if (c && c->zone) {
+      if (defender && defender->dual_range)
+        keep = area->testCollisionVsPoint_Inner(*c->zone);
+      else
+        keep = area->testCollisionVsPointXY(c->zone->centerX, c->zone->centerY, true);
+    }
+    if (!keep) list->erase(list->begin() + std::ptrdiff_t(i));
+  }
+  Ref<SplashEffect> splash = std::dynamic_pointer_cast<SplashEffect>(_splashEffects->getFirstDead());
+  if (defender) area->shape = splashShapeOf(defender->zone);
+  if (splash)
+    splash->refurbish(attack->list_effects, area, list, projectile, delay, true);
+  else
+    splash = make<SplashEffect>(this, attack->list_effects, area, list, projectile, delay, true);
+  splash->already_hit = alreadyHit;
+  if (!loopSound.empty()) {
+    splash->sfx_loop = loopSound;
+    splash->played_sfx_loop = false;
+  }
+  splash->harmless = harmless;
+  if (!splash->recycled) _splashEffects->add(splash);
+  if (splash->hilight && splash->hilight_loc) {
+    splash->hilight->set_x(splash->hilight_loc->x * getSquareWidth() + _battlefield->get_x());
+    splash->hilight->set_y(splash->hilight_loc->y * getSquareHeight() + _battlefield->get_y());
+    _battlefield->addEffect(splash->hilight);
+  }
+  for (const auto& e : *splash->list_effects) _battlefield->addEffect(e);
+}
+
+void BattleModel::fireProjectileSplash(const Ref<DefenderSprite>& defender,
+                                       const Ref<CreatureAttack>& attack,
+                                       const std::shared_ptr<SplashTargets>& targets, double delay,
+                                       const Ref<kite::math::KtPoint>& point,
+                                       const Ref<CreatureSprite>& alreadyHit) {
+  std::shared_ptr<SplashTargets> list = targets;
+  if (!list) {
+    list = std::make_shared<SplashTargets>();
+    for (const auto& e : getAllEnemiesInRange(*point, attack->splash_radius)) list->push_back(e);
+  }
+  fireSplash(defender, attack, list, delay, point, false, nullptr, "", alreadyHit);
+}
+
+void BattleModel::fixSplashFlavors(const Ref<CreatureAttack>& attack) {
+  if (!attack->list_flavors) return;
+  auto& flavors = *attack->list_flavors;
+  bool area = false;
+  for (const auto& f : flavors)
+    if (f && Flavor::containsStr(f->flavor, "area")) {
+      area = true;
+      break;
+    }
+  if (!area) return;
+  for (size_t i = flavors.size(); i-- > 0;)
+    if (flavors[i] && Flavor::containsStr(flavors[i]->flavor, "ranged"))
+      flavors.erase(flavors.begin() + std::ptrdiff_t(i));
+}
+
+void BattleModel::endSplashEffect(const Ref<SplashEffect>& splash) {
+  if (!splash) return;
+  if (splash->list_effects)
+    for (const auto& e : *splash->list_effects) _battlefield->removeEffect(e);
+  if (splash->hilight) _battlefield->removeEffect(splash->hilight);
+  splash->destroy();
+  // As every removal in a step: the group keeps its members until the step's end.
+  if (_splashStepping || _inStep)
+    _splashEnded.push_back(splash);
+  else
+    _splashEffects->remove(splash, true);
+}
+
+void BattleModel::damageEnemiesHealAttack(const Ref<CreatureAttack>& attack,
+                                          const Ref<DefenderSprite>& defender) {
+  fireSplash(defender, attack, nullptr, 0, nullptr, true, nullptr, "", nullptr);
+  const double r = defender->zone->radius;
+  const double x = defender->currLoc->x, y = defender->currLoc->y;
+  for (size_t k = 0; k < _enemies->members->size(); ++k) {
+    Ref<EnemySprite> e = (*_enemies->members)[k];
+    if (!e || e->dying || !e->alive) continue;
+    const double ex = e->get_apparentLocX(), ey = e->get_apparentLocY();
+    if (ex >= x - r && ex <= x + r && ey >= y - r && ey <= y + r)
+      e->takeDamage(attack->alt_final_damage, attack->list_flavors, false, false, false, true, -1,
+                    false, false, false, nullptr);
+  }
 }
 
 }  // namespace com::corvanta::vexil

@@ -53,6 +53,7 @@ class MapLoc;
 class ProjectileSprite;
 class PsiShield;
 class SortaRandom;
+class SplashEffect;
 class State_Battle;
 class TeleportSlot;
 class WalkMapIndex;
@@ -387,7 +388,37 @@ class BattleModel : public vellum::core::Object, public kite::util::IKtDestroyab
                           const vellum::core::Ref<CreatureAttack>& attack,
                           const vellum::core::Ref<CreatureSprite>& target);
 
+  // --- splash attacks (squares) ---
+  using SplashTargets = std::vector<vellum::core::Ref<CreatureSprite>>;
+  // A defender's (or a point's, or an enemy zone's) splash: a pooled SplashEffect over the
+  // area with the targets found in it (the caller's list is copied), a projectile carrying the
+  // hit, and its particles and highlight on the field.
+  virtual void fireSplash(const vellum::core::Ref<DefenderSprite>& defender,
+                          const vellum::core::Ref<CreatureAttack>& attack,
+                          const std::shared_ptr<SplashTargets>& targets, double delay = 0,
+                          const vellum::core::Ref<kite::math::KtPoint>& point = nullptr,
+                          bool harmless = false, const vellum::core::Ref<EnemySprite>& enemy = nullptr,
+                          const std::string& loopSound = "",
+                          const vellum::core::Ref<CreatureSprite>& alreadyHit = nullptr);
+  // Without targets, every enemy within the splash radius of the point.
+  virtual void fireProjectileSplash(const vellum::core::Ref<DefenderSprite>& defender,
+                                    const vellum::core::Ref<CreatureAttack>& attack,
+                                    const std::shared_ptr<SplashTargets>& targets, double delay,
+                                    const vellum::core::Ref<kite::math::KtPoint>& point,
+                                    const vellum::core::Ref<CreatureSprite>& alreadyHit = nullptr);
+  // An area attack carries no ranged flavour: they are removed from the attack itself.
+  virtual void fixSplashFlavors(const vellum::core::Ref<CreatureAttack>& attack);
+  virtual void endSplashEffect(const vellum::core::Ref<SplashEffect>& splash);
+  // A harmless splash around the healer, and the damage to every enemy in its reach's box
+  // (edges included).
+  virtual void damageEnemiesHealAttack(const vellum::core::Ref<CreatureAttack>& attack,
+                                       const vellum::core::Ref<DefenderSprite>& defender);
+
  protected:
+  // Splashes that ended while the splash step walked the group; taken out after it.
+  bool _splashStepping = false;
+  std::vector<vellum::core::Ref<SplashEffect>> _splashEnded;
+  virtual void flushEndedSplashes();
   bool _destroyed = false;
   bool _inStep = false;
   // Removals asked during the step: (enemy, defender), one of them set.

@@ -1,4 +1,5 @@
 #include "vexil/CreatureSprite.h"
+#include "vexil/ProjectileSprite.h"
 
 #include <algorithm>
 #include <cmath>
@@ -1083,7 +1084,23 @@ void CreatureSprite::hitByHeal(const Ref<CreatureAttack>& attack) {
   getHealed(attack->final_damage, attack->list_flavors, attack->healType == "minor", true);
 }
 
-void CreatureSprite::hitByProjectile(const Ref<ProjectileSprite>&) {}
+void CreatureSprite::hitByProjectile(const Ref<ProjectileSprite>& projectile) {
+  creatureWhoHitMe = projectile->owner;
+  if (projectile->doSplash) {
+    Ref<BattleModel> model = _model.lock();
+    if (model && zone) {
+      // A point of its own, not a pooled one: the splash keeps it.
+      auto point = vellum::core::make<kite::math::KtPoint>(zone->centerX, zone->centerY);
+      model->fireProjectileSplash(std::dynamic_pointer_cast<DefenderSprite>(projectile->owner),
+                                  projectile->splashAttack, nullptr, 0, point,
+                                  std::static_pointer_cast<CreatureSprite>(shared_from_this()));
+    }
+    projectile->doSplash = false;
+    projectile->splashAttack = nullptr;
+  }
+  resolveAttack(projectile->chance_hit, projectile->damage, projectile->flavors, projectile->owner,
+                true);
+}
 
 bool CreatureSprite::resolveAttack(double chance, double damage,
                                    const std::shared_ptr<Flavors>& flavors,

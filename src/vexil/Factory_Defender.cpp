@@ -17,6 +17,10 @@
 #include "vexil/Main.h"
 #include "vexil/OmniData.h"
 #include "vexil/VEXILEntitySprite.h"
+#include "vexil/CreatureAttack.h"
+#include "vexil/CreatureAttackFlavor.h"
+#include "vexil/EnemySprite.h"
+#include "vexil/ProjectileSprite.h"
 
 namespace com::corvanta::vexil {
 
@@ -86,6 +90,34 @@ vellum::core::Ref<VEXILEntitySprite> Factory_Defender::getIconForBattle(
     const vellum::core::Ref<Character>&, double, vellum::core::Ref<VEXILEntitySprite> sprite, bool,
     bool) {
   return sprite ? sprite : vellum::core::make<VEXILEntitySprite>();
+}
+
+// --- projectiles (least form for the splash attacks) ---
+
+vellum::core::Ref<ProjectileSprite> Factory_Defender::getProjectile(
+    const vellum::core::Ref<BattleModel>&, const vellum::core::Ref<CreatureAttack>& attack,
+    const vellum::core::Ref<CreatureSprite>& owner, const vellum::core::Ref<CreatureSprite>&) {
+  vellum::core::Ref<ProjectileSprite> p;
+  if (ptr_group_projectiles) p = ptr_group_projectiles->getFirstDead();
+  if (p) {
+    p->revive();
+    p->recycled = true;
+  } else {
+    p = vellum::core::make<ProjectileSprite>();
+    p->recycled = false;
+  }
+  p->owner = owner;
+  p->owner_type = std::dynamic_pointer_cast<EnemySprite>(owner) ? "enemy" : "defender";
+  p->attack = attack->copy();
+  p->flavors = std::make_shared<ProjectileSprite::Flavors>();
+  if (attack->list_flavors)
+    for (const auto& f : *attack->list_flavors)
+      if (f) p->flavors->push_back(f->copy());
+  p->damage = attack->final_damage;
+  p->chance_hit = attack->chance_hit;
+  p->doSplash = false;
+  p->splashAttack = nullptr;
+  return p;
 }
 
 }  // namespace com::corvanta::vexil

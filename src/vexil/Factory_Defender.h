@@ -21,6 +21,8 @@ class DefenderSprite;
 class ProjectileSprite;
 class BattleField;
 class BattleModel;
+class CreatureAttack;
+class CreatureSprite;
 }  // namespace com::corvanta::vexil
 
 namespace com::corvanta::vexil {
@@ -73,6 +75,15 @@ class Factory_Defender : public Factory_Creature {
   virtual vellum::core::Ref<VEXILEntitySprite> getIconForBattle(
       const vellum::core::Ref<Character>& hero, double size,
       vellum::core::Ref<VEXILEntitySprite> sprite = nullptr, bool flag1 = true, bool flag2 = false);
+
+  // --- projectiles (least form for the splash attacks) ---
+  // A projectile carrying the attack's hit for the owner: a dead member of the battle's
+  // projectile group revived (`recycled` set), else a new one. Its flight comes with the
+  // projectiles themselves.
+  virtual vellum::core::Ref<ProjectileSprite> getProjectile(
+      const vellum::core::Ref<BattleModel>& model, const vellum::core::Ref<CreatureAttack>& attack,
+      const vellum::core::Ref<CreatureSprite>& owner,
+      const vellum::core::Ref<CreatureSprite>& target = nullptr);
 };
 
 }  // namespace com::corvanta::vexil

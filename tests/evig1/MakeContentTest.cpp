@@ -111,7 +111,7 @@ TEST_F(MakeContentTest, MakesTheGameFontsAndListsEveryOtherAssetFile) {
   }
   for (const char* sfx : {"click_1", "click_2", "scroll_1", "scroll_2", "hit_1", "hit_2", "hit_3",
                           "hit_4", "hit_5", "splash_enter", "splash_exit", "clang_1", "clang_2",
-                          "clang_3"}) {
+                          "clang_3", "ember_1", "ember_2", "ember_splash_1", "ember_loop"}) {
     const std::string id = std::string("assets/audio/sfx/") + sfx + ".ogg";
     expected.push_back({id, id, "SOUND"});
     audioBytes += fs::file_size(dir / id);
@@ -185,9 +185,17 @@ TEST_F(MakeContentTest, MakesTheGameFontsAndListsEveryOtherAssetFile) {
     expected.push_back({map, map, "IMAGE"});
   // The sample effects in both art styles and the floating numbers' glyph sheets.
   for (const char* effect : {"spark", "death_defender", "psi_get", "dark_smoke", "exalted_barrier",
-                             "wave_pond", "splash_front_pond", "splash_back_pond"})
+                             "wave_pond", "splash_front_pond", "splash_back_pond", "ember",
+                             "ember_burst"})
     for (const char* style : {"_orig", "_hd"}) {
       const std::string id = std::string("assets/gfx/") + style + "/effects/" + effect + ".png";
+      expected.push_back({id, id, "IMAGE"});
+    }
+  // The range rings' outline quarters, seven sizes by three stroke classes.
+  for (int size = 16; size <= 1024; size *= 2)
+    for (int stroke : {0, 4, 8}) {
+      const std::string id = "assets/gfx/_hd/ui/circle/" + std::to_string(size) + "_" +
+                             std::to_string(stroke) + ".png";
       expected.push_back({id, id, "IMAGE"});
     }
   for (const char* sheet : {"num_orig", "all_orig", "num_hd", "all_hd"}) {

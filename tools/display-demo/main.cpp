@@ -54,6 +54,8 @@
 // --scene battlefield shows the sample battle map with its placement grid (BattlefieldScene.h).
 // --scene battle-effects shows floating numbers of every kind in both art styles, a psi ball in
 // flight and a bomb counting down (BattleEffectsScene.h); it prints "bomb" when the bomb goes.
+// --scene battle-shapes shows range rings, a labelled double circle, square areas, splash
+// highlights and lightning bolts at four game speeds fading through a zap (BattleShapesScene.h).
 
 #include <cmath>
 #include <cstdio>
@@ -67,6 +69,7 @@
 #include <SDL.h>
 
 #include "BattleEffectsScene.h"
+#include "BattleShapesScene.h"
 #include "BattlefieldScene.h"
 #define BUTTONS_SCENE_DEFINE
 #include "ButtonsScene.h"
@@ -375,6 +378,7 @@ constexpr Scene SCENES[] = {
     {"entities", &displayDemo::EntitiesState::staticClass, true, true, nullptr},
     {"battlefield", &displayDemo::BattlefieldState::staticClass, true, true, nullptr},
     {"battle-effects", &displayDemo::BattleEffectsState::staticClass, true, true, nullptr},
+    {"battle-shapes", &displayDemo::BattleShapesState::staticClass, true, true, nullptr},
     {"ui-buttons", &displayDemo::UIButtonsState::staticClass, true, true,
      nullptr, "ui_buttons.txt"},
     {"choices", &displayDemo::ChoicesState::staticClass, true, true, &displayDemo::choicesInput},

@@ -205,6 +205,7 @@ const std::vector<EffectSheet>& sheets() {
       {"psi_get", 16, 16, 6, 4},        {"dark_smoke", 24, 24, 6, 4},
       {"exalted_barrier", 32, 32, 6, 4}, {"wave_pond", 32, 12, 6, 3},
       {"splash_front_pond", 32, 24, 4, 4}, {"splash_back_pond", 32, 24, 4, 4},
+      {"ember", 16, 16, 5, 1},          {"ember_burst", 32, 32, 6, 1},
   };
   return list;
 }

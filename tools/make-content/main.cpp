@@ -29,6 +29,7 @@
 #include "EffectArt.h"
 #include "EntityArt.h"
 #include "MapImages.h"
+#include "ShapeArt.h"
 #include "UIImages.h"
 #include "vellum/display/BitmapData.h"
 #include "vellum/text/DefaultFonts.h"
@@ -246,6 +247,35 @@ bool makeEffects(const fs::path& folder) {
       clang[i] = 0.35 * s * std::min(1.0, t / 0.002);
     }
     write("clang_" + std::to_string(v), clang);
+  }
+  for (int v = 1; v <= 2; ++v) {
+    // Embers of a splash: short crackles of sparse noise clicks.
+    Noise noise(400 + v);
+    Mono crackle = silence(0.2);
+    for (size_t i = 0; i < crackle.size(); ++i) {
+      const double t = static_cast<double>(i) / RATE;
+      const double n = noise.next();
+      crackle[i] = (std::abs(n) > 0.97 ? n : 0.05 * n) * std::exp(-t * (12 + 4 * v)) * 0.7;
+    }
+    write("ember_" + std::to_string(v), crackle);
+  }
+  {
+    // The splash itself: a rising whoosh; and its loop, a low hum that repeats seamlessly.
+    Noise noise(410);
+    Mono whoosh = silence(0.4);
+    double low = 0;
+    for (size_t i = 0; i < whoosh.size(); ++i) {
+      const double t = static_cast<double>(i) / RATE;
+      low += (0.03 + 0.3 * t) * (noise.next() - low);
+      whoosh[i] = 0.8 * low * std::sin(std::numbers::pi * t / 0.4);
+    }
+    write("ember_splash_1", whoosh);
+    Mono hum = silence(1.0);
+    for (size_t i = 0; i < hum.size(); ++i) {
+      const double t = static_cast<double>(i) / RATE;
+      hum[i] = 0.2 * std::sin(TAU * 110 * t) + 0.1 * std::sin(TAU * 220 * t + 0.5 * std::sin(TAU * 3 * t));
+    }
+    write("ember_loop", hum);
   }
   return ok;
 }
@@ -498,6 +528,8 @@ int make(const fs::path& folder) {
   ok = writeImages(folder, mapImages::all()) && ok;
   // The sample effects and the floating numbers' glyph sheets (EffectArt.cpp).
   ok = writeImages(folder, effectArt::images()) && ok;
+  // The range rings' outline quarters (ShapeArt.cpp).
+  ok = writeImages(folder, shapeArt::circleOutlines()) && ok;
   // Last: the manifest lists what the functions above made.
   ok = writeManifest(folder) && ok;
   std::error_code ec;

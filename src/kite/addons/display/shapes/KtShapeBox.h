@@ -9,6 +9,8 @@ class KtShapeBox : public KtShape {
  public:
   void init(double x = 0, double y = 0, double width = 10, double height = 10,
             const KtLineStyle& lineStyle = {}, uint32_t fillColor = 0xFFFFFFFFu);
+
+  void drawSpecificShape(const kite::math::KtMatrix* matrix = nullptr) override;
 };
 
 }  // namespace kite::addons::display::shapes

@@ -1,0 +1,164 @@
+// The battle's lightning bolt and the bolt drawing of two battle points.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <vector>
+
+#include "kite/KtG.h"
+#include "kite/graphics/GraphicsTestUtil.h"
+#include "kite/math/KtRandom.h"
+#include "vellum/display/BitmapData.h"
+#include "vexil/DrawMeA.h"
+#include "vexil/VEXILLightning.h"
+#include "vexil/VEXILState.h"
+
+namespace com::corvanta::vexil {
+namespace {
+
+using vellum::core::Dynamic;
+using vellum::core::make;
+using vellum::core::Ref;
+using Point = kite::math::KtPoint;
+
+Ref<vellum::core::DynamicMap> style(std::vector<uint32_t> halo, bool withHalo = true, double thickness = 2) {
+  auto s = Dynamic::map();
+  s->set("thickness", thickness);
+  s->set("color", static_cast<int32_t>(0xFFFFFFFFu));
+  if (withHalo) {
+    auto list = Dynamic::array();
+    for (uint32_t c : halo) list->push_back(static_cast<int32_t>(c));
+    s->set("halo_colors", Dynamic(list));
+  }
+  return s;
+}
+
+class VEXILLightningTest : public kite::test::CacheTest {
+ protected:
+  void SetUp() override {
+    CacheTest::SetUp();
+    savedHeight = kite::KtG::height;
+    kite::KtG::height = 600;
+    kite::KtG::random->set_initialSeed(5);
+  }
+  void TearDown() override {
+    kite::KtG::height = savedHeight;
+    VEXILState::timeMult = 1;
+    CacheTest::TearDown();
+  }
+  Ref<VEXILLightning> bolt(const Ref<vellum::core::DynamicMap>& s, double bx = 300, double by = 0) {
+    return make<VEXILLightning>(0.0, 0.0, make<Point>(0.0, 0.0), make<Point>(bx, by), s, true);
+  }
+  int32_t savedHeight = 0;
+};
+
+TEST_F(VEXILLightningTest, FasterBattlesGetACoarserBoltAndFewerHalos) {
+  struct Case {
+    double timeMult;
+    size_t halos, kept;  // colours given, colours kept
+    double detail;
+  };
+  for (const Case& c : {Case{1, 3, 3, 2.222}, Case{2, 3, 3, 4.444}, Case{4, 3, 2, 5.956},
+                        Case{8, 3, 1, 8.889}, Case{16, 3, 0, 8.889}, Case{16, 0, 0, 35.556},
+                        Case{4, 1, 1, 8.889}}) {
+    VEXILState::timeMult = c.timeMult;
+    std::vector<uint32_t> halo = {0xFF88AAEEu, 0xFF5555CCu, 0xFF334488u};
+    halo.resize(c.halos);
+    auto given = style(halo);
+    auto b = bolt(given);
+    EXPECT_NEAR(b->lightningStyle->get("detail").asFloat(), c.detail, 0.001) << c.timeMult;
+    EXPECT_EQ(b->lightningStyle->get("halo_colors").asArray()->size(), c.kept) << c.timeMult;
+    // The caller's style and list are left as they were.
+    EXPECT_EQ(given->get("halo_colors").asArray()->size(), c.halos);
+    EXPECT_FALSE(given->exists("detail"));
+    if (c.kept == 2)
+      EXPECT_EQ(uint32_t((*b->lightningStyle->get("halo_colors").asArray())[1].asInt()), 0xFF334488u)
+          << "the second colour is the one dropped";
+  }
+}
+
+TEST_F(VEXILLightningTest, TheGlowIsAStackOfHaloStrokesUnderAWhiteCore) {
+  using Pass = VEXILLightning::Pass;
+  auto same = [](const std::vector<Pass>& a, const std::vector<Pass>& b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i)
+      if (a[i].color != b[i].color || a[i].thickness != b[i].thickness) return false;
+    return true;
+  };
+  EXPECT_TRUE(same(VEXILLightning::passes({0xFF0000AAu, 0xFF00AA00u, 0xFFAA0000u}, 2),
+                   {{0x40AA0000u, 8}, {0x4000AA00u, 6}, {0x400000AAu, 4}, {0xFFFFFFFFu, 2}}));
+  EXPECT_TRUE(same(VEXILLightning::passes({}, 2), {{0xFFFFFFFFu, 2}}));
+  EXPECT_TRUE(same(VEXILLightning::passes({0xFF123456u}, 3), {{0x80123456u, 12}, {0xFFFFFFFFu, 3}}));
+  // A white halo colour is drawn like the core.
+  EXPECT_TRUE(same(VEXILLightning::passes({0xFFFFFFFFu}, 2), {{0xFFFFFFFFu, 2}, {0xFFFFFFFFu, 2}}));
+  const auto five = VEXILLightning::passes({1, 2, 3, 4}, 1);
+  EXPECT_EQ(five[0].color >> 24, 51u);
+}
+
+TEST_F(VEXILLightningTest, TheBoltIsChainedAndDrawnWithItsReachAndBuffer) {
+  auto b = bolt(style({0xFF88AAEEu, 0xFF5555CCu, 0xFF334488u}));
+  ASSERT_GT(b->list_segs.size(), 1u);
+  // A chain from A to B.
+  EXPECT_NEAR(b->list_segs.front().ax, 0, 1e-9);
+  EXPECT_NEAR(b->list_segs.back().bx, 300, 1e-9);
+  for (size_t i = 1; i < b->list_segs.size(); ++i) {
+    EXPECT_NEAR(b->list_segs[i].ax, b->list_segs[i - 1].bx, 1e-5);
+    EXPECT_NEAR(b->list_segs[i].ay, b->list_segs[i - 1].by, 1e-5);
+  }
+  EXPECT_EQ(b->get_strokeBuffer(), 16);
+  b->redrawShape();
+  double minY = 0, maxY = 0;
+  for (const auto& s : b->list_segs) {
+    minY = std::min({minY, s.ay, s.by});
+    maxY = std::max({maxY, s.ay, s.by});
+  }
+  auto pixels = b->get_pixels();
+  EXPECT_EQ(pixels->height(), int32_t(maxY - minY + 16));
+  EXPECT_EQ(b->expandUp, -minY);
+  EXPECT_EQ(b->offset->y, -minY + 8);
+  // The core is white on the first segment's start.
+  const int32_t ox = 8, oy = int32_t(8 - minY);
+  EXPECT_EQ(pixels->getPixel32(ox + 1, oy + int32_t(std::lround(b->list_segs[0].ay))) & 0xFFFFFFu,
+            0xFFFFFFu);
+  // The same seed draws the same bolt.
+  kite::KtG::random->set_initialSeed(5);
+  auto again = bolt(style({0xFF88AAEEu, 0xFF5555CCu, 0xFF334488u}));
+  ASSERT_EQ(again->list_segs.size(), b->list_segs.size());
+  EXPECT_EQ(again->list_segs.back().ay, b->list_segs.back().ay);
+}
+
+TEST_F(VEXILLightningTest, TwoPointsBecomeTheBoxCornerAndLocalPoints) {
+  struct Case {
+    double ax, ay, bx, by;
+    double x, y, la_x, la_y, lb_x, lb_y;
+  };
+  for (const Case& c : {Case{100, 50, 160, 90, 100, 50, 0, 0, 60, 40},
+                        Case{160, 90, 100, 50, 100, 50, 60, 40, 0, 0},
+                        Case{100, 90, 160, 50, 100, 50, 0, 40, 60, 0},
+                        Case{70, 70, 70, 70, 70, 70, 0, 0, 0, 0}}) {
+    auto a = make<Point>(c.ax, c.ay), b = make<Point>(c.bx, c.by);
+    auto s = style({});
+    auto shape = DrawMeA::Lightning(a, b, s);
+    EXPECT_EQ(shape->x, c.x);
+    EXPECT_EQ(shape->y, c.y);
+    EXPECT_EQ(a->x, c.la_x);
+    EXPECT_EQ(a->y, c.la_y);
+    EXPECT_EQ(b->x, c.lb_x);
+    EXPECT_EQ(b->y, c.lb_y);
+    EXPECT_EQ(shape->point->x, c.la_x);
+    EXPECT_EQ(shape->point2->y, c.lb_y);
+  }
+  auto a = make<Point>(100.0, 50.0), b = make<Point>(160.0, 90.0);
+  auto s = style({}, true, 4);
+  auto half = DrawMeA::Lightning(a, b, s, true, true);
+  EXPECT_EQ(b->x, 30);
+  EXPECT_EQ(b->y, 20);
+  EXPECT_EQ(s->get("thickness").asFloat(), 2);
+  EXPECT_EQ(half->scale->x, 2);
+  EXPECT_TRUE(half->antialiasing);
+  EXPECT_EQ(half->x, 115);
+  EXPECT_EQ(half->y, 60);
+}
+
+}  // namespace
+}  // namespace com::corvanta::vexil

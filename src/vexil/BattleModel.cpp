@@ -59,6 +59,8 @@
 #include "vexil/TeleportSlot.h"
 #include "vexil/UU.h"
 #include "vexil/VEXILState.h"
+#include "vexil/StructStringNumPoint.h"
+#include "vexil/WalkMapIndex.h"
 #include "vexil/Zone.h"
 #include "vexil/enums/Difficulty.h"
 #include "vexil/enums/EnemySignal.h"
@@ -593,7 +595,12 @@ void BattleModel::updateProjectiles(const Ref<Group<ProjectileSprite>>& group, d
 }
 
 
-void BattleModel::updateCollisions(double) {}
+void BattleModel::updateCollisions(double) {
+  updateDefenderCollisions();
+  updateEnemyCollisions();
+  updateProjectileCollisions();
+  updateSplashCollisions();
+}
 
 void BattleModel::coolDownDefenders(double dt) {
   if (!hub() || !hub()->party_data || !hub()->party_data->_list_characters) return;
@@ -690,6 +697,7 @@ void BattleModel::destroy() {
   if (hub() && hub()->factory_defender) hub()->factory_defender->clearPointers();
   _walkOffsets = nullptr;
   destroySignals();
+  if (_walkMapIndex) _walkMapIndex->destroy();
   _walkMapIndex = nullptr;
   _xml = XmlElement();
   destroyWaves(_original_waves);
@@ -938,6 +946,167 @@ void BattleModel::refreshTeleportLocations() {
   }
 }
 
+// ---------------------------------------------------------------- walk maps and carriers
+
+std::string BattleModel::getTileIdAtSquare(int32_t x, int32_t y) {
+  return _battlefield->getTileIdAtSquare(x, y);
+}
+
+std::optional<std::string> BattleModel::getTerrainTypeAtSquare(int32_t x, int32_t y) {
+  return _battlefield->getTerrainTypeAtSquare(x, y);
+}
+
+Ref<kite::tile::KtTilemap> BattleModel::getWalkMap(const std::vector<std::string>& walkTypes,
+                                                   const std::string& startLoc,
+                                                   const std::string& target, bool fallBack) {
+  if (!_walkMapIndex) _walkMapIndex = make<WalkMapIndex>();
+  Ref<DefenderSprite> hero;
+  if (target.empty()) {
+    hero = get__mcguffin();
+  } else {
+    const Texts parts = Conventions::split(target, '-');
+    const std::string classId = parts.size() >= 2 ? parts[0] : std::string();
+    const std::string handle = parts.size() >= 2 ? parts[1] : std::string();
+    for (const auto& d : *_defenders->members)
+      if (d && d->alive && !d->dying && d->character &&
+          d->character->get_charClass() == classId && d->character->get_handle() == handle) {
+        hero = d;
+        break;
+      }
+    if (!hero && fallBack) hero = get__mcguffin();
+  }
+  const std::string name = hero && hero->character ? heroName(hero->character) : target;
+  auto point = make<kite::math::KtPoint>(0.0, 0.0);
+  auto known = lastKnownMcGuffinPositions ? lastKnownMcGuffinPositions->find(name)
+                                          : decltype(lastKnownMcGuffinPositions->begin()){};
+  if (lastKnownMcGuffinPositions && known != lastKnownMcGuffinPositions->end() && known->second)
+    point->set(known->second->x, known->second->y);
+  else
+    point->set(point->x + 1, point->y + 1);
+  return _walkMapIndex->get(walkTypes, _battlefield, startLoc, point);
+}
+
+Ref<kite::math::KtPoint> BattleModel::getNextPathTile(int32_t x, int32_t y,
+                                                      const std::vector<std::string>& walkTypes,
+                                                      const std::string& startLoc,
+                                                      const std::string& target,
+                                                      Ref<kite::math::KtPoint> point, bool fallBack) {
+  if (!point) point = make<kite::math::KtPoint>(0.0, 0.0);
+  point->set(x, y);
+  auto map = getWalkMap(walkTypes, startLoc, target, fallBack);
+  if (!map) return point;
+  const int32_t here = map->getTile(x, y);
+  double best = std::numeric_limits<double>::infinity();
+  const int32_t steps[4][2] = {{0, -1}, {-1, 0}, {1, 0}, {0, 1}};
+  for (const auto& step : steps) {
+    const int32_t nx = x + step[0], ny = y + step[1];
+    if (nx < 0 || nx >= map->widthInTiles || ny < 0 || ny >= map->heightInTiles) continue;
+    const int32_t v = map->getTile(nx, ny);
+    if (v >= 0 && v < best && v < here) {
+      point->set(nx, ny);
+      best = v;
+    }
+  }
+  return point;
+}
+
+void BattleModel::hitMcguffin(const Ref<EnemySprite>& enemy) {
+  const Texts parts = Conventions::split(enemy->currTarget, '-');
+  Ref<DefenderSprite> target;
+  if (parts.size() > 1) {
+    target = getMcguffin(parts[0], parts[1]);
+    if (!target) {
+      enemy->setMcguffinTarget("");
+      enemy->getNextWalk(true);
+      return;
+    }
+  } else {
+    target = get__mcguffin();
+  }
+  if (target) enemy->noReward = true;
+  auto stats = std::dynamic_pointer_cast<EnemyStats>(enemy->cStats);
+  double damage = stats ? stats->get_final_hit() : 0;
+  const bool noEnd = enemy->checkHasType("no_end_damage");
+  if (noEnd) damage = 0;
+  bool hit = !noEnd;
+  if (_psiShield && _psiShield->active && !enemy->checkImmune("psi_shield") && _ptr_state) {
+    if (hub() && hub()->options && hub()->options->getBool("access.flashing"))
+      VEXILState::VEXILFlash(0xFFFFFF, 0.5);
+    const double cost = Conventions::toInt(damage * _psiShield->mult);
+    const double purse = _ptr_state->getPSI();
+    if (purse > cost) {
+      const double charge = std::max(cost, damage);
+      signalDamage->dispatch(enums::DamageSignal::PSI, charge, target);
+      _ptr_state->setPSI(purse - charge);
+      hit = false;
+    } else if (purse > 0) {
+      signalDamage->dispatch(enums::DamageSignal::PSI, purse, target);
+      _ptr_state->setPSI(0);
+      // The shield absorbs what the purse could pay.
+      if (_psiShield->mult > 0) damage = Conventions::toInt((cost - purse) / _psiShield->mult);
+    }
+  }
+  if (hit) damageMcguffin(target, damage);
+  if (enemy->isSelected) signalUI->dispatch("select_enemy", vellum::core::Dynamic());
+  enemy->kill();
+}
+
+void BattleModel::damageMcguffin(const Ref<CreatureSprite>& target, double damage) {
+  if (!target) return;
+  const double amount = Conventions::toInt(damage);
+  auto hero = std::dynamic_pointer_cast<DefenderSprite>(target);
+  if (target == get__mcguffin()) {
+    if (isPerfect) signalBattle->dispatch("lose_perfect", vellum::core::Dynamic());
+    isPerfect = false;
+  } else if (hero) {
+    setAltTargetPerfect(hero, false);
+  }
+  // A hero not set up as a creature (no stat block) has no health to lose.
+  if (target->cStats)
+    target->takeDamage(amount, nullptr, true, false, true, true, -1, false, true, false, nullptr);
+}
+
+void BattleModel::apcSpawn(const Ref<CreatureSprite>& carrier, const std::string& side,
+                           std::string spawnText, const std::vector<Ref<StructStringNumPoint>>& entries,
+                           const std::string& effect, bool flag) {
+  const bool noEffect = effect.empty();
+  if (entries.empty()) return;
+  std::string announced;
+  auto carrierEnemy = std::dynamic_pointer_cast<EnemySprite>(carrier);
+  for (const auto& entry : entries) {
+    auto pt = entry->pt ? make<kite::math::KtPoint>(entry->pt->x, entry->pt->y)
+                        : make<kite::math::KtPoint>(0.0, 0.0);
+    if (entry->str && !entry->str->empty()) {
+      spawnText = *entry->str;
+      const size_t marker = spawnText.find(",effect=");
+      if (marker != std::string::npos) spawnText.resize(marker);
+    }
+    if (spawnText != announced) {
+      tutTrigger("apc_spawn", {spawnText});
+      announced = spawnText;
+    }
+    if (side != "enemy") continue;
+    auto passenger = hub()->factory_enemy->getMidSpawn(spawnText, carrier, getSquareHeight(),
+                                                       self<BattleModel>(), noEffect, effect, flag);
+    const double dx = carrier->squareX - carrier->get_locX();
+    const double dy = carrier->squareY - carrier->get_locY();
+    placeEnemy(passenger, carrier->squareX, carrier->squareY, !noEffect, dx, dy, false);
+    passenger->squareX = carrier->squareX;
+    passenger->squareY = carrier->squareY;
+    passenger->currLoc->set(carrier->currLoc->x, carrier->currLoc->y);
+    if (entries.size() == 1)
+      passenger->setWalkOffset(carrier->walkOffsetX, carrier->walkOffsetY);
+    else
+      passenger->setWalkOffset(pt->x, pt->y);
+    positionSprite(passenger.get(), passenger->get_apparentLocX(), passenger->get_apparentLocY());
+    addEnemy(passenger);
+    if (carrierEnemy) {
+      passenger->setMidWalk(carrierEnemy->walkProgress);
+      passenger->setMcguffinTarget(carrierEnemy->currTarget);
+    }
+  }
+}
+
 void BattleModel::initData() {
   music.clear();
   if (_xml.hasElement("music")) music = U::xml_str(_xml.element("music"), "value");
@@ -1126,6 +1295,45 @@ void BattleModel::setAltTargetPerfect(const Ref<DefenderSprite>& d, bool value) 
   writeTarget(altTargetsPerfect, altTargetHandle(d), value);
 }
 
+std::vector<std::string> BattleModel::getAltTargets() {
+  std::vector<std::string> names;
+  if (altTargetsAlive)
+    for (const auto& entry : *altTargetsAlive) names.push_back(entry.first);
+  return names;
+}
+
+std::vector<BattleModel::AltTargetStatus> BattleModel::getAltTargetStatus() {
+  std::vector<AltTargetStatus> list;
+  if (!altTargetsAlive) return list;
+  for (const auto& [id, alive] : *altTargetsAlive) {
+    AltTargetStatus record;
+    record.id = id;
+    const Texts parts = Conventions::split(id, '-');
+    auto hero = parts.size() >= 2 && hub() && hub()->party_data
+                    ? hub()->party_data->getCharacter(parts[0], parts[1])
+                    : nullptr;
+    // A name of no hero of the party tells nothing about a hero: no name, status 0.
+    if (hero) {
+      record.name = hero->get_name();
+      record.status = int32_t(alive) + int32_t(readTarget(altTargetsPerfect, id));
+    }
+    list.push_back(record);
+  }
+  return list;
+}
+
+int32_t BattleModel::countAltTargets(bool aliveOnly, bool perfectOnly) {
+  if (!altTargetsAlive) return 0;
+  int32_t alive = 0, perfect = 0;
+  for (const auto& [id, value] : *altTargetsAlive) {
+    alive += value;
+    perfect += readTarget(altTargetsPerfect, id);
+  }
+  if (aliveOnly) return alive;
+  if (perfectOnly) return perfect;
+  return int32_t(altTargetsAlive->size());
+}
+
 // ---------------------------------------------------------------- kills and rewards
 
 void BattleModel::makeEnemyRewards(const Ref<EnemySprite>& enemy) {
@@ -1213,7 +1421,8 @@ void BattleModel::onEnemySignal(int32_t event, Ref<EnemySprite> enemy) {
     case enums::EnemySignal::START_SWIM:
       if (_ptr_state) _ptr_state->tutTrigger("enemy_start_swim", {enemy->name.value_or("")}, true, 1.0);
       break;
-    default: break;  // reaching the end strikes the protected hero, which comes with its damage
+    case enums::EnemySignal::REACH_END: hitMcguffin(enemy); break;
+    default: break;
   }
 }
 
@@ -1244,6 +1453,213 @@ bool BattleModel::tutTrigger(const std::string& name, const Texts& params, bool 
 void BattleModel::fireThorns(const Ref<CreatureSprite>& owner, const Ref<CreatureAttack>& attack,
                              const Ref<CreatureSprite>& target) {
   if (target && target->alive && !target->dying) target->hitByMelee(attack, owner, false);
+}
+
+// ---------------------------------------------------------------- collisions
+
+namespace {
+
+// The member at a quad-tree point's index, when it is one of the wanted class.
+template <typename T, typename G>
+Ref<T> memberAt(const G& group, int32_t id) {
+  if (!group || id < 0 || size_t(id) >= group->members->size()) return nullptr;
+  return std::dynamic_pointer_cast<T>((*group->members)[size_t(id)]);
+}
+
+bool standing(const CreatureSprite& c) { return c.alive && !c.dying; }
+
+}  // namespace
+
+void BattleModel::updateDefenderCollisions() {
+  if (!_qtree || !_defenders) return;
+  for (size_t k = 0; k < _defenders->members->size(); ++k) {
+    Ref<DefenderSprite> d = (*_defenders->members)[k];
+    if (!d || !standing(*d) || !d->zone || !d->zone->bounds) continue;
+    auto points = _qtree->queryRange(*d->zone->bounds, qtree::QuadTree::ENEMY);
+    for (const auto& point : *points) {
+      auto e = memberAt<EnemySprite>(_enemies, point->id);
+      if (!e || !e->zone) continue;
+      if (!d->dual_range) {
+        if (d->zone->testCollisionVsPoint(*e->zone, true)) d->onOverlap(e, -1);
+        continue;
+      }
+      const bool outer = d->zone->testCollisionVsPoint(*e->zone, false);
+      const bool ring = d->zone->testCollisionVsPoint(*e->zone, true);
+      if (ring)
+        d->onOverlap(e, 0);
+      else if (outer)
+        d->onOverlap(e, 1);
+    }
+    if (_destroyed) return;
+  }
+}
+
+void BattleModel::updateEnemyCollisions() {
+  if (!_qtree || !_enemies) return;
+  for (size_t k = 0; k < _enemies->members->size(); ++k) {
+    Ref<EnemySprite> e = (*_enemies->members)[k];
+    if (!e || !standing(*e) || !e->get_hasAttacks() || !e->zone || !e->zone->bounds) continue;
+    auto points = _qtree->queryRange(*e->zone->bounds, qtree::QuadTree::DEFENDER);
+    for (const auto& point : *points) {
+      auto d = memberAt<DefenderSprite>(_defenders, point->id);
+      if (d && d->zone && e->zone->testCollisionVsPoint(*d->zone, true)) e->onOverlap(d);
+    }
+    if (_destroyed) return;
+  }
+}
+
+void BattleModel::updateProjectileCollisions() {
+  if (!_qtree || !_projectiles) return;
+  for (size_t k = 0; k < _projectiles->members->size(); ++k) {
+    Ref<ProjectileSprite> p = (*_projectiles->members)[k];
+    if (!p || !p->alive || !p->zone || !p->zone->bounds) continue;
+    const bool ofDefender = p->owner_type == "defender";
+    if (!ofDefender && p->owner_type != "enemy") continue;
+    auto points = _qtree->queryRange(*p->zone->bounds,
+                                     ofDefender ? qtree::QuadTree::ENEMY : qtree::QuadTree::DEFENDER);
+    for (const auto& point : *points) {
+      if (ofDefender) {
+        auto e = memberAt<EnemySprite>(_enemies, point->id);
+        if (!e || !p->zone->testCollisionVsPointXY(e->get_locX(), e->get_locY(), false)) continue;
+        projectileCollision(p, e);
+      } else {
+        auto d = memberAt<DefenderSprite>(_defenders, point->id);
+        if (!d || !p->zone->testCollisionVsPointXY(d->get_locX(), d->get_locY(), false)) continue;
+        enemyProjectileCollision(p, d);
+      }
+      if (!p->alive || _destroyed) break;
+    }
+    if (_destroyed) return;
+  }
+}
+
+void BattleModel::updateSplashCollisions() {
+  if (!_qtree || !_splashEffects) return;
+  for (size_t k = 0; k < _splashEffects->members->size(); ++k) {
+    auto s = std::dynamic_pointer_cast<SplashEffect>((*_splashEffects->members)[k]);
+    if (!s || !s->alive || s->owner_type != "defender" || !s->zone || !s->zone->bounds) continue;
+    auto points = _qtree->queryRange(*s->zone->bounds, qtree::QuadTree::ENEMY);
+    for (const auto& point : *points) {
+      auto e = memberAt<EnemySprite>(_enemies, point->id);
+      if (!e || !standing(*e)) continue;
+      if (!s->zone->testCollisionVsPointXY(e->get_locX(), e->get_locY(), false)) continue;
+      if (!s->targets) s->targets = std::make_shared<SplashEffect::Targets>();
+      Ref<CreatureSprite> asCreature = e;
+      if (std::find(s->targets->begin(), s->targets->end(), asCreature) != s->targets->end()) continue;
+      s->targets->push_back(asCreature);
+      s->checkFixFlavors();
+      projectileCollision(s->projectile, e);
+      if (_destroyed) return;
+    }
+  }
+}
+
+void BattleModel::meleeCollision(const Ref<CreatureSprite>& target, const Ref<CreatureAttack>& attack,
+                                 const Ref<CreatureSprite>& attacker) {
+  if (target && standing(*target) && !target->phasedOut) target->hitByMelee(attack, attacker);
+}
+
+namespace {
+
+void hitAndEnd(CreatureSprite& victim, const Ref<ProjectileSprite>& projectile) {
+  victim.hitByProjectile(projectile);
+  projectile->kill();
+}
+
+bool hasAreaFlavor(const ProjectileSprite& p) {
+  if (!p.flavors) return false;
+  for (const auto& f : *p.flavors)
+    if (f && f->flavor == "area") return true;
+  return false;
+}
+
+}  // namespace
+
+void BattleModel::projectileCollision(const Ref<ProjectileSprite>& projectile, const Ref<EnemySprite>& enemy) {
+  if (!projectile) return;
+  if (!enemy) {
+    if (!projectile->isPierce) projectile->kill();
+    return;
+  }
+  if (!standing(*enemy)) return;
+  if (enemy->phasedOut && !hasAreaFlavor(*projectile)) {
+    projectile->onInvalidTarget();
+    return;
+  }
+  const bool guided = projectile->get_isGuided();
+  const bool aimedHere = projectile->target.get() == static_cast<kite::KtSprite*>(enemy.get());
+  if (!projectile->isPierce) {
+    if (!guided || !projectile->target || aimedHere) hitAndEnd(*enemy, projectile);
+    return;
+  }
+  if (guided) {
+    // Guided projectiles pass through everything but their target and count no pierces.
+    if (aimedHere)
+      hitAndEnd(*enemy, projectile);
+    else
+      enemy->hitByProjectile(projectile);
+    return;
+  }
+  if (projectile->checkAlreadyPierced(enemy.get())) return;
+  enemy->hitByProjectile(projectile);
+  projectile->keepGoing();
+  projectile->addPierceTargetImmune(enemy);
+  const std::string sound = projectile->attack ? projectile->attack->sfx_pierce : std::string();
+  if (!sound.empty()) {
+    const int32_t variants = Main::sound_mgr ? Main::sound_mgr->checkSoundNum(sound) : 0;
+    projectile->pierce_counter += 1;
+    const int32_t k = std::min(projectile->pierce_counter, variants);
+    if (Main::sound_mgr) Main::sound_mgr->playSFX(sound + "_" + std::to_string(k));
+  }
+  projectile->pierceTargets -= 1;
+  if (projectile->pierceTargets < 1) projectile->kill();
+}
+
+void BattleModel::enemyProjectileCollision(const Ref<ProjectileSprite>& projectile,
+                                           const Ref<DefenderSprite>& defender) {
+  if (!projectile) return;
+  if (!defender) {
+    projectile->kill();
+    return;
+  }
+  if (!standing(*defender)) {
+    projectile->onInvalidTarget();
+    return;
+  }
+  if (!projectile->get_isGuided() || !projectile->target ||
+      projectile->target.get() == static_cast<kite::KtSprite*>(defender.get()))
+    hitAndEnd(*defender, projectile);
+}
+
+void BattleModel::forceProjCollision(const Ref<ProjectileSprite>& projectile,
+                                     const Ref<CreatureSprite>& target, const std::string& side) {
+  if (side == "defender") {
+    if (auto e = std::dynamic_pointer_cast<EnemySprite>(target)) projectileCollision(projectile, e);
+  } else if (side == "enemy") {
+    if (auto d = std::dynamic_pointer_cast<DefenderSprite>(target)) enemyProjectileCollision(projectile, d);
+  }
+}
+
+// ---------------------------------------------------------------- melee and spell routes
+
+void BattleModel::fireMelee(const Ref<CreatureSprite>& attacker, const Ref<CreatureSprite>& target,
+                            const Ref<CreatureAttack>& attack, const Ref<kite::math::KtVector>&,
+                            const std::string&) {
+  meleeCollision(target, attack, attacker);
+}
+
+void BattleModel::fireEnemyMelee(const Ref<EnemySprite>& enemy, const Ref<DefenderSprite>& defender,
+                                 const Ref<CreatureAttack>& attack) {
+  meleeCollision(defender, attack, enemy);
+}
+
+void BattleModel::fireEnemySpell(const Ref<EnemySprite>& enemy, const Ref<EnemyAttack>& attack) {
+  if (_ptr_state) _ptr_state->castEnemySpell(enemy, attack);
+}
+
+bool BattleModel::fireCreatureSpell(const Ref<Spell>& spell, const Ref<CreatureSprite>& caster,
+                                    const Ref<CreatureAttack>& attack) {
+  return _ptr_state && _ptr_state->castCreatureSpell(spell, caster, attack);
 }
 
 // ---------------------------------------------------------------- enemy placement
@@ -1289,10 +1705,6 @@ void BattleModel::placeEnemy(const Ref<EnemySprite>& enemy, int32_t x, int32_t y
 // ---------------------------------------------------------------- target queries
 
 namespace {
-
-bool standing(const CreatureSprite& c) {
-  return c.alive && !c.dying;
-}
 
 bool classIs(const DefenderSprite& d, bool CharacterClass::*flag) {
   return d.charClass && (*d.charClass).*flag;

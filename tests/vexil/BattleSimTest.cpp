@@ -1,4 +1,4 @@
-// Replayed battles: the sample battle's first 900 steps against their golden digest, a replay
+// Replayed battles: the sample battle's first 7200 steps against their golden digest, a replay
 // of the same seeds giving the same lines, and what a digest line holds.
 #include "vexil/BattleSim.h"
 
@@ -21,17 +21,17 @@ namespace {
 
 class BattleSimTest : public test::BattleHarness {};
 
-TEST_F(BattleSimTest, TheSampleBattlesFirst900StepsMatchTheirGolden) {
+TEST_F(BattleSimTest, TheSampleBattlesFirst7200StepsMatchTheirGolden) {
   startSim(sampleSetup());
-  const auto lines = run(900);
-  EXPECT_TRUE(matchesGoldenLines(lines, "tests/vexil/golden/harrow_ford_easy_900.txt"));
-  // Fifteen seconds: the first wave went out at 3 s and spawned its four rats 2 s apart.
-  EXPECT_EQ(sim->model->wavesCount, 1);
-  EXPECT_EQ(sim->spawned, 4);
+  const auto lines = run(7200);
+  EXPECT_TRUE(matchesGoldenLines(lines, "tests/vexil/golden/harrow_ford_easy_7200.txt"));
+  // Two minutes: all three waves went out; every enemy walked the meadow to the protected hero,
+  // struck it (the perfect run is lost) and died there.
+  EXPECT_EQ(sim->model->wavesCount, 3);
+  EXPECT_EQ(sim->spawned, 11);
   EXPECT_EQ(sim->saveRequests, 1);
-  EXPECT_EQ(sim->outcome(), "none");
   EXPECT_EQ(sim->summary(),
-            "steps=900 waves=1 spawned=4 kills=0 gold=0 xp=0 perfect=true outcome=none");
+            "steps=7200 waves=3 spawned=11 kills=11 gold=0 xp=0 perfect=false outcome=victory");
 }
 
 TEST_F(BattleSimTest, TheSameSeedsReplayTheSameLines) {

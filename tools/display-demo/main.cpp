@@ -56,6 +56,8 @@
 // flight and a bomb counting down (BattleEffectsScene.h); it prints "bomb" when the bomb goes.
 // --scene battle-shapes shows range rings, a labelled double circle, square areas, splash
 // highlights and lightning bolts at four game speeds fading through a zap (BattleShapesScene.h).
+// --scene battle runs the sample battle, its enemies walking with shadows and health bars
+// (BattleScene.h).
 
 #include <cmath>
 #include <cstdio>
@@ -70,6 +72,7 @@
 
 #include "BattleEffectsScene.h"
 #include "BattleShapesScene.h"
+#include "BattleScene.h"
 #include "BattlefieldScene.h"
 #define BUTTONS_SCENE_DEFINE
 #include "ButtonsScene.h"
@@ -379,6 +382,7 @@ constexpr Scene SCENES[] = {
     {"battlefield", &displayDemo::BattlefieldState::staticClass, true, true, nullptr},
     {"battle-effects", &displayDemo::BattleEffectsState::staticClass, true, true, nullptr},
     {"battle-shapes", &displayDemo::BattleShapesState::staticClass, true, true, nullptr},
+    {"battle", &displayDemo::BattleState::staticClass, true, true, nullptr},
     {"ui-buttons", &displayDemo::UIButtonsState::staticClass, true, true,
      nullptr, "ui_buttons.txt"},
     {"choices", &displayDemo::ChoicesState::staticClass, true, true, &displayDemo::choicesInput},

@@ -36,13 +36,6 @@ class BattleFieldSearchTest : public test::BattleModelFixture {
     kite::KtG::random = savedRandom;
     BattleModelFixture::TearDown();
   }
-  template <typename S>
-  static Ref<S> at(const Ref<S>& s, double x, double y) {
-    s->currLoc->set(x, y);
-    s->zone->set_centerX(x);
-    s->zone->set_centerY(y);
-    return s;
-  }
   Ref<EnemySprite> enemy(double x, double y) {
     auto e = at(m->spawnEnemyManually("mire_rat", 1, "a"), x, y);
     e->endSpawn();

@@ -76,7 +76,7 @@ class BattleModelCollisionsTest : public test::BattleModelFixture {
     writeMap("<end name=\"a\" x=\"19\" y=\"6\"/>", easyWaves());
     m = battle("test_map", "easy");
     // The keeper stands far off so that it meets nothing.
-    place(m->get__mcguffin(), 19, 11);
+    at(m->get__mcguffin(), 19, 11);
     owner = m->placeDefender(ox, nullptr, 1, 1, false);
   }
   void TearDown() override {
@@ -84,15 +84,8 @@ class BattleModelCollisionsTest : public test::BattleModelFixture {
     BattleModelFixture::TearDown();
   }
 
-  template <typename S>
-  static Ref<S> place(const Ref<S>& s, double x, double y) {
-    s->currLoc->set(x, y);
-    s->zone->set_centerX(x);
-    s->zone->set_centerY(y);
-    return s;
-  }
   Ref<EnemySprite> enemy(double x, double y) {
-    auto e = place(m->spawnEnemyManually("mire_rat", 1, "a"), x, y);
+    auto e = at(m->spawnEnemyManually("mire_rat", 1, "a"), x, y);
     e->endSpawn();
     e->alive = true;
     e->dying = false;
@@ -143,7 +136,7 @@ TEST_F(BattleModelCollisionsTest, ADualRangeTellsRingFromHole) {
   d->zone = make<Zone>(d);
   d->dual_range = true;
   m->placeDefender(bow1, d, 10, 6, false);
-  place(d, 10, 6);
+  at(d, 10, 6);
   d->zone->shape = "circle";
   d->zone->set_radius(5);
   d->zone->set_min_radius(2);
@@ -306,7 +299,7 @@ TEST_F(BattleModelCollisionsTest, MissingDeadDyingAndPhasedVictimsOfBothSides) {
 TEST_F(BattleModelCollisionsTest, TheProjectilePassTestsOnlyTheOtherSideOfKnownOwners) {
   auto e = enemy(5, 5);
   auto d = m->placeDefender(bow1, nullptr, 5, 5, false);
-  place(d, 5, 5);
+  at(d, 5, 5);
   auto stray = projectile("neutral", 5, 5);
   auto ours = projectile("defender", 5, 5);
   auto theirs = projectile("enemy", 5, 5);
@@ -357,7 +350,7 @@ TEST_F(BattleModelCollisionsTest, ASplashHitsEachEnemyInItsAreaOnce) {
   EXPECT_FALSE(hitBy(outside, owner));
   // Still inside on the next step: not hit again. One that walks in later is hit once.
   inside->creatureWhoHitMe.reset();
-  place(outside, 5.5, 5);
+  at(outside, 5.5, 5);
   fillTree();
   m->updateSplashCollisions();
   EXPECT_FALSE(hitBy(inside, owner));

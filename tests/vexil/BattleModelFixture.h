@@ -81,6 +81,15 @@ class BattleModelFixture : public kite::test::CacheTest {
 
   Ref<CharacterClass> cls(const std::string& id) { return PartyData::getCharacterClass(id); }
 
+  // Location and zone centre at the point, in squares.
+  template <typename S>
+  static Ref<S> at(const Ref<S>& s, double x, double y) {
+    s->currLoc->set(x, y);
+    s->zone->set_centerX(x);
+    s->zone->set_centerY(y);
+    return s;
+  }
+
   // A map "test_map" with these location elements (inside `tiles`, beside start "a") and
   // these `waves` elements.
   void writeMap(const std::string& locations, const std::string& waves,

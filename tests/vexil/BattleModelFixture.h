@@ -71,6 +71,8 @@ class BattleModelFixture : public kite::test::CacheTest {
     if (field) field->destroy();
     model = nullptr;
     field = nullptr;
+    // The enemy pool outlives the battle; its sprites hold their own parts in cycles.
+    if (hub && hub->factory_enemy) hub->factory_enemy->clean();
     Main::OMNI = savedOmni;
     if (savedLibrary)
       loom::Assets::registerLibrary("default", savedLibrary);

@@ -35,6 +35,7 @@
 #include "vexil/InteractiveData.h"
 #include "vexil/Main.h"
 #include "vexil/OmniData.h"
+#include "vexil/SpellAction.h"
 #include "vexil/ProjectileSprite.h"
 #include "vexil/SpellIcon.h"
 #include "vexil/SpellUpdater.h"
@@ -1391,17 +1392,139 @@ void BattleField::tryPlaceDefender(const Ref<Character>& character) {
                                 vellum::core::Dynamic::array({x, y}));
 }
 
-Ref<EnemySprite> BattleField::findClosestEnemy(double x, double y, double maxRange) {
-  const double r2 = maxRange * maxRange;
-  double best = std::numeric_limits<double>::infinity();
-  Ref<EnemySprite> found;
-  for (auto& e : _enemies) {
+namespace {
+
+bool ignored(const BattleField::Ignore* ignore, const kite::KtSprite* sprite) {
+  if (!ignore) return false;
+  for (const auto& s : *ignore)
+    if (s.get() == sprite) return true;
+  return false;
+}
+
+BattleField::Search startSearch(double x, double y, double maxRange, const Ref<SpellAction>& spell) {
+  BattleField::Search search;
+  search.locX = x;
+  search.locY = y;
+  search.r2 = maxRange * maxRange;
+  search.best_d2 = std::numeric_limits<double>::infinity();
+  search.scrutiny = spell ? spell->getValueF("scrutiny", nullptr, 1.0) : 1.0;
+  return search;
+}
+
+}  // namespace
+
+BattleField::Search& BattleField::distanceTest(Search& search, const CreatureSprite& creature) {
+  double cx = const_cast<CreatureSprite&>(creature).get_locX() + 0.5;
+  double cy = const_cast<CreatureSprite&>(creature).get_locY() + 0.5;
+  if (search.scrutiny < 1) {
+    const double blur = std::min(1.0, 1 - search.scrutiny);
+    const double rx = kite::KtG::random->float_(-0.5, 0.5);
+    const double ry = kite::KtG::random->float_(-0.5, 0.5);
+    cx += rx * blur * widthInSquares;
+    cy += heightInSquares * blur * ry;
+  }
+  search.dx = search.locX - cx;
+  search.dy = search.locY - cy;
+  search.d2 = search.dx * search.dx + search.dy * search.dy;
+  if ((search.r2 <= 0 || search.d2 <= search.r2) && search.d2 < search.best_d2) {
+    search.best_d2 = search.d2;
+    search.best = std::static_pointer_cast<CreatureSprite>(
+        const_cast<CreatureSprite&>(creature).shared_from_this());
+  }
+  return search;
+}
+
+Ref<EnemySprite> BattleField::findClosestEnemy(double x, double y, double maxRange, const std::string& type,
+                                               const Ref<SpellAction>& spell, const Ignore* ignore,
+                                               bool skipPhased) {
+  Search search = startSearch(x, y, maxRange, spell);
+  for (const auto& e : _enemies) {
     if (!e || !e->alive || e->dying) continue;
-    const double dx = x - (e->get_locX() + 0.5), dy = y - (e->get_locY() + 0.5);
+    if (skipPhased && e->phasedOut) continue;
+    if (!type.empty() && !e->checkHasType(type)) continue;
+    if (ignored(ignore, e.get())) continue;
+    distanceTest(search, *e);
+  }
+  return std::dynamic_pointer_cast<EnemySprite>(search.best);
+}
+
+Ref<DefenderSprite> BattleField::findClosestDefender(double x, double y, double maxRange,
+                                                     const std::string& type, const Ref<SpellAction>& spell,
+                                                     const Ignore* ignore) {
+  Search search = startSearch(x, y, maxRange, spell);
+  auto flag = [&spell](const char* name) { return spell && spell->getValueBool(name); };
+  for (const auto& d : _defenders) {
+    if (!d || !d->alive || d->dying) continue;
+    if (ignored(ignore, d.get())) continue;
+    const auto& c = d->charClass;
+    if (!type.empty() && (!c || c->id.rfind(type, 0) != 0)) continue;
+    const bool ally = c && c->isAlly, mcguffin = c && c->isMcguffin, minion = c && c->isMinion;
+    if ((flag("ally") && !ally) || (flag("not_ally") && ally) || (flag("mcguffin") && !mcguffin) ||
+        (flag("not_mcguffin") && mcguffin) || (flag("minion") && !minion) ||
+        (flag("not_minion") && minion))
+      continue;
+    distanceTest(search, *d);
+  }
+  return std::dynamic_pointer_cast<DefenderSprite>(search.best);
+}
+
+Ref<CreatureSprite> BattleField::findClosestCreature(double x, double y, double maxRange,
+                                                     const std::string& type, const Ref<SpellAction>& spell,
+                                                     const Ignore* ignore, bool skipPhased) {
+  Ref<CreatureSprite> enemy = findClosestEnemy(x, y, maxRange, type, spell, ignore, skipPhased);
+  Ref<CreatureSprite> defender = findClosestDefender(x, y, maxRange, type, spell, ignore);
+  if (!enemy || !defender) return defender ? defender : enemy;
+  auto d2 = [x, y](CreatureSprite& c) {
+    const double dx = x - (c.get_locX() + 0.5), dy = y - (c.get_locY() + 0.5);
+    return dx * dx + dy * dy;
+  };
+  return d2(*defender) > d2(*enemy) ? enemy : defender;
+}
+
+BattleField::InteractiveRef BattleField::findClosestInteractive(double x, double y, double maxRange,
+                                                                const std::optional<std::string>& type,
+                                                                const Ignore* ignore, bool skipPhased) {
+  const bool anyType = !type || type->empty() || *type == "*";
+  std::vector<Ref<kite::KtSprite>> sprites;
+  Ref<OmniData> hub = Main::OMNI;
+  for (const auto& entry : _interactives) {
+    if (!entry || ignored(ignore, entry->sprite.get())) continue;
+    if (!anyType) {
+      Ref<InteractiveData> data;
+      if (hub && hub->index && hub->index->interactives) {
+        auto it = hub->index->interactives->find(entry->id);
+        if (it != hub->index->interactives->end()) data = it->second;
+      }
+      if (!data || !data->type || data->type->rfind(*type, 0) != 0) continue;
+    }
+    sprites.push_back(entry->sprite);
+  }
+  auto winner = findClosestSprite(x, y, maxRange, sprites, skipPhased);
+  if (!winner) return nullptr;
+  for (const auto& entry : _interactives)
+    if (entry && entry->sprite == winner) return entry;
+  return nullptr;
+}
+
+Ref<kite::KtSprite> BattleField::findClosestSprite(double x, double y, double maxRange,
+                                                   const std::vector<Ref<kite::KtSprite>>& sprites,
+                                                   bool skipPhased) {
+  auto corner = getMapLocInPixels(x - 0.5, y - 0.5);
+  const double reach = maxRange * squareHeight;
+  const double limit = reach * reach;
+  double best = std::numeric_limits<double>::infinity();
+  Ref<kite::KtSprite> found;
+  for (const auto& s : sprites) {
+    if (!s || !s->alive) continue;
+    if (skipPhased) {
+      auto enemy = std::dynamic_pointer_cast<EnemySprite>(s);
+      if (enemy && enemy->phasedOut) continue;
+    }
+    const double dx = corner->x - (s->x + 0.5), dy = corner->y - (s->y + 0.5);
     const double d2 = dx * dx + dy * dy;
-    if ((r2 <= 0 || d2 <= r2) && d2 < best) {
+    if (d2 <= limit && d2 < best) {
       best = d2;
-      found = e;
+      found = s;
     }
   }
   return found;

@@ -43,6 +43,7 @@ class EnemySprite;
 class InteractiveData;
 class ProjectileSprite;
 class Spell;
+class SpellAction;
 class SpellIcon;
 class SpellUpdater;
 class State_Battle;
@@ -322,9 +323,45 @@ class BattleField : public kite::group::KtTypedGroup<kite::KtBasic> {
   virtual void tryPlaceDefender(const vellum::core::Ref<Character>& character);
   // Selects the defender, else the enemy, at (x, y) in squares; true when one was selected.
   virtual bool trySelectSomething(double x, double y);
-  // The living enemy nearest to (x, y) in squares, measured from its square's centre, within
-  // maxRange squares (0: any distance); the first of equals.
-  virtual vellum::core::Ref<EnemySprite> findClosestEnemy(double x, double y, double maxRange = 0.5);
+  // --- nearest-target search (squares, measured from the centre of a creature's square) ---
+  using Ignore = std::vector<vellum::core::Ref<kite::KtSprite>>;
+  // One search: the query point, the squared reach (0: no limit), the candidate last measured,
+  // the best so far, and the spell's scrutiny (below 1 blurs the positions).
+  struct Search {
+    double locX = 0, locY = 0, r2 = 0, d2 = 0, dx = 0, dy = 0;
+    double best_d2 = 0;
+    vellum::core::Ref<CreatureSprite> best;
+    double scrutiny = 1;
+  };
+  // The standing enemy nearest to (x, y) within maxRange squares, of the type when one is
+  // given, not ignored, and not phased out unless skipPhased is false; the first of equals.
+  virtual vellum::core::Ref<EnemySprite> findClosestEnemy(
+      double x = -1, double y = -1, double maxRange = 0.5, const std::string& type = "",
+      const vellum::core::Ref<SpellAction>& spell = nullptr, const Ignore* ignore = nullptr,
+      bool skipPhased = true);
+  // The same over defenders whose class id begins with the type, filtered by the spell's class
+  // flags ("ally", "not_ally", "mcguffin", "not_mcguffin", "minion", "not_minion").
+  virtual vellum::core::Ref<DefenderSprite> findClosestDefender(
+      double x = -1, double y = -1, double maxRange = 0.5, const std::string& type = "",
+      const vellum::core::Ref<SpellAction>& spell = nullptr, const Ignore* ignore = nullptr);
+  // The nearer of both answers, unblurred; the defender unless it is strictly farther.
+  virtual vellum::core::Ref<CreatureSprite> findClosestCreature(
+      double x = -1, double y = -1, double maxRange = 0.5, const std::string& type = "",
+      const vellum::core::Ref<SpellAction>& spell = nullptr, const Ignore* ignore = nullptr,
+      bool skipPhased = true);
+  // The interactive object whose sprite is nearest in pixels; a type other than none, "" or
+  // "*" keeps the objects whose definition's type begins with it.
+  virtual InteractiveRef findClosestInteractive(double x = -1, double y = -1, double maxRange = 0.5,
+                                                const std::optional<std::string>& type = std::nullopt,
+                                                const Ignore* ignore = nullptr, bool skipPhased = true);
+  // Measures the creature into the search; a scrutiny below 1 first moves its apparent place
+  // by two draws of the shared generator (x, then y) over up to half the map.
+  virtual Search& distanceTest(Search& search, const CreatureSprite& creature);
+  // The living sprite nearest in pixels to the top-left pixel of the square centred on (x, y);
+  // a reach of 0 finds only a sprite exactly there.
+  virtual vellum::core::Ref<kite::KtSprite> findClosestSprite(double x, double y, double maxRange,
+                                                            const std::vector<vellum::core::Ref<kite::KtSprite>>& sprites,
+                                                            bool skipPhased = true);
 
   // --- the map editor ---
   // Kept a valid layer index while the map has layers; without layers it stays as it was.

@@ -595,7 +595,12 @@ void BattleModel::updateProjectiles(const Ref<Group<ProjectileSprite>>& group, d
 }
 
 
-void BattleModel::updateCollisions(double) {}
+void BattleModel::updateCollisions(double) {
+  updateDefenderCollisions();
+  updateEnemyCollisions();
+  updateProjectileCollisions();
+  updateSplashCollisions();
+}
 
 void BattleModel::coolDownDefenders(double dt) {
   if (!hub() || !hub()->party_data || !hub()->party_data->_list_characters) return;
@@ -1025,6 +1030,8 @@ void BattleModel::hitMcguffin(const Ref<EnemySprite>& enemy) {
   if (noEnd) damage = 0;
   bool hit = !noEnd;
   if (_psiShield && _psiShield->active && !enemy->checkImmune("psi_shield") && _ptr_state) {
+    if (hub() && hub()->options && hub()->options->getBool("access.flashing"))
+      VEXILState::VEXILFlash(0xFFFFFF, 0.5);
     const double cost = Conventions::toInt(damage * _psiShield->mult);
     const double purse = _ptr_state->getPSI();
     if (purse > cost) {
@@ -1288,6 +1295,45 @@ void BattleModel::setAltTargetPerfect(const Ref<DefenderSprite>& d, bool value) 
   writeTarget(altTargetsPerfect, altTargetHandle(d), value);
 }
 
+std::vector<std::string> BattleModel::getAltTargets() {
+  std::vector<std::string> names;
+  if (altTargetsAlive)
+    for (const auto& entry : *altTargetsAlive) names.push_back(entry.first);
+  return names;
+}
+
+std::vector<BattleModel::AltTargetStatus> BattleModel::getAltTargetStatus() {
+  std::vector<AltTargetStatus> list;
+  if (!altTargetsAlive) return list;
+  for (const auto& [id, alive] : *altTargetsAlive) {
+    AltTargetStatus record;
+    record.id = id;
+    const Texts parts = Conventions::split(id, '-');
+    auto hero = parts.size() >= 2 && hub() && hub()->party_data
+                    ? hub()->party_data->getCharacter(parts[0], parts[1])
+                    : nullptr;
+    // A name of no hero of the party tells nothing about a hero: no name, status 0.
+    if (hero) {
+      record.name = hero->get_name();
+      record.status = int32_t(alive) + int32_t(readTarget(altTargetsPerfect, id));
+    }
+    list.push_back(record);
+  }
+  return list;
+}
+
+int32_t BattleModel::countAltTargets(bool aliveOnly, bool perfectOnly) {
+  if (!altTargetsAlive) return 0;
+  int32_t alive = 0, perfect = 0;
+  for (const auto& [id, value] : *altTargetsAlive) {
+    alive += value;
+    perfect += readTarget(altTargetsPerfect, id);
+  }
+  if (aliveOnly) return alive;
+  if (perfectOnly) return perfect;
+  return int32_t(altTargetsAlive->size());
+}
+
 // ---------------------------------------------------------------- kills and rewards
 
 void BattleModel::makeEnemyRewards(const Ref<EnemySprite>& enemy) {
@@ -1409,6 +1455,213 @@ void BattleModel::fireThorns(const Ref<CreatureSprite>& owner, const Ref<Creatur
   if (target && target->alive && !target->dying) target->hitByMelee(attack, owner, false);
 }
 
+// ---------------------------------------------------------------- collisions
+
+namespace {
+
+// The member at a quad-tree point's index, when it is one of the wanted class.
+template <typename T, typename G>
+Ref<T> memberAt(const G& group, int32_t id) {
+  if (!group || id < 0 || size_t(id) >= group->members->size()) return nullptr;
+  return std::dynamic_pointer_cast<T>((*group->members)[size_t(id)]);
+}
+
+bool standing(const CreatureSprite& c) { return c.alive && !c.dying; }
+
+}  // namespace
+
+void BattleModel::updateDefenderCollisions() {
+  if (!_qtree || !_defenders) return;
+  for (size_t k = 0; k < _defenders->members->size(); ++k) {
+    Ref<DefenderSprite> d = (*_defenders->members)[k];
+    if (!d || !standing(*d) || !d->zone || !d->zone->bounds) continue;
+    auto points = _qtree->queryRange(*d->zone->bounds, qtree::QuadTree::ENEMY);
+    for (const auto& point : *points) {
+      auto e = memberAt<EnemySprite>(_enemies, point->id);
+      if (!e || !e->zone) continue;
+      if (!d->dual_range) {
+        if (d->zone->testCollisionVsPoint(*e->zone, true)) d->onOverlap(e, -1);
+        continue;
+      }
+      const bool outer = d->zone->testCollisionVsPoint(*e->zone, false);
+      const bool ring = d->zone->testCollisionVsPoint(*e->zone, true);
+      if (ring)
+        d->onOverlap(e, 0);
+      else if (outer)
+        d->onOverlap(e, 1);
+    }
+    if (_destroyed) return;
+  }
+}
+
+void BattleModel::updateEnemyCollisions() {
+  if (!_qtree || !_enemies) return;
+  for (size_t k = 0; k < _enemies->members->size(); ++k) {
+    Ref<EnemySprite> e = (*_enemies->members)[k];
+    if (!e || !standing(*e) || !e->get_hasAttacks() || !e->zone || !e->zone->bounds) continue;
+    auto points = _qtree->queryRange(*e->zone->bounds, qtree::QuadTree::DEFENDER);
+    for (const auto& point : *points) {
+      auto d = memberAt<DefenderSprite>(_defenders, point->id);
+      if (d && d->zone && e->zone->testCollisionVsPoint(*d->zone, true)) e->onOverlap(d);
+    }
+    if (_destroyed) return;
+  }
+}
+
+void BattleModel::updateProjectileCollisions() {
+  if (!_qtree || !_projectiles) return;
+  for (size_t k = 0; k < _projectiles->members->size(); ++k) {
+    Ref<ProjectileSprite> p = (*_projectiles->members)[k];
+    if (!p || !p->alive || !p->zone || !p->zone->bounds) continue;
+    const bool ofDefender = p->owner_type == "defender";
+    if (!ofDefender && p->owner_type != "enemy") continue;
+    auto points = _qtree->queryRange(*p->zone->bounds,
+                                     ofDefender ? qtree::QuadTree::ENEMY : qtree::QuadTree::DEFENDER);
+    for (const auto& point : *points) {
+      if (ofDefender) {
+        auto e = memberAt<EnemySprite>(_enemies, point->id);
+        if (!e || !p->zone->testCollisionVsPointXY(e->get_locX(), e->get_locY(), false)) continue;
+        projectileCollision(p, e);
+      } else {
+        auto d = memberAt<DefenderSprite>(_defenders, point->id);
+        if (!d || !p->zone->testCollisionVsPointXY(d->get_locX(), d->get_locY(), false)) continue;
+        enemyProjectileCollision(p, d);
+      }
+      if (!p->alive || _destroyed) break;
+    }
+    if (_destroyed) return;
+  }
+}
+
+void BattleModel::updateSplashCollisions() {
+  if (!_qtree || !_splashEffects) return;
+  for (size_t k = 0; k < _splashEffects->members->size(); ++k) {
+    auto s = std::dynamic_pointer_cast<SplashEffect>((*_splashEffects->members)[k]);
+    if (!s || !s->alive || s->owner_type != "defender" || !s->zone || !s->zone->bounds) continue;
+    auto points = _qtree->queryRange(*s->zone->bounds, qtree::QuadTree::ENEMY);
+    for (const auto& point : *points) {
+      auto e = memberAt<EnemySprite>(_enemies, point->id);
+      if (!e || !standing(*e)) continue;
+      if (!s->zone->testCollisionVsPointXY(e->get_locX(), e->get_locY(), false)) continue;
+      if (!s->targets) s->targets = std::make_shared<SplashEffect::Targets>();
+      Ref<CreatureSprite> asCreature = e;
+      if (std::find(s->targets->begin(), s->targets->end(), asCreature) != s->targets->end()) continue;
+      s->targets->push_back(asCreature);
+      s->checkFixFlavors();
+      projectileCollision(s->projectile, e);
+      if (_destroyed) return;
+    }
+  }
+}
+
+void BattleModel::meleeCollision(const Ref<CreatureSprite>& target, const Ref<CreatureAttack>& attack,
+                                 const Ref<CreatureSprite>& attacker) {
+  if (target && standing(*target) && !target->phasedOut) target->hitByMelee(attack, attacker);
+}
+
+namespace {
+
+void hitAndEnd(CreatureSprite& victim, const Ref<ProjectileSprite>& projectile) {
+  victim.hitByProjectile(projectile);
+  projectile->kill();
+}
+
+bool hasAreaFlavor(const ProjectileSprite& p) {
+  if (!p.flavors) return false;
+  for (const auto& f : *p.flavors)
+    if (f && f->flavor == "area") return true;
+  return false;
+}
+
+}  // namespace
+
+void BattleModel::projectileCollision(const Ref<ProjectileSprite>& projectile, const Ref<EnemySprite>& enemy) {
+  if (!projectile) return;
+  if (!enemy) {
+    if (!projectile->isPierce) projectile->kill();
+    return;
+  }
+  if (!standing(*enemy)) return;
+  if (enemy->phasedOut && !hasAreaFlavor(*projectile)) {
+    projectile->onInvalidTarget();
+    return;
+  }
+  const bool guided = projectile->get_isGuided();
+  const bool aimedHere = projectile->target.get() == static_cast<kite::KtSprite*>(enemy.get());
+  if (!projectile->isPierce) {
+    if (!guided || !projectile->target || aimedHere) hitAndEnd(*enemy, projectile);
+    return;
+  }
+  if (guided) {
+    // Guided projectiles pass through everything but their target and count no pierces.
+    if (aimedHere)
+      hitAndEnd(*enemy, projectile);
+    else
+      enemy->hitByProjectile(projectile);
+    return;
+  }
+  if (projectile->checkAlreadyPierced(enemy.get())) return;
+  enemy->hitByProjectile(projectile);
+  projectile->keepGoing();
+  projectile->addPierceTargetImmune(enemy);
+  const std::string sound = projectile->attack ? projectile->attack->sfx_pierce : std::string();
+  if (!sound.empty()) {
+    const int32_t variants = Main::sound_mgr ? Main::sound_mgr->checkSoundNum(sound) : 0;
+    projectile->pierce_counter += 1;
+    const int32_t k = std::min(projectile->pierce_counter, variants);
+    if (Main::sound_mgr) Main::sound_mgr->playSFX(sound + "_" + std::to_string(k));
+  }
+  projectile->pierceTargets -= 1;
+  if (projectile->pierceTargets < 1) projectile->kill();
+}
+
+void BattleModel::enemyProjectileCollision(const Ref<ProjectileSprite>& projectile,
+                                           const Ref<DefenderSprite>& defender) {
+  if (!projectile) return;
+  if (!defender) {
+    projectile->kill();
+    return;
+  }
+  if (!standing(*defender)) {
+    projectile->onInvalidTarget();
+    return;
+  }
+  if (!projectile->get_isGuided() || !projectile->target ||
+      projectile->target.get() == static_cast<kite::KtSprite*>(defender.get()))
+    hitAndEnd(*defender, projectile);
+}
+
+void BattleModel::forceProjCollision(const Ref<ProjectileSprite>& projectile,
+                                     const Ref<CreatureSprite>& target, const std::string& side) {
+  if (side == "defender") {
+    if (auto e = std::dynamic_pointer_cast<EnemySprite>(target)) projectileCollision(projectile, e);
+  } else if (side == "enemy") {
+    if (auto d = std::dynamic_pointer_cast<DefenderSprite>(target)) enemyProjectileCollision(projectile, d);
+  }
+}
+
+// ---------------------------------------------------------------- melee and spell routes
+
+void BattleModel::fireMelee(const Ref<CreatureSprite>& attacker, const Ref<CreatureSprite>& target,
+                            const Ref<CreatureAttack>& attack, const Ref<kite::math::KtVector>&,
+                            const std::string&) {
+  meleeCollision(target, attack, attacker);
+}
+
+void BattleModel::fireEnemyMelee(const Ref<EnemySprite>& enemy, const Ref<DefenderSprite>& defender,
+                                 const Ref<CreatureAttack>& attack) {
+  meleeCollision(defender, attack, enemy);
+}
+
+void BattleModel::fireEnemySpell(const Ref<EnemySprite>& enemy, const Ref<EnemyAttack>& attack) {
+  if (_ptr_state) _ptr_state->castEnemySpell(enemy, attack);
+}
+
+bool BattleModel::fireCreatureSpell(const Ref<Spell>& spell, const Ref<CreatureSprite>& caster,
+                                    const Ref<CreatureAttack>& attack) {
+  return _ptr_state && _ptr_state->castCreatureSpell(spell, caster, attack);
+}
+
 // ---------------------------------------------------------------- enemy placement
 
 int32_t BattleModel::getSpritePositionX(double x, double offset) {
@@ -1452,10 +1705,6 @@ void BattleModel::placeEnemy(const Ref<EnemySprite>& enemy, int32_t x, int32_t y
 // ---------------------------------------------------------------- target queries
 
 namespace {
-
-bool standing(const CreatureSprite& c) {
-  return c.alive && !c.dying;
-}
 
 bool classIs(const DefenderSprite& d, bool CharacterClass::*flag) {
   return d.charClass && (*d.charClass).*flag;

@@ -10,6 +10,7 @@
 #include "kite/KtBasic.h"
 #include "kite/group/KtTypedGroup.h"
 #include "kite/math/KtPoint.h"
+#include "kite/math/KtVector.h"
 #include "kite/tile/KtTilemap.h"
 #include "kite/util/IKtDestroyable.h"
 #include "kite/util/KtSignal2.h"
@@ -346,6 +347,18 @@ class BattleModel : public vellum::core::Object, public kite::util::IKtDestroyab
   // Only a name a wave used changes.
   virtual void setAltTargetAlive(const vellum::core::Ref<DefenderSprite>& defender, bool value);
   virtual void setAltTargetPerfect(const vellum::core::Ref<DefenderSprite>& defender, bool value);
+  // The names the waves use, in the map's order.
+  virtual std::vector<std::string> getAltTargets();
+  struct AltTargetStatus {
+    std::string id;
+    std::string name;
+    // 1 for alive plus 1 for perfect.
+    int32_t status = 0;
+  };
+  // A name without "-", or one naming no hero of the party, has an empty name and status 0.
+  virtual std::vector<AltTargetStatus> getAltTargetStatus();
+  // Living targets (first flag, which wins), else perfect ones, else all.
+  virtual int32_t countAltTargets(bool aliveOnly = false, bool perfectOnly = false);
 
   // --- kills and rewards ---
   virtual void makeEnemyRewards(const vellum::core::Ref<EnemySprite>& enemy);
@@ -385,37 +398,46 @@ class BattleModel : public vellum::core::Object, public kite::util::IKtDestroyab
   // Centres the sprite in the square at the location; a null sprite is ignored.
   virtual void positionSprite(kite::KtSprite* sprite, double x, double y, double offX = 0,
                               double offY = 0);
+  // --- collisions (quad-tree candidates in the tree's order, then the exact zone test) ---
+  virtual void updateDefenderCollisions();
+  virtual void updateEnemyCollisions();
+  virtual void updateProjectileCollisions();
+  virtual void updateSplashCollisions();
+  // A melee blow on a target that stands, is not dying and is not phased out.
+  virtual void meleeCollision(const vellum::core::Ref<CreatureSprite>& target,
+                              const vellum::core::Ref<CreatureAttack>& attack,
+                              const vellum::core::Ref<CreatureSprite>& attacker);
+  // A defenders' projectile reaches an enemy (none: a non-piercing projectile ends).
+  virtual void projectileCollision(const vellum::core::Ref<ProjectileSprite>& projectile,
+                                   const vellum::core::Ref<EnemySprite>& enemy);
+  // An enemies' projectile reaches a defender (none: the projectile ends).
+  virtual void enemyProjectileCollision(const vellum::core::Ref<ProjectileSprite>& projectile,
+                                        const vellum::core::Ref<DefenderSprite>& defender);
+  // The projectile hits the target at once: side "defender" hits enemies, "enemy" defenders.
+  virtual void forceProjCollision(const vellum::core::Ref<ProjectileSprite>& projectile,
+                                  const vellum::core::Ref<CreatureSprite>& target,
+                                  const std::string& side);
+
+  // --- melee and spell routes (the victim or the screen resolves them) ---
+  // The vector and the word are accepted for the shape of the projectile routes, not used.
+  virtual void fireMelee(const vellum::core::Ref<CreatureSprite>& attacker,
+                         const vellum::core::Ref<CreatureSprite>& target,
+                         const vellum::core::Ref<CreatureAttack>& attack,
+                         const vellum::core::Ref<kite::math::KtVector>& vector = nullptr,
+                         const std::string& word = "");
+  virtual void fireEnemyMelee(const vellum::core::Ref<EnemySprite>& enemy,
+                              const vellum::core::Ref<DefenderSprite>& defender,
+                              const vellum::core::Ref<CreatureAttack>& attack);
+  virtual void fireEnemySpell(const vellum::core::Ref<EnemySprite>& enemy,
+                              const vellum::core::Ref<EnemyAttack>& attack);
+  // Whether the screen cast it; false without a screen.
+  virtual bool fireCreatureSpell(const vellum::core::Ref<Spell>& spell,
+                                 const vellum::core::Ref<CreatureSprite>& caster,
+                                 const vellum::core::Ref<CreatureAttack>& attack);
   // The owner's thorns hit the target in melee, undodgeable, while it lives and is not dying.
   virtual void fireThorns(const vellum::core::Ref<CreatureSprite>& owner,
                           const vellum::core::Ref<CreatureAttack>& attack,
                           const vellum::core::Ref<CreatureSprite>& target);
-
-  // --- walk maps, enemy paths and carrier spawns ---
-  virtual std::string getTileIdAtSquare(int32_t x, int32_t y);
-  virtual std::optional<std::string> getTerrainTypeAtSquare(int32_t x, int32_t y);
-  // The walk map towards the target hero ("classId-handle", empty for the main one; with
-  // `fallBack` the main one stands in for a named hero that is gone): towards its remembered
-  // square, else (1, 1). None when the start location cannot reach that square.
-  virtual vellum::core::Ref<kite::tile::KtTilemap> getWalkMap(const std::vector<std::string>& walkTypes,
-                                                              const std::string& startLoc,
-                                                              const std::string& target,
-                                                              bool fallBack);
-  // `point` (a new one when none) set to the neighbour of (x, y) nearest the target, up before
-  // left before right before down on a tie; (x, y) itself at the target, on a cut-off square
-  // or without a walk map.
-  virtual vellum::core::Ref<kite::math::KtPoint> getNextPathTile(
-      int32_t x, int32_t y, const std::vector<std::string>& walkTypes, const std::string& startLoc,
-      const std::string& target, vellum::core::Ref<kite::math::KtPoint> point, bool fallBack);
-  // An enemy at the end of its path strikes its protected hero (through the psi shield while
-  // it holds) and dies; one whose named hero is gone walks on towards the main one instead.
-  virtual void hitMcguffin(const vellum::core::Ref<EnemySprite>& enemy);
-  // The final hit, truncated, on a protected hero; any hit on the main one loses the perfect run.
-  virtual void damageMcguffin(const vellum::core::Ref<CreatureSprite>& target, double damage);
-  // Releases a dead carrier's passengers where it stood, walking on along its way; only the
-  // "enemy" side makes creatures.
-  virtual void apcSpawn(const vellum::core::Ref<CreatureSprite>& carrier, const std::string& side,
-                        std::string spawnText, const std::vector<vellum::core::Ref<StructStringNumPoint>>& entries,
-                        const std::string& effect, bool flag = false);
 
   // --- splash attacks (squares) ---
   using SplashTargets = std::vector<vellum::core::Ref<CreatureSprite>>;
@@ -442,6 +464,32 @@ class BattleModel : public vellum::core::Object, public kite::util::IKtDestroyab
   // (edges included).
   virtual void damageEnemiesHealAttack(const vellum::core::Ref<CreatureAttack>& attack,
                                        const vellum::core::Ref<DefenderSprite>& defender);
+  // --- walk maps, enemy paths and carrier spawns ---
+  virtual std::string getTileIdAtSquare(int32_t x, int32_t y);
+  virtual std::optional<std::string> getTerrainTypeAtSquare(int32_t x, int32_t y);
+  // The walk map towards the target hero ("classId-handle", empty for the main one; with
+  // `fallBack` the main one stands in for a named hero that is gone): towards its remembered
+  // square, else (1, 1). None when the start location cannot reach that square.
+  virtual vellum::core::Ref<kite::tile::KtTilemap> getWalkMap(const std::vector<std::string>& walkTypes,
+                                                              const std::string& startLoc,
+                                                              const std::string& target,
+                                                              bool fallBack);
+  // `point` (a new one when none) set to the neighbour of (x, y) nearest the target, up before
+  // left before right before down on a tie; (x, y) itself at the target, on a cut-off square
+  // or without a walk map.
+  virtual vellum::core::Ref<kite::math::KtPoint> getNextPathTile(
+      int32_t x, int32_t y, const std::vector<std::string>& walkTypes, const std::string& startLoc,
+      const std::string& target, vellum::core::Ref<kite::math::KtPoint> point, bool fallBack);
+  // An enemy at the end of its path strikes its protected hero (through the psi shield while
+  // it holds) and dies; one whose named hero is gone walks on towards the main one instead.
+  virtual void hitMcguffin(const vellum::core::Ref<EnemySprite>& enemy);
+  // The final hit, truncated, on a protected hero; any hit on the main one loses the perfect run.
+  virtual void damageMcguffin(const vellum::core::Ref<CreatureSprite>& target, double damage);
+  // Releases a dead carrier's passengers where it stood, walking on along its way; only the
+  // "enemy" side makes creatures.
+  virtual void apcSpawn(const vellum::core::Ref<CreatureSprite>& carrier, const std::string& side,
+                        std::string spawnText, const std::vector<vellum::core::Ref<StructStringNumPoint>>& entries,
+                        const std::string& effect, bool flag = false);
 
  protected:
   // Splashes that ended while the splash step walked the group; taken out after it.

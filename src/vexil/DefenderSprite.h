@@ -11,6 +11,7 @@ namespace com::corvanta::vexil {
 
 class Character;
 class CharacterClass;
+class EnemySprite;
 
 // A defender on the battle field. So far it holds what the battle rules read of it.
 class DefenderSprite : public CreatureSprite {
@@ -43,6 +44,12 @@ class DefenderSprite : public CreatureSprite {
   // Plays the summoning; until the defenders' art exists it does nothing.
   virtual void startSummon() {}
   virtual void updateHealTargets() {}
+  // An enemy inside the reach: selector 0 asks projectile attacks, 1 melee and splash ones
+  // (the hole of a dual range), -1 any; the attacks come with the defender's targeting.
+  virtual void onOverlap(const vellum::core::Ref<EnemySprite>& enemy, int32_t selector) {
+    (void)enemy;
+    (void)selector;
+  }
   // A new list of the level-up table's MAX_BOOST flags, true at each
   // switched-off attack; it grows to hold an index beyond it. Negative indexes are skipped.
   virtual std::vector<bool> getDisabledAttacks();

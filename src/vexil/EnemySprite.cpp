@@ -633,7 +633,8 @@ void EnemySprite::setMidWalk(double progress) {
 }
 
 void EnemySprite::updateWalk(double elapsed) {
-  if (shatterHalt) return;
+  // An enemy put on the field by hand has no walk until it asks for one.
+  if (shatterHalt || !nextLoc) return;
   walkProgress += get_currSpeed() * elapsed * 0.5;
   if (walkProgress > 1) {
     walkProgress -= 1;

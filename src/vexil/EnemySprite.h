@@ -144,6 +144,8 @@ class EnemySprite : public CreatureSprite {
   virtual std::string getDifficulty();
   virtual bool get_hasSpawns();
   virtual bool get_hasAttacks() { return hasAttacks; }
+  // A defender inside its reach; enemies start their attacks themselves, so nothing happens.
+  virtual void onOverlap(const vellum::core::Ref<DefenderSprite>& defender) { (void)defender; }
   // The armour look's suffix; "_naked" until armour breaking exists.
   virtual std::string get_armorStr() { return armorStr.value_or("_naked"); }
 

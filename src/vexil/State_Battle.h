@@ -41,6 +41,7 @@ class Character;
 class CreatureAttack;
 class CreatureSprite;
 class DefenderSprite;
+class EnemyAttack;
 class EnemySprite;
 class Rules;
 class Spell;
@@ -203,6 +204,13 @@ class State_Battle : public State_TutorialHaver {
   virtual void setPSI(double value);
   // The spell takes the attack's flavours; casting comes with the spells' battle work, so
   // nothing is cast yet.
+  // The enemy attack's spell; casting comes with the spells' battle work.
+  virtual bool castEnemySpell(const vellum::core::Ref<EnemySprite>& enemy,
+                              const vellum::core::Ref<EnemyAttack>& attack) {
+    (void)enemy;
+    (void)attack;
+    return false;
+  }
   virtual bool castCreatureSpell(const vellum::core::Ref<Spell>& spell,
                                  const vellum::core::Ref<CreatureSprite>& caster,
                                  const vellum::core::Ref<CreatureAttack>& attack);

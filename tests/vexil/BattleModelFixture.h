@@ -71,6 +71,8 @@ class BattleModelFixture : public kite::test::CacheTest {
     if (field) field->destroy();
     model = nullptr;
     field = nullptr;
+    // The enemy pool outlives the battle; its sprites hold their own parts in cycles.
+    if (hub && hub->factory_enemy) hub->factory_enemy->clean();
     Main::OMNI = savedOmni;
     if (savedLibrary)
       loom::Assets::registerLibrary("default", savedLibrary);
@@ -80,6 +82,15 @@ class BattleModelFixture : public kite::test::CacheTest {
   }
 
   Ref<CharacterClass> cls(const std::string& id) { return PartyData::getCharacterClass(id); }
+
+  // Location and zone centre at the point, in squares.
+  template <typename S>
+  static Ref<S> at(const Ref<S>& s, double x, double y) {
+    s->currLoc->set(x, y);
+    s->zone->set_centerX(x);
+    s->zone->set_centerY(y);
+    return s;
+  }
 
   // A map "test_map" with these location elements (inside `tiles`, beside start "a") and
   // these `waves` elements.

@@ -45,14 +45,6 @@ class BattleModelTargetsTest : public test::BattleModelFixture {
     BattleModelFixture::TearDown();
   }
 
-  // Location and zone centre at the point.
-  template <typename S>
-  static Ref<S> at(const Ref<S>& s, double x, double y) {
-    s->currLoc->set(x, y);
-    s->zone->set_centerX(x);
-    s->zone->set_centerY(y);
-    return s;
-  }
   Ref<DefenderSprite> defender(const Ref<Character>& hero, double x, double y) {
     return at(m->placeDefender(hero, nullptr, 1, 1, false), x, y);
   }

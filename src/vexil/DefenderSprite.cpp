@@ -483,6 +483,7 @@ void DefenderSprite::onAnimationFinish(const std::optional<std::string>& animNam
   CreatureSprite::onAnimationFinish(animName);
   const std::string name = animName.value_or("");
   if (name.rfind("summon_", 0) == 0) {
+    if (animation) animation->play("idle_" + name.substr(7), true);
     spawning = false;
     tutTrigger("summon_defender", heroParams());
   }

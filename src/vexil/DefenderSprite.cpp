@@ -895,10 +895,12 @@ void DefenderSprite::checkTargetValidity() {
 }
 
 void DefenderSprite::untargetEnemy(const Ref<CreatureSprite>& enemy) {
+  // A copy: callers pass the main target itself, which is cleared first.
+  const Ref<CreatureSprite> gone = enemy;
   for (Ref<CreatureSprite>* t : {&curr_target, &curr_melee_target, &curr_range_target})
-    if (*t == enemy) *t = nullptr;
+    if (*t == gone) *t = nullptr;
   for (const auto& list : {curr_targets, curr_melee_targets, curr_range_targets})
-    removeIf(list, [&](const Ref<CreatureSprite>& c) { return c == enemy; });
+    removeIf(list, [&](const Ref<CreatureSprite>& c) { return c == gone; });
   refreshTargets();
   refreshBulldog();
 }

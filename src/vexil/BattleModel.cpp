@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "kite/KtG.h"
 #include "kite/KtSprite.h"
@@ -40,6 +41,8 @@
 #include "vexil/State_Battle.h"
 #include "vexil/TeleportSlot.h"
 #include "vexil/VEXILState.h"
+#include "vexil/StructStringNumPoint.h"
+#include "vexil/WalkMapIndex.h"
 #include "vexil/Zone.h"
 #include "vexil/enums/Difficulty.h"
 #include "vexil/enums/EnemySignal.h"
@@ -676,6 +679,7 @@ void BattleModel::destroy() {
   if (hub() && hub()->factory_defender) hub()->factory_defender->clearPointers();
   _walkOffsets = nullptr;
   destroySignals();
+  if (_walkMapIndex) _walkMapIndex->destroy();
   _walkMapIndex = nullptr;
   _xml = XmlElement();
   destroyWaves(_original_waves);
@@ -921,6 +925,111 @@ void BattleModel::refreshTeleportLocations() {
     for (const auto& e : *_enemies->members)
       if (e && e->isStationary && e->squareX == slot->x && e->squareY == slot->y)
         slot->occupied = true;
+  }
+}
+
+// ---------------------------------------------------------------- walk maps and carriers
+
+std::string BattleModel::getTileIdAtSquare(int32_t x, int32_t y) {
+  return _battlefield->getTileIdAtSquare(x, y);
+}
+
+std::optional<std::string> BattleModel::getTerrainTypeAtSquare(int32_t x, int32_t y) {
+  return _battlefield->getTerrainTypeAtSquare(x, y);
+}
+
+Ref<kite::tile::KtTilemap> BattleModel::getWalkMap(const std::vector<std::string>& walkTypes,
+                                                   const std::string& startLoc,
+                                                   const std::string& target, bool fallBack) {
+  if (!_walkMapIndex) _walkMapIndex = make<WalkMapIndex>();
+  Ref<DefenderSprite> hero;
+  if (target.empty()) {
+    hero = get__mcguffin();
+  } else {
+    const Texts parts = Conventions::split(target, '-');
+    const std::string classId = parts.size() >= 2 ? parts[0] : std::string();
+    const std::string handle = parts.size() >= 2 ? parts[1] : std::string();
+    for (const auto& d : *_defenders->members)
+      if (d && d->alive && !d->dying && d->character &&
+          d->character->get_charClass() == classId && d->character->get_handle() == handle) {
+        hero = d;
+        break;
+      }
+    if (!hero && fallBack) hero = get__mcguffin();
+  }
+  const std::string name = hero && hero->character ? heroName(hero->character) : target;
+  auto point = make<kite::math::KtPoint>(0.0, 0.0);
+  auto known = lastKnownMcGuffinPositions ? lastKnownMcGuffinPositions->find(name)
+                                          : decltype(lastKnownMcGuffinPositions->begin()){};
+  if (lastKnownMcGuffinPositions && known != lastKnownMcGuffinPositions->end() && known->second)
+    point->set(known->second->x, known->second->y);
+  else
+    point->set(point->x + 1, point->y + 1);
+  return _walkMapIndex->get(walkTypes, _battlefield, startLoc, point);
+}
+
+Ref<kite::math::KtPoint> BattleModel::getNextPathTile(int32_t x, int32_t y,
+                                                      const std::vector<std::string>& walkTypes,
+                                                      const std::string& startLoc,
+                                                      const std::string& target,
+                                                      Ref<kite::math::KtPoint> point, bool fallBack) {
+  if (!point) point = make<kite::math::KtPoint>(0.0, 0.0);
+  point->set(x, y);
+  auto map = getWalkMap(walkTypes, startLoc, target, fallBack);
+  if (!map) return point;
+  const int32_t here = map->getTile(x, y);
+  double best = std::numeric_limits<double>::infinity();
+  const int32_t steps[4][2] = {{0, -1}, {-1, 0}, {1, 0}, {0, 1}};
+  for (const auto& step : steps) {
+    const int32_t nx = x + step[0], ny = y + step[1];
+    if (nx < 0 || nx >= map->widthInTiles || ny < 0 || ny >= map->heightInTiles) continue;
+    const int32_t v = map->getTile(nx, ny);
+    if (v >= 0 && v < best && v < here) {
+      point->set(nx, ny);
+      best = v;
+    }
+  }
+  return point;
+}
+
+void BattleModel::apcSpawn(const Ref<CreatureSprite>& carrier, const std::string& side,
+                           std::string spawnText, const std::vector<Ref<StructStringNumPoint>>& entries,
+                           const std::string& effect, bool flag) {
+  const bool noEffect = effect.empty();
+  if (entries.empty()) return;
+  std::string announced;
+  auto carrierEnemy = std::dynamic_pointer_cast<EnemySprite>(carrier);
+  for (const auto& entry : entries) {
+    auto pt = entry->pt ? make<kite::math::KtPoint>(entry->pt->x, entry->pt->y)
+                        : make<kite::math::KtPoint>(0.0, 0.0);
+    if (entry->str && !entry->str->empty()) {
+      spawnText = *entry->str;
+      const size_t marker = spawnText.find(",effect=");
+      if (marker != std::string::npos) spawnText.resize(marker);
+    }
+    if (spawnText != announced) {
+      tutTrigger("apc_spawn", {spawnText});
+      announced = spawnText;
+    }
+    if (side != "enemy") continue;
+    auto passenger = hub()->factory_enemy->getMidSpawn(spawnText, carrier, getSquareHeight(),
+                                                       self<BattleModel>(), noEffect, effect, flag);
+    const double dx = carrier->squareX - carrier->get_locX();
+    const double dy = carrier->squareY - carrier->get_locY();
+    placeEnemy(passenger, carrier->squareX, carrier->squareY, !noEffect, dx, dy, false);
+    passenger->squareX = carrier->squareX;
+    passenger->squareY = carrier->squareY;
+    passenger->currLoc->set(carrier->currLoc->x, carrier->currLoc->y);
+    if (entries.size() == 1)
+      passenger->setWalkOffset(carrier->walkOffsetX, carrier->walkOffsetY);
+    else
+      passenger->setWalkOffset(pt->x, pt->y);
+    positionSprite(passenger.get(), passenger->get_apparentLocX(), passenger->get_apparentLocY());
+    addEnemy(passenger);
+    if (carrierEnemy) {
+      passenger->setMidWalk(carrierEnemy->walkProgress);
+      passenger->setMcguffinTarget(carrierEnemy->currTarget);
+    }
   }
 }
 

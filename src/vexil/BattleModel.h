@@ -10,6 +10,7 @@
 #include "kite/KtBasic.h"
 #include "kite/group/KtTypedGroup.h"
 #include "kite/math/KtPoint.h"
+#include "kite/tile/KtTilemap.h"
 #include "kite/util/IKtDestroyable.h"
 #include "kite/util/KtSignal2.h"
 #include "kite/util/KtSignal3.h"
@@ -51,6 +52,7 @@ class SortaRandom;
 class State_Battle;
 class TeleportSlot;
 class WalkMapIndex;
+class StructStringNumPoint;
 
 // The simulation of one battle. The battle screen builds it over a loaded battlefield, which
 // sets the battle up at once (protected heroes, allies, bosses, teleport slots, the waves of
@@ -326,6 +328,28 @@ class BattleModel : public vellum::core::Object, public kite::util::IKtDestroyab
   virtual void fireThorns(const vellum::core::Ref<CreatureSprite>& owner,
                           const vellum::core::Ref<CreatureAttack>& attack,
                           const vellum::core::Ref<CreatureSprite>& target);
+
+  // --- walk maps, enemy paths and carrier spawns ---
+  virtual std::string getTileIdAtSquare(int32_t x, int32_t y);
+  virtual std::optional<std::string> getTerrainTypeAtSquare(int32_t x, int32_t y);
+  // The walk map towards the target hero ("classId-handle", empty for the main one; with
+  // `fallBack` the main one stands in for a named hero that is gone): towards its remembered
+  // square, else (1, 1). None when the start location cannot reach that square.
+  virtual vellum::core::Ref<kite::tile::KtTilemap> getWalkMap(const std::vector<std::string>& walkTypes,
+                                                              const std::string& startLoc,
+                                                              const std::string& target,
+                                                              bool fallBack);
+  // `point` (a new one when none) set to the neighbour of (x, y) nearest the target, up before
+  // left before right before down on a tie; (x, y) itself at the target, on a cut-off square
+  // or without a walk map.
+  virtual vellum::core::Ref<kite::math::KtPoint> getNextPathTile(
+      int32_t x, int32_t y, const std::vector<std::string>& walkTypes, const std::string& startLoc,
+      const std::string& target, vellum::core::Ref<kite::math::KtPoint> point, bool fallBack);
+  // Releases a dead carrier's passengers where it stood, walking on along its way; only the
+  // "enemy" side makes creatures.
+  virtual void apcSpawn(const vellum::core::Ref<CreatureSprite>& carrier, const std::string& side,
+                        std::string spawnText, const std::vector<vellum::core::Ref<StructStringNumPoint>>& entries,
+                        const std::string& effect, bool flag = false);
 
  protected:
   bool _destroyed = false;

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "kite/KtG.h"
+#include "kite/system/frontEnds/BitmapFrontEnd.h"
 #include "kite/addons/ui/U.h"
 #include "kite/animation/KtAnimationController.h"
 #include "kite/graphics/frames/KtFrame.h"
@@ -15,6 +16,12 @@
 #include "vexil/CreatureAttack.h"
 #include "vexil/CreatureAttackFlavor.h"
 #include "vexil/CreatureParams.h"
+#include "vexil/CreatureShadow.h"
+#include "vexil/Factory_Effect.h"
+#include "vexil/GraphicStyleData.h"
+#include "vexil/OmniData.h"
+#include "vexil/VEXILState.h"
+#include "vellum/display/BitmapData.h"
 #include "vexil/BattleModel.h"
 #include "vexil/CreatureStats.h"
 #include "vexil/DOTControl.h"
@@ -86,6 +93,11 @@ void killMembers(CreatureSprite::EffectGroup& group) {
 }
 }  // namespace
 
+Ref<BattleModel> CreatureSprite::onField() {
+  auto model = _model.lock();
+  return model && model->_battlefield ? model : nullptr;
+}
+
 void CreatureSprite::init(double x_, double y_,
                           const Ref<kite::editors::EntityGraphics>& graphics,
                           const Ref<BattleModel>& model) {
@@ -135,7 +147,9 @@ void CreatureSprite::destroy() {
   list_attacks = nullptr;
   if (list_status) list_status->clear();
   list_status = nullptr;
-  for (Ref<KtSprite>* s : {&shadow, &creatureShadow, &hp_sprite, &hp_sprite_bkg, &hp_black}) {
+  if (creatureShadow) creatureShadow->destroy();
+  creatureShadow = nullptr;
+  for (Ref<KtSprite>* s : {&shadow, &hp_sprite, &hp_sprite_bkg, &hp_black}) {
     if (*s) (*s)->destroy();
     *s = nullptr;
   }
@@ -192,6 +206,36 @@ void CreatureSprite::reset(double x_, double y_) {
 void CreatureSprite::updateAnimation(double elapsed) {
   vexilUpdateAnimation(elapsed * anim_mult);
   if (cropFlag && _frame && _frame->frame) _frame->frame->height = baseHeight - cropPixels;
+}
+
+void CreatureSprite::updateColorTransform() {
+  auto& t = colorTransform;
+  if (alpha == 1 && (color & 0xFFFFFFu) == 0xFFFFFFu && colorOffset == 0) {
+    t.redMultiplier = t.greenMultiplier = t.blueMultiplier = t.alphaMultiplier = 1;
+    t.redOffset = t.greenOffset = t.blueOffset = t.alphaOffset = 0;
+    useColorTransform = false;
+    dirty = true;
+    return;
+  }
+  t.redMultiplier = ((color >> 16) & 0xFF) / 255.0;
+  t.greenMultiplier = ((color >> 8) & 0xFF) / 255.0;
+  t.blueMultiplier = (color & 0xFF) / 255.0;
+  t.redOffset = (colorOffset >> 16) & 0xFF;
+  t.greenOffset = (colorOffset >> 8) & 0xFF;
+  t.blueOffset = colorOffset & 0xFF;
+  t.alphaMultiplier = alpha;
+  useColorTransform = true;
+  dirty = true;
+}
+
+void CreatureSprite::setColorTransform(double rm, double gm, double bm, double am, int32_t ro,
+                                       int32_t go, int32_t bo, int32_t ao) {
+  VEXILEntitySprite::setColorTransform(rm, gm, bm, am, ro, go, bo, ao);
+  auto c = [](int32_t v) { return uint32_t(std::clamp(v, 0, 255)); };
+  set_colorOffset(c(ro) << 16 | c(go) << 8 | c(bo));
+  useColorTransform = alpha != 1 || (color & 0xFFFFFFu) != 0xFFFFFFu || colorOffset != 0 ||
+                      ro != 0 || go != 0 || bo != 0 || ao != 0;
+  dirty = true;
 }
 
 // ---- in slot order
@@ -612,11 +656,18 @@ int32_t CreatureSprite::countWeaks() {
   return cStats->weaks ? static_cast<int32_t>(cStats->weaks->size()) : 0;
 }
 
-void CreatureSprite::killShadow() {}
+void CreatureSprite::killShadow() {
+  if (auto model = onField()) model->registerShadow(shadow, false);
+  if (shadow) shadow->kill();
+  shadow = nullptr;
+  if (creatureShadow) creatureShadow->kill();
+  creatureShadow = nullptr;
+}
 
 void CreatureSprite::onPlace(double, double) {
   updateHPSprite();
-  // Placing the shadow over the creature comes with the shadow (makeShadow makes none yet).
+  if (auto model = onField())
+    if (shadow) model->positionSprite(shadow.get(), get_apparentLocX(), get_apparentLocY());
 }
 
 void CreatureSprite::setValue(const std::string& name, const std::string& value) {
@@ -723,10 +774,55 @@ void CreatureSprite::setupCreature(const Ref<CreatureParams>& params,
   isInvincible = checkImmune("damage");
 }
 
-void CreatureSprite::makeShadow() {}
+void CreatureSprite::makeShadow() {
+  if (auto model = onField()) model->registerShadow(shadow, true);
+}
 
-Ref<KtSprite> CreatureSprite::showEffect(const std::string&, bool, bool) {
-  return nullptr;
+Ref<KtSprite> CreatureSprite::showEffect(const std::string& name, bool flag, bool front) {
+  if (name == "freeze") {
+    set_colorOffset(FREEZE_COLOR);
+  } else if (name == "chill") {
+    if (!isFrozen) set_colorOffset(CHILL_COLOR);
+  } else if (name == "dark") {
+    showEffect("dark_smoke", flag, front);
+    return nullptr;
+  } else if (name == "damage") {
+    set_colorOffset(isFrozen ? FREEZE_SMACK_COLOR : isChilled ? CHILL_SMACK_COLOR : SMACK_COLOR);
+    showingSmack = true;
+    smackTime = SMACK_TIME;
+    return nullptr;
+  }
+  setEffectPoint();
+  const auto& hub = Main::OMNI;
+  double scale = 1;
+  if (hub && hub->isSpriteModeHD() && hub->GRAPHICS) scale = hub->GRAPHICS->getValue("hd_effect_scale");
+  auto model = onField();
+  Ref<Effect> effect;
+  try {
+    // The battle model's effect: the factory's, at the battle's creature scale.
+    if (!model || !hub || !hub->factory_effect) throw vellum::core::NullReferenceError();
+    effect = hub->factory_effect->getForBattle(name, model->getSquareHeight(), scale);
+  } catch (const vellum::core::Error&) {
+    return nullptr;
+  }
+  if (!effect) return nullptr;
+  effect->set_x(effect->x + (get_width() - effect->get_width()) * 0.5);
+  effect->set_y(effect->y + (get_height() - effect->get_height()) * 0.5);
+  effect->set_visible(true);
+  if (effectOffsets) {
+    auto it = effectOffsets->find(effect->name.value_or(""));
+    if (it != effectOffsets->end() && it->second) {
+      effect->set_x(effect->x + it->second->x);
+      effect->set_y(effect->y + it->second->y);
+    }
+  }
+  (front ? effectGroup : effectGroup_back)->add(effect);
+  std::weak_ptr<CreatureSprite> weak = self<CreatureSprite>();
+  effect->anim_callback = Effect::Callback([weak](const Ref<Effect>& done) {
+    auto me = weak.lock();
+    if (me && me->dying && done->name && done->name->rfind("death", 0) == 0) me->kill();
+  });
+  return effect;
 }
 
 Ref<KtPoint> CreatureSprite::getEffectOffset(const std::string& name, int32_t facing) {
@@ -888,7 +984,9 @@ void CreatureSprite::takeHP(double amount, bool keepAlive) {
   if (!dying && amount > 0) showEffect("damage");
 }
 
-void CreatureSprite::updateShadow(double) {}
+void CreatureSprite::updateShadow(double) {
+  shadow->set_visible(show_body && alive && !dying && shadowSize > 0);
+}
 
 void CreatureSprite::updateFade(double elapsed) {
   set_alpha(alpha - fadeRate * elapsed);
@@ -900,9 +998,44 @@ void CreatureSprite::updateFade(double elapsed) {
   }
 }
 
-void CreatureSprite::updateEffects(double) {}
+void CreatureSprite::updateEffects(double elapsed) {
+  if (showingSmack && smackTime > 0) {
+    smackTime -= elapsed;
+    if (smackTime <= 0) {
+      smackTime = 0;
+      showingSmack = false;
+      set_colorOffset(isFrozen ? FREEZE_COLOR : isChilled ? CHILL_COLOR : 0);
+    }
+  }
+  if (effectGroup && effectGroup_back && effectPoint) {
+    effectGroup_back->set_x(effectPoint->x);
+    effectGroup_back->set_y(effectPoint->y);
+    effectGroup->set_x(effectPoint->x);
+    effectGroup->set_y(effectPoint->y);
+  }
+  updateEffectGroup(effectGroup, elapsed);
+  updateEffectGroup(effectGroup_back, elapsed);
+}
 
-void CreatureSprite::updateEffectGroup(const Ref<EffectGroup>&, double) {}
+void CreatureSprite::updateEffectGroup(const Ref<EffectGroup>& group, double elapsed) {
+  if (!group || !group->_sprites) return;
+  auto& members = *group->_sprites;
+  for (size_t i = members.size(); i-- > 0;)
+    if (members[i] && members[i]->get_destroyed()) members.erase(members.begin() + long(i));
+  // Effects on a creature run on the model's step, not on the screen's frame time.
+  const double frameTime = VEXILState::elapsed;
+  VEXILState::elapsed = elapsed;
+  for (size_t i = members.size(); i-- > 0;) {
+    if (i >= members.size()) continue;
+    Ref<KtSprite> m = members[i];
+    if (!m) continue;
+    if (m->active)
+      m->update(elapsed);
+    else
+      killEffect(m);
+  }
+  VEXILState::elapsed = frameTime;
+}
 
 void CreatureSprite::updateFromModel(double elapsed) {
   if (!dying) {
@@ -918,7 +1051,18 @@ void CreatureSprite::updateFromModelEvenIfDying(double elapsed) {
   if (isFading) updateFade(elapsed);
 }
 
-void CreatureSprite::updateHPSprite() {}
+void CreatureSprite::updateHPSprite() {
+  if (!hp_sprite) return;
+  double barX = x + hpOffsetX;
+  double barY = y - hp_sprite->get_height() + hpOffsetY;
+  if (auto model = onField()) barY = std::max(barY, model->getTopVisibleY());
+  hp_sprite->set_x(barX);
+  hp_sprite->set_y(barY);
+  hp_sprite_bkg->set_x(barX);
+  hp_sprite_bkg->set_y(barY);
+  hp_black->set_x(barX - 1);
+  hp_black->set_y(barY - 1);
+}
 
 FlavorInteraction CreatureSprite::checkStrongs(const Ref<CreatureAttackFlavor>& a, double d) {
   FlavorInteraction r(a->flavor, "none", d);
@@ -990,7 +1134,12 @@ void CreatureSprite::clearPendingHits() {
   pending_hit = false;
 }
 
-void CreatureSprite::drawHPBar() {}
+void CreatureSprite::drawHPBar() {
+  if (!hp_sprite || !wounded || dying) return;
+  hp_black->draw();
+  hp_sprite_bkg->draw();
+  hp_sprite->draw();
+}
 
 bool CreatureSprite::evade() {
   if (roll() <= cStats->dodge + other_dodge) {
@@ -1108,9 +1257,36 @@ void CreatureSprite::killEffect(const Ref<KtSprite>& effect) {
   onkillEffect(entity ? entity->name.value_or("") : std::string());
 }
 
-void CreatureSprite::makeBlackWhitePix() {}
+void CreatureSprite::makeBlackWhitePix() {
+  for (const auto& [key, color] : {std::pair<const char*, uint32_t>{"black_pix", 0xFF000000u},
+                                   std::pair<const char*, uint32_t>{"white_pix", 0xFFFFFFFFu}})
+    if (!kite::KtG::bitmap->checkCache(key))
+      kite::KtG::bitmap->add(make<vellum::display::BitmapData>(1, 1, true, color), true,
+                             std::string(key));
+}
 
-void CreatureSprite::makeHpBmp() {}
+void CreatureSprite::makeHpBmp() {
+  auto model = onField();
+  if (!model) return;
+  const int32_t w = Conventions::toInt(model->getSquareWidth());
+  const int32_t h = Conventions::toInt(model->getSquareHeight() / 5);
+  if (!hp_sprite) {
+    hp_sprite = make<KtSprite>();
+    hp_sprite_bkg = make<KtSprite>();
+    hp_black = make<KtSprite>();
+    makeBlackWhitePix();
+    hp_black->loadGraphic(std::string("black_pix"));
+    hp_sprite->loadGraphic(std::string("white_pix"));
+    hp_sprite_bkg->loadGraphic(std::string("white_pix"));
+  }
+  hpOffsetY = 1;
+  for (KtSprite* bar : {hp_sprite.get(), hp_sprite_bkg.get()}) {
+    bar->scale->set(w - 2, h - 2);
+    bar->updateHitbox();
+  }
+  hp_black->scale->set(w, h);
+  hp_black->updateHitbox();
+}
 
 void CreatureSprite::onkillEffect(const std::string& name) {
   if (dying && name.find("death") != std::string::npos) kill();
@@ -1191,7 +1367,27 @@ void CreatureSprite::unreadyAttacks() {
   curr_attack = nullptr;
 }
 
-void CreatureSprite::updateHPBar() {}
+void CreatureSprite::updateHPBar() {
+  if (!hp_sprite || !cStats) return;
+  const double max = cStats->hp, half = max * 0.5;
+  // A bar without a maximum, or a health that is no number, shows empty.
+  const double value = max > 0 && !std::isnan(health) ? health : 0;
+  const double share = max > 0 ? value / max : 0;
+  auto channel = [](double v) { return std::clamp(Conventions::toInt(v), 0, 255); };
+  int32_t red = 255, green = 255;
+  if (half > 0 && value > half) {
+    red = channel(255 - 255 * ((value - half) / half));
+  } else {
+    green = half > 0 ? channel(255 * (value / half)) : 0;
+  }
+  const uint32_t bar = 0xFF000000u | uint32_t(red) << 16 | uint32_t(green) << 8;
+  hp_sprite->scale->set_x(share * (hp_black->scale->x - 2));
+  hp_sprite->updateHitbox();
+  const uint32_t bkg = 0xFF000000u | uint32_t(Conventions::toInt(red * 0.25)) << 16 |
+                       uint32_t(Conventions::toInt(green * 0.25)) << 8;
+  hp_sprite_bkg->set_color(bkg);
+  hp_sprite->set_color(bar);
+}
 
 double CreatureSprite::get_currSpeed() {
   return cStats->attack_speed;

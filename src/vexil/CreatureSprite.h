@@ -20,6 +20,7 @@ class BattleModel;
 class CreatureAttack;
 class CreatureAttackFlavor;
 class CreatureParams;
+class CreatureShadow;
 class CreatureStats;
 class DamageData;
 class DOTControl;
@@ -173,8 +174,8 @@ class CreatureSprite : public VEXILEntitySprite {
   double regen_amt = 0;
   std::string sfx_death;
   vellum::core::Ref<kite::KtSprite> shadow;
-  // The shadow object; its own class comes with the shadow.
-  vellum::core::Ref<kite::KtSprite> creatureShadow;
+  // The enemy's shadow object; defenders have none.
+  vellum::core::Ref<CreatureShadow> creatureShadow;
   double shadowSize = 1.0;
   vellum::core::Ref<kite::math::KtPoint> shadowOffset;
   bool show_body = true;
@@ -210,6 +211,13 @@ class CreatureSprite : public VEXILEntitySprite {
   void reset(double x, double y) override;
   // By elapsed times anim_mult; a cropped body stays cropped on a new frame.
   void updateAnimation(double elapsed) override;
+  // Tint, alpha and colorOffset; the low 24 bits of the tint decide whether it is white.
+  void updateColorTransform() override;
+  // The sprite's own, then colorOffset from the three colour offsets (each 0..255).
+  void setColorTransform(double redMultiplier = 1, double greenMultiplier = 1,
+                         double blueMultiplier = 1, double alphaMultiplier = 1,
+                         int32_t redOffset = 0, int32_t greenOffset = 0, int32_t blueOffset = 0,
+                         int32_t alphaOffset = 0) override;
 
   // ---- in slot order
   virtual double get_apparentLocX();
@@ -364,6 +372,10 @@ class CreatureSprite : public VEXILEntitySprite {
   virtual void unreadyAttacks();
   virtual void updateHPBar();
   virtual double get_currSpeed();
+
+ protected:
+  // The battle model when it has a battlefield (squares, layers); none otherwise.
+  vellum::core::Ref<BattleModel> onField();
 
  private:
   // The frame's visible height and the offset for the current crop.

@@ -1,57 +1,204 @@
 #pragma once
 
 #include <cstdint>
+#include <limits>
+#include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "vexil/CreatureSprite.h"
+#include "vexil/enums/EnemyState.h"
 
 namespace com::corvanta::vexil {
+class DefenderSprite;
+class EggTimer;
+class EnemyParams;
+class EnemyStats;
 class EnemyWave;
-}
+class StructIntIntPair;
+class StructStringNumPoint;
+class StructStringStringString;
+class SwimControl;
+}  // namespace com::corvanta::vexil
 
 namespace com::corvanta::vexil {
 
-// An enemy on the battle field. So far it holds what the battle rules read of it.
+// An enemy on the battle field: set up from its kind's data (stats by level and difficulty,
+// types, attacks, rewards, the cargo released at death), faded in by its spawn, walking square
+// by square towards a protected hero along the battle model's walk maps, swimming through
+// water, and paying out and reporting its death. Pooled: the enemy factory recycles it.
 class EnemySprite : public CreatureSprite {
   VELLUM_CLASS(EnemySprite)
  public:
+  using EnemyState = enums::EnemyState;
+  using Nodes = std::vector<vellum::core::Ref<kite::math::KtPoint>>;
+
+  static int32_t ID_COUNT;
+
+  // A bare enemy (tests and the least factories).
   void init(double x = 0, double y = 0,
             const vellum::core::Ref<kite::editors::EntityGraphics>& graphics = nullptr,
             const vellum::core::Ref<BattleModel>& model = nullptr);
+  // An enemy of the kind, set up at once.
+  void init(const vellum::core::Ref<EnemyParams>& params,
+            const vellum::core::Ref<kite::editors::EntityGraphics>& graphics,
+            const vellum::core::Ref<BattleModel>& model);
 
-  // The sign of the current walk direction per axis: -1, 0 or 1.
-  int32_t walkDirX = 0;
-  int32_t walkDirY = 0;
-
-  // The enemy has started to swim. Reported through the battle model once the enemies walk.
-  virtual void onStartSwim() {}
-
-  // --- what the battle model reads and calls ---
-  int32_t wave_index = 0;
-  // The wave it was spawned from; none for one spawned by hand or placed by the map.
-  vellum::core::Ref<EnemyWave> ptr_wave;
-  // The target name (class id "-" handle); empty for the main protected hero.
-  std::string currTarget;
+  std::optional<std::string> armorStr;
   bool noReward = false;
+  vellum::core::Ref<EnemyWave> ptr_wave;
+  vellum::core::Ref<EnemyStats> stats;
+  std::optional<std::string> flavorName;
+  std::optional<std::string> flavorText;
+  int32_t wave_index = 0;
   double psiReward = 0;
   double goldReward = 0;
   double xpReward = 0;
+  bool hasAttacks = false;
+  // The sign of the current walk direction per axis: -1, 0 or 1.
+  int32_t walkDirX = 0;
+  int32_t walkDirY = 0;
+  int32_t mcguffinExaltLevel = 0;
+  int32_t exaltShape = 0;
+  double knockVelCumul = 0;
+  vellum::core::Ref<EggTimer> approachEggTimer;
+  bool deadOnArrival = false;
+  std::shared_ptr<std::vector<vellum::core::Ref<StructIntIntPair>>> multiHealth;
+  int32_t currHealthBar = 0;
+  int32_t maxHealthBarUnlocked = 0;
+  vellum::core::Ref<SwimControl> swim;
+  bool shatterHalt = false;
+  bool animHalt = false;
+  bool knockedBack = false;
+  double knockTarget = 0;
+  double knockVel = 0;
+  double knockProgress = 0;
+  double knockGrav = 0;
+  std::shared_ptr<Nodes> previousNodes;
+  vellum::core::Ref<kite::math::KtPoint> nextLoc;
+  double walkProgress = 0;
+  std::string startLocId;
+  int32_t phaseTileMax = 1;
+  int32_t phaseTileCount = 0;
+  int32_t phaseChange = 0;
+  double phaseTransAmount = 0;
+  bool prevFlipStatus = false;
+  int32_t currAttackSide = 0;
+  // The target name (class id "-" handle); empty for the main protected hero.
+  std::string currTarget;
+  std::shared_ptr<std::vector<std::string>> altTargets;
+  std::string deathEffect;
+  std::string spawnType;
+  int32_t spawnCount = 0;
+  std::shared_ptr<std::vector<vellum::core::Ref<StructStringNumPoint>>> spawnLocs;
+  std::optional<EnemyState> state_old;
+  EnemyState state_move = EnemyState::WALK;
+  bool show_spell = false;
+  double telegraph_time = 0;
+  double TELEGRAPH_MIN = 2.0;
+  double TELEGRAPH_MAX = 3.0;
+  std::shared_ptr<std::vector<vellum::core::Ref<StructStringStringString>>> teleportConditions;
+  double teleport_time = 0;
+  std::string next_teleport_goal;
+  int32_t curr_teleport_index = 0;
+  double MAX_TELEPORT_TIME = std::numeric_limits<double>::infinity();
+  std::string altTarget;
+  bool doShowAltTarget = false;
+  double showAltTargetTime = 0;
 
-  // Starts the spawn appearance; until the enemies' art exists the enemy only counts as
-  // spawning.
-  virtual void startSpawn(bool option = true, bool second = false);
-  // Ends the spawn appearance at once.
-  virtual void endSpawn();
-  virtual void setMcguffinTarget(const std::string& target) { currTarget = target; }
+  // ---- overrides
+  void destroy() override;
+  // Hidden, its targeters freed, then END_KILL.
+  void kill() override;
+  void assignID() override;
+  double get_maxHealth() override;
+  // Without keepSpawns the cargo is dropped first: an instant kill releases nothing.
+  void instaKill(bool first = true, bool playSound = true, bool showNumbers = true,
+                 bool keepSpawns = false) override;
+  void makeShadow() override;
+  void updateEffects(double elapsed) override;
+  void updateFromModel(double elapsed) override;
+  void fixSpeed() override;
+  // Rewards, START_KILL, the death display or the cargo, the death splashes.
+  void showDeath(const std::optional<std::string>& anim = std::nullopt) override;
+  void justBeforeEndFade() override;
+  double get_currSpeed() override;
   void setWalkOffset(double x, double y) override {
     walkOffsetX = x;
     walkOffsetY = y;
   }
-  virtual void setPhasePattern(int32_t off, int32_t on) { (void)off, (void)on; }
+
+  // ---- setup and identity
+  virtual void setupEnemy(const vellum::core::Ref<EnemyParams>& params,
+                          const vellum::core::Ref<kite::editors::EntityGraphics>& graphics);
+  // Revives a pooled enemy as the kind.
+  virtual void recycle(const vellum::core::Ref<EnemyParams>& params,
+                       const vellum::core::Ref<kite::editors::EntityGraphics>& graphics);
+  // Raises `base` in place to the level (the increases in `up`) and returns it.
+  virtual vellum::core::Ref<EnemyStats> applyLevelUp(int32_t level,
+                                                     const vellum::core::Ref<EnemyStats>& base,
+                                                     const vellum::core::Ref<CreatureStats>& up);
+  // Type names to flags and permanent statuses; run by endSpawn.
+  virtual void setupTypes();
+  virtual std::string getDifficulty();
+  virtual bool get_hasSpawns();
+  virtual bool get_hasAttacks() { return hasAttacks; }
+  // The armour look's suffix; "_naked" until armour breaking exists.
+  virtual std::string get_armorStr() { return armorStr.value_or("_naked"); }
+
+  // ---- spawning
+  // fadeIn: from alpha 0, additive; instant: ends at once. The fade is a 1 s tween.
+  virtual void startSpawn(bool fadeIn = true, bool instant = false);
+  virtual void endSpawn();
   // Marks the first enemy of its wave or of its start location (`multi`: more than one
-  // protected hero); what it shows comes with the enemies' art.
+  // protected hero); the bubble they show comes with the enemies' attacks.
   virtual void firstInWave(bool multi) { (void)multi; }
   virtual void firstInSpawnLoc(bool multi) { (void)multi; }
+  virtual void setPhasePattern(int32_t off, int32_t on) { (void)off, (void)on; }
+
+  // ---- death
+  virtual void checkDeathSplash();
+  virtual void onDeathSpawn(bool killAfter = true);
+  virtual void untargetAll();
+  // The swim control lets go of the enemy.
+  virtual void clearData();
+
+  // ---- walking and swimming
+  virtual void doWalkAnim();
+  virtual void doIdleAnim();
+  // START_SWIM to the battle model.
+  virtual void onStartSwim();
+  virtual void defaultIdleString();
+  // The next square from the battle model; REACH_END when there is none to go to.
+  virtual void getNextWalk(bool refresh = false);
+  virtual bool getFlipX();
+  virtual void checkSwim();
+  virtual double getWalkDistanceToTarget();
+  virtual int32_t getWalkNodesToTarget();
+  virtual void refreshWalk(const vellum::core::Dynamic& value) { (void)value; }
+  virtual vellum::core::Ref<DefenderSprite> getMcguffinTarget();
+  // "a,b" sets altTargets to both and walks to the first.
+  virtual void setMcguffinTarget(const std::string& target);
+  virtual void setMidWalk(double progress);
+  virtual void updateWalk(double elapsed);
+
+  // ---- attacks, knock-back and teleports (their rules come with those parts)
+  virtual void updateAttacks(double elapsed) { (void)elapsed; }
+  virtual void updateKnock(double elapsed) { (void)elapsed; }
+  virtual void updateStateAttack(double elapsed) { (void)elapsed; }
+  virtual void updateTeleport(double elapsed) { (void)elapsed; }
+  virtual void updateAltTargetIcon() {}
+  virtual bool tryAttack(const vellum::core::Ref<CreatureAttack>& attack) {
+    (void)attack;
+    return false;
+  }
+
+ private:
+  // Signals the battle model's enemy channel; nothing outside a model.
+  void signalEnemy(int32_t code);
+  // Directions and currLoc from squareX/Y towards nextLoc at walkProgress.
+  void placeAlongWalk();
 };
 
 }  // namespace com::corvanta::vexil

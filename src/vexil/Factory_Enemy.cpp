@@ -1,52 +1,160 @@
 #include "vexil/Factory_Enemy.h"
 
-#include "vellum/core/Reflect.h"
+#include "kite/addons/ui/U.h"
 #include "vellum/core/Error.h"
+#include "vellum/core/Reflect.h"
+#include "vexil/BattleModel.h"
+#include "vexil/Conventions.h"
 #include "vexil/EnemyParams.h"
 #include "vexil/EnemySprite.h"
 #include "vexil/EnemyStats.h"
-#include "vexil/Zone.h"
+#include "vexil/GraphicStyleData.h"
+#include "vexil/IndexData.h"
 #include "vexil/Main.h"
 #include "vexil/OmniData.h"
+#include "vexil/UU.h"
+#include "vexil/enums/Difficulty.h"
 
 namespace com::corvanta::vexil {
 
-void Factory_Enemy::clean() {
-  Factory_Creature::clean();
+using kite::editors::EntityGraphics;
+using vellum::core::make;
+using vellum::core::Ref;
+
+namespace {
+bool isCasual(const Ref<BattleModel>& model) {
+  return model && model->difficulty == enums::Difficulty::CASUAL;
+}
+}  // namespace
+
+void Factory_Enemy::init() {
+  group_enemy = make<kite::group::KtTypedGroup<EnemySprite>>();
 }
 
-vellum::core::Ref<EnemyParams> Factory_Enemy::getEnemyParams(const std::string& id, bool copy,
-                                                             bool casual) {
+void Factory_Enemy::clean() {
+  Factory_Creature::clean();
+  if (group_enemy && !group_enemy->members->empty()) {
+    group_enemy->destroy();
+    group_enemy = make<kite::group::KtTypedGroup<EnemySprite>>();
+  }
+  _graphics.clear();
+}
+
+Ref<EnemyParams> Factory_Enemy::getEnemyParams(const std::string& id, bool copy, bool casual) {
   if (!Main::OMNI || !Main::OMNI->list_enemies) return nullptr;
-  for (const auto& params : *Main::OMNI->list_enemies) {
-    if (!params || !params->name || *params->name != id) continue;
-    return copy || casual ? params->copy() : params;
+  for (const auto& found : *Main::OMNI->list_enemies) {
+    if (!found || !found->name || *found->name != id) continue;
+    if (!copy && !casual) return found;
+    auto params = found->copy();
+    if (casual) {
+      const auto& index = Main::OMNI->index;
+      const double hp = index ? index->CASUAL_ENEMY_HP_MULT : 1;
+      const double atk = index ? index->CASUAL_ENEMY_ATK_MULT : 1;
+      for (CreatureStats* s : {params->stats.get(), params->stats_up.get()}) {
+        if (!s) continue;
+        s->hp *= hp;
+        s->armor_abs *= hp;
+      }
+      if (params->stats && params->stats->armor_abs > 0 && params->stats->armor_abs < 1)
+        params->stats->armor_abs = 1;
+      for (CreatureStats* s : {params->stats.get(), params->stats_up.get()})
+        if (s) s->attack *= atk;
+    }
+    return params;
   }
   return nullptr;
 }
 
-vellum::core::Ref<EnemySprite> Factory_Enemy::get(const std::string& type, int32_t level,
-                                                  const std::string&,
-                                                  const vellum::core::Ref<BattleModel>&, double) {
-  auto params = getEnemyParams(type);
+Ref<EntityGraphics> Factory_Enemy::getEnemyGraphic(const Ref<EnemyParams>& params) {
+  const std::string name = params->graphicName.value_or("");
+  auto& graphics = _graphics[name];
+  if (!graphics) {
+    graphics = make<EntityGraphics>();
+    graphics->fromXML(kite::addons::ui::U::xml("entities/enemies/" + name));
+  }
+  if (params->skinName && !params->skinName->empty()) graphics->skinName = *params->skinName;
+  return graphics;
+}
+
+Ref<EnemySprite> Factory_Enemy::get(const std::string& type, int32_t level,
+                                    const std::string& startLoc, const Ref<BattleModel>& model,
+                                    double size) {
+  if (!group_enemy) init();
+  auto params = getEnemyParams(type, false, isCasual(model));
   if (!params) throw vellum::core::Error("no enemy type \"" + type + "\"");
-  auto enemy = vellum::core::make<EnemySprite>();
-  enemy->name = type;
-  enemy->level = level;
-  enemy->_types = std::make_shared<std::vector<std::string>>();
-  if (params->list_types) *enemy->_types = *params->list_types;
-  enemy->isBoss = enemy->checkHasType("boss");
-  if (params->stats) enemy->cStats = params->stats->copy();
-  enemy->zone = vellum::core::make<Zone>(enemy);
+  params->level = level;
+  auto graphics = getEnemyGraphic(params);
+  graphics->scaleX = graphics->scaleY = UU::getSquareScale(size);
+  auto pooled = group_enemy->getFirstDead();
+  const auto savedStart = params->start_loc;
+  params->start_loc = startLoc;
+  Ref<EnemySprite> enemy;
+  try {
+    if (pooled) {
+      enemy = pooled;
+      enemy->recycle(params, graphics);
+    } else {
+      enemy = make<EnemySprite>(params, graphics, model);
+      group_enemy->add(enemy);
+    }
+  } catch (...) {
+    params->start_loc = savedStart;
+    throw;
+  }
+  params->start_loc = savedStart;
+  const double square = Main::OMNI && Main::OMNI->GRAPHICS ? Main::OMNI->GRAPHICS->getHeight("square") : 0;
+  const double ratio = square > 0 ? size / square : 1;
+  if (params->select_box_offset)
+    enemy->setSelectBoxOffset(Conventions::toInt(params->select_box_offset->x * ratio),
+                              Conventions::toInt(params->select_box_offset->y * ratio));
   return enemy;
 }
 
-vellum::core::Ref<EnemySprite> Factory_Enemy::getBoss(const std::string& name, int32_t level,
-                                                      const vellum::geom::Point& loc,
-                                                      const vellum::core::Ref<BattleModel>& model,
-                                                      double size) {
-  auto enemy = get(name, level, std::string(), model, size);
+Ref<EnemySprite> Factory_Enemy::getBoss(const std::string& name, int32_t level,
+                                        const vellum::geom::Point& loc,
+                                        const Ref<BattleModel>& model, double size) {
+  if (!group_enemy) init();
+  auto found = getEnemyParams(name, false, isCasual(model));
+  if (!found) throw vellum::core::Error("no enemy type \"" + name + "\"");
+  auto params = found->copy();
+  params->name = name;
+  params->level = level;
+  params->loc = std::make_shared<vellum::geom::Point>(loc);
+  params->nickname = "boss";
+  params->offset = nullptr;
+  auto graphics = getEnemyGraphic(params);
+  graphics->scaleX = graphics->scaleY = UU::getSquareScale(size);
+  auto enemy = make<EnemySprite>(params, graphics, model);
+  group_enemy->add(enemy);
+  const double square = Main::OMNI && Main::OMNI->GRAPHICS ? Main::OMNI->GRAPHICS->getHeight("square") : 0;
+  const double ratio = square > 0 ? size / square : 1;
+  if (params->select_box_offset)
+    enemy->setSelectBoxOffset(Conventions::toInt(ratio * params->select_box_offset->x),
+                              Conventions::toInt(params->select_box_offset->y * ratio));
+  if (params->select_box)
+    enemy->setSelectBoxSize(Conventions::toInt(params->select_box->x * ratio),
+                            Conventions::toInt(ratio * params->select_box->y));
   enemy->currLoc->set(loc.x, loc.y);
+  enemy->startSpawn(false, true);
+  return enemy;
+}
+
+Ref<EnemySprite> Factory_Enemy::getMidSpawn(const std::string& id, const Ref<CreatureSprite>& parent,
+                                            double squareHeight, const Ref<BattleModel>& model,
+                                            bool, const std::string&, bool) {
+  auto carrier = std::dynamic_pointer_cast<EnemySprite>(parent);
+  const std::string startLoc = carrier ? carrier->startLocId : std::string();
+  std::shared_ptr<std::vector<std::string>> alt;
+  if (carrier && carrier->altTargets)
+    alt = std::make_shared<std::vector<std::string>>(*carrier->altTargets);
+  auto enemy = get(id, parent->level, startLoc, model, squareHeight);
+  enemy->altTargets = alt;
+  enemy->previousNodes = nullptr;
+  if (carrier && carrier->previousNodes) {
+    enemy->previousNodes = std::make_shared<EnemySprite::Nodes>();
+    for (const auto& node : *carrier->previousNodes)
+      enemy->previousNodes->push_back(make<kite::math::KtPoint>(node->x, node->y));
+  }
   return enemy;
 }
 

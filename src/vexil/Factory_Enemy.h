@@ -1,43 +1,63 @@
 #pragma once
 
+#include <map>
 #include <string>
 
+#include "kite/editors/EntityGraphics.h"
+#include "kite/group/KtTypedGroup.h"
 #include "vellum/geom/Point.h"
 #include "vexil/Factory_Creature.h"
 
 namespace com::corvanta::vexil {
 
 class BattleModel;
+class CreatureSprite;
 class EnemyParams;
 class EnemySprite;
 
-// A battle factory. Its graphics and bake protocol come with the battle; so far it has its
-// clean-up between battles and the enemy parameter records.
+// The battle factory of enemies: parameter records by id (copied and scaled for "casual" on
+// request), and the enemy sprites themselves, pooled in group_enemy and revived by recycling.
 class Factory_Enemy : public Factory_Creature {
   VELLUM_CLASS(Factory_Enemy)
  public:
-  void init() {}
+  void init();
+
+  vellum::core::Ref<kite::group::KtTypedGroup<EnemySprite>> group_enemy;
+
   // Releases what the factory holds for the last battle, the base's part first.
   void clean() override;
   // The hub's record of the enemy type (the first of that name), or a copy of it when `copy` or
-  // `casual` is set; null for a type the data does not have. The casual scaling of the copy
-  // comes with the battle's factory.
+  // `casual` is set; casual scales the copy's health, armour and attack by the hub's casual
+  // multipliers (a base armour above 0 and below 1 becomes 1). None for an unknown type.
   virtual vellum::core::Ref<EnemyParams> getEnemyParams(const std::string& id, bool copy = false,
                                                         bool casual = false);
-  // A new enemy of the type at that level, entering at the start location `startLoc`: its
-  // name, level, types, a copy of the type's stats and a zone of its own; the art comes with the
-  // enemies themselves. An unknown type raises an error naming it.
+  // An enemy of the type at that level entering at `startLoc`, revived from the pool when a
+  // dead one is there, its art scaled for squares `size` pixels high. An unknown type raises
+  // an error naming it.
   virtual vellum::core::Ref<EnemySprite> get(const std::string& type, int32_t level,
                                              const std::string& startLoc,
                                              const vellum::core::Ref<BattleModel>& model,
                                              double size);
-  // A new boss of the enemy type `name` at that level, standing at `loc` (squares): its
-  // name, level and types (a boss type or not, as the data says); the art and stats come with
-  // the enemies themselves. An unknown type raises an error naming it.
+  // A new boss of the enemy type `name` at that level, standing at `loc` (squares), its spawn
+  // ended at once. An unknown type raises an error naming it.
   virtual vellum::core::Ref<EnemySprite> getBoss(const std::string& name, int32_t level,
                                                  const vellum::geom::Point& loc,
                                                  const vellum::core::Ref<BattleModel>& model,
                                                  double size);
+  // An enemy released by `parent`: its level, start location, alternative targets and a copy
+  // of its walk so far. The three trailing arguments are accepted and not used.
+  virtual vellum::core::Ref<EnemySprite> getMidSpawn(const std::string& id,
+                                                     const vellum::core::Ref<CreatureSprite>& parent,
+                                                     double squareHeight,
+                                                     const vellum::core::Ref<BattleModel>& model,
+                                                     bool flag = false, const std::string& text = "",
+                                                     bool flag2 = false);
+  // The kind's art ("entities/enemies/" + graphicName, its skin), read once per graphic name.
+  virtual vellum::core::Ref<kite::editors::EntityGraphics> getEnemyGraphic(
+      const vellum::core::Ref<EnemyParams>& params);
+
+ private:
+  std::map<std::string, vellum::core::Ref<kite::editors::EntityGraphics>> _graphics;
 };
 
 }  // namespace com::corvanta::vexil

@@ -193,7 +193,7 @@ TEST_F(MakeContentTest, MakesTheGameFontsAndListsEveryOtherAssetFile) {
     expected.push_back({map, map, "IMAGE"});
   // The sample effects in both art styles and the floating numbers' glyph sheets.
   for (const char* effect : {"spark", "death_defender", "psi_get", "dark_smoke", "exalted_barrier",
-                             "wave_pond", "splash_front_pond", "splash_back_pond"})
+                             "wave_pond", "splash_front_pond", "splash_back_pond", "shadow", "death"})
     for (const char* style : {"_orig", "_hd"}) {
       const std::string id = std::string("assets/gfx/") + style + "/effects/" + effect + ".png";
       expected.push_back({id, id, "IMAGE"});

@@ -119,6 +119,28 @@ uint32_t splash(double u, double v, double t, bool death, bool front) {
   return argb(a * (front ? 1 : 0.7) * (1 - phase * 0.5), front ? 0xE8F8FF : 0xA8D0F0);
 }
 
+// The shadow's frames, from the creature shadow's frame widths (in squares): a soft dark oval
+// as wide as the frame's share of the widest.
+constexpr double SHADOW_WIDTHS[] = {0.075, 0.175, 0.275, 0.4, 0.55, 0.75, 0.8};
+
+uint32_t shadowOval(double u, double v, double t, bool) {
+  const double w = SHADOW_WIDTHS[std::clamp(static_cast<int32_t>(t * 7 + 0.5), 0, 6)] / 0.8;
+  const double d = std::hypot((u - 0.5) / (0.5 * w), (v - 0.5) / (0.5 * std::max(w, 0.3)));
+  return argb(std::clamp((1 - d) / 0.35, 0.0, 1.0) * 0.8, 0x000000);
+}
+
+uint32_t death(double u, double v, double t, bool) {
+  // A puff of pale smoke that swells and thins while three motes drift up.
+  const double d = std::hypot(u - 0.5, v - 0.6);
+  const double r = 0.12 + 0.3 * t;
+  double a = std::clamp((r - d) / 0.1, 0.0, 1.0) * (1 - t) * 0.85;
+  for (int32_t i = 0; i < 3; ++i) {
+    const double cx = 0.3 + 0.2 * i, cy = 0.55 - 0.4 * t - 0.05 * i;
+    a = std::max(a, std::clamp((0.05 - std::hypot(u - cx, v - cy)) / 0.02, 0.0, 1.0) * (1 - t));
+  }
+  return argb(a, mix(0xF0ECE0, 0x807870, t));
+}
+
 Ref<BitmapData> paint(const EffectSheet& s, int32_t scale, const Field& field) {
   const int32_t fw = s.width * scale, fh = s.height * scale;
   const int32_t count = s.defaultFrames + s.deathFrames;
@@ -137,6 +159,8 @@ Ref<BitmapData> paint(const EffectSheet& s, int32_t scale, const Field& field) {
 Field fieldOf(const std::string& name) {
   using namespace std::placeholders;
   if (name == "death_defender") return deathDefender;
+  if (name == "shadow") return shadowOval;
+  if (name == "death") return death;
   if (name == "psi_get") return psiGet;
   if (name == "dark_smoke") return darkSmoke;
   if (name == "exalted_barrier") return exaltedBarrier;
@@ -205,6 +229,7 @@ const std::vector<EffectSheet>& sheets() {
       {"psi_get", 16, 16, 6, 4},        {"dark_smoke", 24, 24, 6, 4},
       {"exalted_barrier", 32, 32, 6, 4}, {"wave_pond", 32, 12, 6, 3},
       {"splash_front_pond", 32, 24, 4, 4}, {"splash_back_pond", 32, 24, 4, 4},
+      {"shadow", 32, 12, 7, 0},          {"death", 32, 32, 6, 0},
   };
   return list;
 }

@@ -180,14 +180,15 @@ TEST_F(DefenderSpriteTest, DyingSignalsStartTwiceAndAKillEndsOnceSendingTheHeroO
   d->startDeath();
   EXPECT_EQ(signals.size(), 3u) << "a second start signals after the inherited one only";
   signals.clear();
+  auto shadow = d->shadow;
+  ASSERT_TRUE(shadow);
   d->kill();
   EXPECT_EQ(signals, std::vector<DefenderSignal>{DefenderSignal::END_KILL});
   EXPECT_FALSE(ox->get_onField());
   EXPECT_FALSE(d->character);
   EXPECT_FALSE(d->charClass);
   EXPECT_FALSE(d->alive);
-  ASSERT_TRUE(d->shadow);
-  EXPECT_FALSE(d->shadow->alive);
+  EXPECT_FALSE(shadow->alive);
 }
 
 TEST_F(DefenderSpriteTest, ARecycledDefenderKeepsItsBadgeAndTakesTheNewRecord) {

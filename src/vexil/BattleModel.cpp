@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <limits>
 
 #include "kite/KtG.h"
@@ -15,6 +16,16 @@
 #include "vellum/display/BitmapData.h"
 #include "vellum/geom/Point.h"
 #include "vexil/BattleField.h"
+#include "vexil/Effect.h"
+#include "vellum/core/Random.h"
+#include "vexil/enums/DamageSignal.h"
+#include "vexil/SpellAction.h"
+#include "vexil/Spell.h"
+#include "vexil/Skill.h"
+#include "vexil/OptionsData.h"
+#include "vexil/NumberEffect.h"
+#include "vexil/Factory_Effect.h"
+#include "vexil/EnemyAttack.h"
 #include "vexil/BattleLayout.h"
 #include "vexil/BattleMapData.h"
 #include "vexil/Character.h"
@@ -40,6 +51,7 @@
 #include "vexil/SortaRandom.h"
 #include "vexil/State_Battle.h"
 #include "vexil/TeleportSlot.h"
+#include "vexil/UU.h"
 #include "vexil/VEXILState.h"
 #include "vexil/StructStringNumPoint.h"
 #include "vexil/WalkMapIndex.h"
@@ -329,6 +341,7 @@ void BattleModel::doUpdate(double dt) {
   if (_qtree) _qtree->destroy();
   _qtree = make<QuadTree>(make<AABB>(_aabb->center_x, _aabb->center_y, _aabb->halfSize_x + 0.5,
                                      _aabb->halfSize_y + 0.5));
+  _inStep = true;
   updateWaves(dt);
   updateEnemies(dt);
   updateDefenders(dt);
@@ -337,6 +350,8 @@ void BattleModel::doUpdate(double dt) {
   updateCollisions(dt);
   coolDownDefenders(dt);
   if (_timer) _timer->update(dt);
+  _inStep = false;
+  flushRemovals();
 }
 
 void BattleModel::updateWaves(double dt) {
@@ -430,7 +445,14 @@ void BattleModel::sendWave(const Ref<EnemyWave>& wave) {
   wave->spawning = true;
   wave->time_spawn = 0;
   _active_waves->push_back(wave);
-  if (wavesCount++ == 0) signalUI->dispatch("update_selected_defender", vellum::core::Dynamic());
+  if (wavesCount++ == 0) {
+    signalUI->dispatch("update_selected_defender", vellum::core::Dynamic());
+    if (_destroyed) return;
+    if (_saveRequest)
+      _saveRequest();
+    else
+      UU::trySaveGame();
+  }
 }
 
 Ref<EnemyWave> BattleModel::getUsedUpWave() {
@@ -603,20 +625,6 @@ void BattleModel::assignRandomFlavor(const std::string& side) {
   if (creature && _ptr_state && _ptr_state->_rules) _ptr_state->_rules->applyRandomFlavor(creature.get());
 }
 
-Ref<CreatureSprite> BattleModel::getRandomCreature(const std::string& side) {
-  if (!_creatures || _creatures->empty()) return nullptr;
-  bool any = false;
-  for (const auto& c : *_creatures)
-    if (c && c->alive && !c->dying && c->battleObjectType == side) any = true;
-  if (!any) return nullptr;
-  const int32_t last = static_cast<int32_t>(_creatures->size()) - 1;
-  for (int draw = 0; draw < 10000; ++draw) {
-    const auto& c = (*_creatures)[static_cast<size_t>(kite::KtG::random->int_(0, last))];
-    if (c && c->alive && !c->dying && c->battleObjectType == side) return c;
-  }
-  return nullptr;
-}
-
 void BattleModel::startWaves() {
   wavesActive = true;
   if (!hub()) return;
@@ -676,6 +684,7 @@ void BattleModel::destroySignals() {
 
 void BattleModel::destroy() {
   _destroyed = true;
+  _pendingRemovals.clear();
   if (hub() && hub()->factory_defender) hub()->factory_defender->clearPointers();
   _walkOffsets = nullptr;
   destroySignals();
@@ -992,6 +1001,60 @@ Ref<kite::math::KtPoint> BattleModel::getNextPathTile(int32_t x, int32_t y,
   return point;
 }
 
+void BattleModel::hitMcguffin(const Ref<EnemySprite>& enemy) {
+  const Texts parts = Conventions::split(enemy->currTarget, '-');
+  Ref<DefenderSprite> target;
+  if (parts.size() > 1) {
+    target = getMcguffin(parts[0], parts[1]);
+    if (!target) {
+      enemy->setMcguffinTarget("");
+      enemy->getNextWalk(true);
+      return;
+    }
+  } else {
+    target = get__mcguffin();
+  }
+  if (target) enemy->noReward = true;
+  auto stats = std::dynamic_pointer_cast<EnemyStats>(enemy->cStats);
+  double damage = stats ? stats->get_final_hit() : 0;
+  const bool noEnd = enemy->checkHasType("no_end_damage");
+  if (noEnd) damage = 0;
+  bool hit = !noEnd;
+  if (_psiShield && _psiShield->active && !enemy->checkImmune("psi_shield") && _ptr_state) {
+    const double cost = Conventions::toInt(damage * _psiShield->mult);
+    const double purse = _ptr_state->getPSI();
+    if (purse > cost) {
+      const double charge = std::max(cost, damage);
+      signalDamage->dispatch(enums::DamageSignal::PSI, charge, target);
+      _ptr_state->setPSI(purse - charge);
+      hit = false;
+    } else if (purse > 0) {
+      signalDamage->dispatch(enums::DamageSignal::PSI, purse, target);
+      _ptr_state->setPSI(0);
+      // The shield absorbs what the purse could pay.
+      if (_psiShield->mult > 0) damage = Conventions::toInt((cost - purse) / _psiShield->mult);
+    }
+  }
+  if (hit) damageMcguffin(target, damage);
+  if (enemy->isSelected) signalUI->dispatch("select_enemy", vellum::core::Dynamic());
+  enemy->kill();
+}
+
+void BattleModel::damageMcguffin(const Ref<CreatureSprite>& target, double damage) {
+  if (!target) return;
+  const double amount = Conventions::toInt(damage);
+  auto hero = std::dynamic_pointer_cast<DefenderSprite>(target);
+  if (target == get__mcguffin()) {
+    if (isPerfect) signalBattle->dispatch("lose_perfect", vellum::core::Dynamic());
+    isPerfect = false;
+  } else if (hero) {
+    setAltTargetPerfect(hero, false);
+  }
+  // A hero not set up as a creature (no stat block) has no health to lose.
+  if (target->cStats)
+    target->takeDamage(amount, nullptr, true, false, true, true, -1, false, true, false, nullptr);
+}
+
 void BattleModel::apcSpawn(const Ref<CreatureSprite>& carrier, const std::string& side,
                            std::string spawnText, const std::vector<Ref<StructStringNumPoint>>& entries,
                            const std::string& effect, bool flag) {
@@ -1093,12 +1156,44 @@ void BattleModel::initWaves() {
 // ---------------------------------------------------------------- removal
 
 void BattleModel::removeEnemy(const Ref<EnemySprite>& enemy) {
+  if (_inStep) {
+    if (enemy) _pendingRemovals.emplace_back(enemy, nullptr);
+    return;
+  }
+  removeEnemyNow(enemy);
+}
+
+void BattleModel::removeDefender(const Ref<DefenderSprite>& defender) {
+  if (_inStep) {
+    if (defender) _pendingRemovals.emplace_back(nullptr, defender);
+    return;
+  }
+  removeDefenderNow(defender);
+}
+
+bool BattleModel::removalPending(const Ref<EnemySprite>& enemy) const {
+  for (const auto& [e, d] : _pendingRemovals)
+    if (e == enemy) return true;
+  return false;
+}
+
+void BattleModel::flushRemovals() {
+  // A removal may ask for more (a death that ends another); those join the queue's end.
+  for (size_t k = 0; k < _pendingRemovals.size() && !_destroyed; ++k) {
+    auto [enemy, defender] = _pendingRemovals[k];
+    if (enemy) removeEnemyNow(enemy);
+    if (defender) removeDefenderNow(defender);
+  }
+  _pendingRemovals.clear();
+}
+
+void BattleModel::removeEnemyNow(const Ref<EnemySprite>& enemy) {
   if (!enemy || !_battlefield || !_battlefield->removeEntity(enemy)) return;
   unaddEnemy(enemy, true);
   releaseZoneOwner(*enemy);
 }
 
-void BattleModel::removeDefender(const Ref<DefenderSprite>& defender) {
+void BattleModel::removeDefenderNow(const Ref<DefenderSprite>& defender) {
   if (!defender || !_battlefield || !_battlefield->removeEntity(defender)) return;
   if (canSaveLayout() && hub() && hub()->battleLayout) hub()->battleLayout->remove(defender);
   unaddDefender(defender, true);
@@ -1120,7 +1215,8 @@ bool BattleModel::checkAllEnemiesDead() {
   if (!_inactive_waves->empty()) return false;
   bool someDying = false;
   for (const auto& e : *_enemies->members) {
-    if (!e || !e->alive) continue;
+    // One whose removal waits for the step's end is gone already.
+    if (!e || !e->alive || removalPending(e)) continue;
     if (!e->dying) return false;
     someDying = true;
   }
@@ -1274,7 +1370,8 @@ void BattleModel::onEnemySignal(int32_t event, Ref<EnemySprite> enemy) {
     case enums::EnemySignal::START_SWIM:
       if (_ptr_state) _ptr_state->tutTrigger("enemy_start_swim", {enemy->name.value_or("")}, true, 1.0);
       break;
-    default: break;  // reaching the end strikes the protected hero, which comes with its damage
+    case enums::EnemySignal::REACH_END: hitMcguffin(enemy); break;
+    default: break;
   }
 }
 
@@ -1297,8 +1394,6 @@ void BattleModel::onDefenderSignal(enums::DefenderSignal event, Ref<DefenderSpri
       break;
   }
 }
-
-void BattleModel::onDamageSignal(int32_t, double, Ref<CreatureSprite>) {}
 
 bool BattleModel::tutTrigger(const std::string& name, const Texts& params, bool queue, double delay) {
   return _ptr_state ? _ptr_state->tutTrigger(name, params, queue, delay) : false;
@@ -1347,6 +1442,368 @@ void BattleModel::placeEnemy(const Ref<EnemySprite>& enemy, int32_t x, int32_t y
     enemy->startSpawn(spawnOption);
   else
     enemy->endSpawn();
+}
+
+// ---------------------------------------------------------------- target queries
+
+namespace {
+
+bool standing(const CreatureSprite& c) {
+  return c.alive && !c.dying;
+}
+
+bool classIs(const DefenderSprite& d, bool CharacterClass::*flag) {
+  return d.charClass && (*d.charClass).*flag;
+}
+
+template <typename T>
+std::vector<Ref<T>>& replaceFurthest(std::vector<Ref<T>>& list, const Ref<T>& candidate) {
+  double best = 0;
+  size_t index = list.size();
+  for (size_t k = 0; k < list.size(); ++k)
+    if (list[k] && list[k]->scratchF > best) {
+      best = list[k]->scratchF;
+      index = k;
+    }
+  if (index < list.size()) list[index] = candidate;
+  return list;
+}
+
+// Takes the creature when it lies in range (all: any distance), its squared distance kept in
+// scratchF: appended while the list is under the maximum (-1: none), else the furthest taken
+// gives way to it.
+template <typename T, typename Replace>
+void collectInRange(std::vector<Ref<T>>& result, const Ref<T>& c, const kite::math::KtPoint& point,
+                    bool all, double limit, int32_t max, const Replace& replace) {
+  const double dx = c->get_locX() - point.x, dy = c->get_locY() - point.y;
+  const double dist = dx * dx + dy * dy;
+  if (!all && !(dist < limit)) return;
+  c->scratchF = dist;
+  if (max == -1 || static_cast<int64_t>(result.size()) < max)
+    result.push_back(c);
+  else
+    replace(result, c);
+}
+
+// The need combined with a target count: -1 (all) wins, else the larger.
+int32_t combineNeed(int32_t need, int32_t n) {
+  if (need == -1 || n == -1) return -1;
+  return std::max(need, n);
+}
+
+bool needSet(int32_t need) {
+  return need == -1 || need > 0;
+}
+
+}  // namespace
+
+Ref<Effect> BattleModel::getEffect(const std::string& name, double scale) {
+  if (!hub() || !hub()->factory_effect) return nullptr;
+  return hub()->factory_effect->getForBattle(name, getSquareHeight(), scale);
+}
+
+std::vector<Ref<DefenderSprite>> BattleModel::getAllDefendersInRange(const kite::math::KtPoint& point,
+                                                                     double range, int32_t max,
+                                                                     bool excludeMcguffins,
+                                                                     bool excludeAllies) {
+  const bool all = range < 0 || std::isnan(range);
+  const double limit = range * range;
+  std::vector<Ref<DefenderSprite>> result;
+  for (size_t k = 0; _defenders && k < _defenders->members->size(); ++k) {
+    Ref<DefenderSprite> d = (*_defenders->members)[k];
+    if (!d || !standing(*d)) continue;
+    if (excludeMcguffins && classIs(*d, &CharacterClass::isMcguffin)) continue;
+    if (excludeAllies && classIs(*d, &CharacterClass::isAlly)) continue;
+    collectInRange(result, d, point, all, limit, max,
+                   [this](auto& list, const auto& c) { replaceFurthestDefender(list, c); });
+  }
+  return result;
+}
+
+std::vector<Ref<EnemySprite>> BattleModel::getAllEnemiesInRange(const kite::math::KtPoint& point,
+                                                                double range, bool includePhased,
+                                                                int32_t max) {
+  // A NaN range gives a limit nothing is below.
+  const bool all = range < 0;
+  const double limit = range * range;
+  std::vector<Ref<EnemySprite>> result;
+  for (size_t k = 0; _enemies && k < _enemies->members->size(); ++k) {
+    Ref<EnemySprite> e = (*_enemies->members)[k];
+    if (!e || !standing(*e)) continue;
+    if (e->phasedOut && !includePhased) continue;
+    collectInRange(result, e, point, all, limit, max,
+                   [this](auto& list, const auto& c) { replaceFurthestEnemy(list, c); });
+  }
+  return result;
+}
+
+std::vector<Ref<DefenderSprite>>& BattleModel::replaceFurthestDefender(
+    std::vector<Ref<DefenderSprite>>& list, const Ref<DefenderSprite>& candidate) {
+  return replaceFurthest(list, candidate);
+}
+
+std::vector<Ref<EnemySprite>>& BattleModel::replaceFurthestEnemy(std::vector<Ref<EnemySprite>>& list,
+                                                                 const Ref<EnemySprite>& candidate) {
+  return replaceFurthest(list, candidate);
+}
+
+Ref<CreatureSprite> BattleModel::getRandomCreature(const std::string& type, bool excludeStationary,
+                                                   bool excludeMcguffins, bool excludePhased,
+                                                   const Texts* excludedTypes) {
+  if (!_creatures || _creatures->empty()) return nullptr;
+  auto qualifies = [&](const Ref<CreatureSprite>& c) {
+    if (!c || !standing(*c) || c->battleObjectType != type) return false;
+    if (excludeStationary && c->isStationary) return false;
+    if (excludeMcguffins)
+      if (auto d = vellum::core::cast<DefenderSprite>(c); d && classIs(*d, &CharacterClass::isMcguffin))
+        return false;
+    if (excludePhased)
+      if (auto e = vellum::core::cast<EnemySprite>(c); e && e->phasedOut) return false;
+    if (excludedTypes && c->_types)
+      for (const std::string& t : *c->_types)
+        if (std::find(excludedTypes->begin(), excludedTypes->end(), t) != excludedTypes->end())
+          return false;
+    return true;
+  };
+  if (std::none_of(_creatures->begin(), _creatures->end(), qualifies)) return nullptr;
+  const int32_t last = static_cast<int32_t>(_creatures->size()) - 1;
+  for (int draw = 0; draw < 10000; ++draw) {
+    const auto& c = (*_creatures)[static_cast<size_t>(kite::KtG::random->int_(0, last))];
+    if (qualifies(c)) return c;
+  }
+  return nullptr;
+}
+
+bool BattleModel::checkDefenderSpell(const Ref<CreatureAttack>& attack, const Ref<DefenderSprite>& defender) {
+  if (!attack || !attack->skill_ptr || !hub() || !hub()->party_data) return false;
+  const std::string name = attack->skill_ptr->GetInfo("spell");
+  // The spell as the hero casts it at the attack's level; the rules' replacements come with
+  // the battle screen's own spell lookup.
+  auto spell = hub()->party_data->getSpell(name, defender ? defender->character : nullptr,
+                                           attack->get_skill_level());
+  return checkSpellHasTargets(spell);
+}
+
+bool BattleModel::checkSpellHasTargets(const Ref<Spell>& spell) {
+  if (!spell || !spell->spellActions) return false;
+  int32_t defenders = 0, enemies = 0, healDefenders = 0, healEnemies = 0;
+  for (const auto& action : *spell->spellActions) {
+    if (!action) continue;
+    const int32_t n = action->getValueI("targets", spell.get(), 1);
+    const std::string target = action->targetType.value_or("");
+    const bool onDefenders = target == "defender" || target == "defender_or_interactive" ||
+                             target == "creature" || target == "any";
+    const bool onEnemies = target == "enemy" || target == "enemy_or_interactive" ||
+                           target == "creature" || target == "any";
+    if (action->verb == SpellVerb::Damage || action->verb == SpellVerb::GiveStatus) {
+      if (onDefenders) defenders = combineNeed(defenders, n);
+      if (onEnemies) enemies = combineNeed(enemies, n);
+    } else if (action->verb == SpellVerb::Heal) {
+      if (onDefenders) healDefenders = combineNeed(healDefenders, n);
+      if (onEnemies) healEnemies = combineNeed(healEnemies, n);
+    }
+  }
+  return (needSet(defenders) && countDefenders("", true) > 0) ||
+         (needSet(enemies) && countEnemies() > 0) ||
+         (needSet(healDefenders) && countWoundedDefenders(true) > 0) ||
+         (needSet(healEnemies) && countWoundedEnemies(false) > 0);
+}
+
+Ref<DefenderSprite> BattleModel::checkDefenderTargets(const Ref<EnemyAttack>& attack, double x, double y) {
+  if (!attack || !_defenders) return nullptr;
+  const double reach = attack->radius * attack->radius;
+  double bestDist = std::numeric_limits<double>::infinity();
+  Ref<DefenderSprite> best;
+  for (size_t k = 0; k < _defenders->members->size(); ++k) {
+    Ref<DefenderSprite> d = (*_defenders->members)[k];
+    if (!d || !standing(*d) || !d->zone) continue;
+    const double dy = d->zone->centerY - y, dx = d->zone->centerX - x;
+    const double dist = dy * dy + dx * dx;
+    if (!(reach >= dist)) continue;
+    if (dist < bestDist) {
+      if (best && best->isTaunting) {
+        if (d->isTaunting) {
+          best = d;
+          bestDist = dist;
+        }
+      } else {
+        best = d;
+        bestDist = dist;
+      }
+    } else if (d->isTaunting && (!best || !best->isTaunting)) {
+      best = d;
+    }
+  }
+  return best;
+}
+
+Ref<DefenderSprite> BattleModel::findClosestDefender(double x, double y, double range,
+                                                     bool excludeMcguffins, double chance,
+                                                     int32_t direction,
+                                                     const Ref<DefenderSprite>& leaveOut) {
+  if (!_defenders) return nullptr;
+  const double reach = range * range;
+  double bestDist = std::numeric_limits<double>::infinity();
+  if (chance < 0)
+    chance = 0.25;
+  else if (chance > 1)
+    chance = 1;
+  else if (chance != 1)
+    chance = chance * 0.75 + 0.25;
+  Ref<DefenderSprite> best;
+  for (size_t k = 0; k < _defenders->members->size(); ++k) {
+    Ref<DefenderSprite> d = (*_defenders->members)[k];
+    if (!d || !standing(*d) || !d->active || !d->zone) continue;
+    if (excludeMcguffins && classIs(*d, &CharacterClass::isMcguffin)) continue;
+    if (leaveOut && d == leaveOut) continue;
+    const double dx = d->zone->centerX - x, dy = d->zone->centerY - y;
+    const bool avoided = (direction == 1 && dx > 0) || (direction == -1 && dx < 0);
+    const double dist = dx * dx + dy * dy;
+    if (!(reach >= dist) || !(dist < bestDist)) continue;
+    if (avoided && best) continue;
+    if (chance != 1 && best && !(chance > vellum::core::Random::fraction())) continue;
+    best = d;
+    bestDist = dist;
+  }
+  return best;
+}
+
+Ref<EnemySprite> BattleModel::checkEnemyTargets(const Ref<EnemyAttack>& attack, double x, double y,
+                                                const std::string& mode) {
+  if (!attack || !_enemies) return nullptr;
+  const double reach = attack->radius * attack->radius;
+  double bestDist = std::numeric_limits<double>::infinity();
+  Ref<EnemySprite> best;
+  for (size_t k = 0; k < _enemies->members->size(); ++k) {
+    Ref<EnemySprite> e = (*_enemies->members)[k];
+    if (!e || !standing(*e) || e->phasedOut || !e->zone) continue;
+    if (mode == "wounded" && !e->wounded) continue;
+    const double dy = e->zone->centerY - y, dx = e->zone->centerX - x;
+    const double dist = dy * dy + dx * dx;
+    if (dist <= reach && dist < bestDist) {
+      best = e;
+      bestDist = dist;
+    }
+  }
+  return best;
+}
+
+// ---------------------------------------------------------------- counts
+
+int32_t BattleModel::countDefenders(const std::string& classId, bool excludeMcguffins,
+                                    bool excludeAllies) {
+  int32_t n = 0;
+  for (size_t k = 0; _defenders && k < _defenders->members->size(); ++k) {
+    const Ref<DefenderSprite>& d = (*_defenders->members)[k];
+    if (!d || !standing(*d)) continue;
+    if (!classId.empty() && (!d->charClass || d->charClass->id != classId)) continue;
+    if (excludeMcguffins && classIs(*d, &CharacterClass::isMcguffin)) continue;
+    if (excludeAllies && classIs(*d, &CharacterClass::isAlly)) continue;
+    ++n;
+  }
+  return n;
+}
+
+int32_t BattleModel::countDefenderBoost(const std::string& classId, const std::string& handle) {
+  int32_t best = 0;
+  for (size_t k = 0; _defenders && k < _defenders->members->size(); ++k) {
+    const Ref<DefenderSprite>& d = (*_defenders->members)[k];
+    if (!d || !standing(*d)) continue;
+    if (!classId.empty() && (!d->charClass || d->charClass->id != classId)) continue;
+    if (!handle.empty() && (!d->character || d->character->get_handle() != handle)) continue;
+    best = std::max(best, d->boost);
+  }
+  return best;
+}
+
+int32_t BattleModel::countWoundedDefenders(bool excludeMcguffins, bool excludeAllies) {
+  int32_t n = 0;
+  for (size_t k = 0; _defenders && k < _defenders->members->size(); ++k) {
+    const Ref<DefenderSprite>& d = (*_defenders->members)[k];
+    if (!d || !standing(*d) || !d->wounded) continue;
+    if (excludeMcguffins && classIs(*d, &CharacterClass::isMcguffin)) continue;
+    if (excludeAllies && classIs(*d, &CharacterClass::isAlly)) continue;
+    ++n;
+  }
+  return n;
+}
+
+int32_t BattleModel::countEnemies(const std::string& name, bool excludeStationary) {
+  int32_t n = 0;
+  for (size_t k = 0; _enemies && k < _enemies->members->size(); ++k) {
+    const Ref<EnemySprite>& e = (*_enemies->members)[k];
+    if (!e || !standing(*e)) continue;
+    if (!name.empty() && e->name.value_or("") != name) continue;
+    if (excludeStationary && e->isStationary) continue;
+    ++n;
+  }
+  return n;
+}
+
+int32_t BattleModel::countWoundedEnemies(bool excludeStationary) {
+  int32_t n = 0;
+  for (size_t k = 0; _enemies && k < _enemies->members->size(); ++k) {
+    const Ref<EnemySprite>& e = (*_enemies->members)[k];
+    if (!e || !standing(*e) || !e->wounded) continue;
+    if (excludeStationary && e->isStationary) continue;
+    ++n;
+  }
+  return n;
+}
+
+// ---------------------------------------------------------------- damage numbers
+
+void BattleModel::onDamageSignal(int32_t kind, double amount, Ref<CreatureSprite> creature) {
+  using Kind = enums::DamageSignal;
+  const bool shown = kind != -1 && kind != Kind::REGENERATE && hub() && hub()->options &&
+                     hub()->options->getBool("gameplay.battle_numbers");
+  if (shown && creature && _battlefield) {
+    std::string text = Conventions::print(Conventions::toInt(amount + 0.5));
+    const double lift = kind == Kind::BLEED_BIG ? 0.75 : kind == Kind::BLEED ? 0.5 : 0;
+    const double sw = getSquareWidth(), sh = getSquareHeight();
+    const int32_t x = Conventions::toInt(creature->get_apparentLocX() * sw + _battlefield->get_x());
+    const int32_t y = Conventions::toInt(creature->get_apparentLocY() * sh + _battlefield->get_y()) +
+                      Conventions::toInt(lift * sh * 0.5);
+    switch (kind) {
+      case Kind::MISSED: text = UU::sysTxt("$MISC_MISS"); break;
+      case Kind::TROLLOL: text = UU::sysTxt("$MISC_PROBLEM?"); break;
+      case Kind::COUNTER: text = UU::sysTxt("$MISC_COUNTER"); break;
+      case Kind::DEVOURED: text = UU::sysTxt("$MISC_NOM!"); break;
+      case Kind::SAVED: text = UU::sysTxt("$MISC_SAVED!"); break;
+      case Kind::PSI: {
+        char buf[40];
+        std::snprintf(buf, sizeof buf, "%.15g", amount);
+        text = std::string("-") + buf + " " + UU::sysTxt("$MISC_PSI");
+        break;
+      }
+      case Kind::EXALTED_BARRIER:
+        tutTrigger("exalted_barrier", {}, true, 2);
+        return;
+      default: break;
+    }
+    if (hub()->factory_effect) {
+      std::weak_ptr<BattleModel> weak = self<BattleModel>();
+      auto effect = hub()->factory_effect->getNumberEffect(
+          kind, text, getSquareHeight(), make<kite::math::KtPoint>(x, y), true,
+          [weak](const Ref<NumberEffect>& e) {
+            if (auto m = weak.lock()) m->onKillNumberEffect(e);
+          });
+      // None when the data has no number of the kind.
+      if (effect) {
+        if (effect->offset)
+          effect->offset->x -= Conventions::toInt(effect->get_width() * 0.5);
+        if (!effect->recycled) _battlefield->addEffect(effect);
+      }
+    }
+  }
+  if (_ptr_state && creature) _ptr_state->onCreatureHealthChange(creature);
+}
+
+void BattleModel::onKillNumberEffect(const Ref<NumberEffect>& effect) {
+  if (!effect) return;
+  // Out of the field's effect list as well as its layer, or the list keeps every number.
+  if (_battlefield) _battlefield->removeEffect(effect);
+  effect->destroy();
 }
 
 }  // namespace com::corvanta::vexil

@@ -14,6 +14,7 @@
 #include "kite/util/IKtDestroyable.h"
 #include "kite/util/KtSignal2.h"
 #include "kite/util/KtSignal3.h"
+#include "vellum/core/Callable.h"
 #include "vellum/core/Dynamic.h"
 #include "vellum/core/Object.h"
 #include "vellum/xml/XmlElement.h"
@@ -42,8 +43,12 @@ class CreatureAttack;
 class CreatureSprite;
 class DefenderSprite;
 class EggTimer;
+class EnemyAttack;
 class EnemySprite;
 class EnemyWave;
+class Effect;
+class NumberEffect;
+class Spell;
 class LocalTimerModule;
 class MapLoc;
 class ProjectileSprite;
@@ -143,6 +148,8 @@ class BattleModel : public vellum::core::Object, public kite::util::IKtDestroyab
   vellum::core::Ref<kite::KtSprite> _qtreeSprite;
   double _qtreeScale = 0;
   std::shared_ptr<std::vector<vellum::core::Ref<TeleportSlot>>> _teleportSlots;
+  // Asked for the save on the first wave; none saves through UU::trySaveGame (tests count).
+  vellum::core::Callable<void()> _saveRequest;
 
   // --- geometry ---
   virtual double getBattleFieldX();
@@ -171,6 +178,9 @@ class BattleModel : public vellum::core::Object, public kite::util::IKtDestroyab
   // The member list itself; not to be changed.
   virtual const std::vector<vellum::core::Ref<DefenderSprite>>& getAllDefenders_unsafe();
   virtual std::vector<vellum::core::Ref<EnemySprite>> getAllEnemies();
+  // The effect of the name at the battle's creature scale times `scale`; none without the
+  // hub's effect factory.
+  virtual vellum::core::Ref<Effect> getEffect(const std::string& name, double scale = 1);
   virtual void linkQTreeSprite(const vellum::core::Ref<kite::KtSprite>& sprite, double scale = 1);
   virtual void addDefender(const vellum::core::Ref<DefenderSprite>& defender);
   virtual void addEnemy(const vellum::core::Ref<EnemySprite>& enemy);
@@ -225,9 +235,55 @@ class BattleModel : public vellum::core::Object, public kite::util::IKtDestroyab
   // The two once-a-second timers of random flavours, active for the sides the rules name.
   virtual void addRuleTimers(const vellum::core::Ref<Rules>& rules);
   virtual void assignRandomFlavor(const std::string& side);
-  // A living creature of the side ("enemy" or "defender") drawn at random from _creatures by
+
+  // --- target queries (squares; distances compared squared; members in group order) ---
+  // Standing defenders closer than the range (a negative or NaN range: all), each with its
+  // squared distance in scratchF; past `max` the furthest taken one gives way.
+  virtual std::vector<vellum::core::Ref<DefenderSprite>> getAllDefendersInRange(
+      const kite::math::KtPoint& point, double range, int32_t max = -1,
+      bool excludeMcguffins = false, bool excludeAllies = false);
+  // The same over the enemies; a NaN range takes none, a negative one all.
+  virtual std::vector<vellum::core::Ref<EnemySprite>> getAllEnemiesInRange(
+      const kite::math::KtPoint& point, double range, bool includePhased = false,
+      int32_t max = -1);
+  // The entry with the largest scratchF (the first of equals, never one at 0) becomes the
+  // candidate.
+  virtual std::vector<vellum::core::Ref<DefenderSprite>>& replaceFurthestDefender(
+      std::vector<vellum::core::Ref<DefenderSprite>>& list,
+      const vellum::core::Ref<DefenderSprite>& candidate);
+  virtual std::vector<vellum::core::Ref<EnemySprite>>& replaceFurthestEnemy(
+      std::vector<vellum::core::Ref<EnemySprite>>& list,
+      const vellum::core::Ref<EnemySprite>& candidate);
+  // A standing creature of the type ("enemy" or "defender") drawn at random from _creatures by
   // the engine's shared generator, at most 10000 draws; none when there is none.
-  virtual vellum::core::Ref<CreatureSprite> getRandomCreature(const std::string& side);
+  virtual vellum::core::Ref<CreatureSprite> getRandomCreature(
+      const std::string& type, bool excludeStationary = true, bool excludeMcguffins = true,
+      bool excludePhased = true, const Texts* excludedTypes = nullptr);
+  // Whether the spell of the attack's skill, prepared for the defender, finds anything.
+  virtual bool checkDefenderSpell(const vellum::core::Ref<CreatureAttack>& attack,
+                                  const vellum::core::Ref<DefenderSprite>& defender);
+  virtual bool checkSpellHasTargets(const vellum::core::Ref<Spell>& spell);
+  // The nearest standing defender in the attack's reach; a taunting one in reach wins.
+  virtual vellum::core::Ref<DefenderSprite> checkDefenderTargets(
+      const vellum::core::Ref<EnemyAttack>& attack, double x, double y);
+  // The nearest standing active defender in range; with a chance below 1 a nearer one after
+  // the first is taken only by a draw of the general fraction; direction 1 (-1) avoids
+  // defenders right (left) of x once one is found.
+  virtual vellum::core::Ref<DefenderSprite> findClosestDefender(
+      double x, double y, double range, bool excludeMcguffins = false, double chance = 1,
+      int32_t direction = 0, const vellum::core::Ref<DefenderSprite>& leaveOut = nullptr);
+  // The nearest standing enemy in reach that is not phased out (mode "wounded": wounded only).
+  virtual vellum::core::Ref<EnemySprite> checkEnemyTargets(
+      const vellum::core::Ref<EnemyAttack>& attack, double x, double y,
+      const std::string& mode = "");
+
+  // --- counts of standing members (an empty text matches all) ---
+  virtual int32_t countDefenders(const std::string& classId = "", bool excludeMcguffins = false,
+                                 bool excludeAllies = false);
+  virtual int32_t countDefenderBoost(const std::string& classId, const std::string& handle = "");
+  virtual int32_t countWoundedDefenders(bool excludeMcguffins = true, bool excludeAllies = false);
+  virtual int32_t countEnemies(const std::string& name = "", bool excludeStationary = true);
+  virtual int32_t countWoundedEnemies(bool excludeStationary = true);
 
   // --- wave clock and spawning ---
   virtual void sendWave(const vellum::core::Ref<EnemyWave>& wave);
@@ -303,14 +359,18 @@ class BattleModel : public vellum::core::Object, public kite::util::IKtDestroyab
 
   // --- removal ---
   // Takes the creature off the field and out of the rosters; nothing when the field does not
-  // hold it.
+  // hold it. Asked during a step, it happens at the step's end, in the order asked, so the
+  // step's walks keep their members and indices.
   virtual void removeEnemy(const vellum::core::Ref<EnemySprite>& enemy);
   virtual void removeDefender(const vellum::core::Ref<DefenderSprite>& defender);
 
   // --- signals ---
   virtual void onEnemySignal(int32_t event, vellum::core::Ref<EnemySprite> enemy);
   virtual void onDefenderSignal(enums::DefenderSignal event, vellum::core::Ref<DefenderSprite> defender);
+  // The floating number of a hit or heal (when the option shows them), then the screen's
+  // health refresh.
   virtual void onDamageSignal(int32_t kind, double amount, vellum::core::Ref<CreatureSprite> creature);
+  virtual void onKillNumberEffect(const vellum::core::Ref<NumberEffect>& effect);
   // The battle screen's tutorial trigger; false without a screen.
   virtual bool tutTrigger(const std::string& name, const Texts& params = {}, bool queue = true,
                           double delay = 0.1);
@@ -345,6 +405,11 @@ class BattleModel : public vellum::core::Object, public kite::util::IKtDestroyab
   virtual vellum::core::Ref<kite::math::KtPoint> getNextPathTile(
       int32_t x, int32_t y, const std::vector<std::string>& walkTypes, const std::string& startLoc,
       const std::string& target, vellum::core::Ref<kite::math::KtPoint> point, bool fallBack);
+  // An enemy at the end of its path strikes its protected hero (through the psi shield while
+  // it holds) and dies; one whose named hero is gone walks on towards the main one instead.
+  virtual void hitMcguffin(const vellum::core::Ref<EnemySprite>& enemy);
+  // The final hit, truncated, on a protected hero; any hit on the main one loses the perfect run.
+  virtual void damageMcguffin(const vellum::core::Ref<CreatureSprite>& target, double damage);
   // Releases a dead carrier's passengers where it stood, walking on along its way; only the
   // "enemy" side makes creatures.
   virtual void apcSpawn(const vellum::core::Ref<CreatureSprite>& carrier, const std::string& side,
@@ -353,6 +418,14 @@ class BattleModel : public vellum::core::Object, public kite::util::IKtDestroyab
 
  protected:
   bool _destroyed = false;
+  bool _inStep = false;
+  // Removals asked during the step: (enemy, defender), one of them set.
+  std::vector<std::pair<vellum::core::Ref<EnemySprite>, vellum::core::Ref<DefenderSprite>>>
+      _pendingRemovals;
+  virtual void removeEnemyNow(const vellum::core::Ref<EnemySprite>& enemy);
+  virtual void removeDefenderNow(const vellum::core::Ref<DefenderSprite>& defender);
+  virtual void flushRemovals();
+  bool removalPending(const vellum::core::Ref<EnemySprite>& enemy) const;
   // Breaks the creature's zone's hold on it once the battle has let it go.
   virtual void releaseZoneOwner(CreatureSprite& creature);
   // The chosen `waves` element of the difficulty; empty when none matches.

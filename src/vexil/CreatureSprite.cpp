@@ -797,12 +797,12 @@ Ref<KtSprite> CreatureSprite::showEffect(const std::string& name, bool flag, boo
   double scale = 1;
   if (hub && hub->isSpriteModeHD() && hub->GRAPHICS) scale = hub->GRAPHICS->getValue("hd_effect_scale");
   auto model = onField();
+  if (!model) return nullptr;
   Ref<Effect> effect;
   try {
-    // The battle model's effect: the factory's, at the battle's creature scale.
-    if (!model || !hub || !hub->factory_effect) throw vellum::core::NullReferenceError();
-    effect = hub->factory_effect->getForBattle(name, model->getSquareHeight(), scale);
+    effect = model->getEffect(name, scale);
   } catch (const vellum::core::Error&) {
+    // No such effect in the data: nothing is shown.
     return nullptr;
   }
   if (!effect) return nullptr;

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -104,11 +105,12 @@ class BattleModelFixture : public kite::test::CacheTest {
     geometry.heightInSquares = 12;
     geometry.tilesPerSquare = hub->index->tiles_per_square;
     geometry.tilesetStyle = hub->index->tileset_style;
-    geometry.squareWidth = geometry.squareHeight = hub->GRAPHICS->getHeight("square");
+    geometry.squareWidth = geometry.squareHeight =
+        squarePixels > 0 ? squarePixels : hub->GRAPHICS->getHeight("square");
     kite::KtObject view;
     view.width = 20.0 * geometry.squareWidth;
     view.height = 12.0 * geometry.squareHeight;
-    field = vellum::core::make<BattleField>(state);
+    field = fieldFactory ? fieldFactory(state) : vellum::core::make<BattleField>(state);
     field->init(id, difficulty, geometry, view);
     return field;
   }
@@ -119,6 +121,8 @@ class BattleModelFixture : public kite::test::CacheTest {
     makeField(id, difficulty);
     auto m = vellum::core::make<M>(id, difficulty, state, field);
     model = m;
+    // Saves are counted, never written.
+    m->_saveRequest = [this] { ++saveRequests; };
     state->_model = m;
     state->_mcguffin = keeper;
     return m;
@@ -140,6 +144,11 @@ class BattleModelFixture : public kite::test::CacheTest {
   Ref<State_Battle> state;
   Ref<BattleField> field;
   Ref<BattleModel> model;
+  int32_t saveRequests = 0;
+  // Makes the battlefield instead of the plain one (a recording one, say).
+  std::function<Ref<BattleField>(const Ref<State_Battle>&)> fieldFactory;
+  // Squares of this many pixels instead of the art style's.
+  int32_t squarePixels = 0;
 };
 
 }  // namespace com::corvanta::vexil::test

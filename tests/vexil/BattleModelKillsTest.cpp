@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "vexil/BattleModel.h"
@@ -36,8 +37,26 @@ struct Screen : State_Battle {
   }
 };
 
+// A battlefield that keeps the psi drops and kills it is told of.
+struct Field : BattleField {
+  std::vector<std::vector<double>> drops;
+  std::vector<Ref<EnemySprite>> killed;
+  void makePSI(double amount, double x, double y) override { drops.push_back({amount, x, y}); }
+  void onKillEnemy(const Ref<EnemySprite>& e) override {
+    killed.push_back(e);
+    BattleField::onKillEnemy(e);
+  }
+};
+
 class BattleModelKillsTest : public test::BattleModelFixture {
  protected:
+  void SetUp() override {
+    BattleModelFixture::SetUp();
+    fieldFactory = [this](const Ref<State_Battle>& s) {
+      recording = make<Field>(s);
+      return recording;
+    };
+  }
   Ref<BattleModel> killAll(const std::string& waves) {
     screen = make<Screen>();
     state = screen;
@@ -58,6 +77,7 @@ class BattleModelKillsTest : public test::BattleModelFixture {
     return (*m._enemies->members)[0];
   }
   Ref<Screen> screen;
+  Ref<Field> recording;
 };
 
 TEST_F(BattleModelKillsTest, TheLastKillWinsTheBattle) {
@@ -78,6 +98,29 @@ TEST_F(BattleModelKillsTest, TheLastKillWinsTheBattle) {
   EXPECT_TRUE(state->battleOver);
   EXPECT_TRUE(state->battleWon);
   EXPECT_EQ(screen->offered.back(), (std::vector<std::string>{"victory"}));
+}
+
+// A model whose enemy update ends a kill, as an enemy whose fade ends inside the step does.
+struct EndingModel : BattleModel {
+  Ref<EnemySprite> ending;
+  void updateEnemies(double dt) override {
+    BattleModel::updateEnemies(dt);
+    if (ending) endKillEnemy(std::exchange(ending, nullptr));
+  }
+};
+
+TEST_F(BattleModelKillsTest, AKillEndedInsideAStepWinsThoughItsRemovalWaits) {
+  screen = make<Screen>();
+  state = screen;
+  writeMap("<end name=\"a\" x=\"19\" y=\"6\"/>", oneRat(), "<victory><condition value=\"kill_all\"/></victory>");
+  auto m = battle<EndingModel>("test_map", "easy");
+  m->signalBattle->add(BattleModel::BattleSignal::Listener::bind(state, &State_Battle::onSignalBattle));
+  auto rat = spawned(*m);
+  m->doUpdate(1.0 / 60);  // the wave stops spawning
+  m->ending = rat;
+  m->doUpdate(1.0 / 60);
+  EXPECT_TRUE(state->battleWon);
+  EXPECT_EQ(m->_enemies->length, 0);
 }
 
 TEST_F(BattleModelKillsTest, NoVictoryWhileEnemiesStandWaitOrTheHeroFalls) {
@@ -106,6 +149,27 @@ TEST_F(BattleModelKillsTest, NoVictoryWhileEnemiesStandWaitOrTheHeroFalls) {
   m->get__mcguffin()->dying = true;
   m->checkVictory();
   EXPECT_FALSE(state->battleOver);
+}
+
+TEST_F(BattleModelKillsTest, RewardsAddUpAndDropPsiAtTheSpriteBoxCentre) {
+  auto m = killAll(oneRat());
+  auto rat = spawned(*m);
+  rat->psiReward = 5;
+  rat->goldReward = 3;
+  rat->xpReward = 2;
+  m->makeEnemyRewards(rat);
+  EXPECT_EQ(m->_gold, 3);
+  EXPECT_EQ(m->_xp, 2);
+  ASSERT_EQ(recording->drops.size(), 1u);
+  EXPECT_EQ(recording->drops[0], (std::vector<double>{5, rat->x + rat->get_width() * 0.5,
+                                                      rat->y + rat->get_height() * 0.5}));
+  rat->psiReward = 0;
+  m->makeEnemyRewards(rat);
+  EXPECT_EQ(m->_gold, 6);
+  EXPECT_EQ(recording->drops.size(), 1u);
+  // The start of the kill tells the field.
+  m->startKillEnemy(rat);
+  EXPECT_EQ(recording->killed, (std::vector<Ref<EnemySprite>>{rat}));
 }
 
 TEST_F(BattleModelKillsTest, RewardsOfEnemiesThatPayNone) {
@@ -139,11 +203,42 @@ TEST_F(BattleModelKillsTest, ANukeEndsTheWaves) {
   auto m = killAll("<waves diff=\"easy\"><wave type=\"mire_rat\" count=\"3\" rate=\"1\" loc=\"a\"/>"
                    "<wave type=\"mire_rat\" count=\"3\" rate=\"1\" loc=\"a\"/></waves>");
   auto rat = spawned(*m);
+  auto other = m->spawnEnemyManually("mire_rat", 1, "a");
+  auto gone = m->spawnEnemyManually("mire_rat", 1, "a");
+  gone->alive = false;
   m->nukeEnemies(rat);
+  EXPECT_TRUE(rat->alive && !rat->dying);  // its own death is already running
+  EXPECT_TRUE(!other->alive || other->dying);
   EXPECT_TRUE(m->_inactive_waves->empty());
   EXPECT_EQ((*m->_active_waves)[0]->count, 0);
+  EXPECT_FALSE((*m->_active_waves)[0]->spawning);
   EXPECT_TRUE((*m->_active_waves)[0]->defeated);
   EXPECT_FALSE(state->battleOver);  // the nuking enemy itself still stands
+  // An enemy of the type "nuke_on_kill" sets one off when its kill starts.
+  rat->_types = std::make_shared<std::vector<std::string>>(std::vector<std::string>{"rat", "nuke_on_kill"});
+  auto third = m->spawnEnemyManually("mire_rat", 1, "a");
+  m->startKillEnemy(rat);
+  EXPECT_TRUE(!third->alive || third->dying);
+}
+
+TEST_F(BattleModelKillsTest, ADefenderOfSeveralRolesLeavesEveryGroupOnce) {
+  auto arch = cls("archer");
+  arch->isAlly = arch->isMinion = true;
+  auto m = killAll(oneRat());
+  auto bow = m->placeDefender(bow1, nullptr, 3, 3);
+  m->addDefToGroup(bow);
+  ASSERT_EQ(m->_allies->length, 1);
+  ASSERT_EQ(m->_minions->length, 1);
+  m->removeDefender(bow);
+  EXPECT_EQ(m->_allies->length, 0);
+  EXPECT_EQ(m->_minions->length, 0);
+  EXPECT_EQ(m->_defenders->length, 1);  // the keeper
+  EXPECT_EQ(m->_allies->members->size(), 0u);  // spliced, no empty slot
+  // A second removal: the field no longer holds it, nothing changes.
+  m->_allies->add(bow);
+  m->removeDefender(bow);
+  EXPECT_EQ(m->_allies->length, 1);
+  m->_allies->remove(bow, true);
 }
 
 TEST_F(BattleModelKillsTest, TheListenersOnTheCreatures) {

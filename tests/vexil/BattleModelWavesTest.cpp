@@ -68,9 +68,11 @@ TEST_F(BattleModelWavesTest, TheWorkedExampleOfTheClock) {
   m->doUpdate(STEP);
   EXPECT_EQ(m->wavesCount, 0);  // the clock waits for startWaves
   m->startWaves();
+  EXPECT_EQ(saveRequests, 0);
   m->doUpdate(STEP);
   EXPECT_EQ(m->wavesCount, 1);
   EXPECT_EQ(m->_enemies->length, 0);
+  EXPECT_EQ(saveRequests, 1);  // the first wave saves the game
   // The second wave is due wait + spawning time after the send.
   EXPECT_DOUBLE_EQ((*m->_inactive_waves)[0]->timeline_time, 4 + 1);
   m->doUpdate(STEP);
@@ -95,6 +97,10 @@ TEST_F(BattleModelWavesTest, TheWorkedExampleOfTheClock) {
   EXPECT_EQ(heard.tutorial[0], (std::vector<std::string>{"reach_wave", "0", "mire_rat", "3", "1"}));
   EXPECT_EQ(heard.count("update_selected_defender"), 1);
   EXPECT_FALSE(m->canSaveLayout());
+  // Later waves save nothing.
+  for (int step = 0; step < 400; ++step) m->doUpdate(STEP);
+  EXPECT_EQ(m->wavesCount, 2);
+  EXPECT_EQ(saveRequests, 1);
 }
 
 TEST_F(BattleModelWavesTest, OneEnemyAWaveStepAndTheEarlyCall) {
@@ -126,6 +132,36 @@ TEST_F(BattleModelWavesTest, OneEnemyAWaveStepAndTheEarlyCall) {
   EXPECT_EQ(m->_enemies->length, 2);
   m->doUpdate(STEP);
   EXPECT_EQ(m->_enemies->length, 3);
+}
+
+TEST_F(BattleModelWavesTest, AnEmptyWaveAndTwoWavesDueTogether) {
+  // Count 0: nothing spawns, spawning ends a step after the send, and the next wave is due
+  // wait - 1 / rate after it.
+  auto m = waves("<waves diff=\"easy\">" + wave(0, 1, 2) + wave(1, 1, 0) + wave(1, 1, 0) +
+                 "</waves>");
+  m->startWaves();
+  m->doUpdate(STEP);
+  ASSERT_EQ(m->wavesCount, 1);
+  EXPECT_TRUE((*m->_active_waves)[0]->spawning);
+  EXPECT_DOUBLE_EQ((*m->_inactive_waves)[0]->timeline_time, 2 - 1);
+  m->doUpdate(STEP);
+  EXPECT_FALSE((*m->_active_waves)[0]->spawning);
+  EXPECT_EQ(m->_enemies->length, 0);
+  // The second (wait 0, count 1) and the third fall due in the same step: the second is sent
+  // in it, the third in the next.
+  int steps = 2;
+  while (m->wavesCount < 2 && steps < 200) {
+    m->doUpdate(STEP);
+    ++steps;
+  }
+  ASSERT_EQ(m->wavesCount, 2);
+  EXPECT_NEAR(steps * STEP, 1 + STEP, 1e-9);
+  EXPECT_DOUBLE_EQ((*m->_inactive_waves)[0]->timeline_time, 0);
+  m->doUpdate(STEP);
+  EXPECT_EQ(m->wavesCount, 3);
+  EXPECT_EQ(heard.tutorial[1], (std::vector<std::string>{"reach_wave", "1", "mire_rat", "1", "1"}));
+  EXPECT_EQ(heard.tutorial.back()[1], "2");
+  EXPECT_EQ(saveRequests, 1);
 }
 
 TEST_F(BattleModelWavesTest, EndlessWavesAppendOneLevelStepHigherOnceTheMapsOwnAreOut) {

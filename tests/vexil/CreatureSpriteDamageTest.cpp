@@ -128,6 +128,29 @@ TEST_F(CreatureSpriteDamageTest, HitAndDodgeRollsComeFromTheEnginesGenerator) {
   EXPECT_EQ(numbers.size(), 0u) << "a hit of 0 draws only its hit roll and shows no number";
 }
 
+// A seeded run of hits, pinned as literals: any change to which rolls are drawn, or in which
+// order (hit, dodge, then each flavour's rate), moves these results.
+TEST_F(CreatureSpriteDamageTest, ASeededRunOfHitsIsPinned) {
+  auto p = params();
+  p->stats->dodge = 0.25;
+  auto c = fighter(p);
+  auto hitFlavors = flavors({make<CreatureAttackFlavor>("burn", 2, 3, 0.5),
+                             make<CreatureAttackFlavor>("bleed", 0.5, 2, 0.5)});
+  kite::KtG::random->set_currentSeed(20261220);
+  std::string outcome;
+  for (int i = 0; i < 8; ++i) {
+    const bool landed = c->resolveAttack(0.8, 10, hitFlavors, nullptr);
+    outcome += landed ? (c->hasStatus("burn") ? "B" : "") + std::string(c->hasStatus("bleed") ? "b" : "") + "+"
+                      : "-";
+    c->clearStatuses();
+  }
+  // Missed three times (hit or dodge roll), then landed: bleeding, bleeding, burning, burning,
+  // plain.
+  EXPECT_EQ(outcome, "---b+b+B+B++");
+  EXPECT_EQ(c->health, 140);
+  EXPECT_EQ(kite::KtG::random->get_currentSeed(), 1851681209) << "the number of rolls drawn";
+}
+
 TEST_F(CreatureSpriteDamageTest, TheFlavourStepDodgesSavesAndActsByRate) {
   auto p = params();
   p->stats->strongs = std::make_shared<CreatureStats::Interactions>(

@@ -237,7 +237,12 @@ TEST_F(EnemySpriteTest, TargetsAndArrival) {
   signals.clear();
   e->getNextWalk();
   EXPECT_EQ(e->nodesToTarget, 0);
-  EXPECT_EQ(signals, (std::vector<int32_t>{Signal::REACH_END}));
+  // The battle model hears REACH_END first and answers with the strike on the hero inside it:
+  // the enemy dies there, unrewarded (this listener comes after the model's).
+  EXPECT_EQ(signals, (std::vector<int32_t>{Signal::END_KILL, Signal::REACH_END}));
+  EXPECT_FALSE(e->alive);
+  EXPECT_TRUE(e->noReward);
+  EXPECT_FALSE(m->isPerfect);
 }
 
 TEST_F(EnemySpriteTest, ACarrierReleasesItsCargoWhereItFell) {

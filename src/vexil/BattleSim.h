@@ -1,0 +1,84 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "vellum/core/Object.h"
+
+namespace kite::math {
+class KtRandom;
+}
+
+namespace com::corvanta::vexil {
+
+class BattleField;
+class BattleModel;
+class Character;
+class PartyData;
+class State_Battle;
+
+// A battle that replays exactly: built from a map, a difficulty, the hub's party and two
+// seeds, and stepped one engine frame at a time at normal speed, each step described by one
+// digest line (the rosters, the waves, the purse, the random states and the signals of the
+// step, doubles written exactly). The battle tests' goldens and `tools/battle-sim` run it.
+// It needs the hub (Main::OMNI) with its data, its party and its defender and enemy factories.
+// While it lives, the general random fraction is drawn from its own seeded source.
+class BattleSim : public vellum::core::Object {
+ public:
+  struct Placement {
+    std::string handle;
+    int32_t x = 0;
+    int32_t y = 0;
+  };
+  struct Setup {
+    std::string map;
+    std::string difficulty = "easy";
+    // The engine's shared generator (KtG::random).
+    int32_t seed = 1;
+    // The general random fraction.
+    int32_t fractionSeed = 2;
+    // Heroes of the hub's party put on the field after the battle is set up, before its
+    // waves start.
+    std::vector<Placement> placements;
+    int32_t widthInSquares = 20;
+    int32_t heightInSquares = 12;
+  };
+
+  void init(const Setup& setup);
+
+  // A party of every hero of the hub's hero list, at its listed level.
+  static vellum::core::Ref<PartyData> sampleParty();
+
+  vellum::core::Ref<State_Battle> state;
+  vellum::core::Ref<BattleField> field;
+  vellum::core::Ref<BattleModel> model;
+  int32_t steps = 0;
+  int32_t spawned = 0;
+  int32_t saveRequests = 0;
+  // The signals heard during the current step, in the order heard.
+  std::vector<std::string> heard;
+
+  // One engine frame: the game clock, the battlefield, the model, the battlefield's drawing.
+  virtual void step();
+  // The line describing the state after the last step.
+  virtual std::string digest();
+  // "steps=K waves=W spawned=S kills=N gold=G xp=X perfect=true|false outcome=..."
+  virtual std::string summary();
+  // "victory", "defeat" or "none".
+  virtual std::string outcome();
+  virtual void destroy();
+
+  // Exact text of a double (hexadecimal significand and exponent).
+  static std::string exact(double v);
+
+ protected:
+  vellum::core::Ref<kite::math::KtRandom> _fraction;
+  bool _destroyed = false;
+  // The game clock as it was before the run; put back by destroy.
+  double _savedElapsed = 0;
+  double _savedTimeMult = 1;
+  virtual void listen();
+};
+
+}  // namespace com::corvanta::vexil

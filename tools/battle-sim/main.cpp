@@ -1,0 +1,133 @@
+// battle-sim ASSETS --map ID --difficulty D --seed N --steps K [--digest] [--place HANDLE:X,Y]...
+// Runs a battle headless, the way the battle tests replay one: the data set of the content
+// folder ASSETS (the one holding "assets/" and the "manifest", or the "assets" folder itself)
+// read as the game's start-up does, a party of every sample hero, the protected hero on the
+// map's end and the placed heroes on their squares (by default Brannoc, "ox", at 4,5), then K
+// engine steps of 1/60 s. The engine's generator is seeded with N, the general fraction with
+// N + 1, so one seed always prints the same. With --digest every step prints its digest line;
+// the last line sums the run up:
+//   steps=K waves=W spawned=S kills=N gold=G xp=X perfect=true|false outcome=none|victory|defeat
+#include <cstdio>
+#include <filesystem>
+#include <iostream>
+#include <string>
+#include <system_error>
+#include <vector>
+
+#include "evig1/DefaultAssetLibrary.h"
+#include "vellum/core/Num.h"
+#include "vellum/core/Object.h"
+#include "vexil/BattleSim.h"
+#include "vexil/DataCheck.h"
+#include "vexil/Main.h"
+#include "vexil/OmniData.h"
+#include "vexil/State_Init.h"
+
+namespace {
+
+using com::corvanta::vexil::BattleSim;
+
+const char* USAGE =
+    "usage: battle-sim ASSETS --map ID [--difficulty D] [--seed N] [--steps K] [--digest]\n"
+    "                  [--place HANDLE:X,Y]...\n"
+    "  (defaults: difficulty easy, seed 1, 900 steps, Brannoc placed at 4,5)\n";
+
+// Whole numbers only, within the bounds.
+bool readInt(const std::string& text, int32_t min, int32_t max, int32_t& value) {
+  bool ok = false;
+  value = vellum::core::Num::parseInt(text, &ok);
+  return ok && value >= min && value <= max;
+}
+
+// "ox:4,5"
+bool readPlacement(const std::string& text, BattleSim::Placement& p) {
+  const size_t colon = text.find(':'), comma = text.find(',', colon);
+  if (colon == std::string::npos || colon == 0 || comma == std::string::npos) return false;
+  p.handle = text.substr(0, colon);
+  return readInt(text.substr(colon + 1, comma - colon - 1), 0, 1023, p.x) &&
+         readInt(text.substr(comma + 1), 0, 1023, p.y);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  using namespace com::corvanta::vexil;
+  std::string folder;
+  BattleSim::Setup setup;
+  int32_t steps = 900;
+  bool digest = false, placed = false;
+  for (int i = 1; i < argc; ++i) {
+    const std::string arg = argv[i];
+    const bool hasValue = i + 1 < argc;
+    bool ok = true;
+    if (arg == "--help" || arg == "-h") {
+      std::fputs(USAGE, stdout);
+      return 0;
+    } else if (arg == "--map" && hasValue) {
+      setup.map = argv[++i];
+    } else if (arg == "--difficulty" && hasValue) {
+      setup.difficulty = argv[++i];
+    } else if (arg == "--seed" && hasValue) {
+      // Below the generator's modulus, so N + 1 stays a valid seed.
+      ok = readInt(argv[++i], 0, 2147483645, setup.seed);
+      setup.fractionSeed = setup.seed + 1;
+    } else if (arg == "--steps" && hasValue) {
+      ok = readInt(argv[++i], 0, 10000000, steps);
+    } else if (arg == "--digest") {
+      digest = true;
+    } else if (arg == "--place" && hasValue) {
+      BattleSim::Placement p;
+      ok = readPlacement(argv[++i], p);
+      setup.placements.push_back(p);
+      placed = true;
+    } else if (!arg.empty() && arg[0] != '-' && folder.empty()) {
+      folder = arg;
+    } else {
+      ok = false;
+    }
+    if (!ok) {
+      std::fprintf(stderr, "battle-sim: cannot use %s%s%s\n%s", arg.c_str(), hasValue ? " " : "",
+                   hasValue ? argv[i] : "", USAGE);
+      return 2;
+    }
+  }
+  if (folder.empty() || setup.map.empty()) {
+    std::fputs(USAGE, stderr);
+    return 2;
+  }
+  if (!placed) setup.placements = {{"ox", 4, 5}};
+  // The "assets" folder itself stands for the content folder around it.
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  fs::path path = fs::path(folder).lexically_normal();
+  if (!path.has_filename()) path = path.parent_path();
+  if (!fs::is_directory(path / "assets", ec) && path.filename() == "assets")
+    path = fs::absolute(path, ec).parent_path();
+  fs::current_path(path, ec);
+  if (ec) {
+    std::fprintf(stderr, "battle-sim: %s: %s\n", path.string().c_str(), ec.message().c_str());
+    return 1;
+  }
+  try {
+    auto library = vellum::core::make<DefaultAssetLibrary>();
+    if (!library->manifestProblem().empty()) {
+      std::fprintf(stderr, "battle-sim: %s\n", library->manifestProblem().c_str());
+      return 1;
+    }
+    auto init = DataCheck::startUp(library);
+    Main::OMNI = init->_omni;
+    Main::OMNI->party_data = BattleSim::sampleParty();
+    auto sim = vellum::core::make<BattleSim>(setup);
+    for (int32_t k = 0; k < steps; ++k) {
+      sim->step();
+      if (digest) std::cout << sim->digest() << "\n";
+    }
+    std::cout << sim->summary() << "\n";
+    sim->destroy();
+    Main::OMNI = nullptr;
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "battle-sim: %s\n", e.what());
+    return 1;
+  }
+  return 0;
+}

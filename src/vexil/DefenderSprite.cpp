@@ -474,9 +474,10 @@ Ref<KtSprite> DefenderSprite::showEffect(const std::string& name, bool flag, boo
 // ---------------------------------------------------------------- battle steps and drawing
 
 void DefenderSprite::startSummon() {
-  spawning = true;
-  if (animation)
-    animation->play("summon_" + kite::editors::Facing::toDirectionStr(defaultFacing), true);
+  const std::string name = "summon_" + kite::editors::Facing::toDirectionStr(defaultFacing);
+  // Art without the summoning would never end it: such a defender stands at once.
+  spawning = animation && animation->getByName(name);
+  if (spawning) animation->play(name, true);
 }
 
 void DefenderSprite::onAnimationFinish(const std::optional<std::string>& animName) {

@@ -227,6 +227,10 @@ TEST_F(DefenderSpriteTest, SummoningPlaysTheFacingsSummonAndItsEndClearsSpawning
   for (int i = 0; i < 120 && d->spawning; ++i) d->update(1 / 60.0);
   EXPECT_FALSE(d->spawning);
   EXPECT_EQ(d->animation->get_name(), "idle_right");
+  // Art without a summoning leaves nothing to end it: the defender stands at once.
+  auto bare = make<DefenderSprite>();
+  bare->startSummon();
+  EXPECT_FALSE(bare->spawning);
 }
 
 }  // namespace

@@ -854,7 +854,11 @@ void DefenderSprite::fixInvalidTarget(const std::string& which) {
     refreshTargets();
     refreshBulldog();
   }
-  // Re-acquiring offers the enemies in reach to the attack choice, which comes with it.
+  auto m = _model.lock();
+  if (!m || !zone) return;
+  const auto at = make<KtPoint>(currLoc->x, currLoc->y);
+  for (const auto& enemy : m->getAllEnemiesInRange(*at, zone->radius, false))
+    onOverlap(enemy, -1, curr_attack);
 }
 
 void DefenderSprite::checkTargetRange() {

@@ -139,6 +139,12 @@ class DefenderSprite : public CreatureSprite {
   // ---- own operations
   virtual void clearData();
   // Adds one passive flavour to the named attacks ("all": every attack), a copy each.
+  // An enemy in reach (-1: any reach) offered for the attack; taking it comes with the attack
+  // choice, so nothing yet.
+  virtual void onOverlap(const vellum::core::Ref<CreatureSprite>& enemy, int32_t reach,
+                         const vellum::core::Ref<CreatureAttack>& attack) {
+    (void)enemy, (void)reach, (void)attack;
+  }
   virtual void addAttackFlavor(const std::string& attackName, const std::string& flavorName,
                                const vellum::core::Ref<Skill>& skill, int32_t level);
   virtual void recycle(const vellum::core::Ref<DefenderParams>& params);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "OptionsTestUtil.h"
+#include "StatGridTestUtil.h"
 #include "BattleModelFixture.h"
 #include "vexil/ArrayStringPair.h"
 #include "vexil/CreatureAttack.h"
@@ -29,7 +30,7 @@ class DefenderFixture : public BattleModelFixture {
   static Ref<T> make(A&&... a) { return vellum::core::make<T>(std::forward<A>(a)...); }
 
  protected:
-  using Rows = std::vector<std::vector<std::pair<std::string, std::string>>>;
+  using Rows = testing::StatRows;
 
   void SetUp() override {
     BattleModelFixture::SetUp();
@@ -49,13 +50,7 @@ class DefenderFixture : public BattleModelFixture {
   void hd() { hub->options = testing::optionsOf({{"video.graphics.sprites", "hd"}}); }
 
   static std::shared_ptr<std::vector<ArrayStringPair>> grid(const Rows& rows) {
-    auto out = std::make_shared<std::vector<ArrayStringPair>>();
-    for (const auto& row : rows) {
-      auto pairs = ArrayStringPair::_new();
-      for (const auto& [a, b] : row) ArrayStringPair::push(pairs, a, b);
-      out->push_back(pairs);
-    }
-    return out;
+    return testing::statGrid(rows);
   }
   // A melee attack of three levels (cool-down 2, 1.5, 1) unlocked at that boost level.
   static Ref<CreatureAttack> attack(const std::string& name, int32_t minBoost = 1,

@@ -114,5 +114,40 @@ TEST_F(DefenderOnFieldTest, TheSampleBerserkerIsSummonedRanksTheRatsAndDiesWithI
   for (const auto& r : rats) r->destroy();
 }
 
+// Records the enemies offered to it.
+class OfferedDefender : public DefenderSprite {
+ public:
+  template <typename T>
+  using Ref = vellum::core::Ref<T>;
+  std::vector<std::pair<Ref<CreatureSprite>, int32_t>> offered;
+  void onOverlap(const Ref<CreatureSprite>& enemy, int32_t reach,
+                 const Ref<CreatureAttack>&) override {
+    offered.emplace_back(enemy, reach);
+  }
+};
+
+TEST_F(DefenderOnFieldTest, ALostMainTargetIsReplacedFromTheEnemiesInReach) {
+  auto d = defender<OfferedDefender>(params(ox));
+  model->placeDefender(nullptr, d, 6, 5, false);
+  std::vector<Ref<EnemySprite>> rats;
+  for (double x : {6.5, 15.0, 7.0}) {
+    auto rat = hub->factory_enemy->get("mire_rat", 1, "a", model, model->getSquareHeight());
+    model->addEnemy(rat);
+    rat->currLoc->set(x, 5);
+    rats.push_back(rat);
+  }
+  d->curr_target = rats[0];
+  rats[0]->set_alive(false);
+  d->checkTargetDead(make<CreatureAttack>("cleave", "melee"));
+  EXPECT_FALSE(d->curr_target);
+  std::vector<Ref<CreatureSprite>> offered;
+  for (const auto& [enemy, reach] : d->offered) {
+    offered.push_back(enemy);
+    EXPECT_EQ(reach, -1) << "any reach";
+  }
+  EXPECT_EQ(offered, (std::vector<Ref<CreatureSprite>>{rats[2]})) << "the living rat in reach";
+  for (const auto& r : rats) r->destroy();
+}
+
 }  // namespace
 }  // namespace com::corvanta::vexil::test

@@ -839,6 +839,10 @@ std::string UU::scaleAndStoreTileset(const std::string& id, double factor, int32
                                                    scaledTileWidth, scaledTileHeight, smooth);
 }
 
+vellum::geom::Rectangle UU::transparentBounds(const vellum::display::BitmapData& bitmap) {
+  return bitmap.getColorBoundsRect(0xFF000000u, 0u, false);
+}
+
 double UU::getSquareScale(double size, bool whole) {
   double s = size / styleHeight("square");
   if ((Main::OMNI && Main::OMNI->isSpriteModeHD()) || !whole) return s;

@@ -14,6 +14,7 @@
 #include "vellum/core/Dynamic.h"
 #include "vellum/core/Object.h"
 #include "vellum/geom/Point.h"
+#include "vellum/geom/Rectangle.h"
 #include "vellum/xml/XmlElement.h"
 #include "vexil/FlagBorder.h"
 
@@ -300,6 +301,8 @@ class UU {
   // size over the "square" height of the art style; in the original style, unless `whole` is
   // false, a whole number of at least 1 (rounded for a square that is one pixel short a tile).
   static double getSquareScale(double size, bool whole = true);
+  // The box around the bitmap's pixels that are not fully transparent; empty for none.
+  static vellum::geom::Rectangle transparentBounds(const vellum::display::BitmapData& bitmap);
   // Whether the size is k squares whose every tile is one pixel smaller than the art's.
   static bool isSquareSizeOffByOne(double size);
   // source + "_x" + the scale to the nearest thousandth.

@@ -112,7 +112,7 @@ TEST_F(MakeContentTest, MakesTheGameFontsAndListsEveryOtherAssetFile) {
   for (const char* sfx : {"click_1", "click_2", "scroll_1", "scroll_2", "hit_1", "hit_2", "hit_3",
                           "hit_4", "hit_5", "splash_enter", "splash_exit", "clang_1", "clang_2",
                           "clang_3", "level_up_1", "ember_1", "ember_2", "ember_splash_1",
-                          "ember_loop"}) {
+                          "ember_loop", "defender_killed_1"}) {
     const std::string id = std::string("assets/audio/sfx/") + sfx + ".ogg";
     expected.push_back({id, id, "SOUND"});
     audioBytes += fs::file_size(dir / id);
@@ -178,8 +178,16 @@ TEST_F(MakeContentTest, MakesTheGameFontsAndListsEveryOtherAssetFile) {
        {"enemies/mire_rat", "enemies/bog_hulk", "enemies/bog_hulk_moss", "enemies/bog_hulk_mud",
         "defenders/mcguffin", "defenders/mcguffin_robe", "defenders/berserker",
         "defenders/berserker_cloak", "defenders/berserker_paint", "defenders/archer",
-        "defenders/archer_plain"}) {
+        "defenders/archer_plain", "defenders/berserker_big", "defenders/berserker_crop",
+        "defenders/berserker_head", "defenders/shadow", "ui/doodads/boost_doodad"}) {
     const std::string id = std::string("assets/gfx/_orig/") + sheet + ".png";
+    expected.push_back({id, id, "IMAGE"});
+  }
+  // The berserker's high-definition skins, the defenders' shadow and the boost badge.
+  for (const char* sheet : {"defenders/berserker", "defenders/berserker_half",
+                            "defenders/berserker_crop", "defenders/berserker_head",
+                            "defenders/shadow", "ui/doodads/boost_doodad"}) {
+    const std::string id = std::string("assets/gfx/_hd/") + sheet + ".png";
     expected.push_back({id, id, "IMAGE"});
   }
   expected.push_back(

@@ -1,6 +1,7 @@
 // The per-level tables, levels and flavour merging of an attack.
 #include <gtest/gtest.h>
 
+#include "StatGridTestUtil.h"
 #include "vexil/CreatureAttack.h"
 #include "vexil/CreatureStats.h"
 #include "vexil/DefenderSprite.h"
@@ -13,15 +14,8 @@ namespace {
 using vellum::core::make;
 using vellum::core::Ref;
 
-std::shared_ptr<std::vector<ArrayStringPair>> grid(
-    std::vector<std::vector<std::pair<std::string, std::string>>> rows) {
-  auto out = std::make_shared<std::vector<ArrayStringPair>>();
-  for (const auto& row : rows) {
-    auto pairs = ArrayStringPair::_new();
-    for (const auto& [a, b] : row) ArrayStringPair::push(pairs, a, b);
-    out->push_back(pairs);
-  }
-  return out;
+std::shared_ptr<std::vector<ArrayStringPair>> grid(const testing::StatRows& rows) {
+  return testing::statGrid(rows);
 }
 
 Ref<CreatureAttack> threeRows() {

@@ -70,7 +70,9 @@ TEST_F(EntitySamplesTest, EverySampleDefinitionReadsWritesAndReadsBack) {
     auto g = make<EntityGraphics>();
     g->fromXML(U::xml(id));
     const bool hulk = std::string(id).find("bog_hulk") != std::string::npos;
-    EXPECT_EQ(g->countSkins(), hulk ? 1 : 2);
+    // The berserker has each skin's icon, head, big, crop, high-definition and half variants.
+    const bool berserker = std::string(id).find("berserker") != std::string::npos;
+    EXPECT_EQ(g->countSkins(), berserker ? 20 : hulk ? 1 : 2);
     const bool defender = std::string(id).find("defenders") != std::string::npos;
     const std::string armor = hulk ? "_armor" : "_naked";
     for (const std::string& anim :

@@ -140,6 +140,65 @@ Ref<BitmapData> archerAtlas(const Build& build, uint32_t bow) {
   return b;
 }
 
+// The strip scaled by a whole factor, each pixel a block.
+Ref<BitmapData> enlarged(const Ref<BitmapData>& src, int32_t k) {
+  auto b = make<BitmapData>(src->width() * k, src->height() * k, true, 0u);
+  for (int32_t y = 0; y < b->height(); ++y)
+    for (int32_t x = 0; x < b->width(); ++x) b->setPixel32(x, y, src->getPixel32(x / k, y / k));
+  return b;
+}
+
+// From every frame of fw × fh of the strip, the window at (cx, cy) of cw × ch.
+Ref<BitmapData> cropped(const Ref<BitmapData>& src, int32_t fw, int32_t cx, int32_t cy, int32_t cw,
+                        int32_t ch) {
+  const int32_t count = src->width() / fw;
+  auto b = make<BitmapData>(count * cw, ch, true, 0u);
+  for (int32_t f = 0; f < count; ++f)
+    for (int32_t y = 0; y < ch; ++y)
+      for (int32_t x = 0; x < cw; ++x)
+        b->setPixel32(f * cw + x, y, src->getPixel32(f * fw + cx + x, cy + y));
+  return b;
+}
+
+// The berserker's 26 frames: the pose figure with the summon rising from the ground
+// (15-17), the ready stance (18-19), the boost glow (20-22), the fall (23-24) and the big
+// icon (25).
+constexpr int32_t BERSERKER_FRAMES = 26;
+void berserkerFrame(const Pen& p, int32_t f, const Build& b) {
+  if (f >= 15 && f <= 17) {
+    const int32_t sunk = (17 - f) * 12;
+    figure(Pen{p.bitmap, p.ox, p.oy + sunk, p.w, p.h - sunk}, f, b);
+    return;
+  }
+  if (f >= 23 && f <= 24) {
+    // Falling: the body laid over, lower each frame.
+    p.rect(4, 36 + (f - 23) * 4, 32, 6, b.torso);
+    p.ellipse(34, 38 + (f - 23) * 4, 4, 4, SKIN);
+    return;
+  }
+  figure(p, f, b);
+  if (f >= 20 && f <= 22) p.rect(2, 2, 36, 2 + (f - 20) * 2, 0xFFF0E060u);
+}
+
+// The boost badge: one frame per boost level above the first, with as many pips.
+Ref<BitmapData> boostBadge(int32_t fw, int32_t fh) {
+  constexpr int32_t levels = 4;
+  auto b = make<BitmapData>(levels * fw, fh, true, 0u);
+  for (int32_t f = 0; f < levels; ++f) {
+    const Pen p{*b, f * fw, 0, fw, fh};
+    p.rect(0, 0, fw, fh, 0xFF202020u);
+    const int32_t pip = fw / 6;
+    for (int32_t i = 0; i <= f; ++i) p.rect(pip / 2 + i * (pip + pip / 2), fh / 4, pip, fh / 2, 0xFFF0C030u);
+  }
+  return b;
+}
+
+Ref<BitmapData> shadow(int32_t w, int32_t h) {
+  auto b = make<BitmapData>(w, h, true, 0u);
+  Pen{*b, 0, 0, w, h}.ellipse(w / 2.0, h / 2.0, w / 2.0, h / 2.0, 0xFF000000u);
+  return b;
+}
+
 }  // namespace
 
 std::vector<std::pair<std::string, Ref<BitmapData>>> images() {
@@ -148,6 +207,9 @@ std::vector<std::pair<std::string, Ref<BitmapData>>> images() {
   const Build keeper{32, 0xFF404048u, 0xFF303038u};
   const Build berserker{40, 0xFF8A5A3Au, 0xFF4A3020u};
   const Build archer{36, 0xFF3A6A3Au, 0xFF2A3A2Au};
+  const std::string h = "assets/gfx/_hd/defenders/";
+  const auto body = strip(BERSERKER_FRAMES, 40, 48,
+                          [&](const Pen& p, int32_t f) { berserkerFrame(p, f, berserker); });
   return {
       {e + "mire_rat.png",
        withPalette(strip(11, 32, 24, rat), {RAT_LIGHT, RAT_MID, RAT_DARK})},
@@ -161,14 +223,24 @@ std::vector<std::pair<std::string, Ref<BitmapData>>> images() {
                                         p.rect(9, y - 28, 14, 20, WHITE);
                                         p.rect(10, y - 38, 12, 4, LIGHT);  // hood
                                       })},
-      {d + "berserker.png",
-       strip(15, 40, 48, [&](const Pen& p, int32_t f) { figure(p, f, berserker); })},
-      {d + "berserker_cloak.png", strip(15, 40, 48,
+      {d + "berserker.png", body},
+      {d + "berserker_big.png", enlarged(body, 2)},
+      {d + "berserker_crop.png", cropped(body, 40, 0, 0, 40, 32)},
+      {d + "berserker_head.png", cropped(body, 40, 8, 4, 24, 24)},
+      {h + "berserker.png", enlarged(body, 2)},
+      {h + "berserker_half.png", body},
+      {h + "berserker_crop.png", enlarged(cropped(body, 40, 0, 0, 40, 32), 2)},
+      {h + "berserker_head.png", enlarged(cropped(body, 40, 8, 4, 24, 24), 2)},
+      {"assets/gfx/_orig/ui/doodads/boost_doodad.png", boostBadge(24, 8)},
+      {"assets/gfx/_hd/ui/doodads/boost_doodad.png", boostBadge(96, 32)},
+      {d + "shadow.png", shadow(32, 12)},
+      {h + "shadow.png", shadow(256, 96)},
+      {d + "berserker_cloak.png", strip(BERSERKER_FRAMES, 40, 48,
                                         [](const Pen& p, int32_t f) {
                                           const Pose q = pose(f);
                                           p.rect(10 - q.swing, 44 - q.bob - 28, 5, 22, WHITE);
                                         })},
-      {d + "berserker_paint.png", strip(15, 40, 48,
+      {d + "berserker_paint.png", strip(BERSERKER_FRAMES, 40, 48,
                                         [](const Pen& p, int32_t f) {
                                           const int32_t y = 44 - pose(f).bob;
                                           p.rect(17, y - 33, 7, 1, WHITE);

@@ -289,6 +289,19 @@ bool makeEffects(const fs::path& folder) {
     }
     write("ember_loop", hum);
   }
+  {
+    // A defender falls: a tone sliding down under a dull thud.
+    Noise noise(400);
+    Mono fall = silence(0.7);
+    double phase = 0;
+    for (size_t i = 0; i < fall.size(); ++i) {
+      const double t = static_cast<double>(i) / RATE;
+      phase += TAU * (440 - 380 * t / 0.7) / RATE;
+      fall[i] = 0.4 * std::sin(phase) * std::exp(-t * 3) +
+                0.3 * std::exp(-t * 25) * noise.next();
+    }
+    write("defender_killed_1", fall);
+  }
   return ok;
 }
 

@@ -25,6 +25,7 @@ class KtSprite;
 }
 namespace kite::text {
 class KtText;
+class KtTextFormatMarkerPair;
 }
 namespace kite::math {
 class KtVector;
@@ -595,6 +596,28 @@ class UU {
   // "Name xN, ..." per distinct spawn key in order of first appearance.
   static std::string getSpawns(const std::string& difficulty, const EnemyParams* enemy,
                                const EnemySprite* sprite);
+  // ---- bitmaps: coloured text markup, blending and transparency, stitched images
+  // (UUBitmaps.cpp)
+
+  // A marked run of the stripped text: [start, end), end -1 when its closing marker is
+  // missing; the rule's colour as 24-bit RGB.
+  struct MarkupSpan {
+    int32_t start = 0;
+    int32_t end = -1;
+    uint32_t color = 0;
+    bool operator==(const MarkupSpan&) const = default;
+  };
+  // Sets the sprite's text to the input without any rule's marker and returns the runs the
+  // one-character markers enclose: all of the first rule, then the next rule's. An empty rule
+  // list returns none and leaves the sprite as it is.
+  static std::vector<MarkupSpan> applyMarkupHackSub(
+      const vellum::core::Ref<kite::text::KtText>& sprite, const std::string& input,
+      const std::vector<vellum::core::Ref<kite::text::KtTextFormatMarkerPair>>& rules);
+  // The same, then repaints the runs in the sprite's bitmap in their rules' colours (from a
+  // white rendering of the text). Holds until the sprite redraws its text.
+  static void applyMarkupHack(
+      const vellum::core::Ref<kite::text::KtText>& sprite, const std::string& input,
+      const std::vector<vellum::core::Ref<kite::text::KtTextFormatMarkerPair>>& rules);
 };
 
 }  // namespace com::corvanta::vexil

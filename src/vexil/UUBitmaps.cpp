@@ -1,0 +1,161 @@
+// Pixel helpers of UU: coloured text markup painted into a text's bitmap, blending and
+// transparency, and images stitched together from pieces.
+#include <cmath>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "kite/addons/ui/FontDef.h"
+#include "kite/text/KtText.h"
+#include "kite/text/KtTextFormat.h"
+#include "kite/text/KtTextFormatMarkerPair.h"
+#include "vellum/display/BitmapData.h"
+#include "vellum/geom/ColorTransform.h"
+#include "vellum/geom/Rectangle.h"
+#include "vellum/text/TextField.h"
+#include "vellum/text/TextFormat.h"
+#include "vellum/text/TextLayout.h"
+#include "vexil/UU.h"
+
+namespace com::corvanta::vexil {
+
+using vellum::core::make;
+using vellum::core::Ref;
+using vellum::display::BitmapData;
+using vellum::geom::Rectangle;
+
+namespace {
+
+uint32_t ruleColor(const Ref<kite::text::KtTextFormatMarkerPair>& rule) {
+  if (!rule || !rule->format || !rule->format->format) return 0;
+  return static_cast<uint32_t>(rule->format->format->color.value_or(0)) & 0xFFFFFFu;
+}
+
+}  // namespace
+
+// ---- coloured text markup
+
+std::vector<UU::MarkupSpan> UU::applyMarkupHackSub(
+    const Ref<kite::text::KtText>& sprite, const std::string& input,
+    const std::vector<Ref<kite::text::KtTextFormatMarkerPair>>& rules) {
+  if (rules.empty()) return {};
+  std::string stripped = input;
+  for (const auto& rule : rules)
+    if (rule && !rule->marker.empty()) stripped = uReplace(stripped, rule->marker, "");
+  if (sprite) sprite->set_text(stripped);
+
+  // Positions count characters, as the field's boundary query does.
+  const std::u32string codes = vellum::text::TextLayout::decodeUtf8(input);
+  std::vector<int32_t> starts;
+  std::vector<int32_t> ends;
+  std::vector<Ref<kite::text::KtTextFormatMarkerPair>> owners;
+  for (const auto& rule : rules) {
+    if (!rule || !rule->format || rule->marker.empty() ||
+        input.find(rule->marker) == std::string::npos)
+      continue;
+    const std::u32string marker = vellum::text::TextLayout::decodeUtf8(rule->marker);
+    // A longer marker is only removed: no single character equals it.
+    if (marker.size() != 1) continue;
+    bool open = false;
+    for (size_t i = 0; i < codes.size(); ++i) {
+      if (codes[i] != marker[0]) continue;
+      if (!open) {
+        starts.push_back(static_cast<int32_t>(i));
+        owners.push_back(rule);
+      } else {
+        ends.push_back(static_cast<int32_t>(i));
+      }
+      open = !open;
+    }
+    if (open) ends.push_back(-1);
+  }
+
+  // Every marker found moves the positions behind it back by its length: first the opening
+  // one, then the closing one.
+  auto shiftAfter = [&](int32_t at, int32_t by) {
+    for (auto& s : starts)
+      if (s > at) s -= by;
+    for (auto& e : ends)
+      if (e > at) e -= by;
+  };
+  for (size_t k = 0; k < starts.size(); ++k) {
+    const int32_t m = 1;
+    shiftAfter(starts[k], m);
+    if (ends[k] != -1) shiftAfter(ends[k], m);
+  }
+
+  std::vector<MarkupSpan> spans;
+  spans.reserve(starts.size());
+  for (size_t k = 0; k < starts.size(); ++k) spans.push_back({starts[k], ends[k], ruleColor(owners[k])});
+  return spans;
+}
+
+void UU::applyMarkupHack(const Ref<kite::text::KtText>& sprite, const std::string& input,
+                         const std::vector<Ref<kite::text::KtTextFormatMarkerPair>>& rules) {
+  if (!sprite) return;
+  const std::vector<MarkupSpan> spans = applyMarkupHackSub(sprite, input, rules);
+  auto fd = kite::addons::ui::FontDef::copyFromKtText(sprite);
+  if (fd->file.empty() && fd->format) fd->file = fd->format->font.value_or(std::string());
+
+  sprite->clearFormats();
+  fd->apply(nullptr, sprite);
+  const std::string text = sprite->text;
+  sprite->set_text("");
+  sprite->set_text(text);
+  sprite->calcFrame(true);
+
+  const auto& field = sprite->textField;
+  std::vector<Rectangle> rects;
+  std::vector<uint32_t> colors;
+  std::optional<uint32_t> ownColor;
+  if (fd->format && fd->format->color) ownColor = static_cast<uint32_t>(*fd->format->color) & 0xFFFFFFu;
+  for (const auto& span : spans) {
+    std::optional<size_t> prev;
+    for (int32_t c = span.start; field && c < span.end; ++c) {
+      // A run in the text's own colour needs no work.
+      if (ownColor && *ownColor == span.color) continue;
+      const auto r = field->getCharBoundaries(c);
+      if (!r) continue;
+      if (prev && rects[*prev].y == r->y && rects[*prev].height == r->height &&
+          r->x > rects[*prev].x) {
+        rects[*prev].width = r->x + r->width - rects[*prev].x;
+      } else {
+        rects.push_back(*r);
+        colors.push_back(span.color);
+        prev = rects.size() - 1;
+      }
+    }
+  }
+
+  const uint32_t base = sprite->color;
+  Ref<BitmapData> current = sprite->get_pixels();
+  if (!current) return;
+  Ref<BitmapData> normal = current->clone();
+  Ref<BitmapData> white = normal;
+  if ((base & 0xFFFFFFu) != 0xFFFFFFu) {
+    sprite->set_color(0xFFFFFFFFu);
+    sprite->drawFrame(true);
+    white = sprite->get_pixels()->clone();
+    sprite->set_color(base);
+    sprite->drawFrame(true);
+  }
+
+  for (size_t k = 0; k < rects.size(); ++k) {
+    const Rectangle& r = rects[k];
+    const auto w = static_cast<int32_t>(std::trunc(r.width));
+    const auto h = static_cast<int32_t>(std::trunc(r.height));
+    if (w <= 0 || h <= 0) continue;
+    auto piece = make<BitmapData>(w, h, true, 0u);
+    piece->copyPixels(*white, r, {0, 0});
+    const uint32_t c = colors[k];
+    piece->colorTransform(piece->rect(),
+                          vellum::geom::ColorTransform(((c >> 16) & 0xFF) / 255.0,
+                                                       ((c >> 8) & 0xFF) / 255.0,
+                                                       (c & 0xFF) / 255.0, 1));
+    normal->copyPixels(*piece, piece->rect(), {r.x, r.y});
+  }
+  sprite->set_pixels(normal);
+}
+
+}  // namespace com::corvanta::vexil

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "kite/util/KtColor.h"
+#include "vellum/display/BlendMode.h"
 #include "vellum/core/Callable.h"
 #include "vellum/core/Dynamic.h"
 #include "vellum/core/Object.h"
@@ -618,6 +619,37 @@ class UU {
   static void applyMarkupHack(
       const vellum::core::Ref<kite::text::KtText>& sprite, const std::string& input,
       const std::vector<vellum::core::Ref<kite::text::KtTextFormatMarkerPair>>& rules);
+  // The blend mode of a name in any ASCII case; Normal for none or an unknown name.
+  static vellum::display::BlendMode getBlendMode(const Text& name);
+  // The bottom (a clone of it unless `copy` is false) with the top multiplied onto it when the
+  // mode is Multiply; any other mode, or no top, leaves it as it is. A null bottom raises the
+  // system's error.
+  static vellum::core::Ref<vellum::display::BitmapData> blendImage(
+      const vellum::core::Ref<vellum::display::BitmapData>& bottom,
+      const vellum::core::Ref<vellum::display::BitmapData>& top,
+      std::optional<vellum::display::BlendMode> mode, double alpha, bool copy = true);
+  // Multiplies the top, laid over white, onto the bottom's alpha-weighted colour by `alpha`
+  // (0 leaves the weighted colour); the bottom keeps its alphas. Only where both overlap and
+  // not both alphas are 0. Returns the bottom, changed.
+  static vellum::core::Ref<vellum::display::BitmapData> blendImageMultiply(
+      const vellum::core::Ref<vellum::display::BitmapData>& bottom,
+      const vellum::core::Ref<vellum::display::BitmapData>& top, double alpha);
+  // A new bitmap of the part holding every pixel whose alpha differs from the background's
+  // (the bitmap laid over the background); 0 × 0 for a bitmap with none. Null stays null.
+  static vellum::core::Ref<vellum::display::BitmapData> trimTransparency(
+      const vellum::core::Ref<vellum::display::BitmapData>& bitmap, uint32_t background = 0);
+  // An opaque checkerboard of tile-sized cells in the first colour; cell (i, j) takes the
+  // second when i × (tall + 1) + j is odd (with an odd number of rows: stripes).
+  static vellum::core::Ref<vellum::display::BitmapData> drawGrid(int32_t wide, int32_t tall,
+                                                                 int32_t tileSize,
+                                                                 uint32_t first, uint32_t second);
+  // A one-pixel midpoint circle outline in the colour (alpha kept); points outside the
+  // bitmap are left out, a negative radius draws nothing.
+  static void drawCircle(int32_t cx, int32_t cy, int32_t radius, uint32_t color,
+                         const vellum::core::Ref<vellum::display::BitmapData>& bitmap);
+  // The bitmaps side by side on opaque white, as U lays them.
+  static vellum::core::Ref<vellum::display::BitmapData> combineTiles(
+      const std::vector<vellum::core::Ref<vellum::display::BitmapData>>& bitmaps);
 };
 
 }  // namespace com::corvanta::vexil

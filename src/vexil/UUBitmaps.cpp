@@ -1,15 +1,21 @@
 // Pixel helpers of UU: coloured text markup painted into a text's bitmap, blending and
 // transparency, and images stitched together from pieces.
 #include <cmath>
+#include <algorithm>
 #include <cstdint>
+#include <utility>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "kite/addons/ui/FontDef.h"
+#include "kite/addons/ui/U.h"
 #include "kite/text/KtText.h"
 #include "kite/text/KtTextFormat.h"
 #include "kite/text/KtTextFormatMarkerPair.h"
+#include "vellum/core/Ascii.h"
+#include "vellum/core/Enum.h"
+#include "vellum/core/Error.h"
 #include "vellum/display/BitmapData.h"
 #include "vellum/geom/ColorTransform.h"
 #include "vellum/geom/Rectangle.h"
@@ -156,6 +162,114 @@ void UU::applyMarkupHack(const Ref<kite::text::KtText>& sprite, const std::strin
     normal->copyPixels(*piece, piece->rect(), {r.x, r.y});
   }
   sprite->set_pixels(normal);
+}
+
+// ---- blending and transparency
+
+vellum::display::BlendMode UU::getBlendMode(const Text& name) {
+  auto mode = vellum::display::BlendMode::Normal;
+  if (name)
+    vellum::core::Enum<vellum::display::BlendMode>::tryFromString(vellum::core::Ascii::lower(*name),
+                                                                  mode);
+  return mode;
+}
+
+Ref<BitmapData> UU::blendImage(const Ref<BitmapData>& bottom, const Ref<BitmapData>& top,
+                               std::optional<vellum::display::BlendMode> mode, double alpha,
+                               bool copy) {
+  if (!bottom) throw vellum::core::Error("bottom may not be null!");
+  Ref<BitmapData> result = copy ? bottom->clone() : bottom;
+  if (!top) return result;
+  // Multiply is the only mode blended here; callers draw the others themselves.
+  if (mode == vellum::display::BlendMode::Multiply) return blendImageMultiply(result, top, alpha);
+  return result;
+}
+
+Ref<BitmapData> UU::blendImageMultiply(const Ref<BitmapData>& bottom, const Ref<BitmapData>& top,
+                                       double alpha) {
+  if (!bottom || !top) return bottom;
+  auto channel = [](double v) {
+    const double r = std::floor(v * 255 + 0.5);
+    return static_cast<uint32_t>(r < 0 ? 0 : r > 255 ? 255 : r);
+  };
+  const int32_t w = std::min(bottom->width(), top->width());
+  const int32_t h = std::min(bottom->height(), top->height());
+  for (int32_t y = 0; y < h; ++y) {
+    uint32_t* row = bottom->row(y);
+    const uint32_t* over = top->row(y);
+    for (int32_t x = 0; x < w; ++x) {
+      const uint32_t d = row[x];
+      const uint32_t e = over[x];
+      if ((d >> 24) == 0 && (e >> 24) == 0) continue;
+      const double ab = (d >> 24) / 255.0;
+      const double at = (e >> 24) / 255.0;
+      uint32_t out = channel(ab) << 24;
+      for (int shift : {16, 8, 0}) {
+        const double b = ((d >> shift) & 0xFF) / 255.0 * ab;
+        const double t = ((e >> shift) & 0xFF) / 255.0 * at + (1 - at);
+        out |= channel(t * b * alpha + (1 - alpha) * b) << shift;
+      }
+      row[x] = out;
+    }
+  }
+  bottom->touch();
+  return bottom;
+}
+
+Ref<BitmapData> UU::trimTransparency(const Ref<BitmapData>& bitmap, uint32_t background) {
+  if (!bitmap) return bitmap;
+  // The bitmap laid over the background; with a transparent one that is the bitmap itself.
+  Ref<BitmapData> canvas = bitmap;
+  if ((background >> 24) != 0) {
+    canvas = make<BitmapData>(bitmap->width(), bitmap->height(), true, background);
+    canvas->copyPixels(*bitmap, bitmap->rect(), {0, 0}, true);
+  }
+  const Rectangle r = canvas->getColorBoundsRect(0xFF000000u, background, false);
+  auto out = make<BitmapData>(static_cast<int32_t>(r.width), static_cast<int32_t>(r.height), true);
+  if (r.width > 0 && r.height > 0) out->copyPixels(*bitmap, r, {0, 0});
+  return out;
+}
+
+Ref<BitmapData> UU::drawGrid(int32_t wide, int32_t tall, int32_t tileSize, uint32_t first,
+                             uint32_t second) {
+  const int64_t w = int64_t(wide) * tileSize;
+  const int64_t h = int64_t(tall) * tileSize;
+  BitmapData::checkSize(w, h);
+  auto grid = make<BitmapData>(static_cast<int32_t>(w), static_cast<int32_t>(h), false,
+                               first | 0xFF000000u);
+  for (int32_t i = 0; i < wide; ++i)
+    for (int32_t j = 0; j < tall; ++j)
+      if ((int64_t(i) * (tall + 1) + j) % 2 != 0)
+        grid->fillRect(Rectangle{double(i) * tileSize, double(j) * tileSize, double(tileSize),
+                                 double(tileSize)},
+                       second);
+  return grid;
+}
+
+void UU::drawCircle(int32_t cx, int32_t cy, int32_t radius, uint32_t color,
+                    const Ref<BitmapData>& bitmap) {
+  if (!bitmap) return;
+  // setPixel leaves out points outside the bitmap and keeps each pixel's alpha.
+  int32_t x = 0;
+  int32_t y = radius;
+  int32_t d = 1 - radius;
+  while (y >= x) {
+    for (auto [px, py] : {std::pair{cx + y, cy + x}, {cx + y, cy - x}, {cx - y, cy + x},
+                          {cx - y, cy - x}, {cx + x, cy + y}, {cx + x, cy - y},
+                          {cx - x, cy + y}, {cx - x, cy - y}})
+      bitmap->setPixel(px, py, color);
+    if (d < 0) {
+      d += 2 * x + 3;
+    } else {
+      d += 2 * (x - y) + 5;
+      --y;
+    }
+    ++x;
+  }
+}
+
+Ref<BitmapData> UU::combineTiles(const std::vector<Ref<BitmapData>>& bitmaps) {
+  return kite::addons::ui::U::combineTiles(bitmaps);
 }
 
 }  // namespace com::corvanta::vexil

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <optional>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -9,6 +12,7 @@
 #include "kite/text/KtText.h"
 #include "kite/text/KtTextFormat.h"
 #include "kite/text/KtTextFormatMarkerPair.h"
+#include "vellum/core/Error.h"
 #include "vellum/display/BitmapData.h"
 #include "vellum/text/TextField.h"
 #include "vexil/UU.h"
@@ -154,6 +158,168 @@ TEST_F(UUMarkupPaintTest, AWrappedRunIsColouredOnBothLines) {
   EXPECT_GT(count(px, first, reddish), 5);
   EXPECT_GT(count(px, second, reddish), 5);
   EXPECT_EQ(count(px, px.rect(), whitish), 0);
+}
+
+// ---- blending and transparency
+
+Ref<BitmapData> filled(int32_t w, int32_t h, uint32_t argb) {
+  return make<BitmapData>(w, h, true, argb);
+}
+
+TEST(UUBlendTest, BlendModesAreNamedInAnyCase) {
+  using vellum::display::BlendMode;
+  const std::vector<std::pair<UU::Text, BlendMode>> cases = {
+      {"ADD", BlendMode::Add},           {"Multiply", BlendMode::Multiply},
+      {"subtract", BlendMode::Subtract}, {"", BlendMode::Normal},
+      {std::nullopt, BlendMode::Normal}, {"glow", BlendMode::Normal},
+  };
+  for (const auto& [name, mode] : cases) EXPECT_EQ(UU::getBlendMode(name), mode) << name.value_or("none");
+}
+
+TEST(UUBlendTest, MultiplyFollowsTheWorkedPixels) {
+  struct Case {
+    uint32_t bottom, top;
+    double alpha;
+    uint32_t expected;
+  };
+  const std::vector<Case> cases = {
+      {0xFFFF0000u, 0xFF808080u, 1.0, 0xFF800000u},
+      // 255 × (0.502 × 0.5 + 0.5) = 191.5, rounded up.
+      {0xFFFF0000u, 0xFF808080u, 0.5, 0xFFC00000u},
+      // A clear top is white: nothing changes.
+      {0xFF336699u, 0x00000000u, 1.0, 0xFF336699u},
+      // Both clear: left alone, colour bits included.
+      {0x00123456u, 0x00FFFFFFu, 1.0, 0x00123456u},
+      // A half-clear bottom comes out darker than a plain multiply: its colour is weighted
+      // by its alpha and stored with that alpha again.
+      {0x80FFFFFFu, 0xFFFFFFFFu, 1.0, 0x80808080u},
+  };
+  for (const auto& c : cases) {
+    auto bottom = filled(1, 1, c.bottom);
+    auto result = UU::blendImageMultiply(bottom, filled(1, 1, c.top), c.alpha);
+    EXPECT_EQ(result, bottom);
+    EXPECT_EQ(bottom->getPixel32(0, 0), c.expected) << std::hex << c.bottom << " x " << c.top;
+  }
+}
+
+TEST(UUBlendTest, ASmallerTopChangesOnlyWhereItLies) {
+  auto bottom = filled(3, 2, 0xFFFFFFFFu);
+  UU::blendImageMultiply(bottom, filled(2, 1, 0xFF000000u), 1);
+  EXPECT_EQ(bottom->getPixel32(0, 0), 0xFF000000u);
+  EXPECT_EQ(bottom->getPixel32(1, 0), 0xFF000000u);
+  EXPECT_EQ(bottom->getPixel32(2, 0), 0xFFFFFFFFu);
+  EXPECT_EQ(bottom->getPixel32(0, 1), 0xFFFFFFFFu);
+}
+
+TEST(UUBlendTest, BlendImageAppliesOnlyMultiplyAndCopiesUnlessTold) {
+  using vellum::display::BlendMode;
+  auto bottom = filled(1, 1, 0xFFFF0000u);
+  auto top = filled(1, 1, 0xFF808080u);
+  auto screened = UU::blendImage(bottom, top, BlendMode::Screen, 1);
+  EXPECT_NE(screened, bottom);
+  EXPECT_EQ(screened->getPixel32(0, 0), 0xFFFF0000u);
+  EXPECT_EQ(UU::blendImage(bottom, top, std::nullopt, 1)->getPixel32(0, 0), 0xFFFF0000u);
+  EXPECT_EQ(UU::blendImage(bottom, nullptr, BlendMode::Multiply, 1)->getPixel32(0, 0),
+            0xFFFF0000u);
+
+  auto copied = UU::blendImage(bottom, top, BlendMode::Multiply, 1);
+  EXPECT_EQ(copied->getPixel32(0, 0), 0xFF800000u);
+  EXPECT_EQ(bottom->getPixel32(0, 0), 0xFFFF0000u);
+  EXPECT_EQ(UU::blendImage(bottom, top, BlendMode::Multiply, 1, false), bottom);
+  EXPECT_EQ(bottom->getPixel32(0, 0), 0xFF800000u);
+  EXPECT_EQ(top->getPixel32(0, 0), 0xFF808080u);
+
+  try {
+    UU::blendImage(nullptr, top, BlendMode::Multiply, 1);
+    FAIL() << "a null bottom should raise";
+  } catch (const vellum::core::Error& e) {
+    EXPECT_EQ(e.message(), "bottom may not be null!");
+  }
+}
+
+TEST(UUBlendTest, TrimTransparencyCropsToTheVisiblePixels) {
+  auto b = filled(10, 10, 0);
+  b->setPixel32(2, 3, 0xFF112233u);
+  b->setPixel32(5, 7, 0x01445566u);
+  auto t = UU::trimTransparency(b);
+  ASSERT_TRUE(t);
+  EXPECT_EQ(t->width(), 4);
+  EXPECT_EQ(t->height(), 5);
+  EXPECT_EQ(t->getPixel32(0, 0), 0xFF112233u);
+  EXPECT_EQ(t->getPixel32(3, 4), 0x01445566u);
+  EXPECT_EQ(t->getPixel32(1, 1), 0u);
+  EXPECT_EQ(b->width(), 10);
+
+  auto empty = UU::trimTransparency(filled(6, 4, 0));
+  ASSERT_TRUE(empty);
+  EXPECT_EQ(empty->width(), 0);
+  EXPECT_EQ(empty->height(), 0);
+  EXPECT_EQ(UU::trimTransparency(nullptr), nullptr);
+
+  // The bitmap is laid over the background first: what matches its alpha counts as empty.
+  auto spot = filled(4, 4, 0);
+  spot->setPixel32(1, 2, 0xFF00FF00u);
+  auto h = UU::trimTransparency(spot, 0x80000000u);
+  EXPECT_EQ(h->width(), 1);
+  EXPECT_EQ(h->height(), 1);
+  EXPECT_EQ(h->getPixel32(0, 0), 0xFF00FF00u);
+}
+
+TEST(UUBlendTest, GridsAreCheckersWithEvenRowsAndStripesWithOdd) {
+  constexpr uint32_t A = 0x00102030u;  // alpha forced up
+  constexpr uint32_t B = 0xFFA0B0C0u;
+  struct Case {
+    int32_t wide, tall;
+    std::vector<std::pair<int32_t, int32_t>> second;
+  };
+  const std::vector<Case> cases = {{2, 2, {{0, 1}, {1, 0}}}, {2, 3, {{0, 1}, {1, 1}}}};
+  for (const auto& c : cases) {
+    auto g = UU::drawGrid(c.wide, c.tall, 4, A, B);
+    ASSERT_EQ(g->width(), c.wide * 4);
+    ASSERT_EQ(g->height(), c.tall * 4);
+    for (int32_t i = 0; i < c.wide; ++i)
+      for (int32_t j = 0; j < c.tall; ++j) {
+        const bool isSecond =
+            std::find(c.second.begin(), c.second.end(), std::pair{i, j}) != c.second.end();
+        const uint32_t want = isSecond ? B : (A | 0xFF000000u);
+        EXPECT_EQ(g->getPixel32(i * 4, j * 4), want) << c.tall << " rows, cell " << i << "," << j;
+        EXPECT_EQ(g->getPixel32(i * 4 + 3, j * 4 + 3), want);
+      }
+  }
+}
+
+TEST(UUBlendTest, CirclesAreMidpointOutlinesClippedToTheBitmap) {
+  auto b = filled(9, 9, 0x80000000u);
+  UU::drawCircle(4, 4, 3, 0xFFFF0000u, b);
+  int32_t set = 0;
+  for (int32_t y = 0; y < 9; ++y)
+    for (int32_t x = 0; x < 9; ++x) set += b->getPixel32(x, y) != 0x80000000u;
+  // Radius 3: (±3, 0), (0, ±3), (±3, ±1), (±1, ±3), (±2, ±2).
+  EXPECT_EQ(set, 16);
+  for (auto [x, y] : {std::pair{7, 4}, {4, 1}, {7, 5}, {5, 7}, {6, 6}, {2, 2}})
+    EXPECT_EQ(b->getPixel32(x, y), 0x80FF0000u) << x << "," << y;
+  EXPECT_EQ(b->getPixel32(4, 4), 0x80000000u);
+
+  auto dot = filled(3, 3, 0);
+  UU::drawCircle(1, 1, 0, 0x00FF00u, dot);
+  EXPECT_EQ(dot->getPixel32(1, 1), 0x0000FF00u);
+  UU::drawCircle(1, 1, -1, 0xFFFFFFu, dot);
+  EXPECT_EQ(dot->getPixel32(0, 1), 0u);
+  // Off the edge: no fault, and only the points inside are drawn.
+  auto corner = filled(4, 4, 0);
+  UU::drawCircle(0, 0, 2, 0xFFFFFFu, corner);
+  EXPECT_EQ(corner->getPixel(2, 0), 0xFFFFFFu);
+  EXPECT_EQ(corner->getPixel(0, 2), 0xFFFFFFu);
+}
+
+TEST(UUBlendTest, CombinedTilesLeaveUncoveredAreasOpaqueWhite) {
+  auto joined = UU::combineTiles({filled(10, 8, 0xFF0000FFu), nullptr, filled(6, 4, 0x00000000u)});
+  ASSERT_EQ(joined->width(), 16);
+  ASSERT_EQ(joined->height(), 8);
+  EXPECT_EQ(joined->getPixel32(9, 7), 0xFF0000FFu);
+  EXPECT_EQ(joined->getPixel32(10, 3), 0x00000000u);
+  EXPECT_EQ(joined->getPixel32(10, 4), 0xFFFFFFFFu);
+  EXPECT_EQ(joined->getPixel32(15, 7), 0xFFFFFFFFu);
 }
 
 }  // namespace

@@ -59,6 +59,7 @@ class Skill;
 class DefenderStats;
 class StructStringNumPair;
 class StructStringStringPair;
+class StructStringPoint;
 class NameValue;
 class ModArchive;
 class PartySaveData;
@@ -650,6 +651,20 @@ class UU {
   // The bitmaps side by side on opaque white, as U lays them.
   static vellum::core::Ref<vellum::display::BitmapData> combineTiles(
       const std::vector<vellum::core::Ref<vellum::display::BitmapData>>& bitmaps);
+  // The pieces a stitch file names, one a line (LF or CR LF): "name", "name:..." at (0, 0),
+  // "name:x,y" at (x, y) (NaN where a coordinate is no number). A final line feed gives a
+  // last piece with an empty name. No file gives none; a file above MAX_STITCH_BYTES raises
+  // the system's error naming it.
+  static constexpr size_t MAX_STITCH_BYTES = size_t{1} << 20;
+  static constexpr int32_t MAX_STITCH_DEPTH = 16;
+  static std::vector<vellum::core::Ref<StructStringPoint>> getStitchCommands(const std::string& path);
+  // Composes the stitch file's pieces (names in its folder, resolved inside the asset roots;
+  // other stitch files composed first, each cached under its own path) onto the first piece
+  // that gives an image, puts the result in the bitmap cache under `path` and returns `path`,
+  // also when nothing was made. Pieces whose position is no number, that escape the asset
+  // roots or that give no image are skipped; a stitch file met again while it is being
+  // composed is skipped with one warning, and nesting stops at MAX_STITCH_DEPTH.
+  static std::string getBitmapStitch(const std::string& path, bool useCache = true);
 };
 
 }  // namespace com::corvanta::vexil

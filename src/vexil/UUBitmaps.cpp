@@ -5,10 +5,17 @@
 #include <cstdint>
 #include <utility>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
+#include "kite/KtG.h"
 #include "kite/addons/ui/FontDef.h"
+#include "kite/graphics/KtGraphic.h"
+#include "kite/system/frontEnds/BitmapFrontEnd.h"
+#include "kite/system/frontEnds/LogFrontEnd.h"
+#include "loom/AssetPath.h"
+#include "loom/Assets.h"
 #include "kite/addons/ui/U.h"
 #include "kite/text/KtText.h"
 #include "kite/text/KtTextFormat.h"
@@ -16,12 +23,14 @@
 #include "vellum/core/Ascii.h"
 #include "vellum/core/Enum.h"
 #include "vellum/core/Error.h"
+#include "vellum/core/Num.h"
 #include "vellum/display/BitmapData.h"
 #include "vellum/geom/ColorTransform.h"
 #include "vellum/geom/Rectangle.h"
 #include "vellum/text/TextField.h"
 #include "vellum/text/TextFormat.h"
 #include "vellum/text/TextLayout.h"
+#include "vexil/StructStringPoint.h"
 #include "vexil/UU.h"
 
 namespace com::corvanta::vexil {
@@ -270,6 +279,105 @@ void UU::drawCircle(int32_t cx, int32_t cy, int32_t radius, uint32_t color,
 
 Ref<BitmapData> UU::combineTiles(const std::vector<Ref<BitmapData>>& bitmaps) {
   return kite::addons::ui::U::combineTiles(bitmaps);
+}
+
+// ---- stitched images
+
+std::vector<Ref<StructStringPoint>> UU::getStitchCommands(const std::string& path) {
+  std::vector<Ref<StructStringPoint>> commands;
+  const auto read = loom::Assets::getText(path, MAX_STITCH_BYTES);
+  if (!read) return commands;
+  const std::string text = uReplace(*read, "\r", "");
+  size_t from = 0;
+  while (true) {
+    const size_t lf = text.find('\n', from);
+    const std::string line = text.substr(from, lf == std::string::npos ? std::string::npos : lf - from);
+    auto point = std::make_shared<vellum::geom::Point>(0, 0);
+    std::string name = line;
+    const size_t colon = line.find(':');
+    if (colon != std::string::npos) {
+      name = line.substr(0, colon);
+      const size_t next = line.find(':', colon + 1);
+      const std::string position =
+          line.substr(colon + 1, next == std::string::npos ? std::string::npos : next - colon - 1);
+      const size_t comma = position.find(',');
+      if (comma != std::string::npos) {
+        const size_t comma2 = position.find(',', comma + 1);
+        point->x = vellum::core::Num::parseFloat(position.substr(0, comma));
+        point->y = vellum::core::Num::parseFloat(position.substr(
+            comma + 1, comma2 == std::string::npos ? std::string::npos : comma2 - comma - 1));
+      }
+    }
+    commands.push_back(make<StructStringPoint>(name, point));
+    if (lf == std::string::npos) break;
+    from = lf + 1;
+  }
+  return commands;
+}
+
+namespace {
+
+struct StitchRun {
+  std::vector<std::string> open;
+  std::set<std::string> warned;
+};
+
+bool isStitchFile(const std::string& name) { return name.find("stitch.txt") != std::string::npos; }
+
+Ref<BitmapData> cachedBitmap(const std::string& key) {
+  const auto& cache = *kite::KtG::bitmap->_cache;
+  const auto found = cache.find(key);
+  return found != cache.end() && found->second ? found->second->bitmap : nullptr;
+}
+
+std::string composeStitch(const std::string& path, bool useCache, StitchRun& run) {
+  if (useCache && cachedBitmap(path)) return path;
+  const size_t slash = path.find_last_of("/\\");
+  const std::string folder = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+  run.open.push_back(path);
+  Ref<BitmapData> canvas;
+  for (const auto& command : UU::getStitchCommands(path)) {
+    const std::string name = command->str.value_or(std::string());
+    const auto& at = *command->pt;
+    if (std::isnan(at.x) || std::isnan(at.y)) continue;
+    std::string piecePath;
+    try {
+      piecePath = loom::AssetPath::resolve(folder, name);
+    } catch (const vellum::core::Error&) {
+      continue;  // outside the asset roots
+    }
+    Ref<BitmapData> piece;
+    if (isStitchFile(name)) {
+      const bool cycle =
+          std::find(run.open.begin(), run.open.end(), piecePath) != run.open.end();
+      if (cycle || int32_t(run.open.size()) >= UU::MAX_STITCH_DEPTH) {
+        if (run.warned.insert(piecePath).second)
+          kite::KtG::log->warn(std::string(cycle ? "stitch file names itself: " : "stitch files nest too deep: ") +
+                               piecePath);
+        continue;
+      }
+      piece = cachedBitmap(composeStitch(piecePath, useCache, run));
+    } else {
+      piece = loom::Assets::getImage(piecePath);
+    }
+    if (!piece) continue;
+    // Pieces before the first image have nothing to go onto: the first image is the base.
+    if (!canvas) {
+      canvas = piece->clone();
+    } else {
+      canvas->copyPixels(*piece, piece->rect(), {at.x, at.y}, true);
+    }
+  }
+  run.open.pop_back();
+  if (canvas) kite::KtG::bitmap->add(canvas, false, path);
+  return path;
+}
+
+}  // namespace
+
+std::string UU::getBitmapStitch(const std::string& path, bool useCache) {
+  StitchRun run;
+  return composeStitch(path, useCache, run);
 }
 
 }  // namespace com::corvanta::vexil

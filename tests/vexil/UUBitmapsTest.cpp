@@ -1,6 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <tuple>
 #include <cstdint>
 #include <optional>
 #include <utility>
@@ -9,12 +15,16 @@
 
 #include "kite/KtG.h"
 #include "kite/graphics/GraphicsTestUtil.h"
+#include "kite/graphics/KtGraphic.h"
 #include "kite/text/KtText.h"
+#include "loom/AssetLibrary.h"
+#include "loom/Assets.h"
 #include "kite/text/KtTextFormat.h"
 #include "kite/text/KtTextFormatMarkerPair.h"
 #include "vellum/core/Error.h"
 #include "vellum/display/BitmapData.h"
 #include "vellum/text/TextField.h"
+#include "vexil/StructStringPoint.h"
 #include "vexil/UU.h"
 
 using com::corvanta::vexil::UU;
@@ -320,6 +330,162 @@ TEST(UUBlendTest, CombinedTilesLeaveUncoveredAreasOpaqueWhite) {
   EXPECT_EQ(joined->getPixel32(10, 3), 0x00000000u);
   EXPECT_EQ(joined->getPixel32(10, 4), 0xFFFFFFFFu);
   EXPECT_EQ(joined->getPixel32(15, 7), 0xFFFFFFFFu);
+}
+
+// ---- stitched images
+
+// A library "st" over a fresh folder of pieces: a 10 × 8 blue base, a 4 × 2 red cloud and a
+// 2 × 2 half-clear green dot, written by the test itself.
+class UUStitchTest : public kite::test::CacheTest {
+ protected:
+  void SetUp() override {
+    CacheTest::SetUp();
+    root = std::filesystem::temp_directory_path() /
+           ("uu_stitch_" + std::to_string(::getpid()) + "_" +
+            testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::filesystem::create_directories(root / "gfx" / "inner");
+    png("gfx/base.png", filled(10, 8, 0xFF0000FFu));
+    png("gfx/cloud.png", filled(4, 2, 0xFFFF0000u));
+    png("gfx/inner/dot.png", filled(2, 2, 0x8000FF00u));
+    auto lib = make<loom::AssetLibrary>();
+    lib->roots.push_back(root.string());
+    loom::Assets::registerLibrary("st", lib);
+  }
+  void TearDown() override {
+    loom::Assets::unregisterLibrary("st");
+    std::filesystem::remove_all(root);
+    CacheTest::TearDown();
+  }
+  void png(const std::string& name, const Ref<BitmapData>& b) {
+    const auto bytes = b->encode(b->rect());
+    std::ofstream(root / name, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+  }
+  void file(const std::string& name, const std::string& text) {
+    std::ofstream(root / name, std::ios::binary) << text;
+  }
+  static Ref<BitmapData> cached(const std::string& key) {
+    auto g = kite::KtG::bitmap->get(key);
+    return g ? g->bitmap : nullptr;
+  }
+  std::filesystem::path root;
+};
+
+TEST_F(UUStitchTest, CommandsReadNamesAndPositions) {
+  file("gfx/c.stitch.txt", "base.png\r\ncloud.png:0,40\nx.png:12\ny.png:3,4,5:9\nz.png:a,1\n");
+  const auto commands = UU::getStitchCommands("st:assets/gfx/c.stitch.txt");
+  ASSERT_EQ(commands.size(), 6u);
+  const std::vector<std::tuple<std::string, double, double>> want = {
+      {"base.png", 0, 0}, {"cloud.png", 0, 40}, {"x.png", 0, 0}, {"y.png", 3, 4}, {"z.png", NAN, 1},
+      {"", 0, 0}};
+  for (size_t i = 0; i < want.size(); ++i) {
+    EXPECT_EQ(commands[i]->str.value_or("?"), std::get<0>(want[i]));
+    const double x = std::get<1>(want[i]);
+    if (std::isnan(x))
+      EXPECT_TRUE(std::isnan(commands[i]->pt->x));
+    else
+      EXPECT_EQ(commands[i]->pt->x, x);
+    EXPECT_EQ(commands[i]->pt->y, std::get<2>(want[i]));
+  }
+  EXPECT_TRUE(UU::getStitchCommands("st:assets/gfx/none.stitch.txt").empty());
+}
+
+TEST_F(UUStitchTest, PiecesAreBlendedOntoTheBaseWithEitherLineEnd) {
+  for (const std::string eol : {"\n", "\r\n"}) {
+    emptyCache();
+    file("gfx/sky.stitch.txt", "base.png" + eol + "cloud.png:0,4" + eol + "inner/dot.png:8,0" + eol);
+    EXPECT_EQ(UU::getBitmapStitch("st:assets/gfx/sky.stitch.txt"), "st:assets/gfx/sky.stitch.txt");
+    auto b = cached("st:assets/gfx/sky.stitch.txt");
+    ASSERT_TRUE(b);
+    EXPECT_EQ(b->width(), 10);
+    EXPECT_EQ(b->height(), 8);
+    EXPECT_EQ(b->getPixel32(0, 3), 0xFF0000FFu);
+    EXPECT_EQ(b->getPixel32(0, 4), 0xFFFF0000u);
+    EXPECT_EQ(b->getPixel32(3, 5), 0xFFFF0000u);
+    EXPECT_EQ(b->getPixel32(4, 4), 0xFF0000FFu);
+    // The half-clear dot is blended, not copied.
+    const uint32_t p = b->getPixel32(9, 1);
+    EXPECT_EQ(p >> 24, 0xFFu);
+    EXPECT_GT((p >> 8) & 0xFF, 0x60u);
+    EXPECT_GT(p & 0xFF, 0x60u);
+  }
+}
+
+TEST_F(UUStitchTest, NestedFilesAreComposedOnceUnderTheirOwnPath) {
+  file("gfx/inner/part.stitch.txt", "../cloud.png\ndot.png:1,0");
+  file("gfx/a.stitch.txt", "base.png\ninner/part.stitch.txt:2,2");
+  file("gfx/b.stitch.txt", "inner/part.stitch.txt");
+  UU::getBitmapStitch("st:assets/gfx/a.stitch.txt");
+  auto part = kite::KtG::bitmap->get("st:assets/gfx/inner/part.stitch.txt");
+  ASSERT_TRUE(part);
+  EXPECT_EQ(part->bitmap->width(), 4);
+  EXPECT_EQ(cached("st:assets/gfx/a.stitch.txt")->getPixel32(2, 2), 0xFFFF0000u);
+  UU::getBitmapStitch("st:assets/gfx/b.stitch.txt");
+  EXPECT_EQ(kite::KtG::bitmap->get("st:assets/gfx/inner/part.stitch.txt"), part);
+  EXPECT_EQ(cached("st:assets/gfx/b.stitch.txt")->width(), 4);
+}
+
+TEST_F(UUStitchTest, BadPiecesAreSkipped) {
+  struct Case {
+    const char* text;
+    int32_t width;  // 0: nothing cached
+    uint32_t at00;
+  };
+  const std::vector<Case> cases = {
+      // No image first: the first piece that gives one is the base.
+      {"missing.png\n\ncloud.png\nbase.png:1,0", 4, 0xFFFF0000u},
+      // Outside the asset roots.
+      {"../../etc/base.png\n/gfx/base.png\ncloud.png", 4, 0xFFFF0000u},
+      // A position that is no number.
+      {"base.png\ncloud.png:x,0\ncloud.png:0,y", 10, 0xFF0000FFu},
+      {"missing.png\nnone.stitch.txt", 0, 0},
+      // A file naming itself.
+      {"self.stitch.txt\nbase.png\nself.stitch.txt:0,0", 10, 0xFF0000FFu},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    emptyCache();
+    file("gfx/self.stitch.txt", c.text);
+    EXPECT_EQ(UU::getBitmapStitch("st:assets/gfx/self.stitch.txt"), "st:assets/gfx/self.stitch.txt");
+    auto b = cached("st:assets/gfx/self.stitch.txt");
+    if (c.width == 0) {
+      EXPECT_FALSE(b);
+      continue;
+    }
+    ASSERT_TRUE(b);
+    EXPECT_EQ(b->width(), c.width);
+    EXPECT_EQ(b->getPixel32(0, 0), c.at00);
+  }
+}
+
+TEST_F(UUStitchTest, ACycleIsBrokenAndNestingIsCapped) {
+  file("gfx/p.stitch.txt", "base.png\nq.stitch.txt:0,0");
+  file("gfx/q.stitch.txt", "cloud.png\np.stitch.txt:0,0");
+  UU::getBitmapStitch("st:assets/gfx/p.stitch.txt");
+  ASSERT_TRUE(cached("st:assets/gfx/p.stitch.txt"));
+  EXPECT_EQ(cached("st:assets/gfx/q.stitch.txt")->width(), 4);
+  EXPECT_EQ(cached("st:assets/gfx/p.stitch.txt")->getPixel32(0, 0), 0xFFFF0000u);
+
+  // A chain deeper than the cap ends in the base image alone at the cap.
+  for (int32_t i = 0; i < 20; ++i)
+    file("gfx/d" + std::to_string(i) + ".stitch.txt",
+         "base.png\ncloud.png:" + std::to_string(i % 7) + ",0\nd" + std::to_string(i + 1) +
+             ".stitch.txt");
+  UU::getBitmapStitch("st:assets/gfx/d0.stitch.txt");
+  EXPECT_TRUE(cached("st:assets/gfx/d0.stitch.txt"));
+  EXPECT_TRUE(cached("st:assets/gfx/d15.stitch.txt"));
+  EXPECT_FALSE(cached("st:assets/gfx/d16.stitch.txt"));
+}
+
+TEST_F(UUStitchTest, WithoutTheCacheTheImageIsComposedAgainButTheFirstEntryStays) {
+  file("gfx/s.stitch.txt", "base.png");
+  UU::getBitmapStitch("st:assets/gfx/s.stitch.txt");
+  auto first = kite::KtG::bitmap->get("st:assets/gfx/s.stitch.txt");
+  file("gfx/s.stitch.txt", "cloud.png");
+  UU::getBitmapStitch("st:assets/gfx/s.stitch.txt");
+  EXPECT_EQ(kite::KtG::bitmap->get("st:assets/gfx/s.stitch.txt"), first);
+  UU::getBitmapStitch("st:assets/gfx/s.stitch.txt", false);
+  EXPECT_EQ(kite::KtG::bitmap->get("st:assets/gfx/s.stitch.txt")->bitmap->width(), 10);
 }
 
 }  // namespace

@@ -488,4 +488,19 @@ TEST_F(UUStitchTest, WithoutTheCacheTheImageIsComposedAgainButTheFirstEntryStays
   EXPECT_EQ(kite::KtG::bitmap->get("st:assets/gfx/s.stitch.txt")->bitmap->width(), 10);
 }
 
+TEST_F(UUStitchTest, TheSampleStitchFileComposesItsNestedPiece) {
+  loom::Assets::initialize();
+  const std::string path = "assets/gfx/_hd/ui/sample.stitch.txt";
+  UU::getBitmapStitch(path);
+  auto whole = cached(path);
+  auto part = cached("assets/gfx/_hd/ui/sample_part.stitch.txt");
+  auto cursor = loom::Assets::getImage("assets/gfx/_hd/ui/cursor.png");
+  ASSERT_TRUE(cursor);
+  ASSERT_TRUE(part);
+  ASSERT_TRUE(whole);
+  EXPECT_EQ(whole->width(), cursor->width());
+  EXPECT_EQ(whole->height(), cursor->height());
+  EXPECT_EQ(part->width(), cursor->width());
+}
+
 }  // namespace

@@ -154,7 +154,7 @@ void UI_StatTextIcon::updateText() {
                                                    _text->borderColor);
       rule = make<kite::text::KtTextFormatMarkerPair>(format, "@");
     }
-    _text->applyMarkup(s, {rule});
+    UU::applyMarkupHack(_text, s, {rule});
   } else {
     _text->clearFormats();
     _text->set_text(bucket->print(amount));

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "kite/util/KtColor.h"
+#include "vellum/display/BlendMode.h"
 #include "vellum/core/Callable.h"
 #include "vellum/core/Dynamic.h"
 #include "vellum/core/Object.h"
@@ -26,6 +27,7 @@ class KtSprite;
 }
 namespace kite::text {
 class KtText;
+class KtTextFormatMarkerPair;
 }
 namespace kite::math {
 class KtVector;
@@ -58,6 +60,7 @@ class Skill;
 class DefenderStats;
 class StructStringNumPair;
 class StructStringStringPair;
+class StructStringPoint;
 class NameValue;
 class ModArchive;
 class PartySaveData;
@@ -607,6 +610,74 @@ class UU {
   // the battle-measuring screen. Both transition skips are set; the switch happens at the
   // start of the next step.
   static void synchSessionAndPreload(vellum::core::Callable<void()> callback);
+
+  // ---- bitmaps: coloured text markup, blending and transparency, stitched images
+  // (UUBitmaps.cpp)
+
+  // A marked run of the stripped text: [start, end), end -1 when its closing marker is
+  // missing; the rule's colour as 24-bit RGB.
+  struct MarkupSpan {
+    int32_t start = 0;
+    int32_t end = -1;
+    uint32_t color = 0;
+    bool operator==(const MarkupSpan&) const = default;
+  };
+  // Sets the sprite's text to the input without any rule's marker and returns the runs the
+  // one-character markers enclose: all of the first rule, then the next rule's. An empty rule
+  // list returns none and leaves the sprite as it is.
+  static std::vector<MarkupSpan> applyMarkupHackSub(
+      const vellum::core::Ref<kite::text::KtText>& sprite, const std::string& input,
+      const std::vector<vellum::core::Ref<kite::text::KtTextFormatMarkerPair>>& rules);
+  // The same, then repaints the runs in the sprite's bitmap in their rules' colours (from a
+  // white rendering of the text). Holds until the sprite redraws its text.
+  static void applyMarkupHack(
+      const vellum::core::Ref<kite::text::KtText>& sprite, const std::string& input,
+      const std::vector<vellum::core::Ref<kite::text::KtTextFormatMarkerPair>>& rules);
+  // The blend mode of a name in any ASCII case; Normal for none or an unknown name.
+  static vellum::display::BlendMode getBlendMode(const Text& name);
+  // The bottom (a clone of it unless `copy` is false) with the top multiplied onto it when the
+  // mode is Multiply; any other mode, or no top, leaves it as it is. A null bottom raises the
+  // system's error.
+  static vellum::core::Ref<vellum::display::BitmapData> blendImage(
+      const vellum::core::Ref<vellum::display::BitmapData>& bottom,
+      const vellum::core::Ref<vellum::display::BitmapData>& top,
+      std::optional<vellum::display::BlendMode> mode, double alpha, bool copy = true);
+  // Multiplies the top, laid over white, onto the bottom's alpha-weighted colour by `alpha`
+  // (0 leaves the weighted colour); the bottom keeps its alphas. Only where both overlap and
+  // not both alphas are 0. Returns the bottom, changed.
+  static vellum::core::Ref<vellum::display::BitmapData> blendImageMultiply(
+      const vellum::core::Ref<vellum::display::BitmapData>& bottom,
+      const vellum::core::Ref<vellum::display::BitmapData>& top, double alpha);
+  // A new bitmap of the part holding every pixel whose alpha differs from the background's
+  // (the bitmap laid over the background); 0 × 0 for a bitmap with none. Null stays null.
+  static vellum::core::Ref<vellum::display::BitmapData> trimTransparency(
+      const vellum::core::Ref<vellum::display::BitmapData>& bitmap, uint32_t background = 0);
+  // An opaque checkerboard of tile-sized cells in the first colour; cell (i, j) takes the
+  // second when i × (tall + 1) + j is odd (with an odd number of rows: stripes).
+  static vellum::core::Ref<vellum::display::BitmapData> drawGrid(int32_t wide, int32_t tall,
+                                                                 int32_t tileSize,
+                                                                 uint32_t first, uint32_t second);
+  // A one-pixel midpoint circle outline in the colour (alpha kept); points outside the
+  // bitmap are left out, a negative radius draws nothing.
+  static void drawCircle(int32_t cx, int32_t cy, int32_t radius, uint32_t color,
+                         const vellum::core::Ref<vellum::display::BitmapData>& bitmap);
+  // The bitmaps side by side on opaque white, as U lays them.
+  static vellum::core::Ref<vellum::display::BitmapData> combineTiles(
+      const std::vector<vellum::core::Ref<vellum::display::BitmapData>>& bitmaps);
+  // The pieces a stitch file names, one a line (LF or CR LF): "name", "name:..." at (0, 0),
+  // "name:x,y" at (x, y) (NaN where a coordinate is no number). A final line feed gives a
+  // last piece with an empty name. No file gives none; a file above MAX_STITCH_BYTES raises
+  // the system's error naming it.
+  static constexpr size_t MAX_STITCH_BYTES = size_t{1} << 20;
+  static constexpr int32_t MAX_STITCH_DEPTH = 16;
+  static std::vector<vellum::core::Ref<StructStringPoint>> getStitchCommands(const std::string& path);
+  // Composes the stitch file's pieces (names in its folder, resolved inside the asset roots;
+  // other stitch files composed first, each cached under its own path) onto the first piece
+  // that gives an image, puts the result in the bitmap cache under `path` and returns `path`,
+  // also when nothing was made. Pieces whose position is no number, that escape the asset
+  // roots or that give no image are skipped; a stitch file met again while it is being
+  // composed is skipped with one warning, and nesting stops at MAX_STITCH_DEPTH.
+  static std::string getBitmapStitch(const std::string& path, bool useCache = true);
 };
 
 }  // namespace com::corvanta::vexil

@@ -22,7 +22,7 @@ using vellum::core::Ref;
 // Strikes the first enemy in its reach every half second.
 class StrikingDefender : public DefenderSprite {
  public:
-  void onOverlap(const Ref<EnemySprite>& enemy, int32_t) override {
+  void onOverlap(const Ref<CreatureSprite>& enemy, int32_t, const Ref<CreatureAttack>&) override {
     if (wait > 0 || !battle) return;
     battle->fireMelee(self<DefenderSprite>(), enemy, blow);
     wait = 30;

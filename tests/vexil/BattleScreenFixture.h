@@ -29,9 +29,18 @@ namespace com::corvanta::vexil::test {
 class CountingModel : public BattleModel {
  public:
   int32_t steps = 0;
+  // Keeps the battle from ending (no victory, the protected hero never struck), so a pacing
+  // test can run longer than the sample battle lasts.
+  bool holdEnd = false;
   void doUpdate(double dt) override {
     ++steps;
     BattleModel::doUpdate(dt);
+  }
+  void checkVictory() override {
+    if (!holdEnd) BattleModel::checkVictory();
+  }
+  void hitMcguffin(const vellum::core::Ref<EnemySprite>& enemy) override {
+    if (!holdEnd) BattleModel::hitMcguffin(enemy);
   }
 };
 

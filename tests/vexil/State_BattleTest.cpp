@@ -176,6 +176,7 @@ TEST_F(State_BattleTest, TheModelStepsByBattleTimeAtEachSpeed) {
     auto s = openBattle();
     s->changeTimeMult(c.speed);
     auto model = s->counter();
+    model->holdEnd = true;
     model->steps = 0;
     model->_accumulator = 0;
     for (int32_t i = 0; i < 600; ++i) {
@@ -445,8 +446,8 @@ TEST_F(State_BattleTest, DestroyReleasesTheBattleAndTheQueuedDialogs) {
 }
 
 TEST_F(State_BattleTest, OneSeedPlaysTheSameBattleTwice) {
-  // What a battle leaves after 600 frames at 16 times: every creature's square and health, the
-  // waves, the purse and the engine generator's state.
+  // What a battle leaves after 300 frames at 16 times (the sample battle lasts about 450): every
+  // creature's square and health, the waves, the purse and the engine generator's state.
   auto play = [&] {
     kite::KtG::random->set_initialSeed(9);
     uint32_t fraction = 5;
@@ -457,7 +458,7 @@ TEST_F(State_BattleTest, OneSeedPlaysTheSameBattleTwice) {
     auto s = openBattle();
     s->_model->placeDefender(ox, nullptr, 8, 3, false);
     s->changeTimeMult(16);
-    for (int32_t i = 0; i < 600; ++i) tick(*s);
+    for (int32_t i = 0; i < 300; ++i) tick(*s);
     std::string line = "waves " + std::to_string(s->_model->wavesCount) + " psi " +
                        std::to_string(s->psi) + " seed " +
                        std::to_string(kite::KtG::random->get_currentSeed());

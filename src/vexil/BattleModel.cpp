@@ -695,6 +695,9 @@ void BattleModel::destroy() {
   _destroyed = true;
   _pendingRemovals.clear();
   if (hub() && hub()->factory_defender) hub()->factory_defender->clearPointers();
+  // The pool lives on the hub: its enemies belong to this battle and go with it, or the next
+  // battle would revive destroyed sprites.
+  if (hub() && hub()->factory_enemy) hub()->factory_enemy->clean();
   _walkOffsets = nullptr;
   destroySignals();
   if (_walkMapIndex) _walkMapIndex->destroy();

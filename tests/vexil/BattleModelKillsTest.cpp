@@ -276,5 +276,22 @@ TEST_F(BattleModelKillsTest, TheListenersOnTheCreatures) {
   EXPECT_EQ(m->_defenders->length, 2);
 }
 
+TEST_F(BattleModelKillsTest, ABattleAfterADestroyedOneSpawnsLivingEnemies) {
+  // The enemy pool lives on the hub; a destroyed battle must not leave its dead enemies there
+  // for the next battle to revive.
+  auto first = killAll(oneRat());
+  auto rat = first->spawnEnemyManually("mire_rat", 1, "a");
+  ASSERT_TRUE(rat);
+  rat->alive = false;
+  first->destroy();
+  field->destroy();
+  auto second = killAll(oneRat());
+  auto next = second->spawnEnemyManually("mire_rat", 1, "a");
+  ASSERT_TRUE(next);
+  EXPECT_NE(next.get(), rat.get()) << "a sprite of the destroyed battle was revived";
+  EXPECT_TRUE(next->alive);
+  for (int k = 0; k < 30; ++k) second->doUpdate(1.0 / 60);
+}
+
 }  // namespace
 }  // namespace com::corvanta::vexil

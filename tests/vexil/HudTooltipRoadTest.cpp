@@ -5,11 +5,16 @@
 #include <string>
 
 #include "kite/KtG.h"
+#include "kite/addons/ui/KtMultiGamepad.h"
+#include "kite/addons/ui/KtUICursor.h"
 #include "kite/addons/ui/KtUIButton.h"
 #include "kite/addons/ui/KtUISprite.h"
 #include "kite/addons/ui/KtUIText.h"
 #include "kite/addons/ui/KtUITooltipManager.h"
 #include "kite/addons/ui/TooltipData.h"
+#include "kite/input/gamepad/KtGamepadInputID.h"
+#include "kite/input/gamepad/KtGamepadManager.h"
+#include "kite/input/gamepad/id/XInputID.h"
 #include "kite/input/keyboard/KtKey.h"
 #include "kite/input/mouse/KtMouse.h"
 #include "vexil/AppRoadFixture.h"
@@ -21,6 +26,7 @@
 #include "vexil/UI_SkillText.h"
 #include "vexil/UI_StatTextIcon.h"
 #include "vexil/VEXILState.h"
+#include "vellum/ui/GameInput.h"
 
 namespace com::corvanta::vexil {
 namespace {
@@ -148,6 +154,47 @@ TEST_F(HudTooltipRoadTest, TheVirtualMouseSteeredByTheArrowKeysOpensTheirTooltip
   steer(lineButton->x + 2, lineButton->x + lineButton->width - 2, false);
   rest();
   EXPECT_EQ(showing(), "line") << KtG::mouse->x << "," << KtG::mouse->y;
+}
+
+TEST_F(HudTooltipRoadTest, TheGamepadsCursorDrivenMouseRestingOnThemOpensTheirTooltips) {
+  openScreen();
+  stage->setPointerPosition(100, 500);
+  rest();
+  auto device = make<vellum::ui::GameInputDevice>("Pad", "Pad");
+  device->addStandardControls();
+  vellum::ui::GameInput::addDevice(device);
+  Ref<kite::input::gamepad::KtGamepad> pad;
+  for (const auto& p : KtG::gamepads->_activeGamepads)
+    if (p && p->device() == device) pad = p;
+  ASSERT_TRUE(pad);
+  auto cursor = screen->cursor;
+  ASSERT_TRUE(cursor);
+  // A first tap makes the screen adopt the pad, which rebuilds the cursor's bindings; then A
+  // becomes the cursor's click.
+  device->setControlValue(kite::input::gamepad::id::XInputID::A, 1);
+  rest(2);
+  device->setControlValue(kite::input::gamepad::id::XInputID::A, 0);
+  rest(2);
+  ASSERT_EQ(cursor->get_gamepad(), pad);
+  cursor->keysClick->push_back(make<kite::addons::ui::KtMultiGamepad>(
+      pad, kite::input::gamepad::KtGamepadInputID::A));
+  auto lineButton = buttonOf(line);
+  ASSERT_TRUE(lineButton);
+  const std::pair<Ref<kite::KtObject>, std::string> targets[] = {{row->_ttBtn, "row"},
+                                                                 {lineButton, "line"}};
+  for (const auto& [target, name] : targets) {
+    auto widget = std::dynamic_pointer_cast<kite::addons::ui::IKtUIWidget>(target);
+    ASSERT_TRUE(widget) << name;
+    cursor->addWidget(widget);
+    ASSERT_TRUE(cursor->jumpTo(widget)) << name;
+    device->setControlValue(kite::input::gamepad::id::XInputID::A, 1);
+    rest();
+    EXPECT_EQ(showing(), name) << "held on the " << name << " at " << KtG::mouse->x << ","
+                               << KtG::mouse->y;
+    device->setControlValue(kite::input::gamepad::id::XInputID::A, 0);
+    rest(3);
+    EXPECT_EQ(showing(), "none") << "the pointer went back to the hardware mouse";
+  }
 }
 
 }  // namespace

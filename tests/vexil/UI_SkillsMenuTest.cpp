@@ -16,6 +16,9 @@
 #include "vexil/SkillLevels.h"
 #include "vexil/StructStringStringPair.h"
 #include "GoldenImage.h"
+#include "kite/addons/ui/KtMultiKey.h"
+#include "kite/addons/ui/KtUICursor.h"
+#include "kite/input/keyboard/KtKey.h"
 #include "kite/input/mouse/KtMouse.h"
 #include "vellum/Lib.h"
 #include "vexil/UI_SkillOrb.h"
@@ -553,24 +556,31 @@ TEST_F(SkillsMenuPictureTest, RowOfThreeSpells) {
 
 // The party screen's layout gives its skills group every widget the menu takes (the screen
 // starts the menu itself), and the tree stands centred in the layout's region.
-class PartyScreenSkillsTest : public testing::GemFixture {};
+class PartyScreenSkillsTest : public testing::GemFixture {
+ protected:
+  // A knight with two points over a three-passive tree.
+  Ref<Character> knightWithTree() {
+    auto t = make<SkillTree>();
+    for (const char* name : {"root", "left", "right"}) {
+      auto k = skill(name, static_cast<int32_t>(t->passives->size()), {{"type", "stat_boost"}},
+                     {Pairs{{"amount", "1"}}});
+      k->skillClass = "passive";
+      k->reqSkill = std::string(name) == "root" ? "none" : "root";
+      k->reqLvl = 1;
+      k->reqSkillLvl = 1;
+      k->posture = "defense";
+      k->locFlag = std::string("$") + name;
+      t->passives->push_back(k);
+    }
+    PartyData::getCharacterClass("knight")->skillTree = t;
+    auto hero = member("knight", "k", 5);
+    hero->skill_points = 2;
+    return hero;
+  }
+};
 
 TEST_F(PartyScreenSkillsTest, ThePartyLayoutsSkillsGroupHoldsTheMenusWidgets) {
-  auto t = make<SkillTree>();
-  for (const char* name : {"root", "left", "right"}) {
-    auto k = skill(name, static_cast<int32_t>(t->passives->size()), {{"type", "stat_boost"}},
-                   {Pairs{{"amount", "1"}}});
-    k->skillClass = "passive";
-    k->reqSkill = std::string(name) == "root" ? "none" : "root";
-    k->reqLvl = 1;
-    k->reqSkillLvl = 1;
-    k->posture = "defense";
-    k->locFlag = std::string("$") + name;
-    t->passives->push_back(k);
-  }
-  PartyData::getCharacterClass("knight")->skillTree = t;
-  auto hero = member("knight", "k", 5);
-  hero->skill_points = 2;
+  auto hero = knightWithTree();
   auto screen = openParty();
   ASSERT_TRUE(screen->_skillsMenu) << "the layout asked the screen for its skills group";
   auto& menu = *screen->_skillsMenu;
@@ -593,6 +603,30 @@ TEST_F(PartyScreenSkillsTest, ThePartyLayoutsSkillsGroupHoldsTheMenusWidgets) {
   pointer.click(menu.btn_undo->x + menu.btn_undo->width / 2,
                 menu.btn_undo->y + menu.btn_undo->height / 2);
   EXPECT_EQ(hero->skill_points, 2);
+  EXPECT_EQ(hero->getSkillLevel("passive", "root"), 0);
+  EXPECT_FALSE(menu.btn_undo->visible);
+  menu.destroy();
+}
+
+TEST_F(PartyScreenSkillsTest, TheKeyboardCursorPressingUndoGivesThePointBack) {
+  auto hero = knightWithTree();
+  auto screen = openParty();
+  ASSERT_TRUE(screen->_skillsMenu && screen->cursor);
+  auto& menu = *screen->_skillsMenu;
+  menu.refresh(hero);
+  hero->backupSkills();
+  menu.onClickOrb(menu.orbs.front());
+  ASSERT_EQ(hero->skill_points, 1);
+  ASSERT_TRUE(menu.btn_undo->visible);
+  auto cursor = screen->cursor;
+  using kite::input::keyboard::KtKey;
+  cursor->keysClick->push_back(make<kite::addons::ui::KtMultiKey>(KtKey::ENTER));
+  if (!cursor->jumpTo(menu.btn_undo)) {
+    cursor->addWidget(menu.btn_undo);
+    ASSERT_TRUE(cursor->jumpTo(menu.btn_undo));
+  }
+  pointer.press(KtKey::ENTER);
+  EXPECT_EQ(hero->skill_points, 2) << "the click reached the screen's \"skill_undo\"";
   EXPECT_EQ(hero->getSkillLevel("passive", "root"), 0);
   EXPECT_FALSE(menu.btn_undo->visible);
   menu.destroy();

@@ -169,6 +169,9 @@ void KtUITypedButton::destroy() {
 void KtUITypedButton::update(double elapsed) {
   KtTypedButtonBase::update(elapsed);
   if (get_destroyed()) return;
+  // A pointer that jumps onto the button and presses in one move (the UI cursor driving the
+  // mouse) never passes over it first: the press under the pointer counts as being over it.
+  if (status == PRESSED && currentInput && !inputOver->get_pressed()) inputOver->press();
   if (status == NORMAL && inputOver->get_pressed() && !(input && input->get_justReleased()))
     inputOver->release();
   inputOver->update();

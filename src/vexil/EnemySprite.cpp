@@ -452,8 +452,12 @@ void EnemySprite::justBeforeEndFade() {
 
 void EnemySprite::untargetAll() {
   if (!targeters) return;
-  // The defenders drop the enemy as their target through their own targeting.
+  // Taken first: a defender's untargeting may touch the list.
+  auto list = std::move(targeters);
   targeters = nullptr;
+  auto me = self<EnemySprite>();
+  for (const auto& weak : *list)
+    if (auto d = vellum::core::cast<DefenderSprite>(weak.lock())) d->untargetEnemy(me);
 }
 
 void EnemySprite::clearData() {

@@ -10,6 +10,7 @@
 #include "vexil/CreatureAttackFlavor.h"
 #include "vexil/CreatureStats.h"
 #include "vexil/DefenderSprite.h"
+#include "vexil/EnemySprite.h"
 #include "vexil/EggTimer.h"
 #include "vexil/Main.h"
 #include "vexil/OmniData.h"
@@ -255,6 +256,19 @@ TEST_F(DefenderTargetingTest, TheHorizontalAxisWinsTheFacing) {
     EXPECT_EQ(d->targetString, c.facing) << c.dx << "," << c.dy;
   }
   EXPECT_EQ(d->getTargetFacingString(), "down");
+}
+
+TEST_F(DefenderTargetingTest, AnEnemyTakenOutOfPlayIsDroppedByEveryDefenderTargetingIt) {
+  auto e = make<EnemySprite>();
+  made.push_back(e);
+  d->curr_targets = std::make_shared<DefenderSprite::Creatures>();
+  d->curr_target = e;
+  *d->curr_targets = {e};
+  e->targetedBy(d);
+  e->untargetAll();
+  EXPECT_FALSE(d->curr_target);
+  EXPECT_TRUE(d->curr_targets->empty());
+  EXPECT_FALSE(e->targeters);
 }
 
 TEST_F(DefenderTargetingTest, UntargetingAndClearingKeepTheListsConsistent) {

@@ -78,6 +78,8 @@ class HudTooltipRoadTest : public testing::AppRoadFixture {
     screen = nullptr;
     hero = nullptr;
     init = nullptr;
+    // The pad test's device must not outlive it.
+    vellum::ui::GameInput::removeAllDevices();
     AppRoadFixture::TearDown();
   }
   // The tooltip button of the thing, as the manager holds it.

@@ -125,6 +125,8 @@ TEST_F(State_TitleTest, TheButtonsActions) {
 // finger), so the pad's part ends with the finger on "Quit".
 TEST_F(State_TitleTest, AScriptedPadMovesTheFingerOntoQuit) {
   using kite::input::gamepad::id::XInputID;
+  // Only this pad: one left by another test would be the first active one.
+  vellum::ui::GameInput::removeAllDevices();
   Main::OMNI->options->set("controls.device", std::string("gamepad"));
   auto device = make<vellum::ui::GameInputDevice>("Pad", "Pad");
   device->addStandardControls();

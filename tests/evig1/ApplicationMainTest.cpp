@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
@@ -122,6 +123,13 @@ TEST_F(ApplicationMainTest, StartsWithTheSplashWithoutNoSplash) {
   });
 }
 
+// The guard's code, as the process ends after an escaped error: the program's objects are still
+// half built then, so the exit handlers (the leak checker's among them) are skipped.
+[[noreturn]] void endWith(int code) {
+  std::fflush(nullptr);
+  ::_exit(code);
+}
+
 // An error that escapes start-up or the loop reaches the process guard.
 void failDuringStartUp() {
   vellum::core::Sys::setArgs(Args{"-nosplash"});
@@ -129,11 +137,11 @@ void failDuringStartUp() {
       Event::ADDED, Callable<void(Event&)>([](Event&) {
         throw vellum::core::Error("the document class could not be made");
       }));
-  std::exit(vellum::core::Error::runGuarded([] { return ApplicationMain::main(); }));
+  endWith(vellum::core::Error::runGuarded([] { return ApplicationMain::main(); }));
 }
 
 void failInAFrame() {
-  std::exit(vellum::core::Error::runGuarded([] {
+  endWith(vellum::core::Error::runGuarded([] {
     return runProgram({"-nosplash"}, [](int frame) {
       if (frame == 2) throw vellum::core::Error("frame two broke");
     });
@@ -144,7 +152,7 @@ void failInAFrame() {
 // it then cannot find.
 void failWithoutAManifest(const std::filesystem::path& folder) {
   std::filesystem::current_path(folder);
-  std::exit(vellum::core::Error::runGuarded([] { return runProgram({"-nosplash"}, [](int) {}); }));
+  endWith(vellum::core::Error::runGuarded([] { return runProgram({"-nosplash"}, [](int) {}); }));
 }
 
 TEST(ApplicationMainDeathTest, EscapingErrorsEndWithTheGuardsMessage) {

@@ -28,6 +28,10 @@ int main(int argc, char** argv) {
   const auto stores =
       std::filesystem::temp_directory_path() / ("evig-test-stores-" + std::to_string(::getpid()));
   vellum::net::SharedObject::set_storageDirectory(stores.string());
+  // Nor do the game's user folders (settings, saves, folder choices): they point below it too,
+  // unless a test points them elsewhere itself.
+  setenv("XDG_DATA_HOME", (stores / "data").c_str(), 1);
+  setenv("XDG_DOCUMENTS_DIR", (stores / "docs").c_str(), 1);
   testing::InitGoogleTest(&argc, argv);
   testing::UnitTest::GetInstance()->listeners().Append(new HubReset);
   int result = RUN_ALL_TESTS();

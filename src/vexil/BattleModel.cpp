@@ -1653,6 +1653,8 @@ void BattleModel::fireMelee(const Ref<CreatureSprite>& attacker, const Ref<Creat
 
 void BattleModel::fireEnemyMelee(const Ref<EnemySprite>& enemy, const Ref<DefenderSprite>& defender,
                                  const Ref<CreatureAttack>& attack) {
+  // A stand-in defender that was never set up has no stats to take a hit with.
+  if (!defender || !defender->cStats) return;
   meleeCollision(defender, attack, enemy);
 }
 
@@ -2227,6 +2229,45 @@ void BattleModel::damageEnemiesHealAttack(const Ref<CreatureAttack>& attack,
       e->takeDamage(attack->alt_final_damage, attack->list_flavors, false, false, false, true, -1,
                     false, false, false, nullptr);
   }
+}
+
+// ---------------------------------------------------------------- enemy attacks
+
+void BattleModel::fireEnemySplash(const Ref<EnemySprite>& enemy, const Ref<EnemyAttack>& attack) {
+  if (!enemy || !attack) throw vellum::core::NullReferenceError();
+  auto centre = make<kite::math::KtPoint>(enemy->get_apparentLocX(), enemy->get_apparentLocY());
+  bool heals = false;
+  if (attack->isHelp && attack->list_flavors)
+    for (const auto& f : *attack->list_flavors)
+      if (f && Flavor::containsStr(f->flavor, "heal")) heals = true;
+  if (heals) {
+    const auto allies = getAllEnemiesInRange(*centre, attack->radius, true, -1);
+    auto mine = std::make_shared<CreatureSprite::Flavors>();
+    auto theirs = std::make_shared<CreatureSprite::Flavors>();
+    for (const auto& f : *attack->list_flavors) {
+      if (!f) continue;
+      if (f->if_target != "other") mine->push_back(f->copy());
+      if (f->if_target != "self") theirs->push_back(f->copy());
+    }
+    for (const auto& ally : allies)
+      if (ally && ally->wounded)
+        ally->hitByHealSpell(attack->final_damage, "minor", ally == enemy ? mine : theirs);
+    return;
+  }
+  for (const auto& d : getAllDefendersInRange(*centre, attack->radius, -1, true))
+    if (d && d->cStats) d->hitByMelee(attack, enemy, true);
+}
+
+void BattleModel::fireEnemyProjectile(const Ref<EnemySprite>& enemy, const Ref<EnemyAttack>& attack,
+                                      Ref<DefenderSprite> target, Ref<kite::math::KtVector> vector,
+                                      const std::string& word, int32_t direction) {
+  if (!enemy || !attack) throw vellum::core::NullReferenceError();
+  if (!target && enemy->zone)
+    target = findClosestDefender(enemy->zone->centerX, enemy->zone->centerY, attack->radius, true,
+                                 0.25, direction, nullptr);
+  if (!target) return;
+  if (!vector) vector = make<kite::math::KtVector>();
+  (void)word;
 }
 
 }  // namespace com::corvanta::vexil

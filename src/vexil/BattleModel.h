@@ -491,6 +491,21 @@ class BattleModel : public vellum::core::Object, public kite::util::IKtDestroyab
                         std::string spawnText, const std::vector<vellum::core::Ref<StructStringNumPoint>>& entries,
                         const std::string& effect, bool flag = false);
 
+  // --- enemy attacks ---
+  // An enemy's area attack, resolved at once around its apparent location: a help attack with
+  // a heal flavour heals the wounded enemies in reach (the caster takes the flavours marked
+  // "self" and unmarked ones, the others those marked "other" and unmarked ones); any other
+  // strikes the defenders in reach in melee, never the protected heroes.
+  virtual void fireEnemySplash(const vellum::core::Ref<EnemySprite>& enemy,
+                               const vellum::core::Ref<EnemyAttack>& attack);
+  // An enemy's projectile at the target, or at the defender the search finds (never a
+  // protected hero); nothing without one.
+  virtual void fireEnemyProjectile(const vellum::core::Ref<EnemySprite>& enemy,
+                                   const vellum::core::Ref<EnemyAttack>& attack,
+                                   vellum::core::Ref<DefenderSprite> target,
+                                   vellum::core::Ref<kite::math::KtVector> vector,
+                                   const std::string& word = "", int32_t direction = 0);
+
  protected:
   // Splashes that ended while the splash step walked the group; taken out after it.
   bool _splashStepping = false;

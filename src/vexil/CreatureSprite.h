@@ -376,12 +376,12 @@ class CreatureSprite : public VEXILEntitySprite {
  protected:
   // The battle model when it has a battlefield (squares, layers); none otherwise.
   vellum::core::Ref<BattleModel> onField();
+  // One damage number or word through the model's damage signal; none outside a model.
+  void signal(int32_t kind, double amount);
 
  private:
   // The frame's visible height and the offset for the current crop.
   void applyCrop();
-  // One damage number or word through the model's damage signal; none outside a model.
-  void signal(int32_t kind, double amount);
   // The marks of the hit being resolved go.
   void clearHitMarks();
   // "status_change" with the creature to the battle screen; none outside a model.

@@ -1,7 +1,9 @@
 #include "vexil/EnemyAttack.h"
 
+#include "vellum/core/Reflect.h"
 #include "vexil/Conventions.h"
 #include "vexil/Formula.h"
+#include "vexil/Main.h"
 #include "vexil/ProjectileGraphics.h"
 
 namespace com::corvanta::vexil {
@@ -25,7 +27,19 @@ void EnemyAttack::init(std::optional<std::string> name_, std::optional<std::stri
   stats = stats_->copy();
   isHelp = isHelp_.value_or(false);
   if (type == "spell") isSpell = true;
-  range = stats->range;
+  setRange(stats->range, 0, std::string("circle"));
+}
+
+void EnemyAttack::setAttackLevel(int32_t level) {
+  attack_lvl = level;
+  damage = getAttackStat(level, stats->damage, stats->damage_up);
+  range = getAttackStat(level, stats->range, stats->range_up);
+  coolDown = getAttackStat(level, stats->cooldown, stats->cooldown_up);
+  stat_x = getAttackStat(level, stats->_x, stats->x_up);
+  stat_y = getAttackStat(level, stats->_y, stats->y_up);
+  stat_z = getAttackStat(level, stats->_z, stats->z_up);
+  final_damage = damage;
+  setRange(range, 0, std::string("circle"));
 }
 
 double EnemyAttack::getAttackStat(int32_t level, double base, double increment) {
@@ -48,37 +62,68 @@ void EnemyAttack::destroy() {
 }
 
 Ref<CreatureAttack> EnemyAttack::copy() {
-  auto a = make<EnemyAttack>(name, type, stats, priority, speed, anim,
-                             Conventions::toInt(min_level), isHelp, fancyName);
-  a->fancyName = fancyName;
-  a->rate = rate;
-  a->damage = damage;
-  a->final_damage = final_damage;
-  a->coolDown = coolDown;
-  a->stat_x = stat_x;
-  a->stat_y = stat_y;
-  a->stat_z = stat_z;
-  a->list_effects = list_effects;
-  if (list_flavors) {
-    a->list_flavors = std::make_shared<Flavors>();
-    for (const auto& f : *list_flavors) a->list_flavors->push_back(f ? f->copy() : nullptr);
+  Ref<EnemyAttack> a;
+  try {
+    a = make<EnemyAttack>(name, type, stats, priority, speed, anim, Conventions::toInt(min_level),
+                          isHelp, fancyName);
+  } catch (const std::exception& e) {
+    Main::handleError(e, "EnemyAttack.copy() [new EnemyAttack]");
   }
-  a->isHelp = isHelp;
-  a->isHeal = isHeal;
-  a->isSpell = isSpell;
-  a->spell_id = spell_id;
-  a->graphic_id = graphic_id;
-  if (list_offsets) {
-    a->list_offsets = std::make_shared<Offsets>();
-    for (const auto& o : *list_offsets) a->list_offsets->push_back(o ? o->copy() : nullptr);
+  try {
+    a->fancyName = fancyName;
+    a->rate = rate;
+    a->damage = damage;
+    a->final_damage = final_damage;
+    a->coolDown = coolDown;
+    a->stat_x = stat_x;
+    a->stat_y = stat_y;
+    a->stat_z = stat_z;
+    a->list_effects = list_effects;
+    if (list_flavors) {
+      a->list_flavors = std::make_shared<Flavors>();
+      for (const auto& f : *list_flavors) a->list_flavors->push_back(f ? f->copy() : nullptr);
+    }
+    a->isHelp = isHelp;
+    a->isHeal = isHeal;
+    a->isSpell = isSpell;
+    a->spell_id = spell_id;
+    a->graphic_id = graphic_id;
+    if (list_offsets) {
+      a->list_offsets = std::make_shared<Offsets>();
+      for (const auto& o : *list_offsets) a->list_offsets->push_back(o ? o->copy() : nullptr);
+    }
+    // The copy's projectile picture is its own; an unknown kind of picture stays shared.
+    if (auto pj = vellum::core::cast<ProjectileGraphics>(pjGfx))
+      a->pjGfx = pj->copy();
+    else
+      a->pjGfx = pjGfx;
+  } catch (const std::exception& e) {
+    Main::handleError(e, "EnemyAttack.copy() [assign values]");
   }
-  // The copy's projectile picture is its own; an unknown kind of picture stays shared.
-  if (auto pj = vellum::core::cast<ProjectileGraphics>(pjGfx))
-    a->pjGfx = pj->copy();
-  else
-    a->pjGfx = pjGfx;
-  a->pos_points = pos_points ? pos_points->copy() : nullptr;
+  try {
+    // Attacks made outside the data loader (spells, mods, tests) have no position points:
+    // nothing to copy, and nothing wrong.
+    if (pos_points) a->pos_points = pos_points->copy();
+  } catch (const std::exception& e) {
+    Main::handleError(e, "EnemyAttack.copy() [pos_points.copy()]");
+  }
   return a;
 }
 
 }  // namespace com::corvanta::vexil
+
+VELLUM_DEFINE_CLASS(com::corvanta::vexil::EnemyAttack, "com.corvanta.vexil.EnemyAttack",
+                    com::corvanta::vexil::CreatureAttack) {
+  using A = com::corvanta::vexil::EnemyAttack;
+  c.field("attack_lvl", &A::attack_lvl)
+      .field("stat_x", &A::stat_x)
+      .field("stat_y", &A::stat_y)
+      .field("stat_z", &A::stat_z)
+      .field("chance_cool", &A::chance_cool)
+      .field("CHANCE_COOL", &A::CHANCE_COOL)
+      .field("spell_id", &A::spell_id)
+      .field("graphic_id", &A::graphic_id)
+      .field("fancyName", &A::fancyName)
+      .method("setAttackLevel", &A::setAttackLevel)
+      .staticMethod("getAttackStat", &A::getAttackStat);
+}

@@ -9,6 +9,7 @@ namespace com::corvanta::vexil {
 // An enemy's attack: its damage, range, cooldown and three free values grow with the
 // enemy's level from its own stats block.
 class EnemyAttack : public CreatureAttack {
+  VELLUM_CLASS(EnemyAttack)
  public:
   using Offsets = std::vector<vellum::core::Ref<StructStringPoint>>;
 
@@ -33,8 +34,12 @@ class EnemyAttack : public CreatureAttack {
   std::shared_ptr<Offsets> list_offsets;
 
   void destroy() override;
+  // Damage, range, cooldown and the free values at that level, each from the stats block.
+  virtual void setAttackLevel(int32_t level);
   // A new EnemyAttack of the same definition (stats, flavours, offsets, projectile graphics and
   // position points copied, list_effects shared), not levelled: attack_lvl 0 and the base range.
+  // Each stage (construction, values, position points) reports its own failure to the game's
+  // error handler and the copy goes on; a failed construction gives no attack.
   vellum::core::Ref<CreatureAttack> copy() override;
 
   // The base, plus the increase once for every level above the first (levels past the highest

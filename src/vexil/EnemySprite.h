@@ -13,6 +13,7 @@
 namespace com::corvanta::vexil {
 class DefenderSprite;
 class EggTimer;
+class EnemyAttack;
 class EnemyParams;
 class EnemyStats;
 class EnemyWave;
@@ -55,7 +56,6 @@ class EnemySprite : public CreatureSprite {
   double psiReward = 0;
   double goldReward = 0;
   double xpReward = 0;
-  bool hasAttacks = false;
   // The sign of the current walk direction per axis: -1, 0 or 1.
   int32_t walkDirX = 0;
   int32_t walkDirY = 0;
@@ -143,11 +143,14 @@ class EnemySprite : public CreatureSprite {
   virtual void setupTypes();
   virtual std::string getDifficulty();
   virtual bool get_hasSpawns();
-  virtual bool get_hasAttacks() { return hasAttacks; }
+  // The list itself, not a copy.
+  virtual const std::shared_ptr<Attacks>& getAttacksUnsafe() { return list_attacks; }
+  // Some attack deals damage or is a spell.
+  virtual bool get_hasAttacks();
   // A defender inside its reach; enemies start their attacks themselves, so nothing happens.
   virtual void onOverlap(const vellum::core::Ref<DefenderSprite>& defender) { (void)defender; }
-  // The armour look's suffix; "_naked" until armour breaking exists.
-  virtual std::string get_armorStr() { return armorStr.value_or("_naked"); }
+  // "_armor" while the stats hold armour or the break is showing, else "_naked".
+  virtual std::string get_armorStr();
 
   // ---- spawning
   // fadeIn: from alpha 0, additive; instant: ends at once. The fade is a 1 s tween.
@@ -155,9 +158,12 @@ class EnemySprite : public CreatureSprite {
   virtual void endSpawn();
   // Marks the first enemy of its wave or of its start location (`multi`: more than one
   // protected hero); the bubble they show comes with the enemies' attacks.
-  virtual void firstInWave(bool multi) { (void)multi; }
-  virtual void firstInSpawnLoc(bool multi) { (void)multi; }
-  virtual void setPhasePattern(int32_t off, int32_t on) { (void)off, (void)on; }
+  virtual void firstInWave(bool multi) {
+    if (multi) showAltTarget();
+  }
+  virtual void firstInSpawnLoc(bool multi) {
+    if (multi) showAltTarget();
+  }
 
   // ---- death
   virtual void checkDeathSplash();
@@ -185,22 +191,88 @@ class EnemySprite : public CreatureSprite {
   virtual void setMidWalk(double progress);
   virtual void updateWalk(double elapsed);
 
-  // ---- attacks, knock-back and teleports (their rules come with those parts)
-  virtual void updateAttacks(double elapsed) { (void)elapsed; }
-  virtual void updateKnock(double elapsed) { (void)elapsed; }
-  virtual void updateStateAttack(double elapsed) { (void)elapsed; }
-  virtual void updateTeleport(double elapsed) { (void)elapsed; }
-  virtual void updateAltTargetIcon() {}
-  virtual bool tryAttack(const vellum::core::Ref<CreatureAttack>& attack) {
-    (void)attack;
-    return false;
-  }
+  // ---- knock-back, teleports and phasing
+  vellum::core::Ref<kite::math::KtPoint> knockFromNode;
+  vellum::core::Ref<kite::math::KtPoint> knockToNode;
+  vellum::core::Ref<kite::math::KtPoint> knockToNodeSquare;
+  std::shared_ptr<std::vector<int32_t>> old_teleports;
+  // Thrown back along the walked squares by up to `distance`, in a hop of half a walking step.
+  // An enemy that cannot walk (speed 0 or less: frozen, stunned) is not thrown; the hit lands.
+  virtual void knockBack(bool checkImmunity, double distance);
+  // The pattern takes effect when the current stretch ends.
+  virtual void setPhasePattern(int32_t offMax, int32_t onMax);
+  virtual void updateKnock(double elapsed);
+  // "any" (or empty) for a random free slot, else the slot's index in decimal. Without a slot
+  // to go to the enemy stays put.
+  virtual void teleport(const std::string& goal = "any");
+  virtual void forceTeleport();
+  virtual void checkTeleportHit();
+  virtual void setTeleportLocation(int32_t x, int32_t y, bool occupy);
+  virtual void updateTeleport(double elapsed);
+  virtual void startTeleportConditions();
+
+  // ---- attacks, alternative targets and charge spells
+  vellum::core::Ref<kite::KtSprite> spr_spell;
+  vellum::core::Ref<kite::KtSprite> spr_bubble;
+  vellum::core::Ref<kite::KtSprite> spr_target_head;
+  void onAnimationFinish(const std::optional<std::string>& animName) override;
+  // Releases the current attack, whatever the frame.
+  void onSweetFrame(const std::string& animName, const std::string& spotName, double x,
+                    double y) override;
+  void draw() override;
+  virtual void showAltTarget();
+  virtual void updateAltTargetIcon();
+  virtual void fixChargeSpell(double dx, double dy);
+  virtual void updateBubble(double dx = 0, double dy = 0);
+  virtual void showChargeSpell();
+  virtual void updateStateAttack(double elapsed);
+  virtual void updateAttacks(double elapsed);
+  // Rolls the ready attacks; the first success ends the rolls, started or not.
+  virtual bool tryAttackSomething(double elapsed);
+  // Fires the attack through the battle model by its type.
+  virtual void tryAttack(const vellum::core::Ref<CreatureAttack>& attack);
+  virtual bool startAttack(const vellum::core::Ref<EnemyAttack>& attack);
+
+  // ---- damage, armour, exalted state and multi-bar health
+  using BarGroup = kite::group::KtTypedSpriteGroup<kite::KtSprite>;
+  vellum::core::Ref<BarGroup> multiHealthSprite;
+  double applyFlavor(const vellum::core::Ref<CreatureAttackFlavor>& flavor, double damage) override;
+  double getExtraMultiHealth() override;
+  // Against "enemy", whatever is asked.
+  int32_t countStrongs(const std::string& viewer = "") override;
+  void setHP(double value) override;
+  bool takeDamage(double damage, const std::shared_ptr<Flavors>& flavors, bool first, bool second,
+                  bool playSound, bool showNumbers, int32_t signal, bool ignoreDefense,
+                  bool undodgeable, bool third,
+                  const vellum::core::Ref<CreatureSprite>& attacker) override;
+  void checkCounterAttack(const vellum::core::Ref<CreatureSprite>& attacker) override;
+  void updateHPSprite() override;
+  void drawHPBar() override;
+  void makeHpBmp() override;
+  void updateHPBar() override;
+  virtual void breakArmor(double amount);
+  virtual void shatterArmor();
+  virtual void exaltStrike(int32_t amount);
+  // Capped at the last bar.
+  virtual void setMultiHealthLevel(int32_t level);
+  // False (nothing changed) for an index outside the bars.
+  virtual bool setActiveHealthBar(int32_t index);
+  // Shapes 1 to 5 change the animation set; others only exaltShape.
+  virtual void setExaltShape(int32_t shape);
+  virtual void updateMultiHPBar();
+  // Frames (opaque black) on the even sprites, fills on the odd ones.
+  virtual void drawHealthRectangle(int32_t index, int32_t x, int32_t y, int32_t width,
+                                   int32_t height, uint32_t color);
 
  private:
   // Signals the battle model's enemy channel; nothing outside a model.
   void signalEnemy(int32_t code);
   // Directions and currLoc from squareX/Y towards nextLoc at walkProgress.
   void placeAlongWalk();
+  // One square of the phase pattern.
+  void advancePhase();
+  void selectedChanged();
+  bool hasArmor() const;
 };
 
 }  // namespace com::corvanta::vexil

@@ -10,6 +10,8 @@
 #include "vexil/CreatureAttackFlavor.h"
 #include "vexil/DynamicHelper.h"
 #include "vexil/EnemyAttack.h"
+#include "vellum/core/Trace.h"
+#include "vexil/PosPoints.h"
 
 namespace com::corvanta::vexil {
 namespace {
@@ -331,6 +333,58 @@ TEST(CreatureAttack, BothRecordsAreReachedByTheirTypeNames) {
   EXPECT_EQ(f->toString(), "{f=flavor,a=2,t=2,r=2,vs=vs_type}");
   EXPECT_EQ(f->amount2, 2);
   EXPECT_EQ(f->if_target, "if_target");
+}
+
+TEST(EnemyAttack, SetAttackLevelDerivesEveryValueFromTheStatsAgain) {
+  // range 3 (+1), damage 10 (+2.5), cooldown 2 (-0.25), x 7 (+0.5)
+  auto a = make<EnemyAttack>("spit", "melee",
+                             make<EnemyAttackStats>(3, 10, 2, 1, 2.5, -0.25, 7, 0, 0, 0.5));
+  EXPECT_EQ(a->shape, "circle");
+  EXPECT_EQ(a->radius, 3.5) << "built at the base range";
+  struct Case {
+    int32_t level;
+    double damage, range, cooldown, x;
+  };
+  // A second level after the first starts from the stats again.
+  for (const auto& c : {Case{3, 15, 5, 1.5, 8}, Case{1, 10, 3, 2, 7}, Case{0, 10, 3, 2, 7}}) {
+    a->setAttackLevel(c.level);
+    EXPECT_EQ(a->attack_lvl, c.level);
+    EXPECT_EQ(a->damage, c.damage) << c.level;
+    EXPECT_EQ(a->final_damage, c.damage) << c.level;
+    EXPECT_EQ(a->range, c.range) << c.level;
+    EXPECT_EQ(a->radius, c.range + 0.5) << "the reach follows the range";
+    EXPECT_EQ(a->min_radius, 0.5);
+    EXPECT_EQ(a->coolDown, c.cooldown) << c.level;
+    EXPECT_EQ(a->stat_x, c.x) << c.level;
+  }
+  // By name, as the reflection registry reaches it.
+  vellum::core::Reflect::callMethod(*a, "setAttackLevel", {3});
+  EXPECT_EQ(a->damage, 15);
+  auto copy = cast<EnemyAttack>(a->copy());
+  EXPECT_EQ(copy->damage, 15) << "a copy keeps the levelled values";
+  EXPECT_EQ(copy->radius, 3.5) << "but not the levelled reach";
+}
+
+TEST(EnemyAttack, EachStageOfACopyReportsItsOwnFailure) {
+  std::string out;
+  vellum::core::Trace::set([&](const vellum::core::Dynamic& v, const vellum::core::Trace::PosInfos*) {
+    out += v.asString() + "\n";
+  });
+  auto a = make<EnemyAttack>("bite", "melee", make<EnemyAttackStats>(1, 2, 3, 0, 0, 0));
+  // An attack made outside the data loader has no position points: copied without a word.
+  auto copy = cast<EnemyAttack>(a->copy());
+  ASSERT_TRUE(copy);
+  EXPECT_FALSE(copy->pos_points);
+  EXPECT_EQ(out, "");
+
+  auto at = std::make_shared<Point>(1, 2);
+  a->pos_points = make<PosPoints>(at, at, at, at);
+  EXPECT_NE(cast<EnemyAttack>(a->copy())->pos_points, a->pos_points);
+  a->stats = nullptr;  // the construction fails, and the two stages after it with it
+  EXPECT_FALSE(a->copy());
+  vellum::core::Trace::set({});
+  for (const char* stage : {"[new EnemyAttack]", "[assign values]", "[pos_points.copy()]"})
+    EXPECT_NE(out.find(std::string("EnemyAttack.copy() ") + stage), std::string::npos) << out;
 }
 
 }  // namespace

@@ -51,7 +51,7 @@ TEST_F(CreatureOnFieldTest, ASampleEnemyShowsItsSkinAndPlaysItsIdle) {
   auto attacks = std::make_shared<CreatureSprite::Attacks>();
   for (const auto& a : *params->list_attacks) attacks->push_back(a);
   rat->setupAttacks(attacks);
-  ASSERT_EQ(rat->list_attacks->size(), 1u);
+  ASSERT_EQ(rat->list_attacks->size(), 2u) << "its bite and its splash";
   EXPECT_EQ(rat->list_attacks->at(0)->name, "gnaw");
   EXPECT_NE(rat->list_attacks->at(0), params->list_attacks->at(0)) << "the creature's own copy";
   EXPECT_EQ(rat->health, 18);

@@ -380,7 +380,7 @@ TEST_F(DataLoaderEnemyTest, TheShippedTablesBake) {
   EXPECT_EQ(hub->list_enemies->at(0)->name, "mire_rat");
   EXPECT_EQ(hub->list_enemies->at(1)->spawn_locs->size(), 2u);
   EXPECT_EQ(hub->list_enemies->at(2)->name, "ash_rat") << "the plus enemy after the others";
-  EXPECT_EQ(hub->list_enemy_attacks->size(), 1u);
+  EXPECT_EQ(hub->list_enemy_attacks->size(), 2u);
   EXPECT_EQ(*hub->list_enemy_hidden_flavors, std::vector<std::string>{"scripted"});
   for (const auto& e : *hub->list_enemies) EXPECT_EQ(e->list_attacks->at(0)->name, "gnaw");
 }

@@ -359,7 +359,9 @@ TEST_F(EnemySpriteTest, TheEnemysShadowFollowsItsSize) {
 TEST_F(EnemySpriteTest, TheHealthBarGoesFromGreenThroughYellowToRed) {
   field->squareWidth = field->squareHeight = 40;
   auto e = walker();
-  EXPECT_EQ(e->hp_black->get_width(), 40);
+  // An enemy's bar is 0.8 of its own width (whole pixels), a fifth of a square high.
+  const double frame = std::floor(e->get_width() * 0.8);
+  EXPECT_EQ(e->hp_black->get_width(), frame);
   EXPECT_EQ(e->hp_black->get_height(), 8);
   struct Row {
     double share;
@@ -367,14 +369,14 @@ TEST_F(EnemySpriteTest, TheHealthBarGoesFromGreenThroughYellowToRed) {
     double width;
   };
   const double max = e->cStats->hp;
-  for (const Row& r : {Row{1, 0x00FF00, 0x003F00, 38}, Row{0.75, 0x7FFF00, 0x1F3F00, 28.5},
-                       Row{0.5, 0xFFFF00, 0x3F3F00, 19}, Row{0.25, 0xFF7F00, 0x3F1F00, 9.5},
+  for (const Row& r : {Row{1, 0x00FF00, 0x003F00, 1}, Row{0.75, 0x7FFF00, 0x1F3F00, 0.75},
+                       Row{0.5, 0xFFFF00, 0x3F3F00, 0.5}, Row{0.25, 0xFF7F00, 0x3F1F00, 0.25},
                        Row{0, 0xFF0000, 0x3F0000, 0}}) {
     e->health = max * r.share;
     e->updateHPBar();
     EXPECT_EQ(e->hp_sprite->color, 0xFF000000u | r.bar) << r.share;
     EXPECT_EQ(e->hp_sprite_bkg->color, 0xFF000000u | r.back) << r.share;
-    EXPECT_DOUBLE_EQ(e->hp_sprite->get_width(), r.width) << r.share;
+    EXPECT_DOUBLE_EQ(e->hp_sprite->get_width(), r.width * (frame - 2)) << r.share;
     EXPECT_EQ(e->hp_sprite->get_height(), 6);
   }
   // A bar without a maximum, or a health that is no number, shows empty.

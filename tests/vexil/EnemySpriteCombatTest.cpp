@@ -544,5 +544,17 @@ TEST_F(EnemySpriteCombatTest, AnEnemySplashHealsByMarkOrStrikesAllButTheProtecte
   EXPECT_LT(near->health, nearHealth);
 }
 
+TEST_F(EnemySpriteCombatTest, AnEnemyProjectileFliesOnlyAtADefenderThatIsNotTheHero) {
+  auto shot = make<EnemyAttack>("spit", "guided_projectile", make<EnemyAttackStats>(3, 2, 1, 0, 0, 0));
+  auto e = at(rat(), 17, 6);  // two squares from the keeper
+  const int32_t before = m->_projectiles->length;
+  m->fireEnemyProjectile(e, shot, nullptr, nullptr, "left");
+  EXPECT_EQ(m->_projectiles->length, before) << "the keeper is never chosen";
+  auto d = defender(ox, 15, 6);
+  m->fireEnemyProjectile(e, shot, nullptr, nullptr, "left");
+  ASSERT_EQ(m->_projectiles->length, before + 1);
+  EXPECT_EQ(m->_projectiles->members->back()->target, d);
+}
+
 }  // namespace
 }  // namespace com::corvanta::vexil

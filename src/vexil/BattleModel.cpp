@@ -1654,8 +1654,6 @@ void BattleModel::fireMelee(const Ref<CreatureSprite>& attacker, const Ref<Creat
 
 void BattleModel::fireEnemyMelee(const Ref<EnemySprite>& enemy, const Ref<DefenderSprite>& defender,
                                  const Ref<CreatureAttack>& attack) {
-  // A stand-in defender that was never set up has no stats to take a hit with.
-  if (!defender || !defender->cStats) return;
   meleeCollision(defender, attack, enemy);
 }
 
@@ -2256,6 +2254,7 @@ void BattleModel::fireEnemySplash(const Ref<EnemySprite>& enemy, const Ref<Enemy
     return;
   }
   for (const auto& d : getAllDefendersInRange(*centre, attack->radius, -1, true))
+    // A stand-in defender that was never set up has no stats to take a hit with.
     if (d && d->cStats) d->hitByMelee(attack, enemy, true);
 }
 

@@ -1018,8 +1018,9 @@ void EnemySprite::tryAttack(const Ref<CreatureAttack>& a) {
   auto me = self<EnemySprite>();
   if (type == "melee") {
     if (!zone || !attack) return;
-    if (auto d = model->checkDefenderTargets(attack, zone->centerX, zone->centerY))
-      model->fireEnemyMelee(me, d, a);
+    // A stand-in defender that was never set up has no stats to take a hit with.
+    auto d = model->checkDefenderTargets(attack, zone->centerX, zone->centerY);
+    if (d && d->cStats) model->fireEnemyMelee(me, d, a);
   } else if (type == "guided_projectile" || type == "unguided_projectile") {
     if (!attack) return;
     const std::string word = facing == kite::KtObject::LEFT    ? "left"

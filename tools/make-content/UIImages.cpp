@@ -181,6 +181,27 @@ Ref<BitmapData> speechBubble() {
   });
 }
 
+// The enemies' speech bubble (charge spells, alternative targets): the bubble above at
+// `scale` (1: the high-resolution art, 0.5: the original style's), nearest pixels.
+Ref<BitmapData> enemyBubble(double scale) {
+  const auto big = speechBubble();
+  const int32_t w = int32_t(big->width() * scale), h = int32_t(big->height() * scale);
+  return frame(w, h, [&](double x, double y) -> Argb {
+    return big->getPixel32(int32_t(x / scale), int32_t(y / scale));
+  });
+}
+
+// The stand-in spell icon: a red cross on a dark disc.
+Ref<BitmapData> spellCross() {
+  constexpr int32_t S = 32;
+  return frame(S, S, [](double x, double y) -> Argb {
+    const double dx = x - S / 2.0, dy = y - S / 2.0;
+    if (dx * dx + dy * dy > 15.0 * 15.0) return 0;
+    if (std::abs(std::abs(dx) - std::abs(dy)) < 3 && std::abs(dx) < 10) return 0xFFD03030u;
+    return 0xFF202028u;
+  });
+}
+
 // The party screen's selection frame, a nine-slice source: a gold rim around a clear middle.
 Ref<BitmapData> selectionFrame() {
   constexpr int32_t S = 24;
@@ -450,6 +471,9 @@ std::vector<std::pair<std::string, Ref<BitmapData>>> all() {
   out.emplace_back("assets/gfx/_hd/ui/cursor.png", cursorArrow());
   out.emplace_back("assets/gfx/_hd/ui/doodads/white_rectangle_soft.png", whiteRectangle(true));
   out.emplace_back("assets/gfx/_hd/ui/doodads/pt_bubble.png", speechBubble());
+  out.emplace_back("assets/gfx/_hd/ui/doodads/speech_bubble.png", enemyBubble(1));
+  out.emplace_back("assets/gfx/_orig/ui/doodads/speech_bubble.png", enemyBubble(0.5));
+  out.emplace_back("assets/gfx/_hd/spells/x.png", spellCross());
   out.emplace_back("assets/gfx/_hd/ui/gem_frame.png", selectionFrame());
 
   // The battle screen's chrome: the bottom panel and the selected unit's panel, and their

@@ -1,0 +1,132 @@
+// The battle model's fixed step on a generated 30 × 20 map: 100 enemies of the sample kinds
+// (mire rats and bog hulks) walking the meadow towards the protected hero and rolling their
+// bites and splashes at 20 defenders standing beside the track, stepped by
+// `BattleModel::update` at 1/60 s. Reported per step with the heap allocations per step; real
+// time is 60 steps a second, so the ratio to real time is the steps per second over 60. The
+// peer steps the same battle with its enemies taken away. Each run of STEPS steps starts from
+// a fresh battle (its set-up not timed), so every run measures the same stretch.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdint>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "BenchGame.h"
+#include "CountingAllocator.h"
+#include "kite/KtG.h"
+#include "kite/math/KtRandom.h"
+#include "loom/AssetLibrary.h"
+#include "loom/Assets.h"
+#include "vexil/BattleField.h"
+#include "vexil/BattleModel.h"
+#include "vexil/BattleSim.h"
+#include "vexil/Character.h"
+#include "vexil/DataCheck.h"
+#include "vexil/EnemySprite.h"
+#include "vexil/Factory_Defender.h"
+#include "vexil/Factory_Enemy.h"
+#include "vexil/Main.h"
+#include "vexil/OmniData.h"
+#include "vexil/PartyData.h"
+#include "vexil/State_Init.h"
+
+namespace {
+
+namespace vx = com::corvanta::vexil;
+using vellum::core::make;
+using vellum::core::Ref;
+
+constexpr int STEPS = 600;
+constexpr int WIDE = 30, TALL = 20;
+
+// The map: a straight gravel track along row 10 from the start at (0, 10) to the keeper at
+// (29, 10), no waves of its own (the enemies are sent by hand), over the sample map's picture.
+std::string mapXml() {
+  return "<data><mcguffin><character char_class=\"mcguffin\" handle=\"keeper\"/></mcguffin>"
+         "<tiles default=\"meadow\"><tile rgb=\"0xC8A060\" value=\"gravel\" layer=\"0\"/>"
+         "<start name=\"a\" x=\"0\" y=\"10\"/><end name=\"a\" x=\"29\" y=\"10\"/></tiles>"
+         "<waves diff=\"easy\"><wave type=\"mire_rat\" count=\"1\" level=\"1\" rate=\"1\" "
+         "loc=\"a\" wait=\"9999\"/></waves></data>";
+}
+
+struct Battle {
+  bench::Game game;
+  Ref<loom::AssetLibrary> library;
+  Ref<vx::BattleSim> sim;
+
+  explicit Battle(bool withEnemies) {
+    library = make<loom::AssetLibrary>();
+    library->roots.push_back(std::string(EV_SOURCE_DIR) + "/assets");
+    const std::string xml = mapXml();
+    library->entries["assets/maps/bench_map.xml"] = {"TEXT", std::vector<uint8_t>(xml.begin(), xml.end()), ""};
+    std::ifstream png(std::string(EV_SOURCE_DIR) + "/assets/maps/harrow_ford.png", std::ios::binary);
+    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(png)), std::istreambuf_iterator<char>());
+    library->entries["assets/maps/bench_map.png"] = {"IMAGE", bytes, ""};
+    loom::Assets::registerLibrary("default", library);
+    auto start = vx::DataCheck::startUp(library);
+    auto hub = start->_omni;
+    vx::Main::OMNI = hub;
+    hub->factory_defender = make<vx::Factory_Defender>();
+    hub->factory_enemy = make<vx::Factory_Enemy>();
+    auto party = make<vx::PartyData>();
+    hub->party_data = party;
+    party->addCharacter(make<vx::Character>("mcguffin", "keeper", "Wren"));
+    vx::BattleSim::Setup setup;
+    setup.map = "bench_map";
+    setup.widthInSquares = WIDE;
+    setup.heightInSquares = TALL;
+    for (int i = 0; i < 20; ++i) {
+      const std::string handle = "h" + std::to_string(i);
+      party->addCharacter(make<vx::Character>(i % 2 ? "archer" : "berserker", handle, "Hero"));
+      // Beside the track, one row above or below it, every third square.
+      setup.placements.push_back({handle, 2 + (i / 2) * 3 % (WIDE - 4), i % 2 ? 9 : 11});
+    }
+    sim = make<vx::BattleSim>(setup);
+    if (withEnemies)
+      for (int i = 0; i < 100; ++i)
+        sim->model->spawnEnemyManually(i % 10 == 9 ? "bog_hulk" : "mire_rat", 1, "a");
+  }
+  ~Battle() {
+    sim->destroy();
+    vx::Main::OMNI = nullptr;
+  }
+};
+
+void run(benchmark::State& state, bool withEnemies) {
+  uint64_t allocations = 0;
+  int64_t steps = 0;
+  double seconds = 0;
+  int32_t standing = 0;
+  for (auto _ : state) {
+    Battle battle(withEnemies);
+    auto model = battle.sim->model;
+    // Warm: the spawns fade in and the reusable buffers grow.
+    for (int i = 0; i < 60; ++i) model->update(1.0 / 60);
+    const uint64_t before = countingAllocator::allocations.load();
+    const auto t0 = std::chrono::steady_clock::now();
+    for (int i = 0; i < STEPS; ++i) model->update(1.0 / 60);
+    const double run = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    allocations += countingAllocator::allocations.load() - before;
+    standing = model->countEnemies("", false);
+    steps += STEPS;
+    seconds += run;
+    state.SetIterationTime(run);
+  }
+  const double perSecond = static_cast<double>(steps) / seconds;
+  state.counters["steps_per_s"] = benchmark::Counter(perSecond);
+  state.counters["x_real_time"] = benchmark::Counter(perSecond / 60);
+  state.counters["allocs_per_step"] =
+      benchmark::Counter(static_cast<double>(allocations) / static_cast<double>(steps));
+  state.counters["enemies_left"] = benchmark::Counter(standing);
+}
+
+void BM_BattleStep100Enemies(benchmark::State& state) { run(state, true); }
+void BM_BattleStepNoEnemiesPeer(benchmark::State& state) { run(state, false); }
+
+}  // namespace
+
+BENCHMARK(BM_BattleStep100Enemies)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_BattleStepNoEnemiesPeer)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);

@@ -9,6 +9,8 @@
 #include "vellum/display/BlendMode.h"
 #include "vexil/BattleModel.h"
 #include "vexil/Character.h"
+#include "vexil/Factory_Defender.h"
+#include "vexil/PartyData.h"
 #include "vexil/Conventions.h"
 #include "vexil/CreatureShadow.h"
 #include "vexil/DefenderSprite.h"
@@ -1140,6 +1142,18 @@ void EnemySprite::showAltTarget() {
                                       s > 0 ? s : 1));
   doShowAltTarget = true;
   showAltTargetTime = 0;
+  const std::vector<std::string> parts = Conventions::split(currTarget, '-');
+  const bool alive = parts.size() >= 2 && model->isMcguffinAlive(parts[0], parts[1]);
+  Ref<Character> hero;
+  if (alive && Main::OMNI && Main::OMNI->party_data)
+    hero = Main::OMNI->party_data->getCharacter(parts[0], parts[1]);
+  else if (auto main = model->get__mcguffin())
+    hero = main->character;
+  if (hero && Main::OMNI && Main::OMNI->factory_defender)
+    if (auto head = Main::OMNI->factory_defender->getHead(hero, model->getSquareHeight())) {
+      spr_target_head = make<kite::KtSprite>(0.0, 0.0);
+      spr_target_head->loadGraphic(head);
+    }
   updateAltTargetIcon();
 }
 

@@ -154,7 +154,6 @@ TEST_F(MakeContentTest, MakesTheGameFontsAndListsEveryOtherAssetFile) {
                             "assets/gfx/_hd/ui/doodads/pt_bubble.png",
                             "assets/gfx/_hd/ui/doodads/speech_bubble.png",
                             "assets/gfx/_orig/ui/doodads/speech_bubble.png",
-                            "assets/gfx/_hd/spells/x.png",
                             "assets/gfx/_hd/ui/gem_frame.png"})
     expected.push_back({white, white, "IMAGE"});
   // The battle screen's chrome panels, plain and wide.

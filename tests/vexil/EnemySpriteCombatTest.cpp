@@ -556,5 +556,23 @@ TEST_F(EnemySpriteCombatTest, AnEnemyProjectileFliesOnlyAtADefenderThatIsNotTheH
   EXPECT_EQ(m->_projectiles->members->back()->target, d);
 }
 
+TEST_F(EnemySpriteCombatTest, TheAlternativeTargetBubbleNeedsTwoHeroesAndLastsEightSeconds) {
+  auto e = rat();
+  e->firstInWave(true);
+  EXPECT_FALSE(e->doShowAltTarget) << "one protected hero on the map";
+  // A second protected hero.
+  auto second = make<Character>("mcguffin", "keeper2", "Ash");
+  party->addCharacter(second);
+  m->_mcguffins->add(m->placeDefender(second, nullptr, 19, 8, false));
+  ASSERT_EQ(m->countMcguffins(), 2);
+  e->firstInSpawnLoc(true);
+  EXPECT_TRUE(e->doShowAltTarget);
+  EXPECT_TRUE(e->spr_bubble) << "the original style's bubble";
+  for (int i = 0; i < 8 * 60 - 1; ++i) e->updateFromModel(STEP);
+  EXPECT_TRUE(e->doShowAltTarget);
+  for (int i = 0; i < 3; ++i) e->updateFromModel(STEP);
+  EXPECT_FALSE(e->doShowAltTarget) << "gone after 8 s";
+}
+
 }  // namespace
 }  // namespace com::corvanta::vexil

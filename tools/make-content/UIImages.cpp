@@ -191,17 +191,6 @@ Ref<BitmapData> enemyBubble(double scale) {
   });
 }
 
-// The stand-in spell icon: a red cross on a dark disc.
-Ref<BitmapData> spellCross() {
-  constexpr int32_t S = 32;
-  return frame(S, S, [](double x, double y) -> Argb {
-    const double dx = x - S / 2.0, dy = y - S / 2.0;
-    if (dx * dx + dy * dy > 15.0 * 15.0) return 0;
-    if (std::abs(std::abs(dx) - std::abs(dy)) < 3 && std::abs(dx) < 10) return 0xFFD03030u;
-    return 0xFF202028u;
-  });
-}
-
 // The party screen's selection frame, a nine-slice source: a gold rim around a clear middle.
 Ref<BitmapData> selectionFrame() {
   constexpr int32_t S = 24;
@@ -473,7 +462,6 @@ std::vector<std::pair<std::string, Ref<BitmapData>>> all() {
   out.emplace_back("assets/gfx/_hd/ui/doodads/pt_bubble.png", speechBubble());
   out.emplace_back("assets/gfx/_hd/ui/doodads/speech_bubble.png", enemyBubble(1));
   out.emplace_back("assets/gfx/_orig/ui/doodads/speech_bubble.png", enemyBubble(0.5));
-  out.emplace_back("assets/gfx/_hd/spells/x.png", spellCross());
   out.emplace_back("assets/gfx/_hd/ui/gem_frame.png", selectionFrame());
 
   // The battle screen's chrome: the bottom panel and the selected unit's panel, and their

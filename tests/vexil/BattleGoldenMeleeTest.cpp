@@ -46,28 +46,38 @@ class StrikingDefender : public DefenderSprite {
   int wait = 0;
 };
 
-class BattleGoldenMeleeTest : public test::BattleHarness {};
-
-TEST_F(BattleGoldenMeleeTest, AStrikingDefenderWinsTheSampleBattle) {
-  auto setup = sampleSetup();
-  setup.placements.clear();
-  startSim(setup);
-  auto striker = make<StrikingDefender>();
-  striker->character = ox;
-  striker->charClass = cls("berserker");
-  striker->zone = make<Zone>(striker);
-  striker->battle = model.get();
-  striker->blow->final_damage = 4;
-  striker->blow->chance_hit = 1;
-  model->placeDefender(ox, striker, 16, 6, false);
-  std::vector<std::string> lines;
-  bool nukerMarked = false;
-  for (int32_t k = 0; k < 7200 && !state->battleOver; ++k) {
-    // The reach: a circle of three squares around the striker, kept through its updates.
+class BattleGoldenMeleeTest : public test::BattleHarness {
+ protected:
+  // The sample battle without placements, and the striker at (16, 6) with a blow of 4.
+  Ref<StrikingDefender> startWithStriker() {
+    auto setup = sampleSetup();
+    setup.placements.clear();
+    startSim(setup);
+    auto striker = make<StrikingDefender>();
+    striker->character = ox;
+    striker->charClass = cls("berserker");
+    striker->zone = make<Zone>(striker);
+    striker->battle = model.get();
+    striker->blow->final_damage = 4;
+    striker->blow->chance_hit = 1;
+    return striker;
+  }
+  // The reach: a circle of three squares around the striker, kept through its updates.
+  void hold(const Ref<StrikingDefender>& striker) {
     striker->zone->shape = "circle";
     striker->zone->set_radius(3);
     striker->zone->set_min_radius(0);
     at(striker, 16, 6);
+  }
+};
+
+TEST_F(BattleGoldenMeleeTest, AStrikingDefenderWinsTheSampleBattle) {
+  auto striker = startWithStriker();
+  model->placeDefender(ox, striker, 16, 6, false);
+  std::vector<std::string> lines;
+  bool nukerMarked = false;
+  for (int32_t k = 0; k < 7200 && !state->battleOver; ++k) {
+    hold(striker);
     sim->step();
     // The battle's fourth enemy nukes the others when it dies.
     if (!nukerMarked && model->_enemies->length >= 4) {
@@ -102,16 +112,7 @@ TEST_F(BattleGoldenMeleeTest, ArmourBarsKnockBackTeleportsAndPhasingStepByStep) 
   hulk->multi_health = std::make_shared<std::vector<Ref<StructIntIntPair>>>();
   for (int32_t hp : {40, 30, 30}) hulk->multi_health->push_back(make<StructIntIntPair>(hp, 0));
 
-  auto setup = sampleSetup();
-  setup.placements.clear();
-  startSim(setup);
-  auto striker = make<StrikingDefender>();
-  striker->character = ox;
-  striker->charClass = cls("berserker");
-  striker->zone = make<Zone>(striker);
-  striker->battle = model.get();
-  striker->blow->final_damage = 4;
-  striker->blow->chance_hit = 1;
+  auto striker = startWithStriker();
   striker->blow->list_flavors = std::make_shared<CreatureAttack::Flavors>();
   for (auto [name, amount, rate] : {std::tuple{"armor_break", 0.25, 1.0}, std::tuple{"knock_back", 1.0, 0.2},
                                     std::tuple{"exalt_strike", 1.0, 0.15}})
@@ -129,10 +130,7 @@ TEST_F(BattleGoldenMeleeTest, ArmourBarsKnockBackTeleportsAndPhasingStepByStep) 
   bool broke = false;
   int32_t lastX = teleporter->squareX;
   for (int32_t k = 0; k < 7200 && !state->battleOver; ++k) {
-    striker->zone->shape = "circle";
-    striker->zone->set_radius(3);
-    striker->zone->set_min_radius(0);
-    at(striker, 16, 6);
+    hold(striker);
     sim->step();
     std::string line = sim->digest() + " X[";
     for (const auto& e : *model->_enemies->members) {

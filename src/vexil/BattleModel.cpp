@@ -1474,12 +1474,26 @@ bool standing(const CreatureSprite& c) { return c.alive && !c.dying; }
 
 }  // namespace
 
+BattleModel::QueryList BattleModel::borrowQueryList() {
+  QueryList list = std::move(_queryScratch);
+  _queryScratch = nullptr;
+  if (!list) list = std::make_shared<std::vector<Ref<qtree::XY>>>();
+  return list;
+}
+
+void BattleModel::returnQueryList(QueryList list) {
+  list->clear();
+  _queryScratch = std::move(list);
+}
+
+
 void BattleModel::updateDefenderCollisions() {
   if (!_qtree || !_defenders) return;
   for (size_t k = 0; k < _defenders->members->size(); ++k) {
     Ref<DefenderSprite> d = (*_defenders->members)[k];
     if (!d || !standing(*d) || !d->zone || !d->zone->bounds) continue;
-    auto points = _qtree->queryRange(*d->zone->bounds, qtree::QuadTree::ENEMY);
+    auto points = borrowQueryList();
+    _qtree->queryRange(*d->zone->bounds, qtree::QuadTree::ENEMY, points);
     for (const auto& point : *points) {
       auto e = memberAt<EnemySprite>(_enemies, point->id);
       if (!e || !e->zone) continue;
@@ -1494,6 +1508,7 @@ void BattleModel::updateDefenderCollisions() {
       else if (outer)
         d->onOverlap(e, 1);
     }
+    returnQueryList(std::move(points));
     if (_destroyed) return;
   }
 }
@@ -1503,11 +1518,13 @@ void BattleModel::updateEnemyCollisions() {
   for (size_t k = 0; k < _enemies->members->size(); ++k) {
     Ref<EnemySprite> e = (*_enemies->members)[k];
     if (!e || !standing(*e) || !e->get_hasAttacks() || !e->zone || !e->zone->bounds) continue;
-    auto points = _qtree->queryRange(*e->zone->bounds, qtree::QuadTree::DEFENDER);
+    auto points = borrowQueryList();
+    _qtree->queryRange(*e->zone->bounds, qtree::QuadTree::DEFENDER, points);
     for (const auto& point : *points) {
       auto d = memberAt<DefenderSprite>(_defenders, point->id);
       if (d && d->zone && e->zone->testCollisionVsPoint(*d->zone, true)) e->onOverlap(d);
     }
+    returnQueryList(std::move(points));
     if (_destroyed) return;
   }
 }
@@ -1519,8 +1536,9 @@ void BattleModel::updateProjectileCollisions() {
     if (!p || !p->alive || !p->zone || !p->zone->bounds) continue;
     const bool ofDefender = p->owner_type == "defender";
     if (!ofDefender && p->owner_type != "enemy") continue;
-    auto points = _qtree->queryRange(*p->zone->bounds,
-                                     ofDefender ? qtree::QuadTree::ENEMY : qtree::QuadTree::DEFENDER);
+    auto points = borrowQueryList();
+    _qtree->queryRange(*p->zone->bounds,
+                       ofDefender ? qtree::QuadTree::ENEMY : qtree::QuadTree::DEFENDER, points);
     for (const auto& point : *points) {
       if (ofDefender) {
         auto e = memberAt<EnemySprite>(_enemies, point->id);
@@ -1533,6 +1551,7 @@ void BattleModel::updateProjectileCollisions() {
       }
       if (!p->alive || _destroyed) break;
     }
+    returnQueryList(std::move(points));
     if (_destroyed) return;
   }
 }
@@ -1542,7 +1561,8 @@ void BattleModel::updateSplashCollisions() {
   for (size_t k = 0; k < _splashEffects->members->size(); ++k) {
     auto s = std::dynamic_pointer_cast<SplashEffect>((*_splashEffects->members)[k]);
     if (!s || !s->alive || s->owner_type != "defender" || !s->zone || !s->zone->bounds) continue;
-    auto points = _qtree->queryRange(*s->zone->bounds, qtree::QuadTree::ENEMY);
+    auto points = borrowQueryList();
+    _qtree->queryRange(*s->zone->bounds, qtree::QuadTree::ENEMY, points);
     for (const auto& point : *points) {
       auto e = memberAt<EnemySprite>(_enemies, point->id);
       if (!e || !standing(*e)) continue;
@@ -1555,6 +1575,7 @@ void BattleModel::updateSplashCollisions() {
       projectileCollision(s->projectile, e);
       if (_destroyed) return;
     }
+    returnQueryList(std::move(points));
   }
 }
 

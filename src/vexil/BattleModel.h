@@ -33,6 +33,7 @@ namespace com::corvanta::vexil {
 namespace qtree {
 class AABB;
 class QuadTree;
+class XY;
 }  // namespace qtree
 
 class Rules;
@@ -147,6 +148,12 @@ class BattleModel : public vellum::core::Object, public kite::util::IKtDestroyab
   vellum::core::Ref<BattleField> _battlefield;
   vellum::core::Ref<qtree::AABB> _aabb;
   vellum::core::Ref<qtree::QuadTree> _qtree;
+  // The collision passes' query list, lent out while a pass walks it (a nested pass gets its
+  // own), so a step does not allocate one list per query.
+  using QueryList = std::shared_ptr<std::vector<vellum::core::Ref<qtree::XY>>>;
+  QueryList _queryScratch;
+  QueryList borrowQueryList();
+  void returnQueryList(QueryList list);
   vellum::core::Ref<kite::KtSprite> _qtreeSprite;
   double _qtreeScale = 0;
   std::shared_ptr<std::vector<vellum::core::Ref<TeleportSlot>>> _teleportSlots;

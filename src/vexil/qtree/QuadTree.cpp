@@ -1,5 +1,7 @@
 #include "vexil/qtree/QuadTree.h"
 
+#include <cmath>
+
 #include "vellum/display/BitmapData.h"
 #include "vexil/Conventions.h"
 
@@ -7,6 +9,22 @@ namespace com::corvanta::vexil::qtree {
 
 using vellum::core::make;
 using vellum::core::Ref;
+
+namespace {
+
+// The box tests of the tree's inner loops, written out: the same comparisons as AABB's own,
+// without a virtual call per node and point.
+inline bool contains(const AABB& box, double x, double y) {
+  return box.center_x - box.halfSize_x <= x && x <= box.center_x + box.halfSize_x &&
+         box.center_y - box.halfSize_y <= y && y <= box.center_y + box.halfSize_y;
+}
+
+inline bool intersects(const AABB& box, const AABB& other) {
+  return !(std::abs(box.center_x - other.center_x) > box.halfSize_x + other.halfSize_x) &&
+         !(std::abs(box.center_y - other.center_y) > box.halfSize_y + other.halfSize_y);
+}
+
+}  // namespace
 
 void QuadTree::init(const Ref<AABB>& box) {
   bounds = box ? box : make<AABB>(0.0, 0.0, 1.0, 1.0);
@@ -19,7 +37,7 @@ int32_t QuadTree::vectorSize(const Points& slots) {
 }
 
 bool QuadTree::insert(const Ref<XY>& point) {
-  if (!bounds->containsPoint(point->x, point->y)) return false;
+  if (!contains(*bounds, point->x, point->y)) return false;
   int32_t n = vectorSize(points);
   if (n < QT_NODE_CAPACITY) {
     points[static_cast<size_t>(n)] = point;
@@ -63,11 +81,11 @@ QuadTree::Results QuadTree::queryRange(const AABB& range, int32_t kind, Results 
 void QuadTree::take(const Ref<XY>& point, int32_t kind, const AABB& range,
                     std::vector<Ref<XY>>& out) const {
   if (kind != -1 && point->_int != kind) return;
-  if (range.containsPoint(point->x, point->y)) out.push_back(point);
+  if (contains(range, point->x, point->y)) out.push_back(point);
 }
 
 void QuadTree::queryInto(const AABB& range, int32_t kind, std::vector<Ref<XY>>& out) {
-  if (!bounds->intersectAABB(range)) return;
+  if (!intersects(*bounds, range)) return;
   int32_t n = vectorSize(points);
   for (int32_t j = 0; j < n; ++j) {
     const auto& point = points[static_cast<size_t>(j)];

@@ -5,7 +5,10 @@
 #include <memory>
 #include <string>
 
+#include "vellum/core/Dynamic.h"
+#include "vexil/OptionsData.h"
 #include "vexil/PosPoints.h"
+#include "vexil/ProjectileGraphics.h"
 #include "vexil/ProjectileFixture.h"
 
 namespace com::corvanta::vexil {
@@ -315,6 +318,34 @@ TEST_F(ProjectileSpriteTest, PiercedCreaturesAreRememberedByIdentity) {
   EXPECT_FALSE(p->checkAlreadyPierced(b.get()));
   p->setup(m, attack("unguided_projectile"), vellum::geom::Point(2, 2), nullptr);
   EXPECT_FALSE(p->checkAlreadyPierced(a.get()));
+}
+
+TEST_F(ProjectileSpriteTest, AHighDefinitionSheetHasSquareFramesAsHighAsTheImage) {
+  // The sample "psi_get" sheet: 64 pixels high in high definition, ten frames in a row.
+  auto tree = vellum::core::Dynamic::map(), video = vellum::core::Dynamic::map(),
+       graphics = vellum::core::Dynamic::map();
+  graphics->set("sprites", "hd");
+  video->set("graphics", vellum::core::Dynamic(graphics));
+  tree->set("video", vellum::core::Dynamic(video));
+  hub->options = make<OptionsData>(vellum::core::Dynamic(tree));
+  const double square = hub->GRAPHICS->getHeight("square");
+  auto record = make<ProjectileGraphics>();
+  record->name = "psi_get";
+  record->width = 16;
+  record->height = static_cast<int32_t>(square);  // one square high
+  record->frames = 10;
+  auto a = attack("unguided_projectile");
+  a->pjGfx = record;
+  auto p = launch(a, 2, 2, nullptr);
+  EXPECT_DOUBLE_EQ(p->unitRadius, 0.5);
+  EXPECT_EQ(p->frameHeight, static_cast<int32_t>(m->getSquareHeight()));
+  EXPECT_EQ(p->frameWidth, p->frameHeight);
+  // The zone takes the radius the graphics gave; a reused projectile keeps its zone.
+  EXPECT_DOUBLE_EQ(p->zone->radius, 0.5);
+  record->height = static_cast<int32_t>(square / 2);
+  p->refurbish(m, a, vellum::geom::Point(2, 2), nullptr);
+  EXPECT_DOUBLE_EQ(p->unitRadius, 0.25);
+  EXPECT_DOUBLE_EQ(p->zone->radius, 0.5);
 }
 
 TEST(ProjectileSprite, SafeAngleDistIsAtMostAHalfTurn) {

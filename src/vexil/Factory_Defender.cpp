@@ -17,6 +17,11 @@
 #include "vexil/DefenderSprite.h"
 #include "vexil/PartyData.h"
 #include "vexil/ProjectileSprite.h"
+#include "vexil/DefenderParams.h"
+#include "vexil/UU.h"
+#include "vexil/enums/TargetType.h"
+#include "vellum/core/Ascii.h"
+#include "kite/graphics/KtGraphic.h"
 #include "vexil/State_Battle.h"
 #include "vexil/Zone.h"
 #include "vexil/DefenderStats.h"
@@ -71,7 +76,48 @@ vellum::core::Ref<DefenderSprite> Factory_Defender::get(const vellum::core::Ref<
   defender->name = hero->get_charClass();
   defender->currLoc->set(loc.x, loc.y);
   defender->zone = vellum::core::make<Zone>(defender);
+  applyTargeting(*defender, hero, defender->charClass);
   return defender;
+}
+
+void Factory_Defender::applyTargeting(DefenderSprite& defender,
+                                      const vellum::core::Ref<Character>& hero,
+                                      const vellum::core::Ref<CharacterClass>& cls) {
+  defender.target_boss = hero->default_target_boss;
+  defender.target_chance = hero->default_target_chance;
+  defender.target_cheap = hero->default_target_cheap;
+  defender.target_effect = hero->default_target_effect;
+  int32_t priority = enums::TargetType::fromString(
+      vellum::core::Ascii::lower(hero->default_target_priority.value_or("")));
+  if (priority == -1 && cls && !UU::emptyOrNull(cls->targetDefault))
+    priority = enums::TargetType::fromString(vellum::core::Ascii::lower(cls->targetDefault));
+  defender.target_priority = priority == -1 ? 0 : priority;
+}
+
+double Factory_Defender::getBattleScale(const vellum::core::Ref<kite::editors::EntityGraphics>& graphics,
+                                        double scale, bool half) {
+  // The half-size art is drawn at twice the scale; the original style draws whole scales.
+  double draw = scale;
+  if (half && graphics && graphics->skinName.find("_half") != std::string::npos) draw *= 2;
+  if (!(Main::OMNI && Main::OMNI->isSpriteModeHD())) draw = std::trunc(draw);
+  return draw;
+}
+
+vellum::core::Ref<kite::editors::EntityGraphics> Factory_Defender::getDefenderGraphic(
+    const vellum::core::Ref<Character>& hero, bool half) {
+  if (!hero) throw vellum::core::Error("must supply either a Character or CharacterSave object!");
+  auto colors = std::make_shared<Colors>();
+  if (auto own = hero->get_colors())
+    for (const auto& c : *own) colors->push_back(static_cast<uint32_t>(c));
+  return getGraphicSub(hero->get_charClass(), "defenders", colors,
+                       hero->get_isHero() ? "hero" : "generic", "", false, false, false, half);
+}
+
+vellum::core::Ref<CharacterClass> Factory_Defender::getClass(const std::string& classId) {
+  if (!Main::OMNI || !Main::OMNI->list_classes) return nullptr;
+  for (const auto& c : *Main::OMNI->list_classes)
+    if (c && c->id == classId) return c->copy();
+  return nullptr;
 }
 
 vellum::core::Ref<vellum::display::BitmapData> Factory_Defender::getHead(

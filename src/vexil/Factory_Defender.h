@@ -25,6 +25,7 @@ namespace com::corvanta::vexil {
 
 class VEXILEntitySprite;
 class Character;
+class CharacterClass;
 class CharacterSave;
 class DefenderStats;
 class DefenderSprite;
@@ -66,12 +67,25 @@ class Factory_Defender : public Factory_Creature {
                          const vellum::core::Ref<Projectiles>& projectiles,
                          const vellum::core::Ref<Overlay>& overlay);
   // A new defender standing for the hero at the map location `loc` (squares): its hero, the
-  // game's class of the hero and a zone of its own that follows it. None without a hero. The
-  // art, stats and attacks come with the defenders themselves.
+  // game's class of the hero, a zone of its own that follows it and the hero's targeting. None
+  // without a hero. The art, stats and attacks come with the defenders themselves.
   virtual vellum::core::Ref<DefenderSprite> get(const vellum::core::Ref<Character>& hero,
                                                 const vellum::geom::Point& loc, double squareSize,
                                                 const std::string& type = std::string(),
                                                 const vellum::core::Ref<BattleModel>& model = nullptr);
+  // The hero's battle art: the class's "hero" or "generic" skin, "_half" when asked and there.
+  virtual vellum::core::Ref<kite::editors::EntityGraphics> getDefenderGraphic(
+      const vellum::core::Ref<Character>& hero, bool half = false);
+  // The defender's targeting from the hero: boss, chance, cheap and effect as they are, the
+  // priority lower-cased, else the class's default, else "first" (0).
+  virtual void applyTargeting(DefenderSprite& defender, const vellum::core::Ref<Character>& hero,
+                              const vellum::core::Ref<CharacterClass>& cls);
+  // The draw scale of battle art for a square scale: doubled for chosen "_half" art, whole in
+  // the original style.
+  virtual double getBattleScale(const vellum::core::Ref<kite::editors::EntityGraphics>& graphics,
+                                double scale, bool half);
+  // A copy of the class of that id; none for an unknown one.
+  virtual vellum::core::Ref<CharacterClass> getClass(const std::string& classId);
   // The head of a party member drawn `size` pixels high; none until the defenders' art is
   // built.
   virtual vellum::core::Ref<vellum::display::BitmapData> getHead(

@@ -17,6 +17,10 @@
 #include "vexil/EnemyAttackStats.h"
 #include "vexil/StructStringPoint.h"
 #include "vexil/Zone.h"
+#include "kite/animation/KtAnimationController.h"
+#include "kite/editors/EntitySkin.h"
+#include "vellum/display/BitmapData.h"
+#include <cmath>
 #include "vexil/UU.h"
 #include "vexil/enums/Difficulty.h"
 
@@ -96,12 +100,31 @@ Ref<EntityGraphics> Factory_Enemy::getEnemyGraphic(const Ref<EnemyParams>& param
 Ref<EnemySprite> Factory_Enemy::get(const std::string& type, int32_t level,
                                     const std::string& startLoc, const Ref<BattleModel>& model,
                                     double size) {
+  try {
+    return build(type, level, startLoc, model, size);
+  } catch (const vellum::core::Error& first) {
+    if (type == "error") throw;
+    // Once: an "error" enemy that cannot be built either names the enemy asked for.
+    try {
+      return build("error", 1, startLoc, model, size);
+    } catch (const vellum::core::Error& second) {
+      throw vellum::core::Error("enemy \"" + type + "\" cannot be built (" + first.what() +
+                                "), nor its stand-in \"error\" (" + second.what() + ")");
+    }
+  }
+}
+
+Ref<EnemySprite> Factory_Enemy::build(const std::string& type, int32_t level,
+                                      const std::string& startLoc, const Ref<BattleModel>& model,
+                                      double size) {
   if (!group_enemy) init();
   auto params = getEnemyParams(type, false, isCasual(model));
   if (!params) throw vellum::core::Error("no enemy type \"" + type + "\"");
   params->level = level;
   auto graphics = getEnemyGraphic(params);
-  graphics->scaleX = graphics->scaleY = UU::getSquareScale(size);
+  const double s = UU::getSquareScale(size);
+  graphics->scaleX = graphics->scaleY = s;
+  processScale(graphics, s);
   auto pooled = group_enemy->getFirstDead();
   const auto savedStart = params->start_loc;
   params->start_loc = startLoc;
@@ -139,7 +162,9 @@ Ref<EnemySprite> Factory_Enemy::getBoss(const std::string& name, int32_t level,
   params->nickname = "boss";
   params->offset = nullptr;
   auto graphics = getEnemyGraphic(params);
-  graphics->scaleX = graphics->scaleY = UU::getSquareScale(size);
+  const double s = UU::getSquareScale(size);
+  graphics->scaleX = graphics->scaleY = s;
+  processScale(graphics, s);
   auto enemy = make<EnemySprite>(params, graphics, model);
   group_enemy->add(enemy);
   const double ratio = boxRatio(size);
@@ -171,6 +196,147 @@ Ref<EnemySprite> Factory_Enemy::getMidSpawn(const std::string& id, const Ref<Cre
       enemy->previousNodes->push_back(make<kite::math::KtPoint>(node->x, node->y));
   }
   return enemy;
+}
+
+Ref<EntityGraphics> Factory_Enemy::getEnemyGraphic(const std::optional<std::string>& name,
+                                                   const Ref<EnemyParams>& params) {
+  if (name) return getGraphicEnemySub(name, nullptr, "", false, false);
+  if (params) return getGraphicEnemySub(std::nullopt, params, "", false, false);
+  throw vellum::core::Error("must supply either name or params!");
+}
+
+Ref<EntityGraphics> Factory_Enemy::getGraphicEnemySub(const std::optional<std::string>& name,
+                                                      Ref<EnemyParams> params,
+                                                      const std::string& suffix, bool, bool) {
+  if (name && !params) params = getEnemyParams(*name);
+  if (!params)
+    throw vellum::core::Error("can't find params. (name = " + name.value_or("null") +
+                              ", params = null)");
+  auto graphics = getEnemyGraphic(params);
+  const std::string wanted = params->skinName.value_or("") + "_" + suffix;
+  if (!suffix.empty() && graphics->hasSkin(wanted)) graphics->skinName = wanted;
+  return graphics;
+}
+
+void Factory_Enemy::processScale(const Ref<EntityGraphics>& graphics, double scale) {
+  if (!Main::OMNI || !Main::OMNI->isSpriteModeHD()) return;
+  static constexpr double factors[] = {1, 0.75, 2.0 / 3, 0.5, 1.0 / 3, 0.25};
+  for (double f : factors) {
+    if (!(f <= graphics->scaleY)) continue;
+    const std::string skin = graphics->skinName + "_" + std::to_string(Conventions::toInt(100 * f));
+    if (graphics->hasSkin(skin)) {
+      graphics->skinName = skin;
+      graphics->scaleX = graphics->scaleY = scale / f;
+    }
+    return;
+  }
+}
+
+// ---------------------------------------------------------------- icons
+
+Ref<kite::editors::EntitySprite> Factory_Enemy::getIcon(const std::string& id, double scale,
+                                                        double size, bool fit, bool isShort,
+                                                        int32_t level) {
+  try {
+    auto params = Ref<EnemyParams>(getEnemyParams(id));
+    auto graphics = getEnemyGraphic(std::nullopt, params);
+    const bool hd = Main::OMNI && Main::OMNI->isSpriteModeHD();
+    const std::string base = params->skinName.value_or("") + (hd ? "_hd" : "");
+    graphics->skinName = base;
+    auto colors = Ref<kite::editors::EntitySkin>(graphics->get_skin())->list_colors;
+    graphics->skinName = base + "_icon";
+    Ref<kite::editors::EntitySkin>(graphics->get_skin())->list_colors = colors;
+    _processIconStuff(graphics, scale, size, fit);
+    auto icon = make<kite::editors::EntitySprite>(0.0, 0.0, graphics);
+    const auto& stats = *Ref<CreatureStats>(params->stats);
+    double armour = stats.armor_abs + stats.armor_mult;
+    if (level > 1 && params->stats_up) armour += params->stats_up->armor_abs + params->stats_up->armor_mult;
+    const std::string anim =
+        std::string("icon") + (armour > 0 ? "_armor" : "_naked") + (isShort ? "_short" : "");
+    Ref<kite::animation::KtAnimationController>(icon->animation)->play(anim, true);
+    return icon;
+  } catch (const vellum::core::Error&) {
+    if (id == "error") throw;
+    return getIcon("error", size);
+  }
+}
+
+Ref<EntityGraphics> Factory_Enemy::_processIconStuff(const Ref<EntityGraphics>& graphics,
+                                                     double scale, double size, bool fit) {
+  const bool hd = Main::OMNI && Main::OMNI->isSpriteModeHD();
+  if (fit && hd) {
+    graphics->scaleX = graphics->scaleY = size > 0 ? 1 : scale;
+    auto probe = make<kite::editors::EntitySprite>(0.0, 0.0, graphics);
+    auto pixels = probe->updateFramePixels();
+    const double h = pixels ? UU::transparentBounds(*pixels).height : 0;
+    probe->destroy();
+    const double f = size > 0 ? (h > 0 ? std::min(1.0, size / h) : 1) : scale;
+    graphics->scaleX = graphics->scaleY = f;
+  } else {
+    if (scale > 0) {
+      graphics->scaleX = graphics->scaleY = scale;
+    } else if (size > 0) {
+      auto skin = graphics->get_skin();
+      const double h = skin && skin->height > 0 ? skin->height : size;
+      graphics->scaleX = graphics->scaleY = size / h;
+    } else {
+      graphics->scaleX = graphics->scaleY = 1;
+    }
+    if (!hd && graphics->scaleY < 1) graphics->scaleX = graphics->scaleY = 1;
+  }
+  if (!hd) graphics->scaleX = graphics->scaleY = std::trunc(graphics->scaleY);
+  return graphics;
+}
+
+// ---------------------------------------------------------------- lookups
+
+namespace {
+bool any(const EnemyParams&) { return true; }
+bool hasAttacks(const EnemyParams& p) { return p.list_attacks != nullptr; }
+
+// The first record of that name that `wanted` accepts, else that of "error", else none.
+EnemyParams* findRecord(const std::string& id, bool (*wanted)(const EnemyParams&) = any) {
+  const auto& list = Main::OMNI ? Main::OMNI->list_enemies : nullptr;
+  if (!list) return nullptr;
+  for (const std::string& name : {id, std::string("error")}) {
+    for (const auto& p : *list)
+      if (p && p->name && *p->name == name && wanted(*p)) return p.get();
+    if (id == "error") break;
+  }
+  return nullptr;
+}
+}  // namespace
+
+Ref<CreatureStats> Factory_Enemy::getStats(const std::string& id) {
+  EnemyParams* p = findRecord(id);
+  return p ? Ref<CreatureStats>(p->stats)->copy() : nullptr;
+}
+
+Ref<CreatureStats> Factory_Enemy::getCreatureStats(const std::string& id) { return getStats(id); }
+
+std::shared_ptr<std::vector<std::string>> Factory_Enemy::getTypes(const std::string& id) {
+  EnemyParams* p = findRecord(id);
+  if (!p) return nullptr;
+  auto out = std::make_shared<std::vector<std::string>>();
+  if (p->list_types) *out = *p->list_types;
+  return out;
+}
+
+std::shared_ptr<std::vector<Ref<EnemyAttack>>> Factory_Enemy::getEnemyAttacks(const std::string& id) {
+  EnemyParams* p = findRecord(id, hasAttacks);
+  if (!p) return nullptr;
+  return std::make_shared<std::vector<Ref<EnemyAttack>>>(*p->list_attacks);
+}
+
+Ref<EnemyAttack> Factory_Enemy::getEnemyAttack(const std::string& id) {
+  const auto& list = Main::OMNI ? Main::OMNI->list_enemy_attacks : nullptr;
+  for (const std::string& name : {id, std::string("error")}) {
+    if (list)
+      for (const auto& a : *list)
+        if (a && a->name && *a->name == name) return a;
+    if (id == "error") break;
+  }
+  return nullptr;
 }
 
 // ---------------------------------------------------------------- projectiles

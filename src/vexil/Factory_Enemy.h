@@ -1,9 +1,13 @@
 #pragma once
 
 #include <map>
+#include <memory>
+#include <optional>
+#include <vector>
 #include <string>
 
 #include "kite/editors/EntityGraphics.h"
+#include "kite/editors/EntitySprite.h"
 #include "kite/group/KtTypedGroup.h"
 #include "kite/math/KtPoint.h"
 #include "vellum/geom/Point.h"
@@ -60,6 +64,45 @@ class Factory_Enemy : public Factory_Creature {
   // The kind's art ("entities/enemies/" + graphicName, its skin), read once per graphic name.
   virtual vellum::core::Ref<kite::editors::EntityGraphics> getEnemyGraphic(
       const vellum::core::Ref<EnemyParams>& params);
+  // The art of the enemy named, else of the record; neither raises "must supply either name
+  // or params!".
+  virtual vellum::core::Ref<kite::editors::EntityGraphics> getEnemyGraphic(
+      const std::optional<std::string>& name, const vellum::core::Ref<EnemyParams>& params);
+  // The art with the skin "<skin>_<suffix>" where the art has it (an empty suffix keeps the
+  // skin). A name that finds no record raises "can't find params. (name = .., params = null)".
+  virtual vellum::core::Ref<kite::editors::EntityGraphics> getGraphicEnemySub(
+      const std::optional<std::string>& name, vellum::core::Ref<EnemyParams> params,
+      const std::string& suffix = "icon", bool flag = true, bool crop = false);
+  // In the high-definition style, the pre-scaled skin "<skin>_<100 f>" for the first factor f
+  // of 1, 0.75, 2/3, 0.5, 1/3, 0.25 not above scaleY, drawn at scale / f where the art has it.
+  virtual void processScale(const vellum::core::Ref<kite::editors::EntityGraphics>& graphics,
+                            double scale);
+
+  // --- icons ---
+  // A menu icon of the enemy playing "icon" + "_armor" or "_naked" + "_short" (when short);
+  // level 2 and up counts the per-level armour. An enemy that cannot be shown gives the
+  // "error" enemy's icon (the caller's size as its scale), once.
+  virtual vellum::core::Ref<kite::editors::EntitySprite> getIcon(const std::string& id,
+                                                                 double scale = -1,
+                                                                 double size = -1,
+                                                                 bool fit = false,
+                                                                 bool isShort = true,
+                                                                 int32_t level = 1);
+  // The icon's scale: the scale, else size over the skin's height, else 1 (in the original
+  // style whole and at least 1); with fit in HD, the size over the drawn pixels' height.
+  virtual vellum::core::Ref<kite::editors::EntityGraphics> _processIconStuff(
+      const vellum::core::Ref<kite::editors::EntityGraphics>& graphics, double scale = 1,
+      double size = -1, bool fit = false);
+
+  // --- lookups by id (the first record of that name; an unknown id asks for "error", and
+  // an unknown "error" gives none) ---
+  vellum::core::Ref<CreatureStats> getStats(const std::string& id) override;
+  virtual vellum::core::Ref<CreatureStats> getCreatureStats(const std::string& id);
+  virtual std::shared_ptr<std::vector<std::string>> getTypes(const std::string& id);
+  virtual std::shared_ptr<std::vector<vellum::core::Ref<EnemyAttack>>> getEnemyAttacks(
+      const std::string& id);
+  // The shared record itself.
+  virtual vellum::core::Ref<EnemyAttack> getEnemyAttack(const std::string& id);
 
   // --- projectiles ---
   // A projectile of the enemy's attack from the centre of its zone (plus the attack's muzzle
@@ -76,6 +119,10 @@ class Factory_Enemy : public Factory_Creature {
   virtual vellum::core::Ref<ProjectileSprite> getFirstDeadProjectile();
 
  private:
+  // get without the "error" stand-in.
+  vellum::core::Ref<EnemySprite> build(const std::string& type, int32_t level,
+                                       const std::string& startLoc,
+                                       const vellum::core::Ref<BattleModel>& model, double size);
   std::map<std::string, vellum::core::Ref<kite::editors::EntityGraphics>> _graphics;
 };
 

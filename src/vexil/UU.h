@@ -678,6 +678,10 @@ class UU {
   // roots or that give no image are skipped; a stitch file met again while it is being
   // composed is skipped with one warning, and nesting stops at MAX_STITCH_DEPTH.
   static std::string getBitmapStitch(const std::string& path, bool useCache = true);
+
+  // ---- text tests
+  // True for an absent or empty text (a blank is a text).
+  static bool emptyOrNull(const std::optional<std::string>& text) { return !text || text->empty(); }
 };
 
 }  // namespace com::corvanta::vexil

@@ -376,13 +376,19 @@ TEST_F(DataLoaderEnemyTest, ErrorsNameTheFileAndChangeNothing) {
 TEST_F(DataLoaderEnemyTest, TheShippedTablesBake) {
   loader->bakeEnemies();
   loader->bakePlusEnemies();
-  ASSERT_EQ(hub->list_enemies->size(), 3u);
+  ASSERT_EQ(hub->list_enemies->size(), 4u);
   EXPECT_EQ(hub->list_enemies->at(0)->name, "mire_rat");
   EXPECT_EQ(hub->list_enemies->at(1)->spawn_locs->size(), 2u);
-  EXPECT_EQ(hub->list_enemies->at(2)->name, "ash_rat") << "the plus enemy after the others";
-  EXPECT_EQ(hub->list_enemy_attacks->size(), 2u);
+  EXPECT_EQ(hub->list_enemies->at(2)->name, "error") << "the factories' stand-in";
+  EXPECT_EQ(hub->list_enemies->at(3)->name, "ash_rat") << "the plus enemy after the others";
+  EXPECT_EQ(hub->list_enemy_attacks->size(), 4u);
   EXPECT_EQ(*hub->list_enemy_hidden_flavors, std::vector<std::string>{"scripted"});
-  for (const auto& e : *hub->list_enemies) EXPECT_EQ(e->list_attacks->at(0)->name, "gnaw");
+  for (const auto& e : *hub->list_enemies)
+    EXPECT_EQ(e->list_attacks->at(0)->name, *e->name == "error" ? "error" : "gnaw");
+  // The ranged sample attack shows the effect its projectile names.
+  const auto& spit = hub->list_enemy_attacks->at(2);
+  ASSERT_TRUE(std::dynamic_pointer_cast<ProjectileGraphics>(spit->pjGfx));
+  EXPECT_EQ(std::dynamic_pointer_cast<ProjectileGraphics>(spit->pjGfx)->name, "spark");
 }
 
 }  // namespace

@@ -72,7 +72,9 @@ TEST_F(EntitySamplesTest, EverySampleDefinitionReadsWritesAndReadsBack) {
     const bool hulk = std::string(id).find("bog_hulk") != std::string::npos;
     // The berserker has each skin's icon, head, big, crop, high-definition and half variants.
     const bool berserker = std::string(id).find("berserker") != std::string::npos;
-    EXPECT_EQ(g->countSkins(), berserker ? 20 : hulk ? 1 : 2);
+    // The mire rat has an icon skin of each fur.
+    const bool rat = std::string(id).find("mire_rat") != std::string::npos;
+    EXPECT_EQ(g->countSkins(), berserker ? 20 : hulk ? 1 : rat ? 4 : 2);
     const bool defender = std::string(id).find("defenders") != std::string::npos;
     const std::string armor = hulk ? "_armor" : "_naked";
     for (const std::string& anim :

@@ -1,0 +1,168 @@
+// The enemy factory's stand-in for unknown enemies, its pre-scaled skins, icons and lookups.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+
+#include "kite/animation/KtAnimationController.h"
+#include "kite/editors/EntityGraphics.h"
+#include "vellum/core/Dynamic.h"
+#include "vellum/xml/XmlElement.h"
+#include "vexil/BattleModelFixture.h"
+#include "vexil/EnemyAttack.h"
+#include "vexil/EnemyParams.h"
+#include "vexil/EnemySprite.h"
+#include "vexil/OptionsData.h"
+
+namespace com::corvanta::vexil {
+namespace {
+
+using kite::editors::EntityGraphics;
+using vellum::core::make;
+using vellum::core::Ref;
+
+class Factory_EnemyTest : public test::BattleModelFixture {
+ protected:
+  void SetUp() override {
+    BattleModelFixture::SetUp();
+    writeMap("<end name=\"a\" x=\"19\" y=\"6\"/>", easyWaves());
+    m = battle("test_map", "easy");
+    factory = hub->factory_enemy;
+  }
+  void setHD(bool hd) {
+    auto tree = vellum::core::Dynamic::map(), video = vellum::core::Dynamic::map(),
+         graphics = vellum::core::Dynamic::map();
+    graphics->set("sprites", hd ? "hd" : "original");
+    video->set("graphics", vellum::core::Dynamic(graphics));
+    tree->set("video", vellum::core::Dynamic(video));
+    hub->options = make<OptionsData>(vellum::core::Dynamic(tree));
+  }
+  // Art of the skins named (one sheet), the first current.
+  static Ref<EntityGraphics> art(const std::vector<std::string>& skins) {
+    std::string xml = "<data><graphic name=\"t\">";
+    for (const auto& s : skins)
+      xml += "<skin name=\"" + s + "\" path=\"_orig/enemies\" asset_src=\"mire_rat\" width=\"32\" "
+             "height=\"24\"/>";
+    xml += "</graphic></data>";
+    auto g = make<EntityGraphics>();
+    g->fromXML(vellum::xml::XmlElement::parse(xml, "t.xml").firstElement());
+    g->skinName = skins.front();
+    return g;
+  }
+  Ref<BattleModel> m;
+  Ref<Factory_Enemy> factory;
+};
+
+TEST_F(Factory_EnemyTest, AnUnknownEnemyIsTheErrorEnemyAtLevelOne) {
+  auto e = factory->get("no_such_rat", 7, "a", m, m->getSquareHeight());
+  EXPECT_EQ(e->name, "error");
+  EXPECT_EQ(e->level, 1);
+  // Without an "error" enemy the failure names the enemy asked for.
+  auto& list = *hub->list_enemies;
+  list.erase(std::remove_if(list.begin(), list.end(), [](const Ref<EnemyParams>& p) {
+               return p->name == "error";
+             }),
+             list.end());
+  try {
+    factory->get("no_such_rat", 7, "a", m, m->getSquareHeight());
+    FAIL() << "no error";
+  } catch (const vellum::core::Error& error) {
+    EXPECT_NE(std::string(error.what()).find("\"no_such_rat\""), std::string::npos) << error.what();
+  }
+}
+
+TEST_F(Factory_EnemyTest, HighDefinitionPicksTheFirstPrescaledSkinAtOrBelowTheScale) {
+  struct Case {
+    bool hd;
+    double scaleY;
+    std::vector<std::string> skins;
+    std::string skin;
+    double scale;
+  } const cases[] = {
+      {true, 0.6, {"fur", "fur_50"}, "fur_50", 1.2},
+      {true, 0.6, {"fur", "fur_66", "fur_33"}, "fur", 0.6},  // only "_50" is tried
+      {true, 1.0, {"fur", "fur_100"}, "fur_100", 1.0},
+      {true, 0.7, {"fur", "fur_66"}, "fur_66", 1.05},
+      {true, 0.2, {"fur", "fur_25"}, "fur", 0.2},  // below every factor
+      {false, 0.5, {"fur", "fur_50"}, "fur", 0.5},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.hd << " " << c.scaleY << " " << c.skin);
+    setHD(c.hd);
+    auto g = art(c.skins);
+    g->scaleX = g->scaleY = c.scaleY;
+    factory->processScale(g, c.scaleY);
+    EXPECT_EQ(g->skinName, c.skin);
+    EXPECT_NEAR(g->scaleY, c.scale, 1e-12);
+  }
+}
+
+TEST_F(Factory_EnemyTest, IconScalesAreWholeInTheOriginalStyle) {
+  struct Case {
+    double scale, size;
+    double got;
+  } const cases[] = {{2.5, -1, 2}, {0.5, -1, 1}, {-1, 48, 2}, {-1, -1, 1}};
+  for (const auto& c : cases) {
+    auto g = art({"fur"});
+    factory->_processIconStuff(g, c.scale, c.size, false);
+    EXPECT_EQ(g->scaleX, c.got) << c.scale << " " << c.size;
+    EXPECT_EQ(g->scaleY, c.got);
+  }
+  setHD(true);
+  auto g = art({"fur"});
+  factory->_processIconStuff(g, 0.5, -1, false);
+  EXPECT_EQ(g->scaleY, 0.5);
+}
+
+TEST_F(Factory_EnemyTest, IconsPlayTheArmourAndShortAnimations) {
+  auto playing = [&](const std::string& id, bool isShort, int32_t level) {
+    auto icon = factory->getIcon(id, -1, -1, false, isShort, level);
+    return icon->animation->get_name().value_or("");
+  };
+  EXPECT_EQ(playing("mire_rat", true, 1), "icon_naked_short");
+  EXPECT_EQ(playing("mire_rat", false, 1), "icon_naked");
+  // The per-level armour counts from level 2.
+  auto rat = factory->getEnemyParams("mire_rat");
+  rat->stats_up->armor_abs = 0.5;
+  EXPECT_EQ(playing("mire_rat", true, 1), "icon_naked_short");
+  EXPECT_EQ(playing("mire_rat", true, 2), "icon_armor_short");
+  // An unknown enemy shows the stand-in, at the caller's size as its scale.
+  auto stand = factory->getIcon("no_such_rat", -1, 3);
+  EXPECT_EQ(stand->animation->get_name().value_or(""), "icon_naked_short");
+  EXPECT_EQ(factory->getEnemyGraphic(factory->getEnemyParams("error"))->scaleX, 3);
+}
+
+TEST_F(Factory_EnemyTest, LookupsFallBackToTheErrorRecords) {
+  EXPECT_EQ(factory->getEnemyAttack("gnaw"), factory->getEnemyAttack("gnaw"));
+  EXPECT_EQ(factory->getEnemyAttack("nothing")->name, "error");
+  auto types = factory->getTypes("bog_hulk");
+  EXPECT_NE(types, factory->getTypes("bog_hulk"));
+  EXPECT_EQ(*types, std::vector<std::string>{"big"});
+  EXPECT_EQ(factory->getEnemyAttacks("nothing")->at(0)->name, "error");
+  auto stats = factory->getStats("mire_rat");
+  EXPECT_NE(stats, factory->getEnemyParams("mire_rat")->stats);
+  EXPECT_EQ(stats->hp, factory->getEnemyParams("mire_rat")->stats->hp);
+  EXPECT_EQ(factory->getCreatureStats("nothing")->hp, factory->getEnemyParams("error")->stats->hp);
+  // With no "error" records an unknown id finds nothing.
+  hub->list_enemies->clear();
+  hub->list_enemy_attacks->clear();
+  EXPECT_FALSE(factory->getStats("nothing"));
+  EXPECT_FALSE(factory->getEnemyAttack("nothing"));
+}
+
+TEST_F(Factory_EnemyTest, GraphicsNeedANameOrARecord) {
+  auto message = [&](const std::optional<std::string>& name) {
+    try {
+      factory->getEnemyGraphic(name, nullptr);
+    } catch (const vellum::core::Error& e) {
+      return std::string(e.what());
+    }
+    return std::string("no error");
+  };
+  EXPECT_EQ(message(std::nullopt), "must supply either name or params!");
+  EXPECT_EQ(message("no_such_rat"), "can't find params. (name = no_such_rat, params = null)");
+  EXPECT_EQ(factory->getEnemyGraphic(std::string("mire_rat"), nullptr)->skinName, "brown");
+}
+
+}  // namespace
+}  // namespace com::corvanta::vexil

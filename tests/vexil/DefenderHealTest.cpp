@@ -170,6 +170,24 @@ TEST_F(DefenderHealTest, APlainHealNeedsSomeoneWoundedAndAHealOnItselfFacesDown)
   EXPECT_GT(d->health, before);
 }
 
+TEST_F(DefenderHealTest, AStepWithoutAnEnemyToStrikeHealsInstead) {
+  auto d = placed({healOf(CreatureAttack::SPLASH, 0.5), attackOf("cleave", "melee", "attack")});
+  auto other = placed({}, 7, 5, nullptr, bow1);
+  auto heal = own(d, 1), cleave = own(d, 0);
+  ASSERT_EQ(heal->name, "mend");
+  heal->ready = cleave->ready = true;
+  d->target_priority = TT::BOTH;  // the weaker heal: attack first
+  d->curr_attack = cleave;
+  d->updateHealTargets();
+  hurtTo(other, 0.4);
+  d->updateAttacks(0.1);  // the cooldown pass picks the heal
+  ASSERT_EQ(d->curr_heal, heal);
+  d->updateAttacks(0.1);
+  EXPECT_FALSE(cleave->pending) << "nobody to strike";
+  EXPECT_TRUE(heal->pending) << "so the step heals";
+  EXPECT_EQ(d->animation->get_name(), "attack_right") << "facing the friend";
+}
+
 TEST_F(DefenderHealTest, RemoveDuplicatesKeepsTheFirstOfEachAndDropsTheMissing) {
   auto a = defender(params(ox)), b = defender(params(bow1));
   auto list = std::make_shared<Defenders>(Defenders{a, b, a, nullptr, b});

@@ -176,6 +176,22 @@ TEST_F(DefenderLaunchTest, AnimationEndsSplitTheFacingFromTheLastWordOnly) {
   EXPECT_EQ(s.d->animation->get_name(), "idle_left");
 }
 
+TEST_F(DefenderLaunchTest, TheSplashAreaMustHoldTheTargetOrOneOfTheOthers) {
+  auto s = start(CreatureAttack::SPLASH, "attack", 1, false);
+  s.a->radius = 1;
+  s.a->shape = CreatureAttack::SHAPE_CIRCLE;
+  auto far = rat(s.d->currLoc->x + 4, s.d->currLoc->y);
+  using List = DefenderSprite::Creatures;
+  EXPECT_TRUE(s.d->checkSplashAttack(s.r, nullptr, s.a));
+  EXPECT_FALSE(s.d->checkSplashAttack(far, nullptr, s.a));
+  EXPECT_TRUE(s.d->checkSplashAttack(far, std::make_shared<List>(List{nullptr, s.r}), s.a));
+  EXPECT_FALSE(s.d->checkSplashAttack(nullptr, std::make_shared<List>(List{s.r}), s.a));
+  // A splash attack starts only when the area holds someone.
+  EXPECT_FALSE(s.d->tryAttack(far, s.a));
+  EXPECT_FALSE(s.a->pending);
+  EXPECT_TRUE(s.d->tryAttack(far, s.a, nullptr, true)) << "the test already passed this step";
+}
+
 TEST_F(DefenderLaunchTest, AnAttackWithoutAnimationIsDeliveredAtOnce) {
   auto s = start(CreatureAttack::MELEE, "", 2);
   ASSERT_TRUE(s.d->tryAttack(s.r, s.a));

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "BenchBattle.h"
 #include "BenchGame.h"
 #include "CountingAllocator.h"
 #include "kite/KtG.h"
@@ -67,15 +68,8 @@ struct Battle {
   std::vector<Ref<vx::EnemySprite>> enemies;
 
   explicit Battle(bool launches) {
-    kite::KtG::random->set_initialSeed(9);
-    auto start = vx::DataCheck::startUp(loom::Assets::getLibrary("default"));
-    auto hub = start->_omni;
-    vx::Main::OMNI = hub;
-    hub->factory_defender = make<vx::Factory_Defender>();
-    hub->factory_enemy = make<vx::Factory_Enemy>();
-    auto party = make<vx::PartyData>();
-    hub->party_data = party;
-    party->addCharacter(make<vx::Character>("mcguffin", "keeper", "Wren"));
+    auto party = bench::startBattleData(9);
+    auto hub = vx::Main::OMNI;
     screen = make<vx::State_Battle>("harrow_ford", "easy");
     kite::KtG::switchState(screen);
     game.frame();

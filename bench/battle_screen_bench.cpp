@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <string>
 
+#include "BenchBattle.h"
 #include "BenchGame.h"
 #include "CountingAllocator.h"
 #include "kite/KtG.h"
@@ -40,15 +41,7 @@ struct Battle {
   Ref<vx::State_Battle> screen;
 
   Battle() {
-    kite::KtG::random->set_initialSeed(9);
-    auto start = vx::DataCheck::startUp(loom::Assets::getLibrary("default"));
-    auto hub = start->_omni;
-    vx::Main::OMNI = hub;
-    hub->factory_defender = make<vx::Factory_Defender>();
-    hub->factory_enemy = make<vx::Factory_Enemy>();
-    auto party = make<vx::PartyData>();
-    hub->party_data = party;
-    party->addCharacter(make<vx::Character>("mcguffin", "keeper", "Wren"));
+    auto party = bench::startBattleData(9);
     std::vector<Ref<vx::Character>> heroes;
     for (int i = 0; i < 20; ++i) {
       auto hero = make<vx::Character>(i % 2 ? "archer" : "berserker", "h" + std::to_string(i),

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "kite/KtG.h"
+#include "kite/math/KtRandom.h"
+#include "loom/Assets.h"
+#include "vellum/core/Object.h"
+#include "vexil/Character.h"
+#include "vexil/DataCheck.h"
+#include "vexil/Factory_Defender.h"
+#include "vexil/Factory_Enemy.h"
+#include "vexil/Main.h"
+#include "vexil/OmniData.h"
+#include "vexil/PartyData.h"
+#include "vexil/State_Init.h"
+
+namespace bench {
+
+// The sample game's data as start-up loads it from the program's library, seeded, with the
+// battle factories and a party of the protected hero alone; the hub becomes Main::OMNI.
+inline vellum::core::Ref<com::corvanta::vexil::PartyData> startBattleData(int32_t seed) {
+  namespace vx = com::corvanta::vexil;
+  using vellum::core::make;
+  kite::KtG::random->set_initialSeed(seed);
+  auto start = vx::DataCheck::startUp(loom::Assets::getLibrary("default"));
+  auto hub = start->_omni;
+  vx::Main::OMNI = hub;
+  hub->factory_defender = make<vx::Factory_Defender>();
+  hub->factory_enemy = make<vx::Factory_Enemy>();
+  auto party = make<vx::PartyData>();
+  hub->party_data = party;
+  party->addCharacter(make<vx::Character>("mcguffin", "keeper", "Wren"));
+  return party;
+}
+
+}  // namespace bench

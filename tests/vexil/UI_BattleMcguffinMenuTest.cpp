@@ -1,0 +1,320 @@
+// The hero panel over the sample battle: its label layout by bar width, the spell buttons of
+// the keeper's class, the cooldowns counted in scaled battle time with their readiness
+// events, forced clicks, the info panel and the mends for skills without a button or spell.
+#include "vexil/UI_BattleMcguffinMenu.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "GoldenImage.h"
+#include "kite/addons/ui/KtUISpriteButton.h"
+#include "vexil/BattleScreenFixture.h"
+#include "vexil/Character.h"
+#include "vexil/Conventions.h"
+#include "vexil/KtUIHealthBar.h"
+#include "vexil/SkillLevels.h"
+#include "vexil/Spell.h"
+#include "vexil/UI_SpellButtonGroup.h"
+#include "vexil/VEXILPieDial.h"
+#include "vexil/VEXILState.h"
+
+namespace com::corvanta::vexil {
+namespace {
+
+using kite::addons::ui::KtUISprite;
+using kite::addons::ui::KtUIText;
+using vellum::core::Dynamic;
+using vellum::core::make;
+using vellum::core::Ref;
+
+struct Event {
+  std::string name;
+  Dynamic data;
+  std::vector<std::string> params;
+};
+
+// The battle screen writing down the UI events that reach it.
+class RecordingBattle : public test::CountingBattle {
+ public:
+  std::vector<Event> events;
+  void getEvent(const std::string& name, const Sender& sender, const Dynamic& data,
+                const Params& params) override {
+    Event e{name, data, {}};
+    if (params)
+      for (const auto& p : *params) e.params.push_back(p.isString() ? p.asString() : "?");
+    events.push_back(e);
+    CountingBattle::getEvent(name, sender, data, params);
+  }
+  std::vector<Event> named(const std::string& name) const {
+    std::vector<Event> out;
+    for (const auto& e : events)
+      if (e.name == name) out.push_back(e);
+    return out;
+  }
+};
+
+class UI_BattleMcguffinMenuTest : public test::BattleScreenFixture {
+ protected:
+  void TearDown() override {
+    VEXILState::elapsed = 0;
+    BattleScreenFixture::TearDown();
+  }
+  // The sample battle with the keeper knowing the first three of the four attack spells.
+  Ref<RecordingBattle> open(std::vector<int32_t> levels = {1, 1, 1, 0}) {
+    keeper->skillLevels->attacks = levels;
+    auto s = openBattle<RecordingBattle>();
+    menu = s->_mcguffinMenu;
+    return s;
+  }
+  Ref<UI_BattleMcguffinMenu> menu;
+};
+
+TEST_F(UI_BattleMcguffinMenuTest, TheAmountLabelFollowsTheTypeLabelThenSpansALongBar) {
+  struct Case {
+    double w, typeWidth, amountX, amountWidth;
+  };
+  // 21 % of the bar for the type label; between 125 and 150 pixels the amount label slides:
+  // at 137.5, t = 0.5 of the type label's width (text widths are whole pixels: 28.875 is 28,
+  // and 137.5 − 14 is 123).
+  for (const Case& c : {Case{100, 21, 10 + 21, 79}, Case{137.5, 28, 10 + 28 * 0.5, 123},
+                        Case{200, 42, 10, 200}}) {
+    auto panel = make<UI_BattleMcguffinMenu>(0.0, 0.0);
+    auto bar = make<KtUISprite>(10.0, 20.0);
+    bar->makeGraphic(Conventions::toInt(c.w), 10, 0xFFC04030u);
+    bar->scale->set(c.w / Conventions::toInt(c.w), 1);
+    bar->updateHitbox();
+    bar->name = "mcg_health_bar";
+    auto type = make<KtUIText>(10.0, 20.0, 40.0, std::string("HP"));
+    type->name = "mcg_health_bar_type";
+    auto amount = make<KtUIText>(50.0, 20.0, 40.0, std::string(""));
+    amount->name = "mcg_health_bar_amount";
+    for (const Ref<kite::KtSprite>& w : {Ref<kite::KtSprite>(bar), Ref<kite::KtSprite>(type), Ref<kite::KtSprite>(amount)})
+      panel->add(w);
+    panel->init();
+    ASSERT_TRUE(panel->healthBar) << c.w;
+    EXPECT_FALSE(panel->psiBar) << "no psi sprite, no bar";
+    EXPECT_NEAR(type->get_width(), c.typeWidth, 1e-9) << c.w;
+    EXPECT_NEAR(amount->x, c.amountX, 1e-9) << c.w;
+    EXPECT_NEAR(amount->get_width(), c.amountWidth, 1e-9) << c.w;
+    EXPECT_FALSE(panel->getAsset("mcg_health_bar")) << "the bar's widgets left the index";
+  }
+}
+
+TEST_F(UI_BattleMcguffinMenuTest, LearnedSpellsGetIconsAndKeysTheRestGreyButtons) {
+  auto s = open();
+  ASSERT_TRUE(menu);
+  ASSERT_EQ(menu->spellBtns.size(), 4u);
+  ASSERT_EQ(menu->spells.size(), 4u);
+  const char* ids[] = {"zap", "global", "surge", "blink"};
+  const char* keys[] = {"ONE", "TWO", "THREE", ""};
+  for (size_t n = 0; n < 4; ++n) {
+    ASSERT_TRUE(menu->spells[n]) << n;
+    EXPECT_EQ(menu->spells[n]->str_id, ids[n]);
+    EXPECT_EQ(menu->spells[n]->num_id, static_cast<int32_t>(n)) << "button n is spell n";
+    EXPECT_EQ(menu->getSpell(static_cast<int32_t>(n)), menu->spells[n]);
+    EXPECT_EQ(menu->spellCools[n], 0);
+    const auto& b = menu->spellBtns[n];
+    const auto& g = menu->spellBtnUISGs[n];
+    if (n < 3) {
+      ASSERT_TRUE(g) << n;
+      EXPECT_EQ(b->label, g) << "the group is the button's label";
+      EXPECT_EQ(b->ID, static_cast<int32_t>(n));
+      EXPECT_TRUE(b->active);
+      EXPECT_EQ(g->hotKeyText->text, keys[n]);
+      EXPECT_EQ(g->hotKeyText->color, 0xFFFF00u);
+      EXPECT_DOUBLE_EQ(g->sprite->get_height(), b->get_height()) << "the icon fits the button";
+    } else {
+      EXPECT_FALSE(g) << "not learned";
+      EXPECT_EQ(b->ID, -1);
+      EXPECT_FALSE(b->active);
+      EXPECT_EQ(b->color, 0x808080u);
+    }
+  }
+  EXPECT_FALSE(menu->getSpell(-1));
+  EXPECT_FALSE(menu->getSpell(4));
+  EXPECT_FALSE(menu->getAsset("spell_text")) << "the template is gone";
+  EXPECT_TRUE(menu->getAsset("portrait_face"));
+  EXPECT_FALSE(menu->spellPanel->visible) << "the info panel starts hidden";
+  // Disabled: every button greys, the learned ones with a full dial.
+  menu->disableSpells();
+  for (size_t n = 0; n < 4; ++n) {
+    EXPECT_EQ(menu->spellBtns[n]->ID, -1);
+    EXPECT_FALSE(menu->spellBtns[n]->active);
+    if (n < 3) EXPECT_EQ(menu->spellBtnUISGs[n]->cooldown, 1);
+  }
+  s->events.clear();
+  menu->updateSpells(1, true);
+  EXPECT_TRUE(s->named("spell_ready").empty()) << "disabled buttons are skipped";
+}
+
+TEST_F(UI_BattleMcguffinMenuTest, ACooldownRunsInScaledTimeAndReportsReadinessEachCall) {
+  auto s = open();
+  auto zap = menu->spells[0];
+  zap->COOLDOWN_TIME = 10;
+  EXPECT_TRUE(menu->isSpellCooledDown(zap));
+  s->events.clear();
+  menu->cooldownSpell(zap);
+  EXPECT_FALSE(menu->isSpellCooledDown(zap));
+  EXPECT_EQ(menu->spellBtnUISGs[0]->cooldown, 1) << "full at once";
+  // The cast sends every usable button's readiness at once: zap false, the other two true.
+  auto ready = s->named("spell_ready");
+  ASSERT_EQ(ready.size(), 3u);
+  EXPECT_EQ(ready[0].params, std::vector<std::string>{"zap"});
+  EXPECT_FALSE(ready[0].data.asBool());
+  EXPECT_TRUE(ready[1].data.asBool());
+
+  // Paused frames: no time, nothing moves, nothing is sent.
+  s->events.clear();
+  VEXILState::elapsed = 0;
+  for (int i = 0; i < 5; ++i) menu->update(1.0 / 60);
+  EXPECT_TRUE(s->named("spell_ready").empty());
+  EXPECT_EQ(menu->spellCools[0], 10);
+
+  struct Step {
+    double elapsed, left, dial;
+    bool ready;
+  };
+  for (const Step& st : {Step{5, 5, 0.5, false}, Step{4, 1, 0.1, false}, Step{1.5, 0, 0, true},
+                         Step{1, 0, 0, true}}) {
+    s->events.clear();
+    VEXILState::elapsed = st.elapsed;
+    menu->update(1.0 / 60);
+    EXPECT_EQ(menu->spellCools[0], st.left) << "exactly 0 at the end";
+    EXPECT_NEAR(menu->spellBtnUISGs[0]->cooldown, st.dial, 1e-12) << st.elapsed;
+    ready = s->named("spell_ready");
+    ASSERT_EQ(ready.size(), 3u) << "every usable button, every call";
+    EXPECT_EQ(ready[0].data.asBool(), st.ready) << st.elapsed;
+  }
+  EXPECT_TRUE(menu->isSpellCooledDown(zap));
+
+  // Held at −1 or less: the dial shows the cooldown time, clamped, and nothing is sent.
+  menu->spellCools[1] = -1;
+  menu->spells[1]->COOLDOWN_TIME = 0.25;
+  s->events.clear();
+  menu->updateSpells(0.5);
+  EXPECT_EQ(menu->spellBtnUISGs[1]->cooldown, 0.25);
+  EXPECT_EQ(s->named("spell_ready").size(), 2u);
+  // A spell of an id beyond the list is always cooled down, and its cooldown grows the list.
+  auto far = zap->copy();
+  far->num_id = 6;
+  EXPECT_TRUE(menu->isSpellCooledDown(far));
+  menu->cooldownSpell(far);
+  EXPECT_EQ(menu->spellCools.size(), 7u);
+}
+
+TEST_F(UI_BattleMcguffinMenuTest, AForcedClickNamesTheButtonIndexWithinTheSpells) {
+  auto s = open();
+  struct Case {
+    int32_t index;
+    bool sent;
+  };
+  for (const Case& c : {Case{2, true}, Case{0, true}, Case{4, false}, Case{-1, false}}) {
+    s->events.clear();
+    menu->forceClickSpell(c.index);
+    auto sent = s->named("force_click_spell");
+    ASSERT_EQ(sent.size(), c.sent ? 1u : 0u) << c.index;
+    if (c.sent) EXPECT_EQ(sent[0].params, std::vector<std::string>{std::to_string(c.index)});
+  }
+}
+
+TEST_F(UI_BattleMcguffinMenuTest, TheInfoPanelShowsTitleTextAndCostOrHidesAllFive) {
+  open();
+  auto spell = menu->spells[0]->copy();
+  struct Case {
+    double cost;
+    std::string title, shownTitle, costLine;
+  };
+  for (const Case& c : {Case{25, "a bolt", "A BOLT", "25 psi"}, Case{12.5, "", "ZAP", "12.5 psi"}}) {
+    spell->set_cost(c.cost);
+    menu->showSpellPanel(spell, c.title);
+    EXPECT_EQ(menu->spellTitle->text, c.shownTitle);
+    EXPECT_EQ(menu->spellCost->text, c.costLine);
+    EXPECT_FALSE(menu->spellDesc->text.empty());
+    for (const Ref<kite::KtSprite>& part :
+         {Ref<kite::KtSprite>(menu->spellCost), Ref<kite::KtSprite>(menu->spellTitle),
+          Ref<kite::KtSprite>(menu->spellDesc), Ref<kite::KtSprite>(menu->spellPanel),
+          Ref<kite::KtSprite>(menu->spellShadow)})
+      EXPECT_TRUE(part->visible);
+  }
+  // The description sits midway between the title's bottom and the cost line.
+  const double top = menu->spellTitle->y + menu->spellTitle->get_height();
+  EXPECT_NEAR(menu->spellDesc->y - top,
+              menu->spellCost->y - (menu->spellDesc->y + menu->spellDesc->get_height()), 1e-9);
+  EXPECT_DOUBLE_EQ(menu->spellShadow->alpha, 0.751);
+  EXPECT_DOUBLE_EQ(menu->spellPanel->y, menu->spellBtns[0]->y + menu->spellBtns[0]->get_height());
+  menu->showSpellPanel(nullptr);
+  for (const Ref<kite::KtSprite>& part :
+       {Ref<kite::KtSprite>(menu->spellCost), Ref<kite::KtSprite>(menu->spellTitle),
+        Ref<kite::KtSprite>(menu->spellDesc), Ref<kite::KtSprite>(menu->spellPanel),
+        Ref<kite::KtSprite>(menu->spellShadow)})
+    EXPECT_FALSE(part->visible);
+}
+
+TEST_F(UI_BattleMcguffinMenuTest, AMissingButtonOrSpellLeavesItsPlaceUnusable) {
+  // The layout without "spell_2": its skill is left out, logged once.
+  std::string layout = *loom::Assets::getText("assets/xml/ui/state_battle.xml");
+  const std::string cut = "<button name=\"spell_2\"";
+  const size_t at = layout.find(cut);
+  ASSERT_NE(at, std::string::npos);
+  layout.erase(at, layout.find("</button>", at) + 9 - at);
+  addText("assets/xml/ui/state_battle.xml", layout);
+  auto s = open({1, 1, 1, 1});
+  ASSERT_EQ(menu->spellBtns.size(), 4u);
+  EXPECT_FALSE(menu->spellBtns[2]);
+  EXPECT_FALSE(menu->getSpell(2));
+  EXPECT_TRUE(menu->spellBtnUISGs[3]) << "the next button keeps its place";
+  int logged = 0;
+  for (const auto& t : traces) logged += t.find("\"spell_2\"") != std::string::npos;
+  EXPECT_EQ(logged, 1);
+  s->events.clear();
+  menu->updateSpells(0, true);
+  EXPECT_EQ(s->named("spell_ready").size(), 3u);
+}
+
+TEST_F(UI_BattleMcguffinMenuTest, ASkillWithoutItsSpellAndTheIdItDisplacesGetGreyButtons) {
+  // Without the spell "surge", "blink" (id 3) sorts into place 2 and "surge" last: neither
+  // matches its button, so both are shown as not learned instead of repeating a spell.
+  auto& spells = *hub->list_base_spells;
+  spells.erase(std::remove_if(spells.begin(), spells.end(),
+                              [](const Ref<Spell>& sp) { return sp && sp->str_id == "surge"; }),
+               spells.end());
+  auto s = open({1, 1, 1, 1});
+  ASSERT_EQ(menu->spellBtns.size(), 4u);
+  for (size_t n : {2u, 3u}) {
+    EXPECT_FALSE(menu->spells[n]) << n;
+    EXPECT_FALSE(menu->spellBtnUISGs[n]) << n;
+    EXPECT_EQ(menu->spellBtns[n]->ID, -1) << n;
+  }
+  EXPECT_EQ(menu->spells[1]->str_id, "global");
+  s->events.clear();
+  menu->updateSpells(0, true);
+  EXPECT_EQ(s->named("spell_ready").size(), 2u);
+}
+
+TEST_F(UI_BattleMcguffinMenuTest, ThePanelPicture) {
+  auto s = open();
+  // Paused, so the frame that renders the changes moves nothing.
+  s->changeTimeMult(0);
+  step();
+  menu->refreshHealthBar(menu->healthBar->max * 0.6);
+  menu->spells[2]->COOLDOWN_TIME = 10;
+  menu->cooldownSpell(menu->spells[2]);
+  menu->updateSpells(5);
+  ASSERT_TRUE(menu->spellBtnUISGs[2]->pieDial->visible);
+  step();
+  EXPECT_EQ(menu->spellCools[2], 5);
+  auto shot = make<vellum::display::BitmapData>(800, 600, false, 0xFF000000u);
+  shot->draw(*game);
+  // The panel's corner of the screen: portrait, bars and the four buttons.
+  auto part = make<vellum::display::BitmapData>(300, 140, false, 0xFF000000u);
+  part->copyPixels(*shot, vellum::geom::Rectangle(0, 430, 300, 140), vellum::geom::Point(0, 0));
+  auto buttons = make<vellum::display::BitmapData>(240, 60, false, 0xFF000000u);
+  buttons->copyPixels(*shot, vellum::geom::Rectangle(330, 440, 240, 60), vellum::geom::Point(0, 0));
+  EXPECT_TRUE(matchesGolden(*part, "tests/data/ui_hero_panel_bars.png"));
+  EXPECT_TRUE(matchesGolden(*buttons, "tests/data/ui_hero_panel_spells.png"));
+}
+
+
+}  // namespace
+}  // namespace com::corvanta::vexil

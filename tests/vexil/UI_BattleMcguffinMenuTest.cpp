@@ -9,6 +9,8 @@
 
 #include "GoldenImage.h"
 #include "kite/addons/ui/KtUISpriteButton.h"
+#include "kite/input/keyboard/KtKey.h"
+#include "vellum/events/MouseEvent.h"
 #include "vexil/BattleScreenFixture.h"
 #include "vexil/Character.h"
 #include "vexil/Conventions.h"
@@ -32,6 +34,7 @@ struct Event {
   std::string name;
   Dynamic data;
   std::vector<std::string> params;
+  std::string sender;
 };
 
 // The battle screen writing down the UI events that reach it.
@@ -40,11 +43,18 @@ class RecordingBattle : public test::CountingBattle {
   std::vector<Event> events;
   void getEvent(const std::string& name, const Sender& sender, const Dynamic& data,
                 const Params& params) override {
-    Event e{name, data, {}};
+    Event e{name, data, {}, ""};
+    if (auto* w = dynamic_cast<kite::addons::ui::IKtUIWidget*>(sender.get()))
+      e.sender = w->get_name().value_or("");
     if (params)
       for (const auto& p : *params) e.params.push_back(p.isString() ? p.asString() : "?");
     events.push_back(e);
     CountingBattle::getEvent(name, sender, data, params);
+  }
+  std::vector<std::string> keys;
+  void onHotKey(const std::string& verb, int32_t value, int32_t kind) override {
+    keys.push_back(verb + " " + std::to_string(value) + " " + std::to_string(kind));
+    CountingBattle::onHotKey(verb, value, kind);
   }
   std::vector<Event> named(const std::string& name) const {
     std::vector<Event> out;
@@ -290,6 +300,59 @@ TEST_F(UI_BattleMcguffinMenuTest, ASkillWithoutItsSpellAndTheIdItDisplacesGetGre
   s->events.clear();
   menu->updateSpells(0, true);
   EXPECT_EQ(s->named("spell_ready").size(), 2u);
+}
+
+// The input roads as far as the panel's widgets and keys reach the battle screen: the
+// pointer over and off "spell_1", a click on "spell_0" carrying the spell's numeric id, and
+// the keyboard's second spell key as the "spell" hot key 1.
+TEST_F(UI_BattleMcguffinMenuTest, PointerAndKeysReachTheScreenFromTheSpellButtons) {
+  auto s = open();
+  s->changeTimeMult(0);
+  step(3);
+  auto centre = [&](size_t n) {
+    const auto& b = menu->spellBtns[n];
+    stage->setPointerPosition(b->x + b->get_width() / 2, b->y + b->get_height() / 2);
+  };
+  auto from = [&](const std::string& name, const std::string& sender) {
+    int n = 0;
+    for (const auto& e : s->named(name)) n += e.sender == sender;
+    return n;
+  };
+  s->events.clear();
+  centre(1);
+  step(2);
+  EXPECT_EQ(from("over_button", "spell_1"), 1);
+  stage->setPointerPosition(20, 20);
+  step(2);
+  EXPECT_EQ(from("out_button", "spell_1"), 1);
+
+  s->events.clear();
+  centre(0);
+  step();
+  stage->dispatchEvent(
+      *make<vellum::events::MouseEvent>(vellum::events::MouseEvent::MOUSE_DOWN, true, false));
+  step();
+  stage->dispatchEvent(
+      *make<vellum::events::MouseEvent>(vellum::events::MouseEvent::MOUSE_UP, true, false));
+  step();
+  std::vector<Event> clicks;
+  for (const auto& e : s->named("click_button"))
+    if (e.sender == "spell_0") clicks.push_back(e);
+  ASSERT_EQ(clicks.size(), 1u);
+  EXPECT_EQ(clicks[0].params, std::vector<std::string>{"0"}) << "the spell's numeric id";
+
+  s->keys.clear();
+  key("keyDown", kite::input::keyboard::KtKey::TWO);
+  step();
+  key("keyUp", kite::input::keyboard::KtKey::TWO);
+  step();
+  ASSERT_FALSE(s->keys.empty());
+  EXPECT_EQ(s->keys[0].rfind("spell 1 ", 0), 0u) << s->keys[0];
+  // The screen's answer to that key is the panel's forced click of button 1.
+  s->events.clear();
+  menu->forceClickSpell(1);
+  ASSERT_EQ(s->named("force_click_spell").size(), 1u);
+  EXPECT_EQ(s->named("force_click_spell")[0].params, std::vector<std::string>{"1"});
 }
 
 TEST_F(UI_BattleMcguffinMenuTest, ThePanelPicture) {

@@ -69,6 +69,9 @@ class UI_BattleMcguffinMenu : public CustomUIGroup {
   // Counts the cooldowns down and sends every usable button's readiness; elapsed 0 without
   // the refresh flag does nothing, so a paused battle sends nothing.
   virtual void updateSpells(double elapsed, bool refresh = false);
+  // The time comes first: a call with the flag first would convert silently, so it does not
+  // compile.
+  void updateSpells(bool refresh, double elapsed) = delete;
   virtual void disableSpells();
   virtual void initSpells();
   // Fills and shows the info panel for the spell, or hides it without one.

@@ -44,7 +44,7 @@ TEST_F(DataLoaderSpellsTest, SampleTableBakesEverySpell) {
   EXPECT_EQ(zap.str_id, "zap");
   EXPECT_EQ(zap.name, "Zap");
   EXPECT_EQ(zap.type, "zap");
-  EXPECT_EQ(zap.num_id, 0);
+  EXPECT_EQ(zap.num_id, 1);
   EXPECT_EQ(zap.cost, 20);
   EXPECT_EQ(zap._x, 12);
   EXPECT_EQ(zap._y, 3);

@@ -116,7 +116,7 @@ TEST_F(UI_BattleMcguffinMenuTest, LearnedSpellsGetIconsAndKeysTheRestGreyButtons
   ASSERT_TRUE(menu);
   ASSERT_EQ(menu->spellBtns.size(), 4u);
   ASSERT_EQ(menu->spells.size(), 4u);
-  const char* ids[] = {"zap", "global", "surge", "blink"};
+  const char* ids[] = {"blink", "zap", "global", "surge"};
   const char* keys[] = {"ONE", "TWO", "THREE", ""};
   for (size_t n = 0; n < 4; ++n) {
     ASSERT_TRUE(menu->spells[n]) << n;
@@ -160,17 +160,17 @@ TEST_F(UI_BattleMcguffinMenuTest, LearnedSpellsGetIconsAndKeysTheRestGreyButtons
 
 TEST_F(UI_BattleMcguffinMenuTest, ACooldownRunsInScaledTimeAndReportsReadinessEachCall) {
   auto s = open();
-  auto zap = menu->spells[0];
-  zap->COOLDOWN_TIME = 10;
-  EXPECT_TRUE(menu->isSpellCooledDown(zap));
+  auto first = menu->spells[0];  // blink, the first button's spell
+  first->COOLDOWN_TIME = 10;
+  EXPECT_TRUE(menu->isSpellCooledDown(first));
   s->events.clear();
-  menu->cooldownSpell(zap);
-  EXPECT_FALSE(menu->isSpellCooledDown(zap));
+  menu->cooldownSpell(first);
+  EXPECT_FALSE(menu->isSpellCooledDown(first));
   EXPECT_EQ(menu->spellBtnUISGs[0]->cooldown, 1) << "full at once";
-  // The cast sends every usable button's readiness at once: zap false, the other two true.
+  // The cast sends every usable button's readiness at once: this one false, the others true.
   auto ready = s->named("spell_ready");
   ASSERT_EQ(ready.size(), 3u);
-  EXPECT_EQ(ready[0].params, std::vector<std::string>{"zap"});
+  EXPECT_EQ(ready[0].params, std::vector<std::string>{"blink"});
   EXPECT_FALSE(ready[0].data.asBool());
   EXPECT_TRUE(ready[1].data.asBool());
 
@@ -196,7 +196,7 @@ TEST_F(UI_BattleMcguffinMenuTest, ACooldownRunsInScaledTimeAndReportsReadinessEa
     ASSERT_EQ(ready.size(), 3u) << "every usable button, every call";
     EXPECT_EQ(ready[0].data.asBool(), st.ready) << st.elapsed;
   }
-  EXPECT_TRUE(menu->isSpellCooledDown(zap));
+  EXPECT_TRUE(menu->isSpellCooledDown(first));
 
   // Held at −1 or less: the dial shows the cooldown time, clamped, and nothing is sent.
   menu->spellCools[1] = -1;
@@ -206,7 +206,7 @@ TEST_F(UI_BattleMcguffinMenuTest, ACooldownRunsInScaledTimeAndReportsReadinessEa
   EXPECT_EQ(menu->spellBtnUISGs[1]->cooldown, 0.25);
   EXPECT_EQ(s->named("spell_ready").size(), 2u);
   // A spell of an id beyond the list is always cooled down, and its cooldown grows the list.
-  auto far = zap->copy();
+  auto far = first->copy();
   far->num_id = 6;
   EXPECT_TRUE(menu->isSpellCooledDown(far));
   menu->cooldownSpell(far);
@@ -235,7 +235,7 @@ TEST_F(UI_BattleMcguffinMenuTest, TheInfoPanelShowsTitleTextAndCostOrHidesAllFiv
     double cost;
     std::string title, shownTitle, costLine;
   };
-  for (const Case& c : {Case{25, "a bolt", "A BOLT", "25 psi"}, Case{12.5, "", "ZAP", "12.5 psi"}}) {
+  for (const Case& c : {Case{25, "a bolt", "A BOLT", "25 psi"}, Case{12.5, "", "BLINK", "12.5 psi"}}) {
     spell->set_cost(c.cost);
     menu->showSpellPanel(spell, c.title);
     EXPECT_EQ(menu->spellTitle->text, c.shownTitle);
@@ -282,24 +282,25 @@ TEST_F(UI_BattleMcguffinMenuTest, AMissingButtonOrSpellLeavesItsPlaceUnusable) {
   EXPECT_EQ(s->named("spell_ready").size(), 3u);
 }
 
-TEST_F(UI_BattleMcguffinMenuTest, ASkillWithoutItsSpellAndTheIdItDisplacesGetGreyButtons) {
-  // Without the spell "surge", "blink" (id 3) sorts into place 2 and "surge" last: neither
-  // matches its button, so both are shown as not learned instead of repeating a spell.
+TEST_F(UI_BattleMcguffinMenuTest, ASkillWithoutItsSpellAndTheIdsItDisplacesGetGreyButtons) {
+  // Without the spell "zap" (id 1), "global" (2) and "surge" (3) sort into places 1 and 2 and
+  // "zap" last: none matches its button, so all three are shown as not learned instead of
+  // repeating a spell or leaving holes.
   auto& spells = *hub->list_base_spells;
   spells.erase(std::remove_if(spells.begin(), spells.end(),
-                              [](const Ref<Spell>& sp) { return sp && sp->str_id == "surge"; }),
+                              [](const Ref<Spell>& sp) { return sp && sp->str_id == "zap"; }),
                spells.end());
   auto s = open({1, 1, 1, 1});
   ASSERT_EQ(menu->spellBtns.size(), 4u);
-  for (size_t n : {2u, 3u}) {
+  for (size_t n : {1u, 2u, 3u}) {
     EXPECT_FALSE(menu->spells[n]) << n;
     EXPECT_FALSE(menu->spellBtnUISGs[n]) << n;
     EXPECT_EQ(menu->spellBtns[n]->ID, -1) << n;
   }
-  EXPECT_EQ(menu->spells[1]->str_id, "global");
+  EXPECT_EQ(menu->spells[0]->str_id, "blink");
   s->events.clear();
   menu->updateSpells(0, true);
-  EXPECT_EQ(s->named("spell_ready").size(), 2u);
+  EXPECT_EQ(s->named("spell_ready").size(), 1u);
 }
 
 // The input roads as far as the panel's widgets and keys reach the battle screen: the

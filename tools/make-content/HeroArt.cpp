@@ -1,6 +1,6 @@
 #include "HeroArt.h"
 
-#include "UIImages.h"
+#include "SkillArt.h"
 
 #include <algorithm>
 #include <cmath>
@@ -18,19 +18,8 @@ using Argb = uint32_t;
 
 constexpr double PI = 3.14159265358979323846;
 
-Argb argb(double a, Argb rgb) {
-  const auto alpha = static_cast<Argb>(std::clamp(a, 0.0, 1.0) * 255 + 0.5);
-  return alpha << 24 | (rgb & 0xFFFFFFu);
-}
-
-// Frames of w × h side by side, the field given the frame and u, v across it.
-Ref<BitmapData> sheet(int32_t w, int32_t h, int32_t frames,
-                      const std::function<Argb(int32_t frame, double u, double v)>& field) {
-  auto b = make<BitmapData>(w * frames, h, true, 0u);
-  for (int32_t f = 0; f < frames; ++f)
-    uiImages::paint(*b, f * w, 0, w, h, [&](double x, double y) { return field(f, x / w, y / h); });
-  return b;
-}
+using skillArt::argb;
+using skillArt::sheet;
 
 // Frame f: the share (f + 1) ÷ 36 of a disc, clockwise from twelve o'clock, in white.
 Ref<BitmapData> dial() {

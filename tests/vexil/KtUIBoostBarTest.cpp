@@ -8,6 +8,8 @@
 #include "kite/addons/ui/KtUI9SliceSprite.h"
 #include "kite/addons/ui/KtUIBar.h"
 #include "kite/addons/ui/KtUIText.h"
+#include "kite/addons/ui/KtUITooltipManager.h"
+#include "vexil/SkillLevels.h"
 #include "vexil/BattleScreenFixture.h"
 #include "vexil/Character.h"
 #include "vexil/CharacterClass.h"
@@ -163,6 +165,23 @@ TEST_F(KtUIBoostBarTest, TheTechniquesPosturePicksTheBarAndAClickSendsTheLevel) 
   b->setSkill(3, "T");
   b->onClick();
   EXPECT_EQ(s->toggled, std::vector<int32_t>{3});
+}
+
+TEST_F(KtUIBoostBarTest, TheTooltipIsRegisteredForALearnedTechniqueAndRemovedAtLevelZero) {
+  auto s = openBattle();
+  ASSERT_TRUE(s->tooltips);
+  ox->skillLevels->attacks.assign(ox->skillLevels->attacks.size(), 0);
+  ASSERT_FALSE(ox->skillLevels->attacks.empty());
+  ox->skillLevels->attacks[0] = 1;
+  auto b = makeBar();
+  b->setSkill(2, "Volley");
+  EXPECT_EQ(b->_currBoost, 2) << "no boost given: the level's";
+  b->setSkill(1, "Cleave", ox);
+  EXPECT_GE(s->tooltips->findThing(b), 0);
+  ox->skillLevels->attacks[0] = 0;
+  b->setSkill(1, "Cleave", ox, 0);
+  EXPECT_EQ(b->_currBoost, 0);
+  EXPECT_LT(s->tooltips->findThing(b), 0) << "level 0 takes the tooltip away";
 }
 
 }  // namespace

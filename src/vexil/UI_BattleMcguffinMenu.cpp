@@ -229,6 +229,8 @@ void UI_BattleMcguffinMenu::initSpells() {
       continue;
     }
     auto label = b->label;
+    // Built again (a second portrait): the icon is the earlier group's sprite.
+    if (auto earlier = cast<UI_SpellButtonGroup>(label)) label = earlier->sprite;
     if (!label) {
       label = make<kite::KtSprite>();
       b->set_label(label);

@@ -143,6 +143,14 @@ TEST_F(UI_BattleMcguffinMenuTest, LearnedSpellsGetIconsAndKeysTheRestGreyButtons
   }
   EXPECT_FALSE(menu->getSpell(-1));
   EXPECT_FALSE(menu->getSpell(4));
+  // Built again for the same hero: the same buttons, each group over a plain icon.
+  menu->initPortrait(keeper);
+  ASSERT_EQ(menu->spellBtns.size(), 4u);
+  for (size_t n = 0; n < 3; ++n) {
+    ASSERT_TRUE(menu->spellBtnUISGs[n]) << n;
+    EXPECT_FALSE(vellum::core::cast<UI_SpellButtonGroup>(menu->spellBtnUISGs[n]->sprite)) << n;
+    EXPECT_EQ(menu->spellBtns[n]->label, menu->spellBtnUISGs[n]);
+  }
   EXPECT_FALSE(menu->getAsset("spell_text")) << "the template is gone";
   EXPECT_TRUE(menu->getAsset("portrait_face"));
   EXPECT_FALSE(menu->spellPanel->visible) << "the info panel starts hidden";

@@ -378,11 +378,11 @@ TEST_F(UI_BattleMcguffinMenuTest, ThePanelPicture) {
   EXPECT_EQ(menu->spellCools[2], 5);
   auto shot = make<vellum::display::BitmapData>(800, 600, false, 0xFF000000u);
   shot->draw(*game);
-  // The panel's corner of the screen: portrait, bars and the four buttons.
-  auto part = make<vellum::display::BitmapData>(300, 140, false, 0xFF000000u);
-  part->copyPixels(*shot, vellum::geom::Rectangle(0, 430, 300, 140), vellum::geom::Point(0, 0));
-  auto buttons = make<vellum::display::BitmapData>(240, 60, false, 0xFF000000u);
-  buttons->copyPixels(*shot, vellum::geom::Rectangle(330, 440, 240, 60), vellum::geom::Point(0, 0));
+  // The panel's corner of the screen: portrait and bars, then the four buttons under them.
+  auto part = make<vellum::display::BitmapData>(330, 76, false, 0xFF000000u);
+  part->copyPixels(*shot, vellum::geom::Rectangle(0, 430, 330, 76), vellum::geom::Point(0, 0));
+  auto buttons = make<vellum::display::BitmapData>(200, 50, false, 0xFF000000u);
+  buttons->copyPixels(*shot, vellum::geom::Rectangle(92, 502, 200, 50), vellum::geom::Point(0, 0));
   EXPECT_TRUE(matchesGolden(*part, "tests/data/ui_hero_panel_bars.png"));
   EXPECT_TRUE(matchesGolden(*buttons, "tests/data/ui_hero_panel_spells.png"));
 }

@@ -24,6 +24,7 @@
 #include "kite/graphics/KtGraphic.h"
 #include "vexil/State_Battle.h"
 #include "vexil/Zone.h"
+#include "vexil/UU.h"
 #include "vexil/DefenderStats.h"
 #include "vexil/Item.h"
 #include "vexil/ItemIndex.h"
@@ -266,6 +267,32 @@ vellum::core::Ref<ProjectileSprite> Factory_Defender::getProjectile(
   p->setOwner(owner);
   p->doCalcPath();
   return p;
+}
+
+// --- portraits (for the hero panel) ---
+
+vellum::core::Ref<kite::addons::ui::KtUISprite> Factory_Defender::getPortrait(
+    const vellum::core::Ref<Character>& character,
+                                                               const std::string& expression,
+                                                               double height, double factor,
+                                                               const std::string& sizeId) {
+  using kite::addons::ui::U;
+  auto sprite = vellum::core::make<kite::addons::ui::KtUISprite>(0.0, 0.0);
+  if (!character) return sprite;
+  const bool hd = !Main::OMNI || Main::OMNI->isSpriteModeHD();
+  const std::string path =
+      U::gfx(std::string(hd ? "_hd/" : "_orig/") + "defenders/" + character->_charClass + "/" +
+             (character->get_isHero() ? "h/" : "g/") + "portraits/" + expression);
+  if (!vellum::Assets::exists(path)) return sprite;
+  auto bitmap = vellum::Assets::getBitmapData(path, true);
+  if (!bitmap) return sprite;
+  const double scale = UU::calcScale(true, true, height, factor, sizeId, bitmap->height());
+  if (scale != 1) {
+    if (auto key = U::loadMonoScaledImage(path, scale, {.smooth = hd})) sprite->loadGraphic(*key);
+  } else {
+    sprite->loadGraphic(path);
+  }
+  return sprite;
 }
 
 }  // namespace com::corvanta::vexil

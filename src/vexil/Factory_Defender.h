@@ -1,5 +1,7 @@
 #pragma once
 
+#include "kite/addons/ui/KtUISprite.h"
+
 #include "vexil/Factory_Creature.h"
 
 #include <map>
@@ -131,6 +133,15 @@ class Factory_Defender : public Factory_Creature {
   // The first dead member of the projectile group of a guided, unguided or spread type.
   virtual vellum::core::Ref<ProjectileSprite> getFirstDeadProjectile();
   virtual vellum::core::Ref<ProjectileSprite> getFirstDeadSplash();
+
+  // --- portraits (for the hero panel) ---
+  // A new sprite at (0, 0) of the character's portrait of that expression
+  // ("defenders/<class>/<h or g>/portraits/<expression>" of the art style), scaled to the
+  // height (or by the factor) as high-resolution art; the image's own size when neither is
+  // above 0. An empty sprite when the image is missing.
+  virtual vellum::core::Ref<kite::addons::ui::KtUISprite> getPortrait(
+      const vellum::core::Ref<Character>& character, const std::string& expression,
+      double height = -1, double factor = -1, const std::string& sizeId = std::string());
 
  private:
   std::map<std::string, vellum::core::Ref<kite::editors::EntityGraphics>> _iconGraphics;

@@ -228,6 +228,18 @@ TEST_F(MakeContentTest, MakesTheGameFontsAndListsEveryOtherAssetFile) {
     const std::string id = std::string("assets/gfx/_hd/") + art + ".png";
     expected.push_back({id, id, "IMAGE"});
   }
+  // The hero panel's dial, the spells' icons, overlay and cursor in both styles, and the
+  // keeper's battle portraits.
+  for (const char* art :
+       {"_hd/ui/dial", "_hd/spells/global", "_hd/spells/surge", "_hd/spells/blink",
+        "_hd/spells/illegal", "_hd/spells/cursor", "_orig/spells/zap", "_orig/spells/global",
+        "_orig/spells/surge", "_orig/spells/blink", "_orig/spells/x", "_orig/spells/illegal",
+        "_orig/spells/cursor", "_hd/defenders/mcguffin/h/portraits/battle",
+        "_hd/defenders/mcguffin/g/portraits/battle", "_orig/defenders/mcguffin/h/portraits/battle",
+        "_orig/defenders/mcguffin/g/portraits/battle"}) {
+    const std::string id = std::string("assets/gfx/") + art + ".png";
+    expected.push_back({id, id, "IMAGE"});
+  }
   for (const char* sheet : {"num_orig", "all_orig", "num_hd", "all_hd"}) {
     const std::string id = std::string("assets/gfx/numbers/") + sheet + ".png";
     expected.push_back({id, id, "IMAGE"});

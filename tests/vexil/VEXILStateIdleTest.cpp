@@ -7,6 +7,11 @@
 #include "vexil/BattleScreenFixture.h"
 #include "vexil/ScreenFixture.h"
 #include "vexil/VEXILStateModule.h"
+#include "vexil/VEXILState.h"
+#include "vexil/UI_BattleMcguffinMenu.h"
+#include "vexil/Spell.h"
+#include "vexil/SkillLevels.h"
+#include "vexil/Character.h"
 
 namespace com::corvanta::vexil {
 namespace {
@@ -47,6 +52,25 @@ TEST_F(BattleScreenIdleTest, APausedBattleFrameAllocatesNothing) {
   int k = 0;
   for (int i = 0; i < 120; ++i) frame(periods[k++ % 3]);
   EXPECT_EQ(countingAllocator::countOver(300, [&] { frame(periods[k++ % 3]); }), 0u);
+}
+
+// The hero panel's steady frame: four spells cooling, each sending its readiness, makes
+// nothing new (one parameter list per button, kept).
+TEST_F(BattleScreenIdleTest, TheHeroPanelWithFourSpellsCoolingAllocatesNothing) {
+  keeper->skillLevels->attacks = {1, 1, 1, 1};
+  auto s = openBattle();
+  auto menu = s->_mcguffinMenu;
+  ASSERT_TRUE(menu);
+  for (const auto& spell : menu->spells) {
+    ASSERT_TRUE(spell);
+    spell->COOLDOWN_TIME = 1000;
+    menu->cooldownSpell(spell);
+  }
+  VEXILState::elapsed = 1.0 / 60;
+  for (int i = 0; i < 10; ++i) menu->update(1.0 / 60);
+  EXPECT_EQ(countingAllocator::countOver(300, [&] { menu->update(1.0 / 60); }), 0u);
+  VEXILState::elapsed = 0;
+  EXPECT_GT(menu->spellCools[0], 0) << "still cooling";
 }
 
 }  // namespace

@@ -14,6 +14,8 @@
 #include "vexil/Main.h"
 #include "vexil/OmniData.h"
 #include "vexil/PartyData.h"
+#include "vexil/SkillLevels.h"
+#include "vexil/UI_BattleMcguffinMenu.h"
 #include "vexil/State_Init.h"
 
 namespace displayDemo {
@@ -39,6 +41,8 @@ void BattleScreenState::create() {
   auto bow1 = make<vx::Character>("archer", "bow1", "Ysolde");
   auto bow2 = make<vx::Character>("archer", "bow2", "Maren");
   for (const auto& c : {keeper, ox, bow1, bow2}) party->addCharacter(c);
+  // The keeper knows three of the four spells: the hero panel shows three and one greyed.
+  keeper->skillLevels->attacks = {1, 1, 1, 0};
   State_Battle::create();
   if (!_model || !_battlefield) throw vellum::core::Error("display-demo: the battle screen built no battle");
   // Two heroes on the first squares that take them, right of the keeper's ford.
@@ -49,6 +53,9 @@ void BattleScreenState::create() {
       _model->placeDefender(placed == 0 ? ox : bow1, nullptr, x, y, false);
       ++placed;
     }
+  // The first spell aimed: the pointer is its cursor picture.
+  if (_mcguffinMenu)
+    if (auto spell = _mcguffinMenu->getSpell(0)) _battlefield->onSelectSpell(spell, psi);
 }
 
 }  // namespace displayDemo

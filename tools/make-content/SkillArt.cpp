@@ -9,6 +9,20 @@
 
 namespace skillArt {
 
+uint32_t argb(double a, uint32_t rgb) {
+  const auto alpha = static_cast<uint32_t>(std::clamp(a, 0.0, 1.0) * 255 + 0.5);
+  return alpha << 24 | (rgb & 0xFFFFFFu);
+}
+
+vellum::core::Ref<vellum::display::BitmapData> sheet(
+    int32_t w, int32_t h, int32_t frames,
+    const std::function<uint32_t(int32_t frame, double u, double v)>& field) {
+  auto b = vellum::core::make<vellum::display::BitmapData>(w * frames, h, true, 0u);
+  for (int32_t f = 0; f < frames; ++f)
+    uiImages::paint(*b, f * w, 0, w, h, [&](double x, double y) { return field(f, x / w, y / h); });
+  return b;
+}
+
 namespace {
 
 using vellum::core::make;
@@ -17,11 +31,6 @@ using vellum::display::BitmapData;
 using Argb = uint32_t;
 
 constexpr const char* HD = "assets/gfx/_hd/";
-
-Argb argb(double a, Argb rgb) {
-  const auto alpha = static_cast<Argb>(std::clamp(a, 0.0, 1.0) * 255 + 0.5);
-  return alpha << 24 | (rgb & 0xFFFFFFu);
-}
 
 Argb shade(Argb rgb, double f) {
   Argb out = 0;
@@ -36,15 +45,6 @@ Argb grey(Argb rgb) {
   const double l = 0.3 * ((rgb >> 16) & 0xFF) + 0.59 * ((rgb >> 8) & 0xFF) + 0.11 * (rgb & 0xFF);
   const auto c = static_cast<Argb>(std::clamp(l * 0.7, 0.0, 255.0));
   return c << 16 | c << 8 | c;
-}
-
-// Paints `frames` frames of w × h side by side, the field given u, v across each frame.
-Ref<BitmapData> sheet(int32_t w, int32_t h, int32_t frames,
-                      const std::function<Argb(int32_t frame, double u, double v)>& field) {
-  auto b = make<BitmapData>(w * frames, h, true, 0u);
-  for (int32_t f = 0; f < frames; ++f)
-    uiImages::paint(*b, f * w, 0, w, h, [&](double x, double y) { return field(f, x / w, y / h); });
-  return b;
 }
 
 // A glassy disc of the colour with a dark rim and a highlight; locked orbs are greyed.

@@ -28,6 +28,7 @@
 #include "vellum/core/Ascii.h"
 #include "EffectArt.h"
 #include "SkillArt.h"
+#include "HeroArt.h"
 #include "EntityArt.h"
 #include "MapImages.h"
 #include "ShapeArt.h"
@@ -598,6 +599,8 @@ int make(const fs::path& folder) {
   ok = writeImages(folder, shapeArt::circleOutlines()) && ok;
   // The skill orbs, their boxes and outlines, and the sample skills' icons (SkillArt.cpp).
   ok = writeImages(folder, skillArt::images()) && ok;
+  // The hero panel's dial, the spells' icons and cursor, the keeper's portraits (HeroArt.cpp).
+  ok = writeImages(folder, heroArt::images()) && ok;
   // Last: the manifest lists what the functions above made.
   ok = writeManifest(folder) && ok;
   std::error_code ec;

@@ -46,6 +46,7 @@
 #include "vexil/UI_BattleMcguffinMenu.h"
 #include "vexil/UI_BattleMenu.h"
 #include "vexil/UI_EnemyWaveBar.h"
+#include "vexil/UI_BattleCharacterMenu.h"
 #include "vexil/UU.h"
 #include "vexil/VirtualMouse.h"
 #include "vexil/enums/BattleSignal.h"
@@ -167,6 +168,7 @@ void State_Battle::initUI() {
 }
 
 void State_Battle::initMenus() {
+  if (_battleCharMenu) _battleCharMenu->init();
   if (_mcguffinMenu) _mcguffinMenu->init();
   if (_enemyWaveBar) {
     _enemyWaveBar->difficulty = _difficulty;
@@ -499,6 +501,7 @@ Dynamic State_Battle::getRequest(const std::string& name, const Sender& sender, 
       auto widget = _ui->loadThing("tile_test", *element);
       return widget ? Dynamic(Ref<vellum::core::Object>(widget)) : Dynamic();
     }
+    if (what == "battle_character_menu") return requestBattleCharMenu(sender);
     // The effects, the boost bar and the unit menus come with their own classes.
     return {};
   }
@@ -677,6 +680,14 @@ Ref<kite::math::KtPoint> State_Battle::getPopupOffset() {
   const auto& b = battleFieldBounds;
   return kite::math::KtPoint::get(-0.5 * (KtG::width - (b.x + b.width) - b.x),
                                   -0.5 * (KtG::height - (b.y + b.height) - b.y));
+}
+
+// --- the summoning menu ---
+
+Dynamic State_Battle::requestBattleCharMenu(const Sender& sender) {
+  auto super = vellum::core::cast<KtUI>(sender);
+  _battleCharMenu = make<UI_BattleCharacterMenu>(static_cast<kite::addons::ui::IEventGetter*>(this), super, _tongue);
+  return Dynamic(Ref<vellum::core::Object>(_battleCharMenu));
 }
 
 }  // namespace com::corvanta::vexil

@@ -53,6 +53,7 @@
 #include "vexil/UI_BattleMcguffinMenu.h"
 #include "vexil/UI_BattleMenu.h"
 #include "vexil/UI_EnemyWaveBar.h"
+#include "vexil/UI_BattleCharacterMenu.h"
 #include "vexil/UU.h"
 #include "vexil/VirtualMouse.h"
 #include "vexil/enums/BattleSignal.h"
@@ -174,6 +175,7 @@ void State_Battle::initUI() {
 }
 
 void State_Battle::initMenus() {
+  if (_battleCharMenu) _battleCharMenu->init();
   if (_mcguffinMenu) _mcguffinMenu->init();
   if (_enemyWaveBar) {
     _enemyWaveBar->difficulty = _difficulty;
@@ -506,6 +508,7 @@ Dynamic State_Battle::getRequest(const std::string& name, const Sender& sender, 
       auto widget = _ui->loadThing("tile_test", *element);
       return widget ? Dynamic(Ref<vellum::core::Object>(widget)) : Dynamic();
     }
+    if (what == "battle_character_menu") return requestBattleCharMenu(sender);
     // The effects, the boost bar and the unit menus come with their own classes.
     return {};
   }
@@ -793,6 +796,7 @@ void State_Battle::showBattleEnemyMenu(bool show) {
 
 void State_Battle::showBattleCharMenu(bool show) {
   if (_layout) _layout->showGroup("chars", show);
+  if (_battleCharMenu) _battleCharMenu->show(show);
 }
 
 void State_Battle::showBattleDefMenu(bool show) {
@@ -877,6 +881,31 @@ void State_Battle::openResultPopup(const std::string& signal) {
   openSubState(make<Popup_Confirmation>(text.title, text.description, signal,
                                         Popup_Confirmation::Button{"$MISC_OK", "ok"},
                                         std::nullopt, std::nullopt, 0.5, offset));
+}
+
+void State_Battle::onSelectCharacter(const Ref<Character>& hero) {
+  charJustSelected = true;
+  const bool summonable = hero && !hero->cooling_down && !hero->get_onField();
+  if (summonable) tutTrigger("select_character", {hero->get_charClass(), hero->get_handle()});
+  // A second click on the selected hero deselects it.
+  if (_battlefield && (!hero || hero == _battlefield->_selectedChar)) {
+    if (_battleCharMenu) _battleCharMenu->onDeselectCharacter();
+    _battlefield->onSelectCharacter(nullptr);
+    return;
+  }
+  if (summonable && _battlefield) {
+    _battlefield->onSelectCharacter(hero);
+    if (_battleCharMenu && Main::OMNI && Main::OMNI->party_data)
+      _battleCharMenu->showSelectedCharacter(Main::OMNI->party_data->getCharacterIndex(hero));
+  }
+}
+
+// --- the summoning menu ---
+
+Dynamic State_Battle::requestBattleCharMenu(const Sender& sender) {
+  auto super = vellum::core::cast<KtUI>(sender);
+  _battleCharMenu = make<UI_BattleCharacterMenu>(static_cast<kite::addons::ui::IEventGetter*>(this), super, _tongue);
+  return Dynamic(Ref<vellum::core::Object>(_battleCharMenu));
 }
 
 }  // namespace com::corvanta::vexil

@@ -45,6 +45,7 @@ class EnemyAttack;
 class EnemySprite;
 class Rules;
 class Spell;
+class UI_BattleCharacterMenu;
 class UI_BattleMcguffinMenu;
 class UI_BattleMenu;
 class UI_BattleDefenderMenu;
@@ -268,6 +269,9 @@ class State_Battle : public State_TutorialHaver {
   virtual void showBattleDefMenu(bool show);
   // A dead or dying selected defender empties its panel; the selection stays.
   virtual void updateSelectedDefender(bool healthOnly);
+  // A summonable hero (not cooling down, not on the field) shows where it can stand; none, or
+  // the hero already selected, deselects.
+  virtual void onSelectCharacter(const vellum::core::Ref<Character>& hero);
   // The victory or defeat popup (graded, over the battlefield), or at once without one after
   // a cash-out.
   virtual void openResultPopup(const std::string& signal);
@@ -276,6 +280,12 @@ class State_Battle : public State_TutorialHaver {
   // Screen timers that open the next queued dialog; cancelled with the screen.
   std::vector<vellum::core::Ref<kite::util::KtTimer>> _queueTimers;
   void giveBackTweens();
+
+  // --- the summoning menu ---
+ public:
+  vellum::core::Ref<UI_BattleCharacterMenu> _battleCharMenu;
+  // The layout's "battle_character_menu" element: the menu, made once, kept in _battleCharMenu.
+  virtual vellum::core::Dynamic requestBattleCharMenu(const Sender& sender);
 };
 
 }  // namespace com::corvanta::vexil

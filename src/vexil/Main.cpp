@@ -51,7 +51,15 @@
 #include "vexil/OptionsData.h"
 #include "vexil/PartySaveData.h"
 #include "vexil/StateError.h"
+#include "vexil/RewardParameters.h"
+#include "vellum/Assets.h"
+#include "vexil/IndexData.h"
+#include "vexil/StructStringIntPair.h"
 #include "vexil/State_Options.h"
+#include "vexil/State_Overworld.h"
+#include "vexil/State_SaveMenu.h"
+#include "vexil/State_Title.h"
+#include "vexil/State_Transition.h"
 #include "vexil/VEXILState.h"
 
 namespace com::corvanta::vexil {
@@ -663,6 +671,89 @@ void Main::saveFile(const std::string& text, const std::string& name) {
   } catch (const std::exception&) {
   }
 }
+
+// ---- battle end and returns
+
+void Main::endBattle(const Ref<RewardParameters>& record) {
+  if (OMNI) OMNI->list_rewards = std::make_shared<std::vector<Ref<vellum::core::Object>>>();
+  if (!record) {
+    kite::KtG::switchState(vellum::core::make<State_Transition>());
+    return;
+  }
+  kite::KtG::switchState(vellum::core::make<State_Transition>(nullptr, record));
+}
+
+void Main::returnToState(enums::GameState state) {
+  using enums::GameState;
+  switch (state) {
+    case GameState::Title:
+      kite::KtG::switchState(vellum::core::make<State_Title>());
+      break;
+    case GameState::Save:
+      kite::KtG::switchState(vellum::core::make<State_SaveMenu>());
+      break;
+    case GameState::Overworld:
+      kite::KtG::switchState(vellum::core::make<State_Overworld>());
+      break;
+    case GameState::Transition:
+      kite::KtG::switchState(vellum::core::make<State_Transition>());
+      break;
+    default:
+      break;
+  }
+}
+
+// ---- site order
+
+Main::PearlVector Main::readPearlVector(const std::string& text, const std::string& source) {
+  auto list = std::make_shared<std::vector<Ref<StructStringIntPair>>>();
+  const vellum::xml::XmlElement root = vellum::xml::XmlElement::parse(text, source).firstElement();
+  if (!root) throw vellum::core::Error(source + ": no index element");
+  if (!root.hasElement("pearl_data"))
+    throw vellum::core::Error(source + ": " + root.name() + " is missing element pearl_data");
+  for (const auto& p : root.element("pearl_data").elements("pearl")) {
+    for (const char* wanted : {"level_id", "id"})
+      if (!p.hasAttribute(wanted))
+        throw vellum::core::Error(source + ": " + p.name() + " is missing attribute " + wanted);
+    const int32_t id = kite::addons::ui::U::xml_i(p, "id");
+    if (id < 0) continue;
+    if (id > IndexData::MAX_PEARL_ID)
+      throw vellum::core::Error(source + ": pearl " + p.attribute("level_id") + " has the id " +
+                                std::to_string(id) + ", above " +
+                                std::to_string(IndexData::MAX_PEARL_ID));
+    auto entry = vellum::core::make<StructStringIntPair>();
+    entry->str = p.attribute("level_id");
+    entry->val = id;
+    if (list->size() <= static_cast<size_t>(id)) list->resize(static_cast<size_t>(id) + 1);
+    (*list)[static_cast<size_t>(id)] = entry;
+  }
+  return list;
+}
+
+Main::PearlVector Main::getPearlVector() {
+  if (!OMNI) return nullptr;
+  if (OMNI->list_map_pearls && need_fresh_pearl_list) {
+    OMNI->list_map_pearls->clear();
+    OMNI->list_map_pearls = nullptr;
+    need_fresh_pearl_list = false;
+  }
+  if (!OMNI->list_map_pearls) {
+    const auto text = vellum::Assets::getText(IndexData::INDEX_FILE);
+    if (!text) throw vellum::core::Error(std::string(IndexData::INDEX_FILE) + ": no such file");
+    OMNI->list_map_pearls = readPearlVector(*text, IndexData::INDEX_FILE);
+  }
+  return OMNI->list_map_pearls;
+}
+
+int32_t Main::getPearlIndex(const std::string& levelId) {
+  auto list = getPearlVector();
+  if (list)
+    for (const auto& entry : *list)
+      if (entry && entry->str == levelId) return entry->val;
+  return -1;
+}
+
+void Main::resetTimeSinceLoaded() { time_since_loaded = 0; }
 
 }  // namespace com::corvanta::vexil
 

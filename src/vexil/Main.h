@@ -27,6 +27,8 @@ class BattleLayout;
 class BonusProgress;
 class CharacterClass;
 class GameProgress;
+class RewardParameters;
+class StructStringIntPair;
 class GameSessionData;
 class JournalProgress;
 class PartySaveData;
@@ -195,6 +197,29 @@ class Main : public kite::KtGame {
 
   // The achievements merge over a stored file's text; `source` names it.
   static void mergeStoredAchievements(const std::string& text, const std::string& source);
+
+  // --- Battle end and returns ---
+
+  // Empties the hub's reward list, then: no record goes to a fresh hub, a record to a hub
+  // that shows its rewards. A lost game-over battle routes as a plain defeat until the
+  // cutscene screens exist.
+  static void endBattle(const vellum::core::Ref<RewardParameters>& record = nullptr);
+  // A fresh title, save menu, world map or hub; any other kind does nothing.
+  static void returnToState(enums::GameState state);
+
+  // --- Site order ---
+
+  using PearlVector = std::shared_ptr<std::vector<vellum::core::Ref<StructStringIntPair>>>;
+  // The map index's site order (level id at the position of its site id, gaps empty), read
+  // once from the index file and kept in the hub; `need_fresh_pearl_list` reads it again.
+  static PearlVector getPearlVector();
+  // The site order of an index document's text (`source` names it): a later site of the same
+  // id replaces the earlier, negative ids are left out, and ids above the index's
+  // MAX_PEARL_ID are refused, so a file cannot make the list grow without bound.
+  static PearlVector readPearlVector(const std::string& text, const std::string& source);
+  // The site id of the level, or -1.
+  static int32_t getPearlIndex(const std::string& levelId);
+  static void resetTimeSinceLoaded();
 
 };
 

@@ -76,6 +76,8 @@ class CreatureStats;
 class EnemyAttack;
 class EnemyParams;
 class EnemySprite;
+class KtUIHealthBar;
+class StatusEffect;
 namespace enums {
 enum class GameState;
 enum class ScreenRatio;
@@ -682,6 +684,37 @@ class UU {
   // ---- text tests
   // True for an absent or empty text (a blank is a text).
   static bool emptyOrNull(const std::optional<std::string>& text) { return !text || text->empty(); }
+
+  // ---- HUD bars, status texts and item icon sizes (UUHudHelpers.cpp)
+
+  // Fits the two labels to the bar (2 game pixels shorter at 600 tall, centred on it; the type
+  // label 0.21 of the bar, the amount beside it below 125 wide, over the whole bar above 150,
+  // sliding between) and wraps all three in a health bar with a back of its own.
+  static vellum::core::Ref<KtUIHealthBar> makeHealthBar(
+      const vellum::core::Ref<kite::addons::ui::KtUISprite>& bar,
+      const vellum::core::Ref<kite::addons::ui::KtUIText>& typeLabel,
+      const vellum::core::Ref<kite::addons::ui::KtUIText>& amountLabel);
+  // The tooltip body of a status: "$STATUS_DESC_<KIND>" (none for the kinds without one), then
+  // the time line, with the amount and time tokens filled in.
+  static std::string getStatusDescription(const StatusEffect& effect);
+  // The eleven tokens of a status text and their values for the effect, in the same order.
+  static const std::vector<std::string>& statusTokens();
+  static std::vector<std::string> statusTokenValues(const StatusEffect& effect);
+  struct ItemIconHeight {
+    double height = 0;
+    bool isBig = false;
+  };
+  // The art style's item height below 1.25 times it, else the wanted height, which is big.
+  static ItemIconHeight getItemIconHeight(double wanted);
+
+  // ---- loading a game (UUGameLoad.cpp)
+
+  // Makes the slot the running game and switches to a fresh transition hub. Saves are not
+  // read yet: every slot starts a new game (fresh records for both passes, a fresh party whose
+  // test mode is the opposite of `realGame`). The new-game settings' xpMult, goldMult, heroMode
+  // and failPenalty reach the party (missing: 0, false).
+  static void loadGame(int32_t slot, bool realGame = true, bool plus = false,
+                       const vellum::core::Dynamic& settings = vellum::core::Dynamic());
 };
 
 }  // namespace com::corvanta::vexil

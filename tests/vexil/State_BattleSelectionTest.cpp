@@ -1,0 +1,110 @@
+// The battle's selections of enemy, defender and hero with the panels they bring forward, and
+// the battle signal's result popup on the sample map.
+#include <gtest/gtest.h>
+
+#include "vexil/BattleField.h"
+#include "vexil/BattleScreenFixture.h"
+#include "vexil/DefenderSprite.h"
+#include "vexil/EnemySprite.h"
+#include "vexil/Popup_Confirmation.h"
+#include "vexil/UU.h"
+#include "vexil/enums/BattleSignal.h"
+
+namespace com::corvanta::vexil {
+namespace {
+
+using vellum::core::cast;
+using vellum::core::make;
+using vellum::core::Ref;
+
+class State_BattleSelectionTest : public test::BattleScreenFixture {
+ protected:
+  void SetUp() override {
+    BattleScreenFixture::SetUp();
+    battle = openBattle();
+    ASSERT_EQ(kite::KtG::get_state(), battle);
+  }
+  // The dialog the battle shows after a step; none without one.
+  Ref<Popup_Confirmation> shownPopup() {
+    step();
+    return cast<Popup_Confirmation>(battle->subState);
+  }
+  void signal(std::string_view name) { battle->onSignalBattle(std::string(name), {}); }
+  Ref<test::CountingBattle> battle;
+};
+
+TEST_F(State_BattleSelectionTest, AnEnemyHidesTheDefenderPanelButKeepsTheDefenderSelected) {
+  auto defender = battle->_model->placeDefender(ox, nullptr, 8, 3, false);
+  ASSERT_NE(defender, nullptr);
+  battle->onSelectDefender(defender);
+  EXPECT_EQ(battle->_selectedDefender, defender);
+  EXPECT_TRUE(defender->isSelected);
+  EXPECT_GE(battle->select_def_index, 0);
+
+  auto enemy = make<EnemySprite>();
+  battle->onSelectEnemy(enemy);
+  EXPECT_TRUE(enemy->isSelected);
+  EXPECT_EQ(battle->_selectedDefender, defender) << "kept";
+  battle->onSelectEnemy(nullptr);
+  EXPECT_FALSE(enemy->isSelected);
+  EXPECT_EQ(battle->_selectedEnemy, nullptr);
+
+  // A defender the model does not list is selected at -1; none clears the selection.
+  auto stranger = make<DefenderSprite>();
+  battle->onSelectDefender(stranger);
+  EXPECT_EQ(battle->select_def_index, -1);
+  EXPECT_FALSE(defender->isSelected);
+  battle->onSelectDefender(nullptr);
+  EXPECT_EQ(battle->_selectedDefender, nullptr);
+  EXPECT_FALSE(stranger->isSelected);
+}
+
+TEST_F(State_BattleSelectionTest, AHeroIsSelectedOnceAndDeselectedByASecondClick) {
+  battle->onSelectCharacter(ox);
+  EXPECT_TRUE(battle->charJustSelected);
+  EXPECT_EQ(battle->_battlefield->_selectedChar, ox);
+  battle->onSelectCharacter(ox);
+  EXPECT_EQ(battle->_battlefield->_selectedChar, nullptr) << "the second click deselects";
+
+  // A hero on the field or cooling down only counts as just selected.
+  battle->charJustSelected = false;
+  bow1->set_onField(true);
+  battle->onSelectCharacter(bow1);
+  EXPECT_TRUE(battle->charJustSelected);
+  EXPECT_EQ(battle->_battlefield->_selectedChar, nullptr);
+  bow2->cooling_down = true;
+  battle->onSelectCharacter(bow2);
+  EXPECT_EQ(battle->_battlefield->_selectedChar, nullptr);
+}
+
+TEST_F(State_BattleSelectionTest, LosingPerfectThenWinningOpensAPassedVictoryPopup) {
+  signal(enums::BattleSignal::LOSE_PERFECT);
+  EXPECT_EQ(shownPopup(), nullptr) << "no popup of its own";
+  signal(enums::BattleSignal::VICTORY);
+  EXPECT_TRUE(battle->battleWon);
+  EXPECT_FALSE(battle->battlePerfect);
+  auto popup = shownPopup();
+  ASSERT_NE(popup, nullptr);
+  EXPECT_EQ(popup->_event_code, "victory");
+  EXPECT_EQ(popup->_affirm_code, "ok");
+  EXPECT_EQ(popup->_bkgAlpha, 0.5);
+  const auto text = UU::getBattleStatusText("pass", {keeper->get_name()});
+  EXPECT_EQ(popup->_title, text.title);
+  EXPECT_EQ(popup->_body, text.description);
+  auto status = battle->getMcguffinStatus(battle->battleWon, battle->battlePerfect);
+  EXPECT_EQ(status->at(0).asMap()->get("status").as<int32_t>(), 1);
+}
+
+TEST_F(State_BattleSelectionTest, ADefeatAfterACashOutOpensNoPopupAndOtherSignalsNothing) {
+  signal("something_else");
+  EXPECT_FALSE(battle->battleOver);
+  battle->cashedOut = true;
+  signal(enums::BattleSignal::DEFEAT);
+  EXPECT_FALSE(battle->battleWon);
+  EXPECT_FALSE(battle->battlePerfect);
+  EXPECT_EQ(shownPopup(), nullptr);
+  EXPECT_TRUE(battle->pendingSubStates.empty());
+}
+
+}  // namespace
+}  // namespace com::corvanta::vexil

@@ -1,0 +1,128 @@
+// The health bar's labels fitted to bars of each width rule at two game heights, the status
+// tooltip's tokens and time line, and the item icon's height rule.
+#include <gtest/gtest.h>
+
+#include "kite/KtG.h"
+#include "kite/addons/ui/KtUISprite.h"
+#include "kite/addons/ui/KtUIText.h"
+#include "vexil/GraphicStyleData.h"
+#include "vexil/KtUIHealthBar.h"
+#include "vexil/Main.h"
+#include "vexil/OmniData.h"
+#include "vexil/StatusEffect.h"
+#include "vexil/UU.h"
+
+namespace com::corvanta::vexil {
+namespace {
+
+using kite::addons::ui::KtUISprite;
+using kite::addons::ui::KtUIText;
+using vellum::core::make;
+
+TEST(UUHudHelpers, HealthBarLabelsFollowTheBarsWidthAndTheGameHeight) {
+  struct Case {
+    double width;
+    double t;  // how much of the type label the amount label starts after
+  };
+  // The type label is 0.21 of the bar (text widths are whole pixels here: 21, 26, 29, 31).
+  const Case cases[] = {{100, 1}, {125, 1}, {140, 0.4}, {150, 0}};
+  const int32_t savedHeight = kite::KtG::height;
+  for (int32_t gameHeight : {600, 1200}) {
+    kite::KtG::height = gameHeight;
+    for (const auto& c : cases) {
+      auto bar = make<KtUISprite>(10.0, 40.0);
+      bar->makeGraphic(static_cast<int32_t>(c.width), 20, 0xFFC04030u);
+      auto type = make<KtUIText>(10.0, 0.0, 30.0, std::string("HP"));
+      auto amount = make<KtUIText>(0.0, 0.0, 30.0, std::string("60"));
+      auto made = UU::makeHealthBar(bar, type, amount);
+      const std::string what = std::to_string(c.width) + " at " + std::to_string(gameHeight);
+      ASSERT_NE(made, nullptr);
+      EXPECT_EQ(made->typeLabel, type);
+      EXPECT_EQ(made->amountLabel, amount);
+      EXPECT_NE(made->back, nullptr) << "a back of its own";
+      const double shorter = gameHeight / 300.0;
+      EXPECT_NEAR(type->get_height(), 20 - shorter, 1e-9) << what;
+      EXPECT_NEAR(amount->get_height(), 20 - shorter, 1e-9) << what;
+      EXPECT_NEAR(type->y, 40 + shorter / 2, 1e-9) << what;
+      EXPECT_NEAR(amount->y, type->y, 1e-9) << what;
+      EXPECT_NEAR(type->get_width(), c.width * 0.21, 1.0) << what;
+      const double offset = type->get_width() * c.t;
+      EXPECT_NEAR(amount->x - type->x, offset, 1.0) << what;
+      EXPECT_NEAR(amount->get_width(), c.width - offset, 1.0) << what;
+      EXPECT_NEAR(amount->get_fieldWidth(), c.width - offset, 1.0) << what;
+      EXPECT_EQ(type->get_alignment(), kite::text::KtTextAlign::LEFT);
+      EXPECT_EQ(amount->get_alignment(), kite::text::KtTextAlign::CENTER);
+    }
+  }
+  kite::KtG::height = savedHeight;
+}
+
+TEST(UUHudHelpers, StatusDescriptionFillsEveryTokenAndTheTimeLine) {
+  // Without a locale every key reads as itself, so the tokens are the text.
+  auto saved = Main::OMNI;
+  Main::OMNI = nullptr;
+  auto text = [](double time, double amount, const std::string& kind = "knock_back",
+                 double curr = 0, double amount2 = 0) {
+    StatusEffect e;
+    e.type = kind;
+    e.time = time;
+    e.curr_time = curr;
+    e.amount = amount;
+    e.amount2 = amount2;
+    return UU::getStatusDescription(e);
+  };
+  EXPECT_EQ(text(0, 0.25), "") << "no body and no time line";
+  EXPECT_EQ(text(-1, 0.25), "\n" + UU::sysTxt("$STATUS_TIME_FOREVER", "", true));
+  EXPECT_EQ(text(3, 0.25), "\n" + UU::sysTxt("$STATUS_TIME_LEFT", "", true));
+  const std::string body = UU::sysTxt("$STATUS_DESC_CHILL", "", true);
+  EXPECT_EQ(text(0, 0.25, "chill"), body) << "a body of its kind";
+
+  // The amount tokens, in the table's order (AMOUNT, PERCENT, INV_PERCENT, M_MULT_PERCENT,
+  // INTI, AMT_1DIG); rounding is half up.
+  const std::pair<double, std::vector<std::string>> amounts[] = {
+      {0.25, {"0.25", "25", "75", "-75", "0", "0.3"}},
+      {0.3, {"0.3", "30", "70", "-70", "0", "0.3"}},
+      {-0.75, {"-0.75", "-75", "175", "-175", "0", "-0.7"}},
+      {0, {"0", "0", "100", "-100", "0", "0"}},
+      {75, {"75", "7500", "-7400", "7400", "75", "75"}}};
+  const size_t at[] = {0, 3, 4, 5, 6, 7};
+  EXPECT_EQ(UU::statusTokens().at(3), "<PERCENT>");
+  for (const auto& [amount, want] : amounts) {
+    StatusEffect e;
+    e.amount = amount;
+    const auto values = UU::statusTokenValues(e);
+    ASSERT_EQ(values.size(), UU::statusTokens().size());
+    for (size_t k = 0; k < want.size(); ++k)
+      EXPECT_EQ(values.at(at[k]), want[k]) << amount << " " << UU::statusTokens().at(at[k]);
+  }
+  StatusEffect timed;
+  timed.time = 3.04;
+  timed.curr_time = 1.26;
+  timed.amount2 = 0.125;
+  const auto values = UU::statusTokenValues(timed);
+  EXPECT_EQ(values.at(1), "1.8") << "time left";
+  EXPECT_EQ(values.at(2), "3") << "time";
+  EXPECT_EQ(values.at(8), "0.125");
+  EXPECT_EQ(values.at(9), "12.5");
+  EXPECT_EQ(values.at(10), "0.1");
+  Main::OMNI = saved;
+}
+
+TEST(UUHudHelpers, ItemIconsAreBigFromAQuarterAboveTheArtStylesHeight) {
+  auto saved = Main::OMNI;
+  auto hub = make<OmniData>();
+  hub->GRAPHICS = make<GraphicStyleData>();
+  hub->GRAPHICS->addHeight("item", 32);
+  Main::OMNI = hub;
+  const std::tuple<double, double, bool> cases[] = {
+      {30, 32, false}, {39.9, 32, false}, {40, 40, true}, {64, 64, true}};
+  for (auto [wanted, height, big] : cases) {
+    auto r = UU::getItemIconHeight(wanted);
+    EXPECT_EQ(r.height, height) << wanted;
+    EXPECT_EQ(r.isBig, big) << wanted;
+  }
+  Main::OMNI = saved;
+}
+
+}  // namespace
+}  // namespace com::corvanta::vexil

@@ -47,6 +47,7 @@
 #include "vexil/UI_BattleMcguffinMenu.h"
 #include "vexil/UI_BattleMenu.h"
 #include "vexil/UI_EnemyWaveBar.h"
+#include "vexil/UI_BattleCharacterMenu.h"
 #include "vexil/UU.h"
 #include "vexil/VirtualMouse.h"
 #include "vexil/enums/BattleSignal.h"
@@ -182,6 +183,7 @@ void State_Battle::initUI() {
 }
 
 void State_Battle::initMenus() {
+  if (_battleCharMenu) _battleCharMenu->init();
   if (_mcguffinMenu) _mcguffinMenu->init();
   if (_enemyWaveBar) {
     _enemyWaveBar->difficulty = _difficulty;
@@ -508,7 +510,8 @@ Dynamic State_Battle::getRequest(const std::string& name, const Sender& sender, 
       auto bar = make<KtUIBoostBar>(element ? *element : XmlElement(), this, _ui);
       return Dynamic(Ref<vellum::core::Object>(bar));
     }
-    // The effects and the unit menus come with their own classes.
+    if (what == "battle_character_menu") return requestBattleCharMenu(sender);
+    // The effects and the other unit menus come with their own classes.
     return {};
   }
   if (name.rfind(UI_GET_GROUP, 0) == 0) {
@@ -821,7 +824,7 @@ void State_Battle::onButtonClick(const Sender& widget, const Params& params) {
   if (has("time")) {
     changeTimeIndex(indexAfter(n, "time_"));
   } else if (has("char_")) {
-//PENDINGMENU    if (_battleCharMenu) _battleCharMenu->onSelectCharacter(indexAfter(n, "char_"));
+    if (_battleCharMenu) _battleCharMenu->onSelectCharacter(indexAfter(n, "char_"));
   } else if (has("target_")) {
     auto button = std::dynamic_pointer_cast<kite::addons::ui::IKtUIButton>(
         static_cast<std::shared_ptr<kite::addons::ui::IKtUIWidget>>(widget));
@@ -855,7 +858,7 @@ void State_Battle::onTabMenuClick(const std::string& menu, const Dynamic& data,
                                   const Params& params) {
   if (menu == "char_tab_menu") {
     const std::string cls = textOf(param(params, 0));
-//PENDINGMENU    if (_battleCharMenu) _battleCharMenu->onSelectClass(cls);
+    if (_battleCharMenu) _battleCharMenu->onSelectClass(cls, std::nullopt);
     tutTrigger("select_class", {cls});
   } else if (menu == "stats_menu") {
     // The selected defender's panel pages come with that panel.
@@ -866,13 +869,13 @@ void State_Battle::onTabMenuClick(const std::string& menu, const Dynamic& data,
 void State_Battle::onButtonHover(bool over, const Sender& widget, const Dynamic& data,
                                  const Params& params) {
   const std::string n = nameOf(widget);
-/*PENDINGMENU  if (n.find("char_") != std::string::npos && _battleCharMenu) {
+  if (n.find("char_") != std::string::npos && _battleCharMenu) {
     const int32_t i = indexAfter(n, "char_");
     if (over)
       _battleCharMenu->onPreviewCharacter(i);
     else
       _battleCharMenu->onOutPreviewCharacter(i);
-  }PENDINGMENU*/
+  }
   if (n.find("spell_") != std::string::npos) {
     if (over) {
       _mouseOverSpellThisFrame = true;
@@ -908,10 +911,10 @@ void State_Battle::onHotKey(const std::string& name, int32_t value, int32_t kind
     onBack();
   } else if (name == "class") {
     if (_selectedDefender || _selectedEnemy) onBack();
-//PENDINGMENU    if (_battleCharMenu) _battleCharMenu->onSelectClass(std::nullopt, value, true);
+    if (_battleCharMenu) _battleCharMenu->onSelectClass(std::nullopt, value, true);
   } else if (name == "character") {
     if (_selectedDefender) onBack();
-//PENDINGMENU    if (_battleCharMenu) _battleCharMenu->onSelectCharacter(value);
+    if (_battleCharMenu) _battleCharMenu->onSelectCharacter(value);
   } else if (name == "time") {
     if (value == -1 || value == 1)
       deltaTime(value);
@@ -950,7 +953,7 @@ void State_Battle::onBack() {
     if (_battlefield) _battlefield->onSelectEnemy(nullptr);
   } else if (_battlefield && _battlefield->hasSelectedSpell()) {
     _battlefield->onSelectSpell(nullptr, 0);
-  } else /*PENDINGMENU if (!_battleCharMenu || !_battleCharMenu->onBack())*/ {
+  } else if (!_battleCharMenu || !_battleCharMenu->onBack()) {
     openOptions();
   }
 }
@@ -1018,7 +1021,7 @@ void State_Battle::tryPlaceDefender(const Ref<Character>& hero, int32_t column, 
   tutTrigger("place_defender", {hero->get_charClass(), hero->get_handle()});
   _model->placeDefender(hero, nullptr, column, row);
   // PENDING castSummonVisual
-//PENDINGMENU  if (_battleCharMenu) _battleCharMenu->onSummonCharacter(hero);
+  if (_battleCharMenu) _battleCharMenu->onSummonCharacter(hero);
   _battlefield->onSelectSpell(nullptr, psi);
   _model->updateHealers();
   _battlefield->onSelectCharacter(nullptr);
@@ -1122,7 +1125,7 @@ void State_Battle::refreshMenuFor(const Ref<DefenderSprite>& defender, const Ref
   if (_selectedDefender &&
       (_selectedDefender == defender || _selectedDefender->character == hero) && _battlefield)
     _battlefield->onSelectDefender(nullptr);
-//PENDINGMENU  if (_battleCharMenu) _battleCharMenu->refreshFor(defender, hero);
+  if (_battleCharMenu) _battleCharMenu->refreshFor(defender, hero);
 }
 
 void State_Battle::onExaltStartKilled(const Ref<CreatureSprite>& creature, double longestDelay) {
@@ -1186,8 +1189,7 @@ void State_Battle::changeTarget(const std::string& name, bool on, const Ref<Crea
 }
 
 void State_Battle::changeTargetFromDefender() {
-//PENDINGMENU  if (_selectedDefender && _battleDefMenu)
-//PENDINGMENU    _battleDefMenu->changeTargetFromDefender(_selectedDefender, _isBossBattle);
+  // PENDING _battleDefMenu->changeTargetFromDefender(_selectedDefender, _isBossBattle);
 }
 
 // The starting formation.
@@ -1236,7 +1238,7 @@ void State_Battle::loadBattleLayout() {
   }
   _selectedDefender = nullptr;
   layout->locked = false;
-//PENDINGMENU  if (lastHero && _battleCharMenu) _battleCharMenu->onSelectClass(lastHero->get_charClass(), std::nullopt, true);
+  if (lastHero && _battleCharMenu) _battleCharMenu->onSelectClass(lastHero->get_charClass(), std::nullopt, true);
 }
 
 // The hero's items and the battle rules.
@@ -1330,6 +1332,14 @@ void State_Battle::_act_key_scroll(double horizontal, double vertical) {
 bool State_Battle::_act_recall(const Ref<DefenderSprite>& defender) {
   if (!defender || (defender->charClass && defender->charClass->isMcguffin)) return false;
   return sellDefender(defender);
+}
+
+// --- the summoning menu ---
+
+Dynamic State_Battle::requestBattleCharMenu(const Sender& sender) {
+  auto super = vellum::core::cast<KtUI>(sender);
+  _battleCharMenu = make<UI_BattleCharacterMenu>(static_cast<kite::addons::ui::IEventGetter*>(this), super, _tongue);
+  return Dynamic(Ref<vellum::core::Object>(_battleCharMenu));
 }
 
 }  // namespace com::corvanta::vexil

@@ -48,6 +48,7 @@ class SpecialAbility;
 class SpecialPlaceInteractive;
 class Spell;
 class TargetEffect;
+class UI_BattleCharacterMenu;
 class UI_BattleMcguffinMenu;
 class UI_BattleMenu;
 class UI_EnemyWaveBar;
@@ -306,6 +307,12 @@ class State_Battle : public State_TutorialHaver {
   // Screen timers that open the next queued dialog; cancelled with the screen.
   std::vector<vellum::core::Ref<kite::util::KtTimer>> _queueTimers;
   void giveBackTweens();
+
+  // --- the summoning menu ---
+ public:
+  vellum::core::Ref<UI_BattleCharacterMenu> _battleCharMenu;
+  // The layout's "battle_character_menu" element: the menu, made once, kept in _battleCharMenu.
+  virtual vellum::core::Dynamic requestBattleCharMenu(const Sender& sender);
 };
 
 }  // namespace com::corvanta::vexil

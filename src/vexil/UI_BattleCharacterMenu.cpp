@@ -188,7 +188,7 @@ void UI_BattleCharacterMenu::initTabMenu() {
       if (auto bitmap = factory ? factory->getHead(hero, tw) : nullptr)
         head->loadGraphic(kite::system::KtGraphicAsset(bitmap));
       else
-        head->set_visible(false);
+        head->makeGraphic(1, 1, 0x00000000u);  // no head art: an empty place keeps the order
       head->set_x((tw - head->get_width()) * 0.5);
       const double line = th * 0.853;
       auto hotkey = vellum::core::cast<KtUIText>(templ->clone());
@@ -286,11 +286,11 @@ void UI_BattleCharacterMenu::alignStuffEV2() {
   const auto x = make<kite::math::KtPoint>(r->x, r->x + r->get_width());
   const auto y = make<kite::math::KtPoint>(r->y, r->y + r->get_height());
   for (int32_t col = 0; col < 4; ++col)
-    _doAlign({buttonName(col), buttonName(col + 4), buttonName(col + 8)}, "y", 0, true, *y);
+    _doAlign({buttonName(col), buttonName(col + 4), buttonName(col + 8)}, "vertical", 0, true, *y);
   for (int32_t row = 0; row < 3; ++row)
     _doAlign({buttonName(row * 4), buttonName(row * 4 + 1), buttonName(row * 4 + 2),
               buttonName(row * 4 + 3)},
-             "x", 0, true, *x);
+             "horizontal", 0, true, *x);
   UU::roundThing(self<KtUI>());
 }
 
@@ -313,8 +313,9 @@ void UI_BattleCharacterMenu::alignStuffEV1() {
     _characterPreviewUI = make<UI_CharacterPreview>(static_cast<IEventGetter*>(this),
                                                     self<KtUI>(), get_tongue(), liveFilePath);
     const double top = c->y + c->get_height();
-    _characterPreviewUI->init(
-        vellum::geom::Rectangle(p->x, top, p->get_width(), (p->y + p->get_height()) - top));
+    // The card is built in its own frame and then added, which moves it by the menu's place.
+    _characterPreviewUI->init(vellum::geom::Rectangle(p->x - x, top - y, p->get_width(),
+                                                      (p->y + p->get_height()) - top));
     _characterPreviewUI->set_visible(false);
     addAsset(_characterPreviewUI, "character_preview");
   }
@@ -327,7 +328,7 @@ void UI_BattleCharacterMenu::alignEV1Buttons() {
   if (!f) return;
   std::vector<std::string> names;
   for (int32_t i = 0; i < 6; ++i) names.push_back(buttonName(i));
-  _doAlign(names, "x", 0, true, *make<kite::math::KtPoint>(f->x + 1, f->x + f->get_width()));
+  _doAlign(names, "horizontal", 0, true, *make<kite::math::KtPoint>(f->x + 1, f->x + f->get_width()));
   auto m = vellum::core::cast<kite::addons::ui::KtUITabMenu>(getAsset("char_tab_menu"));
   double first = -1;
   double tabX = 0;

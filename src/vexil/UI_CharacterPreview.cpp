@@ -110,7 +110,8 @@ void UI_CharacterPreview::fillSkillLines(const std::vector<Ref<UI_SkillText>>& l
   for (size_t i = 0; i < lines.size(); ++i) {
     const auto& line = lines[i];
     if (!line) continue;
-    if (skills && levels && i < skills->size() && i < levels->size()) {
+    // An attack slot may be empty: its line is hidden like one without a learned level.
+    if (skills && levels && i < skills->size() && i < levels->size() && (*skills)[i]) {
       const int32_t level = (*levels)[i];
       line->setSkill((*skills)[i], hero, level);
       line->set_visible(level > 0);

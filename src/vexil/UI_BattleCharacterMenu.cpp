@@ -172,8 +172,10 @@ void UI_BattleCharacterMenu::initTabMenu() {
       tab->set_params(params);
       auto group = vellum::core::cast<LabelGroup>(tab->get_spriteLabel());
       if (!group || !templ) continue;
-      while (group->get_members() && !group->get_members()->empty())
-        group->remove(group->get_members()->front(), true);
+      while (group->get_members() && !group->get_members()->empty()) {
+        const Ref<kite::KtSprite> first = group->get_members()->front();  // the splice frees the slot
+        group->remove(first, true);
+      }
       const double tw = tab->get_width();
       const double th = tab->get_height();
       auto label = vellum::core::cast<KtUIText>(templ->clone());

@@ -1,5 +1,7 @@
 #include "vexil/HotKeys.h"
 
+#include <map>
+
 #include "kite/KtG.h"
 #include "kite/input/KtInputState.h"
 #include "kite/input/keyboard/KtKeyboard.h"
@@ -73,6 +75,32 @@ void HotKeys::checkKeys() {
       _callback(k->verb, k->value, 1);
     }
   }
+}
+
+std::string HotKeys::getKeyText(const std::string& key) {
+  static const std::map<std::string, std::string> labels = [] {
+    std::map<std::string, std::string> table{
+        {"BACKSPACE", "Bksp"}, {"TAB", "Tab"},        {"ENTER", "Entr"},   {"SHIFT", "Shft"},
+        {"CONTROL", "Ctrl"},   {"ALT", "Alt"},        {"CAPSLOCK", "Cap"}, {"ESCAPE", "Esc"},
+        {"SPACE", "Sp"},       {"PAGEUP", "PgUp"},    {"PAGEDOWN", "PgDn"}, {"END", "End"},
+        {"HOME", "Home"},      {"LEFT", "Lt"},        {"UP", "Up"},        {"RIGHT", "Rt"},
+        {"DOWN", "Dn"},        {"INSERT", "Insr"},    {"DELETE", "Del"},
+        {"NUMPADMULTIPLY", "n*"}, {"NUMPADPLUS", "n+"}, {"NUMPADMINUS", "n-"},
+        {"NUMPADPERIOD", "n."}, {"SEMICOLON", ";"},   {"PLUS", "+"},       {"COMMA", ","},
+        {"MINUS", "-"},        {"PERIOD", "."},       {"SLASH", "/"},      {"GRAVEACCENT", "`"},
+        {"LBRACKET", "["},     {"BACKSLASH", "\\"},  {"RBRACKET", "]"},   {"QUOTE", "\""},
+        {"PRINTSCREEN", "PrSc"}};
+    const char* digits[] = {"ZERO", "ONE", "TWO", "THREE", "FOUR",
+                            "FIVE", "SIX", "SEVEN", "EIGHT", "NINE"};
+    for (int32_t d = 0; d < 10; ++d) {
+      table[digits[d]] = std::to_string(d);
+      table[std::string("NUMPAD") + digits[d]] = "n" + std::to_string(d);
+    }
+    for (int32_t f = 1; f <= 12; ++f) table["F" + std::to_string(f)] = "F" + std::to_string(f);
+    return table;
+  }();
+  auto found = labels.find(key);
+  return found == labels.end() ? key : found->second;
 }
 
 }  // namespace com::corvanta::vexil

@@ -56,6 +56,9 @@ class HotKeys : public vellum::core::Object {
 
   // The option name of a verb's key; none for a verb the options do not bind.
   static std::optional<std::string> optionName(const std::string& verb);
+  // The short label shown for an engine key name ("Sp" for SPACE, "n3" for NUMPADTHREE); a
+  // key without one is shown by its name.
+  static std::string getKeyText(const std::string& key);
 };
 
 }  // namespace com::corvanta::vexil

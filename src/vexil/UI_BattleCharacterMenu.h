@@ -23,6 +23,8 @@ namespace com::corvanta::vexil {
 
 class Character;
 class DefenderSprite;
+class HotKey;
+class UI_BattleCharacterButtonGroup;
 class UI_CharacterPreview;
 
 // The battle screen's summoning menu: class tabs, the character buttons of the chosen class,
@@ -41,6 +43,8 @@ class UI_BattleCharacterMenu : public kite::addons::ui::KtUI {
   static constexpr const char* LAYOUT_ID = "ui/battle_character_menu";
   static constexpr uint32_t GREY = 0x808080;
   static constexpr uint32_t WHITE = 0xFFFFFF;
+  // The style height of the summon buttons' icons outside the high-definition art.
+  static constexpr const char* ICON_STYLE = "battle_character_icon";
 
   void init(IEventGetter* receiver, const vellum::core::Ref<KtUI>& superIndex,
             const std::shared_ptr<kite::addons::ui::ILexicon>& tongue);
@@ -107,6 +111,12 @@ class UI_BattleCharacterMenu : public kite::addons::ui::KtUI {
   // The hero on that button of the class on the selected tab; none when there is none.
   CharRef heroAt(int32_t index);
   Button charButton(int32_t index);
+  // The face of that character button; none without one.
+  vellum::core::Ref<UI_BattleCharacterButtonGroup> face(int32_t index);
+  Button tabButton(int32_t index);
+  static std::string buttonName(int32_t index);
+  // The active hot key set's bindings of the verb; none without a set.
+  static std::vector<vellum::core::Ref<HotKey>> hotKeys(const std::string& verb);
 };
 
 }  // namespace com::corvanta::vexil

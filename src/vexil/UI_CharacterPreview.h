@@ -8,12 +8,14 @@
 #include "vellum/geom/Rectangle.h"
 
 namespace kite::addons::ui {
+class FontDef;
 class KtUIText;
 }
 
 namespace com::corvanta::vexil {
 
 class Character;
+class Skill;
 class UI_SkillText;
 class UI_StatTextIcon;
 
@@ -52,6 +54,30 @@ class UI_CharacterPreview : public kite::addons::ui::KtUI {
   virtual void showSkills(const vellum::core::Ref<Character>& hero);
   virtual void onShowFirstTime();
   void destroy() override;
+
+  // The stat columns of the "ui" element of "stats" with that id (lower-cased names); the
+  // system's error naming the data id and the element when it is missing.
+  struct StatColumns {
+    std::vector<std::string> offense;
+    std::vector<std::string> defense;
+  };
+  static StatColumns readStatColumns(const std::string& id);
+  // "max_attacks" and "max_passives" of the first "ui" element of "defender_skills"; 0 each
+  // without one.
+  struct SkillCounts {
+    int32_t attacks = 0;
+    int32_t passives = 0;
+  };
+  static SkillCounts readSkillCounts();
+  // A skill line: name text and number text in the given fonts, as the previews build them.
+  static vellum::core::Ref<UI_SkillText> makeSkillLine(
+      double x, double y, double width, const vellum::core::Ref<kite::addons::ui::FontDef>& font,
+      const vellum::core::Ref<kite::addons::ui::FontDef>& numberFont);
+  // Shows the learned skills of the list on the lines, hiding the rest and the unlearned.
+  static void fillSkillLines(const std::vector<vellum::core::Ref<UI_SkillText>>& lines,
+                             const std::shared_ptr<std::vector<vellum::core::Ref<Skill>>>& skills,
+                             const std::vector<int32_t>* levels,
+                             const vellum::core::Ref<Character>& hero);
 };
 
 }  // namespace com::corvanta::vexil

@@ -156,10 +156,13 @@ TEST_F(DataLoaderHotKeysTest, TheShippedTable) {
   loader->bakeHotKeys();
   EXPECT_EQ(ids(*hub), "standard,pad_standard(pad),custom,gamepad_custom(pad)");
   EXPECT_EQ(hub->the_hotkeys->id, "standard");
-  EXPECT_EQ(hub->the_hotkeys->list->size(), 16u);
-  // One "spell" key per hero-panel button, values 0 to 3.
+  // 14, four "spell" keys for the hero-panel buttons, six class and six character keys for the
+  // summoning menu.
+  EXPECT_EQ(hub->the_hotkeys->list->size(), 30u);
   for (int32_t value = 0; value < 4; ++value)
     EXPECT_TRUE(hub->the_hotkeys->getHotKey("spell", value)) << value;
+  EXPECT_EQ(hub->the_hotkeys->getHotKeys("class").size(), 6u);
+  EXPECT_EQ(hub->the_hotkeys->getHotKey("character", 2)->key, "C");
   EXPECT_EQ(hub->list_hotkeys->at(1)->list->size(), 13u);
   // The cursor and the virtual mouse find their verbs in both sets.
   for (const auto& verb : {"cursor_h", "cursor_v", "arrow_h", "arrow_v"})

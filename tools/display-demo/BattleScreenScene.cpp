@@ -1,5 +1,9 @@
 #include "BattleScreenScene.h"
 
+#include <cstdio>
+
+#include "ScriptedMouse.h"
+
 #include "kite/KtG.h"
 #include "kite/math/KtRandom.h"
 #include "loom/Assets.h"
@@ -16,6 +20,8 @@
 #include "vexil/PartyData.h"
 #include "vexil/SkillLevels.h"
 #include "vexil/UI_BattleMcguffinMenu.h"
+
+#include "kite/addons/ui/IKtUIWidget.h"
 #include "vexil/State_Init.h"
 
 namespace displayDemo {
@@ -56,6 +62,52 @@ void BattleScreenState::create() {
   // The first spell aimed: the pointer is its cursor picture.
   if (_mcguffinMenu)
     if (auto spell = _mcguffinMenu->getSpell(0)) _battlefield->onSelectSpell(spell, psi);
+}
+
+void BattleScreenState::update(double elapsed) {
+  script(++_frames);
+  State_Battle::update(elapsed);
+}
+
+void BattleScreenState::script(int64_t frame) { scriptSummonMenu(frame); }
+
+void BattleScreenState::scriptSummonMenu(int64_t frame) {
+  struct Click {
+    int64_t frame;
+    int x, y;
+  };
+  // The archers' tab (the second), then the second archer's button under it; the pointer
+  // then rests there, so her card stays up.
+  static const Click clicks[] = {{20, 680, 56}, {40, 680, 141}};
+  for (const Click& c : clicks) {
+    if (frame == c.frame) pushMouse(SDL_MOUSEMOTION, c.x, c.y);
+    if (frame == c.frame + 4) pushMouse(SDL_MOUSEBUTTONDOWN, c.x, c.y);
+    if (frame == c.frame + 8) pushMouse(SDL_MOUSEBUTTONUP, c.x, c.y);
+  }
+}
+
+void BattleScreenState::getEvent(const std::string& name, const Sender& sender,
+                                 const vellum::core::Dynamic& data, const Params& params) {
+  auto text = [](const vellum::core::Dynamic& v) -> std::string {
+    if (v.isNull()) return "null";
+    if (v.isString()) return v.asString();
+    if (v.kind() == vellum::core::Dynamic::Kind::Object) {
+      auto object = static_cast<std::shared_ptr<vellum::core::Object>>(v.asObject());
+      if (auto hero = std::dynamic_pointer_cast<vx::Character>(object)) return hero->get_handle();
+      return "object";
+    }
+    return v.as<std::string>();
+  };
+  std::string line = "event " + name + " " +
+                     (sender && sender->get_name() ? *sender->get_name() : std::string("-")) +
+                     " " + text(data);
+  std::string list;
+  if (params)
+    for (const auto& p : *params) list += (list.empty() ? "" : ",") + text(p);
+  line += " " + (list.empty() ? std::string("-") : list);
+  std::printf("%s\n", line.c_str());
+  std::fflush(stdout);
+  State_Battle::getEvent(name, sender, data, params);
 }
 
 }  // namespace displayDemo

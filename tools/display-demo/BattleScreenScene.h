@@ -1,5 +1,8 @@
 #pragma once
 
+#include <cstdint>
+#include <string>
+
 #include "vexil/State_Battle.h"
 
 namespace displayDemo {
@@ -16,6 +19,19 @@ class BattleScreenState : public com::corvanta::vexil::State_Battle {
 
   void init();
   void create() override;
+  // Plays the scene's script, then the frame.
+  void update(double elapsed) override;
+  // Prints each UI event as "event <name> <sender name> <data> <parameters>" before the screen
+  // answers it.
+  void getEvent(const std::string& name, const Sender& sender, const vellum::core::Dynamic& data,
+                const Params& params = nullptr) override;
+
+ private:
+  int64_t _frames = 0;
+  // The built-in script, one block of clicks per HUD part.
+  void script(int64_t frame);
+  // The summoning menu: the archers' tab, then Maren's button.
+  void scriptSummonMenu(int64_t frame);
 };
 
 }  // namespace displayDemo

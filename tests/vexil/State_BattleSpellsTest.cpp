@@ -19,6 +19,7 @@
 #include "vexil/OptionsTestUtil.h"
 #include "vexil/PartyData.h"
 #include "vexil/Skill.h"
+#include "vexil/SkillLevels.h"
 #include "vexil/SpellsFixture.h"
 #include "vexil/VEXILState.h"
 #include "vexil/Zone.h"
@@ -190,7 +191,8 @@ TEST_F(State_BattleSpellsTest, PickingASpellOfLevelZeroDoesNothing) {
 }
 
 TEST_F(State_BattleSpellsTest, PickingALearntSpellEntersPlacingMode) {
-  party->learnSpell("zap");
+  // The hero's levels are read by the spell's number.
+  keeper->skillLevels->attacks.assign(4, 1);
   auto zap = screen->getSpell(1, true);
   ASSERT_TRUE(zap);
   ASSERT_GT(zap->level, 0);
@@ -349,6 +351,7 @@ TEST_F(State_BattleSpellsTest, EachStatusTargetIsReportedOnlyWhenItTookTheStatus
     if (twin->float_(0, 1) < 0.5) expected.push_back(d);
   ASSERT_GT(expected.size(), 0u);
   ASSERT_LT(expected.size(), dummies.size()) << "the seed gives both outcomes";
+  kite::KtG::random->set_initialSeed(7);
   auto hits = screen->castSpellActionOnTargets(*make<KtPoint>(), s, act, targets);
   std::vector<Ref<kite::KtSprite>> reported;
   for (const auto& h : hits) reported.push_back(h.thing);
@@ -425,6 +428,9 @@ TEST_F(State_BattleSpellsTest, AGlobalHealOfNobodyWoundedFailsAndPlaysNothing) {
   hub->options = testing::optionsOf({{"access.flashing", "true"}});
   auto archer = m->placeDefender(bow1, nullptr, 2, 2, false);
   at(archer, 2, 2);
+  archer->cStats = make<CreatureStats>();
+  archer->cStats->hp = 100;
+  archer->health = 50;
   auto heal = spell("global", "<action verb=\"heal\" target_type=\"defender\" hp=\"10\" targets=\"all\"/>");
   EXPECT_FALSE(screen->castSpellGlobal(heal, nullptr, make<KtPoint>(2, 2)));
   EXPECT_TRUE(sounds->played.empty());
@@ -677,21 +683,27 @@ TEST_F(State_BattleObjectsTest, ABombsDamageAndRadiusByOwnerAndSpell) {
 }
 
 TEST_F(State_BattleObjectsTest, ABombHitsTheEnemiesAroundItsSquaresCornerButNotPhasedOnes) {
-  auto near = enemy(4, 4), phased = enemy(4, 5), far = enemy(15, 10);
+  // (3.4, 4) lies 0.6 from the corner (4, 4) and more than 1 from the centre (4.5, 4.5).
+  auto byCorner = enemy(3.4, 4), phased = enemy(4, 4.5), far = enemy(5.2, 4.6);
   phased->phasedOut = true;
   auto entry = std::make_shared<BattleField::Interactive>();
   entry->id = "mine";
   entry->x = 4;
   entry->y = 4;
   auto data = (*table)["mine"]->copy();
-  data->y = 100;  // a wide radius
-  screen->getExplosion()->splash_radius = 0.5;
+  data->y = 2;
+  auto explosion = screen->getExplosion();
+  const double radius = explosion->splash_radius;
+  explosion->splash_radius = 0.5;  // 1 square with the data's y
   screen->triggerBomb(entry, data, nullptr);
+  explosion->splash_radius = radius;
   const auto& targets = m->splashes.back().targets;
-  EXPECT_EQ(std::count(targets.begin(), targets.end(), near), 1);
-  EXPECT_EQ(std::count(targets.begin(), targets.end(), phased), 0);
-  EXPECT_EQ(std::count(targets.begin(), targets.end(), far), 0);
+  EXPECT_EQ(targets, (std::vector<Ref<CreatureSprite>>{byCorner}));
   EXPECT_DOUBLE_EQ(m->splashes.back().point->x, 4);
+  EXPECT_DOUBLE_EQ(m->splashes.back().point->y, 4);
+  EXPECT_EQ(m->splashes.back().defender, nullptr);
+  EXPECT_FALSE(m->splashes.back().harmless);
+  (void)far;
 }
 
 TEST_F(State_BattleObjectsTest, WithoutAnExplosionNothingGoesOff) {

@@ -41,6 +41,7 @@ void BattleLayout::clear() {
   for (auto& [id, entry] : map)
     if (entry) dropEntry(*entry);
   map.clear();
+  order.clear();
 }
 
 void BattleLayout::add(const vellum::core::Ref<DefenderSprite>& defender) {
@@ -50,6 +51,7 @@ void BattleLayout::add(const vellum::core::Ref<DefenderSprite>& defender) {
   const std::string id = entryId(hero->get_charClass(), hero->get_handle());
   auto& slot = map[id];
   if (!slot) slot = vellum::core::make<BattleLayoutEntry>();
+  if (std::find(order.begin(), order.end(), id) == order.end()) order.push_back(id);
   BattleLayoutEntry& entry = *slot;
   entry.charClass = hero->get_charClass();
   entry.handle = hero->get_handle();
@@ -71,6 +73,7 @@ void BattleLayout::remove(const vellum::core::Ref<DefenderSprite>& defender) {
   auto it = map.find(entryId(defender->character->get_charClass(), defender->character->get_handle()));
   if (it == map.end()) return;
   if (it->second) dropEntry(*it->second);
+  std::erase(order, it->first);
   map.erase(it);
 }
 
@@ -80,6 +83,7 @@ bool BattleLayout::fromXML(const XmlElement& root) {
   const int32_t boostCap = std::max(0, LevelUpTable::hubMaxBoost());
   // Read apart, then stored, so the layout never holds half of a save.
   std::map<std::string, vellum::core::Ref<BattleLayoutEntry>> read;
+  std::vector<std::string> readOrder;
   for (const XmlElement& e : layout.elements("entry")) {
     auto entry = vellum::core::make<BattleLayoutEntry>();
     entry->charClass = U::xml_str(e, "char_class");
@@ -106,7 +110,9 @@ bool BattleLayout::fromXML(const XmlElement& root) {
       if (Conventions::readInt(item, index) && index >= 0 && index < boostCap)
         (*entry->attacksDisabled)[static_cast<size_t>(index)] = true;
     }
-    read[entryId(entry->charClass, entry->handle)] = entry;
+    const std::string id = entryId(entry->charClass, entry->handle);
+    if (!read.count(id)) readOrder.push_back(id);
+    read[id] = entry;
   }
   difficulty = enums::Difficulty::_new(U::xml_str(layout, "difficulty"));
   levelID = U::xml_str(layout, "level");
@@ -115,7 +121,18 @@ bool BattleLayout::fromXML(const XmlElement& root) {
     if (slot) dropEntry(*slot);
     slot = entry;
   }
+  for (const auto& id : readOrder)
+    if (std::find(order.begin(), order.end(), id) == order.end()) order.push_back(id);
   return false;
+}
+
+std::vector<vellum::core::Ref<BattleLayoutEntry>> BattleLayout::orderedEntries() const {
+  std::vector<vellum::core::Ref<BattleLayoutEntry>> out;
+  for (const auto& id : order)
+    if (auto it = map.find(id); it != map.end()) out.push_back(it->second);
+  for (const auto& [id, entry] : map)
+    if (std::find(order.begin(), order.end(), id) == order.end()) out.push_back(entry);
+  return out;
 }
 
 XmlElement BattleLayout::toXML() const {

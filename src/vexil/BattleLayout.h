@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <map>
+#include <vector>
 #include <string>
 
 #include "kite/util/IKtDestroyable.h"
@@ -50,6 +51,11 @@ class BattleLayout : public vellum::core::Object, public kite::util::IKtDestroya
   // `attacks_disabled` as their indexes joined by ",".
   virtual vellum::xml::XmlElement toXML() const;
   void destroy() override;
+
+  // The ids of the entries in the order they were first recorded (or read).
+  std::vector<std::string> order;
+  // The entries in recorded order; entries put into `map` directly come last, by id.
+  virtual std::vector<vellum::core::Ref<BattleLayoutEntry>> orderedEntries() const;
 };
 
 }  // namespace com::corvanta::vexil

@@ -34,6 +34,7 @@
 #include "vexil/HintBucket.h"
 #include "vexil/HotKeys.h"
 #include "vexil/IndexData.h"
+#include "vexil/KtUIBoostBar.h"
 #include "vexil/KtUIHealthBar.h"
 #include "vexil/Main.h"
 #include "vexil/OmniData.h"
@@ -49,6 +50,20 @@
 #include "vexil/UU.h"
 #include "vexil/VirtualMouse.h"
 #include "vexil/enums/BattleSignal.h"
+#include "vexil/Item.h"
+#include "vexil/LevelUpTable.h"
+#include "vexil/MapArtItem.h"
+#include "vexil/SpecialAbility.h"
+#include "vexil/SpecialPlaceInteractive.h"
+#include "vexil/TargetEffect.h"
+#include "vexil/EnemySprite.h"
+#include "vexil/CreatureStats.h"
+#include "vexil/Factory_Effect.h"
+#include "vexil/enums/GameState.h"
+#include "vexil/enums/SpecialAbilityType.h"
+#include "vexil/enums/SpecialRuleType.h"
+#include "vexil/enums/TargetType.h"
+#include "vellum/core/Random.h"
 
 namespace com::corvanta::vexil {
 
@@ -266,10 +281,6 @@ void State_Battle::loadTutorials() {
   setTutList(list);
 }
 
-void State_Battle::setupMcguffinItems(bool first) {
-  if (first || !_rules) _rules = make<Rules>();
-}
-
 void State_Battle::buildModel() {
   setupMcguffinItems(true);
   _model = makeModel();
@@ -476,13 +487,6 @@ void State_Battle::destroy() {
 
 // --- events and requests ---
 
-void State_Battle::getEvent(const std::string& name, const Sender& sender, const Dynamic&,
-                            const Params&) {
-  if (name == "finish_load") {
-    if (sender && _ui && sender.get() == static_cast<kite::addons::ui::IKtUIWidget*>(_ui.get())) initMenus();
-    return;
-  }
-}
 
 Dynamic State_Battle::getRequest(const std::string& name, const Sender& sender, const Dynamic& data,
                                  const Params&) {
@@ -499,7 +503,12 @@ Dynamic State_Battle::getRequest(const std::string& name, const Sender& sender, 
       auto widget = _ui->loadThing("tile_test", *element);
       return widget ? Dynamic(Ref<vellum::core::Object>(widget)) : Dynamic();
     }
-    // The effects, the boost bar and the unit menus come with their own classes.
+    if (what == "boost_bar") {
+      auto element = vellum::core::unbox<XmlElement>(data);
+      auto bar = make<KtUIBoostBar>(element ? *element : XmlElement(), this, _ui);
+      return Dynamic(Ref<vellum::core::Object>(bar));
+    }
+    // The effects and the unit menus come with their own classes.
     return {};
   }
   if (name.rfind(UI_GET_GROUP, 0) == 0) {
@@ -626,6 +635,8 @@ double State_Battle::getRuleValue(int32_t kind) {
 
 void State_Battle::setPSI(double value) {
   psi = std::isnan(value) ? 0 : std::clamp(value, 0.0, std::max(0.0, maxPSI));
+  if (_mcguffinMenu) _mcguffinMenu->refreshPsiBar(psi);
+  if (_battlefield) _battlefield->refreshPSI(psi);
 }
 
 void State_Battle::refreshTechniqueBars(const std::vector<double>&, int32_t) {}
@@ -634,19 +645,6 @@ void State_Battle::setTechniqueBars(const std::vector<std::string>&, const Ref<C
                                     int32_t) {}
 
 void State_Battle::onCreatureHealthChange(const Ref<CreatureSprite>&) {}
-
-void State_Battle::onDefenderStartKilled(const Ref<DefenderSprite>&) {}
-
-void State_Battle::onDefenderEndKilled(const Ref<DefenderSprite>& defender) {
-  if (!defender || !_model) return;
-  // Held: the removal may drop the model's last other reference to it.
-  auto model = _model;
-  model->removeDefender(defender);
-  if (_mcguffin && defender->character == _mcguffin && model->signalBattle)
-    model->signalBattle->dispatch(std::string(enums::BattleSignal::DEFEAT), Dynamic());
-}
-
-void State_Battle::onExaltStartKilled(const Ref<EnemySprite>&) {}
 
 void State_Battle::onSignalUI(std::string, Dynamic) {}
 
@@ -671,6 +669,661 @@ Ref<kite::math::KtPoint> State_Battle::getPopupOffset() {
   const auto& b = battleFieldBounds;
   return kite::math::KtPoint::get(-0.5 * (KtG::width - (b.x + b.width) - b.x),
                                   -0.5 * (KtG::height - (b.y + b.height) - b.y));
+}
+
+// --- events; the purse, placement, recall, boost, targets, formation, rules, hot keys ---
+
+namespace {
+bool affirmative(const Dynamic& answer, bool formation = false) {
+  if (!answer.isString()) return false;
+  const std::string& a = answer.asString();
+  return a == "ok" || a == "okay" || a == "yes" || (formation && a == "affirm");
+}
+
+// Text to integer as the HUD's names and parameters carry them: no integer gives 0.
+int32_t indexOf(const std::string& text) {
+  int32_t v = 0;
+  return Conventions::readInt(text, v) ? v : 0;
+}
+
+std::string textOf(const Dynamic& d) {
+  if (d.isNull()) return {};
+  return d.isString() ? d.asString() : d.as<std::string>();
+}
+
+Dynamic param(const State_Battle::Params& params, size_t i) {
+  return params && i < params->size() ? (*params)[i] : Dynamic();
+}
+
+template <typename T>
+Ref<T> objectOf(const Dynamic& d) {
+  if (d.kind() != Dynamic::Kind::Object) return nullptr;
+  return vellum::core::cast<T>(Ref<vellum::core::Object>(d.asObject()));
+}
+
+Ref<kite::math::KtPoint> pointOf(const Dynamic& d) { return objectOf<kite::math::KtPoint>(d); }
+
+// The rest of the name after the first occurrence of the prefix, as an index.
+int32_t indexAfter(const std::string& name, const std::string& prefix) {
+  const auto at = name.find(prefix);
+  return at == std::string::npos ? 0 : indexOf(name.substr(at + prefix.size()));
+}
+
+std::string nameOf(const State_Battle::Sender& widget) {
+  if (!widget) return {};
+  auto n = widget->get_name();
+  return n ? *n : std::string();
+}
+
+bool hasName(const State_Battle::Sender& widget) { return widget && widget->get_name().has_value(); }
+
+Ref<LevelUpTable> levelUpTable() { return Main::OMNI ? Main::OMNI->level_up_table : nullptr; }
+
+Ref<BattleLayout> savedFormation() { return Main::OMNI ? Main::OMNI->battleLayout : nullptr; }
+
+// The tile centre of a creature on the map, in pixels.
+Ref<kite::math::KtPoint> centreOf(BattleField& field, VEXILEntitySprite& sprite) {
+  return field.getMapLocInPixels(sprite.get_locX() + 0.5, sprite.get_locY() + 0.5);
+}
+}  // namespace
+
+void State_Battle::getEvent(const std::string& name, const Sender& sender, const Dynamic& data,
+                            const Params& params) {
+  std::optional<std::vector<Dynamic>> list;
+  if (params) list = std::vector<Dynamic>(params->begin(), params->end());
+  UU::checkClickSound(name, list);
+  const Sender& widget = sender;
+  if (name == "quit") {
+    (void)0;  // PENDING quitBattle
+  } else if (name == "restart") {
+    (void)0;  // PENDING restartBattle
+  } else if (name == "confirm_formation") {
+    if (affirmative(data, true))
+      loadBattleLayout();
+    else if (auto layout = savedFormation())
+      layout->clear();
+  } else if (name == "confirm_cash_out") {
+    auto hero = affirmative(data) && _model ? _model->get__mcguffin() : nullptr;
+    if (hero) {
+      cashedOut = true;
+      hero->takeDamage(hero->get_maxHealth() * 2, nullptr, true, false, true, true, -1, false,
+                       false, false, nullptr);
+    }
+  } else if (name == "tut_trigger") {
+    std::vector<std::string> values;
+    if (params)
+      for (const auto& v : *params) values.push_back(textOf(v));
+    tutTrigger(textOf(data), values);
+  } else if (name == "defeat" || name == "victory") {
+    (void)0;  // PENDING endBattle
+  } else if (name == "select_enemy") {
+    (void)0;  // PENDING onSelectEnemy
+  } else if (name == "select_defender") {
+    if (data.isNull()) {
+      (void)0;  // PENDING onSelectDefender
+    } else if (auto d = objectOf<DefenderSprite>(data)) {
+      (void)d;  // PENDING onSelectDefender
+    } else if (auto hero = objectOf<Character>(data)) {
+      if (_battlefield)
+        if (auto d = _battlefield->getDefender(hero)) _battlefield->onSelectDefender(d);
+    }
+  } else if (name == "select_character") {
+    (void)0;  // PENDING onSelectCharacter
+  } else if (name == "character_cooldown") {
+    if (!data.isNull()) refreshMenuFor(nullptr, objectOf<Character>(data));
+  } else if (name == "make_psi") {
+    const Dynamic amount = param(params, 0);
+    makePSIBall(amount.isNull() ? 0 : amount.as<double>(), _psi_point, pointOf(param(params, 1)));
+  } else if (name == "target_effect_arrive") {
+    if (auto effect = objectOf<TargetEffect>(data)) {
+      if (effect->content == "psi") givePSI(effect->amount);  // PENDING receiveTargetEffectContent
+      effect->stopKill();
+    }
+  } else if (name == "place_defender") {
+    const Dynamic x = param(params, 0), y = param(params, 1);
+    tryPlaceDefender(objectOf<Character>(data), x.isNull() ? 0 : Conventions::toInt(x.as<double>()),
+                     y.isNull() ? 0 : Conventions::toInt(y.as<double>()));
+  } else if (name == "spell_ready") {
+    if (_battlefield)
+      _battlefield->updateSpellReady(textOf(param(params, 0)), !data.isNull() && data.as<bool>());
+  } else if (name == "toggle_tech") {
+    if (_selectedDefender) {
+      // PENDING toggleTechBar
+      if (_model && _model->canSaveLayout())
+        if (auto layout = savedFormation()) layout->add(_selectedDefender);
+    }
+  } else if (name == "tab_menu_click") {
+    if (hasName(widget)) onTabMenuClick(nameOf(widget), data, params);
+  } else if (name == "over_button" || name == "out_button") {
+    if (hasName(widget)) onButtonHover(name == "over_button", widget, data, params);
+  } else if (name == "click_button") {
+    if (hasName(widget)) onButtonClick(widget, params);
+  } else if (name == "force_click_spell") {
+    (void)0;  // PENDING enablePlaceSpellMode
+  } else if (name == "finish_load") {
+    if (sender && _ui && sender.get() == static_cast<kite::addons::ui::IKtUIWidget*>(_ui.get()))
+      initMenus();
+  } else if (name == "nuke") {
+    if (_enemyWaveBar) _enemyWaveBar->startFade(std::min(VEXILState::timeMult * 0.5, 0.01));
+  }
+}
+
+void State_Battle::onButtonClick(const Sender& widget, const Params& params) {
+  (void)params;
+  const std::string n = nameOf(widget);
+  auto has = [&](const char* part) { return n.find(part) != std::string::npos; };
+  if (has("time")) {
+    changeTimeIndex(indexAfter(n, "time_"));
+  } else if (has("char_")) {
+//PENDINGMENU    if (_battleCharMenu) _battleCharMenu->onSelectCharacter(indexAfter(n, "char_"));
+  } else if (has("target_")) {
+    auto button = std::dynamic_pointer_cast<kite::addons::ui::IKtUIButton>(
+        static_cast<std::shared_ptr<kite::addons::ui::IKtUIWidget>>(widget));
+    changeTarget(n.substr(n.find("target_") + 7), button && button->get_toggled());
+  } else if (has("boost")) {
+    tryBoost(_selectedDefender);
+  } else if (has("recall")) {
+    sellDefender(_selectedDefender);
+  } else if (has("def_x")) {
+    if (_battlefield) _battlefield->onSelectDefender(nullptr);
+  } else if (has("enemy_x")) {
+    if (_battlefield) _battlefield->onSelectEnemy(nullptr);
+  } else if (has("spell")) {
+    if (_battlefield) _battlefield->mouseIsOverSpellButton = true;
+    // PENDING enablePlaceSpellMode
+  } else if (has("wave_next")) {
+    if (_model) _model->forceNextWave = true;
+    // PENDING showSendNext
+  } else if (has("cash_out")) {
+    openSubState(make<Popup_Confirmation>(
+        "$UI_BATTLE_CASH_OUT?", "$UI_BATTLE_CASH_OUT_TEXT", std::string("confirm_cash_out"),
+        Popup_Confirmation::Button{"$MISC_OK", "ok"},
+        Popup_Confirmation::Button{"$MISC_CANCEL", "cancel"}, std::nullopt, 0.5,
+        getPopupOffset()));
+  } else if (has("options")) {
+    openOptions();
+  }
+}
+
+void State_Battle::onTabMenuClick(const std::string& menu, const Dynamic& data,
+                                  const Params& params) {
+  if (menu == "char_tab_menu") {
+    const std::string cls = textOf(param(params, 0));
+//PENDINGMENU    if (_battleCharMenu) _battleCharMenu->onSelectClass(cls);
+    tutTrigger("select_class", {cls});
+  } else if (menu == "stats_menu") {
+    // The selected defender's panel pages come with that panel.
+    (void)data;
+  }
+}
+
+void State_Battle::onButtonHover(bool over, const Sender& widget, const Dynamic& data,
+                                 const Params& params) {
+  const std::string n = nameOf(widget);
+/*PENDINGMENU  if (n.find("char_") != std::string::npos && _battleCharMenu) {
+    const int32_t i = indexAfter(n, "char_");
+    if (over)
+      _battleCharMenu->onPreviewCharacter(i);
+    else
+      _battleCharMenu->onOutPreviewCharacter(i);
+  }PENDINGMENU*/
+  if (n.find("spell_") != std::string::npos) {
+    if (over) {
+      _mouseOverSpellThisFrame = true;
+      if (_battlefield) _battlefield->mouseIsOverSpellButton = true;
+      // PENDING showSpellPreview
+    } else if (!_mouseOverSpellThisFrame) {
+      if (_battlefield) _battlefield->mouseIsOverSpellButton = false;
+      if (_mcguffinMenu) _mcguffinMenu->showSpellPanel(nullptr, "");
+    }
+  }
+  if (n == "boost") {
+    (void)data;
+    (void)params;
+    if (_battlefield && _selectedDefender)
+      _battlefield->showRangePreviewBoost(
+          _selectedDefender, over ? std::optional<int32_t>(_selectedDefender->boost) : std::nullopt);
+  }
+  if (n == "wave_next" && _enemyWaveBar) {
+    // PENDING onOverNext
+  }
+}
+
+void State_Battle::openOptions() {
+  Main::openStateOptions(enums::GameState::Battle, getPopupOffset());
+}
+
+void State_Battle::onHotKey(const std::string& name, int32_t value, int32_t kind) {
+  State_TutorialHaver::onHotKey(name, value, kind);
+  if (kind != 2) return;
+  static constexpr const char* MODES[] = {"first", "last", "strong", "weak", "fast"};
+  static constexpr const char* OPTIONS[] = {"cheap", "effect", "chance", "bulldog"};
+  if (name == "back") {
+    onBack();
+  } else if (name == "class") {
+    if (_selectedDefender || _selectedEnemy) onBack();
+//PENDINGMENU    if (_battleCharMenu) _battleCharMenu->onSelectClass(std::nullopt, value, true);
+  } else if (name == "character") {
+    if (_selectedDefender) onBack();
+//PENDINGMENU    if (_battleCharMenu) _battleCharMenu->onSelectCharacter(value);
+  } else if (name == "time") {
+    if (value == -1 || value == 1)
+      deltaTime(value);
+    else if (value == 0)
+      togglePause();
+  } else if (name == "target") {
+    if (value >= 0 && value < 5) changeTarget(MODES[value], true);
+  } else if (name == "target_option") {
+    if (value >= 0 && value < 4)
+      changeTarget(OPTIONS[value], !isTarget(OPTIONS[value]));
+    else if (value == 4)
+      changeTarget("save", true);
+    else if (value == 5)
+      changeTarget("boss", true);
+  } else if (name == "spell") {
+    if (!checkRule(enums::SpecialRuleType::MUTE) && _mcguffinMenu)
+      _mcguffinMenu->forceClickSpell(value);
+  } else if (name == "boost") {
+    _act_boost(_selectedDefender);
+  } else if (name == "recall") {
+    _act_recall(_selectedDefender);
+  } else if (name == "cycle") {
+    _act_cycle_defender(value);
+  } else if (name == "scroll_h") {
+    _act_key_scroll(value, 0);
+  } else if (name == "scroll_v") {
+    _act_key_scroll(0, value);
+  }
+  if (name != "spell" && name != "time" && _battlefield) _battlefield->onSelectSpell(nullptr, psi);
+}
+
+void State_Battle::onBack() {
+  if (_selectedDefender) {
+    if (_battlefield) _battlefield->onSelectDefender(nullptr);
+  } else if (_selectedEnemy) {
+    if (_battlefield) _battlefield->onSelectEnemy(nullptr);
+  } else if (_battlefield && _battlefield->hasSelectedSpell()) {
+    _battlefield->onSelectSpell(nullptr, 0);
+  } else /*PENDINGMENU if (!_battleCharMenu || !_battleCharMenu->onBack())*/ {
+    openOptions();
+  }
+}
+
+// The purse.
+
+void State_Battle::setMaxPSI(double value, bool fill) {
+  maxPSI = value;
+  if (fill) setPSI(value);
+}
+
+void State_Battle::givePSI(double amount, bool applyTax) {
+  const double tax = _rules ? _rules->psiTax : 0;
+  if (applyTax && tax > 0) amount *= std::max(0.0, 1 - tax);
+  setPSI(psi + amount);
+}
+
+void State_Battle::spendPSI(double amount) { setPSI(psi - amount); }
+
+bool State_Battle::trySpendPSI(double amount) {
+  if (!(psi - amount >= 0)) return false;
+  spendPSI(amount);
+  return true;
+}
+
+Ref<TargetEffect> State_Battle::makePSIBall(double value, const Ref<kite::math::KtPoint>& target,
+                                            const Ref<kite::math::KtPoint>& origin, double speed,
+                                            double delay, bool startVisible) {
+  auto factory = Main::OMNI ? Main::OMNI->factory_effect : nullptr;
+  if (!factory || !target || !origin) return nullptr;
+  const double dx = target->x - origin->x, dy = target->y - origin->y;
+  const double d = std::sqrt(dx * dx + dy * dy);
+  const double square = _battlefield ? _battlefield->squareHeight : 0;
+  auto ball = factory->getTargetEffect("psi_get", square, target, origin, speed * d, delay + 0.2,
+                                       startVisible);
+  if (!ball) return nullptr;
+  if (!ball->recycled && _target_effect_group) _target_effect_group->add(ball);
+  ball->content = "psi";
+  ball->amount = value;
+  ball->startAnim(true);
+  return ball;
+}
+
+// Placement, recall, boost and death.
+
+int32_t State_Battle::recallRefund(double worth, double health, double hp) {
+  if (!(hp > 0) || std::isnan(health) || std::isnan(worth)) return 0;
+  return Conventions::toInt(std::trunc(worth * std::clamp(health, 0.0, hp) / hp));
+}
+
+int32_t State_Battle::getRecallValue(const Ref<DefenderSprite>& defender) {
+  auto table = levelUpTable();
+  if (!defender || !table || !defender->charClass) return 0;
+  const double ratio = get__wave_count() > 0 || defender->hasTakenAction ? 0.75 : 1.0;
+  const double worth = table->getSellGain(defender->charClass->id, defender->boost, ratio);
+  return recallRefund(worth, defender->health, defender->cStats ? defender->cStats->hp : 0);
+}
+
+void State_Battle::tryPlaceDefender(const Ref<Character>& hero, int32_t column, int32_t row) {
+  if (!hero || !_model || !_battlefield) return;
+  auto protectedHero = _model->get__mcguffin();
+  if (!protectedHero || !protectedHero->alive || protectedHero->dying) return;
+  if (hero->cooling_down) return;
+  if (!hero->class_ptr || !trySpendPSI(hero->class_ptr->cost_summon)) return;
+  tutTrigger("place_defender", {hero->get_charClass(), hero->get_handle()});
+  _model->placeDefender(hero, nullptr, column, row);
+  // PENDING castSummonVisual
+//PENDINGMENU  if (_battleCharMenu) _battleCharMenu->onSummonCharacter(hero);
+  _battlefield->onSelectSpell(nullptr, psi);
+  _model->updateHealers();
+  _battlefield->onSelectCharacter(nullptr);
+}
+
+bool State_Battle::sellDefender(const Ref<DefenderSprite>& defender) {
+  if (!defender) return false;
+  const int32_t n = getRecallValue(defender);
+  const int32_t eighth = Conventions::toInt(n * 0.125);
+  const int32_t rest = n % 8;
+  if (_battlefield) {
+    auto c = centreOf(*_battlefield, *defender);
+    const double sx = 24.0 * KtG::height / 600, sy = 48.0 * KtG::height / 600;
+    auto ball = [&](double value) {
+      const double r1 = vellum::core::Random::fraction(), r2 = vellum::core::Random::fraction();
+      makePSIBall(value, _psi_point,
+                  make<kite::math::KtPoint>(c->x + (r1 - 0.5) * sx, c->y + (r2 - 0.5) * sy));
+    };
+    for (int32_t i = 0; i < 8; ++i) ball(eighth);
+    if (rest > 0) ball(rest);
+  }
+  // Held: the removal may drop the model's last other reference to it.
+  Ref<DefenderSprite> held = defender;
+  if (_model) _model->removeDefender(held);
+  held->recalled = true;
+  if (held->character) held->character->set_onField(false);
+  held->kill();
+  if (_model) _model->updateHealers();
+  if (held == _selectedDefender && _battlefield) _battlefield->onSelectDefender(nullptr);
+  return true;
+}
+
+bool State_Battle::tryBoost(const Ref<DefenderSprite>& defender, bool free, bool force) {
+  if (boostedThisFrame && !force) return false;
+  if (!defender) return false;
+  auto table = levelUpTable();
+  const int32_t cap = table ? table->MAX_BOOST : 5;
+  if (defender->boost >= cap) return false;
+  const std::string id = defender->charClass ? defender->charClass->id : std::string();
+  const double cost = table ? table->getBoostCost(id, defender->boost + 1) : 0;
+  if (!free && !trySpendPSI(cost)) return false;
+  defender->set_boost(defender->boost + 1);
+  // PENDING showBoostAnim castSummonVisual
+  if (defender == _selectedDefender) {
+    // PENDING forceRefreshTechBars showDefender
+    if (_battlefield) _battlefield->showRangePreviewBoost(defender, std::nullopt);
+  }
+  if (get_isExaltedBattle() && defender->charClass && defender->charClass->isMcguffin &&
+      !defender->charClass->isAlly)
+    (void)0;  // PENDING castSpellExalt
+  boostedThisFrame = true;
+  if (_model && _model->canSaveLayout())
+    if (auto layout = savedFormation()) layout->add(defender);
+  return true;
+}
+
+void State_Battle::onDefenderStartKilled(const Ref<DefenderSprite>& defender, bool showEffect) {
+  if (!defender) return;
+  refreshMenuFor(defender, nullptr);
+  if (!showEffect || !_battlefield) return;
+  auto c = centreOf(*_battlefield, *defender);
+  const double m = _battlefield->squareHeight / 40.0;
+  auto hero = defender->character;
+  const bool big = hero && hero->class_ptr && hero->class_ptr->isBig;
+  const double a = (big ? 15 : 10) * m, b = 15 * m, f = 100 * m;
+  auto u = [](double lo, double hi) { return lo + vellum::core::Random::fraction() * (hi - lo); };
+  const std::string label = (defender->charClass ? defender->charClass->id : std::string()) + "_" +
+                            (hero ? hero->get_handle() : std::string());
+  for (int32_t i = 0; i < 15; ++i) {
+    auto start = make<kite::math::KtPoint>(c->x + u(-a, a), c->y + u(-b, b));
+    auto end = make<kite::math::KtPoint>(c->x + u(-f, f), c->y + u(-f, f));
+    const double speed = 0.25 + u(0, 1) * 0.5 * m;
+    const double delay = u(0, 1) * 0.2 - 0.2;
+    if (auto fragment = makePSIBall(0, end, start, speed, delay, false)) {
+      fragment->content = label;
+      fragment->stop_on_end = false;
+    }
+  }
+  if (hero) tutTrigger("defender_die", {hero->get_charClass(), hero->get_handle(), hero->get_name()});
+}
+
+void State_Battle::onDefenderEndKilled(const Ref<DefenderSprite>& defender) {
+  if (!defender) return;
+  // Held: the removal may drop the model's last other reference to it.
+  Ref<DefenderSprite> held = defender;
+  auto model = _model;
+  if (_mcguffin && held->character == _mcguffin && model && model->signalBattle)
+    model->signalBattle->dispatch(std::string(enums::BattleSignal::DEFEAT), Dynamic());
+  clearDefender(held);
+  refreshMenuFor(held, nullptr);
+  if (held->alive && model) model->removeDefender(held);
+}
+
+void State_Battle::clearDefender(const Ref<DefenderSprite>& defender) {
+  if (!defender || !defender->character) return;
+  defender->character->setCoolingDown(true, checkRule(enums::SpecialRuleType::PERMADEATH));
+  defender->character->set_onField(false);
+}
+
+void State_Battle::refreshMenuFor(const Ref<DefenderSprite>& defender, const Ref<Character>& hero) {
+  if (_selectedDefender &&
+      (_selectedDefender == defender || _selectedDefender->character == hero) && _battlefield)
+    _battlefield->onSelectDefender(nullptr);
+//PENDINGMENU  if (_battleCharMenu) _battleCharMenu->refreshFor(defender, hero);
+}
+
+void State_Battle::onExaltStartKilled(const Ref<CreatureSprite>& creature, double longestDelay) {
+  if (!creature || !_battlefield || !KtG::random) return;
+  auto c = _battlefield->getMapLocInPixels(creature->get_apparentLocX() + 0.5,
+                                           creature->get_apparentLocY() + 0.5);
+  const double r = 2.0 * std::max(_battlefield->get_heightInPixels(), _battlefield->get_widthInPixels());
+  double vx = 0, vy = r;
+  for (int32_t i = 0; i < 100; ++i) {
+    const double turn = KtG::random->float_(0, 360) * M_PI / 180;
+    const double nx = vx * std::cos(turn) - vy * std::sin(turn);
+    vy = vx * std::sin(turn) + vy * std::cos(turn);
+    vx = nx;
+    const double speed = KtG::random->float_(0.2, 0.45);
+    const double delay = KtG::random->float_(0, longestDelay) - 0.2;
+    if (auto ray = makePSIBall(0, make<kite::math::KtPoint>(c->x + vx, c->y + vy),
+                               make<kite::math::KtPoint>(c->x, c->y), speed, delay, false)) {
+      ray->stop_on_end = false;
+      ray->content = "exalt";
+    }
+  }
+}
+
+// Target modes.
+
+bool State_Battle::isTarget(const std::string& name) {
+  if (!_selectedDefender) return false;
+  const int32_t t = enums::TargetType::fromString(name);
+  if (t == -1) return false;
+  if (t == _selectedDefender->target_priority) return true;
+  switch (t) {
+    case enums::TargetType::CHEAP: return _selectedDefender->target_cheap;
+    case enums::TargetType::EFFECT: return _selectedDefender->target_effect;
+    case enums::TargetType::CHANCE: return _selectedDefender->target_chance;
+    case enums::TargetType::BOSS: return _selectedDefender->target_boss;
+    case enums::TargetType::BULLDOG: return _selectedDefender->target_bulldog;
+    default: return false;
+  }
+}
+
+void State_Battle::changeTarget(const std::string& name, bool on, const Ref<CreatureSprite>& creature) {
+  auto d = _selectedDefender;
+  if (!d) return;
+  const int32_t t = enums::TargetType::fromString(name);
+  if (t != -1) {
+    if (!d->setTargetPriority(t)) {
+      // PENDING unlockAchievement
+      d->setTargetOption(t, on, creature);
+    }
+  } else if ((name == "save" || name == "unsaved") && d->character) {
+    auto& hero = *d->character;
+    hero.default_target_priority = enums::TargetType::toString(d->target_priority);
+    hero.default_target_boss = d->target_boss;
+    hero.default_target_chance = d->target_chance;
+    hero.default_target_cheap = d->target_cheap;
+    hero.default_target_effect = d->target_effect;
+  }
+  changeTargetFromDefender();
+  if (_model && _model->canSaveLayout())
+    if (auto layout = savedFormation()) layout->add(d);
+}
+
+void State_Battle::changeTargetFromDefender() {
+//PENDINGMENU  if (_selectedDefender && _battleDefMenu)
+//PENDINGMENU    _battleDefMenu->changeTargetFromDefender(_selectedDefender, _isBossBattle);
+}
+
+// The starting formation.
+
+void State_Battle::promptBattleLayout() {
+  auto layout = savedFormation();
+  if (layout && !layout->isEmpty())
+    openSubState(make<Popup_Confirmation>(
+        "", UU::sysTxt("$BATTLE_STARTING_FORMATION_TEXT"), std::string("confirm_formation"),
+        Popup_Confirmation::Button{UU::sysTxt("$MISC_YES", "fu"), "yes"},
+        Popup_Confirmation::Button{UU::sysTxt("$MISC_NO", "fu"), "cancel"}, std::nullopt, 0.5,
+        getPopupOffset()));
+  showPromptBattleLayout = false;
+}
+
+void State_Battle::loadBattleLayout() {
+  auto layout = savedFormation();
+  auto party = Main::OMNI ? Main::OMNI->party_data : nullptr;
+  if (!layout) return;
+  layout->locked = true;
+  Ref<Character> lastHero;
+  // A copy: the entries are the record's own, walked in the order they were added.
+  for (const auto& entry : layout->orderedEntries()) {
+    if (!entry) continue;
+    auto hero = party ? party->getCharacter(entry->charClass, entry->handle) : nullptr;
+    if (!hero || !hero->class_ptr || hero->class_ptr->isMcguffin || hero->class_ptr->isAlly) continue;
+    const int32_t ox = _battlefield ? _battlefield->squareOriginX : 0;
+    const int32_t oy = _battlefield ? _battlefield->squareOriginY : 0;
+    tryPlaceDefender(hero, ox + entry->x, entry->y + oy);
+    auto d = _battlefield ? _battlefield->getDefender(hero) : nullptr;
+    if (d)
+      for (int32_t i = 0; i < entry->boost - 1; ++i) tryBoost(d, false, true);
+    _selectedDefender = d;
+    if (auto target = entry->target) {
+      if (!target->priority.empty()) changeTarget(target->priority);
+      changeTarget(target->boss ? "boss" : "");
+      changeTarget(target->bulldog ? "bulldog" : "");
+      changeTarget(target->chance ? "chance" : "");
+      changeTarget(target->cheap ? "cheap" : "");
+      changeTarget(target->effect ? "effect" : "");
+    }
+    if (entry->attacksDisabled && d)
+      for (size_t i = 0; i < entry->attacksDisabled->size(); ++i)
+        if ((*entry->attacksDisabled)[i]) (void)0;  // PENDING toggleTechBar
+    lastHero = d ? d->character : nullptr;
+  }
+  _selectedDefender = nullptr;
+  layout->locked = false;
+//PENDINGMENU  if (lastHero && _battleCharMenu) _battleCharMenu->onSelectClass(lastHero->get_charClass(), std::nullopt, true);
+}
+
+// The hero's items and the battle rules.
+
+void State_Battle::setupMcguffinItems(bool early) {
+  if (!_rules) _rules = make<Rules>();
+  if (_mcguffin && _mcguffin->items)
+    for (const auto& item : *_mcguffin->items) {
+      if (!item || !item->specials) continue;
+      for (const auto& ability : *item->specials) {
+        if (!ability) continue;
+        const std::string difficulty = ability->difficulty.value_or("");
+        if (difficulty != "unknown" && difficulty != _difficulty) continue;
+        if (early) {
+          if (ability->type >= enums::SpecialAbilityType::AUGMENT_SPELL &&
+              ability->type <= enums::SpecialAbilityType::RULE)
+            applyRule(ability);
+        } else if (ability->type == enums::SpecialAbilityType::PLACE_INTERACTIVE) {
+          placeInteractive(vellum::core::cast<SpecialPlaceInteractive>(ability));
+        }
+      }
+    }
+  checkRules();
+}
+
+void State_Battle::applyRule(const Ref<SpecialAbility>& ability) {
+  if (_rules && ability) _rules->add(ability, _mcguffin);
+}
+
+void State_Battle::checkRules() {
+  if (!_rules) return;
+  for (int32_t rule : _rules->list())
+    if (rule == enums::SpecialRuleType::MUTE && _mcguffinMenu) _mcguffinMenu->disableSpells();
+}
+
+void State_Battle::placeInteractive(const Ref<SpecialPlaceInteractive>& ability) {
+  auto hero = _model ? _model->get__mcguffin() : nullptr;
+  if (!ability || !hero || !_battlefield) return;
+  const int32_t x = Conventions::toInt(hero->get_locX()), y = Conventions::toInt(hero->get_locY());
+  SpecialPlaceInteractive::Points squares;
+  for (int32_t dx = -1; dx <= 1; ++dx)
+    for (int32_t dy = -1; dy <= 1; ++dy)
+      if (_battlefield->isSquareLegal(x + dx, y + dy))
+        squares.push_back(make<kite::math::KtPoint>(x + dx, y + dy));
+  for (const auto& p : ability->getPlacements(squares, _mcguffin)) {
+    auto feature = make<MapArtItem>();
+    feature->asset = p.asset;
+    feature->x = p.x;
+    feature->y = p.y;
+    feature->layer = p.layer;
+    _battlefield->addFeature(*feature, false);
+  }
+}
+
+// Battle actions of the hot keys and tutorials.
+
+bool State_Battle::_act_boost(const Ref<DefenderSprite>& defender,
+                              const std::vector<Ref<CreatureSprite>>* list) {
+  if (list) {
+    bool any = false;
+    for (const auto& c : *list)
+      if (auto d = vellum::core::cast<DefenderSprite>(c)) any = _act_boost(d) || any;
+    return any;
+  }
+  if (!defender) return false;
+  if (defender->charClass && defender->charClass->isMcguffin && !get_isExaltedBattle()) return false;
+  return tryBoost(defender);
+}
+
+void State_Battle::_act_cycle_defender(int32_t step, int32_t depth) {
+  if (!_model) return;
+  select_def_index += step;
+  const auto& all = _model->getAllDefenders_unsafe();
+  const int32_t n = static_cast<int32_t>(all.size());
+  if (select_def_index >= n) select_def_index -= n;
+  if (select_def_index < 0) select_def_index += n;
+  Ref<DefenderSprite> d = select_def_index >= 0 && select_def_index < n
+                              ? all[static_cast<size_t>(select_def_index)]
+                              : nullptr;
+  if (d && d->alive && !d->dying) {
+    if (_battlefield) _battlefield->onSelectDefender(d);
+  } else if (depth < 100) {
+    _act_cycle_defender(step, depth + 1);
+  }
+}
+
+void State_Battle::_act_key_scroll(double horizontal, double vertical) {
+  if (_battlefield) _battlefield->keyScroll(horizontal, vertical);
+}
+
+bool State_Battle::_act_recall(const Ref<DefenderSprite>& defender) {
+  if (!defender || (defender->charClass && defender->charClass->isMcguffin)) return false;
+  return sellDefender(defender);
 }
 
 }  // namespace com::corvanta::vexil

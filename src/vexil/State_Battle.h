@@ -49,9 +49,12 @@ class EnemyAttack;
 class EnemySprite;
 class InteractiveData;
 class Rules;
+class SpecialAbility;
+class SpecialPlaceInteractive;
 class Spell;
 class SpellAction;
 class StructStringNumPair;
+class TargetEffect;
 class UI_BattleMcguffinMenu;
 class UI_BattleMenu;
 class UI_EnemyWaveBar;
@@ -153,8 +156,9 @@ class State_Battle : public State_TutorialHaver {
   virtual void finishTransIn();
   // Gives the tween manager back, then switches.
   virtual void transitionToState(const vellum::core::Ref<kite::KtState>& next);
-  // The battle rules of the hero's items; an empty rule set until the items' rules exist.
-  virtual void setupMcguffinItems(bool first);
+  // The protected hero's item abilities of this difficulty: the rules (early) or the objects
+  // placed around the hero (late).
+  virtual void setupMcguffinItems(bool early);
   // The first thing the layout lacks of what the screen requires, or empty when it has all.
   virtual std::string findMissingAsset();
 
@@ -215,11 +219,13 @@ class State_Battle : public State_TutorialHaver {
 
   // --- the creatures' callbacks ---
   virtual void onCreatureHealthChange(const vellum::core::Ref<CreatureSprite>& creature);
-  virtual void onDefenderStartKilled(const vellum::core::Ref<DefenderSprite>& defender);
+  virtual void onDefenderStartKilled(const vellum::core::Ref<DefenderSprite>& defender,
+                                     bool showEffect = true);
   // The model removes the defender; the death of the protected hero's defender loses the
   // battle ("defeat" on the model's battle signal).
   virtual void onDefenderEndKilled(const vellum::core::Ref<DefenderSprite>& defender);
-  virtual void onExaltStartKilled(const vellum::core::Ref<EnemySprite>& enemy);
+  virtual void onExaltStartKilled(const vellum::core::Ref<CreatureSprite>& creature,
+                                  double longestDelay = 3);
 
   // --- listeners on the model's signals ---
   virtual void onSignalUI(std::string message, vellum::core::Dynamic data);
@@ -232,6 +238,64 @@ class State_Battle : public State_TutorialHaver {
   // How far the battlefield's centre lies from the screen's: popups are shifted by it so they
   // stand over the field. A point of the pool.
   virtual vellum::core::Ref<kite::math::KtPoint> getPopupOffset();
+
+  // --- the purse, placement, recall, boost, targets, formation, rules, hot keys ---
+  // The sum a recall of the defender would pay now: its worth, at 75 % once a wave has started
+  // or it has acted, times its health share (the defender panel's recall label shows it).
+  virtual int32_t getRecallValue(const vellum::core::Ref<DefenderSprite>& defender);
+  // worth × health ÷ hp truncated; health held within 0 and hp, and 0 when hp is not above 0
+  // (a dead or stat-less defender would refund NaN).
+  static int32_t recallRefund(double worth, double health, double hp);
+  virtual void setMaxPSI(double value, bool fill = true);
+  // Less the rules' psi tax when asked; income over the cap is lost.
+  virtual void givePSI(double amount, bool applyTax = true);
+  virtual void spendPSI(double amount);
+  // Spends only when the purse covers the amount.
+  virtual bool trySpendPSI(double amount);
+  // A flying psi ball from the origin to the target; it credits its value on arrival.
+  virtual vellum::core::Ref<TargetEffect> makePSIBall(
+      double value, const vellum::core::Ref<kite::math::KtPoint>& target,
+      const vellum::core::Ref<kite::math::KtPoint>& origin, double speed = 1, double delay = 0,
+      bool startVisible = true);
+  // Places the hero when the protected hero stands, the hero is not cooling down and the
+  // purse pays its summon cost; otherwise nothing happens.
+  virtual void tryPlaceDefender(const vellum::core::Ref<Character>& hero, int32_t column,
+                                int32_t row);
+  // Recalls the defender: its refund flies back as eight equal balls and the remainder.
+  virtual bool sellDefender(const vellum::core::Ref<DefenderSprite>& defender);
+  // One boost a frame unless forced; a free boost costs nothing.
+  virtual bool tryBoost(const vellum::core::Ref<DefenderSprite>& defender, bool free = false,
+                        bool force = false);
+  // The hero cools down (for good under PERMADEATH) and leaves the field.
+  virtual void clearDefender(const vellum::core::Ref<DefenderSprite>& defender);
+  // Closes the defender panel when it shows that defender or hero; tells the summoning menu.
+  virtual void refreshMenuFor(const vellum::core::Ref<DefenderSprite>& defender,
+                              const vellum::core::Ref<Character>& hero);
+  virtual bool isTarget(const std::string& name);
+  virtual void changeTarget(const std::string& name, bool on = true,
+                            const vellum::core::Ref<CreatureSprite>& creature = nullptr);
+  virtual void changeTargetFromDefender();
+  // Offers the saved starting formation once.
+  virtual void promptBattleLayout();
+  virtual void loadBattleLayout();
+  virtual void applyRule(const vellum::core::Ref<SpecialAbility>& ability);
+  virtual void checkRules();
+  virtual void placeInteractive(const vellum::core::Ref<SpecialPlaceInteractive>& ability);
+  void onHotKey(const std::string& name, int32_t value, int32_t kind) override;
+  // Undoes the innermost selection; with nothing to undo, opens the options.
+  virtual void onBack();
+  virtual void openOptions();
+  virtual bool _act_boost(const vellum::core::Ref<DefenderSprite>& defender,
+                          const std::vector<vellum::core::Ref<CreatureSprite>>* list = nullptr);
+  virtual void _act_cycle_defender(int32_t step, int32_t depth = 0);
+  virtual void _act_key_scroll(double horizontal = 0, double vertical = 0);
+  virtual bool _act_recall(const vellum::core::Ref<DefenderSprite>& defender);
+  // The three button events and the tab menus of getEvent, for a widget with a name.
+  virtual void onButtonClick(const Sender& widget, const Params& params);
+  virtual void onButtonHover(bool over, const Sender& widget, const vellum::core::Dynamic& data,
+                             const Params& params);
+  virtual void onTabMenuClick(const std::string& menu, const vellum::core::Dynamic& data,
+                              const Params& params);
 
  private:
   // Screen timers that open the next queued dialog; cancelled with the screen.
@@ -367,16 +431,6 @@ class State_Battle : public State_TutorialHaver {
                                     const vellum::core::Ref<CreatureSprite>& creature);
   virtual void doMcgSpellAnim(const vellum::core::Ref<Spell>& spell);
   virtual void castGlobalEffectVisual(const vellum::core::Ref<Spell>& spell);
-
-  // --- stand-ins for the purse's and the boosts' operations the spells use (least forms, to
-  // give way to the full ones: State_BattleStandIns.cpp) ---
-  // Spends when the purse covers the amount.
-  virtual bool trySpendPSI(double amount);
-  // Income, less the rules' psi tax when asked.
-  virtual void givePSI(double amount, bool applyTax = true);
-  virtual bool tryBoost(const vellum::core::Ref<DefenderSprite>& defender, bool free = false,
-                        bool force = false);
-  virtual bool _act_boost(const vellum::core::Ref<DefenderSprite>& defender);
 
  private:
   // A bolt between two pixel points styled by the spell's effect, added to the field as a

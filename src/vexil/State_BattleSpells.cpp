@@ -198,7 +198,7 @@ void State_Battle::enablePlaceSpellMode(int32_t numId) {
   if (!spell || spell->level <= 0) return;
   tutTrigger("select_spell", {spell->str_id});
   if (_battlefield) _battlefield->onSelectSpell(spell, psi);
-  if (_mcguffinMenu) _mcguffinMenu->updateSpells(true, 0);
+  if (_mcguffinMenu) _mcguffinMenu->updateSpells(0, true);
 }
 
 void State_Battle::tryPlaceSpell(const Ref<Spell>& spell) {
@@ -254,10 +254,7 @@ bool State_Battle::castSpellActions(const Ref<Spell>& spell, Ref<KtPoint> point,
         done = _act_giveStatus(flavor, targets);
         break;
       case SpellVerb::Boost:
-        // Each defender among the targets, as the boost action does for a list.
-        for (const auto& t : targets)
-          if (auto d = std::dynamic_pointer_cast<DefenderSprite>(t))
-            if (_act_boost(d)) done = true;
+        done = _act_boost(nullptr, &targets);
         break;
       case SpellVerb::RemoveStatus:
         done = _act_removeStatus(flavor, targets);

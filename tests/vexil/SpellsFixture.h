@@ -124,7 +124,7 @@ class RecordingMenu : public UI_BattleMcguffinMenu {
   int32_t updates = 0;
   bool isSpellCooledDown(const vellum::core::Ref<Spell>&) override { return cooled; }
   void cooldownSpell(const vellum::core::Ref<Spell>& spell) override { cooldowns.push_back(spell); }
-  void updateSpells(bool refresh, double elapsed) override {
+  void updateSpells(double elapsed, bool refresh) override {
     if (refresh && elapsed == 0) ++updates;
   }
 };

@@ -302,6 +302,18 @@ bool makeEffects(const fs::path& folder) {
     }
     write("defender_killed_1", fall);
   }
+  // A hero summoned: a soft rising swell; boosts: a chime that climbs with the level.
+  {
+    Mono summon = silence(0.5);
+    for (int i = 0; i < 3; ++i) addNote(summon, i * 0.06, 0.35, midi(60 + 7 * i), 0.2);
+    write("summon", summon);
+  }
+  for (int v = 1; v <= 5; ++v) {
+    Mono boost = silence(0.4);
+    addNote(boost, 0, 0.25, midi(64 + 2 * v), 0.25);
+    addNote(boost, 0.07, 0.25, midi(71 + 2 * v), 0.2);
+    write("boost_" + std::to_string(v), boost);
+  }
   return ok;
 }
 

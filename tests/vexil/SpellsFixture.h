@@ -86,11 +86,30 @@ class SpellScreen : public State_Battle {
   std::vector<vellum::core::Ref<Spell>> globalVisuals, mcgAnims;
   std::vector<vellum::core::Ref<CreatureSprite>> exaltBursts;
 
+  // With realZap the zap road runs; its bolts are kept, and drawn with realBolts.
+  bool realZap = false;
+  bool realBolts = false;
+  struct Bolt {
+    vellum::core::Ref<CreatureSprite> from;
+    double x = 0, y = 0;
+    int32_t index = 0;
+  };
+  std::vector<Bolt> bolts;
+
   bool castSpellZap(const vellum::core::Ref<Spell>& spell,
                     const vellum::core::Ref<CreatureSprite>& caster,
                     const vellum::core::Ref<CreatureAttack>& attack, bool casterFlag) override {
     zaps.push_back({spell, caster, attack, casterFlag});
+    if (realZap) return State_Battle::castSpellZap(spell, caster, attack, casterFlag);
     return zapAnswer;
+  }
+  void castSpellZapSub(const vellum::core::Ref<Spell>& spell,
+                       vellum::core::Ref<CreatureSprite> caster,
+                       const vellum::core::Ref<CreatureAttack>& attack,
+                       const vellum::core::Ref<kite::math::KtPoint>& target,
+                       int32_t index) override {
+    bolts.push_back({caster, target->x, target->y, index});
+    if (realBolts) State_Battle::castSpellZapSub(spell, caster, attack, target, index);
   }
   bool tutTrigger(const std::string& trigger, const std::vector<std::string>& values, bool,
                   double) override {

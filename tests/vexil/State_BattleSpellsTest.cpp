@@ -20,6 +20,7 @@
 #include "vexil/PartyData.h"
 #include "vexil/Skill.h"
 #include "vexil/SkillLevels.h"
+#include "vexil/SpellUpdater.h"
 #include "vexil/SpellsFixture.h"
 #include "vexil/VEXILState.h"
 #include "vexil/Zone.h"
@@ -761,6 +762,117 @@ TEST_F(State_BattleSpellsTest, StatusesByRateAndType) {
   EXPECT_TRUE(screen->_act_removeStatus(flavor, {plain, armoured}));
   EXPECT_FALSE(armoured->hasStatus("slow"));
   EXPECT_FALSE(screen->_act_removeStatus(flavor, {plain, armoured})) << "nothing left to remove";
+}
+
+}  // namespace
+}  // namespace com::corvanta::vexil
+
+namespace com::corvanta::vexil {
+namespace {
+
+// ---------------------------------------------------------------- zaps
+
+class State_BattleZapTest : public test::SpellsFixture {
+ protected:
+  void SetUp() override {
+    SpellsFixture::SetUp();
+    screen->realZap = true;
+    archer = m->placeDefender(bow1, nullptr, 2, 2, false);
+    at(archer, 2, 2);
+    archer->squareX = 2;
+    archer->squareY = 2;
+    field->setMouseSquareLoc(1, 1, 0.5, 0.5);
+  }
+  Ref<DefenderSprite> archer;
+};
+
+TEST_F(State_BattleZapTest, AChainDrawsOneBoltASquareFromTheCasterAndThenFromHitToHit) {
+  auto a = enemy(3, 1), b = enemy(6, 1), c = enemy(9, 1);
+  auto zap = spell("zap",
+                   "<action verb=\"damage\" target_type=\"enemy\" damage=\"1\" targets=\"3\"/>"
+                   "<action verb=\"damage\" target_type=\"enemy\" damage=\"1\" targets=\"1\"/>");
+  EXPECT_TRUE(screen->trySpell(zap, nullptr, nullptr));
+  ASSERT_EQ(screen->bolts.size(), 3u) << "the second action hit a square already hit";
+  EXPECT_EQ(screen->bolts[0].from, nullptr) << "the hero's own zap starts at the hero";
+  EXPECT_EQ(screen->bolts[1].from, a);
+  EXPECT_EQ(screen->bolts[2].from, b);
+  EXPECT_DOUBLE_EQ(screen->bolts[2].x, 9.5);
+  EXPECT_EQ(screen->bolts[2].index, 2);
+  EXPECT_EQ(sounds->played, (std::vector<std::string>{"test_sound", "test_sound"}));
+
+  screen->bolts.clear();
+  auto d = enemy(0, 1);  // nearest to the pointer now
+  auto again = spell("zap",
+                     "<action verb=\"damage\" target_type=\"enemy\" damage=\"1\" targets=\"1\"/>"
+                     "<action verb=\"damage\" target_type=\"enemy\" damage=\"1\" targets=\"2\"/>");
+  screen->trySpell(again, nullptr, nullptr);
+  ASSERT_EQ(screen->bolts.size(), 2u) << "d again adds none, a extends the chain";
+  EXPECT_DOUBLE_EQ(screen->bolts[0].x, 0.5);
+  EXPECT_DOUBLE_EQ(screen->bolts[1].x, 3.5);
+  EXPECT_EQ(screen->bolts[1].from, d);
+  (void)c;
+}
+
+TEST_F(State_BattleZapTest, AnExclusiveActionIsSkippedOnceAnotherTookEffect) {
+  auto a = enemy(3, 1);
+  const double h = a->health;
+  auto zap = spell("zap",
+                   "<action verb=\"damage\" target_type=\"enemy\" damage=\"1\"/>"
+                   "<action verb=\"damage\" target_type=\"enemy\" damage=\"50\" exclusive=\"true\"/>");
+  screen->trySpell(zap, nullptr, nullptr);
+  EXPECT_GT(a->health, h - 50);
+  auto first = spell("zap",
+                     "<action verb=\"damage\" target_type=\"defender\" damage=\"1\" exclusive=\"true\" filter=\"nobody\"/>"
+                     "<action verb=\"damage\" target_type=\"enemy\" damage=\"1\" exclusive=\"true\"/>");
+  screen->bolts.clear();
+  EXPECT_TRUE(screen->trySpell(first, nullptr, nullptr)) << "an exclusive action is tried while none took effect";
+  EXPECT_EQ(screen->bolts.size(), 1u);
+}
+
+TEST_F(State_BattleZapTest, ACreationCountsAndSoundsButDrawsNoBoltAndACreaturesZapStartsAtItsSquare) {
+  auto table = hub->index->interactives;
+  auto saved = *table;
+  auto mine = make<InteractiveData>();
+  mine->id = "mine";
+  mine->type = "bomb";
+  (*table)["mine"] = mine;
+  featureArt("mine");
+  auto zap = spell("zap", "<action verb=\"create\" target_type=\"interactive\" target_value=\"mine\"/>");
+  EXPECT_TRUE(screen->castCreatureSpell(zap, archer, nullptr));
+  EXPECT_TRUE(screen->bolts.empty());
+  EXPECT_EQ(sounds->played, std::vector<std::string>{"test_sound"});
+  ASSERT_FALSE(field->_interactives.empty());
+  EXPECT_EQ(field->_interactives.back()->x, 2) << "the caster's square, not the pointer's";
+  EXPECT_EQ(field->_interactives.back()->y, 2);
+  *table = saved;
+
+  auto nothing = spell("zap", "<action verb=\"damage\" target_type=\"enemy\" damage=\"1\"/>");
+  sounds->played.clear();
+  EXPECT_FALSE(screen->trySpell(nothing, nullptr, nullptr)) << "no target: nothing counts";
+  EXPECT_TRUE(sounds->played.empty());
+  EXPECT_FALSE(screen->trySpell(spell("zap", ""), nullptr, nullptr));
+}
+
+TEST_F(State_BattleZapTest, AUniqueChainLeavesOnlyItsLastBoltOnTheField) {
+  screen->realBolts = true;
+  enemy(3, 1);
+  enemy(6, 1);
+  enemy(9, 1);
+  auto zap = spell("zap", "<action verb=\"damage\" target_type=\"enemy\" damage=\"1\" targets=\"3\"/>");
+  auto effect = vellum::core::Dynamic::map();
+  effect->set("blend", "add");
+  effect->set("times", vellum::core::Dynamic::array({1.0, 1.0}));
+  zap->spellEffect = effect;
+  zap->str_id = "chain";
+  auto count = [&] {
+    return std::count_if(field->_spells.begin(), field->_spells.end(),
+                         [](const auto& s) { return s->name == "chain" && !s->finished; });
+  };
+  screen->trySpell(zap, nullptr, nullptr);
+  EXPECT_EQ(count(), 3);
+  zap->unique = true;
+  screen->trySpell(zap, nullptr, nullptr);
+  EXPECT_EQ(count(), 1);
 }
 
 }  // namespace

@@ -103,6 +103,15 @@ class SpellScreen : public State_Battle {
     if (realZap) return State_Battle::castSpellZap(spell, caster, attack, casterFlag);
     return zapAnswer;
   }
+  std::vector<std::pair<vellum::core::Ref<kite::math::KtPoint>, vellum::core::Ref<kite::math::KtPoint>>>
+      pixelBolts;
+  void addSpellBolt(const vellum::core::Ref<Spell>& spell,
+                    const vellum::core::Ref<kite::math::KtPoint>& from,
+                    const vellum::core::Ref<kite::math::KtPoint>& to, bool withAlphas) override {
+    pixelBolts.emplace_back(vellum::core::make<kite::math::KtPoint>(from->x, from->y),
+                            vellum::core::make<kite::math::KtPoint>(to->x, to->y));
+    State_Battle::addSpellBolt(spell, from, to, withAlphas);
+  }
   void castSpellZapSub(const vellum::core::Ref<Spell>& spell,
                        vellum::core::Ref<CreatureSprite> caster,
                        const vellum::core::Ref<CreatureAttack>& attack,
@@ -152,6 +161,7 @@ class RecordingSound : public SoundManager {
  public:
   std::vector<std::string> played;
   void playRandomSFX(const std::string& id) override { played.push_back(id); }
+  void playSFX(const std::string& id, bool) override { played.push_back("sfx " + id); }
 };
 
 // A creature that keeps what it is dealt and otherwise stays as it is.

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "kite/KtCamera.h"
+#include "kite/animation/KtAnimationController.h"
 #include "kite/KtG.h"
 #include "kite/math/KtPoint.h"
 #include "kite/math/KtRandom.h"
@@ -873,6 +874,93 @@ TEST_F(State_BattleZapTest, AUniqueChainLeavesOnlyItsLastBoltOnTheField) {
   zap->unique = true;
   screen->trySpell(zap, nullptr, nullptr);
   EXPECT_EQ(count(), 1);
+}
+
+}  // namespace
+}  // namespace com::corvanta::vexil
+
+namespace com::corvanta::vexil {
+namespace {
+
+// ---------------------------------------------------------------- visuals
+
+class State_BattleVisualsTest : public test::SpellsFixture {
+ protected:
+  // A pixel point of the field back in squares.
+  Ref<KtPoint> squares(const Ref<KtPoint>& px) {
+    return make<KtPoint>((px->x - field->get_x()) / field->squareWidth,
+                         (px->y - field->get_y()) / field->squareHeight);
+  }
+};
+
+TEST_F(State_BattleVisualsTest, TheExaltBurstSendsEightBoltsToTheMapsEdgesRowByRow) {
+  at(keeperSprite, 5, 5);
+  screen->State_Battle::castExaltBurstVisual(keeper, keeperSprite);
+  ASSERT_EQ(screen->pixelBolts.size(), 8u);
+  const double ends[8][2] = {{-1, -1}, {10, -1}, {21, -1}, {-1, 6},
+                             {21, 6},  {-1, 13}, {10, 13}, {21, 13}};
+  for (size_t i = 0; i < 8; ++i) {
+    SCOPED_TRACE(i);
+    auto from = squares(screen->pixelBolts[i].first), to = squares(screen->pixelBolts[i].second);
+    EXPECT_DOUBLE_EQ(from->x, 5.5);
+    EXPECT_DOUBLE_EQ(from->y, 5.5);
+    EXPECT_DOUBLE_EQ(to->x, ends[i][0]);
+    EXPECT_DOUBLE_EQ(to->y, ends[i][1]);
+  }
+  // "exalt_burst" is unique: each bolt ends the earlier ones.
+  EXPECT_EQ(std::count_if(field->_spells.begin(), field->_spells.end(),
+                          [](const auto& s) { return s->name == "exalt_burst" && !s->finished; }),
+            1);
+}
+
+TEST_F(State_BattleVisualsTest, SummonAndBoostSoundsAndTheBoltFromTheEdge) {
+  auto archer = m->placeDefender(bow1, nullptr, 2, 2, false);
+  at(archer, 2, 2);
+  screen->State_Battle::castSummonVisual(archer);
+  EXPECT_EQ(sounds->played, (std::vector<std::string>{"spell_zap", "summon"}));
+  ASSERT_EQ(screen->mcgAnims.size(), 1u);
+  EXPECT_EQ(screen->mcgAnims[0]->str_id, "summon");
+  sounds->played.clear();
+  screen->State_Battle::castSummonVisual(archer, 3);
+  EXPECT_EQ(sounds->played, (std::vector<std::string>{"spell_zap", "sfx boost_3"}));
+  screen->pixelBolts.clear();
+  at(keeperSprite, 15, 9);
+  screen->State_Battle::castSummonVisual(archer, 0, true);
+  ASSERT_EQ(screen->pixelBolts.size(), 1u);
+  EXPECT_DOUBLE_EQ(screen->pixelBolts[0].first->x, field->squareWidth * 0.5);
+  EXPECT_DOUBLE_EQ(screen->pixelBolts[0].first->y, -1);
+  auto to = squares(screen->pixelBolts[0].second);
+  EXPECT_DOUBLE_EQ(to->x, 2.5);
+  EXPECT_DOUBLE_EQ(to->y, 2.5);
+}
+
+TEST_F(State_BattleVisualsTest, TheHerosCastingPoseWaitsForALivingHero) {
+  auto zap = spell("zap", "");
+  const auto before = keeperSprite->animation ? keeperSprite->animation->get_name() : std::nullopt;
+  keeperSprite->dying = true;
+  screen->State_Battle::doMcgSpellAnim(zap);
+  EXPECT_EQ(keeperSprite->animation ? keeperSprite->animation->get_name() : std::nullopt, before);
+  keeperSprite->dying = false;
+  zap->magnitude = -1;
+  screen->State_Battle::doMcgSpellAnim(zap);
+  EXPECT_EQ(keeperSprite->animation ? keeperSprite->animation->get_name() : std::nullopt, before);
+}
+
+TEST_F(State_BattleVisualsTest, AGlobalVisualWithNothingToShowOnlyEndsAUniqueSpellsEarlierOnes) {
+  hub->options = testing::optionsOf({{"access.flashing", "true"}});
+  auto s = spell("global", "");
+  s->str_id = "quake";
+  auto earlier = make<SpellUpdater>("quake", "global", nullptr, SpellUpdater::Times{-1.0});
+  field->addSpellObj(earlier);
+  auto effect = vellum::core::Dynamic::map();
+  effect->set("graphic", "");
+  s->spellEffect = effect;
+  screen->State_Battle::castGlobalEffectVisual(s);
+  EXPECT_FALSE(earlier->finished) << "not unique";
+  s->unique = true;
+  screen->State_Battle::castGlobalEffectVisual(s);
+  EXPECT_TRUE(std::none_of(field->_spells.begin(), field->_spells.end(),
+                           [](const auto& u) { return u->name == "quake"; }));
 }
 
 }  // namespace

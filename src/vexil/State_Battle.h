@@ -435,6 +435,18 @@ class State_Battle : public State_TutorialHaver {
                                 int32_t boostLevel = 0, bool fromEdge = false);
   virtual void doMcgSpellAnim(const vellum::core::Ref<Spell>& spell);
   virtual void castGlobalEffectVisual(const vellum::core::Ref<Spell>& spell);
+  // --- debug commands, reached by name only ---
+  virtual void cheatKillSelected(bool keepSpawns = false);
+  virtual void cheatDamageSelected();
+  // The protected hero takes the damage through its ordinary damage road.
+  virtual void consoleDamage(double amount = 1);
+  virtual void consoleSetup() {}
+  virtual void showLevelEditor() {}
+  // Wins with every remaining reward: the enemies on the field and the waves still to come.
+  virtual void instaVictory();
+  // The model's quad tree at 10 pixels a square, shown double size in the bottom-right corner.
+  virtual void showDebugLayer(bool show);
+
   // A bolt between two pixel points styled by the spell's effect, added to the field as a
   // spell object (ending the spell's earlier ones when it is unique).
   virtual void addSpellBolt(const vellum::core::Ref<Spell>& spell,

@@ -28,6 +28,10 @@
 #include "vexil/EnemyAttack.h"
 #include "vexil/Effect.h"
 #include "vexil/EnemySprite.h"
+#include "vexil/EnemyParams.h"
+#include "vexil/EnemyStats.h"
+#include "vexil/EnemyWave.h"
+#include "vexil/Factory_Enemy.h"
 #include "vexil/Factory_Effect.h"
 #include "vexil/IndexData.h"
 #include "vexil/InteractiveData.h"
@@ -913,6 +917,68 @@ void State_Battle::castGlobalEffectVisual(const Ref<Spell>& spell) {
     }
   }
   // The tile sweep is not drawn yet.
+}
+
+// ---------------------------------------------------------------- debug commands
+
+void State_Battle::cheatKillSelected(bool keepSpawns) {
+  if (_battlefield) _battlefield->cheatInstaKillSelected(keepSpawns);
+}
+
+void State_Battle::cheatDamageSelected() {
+  if (_battlefield) _battlefield->cheatDamageSelected();
+}
+
+void State_Battle::consoleDamage(double amount) {
+  auto hero = _model ? _model->get__mcguffin() : nullptr;
+  if (hero) hero->takeDamage(amount, nullptr, false, false, false, false, -1, false, false, false, nullptr);
+}
+
+void State_Battle::instaVictory() {
+  battleWon = true;
+  if (!_model) return;
+  if (_model->_enemies && _model->_enemies->members)
+    for (const auto& e : *_model->_enemies->members)
+      if (e && !e->noReward) {
+        _xp += e->xpReward;
+        _gold += e->goldReward;
+      }
+  auto factory = Main::OMNI ? Main::OMNI->factory_enemy : nullptr;
+  const bool casual = _model->difficulty == "casual";
+  for (const auto* waves : {_model->_active_waves.get(), _model->_inactive_waves.get()}) {
+    if (!waves || !factory) continue;
+    for (const auto& wave : *waves) {
+      if (!wave) continue;
+      auto params = factory->getEnemyParams(wave->type, false, casual);
+      if (!params || !params->stats) continue;
+      auto up = [&](const char* stat) {
+        return EnemyStats::getLevelUpStat(stat, wave->level, params->stats->get(stat),
+                                          params->stats_up ? params->stats_up->get(stat) : 0,
+                                          _model->difficulty);
+      };
+      _xp += up("xp_reward") * wave->count;
+      _gold += up("gold_reward") * wave->count;
+    }
+  }
+  // Ending the battle (endBattle with its record flag) comes with the screen's end of battle.
+}
+
+void State_Battle::showDebugLayer(bool show) {
+  if (!_debugLayer) {
+    _debugLayer = make<kite::group::KtTypedGroup<kite::KtBasic>>();
+    add(_debugLayer);
+    const int32_t w = _battlefield ? _battlefield->widthInSquares * 10 : 0;
+    const int32_t h = _battlefield ? _battlefield->heightInSquares * 10 : 0;
+    auto sprite = make<kite::KtSprite>(0.0, 0.0);
+    sprite->makeGraphic(std::max(w, 1), std::max(h, 1));
+    sprite->scale->set(2, 2);
+    sprite->x = KtG::width - 1.5 * sprite->get_width();
+    sprite->y = KtG::height - 1.5 * sprite->get_height();
+    sprite->alpha = 0.75;
+    _debugLayer->add(sprite);
+    if (_model) _model->linkQTreeSprite(sprite, 10);
+  }
+  _debugLayer->visible = show;
 }
 
 }  // namespace com::corvanta::vexil

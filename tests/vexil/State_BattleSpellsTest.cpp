@@ -13,6 +13,10 @@
 #include "kite/math/KtRandom.h"
 #include "vexil/CreatureStats.h"
 #include "vexil/EnemyAttack.h"
+#include "vexil/EnemyParams.h"
+#include "vexil/EnemyStats.h"
+#include "vexil/EnemyWave.h"
+#include "vexil/Factory_Enemy.h"
 #include "vexil/IndexData.h"
 #include "vexil/InteractiveData.h"
 #include "vexil/InteractiveSprite.h"
@@ -961,6 +965,71 @@ TEST_F(State_BattleVisualsTest, AGlobalVisualWithNothingToShowOnlyEndsAUniqueSpe
   screen->State_Battle::castGlobalEffectVisual(s);
   EXPECT_TRUE(std::none_of(field->_spells.begin(), field->_spells.end(),
                            [](const auto& u) { return u->name == "quake"; }));
+}
+
+}  // namespace
+}  // namespace com::corvanta::vexil
+
+namespace com::corvanta::vexil {
+namespace {
+
+// ---------------------------------------------------------------- debug commands
+
+class State_BattleDebugTest : public test::SpellsFixture {};
+
+TEST_F(State_BattleDebugTest, InstaVictoryCountsTheFieldsEnemiesAndTheWavesToCome) {
+  auto a = enemy(3, 3), b = enemy(5, 5), c = enemy(7, 7);
+  a->xpReward = 5;
+  b->xpReward = 7;
+  c->xpReward = 100;
+  c->noReward = true;
+  a->goldReward = 2;
+  auto params = hub->factory_enemy->getEnemyParams("mire_rat");
+  ASSERT_TRUE(params);
+  auto stats = std::dynamic_pointer_cast<EnemyStats>(params->stats);
+  ASSERT_TRUE(stats);
+  const double savedXp = stats->xp_reward, savedGold = stats->gold_reward;
+  stats->xp_reward = 4;
+  stats->gold_reward = 0;
+  auto upStats = std::dynamic_pointer_cast<EnemyStats>(params->stats_up);
+  const double savedUp = upStats ? upStats->xp_reward : 0;
+  if (upStats) upStats->xp_reward = 0;
+  ASSERT_DOUBLE_EQ(EnemyStats::getLevelUpStat("xp_reward", 1, 4, 0, m->difficulty), 4);
+  m->_active_waves = std::make_shared<BattleModel::Waves>();
+  m->_inactive_waves = std::make_shared<BattleModel::Waves>();
+  m->_inactive_waves->push_back(make<EnemyWave>("mire_rat", 3, 1, 1.0, std::vector<std::string>{"a"}, 0.0));
+  screen->_xp = 0;
+  screen->_gold = 0;
+  screen->instaVictory();
+  stats->xp_reward = savedXp;
+  stats->gold_reward = savedGold;
+  if (upStats) upStats->xp_reward = savedUp;
+  EXPECT_DOUBLE_EQ(screen->_xp, 24);
+  EXPECT_DOUBLE_EQ(screen->_gold, 2);
+  EXPECT_TRUE(screen->battleWon);
+}
+
+TEST_F(State_BattleDebugTest, TheDebugLayerIsMadeOnceAndShownOrHidden) {
+  screen->showDebugLayer(false);
+  auto layer = screen->_debugLayer;
+  ASSERT_TRUE(layer);
+  EXPECT_FALSE(layer->visible);
+  screen->showDebugLayer(true);
+  EXPECT_EQ(screen->_debugLayer, layer);
+  EXPECT_TRUE(layer->visible);
+  ASSERT_EQ(layer->members->size(), 1u);
+  auto sprite = std::dynamic_pointer_cast<kite::KtSprite>((*layer->members)[0]);
+  ASSERT_TRUE(sprite);
+  EXPECT_EQ(sprite->frameWidth, 200);
+  EXPECT_EQ(sprite->frameHeight, 120);
+  EXPECT_DOUBLE_EQ(sprite->scale->x, 2);
+  EXPECT_DOUBLE_EQ(sprite->alpha, 0.75);
+}
+
+TEST_F(State_BattleDebugTest, ConsoleDamageHurtsTheProtectedHero) {
+  const double before = keeperSprite->health;
+  screen->consoleDamage(5);
+  EXPECT_LT(keeperSprite->health, before);
 }
 
 }  // namespace

@@ -984,6 +984,7 @@ TEST_F(State_BattleDebugTest, InstaVictoryCountsTheFieldsEnemiesAndTheWavesToCom
   c->xpReward = 100;
   c->noReward = true;
   a->goldReward = 2;
+  b->goldReward = 0;
   auto params = hub->factory_enemy->getEnemyParams("mire_rat");
   ASSERT_TRUE(params);
   auto stats = std::dynamic_pointer_cast<EnemyStats>(params->stats);
@@ -1027,6 +1028,9 @@ TEST_F(State_BattleDebugTest, TheDebugLayerIsMadeOnceAndShownOrHidden) {
 }
 
 TEST_F(State_BattleDebugTest, ConsoleDamageHurtsTheProtectedHero) {
+  keeperSprite->cStats = make<CreatureStats>();
+  keeperSprite->cStats->hp = 100;
+  keeperSprite->health = 100;
   const double before = keeperSprite->health;
   screen->consoleDamage(5);
   EXPECT_LT(keeperSprite->health, before);

@@ -649,12 +649,6 @@ void State_Battle::setPSI(double value) {
   if (_battlefield) _battlefield->refreshPSI(psi);
 }
 
-bool State_Battle::castCreatureSpell(const Ref<Spell>& spell, const Ref<CreatureSprite>&,
-                                     const Ref<CreatureAttack>& attack) {
-  if (spell && attack) spell->setFlavors(attack->list_flavors);
-  return false;
-}
-
 void State_Battle::refreshTechniqueBars(const std::vector<double>&, int32_t) {}
 
 void State_Battle::setTechniqueBars(const std::vector<std::string>&, const Ref<Character>&,

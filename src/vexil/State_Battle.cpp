@@ -54,6 +54,7 @@
 #include "vexil/Item.h"
 #include "vexil/LevelUpTable.h"
 #include "vexil/MapArtItem.h"
+#include "vexil/Skill.h"
 #include "vexil/SpecialAbility.h"
 #include "vexil/SpecialPlaceInteractive.h"
 #include "vexil/TargetEffect.h"
@@ -642,12 +643,6 @@ void State_Battle::setPSI(double value) {
   if (_battlefield) _battlefield->refreshPSI(psi);
 }
 
-bool State_Battle::castCreatureSpell(const Ref<Spell>& spell, const Ref<CreatureSprite>&,
-                                     const Ref<CreatureAttack>& attack) {
-  if (spell && attack) spell->setFlavors(attack->list_flavors);
-  return false;
-}
-
 void State_Battle::refreshTechniqueBars(const std::vector<double>&, int32_t) {}
 
 void State_Battle::setTechniqueBars(const std::vector<std::string>&, const Ref<Character>&,
@@ -690,7 +685,7 @@ bool affirmative(const Dynamic& answer, bool formation = false) {
 }
 
 // Text to integer as the HUD's names and parameters carry them: no integer gives 0.
-int32_t indexOf(const std::string& text) {
+int32_t intOf(const std::string& text) {
   int32_t v = 0;
   return Conventions::readInt(text, v) ? v : 0;
 }
@@ -715,7 +710,7 @@ Ref<kite::math::KtPoint> pointOf(const Dynamic& d) { return objectOf<kite::math:
 // The rest of the name after the first occurrence of the prefix, as an index.
 int32_t indexAfter(const std::string& name, const std::string& prefix) {
   const auto at = name.find(prefix);
-  return at == std::string::npos ? 0 : indexOf(name.substr(at + prefix.size()));
+  return at == std::string::npos ? 0 : intOf(name.substr(at + prefix.size()));
 }
 
 std::string nameOf(const State_Battle::Sender& widget) {
@@ -788,6 +783,8 @@ void State_Battle::getEvent(const std::string& name, const Sender& sender, const
       if (effect->content == "psi") givePSI(effect->amount);  // PENDING receiveTargetEffectContent
       effect->stopKill();
     }
+  } else if (name == "place_spell") {
+    tryPlaceSpell(objectOf<Spell>(data));
   } else if (name == "place_defender") {
     const Dynamic x = param(params, 0), y = param(params, 1);
     tryPlaceDefender(objectOf<Character>(data), x.isNull() ? 0 : Conventions::toInt(x.as<double>()),
@@ -808,7 +805,7 @@ void State_Battle::getEvent(const std::string& name, const Sender& sender, const
   } else if (name == "click_button") {
     if (hasName(widget)) onButtonClick(widget, params);
   } else if (name == "force_click_spell") {
-    (void)0;  // PENDING enablePlaceSpellMode
+    enablePlaceSpellMode(intOf(textOf(param(params, 0))));
   } else if (name == "finish_load") {
     if (sender && _ui && sender.get() == static_cast<kite::addons::ui::IKtUIWidget*>(_ui.get()))
       initMenus();
@@ -818,7 +815,6 @@ void State_Battle::getEvent(const std::string& name, const Sender& sender, const
 }
 
 void State_Battle::onButtonClick(const Sender& widget, const Params& params) {
-  (void)params;
   const std::string n = nameOf(widget);
   auto has = [&](const char* part) { return n.find(part) != std::string::npos; };
   if (has("time")) {
@@ -839,7 +835,7 @@ void State_Battle::onButtonClick(const Sender& widget, const Params& params) {
     if (_battlefield) _battlefield->onSelectEnemy(nullptr);
   } else if (has("spell")) {
     if (_battlefield) _battlefield->mouseIsOverSpellButton = true;
-    // PENDING enablePlaceSpellMode
+    enablePlaceSpellMode(intOf(textOf(param(params, 0))));
   } else if (has("wave_next")) {
     if (_model) _model->forceNextWave = true;
     // PENDING showSendNext
@@ -880,7 +876,7 @@ void State_Battle::onButtonHover(bool over, const Sender& widget, const Dynamic&
     if (over) {
       _mouseOverSpellThisFrame = true;
       if (_battlefield) _battlefield->mouseIsOverSpellButton = true;
-      // PENDING showSpellPreview
+      showSpellPreview(indexAfter(n, "spell_"));
     } else if (!_mouseOverSpellThisFrame) {
       if (_battlefield) _battlefield->mouseIsOverSpellButton = false;
       if (_mcguffinMenu) _mcguffinMenu->showSpellPanel(nullptr, "");
@@ -896,6 +892,19 @@ void State_Battle::onButtonHover(bool over, const Sender& widget, const Dynamic&
   if (n == "wave_next" && _enemyWaveBar) {
     // PENDING onOverNext
   }
+}
+
+void State_Battle::showSpellPreview(int32_t index) {
+  if (!_mcguffinMenu) return;
+  auto spell = _mcguffinMenu->getSpell(index);
+  if (!spell || !_mcguffin) return;
+  const int32_t level = _mcguffin->getSkillLevel("attack", spell->str_id);
+  auto skill = _mcguffin->class_ptr ? _mcguffin->class_ptr->getSkill(spell->str_id) : nullptr;
+  auto caster = _battlefield ? _battlefield->getDefender(_mcguffin) : nullptr;
+  auto built = getSpell(index, true, caster, level);
+  const std::string text =
+      skill && skill->locFlag ? UU::sysTxt(*skill->locFlag, "u", true) : std::string();
+  _mcguffinMenu->showSpellPanel(built, text);
 }
 
 void State_Battle::openOptions() {
@@ -1071,7 +1080,7 @@ bool State_Battle::tryBoost(const Ref<DefenderSprite>& defender, bool free, bool
   }
   if (get_isExaltedBattle() && defender->charClass && defender->charClass->isMcguffin &&
       !defender->charClass->isAlly)
-    (void)0;  // PENDING castSpellExalt
+    castSpellExalt(defender);
   boostedThisFrame = true;
   if (_model && _model->canSaveLayout())
     if (auto layout = savedFormation()) layout->add(defender);

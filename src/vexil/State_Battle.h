@@ -1,7 +1,9 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -9,6 +11,7 @@
 #include "vellum/core/Dynamic.h"
 #include "vellum/core/Object.h"
 #include "vellum/geom/Rectangle.h"
+#include "vexil/BattleField.h"
 #include "vexil/State_TutorialHaver.h"
 
 namespace kite {
@@ -39,16 +42,20 @@ class BattleField;
 class BattleModel;
 class Character;
 class CreatureAttack;
+class CreatureAttackFlavor;
 class CreatureSprite;
 class DefenderSprite;
 class EnemyAttack;
 class EnemySprite;
+class InteractiveData;
 class Rules;
 class SpecialAbility;
 class SpecialPlaceInteractive;
 class Spell;
 class TargetEffect;
 class UI_BattleCharacterMenu;
+class SpellAction;
+class StructStringNumPair;
 class UI_BattleMcguffinMenu;
 class UI_BattleMenu;
 class UI_EnemyWaveBar;
@@ -207,18 +214,6 @@ class State_Battle : public State_TutorialHaver {
   virtual double getPSI() { return psi; }
   // The purse becomes the value held between 0 and maxPSI (NaN gives 0).
   virtual void setPSI(double value);
-  // The spell takes the attack's flavours; casting comes with the spells' battle work, so
-  // nothing is cast yet.
-  // The enemy attack's spell; casting comes with the spells' battle work.
-  virtual bool castEnemySpell(const vellum::core::Ref<EnemySprite>& enemy,
-                              const vellum::core::Ref<EnemyAttack>& attack) {
-    (void)enemy;
-    (void)attack;
-    return false;
-  }
-  virtual bool castCreatureSpell(const vellum::core::Ref<Spell>& spell,
-                                 const vellum::core::Ref<CreatureSprite>& caster,
-                                 const vellum::core::Ref<CreatureAttack>& attack);
   virtual void refreshTechniqueBars(const std::vector<double>& bars, int32_t index);
   virtual void setTechniqueBars(const std::vector<std::string>& bars,
                                 const vellum::core::Ref<Character>& hero, int32_t index);
@@ -302,6 +297,8 @@ class State_Battle : public State_TutorialHaver {
                              const Params& params);
   virtual void onTabMenuClick(const std::string& menu, const vellum::core::Dynamic& data,
                               const Params& params);
+  // The hero panel's spell at that position, built for the protected hero, in the info panel.
+  virtual void showSpellPreview(int32_t index);
 
  private:
   // Screen timers that open the next queued dialog; cancelled with the screen.
@@ -313,6 +310,146 @@ class State_Battle : public State_TutorialHaver {
   vellum::core::Ref<UI_BattleCharacterMenu> _battleCharMenu;
   // The layout's "battle_character_menu" element: the menu, made once, kept in _battleCharMenu.
   virtual vellum::core::Dynamic requestBattleCharMenu(const Sender& sender);
+ public:
+  // --- spells: lookup, casting, actions and targets, exalt and global spells, spell-made
+  // map objects and bombs (State_BattleSpells.cpp) ---
+  using SpellTargets = std::vector<vellum::core::Ref<kite::KtSprite>>;
+  using CreatureList = std::vector<vellum::core::Ref<CreatureSprite>>;
+  using SpellFlavors = std::shared_ptr<std::vector<vellum::core::Ref<CreatureAttackFlavor>>>;
+  using SpellEffects = std::shared_ptr<std::vector<vellum::core::Ref<StructStringNumPair>>>;
+  using InteractiveEntry = BattleField::InteractiveRef;
+  // What a zap action affected and where its bolt goes (map squares).
+  struct SpellHit {
+    vellum::core::Ref<kite::KtSprite> thing;
+    vellum::core::Ref<kite::math::KtPoint> loc;
+  };
+
+  // The hero whose spells the creature casts: the protected hero for none, a defender's own.
+  virtual vellum::core::Ref<Character> getSpellChar(const vellum::core::Ref<CreatureSprite>& caster);
+  virtual vellum::core::Ref<Spell> getSpell(int32_t numId, bool applyRules = false,
+                                            const vellum::core::Ref<CreatureSprite>& caster = nullptr,
+                                            int32_t level = -1);
+  // An enemy gets a copy of the global definition (no level, no rules); another creature that
+  // is no defender gets none.
+  virtual vellum::core::Ref<Spell> getSpellByName(
+      const std::string& id, bool applyRules = false,
+      const vellum::core::Ref<CreatureSprite>& caster = nullptr, int32_t level = -1);
+  // The spell recomputed for a higher level, then replaced and augmented by the rules; the
+  // given spell itself when neither applies. None stays none.
+  virtual vellum::core::Ref<Spell> getSpellSub(const vellum::core::Ref<Spell>& spell,
+                                               bool applyRules,
+                                               const vellum::core::Ref<Character>& hero,
+                                               int32_t level = -1);
+  // The attack's spell with its magnitudes, effects and (copied) flavours. A spell id that
+  // names no spell casts nothing and is logged once.
+  virtual bool castEnemySpell(const vellum::core::Ref<EnemySprite>& enemy,
+                              const vellum::core::Ref<EnemyAttack>& attack);
+  virtual bool castCreatureSpell(const vellum::core::Ref<Spell>& spell,
+                                 const vellum::core::Ref<CreatureSprite>& caster,
+                                 const vellum::core::Ref<CreatureAttack>& attack);
+  // By kind: "zap" or "global"; anything else casts nothing. No caster is the hero's own cast
+  // ("cast_spell").
+  virtual bool trySpell(const vellum::core::Ref<Spell>& spell,
+                        const vellum::core::Ref<CreatureSprite>& caster,
+                        const vellum::core::Ref<CreatureAttack>& attack,
+                        const vellum::core::Ref<kite::math::KtPoint>& point = nullptr,
+                        bool casterFlag = false);
+  virtual void enablePlaceSpellMode(int32_t numId);
+  // The hero's cast from the map: paid, cooled down, and refunded untaxed when it fails.
+  virtual void tryPlaceSpell(const vellum::core::Ref<Spell>& spell);
+
+  virtual bool castSpellActions(const vellum::core::Ref<Spell>& spell,
+                                vellum::core::Ref<kite::math::KtPoint> point,
+                                const vellum::core::Ref<CreatureSprite>& caster,
+                                bool includePhased = false);
+  virtual bool _act_splash(const vellum::core::Ref<CreatureSprite>& source,
+                           const CreatureList& targets, const SpellEffects& effects,
+                           double damage, const SpellFlavors& flavors, const std::string& shape,
+                           double radius = -1,
+                           const vellum::core::Ref<kite::math::KtPoint>& point = nullptr,
+                           bool harmless = false, const std::string& loopSound = "");
+  virtual CreatureList getTargets(const std::string& kind, int32_t count,
+                                  const kite::math::KtPoint& point, double range,
+                                  bool includePhased = false, bool notMcguffin = false,
+                                  bool notAlly = false);
+  // One target (possibly an empty element) or several through getSomeTargets.
+  virtual SpellTargets getSpellTargets(const kite::math::KtPoint& origin,
+                                       const vellum::core::Ref<SpellAction>& action,
+                                       double range = 0, bool random = false,
+                                       bool skipPhased = true,
+                                       const vellum::core::Ref<Spell>& spell = nullptr,
+                                       const vellum::core::Ref<CreatureAttack>& attack = nullptr);
+  // The nearest remaining target pass after pass, near to far; a negative count takes all.
+  virtual SpellTargets getSomeTargets(int32_t count, const kite::math::KtPoint& origin,
+                                      double range, const vellum::core::Ref<SpellAction>& action,
+                                      bool skipPhased = true,
+                                      const vellum::core::Ref<Spell>& spell = nullptr);
+  // The zap road's action on its targets, the amounts attenuated target by target.
+  virtual std::vector<SpellHit> castSpellActionOnTargets(
+      const kite::math::KtPoint& point, const vellum::core::Ref<Spell>& spell,
+      const vellum::core::Ref<SpellAction>& action, const SpellTargets& targets);
+
+  virtual bool castSpellGlobal(const vellum::core::Ref<Spell>& spell,
+                               const vellum::core::Ref<CreatureSprite>& caster,
+                               const vellum::core::Ref<kite::math::KtPoint>& point,
+                               bool casterFlag = false);
+  // The protected hero's burst: "exalt" as a zap, its damage scaled by the protected heroes.
+  virtual void castSpellExalt(const vellum::core::Ref<DefenderSprite>& defender);
+
+  virtual bool castSpellActionCreate(const kite::math::KtPoint& point,
+                                     const vellum::core::Ref<Spell>& spell,
+                                     const vellum::core::Ref<SpellAction>& action,
+                                     const vellum::core::Ref<kite::math::KtPoint>& report);
+  virtual bool castSpellTriggers(const InteractiveEntry& entry,
+                                 const vellum::core::Ref<Spell>& spell,
+                                 const vellum::core::Ref<kite::math::KtPoint>& point);
+  virtual bool triggerSomething(const InteractiveEntry& entry,
+                                vellum::core::Ref<InteractiveData> data = nullptr,
+                                const vellum::core::Ref<Spell>& spell = nullptr);
+  // Without an "explosion" attack nothing goes off (false).
+  virtual bool triggerBomb(const InteractiveEntry& entry,
+                           const vellum::core::Ref<InteractiveData>& data,
+                           const vellum::core::Ref<Spell>& spell);
+  virtual vellum::core::Ref<CreatureAttack> getExplosion();
+
+  // Battle actions of the spells and the rule results; true when any target was affected.
+  virtual bool _act_damage(double amount, const CreatureList& targets, const SpellFlavors& flavors);
+  virtual bool _act_heal(double amount, const CreatureList& targets, const SpellFlavors& flavors,
+                         bool minor = false);
+  virtual bool _act_healPercent(double fraction, const CreatureList& targets,
+                                const SpellFlavors& flavors, bool minor = false);
+  virtual bool _act_giveStatus(const vellum::core::Ref<CreatureAttackFlavor>& flavor,
+                               const CreatureList& targets);
+  virtual bool _act_removeStatus(const vellum::core::Ref<CreatureAttackFlavor>& flavor,
+                                 const CreatureList& targets);
+
+  // The zap road and the spell visuals.
+  virtual bool castSpellZap(const vellum::core::Ref<Spell>& spell,
+                            const vellum::core::Ref<CreatureSprite>& caster,
+                            const vellum::core::Ref<CreatureAttack>& attack,
+                            bool casterFlag = false);
+  // One bolt from the creature (the hero's defender for none) to the square; the index is the
+  // hit's place in the chain.
+  virtual void castSpellZapSub(const vellum::core::Ref<Spell>& spell,
+                               vellum::core::Ref<CreatureSprite> caster,
+                               const vellum::core::Ref<CreatureAttack>& attack,
+                               const vellum::core::Ref<kite::math::KtPoint>& target,
+                               int32_t index = 0);
+  virtual void castExaltBurstVisual(const vellum::core::Ref<Character>& character,
+                                    const vellum::core::Ref<CreatureSprite>& creature);
+  virtual void doMcgSpellAnim(const vellum::core::Ref<Spell>& spell);
+  virtual void castGlobalEffectVisual(const vellum::core::Ref<Spell>& spell);
+
+
+ private:
+  // A bolt between two pixel points styled by the spell's effect, added to the field as a
+  // spell object (ending the spell's earlier ones when it is unique).
+  void addSpellBolt(const vellum::core::Ref<Spell>& spell,
+                    const vellum::core::Ref<kite::math::KtPoint>& from,
+                    const vellum::core::Ref<kite::math::KtPoint>& to, bool withAlphas);
+  // Spell ids already reported as missing, so each is logged once.
+  std::set<std::string> _missingSpells;
+  void logMissingSpell(const std::string& what, const std::string& id);
 };
 
 }  // namespace com::corvanta::vexil

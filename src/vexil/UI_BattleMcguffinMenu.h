@@ -34,6 +34,10 @@ class UI_BattleMcguffinMenu : public CustomUIGroup {
   virtual vellum::core::Ref<KtUIHealthBar> initBar(const std::string& name = "health");
   virtual bool isSpellCooledDown(const vellum::core::Ref<Spell>&) { return true; }
   virtual void cooldownSpell(const vellum::core::Ref<Spell>&) {}
+  virtual void updateSpells(bool refresh, double elapsed) {
+    (void)refresh;
+    (void)elapsed;
+  }
   virtual vellum::core::Ref<Spell> getSpell(int32_t) { return nullptr; }
   virtual void forceClickSpell(int32_t) {}
   virtual void disableSpells() {}

@@ -338,6 +338,7 @@ void BattleModel::update(double elapsed) {
   _accumulator += elapsed;
   while (!_destroyed && _accumulator >= _fixedTimeStep) {
     doUpdate(_fixedTimeStep);
+    ++stepCount;
     _accumulator -= _fixedTimeStep;
   }
 }

@@ -108,6 +108,8 @@ class BattleModel : public vellum::core::Object, public kite::util::IKtDestroyab
   std::string gameOverScene;
   double _fixedTimeStep = 0;
   double _accumulator = 0;
+  // The fixed steps update has run.
+  int64_t stepCount = 0;
   vellum::core::Ref<EggTimer> _randomFlavorTimerEnemy;
   vellum::core::Ref<EggTimer> _randomFlavorTimerDefender;
   // The battle's own number source (walk offsets); replace it to steer a test.

@@ -25,6 +25,6 @@ void ColloquyState::finishProgress() {
 }  // namespace com::corvanta::vexil
 
 VELLUM_DEFINE_CLASS(com::corvanta::vexil::ColloquyState, "com.corvanta.vexil.ColloquyState",
-                    kite::KtState) {
+                    com::corvanta::vexil::VEXILState) {
   c.constructor();
 }

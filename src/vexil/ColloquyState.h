@@ -4,14 +4,14 @@
 #include <string>
 
 #include "colloquy/Controller.h"
-#include "kite/KtState.h"
+#include "vexil/VEXILState.h"
 
 namespace com::corvanta::vexil {
 
 // The dialogue-tree screen base: it hosts one dialogue runner and shows its nodes as popups.
 // So far it holds the runner and the progress popup's texts; loading projects and showing
 // text nodes come with the dialogue screens.
-class ColloquyState : public kite::KtState {
+class ColloquyState : public VEXILState {
   VELLUM_CLASS(ColloquyState)
  public:
   // What the open progress popup shows.

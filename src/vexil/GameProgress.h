@@ -6,7 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "kite/math/KtPoint.h"
 #include "vellum/core/Object.h"
+#include "vellum/xml/XmlElement.h"
 
 namespace com::corvanta::vexil {
 
@@ -56,6 +58,21 @@ class GameProgress : public vellum::core::Object {
   virtual void startedPearl(const std::string& levelId);
   virtual void startedPuppetShow(const std::string& id);
   virtual void startedCutscene(const std::string& id);
+
+  // --- site queries and the campaign's advance ---
+  virtual bool isPearlStarted(const std::string& levelId);
+  // The site's result in the line of that difficulty ("medium" and "med" share one); none
+  // without one or for another name.
+  virtual vellum::core::Ref<StructIntIntPair> getPearlProgress(int32_t id,
+                                                               const std::string& difficulty);
+  // Whether a battle site of that level id is passed at its easiest offered difficulty.
+  virtual bool checkLevelBeaten(const std::string& levelId, bool skipOptional = true);
+  // x: the map's required battle sites passed, y: all of them.
+  virtual vellum::core::Ref<kite::math::KtPoint> checkGameBeatenProgress();
+  // Advances the campaign by the progression table; true when a step opened another screen.
+  // Until the story's plot lines exist it gives a game the story heroes it lacks, silently
+  // and with their own names, and answers false.
+  virtual bool checkForCompletion(const vellum::xml::XmlElement& progression);
 };
 
 }  // namespace com::corvanta::vexil

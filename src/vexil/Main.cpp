@@ -51,7 +51,12 @@
 #include "vexil/OptionsData.h"
 #include "vexil/PartySaveData.h"
 #include "vexil/StateError.h"
+#include "vexil/RewardParameters.h"
 #include "vexil/State_Options.h"
+#include "vexil/State_Overworld.h"
+#include "vexil/State_SaveMenu.h"
+#include "vexil/State_Title.h"
+#include "vexil/State_Transition.h"
 #include "vexil/VEXILState.h"
 
 namespace com::corvanta::vexil {
@@ -661,6 +666,37 @@ void Main::saveFile(const std::string& text, const std::string& name) {
     if (!UU::safeWrite(file, text) && reportedFailures().insert(file).second)
       vellum::core::Trace::trace(vellum::core::Dynamic("could not write " + file));
   } catch (const std::exception&) {
+  }
+}
+
+// ---- battle end and returns
+
+void Main::endBattle(const Ref<RewardParameters>& record) {
+  if (OMNI) OMNI->list_rewards = std::make_shared<std::vector<Ref<vellum::core::Object>>>();
+  if (!record) {
+    kite::KtG::switchState(vellum::core::make<State_Transition>());
+    return;
+  }
+  kite::KtG::switchState(vellum::core::make<State_Transition>(nullptr, record));
+}
+
+void Main::returnToState(enums::GameState state) {
+  using enums::GameState;
+  switch (state) {
+    case GameState::Title:
+      kite::KtG::switchState(vellum::core::make<State_Title>());
+      break;
+    case GameState::Save:
+      kite::KtG::switchState(vellum::core::make<State_SaveMenu>());
+      break;
+    case GameState::Overworld:
+      kite::KtG::switchState(vellum::core::make<State_Overworld>());
+      break;
+    case GameState::Transition:
+      kite::KtG::switchState(vellum::core::make<State_Transition>());
+      break;
+    default:
+      break;
   }
 }
 

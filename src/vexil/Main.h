@@ -27,6 +27,7 @@ class BattleLayout;
 class BonusProgress;
 class CharacterClass;
 class GameProgress;
+class RewardParameters;
 class GameSessionData;
 class JournalProgress;
 class PartySaveData;
@@ -195,6 +196,15 @@ class Main : public kite::KtGame {
 
   // The achievements merge over a stored file's text; `source` names it.
   static void mergeStoredAchievements(const std::string& text, const std::string& source);
+
+  // --- Battle end and returns ---
+
+  // Empties the hub's reward list, then: no record goes to a fresh hub, a record to a hub
+  // that shows its rewards. A lost game-over battle routes as a plain defeat until the
+  // cutscene screens exist.
+  static void endBattle(const vellum::core::Ref<RewardParameters>& record = nullptr);
+  // A fresh title, save menu, world map or hub; any other kind does nothing.
+  static void returnToState(enums::GameState state);
 
 };
 

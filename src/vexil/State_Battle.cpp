@@ -31,6 +31,7 @@
 #include "vexil/DefaultMapInfo.h"
 #include "vexil/DefenderSprite.h"
 #include "vexil/DefenderStats.h"
+#include "vexil/GameProgress.h"
 #include "vexil/HintBucket.h"
 #include "vexil/HotKeys.h"
 #include "vexil/IndexData.h"
@@ -39,11 +40,17 @@
 #include "vexil/Main.h"
 #include "vexil/OmniData.h"
 #include "vexil/PartyData.h"
+#include "vexil/PearlData.h"
 #include "vexil/Popup_Confirmation.h"
+#include "vexil/RewardParameters.h"
 #include "vexil/Rules.h"
 #include "vexil/SoundManager.h"
 #include "vexil/Spell.h"
+#include "vexil/State_Overworld.h"
 #include "vexil/TutorialBucket.h"
+#include "vexil/UI_BattleDefenderMenu.h"
+#include "vexil/UI_BattleEnemyMenu.h"
+#include "vexil/EnemySprite.h"
 #include "vexil/UI_BattleMcguffinMenu.h"
 #include "vexil/UI_BattleMenu.h"
 #include "vexil/UI_EnemyWaveBar.h"
@@ -640,30 +647,21 @@ double State_Battle::getRuleValue(int32_t kind) {
 void State_Battle::setPSI(double value) {
   psi = std::isnan(value) ? 0 : std::clamp(value, 0.0, std::max(0.0, maxPSI));
   if (_mcguffinMenu) _mcguffinMenu->refreshPsiBar(psi);
+  if (_selectedDefender && _battleDefMenu)
+    _battleDefMenu->refreshPSI(_selectedDefender, get_isExaltedBattle(), psi);
   if (_battlefield) _battlefield->refreshPSI(psi);
 }
 
-void State_Battle::refreshTechniqueBars(const std::vector<double>&, int32_t) {}
-
-void State_Battle::setTechniqueBars(const std::vector<std::string>&, const Ref<Character>&,
-                                    int32_t) {}
-
-void State_Battle::onCreatureHealthChange(const Ref<CreatureSprite>&) {}
-
-void State_Battle::onSignalUI(std::string, Dynamic) {}
-
-void State_Battle::onSignalBattle(std::string message, Dynamic) {
-  if (message == enums::BattleSignal::VICTORY) {
-    battleWon = true;
-    battleOver = true;
-  } else if (message == enums::BattleSignal::DEFEAT) {
-    battleWon = false;
-    battlePerfect = false;
-    battleOver = true;
-  } else if (message == enums::BattleSignal::LOSE_PERFECT) {
-    battlePerfect = false;
-  }
+void State_Battle::refreshTechniqueBars(const std::vector<double>& bars, int32_t count) {
+  if (_battleDefMenu) _battleDefMenu->refreshTechniqueBars(bars, count);
 }
+
+void State_Battle::setTechniqueBars(const std::vector<std::string>& bars,
+                                    const Ref<Character>& hero, int32_t count) {
+  if (_battleDefMenu) _battleDefMenu->setTechniqueBars(bars, hero, count);
+}
+
+
 
 void State_Battle::onSignalTutorial(std::string message, std::vector<std::string> params) {
   tutTrigger(message, params);
@@ -738,9 +736,9 @@ void State_Battle::getEvent(const std::string& name, const Sender& sender, const
   UU::checkClickSound(name, list);
   const Sender& widget = sender;
   if (name == "quit") {
-    (void)0;  // PENDING quitBattle
+    if (affirmative(data)) quitBattle();
   } else if (name == "restart") {
-    (void)0;  // PENDING restartBattle
+    if (affirmative(data)) restartBattle();
   } else if (name == "confirm_formation") {
     if (affirmative(data, true))
       loadBattleLayout();
@@ -759,14 +757,14 @@ void State_Battle::getEvent(const std::string& name, const Sender& sender, const
       for (const auto& v : *params) values.push_back(textOf(v));
     tutTrigger(textOf(data), values);
   } else if (name == "defeat" || name == "victory") {
-    (void)0;  // PENDING endBattle
+    endBattle(true);
   } else if (name == "select_enemy") {
-    (void)0;  // PENDING onSelectEnemy
+    onSelectEnemy(objectOf<EnemySprite>(data));
   } else if (name == "select_defender") {
     if (data.isNull()) {
-      (void)0;  // PENDING onSelectDefender
+      onSelectDefender(nullptr);
     } else if (auto d = objectOf<DefenderSprite>(data)) {
-      (void)d;  // PENDING onSelectDefender
+      onSelectDefender(d);
     } else if (auto hero = objectOf<Character>(data)) {
       if (_battlefield)
         if (auto d = _battlefield->getDefender(hero)) _battlefield->onSelectDefender(d);
@@ -856,9 +854,12 @@ void State_Battle::onTabMenuClick(const std::string& menu, const Dynamic& data,
     const std::string cls = textOf(param(params, 0));
     if (_battleCharMenu) _battleCharMenu->onSelectClass(cls, std::nullopt);
     tutTrigger("select_class", {cls});
-  } else if (menu == "stats_menu") {
-    // The selected defender's panel pages come with that panel.
-    (void)data;
+  } else if (menu == "stats_menu" && _battleDefMenu) {
+    const std::string page = textOf(data);
+    if (page == "tab_1")
+      _battleDefMenu->showStats(_selectedDefender);
+    else if (page == "tab_2")
+      _battleDefMenu->showTraits(_selectedDefender);
   }
 }
 
@@ -883,8 +884,13 @@ void State_Battle::onButtonHover(bool over, const Sender& widget, const Dynamic&
     }
   }
   if (n == "boost") {
-    (void)data;
-    (void)params;
+    if (_battleDefMenu) {
+      auto object = std::dynamic_pointer_cast<vellum::core::Object>(
+          static_cast<std::shared_ptr<kite::addons::ui::IKtUIWidget>>(widget));
+      _battleDefMenu->getEvent(over ? "over_button" : "out_button",
+                               object ? Dynamic(Ref<vellum::core::Object>(object)) : Dynamic(),
+                               data, params ? Dynamic(params) : Dynamic());
+    }
     if (_battlefield && _selectedDefender)
       _battlefield->showRangePreviewBoost(
           _selectedDefender, over ? std::optional<int32_t>(_selectedDefender->boost) : std::nullopt);
@@ -1075,7 +1081,8 @@ bool State_Battle::tryBoost(const Ref<DefenderSprite>& defender, bool free, bool
   defender->set_boost(defender->boost + 1);
   // PENDING showBoostAnim castSummonVisual
   if (defender == _selectedDefender) {
-    // PENDING forceRefreshTechBars showDefender
+    // PENDING forceRefreshTechBars
+    if (_battleDefMenu) _battleDefMenu->showDefender(defender, get__wave_count(), _isBossBattle, psi);
     if (_battlefield) _battlefield->showRangePreviewBoost(defender, std::nullopt);
   }
   if (get_isExaltedBattle() && defender->charClass && defender->charClass->isMcguffin &&
@@ -1198,7 +1205,8 @@ void State_Battle::changeTarget(const std::string& name, bool on, const Ref<Crea
 }
 
 void State_Battle::changeTargetFromDefender() {
-  // PENDING _battleDefMenu->changeTargetFromDefender(_selectedDefender, _isBossBattle);
+  if (_selectedDefender && _battleDefMenu)
+    _battleDefMenu->changeTargetFromDefender(_selectedDefender, _isBossBattle);
 }
 
 // The starting formation.
@@ -1349,6 +1357,214 @@ Dynamic State_Battle::requestBattleCharMenu(const Sender& sender) {
   auto super = vellum::core::cast<KtUI>(sender);
   _battleCharMenu = make<UI_BattleCharacterMenu>(static_cast<kite::addons::ui::IEventGetter*>(this), super, _tongue);
   return Dynamic(Ref<vellum::core::Object>(_battleCharMenu));
+}
+
+// ---- battle end, quit and restart
+
+void State_Battle::endBattle(bool record) {
+  battleOver = true;
+  if (_battlefield) _battlefield->onSelectSpell(nullptr, psi);
+  Ref<RewardParameters> r;
+  if (record) {
+    if (_model) {
+      _xp += _model->_xp;
+      _gold += _model->_gold;
+    }
+    const int32_t all = _model ? _model->countAltTargets() : 0;
+    const int32_t alive = _model ? _model->countAltTargets(true) : 0;
+    const int32_t perfect = _model ? _model->countAltTargets(false, true) : 0;
+    const std::string grade = UU::getVictoryStatus(battleWon, battlePerfect, all, alive, perfect);
+    bool unlocked = false;
+    OmniData* hub = Main::OMNI.get();
+    if (hub && !hub->PLAY_PLUS && battleWon) {
+      auto progress = hub->get_currGameProgress();
+      auto beaten = progress ? progress->checkGameBeatenProgress() : nullptr;
+      if (beaten && beaten->x == beaten->y - 1 && !progress->checkLevelBeaten(_pearlId, true)) {
+        auto site = hub->index ? hub->index->getPearlData(_pearlId) : nullptr;
+        unlocked = site && !site->optional;
+      }
+    }
+    const std::string mcguffin =
+        _mcguffin ? _mcguffin->get_charClass() + "_" + _mcguffin->get_handle() : std::string();
+    r = make<RewardParameters>(_pearlId, _difficulty, battleWon, battlePerfect, _xp, _gold,
+                               nullptr, get_isExaltedBattle(), get__wave_count(), 0,
+                               _isBonusBattle, mcguffin,
+                               getMcguffinStatus(battleWon, battlePerfect), grade, unlocked);
+    if (!battleWon && _model) {
+      r->gameOver = _model->gameOverOnFail;
+      r->gameOverScene = _model->gameOverScene;
+    }
+  }
+  if (Main::sound_mgr) Main::sound_mgr->fadeOutAll(0.33);
+  Main::endBattle(r);
+}
+
+void State_Battle::clearBattle() {
+  if (_battlefield) _battlefield->onSelectSpell(nullptr, psi);
+  if (Main::OMNI && Main::OMNI->party_data) {
+    Main::OMNI->party_data->allCharactersOnField(false);
+    Main::OMNI->party_data->allCharactersAbsent(false);
+  }
+}
+
+void State_Battle::quitBattle() {
+  clearBattle();
+  KtG::switchState(make<State_Overworld>());
+}
+
+void State_Battle::restartBattle() {
+  clearBattle();
+  KtG::switchState(make<State_Battle>(_pearlId, _difficulty, _isBonusBattle));
+}
+
+Ref<vellum::core::DynamicArray> State_Battle::getMcguffinStatus(bool victory, bool perfect) {
+  auto list = Dynamic::array();
+  auto entry = [&](const std::string& id, const std::string& name, int32_t status) {
+    auto m = Dynamic::map();
+    m->set("id", Dynamic(id));
+    m->set("name", Dynamic(name));
+    m->set("status", Dynamic(status));
+    list->push_back(Dynamic(m));
+  };
+  entry(_mcguffin ? _mcguffin->get_charClass() + "-" + _mcguffin->get_handle() : std::string(),
+        _mcguffin ? _mcguffin->get_name() : std::string(), perfect ? 2 : victory ? 1 : 0);
+  if (_model)
+    for (const auto& t : _model->getAltTargetStatus()) entry(t.id, t.name, t.status);
+  return list;
+}
+
+// ---- selection, signals and unit panels
+
+void State_Battle::onSelectEnemy(const Ref<EnemySprite>& enemy) {
+  if (enemy) tutTrigger("select_enemy", {enemy->name.value_or(std::string())});
+  if (_selectedEnemy) _selectedEnemy->isSelected = false;
+  _selectedEnemy = enemy;
+  if (enemy) enemy->isSelected = true;
+  if (enemy) {
+    showBattleCharMenu(false);
+    showBattleDefMenu(false);
+    showBattleEnemyMenu(true);
+  } else {
+    showBattleEnemyMenu(false);
+    showBattleCharMenu(true);
+  }
+  // Without a selection the field drops its own, without telling back.
+  if (!_selectedDefender && !_selectedEnemy && _battlefield)
+    _battlefield->onSelectEnemy(nullptr, false);
+}
+
+void State_Battle::onSelectDefender(const Ref<DefenderSprite>& defender) {
+  select_def_index = -1;
+  if (_model) {
+    const auto& all = _model->getAllDefenders_unsafe();
+    for (size_t i = 0; i < all.size(); ++i)
+      if (all[i] == defender) {
+        select_def_index = static_cast<int32_t>(i);
+        break;
+      }
+  }
+  if (defender && defender->character)
+    tutTrigger("select_defender",
+               {defender->character->get_charClass(), defender->character->get_handle()});
+  if (_selectedDefender) _selectedDefender->isSelected = false;
+  _selectedDefender = defender;
+  if (defender) showBattleEnemyMenu(false);
+  showBattleCharMenu(!defender);
+  showBattleDefMenu(defender != nullptr);
+  if (defender) defender->isSelected = true;
+}
+
+void State_Battle::showBattleEnemyMenu(bool show) {
+  if (_layout) _layout->showGroup("enemy", show);
+  if (_battleEnemyMenu) _battleEnemyMenu->show(_selectedEnemy);
+}
+
+void State_Battle::showBattleCharMenu(bool show) {
+  if (_layout) _layout->showGroup("chars", show);
+}
+
+void State_Battle::showBattleDefMenu(bool show) {
+  if (_battleDefMenu)
+    _battleDefMenu->showDefender(show ? _selectedDefender : nullptr, get__wave_count(),
+                                 _isBossBattle, psi);
+  if (!show && tooltips && _battleDefMenu &&
+      tooltips->doesCurrentTooltipBelongTo(Ref<kite::KtObject>(_battleDefMenu)))
+    tooltips->hideCurrent();
+}
+
+void State_Battle::updateSelectedDefender(bool healthOnly) {
+  if (!_selectedDefender || !_battleDefMenu) return;
+  if (_selectedDefender->alive && !_selectedDefender->dying) {
+    if (healthOnly)
+      _battleDefMenu->showDefenderHealth(_selectedDefender, get__wave_count());
+    else
+      _battleDefMenu->showDefender(_selectedDefender, get__wave_count(), _isBossBattle, psi);
+  } else {
+    _battleDefMenu->showDefender(nullptr, get__wave_count(), _isBossBattle, psi);
+  }
+}
+
+void State_Battle::onCreatureHealthChange(const Ref<CreatureSprite>& creature) {
+  if (auto defender = vellum::core::cast<DefenderSprite>(creature)) {
+    if (defender == _selectedDefender && _battleDefMenu)
+      _battleDefMenu->showDefenderHealth(defender, get__wave_count());
+    if (_mcguffin && defender->character == _mcguffin && _mcguffinMenu)
+      _mcguffinMenu->refreshHealthBar(defender->health);
+  }
+  if (_selectedEnemy && creature == _selectedEnemy && _battleEnemyMenu)
+    _battleEnemyMenu->showHealth(_selectedEnemy);
+}
+
+void State_Battle::onSignalUI(std::string message, Dynamic data) {
+  if (message == "update_selected_defender") {
+    updateSelectedDefender(false);
+  } else if (message == "update_selected_defender_health") {
+    updateSelectedDefender(true);
+  } else if (message == "select_enemy") {
+    onSelectEnemy(data.isNull() ? nullptr : vellum::core::cast<EnemySprite>(data.asObject()));
+  } else if (message == "status_change" && !data.isNull()) {
+    auto thing = data.asObject();
+    if (_selectedDefender && thing == _selectedDefender) updateSelectedDefender(false);
+    if (_selectedEnemy && thing == _selectedEnemy) onSelectEnemy(_selectedEnemy);
+  }
+  // "can_send_next" and "add_wave" reach the wave bar once it takes them.
+}
+
+void State_Battle::onSignalBattle(std::string message, Dynamic) {
+  if (message == enums::BattleSignal::VICTORY) {
+    battleWon = true;
+  } else if (message == enums::BattleSignal::DEFEAT) {
+    battleWon = false;
+    battlePerfect = false;
+  } else if (message == enums::BattleSignal::LOSE_PERFECT) {
+    battlePerfect = false;
+    return;
+  } else {
+    return;
+  }
+  // The model stops with the outcome known; the popup's answer ends the battle.
+  battleOver = true;
+  // Only the screen on show opens its result popup.
+  if (KtG::game && KtG::get_state().get() == this) openResultPopup(message);
+}
+
+void State_Battle::openResultPopup(const std::string& signal) {
+  auto offset = getPopupOffset();
+  const int32_t all = _model ? _model->countAltTargets() : 0;
+  const int32_t alive = _model ? _model->countAltTargets(true) : 0;
+  const int32_t perfect = _model ? _model->countAltTargets(false, true) : 0;
+  const std::string grade = UU::getVictoryStatus(battleWon, battlePerfect, all, alive, perfect);
+  std::vector<std::string> units;
+  auto status = getMcguffinStatus(battleWon, battlePerfect);
+  for (const auto& entry : *status) units.push_back(entry.asMap()->get("name").toString());
+  const auto text = UU::getBattleStatusText(grade, units);
+  if (cashedOut) {
+    getEvent(signal, nullptr, Dynamic(), nullptr);
+    return;
+  }
+  openSubState(make<Popup_Confirmation>(text.title, text.description, signal,
+                                        Popup_Confirmation::Button{"$MISC_OK", "ok"},
+                                        std::nullopt, std::nullopt, 0.5, offset));
 }
 
 }  // namespace com::corvanta::vexil

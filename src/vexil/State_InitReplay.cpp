@@ -12,6 +12,7 @@
 #include "vexil/OptionsData.h"
 #include "vexil/State_SaveMenu.h"
 #include "vexil/State_Title.h"
+#include "vexil/UU.h"
 
 namespace com::corvanta::vexil {
 
@@ -65,8 +66,14 @@ void State_InitReplay::proceed() {
     if (omni->REBOOT_STATE == enums::GameState::Save) {
       KtG::switchState(make<State_SaveMenu>());
       handled = true;
+    } else if (omni->REBOOT_STATE == enums::GameState::Overworld && omni->REBOOT_SAVE != -1) {
+      // Read before the clear: the load switches to the hub, which continues the slot.
+      const int32_t slot = omni->REBOOT_SAVE;
+      const bool plus = omni->REBOOT_PLUS;
+      omni->clearReboot();
+      UU::loadGame(slot, true, plus, Dynamic());
+      return;
     }
-    // Resuming a slot on the world map comes with the game loading and the transition hub.
     omni->clearReboot();
     if (handled) return;
   }

@@ -23,6 +23,9 @@
 #include "vexil/Conventions.h"
 #include "vexil/Main.h"
 #include "vexil/ModArchive.h"
+#include "vexil/OmniData.h"
+#include "vexil/SoundManager.h"
+#include "vexil/State_Title.h"
 #include "vexil/UU.h"
 
 namespace com::corvanta::vexil {
@@ -74,13 +77,37 @@ bool inside(const fs::path& path, const fs::path& root) {
 
 }  // namespace
 
-void State_SaveMenu::getEvent(const std::string& id, const Dynamic&, const Dynamic&,
-                              const Dynamic& params) {
-  if (id != "colloquy" || params.kind() != Dynamic::Kind::Array || params.asArray()->empty())
+void State_SaveMenu::init(const Ref<kite::addons::transition::TransitionData>& transIn,
+                          const Ref<kite::addons::transition::TransitionData>& transOut) {
+  ColloquyState::init(transIn, transOut);
+}
+
+void State_SaveMenu::create() {
+  _xml_id = std::string(LAYOUT_ID);
+  actionSet = "MenuControls";
+  ColloquyState::create();
+  UU::playTitleMusic();
+}
+
+void State_SaveMenu::getEvent(const std::string& id, const Sender& sender, const Dynamic& data,
+                              const Params& params) {
+  ColloquyState::getEvent(id, sender, data, params);
+  const bool press = params && !params->empty() && !(params->size() == 1 && params->at(0).isNull());
+  if (press) {
+    if (id != "click_button") return;
+    const std::string action = params->at(0).isNull() ? std::string() : params->at(0).toString();
+    const int32_t slot =
+        params->size() >= 2 && params->at(1).isNumber() ? params->at(1).as<int32_t>() : -1;
+    if (action == "title" || action == "back")
+      kite::KtG::switchState(vellum::core::make<State_Title>());
+    else if (action == "play" || action == "new")
+      onPress(slot);
+    else if (action == "options")
+      Main::openStateOptions(enums::GameState::Save);
     return;
-  Dynamic first = params.asArray()->at(0);
-  if (first.kind() != Dynamic::Kind::String) return;
-  const std::string command = first.as<std::string>();
+  }
+  if (id != "colloquy" || !data.isString()) return;
+  const std::string command = data.as<std::string>();
   if (command == "select_zip")
     onSelectZip();
   else if (command == "export_mod")
@@ -90,6 +117,35 @@ void State_SaveMenu::getEvent(const std::string& id, const Dynamic&, const Dynam
   else if (command == "unload_mod")
     onUnloadMod();
 }
+
+void State_SaveMenu::onPress(int32_t slot) {
+  // Every slot reads as empty until saves are read: a new game with the default settings.
+  doPress(slot, false, Dynamic());
+}
+
+void State_SaveMenu::doPress(int32_t slot, bool plus, const Dynamic& custom) {
+  activate(false);
+  Main::activeSaveSlot = slot;
+  if (Main::OMNI) {
+    Main::OMNI->normalStars = std::make_shared<vellum::geom::Point>(0.0, 0.0);
+    Main::OMNI->plusStars = std::make_shared<vellum::geom::Point>(0.0, 0.0);
+  }
+  if (Main::sound_mgr) Main::sound_mgr->fadeOutAll(0.25);
+  startLoad(true, plus, custom);
+}
+
+void State_SaveMenu::startLoad(bool real, bool plus, const Dynamic& custom) {
+  load_real = real;
+  start_load = true;
+  load_plus = plus;
+  loadGame(real, plus, custom);
+}
+
+void State_SaveMenu::loadGame(bool real, bool plus, const Dynamic& custom) {
+  UU::loadGame(Main::activeSaveSlot, real, plus, custom);
+}
+
+void State_SaveMenu::activate(bool) {}
 
 std::string State_SaveMenu::textVariable(const std::string& name) {
   Dynamic value = mc->getVariable(name);

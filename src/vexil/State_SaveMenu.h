@@ -11,10 +11,12 @@
 
 namespace com::corvanta::vexil {
 
-// The save screen. So far: the mods menu's commands, which its dialogue tree fires as the UI
-// event "colloquy": installing a mod from a zip archive, opening a folder, leaving the active
-// mod by a restart and exporting the game's assets into a new mod folder. The slots and their
-// dialogs come with the full screen.
+// The save screen: the layout "ui/state_save" with a play button per slot ("play" and the
+// slot), "back" to the title, and the mods menu's commands, which its dialogue tree fires as
+// the UI event "colloquy" with the command as data: installing a mod from a zip archive, opening a folder, leaving the active
+// mod by a restart and exporting the game's assets into a new mod folder. The slot widgets and
+// the new-game dialog come with the full screen: until then every slot is empty and starts a
+// new game with the default settings at once.
 //
 // An install refuses the whole archive unless it is safe to unpack: every entry acceptable to
 // ModArchive, all in one top folder whose name is free in the mods folder, holding a settings
@@ -31,10 +33,32 @@ class State_SaveMenu : public ColloquyState {
 
   using IdList = std::shared_ptr<std::vector<std::string>>;
 
-  // "colloquy" with the command as the first parameter: "select_zip", "export_mod",
-  // "explore", "unload_mod" ("workshop" does nothing).
-  virtual void getEvent(const std::string& id, const vellum::core::Dynamic& sender,
-                        const vellum::core::Dynamic& data, const vellum::core::Dynamic& params);
+  static constexpr const char* LAYOUT_ID = "ui/state_save";
+
+  void init(const vellum::core::Ref<kite::addons::transition::TransitionData>& transIn = nullptr,
+            const vellum::core::Ref<kite::addons::transition::TransitionData>& transOut = nullptr);
+
+  // A button press (parameters other than none, [] or [null]) acts on "click_button" alone:
+  // "title"/"back", "play"/"new" with the slot, "options". Otherwise the event is an answer:
+  // "colloquy" with the command as data: "select_zip", "export_mod", "explore", "unload_mod"
+  // ("workshop" does nothing).
+  void getEvent(const std::string& id, const Sender& sender, const vellum::core::Dynamic& data,
+                const Params& params = nullptr) override;
+  void create() override;
+
+  // --- play flow ---
+  virtual void onPress(int32_t slot);
+  virtual void doPress(int32_t slot, bool plus, const vellum::core::Dynamic& custom);
+  virtual void startLoad(bool real = true, bool plus = false,
+                         const vellum::core::Dynamic& custom = vellum::core::Dynamic());
+  virtual void loadGame(bool real = true, bool plus = false,
+                        const vellum::core::Dynamic& custom = vellum::core::Dynamic());
+  // An empty hook.
+  virtual void activate(bool on = true);
+
+  bool start_load = false;
+  bool load_real = false;
+  bool load_plus = false;
 
   virtual void onSelectZip();
   // The installed paths, or none ("error" then says why).

@@ -678,6 +678,14 @@ class UU {
   // roots or that give no image are skipped; a stitch file met again while it is being
   // composed is skipped with one warning, and nesting stops at MAX_STITCH_DEPTH.
   static std::string getBitmapStitch(const std::string& path, bool useCache = true);
+  // ---- loading a game (UUGameLoad.cpp)
+
+  // Makes the slot the running game and switches to a fresh transition hub. Saves are not
+  // read yet: every slot starts a new game (fresh records for both passes, a fresh party whose
+  // test mode is the opposite of `realGame`). The new-game settings' xpMult, goldMult, heroMode
+  // and failPenalty reach the party (missing: 0, false).
+  static void loadGame(int32_t slot, bool realGame = true, bool plus = false,
+                       const vellum::core::Dynamic& settings = vellum::core::Dynamic());
 };
 
 }  // namespace com::corvanta::vexil

@@ -268,7 +268,7 @@ TEST_F(State_SaveMenuTest, SelectZipAnswersFromTheChooser) {
     asked.push_back(filter + "|" + start + "|" + title);
     return std::optional<std::string>(path);
   });
-  menu->getEvent("colloquy", nullptr, nullptr, Dynamic(Dynamic::array({"select_zip"})));
+  menu->getEvent("colloquy", nullptr, Dynamic("select_zip"));
   EXPECT_EQ(asked, (std::vector<std::string>{"zip,*||"}));
   EXPECT_EQ(var("string_choice"), path);
   EXPECT_EQ(var("unzip_path"), mods.string() + "/MyMod/");
@@ -294,7 +294,7 @@ TEST_F(State_SaveMenuTest, ExploreOpensAFolderThatExistsInsideTheGamesFolders) {
   for (const std::string& location :
        {std::string(), (mods / "none").string(), root.string(), (mods / "MyMod").string()}) {
     controller->setVariable("location", location);
-    menu->getEvent("colloquy", nullptr, nullptr, Dynamic(Dynamic::array({"explore"})));
+    menu->getEvent("colloquy", nullptr, Dynamic("explore"));
   }
   ::testing::internal::GetCapturedStdout();
   EXPECT_EQ(opened, (std::vector<std::string>{(mods / "MyMod").string()}));
@@ -305,14 +305,14 @@ TEST_F(State_SaveMenuTest, UnloadRestartsWithoutTheMod) {
   UU::setRestarter([&](const std::string&, const std::vector<std::string>& a) { args = a; });
   Main::MOD_ID = "MyMod";
   Main::MOD_IS_ACTIVE = true;
-  menu->getEvent("colloquy", nullptr, nullptr, Dynamic(Dynamic::array({"unload_mod"})));
+  menu->getEvent("colloquy", nullptr, Dynamic("unload_mod"));
   EXPECT_EQ(args, (std::vector<std::string>{"-nosplash"}));
   EXPECT_TRUE(fs::exists(appData() + "/reboot.json"));
   // Other commands and other events do nothing.
   args = {"unset"};
-  menu->getEvent("colloquy", nullptr, nullptr, Dynamic(Dynamic::array({"workshop"})));
-  menu->getEvent("click_button", nullptr, nullptr, Dynamic(Dynamic::array({"unload_mod"})));
-  menu->getEvent("colloquy", nullptr, nullptr, Dynamic());
+  menu->getEvent("colloquy", nullptr, Dynamic("workshop"));
+  menu->getEvent("click_button", nullptr, Dynamic(), Dynamic::array({"unload_mod"}));
+  menu->getEvent("colloquy", nullptr, Dynamic());
   EXPECT_EQ(args, (std::vector<std::string>{"unset"}));
 }
 
@@ -340,7 +340,7 @@ class State_SaveMenuExportTest : public State_SaveMenuTest {
     State_SaveMenuTest::TearDown();
   }
   void exportMod() {
-    menu->getEvent("colloquy", nullptr, nullptr, Dynamic(Dynamic::array({"export_mod"})));
+    menu->getEvent("colloquy", nullptr, Dynamic("export_mod"));
   }
   Ref<kite::util::KtTimerManager> oldManager;
 };

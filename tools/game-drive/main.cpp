@@ -5,6 +5,8 @@
 //                   and release at its centre
 //   --frames N      N frames
 //   --shot FILE     the window's last frame as a PNG
+//   --battle        prints "battle <map> <difficulty> steps=<model steps>" of the battle on
+//                   screen (exit 1 when none is)
 // Game arguments follow "--". Prints "state <Class>" at each switch and "substate <Class>" for
 // each dialog opened.
 #include <cmath>
@@ -28,6 +30,8 @@
 #include "vellum/core/Sys.h"
 #include "loom/ui/Window.h"
 #include "vellum/display/Application.h"
+#include "vexil/BattleModel.h"
+#include "vexil/State_Battle.h"
 
 namespace {
 
@@ -42,7 +46,8 @@ struct Step {
 
 int usage() {
   std::fprintf(stderr,
-               "usage: game-drive [--until CLASS | --click ID | --frames N | --shot FILE]... "
+               "usage: game-drive [--until CLASS | --click ID | --frames N | --shot FILE | "
+               "--battle]... "
                "[-- game arguments]\n");
   return 2;
 }
@@ -126,6 +131,7 @@ class Driver {
       return -1;
     }
     if (step.kind == "--click") return click(step.value);
+    if (step.kind == "--battle") return battle();
     if (step.kind == "--shot") {
       try {
         _app->saveScreenshot(step.value);
@@ -139,6 +145,19 @@ class Driver {
   }
 
  private:
+  static int battle() {
+    auto b = vellum::core::cast<com::corvanta::vexil::State_Battle>(kite::KtG::get_state());
+    if (!b) {
+      std::fprintf(stderr, "--battle: the state is %s\n",
+                   className(kite::KtG::get_state()).c_str());
+      return 1;
+    }
+    std::printf("battle %s %s steps=%lld\n", b->_pearlId.c_str(), b->_difficulty.c_str(),
+                static_cast<long long>(b->_model ? b->_model->stepCount : 0));
+    std::fflush(stdout);
+    return -1;
+  }
+
   int ended() {
     std::printf("exit %d\n", _app->exitCode());
     std::fflush(stdout);
@@ -200,6 +219,10 @@ int main(int argc, char** argv) {
     if (arg == "--") {
       for (++i; i < argc; ++i) gameArgs.emplace_back(argv[i]);
       break;
+    }
+    if (arg == "--battle") {
+      steps.push_back({arg, std::string()});
+      continue;
     }
     if (arg != "--until" && arg != "--click" && arg != "--frames" && arg != "--shot")
       return usage();

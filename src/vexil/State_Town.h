@@ -1,0 +1,29 @@
+#pragma once
+
+#include <string>
+
+#include "vellum/core/Dynamic.h"
+#include "vexil/VEXILState.h"
+
+namespace com::corvanta::vexil {
+
+// The town screen. Its least form: it keeps the town's id and its re-entry texts and records
+// the town as the last one visited when created; the shop, the recruiting and the town's
+// layout come with the town screen itself.
+class State_Town : public VEXILState {
+  VELLUM_CLASS(State_Town)
+ public:
+  // The town's id, the re-entry's action word and its argument, and a further argument.
+  void init(const std::string& town_id, const std::string& param_a = std::string(),
+            const std::string& param_b = std::string(),
+            const vellum::core::Dynamic& param_c = vellum::core::Dynamic());
+
+  std::string town_id;
+  std::string param_a;
+  std::string param_b;
+  vellum::core::Dynamic param_c;
+
+  void create() override;
+};
+
+}  // namespace com::corvanta::vexil

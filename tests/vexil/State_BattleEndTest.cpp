@@ -1,0 +1,123 @@
+// The end of a battle on the sample map: the result record it hands to the main class, the
+// second pass it unlocks, and quitting and restarting without a result.
+#include <gtest/gtest.h>
+
+#include "kite/KtGame.h"
+#include "vexil/BattleScreenFixture.h"
+#include "vexil/GameProgress.h"
+#include "vexil/RewardParameters.h"
+#include "vexil/State_Overworld.h"
+#include "vexil/State_Transition.h"
+#include "vexil/StructIntIntPair.h"
+
+namespace com::corvanta::vexil {
+namespace {
+
+using kite::KtG;
+using vellum::core::cast;
+using vellum::core::make;
+using vellum::core::Ref;
+
+class State_BattleEndTest : public test::BattleScreenFixture {
+ protected:
+  void SetUp() override {
+    BattleScreenFixture::SetUp();
+    hub->gameProgress_normal = make<GameProgress>();
+    battle = openBattle();
+    ASSERT_EQ(KtG::get_state(), battle);
+  }
+  // The record of the hub the battle's end asked for; none without one.
+  Ref<RewardParameters> handedOver() {
+    auto next = cast<State_Transition>(KtG::game->_requestedState);
+    EXPECT_NE(next, nullptr);
+    KtG::game->_requestedState = nullptr;
+    return next ? next->_rewardData : nullptr;
+  }
+  Ref<test::CountingBattle> battle;
+};
+
+TEST_F(State_BattleEndTest, TheRecordCarriesTheOutcomeTheModelsTotalsAndTheProtectedHero) {
+  battle->battleWon = true;
+  battle->battlePerfect = false;
+  battle->_xp = 10;
+  battle->_model->_xp = 5;
+  battle->_model->_gold = 7;
+  battle->endBattle();
+  EXPECT_TRUE(battle->battleOver);
+  auto r = handedOver();
+  ASSERT_NE(r, nullptr);
+  EXPECT_EQ(r->level, "harrow_ford");
+  EXPECT_EQ(r->difficulty, "easy");
+  EXPECT_TRUE(r->victory);
+  EXPECT_FALSE(r->perfect);
+  EXPECT_EQ(r->xp, 15);
+  EXPECT_EQ(r->gold, 7);
+  EXPECT_EQ(r->max_wave_witnessed, battle->get__wave_count());
+  EXPECT_EQ(r->max_wave_defeated, 0);
+  EXPECT_FALSE(r->bonus_battle);
+  EXPECT_EQ(r->mcguffin, "mcguffin_keeper");
+  EXPECT_EQ(r->statusStr, "pass");
+  ASSERT_NE(r->statusArray, nullptr);
+  ASSERT_GE(r->statusArray->size(), 1u);
+  auto first = r->statusArray->at(0).asMap();
+  EXPECT_EQ(first->get("id").as<std::string>(), "mcguffin-keeper");
+  EXPECT_EQ(first->get("name").as<std::string>(), "Wren");
+  EXPECT_EQ(first->get("status").as<int32_t>(), 1);
+  EXPECT_FALSE(r->gameOver);
+  EXPECT_TRUE(r->unlockedNewGamePlus) << "the map's one required battle, won the first time";
+}
+
+TEST_F(State_BattleEndTest, TheSecondPassUnlocksOnlyWithTheLastUnbeatenRequiredBattleWon) {
+  struct Case {
+    const char* what;
+    bool won, plus, beatenBefore;
+    bool unlocked;
+  };
+  const Case cases[] = {{"lost", false, false, false, false},
+                        {"second pass", true, true, false, false},
+                        {"beaten before", true, false, true, false},
+                        {"won", true, false, false, true}};
+  for (const auto& c : cases) {
+    auto progress = make<GameProgress>();
+    if (c.beatenBefore) progress->pearlCasualProgress.push_back(make<StructIntIntPair>(0, 1));
+    hub->gameProgress_normal = hub->gameProgress_plus = progress;
+    hub->PLAY_PLUS = c.plus;
+    battle->battleWon = c.won;
+    battle->endBattle();
+    auto r = handedOver();
+    ASSERT_NE(r, nullptr) << c.what;
+    EXPECT_EQ(r->unlockedNewGamePlus, c.unlocked) << c.what;
+    if (!c.won) {
+      EXPECT_EQ(r->statusStr, "fail");
+      EXPECT_EQ(r->gameOver, battle->_model->gameOverOnFail);
+    }
+  }
+  hub->PLAY_PLUS = false;
+}
+
+TEST_F(State_BattleEndTest, WithoutARecordQuitAndRestartNoResultGoesOn) {
+  battle->endBattle(false);
+  EXPECT_TRUE(battle->battleOver);
+  EXPECT_EQ(handedOver(), nullptr);
+
+  ox->set_onField(true);
+  ox->set_absent(true);
+  battle->quitBattle();
+  EXPECT_FALSE(ox->get_onField());
+  EXPECT_FALSE(ox->get_absent());
+  EXPECT_NE(cast<State_Overworld>(KtG::game->_requestedState), nullptr);
+  KtG::game->_requestedState = nullptr;
+
+  battle->_isBonusBattle = true;
+  battle->restartBattle();
+  auto again = cast<State_Battle>(KtG::game->_requestedState);
+  ASSERT_NE(again, nullptr);
+  EXPECT_NE(again, battle);
+  EXPECT_EQ(again->_pearlId, "harrow_ford");
+  EXPECT_EQ(again->_difficulty, "easy");
+  EXPECT_TRUE(again->_isBonusBattle);
+  KtG::game->_requestedState = nullptr;
+}
+
+}  // namespace
+}  // namespace com::corvanta::vexil

@@ -1,0 +1,178 @@
+// The road from the title through the save menu and the world map's stand-in to the sample
+// battle, on the game's own start-up; the map's pending sites and its picture.
+#include "vexil/State_Overworld.h"
+
+#include <gtest/gtest.h>
+
+#include "GoldenImage.h"
+#include "kite/KtG.h"
+#include "kite/input/mouse/KtMouse.h"
+#include "vellum/display/BitmapData.h"
+#include "vexil/BattleModel.h"
+#include "vexil/Character.h"
+#include "vexil/GameProgress.h"
+#include "vexil/HeroEntry.h"
+#include "vexil/OmniData.h"
+#include "vexil/PartyData.h"
+#include "vexil/StartUpFixture.h"
+#include "vexil/State_Battle.h"
+#include "vexil/State_SaveMenu.h"
+#include "vexil/State_Title.h"
+#include "vexil/State_Transition.h"
+#include "vexil/UU.h"
+
+namespace com::corvanta::vexil {
+namespace {
+
+using enums::PearlType;
+using kite::KtG;
+using vellum::core::cast;
+using vellum::core::Dynamic;
+using vellum::core::make;
+
+TEST(State_Overworld, PendingTownComesBeforeThePendingBattleAndTheEmptyIdClears) {
+  State_Overworld::resetStatics();
+  EXPECT_FALSE(State_Overworld::hasPending());
+  EXPECT_FALSE(State_Overworld::getPending());
+  State_Overworld::setPending("harrow_ford", PearlType::Battle);
+  ASSERT_TRUE(State_Overworld::hasPending());
+  EXPECT_EQ(State_Overworld::getPending()->type, PearlType::Battle);
+  State_Overworld::setPending("mill", PearlType::Place);
+  State_Overworld::setPending("ignored", PearlType::SideQuest);
+  EXPECT_EQ(State_Overworld::getPending()->id, "mill");
+  EXPECT_EQ(State_Overworld::getPending()->type, PearlType::Place);
+  State_Overworld::setPending("", PearlType::Place);
+  EXPECT_EQ(State_Overworld::getPending()->id, "harrow_ford");
+  State_Overworld::setPending("", PearlType::Battle);
+  EXPECT_FALSE(State_Overworld::hasPending());
+}
+
+class State_OverworldTest : public testing::StartUpFixture {
+ protected:
+  void SetUp() override {
+    StartUpFixture::SetUp();
+    haveLocale();
+    run({"-window", "800x600"});
+    ASSERT_GE(stepUntil<State_Title>(), 0);
+    step();
+  }
+  static void click(const Dynamic& action, const Dynamic& slot = Dynamic()) {
+    auto screen = cast<VEXILState>(KtG::get_state());
+    ASSERT_NE(screen, nullptr);
+    auto params = Dynamic::array({action});
+    if (!slot.isNull()) params->push_back(slot);
+    screen->getEvent("click_button", nullptr, Dynamic(), params);
+  }
+};
+
+TEST_F(State_OverworldTest, FromTheTitleThroughANewGameAndTheMapToTheSampleBattle) {
+  click("saves");
+  ASSERT_GE(stepUntil<State_SaveMenu>(), 0);
+  step();
+  auto menu = cast<State_SaveMenu>(KtG::get_state());
+  for (const char* id : {"btn_play_1", "btn_play_2", "btn_play_3", "btn_back"})
+    EXPECT_NE(menu->_ui->getAsset(id, true), nullptr) << id;
+
+  click("play", 1);
+  EXPECT_EQ(Main::activeSaveSlot, 1);
+  EXPECT_TRUE(menu->start_load && menu->load_real && !menu->load_plus);
+  auto hub = Main::OMNI;
+  ASSERT_NE(hub->gameProgress_normal, nullptr);
+  EXPECT_NE(hub->gameProgress_plus, nullptr);
+  EXPECT_NE(hub->bonusProgress, nullptr);
+  EXPECT_NE(hub->journalProgress_plus, nullptr);
+  ASSERT_NE(hub->party_data, nullptr);
+  EXPECT_FALSE(hub->party_data->test_mode) << "a real game";
+  ASSERT_GE(stepUntil<State_Transition>(), 0);
+  ASSERT_GE(stepUntil<State_Overworld>(), 0);
+  EXPECT_EQ(Main::last_screen, "overworld");
+  // The new game's campaign gave it the story heroes, by their own names.
+  ASSERT_NE(hub->party_data->_mcguffin, nullptr);
+  EXPECT_EQ(hub->party_data->_mcguffin->get_handle(), "keeper");
+  auto ox = hub->party_data->getCharacter("berserker", std::string("ox"));
+  ASSERT_NE(ox, nullptr);
+  ASSERT_TRUE(hub->list_heroes && hub->list_heroes->size() == 2u);
+  EXPECT_EQ(ox->get_name(), hub->list_heroes->at(1)->name.value_or(""));
+
+  step();
+  click("pearl", 7);
+  click("pearl", Dynamic("0"));
+  step();
+  EXPECT_NE(cast<State_Overworld>(KtG::get_state()), nullptr) << "no such site, no number";
+  click("pearl", 0);
+  ASSERT_GE(stepUntil<State_Battle>(), 0);
+  auto battle = cast<State_Battle>(KtG::get_state());
+  EXPECT_EQ(battle->_pearlId, "harrow_ford");
+  EXPECT_EQ(battle->_difficulty, "easy");
+  EXPECT_FALSE(battle->_isBonusBattle);
+  EXPECT_EQ(hub->gameProgress_normal->pearlsStarted, (std::vector<std::string>{"harrow_ford"}));
+  for (int i = 0; i < 120; ++i) step();
+  ASSERT_NE(battle->_model, nullptr);
+  EXPECT_GT(battle->_model->stepCount, 60) << "the battle runs";
+
+  // Quitting goes back to the map; the party is off the field.
+  battle->quitBattle();
+  ASSERT_GE(stepUntil<State_Overworld>(), 0);
+}
+
+TEST_F(State_OverworldTest, BackLeavesTheSaveMenuForTheTitleAndOtherEventsDoNothing) {
+  click("saves");
+  ASSERT_GE(stepUntil<State_SaveMenu>(), 0);
+  step();
+  auto menu = cast<State_SaveMenu>(KtG::get_state());
+  // Not a press: no parameters, [] or [null]; a press under another id; an unknown action.
+  menu->getEvent("click_button", nullptr, Dynamic("play"), nullptr);
+  menu->getEvent("click_button", nullptr, Dynamic(), Dynamic::array({}));
+  menu->getEvent("click_button", nullptr, Dynamic(), Dynamic::array({Dynamic()}));
+  menu->getEvent("over_button", nullptr, Dynamic(), Dynamic::array({"play", 1}));
+  menu->getEvent("click_button", nullptr, Dynamic(), Dynamic::array({"juggle", 1}));
+  menu->getEvent("confirm_delete", nullptr, Dynamic("yes"), Dynamic::array({"play", 1}));
+  step();
+  EXPECT_EQ(KtG::get_state(), menu);
+  EXPECT_FALSE(menu->start_load);
+  click("back");
+  ASSERT_GE(stepUntil<State_Title>(), 0);
+}
+
+TEST_F(State_OverworldTest, LoadGameStartsAFreshGameWithTheSettingsGiven) {
+  auto hub = Main::OMNI;
+  auto old = make<GameProgress>();
+  old->pearlsStarted = {"gone"};
+  hub->gameProgress_normal = old;
+  auto settings = Dynamic::map();
+  settings->set("goldMult", Dynamic(2.5));
+  settings->set("heroMode", Dynamic(true));
+  UU::loadGame(3, false, true, Dynamic(settings));
+  EXPECT_EQ(Main::activeSaveSlot, 3);
+  EXPECT_TRUE(hub->PLAY_PLUS);
+  EXPECT_NE(hub->gameProgress_normal, old);
+  EXPECT_TRUE(hub->gameProgress_normal->pearlsStarted.empty());
+  EXPECT_EQ(hub->battleLayout, nullptr);
+  auto party = hub->party_data;
+  EXPECT_TRUE(party->test_mode) << "not a real game";
+  EXPECT_EQ(party->xpMult, 0) << "missing: 0";
+  EXPECT_EQ(party->goldMult, 2.5);
+  EXPECT_EQ(party->failPenalty, 0);
+  EXPECT_TRUE(party->heroMode);
+  ASSERT_GE(stepUntil<State_Transition>(), 0);
+
+  // Without settings the party keeps its own defaults.
+  UU::loadGame(1);
+  EXPECT_FALSE(hub->PLAY_PLUS);
+  EXPECT_EQ(hub->party_data->xpMult, 1);
+  EXPECT_EQ(hub->party_data->failPenalty, -0.5);
+}
+
+TEST_F(State_OverworldTest, Picture) {
+  Main::OMNI->gameProgress_normal = make<GameProgress>();
+  KtG::switchState(make<State_Overworld>());
+  ASSERT_GE(stepUntil<State_Overworld>(), 0);
+  KtG::mouse->set_visible(false);
+  for (int i = 0; i < 30; ++i) step();
+  auto shot = make<vellum::display::BitmapData>(800, 600, false, 0xFF000000u);
+  shot->draw(*game);
+  EXPECT_TRUE(matchesGolden(*shot, "tests/data/ui_state_overworld.png"));
+}
+
+}  // namespace
+}  // namespace com::corvanta::vexil

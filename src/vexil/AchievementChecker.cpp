@@ -68,6 +68,12 @@ void AchievementChecker::resetAchievements() {
   for (const auto& e : root.elements("stat")) stats[e.optionalAttribute("id").value_or("")] = 0;
 }
 
+void AchievementChecker::unlockAchievement(const std::string& name) {
+  auto it = achievements.find(name);
+  if (it == achievements.end()) it = achievements.find(vellum::core::Ascii::lower(name));
+  if (it != achievements.end()) it->second.achieved = true;
+}
+
 std::string AchievementChecker::saveAchievementsToXMLStr() {
   using vellum::core::Num;
   std::string out = "<?xml version=\"1.0\" encoding=\"utf-8\" ?>\n";

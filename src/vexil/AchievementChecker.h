@@ -32,6 +32,9 @@ class AchievementChecker : public vellum::core::Object {
                                         bool unlockOnly = false);
   // Starts every achievement afresh from the definitions.
   virtual void resetAchievements();
+  // Marks the defined achievement of that id (or of its lower-case form, as the user file
+  // stores them) as reached; an id the definitions lack is ignored.
+  virtual void unlockAchievement(const std::string& name);
 
   // The user file's text: declaration line, then "data" with one "achievement" (id, achieved,
   // value) per record and one "stat" (id, value) per stat, each on a tab-indented line.

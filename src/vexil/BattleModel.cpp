@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <limits>
+#include <numbers>
 
 #include "kite/KtG.h"
 #include "kite/KtSprite.h"
@@ -2228,6 +2229,80 @@ void BattleModel::damageEnemiesHealAttack(const Ref<CreatureAttack>& attack,
       e->takeDamage(attack->alt_final_damage, attack->list_flavors, false, false, false, true, -1,
                     false, false, false, nullptr);
   }
+}
+
+// ---------------------------------------------------------------- projectile launches
+
+void BattleModel::launchProjectile(const Ref<ProjectileSprite>& projectile) {
+  if (!projectile || projectile->recycled) return;
+  _battlefield->addEntity(projectile);
+  _projectiles->add(projectile);
+}
+
+void BattleModel::fireProjectile(const Ref<CreatureSprite>& owner, const Ref<CreatureSprite>& target,
+                                 const Ref<CreatureAttack>& attack,
+                                 const Ref<kite::math::KtVector>& vector, const std::string& word,
+                                 const Ref<kite::math::KtPoint>& point) {
+  launchProjectile(Ref<Factory_Defender>(hub()->factory_defender)
+                       ->getProjectile(self<BattleModel>(), attack, owner, target, vector, word,
+                                       point));
+}
+
+void BattleModel::fireSpreadProjectile(const Ref<CreatureSprite>& owner,
+                                       const Ref<CreatureSprite>& target,
+                                       const Ref<CreatureAttack>& attack,
+                                       const Ref<kite::math::KtVector>&, const std::string& word,
+                                       const Ref<kite::math::KtPoint>& point) {
+  if (!target) return;
+  const int32_t n = attack->num_attacks;
+  if (n < 1) return;
+  const double dx = target->get_locX() - owner->get_locX();
+  const double dy = target->get_locY() - owner->get_locY();
+  const double pi = std::numbers::pi;
+  const double width = pi * 0.0625 + pi * (n - 1) * 0.015625;
+  // A fan of one is the single shot at the target (the step would divide by zero).
+  const double step = n > 1 ? width / (n - 1) : 0;
+  const double half = n > 1 ? -width / 2 : 0;
+  double bx = dx * std::cos(half) - dy * std::sin(half);
+  double by = dx * std::sin(half) + dy * std::cos(half);
+  {
+    Ref<kite::math::KtVector> b = kite::math::KtVector::get(bx, by);
+    b->normalize();
+    bx = b->x, by = b->y;
+    b->put();
+  }
+  auto& factory = *Ref<Factory_Defender>(hub()->factory_defender);
+  const Ref<BattleModel> me = self<BattleModel>();
+  for (int32_t i = 0; i < n; ++i) {
+    const double theta = i * step;
+    const double c = std::cos(theta), s = std::sin(theta);
+    Ref<kite::math::KtVector> dir = kite::math::KtVector::get(bx * c - by * s, bx * s + by * c);
+    Ref<ProjectileSprite> p = factory.getProjectile(me, attack, owner, target, dir, word, point);
+    dir->put();
+    if (p) launchProjectile(p);
+  }
+}
+
+bool BattleModel::retargetProjectile(const Ref<ProjectileSprite>& projectile) {
+  const double sx = projectile->speed_x < 0 ? -1 : 1;
+  const double sy = projectile->speed_y < 0 ? -1 : 1;
+  const double px = projectile->get_locX(), py = projectile->get_locY();
+  Ref<EnemySprite> best;
+  double bestD2 = std::numeric_limits<double>::infinity();
+  for (size_t k = 0; _enemies && k < _enemies->members->size(); ++k) {
+    const Ref<EnemySprite>& e = (*_enemies->members)[k];
+    if (!e || !e->alive || e->dying || e->phasedOut) continue;
+    const double dx = e->get_locX() - px, dy = e->get_locY() - py;
+    if (!(sx * dx > 0 && sy * dy > 0)) continue;
+    const double d2 = dx * dx + dy * dy;
+    if (d2 < bestD2) {
+      bestD2 = d2;
+      best = e;
+    }
+  }
+  if (!best) return false;
+  projectile->retarget(best);
+  return true;
 }
 
 }  // namespace com::corvanta::vexil

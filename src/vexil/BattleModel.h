@@ -420,6 +420,31 @@ class BattleModel : public vellum::core::Object, public kite::util::IKtDestroyab
                                   const vellum::core::Ref<CreatureSprite>& target,
                                   const std::string& side);
 
+  // --- projectile launches (squares) ---
+  // One projectile of the attack from the defender factory, aimed at the target creature, the
+  // point or along the vector (the word "up" or the vector (0, -1) starts it a square higher);
+  // a new one joins the field and the projectile group.
+  virtual void fireProjectile(const vellum::core::Ref<CreatureSprite>& owner,
+                              const vellum::core::Ref<CreatureSprite>& target,
+                              const vellum::core::Ref<CreatureAttack>& attack,
+                              const vellum::core::Ref<kite::math::KtVector>& vector = nullptr,
+                              const std::string& word = "",
+                              const vellum::core::Ref<kite::math::KtPoint>& point = nullptr);
+  // A fan of the attack's num_attacks projectiles, symmetric about the owner-to-target line:
+  // pi/16 wide plus pi/64 for each after the first. Nothing without a target.
+  virtual void fireSpreadProjectile(const vellum::core::Ref<CreatureSprite>& owner,
+                                    const vellum::core::Ref<CreatureSprite>& target,
+                                    const vellum::core::Ref<CreatureAttack>& attack,
+                                    const vellum::core::Ref<kite::math::KtVector>& vector = nullptr,
+                                    const std::string& word = "",
+                                    const vellum::core::Ref<kite::math::KtPoint>& point = nullptr);
+  // Gives the projectile the nearest standing enemy strictly ahead of it on both axes (a
+  // motion of 0 counts as positive; the first of equals); false when there is none.
+  virtual bool retargetProjectile(const vellum::core::Ref<ProjectileSprite>& projectile);
+  // A projectile the factory built anew joins the field and the projectile group; a revived
+  // one is in them already.
+  virtual void launchProjectile(const vellum::core::Ref<ProjectileSprite>& projectile);
+
   // --- melee and spell routes (the victim or the screen resolves them) ---
   // The vector and the word are accepted for the shape of the projectile routes, not used.
   virtual void fireMelee(const vellum::core::Ref<CreatureSprite>& attacker,

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "kite/KtG.h"
 #include "kite/addons/ui/KtUI.h"
 #include "kite/addons/ui/KtUISprite.h"
 #include "kite/addons/ui/U.h"
@@ -31,6 +32,8 @@
 #include "vexil/LevelUpTable.h"
 #include "vexil/Main.h"
 #include "vexil/OmniData.h"
+#include "vexil/PartyData.h"
+#include "vexil/AchievementChecker.h"
 #include "vexil/Skill.h"
 #include "vexil/SkillLevels.h"
 #include "vexil/SkillTree.h"
@@ -242,8 +245,12 @@ void DefenderSprite::updateStats() {
 
 int32_t DefenderSprite::set_boost(int32_t value) {
   auto omni = hub();
+  // Reported as asked, before the level is capped.
+  if (omni && omni->achievementChecker)
+    omni->achievementChecker->unlockAchievement("BOOST_TECH_" + std::to_string(value));
   const int32_t cap = omni ? omni->boostCap : 0;
-  boost = value > cap ? cap : value;
+  // Never below 1: level 0 would read before the boost table.
+  boost = std::max(1, value > cap ? cap : value);
   updateStats();
   if (boostDoodad) {
     if (boost > 1) {
@@ -480,18 +487,9 @@ void DefenderSprite::startSummon() {
   if (spawning) animation->play(name, true);
 }
 
-void DefenderSprite::onAnimationFinish(const std::optional<std::string>& animName) {
-  CreatureSprite::onAnimationFinish(animName);
-  const std::string name = animName.value_or("");
-  if (name.rfind("summon_", 0) == 0) {
-    if (animation) animation->play("idle_" + name.substr(7), true);
-    spawning = false;
-    tutTrigger("summon_defender", heroParams());
-  }
-}
-
 void DefenderSprite::updateFromModel(double elapsed) {
   CreatureSprite::updateFromModel(elapsed);
+  if (!isMainMcguffin) updateAttacks(elapsed);
   if (target_bulldog && bulldog_blink_on) updateBulldog(elapsed);
 }
 
@@ -654,7 +652,10 @@ void DefenderSprite::destroy() {
 
 std::vector<bool> DefenderSprite::getDisabledAttacks() {
   std::vector<bool> list(static_cast<size_t>(std::max(0, LevelUpTable::hubMaxBoost())), false);
-  for (int32_t index : disabledAttacks) {
+  if (!list_attacks) return list;
+  for (const auto& a : *list_attacks) {
+    if (!a->man_disabled) continue;
+    const int32_t index = a->min_boost;
     if (index < 0) continue;
     if (static_cast<size_t>(index) >= list.size()) list.resize(static_cast<size_t>(index) + 1, false);
     list[static_cast<size_t>(index)] = true;
@@ -969,6 +970,981 @@ void DefenderSprite::updateBulldog(double elapsed) {
     bulldog_timer->reset();
     bulldog_blink_on = false;
   }
+}
+
+
+// ---------------------------------------------------------------- attack choice
+
+namespace {
+
+bool isType(const Ref<CreatureAttack>& a, const char* type) {
+  return a && a->type && *a->type == type;
+}
+
+bool isProjectile(const Ref<CreatureAttack>& a) {
+  return isType(a, CreatureAttack::GUIDED_PROJECTILE) ||
+         isType(a, CreatureAttack::UNGUIDED_PROJECTILE) ||
+         isType(a, CreatureAttack::SPREAD_PROJECTILE);
+}
+
+constexpr const char* SPELL = "spell";
+
+// Targets are recorded for several victims.
+bool multiTarget(const CreatureAttack& a) {
+  return a.num_attacks > 1 || !a.single_target || a.hit_all ||
+         (a.type && *a.type == CreatureAttack::SPLASH);
+}
+
+// The start strikes more than once.
+bool multiHit(const CreatureAttack& a) {
+  return a.num_attacks > 1 || a.hit_all;
+}
+
+bool standing(const CreatureSprite& c) {
+  return c.alive && !c.dying && !c.phasedOut;
+}
+
+template <typename List, typename T>
+void appendUnique(const std::shared_ptr<List>& list, const T& item) {
+  if (list && std::find(list->begin(), list->end(), item) == list->end()) list->push_back(item);
+}
+
+void sound(const std::string& id) {
+  if (!id.empty() && Main::sound_mgr) Main::sound_mgr->playRandomSFX(id);
+}
+
+bool startsWith(const std::string& s, const char* prefix) {
+  return s.rfind(prefix, 0) == 0;
+}
+
+}  // namespace
+
+void DefenderSprite::updateAttacks(double elapsed) {
+  if (!alive || dying || dont_attack) return;
+  if (isBoosting) boostDebugCounter += elapsed;
+  if (!attackAnimating && !isBoosting && !spawning && atk) {
+    // Held: a start may drop the defender's own reference.
+    const Ref<DefenderSprite_AttackHelperVars> vars = atk;
+    vars->reset();
+    updateAttacksTryHeal(*vars);
+    if (vars->doTryAttack) updateAttacksTryAttack(*vars);
+    if (vars->doTryHeal && curr_heal && !curr_heal->man_disabled)
+      updateAttacksTryHealDoIt(*vars);
+    else if (curr_attack)
+      updateAttacksTryAttackDoIt(*vars);
+  }
+  idleWait += elapsed;
+  int32_t readyCount = 0;
+  bool spell = false;
+  if (list_attacks)
+    for (const auto& a : *list_attacks) {
+      if (a->available && (!a->ready || a->man_disabled)) {
+        if (a->pending) continue;
+        a->coolCount += mult_fix_speed * ((mult_attack_speed + mult_cool_speed) * elapsed);
+        if (a->coolCount >= a->coolDown) {
+          a->coolCount = 0;
+          a->ready = true;
+          ++readyCount;
+        }
+      } else {
+        if (a->isHeal && a->available && (!curr_heal || a->priority > curr_heal->priority))
+          curr_heal = a;
+        if (isType(a, SPELL)) spell = true;
+        ++readyCount;
+      }
+    }
+  if (!(charClass && charClass->isMcguffin) && !spawning && !isBoosting) {
+    if (readyCount == 0) {
+      isAttackReady = false;
+      if (!attackAnimating) playIdle(targetString);
+    } else if (attackAnimating) {
+      isAttackReady = false;
+    } else {
+      isAttackReady = true;
+      if (idleWait >= 3) {
+        playIdle(targetString);
+      } else if (animation && animation->getByName("ready" + targetString)) {
+        animation->play("ready" + targetString, false);
+      } else {
+        playIdle(targetString);
+      }
+    }
+  }
+  if (isSelected) doRefreshTechBars(true);
+  if (spell) considerSpellAttack();
+}
+
+DefenderSprite_AttackHelperVars& DefenderSprite::updateAttacksTryAttack(
+    DefenderSprite_AttackHelperVars& vars) {
+  if (dual_range) {
+    if (curr_attack_type == 0) {
+      vars.the_target = curr_range_target;
+      vars.the_targets = curr_range_targets;
+    } else if (curr_attack_type == 1) {
+      vars.the_target = curr_melee_target;
+      vars.the_targets = curr_melee_targets;
+    }
+  } else {
+    vars.the_target = curr_target;
+    vars.the_targets = curr_targets;
+  }
+  const auto& list = vars.the_targets;
+  vars.hasEnemyTarget = true;
+  if (!vars.the_target && list &&
+      std::none_of(list->begin(), list->end(), [](const auto& c) { return c != nullptr; }))
+    vars.hasEnemyTarget = false;
+  if (curr_heal) {
+    if (!vars.the_target &&
+        (!list || std::none_of(list->begin(), list->end(),
+                               [](const auto& c) { return c && standing(*c); })))
+      vars.hasEnemyTarget = false;
+    if (vars.hasEnemyTarget && isType(curr_attack, CreatureAttack::SPLASH)) {
+      vars.inSplashRange = checkSplashAttack(vars.the_target, curr_targets, curr_attack);
+      if (!vars.inSplashRange) vars.hasEnemyTarget = false;
+    }
+    if (!vars.hasEnemyTarget) {
+      vars.doTryAttack = false;
+      vars.doTryHeal = true;
+    }
+  }
+  return vars;
+}
+
+void DefenderSprite::updateAttacksTryAttackDoIt(DefenderSprite_AttackHelperVars& vars) {
+  const Ref<CreatureAttack> attack = curr_attack;
+  if (!attack) return;
+  if (isType(attack, SPELL)) {
+    if (attack->ready) trySpellAttack(attack);
+    return;
+  }
+  if (!vars.the_target) return;
+  if (attack->is_counter) {
+    bool noted = false;
+    if (isCountering)
+      noted = jerkWhoHitMe != nullptr;
+    else
+      jerkWhoHitMe = nullptr;
+    isCountering = isTaunting = true;
+    if (!noted) return;
+    const Ref<CreatureSprite> jerk = jerkWhoHitMe;
+    const bool started = multiHit(*attack) ? tryMultiAttacks(jerk, vars.the_targets, attack)
+                                           : tryAttack(jerk, attack);
+    if (started) {
+      pendingJerk = jerk;
+      jerkWhoHitMe = nullptr;
+      isCountering = isTaunting = false;
+    }
+    return;
+  }
+  if (multiHit(*attack))
+    tryMultiAttacks(vars.the_target, vars.the_targets, attack);
+  else if (isType(attack, CreatureAttack::SPLASH))
+    tryAttack(vars.the_target, attack, vars.the_targets, vars.inSplashRange);
+  else
+    tryAttack(vars.the_target, attack);
+  idleWait = 0;
+}
+
+bool DefenderSprite::tryAttack(const Ref<CreatureSprite>& target, const Ref<CreatureAttack>& attack,
+                               const std::shared_ptr<Creatures>& targets, bool inSplashRange) {
+  if (!target || !standing(*target) || !attack) return false;
+  if (target_cheap && tryCheaperAttack(target, targets, attack, inSplashRange)) return true;
+  if (!attack->ready || !attack->available) return false;
+  if (isType(attack, CreatureAttack::SPLASH) && !inSplashRange &&
+      !checkSplashAttack(target, targets, attack))
+    return false;
+  doAttack(target, attack);
+  attack->ready = false;
+  attack->coolCount = 0;
+  return true;
+}
+
+bool DefenderSprite::tryMultiAttacks(const Ref<CreatureSprite>& target,
+                                     const std::shared_ptr<Creatures>& targets,
+                                     const Ref<CreatureAttack>& attack) {
+  if (!attack) return false;
+  if (target_cheap && tryCheaperMultiAttacks(target, targets, attack)) return true;
+  if (!attack->ready || !attack->available || attackAnimating) return false;
+  if (isType(attack, CreatureAttack::SPLASH) && !checkSplashAttack(target, targets, attack))
+    return false;
+  doAttack(target, attack);
+  attack->ready = false;
+  attack->coolCount = 0;
+  return true;
+}
+
+namespace {
+
+// A candidate of a lower boost level, usable now; its expected damage against the target
+// after the target's strengths, NaN when it is not a candidate or would not kill.
+double cheaperDamage(CreatureSprite& target, const CreatureAttack& candidate,
+                     const CreatureAttack& asked, double attack) {
+  if (&candidate == &asked || candidate.min_boost >= asked.min_boost || !candidate.ready ||
+      !candidate.available || candidate.man_disabled)
+    return std::nan("");
+  const double expected =
+      target.checkVsStrongs(candidate.attack_mult * attack, candidate.list_flavors).amount;
+  return expected >= target.health ? expected : std::nan("");
+}
+
+bool anyTougher(const std::shared_ptr<DefenderSprite::Creatures>& targets, double expected) {
+  return targets && std::any_of(targets->begin(), targets->end(),
+                                [&](const auto& c) { return c && c->health > expected; });
+}
+
+}  // namespace
+
+bool DefenderSprite::tryCheaperAttack(const Ref<CreatureSprite>& target,
+                                      const std::shared_ptr<Creatures>& targets,
+                                      const Ref<CreatureAttack>& attack, bool inSplashRange) {
+  if (!target || !attack || !list_attacks) return false;
+  bool splashOk = true;
+  for (const auto& c : *list_attacks) {
+    const double expected = cheaperDamage(*target, *c, *attack, cStats->attack);
+    if (std::isnan(expected)) continue;
+    if (isType(c, CreatureAttack::SPLASH)) {
+      if (inSplashRange) {
+        splashOk = true;
+      } else {
+        splashOk = checkSplashAttack(target, targets, c);
+        if (splashOk && anyTougher(targets, expected)) splashOk = false;
+      }
+      if (!splashOk) continue;
+    } else if (!splashOk) {
+      continue;
+    }
+    doAttack(target, c);
+    c->ready = false;
+    c->coolCount = 0;
+    return true;
+  }
+  return false;
+}
+
+bool DefenderSprite::tryCheaperMultiAttacks(const Ref<CreatureSprite>& target,
+                                            const std::shared_ptr<Creatures>& targets,
+                                            const Ref<CreatureAttack>& attack) {
+  if (!target || !attack || !list_attacks) return false;
+  Ref<CreatureAttack> kept;
+  for (const auto& c : *list_attacks) {
+    const double expected = cheaperDamage(*target, *c, *attack, cStats->attack);
+    if (std::isnan(expected)) continue;
+    if (isType(attack, CreatureAttack::SPLASH) &&
+        (!checkSplashAttack(target, targets, attack) || anyTougher(targets, expected)))
+      continue;
+    if (!kept || c->min_boost < kept->min_boost) kept = c;
+  }
+  if (!kept) return false;
+  doAttack(target, kept);
+  kept->ready = false;
+  kept->coolCount = 0;
+  return true;
+}
+
+bool DefenderSprite::trySpellAttack(const Ref<CreatureAttack>& attack, bool force) {
+  if (!attack) return false;
+  const double chance =
+      attack->skill_ptr
+          ? vellum::core::Num::parseFloat(
+                attack->skill_ptr->GetLevelStat(attack->get_skill_level(), "chance"))
+          : std::nan("");
+  // One draw per try, whatever follows.
+  bool go = force || kite::KtG::random->float_() < chance;
+  if (go) {
+    auto m = _model.lock();
+    auto owner = std::dynamic_pointer_cast<DefenderSprite>(attack->ptr_owner.lock());
+    go = m && m->checkDefenderSpell(attack, owner);
+  }
+  if (go) {
+    playAnim(attack->anim.value_or("") + "_down", true);
+    attack->pending = true;
+    attack->ready = false;
+    attack->coolCount = 0;
+    return true;
+  }
+  curr_attack = nullptr;
+  attack->ready = false;
+  attack->coolCount = 0;
+  return false;
+}
+
+void DefenderSprite::considerSpellAttack() {
+  if (!list_attacks) return;
+  for (const auto& a : *list_attacks)
+    if (a->available && a->ready && !a->man_disabled && isType(a, SPELL) &&
+        (!curr_attack || a->priority > curr_attack->priority))
+      curr_attack = a;
+}
+
+bool DefenderSprite::considerAttack(const Ref<CreatureSprite>& target,
+                                    const Ref<CreatureAttack>& attack, int32_t facingX,
+                                    int32_t facingY, int32_t rangeType) {
+  if (dual_range) return considerDualRangeAttack(target, attack, facingX, facingY, rangeType);
+  curr_attack = attack;
+  checkTargetValidity();
+  const bool multi = attack && multiTarget(*attack);
+  const bool bulldogOpen = !target_bulldog || bulldog_blink_on;
+  if (!curr_targets) curr_targets = std::make_shared<Creatures>();
+  if (curr_target && curr_target != target) {
+    if ((new_target_priority || bulldogOpen) && isBetterTarget(target, curr_target, attack)) {
+      if (multi) appendUnique(curr_targets, curr_target);
+    } else {
+      if (!multi) return false;
+      target->targetedBy(self<CreatureSprite>());
+      appendUnique(curr_targets, target);
+      return true;
+    }
+  }
+  determineTargetVector(facingX, facingY);
+  curr_target = target;
+  refreshTargets();
+  curr_target->targetedBy(self<CreatureSprite>());
+  new_target_priority = false;
+  return true;
+}
+
+bool DefenderSprite::considerDualRangeAttack(const Ref<CreatureSprite>& target,
+                                             const Ref<CreatureAttack>& attack, int32_t,
+                                             int32_t, int32_t rangeType) {
+  curr_attack = attack;
+  if (isType(attack, CreatureAttack::MELEE) || isType(attack, CreatureAttack::SPLASH))
+    curr_attack_type = 1;
+  else if (isProjectile(attack) || isType(attack, CreatureAttack::HEAL_ATTACK_ALL))
+    curr_attack_type = 0;
+  const bool multi = attack && multiTarget(*attack);
+  const Ref<CreatureSprite> current = rangeType == 0 ? curr_range_target : curr_melee_target;
+  std::shared_ptr<Creatures> list;
+  if (multi) list = rangeType == 0 ? curr_range_targets : rangeType == 1 ? curr_melee_targets : nullptr;
+  if (current) {
+    if (isBetterTarget(target, current, attack)) {
+      appendUnique(list, current);
+    } else {
+      if (!multi) return false;
+      appendUnique(list, target);
+      return true;
+    }
+  }
+  if (target) {
+    face(target);
+    if (rangeType == 0) curr_range_target = target;
+    if (rangeType == 1) curr_melee_target = target;
+  }
+  return true;
+}
+
+// ---------------------------------------------------------------- attack launch
+
+void DefenderSprite::face(const Ref<CreatureSprite>& target) {
+  if (!target) return;
+  const auto f = getTargetFacing(target);
+  determineTargetVector(static_cast<int32_t>(f->x), static_cast<int32_t>(f->y));
+}
+
+void DefenderSprite::playAnim(const std::string& name, bool force, bool reversed, int32_t frame) {
+  if (animation) animation->play(name, force, reversed, frame);
+}
+
+std::pair<std::string, std::string> DefenderSprite::splitFacing(const std::string& name) {
+  const auto cut = name.rfind('_');
+  if (cut == std::string::npos) return {name, std::string()};
+  return {name.substr(0, cut), name.substr(cut + 1)};
+}
+
+void DefenderSprite::spreadHits(const Ref<CreatureAttack>& attack) {
+  const auto spots = getSweetSpotList();
+  if (!_hasSweetSpots || !spots) return;
+  const int32_t count = countSweetSpots(spots);
+  sweetHitIndex = 0;
+  if (attack->num_attacks == 1) {
+    hitsPerSweet = 1;
+    lastHits = 0;
+  } else {
+    // No sweet frame at all leaves every hit to the end.
+    hitsPerSweet = count > 0 ? attack->num_attacks / count : 0;
+    if (count * hitsPerSweet < attack->num_attacks)
+      lastHits = attack->num_attacks - count * hitsPerSweet;
+  }
+  if (repeatAnim) hitsPerSweet = 1;
+}
+
+void DefenderSprite::doAttack(const Ref<CreatureSprite>& target, const Ref<CreatureAttack>& attack) {
+  attackAnimating = true;
+  const std::string anim = attack->anim.value_or("");
+  const auto colon = anim.find(':');
+  const std::string base = anim.substr(0, colon);
+  repeatAnim = false;
+  repeatHitIndex = 0;
+  repeats = 0;
+  if (colon != std::string::npos) {
+    const auto next = anim.find(':', colon + 1);
+    if (anim.substr(colon + 1, next == std::string::npos ? next : next - colon - 1) == "repeat") {
+      repeatAnim = true;
+      repeats = attack->num_attacks;
+    }
+  }
+  if (!base.empty()) {
+    face(target);
+    playAnim(base + targetString, true);
+    attack->animating = true;
+    if (!attack->sfx.empty() && attack->sfx_each.empty() && countSweetSpots(getSweetSpotList()) == 0)
+      sound(attack->sfx);
+    spreadHits(attack);
+  }
+  attack->final_damage = attack->attack_mult * cStats->attack;
+  if (attack->splashProjectile && attack->splashDamageAttack)
+    attack->splashDamageAttack->final_damage = attack->final_damage * attack->splash_mult;
+  attack->ready = false;
+  attack->pending = true;
+  if (base.empty()) {
+    // No animation means no sweet frame and no end to deliver it: deliver it now.
+    repeatAnim = false;
+    repeats = 0;
+    launchAttack(base, -1, true);
+    attackAnimating = false;
+  }
+}
+
+void DefenderSprite::onSweetFrame(const std::string& animName, const std::string&, double, double) {
+  if (repeatAnim)
+    resolveRepeatAnim(splitFacing(animName).first, false);
+  else
+    launchAttack(targetString.empty() ? targetString : targetString.substr(1), hitsPerSweet, false);
+}
+
+void DefenderSprite::resolveRepeatAnim(const std::string& baseName, bool playAgain) {
+  const int32_t n = repeats;
+  repeats = n - 1;
+  if (n > 1) {
+    launchAttack(baseName, 1, false);
+    if (playAgain) playAnim(baseName + targetString, true);
+    return;
+  }
+  repeats = 0;
+  repeatAnim = false;
+  repeatHitIndex = 0;
+  launchAttack(baseName, 1, true);
+}
+
+void DefenderSprite::onAnimationFinish(const std::optional<std::string>& animName) {
+  CreatureSprite::onAnimationFinish(animName);
+  const std::string name = animName.value_or("");
+  if (startsWith(name, "idle_") || startsWith(name, "ready_")) return;
+  const auto [base, facing] = splitFacing(name);
+  const std::string first = name.substr(0, name.find('_'));
+  const bool special = first == "summon" || first == "boost" || first == "death";
+  if (!special) {
+    if (repeatAnim) {
+      auto spots = _sweetSpotMap ? _sweetSpotMap->find(name) : decltype(_sweetSpotMap->end()){};
+      // An animation without sweet frames counts down at its end, or it would replay for ever.
+      const bool sweet = _hasSweetSpots && _sweetSpotMap && spots != _sweetSpotMap->end() &&
+                         countSweetSpots(spots->second) > 0;
+      if (sweet) {
+        if (repeats > 0) {
+          playAnim(base + targetString, true);
+          return;
+        }
+      } else {
+        resolveRepeatAnim(base, true);
+        if (repeats > 0) return;
+      }
+    } else if (_hasSweetSpots && _sweetSpotMap && _sweetSpotMap->count(name)) {
+      launchAttack(base, lastHits, true);
+    } else {
+      launchAttack(base, -1, true);
+    }
+  }
+  playIdle(facing);
+  if (first == "summon") {
+    spawning = false;
+    tutTrigger("summon_defender", heroParams());
+  } else if (first == "boost") {
+    if (spawning) {
+      spawning = false;
+      tutTrigger("summon_defender", heroParams());
+    }
+    isBoosting = false;
+    boostDebugCounter = 0;
+    tutTrigger("boost_defender", heroParams());
+    if (!interruptedAnim.empty()) {
+      playAnim(interruptedAnim, true, false, interruptedFrame);
+      interruptedAnim.clear();
+      interruptedFrame = 0;
+    }
+  }
+  setTargetVectorFromString();
+}
+
+void DefenderSprite::launchAttack(const std::string&, int32_t hitCount, bool final) {
+  if (!list_attacks || list_attacks->empty()) return;
+  checkTargetValidity();
+  const int32_t count = hitCount == -1 ? 1 : hitCount;
+  auto m = _model.lock();
+  const auto me = self<DefenderSprite>();
+  bool delivered = false;
+  // By index with a held attack: a delivery may reach back into the defender.
+  for (std::size_t k = 0; list_attacks && k < list_attacks->size(); ++k) {
+    const Ref<CreatureAttack> a = (*list_attacks)[k];
+    if (final && a->animating) {
+      a->animating = false;
+      attackAnimating = false;
+    }
+    if (!a->pending) continue;
+    if (final) {
+      if (a->sfx_each.empty()) sound(a->sfx_end);
+      a->pending = false;
+      a->coolCount = 0;
+      a->ready = false;
+    } else {
+      sound(!a->sfx_each.empty() ? a->sfx_each : a->sfx);
+    }
+    checkTargetDead(a);
+    if (a->is_counter && pendingJerk) {
+      curr_target = curr_melee_target = pendingJerk;
+      pendingJerk = nullptr;
+    }
+    checkForDamageFlavor(isInspired, a, "inspired_hit", mult_attack, 0, 1);
+    const bool meleeReach = isType(a, CreatureAttack::MELEE) || isType(a, CreatureAttack::SPLASH);
+    const Ref<CreatureSprite> target =
+        !dual_range ? curr_target : meleeReach ? curr_melee_target : curr_range_target;
+    const std::shared_ptr<Creatures> list =
+        !dual_range ? curr_targets : meleeReach ? curr_melee_targets : curr_range_targets;
+    if (isType(a, CreatureAttack::MELEE)) {
+      doMelee(target, a, list, true, hitCount);
+    } else if (isProjectile(a)) {
+      doProjectile(target, a, list, !isType(a, CreatureAttack::UNGUIDED_PROJECTILE), count);
+    } else if (isType(a, CreatureAttack::HEAL_ATTACK_ALL)) {
+      for (int32_t i = 0; i < count; ++i) {
+        if (list_friends) {
+          const Defenders friends = *list_friends;
+          for (const auto& f : friends)
+            if (f && f != me) doHeal(f, a);
+        }
+        if (m) m->damageEnemiesHealAttack(a, me);
+      }
+    } else if (isType(a, CreatureAttack::SPLASH) && !a->isHeal) {
+      if (count > 0) doSplash(target, a, list);
+    } else if (isType(a, CreatureAttack::SPLASH)) {
+      if (a->single_target) {
+        if (count > 0 && list_friends)
+          for (const auto& f : *list_friends)
+            if (f && f->alive) {
+              doHeal(f, a);
+              break;
+            }
+      } else if (list_friends) {
+        const Defenders friends = *list_friends;
+        for (int32_t i = 0; i < count; ++i)
+          for (const auto& f : friends)
+            if (f) doHeal(f, a);
+      }
+    } else if (isType(a, SPELL)) {
+      launchSpellAttack(a);
+    }
+    delivered = true;
+    if (!final) continue;
+    curr_attack = nullptr;
+    curr_attack_type = -1;
+    a->ready = a->pending = false;
+    if (!new_target_priority && target_bulldog && !bulldog_blink_on && !a->isHeal) {
+      checkTargetRange();
+    } else {
+      untargetEnemy(curr_target);
+      curr_target = curr_range_target = curr_melee_target = nullptr;
+      clearTargets();
+      if (a->isHeal) {
+        curr_heal = nullptr;
+        curr_target_friend = nullptr;
+      }
+    }
+  }
+  if (!delivered) return;
+  if (!hasTakenAction && isSelected && m && m->signalUI)
+    m->signalUI->dispatch("update_selected_defender_health",
+                          vellum::core::Dynamic(std::static_pointer_cast<vellum::core::Object>(me)));
+  hasTakenAction = true;
+}
+
+void DefenderSprite::doMelee(const Ref<CreatureSprite>& target, const Ref<CreatureAttack>& attack,
+                             const std::shared_ptr<Creatures>& targets, bool, int32_t hitCount) {
+  if (hitCount == -1) hitCount = attack->num_attacks;
+  auto m = _model.lock();
+  if (!m) return;
+  const auto me = self<CreatureSprite>();
+  if (attack->single_target) {
+    for (int32_t i = 0; i < hitCount; ++i) m->fireMelee(me, target, attack, targetVector, "");
+    return;
+  }
+  if (!targets) return;
+  const Creatures held = *targets;
+  const bool withTarget = target && std::find(held.begin(), held.end(), target) == held.end();
+  const int32_t victims = static_cast<int32_t>(held.size()) + (withTarget ? 1 : 0);
+  const int32_t total = attack->hit_all ? victims * hitCount : hitCount;
+  int32_t strikes = 0;
+  auto strike = [&](const Ref<CreatureSprite>& v) {
+    if (!v || strikes >= total) return;
+    sound(attack->sfx_each);
+    m->fireMelee(me, v, attack, targetVector, "");
+    ++strikes;
+  };
+  if (withTarget) strike(target);
+  for (const auto& v : held) strike(v);
+}
+
+void DefenderSprite::doProjectile(const Ref<CreatureSprite>& target,
+                                  const Ref<CreatureAttack>& attack,
+                                  const std::shared_ptr<Creatures>& targets, bool, int32_t count) {
+  if (count == -1) count = attack->num_attacks;
+  if (count <= 0) return;
+  auto m = _model.lock();
+  if (!m) return;
+  const auto me = self<DefenderSprite>();
+  const std::string facing = targetString.empty() ? targetString : targetString.substr(1);
+  const bool spread = isType(attack, CreatureAttack::SPREAD_PROJECTILE);
+  if (!targetVector) targetVector = make<KtVector>(0.0, 0.0);
+  auto fire = [&](const Ref<CreatureSprite>& victim) {
+    sound(attack->sfx_each);
+    if (spread)
+      m->fireSpreadProjectile(me, victim, attack, targetVector, facing, last_target_loc);
+    else
+      m->fireProjectile(me, victim, attack, targetVector, facing, last_target_loc);
+  };
+  if (!last_target_loc) {
+    setTargetVectorFromString();
+    last_target_loc = KtPoint::get(get_locX() + 100 * targetVector->x,
+                                   get_locY() + 100 * targetVector->y);
+  }
+  if (target && standing(*target)) {
+    setLastTarget(target);
+  } else {
+    const double tx = target ? target->get_locX() : last_target_loc->x;
+    const double ty = target ? target->get_locY() : last_target_loc->y;
+    targetVector->set(tx - get_locX(), ty - get_locY());
+    targetVector->normalize();
+  }
+  if (attack->single_target) {
+    if (attack->is_pierce) {
+      fire(target);
+      return;
+    }
+    for (int32_t i = 0; i < count; ++i) fire(target);
+    if (repeatAnim && target) face(target);
+    return;
+  }
+  Creatures victims{target};
+  if (targets) victims.insert(victims.end(), targets->begin(), targets->end());
+  const int64_t maxVolleys = static_cast<int64_t>(victims.size()) * count * 2;
+  int32_t shots = 0;
+  Ref<CreatureSprite> last;
+  for (int64_t volley = 0; shots < count && volley < maxVolleys; ++volley)
+    for (const auto& v : victims) {
+      if (shots >= count) break;
+      fire(v);
+      if (_hasSweetSpots) ++sweetHitIndex;
+      if (repeatAnim) ++repeatHitIndex;
+      ++shots;
+      last = v;
+    }
+  if (repeatAnim && last) face(last);
+}
+
+void DefenderSprite::doSplash(const Ref<CreatureSprite>& target, const Ref<CreatureAttack>& attack,
+                              const std::shared_ptr<Creatures>& targets) {
+  if (!targets) return;
+  auto list = std::make_shared<BattleModel::SplashTargets>(targets->begin(), targets->end());
+  list->push_back(target);
+  removeDuplicates(list);
+  if (auto m = _model.lock()) m->fireSplash(self<DefenderSprite>(), attack, list);
+}
+
+void DefenderSprite::launchSpellAttack(const Ref<CreatureAttack>& attack) {
+  auto m = _model.lock();
+  auto omni = hub();
+  if (!m || !attack->skill_ptr || !omni || !omni->party_data) return;
+  const std::string name = attack->skill_ptr->GetInfo("spell");
+  auto spell = omni->party_data->getSpell(name, character, attack->get_skill_level());
+  if (!m->fireCreatureSpell(spell, self<CreatureSprite>(), attack)) return;
+  curr_attack = nullptr;
+  attack->ready = false;
+  attack->pending = false;
+  attack->coolCount = 0;
+}
+
+void DefenderSprite::playIdle(const std::string& suffix) {
+  if (!animation) return;
+  if (animation->get_curAnim()) {
+    const auto playing = animation->get_name();
+    if (playing && playing->find("idle_") != std::string::npos) return;
+  }
+  animation->play(startsWith(suffix, "_") ? "idle" + suffix : "idle_" + suffix, false);
+}
+
+bool DefenderSprite::checkSplashAttack(const Ref<CreatureSprite>& target,
+                                       const std::shared_ptr<Creatures>& targets,
+                                       const Ref<CreatureAttack>& attack) {
+  if (!splashZone) splashZone = make<Zone>(nullptr);
+  splashZone->set_radius(attack->radius);
+  splashZone->shape = attack->shape;
+  splashZone->set_centerX(currLoc->x);
+  splashZone->set_centerY(currLoc->y);
+  if (!target || !target->zone) return false;
+  if (splashZone->testCollisionVsPoint(*target->zone)) return true;
+  if (!targets) return false;
+  return std::any_of(targets->begin(), targets->end(), [&](const Ref<CreatureSprite>& c) {
+    return c && c->zone && splashZone->testCollisionVsPoint(*c->zone);
+  });
+}
+
+void DefenderSprite::onOverlap(const Ref<CreatureSprite>& enemy, int32_t reach,
+                               const Ref<CreatureAttack>& attack) {
+  if (!isAttackReady && !attack) return;
+  if (!enemy || !enemy->alive || enemy->dying || enemy->phasedOut || enemy->spawning) return;
+  if (!list_attacks) return;
+  auto fits = [reach](const Ref<CreatureAttack>& a) {
+    if (reach == 0) return isProjectile(a);
+    if (reach == 1) return isType(a, CreatureAttack::MELEE) || isType(a, CreatureAttack::SPLASH);
+    return true;
+  };
+  for (std::size_t k = 0; list_attacks && k < list_attacks->size(); ++k) {
+    Ref<CreatureAttack> considered = attack;
+    if (!considered) {
+      const Ref<CreatureAttack> a = (*list_attacks)[k];
+      if (!a->available || !a->ready || a->isHeal || a->man_disabled || !fits(a)) continue;
+      if (curr_attack && curr_attack->ready && curr_attack->available && !curr_attack->is_counter &&
+          curr_attack->priority > a->priority)
+        continue;
+      considered = a;
+    }
+    const auto f = getTargetFacing(enemy);
+    if (considerAttack(enemy, considered, static_cast<int32_t>(f->x), static_cast<int32_t>(f->y),
+                       reach) &&
+        !considered->is_counter)
+      return;
+  }
+}
+
+// ---------------------------------------------------------------- healing triage
+
+void DefenderSprite::updateHealTargets() {
+  auto m = _model.lock();
+  if (!m) return;
+  list_friends = std::make_shared<Defenders>();
+  list_all_friends = std::make_shared<Defenders>();
+  for (const auto& d : m->getAllDefenders()) {
+    if (!d || !d->alive || d->dying) continue;
+    if (d->charClass && d->charClass->isMcguffin) continue;
+    list_all_friends->push_back(d);
+    // The hole honoured: a friend inside the inner ring is out of reach.
+    if (zone && d->zone && zone->testCollisionVsPointXY(d->zone->centerX, d->zone->centerY, true))
+      list_friends->push_back(d);
+  }
+  updateTriage();
+}
+
+void DefenderSprite::updateTriage() {
+  if (!list_friends) return;
+  std::stable_sort(list_friends->begin(), list_friends->end(),
+                   [this](const Ref<DefenderSprite>& a, const Ref<DefenderSprite>& b) {
+                     return triage(a, b) < 0;
+                   });
+}
+
+int32_t DefenderSprite::triage(const Ref<DefenderSprite>& a, const Ref<DefenderSprite>& b) {
+  if (!a || !b) return !a && !b ? 0 : !a ? 1 : -1;
+  if (a->wounded != b->wounded) return a->wounded ? -1 : 1;
+  if (!a->wounded) return 0;
+  auto fraction = [](const DefenderSprite& d) {
+    const double hp = d.cStats ? d.cStats->hp : 0;
+    return hp > 0 ? d.health / hp : 0.0;
+  };
+  const double fa = fraction(*a), fb = fraction(*b);
+  return fa < fb ? -1 : fa > fb ? 1 : 0;
+}
+
+namespace {
+
+bool needsHeal(const Ref<DefenderSprite>& d) {
+  return d && d->wounded && d->alive && !d->dying;
+}
+
+}  // namespace
+
+DefenderSprite_AttackHelperVars& DefenderSprite::updateAttacksTryHeal(
+    DefenderSprite_AttackHelperVars& vars) {
+  if (!curr_heal) {
+    vars.doTryHeal = false;
+    vars.doTryAttack = true;
+    return vars;
+  }
+  if (!isType(curr_heal, CreatureAttack::HEAL_ATTACK_ALL)) {
+    if (!list_friends) return vars;
+    if (!curr_attack) {
+      vars.doTryHeal = true;
+      return vars;
+    }
+    auto healFirst = [&](bool markHurt) {
+      if (!list_friends->empty()) {
+        vars.friend_ = list_friends->front();
+        if (needsHeal(vars.friend_)) {
+          if (markHurt) vars.hasHurtFriend = true;
+          vars.doTryHeal = true;
+        }
+      }
+      if (!vars.doTryHeal) vars.doTryAttack = true;
+    };
+    switch (target_priority) {
+      case TT::HEAL: healFirst(true); break;
+      case TT::FIGHT: vars.doTryAttack = true; break;
+      case TT::BOTH:
+        if (curr_heal->priority >= curr_attack->priority)
+          healFirst(false);
+        else
+          vars.doTryAttack = true;
+        break;
+      default: break;
+    }
+    return vars;
+  }
+  if (curr_heal->list_flavors)
+    for (const auto& f : *curr_heal->list_flavors)
+      if (f && f->flavor == "inspire" && f->amount > 0) vars.hasInspire = true;
+  if (target_priority != TT::HEAL) {
+    vars.doTryHeal = true;
+    return vars;
+  }
+  if (!list_friends || list_friends->empty()) return vars;
+  vars.friend_ = list_friends->front();
+  if (needsHeal(vars.friend_)) {
+    vars.hasHurtFriend = vars.doTryHeal = true;
+    return vars;
+  }
+  if (list_friends->size() == 1 && vars.friend_.get() == this) {
+    vars.hasHurtFriend = vars.doTryHeal = false;
+    vars.doTryAttack = true;
+    return vars;
+  }
+  vars.hasHurtFriend = std::any_of(list_friends->begin(), list_friends->end(), needsHeal);
+  if (!vars.hasHurtFriend) {
+    vars.doTryHeal = false;
+    vars.doTryAttack = true;
+  }
+  return vars;
+}
+
+void DefenderSprite::updateAttacksTryHealDoIt(DefenderSprite_AttackHelperVars& vars) {
+  const Ref<CreatureAttack> heal = curr_heal;
+  if (!heal) return;
+  if (!vars.hasInspire) {
+    tryHeal(heal);
+    return;
+  }
+  if (!vars.hasHurtFriend && list_friends)
+    vars.hasHurtFriend = std::any_of(list_friends->begin(), list_friends->end(),
+                                     [](const auto& f) { return f && f->wounded; });
+  if (vars.hasHurtFriend || vars.hasEnemyTarget) {
+    tryHeal(heal, "inspire");
+    return;
+  }
+  if (list_friends && std::any_of(list_friends->begin(), list_friends->end(),
+                                  [](const auto& f) { return f && f->has_any_targets; }))
+    tryHeal(heal, "inspire");
+}
+
+void DefenderSprite::tryHeal(const Ref<CreatureAttack>& attack, const std::string& mode) {
+  if (!attack || !list_friends) return;
+  updateTriage();
+  auto& friends = *list_friends;
+  while (!friends.empty() && !friends.front()) friends.erase(friends.begin());
+  if (friends.empty()) return;
+  const Ref<DefenderSprite> f = friends.front();
+  const bool inspire = mode == "inspire";
+  bool start = f->wounded;
+  if (!start && isType(attack, CreatureAttack::HEAL_ATTACK_ALL)) {
+    if (target_priority == TT::HEAL)
+      start = inspire;
+    else
+      start = (curr_target && curr_targets && !curr_targets->empty()) ||
+              (inspire && !(friends.size() == 1 && f.get() == this));
+  }
+  if (!start) return;
+  face(f);
+  attackAnimating = true;
+  if (targetString == "_blank" || targetString == "_none") targetString = "_down";
+  playAnim(attack->anim.value_or("") + targetString, true);
+  attack->animating = true;
+  attack->ready = false;
+  attack->coolCount = 0;
+  attack->pending = true;
+  attack->final_damage = attack->attack_mult * cStats->attack;
+  attack->alt_final_damage = attack->alt_attack_mult * cStats->attack;
+  spreadHits(attack);
+  if (attack->single_target || attack->hit_all) curr_heal = nullptr;
+}
+
+void DefenderSprite::doHeal(const Ref<DefenderSprite>& friend_, const Ref<CreatureAttack>& attack) {
+  sound(attack->sfx);
+  friend_->hitByHeal(attack);
+}
+
+// ---------------------------------------------------------------- boost and tech bars
+
+void DefenderSprite::showBoostAnim() {
+  if (!isBoosting && !spawning && animation) {
+    interruptedAnim = animation->get_name().value_or("");
+    interruptedFrame = animation->frameIndex;
+  }
+  isBoosting = true;
+  playAnim("boost_down", true);
+}
+
+void DefenderSprite::toggleTechBar(int32_t level) {
+  if (!list_attacks) return;
+  for (const auto& a : *list_attacks) {
+    if (a->min_boost != level) continue;
+    a->man_disabled = !a->man_disabled;
+    doRefreshTechBars(true);
+    if (a == curr_attack) curr_attack = nullptr;
+    return;
+  }
+}
+
+std::vector<double> DefenderSprite::techBarValues() {
+  auto omni = hub();
+  std::vector<double> values(static_cast<std::size_t>(std::max(0, omni ? omni->boostCap : 0)), 0.0);
+  if (!list_attacks) return values;
+  for (const auto& a : *list_attacks) {
+    const int32_t n = a->min_boost;
+    if (n <= 0) continue;
+    // A cooldown of 0 or less has no progress to show.
+    double v = a->ready ? 1 : boost >= n && a->coolDown > 0 ? a->coolCount / a->coolDown : 0;
+    if (a->man_disabled) v = v == 0 ? -0.001 : -v;
+    if (static_cast<std::size_t>(n) > values.size()) values.resize(static_cast<std::size_t>(n), 0.0);
+    values[static_cast<std::size_t>(n - 1)] = v;
+  }
+  return values;
+}
+
+std::vector<std::string> DefenderSprite::techBarLabels() {
+  std::vector<std::string> labels;
+  if (!list_attacks) return labels;
+  for (const auto& a : *list_attacks) {
+    const int32_t n = a->min_boost;
+    if (n <= 0) continue;
+    const int32_t level = a->get_skill_level();
+    if (static_cast<std::size_t>(n) > labels.size()) labels.resize(static_cast<std::size_t>(n));
+    labels[static_cast<std::size_t>(n - 1)] =
+        level < 1 ? std::string()
+                  : kite::addons::ui::U::FU_(a->name.value_or("")) + " (" + std::to_string(level) + ")";
+  }
+  return labels;
+}
+
+void DefenderSprite::doRefreshTechBars(bool force) {
+  if (auto m = _model.lock()) m->refreshTechniqueBars(techBarValues(), boost, force);
+}
+
+void DefenderSprite::forceRefreshTechBars() {
+  doRefreshTechBars(true);
+  if (auto m = _model.lock()) m->setTechniqueBars(techBarLabels(), character, boost);
 }
 
 }  // namespace com::corvanta::vexil

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "kite/editors/Facing.h"
@@ -103,15 +104,17 @@ class DefenderSprite : public CreatureSprite {
   int32_t lastHits = 0;
   vellum::core::Ref<Zone> splashZone;
 
-  // Indexes of the attacks the player has switched off (the saved formation's).
-  std::vector<int32_t> disabledAttacks;
 
   // ---- overrides
   void destroy() override;
   void kill() override;
   void draw() override;
-  // So far the end of the summon clears `spawning`; the attack cycle comes with the launch.
+  // The end of an attack (the final delivery or the next repeat), of the summoning or of a
+  // boost; idle and ready poses end without effect.
   void onAnimationFinish(const std::optional<std::string>& animName) override;
+  // Delivers the hits of a sweet frame (one repeat in repeat mode).
+  void onSweetFrame(const std::string& animName, const std::string& spotName, double x,
+                    double y) override;
   // Asked for "defender", whatever the viewer.
   int32_t countStrongs(const std::string& viewer = "") override;
   void makeShadow() override;
@@ -140,16 +143,15 @@ class DefenderSprite : public CreatureSprite {
   // ---- own operations
   virtual void clearData();
   // Adds one passive flavour to the named attacks ("all": every attack), a copy each.
-  // An enemy in reach (-1: any reach) offered for the attack; taking it comes with the attack
-  // choice, so nothing yet.
-  virtual void onOverlap(const vellum::core::Ref<CreatureSprite>& enemy, int32_t reach,
-                         const vellum::core::Ref<CreatureAttack>& attack = nullptr) {
-    (void)enemy, (void)reach, (void)attack;
-  }
+  // An enemy in reach (-1: a single reach, 0 the ranged one, 1 only the melee one) offered to
+  // the ready attacks that fit the reach, or to the attack given.
+  virtual void onOverlap(const vellum::core::Ref<CreatureSprite>& enemy, int32_t reach = -1,
+                         const vellum::core::Ref<CreatureAttack>& attack = nullptr);
   virtual void addAttackFlavor(const std::string& attackName, const std::string& flavorName,
                                const vellum::core::Ref<Skill>& skill, int32_t level);
   virtual void recycle(const vellum::core::Ref<DefenderParams>& params);
-  // Sets the level (at most the hub's boost cap) and recomputes the stats; the level kept.
+  // Reports "BOOST_TECH_<value>", sets the level (1 up to the hub's boost cap) and recomputes
+  // the stats, badge, friends and splash radii; the level kept.
   virtual int32_t set_boost(int32_t value);
   virtual bool setTargetPriority(int32_t priority);
   virtual void setTargetOption(int32_t option, bool value = true,
@@ -171,8 +173,8 @@ class DefenderSprite : public CreatureSprite {
   virtual void clearTargets();
   // Faces the target along one axis, the horizontal first; (0, 0) changes nothing.
   virtual void determineTargetVector(int32_t dx, int32_t dy);
-  // A new list of the level-up table's MAX_BOOST flags, true at each switched-off attack; it
-  // grows to hold an index beyond it. Negative indexes are skipped.
+  // A new list of the level-up table's MAX_BOOST flags, true at the min_boost of each
+  // switched-off attack; it grows to hold an index beyond it. Negative indexes are skipped.
   virtual std::vector<bool> getDisabledAttacks();
   virtual void drawBoostDoodad();
   // Repairs the named reach's target ("melee", "range"/"ranged", else the main one) and
@@ -202,11 +204,106 @@ class DefenderSprite : public CreatureSprite {
   // "_left" gives "left".
   virtual std::string getTargetFacingString();
   virtual void updateBulldog(double elapsed);
-  virtual void updateHealTargets() {}
   virtual void updateBoostDoodad();
   virtual void updateStats();
 
+  // ---- attack choice
+  // One step's decision, cooldowns and readiness display.
+  virtual void updateAttacks(double elapsed);
+  virtual DefenderSprite_AttackHelperVars& updateAttacksTryAttack(DefenderSprite_AttackHelperVars& vars);
+  virtual void updateAttacksTryAttackDoIt(DefenderSprite_AttackHelperVars& vars);
+  virtual bool tryAttack(const vellum::core::Ref<CreatureSprite>& target,
+                         const vellum::core::Ref<CreatureAttack>& attack,
+                         const std::shared_ptr<Creatures>& targets = nullptr,
+                         bool inSplashRange = false);
+  virtual bool tryMultiAttacks(const vellum::core::Ref<CreatureSprite>& target,
+                               const std::shared_ptr<Creatures>& targets,
+                               const vellum::core::Ref<CreatureAttack>& attack);
+  // A lower-boost attack that is enough to kill the target, instead of the one asked.
+  virtual bool tryCheaperAttack(const vellum::core::Ref<CreatureSprite>& target,
+                                const std::shared_ptr<Creatures>& targets,
+                                const vellum::core::Ref<CreatureAttack>& attack,
+                                bool inSplashRange = false);
+  virtual bool tryCheaperMultiAttacks(const vellum::core::Ref<CreatureSprite>& target,
+                                      const std::shared_ptr<Creatures>& targets,
+                                      const vellum::core::Ref<CreatureAttack>& attack);
+  // One draw from KtG::random against the skill's "chance" (none when forced), then the
+  // battle's consent; a refusal restarts the cooldown.
+  virtual bool trySpellAttack(const vellum::core::Ref<CreatureAttack>& attack, bool force = false);
+  virtual void considerSpellAttack();
+  virtual bool considerAttack(const vellum::core::Ref<CreatureSprite>& target,
+                              const vellum::core::Ref<CreatureAttack>& attack, int32_t facingX,
+                              int32_t facingY, int32_t rangeType);
+  virtual bool considerDualRangeAttack(const vellum::core::Ref<CreatureSprite>& target,
+                                       const vellum::core::Ref<CreatureAttack>& attack,
+                                       int32_t facingX = 0, int32_t facingY = 0,
+                                       int32_t rangeType = -1);
+
+  // ---- attack launch
+  virtual void doAttack(const vellum::core::Ref<CreatureSprite>& target,
+                        const vellum::core::Ref<CreatureAttack>& attack);
+  virtual void resolveRepeatAnim(const std::string& baseName, bool playAgain);
+  // Delivers every pending attack; hitCount -1: the attack's own count. The final delivery
+  // ends the attacks and drops the targets (bulldog mode keeps them).
+  virtual void launchAttack(const std::string& baseName, int32_t hitCount = -1, bool final = false);
+  virtual void doMelee(const vellum::core::Ref<CreatureSprite>& target,
+                       const vellum::core::Ref<CreatureAttack>& attack,
+                       const std::shared_ptr<Creatures>& targets, bool flag, int32_t hitCount = -1);
+  // Volleys always start at the first victim.
+  virtual void doProjectile(const vellum::core::Ref<CreatureSprite>& target,
+                            const vellum::core::Ref<CreatureAttack>& attack,
+                            const std::shared_ptr<Creatures>& targets, bool guided,
+                            int32_t count = -1);
+  virtual void doSplash(const vellum::core::Ref<CreatureSprite>& target,
+                        const vellum::core::Ref<CreatureAttack>& attack,
+                        const std::shared_ptr<Creatures>& targets);
+  virtual void launchSpellAttack(const vellum::core::Ref<CreatureAttack>& attack);
+  // "idle" + a suffix starting with "_", else "idle_" + suffix; an idle pose plays on.
+  virtual void playIdle(const std::string& suffix);
+  virtual bool checkSplashAttack(const vellum::core::Ref<CreatureSprite>& target,
+                                 const std::shared_ptr<Creatures>& targets,
+                                 const vellum::core::Ref<CreatureAttack>& attack);
+
+  // ---- healing triage
+  // Rebuilds both friend lists (the protected hero never in them) and sorts the reachable.
+  virtual void updateHealTargets();
+  // A stable sort, so friends that compare equal keep the model's order.
+  virtual void updateTriage();
+  // Negative puts a first: present before missing, wounded before not, then the smaller
+  // health fraction (a maximum of 0 or less counts as fraction 0).
+  virtual int32_t triage(const vellum::core::Ref<DefenderSprite>& a,
+                         const vellum::core::Ref<DefenderSprite>& b);
+  virtual DefenderSprite_AttackHelperVars& updateAttacksTryHeal(DefenderSprite_AttackHelperVars& vars);
+  virtual void updateAttacksTryHealDoIt(DefenderSprite_AttackHelperVars& vars);
+  // mode "inspire" lets an inspiring heal start while nobody is wounded.
+  virtual void tryHeal(const vellum::core::Ref<CreatureAttack>& attack, const std::string& mode = "");
+  virtual void doHeal(const vellum::core::Ref<DefenderSprite>& friend_,
+                      const vellum::core::Ref<CreatureAttack>& attack);
+  // In place: the first of each creature, in order, and no missing entries.
+  template <typename List>
+  static std::shared_ptr<List> removeDuplicates(const std::shared_ptr<List>& list);
+
+  // ---- boost and tech bars
+  // Plays "boost_down", remembering the pose it interrupts (not when already boosting).
+  virtual void showBoostAnim();
+  virtual void toggleTechBar(int32_t level);
+  // One value per boost level: 1 ready, the cooldown progress, 0 locked; negated (0 as
+  // -0.001) when switched off.
+  virtual void doRefreshTechBars(bool force = false);
+  virtual void forceRefreshTechBars();
+  // Values indexed by min_boost - 1; the label of each technique.
+  std::vector<double> techBarValues();
+  std::vector<std::string> techBarLabels();
+
  private:
+  // Sweet-spot split of an attack's hits over the animation now playing.
+  void spreadHits(const vellum::core::Ref<CreatureAttack>& attack);
+  // Faces the creature (getTargetFacing, truncated).
+  void face(const vellum::core::Ref<CreatureSprite>& target);
+  // Plays the named animation when the sprite has one.
+  void playAnim(const std::string& name, bool force, bool reversed = false, int32_t frame = 0);
+  // The "_"-separated last piece of an animation name and the rest.
+  static std::pair<std::string, std::string> splitFacing(const std::string& name);
   // The effect comparison of isBetterTarget over the attack's shown flavour names.
   bool isBetterTargetByEffect(const vellum::core::Ref<CreatureSprite>& candidate,
                               const vellum::core::Ref<CreatureSprite>& current,
@@ -218,5 +315,20 @@ class DefenderSprite : public CreatureSprite {
   // The hero's class id and handle, the parameters of the defender's tutorial triggers.
   std::vector<std::string> heroParams();
 };
+
+template <typename List>
+std::shared_ptr<List> DefenderSprite::removeDuplicates(const std::shared_ptr<List>& list) {
+  if (!list) return list;
+  auto& l = *list;
+  const std::size_t n = l.size();
+  for (std::size_t i = 0; i < n; ++i) {
+    if (!l[i]) continue;
+    for (std::size_t j = 0; j < n; ++j)
+      if (j != i && l[j] == l[i]) l[j] = nullptr;
+  }
+  for (std::size_t k = n; k-- > 0;)
+    if (!l[k]) l.erase(l.begin() + static_cast<std::ptrdiff_t>(k));
+  return list;
+}
 
 }  // namespace com::corvanta::vexil

@@ -167,31 +167,58 @@ vellum::core::Ref<kite::KtSprite> Factory_Defender::getIcon(
   return icon;
 }
 
-// --- projectiles (least form for the splash attacks) ---
+// --- projectiles ---
+
+namespace {
+// The first dead member of the group whose type is one of the given.
+vellum::core::Ref<ProjectileSprite> firstDead(const Factory_Defender::Projectiles* group,
+                                              std::initializer_list<const char*> types) {
+  if (!group) return nullptr;
+  const auto& members = *group->members;
+  for (size_t i = 0; i < members.size(); ++i) {
+    const vellum::core::Ref<ProjectileSprite>& p = members[i];
+    if (!p || p->alive) continue;
+    for (const char* t : types)
+      if (p->type == t) return p;
+  }
+  return nullptr;
+}
+}  // namespace
+
+vellum::core::Ref<ProjectileSprite> Factory_Defender::getFirstDeadProjectile() {
+  return firstDead(ptr_group_projectiles.get(),
+                   {CreatureAttack::GUIDED_PROJECTILE, CreatureAttack::UNGUIDED_PROJECTILE,
+                    CreatureAttack::SPREAD_PROJECTILE});
+}
+
+vellum::core::Ref<ProjectileSprite> Factory_Defender::getFirstDeadSplash() {
+  return firstDead(ptr_group_projectiles.get(), {CreatureAttack::SPLASH});
+}
 
 vellum::core::Ref<ProjectileSprite> Factory_Defender::getProjectile(
-    const vellum::core::Ref<BattleModel>&, const vellum::core::Ref<CreatureAttack>& attack,
-    const vellum::core::Ref<CreatureSprite>& owner, const vellum::core::Ref<CreatureSprite>&) {
+    const vellum::core::Ref<BattleModel>& model, const vellum::core::Ref<CreatureAttack>& attack,
+    const vellum::core::Ref<CreatureSprite>& owner, const vellum::core::Ref<CreatureSprite>& target,
+    const vellum::core::Ref<kite::math::KtVector>& vector, const std::string& facing,
+    const vellum::core::Ref<kite::math::KtPoint>& point) {
+  vellum::geom::Point start(0, 0);
+  if (owner) start = vellum::geom::Point(owner->get_locX(), owner->get_locY());
+  if ((vector && vector->x == 0 && vector->y == -1) || facing == "up") start.y -= 1;
+  const std::string type = attack->type.value_or("");
   vellum::core::Ref<ProjectileSprite> p;
-  if (ptr_group_projectiles) p = ptr_group_projectiles->getFirstDead();
+  if (type == CreatureAttack::GUIDED_PROJECTILE || type == CreatureAttack::UNGUIDED_PROJECTILE ||
+      type == CreatureAttack::SPREAD_PROJECTILE)
+    p = firstDead(ptr_group_projectiles.get(), {type.c_str()});
+  else if (type == CreatureAttack::SPLASH)
+    p = getFirstDeadSplash();
+  attack->range = owner && owner->cStats ? owner->cStats->range : 1;
   if (p) {
-    p->revive();
-    p->recycled = true;
+    p->refurbish(model, attack, start, target, vector, facing, point);
   } else {
-    p = vellum::core::make<ProjectileSprite>();
+    p = vellum::core::make<ProjectileSprite>(model, attack, start, target, vector, facing, point);
     p->recycled = false;
   }
-  p->owner = owner;
-  p->owner_type = std::dynamic_pointer_cast<EnemySprite>(owner) ? "enemy" : "defender";
-  p->attack = attack->copy();
-  p->flavors = std::make_shared<ProjectileSprite::Flavors>();
-  if (attack->list_flavors)
-    for (const auto& f : *attack->list_flavors)
-      if (f) p->flavors->push_back(f->copy());
-  p->damage = attack->final_damage;
-  p->chance_hit = attack->chance_hit;
-  p->doSplash = false;
-  p->splashAttack = nullptr;
+  p->setOwner(owner);
+  p->doCalcPath();
   return p;
 }
 

@@ -7,6 +7,8 @@
 
 #include "kite/KtBasic.h"
 #include "kite/group/KtTypedGroup.h"
+#include "kite/math/KtPoint.h"
+#include "kite/math/KtVector.h"
 #include "vellum/geom/Point.h"
 
 namespace vellum::display {
@@ -100,14 +102,21 @@ class Factory_Defender : public Factory_Creature {
       bool flag3 = false, double size = -1, double scale = -1,
       const std::string& text = std::string());
 
-  // --- projectiles (least form for the splash attacks) ---
-  // A projectile carrying the attack's hit for the owner: a dead member of the battle's
-  // projectile group revived (`recycled` set), else a new one. Its flight comes with the
-  // projectiles themselves.
+  // --- projectiles ---
+  // A projectile of the attack from the shooter's location (a square higher when the aim is
+  // straight up, the vector (0, -1) or the word "up"), aimed at the target, the point or along
+  // the vector, with the shooter's range, owner and first course. A dead projectile of the
+  // same type (of type "splash" for a splash) is revived with `recycled` set; otherwise a new
+  // one, which the battle model adds to its groups.
   virtual vellum::core::Ref<ProjectileSprite> getProjectile(
       const vellum::core::Ref<BattleModel>& model, const vellum::core::Ref<CreatureAttack>& attack,
       const vellum::core::Ref<CreatureSprite>& owner,
-      const vellum::core::Ref<CreatureSprite>& target = nullptr);
+      const vellum::core::Ref<CreatureSprite>& target = nullptr,
+      const vellum::core::Ref<kite::math::KtVector>& vector = nullptr,
+      const std::string& facing = "", const vellum::core::Ref<kite::math::KtPoint>& point = nullptr);
+  // The first dead member of the projectile group of a guided, unguided or spread type.
+  virtual vellum::core::Ref<ProjectileSprite> getFirstDeadProjectile();
+  virtual vellum::core::Ref<ProjectileSprite> getFirstDeadSplash();
 
  private:
   std::map<std::string, vellum::core::Ref<kite::editors::EntityGraphics>> _iconGraphics;

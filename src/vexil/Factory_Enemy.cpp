@@ -12,6 +12,11 @@
 #include "vexil/IndexData.h"
 #include "vexil/Main.h"
 #include "vexil/OmniData.h"
+#include "vexil/ProjectileSprite.h"
+#include "vexil/EnemyAttack.h"
+#include "vexil/EnemyAttackStats.h"
+#include "vexil/StructStringPoint.h"
+#include "vexil/Zone.h"
 #include "vexil/UU.h"
 #include "vexil/enums/Difficulty.h"
 
@@ -35,7 +40,8 @@ double boxRatio(double squareHeight) {
 }  // namespace
 
 void Factory_Enemy::init() {
-  group_enemy = make<kite::group::KtTypedGroup<EnemySprite>>();
+  if (!group_enemy) group_enemy = make<kite::group::KtTypedGroup<EnemySprite>>();
+  if (!group_projectiles) group_projectiles = make<kite::group::KtTypedGroup<ProjectileSprite>>();
 }
 
 void Factory_Enemy::clean() {
@@ -43,6 +49,10 @@ void Factory_Enemy::clean() {
   if (group_enemy && !group_enemy->members->empty()) {
     group_enemy->destroy();
     group_enemy = make<kite::group::KtTypedGroup<EnemySprite>>();
+  }
+  if (group_projectiles && !group_projectiles->members->empty()) {
+    group_projectiles->destroy();
+    group_projectiles = make<kite::group::KtTypedGroup<ProjectileSprite>>();
   }
   _graphics.clear();
 }
@@ -161,6 +171,58 @@ Ref<EnemySprite> Factory_Enemy::getMidSpawn(const std::string& id, const Ref<Cre
       enemy->previousNodes->push_back(make<kite::math::KtPoint>(node->x, node->y));
   }
   return enemy;
+}
+
+// ---------------------------------------------------------------- projectiles
+
+Ref<ProjectileSprite> Factory_Enemy::getFirstDeadProjectile() {
+  if (!group_projectiles) return nullptr;
+  const auto& members = *group_projectiles->members;
+  for (size_t i = 0; i < members.size(); ++i) {
+    const Ref<ProjectileSprite>& p = members[i];
+    if (!p || p->alive) continue;
+    if (p->type == CreatureAttack::GUIDED_PROJECTILE || p->type == CreatureAttack::UNGUIDED_PROJECTILE ||
+        p->type == CreatureAttack::SPREAD_PROJECTILE)
+      return p;
+  }
+  return nullptr;
+}
+
+Ref<ProjectileSprite> Factory_Enemy::getProjectile(const Ref<BattleModel>& model,
+                                                   const Ref<EnemyAttack>& attack,
+                                                   const Ref<EnemySprite>& shooter,
+                                                   const Ref<CreatureSprite>& target,
+                                                   const Ref<kite::math::KtPoint>& vector,
+                                                   const std::string& text) {
+  if (!group_projectiles) group_projectiles = make<kite::group::KtTypedGroup<ProjectileSprite>>();
+  const Ref<Zone>& area = shooter->zone;
+  vellum::geom::Point start(area->centerX, area->centerY);
+  if (vector) {
+    if (vector->y != 1 && vector->x != 0) start.y -= 0.5;
+    if (vector->y == -1 && vector->x == 0) start.y -= 1;
+  }
+  const std::string offsetName = shooter->graphicName + "_" + (shooter->flipX ? "left" : "right");
+  if (attack->list_offsets)
+    for (const auto& entry : *attack->list_offsets) {
+      if (!entry || entry->str.value_or("") != offsetName) continue;
+      if (entry->pt) start = vellum::geom::Point(start.x + entry->pt->x, start.y + entry->pt->y);
+      break;
+    }
+  const std::string type = attack->type.value_or("");
+  Ref<ProjectileSprite> p;
+  if (type == CreatureAttack::GUIDED_PROJECTILE || type == CreatureAttack::UNGUIDED_PROJECTILE)
+    p = getFirstDeadProjectile();
+  if (p) {
+    p->refurbish(model, attack, start, target, vector, text);
+  } else {
+    p = make<ProjectileSprite>(model, attack, start, target, vector, text);
+    p->recycled = false;
+    group_projectiles->add(p);
+  }
+  p->range = Ref<EnemyAttackStats>(attack->stats)->range;
+  p->setOwner(shooter);
+  p->doCalcPath();
+  return p;
 }
 
 }  // namespace com::corvanta::vexil

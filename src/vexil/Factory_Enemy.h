@@ -5,6 +5,7 @@
 
 #include "kite/editors/EntityGraphics.h"
 #include "kite/group/KtTypedGroup.h"
+#include "kite/math/KtPoint.h"
 #include "vellum/geom/Point.h"
 #include "vexil/Factory_Creature.h"
 
@@ -12,8 +13,10 @@ namespace com::corvanta::vexil {
 
 class BattleModel;
 class CreatureSprite;
+class EnemyAttack;
 class EnemyParams;
 class EnemySprite;
+class ProjectileSprite;
 
 // The battle factory of enemies: parameter records by id (copied and scaled for "casual" on
 // request), and the enemy sprites themselves, pooled in group_enemy and revived by recycling.
@@ -23,6 +26,8 @@ class Factory_Enemy : public Factory_Creature {
   void init();
 
   vellum::core::Ref<kite::group::KtTypedGroup<EnemySprite>> group_enemy;
+  // Every enemy projectile this factory has built; dead ones are revived by getProjectile.
+  vellum::core::Ref<kite::group::KtTypedGroup<ProjectileSprite>> group_projectiles;
 
   // Releases what the factory holds for the last battle, the base's part first.
   void clean() override;
@@ -55,6 +60,20 @@ class Factory_Enemy : public Factory_Creature {
   // The kind's art ("entities/enemies/" + graphicName, its skin), read once per graphic name.
   virtual vellum::core::Ref<kite::editors::EntityGraphics> getEnemyGraphic(
       const vellum::core::Ref<EnemyParams>& params);
+
+  // --- projectiles ---
+  // A projectile of the enemy's attack from the centre of its zone (plus the attack's muzzle
+  // offset for the shooter's art and facing), aimed at the target or along `vector`, with its
+  // owner, range and first course set. A dead projectile is revived for a guided or unguided
+  // attack; otherwise a new one joins group_projectiles.
+  virtual vellum::core::Ref<ProjectileSprite> getProjectile(
+      const vellum::core::Ref<BattleModel>& model, const vellum::core::Ref<EnemyAttack>& attack,
+      const vellum::core::Ref<EnemySprite>& shooter,
+      const vellum::core::Ref<CreatureSprite>& target,
+      const vellum::core::Ref<kite::math::KtPoint>& vector = nullptr,
+      const std::string& text = "");
+  // The first dead projectile of a guided, unguided or spread type; none when there is none.
+  virtual vellum::core::Ref<ProjectileSprite> getFirstDeadProjectile();
 
  private:
   std::map<std::string, vellum::core::Ref<kite::editors::EntityGraphics>> _graphics;

@@ -9,6 +9,7 @@
 #include "vellum/xml/XmlElement.h"
 #include "vexil/Character.h"
 #include "vexil/CharacterClass.h"
+#include "vexil/CreatureAttack.h"
 #include "vexil/DefenderSprite.h"
 #include "vexil/LevelUpTable.h"
 #include "vexil/Main.h"
@@ -57,6 +58,17 @@ class BattleLayoutTest : public testing::UserFoldersFixture {
   Ref<BattleLayout> layout = make<BattleLayout>();
 };
 
+// The defender holds one switched-off attack per boost level given.
+void switchOff(const vellum::core::Ref<DefenderSprite>& d, std::vector<int32_t> levels) {
+  d->list_attacks = std::make_shared<CreatureSprite::Attacks>();
+  for (int32_t level : levels) {
+    auto a = vellum::core::make<CreatureAttack>();
+    a->min_boost = level;
+    a->man_disabled = true;
+    d->list_attacks->push_back(a);
+  }
+}
+
 TEST_F(BattleLayoutTest, StartKeepsTheSameBattleAndClearsAnother) {
   struct Case {
     const char* level;
@@ -89,7 +101,7 @@ TEST_F(BattleLayoutTest, AddRecordsTheSquareFromTheOriginAndUpdatesItsEntry) {
   k->target_cheap = true;
   k->target_boss = true;
   k->target_bulldog = true;
-  k->disabledAttacks = {1};
+  switchOff(k, {1});
   layout->add(k);
   ASSERT_EQ(layout->map.size(), 1u);
   const auto& e = layout->map.at("knight_k1");
@@ -189,7 +201,7 @@ TEST_F(BattleLayoutTest, WritesWhatItReadsBack) {
   k->target_priority = enums::TargetType::BOSS;
   k->target_chance = true;
   k->target_bulldog = true;
-  k->disabledAttacks = {1, 3};
+  switchOff(k, {1, 3});
   layout->add(k);
   layout->fromXML(save("<battle_layout level=\"ford\" difficulty=\"hard\">"
                        "<entry char_class=\"knight\" handle=\"bare\" x=\"2\"/></battle_layout>"));

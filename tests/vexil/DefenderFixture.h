@@ -35,7 +35,7 @@ class DefenderFixture : public BattleModelFixture {
   void SetUp() override {
     BattleModelFixture::SetUp();
     writeMap("<end name=\"a\" x=\"19\" y=\"6\"/>", easyWaves());
-    battle("test_map", "easy");
+    makeBattle();
     // Level 0 has no row in the level-up tables.
     for (const auto& hero : {keeper, ox, bow1, bow2}) hero->set_level(5);
     model->signalDefender->add(BattleModel::DefenderSignal::Listener(
@@ -46,6 +46,9 @@ class DefenderFixture : public BattleModelFixture {
     made.clear();
     BattleModelFixture::TearDown();
   }
+
+  // The battle over the test map; a fixture may make a model of its own kind.
+  virtual void makeBattle() { battle("test_map", "easy"); }
 
   void hd() { hub->options = testing::optionsOf({{"video.graphics.sprites", "hd"}}); }
 

@@ -21,6 +21,7 @@
 #include "vellum/core/Boxed.h"
 #include "vellum/core/Num.h"
 #include "vellum/core/Reflect.h"
+#include "vexil/AchievementChecker.h"
 #include "vexil/BattleField.h"
 #include "vexil/BattleLayout.h"
 #include "vexil/BattleModel.h"
@@ -770,7 +771,8 @@ void State_Battle::getEvent(const std::string& name, const Sender& sender, const
         if (auto d = _battlefield->getDefender(hero)) _battlefield->onSelectDefender(d);
     }
   } else if (name == "select_character") {
-    (void)0;  // PENDING onSelectCharacter
+    // The summoning menu's pick goes to the map's placing cursor.
+    if (_battlefield) _battlefield->onSelectCharacter(objectOf<Character>(data));
   } else if (name == "character_cooldown") {
     if (!data.isNull()) refreshMenuFor(nullptr, objectOf<Character>(data));
   } else if (name == "make_psi") {
@@ -778,7 +780,8 @@ void State_Battle::getEvent(const std::string& name, const Sender& sender, const
     makePSIBall(amount.isNull() ? 0 : amount.as<double>(), _psi_point, pointOf(param(params, 1)));
   } else if (name == "target_effect_arrive") {
     if (auto effect = objectOf<TargetEffect>(data)) {
-      if (effect->content == "psi") givePSI(effect->amount);  // PENDING receiveTargetEffectContent
+      // Only a psi ball credits anything.
+      if (effect->content == "psi") givePSI(effect->amount);
       effect->stopKill();
     }
   } else if (name == "place_spell") {
@@ -792,7 +795,8 @@ void State_Battle::getEvent(const std::string& name, const Sender& sender, const
       _battlefield->updateSpellReady(textOf(param(params, 0)), !data.isNull() && data.as<bool>());
   } else if (name == "toggle_tech") {
     if (_selectedDefender) {
-      // PENDING toggleTechBar
+      // The boost bars send their level.
+      _selectedDefender->toggleTechBar(data.isNull() ? 0 : Conventions::toInt(data.as<double>()));
       if (_model && _model->canSaveLayout())
         if (auto layout = savedFormation()) layout->add(_selectedDefender);
     }
@@ -836,7 +840,6 @@ void State_Battle::onButtonClick(const Sender& widget, const Params& params) {
     enablePlaceSpellMode(intOf(textOf(param(params, 0))));
   } else if (has("wave_next")) {
     if (_model) _model->forceNextWave = true;
-    // PENDING showSendNext
   } else if (has("cash_out")) {
     openSubState(make<Popup_Confirmation>(
         "$UI_BATTLE_CASH_OUT?", "$UI_BATTLE_CASH_OUT_TEXT", std::string("confirm_cash_out"),
@@ -896,7 +899,7 @@ void State_Battle::onButtonHover(bool over, const Sender& widget, const Dynamic&
           _selectedDefender, over ? std::optional<int32_t>(_selectedDefender->boost) : std::nullopt);
   }
   if (n == "wave_next" && _enemyWaveBar) {
-    // PENDING onOverNext
+    (void)over;
   }
 }
 
@@ -1079,9 +1082,9 @@ bool State_Battle::tryBoost(const Ref<DefenderSprite>& defender, bool free, bool
   const double cost = table ? table->getBoostCost(id, defender->boost + 1) : 0;
   if (!free && !trySpendPSI(cost)) return false;
   defender->set_boost(defender->boost + 1);
-  // PENDING showBoostAnim castSummonVisual
+  defender->showBoostAnim();
   if (defender == _selectedDefender) {
-    // PENDING forceRefreshTechBars
+    defender->forceRefreshTechBars();
     if (_battleDefMenu) _battleDefMenu->showDefender(defender, get__wave_count(), _isBossBattle, psi);
     if (_battlefield) _battlefield->showRangePreviewBoost(defender, std::nullopt);
   }
@@ -1188,7 +1191,8 @@ void State_Battle::changeTarget(const std::string& name, bool on, const Ref<Crea
   const int32_t t = enums::TargetType::fromString(name);
   if (t != -1) {
     if (!d->setTargetPriority(t)) {
-      // PENDING unlockAchievement
+      if (Main::OMNI && Main::OMNI->achievementChecker)
+        Main::OMNI->achievementChecker->unlockAchievement("USE_TARGETS");
       d->setTargetOption(t, on, creature);
     }
   } else if ((name == "save" || name == "unsaved") && d->character) {
@@ -1250,7 +1254,7 @@ void State_Battle::loadBattleLayout() {
     }
     if (entry->attacksDisabled && d)
       for (size_t i = 0; i < entry->attacksDisabled->size(); ++i)
-        if ((*entry->attacksDisabled)[i]) (void)0;  // PENDING toggleTechBar
+        if ((*entry->attacksDisabled)[i]) d->toggleTechBar(static_cast<int32_t>(i));
     lastHero = d ? d->character : nullptr;
   }
   _selectedDefender = nullptr;

@@ -17,6 +17,8 @@
 #include "vexil/BattleModel.h"
 #include "vexil/CreatureStats.h"
 #include "vexil/EnemySprite.h"
+#include "vexil/Main.h"
+#include "vexil/OmniData.h"
 #include "vexil/Spell.h"
 #include "vexil/SpellAction.h"
 #include "vexil/State_Battle.h"
@@ -45,6 +47,9 @@ struct Field {
 
   Field() {
     kite::KtG::random->set_currentSeed(17);
+    // A spell's description needs the hub.
+    if (!com::corvanta::vexil::Main::OMNI)
+      com::corvanta::vexil::Main::OMNI = make<com::corvanta::vexil::OmniData>();
     screen = make<State_Battle>();
     model = std::make_shared<BattleModel>();
     model->signalDamage = make<BattleModel::DamageSignal>();
@@ -93,7 +98,8 @@ void perCast(benchmark::State& state, F cast) {
 void BM_GetSomeTargetsAll200(benchmark::State& state) {
   Field f;
   auto action = (*f.spell->spellActions)[0];
-  KtPoint origin(10, 6);
+  auto originRef = make<KtPoint>(10, 6);
+  const KtPoint& origin = *originRef;
   perCast(state, [&] { benchmark::DoNotOptimize(f.screen->getSomeTargets(-1, origin, 0, action)); });
 }
 BENCHMARK(BM_GetSomeTargetsAll200)->Unit(benchmark::kMicrosecond);
@@ -101,7 +107,8 @@ BENCHMARK(BM_GetSomeTargetsAll200)->Unit(benchmark::kMicrosecond);
 void BM_GetSomeTargetsNearest3Of200(benchmark::State& state) {
   Field f;
   auto action = (*f.spell->spellActions)[0];
-  KtPoint origin(10, 6);
+  auto originRef = make<KtPoint>(10, 6);
+  const KtPoint& origin = *originRef;
   perCast(state, [&] { benchmark::DoNotOptimize(f.screen->getSomeTargets(3, origin, 0, action)); });
 }
 BENCHMARK(BM_GetSomeTargetsNearest3Of200)->Unit(benchmark::kMicrosecond);
@@ -109,7 +116,8 @@ BENCHMARK(BM_GetSomeTargetsNearest3Of200)->Unit(benchmark::kMicrosecond);
 void BM_CastDamageOnTargets200(benchmark::State& state) {
   Field f;
   auto action = (*f.spell->spellActions)[0];
-  KtPoint origin(10, 6);
+  auto originRef = make<KtPoint>(10, 6);
+  const KtPoint& origin = *originRef;
   perCast(state, [&] {
     benchmark::DoNotOptimize(f.screen->castSpellActionOnTargets(origin, f.spell, action, f.all));
   });

@@ -898,9 +898,6 @@ void State_Battle::onButtonHover(bool over, const Sender& widget, const Dynamic&
       _battlefield->showRangePreviewBoost(
           _selectedDefender, over ? std::optional<int32_t>(_selectedDefender->boost) : std::nullopt);
   }
-  if (n == "wave_next" && _enemyWaveBar) {
-    (void)over;
-  }
 }
 
 void State_Battle::showSpellPreview(int32_t index) {
@@ -1038,7 +1035,7 @@ void State_Battle::tryPlaceDefender(const Ref<Character>& hero, int32_t column, 
   if (!hero->class_ptr || !trySpendPSI(hero->class_ptr->cost_summon)) return;
   tutTrigger("place_defender", {hero->get_charClass(), hero->get_handle()});
   _model->placeDefender(hero, nullptr, column, row);
-  // PENDING castSummonVisual
+  castSummonVisual(_battlefield->getDefender(hero));
   if (_battleCharMenu) _battleCharMenu->onSummonCharacter(hero);
   _battlefield->onSelectSpell(nullptr, psi);
   _model->updateHealers();
@@ -1083,6 +1080,7 @@ bool State_Battle::tryBoost(const Ref<DefenderSprite>& defender, bool free, bool
   if (!free && !trySpendPSI(cost)) return false;
   defender->set_boost(defender->boost + 1);
   defender->showBoostAnim();
+  castSummonVisual(defender, defender->boost);
   if (defender == _selectedDefender) {
     defender->forceRefreshTechBars();
     if (_battleDefMenu) _battleDefMenu->showDefender(defender, get__wave_count(), _isBossBattle, psi);

@@ -471,16 +471,19 @@ class State_Battle : public State_TutorialHaver {
                                int32_t index = 0);
   virtual void castExaltBurstVisual(const vellum::core::Ref<Character>& character,
                                     const vellum::core::Ref<CreatureSprite>& creature);
+  // The summon bolt to a summoned or boosted defender, from the hero or from above the map's
+  // top-left corner, with its sounds.
+  virtual void castSummonVisual(const vellum::core::Ref<CreatureSprite>& target,
+                                int32_t boostLevel = 0, bool fromEdge = false);
   virtual void doMcgSpellAnim(const vellum::core::Ref<Spell>& spell);
   virtual void castGlobalEffectVisual(const vellum::core::Ref<Spell>& spell);
-
-
- private:
   // A bolt between two pixel points styled by the spell's effect, added to the field as a
   // spell object (ending the spell's earlier ones when it is unique).
-  void addSpellBolt(const vellum::core::Ref<Spell>& spell,
-                    const vellum::core::Ref<kite::math::KtPoint>& from,
-                    const vellum::core::Ref<kite::math::KtPoint>& to, bool withAlphas);
+  virtual void addSpellBolt(const vellum::core::Ref<Spell>& spell,
+                            const vellum::core::Ref<kite::math::KtPoint>& from,
+                            const vellum::core::Ref<kite::math::KtPoint>& to, bool withAlphas);
+
+ private:
   // Spell ids already reported as missing, so each is logged once.
   std::set<std::string> _missingSpells;
   void logMissingSpell(const std::string& what, const std::string& id);

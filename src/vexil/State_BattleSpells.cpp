@@ -7,6 +7,7 @@
 
 #include "kite/KtCamera.h"
 #include "kite/KtG.h"
+#include "kite/animation/KtAnimationController.h"
 #include "kite/addons/ui/FontDef.h"
 #include "kite/addons/ui/KtUI.h"
 #include "kite/addons/ui/U.h"
@@ -25,7 +26,9 @@
 #include "vexil/DefenderSprite.h"
 #include "vexil/DrawMeA.h"
 #include "vexil/EnemyAttack.h"
+#include "vexil/Effect.h"
 #include "vexil/EnemySprite.h"
+#include "vexil/Factory_Effect.h"
 #include "vexil/IndexData.h"
 #include "vexil/InteractiveData.h"
 #include "vexil/InteractiveSprite.h"
@@ -198,7 +201,7 @@ void State_Battle::enablePlaceSpellMode(int32_t numId) {
   if (!spell || spell->level <= 0) return;
   tutTrigger("select_spell", {spell->str_id});
   if (_battlefield) _battlefield->onSelectSpell(spell, psi);
-  if (_mcguffinMenu) _mcguffinMenu->updateSpells(true, 0);
+  if (_mcguffinMenu) _mcguffinMenu->updateSpells(0, true);
 }
 
 void State_Battle::tryPlaceSpell(const Ref<Spell>& spell) {
@@ -254,10 +257,7 @@ bool State_Battle::castSpellActions(const Ref<Spell>& spell, Ref<KtPoint> point,
         done = _act_giveStatus(flavor, targets);
         break;
       case SpellVerb::Boost:
-        // Each defender among the targets, as the boost action does for a list.
-        for (const auto& t : targets)
-          if (auto d = std::dynamic_pointer_cast<DefenderSprite>(t))
-            if (_act_boost(d)) done = true;
+        done = _act_boost(nullptr, &targets);
         break;
       case SpellVerb::RemoveStatus:
         done = _act_removeStatus(flavor, targets);
@@ -828,10 +828,91 @@ void State_Battle::addSpellBolt(const Ref<Spell>& spell, const Ref<KtPoint>& fro
   _battlefield->addSpellObj(updater);
 }
 
-void State_Battle::castExaltBurstVisual(const Ref<Character>&, const Ref<CreatureSprite>&) {}
+void State_Battle::castExaltBurstVisual(const Ref<Character>& character,
+                                        const Ref<CreatureSprite>& creature) {
+  auto* party = partyData();
+  if (!party || !creature || !_battlefield) return;
+  Ref<Spell> spell = party->getSpell("exalt_burst", character);
+  if (!spell) {
+    logMissingSpell("spell", "exalt_burst");
+    return;
+  }
+  auto centre = _battlefield->getMapLocInPixels(creature->get_locX() + 0.5, creature->get_locY() + 0.5);
+  const double w = _battlefield->widthInSquares, h = _battlefield->heightInSquares;
+  for (int32_t a = -1; a <= 1; ++a)
+    for (int32_t b = -1; b <= 1; ++b) {
+      if (a == 0 && b == 0) continue;
+      const double x = b < 0 ? -1 : b == 0 ? w * 0.5 : w + 1;
+      const double y = a < 0 ? -1 : a == 0 ? h * 0.5 : h + 1;
+      // The bolt moves the points it is given.
+      addSpellBolt(spell, make<KtPoint>(centre->x, centre->y), _battlefield->getMapLocInPixels(x, y),
+                   false);
+    }
+}
 
-void State_Battle::doMcgSpellAnim(const Ref<Spell>&) {}
+void State_Battle::castSummonVisual(const Ref<CreatureSprite>& target, int32_t boostLevel,
+                                    bool fromEdge) {
+  Ref<Spell> spell = getSpellByName("summon");
+  if (spell) {
+    doMcgSpellAnim(spell);
+    playSound(spell->sound);
+  }
+  if (boostLevel < 1)
+    playSound("summon");
+  else if (Main::sound_mgr)
+    Main::sound_mgr->playSFX("boost_" + std::to_string(boostLevel));
+  if (!_battlefield || !_mcguffin || !spell || !target) return;
+  Ref<KtPoint> from;
+  if (fromEdge) {
+    from = make<KtPoint>(_battlefield->squareWidth * 0.5, -1);
+  } else {
+    auto hero = _battlefield->getDefender(_mcguffin);
+    // No hero on the field: no bolt.
+    if (!hero) return;
+    from = _battlefield->getMapLocInPixels(
+        hero->get_locX() + 0.5 + (spell->offset ? spell->offset->x : 0),
+        hero->get_locY() + 0.5 + (spell->offset ? spell->offset->y : 0));
+  }
+  addSpellBolt(spell, from,
+               _battlefield->getMapLocInPixels(target->get_locX() + 0.5, target->get_locY() + 0.5),
+               false);
+}
 
-void State_Battle::castGlobalEffectVisual(const Ref<Spell>&) {}
+void State_Battle::doMcgSpellAnim(const Ref<Spell>& spell) {
+  if (!spell || !_battlefield) return;
+  auto hero = _battlefield->getDefender(_mcguffin);
+  if (!hero || !hero->alive || hero->dying || !hero->animation) return;
+  if (spell->magnitude == 0)
+    hero->animation->play("spell_down", true);
+  else if (spell->magnitude > 0)
+    hero->animation->play("spell_big_down", true);
+}
+
+void State_Battle::castGlobalEffectVisual(const Ref<Spell>& spell) {
+  if (!spell) return;
+  const Dynamic& effect = spell->spellEffect;
+  const auto graphic = textOf(effect, "graphic");
+  const bool overlay = graphic && !graphic->empty();
+  const Dynamic tile = effectField(effect, "tile");
+  const auto tileGraphic = textOf(tile, "graphic");
+  const bool sweep = !tile.isNull() && tileGraphic && !tileGraphic->empty();
+  const bool flashing =
+      Main::OMNI && Main::OMNI->options && Main::OMNI->options->getBool("access.flashing");
+  if (spell->unique && _battlefield) _battlefield->removeSpellObjs(spell->str_id);
+  if (!overlay && !sweep) return;
+  if (!flashing || !_battlefield) return;
+  if (overlay && Main::OMNI->factory_effect) {
+    auto fx = Main::OMNI->factory_effect->get(*graphic, 1, _battlefield->get_heightInPixels(), false);
+    if (fx) {
+      fx->x = std::trunc(_battlefield->get_x() + (_battlefield->get_widthInPixels() - fx->get_width()) * 0.5);
+      fx->y = std::trunc(_battlefield->get_y() + (_battlefield->get_heightInPixels() - fx->get_height()) * 0.5);
+      fx->blend = kite::addons::ui::U::blendModeFromString(textOf(effect, "blend"));
+      _battlefield->addSpellObj(make<SpellUpdater>(spell->str_id, "global", fx,
+                                                   numbersOf(effect, "times"),
+                                                   numbersOf(effect, "alphas")));
+    }
+  }
+  // The tile sweep is not drawn yet.
+}
 
 }  // namespace com::corvanta::vexil

@@ -34,9 +34,9 @@ class UI_BattleMcguffinMenu : public CustomUIGroup {
   virtual vellum::core::Ref<KtUIHealthBar> initBar(const std::string& name = "health");
   virtual bool isSpellCooledDown(const vellum::core::Ref<Spell>&) { return true; }
   virtual void cooldownSpell(const vellum::core::Ref<Spell>&) {}
-  virtual void updateSpells(bool refresh, double elapsed) {
-    (void)refresh;
+  virtual void updateSpells(double elapsed, bool refresh = false) {
     (void)elapsed;
+    (void)refresh;
   }
   virtual vellum::core::Ref<Spell> getSpell(int32_t) { return nullptr; }
   virtual void forceClickSpell(int32_t) {}

@@ -39,7 +39,7 @@ TEST_F(DataLoaderSpellsTest, SampleTableBakesEverySpell) {
   make<DataLoader>(hub)->bakeSpells();
   auto list = hub->list_base_spells;
   ASSERT_TRUE(list);
-  ASSERT_EQ(list->size(), 4u);
+  ASSERT_EQ(list->size(), 7u);
   auto& zap = *(*list)[0];
   EXPECT_EQ(zap.str_id, "zap");
   EXPECT_EQ(zap.name, "Zap");

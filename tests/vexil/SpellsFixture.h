@@ -86,11 +86,39 @@ class SpellScreen : public State_Battle {
   std::vector<vellum::core::Ref<Spell>> globalVisuals, mcgAnims;
   std::vector<vellum::core::Ref<CreatureSprite>> exaltBursts;
 
+  // With realZap the zap road runs; its bolts are kept, and drawn with realBolts.
+  bool realZap = false;
+  bool realBolts = false;
+  struct Bolt {
+    vellum::core::Ref<CreatureSprite> from;
+    double x = 0, y = 0;
+    int32_t index = 0;
+  };
+  std::vector<Bolt> bolts;
+
   bool castSpellZap(const vellum::core::Ref<Spell>& spell,
                     const vellum::core::Ref<CreatureSprite>& caster,
                     const vellum::core::Ref<CreatureAttack>& attack, bool casterFlag) override {
     zaps.push_back({spell, caster, attack, casterFlag});
+    if (realZap) return State_Battle::castSpellZap(spell, caster, attack, casterFlag);
     return zapAnswer;
+  }
+  std::vector<std::pair<vellum::core::Ref<kite::math::KtPoint>, vellum::core::Ref<kite::math::KtPoint>>>
+      pixelBolts;
+  void addSpellBolt(const vellum::core::Ref<Spell>& spell,
+                    const vellum::core::Ref<kite::math::KtPoint>& from,
+                    const vellum::core::Ref<kite::math::KtPoint>& to, bool withAlphas) override {
+    pixelBolts.emplace_back(vellum::core::make<kite::math::KtPoint>(from->x, from->y),
+                            vellum::core::make<kite::math::KtPoint>(to->x, to->y));
+    State_Battle::addSpellBolt(spell, from, to, withAlphas);
+  }
+  void castSpellZapSub(const vellum::core::Ref<Spell>& spell,
+                       vellum::core::Ref<CreatureSprite> caster,
+                       const vellum::core::Ref<CreatureAttack>& attack,
+                       const vellum::core::Ref<kite::math::KtPoint>& target,
+                       int32_t index) override {
+    bolts.push_back({caster, target->x, target->y, index});
+    if (realBolts) State_Battle::castSpellZapSub(spell, caster, attack, target, index);
   }
   bool tutTrigger(const std::string& trigger, const std::vector<std::string>& values, bool,
                   double) override {
@@ -124,7 +152,7 @@ class RecordingMenu : public UI_BattleMcguffinMenu {
   int32_t updates = 0;
   bool isSpellCooledDown(const vellum::core::Ref<Spell>&) override { return cooled; }
   void cooldownSpell(const vellum::core::Ref<Spell>& spell) override { cooldowns.push_back(spell); }
-  void updateSpells(bool refresh, double elapsed) override {
+  void updateSpells(double elapsed, bool refresh) override {
     if (refresh && elapsed == 0) ++updates;
   }
 };
@@ -133,6 +161,7 @@ class RecordingSound : public SoundManager {
  public:
   std::vector<std::string> played;
   void playRandomSFX(const std::string& id) override { played.push_back(id); }
+  void playSFX(const std::string& id, bool) override { played.push_back("sfx " + id); }
 };
 
 // A creature that keeps what it is dealt and otherwise stays as it is.

@@ -349,3 +349,47 @@ TEST_F(State_BattleEventsTest, ABoostBarFromTheLayoutSendsToggleTechWithItsLevel
 
 }  // namespace
 }  // namespace com::corvanta::vexil
+
+namespace com::corvanta::vexil {
+namespace {
+
+// The game's own key bindings, pressed on the stage: the pause key; the summoning menu's pick
+// and a click on a square place the hero; then the boost key and the recall binding.
+TEST_F(State_BattleEventsTest, AHeroIsPlacedBoostedAndRecalledFromTheKeyboard) {
+  auto s = battle();
+  auto press = [&](int32_t code) {
+    key("keyDown", code);
+    step();
+    key("keyUp", code);
+    step();
+  };
+  s->changeTimeIndex(3);
+  press(32);  // space
+  EXPECT_EQ(VEXILState::timeMult, 0) << "paused";
+  press(32);
+  EXPECT_EQ(VEXILState::timeMult, 1);
+
+  // The summoning menu's pick, as its hero buttons (and the "character" keys) send it.
+  s->getEvent("select_character", nullptr, Dynamic(Ref<vellum::core::Object>(ox)));
+  ASSERT_EQ(s->_battlefield->_selectedChar, ox);
+  s->_battlefield->_mouseSquareX = 8;
+  s->_battlefield->_mouseSquareY = 3;
+  const double purse = s->psi;
+  s->_battlefield->tryPlaceDefender(ox);  // the click on the square under the pointer
+  auto d = s->_battlefield->getDefender(ox);
+  ASSERT_TRUE(d) << "placed";
+  EXPECT_LT(s->psi, purse);
+
+  s->_battlefield->onSelectDefender(d);
+  ASSERT_EQ(s->_selectedDefender, d);
+  const int32_t level = d->boost;
+  press(66);  // b
+  EXPECT_EQ(d->boost, level + 1) << "boosted";
+  ASSERT_EQ(s->_selectedDefender, d) << "still selected";
+  s->onHotKey("recall", 0, 2);  // the "recall" binding's report ("r" on the stage: see the note)
+  EXPECT_TRUE(d->recalled);
+  EXPECT_FALSE(s->_battlefield->getDefender(ox));
+}
+
+}  // namespace
+}  // namespace com::corvanta::vexil

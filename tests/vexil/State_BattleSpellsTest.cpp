@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "kite/KtCamera.h"
+#include "kite/animation/KtAnimationController.h"
 #include "kite/KtG.h"
 #include "kite/math/KtPoint.h"
 #include "kite/math/KtRandom.h"
@@ -20,6 +21,7 @@
 #include "vexil/PartyData.h"
 #include "vexil/Skill.h"
 #include "vexil/SkillLevels.h"
+#include "vexil/SpellUpdater.h"
 #include "vexil/SpellsFixture.h"
 #include "vexil/VEXILState.h"
 #include "vexil/Zone.h"
@@ -761,6 +763,204 @@ TEST_F(State_BattleSpellsTest, StatusesByRateAndType) {
   EXPECT_TRUE(screen->_act_removeStatus(flavor, {plain, armoured}));
   EXPECT_FALSE(armoured->hasStatus("slow"));
   EXPECT_FALSE(screen->_act_removeStatus(flavor, {plain, armoured})) << "nothing left to remove";
+}
+
+}  // namespace
+}  // namespace com::corvanta::vexil
+
+namespace com::corvanta::vexil {
+namespace {
+
+// ---------------------------------------------------------------- zaps
+
+class State_BattleZapTest : public test::SpellsFixture {
+ protected:
+  void SetUp() override {
+    SpellsFixture::SetUp();
+    screen->realZap = true;
+    archer = m->placeDefender(bow1, nullptr, 2, 2, false);
+    at(archer, 2, 2);
+    archer->squareX = 2;
+    archer->squareY = 2;
+    field->setMouseSquareLoc(1, 1, 0.5, 0.5);
+  }
+  Ref<DefenderSprite> archer;
+};
+
+TEST_F(State_BattleZapTest, AChainDrawsOneBoltASquareFromTheCasterAndThenFromHitToHit) {
+  auto a = enemy(3, 1), b = enemy(6, 1), c = enemy(9, 1);
+  auto zap = spell("zap",
+                   "<action verb=\"damage\" target_type=\"enemy\" damage=\"1\" targets=\"3\"/>"
+                   "<action verb=\"damage\" target_type=\"enemy\" damage=\"1\" targets=\"1\"/>");
+  EXPECT_TRUE(screen->trySpell(zap, nullptr, nullptr));
+  ASSERT_EQ(screen->bolts.size(), 3u) << "the second action hit a square already hit";
+  EXPECT_EQ(screen->bolts[0].from, nullptr) << "the hero's own zap starts at the hero";
+  EXPECT_EQ(screen->bolts[1].from, a);
+  EXPECT_EQ(screen->bolts[2].from, b);
+  EXPECT_DOUBLE_EQ(screen->bolts[2].x, 9.5);
+  EXPECT_EQ(screen->bolts[2].index, 2);
+  EXPECT_EQ(sounds->played, (std::vector<std::string>{"test_sound", "test_sound"}));
+
+  screen->bolts.clear();
+  auto d = enemy(0, 1);  // nearest to the pointer now
+  auto again = spell("zap",
+                     "<action verb=\"damage\" target_type=\"enemy\" damage=\"1\" targets=\"1\"/>"
+                     "<action verb=\"damage\" target_type=\"enemy\" damage=\"1\" targets=\"2\"/>");
+  screen->trySpell(again, nullptr, nullptr);
+  ASSERT_EQ(screen->bolts.size(), 2u) << "d again adds none, a extends the chain";
+  EXPECT_DOUBLE_EQ(screen->bolts[0].x, 0.5);
+  EXPECT_DOUBLE_EQ(screen->bolts[1].x, 3.5);
+  EXPECT_EQ(screen->bolts[1].from, d);
+  (void)c;
+}
+
+TEST_F(State_BattleZapTest, AnExclusiveActionIsSkippedOnceAnotherTookEffect) {
+  auto a = enemy(3, 1);
+  const double h = a->health;
+  auto zap = spell("zap",
+                   "<action verb=\"damage\" target_type=\"enemy\" damage=\"1\"/>"
+                   "<action verb=\"damage\" target_type=\"enemy\" damage=\"50\" exclusive=\"true\"/>");
+  screen->trySpell(zap, nullptr, nullptr);
+  EXPECT_GT(a->health, h - 50);
+  auto first = spell("zap",
+                     "<action verb=\"damage\" target_type=\"defender\" damage=\"1\" exclusive=\"true\" filter=\"nobody\"/>"
+                     "<action verb=\"damage\" target_type=\"enemy\" damage=\"1\" exclusive=\"true\"/>");
+  screen->bolts.clear();
+  EXPECT_TRUE(screen->trySpell(first, nullptr, nullptr)) << "an exclusive action is tried while none took effect";
+  EXPECT_EQ(screen->bolts.size(), 1u);
+}
+
+TEST_F(State_BattleZapTest, ACreationCountsAndSoundsButDrawsNoBoltAndACreaturesZapStartsAtItsSquare) {
+  auto table = hub->index->interactives;
+  auto saved = *table;
+  auto mine = make<InteractiveData>();
+  mine->id = "mine";
+  mine->type = "bomb";
+  (*table)["mine"] = mine;
+  featureArt("mine");
+  auto zap = spell("zap", "<action verb=\"create\" target_type=\"interactive\" target_value=\"mine\"/>");
+  EXPECT_TRUE(screen->castCreatureSpell(zap, archer, nullptr));
+  EXPECT_TRUE(screen->bolts.empty());
+  EXPECT_EQ(sounds->played, std::vector<std::string>{"test_sound"});
+  ASSERT_FALSE(field->_interactives.empty());
+  EXPECT_EQ(field->_interactives.back()->x, 2) << "the caster's square, not the pointer's";
+  EXPECT_EQ(field->_interactives.back()->y, 2);
+  *table = saved;
+
+  auto nothing = spell("zap", "<action verb=\"damage\" target_type=\"enemy\" damage=\"1\"/>");
+  sounds->played.clear();
+  EXPECT_FALSE(screen->trySpell(nothing, nullptr, nullptr)) << "no target: nothing counts";
+  EXPECT_TRUE(sounds->played.empty());
+  EXPECT_FALSE(screen->trySpell(spell("zap", ""), nullptr, nullptr));
+}
+
+TEST_F(State_BattleZapTest, AUniqueChainLeavesOnlyItsLastBoltOnTheField) {
+  screen->realBolts = true;
+  enemy(3, 1);
+  enemy(6, 1);
+  enemy(9, 1);
+  auto zap = spell("zap", "<action verb=\"damage\" target_type=\"enemy\" damage=\"1\" targets=\"3\"/>");
+  auto effect = vellum::core::Dynamic::map();
+  effect->set("blend", "add");
+  effect->set("times", vellum::core::Dynamic::array({1.0, 1.0}));
+  zap->spellEffect = effect;
+  zap->str_id = "chain";
+  auto count = [&] {
+    return std::count_if(field->_spells.begin(), field->_spells.end(),
+                         [](const auto& s) { return s->name == "chain" && !s->finished; });
+  };
+  screen->trySpell(zap, nullptr, nullptr);
+  EXPECT_EQ(count(), 3);
+  zap->unique = true;
+  screen->trySpell(zap, nullptr, nullptr);
+  EXPECT_EQ(count(), 1);
+}
+
+}  // namespace
+}  // namespace com::corvanta::vexil
+
+namespace com::corvanta::vexil {
+namespace {
+
+// ---------------------------------------------------------------- visuals
+
+class State_BattleVisualsTest : public test::SpellsFixture {
+ protected:
+  // A pixel point of the field back in squares.
+  Ref<KtPoint> squares(const Ref<KtPoint>& px) {
+    return make<KtPoint>((px->x - field->get_x()) / field->squareWidth,
+                         (px->y - field->get_y()) / field->squareHeight);
+  }
+};
+
+TEST_F(State_BattleVisualsTest, TheExaltBurstSendsEightBoltsToTheMapsEdgesRowByRow) {
+  at(keeperSprite, 5, 5);
+  screen->State_Battle::castExaltBurstVisual(keeper, keeperSprite);
+  ASSERT_EQ(screen->pixelBolts.size(), 8u);
+  const double ends[8][2] = {{-1, -1}, {10, -1}, {21, -1}, {-1, 6},
+                             {21, 6},  {-1, 13}, {10, 13}, {21, 13}};
+  for (size_t i = 0; i < 8; ++i) {
+    SCOPED_TRACE(i);
+    auto from = squares(screen->pixelBolts[i].first), to = squares(screen->pixelBolts[i].second);
+    EXPECT_DOUBLE_EQ(from->x, 5.5);
+    EXPECT_DOUBLE_EQ(from->y, 5.5);
+    EXPECT_DOUBLE_EQ(to->x, ends[i][0]);
+    EXPECT_DOUBLE_EQ(to->y, ends[i][1]);
+  }
+  // "exalt_burst" is unique: each bolt ends the earlier ones.
+  EXPECT_EQ(std::count_if(field->_spells.begin(), field->_spells.end(),
+                          [](const auto& s) { return s->name == "exalt_burst" && !s->finished; }),
+            1);
+}
+
+TEST_F(State_BattleVisualsTest, SummonAndBoostSoundsAndTheBoltFromTheEdge) {
+  auto archer = m->placeDefender(bow1, nullptr, 2, 2, false);
+  at(archer, 2, 2);
+  screen->State_Battle::castSummonVisual(archer);
+  EXPECT_EQ(sounds->played, (std::vector<std::string>{"spell_zap", "summon"}));
+  ASSERT_EQ(screen->mcgAnims.size(), 1u);
+  EXPECT_EQ(screen->mcgAnims[0]->str_id, "summon");
+  sounds->played.clear();
+  screen->State_Battle::castSummonVisual(archer, 3);
+  EXPECT_EQ(sounds->played, (std::vector<std::string>{"spell_zap", "sfx boost_3"}));
+  screen->pixelBolts.clear();
+  at(keeperSprite, 15, 9);
+  screen->State_Battle::castSummonVisual(archer, 0, true);
+  ASSERT_EQ(screen->pixelBolts.size(), 1u);
+  EXPECT_DOUBLE_EQ(screen->pixelBolts[0].first->x, field->squareWidth * 0.5);
+  EXPECT_DOUBLE_EQ(screen->pixelBolts[0].first->y, -1);
+  auto to = squares(screen->pixelBolts[0].second);
+  EXPECT_DOUBLE_EQ(to->x, 2.5);
+  EXPECT_DOUBLE_EQ(to->y, 2.5);
+}
+
+TEST_F(State_BattleVisualsTest, TheHerosCastingPoseWaitsForALivingHero) {
+  auto zap = spell("zap", "");
+  const auto before = keeperSprite->animation ? keeperSprite->animation->get_name() : std::nullopt;
+  keeperSprite->dying = true;
+  screen->State_Battle::doMcgSpellAnim(zap);
+  EXPECT_EQ(keeperSprite->animation ? keeperSprite->animation->get_name() : std::nullopt, before);
+  keeperSprite->dying = false;
+  zap->magnitude = -1;
+  screen->State_Battle::doMcgSpellAnim(zap);
+  EXPECT_EQ(keeperSprite->animation ? keeperSprite->animation->get_name() : std::nullopt, before);
+}
+
+TEST_F(State_BattleVisualsTest, AGlobalVisualWithNothingToShowOnlyEndsAUniqueSpellsEarlierOnes) {
+  hub->options = testing::optionsOf({{"access.flashing", "true"}});
+  auto s = spell("global", "");
+  s->str_id = "quake";
+  auto earlier = make<SpellUpdater>("quake", "global", nullptr, SpellUpdater::Times{-1.0});
+  field->addSpellObj(earlier);
+  auto effect = vellum::core::Dynamic::map();
+  effect->set("graphic", "");
+  s->spellEffect = effect;
+  screen->State_Battle::castGlobalEffectVisual(s);
+  EXPECT_FALSE(earlier->finished) << "not unique";
+  s->unique = true;
+  screen->State_Battle::castGlobalEffectVisual(s);
+  EXPECT_TRUE(std::none_of(field->_spells.begin(), field->_spells.end(),
+                           [](const auto& u) { return u->name == "quake"; }));
 }
 
 }  // namespace

@@ -41,7 +41,14 @@ Ref<T> child(kite::addons::ui::KtUI& ui, const char* name) {
 
 void KtUIBoostBar::init(const XmlElement& data, IEventGetter* receiver,
                         const Ref<KtUI>& superIndex) {
-  KtUI::init(data, receiver, superIndex);
+  // The element's children are the bar's own layout; the element itself is not a widget here.
+  KtUI::init(XmlElement(), receiver, superIndex);
+  if (data) {
+    std::string text = "<layout>";
+    for (const XmlElement& child : data.elements()) text += child.print();
+    text += "</layout>";
+    load(XmlElement::parse(text, "boost_bar").element("layout"));
+  }
   _gem_active = child<kite::addons::ui::KtUI9SliceSprite>(*this, "gem_active");
   _gem_inactive = child<kite::addons::ui::KtUI9SliceSprite>(*this, "gem_inactive");
   _barOffense = child<kite::addons::ui::KtUIBar>(*this, "bar_offense");

@@ -21,6 +21,7 @@
 #include "vellum/core/Boxed.h"
 #include "vellum/core/Num.h"
 #include "vellum/core/Reflect.h"
+#include "vexil/AchievementChecker.h"
 #include "vexil/BattleField.h"
 #include "vexil/BattleLayout.h"
 #include "vexil/BattleModel.h"
@@ -61,6 +62,7 @@
 #include "vexil/Item.h"
 #include "vexil/LevelUpTable.h"
 #include "vexil/MapArtItem.h"
+#include "vexil/Skill.h"
 #include "vexil/SpecialAbility.h"
 #include "vexil/SpecialPlaceInteractive.h"
 #include "vexil/TargetEffect.h"
@@ -646,6 +648,8 @@ double State_Battle::getRuleValue(int32_t kind) {
 void State_Battle::setPSI(double value) {
   psi = std::isnan(value) ? 0 : std::clamp(value, 0.0, std::max(0.0, maxPSI));
   if (_mcguffinMenu) _mcguffinMenu->refreshPsiBar(psi);
+  if (_selectedDefender && _battleDefMenu)
+    _battleDefMenu->refreshPSI(_selectedDefender, get_isExaltedBattle(), psi);
   if (_battlefield) _battlefield->refreshPSI(psi);
 }
 
@@ -682,6 +686,17 @@ void State_Battle::onSignalBattle(std::string message, Dynamic) {
     battlePerfect = false;
   }
 }
+
+void State_Battle::refreshTechniqueBars(const std::vector<double>& bars, int32_t count) {
+  if (_battleDefMenu) _battleDefMenu->refreshTechniqueBars(bars, count);
+}
+
+void State_Battle::setTechniqueBars(const std::vector<std::string>& bars,
+                                    const Ref<Character>& hero, int32_t count) {
+  if (_battleDefMenu) _battleDefMenu->setTechniqueBars(bars, hero, count);
+}
+
+
 
 void State_Battle::onSignalTutorial(std::string message, std::vector<std::string> params) {
   tutTrigger(message, params);
@@ -929,7 +944,7 @@ bool affirmative(const Dynamic& answer, bool formation = false) {
 }
 
 // Text to integer as the HUD's names and parameters carry them: no integer gives 0.
-int32_t indexOf(const std::string& text) {
+int32_t intOf(const std::string& text) {
   int32_t v = 0;
   return Conventions::readInt(text, v) ? v : 0;
 }
@@ -954,7 +969,7 @@ Ref<kite::math::KtPoint> pointOf(const Dynamic& d) { return objectOf<kite::math:
 // The rest of the name after the first occurrence of the prefix, as an index.
 int32_t indexAfter(const std::string& name, const std::string& prefix) {
   const auto at = name.find(prefix);
-  return at == std::string::npos ? 0 : indexOf(name.substr(at + prefix.size()));
+  return at == std::string::npos ? 0 : intOf(name.substr(at + prefix.size()));
 }
 
 std::string nameOf(const State_Battle::Sender& widget) {
@@ -982,9 +997,9 @@ void State_Battle::getEvent(const std::string& name, const Sender& sender, const
   UU::checkClickSound(name, list);
   const Sender& widget = sender;
   if (name == "quit") {
-    (void)0;  // PENDING quitBattle
+    if (affirmative(data)) quitBattle();
   } else if (name == "restart") {
-    (void)0;  // PENDING restartBattle
+    if (affirmative(data)) restartBattle();
   } else if (name == "confirm_formation") {
     if (affirmative(data, true))
       loadBattleLayout();
@@ -1003,20 +1018,21 @@ void State_Battle::getEvent(const std::string& name, const Sender& sender, const
       for (const auto& v : *params) values.push_back(textOf(v));
     tutTrigger(textOf(data), values);
   } else if (name == "defeat" || name == "victory") {
-    (void)0;  // PENDING endBattle
+    endBattle(true);
   } else if (name == "select_enemy") {
-    (void)0;  // PENDING onSelectEnemy
+    onSelectEnemy(objectOf<EnemySprite>(data));
   } else if (name == "select_defender") {
     if (data.isNull()) {
-      (void)0;  // PENDING onSelectDefender
+      onSelectDefender(nullptr);
     } else if (auto d = objectOf<DefenderSprite>(data)) {
-      (void)d;  // PENDING onSelectDefender
+      onSelectDefender(d);
     } else if (auto hero = objectOf<Character>(data)) {
       if (_battlefield)
         if (auto d = _battlefield->getDefender(hero)) _battlefield->onSelectDefender(d);
     }
   } else if (name == "select_character") {
-    (void)0;  // PENDING onSelectCharacter
+    // The summoning menu's pick goes to the map's placing cursor.
+    if (_battlefield) _battlefield->onSelectCharacter(objectOf<Character>(data));
   } else if (name == "character_cooldown") {
     if (!data.isNull()) refreshMenuFor(nullptr, objectOf<Character>(data));
   } else if (name == "make_psi") {
@@ -1024,9 +1040,12 @@ void State_Battle::getEvent(const std::string& name, const Sender& sender, const
     makePSIBall(amount.isNull() ? 0 : amount.as<double>(), _psi_point, pointOf(param(params, 1)));
   } else if (name == "target_effect_arrive") {
     if (auto effect = objectOf<TargetEffect>(data)) {
-      if (effect->content == "psi") givePSI(effect->amount);  // PENDING receiveTargetEffectContent
+      // Only a psi ball credits anything.
+      if (effect->content == "psi") givePSI(effect->amount);
       effect->stopKill();
     }
+  } else if (name == "place_spell") {
+    tryPlaceSpell(objectOf<Spell>(data));
   } else if (name == "place_defender") {
     const Dynamic x = param(params, 0), y = param(params, 1);
     tryPlaceDefender(objectOf<Character>(data), x.isNull() ? 0 : Conventions::toInt(x.as<double>()),
@@ -1036,7 +1055,8 @@ void State_Battle::getEvent(const std::string& name, const Sender& sender, const
       _battlefield->updateSpellReady(textOf(param(params, 0)), !data.isNull() && data.as<bool>());
   } else if (name == "toggle_tech") {
     if (_selectedDefender) {
-      // PENDING toggleTechBar
+      // The boost bars send their level.
+      _selectedDefender->toggleTechBar(data.isNull() ? 0 : Conventions::toInt(data.as<double>()));
       if (_model && _model->canSaveLayout())
         if (auto layout = savedFormation()) layout->add(_selectedDefender);
     }
@@ -1047,7 +1067,7 @@ void State_Battle::getEvent(const std::string& name, const Sender& sender, const
   } else if (name == "click_button") {
     if (hasName(widget)) onButtonClick(widget, params);
   } else if (name == "force_click_spell") {
-    (void)0;  // PENDING enablePlaceSpellMode
+    enablePlaceSpellMode(intOf(textOf(param(params, 0))));
   } else if (name == "finish_load") {
     if (sender && _ui && sender.get() == static_cast<kite::addons::ui::IKtUIWidget*>(_ui.get()))
       initMenus();
@@ -1057,7 +1077,6 @@ void State_Battle::getEvent(const std::string& name, const Sender& sender, const
 }
 
 void State_Battle::onButtonClick(const Sender& widget, const Params& params) {
-  (void)params;
   const std::string n = nameOf(widget);
   auto has = [&](const char* part) { return n.find(part) != std::string::npos; };
   if (has("time")) {
@@ -1078,10 +1097,9 @@ void State_Battle::onButtonClick(const Sender& widget, const Params& params) {
     if (_battlefield) _battlefield->onSelectEnemy(nullptr);
   } else if (has("spell")) {
     if (_battlefield) _battlefield->mouseIsOverSpellButton = true;
-    // PENDING enablePlaceSpellMode
+    enablePlaceSpellMode(intOf(textOf(param(params, 0))));
   } else if (has("wave_next")) {
     if (_model) _model->forceNextWave = true;
-    // PENDING showSendNext
   } else if (has("cash_out")) {
     openSubState(make<Popup_Confirmation>(
         "$UI_BATTLE_CASH_OUT?", "$UI_BATTLE_CASH_OUT_TEXT", std::string("confirm_cash_out"),
@@ -1099,9 +1117,12 @@ void State_Battle::onTabMenuClick(const std::string& menu, const Dynamic& data,
     const std::string cls = textOf(param(params, 0));
     if (_battleCharMenu) _battleCharMenu->onSelectClass(cls, std::nullopt);
     tutTrigger("select_class", {cls});
-  } else if (menu == "stats_menu") {
-    // The selected defender's panel pages come with that panel.
-    (void)data;
+  } else if (menu == "stats_menu" && _battleDefMenu) {
+    const std::string page = textOf(data);
+    if (page == "tab_1")
+      _battleDefMenu->showStats(_selectedDefender);
+    else if (page == "tab_2")
+      _battleDefMenu->showTraits(_selectedDefender);
   }
 }
 
@@ -1119,22 +1140,37 @@ void State_Battle::onButtonHover(bool over, const Sender& widget, const Dynamic&
     if (over) {
       _mouseOverSpellThisFrame = true;
       if (_battlefield) _battlefield->mouseIsOverSpellButton = true;
-      // PENDING showSpellPreview
+      showSpellPreview(indexAfter(n, "spell_"));
     } else if (!_mouseOverSpellThisFrame) {
       if (_battlefield) _battlefield->mouseIsOverSpellButton = false;
       if (_mcguffinMenu) _mcguffinMenu->showSpellPanel(nullptr, "");
     }
   }
   if (n == "boost") {
-    (void)data;
-    (void)params;
+    if (_battleDefMenu) {
+      auto object = std::dynamic_pointer_cast<vellum::core::Object>(
+          static_cast<std::shared_ptr<kite::addons::ui::IKtUIWidget>>(widget));
+      _battleDefMenu->getEvent(over ? "over_button" : "out_button",
+                               object ? Dynamic(Ref<vellum::core::Object>(object)) : Dynamic(),
+                               data, params ? Dynamic(params) : Dynamic());
+    }
     if (_battlefield && _selectedDefender)
       _battlefield->showRangePreviewBoost(
           _selectedDefender, over ? std::optional<int32_t>(_selectedDefender->boost) : std::nullopt);
   }
-  if (n == "wave_next" && _enemyWaveBar) {
-    // PENDING onOverNext
-  }
+}
+
+void State_Battle::showSpellPreview(int32_t index) {
+  if (!_mcguffinMenu) return;
+  auto spell = _mcguffinMenu->getSpell(index);
+  if (!spell || !_mcguffin) return;
+  const int32_t level = _mcguffin->getSkillLevel("attack", spell->str_id);
+  auto skill = _mcguffin->class_ptr ? _mcguffin->class_ptr->getSkill(spell->str_id) : nullptr;
+  auto caster = _battlefield ? _battlefield->getDefender(_mcguffin) : nullptr;
+  auto built = getSpell(index, true, caster, level);
+  const std::string text =
+      skill && skill->locFlag ? UU::sysTxt(*skill->locFlag, "u", true) : std::string();
+  _mcguffinMenu->showSpellPanel(built, text);
 }
 
 void State_Battle::openOptions() {
@@ -1259,7 +1295,7 @@ void State_Battle::tryPlaceDefender(const Ref<Character>& hero, int32_t column, 
   if (!hero->class_ptr || !trySpendPSI(hero->class_ptr->cost_summon)) return;
   tutTrigger("place_defender", {hero->get_charClass(), hero->get_handle()});
   _model->placeDefender(hero, nullptr, column, row);
-  // PENDING castSummonVisual
+  castSummonVisual(_battlefield->getDefender(hero));
   if (_battleCharMenu) _battleCharMenu->onSummonCharacter(hero);
   _battlefield->onSelectSpell(nullptr, psi);
   _model->updateHealers();
@@ -1303,14 +1339,16 @@ bool State_Battle::tryBoost(const Ref<DefenderSprite>& defender, bool free, bool
   const double cost = table ? table->getBoostCost(id, defender->boost + 1) : 0;
   if (!free && !trySpendPSI(cost)) return false;
   defender->set_boost(defender->boost + 1);
-  // PENDING showBoostAnim castSummonVisual
+  defender->showBoostAnim();
+  castSummonVisual(defender, defender->boost);
   if (defender == _selectedDefender) {
-    // PENDING forceRefreshTechBars showDefender
+    defender->forceRefreshTechBars();
+    if (_battleDefMenu) _battleDefMenu->showDefender(defender, get__wave_count(), _isBossBattle, psi);
     if (_battlefield) _battlefield->showRangePreviewBoost(defender, std::nullopt);
   }
   if (get_isExaltedBattle() && defender->charClass && defender->charClass->isMcguffin &&
       !defender->charClass->isAlly)
-    (void)0;  // PENDING castSpellExalt
+    castSpellExalt(defender);
   boostedThisFrame = true;
   if (_model && _model->canSaveLayout())
     if (auto layout = savedFormation()) layout->add(defender);
@@ -1411,7 +1449,8 @@ void State_Battle::changeTarget(const std::string& name, bool on, const Ref<Crea
   const int32_t t = enums::TargetType::fromString(name);
   if (t != -1) {
     if (!d->setTargetPriority(t)) {
-      // PENDING unlockAchievement
+      if (Main::OMNI && Main::OMNI->achievementChecker)
+        Main::OMNI->achievementChecker->unlockAchievement("USE_TARGETS");
       d->setTargetOption(t, on, creature);
     }
   } else if ((name == "save" || name == "unsaved") && d->character) {
@@ -1428,7 +1467,8 @@ void State_Battle::changeTarget(const std::string& name, bool on, const Ref<Crea
 }
 
 void State_Battle::changeTargetFromDefender() {
-  // PENDING _battleDefMenu->changeTargetFromDefender(_selectedDefender, _isBossBattle);
+  if (_selectedDefender && _battleDefMenu)
+    _battleDefMenu->changeTargetFromDefender(_selectedDefender, _isBossBattle);
 }
 
 // The starting formation.
@@ -1472,7 +1512,7 @@ void State_Battle::loadBattleLayout() {
     }
     if (entry->attacksDisabled && d)
       for (size_t i = 0; i < entry->attacksDisabled->size(); ++i)
-        if ((*entry->attacksDisabled)[i]) (void)0;  // PENDING toggleTechBar
+        if ((*entry->attacksDisabled)[i]) d->toggleTechBar(static_cast<int32_t>(i));
     lastHero = d ? d->character : nullptr;
   }
   _selectedDefender = nullptr;
@@ -1579,6 +1619,214 @@ Dynamic State_Battle::requestBattleCharMenu(const Sender& sender) {
   auto super = vellum::core::cast<KtUI>(sender);
   _battleCharMenu = make<UI_BattleCharacterMenu>(static_cast<kite::addons::ui::IEventGetter*>(this), super, _tongue);
   return Dynamic(Ref<vellum::core::Object>(_battleCharMenu));
+}
+
+// ---- battle end, quit and restart
+
+void State_Battle::endBattle(bool record) {
+  battleOver = true;
+  if (_battlefield) _battlefield->onSelectSpell(nullptr, psi);
+  Ref<RewardParameters> r;
+  if (record) {
+    if (_model) {
+      _xp += _model->_xp;
+      _gold += _model->_gold;
+    }
+    const int32_t all = _model ? _model->countAltTargets() : 0;
+    const int32_t alive = _model ? _model->countAltTargets(true) : 0;
+    const int32_t perfect = _model ? _model->countAltTargets(false, true) : 0;
+    const std::string grade = UU::getVictoryStatus(battleWon, battlePerfect, all, alive, perfect);
+    bool unlocked = false;
+    OmniData* hub = Main::OMNI.get();
+    if (hub && !hub->PLAY_PLUS && battleWon) {
+      auto progress = hub->get_currGameProgress();
+      auto beaten = progress ? progress->checkGameBeatenProgress() : nullptr;
+      if (beaten && beaten->x == beaten->y - 1 && !progress->checkLevelBeaten(_pearlId, true)) {
+        auto site = hub->index ? hub->index->getPearlData(_pearlId) : nullptr;
+        unlocked = site && !site->optional;
+      }
+    }
+    const std::string mcguffin =
+        _mcguffin ? _mcguffin->get_charClass() + "_" + _mcguffin->get_handle() : std::string();
+    r = make<RewardParameters>(_pearlId, _difficulty, battleWon, battlePerfect, _xp, _gold,
+                               nullptr, get_isExaltedBattle(), get__wave_count(), 0,
+                               _isBonusBattle, mcguffin,
+                               getMcguffinStatus(battleWon, battlePerfect), grade, unlocked);
+    if (!battleWon && _model) {
+      r->gameOver = _model->gameOverOnFail;
+      r->gameOverScene = _model->gameOverScene;
+    }
+  }
+  if (Main::sound_mgr) Main::sound_mgr->fadeOutAll(0.33);
+  Main::endBattle(r);
+}
+
+void State_Battle::clearBattle() {
+  if (_battlefield) _battlefield->onSelectSpell(nullptr, psi);
+  if (Main::OMNI && Main::OMNI->party_data) {
+    Main::OMNI->party_data->allCharactersOnField(false);
+    Main::OMNI->party_data->allCharactersAbsent(false);
+  }
+}
+
+void State_Battle::quitBattle() {
+  clearBattle();
+  KtG::switchState(make<State_Overworld>());
+}
+
+void State_Battle::restartBattle() {
+  clearBattle();
+  KtG::switchState(make<State_Battle>(_pearlId, _difficulty, _isBonusBattle));
+}
+
+Ref<vellum::core::DynamicArray> State_Battle::getMcguffinStatus(bool victory, bool perfect) {
+  auto list = Dynamic::array();
+  auto entry = [&](const std::string& id, const std::string& name, int32_t status) {
+    auto m = Dynamic::map();
+    m->set("id", Dynamic(id));
+    m->set("name", Dynamic(name));
+    m->set("status", Dynamic(status));
+    list->push_back(Dynamic(m));
+  };
+  entry(_mcguffin ? _mcguffin->get_charClass() + "-" + _mcguffin->get_handle() : std::string(),
+        _mcguffin ? _mcguffin->get_name() : std::string(), perfect ? 2 : victory ? 1 : 0);
+  if (_model)
+    for (const auto& t : _model->getAltTargetStatus()) entry(t.id, t.name, t.status);
+  return list;
+}
+
+// ---- selection, signals and unit panels
+
+void State_Battle::onSelectEnemy(const Ref<EnemySprite>& enemy) {
+  if (enemy) tutTrigger("select_enemy", {enemy->name.value_or(std::string())});
+  if (_selectedEnemy) _selectedEnemy->isSelected = false;
+  _selectedEnemy = enemy;
+  if (enemy) enemy->isSelected = true;
+  if (enemy) {
+    showBattleCharMenu(false);
+    showBattleDefMenu(false);
+    showBattleEnemyMenu(true);
+  } else {
+    showBattleEnemyMenu(false);
+    showBattleCharMenu(true);
+  }
+  // Without a selection the field drops its own, without telling back.
+  if (!_selectedDefender && !_selectedEnemy && _battlefield)
+    _battlefield->onSelectEnemy(nullptr, false);
+}
+
+void State_Battle::onSelectDefender(const Ref<DefenderSprite>& defender) {
+  select_def_index = -1;
+  if (_model) {
+    const auto& all = _model->getAllDefenders_unsafe();
+    for (size_t i = 0; i < all.size(); ++i)
+      if (all[i] == defender) {
+        select_def_index = static_cast<int32_t>(i);
+        break;
+      }
+  }
+  if (defender && defender->character)
+    tutTrigger("select_defender",
+               {defender->character->get_charClass(), defender->character->get_handle()});
+  if (_selectedDefender) _selectedDefender->isSelected = false;
+  _selectedDefender = defender;
+  if (defender) showBattleEnemyMenu(false);
+  showBattleCharMenu(!defender);
+  showBattleDefMenu(defender != nullptr);
+  if (defender) defender->isSelected = true;
+}
+
+void State_Battle::showBattleEnemyMenu(bool show) {
+  if (_layout) _layout->showGroup("enemy", show);
+  if (_battleEnemyMenu) _battleEnemyMenu->show(_selectedEnemy);
+}
+
+void State_Battle::showBattleCharMenu(bool show) {
+  if (_layout) _layout->showGroup("chars", show);
+}
+
+void State_Battle::showBattleDefMenu(bool show) {
+  if (_battleDefMenu)
+    _battleDefMenu->showDefender(show ? _selectedDefender : nullptr, get__wave_count(),
+                                 _isBossBattle, psi);
+  if (!show && tooltips && _battleDefMenu &&
+      tooltips->doesCurrentTooltipBelongTo(Ref<kite::KtObject>(_battleDefMenu)))
+    tooltips->hideCurrent();
+}
+
+void State_Battle::updateSelectedDefender(bool healthOnly) {
+  if (!_selectedDefender || !_battleDefMenu) return;
+  if (_selectedDefender->alive && !_selectedDefender->dying) {
+    if (healthOnly)
+      _battleDefMenu->showDefenderHealth(_selectedDefender, get__wave_count());
+    else
+      _battleDefMenu->showDefender(_selectedDefender, get__wave_count(), _isBossBattle, psi);
+  } else {
+    _battleDefMenu->showDefender(nullptr, get__wave_count(), _isBossBattle, psi);
+  }
+}
+
+void State_Battle::onCreatureHealthChange(const Ref<CreatureSprite>& creature) {
+  if (auto defender = vellum::core::cast<DefenderSprite>(creature)) {
+    if (defender == _selectedDefender && _battleDefMenu)
+      _battleDefMenu->showDefenderHealth(defender, get__wave_count());
+    if (_mcguffin && defender->character == _mcguffin && _mcguffinMenu)
+      _mcguffinMenu->refreshHealthBar(defender->health);
+  }
+  if (_selectedEnemy && creature == _selectedEnemy && _battleEnemyMenu)
+    _battleEnemyMenu->showHealth(_selectedEnemy);
+}
+
+void State_Battle::onSignalUI(std::string message, Dynamic data) {
+  if (message == "update_selected_defender") {
+    updateSelectedDefender(false);
+  } else if (message == "update_selected_defender_health") {
+    updateSelectedDefender(true);
+  } else if (message == "select_enemy") {
+    onSelectEnemy(data.isNull() ? nullptr : vellum::core::cast<EnemySprite>(data.asObject()));
+  } else if (message == "status_change" && !data.isNull()) {
+    auto thing = data.asObject();
+    if (_selectedDefender && thing == _selectedDefender) updateSelectedDefender(false);
+    if (_selectedEnemy && thing == _selectedEnemy) onSelectEnemy(_selectedEnemy);
+  }
+  // "can_send_next" and "add_wave" reach the wave bar once it takes them.
+}
+
+void State_Battle::onSignalBattle(std::string message, Dynamic) {
+  if (message == enums::BattleSignal::VICTORY) {
+    battleWon = true;
+  } else if (message == enums::BattleSignal::DEFEAT) {
+    battleWon = false;
+    battlePerfect = false;
+  } else if (message == enums::BattleSignal::LOSE_PERFECT) {
+    battlePerfect = false;
+    return;
+  } else {
+    return;
+  }
+  // The model stops with the outcome known; the popup's answer ends the battle.
+  battleOver = true;
+  // Only the screen on show opens its result popup.
+  if (KtG::game && KtG::get_state().get() == this) openResultPopup(message);
+}
+
+void State_Battle::openResultPopup(const std::string& signal) {
+  auto offset = getPopupOffset();
+  const int32_t all = _model ? _model->countAltTargets() : 0;
+  const int32_t alive = _model ? _model->countAltTargets(true) : 0;
+  const int32_t perfect = _model ? _model->countAltTargets(false, true) : 0;
+  const std::string grade = UU::getVictoryStatus(battleWon, battlePerfect, all, alive, perfect);
+  std::vector<std::string> units;
+  auto status = getMcguffinStatus(battleWon, battlePerfect);
+  for (const auto& entry : *status) units.push_back(entry.asMap()->get("name").toString());
+  const auto text = UU::getBattleStatusText(grade, units);
+  if (cashedOut) {
+    getEvent(signal, nullptr, Dynamic(), nullptr);
+    return;
+  }
+  openSubState(make<Popup_Confirmation>(text.title, text.description, signal,
+                                        Popup_Confirmation::Button{"$MISC_OK", "ok"},
+                                        std::nullopt, std::nullopt, 0.5, offset));
 }
 
 }  // namespace com::corvanta::vexil

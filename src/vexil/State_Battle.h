@@ -52,10 +52,10 @@ class Rules;
 class SpecialAbility;
 class SpecialPlaceInteractive;
 class Spell;
-class SpellAction;
-class StructStringNumPair;
 class TargetEffect;
 class UI_BattleCharacterMenu;
+class SpellAction;
+class StructStringNumPair;
 class UI_BattleMcguffinMenu;
 class UI_BattleMenu;
 class UI_BattleDefenderMenu;
@@ -334,6 +334,40 @@ class State_Battle : public State_TutorialHaver {
                              const Params& params);
   virtual void onTabMenuClick(const std::string& menu, const vellum::core::Dynamic& data,
                               const Params& params);
+  // The hero panel's spell at that position, built for the protected hero, in the info panel.
+  virtual void showSpellPreview(int32_t index);
+
+  // ---- battle end, quit and restart
+  // Ends the battle: with a record, the result (the model's experience and gold added, the
+  // grade, whether the second pass is unlocked) goes to Main::endBattle; without, none does.
+  virtual void endBattle(bool record = true);
+  // No hero of the party counts as on the field or absent any more.
+  virtual void clearBattle();
+  // Ends without a result to the world map.
+  virtual void quitBattle();
+  // The same battle again on a new screen.
+  virtual void restartBattle();
+  // The protected hero's entry ("<class>-<handle>", name, 2 perfect / 1 won / 0), then one
+  // per alternate target of the map; records with "id", "name" and "status".
+  virtual vellum::core::Ref<vellum::core::DynamicArray> getMcguffinStatus(bool victory,
+                                                                         bool perfect);
+
+  // ---- selection and unit panels
+  vellum::core::Ref<UI_BattleDefenderMenu> _battleDefMenu;
+  vellum::core::Ref<UI_BattleEnemyMenu> _battleEnemyMenu;
+  // An enemy shows the enemy panel; none shows the summoning menu again.
+  virtual void onSelectEnemy(const vellum::core::Ref<EnemySprite>& enemy);
+  // `select_def_index` follows the model's list (-1 when not in it); a defender shows its
+  // panel, none the summoning menu.
+  virtual void onSelectDefender(const vellum::core::Ref<DefenderSprite>& defender);
+  virtual void showBattleEnemyMenu(bool show);
+  virtual void showBattleCharMenu(bool show);
+  virtual void showBattleDefMenu(bool show);
+  // A dead or dying selected defender empties its panel; the selection stays.
+  virtual void updateSelectedDefender(bool healthOnly);
+  // The victory or defeat popup (graded, over the battlefield), or at once without one after
+  // a cash-out.
+  virtual void openResultPopup(const std::string& signal);
 
  private:
   // Screen timers that open the next queued dialog; cancelled with the screen.

@@ -164,6 +164,17 @@ TEST_F(DataLoaderHotKeysTest, TheShippedTable) {
   EXPECT_EQ(hub->the_hotkeys->getHotKeys("class").size(), 6u);
   EXPECT_EQ(hub->the_hotkeys->getHotKey("character", 2)->key, "C");
   EXPECT_EQ(hub->list_hotkeys->at(1)->list->size(), 13u);
+
+  EXPECT_EQ(hub->the_hotkeys->list->size(), 44u);
+  EXPECT_EQ(hub->list_hotkeys->at(1)->list->size(), 17u);
+  // The battle's verbs are bound on the keyboard; boost, recall and cycle on the pad too.
+  for (const auto& verb : {"back", "class", "character", "time", "target", "target_option",
+                           "boost", "recall", "cycle", "scroll_h", "scroll_v"})
+    EXPECT_FALSE(hub->the_hotkeys->getHotKeys(verb).empty()) << verb;
+  for (const auto& verb : {"boost", "recall", "cycle"})
+    EXPECT_FALSE(hub->list_hotkeys->at(1)->getHotKeys(verb).empty()) << verb;
+  for (const auto& verb : {"boost", "recall", "scroll_v"})
+    for (const auto& k : hub->the_hotkeys->getHotKeys(verb)) EXPECT_NE(k->ktKey, -1) << verb;
   // The cursor and the virtual mouse find their verbs in both sets.
   for (const auto& verb : {"cursor_h", "cursor_v", "arrow_h", "arrow_v"})
     for (int32_t value : {-1, 1})

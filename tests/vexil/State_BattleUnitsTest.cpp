@@ -14,6 +14,7 @@
 #include "vexil/BattleLayoutEntry.h"
 #include "vexil/BattleLayoutTarget.h"
 #include "vexil/BattleScreenFixture.h"
+#include "vexil/BattleUnitsTestUtil.h"
 #include "vexil/CharacterClass.h"
 #include "vexil/CreatureStats.h"
 #include "vexil/DefenderParams.h"
@@ -105,29 +106,11 @@ class RecordingEffects : public Factory_Effect {
   }
 };
 
-// Defenders set up from their heroes' records (graphics, the level-up table's stats), as the
-// game's factory makes them.
-class RecordDefenders : public Factory_Defender {
- public:
-  Ref<DefenderSprite> get(const Ref<Character>& hero, const vellum::geom::Point& loc,
-                          double squareHeight, const std::string&,
-                          const Ref<BattleModel>& model) override {
-    if (!hero) return nullptr;
-    auto g = getGraphicSub(hero->get_charClass(), "defenders", nullptr, "hero", "")->copy();
-    auto p = make<DefenderParams>(hero, PartyData::getCharacterClass(hero->get_charClass()),
-                                  std::make_shared<vellum::geom::Point>(loc), g,
-                                  getAdjustedCharacterStats(hero, false),
-                                  std::make_shared<DefenderParams::Attacks>());
-    p->squareScale = UU::getSquareScale(squareHeight);
-    return make<DefenderSprite>(p, model);
-  }
-};
-
 class State_BattleUnitsTest : public test::BattleScreenFixture {
  protected:
   void SetUp() override {
     test::BattleScreenFixture::SetUp();
-    hub->factory_defender = make<RecordDefenders>();
+    hub->factory_defender = make<test::RecordDefenders>();
     effects = make<RecordingEffects>(hub.get());
     hub->factory_effect = effects;
   }

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <string>
+
+#include "vexil/BattleModel.h"
+#include "vexil/Character.h"
+#include "vexil/DefenderParams.h"
+#include "vexil/DefenderSprite.h"
+#include "vexil/Factory_Defender.h"
+#include "vexil/PartyData.h"
+#include "vexil/UU.h"
+#include "kite/editors/EntityGraphics.h"
+
+namespace com::corvanta::vexil::test {
+
+// Defenders set up from their heroes' records (graphics, the level-up table's stats), as the
+// game's factory makes them.
+class RecordDefenders : public Factory_Defender {
+ public:
+  vellum::core::Ref<DefenderSprite> get(const vellum::core::Ref<Character>& hero,
+                                        const vellum::geom::Point& loc, double squareHeight,
+                                        const std::string&,
+                                        const vellum::core::Ref<BattleModel>& model) override {
+    if (!hero) return nullptr;
+    auto g = getGraphicSub(hero->get_charClass(), "defenders", nullptr, "hero", "")->copy();
+    auto p = vellum::core::make<DefenderParams>(
+        hero, PartyData::getCharacterClass(hero->get_charClass()),
+        std::make_shared<vellum::geom::Point>(loc), g, getAdjustedCharacterStats(hero, false),
+        std::make_shared<DefenderParams::Attacks>());
+    p->squareScale = UU::getSquareScale(squareHeight);
+    return vellum::core::make<DefenderSprite>(p, model);
+  }
+};
+
+}  // namespace com::corvanta::vexil::test

@@ -80,17 +80,6 @@ class UI_BattleMcguffinMenu : public CustomUIGroup {
 
  private:
   void addNotLearned(const Button& button);
-
-  virtual bool isSpellCooledDown(const vellum::core::Ref<Spell>&) { return true; }
-  virtual void cooldownSpell(const vellum::core::Ref<Spell>&) {}
-  virtual void updateSpells(double elapsed, bool refresh = false) {
-    (void)elapsed;
-    (void)refresh;
-  }
-  virtual vellum::core::Ref<Spell> getSpell(int32_t) { return nullptr; }
-  virtual void forceClickSpell(int32_t) {}
-  virtual void disableSpells() {}
-  virtual void showSpellPanel(const vellum::core::Ref<Spell>&, const std::string& = "") {}
 };
 
 }  // namespace com::corvanta::vexil

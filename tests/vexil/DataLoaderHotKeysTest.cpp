@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <string>
 
 #include "kite/input/keyboard/KtKey.h"
@@ -157,16 +158,21 @@ TEST_F(DataLoaderHotKeysTest, TheShippedTable) {
   EXPECT_EQ(ids(*hub), "standard,pad_standard(pad),custom,gamepad_custom(pad)");
   EXPECT_EQ(hub->the_hotkeys->id, "standard");
   // 14, four "spell" keys for the hero-panel buttons, six class and six character keys for the
-  // summoning menu.
-  EXPECT_EQ(hub->the_hotkeys->list->size(), 30u);
+  // summoning menu, and the battle's own 20.
+  EXPECT_EQ(hub->the_hotkeys->list->size(), 50u);
   for (int32_t value = 0; value < 4; ++value)
     EXPECT_TRUE(hub->the_hotkeys->getHotKey("spell", value)) << value;
   EXPECT_EQ(hub->the_hotkeys->getHotKeys("class").size(), 6u);
   EXPECT_EQ(hub->the_hotkeys->getHotKey("character", 2)->key, "C");
-  EXPECT_EQ(hub->list_hotkeys->at(1)->list->size(), 13u);
-
-  EXPECT_EQ(hub->the_hotkeys->list->size(), 44u);
   EXPECT_EQ(hub->list_hotkeys->at(1)->list->size(), 17u);
+  // A key pressed in battle means one thing: no two battle verbs share a key.
+  std::map<std::string, std::string> verbOfKey;
+  for (const auto& verb : {"spell", "back", "class", "character", "time", "target",
+                           "target_option", "boost", "recall", "cycle", "scroll_h", "scroll_v"})
+    for (const auto& k : hub->the_hotkeys->getHotKeys(verb)) {
+      auto [at, fresh] = verbOfKey.emplace(k->key, verb);
+      EXPECT_TRUE(fresh) << k->key << " is bound to " << at->second << " and " << verb;
+    }
   // The battle's verbs are bound on the keyboard; boost, recall and cycle on the pad too.
   for (const auto& verb : {"back", "class", "character", "time", "target", "target_option",
                            "boost", "recall", "cycle", "scroll_h", "scroll_v"})

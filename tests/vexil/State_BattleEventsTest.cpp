@@ -354,7 +354,7 @@ namespace com::corvanta::vexil {
 namespace {
 
 // The game's own key bindings, pressed on the stage: the pause key; the summoning menu's pick
-// and a click on a square place the hero; then the boost key and the recall binding.
+// and a click on a square place the hero; then the boost key and the recall key.
 TEST_F(State_BattleEventsTest, AHeroIsPlacedBoostedAndRecalledFromTheKeyboard) {
   auto s = battle();
   auto press = [&](int32_t code) {
@@ -383,10 +383,10 @@ TEST_F(State_BattleEventsTest, AHeroIsPlacedBoostedAndRecalledFromTheKeyboard) {
   s->_battlefield->onSelectDefender(d);
   ASSERT_EQ(s->_selectedDefender, d);
   const int32_t level = d->boost;
-  press(66);  // b
+  press(71);  // g
   EXPECT_EQ(d->boost, level + 1) << "boosted";
   ASSERT_EQ(s->_selectedDefender, d) << "still selected";
-  s->onHotKey("recall", 0, 2);  // the "recall" binding's report ("r" on the stage: see the note)
+  press(70);  // f
   EXPECT_TRUE(d->recalled);
   EXPECT_FALSE(s->_battlefield->getDefender(ox));
 }

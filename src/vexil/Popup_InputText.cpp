@@ -50,7 +50,7 @@ void Popup_InputText::update(double elapsed) {
 
 void Popup_InputText::getEvent(const std::string& name, const Sender&, const Dynamic&,
                                const Params& params) {
-  UU::checkClickSound(name, params ? std::optional<std::vector<Dynamic>>(*params) : std::nullopt);
+  UU::checkClickSound(name, params.get());
   std::optional<std::string> choice = clickedButton(name, params);
   if (!choice) return;
   if (*choice == "cancel")

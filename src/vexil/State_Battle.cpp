@@ -653,40 +653,6 @@ void State_Battle::setPSI(double value) {
   if (_battlefield) _battlefield->refreshPSI(psi);
 }
 
-void State_Battle::refreshTechniqueBars(const std::vector<double>&, int32_t) {}
-
-void State_Battle::setTechniqueBars(const std::vector<std::string>&, const Ref<Character>&,
-                                    int32_t) {}
-
-
-void State_Battle::onDefenderStartKilled(const Ref<DefenderSprite>&) {}
-
-void State_Battle::onDefenderEndKilled(const Ref<DefenderSprite>& defender) {
-  if (!defender || !_model) return;
-  // Held: the removal may drop the model's last other reference to it.
-  auto model = _model;
-  model->removeDefender(defender);
-  if (_mcguffin && defender->character == _mcguffin && model->signalBattle)
-    model->signalBattle->dispatch(std::string(enums::BattleSignal::DEFEAT), Dynamic());
-}
-
-void State_Battle::onExaltStartKilled(const Ref<EnemySprite>&) {}
-
-void State_Battle::onSignalUI(std::string, Dynamic) {}
-
-void State_Battle::onSignalBattle(std::string message, Dynamic) {
-  if (message == enums::BattleSignal::VICTORY) {
-    battleWon = true;
-    battleOver = true;
-  } else if (message == enums::BattleSignal::DEFEAT) {
-    battleWon = false;
-    battlePerfect = false;
-    battleOver = true;
-  } else if (message == enums::BattleSignal::LOSE_PERFECT) {
-    battlePerfect = false;
-  }
-}
-
 void State_Battle::refreshTechniqueBars(const std::vector<double>& bars, int32_t count) {
   if (_battleDefMenu) _battleDefMenu->refreshTechniqueBars(bars, count);
 }
@@ -706,232 +672,6 @@ Ref<kite::math::KtPoint> State_Battle::getPopupOffset() {
   const auto& b = battleFieldBounds;
   return kite::math::KtPoint::get(-0.5 * (KtG::width - (b.x + b.width) - b.x),
                                   -0.5 * (KtG::height - (b.y + b.height) - b.y));
-}
-
-// ---- battle end, quit and restart
-
-void State_Battle::endBattle(bool record) {
-  battleOver = true;
-  if (_battlefield) _battlefield->onSelectSpell(nullptr, psi);
-  Ref<RewardParameters> r;
-  if (record) {
-    if (_model) {
-      _xp += _model->_xp;
-      _gold += _model->_gold;
-    }
-    const int32_t all = _model ? _model->countAltTargets() : 0;
-    const int32_t alive = _model ? _model->countAltTargets(true) : 0;
-    const int32_t perfect = _model ? _model->countAltTargets(false, true) : 0;
-    const std::string grade = UU::getVictoryStatus(battleWon, battlePerfect, all, alive, perfect);
-    bool unlocked = false;
-    OmniData* hub = Main::OMNI.get();
-    if (hub && !hub->PLAY_PLUS && battleWon) {
-      auto progress = hub->get_currGameProgress();
-      auto beaten = progress ? progress->checkGameBeatenProgress() : nullptr;
-      if (beaten && beaten->x == beaten->y - 1 && !progress->checkLevelBeaten(_pearlId, true)) {
-        auto site = hub->index ? hub->index->getPearlData(_pearlId) : nullptr;
-        unlocked = site && !site->optional;
-      }
-    }
-    const std::string mcguffin =
-        _mcguffin ? _mcguffin->get_charClass() + "_" + _mcguffin->get_handle() : std::string();
-    r = make<RewardParameters>(_pearlId, _difficulty, battleWon, battlePerfect, _xp, _gold,
-                               nullptr, get_isExaltedBattle(), get__wave_count(), 0,
-                               _isBonusBattle, mcguffin,
-                               getMcguffinStatus(battleWon, battlePerfect), grade, unlocked);
-    if (!battleWon && _model) {
-      r->gameOver = _model->gameOverOnFail;
-      r->gameOverScene = _model->gameOverScene;
-    }
-  }
-  if (Main::sound_mgr) Main::sound_mgr->fadeOutAll(0.33);
-  Main::endBattle(r);
-}
-
-void State_Battle::clearBattle() {
-  if (_battlefield) _battlefield->onSelectSpell(nullptr, psi);
-  if (Main::OMNI && Main::OMNI->party_data) {
-    Main::OMNI->party_data->allCharactersOnField(false);
-    Main::OMNI->party_data->allCharactersAbsent(false);
-  }
-}
-
-void State_Battle::quitBattle() {
-  clearBattle();
-  KtG::switchState(make<State_Overworld>());
-}
-
-void State_Battle::restartBattle() {
-  clearBattle();
-  KtG::switchState(make<State_Battle>(_pearlId, _difficulty, _isBonusBattle));
-}
-
-Ref<vellum::core::DynamicArray> State_Battle::getMcguffinStatus(bool victory, bool perfect) {
-  auto list = Dynamic::array();
-  auto entry = [&](const std::string& id, const std::string& name, int32_t status) {
-    auto m = Dynamic::map();
-    m->set("id", Dynamic(id));
-    m->set("name", Dynamic(name));
-    m->set("status", Dynamic(status));
-    list->push_back(Dynamic(m));
-  };
-  entry(_mcguffin ? _mcguffin->get_charClass() + "-" + _mcguffin->get_handle() : std::string(),
-        _mcguffin ? _mcguffin->get_name() : std::string(), perfect ? 2 : victory ? 1 : 0);
-  if (_model)
-    for (const auto& t : _model->getAltTargetStatus()) entry(t.id, t.name, t.status);
-  return list;
-}
-
-// ---- selection, signals and unit panels
-
-void State_Battle::onSelectEnemy(const Ref<EnemySprite>& enemy) {
-  if (enemy) tutTrigger("select_enemy", {enemy->name.value_or(std::string())});
-  if (_selectedEnemy) _selectedEnemy->isSelected = false;
-  _selectedEnemy = enemy;
-  if (enemy) enemy->isSelected = true;
-  if (enemy) {
-    showBattleCharMenu(false);
-    showBattleDefMenu(false);
-    showBattleEnemyMenu(true);
-  } else {
-    showBattleEnemyMenu(false);
-    showBattleCharMenu(true);
-  }
-  // Without a selection the field drops its own, without telling back.
-  if (!_selectedDefender && !_selectedEnemy && _battlefield)
-    _battlefield->onSelectEnemy(nullptr, false);
-}
-
-void State_Battle::onSelectDefender(const Ref<DefenderSprite>& defender) {
-  select_def_index = -1;
-  if (_model) {
-    const auto& all = _model->getAllDefenders_unsafe();
-    for (size_t i = 0; i < all.size(); ++i)
-      if (all[i] == defender) {
-        select_def_index = static_cast<int32_t>(i);
-        break;
-      }
-  }
-  if (defender && defender->character)
-    tutTrigger("select_defender",
-               {defender->character->get_charClass(), defender->character->get_handle()});
-  if (_selectedDefender) _selectedDefender->isSelected = false;
-  _selectedDefender = defender;
-  if (defender) showBattleEnemyMenu(false);
-  showBattleCharMenu(!defender);
-  showBattleDefMenu(defender != nullptr);
-  if (defender) defender->isSelected = true;
-}
-
-void State_Battle::showBattleEnemyMenu(bool show) {
-  if (_layout) _layout->showGroup("enemy", show);
-  if (_battleEnemyMenu) _battleEnemyMenu->show(_selectedEnemy);
-}
-
-void State_Battle::showBattleCharMenu(bool show) {
-  if (_layout) _layout->showGroup("chars", show);
-  if (_battleCharMenu) _battleCharMenu->show(show);
-}
-
-void State_Battle::showBattleDefMenu(bool show) {
-  if (_battleDefMenu)
-    _battleDefMenu->showDefender(show ? _selectedDefender : nullptr, get__wave_count(),
-                                 _isBossBattle, psi);
-  if (!show && tooltips && _battleDefMenu &&
-      tooltips->doesCurrentTooltipBelongTo(Ref<kite::KtObject>(_battleDefMenu)))
-    tooltips->hideCurrent();
-}
-
-void State_Battle::updateSelectedDefender(bool healthOnly) {
-  if (!_selectedDefender || !_battleDefMenu) return;
-  if (_selectedDefender->alive && !_selectedDefender->dying) {
-    if (healthOnly)
-      _battleDefMenu->showDefenderHealth(_selectedDefender, get__wave_count());
-    else
-      _battleDefMenu->showDefender(_selectedDefender, get__wave_count(), _isBossBattle, psi);
-  } else {
-    _battleDefMenu->showDefender(nullptr, get__wave_count(), _isBossBattle, psi);
-  }
-}
-
-void State_Battle::onCreatureHealthChange(const Ref<CreatureSprite>& creature) {
-  if (auto defender = vellum::core::cast<DefenderSprite>(creature)) {
-    if (defender == _selectedDefender && _battleDefMenu)
-      _battleDefMenu->showDefenderHealth(defender, get__wave_count());
-    if (_mcguffin && defender->character == _mcguffin && _mcguffinMenu)
-      _mcguffinMenu->refreshHealthBar(defender->health);
-  }
-  if (_selectedEnemy && creature == _selectedEnemy && _battleEnemyMenu)
-    _battleEnemyMenu->showHealth(_selectedEnemy);
-}
-
-void State_Battle::onSignalUI(std::string message, Dynamic data) {
-  if (message == "update_selected_defender") {
-    updateSelectedDefender(false);
-  } else if (message == "update_selected_defender_health") {
-    updateSelectedDefender(true);
-  } else if (message == "select_enemy") {
-    onSelectEnemy(data.isNull() ? nullptr : vellum::core::cast<EnemySprite>(data.asObject()));
-  } else if (message == "status_change" && !data.isNull()) {
-    auto thing = data.asObject();
-    if (_selectedDefender && thing == _selectedDefender) updateSelectedDefender(false);
-    if (_selectedEnemy && thing == _selectedEnemy) onSelectEnemy(_selectedEnemy);
-  }
-  // "can_send_next" and "add_wave" reach the wave bar once it takes them.
-}
-
-void State_Battle::onSignalBattle(std::string message, Dynamic) {
-  if (message == enums::BattleSignal::VICTORY) {
-    battleWon = true;
-  } else if (message == enums::BattleSignal::DEFEAT) {
-    battleWon = false;
-    battlePerfect = false;
-  } else if (message == enums::BattleSignal::LOSE_PERFECT) {
-    battlePerfect = false;
-    return;
-  } else {
-    return;
-  }
-  // The model stops with the outcome known; the popup's answer ends the battle.
-  battleOver = true;
-  // Only the screen on show opens its result popup.
-  if (KtG::game && KtG::get_state().get() == this) openResultPopup(message);
-}
-
-void State_Battle::openResultPopup(const std::string& signal) {
-  auto offset = getPopupOffset();
-  const int32_t all = _model ? _model->countAltTargets() : 0;
-  const int32_t alive = _model ? _model->countAltTargets(true) : 0;
-  const int32_t perfect = _model ? _model->countAltTargets(false, true) : 0;
-  const std::string grade = UU::getVictoryStatus(battleWon, battlePerfect, all, alive, perfect);
-  std::vector<std::string> units;
-  auto status = getMcguffinStatus(battleWon, battlePerfect);
-  for (const auto& entry : *status) units.push_back(entry.asMap()->get("name").toString());
-  const auto text = UU::getBattleStatusText(grade, units);
-  if (cashedOut) {
-    getEvent(signal, nullptr, Dynamic(), nullptr);
-    return;
-  }
-  openSubState(make<Popup_Confirmation>(text.title, text.description, signal,
-                                        Popup_Confirmation::Button{"$MISC_OK", "ok"},
-                                        std::nullopt, std::nullopt, 0.5, offset));
-}
-
-void State_Battle::onSelectCharacter(const Ref<Character>& hero) {
-  charJustSelected = true;
-  const bool summonable = hero && !hero->cooling_down && !hero->get_onField();
-  if (summonable) tutTrigger("select_character", {hero->get_charClass(), hero->get_handle()});
-  // A second click on the selected hero deselects it.
-  if (_battlefield && (!hero || hero == _battlefield->_selectedChar)) {
-    if (_battleCharMenu) _battleCharMenu->onDeselectCharacter();
-    _battlefield->onSelectCharacter(nullptr);
-    return;
-  }
-  if (summonable && _battlefield) {
-    _battlefield->onSelectCharacter(hero);
-    if (_battleCharMenu && Main::OMNI && Main::OMNI->party_data)
-      _battleCharMenu->showSelectedCharacter(Main::OMNI->party_data->getCharacterIndex(hero));
-  }
 }
 
 // --- events; the purse, placement, recall, boost, targets, formation, rules, hot keys ---
@@ -992,9 +732,7 @@ Ref<kite::math::KtPoint> centreOf(BattleField& field, VEXILEntitySprite& sprite)
 
 void State_Battle::getEvent(const std::string& name, const Sender& sender, const Dynamic& data,
                             const Params& params) {
-  std::optional<std::vector<Dynamic>> list;
-  if (params) list = std::vector<Dynamic>(params->begin(), params->end());
-  UU::checkClickSound(name, list);
+  UU::checkClickSound(name, params.get());
   const Sender& widget = sender;
   if (name == "quit") {
     if (affirmative(data)) quitBattle();
@@ -1743,6 +1481,7 @@ void State_Battle::showBattleEnemyMenu(bool show) {
 
 void State_Battle::showBattleCharMenu(bool show) {
   if (_layout) _layout->showGroup("chars", show);
+  if (_battleCharMenu) _battleCharMenu->show(show);
 }
 
 void State_Battle::showBattleDefMenu(bool show) {
@@ -1827,6 +1566,23 @@ void State_Battle::openResultPopup(const std::string& signal) {
   openSubState(make<Popup_Confirmation>(text.title, text.description, signal,
                                         Popup_Confirmation::Button{"$MISC_OK", "ok"},
                                         std::nullopt, std::nullopt, 0.5, offset));
+}
+
+void State_Battle::onSelectCharacter(const Ref<Character>& hero) {
+  charJustSelected = true;
+  const bool summonable = hero && !hero->cooling_down && !hero->get_onField();
+  if (summonable) tutTrigger("select_character", {hero->get_charClass(), hero->get_handle()});
+  // A second click on the selected hero deselects it.
+  if (_battlefield && (!hero || hero == _battlefield->_selectedChar)) {
+    if (_battleCharMenu) _battleCharMenu->onDeselectCharacter();
+    _battlefield->onSelectCharacter(nullptr);
+    return;
+  }
+  if (summonable && _battlefield) {
+    _battlefield->onSelectCharacter(hero);
+    if (_battleCharMenu && Main::OMNI && Main::OMNI->party_data)
+      _battleCharMenu->showSelectedCharacter(Main::OMNI->party_data->getCharacterIndex(hero));
+  }
 }
 
 }  // namespace com::corvanta::vexil

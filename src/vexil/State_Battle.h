@@ -242,41 +242,6 @@ class State_Battle : public State_TutorialHaver {
   // stand over the field. A point of the pool.
   virtual vellum::core::Ref<kite::math::KtPoint> getPopupOffset();
 
-  // ---- battle end, quit and restart
-  // Ends the battle: with a record, the result (the model's experience and gold added, the
-  // grade, whether the second pass is unlocked) goes to Main::endBattle; without, none does.
-  virtual void endBattle(bool record = true);
-  // No hero of the party counts as on the field or absent any more.
-  virtual void clearBattle();
-  // Ends without a result to the world map.
-  virtual void quitBattle();
-  // The same battle again on a new screen.
-  virtual void restartBattle();
-  // The protected hero's entry ("<class>-<handle>", name, 2 perfect / 1 won / 0), then one
-  // per alternate target of the map; records with "id", "name" and "status".
-  virtual vellum::core::Ref<vellum::core::DynamicArray> getMcguffinStatus(bool victory,
-                                                                         bool perfect);
-
-  // ---- selection and unit panels
-  vellum::core::Ref<UI_BattleDefenderMenu> _battleDefMenu;
-  vellum::core::Ref<UI_BattleEnemyMenu> _battleEnemyMenu;
-  // An enemy shows the enemy panel; none shows the summoning menu again.
-  virtual void onSelectEnemy(const vellum::core::Ref<EnemySprite>& enemy);
-  // `select_def_index` follows the model's list (-1 when not in it); a defender shows its
-  // panel, none the summoning menu.
-  virtual void onSelectDefender(const vellum::core::Ref<DefenderSprite>& defender);
-  virtual void showBattleEnemyMenu(bool show);
-  virtual void showBattleCharMenu(bool show);
-  virtual void showBattleDefMenu(bool show);
-  // A dead or dying selected defender empties its panel; the selection stays.
-  virtual void updateSelectedDefender(bool healthOnly);
-  // A summonable hero (not cooling down, not on the field) shows where it can stand; none, or
-  // the hero already selected, deselects.
-  virtual void onSelectCharacter(const vellum::core::Ref<Character>& hero);
-  // The victory or defeat popup (graded, over the battlefield), or at once without one after
-  // a cash-out.
-  virtual void openResultPopup(const std::string& signal);
-
   // --- the purse, placement, recall, boost, targets, formation, rules, hot keys ---
   // The sum a recall of the defender would pay now: its worth, at 75 % once a wave has started
   // or it has acted, times its health share (the defender panel's recall label shows it).
@@ -365,6 +330,9 @@ class State_Battle : public State_TutorialHaver {
   virtual void showBattleDefMenu(bool show);
   // A dead or dying selected defender empties its panel; the selection stays.
   virtual void updateSelectedDefender(bool healthOnly);
+  // A summonable hero (not cooling down, not on the field) shows where it can stand; none, or
+  // the hero already selected, deselects.
+  virtual void onSelectCharacter(const vellum::core::Ref<Character>& hero);
   // The victory or defeat popup (graded, over the battlefield), or at once without one after
   // a cash-out.
   virtual void openResultPopup(const std::string& signal);
@@ -379,7 +347,6 @@ class State_Battle : public State_TutorialHaver {
   vellum::core::Ref<UI_BattleCharacterMenu> _battleCharMenu;
   // The layout's "battle_character_menu" element: the menu, made once, kept in _battleCharMenu.
   virtual vellum::core::Dynamic requestBattleCharMenu(const Sender& sender);
-
  public:
   // --- spells: lookup, casting, actions and targets, exalt and global spells, spell-made
   // map objects and bombs (State_BattleSpells.cpp) ---

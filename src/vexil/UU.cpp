@@ -2579,7 +2579,7 @@ void UU::popButtons(const std::vector<std::string>& names, const Ref<kite::addon
 }
 
 void UU::checkClickSound(const std::string& event,
-                         const std::optional<std::vector<vellum::core::Dynamic>>& params) {
+                         const std::vector<vellum::core::Dynamic>* params) {
   if (event != "click_button" && event != "click_numeric_stepper") return;
   if (params)
     for (const auto& p : *params)

@@ -516,9 +516,10 @@ class UU {
   // second, any other button whole over 0.05 s. The fades hold the buttons weakly.
   static void popButtons(const std::vector<std::string>& names,
                          const vellum::core::Ref<kite::addons::ui::KtUI>& ui);
-  // "click_1" for a button or stepper click, unless a parameter is "nosound".
+  // "click_1" for a button or stepper click, unless a parameter is "nosound". Reads the
+  // parameters in place (none: null), so the events of a steady frame copy nothing.
   static void checkClickSound(const std::string& event,
-                              const std::optional<std::vector<vellum::core::Dynamic>>& params);
+                              const std::vector<vellum::core::Dynamic>* params);
 
   // ---- UI cursor and gamepad helpers
 

@@ -264,7 +264,7 @@ Dynamic VEXILStateModule::getRequest(const std::string& name, const Sender& send
 
 void VEXILStateModule::getEvent(const std::string& name, const Sender&, const Dynamic&,
                                 const Params& params) {
-  UU::checkClickSound(name, params ? std::optional<std::vector<Dynamic>>(*params) : std::nullopt);
+  UU::checkClickSound(name, params.get());
   if (name == "finish_load") onLoad();
 }
 

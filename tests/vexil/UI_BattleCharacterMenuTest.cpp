@@ -28,7 +28,8 @@ namespace {
 using vellum::core::Dynamic;
 using vellum::core::make;
 
-// The battle screen recording what the menu tells it.
+// The battle screen recording what the menu tells it (the battlefield's own selection notices
+// come without a sender).
 class RecordingBattle : public CountingBattle {
  public:
   struct Seen {
@@ -38,7 +39,8 @@ class RecordingBattle : public CountingBattle {
   std::vector<Seen> seen;
   void getEvent(const std::string& name, const Sender& sender, const Dynamic& data,
                 const Params& params) override {
-    if (name == "select_character" || name == "select_defender") seen.push_back({name, data});
+    if ((name == "select_character" || name == "select_defender") && sender)
+      seen.push_back({name, data});
     CountingBattle::getEvent(name, sender, data, params);
   }
 };

@@ -101,7 +101,7 @@ TEST(UUClickSound, ButtonAndStepperClicksSoundUnlessANoSoundParameter) {
                         {"Click_button", std::nullopt, false}};
   for (const Case& c : cases) {
     sounds->played.clear();
-    UU::checkClickSound(c.event, c.params);
+    UU::checkClickSound(c.event, c.params ? &*c.params : nullptr);
     EXPECT_EQ(sounds->played, c.sounds ? std::vector<std::string>{"click_1"}
                                        : std::vector<std::string>{})
         << c.event;

@@ -481,6 +481,8 @@ class State_Battle : public State_TutorialHaver {
   virtual void doMcgSpellAnim(const vellum::core::Ref<Spell>& spell);
   virtual void castGlobalEffectVisual(const vellum::core::Ref<Spell>& spell);
   // --- debug commands, reached by name only ---
+  // Every standing enemy that can teleport does so now.
+  virtual void cheatForceTeleport();
   virtual void cheatKillSelected(bool keepSpawns = false);
   virtual void cheatDamageSelected();
   // The protected hero takes the damage through its ordinary damage road.

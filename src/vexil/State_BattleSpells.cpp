@@ -960,7 +960,13 @@ void State_Battle::instaVictory() {
       _gold += up("gold_reward") * wave->count;
     }
   }
-  // Ending the battle (endBattle with its record flag) comes with the screen's end of battle.
+  endBattle(true);
+}
+
+void State_Battle::cheatForceTeleport() {
+  if (!_model) return;
+  for (const auto& e : _model->getAllEnemies())
+    if (e && e->alive && !e->dying && e->isTeleporter) e->forceTeleport();
 }
 
 void State_Battle::showDebugLayer(bool show) {

@@ -164,10 +164,10 @@ void UI_BattleMcguffinMenu::refreshHealthBar(double value) {
 
 namespace {
 
-// The readable name of a key for the button's corner: the binding's key as stored.
+// The short label of the binding's key for the button's corner.
 std::string keyText(const Ref<HotKey>& binding) {
   if (!binding || binding->key.empty() || binding->key == "NULL") return "";
-  return UU::upperText(binding->key);
+  return HotKeys::getKeyText(binding->key);
 }
 
 }  // namespace

@@ -117,7 +117,7 @@ TEST_F(UI_BattleMcguffinMenuTest, LearnedSpellsGetIconsAndKeysTheRestGreyButtons
   ASSERT_EQ(menu->spellBtns.size(), 4u);
   ASSERT_EQ(menu->spells.size(), 4u);
   const char* ids[] = {"blink", "zap", "global", "surge"};
-  const char* keys[] = {"ONE", "TWO", "THREE", ""};
+  const char* keys[] = {"1", "2", "3", ""};
   for (size_t n = 0; n < 4; ++n) {
     ASSERT_TRUE(menu->spells[n]) << n;
     EXPECT_EQ(menu->spells[n]->str_id, ids[n]);

@@ -85,6 +85,9 @@ class SpellScreen : public State_Battle {
   bool boostAnswer = true;
   std::vector<vellum::core::Ref<Spell>> globalVisuals, mcgAnims;
   std::vector<vellum::core::Ref<CreatureSprite>> exaltBursts;
+  // The ends asked for, with their record flags; the screen stays (no game to switch).
+  std::vector<bool> ends;
+  void endBattle(bool record) override { ends.push_back(record); }
 
   // With realZap the zap road runs; its bolts are kept, and drawn with realBolts.
   bool realZap = false;

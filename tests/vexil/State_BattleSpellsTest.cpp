@@ -1008,7 +1008,7 @@ TEST_F(State_BattleDebugTest, InstaVictoryCountsTheFieldsEnemiesAndTheWavesToCom
   EXPECT_DOUBLE_EQ(screen->_xp, 24);
   EXPECT_DOUBLE_EQ(screen->_gold, 2);
   EXPECT_TRUE(screen->battleWon);
-  EXPECT_TRUE(screen->battleOver) << "and the battle ends with its record";
+  EXPECT_EQ(screen->ends, std::vector<bool>{true}) << "and the battle ends with its record";
 }
 
 TEST_F(State_BattleDebugTest, TheDebugLayerIsMadeOnceAndShownOrHidden) {

@@ -2,6 +2,7 @@
 
 #include "kite/KtG.h"
 #include "kite/math/KtRandom.h"
+#include "loom/AssetLibrary.h"
 #include "loom/Assets.h"
 #include "vellum/core/Object.h"
 #include "vexil/Character.h"
@@ -15,13 +16,13 @@
 
 namespace bench {
 
-// The sample game's data as start-up loads it from the program's library, seeded, with the
-// battle factories and a party of the protected hero alone; the hub becomes Main::OMNI.
-inline vellum::core::Ref<com::corvanta::vexil::PartyData> startBattleData(int32_t seed) {
+// The game's data as start-up loads it from the library, with the battle factories and a party
+// of the protected hero alone; the hub becomes Main::OMNI.
+inline vellum::core::Ref<com::corvanta::vexil::PartyData> startBattleDataFrom(
+    const vellum::core::Ref<loom::AssetLibrary>& library) {
   namespace vx = com::corvanta::vexil;
   using vellum::core::make;
-  kite::KtG::random->set_initialSeed(seed);
-  auto start = vx::DataCheck::startUp(loom::Assets::getLibrary("default"));
+  auto start = vx::DataCheck::startUp(library);
   auto hub = start->_omni;
   vx::Main::OMNI = hub;
   hub->factory_defender = make<vx::Factory_Defender>();
@@ -30,6 +31,12 @@ inline vellum::core::Ref<com::corvanta::vexil::PartyData> startBattleData(int32_
   hub->party_data = party;
   party->addCharacter(make<vx::Character>("mcguffin", "keeper", "Wren"));
   return party;
+}
+
+// The sample game's data from the program's library, seeded.
+inline vellum::core::Ref<com::corvanta::vexil::PartyData> startBattleData(int32_t seed) {
+  kite::KtG::random->set_initialSeed(seed);
+  return startBattleDataFrom(loom::Assets::getLibrary("default"));
 }
 
 }  // namespace bench

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "BenchBattle.h"
 #include "BenchGame.h"
 #include "CountingAllocator.h"
 #include "kite/KtG.h"
@@ -66,14 +67,7 @@ struct Battle {
     std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(png)), std::istreambuf_iterator<char>());
     library->entries["assets/maps/bench_map.png"] = {"IMAGE", bytes, ""};
     loom::Assets::registerLibrary("default", library);
-    auto start = vx::DataCheck::startUp(library);
-    auto hub = start->_omni;
-    vx::Main::OMNI = hub;
-    hub->factory_defender = make<vx::Factory_Defender>();
-    hub->factory_enemy = make<vx::Factory_Enemy>();
-    auto party = make<vx::PartyData>();
-    hub->party_data = party;
-    party->addCharacter(make<vx::Character>("mcguffin", "keeper", "Wren"));
+    auto party = bench::startBattleDataFrom(library);
     vx::BattleSim::Setup setup;
     setup.map = "bench_map";
     setup.widthInSquares = WIDE;

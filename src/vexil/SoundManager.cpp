@@ -5,11 +5,11 @@
 #include <limits>
 
 #include "kite/KtG.h"
+#include "kite/math/KtRandom.h"
 #include "vellum/Assets.h"
 #include "vellum/core/Ascii.h"
 #include "vellum/core/Error.h"
 #include "vellum/core/Num.h"
-#include "vellum/core/Random.h"
 #include "vellum/core/Reflect.h"
 #include "vellum/media/Sound.h"
 
@@ -126,6 +126,7 @@ const std::vector<std::pair<const char*, int32_t>>& SoundManager::variantTable()
 }
 
 void SoundManager::init() {
+  variety = make<kite::math::KtRandom>(1);
   auto ended = vellum::core::Callable<void(const Ref&)>::bind(this, &SoundManager::onEnd);
   bgm1 = make<KtSoundX>(ended, nullptr);
   bgm2 = make<KtSoundX>(ended, nullptr);
@@ -414,7 +415,8 @@ void SoundManager::playRandomSFX(const std::string& id) {
     CLANG_REST = false;
   }
   if (count > 0) {
-    const auto n = vellum::core::Num::toInt(count * vellum::core::Random::fraction() + 1);
+    const double pick = variety ? variety->float_() : 0.0;
+    const auto n = vellum::core::Num::toInt(count * pick + 1);
     playSFX(id + "_" + std::to_string(n), false);
   }
 }

@@ -10,6 +10,10 @@
 #include "vellum/core/Object.h"
 #include "vexil/KtSoundX.h"
 
+namespace kite::math {
+class KtRandom;
+}
+
 namespace com::corvanta::vexil {
 
 // The game's one player of music and sound effects: three music slots (intro, main, spare),
@@ -71,7 +75,11 @@ class SoundManager : public vellum::core::Object {
   virtual void prepareIntroAndLoop(const std::string& id);
   virtual void prepareMusic(const std::string& id, bool looped = true);
   virtual void onEnd(const Ref& sound);
+  // Picks the variant from `variety`, not the general fraction, so whether sound plays never
+  // changes what a seeded battle draws.
   virtual void playRandomSFX(const std::string& id);
+  // The variant picker's own source (seed 1); replace or reseed it to pin the picks.
+  vellum::core::Ref<kite::math::KtRandom> variety;
   virtual void killLoopingSFX();
   virtual void killSFX(const std::string& id);
   virtual void playSFX(const std::string& id, bool loop = false);

@@ -12,6 +12,7 @@
 #include "vellum/core/Trace.h"
 #include "vexil/Main.h"
 #include "vexil/OmniData.h"
+#include "vexil/SoundManager.h"
 #include "vexil/State_Init.h"
 
 namespace com::corvanta::vexil {
@@ -28,6 +29,7 @@ class MainTest : public kite::testing::GameFixture {
   void SetUp() override {
     GameFixture::SetUp();
     oldOmni = Main::OMNI;
+    oldSounds = Main::sound_mgr;
     oldLibrary = loom::Assets::getLibrary("default");
     auto library = make<loom::AssetLibrary>();
     library->roots.push_back(std::string(EV_SOURCE_DIR) + "/assets");
@@ -39,6 +41,7 @@ class MainTest : public kite::testing::GameFixture {
     else
       loom::Assets::unregisterLibrary("default");
     Main::OMNI = oldOmni;
+    Main::sound_mgr = oldSounds;
     main = nullptr;
     Main::MOD_ID.clear();
     Main::MOD_IS_ACTIVE = Main::forceWindow = Main::forceFullscreen = false;
@@ -58,6 +61,7 @@ class MainTest : public kite::testing::GameFixture {
   }
   Ref<Main> main;
   Ref<OmniData> oldOmni;
+  Ref<SoundManager> oldSounds;
   Ref<loom::AssetLibrary> oldLibrary;
 };
 

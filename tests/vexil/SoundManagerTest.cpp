@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "kite/math/KtRandom.h"
 #include "kite/system/SoundTestFixture.h"
 #include "vellum/core/Random.h"
 #include "vexil/Main.h"
@@ -235,18 +236,36 @@ TEST_F(SoundManagerTest, PartnerNamesAndKillSFXCoverBothSpellings) {
   EXPECT_EQ(playingEffects(), 0);
 }
 
-TEST_F(SoundManagerTest, RandomEffectsDrawTheVariantFromThePlatformFraction) {
-  vellum::core::Random::setSource([] { return 0.5; });
-  mgr->playRandomSFX("hit");
-  ASSERT_EQ(SM::list_sfx.size(), 1u);
-  EXPECT_EQ(SM::list_sfx[0]->str_id, "hit_3");
+// A seeded battle draws the same with sound on or off: the variant comes from the manager's own
+// source, never from the platform fraction the battle rolls with.
+TEST_F(SoundManagerTest, RandomEffectsDrawTheVariantFromTheirOwnSource) {
+  int drawn = 0;
+  vellum::core::Random::setSource([&drawn] {
+    ++drawn;
+    return 0.5;
+  });
+  std::vector<std::string> picks;
+  for (int run = 0; run < 2; ++run) {
+    SM::resetStatics();
+    mgr = make<SM>();
+    mgr->variety = make<kite::math::KtRandom>(7);
+    for (int k = 0; k < 6; ++k) mgr->playRandomSFX("hit");
+    ASSERT_EQ(SM::list_sfx.size(), 6u);
+    for (const auto& s : SM::list_sfx) {
+      ASSERT_TRUE(s->str_id);
+      EXPECT_EQ(s->str_id->rfind("hit_", 0), 0u) << *s->str_id;
+      if (run == 0) picks.push_back(*s->str_id);
+    }
+    if (run == 1)
+      for (size_t k = 0; k < picks.size(); ++k) EXPECT_EQ(*SM::list_sfx[k]->str_id, picks[k]) << k;
+  }
+  EXPECT_EQ(drawn, 0) << "the platform fraction is untouched";
   mgr->playRandomSFX("");
   mgr->playRandomSFX("nothing");
-  EXPECT_EQ(SM::list_sfx.size(), 1u);
+  EXPECT_EQ(SM::list_sfx.size(), 6u);
 }
 
 TEST_F(SoundManagerTest, ClangRequestsAreRateLimitedOnlyInLowerCase) {
-  vellum::core::Random::setSource([] { return 0.0; });
   struct Case {
     const char* id;
     double gap;

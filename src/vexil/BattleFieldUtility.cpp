@@ -720,7 +720,7 @@ BattleFieldUtility::Tilemap BattleFieldUtility::makeTilemap(
                                    art.hd);
   } else {
     std::string key = UU::scaleAndPadTileset(art.path, 1, art.tileConstant, art.tileConstant,
-                                             tileWidth, working, tileHeight, art.hd);
+                                             tileWidth, working, tileHeight, art.hd, false);
     graphic = vellum::core::Ref<kite::graphics::frames::KtFramesCollection>(
         kite::graphics::frames::KtTileFrames::fromRectangle(key, point(tileWidth, tileHeight),
                                                             nullptr, point(1, 1)));
@@ -770,7 +770,7 @@ BattleFieldUtility::Tilemap BattleFieldUtility::makeDoodadmap(
   if (!image || image->height() < 1) return nullptr;
   std::string key = UU::scaleAndPadTileset(art.path, 0, art.tileConstant, art.tileConstant,
                                            tileWidth, double(tileHeight) / image->height(),
-                                           tileHeight, art.hd);
+                                           tileHeight, art.hd, false);
   auto frames = kite::graphics::frames::KtTileFrames::fromRectangle(
       key, point(tileWidth, tileHeight), nullptr, nullptr);
   int32_t count = frames ? frames->get_numFrames() : 0;

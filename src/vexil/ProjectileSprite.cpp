@@ -248,7 +248,7 @@ void ProjectileSprite::setupProjectileGraphics(const Ref<ProjectileGraphics>& re
   if (tileH <= 0 || pixels <= 0)
     throw vellum::core::Error("the projectile sheet \"" + path + "\" has no frame height");
   const std::string id = UU::scaleAndPadTileset(path, 0, tileW, tileH, pixels,
-                                                static_cast<double>(pixels) / tileH, pixels, hd);
+                                                static_cast<double>(pixels) / tileH, pixels, hd, false);
   if (record->rotations > 1)
     loadRotatedGraphic(id, record->rotations, -1, true, false);
   else

@@ -480,6 +480,10 @@ class State_Battle : public State_TutorialHaver {
                                 int32_t boostLevel = 0, bool fromEdge = false);
   virtual void doMcgSpellAnim(const vellum::core::Ref<Spell>& spell);
   virtual void castGlobalEffectVisual(const vellum::core::Ref<Spell>& spell);
+  // The global spell's tile sweep over the field: its image scaled to one square a tile,
+  // cleared across the field in the tile's direction, held until the spell's next visual.
+  virtual void castGlobalTileSweep(const vellum::core::Ref<Spell>& spell,
+                                   const vellum::core::Dynamic& tile, const std::string& graphic);
   // --- debug commands, reached by name only ---
   // Every standing enemy that can teleport does so now.
   virtual void cheatForceTeleport();

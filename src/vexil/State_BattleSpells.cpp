@@ -8,17 +8,21 @@
 #include "kite/KtCamera.h"
 #include "kite/KtG.h"
 #include "kite/animation/KtAnimationController.h"
+#include "kite/addons/transition/TransitionData.h"
+#include "kite/addons/transition/TransitionTiles.h"
 #include "kite/addons/ui/FontDef.h"
 #include "kite/addons/ui/KtUI.h"
 #include "kite/addons/ui/U.h"
 #include "kite/math/KtPoint.h"
 #include "kite/math/KtRandom.h"
 #include "kite/system/frontEnds/LogFrontEnd.h"
+#include "vellum/Assets.h"
 #include "vellum/core/Num.h"
 #include "vexil/BattleField.h"
 #include "vexil/BattleFieldUtility.h"
 #include "vexil/BattleModel.h"
 #include "vexil/Character.h"
+#include "vexil/Conventions.h"
 #include "vexil/CharacterClass.h"
 #include "vexil/CreatureAttack.h"
 #include "vexil/CreatureAttackFlavor.h"
@@ -49,6 +53,7 @@
 #include "vexil/SpellUpdater.h"
 #include "vexil/State_Battle.h"
 #include "vexil/UI_BattleMcguffinMenu.h"
+#include "vexil/UU.h"
 #include "vexil/VEXILState.h"
 
 namespace com::corvanta::vexil {
@@ -916,7 +921,46 @@ void State_Battle::castGlobalEffectVisual(const Ref<Spell>& spell) {
                                                    numbersOf(effect, "alphas")));
     }
   }
-  // The tile sweep is not drawn yet.
+  if (sweep) castGlobalTileSweep(spell, tile, *tileGraphic);
+}
+
+void State_Battle::castGlobalTileSweep(const Ref<Spell>& spell, const Dynamic& tile,
+                                       const std::string& graphic) {
+  namespace tr = kite::addons::transition;
+  const bool hd = Main::OMNI && Main::OMNI->isSpriteModeHD();
+  const std::string path =
+      kite::addons::ui::U::gfx(std::string(hd ? "_hd" : "_orig") + "/effects/" + graphic);
+  auto image = vellum::Assets::getBitmapData(path, false);
+  if (!image || image->height() < 1) {
+    logMissingSpell("sweep image", path);
+    return;
+  }
+  const int32_t h = image->height();
+  const double scale = double(_battlefield->squareHeight) / h;
+  const int32_t s = Conventions::toInt(h * scale);
+  if (s < 1) return;
+  const std::string asset = UU::scaleAndStoreTileset(path, scale, h, h, s, s);
+  auto region = make<kite::math::KtRect>(_battlefield->get_x(), _battlefield->get_y(),
+                                         _battlefield->get_widthInPixels(),
+                                         _battlefield->get_heightInPixels());
+  const auto times = numbersOf(spell->spellEffect, "times");
+  const double duration = times && !times->empty() ? times->front() : 0;
+  auto data = Dynamic::map();
+  data->set("asset", asset);
+  data->set("width", s);
+  data->set("height", s);
+  data->set("frameRate", int32_t(std::ceil(std::max(region->width, region->height) / s)));
+  Ref<KtPoint> direction;
+  const Dynamic d = effectField(tile, "direction");
+  if (d.kind() == Dynamic::Kind::Object) direction = std::dynamic_pointer_cast<KtPoint>(d.asObject());
+  auto transition = make<tr::TransitionData>("tiles", 0xFFFFFFFFu, duration, direction,
+                                             Dynamic(data), region);
+  auto tiles = make<tr::TransitionTiles>(transition);
+  tiles->set_blend(kite::addons::ui::U::blendModeFromString(textOf(tile, "blend")));
+  tiles->start(tr::TransitionStatus::OUT);
+  _battlefield->addSpellObj(make<SpellUpdater>(spell->str_id, "global", tiles,
+                                               SpellUpdater::Times{-1.0},
+                                               SpellUpdater::Times{1.0}));
 }
 
 // ---------------------------------------------------------------- debug commands

@@ -839,9 +839,6 @@ std::string UU::scaleAndStoreTileset(const std::string& id, double factor, int32
                                                    scaledTileWidth, scaledTileHeight, smooth);
 }
 
-vellum::geom::Rectangle UU::transparentBounds(const vellum::display::BitmapData& bitmap) {
-  return bitmap.getColorBoundsRect(0xFF000000u, 0u, false);
-}
 
 double UU::getSquareScale(double size, bool whole) {
   double s = size / styleHeight("square");
@@ -863,63 +860,6 @@ bool UU::isSquareSizeOffByOne(double size) {
 
 std::string UU::getScaleKey(const std::string& source, double scale) {
   return source + "_x" + Num::toText(std::floor(scale * 1000 + 0.5) / 1000);
-}
-
-std::string UU::scaleAndStoreBmp(const std::string& source, double scale, double width,
-                                 double height, bool addBlank, bool smooth) {
-  if (std::fabs(scale - 1) <= 0.001 && !addBlank) return source;
-  std::string key = getScaleKey(source, scale) + (addBlank ? "_w_blank" : "");
-  auto& cache = *kite::KtG::bitmap;
-  if (cache.checkCache(key) && cache.get(key)) return key;
-  auto image = vellum::Assets::getBitmapData(source, false);
-  if (!image && cache.checkCache(source))
-    if (auto g = cache.get(source)) image = g->bitmap;
-  if (!image) return source;
-  Ref<vellum::display::BitmapData> b;
-  if (std::fabs(scale - 1) <= 0.001) {
-    b = image->clone();
-  } else {
-    if (width == -1) width = image->width() * scale;
-    if (height == -1) height = image->height() * scale;
-    kite::addons::ui::U::checkScaledSize(source, width, height);
-    b = make<vellum::display::BitmapData>(Conventions::toInt(width), Conventions::toInt(height),
-                                          true, 0u);
-    vellum::geom::Matrix matrix(scale, 0, 0, scale);
-    b->draw(*image, &matrix, nullptr, vellum::display::BlendMode::Normal, nullptr, smooth);
-  }
-  if (addBlank) {
-    kite::addons::ui::U::checkScaledSize(source, 2.0 * b->width(), b->height());
-    auto wide = make<vellum::display::BitmapData>(2 * b->width(), b->height(), true, 0u);
-    wide->copyPixels(*b, b->rect(), vellum::geom::Point{double(b->width()), 0});
-    b = wide;
-  }
-  cache.add(b, false, key);
-  return key;
-}
-
-std::string UU::scaleAndPadTileset(const std::string& path, int32_t padding, int32_t tileWidth,
-                                   int32_t tileHeight, int32_t newWidth, double scale,
-                                   int32_t newHeight, bool smooth, bool copyBorders) {
-  std::string key = path + "|pad" + Num::toText(padding) + "|" + Num::toText(tileWidth) + "x" +
-                    Num::toText(tileHeight) + ">" + Num::toText(newWidth) + "x" +
-                    Num::toText(newHeight) + "|" + Num::toText(scale) + (smooth ? "|s" : "") +
-                    (copyBorders ? "|b" : "");
-  auto& cache = *kite::KtG::bitmap;
-  if (cache.checkCache(key) && cache.get(key)) return key;
-  auto source = vellum::Assets::getBitmapData(path);
-  if (!source) throw Error("UU.scaleAndPadTileset: no image at " + path);
-  if (std::fabs(scale - 1) > 0.001) {
-    int32_t w = Conventions::toInt(source->width() * scale);
-    int32_t h = Conventions::toInt(source->height() * scale);
-    if (w < 1 || h < 1)
-      throw Error("UU.scaleAndPadTileset: " + path + " scaled by " + Num::toText(scale) +
-                  " has no usable size");
-    auto scaled = make<vellum::display::BitmapData>(w, h, true, 0x00000000u);
-    vellum::geom::Matrix matrix(scale, 0, 0, scale);
-    scaled->draw(*source, &matrix, nullptr, vellum::display::BlendMode::Normal, nullptr, smooth);
-    source = scaled;
-  }
-  return TestFeatures::artefactFix(source, newWidth, newHeight, key, padding, padding, copyBorders);
 }
 
 // ---- item and special texts

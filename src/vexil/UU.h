@@ -292,12 +292,14 @@ class UU {
                               bool crop = false);
   // "0xAARRGGBB,0xAARRGGBB".
   static std::string joinColors(const std::vector<kite::util::KtColor>& colors);
-  // The key of a cached graphic of the image at the path: scaled (unless the scale is within
-  // 0.001 of 1; smoothed when `smooth`) and its newWidth x newHeight tiles padded apart.
+  // The key (scale key + "_pad" + padding) of the image at the path scaled tile by tile (not
+  // within 0.001 of 1; smoothed when `smooth`) with its newWidth x newHeight tiles padded apart
+  // (their edge columns repeated into the padding when `copyBorders`). The scaling runs even
+  // when the padded sheet is cached. No image raises the system's error naming the path.
   static std::string scaleAndPadTileset(const std::string& path, int32_t padding,
                                         int32_t tileWidth, int32_t tileHeight, int32_t newWidth,
-                                        double scale, int32_t newHeight, bool smooth = false,
-                                        bool copyBorders = false);
+                                        double scale, int32_t newHeight, bool smooth = true,
+                                        bool copyBorders = true);
   // U::scaleAndStoreTileset, smoothed unless told otherwise: the cached sheet's key.
   static std::string scaleAndStoreTileset(const std::string& id, double factor, int32_t tileWidth,
                                           int32_t tileHeight, int32_t scaledTileWidth = -1,
@@ -306,8 +308,13 @@ class UU {
   // size over the "square" height of the art style; in the original style, unless `whole` is
   // false, a whole number of at least 1 (rounded for a square that is one pixel short a tile).
   static double getSquareScale(double size, bool whole = true);
-  // The box around the bitmap's pixels that are not fully transparent; empty for none.
-  static vellum::geom::Rectangle transparentBounds(const vellum::display::BitmapData& bitmap);
+  // The box around the bitmap's pixels whose alpha differs from the background's (the bitmap
+  // laid over the background; with the default, those not fully transparent); empty for none.
+  static vellum::geom::Rectangle transparentBounds(const vellum::display::BitmapData& bitmap,
+                                                   uint32_t background = 0);
+  // The same; (0, 0, 0, 0) for no bitmap.
+  static vellum::geom::Rectangle transparentBounds(
+      const vellum::core::Ref<vellum::display::BitmapData>& bitmap, uint32_t background = 0);
   // Whether the size is k squares whose every tile is one pixel smaller than the art's.
   static bool isSquareSizeOffByOne(double size);
   // source + "_x" + the scale to the nearest thousandth.
@@ -681,6 +688,23 @@ class UU {
   // roots or that give no image are skipped; a stitch file met again while it is being
   // composed is skipped with one warning, and nesting stops at MAX_STITCH_DEPTH.
   static std::string getBitmapStitch(const std::string& path, bool useCache = true);
+
+  // ---- bitmaps: scaled copies and tilesets (UUBitmaps.cpp)
+
+  // The image (an asset, else a graphic cached under the id) scaled by the factor onto a
+  // canvas of width x height (-1: the scaled image's; a given size crops or leaves room, never
+  // stretches); a clone within 0.001 of 1. None when there is no such image.
+  static vellum::core::Ref<vellum::display::BitmapData> scaleBmp(const std::string& source,
+                                                                 double scale, double width = -1,
+                                                                 double height = -1,
+                                                                 bool smooth = true);
+  // A copy twice as wide with the bitmap in its right half, the left half transparent.
+  static vellum::core::Ref<vellum::display::BitmapData> addBlankToBitmap(
+      const vellum::core::Ref<vellum::display::BitmapData>& bitmap);
+  // U::scaleTileBmp, its arguments passed on unchanged.
+  static vellum::core::Ref<vellum::display::BitmapData> scaleTileBmp(
+      const std::string& id, double factor, int32_t tileWidth, int32_t tileHeight,
+      int32_t scaledTileWidth = -1, int32_t scaledTileHeight = -1, bool smooth = true);
 
   // ---- text tests
   // True for an absent or empty text (a blank is a text).

@@ -16,6 +16,7 @@
 #include "kite/system/frontEnds/LogFrontEnd.h"
 #include "loom/AssetPath.h"
 #include "loom/Assets.h"
+#include "vellum/Assets.h"
 #include "kite/addons/ui/U.h"
 #include "kite/text/KtText.h"
 #include "kite/text/KtTextFormat.h"
@@ -26,11 +27,14 @@
 #include "vellum/core/Num.h"
 #include "vellum/display/BitmapData.h"
 #include "vellum/geom/ColorTransform.h"
+#include "vellum/geom/Matrix.h"
 #include "vellum/geom/Rectangle.h"
 #include "vellum/text/TextField.h"
 #include "vellum/text/TextFormat.h"
 #include "vellum/text/TextLayout.h"
+#include "vexil/Conventions.h"
 #include "vexil/StructStringPoint.h"
+#include "vexil/TestFeatures.h"
 #include "vexil/UU.h"
 
 namespace com::corvanta::vexil {
@@ -225,15 +229,21 @@ Ref<BitmapData> UU::blendImageMultiply(const Ref<BitmapData>& bottom, const Ref<
   return bottom;
 }
 
+Rectangle UU::transparentBounds(const BitmapData& bitmap, uint32_t background) {
+  // The bitmap laid over the background; with a transparent one that is the bitmap itself.
+  if ((background >> 24) == 0) return bitmap.getColorBoundsRect(0xFF000000u, background, false);
+  auto canvas = make<BitmapData>(bitmap.width(), bitmap.height(), true, background);
+  canvas->copyPixels(bitmap, bitmap.rect(), {0, 0}, true);
+  return canvas->getColorBoundsRect(0xFF000000u, background, false);
+}
+
+Rectangle UU::transparentBounds(const Ref<BitmapData>& bitmap, uint32_t background) {
+  return bitmap ? transparentBounds(*bitmap, background) : Rectangle();
+}
+
 Ref<BitmapData> UU::trimTransparency(const Ref<BitmapData>& bitmap, uint32_t background) {
   if (!bitmap) return bitmap;
-  // The bitmap laid over the background; with a transparent one that is the bitmap itself.
-  Ref<BitmapData> canvas = bitmap;
-  if ((background >> 24) != 0) {
-    canvas = make<BitmapData>(bitmap->width(), bitmap->height(), true, background);
-    canvas->copyPixels(*bitmap, bitmap->rect(), {0, 0}, true);
-  }
-  const Rectangle r = canvas->getColorBoundsRect(0xFF000000u, background, false);
+  const Rectangle r = transparentBounds(*bitmap, background);
   auto out = make<BitmapData>(static_cast<int32_t>(r.width), static_cast<int32_t>(r.height), true);
   if (r.width > 0 && r.height > 0) out->copyPixels(*bitmap, r, {0, 0});
   return out;
@@ -378,6 +388,83 @@ std::string composeStitch(const std::string& path, bool useCache, StitchRun& run
 std::string UU::getBitmapStitch(const std::string& path, bool useCache) {
   StitchRun run;
   return composeStitch(path, useCache, run);
+}
+
+}  // namespace com::corvanta::vexil
+
+// ---------------------------------------------------------------- scaled copies and tilesets
+
+namespace com::corvanta::vexil {
+
+namespace {
+
+// The image of an id: the asset (the platform keeps no copy), else a graphic cached under it.
+Ref<BitmapData> sourceImage(const std::string& source) {
+  if (auto image = vellum::Assets::getBitmapData(source, false)) return image;
+  auto& cache = *kite::KtG::bitmap;
+  if (cache.checkCache(source))
+    if (auto g = cache.get(source)) return g->bitmap;
+  return nullptr;
+}
+
+bool nearOne(double scale) { return std::fabs(scale - 1) <= 0.001; }
+
+}  // namespace
+
+Ref<BitmapData> UU::scaleBmp(const std::string& source, double scale, double width, double height,
+                             bool smooth) {
+  auto image = sourceImage(source);
+  if (!image) return nullptr;
+  if (width == -1) width = image->width() * scale;
+  if (height == -1) height = image->height() * scale;
+  if (nearOne(scale)) return image->clone();
+  kite::addons::ui::U::checkScaledSize(source, width, height);
+  auto canvas = make<BitmapData>(Conventions::toInt(width), Conventions::toInt(height), true, 0u);
+  vellum::geom::Matrix matrix(scale, 0, 0, scale);
+  canvas->draw(*image, &matrix, nullptr, vellum::display::BlendMode::Normal, nullptr, smooth);
+  return canvas;
+}
+
+Ref<BitmapData> UU::addBlankToBitmap(const Ref<BitmapData>& bitmap) {
+  if (!bitmap) return nullptr;
+  BitmapData::checkSize(2 * int64_t(bitmap->width()), bitmap->height());
+  auto wide = make<BitmapData>(2 * bitmap->width(), bitmap->height(), true, 0u);
+  wide->copyPixels(*bitmap, bitmap->rect(), vellum::geom::Point{double(bitmap->width()), 0});
+  return wide;
+}
+
+std::string UU::scaleAndStoreBmp(const std::string& source, double scale, double width,
+                                 double height, bool addBlank, bool smooth) {
+  if (nearOne(scale) && !addBlank) return source;
+  const std::string key = getScaleKey(source, scale) + (addBlank ? "_w_blank" : "");
+  auto& cache = *kite::KtG::bitmap;
+  if (cache.checkCache(key) && cache.get(key)) return key;
+  auto b = scaleBmp(source, scale, width, height, smooth);
+  if (addBlank) b = addBlankToBitmap(b);
+  if (!b) return source;
+  cache.add(b, false, key);
+  return key;
+}
+
+Ref<BitmapData> UU::scaleTileBmp(const std::string& id, double factor, int32_t tileWidth,
+                                 int32_t tileHeight, int32_t scaledTileWidth,
+                                 int32_t scaledTileHeight, bool smooth) {
+  return kite::addons::ui::U::scaleTileBmp(id, factor, tileWidth, tileHeight, scaledTileWidth,
+                                           scaledTileHeight, smooth);
+}
+
+std::string UU::scaleAndPadTileset(const std::string& path, int32_t padding, int32_t tileWidth,
+                                   int32_t tileHeight, int32_t newWidth, double scale,
+                                   int32_t newHeight, bool smooth, bool copyBorders) {
+  Ref<BitmapData> b;
+  if (!nearOne(scale)) {
+    b = scaleTileBmp(path, scale, tileWidth, tileHeight, newWidth, newHeight, smooth);
+  } else {
+    b = kite::addons::ui::U::getBmp(path);
+  }
+  if (!b) throw vellum::core::Error("UU.scaleAndPadTileset: no image at " + path);
+  const std::string key = getScaleKey(path, scale) + "_pad" + vellum::core::Num::toText(padding);
+  return TestFeatures::artefactFix(b, newWidth, newHeight, key, padding, padding, copyBorders);
 }
 
 }  // namespace com::corvanta::vexil

@@ -241,6 +241,11 @@ TEST_F(MakeContentTest, MakesTheGameFontsAndListsEveryOtherAssetFile) {
     const std::string id = std::string("assets/gfx/") + art + ".png";
     expected.push_back({id, id, "IMAGE"});
   }
+  // The global spells' tile sweep strips.
+  for (const char* art : {"_orig/effects/fx_rubble", "_hd/effects/fx_rubble"}) {
+    const std::string id = std::string("assets/gfx/") + art + ".png";
+    expected.push_back({id, id, "IMAGE"});
+  }
   for (const char* sheet : {"num_orig", "all_orig", "num_hd", "all_hd"}) {
     const std::string id = std::string("assets/gfx/numbers/") + sheet + ".png";
     expected.push_back({id, id, "IMAGE"});

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "kite/KtG.h"
+#include "kite/graphics/KtGraphic.h"
 #include "kite/math/KtRandom.h"
 #include "kite/tile/KtTilemap.h"
 #include "vellum/core/Error.h"
@@ -277,10 +278,11 @@ TEST_F(ProcessPngTest, TheOffByOnePath) {
   addSheet("assets/gfx/_orig/tiles/offbyone/tile_odd.png", 48, 288);
   auto map = B::makeTilemap(Grid(4, 1), 2, 2, 32, 32, layer(GREEN, 0, "odd"), "", "ev2");
   ASSERT_TRUE(map);
-  bool found = false;
-  for (const auto& [key, value] : *kite::KtG::bitmap->_cache)
-    found = found || (key.find("offbyone/tile_odd.png|pad1|16x16>32x32") != std::string::npos);
-  EXPECT_TRUE(found) << "sheet cut as 16-pixel tiles, scaled to 32";
+  // The sheet cut as 16-pixel tiles, scaled to 32 and padded by 1: 3 columns of 33 pixels.
+  auto padded = kite::KtG::bitmap->get("assets/gfx/_orig/tiles/offbyone/tile_odd.png_x2_pad1");
+  ASSERT_TRUE(padded);
+  EXPECT_EQ(padded->bitmap->width(), 3 * 33);
+  EXPECT_EQ(padded->bitmap->height(), 18 * 33);
 }
 
 TEST_F(ProcessPngTest, DoodadsNeedTheirNeighbourhoodAndTheDensity) {

@@ -7,6 +7,10 @@
 #include <vector>
 
 #include "kite/KtCamera.h"
+#include "kite/addons/transition/KtTransitionSprite.h"
+#include "kite/addons/transition/TransitionData.h"
+#include "kite/addons/transition/TransitionTiles.h"
+#include "kite/animation/KtAnimation.h"
 #include "kite/animation/KtAnimationController.h"
 #include "kite/KtG.h"
 #include "kite/math/KtPoint.h"
@@ -965,6 +969,52 @@ TEST_F(State_BattleVisualsTest, AGlobalVisualWithNothingToShowOnlyEndsAUniqueSpe
   screen->State_Battle::castGlobalEffectVisual(s);
   EXPECT_TRUE(std::none_of(field->_spells.begin(), field->_spells.end(),
                            [](const auto& u) { return u->name == "quake"; }));
+}
+
+TEST_F(State_BattleVisualsTest, TheTileSweepCutsItsImageIntoOneSquareTilesOverTheField) {
+  hub->options = testing::optionsOf({{"access.flashing", "true"}, {"video.graphics.sprites", "hd"}});
+  field->squareWidth = 48;
+  field->squareHeight = 48;
+  auto s = spell("global", "");
+  s->unique = false;
+  auto effect = vellum::core::Dynamic::map();
+  auto tile = vellum::core::Dynamic::map();
+  tile->set("graphic", "fx_rubble");
+  tile->set("direction", make<KtPoint>(1, 0));
+  tile->set("blend", "multiply");
+  effect->set("tile", tile);
+  auto times = vellum::core::Dynamic::array();
+  times->push_back(0.5);
+  times->push_back(2.0);
+  effect->set("times", times);
+  s->spellEffect = effect;
+  const size_t before = field->_spells.size();
+  screen->State_Battle::castGlobalEffectVisual(s);
+  ASSERT_EQ(field->_spells.size(), before + 1) << "only the sweep: no overlay graphic";
+  auto updater = field->_spells.back();
+  ASSERT_TRUE(updater->tiles);
+  EXPECT_EQ(updater->type, "global");
+  EXPECT_EQ(updater->times, SpellUpdater::Times{-1.0});
+  EXPECT_EQ(updater->alphas, SpellUpdater::Times{1.0});
+  auto& sweep = *updater->tiles;
+  EXPECT_EQ(sweep.blend, vellum::display::BlendMode::Multiply);
+  EXPECT_DOUBLE_EQ(sweep._data->duration, 0.5);
+  EXPECT_EQ(sweep._data->color, 0xFFFFFFFFu);
+  EXPECT_EQ(sweep._endStatus, kite::addons::transition::TransitionStatus::EMPTY) << "uncovering";
+  auto tiles = *sweep._grpSprites->get_members();
+  ASSERT_EQ(tiles.size(), 20u * 12u);
+  // 64-pixel art on 48-pixel squares: 48 x 48 tiles, one frame per tile along the longer side.
+  EXPECT_EQ(tiles[0]->frameWidth, 48);
+  EXPECT_EQ(tiles[0]->frameHeight, 48);
+  EXPECT_EQ(tiles[0]->numFrames, 17);
+  EXPECT_EQ(tiles[0]->animation->getByName("out")->frameRate, 20);  // ceil(960 / 48)
+  EXPECT_EQ(tiles[1]->x, field->get_x() + 48);
+  EXPECT_EQ(tiles[20]->y, field->get_y() + 48);
+  EXPECT_DOUBLE_EQ(tiles[19]->_delay, 19 * 0.5 / 20);
+  // With flashing off nothing is drawn.
+  hub->options = testing::optionsOf({{"access.flashing", "false"}, {"video.graphics.sprites", "hd"}});
+  screen->State_Battle::castGlobalEffectVisual(s);
+  EXPECT_EQ(field->_spells.size(), before + 1);
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "GoldenImage.h"
 #include "kite/KtG.h"
 #include "kite/graphics/GraphicsTestUtil.h"
 #include "kite/graphics/KtGraphic.h"
@@ -168,6 +169,17 @@ TEST_F(UUMarkupPaintTest, AWrappedRunIsColouredOnBothLines) {
   EXPECT_GT(count(px, first, reddish), 5);
   EXPECT_GT(count(px, second, reddish), 5);
   EXPECT_EQ(count(px, px.rect(), whitish), 0);
+}
+
+// Two rules over a wrapped text, laid on a dark ground: the picture the developer looks at.
+TEST_F(UUMarkupPaintTest, ThePicture) {
+  auto t = text("", 0xFFE8E0D0u, 220);
+  UU::applyMarkupHack(t, "Deals *40* fire damage to +three+ foes and burns *the nearest* one.",
+                      {rule("*", 0xFF5030), rule("+", 0x40C0FF)});
+  const auto& px = *t->get_pixels();
+  auto shot = make<BitmapData>(px.width(), px.height(), false, 0xFF202428u);
+  shot->copyPixels(px, px.rect(), {0, 0}, true);
+  EXPECT_TRUE(matchesGolden(*shot, "tests/data/markup.png"));
 }
 
 // ---- blending and transparency
@@ -501,6 +513,17 @@ TEST_F(UUStitchTest, TheSampleStitchFileComposesItsNestedPiece) {
   EXPECT_EQ(whole->width(), cursor->width());
   EXPECT_EQ(whole->height(), cursor->height());
   EXPECT_EQ(part->width(), cursor->width());
+}
+
+TEST_F(UUStitchTest, TheSampleStitchPicture) {
+  loom::Assets::initialize();
+  const std::string path = "assets/gfx/_hd/ui/sample.stitch.txt";
+  UU::getBitmapStitch(path);
+  auto whole = cached(path);
+  ASSERT_TRUE(whole);
+  auto shot = make<BitmapData>(whole->width(), whole->height(), false, 0xFF202428u);
+  shot->copyPixels(*whole, whole->rect(), {0, 0}, true);
+  EXPECT_TRUE(matchesGolden(*shot, "tests/data/stitch.png"));
 }
 
 }  // namespace

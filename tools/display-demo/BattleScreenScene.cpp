@@ -59,9 +59,10 @@ void BattleScreenState::create() {
       _model->placeDefender(placed == 0 ? ox : bow1, nullptr, x, y, false);
       ++placed;
     }
-  // The first spell aimed: the pointer is its cursor picture.
-  if (_mcguffinMenu)
-    if (auto spell = _mcguffinMenu->getSpell(0)) _battlefield->onSelectSpell(spell, psi);
+  // The first spell aimed by its hot key ("spell" 0, the key "one"), through the hero panel's
+  // forced click: the pointer is its cursor picture.
+  onHotKey("spell", 0, 2);
+  if (!_battlefield->_selectedSpell) throw vellum::core::Error("display-demo: the spell key aimed no spell");
 }
 
 void BattleScreenState::update(double elapsed) {

@@ -29,6 +29,7 @@
 #include "EffectArt.h"
 #include "SkillArt.h"
 #include "HeroArt.h"
+#include "SweepArt.h"
 #include "EntityArt.h"
 #include "MapImages.h"
 #include "ShapeArt.h"
@@ -613,6 +614,8 @@ int make(const fs::path& folder) {
   ok = writeImages(folder, skillArt::images()) && ok;
   // The hero panel's dial, the spells' icons and cursor, the keeper's portraits (HeroArt.cpp).
   ok = writeImages(folder, heroArt::images()) && ok;
+  // The global spells' tile sweep strips (SweepArt.cpp).
+  ok = writeImages(folder, sweepArt::images()) && ok;
   // Last: the manifest lists what the functions above made.
   ok = writeManifest(folder) && ok;
   std::error_code ec;

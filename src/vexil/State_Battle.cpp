@@ -520,6 +520,7 @@ Dynamic State_Battle::getRequest(const std::string& name, const Sender& sender, 
       return Dynamic(Ref<vellum::core::Object>(bar));
     }
     if (what == "battle_character_menu") return requestBattleCharMenu(sender);
+    if (what == "battle_defender_menu") return requestBattleDefMenu(sender);
     // The effects and the other unit menus come with their own classes.
     return {};
   }
@@ -885,13 +886,7 @@ void State_Battle::onButtonHover(bool over, const Sender& widget, const Dynamic&
     }
   }
   if (n == "boost") {
-    if (_battleDefMenu) {
-      auto object = std::dynamic_pointer_cast<vellum::core::Object>(
-          static_cast<std::shared_ptr<kite::addons::ui::IKtUIWidget>>(widget));
-      _battleDefMenu->getEvent(over ? "over_button" : "out_button",
-                               object ? Dynamic(Ref<vellum::core::Object>(object)) : Dynamic(),
-                               data, params ? Dynamic(params) : Dynamic());
-    }
+    if (_battleDefMenu) _battleDefMenu->getEvent(over ? "over_button" : "out_button", widget, data, params);
     if (_battlefield && _selectedDefender)
       _battlefield->showRangePreviewBoost(
           _selectedDefender, over ? std::optional<int32_t>(_selectedDefender->boost) : std::nullopt);
@@ -1018,11 +1013,7 @@ int32_t State_Battle::recallRefund(double worth, double health, double hp) {
 }
 
 int32_t State_Battle::getRecallValue(const Ref<DefenderSprite>& defender) {
-  auto table = levelUpTable();
-  if (!defender || !table || !defender->charClass) return 0;
-  const double ratio = get__wave_count() > 0 || defender->hasTakenAction ? 0.75 : 1.0;
-  const double worth = table->getSellGain(defender->charClass->id, defender->boost, ratio);
-  return recallRefund(worth, defender->health, defender->cStats ? defender->cStats->hp : 0);
+  return recallValue(defender, get__wave_count());
 }
 
 void State_Battle::tryPlaceDefender(const Ref<Character>& hero, int32_t column, int32_t row) {
@@ -1081,7 +1072,9 @@ bool State_Battle::tryBoost(const Ref<DefenderSprite>& defender, bool free, bool
   castSummonVisual(defender, defender->boost);
   if (defender == _selectedDefender) {
     defender->forceRefreshTechBars();
-    if (_battleDefMenu) _battleDefMenu->showDefender(defender, get__wave_count(), _isBossBattle, psi);
+    if (_battleDefMenu)
+      _battleDefMenu->showDefender(defender, UI_BattleDefenderMenu::Psi(psi),
+                                   UI_BattleDefenderMenu::Waves(get__wave_count()), _isBossBattle);
     if (_battlefield) _battlefield->showRangePreviewBoost(defender, std::nullopt);
   }
   if (get_isExaltedBattle() && defender->charClass && defender->charClass->isMcguffin &&
@@ -1486,8 +1479,8 @@ void State_Battle::showBattleCharMenu(bool show) {
 
 void State_Battle::showBattleDefMenu(bool show) {
   if (_battleDefMenu)
-    _battleDefMenu->showDefender(show ? _selectedDefender : nullptr, get__wave_count(),
-                                 _isBossBattle, psi);
+    _battleDefMenu->showDefender(show ? _selectedDefender : nullptr, UI_BattleDefenderMenu::Psi(psi),
+                                 UI_BattleDefenderMenu::Waves(get__wave_count()), _isBossBattle);
   if (!show && tooltips && _battleDefMenu &&
       tooltips->doesCurrentTooltipBelongTo(Ref<kite::KtObject>(_battleDefMenu)))
     tooltips->hideCurrent();
@@ -1499,9 +1492,11 @@ void State_Battle::updateSelectedDefender(bool healthOnly) {
     if (healthOnly)
       _battleDefMenu->showDefenderHealth(_selectedDefender, get__wave_count());
     else
-      _battleDefMenu->showDefender(_selectedDefender, get__wave_count(), _isBossBattle, psi);
+      _battleDefMenu->showDefender(_selectedDefender, UI_BattleDefenderMenu::Psi(psi),
+                                   UI_BattleDefenderMenu::Waves(get__wave_count()), _isBossBattle);
   } else {
-    _battleDefMenu->showDefender(nullptr, get__wave_count(), _isBossBattle, psi);
+    _battleDefMenu->showDefender(nullptr, UI_BattleDefenderMenu::Psi(psi),
+                                 UI_BattleDefenderMenu::Waves(get__wave_count()), _isBossBattle);
   }
 }
 
@@ -1583,6 +1578,26 @@ void State_Battle::onSelectCharacter(const Ref<Character>& hero) {
     if (_battleCharMenu && Main::OMNI && Main::OMNI->party_data)
       _battleCharMenu->showSelectedCharacter(Main::OMNI->party_data->getCharacterIndex(hero));
   }
+}
+
+}  // namespace com::corvanta::vexil
+
+namespace com::corvanta::vexil {
+
+// ---- the defender panel
+
+Dynamic State_Battle::requestBattleDefMenu(const Sender& sender) {
+  _battleDefMenu = make<UI_BattleDefenderMenu>(static_cast<kite::addons::ui::IEventGetter*>(this),
+                                               vellum::core::cast<KtUI>(sender), _tongue);
+  return Dynamic(Ref<vellum::core::Object>(_battleDefMenu));
+}
+
+int32_t State_Battle::recallValue(const Ref<DefenderSprite>& defender, int32_t waveCount) {
+  auto table = levelUpTable();
+  if (!defender || !table || !defender->charClass) return 0;
+  const double ratio = waveCount > 0 || defender->hasTakenAction ? 0.75 : 1.0;
+  const double worth = table->getSellGain(defender->charClass->id, defender->boost, ratio);
+  return recallRefund(worth, defender->health, defender->cStats ? defender->cStats->hp : 0);
 }
 
 }  // namespace com::corvanta::vexil

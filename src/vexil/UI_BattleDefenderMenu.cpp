@@ -365,9 +365,8 @@ void UI_BattleDefenderMenu::destroy() {
 // --- status icons, items, portrait ---
 
 void UI_BattleDefenderMenu::updateStatus(const Defender& defender) {
-  // PENDING-MERGE list_status_icons =
-  //    UU::updateStatus(self<KtUI>(), getAsset("region_status"), list_status_icons, defender);
-  (void)defender;
+  list_status_icons =
+      UU::updateStatus(self<KtUI>(), getAsset("region_status"), list_status_icons, defender);
 }
 
 void UI_BattleDefenderMenu::updateItems(const CharRef& character) {

@@ -164,10 +164,19 @@ void UI_BattleDefenderMenu::deferredPostLoad() {
       throw vellum::core::Error(std::string(LAYOUT_ID) + ": the defender panel has no group \"" +
                                 group + "\"");
   for (const auto& [mode, icon] : TARGET_ICONS) need(std::string("target_") + mode);
+  // The second pass places the widgets at their layout places; the enclosing layout has
+  // already moved the panel, so the pass runs at the origin and the panel moves back after.
+  const double x = this->x, y = this->y;
+  set_x(0);
+  set_y(0);
   KtUI::_postLoad(xml);
+  set_x(x);
+  set_y(y);
   xml = XmlElement();
   skinMenu();
   initTargets();
+  // Nothing is selected yet.
+  set_visible(false);
 }
 
 void UI_BattleDefenderMenu::skinMenu() {
@@ -196,6 +205,8 @@ void UI_BattleDefenderMenu::skinMenu() {
   defPrev->set_x(menu->x + 0.05 * w);
   defPrev->set_y(menu->y + t);
   healthBar = initBar();
+  // The stats tab first: a menu with no tab selected yet would show the traits.
+  if (menu->get_selected_tab() < 0) menu->set_selected_tab(0);
 }
 
 Ref<KtUIHealthBar> UI_BattleDefenderMenu::initBar() {

@@ -15,6 +15,7 @@
 #include "vellum/events/MouseEvent.h"
 #include "vellum/ui/GameInput.h"
 #include "vellum/ui/GameInputDevice.h"
+#include "kite/addons/ui/KtUIBar.h"
 #include "kite/addons/ui/KtUIButton.h"
 #include "kite/addons/ui/KtUIGroup.h"
 #include "kite/addons/ui/KtUISpriteButton.h"
@@ -31,6 +32,7 @@
 #include "vexil/Conventions.h"
 #include "vexil/CharacterClass.h"
 #include "vexil/DefenderSprite.h"
+#include "vexil/CreatureStats.h"
 #include "vexil/DefenderStats.h"
 #include "vexil/Factory_Defender.h"
 #include "vexil/KtUIBoostBar.h"
@@ -38,7 +40,10 @@
 #include "vexil/Item.h"
 #include "vexil/ItemIndex.h"
 #include "vexil/LevelUpTable.h"
+#include "vexil/Effect.h"
+#include "vexil/StatusEffect.h"
 #include "vexil/UI_DefenderPreview.h"
+#include "vexil/VEXILState.h"
 #include "vexil/UU.h"
 #include "vexil/enums/TargetType.h"
 
@@ -61,9 +66,15 @@ class DefenderPanelTest : public test::BattleScreenFixture {
     ASSERT_TRUE(menu);
     battle->changeTimeMult(0);
   }
+  // A defender on the field at boost 1 with 40 hit points, all of them left.
   Ref<DefenderSprite> place(const Ref<Character>& hero, int32_t column = 8, int32_t row = 3) {
     auto d = battle->_model->placeDefender(hero, nullptr, column, row, false);
     EXPECT_TRUE(d);
+    if (!d) return d;
+    if (!d->cStats) d->cStats = make<CreatureStats>();
+    d->cStats->hp = 40;
+    d->health = 40;
+    d->boost = 1;
     return d;
   }
   Ref<DefenderSprite> selectOx() {
@@ -139,7 +150,7 @@ TEST_F(DefenderPanelTest, ALayoutWithoutANamedWidgetFailsNamingTheLayoutAndTheWi
 }
 
 TEST_F(DefenderPanelTest, ShowingADefenderFillsThePanelAndNoneHidesIt) {
-  ox->level = 3;
+  ox->_level = 3;
   auto d = selectOx();
   EXPECT_TRUE(menu->visible);
   EXPECT_EQ(menu->selectedDefender, d);
@@ -284,6 +295,58 @@ TEST_F(DefenderPanelTest, AWidePortraitIsCroppedFromTheLeftAndCached) {
   (void)d;
 }
 
+// The battle screen answering the status icons with plain ones: "chill" 20 wide, any other
+// kind 10, all 8 high.
+class IconsBattle : public test::CountingBattle {
+ public:
+  vellum::core::Dynamic requestEffect(const vellum::core::Dynamic& name, const Params&) override {
+    auto icon = make<Effect>();
+    icon->makeGraphic(name.asString() == "chill" ? 20 : 10, 8, 0xFF40C040u);
+    return vellum::core::Dynamic(Ref<vellum::core::Object>(icon));
+  }
+};
+
+TEST_F(DefenderPanelTest, StatusIconsAreSpreadOverTheStripAndFollowTheRunningBattle) {
+  auto s = openBattle<IconsBattle>();
+  menu = s->_battleDefMenu;
+  ASSERT_TRUE(menu);
+  battle = s;
+  auto d = place(ox);
+  ASSERT_TRUE(d);
+  s->onSelectDefender(d);
+  auto strip = menu->getAsset("region_status");
+  strip->set_x(0);
+  strip->set_width(100);
+  auto give = [&](const char* type) {
+    d->getStatusEffectsUnsafe()->push_back(make<StatusEffect>(50, 0.25, type));
+    d->hasAnyStatus = true;
+  };
+  for (const char* type : {"burn", "chill", "poison"}) give(type);
+  VEXILState::elapsed = 0;
+  menu->update(0);
+  EXPECT_TRUE(!menu->list_status_icons || menu->list_status_icons->empty()) << "paused: no refresh";
+  VEXILState::elapsed = 1.0 / 60;
+  menu->update(1.0 / 60);
+  ASSERT_TRUE(menu->list_status_icons);
+  ASSERT_EQ(menu->list_status_icons->size(), 3u);
+  const double xs[] = {15, 40, 75};
+  for (size_t i = 0; i < 3; ++i) {
+    const auto& icon = (*menu->list_status_icons)[i];
+    EXPECT_EQ(icon->x, xs[i]) << i;
+    EXPECT_EQ(icon->y, std::trunc(strip->y + (strip->get_height() - 8) * 0.5)) << i;
+  }
+  EXPECT_TRUE(menu->hadAnyStatusLastFrame);
+  // The last status ends: the next running frame takes the icons away, once.
+  auto first = (*menu->list_status_icons)[0];
+  d->getStatusEffectsUnsafe()->clear();
+  d->hasAnyStatus = false;
+  menu->update(1.0 / 60);
+  EXPECT_TRUE(menu->list_status_icons->empty());
+  EXPECT_TRUE(first->get_destroyed());
+  EXPECT_FALSE(menu->hadAnyStatusLastFrame);
+  VEXILState::elapsed = 0;
+}
+
 // --- target modes ---
 
 TEST_F(DefenderPanelTest, TheSaveIndicatorComparesTheFullPriorityNameAndLeavesBulldogOut) {
@@ -348,7 +411,7 @@ TEST_F(DefenderPanelTest, AHealerTogglesAmongHealFightAndBothOnly) {
     for (const auto& [mode, icon] : Menu::TARGET_ICONS) {
       const std::string m = mode;
       if (m == "save" || m == "unsaved" || m == "cheap" || m == "effect" || m == "chance" ||
-          m == "bulldog" || m == "boss")
+          m == "bulldog" || m == "boss" || !shown("target_" + m))
         continue;
       if (button("target_" + m)->get_toggled()) {
         ++on;
@@ -563,6 +626,8 @@ TEST_F(DefenderPanelTest, APadPressWithTheCursorOnBoostRaisesTheBoost) {
   battle->maxPSI = 100000;
   battle->setPSI(100000);
   const int32_t before = d->boost;
+  // The cursor's release counts the battle's scaled time: the battle runs here.
+  battle->changeTimeMult(3);
   step();
   auto device = make<vellum::ui::GameInputDevice>("Pad", "Pad");
   device->addStandardControls();

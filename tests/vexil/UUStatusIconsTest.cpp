@@ -97,7 +97,7 @@ TEST_F(UUStatusIconsTest, ThreeIconsOfTwentyShareAHundredWideAreaInEqualGaps) {
     const auto& icon = (*cache)[i];
     EXPECT_EQ(icon->x, xs[i]) << i;
     EXPECT_EQ(icon->y, 60) << "centred in the 30 high area at 50";
-    EXPECT_TRUE(icon->get_visible());
+    EXPECT_TRUE(icon->visible);
     EXPECT_EQ(icon->offset->x, 0);
     EXPECT_EQ(icon->offset->y, 0);
     EXPECT_TRUE(layout->hasThis(icon)) << "the icons live in the menu's layout";

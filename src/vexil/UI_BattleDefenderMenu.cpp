@@ -244,7 +244,11 @@ Ref<KtUIHealthBar> UI_BattleDefenderMenu::initBar() {
   a->set_width(width);
   a->set_alignment(kite::text::KtTextAlign::CENTER);
   auto bar = make<KtUIHealthBar>(s, nullptr, t, a);
+  // Its pieces stand inside the placed panel already; adding would offset them again.
+  const double bx = bar->x, by = bar->y;
   add(bar);
+  bar->set_x(bx);
+  bar->set_y(by);
   for (const char* name : {"char_health_bar", "char_health_bar_type", "char_health_bar_amount"})
     removeAsset(name, false);
   return bar;

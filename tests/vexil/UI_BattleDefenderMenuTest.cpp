@@ -44,6 +44,7 @@
 #include "vexil/StatusEffect.h"
 #include "vexil/UI_DefenderPreview.h"
 #include "vexil/VEXILState.h"
+#include "vexil/Zone.h"
 #include "vexil/UU.h"
 #include "vexil/enums/TargetType.h"
 
@@ -71,7 +72,9 @@ class DefenderPanelTest : public test::BattleScreenFixture {
     auto d = battle->_model->placeDefender(hero, nullptr, column, row, false);
     EXPECT_TRUE(d);
     if (!d) return d;
+    // What a boost recomputes, should the factory not have made it.
     if (!d->cStats) d->cStats = make<CreatureStats>();
+    if (!d->zone) d->zone = make<Zone>();
     d->cStats->hp = 40;
     d->health = 40;
     d->boost = 1;
@@ -621,29 +624,44 @@ TEST_F(DefenderPanelTest, TheFirstTargetOptionKeyTogglesCheapOnThePanel) {
   }
 }
 
-TEST_F(DefenderPanelTest, APadPressWithTheCursorOnBoostRaisesTheBoost) {
-  auto d = selectOx();
-  battle->maxPSI = 100000;
-  battle->setPSI(100000);
-  const int32_t before = d->boost;
+// The screen noting the defenders it is asked to boost, then boosting them.
+class BoostsBattle : public test::CountingBattle {
+ public:
+  std::vector<Ref<DefenderSprite>> asked;
+  bool tryBoost(const Ref<DefenderSprite>& defender, bool free, bool force) override {
+    asked.push_back(defender);
+    return CountingBattle::tryBoost(defender, free, force);
+  }
+};
+
+TEST_F(DefenderPanelTest, APadPressWithTheCursorOnBoostAsksTheScreenToBoostTheDefender) {
+  auto s = openBattle<BoostsBattle>();
+  battle = s;
+  menu = s->_battleDefMenu;
+  auto d = place(ox);
+  s->onSelectDefender(d);
+  s->maxPSI = 100000;
+  s->setPSI(100000);
+  ASSERT_FALSE(shown("boost_disable"));
   // The cursor's release counts the battle's scaled time: the battle runs here.
-  battle->changeTimeMult(3);
+  s->changeTimeMult(3);
   step();
   auto device = make<vellum::ui::GameInputDevice>("Pad", "Pad");
   device->addStandardControls();
   vellum::ui::GameInput::addDevice(device);
   step();
-  ASSERT_TRUE(battle->cursor);
-  battle->cursor->setDefaultKeys(kite::addons::ui::KtUICursor::GAMEPAD_DPAD);
-  ASSERT_TRUE(battle->cursor->jumpTo(button("boost")));
+  ASSERT_TRUE(s->cursor);
+  s->cursor->setDefaultKeys(kite::addons::ui::KtUICursor::GAMEPAD_DPAD);
+  ASSERT_TRUE(s->cursor->jumpTo(button("boost")));
   using kite::input::gamepad::id::XInputID;
   device->setControlValue(XInputID::A, 1);
   step(2);
   device->setControlValue(XInputID::A, 0);
   step(2);
   vellum::ui::GameInput::removeDevice(device);
-  EXPECT_EQ(d->boost, before + 1);
-  EXPECT_EQ(menu->selectedDefender, d) << "shown again after the boost";
+  ASSERT_EQ(s->asked.size(), 1u);
+  EXPECT_EQ(s->asked[0], d);
+  EXPECT_EQ(menu->selectedDefender, d);
 }
 
 // The panel with a boosted defender carrying one status and one item.

@@ -91,9 +91,12 @@ void BattleScreenState::scriptSummonMenu(int64_t frame) {
 }
 
 void BattleScreenState::scriptDefenderPanel(int64_t frame) {
-  // The cycle key selects Brannoc; the panel then stands where the summoning menu stood.
-  if (frame == 60) pushKey(SDL_KEYDOWN, SDLK_PERIOD, SDL_SCANCODE_PERIOD);
-  if (frame == 62) pushKey(SDL_KEYUP, SDLK_PERIOD, SDL_SCANCODE_PERIOD);
+  // The cycle key twice: the keeper, then Brannoc; the panel stands where the summoning menu
+  // stood.
+  for (int64_t at : {60, 66}) {
+    if (frame == at) pushKey(SDL_KEYDOWN, SDLK_PERIOD, SDL_SCANCODE_PERIOD);
+    if (frame == at + 2) pushKey(SDL_KEYUP, SDLK_PERIOD, SDL_SCANCODE_PERIOD);
+  }
   // A purse for the boost, then "target_strong" and "boost" clicked.
   if (frame == 64) setPSI(maxPSI);
   struct Click {

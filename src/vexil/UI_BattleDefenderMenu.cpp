@@ -216,33 +216,7 @@ Ref<KtUIHealthBar> UI_BattleDefenderMenu::initBar() {
   if (!s || !t || !a)
     throw vellum::core::Error(std::string(LAYOUT_ID) +
                               ": \"char_health_bar\" must be a sprite and its labels texts");
-  t->resize(t->get_width(), s->get_height() - 2);
-  a->resize(t->get_width(), s->get_height() - 2);
-  const double y = s->y + (s->get_height() - t->get_height()) * 0.5;
-  a->set_y(y);
-  t->set_y(y);
-  const double w = s->get_width();
-  t->set_fieldWidth(0.21 * w);
-  t->set_width(0.21 * w);
-  t->set_alignment(kite::text::KtTextAlign::LEFT);
-  // The amount follows the type label on a short bar and spans the whole bar on a long one,
-  // sliding between the two from 125 to 150 pixels.
-  double x, width;
-  if (w < 125) {
-    x = t->x + t->get_width();
-    width = w - t->get_width();
-  } else if (w <= 150) {
-    const double f = 1 - (w - 125) / 25;
-    x = t->x + f * t->get_width();
-    width = w - f * t->get_width();
-  } else {
-    x = t->x;
-    width = w;
-  }
-  a->set_x(x);
-  a->set_fieldWidth(width);
-  a->set_width(width);
-  a->set_alignment(kite::text::KtTextAlign::CENTER);
+  KtUIHealthBar::fitLabels(s, t, a);
   auto bar = make<KtUIHealthBar>(s, nullptr, t, a);
   // Its pieces stand inside the placed panel already; adding would offset them again.
   const double bx = bar->x, by = bar->y;

@@ -91,19 +91,19 @@ void BattleScreenState::scriptSummonMenu(int64_t frame) {
 }
 
 void BattleScreenState::scriptDefenderPanel(int64_t frame) {
-  // The cycle key twice: the keeper, then Brannoc; the panel stands where the summoning menu
-  // stood.
-  for (int64_t at : {60, 66}) {
+  // After the summoning menu's part (its pictures are taken at frame 120). The cycle key
+  // twice: the keeper, then Brannoc; the panel stands where the summoning menu stood.
+  for (int64_t at : {130, 136}) {
     if (frame == at) pushKey(SDL_KEYDOWN, SDLK_PERIOD, SDL_SCANCODE_PERIOD);
     if (frame == at + 2) pushKey(SDL_KEYUP, SDLK_PERIOD, SDL_SCANCODE_PERIOD);
   }
   // A purse for the boost, then "target_strong" and "boost" clicked.
-  if (frame == 64) setPSI(maxPSI);
+  if (frame == 140) setPSI(maxPSI);
   struct Click {
     int64_t frame;
     int x, y;
   };
-  static const Click clicks[] = {{70, 708, 152}, {90, 720, 216}};
+  static const Click clicks[] = {{150, 708, 152}, {170, 720, 216}};
   for (const Click& c : clicks) {
     if (frame == c.frame) pushMouse(SDL_MOUSEMOTION, c.x, c.y);
     if (frame == c.frame + 4) pushMouse(SDL_MOUSEBUTTONDOWN, c.x, c.y);

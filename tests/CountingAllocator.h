@@ -13,9 +13,13 @@ namespace countingAllocator {
 
 inline std::atomic<bool> enabled{true};
 inline std::atomic<uint64_t> allocations{0};
+// Only allocations of at least this many bytes count: set to a widget's size, the count is
+// of the widgets made (each one at least that big), not of the strings and records around.
+inline std::atomic<std::size_t> minSize{0};
 
 inline void* allocate(std::size_t size, std::size_t alignment = 0) {
-  if (enabled.load(std::memory_order_relaxed)) allocations.fetch_add(1, std::memory_order_relaxed);
+  if (enabled.load(std::memory_order_relaxed) && size >= minSize.load(std::memory_order_relaxed))
+    allocations.fetch_add(1, std::memory_order_relaxed);
   if (size == 0) size = 1;
   void* p = alignment > alignof(std::max_align_t)
                 ? std::aligned_alloc(alignment, (size + alignment - 1) / alignment * alignment)

@@ -2,12 +2,43 @@
 
 #include <cmath>
 
+#include "kite/text/KtTextAlign.h"
 #include "vexil/Conventions.h"
 #include "vexil/UU.h"
 
 namespace com::corvanta::vexil {
 
 using vellum::core::make;
+
+void KtUIHealthBar::fitLabels(const Sprite& bar, const Text& type, const Text& amount) {
+  if (!bar || !type || !amount) return;
+  const double labelWidth = type->get_width();
+  type->resize(labelWidth, bar->get_height() - 2);
+  amount->resize(labelWidth, bar->get_height() - 2);
+  const double y = bar->y + (bar->get_height() - type->get_height()) * 0.5;
+  amount->set_y(y);
+  type->set_y(y);
+  const double w = bar->get_width();
+  type->set_fieldWidth(0.21 * w);
+  type->set_width(0.21 * w);
+  type->set_alignment(kite::text::KtTextAlign::LEFT);
+  double x, width;
+  if (w < 125) {
+    x = type->x + type->get_width();
+    width = w - type->get_width();
+  } else if (w <= 150) {
+    const double f = 1 - (w - 125) / 25;
+    x = type->x + f * type->get_width();
+    width = w - f * type->get_width();
+  } else {
+    x = type->x;
+    width = w;
+  }
+  amount->set_x(x);
+  amount->set_fieldWidth(width);
+  amount->set_width(width);
+  amount->set_alignment(kite::text::KtTextAlign::CENTER);
+}
 
 void KtUIHealthBar::init(const Sprite& bar_, Sprite back_, const Text& typeLabel_,
                          const Text& amountLabel_) {

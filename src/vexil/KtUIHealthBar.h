@@ -28,6 +28,11 @@ class KtUIHealthBar : public kite::addons::ui::KtUIGroup {
   Sprite back;
   Sprite bar;
 
+  // Lays a bar's two labels over it: both as high as the bar less 2 and centred on it, the type
+  // label a fifth of its width at the left, the amount after it on a short bar, across the
+  // whole bar on a long one, sliding between the two from 125 to 150 pixels.
+  static void fitLabels(const Sprite& bar, const Text& typeLabel, const Text& amountLabel);
+
   void destroy() override;
   virtual double set_amount(double value);
   virtual double set_max(double value);

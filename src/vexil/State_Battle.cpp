@@ -51,6 +51,7 @@
 #include "vexil/TutorialBucket.h"
 #include "vexil/UI_BattleDefenderMenu.h"
 #include "vexil/UI_BattleEnemyMenu.h"
+#include "vexil/Effect.h"
 #include "vexil/EnemySprite.h"
 #include "vexil/UI_BattleMcguffinMenu.h"
 #include "vexil/UI_BattleMenu.h"
@@ -430,6 +431,7 @@ void State_Battle::openSubState(const Ref<kite::KtSubState>& s) {
 void State_Battle::closeSubState() {
   baseCloseSubState();
   if (_battlefield) _battlefield->refreshCursor(psi);
+  if (_battleCharMenu) _battleCharMenu->refreshInput();
   fixKeys();
   refreshTimeIndex();
   std::erase_if(_queueTimers, [](const auto& timer) { return !timer || timer->finished; });
@@ -500,7 +502,7 @@ void State_Battle::destroy() {
 
 
 Dynamic State_Battle::getRequest(const std::string& name, const Sender& sender, const Dynamic& data,
-                                 const Params&) {
+                                 const Params& params) {
   if (name.rfind(UI_GET, 0) == 0) {
     const std::string what = name.substr(UI_GET.size());
     if (what == "def") {
@@ -520,7 +522,9 @@ Dynamic State_Battle::getRequest(const std::string& name, const Sender& sender, 
       return Dynamic(Ref<vellum::core::Object>(bar));
     }
     if (what == "battle_character_menu") return requestBattleCharMenu(sender);
-    // The effects and the other unit menus come with their own classes.
+    if (what == "battle_defender_menu") return requestBattleDefMenu(sender);
+    if (what == "effect") return requestEffect(data, params);
+    // The other unit menus come with their own classes.
     return {};
   }
   if (name.rfind(UI_GET_GROUP, 0) == 0) {
@@ -769,8 +773,7 @@ void State_Battle::getEvent(const std::string& name, const Sender& sender, const
         if (auto d = _battlefield->getDefender(hero)) _battlefield->onSelectDefender(d);
     }
   } else if (name == "select_character") {
-    // The summoning menu's pick goes to the map's placing cursor.
-    if (_battlefield) _battlefield->onSelectCharacter(objectOf<Character>(data));
+    onSelectCharacter(objectOf<Character>(data));
   } else if (name == "character_cooldown") {
     if (!data.isNull()) refreshMenuFor(nullptr, objectOf<Character>(data));
   } else if (name == "make_psi") {
@@ -778,8 +781,7 @@ void State_Battle::getEvent(const std::string& name, const Sender& sender, const
     makePSIBall(amount.isNull() ? 0 : amount.as<double>(), _psi_point, pointOf(param(params, 1)));
   } else if (name == "target_effect_arrive") {
     if (auto effect = objectOf<TargetEffect>(data)) {
-      // Only a psi ball credits anything.
-      if (effect->content == "psi") givePSI(effect->amount);
+      receiveTargetEffectContent(effect->content, effect->amount);
       effect->stopKill();
     }
   } else if (name == "place_spell") {
@@ -885,13 +887,7 @@ void State_Battle::onButtonHover(bool over, const Sender& widget, const Dynamic&
     }
   }
   if (n == "boost") {
-    if (_battleDefMenu) {
-      auto object = std::dynamic_pointer_cast<vellum::core::Object>(
-          static_cast<std::shared_ptr<kite::addons::ui::IKtUIWidget>>(widget));
-      _battleDefMenu->getEvent(over ? "over_button" : "out_button",
-                               object ? Dynamic(Ref<vellum::core::Object>(object)) : Dynamic(),
-                               data, params ? Dynamic(params) : Dynamic());
-    }
+    if (_battleDefMenu) _battleDefMenu->getEvent(over ? "over_button" : "out_button", widget, data, params);
     if (_battlefield && _selectedDefender)
       _battlefield->showRangePreviewBoost(
           _selectedDefender, over ? std::optional<int32_t>(_selectedDefender->boost) : std::nullopt);
@@ -1018,11 +1014,7 @@ int32_t State_Battle::recallRefund(double worth, double health, double hp) {
 }
 
 int32_t State_Battle::getRecallValue(const Ref<DefenderSprite>& defender) {
-  auto table = levelUpTable();
-  if (!defender || !table || !defender->charClass) return 0;
-  const double ratio = get__wave_count() > 0 || defender->hasTakenAction ? 0.75 : 1.0;
-  const double worth = table->getSellGain(defender->charClass->id, defender->boost, ratio);
-  return recallRefund(worth, defender->health, defender->cStats ? defender->cStats->hp : 0);
+  return recallValue(defender, get__wave_count());
 }
 
 void State_Battle::tryPlaceDefender(const Ref<Character>& hero, int32_t column, int32_t row) {
@@ -1081,7 +1073,9 @@ bool State_Battle::tryBoost(const Ref<DefenderSprite>& defender, bool free, bool
   castSummonVisual(defender, defender->boost);
   if (defender == _selectedDefender) {
     defender->forceRefreshTechBars();
-    if (_battleDefMenu) _battleDefMenu->showDefender(defender, get__wave_count(), _isBossBattle, psi);
+    if (_battleDefMenu)
+      _battleDefMenu->showDefender(defender, UI_BattleDefenderMenu::Psi(psi),
+                                   UI_BattleDefenderMenu::Waves(get__wave_count()), _isBossBattle);
     if (_battlefield) _battlefield->showRangePreviewBoost(defender, std::nullopt);
   }
   if (get_isExaltedBattle() && defender->charClass && defender->charClass->isMcguffin &&
@@ -1486,8 +1480,8 @@ void State_Battle::showBattleCharMenu(bool show) {
 
 void State_Battle::showBattleDefMenu(bool show) {
   if (_battleDefMenu)
-    _battleDefMenu->showDefender(show ? _selectedDefender : nullptr, get__wave_count(),
-                                 _isBossBattle, psi);
+    _battleDefMenu->showDefender(show ? _selectedDefender : nullptr, UI_BattleDefenderMenu::Psi(psi),
+                                 UI_BattleDefenderMenu::Waves(get__wave_count()), _isBossBattle);
   if (!show && tooltips && _battleDefMenu &&
       tooltips->doesCurrentTooltipBelongTo(Ref<kite::KtObject>(_battleDefMenu)))
     tooltips->hideCurrent();
@@ -1499,9 +1493,11 @@ void State_Battle::updateSelectedDefender(bool healthOnly) {
     if (healthOnly)
       _battleDefMenu->showDefenderHealth(_selectedDefender, get__wave_count());
     else
-      _battleDefMenu->showDefender(_selectedDefender, get__wave_count(), _isBossBattle, psi);
+      _battleDefMenu->showDefender(_selectedDefender, UI_BattleDefenderMenu::Psi(psi),
+                                   UI_BattleDefenderMenu::Waves(get__wave_count()), _isBossBattle);
   } else {
-    _battleDefMenu->showDefender(nullptr, get__wave_count(), _isBossBattle, psi);
+    _battleDefMenu->showDefender(nullptr, UI_BattleDefenderMenu::Psi(psi),
+                                 UI_BattleDefenderMenu::Waves(get__wave_count()), _isBossBattle);
   }
 }
 
@@ -1583,6 +1579,40 @@ void State_Battle::onSelectCharacter(const Ref<Character>& hero) {
     if (_battleCharMenu && Main::OMNI && Main::OMNI->party_data)
       _battleCharMenu->showSelectedCharacter(Main::OMNI->party_data->getCharacterIndex(hero));
   }
+}
+
+// --- status icons, arriving target effects ---
+
+void State_Battle::receiveTargetEffectContent(const std::string& content, double amount) {
+  // Only a psi ball credits anything.
+  if (content == "psi") givePSI(amount);
+}
+
+Dynamic State_Battle::requestEffect(const Dynamic& name, const Params& params) {
+  if (!_model) return {};
+  const double number = params && !params->empty() ? (*params)[0].asFloat() : 1.0;
+  auto effect = _model->getEffect(name.isString() ? name.asString() : name.toString(), number);
+  return effect ? Dynamic(Ref<vellum::core::Object>(effect)) : Dynamic();
+}
+
+}  // namespace com::corvanta::vexil
+
+namespace com::corvanta::vexil {
+
+// ---- the defender panel
+
+Dynamic State_Battle::requestBattleDefMenu(const Sender& sender) {
+  _battleDefMenu = make<UI_BattleDefenderMenu>(static_cast<kite::addons::ui::IEventGetter*>(this),
+                                               vellum::core::cast<KtUI>(sender), _tongue);
+  return Dynamic(Ref<vellum::core::Object>(_battleDefMenu));
+}
+
+int32_t State_Battle::recallValue(const Ref<DefenderSprite>& defender, int32_t waveCount) {
+  auto table = levelUpTable();
+  if (!defender || !table || !defender->charClass) return 0;
+  const double ratio = waveCount > 0 || defender->hasTakenAction ? 0.75 : 1.0;
+  const double worth = table->getSellGain(defender->charClass->id, defender->boost, ratio);
+  return recallRefund(worth, defender->health, defender->cStats ? defender->cStats->hp : 0);
 }
 
 }  // namespace com::corvanta::vexil

@@ -504,6 +504,21 @@ class State_Battle : public State_TutorialHaver {
                             const vellum::core::Ref<kite::math::KtPoint>& from,
                             const vellum::core::Ref<kite::math::KtPoint>& to, bool withAlphas);
 
+  // --- status icons, arriving target effects ---
+  // "ui_get:effect": the model's effect of the name at params[0] (1 without), none without a
+  // model.
+  virtual vellum::core::Dynamic requestEffect(const vellum::core::Dynamic& name,
+                                              const Params& params);
+  // A flying effect's content on arrival: "psi" (exactly) goes into the purse.
+  virtual void receiveTargetEffectContent(const std::string& content, double amount);
+
+  // ---- the defender panel
+  // The panel, made when the layout asks for the widget "battle_defender_menu".
+  virtual vellum::core::Dynamic requestBattleDefMenu(const Sender& sender);
+  // What recalling the defender pays with that many waves started: its worth, at 75 % once a
+  // wave has started or it has acted, times its health share; 0 without a class or hit points.
+  static int32_t recallValue(const vellum::core::Ref<DefenderSprite>& defender, int32_t waveCount);
+
  private:
   // Spell ids already reported as missing, so each is logged once.
   std::set<std::string> _missingSpells;

@@ -82,36 +82,7 @@ Ref<KtUIHealthBar> UI_BattleMcguffinMenu::initBar(const std::string& name) {
   auto amount = cast<KtUIText>(getAsset(prefix + "_amount"));
   for (const Member& widget : {Member(bar), Member(type), Member(amount)})
     if (widget) removeAsset(widget);
-  const double w = bar->get_width();
-  if (type && amount) {
-    const double labelWidth = type->get_width();
-    type->resize(labelWidth, bar->get_height() - 2);
-    amount->resize(labelWidth, bar->get_height() - 2);
-    const double y = bar->y + (bar->get_height() - type->get_height()) * 0.5;
-    type->set_y(y);
-    amount->set_y(y);
-    type->set_width(w * 0.21);
-    type->set_fieldWidth(w * 0.21);
-    type->set_alignment(kite::text::KtTextAlign::LEFT);
-    // The amount follows the type label on a short bar and spans the whole bar on a long one,
-    // sliding between the two from 125 to 150 pixels.
-    double x, width;
-    if (w < 125) {
-      x = type->x + type->get_width();
-      width = w - type->get_width();
-    } else if (w <= 150) {
-      const double t = 1 - (w - 125) / 25;
-      x = type->x + type->get_width() * t;
-      width = w - t * type->get_width();
-    } else {
-      x = type->x;
-      width = w;
-    }
-    amount->set_x(x);
-    amount->set_width(width);
-    amount->set_fieldWidth(width);
-    amount->set_alignment(kite::text::KtTextAlign::CENTER);
-  }
+  KtUIHealthBar::fitLabels(bar, type, amount);
   auto health = make<KtUIHealthBar>(bar, nullptr, type, amount);
   add(health);
   return health;

@@ -5,6 +5,7 @@
 #include "kite/addons/ui/KtUITypedButton.h"
 #include "kite/addons/ui/U.h"
 #include "vellum/core/Reflect.h"
+#include "vexil/UI_BattleDefenderMenu.h"
 
 namespace com::corvanta::vexil {
 
@@ -42,9 +43,17 @@ void UI_BattleMenu::showCharacterInfo(bool show) {
 
 void UI_BattleMenu::initTarget() {
   if (!_layout) return;
+  // The defender panel decorates its own target buttons.
+  std::vector<Ref<UI_BattleDefenderMenu>> panels;
+  for (const auto& widget : _layout->getAllAssets())
+    if (auto panel = vellum::core::cast<UI_BattleDefenderMenu>(widget)) panels.push_back(panel);
   for (const auto& [mode, icon] : TARGET_ICONS) {
-    auto button = vellum::core::cast<KtUITypedButton>(_layout->getAsset(std::string("target_") + mode));
+    const std::string name = std::string("target_") + mode;
+    auto button = vellum::core::cast<KtUITypedButton>(_layout->getAsset(name));
     if (!button) continue;
+    if (std::any_of(panels.begin(), panels.end(),
+                    [&](const auto& panel) { return panel->getAsset(name) == button; }))
+      continue;
     button->set_resize_ratio(-1);
     button->resize(button->get_width(), button->get_height() + 1);
     const double h = button->get_height();

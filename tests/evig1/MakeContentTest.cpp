@@ -129,7 +129,8 @@ TEST_F(MakeContentTest, MakesTheGameFontsAndListsEveryOtherAssetFile) {
     }
     for (const char* icon :
          {"heal", "attack", "speed", "defense", "armor", "regen", "range", "dodge", "unknown",
-          "first", "last", "strong", "weak", "cheap", "effect", "chance", "specific", "save"}) {
+          "first", "last", "strong", "weak", "cheap", "effect", "chance", "specific", "save",
+          "attack_heal", "bulldog", "unsaved", "boss"}) {
       const std::string id =
           std::string("assets/gfx/") + style + "/ui/doodads/stat_" + icon + ".png";
       expected.push_back({id, id, "IMAGE"});
@@ -159,7 +160,7 @@ TEST_F(MakeContentTest, MakesTheGameFontsAndListsEveryOtherAssetFile) {
     expected.push_back({white, white, "IMAGE"});
   // The battle screen's chrome panels, plain and wide.
   for (const char* chrome : {"battle_panel", "selected_panel", "wide/battle_panel",
-                             "wide/selected_panel"}) {
+                             "wide/selected_panel", "stats_panel", "wide/stats_panel"}) {
     const std::string id = std::string("assets/gfx/_hd/ui/chrome/") + chrome + ".png";
     expected.push_back({id, id, "IMAGE"});
   }

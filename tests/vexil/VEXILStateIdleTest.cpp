@@ -9,6 +9,12 @@
 #include "vexil/VEXILStateModule.h"
 #include "vexil/VEXILState.h"
 #include "vexil/UI_BattleMcguffinMenu.h"
+#include "vexil/UI_BattleDefenderMenu.h"
+#include "vexil/DefenderSprite.h"
+#include "vexil/BattleModel.h"
+#include "vexil/StatusEffect.h"
+#include "vexil/Effect.h"
+#include "kite/KtSprite.h"
 #include "vexil/Spell.h"
 #include "vexil/SkillLevels.h"
 #include "vexil/Character.h"
@@ -71,6 +77,41 @@ TEST_F(BattleScreenIdleTest, TheHeroPanelWithFourSpellsCoolingAllocatesNothing) 
   EXPECT_EQ(countingAllocator::countOver(300, [&] { menu->update(1.0 / 60); }), 0u);
   VEXILState::elapsed = 0;
   EXPECT_GT(menu->spellCools[0], 0) << "still cooling";
+}
+
+// The battle screen answering status icons with plain 10 × 8 ones.
+class IconsBattle : public test::CountingBattle {
+ public:
+  vellum::core::Dynamic requestEffect(const vellum::core::Dynamic&, const Params&) override {
+    auto icon = vellum::core::make<Effect>();
+    icon->makeGraphic(10, 8, 0xFF40C040u);
+    return vellum::core::Dynamic(vellum::core::Ref<vellum::core::Object>(icon));
+  }
+};
+
+// The defender panel's steady frame with three statuses: the icons and their tooltips are
+// kept, so no widget is made (only allocations of a sprite's size or more are counted).
+TEST_F(BattleScreenIdleTest, TheDefenderPanelWithThreeStatusesMakesNoWidget) {
+  auto s = openBattle<IconsBattle>();
+  auto menu = s->_battleDefMenu;
+  ASSERT_TRUE(menu);
+  auto d = s->_model->placeDefender(ox, nullptr, 8, 3, false);
+  ASSERT_TRUE(d);
+  s->onSelectDefender(d);
+  for (const char* type : {"burn", "chill", "poison"})
+    d->getStatusEffectsUnsafe()->push_back(vellum::core::make<StatusEffect>(1000, 1, type));
+  d->hasAnyStatus = true;
+  VEXILState::elapsed = 1.0 / 60;
+  for (int i = 0; i < 5; ++i) menu->update(1.0 / 60);
+  ASSERT_TRUE(menu->list_status_icons);
+  const size_t icons = menu->list_status_icons->size();
+  EXPECT_GT(icons, 0u);
+  countingAllocator::minSize = sizeof(kite::KtSprite);
+  const uint64_t made = countingAllocator::countOver(120, [&] { menu->update(1.0 / 60); });
+  countingAllocator::minSize = 0;
+  VEXILState::elapsed = 0;
+  EXPECT_EQ(made, 0u);
+  EXPECT_EQ(menu->list_status_icons->size(), icons);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "ScriptedKeys.h"
 #include "ScriptedMouse.h"
 
 #include "kite/KtG.h"
@@ -70,7 +71,10 @@ void BattleScreenState::update(double elapsed) {
   State_Battle::update(elapsed);
 }
 
-void BattleScreenState::script(int64_t frame) { scriptSummonMenu(frame); }
+void BattleScreenState::script(int64_t frame) {
+  scriptSummonMenu(frame);
+  scriptDefenderPanel(frame);
+}
 
 void BattleScreenState::scriptSummonMenu(int64_t frame) {
   struct Click {
@@ -80,6 +84,27 @@ void BattleScreenState::scriptSummonMenu(int64_t frame) {
   // The archers' tab (the second), then the second archer's button under it; the pointer
   // then rests there, so her card stays up.
   static const Click clicks[] = {{20, 680, 56}, {40, 680, 141}};
+  for (const Click& c : clicks) {
+    if (frame == c.frame) pushMouse(SDL_MOUSEMOTION, c.x, c.y);
+    if (frame == c.frame + 4) pushMouse(SDL_MOUSEBUTTONDOWN, c.x, c.y);
+    if (frame == c.frame + 8) pushMouse(SDL_MOUSEBUTTONUP, c.x, c.y);
+  }
+}
+
+void BattleScreenState::scriptDefenderPanel(int64_t frame) {
+  // After the summoning menu's part (its pictures are taken at frame 120). The cycle key
+  // twice: the keeper, then Brannoc; the panel stands where the summoning menu stood.
+  for (int64_t at : {130, 136}) {
+    if (frame == at) pushKey(SDL_KEYDOWN, SDLK_PERIOD, SDL_SCANCODE_PERIOD);
+    if (frame == at + 2) pushKey(SDL_KEYUP, SDLK_PERIOD, SDL_SCANCODE_PERIOD);
+  }
+  // A purse for the boost, then "target_strong" and "boost" clicked.
+  if (frame == 140) setPSI(maxPSI);
+  struct Click {
+    int64_t frame;
+    int x, y;
+  };
+  static const Click clicks[] = {{150, 708, 152}, {170, 720, 216}};
   for (const Click& c : clicks) {
     if (frame == c.frame) pushMouse(SDL_MOUSEMOTION, c.x, c.y);
     if (frame == c.frame + 4) pushMouse(SDL_MOUSEBUTTONDOWN, c.x, c.y);

@@ -472,6 +472,9 @@ std::vector<std::pair<std::string, Ref<BitmapData>>> all() {
   out.emplace_back(chrome + "wide/battle_panel.png", battlePanel(560, 88, 0xFF2C3A4Au, 0xFF9C7A3Cu));
   out.emplace_back(chrome + "wide/selected_panel.png",
                    battlePanel(120, 192, 0xFF33303Eu, 0xFF9C7A3Cu));
+  // The defender panel's stats and traits back, plain and wide.
+  out.emplace_back(chrome + "stats_panel.png", battlePanel(76, 92, 0xFF262433u, 0xFF6C5A3Cu));
+  out.emplace_back(chrome + "wide/stats_panel.png", battlePanel(116, 92, 0xFF262433u, 0xFF6C5A3Cu));
   for (auto& g : glyphs()) out.push_back(std::move(g));
   return out;
 }

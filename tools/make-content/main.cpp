@@ -450,6 +450,33 @@ Argb glyph(const std::string& name, double u, double v, Argb colour) {
                    !(std::fabs(u - 0.5) < 0.05 || std::fabs(v - 0.45) < 0.05)
                ? colour
                : 0;
+  // The defender panel's other target modes: sword and cross, a locked jaw, the shield
+  // struck through, a crown.
+  if (name == "attack_heal")
+    return glyph("attack", u, v, colour) ||
+                   ((std::fabs(u - 0.72) < 0.05 && std::fabs(v - 0.72) < 0.16) ||
+                    (std::fabs(v - 0.72) < 0.05 && std::fabs(u - 0.72) < 0.16))
+               ? colour
+               : 0;
+  if (name == "bulldog")
+    return (std::fabs(dist(u, v, 0.5, 0.5) - 0.26) < 0.06 && v > 0.4) ||
+                   (std::fabs(v - 0.42) < 0.05 && std::fabs(u - 0.5) < 0.3) ||
+                   (v > 0.42 && v < 0.58 && std::fmod(u * 10, 2) < 1 && std::fabs(u - 0.5) < 0.22)
+               ? colour
+               : 0;
+  if (name == "unsaved") {
+    const bool shield = std::fabs(u - 0.5) < 0.3 * (1.2 - v) && v > 0.2 && v < 0.85;
+    const bool inner = std::fabs(u - 0.5) < 0.3 * (1.2 - v) - 0.07 && v > 0.27 && v < 0.78;
+    return (shield && !inner) || segment(u, v, 0.2, 0.2, 0.8, 0.8) < 0.05 ? colour : 0;
+  }
+  if (name == "boss")
+    return (v > 0.55 && v < 0.72 && std::fabs(u - 0.5) < 0.3) ||
+                   (v > 0.3 && v <= 0.55 && std::fabs(u - 0.5) < 0.3 &&
+                    (std::fabs(u - 0.2) < 0.08 * (v - 0.3) / 0.25 + 0.02 ||
+                     std::fabs(u - 0.5) < 0.08 * (v - 0.3) / 0.25 + 0.02 ||
+                     std::fabs(u - 0.8) < 0.08 * (v - 0.3) / 0.25 + 0.02))
+               ? colour
+               : 0;
   // The unknown stat: a question of a dot under a bar.
   return (std::fabs(u - 0.5) < 0.08 && v > 0.25 && v < 0.6) || dist(u, v, 0.5, 0.75) < 0.08 ? colour : 0;
 }
@@ -478,7 +505,10 @@ constexpr IconKind STAT_ICONS[] = {{"heal", 0xFF43C45Au},   {"attack", 0xFFE0473
                                    {"strong", 0xFFE0473Cu}, {"weak", 0xFF8CC43Cu},
                                    {"cheap", 0xFFF0C040u},  {"effect", 0xFFB46CE0u},
                                    {"chance", 0xFF3CC4B0u}, {"specific", 0xFFF08C3Cu},
-                                   {"save", 0xFF4F7BC4u}};
+                                   {"save", 0xFF4F7BC4u},
+                                   // The defender panel's healer modes and the rest.
+                                   {"attack_heal", 0xFFE08C3Cu}, {"bulldog", 0xFFC8A070u},
+                                   {"unsaved", 0xFF9A9A9Au}, {"boss", 0xFFF0C040u}};
 constexpr int32_t ITEM_LEVELS = 3;
 
 // Item icon heights of the two styles, plain and big; they match the art-style table.

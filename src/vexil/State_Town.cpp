@@ -1,9 +1,20 @@
 #include "vexil/State_Town.h"
 
+#include "kite/KtG.h"
 #include "vellum/core/Reflect.h"
 #include "vexil/Main.h"
+#include "vexil/OmniData.h"
 
 namespace com::corvanta::vexil {
+
+using vellum::core::cast;
+using vellum::core::Ref;
+
+void State_Town::resetStatics() { data = nullptr; }
+
+namespace {
+const bool staticsReset = kite::KtG::addStartReset(&State_Town::resetStatics);
+}  // namespace
 
 void State_Town::init(const std::string& town_id_, const std::string& param_a_,
                       const std::string& param_b_, const vellum::core::Dynamic& param_c_) {
@@ -15,8 +26,21 @@ void State_Town::init(const std::string& town_id_, const std::string& param_a_,
 }
 
 void State_Town::create() {
+  if (Main::OMNI && Main::OMNI->list_towns) {
+    for (const auto& object : *Main::OMNI->list_towns) {
+      auto town = cast<TownEntry>(object);
+      if (town && town->id == town_id) {
+        data = town;
+        break;
+      }
+    }
+  }
   VEXILState::create();
   Main::last_town = town_id;
+}
+
+void State_Town::openSubState(const Ref<kite::KtSubState>& subState) {
+  VEXILState::openSubState(subState);
 }
 
 }  // namespace com::corvanta::vexil

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "vellum/core/Dynamic.h"
+#include "vexil/TownEntry.h"
 #include "vexil/VEXILState.h"
 
 namespace com::corvanta::vexil {
@@ -13,6 +14,11 @@ namespace com::corvanta::vexil {
 class State_Town : public VEXILState {
   VELLUM_CLASS(State_Town)
  public:
+  // The record of the town on screen; `create` sets it from the hub's towns (when the hub
+  // knows the town) and nothing clears it, so it keeps the last town shown.
+  static inline vellum::core::Ref<TownEntry> data;
+  static void resetStatics();
+
   // The town's id, the re-entry's action word and its argument, and a further argument.
   void init(const std::string& town_id, const std::string& param_a = std::string(),
             const std::string& param_b = std::string(),
@@ -24,6 +30,8 @@ class State_Town : public VEXILState {
   vellum::core::Dynamic param_c;
 
   void create() override;
+  // The popup opens over the town screen.
+  void openSubState(const vellum::core::Ref<kite::KtSubState>& subState) override;
 };
 
 }  // namespace com::corvanta::vexil

@@ -18,6 +18,7 @@
 #include "vexil/Factory_Defender.h"
 #include "vexil/InventoryEntry.h"
 #include "vexil/Item.h"
+#include "vexil/LayoutWidgets.h"
 #include "vexil/ItemIndex.h"
 #include "vexil/ItemSlot.h"
 #include "vexil/Main.h"
@@ -45,11 +46,8 @@ namespace {
 
 template <typename T>
 Ref<T> need(KtUI* ui, const std::string& layout, const std::string& name) {
-  auto widget = ui ? cast<T>(ui->getAsset(name, true)) : nullptr;
-  if (!widget)
-    throw vellum::core::Error(layout + ": the layout has no widget \"" + name +
-                              "\" of the kind the quick-equip popup needs");
-  return widget;
+  if (!ui) LayoutWidgets::missing(layout, name);
+  return LayoutWidgets::need<T>(*ui, layout, name);
 }
 
 OmniData& hub() { return *Main::OMNI; }
@@ -84,6 +82,11 @@ void QuickEquipButton::destroy() {
   charItem = nullptr;
   charItemEntry = nullptr;
   KtUI::destroy();
+}
+
+vellum::core::Dynamic QuickEquipButton::getRequest(const std::string&, const Sender&,
+                                      const vellum::core::Dynamic&, const Params&) {
+  return vellum::core::Dynamic();
 }
 
 void QuickEquipButton::getEvent(const std::string&, const Sender&, const Dynamic&, const Params&) {}

@@ -46,6 +46,10 @@ class QuickEquipButton : public kite::addons::ui::KtUI {
 
   void getEvent(const std::string& name, const Sender& sender, const vellum::core::Dynamic& data,
                 const Params& params = nullptr) override;
+  // Its own receiver: a request its layout makes ends here.
+  vellum::core::Dynamic getRequest(const std::string& name, const Sender& sender,
+                                   const vellum::core::Dynamic& data,
+                                   const Params& params = nullptr) override;
   // Fills the row for the character, the entry it wears of the item's class (or none) and the
   // bought item.
   virtual void init(const vellum::core::Ref<Character>& character,

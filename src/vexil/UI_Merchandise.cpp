@@ -19,6 +19,7 @@
 #include "vexil/Inventory.h"
 #include "vexil/InventoryEntry.h"
 #include "vexil/Item.h"
+#include "vexil/LayoutWidgets.h"
 #include "vexil/ItemIndex.h"
 #include "vexil/LexiconEx.h"
 #include "vexil/Main.h"
@@ -51,11 +52,7 @@ namespace {
 
 template <typename T>
 Ref<T> need(KtUI& ui, const std::string& name) {
-  auto widget = cast<T>(ui.getAsset(name, true));
-  if (!widget)
-    throw vellum::core::Error(std::string(UI_Merchandise::LAYOUT_ID) + ": the layout has no " +
-                              "widget \"" + name + "\" of the kind the row needs");
-  return widget;
+  return LayoutWidgets::need<T>(ui, UI_Merchandise::LAYOUT_ID, name);
 }
 
 OmniData& hub() { return *Main::OMNI; }
@@ -118,6 +115,11 @@ void UI_Merchandise::destroy() {
   baseItem = nullptr;
   headHolders.clear();
   KtUI::destroy();
+}
+
+vellum::core::Dynamic UI_Merchandise::getRequest(const std::string&, const Sender&,
+                                      const vellum::core::Dynamic&, const Params&) {
+  return vellum::core::Dynamic();
 }
 
 void UI_Merchandise::getEvent(const std::string&, const Sender&, const vellum::core::Dynamic&,
@@ -285,17 +287,7 @@ void UI_Merchandise::fillPureSpecial() {
 
 void UI_Merchandise::fillPrice(bool upgrade) {
   // The barter icon by the row's own reading of the cost type; a price in gold has none.
-  std::vector<std::string> parts;
-  {
-    size_t start = 0;
-    const std::string& t = item->cost_type;
-    while (true) {
-      const size_t comma = t.find(',', start);
-      parts.push_back(t.substr(start, comma == std::string::npos ? std::string::npos : comma - start));
-      if (comma == std::string::npos) break;
-      start = comma + 1;
-    }
-  }
+  const std::vector<std::string> parts = UI_Shop::split(item->cost_type);
   Ref<KtUISprite> icon;
   {
     auto cls = enums::ItemClasses::fromString(parts[0]);

@@ -84,6 +84,10 @@ class UI_Merchandise : public kite::addons::ui::KtUI {
   void update(double elapsed) override;
   void getEvent(const std::string& name, const Sender& sender, const vellum::core::Dynamic& data,
                 const Params& params = nullptr) override;
+  // Its own receiver: a request its layout makes ends here.
+  vellum::core::Dynamic getRequest(const std::string& name, const Sender& sender,
+                                   const vellum::core::Dynamic& data,
+                                   const Params& params = nullptr) override;
   virtual void select();
   virtual void unselect();
   virtual void refresh(const vellum::core::Ref<ShopListing>& listing);

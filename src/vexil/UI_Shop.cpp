@@ -19,11 +19,13 @@
 #include "kite/addons/ui/U.h"
 #include "lexicon/Replace.h"
 #include "vellum/core/Error.h"
+#include "vellum/core/Num.h"
 #include "vellum/core/Reflect.h"
 #include "vexil/Character.h"
 #include "vexil/Inventory.h"
 #include "vexil/InventoryEntry.h"
 #include "vexil/Item.h"
+#include "vexil/LayoutWidgets.h"
 #include "vexil/ItemIndex.h"
 #include "vexil/LexiconEx.h"
 #include "vexil/Main.h"
@@ -57,11 +59,7 @@ const std::string BARTER_ICON = "barter_icon_";
 
 template <typename T>
 Ref<T> need(KtUI& ui, const std::string& name) {
-  auto widget = cast<T>(ui.getAsset(name, true));
-  if (!widget)
-    throw vellum::core::Error(std::string(UI_Shop::LAYOUT_ID) + ": the layout has no widget \"" +
-                              name + "\" of the kind the shop needs");
-  return widget;
+  return LayoutWidgets::need<T>(ui, UI_Shop::LAYOUT_ID, name);
 }
 
 OmniData& hub() { return *Main::OMNI; }
@@ -69,7 +67,9 @@ Ref<PartyData> party() { return Ref<PartyData>(hub().party_data); }
 Ref<Inventory> inventory() { return party()->_inventory; }
 Ref<ItemIndex> index() { return Ref<ItemIndex>(hub().itemIndex); }
 
-std::vector<std::string> split(const std::string& text) {
+}  // namespace
+
+std::vector<std::string> UI_Shop::split(const std::string& text) {
   std::vector<std::string> parts;
   size_t start = 0;
   while (true) {
@@ -80,23 +80,11 @@ std::vector<std::string> split(const std::string& text) {
   }
 }
 
-// A decimal integer as written; text that does not parse counts as 0.
-int32_t level(const std::string& text) {
-  if (text.empty()) return 0;
-  size_t used = 0;
-  try {
-    const long v = std::stol(text, &used, 10);
-    if (used != text.size()) return 0;
-    return static_cast<int32_t>(v);
-  } catch (...) {
-    return 0;
-  }
-}
+namespace {
 
-std::string upper(std::string s) {
-  for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return s;
-}
+// A level as written, by the system's one integer rule; text without a number reads 0.
+int32_t level(const std::string& text) { return vellum::core::Num::parseInt(text); }
+
 
 struct ClassRow {
   const char* header;
@@ -262,7 +250,7 @@ void UI_Shop::setup(ItemClass itemClass_) {
 std::string UI_Shop::getTabCategory(int32_t i) {
   if (!arrayListItems || i < 0 || i >= static_cast<int32_t>(arrayListItems->size())) return "";
   const std::string id = std::string("$ITM_") + rowOf(itemClass).tab + "_" +
-                         upper((*arrayListItems)[i]->a.value_or("")) + "_PLURAL_NAME";
+                         UU::upperText((*arrayListItems)[i]->a.value_or("")) + "_PLURAL_NAME";
   std::string text = id;
   if (hub().LOCALE_DATA) text = hub().LOCALE_DATA->get(id, "items", true).value_or(id);
   return U::FU(text);
@@ -427,7 +415,7 @@ void UI_Shop::refreshMerchandises(int32_t scroll) {
       if (listing.empty()) {
         if (auto none = cast<KtUIText>(getAsset("txt_you_have_no", true)))
           none->set_text(UU::sysTxt(std::string("$UI_EQUIP_CANT_UPGRADE_") +
-                                    rowOf(itemClass).cantUpgrade + upper(upType)));
+                                    rowOf(itemClass).cantUpgrade + UU::upperText(upType)));
         show(txtUpgradeColumn, false);
         show(txtColumn5, false);
       } else {
@@ -518,10 +506,11 @@ std::string UI_Shop::getScrapTxt() { return std::to_string(party()->gold); }
 void UI_Shop::showScrapIcon() {
   auto holder = getAsset("scrap_icon", true);
   if (!holder) return;
-  const std::string id = std::string(hub().isSpriteModeHD() ? "_hd/" : "_orig/") +
+  const bool hd = Main::OMNI && hub().isSpriteModeHD();
+  const std::string id = std::string(hd ? "_hd/" : "_orig/") +
                          "ui/doodads/scrap_icon_small";
   kite::addons::ui::ScaleOptions options;
-  options.smooth = hub().isSpriteModeHD();
+  options.smooth = hd;
   auto key = U::loadImageScaleToHeight(U::gfx(id), holder->get_height(), options);
   auto icon = make<KtUISprite>(holder->x, holder->y);
   if (key) icon->loadGraphic(kite::system::KtGraphicAsset(*key));
@@ -606,7 +595,7 @@ struct Barter {
 };
 // The barter good a cost type names, or none when it has fewer than three parts.
 std::optional<Barter> barterOf(const std::string& costType) {
-  auto parts = split(costType);
+  auto parts = UI_Shop::split(costType);
   if (parts.size() < 3) return std::nullopt;
   return Barter{enums::ItemClasses::fromString(parts[0]), parts[1], level(parts[2])};
 }

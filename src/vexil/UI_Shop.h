@@ -111,6 +111,8 @@ class UI_Shop : public kite::addons::ui::KtUI {
   static std::string className(enums::ItemClass itemClass);
   // The id of a barter good's widgets: printed class, "_", type, "_", level.
   static std::string barterId(const vellum::core::Ref<Item>& good);
+  // The parts of a text between commas, as written (an empty text is one empty part).
+  static std::vector<std::string> split(const std::string& text);
   // Whether a cost type is a price in gold: empty or exactly "gold".
   static bool isGoldPrice(const std::string& costType);
 

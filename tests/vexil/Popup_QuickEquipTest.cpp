@@ -4,7 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include "kite/addons/ui/KtUIButton.h"
+#include "kite/addons/ui/KtUIState.h"
 #include "kite/addons/ui/KtUISprite.h"
+#include "vexil/VirtualMouse.h"
 #include "vexil/ShopFixture.h"
 
 namespace com::corvanta::vexil {
@@ -23,6 +26,7 @@ class Popup_QuickEquipTest : public testing::ShopFixture {
   }
   // Buys the row's item with the box ticked: the popup over the town, once it is built.
   Ref<Popup_QuickEquip> buy(int row) {
+    if (hub->party_data->gold == 0) hub->party_data->gold = 100;
     shop->selectMerchandise(shop->merchs[row]);
     click("shop_btn_buy");
     pointer.step();
@@ -30,9 +34,7 @@ class Popup_QuickEquipTest : public testing::ShopFixture {
     return cast<Popup_QuickEquip>(screen->subState);
   }
   void press(const Ref<QuickEquipButton>& row, double dx = 10, double dy = 10) {
-    pointer.moveTo(row->x + dx, row->y + dy);
-    pointer.press();
-    pointer.release();
+    pressAt(row->x + dx, row->y + dy);
   }
   Ref<Character> k, b;
 };
@@ -142,6 +144,55 @@ TEST_F(Popup_QuickEquipTest, APressOnARowsEdgeChoosesNothing) {
   press(row, 1, 1);
   EXPECT_EQ(popup->selectedBtn, row);
   EXPECT_TRUE(popup->selecter->visible);
+}
+
+// A UI state the engine can create by name, the game's first screen before the town.
+class QuickEquipSdlScreen : public kite::addons::ui::KtUIState {
+  VELLUM_CLASS(QuickEquipSdlScreen)
+};
+
+}  // namespace
+}  // namespace com::corvanta::vexil
+
+VELLUM_DEFINE_CLASS(com::corvanta::vexil::QuickEquipSdlScreen, "test.vexil.QuickEquipSdlScreen",
+                    kite::addons::ui::KtUIState) {
+  c.constructor();
+}
+
+namespace com::corvanta::vexil {
+namespace {
+
+// The gamepad's cursor-driven mouse: the software pointer presses a row, then okay.
+TEST_F(Popup_QuickEquipTest, TheSoftwareMouseChoosesARowAndPressesOkay) {
+  hub->party_data->gold = 20;
+  appBegin(QuickEquipSdlScreen::staticClass());
+  ASSERT_TRUE(shop);
+  screen->onItem(0);
+  shop->selectMerchandise(shop->merchs[1]);
+  click("shop_btn_buy");
+  pump(3);
+  auto popup = cast<Popup_QuickEquip>(screen->subState);
+  ASSERT_TRUE(popup);
+  auto mouse = VEXILState::virtualMouse;
+  ASSERT_TRUE(mouse);
+  auto row = popup->equipButtons[1];  // the berserker
+  auto clickAt = [&](double x, double y) {
+    mouse->setWindowPosition(x, y);
+    pump(1);
+    mouse->click();
+    pump(3);
+  };
+  clickAt(row->x + 20, row->y + 20);
+  EXPECT_EQ(popup->selectedBtn, row);
+  EXPECT_TRUE(popup->btnOkay->visible);
+  clickAt(popup->btnOkay->x + 10, popup->btnOkay->y + 10);
+  auto worn = hub->party_data->getEquippedItem(b, 0, std::nullopt);
+  ASSERT_TRUE(worn);
+  EXPECT_EQ(worn->level, 2);
+  EXPECT_EQ(hub->party_data->gold, 0);
+  popup = nullptr;
+  row = nullptr;
+  appEnd();
 }
 
 }  // namespace

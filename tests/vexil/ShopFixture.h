@@ -5,7 +5,14 @@
 #include <string>
 #include <vector>
 
+#include <SDL.h>
+
 #include "kite/KtG.h"
+#include "kite/KtGame.h"
+#include "loom/Assets.h"
+#include "loom/app/Config.h"
+#include "vellum/Lib.h"
+#include "vellum/display/Application.h"
 #include "kite/addons/ui/KtUIButton.h"
 #include "kite/addons/ui/KtUICheckBox.h"
 #include "kite/addons/ui/KtUIText.h"
@@ -82,6 +89,12 @@ class ShopFixture : public GemFixture {
       if (m->visible && m->item) out.push_back(m->item->level);
     return out;
   }
+  // A mouse press and release at the point, one step each.
+  void pressAt(double x, double y) {
+    pointer.moveTo(x, y);
+    pointer.test::PointerDriver::press();
+    pointer.release();
+  }
   void click(const std::string& button) {
     auto params = vellum::core::Dynamic::array({vellum::core::Dynamic(button)});
     screen->getEvent("click_button", nullptr, vellum::core::Dynamic(), params);
@@ -94,6 +107,51 @@ class ShopFixture : public GemFixture {
     auto w = shop->getAsset(id, true);
     return w && w->visible;
   }
+
+  // A headless application's loop in place of the pointer's game: real SDL events, the
+  // software mouse's presses. `appBegin` opens the town in it; `appEnd` gives the pointer's
+  // game back.
+  void appBegin(const vellum::core::ClassInfo& first) {
+    pointer.end();
+    vellum::Lib::reset();
+    vellum::Lib::setTimerSource([this] { return now; });
+    loom::app::Config config;
+    loom::app::WindowConfig w;
+    w.width = 800;
+    w.height = 600;
+    config.windows.push_back(w);
+    app = vellum::core::make<vellum::display::Application>();
+    app->create(config);
+    // The application's start registers its own asset library: the shipped files come back.
+    loom::Assets::registerLibrary("default", library);
+    game = vellum::core::make<kite::KtGame>(800, 600, &first, 1.0, 60, 60, true, false);
+    vellum::Lib::get_current()->addChild(game);
+    pump(2);
+    screen = vellum::core::make<State_Town>("mill");
+    kite::KtG::switchState(screen);
+    pump(6);
+    shop = screen->shop;
+  }
+  void appEnd() {
+    shop = nullptr;
+    screen = nullptr;
+    vellum::Lib::get_current()->removeChild(game);
+    game = nullptr;
+    kite::testing::GameFixture::resetHub();
+    app = nullptr;
+    vellum::Lib::reset();
+    vellum::Lib::setTimerSource(nullptr);
+    pointer.begin();
+  }
+  void pump(int frames) {
+    for (int i = 0; i < frames; ++i) {
+      now += 17;
+      app->update();
+    }
+  }
+  int64_t now = 0;
+  Ref<vellum::display::Application> app;
+  Ref<kite::KtGame> game;
 
   Ref<Character> hero;
   Ref<TownEntry> town;

@@ -34,17 +34,13 @@ TEST_F(UI_MerchandiseTest, OnlyAPressStrictlyInsideTheFirstFourColumnsSelectsThe
                         {"just inside", row->min_x + 1, row->min_y + 1, true}}) {
     SCOPED_TRACE(c.what);
     shop->selectedMerch = nullptr;
-    pointer.moveTo(c.x, c.y);
-    pointer.press();
-    pointer.release();
+    pressAt(c.x, c.y);
     EXPECT_EQ(shop->selectedMerch == row, c.selects);
   }
   // A hidden row takes no press.
   shop->selectedMerch = nullptr;
   row->set_visible(false);
-  pointer.moveTo(midX, midY);
-  pointer.press();
-  pointer.release();
+  pressAt(midX, midY);
   EXPECT_FALSE(shop->selectedMerch);
 }
 

@@ -4,10 +4,20 @@
 
 #include <gtest/gtest.h>
 
+#include <SDL.h>
+
+#include "kite/addons/ui/KtUICursor.h"
 #include "kite/addons/ui/KtUITooltipManager.h"
+#include "kite/input/keyboard/KtKey.h"
 #include "kite/addons/ui/TooltipData.h"
 #include "kite/addons/ui/TooltipStyle.h"
+#include "kite/KtGame.h"
+#include "loom/Assets.h"
+#include "loom/app/Config.h"
+#include "vellum/Lib.h"
+#include "vellum/display/Application.h"
 #include "vexil/ShopFixture.h"
+#include "../../tools/display-demo/ScriptedMouse.h"
 
 namespace com::corvanta::vexil {
 namespace {
@@ -298,6 +308,60 @@ TEST_F(UI_ShopUpgradeTest, AnUpgradeKeepsTheWearerAndTheSlotAndCostsTheFullPrice
   shop->selectMerchandise(shop->merchs[0]);
   click("shop_btn_buy");
   EXPECT_EQ(count(ItemClass::Weapon, "sword", 2), 1);
+}
+
+TEST_F(UI_ShopTest, TheKeyboardCursorPressingTheSellTabSwitchesToSellMode) {
+  own(ItemClass::Weapon, "sword", 2);
+  ASSERT_TRUE(open());
+  ASSERT_TRUE(screen->cursor);
+  screen->cursor->setDefaultKeys(kite::addons::ui::KtUICursor::KEYS_TAB);
+  pointer.step();
+  ASSERT_TRUE(screen->cursor->jumpTo(shop->tabSell));
+  pointer.press(kite::input::keyboard::KtKey::ENTER);
+  EXPECT_EQ(shop->shopMode, UI_Shop::SELL);
+  EXPECT_EQ(shownLevels(), (std::vector<int>{2}));
+}
+
+// A UI state the engine can create by name, the game's first screen before the town.
+class ShopSdlScreen : public kite::addons::ui::testing::RecordingUIState {
+  VELLUM_CLASS(ShopSdlScreen)
+};
+
+}  // namespace
+}  // namespace com::corvanta::vexil
+
+VELLUM_DEFINE_CLASS(com::corvanta::vexil::ShopSdlScreen, "test.vexil.ShopSdlScreen",
+                    kite::addons::ui::KtUIState) {
+  c.constructor();
+}
+
+namespace com::corvanta::vexil {
+namespace {
+
+// Real SDL mouse events through a headless application's loop: a press inside a row selects
+// it and a press on its buy button buys.
+TEST_F(UI_ShopTest, AnSdlPressInsideARowSelectsItAndItsButtonBuys) {
+  hub->party_data->gold = 100;
+  appBegin(ShopSdlScreen::staticClass());
+  ASSERT_TRUE(shop);
+  screen->onItem(0);
+  shop->chkEquipAfter->set_checked(false);
+  auto row = shop->merchs[1];
+  auto press = [&](double x, double y) {
+    displayDemo::pushMouse(SDL_MOUSEMOTION, int(x), int(y));
+    pump(2);
+    displayDemo::pushMouse(SDL_MOUSEBUTTONDOWN, int(x), int(y));
+    pump(2);
+    displayDemo::pushMouse(SDL_MOUSEBUTTONUP, int(x), int(y));
+    pump(2);
+  };
+  press(row->min_x + 20, row->min_y + 20);
+  EXPECT_EQ(shop->selectedMerch, row);
+  EXPECT_TRUE(row->btnBuy->visible);
+  press(row->btnBuy->x + 10, row->btnBuy->y + 10);
+  EXPECT_EQ(count(ItemClass::Weapon, "sword", 2), 1);
+  EXPECT_EQ(hub->party_data->gold, 80);
+  appEnd();
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include "vexil/Main.h"
 #include "vexil/OmniData.h"
 #include "vexil/PartyData.h"
+#include "vexil/State_Init.h"
 #include "vexil/TownEntry.h"
 
 namespace displayDemo {

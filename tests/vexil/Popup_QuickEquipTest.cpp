@@ -91,6 +91,7 @@ TEST_F(Popup_QuickEquipTest, AUniqueOldItemCannotBeSoldAndTheBoxIsGreyedAndUntic
   EXPECT_FALSE(popup->chkSellOld->active);
   EXPECT_FALSE(popup->chkSellOld->checked);
   EXPECT_EQ(popup->chkSellOld->get_text().value_or(""), "A unique item can't be sold.");
+  EXPECT_EQ(popup->chkSellOld->colorTransform.redMultiplier, 0.75);
   EXPECT_TRUE(popup->btnOkay->visible);
   // A row without a current item hides the box.
   press(popup->equipButtons[1]);
@@ -106,6 +107,7 @@ TEST_F(Popup_QuickEquipTest, OkayWithTheBoxSellsTheOldItemFirstThenBuysAndEquips
   ASSERT_TRUE(popup);
   press(popup->equipButtons[0]);
   EXPECT_EQ(popup->chkSellOld->get_text().value_or(""), "Sell the old weapon for 5 scrap");
+  EXPECT_EQ(popup->chkSellOld->colorTransform.blueMultiplier, 1.0);
   popup->chkSellOld->set_checked(true);
   popup->getEvent("click_button", nullptr, vellum::core::Dynamic(),
                   vellum::core::Dynamic::array({vellum::core::Dynamic(std::string("btn_okay"))}));

@@ -69,32 +69,42 @@ void State_Town::openSubState(const Ref<kite::KtSubState>& subState) {
 vellum::core::Dynamic State_Town::getRequest(const std::string& name, const Sender& sender,
                                              const vellum::core::Dynamic& data,
                                              const Params& params) {
-  if (name == "ui_get:shop") {
-    shop = vellum::core::make<UI_Shop>(vellum::xml::XmlElement(), this, _ui, _tongue);
-    return vellum::core::Dynamic(Ref<vellum::core::Object>(shop));
-  }
+  vellum::core::Dynamic answer;
+  if (shopRequest(name, answer)) return answer;
   return VEXILState::getRequest(name, sender, data, params);
 }
 
 void State_Town::getEvent(const std::string& name, const Sender& sender,
                           const vellum::core::Dynamic& data, const Params& params) {
+  if (shopEvent(name, sender, data, params)) return;
+  VEXILState::getEvent(name, sender, data, params);
+}
+
+bool State_Town::shopRequest(const std::string& name, vellum::core::Dynamic& answer) {
+  if (name != "ui_get:shop") return false;
+  shop = vellum::core::make<UI_Shop>(vellum::xml::XmlElement(), this, _ui, _tongue);
+  answer = vellum::core::Dynamic(Ref<vellum::core::Object>(shop));
+  return true;
+}
+
+bool State_Town::shopEvent(const std::string& name, const Sender& sender,
+                           const vellum::core::Dynamic& data, const Params& params) {
   std::string first;
   if (params && !params->empty() && !(*params)[0].isNull()) first = (*params)[0].toString();
   if (shop && first.rfind("shop", 0) == 0) {
     shop->getEvent(name, sender, data, params);
-    return;
+    return true;
   }
-  if (name == "click_button") {
-    if (first.rfind("item_", 0) == 0 && first.size() == 6 && first[5] >= '0' && first[5] <= '2') {
-      onItem(first[5] - '0');
-      return;
-    }
-    if (first == "close_shop") {
-      gotoDefaultMode();
-      return;
-    }
+  if (name != "click_button") return false;
+  if (first.rfind("item_", 0) == 0 && first.size() == 6 && first[5] >= '0' && first[5] <= '2') {
+    onItem(first[5] - '0');
+    return true;
   }
-  VEXILState::getEvent(name, sender, data, params);
+  if (first == "close_shop") {
+    gotoDefaultMode();
+    return true;
+  }
+  return false;
 }
 
 void State_Town::onItem(int32_t index) {

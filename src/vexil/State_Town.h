@@ -47,6 +47,11 @@ class State_Town : public VEXILState {
                                    const Params& params = nullptr) override;
   void getEvent(const std::string& name, const Sender& sender, const vellum::core::Dynamic& data,
                 const Params& params = nullptr) override;
+  // The shop's part of the two: whether it answered ("ui_get:shop") or took the event (the
+  // panel's "shop…" events, the category buttons, "close_shop").
+  virtual bool shopRequest(const std::string& name, vellum::core::Dynamic& answer);
+  virtual bool shopEvent(const std::string& name, const Sender& sender,
+                         const vellum::core::Dynamic& data, const Params& params);
   // Opens the shop on the category of that button; an index without a category does nothing.
   virtual void onItem(int32_t index);
   virtual void gotoDefaultMode();

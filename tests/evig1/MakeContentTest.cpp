@@ -247,6 +247,14 @@ TEST_F(MakeContentTest, MakesTheGameFontsAndListsEveryOtherAssetFile) {
     const std::string id = std::string("assets/gfx/") + art + ".png";
     expected.push_back({id, id, "IMAGE"});
   }
+  // The shop's money icon and equip marks in both styles, and the upgrade arrow.
+  for (const char* style : {"_hd", "_orig"})
+    for (const char* art : {"scrap_icon_small", "equip_good_icon", "equip_icon", "equip_bad_icon"}) {
+      const std::string id = std::string("assets/gfx/") + style + "/ui/doodads/" + art + ".png";
+      expected.push_back({id, id, "IMAGE"});
+    }
+  expected.push_back(
+      {"assets/gfx/_hd/ui/upgrade_arrow.png", "assets/gfx/_hd/ui/upgrade_arrow.png", "IMAGE"});
   for (const char* sheet : {"num_orig", "all_orig", "num_hd", "all_hd"}) {
     const std::string id = std::string("assets/gfx/numbers/") + sheet + ".png";
     expected.push_back({id, id, "IMAGE"});

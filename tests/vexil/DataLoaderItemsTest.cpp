@@ -187,7 +187,7 @@ TEST_F(DataLoaderItemsTest, SampleItemsSpecialsAndInventory) {
   auto ring2 = index->getItem(ItemClass::Accessory, "ring", 2);
   EXPECT_TRUE(ring2->unique);
   EXPECT_EQ(ring2->specials->front()->difficulty, "hard");
-  EXPECT_EQ(index->getItem(ItemClass::Any, "ring", 3)->cost_type, "barter,herb,1");
+  EXPECT_EQ(index->getItem(ItemClass::Any, "ring", 3)->cost_type, "nonequip,herb,1");
   EXPECT_EQ(index->getItem(ItemClass::NonEquip, "herb", 3)->specials->front()->psiTax, 0.25);
 
   std::ifstream file(std::string(EV_SOURCE_DIR) + "/tests/data/save_inventory.xml");

@@ -63,6 +63,9 @@
 // --scene party shows the least party screen: a gem counts experience into a level, then the
 // script opens the equipment panel and equips an axe by a double click (PartyScene.h); it
 // prints "event <name> <sender> <data> <parameters>" for every UI event.
+// --scene shop shows the least town screen with its shop panel; the script buys an axe, sells it
+// again and upgrades a helm (ShopScene.h); it prints "event <name> <sender> <data> <parameters>"
+// for every UI event.
 // --scene battle runs the sample battle, its enemies walking with shadows and health bars
 // (BattleScene.h).
 // --scene battle-shapes shows range rings, a labelled double circle, square areas, splash
@@ -85,6 +88,7 @@
 #include "BattleShapesScene.h"
 #include "BattlefieldScene.h"
 #include "PartyScene.h"
+#include "ShopScene.h"
 #define BUTTONS_SCENE_DEFINE
 #include "ButtonsScene.h"
 #include "ChoicesScene.h"
@@ -417,6 +421,7 @@ constexpr Scene SCENES[] = {
     {"skills", &displayDemo::SkillsState::staticClass, true, true, nullptr, "skills.txt"},
     {"party", &displayDemo::PartySceneState::staticClass, true, true, nullptr, "party.txt"},
     {"battle-screen", &displayDemo::BattleScreenState::staticClass, true, true, nullptr},
+    {"shop", &displayDemo::ShopSceneState::staticClass, true, true, nullptr, "shop.txt"},
 };
 
 const Scene* findScene(const std::string& name) {
@@ -562,6 +567,7 @@ int run(int argc, char** argv) {
   displayDemo::ChoicesState::onEvent = displayDemo::UIButtonsState::onEvent;
   displayDemo::LayoutSceneState::onEvent = displayDemo::UIButtonsState::onEvent;
   displayDemo::PartySceneState::onEvent = displayDemo::UIButtonsState::onEvent;
+  displayDemo::ShopSceneState::onEvent = displayDemo::UIButtonsState::onEvent;
   core::Ref<kite::KtGame> game =
       panels ? core::Ref<kite::KtGame>(core::make<OneStepGame>(static_cast<int32_t>(w),
                                                                static_cast<int32_t>(h), first,

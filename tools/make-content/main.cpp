@@ -27,6 +27,7 @@
 #include "loom/media/VorbisEncoder.h"
 #include "vellum/core/Ascii.h"
 #include "EffectArt.h"
+#include "ShopArt.h"
 #include "SkillArt.h"
 #include "HeroArt.h"
 #include "SweepArt.h"
@@ -642,6 +643,8 @@ int make(const fs::path& folder) {
   ok = writeImages(folder, shapeArt::circleOutlines()) && ok;
   // The skill orbs, their boxes and outlines, and the sample skills' icons (SkillArt.cpp).
   ok = writeImages(folder, skillArt::images()) && ok;
+  // The shop's money icon, equip marks and upgrade arrow (ShopArt.cpp).
+  ok = writeImages(folder, shopArt::images()) && ok;
   // The hero panel's dial, the spells' icons and cursor, the keeper's portraits (HeroArt.cpp).
   ok = writeImages(folder, heroArt::images()) && ok;
   // The global spells' tile sweep strips (SweepArt.cpp).

@@ -1,0 +1,201 @@
+// The quick-equip popup: a row per character who can use the bought item, the old item's sale
+// box, and okay buying the item onto the chosen character.
+#include "vexil/Popup_QuickEquip.h"
+
+#include <gtest/gtest.h>
+
+#include "kite/addons/ui/KtUIButton.h"
+#include "kite/addons/ui/KtUIState.h"
+#include "kite/addons/ui/KtUISprite.h"
+#include "vexil/VirtualMouse.h"
+#include "vexil/ShopFixture.h"
+
+namespace com::corvanta::vexil {
+namespace {
+
+using vellum::core::cast;
+using vellum::core::make;
+using vellum::core::Ref;
+
+class Popup_QuickEquipTest : public testing::ShopFixture {
+ protected:
+  void SetUp() override {
+    ShopFixture::SetUp();
+    k = member("knight", "k");
+    b = member("berserker", "b");
+  }
+  // Buys the row's item with the box ticked: the popup over the town, once it is built.
+  Ref<Popup_QuickEquip> buy(int row) {
+    if (hub->party_data->gold == 0) hub->party_data->gold = 100;
+    shop->selectMerchandise(shop->merchs[row]);
+    click("shop_btn_buy");
+    pointer.step();
+    pointer.step();
+    return cast<Popup_QuickEquip>(screen->subState);
+  }
+  void press(const Ref<QuickEquipButton>& row, double dx = 10, double dy = 10) {
+    pressAt(row->x + dx, row->y + dy);
+  }
+  Ref<Character> k, b;
+};
+
+TEST_F(Popup_QuickEquipTest, OpensWithARowPerCharacterAndChangesNothingUntilOkay) {
+  hub->party_data->gold = 100;
+  ASSERT_TRUE(open());
+  wear(k, ItemClass::Weapon, "sword", 3, 0);
+  auto popup = buy(1);  // sword 2
+  ASSERT_TRUE(popup);
+  EXPECT_EQ(hub->party_data->gold, 100);
+  EXPECT_EQ(count(ItemClass::Weapon, "sword", 2), 0);
+  ASSERT_EQ(popup->equipButtons.size(), 4u);
+  EXPECT_EQ(popup->equipButtons[0]->character, k);
+  EXPECT_EQ(popup->equipButtons[0]->get_currMode(), "bad");
+  EXPECT_EQ(popup->equipButtons[0]->textItemEff->text, "+3");
+  EXPECT_EQ(popup->equipButtons[1]->character, b);
+  EXPECT_EQ(popup->equipButtons[1]->get_currMode(), "good");
+  EXPECT_TRUE(popup->equipButtons[1]->textEmpty->visible);
+  EXPECT_FALSE(popup->equipButtons[2]->visible);
+  EXPECT_EQ(popup->txtItemEff->text, "+2");
+  EXPECT_FALSE(popup->btnOkay->visible);
+  EXPECT_TRUE(popup->btnOkayDisabled);
+  popup->onOkay();
+  EXPECT_EQ(count(ItemClass::Weapon, "sword", 2), 0);
+  // "close" buys nothing.
+  popup->getEvent("click_button", nullptr, vellum::core::Dynamic(),
+                  vellum::core::Dynamic::array({vellum::core::Dynamic(std::string("close"))}));
+  pointer.step();
+  EXPECT_FALSE(screen->subState);
+  EXPECT_EQ(hub->party_data->gold, 100);
+}
+
+TEST_F(Popup_QuickEquipTest, ACurrentPowerOfMinusOneShowsNoPowerAndCountsAsNoItem) {
+  auto weak = make<Item>("$weak", "", ItemClass::Weapon, "sword", -1.0, 10, 6);
+  hub->itemIndex->addItem(weak);
+  wear(k, ItemClass::Weapon, "sword", 6, 0);
+  ASSERT_TRUE(open());
+  auto popup = buy(0);
+  ASSERT_TRUE(popup);
+  EXPECT_EQ(popup->equipButtons[0]->textItemEff->text, "");
+  EXPECT_EQ(popup->equipButtons[0]->get_currMode(), "good");
+}
+
+TEST_F(Popup_QuickEquipTest, AUniqueOldItemCannotBeSoldAndTheBoxIsGreyedAndUnticked) {
+  wear(k, ItemClass::Weapon, "sword", 5, 0);
+  ASSERT_TRUE(open());
+  auto popup = buy(0);
+  ASSERT_TRUE(popup);
+  popup->chkSellOld->set_checked(true);
+  press(popup->equipButtons[0]);
+  EXPECT_EQ(popup->selectedBtn, popup->equipButtons[0]);
+  EXPECT_TRUE(popup->chkSellOld->visible);
+  EXPECT_FALSE(popup->chkSellOld->active);
+  EXPECT_FALSE(popup->chkSellOld->checked);
+  EXPECT_EQ(popup->chkSellOld->get_text().value_or(""), "A unique item can't be sold.");
+  EXPECT_EQ(popup->chkSellOld->colorTransform.redMultiplier, 0.75);
+  EXPECT_TRUE(popup->btnOkay->visible);
+  // A row without a current item hides the box.
+  press(popup->equipButtons[1]);
+  EXPECT_FALSE(popup->chkSellOld->visible);
+}
+
+TEST_F(Popup_QuickEquipTest, OkayWithTheBoxSellsTheOldItemFirstThenBuysAndEquips) {
+  (*hub->itemIndex->getItemList(ItemClass::Weapon, "sword"))[0]->cost = 9;
+  auto old = wear(k, ItemClass::Weapon, "sword", 1, 0);
+  hub->party_data->gold = 20;
+  ASSERT_TRUE(open());
+  auto popup = buy(1);  // sword 2 for 20
+  ASSERT_TRUE(popup);
+  press(popup->equipButtons[0]);
+  EXPECT_EQ(popup->chkSellOld->get_text().value_or(""), "Sell the old weapon for 5 scrap");
+  EXPECT_EQ(popup->chkSellOld->colorTransform.blueMultiplier, 1.0);
+  popup->chkSellOld->set_checked(true);
+  popup->getEvent("click_button", nullptr, vellum::core::Dynamic(),
+                  vellum::core::Dynamic::array({vellum::core::Dynamic(std::string("btn_okay"))}));
+  EXPECT_EQ(hub->party_data->gold, 5);
+  EXPECT_EQ(count(ItemClass::Weapon, "sword", 1), 0);
+  auto worn = hub->party_data->getEquippedItem(k, std::nullopt, ItemClass::Weapon);
+  ASSERT_TRUE(worn);
+  EXPECT_EQ(worn->level, 2);
+  EXPECT_EQ(shop->merchs[1]->ownedAmountText->text, "x1");
+}
+
+TEST_F(Popup_QuickEquipTest, OkayWithoutTheBoxKeepsTheOldItemUnworn) {
+  auto old = wear(k, ItemClass::Weapon, "sword", 1, 0);
+  wear(k, ItemClass::Weapon, "sword", 1, 2);
+  hub->party_data->gold = 20;
+  ASSERT_TRUE(open());
+  auto popup = buy(1);
+  ASSERT_TRUE(popup);
+  press(popup->equipButtons[0]);
+  popup->onOkay();
+  EXPECT_EQ(count(ItemClass::Weapon, "sword", 1), 2);
+  EXPECT_TRUE(old->owner.empty());
+  EXPECT_EQ(hub->party_data->getEquippedItem(k, 0, std::nullopt)->level, 2);
+  EXPECT_EQ(hub->party_data->gold, 0);
+}
+
+TEST_F(Popup_QuickEquipTest, APressOnARowsEdgeChoosesNothing) {
+  ASSERT_TRUE(open());
+  auto popup = buy(0);
+  ASSERT_TRUE(popup);
+  auto row = popup->equipButtons[0];
+  press(row, 0, 10);
+  EXPECT_FALSE(popup->selectedBtn);
+  press(row, 10, row->get_height());
+  EXPECT_FALSE(popup->selectedBtn);
+  press(row, 1, 1);
+  EXPECT_EQ(popup->selectedBtn, row);
+  EXPECT_TRUE(popup->selecter->visible);
+}
+
+// A UI state the engine can create by name, the game's first screen before the town.
+class QuickEquipSdlScreen : public kite::addons::ui::KtUIState {
+  VELLUM_CLASS(QuickEquipSdlScreen)
+};
+
+}  // namespace
+}  // namespace com::corvanta::vexil
+
+VELLUM_DEFINE_CLASS(com::corvanta::vexil::QuickEquipSdlScreen, "test.vexil.QuickEquipSdlScreen",
+                    kite::addons::ui::KtUIState) {
+  c.constructor();
+}
+
+namespace com::corvanta::vexil {
+namespace {
+
+// The gamepad's cursor-driven mouse: the software pointer presses a row, then okay.
+TEST_F(Popup_QuickEquipTest, TheSoftwareMouseChoosesARowAndPressesOkay) {
+  hub->party_data->gold = 20;
+  appBegin(QuickEquipSdlScreen::staticClass());
+  ASSERT_TRUE(shop);
+  screen->onItem(0);
+  shop->selectMerchandise(shop->merchs[1]);
+  click("shop_btn_buy");
+  pump(3);
+  auto popup = cast<Popup_QuickEquip>(screen->subState);
+  ASSERT_TRUE(popup);
+  auto mouse = VEXILState::virtualMouse;
+  ASSERT_TRUE(mouse);
+  auto row = popup->equipButtons[1];  // the berserker
+  auto clickAt = [&](double x, double y) {
+    mouse->setWindowPosition(x, y);
+    pump(1);
+    mouse->click();
+    pump(3);
+  };
+  clickAt(row->x + 20, row->y + 20);
+  EXPECT_EQ(popup->selectedBtn, row);
+  EXPECT_TRUE(popup->btnOkay->visible);
+  clickAt(popup->btnOkay->x + 10, popup->btnOkay->y + 10);
+  auto worn = hub->party_data->getEquippedItem(b, 0, std::nullopt);
+  ASSERT_TRUE(worn);
+  EXPECT_EQ(worn->level, 2);
+  EXPECT_EQ(hub->party_data->gold, 0);
+  popup = nullptr;
+  row = nullptr;
+  appEnd();
+}
+
+}  // namespace
+}  // namespace com::corvanta::vexil

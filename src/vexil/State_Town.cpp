@@ -4,6 +4,7 @@
 #include "vellum/core/Reflect.h"
 #include "vexil/Main.h"
 #include "vexil/OmniData.h"
+#include "vexil/UI_Recruit.h"
 
 namespace com::corvanta::vexil {
 
@@ -41,6 +42,33 @@ void State_Town::create() {
 
 void State_Town::openSubState(const Ref<kite::KtSubState>& subState) {
   VEXILState::openSubState(subState);
+}
+
+// ---- recruiting
+
+void State_Town::onRecruit() {
+  if (!recruit) {
+    recruit = cast<UI_Recruit>(getRequest("ui_get:recruit", nullptr, vellum::core::Dynamic()).asObject());
+    if (recruit) add(recruit);
+  }
+  if (!recruit) return;
+  recruit->set_visible(true);
+  recruit->selectRecruitTabNumber(0);
+}
+
+vellum::core::Dynamic State_Town::getRequest(const std::string& name, const Sender& sender,
+                                             const vellum::core::Dynamic& data,
+                                             const Params& params) {
+  if (name == "ui_get:recruit")
+    return vellum::core::Dynamic(
+        vellum::core::make<UI_Recruit>(static_cast<IEventGetter*>(this), _ui, _tongue));
+  return VEXILState::getRequest(name, sender, data, params);
+}
+
+void State_Town::getEvent(const std::string& name, const Sender& sender,
+                          const vellum::core::Dynamic& data, const Params& params) {
+  VEXILState::getEvent(name, sender, data, params);
+  if (recruit) recruit->getEvent(name, sender, data, params);
 }
 
 }  // namespace com::corvanta::vexil

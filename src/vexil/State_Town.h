@@ -7,6 +7,10 @@
 #include "vexil/VEXILState.h"
 
 namespace com::corvanta::vexil {
+class UI_Recruit;
+}
+
+namespace com::corvanta::vexil {
 
 // The town screen. Its least form: it keeps the town's id and its re-entry texts and records
 // the town as the last one visited when created; the shop, the recruiting and the town's
@@ -32,6 +36,18 @@ class State_Town : public VEXILState {
   void create() override;
   // The popup opens over the town screen.
   void openSubState(const vellum::core::Ref<kite::KtSubState>& subState) override;
+
+  // ---- recruiting: the panel, its mode and its events
+  vellum::core::Ref<UI_Recruit> recruit;
+  // Shows the recruiting panel (made on first use) with its first class tab selected.
+  virtual void onRecruit();
+  // "ui_get:recruit" makes the panel; the rest goes to the screen.
+  vellum::core::Dynamic getRequest(const std::string& name, const Sender& sender,
+                                   const vellum::core::Dynamic& data,
+                                   const Params& params = nullptr) override;
+  // The panel's events go to the panel as well.
+  void getEvent(const std::string& name, const Sender& sender, const vellum::core::Dynamic& data,
+                const Params& params = nullptr) override;
 };
 
 }  // namespace com::corvanta::vexil

@@ -1,6 +1,7 @@
 #include "vexil/State_Town.h"
 
 #include "kite/KtG.h"
+#include "kite/addons/ui/KtUICursor.h"
 #include "vellum/core/Reflect.h"
 #include "vexil/Main.h"
 #include "vexil/OmniData.h"
@@ -49,7 +50,11 @@ void State_Town::openSubState(const Ref<kite::KtSubState>& subState) {
 void State_Town::onRecruit() {
   if (!recruit) {
     recruit = cast<UI_Recruit>(getRequest("ui_get:recruit", nullptr, vellum::core::Dynamic()).asObject());
-    if (recruit) add(recruit);
+    if (recruit) {
+      add(recruit);
+      // The keyboard and gamepad cursor reach the panel's widgets too.
+      if (cursor) cursor->addWidgetsFromUI(recruit);
+    }
   }
   if (!recruit) return;
   recruit->set_visible(true);

@@ -577,8 +577,10 @@ void UI_Recruit::drawPreview(const Ref<EntityGraphics>& graphics, const Ref<Enti
   graphics->scaleX = scale;
   graphics->scaleY = scale;
   icon->loadEntityGraphics(graphics);
-  const double x = region->x + (region->width - icon->width) * 0.5;
-  const double y = region->y + (region->height - icon->height) * 0.5;
+  // An entity sprite draws its frame at its place less its offset (the skin's feet offset,
+  // scaled); the offset is added back so that the frame itself is centred on the region.
+  const double x = region->x + (region->width - icon->width) * 0.5 + icon->offset->x;
+  const double y = region->y + (region->height - icon->height) * 0.5 + icon->offset->y;
   icon->set_x(wholePixels ? whole(x) : x);
   icon->set_y(wholePixels ? whole(y) : y);
 }

@@ -63,7 +63,8 @@ class Popup_RedesignTest : public RecruitFixture {
   }
   static std::vector<uint32_t> colours(const Ref<Character>& c) {
     std::vector<uint32_t> out;
-    for (auto k : *c->get_colors()) out.push_back(static_cast<uint32_t>(k) & 0xFFFFFFu);
+    const auto list = c->get_colors();  // a new list: kept alive for the loop
+    for (auto k : *list) out.push_back(static_cast<uint32_t>(k) & 0xFFFFFFu);
     return out;
   }
 };

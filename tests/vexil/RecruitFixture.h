@@ -10,6 +10,7 @@
 #include "kite/addons/ui/KtUIInputText.h"
 #include "kite/addons/ui/U.h"
 #include "kite/editors/ColorIndex.h"
+#include "vellum/core/Ascii.h"
 #include "vellum/core/Random.h"
 #include "vexil/CultureBucket.h"
 #include "vexil/GemFixture.h"
@@ -68,6 +69,7 @@ class RecruitFixture : public GemFixture {
     auto c = makeClass(id, {}, nullptr);
     c->default_sex = sex;
     c->range_type = range;
+    c->blurb = "$CLASS_" + vellum::core::Ascii::upper(id) + "_BLURB";
     hub->list_classes->push_back(c);
   }
   static Ref<CultureBucket> culture(const std::string& id, std::vector<std::string> male,
@@ -107,6 +109,22 @@ class RecruitFixture : public GemFixture {
   }
   static void type(const Ref<UI_Recruit>& p, const std::string& name) {
     p->inputName->set_text(name);
+  }
+
+  // A town screen as the current state, its controls on the given device.
+  Ref<State_Town> openTown(const std::string& device) {
+    auto controls = vellum::core::Dynamic::map();
+    controls->set("device", device);
+    auto tree = vellum::core::Dynamic::map();
+    tree->set("controls", controls);
+    hub->options = vellum::core::make<OptionsData>(vellum::core::Dynamic(tree));
+    hub->the_hotkeys = vellum::core::make<HotKeys>("keys", HotKeyType::Keyboard);
+    hub->actionManager = vellum::core::make<kite::input::actions::KtActionManager>();
+    auto t = vellum::core::make<State_Town>("sample_town");
+    kite::KtG::switchState(t);
+    pointer.step();
+    pointer.step();
+    return t;
   }
 
   std::vector<Ref<UI_Recruit>> panels;

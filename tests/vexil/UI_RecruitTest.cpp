@@ -10,6 +10,7 @@
 #include "kite/input/gamepad/id/XInputID.h"
 #include "vellum/ui/GameInput.h"
 #include "vellum/ui/GameInputDevice.h"
+#include "kite/addons/ui/KtUIColorSwatch.h"
 #include "kite/addons/ui/KtUIColorSwatchSelecter.h"
 #include "kite/addons/ui/KtUIRegion.h"
 #include "kite/editors/EntityGraphics.h"
@@ -53,7 +54,7 @@ TEST_F(UI_RecruitTest, TabsShowTheTownsClassesAndMoveTheSpareOnesOutOfView) {
   EXPECT_TRUE(p->tabBtns[2].btn->toggled);
   EXPECT_FALSE(p->tabBtns[0].btn->toggled);
   EXPECT_EQ(p->txtClassName->text, "RANGED");
-  EXPECT_EQ(p->txtClassDesc->text, "The ranger");  // no such text: the blurb itself
+  EXPECT_EQ(p->txtClassDesc->text, "$CLASS_RANGER_BLURB");  // no such text: the blurb itself
   EXPECT_EQ(p->getClassNameFromTab(p->hireBtn), "");
 
   p->selectRecruitTabNumber(0);
@@ -61,8 +62,8 @@ TEST_F(UI_RecruitTest, TabsShowTheTownsClassesAndMoveTheSpareOnesOutOfView) {
 }
 
 TEST_F(UI_RecruitTest, PriceAndHireButtonFollowMoneyAndMembers) {
-  // Prices of the fixture's table "recruit_round" 100, 150, 200, 250, 300: entry n + 1 for n
-  // members that are no story heroes, 0 past the end.
+  // Prices of the fixture's table "recruit_round" 100, 150, 200, 250, 300 (entries 1 to 5):
+  // entry n + 1 for n members that are no story heroes, 0 past the end.
   struct Case {
     int32_t others;
     int32_t knights;
@@ -72,11 +73,12 @@ TEST_F(UI_RecruitTest, PriceAndHireButtonFollowMoneyAndMembers) {
     const char* reason;
   };
   const Case cases[] = {
-      {0, 0, 150, 150, true, ""},
-      {0, 0, 149, 150, false, "$MISC_CANT_AFFORD"},
-      {1, 0, 200, 200, true, ""},
-      {0, 3, 300, 300, true, ""},
-      {0, 4, 0, 0, true, ""},                         // past the table
+      {0, 0, 100, 100, true, ""},
+      {0, 0, 99, 100, false, "$MISC_CANT_AFFORD"},
+      {1, 0, 150, 150, true, ""},
+      {0, 3, 250, 250, true, ""},
+      {2, 2, 300, 300, true, ""},  // the price does not depend on the class
+      {0, 5, 0, 0, true, ""},      // past the table
       {0, 6, 0, 0, false, "$UI_RECRUIT_CLASS_FULL"},  // full, though free
       {0, 6, 10, 0, false, "$UI_RECRUIT_CLASS_FULL"},
   };
@@ -156,8 +158,8 @@ TEST_F(UI_RecruitTest, HiringAddsTheRecruitWithNameHandleLevelAndColours) {
     int32_t level;
   };
   const Case cases[] = {
-      {"ranger", 2, 10, "bRAMBLE", "Bramble", "ran2", 7},
-      {"ranger", 0, 1, "sedge", "Sedge", "ran0", 1},
+      {"ranger", 1, 10, "bRAMBLE", "Bramble", "ran2", 7},  // the third ranger, hero counted
+      {"ranger", 0, 1, "sedge", "Sedge", "ran1", 1},
       {"berserker", 1, 0, "ODRAN", "Odran", "ber1", 1},
       {"knight", 0, 0, "", "", "kni0", 1},
       {"knight", 0, 0, "\xC3\x89LAN", "\xC3\x89lan", "kni0", 1},  // non-ASCII letters stay
@@ -219,7 +221,7 @@ TEST_F(UI_RecruitTest, RefusedHiresChangeNothing) {
     EXPECT_EQ(hub->party_data->countCharacters("ranger"), 1) << name;
     EXPECT_EQ(hub->party_data->gold, gold) << name;
   }
-  p->selectClass("knight");  // the same name in another class is taken
+  p->selectClass("knight");  // the same name in another class is free
   type(p, "bramble");
   p->onConfirmHire();
   EXPECT_EQ(hub->party_data->countCharacters("knight"), 1);
@@ -315,8 +317,10 @@ TEST_F(UI_RecruitTest, ThePreviewIsCentredInItsRegionOnWholePixels) {
   const auto& icon = p->newCharIcon;
   const auto& region = p->newCharHolder;
   EXPECT_EQ(p->charGraphics->scaleX, 3);  // 188 / 48, whole
-  EXPECT_EQ(icon->x, std::trunc(region->x + (region->width - icon->width) * 0.5));
-  EXPECT_EQ(icon->y, std::trunc(region->y + (region->height - icon->height) * 0.5));
+  // The frame, drawn at the sprite's place less its offset, stands centred on whole pixels.
+  EXPECT_EQ(icon->x - icon->offset->x, std::trunc(region->x + (region->width - icon->width) * 0.5));
+  EXPECT_EQ(icon->y - icon->offset->y, std::trunc(region->y + (region->height - icon->height) * 0.5));
+  EXPECT_EQ(icon->x, std::trunc(icon->x));
 }
 
 TEST_F(UI_RecruitTest, EventsReachTheirActions) {
@@ -363,8 +367,9 @@ TEST_F(UI_RecruitTest, ATownWithoutClassesSelectsNoneAndHiresNobody) {
 TEST_F(UI_RecruitTest, PictureOfThePanelWithARolledBerserker) {
   town({"berserker", "ranger", "knight"});
   hire("berserker", "brak", "Brak", 4);
-  // Culture, name, cloak, paint; the first update rolls the colours again: cloak, paint.
-  pin({0.0, 0.4, 0.7, 0.5, 0.7, 0.5});
+  // Construction shows the first tab twice (culture, name, cloak, paint each time); the first
+  // update rolls the colours again (cloak, paint).
+  pin({0.0, 0.4, 0.7, 0.5, 0.0, 0.4, 0.7, 0.5, 0.7, 0.5});
   auto p = panel();
   kite::KtG::mouse->set_visible(false);
   pointer.step();
@@ -375,21 +380,48 @@ TEST_F(UI_RecruitTest, PictureOfThePanelWithARolledBerserker) {
   EXPECT_TRUE(matchesGolden(*shot, "tests/data/recruit_panel.png"));
 }
 
+TEST_F(UI_RecruitTest, AMouseClickOnASwatchRedrawsThePreview) {
+  pin({});
+  auto townScreen = openTown("keyboard");
+  townScreen->onRecruit();
+  auto p = townScreen->recruit;
+  ASSERT_TRUE(p);
+  p->selectClass("berserker");
+  pointer.step();
+  const auto& row = p->swatchHolders[0];
+  ASSERT_TRUE(row.swatch->alive);
+  ASSERT_EQ(row.swatch->name, "cloak");
+  // The third swatch of the cloak's row: slate.
+  std::vector<Ref<kite::KtSprite>> swatches;
+  for (const auto& m : *row.swatch->group->members)
+    if (std::dynamic_pointer_cast<kite::addons::ui::KtUIColorSwatch>(m) && m != row.swatch->_previewSwatch)
+      swatches.push_back(m);
+  ASSERT_EQ(swatches.size(), 3u);
+  kite::KtG::mouse->set_visible(false);
+  auto preview = [&] {
+    pointer.step();
+    auto shot = vellum::core::make<vellum::display::BitmapData>(800, 600, false, 0xFF000000u);
+    shot->draw(*pointer.theGame());
+    std::vector<uint32_t> px;
+    const auto& r = p->newCharHolder;
+    for (int32_t y = int32_t(r->y); y < int32_t(r->y + r->height); y += 2)
+      for (int32_t x = int32_t(r->x); x < int32_t(r->x + r->width); x += 2) px.push_back(shot->getPixel32(x, y));
+    return px;
+  };
+  const auto before = preview();
+  pointer.click(swatches[2]->x + swatches[2]->get_width() / 2,
+                swatches[2]->y + swatches[2]->get_height() / 2);
+  EXPECT_EQ(row.swatch->get_selectedSwatch()->colors->name, "slate");
+  auto skin = p->charGraphics->get_skin();
+  EXPECT_EQ((*skin->list_colors)[0] & 0xFFFFFF, 0xA0A8B8u);
+  EXPECT_NE(preview(), before) << "the preview is drawn anew";
+}
+
 // The town screen hosts the panel; a pad's UI cursor presses the hire button and then the
 // dialog's affirm button, and the reward screen takes over with the recruit.
 TEST_F(UI_RecruitTest, AGamepadCursorHiresThroughTheTownAndItsDialog) {
-  auto controls = vellum::core::Dynamic::map();
-  controls->set("device", std::string("gamepad"));
-  auto tree = vellum::core::Dynamic::map();
-  tree->set("controls", controls);
-  hub->options = vellum::core::make<OptionsData>(vellum::core::Dynamic(tree));
-  hub->the_hotkeys = vellum::core::make<HotKeys>("keys", HotKeyType::Keyboard);
-  hub->actionManager = vellum::core::make<kite::input::actions::KtActionManager>();
   pin({});
-  auto townScreen = vellum::core::make<State_Town>("sample_town");
-  kite::KtG::switchState(townScreen);
-  pointer.step();
-  pointer.step();
+  auto townScreen = openTown("gamepad");
   townScreen->onRecruit();
   ASSERT_TRUE(townScreen->recruit);
   auto p = townScreen->recruit;
@@ -415,7 +447,7 @@ TEST_F(UI_RecruitTest, AGamepadCursorHiresThroughTheTownAndItsDialog) {
   pressA();
   auto* dialog = dynamic_cast<Popup_Confirmation*>(townScreen->subState.get());
   ASSERT_NE(dialog, nullptr);
-  EXPECT_EQ(dialog->_body, "Hire Bramble the Ranger for 150 scrap?");
+  EXPECT_EQ(dialog->_body, "Hire Bramble the Ranger for 100 scrap?");
   for (int i = 0; i < 8; ++i) pointer.step();  // the dialog fills itself after 0.1 s
   ASSERT_TRUE(dialog->cursor);
   dialog->cursor->setDefaultKeys(kite::addons::ui::KtUICursor::GAMEPAD_DPAD);
@@ -428,7 +460,7 @@ TEST_F(UI_RecruitTest, AGamepadCursorHiresThroughTheTownAndItsDialog) {
   ASSERT_TRUE(reward->_char);
   EXPECT_EQ(reward->_char->get_name(), "Bramble");
   EXPECT_EQ(reward->_char->get_charClass(), "ranger");
-  EXPECT_EQ(hub->party_data->gold, 1000 - 150);
+  EXPECT_EQ(hub->party_data->gold, 1000 - 100);
   vellum::ui::GameInput::removeDevice(device);
 }
 

@@ -20,6 +20,7 @@
 #include "vellum/core/Error.h"
 #include "GoldenImage.h"
 #include "vellum/display/BitmapData.h"
+#include "vellum/xml/XmlElement.h"
 #include "vexil/Main.h"
 #include "vexil/Popup_Confirmation.h"
 #include "vexil/RecruitFixture.h"
@@ -294,6 +295,41 @@ TEST_F(UI_RecruitTest, ColourRowsStandBesideTheirLabelsAndFollowThePalettedFeatu
   EXPECT_EQ((*skin->list_colors)[0] & 0xFFFFFF, 0xA0A8B8u);
   EXPECT_EQ((*skin->list_colors)[1] & 0xFFFFFF, 0xE0E0E0u);
   EXPECT_EQ(skin->list_colors->size(), 2u);  // "hood" is never written
+}
+
+TEST_F(UI_RecruitTest, RowsRunOutBeforeFeaturesAndAnEmptyPaletteCountsAsNone) {
+  std::string features;
+  for (int i = 0; i < 6; ++i)
+    features += "<feature name=\"f" + std::to_string(i) + "\" palette=\"" +
+                (i == 1 ? "empty" : "cloth") + "\" c0=\"" + std::to_string(i) +
+                "\" c1=\"-1\" c2=\"-1\" c3=\"-1\"/>";
+  addText("assets/xml/entities/defenders/knight.xml",
+          "<data><graphic name=\"knight\"><facing value=\"right\" default=\"right\"/>"
+          "<skin name=\"generic\" default=\"true\" path=\"_orig/defenders\" asset_src=\"berserker\" "
+          "width=\"40\" height=\"48\" off_x=\"-20\" off_y=\"-44\"><colors mode=\"layers_baked\">" +
+              features + "</colors></skin></graphic></data>");
+  hub->color_index->fromXML(vellum::xml::XmlElement::parse(
+                                "<data><swatch_data><swatch name=\"crimson\" c0=\"#F05A5A\"/>"
+                                "</swatch_data><palette_data><palette name=\"cloth\">"
+                                "<swatch name=\"crimson\"/></palette><palette name=\"empty\"/>"
+                                "</palette_data></data>",
+                                "test/colors.xml")
+                                .firstElement());
+  pin({});
+  auto p = panel();  // the knight's tab
+  const auto& rows = p->swatchHolders;
+  ASSERT_EQ(rows.size(), 4u);
+  // The index holds no palette without swatches, so "empty" takes no row; f5 finds none left.
+  const char* names[] = {"f0", "f2", "f3", "f4"};
+  for (size_t i = 0; i < rows.size(); ++i) {
+    EXPECT_TRUE(rows[i].swatch->alive) << i;
+    EXPECT_EQ(rows[i].swatch->name, names[i]);
+  }
+  auto skin = p->charGraphics->get_skin();
+  ASSERT_EQ(skin->list_colors->size(), 5u);
+  EXPECT_EQ((*skin->list_colors)[0] & 0xFFFFFF, 0xF05A5Au);
+  EXPECT_EQ((*skin->list_colors)[1], 0u) << "f1 is never written";
+  EXPECT_EQ((*skin->list_colors)[4] & 0xFFFFFF, 0xF05A5Au);
 }
 
 TEST(UI_RecruitPreview, ScaleIsWholeOutsideTheHDMode) {

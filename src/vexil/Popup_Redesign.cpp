@@ -153,12 +153,8 @@ void Popup_Redesign::onConfirm() {
   char_->set_name(inputName->text);
   charGraphics = freshGraphics();
   UI_Recruit::applyRows(swatchHolders, charGraphics);
-  if (charGraphics)
-    if (auto skin = charGraphics->get_skin(); skin && skin->list_colors) {
-      auto colors = std::make_shared<std::vector<kite::util::KtColor>>();
-      for (uint32_t colour : *skin->list_colors) colors->push_back(kite::util::KtColor(colour));
-      char_->set_colors(colors);
-    }
+  // Colour indexes no live row covers keep their stored values: the skin started from them.
+  if (charGraphics && charGraphics->get_skin()) char_->set_colors(UI_Recruit::skinColors(charGraphics));
   if (Ref<kite::KtState> parent = get_parentState())
     if (auto* receiver = dynamic_cast<IEventGetter*>(parent.get()))
       receiver->getEvent(CONFIRM_EVENT, self<Popup_Redesign>(), Dynamic(), nullptr);

@@ -265,11 +265,7 @@ void UI_Recruit::onConfirmHire() {
   int32_t level = 1;
   if (Ref<Character> hero = p->getHero(c->id); hero && hero->get_isHero())
     level = whole(std::max(1.0, 0.75 * hero->get_level()));
-  auto colors = std::make_shared<std::vector<kite::util::KtColor>>();
-  if (charGraphics)
-    if (auto skin = charGraphics->get_skin(); skin && skin->list_colors)
-      for (uint32_t colour : *skin->list_colors) colors->push_back(kite::util::KtColor(colour));
-  auto recruit = make<Character>(cls, handle, name, 0.0, level, colors, false,
+  auto recruit = make<Character>(cls, handle, name, 0.0, level, skinColors(charGraphics), false,
                                  c->default_sex.value_or("male"));
   p->addCharacter(recruit);
   p->heroMode = false;
@@ -583,6 +579,14 @@ void UI_Recruit::drawPreview(const Ref<EntityGraphics>& graphics, const Ref<Enti
   const double y = region->y + (region->height - icon->height) * 0.5 + icon->offset->y;
   icon->set_x(wholePixels ? whole(x) : x);
   icon->set_y(wholePixels ? whole(y) : y);
+}
+
+Character::Colors UI_Recruit::skinColors(const Ref<EntityGraphics>& graphics) {
+  auto colors = std::make_shared<std::vector<kite::util::KtColor>>();
+  if (graphics)
+    if (auto skin = graphics->get_skin(); skin && skin->list_colors)
+      for (uint32_t colour : *skin->list_colors) colors->push_back(kite::util::KtColor(colour));
+  return colors;
 }
 
 int32_t UI_Recruit::codePoints(const std::string& text) {

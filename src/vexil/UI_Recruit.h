@@ -127,6 +127,9 @@ class UI_Recruit : public kite::addons::ui::KtUI {
                           const Region& region, bool whole);
   // The text in lower case with its first letter in upper case (ASCII only).
   static std::string capitalised(const std::string& text);
+  // A copy of the graphics' skin colours as a member's colour list (empty without a skin).
+  static Character::Colors skinColors(
+      const vellum::core::Ref<kite::editors::EntityGraphics>& graphics);
   // The number of code points (the caret's unit).
   static int32_t codePoints(const std::string& text);
 

@@ -3,9 +3,11 @@
 #include <algorithm>
 
 #include "kite/KtG.h"
+#include "kite/addons/ui/KtUICursor.h"
 #include "vellum/core/Reflect.h"
 #include "vexil/Main.h"
 #include "vexil/OmniData.h"
+#include "vexil/UI_Recruit.h"
 #include "vexil/UI_Shop.h"
 #include "vexil/UU.h"
 #include "vexil/enums/ItemClasses.h"
@@ -64,6 +66,22 @@ void State_Town::openSubState(const Ref<kite::KtSubState>& subState) {
   VEXILState::openSubState(subState);
 }
 
+// ---- recruiting
+
+void State_Town::onRecruit() {
+  if (!recruit) {
+    recruit = cast<UI_Recruit>(getRequest("ui_get:recruit", nullptr, vellum::core::Dynamic()).asObject());
+    if (recruit) {
+      add(recruit);
+      // The keyboard and gamepad cursor reach the panel's widgets too.
+      if (cursor) cursor->addWidgetsFromUI(recruit);
+    }
+  }
+  if (!recruit) return;
+  recruit->set_visible(true);
+  recruit->selectRecruitTabNumber(0);
+}
+
 // ---- the shop
 
 vellum::core::Dynamic State_Town::getRequest(const std::string& name, const Sender& sender,
@@ -71,6 +89,9 @@ vellum::core::Dynamic State_Town::getRequest(const std::string& name, const Send
                                              const Params& params) {
   vellum::core::Dynamic answer;
   if (shopRequest(name, answer)) return answer;
+  if (name == "ui_get:recruit")
+    return vellum::core::Dynamic(
+        vellum::core::make<UI_Recruit>(static_cast<IEventGetter*>(this), _ui, _tongue));
   return VEXILState::getRequest(name, sender, data, params);
 }
 
@@ -78,6 +99,7 @@ void State_Town::getEvent(const std::string& name, const Sender& sender,
                           const vellum::core::Dynamic& data, const Params& params) {
   if (shopEvent(name, sender, data, params)) return;
   VEXILState::getEvent(name, sender, data, params);
+  if (recruit) recruit->getEvent(name, sender, data, params);
 }
 
 bool State_Town::shopRequest(const std::string& name, vellum::core::Dynamic& answer) {
@@ -119,6 +141,7 @@ void State_Town::gotoDefaultMode() {
 
 void State_Town::destroy() {
   shop = nullptr;
+  recruit = nullptr;
   VEXILState::destroy();
 }
 

@@ -13,6 +13,7 @@ namespace com::corvanta::vexil {
 // The town screen. Its least form: it keeps the town's id and its re-entry texts and records
 // the town as the last one visited when created; the shop, the recruiting and the town's
 // layout come with the town screen itself.
+class UI_Recruit;
 class UI_Shop;
 
 class State_Town : public VEXILState {
@@ -56,6 +57,11 @@ class State_Town : public VEXILState {
   virtual void onItem(int32_t index);
   virtual void gotoDefaultMode();
   void destroy() override;
+
+  // ---- recruiting: the panel, its mode and its events
+  vellum::core::Ref<UI_Recruit> recruit;
+  // Shows the recruiting panel (made on first use) with its first class tab selected.
+  virtual void onRecruit();
 };
 
 }  // namespace com::corvanta::vexil

@@ -682,10 +682,11 @@ TEST_F(DataLoaderPartyTest, ShippedTablesBakeIntoTheHub) {
   ASSERT_EQ(hub->list_heroes->size(), 2u);
   EXPECT_EQ((*hub->list_heroes)[0]->_class, "mcguffin");
   EXPECT_EQ((*hub->list_heroes)[1]->_class, "berserker");
-  ASSERT_EQ(hub->list_cultures->size(), 1u);
+  ASSERT_EQ(hub->list_cultures->size(), 3u);
+  EXPECT_EQ((*hub->list_cultures)[2]->id, "dragon");
   EXPECT_EQ(hub->list_cultures->front()->list_names_male->size(), 2u);
   EXPECT_EQ(hub->list_cultures->front()->list_names_female->size(), 2u);
-  EXPECT_EQ(hub->color_index->_map_palettes->keys(), std::vector<std::string>{"cloth"});
+  EXPECT_EQ(hub->color_index->_map_palettes->keys(), (std::vector<std::string>{"cloth", "paint"}));
 }
 
 }  // namespace

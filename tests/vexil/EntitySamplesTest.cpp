@@ -53,10 +53,10 @@ TEST_F(EntitySamplesTest, TheColourFileBakesIntoTheIndex) {
   ASSERT_TRUE(hub->color_index);
   auto cloth = hub->color_index->getPalette("cloth");
   ASSERT_TRUE(cloth);
-  ASSERT_EQ(cloth->list_colors->size(), 2u);
+  ASSERT_EQ(cloth->list_colors->size(), 3u);
   EXPECT_EQ(cloth->list_colors->at(0)->name, "crimson");
   EXPECT_EQ(cloth->list_colors->at(1)->colors->at(1), 0xFF3C9A3Au);
-  EXPECT_EQ(hub->color_index->getSwatchList().size(), 2u);
+  EXPECT_EQ(hub->color_index->getSwatchList().size(), 6u);
 }
 
 TEST_F(EntitySamplesTest, EverySampleDefinitionReadsWritesAndReadsBack) {

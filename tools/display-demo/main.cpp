@@ -68,6 +68,10 @@
 // for every UI event.
 // --scene battle runs the sample battle, its enemies walking with shadows and health bars
 // (BattleScene.h).
+// --scene recruit shows the recruiting panel on the least town screen (RecruitScene.h): its
+// script rolls a name, picks a colour, hires and confirms; it prints "event <name> <sender>
+// <data> <parameters>" for every UI event and "hired <name> <class>" when the reward screen
+// takes over.
 // --scene battle-shapes shows range rings, a labelled double circle, square areas, splash
 // highlights and lightning bolts at four game speeds fading through a zap (BattleShapesScene.h).
 
@@ -100,6 +104,7 @@
 #include "EntitiesScene.h"
 #include "MenusScene.h"
 #include "PanelsScene.h"
+#include "RecruitScene.h"
 #include "InputScript.h"
 #include "LayoutScene.h"
 #include "ScreenScene.h"
@@ -422,6 +427,7 @@ constexpr Scene SCENES[] = {
     {"party", &displayDemo::PartySceneState::staticClass, true, true, nullptr, "party.txt"},
     {"battle-screen", &displayDemo::BattleScreenState::staticClass, true, true, nullptr},
     {"shop", &displayDemo::ShopSceneState::staticClass, true, true, nullptr, "shop.txt"},
+    {"recruit", &displayDemo::RecruitSceneState::staticClass, true, true, nullptr, "recruit.txt"},
 };
 
 const Scene* findScene(const std::string& name) {
@@ -568,6 +574,7 @@ int run(int argc, char** argv) {
   displayDemo::LayoutSceneState::onEvent = displayDemo::UIButtonsState::onEvent;
   displayDemo::PartySceneState::onEvent = displayDemo::UIButtonsState::onEvent;
   displayDemo::ShopSceneState::onEvent = displayDemo::UIButtonsState::onEvent;
+  displayDemo::RecruitSceneState::onEvent = displayDemo::UIButtonsState::onEvent;
   core::Ref<kite::KtGame> game =
       panels ? core::Ref<kite::KtGame>(core::make<OneStepGame>(static_cast<int32_t>(w),
                                                                static_cast<int32_t>(h), first,

@@ -217,6 +217,20 @@ bool makeEffects(const fs::path& folder) {
     }
     write("scroll_" + std::to_string(v), scroll);
   }
+  // A stone block set down (the redesign dialog opens and closes with it): a dull knock over a
+  // short gritty rattle.
+  {
+    Noise noise(150);
+    Mono chunk = silence(0.35);
+    double low = 0;
+    for (size_t i = 0; i < chunk.size(); ++i) {
+      const double t = static_cast<double>(i) / RATE;
+      low += 0.15 * (noise.next() - low);
+      chunk[i] = 0.7 * std::exp(-t * 22) * std::sin(TAU * 95 * t) +
+                 0.5 * std::exp(-t * 12) * low;
+    }
+    write("stone_chunk_1", chunk);
+  }
   // A level gained on the party screen: a bright rising arpeggio.
   {
     Mono chime = silence(0.6);

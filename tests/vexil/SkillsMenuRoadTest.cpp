@@ -44,14 +44,7 @@ class SkillsMenuRoadTest : public testing::AppRoadFixture, public ISkillsMenuOwn
   }
   void SetUp() override {
     AppRoadFixture::SetUp();
-    auto library = make<loom::AssetLibrary>();
-    library->roots = loom::AssetLibrary::defaultRoots();
-    kite::testing::SceneLibrary::addStockImages(*library);
-    init = DataCheck::startUp(library);
-    auto data = init->_omni;
-    data->the_hotkeys = hub->the_hotkeys;
-    data->options = hub->options;
-    Main::OMNI = hub = data;
+    useGameData();
     if (!hub->party_data) hub->party_data = make<PartyData>();
   }
   void TearDown() override {
@@ -59,8 +52,6 @@ class SkillsMenuRoadTest : public testing::AppRoadFixture, public ISkillsMenuOwn
     menu = nullptr;
     hero = nullptr;
     screen = nullptr;
-    init = nullptr;
-    vellum::ui::GameInput::removeAllDevices();
     AppRoadFixture::TearDown();
   }
   // A berserker of level 5 with two points: "cleave" (learned) opens "thick skin" at 2 points.
@@ -95,14 +86,8 @@ class SkillsMenuRoadTest : public testing::AppRoadFixture, public ISkillsMenuOwn
 
   void refreshCharacter() override { ++refreshes; }
   void tutTrigger(const std::string&, const std::vector<std::string>&) override {}
-  Ref<kite::KtObject> getScreen() override {
-    auto s = make<kite::KtObject>();
-    s->width = 800;
-    s->height = 600;
-    return s;
-  }
+  Ref<kite::KtObject> getScreen() override { return testing::screen800x600(); }
 
-  Ref<State_Init> init;
   Ref<VEXILState> screen;
   Ref<Character> hero;
   Ref<UI_SkillsMenu> menu;
@@ -140,12 +125,7 @@ TEST_P(SkillsMenuPadTest, APadsCursorDrivenMouseOnAnOrbDescribesItAndItsPressSpe
   openScreen();
   displayDemo::pushMouse(SDL_MOUSEMOTION, 20, 20);
   pump(2);
-  auto device = make<vellum::ui::GameInputDevice>("Pad", "Pad");
-  device->addStandardControls();
-  vellum::ui::GameInput::addDevice(device);
-  Ref<kite::input::gamepad::KtGamepad> pad;
-  for (const auto& p : KtG::gamepads->_activeGamepads)
-    if (p && p->device() == device) pad = p;
+  auto [device, pad] = plugPad();
   ASSERT_TRUE(pad);
   auto cursor = screen->cursor;
   ASSERT_TRUE(cursor);

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "kite/KtObject.h"
 #include "kite/addons/ui/KtUIButton.h"
 #include "kite/addons/ui/KtUIRegion.h"
 #include "kite/addons/ui/KtUISprite.h"
@@ -9,6 +10,14 @@
 #include "vexil/UI_SkillsMenu.h"
 
 namespace com::corvanta::vexil::testing {
+
+// The screen widget a skills menu's owner gives: 800 × 600, the tree's scale 1.
+inline vellum::core::Ref<kite::KtObject> screen800x600() {
+  auto s = vellum::core::make<kite::KtObject>();
+  s->width = 800;
+  s->height = 600;
+  return s;
+}
 
 // The widgets a layout gives the skills menu, on an 800 × 600 screen: the panel, the texts,
 // the description panel under a tree region of 600 × 280 at (100, 150), undo and equip.

@@ -136,12 +136,7 @@ class SkillsMenuTest : public testing::PartyFixture, public ISkillsMenuOwner {
     for (const auto& v : values) t += " " + v;
     triggers.push_back(t);
   }
-  Ref<kite::KtObject> getScreen() override {
-    auto s = make<kite::KtObject>();
-    s->width = 800;
-    s->height = 600;
-    return s;
-  }
+  Ref<kite::KtObject> getScreen() override { return testing::screen800x600(); }
 
   test::PointerDriver pointer;
   Ref<UI_SkillsMenu> menu;

@@ -1,9 +1,12 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "kite/KtSprite.h"
+#include "kite/addons/ui/ICursorPointable.h"
+#include "kite/addons/ui/IKtUIWidget.h"
 #include "kite/addons/ui/KtUISprite.h"
 #include "kite/addons/ui/KtUIText.h"
 #include "kite/group/KtTypedSpriteGroup.h"
@@ -16,8 +19,10 @@ namespace com::corvanta::vexil {
 
 // One orb of a skill tree: the orb graphic (its frame tells attack or passive, offence or
 // not, locked or not), the skill's icon, the point box with the level and the selection
-// outline. Every setter redraws what depends on it at once.
-class UI_SkillOrb : public kite::group::KtTypedSpriteGroup<kite::KtSprite> {
+// outline. Every setter redraws what depends on it at once. A pad's cursor can point at it.
+class UI_SkillOrb : public kite::group::KtTypedSpriteGroup<kite::KtSprite>,
+                    public kite::addons::ui::IKtUIWidget,
+                    public kite::addons::ui::ICursorPointable {
  public:
   // Orb, point box and outline sides on a 1200-pixel-tall screen.
   static constexpr double ORB_SIDE = 86;
@@ -42,8 +47,14 @@ class UI_SkillOrb : public kite::group::KtTypedSpriteGroup<kite::KtSprite> {
   // The image path the icon shows; empty until one was loaded.
   std::string iconPath;
 
+  std::optional<std::string> name;
+  bool broadcastToKtUI = false;
+
   double get_width() override;
   double get_height() override;
+  double set_width(double value) override { return KtTypedSpriteGroup::set_width(value); }
+  double set_height(double value) override { return KtTypedSpriteGroup::set_height(value); }
+  KT_UI_WIDGET_FIELD_ACCESSORS
   virtual bool set_selected(bool value);
   virtual std::string set_skillIcon(const std::string& value);
   virtual void updateIcon();

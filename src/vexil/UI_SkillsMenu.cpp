@@ -14,6 +14,8 @@
 #include "vellum/core/Num.h"
 #include "vellum/display/BitmapData.h"
 #include "vellum/display/Sprite.h"
+#include "vellum/core/Trace.h"
+#include "vellum/text/Font.h"
 #include "vellum/text/TextField.h"
 #include "vexil/Character.h"
 #include "vexil/CharacterClass.h"
@@ -144,7 +146,7 @@ void UI_SkillsMenu::start(ISkillsMenuOwner* stateParty) {
   setDescriptionVisible(false);
 
   dummy_txt = make<KtUIText>(0.0, 0.0, 225.0, std::string("Skill description here"));
-  dummy_txt->setFormat(U::font("Verdana_12pt_st"), 12, kite::util::KtColor(0xFFFFFFu), true,
+  dummy_txt->setFormat(measuringFont(MEASURING_FONT), 12, kite::util::KtColor(0xFFFFFFu), true,
                        kite::text::KtTextAlign::LEFT, kite::text::KtTextBorderStyle::NONE);
   dummy_txt->set_bold(true);
 
@@ -199,7 +201,14 @@ void UI_SkillsMenu::update(double elapsed) {
       setOrbUnderMouse(nullptr);
     }
   }
-  if (visible && mouse->get_justPressed() && orbUnderMouse) onClickOrb(orbUnderMouse);
+  // A press made in the middle of a step (a pad's cursor) stays just pressed into the next
+  // step as well: one press spends once.
+  const bool pressed = mouse->get_justPressed();
+  if (!pressed) _pressSpent = false;
+  if (visible && pressed && orbUnderMouse && !_pressSpent) {
+    _pressSpent = true;
+    onClickOrb(orbUnderMouse);
+  }
 }
 
 // ---- the tree
@@ -243,6 +252,36 @@ void UI_SkillsMenu::makeTree() {
   lines->set_x(orbBounds->x);
   lines->set_y(orbBounds->y);
   drawLines();
+  joinCursor();
+}
+
+std::optional<std::string> UI_SkillsMenu::measuringFont(const std::string& id) {
+  // An embedded font's id names its family before the size ("Verdana" of "Verdana_12pt_st").
+  const std::string family = id.substr(0, id.find('_'));
+  if (!family.empty() && vellum::text::Font::findFont(family)) return family;
+  static std::set<std::string> told;
+  if (told.insert(id).second)
+    vellum::core::Trace::trace("skills menu: no font \"" + id +
+                               "\"; the measuring text keeps the default font");
+  return std::nullopt;
+}
+
+void UI_SkillsMenu::joinCursor() {
+  auto cursor = _stateParty ? _stateParty->getCursor() : nullptr;
+  if (!cursor || !cursor->_widgets) return;
+  _cursor = cursor;
+  _cursorList = cursor->_widgets;
+  for (const auto& o : orbs) cursor->addWidget(o->btn);
+}
+
+void UI_SkillsMenu::leaveCursor() {
+  auto cursor = _cursor.lock();
+  auto list = _cursorList.lock();
+  _cursor.reset();
+  _cursorList.reset();
+  if (!cursor || !list) return;
+  for (const auto& o : orbs)
+    if (o->btn) cursor->removeWidget(o->btn, list);
 }
 
 void UI_SkillsMenu::dropOrbs() {
@@ -379,6 +418,7 @@ void UI_SkillsMenu::drawLines() {
 
 void UI_SkillsMenu::destroyTree() {
   autoBounds = false;
+  leaveCursor();
   while (!orbs.empty()) {
     auto node = orbs.back();
     orbs.pop_back();

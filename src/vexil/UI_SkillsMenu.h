@@ -1,12 +1,14 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "kite/KtSprite.h"
 #include "kite/addons/ui/KtUIButton.h"
+#include "kite/addons/ui/KtUICursor.h"
 #include "kite/addons/ui/KtUIRegion.h"
 #include "kite/addons/ui/KtUISprite.h"
 #include "kite/addons/ui/KtUIText.h"
@@ -53,6 +55,7 @@ class UI_SkillsMenu : public CustomUIGroup {
   static constexpr const char* THREE_CHILDREN =
       "skill tree drawing does not support more than two children for each skill.";
   static constexpr const char* NULL_CHAR = "warn : starting char is null";
+  static constexpr const char* MEASURING_FONT = "Verdana_12pt_st";
 
   void init();
 
@@ -97,6 +100,9 @@ class UI_SkillsMenu : public CustomUIGroup {
   virtual vellum::core::Ref<OrbNode> createOrb(const vellum::core::Ref<Skill>& skill);
   virtual void positionOrbsInTree(const vellum::core::Ref<OrbNode>& node, int32_t depth = 1);
   static int32_t getXLevelPos(int32_t reqLvl);
+  // The font a font id stands for, through the registered fonts; none for an id that names
+  // no font (traced once per id).
+  static std::optional<std::string> measuringFont(const std::string& id);
   virtual void positionOrbsGroup(int32_t x, int32_t y);
   virtual void offsetOrbs(int32_t dx, int32_t dy);
   virtual void makeOrbBounds();
@@ -133,6 +139,13 @@ class UI_SkillsMenu : public CustomUIGroup {
                      std::vector<OrbNode*>& path);
   // Destroys the widgets of orbs not yet in the menu and empties the list.
   void dropOrbs();
+  // The orbs join the owner's cursor list while their tree stands, so a pad can point at them.
+  void joinCursor();
+  void leaveCursor();
+
+  bool _pressSpent = false;
+  std::weak_ptr<kite::addons::ui::KtUICursor> _cursor;
+  std::weak_ptr<kite::addons::ui::KtUICursor::WidgetArray> _cursorList;
 };
 
 }  // namespace com::corvanta::vexil

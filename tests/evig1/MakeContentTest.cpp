@@ -224,6 +224,8 @@ TEST_F(MakeContentTest, MakesTheGameFontsAndListsEveryOtherAssetFile) {
   for (const char* art :
        {"ui/doodads/orbs", "ui/doodads/point_box", "ui/doodads/skill_orb_outline",
         "ui/chrome/vertical_gradient_soft", "ui/icons/mcguffin/a_zap", "ui/icons/mcguffin/a_zap_white",
+        "ui/icons/mcguffin/a_blink", "ui/icons/mcguffin/a_blink_white", "ui/icons/mcguffin/a_global",
+        "ui/icons/mcguffin/a_global_white", "ui/icons/mcguffin/a_surge", "ui/icons/mcguffin/a_surge_white",
         "ui/icons/mcguffin/p_calm", "ui/icons/mcguffin/p_calm_white", "ui/icons/berserker/a_cleave",
         "ui/icons/berserker/a_cleave_white", "ui/icons/berserker/p_thick_skin",
         "ui/icons/berserker/p_thick_skin_white", "spells/zap", "spells/x"}) {

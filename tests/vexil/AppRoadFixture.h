@@ -11,7 +11,13 @@
 #include "vellum/display/Application.h"
 #include "vexil/HotKey.h"
 #include "vexil/HotKeys.h"
+#include "kite/KtG.h"
+#include "kite/input/gamepad/KtGamepadManager.h"
+#include "loom/AssetLibrary.h"
+#include "vellum/ui/GameInput.h"
+#include "vexil/DataCheck.h"
 #include "vexil/Main.h"
+#include "vexil/State_Init.h"
 #include "vexil/OmniData.h"
 #include "vexil/OptionsData.h"
 
@@ -50,6 +56,10 @@ class AppRoadFixture : public kite::testing::GameFixture {
     pump(2);
   }
   void TearDown() override {
+    // A pad plugged by the test must not outlive it.
+    if (_plugged) vellum::ui::GameInput::removeAllDevices();
+    _plugged = false;
+    _gameData = nullptr;
     if (game && game->get_parent()) game->get_parent()->removeChild(game);
     game = nullptr;
     resetHub();
@@ -58,6 +68,31 @@ class AppRoadFixture : public kite::testing::GameFixture {
     hub = nullptr;
     GameFixture::TearDown();
     _library.close();
+  }
+  // The game's own data over the asset files becomes the hub, keeping the fixture's hot keys
+  // and options.
+  void useGameData() {
+    auto library = vellum::core::make<loom::AssetLibrary>();
+    library->roots = loom::AssetLibrary::defaultRoots();
+    kite::testing::SceneLibrary::addStockImages(*library);
+    _gameData = DataCheck::startUp(library);
+    auto data = _gameData->_omni;
+    data->the_hotkeys = hub->the_hotkeys;
+    data->options = hub->options;
+    Main::OMNI = hub = data;
+  }
+  // A standard pad plugged in, with the engine's pad for it (null when the engine took none).
+  std::pair<vellum::core::Ref<vellum::ui::GameInputDevice>,
+            vellum::core::Ref<kite::input::gamepad::KtGamepad>>
+  plugPad() {
+    auto device = vellum::core::make<vellum::ui::GameInputDevice>("Pad", "Pad");
+    device->addStandardControls();
+    vellum::ui::GameInput::addDevice(device);
+    _plugged = true;
+    vellum::core::Ref<kite::input::gamepad::KtGamepad> pad;
+    for (const auto& p : kite::KtG::gamepads->_activeGamepads)
+      if (p && p->device() == device) pad = p;
+    return {device, pad};
   }
   void pump(int frames) {
     for (int i = 0; i < frames; ++i) {
@@ -71,6 +106,8 @@ class AppRoadFixture : public kite::testing::GameFixture {
   vellum::core::Ref<vellum::display::Application> app;
   vellum::core::Ref<OmniData> hub;
   vellum::core::Ref<OmniData> _oldHub;
+  vellum::core::Ref<State_Init> _gameData;
+  bool _plugged = false;
 };
 
 }  // namespace com::corvanta::vexil::testing

@@ -44,14 +44,7 @@ class HudTooltipRoadTest : public testing::AppRoadFixture {
   }
   void SetUp() override {
     AppRoadFixture::SetUp();
-    auto library = make<loom::AssetLibrary>();
-    library->roots = loom::AssetLibrary::defaultRoots();
-    kite::testing::SceneLibrary::addStockImages(*library);
-    init = DataCheck::startUp(library);
-    auto data = init->_omni;
-    data->the_hotkeys = hub->the_hotkeys;
-    data->options = hub->options;
-    Main::OMNI = hub = data;
+    useGameData();
   }
   // The screen with a stat row and a skill line.
   void openScreen() {
@@ -77,9 +70,6 @@ class HudTooltipRoadTest : public testing::AppRoadFixture {
     line = nullptr;
     screen = nullptr;
     hero = nullptr;
-    init = nullptr;
-    // The pad test's device must not outlive it.
-    vellum::ui::GameInput::removeAllDevices();
     AppRoadFixture::TearDown();
   }
   // The tooltip button of the thing, as the manager holds it.
@@ -103,7 +93,6 @@ class HudTooltipRoadTest : public testing::AppRoadFixture {
   }
   void rest(int frames = 20) { pump(frames); }
 
-  Ref<State_Init> init;
   Ref<VEXILState> screen;
   Ref<UI_StatTextIcon> row;
   Ref<UI_SkillText> line;
@@ -162,12 +151,7 @@ TEST_F(HudTooltipRoadTest, TheGamepadsCursorDrivenMouseRestingOnThemOpensTheirTo
   openScreen();
   stage->setPointerPosition(100, 500);
   rest();
-  auto device = make<vellum::ui::GameInputDevice>("Pad", "Pad");
-  device->addStandardControls();
-  vellum::ui::GameInput::addDevice(device);
-  Ref<kite::input::gamepad::KtGamepad> pad;
-  for (const auto& p : KtG::gamepads->_activeGamepads)
-    if (p && p->device() == device) pad = p;
+  auto [device, pad] = plugPad();
   ASSERT_TRUE(pad);
   auto cursor = screen->cursor;
   ASSERT_TRUE(cursor);

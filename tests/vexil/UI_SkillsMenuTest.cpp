@@ -14,6 +14,7 @@
 #include "vexil/ISkillsMenuOwner.h"
 #include "vexil/PartyFixture.h"
 #include "vexil/SkillLevels.h"
+#include "vexil/SkillsMenuWidgets.h"
 #include "vexil/StructStringStringPair.h"
 #include "GoldenImage.h"
 #include "kite/addons/ui/KtMultiKey.h"
@@ -21,6 +22,8 @@
 #include "kite/input/keyboard/KtKey.h"
 #include "kite/input/mouse/KtMouse.h"
 #include "vellum/Lib.h"
+#include "vellum/core/Trace.h"
+#include "vellum/text/TextField.h"
 #include "vexil/UI_SkillOrb.h"
 
 namespace com::corvanta::vexil {
@@ -108,41 +111,10 @@ class SkillsMenuTest : public testing::PartyFixture, public ISkillsMenuOwner {
     return c;
   }
 
-  template <typename T>
-  Ref<T> put(const Ref<T>& w, const std::string& name) {
-    w->name = name;
-    menu->add(w);
-    return w;
-  }
-  Ref<KtUIText> text(const std::string& name, double x, double y) {
-    return put(make<KtUIText>(x, y, 200.0, std::string("x")), name);
-  }
-  Ref<KtUISprite> sprite(const std::string& name, double x, double y, int w, int h) {
-    auto s = make<KtUISprite>(x, y);
-    s->makeGraphic(w, h, 0xFF202020);
-    return put(s, name);
-  }
-
   // A menu with the layout's widgets, started and showing the hero.
   Ref<UI_SkillsMenu> open(const Ref<Character>& c) {
     if (!menu) menu = make<ListMenu>();
-    sprite("skills_panel", 90, 60, 620, 420);
-    text("txt_skill_lvl", 0, 0);
-    text("txt_skill_points", 100, 70);
-    text("txt_skill_status", 100, 100);
-    sprite("bkg_skill_status", 0, 0, 1, 1);
-    sprite("skill_desc_overlay_blue", 100, 470, 600, 120);
-    sprite("skill_desc_overlay_red", 100, 470, 600, 120);
-    sprite("skill_desc_panel", 100, 470, 600, 120);
-    text("txt_skill_name", 110, 480);
-    text("txt_skill_boost", 110, 495);
-    text("txt_skill_desc_col1", 110, 515);
-    text("txt_skill_desc_col2", 300, 515);
-    text("txt_skill_desc_single_col", 110, 515);
-    text("txt_skill_desc_footer", 110, 560);
-    put(make<KtUIButton>(600.0, 440.0, std::string("Equip")), "btn_equip");
-    put(make<KtUIButton>(500.0, 440.0, std::string("Undo")), "btn_skill_undo");
-    put(make<KtUIRegion>(100.0, 150.0, 600.0, 280.0), "skill_tree_region");
+    testing::addSkillsMenuWidgets(*menu);
     menu->start(this);
     pointer.screen->add(menu);
     menu->refresh(c);
@@ -164,12 +136,7 @@ class SkillsMenuTest : public testing::PartyFixture, public ISkillsMenuOwner {
     for (const auto& v : values) t += " " + v;
     triggers.push_back(t);
   }
-  Ref<kite::KtObject> getScreen() override {
-    auto s = make<kite::KtObject>();
-    s->width = 800;
-    s->height = 600;
-    return s;
-  }
+  Ref<kite::KtObject> getScreen() override { return testing::screen800x600(); }
 
   test::PointerDriver pointer;
   Ref<UI_SkillsMenu> menu;
@@ -368,6 +335,41 @@ TEST_F(SkillsMenuTest, StatusAndDescriptionTexts) {
   menu->refresh(hero(2, 1));
   EXPECT_FALSE(orb("up")->unlocked);
   EXPECT_EQ(menu->getRequiresText(orb("up")), "$UI_SKILLS_REQ_1PT");
+}
+
+TEST_F(SkillsMenuTest, AWrappedStatusSitsOverTheEquipButtonOnItsBacking) {
+  sixSkills();
+  open(hero(20, 1));
+  auto& status = *menu->txt_skill_status;
+  status.set_wordWrap(true);
+  status.set_text("A status line long enough to need a second line in a field this narrow.");
+  menu->updateTextSkillStatus();
+  ASSERT_GE(status.textField->get_numLines(), 2);
+  EXPECT_EQ(status.y, menu->btn_equip->y - 1);
+  ASSERT_TRUE(menu->bkg_skill_status->visible);
+  EXPECT_EQ(menu->bkg_skill_status->get_width(), 600) << "as wide as the tree region";
+  EXPECT_NEAR(menu->bkg_skill_status->get_height(), status.get_height(), 0.5);
+  EXPECT_EQ(menu->bkg_skill_status->x, status.x);
+  EXPECT_EQ(menu->bkg_skill_status->y, status.y);
+  // One line again: no backing, and never over the points header.
+  status.set_text("Short.");
+  menu->updateTextSkillStatus();
+  EXPECT_FALSE(menu->bkg_skill_status->visible);
+  auto& points = *menu->txt_skill_points;
+  EXPECT_GE(status.y, points.y + points.get_height());
+}
+
+TEST(SkillsMenuFont, AFontIdResolvesToItsFamilyOrIsTracedOnce) {
+  std::vector<std::string> traced;
+  vellum::core::Trace::set([&](const vellum::core::Dynamic& v, const vellum::core::Trace::PosInfos*) {
+    traced.push_back(v.toString());
+  });
+  EXPECT_EQ(UI_SkillsMenu::measuringFont("Kite Sans_12pt_st"), std::optional<std::string>("Kite Sans"));
+  EXPECT_EQ(UI_SkillsMenu::measuringFont("Nofont_12pt_st"), std::nullopt);
+  EXPECT_EQ(UI_SkillsMenu::measuringFont("Nofont_12pt_st"), std::nullopt);
+  vellum::core::Trace::set(nullptr);
+  ASSERT_EQ(traced.size(), 1u);
+  EXPECT_NE(traced[0].find("\"Nofont_12pt_st\""), std::string::npos) << traced[0];
 }
 
 TEST_F(SkillsMenuTest, UnlearnedSpellOfTheProtectedHeroIsUnknown) {

@@ -110,6 +110,13 @@ double strokeDistance(const std::string& name, double u, double v) {
     return std::fabs(std::hypot(u - 0.5, v - 0.5) - 0.3) + (u > 0.55 ? 0.2 * (u - 0.55) : 0);
   if (name == "cleave")  // an axe: haft and blade
     return std::min(seg(0.3, 0.85, 0.65, 0.2), std::fabs(std::hypot(u - 0.62, v - 0.3) - 0.16));
+  if (name == "blink")  // two chevrons: a step across
+    return std::min({seg(0.25, 0.25, 0.45, 0.5), seg(0.45, 0.5, 0.25, 0.75), seg(0.55, 0.25, 0.75, 0.5),
+                     seg(0.75, 0.5, 0.55, 0.75)});
+  if (name == "global")  // a globe: ring and equator
+    return std::min(std::fabs(std::hypot(u - 0.5, v - 0.5) - 0.32), seg(0.18, 0.5, 0.82, 0.5));
+  if (name == "surge")  // an arrow up
+    return std::min({seg(0.5, 0.85, 0.5, 0.18), seg(0.5, 0.18, 0.28, 0.42), seg(0.5, 0.18, 0.72, 0.42)});
   if (name == "thick_skin")  // a shield
     return std::min({seg(0.25, 0.2, 0.75, 0.2), seg(0.25, 0.2, 0.5, 0.85), seg(0.75, 0.2, 0.5, 0.85)});
   return std::min(seg(0.25, 0.25, 0.75, 0.75), seg(0.75, 0.25, 0.25, 0.75));  // "x"
@@ -137,6 +144,9 @@ std::vector<std::pair<std::string, Ref<BitmapData>>> images() {
     const char* glyph;
     Argb colour;
   } skills[] = {{"mcguffin/a_zap", "zap", 0xFFD84830u},
+                {"mcguffin/a_blink", "blink", 0xFF4080D8u},
+                {"mcguffin/a_global", "global", 0xFFD84830u},
+                {"mcguffin/a_surge", "surge", 0xFF4080D8u},
                 {"mcguffin/p_calm", "calm", 0xFF40B060u},
                 {"berserker/a_cleave", "cleave", 0xFFD84830u},
                 {"berserker/p_thick_skin", "thick_skin", 0xFF40B060u}};

@@ -249,8 +249,13 @@ void KtUICursor::_doPress(const Ref<KtPoint>& given) {
   const Widget widget = clickTarget(given, point, computed);
   if (!widget) return;
   const double zoom = KtG::camera ? KtG::camera->zoom : 1;
-  if (dispatchEvents) dispatchMouse(vellum::events::MouseEvent::MOUSE_DOWN, point->x * zoom,
-                                    point->y * zoom);
+  if (dispatchEvents) {
+    // The pointer stands on the widget when its button goes down, as under a hand, so what
+    // reads the engine mouse's press finds it there in the next step.
+    placeEngineMouse(point->x, point->y);
+    if (_newMouse) _newMouse->updateGlobalScreenPosition = false;
+    dispatchMouse(vellum::events::MouseEvent::MOUSE_DOWN, point->x * zoom, point->y * zoom);
+  }
   if (callback) callback("cursor_down", widget);
   if (computed) point->put();
 }

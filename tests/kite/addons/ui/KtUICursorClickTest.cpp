@@ -94,6 +94,10 @@ TEST_F(KtUICursorClickTest, APadsAPressesAloneInItsFirstStep) {
   ASSERT_EQ(cursor->get_gamepad(), pad);
   device->setControlValue(XInputID::A, 1);
   EXPECT_EQ(stepCursor(), (Strings{"mouseDown 120 110", "cursor_down a"}));
+  // The engine mouse stands on the widget from the press, so the press is read there.
+  EXPECT_EQ(KtG::mouse->_globalScreenX, 120);
+  EXPECT_EQ(KtG::mouse->_globalScreenY, 110);
+  EXPECT_FALSE(cursor->_newMouse->updateGlobalScreenPosition);
   EXPECT_EQ(stepCursor(), (Strings{"mouseMove 120 110"}));
   EXPECT_EQ(stepCursor(), (Strings{"mouseMove 120 110"}));
   device->setControlValue(XInputID::A, 0);

@@ -55,6 +55,7 @@
 #include "vexil/UI_BattleMcguffinMenu.h"
 #include "vexil/UI_BattleMenu.h"
 #include "vexil/UI_EnemyWaveBar.h"
+#include "vexil/EnemyWave.h"
 #include "vexil/UI_BattleCharacterMenu.h"
 #include "vexil/UU.h"
 #include "vexil/VirtualMouse.h"
@@ -193,6 +194,10 @@ void State_Battle::initUI() {
 
 void State_Battle::initMenus() {
   if (_battleCharMenu) _battleCharMenu->init();
+  if (_battleEnemyMenu) {
+    _battleEnemyMenu->init();
+    showBattleEnemyMenu(false);
+  }
   if (_mcguffinMenu) _mcguffinMenu->init();
   if (_enemyWaveBar) {
     _enemyWaveBar->difficulty = _difficulty;
@@ -520,6 +525,7 @@ Dynamic State_Battle::getRequest(const std::string& name, const Sender& sender, 
       return Dynamic(Ref<vellum::core::Object>(bar));
     }
     if (what == "battle_character_menu") return requestBattleCharMenu(sender);
+    if (what == "battle_enemy_menu") return requestBattleEnemyMenu(sender);
     // The effects and the other unit menus come with their own classes.
     return {};
   }
@@ -838,6 +844,7 @@ void State_Battle::onButtonClick(const Sender& widget, const Params& params) {
     enablePlaceSpellMode(intOf(textOf(param(params, 0))));
   } else if (has("wave_next")) {
     if (_model) _model->forceNextWave = true;
+    if (_enemyWaveBar) _enemyWaveBar->showSendNext(false);
   } else if (has("cash_out")) {
     openSubState(make<Popup_Confirmation>(
         "$UI_BATTLE_CASH_OUT?", "$UI_BATTLE_CASH_OUT_TEXT", std::string("confirm_cash_out"),
@@ -867,6 +874,7 @@ void State_Battle::onTabMenuClick(const std::string& menu, const Dynamic& data,
 void State_Battle::onButtonHover(bool over, const Sender& widget, const Dynamic& data,
                                  const Params& params) {
   const std::string n = nameOf(widget);
+  if (n == "wave_next") onWaveNextHover(over);
   if (n.find("char_") != std::string::npos && _battleCharMenu) {
     const int32_t i = indexAfter(n, "char_");
     if (over)
@@ -1528,7 +1536,7 @@ void State_Battle::onSignalUI(std::string message, Dynamic data) {
     if (_selectedDefender && thing == _selectedDefender) updateSelectedDefender(false);
     if (_selectedEnemy && thing == _selectedEnemy) onSelectEnemy(_selectedEnemy);
   }
-  // "can_send_next" and "add_wave" reach the wave bar once it takes them.
+  onWaveBarSignal(message, data);
 }
 
 void State_Battle::onSignalBattle(std::string message, Dynamic) {
@@ -1582,6 +1590,32 @@ void State_Battle::onSelectCharacter(const Ref<Character>& hero) {
     _battlefield->onSelectCharacter(hero);
     if (_battleCharMenu && Main::OMNI && Main::OMNI->party_data)
       _battleCharMenu->showSelectedCharacter(Main::OMNI->party_data->getCharacterIndex(hero));
+  }
+}
+
+// ---- the enemy panel and the wave bar
+
+Dynamic State_Battle::requestBattleEnemyMenu(const Sender& sender) {
+  auto owner = vellum::core::cast<KtUI>(sender);
+  _battleEnemyMenu = make<UI_BattleEnemyMenu>(static_cast<kite::addons::ui::IEventGetter*>(this),
+                                              owner, _tongue);
+  return Dynamic(Ref<vellum::core::Object>(_battleEnemyMenu));
+}
+
+void State_Battle::onWaveNextHover(bool over) {
+  if (!_enemyWaveBar) return;
+  if (over)
+    _enemyWaveBar->onOverNext();
+  else
+    _enemyWaveBar->onOutNext();
+}
+
+void State_Battle::onWaveBarSignal(const std::string& message, const Dynamic& data) {
+  if (!_enemyWaveBar) return;
+  if (message == "can_send_next") {
+    _enemyWaveBar->showSendNext(!data.isNull() && data.asBool());
+  } else if (message == "add_wave" && !data.isNull()) {
+    if (auto wave = vellum::core::cast<EnemyWave>(data.asObject())) _enemyWaveBar->addWave(wave);
   }
 }
 

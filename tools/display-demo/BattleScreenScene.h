@@ -32,6 +32,8 @@ class BattleScreenState : public com::corvanta::vexil::State_Battle {
   void script(int64_t frame);
   // The summoning menu: the archers' tab, then Maren's button.
   void scriptSummonMenu(int64_t frame);
+  // The wave bar: two clicks of its next button.
+  void scriptWaveBar(int64_t frame);
 };
 
 }  // namespace displayDemo

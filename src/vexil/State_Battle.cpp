@@ -51,6 +51,7 @@
 #include "vexil/TutorialBucket.h"
 #include "vexil/UI_BattleDefenderMenu.h"
 #include "vexil/UI_BattleEnemyMenu.h"
+#include "vexil/Effect.h"
 #include "vexil/EnemySprite.h"
 #include "vexil/UI_BattleMcguffinMenu.h"
 #include "vexil/UI_BattleMenu.h"
@@ -435,6 +436,7 @@ void State_Battle::openSubState(const Ref<kite::KtSubState>& s) {
 void State_Battle::closeSubState() {
   baseCloseSubState();
   if (_battlefield) _battlefield->refreshCursor(psi);
+  if (_battleCharMenu) _battleCharMenu->refreshInput();
   fixKeys();
   refreshTimeIndex();
   std::erase_if(_queueTimers, [](const auto& timer) { return !timer || timer->finished; });
@@ -505,7 +507,7 @@ void State_Battle::destroy() {
 
 
 Dynamic State_Battle::getRequest(const std::string& name, const Sender& sender, const Dynamic& data,
-                                 const Params&) {
+                                 const Params& params) {
   if (name.rfind(UI_GET, 0) == 0) {
     const std::string what = name.substr(UI_GET.size());
     if (what == "def") {
@@ -526,7 +528,8 @@ Dynamic State_Battle::getRequest(const std::string& name, const Sender& sender, 
     }
     if (what == "battle_character_menu") return requestBattleCharMenu(sender);
     if (what == "battle_enemy_menu") return requestBattleEnemyMenu(sender);
-    // The effects and the other unit menus come with their own classes.
+    if (what == "effect") return requestEffect(data, params);
+    // The other unit menus come with their own classes.
     return {};
   }
   if (name.rfind(UI_GET_GROUP, 0) == 0) {
@@ -775,8 +778,7 @@ void State_Battle::getEvent(const std::string& name, const Sender& sender, const
         if (auto d = _battlefield->getDefender(hero)) _battlefield->onSelectDefender(d);
     }
   } else if (name == "select_character") {
-    // The summoning menu's pick goes to the map's placing cursor.
-    if (_battlefield) _battlefield->onSelectCharacter(objectOf<Character>(data));
+    onSelectCharacter(objectOf<Character>(data));
   } else if (name == "character_cooldown") {
     if (!data.isNull()) refreshMenuFor(nullptr, objectOf<Character>(data));
   } else if (name == "make_psi") {
@@ -784,8 +786,7 @@ void State_Battle::getEvent(const std::string& name, const Sender& sender, const
     makePSIBall(amount.isNull() ? 0 : amount.as<double>(), _psi_point, pointOf(param(params, 1)));
   } else if (name == "target_effect_arrive") {
     if (auto effect = objectOf<TargetEffect>(data)) {
-      // Only a psi ball credits anything.
-      if (effect->content == "psi") givePSI(effect->amount);
+      receiveTargetEffectContent(effect->content, effect->amount);
       effect->stopKill();
     }
   } else if (name == "place_spell") {
@@ -1591,6 +1592,20 @@ void State_Battle::onSelectCharacter(const Ref<Character>& hero) {
     if (_battleCharMenu && Main::OMNI && Main::OMNI->party_data)
       _battleCharMenu->showSelectedCharacter(Main::OMNI->party_data->getCharacterIndex(hero));
   }
+}
+
+// --- status icons, arriving target effects ---
+
+void State_Battle::receiveTargetEffectContent(const std::string& content, double amount) {
+  // Only a psi ball credits anything.
+  if (content == "psi") givePSI(amount);
+}
+
+Dynamic State_Battle::requestEffect(const Dynamic& name, const Params& params) {
+  if (!_model) return {};
+  const double number = params && !params->empty() ? (*params)[0].asFloat() : 1.0;
+  auto effect = _model->getEffect(name.isString() ? name.asString() : name.toString(), number);
+  return effect ? Dynamic(Ref<vellum::core::Object>(effect)) : Dynamic();
 }
 
 // ---- the enemy panel and the wave bar

@@ -500,6 +500,14 @@ class State_Battle : public State_TutorialHaver {
                             const vellum::core::Ref<kite::math::KtPoint>& from,
                             const vellum::core::Ref<kite::math::KtPoint>& to, bool withAlphas);
 
+  // --- status icons, arriving target effects ---
+  // "ui_get:effect": the model's effect of the name at params[0] (1 without), none without a
+  // model.
+  virtual vellum::core::Dynamic requestEffect(const vellum::core::Dynamic& name,
+                                              const Params& params);
+  // A flying effect's content on arrival: "psi" (exactly) goes into the purse.
+  virtual void receiveTargetEffectContent(const std::string& content, double amount);
+
  private:
   // Spell ids already reported as missing, so each is logged once.
   std::set<std::string> _missingSpells;

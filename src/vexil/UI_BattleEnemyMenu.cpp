@@ -198,7 +198,7 @@ void UI_BattleEnemyMenu::showHealth(const Enemy& e) {
 
 void UI_BattleEnemyMenu::refreshStatusEffects(const Enemy& e) {
   auto area = getAsset("region_enemy_stats_right");
-  (void)area;  // MERGE-ROAD2 statusIcons = UU::updateStatus(self<UI_BattleEnemyMenu>(), area, statusIcons, e);
+  statusIcons = UU::updateStatus(self<UI_BattleEnemyMenu>(), area, statusIcons, e);
 }
 
 // ---- stat rows
@@ -381,7 +381,7 @@ void UI_BattleEnemyMenu::update(double elapsed) {
   if (const auto& effects = currentEnemy->getStatusEffectsUnsafe()) {
     for (const auto& effect : *effects) {
       if (!effect) continue;
-      Ref<Effect> icon;  // MERGE-ROAD2 UU::getStatusEffectIcon(self<UI_BattleEnemyMenu>(), effect->type, statusIcons);
+      auto icon = UU::getStatusEffectIcon(self<UI_BattleEnemyMenu>(), effect->type, statusIcons);
       seen = true;
       if (icon && tips->doesCurrentTooltipBelongTo(icon)) {
         const std::string text = UU::getStatusDescription(*effect);

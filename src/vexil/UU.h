@@ -23,6 +23,7 @@ namespace vellum::display {
 class BitmapData;
 }
 namespace kite {
+class KtObject;
 class KtSprite;
 }
 namespace kite::text {
@@ -78,6 +79,7 @@ class EnemyParams;
 class EnemySprite;
 class KtUIHealthBar;
 class StatusEffect;
+class Effect;
 namespace enums {
 enum class GameState;
 enum class ScreenRatio;
@@ -716,6 +718,27 @@ class UU {
   // and failPenalty reach the party (missing: 0, false).
   static void loadGame(int32_t slot, bool realGame = true, bool plus = false,
                        const vellum::core::Dynamic& settings = vellum::core::Dynamic());
+
+  // ---- the status icon row and item icons of the battle HUD (UUStatusIcons.cpp)
+
+  // The calling menu's icons, one per status kind shown, each named after its kind.
+  using StatusIconCache = std::shared_ptr<std::vector<vellum::core::Ref<Effect>>>;
+  // The cached icon of the kind, else a new one asked of the screen ("ui_get:effect" with the
+  // art's effect scale), named, cached and added to the layout; none when that fails.
+  static vellum::core::Ref<Effect> getStatusEffectIcon(
+      const vellum::core::Ref<kite::addons::ui::KtUI>& layout, const std::string& kind,
+      const StatusIconCache& cache);
+  // Keeps one icon per status of the creature in a row across the area, their tooltips
+  // registered (an open one updated in place); icons of vanished kinds, or all of them without
+  // a creature or a status, are taken out and destroyed. Returns the cache (a new one for none).
+  static StatusIconCache updateStatus(const vellum::core::Ref<kite::addons::ui::KtUI>& layout,
+                                      const vellum::core::Ref<kite::KtObject>& area,
+                                      StatusIconCache cache,
+                                      const vellum::core::Ref<CreatureSprite>& creature);
+  // The item's icon `size` pixels high (-1: twice the art's item height at the game height),
+  // big from twice that item height up; none without an item.
+  static vellum::core::Ref<kite::addons::ui::KtUISprite> getItemIcon(
+      const vellum::core::Ref<Item>& item, double size = -1);
 };
 
 }  // namespace com::corvanta::vexil

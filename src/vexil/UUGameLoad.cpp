@@ -40,6 +40,8 @@ void UU::loadGame(int32_t slot, bool realGame, bool plus, const Dynamic& setting
   hub->journalProgress_normal = make<JournalProgress>();
   hub->journalProgress_plus = make<JournalProgress>();
   hub->battleLayout = nullptr;
+  hub->bonusProgress->synchBonusData();
+  hub->bonusProgress_plus->synchBonusData();
   hub->party_data = make<PartyData>(vellum::core::Callable<void()>(), nullptr, !realGame);
   if (settings.kind() == Dynamic::Kind::Map) {
     auto map = settings.asMap();

@@ -9,9 +9,11 @@
 #include "kite/input/mouse/KtMouse.h"
 #include "vellum/display/BitmapData.h"
 #include "vexil/BattleModel.h"
+#include "vexil/BonusData.h"
 #include "vexil/Character.h"
 #include "vexil/GameProgress.h"
 #include "vexil/HeroEntry.h"
+#include "vexil/IndexData.h"
 #include "vexil/OmniData.h"
 #include "vexil/PartyData.h"
 #include "vexil/StartUpFixture.h"
@@ -142,7 +144,14 @@ TEST_F(State_OverworldTest, LoadGameStartsAFreshGameWithTheSettingsGiven) {
   auto settings = Dynamic::map();
   settings->set("goldMult", Dynamic(2.5));
   settings->set("heroMode", Dynamic(true));
+  // The earned flags of the bonus missions follow the fresh records of the pass loaded.
+  auto& earnedPlus = *hub->index->_bonuses_plus->at(0)->rewards_earned;
+  auto& earned = *hub->index->_bonuses->at(0)->rewards_earned;
+  earnedPlus.at(0) = 1;
+  earned.at(0) = 1;
   UU::loadGame(3, false, true, Dynamic(settings));
+  EXPECT_EQ(earnedPlus.at(0), 0);
+  EXPECT_EQ(earned.at(0), 1) << "the plus game's records are the plus pass's";
   EXPECT_EQ(Main::activeSaveSlot, 3);
   EXPECT_TRUE(hub->PLAY_PLUS);
   EXPECT_NE(hub->gameProgress_normal, old);
@@ -159,6 +168,7 @@ TEST_F(State_OverworldTest, LoadGameStartsAFreshGameWithTheSettingsGiven) {
   // Without settings the party keeps its own defaults.
   UU::loadGame(1);
   EXPECT_FALSE(hub->PLAY_PLUS);
+  EXPECT_EQ(earned.at(0), 0);
   EXPECT_EQ(hub->party_data->xpMult, 1);
   EXPECT_EQ(hub->party_data->failPenalty, -0.5);
 }

@@ -307,7 +307,7 @@ void UI_EnemyWaveBar::initSizes() {
   }
   block->set_x(0);
   block->set_y(0);
-  for (const Ref<kite::KtSprite> s : {Ref<kite::KtSprite>(count), Ref<kite::KtSprite>(level),
+  for (const Ref<kite::KtSprite>& s : {Ref<kite::KtSprite>(count), Ref<kite::KtSprite>(level),
                                       Ref<kite::KtSprite>(block)})
     if (s) removeAsset(s, true);
 
@@ -402,7 +402,7 @@ void UI_EnemyWaveBar::addWave(const Ref<EnemyWave>& wave) {
 }
 
 void UI_EnemyWaveBar::buttonsOnTop() {
-  for (const Ref<kite::KtSprite> s :
+  for (const Ref<kite::KtSprite>& s :
        {Ref<kite::KtSprite>(btn_next), Ref<kite::KtSprite>(btn_cash_out),
         Ref<kite::KtSprite>(btn_more), Ref<kite::KtSprite>(wave_infinite)}) {
     if (!s || !group) continue;

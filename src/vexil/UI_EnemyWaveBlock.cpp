@@ -77,7 +77,7 @@ void UI_EnemyWaveBlock::init(double X, double Y, const Button& back_, const Text
   back = back_;
   text_count = count;
   text_level = level;
-  for (const Ref<kite::KtSprite> s : {Ref<kite::KtSprite>(back), Ref<kite::KtSprite>(text_count),
+  for (const Ref<kite::KtSprite>& s : {Ref<kite::KtSprite>(back), Ref<kite::KtSprite>(text_count),
                                       Ref<kite::KtSprite>(text_level)})
     if (s) add(s);
   for (const auto& t : {text_count, text_level}) {

@@ -5,7 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "GoldenImage.h"
 #include "kite/addons/ui/KtUIButton.h"
+#include "kite/addons/ui/KtUICursor.h"
 #include "kite/addons/ui/KtUISprite.h"
 #include "kite/addons/ui/KtUIText.h"
 #include "kite/animation/KtAnimationController.h"
@@ -16,6 +18,10 @@
 #include "vexil/EnemyAttackStats.h"
 #include "vexil/EnemySprite.h"
 #include "vexil/EnemyStats.h"
+#include "vexil/EnemyWave.h"
+#include "vexil/StatusEffect.h"
+#include "vellum/Lib.h"
+#include "vellum/geom/Matrix.h"
 #include "vexil/UI_BattleEnemyMenu.h"
 #include "vexil/UI_EnemyWaveBar.h"
 #include "vexil/UI_StatTextIcon.h"
@@ -207,6 +213,36 @@ TEST_F(UI_BattleEnemyMenuTest, RowsAreLaidOutInTheirColumns) {
   }
 }
 
+TEST_F(UI_BattleEnemyMenuTest, ThePanelAndTheBarLookAsTheyShould) {
+  auto e = rat(4);
+  e->isExalted = true;
+  e->exaltShape = 2;
+  for (const char* kind : {"slow", "poison"})
+    e->getStatusEffectsUnsafe()->push_back(make<StatusEffect>(1e9, 1.0, kind));
+  s->onSelectEnemy(e);
+  auto bar = s->_enemyWaveBar;
+  std::vector<Ref<EnemyWave>> waves;
+  for (int i = 0; i < 3; ++i)
+    waves.push_back(make<EnemyWave>("mire_rat", 4 + i, 2 + i, 1.0,
+                                    std::vector<std::string>(static_cast<size_t>(1 + i), "a"),
+                                    10.0, 1.0, 1.0, "", "", "easy"));
+  bar->initBlocks(std::make_shared<UI_EnemyWaveBar::Waves>(waves));
+  bar->inactive = false;
+  for (int i = 0; i < 3; ++i) waves[i]->display_time = 80.0 * i / bar->PIX_X_PER_TIME;
+  waves[0]->activated = waves[0]->spawning = true;
+  bar->update(0);
+  step(2);
+  auto shot = [](int x, int y, int w, int h) {
+    auto b = make<vellum::display::BitmapData>(w, h, false, 0xFF000000u);
+    vellum::geom::Matrix at;
+    at.translate(-x, -y);
+    b->draw(*vellum::Lib::get_stage(), &at);
+    return b;
+  };
+  EXPECT_TRUE(matchesGolden(*shot(640, 40, 160, 384), "tests/data/battle_enemy_panel.png"));
+  EXPECT_TRUE(matchesGolden(*shot(0, 0, 400, 40), "tests/data/battle_wave_bar.png"));
+}
+
 // ---- input paths through the battle screen
 
 TEST_F(UI_BattleEnemyMenuTest, TheBackKeyClearsTheEnemyAndHidesThePanel) {
@@ -231,6 +267,26 @@ TEST_F(UI_BattleEnemyMenuTest, HoveringTheNextButtonInCashOutModeShowsItsCaption
   EXPECT_EQ(bar->btn_next->label->text, "Next");
   s->getEvent("out_button", next, Dynamic());
   EXPECT_EQ(bar->btn_next->label->text, "3");
+}
+
+TEST_F(UI_BattleEnemyMenuTest, TheCursorPressingTheNextButtonSendsTheNextWave) {
+  auto cursor = s->cursor;
+  ASSERT_TRUE(cursor);
+  auto bar = s->_enemyWaveBar;
+  bar->showSendNext(true);
+  s->_model->forceNextWave = false;
+  bool clicked = false;
+  auto button = std::dynamic_pointer_cast<kite::addons::ui::IKtUIWidget>(bar->btn_next);
+  ASSERT_TRUE(button);
+  cursor->addWidget(button);
+  ASSERT_TRUE(cursor->jumpTo(button));
+  // What the cursor's click binding (the pad's A) does: press and release on its widget.
+  cursor->_doPress();
+  step();
+  cursor->_doRelease();
+  clicked = s->_model->forceNextWave;
+  EXPECT_TRUE(clicked) << "the model sends the next wave on its next step";
+  EXPECT_FALSE(bar->btn_next->active) << "the button waits for the model's next signal";
 }
 
 }  // namespace

@@ -7,23 +7,16 @@
 #include <string>
 #include <vector>
 
+#include "BenchBattle.h"
 #include "BenchGame.h"
 #include "CountingAllocator.h"
 #include "kite/KtG.h"
-#include "kite/math/KtRandom.h"
-#include "loom/Assets.h"
+#include "kite/addons/ui/KtUITooltipManager.h"
 #include "vexil/BattleModel.h"
-#include "vexil/Character.h"
-#include "vexil/DataCheck.h"
 #include "vexil/EnemySprite.h"
 #include "vexil/EnemyWave.h"
-#include "vexil/Factory_Defender.h"
-#include "vexil/Factory_Enemy.h"
 #include "vexil/Main.h"
-#include "vexil/OmniData.h"
-#include "vexil/PartyData.h"
 #include "vexil/State_Battle.h"
-#include "vexil/State_Init.h"
 #include "vexil/StatusEffect.h"
 #include "vexil/UI_BattleEnemyMenu.h"
 #include "vexil/UI_EnemyWaveBar.h"
@@ -38,18 +31,9 @@ using vellum::core::Ref;
 struct Battle {
   bench::Game game;
   Ref<vx::State_Battle> screen;
-  Ref<vx::OmniData> hub;
 
   Battle() {
-    kite::KtG::random->set_initialSeed(9);
-    auto start = vx::DataCheck::startUp(loom::Assets::getLibrary("default"));
-    hub = start->_omni;
-    vx::Main::OMNI = hub;
-    hub->factory_defender = make<vx::Factory_Defender>();
-    hub->factory_enemy = make<vx::Factory_Enemy>();
-    auto party = make<vx::PartyData>();
-    hub->party_data = party;
-    party->addCharacter(make<vx::Character>("mcguffin", "keeper", "Wren"));
+    bench::startBattleData(9);
     screen = make<vx::State_Battle>("harrow_ford", "easy");
     kite::KtG::switchState(screen);
     game.frame();

@@ -88,6 +88,14 @@ using vellum::core::make;
 using vellum::core::Ref;
 using vellum::xml::XmlElement;
 
+// The enemy panel and the wave bar (their block stands at the end of the file).
+namespace {
+Dynamic requestBattleEnemyMenu(State_Battle& screen, const State_Battle::Sender& sender);
+void onWaveNextHover(const Ref<UI_EnemyWaveBar>& bar, bool over);
+void onWaveBarSignal(const Ref<UI_EnemyWaveBar>& bar, const std::string& message,
+                     const Dynamic& data);
+}  // namespace
+
 namespace {
 const std::string UI_GET = "ui_get:";
 const std::string UI_GET_GROUP = "ui_get_group:";
@@ -527,7 +535,7 @@ Dynamic State_Battle::getRequest(const std::string& name, const Sender& sender, 
       return Dynamic(Ref<vellum::core::Object>(bar));
     }
     if (what == "battle_character_menu") return requestBattleCharMenu(sender);
-    if (what == "battle_enemy_menu") return requestBattleEnemyMenu(sender);
+    if (what == "battle_enemy_menu") return requestBattleEnemyMenu(*this, sender);
     if (what == "effect") return requestEffect(data, params);
     // The other unit menus come with their own classes.
     return {};
@@ -875,7 +883,7 @@ void State_Battle::onTabMenuClick(const std::string& menu, const Dynamic& data,
 void State_Battle::onButtonHover(bool over, const Sender& widget, const Dynamic& data,
                                  const Params& params) {
   const std::string n = nameOf(widget);
-  if (n == "wave_next") onWaveNextHover(over);
+  if (n == "wave_next") onWaveNextHover(_enemyWaveBar, over);
   if (n.find("char_") != std::string::npos && _battleCharMenu) {
     const int32_t i = indexAfter(n, "char_");
     if (over)
@@ -1537,7 +1545,7 @@ void State_Battle::onSignalUI(std::string message, Dynamic data) {
     if (_selectedDefender && thing == _selectedDefender) updateSelectedDefender(false);
     if (_selectedEnemy && thing == _selectedEnemy) onSelectEnemy(_selectedEnemy);
   }
-  onWaveBarSignal(message, data);
+  onWaveBarSignal(_enemyWaveBar, message, data);
 }
 
 void State_Battle::onSignalBattle(std::string message, Dynamic) {
@@ -1610,29 +1618,34 @@ Dynamic State_Battle::requestEffect(const Dynamic& name, const Params& params) {
 
 // ---- the enemy panel and the wave bar
 
-Dynamic State_Battle::requestBattleEnemyMenu(const Sender& sender) {
+namespace {
+
+Dynamic requestBattleEnemyMenu(State_Battle& screen, const State_Battle::Sender& sender) {
   auto owner = vellum::core::cast<KtUI>(sender);
-  _battleEnemyMenu = make<UI_BattleEnemyMenu>(static_cast<kite::addons::ui::IEventGetter*>(this),
-                                              owner, _tongue);
-  return Dynamic(Ref<vellum::core::Object>(_battleEnemyMenu));
+  screen._battleEnemyMenu = make<UI_BattleEnemyMenu>(
+      static_cast<kite::addons::ui::IEventGetter*>(&screen), owner, screen._tongue);
+  return Dynamic(Ref<vellum::core::Object>(screen._battleEnemyMenu));
 }
 
-void State_Battle::onWaveNextHover(bool over) {
-  if (!_enemyWaveBar) return;
+void onWaveNextHover(const Ref<UI_EnemyWaveBar>& bar, bool over) {
+  if (!bar) return;
   if (over)
-    _enemyWaveBar->onOverNext();
+    bar->onOverNext();
   else
-    _enemyWaveBar->onOutNext();
+    bar->onOutNext();
 }
 
-void State_Battle::onWaveBarSignal(const std::string& message, const Dynamic& data) {
-  if (!_enemyWaveBar) return;
+void onWaveBarSignal(const Ref<UI_EnemyWaveBar>& bar, const std::string& message,
+                     const Dynamic& data) {
+  if (!bar) return;
   if (message == "can_send_next") {
-    _enemyWaveBar->showSendNext(!data.isNull() && data.asBool());
+    bar->showSendNext(!data.isNull() && data.asBool());
   } else if (message == "add_wave" && !data.isNull()) {
-    if (auto wave = vellum::core::cast<EnemyWave>(data.asObject())) _enemyWaveBar->addWave(wave);
+    if (auto wave = vellum::core::cast<EnemyWave>(data.asObject())) bar->addWave(wave);
   }
 }
+
+}  // namespace
 
 }  // namespace com::corvanta::vexil
 

@@ -512,14 +512,6 @@ class State_Battle : public State_TutorialHaver {
   // Spell ids already reported as missing, so each is logged once.
   std::set<std::string> _missingSpells;
   void logMissingSpell(const std::string& what, const std::string& id);
-
- public:
-  // ---- the enemy panel and the wave bar
-  virtual vellum::core::Dynamic requestBattleEnemyMenu(const Sender& sender);
-  // The pointer over the send-next button, or leaving it.
-  virtual void onWaveNextHover(bool over);
-  // "can_send_next" and "add_wave" from the model's UI signal.
-  virtual void onWaveBarSignal(const std::string& message, const vellum::core::Dynamic& data);
 };
 
 }  // namespace com::corvanta::vexil

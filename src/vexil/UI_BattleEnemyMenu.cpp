@@ -99,7 +99,13 @@ void UI_BattleEnemyMenu::deferredPostLoad() {
   if (!xml) return;
   const XmlElement root = *xml;
   xml.reset();
+  _deferring = true;
   KtUI::_postLoad(root);
+  _deferring = false;
+}
+
+void UI_BattleEnemyMenu::_postLoad(const XmlElement& root) {
+  if (_deferring) KtUI::_postLoad(root);
 }
 
 void UI_BattleEnemyMenu::init() {
@@ -151,8 +157,11 @@ void UI_BattleEnemyMenu::show(const Enemy& e) {
     iconSprite = nullptr;
   }
   auto hub = Main::OMNI;
-  if (hub && hub->factory_enemy && iconRegion) {
-    iconSprite = hub->factory_enemy->getIcon(e->name.value_or(std::string()), -1,
+  // Only a type the factory knows: its fallback icon takes the height as a scale.
+  const std::string type = e->name.value_or(std::string());
+  if (hub && hub->factory_enemy && iconRegion && !type.empty() &&
+      hub->factory_enemy->getEnemyParams(type)) {
+    iconSprite = hub->factory_enemy->getIcon(type, -1,
                                              iconRegion->get_height(), false, false, 1);
   }
   if (iconSprite && iconRegion) {

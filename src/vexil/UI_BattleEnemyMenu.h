@@ -62,6 +62,8 @@ class UI_BattleEnemyMenu : public kite::addons::ui::KtUI {
   Enemy currentEnemy;
   vellum::core::Ref<kite::addons::ui::KtUIRegion> region;
   bool _init = false;
+  // Set while deferredPostLoad runs the base pass.
+  bool _deferring = false;
   std::optional<XmlElement> xml;
   vellum::core::Ref<KtUIHealthBar> healthBar;
   vellum::core::Ref<kite::editors::EntitySprite> iconSprite;
@@ -83,7 +85,7 @@ class UI_BattleEnemyMenu : public kite::addons::ui::KtUI {
   bool set_visible(bool value) override;
   void _loadPointSize(const XmlElement&) override {}
   // The second pass waits for deferredPostLoad.
-  void _postLoad(const XmlElement&) override {}
+  void _postLoad(const XmlElement&) override;
   void destroy() override;
 
   // The enemy's rows in their fixed order.

@@ -14,6 +14,7 @@
 #include "kite/tweens/KtTween.h"
 #include "kite/tweens/TweenOptions.h"
 #include "lexicon/Replace.h"
+#include "vellum/core/Error.h"
 #include "vellum/text/TextField.h"
 #include "vellum/text/TextFormat.h"
 #include "vexil/Conventions.h"
@@ -324,9 +325,18 @@ void UI_EnemyWaveBar::initSizes() {
   block_gold_assets = std::array<std::string, 3>{scaled("enemy_block_gold.png"), goldOver, goldOver};
 
   if (!count || !level) return;
-  auto placeholder = make<EnemyWave>("normal", 5, 10, 1.0,
-                                     std::vector<std::string>{"a", "b", "c"}, 0.0, 1.0, 1.0, "",
-                                     "", difficulty);
+  // The placeholder is of the type "normal" when the data knows one, else of the fallback
+  // enemy "error": a wave raises for an unknown type.
+  Ref<EnemyWave> placeholder;
+  for (const char* type : {"normal", "error"}) {
+    try {
+      placeholder = make<EnemyWave>(type, 5, 10, 1.0, std::vector<std::string>{"a", "b", "c"},
+                                    0.0, 1.0, 1.0, "", "", difficulty);
+      break;
+    } catch (const vellum::core::Error&) {
+      placeholder = nullptr;
+    }
+  }
   protoWaveBlock = make<UI_EnemyWaveBlock>(x0, y0, block, count, level, placeholder);
   START_X = trunc(protoWaveBlock->x);
   START_Y = trunc(protoWaveBlock->y);

@@ -19,12 +19,15 @@
 #include "kite/math/KtPoint.h"
 #include "kite/text/KtText.h"
 #include "kite/tweens/KtTween.h"
+#include "vellum/text/TextField.h"
+#include "vellum/text/TextFormat.h"
 #include "vexil/BattleScreenFixture.h"
 #include "vexil/CreatureStats.h"
 #include "vexil/EnemyParams.h"
 #include "vexil/EnemyWave.h"
 #include "vexil/UI_EnemyWaveBar.h"
 #include "vexil/UI_EnemyWaveBlock.h"
+#include "vexil/UU.h"
 
 namespace com::corvanta::vexil {
 namespace {
@@ -382,7 +385,9 @@ TEST_F(UI_EnemyWaveBarTest, TheTooltipHangsByTheEdgeTheBlockStandsOn) {
     EXPECT_TRUE(entry.enabled);
     b->set_hasPassed(false);
     EXPECT_FALSE(entry.enabled);
-    EXPECT_EQ(entry.data->title.value_or(""), "MIRE RAT");
+    EXPECT_EQ(entry.data->title.value_or(""),
+              UU::sysTxt(hub->factory_enemy->getEnemyParams("mire_rat")->flavor_name.value_or(""),
+                         "u", true));
     EXPECT_DOUBLE_EQ(*entry.data->style->titleWidth, 72 - 10);
     b->destroy();
   }

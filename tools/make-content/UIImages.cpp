@@ -363,7 +363,7 @@ void addWaveBarArt(std::vector<std::pair<std::string, Ref<BitmapData>>>& out) {
   out.emplace_back(chrome + "next_block.png", battlePanel(72, 40, 0xFF2E2A22u, 0xFF9C7A3Cu));
   for (const auto& [style, h] : {std::pair<std::string, int32_t>{"_hd/", 80}, {"_orig/", 40}}) {
     const std::string dir = "assets/gfx/" + style + "ui/chrome/";
-    const int32_t w = h * 2;
+    const int32_t w = h * 9 / 5;
     out.emplace_back(dir + "enemy_block.png", waveBlock(w, h, 0xFFC8BCA0u, 0xFF4A3C2Au));
     out.emplace_back(dir + "enemy_block_over.png", waveBlock(w, h, 0xFFE4DAC0u, 0xFF4A3C2Au));
     out.emplace_back(dir + "enemy_block_gold.png", waveBlock(w, h, 0xFFD8A830u, 0xFF6A4A10u));

@@ -17,6 +17,7 @@
 #include "vexil/BattleScreenFixture.h"
 #include "vexil/CreatureSprite.h"
 #include "vexil/Effect.h"
+#include "vexil/Factory_Effect.h"
 #include "vexil/GraphicStyleData.h"
 #include "vexil/Item.h"
 #include "vexil/ItemIndex.h"
@@ -97,7 +98,7 @@ TEST_F(UUStatusIconsTest, ThreeIconsOfTwentyShareAHundredWideAreaInEqualGaps) {
     const auto& icon = (*cache)[i];
     EXPECT_EQ(icon->x, xs[i]) << i;
     EXPECT_EQ(icon->y, 60) << "centred in the 30 high area at 50";
-    EXPECT_TRUE(icon->get_visible());
+    EXPECT_TRUE(icon->visible);
     EXPECT_EQ(icon->offset->x, 0);
     EXPECT_EQ(icon->offset->y, 0);
     EXPECT_TRUE(layout->hasThis(icon)) << "the icons live in the menu's layout";
@@ -189,12 +190,14 @@ TEST_F(UUStatusIconsTest, EachIconRegistersItsTooltipLeftOfItAndAShownOneCountsD
 }
 
 TEST_F(UUStatusIconsTest, TheRealScreenAnswersAnEffectOnlyWhileItHasAModel) {
+  if (!hub->factory_effect) hub->factory_effect = make<Factory_Effect>(hub.get());
   auto battle = openBattle();
-  auto answer = KtUI::request("ui_get:effect", nullptr, Dynamic("burn"), nullptr);
+  // The sample effects hold no status art yet; any effect of the table answers the same way.
+  auto answer = KtUI::request("ui_get:effect", nullptr, Dynamic("spark"), nullptr);
   ASSERT_EQ(answer.kind(), Dynamic::Kind::Object);
   EXPECT_NE(std::dynamic_pointer_cast<Effect>(answer.asObject()), nullptr);
   auto bare = make<State_Battle>();
-  EXPECT_TRUE(bare->getRequest("ui_get:effect", nullptr, Dynamic("burn"), nullptr).isNull());
+  EXPECT_TRUE(bare->getRequest("ui_get:effect", nullptr, Dynamic("spark"), nullptr).isNull());
 }
 
 TEST_F(UUStatusIconsTest, ItemIconsAreBigFromTwiceTheItemHeight) {
@@ -211,15 +214,30 @@ TEST_F(UUStatusIconsTest, ItemIconsAreBigFromTwiceTheItemHeight) {
     }
   }
   ASSERT_NE(item, nullptr);
-  auto small = UU::getItemIcon(item, 2 * h - 1);
-  auto big = UU::getItemIcon(item, 2 * h);
-  auto automatic = UU::getItemIcon(item);
-  ASSERT_NE(small, nullptr);
-  ASSERT_NE(big, nullptr);
-  ASSERT_NE(automatic, nullptr);
-  EXPECT_NEAR(small->get_height(), 2 * h - 1, 1);
-  EXPECT_NEAR(big->get_height(), 2 * h, 1);
-  EXPECT_NEAR(automatic->get_height(), UU::pt600(2 * h), 1) << "twice the item height, scaled";
+  // The index's own icon at the size asked, small below twice the item height, big from it.
+  const bool hd = hub->isSpriteModeHD();
+  auto expect = [&](double size, bool big) {
+    return index->getIcon(item->itemClass, item->itemType, item->level, big, size, nullptr, hd);
+  };
+  struct Case {
+    double size;
+    double asked;
+    bool big;
+  };
+  const Case cases[] = {{2.0 * h - 1, 2.0 * h - 1, false},
+                        {2.0 * h, 2.0 * h, true},
+                        {-1, UU::pt600(2 * h), true}};
+  for (const auto& c : cases) {
+    auto icon = UU::getItemIcon(item, c.size);
+    auto wanted = expect(c.asked, c.big);
+    ASSERT_NE(icon, nullptr) << c.size;
+    ASSERT_NE(wanted, nullptr) << c.size;
+    EXPECT_EQ(icon->get_height(), wanted->get_height()) << c.size;
+    EXPECT_EQ(icon->get_width(), wanted->get_width()) << c.size;
+    EXPECT_EQ(icon->get_pixels(), wanted->get_pixels()) << c.size << ": the same cached art";
+  }
+  EXPECT_NE(expect(2.0 * h - 1, false)->get_pixels(), expect(2.0 * h - 1, true)->get_pixels())
+      << "the two variants differ, so the flag shows";
 }
 
 }  // namespace

@@ -454,8 +454,12 @@ void UI_EnemyWaveBar::update(double elapsed) {
       if (!block->hasPassed) {
         const double edge = isVertical ? block->y + 0.25 * block->get_height()
                                        : block->x + 0.25 * block->get_width();
-        block->set_hasPassed((isVertical ? MARGIN_Y : MARGIN_X) > edge);
-        if (block->hasPassed) set_wavesCount(wavesCount + 1);
+        // Through the setter only when it turns: a block not in view has its tooltip off
+        // already, and a steady frame allocates nothing.
+        if ((isVertical ? MARGIN_Y : MARGIN_X) > edge) {
+          block->set_hasPassed(true);
+          set_wavesCount(wavesCount + 1);
+        }
       }
       if (wave.activated) {
         if (wave.spawning && !block->isSpawning) {

@@ -56,6 +56,7 @@
 #include "vexil/UI_BattleMcguffinMenu.h"
 #include "vexil/UI_BattleMenu.h"
 #include "vexil/UI_EnemyWaveBar.h"
+#include "vexil/EnemyWave.h"
 #include "vexil/UI_BattleCharacterMenu.h"
 #include "vexil/UU.h"
 #include "vexil/VirtualMouse.h"
@@ -86,6 +87,14 @@ using vellum::core::Dynamic;
 using vellum::core::make;
 using vellum::core::Ref;
 using vellum::xml::XmlElement;
+
+// The enemy panel and the wave bar (their block stands at the end of the file).
+namespace {
+Dynamic requestBattleEnemyMenu(State_Battle& screen, const State_Battle::Sender& sender);
+void onWaveNextHover(const Ref<UI_EnemyWaveBar>& bar, bool over);
+void onWaveBarSignal(const Ref<UI_EnemyWaveBar>& bar, const std::string& message,
+                     const Dynamic& data);
+}  // namespace
 
 namespace {
 const std::string UI_GET = "ui_get:";
@@ -194,6 +203,10 @@ void State_Battle::initUI() {
 
 void State_Battle::initMenus() {
   if (_battleCharMenu) _battleCharMenu->init();
+  if (_battleEnemyMenu) {
+    _battleEnemyMenu->init();
+    showBattleEnemyMenu(false);
+  }
   if (_mcguffinMenu) _mcguffinMenu->init();
   if (_enemyWaveBar) {
     _enemyWaveBar->difficulty = _difficulty;
@@ -523,6 +536,7 @@ Dynamic State_Battle::getRequest(const std::string& name, const Sender& sender, 
     }
     if (what == "battle_character_menu") return requestBattleCharMenu(sender);
     if (what == "battle_defender_menu") return requestBattleDefMenu(sender);
+    if (what == "battle_enemy_menu") return requestBattleEnemyMenu(*this, sender);
     if (what == "effect") return requestEffect(data, params);
     // The other unit menus come with their own classes.
     return {};
@@ -840,6 +854,7 @@ void State_Battle::onButtonClick(const Sender& widget, const Params& params) {
     enablePlaceSpellMode(intOf(textOf(param(params, 0))));
   } else if (has("wave_next")) {
     if (_model) _model->forceNextWave = true;
+    if (_enemyWaveBar) _enemyWaveBar->showSendNext(false);
   } else if (has("cash_out")) {
     openSubState(make<Popup_Confirmation>(
         "$UI_BATTLE_CASH_OUT?", "$UI_BATTLE_CASH_OUT_TEXT", std::string("confirm_cash_out"),
@@ -869,6 +884,7 @@ void State_Battle::onTabMenuClick(const std::string& menu, const Dynamic& data,
 void State_Battle::onButtonHover(bool over, const Sender& widget, const Dynamic& data,
                                  const Params& params) {
   const std::string n = nameOf(widget);
+  if (n == "wave_next") onWaveNextHover(_enemyWaveBar, over);
   if (n.find("char_") != std::string::npos && _battleCharMenu) {
     const int32_t i = indexAfter(n, "char_");
     if (over)
@@ -1524,7 +1540,7 @@ void State_Battle::onSignalUI(std::string message, Dynamic data) {
     if (_selectedDefender && thing == _selectedDefender) updateSelectedDefender(false);
     if (_selectedEnemy && thing == _selectedEnemy) onSelectEnemy(_selectedEnemy);
   }
-  // "can_send_next" and "add_wave" reach the wave bar once it takes them.
+  onWaveBarSignal(_enemyWaveBar, message, data);
 }
 
 void State_Battle::onSignalBattle(std::string message, Dynamic) {
@@ -1594,6 +1610,37 @@ Dynamic State_Battle::requestEffect(const Dynamic& name, const Params& params) {
   auto effect = _model->getEffect(name.isString() ? name.asString() : name.toString(), number);
   return effect ? Dynamic(Ref<vellum::core::Object>(effect)) : Dynamic();
 }
+
+// ---- the enemy panel and the wave bar
+
+namespace {
+
+Dynamic requestBattleEnemyMenu(State_Battle& screen, const State_Battle::Sender& sender) {
+  auto owner = vellum::core::cast<KtUI>(sender);
+  screen._battleEnemyMenu = make<UI_BattleEnemyMenu>(
+      static_cast<kite::addons::ui::IEventGetter*>(&screen), owner, screen._tongue);
+  return Dynamic(Ref<vellum::core::Object>(screen._battleEnemyMenu));
+}
+
+void onWaveNextHover(const Ref<UI_EnemyWaveBar>& bar, bool over) {
+  if (!bar) return;
+  if (over)
+    bar->onOverNext();
+  else
+    bar->onOutNext();
+}
+
+void onWaveBarSignal(const Ref<UI_EnemyWaveBar>& bar, const std::string& message,
+                     const Dynamic& data) {
+  if (!bar) return;
+  if (message == "can_send_next") {
+    bar->showSendNext(!data.isNull() && data.asBool());
+  } else if (message == "add_wave" && !data.isNull()) {
+    if (auto wave = vellum::core::cast<EnemyWave>(data.asObject())) bar->addWave(wave);
+  }
+}
+
+}  // namespace
 
 }  // namespace com::corvanta::vexil
 

@@ -164,6 +164,20 @@ TEST_F(MakeContentTest, MakesTheGameFontsAndListsEveryOtherAssetFile) {
     const std::string id = std::string("assets/gfx/_hd/ui/chrome/") + chrome + ".png";
     expected.push_back({id, id, "IMAGE"});
   }
+  // The wave bar's chrome: its panel (plain and wide), the counter frame, the wave blocks of
+  // both art styles and the start-location sigils.
+  for (const char* art : {"_hd/ui/chrome/enemy_panel", "_hd/ui/chrome/wide/enemy_panel",
+                          "_hd/ui/chrome/next_block", "_hd/ui/doodads/sigils",
+                          "_orig/ui/doodads/sigils"}) {
+    const std::string id = std::string("assets/gfx/") + art + ".png";
+    expected.push_back({id, id, "IMAGE"});
+  }
+  for (const char* style : {"_hd", "_orig"})
+    for (const char* block : {"enemy_block", "enemy_block_over", "enemy_block_gold",
+                              "enemy_block_gold_over"}) {
+      const std::string id = std::string("assets/gfx/") + style + "/ui/chrome/" + block + ".png";
+      expected.push_back({id, id, "IMAGE"});
+    }
   // The game's finger cursor.
   expected.push_back({"assets/gfx/_hd/ui/finger.png", "assets/gfx/_hd/ui/finger.png", "IMAGE"});
   // The main object's drawn pointer.

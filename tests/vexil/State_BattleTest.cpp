@@ -26,6 +26,7 @@
 #include "vexil/TutorialBucket.h"
 #include "vexil/UI_BattleMcguffinMenu.h"
 #include "vexil/UI_BattleMenu.h"
+#include "vexil/UI_BattleEnemyMenu.h"
 #include "vexil/UI_EnemyWaveBar.h"
 
 namespace com::corvanta::vexil {
@@ -346,7 +347,9 @@ TEST_F(State_BattleTest, RequestsAnswerByPrefixAndByName) {
   EXPECT_NE(def.asString().find("range_preview_text_ranged"), std::string::npos);
   EXPECT_TRUE(ask("ui_get:def", Dynamic("no_such_definition")).isNull());
   EXPECT_TRUE(ask("ui_get:effect", Dynamic("spark")).isNull());
-  EXPECT_TRUE(ask("ui_get:battle_enemy_menu").isNull());
+  EXPECT_EQ(static_cast<std::shared_ptr<vellum::core::Object>>(ask("ui_get:battle_enemy_menu").asObject()),
+            s->_battleEnemyMenu)
+      << "a new enemy panel, kept by the screen";
   EXPECT_TRUE(ask("battle_enemy_menu").isNull()) << "no prefix";
   EXPECT_TRUE(ask("x ui_get:def", Dynamic("range_preview_text_ranged")).isNull())
       << "the prefix stands at 0";

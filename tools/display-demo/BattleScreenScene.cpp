@@ -74,6 +74,19 @@ void BattleScreenState::update(double elapsed) {
 void BattleScreenState::script(int64_t frame) {
   scriptSummonMenu(frame);
   scriptDefenderPanel(frame);
+  scriptWaveBar(frame);
+}
+
+void BattleScreenState::scriptWaveBar(int64_t frame) {
+  // Sends the next two waves early by the wave bar's next button at the top left; the pointer
+  // then leaves for the map.
+  static const int64_t clicks[] = {90, 150};
+  for (int64_t at : clicks) {
+    if (frame == at) pushMouse(SDL_MOUSEMOTION, 30, 8);
+    if (frame == at + 4) pushMouse(SDL_MOUSEBUTTONDOWN, 30, 8);
+    if (frame == at + 8) pushMouse(SDL_MOUSEBUTTONUP, 30, 8);
+    if (frame == at + 12) pushMouse(SDL_MOUSEMOTION, 300, 200);
+  }
 }
 
 void BattleScreenState::scriptSummonMenu(int64_t frame) {

@@ -34,6 +34,8 @@ class BattleScreenState : public com::corvanta::vexil::State_Battle {
   void scriptSummonMenu(int64_t frame);
   // The defender panel: the next defender by its key, its "strongest" target mode, a boost.
   void scriptDefenderPanel(int64_t frame);
+  // The wave bar: two clicks of its next button.
+  void scriptWaveBar(int64_t frame);
 };
 
 }  // namespace displayDemo

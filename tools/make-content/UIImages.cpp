@@ -319,6 +319,60 @@ std::vector<std::pair<std::string, Ref<BitmapData>>> glyphs() {
   return out;
 }
 
+// ---- the wave bar's chrome
+
+// A wave block: a rounded plate, lighter when highlighted; the gold ones for spawning waves.
+Ref<BitmapData> waveBlock(int32_t w, int32_t h, Argb fill, Argb rim) {
+  return frame(w, h, [w, h, fill, rim](double x, double y) -> Argb {
+    const double d = roundedBox(x, y, 0.5, 0.5, w - 0.5, h - 0.5, 4);
+    if (d > 0) return 0u;
+    if (d > -2) return rim;
+    return fill;
+  });
+}
+
+// The start-location sigils a to e side by side, one square tile each: ring, diamond,
+// triangle, square and cross, each in its own colour on a dark rim.
+Ref<BitmapData> sigilSheet(int32_t s) {
+  auto b = make<BitmapData>(5 * s, s, true, 0u);
+  const Argb colours[5] = {0xFFE8C050u, 0xFF70C0F0u, 0xFF90E070u, 0xFFF08070u, 0xFFD090F0u};
+  for (int32_t f = 0; f < 5; ++f) {
+    const Argb c = colours[f];
+    paint(*b, f * s, 0, s, s, [f, s, c](double x, double y) -> Argb {
+      const double u = (x / s - 0.5) * 2, v = (y / s - 0.5) * 2;
+      double d = 0;
+      switch (f) {
+        case 0: d = std::fabs(std::hypot(u, v) - 0.62) - 0.28; break;
+        case 1: d = std::fabs(u) + std::fabs(v) - 0.9; break;
+        case 2: d = std::max(std::fabs(u) * 0.87 + v * 0.5, -v) - 0.55; break;
+        case 3: d = std::max(std::fabs(u), std::fabs(v)) - 0.75; break;
+        default: d = std::min(std::max(std::fabs(u) - 0.28, std::fabs(v) - 0.9),
+                              std::max(std::fabs(u) - 0.9, std::fabs(v) - 0.28));
+      }
+      if (d > 0.12) return 0u;
+      return d > -0.1 ? 0xFF14100Cu : c;
+    });
+  }
+  return b;
+}
+
+void addWaveBarArt(std::vector<std::pair<std::string, Ref<BitmapData>>>& out) {
+  const std::string chrome = "assets/gfx/_hd/ui/chrome/";
+  out.emplace_back(chrome + "enemy_panel.png", battlePanel(400, 20, 0xFF1A2430u, 0xFF6C5A34u));
+  out.emplace_back(chrome + "wide/enemy_panel.png", battlePanel(560, 20, 0xFF1A2430u, 0xFF6C5A34u));
+  out.emplace_back(chrome + "next_block.png", battlePanel(72, 40, 0xFF2E2A22u, 0xFF9C7A3Cu));
+  for (const auto& [style, h] : {std::pair<std::string, int32_t>{"_hd/", 80}, {"_orig/", 40}}) {
+    const std::string dir = "assets/gfx/" + style + "ui/chrome/";
+    const int32_t w = h * 9 / 5;
+    out.emplace_back(dir + "enemy_block.png", waveBlock(w, h, 0xFFC8BCA0u, 0xFF4A3C2Au));
+    out.emplace_back(dir + "enemy_block_over.png", waveBlock(w, h, 0xFFE4DAC0u, 0xFF4A3C2Au));
+    out.emplace_back(dir + "enemy_block_gold.png", waveBlock(w, h, 0xFFD8A830u, 0xFF6A4A10u));
+    out.emplace_back(dir + "enemy_block_gold_over.png", waveBlock(w, h, 0xFFF0C850u, 0xFF6A4A10u));
+  }
+  out.emplace_back("assets/gfx/_hd/ui/doodads/sigils.png", sigilSheet(96));
+  out.emplace_back("assets/gfx/_orig/ui/doodads/sigils.png", sigilSheet(14));
+}
+
 }  // namespace
 
 void paint(BitmapData& b, int32_t ox, int32_t oy, int32_t w, int32_t h, const Shader& shade) {
@@ -476,6 +530,7 @@ std::vector<std::pair<std::string, Ref<BitmapData>>> all() {
   out.emplace_back(chrome + "stats_panel.png", battlePanel(76, 92, 0xFF262433u, 0xFF6C5A3Cu));
   out.emplace_back(chrome + "wide/stats_panel.png", battlePanel(116, 92, 0xFF262433u, 0xFF6C5A3Cu));
   for (auto& g : glyphs()) out.push_back(std::move(g));
+  addWaveBarArt(out);
   return out;
 }
 

@@ -1,0 +1,406 @@
+// The battle screen's wave bar and its wave blocks over the sample battle's layout: the
+// measures, the track, the counting, the counters, cash-out, the fades and the blocks' icons,
+// sigils and tooltips.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "kite/addons/ui/Anchor.h"
+#include "kite/addons/ui/AnchorPoint.h"
+#include "kite/addons/ui/KtUIButton.h"
+#include "kite/addons/ui/KtUISprite.h"
+#include "kite/addons/ui/KtUIText.h"
+#include "kite/addons/ui/KtUITooltipManager.h"
+#include "kite/addons/ui/TooltipData.h"
+#include "kite/addons/ui/TooltipStyle.h"
+#include "kite/animation/KtAnimationController.h"
+#include "kite/math/KtPoint.h"
+#include "kite/text/KtText.h"
+#include "kite/tweens/KtTween.h"
+#include "vellum/text/TextField.h"
+#include "vellum/text/TextFormat.h"
+#include "vexil/BattleScreenFixture.h"
+#include "vexil/CreatureStats.h"
+#include "vexil/EnemyParams.h"
+#include "vexil/EnemyWave.h"
+#include "vexil/UI_EnemyWaveBar.h"
+#include "vexil/UI_EnemyWaveBlock.h"
+#include "vexil/UU.h"
+
+namespace com::corvanta::vexil {
+namespace {
+
+using vellum::core::make;
+using vellum::core::Ref;
+
+class UI_EnemyWaveBarTest : public test::BattleScreenFixture {
+ protected:
+  void SetUp() override {
+    BattleScreenFixture::SetUp();
+    s = openBattle();
+    bar = s->_enemyWaveBar;
+    ASSERT_TRUE(bar);
+    savedMult = VEXILState::timeMult;
+    savedElapsed = VEXILState::elapsed;
+  }
+  void TearDown() override {
+    VEXILState::timeMult = savedMult;
+    VEXILState::elapsed = savedElapsed;
+    BattleScreenFixture::TearDown();
+  }
+  static Ref<EnemyWave> wave(double wait = 10, int32_t count = 3,
+                             std::vector<std::string> locs = {"a"}, int32_t level = 1) {
+    return make<EnemyWave>("mire_rat", count, level, 1.0, locs, wait, 1.0, 1.0, "", "", "easy");
+  }
+  // The bar over these waves alone, started, on a track from 0 at `scale` pixels a second.
+  void fresh(const std::vector<Ref<EnemyWave>>& waves, double scale = 1) {
+    bar->initBlocks(std::make_shared<UI_EnemyWaveBar::Waves>(waves));
+    bar->START_X = bar->START_Y = 0;
+    bar->PIX_X_PER_TIME = bar->PIX_Y_PER_TIME = scale;
+    bar->inactive = false;
+  }
+  Ref<UI_EnemyWaveBlock> block(size_t i) { return (*bar->list_blocks)[i]; }
+  std::string label(const Ref<kite::addons::ui::KtUIButton>& b) { return b->label->text; }
+
+  Ref<test::CountingBattle> s;
+  Ref<UI_EnemyWaveBar> bar;
+  double savedMult = 1, savedElapsed = 0;
+};
+
+TEST_F(UI_EnemyWaveBarTest, TheLayoutIsMeasuredOnceAlongTheTop) {
+  EXPECT_FALSE(bar->isVertical) << "an 800 x 40 panel";
+  ASSERT_TRUE(bar->bar && bar->btn_next && bar->btn_more && bar->block_next && bar->text_waves);
+  EXPECT_EQ(bar->getAsset("wave_back"), bar->bar) << "the panel took the region's place";
+  EXPECT_DOUBLE_EQ(bar->btn_next->get_width(), 72) << "36 / 20 of the panel's height";
+  EXPECT_DOUBLE_EQ(bar->btn_next->get_height(), 22) << "half the panel and 2";
+  EXPECT_DOUBLE_EQ(bar->btn_next->y, 0);
+  EXPECT_DOUBLE_EQ(bar->block_next->y, 18) << "the counter's frame at the panel's bottom";
+  EXPECT_DOUBLE_EQ(bar->START_X, 72) << "the track starts right of the next button";
+  EXPECT_DOUBLE_EQ(bar->START_Y, 0);
+  EXPECT_DOUBLE_EQ(bar->MARGIN_X, 760) << "the more counter's place";
+  ASSERT_TRUE(bar->protoWaveBlock);
+  EXPECT_DOUBLE_EQ(bar->protoWaveBlock->get_width(), 72) << "as wide as the next button";
+  EXPECT_DOUBLE_EQ(bar->protoWaveBlock->get_height(), 40);
+  ASSERT_TRUE(bar->block_gold_assets);
+  EXPECT_NE((*bar->block_gold_assets)[0].find("enemy_block_gold"), std::string::npos);
+  EXPECT_FALSE(bar->btn_more->active) << "the more counter never reacts";
+  EXPECT_FALSE(bar->btn_cash_out->visible) << "no bonus battle";
+  EXPECT_EQ(bar->list_blocks->size(), s->_model->_inactive_waves->size() + 0u)
+      << "one block per wave of the battle";
+}
+
+TEST_F(UI_EnemyWaveBarTest, TheTrackPositionIsTheNearestPixel) {
+  bar->START_X = bar->START_Y = 0;
+  bar->PIX_X_PER_TIME = bar->PIX_Y_PER_TIME = 40;
+  struct Case {
+    double time, offset;
+  } cases[] = {{0, 0}, {2.4, 96}, {2.5 / 40, 3}, {-2.5 / 40, -2}};
+  for (const auto& c : cases) {
+    auto w = wave();
+    w->display_time = c.time;
+    auto h = bar->getWavePosition(false, *w, nullptr);
+    EXPECT_DOUBLE_EQ(h->x, c.offset) << c.time;
+    EXPECT_DOUBLE_EQ(h->y, 0);
+    auto v = bar->getWavePosition(true, *w, h);
+    EXPECT_EQ(v, h) << "the point given is filled";
+    EXPECT_DOUBLE_EQ(v->y, c.offset) << c.time;
+    EXPECT_DOUBLE_EQ(v->x, 0);
+  }
+}
+
+TEST_F(UI_EnemyWaveBarTest, BlocksStandOneBlockApartAtTheShortestWait) {
+  auto a = wave(10), b = wave(0), c = wave(5);
+  bar->initBlocks(std::make_shared<UI_EnemyWaveBar::Waves>(std::vector{a, b, c}));
+  ASSERT_EQ(bar->list_blocks->size(), 3u);
+  EXPECT_DOUBLE_EQ(bar->shortestWait, 5) << "a wait of 0 sets no scale";
+  EXPECT_DOUBLE_EQ(bar->PIX_X_PER_TIME, 72.0 / 5);
+  EXPECT_EQ(bar->wavesTotal, 3);
+  for (size_t i = 0; i < 3; ++i)
+    EXPECT_DOUBLE_EQ(block(i)->x, 72 + 72.0 * i) << "edge to edge until the waves start";
+  bar->inactive = false;
+  a->display_time = 3;
+  c->display_time = 3 + bar->shortestWait;
+  bar->update(0);
+  EXPECT_DOUBLE_EQ(block(2)->x - block(0)->x, 72) << "one block width apart";
+
+  const double scale = bar->PIX_X_PER_TIME;
+  bar->initBlocks(std::make_shared<UI_EnemyWaveBar::Waves>());
+  EXPECT_TRUE(bar->list_blocks->empty());
+  EXPECT_DOUBLE_EQ(bar->PIX_X_PER_TIME, scale) << "no wave keeps the scale";
+}
+
+TEST_F(UI_EnemyWaveBarTest, ABlockIsInViewOnceMoreThanAQuarterCrossedTheMargin) {
+  auto w = wave();
+  fresh({w});
+  bar->set_wavesCount(0);
+  // 742 + a quarter of 72 is exactly the margin at 760.
+  w->display_time = 742;
+  bar->update(0);
+  EXPECT_FALSE(block(0)->hasPassed);
+  EXPECT_EQ(bar->wavesCount, 0);
+  w->display_time = 741;
+  bar->update(0);
+  EXPECT_TRUE(block(0)->hasPassed);
+  EXPECT_EQ(bar->wavesCount, 1);
+  w->display_time = 100;
+  bar->update(0);
+  EXPECT_EQ(bar->wavesCount, 1) << "counted once per block";
+}
+
+TEST_F(UI_EnemyWaveBarTest, ASpawningWaveTurnsGoldAndCountsOnce) {
+  auto w = wave();
+  fresh({w});
+  bar->set_wavesStarted(0);
+  w->display_time = 50;
+  w->activated = w->spawning = true;
+  bar->update(0);
+  auto b = block(0);
+  EXPECT_TRUE(b->isSpawning);
+  EXPECT_DOUBLE_EQ(b->x, 0) << "held at the track's origin in the step it starts";
+  EXPECT_EQ(bar->wavesStarted, 1);
+  EXPECT_EQ(b->text_count->textField->get_defaultTextFormat()->color.value_or(0) & 0xFFFFFF,
+            0xFFFFFFu)
+      << "white outlined texts";
+  bar->update(0);
+  EXPECT_EQ(bar->wavesStarted, 1) << "counted once";
+  EXPECT_DOUBLE_EQ(b->x, 50) << "then it follows its wave again";
+}
+
+TEST_F(UI_EnemyWaveBarTest, TheCountersShowTheWavesAndTheEndlessTexts) {
+  fresh({wave(), wave(), wave()});
+  bar->set_wavesStarted(1);
+  bar->set_wavesCount(1);
+  bar->updateWaveText();
+  EXPECT_EQ(bar->text_waves->text, "1/3 waves");
+  EXPECT_EQ(label(bar->btn_more), "2\nmore") << "a line break when horizontal";
+  bar->set_isInfinite(true);
+  bar->set_wavesStarted(2);
+  bar->updateWaveText();
+  EXPECT_EQ(bar->text_waves->text, "Wave 2");
+  EXPECT_EQ(label(bar->btn_more), "   \nmore");
+  bar->waveDirty = false;
+  bar->set_wavesTotal(5);
+  EXPECT_TRUE(bar->waveDirty);
+  bar->inactive = true;
+  bar->update(0);
+  EXPECT_TRUE(bar->waveDirty) << "an inactive bar keeps its texts";
+}
+
+TEST_F(UI_EnemyWaveBarTest, CashOutNeedsBothFlagsInEitherOrder) {
+  for (bool bonusFirst : {true, false}) {
+    bar->set_isBonus(false);
+    bar->set_isInfinite(false);
+    if (bonusFirst) {
+      bar->set_isBonus(true);
+      EXPECT_FALSE(bar->btn_cash_out->visible);
+      bar->set_isInfinite(true);
+    } else {
+      bar->set_isInfinite(true);
+      EXPECT_FALSE(bar->btn_cash_out->visible);
+      bar->set_isBonus(true);
+    }
+    EXPECT_TRUE(bar->allowCashOut) << bonusFirst;
+    EXPECT_TRUE(bar->btn_cash_out->visible) << bonusFirst;
+  }
+  // Outside cash-out mode the next button keeps its caption.
+  bar->set_isBonus(false);
+  const std::string caption = label(bar->btn_next);
+  bar->onOutNext();
+  EXPECT_EQ(label(bar->btn_next), caption);
+  bar->set_isBonus(true);
+  bar->set_wavesStarted(4);
+  bar->onOutNext();
+  EXPECT_EQ(label(bar->btn_next), "4");
+  EXPECT_EQ(bar->sendNextText, caption);
+  bar->onOutNext();
+  EXPECT_EQ(bar->sendNextText, caption) << "the first caption is kept";
+  bar->onOverNext();
+  EXPECT_EQ(label(bar->btn_next), caption);
+}
+
+TEST_F(UI_EnemyWaveBarTest, ASpentWaveFadesForFadeRateTimesTheSpeed) {
+  struct Case {
+    double mult;
+    double duration;  // -1: at once
+  } cases[] = {{1, 1}, {4, 4}, {0, -1}};
+  for (const auto& c : cases) {
+    auto spent = wave(10, 0), next = wave(10, 2);
+    fresh({spent, next});
+    bar->fadeRate = 1;
+    VEXILState::timeMult = c.mult;
+    auto b = block(0);
+    bar->update(0);
+    EXPECT_TRUE(b->fadingOut) << c.mult;
+    if (c.duration < 0) {
+      EXPECT_EQ(bar->list_blocks->size(), 1u) << "gone at once, no hole left";
+      EXPECT_EQ(block(0)->info, next);
+    } else {
+      ASSERT_TRUE(b->fadeTween) << c.mult;
+      EXPECT_DOUBLE_EQ(b->fadeTween->duration, c.duration);
+      EXPECT_TRUE(b->finished);
+      bar->update(0);
+      EXPECT_FALSE(b->fadeTween->duration == 0) << "one fade per block";
+      bar->onFadeBlock(b->fadeTween);
+      ASSERT_EQ(bar->list_blocks->size(), 1u);
+      EXPECT_EQ(block(0)->info, next);
+    }
+  }
+  // The last block going disables the next button.
+  VEXILState::timeMult = 0;
+  auto last = wave(10, 0);
+  fresh({last});
+  bar->showSendNext(true);
+  bar->update(0);
+  EXPECT_TRUE(bar->list_blocks->empty());
+  EXPECT_FALSE(bar->btn_next->active);
+}
+
+TEST_F(UI_EnemyWaveBarTest, ABarFadeHoldsTheBlocksAndEndsForAllAtTheFirstEmpty) {
+  auto a = wave(), b = wave();
+  fresh({a, b});
+  a->display_time = 10;
+  b->display_time = 20;
+  bar->update(0);
+  block(1)->set_alpha(0.6);
+  bar->set_wavesStarted(0);
+  bar->startFade();
+  EXPECT_DOUBLE_EQ(bar->fadeRate, 1) << "one second without a time";
+  VEXILState::elapsed = 0.5;
+  a->display_time = 5;
+  bar->update(0.5);
+  EXPECT_DOUBLE_EQ(block(0)->x, 10) << "fading blocks do not move";
+  EXPECT_DOUBLE_EQ(block(0)->alpha, 0.5);
+  EXPECT_EQ(bar->wavesStarted, 2) << "each uncounted block counts as started";
+  EXPECT_TRUE(bar->isFading);
+  bar->update(0.5);
+  EXPECT_FALSE(bar->isFading) << "the first block at 0 ends the fade";
+  EXPECT_DOUBLE_EQ(bar->fadeRate, 0);
+  EXPECT_EQ(bar->wavesStarted, 2);
+}
+
+TEST_F(UI_EnemyWaveBarTest, FocusRectanglesFindBlocksByIndexTypeOrLocation) {
+  auto a = wave(10, 3, {"a"}), b = wave(10, 3, {"b", "c"});
+  fresh({a, b});
+  EXPECT_FALSE(bar->getWaveBlockRectFocusIcon()) << "no index and no type";
+  auto r = bar->getWaveBlockRect(1);
+  ASSERT_TRUE(r);
+  EXPECT_DOUBLE_EQ(r->x, block(1)->x);
+  EXPECT_FALSE(bar->getWaveBlockRect(5));
+  ASSERT_TRUE(bar->getWaveBlockRect(-1, "mire_rat"));
+  EXPECT_FALSE(bar->getWaveBlockRect(-1, "c")) << "a type, not a location";
+  auto sigil = bar->getWaveBlockRectFocusSigil(-1, "c");
+  ASSERT_TRUE(sigil);
+  EXPECT_DOUBLE_EQ(sigil->width, 24);
+  EXPECT_DOUBLE_EQ(sigil->x, block(1)->x + 48);
+  EXPECT_DOUBLE_EQ(bar->getWaveBlockRectFocusIcon(0)->width, 24);
+}
+
+TEST_F(UI_EnemyWaveBarTest, AnAddedWaveStandsAtItsTrackPlace) {
+  fresh({wave()});
+  auto later = wave();
+  later->display_time = 30;
+  bar->addWave(later);
+  ASSERT_EQ(bar->list_blocks->size(), 2u);
+  EXPECT_DOUBLE_EQ(block(1)->x, 30);
+  EXPECT_EQ(bar->wavesTotal, 1) << "the total stays";
+}
+
+// ---- the blocks
+
+TEST_F(UI_EnemyWaveBarTest, ABlockShowsItsCountLevelIconAndSigils) {
+  auto b = bar->copyBlock(wave(10, 12, {"a", "b", "c"}, 7), nullptr);
+  ASSERT_TRUE(b);
+  EXPECT_EQ(b->text_count->text, "x12");
+  EXPECT_EQ(b->text_level->text, "lvl 7");
+  ASSERT_TRUE(b->icon);
+  EXPECT_TRUE(kite::KtG::bitmap->checkCache("wave_trim_mire_rat"));
+  // The icon sits in the left third, or from 2 pixels in when wider.
+  const double bw = b->get_width(), bh = b->get_height();
+  const double iw = b->icon->get_width(), ih = b->icon->get_height();
+  const double ix = iw < bw / 3 ? (bw / 3 - iw) * 0.5 : 2;
+  const double iy = ih < bh * 0.75 ? (bh - ih) * 0.5 : bh - ih - 1;
+  EXPECT_DOUBLE_EQ(b->icon->x - b->back->x, std::trunc(ix));
+  EXPECT_DOUBLE_EQ(b->icon->y - b->back->y, std::trunc(iy));
+  // Three sigils of 14 pixels: a triangle in the right third of a 72 x 40 back.
+  ASSERT_EQ(b->sigils.size(), 3u);
+  const double v = std::sqrt(3.0) / 4 * 14 + 1;
+  const double want[3][2] = {{60 - 7, 20 - v - 7}, {52 - 7, 20 + v - 7}, {68 - 7, 20 + v - 7}};
+  for (size_t i = 0; i < 3; ++i) {
+    EXPECT_DOUBLE_EQ(b->sigils[i]->x - b->back->x, std::trunc(want[i][0])) << i;
+    EXPECT_DOUBLE_EQ(b->sigils[i]->y - b->back->y, std::trunc(want[i][1])) << i;
+    EXPECT_EQ(b->sigils[i]->animation->frameIndex, static_cast<int32_t>(i)) << "a, b, c";
+  }
+  b->destroy();
+}
+
+TEST_F(UI_EnemyWaveBarTest, SigilsComeFromTheOriginalSheetUpTo126Pixels) {
+  EXPECT_DOUBLE_EQ(UI_EnemyWaveBlock::sigilSize(126), 14);
+  EXPECT_DOUBLE_EQ(UI_EnemyWaveBlock::sigilSize(135), 15);
+  const auto five = UI_EnemyWaveBlock::sigilCentres(5, 0, 0, 72, 40);
+  ASSERT_EQ(five.size(), 5u);
+  EXPECT_DOUBLE_EQ(five[4].first, 60) << "the fifth between the rows";
+  EXPECT_DOUBLE_EQ(five[4].second, 20 - 1);
+  EXPECT_EQ(UI_EnemyWaveBlock::sigilCentres(7, 0, 0, 72, 40).size(), 5u) << "the first five";
+  EXPECT_TRUE(UI_EnemyWaveBlock::sigilCentres(0, 0, 0, 72, 40).empty());
+  auto b = bar->copyBlock(wave(10, 3, {"e", "z"}), nullptr);
+  ASSERT_EQ(b->sigils.size(), 2u);
+  EXPECT_EQ(b->sigils[0]->animation->frameIndex, 4);
+  EXPECT_EQ(b->sigils[1]->animation->frameIndex, 0) << "an unknown location shows the first";
+  b->destroy();
+  auto none = bar->copyBlock(wave(10, 3, {}), nullptr);
+  EXPECT_TRUE(none->sigils.empty());
+  none->destroy();
+}
+
+TEST_F(UI_EnemyWaveBarTest, TheTooltipHangsByTheEdgeTheBlockStandsOn) {
+  auto tips = s->tooltips;
+  ASSERT_TRUE(tips);
+  auto entryOf = [&](const Ref<UI_EnemyWaveBlock>& b) -> kite::addons::ui::KtUITooltipEntry& {
+    const int32_t i = tips->findThing(b);
+    EXPECT_GE(i, 0);
+    return tips->list[static_cast<size_t>(i)];
+  };
+  struct Case {
+    double x, y;
+    const char* side;  // none: the manager's default
+  } cases[] = {{100, 0, "bottom"}, {0, 100, "center"}, {0, 0, nullptr}, {100, 100, nullptr}};
+  for (const auto& c : cases) {
+    auto back = make<kite::addons::ui::KtUIButton>(0.0, 0.0, std::string());
+    back->resize(72, 40);
+    auto b = make<UI_EnemyWaveBlock>(c.x, c.y, back,
+                                     make<kite::text::KtText>(0.0, 0.0, 72.0, std::string("x")),
+                                     make<kite::text::KtText>(0.0, 0.0, 72.0, std::string("l")),
+                                     wave());
+    auto& entry = entryOf(b);
+    if (c.side) {
+      ASSERT_TRUE(entry.data->anchor) << c.x << "," << c.y;
+      EXPECT_EQ(entry.data->anchor->y->side, c.side);
+    } else {
+      EXPECT_FALSE(entry.data->anchor) << c.x << "," << c.y;
+    }
+    EXPECT_FALSE(entry.enabled) << "disabled until in view";
+    b->set_hasPassed(true);
+    EXPECT_TRUE(entry.enabled);
+    b->set_hasPassed(false);
+    EXPECT_FALSE(entry.enabled);
+    EXPECT_EQ(entry.data->title.value_or(""),
+              UU::sysTxt(hub->factory_enemy->getEnemyParams("mire_rat")->flavor_name.value_or(""),
+                         "u", true));
+    EXPECT_DOUBLE_EQ(*entry.data->style->titleWidth, 72 - 10);
+    b->destroy();
+  }
+  // Two immunities widen the tooltip by 1.4.
+  auto params = hub->factory_enemy->getEnemyParams("mire_rat");
+  ASSERT_TRUE(params && params->stats);
+  auto saved = params->stats->immune;
+  params->stats->immune = std::make_shared<CreatureStats::Names>(CreatureStats::Names{"fire", "ice"});
+  auto wide = bar->copyBlock(wave(), nullptr);
+  params->stats->immune = saved;
+  EXPECT_DOUBLE_EQ(*entryOf(wide).data->style->bodyWidth, std::trunc(72 * 1.4) - 10);
+  wide->destroy();
+}
+
+}  // namespace
+}  // namespace com::corvanta::vexil

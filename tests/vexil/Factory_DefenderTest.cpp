@@ -33,6 +33,13 @@ using vellum::core::Ref;
 class Factory_DefenderTest : public test::BattleModelFixture {
  protected:
   void setHD(bool hd) { hub->options = test::spriteModeOptions(hd); }
+  // Defenders the factory built hold their parts in cycles that only destroy breaks.
+  void TearDown() override {
+    if (model)
+      for (const auto& d : *model->_defenders->members)
+        if (d) d->destroy();
+    BattleModelFixture::TearDown();
+  }
 };
 
 TEST_F(Factory_DefenderTest, TargetingComesFromTheHeroThenTheClassThenFirst) {
@@ -200,6 +207,7 @@ TEST_F(Factory_DefenderTest, HighDefinitionHalfArtIsDrawnAtTwiceTheSquareScaleTh
     EXPECT_DOUBLE_EQ(pooled->record->graphics->scaleY, c.draw);
     EXPECT_DOUBLE_EQ(pooled->record->squareScale, c.record);
     m->_defenders->remove(pooled, true);
+    pooled->destroy();
   }
 }
 

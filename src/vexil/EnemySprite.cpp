@@ -1150,7 +1150,7 @@ void EnemySprite::showAltTarget() {
   else if (auto main = model->get__mcguffin())
     hero = main->character;
   if (hero && Main::OMNI && Main::OMNI->factory_defender)
-    if (auto head = Main::OMNI->factory_defender->getHead(hero, model->getSquareHeight())) {
+    if (auto head = Main::OMNI->factory_defender->getHeadBitmap(hero, nullptr, -1, s > 0 ? s : 1)) {
       spr_target_head = make<kite::KtSprite>(0.0, 0.0);
       spr_target_head->loadGraphic(head);
     }

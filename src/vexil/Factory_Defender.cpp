@@ -7,6 +7,8 @@
 #include "kite/addons/ui/U.h"
 #include "kite/editors/EntityGraphics.h"
 #include "kite/editors/EntitySkin.h"
+#include "kite/editors/KtUIEntitySprite.h"
+#include "vexil/CharacterSave.h"
 #include "vellum/Assets.h"
 
 #include "vellum/core/Reflect.h"
@@ -67,18 +69,47 @@ void Factory_Defender::setGroups(const vellum::core::Ref<Defenders>& defenders,
 }
 
 vellum::core::Ref<DefenderSprite> Factory_Defender::get(const vellum::core::Ref<Character>& hero,
-                                                        const vellum::geom::Point& loc, double,
-                                                        const std::string&,
-                                                        const vellum::core::Ref<BattleModel>&) {
-  if (!hero) return nullptr;
-  auto defender = vellum::core::make<DefenderSprite>();
-  defender->character = hero;
-  defender->charClass = PartyData::getCharacterClass(hero->get_charClass());
-  defender->name = hero->get_charClass();
-  defender->currLoc->set(loc.x, loc.y);
-  defender->zone = vellum::core::make<Zone>(defender);
-  applyTargeting(*defender, hero, defender->charClass);
+                                                        const vellum::geom::Point& loc,
+                                                        double squareSize, const std::string& type,
+                                                        const vellum::core::Ref<BattleModel>& model) {
+  if (!hero) throw vellum::core::Error("a defender needs its hero");
+  const double scale = getSquareScale(squareSize);
+  const bool half = Main::OMNI && Main::OMNI->isSpriteModeHD() && std::abs(0.5 - scale) < 0.0001;
+  auto graphics = getDefenderGraphic(hero, half);
+  graphics->scaleX = graphics->scaleY = getBattleScale(graphics, scale, half);
+  auto cls = getClass(hero->get_charClass());
+  if (!cls) throw vellum::core::Error("the hero \"" + hero->get_handle() + "\" has no class \"" +
+                                      hero->get_charClass() + "\"");
+  auto stats = hero->getStats(true, true, -1, true);
+  auto attacks = getCharacterAttacks(hero);
+  auto params = vellum::core::make<DefenderParams>(
+      hero, cls, std::make_shared<vellum::geom::Point>(loc.x, loc.y), graphics, stats, attacks,
+      type == "ally", type == "alt_mcguffin" || type == "mcguffin", type == "minion");
+  // The record keeps the square's scale; only the art is drawn at the doubled one.
+  params->squareScale = scale;
+  vellum::core::Ref<DefenderSprite> defender;
+  if (ptr_group_defenders) defender = ptr_group_defenders->getFirstDead();
+  if (defender) {
+    defender->recycle(params);
+  } else {
+    if (!ptr_group_defenders)
+      throw vellum::core::Error("a defender is built only during a battle (no defender group)");
+    defender = vellum::core::make<DefenderSprite>(params, model);
+    ptr_group_defenders->add(defender);
+  }
+  applyTargeting(*defender, hero, cls);
+  if (defender->graphic) defender->graphic->set_destroyOnNoUse(false);
   return defender;
+}
+
+std::shared_ptr<std::vector<vellum::core::Ref<CreatureAttack>>>
+Factory_Defender::getCharacterAttacks(const vellum::core::Ref<Character>& hero) {
+  auto cls = hero ? getClass(hero->get_charClass()) : nullptr;
+  if (!cls)
+    throw vellum::core::Error("no class \"" + (hero ? hero->get_charClass() : std::string()) +
+                              "\" for the hero's attacks");
+  return cls->list_attacks ? cls->list_attacks
+                           : std::make_shared<std::vector<vellum::core::Ref<CreatureAttack>>>();
 }
 
 void Factory_Defender::applyTargeting(DefenderSprite& defender,
@@ -106,12 +137,51 @@ double Factory_Defender::getBattleScale(const vellum::core::Ref<kite::editors::E
 
 vellum::core::Ref<kite::editors::EntityGraphics> Factory_Defender::getDefenderGraphic(
     const vellum::core::Ref<Character>& hero, bool half) {
-  if (!hero) throw vellum::core::Error("must supply either a Character or CharacterSave object!");
+  return getGraphicDefenderSub(hero, nullptr, "", false, false, false, half);
+}
+
+vellum::core::Ref<kite::editors::EntityGraphics> Factory_Defender::getGraphicDefenderSub(
+    const vellum::core::Ref<Character>& hero, const vellum::core::Ref<CharacterSave>& save,
+    const std::string& suffix, bool big, bool ignored, bool crop, bool half) {
+  if (!hero && !save)
+    throw vellum::core::Error("must supply either a Character or CharacterSave object!");
   auto colors = std::make_shared<Colors>();
-  if (auto own = hero->get_colors())
-    for (const auto& c : *own) colors->push_back(static_cast<uint32_t>(c));
-  return getGraphicSub(hero->get_charClass(), "defenders", colors,
-                       hero->get_isHero() ? "hero" : "generic", "", false, false, false, half);
+  std::string cls;
+  bool isHero = false;
+  if (hero) {
+    cls = hero->get_charClass();
+    isHero = hero->get_isHero();
+    if (auto own = hero->get_colors())
+      for (const auto& c : *own) colors->push_back(static_cast<uint32_t>(c));
+  } else {
+    cls = save->_charClass;
+    isHero = save->_isHero;
+    if (save->_colors)
+      for (const auto& c : *save->_colors) colors->push_back(static_cast<uint32_t>(c));
+  }
+  return getGraphicSub(cls, "defenders", colors, isHero ? "hero" : "generic", suffix, big, ignored,
+                       crop, half);
+}
+
+vellum::core::Ref<kite::editors::KtUIEntitySprite> Factory_Defender::getIconSub(
+    const std::string&, const vellum::core::Ref<kite::editors::EntityGraphics>& graphics,
+    const vellum::core::Ref<Character>&, const vellum::core::Ref<CharacterSave>&, bool, bool offset,
+    bool, double height, double factor, const std::string& sizeId) {
+  const bool hd = Main::OMNI && Main::OMNI->isSpriteModeHD();
+  const bool hasHd = graphics->skinName.find("_hd") != std::string::npos;
+  auto skin = graphics->get_skin();
+  const double scale =
+      UU::calcScale(hd, hasHd, height, factor, sizeId, skin ? skin->height : 1);
+  if (scale != 1) {
+    graphics->scaleSmooth = hd;
+    graphics->scaleX = graphics->scaleY = scale;
+  }
+  auto sprite = vellum::core::make<kite::editors::KtUIEntitySprite>(0.0, 0.0, graphics);
+  (void)sprite->get_pixels();
+  if (offset)
+    if (auto spot = sprite->getSweetSpot(std::nullopt, std::nullopt, std::string("offset")))
+      sprite->offset->set(spot->x, spot->y);
+  return sprite;
 }
 
 vellum::core::Ref<CharacterClass> Factory_Defender::getClass(const std::string& classId) {
@@ -121,9 +191,30 @@ vellum::core::Ref<CharacterClass> Factory_Defender::getClass(const std::string& 
   return nullptr;
 }
 
-vellum::core::Ref<vellum::display::BitmapData> Factory_Defender::getHead(
-    const vellum::core::Ref<Character>&, double) {
-  return nullptr;
+vellum::core::Ref<kite::editors::KtUIEntitySprite> Factory_Defender::getHead(
+    const vellum::core::Ref<Character>& hero, const vellum::core::Ref<CharacterSave>& save,
+    double height, double factor) {
+  auto graphics = getGraphicDefenderSub(hero, save, "head");
+  auto sprite = getIconSub("head", graphics, hero, save, false, false, false, height, factor);
+  if (sprite->animation && sprite->animation->getByName("icon"))
+    sprite->animation->play(std::string("icon"), true);
+  return sprite;
+}
+
+vellum::core::Ref<vellum::display::BitmapData> Factory_Defender::getHeadBitmap(
+    const vellum::core::Ref<Character>& hero, const vellum::core::Ref<CharacterSave>& save,
+    double height, double factor) {
+  if (!hero && !save) return nullptr;
+  // A class without entity art or head skins has no head: the menus show their stand-in.
+  try {
+    auto graphics = getGraphicDefenderSub(hero, save, "head");
+    if (!graphics->get_skin()) return nullptr;
+    auto head = getHead(hero, save, height, factor);
+    head->drawFrame(true);
+    return head->framePixels ? head->framePixels->clone() : nullptr;
+  } catch (const vellum::core::Error&) {
+    return nullptr;
+  }
 }
 
 vellum::core::Ref<DefenderStats> Factory_Defender::getAdjustedCharacterStats(

@@ -6,6 +6,7 @@
 
 #include <map>
 #include <string>
+#include <vector>
 
 #include "kite/KtBasic.h"
 #include "kite/group/KtTypedGroup.h"
@@ -21,6 +22,7 @@ class KtSprite;
 }
 namespace kite::editors {
 class EntityGraphics;
+class KtUIEntitySprite;
 }
 
 namespace com::corvanta::vexil {
@@ -68,13 +70,18 @@ class Factory_Defender : public Factory_Creature {
   virtual void setGroups(const vellum::core::Ref<Defenders>& defenders,
                          const vellum::core::Ref<Projectiles>& projectiles,
                          const vellum::core::Ref<Overlay>& overlay);
-  // A new defender standing for the hero at the map location `loc` (squares): its hero, the
-  // game's class of the hero, a zone of its own that follows it and the hero's targeting. None
-  // without a hero. The art, stats and attacks come with the defenders themselves.
+  // The defender standing for the hero at the map location `loc` (squares) on squares of
+  // `squareSize` pixels: its battle art at the square's draw scale, the hero's stats with skill,
+  // equipment and item-special bonuses, the class's attacks; the type "ally", "mcguffin" /
+  // "alt_mcguffin" or "minion" marks the record. A dead defender of the battle's group is
+  // revived; otherwise a new one joins the group. Raises without a hero or outside a battle.
   virtual vellum::core::Ref<DefenderSprite> get(const vellum::core::Ref<Character>& hero,
                                                 const vellum::geom::Point& loc, double squareSize,
                                                 const std::string& type = std::string(),
                                                 const vellum::core::Ref<BattleModel>& model = nullptr);
+  // The attacks of the hero's class (of the class's copy); raises for an unknown class.
+  virtual std::shared_ptr<std::vector<vellum::core::Ref<CreatureAttack>>> getCharacterAttacks(
+      const vellum::core::Ref<Character>& hero);
   // The hero's battle art: the class's "hero" or "generic" skin, "_half" when asked and there.
   virtual vellum::core::Ref<kite::editors::EntityGraphics> getDefenderGraphic(
       const vellum::core::Ref<Character>& hero, bool half = false);
@@ -88,10 +95,31 @@ class Factory_Defender : public Factory_Creature {
                                 double scale, bool half);
   // A copy of the class of that id; none for an unknown one.
   virtual vellum::core::Ref<CharacterClass> getClass(const std::string& classId);
-  // The head of a party member drawn `size` pixels high; none until the defenders' art is
-  // built.
-  virtual vellum::core::Ref<vellum::display::BitmapData> getHead(
-      const vellum::core::Ref<Character>& character, double size);
+  // The head ("<skin>_head") of the hero, or else of the saved hero, playing "icon", scaled to
+  // `height` pixels and/or by `factor` (each only when above 0), without the sweet-spot offset.
+  virtual vellum::core::Ref<kite::editors::KtUIEntitySprite> getHead(
+      const vellum::core::Ref<Character>& hero, const vellum::core::Ref<CharacterSave>& save = nullptr,
+      double height = -1, double factor = -1);
+  // The head's current frame as a flat picture (top left at the sprite's place), for menus that
+  // stamp it; none when the class has no head art.
+  virtual vellum::core::Ref<vellum::display::BitmapData> getHeadBitmap(
+      const vellum::core::Ref<Character>& hero, const vellum::core::Ref<CharacterSave>& save = nullptr,
+      double height = -1, double factor = -1);
+  // The session's graphics of the hero's class (the hero wins over the save) in the skin "hero"
+  // for the party's hero, "generic" otherwise, with the suffix and variants of getGraphicSub.
+  // Raises "must supply either a Character or CharacterSave object!" without either.
+  virtual vellum::core::Ref<kite::editors::EntityGraphics> getGraphicDefenderSub(
+      const vellum::core::Ref<Character>& hero, const vellum::core::Ref<CharacterSave>& save,
+      const std::string& suffix = "icon", bool big = false, bool ignored = true, bool crop = false,
+      bool half = false);
+  // A new widget sprite of the graphics, scaled to `height` and/or by `factor` or the art
+  // style's size `sizeId` (UU::calcScale of the current skin's height), its "offset" sweet spot
+  // applied when `offset`.
+  virtual vellum::core::Ref<kite::editors::KtUIEntitySprite> getIconSub(
+      const std::string& suffix, const vellum::core::Ref<kite::editors::EntityGraphics>& graphics,
+      const vellum::core::Ref<Character>& hero, const vellum::core::Ref<CharacterSave>& save,
+      bool big = false, bool offset = true, bool crop = false, double height = -1,
+      double factor = -1, const std::string& sizeId = std::string());
   // The level-up table's stats of the character's class at its level, plus with items the
   // stats of every worn item. A new block; none when the table has no stats for the class.
   virtual vellum::core::Ref<DefenderStats> getAdjustedCharacterStats(

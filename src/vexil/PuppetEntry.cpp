@@ -20,6 +20,19 @@ vellum::core::Ref<PuppetEntry> PuppetEntry::fromXML(const vellum::xml::XmlElemen
   return p;
 }
 
+std::string PuppetEntry::toString() {
+  std::string list = "null";
+  if (colors) {
+    list = "[";
+    for (size_t i = 0; i < colors->size(); ++i) {
+      if (i) list += ",";
+      list += std::to_string(static_cast<int32_t>((*colors)[i]));
+    }
+    list += "]";
+  }
+  return "{name:" + name + ",graphic:" + graphic + ",skin:" + skin + ",colors:" + list + "}";
+}
+
 }  // namespace com::corvanta::vexil
 
 VELLUM_DEFINE_CLASS(com::corvanta::vexil::PuppetEntry, "com.corvanta.vexil.PuppetEntry",

@@ -24,6 +24,8 @@ class PuppetEntry : public vellum::core::Object {
   // The name is the lower-cased name, else the lower-cased id; graphic and skin keep their
   // case. A colour that does not read raises the colour reader's error.
   static vellum::core::Ref<PuppetEntry> fromXML(const vellum::xml::XmlElement& element);
+  // "{name:…,graphic:…,skin:…,colors:[…]}", the colours as signed decimals, "null" for none.
+  std::string toString() override;
 };
 
 }  // namespace com::corvanta::vexil

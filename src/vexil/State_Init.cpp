@@ -30,6 +30,7 @@
 #include "vexil/CrashReporterVEXIL.h"
 #include "vexil/DataLoader.h"
 #include "vexil/Factory_Defender.h"
+#include "vexil/Factory_Puppet.h"
 #include "vexil/Factory_Effect.h"
 #include "vexil/Factory_Enemy.h"
 #include "vexil/GraphicStyleData.h"
@@ -432,7 +433,7 @@ bool State_Init::_initFactories() {
   _omni->factory_defender = make<Factory_Defender>();
   _omni->factory_enemy = make<Factory_Enemy>();
   _omni->factory_effect = make<Factory_Effect>(_omni.get());
-  // The puppet factory comes with the puppet shows.
+  _omni->factory_puppet = make<Factory_Puppet>(_omni.get());
   return true;
 }
 

@@ -187,7 +187,7 @@ void UI_BattleCharacterMenu::initTabMenu() {
       label->set_x((tw - label->get_width()) * 0.5);
       Ref<kite::KtSprite> head = make<kite::KtSprite>(0.0, 0.0);
       auto factory = Main::OMNI ? Main::OMNI->factory_defender : nullptr;
-      if (auto bitmap = factory ? factory->getHead(hero, tw) : nullptr)
+      if (auto bitmap = factory ? factory->getHeadBitmap(hero, nullptr, tw) : nullptr)
         head->loadGraphic(kite::system::KtGraphicAsset(bitmap));
       else
         head->makeGraphic(1, 1, 0x00000000u);  // no head art: an empty place keeps the order

@@ -374,7 +374,7 @@ void UI_EquipMenu::fillRow(const RowRef& row, const Entry& entry) {
           MIN_HEAD_SIZE, (row->rect.height - row->ownerTxt->get_height()) * 1.1);
       auto head = make<KtUISprite>(0.0, 0.0);
       auto factory = Ref<Factory_Defender>(hub.factory_defender);
-      if (auto bitmap = factory->getHead(wearer, size)) {
+      if (auto bitmap = factory->getHeadBitmap(wearer, nullptr, size)) {
         head->loadGraphic(bitmap);
       } else {
         // Until the defenders' head art is built, the icon scaled to the head's size.

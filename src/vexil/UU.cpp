@@ -75,6 +75,7 @@
 #include "vexil/Item.h"
 #include "vexil/ItemIndex.h"
 #include "vexil/PartyData.h"
+#include "vexil/Factory_Defender.h"
 #include "vexil/Skill.h"
 #include "vexil/SpecialAbility.h"
 #include "vexil/SpecialAddFlavor.h"
@@ -1120,12 +1121,27 @@ std::string UU::getSpecialStr(const Ref<Item>& item) {
 
 // ---- stat icons
 
+namespace {
+// The party member's head drawn `size` high as the sprite's picture, shown unscaled.
+void loadHead(kite::addons::ui::KtUISprite& sprite, const Ref<Character>& hero, double size) {
+  if (!Main::OMNI || !Main::OMNI->factory_defender) return;
+  if (auto head = Main::OMNI->factory_defender->getHeadBitmap(hero, nullptr, size))
+    sprite.loadGraphic(head);
+  sprite.scale->set(1, 1);
+}
+}  // namespace
+
 Ref<kite::addons::ui::KtUISprite> UU::getStatIcon(const std::string& stat, double size,
                                                   Ref<kite::addons::ui::KtUISprite> sprite,
                                                   std::optional<bool> hd, const std::string& extra) {
   using kite::addons::ui::U;
-  (void)extra;  // hero heads come with the defenders' art
   if (!sprite) sprite = make<kite::addons::ui::KtUISprite>(0, 0);
+  // "final_hit" with "<class>-<handle>" shows the head of that party member.
+  Ref<Character> head;
+  if (stat == "final_hit" && !extra.empty() && Main::OMNI && Main::OMNI->party_data) {
+    const std::vector<std::string> parts = Conventions::split(extra, '-');
+    if (parts.size() == 2) head = Main::OMNI->party_data->getCharacter(parts[0], parts[1]);
+  }
   std::string icon = stat;
   if (stat == "hp") icon = "heal";
   else if (stat == "attack_speed" || stat == "walk_speed") icon = "speed";
@@ -1147,6 +1163,9 @@ Ref<kite::addons::ui::KtUISprite> UU::getStatIcon(const std::string& stat, doubl
   if (!exists(normal)) normal = "_orig/ui/doodads/stat_unknown";
   bool highDetail = hd ? *hd : Main::OMNI->isSpriteModeHD();
   auto graphics = Main::OMNI->GRAPHICS;
+  const double headHeight = graphics ? graphics->getHeight("head") : -1;
+  const double statHeight = graphics ? graphics->getHeight("stat") : -1;
+  if (head && headHeight > size) size = headHeight;
   if (highDetail && size > 16) {
     int32_t whole = Conventions::toInt(size);
     int32_t p = 1;
@@ -1154,12 +1173,19 @@ Ref<kite::addons::ui::KtUISprite> UU::getStatIcon(const std::string& stat, doubl
     double height = 2.0 * p;
     double shown = size / height;
     sprite->set_antialiasing(true);
-    if (!exists(detailed)) detailed = "_hd/ui/doodads/stat_unknown";
-    if (auto key = U::loadImageScaleToHeight(detailed, height)) sprite->loadGraphic(*key);
-    sprite->scale->set(shown, shown);
-    sprite->updateHitbox();
+    if (head) {
+      loadHead(*sprite, head, size);
+      const double o = std::trunc(shown * (headHeight - statHeight) * 0.5);
+      sprite->offset->set(o, o);
+    } else {
+      if (!exists(detailed)) detailed = "_hd/ui/doodads/stat_unknown";
+      if (auto key = U::loadImageScaleToHeight(detailed, height)) sprite->loadGraphic(*key);
+      sprite->scale->set(shown, shown);
+      sprite->updateHitbox();
+    }
+  } else if (head) {
+    loadHead(*sprite, head, size);
   } else {
-    double statHeight = graphics ? graphics->getHeight("stat") : -1;
     double ratio = size / statHeight;
     if (!(ratio >= 1)) ratio = 1;
     if (auto key = U::loadMonoScaledImage(normal, Conventions::toInt(ratio)))

@@ -14,6 +14,7 @@
 #include "vellum/Lib.h"
 #include "vellum/core/Num.h"
 #include "vellum/display/Stage.h"
+#include "vellum/events/MouseEvent.h"
 
 namespace com::corvanta::vexil {
 
@@ -99,15 +100,25 @@ void VirtualMouse::setWindowPosition(double x, double y) {
 void VirtualMouse::press(int32_t button) {
   auto* app = loom::app::Application::current();
   loom::ui::Window* window = firstWindow();
-  if (!app || !window || !kite::KtG::mouse) return;
+  if (!kite::KtG::mouse) return;
+  if (!app || !window) return pressOnStage(button, true);
   app->onMouseDown(*window, kite::KtG::mouse->x, kite::KtG::mouse->y, button);
 }
 
 void VirtualMouse::release(int32_t button) {
   auto* app = loom::app::Application::current();
   loom::ui::Window* window = firstWindow();
-  if (!app || !window || !kite::KtG::mouse) return;
+  if (!kite::KtG::mouse) return;
+  if (!app || !window) return pressOnStage(button, false);
   app->onMouseUp(*window, kite::KtG::mouse->x, kite::KtG::mouse->y, button);
+}
+
+void VirtualMouse::pressOnStage(int32_t button, bool down) {
+  using vellum::events::MouseEvent;
+  const char* type = button == 1   ? (down ? MouseEvent::MIDDLE_MOUSE_DOWN : MouseEvent::MIDDLE_MOUSE_UP)
+                     : button == 2 ? (down ? MouseEvent::RIGHT_MOUSE_DOWN : MouseEvent::RIGHT_MOUSE_UP)
+                                   : (down ? MouseEvent::MOUSE_DOWN : MouseEvent::MOUSE_UP);
+  pointerStage(nullptr)->dispatchEvent(*vellum::core::make<MouseEvent>(type, true, false));
 }
 
 void VirtualMouse::click() {

@@ -29,7 +29,8 @@ class VirtualMouse : public vellum::core::Object {
   virtual void update(double elapsed);
   // Places the pointer at a point of the window.
   virtual void setWindowPosition(double x, double y);
-  // Button 1 is the middle, 2 the right, any other the primary button.
+  // Button 1 is the middle, 2 the right, any other the primary button. Without an application
+  // window (a headless run) the button's event goes to the stage the pointer stands on.
   virtual void press(int32_t button = 0);
   virtual void release(int32_t button = 0);
   // Presses now and releases in a later step.
@@ -41,6 +42,9 @@ class VirtualMouse : public vellum::core::Object {
   // "none", "slow", "normal", "fast", exactly; anything else is "normal".
   virtual void setAccelFromStr(const vellum::core::Dynamic& value);
   virtual double set_speed(double value);
+
+ private:
+  void pressOnStage(int32_t button, bool down);
 };
 
 }  // namespace com::corvanta::vexil

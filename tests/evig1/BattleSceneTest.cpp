@@ -27,8 +27,9 @@ TEST(BattleSceneTest, TheSampleBattlesRatsWalkOntoTheField) {
   const demoScene::Run after = demoScene::run("battle", 700, "blit", WIDTH, HEIGHT);
   ASSERT_TRUE(before.ok && before.picture);
   ASSERT_TRUE(after.ok && after.picture);
-  EXPECT_LT(ratPixels(*before.picture), 20);
-  EXPECT_GT(ratPixels(*after.picture), 150);
+  // The placed berserker's legs share the darker fur's shades: the rats are what comes after.
+  EXPECT_LT(ratPixels(*before.picture), 150);
+  EXPECT_GT(ratPixels(*after.picture), ratPixels(*before.picture) + 150);
 }
 
 }  // namespace

@@ -197,14 +197,18 @@ TEST_F(MakeContentTest, MakesTheGameFontsAndListsEveryOtherAssetFile) {
         "defenders/mcguffin", "defenders/mcguffin_robe", "defenders/berserker",
         "defenders/berserker_cloak", "defenders/berserker_paint", "defenders/archer",
         "defenders/archer_plain", "defenders/berserker_big", "defenders/berserker_crop",
-        "defenders/berserker_head", "defenders/shadow", "ui/doodads/boost_doodad"}) {
+        "defenders/berserker_head", "defenders/shadow", "ui/doodads/boost_doodad",
+        "defenders/archer_head", "defenders/archer_plain_head", "effects/arrow"}) {
     const std::string id = std::string("assets/gfx/_orig/") + sheet + ".png";
     expected.push_back({id, id, "IMAGE"});
   }
-  // The berserker's high-definition skins, the defenders' shadow and the boost badge.
+  // The berserker's high-definition skins, the defenders' shadow and the boost badge; the
+  // archer's heads, the rat at full and half size and the arrow.
   for (const char* sheet : {"defenders/berserker", "defenders/berserker_half",
                             "defenders/berserker_crop", "defenders/berserker_head",
-                            "defenders/shadow", "ui/doodads/boost_doodad"}) {
+                            "defenders/shadow", "ui/doodads/boost_doodad",
+                            "defenders/archer_head", "defenders/archer_plain_head",
+                            "enemies/mire_rat", "enemies/mire_rat_50", "effects/arrow"}) {
     const std::string id = std::string("assets/gfx/_hd/") + sheet + ".png";
     expected.push_back({id, id, "IMAGE"});
   }
@@ -222,7 +226,7 @@ TEST_F(MakeContentTest, MakesTheGameFontsAndListsEveryOtherAssetFile) {
   // The sample effects in both art styles and the floating numbers' glyph sheets.
   for (const char* effect : {"spark", "death_defender", "psi_get", "dark_smoke", "exalted_barrier",
                              "wave_pond", "splash_front_pond", "splash_back_pond", "shadow", "death",
-                             "ember", "ember_burst", "twinkle"})
+                             "ember", "ember_burst", "twinkle", "spit_glob"})
     for (const char* style : {"_orig", "_hd"}) {
       const std::string id = std::string("assets/gfx/") + style + "/effects/" + effect + ".png";
       expected.push_back({id, id, "IMAGE"});
@@ -242,7 +246,8 @@ TEST_F(MakeContentTest, MakesTheGameFontsAndListsEveryOtherAssetFile) {
         "ui/icons/mcguffin/a_global_white", "ui/icons/mcguffin/a_surge", "ui/icons/mcguffin/a_surge_white",
         "ui/icons/mcguffin/p_calm", "ui/icons/mcguffin/p_calm_white", "ui/icons/berserker/a_cleave",
         "ui/icons/berserker/a_cleave_white", "ui/icons/berserker/p_thick_skin",
-        "ui/icons/berserker/p_thick_skin_white", "spells/zap", "spells/x"}) {
+        "ui/icons/berserker/p_thick_skin_white", "spells/zap", "spells/x", "ui/icons/archer/a_shot",
+        "ui/icons/archer/a_shot_white"}) {
     const std::string id = std::string("assets/gfx/_hd/") + art + ".png";
     expected.push_back({id, id, "IMAGE"});
   }

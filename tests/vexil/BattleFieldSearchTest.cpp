@@ -83,10 +83,10 @@ TEST_F(BattleFieldSearchTest, DefendersByClassPrefixAndTheSpellsClassFlags) {
   EXPECT_EQ(field->findClosestDefender(19.5, 6.5, 0), keeperSprite);
   EXPECT_EQ(field->findClosestDefender(19.5, 6.5, 0, "", spell("not_mcguffin=\"true\"")), archer2);
   EXPECT_EQ(field->findClosestDefender(2.5, 2.5, 0, "", spell("mcguffin=\"true\"")), keeperSprite);
-  cls("berserker")->isAlly = true;
+  // Each defender holds its own copy of its class.
+  brute->charClass->isAlly = true;
   EXPECT_EQ(field->findClosestDefender(2.5, 2.5, 0, "", spell("ally=\"true\"")), brute);
   EXPECT_EQ(field->findClosestDefender(2.5, 3.5, 0, "", spell("not_ally=\"true\"")), archer1);
-  cls("berserker")->isAlly = false;
 }
 
 TEST_F(BattleFieldSearchTest, ACreatureSearchPrefersTheDefenderOnATie) {

@@ -2,6 +2,8 @@
 // shield, finding and counting the heroes, and the alternative targets' records and counts.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -167,7 +169,10 @@ TEST_F(BattleModelMcguffinTest, AlternativeTargetsRecordsAndCounts) {
   EXPECT_EQ(m->getAltTargets(), (std::vector<std::string>{"archer-bow1", "archer-bow2", "lonely"}));
   EXPECT_EQ(m->countAltTargets(), 3);
   EXPECT_EQ(m->countAltTargets(true), 3);
-  // bow1 harmed by a strike, bow2 dead.
+  // bow1 harmed by a strike (a health to spare: the heroes stand with their own stats), bow2
+  // dead.
+  for (const auto& d : *m->_mcguffins->members)
+    if (d) d->health = std::max(d->health, 10.0);
   auto e = striker(*m, 1);
   e->currTarget = "archer-bow1";
   m->hitMcguffin(e);

@@ -11,8 +11,10 @@
 #include "vexil/EnemyAttack.h"
 #include "vexil/EnemyAttackStats.h"
 #include "vexil/Factory_Defender.h"
+#include "vexil/Factory_Effect.h"
 #include "vexil/Factory_Enemy.h"
 #include "vexil/ProjectileFixture.h"
+#include "vexil/ProjectileGraphics.h"
 #include "vexil/StructStringPoint.h"
 
 namespace com::corvanta::vexil {
@@ -123,6 +125,55 @@ TEST_F(BattleModelProjectileTest, AnEnemyShotFliesToADefenderAndStrikes) {
   EXPECT_EQ(flying().size(), 1u);
   EXPECT_GT(stepsUntilHit(shooter, e), 0);
   EXPECT_FALSE(shot->alive);
+}
+
+// The sample archer's "shot" (its own arrow sheet, one arrow at the first level, a fan of
+// three at the second) and the mire rat's "spit" (the "spit_glob" effect) from the data.
+TEST_F(BattleModelProjectileTest, TheSampleArchersShotsAndTheRatsSpitStrike) {
+  auto archer = m->placeDefender(bow1, nullptr, 1, 3, false);
+  at(archer, 1, 3);
+  archer->cStats->range = 8;
+  auto attacks = hub->factory_defender->getCharacterAttacks(bow1);
+  ASSERT_EQ(attacks->size(), 1u);
+  auto shot = (*attacks)[0]->copy();
+  EXPECT_EQ(shot->name, "shot");
+  auto sheet = vellum::core::cast<ProjectileGraphics>(shot->pjGfx);
+  ASSERT_TRUE(sheet);
+  EXPECT_EQ(sheet->name, "arrow");
+  EXPECT_FALSE(sheet->useEffect);
+  shot->final_damage = 3;
+  for (int n : {1, 3}) {
+    SCOPED_TRACE(n);
+    for (const auto& p : *m->_projectiles->members) p->kill();
+    auto e = enemy(7, 3);
+    e->mult_walk_speed = 0;
+    shot->num_attacks = n;
+    m->fireSpreadProjectile(archer, e, shot);
+    auto shots = flying();
+    ASSERT_EQ(shots.size(), size_t(n));
+    for (const auto& p : shots) {
+      EXPECT_EQ(p->owner_type, "defender");
+      EXPECT_GT(p->frameHeight, 0) << "the arrow sheet is loaded";
+    }
+    EXPECT_GT(stepsUntilHit(e, archer), 0);
+    e->kill();
+  }
+  auto spit = hub->factory_enemy->getEnemyAttack("spit");
+  ASSERT_TRUE(spit);
+  auto glob = vellum::core::cast<ProjectileGraphics>(spit->pjGfx);
+  ASSERT_TRUE(glob);
+  EXPECT_EQ(glob->name, "spit_glob");
+  EXPECT_TRUE(glob->useEffect);
+  // Its projectile is an effect: the effect factory draws it.
+  if (!hub->factory_effect) hub->factory_effect = make<Factory_Effect>(hub.get());
+  auto rat = enemy(6, 1);
+  auto a = vellum::core::cast<EnemyAttack>(spit->copy());
+  a->final_damage = 2;
+  a->range = 6;
+  auto p = hub->factory_enemy->getProjectile(m, a, rat, shooter);
+  m->launchProjectile(p);
+  EXPECT_EQ(p->owner_type, "enemy");
+  EXPECT_GT(stepsUntilHit(shooter, rat), 0);
 }
 
 TEST_F(BattleModelProjectileTest, TheEnemyFactoryStartsAtTheZoneCentreAndTheMuzzle) {

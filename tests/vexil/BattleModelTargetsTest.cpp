@@ -89,7 +89,8 @@ TEST_F(BattleModelTargetsTest, DefendersInRangeAreThoseStrictlyInsideWithTheirDi
   // Protected heroes, allies and dying defenders are left out.
   EXPECT_EQ(m->getAllDefendersInRange(*origin, -1, -1, true),
             (std::vector<Ref<DefenderSprite>>{a, b, c}));
-  cls("archer")->isAlly = true;
+  // Each defender holds its own copy of its class.
+  b->charClass->isAlly = true;
   c->dying = true;
   EXPECT_EQ(m->getAllDefendersInRange(*origin, -1, -1, true, true),
             (std::vector<Ref<DefenderSprite>>{a}));

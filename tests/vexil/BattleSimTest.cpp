@@ -52,7 +52,8 @@ TEST_F(BattleSimTest, ADigestLineNamesTheStepsStateAndSignals) {
   EXPECT_EQ(sent.rfind("181 E[] D[keeper 19,6 ", 0), 0u) << sent;
   EXPECT_NE(sent.find(";ox 4,5 "), std::string::npos) << sent;
   EXPECT_NE(sent.find(" saves=1 "), std::string::npos) << sent;
-  EXPECT_NE(sent.find("tut:reach_wave[0,mire_rat,4,1],ui:update_selected_defender]"),
+  // The defenders' regeneration signals follow.
+  EXPECT_NE(sent.find("tut:reach_wave[0,mire_rat,4,1],ui:update_selected_defender"),
             std::string::npos)
       << sent;
   EXPECT_NE(lines[179].find(" saves=0 "), std::string::npos);

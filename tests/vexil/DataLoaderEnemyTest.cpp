@@ -388,7 +388,7 @@ TEST_F(DataLoaderEnemyTest, TheShippedTablesBake) {
   // The ranged sample attack shows the effect its projectile names.
   const auto& spit = hub->list_enemy_attacks->at(2);
   ASSERT_TRUE(std::dynamic_pointer_cast<ProjectileGraphics>(spit->pjGfx));
-  EXPECT_EQ(std::dynamic_pointer_cast<ProjectileGraphics>(spit->pjGfx)->name, "spark");
+  EXPECT_EQ(std::dynamic_pointer_cast<ProjectileGraphics>(spit->pjGfx)->name, "spit_glob");
 }
 
 }  // namespace

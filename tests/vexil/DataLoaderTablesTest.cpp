@@ -188,7 +188,8 @@ TEST_F(DataLoaderTablesTest, TheShippedTables) {
   EXPECT_EQ(hub->list_tips->size(), 2u);
   EXPECT_EQ(hub->journalData->styles->size(), 2u);
   EXPECT_EQ(hub->journalData->entries->size(), 1u);
-  EXPECT_TRUE(hub->list_puppets->empty());
+  ASSERT_EQ(hub->list_puppets->size(), 2u);
+  EXPECT_EQ(hub->list_puppets->at(0)->name, "brannoc");
 }
 
 }  // namespace

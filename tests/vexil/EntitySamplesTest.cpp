@@ -72,9 +72,11 @@ TEST_F(EntitySamplesTest, EverySampleDefinitionReadsWritesAndReadsBack) {
     const bool hulk = std::string(id).find("bog_hulk") != std::string::npos;
     // The berserker has each skin's icon, head, big, crop, high-definition and half variants.
     const bool berserker = std::string(id).find("berserker") != std::string::npos;
-    // The mire rat has an icon skin of each fur.
+    // The mire rat has an icon skin of each fur, and the brown one in high definition at full
+    // and half size with its icon; the archer has the heads of both skins in both styles.
     const bool rat = std::string(id).find("mire_rat") != std::string::npos;
-    EXPECT_EQ(g->countSkins(), berserker ? 20 : hulk ? 1 : rat ? 4 : 2);
+    const bool archer = std::string(id).find("archer") != std::string::npos;
+    EXPECT_EQ(g->countSkins(), berserker ? 20 : hulk ? 1 : rat ? 7 : archer ? 6 : 2);
     const bool defender = std::string(id).find("defenders") != std::string::npos;
     const std::string armor = hulk ? "_armor" : "_naked";
     for (const std::string& anim :

@@ -1,15 +1,28 @@
-// The defender factory's targeting defaults, battle art and draw scale, and UU::emptyOrNull.
+// The defender factory's defenders (record, pooling, targeting), battle art and draw scale,
+// heroes' heads and the stat icon's head mode, and UU::emptyOrNull.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <optional>
 #include <string>
 
+#include "kite/animation/KtAnimationController.h"
+#include "kite/animation/KtBaseAnimation.h"
 #include "kite/editors/EntityGraphics.h"
+#include "kite/editors/KtUIEntitySprite.h"
+#include "kite/graphics/KtGraphic.h"
+#include "kite/addons/ui/KtUISprite.h"
+#include "vexil/CharacterSave.h"
+#include "vexil/CreatureAttack.h"
+#include "vexil/DefenderParams.h"
+#include "vexil/DefenderStats.h"
 #include "vellum/core/Dynamic.h"
 #include "vexil/BattleModelFixture.h"
 #include "vexil/DefenderSprite.h"
 #include "vexil/OptionsData.h"
 #include "vexil/UU.h"
+#include "vexil/SpriteModeOptions.h"
 
 namespace com::corvanta::vexil {
 namespace {
@@ -19,13 +32,13 @@ using vellum::core::Ref;
 
 class Factory_DefenderTest : public test::BattleModelFixture {
  protected:
-  void setHD(bool hd) {
-    auto tree = vellum::core::Dynamic::map(), video = vellum::core::Dynamic::map(),
-         graphics = vellum::core::Dynamic::map();
-    graphics->set("sprites", hd ? "hd" : "original");
-    video->set("graphics", vellum::core::Dynamic(graphics));
-    tree->set("video", vellum::core::Dynamic(video));
-    hub->options = make<OptionsData>(vellum::core::Dynamic(tree));
+  void setHD(bool hd) { hub->options = test::spriteModeOptions(hd); }
+  // Defenders the factory built hold their parts in cycles that only destroy breaks.
+  void TearDown() override {
+    if (model)
+      for (const auto& d : *model->_defenders->members)
+        if (d) d->destroy();
+    BattleModelFixture::TearDown();
   }
 };
 
@@ -91,6 +104,212 @@ TEST_F(Factory_DefenderTest, ClassesAreCopies) {
   EXPECT_EQ(a->id, "archer");
   EXPECT_NE(a, factory.getClass("archer"));
   EXPECT_FALSE(factory.getClass("no_such_class"));
+}
+
+// A pooled defender that keeps the record it was revived with.
+class RecordingDefender : public DefenderSprite {
+ public:
+  Ref<DefenderParams> record;
+  void recycle(const Ref<DefenderParams>& params) override {
+    record = params;
+    DefenderSprite::recycle(params);
+  }
+};
+
+// The square size at which the art style's square scale is `scale`.
+double squareFor(double scale) { return scale / UU::getSquareScale(1, false); }
+
+TEST_F(Factory_DefenderTest, GetBuildsANewDefenderIntoTheBattlesGroup) {
+  auto m = battle("harrow_ford", "easy");
+  auto& factory = *hub->factory_defender;
+  ox->default_target_priority = std::string("STRONGEST");
+  const size_t before = m->_defenders->members->size();
+  auto d = factory.get(ox, vellum::geom::Point(3, 4), m->getSquareHeight(), "", m);
+  ASSERT_TRUE(d);
+  EXPECT_EQ(m->_defenders->members->size(), before + 1);
+  const auto& members = *m->_defenders->members;
+  EXPECT_NE(std::find(members.begin(), members.end(), d), members.end());
+  EXPECT_EQ(d->character, ox);
+  ASSERT_TRUE(d->charClass);
+  EXPECT_EQ(d->charClass->id, "berserker");
+  EXPECT_EQ(d->target_priority, 2);
+  // The hero's own stats with skills, equipment and item specials; the class's attacks.
+  EXPECT_EQ(d->cStats->hp, ox->getStats(true, true, -1, true)->hp);
+  ASSERT_TRUE(d->list_attacks);
+  ASSERT_FALSE(d->list_attacks->empty());
+  EXPECT_EQ((*d->list_attacks)[0]->name, "cleave");
+  ASSERT_TRUE(d->graphic);
+  EXPECT_FALSE(d->graphic->get_destroyOnNoUse());
+  // Placing it keeps one membership.
+  m->placeDefender(nullptr, d, 3, 4, false);
+  EXPECT_EQ(m->_defenders->members->size(), before + 1);
+}
+
+TEST_F(Factory_DefenderTest, GetRevivesOnlyADeadDefenderWithTheTypesFlags) {
+  auto m = battle("harrow_ford", "easy");
+  auto& factory = *hub->factory_defender;
+  struct Case {
+    const char* type;
+    bool ally, mcguffin, minion;
+  } const cases[] = {
+      {"", false, false, false},        {"ally", true, false, false},
+      {"Ally", false, false, false},    {"mcguffin", false, true, false},
+      {"alt_mcguffin", false, true, false}, {"minion", false, false, true},
+      {"MINION", false, false, false},
+  };
+  auto pooled = make<RecordingDefender>();
+  pooled->set_alive(false);
+  m->_defenders->add(pooled);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.type);
+    const size_t before = m->_defenders->members->size();
+    pooled->set_alive(false);
+    pooled->record = nullptr;
+    auto d = factory.get(bow1, vellum::geom::Point(2, 2), m->getSquareHeight(), c.type, m);
+    EXPECT_EQ(d, pooled);
+    EXPECT_EQ(m->_defenders->members->size(), before) << "revived in place";
+    ASSERT_TRUE(pooled->record);
+    EXPECT_EQ(pooled->record->isAlly, c.ally);
+    EXPECT_EQ(pooled->record->isMcguffin, c.mcguffin);
+    EXPECT_EQ(pooled->record->isMinion, c.minion);
+    EXPECT_TRUE(d->recycled);
+    EXPECT_EQ(d->character, bow1);
+  }
+  // A live one is never taken.
+  auto fresh = factory.get(bow2, vellum::geom::Point(2, 3), m->getSquareHeight(), "", m);
+  EXPECT_NE(fresh, pooled);
+  EXPECT_EQ(pooled->character, bow1);
+}
+
+TEST_F(Factory_DefenderTest, HighDefinitionHalfArtIsDrawnAtTwiceTheSquareScaleTheRecordKeepsIt) {
+  auto m = battle("harrow_ford", "easy");
+  auto& factory = *hub->factory_defender;
+  struct Case {
+    bool hd;
+    double square, draw, record;
+    const char* skin;
+  } const cases[] = {
+      {true, 0.5, 1.0, 0.5, "hero_hd_half"},
+      {true, 0.75, 0.75, 0.75, "hero_hd"},
+      {false, 2.0, 2.0, 2.0, "hero"},  // the original style never takes "_half"
+  };
+  auto hero = make<Character>("berserker", "hal", "Hal", 0.0, 1, nullptr, true);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.skin);
+    setHD(c.hd);
+    auto pooled = make<RecordingDefender>();
+    pooled->set_alive(false);
+    m->_defenders->add(pooled);
+    auto d = factory.get(hero, vellum::geom::Point(1, 1), squareFor(c.square), "", m);
+    ASSERT_EQ(d, pooled);
+    EXPECT_EQ(pooled->record->graphics->skinName, c.skin);
+    EXPECT_DOUBLE_EQ(pooled->record->graphics->scaleX, c.draw);
+    EXPECT_DOUBLE_EQ(pooled->record->graphics->scaleY, c.draw);
+    EXPECT_DOUBLE_EQ(pooled->record->squareScale, c.record);
+    m->_defenders->remove(pooled, true);
+    pooled->destroy();
+  }
+}
+
+TEST_F(Factory_DefenderTest, GetIsABattleOperationThatNeedsAHero) {
+  auto& factory = *hub->factory_defender;
+  factory.clearPointers();
+  EXPECT_THROW(factory.get(ox, vellum::geom::Point(0, 0), 32), vellum::core::Error);
+  auto m = battle("harrow_ford", "easy");
+  EXPECT_THROW(factory.get(nullptr, vellum::geom::Point(0, 0), 32, "", m), vellum::core::Error);
+  EXPECT_THROW(factory.getCharacterAttacks(nullptr), vellum::core::Error);
+}
+
+TEST_F(Factory_DefenderTest, HeadsPlayTheIconOfTheHeadSkinWithoutTheOffset) {
+  auto& factory = *hub->factory_defender;
+  setHD(false);
+  auto hero = make<Character>("archer", "ysolde", "Ysolde", 0.0, 1, nullptr, true);
+  auto head = factory.getHead(hero);
+  ASSERT_TRUE(head);
+  ASSERT_TRUE(head->animation->get_curAnim());
+  EXPECT_EQ(head->animation->get_curAnim()->name.value_or(""), "icon");
+  // The skin's own offset: no "offset" sweet spot is applied.
+  EXPECT_EQ(head->offset->x, -12);
+  EXPECT_EQ(head->offset->y, -20);
+  EXPECT_EQ(head->frameHeight, 24);
+  // A target height in the original style gives whole scales.
+  EXPECT_EQ(factory.getHead(bow1, nullptr, 48)->frameHeight, 48);
+  EXPECT_EQ(factory.getHead(bow1, nullptr, 60)->frameHeight, 48);
+  EXPECT_EQ(factory.getHead(bow1, nullptr, -1, 3)->frameHeight, 72);
+  setHD(true);
+  EXPECT_EQ(factory.getHead(hero)->frameHeight, 48);
+  EXPECT_EQ(factory.getHead(hero, nullptr, 36)->frameHeight, 36) << "high definition: not whole";
+  try {
+    factory.getHead(nullptr);
+    FAIL() << "no error";
+  } catch (const vellum::core::Error& e) {
+    EXPECT_STREQ(e.what(), "must supply either a Character or CharacterSave object!");
+  }
+}
+
+TEST_F(Factory_DefenderTest, HeroGraphicsComeFromTheHeroElseTheSave) {
+  auto& factory = *hub->factory_defender;
+  setHD(false);
+  auto hero = make<Character>("archer", "ysolde", "Ysolde", 0.0, 1, nullptr, true);
+  auto save = make<CharacterSave>();
+  save->_charClass = "berserker";
+  save->_isHero = false;
+  struct Case {
+    Ref<Character> hero;
+    Ref<CharacterSave> save;
+    std::string suffix;
+    const char* name;
+    const char* skin;
+  } const cases[] = {
+      {hero, nullptr, "head", "archer", "hero_head"},
+      {bow1, nullptr, "head", "archer", "generic_head"},
+      {nullptr, save, "head", "berserker", "generic_head"},
+      {hero, save, "head", "archer", "hero_head"},  // the hero wins
+      {nullptr, save, "icon", "berserker", "generic_icon"},
+      {hero, nullptr, "", "archer", "hero"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.name) + " " + c.skin);
+    auto g = factory.getGraphicDefenderSub(c.hero, c.save, c.suffix);
+    EXPECT_EQ(g->name, c.name);
+    EXPECT_EQ(g->skinName, c.skin);
+  }
+  setHD(true);
+  EXPECT_EQ(factory.getGraphicDefenderSub(hero, nullptr, "head")->skinName, "hero_head_hd");
+}
+
+TEST_F(Factory_DefenderTest, TheFinalHitStatIconShowsTheHeadOfTheMemberItNames) {
+  setHD(false);
+  const double head = hub->GRAPHICS->getHeight("head");
+  struct Case {
+    std::string extra;
+    bool showsHead;
+  } const cases[] = {
+      {"archer-bow1", true},
+      {"archer-bow1-x", false},  // three parts
+      {"", false},
+      {"archer-nobody", false},  // no such member
+  };
+  auto plain = UU::getStatIcon("final_hit", 16, nullptr, false);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.extra);
+    auto icon = UU::getStatIcon("final_hit", 16, nullptr, false, c.extra);
+    ASSERT_TRUE(icon->framePixels || icon->graphic);
+    if (c.showsHead) {
+      // The head, raised to the head's height, shown unscaled.
+      EXPECT_EQ(icon->frameHeight, static_cast<int32_t>(head));
+      EXPECT_EQ(icon->scale->x, 1);
+    } else {
+      EXPECT_EQ(icon->frameHeight, plain->frameHeight);
+    }
+  }
+  // High detail: the head with the offset of the display scale over the size difference.
+  setHD(true);
+  auto hdIcon = UU::getStatIcon("final_hit", 24, nullptr, true, "archer-bow1");
+  const double stat = hub->GRAPHICS->getHeight("stat");
+  const double shown = head / 32.0;  // 24 high: images of 32, shown at 24 / 32
+  EXPECT_EQ(hdIcon->offset->x, std::trunc(shown * (head - stat) * 0.5));
+  EXPECT_EQ(hdIcon->scale->x, 1);
 }
 
 TEST(UU, EmptyOrNullIsTrueOnlyForNoTextOrAnEmptyOne) {

@@ -13,6 +13,7 @@
 #include "vexil/EnemyParams.h"
 #include "vexil/EnemySprite.h"
 #include "vexil/OptionsData.h"
+#include "vexil/SpriteModeOptions.h"
 
 namespace com::corvanta::vexil {
 namespace {
@@ -29,14 +30,7 @@ class Factory_EnemyTest : public test::BattleModelFixture {
     m = battle("test_map", "easy");
     factory = hub->factory_enemy;
   }
-  void setHD(bool hd) {
-    auto tree = vellum::core::Dynamic::map(), video = vellum::core::Dynamic::map(),
-         graphics = vellum::core::Dynamic::map();
-    graphics->set("sprites", hd ? "hd" : "original");
-    video->set("graphics", vellum::core::Dynamic(graphics));
-    tree->set("video", vellum::core::Dynamic(video));
-    hub->options = make<OptionsData>(vellum::core::Dynamic(tree));
-  }
+  void setHD(bool hd) { hub->options = test::spriteModeOptions(hd); }
   // Art of the skins named (one sheet), the first current.
   static Ref<EntityGraphics> art(const std::vector<std::string>& skins) {
     std::string xml = "<data><graphic name=\"t\">";

@@ -1,8 +1,10 @@
-// The title screen reached through the start-up: its texts, its buttons by mouse and event,
-// and its picture.
+// The title screen reached through the start-up: its texts, its buttons by mouse, keyboard, pad
+// and event, and its picture.
 #include "vexil/State_Title.h"
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 #include "GoldenImage.h"
 #include "kite/KtG.h"
@@ -20,6 +22,8 @@
 #include "vexil/StartUpFixture.h"
 #include "vexil/State_Options.h"
 #include "vexil/State_SaveMenu.h"
+#include "vexil/VEXILState.h"
+#include "vexil/VirtualMouse.h"
 
 namespace com::corvanta::vexil {
 namespace {
@@ -103,6 +107,35 @@ TEST_F(State_TitleTest, QuitByMouseEndsTheProgramWithZero) {
   step();
   EXPECT_EQ(exits, std::vector<int32_t>{0});
   EXPECT_FALSE(std::filesystem::exists(saves() + "SAVE_SLOT_1.evg")) << "nothing saved";
+}
+
+// W, A, S and D move the pointer and Enter presses where it stands (the hot keys drive the
+// virtual mouse; without an application window its button reaches the stage).
+TEST_F(State_TitleTest, QuitByKeyboardEndsTheProgramWithZero) {
+  auto button = cast<kite::KtObject>(title()->_ui->getAsset("btn_quit"));
+  ASSERT_NE(button, nullptr);
+  ASSERT_TRUE(VEXILState::virtualMouse);
+  const double cx = button->x + button->get_width() / 2, cy = button->y + button->get_height() / 2;
+  VEXILState::virtualMouse->setWindowPosition(cx - 40, cy - 8);
+  step();
+  auto hold = [&](int32_t keyCode, const std::function<bool()>& there) {
+    key("keyDown", keyCode);
+    for (int i = 0; i < 300 && !there(); ++i) step();
+    key("keyUp", keyCode);
+    step();
+  };
+  hold('D', [&] { return KtG::mouse->x >= cx; });
+  hold('S', [&] { return KtG::mouse->y >= cy; });
+  EXPECT_GT(KtG::mouse->x, cx - 40) << "moved right";
+  ASSERT_TRUE(button->x <= KtG::mouse->x && KtG::mouse->x < button->x + button->get_width());
+  ASSERT_TRUE(button->y <= KtG::mouse->y && KtG::mouse->y < button->y + button->get_height());
+  key("keyDown", 13);
+  step();
+  EXPECT_TRUE(exits.empty()) << "pressed, not yet released";
+  key("keyUp", 13);
+  step();
+  step();
+  EXPECT_EQ(exits, std::vector<int32_t>{0});
 }
 
 TEST_F(State_TitleTest, TheButtonsActions) {

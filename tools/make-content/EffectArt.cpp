@@ -166,6 +166,32 @@ Ref<BitmapData> paint(const EffectSheet& s, int32_t scale, const Field& field) {
   return b;
 }
 
+uint32_t spitGlob(double u, double v, double t, bool) {
+  // A green glob that wobbles as it flies, a pale highlight on its upper side.
+  const double wobble = 0.04 * std::sin(t * 2 * PI);
+  const double d = std::hypot((u - 0.5) / (0.32 + wobble), (v - 0.5) / (0.32 - wobble));
+  if (d > 1) return 0;
+  if (std::hypot(u - 0.42, v - 0.4) < 0.08) return argb(1, 0xE8FFD0);
+  return argb(std::clamp((1 - d) / 0.2, 0.0, 1.0), mix(0x90E040, 0x407818, d));
+}
+
+// A projectile sheet of `frames` square frames of `side` in a row: an arrow pointing right
+// (angle 0), shaft, head and fletching.
+Ref<BitmapData> arrow(int32_t side, int32_t frames) {
+  auto b = make<BitmapData>(side * frames, side, true, 0u);
+  for (int32_t f = 0; f < frames; ++f)
+    for (int32_t y = 0; y < side; ++y)
+      for (int32_t x = 0; x < side; ++x) {
+        const double u = (x + 0.5) / side, v = (y + 0.5) / side, dv = std::fabs(v - 0.5);
+        uint32_t c = 0;
+        if (u > 0.15 && u < 0.75 && dv < 0.05) c = 0xFF8A5A2Au;               // shaft
+        if (u >= 0.7 && u < 0.95 && dv < (0.95 - u) * 0.8) c = 0xFFD0D0D8u;   // head
+        if (u < 0.3 && dv > 0.04 && dv < 0.04 + (0.3 - u) * 0.6 + 0.02 * f) c = 0xFFE04030u;
+        if (c) b->setPixel32(f * side + x, y, c);
+      }
+  return b;
+}
+
 Field fieldOf(const std::string& name) {
   using namespace std::placeholders;
   if (name == "death_defender") return deathDefender;
@@ -177,6 +203,7 @@ Field fieldOf(const std::string& name) {
   if (name == "wave_pond") return wave;
   if (name == "splash_front_pond") return std::bind(splash, _1, _2, _3, _4, true);
   if (name == "twinkle") return twinkle;
+  if (name == "spit_glob") return spitGlob;
   if (name == "splash_back_pond") return std::bind(splash, _1, _2, _3, _4, false);
   return spark;
 }
@@ -242,7 +269,7 @@ const std::vector<EffectSheet>& sheets() {
       {"splash_front_pond", 32, 24, 4, 4}, {"splash_back_pond", 32, 24, 4, 4},
       {"shadow", 32, 12, 7, 0},          {"death", 32, 32, 6, 0},
       {"ember", 16, 16, 5, 1},          {"ember_burst", 32, 32, 6, 1},
-      {"twinkle", 16, 16, 6, 0},
+      {"twinkle", 16, 16, 6, 0},        {"spit_glob", 16, 16, 4, 0},
   };
   return list;
 }
@@ -255,6 +282,10 @@ std::vector<std::pair<std::string, Ref<BitmapData>>> images() {
     out.emplace_back(std::string("assets/gfx/_hd/effects/") + s.name + ".png",
                      paint(s, HD, fieldOf(s.name)));
   }
+  // The archer's arrow, a projectile sheet of its own (no effect): high-definition frames are
+  // squares as high as the image.
+  out.emplace_back("assets/gfx/_orig/effects/arrow.png", arrow(16, 1));
+  out.emplace_back("assets/gfx/_hd/effects/arrow.png", arrow(64, 1));
   using com::corvanta::vexil::NumberEffect;
   const GlyphSheet glyphs[] = {
       {"assets/gfx/numbers/num_orig.png", &NumberEffect::NUM_CHARS, "DejaVuSansMono-Bold.ttf", 8, 12, 10, 11},

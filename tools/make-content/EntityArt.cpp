@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdint>
 #include <functional>
+#include <tuple>
 
 #include "vellum/geom/Rectangle.h"
 
@@ -160,6 +161,20 @@ Ref<BitmapData> cropped(const Ref<BitmapData>& src, int32_t fw, int32_t cx, int3
   return b;
 }
 
+// From every frame of an atlas of `columns` × rows of fw × fh, the window at (cx, cy) of
+// cw × ch, the frames in one row in atlas order.
+Ref<BitmapData> atlasCropped(const Ref<BitmapData>& src, int32_t count, int32_t columns,
+                             int32_t fw, int32_t fh, int32_t cx, int32_t cy, int32_t cw,
+                             int32_t ch) {
+  auto b = make<BitmapData>(count * cw, ch, true, 0u);
+  for (int32_t f = 0; f < count; ++f)
+    for (int32_t y = 0; y < ch; ++y)
+      for (int32_t x = 0; x < cw; ++x)
+        b->setPixel32(f * cw + x, y,
+                      src->getPixel32((f % columns) * fw + cx + x, (f / columns) * fh + cy + y));
+  return b;
+}
+
 // The berserker's 26 frames: the pose figure with the summon rising from the ground
 // (15-17), the ready stance (18-19), the boost glow (20-22), the fall (23-24) and the big
 // icon (25).
@@ -210,7 +225,7 @@ std::vector<std::pair<std::string, Ref<BitmapData>>> images() {
   const std::string h = "assets/gfx/_hd/defenders/";
   const auto body = strip(BERSERKER_FRAMES, 40, 48,
                           [&](const Pen& p, int32_t f) { berserkerFrame(p, f, berserker); });
-  return {
+  std::vector<std::pair<std::string, Ref<BitmapData>>> out = {
       {e + "mire_rat.png",
        withPalette(strip(11, 32, 24, rat), {RAT_LIGHT, RAT_MID, RAT_DARK})},
       {e + "bog_hulk.png", strip(21, 64, 64, std::bind(hulk, _1, _2, HulkPart::BODY))},
@@ -249,6 +264,25 @@ std::vector<std::pair<std::string, Ref<BitmapData>>> images() {
       {d + "archer.png", archerAtlas(archer, 0xFF8A5A2Au)},
       {d + "archer_plain.png", archerAtlas({36, 0xFF6A6A60u, 0xFF404040u}, 0xFF606060u)},
   };
+  // The rat in high definition, four times and (the "_50" skin) twice the size: the palette
+  // column is written again at single pixels over a cleared corner.
+  for (const auto& [file, k] : {std::pair{"mire_rat.png", 4}, std::pair{"mire_rat_50.png", 2}}) {
+    auto big = enlarged(strip(11, 32, 24, rat), k);
+    for (int32_t y = 0; y < 4 * k; ++y)
+      for (int32_t x = 0; x < k; ++x) big->setPixel32(x, y, 0u);
+    out.emplace_back(std::string("assets/gfx/_hd/enemies/") + file,
+                     withPalette(big, {RAT_LIGHT, RAT_MID, RAT_DARK}));
+  }
+  // The archer's heads: the top of every atlas frame, 24 × 24, a strip in frame order.
+  const Build plain{36, 0xFF6A6A60u, 0xFF404040u};
+  for (const auto& [name, look, bow] :
+       {std::tuple{"archer", archer, 0xFF8A5A2Au}, std::tuple{"archer_plain", plain, 0xFF606060u}}) {
+    auto head = atlasCropped(archerAtlas(look, bow), ARCHER_FRAMES, ARCHER_COLUMNS, ARCHER_W,
+                             ARCHER_H, 6, 0, 24, 24);
+    out.emplace_back(d + name + "_head.png", head);
+    out.emplace_back(h + name + "_head.png", enlarged(head, 2));
+  }
+  return out;
 }
 
 std::vector<std::pair<std::string, std::string>> texts() {

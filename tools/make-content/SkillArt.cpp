@@ -117,6 +117,8 @@ double strokeDistance(const std::string& name, double u, double v) {
     return std::min(std::fabs(std::hypot(u - 0.5, v - 0.5) - 0.32), seg(0.18, 0.5, 0.82, 0.5));
   if (name == "surge")  // an arrow up
     return std::min({seg(0.5, 0.85, 0.5, 0.18), seg(0.5, 0.18, 0.28, 0.42), seg(0.5, 0.18, 0.72, 0.42)});
+  if (name == "shot")  // an arrow up and to the right
+    return std::min({seg(0.2, 0.8, 0.75, 0.25), seg(0.75, 0.25, 0.5, 0.27), seg(0.75, 0.25, 0.73, 0.5)});
   if (name == "thick_skin")  // a shield
     return std::min({seg(0.25, 0.2, 0.75, 0.2), seg(0.25, 0.2, 0.5, 0.85), seg(0.75, 0.2, 0.5, 0.85)});
   return std::min(seg(0.25, 0.25, 0.75, 0.75), seg(0.75, 0.25, 0.25, 0.75));  // "x"
@@ -149,7 +151,8 @@ std::vector<std::pair<std::string, Ref<BitmapData>>> images() {
                 {"mcguffin/a_surge", "surge", 0xFF4080D8u},
                 {"mcguffin/p_calm", "calm", 0xFF40B060u},
                 {"berserker/a_cleave", "cleave", 0xFFD84830u},
-                {"berserker/p_thick_skin", "thick_skin", 0xFF40B060u}};
+                {"berserker/p_thick_skin", "thick_skin", 0xFF40B060u},
+                {"archer/a_shot", "shot", 0xFFD84830u}};
   for (const auto& s : skills) {
     const std::string base = std::string(HD) + "ui/icons/" + s.path;
     out.emplace_back(base + ".png", icon(s.glyph, s.colour));

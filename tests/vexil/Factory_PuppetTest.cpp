@@ -1,0 +1,99 @@
+// The puppet records and the puppet factory: lookup by the lower-cased name, the art style's
+// skin and the screen's scale, and the sprite without image for a skin the graphics lack.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "kite/KtG.h"
+#include "kite/editors/EntityGraphics.h"
+#include "kite/editors/EntitySprite.h"
+#include "vellum/core/Dynamic.h"
+#include "vellum/xml/XmlElement.h"
+#include "vexil/BattleModelFixture.h"
+#include "vexil/Factory_Puppet.h"
+#include "vexil/OptionsData.h"
+#include "vexil/PuppetEntry.h"
+#include "vexil/SpriteModeOptions.h"
+
+namespace com::corvanta::vexil {
+namespace {
+
+using vellum::core::make;
+using vellum::core::Ref;
+
+class Factory_PuppetTest : public test::BattleModelFixture {
+ protected:
+  void SetUp() override {
+    BattleModelFixture::SetUp();
+    savedHeight = kite::KtG::height;
+    factory = make<Factory_Puppet>(hub.get());
+  }
+  void TearDown() override {
+    kite::KtG::height = savedHeight;
+    factory->destroy();
+    BattleModelFixture::TearDown();
+  }
+  void setHD(bool hd) { hub->options = test::spriteModeOptions(hd); }
+  static Ref<PuppetEntry> entry(const std::string& xml) {
+    return PuppetEntry::fromXML(vellum::xml::XmlElement::parse(xml, "test").firstElement());
+  }
+  int32_t savedHeight = 0;
+  Ref<Factory_Puppet> factory;
+};
+
+TEST_F(Factory_PuppetTest, RecordsAreFoundByTheirLowerCasedNameFirstOneWins) {
+  EXPECT_EQ(factory->data_id, "puppet");
+  ASSERT_TRUE(factory->getEntry("brannoc"));
+  EXPECT_FALSE(factory->getEntry("Brannoc"));
+  auto dusk = factory->getEntry("brannoc_dusk");  // named by its id
+  ASSERT_TRUE(dusk);
+  EXPECT_EQ(dusk->toString(), "{name:brannoc_dusk,graphic:berserker,skin:dusk,colors:[-8363968,-12566432]}");
+  EXPECT_EQ(entry("<puppet name=\"Ox\" graphic=\"G\" skin=\"S\"/>")->toString(),
+            "{name:ox,graphic:G,skin:S,colors:null}");
+  hub->list_puppets->push_back(entry("<puppet name=\"brannoc\" graphic=\"other\"/>"));
+  EXPECT_EQ(factory->getEntry("brannoc")->graphic, "berserker");
+  EXPECT_FALSE(factory->get("nobody"));
+}
+
+TEST_F(Factory_PuppetTest, TheSpriteTakesTheArtStylesSkinAndTheScreensScale) {
+  struct Case {
+    bool hd;
+    int32_t height;
+    const char* name;
+    const char* skin;
+    int32_t frameHeight;
+  } const cases[] = {
+      {false, 600, "brannoc", "plain", 48},     {false, 999, "brannoc", "plain", 48},
+      {false, 1000, "brannoc", "plain", 96},    {true, 600, "brannoc", "plain_hd", 48},
+      {true, 720, "brannoc", "plain_hd", 58},   {true, 600, "brannoc_dusk", "dusk", 24},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.name) + " " + std::to_string(c.height));
+    setHD(c.hd);
+    kite::KtG::height = c.height;
+    auto sprite = factory->get(c.name);
+    ASSERT_TRUE(sprite);
+    // Shown this high, whether the sheet was redrawn at the scale or is scaled when drawn.
+    EXPECT_NEAR(sprite->frameHeight * sprite->scale->y, c.frameHeight, 1);
+    auto g = factory->getGraphic("berserker", nullptr, factory->getEntry(c.name)->skin);
+    EXPECT_EQ(g->skinName, c.skin);
+    EXPECT_EQ(g->scaleSmooth, c.hd);
+    EXPECT_EQ(g->scaleX, 1) << "each call sets the scale back";
+  }
+}
+
+TEST_F(Factory_PuppetTest, ASkinTheGraphicsLackGivesASpriteWithoutImage) {
+  setHD(false);
+  kite::KtG::height = 600;
+  hub->list_puppets->push_back(entry("<puppet name=\"ghost\" graphic=\"berserker\" skin=\"none\"/>"));
+  auto sprite = factory->get("ghost");
+  ASSERT_TRUE(sprite);
+  EXPECT_EQ(sprite->frameHeight, 0);
+  EXPECT_FALSE(factory->getGraphic("berserker", nullptr, "none")->get_skin());
+  // A graphic name stays one file of the puppets' folder.
+  EXPECT_THROW(factory->getGraphic("../defenders/archer", nullptr), vellum::core::Error);
+  EXPECT_FALSE(factory->getGraphic("no_such_puppet", nullptr));
+}
+
+}  // namespace
+}  // namespace com::corvanta::vexil

@@ -99,7 +99,7 @@ void QuickEquipButton::init(const Ref<Character>& c, const Ref<InventoryEntry>& 
   const double current = charItem ? charItem->power : -1;
   UU::clearSprite(headIcon);
   if (auto factory = Ref<Factory_Defender>(hub().factory_defender)) {
-    if (auto bitmap = factory->getHead(c, headIcon->get_width())) {
+    if (auto bitmap = factory->getHeadBitmap(c, nullptr, headIcon->get_width())) {
       auto head = make<KtSprite>(0.0, 0.0);
       head->loadGraphic(bitmap);
       headIcon->stamp(head, 0, static_cast<int32_t>(std::trunc(headIcon->get_height() - head->get_height())));

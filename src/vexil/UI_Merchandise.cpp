@@ -339,7 +339,7 @@ void UI_Merchandise::fillCharacters(const Ref<Item>& forItem) {
     const double w = holder->get_width();
     double headW = w;
     if (factory) {
-      if (auto head = brushOf(factory->getHead(c, w))) {
+      if (auto head = brushOf(factory->getHeadBitmap(c, nullptr, w))) {
         headW = head->get_width() > 0 ? head->get_width() : w;
         holder->stamp(head, 0, whole(holder->get_height() - head->get_height()));
       } else if (auto icon = factory->getIcon(c, nullptr, false, true, false, w)) {

@@ -31,15 +31,15 @@ Ref<KtPoint> callbackPoint(Self* group, void (Self::*callback)(KtPoint&)) {
 
 }  // namespace
 
-void KtTypedSpriteGroupBase::multiTransformChildren(const std::vector<FloatTransform>& functions,
-                                                    const std::vector<double>& values) {
+void KtTypedSpriteGroupBase::multiTransformChildren(std::initializer_list<FloatTransform> functions,
+                                                    std::initializer_list<double> values) {
   if (!innerGroup()) return;
   const size_t n = functions.size();
   if (n > values.size()) return;
   for (int32_t i = 0; i < spritesLength(); ++i) {
     Ref<KtSprite> sprite = spriteAt(i);
     if (!sprite || !sprite->exists) continue;
-    for (size_t f = 0; f < n; ++f) (this->*functions[f])(*sprite, values[f]);
+    for (size_t f = 0; f < n; ++f) (this->*functions.begin()[f])(*sprite, values.begin()[f]);
   }
 }
 

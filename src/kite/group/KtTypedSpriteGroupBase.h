@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <optional>
 #include <type_traits>
 #include <vector>
@@ -48,9 +49,9 @@ class KtTypedSpriteGroupBase : public KtSprite {
     }
   }
   // All transforms on one existing member before the next; nothing when there are fewer
-  // values than transforms.
-  void multiTransformChildren(const std::vector<FloatTransform>& functions,
-                              const std::vector<double>& values);
+  // values than transforms. Lists, not vectors: a group moved every frame allocates nothing.
+  void multiTransformChildren(std::initializer_list<FloatTransform> functions,
+                              std::initializer_list<double> values);
 
   // The inner group's size and cap.
   virtual int32_t get_length();

@@ -99,13 +99,29 @@ void UI_BattleEnemyMenu::deferredPostLoad() {
   if (!xml) return;
   const XmlElement root = *xml;
   xml.reset();
+  // The second pass places the widgets at their layout places; the enclosing layout has
+  // already moved the panel, so the pass runs at the origin and the panel moves back after.
+  const double atX = x, atY = y;
+  set_x(0);
+  set_y(0);
   _deferring = true;
   KtUI::_postLoad(root);
   _deferring = false;
+  set_x(atX);
+  set_y(atY);
 }
 
 void UI_BattleEnemyMenu::_postLoad(const XmlElement& root) {
   if (_deferring) KtUI::_postLoad(root);
+}
+
+void UI_BattleEnemyMenu::addInPlace(const Ref<KtSprite>& sprite) {
+  // The panel's offset is already in the widgets' places the sprite was placed from; adding
+  // moves a member by the panel's own place, so the place is put back.
+  const double atX = sprite->x, atY = sprite->y;
+  add(sprite);
+  sprite->set_x(atX);
+  sprite->set_y(atY);
 }
 
 void UI_BattleEnemyMenu::init() {
@@ -121,7 +137,7 @@ void UI_BattleEnemyMenu::init() {
     removeAsset(n, false);
   if (bar) {
     healthBar = UU::makeHealthBar(bar, type, amount);
-    if (healthBar) add(healthBar);
+    if (healthBar) addInPlace(healthBar);
   }
   if (auto base = assetAs<KtUIText>(*this, "enemy_base_text"))
     textDef = kite::addons::ui::FontDef::copyFromKtText(base);
@@ -169,11 +185,9 @@ void UI_BattleEnemyMenu::show(const Enemy& e) {
     const auto bounds = pixels ? UU::transparentBounds(*pixels) : vellum::geom::Rectangle();
     iconSprite->offset->x = -trunc(bounds.x * 0.5);
     iconSprite->offset->y = bounds.y;
-    iconSprite->set_x(iconRegion->x + (iconRegion->get_width() - iconSprite->get_width()) * 0.5);
-    iconSprite->set_y(iconRegion->y + (iconRegion->get_height() - iconSprite->get_height()) * 0.5);
-    add(iconSprite);
-    iconSprite->set_x(trunc(iconSprite->x));
-    iconSprite->set_y(trunc(iconSprite->y));
+    iconSprite->set_x(trunc(iconRegion->x + (iconRegion->get_width() - iconSprite->get_width()) * 0.5));
+    iconSprite->set_y(trunc(iconRegion->y + (iconRegion->get_height() - iconSprite->get_height()) * 0.5));
+    addInPlace(iconSprite);
     showExaltFrame(e);
   }
   if (title) title->set_text(UU::sysTxt(e->flavorName.value_or(std::string()), "", true));

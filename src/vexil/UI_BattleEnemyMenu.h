@@ -96,6 +96,8 @@ class UI_BattleEnemyMenu : public kite::addons::ui::KtUI {
  private:
   // Sets the icon's animation to the exalt shape's frame.
   void showExaltFrame(const Enemy& enemy);
+  // Adds a sprite placed from the panel's widgets, keeping its place.
+  void addInPlace(const vellum::core::Ref<kite::KtSprite>& sprite);
 };
 
 }  // namespace com::corvanta::vexil

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "GoldenImage.h"
 #include "kite/addons/ui/KtUIButton.h"
 #include "kite/addons/ui/KtUICursor.h"
 #include "kite/addons/ui/KtUISprite.h"
@@ -19,6 +20,9 @@
 #include "vexil/EnemyStats.h"
 #include "vexil/EnemyWave.h"
 #include "vexil/StatusEffect.h"
+#include "vellum/Lib.h"
+#include "vellum/display/BitmapData.h"
+#include "vellum/geom/Matrix.h"
 #include "vexil/UI_BattleEnemyMenu.h"
 #include "vexil/UI_EnemyWaveBar.h"
 #include "vexil/UI_StatTextIcon.h"
@@ -212,6 +216,36 @@ TEST_F(UI_BattleEnemyMenuTest, RowsAreLaidOutInTheirColumns) {
   if (g.numCols == 2) {
     EXPECT_DOUBLE_EQ(pool[static_cast<size_t>(g.perCol)]->x - pool[0]->x, left->get_width());
   }
+}
+
+TEST_F(UI_BattleEnemyMenuTest, ThePanelAndTheBarLookAsTheyShould) {
+  auto e = rat(4);
+  e->isExalted = true;
+  e->exaltShape = 2;
+  for (const char* kind : {"slow", "poison"})
+    e->getStatusEffectsUnsafe()->push_back(make<StatusEffect>(1e9, 1.0, kind));
+  s->onSelectEnemy(e);
+  auto bar = s->_enemyWaveBar;
+  std::vector<Ref<EnemyWave>> waves;
+  for (int i = 0; i < 3; ++i)
+    waves.push_back(make<EnemyWave>("mire_rat", 4 + i, 2 + i, 1.0,
+                                    std::vector<std::string>(static_cast<size_t>(1 + i), "a"),
+                                    10.0, 1.0, 1.0, "", "", "easy"));
+  bar->initBlocks(std::make_shared<UI_EnemyWaveBar::Waves>(waves));
+  bar->inactive = false;
+  for (int i = 0; i < 3; ++i) waves[i]->display_time = 80.0 * i / bar->PIX_X_PER_TIME;
+  waves[0]->activated = waves[0]->spawning = true;
+  bar->update(0);
+  step(2);
+  auto shot = [](int x, int y, int w, int h) {
+    auto b = make<vellum::display::BitmapData>(w, h, false, 0xFF000000u);
+    vellum::geom::Matrix at;
+    at.translate(-x, -y);
+    b->draw(*vellum::Lib::get_stage(), &at);
+    return b;
+  };
+  EXPECT_TRUE(matchesGolden(*shot(640, 40, 160, 384), "tests/data/battle_enemy_panel.png"));
+  EXPECT_TRUE(matchesGolden(*shot(0, 0, 400, 40), "tests/data/battle_wave_bar.png"));
 }
 
 // ---- input paths through the battle screen

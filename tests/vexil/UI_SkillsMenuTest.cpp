@@ -364,12 +364,15 @@ TEST(SkillsMenuFont, AFontIdResolvesToItsFamilyOrIsTracedOnce) {
   vellum::core::Trace::set([&](const vellum::core::Dynamic& v, const vellum::core::Trace::PosInfos*) {
     traced.push_back(v.toString());
   });
+  // The trace is once per id and process: a new id on every run, so a repeated run traces too.
+  static int run = 0;
+  const std::string unknown = "Nofont" + std::to_string(++run) + "_12pt_st";
   EXPECT_EQ(UI_SkillsMenu::measuringFont("Kite Sans_12pt_st"), std::optional<std::string>("Kite Sans"));
-  EXPECT_EQ(UI_SkillsMenu::measuringFont("Nofont_12pt_st"), std::nullopt);
-  EXPECT_EQ(UI_SkillsMenu::measuringFont("Nofont_12pt_st"), std::nullopt);
+  EXPECT_EQ(UI_SkillsMenu::measuringFont(unknown), std::nullopt);
+  EXPECT_EQ(UI_SkillsMenu::measuringFont(unknown), std::nullopt);
   vellum::core::Trace::set(nullptr);
   ASSERT_EQ(traced.size(), 1u);
-  EXPECT_NE(traced[0].find("\"Nofont_12pt_st\""), std::string::npos) << traced[0];
+  EXPECT_NE(traced[0].find("\"" + unknown + "\""), std::string::npos) << traced[0];
 }
 
 TEST_F(SkillsMenuTest, UnlearnedSpellOfTheProtectedHeroIsUnknown) {

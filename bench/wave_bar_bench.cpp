@@ -15,7 +15,9 @@
 #include "vexil/BattleModel.h"
 #include "vexil/EnemySprite.h"
 #include "vexil/EnemyWave.h"
+#include "vexil/Factory_Effect.h"
 #include "vexil/Main.h"
+#include "vexil/OmniData.h"
 #include "vexil/State_Battle.h"
 #include "vexil/StatusEffect.h"
 #include "vexil/UI_BattleEnemyMenu.h"
@@ -34,6 +36,8 @@ struct Battle {
 
   Battle() {
     bench::startBattleData(9);
+    // The status icons are effects; the game makes this factory at start-up.
+    vx::Main::OMNI->factory_effect = make<vx::Factory_Effect>(vx::Main::OMNI.get());
     screen = make<vx::State_Battle>("harrow_ford", "easy");
     kite::KtG::switchState(screen);
     game.frame();
@@ -75,9 +79,8 @@ void BM_WaveBarStep4Blocks(benchmark::State& state) { barSteps(state, 4); }
 void panelFrames(benchmark::State& state, int32_t statuses) {
   Battle battle;
   auto enemy = battle.screen->_model->spawnEnemyManually("mire_rat", 1, "a");
-  const char* kinds[] = {"slow", "poison", "burn", "stun", "weak"};
-  for (int32_t i = 0; i < statuses; ++i)
-    enemy->getStatusEffectsUnsafe()->push_back(make<vx::StatusEffect>(1e9, 1.0, kinds[i]));
+  const char* kinds[] = {"slow", "poison", "burn", "stun", "bleed"};
+  for (int32_t i = 0; i < statuses; ++i) enemy->applyStatus(kinds[i], 0.5, 1e9);
   battle.screen->onSelectEnemy(enemy);
   auto panel = battle.screen->_battleEnemyMenu;
   // A tooltip shows (not the panel's): the check runs over every status each frame.

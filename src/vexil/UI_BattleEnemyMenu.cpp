@@ -408,7 +408,11 @@ void UI_BattleEnemyMenu::update(double elapsed) {
       seen = true;
       if (icon && tips->doesCurrentTooltipBelongTo(icon)) {
         const std::string text = UU::getStatusDescription(*effect);
-        if (tips->tooltip) tips->tooltip->set_body(text);
+        if (tips->tooltip) {
+          tips->tooltip->set_body(text);
+          // The box's own text widget, or the screen keeps the old time.
+          if (tips->tooltip->_bodyText) tips->tooltip->_bodyText->set_text(text);
+        }
         const auto i = static_cast<size_t>(tips->current);
         if (i < tips->list.size() && tips->list[i].data) tips->list[i].data->body = text;
         hide = false;

@@ -231,6 +231,12 @@ TEST_F(MakeContentTest, MakesTheGameFontsAndListsEveryOtherAssetFile) {
       const std::string id = std::string("assets/gfx/") + style + "/effects/" + effect + ".png";
       expected.push_back({id, id, "IMAGE"});
     }
+  // The status icons in both art styles.
+  for (const char* kind : {"slow", "stun", "poison", "burn", "chill", "freeze", "bleed", "confused"})
+    for (const char* style : {"_orig", "_hd"}) {
+      const std::string id = std::string("assets/gfx/") + style + "/effects/status_" + kind + ".png";
+      expected.push_back({id, id, "IMAGE"});
+    }
   // The range rings' outline quarters, seven sizes by three stroke classes.
   for (int size = 16; size <= 1024; size *= 2)
     for (int stroke : {0, 4, 8}) {

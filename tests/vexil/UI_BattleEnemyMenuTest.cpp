@@ -10,10 +10,17 @@
 #include "kite/addons/ui/KtUICursor.h"
 #include "kite/addons/ui/KtUISprite.h"
 #include "kite/addons/ui/KtUIText.h"
+#include "kite/addons/ui/KtUIRegion.h"
+#include "kite/addons/ui/KtUITooltip.h"
+#include "kite/addons/ui/KtUITooltipManager.h"
+#include "kite/addons/ui/TooltipData.h"
+#include "kite/addons/ui/IKtUIState.h"
 #include "kite/animation/KtAnimationController.h"
 #include "kite/editors/EntitySprite.h"
 #include "vexil/BattleField.h"
 #include "vexil/BattleScreenFixture.h"
+#include "vexil/Effect.h"
+#include "vexil/Factory_Effect.h"
 #include "vexil/EnemyAttack.h"
 #include "vexil/EnemyAttackStats.h"
 #include "vexil/EnemySprite.h"
@@ -41,6 +48,8 @@ class UI_BattleEnemyMenuTest : public test::BattleScreenFixture {
  protected:
   void SetUp() override {
     BattleScreenFixture::SetUp();
+    // The status icons are effects; the game makes this factory at start-up.
+    if (!hub->factory_effect) hub->factory_effect = make<Factory_Effect>(hub.get());
     s = openBattle();
     panel = s->_battleEnemyMenu;
     ASSERT_TRUE(panel);
@@ -222,9 +231,12 @@ TEST_F(UI_BattleEnemyMenuTest, ThePanelAndTheBarLookAsTheyShould) {
   auto e = rat(4);
   e->isExalted = true;
   e->exaltShape = 2;
-  for (const char* kind : {"slow", "poison"})
-    e->getStatusEffectsUnsafe()->push_back(make<StatusEffect>(1e9, 1.0, kind));
+  // Through the creature, as a hit gives them: a bare list entry leaves `hasAnyStatus` false.
+  for (const char* kind : {"slow", "poison"}) e->applyStatus(kind, 0.5, 30);
   s->onSelectEnemy(e);
+  ASSERT_TRUE(panel->statusIcons);
+  ASSERT_EQ(panel->statusIcons->size(), 2u);
+  ASSERT_FALSE((*panel->statTextIcons)[0]->get_text().empty()) << "each row's stat has its record";
   auto bar = s->_enemyWaveBar;
   std::vector<Ref<EnemyWave>> waves;
   for (int i = 0; i < 3; ++i)
@@ -246,6 +258,66 @@ TEST_F(UI_BattleEnemyMenuTest, ThePanelAndTheBarLookAsTheyShould) {
   };
   EXPECT_TRUE(matchesGolden(*shot(640, 40, 160, 384), "tests/data/battle_enemy_panel.png"));
   EXPECT_TRUE(matchesGolden(*shot(0, 0, 400, 40), "tests/data/battle_wave_bar.png"));
+}
+
+
+// ---- the tooltip check
+
+class EnemyPanelTooltipTest : public UI_BattleEnemyMenuTest {
+ protected:
+  void SetUp() override {
+    UI_BattleEnemyMenuTest::SetUp();
+    e = rat();
+    slow = e->applyStatus("slow", 0.5, 30);
+    e->applyStatus("poison", 0.5, 30);
+    s->onSelectEnemy(e);
+    tips = panel->leaf ? panel->leaf->get_tooltips() : nullptr;
+    ASSERT_TRUE(tips);
+    // The icons' tooltips registered first, so the slow icon's is entry 0.
+    tips->clear();
+    panel->refreshStatusEffects(e);
+    icon = UU::getStatusEffectIcon(panel, "slow", panel->statusIcons);
+    ASSERT_TRUE(icon);
+    tips->showTooltipFor(icon);
+    ASSERT_EQ(tips->current, 0);
+    ASSERT_TRUE(tips->tooltip && tips->tooltip->_bodyText);
+  }
+  // The shown box's top-left point inside the panel, or left of it.
+  void boxAt(bool inside) {
+    tips->tooltip->set_x(inside ? panel->region->x + 10 : panel->region->x - 50);
+    tips->tooltip->set_y(panel->region->y + 10);
+  }
+  Ref<EnemySprite> e;
+  Ref<StatusEffect> slow;
+  Ref<kite::addons::ui::KtUITooltipManager> tips;
+  Ref<Effect> icon;
+};
+
+TEST_F(EnemyPanelTooltipTest, TheShownStatusTooltipShowsTheTimeLeft) {
+  slow->time = 12.3;
+  const std::string want = UU::getStatusDescription(*slow);
+  ASSERT_NE(tips->tooltip->body, want);
+  boxAt(true);
+  panel->update(1.0 / 60);
+  EXPECT_EQ(tips->current, 0) << "entry 0 is a shown tooltip";
+  EXPECT_EQ(tips->tooltip->body, want);
+  EXPECT_EQ(tips->list[0].data->body, want) << "the record, for the next showing";
+  EXPECT_EQ(tips->tooltip->_bodyText->text, want) << "the text on the screen";
+}
+
+TEST_F(EnemyPanelTooltipTest, AStaleTooltipOverThePanelIsHiddenAndTheIconsRebuilt) {
+  // The slow effect ends while its tooltip shows; poison stays.
+  auto& list = *e->getStatusEffectsUnsafe();
+  list.erase(std::find(list.begin(), list.end(), slow));
+  boxAt(false);
+  panel->update(1.0 / 60);
+  EXPECT_EQ(tips->current, 0) << "a box outside the panel is left alone";
+  boxAt(true);
+  panel->update(1.0 / 60);
+  EXPECT_EQ(tips->current, -1);
+  ASSERT_EQ(panel->statusIcons->size(), 1u);
+  EXPECT_EQ((*panel->statusIcons)[0]->name.value_or(""), "poison");
+  EXPECT_TRUE(icon->get_destroyed());
 }
 
 // ---- input paths through the battle screen

@@ -132,11 +132,14 @@ TEST_F(PreviewsTest, AMissingPreviewElementIsAnErrorNamingTheDataAndTheElement) 
 }
 
 TEST_F(PreviewsTest, TheStatsBakeReadsOnlyItsStatElements) {
-  // The sample table has three stats beside its two "ui" elements.
+  // The sample table's stats in their order, beside its two "ui" elements.
   ASSERT_TRUE(hub->list_stats);
   std::vector<std::string> ids;
   for (const auto& s : *hub->list_stats) ids.push_back(s->stat.value_or(""));
-  EXPECT_EQ(ids, (std::vector<std::string>{"hp", "attack_speed", "xp_reward"}));
+  EXPECT_EQ(ids, (std::vector<std::string>{"hp", "attack_speed", "xp_reward", "walk_speed",
+                                           "attack_enemy", "range", "phasing", "thorns", "spell",
+                                           "strong", "weak", "barrier", "armor_abs", "armor_mult",
+                                           "regen_abs", "regen_mult", "final_hit"}));
 }
 
 TEST(HotKeysKeyText, KeysShowTheirShortLabelOrTheirName) {

@@ -192,6 +192,70 @@ Ref<BitmapData> arrow(int32_t side, int32_t frames) {
   return b;
 }
 
+// --- status icons: a round badge of the status's colour with a pale symbol ---
+
+struct StatusLook {
+  const char* kind;
+  uint32_t fill;
+  char symbol;  // d drop, D drop upside down (flame), s star, x snowflake, v chevron, q question
+};
+constexpr StatusLook STATUS_LOOKS[] = {
+    {"slow", 0x3868C0, 'v'},   {"stun", 0xC8A020, 's'},  {"poison", 0x4C9A30, 'd'},
+    {"burn", 0xD05A18, 'D'},   {"chill", 0x58A8D8, 'x'}, {"freeze", 0x2878B0, 'x'},
+    {"bleed", 0xA82030, 'd'},  {"confused", 0x8050B0, 'q'},
+};
+
+double symbolCover(char symbol, double u, double v) {
+  const double x = (u - 0.5) * 2, y = (v - 0.5) * 2;  // -1..1
+  switch (symbol) {
+    case 'd':
+    case 'D': {
+      const double yy = symbol == 'd' ? y : -y;
+      // A drop: a disc below, narrowing to a point above.
+      const double disc = std::hypot(x, yy - 0.15) < 0.38 ? 1 : 0;
+      const double cone = yy > -0.6 && yy < 0.15 && std::fabs(x) < (yy + 0.6) * 0.5 ? 1 : 0;
+      return std::max(disc, cone);
+    }
+    case 's': {
+      const double r = std::hypot(x, y), a = std::atan2(y, x);
+      return r < 0.28 + 0.3 * std::pow(std::fabs(std::cos(2.5 * a)), 3) ? 1 : 0;
+    }
+    case 'x': {
+      const double thin = 0.1;
+      const bool arm = (std::fabs(x) < thin || std::fabs(y) < thin ||
+                        std::fabs(x - y) < thin * 1.4 || std::fabs(x + y) < thin * 1.4);
+      return arm && std::hypot(x, y) < 0.62 ? 1 : 0;
+    }
+    case 'v': {
+      // Two chevrons pointing down.
+      for (double top : {-0.45, 0.0})
+        if (std::fabs(y - top - std::fabs(x) * -0.7 - 0.35) < 0.13 && std::fabs(x) < 0.5) return 1;
+      return 0;
+    }
+    default: {
+      const double r = std::hypot(x, y + 0.2);
+      const bool hook = r > 0.2 && r < 0.42 && !(y > -0.2 && x < 0);
+      const bool stem = std::fabs(x) < 0.1 && y > 0.2 && y < 0.42;
+      const bool dot = std::hypot(x, y - 0.6) < 0.12;
+      return hook || stem || dot ? 1 : 0;
+    }
+  }
+}
+
+Ref<BitmapData> statusIcon(const StatusLook& look, int32_t side) {
+  auto b = make<BitmapData>(side, side, true, 0u);
+  for (int32_t j = 0; j < side; ++j)
+    for (int32_t i = 0; i < side; ++i) {
+      const double u = (i + 0.5) / side, v = (j + 0.5) / side;
+      const double d = std::hypot(u - 0.5, v - 0.5);
+      if (d > 0.48) continue;
+      uint32_t c = d > 0.42 ? 0x181418 : mix(look.fill, 0x101010, d * 0.8);
+      if (d <= 0.42 && symbolCover(look.symbol, u, v) > 0) c = 0xF4F0E4;
+      b->setPixel32(i, j, argb(1, c));
+    }
+  return b;
+}
+
 Field fieldOf(const std::string& name) {
   using namespace std::placeholders;
   if (name == "death_defender") return deathDefender;
@@ -281,6 +345,14 @@ std::vector<std::pair<std::string, Ref<BitmapData>>> images() {
                      paint(s, 1, fieldOf(s.name)));
     out.emplace_back(std::string("assets/gfx/_hd/effects/") + s.name + ".png",
                      paint(s, HD, fieldOf(s.name)));
+  }
+  // Status icons, one square frame each (the effect is named after the status, the graphic
+  // "status_" + the status).
+  for (const StatusLook& look : STATUS_LOOKS) {
+    out.emplace_back(std::string("assets/gfx/_orig/effects/status_") + look.kind + ".png",
+                     statusIcon(look, 16));
+    out.emplace_back(std::string("assets/gfx/_hd/effects/status_") + look.kind + ".png",
+                     statusIcon(look, 16 * HD));
   }
   // The archer's arrow, a projectile sheet of its own (no effect): high-definition frames are
   // squares as high as the image.

@@ -21,6 +21,7 @@
 #include "vexil/PartyData.h"
 #include "vexil/SkillLevels.h"
 #include "vexil/UI_BattleMcguffinMenu.h"
+#include "vexil/UI_EnemyWaveBar.h"
 
 #include "kite/addons/ui/IKtUIWidget.h"
 #include "vexil/State_Init.h"
@@ -69,6 +70,11 @@ void BattleScreenState::create() {
 void BattleScreenState::update(double elapsed) {
   script(++_frames);
   State_Battle::update(elapsed);
+  // Each wave the bar counts as started, for the scene's test: the clicks send them early.
+  if (_enemyWaveBar && _enemyWaveBar->wavesStarted != _wavesShown) {
+    _wavesShown = _enemyWaveBar->wavesStarted;
+    std::printf("wave %d started at frame %lld\n", _wavesShown, static_cast<long long>(_frames));
+  }
 }
 
 void BattleScreenState::script(int64_t frame) {
@@ -79,8 +85,9 @@ void BattleScreenState::script(int64_t frame) {
 
 void BattleScreenState::scriptWaveBar(int64_t frame) {
   // Sends the next two waves early by the wave bar's next button at the top left; the pointer
-  // then leaves for the map.
-  static const int64_t clicks[] = {90, 150};
+  // then leaves for the map. The button waits while a wave still spawns (the first one's rats
+  // come out until frame 469), so the second click comes after that.
+  static const int64_t clicks[] = {90, 480};
   for (int64_t at : clicks) {
     if (frame == at) pushMouse(SDL_MOUSEMOTION, 30, 8);
     if (frame == at + 4) pushMouse(SDL_MOUSEBUTTONDOWN, 30, 8);

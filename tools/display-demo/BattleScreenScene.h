@@ -28,6 +28,7 @@ class BattleScreenState : public com::corvanta::vexil::State_Battle {
 
  private:
   int64_t _frames = 0;
+  int32_t _wavesShown = 0;
   // The built-in script, one block of clicks per HUD part.
   void script(int64_t frame);
   // The summoning menu: the archers' tab, then Maren's button.

@@ -16,6 +16,7 @@
 #include "kite/addons/ui/TooltipData.h"
 #include "kite/addons/ui/IKtUIState.h"
 #include "kite/animation/KtAnimationController.h"
+#include "kite/input/keyboard/KtKey.h"
 #include "kite/editors/EntitySprite.h"
 #include "vexil/BattleField.h"
 #include "vexil/BattleScreenFixture.h"
@@ -330,6 +331,36 @@ TEST_F(UI_BattleEnemyMenuTest, TheBackKeyClearsTheEnemyAndHidesThePanel) {
   s->onHotKey("back", 0, 2);
   EXPECT_EQ(s->_selectedEnemy, nullptr);
   EXPECT_FALSE(panel->visible);
+}
+
+TEST_F(UI_BattleEnemyMenuTest, TheBackspaceKeyOnTheStageClearsTheEnemyAndHidesThePanel) {
+  auto e = rat();
+  s->_battlefield->onSelectEnemy(e);
+  ASSERT_TRUE(panel->visible);
+  key("keyDown", kite::input::keyboard::KtKey::BACKSPACE);
+  step();
+  key("keyUp", kite::input::keyboard::KtKey::BACKSPACE);
+  step();
+  EXPECT_EQ(s->_selectedEnemy, nullptr);
+  EXPECT_FALSE(panel->visible);
+}
+
+TEST_F(UI_BattleEnemyMenuTest, ThePointerOverTheNextButtonInCashOutModeShowsItsCaption) {
+  auto bar = s->_enemyWaveBar;
+  bar->set_isBonus(true);
+  bar->set_isInfinite(true);
+  bar->set_wavesStarted(3);
+  auto next = bar->btn_next;
+  ASSERT_TRUE(next && next->label);
+  stage->setPointerPosition(300, 300);
+  step(3);
+  EXPECT_EQ(next->label->text, "3");
+  stage->setPointerPosition(next->x + next->width / 2, next->y + next->height / 2);
+  step(3);
+  EXPECT_EQ(next->label->text, "Next") << "at " << next->x << "," << next->y;
+  stage->setPointerPosition(300, 300);
+  step(3);
+  EXPECT_EQ(next->label->text, "3");
 }
 
 TEST_F(UI_BattleEnemyMenuTest, HoveringTheNextButtonInCashOutModeShowsItsCaption) {

@@ -295,9 +295,11 @@ class EnemyPanelTooltipTest : public UI_BattleEnemyMenuTest {
 };
 
 TEST_F(EnemyPanelTooltipTest, TheShownStatusTooltipShowsTheTimeLeft) {
-  slow->time = 12.3;
+  // 17.7 of its 30 s gone.
+  slow->curr_time = 17.7;
   const std::string want = UU::getStatusDescription(*slow);
-  ASSERT_NE(tips->tooltip->body, want);
+  ASSERT_NE(want.find("12.3 seconds left"), std::string::npos) << want;
+  ASSERT_NE(tips->tooltip->_bodyText->text, want);
   boxAt(true);
   panel->update(1.0 / 60);
   EXPECT_EQ(tips->current, 0) << "entry 0 is a shown tooltip";

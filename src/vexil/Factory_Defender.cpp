@@ -31,6 +31,7 @@
 #include "vexil/DefenderStats.h"
 #include "vexil/Item.h"
 #include "vexil/HeroEntry.h"
+#include "vexil/DataLoader.h"
 #include "vexil/SkillEntry.h"
 #include "vexil/ItemIndex.h"
 #include "vexil/LevelUpTable.h"
@@ -476,18 +477,12 @@ vellum::core::Ref<Character> Factory_Defender::getHero(const vellum::core::Ref<H
 // --- classes, attacks, stats ---
 
 vellum::core::Ref<CreatureAttack> Factory_Defender::getAttack(const std::string& name) {
-  if (!Main::OMNI || !Main::OMNI->list_attacks) return nullptr;
-  for (const auto& a : *Main::OMNI->list_attacks)
-    if (a && a->name == name) return a;
-  return nullptr;
+  return DataLoader::findAttack(Main::OMNI.get(), name);
 }
 
 std::vector<vellum::core::Ref<CreatureAttack>> Factory_Defender::getAllAttacks(
     const std::vector<std::string>& names) {
-  std::vector<vellum::core::Ref<CreatureAttack>> attacks;
-  attacks.reserve(names.size());
-  for (const auto& name : names) attacks.push_back(getAttack(name));
-  return attacks;
+  return DataLoader::findAllAttacks(Main::OMNI.get(), names);
 }
 
 vellum::core::Ref<DefenderStats> Factory_Defender::getCharacterStats(

@@ -33,6 +33,13 @@ class KtTextFormatMarkerPair;
 namespace kite::math {
 class KtVector;
 }
+namespace kite::graphics::atlas {
+class KtAtlas;
+class KtNode;
+}
+namespace kite::editors {
+class EntityGraphics;
+}
 
 namespace kite::input::actions {
 class KtActionInput;
@@ -707,6 +714,18 @@ class UU {
   static vellum::core::Ref<vellum::display::BitmapData> scaleTileBmp(
       const std::string& id, double factor, int32_t tileWidth, int32_t tileHeight,
       int32_t scaledTileWidth = -1, int32_t scaledTileHeight = -1, bool smooth = true);
+  // The whole sheet of the entity's skin redrawn at the graphics' scale: frames of the skin's
+  // size times scaleX / scaleY (rounded), as many as whole frames fit the image. The prefixed
+  // asset when it exists, else the plain one. None without an image, a skin or a frame size.
+  static vellum::core::Ref<vellum::display::BitmapData> scaleEntitySprite(
+      const vellum::core::Ref<kite::editors::EntityGraphics>& graphics, const std::string& asset,
+      const std::string& prefix = std::string());
+  // Puts the image (the graphic cached under the key, else the asset of that id) into the atlas
+  // as a node named by the key, drops a cached key from the cache and frees the image. None
+  // and the atlas unchanged without such an image.
+  static vellum::core::Ref<kite::graphics::atlas::KtNode> createNodeAndDisposeBitmap(
+      const std::string& key, const vellum::core::Ref<kite::graphics::atlas::KtAtlas>& atlas,
+      bool fromCache = false);
 
   // ---- text tests
   // True for an absent or empty text (a blank is a text).

@@ -11,6 +11,10 @@
 
 #include "kite/KtG.h"
 #include "kite/addons/ui/FontDef.h"
+#include "kite/editors/EntityGraphics.h"
+#include "kite/editors/EntitySkin.h"
+#include "kite/graphics/atlas/KtAtlas.h"
+#include "kite/graphics/atlas/KtNode.h"
 #include "kite/graphics/KtGraphic.h"
 #include "kite/system/frontEnds/BitmapFrontEnd.h"
 #include "kite/system/frontEnds/LogFrontEnd.h"
@@ -465,6 +469,54 @@ std::string UU::scaleAndPadTileset(const std::string& path, int32_t padding, int
   if (!b) throw vellum::core::Error("UU.scaleAndPadTileset: no image at " + path);
   const std::string key = getScaleKey(path, scale) + "_pad" + vellum::core::Num::toText(padding);
   return TestFeatures::artefactFix(b, newWidth, newHeight, key, padding, padding, copyBorders);
+}
+
+}  // namespace com::corvanta::vexil
+
+// ---------------------------------------------------------------- entity sheets and atlas nodes
+
+namespace com::corvanta::vexil {
+
+Ref<BitmapData> UU::scaleEntitySprite(const Ref<kite::editors::EntityGraphics>& graphics,
+                                      const std::string& asset, const std::string& prefix) {
+  std::string path = prefix + asset;
+  if (!prefix.empty() && !vellum::Assets::exists(path, "IMAGE")) path = asset;
+  auto skin = graphics ? graphics->get_skin() : nullptr;
+  // A skin without a frame size would divide the sheet by zero.
+  if (!skin || skin->width <= 0 || skin->height <= 0) return nullptr;
+  auto img = vellum::Assets::getBitmapData(path, false);
+  if (!img || img->width() < 1 || img->height() < 1) return nullptr;
+  const int32_t fw = Conventions::roundInt(skin->width * graphics->scaleX);
+  const int32_t fh = Conventions::roundInt(skin->height * graphics->scaleY);
+  const int32_t columns = img->width() / skin->width;
+  const int32_t rows = img->height() / skin->height;
+  const double width = double(columns) * fw;
+  const double height = double(rows) * fh;
+  kite::addons::ui::U::checkScaledSize(path, width, height);
+  auto canvas = make<BitmapData>(int32_t(width), int32_t(height), true, 0u);
+  vellum::geom::Matrix matrix(width / img->width(), 0, 0, height / img->height());
+  canvas->draw(*img, &matrix, nullptr, vellum::display::BlendMode::Normal, nullptr,
+               graphics->scaleSmooth);
+  return canvas;
+}
+
+Ref<kite::graphics::atlas::KtNode> UU::createNodeAndDisposeBitmap(
+    const std::string& key, const Ref<kite::graphics::atlas::KtAtlas>& atlas, bool fromCache) {
+  if (!atlas) return nullptr;
+  auto& cache = *kite::KtG::bitmap;
+  Ref<BitmapData> image;
+  if (fromCache) {
+    if (cache.checkCache(key))
+      if (auto graphic = cache.get(key)) image = graphic->bitmap;
+  } else if (vellum::Assets::exists(key)) {
+    image = vellum::Assets::getBitmapData(key, false);
+  }
+  if (!image) return nullptr;
+  auto node = atlas->addNode(image, key);
+  if (fromCache) cache.removeByKey(key);
+  // The atlas copied the pixels when it placed the image.
+  image->dispose();
+  return node;
 }
 
 }  // namespace com::corvanta::vexil

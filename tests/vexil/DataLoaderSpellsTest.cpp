@@ -79,7 +79,7 @@ TEST_F(DataLoaderSpellsTest, SampleTableBakesEverySpell) {
   EXPECT_TRUE(global.unique);
   auto g = global.spellEffect.asMap();
   ASSERT_TRUE(g);
-  EXPECT_EQ(g->get("quakeAmount").asFloat(), 6);
+  EXPECT_DOUBLE_EQ(g->get("quakeAmount").asFloat(), 0.012);
   EXPECT_EQ(static_cast<uint32_t>(g->get("flashColor").asInt()), 0xFFFFF4D0u);
   EXPECT_EQ(g->get("tile").asMap()->get("graphic").asString(), "fx_rubble");
   EXPECT_EQ((*global.spellActions)[0]->getValueI("targets", &global, 1), -1);

@@ -74,6 +74,9 @@
 // takes over.
 // --scene battle-shapes shows range rings, a labelled double circle, square areas, splash
 // highlights and lightning bolts at four game speeds fading through a zap (BattleShapesScene.h).
+// --scene battle-spells casts the exalt zap over three rats of the battle screen's battle, then
+// the global spell with its rubble sweep (BattleSpellsScene.h); it prints "zap <bolts>" and
+// "sweep <tiles>".
 
 #include <cmath>
 #include <cstdio>
@@ -89,6 +92,7 @@
 #include "BattleEffectsScene.h"
 #include "BattleScene.h"
 #include "BattleScreenScene.h"
+#include "BattleSpellsScene.h"
 #include "BattleShapesScene.h"
 #include "BattlefieldScene.h"
 #include "PartyScene.h"
@@ -428,6 +432,7 @@ constexpr Scene SCENES[] = {
     {"battle-screen", &displayDemo::BattleScreenState::staticClass, true, true, nullptr},
     {"shop", &displayDemo::ShopSceneState::staticClass, true, true, nullptr, "shop.txt"},
     {"recruit", &displayDemo::RecruitSceneState::staticClass, true, true, nullptr, "recruit.txt"},
+    {"battle-spells", &displayDemo::BattleSpellsState::staticClass, true, true, nullptr},
 };
 
 const Scene* findScene(const std::string& name) {

@@ -899,11 +899,24 @@ void BattleField::makeLocSigils() {
   _sigilsPending = true;
 }
 
+namespace {
+// The hero's placement preview; a hero whose art cannot be read keeps an empty one, so choosing
+// and placing still work.
+Ref<VEXILEntitySprite> placementPreview(OmniData& hub, const Ref<Character>& hero, double size,
+                                        const Ref<VEXILEntitySprite>& sprite) {
+  try {
+    return hub.factory_defender->getIconForBattle(hero, nullptr, true, false, size, sprite);
+  } catch (const vellum::core::Error&) {
+    return sprite ? sprite : make<VEXILEntitySprite>();
+  }
+}
+}  // namespace
+
 void BattleField::makeCreatureStuff() {
   auto hub = Main::OMNI;
   Ref<Character> mcguffin = hub && hub->party_data ? hub->party_data->_mcguffin : nullptr;
-  _ghostToPlace = hub && hub->factory_defender
-                      ? hub->factory_defender->getIconForBattle(mcguffin, squareHeight, nullptr, true, false)
+  _ghostToPlace = hub && hub->factory_defender && mcguffin
+                      ? placementPreview(*hub, mcguffin, squareHeight, nullptr)
                       : make<VEXILEntitySprite>();
   _needPSI = make<kite::addons::ui::KtUIText>(0.0, 0.0, double(squareWidth));
   if (hub && hub->GRAPHICS)
@@ -1094,7 +1107,7 @@ void BattleField::onSelectCharacter(const Ref<Character>& chosen) {
     _selectedChar = hero;
     auto hub = Main::OMNI;
     if (hub && hub->factory_defender)
-      _ghostToPlace = hub->factory_defender->getIconForBattle(hero, squareHeight, _ghostToPlace);
+      _ghostToPlace = placementPreview(*hub, hero, squareHeight, _ghostToPlace);
   } else {
     _selectedChar = nullptr;
   }

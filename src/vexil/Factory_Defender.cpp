@@ -1,5 +1,6 @@
 #include "vexil/Factory_Defender.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "kite/KtSprite.h"
@@ -29,6 +30,8 @@
 #include "vexil/UU.h"
 #include "vexil/DefenderStats.h"
 #include "vexil/Item.h"
+#include "vexil/HeroEntry.h"
+#include "vexil/SkillEntry.h"
 #include "vexil/ItemIndex.h"
 #include "vexil/LevelUpTable.h"
 #include "vexil/Main.h"
@@ -233,10 +236,34 @@ vellum::core::Ref<DefenderStats> Factory_Defender::getAdjustedCharacterStats(
   return stats;
 }
 
+vellum::core::Ref<kite::editors::EntityGraphics> Factory_Defender::getIconForBattleGraphic(
+    const vellum::core::Ref<Character>& hero, const vellum::core::Ref<CharacterSave>&, bool, bool,
+    double size) {
+  double scale = getSquareScale(size);
+  const bool hd = Main::OMNI && Main::OMNI->isSpriteModeHD();
+  const bool half = hd && std::abs(0.5 - scale) < 0.0001;
+  auto graphics = getDefenderGraphic(hero, half);
+  if (half && graphics->skinName.find("_half") != std::string::npos) scale *= 2;
+  double drawn = size < 0 ? 1 : scale;
+  // Original art is drawn at whole scales of at least 1 (the square scale of a negative size
+  // can round to 0 there).
+  if (!hd) drawn = size < 0 ? 1 : std::max(1.0, std::trunc(scale));
+  graphics->scaleX = graphics->scaleY = drawn;
+  return graphics;
+}
+
 vellum::core::Ref<VEXILEntitySprite> Factory_Defender::getIconForBattle(
-    const vellum::core::Ref<Character>&, double, vellum::core::Ref<VEXILEntitySprite> sprite, bool,
-    bool) {
-  return sprite ? sprite : vellum::core::make<VEXILEntitySprite>();
+    const vellum::core::Ref<Character>& hero, const vellum::core::Ref<CharacterSave>& save,
+    bool flag1, bool flag2, double size, vellum::core::Ref<VEXILEntitySprite> sprite) {
+  auto graphics = getIconForBattleGraphic(hero, save, flag1, flag2, size);
+  if (sprite)
+    sprite->loadEntityGraphics(graphics);
+  else
+    sprite = vellum::core::make<VEXILEntitySprite>(0.0, 0.0, graphics);
+  if (sprite->graphic) sprite->graphic->set_destroyOnNoUse(false);
+  if (sprite->animation && sprite->animation->getByName("icon"))
+    sprite->animation->play(std::string("icon"), true);
+  return sprite;
 }
 
 vellum::core::Ref<kite::editors::EntityGraphics> Factory_Defender::getIconGraphic(
@@ -384,6 +411,101 @@ vellum::core::Ref<kite::addons::ui::KtUISprite> Factory_Defender::getPortrait(
     sprite->loadGraphic(path);
   }
   return sprite;
+}
+
+// --- items ---
+
+namespace {
+// An item type names a file: one that could leave the folder names none.
+bool leavesFolder(const std::string& type) {
+  return type.find('/') != std::string::npos || type.find('\\') != std::string::npos ||
+         type.find("..") != std::string::npos || type.find(':') != std::string::npos;
+}
+}  // namespace
+
+std::optional<std::string> Factory_Defender::getItemImgByType(const std::string& itemType) {
+  if (itemType.empty() || itemType == "null" || itemType == "none" || itemType == "no weapon" ||
+      itemType == "no armor" || leavesFolder(itemType))
+    return std::nullopt;
+  return kite::addons::ui::U::gfx(itemType, "items");
+}
+
+std::string Factory_Defender::getItemImg(const vellum::core::Ref<Item>& item, bool big) {
+  if (!item || leavesFolder(item->itemType)) return std::string();
+  return kite::addons::ui::U::gfx(item->itemType + (big ? "_big" : ""), "items");
+}
+
+vellum::core::Ref<kite::addons::ui::KtUISprite> Factory_Defender::getItemIcon(
+    const vellum::core::Ref<Item>& item, bool big) {
+  const std::string path = getItemImg(item, big);
+  if (path.empty() || !vellum::Assets::exists(path)) return nullptr;
+  auto sprite = vellum::core::make<kite::addons::ui::KtUISprite>(0.0, 0.0);
+  const int32_t side = big ? 32 : 16;
+  sprite->loadGraphic(path, true, side, side);
+  return sprite;
+}
+
+// --- heroes from the data tables ---
+
+vellum::core::Ref<HeroEntry> Factory_Defender::getHeroEntry(const std::string& classId) {
+  if (!Main::OMNI || !Main::OMNI->list_heroes) return nullptr;
+  for (const auto& h : *Main::OMNI->list_heroes)
+    if (h && h->_class == classId) return h;
+  return nullptr;
+}
+
+vellum::core::Ref<Character> Factory_Defender::getHero(const vellum::core::Ref<HeroEntry>& entry) {
+  if (!entry) throw vellum::core::Error("no hero entry");
+  const std::string classId = entry->_class.value_or("");
+  auto cls = getClass(classId);
+  if (!cls) throw vellum::core::Error("unknown character class (" + classId + ")");
+  auto hero = vellum::core::make<Character>(
+      classId, entry->handle.value_or(""), entry->name.value_or(""), entry->xp, entry->level,
+      std::make_shared<std::vector<kite::util::KtColor>>(), true, cls->default_sex.value_or("male"),
+      nullptr, nullptr, false);
+  if (entry->skills)
+    for (const auto& skill : *entry->skills)
+      if (skill) hero->setSkillLevel(skill->type.value_or(""), skill->id.value_or(""), skill->level);
+  if (entry->points == -1)
+    hero->fixPoints();
+  else
+    hero->skill_points = entry->points;
+  return hero;
+}
+
+// --- classes, attacks, stats ---
+
+vellum::core::Ref<CreatureAttack> Factory_Defender::getAttack(const std::string& name) {
+  if (!Main::OMNI || !Main::OMNI->list_attacks) return nullptr;
+  for (const auto& a : *Main::OMNI->list_attacks)
+    if (a && a->name == name) return a;
+  return nullptr;
+}
+
+std::vector<vellum::core::Ref<CreatureAttack>> Factory_Defender::getAllAttacks(
+    const std::vector<std::string>& names) {
+  std::vector<vellum::core::Ref<CreatureAttack>> attacks;
+  attacks.reserve(names.size());
+  for (const auto& name : names) attacks.push_back(getAttack(name));
+  return attacks;
+}
+
+vellum::core::Ref<DefenderStats> Factory_Defender::getCharacterStats(
+    const vellum::core::Ref<Character>& hero) {
+  if (!hero || !Main::OMNI || !Main::OMNI->level_up_table) return nullptr;
+  return Main::OMNI->level_up_table->getStats(hero->get_charClass(), hero->get_level());
+}
+
+vellum::core::Ref<DefenderStats> Factory_Defender::getDefenderStats(const std::string&) {
+  return nullptr;
+}
+
+int32_t Factory_Defender::sortXY(const vellum::core::Ref<vellum::core::Object>& a,
+                                 const vellum::core::Ref<vellum::core::Object>& b) {
+  for (const auto* o : {&a, &b})
+    if (*o && !std::dynamic_pointer_cast<DefenderSprite>(*o))
+      throw vellum::core::Error("sortXY compares defenders only");
+  return 0;
 }
 
 }  // namespace com::corvanta::vexil

@@ -5,6 +5,7 @@
 #include "vexil/Factory_Creature.h"
 
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -38,6 +39,8 @@ class BattleField;
 class BattleModel;
 class CreatureAttack;
 class CreatureSprite;
+class HeroEntry;
+class Item;
 }  // namespace com::corvanta::vexil
 
 namespace com::corvanta::vexil {
@@ -124,11 +127,18 @@ class Factory_Defender : public Factory_Creature {
   // stats of every worn item. A new block; none when the table has no stats for the class.
   virtual vellum::core::Ref<DefenderStats> getAdjustedCharacterStats(
       const vellum::core::Ref<Character>& c, bool includeItems = true);
-  // The hero's placement preview on a battle square of `size` pixels: the given sprite, or a
-  // new one. It shows no art until the defenders' graphics are built.
+  // The hero's battle art drawn for a battle square of `size` pixels (scale 1 for a negative
+  // size; "_half" art at twice the scale; whole in the original style). Only the hero is read;
+  // the save and both flags are accepted for the callers' sake.
+  virtual vellum::core::Ref<kite::editors::EntityGraphics> getIconForBattleGraphic(
+      const vellum::core::Ref<Character>& hero, const vellum::core::Ref<CharacterSave>& save = nullptr,
+      bool flag1 = true, bool flag2 = false, double size = -1);
+  // The hero's placement preview on a battle square of `size` pixels, playing "icon": the given
+  // sprite reloaded with the art, or a new one. Its graphic outlives its users.
   virtual vellum::core::Ref<VEXILEntitySprite> getIconForBattle(
-      const vellum::core::Ref<Character>& hero, double size,
-      vellum::core::Ref<VEXILEntitySprite> sprite = nullptr, bool flag1 = true, bool flag2 = false);
+      const vellum::core::Ref<Character>& hero, const vellum::core::Ref<CharacterSave>& save = nullptr,
+      bool flag1 = true, bool flag2 = false, double size = -1,
+      vellum::core::Ref<VEXILEntitySprite> sprite = nullptr);
 
   // ---- party icons (least forms, for the party screen's gems and lists)
   // The class's graphics of "entities/defenders/<class>" with the skin "hero" for a story hero
@@ -170,6 +180,39 @@ class Factory_Defender : public Factory_Creature {
   virtual vellum::core::Ref<kite::addons::ui::KtUISprite> getPortrait(
       const vellum::core::Ref<Character>& character, const std::string& expression,
       double height = -1, double factor = -1, const std::string& sizeId = std::string());
+
+  // --- items ---
+  // The image path of an item type in "items"; none for "null", "none", "no weapon",
+  // "no armor", the empty type and a type that would leave the folder.
+  virtual std::optional<std::string> getItemImgByType(const std::string& itemType);
+  // The image path of the item's type ("_big" appended when big); empty for a type that would
+  // leave the folder.
+  virtual std::string getItemImg(const vellum::core::Ref<Item>& item, bool big = false);
+  // A new sprite of the item's image as a sheet of square frames (32 pixels big, else 16);
+  // none without a path or an image.
+  virtual vellum::core::Ref<kite::addons::ui::KtUISprite> getItemIcon(
+      const vellum::core::Ref<Item>& item, bool big = false);
+
+  // --- heroes from the data tables ---
+  // The first story hero of that class; none for an unknown one.
+  virtual vellum::core::Ref<HeroEntry> getHeroEntry(const std::string& classId);
+  // A new party hero of the entry: its class, handle, name, experience, level and skills, the
+  // class's sex, its points (computed for -1). Raises for an unknown class.
+  virtual vellum::core::Ref<Character> getHero(const vellum::core::Ref<HeroEntry>& entry);
+
+  // --- classes, attacks, stats ---
+  // The shared attack of that name; none for an unknown one.
+  virtual vellum::core::Ref<CreatureAttack> getAttack(const std::string& name);
+  // getAttack of each name in order (none in the place of an unknown one).
+  virtual std::vector<vellum::core::Ref<CreatureAttack>> getAllAttacks(
+      const std::vector<std::string>& names);
+  // The level-up table's stats of the hero's class at its level, without any bonus.
+  virtual vellum::core::Ref<DefenderStats> getCharacterStats(const vellum::core::Ref<Character>& hero);
+  // Defenders have no stats by id: always none.
+  virtual vellum::core::Ref<DefenderStats> getDefenderStats(const std::string& id);
+  // Defenders keep their order: 0 for every pair. Anything but a defender (or none) raises.
+  virtual int32_t sortXY(const vellum::core::Ref<vellum::core::Object>& a,
+                         const vellum::core::Ref<vellum::core::Object>& b);
 
  private:
   std::map<std::string, vellum::core::Ref<kite::editors::EntityGraphics>> _iconGraphics;

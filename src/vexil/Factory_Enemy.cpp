@@ -257,7 +257,9 @@ Ref<kite::editors::EntitySprite> Factory_Enemy::getIcon(const std::string& id, d
     return icon;
   } catch (const vellum::core::Error&) {
     if (id == "error") throw;
-    return getIcon("error", size);
+    // The stand-in is laid out as the icon asked for would have been (a height taken as a
+    // scale would blow the art up past any bitmap).
+    return getIcon("error", scale, size, fit, isShort, 1);
   }
 }
 

@@ -17,6 +17,9 @@
 #include "vexil/CreatureAttack.h"
 #include "vexil/DefenderParams.h"
 #include "vexil/DefenderStats.h"
+#include "vexil/HeroEntry.h"
+#include "vexil/Item.h"
+#include "vexil/LevelUpTable.h"
 #include "vellum/core/Dynamic.h"
 #include "vexil/BattleModelFixture.h"
 #include "vexil/DefenderSprite.h"
@@ -310,6 +313,128 @@ TEST_F(Factory_DefenderTest, TheFinalHitStatIconShowsTheHeadOfTheMemberItNames) 
   const double shown = head / 32.0;  // 24 high: images of 32, shown at 24 / 32
   EXPECT_EQ(hdIcon->offset->x, std::trunc(shown * (head - stat) * 0.5));
   EXPECT_EQ(hdIcon->scale->x, 1);
+}
+
+TEST_F(Factory_DefenderTest, BattleIconGraphicsAreScaledForTheSquare) {
+  auto& factory = *hub->factory_defender;
+  auto hero = make<Character>("berserker", "hal", "Hal", 0.0, 1, nullptr, true);
+  struct Case {
+    bool hd;
+    double square;  // the square scale asked; below 0: a negative size
+    const char* skin;
+    double scale;
+  } const cases[] = {
+      {true, 0.5, "hero_hd_half", 1.0},  // half art at twice the scale
+      {true, 0.75, "hero_hd", 0.75},
+      {true, -1, "hero_hd", 1.0},
+      {false, 2.5, "hero", 2.0},  // whole in the original style
+      {false, 0.5, "hero", 1.0},  // never "_half" there
+      {false, -1, "hero", 1.0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.skin) + " " + std::to_string(c.square));
+    setHD(c.hd);
+    const double size = c.square < 0 ? -1 : squareFor(c.square);
+    auto g = factory.getIconForBattleGraphic(hero, nullptr, true, false, size);
+    EXPECT_EQ(g->skinName, c.skin);
+    EXPECT_DOUBLE_EQ(g->scaleX, c.scale);
+    EXPECT_DOUBLE_EQ(g->scaleY, c.scale);
+  }
+  EXPECT_THROW(factory.getIconForBattleGraphic(nullptr), vellum::core::Error);
+}
+
+TEST_F(Factory_DefenderTest, ThePlacementPreviewPlaysTheIconAndReusesTheSpriteGiven) {
+  auto& factory = *hub->factory_defender;
+  setHD(false);
+  auto hal = make<Character>("berserker", "hal", "Hal", 0.0, 1, nullptr, true);
+  auto preview = factory.getIconForBattle(hal, nullptr, true, false, squareFor(2));
+  ASSERT_TRUE(preview);
+  ASSERT_TRUE(preview->graphic);
+  EXPECT_FALSE(preview->graphic->get_destroyOnNoUse());
+  ASSERT_TRUE(preview->animation->get_curAnim());
+  EXPECT_EQ(preview->animation->get_curAnim()->name.value_or(""), "icon");
+  EXPECT_EQ(preview->frameHeight, 2 * 48) << "drawn at the square's scale";
+  const auto berserkerArt = preview->graphic;
+  // The battlefield hands its preview back for the next hero: reloaded, not replaced.
+  auto again = factory.getIconForBattle(bow1, nullptr, true, false, squareFor(1), preview);
+  EXPECT_EQ(again, preview);
+  EXPECT_EQ(again->animation->get_curAnim()->name.value_or(""), "icon");
+  EXPECT_FALSE(again->graphic->get_destroyOnNoUse());
+  EXPECT_EQ(again->frameHeight, 48);
+  EXPECT_NE(again->graphic, berserkerArt) << "the archer's art";
+  EXPECT_GT(again->frameHeight, 0);
+}
+
+TEST_F(Factory_DefenderTest, StoryHeroesAreMadeFromTheirEntries) {
+  auto& factory = *hub->factory_defender;
+  EXPECT_FALSE(factory.getHeroEntry("no_such_class"));
+  auto oxEntry = factory.getHeroEntry("berserker");
+  ASSERT_TRUE(oxEntry);
+  EXPECT_EQ(oxEntry->handle, "ox");
+  auto made = factory.getHero(oxEntry);
+  EXPECT_EQ(made->get_charClass(), "berserker");
+  EXPECT_EQ(made->get_handle(), "ox");
+  EXPECT_EQ(made->get_name(), oxEntry->name);
+  EXPECT_EQ(made->get_level(), 2);
+  EXPECT_EQ(made->get_xp(), 120);
+  EXPECT_TRUE(made->get_isHero());
+  ASSERT_TRUE(made->get_colors());
+  EXPECT_TRUE(made->get_colors()->empty());
+  EXPECT_EQ(made->getSkillLevel("attack", "cleave"), 1);
+  // No points in the data (-1): computed from the level and the skills.
+  EXPECT_EQ(made->skill_points, 1);
+  auto keeper = factory.getHero(factory.getHeroEntry("mcguffin"));
+  EXPECT_EQ(keeper->getSkillLevel("attack", "zap"), 1);
+  EXPECT_EQ(keeper->skill_points, 1) << "the entry's own points";
+  auto lost = make<HeroEntry>();
+  lost->_class = "no_such_class";
+  EXPECT_THROW(factory.getHero(lost), vellum::core::Error);
+}
+
+TEST_F(Factory_DefenderTest, AttacksAndStatsLookups) {
+  auto& factory = *hub->factory_defender;
+  auto cleave = factory.getAttack("cleave");
+  ASSERT_TRUE(cleave);
+  EXPECT_EQ(cleave, factory.getAttack("cleave")) << "the shared definition";
+  EXPECT_FALSE(factory.getAttack("no_such_attack"));
+  auto all = factory.getAllAttacks({"no_such_attack", "cleave"});
+  ASSERT_EQ(all.size(), 2u);
+  EXPECT_FALSE(all[0]);
+  EXPECT_EQ(all[1], cleave);
+  // The table's stats, without the items and skills the hero's own stats add.
+  auto table = hub->level_up_table->getStats("berserker", ox->get_level());
+  auto plain = factory.getCharacterStats(ox);
+  ASSERT_TRUE(plain);
+  EXPECT_EQ(plain->hp, table->hp);
+  EXPECT_EQ(plain->attack, table->attack);
+  EXPECT_FALSE(factory.getDefenderStats("berserker"));
+  EXPECT_EQ(factory.sortXY(nullptr, make<DefenderSprite>()), 0);
+  EXPECT_THROW(factory.sortXY(make<CharacterClass>(), nullptr), vellum::core::Error);
+}
+
+TEST_F(Factory_DefenderTest, ItemImagesAreNamedByTypeAndNeverLeaveTheirFolder) {
+  auto& factory = *hub->factory_defender;
+  struct Case {
+    const char* type;
+    bool named;
+  } const cases[] = {
+      {"null", false},     {"none", false},      {"no weapon", false}, {"no armor", false},
+      {"", false},         {"No armor", true},   {"axe", true},        {"../../etc/x", false},
+      {"a\\b", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.type);
+    auto path = factory.getItemImgByType(c.type);
+    EXPECT_EQ(path.has_value(), c.named);
+    if (path) EXPECT_NE(path->find("items/"), std::string::npos);
+  }
+  auto axe = make<Item>();
+  axe->itemType = "axe";
+  EXPECT_EQ(factory.getItemImg(axe), *factory.getItemImgByType("axe"));
+  EXPECT_EQ(factory.getItemImg(axe, true), *factory.getItemImgByType("axe_big"));
+  axe->itemType = "../axe";
+  EXPECT_EQ(factory.getItemImg(axe), "");
+  EXPECT_FALSE(factory.getItemIcon(axe));
 }
 
 TEST(UU, EmptyOrNullIsTrueOnlyForNoTextOrAnEmptyOne) {

@@ -6,6 +6,7 @@
 
 #include "kite/animation/KtAnimationController.h"
 #include "kite/editors/EntityGraphics.h"
+#include "kite/editors/EntitySkin.h"
 #include "vellum/core/Dynamic.h"
 #include "vellum/xml/XmlElement.h"
 #include "vexil/BattleModelFixture.h"
@@ -120,10 +121,30 @@ TEST_F(Factory_EnemyTest, IconsPlayTheArmourAndShortAnimations) {
   rat->stats_up->armor_abs = 0.5;
   EXPECT_EQ(playing("mire_rat", true, 1), "icon_naked_short");
   EXPECT_EQ(playing("mire_rat", true, 2), "icon_armor_short");
-  // An unknown enemy shows the stand-in, at the caller's size as its scale.
-  auto stand = factory->getIcon("no_such_rat", -1, 3);
-  EXPECT_EQ(stand->animation->get_name().value_or(""), "icon_naked_short");
-  EXPECT_EQ(factory->getEnemyGraphic(factory->getEnemyParams("error"))->scaleX, 3);
+}
+
+TEST_F(Factory_EnemyTest, AnUnknownEnemyShowsTheErrorIconLaidOutAsAsked) {
+  setHD(false);
+  auto art = factory->getEnemyGraphic(factory->getEnemyParams("error"));
+  art->skinName += "_icon";
+  const double skinHeight = art->get_skin()->height;
+  struct Case {
+    double scale, size;
+    bool isShort;
+    int32_t level;
+    double got;
+    const char* anim;
+  } const cases[] = {
+      {-1, 3 * skinHeight, true, 1, 3, "icon_naked_short"},  // a height, not a scale of 72
+      {2, -1, false, 1, 2, "icon_naked"},
+      {-1, -1, true, 5, 1, "icon_naked_short"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.anim + std::to_string(c.got));
+    auto stand = factory->getIcon("no_such_rat", c.scale, c.size, false, c.isShort, c.level);
+    EXPECT_EQ(stand->animation->get_name().value_or(""), c.anim);
+    EXPECT_EQ(stand->frameHeight, c.got * skinHeight);
+  }
 }
 
 TEST_F(Factory_EnemyTest, LookupsFallBackToTheErrorRecords) {

@@ -50,6 +50,14 @@ class StartUpTest : public testing::StartUpFixture {
   std::string file(const std::string& name) {
     return Main::OMNI->crashReporter->session.files[name];
   }
+  // A start with the high-definition sprites, stepped to the baking screen.
+  void startInHighDefinitionUntilTheBake() {
+    write(saves() + "options.xml",
+          "<data><video><graphics><sprites value=\"hd\"/></graphics></video></data>");
+    haveLocale();
+    run({"-window", "800x600"});
+    ASSERT_GE(stepUntil<State_LoadGame>(), 0);
+  }
 };
 
 TEST_F(StartUpTest, TheFourteenTasksRunOnFramesTwoToFifteenThenThePreloadTakesOver) {
@@ -375,11 +383,7 @@ TEST_F(StartUpTest, ThePreloadMeasuresFirstAndSkipsTheMeasureWhileTheSizeFits) {
 // In the high-definition art style the baking screen builds every hero class's battle art into
 // the session, one class a frame, at the measured square, and records the game size with it.
 TEST_F(StartUpTest, TheHighDefinitionBakeBuildsEveryClasssBattleArtOneAFrame) {
-  write(saves() + "options.xml",
-        "<data><video><graphics><sprites value=\"hd\"/></graphics></video></data>");
-  haveLocale();
-  run({"-window", "800x600"});
-  ASSERT_GE(stepUntil<State_LoadGame>(), 0);
+  ASSERT_NO_FATAL_FAILURE(startInHighDefinitionUntilTheBake());
   ASSERT_TRUE(Main::OMNI->isSpriteModeHD());
   auto screen = cast<State_LoadGame>(KtG::get_state());
   auto session = Main::SESSION;
@@ -415,11 +419,7 @@ TEST_F(StartUpTest, TheHighDefinitionBakeBuildsEveryClasssBattleArtOneAFrame) {
 
 // Art that cannot be built is one trace line naming the class, and the bake goes on.
 TEST_F(StartUpTest, ABakeThatFailsIsOneTraceLineAndCountsAsDone) {
-  write(saves() + "options.xml",
-        "<data><video><graphics><sprites value=\"hd\"/></graphics></video></data>");
-  haveLocale();
-  run({"-window", "800x600"});
-  ASSERT_GE(stepUntil<State_LoadGame>(), 0);
+  ASSERT_NO_FATAL_FAILURE(startInHighDefinitionUntilTheBake());
   auto screen = cast<State_LoadGame>(KtG::get_state());
   auto ghost = Main::OMNI->list_classes->front()->copy();
   ghost->id = "ghost";

@@ -1,7 +1,9 @@
 // The game's start-up on a fresh temporary user folder (with a language set, so no chooser):
 // from the main class's construction to the first frame of the title screen, the whole data
 // bake included, one game step a frame on a fake clock. Its peer is the bake alone (the data
-// task over a fresh hub), so the ratio shows what the rest of the road costs. Reports ms.
+// task over a fresh hub), so the ratio shows what the rest of the road costs. The start-up runs
+// in both sprite art styles: only the high-definition one bakes every hero class's battle art
+// before the title (argument 1). Reports ms.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -27,7 +29,7 @@ using com::corvanta::vexil::Main;
 using vellum::core::make;
 
 struct UserFolder {
-  UserFolder() {
+  explicit UserFolder(bool hd = false) {
     root = fs::temp_directory_path() / ("evig-startup-bench-" + std::to_string(::getpid()));
     fs::remove_all(root);
     setenv("XDG_DATA_HOME", root.c_str(), 1);
@@ -35,6 +37,9 @@ struct UserFolder {
     fs::create_directories(saves);
     std::ofstream(saves / "locale.xml")
         << "<data><default value=\"en-US\"/><locale value=\"en-US\"/></data>";
+    if (hd)
+      std::ofstream(saves / "options.xml")
+          << "<data><video><graphics><sprites value=\"hd\"/></graphics></video></data>";
   }
   ~UserFolder() { fs::remove_all(root); }
   fs::path root;
@@ -47,7 +52,8 @@ vellum::core::Ref<loom::AssetLibrary> shipped() {
 }
 
 void BM_StartUpToFirstTitleFrame(benchmark::State& state) {
-  UserFolder folder;
+  const bool hd = state.range(0) != 0;
+  UserFolder folder(hd);
   Main::setScreenSource([] { return vellum::geom::Point{1920, 1080}; });
   int frames = 0;
   for (auto _ : state) {
@@ -74,8 +80,9 @@ void BM_StartUpToFirstTitleFrame(benchmark::State& state) {
     Main::forceWindowSize = nullptr;
   }
   state.counters["frames"] = frames;
+  state.SetLabel(hd ? "hd" : "original");
 }
-BENCHMARK(BM_StartUpToFirstTitleFrame)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StartUpToFirstTitleFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 void BM_StartUpBakeAlone(benchmark::State& state) {
   UserFolder folder;

@@ -5,7 +5,10 @@
 #include "vellum/core/Boxed.h"
 #include "vellum/core/Num.h"
 #include "vellum/core/Reflect.h"
+#include "vellum/core/Trace.h"
+#include "vexil/Character.h"
 #include "vexil/CharacterClass.h"
+#include "vexil/Factory_Defender.h"
 #include "vexil/GameSessionData.h"
 #include "vexil/Main.h"
 #include "vexil/OmniData.h"
@@ -68,7 +71,20 @@ void State_LoadGame::_addGraphicTasks(std::vector<Task>& tasks, std::vector<Dyna
   }
 }
 
-bool State_LoadGame::_bakeGraphic(const Dynamic&) {
+bool State_LoadGame::_bakeGraphic(const Dynamic& param) {
+  auto cls = param.kind() == Dynamic::Kind::Object
+                 ? vellum::core::cast<CharacterClass>(param.asObject())
+                 : nullptr;
+  if (cls && Main::OMNI && Main::OMNI->factory_defender) {
+    // A stand-in hero of the class: the factory keeps the art it builds in the session.
+    try {
+      auto hero = make<Character>(cls->id, "bob", "Bob", 0.0, 0, nullptr, false, "male");
+      Main::OMNI->factory_defender->getIconForBattleGraphic(hero, nullptr, true, false,
+                                                            _session->squareHeight);
+    } catch (const std::exception& e) {
+      vellum::core::Trace::trace(Dynamic("the battle art of \"" + cls->id + "\": " + e.what()));
+    }
+  }
   _session->resolution = std::make_shared<vellum::geom::Point>(
       vellum::geom::Point{static_cast<double>(KtG::width), static_cast<double>(KtG::height)});
   _session->fullscreen = KtG::get_fullscreen();

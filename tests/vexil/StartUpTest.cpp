@@ -19,7 +19,9 @@
 #include "vexil/Popup_Localization.h"
 #include "vexil/SoundManager.h"
 #include "vexil/StartUpFixture.h"
+#include "vexil/CharacterClass.h"
 #include "vexil/GameSessionData.h"
+#include "kite/editors/EntityGraphics.h"
 #include "vexil/State_BattlePreLoad.h"
 #include "vexil/State_Init.h"
 #include "vexil/State_InitReplay.h"
@@ -47,6 +49,14 @@ class StartUpTest : public testing::StartUpFixture {
   Ref<OptionsData> options() { return Main::OMNI->options; }
   std::string file(const std::string& name) {
     return Main::OMNI->crashReporter->session.files[name];
+  }
+  // A start with the high-definition sprites, stepped to the baking screen.
+  void startInHighDefinitionUntilTheBake() {
+    write(saves() + "options.xml",
+          "<data><video><graphics><sprites value=\"hd\"/></graphics></video></data>");
+    haveLocale();
+    run({"-window", "800x600"});
+    ASSERT_GE(stepUntil<State_LoadGame>(), 0);
   }
 };
 
@@ -368,6 +378,56 @@ TEST_F(StartUpTest, ThePreloadMeasuresFirstAndSkipsTheMeasureWhileTheSizeFits) {
   session->resolution->x += 1;
   again();
   EXPECT_NE(cast<State_BattlePreLoad>(KtG::get_state()), nullptr) << "another size: measured";
+}
+
+// In the high-definition art style the baking screen builds every hero class's battle art into
+// the session, one class a frame, at the measured square, and records the game size with it.
+TEST_F(StartUpTest, TheHighDefinitionBakeBuildsEveryClasssBattleArtOneAFrame) {
+  ASSERT_NO_FATAL_FAILURE(startInHighDefinitionUntilTheBake());
+  ASSERT_TRUE(Main::OMNI->isSpriteModeHD());
+  auto screen = cast<State_LoadGame>(KtG::get_state());
+  auto session = Main::SESSION;
+  ASSERT_TRUE(session->spriteModeIsHD);
+  ASSERT_GT(session->squareHeight, 0);
+  const auto classes = *Main::OMNI->list_classes;
+  const size_t n = classes.size();
+  ASSERT_GE(n, 2u);
+  ASSERT_EQ(screen->_task_functions.size(), n) << "one task a class";
+  for (const auto& c : classes)
+    EXPECT_EQ(session->getEntityGraphics("defenders:" + c->id), nullptr) << c->id << " not yet";
+  session->resolution = nullptr;
+
+  std::vector<std::string> texts;
+  for (int i = 0; i < 40 && cast<State_LoadGame>(KtG::get_state()) == screen; ++i) {
+    step();
+    const std::string text = screen->_info ? screen->_info->text : std::string();
+    if (!text.empty() && (texts.empty() || texts.back() != text)) texts.push_back(text);
+  }
+  ASSERT_EQ(texts.size(), n) << ::testing::PrintToString(texts);
+  for (size_t i = 0; i < n; ++i)
+    EXPECT_EQ(texts[i], std::to_string(i + 1) + " / " + std::to_string(n) + " tasks complete");
+  for (const auto& c : classes) {
+    auto art = session->getEntityGraphics("defenders:" + c->id);
+    ASSERT_NE(art, nullptr) << c->id;
+    EXPECT_GT(art->scaleX, 0) << c->id;
+  }
+  ASSERT_NE(session->resolution, nullptr);
+  EXPECT_EQ(session->resolution->x, KtG::width);
+  EXPECT_EQ(session->resolution->y, KtG::height);
+  EXPECT_GE(stepUntil<State_Title>(20), 0);
+}
+
+// Art that cannot be built is one trace line naming the class, and the bake goes on.
+TEST_F(StartUpTest, ABakeThatFailsIsOneTraceLineAndCountsAsDone) {
+  ASSERT_NO_FATAL_FAILURE(startInHighDefinitionUntilTheBake());
+  auto screen = cast<State_LoadGame>(KtG::get_state());
+  auto ghost = Main::OMNI->list_classes->front()->copy();
+  ghost->id = "ghost";
+  traces.clear();
+  EXPECT_TRUE(screen->_bakeGraphic(vellum::core::Dynamic(Ref<vellum::core::Object>(ghost))));
+  ASSERT_EQ(traces.size(), 1u) << ::testing::PrintToString(traces);
+  EXPECT_NE(traces[0].find("\"ghost\""), std::string::npos) << traces[0];
+  EXPECT_GE(stepUntil<State_Title>(40), 0);
 }
 
 // ---- the screen after start-up

@@ -154,9 +154,9 @@ TEST_F(State_TitleTest, TheButtonsActions) {
   EXPECT_NE(cast<State_SaveMenu>(KtG::get_state()), nullptr);
 }
 
-// A game screen's select clicks nothing yet (the menu actions' select is not wired to the
-// finger), so the pad's part ends with the finger on "Quit".
-TEST_F(State_TitleTest, AScriptedPadMovesTheFingerOntoQuit) {
+// The pad moves the finger (the menu actions' directions) and its select presses the button the
+// finger is on, through the virtual mouse; "Quit" ends the program with 0.
+TEST_F(State_TitleTest, AScriptedPadMovesTheFingerOntoQuitAndSelectQuits) {
   using kite::input::gamepad::id::XInputID;
   // Only this pad: one left by another test would be the first active one.
   vellum::ui::GameInput::removeAllDevices();
@@ -188,6 +188,16 @@ TEST_F(State_TitleTest, AScriptedPadMovesTheFingerOntoQuit) {
   EXPECT_EQ(on(), "btn_quit");
   press(XInputID::DPAD_UP);
   EXPECT_EQ(on(), "btn_options");
+  for (int i = 0; i < 4 && on() != "btn_quit"; ++i) press(XInputID::DPAD_DOWN);
+  ASSERT_EQ(on(), "btn_quit");
+  // The pointer stands elsewhere: the press follows the finger, not the pointer.
+  VEXILState::virtualMouse->setWindowPosition(1, 1);
+  s->cursor->jumpTo(vellum::core::cast<kite::addons::ui::IKtUIWidget>(s->_ui->getAsset("btn_quit")));
+  EXPECT_TRUE(exits.empty());
+  press(XInputID::A);
+  step();
+  EXPECT_EQ(exits, std::vector<int32_t>{0});
+  EXPECT_EQ(cast<State_Title>(KtG::get_state()), s) << "nothing else was pressed on the way";
   vellum::ui::GameInput::removeAllDevices();
 }
 

@@ -15,6 +15,9 @@
 #include "vellum/core/Reflect.h"
 #include "vellum/display/BitmapData.h"
 #include "vexil/CharacterClass.h"
+#include "GoldenImage.h"
+#include "kite/KtGame.h"
+#include "kite/input/mouse/KtMouse.h"
 #include "vexil/GemFixture.h"
 #include "vexil/OptionsTestUtil.h"
 #include "vexil/RewardParameters.h"
@@ -219,7 +222,8 @@ TEST_F(State_PartyPanelTest, ThePortraitIsDoubledAndShiftedOnlyInTheLowArtStyle)
                         Case{"low art, 35 high from 4: shift 14 cut to 13", false, 40, 4, 35, 2, 13},
                         Case{"low art, 45 high: 84 is not above 90", false, 40, 0, 45, 1.5, 0},
                         Case{"low art at f = 2: never doubled", false, 30, 4, 20, 2, 0},
-                        Case{"high art: never doubled", true, 40, 4, 35, 1.5, 0}}) {
+                        Case{"high art: never doubled", true, 40, 4, 35, 1.5, 0},
+                        Case{"a style without a height: factor 1", false, 0, 0, 30, 2, 0}}) {
     SCOPED_TRACE(c.name);
     auto factory = make<PortraitFactory>();
     factory->top = c.opaqueTop;
@@ -632,6 +636,39 @@ TEST_F(State_PartyPanelTest, AMouseClickOnAGemSelectsItsHero) {
   EXPECT_EQ(party->_selected_char, b);
   EXPECT_EQ(party->_selectedGem, gem);
   EXPECT_EQ(text("selected_character_name"), "sir b");
+}
+
+}  // namespace
+}  // namespace com::corvanta::vexil
+
+namespace com::corvanta::vexil {
+namespace {
+
+using vellum::core::make;
+
+// ---- the panel's picture
+
+TEST_F(State_PartyPanelTest, ThePanelOfAKnightWearingASwordMatchesItsPicture) {
+  wear(k, ItemClass::Weapon, "sword", 2, 0);
+  ui("$STAT_ATTACK", "attack");
+  ui("$STAT_RANGE", "range");
+  ui("$STAT_ATTACK_SPEED", "speed");
+  ui("$STAT_DEFENSE_ABS", "armour");
+  ui("$STAT_DEFENSE_MULT", "defence");
+  ui("$STAT_REGEN_ABS", "regen");
+  ui("$STAT_REGEN_MULT", "regen %");
+  ui("$STAT_XP", "exp");
+  party = openParty();
+  party->selectChar(k);
+  kite::KtG::mouse->set_visible(false);
+  pointer.step();
+  pointer.step();
+  auto shot = make<vellum::display::BitmapData>(800, 600, false, 0xFF000000u);
+  shot->draw(*pointer.theGame());
+  // The character panel only: portrait, texts, slots and stat rows.
+  auto panel = make<vellum::display::BitmapData>(392, 214, false, 0xFF000000u);
+  panel->copyPixels(*shot, vellum::geom::Rectangle(400, 44, 392, 214), vellum::geom::Point(0, 0));
+  EXPECT_TRUE(matchesGolden(*panel, "tests/data/party_character_panel.png"));
 }
 
 }  // namespace

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "kite/util/KtTimer.h"
 #include "vellum/geom/Rectangle.h"
-
 #include "kite/addons/ui/KtUI9SliceSprite.h"
 #include "kite/addons/ui/KtUIButton.h"
 #include "kite/addons/ui/KtUISprite.h"
@@ -19,6 +19,8 @@
 namespace com::corvanta::vexil {
 
 class Character;
+class CharacterClass;
+class Item;
 class ISkillsMenuOwner;
 class LevelUpGem;
 class RewardParameters;
@@ -43,7 +45,6 @@ class State_Party : public State_TutorialHaver {
   enums::GameState _returnState = enums::GameState::None;
   vellum::core::Ref<kite::addons::ui::KtUI9SliceSprite> _selecter;
   vellum::core::Ref<Character> _selected_char;
-  vellum::core::Ref<kite::addons::ui::KtUI9SliceSprite> _item_selecter;
   vellum::core::Ref<UI_RewardsMenu> _rewardsMenu;
   vellum::core::Ref<UI_EquipMenu> _equipMenu;
   vellum::core::Ref<UI_SkillsMenu> _skillsMenu;
@@ -51,18 +52,9 @@ class State_Party : public State_TutorialHaver {
   std::shared_ptr<std::vector<std::string>> _list_items;
   enums::ItemClass _equip_class = enums::ItemClass::Empty;
   std::string _equip_type;
-  vellum::core::Ref<kite::addons::ui::KtUIButton> btn_equip1;
-  vellum::core::Ref<kite::addons::ui::KtUISprite> spr_equip1;
-  vellum::core::Ref<kite::addons::ui::KtUIText> txt_equip1_noWeapon;
-  vellum::core::Ref<kite::addons::ui::KtUIText> txt_equip1_weapon;
-  vellum::core::Ref<kite::addons::ui::KtUIButton> btn_equip2;
-  vellum::core::Ref<kite::addons::ui::KtUISprite> spr_equip2;
-  vellum::core::Ref<kite::addons::ui::KtUIText> txt_equip2_noArmor;
-  vellum::core::Ref<kite::addons::ui::KtUIText> txt_equip2_armor;
   vellum::core::Ref<RewardParameters> _rewards;
   double _total_exp = 0;
   double _total_gold = 0;
-  double _share_exp = 0;
   int32_t _participants = 0;
   int32_t _benchWarmers = 0;
   std::vector<GemRef> gems;
@@ -135,8 +127,6 @@ class State_Party : public State_TutorialHaver {
 
  private:
   void onButton(const std::string& code);
-  // The gem panel for that many visible classes.
-  void layOutGems(int32_t classes);
   // After an item went on or off the selected hero: the stat rows again.
   void onEquipmentChanged();
   // The item slots' icons again.
@@ -149,6 +139,69 @@ class State_Party : public State_TutorialHaver {
   void onRewardsCounted();
   GemRef gemOf(const vellum::core::Ref<Character>& c);
   void redrawGem(const vellum::core::Ref<Character>& c);
+
+  // ---- character panel: selection and portrait, equipment slots, stat rows, gem rows
+ public:
+  using ButtonRef = vellum::core::Ref<kite::addons::ui::KtUIButton>;
+  using TextRef = vellum::core::Ref<kite::addons::ui::KtUIText>;
+  using UISpriteRef = vellum::core::Ref<kite::addons::ui::KtUISprite>;
+
+  // Every gem set is drawn in one pass; the timed mode is not used.
+  static constexpr bool _DRAM_GEMS_IMMEDIATELY = true;
+  static constexpr int32_t _DRAW_GEMS_AT_A_TIME = 3;
+  static constexpr double _DRAW_GEM_DELAY = 0.001;
+
+  // The two equipment slots of the character panel and the frame around the selected one.
+  ButtonRef btn_equip1, btn_equip2;
+  UISpriteRef spr_equip1, spr_equip2;
+  TextRef txt_equip1_noWeapon, txt_equip1_weapon, txt_equip2_noArmor, txt_equip2_armor;
+  vellum::core::Ref<kite::addons::ui::KtUI9SliceSprite> _item_selecter;
+  // The battle's experience shared out to the party, set when the rewards are counted.
+  double _share_exp = 0;
+
+  // Gem rows: the setup's walk over the class panels (cleared once the gems are drawn).
+  int32_t _counter = 0;
+  int32_t _counterMax = 6;
+  int32_t _curr_class = 0;
+  vellum::core::Ref<CharacterClass> _char_class;
+  std::shared_ptr<std::vector<vellum::core::Ref<Character>>> _list_chars;
+  int32_t _curr_char = 0;
+  int32_t _curr_charMax = 6;
+  // Class gems drawn so far; names the gem assets and bounds animateGems.
+  int32_t _gem_count = 0;
+  vellum::core::Ref<kite::KtSprite> _panel;
+  TextRef _panel_text;
+  double _locX = 0;
+  double _locY = 0;
+  GemRef _main_char_btn;
+  ButtonRef _btn_char, _btn_char_gold, _btn_char_mcguffin, _btn_char_mcguffin_gold;
+  TextRef _txt_char, _txt_lvl_char, _txt_bonus_char;
+  vellum::core::Ref<kite::KtSprite> _spr_char_item;
+
+  // The slot widgets by name, their texts hidden until a hero is shown.
+  virtual void findSlotWidgets();
+  virtual void showCharacter(const vellum::core::Ref<Character>& c);
+  virtual void updateIcon(const vellum::core::Ref<Character>& c);
+  virtual void buttonsOnTop();
+  virtual void updateEquipIcons();
+  virtual void setStatTexts(const vellum::core::Ref<Character>& c);
+  virtual void setStatText(const std::string& id, const std::string& text,
+                           const vellum::core::Ref<Item>& item);
+  virtual void setText(const std::string& id, const std::string& text);
+  virtual void setIcon(const std::string& id, const std::string& stat);
+  // Type 1: class panels of gems; type 2 (more than seven classes): a grid of empty frames.
+  virtual void setupEV(int32_t type, const vellum::core::Ref<kite::KtSprite>& placeholder);
+  virtual GemRef drawMcguffinGem(bool cleanup = true);
+  virtual void drawNextGemSet(const vellum::core::Ref<kite::util::KtTimer>& timer);
+  virtual bool getNextCharClass();
+  virtual void drawNextClassGem(const vellum::core::Ref<kite::util::KtTimer>& timer);
+  virtual void drawLevelUpGemEV1(const ButtonRef& btn, const TextRef& name, const TextRef& lvl,
+                                 const TextRef& bonus, const ButtonRef& gold);
+  virtual void finishSetupEV(const GemRef& gem);
+  // The shared experience flows into every hero: levels, points, the gems' count, then a save.
+  virtual void animateGems();
+  // The panel's methods by name (called from the class's reflection).
+  static void describePanel(vellum::core::ClassBuilder<State_Party>& c);
 };
 
 }  // namespace com::corvanta::vexil

@@ -23,6 +23,7 @@
 #include "vexil/State_YouGot.h"
 #include "vexil/StructStringStringPair.h"
 #include "vexil/TutorialBucket.h"
+#include "vexil/UI_RewardsMenu.h"
 #include "vexil/UI_SkillsMenu.h"
 
 namespace com::corvanta::vexil {
@@ -290,7 +291,8 @@ TEST_F(State_PartyFlowTest, TriggersTestTheirConditions) {
 
 TEST_F(State_PartyFlowTest, TutorialArrowsPointAtGemsAndHideSkillTargetsOutsideSkills) {
   auto hk = member("knight", "", 3, true);
-  party = openParty();
+  // After a battle, so the gems can show a level gained (gold).
+  party = openParty(enums::GameState::Transition, "", nullptr, record({true, false, false, 0, 0, {}}));
   auto rect = [&](const char* type, const char* value) { return party->getTutTargetObject(type, value); };
   auto gemOf = [&](const Ref<Character>& c) {
     for (const auto& g : party->gems)
@@ -496,6 +498,7 @@ TEST_F(State_PartyFlowTest, RespecOffersWhatThePartyCanPay) {
 
 TEST_F(State_PartyFlowTest, RedesignRenamesStoryHeroesAndRedesignsRecruits) {
   party = openParty();
+  party->_selected_char = nullptr;
   party->getEvent("click_button", nullptr, Dynamic(), Dynamic::array({std::string("redesign")}));
   EXPECT_FALSE(opened()) << "no hero selected";
   party->selectChar(hero);
@@ -516,21 +519,28 @@ TEST_F(State_PartyFlowTest, RedesignRenamesStoryHeroesAndRedesignsRecruits) {
 // ---- selection
 
 TEST_F(State_PartyFlowTest, AnEmptyAreaClickDeselectsUnlessAGemSharesTheFrame) {
-  party = openParty();
+  // After a battle, where deselecting shows the rewards again.
+  party = openParty(enums::GameState::Transition, "", nullptr, record({true, false, false, 0, 0, {}}));
+  Ref<LevelUpGem> gemB;
+  for (const auto& g : party->gems)
+    if (g->char_ == b) gemB = g;
+  ASSERT_TRUE(gemB);
   party->selectChar(k);
   // The empty area and a gem in one frame: the gem stays selected.
   party->getEvent("click_button", nullptr, Dynamic(), Dynamic::array({std::string("empty")}));
-  party->gems[2]->onClick();
+  gemB->onClick();
   pointer.step();
   pointer.step();
-  EXPECT_EQ(party->_selected_char, b);
+  EXPECT_EQ(party->_selectedGem, gemB);
+  EXPECT_TRUE(party->_selecter->visible);
   // The empty area alone deselects once the short timer ran.
   party->getEvent("click_button", nullptr, Dynamic(), Dynamic::array({std::string("empty")}));
-  EXPECT_EQ(party->_selected_char, b);
+  EXPECT_EQ(party->_selectedGem, gemB);
   pointer.step();
   pointer.step();
-  EXPECT_FALSE(party->_selected_char);
+  EXPECT_FALSE(party->_selectedGem);
   EXPECT_FALSE(party->_selecter->visible);
+  EXPECT_TRUE(party->_rewardsMenu->visible);
 }
 
 TEST_F(State_PartyFlowTest, TheSecondSlotButtonInSkillsModeOpensEquipOnTheArmour) {
@@ -553,7 +563,8 @@ TEST_F(State_PartyFlowTest, TheSecondSlotButtonInSkillsModeOpensEquipOnTheArmour
 TEST_F(State_PartyFlowTest, OpenedFromTheWorldMapTheSkillsMenuShowsTheProtectedHero) {
   party = openParty();
   EXPECT_EQ(party->_ui->get_currMode(), "skills");
-  EXPECT_FALSE(party->_selected_char);
+  // The gem rows end with the protected hero's gem selected.
+  EXPECT_EQ(party->_selected_char, hero);
   EXPECT_EQ(party->_skillsMenu->char_, hero);
   EXPECT_FALSE(party->_ui->getAsset("emptypanel")) << "replaced by the click area";
   EXPECT_FALSE(party->_ui->getAsset("ev1panel"));

@@ -10,7 +10,10 @@
 #include "kite/addons/ui/KtUI.h"
 #include "kite/addons/ui/KtUICursor.h"
 #include "kite/graphics/KtGraphic.h"
+#include "kite/input/gamepad/id/XInputID.h"
 #include "kite/input/keyboard/KtKey.h"
+#include "vellum/ui/GameInput.h"
+#include "vellum/ui/GameInputDevice.h"
 #include "vexil/GemFixture.h"
 #include "vexil/Main.h"
 #include "vexil/Popup_Confirmation.h"
@@ -573,17 +576,26 @@ TEST_F(State_PartyFlowTest, OpenedFromTheWorldMapTheSkillsMenuShowsTheProtectedH
 
 // ---- input paths
 
-TEST_F(State_PartyFlowTest, AMouseClickOnAGemSelectsItsHero) {
+TEST_F(State_PartyFlowTest, AGamepadPressOnRedesignOpensTheDialog) {
   party = openParty();
-  Ref<LevelUpGem> gem;
-  for (const auto& g : party->gems)
-    if (g->char_ == b) gem = g;
-  ASSERT_TRUE(gem);
-  const auto& btn = gem->btn;
-  pointer.click(btn->x + btn->get_width() / 2, btn->y + btn->get_height() / 2);
+  party->selectChar(k);
+  auto device = make<vellum::ui::GameInputDevice>("Pad", "Pad");
+  device->addStandardControls();
+  vellum::ui::GameInput::addDevice(device);
+  pointer.step();
+  ASSERT_TRUE(party->cursor->get_gamepad());
+  party->cursor->setDefaultKeys(kite::addons::ui::KtUICursor::GAMEPAD_DPAD);
+  auto button = vellum::core::cast<kite::addons::ui::KtUIButton>(party->_ui->getAsset("redesign"));
+  ASSERT_TRUE(button);
+  ASSERT_TRUE(party->cursor->jumpTo(button));
+  using kite::input::gamepad::id::XInputID;
+  device->setControlValue(XInputID::A, 1);
   pointer.step();
   pointer.step();
-  EXPECT_EQ(party->_selected_char, b) << "the click on the gem is no empty-area click";
+  device->setControlValue(XInputID::A, 0);
+  pointer.step();
+  EXPECT_TRUE(vellum::core::cast<Popup_Redesign>(opened())) << "a recruit is redesigned";
+  vellum::ui::GameInput::removeDevice(device);
 }
 
 TEST_F(State_PartyFlowTest, TheKeyboardCursorPressingContinueWithPointsSpentAsksFirst) {

@@ -579,21 +579,11 @@ TEST_F(State_PartyFlowTest, OpenedFromTheWorldMapTheSkillsMenuShowsTheProtectedH
 TEST_F(State_PartyFlowTest, AGamepadPressOnRedesignOpensTheDialog) {
   party = openParty();
   party->selectChar(k);
-  auto device = make<vellum::ui::GameInputDevice>("Pad", "Pad");
-  device->addStandardControls();
-  vellum::ui::GameInput::addDevice(device);
-  pointer.step();
-  ASSERT_TRUE(party->cursor->get_gamepad());
-  party->cursor->setDefaultKeys(kite::addons::ui::KtUICursor::GAMEPAD_DPAD);
+  auto device = plugPad(party);
   auto button = vellum::core::cast<kite::addons::ui::KtUIButton>(party->_ui->getAsset("redesign"));
   ASSERT_TRUE(button);
   ASSERT_TRUE(party->cursor->jumpTo(button));
-  using kite::input::gamepad::id::XInputID;
-  device->setControlValue(XInputID::A, 1);
-  pointer.step();
-  pointer.step();
-  device->setControlValue(XInputID::A, 0);
-  pointer.step();
+  pressPadA(device);
   EXPECT_TRUE(vellum::core::cast<Popup_Redesign>(opened())) << "a recruit is redesigned";
   vellum::ui::GameInput::removeDevice(device);
 }

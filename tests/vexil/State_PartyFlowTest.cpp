@@ -330,6 +330,7 @@ TEST_F(State_PartyFlowTest, TutorialArrowsPointAtGemsAndHideSkillTargetsOutsideS
 // ---- leaving
 
 TEST_F(State_PartyFlowTest, ContinueAsksOnlyWhenPointsWereSpent) {
+  Main::last_screen = Main::SCREEN_NULL;  // from the world map: on to the hub
   struct Case {
     const char* name;
     std::vector<std::pair<Ref<Character>*, int32_t>> spent;

@@ -16,12 +16,17 @@
 #include "vexil/LexiconEx.h"
 #include "vexil/Main.h"
 #include "vexil/PartyFixture.h"
+#include "vexil/RewardParameters.h"
 #include "vexil/SoundManager.h"
 #include "vexil/HotKeys.h"
 #include "vexil/OptionsData.h"
 #include "vexil/State_Party.h"
 #include "vexil/UI_EquipMenu.h"
+#include "kite/addons/ui/KtUICursor.h"
 #include "kite/input/actions/KtActionManager.h"
+#include "kite/input/gamepad/id/XInputID.h"
+#include "vellum/ui/GameInput.h"
+#include "vellum/ui/GameInputDevice.h"
 
 namespace com::corvanta::vexil::testing {
 
@@ -112,7 +117,8 @@ class GemFixture : public PartyFixture {
   // The party screen opened from the world map, once its layout has loaded.
   Ref<State_Party> openParty(enums::GameState from = enums::GameState::Overworld,
                              const std::string& mode = std::string(),
-                             const vellum::core::Ref<vellum::core::DynamicArray>& params = nullptr) {
+                             const vellum::core::Ref<vellum::core::DynamicArray>& params = nullptr,
+                             const vellum::core::Ref<RewardParameters>& rewards = nullptr) {
     auto controls = vellum::core::Dynamic::map();
     controls->set("device", std::string("keyboard"));
     auto tree = vellum::core::Dynamic::map();
@@ -120,11 +126,32 @@ class GemFixture : public PartyFixture {
     hub->options = vellum::core::make<OptionsData>(vellum::core::Dynamic(tree));
     hub->the_hotkeys = vellum::core::make<HotKeys>("keys", HotKeyType::Keyboard);
     hub->actionManager = vellum::core::make<kite::input::actions::KtActionManager>();
-    auto s = vellum::core::make<State_Party>(from, nullptr, mode, std::string(), params);
+    auto s = vellum::core::make<State_Party>(from, rewards, mode, std::string(), params);
     kite::KtG::switchState(s);
     pointer.step();
     pointer.step();
     return s;
+  }
+  // A pad plugged in and driving the screen's cursor, whose A clicks (the screen's module
+  // leaves the click to its actions); unplug it with GameInput::removeDevice.
+  Ref<vellum::ui::GameInputDevice> plugPad(const Ref<State_Party>& screen) {
+    auto device = vellum::core::make<vellum::ui::GameInputDevice>("Pad", "Pad");
+    device->addStandardControls();
+    vellum::ui::GameInput::addDevice(device);
+    pointer.step();
+    EXPECT_TRUE(screen->cursor->get_gamepad());
+    screen->cursor->setDefaultKeys(kite::addons::ui::KtUICursor::GAMEPAD_DPAD);
+    EXPECT_FALSE(screen->cursor->keysClick->empty());
+    return device;
+  }
+  void pressPadA(const Ref<vellum::ui::GameInputDevice>& device) {
+    using kite::input::gamepad::id::XInputID;
+    device->setControlValue(XInputID::A, 1);
+    pointer.step();
+    pointer.step();
+    device->setControlValue(XInputID::A, 0);
+    pointer.step();
+    pointer.step();
   }
   std::vector<std::string> seenNames() const {
     std::vector<std::string> out;

@@ -74,7 +74,8 @@ TEST_F(State_PartyTest, TheLayoutsGroupsAreThePanelsAndEveryMemberHasAGem) {
   EXPECT_EQ(party->_ui->getGroup("equip"), party->_equipMenu);
   EXPECT_EQ(party->_ui->get_currMode(), "skills");
   EXPECT_FALSE(party->_equipMenu->visible);
-  ASSERT_EQ(party->gems.size(), 3u);
+  // The protected hero's gem, then six places on each class panel (knights, berserkers).
+  ASSERT_EQ(party->gems.size(), 13u);
   EXPECT_EQ(party->gems[0]->char_, hero) << "the protected hero's gem first";
   EXPECT_GT(party->gems[1]->btn->y, party->gems[0]->btn->y);
   EXPECT_EQ(party->gems[1]->txt_name->text, "Sir K");
@@ -90,11 +91,13 @@ TEST_F(State_PartyTest, ClickingAGemSelectsItAndFramesIt) {
   ASSERT_TRUE(party->_selecter);
   EXPECT_TRUE(party->_selecter->visible);
   EXPECT_TRUE(gem->hasThis(party->_selecter));
-  party->gems[2]->onClick();
+  auto other = party->gems[7];  // the first berserker place
+  ASSERT_EQ(other->char_, b);
+  other->onClick();
   EXPECT_FALSE(gem->hasThis(party->_selecter));
   EXPECT_EQ(party->_selected_char, b);
   // Another gem's frame sits centred on its button.
-  const auto& btn = party->gems[2]->btn;
+  const auto& btn = other->btn;
   EXPECT_NEAR(party->_selecter->x + party->_selecter->get_width() / 2, btn->x + btn->get_width() / 2, 1);
 }
 
@@ -120,7 +123,7 @@ TEST_F(State_PartyTest, ATownItemOpensEquipModeOnTheFirstHeroWithAFittingSlot) {
   auto none = openParty(enums::GameState::Town, "",
                         Dynamic::array({std::string("weapon"), std::string("bow")}));
   EXPECT_EQ(none->_ui->get_currMode(), "skills");
-  EXPECT_FALSE(none->_selected_char);
+  EXPECT_EQ(none->_selected_char, hero) << "the protected hero's gem is selected at setup";
 }
 
 TEST_F(State_PartyTest, TheKeyboardCursorPressingARowTwiceEquipsIt) {
@@ -149,22 +152,9 @@ TEST_F(State_PartyTest, AGamepadCursorPressOnTheShowWornBoxRebuildsTheList) {
   party->enterEquipMode();
   auto menu = party->_equipMenu;
   EXPECT_TRUE(menu->availableItems->empty());
-  auto device = make<vellum::ui::GameInputDevice>("Pad", "Pad");
-  device->addStandardControls();
-  vellum::ui::GameInput::addDevice(device);
-  pointer.step();
-  ASSERT_TRUE(party->cursor->get_gamepad());
-  // The pad's A clicks (the screen's module leaves the click to its actions).
-  party->cursor->setDefaultKeys(kite::addons::ui::KtUICursor::GAMEPAD_DPAD);
-  ASSERT_FALSE(party->cursor->keysClick->empty());
+  auto device = plugPad(party);
   ASSERT_TRUE(party->cursor->jumpTo(menu->chkEquipped));
-  using kite::input::gamepad::id::XInputID;
-  device->setControlValue(XInputID::A, 1);
-  pointer.step();
-  pointer.step();
-  device->setControlValue(XInputID::A, 0);
-  pointer.step();
-  pointer.step();
+  pressPadA(device);
   EXPECT_TRUE(menu->chkEquipped->checked);
   ASSERT_EQ(menu->availableItems->size(), 1u);
   EXPECT_EQ(menu->rows[0]->ownerTxt->text, "sir b");

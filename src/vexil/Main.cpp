@@ -59,7 +59,9 @@
 #include "vexil/State_Overworld.h"
 #include "vexil/State_SaveMenu.h"
 #include "vexil/State_Title.h"
+#include "vexil/State_Town.h"
 #include "vexil/State_Transition.h"
+#include "vexil/State_YouGot.h"
 #include "vexil/VEXILState.h"
 
 namespace com::corvanta::vexil {
@@ -754,6 +756,44 @@ int32_t Main::getPearlIndex(const std::string& levelId) {
 }
 
 void Main::resetTimeSinceLoaded() { time_since_loaded = 0; }
+
+// ---- leaving the party screen
+
+void Main::endPartyScreen(const std::string& type, const std::string& value,
+                          const std::shared_ptr<std::vector<std::string>>& items,
+                          bool newGamePlus) {
+  auto joined = [&] {
+    std::string out;
+    for (size_t i = 0; i < items->size(); ++i) out += (i ? "|" : "") + (*items)[i];
+    return out;
+  };
+  if (newGamePlus) {
+    std::string thing = "newgame+," + type + "," + value;
+    if (items) thing += "," + joined();
+    kite::KtG::switchState(vellum::core::make<State_YouGot>(nullptr, std::nullopt, thing));
+    return;
+  }
+  if (items) {
+    kite::KtG::switchState(vellum::core::make<State_YouGot>(nullptr, std::nullopt,
+                                                            "item," + joined()));
+    return;
+  }
+  endScreen(type, value);
+}
+
+void Main::endScreen(const std::string& type, const std::string& value) {
+  try {
+    if (sound_mgr) sound_mgr->killLoopingSFX();
+    saveGame();
+    if (last_screen == SCREEN_TOWN) {
+      kite::KtG::switchState(vellum::core::make<State_Town>(last_town.value_or(""), type, value));
+    } else if (last_screen == SCREEN_OVERWORLD || last_screen.empty()) {
+      kite::KtG::switchState(vellum::core::make<State_Transition>());
+    }
+  } catch (const std::exception&) {
+    // The current screen stays.
+  }
+}
 
 }  // namespace com::corvanta::vexil
 

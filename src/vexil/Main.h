@@ -221,6 +221,17 @@ class Main : public kite::KtGame {
   static int32_t getPearlIndex(const std::string& levelId);
   static void resetTimeSinceLoaded();
 
+  // --- Leaving the party screen ---
+
+  // With the new-game-plus flag or won items (even none) to the reward screen; otherwise the
+  // end of a story step.
+  static void endPartyScreen(const std::string& type, const std::string& value,
+                             const std::shared_ptr<std::vector<std::string>>& items = nullptr,
+                             bool newGamePlus = false);
+  // Stops the looping effects, saves, and goes back to the town the screen came from, or from
+  // the world map on to the hub. The ending cutscene and puppet show screens are not there
+  // yet: a final step goes to the hub too. A failure keeps the current screen.
+  static void endScreen(const std::string& type, const std::string& value);
 };
 
 }  // namespace com::corvanta::vexil

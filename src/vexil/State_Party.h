@@ -2,8 +2,11 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
+
+#include "vellum/geom/Rectangle.h"
 
 #include "kite/util/KtTimer.h"
 #include "kite/addons/ui/KtUI9SliceSprite.h"
@@ -22,14 +25,14 @@ class Item;
 class ISkillsMenuOwner;
 class LevelUpGem;
 class RewardParameters;
+class TutorialBucket;
 class UI_EquipMenu;
 class UI_RewardsMenu;
 class UI_SkillsMenu;
 
-// The party screen between battles, as far as its gems and its equipment panel need it: the
-// layout "ui/state_party" with the modes "rewards", "skills" and "equip", one gem per party
-// member, the selection of a gem, and the equipment panel's commands. Its rewards flow, stat
-// rows, tutorial hooks and skills menu come with the party screen itself.
+// The party screen between battles: the layout "ui/state_party" with the modes "rewards",
+// "skills" and "equip", one gem per party member, the battle's rewards flowing into the gems,
+// the skills menu, the equipment panel, renaming, respec and leaving.
 class State_Party : public State_TutorialHaver {
   VELLUM_CLASS(State_Party)
  public:
@@ -43,12 +46,28 @@ class State_Party : public State_TutorialHaver {
   enums::GameState _returnState = enums::GameState::None;
   vellum::core::Ref<kite::addons::ui::KtUI9SliceSprite> _selecter;
   vellum::core::Ref<Character> _selected_char;
+  vellum::core::Ref<kite::addons::ui::KtUI9SliceSprite> _item_selecter;
   vellum::core::Ref<UI_RewardsMenu> _rewardsMenu;
   vellum::core::Ref<UI_EquipMenu> _equipMenu;
   vellum::core::Ref<UI_SkillsMenu> _skillsMenu;
+  // One "class-type-level-count" per item won in the battle; none when none was.
+  std::shared_ptr<std::vector<std::string>> _list_items;
   enums::ItemClass _equip_class = enums::ItemClass::Empty;
   std::string _equip_type;
+  vellum::core::Ref<kite::addons::ui::KtUIButton> btn_equip1;
+  vellum::core::Ref<kite::addons::ui::KtUISprite> spr_equip1;
+  vellum::core::Ref<kite::addons::ui::KtUIText> txt_equip1_noWeapon;
+  vellum::core::Ref<kite::addons::ui::KtUIText> txt_equip1_weapon;
+  vellum::core::Ref<kite::addons::ui::KtUIButton> btn_equip2;
+  vellum::core::Ref<kite::addons::ui::KtUISprite> spr_equip2;
+  vellum::core::Ref<kite::addons::ui::KtUIText> txt_equip2_noArmor;
+  vellum::core::Ref<kite::addons::ui::KtUIText> txt_equip2_armor;
   vellum::core::Ref<RewardParameters> _rewards;
+  double _total_exp = 0;
+  double _total_gold = 0;
+  double _share_exp = 0;
+  int32_t _participants = 0;
+  int32_t _benchWarmers = 0;
   std::vector<GemRef> gems;
   int32_t _selected_item_slot = 0;
   bool clickedSomethingNotEmpty = false;
@@ -66,14 +85,43 @@ class State_Party : public State_TutorialHaver {
                                    const vellum::core::Dynamic& data,
                                    const Params& params = nullptr) override;
 
+  void doTutAct(const std::string& id, const std::vector<std::string>& params) override;
+  std::optional<vellum::geom::Rectangle> getTutTargetObject(const std::string& type,
+                                                            const std::string& value) override;
+  bool checkDontShowCondition(const std::string& condition, const std::string& value) override;
+  bool checkTrigger(const vellum::core::Ref<TutorialBucket>& bucket,
+                    const std::vector<std::string>& values) override;
+
   virtual void setSelectedSlot(int32_t slot);
   virtual void refreshEquipMenu();
   virtual void enterSkillMode();
   virtual void enterEquipMode();
+  virtual void placeItemSelecter();
   virtual void setup();
+  // The battle's outcome on the rewards panel; the gold goes to the party at once.
+  virtual void setupRewards();
+  // The short shown name of a difficulty; the names are one step below their words.
+  virtual std::string getDiffStr(const std::string& difficulty);
+  virtual bool checkSkill(const vellum::core::Ref<TutorialBucket>& bucket,
+                          const std::vector<std::string>& params);
+  virtual bool checkLevelUpGem(const vellum::core::Ref<TutorialBucket>& bucket,
+                               const std::vector<std::string>& params);
+  virtual void countRewards();
   virtual void removeSelecterFrom(const GemRef& gem);
   virtual void moveSelecterTo(const GemRef& gem);
+  // Points were spent during this visit, by the protected hero or anyone of the party.
+  virtual bool haveSkillsChanged();
+  virtual void showConfirmation();
+  virtual int32_t getRespecCost(const vellum::core::Ref<Character>& c);
+  virtual void respecCharacter();
+  virtual void onRespec();
+  virtual void onContinue();
+  virtual void leavePartyScreen();
+  // After a final battle: the ending the grades earned.
+  virtual void endScreen();
   virtual void selectChar(const vellum::core::Ref<Character>& c);
+  // Deselects shortly, unless a gem or a button took the same frame's click.
+  virtual void onEmptyClick();
   virtual void selectGem(const GemRef& gem, const vellum::core::Ref<Character>& c);
   // Adds the widget to the layout under the id, into the named group wherever the layout
   // nests it.
@@ -85,7 +133,23 @@ class State_Party : public State_TutorialHaver {
   // The selected gem shows the hero's skill points again.
   virtual void refreshCharacter();
 
+  // The ending index of a final battle's grades: a piece of the basic reward's value.
+  static int32_t endingIndex(bool exalted, bool perfect, bool allAtLeast2, bool allAtLeast1);
+
  private:
+  void onButton(const std::string& code);
+  // The gem panel for that many visible classes.
+  void layOutGems(int32_t classes);
+  // After an item went on or off the selected hero: the stat rows again.
+  void onEquipmentChanged();
+  // The item slots' icons again.
+  void onSlotsChanged();
+  // The character panel shows the selected hero again.
+  void onCharacterChanged();
+  // The hero's picture changed.
+  void onRedesigned();
+  // The experience goes into the gems.
+  void onRewardsCounted();
   GemRef gemOf(const vellum::core::Ref<Character>& c);
   void redrawGem(const vellum::core::Ref<Character>& c);
 
@@ -99,14 +163,6 @@ class State_Party : public State_TutorialHaver {
   static constexpr bool _DRAM_GEMS_IMMEDIATELY = true;
   static constexpr int32_t _DRAW_GEMS_AT_A_TIME = 3;
   static constexpr double _DRAW_GEM_DELAY = 0.001;
-
-  // The two equipment slots of the character panel and the frame around the selected one.
-  ButtonRef btn_equip1, btn_equip2;
-  UISpriteRef spr_equip1, spr_equip2;
-  TextRef txt_equip1_noWeapon, txt_equip1_weapon, txt_equip2_noArmor, txt_equip2_armor;
-  vellum::core::Ref<kite::addons::ui::KtUI9SliceSprite> _item_selecter;
-  // The battle's experience shared out to the party, set when the rewards are counted.
-  double _share_exp = 0;
 
   // Gem rows: the setup's walk over the class panels (cleared once the gems are drawn).
   int32_t _counter = 0;
@@ -127,8 +183,6 @@ class State_Party : public State_TutorialHaver {
   TextRef _txt_char, _txt_lvl_char, _txt_bonus_char;
   vellum::core::Ref<kite::KtSprite> _spr_char_item;
 
-  // The slot widgets by name, their texts hidden until a hero is shown.
-  virtual void findSlotWidgets();
   virtual void showCharacter(const vellum::core::Ref<Character>& c);
   virtual void updateIcon(const vellum::core::Ref<Character>& c);
   virtual void buttonsOnTop();

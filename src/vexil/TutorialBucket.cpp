@@ -1,6 +1,7 @@
 #include "vexil/TutorialBucket.h"
 
 #include "kite/addons/ui/U.h"
+#include "vellum/core/Error.h"
 #include "vellum/core/Reflect.h"
 
 namespace com::corvanta::vexil {
@@ -22,11 +23,24 @@ vellum::core::Ref<TutorialBucket> TutorialBucket::copy() {
   c->id = id;
   c->shownYet = shownYet;
   c->dont_show_conds = dont_show_conds;
+  c->t_values = t_values;
   return c;
 }
 
 vellum::core::Ref<TutorialBucket> TutorialBucket::fromXML(const vellum::xml::XmlElement& element) {
-  return vellum::core::make<TutorialBucket>(U::xml_str(element, "trigger", true));
+  auto bucket = vellum::core::make<TutorialBucket>(U::xml_str(element, "trigger", true));
+  for (const auto& v : element.elements("value")) {
+    const std::string name = U::xml_str(v, "name");
+    if (name.empty())
+      throw vellum::core::Error("tutorial \"" + U::xml_str(element, "id") +
+                                "\": a value without a name");
+    if (bucket->t_values.size() >= MAX_VALUES)
+      throw vellum::core::Error("tutorial \"" + U::xml_str(element, "id") +
+                                "\": more than 64 values");
+    bucket->t_values.push_back(
+        vellum::core::make<StructStringStringPair>(name, U::xml_str(v, "value")));
+  }
+  return bucket;
 }
 
 }  // namespace com::corvanta::vexil

@@ -16,6 +16,8 @@ class TutorialBucket : public vellum::core::Object, public IDestroyable {
   VELLUM_CLASS(TutorialBucket)
 
  public:
+  static constexpr size_t MAX_VALUES = 64;
+
   void init(std::string trigger = std::string(), bool locked = false,
             std::string unlocks = std::string(), bool always_show = false);
 
@@ -27,6 +29,8 @@ class TutorialBucket : public vellum::core::Object, public IDestroyable {
   bool always_show = false;
   // Kind and value of each condition under which the bucket is retired unshown.
   std::vector<vellum::core::Ref<StructStringStringPair>> dont_show_conds;
+  // The trigger's conditions, name and required value, from the element's "value" children.
+  std::vector<vellum::core::Ref<StructStringStringPair>> t_values;
 
   // A bucket of its own with the same fields (the conditions shared: they are not changed).
   virtual vellum::core::Ref<TutorialBucket> copy();
@@ -34,7 +38,7 @@ class TutorialBucket : public vellum::core::Object, public IDestroyable {
   void destroy() override;
 
   // The bucket of one `tutorial` element of a data table: its trigger, lower-cased (empty when
-  // missing).
+  // missing), and its conditions (at most MAX_VALUES; a "value" needs a name).
   static vellum::core::Ref<TutorialBucket> fromXML(const vellum::xml::XmlElement& element);
 };
 

@@ -104,7 +104,7 @@ TEST_F(MakeContentTest, MakesTheGameFontsAndListsEveryOtherAssetFile) {
       {"assets/xml/options/pc.xml", "assets/xml/options/pc.xml", "TEXT"}};
   // The generated music and effects, listed with the rest and small in all.
   uintmax_t audioBytes = 0;
-  for (const char* music : {"title_intro", "title", "happy", "battle"}) {
+  for (const char* music : {"title_intro", "title", "happy", "battle", "victory", "failure"}) {
     const std::string id = std::string("assets/audio/music/") + music + ".ogg";
     expected.push_back({id, id, "MUSIC"});
     audioBytes += fs::file_size(dir / id);
@@ -176,6 +176,12 @@ TEST_F(MakeContentTest, MakesTheGameFontsAndListsEveryOtherAssetFile) {
     for (const char* block : {"enemy_block", "enemy_block_over", "enemy_block_gold",
                               "enemy_block_gold_over"}) {
       const std::string id = std::string("assets/gfx/") + style + "/ui/chrome/" + block + ".png";
+      expected.push_back({id, id, "IMAGE"});
+    }
+  // The party screen's title bars, one per grade, plain and wide.
+  for (const char* grade : {"perfect", "pass", "fail", "bonus"})
+    for (const char* form : {"", "_wide"}) {
+      const std::string id = std::string("assets/gfx/_hd/ui/party/titlebar_") + grade + form + ".png";
       expected.push_back({id, id, "IMAGE"});
     }
   // The game's finger cursor.

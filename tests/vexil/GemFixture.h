@@ -16,6 +16,7 @@
 #include "vexil/LexiconEx.h"
 #include "vexil/Main.h"
 #include "vexil/PartyFixture.h"
+#include "vexil/RewardParameters.h"
 #include "vexil/SoundManager.h"
 #include "vexil/HotKeys.h"
 #include "vexil/OptionsData.h"
@@ -112,7 +113,8 @@ class GemFixture : public PartyFixture {
   // The party screen opened from the world map, once its layout has loaded.
   Ref<State_Party> openParty(enums::GameState from = enums::GameState::Overworld,
                              const std::string& mode = std::string(),
-                             const vellum::core::Ref<vellum::core::DynamicArray>& params = nullptr) {
+                             const vellum::core::Ref<vellum::core::DynamicArray>& params = nullptr,
+                             const vellum::core::Ref<RewardParameters>& rewards = nullptr) {
     auto controls = vellum::core::Dynamic::map();
     controls->set("device", std::string("keyboard"));
     auto tree = vellum::core::Dynamic::map();
@@ -120,7 +122,7 @@ class GemFixture : public PartyFixture {
     hub->options = vellum::core::make<OptionsData>(vellum::core::Dynamic(tree));
     hub->the_hotkeys = vellum::core::make<HotKeys>("keys", HotKeyType::Keyboard);
     hub->actionManager = vellum::core::make<kite::input::actions::KtActionManager>();
-    auto s = vellum::core::make<State_Party>(from, nullptr, mode, std::string(), params);
+    auto s = vellum::core::make<State_Party>(from, rewards, mode, std::string(), params);
     kite::KtG::switchState(s);
     pointer.step();
     pointer.step();

@@ -18,6 +18,8 @@
 #include "vexil/Main.h"
 #include "vexil/OmniData.h"
 #include "vexil/PartyData.h"
+#include "vexil/RewardParameters.h"
+#include "vexil/ScenarioReward.h"
 #include "vexil/State_Init.h"
 
 namespace displayDemo {
@@ -57,16 +59,26 @@ void PartySceneState::create() {
   party->addCharacter(ayla);
   for (int32_t level : {1, 2, 3, 1})
     party->_inventory->addItem(make<vx::InventoryEntry>(vx::enums::ItemClass::Weapon, "axe", level));
+  // A won battle: its experience flows into the gems, its gold into the party.
+  brak->set_onField(true);
+  ayla->set_onField(true);
+  auto rewards = std::make_shared<vx::RewardParameters::Rewards>();
+  rewards->push_back(make<vx::ScenarioReward>(std::string("gold"), std::string("15"),
+                                              std::string("easy"), false));
+  _rewards = make<vx::RewardParameters>(std::string("harrow_ford"), std::string("easy"), true,
+                                        false, 70.0, 40.0, rewards);
+  _rewards->statusStr = "pass";
+  setUIVariable("rewards", "true");
   State_Party::create();
 }
 
 void PartySceneState::setup() {
   State_Party::setup();
-  // The archer's share of a battle: 70 experience from 10 of 40, one level and 40 of 60.
-  for (const auto& gem : gems) {
-    if (!gem->char_ || gem->char_->get_handle() != "ayla") continue;
-    gem->animate(3, std::make_shared<std::vector<double>>(std::vector<double>{40, 60}), 10, 70);
-  }
+}
+
+void PartySceneState::leavePartyScreen() {
+  if (onEvent) onEvent("leave");
+  State_Party::leavePartyScreen();
 }
 
 void PartySceneState::getEvent(const std::string& name, const Sender& sender,

@@ -5,6 +5,7 @@
 #include <initializer_list>
 #include <string>
 #include <cmath>
+#include <numbers>
 #include <cstdint>
 #include <functional>
 
@@ -373,6 +374,55 @@ void addWaveBarArt(std::vector<std::pair<std::string, Ref<BitmapData>>>& out) {
   out.emplace_back("assets/gfx/_orig/ui/doodads/sigils.png", sigilSheet(14));
 }
 
+// ---- the party screen's title bars: a banner in the grade's colour with its emblem at both
+// ends (a star for perfect, a check for pass, a cross for fail, a diamond for a bonus battle).
+
+Ref<BitmapData> titleBar(int32_t w, int32_t h, Argb fill, Argb rim, const std::string& emblem) {
+  auto emblemAt = [emblem, h](double x, double y) -> bool {
+    const double r = h * 0.3;
+    const double u = x / r, v = y / r;  // unit coordinates around the emblem's centre
+    if (emblem == "star") {
+      const double a = std::atan2(v, u), d = std::hypot(u, v);
+      return d < 0.55 + 0.4 * std::cos(5 * (a + std::numbers::pi / 2));
+    }
+    if (emblem == "check")
+      return strokes(u, v, {{-0.8, 0.0, -0.2, 0.6}, {-0.2, 0.6, 0.9, -0.7}}) < 0.2;
+    if (emblem == "cross")
+      return strokes(u, v, {{-0.7, -0.7, 0.7, 0.7}, {-0.7, 0.7, 0.7, -0.7}}) < 0.2;
+    return std::abs(u) + std::abs(v) < 0.9;
+  };
+  return frame(w, h, [w, h, fill, rim, emblemAt](double x, double y) -> Argb {
+    const double edge = std::min({x, y, w - x, h - y});
+    if (edge < 2) return 0xFF14100Cu;
+    if (edge < 4) return rim;
+    for (double cx : {h * 0.6, w - h * 0.6})
+      if (emblemAt(x - cx, y - h * 0.5)) return rim;
+    const double shade = 1.1 - 0.35 * (y / h);
+    auto channel = [&](int32_t shift) {
+      const double c = ((fill >> shift) & 0xFF) * shade;
+      return static_cast<Argb>(std::clamp(std::lround(c), 0L, 255L)) << shift;
+    };
+    return 0xFF000000u | channel(16) | channel(8) | channel(0);
+  });
+}
+
+void addPartyTitleBars(std::vector<std::pair<std::string, Ref<BitmapData>>>& out) {
+  struct Grade {
+    const char* name;
+    Argb fill, rim;
+    const char* emblem;
+  };
+  const Grade grades[] = {{"perfect", 0xFF8A6A18u, 0xFFFFE08Au, "star"},
+                          {"pass", 0xFF2E5A34u, 0xFFB8E0A0u, "check"},
+                          {"fail", 0xFF6A2420u, 0xFFF0A090u, "cross"},
+                          {"bonus", 0xFF3A2C6Au, 0xFFD0C0FFu, "diamond"}};
+  for (const Grade& g : grades) {
+    const std::string base = std::string("assets/gfx/_hd/ui/party/titlebar_") + g.name;
+    out.emplace_back(base + ".png", titleBar(500, 48, g.fill, g.rim, g.emblem));
+    out.emplace_back(base + "_wide.png", titleBar(700, 48, g.fill, g.rim, g.emblem));
+  }
+}
+
 }  // namespace
 
 void paint(BitmapData& b, int32_t ox, int32_t oy, int32_t w, int32_t h, const Shader& shade) {
@@ -531,6 +581,7 @@ std::vector<std::pair<std::string, Ref<BitmapData>>> all() {
   out.emplace_back(chrome + "wide/stats_panel.png", battlePanel(116, 92, 0xFF262433u, 0xFF6C5A3Cu));
   for (auto& g : glyphs()) out.push_back(std::move(g));
   addWaveBarArt(out);
+  addPartyTitleBars(out);
   return out;
 }
 

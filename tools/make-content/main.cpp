@@ -169,6 +169,17 @@ Mono progression(const std::vector<std::vector<int>>& chords, double beat, doubl
   return out;
 }
 
+// The party screen's after-battle tracks: a bright major cadence for "victory", a slow falling
+// minor line for "failure".
+bool makePartyMusic(const fs::path& dir) {
+  Mono victory = progression({{60, 64, 67, 72}, {65, 69, 72, 77}, {67, 71, 74, 79},
+                              {72, 76, 79, 84}}, 0.22, 0.12);
+  Mono failure = progression({{45, 48, 52, 57}, {44, 47, 52, 56}, {43, 46, 50, 55},
+                              {40, 45, 48, 52}}, 0.36, 0.1);
+  bool ok = writeIfChanged(dir / "victory.ogg", encodeStereo(victory));
+  return writeIfChanged(dir / "failure.ogg", encodeStereo(failure)) && ok;
+}
+
 // The title track (an intro rising to the first chord, then a loop that returns to it), the
 // world map's brighter "happy" and the battles' "battle".
 bool makeMusic(const fs::path& folder) {
@@ -188,7 +199,8 @@ bool makeMusic(const fs::path& folder) {
   bool ok = writeIfChanged(dir / "title_intro.ogg", encodeStereo(intro));
   ok = writeIfChanged(dir / "title.ogg", encodeStereo(title)) && ok;
   ok = writeIfChanged(dir / "battle.ogg", encodeStereo(battle)) && ok;
-  return writeIfChanged(dir / "happy.ogg", encodeStereo(happy)) && ok;
+  ok = writeIfChanged(dir / "happy.ogg", encodeStereo(happy)) && ok;
+  return makePartyMusic(dir) && ok;
 }
 
 // Short effects: clicks and scrolls for the interface, hits and clangs for battles, each

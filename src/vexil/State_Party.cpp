@@ -280,22 +280,6 @@ void State_Party::redrawGem(const Ref<Character>& c) {
 
 void State_Party::setup() {
   auto pd = party();
-  const int32_t classes = pd->countClasses();
-  auto findText = [&](const char* id) {
-    auto t = vellum::core::cast<KtUIText>(_ui->getAsset(id));
-    if (t) t->set_visible(false);
-    return t;
-  };
-  btn_equip1 = vellum::core::cast<KtUIButton>(_ui->getAsset("equip_1"));
-  spr_equip1 = vellum::core::cast<kite::addons::ui::KtUISprite>(_ui->getAsset("equip_1_icon"));
-  txt_equip1_noWeapon = findText("equip_1_no_weapon_txt");
-  txt_equip1_weapon = findText("equip_1_weapon_txt");
-  btn_equip2 = vellum::core::cast<KtUIButton>(_ui->getAsset("equip_2"));
-  spr_equip2 = vellum::core::cast<kite::addons::ui::KtUISprite>(_ui->getAsset("equip_2_icon"));
-  txt_equip2_noArmor = findText("equip_2_no_armor_txt");
-  txt_equip2_armor = findText("equip_2_armor_txt");
-  _item_selecter =
-      vellum::core::cast<kite::addons::ui::KtUI9SliceSprite>(_ui->getAsset("item_selecter"));
   // Equipment and skills start before the gems: with the layout already in mode "skills" the
   // gem panel's first selection refreshes the skills menu.
   if (_equipMenu) _equipMenu->start(this);
@@ -303,7 +287,7 @@ void State_Party::setup() {
     _skillsOwner = std::make_shared<SkillsOwner>(this);
     _skillsMenu->start(_skillsOwner.get());
   }
-  layOutGems(classes);
+  drawGems();
   // Empty-area clicks: an invisible area under everything else.
   if (auto area = _ui->getAsset("emptypanel")) {
     const double x = area->x, y = area->y, w = area->get_width(), h = area->get_height();
@@ -341,7 +325,15 @@ void State_Party::setup() {
   }
 }
 
-void State_Party::drawGems() { layOutGems(party()->countClasses(false)); }
+void State_Party::drawGems() {
+  findSlotWidgets();
+  auto pd = party();
+  const bool grid = pd && pd->countClasses(false) > 7;
+  _ui->removeAsset(grid ? "ev1panel" : "ev2panel", true);
+  const std::string id = grid ? "ev2panel" : "ev1panel";
+  setupEV(grid ? 2 : 1, _ui->getAsset(id));
+  _ui->removeAsset(id, true);
+}
 
 void State_Party::selectChar(const Ref<Character>& c) {
   if (auto gem = gemOf(c)) selectGem(gem, c);
@@ -461,15 +453,6 @@ void State_Party::onEmptyClick() {
 }
 
 // ---- the gem panels and what the character panel shows
-
-void State_Party::layOutGems(int32_t classes) {
-  // The panels only say where the gems go.
-  const bool grid = classes > 7;
-  _ui->removeAsset(grid ? "ev1panel" : "ev2panel", true);
-  const std::string id = grid ? "ev2panel" : "ev1panel";
-  setupEV(grid ? 2 : 1, _ui->getAsset(id));
-  _ui->removeAsset(id, true);
-}
 
 void State_Party::onEquipmentChanged() { setStatTexts(_selected_char); }
 void State_Party::onSlotsChanged() { updateEquipIcons(); }
@@ -957,6 +940,19 @@ Ref<ItemSlot> classSlot(const Ref<Character>& c, size_t index) {
 }
 
 }  // namespace
+
+void State_Party::findSlotWidgets() {
+  btn_equip1 = assetAs<KtUIButton>(_ui, "equip_1");
+  spr_equip1 = assetAs<KtUISprite>(_ui, "equip_1_icon");
+  txt_equip1_noWeapon = assetAs<KtUIText>(_ui, "equip_1_no_weapon_txt");
+  txt_equip1_weapon = assetAs<KtUIText>(_ui, "equip_1_weapon_txt");
+  btn_equip2 = assetAs<KtUIButton>(_ui, "equip_2");
+  spr_equip2 = assetAs<KtUISprite>(_ui, "equip_2_icon");
+  txt_equip2_noArmor = assetAs<KtUIText>(_ui, "equip_2_no_armor_txt");
+  txt_equip2_armor = assetAs<KtUIText>(_ui, "equip_2_armor_txt");
+  for (const auto& t : {txt_equip1_noWeapon, txt_equip1_weapon, txt_equip2_noArmor, txt_equip2_armor})
+    if (t) t->set_visible(false);
+}
 
 void State_Party::showCharacter(const Ref<Character>& c) {
   if (!c) return;

@@ -6,9 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "vellum/geom/Rectangle.h"
-
 #include "kite/util/KtTimer.h"
+#include "vellum/geom/Rectangle.h"
 #include "kite/addons/ui/KtUI9SliceSprite.h"
 #include "kite/addons/ui/KtUIButton.h"
 #include "kite/addons/ui/KtUISprite.h"
@@ -46,7 +45,6 @@ class State_Party : public State_TutorialHaver {
   enums::GameState _returnState = enums::GameState::None;
   vellum::core::Ref<kite::addons::ui::KtUI9SliceSprite> _selecter;
   vellum::core::Ref<Character> _selected_char;
-  vellum::core::Ref<kite::addons::ui::KtUI9SliceSprite> _item_selecter;
   vellum::core::Ref<UI_RewardsMenu> _rewardsMenu;
   vellum::core::Ref<UI_EquipMenu> _equipMenu;
   vellum::core::Ref<UI_SkillsMenu> _skillsMenu;
@@ -54,18 +52,9 @@ class State_Party : public State_TutorialHaver {
   std::shared_ptr<std::vector<std::string>> _list_items;
   enums::ItemClass _equip_class = enums::ItemClass::Empty;
   std::string _equip_type;
-  vellum::core::Ref<kite::addons::ui::KtUIButton> btn_equip1;
-  vellum::core::Ref<kite::addons::ui::KtUISprite> spr_equip1;
-  vellum::core::Ref<kite::addons::ui::KtUIText> txt_equip1_noWeapon;
-  vellum::core::Ref<kite::addons::ui::KtUIText> txt_equip1_weapon;
-  vellum::core::Ref<kite::addons::ui::KtUIButton> btn_equip2;
-  vellum::core::Ref<kite::addons::ui::KtUISprite> spr_equip2;
-  vellum::core::Ref<kite::addons::ui::KtUIText> txt_equip2_noArmor;
-  vellum::core::Ref<kite::addons::ui::KtUIText> txt_equip2_armor;
   vellum::core::Ref<RewardParameters> _rewards;
   double _total_exp = 0;
   double _total_gold = 0;
-  double _share_exp = 0;
   int32_t _participants = 0;
   int32_t _benchWarmers = 0;
   std::vector<GemRef> gems;
@@ -138,8 +127,6 @@ class State_Party : public State_TutorialHaver {
 
  private:
   void onButton(const std::string& code);
-  // The gem panel for that many visible classes.
-  void layOutGems(int32_t classes);
   // After an item went on or off the selected hero: the stat rows again.
   void onEquipmentChanged();
   // The item slots' icons again.
@@ -164,6 +151,14 @@ class State_Party : public State_TutorialHaver {
   static constexpr int32_t _DRAW_GEMS_AT_A_TIME = 3;
   static constexpr double _DRAW_GEM_DELAY = 0.001;
 
+  // The two equipment slots of the character panel and the frame around the selected one.
+  ButtonRef btn_equip1, btn_equip2;
+  UISpriteRef spr_equip1, spr_equip2;
+  TextRef txt_equip1_noWeapon, txt_equip1_weapon, txt_equip2_noArmor, txt_equip2_armor;
+  vellum::core::Ref<kite::addons::ui::KtUI9SliceSprite> _item_selecter;
+  // The battle's experience shared out to the party, set when the rewards are counted.
+  double _share_exp = 0;
+
   // Gem rows: the setup's walk over the class panels (cleared once the gems are drawn).
   int32_t _counter = 0;
   int32_t _counterMax = 6;
@@ -183,6 +178,8 @@ class State_Party : public State_TutorialHaver {
   TextRef _txt_char, _txt_lvl_char, _txt_bonus_char;
   vellum::core::Ref<kite::KtSprite> _spr_char_item;
 
+  // The slot widgets by name, their texts hidden until a hero is shown.
+  virtual void findSlotWidgets();
   virtual void showCharacter(const vellum::core::Ref<Character>& c);
   virtual void updateIcon(const vellum::core::Ref<Character>& c);
   virtual void buttonsOnTop();

@@ -344,8 +344,10 @@ void UI_SkillsMenu::placeChildren(const Ref<OrbNode>& node, int32_t depth,
   const double spread = depth * DEPTH_FACTOR;
   const size_t n = node->children.size();
   if (n > 2) throw Error(THREE_CHILDREN);
+  // A copy: a spell chain further down re-links the orbs' children, this node's too.
+  const std::vector<Ref<OrbNode>> kids = node->children;
   for (size_t i = 0; i < n; ++i) {
-    const auto& child = node->children[i];
+    const auto& child = kids[i];
     child->bounds.x = getXLevelPos(child->skill->reqLvl) * COLUMN_STEP * treeScaleX;
     child->bounds.y = node->bounds.y;
     if (n == 2) child->bounds.y += BRANCH_SPREAD * treeScaleY / spread * (i == 0 ? -1 : 1);

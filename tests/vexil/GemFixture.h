@@ -22,7 +22,11 @@
 #include "vexil/OptionsData.h"
 #include "vexil/State_Party.h"
 #include "vexil/UI_EquipMenu.h"
+#include "kite/addons/ui/KtUICursor.h"
 #include "kite/input/actions/KtActionManager.h"
+#include "kite/input/gamepad/id/XInputID.h"
+#include "vellum/ui/GameInput.h"
+#include "vellum/ui/GameInputDevice.h"
 
 namespace com::corvanta::vexil::testing {
 
@@ -127,6 +131,27 @@ class GemFixture : public PartyFixture {
     pointer.step();
     pointer.step();
     return s;
+  }
+  // A pad plugged in and driving the screen's cursor, whose A clicks (the screen's module
+  // leaves the click to its actions); unplug it with GameInput::removeDevice.
+  Ref<vellum::ui::GameInputDevice> plugPad(const Ref<State_Party>& screen) {
+    auto device = vellum::core::make<vellum::ui::GameInputDevice>("Pad", "Pad");
+    device->addStandardControls();
+    vellum::ui::GameInput::addDevice(device);
+    pointer.step();
+    EXPECT_TRUE(screen->cursor->get_gamepad());
+    screen->cursor->setDefaultKeys(kite::addons::ui::KtUICursor::GAMEPAD_DPAD);
+    EXPECT_FALSE(screen->cursor->keysClick->empty());
+    return device;
+  }
+  void pressPadA(const Ref<vellum::ui::GameInputDevice>& device) {
+    using kite::input::gamepad::id::XInputID;
+    device->setControlValue(XInputID::A, 1);
+    pointer.step();
+    pointer.step();
+    device->setControlValue(XInputID::A, 0);
+    pointer.step();
+    pointer.step();
   }
   std::vector<std::string> seenNames() const {
     std::vector<std::string> out;

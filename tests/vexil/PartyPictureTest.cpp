@@ -1,5 +1,6 @@
-// The party screen's gems and equipment panel, headless, against their reference picture:
-// three gems (points, gold after a level, dark) and the panel with five rows.
+// The party screen, headless, against its reference pictures: three gems (points, gold after a
+// level, dark) and the equipment panel with five rows; the rewards panel after a won battle;
+// skills mode with a hero selected.
 #include <gtest/gtest.h>
 
 #include "GoldenImage.h"
@@ -7,6 +8,8 @@
 #include "kite/input/mouse/KtMouse.h"
 #include "vellum/display/BitmapData.h"
 #include "vexil/GemFixture.h"
+#include "vexil/RewardParameters.h"
+#include "vexil/ScenarioReward.h"
 
 namespace com::corvanta::vexil {
 namespace {
@@ -14,7 +17,26 @@ namespace {
 using vellum::core::make;
 using vellum::core::Ref;
 
-class PartyPictureTest : public testing::GemFixture {};
+class PartyPictureTest : public testing::GemFixture {
+ protected:
+  // The layout's own "$" texts in English too.
+  void SetUp() override {
+    GemFixture::SetUp();
+    kite::addons::ui::KtUIState::static_tongue = hub->LOCALE_DATA;
+  }
+  void TearDown() override {
+    kite::addons::ui::KtUIState::static_tongue = nullptr;
+    GemFixture::TearDown();
+  }
+  Ref<vellum::display::BitmapData> shot() {
+    kite::KtG::mouse->set_visible(false);
+    pointer.step();
+    pointer.step();
+    auto b = make<vellum::display::BitmapData>(800, 600, false, 0xFF000000u);
+    b->draw(*pointer.theGame());
+    return b;
+  }
+};
 
 TEST_F(PartyPictureTest, ThreeGemsAndTheEquipmentPanelWithFiveRows) {
   auto hero = make<Character>("mcguffin", "", "keeper", 0.0, 5, nullptr, true);
@@ -47,6 +69,36 @@ TEST_F(PartyPictureTest, ThreeGemsAndTheEquipmentPanelWithFiveRows) {
   auto shot = make<vellum::display::BitmapData>(800, 600, false, 0xFF000000u);
   shot->draw(*pointer.theGame());
   EXPECT_TRUE(matchesGolden(*shot, "tests/data/party_gems_equip.png"));
+}
+
+TEST_F(PartyPictureTest, TheRewardsOfAWonBattle) {
+  auto hero = make<Character>("mcguffin", "", "keeper", 0.0, 5, nullptr, true);
+  hub->party_data->addCharacter(hero);
+  auto k = member("knight", "k", 4);
+  k->set_onField(true);
+  member("berserker", "b", 2);
+  auto rewards = std::make_shared<RewardParameters::Rewards>();
+  rewards->push_back(make<ScenarioReward>(std::string("xp"), std::string("30"), std::string("easy")));
+  rewards->push_back(make<ScenarioReward>(std::string("gold"), std::string("12"), std::string("hard"), true));
+  auto r = make<RewardParameters>(std::string("harrow_ford"), std::string("easy"), true, false, 120.5,
+                                  40.0, rewards);
+  r->statusStr = "pass";
+  hub->party_data->xpMult = 1.5;
+  auto party = openParty(enums::GameState::Transition, "", nullptr, r);
+  for (int i = 0; i < 130; ++i) pointer.step();
+  EXPECT_TRUE(matchesGolden(*shot(), "tests/data/party_rewards.png"));
+}
+
+TEST_F(PartyPictureTest, SkillsModeWithAHeroSelected) {
+  auto hero = make<Character>("mcguffin", "", "keeper", 0.0, 5, nullptr, true);
+  hub->party_data->addCharacter(hero);
+  auto k = member("knight", "k", 4);
+  k->skill_points = 2;
+  member("berserker", "b", 2);
+  auto party = openParty();
+  party->selectChar(k);
+  party->enterSkillMode();
+  EXPECT_TRUE(matchesGolden(*shot(), "tests/data/party_skills.png"));
 }
 
 }  // namespace

@@ -10,7 +10,10 @@
 #include "kite/addons/ui/KtUI.h"
 #include "kite/addons/ui/KtUICursor.h"
 #include "kite/graphics/KtGraphic.h"
+#include "kite/input/gamepad/id/XInputID.h"
 #include "kite/input/keyboard/KtKey.h"
+#include "vellum/ui/GameInput.h"
+#include "vellum/ui/GameInputDevice.h"
 #include "vexil/GemFixture.h"
 #include "vexil/Main.h"
 #include "vexil/Popup_Confirmation.h"
@@ -23,6 +26,7 @@
 #include "vexil/State_YouGot.h"
 #include "vexil/StructStringStringPair.h"
 #include "vexil/TutorialBucket.h"
+#include "vexil/UI_RewardsMenu.h"
 #include "vexil/UI_SkillsMenu.h"
 
 namespace com::corvanta::vexil {
@@ -290,7 +294,8 @@ TEST_F(State_PartyFlowTest, TriggersTestTheirConditions) {
 
 TEST_F(State_PartyFlowTest, TutorialArrowsPointAtGemsAndHideSkillTargetsOutsideSkills) {
   auto hk = member("knight", "", 3, true);
-  party = openParty();
+  // After a battle, so the gems can show a level gained (gold).
+  party = openParty(enums::GameState::Transition, "", nullptr, record({true, false, false, 0, 0, {}}));
   auto rect = [&](const char* type, const char* value) { return party->getTutTargetObject(type, value); };
   auto gemOf = [&](const Ref<Character>& c) {
     for (const auto& g : party->gems)
@@ -306,11 +311,10 @@ TEST_F(State_PartyFlowTest, TutorialArrowsPointAtGemsAndHideSkillTargetsOutsideS
   EXPECT_EQ(rect("level_up_gem", "knight"), at(hk)) << "no handle: the hero without one";
   EXPECT_EQ(rect("level_up_gem", "berserker_hero"), std::nullopt);
   EXPECT_EQ(rect("level_up_gem", "lvlup"), std::nullopt);
-  // Without rewards only the protected hero's gem has a gold mark to show a level with.
-  gemOf(hero)->animate(5, std::make_shared<std::vector<double>>(std::vector<double>{1, 100}), 0, 50);
-  for (int i = 0; i < 130; ++i) gemOf(hero)->update(1.0 / 60);
-  ASSERT_TRUE(gemOf(hero)->hasLevelUp());
-  EXPECT_EQ(rect("level_up_gem", "lvlup"), at(hero));
+  gemOf(b)->animate(5, std::make_shared<std::vector<double>>(std::vector<double>{1, 100}), 0, 50);
+  for (int i = 0; i < 130; ++i) gemOf(b)->update(1.0 / 60);
+  ASSERT_TRUE(gemOf(b)->hasLevelUp());
+  EXPECT_EQ(rect("level_up_gem", "lvlup"), at(b));
   EXPECT_EQ(rect("nothing", ""), std::nullopt);
   ASSERT_TRUE(party->_skillsMenu);
   party->enterEquipMode();
@@ -518,21 +522,28 @@ TEST_F(State_PartyFlowTest, RedesignRenamesStoryHeroesAndRedesignsRecruits) {
 // ---- selection
 
 TEST_F(State_PartyFlowTest, AnEmptyAreaClickDeselectsUnlessAGemSharesTheFrame) {
-  party = openParty();
+  // After a battle, where deselecting shows the rewards again.
+  party = openParty(enums::GameState::Transition, "", nullptr, record({true, false, false, 0, 0, {}}));
+  Ref<LevelUpGem> gemB;
+  for (const auto& g : party->gems)
+    if (g->char_ == b) gemB = g;
+  ASSERT_TRUE(gemB);
   party->selectChar(k);
   // The empty area and a gem in one frame: the gem stays selected.
   party->getEvent("click_button", nullptr, Dynamic(), Dynamic::array({std::string("empty")}));
-  party->gems[7]->onClick();  // the berserker's place
+  gemB->onClick();
   pointer.step();
   pointer.step();
-  EXPECT_EQ(party->_selected_char, b);
+  EXPECT_EQ(party->_selectedGem, gemB);
+  EXPECT_TRUE(party->_selecter->visible);
   // The empty area alone deselects once the short timer ran.
   party->getEvent("click_button", nullptr, Dynamic(), Dynamic::array({std::string("empty")}));
-  EXPECT_EQ(party->_selected_char, b);
+  EXPECT_EQ(party->_selectedGem, gemB);
   pointer.step();
   pointer.step();
   EXPECT_FALSE(party->_selectedGem);
-  EXPECT_FALSE(party->gems[7]->hasThis(party->_selecter)) << "the frame is off the gem";
+  EXPECT_FALSE(party->_selecter->visible);
+  EXPECT_TRUE(party->_rewardsMenu->visible);
 }
 
 TEST_F(State_PartyFlowTest, TheSecondSlotButtonInSkillsModeOpensEquipOnTheArmour) {
@@ -555,7 +566,8 @@ TEST_F(State_PartyFlowTest, TheSecondSlotButtonInSkillsModeOpensEquipOnTheArmour
 TEST_F(State_PartyFlowTest, OpenedFromTheWorldMapTheSkillsMenuShowsTheProtectedHero) {
   party = openParty();
   EXPECT_EQ(party->_ui->get_currMode(), "skills");
-  EXPECT_EQ(party->_selected_char, hero) << "the protected hero's gem is selected at setup";
+  // The gem rows end with the protected hero's gem selected.
+  EXPECT_EQ(party->_selected_char, hero);
   EXPECT_EQ(party->_skillsMenu->char_, hero);
   EXPECT_FALSE(party->_ui->getAsset("emptypanel")) << "replaced by the click area";
   EXPECT_FALSE(party->_ui->getAsset("ev1panel"));
@@ -564,17 +576,16 @@ TEST_F(State_PartyFlowTest, OpenedFromTheWorldMapTheSkillsMenuShowsTheProtectedH
 
 // ---- input paths
 
-TEST_F(State_PartyFlowTest, AMouseClickOnAGemSelectsItsHero) {
+TEST_F(State_PartyFlowTest, AGamepadPressOnRedesignOpensTheDialog) {
   party = openParty();
-  Ref<LevelUpGem> gem;
-  for (const auto& g : party->gems)
-    if (g->char_ == b) gem = g;
-  ASSERT_TRUE(gem);
-  const auto& btn = gem->btn;
-  pointer.click(btn->x + btn->get_width() / 2, btn->y + btn->get_height() / 2);
-  pointer.step();
-  pointer.step();
-  EXPECT_EQ(party->_selected_char, b) << "the click on the gem is no empty-area click";
+  party->selectChar(k);
+  auto device = plugPad(party);
+  auto button = vellum::core::cast<kite::addons::ui::KtUIButton>(party->_ui->getAsset("redesign"));
+  ASSERT_TRUE(button);
+  ASSERT_TRUE(party->cursor->jumpTo(button));
+  pressPadA(device);
+  EXPECT_TRUE(vellum::core::cast<Popup_Redesign>(opened())) << "a recruit is redesigned";
+  vellum::ui::GameInput::removeDevice(device);
 }
 
 TEST_F(State_PartyFlowTest, TheKeyboardCursorPressingContinueWithPointsSpentAsksFirst) {

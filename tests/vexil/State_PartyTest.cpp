@@ -152,22 +152,9 @@ TEST_F(State_PartyTest, AGamepadCursorPressOnTheShowWornBoxRebuildsTheList) {
   party->enterEquipMode();
   auto menu = party->_equipMenu;
   EXPECT_TRUE(menu->availableItems->empty());
-  auto device = make<vellum::ui::GameInputDevice>("Pad", "Pad");
-  device->addStandardControls();
-  vellum::ui::GameInput::addDevice(device);
-  pointer.step();
-  ASSERT_TRUE(party->cursor->get_gamepad());
-  // The pad's A clicks (the screen's module leaves the click to its actions).
-  party->cursor->setDefaultKeys(kite::addons::ui::KtUICursor::GAMEPAD_DPAD);
-  ASSERT_FALSE(party->cursor->keysClick->empty());
+  auto device = plugPad(party);
   ASSERT_TRUE(party->cursor->jumpTo(menu->chkEquipped));
-  using kite::input::gamepad::id::XInputID;
-  device->setControlValue(XInputID::A, 1);
-  pointer.step();
-  pointer.step();
-  device->setControlValue(XInputID::A, 0);
-  pointer.step();
-  pointer.step();
+  pressPadA(device);
   EXPECT_TRUE(menu->chkEquipped->checked);
   ASSERT_EQ(menu->availableItems->size(), 1u);
   EXPECT_EQ(menu->rows[0]->ownerTxt->text, "sir b");

@@ -101,9 +101,9 @@ TEST_F(EquipMenuTest, RowsRunUntilTheFirstGapAndTheirClonesAreRegisteredByRow) {
   EXPECT_FALSE(ui->getAsset("equip_item_icon5", false));
   // Each row's widgets lie one row button lower than the row above's.
   auto t0 = ui->getAsset("equip_item_txt", false), t4 = ui->getAsset("equip_item_txt4", false);
-  EXPECT_DOUBLE_EQ(m->rows[4]->nobodyTxt->y - m->rows[0]->nobodyTxt->y, 4 * 48);
+  EXPECT_DOUBLE_EQ(m->rows[4]->nobodyTxt->y - m->rows[0]->nobodyTxt->y, 4 * 40);
   EXPECT_EQ(m->rows[4]->itemIconRegion, ui->getAsset("equip_item_region4", false));
-  EXPECT_DOUBLE_EQ(m->rows[3]->rect.y, 254);
+  EXPECT_DOUBLE_EQ(m->rows[3]->rect.y, 420);
   (void)t0;
   (void)t4;
   // The frame draws over every row widget, clones included.

@@ -89,10 +89,10 @@ void PartySceneState::getEvent(const std::string& name, const Sender& sender,
                           static_cast<std::shared_ptr<kite::addons::ui::IKtUIWidget>>(sender)))
       who = "gem";
     std::string what = "-";
-    if (auto c = vellum::core::cast<vx::Character>(data.asObject()))
-      what = c->get_name();
-    else if (!data.isNull())
+    if (data.isString() || data.isNumber())
       what = data.asString();
+    else if (auto c = data.isNull() ? nullptr : vellum::core::cast<vx::Character>(data.asObject()))
+      what = c->get_name();
     std::string list;
     if (params)
       for (const auto& p : *params) list += (list.empty() ? "" : ",") + p.asString();

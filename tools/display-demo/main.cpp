@@ -60,9 +60,11 @@
 // --scene battlefield shows the sample battle map with its placement grid (BattlefieldScene.h).
 // --scene battle-effects shows floating numbers of every kind in both art styles, a psi ball in
 // flight and a bomb counting down (BattleEffectsScene.h); it prints "bomb" when the bomb goes.
-// --scene party shows the least party screen: a gem counts experience into a level, then the
-// script opens the equipment panel and equips an axe by a double click (PartyScene.h); it
-// prints "event <name> <sender> <data> <parameters>" for every UI event.
+// --scene party shows the party screen after a won battle: the rewards panel while the gems
+// count the experience, then the script selects a gem, spends a skill point, equips an axe by a
+// double click and continues, confirming the spent point (PartyScene.h); it prints "event
+// <name> <sender> <data> <parameters>" for every UI event and "leave" when the screen hands
+// its outcome on.
 // --scene shop shows the least town screen with its shop panel; the script buys an axe, sells it
 // again and upgrades a helm (ShopScene.h); it prints "event <name> <sender> <data> <parameters>"
 // for every UI event.

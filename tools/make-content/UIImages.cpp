@@ -386,9 +386,9 @@ Ref<BitmapData> titleBar(int32_t w, int32_t h, Argb fill, Argb rim, const std::s
       return d < 0.55 + 0.4 * std::cos(5 * (a + std::numbers::pi / 2));
     }
     if (emblem == "check")
-      return strokes(u, v, {{-0.8, 0.0, -0.2, 0.6}, {-0.2, 0.6, 0.9, -0.7}}) < 0.2;
+      return std::min(segment(u, v, -0.8, 0.0, -0.2, 0.6), segment(u, v, -0.2, 0.6, 0.9, -0.7)) < 0.2;
     if (emblem == "cross")
-      return strokes(u, v, {{-0.7, -0.7, 0.7, 0.7}, {-0.7, 0.7, 0.7, -0.7}}) < 0.2;
+      return std::min(segment(u, v, -0.7, -0.7, 0.7, 0.7), segment(u, v, -0.7, 0.7, 0.7, -0.7)) < 0.2;
     return std::abs(u) + std::abs(v) < 0.9;
   };
   return frame(w, h, [w, h, fill, rim, emblemAt](double x, double y) -> Argb {

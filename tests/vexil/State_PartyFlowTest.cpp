@@ -74,6 +74,8 @@ class State_PartyFlowTest : public testing::GemFixture {
     b = member("berserker", "b");
     oldScreen = Main::last_screen;
     oldTown = Main::last_town;
+    // Leaving goes back to the world map unless a test says otherwise; other tests leave it set.
+    Main::last_screen = Main::SCREEN_OVERWORLD;
   }
   void TearDown() override {
     Main::last_screen = oldScreen;

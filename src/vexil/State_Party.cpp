@@ -1509,7 +1509,8 @@ void State_Party::describePanel(vellum::core::ClassBuilder<State_Party>& c) {
       .method("drawMcguffinGem", &S::drawMcguffinGem)
       .method("getNextCharClass", &S::getNextCharClass)
       .method("drawNextClassGem", &S::drawNextClassGem)
-      .method("drawLevelUpGemEV1", &S::drawLevelUpGemEV1);
+      .method("drawLevelUpGemEV1", &S::drawLevelUpGemEV1)
+      .method("addUIComponent", &S::addUIComponent);
 }
 
 }  // namespace com::corvanta::vexil

@@ -625,7 +625,7 @@ TEST_F(State_PartyPanelTest, ThePanelMethodsAreReachableByName) {
   for (const char* name : {"showCharacter", "updateIcon", "buttonsOnTop", "setStatTexts",
                            "updateEquipIcons", "setIcon", "setStatText", "setupEV", "finishSetupEV",
                            "animateGems", "drawNextGemSet", "drawMcguffinGem", "getNextCharClass",
-                           "drawNextClassGem", "drawLevelUpGemEV1"})
+                           "drawNextClassGem", "drawLevelUpGemEV1", "addUIComponent"})
     EXPECT_TRUE(party->getClass().findMethod(name)) << name;
 }
 

@@ -165,4 +165,22 @@ class GemFixture : public PartyFixture {
   std::vector<Ref<LevelUpGem>> made;
 };
 
+// The keeper, a knight "k" and a berserker "b" in the party, and the party screen they open.
+class KeeperKnightBerserkerFixture : public GemFixture {
+ protected:
+  void SetUp() override {
+    GemFixture::SetUp();
+    hero = vellum::core::make<Character>("mcguffin", "", "keeper", 0.0, 5, nullptr, true);
+    hub->party_data->addCharacter(hero);
+    k = member("knight", "k");
+    b = member("berserker", "b");
+  }
+  void TearDown() override {
+    party = nullptr;
+    GemFixture::TearDown();
+  }
+  Ref<Character> hero, k, b;
+  Ref<State_Party> party;
+};
+
 }  // namespace com::corvanta::vexil::testing

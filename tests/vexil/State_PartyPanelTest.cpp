@@ -61,14 +61,10 @@ class PortraitFactory : public Factory_Defender {
   }
 };
 
-class State_PartyPanelTest : public testing::GemFixture {
+class State_PartyPanelTest : public testing::KeeperKnightBerserkerFixture {
  protected:
   void SetUp() override {
-    GemFixture::SetUp();
-    hero = make<Character>("mcguffin", "", "keeper", 0.0, 5, nullptr, true);
-    hub->party_data->addCharacter(hero);
-    k = member("knight", "k");
-    b = member("berserker", "b");
+    KeeperKnightBerserkerFixture::SetUp();
     knightClass = Main::getCharacterClass("knight");
     for (auto [key, text] : {std::pair{"$MISC_LEVEL", "level"}, {"$CLASS_knight", "knight"},
                              {"$PARTY_RENAME", "rename"}, {"$PARTY_REDESIGN", "redesign"},
@@ -86,10 +82,6 @@ class State_PartyPanelTest : public testing::GemFixture {
       hub->list_stats->push_back(make<StatBucket>(std::string(stat), true, "$stat_" + upper,
                                                   "$stat_" + upper + "_short"));
     }
-  }
-  void TearDown() override {
-    party = nullptr;
-    GemFixture::TearDown();
   }
   void ui(const std::string& key, const std::string& text) {
     // The service looks keys up in upper case.
@@ -126,9 +118,7 @@ class State_PartyPanelTest : public testing::GemFixture {
     return pixels && UU::transparentBounds(pixels).width > 0;
   }
 
-  Ref<Character> hero, k, b;
   Ref<CharacterClass> knightClass;
-  Ref<State_Party> party;
 };
 
 // ---- selection and the panel

@@ -24,22 +24,7 @@ using vellum::core::Dynamic;
 using vellum::core::make;
 using vellum::core::Ref;
 
-class State_PartyTest : public testing::GemFixture {
- protected:
-  void SetUp() override {
-    GemFixture::SetUp();
-    hero = make<Character>("mcguffin", "", "keeper", 0.0, 5, nullptr, true);
-    hub->party_data->addCharacter(hero);
-    k = member("knight", "k");
-    b = member("berserker", "b");
-  }
-  void TearDown() override {
-    party = nullptr;
-    GemFixture::TearDown();
-  }
-  Ref<Character> hero, k, b;
-  Ref<State_Party> party;
-};
+class State_PartyTest : public testing::KeeperKnightBerserkerFixture {};
 
 TEST_F(State_PartyTest, GroupRequestsMakeThePanelsAndNothingElseIsAnswered) {
   party = openParty();

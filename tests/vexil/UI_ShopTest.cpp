@@ -91,8 +91,12 @@ TEST_F(UI_ShopTest, SevenRecordsOnFiveRowsPageOneAtATime) {
     EXPECT_EQ(shop->currentScroll, s.scroll);
     EXPECT_EQ(shop->btnScrollUp->visible, s.up);
     EXPECT_EQ(shop->btnScrollDown->visible, s.down);
-    if (s.up) EXPECT_EQ(text("scroll_up_label"), s.upText);
-    if (s.down) EXPECT_EQ(text("scroll_down_label"), s.downText);
+    if (s.up) {
+      EXPECT_EQ(text("scroll_up_label"), s.upText);
+    }
+    if (s.down) {
+      EXPECT_EQ(text("scroll_down_label"), s.downText);
+    }
     click("shop_scroll_down");
   }
   shop->refreshMerchandises(2);

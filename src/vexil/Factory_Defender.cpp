@@ -12,6 +12,7 @@
 #include "vexil/CharacterSave.h"
 #include "vellum/Assets.h"
 
+#include "vellum/core/Num.h"
 #include "vellum/core/Reflect.h"
 #include "vellum/display/BitmapData.h"
 #include "vexil/BattleField.h"
@@ -267,69 +268,42 @@ vellum::core::Ref<VEXILEntitySprite> Factory_Defender::getIconForBattle(
   return sprite;
 }
 
-vellum::core::Ref<kite::editors::EntityGraphics> Factory_Defender::getIconGraphic(
-    const vellum::core::Ref<Character>& character, const vellum::core::Ref<CharacterSave>&,
-    const std::string&, bool big, bool, bool) {
-  using kite::editors::EntityGraphics;
-  if (!character) return nullptr;
-  const std::string cls = character->get_charClass();
-  auto found = _iconGraphics.find(cls);
-  vellum::core::Ref<EntityGraphics> g;
-  if (found != _iconGraphics.end()) {
-    g = found->second;
-  } else {
-    const std::string id = "entities/defenders/" + cls;
-    try {
-      if (!vellum::Assets::exists("assets/xml/" + id + ".xml")) return nullptr;
-    } catch (const vellum::core::Error&) {
-      return nullptr;  // a class id the library refuses as a path
-    }
-    g = vellum::core::make<EntityGraphics>();
-    g->fromXML(kite::addons::ui::U::xml(id));
-    _iconGraphics[cls] = g;
+bool Factory_Defender::hasArt(const std::string& classId) {
+  try {
+    return vellum::Assets::exists("assets/xml/entities/defenders/" + classId + ".xml");
+  } catch (const vellum::core::Error&) {
+    return false;  // a class id the library refuses as a path
   }
-  const std::string wanted = std::string(character->get_isHero() ? "hero" : "generic") +
-                             (big ? "_big" : "");
-  for (const auto& skin : g->getSkins()) {
-    if (skin->name.value_or("") == wanted) g->skinName = wanted;
-  }
-  if (auto skin = g->get_skin()) {
-    auto colors = std::make_shared<kite::editors::EntitySkin::Colors>();
-    if (auto own = character->get_colors()) {
-      for (const auto& c : *own) colors->push_back(static_cast<uint32_t>(c));
-    }
-    skin->list_colors = colors;
-  }
-  g->scaleX = g->scaleY = 1;
-  return g;
 }
 
-vellum::core::Ref<kite::KtSprite> Factory_Defender::getIcon(
+vellum::core::Ref<kite::editors::EntityGraphics> Factory_Defender::getIconGraphic(
     const vellum::core::Ref<Character>& character, const vellum::core::Ref<CharacterSave>& save,
-    bool big, bool, bool, double, double scale, const std::string&) {
-  vellum::core::Ref<kite::KtSprite> icon;
-  if (auto g = getIconGraphic(character, save, "icon", big)) {
-    auto s = vellum::core::make<VEXILEntitySprite>(0.0, 0.0, g);
-    if (s->animation && s->animation->getByName(big ? "icon_big" : "icon"))
-      s->animation->play(std::string(big ? "icon_big" : "icon"), true);
-    // The icon frame as a flat picture whose top left is the sprite's place (an entity sprite
-    // stands on its feet through the skin's offset).
-    icon = vellum::core::make<kite::KtSprite>(0.0, 0.0);
-    s->drawFrame(true);
-    if (s->framePixels) icon->loadGraphic(s->framePixels->clone());
-    if (scale > 0) {
-      icon->scale->set(scale, scale);
-      icon->updateHitbox();
-    }
-  } else {
-    uint32_t colour = 0xFF8090A0;
-    if (character && character->get_colors() && !character->get_colors()->empty())
-      colour = static_cast<uint32_t>(character->get_colors()->front()) | 0xFF000000u;
-    icon = vellum::core::make<kite::KtSprite>(0.0, 0.0);
-    const double side = 24 * (scale > 0 ? scale : 1);
-    icon->makeGraphic(std::max(1, static_cast<int32_t>(std::trunc(side))),
-                      std::max(1, static_cast<int32_t>(std::trunc(side))), colour, true);
+    const std::string& suffix, bool big, bool ignored, bool crop) {
+  const std::string cls = character ? character->get_charClass() : save ? save->_charClass : "";
+  if ((!character && !save) || !hasArt(cls)) return nullptr;
+  return getGraphicDefenderSub(character, save, suffix, big, ignored, crop, false);
+}
+
+vellum::core::Ref<kite::editors::KtUIEntitySprite> Factory_Defender::getIcon(
+    const vellum::core::Ref<Character>& character, const vellum::core::Ref<CharacterSave>& save,
+    bool big, bool offset, bool crop, double height, double factor, const std::string& sizeId) {
+  auto graphics = getIconGraphic(character, save, "icon", big, offset, crop);
+  // A class whose file lacks the icon skin asked for draws nothing: the stand-in shows instead.
+  if (graphics && graphics->get_skin()) {
+    auto icon =
+        getIconSub("icon", graphics, character, save, big, offset, crop, height, factor, sizeId);
+    const std::string anim = big ? "icon_big" : "icon";
+    if (icon->animation && icon->animation->getByName(anim)) icon->animation->play(anim, true);
+    return icon;
   }
+  uint32_t colour = 0xFF8090A0;
+  Character::Colors colours = character ? character->get_colors() : nullptr;
+  if (!character && save) colours = save->_colors;
+  if (colours && !colours->empty()) colour = static_cast<uint32_t>(colours->front()) | 0xFF000000u;
+  auto icon = vellum::core::make<kite::editors::KtUIEntitySprite>(0.0, 0.0);
+  const double side = height > 0 ? height : 24 * (factor > 0 ? factor : 1);
+  const int32_t whole = std::max(1, vellum::core::Num::toInt(side));
+  icon->makeGraphic(whole, whole, colour, true);
   return icon;
 }
 

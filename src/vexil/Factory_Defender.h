@@ -1,6 +1,7 @@
 #pragma once
 
 #include "kite/addons/ui/KtUISprite.h"
+#include "kite/editors/KtUIEntitySprite.h"
 
 #include "vexil/Factory_Creature.h"
 
@@ -23,7 +24,6 @@ class KtSprite;
 }
 namespace kite::editors {
 class EntityGraphics;
-class KtUIEntitySprite;
 }
 
 namespace com::corvanta::vexil {
@@ -140,21 +140,22 @@ class Factory_Defender : public Factory_Creature {
       bool flag1 = true, bool flag2 = false, double size = -1,
       vellum::core::Ref<VEXILEntitySprite> sprite = nullptr);
 
-  // ---- party icons (least forms, for the party screen's gems and lists)
-  // The class's graphics of "entities/defenders/<class>" with the skin "hero" for a story hero
-  // and "generic" otherwise (the "_big" form when big), the character's colours and scale 1;
-  // one object per class, each call resetting it. None when the class has no graphics file.
+  // ---- party icons
+  // The session's graphics of the hero's class in its icon skin ("<hero|generic>_<suffix>",
+  // "_big"/"_crop" and "_hd" as getGraphicSub adds them). None when the class has no
+  // graphics file, so menus of a hero without art show their stand-in.
   virtual vellum::core::Ref<kite::editors::EntityGraphics> getIconGraphic(
       const vellum::core::Ref<Character>& character,
-      const vellum::core::Ref<CharacterSave>& save = nullptr, const std::string& anim = "icon",
-      bool big = false, bool flag2 = false, bool flag3 = false);
-  // The character's icon playing "icon" (or "icon_big"), scaled by `scale` when it is above 0.
-  // Without graphics a plain square in the character's first colour stands in for it.
-  virtual vellum::core::Ref<kite::KtSprite> getIcon(
+      const vellum::core::Ref<CharacterSave>& save = nullptr, const std::string& suffix = "icon",
+      bool big = false, bool ignored = true, bool crop = false);
+  // The hero's icon playing "icon" (or "icon_big"), scaled to `height` and/or by `factor` or
+  // the size `sizeId` (getIconSub), its "offset" sweet spot applied when `offset`. Without art a
+  // plain square in the hero's first colour stands in for it.
+  virtual vellum::core::Ref<kite::editors::KtUIEntitySprite> getIcon(
       const vellum::core::Ref<Character>& character,
       const vellum::core::Ref<CharacterSave>& save = nullptr, bool big = false, bool offset = true,
-      bool flag3 = false, double size = -1, double scale = -1,
-      const std::string& text = std::string());
+      bool crop = false, double height = -1, double factor = -1,
+      const std::string& sizeId = std::string());
 
   // --- projectiles ---
   // A projectile of the attack from the shooter's location (a square higher when the aim is
@@ -215,7 +216,8 @@ class Factory_Defender : public Factory_Creature {
                          const vellum::core::Ref<vellum::core::Object>& b);
 
  private:
-  std::map<std::string, vellum::core::Ref<kite::editors::EntityGraphics>> _iconGraphics;
+  // Whether the class has an entity file the session can read.
+  bool hasArt(const std::string& classId);
 };
 
 }  // namespace com::corvanta::vexil

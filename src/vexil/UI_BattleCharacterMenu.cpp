@@ -1,5 +1,7 @@
 #include "vexil/UI_BattleCharacterMenu.h"
 
+#include "vellum/display/BitmapData.h"
+
 #include "kite/addons/ui/KtUI9SliceSprite.h"
 #include "kite/addons/ui/KtUISpriteButton.h"
 #include "kite/addons/ui/KtUITabMenu.h"
@@ -526,7 +528,10 @@ void UI_BattleCharacterMenu::onSelectClass(std::optional<std::string> cls,
         auto icon = factory->getIcon(hero, nullptr, false, false, true, 1.5 * button->get_width(),
                                      -1, hd ? std::string() : std::string(ICON_STYLE));
         if (icon) {
-          if (icon->graphic) f->setSprite(kite::system::KtGraphicAsset(icon->graphic));
+          // The icon's current frame, not its whole sheet.
+          icon->drawFrame(true);
+          if (icon->framePixels)
+            f->setSprite(kite::system::KtGraphicAsset(icon->framePixels->clone()));
           icon->destroy();
         }
       }

@@ -428,7 +428,9 @@ void UI_BattleDefenderMenu::updateIcon(const CharRef& character) {
       if (auto cached = kite::KtG::bitmap->get(key)) bitmap = cached->bitmap;
     }
     if (!bitmap) {
-      auto pixels = char_icon->get_pixels();
+      // The icon's current frame, not its whole sheet.
+      char_icon->drawFrame(true);
+      auto pixels = char_icon->framePixels;
       const int32_t w = Conventions::toInt(std::trunc(char_icon->get_width() - over));
       const int32_t ph = pixels ? pixels->height() : 0;
       // Transparent: a white fill would show as a box behind the portrait.

@@ -200,21 +200,30 @@ TEST_F(MakeContentTest, MakesTheGameFontsAndListsEveryOtherAssetFile) {
   // The sample creatures' sheets and colour layers, and the archer's atlas description.
   for (const char* sheet :
        {"enemies/mire_rat", "enemies/bog_hulk", "enemies/bog_hulk_moss", "enemies/bog_hulk_mud",
+        "enemies/bog_hulk_icon", "enemies/bog_hulk_icon_moss", "enemies/bog_hulk_icon_mud",
         "defenders/mcguffin", "defenders/mcguffin_robe", "defenders/berserker",
         "defenders/berserker_cloak", "defenders/berserker_paint", "defenders/archer",
         "defenders/archer_plain", "defenders/berserker_big", "defenders/berserker_crop",
         "defenders/berserker_head", "defenders/shadow", "ui/doodads/boost_doodad",
-        "defenders/archer_head", "defenders/archer_plain_head", "effects/arrow"}) {
+        "defenders/archer_head", "defenders/archer_plain_head", "effects/arrow",
+        // the icons at twice the size and cropped, with their colour layers
+        "defenders/berserker_big_cloak", "defenders/berserker_big_paint",
+        "defenders/berserker_crop_cloak", "defenders/berserker_crop_paint",
+        "defenders/mcguffin_big", "defenders/mcguffin_big_robe", "defenders/mcguffin_crop",
+        "defenders/mcguffin_crop_robe", "defenders/archer_big", "defenders/archer_plain_big",
+        "defenders/archer_crop", "defenders/archer_plain_crop"}) {
     const std::string id = std::string("assets/gfx/_orig/") + sheet + ".png";
     expected.push_back({id, id, "IMAGE"});
   }
-  // The berserker's high-definition skins, the defenders' shadow and the boost badge; the
-  // archer's heads, the rat at full and half size and the arrow.
+  // The berserker's high-definition skins and its icons' colour layers, the defenders' shadow
+  // and the boost badge; the archer's heads, the rat at full and half size and the arrow.
   for (const char* sheet : {"defenders/berserker", "defenders/berserker_half",
                             "defenders/berserker_crop", "defenders/berserker_head",
                             "defenders/shadow", "ui/doodads/boost_doodad",
                             "defenders/archer_head", "defenders/archer_plain_head",
-                            "enemies/mire_rat", "enemies/mire_rat_50", "effects/arrow"}) {
+                            "enemies/mire_rat", "enemies/mire_rat_50", "effects/arrow",
+                            "defenders/berserker_cloak", "defenders/berserker_paint",
+                            "defenders/berserker_crop_cloak", "defenders/berserker_crop_paint"}) {
     const std::string id = std::string("assets/gfx/_hd/") + sheet + ".png";
     expected.push_back({id, id, "IMAGE"});
   }

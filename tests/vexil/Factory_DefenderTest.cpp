@@ -1,5 +1,5 @@
 // The defender factory's defenders (record, pooling, targeting), battle art and draw scale,
-// heroes' heads and the stat icon's head mode, and UU::emptyOrNull.
+// heroes' icons and heads and the stat icon's head mode, and UU::emptyOrNull.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -10,6 +10,7 @@
 #include "kite/animation/KtAnimationController.h"
 #include "kite/animation/KtBaseAnimation.h"
 #include "kite/editors/EntityGraphics.h"
+#include "kite/editors/EntitySkin.h"
 #include "kite/editors/KtUIEntitySprite.h"
 #include "kite/graphics/KtGraphic.h"
 #include "kite/addons/ui/KtUISprite.h"
@@ -363,6 +364,116 @@ TEST_F(Factory_DefenderTest, ThePlacementPreviewPlaysTheIconAndReusesTheSpriteGi
   EXPECT_EQ(again->frameHeight, 48);
   EXPECT_NE(again->graphic, berserkerArt) << "the archer's art";
   EXPECT_GT(again->frameHeight, 0);
+}
+
+TEST_F(Factory_DefenderTest, IconsComeFromTheIconSkinsWithTheirColourStructure) {
+  auto& factory = *hub->factory_defender;
+  auto hal = make<Character>("berserker", "hal", "Hal", 0.0, 1, nullptr, true);
+  struct Case {
+    bool hd;
+    Ref<Character> hero;
+    bool big, crop;
+    const char* skin;
+    size_t layers;  // the colour layers the recruit and redesign rows recolour
+  } const cases[] = {
+      {false, hal, false, false, "hero_icon", 2},
+      {false, ox, true, false, "generic_icon_big", 2},
+      {false, ox, false, true, "generic_icon_crop", 2},
+      {true, hal, false, true, "hero_icon_crop_hd", 2},
+      {true, ox, true, false, "generic_icon_big", 2},  // no high-definition big icon
+      {false, keeper, true, false, "generic_icon_big", 2},
+      {false, bow1, false, true, "generic_icon_crop", 0},  // the archer keeps its own colours
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.skin);
+    setHD(c.hd);
+    auto g = factory.getIconGraphic(c.hero, nullptr, "icon", c.big, true, c.crop);
+    ASSERT_TRUE(g);
+    EXPECT_EQ(g->skinName, c.skin);
+    auto skin = g->get_skin();
+    ASSERT_TRUE(skin) << "the sample art has every icon skin";
+    EXPECT_EQ(skin->list_color_layers ? skin->list_color_layers->size() : 0u, c.layers);
+    EXPECT_EQ(skin->list_color_features ? skin->list_color_features->size() : 0u,
+              c.layers == 0 ? 0u : c.hero == keeper ? 1u : 2u);
+  }
+  // Without art for the class there is nothing to draw from.
+  auto knight = make<CharacterSave>();
+  knight->_charClass = "knight";
+  EXPECT_FALSE(factory.getIconGraphic(nullptr, knight));
+}
+
+TEST_F(Factory_DefenderTest, IconsPlayTheirAnimationAtTheScaleAsked) {
+  auto& factory = *hub->factory_defender;
+  setHD(false);
+  struct Case {
+    bool hd, big, crop;
+    double height, factor;
+    const char* anim;
+    int32_t frameHeight;
+  } const cases[] = {
+      {false, false, true, -1, -1, "icon", 32},    // the crop at its own size
+      {false, false, true, 64, -1, "icon", 64},    // a target height: twice
+      {false, false, true, 50, -1, "icon", 32},    // whole scales in the original style
+      {false, false, true, -1, 3, "icon", 96},     // a factor
+      {false, false, true, 64, 1.5, "icon", 96},   // both: 2 × 1.5
+      {false, true, false, -1, -1, "icon_big", 96},
+      {false, false, false, 20, -1, "icon", 48},   // never below 1 there
+      {true, false, true, 36, -1, "icon", 36},     // high definition: not whole
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.height) + " " + std::to_string(c.factor) + (c.hd ? " HD" : ""));
+    setHD(c.hd);
+    auto icon = factory.getIcon(ox, nullptr, c.big, true, c.crop, c.height, c.factor);
+    ASSERT_TRUE(icon);
+    ASSERT_TRUE(icon->graphic);
+    ASSERT_TRUE(icon->animation->get_curAnim());
+    EXPECT_EQ(icon->animation->get_curAnim()->name.value_or(""), c.anim);
+    EXPECT_EQ(icon->frameHeight, c.frameHeight);
+  }
+  // An icon skin stands on its top-left corner, so menus place and stamp it as a picture.
+  setHD(false);
+  auto icon = factory.getIcon(ox);
+  EXPECT_EQ(icon->offset->x, 0);
+  EXPECT_EQ(icon->offset->y, 0);
+  icon->drawFrame(true);
+  ASSERT_TRUE(icon->framePixels);
+  EXPECT_EQ(icon->framePixels->height(), 48);
+  // A saved hero's icon is drawn from the save.
+  auto save = make<CharacterSave>();
+  save->_charClass = "archer";
+  save->_isHero = true;
+  auto saved = factory.getIcon(nullptr, save, true);
+  EXPECT_EQ(saved->graphic, factory.getIcon(make<Character>("archer", "a", "A", 0.0, 1, nullptr,
+                                                            true), nullptr, true)->graphic);
+}
+
+TEST_F(Factory_DefenderTest, WithoutIconArtAPlainSquareInTheHeroesFirstColourStandsIn) {
+  auto& factory = *hub->factory_defender;
+  setHD(false);
+  auto colours = std::make_shared<std::vector<kite::util::KtColor>>();
+  colours->push_back(kite::util::KtColor(0x336699u));
+  // A class without a graphics file, and one whose file has no icon skin.
+  const std::string squire =
+          "<data><graphic name=\"squire\"><facing value=\"right\" default=\"right\"/>"
+          "<skin name=\"generic\" default=\"true\" path=\"_orig/defenders\" "
+          "asset_src=\"berserker\" width=\"40\" height=\"48\" off_x=\"-20\" off_y=\"-44\"/>"
+          "</graphic></data>";
+  library->entries["assets/xml/entities/defenders/squire.xml"] = {
+      "TEXT", std::vector<uint8_t>(squire.begin(), squire.end()), ""};
+  for (const char* cls : {"knight", "squire"}) {
+    SCOPED_TRACE(cls);
+    auto save = make<CharacterSave>();  // a save: a character of an unknown class can't be made
+    save->_charClass = cls;
+    save->_colors = colours;
+    auto icon = factory.getIcon(nullptr, save, false, true, false, 30);
+    ASSERT_TRUE(icon);
+    ASSERT_TRUE(icon->graphic);
+    EXPECT_EQ(icon->frameHeight, 30);
+    EXPECT_EQ(icon->frameWidth, 30);
+    EXPECT_EQ(icon->get_pixels()->getPixel32(15, 15), 0xFF336699u);
+    save->_colors = nullptr;
+    EXPECT_EQ(factory.getIcon(nullptr, save)->frameHeight, 24) << "its own size";
+  }
 }
 
 TEST_F(Factory_DefenderTest, StoryHeroesAreMadeFromTheirEntries) {

@@ -22,8 +22,8 @@ namespace com::corvanta::vexil::testing {
 
 // The gem fixture's running game and party hub, made a recruiting ground: the classes knight and
 // berserker (male), ranger (female, a graphic of three colour features, "hood" without a
-// palette), dragon (male) and oddling (neither sex); the cultures "highland" and "dragon"; the
-// sample colour index; a town offering knight, berserker and ranger; 1000 scrap; and the
+// palette, with its icons), dragon (male) and oddling (neither sex); the cultures "highland"
+// and "dragon"; the sample colour index; a town offering knight, berserker and ranger; 1000 scrap; and the
 // platform's random fraction pinned to a list of draws (0 once it runs out).
 class RecruitFixture : public GemFixture {
  protected:
@@ -36,6 +36,18 @@ class RecruitFixture : public GemFixture {
       "<layer name=\"paint\" asset_src=\"berserker_paint\" sort=\"1\"/>"
       "<color name=\"cloak\" value=\"0xC02828\"/><color name=\"paint\" value=\"0x2A6AC0\"/>"
       "<color name=\"hood\" value=\"0x101010\"/>"
+      "<feature name=\"cloak\" palette=\"cloth\" c0=\"0\" c1=\"-1\" c2=\"-1\" c3=\"-1\"/>"
+      "<feature name=\"hood\" palette=\"nowhere\" c0=\"2\" c1=\"-1\" c2=\"-1\" c3=\"-1\"/>"
+      "<feature name=\"paint\" palette=\"paint\" c0=\"1\" c1=\"-1\" c2=\"-1\" c3=\"-1\"/>"
+      "</colors></skin>"
+      "<skin name=\"generic_icon\" path=\"_orig/defenders\" asset_src=\"berserker\" width=\"40\" "
+      "height=\"48\" off_x=\"-20\" off_y=\"-44\">"
+      "<colors mode=\"layers_stacked\" use_structure=\"generic\"/></skin>"
+      "<skin name=\"generic_icon_big\" path=\"_orig/defenders\" asset_src=\"berserker_big\" "
+      "width=\"80\" height=\"96\" off_x=\"-40\" off_y=\"-88\">"
+      "<colors mode=\"layers_stacked\">"
+      "<layer name=\"cloak\" asset_src=\"berserker_big_cloak\" sort=\"0\"/>"
+      "<layer name=\"paint\" asset_src=\"berserker_big_paint\" sort=\"1\"/>"
       "<feature name=\"cloak\" palette=\"cloth\" c0=\"0\" c1=\"-1\" c2=\"-1\" c3=\"-1\"/>"
       "<feature name=\"hood\" palette=\"nowhere\" c0=\"2\" c1=\"-1\" c2=\"-1\" c3=\"-1\"/>"
       "<feature name=\"paint\" palette=\"paint\" c0=\"1\" c1=\"-1\" c2=\"-1\" c3=\"-1\"/>"

@@ -47,11 +47,12 @@ class PortraitFactory : public Factory_Defender {
                                                     bool, bool, bool) override {
     return nullptr;
   }
-  Ref<kite::KtSprite> getIcon(const Ref<Character>&, const Ref<CharacterSave>&, bool, bool, bool,
-                              double, double scale, const std::string&) override {
+  Ref<kite::editors::KtUIEntitySprite> getIcon(const Ref<Character>&, const Ref<CharacterSave>&,
+                                                bool, bool, bool, double, double scale,
+                                                const std::string&) override {
     auto bitmap = make<vellum::display::BitmapData>(40, SIDE, true, 0x00000000u);
     bitmap->fillRect(vellum::geom::Rectangle(5, top, 30, height), 0xFF8040C0u);
-    auto s = make<kite::KtSprite>(0.0, 0.0);
+    auto s = make<kite::editors::KtUIEntitySprite>(0.0, 0.0);
     s->loadGraphic(bitmap);
     if (scale > 0) {
       s->scale->set(scale, scale);

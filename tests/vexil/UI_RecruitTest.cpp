@@ -202,6 +202,7 @@ TEST_F(UI_RecruitTest, HiringAddsTheRecruitWithNameHandleLevelAndColours) {
     // The recruit keeps the preview's colours.
     if (p->charGraphics) {
       auto skin = p->charGraphics->get_skin();
+      ASSERT_TRUE(skin);
       ASSERT_TRUE(recruit->get_colors());
       ASSERT_EQ(recruit->get_colors()->size(), skin->list_colors->size());
       for (size_t i = 0; i < skin->list_colors->size(); ++i)
@@ -305,7 +306,7 @@ TEST_F(UI_RecruitTest, RowsRunOutBeforeFeaturesAndAnEmptyPaletteCountsAsNone) {
                 "\" c1=\"-1\" c2=\"-1\" c3=\"-1\"/>";
   addText("assets/xml/entities/defenders/knight.xml",
           "<data><graphic name=\"knight\"><facing value=\"right\" default=\"right\"/>"
-          "<skin name=\"generic\" default=\"true\" path=\"_orig/defenders\" asset_src=\"berserker\" "
+          "<skin name=\"generic_icon_big\" default=\"true\" path=\"_orig/defenders\" asset_src=\"berserker\" "
           "width=\"40\" height=\"48\" off_x=\"-20\" off_y=\"-44\"><colors mode=\"layers_baked\">" +
               features + "</colors></skin></graphic></data>");
   hub->color_index->fromXML(vellum::xml::XmlElement::parse(
@@ -352,7 +353,7 @@ TEST_F(UI_RecruitTest, ThePreviewIsCentredInItsRegionOnWholePixels) {
   p->selectClass("berserker");
   const auto& icon = p->newCharIcon;
   const auto& region = p->newCharHolder;
-  EXPECT_EQ(p->charGraphics->scaleX, 3);  // 188 / 48, whole
+  EXPECT_EQ(p->charGraphics->scaleX, 1);  // 188 / 96 (the big icon), whole
   // The frame, drawn at the sprite's place less its offset, stands centred on whole pixels.
   EXPECT_EQ(icon->x - icon->offset->x, std::trunc(region->x + (region->width - icon->width) * 0.5));
   EXPECT_EQ(icon->y - icon->offset->y, std::trunc(region->y + (region->height - icon->height) * 0.5));

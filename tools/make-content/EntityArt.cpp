@@ -149,6 +149,14 @@ Ref<BitmapData> enlarged(const Ref<BitmapData>& src, int32_t k) {
   return b;
 }
 
+// The strip at half the size, every other pixel kept.
+Ref<BitmapData> halved(const Ref<BitmapData>& src) {
+  auto b = make<BitmapData>(src->width() / 2, src->height() / 2, true, 0u);
+  for (int32_t y = 0; y < b->height(); ++y)
+    for (int32_t x = 0; x < b->width(); ++x) b->setPixel32(x, y, src->getPixel32(x * 2, y * 2));
+  return b;
+}
+
 // From every frame of fw × fh of the strip, the window at (cx, cy) of cw × ch.
 Ref<BitmapData> cropped(const Ref<BitmapData>& src, int32_t fw, int32_t cx, int32_t cy, int32_t cw,
                         int32_t ch) {
@@ -158,6 +166,25 @@ Ref<BitmapData> cropped(const Ref<BitmapData>& src, int32_t fw, int32_t cx, int3
     for (int32_t y = 0; y < ch; ++y)
       for (int32_t x = 0; x < cw; ++x)
         b->setPixel32(f * cw + x, y, src->getPixel32(f * fw + cx + x, cy + y));
+  return b;
+}
+
+// The big icons' sheet: the strip of fw × fh frames at twice the size, with frame `to` the bust
+// of frame `from`: its upper 32 rows at twice the size, standing on the frame's foot, so that a
+// portrait box cut from below shows the face.
+Ref<BitmapData> bigWithBust(const Ref<BitmapData>& src, int32_t fw, int32_t fh, int32_t from,
+                            int32_t to) {
+  const int32_t count = std::max(src->width() / fw, to + 1);
+  auto b = make<BitmapData>(count * fw * 2, fh * 2, true, 0u);
+  auto big = enlarged(src, 2);
+  b->copyPixels(*big, vellum::geom::Rectangle(0, 0, big->width(), big->height()),
+                vellum::geom::Point(0, 0));
+  b->fillRect(vellum::geom::Rectangle(to * fw * 2, 0, fw * 2, fh * 2), 0u);
+  constexpr int32_t bust = 32;
+  for (int32_t y = 0; y < bust * 2; ++y)
+    for (int32_t x = 0; x < fw * 2; ++x)
+      b->setPixel32(to * fw * 2 + x, fh * 2 - bust * 2 + y,
+                    src->getPixel32(from * fw + x / 2, y / 2));
   return b;
 }
 
@@ -225,21 +252,37 @@ std::vector<std::pair<std::string, Ref<BitmapData>>> images() {
   const std::string h = "assets/gfx/_hd/defenders/";
   const auto body = strip(BERSERKER_FRAMES, 40, 48,
                           [&](const Pen& p, int32_t f) { berserkerFrame(p, f, berserker); });
+  const auto cloak = strip(BERSERKER_FRAMES, 40, 48, [](const Pen& p, int32_t f) {
+    const Pose q = pose(f);
+    p.rect(10 - q.swing, 44 - q.bob - 28, 5, 22, WHITE);
+  });
+  const auto paint = strip(BERSERKER_FRAMES, 40, 48, [](const Pen& p, int32_t f) {
+    const int32_t y = 44 - pose(f).bob;
+    p.rect(17, y - 33, 7, 1, WHITE);
+    p.rect(17, y - 31, 7, 1, WHITE);
+  });
+  const auto keeperBody =
+      strip(11, 32, 48, [&](const Pen& p, int32_t f) { figure(p, f, keeper); });
+  const auto robe = strip(11, 32, 48, [](const Pen& p, int32_t f) {
+    const int32_t y = 44 - pose(f).bob;
+    p.rect(9, y - 28, 14, 20, WHITE);
+    p.rect(10, y - 38, 12, 4, LIGHT);  // hood
+  });
   std::vector<std::pair<std::string, Ref<BitmapData>>> out = {
       {e + "mire_rat.png",
        withPalette(strip(11, 32, 24, rat), {RAT_LIGHT, RAT_MID, RAT_DARK})},
       {e + "bog_hulk.png", strip(21, 64, 64, std::bind(hulk, _1, _2, HulkPart::BODY))},
       {e + "bog_hulk_moss.png", strip(21, 64, 64, std::bind(hulk, _1, _2, HulkPart::MOSS))},
       {e + "bog_hulk_mud.png", strip(21, 64, 64, std::bind(hulk, _1, _2, HulkPart::MUD))},
-      {d + "mcguffin.png", strip(11, 32, 48, [&](const Pen& p, int32_t f) { figure(p, f, keeper); })},
-      {d + "mcguffin_robe.png", strip(11, 32, 48,
-                                      [](const Pen& p, int32_t f) {
-                                        const int32_t y = 44 - pose(f).bob;
-                                        p.rect(9, y - 28, 14, 20, WHITE);
-                                        p.rect(10, y - 38, 12, 4, LIGHT);  // hood
-                                      })},
+      // The wave bar's icon and its layers at half the size.
+      {e + "bog_hulk_icon.png", halved(strip(21, 64, 64, std::bind(hulk, _1, _2, HulkPart::BODY)))},
+      {e + "bog_hulk_icon_moss.png",
+       halved(strip(21, 64, 64, std::bind(hulk, _1, _2, HulkPart::MOSS)))},
+      {e + "bog_hulk_icon_mud.png", halved(strip(21, 64, 64, std::bind(hulk, _1, _2, HulkPart::MUD)))},
+      {d + "mcguffin.png", keeperBody},
+      {d + "mcguffin_robe.png", robe},
       {d + "berserker.png", body},
-      {d + "berserker_big.png", enlarged(body, 2)},
+      {d + "berserker_big.png", bigWithBust(body, 40, 48, 25, 25)},
       {d + "berserker_crop.png", cropped(body, 40, 0, 0, 40, 32)},
       {d + "berserker_head.png", cropped(body, 40, 8, 4, 24, 24)},
       {h + "berserker.png", enlarged(body, 2)},
@@ -250,17 +293,8 @@ std::vector<std::pair<std::string, Ref<BitmapData>>> images() {
       {"assets/gfx/_hd/ui/doodads/boost_doodad.png", boostBadge(96, 32)},
       {d + "shadow.png", shadow(32, 12)},
       {h + "shadow.png", shadow(256, 96)},
-      {d + "berserker_cloak.png", strip(BERSERKER_FRAMES, 40, 48,
-                                        [](const Pen& p, int32_t f) {
-                                          const Pose q = pose(f);
-                                          p.rect(10 - q.swing, 44 - q.bob - 28, 5, 22, WHITE);
-                                        })},
-      {d + "berserker_paint.png", strip(BERSERKER_FRAMES, 40, 48,
-                                        [](const Pen& p, int32_t f) {
-                                          const int32_t y = 44 - pose(f).bob;
-                                          p.rect(17, y - 33, 7, 1, WHITE);
-                                          p.rect(17, y - 31, 7, 1, WHITE);
-                                        })},
+      {d + "berserker_cloak.png", cloak},
+      {d + "berserker_paint.png", paint},
       {d + "archer.png", archerAtlas(archer, 0xFF8A5A2Au)},
       {d + "archer_plain.png", archerAtlas({36, 0xFF6A6A60u, 0xFF404040u}, 0xFF606060u)},
   };
@@ -273,6 +307,20 @@ std::vector<std::pair<std::string, Ref<BitmapData>>> images() {
     out.emplace_back(std::string("assets/gfx/_hd/enemies/") + file,
                      withPalette(big, {RAT_LIGHT, RAT_MID, RAT_DARK}));
   }
+  // The icons' colour layers at each icon size (twice the battle size, the upper body and, in
+  // high definition, both doubled), and the keeper's icons with theirs.
+  for (const auto& [name, layer] : {std::pair{"cloak", cloak}, std::pair{"paint", paint}}) {
+    const std::string file = std::string("berserker_") + name + ".png";
+    const auto crop = cropped(layer, 40, 0, 0, 40, 32);
+    out.emplace_back(d + "berserker_big_" + name + ".png", bigWithBust(layer, 40, 48, 25, 25));
+    out.emplace_back(d + "berserker_crop_" + name + ".png", crop);
+    out.emplace_back(h + file, enlarged(layer, 2));
+    out.emplace_back(h + "berserker_crop_" + name + ".png", enlarged(crop, 2));
+  }
+  for (const auto& [layer, sheet] : {std::pair{"", keeperBody}, std::pair{"_robe", robe}}) {
+    out.emplace_back(d + "mcguffin_big" + layer + ".png", bigWithBust(sheet, 32, 48, 10, 10));
+    out.emplace_back(d + "mcguffin_crop" + layer + ".png", cropped(sheet, 32, 0, 0, 32, 32));
+  }
   // The archer's heads: the top of every atlas frame, 24 × 24, a strip in frame order.
   const Build plain{36, 0xFF6A6A60u, 0xFF404040u};
   for (const auto& [name, look, bow] :
@@ -281,6 +329,12 @@ std::vector<std::pair<std::string, Ref<BitmapData>>> images() {
                              ARCHER_H, 6, 0, 24, 24);
     out.emplace_back(d + name + "_head.png", head);
     out.emplace_back(h + name + "_head.png", enlarged(head, 2));
+    // The icons: whole frames twice the size (and the bust) and the upper body, strips in frame
+    // order.
+    const auto frames = atlasCropped(archerAtlas(look, bow), ARCHER_FRAMES, ARCHER_COLUMNS,
+                                     ARCHER_W, ARCHER_H, 0, 0, ARCHER_W, ARCHER_H);
+    out.emplace_back(d + name + "_big.png", bigWithBust(frames, ARCHER_W, ARCHER_H, 13, 13));
+    out.emplace_back(d + name + "_crop.png", cropped(frames, ARCHER_W, 0, 0, ARCHER_W, 32));
   }
   return out;
 }

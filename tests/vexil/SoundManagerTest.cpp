@@ -256,8 +256,9 @@ TEST_F(SoundManagerTest, RandomEffectsDrawTheVariantFromTheirOwnSource) {
       EXPECT_EQ(s->str_id->rfind("hit_", 0), 0u) << *s->str_id;
       if (run == 0) picks.push_back(*s->str_id);
     }
-    if (run == 1)
+    if (run == 1) {
       for (size_t k = 0; k < picks.size(); ++k) EXPECT_EQ(*SM::list_sfx[k]->str_id, picks[k]) << k;
+    }
   }
   EXPECT_EQ(drawn, 0) << "the platform fraction is untouched";
   mgr->playRandomSFX("");

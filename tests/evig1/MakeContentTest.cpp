@@ -215,7 +215,7 @@ TEST_F(MakeContentTest, MakesTheGameFontsAndListsEveryOtherAssetFile) {
     const std::string id = std::string("assets/gfx/_orig/") + sheet + ".png";
     expected.push_back({id, id, "IMAGE"});
   }
-  // The berserker's high-definition skins and its icons' colour layers, the defenders' shadow
+  // The berserker's high-definition skins and their colour layers, the defenders' shadow
   // and the boost badge; the archer's heads, the rat at full and half size and the arrow.
   for (const char* sheet : {"defenders/berserker", "defenders/berserker_half",
                             "defenders/berserker_crop", "defenders/berserker_head",
@@ -223,7 +223,8 @@ TEST_F(MakeContentTest, MakesTheGameFontsAndListsEveryOtherAssetFile) {
                             "defenders/archer_head", "defenders/archer_plain_head",
                             "enemies/mire_rat", "enemies/mire_rat_50", "effects/arrow",
                             "defenders/berserker_cloak", "defenders/berserker_paint",
-                            "defenders/berserker_crop_cloak", "defenders/berserker_crop_paint"}) {
+                            "defenders/berserker_crop_cloak", "defenders/berserker_crop_paint",
+                            "defenders/berserker_half_cloak", "defenders/berserker_half_paint"}) {
     const std::string id = std::string("assets/gfx/_hd/") + sheet + ".png";
     expected.push_back({id, id, "IMAGE"});
   }
@@ -241,7 +242,7 @@ TEST_F(MakeContentTest, MakesTheGameFontsAndListsEveryOtherAssetFile) {
   // The sample effects in both art styles and the floating numbers' glyph sheets.
   for (const char* effect : {"spark", "death_defender", "psi_get", "dark_smoke", "exalted_barrier",
                              "wave_pond", "splash_front_pond", "splash_back_pond", "shadow", "death",
-                             "ember", "ember_burst", "twinkle", "spit_glob"})
+                             "ember", "ember_burst", "twinkle", "spit_glob", "fx_dust"})
     for (const char* style : {"_orig", "_hd"}) {
       const std::string id = std::string("assets/gfx/") + style + "/effects/" + effect + ".png";
       expected.push_back({id, id, "IMAGE"});

@@ -396,6 +396,15 @@ TEST_F(Factory_DefenderTest, IconsComeFromTheIconSkinsWithTheirColourStructure) 
     EXPECT_EQ(skin->list_color_features ? skin->list_color_features->size() : 0u,
               c.layers == 0 ? 0u : c.hero == keeper ? 1u : 2u);
   }
+  // The high-definition battle art is recoloured the same way, at full and half size.
+  setHD(true);
+  for (bool half : {false, true}) {
+    auto g = factory.getDefenderGraphic(hal, half);
+    EXPECT_EQ(g->skinName, half ? "hero_hd_half" : "hero_hd");
+    ASSERT_TRUE(g->get_skin());
+    ASSERT_TRUE(g->get_skin()->list_color_layers);
+    EXPECT_EQ(g->get_skin()->list_color_layers->size(), 2u);
+  }
   // Without art for the class there is nothing to draw from.
   auto knight = make<CharacterSave>();
   knight->_charClass = "knight";

@@ -22,6 +22,7 @@
 #include "vexil/EnemyWave.h"
 #include "vexil/Factory_Enemy.h"
 #include "vexil/IndexData.h"
+#include "vexil/Factory_Effect.h"
 #include "vexil/InteractiveData.h"
 #include "vexil/InteractiveSprite.h"
 #include "vexil/OmniData.h"
@@ -30,6 +31,7 @@
 #include "vexil/Skill.h"
 #include "vexil/SkillLevels.h"
 #include "vexil/SpellUpdater.h"
+#include "vexil/UU.h"
 #include "vexil/SpellsFixture.h"
 #include "vexil/VEXILState.h"
 #include "vexil/Zone.h"
@@ -969,6 +971,35 @@ TEST_F(State_BattleVisualsTest, AGlobalVisualWithNothingToShowOnlyEndsAUniqueSpe
   screen->State_Battle::castGlobalEffectVisual(s);
   EXPECT_TRUE(std::none_of(field->_spells.begin(), field->_spells.end(),
                            [](const auto& u) { return u->name == "quake"; }));
+}
+
+TEST_F(State_BattleVisualsTest, TheOverlayGraphicCoversTheFieldForItsTimes) {
+  hub->options = testing::optionsOf({{"access.flashing", "true"}});
+  hub->factory_effect = make<Factory_Effect>(hub.get());
+  ASSERT_TRUE(hub->factory_effect->getEffectParams("fx_dust")) << "the sample effects are read";
+  auto s = spell("global", "");
+  s->unique = false;
+  auto effect = vellum::core::Dynamic::map();
+  effect->set("graphic", "fx_dust");
+  effect->set("blend", "normal");
+  auto times = vellum::core::Dynamic::array();
+  times->push_back(0.5);
+  times->push_back(1.5);
+  effect->set("times", times);
+  s->spellEffect = effect;
+  const size_t before = field->_spells.size();
+  screen->State_Battle::castGlobalEffectVisual(s);
+  ASSERT_EQ(field->_spells.size(), before + 1);
+  auto dust = field->_spells.back()->obj;
+  ASSERT_TRUE(dust);
+  EXPECT_TRUE(dust->visible);
+  EXPECT_GT(dust->alpha, 0);
+  // As high as the field, centred on it.
+  EXPECT_EQ(dust->get_height(), field->get_heightInPixels());
+  EXPECT_EQ(dust->x, std::trunc(field->get_x() + (field->get_widthInPixels() - dust->get_width()) * 0.5));
+  dust->drawFrame(true);
+  ASSERT_TRUE(dust->framePixels);
+  EXPECT_GT(UU::transparentBounds(*dust->framePixels).height, 0) << "the haze shows";
 }
 
 TEST_F(State_BattleVisualsTest, TheTileSweepCutsItsImageIntoOneSquareTilesOverTheField) {

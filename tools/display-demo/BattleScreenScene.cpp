@@ -15,6 +15,7 @@
 #include "vexil/Character.h"
 #include "vexil/DataCheck.h"
 #include "vexil/Factory_Defender.h"
+#include "vexil/Factory_Effect.h"
 #include "vexil/Factory_Enemy.h"
 #include "vexil/Main.h"
 #include "vexil/OmniData.h"
@@ -42,6 +43,7 @@ void BattleScreenState::create() {
   // The factories are made with the game, not by the start-up tasks.
   if (!hub->factory_defender) hub->factory_defender = make<vx::Factory_Defender>();
   if (!hub->factory_enemy) hub->factory_enemy = make<vx::Factory_Enemy>();
+  if (!hub->factory_effect) hub->factory_effect = make<vx::Factory_Effect>(hub.get());
   auto party = make<vx::PartyData>();
   hub->party_data = party;
   auto keeper = make<vx::Character>("mcguffin", "keeper", "Wren");

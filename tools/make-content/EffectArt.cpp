@@ -53,6 +53,26 @@ double hash(int32_t x, int32_t y) {
   return ((h ^ (h >> 16)) & 0xFFFF) / 65535.0;
 }
 
+// Value noise: the cells' hashes blended smoothly in between.
+double smoothNoise(double x, double y) {
+  const double fx = std::floor(x), fy = std::floor(y);
+  const auto ix = static_cast<int32_t>(fx), iy = static_cast<int32_t>(fy);
+  auto ease = [](double d) { return d * d * (3 - 2 * d); };
+  const double sx = ease(x - fx), sy = ease(y - fy);
+  const double top = hash(ix, iy) + (hash(ix + 1, iy) - hash(ix, iy)) * sx;
+  const double bottom = hash(ix, iy + 1) + (hash(ix + 1, iy + 1) - hash(ix, iy + 1)) * sx;
+  return top + (bottom - top) * sy;
+}
+
+uint32_t dust(double u, double v, double t, bool) {
+  // The quake's haze: soft clouds of dust sinking over the field, thinning at the borders.
+  const double n =
+      0.6 * smoothNoise(u * 6, v * 6 - t * 3) + 0.4 * smoothNoise(u * 12 + 3, v * 12 - t * 6);
+  const double edge = std::clamp(std::min(std::min(u, 1 - u), std::min(v, 1 - v)) * 5, 0.0, 1.0);
+  const double a = std::clamp((n - 0.35) / 0.4, 0.0, 1.0) * 0.55 * edge;
+  return argb(a, mix(0xC8B090, 0x806848, n));
+}
+
 uint32_t deathDefender(double u, double v, double t, bool death) {
   // A white burst that widens into a grey ring and fades.
   const double d = std::hypot(u - 0.5, v - 0.55);
@@ -268,6 +288,7 @@ Field fieldOf(const std::string& name) {
   if (name == "splash_front_pond") return std::bind(splash, _1, _2, _3, _4, true);
   if (name == "twinkle") return twinkle;
   if (name == "spit_glob") return spitGlob;
+  if (name == "fx_dust") return dust;
   if (name == "splash_back_pond") return std::bind(splash, _1, _2, _3, _4, false);
   return spark;
 }
@@ -334,6 +355,7 @@ const std::vector<EffectSheet>& sheets() {
       {"shadow", 32, 12, 7, 0},          {"death", 32, 32, 6, 0},
       {"ember", 16, 16, 5, 1},          {"ember_burst", 32, 32, 6, 1},
       {"twinkle", 16, 16, 6, 0},        {"spit_glob", 16, 16, 4, 0},
+      {"fx_dust", 48, 48, 6, 0},
   };
   return list;
 }

@@ -307,14 +307,15 @@ std::vector<std::pair<std::string, Ref<BitmapData>>> images() {
     out.emplace_back(std::string("assets/gfx/_hd/enemies/") + file,
                      withPalette(big, {RAT_LIGHT, RAT_MID, RAT_DARK}));
   }
-  // The icons' colour layers at each icon size (twice the battle size, the upper body and, in
-  // high definition, both doubled), and the keeper's icons with theirs.
+  // The colour layers at each size of the art (twice the battle size, the upper body and, in
+  // high definition, the full, half and cropped sizes), and the keeper's icons with theirs.
   for (const auto& [name, layer] : {std::pair{"cloak", cloak}, std::pair{"paint", paint}}) {
     const std::string file = std::string("berserker_") + name + ".png";
     const auto crop = cropped(layer, 40, 0, 0, 40, 32);
     out.emplace_back(d + "berserker_big_" + name + ".png", bigWithBust(layer, 40, 48, 25, 25));
     out.emplace_back(d + "berserker_crop_" + name + ".png", crop);
     out.emplace_back(h + file, enlarged(layer, 2));
+    out.emplace_back(h + "berserker_half_" + name + ".png", layer);
     out.emplace_back(h + "berserker_crop_" + name + ".png", enlarged(crop, 2));
   }
   for (const auto& [layer, sheet] : {std::pair{"", keeperBody}, std::pair{"_robe", robe}}) {

@@ -121,7 +121,8 @@ TEST_F(MakeContentTest, MakesTheGameFontsAndListsEveryOtherAssetFile) {
   EXPECT_LT(audioBytes, 1u << 20);
   // The item icon strips and the stat icons of both art styles.
   for (const char* style : {"_orig", "_hd"}) {
-    for (const char* kind : {"weapon_sword", "armor_helm", "accessory_ring", "nonequip_herb"}) {
+    for (const char* kind :
+         {"weapon_sword", "weapon_axe", "armor_helm", "accessory_ring", "nonequip_herb"}) {
       for (const char* big : {"", "_big"}) {
         const std::string id = std::string("assets/gfx/") + style + "/items/" + kind + big + ".png";
         expected.push_back({id, id, "IMAGE"});

@@ -154,7 +154,8 @@ TEST_F(DataLoaderItemsTest, SampleItemsSpecialsAndInventory) {
   auto index = hub->itemIndex;
   ASSERT_TRUE(index);
   EXPECT_EQ(index->item_lists.keys(),
-            (std::vector<std::string>{"weapon_sword", "armor_helm", "accessory_ring", "nonequip_herb"}));
+            (std::vector<std::string>{"weapon_sword", "weapon_axe", "armor_helm", "accessory_ring",
+                                      "nonequip_herb"}));
   for (const auto& [key, items] : index->item_lists) {
     ASSERT_EQ(items->size(), 3u) << key;
     for (int32_t level = 1; level <= 3; ++level) {

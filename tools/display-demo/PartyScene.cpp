@@ -11,9 +11,6 @@
 #include "vexil/Factory_Defender.h"
 #include "vexil/Inventory.h"
 #include "vexil/InventoryEntry.h"
-#include "vexil/Item.h"
-#include "vexil/ItemDef.h"
-#include "vexil/ItemIndex.h"
 #include "vexil/LevelUpGem.h"
 #include "vexil/Main.h"
 #include "vexil/OmniData.h"
@@ -34,15 +31,6 @@ void PartySceneState::create() {
   vx::Main::OMNI = start->_omni;
   auto& hub = *vx::Main::OMNI;
   if (!hub.factory_defender) hub.factory_defender = make<vx::Factory_Defender>();
-  // The sample catalogue has no axes; the scene brings three of its own (no icons).
-  auto index = vellum::core::Ref<vx::ItemIndex>(hub.itemIndex);
-  index->addDef(make<vx::ItemDef>(vx::enums::ItemClass::Weapon, "axe",
-                                  std::make_shared<vx::ItemDef::Stats>(std::vector<std::string>{"attack"})));
-  const char* names[] = {"Hand Axe", "Broad Axe", "War Axe"};
-  for (int32_t level = 1; level <= 3; ++level)
-    index->addItem(make<vx::Item>(names[level - 1], "A woodsman's tool, sharpened.",
-                                  vx::enums::ItemClass::Weapon, "axe", 2.0 * level, 20 * level, level,
-                                  ""));
   auto party = make<vx::PartyData>();
   hub.party_data = party;
   auto colors = [](std::vector<uint32_t> c) {

@@ -414,6 +414,11 @@ Argb glyph(const std::string& name, double u, double v, Argb colour) {
     return segment(u, v, 0.25, 0.75, 0.75, 0.25) < 0.08 || segment(u, v, 0.3, 0.55, 0.45, 0.7) < 0.05
                ? colour
                : 0;
+  if (name.find("axe") != std::string::npos)
+    return segment(u, v, 0.3, 0.82, 0.62, 0.22) < 0.05 ||
+                   (dist(u, v, 0.6, 0.32) < 0.22 && u > 0.58 && v < 0.5)
+               ? colour
+               : 0;
   if (name.find("bow") != std::string::npos || name == "range") {
     double d = dist(u, v, 0.2, 0.5);
     return (std::fabs(d - 0.45) < 0.06 && u > 0.3) || std::fabs(u - 0.42) < 0.03 ? colour : 0;
@@ -519,6 +524,7 @@ struct IconKind {
 
 // The sample item kinds and the stat icons (an icon name with a colour).
 constexpr IconKind ITEM_KINDS[] = {{"weapon_sword", 0xFFC8CCD8u},
+                                   {"weapon_axe", 0xFFC8B8A0u},
                                    {"armor_helm", 0xFF8E9AAFu},
                                    {"accessory_ring", 0xFFE3B23Cu},
                                    {"nonequip_herb", 0xFF5DB84Au}};

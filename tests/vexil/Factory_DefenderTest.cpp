@@ -232,9 +232,10 @@ TEST_F(Factory_DefenderTest, HeadsPlayTheIconOfTheHeadSkinWithoutTheOffset) {
   ASSERT_TRUE(head);
   ASSERT_TRUE(head->animation->get_curAnim());
   EXPECT_EQ(head->animation->get_curAnim()->name.value_or(""), "icon");
-  // The skin's own offset: no "offset" sweet spot is applied.
-  EXPECT_EQ(head->offset->x, -12);
-  EXPECT_EQ(head->offset->y, -20);
+  // The skin's own offset (a head stands on its top-left corner): no "offset" sweet spot is
+  // applied.
+  EXPECT_EQ(head->offset->x, 0);
+  EXPECT_EQ(head->offset->y, 0);
   EXPECT_EQ(head->frameHeight, 24);
   // A target height in the original style gives whole scales.
   EXPECT_EQ(factory.getHead(bow1, nullptr, 48)->frameHeight, 48);

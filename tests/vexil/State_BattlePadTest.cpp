@@ -5,16 +5,14 @@
 
 #include "kite/addons/ui/KtUICursor.h"
 #include "kite/addons/ui/KtUITypedButton.h"
-#include "kite/input/actions/ActionFile.h"
-#include "kite/input/actions/KtActionManager.h"
 #include "kite/input/gamepad/id/XInputID.h"
-#include "kite/system/frontEnds/InputFrontEnd.h"
 #include "vellum/ui/GameInput.h"
 #include "vellum/ui/GameInputDevice.h"
 #include "vexil/BattleField.h"
 #include "vexil/BattleScreenFixture.h"
 #include "vexil/CharacterClass.h"
 #include "vexil/DefenderSprite.h"
+#include "vexil/MenuActionsTestUtil.h"
 #include "vexil/OptionsData.h"
 #include "vexil/VirtualMouse.h"
 #include "vexil/UI_BattleCharacterMenu.h"
@@ -29,34 +27,12 @@ class State_BattlePadTest : public BattleScreenFixture {
  protected:
   void SetUp() override {
     BattleScreenFixture::SetUp();
-    // The game's own actions, read as the start-up reads them.
-    hub->actionManager = make<kite::input::actions::KtActionManager>();
-    const char* id = "assets/xml/actions.json";
-    auto text = loom::Assets::getText(id);
-    ASSERT_TRUE(text);
-    hub->actionManager->initFromJSON(kite::input::actions::ActionFile::read(*text, id),
-                                     &VEXILState::sendActionDigital, &VEXILState::sendActionAnalog);
+    testing::installMenuActions(*hub);
     auto controls = vellum::core::Dynamic::map();
     controls->set("device", std::string("gamepad"));
     auto tree = vellum::core::Dynamic::map();
     tree->set("controls", controls);
     hub->options = make<OptionsData>(vellum::core::Dynamic(tree));
-    // The actions are read in the engine's input step.
-    auto& inputs = kite::KtG::inputs->list;
-    bool listed = false;
-    for (const auto& m : inputs)
-      if (auto* a = dynamic_cast<kite::input::actions::KtActionManager*>(m.get())) {
-        listed = true;
-        if (a != hub->actionManager.get()) kite::KtG::inputs->replace(m, Ref<kite::input::IKtInputManager>(hub->actionManager));
-        break;
-      }
-    if (!listed) kite::KtG::inputs->add(hub->actionManager);
-    // What the title leaves for every later screen: the menu set active for every device,
-    // its actions on the pad's default buttons.
-    VEXILState::setupMenuActions("MenuControls");
-    hub->actionManager->activateSet(hub->actionManager->getSetIndex("MenuControls"),
-                                    kite::input::actions::KtInputDevice::ALL,
-                                    kite::input::actions::KtInputDeviceID::ALL);
     vellum::ui::GameInput::removeAllDevices();
     device = make<vellum::ui::GameInputDevice>("Pad", "Pad");
     device->addStandardControls();

@@ -1346,8 +1346,10 @@ void BattleField::updateGhost(bool force) {
     }
     if (_ghostToPlace) {
       _ghostToPlace->set_visible(true);
-      _ghostToPlace->x = get_x() + double(_mouseSquareX) * squareWidth;
-      _ghostToPlace->y = get_y() + double(_mouseSquareY) * squareHeight;
+      // Where the model stands a hero placed here: the square's whole-pixel corner, one pixel
+      // up (BattleModel::placeDefender).
+      _ghostToPlace->x = Conventions::toInt(get_x() + double(_mouseSquareX) * squareWidth);
+      _ghostToPlace->y = Conventions::toInt(get_y() + double(_mouseSquareY) * squareHeight) - 1;
     }
     if (_rangePreview) {
       _rangePreview->set_visible(true);

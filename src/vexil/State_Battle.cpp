@@ -21,6 +21,10 @@
 #include "vellum/core/Boxed.h"
 #include "vellum/core/Num.h"
 #include "vellum/core/Reflect.h"
+#include "loom/app/Application.h"
+#include "loom/ui/Window.h"
+#include "vexil/VEXILStateModule.h"
+#include "kite/input/actions/KtActionDigital.h"
 #include "vexil/AchievementChecker.h"
 #include "vexil/BattleField.h"
 #include "vexil/BattleLayout.h"
@@ -969,6 +973,43 @@ void State_Battle::onHotKey(const std::string& name, int32_t value, int32_t kind
     _act_key_scroll(0, value);
   }
   if (name != "spell" && name != "time" && _battlefield) _battlefield->onSelectSpell(nullptr, psi);
+}
+
+void State_Battle::onActionDigital(DigitalAction& action) {
+  if (_battlefield && _battlefield->_selectedChar) {
+    int32_t dx = 0, dy = 0;
+    if (action.name == "menu_left") dx = -1;
+    else if (action.name == "menu_right") dx = 1;
+    else if (action.name == "menu_up") dy = -1;
+    else if (action.name == "menu_down") dy = 1;
+    if (dx != 0 || dy != 0) {
+      BattleField::lastPointerWarp.reset();
+      _act_key_scroll(dx, dy);
+      // Headless, or with a test's warp, the stage's pointer stays put: the virtual mouse
+      // moves it, so the press lands on the square too.
+      if (BattleField::lastPointerWarp && virtualMouse) {
+        double left = 0, top = 0;
+        auto* app = loom::app::Application::current();
+        if (auto window = app ? app->get_window() : nullptr) {
+          left = window->get_x();
+          top = window->get_y();
+        }
+        virtualMouse->setWindowPosition(BattleField::lastPointerWarp->first - left,
+                                        BattleField::lastPointerWarp->second - top);
+      }
+      return;
+    }
+  }
+  State_TutorialHaver::onActionDigital(action);
+}
+
+void State_Battle::onPadSelect() {
+  if (_battlefield && _battlefield->_selectedChar) {
+    // The square the directions chose is where the pointer stands.
+    padTap();
+    return;
+  }
+  State_TutorialHaver::onPadSelect();
 }
 
 void State_Battle::onBack() {

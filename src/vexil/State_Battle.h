@@ -285,6 +285,10 @@ class State_Battle : public State_TutorialHaver {
   virtual void checkRules();
   virtual void placeInteractive(const vellum::core::Ref<SpecialPlaceInteractive>& ability);
   void onHotKey(const std::string& name, int32_t value, int32_t kind) override;
+  // While a hero is being placed, the pad's directions move the pointer a square at a time
+  // (as the scroll keys do) and its select presses the square under the pointer.
+  void onActionDigital(DigitalAction& action) override;
+  void onPadSelect() override;
   // Undoes the innermost selection; with nothing to undo, opens the options.
   virtual void onBack();
   virtual void openOptions();

@@ -2,9 +2,7 @@
 
 #include "colloquy/Controller.h"
 #include "kite/KtG.h"
-#include "kite/addons/ui/KtUICursor.h"
 #include "kite/addons/ui/KtUIText.h"
-#include "kite/input/actions/KtActionDigital.h"
 #include "kite/input/mouse/KtMouse.h"
 #include "kite/system/frontEnds/CameraFrontEnd.h"
 #include "loom/Assets.h"
@@ -19,7 +17,6 @@
 #include "vexil/State_SaveMenu.h"
 #include "vexil/UU.h"
 #include "vexil/VEXILStateModule.h"
-#include "vexil/VirtualMouse.h"
 
 namespace com::corvanta::vexil {
 
@@ -126,28 +123,6 @@ void State_Title::closeSubState() {
     testHardware();
     firstRun = false;
   }
-}
-
-void State_Title::onActionDigital(DigitalAction& action) {
-  VEXILState::onActionDigital(action);
-  if (!module || !module->aCursorSelect || &action != module->aCursorSelect.get()) return;
-  if (!cursor || !cursor->visible || !virtualMouse) return;
-  auto widget = cursor->getCurrentWidget();
-  auto* sprite = dynamic_cast<kite::KtObject*>(widget.get());
-  if (!sprite) return;
-  // The action fires as the pad's button goes down, after this step's mouse was read: the
-  // pointer goes to the finger's widget now and taps in this screen's next update.
-  virtualMouse->setWindowPosition(sprite->x + widget->get_width() * 0.5,
-                                  sprite->y + widget->get_height() * 0.5);
-  _padClickPending = true;
-}
-
-void State_Title::update(double elapsed) {
-  if (_padClickPending && virtualMouse) {
-    _padClickPending = false;
-    virtualMouse->click();
-  }
-  VEXILState::update(elapsed);
 }
 
 void State_Title::testHardware() {

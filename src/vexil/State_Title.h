@@ -34,11 +34,6 @@ class State_Title : public VEXILState {
   virtual void initTitle();
   void setupActions() override;
   void closeSubState() override;
-  // The pad's select clicks the button the finger is on (the finger itself never clicks).
-  void onActionDigital(DigitalAction& action) override;
-  void update(double elapsed) override;
-  // A pad's select waiting to tap at the pointer in the next update.
-  bool _padClickPending = false;
   void getEvent(const std::string& name, const Sender& sender, const vellum::core::Dynamic& data,
                 const Params& params = nullptr) override;
   virtual void testHardware();

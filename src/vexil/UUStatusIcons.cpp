@@ -1,5 +1,8 @@
 #include <exception>
+#include <set>
+#include <string>
 
+#include "kite/KtG.h"
 #include "kite/KtObject.h"
 #include "kite/addons/ui/Anchor.h"
 #include "kite/addons/ui/IKtUIState.h"
@@ -29,6 +32,13 @@ using vellum::core::make;
 using vellum::core::Ref;
 
 namespace {
+
+// The kinds the screen had no icon for: asked once a run, not every frame the status lasts.
+std::set<std::string, std::less<>>& kindsWithoutIcon() {
+  static std::set<std::string, std::less<>> kinds;
+  return kinds;
+}
+const bool kindsReset = kite::KtG::addStartReset([] { kindsWithoutIcon().clear(); });
 
 Ref<kite::addons::ui::KtUITooltipManager> leafTooltips() {
   auto* leaf = KtUI::getLeafUIState();
@@ -75,6 +85,7 @@ Ref<Effect> UU::getStatusEffectIcon(const Ref<KtUI>& layout, const std::string& 
   if (cache)
     for (const auto& icon : *cache)
       if (icon && icon->name == kind) return icon;
+  if (kindsWithoutIcon().contains(kind)) return nullptr;
   try {
     double scale = 1;
     auto hub = Main::OMNI;
@@ -82,15 +93,20 @@ Ref<Effect> UU::getStatusEffectIcon(const Ref<KtUI>& layout, const std::string& 
       scale = hub->GRAPHICS->getValue("hd_effect_scale");
     const Dynamic answer =
         KtUI::request("ui_get:effect", layout, Dynamic(kind), Dynamic::array({Dynamic(scale)}));
-    if (answer.kind() != Dynamic::Kind::Object) return nullptr;
-    auto icon = std::dynamic_pointer_cast<Effect>(answer.asObject());
-    if (!icon) return nullptr;
+    auto icon = answer.kind() == Dynamic::Kind::Object
+                    ? std::dynamic_pointer_cast<Effect>(answer.asObject())
+                    : nullptr;
+    if (!icon) {
+      kindsWithoutIcon().insert(kind);
+      return nullptr;
+    }
     icon->name = kind;
     if (cache) cache->push_back(icon);
     if (layout) layout->add(icon);
     return icon;
   } catch (const std::exception&) {
     // An icon that cannot be made leaves its status out of the row.
+    kindsWithoutIcon().insert(kind);
     return nullptr;
   }
 }

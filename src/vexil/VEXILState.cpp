@@ -2,6 +2,7 @@
 
 #include "kite/KtG.h"
 #include "kite/KtGame.h"
+#include "kite/KtObject.h"
 #include "kite/KtSubState.h"
 #include "kite/addons/ui/KtUI.h"
 #include "kite/addons/ui/KtUICursor.h"
@@ -79,6 +80,10 @@ void VEXILState::update(double e) {
 }
 
 void VEXILState::vexilUpdate(double e) {
+  if (_padTapPending && virtualMouse) {
+    _padTapPending = false;
+    virtualMouse->click();
+  }
   if (module) module->update(e);
 }
 
@@ -157,7 +162,26 @@ void VEXILState::onHotKey(const std::string& name, int32_t value, int32_t kind) 
 }
 
 void VEXILState::onActionAnalog(AnalogAction&) {}
-void VEXILState::onActionDigital(DigitalAction&) {}
+void VEXILState::onActionDigital(DigitalAction& action) {
+  if (action.name == "menu_select")
+    onPadSelect();
+  else if (action.name == "menu_cancel")
+    onHotKey("back", 0, 2);
+}
+
+void VEXILState::onPadSelect() {
+  if (!cursor || !cursor->visible) return;
+  auto widget = cursor->getCurrentWidget();
+  auto* sprite = dynamic_cast<kite::KtObject*>(widget.get());
+  if (!sprite) return;
+  padTapAt(sprite->x + widget->get_width() * 0.5, sprite->y + widget->get_height() * 0.5);
+}
+
+void VEXILState::padTapAt(double x, double y) {
+  if (!virtualMouse) return;
+  virtualMouse->setWindowPosition(x, y);
+  padTap();
+}
 
 void VEXILState::setupActions() {
   if (module) module->setupActions();

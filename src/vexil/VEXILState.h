@@ -77,7 +77,21 @@ class VEXILState : public kite::addons::ui::KtUIState, public IVEXILState {
   virtual vellum::core::Ref<kite::KtSprite> getScreen();
   virtual void onHotKey(const std::string& name, int32_t value, int32_t kind);
   void onActionAnalog(AnalogAction& action) override;
+  // The menu actions reach every screen, by name, from whichever set is active (a screen
+  // without a set of its own keeps the one before it): "menu_select" presses what the finger
+  // points at (`onPadSelect`) and "menu_cancel" is the "back" hot key. The finger itself
+  // never clicks.
   void onActionDigital(DigitalAction& action) override;
+  // Where the pad's select presses: the centre of the finger's widget while the finger shows.
+  virtual void onPadSelect();
+  // Moves the pointer to (x, y) of the window and taps there in this screen's next step: an
+  // action fires after the step's mouse was read, so a press made at once is never seen over
+  // its button.
+  void padTapAt(double x, double y);
+  // A tap where the pointer stands, in the next step.
+  void padTap() { _padTapPending = true; }
+  // A pad tap waiting for the next step.
+  bool _padTapPending = false;
   virtual void baseCloseSubState();
   void setupActions() override;
   // Only the module's step: a screen that replaces update calls it (and updateFX) itself.

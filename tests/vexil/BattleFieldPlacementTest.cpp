@@ -51,7 +51,7 @@ TEST_F(PlacementTest, GhostFollowsThePointerWhiteWhenTheSummonWouldSucceed) {
   EXPECT_EQ(f->_mouseSquareX, x);
   EXPECT_TRUE(f->_ghostToPlace->visible);
   EXPECT_EQ(f->_ghostToPlace->x, x * SQUARE);
-  EXPECT_EQ(f->_ghostToPlace->y, y * SQUARE);
+  EXPECT_EQ(f->_ghostToPlace->y, y * SQUARE - 1) << "where a hero placed there stands";
   EXPECT_EQ(f->_ghostToPlace->color, 0xFFFFFFu);
   EXPECT_EQ(f->_ghostToPlace->blend, BlendMode::Add);
   ASSERT_TRUE(f->_rangePreview);

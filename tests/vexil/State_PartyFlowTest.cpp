@@ -15,6 +15,7 @@
 #include "vellum/ui/GameInput.h"
 #include "vellum/ui/GameInputDevice.h"
 #include "vexil/GemFixture.h"
+#include "vexil/MenuActionsTestUtil.h"
 #include "vexil/Main.h"
 #include "vexil/Popup_Confirmation.h"
 #include "vexil/Popup_InputText.h"
@@ -588,6 +589,27 @@ TEST_F(State_PartyFlowTest, AGamepadPressOnRedesignOpensTheDialog) {
   ASSERT_TRUE(party->cursor->jumpTo(button));
   pressPadA(device);
   EXPECT_TRUE(vellum::core::cast<Popup_Redesign>(opened())) << "a recruit is redesigned";
+  vellum::ui::GameInput::removeDevice(device);
+}
+
+// The game's road: the cursor has no click of its own; the pad's A fires the menu set's select,
+// which the screen turns into a press where the finger points.
+TEST_F(State_PartyFlowTest, APadsSelectActionPressesTheButtonTheFingerIsOn) {
+  party = openParty();
+  party->selectChar(k);
+  testing::installMenuActions(*hub);
+  auto device = vellum::core::make<vellum::ui::GameInputDevice>("Pad", "Pad");
+  device->addStandardControls();
+  vellum::ui::GameInput::addDevice(device);
+  pointer.step();
+  ASSERT_TRUE(party->cursor->get_gamepad());
+  EXPECT_TRUE(party->cursor->keysClick->empty());
+  auto button = vellum::core::cast<kite::addons::ui::KtUIButton>(party->_ui->getAsset("redesign"));
+  ASSERT_TRUE(button);
+  ASSERT_TRUE(party->cursor->jumpTo(button));
+  ASSERT_TRUE(party->cursor->visible);
+  pressPadA(device);
+  EXPECT_TRUE(vellum::core::cast<Popup_Redesign>(opened()));
   vellum::ui::GameInput::removeDevice(device);
 }
 

@@ -3,6 +3,7 @@
 // shown, vanished kinds destroyed; and the item icon's size rule.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -158,6 +159,12 @@ TEST_F(UUStatusIconsTest, AKindWithoutAnIconIsLeftOutOfTheRowAndItsWidth) {
   ASSERT_EQ(made->size(), 1u);
   EXPECT_EQ((*made)[0]->name, "burn");
   EXPECT_EQ((*made)[0]->x, 40);
+  // Later frames ask for neither: the kind without an icon is not asked again.
+  const size_t asked = screen->asked.size();
+  UU::updateStatus(layout, area, made, creature);
+  UU::updateStatus(layout, area, made, creature);
+  EXPECT_EQ(screen->asked.size(), asked);
+  EXPECT_EQ(std::count(screen->asked.begin(), screen->asked.end(), "broken"), 1);
 }
 
 TEST_F(UUStatusIconsTest, EachIconRegistersItsTooltipLeftOfItAndAShownOneCountsDownInPlace) {

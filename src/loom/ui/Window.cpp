@@ -58,6 +58,9 @@ void Window::init(app::Application* application, const app::WindowConfig& config
       throw vellum::core::Error(std::string("Could not open the window \"") + _title +
                                 "\": " + SDL_GetError());
     _id = SDL_GetWindowID(_sdlWindow);
+    _centreX = !config.x;
+    _centreY = !config.y;
+    noteCentred();
     int w = 0, h = 0;
     SDL_GetWindowSize(_sdlWindow, &w, &h);
     _width = boundedSize(w);
@@ -103,7 +106,18 @@ bool Window::set_fullscreen(bool v) {
 
 void Window::resize(int32_t width, int32_t height) {
   if (_sdlWindow) {
+    int x = 0, y = 0;
+    SDL_GetWindowPosition(_sdlWindow, &x, &y);
+    // Moved by someone since it was centred: it keeps its corner.
+    if (x != _centredX) _centreX = false;
+    if (y != _centredY) _centreY = false;
     SDL_SetWindowSize(_sdlWindow, boundedSize(width), boundedSize(height));
+    if ((_centreX || _centreY) && !_fullscreen) {
+      const int display = std::max(0, SDL_GetWindowDisplayIndex(_sdlWindow));
+      const int centred = static_cast<int>(SDL_WINDOWPOS_CENTERED_DISPLAY(display));
+      SDL_SetWindowPosition(_sdlWindow, _centreX ? centred : x, _centreY ? centred : y);
+      noteCentred();
+    }
     int w = 0, h = 0;
     SDL_GetWindowSize(_sdlWindow, &w, &h);
     width = w, height = h;
@@ -113,7 +127,12 @@ void Window::resize(int32_t width, int32_t height) {
 
 void Window::move(int32_t x, int32_t y) {
   _x = x, _y = y;
+  _centreX = _centreY = false;
   if (_sdlWindow) SDL_SetWindowPosition(_sdlWindow, x, y);
+}
+
+void Window::noteCentred() {
+  if (_sdlWindow) SDL_GetWindowPosition(_sdlWindow, &_centredX, &_centredY);
 }
 
 bool Window::noteSize(int32_t width, int32_t height) {

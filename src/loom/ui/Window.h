@@ -50,7 +50,8 @@ class Window : public vellum::core::Object {
   // size to the application. Headless, the mode changes and the size stays.
   bool set_fullscreen(bool v);
 
-  // Changes the client size; the application hears of it as a resize.
+  // Changes the client size; the application hears of it as a resize. A window the system
+  // centred (no position configured) and nobody has moved since is centred again.
   void resize(int32_t width, int32_t height);
   void move(int32_t x, int32_t y);
 
@@ -84,6 +85,12 @@ class Window : public vellum::core::Object {
   std::string _title;
   bool _fullscreen = false;
   bool _closed = false;
+  // Per axis: the window stands where it was last centred, so a resize centres it again.
+  bool _centreX = false;
+  bool _centreY = false;
+  int32_t _centredX = 0;
+  int32_t _centredY = 0;
+  void noteCentred();
   vellum::core::Ref<graphics::Renderer> _renderer;
   vellum::core::Ref<vellum::display::Stage> _stage;
   vellum::core::Ref<vellum::display::BitmapData> _frameBuffer;

@@ -367,3 +367,64 @@ TEST(ApplicationDisplayTest, NoDisplayWithoutAHeadlessRunIsOneClearError) {
   headless->create(config);
   EXPECT_TRUE(headless->headless());
 }
+
+namespace {
+
+// A real window, where there is a display (under xvfb-run, say): headless runs have no SDL
+// window to place.
+class WindowPlacementTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display";
+    env.set("SDL_VIDEODRIVER", nullptr);
+    app = make<RecordingApp>();
+  }
+  void TearDown() override {
+    app = nullptr;
+  }
+  ui::Window& open(std::optional<int32_t> x = std::nullopt) {
+    app::Config config;
+    app::WindowConfig window;
+    window.width = 800;
+    window.height = 600;
+    window.x = x;
+    window.y = x;
+    config.windows.push_back(window);
+    app->create(config);
+    return *app->get_window();
+  }
+  static SDL_Rect bounds(ui::Window& w) {
+    SDL_Rect r{};
+    SDL_GetDisplayBounds(std::max(0, SDL_GetWindowDisplayIndex(w.sdlWindow())), &r);
+    return r;
+  }
+  ScopedEnv env;
+  Ref<RecordingApp> app;
+};
+
+TEST_F(WindowPlacementTest, ACentredWindowIsCentredAgainAfterAResize) {
+  ui::Window& w = open();
+  if (!w.sdlWindow()) GTEST_SKIP() << "no window";
+  const SDL_Rect r = bounds(w);
+  EXPECT_EQ(w.get_x(), r.x + (r.w - 800) / 2);
+  w.resize(640, 400);
+  EXPECT_EQ(w.get_x(), r.x + (r.w - 640) / 2);
+  EXPECT_EQ(w.get_y(), r.y + (r.h - 400) / 2);
+}
+
+TEST_F(WindowPlacementTest, APlacedOrMovedWindowKeepsItsCornerThroughAResize) {
+  ui::Window& placed = open(40);
+  if (!placed.sdlWindow()) GTEST_SKIP() << "no window";
+  placed.resize(640, 400);
+  EXPECT_EQ(placed.get_x(), 40);
+  EXPECT_EQ(placed.get_y(), 40);
+  app = nullptr;  // one application at a time
+  app = make<RecordingApp>();
+  ui::Window& moved = open();
+  moved.move(30, 20);
+  moved.resize(640, 400);
+  EXPECT_EQ(moved.get_x(), 30);
+  EXPECT_EQ(moved.get_y(), 20);
+}
+
+}  // namespace

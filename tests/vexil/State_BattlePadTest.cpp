@@ -1,0 +1,111 @@
+// The battle screen driven by a pad alone, through the pad's buttons and the menu actions: the
+// select chooses a hero in the summoning menu and places it on the square the directions
+// chose; the cancel takes the choice back.
+#include <gtest/gtest.h>
+
+#include "kite/addons/ui/KtUICursor.h"
+#include "kite/addons/ui/KtUITypedButton.h"
+#include "kite/input/gamepad/id/XInputID.h"
+#include "vellum/ui/GameInput.h"
+#include "vellum/ui/GameInputDevice.h"
+#include "vexil/BattleField.h"
+#include "vexil/BattleScreenFixture.h"
+#include "vexil/CharacterClass.h"
+#include "vexil/DefenderSprite.h"
+#include "vexil/MenuActionsTestUtil.h"
+#include "vexil/OptionsData.h"
+#include "vexil/VirtualMouse.h"
+#include "vexil/UI_BattleCharacterMenu.h"
+
+namespace com::corvanta::vexil::test {
+namespace {
+
+using kite::input::gamepad::id::XInputID;
+using vellum::core::make;
+
+class State_BattlePadTest : public BattleScreenFixture {
+ protected:
+  void SetUp() override {
+    BattleScreenFixture::SetUp();
+    testing::installMenuActions(*hub);
+    auto controls = vellum::core::Dynamic::map();
+    controls->set("device", std::string("gamepad"));
+    auto tree = vellum::core::Dynamic::map();
+    tree->set("controls", controls);
+    hub->options = make<OptionsData>(vellum::core::Dynamic(tree));
+    vellum::ui::GameInput::removeAllDevices();
+    device = make<vellum::ui::GameInputDevice>("Pad", "Pad");
+    device->addStandardControls();
+    vellum::ui::GameInput::addDevice(device);
+    press(XInputID::A);  // makes the pad the first active one
+  }
+  void TearDown() override {
+    vellum::ui::GameInput::removeAllDevices();
+    BattleScreenFixture::TearDown();
+  }
+  void press(int32_t control) {
+    device->setControlValue(control, 1);
+    step();
+    device->setControlValue(control, 0);
+    step();
+  }
+  // The battle with the finger on the summoning menu's first hero button.
+  Ref<CountingBattle> openOnFirstHero() {
+    auto s = openBattle();
+    // The archers' tab open, as its hot key or a press on it opens it.
+    if (s->_battleCharMenu) s->_battleCharMenu->onSelectClass("archer", std::nullopt, true);
+    step();
+    EXPECT_TRUE(s->usingGamepad);
+    EXPECT_TRUE(s->cursor && s->cursor->visible);
+    auto button = s->_battleCharMenu ? s->_battleCharMenu->charButton(0) : nullptr;
+    EXPECT_TRUE(button);
+    if (button) EXPECT_TRUE(s->cursor->jumpTo(vellum::core::cast<kite::addons::ui::IKtUIWidget>(button)));
+    return s;
+  }
+  Ref<vellum::ui::GameInputDevice> device;
+};
+
+TEST_F(State_BattlePadTest, SelectChoosesAHeroTheDirectionsPickASquareAndSelectPlacesItThere) {
+  auto s = openOnFirstHero();
+  ASSERT_TRUE(s->_battlefield);
+  auto field = s->_battlefield;
+  ASSERT_FALSE(field->_selectedChar);
+  press(XInputID::A);
+  step();
+  Ref<Character> hero = field->_selectedChar;
+  ASSERT_TRUE(hero) << "the pad's select pressed the hero button";
+  EXPECT_FALSE(hero->get_onField());
+
+  // Down a few rows, then right until the square is free ground.
+  for (int i = 0; i < 3; ++i) press(XInputID::DPAD_DOWN);
+  for (int i = 0; i < 30 && !field->isSquareLegal(field->_mouseSquareX, field->_mouseSquareY); ++i)
+    press(XInputID::DPAD_RIGHT);
+  const int32_t sx = field->_mouseSquareX, sy = field->_mouseSquareY;
+  ASSERT_TRUE(field->isSquareLegal(sx, sy)) << sx << "," << sy;
+  EXPECT_GE(sy, 2) << "each press moved one square, the first onto the field";
+  EXPECT_EQ(field->_selectedChar, hero) << "the directions kept the choice";
+
+  s->setMaxPSI(100, true);  // enough to summon
+  press(XInputID::A);
+  step();
+  EXPECT_TRUE(hero->get_onField());
+  Ref<DefenderSprite> placed;
+  for (const auto& d : *s->_model->_defenders->members)
+    if (d && d->character == hero) placed = d;
+  ASSERT_TRUE(placed);
+  EXPECT_EQ(placed->squareX, sx);
+  EXPECT_EQ(placed->squareY, sy);
+}
+
+TEST_F(State_BattlePadTest, CancelTakesTheChosenHeroBack) {
+  auto s = openOnFirstHero();
+  press(XInputID::A);
+  step();
+  ASSERT_TRUE(s->_battlefield->_selectedChar);
+  press(XInputID::B);
+  EXPECT_FALSE(s->_battlefield->_selectedChar);
+  EXPECT_FALSE(s->subState) << "one step back, not the options";
+}
+
+}  // namespace
+}  // namespace com::corvanta::vexil::test

@@ -136,7 +136,8 @@ TEST_F(PreviewsTest, TheStatsBakeReadsOnlyItsStatElements) {
   ASSERT_TRUE(hub->list_stats);
   std::vector<std::string> ids;
   for (const auto& s : *hub->list_stats) ids.push_back(s->stat.value_or(""));
-  EXPECT_EQ(ids, (std::vector<std::string>{"hp", "attack_speed", "xp_reward", "walk_speed",
+  EXPECT_EQ(ids, (std::vector<std::string>{"hp", "attack", "defense_abs", "defense_mult",
+                                           "dodge", "attack_speed", "xp_reward", "walk_speed",
                                            "attack_enemy", "range", "phasing", "thorns", "spell",
                                            "strong", "weak", "barrier", "armor_abs", "armor_mult",
                                            "regen_abs", "regen_mult", "final_hit"}));

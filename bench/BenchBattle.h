@@ -5,14 +5,14 @@
 #include "loom/AssetLibrary.h"
 #include "loom/Assets.h"
 #include "vellum/core/Object.h"
-#include "vexil/Character.h"
-#include "vexil/DataCheck.h"
-#include "vexil/Factory_Defender.h"
-#include "vexil/Factory_Enemy.h"
-#include "vexil/Main.h"
-#include "vexil/OmniData.h"
-#include "vexil/PartyData.h"
-#include "vexil/State_Init.h"
+#include "vexil/party/Character.h"
+#include "vexil/data/DataCheck.h"
+#include "vexil/creatures/Factory_Defender.h"
+#include "vexil/creatures/Factory_Enemy.h"
+#include "vexil/app/Main.h"
+#include "vexil/data/OmniData.h"
+#include "vexil/party/PartyData.h"
+#include "vexil/screens/State_Init.h"
 
 namespace bench {
 

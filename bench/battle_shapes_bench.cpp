@@ -14,8 +14,8 @@
 #include "kite/system/frontEnds/CameraFrontEnd.h"
 #include "loom/Assets.h"
 #include "vellum/core/Dynamic.h"
-#include "vexil/VEXILLightning.h"
-#include "vexil/VEXILShapeDonut.h"
+#include "vexil/effects/VEXILLightning.h"
+#include "vexil/effects/VEXILShapeDonut.h"
 
 using com::corvanta::vexil::VEXILLightning;
 using com::corvanta::vexil::VEXILShapeDonut;

@@ -17,8 +17,8 @@
 #include "kite/graphics/KtGraphic.h"
 #include "kite/system/frontEnds/CameraFrontEnd.h"
 #include "vellum/display/BitmapData.h"
-#include "vexil/BattleField.h"
-#include "vexil/VEXILEntitySprite.h"
+#include "vexil/battle/BattleField.h"
+#include "vexil/creatures/VEXILEntitySprite.h"
 
 using com::corvanta::vexil::BattleField;
 using com::corvanta::vexil::VEXILEntitySprite;

@@ -12,10 +12,10 @@
 #include "CountingAllocator.h"
 #include "kite/KtG.h"
 #include "kite/math/KtRandom.h"
-#include "vexil/BattleModel.h"
-#include "vexil/CreatureAttackFlavor.h"
-#include "vexil/CreatureSprite.h"
-#include "vexil/CreatureStats.h"
+#include "vexil/battle/BattleModel.h"
+#include "vexil/creatures/CreatureAttackFlavor.h"
+#include "vexil/creatures/CreatureSprite.h"
+#include "vexil/creatures/CreatureStats.h"
 
 using com::corvanta::vexil::BattleModel;
 using com::corvanta::vexil::CreatureAttackFlavor;

@@ -10,9 +10,9 @@
 #include "kite/KtBasic.h"
 #include "kite/group/KtTypedGroup.h"
 #include "kite/math/KtRandom.h"
-#include "vexil/LocalTimerModule.h"
-#include "vexil/PMRandom.h"
-#include "vexil/SortaRandom.h"
+#include "vexil/util/LocalTimerModule.h"
+#include "vexil/util/PMRandom.h"
+#include "vexil/util/SortaRandom.h"
 
 using com::corvanta::vexil::LocalTimerModule;
 using com::corvanta::vexil::PMRandom;

@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "CountingAllocator.h"
-#include "vexil/CreatureAttack.h"
-#include "vexil/CreatureSprite.h"
-#include "vexil/ProjectileSprite.h"
+#include "vexil/creatures/CreatureAttack.h"
+#include "vexil/creatures/CreatureSprite.h"
+#include "vexil/effects/ProjectileSprite.h"
 
 using com::corvanta::vexil::CreatureAttack;
 using com::corvanta::vexil::CreatureSprite;

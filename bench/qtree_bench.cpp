@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "CountingAllocator.h"
-#include "vexil/qtree/QuadTree.h"
+#include "vexil/battle/qtree/QuadTree.h"
 
 using com::corvanta::vexil::qtree::AABB;
 using com::corvanta::vexil::qtree::QuadTree;

@@ -16,11 +16,11 @@
 #include "loom/AssetLibrary.h"
 #include "loom/Assets.h"
 #include "vellum/core/Sys.h"
-#include "vexil/DataLoader.h"
-#include "vexil/Main.h"
-#include "vexil/OmniData.h"
-#include "vexil/State_Init.h"
-#include "vexil/State_Title.h"
+#include "vexil/data/DataLoader.h"
+#include "vexil/app/Main.h"
+#include "vexil/data/OmniData.h"
+#include "vexil/screens/State_Init.h"
+#include "vexil/screens/State_Title.h"
 
 namespace {
 

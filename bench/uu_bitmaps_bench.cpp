@@ -13,7 +13,7 @@
 #include "kite/text/KtTextFormat.h"
 #include "kite/text/KtTextFormatMarkerPair.h"
 #include "vellum/display/BitmapData.h"
-#include "vexil/UU.h"
+#include "vexil/util/UU.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 
 #include "vellum/core/Error.h"
 #include "vellum/xml/XmlElement.h"
-#include "vexil/AchievementChecker.h"
-#include "vexil/OmniData.h"
+#include "vexil/progress/AchievementChecker.h"
+#include "vexil/data/OmniData.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using com::corvanta::vexil::AchievementChecker;

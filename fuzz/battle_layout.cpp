@@ -9,8 +9,8 @@
 #include "FuzzSupport.h"
 #include "vellum/core/Object.h"
 #include "vellum/xml/XmlElement.h"
-#include "vexil/BattleLayout.h"
-#include "vexil/LevelUpTable.h"
+#include "vexil/battle/BattleLayout.h"
+#include "vexil/data/LevelUpTable.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using namespace com::corvanta::vexil;

@@ -13,11 +13,11 @@
 #include "loom/Assets.h"
 #include "vellum/display/BitmapData.h"
 #include "vellum/xml/XmlElement.h"
-#include "vexil/BattleFieldUtility.h"
-#include "vexil/GraphicStyleData.h"
-#include "vexil/IndexData.h"
-#include "vexil/Main.h"
-#include "vexil/OmniData.h"
+#include "vexil/battle/BattleFieldUtility.h"
+#include "vexil/data/GraphicStyleData.h"
+#include "vexil/data/IndexData.h"
+#include "vexil/app/Main.h"
+#include "vexil/data/OmniData.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 
 #include "FuzzSupport.h"
 #include "vellum/xml/XmlElement.h"
-#include "vexil/BattleFieldUtility.h"
+#include "vexil/battle/BattleFieldUtility.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using com::corvanta::vexil::BattleFieldUtility;

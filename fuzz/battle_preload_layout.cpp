@@ -10,7 +10,7 @@
 
 #include "FuzzSupport.h"
 #include "vellum/xml/XmlElement.h"
-#include "vexil/UI_BattlePreloadMenu.h"
+#include "vexil/hud/UI_BattlePreloadMenu.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using com::corvanta::vexil::UI_BattlePreloadMenu;

@@ -15,7 +15,7 @@
 #include "vellum/core/Sys.h"
 #include "vellum/display/Sprite.h"
 #include "vellum/display/Stage.h"
-#include "vexil/Main.h"
+#include "vexil/app/Main.h"
 
 namespace {
 

@@ -8,11 +8,11 @@
 
 #include "vellum/core/Error.h"
 #include "vellum/xml/XmlElement.h"
-#include "vexil/DataLoader.h"
-#include "vexil/JournalData.h"
-#include "vexil/Main.h"
-#include "vexil/OmniData.h"
-#include "vexil/PuppetEntry.h"
+#include "vexil/data/DataLoader.h"
+#include "vexil/data/JournalData.h"
+#include "vexil/app/Main.h"
+#include "vexil/data/OmniData.h"
+#include "vexil/creatures/PuppetEntry.h"
 
 namespace {
 

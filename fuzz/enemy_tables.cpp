@@ -8,9 +8,9 @@
 
 #include "vellum/core/Error.h"
 #include "vellum/xml/XmlElement.h"
-#include "vexil/DataLoader.h"
-#include "vexil/Main.h"
-#include "vexil/OmniData.h"
+#include "vexil/data/DataLoader.h"
+#include "vexil/app/Main.h"
+#include "vexil/data/OmniData.h"
 
 namespace {
 

@@ -8,14 +8,14 @@
 #include "vellum/core/Dynamic.h"
 #include "vellum/core/Error.h"
 #include "vellum/xml/XmlElement.h"
-#include "vexil/Inventory.h"
-#include "vexil/Item.h"
-#include "vexil/ItemDef.h"
-#include "vexil/ItemIndex.h"
-#include "vexil/Main.h"
-#include "vexil/OmniData.h"
-#include "vexil/OptionsData.h"
-#include "vexil/PartyData.h"
+#include "vexil/items/Inventory.h"
+#include "vexil/items/Item.h"
+#include "vexil/items/ItemDef.h"
+#include "vexil/items/ItemIndex.h"
+#include "vexil/app/Main.h"
+#include "vexil/data/OmniData.h"
+#include "vexil/data/OptionsData.h"
+#include "vexil/party/PartyData.h"
 
 using namespace com::corvanta::vexil;
 using vellum::core::make;

@@ -6,12 +6,12 @@
 #include <string>
 
 #include "vellum/core/Error.h"
-#include "vexil/CreatureAttack.h"
-#include "vexil/CreatureAttackFlavor.h"
-#include "vexil/Item.h"
-#include "vexil/SpecialAugmentFlavor.h"
-#include "vexil/SpecialStat.h"
-#include "vexil/SpecialThorns.h"
+#include "vexil/creatures/CreatureAttack.h"
+#include "vexil/creatures/CreatureAttackFlavor.h"
+#include "vexil/items/Item.h"
+#include "vexil/spells/SpecialAugmentFlavor.h"
+#include "vexil/spells/SpecialStat.h"
+#include "vexil/spells/SpecialThorns.h"
 
 using namespace com::corvanta::vexil;
 

@@ -7,12 +7,12 @@
 
 #include "vellum/core/Error.h"
 #include "vellum/xml/XmlElement.h"
-#include "vexil/DataLoader.h"
-#include "vexil/InventoryEntry.h"
-#include "vexil/Item.h"
-#include "vexil/ItemDef.h"
-#include "vexil/ItemIndex.h"
-#include "vexil/OmniData.h"
+#include "vexil/data/DataLoader.h"
+#include "vexil/items/InventoryEntry.h"
+#include "vexil/items/Item.h"
+#include "vexil/items/ItemDef.h"
+#include "vexil/items/ItemIndex.h"
+#include "vexil/data/OmniData.h"
 
 using namespace com::corvanta::vexil;
 

@@ -14,9 +14,9 @@
 
 #include "colloquy/Controller.h"
 #include "vellum/core/Error.h"
-#include "vexil/ModArchive.h"
-#include "vexil/State_SaveMenu.h"
-#include "vexil/UU.h"
+#include "vexil/data/ModArchive.h"
+#include "vexil/screens/State_SaveMenu.h"
+#include "vexil/util/UU.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 
 #include "kite/addons/ui/U.h"
 #include "vellum/core/Error.h"
-#include "vexil/UU.h"
+#include "vexil/util/UU.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using com::corvanta::vexil::UU;

@@ -7,7 +7,7 @@
 
 #include "vellum/core/Error.h"
 #include "vellum/xml/XmlElement.h"
-#include "vexil/OptionsData.h"
+#include "vexil/data/OptionsData.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "vellum/core/Error.h"
-#include "vexil/UU.h"
+#include "vexil/util/UU.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string text(reinterpret_cast<const char*>(data), size);

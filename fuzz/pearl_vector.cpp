@@ -6,9 +6,9 @@
 #include <string>
 
 #include "vellum/core/Error.h"
-#include "vexil/IndexData.h"
-#include "vexil/Main.h"
-#include "vexil/StructStringIntPair.h"
+#include "vexil/data/IndexData.h"
+#include "vexil/app/Main.h"
+#include "vexil/util/StructStringIntPair.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using com::corvanta::vexil::IndexData;

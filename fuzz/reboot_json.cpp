@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "vexil/State_Init.h"
+#include "vexil/screens/State_Init.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using com::corvanta::vexil::State_Init;

@@ -7,7 +7,7 @@
 
 #include "vellum/core/Error.h"
 #include "vellum/xml/XmlElement.h"
-#include "vexil/Inventory.h"
+#include "vexil/items/Inventory.h"
 
 using namespace com::corvanta::vexil;
 

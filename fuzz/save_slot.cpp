@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "vexil/Main.h"
+#include "vexil/app/Main.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string text(reinterpret_cast<const char*>(data), size);

@@ -7,10 +7,10 @@
 #include "vellum/core/Dynamic.h"
 #include "vellum/core/Error.h"
 #include "vellum/core/JsonReader.h"
-#include "vexil/Main.h"
-#include "vexil/OmniData.h"
-#include "vexil/Spell.h"
-#include "vexil/SpellAction.h"
+#include "vexil/app/Main.h"
+#include "vexil/data/OmniData.h"
+#include "vexil/spells/Spell.h"
+#include "vexil/spells/SpellAction.h"
 
 using namespace com::corvanta::vexil;
 

@@ -7,11 +7,11 @@
 
 #include "vellum/core/Error.h"
 #include "vellum/xml/XmlElement.h"
-#include "vexil/DataLoader.h"
-#include "vexil/Main.h"
-#include "vexil/OmniData.h"
-#include "vexil/Spell.h"
-#include "vexil/SpellAction.h"
+#include "vexil/data/DataLoader.h"
+#include "vexil/app/Main.h"
+#include "vexil/data/OmniData.h"
+#include "vexil/spells/Spell.h"
+#include "vexil/spells/SpellAction.h"
 
 using namespace com::corvanta::vexil;
 

@@ -11,7 +11,7 @@
 #include "loom/AssetLibrary.h"
 #include "loom/Assets.h"
 #include "vellum/display/BitmapData.h"
-#include "vexil/UU.h"
+#include "vexil/util/UU.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "vexil/Main.h"
+#include "vexil/app/Main.h"
 
 namespace com::corvanta::evig1 {
 

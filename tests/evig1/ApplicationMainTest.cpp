@@ -16,8 +16,8 @@
 #include "vellum/core/Error.h"
 #include "vellum/core/Sys.h"
 #include "vellum/display/Application.h"
-#include "vexil/Main.h"
-#include "vexil/State_Init.h"
+#include "vexil/app/Main.h"
+#include "vexil/screens/State_Init.h"
 
 namespace {
 

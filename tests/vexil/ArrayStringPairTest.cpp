@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "vellum/core/Reflect.h"
-#include "vexil/ArrayStringPair.h"
-#include "vexil/NameValue.h"
+#include "vexil/util/ArrayStringPair.h"
+#include "vexil/util/NameValue.h"
 
 namespace com::corvanta::vexil {
 namespace {

@@ -13,10 +13,10 @@
 #include "vellum/core/Error.h"
 #include "vellum/display/BitmapData.h"
 #include "vexil/BattleFieldInteractionFixture.h"
-#include "vexil/BattleFieldUtility.h"
-#include "vexil/MapLoc.h"
-#include "vexil/MapTileLayer.h"
-#include "vexil/Spell.h"
+#include "vexil/battle/BattleFieldUtility.h"
+#include "vexil/battle/MapLoc.h"
+#include "vexil/battle/MapTileLayer.h"
+#include "vexil/spells/Spell.h"
 
 namespace com::corvanta::vexil {
 namespace {

@@ -10,9 +10,9 @@
 #include "kite/addons/ui/KtUIText.h"
 #include "kite/input/mouse/KtMouse.h"
 #include "vexil/BattleFieldInteractionFixture.h"
-#include "vexil/Character.h"
-#include "vexil/Spell.h"
-#include "vexil/SpellIcon.h"
+#include "vexil/party/Character.h"
+#include "vexil/spells/Spell.h"
+#include "vexil/spells/SpellIcon.h"
 
 namespace com::corvanta::vexil {
 namespace {

@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "vellum/display/Stage.h"
-#include "vexil/BattleField.h"
+#include "vexil/battle/BattleField.h"
 #include "vexil/BattleScreenFixture.h"
-#include "vexil/DefenderSprite.h"
+#include "vexil/creatures/DefenderSprite.h"
 
 namespace com::corvanta::vexil::test {
 namespace {

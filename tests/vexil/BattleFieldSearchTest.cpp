@@ -8,13 +8,13 @@
 #include "kite/KtG.h"
 #include "kite/math/KtRandom.h"
 #include "vellum/xml/XmlElement.h"
-#include "vexil/BattleField.h"
-#include "vexil/BattleModel.h"
+#include "vexil/battle/BattleField.h"
+#include "vexil/battle/BattleModel.h"
 #include "vexil/BattleModelFixture.h"
-#include "vexil/DefenderSprite.h"
-#include "vexil/EnemySprite.h"
-#include "vexil/SpellAction.h"
-#include "vexil/Zone.h"
+#include "vexil/creatures/DefenderSprite.h"
+#include "vexil/creatures/EnemySprite.h"
+#include "vexil/spells/SpellAction.h"
+#include "vexil/battle/Zone.h"
 
 namespace com::corvanta::vexil {
 namespace {

@@ -8,13 +8,13 @@
 #include "kite/addons/ui/KtUI9SliceSprite.h"
 #include "kite/addons/ui/KtUIText.h"
 #include "vexil/BattleFieldInteractionFixture.h"
-#include "vexil/Character.h"
-#include "vexil/DefenderStats.h"
-#include "vexil/Spell.h"
-#include "vexil/SpellIcon.h"
-#include "vexil/VEXILShapeBox.h"
-#include "vexil/VEXILShapeDonut.h"
-#include "vexil/VEXILShapeDoubleCircle.h"
+#include "vexil/party/Character.h"
+#include "vexil/creatures/DefenderStats.h"
+#include "vexil/spells/Spell.h"
+#include "vexil/spells/SpellIcon.h"
+#include "vexil/effects/VEXILShapeBox.h"
+#include "vexil/effects/VEXILShapeDonut.h"
+#include "vexil/effects/VEXILShapeDoubleCircle.h"
 
 namespace com::corvanta::vexil {
 namespace {

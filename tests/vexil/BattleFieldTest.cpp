@@ -1,4 +1,4 @@
-#include "vexil/BattleField.h"
+#include "vexil/battle/BattleField.h"
 
 #include <gtest/gtest.h>
 
@@ -18,17 +18,17 @@
 #include "vellum/Assets.h"
 #include "vellum/core/Error.h"
 #include "vellum/display/BitmapData.h"
-#include "vexil/Character.h"
-#include "vexil/DefaultMapInfo.h"
-#include "vexil/DefenderSprite.h"
-#include "vexil/EnemySprite.h"
-#include "vexil/IndexData.h"
-#include "vexil/InteractiveData.h"
+#include "vexil/party/Character.h"
+#include "vexil/data/DefaultMapInfo.h"
+#include "vexil/creatures/DefenderSprite.h"
+#include "vexil/creatures/EnemySprite.h"
+#include "vexil/data/IndexData.h"
+#include "vexil/creatures/InteractiveData.h"
 #include "vexil/MapFixture.h"
-#include "vexil/ProjectileSprite.h"
-#include "vexil/Spell.h"
-#include "vexil/SpellIcon.h"
-#include "vexil/SpellUpdater.h"
+#include "vexil/effects/ProjectileSprite.h"
+#include "vexil/spells/Spell.h"
+#include "vexil/spells/SpellIcon.h"
+#include "vexil/spells/SpellUpdater.h"
 
 namespace com::corvanta::vexil {
 namespace {

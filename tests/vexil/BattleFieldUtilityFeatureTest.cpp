@@ -11,10 +11,10 @@
 #include "loom/Assets.h"
 #include "vellum/Assets.h"
 #include "vellum/display/BitmapData.h"
-#include "vexil/BattleFieldUtility.h"
+#include "vexil/battle/BattleFieldUtility.h"
 #include "vexil/MapFixture.h"
-#include "vexil/SortaRandom.h"
-#include "vexil/VEXILEntitySprite.h"
+#include "vexil/util/SortaRandom.h"
+#include "vexil/creatures/VEXILEntitySprite.h"
 
 namespace com::corvanta::vexil {
 namespace {

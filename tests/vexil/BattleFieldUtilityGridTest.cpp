@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "vexil/BattleFieldUtility.h"
+#include "vexil/battle/BattleFieldUtility.h"
 
 namespace com::corvanta::vexil {
 namespace {

@@ -12,7 +12,7 @@
 #include "kite/tile/KtTilemap.h"
 #include "vellum/core/Error.h"
 #include "vellum/display/BitmapData.h"
-#include "vexil/BattleFieldUtility.h"
+#include "vexil/battle/BattleFieldUtility.h"
 #include "vexil/MapFixture.h"
 
 namespace com::corvanta::vexil {

@@ -8,9 +8,9 @@
 #include "kite/animation/KtAnimationController.h"
 #include "kite/graphics/KtGraphic.h"
 #include "kite/system/frontEnds/BitmapFrontEnd.h"
-#include "vexil/BattleFieldUtility.h"
+#include "vexil/battle/BattleFieldUtility.h"
 #include "vexil/MapFixture.h"
-#include "vexil/UU.h"
+#include "vexil/util/UU.h"
 
 namespace com::corvanta::vexil {
 namespace {

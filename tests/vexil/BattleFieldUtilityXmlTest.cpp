@@ -6,11 +6,11 @@
 
 #include "vellum/core/Error.h"
 #include "vellum/xml/XmlElement.h"
-#include "vexil/BattleFieldUtility.h"
+#include "vexil/battle/BattleFieldUtility.h"
 #include "vexil/MapFixture.h"
-#include "vexil/PartyData.h"
+#include "vexil/party/PartyData.h"
 #include "vexil/PartyFixture.h"
-#include "vexil/SkillLevels.h"
+#include "vexil/party/SkillLevels.h"
 
 namespace com::corvanta::vexil {
 namespace {

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "vexil/BattleModelFixture.h"
-#include "vexil/BattleSim.h"
+#include "vexil/battle/BattleSim.h"
 
 namespace com::corvanta::vexil::test {
 

@@ -1,4 +1,4 @@
-#include "vexil/BattleLayout.h"
+#include "vexil/battle/BattleLayout.h"
 
 #include <gtest/gtest.h>
 
@@ -7,13 +7,13 @@
 
 #include "vellum/core/Object.h"
 #include "vellum/xml/XmlElement.h"
-#include "vexil/Character.h"
-#include "vexil/CharacterClass.h"
-#include "vexil/CreatureAttack.h"
-#include "vexil/DefenderSprite.h"
-#include "vexil/LevelUpTable.h"
-#include "vexil/Main.h"
-#include "vexil/OmniData.h"
+#include "vexil/party/Character.h"
+#include "vexil/party/CharacterClass.h"
+#include "vexil/creatures/CreatureAttack.h"
+#include "vexil/creatures/DefenderSprite.h"
+#include "vexil/data/LevelUpTable.h"
+#include "vexil/app/Main.h"
+#include "vexil/data/OmniData.h"
 #include "vexil/UserFoldersFixture.h"
 #include "vexil/enums/TargetType.h"
 

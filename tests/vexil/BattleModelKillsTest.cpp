@@ -5,13 +5,13 @@
 #include <utility>
 #include <vector>
 
-#include "vexil/BattleModel.h"
+#include "vexil/battle/BattleModel.h"
 #include "vexil/BattleModelFixture.h"
-#include "vexil/DefenderSprite.h"
-#include "vexil/EnemySprite.h"
-#include "vexil/EnemyStats.h"
-#include "vexil/EnemyWave.h"
-#include "vexil/LocalTimerModule.h"
+#include "vexil/creatures/DefenderSprite.h"
+#include "vexil/creatures/EnemySprite.h"
+#include "vexil/creatures/EnemyStats.h"
+#include "vexil/battle/EnemyWave.h"
+#include "vexil/util/LocalTimerModule.h"
 #include "vexil/enums/EnemySignal.h"
 
 namespace com::corvanta::vexil {

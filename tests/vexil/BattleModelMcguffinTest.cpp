@@ -9,15 +9,15 @@
 #include <vector>
 
 #include "vellum/core/Dynamic.h"
-#include "vexil/BattleModel.h"
+#include "vexil/battle/BattleModel.h"
 #include "vexil/BattleModelFixture.h"
-#include "vexil/DefenderSprite.h"
-#include "vexil/EnemySprite.h"
-#include "vexil/EnemyStats.h"
-#include "vexil/OptionsData.h"
-#include "vexil/PsiShield.h"
-#include "vexil/State_Battle.h"
-#include "vexil/VEXILState.h"
+#include "vexil/creatures/DefenderSprite.h"
+#include "vexil/creatures/EnemySprite.h"
+#include "vexil/creatures/EnemyStats.h"
+#include "vexil/data/OptionsData.h"
+#include "vexil/battle/PsiShield.h"
+#include "vexil/screens/State_Battle.h"
+#include "vexil/app/VEXILState.h"
 #include "vexil/enums/DamageSignal.h"
 
 namespace com::corvanta::vexil {

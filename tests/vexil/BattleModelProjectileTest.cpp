@@ -8,14 +8,14 @@
 #include <string>
 #include <vector>
 
-#include "vexil/EnemyAttack.h"
-#include "vexil/EnemyAttackStats.h"
-#include "vexil/Factory_Defender.h"
-#include "vexil/Factory_Effect.h"
-#include "vexil/Factory_Enemy.h"
+#include "vexil/creatures/EnemyAttack.h"
+#include "vexil/creatures/EnemyAttackStats.h"
+#include "vexil/creatures/Factory_Defender.h"
+#include "vexil/effects/Factory_Effect.h"
+#include "vexil/creatures/Factory_Enemy.h"
 #include "vexil/ProjectileFixture.h"
-#include "vexil/ProjectileGraphics.h"
-#include "vexil/StructStringPoint.h"
+#include "vexil/effects/ProjectileGraphics.h"
+#include "vexil/util/StructStringPoint.h"
 
 namespace com::corvanta::vexil {
 namespace {

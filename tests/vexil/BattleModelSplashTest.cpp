@@ -6,12 +6,12 @@
 #include <string>
 #include <vector>
 
-#include "vexil/BattleField.h"
-#include "vexil/CharacterClass.h"
-#include "vexil/CreatureAttackFlavor.h"
-#include "vexil/DefenderSprite.h"
-#include "vexil/Effect.h"
-#include "vexil/EnemySprite.h"
+#include "vexil/battle/BattleField.h"
+#include "vexil/party/CharacterClass.h"
+#include "vexil/creatures/CreatureAttackFlavor.h"
+#include "vexil/creatures/DefenderSprite.h"
+#include "vexil/effects/Effect.h"
+#include "vexil/creatures/EnemySprite.h"
 #include "vexil/SplashFixture.h"
 
 namespace com::corvanta::vexil {

@@ -1,4 +1,4 @@
-#include "vexil/BattleModel.h"
+#include "vexil/battle/BattleModel.h"
 
 #include <gtest/gtest.h>
 
@@ -9,22 +9,22 @@
 
 #include "kite/KtSprite.h"
 #include "vellum/core/Error.h"
-#include "vexil/BattleLayout.h"
+#include "vexil/battle/BattleLayout.h"
 #include "vexil/BattleModelFixture.h"
-#include "vexil/DefenderSprite.h"
-#include "vexil/EnemyParams.h"
-#include "vexil/Factory_Defender.h"
-#include "vexil/Factory_Enemy.h"
-#include "vexil/EnemySprite.h"
-#include "vexil/EnemyWave.h"
-#include "vexil/LocalTimerModule.h"
-#include "vexil/PsiShield.h"
-#include "vexil/Rules.h"
-#include "vexil/TeleportSlot.h"
-#include "vexil/VEXILState.h"
-#include "vexil/Zone.h"
+#include "vexil/creatures/DefenderSprite.h"
+#include "vexil/creatures/EnemyParams.h"
+#include "vexil/creatures/Factory_Defender.h"
+#include "vexil/creatures/Factory_Enemy.h"
+#include "vexil/creatures/EnemySprite.h"
+#include "vexil/battle/EnemyWave.h"
+#include "vexil/util/LocalTimerModule.h"
+#include "vexil/battle/PsiShield.h"
+#include "vexil/battle/Rules.h"
+#include "vexil/battle/TeleportSlot.h"
+#include "vexil/app/VEXILState.h"
+#include "vexil/battle/Zone.h"
 #include "vexil/enums/SpecialRuleType.h"
-#include "vexil/qtree/QuadTree.h"
+#include "vexil/battle/qtree/QuadTree.h"
 
 namespace com::corvanta::vexil {
 namespace {

@@ -1,6 +1,6 @@
 // Replayed battles: the sample battle's first 7200 steps against their golden digest, a replay
 // of the same seeds giving the same lines, and what a digest line holds.
-#include "vexil/BattleSim.h"
+#include "vexil/battle/BattleSim.h"
 
 #include <gtest/gtest.h>
 
@@ -12,9 +12,9 @@
 #include "vellum/core/Error.h"
 #include "vellum/core/Random.h"
 #include "vexil/BattleHarness.h"
-#include "vexil/BattleModel.h"
-#include "vexil/CreatureSprite.h"
-#include "vexil/State_Battle.h"
+#include "vexil/battle/BattleModel.h"
+#include "vexil/creatures/CreatureSprite.h"
+#include "vexil/screens/State_Battle.h"
 
 namespace com::corvanta::vexil {
 namespace {

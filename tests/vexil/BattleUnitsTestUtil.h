@@ -2,13 +2,13 @@
 
 #include <string>
 
-#include "vexil/BattleModel.h"
-#include "vexil/Character.h"
-#include "vexil/DefenderParams.h"
-#include "vexil/DefenderSprite.h"
-#include "vexil/Factory_Defender.h"
-#include "vexil/PartyData.h"
-#include "vexil/UU.h"
+#include "vexil/battle/BattleModel.h"
+#include "vexil/party/Character.h"
+#include "vexil/creatures/DefenderParams.h"
+#include "vexil/creatures/DefenderSprite.h"
+#include "vexil/creatures/Factory_Defender.h"
+#include "vexil/party/PartyData.h"
+#include "vexil/util/UU.h"
 #include "kite/editors/EntityGraphics.h"
 
 namespace com::corvanta::vexil::test {

@@ -1,6 +1,6 @@
 // The bonus missions' feats of a pass: a new record from the current pass's bonus data, the earned
 // flags following the achieved feats.
-#include "vexil/BonusProgress.h"
+#include "vexil/progress/BonusProgress.h"
 
 #include <gtest/gtest.h>
 
@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "vellum/xml/XmlElement.h"
-#include "vexil/BonusData.h"
-#include "vexil/IndexData.h"
-#include "vexil/Main.h"
-#include "vexil/OmniData.h"
+#include "vexil/data/BonusData.h"
+#include "vexil/data/IndexData.h"
+#include "vexil/app/Main.h"
+#include "vexil/data/OmniData.h"
 
 namespace com::corvanta::vexil {
 namespace {

@@ -1,4 +1,4 @@
-#include "vexil/BoostStatCostMap.h"
+#include "vexil/party/BoostStatCostMap.h"
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,11 @@
-#include "vexil/CharacterClass.h"
+#include "vexil/party/CharacterClass.h"
 
 #include <gtest/gtest.h>
 
-#include "vexil/CreatureAttack.h"
-#include "vexil/ItemSlot.h"
-#include "vexil/Skill.h"
-#include "vexil/SkillTree.h"
+#include "vexil/creatures/CreatureAttack.h"
+#include "vexil/items/ItemSlot.h"
+#include "vexil/party/Skill.h"
+#include "vexil/party/SkillTree.h"
 
 namespace com::corvanta::vexil {
 namespace {

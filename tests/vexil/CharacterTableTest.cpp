@@ -1,4 +1,4 @@
-#include "vexil/CharacterTable.h"
+#include "vexil/data/CharacterTable.h"
 
 #include <gtest/gtest.h>
 

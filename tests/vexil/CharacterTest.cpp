@@ -1,4 +1,4 @@
-#include "vexil/Character.h"
+#include "vexil/party/Character.h"
 
 #include <gtest/gtest.h>
 
@@ -7,10 +7,10 @@
 
 #include "vellum/core/Error.h"
 #include "vellum/core/Reflect.h"
-#include "vexil/CharacterSave.h"
-#include "vexil/DefenderStats.h"
+#include "vexil/progress/CharacterSave.h"
+#include "vexil/creatures/DefenderStats.h"
 #include "vexil/PartyFixture.h"
-#include "vexil/SkillLevels.h"
+#include "vexil/party/SkillLevels.h"
 
 namespace com::corvanta::vexil {
 namespace {

@@ -1,4 +1,4 @@
-#include "vexil/ColloquyState.h"
+#include "vexil/app/ColloquyState.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <limits>
 
-#include "vexil/Conventions.h"
+#include "vexil/util/Conventions.h"
 
 namespace com::corvanta::vexil {
 namespace {

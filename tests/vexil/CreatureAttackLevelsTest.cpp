@@ -2,11 +2,11 @@
 #include <gtest/gtest.h>
 
 #include "StatGridTestUtil.h"
-#include "vexil/CreatureAttack.h"
-#include "vexil/CreatureStats.h"
-#include "vexil/DefenderSprite.h"
-#include "vexil/EnemySprite.h"
-#include "vexil/Skill.h"
+#include "vexil/creatures/CreatureAttack.h"
+#include "vexil/creatures/CreatureStats.h"
+#include "vexil/creatures/DefenderSprite.h"
+#include "vexil/creatures/EnemySprite.h"
+#include "vexil/party/Skill.h"
 
 namespace com::corvanta::vexil {
 namespace {

@@ -6,12 +6,12 @@
 #include "vellum/core/Error.h"
 #include "vellum/core/Object.h"
 #include "vellum/core/Reflect.h"
-#include "vexil/CreatureAttack.h"
-#include "vexil/CreatureAttackFlavor.h"
-#include "vexil/DynamicHelper.h"
-#include "vexil/EnemyAttack.h"
+#include "vexil/creatures/CreatureAttack.h"
+#include "vexil/creatures/CreatureAttackFlavor.h"
+#include "vexil/util/DynamicHelper.h"
+#include "vexil/creatures/EnemyAttack.h"
 #include "vellum/core/Trace.h"
-#include "vexil/PosPoints.h"
+#include "vexil/battle/PosPoints.h"
 
 namespace com::corvanta::vexil {
 namespace {

@@ -10,13 +10,13 @@
 #include "kite/editors/EntityGraphicsTestUtil.h"
 #include "kite/math/KtRandom.h"
 #include "vellum/display/BitmapData.h"
-#include "vexil/BattleModel.h"
-#include "vexil/CreatureAttackFlavor.h"
-#include "vexil/CreatureParams.h"
-#include "vexil/CreatureSprite.h"
-#include "vexil/CreatureStats.h"
-#include "vexil/Main.h"
-#include "vexil/OmniData.h"
+#include "vexil/battle/BattleModel.h"
+#include "vexil/creatures/CreatureAttackFlavor.h"
+#include "vexil/creatures/CreatureParams.h"
+#include "vexil/creatures/CreatureSprite.h"
+#include "vexil/creatures/CreatureStats.h"
+#include "vexil/app/Main.h"
+#include "vexil/data/OmniData.h"
 
 namespace com::corvanta::vexil::testing {
 

@@ -10,12 +10,12 @@
 #include "vellum/display/BitmapData.h"
 #include "vellum/geom/Matrix.h"
 #include "vexil/BattleFieldInteractionFixture.h"
-#include "vexil/CreatureAttack.h"
-#include "vexil/DataLoader.h"
-#include "vexil/EnemyParams.h"
-#include "vexil/EnemySprite.h"
-#include "vexil/Factory_Enemy.h"
-#include "vexil/VEXILState.h"
+#include "vexil/creatures/CreatureAttack.h"
+#include "vexil/data/DataLoader.h"
+#include "vexil/creatures/EnemyParams.h"
+#include "vexil/creatures/EnemySprite.h"
+#include "vexil/creatures/Factory_Enemy.h"
+#include "vexil/app/VEXILState.h"
 
 namespace com::corvanta::vexil {
 namespace {

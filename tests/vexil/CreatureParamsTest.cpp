@@ -2,8 +2,8 @@
 
 #include "kite/editors/EntityGraphics.h"
 #include "vellum/core/Object.h"
-#include "vexil/CreatureParams.h"
-#include "vexil/EntityParams.h"
+#include "vexil/creatures/CreatureParams.h"
+#include "vexil/creatures/EntityParams.h"
 
 namespace com::corvanta::vexil {
 namespace {

@@ -8,12 +8,12 @@
 #include <vector>
 
 #include "vellum/core/Reflect.h"
-#include "vexil/CreatureAttack.h"
+#include "vexil/creatures/CreatureAttack.h"
 #include "vexil/CreatureFixture.h"
-#include "vexil/DOTControl.h"
-#include "vexil/DamageBucket.h"
-#include "vexil/DamageData.h"
-#include "vexil/Thorns.h"
+#include "vexil/spells/DOTControl.h"
+#include "vexil/spells/DamageBucket.h"
+#include "vexil/spells/DamageData.h"
+#include "vexil/spells/Thorns.h"
 #include "vexil/enums/DamageSignal.h"
 
 namespace com::corvanta::vexil {

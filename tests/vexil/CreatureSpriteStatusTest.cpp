@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "vexil/CreatureFixture.h"
-#include "vexil/StatusEffect.h"
+#include "vexil/spells/StatusEffect.h"
 #include "vexil/enums/DamageSignal.h"
 
 namespace com::corvanta::vexil {

@@ -1,4 +1,4 @@
-#include "vexil/CreatureSprite.h"
+#include "vexil/creatures/CreatureSprite.h"
 
 #include <gtest/gtest.h>
 
@@ -17,15 +17,15 @@
 #include "kite/math/KtRect.h"
 #include "vellum/core/Reflect.h"
 #include "vellum/display/BitmapData.h"
-#include "vexil/CreatureAttack.h"
-#include "vexil/CreatureAttackFlavor.h"
-#include "vexil/CreatureParams.h"
-#include "vexil/CreatureStats.h"
-#include "vexil/EnemySprite.h"
-#include "vexil/Main.h"
-#include "vexil/OmniData.h"
-#include "vexil/VEXILState.h"
-#include "vexil/Zone.h"
+#include "vexil/creatures/CreatureAttack.h"
+#include "vexil/creatures/CreatureAttackFlavor.h"
+#include "vexil/creatures/CreatureParams.h"
+#include "vexil/creatures/CreatureStats.h"
+#include "vexil/creatures/EnemySprite.h"
+#include "vexil/app/Main.h"
+#include "vexil/data/OmniData.h"
+#include "vexil/app/VEXILState.h"
+#include "vexil/battle/Zone.h"
 
 namespace com::corvanta::vexil {
 namespace {

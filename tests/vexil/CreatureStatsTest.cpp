@@ -3,8 +3,8 @@
 #include <cmath>
 
 #include "vellum/core/Object.h"
-#include "vexil/CreatureStats.h"
-#include "vexil/DamageData.h"
+#include "vexil/creatures/CreatureStats.h"
+#include "vexil/spells/DamageData.h"
 
 namespace com::corvanta::vexil {
 namespace {

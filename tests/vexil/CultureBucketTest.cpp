@@ -1,4 +1,4 @@
-#include "vexil/CultureBucket.h"
+#include "vexil/data/CultureBucket.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The named widget group: the index written by add and by the build, its one-time hook, and
 // what removeAsset takes out of the index and the member list.
-#include "vexil/CustomUIGroup.h"
+#include "vexil/ui/CustomUIGroup.h"
 
 #include <gtest/gtest.h>
 

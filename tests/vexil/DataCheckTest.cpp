@@ -1,4 +1,4 @@
-#include "vexil/DataCheck.h"
+#include "vexil/data/DataCheck.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -11,8 +11,8 @@
 #include "kite/addons/ui/U.h"
 #include "loom/AssetLibrary.h"
 #include "loom/Assets.h"
-#include "vexil/Main.h"
-#include "vexil/OmniData.h"
+#include "vexil/app/Main.h"
+#include "vexil/data/OmniData.h"
 
 namespace com::corvanta::vexil {
 namespace {

@@ -5,10 +5,10 @@
 #include "kite/editors/EntityGraphics.h"
 #include "kite/editors/EntitySkin.h"
 #include "vellum/core/Error.h"
-#include "vexil/DataLoader.h"
-#include "vexil/EffectParams.h"
-#include "vexil/NumberEffectParams.h"
-#include "vexil/OmniData.h"
+#include "vexil/data/DataLoader.h"
+#include "vexil/effects/EffectParams.h"
+#include "vexil/effects/NumberEffectParams.h"
+#include "vexil/data/OmniData.h"
 #include "vexil/UserFoldersFixture.h"
 
 namespace com::corvanta::vexil {

@@ -4,11 +4,11 @@
 #include <string>
 
 #include "vellum/core/Error.h"
-#include "vexil/DataLoader.h"
-#include "vexil/EnemyAttack.h"
-#include "vexil/EnemyParams.h"
-#include "vexil/OmniData.h"
-#include "vexil/ProjectileGraphics.h"
+#include "vexil/data/DataLoader.h"
+#include "vexil/creatures/EnemyAttack.h"
+#include "vexil/creatures/EnemyParams.h"
+#include "vexil/data/OmniData.h"
+#include "vexil/effects/ProjectileGraphics.h"
 #include "vexil/UserFoldersFixture.h"
 
 namespace com::corvanta::vexil {

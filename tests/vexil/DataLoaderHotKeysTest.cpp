@@ -6,10 +6,10 @@
 
 #include "kite/input/keyboard/KtKey.h"
 #include "vellum/core/Error.h"
-#include "vexil/DataLoader.h"
-#include "vexil/HotKeys.h"
-#include "vexil/OmniData.h"
-#include "vexil/OptionsData.h"
+#include "vexil/data/DataLoader.h"
+#include "vexil/data/HotKeys.h"
+#include "vexil/data/OmniData.h"
+#include "vexil/data/OptionsData.h"
 #include "vexil/UserFoldersFixture.h"
 
 namespace com::corvanta::vexil {

@@ -1,12 +1,12 @@
 #include <gtest/gtest.h>
 
 #include "vellum/xml/XmlElement.h"
-#include "vexil/DataLoader.h"
-#include "vexil/IndexData.h"
-#include "vexil/Item.h"
-#include "vexil/ItemIndex.h"
-#include "vexil/Main.h"
-#include "vexil/OmniData.h"
+#include "vexil/data/DataLoader.h"
+#include "vexil/data/IndexData.h"
+#include "vexil/items/Item.h"
+#include "vexil/items/ItemIndex.h"
+#include "vexil/app/Main.h"
+#include "vexil/data/OmniData.h"
 
 namespace com::corvanta::vexil {
 namespace {

@@ -4,11 +4,11 @@
 
 #include "kite/math/KtPoint.h"
 #include "vellum/core/Error.h"
-#include "vexil/CreatureAttackFlavor.h"
-#include "vexil/DataLoader.h"
-#include "vexil/OmniData.h"
-#include "vexil/Spell.h"
-#include "vexil/SpellAction.h"
+#include "vexil/creatures/CreatureAttackFlavor.h"
+#include "vexil/data/DataLoader.h"
+#include "vexil/data/OmniData.h"
+#include "vexil/spells/Spell.h"
+#include "vexil/spells/SpellAction.h"
 #include "vexil/UserFoldersFixture.h"
 
 namespace com::corvanta::vexil {

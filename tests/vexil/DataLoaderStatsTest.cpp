@@ -4,9 +4,9 @@
 #include <string>
 
 #include "vellum/core/Error.h"
-#include "vexil/DataLoader.h"
-#include "vexil/OmniData.h"
-#include "vexil/StatBucket.h"
+#include "vexil/data/DataLoader.h"
+#include "vexil/data/OmniData.h"
+#include "vexil/data/StatBucket.h"
 #include "vexil/UserFoldersFixture.h"
 
 namespace com::corvanta::vexil {

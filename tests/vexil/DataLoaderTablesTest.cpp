@@ -3,13 +3,13 @@
 #include <filesystem>
 
 #include "vellum/core/Error.h"
-#include "vexil/DataLoader.h"
-#include "vexil/JournalData.h"
-#include "vexil/OmniData.h"
-#include "vexil/PuppetEntry.h"
-#include "vexil/StructStringStringPair.h"
-#include "vexil/StructStringStringString.h"
-#include "vexil/TutorialBucket.h"
+#include "vexil/data/DataLoader.h"
+#include "vexil/data/JournalData.h"
+#include "vexil/data/OmniData.h"
+#include "vexil/creatures/PuppetEntry.h"
+#include "vexil/util/StructStringStringPair.h"
+#include "vexil/util/StructStringStringString.h"
+#include "vexil/tutorials/TutorialBucket.h"
 #include "vexil/UserFoldersFixture.h"
 
 namespace com::corvanta::vexil {

@@ -1,4 +1,4 @@
-#include "vexil/DataLoader.h"
+#include "vexil/data/DataLoader.h"
 
 #include <gtest/gtest.h>
 
@@ -9,12 +9,12 @@
 #include "vellum/core/Error.h"
 #include "vellum/events/Event.h"
 #include "vellum/net/URLLoader.h"
-#include "vexil/CreatureAttack.h"
-#include "vexil/EnemyParams.h"
-#include "vexil/HotKeys.h"
-#include "vexil/Main.h"
-#include "vexil/OmniData.h"
-#include "vexil/State_Init.h"
+#include "vexil/creatures/CreatureAttack.h"
+#include "vexil/creatures/EnemyParams.h"
+#include "vexil/data/HotKeys.h"
+#include "vexil/app/Main.h"
+#include "vexil/data/OmniData.h"
+#include "vexil/screens/State_Init.h"
 #include "vexil/UserFoldersFixture.h"
 
 namespace com::corvanta::vexil {

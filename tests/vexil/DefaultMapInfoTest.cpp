@@ -1,4 +1,4 @@
-#include "vexil/DefaultMapInfo.h"
+#include "vexil/data/DefaultMapInfo.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 #include <functional>
 
 #include "DefenderAttackFixture.h"
-#include "vexil/LevelUpTable.h"
+#include "vexil/data/LevelUpTable.h"
 
 namespace com::corvanta::vexil::test {
 namespace {

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "DefenderAttackFixture.h"
-#include "vexil/AchievementChecker.h"
+#include "vexil/progress/AchievementChecker.h"
 
 namespace com::corvanta::vexil::test {
 namespace {

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "DefenderAttackFixture.h"
-#include "vexil/CreatureAttackFlavor.h"
+#include "vexil/creatures/CreatureAttackFlavor.h"
 #include "vexil/enums/TargetType.h"
 
 namespace com::corvanta::vexil::test {

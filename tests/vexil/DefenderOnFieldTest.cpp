@@ -6,11 +6,11 @@
 
 #include "DefenderFixture.h"
 #include "kite/animation/KtAnimationController.h"
-#include "vexil/CreatureStats.h"
-#include "vexil/EnemySprite.h"
-#include "vexil/Factory_Enemy.h"
-#include "vexil/Skill.h"
-#include "vexil/SkillTree.h"
+#include "vexil/creatures/CreatureStats.h"
+#include "vexil/creatures/EnemySprite.h"
+#include "vexil/creatures/Factory_Enemy.h"
+#include "vexil/party/Skill.h"
+#include "vexil/party/SkillTree.h"
 #include "vexil/enums/TargetType.h"
 
 namespace com::corvanta::vexil::test {

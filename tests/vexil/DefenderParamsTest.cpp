@@ -1,12 +1,12 @@
-#include "vexil/DefenderParams.h"
+#include "vexil/creatures/DefenderParams.h"
 
 #include <gtest/gtest.h>
 
 #include "kite/editors/EntityGraphics.h"
 #include "vellum/core/Error.h"
-#include "vexil/CreatureAttack.h"
-#include "vexil/DefenderStats.h"
-#include "vexil/EnemyStats.h"
+#include "vexil/creatures/CreatureAttack.h"
+#include "vexil/creatures/DefenderStats.h"
+#include "vexil/creatures/EnemyStats.h"
 #include "vexil/PartyFixture.h"
 
 namespace com::corvanta::vexil {

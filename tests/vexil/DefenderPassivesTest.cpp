@@ -4,11 +4,11 @@
 
 #include "DefenderFixture.h"
 #include "vellum/core/Trace.h"
-#include "vexil/CreatureAttackFlavor.h"
-#include "vexil/CreatureStats.h"
-#include "vexil/Item.h"
-#include "vexil/Skill.h"
-#include "vexil/SkillTree.h"
+#include "vexil/creatures/CreatureAttackFlavor.h"
+#include "vexil/creatures/CreatureStats.h"
+#include "vexil/items/Item.h"
+#include "vexil/party/Skill.h"
+#include "vexil/party/SkillTree.h"
 #include "vexil/enums/DamageSignal.h"
 
 namespace com::corvanta::vexil::test {

@@ -6,16 +6,16 @@
 #include <vector>
 
 #include "kite/math/KtVector.h"
-#include "vexil/CreatureAttack.h"
-#include "vexil/CreatureAttackFlavor.h"
-#include "vexil/CreatureStats.h"
-#include "vexil/DefenderSprite.h"
-#include "vexil/EnemySprite.h"
-#include "vexil/EggTimer.h"
-#include "vexil/Main.h"
-#include "vexil/OmniData.h"
-#include "vexil/StatusEffect.h"
-#include "vexil/Zone.h"
+#include "vexil/creatures/CreatureAttack.h"
+#include "vexil/creatures/CreatureAttackFlavor.h"
+#include "vexil/creatures/CreatureStats.h"
+#include "vexil/creatures/DefenderSprite.h"
+#include "vexil/creatures/EnemySprite.h"
+#include "vexil/util/EggTimer.h"
+#include "vexil/app/Main.h"
+#include "vexil/data/OmniData.h"
+#include "vexil/spells/StatusEffect.h"
+#include "vexil/battle/Zone.h"
 #include "vexil/enums/TargetType.h"
 
 namespace com::corvanta::vexil {

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "vexil/DynamicHelper.h"
+#include "vexil/util/DynamicHelper.h"
 
 namespace com::corvanta::vexil {
 namespace {

@@ -7,7 +7,7 @@
 #include "kite/animation/KtAnimationController.h"
 #include "kite/animation/KtAnimation.h"
 #include "vellum/core/Trace.h"
-#include "vexil/Effect.h"
+#include "vexil/effects/Effect.h"
 
 namespace com::corvanta::vexil::test {
 namespace {

@@ -4,9 +4,9 @@
 #include "kite/math/KtRect.h"
 #include "vellum/core/Error.h"
 #include "vellum/core/Object.h"
-#include "vexil/EnemyAttack.h"
-#include "vexil/EnemyAttackStats.h"
-#include "vexil/EnemyParams.h"
+#include "vexil/creatures/EnemyAttack.h"
+#include "vexil/creatures/EnemyAttackStats.h"
+#include "vexil/creatures/EnemyParams.h"
 
 namespace com::corvanta::vexil {
 namespace {

@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "vellum/display/BitmapData.h"
-#include "vexil/BattleField.h"
+#include "vexil/battle/BattleField.h"
 #include "vexil/BattleScreenFixture.h"
-#include "vexil/EnemySprite.h"
+#include "vexil/creatures/EnemySprite.h"
 
 namespace com::corvanta::vexil::test {
 namespace {

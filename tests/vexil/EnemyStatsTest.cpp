@@ -2,8 +2,8 @@
 
 #include "vellum/core/Error.h"
 #include "vellum/core/Object.h"
-#include "vexil/DefenderStats.h"
-#include "vexil/EnemyStats.h"
+#include "vexil/creatures/DefenderStats.h"
+#include "vexil/creatures/EnemyStats.h"
 
 namespace com::corvanta::vexil {
 namespace {

@@ -1,4 +1,4 @@
-#include "vexil/EnemyWave.h"
+#include "vexil/battle/EnemyWave.h"
 
 #include <gtest/gtest.h>
 
@@ -6,13 +6,13 @@
 
 #include "vellum/core/Error.h"
 #include "vellum/core/Trace.h"
-#include "vexil/EnemyAttack.h"
-#include "vexil/EnemyAttackStats.h"
-#include "vexil/EnemyParams.h"
-#include "vexil/EnemyStats.h"
-#include "vexil/Factory_Enemy.h"
-#include "vexil/Main.h"
-#include "vexil/OmniData.h"
+#include "vexil/creatures/EnemyAttack.h"
+#include "vexil/creatures/EnemyAttackStats.h"
+#include "vexil/creatures/EnemyParams.h"
+#include "vexil/creatures/EnemyStats.h"
+#include "vexil/creatures/Factory_Enemy.h"
+#include "vexil/app/Main.h"
+#include "vexil/data/OmniData.h"
 
 namespace com::corvanta::vexil {
 namespace {

@@ -8,8 +8,8 @@
 #include "kite/editors/ColorPalette.h"
 #include "kite/editors/EntityGraphics.h"
 #include "kite/editors/EntitySkin.h"
-#include "vexil/DataLoader.h"
-#include "vexil/OmniData.h"
+#include "vexil/data/DataLoader.h"
+#include "vexil/data/OmniData.h"
 #include "vexil/UserFoldersFixture.h"
 
 namespace com::corvanta::vexil {

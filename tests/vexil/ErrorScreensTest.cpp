@@ -16,13 +16,13 @@
 #include "vellum/Lib.h"
 #include "vellum/core/Error.h"
 #include "vellum/display/BitmapData.h"
-#include "vexil/CrashReporterVEXIL.h"
-#include "vexil/Main.h"
-#include "vexil/OmniData.h"
-#include "vexil/OptionsData.h"
-#include "vexil/StateError.h"
-#include "vexil/State_Crash.h"
-#include "vexil/UU.h"
+#include "vexil/app/CrashReporterVEXIL.h"
+#include "vexil/app/Main.h"
+#include "vexil/data/OmniData.h"
+#include "vexil/data/OptionsData.h"
+#include "vexil/app/StateError.h"
+#include "vexil/screens/State_Crash.h"
+#include "vexil/util/UU.h"
 
 namespace com::corvanta::vexil {
 namespace {

@@ -1,9 +1,9 @@
-#include "vexil/Factory_Basic.h"
+#include "vexil/creatures/Factory_Basic.h"
 
 #include <gtest/gtest.h>
 
 #include "vellum/core/Reflect.h"
-#include "vexil/Factory_Creature.h"
+#include "vexil/creatures/Factory_Creature.h"
 
 namespace {
 
@@ -52,11 +52,11 @@ TEST(Factory_Basic, FactoriesAreMadeByNameInOneChain) {
 #include "vellum/core/Error.h"
 #include "vellum/core/Trace.h"
 #include "vellum/display/BitmapData.h"
-#include "vexil/EntityParams.h"
-#include "vexil/GameSessionData.h"
-#include "vexil/Main.h"
-#include "vexil/OmniData.h"
-#include "vexil/VEXILEntitySprite.h"
+#include "vexil/creatures/EntityParams.h"
+#include "vexil/data/GameSessionData.h"
+#include "vexil/app/Main.h"
+#include "vexil/data/OmniData.h"
+#include "vexil/creatures/VEXILEntitySprite.h"
 
 namespace com::corvanta::vexil {
 namespace {

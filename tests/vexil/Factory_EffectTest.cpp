@@ -7,10 +7,10 @@
 #include "kite/animation/KtAnimationController.h"
 #include "vellum/core/Error.h"
 #include "vellum/core/Trace.h"
-#include "vexil/Effect.h"
-#include "vexil/NumberEffect.h"
-#include "vexil/TargetEffect.h"
-#include "vexil/TargetEffectParams.h"
+#include "vexil/effects/Effect.h"
+#include "vexil/effects/NumberEffect.h"
+#include "vexil/effects/TargetEffect.h"
+#include "vexil/effects/TargetEffectParams.h"
 #include "vexil/enums/DamageSignal.h"
 
 namespace com::corvanta::vexil::test {

@@ -10,10 +10,10 @@
 #include "vellum/core/Dynamic.h"
 #include "vellum/xml/XmlElement.h"
 #include "vexil/BattleModelFixture.h"
-#include "vexil/EnemyAttack.h"
-#include "vexil/EnemyParams.h"
-#include "vexil/EnemySprite.h"
-#include "vexil/OptionsData.h"
+#include "vexil/creatures/EnemyAttack.h"
+#include "vexil/creatures/EnemyParams.h"
+#include "vexil/creatures/EnemySprite.h"
+#include "vexil/data/OptionsData.h"
 #include "vexil/SpriteModeOptions.h"
 
 namespace com::corvanta::vexil {

@@ -10,9 +10,9 @@
 #include "vellum/core/Dynamic.h"
 #include "vellum/xml/XmlElement.h"
 #include "vexil/BattleModelFixture.h"
-#include "vexil/Factory_Puppet.h"
-#include "vexil/OptionsData.h"
-#include "vexil/PuppetEntry.h"
+#include "vexil/creatures/Factory_Puppet.h"
+#include "vexil/data/OptionsData.h"
+#include "vexil/creatures/PuppetEntry.h"
 #include "vexil/SpriteModeOptions.h"
 
 namespace com::corvanta::vexil {

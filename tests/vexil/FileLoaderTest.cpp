@@ -1,4 +1,4 @@
-#include "vexil/FileLoader.h"
+#include "vexil/util/FileLoader.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "vexil/Flavor.h"
-#include "vexil/FlavorInteraction.h"
+#include "vexil/spells/Flavor.h"
+#include "vexil/spells/FlavorInteraction.h"
 #include "vexil/enums/Interaction.h"
 #include "vexil/enums/StatusEffectArchetype.h"
 

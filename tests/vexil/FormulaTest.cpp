@@ -3,13 +3,13 @@
 #include <cmath>
 
 #include "vellum/core/Object.h"
-#include "vexil/CreatureStats.h"
-#include "vexil/EnemyAttack.h"
-#include "vexil/Formula.h"
-#include "vexil/LevelUpTable.h"
-#include "vexil/Main.h"
-#include "vexil/OmniData.h"
-#include "vexil/OptionsData.h"
+#include "vexil/creatures/CreatureStats.h"
+#include "vexil/creatures/EnemyAttack.h"
+#include "vexil/util/Formula.h"
+#include "vexil/data/LevelUpTable.h"
+#include "vexil/app/Main.h"
+#include "vexil/data/OmniData.h"
+#include "vexil/data/OptionsData.h"
 
 namespace com::corvanta::vexil {
 namespace {

@@ -1,13 +1,13 @@
 // The campaign record's site queries over a small map index.
-#include "vexil/GameProgress.h"
+#include "vexil/progress/GameProgress.h"
 
 #include <gtest/gtest.h>
 
-#include "vexil/IndexData.h"
-#include "vexil/Main.h"
-#include "vexil/OmniData.h"
-#include "vexil/PearlData.h"
-#include "vexil/StructIntIntPair.h"
+#include "vexil/data/IndexData.h"
+#include "vexil/app/Main.h"
+#include "vexil/data/OmniData.h"
+#include "vexil/data/PearlData.h"
+#include "vexil/util/StructIntIntPair.h"
 
 namespace com::corvanta::vexil {
 namespace {

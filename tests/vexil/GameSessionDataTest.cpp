@@ -1,4 +1,4 @@
-#include "vexil/GameSessionData.h"
+#include "vexil/data/GameSessionData.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "vexil/GraphicStyleData.h"
+#include "vexil/data/GraphicStyleData.h"
 
 #include <gtest/gtest.h>
 
@@ -6,10 +6,10 @@
 
 #include "kite/KtG.h"
 #include "kite/addons/ui/BorderDef.h"
-#include "vexil/DataLoader.h"
-#include "vexil/GameSessionData.h"
-#include "vexil/Main.h"
-#include "vexil/OmniData.h"
+#include "vexil/data/DataLoader.h"
+#include "vexil/data/GameSessionData.h"
+#include "vexil/app/Main.h"
+#include "vexil/data/OmniData.h"
 #include "vexil/UserFoldersFixture.h"
 
 namespace com::corvanta::vexil {

@@ -1,9 +1,9 @@
-#include "vexil/HeroEntry.h"
+#include "vexil/party/HeroEntry.h"
 
 #include <gtest/gtest.h>
 
-#include "vexil/SkillEntry.h"
-#include "vexil/StructStringStringInt.h"
+#include "vexil/party/SkillEntry.h"
+#include "vexil/util/StructStringStringInt.h"
 
 namespace com::corvanta::vexil {
 namespace {

@@ -1,4 +1,4 @@
-#include "vexil/HotKeys.h"
+#include "vexil/data/HotKeys.h"
 
 #include <gtest/gtest.h>
 

@@ -7,11 +7,11 @@
 #include "kite/math/KtPoint.h"
 #include "loom/Assets.h"
 #include "vellum/display/BitmapData.h"
-#include "vexil/GraphicStyleData.h"
-#include "vexil/ItemIndex.h"
-#include "vexil/Main.h"
-#include "vexil/OmniData.h"
-#include "vexil/UU.h"
+#include "vexil/data/GraphicStyleData.h"
+#include "vexil/items/ItemIndex.h"
+#include "vexil/app/Main.h"
+#include "vexil/data/OmniData.h"
+#include "vexil/util/UU.h"
 
 using namespace com::corvanta::vexil;
 using kite::addons::ui::KtUISprite;

@@ -1,4 +1,4 @@
-#include "vexil/IndexData.h"
+#include "vexil/data/IndexData.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "vellum/xml/XmlElement.h"
-#include "vexil/InteractiveData.h"
+#include "vexil/creatures/InteractiveData.h"
 
 namespace com::corvanta::vexil {
 namespace {

@@ -6,9 +6,9 @@
 #include "kite/KtG.h"
 #include "kite/math/KtRandom.h"
 #include "vellum/xml/XmlElement.h"
-#include "vexil/InteractiveData.h"
-#include "vexil/InteractiveSprite.h"
-#include "vexil/VEXILState.h"
+#include "vexil/creatures/InteractiveData.h"
+#include "vexil/creatures/InteractiveSprite.h"
+#include "vexil/app/VEXILState.h"
 
 namespace com::corvanta::vexil {
 namespace {

@@ -1,4 +1,4 @@
-#include "vexil/Inventory.h"
+#include "vexil/items/Inventory.h"
 
 #include <gtest/gtest.h>
 
@@ -8,13 +8,13 @@
 
 #include "vellum/core/Error.h"
 #include "vellum/core/Trace.h"
-#include "vexil/InventoryEntry.h"
-#include "vexil/Item.h"
-#include "vexil/ItemDef.h"
-#include "vexil/ItemIndex.h"
-#include "vexil/Main.h"
-#include "vexil/OmniData.h"
-#include "vexil/PartyData.h"
+#include "vexil/items/InventoryEntry.h"
+#include "vexil/items/Item.h"
+#include "vexil/items/ItemDef.h"
+#include "vexil/items/ItemIndex.h"
+#include "vexil/app/Main.h"
+#include "vexil/data/OmniData.h"
+#include "vexil/party/PartyData.h"
 
 namespace com::corvanta::vexil {
 namespace {

@@ -1,15 +1,15 @@
-#include "vexil/ItemIndex.h"
+#include "vexil/items/ItemIndex.h"
 
 #include <gtest/gtest.h>
 
 #include "vellum/core/Error.h"
-#include "vexil/CreatureStats.h"
-#include "vexil/DefenderStats.h"
-#include "vexil/InventoryEntry.h"
-#include "vexil/Item.h"
-#include "vexil/ItemDef.h"
-#include "vexil/Main.h"
-#include "vexil/OmniData.h"
+#include "vexil/creatures/CreatureStats.h"
+#include "vexil/creatures/DefenderStats.h"
+#include "vexil/items/InventoryEntry.h"
+#include "vexil/items/Item.h"
+#include "vexil/items/ItemDef.h"
+#include "vexil/app/Main.h"
+#include "vexil/data/OmniData.h"
 
 namespace com::corvanta::vexil {
 namespace {

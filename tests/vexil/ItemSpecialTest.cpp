@@ -1,25 +1,25 @@
-#include "vexil/ItemSpecial.h"
+#include "vexil/items/ItemSpecial.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 
 #include "vellum/core/JsonReader.h"
-#include "vexil/CreatureAttack.h"
-#include "vexil/CreatureAttackFlavor.h"
-#include "vexil/SpecialAddFlavor.h"
-#include "vexil/SpecialAllFlavor.h"
-#include "vexil/SpecialAugmentFlavor.h"
-#include "vexil/SpecialAugmentSpell.h"
-#include "vexil/SpecialPlaceInteractive.h"
-#include "vexil/SpecialRandomFlavor.h"
-#include "vexil/SpecialReplaceSpell.h"
-#include "vexil/SpecialRule.h"
-#include "vexil/SpecialStat.h"
-#include "vexil/SpecialStrong.h"
-#include "vexil/SpecialThorns.h"
-#include "vexil/SpecialTriggerHit.h"
-#include "vexil/Thorns.h"
+#include "vexil/creatures/CreatureAttack.h"
+#include "vexil/creatures/CreatureAttackFlavor.h"
+#include "vexil/spells/SpecialAddFlavor.h"
+#include "vexil/spells/SpecialAllFlavor.h"
+#include "vexil/spells/SpecialAugmentFlavor.h"
+#include "vexil/spells/SpecialAugmentSpell.h"
+#include "vexil/spells/SpecialPlaceInteractive.h"
+#include "vexil/spells/SpecialRandomFlavor.h"
+#include "vexil/spells/SpecialReplaceSpell.h"
+#include "vexil/spells/SpecialRule.h"
+#include "vexil/spells/SpecialStat.h"
+#include "vexil/spells/SpecialStrong.h"
+#include "vexil/spells/SpecialThorns.h"
+#include "vexil/spells/SpecialTriggerHit.h"
+#include "vexil/spells/Thorns.h"
 #include "vexil/enums/Operator.h"
 
 namespace com::corvanta::vexil {

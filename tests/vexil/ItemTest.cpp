@@ -1,18 +1,18 @@
-#include "vexil/Item.h"
+#include "vexil/items/Item.h"
 
 #include <gtest/gtest.h>
 
 #include <map>
 
 #include "vellum/core/Error.h"
-#include "vexil/Character.h"
-#include "vexil/InventoryEntry.h"
-#include "vexil/LexiconEx.h"
-#include "vexil/Main.h"
-#include "vexil/OmniData.h"
-#include "vexil/PartyData.h"
-#include "vexil/SpecialAugmentFlavor.h"
-#include "vexil/SpecialStat.h"
+#include "vexil/party/Character.h"
+#include "vexil/items/InventoryEntry.h"
+#include "vexil/util/LexiconEx.h"
+#include "vexil/app/Main.h"
+#include "vexil/data/OmniData.h"
+#include "vexil/party/PartyData.h"
+#include "vexil/spells/SpecialAugmentFlavor.h"
+#include "vexil/spells/SpecialStat.h"
 
 namespace com::corvanta::vexil {
 namespace {

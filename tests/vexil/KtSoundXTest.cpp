@@ -1,4 +1,4 @@
-#include "vexil/KtSoundX.h"
+#include "vexil/util/KtSoundX.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // One boost level of the defender panel: its layout on resize, the look by earned level and
 // meter, the preview that freezes it, the bar of the technique's posture and the click.
-#include "vexil/KtUIBoostBar.h"
+#include "vexil/hud/KtUIBoostBar.h"
 
 #include <gtest/gtest.h>
 
@@ -9,12 +9,12 @@
 #include "kite/addons/ui/KtUIBar.h"
 #include "kite/addons/ui/KtUIText.h"
 #include "kite/addons/ui/KtUITooltipManager.h"
-#include "vexil/SkillLevels.h"
+#include "vexil/party/SkillLevels.h"
 #include "vexil/BattleScreenFixture.h"
-#include "vexil/Character.h"
-#include "vexil/CharacterClass.h"
-#include "vexil/CreatureAttack.h"
-#include "vexil/Skill.h"
+#include "vexil/party/Character.h"
+#include "vexil/party/CharacterClass.h"
+#include "vexil/creatures/CreatureAttack.h"
+#include "vexil/party/Skill.h"
 
 namespace com::corvanta::vexil {
 namespace {

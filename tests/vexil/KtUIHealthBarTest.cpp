@@ -1,6 +1,6 @@
 // The labelled amount bar: its made frame, the fill by amount ÷ max, the amount label's
 // rounding of the value given, and the clamps of both values.
-#include "vexil/KtUIHealthBar.h"
+#include "vexil/hud/KtUIHealthBar.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // The experience bar: the values it keeps, what its two bars draw and its mask.
-#include "vexil/LevelUpBar.h"
+#include "vexil/ui/LevelUpBar.h"
 
 #include <gtest/gtest.h>
 

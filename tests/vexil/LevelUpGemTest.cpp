@@ -1,6 +1,6 @@
 // The level-up gem: its layout in the button, the experience count, its two modes, the gold
 // mark, the dark cover, the selection frame and a real click.
-#include "vexil/LevelUpGem.h"
+#include "vexil/ui/LevelUpGem.h"
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,11 @@
-#include "vexil/LevelUpTable.h"
+#include "vexil/data/LevelUpTable.h"
 
 #include <gtest/gtest.h>
 
 #include "vellum/core/Error.h"
-#include "vexil/CharacterClass.h"
-#include "vexil/CharacterTable.h"
-#include "vexil/DefenderStats.h"
+#include "vexil/party/CharacterClass.h"
+#include "vexil/data/CharacterTable.h"
+#include "vexil/creatures/DefenderStats.h"
 #include "vexil/UserFoldersFixture.h"
 
 namespace com::corvanta::vexil {

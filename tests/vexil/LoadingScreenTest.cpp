@@ -1,6 +1,6 @@
 // The loading overlay on games of two heights: the backdrop over the whole game, the text's
 // box and the size it asks for, both scaled to the height.
-#include "vexil/LoadingScreen.h"
+#include "vexil/ui/LoadingScreen.h"
 
 #include <gtest/gtest.h>
 

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "vexil/EggTimer.h"
-#include "vexil/LocalTimerModule.h"
+#include "vexil/util/EggTimer.h"
+#include "vexil/util/LocalTimerModule.h"
 
 namespace com::corvanta::vexil {
 namespace {

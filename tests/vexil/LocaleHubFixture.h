@@ -4,9 +4,9 @@
 
 #include "lexicon/Lexicon.h"
 #include "loom/Assets.h"
-#include "vexil/LexiconEx.h"
-#include "vexil/Main.h"
-#include "vexil/OmniData.h"
+#include "vexil/util/LexiconEx.h"
+#include "vexil/app/Main.h"
+#include "vexil/data/OmniData.h"
 
 namespace com::corvanta::vexil::testing {
 

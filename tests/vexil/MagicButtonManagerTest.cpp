@@ -1,6 +1,6 @@
 // Input-glyph buttons built by a layout through its owner's manager, in keyboard and gamepad
 // form, pressed by scripted pads, and drawn against two goldens.
-#include "vexil/MagicButtonManager.h"
+#include "vexil/ui/MagicButtonManager.h"
 
 #include <gtest/gtest.h>
 
@@ -32,9 +32,9 @@
 #include "kite/text/KtText.h"
 #include "vellum/core/Boxed.h"
 #include "vellum/display/BitmapData.h"
-#include "vexil/HotKeys.h"
-#include "vexil/Main.h"
-#include "vexil/OmniData.h"
+#include "vexil/data/HotKeys.h"
+#include "vexil/app/Main.h"
+#include "vexil/data/OmniData.h"
 #include "vexil/OptionsTestUtil.h"
 
 namespace com::corvanta::vexil {

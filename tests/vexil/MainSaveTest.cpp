@@ -8,13 +8,13 @@
 #include <sstream>
 
 #include "UserFoldersFixture.h"
-#include "vexil/AchievementChecker.h"
-#include "vexil/BattleLayout.h"
-#include "vexil/GameProgress.h"
-#include "vexil/Main.h"
-#include "vexil/OmniData.h"
-#include "vexil/OptionsData.h"
-#include "vexil/UU.h"
+#include "vexil/progress/AchievementChecker.h"
+#include "vexil/battle/BattleLayout.h"
+#include "vexil/progress/GameProgress.h"
+#include "vexil/app/Main.h"
+#include "vexil/data/OmniData.h"
+#include "vexil/data/OptionsData.h"
+#include "vexil/util/UU.h"
 
 namespace com::corvanta::vexil {
 namespace {

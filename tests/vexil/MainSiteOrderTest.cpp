@@ -5,10 +5,10 @@
 #include "loom/AssetLibrary.h"
 #include "loom/Assets.h"
 #include "vellum/core/Error.h"
-#include "vexil/IndexData.h"
-#include "vexil/Main.h"
-#include "vexil/OmniData.h"
-#include "vexil/StructStringIntPair.h"
+#include "vexil/data/IndexData.h"
+#include "vexil/app/Main.h"
+#include "vexil/data/OmniData.h"
+#include "vexil/util/StructStringIntPair.h"
 
 namespace com::corvanta::vexil {
 namespace {

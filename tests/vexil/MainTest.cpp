@@ -10,10 +10,10 @@
 #include "loom/Assets.h"
 #include "vellum/core/Sys.h"
 #include "vellum/core/Trace.h"
-#include "vexil/Main.h"
-#include "vexil/OmniData.h"
-#include "vexil/SoundManager.h"
-#include "vexil/State_Init.h"
+#include "vexil/app/Main.h"
+#include "vexil/data/OmniData.h"
+#include "vexil/util/SoundManager.h"
+#include "vexil/screens/State_Init.h"
 
 namespace com::corvanta::vexil {
 namespace {

@@ -17,9 +17,9 @@
 #include "vellum/display/Stage.h"
 #include "vellum/events/FullScreenEvent.h"
 #include "vellum/events/KeyboardEvent.h"
-#include "vexil/Main.h"
-#include "vexil/OmniData.h"
-#include "vexil/OptionsData.h"
+#include "vexil/app/Main.h"
+#include "vexil/data/OmniData.h"
+#include "vexil/data/OptionsData.h"
 
 namespace com::corvanta::vexil {
 namespace {

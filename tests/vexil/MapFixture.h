@@ -11,10 +11,10 @@
 #include "vellum/core/Object.h"
 #include "vellum/display/BitmapData.h"
 #include "vellum/xml/XmlElement.h"
-#include "vexil/GraphicStyleData.h"
-#include "vexil/IndexData.h"
-#include "vexil/Main.h"
-#include "vexil/OmniData.h"
+#include "vexil/data/GraphicStyleData.h"
+#include "vexil/data/IndexData.h"
+#include "vexil/app/Main.h"
+#include "vexil/data/OmniData.h"
 
 namespace com::corvanta::vexil::test {
 

@@ -1,4 +1,4 @@
-#include "vexil/MapLoc.h"
+#include "vexil/battle/MapLoc.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "vexil/MapTileLayer.h"
+#include "vexil/battle/MapTileLayer.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 
 #include "kite/util/KtColor.h"
 #include "vellum/xml/XmlElement.h"
-#include "vexil/BattleFieldUtility.h"
+#include "vexil/battle/BattleFieldUtility.h"
 #include "vexil/MapFixture.h"
 
 namespace com::corvanta::vexil {

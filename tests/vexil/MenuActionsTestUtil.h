@@ -7,8 +7,8 @@
 #include "kite/input/actions/KtActionManager.h"
 #include "kite/system/frontEnds/InputFrontEnd.h"
 #include "loom/Assets.h"
-#include "vexil/OmniData.h"
-#include "vexil/VEXILState.h"
+#include "vexil/data/OmniData.h"
+#include "vexil/app/VEXILState.h"
 
 namespace com::corvanta::vexil::testing {
 

@@ -1,4 +1,4 @@
-#include "vexil/ModArchive.h"
+#include "vexil/data/ModArchive.h"
 
 #include <gtest/gtest.h>
 

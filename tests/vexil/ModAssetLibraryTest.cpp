@@ -1,4 +1,4 @@
-#include "vexil/ModAssetLibrary.h"
+#include "vexil/data/ModAssetLibrary.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>

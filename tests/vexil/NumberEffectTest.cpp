@@ -6,7 +6,7 @@
 
 #include "EffectsFixture.h"
 #include "vellum/text/TextLayout.h"
-#include "vexil/NumberEffect.h"
+#include "vexil/effects/NumberEffect.h"
 
 namespace com::corvanta::vexil::test {
 namespace {

@@ -1,4 +1,4 @@
-#include "vexil/OmniData.h"
+#include "vexil/data/OmniData.h"
 
 #include <gtest/gtest.h>
 
@@ -9,14 +9,14 @@
 #include "kite/KtGame.h"
 #include "kite/system/replay/KtReplay.h"
 #include "vellum/core/Error.h"
-#include "vexil/AchievementChecker.h"
-#include "vexil/BattleLayout.h"
-#include "vexil/CrashReporterVEXIL.h"
-#include "vexil/Factory_Defender.h"
-#include "vexil/Factory_Effect.h"
-#include "vexil/Factory_Enemy.h"
-#include "vexil/StatBucket.h"
-#include "vexil/UU.h"
+#include "vexil/progress/AchievementChecker.h"
+#include "vexil/battle/BattleLayout.h"
+#include "vexil/app/CrashReporterVEXIL.h"
+#include "vexil/creatures/Factory_Defender.h"
+#include "vexil/effects/Factory_Effect.h"
+#include "vexil/creatures/Factory_Enemy.h"
+#include "vexil/data/StatBucket.h"
+#include "vexil/util/UU.h"
 #include "vexil/UserFoldersFixture.h"
 
 namespace com::corvanta::vexil {

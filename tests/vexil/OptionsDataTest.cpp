@@ -1,4 +1,4 @@
-#include "vexil/OptionsData.h"
+#include "vexil/data/OptionsData.h"
 
 #include <gtest/gtest.h>
 

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "vellum/core/Dynamic.h"
-#include "vexil/OptionsData.h"
+#include "vexil/data/OptionsData.h"
 
 namespace com::corvanta::vexil::testing {
 

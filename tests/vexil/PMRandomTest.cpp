@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "vexil/PMRandom.h"
+#include "vexil/util/PMRandom.h"
 
 namespace com::corvanta::vexil {
 namespace {

@@ -1,4 +1,4 @@
-#include "vexil/PartyData.h"
+#include "vexil/party/PartyData.h"
 
 #include <gtest/gtest.h>
 
@@ -8,15 +8,15 @@
 #include "vellum/core/Error.h"
 #include "vellum/core/Reflect.h"
 #include "vellum/core/Trace.h"
-#include "vexil/CharacterSave.h"
-#include "vexil/DefenderStats.h"
-#include "vexil/HotKey.h"
-#include "vexil/HotKeys.h"
+#include "vexil/progress/CharacterSave.h"
+#include "vexil/creatures/DefenderStats.h"
+#include "vexil/data/HotKey.h"
+#include "vexil/data/HotKeys.h"
 #include "vexil/PartyFixture.h"
-#include "vexil/PartySaveData.h"
-#include "vexil/SkillLevels.h"
-#include "vexil/SpecialRule.h"
-#include "vexil/StructStringStringPair.h"
+#include "vexil/progress/PartySaveData.h"
+#include "vexil/party/SkillLevels.h"
+#include "vexil/spells/SpecialRule.h"
+#include "vexil/util/StructStringStringPair.h"
 
 namespace com::corvanta::vexil {
 namespace {

@@ -8,8 +8,8 @@
 #include "kite/input/mouse/KtMouse.h"
 #include "vellum/display/BitmapData.h"
 #include "vexil/GemFixture.h"
-#include "vexil/RewardParameters.h"
-#include "vexil/ScenarioReward.h"
+#include "vexil/data/RewardParameters.h"
+#include "vexil/data/ScenarioReward.h"
 
 namespace com::corvanta::vexil {
 namespace {

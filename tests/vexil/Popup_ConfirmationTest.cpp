@@ -1,13 +1,13 @@
 // The generic dialog over a game screen: the mode its buttons name, the one answer after the
 // close, the backdrop alone for its first tenth of a second, the offset and the centred body,
 // and a mouse click on its button; its picture against the reference.
-#include "vexil/Popup_Checkboxes.h"
-#include "vexil/Popup_Confirmation.h"
-#include "vexil/Popup_Countdown.h"
-#include "vexil/Popup_Goodies.h"
-#include "vexil/Popup_InputText.h"
-#include "vexil/Popup_Progress.h"
-#include "vexil/Popup_Radios.h"
+#include "vexil/ui/Popup_Checkboxes.h"
+#include "vexil/ui/Popup_Confirmation.h"
+#include "vexil/ui/Popup_Countdown.h"
+#include "vexil/ui/Popup_Goodies.h"
+#include "vexil/ui/Popup_InputText.h"
+#include "vexil/ui/Popup_Progress.h"
+#include "vexil/ui/Popup_Radios.h"
 
 #include <gtest/gtest.h>
 
@@ -25,14 +25,14 @@
 #include "kite/editors/EntityGraphics.h"
 #include "kite/math/KtRandom.h"
 #include "vellum/core/Trace.h"
-#include "vexil/DataCheck.h"
-#include "vexil/Effect.h"
-#include "vexil/Factory_Effect.h"
-#include "vexil/LexiconEx.h"
-#include "vexil/Main.h"
-#include "vexil/OmniData.h"
+#include "vexil/data/DataCheck.h"
+#include "vexil/effects/Effect.h"
+#include "vexil/effects/Factory_Effect.h"
+#include "vexil/util/LexiconEx.h"
+#include "vexil/app/Main.h"
+#include "vexil/data/OmniData.h"
 #include "vexil/ScreenFixture.h"
-#include "vexil/State_Init.h"
+#include "vexil/screens/State_Init.h"
 
 namespace com::corvanta::vexil {
 namespace {

@@ -1,13 +1,13 @@
 // The quick-equip popup: a row per character who can use the bought item, the old item's sale
 // box, and okay buying the item onto the chosen character.
-#include "vexil/Popup_QuickEquip.h"
+#include "vexil/ui/Popup_QuickEquip.h"
 
 #include <gtest/gtest.h>
 
 #include "kite/addons/ui/KtUIButton.h"
 #include "kite/addons/ui/KtUIState.h"
 #include "kite/addons/ui/KtUISprite.h"
-#include "vexil/VirtualMouse.h"
+#include "vexil/ui/VirtualMouse.h"
 #include "vexil/ShopFixture.h"
 
 namespace com::corvanta::vexil {

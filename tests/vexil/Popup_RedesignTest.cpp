@@ -1,4 +1,4 @@
-#include "vexil/Popup_Redesign.h"
+#include "vexil/ui/Popup_Redesign.h"
 
 #include <gtest/gtest.h>
 

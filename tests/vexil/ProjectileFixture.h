@@ -3,14 +3,14 @@
 #include <memory>
 #include <string>
 
-#include "vexil/BattleModel.h"
+#include "vexil/battle/BattleModel.h"
 #include "vexil/BattleModelFixture.h"
-#include "vexil/CreatureAttack.h"
-#include "vexil/CreatureStats.h"
-#include "vexil/DefenderSprite.h"
-#include "vexil/EnemySprite.h"
-#include "vexil/ProjectileSprite.h"
-#include "vexil/Zone.h"
+#include "vexil/creatures/CreatureAttack.h"
+#include "vexil/creatures/CreatureStats.h"
+#include "vexil/creatures/DefenderSprite.h"
+#include "vexil/creatures/EnemySprite.h"
+#include "vexil/effects/ProjectileSprite.h"
+#include "vexil/battle/Zone.h"
 
 namespace com::corvanta::vexil::test {
 

@@ -1,9 +1,9 @@
-#include "vexil/ProjectileGraphics.h"
+#include "vexil/effects/ProjectileGraphics.h"
 
 #include <gtest/gtest.h>
 
 #include "vellum/xml/XmlElement.h"
-#include "vexil/EnemyAttack.h"
+#include "vexil/creatures/EnemyAttack.h"
 
 namespace com::corvanta::vexil {
 namespace {

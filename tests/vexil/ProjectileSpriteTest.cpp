@@ -6,9 +6,9 @@
 #include <string>
 
 #include "vellum/core/Dynamic.h"
-#include "vexil/OptionsData.h"
-#include "vexil/PosPoints.h"
-#include "vexil/ProjectileGraphics.h"
+#include "vexil/data/OptionsData.h"
+#include "vexil/battle/PosPoints.h"
+#include "vexil/effects/ProjectileGraphics.h"
 #include "vexil/ProjectileFixture.h"
 
 namespace com::corvanta::vexil {

@@ -12,11 +12,11 @@
 #include "kite/editors/ColorIndex.h"
 #include "vellum/core/Ascii.h"
 #include "vellum/core/Random.h"
-#include "vexil/CultureBucket.h"
+#include "vexil/data/CultureBucket.h"
 #include "vexil/GemFixture.h"
-#include "vexil/State_Town.h"
-#include "vexil/TownEntry.h"
-#include "vexil/UI_Recruit.h"
+#include "vexil/screens/State_Town.h"
+#include "vexil/data/TownEntry.h"
+#include "vexil/ui/UI_Recruit.h"
 
 namespace com::corvanta::vexil::testing {
 

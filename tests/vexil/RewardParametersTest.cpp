@@ -1,4 +1,4 @@
-#include "vexil/RewardParameters.h"
+#include "vexil/data/RewardParameters.h"
 
 #include <gtest/gtest.h>
 

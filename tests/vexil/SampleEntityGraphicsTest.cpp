@@ -16,7 +16,7 @@
 #include "vellum/Assets.h"
 #include "vellum/display/BitmapData.h"
 #include "vellum/xml/XmlElement.h"
-#include "vexil/VEXILEntitySprite.h"
+#include "vexil/creatures/VEXILEntitySprite.h"
 
 namespace com::corvanta::vexil {
 namespace {

@@ -1,14 +1,14 @@
-#include "vexil/ScenarioReward.h"
+#include "vexil/data/ScenarioReward.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "vexil/Item.h"
-#include "vexil/ItemIndex.h"
-#include "vexil/Main.h"
-#include "vexil/OmniData.h"
+#include "vexil/items/Item.h"
+#include "vexil/items/ItemIndex.h"
+#include "vexil/app/Main.h"
+#include "vexil/data/OmniData.h"
 
 namespace com::corvanta::vexil {
 namespace {

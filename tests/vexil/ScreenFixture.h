@@ -11,12 +11,12 @@
 #include "kite/input/actions/ActionFile.h"
 #include "kite/input/actions/KtActionManager.h"
 #include "kite/input/actions/KtActionSet.h"
-#include "vexil/HotKeys.h"
-#include "vexil/Main.h"
-#include "vexil/OmniData.h"
-#include "vexil/OptionsData.h"
-#include "vexil/VEXILState.h"
-#include "vexil/VEXILStateModule.h"
+#include "vexil/data/HotKeys.h"
+#include "vexil/app/Main.h"
+#include "vexil/data/OmniData.h"
+#include "vexil/data/OptionsData.h"
+#include "vexil/app/VEXILState.h"
+#include "vexil/app/VEXILStateModule.h"
 
 namespace com::corvanta::vexil::testing {
 

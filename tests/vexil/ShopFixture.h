@@ -17,11 +17,11 @@
 #include "kite/addons/ui/KtUICheckBox.h"
 #include "kite/addons/ui/KtUIText.h"
 #include "vexil/GemFixture.h"
-#include "vexil/Popup_QuickEquip.h"
-#include "vexil/State_Town.h"
-#include "vexil/TownEntry.h"
-#include "vexil/UI_Merchandise.h"
-#include "vexil/UI_Shop.h"
+#include "vexil/ui/Popup_QuickEquip.h"
+#include "vexil/screens/State_Town.h"
+#include "vexil/data/TownEntry.h"
+#include "vexil/ui/UI_Merchandise.h"
+#include "vexil/ui/UI_Shop.h"
 
 namespace com::corvanta::vexil::testing {
 

@@ -1,10 +1,10 @@
-#include "vexil/SkillTree.h"
+#include "vexil/party/SkillTree.h"
 
 #include <gtest/gtest.h>
 
-#include "vexil/Skill.h"
-#include "vexil/SkillEntry.h"
-#include "vexil/SkillLevels.h"
+#include "vexil/party/Skill.h"
+#include "vexil/party/SkillEntry.h"
+#include "vexil/party/SkillLevels.h"
 
 namespace com::corvanta::vexil {
 namespace {

@@ -7,7 +7,7 @@
 #include "kite/addons/ui/KtUIRegion.h"
 #include "kite/addons/ui/KtUISprite.h"
 #include "kite/addons/ui/KtUIText.h"
-#include "vexil/UI_SkillsMenu.h"
+#include "vexil/ui/UI_SkillsMenu.h"
 
 namespace com::corvanta::vexil::testing {
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "vellum/core/Error.h"
-#include "vexil/SortaRandom.h"
+#include "vexil/util/SortaRandom.h"
 
 namespace com::corvanta::vexil {
 namespace {

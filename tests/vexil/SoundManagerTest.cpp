@@ -1,4 +1,4 @@
-#include "vexil/SoundManager.h"
+#include "vexil/util/SoundManager.h"
 
 #include <gtest/gtest.h>
 
@@ -7,8 +7,8 @@
 #include "kite/math/KtRandom.h"
 #include "kite/system/SoundTestFixture.h"
 #include "vellum/core/Random.h"
-#include "vexil/Main.h"
-#include "vexil/UU.h"
+#include "vexil/app/Main.h"
+#include "vexil/util/UU.h"
 
 namespace com::corvanta::vexil {
 namespace {

@@ -1,8 +1,8 @@
-#include "vexil/SpecialAugmentSpell.h"
+#include "vexil/spells/SpecialAugmentSpell.h"
 
 #include "BattleSpecialsFixture.h"
-#include "vexil/SpecialReplaceSpell.h"
-#include "vexil/SpellAction.h"
+#include "vexil/spells/SpecialReplaceSpell.h"
+#include "vexil/spells/SpellAction.h"
 
 namespace com::corvanta::vexil {
 namespace {

@@ -1,4 +1,4 @@
-#include "vexil/SpecialPlaceInteractive.h"
+#include "vexil/spells/SpecialPlaceInteractive.h"
 
 #include "BattleSpecialsFixture.h"
 #include "kite/math/KtPoint.h"

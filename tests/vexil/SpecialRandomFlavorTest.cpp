@@ -1,10 +1,10 @@
-#include "vexil/SpecialRandomFlavor.h"
+#include "vexil/spells/SpecialRandomFlavor.h"
 
 #include <cmath>
 
 #include "BattleSpecialsFixture.h"
-#include "vexil/CharacterClass.h"
-#include "vexil/SpecialAllFlavor.h"
+#include "vexil/party/CharacterClass.h"
+#include "vexil/spells/SpecialAllFlavor.h"
 
 namespace com::corvanta::vexil {
 namespace {

@@ -1,10 +1,10 @@
-#include "vexil/SpecialTriggerHit.h"
+#include "vexil/spells/SpecialTriggerHit.h"
 
 #include <cmath>
 
 #include "BattleSpecialsFixture.h"
-#include "vexil/SpecialRule.h"
-#include "vexil/SpecialTrigger.h"
+#include "vexil/spells/SpecialRule.h"
+#include "vexil/spells/SpecialTrigger.h"
 #include "vexil/enums/SpecialRuleType.h"
 
 namespace com::corvanta::vexil {

@@ -1,4 +1,4 @@
-#include "vexil/SpellAction.h"
+#include "vexil/spells/SpellAction.h"
 
 #include <gtest/gtest.h>
 
@@ -6,10 +6,10 @@
 
 #include "vellum/core/Dynamic.h"
 #include "vellum/core/JsonReader.h"
-#include "vexil/CreatureAttackFlavor.h"
-#include "vexil/Main.h"
-#include "vexil/OmniData.h"
-#include "vexil/Spell.h"
+#include "vexil/creatures/CreatureAttackFlavor.h"
+#include "vexil/app/Main.h"
+#include "vexil/data/OmniData.h"
+#include "vexil/spells/Spell.h"
 
 namespace com::corvanta::vexil {
 namespace {

@@ -1,7 +1,7 @@
 // The spell cursor: the square's side and the two art styles' factors by game height, the
 // overlay order, one redraw per update, the fallbacks of a missing or refused image, the
 // mouse's cursor while shown and after, and the composed pictures.
-#include "vexil/SpellIcon.h"
+#include "vexil/spells/SpellIcon.h"
 
 #include <gtest/gtest.h>
 
@@ -11,8 +11,8 @@
 #include "kite/addons/ui/U.h"
 #include "vellum/events/MouseEvent.h"
 #include "vexil/BattleScreenFixture.h"
-#include "vexil/GraphicStyleData.h"
-#include "vexil/OptionsData.h"
+#include "vexil/data/GraphicStyleData.h"
+#include "vexil/data/OptionsData.h"
 
 namespace com::corvanta::vexil {
 namespace {

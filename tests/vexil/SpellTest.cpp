@@ -1,4 +1,4 @@
-#include "vexil/Spell.h"
+#include "vexil/spells/Spell.h"
 
 #include <gtest/gtest.h>
 
@@ -8,12 +8,12 @@
 #include "lexicon/Lexicon.h"
 #include "loom/Assets.h"
 #include "vellum/core/Error.h"
-#include "vexil/CreatureAttackFlavor.h"
-#include "vexil/LexiconEx.h"
-#include "vexil/Main.h"
-#include "vexil/OmniData.h"
-#include "vexil/SpellAction.h"
-#include "vexil/StructStringNumPair.h"
+#include "vexil/creatures/CreatureAttackFlavor.h"
+#include "vexil/util/LexiconEx.h"
+#include "vexil/app/Main.h"
+#include "vexil/data/OmniData.h"
+#include "vexil/spells/SpellAction.h"
+#include "vexil/util/StructStringNumPair.h"
 
 namespace com::corvanta::vexil {
 namespace {

@@ -5,7 +5,7 @@
 
 #include "kite/KtSprite.h"
 #include "kite/addons/transition/TransitionTiles.h"
-#include "vexil/SpellUpdater.h"
+#include "vexil/spells/SpellUpdater.h"
 
 namespace com::corvanta::vexil {
 namespace {

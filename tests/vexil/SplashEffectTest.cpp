@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "kite/addons/display/shapes/KtShapeCircle.h"
-#include "vexil/CreatureAttackFlavor.h"
-#include "vexil/Effect.h"
+#include "vexil/creatures/CreatureAttackFlavor.h"
+#include "vexil/effects/Effect.h"
 #include "vexil/SplashFixture.h"
-#include "vexil/VEXILShapeBox.h"
+#include "vexil/effects/VEXILShapeBox.h"
 
 namespace com::corvanta::vexil {
 namespace {

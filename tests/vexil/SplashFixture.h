@@ -10,17 +10,17 @@
 
 #include "kite/KtG.h"
 #include "kite/math/KtRandom.h"
-#include "vexil/BattleModel.h"
+#include "vexil/battle/BattleModel.h"
 #include "vexil/BattleModelFixture.h"
-#include "vexil/CreatureAttack.h"
-#include "vexil/CreatureSprite.h"
-#include "vexil/Factory_Effect.h"
+#include "vexil/creatures/CreatureAttack.h"
+#include "vexil/creatures/CreatureSprite.h"
+#include "vexil/effects/Factory_Effect.h"
 #include "vexil/OptionsTestUtil.h"
-#include "vexil/ProjectileSprite.h"
-#include "vexil/SplashEffect.h"
-#include "vexil/StructStringNumPair.h"
-#include "vexil/VEXILState.h"
-#include "vexil/Zone.h"
+#include "vexil/effects/ProjectileSprite.h"
+#include "vexil/effects/SplashEffect.h"
+#include "vexil/util/StructStringNumPair.h"
+#include "vexil/app/VEXILState.h"
+#include "vexil/battle/Zone.h"
 
 namespace com::corvanta::vexil::test {
 

@@ -2,7 +2,7 @@
 
 #include "vellum/core/Dynamic.h"
 #include "vellum/core/Object.h"
-#include "vexil/OptionsData.h"
+#include "vexil/data/OptionsData.h"
 
 namespace com::corvanta::vexil::test {
 

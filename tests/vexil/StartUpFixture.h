@@ -20,9 +20,9 @@
 #include "vellum/core/Sys.h"
 #include "vellum/core/Trace.h"
 #include "vellum/system/System.h"
-#include "vexil/Main.h"
-#include "vexil/OmniData.h"
-#include "vexil/UU.h"
+#include "vexil/app/Main.h"
+#include "vexil/data/OmniData.h"
+#include "vexil/util/UU.h"
 
 namespace com::corvanta::vexil::testing {
 

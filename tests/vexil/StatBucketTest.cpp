@@ -4,7 +4,7 @@
 
 #include "vellum/core/Error.h"
 #include "vellum/core/Object.h"
-#include "vexil/StatBucket.h"
+#include "vexil/data/StatBucket.h"
 #include "vexil/enums/NumFormats.h"
 
 namespace com::corvanta::vexil {

@@ -5,7 +5,7 @@
 #include <utility>
 #include <vector>
 
-#include "vexil/ArrayStringPair.h"
+#include "vexil/util/ArrayStringPair.h"
 
 namespace com::corvanta::vexil::testing {
 

@@ -4,11 +4,11 @@
 
 #include "kite/KtGame.h"
 #include "vexil/BattleScreenFixture.h"
-#include "vexil/GameProgress.h"
-#include "vexil/RewardParameters.h"
-#include "vexil/State_Overworld.h"
-#include "vexil/State_Transition.h"
-#include "vexil/StructIntIntPair.h"
+#include "vexil/progress/GameProgress.h"
+#include "vexil/data/RewardParameters.h"
+#include "vexil/screens/State_Overworld.h"
+#include "vexil/screens/State_Transition.h"
+#include "vexil/util/StructIntIntPair.h"
 
 namespace com::corvanta::vexil {
 namespace {

@@ -6,12 +6,12 @@
 #include <string>
 #include <vector>
 
-#include "vexil/BattleField.h"
+#include "vexil/battle/BattleField.h"
 #include "vexil/BattleScreenFixture.h"
-#include "vexil/Popup_Confirmation.h"
-#include "vexil/Rules.h"
-#include "vexil/TargetEffect.h"
-#include "vexil/UI_BattleCharacterMenu.h"
+#include "vexil/ui/Popup_Confirmation.h"
+#include "vexil/battle/Rules.h"
+#include "vexil/effects/TargetEffect.h"
+#include "vexil/hud/UI_BattleCharacterMenu.h"
 
 namespace com::corvanta::vexil::test {
 namespace {

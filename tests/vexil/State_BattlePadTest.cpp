@@ -8,14 +8,14 @@
 #include "kite/input/gamepad/id/XInputID.h"
 #include "vellum/ui/GameInput.h"
 #include "vellum/ui/GameInputDevice.h"
-#include "vexil/BattleField.h"
+#include "vexil/battle/BattleField.h"
 #include "vexil/BattleScreenFixture.h"
-#include "vexil/CharacterClass.h"
-#include "vexil/DefenderSprite.h"
+#include "vexil/party/CharacterClass.h"
+#include "vexil/creatures/DefenderSprite.h"
 #include "vexil/MenuActionsTestUtil.h"
-#include "vexil/OptionsData.h"
-#include "vexil/VirtualMouse.h"
-#include "vexil/UI_BattleCharacterMenu.h"
+#include "vexil/data/OptionsData.h"
+#include "vexil/ui/VirtualMouse.h"
+#include "vexil/hud/UI_BattleCharacterMenu.h"
 
 namespace com::corvanta::vexil::test {
 namespace {

@@ -14,12 +14,12 @@
 #include "kite/math/KtRandom.h"
 #include "vellum/core/Random.h"
 #include "vellum/display/BitmapData.h"
-#include "vexil/BattleField.h"
+#include "vexil/battle/BattleField.h"
 #include "vexil/BattleScreenFixture.h"
 #include "vexil/BattleUnitsTestUtil.h"
-#include "vexil/DefenderSprite.h"
-#include "vexil/Factory_Effect.h"
-#include "vexil/Popup_Confirmation.h"
+#include "vexil/creatures/DefenderSprite.h"
+#include "vexil/effects/Factory_Effect.h"
+#include "vexil/ui/Popup_Confirmation.h"
 #include "vexil/enums/BattleSignal.h"
 
 namespace com::corvanta::vexil {

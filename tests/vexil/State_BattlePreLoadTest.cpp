@@ -1,13 +1,13 @@
 // The measuring screen: the battle layout pruned to what is marked for measuring, and the
 // battlefield's squares handed to the callback once during create.
-#include "vexil/State_BattlePreLoad.h"
+#include "vexil/screens/State_BattlePreLoad.h"
 
 #include <gtest/gtest.h>
 
 #include "kite/addons/ui/KtUITileTest.h"
 #include "vexil/BattleScreenFixture.h"
-#include "vexil/UI_BattleMcguffinMenu.h"
-#include "vexil/UI_BattlePreloadMenu.h"
+#include "vexil/hud/UI_BattleMcguffinMenu.h"
+#include "vexil/hud/UI_BattlePreloadMenu.h"
 
 namespace com::corvanta::vexil {
 namespace {

@@ -2,12 +2,12 @@
 // the battle signal's result popup on the sample map.
 #include <gtest/gtest.h>
 
-#include "vexil/BattleField.h"
+#include "vexil/battle/BattleField.h"
 #include "vexil/BattleScreenFixture.h"
-#include "vexil/DefenderSprite.h"
-#include "vexil/EnemySprite.h"
-#include "vexil/Popup_Confirmation.h"
-#include "vexil/UU.h"
+#include "vexil/creatures/DefenderSprite.h"
+#include "vexil/creatures/EnemySprite.h"
+#include "vexil/ui/Popup_Confirmation.h"
+#include "vexil/util/UU.h"
 #include "vexil/enums/BattleSignal.h"
 
 namespace com::corvanta::vexil {

@@ -11,13 +11,13 @@
 #include "kite/math/KtRandom.h"
 #include "vellum/display/BitmapData.h"
 #include "vellum/geom/Rectangle.h"
-#include "vexil/BattleField.h"
-#include "vexil/BattleModel.h"
+#include "vexil/battle/BattleField.h"
+#include "vexil/battle/BattleModel.h"
 #include "vexil/BattleScreenFixture.h"
-#include "vexil/EnemySprite.h"
+#include "vexil/creatures/EnemySprite.h"
 #include "vexil/OptionsTestUtil.h"
-#include "vexil/Spell.h"
-#include "vexil/SpellUpdater.h"
+#include "vexil/spells/Spell.h"
+#include "vexil/spells/SpellUpdater.h"
 
 namespace com::corvanta::vexil {
 namespace {

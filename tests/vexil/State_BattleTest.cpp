@@ -1,7 +1,7 @@
 // The battle screen over the sample map: its set-up from the layout "ui/state_battle", the
 // frame's two clocks and the model's steps, the dialog queue, the layout's requests, the
 // speed steps and their buttons, and what it gives back when destroyed.
-#include "vexil/State_Battle.h"
+#include "vexil/screens/State_Battle.h"
 
 #include <gtest/gtest.h>
 
@@ -17,17 +17,17 @@
 #include "kite/tweens/KtTweenManager.h"
 #include "kite/math/KtRandom.h"
 #include "vellum/core/Random.h"
-#include "vexil/BattleField.h"
+#include "vexil/battle/BattleField.h"
 #include "vexil/BattleScreenFixture.h"
-#include "vexil/DefenderStats.h"
-#include "vexil/KtUIHealthBar.h"
-#include "vexil/Popup_Confirmation.h"
-#include "vexil/StateError.h"
-#include "vexil/TutorialBucket.h"
-#include "vexil/UI_BattleMcguffinMenu.h"
-#include "vexil/UI_BattleMenu.h"
-#include "vexil/UI_BattleEnemyMenu.h"
-#include "vexil/UI_EnemyWaveBar.h"
+#include "vexil/creatures/DefenderStats.h"
+#include "vexil/hud/KtUIHealthBar.h"
+#include "vexil/ui/Popup_Confirmation.h"
+#include "vexil/app/StateError.h"
+#include "vexil/tutorials/TutorialBucket.h"
+#include "vexil/hud/UI_BattleMcguffinMenu.h"
+#include "vexil/hud/UI_BattleMenu.h"
+#include "vexil/hud/UI_BattleEnemyMenu.h"
+#include "vexil/hud/UI_EnemyWaveBar.h"
 
 namespace com::corvanta::vexil {
 namespace {

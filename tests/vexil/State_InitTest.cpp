@@ -1,4 +1,4 @@
-#include "vexil/State_Init.h"
+#include "vexil/screens/State_Init.h"
 
 #include <gtest/gtest.h>
 
@@ -8,12 +8,12 @@
 #include "kite/KtG.h"
 #include "loom/Assets.h"
 #include "vellum/core/Error.h"
-#include "vexil/DataLoader.h"
-#include "vexil/LexiconEx.h"
-#include "vexil/Main.h"
-#include "vexil/ModAssetLibrary.h"
-#include "vexil/OmniData.h"
-#include "vexil/OptionsData.h"
+#include "vexil/data/DataLoader.h"
+#include "vexil/util/LexiconEx.h"
+#include "vexil/app/Main.h"
+#include "vexil/data/ModAssetLibrary.h"
+#include "vexil/data/OmniData.h"
+#include "vexil/data/OptionsData.h"
 #include "vexil/UserFoldersFixture.h"
 
 namespace com::corvanta::vexil {

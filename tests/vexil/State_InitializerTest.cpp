@@ -1,6 +1,6 @@
 // The task-list screen: one task call a frame from the second frame on, the progress text, a
 // task that asks for another frame, the parameters, and the finish hook on every later frame.
-#include "vexil/State_Initializer.h"
+#include "vexil/screens/State_Initializer.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The road from the title through the save menu and the world map's stand-in to the sample
 // battle, on the game's own start-up; the map's pending sites and its picture.
-#include "vexil/State_Overworld.h"
+#include "vexil/screens/State_Overworld.h"
 
 #include <gtest/gtest.h>
 
@@ -8,20 +8,20 @@
 #include "kite/KtG.h"
 #include "kite/input/mouse/KtMouse.h"
 #include "vellum/display/BitmapData.h"
-#include "vexil/BattleModel.h"
-#include "vexil/BonusData.h"
-#include "vexil/Character.h"
-#include "vexil/GameProgress.h"
-#include "vexil/HeroEntry.h"
-#include "vexil/IndexData.h"
-#include "vexil/OmniData.h"
-#include "vexil/PartyData.h"
+#include "vexil/battle/BattleModel.h"
+#include "vexil/data/BonusData.h"
+#include "vexil/party/Character.h"
+#include "vexil/progress/GameProgress.h"
+#include "vexil/party/HeroEntry.h"
+#include "vexil/data/IndexData.h"
+#include "vexil/data/OmniData.h"
+#include "vexil/party/PartyData.h"
 #include "vexil/StartUpFixture.h"
-#include "vexil/State_Battle.h"
-#include "vexil/State_SaveMenu.h"
-#include "vexil/State_Title.h"
-#include "vexil/State_Transition.h"
-#include "vexil/UU.h"
+#include "vexil/screens/State_Battle.h"
+#include "vexil/screens/State_SaveMenu.h"
+#include "vexil/screens/State_Title.h"
+#include "vexil/screens/State_Transition.h"
+#include "vexil/util/UU.h"
 
 namespace com::corvanta::vexil {
 namespace {

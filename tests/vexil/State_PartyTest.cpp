@@ -1,7 +1,7 @@
 // The party screen as its gems and equipment panel need it: group requests, gems from the
 // layout's templates, selection, the tutorial trigger of a level gained, equipping on arrival
 // and the keyboard and gamepad cursor paths.
-#include "vexil/State_Party.h"
+#include "vexil/screens/State_Party.h"
 
 #include <gtest/gtest.h>
 
@@ -14,8 +14,8 @@
 #include "vellum/ui/GameInput.h"
 #include "vellum/ui/GameInputDevice.h"
 #include "vexil/GemFixture.h"
-#include "vexil/UI_RewardsMenu.h"
-#include "vexil/UI_SkillsMenu.h"
+#include "vexil/ui/UI_RewardsMenu.h"
+#include "vexil/ui/UI_SkillsMenu.h"
 
 namespace com::corvanta::vexil {
 namespace {

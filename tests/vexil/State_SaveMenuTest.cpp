@@ -1,4 +1,4 @@
-#include "vexil/State_SaveMenu.h"
+#include "vexil/screens/State_SaveMenu.h"
 
 #include <gtest/gtest.h>
 
@@ -15,7 +15,7 @@
 #include "vellum/Lib.h"
 #include "vellum/core/DurableFile.h"
 #include "vellum/display/BitmapData.h"
-#include "vexil/UU.h"
+#include "vexil/util/UU.h"
 #include "vexil/UserFoldersFixture.h"
 #include "vexil/ZipTestUtil.h"
 

@@ -1,6 +1,6 @@
 // The title screen reached through the start-up: its texts, its buttons by mouse, keyboard, pad
 // and event, and its picture.
-#include "vexil/State_Title.h"
+#include "vexil/screens/State_Title.h"
 
 #include <gtest/gtest.h>
 
@@ -16,14 +16,14 @@
 #include "kite/input/gamepad/id/XInputID.h"
 #include "vellum/ui/GameInput.h"
 #include "vellum/ui/GameInputDevice.h"
-#include "vexil/OptionsData.h"
+#include "vexil/data/OptionsData.h"
 #include "kite/addons/ui/KtUICursor.h"
-#include "vexil/SoundManager.h"
+#include "vexil/util/SoundManager.h"
 #include "vexil/StartUpFixture.h"
-#include "vexil/State_Options.h"
-#include "vexil/State_SaveMenu.h"
-#include "vexil/VEXILState.h"
-#include "vexil/VirtualMouse.h"
+#include "vexil/screens/State_Options.h"
+#include "vexil/screens/State_SaveMenu.h"
+#include "vexil/app/VEXILState.h"
+#include "vexil/ui/VirtualMouse.h"
 
 namespace com::corvanta::vexil {
 namespace {

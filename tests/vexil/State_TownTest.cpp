@@ -1,10 +1,10 @@
 // The town screen's record of the town on screen and the town record's lists.
-#include "vexil/State_Town.h"
+#include "vexil/screens/State_Town.h"
 
 #include <gtest/gtest.h>
 
 #include "vexil/GemFixture.h"
-#include "vexil/TownEntry.h"
+#include "vexil/data/TownEntry.h"
 
 namespace com::corvanta::vexil {
 namespace {

@@ -1,25 +1,25 @@
 // The transition hub's hand-over and routing, the battle end's routing in the main class and
 // the returns to a screen, each read off the screen the engine was asked to switch to.
-#include "vexil/State_Transition.h"
+#include "vexil/screens/State_Transition.h"
 
 #include <gtest/gtest.h>
 
 #include "kite/KtGame.h"
 #include "kite/addons/transition/KtTransitionableState.h"
 #include "vexil/BattleScreenFixture.h"
-#include "vexil/BonusData.h"
-#include "vexil/GameProgress.h"
-#include "vexil/HeroEntry.h"
-#include "vexil/IndexData.h"
-#include "vexil/PearlData.h"
-#include "vexil/PearlParams.h"
-#include "vexil/RewardParameters.h"
-#include "vexil/State_Overworld.h"
-#include "vexil/State_Party.h"
-#include "vexil/State_ProgressFaker.h"
-#include "vexil/State_SaveMenu.h"
-#include "vexil/State_Title.h"
-#include "vexil/State_Town.h"
+#include "vexil/data/BonusData.h"
+#include "vexil/progress/GameProgress.h"
+#include "vexil/party/HeroEntry.h"
+#include "vexil/data/IndexData.h"
+#include "vexil/data/PearlData.h"
+#include "vexil/data/PearlParams.h"
+#include "vexil/data/RewardParameters.h"
+#include "vexil/screens/State_Overworld.h"
+#include "vexil/screens/State_Party.h"
+#include "vexil/screens/State_ProgressFaker.h"
+#include "vexil/screens/State_SaveMenu.h"
+#include "vexil/screens/State_Title.h"
+#include "vexil/screens/State_Town.h"
 #include "vexil/enums/GameState.h"
 
 namespace com::corvanta::vexil {

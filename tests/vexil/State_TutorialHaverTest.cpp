@@ -1,12 +1,12 @@
 // The tutorial base screen: its own copies of the buckets, the delay queue, the start trigger,
 // immediate matching (retired, shown, passed over) and the counting conditions.
-#include "vexil/State_TutorialHaver.h"
+#include "vexil/screens/State_TutorialHaver.h"
 
 #include <gtest/gtest.h>
 
 #include "vexil/ScreenFixture.h"
-#include "vexil/StructStringStringPair.h"
-#include "vexil/TutorialBucket.h"
+#include "vexil/util/StructStringStringPair.h"
+#include "vexil/tutorials/TutorialBucket.h"
 
 namespace com::corvanta::vexil {
 namespace {

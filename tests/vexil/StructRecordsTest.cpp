@@ -3,15 +3,15 @@
 #include <memory>
 
 #include "vellum/core/Object.h"
-#include "vexil/PosPoints.h"
-#include "vexil/StructIntIntPair.h"
-#include "vexil/StructStringIntPair.h"
-#include "vexil/StructStringNumPair.h"
-#include "vexil/StructStringNumPoint.h"
-#include "vexil/StructStringPoint.h"
-#include "vexil/StructStringStringInt.h"
-#include "vexil/StructStringStringPair.h"
-#include "vexil/StructStringStringString.h"
+#include "vexil/battle/PosPoints.h"
+#include "vexil/util/StructIntIntPair.h"
+#include "vexil/util/StructStringIntPair.h"
+#include "vexil/util/StructStringNumPair.h"
+#include "vexil/util/StructStringNumPoint.h"
+#include "vexil/util/StructStringPoint.h"
+#include "vexil/util/StructStringStringInt.h"
+#include "vexil/util/StructStringStringPair.h"
+#include "vexil/util/StructStringStringString.h"
 
 namespace com::corvanta::vexil {
 namespace {

@@ -4,10 +4,10 @@
 #include <vector>
 
 #include "kite/KtSprite.h"
-#include "vexil/EnemySprite.h"
-#include "vexil/Main.h"
-#include "vexil/SoundManager.h"
-#include "vexil/SwimControl.h"
+#include "vexil/creatures/EnemySprite.h"
+#include "vexil/app/Main.h"
+#include "vexil/util/SoundManager.h"
+#include "vexil/battle/SwimControl.h"
 
 namespace com::corvanta::vexil {
 namespace {

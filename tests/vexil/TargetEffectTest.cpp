@@ -7,8 +7,8 @@
 #include "kite/addons/ui/ButtonTestUtil.h"
 #include "loom/AssetLibrary.h"
 #include "loom/Assets.h"
-#include "vexil/TargetEffect.h"
-#include "vexil/TargetEffectParams.h"
+#include "vexil/effects/TargetEffect.h"
+#include "vexil/effects/TargetEffectParams.h"
 
 namespace com::corvanta::vexil::test {
 namespace {

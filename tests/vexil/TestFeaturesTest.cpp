@@ -1,4 +1,4 @@
-#include "vexil/TestFeatures.h"
+#include "vexil/util/TestFeatures.h"
 
 #include <gtest/gtest.h>
 

@@ -11,11 +11,11 @@
 #include "kite/KtG.h"
 #include "kite/addons/ui/KtUIPopup.h"
 #include "kite/math/KtPoint.h"
-#include "vexil/GameProgress.h"
-#include "vexil/Popup_Confirmation.h"
-#include "vexil/State_Battle.h"
-#include "vexil/UU.h"
-#include "vexil/VEXILPopUp.h"
+#include "vexil/progress/GameProgress.h"
+#include "vexil/ui/Popup_Confirmation.h"
+#include "vexil/screens/State_Battle.h"
+#include "vexil/util/UU.h"
+#include "vexil/app/VEXILPopUp.h"
 
 namespace com::corvanta::vexil {
 namespace {

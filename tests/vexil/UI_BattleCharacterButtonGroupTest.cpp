@@ -1,4 +1,4 @@
-#include "vexil/UI_BattleCharacterButtonGroup.h"
+#include "vexil/hud/UI_BattleCharacterButtonGroup.h"
 
 #include <gtest/gtest.h>
 

@@ -16,11 +16,11 @@
 #include "vellum/ui/GameInput.h"
 #include "vellum/ui/GameInputDevice.h"
 #include "vexil/BattleScreenFixture.h"
-#include "vexil/CharacterClass.h"
-#include "vexil/HotKeys.h"
-#include "vexil/UI_BattleCharacterButtonGroup.h"
-#include "vexil/UI_BattleCharacterMenu.h"
-#include "vexil/UI_CharacterPreview.h"
+#include "vexil/party/CharacterClass.h"
+#include "vexil/data/HotKeys.h"
+#include "vexil/hud/UI_BattleCharacterButtonGroup.h"
+#include "vexil/hud/UI_BattleCharacterMenu.h"
+#include "vexil/ui/UI_CharacterPreview.h"
 
 namespace com::corvanta::vexil::test {
 namespace {

@@ -1,7 +1,7 @@
 // The selected defender's panel on the battle screen: its held-back preparation, what it
 // shows for a defender and for the protected heroes, the portrait crop, the target modes and
 // their save indicator, the boost label, the technique bars and the recall value.
-#include "vexil/UI_BattleDefenderMenu.h"
+#include "vexil/hud/UI_BattleDefenderMenu.h"
 
 #include <gtest/gtest.h>
 
@@ -29,23 +29,23 @@
 #include "vellum/core/Error.h"
 #include "vellum/display/BitmapData.h"
 #include "vexil/BattleScreenFixture.h"
-#include "vexil/Conventions.h"
-#include "vexil/CharacterClass.h"
-#include "vexil/DefenderSprite.h"
-#include "vexil/CreatureStats.h"
-#include "vexil/DefenderStats.h"
-#include "vexil/Factory_Defender.h"
-#include "vexil/KtUIBoostBar.h"
-#include "vexil/KtUIHealthBar.h"
-#include "vexil/Item.h"
-#include "vexil/ItemIndex.h"
-#include "vexil/LevelUpTable.h"
-#include "vexil/Effect.h"
-#include "vexil/StatusEffect.h"
-#include "vexil/UI_DefenderPreview.h"
-#include "vexil/VEXILState.h"
-#include "vexil/Zone.h"
-#include "vexil/UU.h"
+#include "vexil/util/Conventions.h"
+#include "vexil/party/CharacterClass.h"
+#include "vexil/creatures/DefenderSprite.h"
+#include "vexil/creatures/CreatureStats.h"
+#include "vexil/creatures/DefenderStats.h"
+#include "vexil/creatures/Factory_Defender.h"
+#include "vexil/hud/KtUIBoostBar.h"
+#include "vexil/hud/KtUIHealthBar.h"
+#include "vexil/items/Item.h"
+#include "vexil/items/ItemIndex.h"
+#include "vexil/data/LevelUpTable.h"
+#include "vexil/effects/Effect.h"
+#include "vexil/spells/StatusEffect.h"
+#include "vexil/hud/UI_DefenderPreview.h"
+#include "vexil/app/VEXILState.h"
+#include "vexil/battle/Zone.h"
+#include "vexil/util/UU.h"
 #include "vexil/enums/TargetType.h"
 
 namespace com::corvanta::vexil {

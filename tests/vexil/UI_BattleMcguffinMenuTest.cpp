@@ -1,7 +1,7 @@
 // The hero panel over the sample battle: its label layout by bar width, the spell buttons of
 // the keeper's class, the cooldowns counted in scaled battle time with their readiness
 // events, forced clicks, the info panel and the mends for skills without a button or spell.
-#include "vexil/UI_BattleMcguffinMenu.h"
+#include "vexil/hud/UI_BattleMcguffinMenu.h"
 
 #include <gtest/gtest.h>
 
@@ -12,14 +12,14 @@
 #include "kite/input/keyboard/KtKey.h"
 #include "vellum/events/MouseEvent.h"
 #include "vexil/BattleScreenFixture.h"
-#include "vexil/Character.h"
-#include "vexil/Conventions.h"
-#include "vexil/KtUIHealthBar.h"
-#include "vexil/SkillLevels.h"
-#include "vexil/Spell.h"
-#include "vexil/UI_SpellButtonGroup.h"
-#include "vexil/VEXILPieDial.h"
-#include "vexil/VEXILState.h"
+#include "vexil/party/Character.h"
+#include "vexil/util/Conventions.h"
+#include "vexil/hud/KtUIHealthBar.h"
+#include "vexil/party/SkillLevels.h"
+#include "vexil/spells/Spell.h"
+#include "vexil/hud/UI_SpellButtonGroup.h"
+#include "vexil/hud/VEXILPieDial.h"
+#include "vexil/app/VEXILState.h"
 
 namespace com::corvanta::vexil {
 namespace {

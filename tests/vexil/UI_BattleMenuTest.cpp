@@ -1,6 +1,6 @@
 // The battle screen's root layout: the child layout it remembers, the groups it shows
 // together, and the icons of the target buttons sized by the button's height.
-#include "vexil/UI_BattleMenu.h"
+#include "vexil/hud/UI_BattleMenu.h"
 
 #include <gtest/gtest.h>
 

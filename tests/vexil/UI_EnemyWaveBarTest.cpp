@@ -22,12 +22,12 @@
 #include "vellum/text/TextField.h"
 #include "vellum/text/TextFormat.h"
 #include "vexil/BattleScreenFixture.h"
-#include "vexil/CreatureStats.h"
-#include "vexil/EnemyParams.h"
-#include "vexil/EnemyWave.h"
-#include "vexil/UI_EnemyWaveBar.h"
-#include "vexil/UI_EnemyWaveBlock.h"
-#include "vexil/UU.h"
+#include "vexil/creatures/CreatureStats.h"
+#include "vexil/creatures/EnemyParams.h"
+#include "vexil/battle/EnemyWave.h"
+#include "vexil/hud/UI_EnemyWaveBar.h"
+#include "vexil/hud/UI_EnemyWaveBlock.h"
+#include "vexil/util/UU.h"
 
 namespace com::corvanta::vexil {
 namespace {

@@ -1,7 +1,7 @@
 // The equipment panel on the party screen's own layout: rows from the layout and their clones,
 // the list and its filter, notices, scrolling, the rows' columns, selection and the double
 // click that equips.
-#include "vexil/UI_EquipMenu.h"
+#include "vexil/ui/UI_EquipMenu.h"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +11,7 @@
 
 #include "kite/addons/ui/KtUI.h"
 #include "vexil/GemFixture.h"
-#include "vexil/LevelUpGem.h"
+#include "vexil/ui/LevelUpGem.h"
 
 namespace com::corvanta::vexil {
 namespace {

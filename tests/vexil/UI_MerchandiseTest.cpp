@@ -1,6 +1,6 @@
 // One shop row: its strict click area, its button label and modes, the pure special text and
 // the heads of those who can use the item.
-#include "vexil/UI_Merchandise.h"
+#include "vexil/ui/UI_Merchandise.h"
 
 #include <gtest/gtest.h>
 

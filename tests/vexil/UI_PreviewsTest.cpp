@@ -10,12 +10,12 @@
 #include "kite/addons/ui/KtUIText.h"
 #include "vellum/core/Error.h"
 #include "vexil/BattleScreenFixture.h"
-#include "vexil/HotKeys.h"
-#include "vexil/StatBucket.h"
-#include "vexil/UI_CharacterPreview.h"
-#include "vexil/UI_DefenderPreview.h"
-#include "vexil/UI_SkillText.h"
-#include "vexil/UI_StatTextIcon.h"
+#include "vexil/data/HotKeys.h"
+#include "vexil/data/StatBucket.h"
+#include "vexil/ui/UI_CharacterPreview.h"
+#include "vexil/hud/UI_DefenderPreview.h"
+#include "vexil/ui/UI_SkillText.h"
+#include "vexil/ui/UI_StatTextIcon.h"
 
 namespace com::corvanta::vexil::test {
 namespace {

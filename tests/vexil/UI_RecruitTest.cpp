@@ -21,11 +21,11 @@
 #include "GoldenImage.h"
 #include "vellum/display/BitmapData.h"
 #include "vellum/xml/XmlElement.h"
-#include "vexil/Main.h"
-#include "vexil/Popup_Confirmation.h"
+#include "vexil/app/Main.h"
+#include "vexil/ui/Popup_Confirmation.h"
 #include "vexil/RecruitFixture.h"
-#include "vexil/State_YouGot.h"
-#include "vexil/UU.h"
+#include "vexil/screens/State_YouGot.h"
+#include "vexil/util/UU.h"
 
 namespace com::corvanta::vexil::testing {
 namespace {

@@ -1,6 +1,6 @@
 // The town shop panel: its listing in the three modes, paging, barter goods, purchases, sales
 // and upgrades, and the town screen forwarding its events.
-#include "vexil/UI_Shop.h"
+#include "vexil/ui/UI_Shop.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The skills menu over a small tree: layout positions, the spending and undo rules, the status
 // and description texts, the attack columns, the orb's looks and the pointer paths.
-#include "vexil/UI_SkillsMenu.h"
+#include "vexil/ui/UI_SkillsMenu.h"
 
 #include <gtest/gtest.h>
 
@@ -10,12 +10,12 @@
 
 #include "vexil/BattleFieldInteractionFixture.h"
 #include "vexil/GemFixture.h"
-#include "vexil/State_Party.h"
-#include "vexil/ISkillsMenuOwner.h"
+#include "vexil/screens/State_Party.h"
+#include "vexil/ui/ISkillsMenuOwner.h"
 #include "vexil/PartyFixture.h"
-#include "vexil/SkillLevels.h"
+#include "vexil/party/SkillLevels.h"
 #include "vexil/SkillsMenuWidgets.h"
-#include "vexil/StructStringStringPair.h"
+#include "vexil/util/StructStringStringPair.h"
 #include "GoldenImage.h"
 #include "kite/addons/ui/KtMultiKey.h"
 #include "kite/addons/ui/KtUICursor.h"
@@ -24,7 +24,7 @@
 #include "vellum/Lib.h"
 #include "vellum/core/Trace.h"
 #include "vellum/text/TextField.h"
-#include "vexil/UI_SkillOrb.h"
+#include "vexil/ui/UI_SkillOrb.h"
 
 namespace com::corvanta::vexil {
 namespace {

@@ -1,6 +1,6 @@
 // The cooldown dial's frame choice and the spell button group's layout, clamps and the
 // colour and alpha it passes on or keeps.
-#include "vexil/UI_SpellButtonGroup.h"
+#include "vexil/hud/UI_SpellButtonGroup.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 #include "kite/animation/KtAnimationController.h"
 #include "loom/AssetLibrary.h"
 #include "loom/Assets.h"
-#include "vexil/VEXILPieDial.h"
+#include "vexil/hud/VEXILPieDial.h"
 
 namespace com::corvanta::vexil {
 namespace {

@@ -1,4 +1,4 @@
-#include "vexil/UI_StatTextIcon.h"
+#include "vexil/ui/UI_StatTextIcon.h"
 
 #include <gtest/gtest.h>
 
@@ -17,18 +17,18 @@
 #include "kite/math/KtRect.h"
 #include "loom/Assets.h"
 #include "vellum/display/BitmapData.h"
-#include "vexil/UI_BattleCharacterButtonGroup.h"
+#include "vexil/hud/UI_BattleCharacterButtonGroup.h"
 #include "vellum/text/TextField.h"
 #include "vellum/text/TextFormat.h"
-#include "vexil/GraphicStyleData.h"
-#include "vexil/Item.h"
-#include "vexil/ItemIndex.h"
-#include "vexil/LexiconEx.h"
-#include "vexil/Main.h"
-#include "vexil/OmniData.h"
-#include "vexil/Skill.h"
-#include "vexil/StatBucket.h"
-#include "vexil/UI_SkillText.h"
+#include "vexil/data/GraphicStyleData.h"
+#include "vexil/items/Item.h"
+#include "vexil/items/ItemIndex.h"
+#include "vexil/util/LexiconEx.h"
+#include "vexil/app/Main.h"
+#include "vexil/data/OmniData.h"
+#include "vexil/party/Skill.h"
+#include "vexil/data/StatBucket.h"
+#include "vexil/ui/UI_SkillText.h"
 
 using com::corvanta::vexil::Main;
 using com::corvanta::vexil::OmniData;

@@ -9,7 +9,7 @@
 #include "vellum/core/Error.h"
 #include "vexil/MapFixture.h"
 #include "vexil/OptionsTestUtil.h"
-#include "vexil/UU.h"
+#include "vexil/util/UU.h"
 #include "vexil/enums/ScreenRatio.h"
 
 namespace com::corvanta::vexil {

@@ -3,18 +3,18 @@
 #include <string>
 #include <vector>
 
-#include "vexil/CreatureAttackFlavor.h"
-#include "vexil/EnemyAttack.h"
-#include "vexil/EnemyAttackStats.h"
-#include "vexil/EnemyParams.h"
-#include "vexil/EnemySprite.h"
-#include "vexil/EnemyStats.h"
-#include "vexil/FlavorInteraction.h"
+#include "vexil/creatures/CreatureAttackFlavor.h"
+#include "vexil/creatures/EnemyAttack.h"
+#include "vexil/creatures/EnemyAttackStats.h"
+#include "vexil/creatures/EnemyParams.h"
+#include "vexil/creatures/EnemySprite.h"
+#include "vexil/creatures/EnemyStats.h"
+#include "vexil/spells/FlavorInteraction.h"
 #include "vexil/LocaleHubFixture.h"
-#include "vexil/Main.h"
-#include "vexil/OmniData.h"
-#include "vexil/StructStringNumPoint.h"
-#include "vexil/UU.h"
+#include "vexil/app/Main.h"
+#include "vexil/data/OmniData.h"
+#include "vexil/util/StructStringNumPoint.h"
+#include "vexil/util/UU.h"
 
 using namespace com::corvanta::vexil;
 using vellum::core::make;

@@ -25,8 +25,8 @@
 #include "vellum/core/Error.h"
 #include "vellum/display/BitmapData.h"
 #include "vellum/text/TextField.h"
-#include "vexil/StructStringPoint.h"
-#include "vexil/UU.h"
+#include "vexil/util/StructStringPoint.h"
+#include "vexil/util/UU.h"
 
 using com::corvanta::vexil::UU;
 using kite::text::KtText;

@@ -10,9 +10,9 @@
 #include "kite/addons/ui/KtUISpriteButton.h"
 #include "kite/addons/ui/UITestUtil.h"
 #include "kite/group/KtTypedSpriteGroup.h"
-#include "vexil/Main.h"
-#include "vexil/SoundManager.h"
-#include "vexil/UU.h"
+#include "vexil/app/Main.h"
+#include "vexil/util/SoundManager.h"
+#include "vexil/util/UU.h"
 
 namespace com::corvanta::vexil {
 namespace {

@@ -5,7 +5,7 @@
 
 #include "kite/addons/ui/ButtonTestUtil.h"
 #include "kite/addons/ui/KtUIButton.h"
-#include "vexil/UU.h"
+#include "vexil/util/UU.h"
 
 namespace com::corvanta::vexil {
 namespace {

@@ -14,12 +14,12 @@
 #include "kite/input/gamepad/id/XInputID.h"
 #include "kite/input/keyboard/KtKey.h"
 #include "kite/input/mouse/KtMouse.h"
-#include "vexil/HotKeys.h"
-#include "vexil/MagicButtonManager.h"
-#include "vexil/Main.h"
-#include "vexil/OmniData.h"
+#include "vexil/data/HotKeys.h"
+#include "vexil/ui/MagicButtonManager.h"
+#include "vexil/app/Main.h"
+#include "vexil/data/OmniData.h"
 #include "vexil/OptionsTestUtil.h"
-#include "vexil/UU.h"
+#include "vexil/util/UU.h"
 
 namespace com::corvanta::vexil {
 namespace {

@@ -4,11 +4,11 @@
 
 #include "loom/Assets.h"
 #include "vellum/core/Error.h"
-#include "vexil/LexiconEx.h"
+#include "vexil/util/LexiconEx.h"
 #include "vexil/LocaleHubFixture.h"
-#include "vexil/Main.h"
-#include "vexil/OmniData.h"
-#include "vexil/UU.h"
+#include "vexil/app/Main.h"
+#include "vexil/data/OmniData.h"
+#include "vexil/util/UU.h"
 #include "vexil/enums/Operator.h"
 
 using com::corvanta::vexil::LexiconEx;

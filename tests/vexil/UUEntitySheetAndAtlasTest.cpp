@@ -12,7 +12,7 @@
 #include "kite/system/frontEnds/BitmapFrontEnd.h"
 #include "vellum/display/BitmapData.h"
 #include "vexil/MapFixture.h"
-#include "vexil/UU.h"
+#include "vexil/util/UU.h"
 
 namespace com::corvanta::vexil {
 namespace {

@@ -9,7 +9,7 @@
 #include "loom/Assets.h"
 #include "vellum/Assets.h"
 #include "vellum/display/BitmapData.h"
-#include "vexil/UU.h"
+#include "vexil/util/UU.h"
 
 namespace com::corvanta::vexil {
 namespace {

@@ -5,12 +5,12 @@
 #include "kite/KtG.h"
 #include "kite/addons/ui/KtUISprite.h"
 #include "kite/addons/ui/KtUIText.h"
-#include "vexil/GraphicStyleData.h"
-#include "vexil/KtUIHealthBar.h"
-#include "vexil/Main.h"
-#include "vexil/OmniData.h"
-#include "vexil/StatusEffect.h"
-#include "vexil/UU.h"
+#include "vexil/data/GraphicStyleData.h"
+#include "vexil/hud/KtUIHealthBar.h"
+#include "vexil/app/Main.h"
+#include "vexil/data/OmniData.h"
+#include "vexil/spells/StatusEffect.h"
+#include "vexil/util/UU.h"
 
 namespace com::corvanta::vexil {
 namespace {

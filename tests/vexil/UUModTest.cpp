@@ -7,8 +7,8 @@
 #include <nlohmann/json.hpp>
 
 #include "vellum/core/Error.h"
-#include "vexil/ModArchive.h"
-#include "vexil/UU.h"
+#include "vexil/data/ModArchive.h"
+#include "vexil/util/UU.h"
 #include "vexil/UserFoldersFixture.h"
 #include "vexil/ZipTestUtil.h"
 #include "vexil/enums/GameState.h"

@@ -1,4 +1,4 @@
-#include "vexil/UU.h"
+#include "vexil/util/UU.h"
 
 #include <gtest/gtest.h>
 

@@ -1,16 +1,16 @@
 #include <gtest/gtest.h>
 
-#include "vexil/CreatureStats.h"
-#include "vexil/EnemySprite.h"
-#include "vexil/Inventory.h"
-#include "vexil/InventoryEntry.h"
-#include "vexil/Item.h"
-#include "vexil/ItemDef.h"
-#include "vexil/ItemIndex.h"
-#include "vexil/Main.h"
-#include "vexil/OmniData.h"
-#include "vexil/PartyData.h"
-#include "vexil/UU.h"
+#include "vexil/creatures/CreatureStats.h"
+#include "vexil/creatures/EnemySprite.h"
+#include "vexil/items/Inventory.h"
+#include "vexil/items/InventoryEntry.h"
+#include "vexil/items/Item.h"
+#include "vexil/items/ItemDef.h"
+#include "vexil/items/ItemIndex.h"
+#include "vexil/app/Main.h"
+#include "vexil/data/OmniData.h"
+#include "vexil/party/PartyData.h"
+#include "vexil/util/UU.h"
 
 namespace com::corvanta::vexil {
 namespace {

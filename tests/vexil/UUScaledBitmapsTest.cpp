@@ -8,7 +8,7 @@
 #include "kite/graphics/KtGraphic.h"
 #include "vellum/core/Error.h"
 #include "vellum/display/BitmapData.h"
-#include "vexil/UU.h"
+#include "vexil/util/UU.h"
 
 namespace com::corvanta::vexil {
 namespace {

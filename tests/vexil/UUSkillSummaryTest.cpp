@@ -1,19 +1,19 @@
 #include <gtest/gtest.h>
 
 #include "loom/Assets.h"
-#include "vexil/ArrayStringPair.h"
-#include "vexil/Character.h"
-#include "vexil/CharacterClass.h"
-#include "vexil/CreatureAttackFlavor.h"
-#include "vexil/DefenderStats.h"
-#include "vexil/LexiconEx.h"
+#include "vexil/util/ArrayStringPair.h"
+#include "vexil/party/Character.h"
+#include "vexil/party/CharacterClass.h"
+#include "vexil/creatures/CreatureAttackFlavor.h"
+#include "vexil/creatures/DefenderStats.h"
+#include "vexil/util/LexiconEx.h"
 #include "vexil/LocaleHubFixture.h"
-#include "vexil/Main.h"
-#include "vexil/OmniData.h"
-#include "vexil/PartyData.h"
-#include "vexil/Skill.h"
-#include "vexil/StructStringStringPair.h"
-#include "vexil/UU.h"
+#include "vexil/app/Main.h"
+#include "vexil/data/OmniData.h"
+#include "vexil/party/PartyData.h"
+#include "vexil/party/Skill.h"
+#include "vexil/util/StructStringStringPair.h"
+#include "vexil/util/UU.h"
 
 using namespace com::corvanta::vexil;
 using vellum::core::make;

@@ -16,14 +16,14 @@
 #include "kite/addons/ui/KtUITooltipManager.h"
 #include "kite/addons/ui/TooltipData.h"
 #include "vexil/BattleScreenFixture.h"
-#include "vexil/CreatureSprite.h"
-#include "vexil/Effect.h"
-#include "vexil/Factory_Effect.h"
-#include "vexil/GraphicStyleData.h"
-#include "vexil/Item.h"
-#include "vexil/ItemIndex.h"
-#include "vexil/StatusEffect.h"
-#include "vexil/UU.h"
+#include "vexil/creatures/CreatureSprite.h"
+#include "vexil/effects/Effect.h"
+#include "vexil/effects/Factory_Effect.h"
+#include "vexil/data/GraphicStyleData.h"
+#include "vexil/items/Item.h"
+#include "vexil/items/ItemIndex.h"
+#include "vexil/spells/StatusEffect.h"
+#include "vexil/util/UU.h"
 
 namespace com::corvanta::vexil::test {
 namespace {

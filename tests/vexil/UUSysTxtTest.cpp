@@ -1,13 +1,13 @@
-#include "vexil/UU.h"
+#include "vexil/util/UU.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 
 #include "loom/Assets.h"
-#include "vexil/LexiconEx.h"
-#include "vexil/Main.h"
-#include "vexil/OmniData.h"
+#include "vexil/util/LexiconEx.h"
+#include "vexil/app/Main.h"
+#include "vexil/data/OmniData.h"
 
 using com::corvanta::vexil::LexiconEx;
 using com::corvanta::vexil::Main;

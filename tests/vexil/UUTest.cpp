@@ -1,4 +1,4 @@
-#include "vexil/UU.h"
+#include "vexil/util/UU.h"
 
 #include <gtest/gtest.h>
 
@@ -23,8 +23,8 @@
 #include "vellum/core/Reflect.h"
 #include "vellum/display/BitmapData.h"
 #include "vellum/xml/XmlElement.h"
-#include "vexil/Conventions.h"
-#include "vexil/NameValue.h"
+#include "vexil/util/Conventions.h"
+#include "vexil/util/NameValue.h"
 
 namespace com::corvanta::vexil {
 

@@ -1,4 +1,4 @@
-#include "vexil/VEXILEntitySprite.h"
+#include "vexil/creatures/VEXILEntitySprite.h"
 
 #include <gtest/gtest.h>
 
@@ -12,9 +12,9 @@
 #include "kite/graphics/KtGraphic.h"
 #include "vellum/display/BitmapData.h"
 #include "vellum/xml/XmlElement.h"
-#include "vexil/GameSessionData.h"
-#include "vexil/Main.h"
-#include "vexil/VEXILState.h"
+#include "vexil/data/GameSessionData.h"
+#include "vexil/app/Main.h"
+#include "vexil/app/VEXILState.h"
 
 namespace com::corvanta::vexil {
 namespace {

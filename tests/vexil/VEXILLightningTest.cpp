@@ -9,9 +9,9 @@
 #include "kite/graphics/GraphicsTestUtil.h"
 #include "kite/math/KtRandom.h"
 #include "vellum/display/BitmapData.h"
-#include "vexil/DrawMeA.h"
-#include "vexil/VEXILLightning.h"
-#include "vexil/VEXILState.h"
+#include "vexil/util/DrawMeA.h"
+#include "vexil/effects/VEXILLightning.h"
+#include "vexil/app/VEXILState.h"
 
 namespace com::corvanta::vexil {
 namespace {

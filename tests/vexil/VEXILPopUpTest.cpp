@@ -1,6 +1,6 @@
 // The base dialog over a game screen: its module, the menu actions it binds and the parent's
 // set it puts back, the clicks its menu actions make, and its sounds.
-#include "vexil/VEXILPopUp.h"
+#include "vexil/app/VEXILPopUp.h"
 
 #include <gtest/gtest.h>
 
@@ -13,11 +13,11 @@
 #include "kite/addons/ui/IKtUIWidget.h"
 #include "kite/addons/ui/KtUICursor.h"
 #include "kite/input/gamepad/id/XInputID.h"
-#include "vexil/HintBucket.h"
-#include "vexil/Popup_Confirmation.h"
-#include "vexil/HotKeys.h"
+#include "vexil/tutorials/HintBucket.h"
+#include "vexil/ui/Popup_Confirmation.h"
+#include "vexil/data/HotKeys.h"
 #include "vexil/ScreenFixture.h"
-#include "vexil/SoundManager.h"
+#include "vexil/util/SoundManager.h"
 
 namespace com::corvanta::vexil {
 namespace {

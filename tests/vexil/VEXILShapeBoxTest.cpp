@@ -4,7 +4,7 @@
 #include "kite/KtG.h"
 #include "kite/graphics/GraphicsTestUtil.h"
 #include "kite/system/frontEnds/BitmapFrontEnd.h"
-#include "vexil/VEXILShapeBox.h"
+#include "vexil/effects/VEXILShapeBox.h"
 
 namespace com::corvanta::vexil {
 namespace {

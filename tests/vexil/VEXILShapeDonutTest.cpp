@@ -8,8 +8,8 @@
 #include "loom/AssetLibrary.h"
 #include "loom/Assets.h"
 #include "vellum/display/BitmapData.h"
-#include "vexil/VEXILShapeDonut.h"
-#include "vexil/VEXILShapeDoubleCircle.h"
+#include "vexil/effects/VEXILShapeDonut.h"
+#include "vexil/effects/VEXILShapeDoubleCircle.h"
 
 namespace com::corvanta::vexil {
 namespace {

@@ -1,7 +1,7 @@
 // The screen module's menu actions and cursor: the owner's action set, the cursor's keys made
 // from the actions' inputs, the switch to the gamepad, the default menu bindings and the
 // gamepad a device id names.
-#include "vexil/VEXILStateModule.h"
+#include "vexil/app/VEXILStateModule.h"
 
 #include <gtest/gtest.h>
 
@@ -15,9 +15,9 @@
 #include "kite/input/gamepad/id/XInputID.h"
 #include "kite/input/keyboard/KtKey.h"
 #include "loom/ui/Mouse.h"
-#include "vexil/HotKey.h"
+#include "vexil/data/HotKey.h"
 #include "vexil/ScreenFixture.h"
-#include "vexil/VirtualMouse.h"
+#include "vexil/ui/VirtualMouse.h"
 
 namespace com::corvanta::vexil {
 namespace {

@@ -8,7 +8,7 @@
 #include "kite/input/mouse/KtMouse.h"
 #include "vellum/display/BitmapData.h"
 #include "vexil/ScreenFixture.h"
-#include "vexil/VEXILState.h"
+#include "vexil/app/VEXILState.h"
 
 namespace com::corvanta::vexil {
 namespace {

@@ -11,14 +11,14 @@
 #include "kite/input/mouse/KtMouse.h"
 #include "loom/app/Config.h"
 #include "vellum/display/Application.h"
-#include "vexil/HotKey.h"
-#include "vexil/HotKeys.h"
-#include "vexil/Main.h"
-#include "vexil/OmniData.h"
-#include "vexil/OptionsData.h"
+#include "vexil/data/HotKey.h"
+#include "vexil/data/HotKeys.h"
+#include "vexil/app/Main.h"
+#include "vexil/data/OmniData.h"
+#include "vexil/data/OptionsData.h"
 #include "vexil/AppRoadFixture.h"
-#include "vexil/Popup_Confirmation.h"
-#include "vexil/VEXILState.h"
+#include "vexil/ui/Popup_Confirmation.h"
+#include "vexil/app/VEXILState.h"
 
 namespace com::corvanta::vexil {
 namespace {

@@ -1,6 +1,6 @@
 // The base game screen stepped through the engine: the game clock and its speed factor, the
 // flash, screen-local timers, input-action routing, the frame-rate figures and the banners.
-#include "vexil/VEXILState.h"
+#include "vexil/app/VEXILState.h"
 
 #include <gtest/gtest.h>
 
@@ -10,13 +10,13 @@
 #include "kite/input/actions/KtActionDigital.h"
 #include "kite/input/gamepad/KtGamepadManager.h"
 #include "vellum/core/Reflect.h"
-#include "vexil/AchievementPopup.h"
-#include "vexil/HintBucket.h"
-#include "vexil/HotKeys.h"
-#include "vexil/Main.h"
+#include "vexil/progress/AchievementPopup.h"
+#include "vexil/tutorials/HintBucket.h"
+#include "vexil/data/HotKeys.h"
+#include "vexil/app/Main.h"
 #include "vexil/ScreenFixture.h"
-#include "vexil/SoundManager.h"
-#include "vexil/State_Options.h"
+#include "vexil/util/SoundManager.h"
+#include "vexil/screens/State_Options.h"
 
 namespace com::corvanta::vexil {
 namespace {

@@ -1,4 +1,4 @@
-#include "vexil/VirtualMouse.h"
+#include "vexil/ui/VirtualMouse.h"
 
 #include <gtest/gtest.h>
 

@@ -6,11 +6,11 @@
 #include "kite/addons/ui/AssetFixture.h"
 #include "kite/tile/KtTilemap.h"
 #include "vellum/display/BitmapData.h"
-#include "vexil/BattleField.h"
-#include "vexil/BattleModel.h"
-#include "vexil/MapLoc.h"
-#include "vexil/TerrainTarget.h"
-#include "vexil/WalkMapIndex.h"
+#include "vexil/battle/BattleField.h"
+#include "vexil/battle/BattleModel.h"
+#include "vexil/battle/MapLoc.h"
+#include "vexil/battle/TerrainTarget.h"
+#include "vexil/battle/WalkMapIndex.h"
 
 namespace com::corvanta::vexil {
 namespace {

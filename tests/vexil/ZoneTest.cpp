@@ -1,4 +1,4 @@
-#include "vexil/Zone.h"
+#include "vexil/battle/Zone.h"
 
 #include <gtest/gtest.h>
 
@@ -6,13 +6,13 @@
 #include <string>
 #include <vector>
 
-#include "vexil/CharacterClass.h"
-#include "vexil/CreatureStats.h"
-#include "vexil/DefenderSprite.h"
-#include "vexil/DefenderStats.h"
-#include "vexil/EnemySprite.h"
+#include "vexil/party/CharacterClass.h"
+#include "vexil/creatures/CreatureStats.h"
+#include "vexil/creatures/DefenderSprite.h"
+#include "vexil/creatures/DefenderStats.h"
+#include "vexil/creatures/EnemySprite.h"
 #include "vexil/PartyFixture.h"
-#include "vexil/ProjectileSprite.h"
+#include "vexil/effects/ProjectileSprite.h"
 
 namespace com::corvanta::vexil {
 namespace {

@@ -17,11 +17,11 @@
 #include "evig1/DefaultAssetLibrary.h"
 #include "vellum/core/Num.h"
 #include "vellum/core/Object.h"
-#include "vexil/BattleSim.h"
-#include "vexil/DataCheck.h"
-#include "vexil/Main.h"
-#include "vexil/OmniData.h"
-#include "vexil/State_Init.h"
+#include "vexil/battle/BattleSim.h"
+#include "vexil/data/DataCheck.h"
+#include "vexil/app/Main.h"
+#include "vexil/data/OmniData.h"
+#include "vexil/screens/State_Init.h"
 
 namespace {
 

@@ -15,7 +15,7 @@
 #include "evig1/DefaultAssetLibrary.h"
 #include "vellum/core/Num.h"
 #include "vellum/core/Object.h"
-#include "vexil/DataCheck.h"
+#include "vexil/data/DataCheck.h"
 
 namespace {
 

@@ -3,10 +3,10 @@
 #include <vector>
 
 #include "kite/KtState.h"
-#include "vexil/Factory_Effect.h"
-#include "vexil/InteractiveSprite.h"
-#include "vexil/NumberEffect.h"
-#include "vexil/TargetEffect.h"
+#include "vexil/effects/Factory_Effect.h"
+#include "vexil/creatures/InteractiveSprite.h"
+#include "vexil/effects/NumberEffect.h"
+#include "vexil/effects/TargetEffect.h"
 
 namespace displayDemo {
 

@@ -4,13 +4,13 @@
 #include "kite/system/frontEnds/CameraFrontEnd.h"
 #include "loom/Assets.h"
 #include "vellum/core/Reflect.h"
-#include "vexil/BattleField.h"
-#include "vexil/BattleModel.h"
-#include "vexil/DataCheck.h"
-#include "vexil/Main.h"
-#include "vexil/OmniData.h"
-#include "vexil/State_Init.h"
-#include "vexil/VEXILState.h"
+#include "vexil/battle/BattleField.h"
+#include "vexil/battle/BattleModel.h"
+#include "vexil/data/DataCheck.h"
+#include "vexil/app/Main.h"
+#include "vexil/data/OmniData.h"
+#include "vexil/screens/State_Init.h"
+#include "vexil/app/VEXILState.h"
 
 namespace displayDemo {
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "kite/KtState.h"
-#include "vexil/BattleSim.h"
+#include "vexil/battle/BattleSim.h"
 
 namespace displayDemo {
 

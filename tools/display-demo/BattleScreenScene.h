@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "vexil/State_Battle.h"
+#include "vexil/screens/State_Battle.h"
 
 namespace displayDemo {
 

@@ -12,11 +12,11 @@
 #include "vellum/xml/XmlElement.h"
 #include "vellum/core/Dynamic.h"
 #include "vellum/core/Reflect.h"
-#include "vexil/DrawMeA.h"
-#include "vexil/VEXILShapeBox.h"
-#include "vexil/VEXILShapeDonut.h"
-#include "vexil/VEXILShapeDoubleCircle.h"
-#include "vexil/VEXILState.h"
+#include "vexil/util/DrawMeA.h"
+#include "vexil/effects/VEXILShapeBox.h"
+#include "vexil/effects/VEXILShapeDonut.h"
+#include "vexil/effects/VEXILShapeDoubleCircle.h"
+#include "vexil/app/VEXILState.h"
 
 namespace displayDemo {
 

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "kite/KtState.h"
-#include "vexil/SpellUpdater.h"
+#include "vexil/spells/SpellUpdater.h"
 
 namespace displayDemo {
 

@@ -10,14 +10,14 @@
 #include "kite/math/KtPoint.h"
 #include "vellum/core/Error.h"
 #include "vellum/core/Reflect.h"
-#include "vexil/BattleField.h"
-#include "vexil/BattleModel.h"
-#include "vexil/EnemySprite.h"
-#include "vexil/Main.h"
-#include "vexil/OmniData.h"
-#include "vexil/OptionsData.h"
-#include "vexil/Spell.h"
-#include "vexil/SpellUpdater.h"
+#include "vexil/battle/BattleField.h"
+#include "vexil/battle/BattleModel.h"
+#include "vexil/creatures/EnemySprite.h"
+#include "vexil/app/Main.h"
+#include "vexil/data/OmniData.h"
+#include "vexil/data/OptionsData.h"
+#include "vexil/spells/Spell.h"
+#include "vexil/spells/SpellUpdater.h"
 
 namespace displayDemo {
 

@@ -7,14 +7,14 @@
 #include "loom/Assets.h"
 #include "vellum/core/Error.h"
 #include "vellum/core/Reflect.h"
-#include "vexil/DataCheck.h"
-#include "vexil/DefaultMapInfo.h"
-#include "vexil/DefenderSprite.h"
-#include "vexil/GraphicStyleData.h"
-#include "vexil/IndexData.h"
-#include "vexil/Main.h"
-#include "vexil/OmniData.h"
-#include "vexil/State_Init.h"
+#include "vexil/data/DataCheck.h"
+#include "vexil/data/DefaultMapInfo.h"
+#include "vexil/creatures/DefenderSprite.h"
+#include "vexil/data/GraphicStyleData.h"
+#include "vexil/data/IndexData.h"
+#include "vexil/app/Main.h"
+#include "vexil/data/OmniData.h"
+#include "vexil/screens/State_Init.h"
 
 namespace displayDemo {
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "kite/KtState.h"
-#include "vexil/BattleField.h"
+#include "vexil/battle/BattleField.h"
 
 namespace displayDemo {
 

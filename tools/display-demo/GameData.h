@@ -2,11 +2,11 @@
 
 #include "kite/addons/ui/KtUIState.h"
 #include "loom/Assets.h"
-#include "vexil/DataCheck.h"
-#include "vexil/LexiconEx.h"
-#include "vexil/Main.h"
-#include "vexil/OmniData.h"
-#include "vexil/State_Init.h"
+#include "vexil/data/DataCheck.h"
+#include "vexil/util/LexiconEx.h"
+#include "vexil/app/Main.h"
+#include "vexil/data/OmniData.h"
+#include "vexil/screens/State_Init.h"
 
 namespace displayDemo {
 

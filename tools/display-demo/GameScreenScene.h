@@ -10,8 +10,8 @@
 #include "kite/addons/ui/KtUICursor.h"
 #include "loom/Assets.h"
 #include "vellum/core/Reflect.h"
-#include "vexil/Popup_Confirmation.h"
-#include "vexil/VEXILState.h"
+#include "vexil/ui/Popup_Confirmation.h"
+#include "vexil/app/VEXILState.h"
 
 namespace displayDemo {
 

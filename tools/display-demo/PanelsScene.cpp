@@ -14,7 +14,7 @@
 #include "vellum/core/Error.h"
 #include "vellum/core/Reflect.h"
 #include "vellum/display/BitmapData.h"
-#include "vexil/UU.h"
+#include "vexil/util/UU.h"
 
 namespace displayDemo {
 

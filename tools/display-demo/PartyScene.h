@@ -3,7 +3,7 @@
 #include <functional>
 #include <string>
 
-#include "vexil/State_Party.h"
+#include "vexil/screens/State_Party.h"
 
 namespace displayDemo {
 

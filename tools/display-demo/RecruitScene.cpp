@@ -8,14 +8,14 @@
 #include "kite/addons/ui/IKtUIWidget.h"
 #include "vellum/core/Random.h"
 #include "vellum/core/Reflect.h"
-#include "vexil/Character.h"
-#include "vexil/Factory_Defender.h"
-#include "vexil/Main.h"
-#include "vexil/OmniData.h"
-#include "vexil/PartyData.h"
-#include "vexil/State_YouGot.h"
-#include "vexil/TownEntry.h"
-#include "vexil/UI_Recruit.h"
+#include "vexil/party/Character.h"
+#include "vexil/creatures/Factory_Defender.h"
+#include "vexil/app/Main.h"
+#include "vexil/data/OmniData.h"
+#include "vexil/party/PartyData.h"
+#include "vexil/screens/State_YouGot.h"
+#include "vexil/data/TownEntry.h"
+#include "vexil/ui/UI_Recruit.h"
 
 namespace displayDemo {
 

@@ -3,7 +3,7 @@
 #include <functional>
 #include <string>
 
-#include "vexil/State_Town.h"
+#include "vexil/screens/State_Town.h"
 
 namespace displayDemo {
 

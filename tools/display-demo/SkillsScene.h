@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "kite/addons/ui/KtUIState.h"
-#include "vexil/ISkillsMenuOwner.h"
+#include "vexil/ui/ISkillsMenuOwner.h"
 
 namespace com::corvanta::vexil {
 class Character;

@@ -11,7 +11,7 @@
 #include "kite/group/KtTypedSpriteGroup.h"
 #include "loom/Assets.h"
 #include "vellum/core/Reflect.h"
-#include "vexil/UU.h"
+#include "vexil/util/UU.h"
 
 namespace displayDemo {
 

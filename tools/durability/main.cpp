@@ -27,7 +27,7 @@
 #include "vellum/core/DurableFile.h"
 #include "vellum/net/SharedObject.h"
 #include "vellum/xml/XmlElement.h"
-#include "vexil/UU.h"
+#include "vexil/util/UU.h"
 
 namespace fs = std::filesystem;
 using vellum::net::SharedObject;

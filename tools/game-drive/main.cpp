@@ -30,8 +30,8 @@
 #include "vellum/core/Sys.h"
 #include "loom/ui/Window.h"
 #include "vellum/display/Application.h"
-#include "vexil/BattleModel.h"
-#include "vexil/State_Battle.h"
+#include "vexil/battle/BattleModel.h"
+#include "vexil/screens/State_Battle.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "vellum/text/Font.h"
 #include "vellum/text/TextLayout.h"
 #include "vellum/text/TextRenderer.h"
-#include "vexil/NumberEffect.h"
+#include "vexil/effects/NumberEffect.h"
 
 namespace effectArt {
 

@@ -5,7 +5,7 @@
 #include <functional>
 #include <sstream>
 
-#include "vexil/BattleFieldUtility.h"
+#include "vexil/battle/BattleFieldUtility.h"
 
 namespace mapImages {
 

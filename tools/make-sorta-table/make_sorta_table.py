@@ -2,7 +2,7 @@
 """Prints the 1024-entry draw table of the game's table random sequence (SortaRandom).
 
 The table is fixed: it was produced once by this script and pasted into
-src/vexil/SortaRandom.cpp, so battles replay the same on every machine. Run it again only to
+src/vexil/util/SortaRandom.cpp, so battles replay the same on every machine. Run it again only to
 check that the committed table is what it prints:
 
     python3 tools/make-sorta-table/make_sorta_table.py > /tmp/table.txt

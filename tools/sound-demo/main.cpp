@@ -24,9 +24,9 @@
 #include "loom/media/Mixer.h"
 #include "vellum/core/Error.h"
 #include "vellum/core/Num.h"
-#include "vexil/Main.h"
-#include "vexil/SoundManager.h"
-#include "vexil/UU.h"
+#include "vexil/app/Main.h"
+#include "vexil/util/SoundManager.h"
+#include "vexil/util/UU.h"
 
 using vellum::core::make;
 using vellum::core::Ref;

@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "vexil/Conventions.h"
+#include "vexil/util/Conventions.h"
 
 namespace com::corvanta::vexil::enums {
 

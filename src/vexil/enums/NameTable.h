@@ -8,7 +8,7 @@
 #include <string_view>
 #include <unordered_map>
 
-#include "vexil/Conventions.h"
+#include "vexil/util/Conventions.h"
 
 namespace com::corvanta::vexil::enums {
 

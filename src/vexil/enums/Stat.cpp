@@ -3,7 +3,7 @@
 #include <array>
 
 #include "vellum/core/Error.h"
-#include "vexil/Conventions.h"
+#include "vexil/util/Conventions.h"
 
 namespace com::corvanta::vexil::enums {
 

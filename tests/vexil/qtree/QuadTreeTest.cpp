@@ -1,4 +1,4 @@
-#include "vexil/qtree/QuadTree.h"
+#include "vexil/battle/qtree/QuadTree.h"
 
 #include <gtest/gtest.h>
 

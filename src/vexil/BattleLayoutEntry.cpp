@@ -1,1 +1,0 @@
-#include "vexil/BattleLayoutEntry.h"

@@ -1,1 +1,0 @@
-#include "vexil/BattleLayoutTarget.h"

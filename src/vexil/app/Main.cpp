@@ -1,0 +1,800 @@
+#include "vexil/app/Main.h"
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <cmath>
+#include <cstdio>
+#include <ctime>
+#include <filesystem>
+#include <set>
+#include <sstream>
+
+#include "kite/KtG.h"
+#include "kite/math/KtPoint.h"
+#include "kite/system/KtSplash.h"
+#include "kite/system/frontEnds/SoundFrontEnd.h"
+#include "vellum/core/DurableFile.h"
+#include "vellum/core/Error.h"
+#include "vellum/core/Num.h"
+#include "vellum/core/Quote.h"
+#include "vellum/core/Reflect.h"
+#include "vellum/core/Sys.h"
+#include "vellum/core/Trace.h"
+#include "vellum/display/Stage.h"
+#include "vexil/party/CharacterClass.h"
+#include "vexil/util/Conventions.h"
+#include "vexil/data/GameSessionData.h"
+#include "vexil/items/Item.h"
+#include "vexil/items/ItemIndex.h"
+#include "vexil/data/OmniData.h"
+#include "vexil/util/SoundManager.h"
+#include "vexil/screens/State_Init.h"
+#include "vexil/util/UU.h"
+#include "kite/addons/plugin/screengrab/KtScreenGrab.h"
+#include "kite/addons/ui/KtUI.h"
+#include "kite/addons/ui/U.h"
+#include "kite/graphics/KtGraphic.h"
+#include "kite/input/mouse/KtMouse.h"
+#include "kite/system/frontEnds/BitmapFrontEnd.h"
+#include "kite/system/scaleModes/RatioScaleMode.h"
+#include "kite/system/scaleModes/ShaderScaleMode.h"
+#include "vellum/Lib.h"
+#include "vellum/display/DisplayObjectContainer.h"
+#include "vellum/events/Event.h"
+#include "vellum/events/KeyboardEvent.h"
+#include "vellum/events/FullScreenEvent.h"
+#include "vexil/progress/AchievementChecker.h"
+#include "vexil/progress/BonusProgress.h"
+#include "vexil/progress/GameProgress.h"
+#include "vexil/progress/JournalProgress.h"
+#include "vexil/data/OptionsData.h"
+#include "vexil/progress/PartySaveData.h"
+#include "vexil/app/StateError.h"
+#include "vexil/data/RewardParameters.h"
+#include "vellum/Assets.h"
+#include "vexil/data/IndexData.h"
+#include "vexil/util/StructStringIntPair.h"
+#include "vexil/screens/State_Options.h"
+#include "vexil/screens/State_Overworld.h"
+#include "vexil/screens/State_SaveMenu.h"
+#include "vexil/screens/State_Title.h"
+#include "vexil/screens/State_Town.h"
+#include "vexil/screens/State_Transition.h"
+#include "vexil/screens/State_YouGot.h"
+#include "vexil/app/VEXILState.h"
+
+namespace com::corvanta::vexil {
+
+using kite::KtG;
+using kite::math::KtPoint;
+using vellum::core::Ref;
+
+vellum::core::Ref<OmniData> Main::OMNI;
+vellum::core::Ref<GameSessionData> Main::SESSION;
+int32_t Main::GAME_NUMBER = 0;
+std::string Main::GAME_NAME = "EmberVigil";
+std::string Main::MOD_ID;
+bool Main::MOD_IS_ACTIVE = false;
+bool Main::forceWindow = false;
+constinit Ref<KtPoint> Main::forceWindowSize;
+bool Main::forceFullscreen = false;
+bool Main::forceCleanOptions = false;
+bool Main::first_run = false;
+bool Main::soundInit = false;
+vellum::core::Ref<SoundManager> Main::sound_mgr;
+double Main::time_since_loaded = 0;
+std::string Main::VERSION_STRING = "0.0.0";
+int32_t Main::activeSaveSlot = -1;
+bool Main::AUTOSAVE_FAIL = false;
+std::string Main::last_state;
+std::string Main::last_screen;
+std::optional<std::string> Main::last_town;
+bool Main::need_fresh_pearl_list = false;
+std::string Main::fancyMouse;
+int32_t Main::maxHeight = 1080;
+bool Main::FAKE_BATTLES = false;
+bool Main::FAKE_CUTSCENES = false;
+bool Main::LEVEL_EDITOR = false;
+
+namespace {
+
+bool has(const std::vector<std::string>& args, const char* name) {
+  return std::find(args.begin(), args.end(), name) != args.end();
+}
+
+// The argument after the first `name`, when there is one.
+const std::string* after(const std::vector<std::string>& args, const char* name) {
+  auto it = std::find(args.begin(), args.end(), name);
+  if (it == args.end() || it + 1 == args.end()) return nullptr;
+  return &*(it + 1);
+}
+
+// The whole text must be one number: a size with anything after it is not used.
+bool readNumber(const std::string& text, double& out) {
+  size_t used = 0;
+  out = vellum::core::Num::parseFloat(text, &used);
+  return used != 0 && used == text.size();
+}
+
+std::string printable(const std::string& text) {
+  return vellum::core::Quote::bytes(text);
+}
+
+}  // namespace
+
+void Main::init() {
+  kite::system::KtSplash::mute = true;
+  auto* stage = KtG::get_stage();
+  int32_t width = stage->get_stageWidth();
+  int32_t height = stage->get_stageHeight();
+  const auto& args = vellum::core::Sys::args();
+  for (const std::string& unknown : unknownOptions(args))
+    std::fprintf(stderr, "unknown option \"%s\": ignored\n", printable(unknown).c_str());
+
+  if (has(args, "-mod")) {
+    MOD_ID = getModFromArgs(args);
+    if (!MOD_ID.empty()) MOD_IS_ACTIVE = true;
+    // The id names one folder inside the mods folder; anything else could lead elsewhere.
+    if (MOD_IS_ACTIVE && !UU::isPlainName(MOD_ID)) {
+      std::printf("-mod: \"%s\" is not the name of a mod folder, canceling mod\n",
+                  printable(MOD_ID).c_str());
+      std::fflush(stdout);
+      noMod();
+    }
+  }
+  bool skipSplash = has(args, "-nosplash");
+  if (has(args, "-window") || has(args, "-windowed")) {
+    forceWindow = true;
+    const char* option = has(args, "-window") ? "-window" : "-windowed";
+    const std::string* given = after(args, option);
+    auto size = getWindowSizeFromArgs(args);
+    // Cut toward zero, then bounded: a size the window cannot take is never handed on.
+    int32_t w = size ? Conventions::toInt(size->x) : 0;
+    int32_t h = size ? Conventions::toInt(size->y) : 0;
+    bool usable = size && std::isfinite(size->x) && std::isfinite(size->y) && w >= 1 && h >= 1 &&
+                  w <= MAX_WINDOW_SIDE && h <= MAX_WINDOW_SIDE &&
+                  int64_t{w} * h <= MAX_WINDOW_PIXELS;
+    if (usable) {
+      forceWindowSize = size;
+      width = w;
+      height = h;
+      KtG::resizeWindow(width, height);
+    } else {
+      if (size) size->put();
+      forceWindowSize = nullptr;
+      std::fprintf(stderr,
+                   "%s: \"%s\" is not a usable window size; give width and height from 1 to %d "
+                   "joined by an x, such as 1280x720, of at most %lld pixels in all. Using the "
+                   "stage size %dx%d.\n",
+                   option, given ? printable(*given).c_str() : "", MAX_WINDOW_SIDE,
+                   static_cast<long long>(MAX_WINDOW_PIXELS), width, height);
+    }
+  }
+  if (has(args, "-clean"))
+    forceCleanOptions = true;
+  else if (has(args, "-fullscreen"))
+    forceFullscreen = true;
+  if (!first_run) {
+    first_run = true;
+    init_();
+  }
+  kite::KtGame::init(width, height, &State_Init::staticClass(), 1, 60, 60, skipSplash, false);
+  disableSoundTray();
+}
+
+void Main::init_() {
+  soundInit = true;
+  if (!sound_mgr) sound_mgr = vellum::core::make<SoundManager>();
+}
+
+void Main::noMod() {
+  MOD_ID.clear();
+  MOD_IS_ACTIVE = false;
+}
+
+namespace {
+
+void traceError(const std::string& error, const std::string& message) {
+  std::string text = "Error: " + error;
+  if (!message.empty()) text += " (" + message + ")";
+  vellum::core::Trace::trace(vellum::core::Dynamic(text));
+}
+
+void showError(std::shared_ptr<vellum::core::Error> typed, const std::string& message,
+               const vellum::core::Dynamic& value) {
+  if (StateError::loaded_once || !KtG::game) return;
+  KtG::switchState(vellum::core::make<StateError>(std::move(typed), message, value));
+}
+
+}  // namespace
+
+void Main::handleError(const std::exception& error, const std::string& message) {
+  traceError(error.what(), message);
+  std::shared_ptr<vellum::core::Error> typed;
+  if (auto* e = dynamic_cast<const vellum::core::Error*>(&error))
+    typed = std::make_shared<vellum::core::Error>(*e);
+  showError(std::move(typed), message, vellum::core::Dynamic(std::string(error.what())));
+}
+
+void Main::handleError(const std::string& error, const std::string& message) {
+  traceError(error, message);
+  showError(nullptr, message, vellum::core::Dynamic(error));
+}
+
+vellum::core::Ref<Item> Main::getItem(enums::ItemClass itemClass, const std::string& type,
+                                      int32_t level) {
+  if (!OMNI || !OMNI->itemIndex) return nullptr;
+  return OMNI->itemIndex->getItem(itemClass, type, level);
+}
+
+vellum::core::Ref<CharacterClass> Main::getCharacterClass(const std::string& id) {
+  if (!OMNI || !OMNI->list_classes) {
+    handleError("CLASS LIST EMPTY!", "Main.getCharacterClasses(" + id + ")");
+    throw vellum::core::NullReferenceError();
+  }
+  for (const auto& c : *OMNI->list_classes)
+    if (c && c->id == id) return c;
+  return nullptr;
+}
+
+std::vector<std::string> Main::unknownOptions(const std::vector<std::string>& args) {
+  // "-livereload" is the asset library's.
+  static const std::array<const char*, 4> flags = {"-nosplash", "-clean", "-fullscreen",
+                                                   "-livereload"};
+  static const std::array<const char*, 3> withValue = {"-mod", "-window", "-windowed"};
+  auto in = [](const auto& list, const std::string& arg) {
+    return std::find(list.begin(), list.end(), arg) != list.end();
+  };
+  std::vector<std::string> out;
+  for (size_t i = 0; i < args.size(); ++i) {
+    if (in(withValue, args[i]))
+      ++i;
+    else if (!in(flags, args[i]))
+      out.push_back(args[i]);
+  }
+  return out;
+}
+
+std::string Main::getModFromArgs(const std::vector<std::string>& args) {
+  const std::string* value = after(args, "-mod");
+  return value ? *value : std::string();
+}
+
+Ref<KtPoint> Main::getWindowSizeFromArgs(const std::vector<std::string>& args) {
+  const std::string* value = after(args, "-window");
+  if (!has(args, "-window")) value = after(args, "-windowed");
+  if (!value) return nullptr;
+  std::string text;
+  for (char c : *value)
+    if (c != '(' && c != ')' && c != ' ' && c != '=' && c != ':') text += c;
+  if (text.find(',') == std::string::npos) {
+    auto x = text.find('x');
+    if (x != std::string::npos) text[x] = ',';
+  }
+  auto comma = text.find(',');
+  if (comma == std::string::npos || text.find(',', comma + 1) != std::string::npos) return nullptr;
+  double x = 0, y = 0;
+  if (!readNumber(text.substr(0, comma), x) || !readNumber(text.substr(comma + 1), y))
+    return nullptr;
+  return KtPoint::get(x, y);
+}
+
+void Main::disableSoundTray() {
+  auto& sound = *KtG::sound;
+  sound.soundTrayEnabled = false;
+  sound.muteKeys.reset();
+  sound.volumeDownKeys.reset();
+  sound.volumeUpKeys.reset();
+}
+
+void Main::update() {
+  // The elapsed time of the previous step: this step's is set by the engine's update.
+  time_since_loaded += KtG::elapsed;
+  kite::KtGame::update();
+  if (sound_mgr) sound_mgr->update(KtG::elapsed);
+}
+
+void Main::detectKeyDown(vellum::events::Event& event) {
+  auto* key = dynamic_cast<vellum::events::KeyboardEvent*>(&event);
+  if (!key || key->keyCode != 13 || !key->altKey) return;
+  altEnter = true;
+  altEnterTime = vellum::Lib::getTimer();
+}
+
+void Main::detectFullscreen(vellum::events::Event& event) {
+  auto* full = dynamic_cast<vellum::events::FullScreenEvent*>(&event);
+  if (!full || !altEnter || !full->fullScreen) return;
+  altEnter = false;
+  if (vellum::Lib::getTimer() - altEnterTime > 999) return;
+  auto press = vellum::core::make<vellum::events::KeyboardEvent>(
+      "keyDown", false, false, 13, 13, vellum::events::KeyLocation::STANDARD, false, true);
+  KtG::get_stage()->dispatchEvent(*press);
+}
+
+void Main::detectResize(vellum::events::Event&) {}
+
+// ---- window, full screen and cursor
+
+namespace {
+
+vellum::core::Callable<vellum::geom::Point()>& screenSource() {
+  static vellum::core::Callable<vellum::geom::Point()> source;
+  return source;
+}
+
+void captureRegion(int32_t w, int32_t h) {
+  kite::addons::plugin::screengrab::KtScreenGrab::defineCaptureRegion(0, 0, w, h);
+}
+
+Ref<OptionsData> options() {
+  return Main::OMNI ? Main::OMNI->options : nullptr;
+}
+
+}  // namespace
+
+void Main::resetStatics() {
+  activeSaveSlot = -1;
+  AUTOSAVE_FAIL = false;
+  fancyMouse.clear();
+  screenSource() = nullptr;
+}
+
+namespace {
+const bool staticsReset = KtG::addStartReset(&Main::resetStatics);
+}  // namespace
+
+void Main::setScreenSource(vellum::core::Callable<vellum::geom::Point()> source) {
+  screenSource() = std::move(source);
+}
+
+vellum::geom::Point Main::screenResolution() {
+  if (screenSource()) return screenSource()();
+  return {static_cast<double>(UU::getScreenResolutionX()),
+          static_cast<double>(UU::getScreenResolutionY())};
+}
+
+void Main::refreshMouse(bool forceFancy) {
+  auto opts = options();
+  bool fancy = forceFancy || (opts && opts->getString("video.mouse") == "fancy");
+  auto& mouse = KtG::mouse;
+  if (!mouse) return;
+  try {
+    if (auto* box = mouse->cursorContainer(); box && box->get_numChildren() > 0)
+      box->removeChildAt(0);
+  } catch (const std::exception&) {
+  }
+  mouse->unload();
+  if (!fancy) {
+    mouse->set_useSystemCursor(true);
+    return;
+  }
+  if (fancyMouse.empty()) {
+    double s = KtG::height / 1200.0;
+    if (s <= 0.5) s = 0.5;
+    auto key = kite::addons::ui::U::loadMonoScaledImage(kite::addons::ui::U::gfx("_hd/ui/cursor"), s);
+    if (key) {
+      fancyMouse = *key;
+      if (auto g = KtG::bitmap->get(fancyMouse)) g->persist = true;
+    }
+  }
+  if (!fancyMouse.empty()) {
+    auto g = KtG::bitmap->get(fancyMouse);
+    if (g && g->bitmap) mouse->load(vellum::core::Dynamic(g->bitmap->clone()));
+  }
+  mouse->set_useSystemCursor(false);
+}
+
+void Main::refreshWindow(bool clearSession) {
+  auto opts = options();
+  if (!opts) return;
+  bool fullscreen = opts->getBool("video.fullscreen");
+  auto size = opts->getPoint("video.screen.size");
+  setWindow(fullscreen, false, true, clearSession);
+  if (fullscreen) return;
+  if (!size) return;
+  auto screen = screenResolution();
+  if (size->x > screen.x || size->y > screen.y) {
+    size = vellum::core::make<KtPoint>(800, 600);
+    opts->set("video.screen.size", "800,600");
+  }
+  setWindowSize(Conventions::toInt(size->x), Conventions::toInt(size->y), true, clearSession);
+}
+
+void Main::setWindow(bool fullscreen, bool applySize, bool sendEvent, bool clearSession) {
+  KtG::set_fullscreen(fullscreen);
+  if (fullscreen) {
+    auto screen = screenResolution();
+    int32_t w = Conventions::toInt(screen.x), h = Conventions::toInt(screen.y);
+    setWindowSize(w, h, sendEvent, clearSession);
+    captureRegion(w, h);
+    return;
+  }
+  auto opts = options();
+  auto size = opts ? opts->getPoint("video.screen.size") : nullptr;
+  if (applySize && size)
+    setWindowSize(Conventions::toInt(size->x), Conventions::toInt(size->y), sendEvent,
+                  clearSession);
+  captureRegion(KtG::width, KtG::height);
+}
+
+void Main::setWindowSize(int32_t width, int32_t height, bool sendEvent, bool clearSession) {
+  using kite::system::scaleModes::RatioScaleMode;
+  using kite::system::scaleModes::ShaderScaleMode;
+  // A size the window cannot take is never handed on.
+  if (width < 1 || height < 1 || width > MAX_WINDOW_SIDE || height > MAX_WINDOW_SIDE) return;
+  KtG::resizeWindow(width, height);
+  int32_t gameWidth = width, gameHeight = height;
+  double scale = 1;
+  bool shader = height > maxHeight;
+  if (shader) {
+    double r = static_cast<double>(height) / maxHeight;
+    gameWidth = Conventions::toInt(width / r);
+    gameHeight = Conventions::toInt(height / r);
+    scale = static_cast<double>(height) / gameHeight;
+  }
+  KtG::initialWidth = gameWidth;
+  KtG::initialHeight = gameHeight;
+  if (KtG::scaleMode) KtG::scaleMode->onMeasure(gameWidth, gameHeight);
+  if (auto old = vellum::core::cast<ShaderScaleMode>(KtG::scaleMode)) old->deactivate();
+  if (shader) {
+    auto mode = vellum::core::make<ShaderScaleMode>(vellum::core::Dynamic(1), scale, scale);
+    KtG::set_scaleMode(mode);
+    mode->activate();
+  } else {
+    auto mode = vellum::core::make<RatioScaleMode>();
+    KtG::set_scaleMode(mode);
+    mode->scale->set(1, 1);
+  }
+  KtG::scaleMode->onMeasure(gameWidth, gameHeight);
+  if (SESSION && clearSession) SESSION->clear();
+  if (sendEvent) {
+    auto data = vellum::core::Dynamic::array({gameWidth, gameHeight});
+    kite::addons::ui::KtUI::event("change_window_size", nullptr, vellum::core::Dynamic(data));
+  }
+  captureRegion(KtG::width, KtG::height);
+}
+
+void Main::setResolution(int32_t, int32_t) {
+  (void)KtG::get_fullscreen();
+}
+
+// ---- screens
+
+void Main::openStateOptions(enums::GameState from, const Ref<KtPoint>& position) {
+  auto current = KtG::get_state();
+  if (!current) return;
+  auto trees = std::make_shared<State_Options::OptionsArray>();
+  trees->push_back(OMNI ? OMNI->options : nullptr);
+  trees->push_back(OMNI ? OMNI->paths : nullptr);
+  current->openSubState(vellum::core::make<State_Options>(trees, from, position));
+}
+
+void Main::showAchievementPopup(const Ref<vellum::core::Object>& achievement) {
+  auto opts = options();
+  if (!opts || !opts->getBool("achievements.popup")) return;
+  auto screen = vellum::core::cast<VEXILState>(KtG::get_state());
+  if (screen) screen->showAchievementPopup(achievement);
+}
+
+// ---- save slots and user files
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Each user file's failed write is traced once a run, not at every save.
+std::set<std::string>& reportedFailures() {
+  static std::set<std::string> names;
+  return names;
+}
+
+void say(const std::string& line) {
+  std::fputs((line + "\n").c_str(), stdout);
+  std::fflush(stdout);
+}
+
+}  // namespace
+
+std::string Main::saveFolder() {
+  return UU::fetchPath("save");
+}
+
+std::string Main::slotFile(const std::string& slotText) {
+  return saveFolder() + "SAVE_SLOT_" + slotText + ".evg";
+}
+
+bool Main::deleteSaveFile(int32_t slot) {
+  const std::string file = slotFile(std::to_string(slot));
+  std::error_code ec;
+  if (!fs::exists(file, ec)) return false;
+  // A delete that failed leaves the slot in place: that is no success.
+  return fs::remove(file, ec) && !ec;
+}
+
+std::optional<std::string> Main::readSaveFileRaw(int32_t slot, bool fromLegacyFolder) {
+  try {
+    std::string folder = saveFolder();
+    if (fromLegacyFolder) {
+      std::string legacy = UU::getLegacyPath();
+      if (!legacy.empty()) {
+        const std::string config = UU::fixSlashes(legacy + UU::getSlash() + "path_config.xml");
+        std::error_code ec;
+        if (fs::is_regular_file(config, ec)) {
+          std::string text = UU::readCapped(config, MAX_PATH_CONFIG_BYTES);
+          if (!text.empty()) {
+            auto root = vellum::xml::XmlElement::parse(text, config).firstElement();
+            if (root && root.hasElement("save_path")) {
+              std::string value =
+                  root.element("save_path").optionalAttribute("value").value_or("");
+              if (!value.empty()) legacy = value;
+            }
+          }
+        }
+        folder = legacy;
+        if (!folder.empty() && folder.back() != '/') folder += '/';
+      }
+    }
+    std::string file = folder + "SAVE_SLOT_" + std::to_string(slot) + ".evg";
+    std::error_code ec;
+    if (!fs::is_regular_file(file, ec)) return std::nullopt;
+    return UU::readCapped(file, MAX_SAVE_BYTES);
+  } catch (const std::exception&) {
+    return std::nullopt;
+  }
+}
+
+vellum::xml::XmlElement Main::readSaveText(const std::string& text, const std::string& source) {
+  try {
+    if (text.size() > MAX_SAVE_BYTES) return {};
+    auto doc = vellum::xml::XmlElement::parse(text, source);
+    if (!doc.hasElement("data")) return {};
+    auto data = doc.element("data");
+    data.unparent();
+    return data;
+  } catch (const vellum::core::Error&) {
+    return {};
+  }
+}
+
+vellum::xml::XmlElement Main::readSaveFile(int32_t slot) {
+  auto text = readSaveFileRaw(slot);
+  if (!text) return {};
+  return readSaveText(*text, slotFile(std::to_string(slot)));
+}
+
+bool Main::saveGame(bool withOptions, bool withAchievements) {
+  if (OMNI && OMNI->gameProgress_normal) {
+    auto& first = *OMNI->gameProgress_normal;
+    first.timeLastSaved = std::time(nullptr);
+    first.secPlayed += time_since_loaded;
+    if (first.secPlayed == 0) first.secPlayed = 1;
+  }
+  if (OMNI)
+    if (auto current = OMNI->get_currGameProgress(); current && current->secPlayed == 0)
+      current->secPlayed = 1;
+  time_since_loaded = 0;
+  bool result = true;
+  if (activeSaveSlot >= 1 && activeSaveSlot <= 3) {
+    if (!OMNI) return false;
+    result = writeSave(activeSaveSlot, OMNI->gameProgress_normal,
+                       vellum::core::make<PartySaveData>(OMNI->party_data), OMNI->bonusProgress,
+                       OMNI->journalProgress_normal, OMNI->gameProgress_plus,
+                       OMNI->bonusProgress_plus, OMNI->journalProgress_plus, OMNI->battleLayout);
+  }
+  if (withOptions) saveOptions();
+  if (withAchievements) saveAchievements(true);
+  return result;
+}
+
+bool Main::writeSave(int32_t slot, const Ref<GameProgress>& progress,
+                     const Ref<PartySaveData>& party, const Ref<BonusProgress>& bonus,
+                     const Ref<JournalProgress>& journal, Ref<GameProgress> plusProgress,
+                     Ref<BonusProgress> plusBonus, Ref<JournalProgress> plusJournal,
+                     const Ref<BattleLayout>& battleLayout) {
+  const std::string slotText = std::to_string(slot);
+  if (!plusProgress) plusProgress = vellum::core::make<GameProgress>();
+  if (!plusBonus) plusBonus = vellum::core::make<BonusProgress>();
+  if (!plusJournal) plusJournal = vellum::core::make<JournalProgress>();
+  if (slot < 1 || slot > 3) return false;
+  std::string text;
+  try {
+    auto doc = UU::generateSaveXML(party, progress, bonus, journal, plusProgress, plusBonus,
+                                   plusJournal, battleLayout);
+    std::ostringstream out;
+    doc.node().print(out, "\t", pugi::format_indent);
+    text = out.str();
+  } catch (const std::exception&) {
+    return false;
+  }
+  return writeXMLtoSave(slotText, text);
+}
+
+bool Main::writeXMLtoSave(const std::string& slotText, const std::string& text) {
+  // The slot text becomes part of a path: only the three slots' names are written.
+  if (slotText != "1" && slotText != "2" && slotText != "3") return false;
+  const std::string file = slotFile(slotText);
+  say("pathToFile = " + file);
+  return UU::safeWrite(file, text);
+}
+
+void Main::saveOptions() {
+  if (OMNI && OMNI->options) saveFile(OMNI->options->userValuesToXMLString(), "options.xml");
+}
+
+void Main::saveLocale() {
+  if (OMNI && OMNI->locale) saveFile(OMNI->locale->userValuesToXMLString(), "locale.xml");
+}
+
+void Main::mergeStoredAchievements(const std::string& text, const std::string& source) {
+  if (text.empty() || !OMNI || !OMNI->achievementChecker) return;
+  auto doc = OmniData::readAchievements(text, source);
+  auto root = doc.firstElement();
+  if (root) OMNI->achievementChecker->synchAchievementsFromXML(root, false);
+}
+
+void Main::saveAchievements(bool mergeStored) {
+  if (!OMNI || !OMNI->achievementChecker) return;
+  if (mergeStored) {
+    const std::string path = saveFolder() + "achievements.xml";
+    std::string text = UU::loadDataFile("achievements.xml");
+    try {
+      mergeStoredAchievements(text, path);
+    } catch (const vellum::core::Error& e) {
+      // The unlocks in a broken file may still be read by hand: keep it beside the new one.
+      std::error_code ec;
+      std::string bad = path + ".bad";
+      for (int i = 2; fs::exists(bad, ec) && i < 100; ++i) bad = path + ".bad" + std::to_string(i);
+      try {
+        vellum::core::DurableFile::renameNoReplace(path, bad);
+      } catch (const vellum::core::Error&) {
+      }
+      say(std::string(e.what()) + "; kept as " + bad);
+    }
+  }
+  saveFile(OMNI->achievementChecker->saveAchievementsToXMLStr(), "achievements.xml");
+}
+
+void Main::saveFile(const std::string& text, const std::string& name) {
+  try {
+    if (!UU::isPlainName(name)) return;
+    if (OMNI && OMNI->paths) {
+      const std::string paths = UU::getPathsFile();
+      if (!UU::safeWrite(paths, OMNI->paths->userValuesToXMLString()) &&
+          reportedFailures().insert(paths).second)
+        vellum::core::Trace::trace(vellum::core::Dynamic("could not write " + paths));
+    }
+    const std::string folder = saveFolder();
+    std::error_code ec;
+    if (!folder.empty() && !fs::is_directory(folder, ec)) UU::createDirectoryRecursive(folder);
+    const std::string file = folder + name;
+    if (!UU::safeWrite(file, text) && reportedFailures().insert(file).second)
+      vellum::core::Trace::trace(vellum::core::Dynamic("could not write " + file));
+  } catch (const std::exception&) {
+  }
+}
+
+// ---- battle end and returns
+
+void Main::endBattle(const Ref<RewardParameters>& record) {
+  if (OMNI) OMNI->list_rewards = std::make_shared<std::vector<Ref<vellum::core::Object>>>();
+  if (!record) {
+    kite::KtG::switchState(vellum::core::make<State_Transition>());
+    return;
+  }
+  kite::KtG::switchState(vellum::core::make<State_Transition>(nullptr, record));
+}
+
+void Main::returnToState(enums::GameState state) {
+  using enums::GameState;
+  switch (state) {
+    case GameState::Title:
+      kite::KtG::switchState(vellum::core::make<State_Title>());
+      break;
+    case GameState::Save:
+      kite::KtG::switchState(vellum::core::make<State_SaveMenu>());
+      break;
+    case GameState::Overworld:
+      kite::KtG::switchState(vellum::core::make<State_Overworld>());
+      break;
+    case GameState::Transition:
+      kite::KtG::switchState(vellum::core::make<State_Transition>());
+      break;
+    default:
+      break;
+  }
+}
+
+// ---- site order
+
+Main::PearlVector Main::readPearlVector(const std::string& text, const std::string& source) {
+  auto list = std::make_shared<std::vector<Ref<StructStringIntPair>>>();
+  const vellum::xml::XmlElement root = vellum::xml::XmlElement::parse(text, source).firstElement();
+  if (!root) throw vellum::core::Error(source + ": no index element");
+  if (!root.hasElement("pearl_data"))
+    throw vellum::core::Error(source + ": " + root.name() + " is missing element pearl_data");
+  for (const auto& p : root.element("pearl_data").elements("pearl")) {
+    for (const char* wanted : {"level_id", "id"})
+      if (!p.hasAttribute(wanted))
+        throw vellum::core::Error(source + ": " + p.name() + " is missing attribute " + wanted);
+    const int32_t id = kite::addons::ui::U::xml_i(p, "id");
+    if (id < 0) continue;
+    if (id > IndexData::MAX_PEARL_ID)
+      throw vellum::core::Error(source + ": pearl " + p.attribute("level_id") + " has the id " +
+                                std::to_string(id) + ", above " +
+                                std::to_string(IndexData::MAX_PEARL_ID));
+    auto entry = vellum::core::make<StructStringIntPair>();
+    entry->str = p.attribute("level_id");
+    entry->val = id;
+    if (list->size() <= static_cast<size_t>(id)) list->resize(static_cast<size_t>(id) + 1);
+    (*list)[static_cast<size_t>(id)] = entry;
+  }
+  return list;
+}
+
+Main::PearlVector Main::getPearlVector() {
+  if (!OMNI) return nullptr;
+  if (OMNI->list_map_pearls && need_fresh_pearl_list) {
+    OMNI->list_map_pearls->clear();
+    OMNI->list_map_pearls = nullptr;
+    need_fresh_pearl_list = false;
+  }
+  if (!OMNI->list_map_pearls) {
+    const auto text = vellum::Assets::getText(IndexData::INDEX_FILE);
+    if (!text) throw vellum::core::Error(std::string(IndexData::INDEX_FILE) + ": no such file");
+    OMNI->list_map_pearls = readPearlVector(*text, IndexData::INDEX_FILE);
+  }
+  return OMNI->list_map_pearls;
+}
+
+int32_t Main::getPearlIndex(const std::string& levelId) {
+  auto list = getPearlVector();
+  if (list)
+    for (const auto& entry : *list)
+      if (entry && entry->str == levelId) return entry->val;
+  return -1;
+}
+
+void Main::resetTimeSinceLoaded() { time_since_loaded = 0; }
+
+// ---- leaving the party screen
+
+void Main::endPartyScreen(const std::string& type, const std::string& value,
+                          const std::shared_ptr<std::vector<std::string>>& items,
+                          bool newGamePlus) {
+  auto joined = [&] {
+    std::string out;
+    for (size_t i = 0; i < items->size(); ++i) out += (i ? "|" : "") + (*items)[i];
+    return out;
+  };
+  if (newGamePlus) {
+    std::string thing = "newgame+," + type + "," + value;
+    if (items) thing += "," + joined();
+    kite::KtG::switchState(vellum::core::make<State_YouGot>(nullptr, std::nullopt, thing));
+    return;
+  }
+  if (items) {
+    kite::KtG::switchState(vellum::core::make<State_YouGot>(nullptr, std::nullopt,
+                                                            "item," + joined()));
+    return;
+  }
+  endScreen(type, value);
+}
+
+void Main::endScreen(const std::string& type, const std::string& value) {
+  try {
+    if (sound_mgr) sound_mgr->killLoopingSFX();
+    saveGame();
+    if (last_screen == SCREEN_TOWN) {
+      kite::KtG::switchState(vellum::core::make<State_Town>(last_town.value_or(""), type, value));
+    } else if (last_screen == SCREEN_OVERWORLD || last_screen.empty()) {
+      kite::KtG::switchState(vellum::core::make<State_Transition>());
+    }
+  } catch (const std::exception&) {
+    // The current screen stays.
+  }
+}
+
+}  // namespace com::corvanta::vexil
+
+VELLUM_DEFINE_CLASS(com::corvanta::vexil::Main, "com.corvanta.vexil.Main", kite::KtGame) {}

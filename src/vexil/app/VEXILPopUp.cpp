@@ -1,0 +1,177 @@
+#include "vexil/app/VEXILPopUp.h"
+
+#include "kite/addons/ui/KtUI.h"
+#include "kite/input/actions/KtActionAnalog.h"
+#include "kite/input/actions/KtActionDigital.h"
+#include "kite/input/actions/KtActionInputAnalogMouseMotion.h"
+#include "kite/input/actions/KtActionManager.h"
+#include "kite/input/actions/KtActionSet.h"
+#include "kite/math/KtPoint.h"
+#include "vellum/core/Reflect.h"
+#include "vexil/tutorials/HintBucket.h"
+#include "vexil/app/Main.h"
+#include "vexil/data/OmniData.h"
+#include "vexil/util/SoundManager.h"
+#include "vexil/app/VEXILState.h"
+#include "vexil/app/VEXILStateModule.h"
+
+namespace com::corvanta::vexil {
+
+using kite::input::actions::KtActionAnalog;
+using kite::input::actions::KtActionDigital;
+using kite::input::actions::KtInputDevice;
+using kite::input::actions::KtInputDeviceID;
+using vellum::core::Dynamic;
+using vellum::core::make;
+using vellum::core::Ref;
+
+namespace {
+void play(const std::string& id) {
+  if (Main::sound_mgr) Main::sound_mgr->playSFX(id);
+}
+}  // namespace
+
+void VEXILPopUp::init() {
+  KtUIPopup::init();
+  module = make<VEXILStateModule>(this);
+  aMouseMove = make<KtActionAnalog>(
+      "mouse_move", KtActionAnalog::Callback::bind(this, &VEXILPopUp::onActionAnalog));
+  aMouseMove->addInput(make<kite::input::actions::KtActionInputAnalogMouseMotion>(2, 3));
+}
+
+void VEXILPopUp::create() {
+  if (module) module->createBefore();
+  KtUIPopup::create();
+  if (module) module->createAfter();
+  set_scrollFactor(make<kite::math::KtPoint>(0, 0));
+  if (_ui) _ui->setScrollFactor(0, 0);
+  play(soundOpen);
+}
+
+void VEXILPopUp::setupActions() {
+  if (module) module->setupActions();
+  parentActionSet.clear();
+  if (!Main::OMNI || !Main::OMNI->actionManager) return;
+  const auto& manager = Main::OMNI->actionManager;
+  if (Ref<kite::input::actions::KtActionSet> active =
+          manager->getSetActivatedForDevice(KtInputDevice::ALL)) {
+    parentActionSet = active->name;
+  }
+  if (actionSet.empty()) return;
+  Ref<kite::input::actions::KtActionSet> set = VEXILState::setupMenuActions(actionSet);
+  if (!set || !set->digitalActions) return;
+  for (const Action& a : *set->digitalActions) {
+    if (!a) continue;
+    if (a->name == "menu_select")
+      aSelect = a;
+    else if (a->name == "menu_cancel")
+      aCancel = a;
+    else if (a->name == "menu_exit")
+      aExit = a;
+    else if (a->name == "menu_scroll_minus")
+      aScrollMinus = a;
+    else if (a->name == "menu_scroll_plus")
+      aScrollPlus = a;
+    else if (a->name == "menu_info")
+      aInfo = a;
+  }
+}
+
+void VEXILPopUp::setCursorActions(const std::vector<Action>& up, const std::vector<Action>& down,
+                                  const std::vector<Action>& left, const std::vector<Action>& right,
+                                  const std::vector<Action>& select) {
+  if (module) module->setCursorActions(up, down, left, right, select);
+}
+
+void VEXILPopUp::vexilUpdate(double elapsed) {
+  if (module) module->update(elapsed);
+}
+
+void VEXILPopUp::update(double elapsed) {
+  vexilUpdate(elapsed);
+  if (destroyed || !module) return;
+  KtUIPopup::update(VEXILState::elapsed);
+  if (destroyed) return;
+  if (aMouseMove) aMouseMove->update();
+}
+
+void VEXILPopUp::onActionAnalog(KtActionAnalog&) {}
+
+void VEXILPopUp::onActionDigital(KtActionDigital& action) {
+  const char* code = nullptr;
+  if ((aCancel && &action == aCancel.get()) || (aExit && &action == aExit.get())) {
+    code = "cancel";
+  } else if (aSelect && &action == aSelect.get()) {
+    code = "affirm";
+  }
+  if (code)
+    kite::addons::ui::KtUI::event("click_button", nullptr, Dynamic(), Dynamic::array({code}));
+}
+
+void VEXILPopUp::initRound() {
+  if (module) module->initRound();
+}
+
+void VEXILPopUp::initCursor() {
+  if (module) module->initCursor();
+}
+
+void VEXILPopUp::close() {
+  if (!parentActionSet.empty() && Main::OMNI && Main::OMNI->actionManager) {
+    const auto& manager = Main::OMNI->actionManager;
+    manager->activateSet(manager->getSetIndex(parentActionSet), KtInputDevice::ALL,
+                         KtInputDeviceID::ALL);
+  }
+  KtUIPopup::close();
+}
+
+void VEXILPopUp::destroy() {
+  if (module) {
+    module->destroy();
+    module = nullptr;
+  }
+  if (hintBucket) {
+    hintBucket->destroy();
+    hintBucket = nullptr;
+  }
+  KtUIPopup::destroy();
+  play(soundClose);
+}
+
+void VEXILPopUp::getEvent(const std::string& name, const Sender& sender, const Dynamic& data,
+                          const Params& params) {
+  KtUIPopup::getEvent(name, sender, data, params);
+  if (module) module->getEvent(name, sender, data, params);
+}
+
+Dynamic VEXILPopUp::getRequest(const std::string& name, const Sender& sender, const Dynamic& data,
+                               const Params& params) {
+  if (module) {
+    Dynamic answer = module->getRequest(name, sender, data, params);
+    if (!answer.isNull()) return answer;
+  }
+  return KtUIPopup::getRequest(name, sender, data, params);
+}
+
+Ref<kite::addons::ui::KtUICursor> VEXILPopUp::createCursor() {
+  return module ? module->createCursor() : KtUIPopup::createCursor();
+}
+
+IVEXILState::Basic VEXILPopUp::add(const Basic& object) {
+  return KtUIPopup::add(object);
+}
+
+IVEXILState::Basic VEXILPopUp::remove(const Basic& object, bool splice) {
+  return KtUIPopup::remove(object, splice);
+}
+
+void VEXILPopUp::onCursorEvent(const std::string& code, const Sender& widget) {
+  KtUIPopup::onCursorEvent(code, widget);
+}
+
+}  // namespace com::corvanta::vexil
+
+VELLUM_DEFINE_CLASS(com::corvanta::vexil::VEXILPopUp, "com.corvanta.vexil.VEXILPopUp",
+                    kite::addons::ui::KtUIPopup) {
+  c.constructor();
+}

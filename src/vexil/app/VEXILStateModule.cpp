@@ -1,0 +1,528 @@
+#include "vexil/app/VEXILStateModule.h"
+
+#include <cmath>
+
+#include "kite/KtG.h"
+#include "kite/KtGame.h"
+#include "kite/KtObject.h"
+#include "kite/addons/ui/KtMultiGamepad.h"
+#include "kite/addons/ui/KtMultiKey.h"
+#include "kite/addons/ui/KtUI.h"
+#include "kite/addons/ui/KtUICursor.h"
+#include "kite/addons/ui/KtUIPopup.h"
+#include "kite/addons/ui/U.h"
+#include "kite/input/actions/KtActionDigital.h"
+#include "kite/input/actions/KtActionInput.h"
+#include "kite/input/actions/KtActionManager.h"
+#include "kite/input/actions/KtActionSet.h"
+#include "kite/input/gamepad/KtGamepad.h"
+#include "kite/input/gamepad/KtGamepadManager.h"
+#include "kite/input/mouse/KtMouse.h"
+#include "kite/math/KtPoint.h"
+#include "kite/system/frontEnds/CameraFrontEnd.h"
+#include "kite/util/KtTimer.h"
+#include "loom/app/Application.h"
+#include "loom/ui/Mouse.h"
+#include "loom/ui/Window.h"
+#include "vellum/core/Boxed.h"
+#include "vellum/core/Num.h"
+#include "vellum/core/Reflect.h"
+#include "vellum/display/Stage.h"
+#include "vellum/events/Event.h"
+#include "vexil/progress/AchievementPopup.h"
+#include "vexil/tutorials/HintBucket.h"
+#include "vexil/data/HotKeys.h"
+#include "vexil/app/IVEXILState.h"
+#include "vexil/util/LocalTimerModule.h"
+#include "vexil/ui/MagicButtonManager.h"
+#include "vexil/app/Main.h"
+#include "vexil/data/OmniData.h"
+#include "vexil/data/OptionsData.h"
+#include "vexil/ui/Popup_Confirmation.h"
+#include "vexil/util/SoundManager.h"
+#include "vexil/screens/State_Battle.h"
+#include "vexil/util/UU.h"
+#include "vexil/app/VEXILState.h"
+#include "vexil/ui/VirtualMouse.h"
+
+namespace com::corvanta::vexil {
+
+using kite::KtG;
+using kite::addons::ui::KtUICursor;
+using kite::input::actions::KtActionInput;
+using kite::input::actions::KtActionManager;
+using kite::input::actions::KtActionSet;
+using kite::input::actions::KtInputDevice;
+using kite::input::actions::KtInputDeviceID;
+using kite::input::gamepad::KtGamepad;
+using vellum::core::Dynamic;
+using vellum::core::make;
+using vellum::core::Ref;
+
+namespace {
+// The option "controls.device" is "gamepad"; false without options.
+bool deviceIsGamepad() {
+  const Ref<OmniData>& omni = Main::OMNI;
+  if (!omni || !omni->options) return false;
+  return omni->options->getString("controls.device") == "gamepad";
+}
+
+// The game's hot keys; none before the data hub has them.
+const Ref<HotKeys>& hotKeys() {
+  static const Ref<HotKeys> none;
+  return Main::OMNI ? Main::OMNI->the_hotkeys : none;
+}
+}  // namespace
+
+void VEXILStateModule::init(vellum::core::Object* ownerObject) {
+  state = dynamic_cast<IVEXILState*>(ownerObject);
+  if (!state) throw vellum::core::Error("the screen module's owner is no game screen or dialog");
+  _owner = ownerObject->weak_from_this();
+  _ownerIsScreen = dynamic_cast<VEXILState*>(ownerObject) != nullptr;
+}
+
+void VEXILStateModule::createBefore() {
+  IVEXILState* s = owner();
+  if (!s) return;
+  // The module's own set-up: a dialog's setupActions (which also notes the parent's set) is
+  // not part of its creation.
+  setupActions();
+  s->set__makeCursor(true);
+  if (!VEXILState::virtualMouse) VEXILState::virtualMouse = make<VirtualMouse>();
+  VEXILState::refreshVirtualMouse();
+  magicButtonManager = make<MagicButtonManager>();
+  if (KtG::cameras) KtG::cameras->set_bgColor(0xFF000000u);
+  VEXILState::timeMult = 1;
+}
+
+void VEXILStateModule::createAfter() {
+  IVEXILState* s = owner();
+  if (!s) return;
+  Ref<KtUICursor> cursor = s->get_cursor();
+  if (cursor) cursor->scrollFactor->set(0, 0);
+  if (!deviceIsGamepad()) {
+    s->set_usingGamepad(false);
+    if (cursor) cursor->set_visible(false);
+  } else {
+    s->set_usingGamepad(true);
+    menuCursorActions();
+    if (magicButtonManager) magicButtonManager->refresh(s->get__ui());
+  }
+  if (KtG::mouse) KtG::mouse->set_visible(true);
+  make<kite::util::KtTimer>()->start(
+      1.0, kite::util::KtTimer::Callback::bind(this, &VEXILStateModule::makeFPSCounter));
+  registerHotKeys();
+  if (const Ref<HotKeys>& keys = hotKeys()) keys->setMode(3);
+  s->set_hintBucket(make<HintBucket>(s));
+  menuCursorActions();
+}
+
+void VEXILStateModule::onHotKey(const std::string& name, int32_t value, int32_t kind) {
+  const Ref<VirtualMouse>& mouse = VEXILState::virtualMouse;
+  if (!mouse) return;
+  if (kind == 1) {
+    if (name == "arrow_h")
+      mouse->set_moveX(value);
+    else if (name == "arrow_v")
+      mouse->set_moveY(value);
+  } else if (kind == 2 && name == "click") {
+    IVEXILState* s = owner();
+    Ref<KtUICursor> cursor = s ? s->get_cursor() : nullptr;
+    if (cursor && cursor->visible) jumpToCursor();
+    mouse->press(-1);
+  } else if (kind == -1 && name == "click") {
+    mouse->release(-1);
+  }
+}
+
+void VEXILStateModule::jumpToCursor() {
+  IVEXILState* s = owner();
+  Ref<KtUICursor> cursor = s ? s->get_cursor() : nullptr;
+  if (!cursor) return;
+  KtUICursor::Widget widget = cursor->getCurrentWidget();
+  auto* sprite = dynamic_cast<kite::KtObject*>(widget.get());
+  if (!sprite) return;
+  auto* app = loom::app::Application::current();
+  loom::ui::Window* window = app ? app->get_window().get() : nullptr;
+  loom::ui::Mouse::warp(vellum::core::Num::toInt(sprite->x + widget->get_width() * 0.5),
+                        vellum::core::Num::toInt(sprite->y + widget->get_height() * 0.5), window);
+}
+
+void VEXILStateModule::refreshGamepad() {
+  IVEXILState* s = owner();
+  if (s && s->get__ui()) {
+    Ref<KtGamepad> pad = KtG::gamepads ? KtG::gamepads->firstActive : nullptr;
+    s->set_gamepad(pad);
+    UU::updateGamepadModel(pad);
+    if (Ref<KtUICursor> cursor = s->get_cursor()) cursor->set_gamepad(pad);
+    if (magicButtonManager) {
+      magicButtonManager->set_gamepad(pad);
+      magicButtonManager->refresh(s->get__ui());
+    }
+    menuCursorActions();
+    VEXILState::refreshVirtualMouse();
+  }
+  registerHotKeys();
+}
+
+void VEXILStateModule::setupActions() {
+  IVEXILState* s = owner();
+  if (!s) return;
+  std::string name = s->get_actionSet();
+  if (name.empty() || !Main::OMNI || !Main::OMNI->actionManager) return;
+  const Ref<KtActionManager>& manager = Main::OMNI->actionManager;
+  int32_t index = manager->getSetIndex(name);
+  Ref<KtActionSet> set = manager->getSet(index);
+  if (!set) return;
+  manager->activateSet(index, KtInputDevice::ALL, KtInputDeviceID::ALL);
+  if (set->name != "MenuControls" || !set->digitalActions) return;
+  for (const Action& action : *set->digitalActions) {
+    if (!action) continue;
+    if (action->name == "menu_left")
+      aCursorLeft = action;
+    else if (action->name == "menu_right")
+      aCursorRight = action;
+    else if (action->name == "menu_up")
+      aCursorUp = action;
+    else if (action->name == "menu_down")
+      aCursorDown = action;
+    else if (action->name == "menu_select")
+      aCursorSelect = action;
+  }
+}
+
+void VEXILStateModule::menuCursorActions() {
+  setCursorActions({aCursorUp}, {aCursorDown}, {aCursorLeft}, {aCursorRight}, {aCursorSelect});
+}
+
+void VEXILStateModule::setCursorActions(const ActionList& up, const ActionList& down,
+                                        const ActionList& left, const ActionList& right,
+                                        const ActionList& select) {
+  IVEXILState* s = owner();
+  if (!s) return;
+  Ref<KtUICursor> cursor = s->get_cursor();
+  if (!cursor) return;
+  auto replace = [](std::shared_ptr<KtUICursor::Bindings>& keys, const ActionList& actions) {
+    if (isEmptyActionArray(actions)) return;
+    keys = std::make_shared<KtUICursor::Bindings>(getMultiInputFromDigitalAction(actions));
+  };
+  replace(cursor->keysUp, up);
+  replace(cursor->keysDown, down);
+  replace(cursor->keysLeft, left);
+  replace(cursor->keysRight, right);
+  cursor->keysClick = std::make_shared<KtUICursor::Bindings>();
+  if (deviceIsGamepad() && !isEmptyActionArray(select)) {
+    s->set_usingGamepad(true);
+    cursor->set_visible(true);
+    cursor->findVisibleLocation(0);
+  }
+}
+
+bool VEXILStateModule::isEmptyActionArray(const ActionList& actions) {
+  for (const Action& a : actions) {
+    if (a) return false;
+  }
+  return true;
+}
+
+VEXILStateModule::MultiInputs VEXILStateModule::getMultiInputFromDigitalAction(
+    const ActionList& actions) {
+  MultiInputs result;
+  for (const Action& action : actions) {
+    if (!action || !action->inputs) continue;
+    for (const Ref<KtActionInput>& input : *action->inputs) {
+      if (input->device == KtInputDevice::KEYBOARD) {
+        result.push_back(make<kite::addons::ui::KtMultiKey>(input->inputID));
+      } else if (input->device == KtInputDevice::GAMEPAD) {
+        result.push_back(make<kite::addons::ui::KtMultiGamepad>(
+            getGamepadFromInputID(input->deviceID), input->inputID));
+      }
+    }
+  }
+  return result;
+}
+
+void VEXILStateModule::registerHotKeys() {
+  if (const Ref<HotKeys>& keys = hotKeys()) {
+    keys->setCallback(HotKeys::Callback::bind(this, &VEXILStateModule::onHotKey));
+  }
+}
+
+Dynamic VEXILStateModule::getRequest(const std::string& name, const Sender& sender, const Dynamic&,
+                                     const Params& params) {
+  if (name != "ui_get:magic_button" || !magicButtonManager) return Dynamic();
+  auto ui = std::dynamic_pointer_cast<kite::addons::ui::KtUI>(
+      static_cast<std::shared_ptr<kite::addons::ui::IKtUIWidget>>(sender));
+  vellum::xml::XmlElement element;
+  if (params && !params->empty()) {
+    element = vellum::core::unbox<vellum::xml::XmlElement>((*params)[0]).value_or(element);
+  }
+  Ref<kite::KtSprite> button = magicButtonManager->makeMagicButton(ui, element);
+  if (!button) return Dynamic();
+  return Dynamic(Ref<vellum::core::Object>(button));
+}
+
+void VEXILStateModule::getEvent(const std::string& name, const Sender&, const Dynamic&,
+                                const Params& params) {
+  UU::checkClickSound(name, params.get());
+  if (name == "finish_load") onLoad();
+}
+
+Ref<KtUICursor> VEXILStateModule::createCursor() {
+  IVEXILState* s = owner();
+  double factor = KtG::height / 1200.0;
+  std::optional<std::string> finger = kite::addons::ui::U::loadMonoScaledImage(
+      kite::addons::ui::U::gfx("finger", "_hd", "ui"), factor);
+  kite::system::KtGraphicAsset image;
+  if (finger) image = *finger;
+  KtUICursor::Callback callback;
+  if (s) {
+    // The owner outlives its cursor, which it destroys with its members.
+    callback = [s](const std::string& code, const Sender& widget) {
+      s->onCursorEvent(code, widget);
+    };
+  }
+  return make<KtUICursor>(callback, KtUICursor::INPUT_KEYS, KtUICursor::KEYS_TAB, image);
+}
+
+void VEXILStateModule::onLoad() {
+  initRound();
+  initCursor();
+}
+
+void VEXILStateModule::initCursor() {
+  IVEXILState* s = owner();
+  if (!s) return;
+  Ref<KtGamepad> pad = KtG::gamepads ? KtG::gamepads->firstActive : nullptr;
+  s->set_gamepad(pad);
+  UU::updateGamepadModel(pad);
+  UU::initCursor(s->get_cursor(), pad, VEXILState::lastInputMoved);
+}
+
+void VEXILStateModule::cursorCheck(double e) {
+  IVEXILState* s = owner();
+  if (!s) return;
+  Ref<KtUICursor> cursor = s->get_cursor();
+  s->set_gamepad(UU::gamepadCheck(s->get_gamepad(), cursor, magicButtonManager, s->get__ui(), e,
+                                  VEXILState::lastInputMoved));
+  VEXILState::lastInputMoved =
+      UU::checkLastInputMoved(s->get_gamepad(), cursor, lastMouseX, lastMouseY);
+  if (KtG::mouse) {
+    lastMouseX = vellum::core::Num::toInt(KtG::mouse->x);
+    lastMouseY = vellum::core::Num::toInt(KtG::mouse->y);
+  }
+}
+
+void VEXILStateModule::initRound() {
+  IVEXILState* s = owner();
+  if (!s || !VEXILState::roundPositions) return;
+  if (Ref<kite::addons::ui::KtUI> ui = s->get__ui()) UU::roundThing(ui);
+}
+
+void VEXILStateModule::update(double e) {
+  IVEXILState* s = owner();
+  if (s && !s->get_usingGamepad()) cursorCheck(e);
+  if (destroyed) return;
+  if (const Ref<HotKeys>& keys = hotKeys()) keys->checkKeys();
+  if (destroyed) return;
+  if (VEXILState::virtualMouse) VEXILState::virtualMouse->update(e);
+  VEXILState::elapsed = e * VEXILState::timeMult;
+  if (_hasTimers && _localTimer) _localTimer->update(VEXILState::elapsed);
+}
+
+void VEXILStateModule::timer(const std::string& id, double time,
+                             const vellum::core::Callable<void()>& callback, bool unique) {
+  if (!_localTimer) {
+    _localTimer = make<LocalTimerModule>();
+    _hasTimers = true;
+  }
+  _localTimer->timer(id, time, callback, unique);
+}
+
+void VEXILStateModule::destroy() {
+  destroyed = true;
+  if (magicButtonManager) {
+    magicButtonManager->destroy();
+    magicButtonManager = nullptr;
+  }
+  if (_ownerIsScreen) {
+    while (!AchievementPopup::Queue.empty()) {
+      Ref<AchievementPopup> last = AchievementPopup::Queue.back();
+      AchievementPopup::Queue.pop_back();
+      last->destroy();
+    }
+    if (AchievementPopup::ActivePopup) {
+      Ref<AchievementPopup> active = AchievementPopup::ActivePopup;
+      AchievementPopup::ActivePopup = nullptr;
+      active->destroy();
+    }
+  }
+  _rollingArray = nullptr;
+  if (_listening) {
+    if (vellum::display::Stage* stage = KtG::get_stage()) {
+      stage->removeEventListener(
+          "enterFrame", vellum::events::Listener::bind(this, &VEXILStateModule::updateFPS));
+    }
+    _listening = false;
+  }
+  if (_localTimer) {
+    _localTimer->destroy();
+    _localTimer = nullptr;
+  }
+  if (_ownerIsScreen && Main::sound_mgr) Main::sound_mgr->killLoopingSFX();
+  if (IVEXILState* s = owner()) {
+    if (Ref<HintBucket> bucket = s->get_hintBucket()) {
+      bucket->destroy();
+      s->set_hintBucket(nullptr);
+    }
+  }
+  aCursorUp = aCursorDown = aCursorLeft = aCursorRight = aCursorSelect = nullptr;
+  state = nullptr;
+  _owner.reset();
+}
+
+void VEXILStateModule::trySaveGame() {
+  const bool ok = Main::saveGame();
+  if (ok && !Main::AUTOSAVE_FAIL) return;
+  std::string title, body;
+  if (ok) {
+    Main::AUTOSAVE_FAIL = false;
+    title = UU::sysTxt("$MISC_SAVE_FIXED_TITLE");
+    body = UU::sysTxt("$MISC_SAVE_FIXED_TEXT");
+  } else {
+    Main::AUTOSAVE_FAIL = true;
+    title = UU::sysTxt("$MISC_SAVE_ERROR_TITLE");
+    body = UU::sysTxt("$MISC_SAVE_ERROR_TEXT");
+  }
+  auto ownerObject = _owner.lock();
+  if (!ownerObject) return;
+  Ref<kite::math::KtPoint> offset;
+  if (auto* battle = dynamic_cast<State_Battle*>(ownerObject.get())) offset = battle->getPopupOffset();
+  // One affirming button over a half-dark backdrop, answering with an empty event name; the
+  // dialog closes itself when pressed and nobody waits for its answer.
+  auto dialog = make<Popup_Confirmation>(
+      title, body, std::string(), Popup_Confirmation::Button{UU::sysTxt("$MISC_OKAY"), "ok"},
+      std::nullopt, std::nullopt, 0.5, offset);
+  if (auto* screen = dynamic_cast<kite::KtState*>(ownerObject.get())) screen->openSubState(dialog);
+}
+
+void VEXILStateModule::showAchievementPopup(const Ref<vellum::core::Object>& achievement) {
+  if (!achievement) return;
+  if (!vellum::core::Reflect::hasField(*achievement, "achieved") ||
+      !vellum::core::Reflect::getField(*achievement, "achieved").as<bool>()) {
+    return;
+  }
+  IVEXILState* s = owner();
+  if (!s) return;
+  auto banner = make<AchievementPopup>(
+      achievement,
+      AchievementPopup::Completion::bind(this, &VEXILStateModule::onAchievementPopupFinish));
+  s->add(banner);
+  AchievementPopup::Queue.push_back(banner);
+  AchievementPopup::processNext();
+}
+
+void VEXILStateModule::onAchievementPopupFinish(const Ref<AchievementPopup>& banner) {
+  Ref<AchievementPopup> held = banner;
+  if (IVEXILState* s = owner()) s->remove(held, true);
+  held->destroy();
+  if (AchievementPopup::ActivePopup == held) AchievementPopup::ActivePopup = nullptr;
+  AchievementPopup::processNext();
+}
+
+void VEXILStateModule::makeFPSCounter(const Ref<kite::util::KtTimer>&) {
+  if (destroyed) return;
+  if (vellum::display::Stage* stage = KtG::get_stage()) {
+    stage->addEventListener("enterFrame",
+                            vellum::events::Listener::bind(this, &VEXILStateModule::updateFPS),
+                            false, 0, true);
+    _listening = true;
+  }
+  int32_t now = KtG::game ? KtG::game->ticks : 0;
+  _itvTime = now;
+  _initTime = now;
+  _frameCount = 0;
+  _totalCount = 0;
+  _rollingArray = std::make_shared<std::vector<int32_t>>();
+  _rollingArray->reserve(ROLLING_FRAMES);
+  _rollingStart = 0;
+}
+
+int32_t VEXILStateModule::currentFps() {
+  double interval = intervalTime();
+  if (interval <= 0) return 0;
+  return vellum::core::Num::toInt(_frameCount / interval);
+}
+
+double VEXILStateModule::intervalTime() {
+  return (_currentTime - _itvTime) / 1000.0;
+}
+
+int32_t VEXILStateModule::rollingAverageFps() {
+  double seconds = _rollingTime / 1000.0;
+  if (seconds <= 0) return 0;
+  return vellum::core::Num::roundInt(_rollingCount / seconds);
+}
+
+int32_t VEXILStateModule::averageFps() {
+  double seconds = runningTime();
+  if (seconds <= 0) return 0;
+  return vellum::core::Num::roundInt(_totalCount / seconds);
+}
+
+double VEXILStateModule::runningTime() {
+  return (_currentTime - _initTime) / 1000.0;
+}
+
+void VEXILStateModule::updateFPS(vellum::events::Event&) {
+  if (destroyed || !_rollingArray) return;
+  int32_t t = KtG::game ? KtG::game->ticks : 0;
+  _currentTime = t;
+  int32_t d = t - _lastTime;
+  if (d > FRAME_CAP) d = FRAME_CAP;
+  _lastTime = t;
+  _updateTimer += d;
+  ++_frameCount;
+  ++_totalCount;
+  _rollingTime += d;
+  ++_rollingCount;
+  std::vector<int32_t>& ring = *_rollingArray;
+  if (_rollingLength >= ROLLING_FRAMES) {
+    // The window is full: the oldest slot leaves and takes the new duration.
+    int32_t oldest = ring.empty() ? 0 : ring[static_cast<size_t>(_rollingStart)];
+    _rollingTime -= oldest;
+    --_rollingCount;
+    if (ring.empty()) {
+      ring.push_back(d);
+    } else {
+      ring[static_cast<size_t>(_rollingStart)] = d;
+      _rollingStart = (_rollingStart + 1) % static_cast<int32_t>(ring.size());
+    }
+  } else {
+    ++_rollingLength;
+    ring.push_back(d);
+  }
+  if (_updateTimer > REFRESH_MS) {
+    _frameCount = 0;
+    _itvTime = _currentTime;
+    _updateTimer -= REFRESH_MS;
+  }
+}
+
+Ref<KtGamepad> VEXILStateModule::getGamepadFromInputID(int32_t id) {
+  const auto& manager = KtG::gamepads;
+  if (!manager) return nullptr;
+  if (id == -2) return manager->getFirstActiveGamepad();
+  if (!manager->_gamepads) return nullptr;
+  const auto& slots = *manager->_gamepads;
+  if (id == -1) {
+    for (const Ref<KtGamepad>& pad : slots) {
+      if (pad) return pad;
+    }
+    return nullptr;
+  }
+  if (id >= 0 && static_cast<size_t>(id) < slots.size()) return slots[static_cast<size_t>(id)];
+  return nullptr;
+}
+
+}  // namespace com::corvanta::vexil

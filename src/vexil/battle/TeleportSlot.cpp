@@ -1,0 +1,1 @@
+#include "vexil/battle/TeleportSlot.h"

@@ -1,0 +1,129 @@
+#include "vexil/creatures/EnemyAttack.h"
+
+#include "vellum/core/Reflect.h"
+#include "vexil/util/Conventions.h"
+#include "vexil/util/Formula.h"
+#include "vexil/app/Main.h"
+#include "vexil/effects/ProjectileGraphics.h"
+
+namespace com::corvanta::vexil {
+
+using vellum::core::make;
+using vellum::core::Ref;
+
+void EnemyAttack::init(std::optional<std::string> name_, std::optional<std::string> type_,
+                       const Ref<EnemyAttackStats>& stats_, double priority_, double speed_,
+                       std::optional<std::string> anim_, int32_t min_level_,
+                       std::optional<bool> isHelp_, std::optional<std::string> fancyName_,
+                       Ref<vellum::core::Object> pjGfx_) {
+  CreatureAttack::init(std::move(name_), std::move(type_), priority_, speed_, std::move(anim_),
+                       std::move(pjGfx_), nullptr, min_level_, 0, 0, 0, true, false, false, 0,
+                       nullptr);
+  attack_lvl = 0;
+  stat_x = stat_y = stat_z = chance_cool = 0;
+  CHANCE_COOL = 1.0;
+  spell_id.clear();
+  fancyName = fancyName_.value_or("");
+  stats = stats_->copy();
+  isHelp = isHelp_.value_or(false);
+  if (type == "spell") isSpell = true;
+  setRange(stats->range, 0, std::string("circle"));
+}
+
+void EnemyAttack::setAttackLevel(int32_t level) {
+  attack_lvl = level;
+  damage = getAttackStat(level, stats->damage, stats->damage_up);
+  range = getAttackStat(level, stats->range, stats->range_up);
+  coolDown = getAttackStat(level, stats->cooldown, stats->cooldown_up);
+  stat_x = getAttackStat(level, stats->_x, stats->x_up);
+  stat_y = getAttackStat(level, stats->_y, stats->y_up);
+  stat_z = getAttackStat(level, stats->_z, stats->z_up);
+  final_damage = damage;
+  setRange(range, 0, std::string("circle"));
+}
+
+double EnemyAttack::getAttackStat(int32_t level, double base, double increment) {
+  double v = base;
+  const int32_t bounded = Formula::boundLevel(level);
+  for (int64_t i = 1; i < bounded; ++i) v += increment;
+  return v;
+}
+
+void EnemyAttack::destroy() {
+  CreatureAttack::destroy();
+  stats = nullptr;
+  if (list_offsets) {
+    while (!list_offsets->empty()) {
+      if (list_offsets->back()) list_offsets->back()->destroy();
+      list_offsets->pop_back();
+    }
+  }
+  list_offsets = nullptr;
+}
+
+Ref<CreatureAttack> EnemyAttack::copy() {
+  Ref<EnemyAttack> a;
+  try {
+    a = make<EnemyAttack>(name, type, stats, priority, speed, anim, Conventions::toInt(min_level),
+                          isHelp, fancyName);
+  } catch (const std::exception& e) {
+    Main::handleError(e, "EnemyAttack.copy() [new EnemyAttack]");
+  }
+  try {
+    a->fancyName = fancyName;
+    a->rate = rate;
+    a->damage = damage;
+    a->final_damage = final_damage;
+    a->coolDown = coolDown;
+    a->stat_x = stat_x;
+    a->stat_y = stat_y;
+    a->stat_z = stat_z;
+    a->list_effects = list_effects;
+    if (list_flavors) {
+      a->list_flavors = std::make_shared<Flavors>();
+      for (const auto& f : *list_flavors) a->list_flavors->push_back(f ? f->copy() : nullptr);
+    }
+    a->isHelp = isHelp;
+    a->isHeal = isHeal;
+    a->isSpell = isSpell;
+    a->spell_id = spell_id;
+    a->graphic_id = graphic_id;
+    if (list_offsets) {
+      a->list_offsets = std::make_shared<Offsets>();
+      for (const auto& o : *list_offsets) a->list_offsets->push_back(o ? o->copy() : nullptr);
+    }
+    // The copy's projectile picture is its own; an unknown kind of picture stays shared.
+    if (auto pj = vellum::core::cast<ProjectileGraphics>(pjGfx))
+      a->pjGfx = pj->copy();
+    else
+      a->pjGfx = pjGfx;
+  } catch (const std::exception& e) {
+    Main::handleError(e, "EnemyAttack.copy() [assign values]");
+  }
+  try {
+    // Attacks made outside the data loader (spells, mods, tests) have no position points:
+    // nothing to copy, and nothing wrong.
+    if (pos_points) a->pos_points = pos_points->copy();
+  } catch (const std::exception& e) {
+    Main::handleError(e, "EnemyAttack.copy() [pos_points.copy()]");
+  }
+  return a;
+}
+
+}  // namespace com::corvanta::vexil
+
+VELLUM_DEFINE_CLASS(com::corvanta::vexil::EnemyAttack, "com.corvanta.vexil.EnemyAttack",
+                    com::corvanta::vexil::CreatureAttack) {
+  using A = com::corvanta::vexil::EnemyAttack;
+  c.field("attack_lvl", &A::attack_lvl)
+      .field("stat_x", &A::stat_x)
+      .field("stat_y", &A::stat_y)
+      .field("stat_z", &A::stat_z)
+      .field("chance_cool", &A::chance_cool)
+      .field("CHANCE_COOL", &A::CHANCE_COOL)
+      .field("spell_id", &A::spell_id)
+      .field("graphic_id", &A::graphic_id)
+      .field("fancyName", &A::fancyName)
+      .method("setAttackLevel", &A::setAttackLevel)
+      .staticMethod("getAttackStat", &A::getAttackStat);
+}

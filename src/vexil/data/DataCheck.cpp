@@ -1,0 +1,189 @@
+#include "vexil/data/DataCheck.h"
+
+#include <filesystem>
+#include <set>
+
+#include "kite/KtG.h"
+#include "kite/addons/ui/U.h"
+#include "loom/AssetLibrary.h"
+#include "loom/Assets.h"
+#include "vellum/core/Error.h"
+#include "kite/tile/KtTilemap.h"
+#include "vellum/Assets.h"
+#include "vellum/xml/XmlElement.h"
+#include "vexil/battle/BattleFieldUtility.h"
+#include "vexil/data/GraphicStyleData.h"
+#include "vexil/data/IndexData.h"
+#include "vexil/app/Main.h"
+#include "vexil/battle/MapTileLayer.h"
+#include "vexil/creatures/VEXILEntitySprite.h"
+#include "vexil/data/OmniData.h"
+#include "vexil/screens/State_Init.h"
+
+namespace com::corvanta::vexil {
+
+namespace {
+
+template <typename L>
+void add(std::vector<std::pair<std::string, size_t>>& out, const char* name, const L& list) {
+  if (list) out.emplace_back(name, list->size());
+}
+
+// Puts back what a run replaces, whatever way it ends.
+struct Restore {
+  vellum::core::Ref<loom::AssetLibrary> library = loom::Assets::getLibrary("default");
+  vellum::core::Ref<OmniData> omni = Main::OMNI;
+  bool autoPause = kite::KtG::autoPause;
+  ~Restore() {
+    kite::addons::ui::U::onLenientNumber = {};
+    if (library)
+      loom::Assets::registerLibrary("default", library);
+    else
+      loom::Assets::unregisterLibrary("default");
+    Main::OMNI = omni;
+    kite::KtG::autoPause = autoPause;
+  }
+};
+
+}  // namespace
+
+std::vector<std::pair<std::string, size_t>> DataCheck::listCounts(const OmniData& h) {
+  std::vector<std::pair<std::string, size_t>> out;
+  add(out, "list_base_spells", h.list_base_spells);
+  add(out, "list_classes", h.list_classes);
+  add(out, "list_heroes", h.list_heroes);
+  add(out, "list_cutscene_titles", h.list_cutscene_titles);
+  add(out, "list_cultures", h.list_cultures);
+  add(out, "list_stats", h.list_stats);
+  add(out, "list_puppets", h.list_puppets);
+  add(out, "list_tips", h.list_tips);
+  add(out, "list_weapon_types", h.list_weapon_types);
+  add(out, "list_armor_types", h.list_armor_types);
+  add(out, "list_weapons", h.list_weapons);
+  add(out, "list_armors", h.list_armors);
+  add(out, "list_enemy_attacks", h.list_enemy_attacks);
+  add(out, "list_enemies", h.list_enemies);
+  add(out, "list_number_effects", h.list_number_effects);
+  add(out, "list_effects", h.list_effects);
+  add(out, "list_effect_graphics", h.list_effect_graphics);
+  add(out, "list_hotkeys", h.list_hotkeys);
+  add(out, "list_ui_hidden_flavors", h.list_ui_hidden_flavors);
+  add(out, "list_enemy_hidden_flavors", h.list_enemy_hidden_flavors);
+  add(out, "list_attacks", h.list_attacks);
+  add(out, "list_towns", h.list_towns);
+  add(out, "list_map_pearls", h.list_map_pearls);
+  add(out, "list_rewards", h.list_rewards);
+  add(out, "list_battle_screen_tutorials", h.list_battle_screen_tutorials);
+  add(out, "list_party_screen_tutorials", h.list_party_screen_tutorials);
+  add(out, "list_overworld_tutorials", h.list_overworld_tutorials);
+  return out;
+}
+
+int DataCheck::run(const std::string& assetsFolder, std::ostream& out, std::ostream& err) {
+  std::error_code ec;
+  if (!std::filesystem::is_directory(assetsFolder, ec)) {
+    err << assetsFolder << ": no such folder\n";
+    return 1;
+  }
+  auto library = vellum::core::make<loom::AssetLibrary>();
+  library->roots = {assetsFolder};
+  return run(library, out, err);
+}
+
+namespace {
+
+
+// The tiles a map of the layer draws: cells at or above its draw index, a single image's
+// blank tile 0 and "ev2"'s empty -1 apart.
+size_t drawnTiles(const kite::tile::KtTilemap& map, const MapTileLayer& layer) {
+  size_t n = 0;
+  for (int32_t v : map._data) n += v >= 0 && v >= map._drawIndex && !(layer.sheet == 1 && v == 0);
+  return n;
+}
+
+}  // namespace
+
+vellum::core::Ref<State_Init> DataCheck::startUp(const vellum::core::Ref<loom::AssetLibrary>& library) {
+  loom::Assets::registerLibrary("default", library);
+  auto state = vellum::core::make<State_Init>();
+  // The data check reads what the game reads but writes no user file and shows nothing.
+  state->_dataCheckOnly = true;
+  state->makeHub();
+  for (const auto& [name, task] : State_Init::dataTasks()) {
+    // A task that is not done yet runs again, as on the next frame.
+    int tries = 0;
+    while (!(state.get()->*task)())
+      if (++tries == DataCheck::MAX_TASK_RUNS)
+        throw vellum::core::Error(name + " did not finish in " +
+                                  std::to_string(DataCheck::MAX_TASK_RUNS) + " runs");
+  }
+  return state;
+}
+
+int DataCheck::run(const vellum::core::Ref<loom::AssetLibrary>& library, std::ostream& out,
+                   std::ostream& err) {
+  Restore restore;
+  std::vector<std::string> warnings;
+  std::set<std::string> seen;
+  kite::addons::ui::U::onLenientNumber =
+      vellum::core::Callable<void(const std::string&)>([&](const std::string& line) {
+        if (seen.insert(line).second) warnings.push_back(line);
+      });
+  try {
+    auto state = startUp(library);
+    for (const auto& [name, count] : listCounts(*state->_omni)) out << name << " " << count << "\n";
+    for (const auto& line : warnings) err << "warning: " << line << "\n";
+    return 0;
+  } catch (const std::exception& e) {
+    err << e.what() << "\n";
+    return 1;
+  }
+}
+
+int DataCheck::runMap(const vellum::core::Ref<loom::AssetLibrary>& library, const MapCheck& map,
+                      std::ostream& out, std::ostream& err) {
+  Restore restore;
+  try {
+    auto state = startUp(library);
+    Main::OMNI = state->_omni;
+    const auto& hub = *state->_omni;
+    const std::string xmlId = "assets/maps/" + map.id + ".xml";
+    const std::string pngId = "assets/maps/" + map.id + ".png";
+    loom::AssetLibrary::checkId(xmlId);
+    auto text = vellum::Assets::getText(xmlId, kite::addons::ui::U::MAX_TEXT_BYTES);
+    if (!text) throw vellum::core::Error(xmlId + ": no such map");
+    auto png = vellum::Assets::getBitmapData(pngId, false);
+    if (!png) throw vellum::core::Error(pngId + ": no such map image");
+    // The battlefield's geometry: its view as large as the map, so no border and origin 0.
+    int32_t perSquare = hub.index ? hub.index->tiles_per_square : 1;
+    std::string style = hub.index ? hub.index->tileset_style : "ev2";
+    int32_t square = hub.GRAPHICS ? hub.GRAPHICS->getHeight("square") : -1;
+    if (perSquare < 1 || square < perSquare)
+      throw vellum::core::Error("the map index's tiles_per_square (" + std::to_string(perSquare) +
+                                ") and the square height (" + std::to_string(square) +
+                                ") give no tile");
+    int32_t tile = square / perSquare;
+    auto info = BattleFieldUtility::processXml(vellum::xml::XmlElement::parse(*text, xmlId), 0, 0,
+                                               map.difficulty);
+    auto image = BattleFieldUtility::preProcessPng(png, map.width, map.height, map.width,
+                                                   map.height, info->tileLayers, info->padding,
+                                                   pngId);
+    auto built = BattleFieldUtility::processPng(
+        *image, 0, 0, map.width * perSquare, map.height * perSquare, tile, tile, perSquare,
+        info->tileLayers, true, style, info->tweaks, &info->startLocs, pngId);
+    for (size_t k = 0; k < info->tileLayers.size(); ++k)
+      out << "layer " << k << " " << info->tileLayers[k]->asset_id << " tiles "
+          << drawnTiles(*built.tileMaps[k], *info->tileLayers[k]) << "\n";
+    size_t locations = info->endLocs.size() + info->otherLocs.size();
+    for (const auto& l : info->startLocs) locations += l ? 1 : 0;
+    out << "locations " << locations << "\n";
+    out << "tweaks " << info->tweaks.size() << "\n";
+    out << "features " << built.features.size() + info->features.size() << "\n";
+    return 0;
+  } catch (const std::exception& e) {
+    err << e.what() << "\n";
+    return 1;
+  }
+}
+
+}  // namespace com::corvanta::vexil

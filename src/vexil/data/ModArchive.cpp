@@ -1,0 +1,239 @@
+#include "vexil/data/ModArchive.h"
+
+#include <sys/stat.h>
+#include <zip.h>
+
+#include <cctype>
+#include <map>
+
+#include "vellum/core/Error.h"
+#include "vellum/core/Quote.h"
+
+namespace com::corvanta::vexil {
+
+using vellum::core::Error;
+
+struct ModArchive::Handle {
+  zip_t* zip = nullptr;
+  // The archive's bytes when it was opened from memory; libzip reads them in place.
+  std::vector<uint8_t> bytes;
+  ~Handle() {
+    if (zip) zip_discard(zip);
+  }
+};
+
+namespace {
+
+std::string zipError(zip_t* zip) {
+  return zip ? zip_error_strerror(zip_get_error(zip)) : "unknown error";
+}
+
+std::string openError(int code) {
+  zip_error_t error;
+  zip_error_init_with_code(&error, code);
+  std::string text = zip_error_strerror(&error);
+  zip_error_fini(&error);
+  return text;
+}
+
+// Why a name must not be unpacked, or empty. The folder of an entry is taken apart at both
+// separators, as the game always has.
+std::string refusal(const std::string& name, std::vector<std::string>& parts, bool& folder) {
+  parts.clear();
+  folder = false;
+  if (name.empty()) return "it has no name";
+  for (unsigned char c : name)
+    if (c < 0x20 || c == 0x7f) return "its name holds a control character";
+  if (name[0] == '/' || name[0] == '\\') return "its name is an absolute path";
+  if (name.size() >= 2 && std::isalpha(static_cast<unsigned char>(name[0])) && name[1] == ':')
+    return "its name begins with a drive letter";
+  folder = name.back() == '/' || name.back() == '\\';
+  std::string body = folder ? name.substr(0, name.size() - 1) : name;
+  size_t start = 0;
+  while (true) {
+    size_t end = body.find_first_of("/\\", start);
+    std::string part =
+        body.substr(start, end == std::string::npos ? std::string::npos : end - start);
+    if (part.empty()) return "its name has an empty segment";
+    if (part == "." || part == "..") return "its name has a \"" + part + "\" segment";
+    parts.push_back(part);
+    if (end == std::string::npos) break;
+    start = end + 1;
+  }
+  return std::string();
+}
+
+}  // namespace
+
+ModArchive::ModArchive(std::unique_ptr<Handle> handle, std::string source)
+    : _handle(std::move(handle)), _source(std::move(source)) {}
+ModArchive::ModArchive(ModArchive&&) noexcept = default;
+ModArchive& ModArchive::operator=(ModArchive&&) noexcept = default;
+ModArchive::~ModArchive() = default;
+
+ModArchive ModArchive::open(const std::string& path) {
+  int code = 0;
+  auto handle = std::make_unique<Handle>();
+  handle->zip = zip_open(path.c_str(), ZIP_RDONLY, &code);
+  if (!handle->zip) throw Error(path + ": not a readable zip archive (" + openError(code) + ")");
+  ModArchive archive(std::move(handle), path);
+  archive.scan();
+  return archive;
+}
+
+ModArchive ModArchive::fromBytes(std::vector<uint8_t> bytes, const std::string& source) {
+  auto handle = std::make_unique<Handle>();
+  handle->bytes = std::move(bytes);
+  zip_error_t error;
+  zip_error_init(&error);
+  zip_source_t* src =
+      zip_source_buffer_create(handle->bytes.data(), handle->bytes.size(), 0, &error);
+  if (src) {
+    handle->zip = zip_open_from_source(src, ZIP_RDONLY, &error);
+    if (!handle->zip) zip_source_free(src);
+  }
+  if (!handle->zip) {
+    std::string why = zip_error_strerror(&error);
+    zip_error_fini(&error);
+    throw Error(source + ": not a readable zip archive (" + why + ")");
+  }
+  zip_error_fini(&error);
+  ModArchive archive(std::move(handle), source);
+  archive.scan();
+  return archive;
+}
+
+void ModArchive::scan() {
+  zip_t* zip = _handle->zip;
+  zip_int64_t count = zip_get_num_entries(zip, 0);
+  if (count < 0) throw Error(_source + ": not a readable zip archive");
+  if (static_cast<uint64_t>(count) > MAX_ENTRIES)
+    throw Error(_source + ": holds " + std::to_string(count) + " entries, more than the " +
+                std::to_string(MAX_ENTRIES) + " a mod may have");
+  uint64_t total = 0;
+  _entries.reserve(static_cast<size_t>(count));
+  for (zip_uint64_t i = 0; i < static_cast<zip_uint64_t>(count); ++i) {
+    zip_stat_t st;
+    zip_stat_init(&st);
+    if (zip_stat_index(zip, i, ZIP_FL_ENC_RAW, &st) != 0 || !(st.valid & ZIP_STAT_NAME))
+      throw Error(_source + ": entry " + std::to_string(i) + " does not read (" + zipError(zip) +
+                  ")");
+    Entry entry;
+    entry.index = i;
+    entry.name = st.name;
+    std::string label = _source + ": entry \"" + vellum::core::Quote::bytes(entry.name) + "\"";
+    entry.refused = refusal(entry.name, entry.parts, entry.folder);
+    if (!entry.parts.empty() &&
+        (entry.parts.front() == "__MACOSX" || entry.parts.back().rfind("._", 0) == 0))
+      entry.ignored = true;
+    if ((st.valid & ZIP_STAT_ENCRYPTION_METHOD) && st.encryption_method != ZIP_EM_NONE)
+      throw Error(label + " is encrypted");
+    if ((st.valid & ZIP_STAT_COMP_METHOD) && !zip_compression_method_supported(st.comp_method, 0))
+      throw Error(label + " uses compression method " + std::to_string(st.comp_method) +
+                  ", which cannot be unpacked");
+    entry.size = (st.valid & ZIP_STAT_SIZE) ? st.size : 0;
+    uint64_t packed = (st.valid & ZIP_STAT_COMP_SIZE) ? st.comp_size : 0;
+    if (entry.size > MAX_TOTAL_BYTES || total + entry.size > MAX_TOTAL_BYTES)
+      throw Error(label + " takes the archive past the " + std::to_string(MAX_TOTAL_BYTES >> 20) +
+                  " MiB a mod may unpack to");
+    total += entry.size;
+    if (entry.size > RATIO_FREE_BYTES && entry.size / MAX_RATIO > packed)
+      throw Error(label + " unpacks to more than " + std::to_string(MAX_RATIO) +
+                  " times its packed size");
+    zip_uint8_t opsys = 0;
+    zip_uint32_t attributes = 0;
+    if (entry.refused.empty() &&
+        zip_file_get_external_attributes(zip, i, 0, &opsys, &attributes) == 0 &&
+        opsys == ZIP_OPSYS_UNIX) {
+      mode_t kind = (attributes >> 16) & S_IFMT;
+      if (kind == S_IFLNK)
+        entry.refused = "it is a symbolic link";
+      else if (kind != 0 && kind != S_IFREG && kind != S_IFDIR)
+        entry.refused = "it is a device, pipe or socket";
+    }
+    if (entry.folder && entry.size != 0 && entry.refused.empty())
+      entry.refused = "it is a folder holding data";
+    _entries.push_back(std::move(entry));
+  }
+  refuseTwins();
+}
+
+// "a/b" and "a\\b" unpack to one file: the later of two such entries would silently replace
+// (or be checked in place of) the earlier, so it is refused. One folder named twice is harmless.
+void ModArchive::refuseTwins() {
+  std::map<std::vector<std::string>, const Entry*> seen;
+  for (auto& entry : _entries) {
+    if (entry.ignored || entry.parts.empty()) continue;
+    auto [it, fresh] = seen.try_emplace(entry.parts, &entry);
+    if (fresh || !entry.refused.empty() || (entry.folder && it->second->folder)) continue;
+    entry.refused = "it unpacks to the same path as entry \"" + vellum::core::Quote::bytes(it->second->name) + "\"";
+  }
+}
+
+const ModArchive::Entry* ModArchive::find(const std::string& name) const {
+  for (const auto& e : _entries)
+    if (e.name == name) return &e;
+  return nullptr;
+}
+
+const ModArchive::Entry* ModArchive::at(const std::vector<std::string>& parts) const {
+  for (const auto& e : _entries)
+    if (!e.ignored && e.refused.empty() && e.parts == parts) return &e;
+  return nullptr;
+}
+
+std::vector<uint8_t> ModArchive::read(const Entry& entry) const {
+  std::string label = _source + ": entry \"" + vellum::core::Quote::bytes(entry.name) + "\"";
+  zip_file_t* file = zip_fopen_index(_handle->zip, entry.index, 0);
+  if (!file) throw Error(label + " does not unpack (" + zipError(_handle->zip) + ")");
+  std::vector<uint8_t> data(static_cast<size_t>(entry.size));
+  uint64_t done = 0;
+  std::string failure;
+  while (done < entry.size) {
+    zip_int64_t n = zip_fread(file, data.data() + done, entry.size - done);
+    if (n < 0) {
+      failure = zip_error_strerror(zip_file_get_error(file));
+      break;
+    }
+    if (n == 0) {
+      failure = "it ends before its size";
+      break;
+    }
+    done += static_cast<uint64_t>(n);
+  }
+  if (failure.empty()) {
+    // One byte more than the size must not come: a stored size that lies is damage. At the
+    // end libzip also compares the checksum.
+    uint8_t extra = 0;
+    zip_int64_t n = zip_fread(file, &extra, 1);
+    if (n < 0)
+      failure = zip_error_strerror(zip_file_get_error(file));
+    else if (n > 0)
+      failure = "it holds more than its size";
+  }
+  zip_fclose(file);
+  if (!failure.empty()) throw Error(label + " does not unpack (" + failure + ")");
+  return data;
+}
+
+std::optional<std::string> ModArchive::topFolder() const {
+  std::optional<std::string> top;
+  for (const auto& e : _entries) {
+    if (e.ignored) continue;
+    if (e.parts.empty()) return std::nullopt;
+    if (!e.folder && e.parts.size() < 2) return std::nullopt;
+    if (!top)
+      top = e.parts.front();
+    else if (*top != e.parts.front())
+      return std::nullopt;
+  }
+  return top;
+}
+
+const ModArchive::Entry* ModArchive::firstRefused() const {
+  for (const auto& e : _entries)
+    if (!e.refused.empty() && !e.ignored) return &e;
+  return nullptr;
+}
+
+}  // namespace com::corvanta::vexil

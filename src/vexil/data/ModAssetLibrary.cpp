@@ -1,0 +1,158 @@
+#include "vexil/data/ModAssetLibrary.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <unordered_set>
+
+#include "loom/audio/AudioBuffer.h"
+#include "loom/text/Font.h"
+#include "vellum/core/Error.h"
+#include "vellum/core/Reflect.h"
+#include "vellum/display/BitmapData.h"
+#include "vexil/util/Conventions.h"
+#include "vexil/util/UU.h"
+
+namespace com::corvanta::vexil {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr std::string_view PREFIX = "assets/";
+
+std::string withoutPrefix(const std::string& id) {
+  return id.compare(0, PREFIX.size(), PREFIX) == 0 ? id.substr(PREFIX.size()) : id;
+}
+
+}  // namespace
+
+void ModAssetLibrary::init(const std::string& folder,
+                           const vellum::core::Ref<loom::AssetLibrary>& base) {
+  type.clear();
+  fallback = nullptr;
+  dir = folder;
+  fallback = base;
+  fallBackToDefault = static_cast<bool>(base);
+  loom::AssetLibrary::init();
+  initTypes();
+}
+
+std::string ModAssetLibrary::typeOfName(const std::string& name) {
+  auto dot = name.find('.');
+  std::string ext =
+      dot == std::string::npos ? std::string() : Conventions::lower(name.substr(dot + 1));
+  if (ext == "mp3" || ext == "ogg" || ext == "wav") return "SOUND";
+  if (ext == "jpg" || ext == "png") return "IMAGE";
+  static const char* texts[] = {"txt", "xml", "json", "tsv", "csv",
+                                "mpf", "tsx", "tmx",  "vdf", "evg"};
+  for (const char* t : texts)
+    if (ext == t) return "TEXT";
+  return "BINARY";
+}
+
+void ModAssetLibrary::initTypes() {
+  type.clear();
+  std::error_code ec;
+  for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+    std::string name = it->path().filename().string();
+    type[name] = typeOfName(name);
+  }
+}
+
+std::string ModAssetLibrary::file(const std::string& id) {
+  return dir + UU::getSlash() + withoutPrefix(id);
+}
+
+std::string ModAssetLibrary::resolve(const std::string& id) {
+  checkId(id);
+  std::string rel = withoutPrefix(id);
+  if (rel.empty()) return {};
+  std::error_code ec;
+  fs::path root = fs::canonical(dir, ec);
+  if (ec) return {};
+  fs::path real = fs::canonical(file(id), ec);
+  if (ec || !fs::is_regular_file(real, ec)) return {};
+  auto inside = real.lexically_relative(root);
+  if (inside.empty() || *inside.begin() == "..") return {};
+  return real.string();
+}
+
+bool ModAssetLibrary::check(const std::string& id) {
+  return !resolve(id).empty();
+}
+
+bool ModAssetLibrary::exists(const std::string& id, const std::string& kind) {
+  if (check(id)) return true;
+  return fallBackToDefault ? fallback->exists(id, kind) : false;
+}
+
+bool ModAssetLibrary::isLocal(const std::string& id, const std::string& kind) {
+  if (check(id)) return true;
+  return fallBackToDefault ? fallback->isLocal(id, kind) : false;
+}
+
+std::string ModAssetLibrary::getPath(const std::string& id) {
+  std::string path = resolve(id);
+  if (!path.empty()) return path;
+  return fallBackToDefault ? fallback->getPath(id) : std::string();
+}
+
+std::optional<std::vector<uint8_t>> ModAssetLibrary::getBytes(const std::string& id) {
+  std::string path = resolve(id);
+  if (path.empty()) return fallBackToDefault ? fallback->getBytes(id) : std::nullopt;
+  // A mod's file shadows the base file even when it cannot be read.
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return std::nullopt;
+  return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+std::optional<std::string> ModAssetLibrary::getText(const std::string& id) {
+  if (!check(id)) return fallBackToDefault ? fallback->getText(id) : std::nullopt;
+  auto bytes = getBytes(id);
+  if (!bytes) return std::nullopt;
+  return std::string(bytes->begin(), bytes->end());
+}
+
+vellum::core::Ref<vellum::display::BitmapData> ModAssetLibrary::getImage(const std::string& id) {
+  std::string path = resolve(id);
+  if (path.empty()) return fallBackToDefault ? fallback->getImage(id) : nullptr;
+  try {
+    return vellum::display::BitmapData::fromFile(path);
+  } catch (const vellum::core::Error&) {
+    return nullptr;
+  }
+}
+
+vellum::core::Ref<loom::text::Font> ModAssetLibrary::getFont(const std::string& id) {
+  std::string path = resolve(id);
+  if (path.empty()) return fallBackToDefault ? fallback->getFont(id) : nullptr;
+  return loom::text::Font::fromFile(path);
+}
+
+vellum::core::Ref<loom::audio::AudioBuffer> ModAssetLibrary::getAudioBuffer(const std::string& id) {
+  std::string path = resolve(id);
+  if (path.empty()) return fallBackToDefault ? fallback->getAudioBuffer(id) : nullptr;
+  return loom::audio::AudioBuffer::fromFile(path);
+}
+
+std::vector<std::string> ModAssetLibrary::list(const std::string& kind) {
+  std::vector<std::string> base;
+  if (fallBackToDefault) base = fallback->list(kind);
+  std::vector<std::string> result;
+  std::unordered_set<std::string> seen;
+  for (const auto& [name, t] : type)
+    if (kind.empty() || exists(name, kind)) {
+      result.push_back(name);
+      seen.insert(name);
+    }
+  for (auto& id : base)
+    if (seen.insert(id).second) result.push_back(std::move(id));
+  return result;
+}
+
+}  // namespace com::corvanta::vexil
+
+VELLUM_DEFINE_CLASS(com::corvanta::vexil::ModAssetLibrary, "com.corvanta.vexil.ModAssetLibrary",
+                    loom::AssetLibrary) {}

@@ -1,0 +1,191 @@
+#include "vexil/data/OmniData.h"
+
+#include <array>
+#include <cmath>
+#include <filesystem>
+
+#include "kite/KtG.h"
+#include "kite/KtGame.h"
+#include "kite/addons/ui/U.h"
+#include "kite/system/replay/KtReplay.h"
+#include "vellum/core/Error.h"
+#include "vellum/core/Reflect.h"
+#include "vexil/progress/AchievementChecker.h"
+#include "vexil/battle/BattleLayout.h"
+#include "vexil/app/CrashReporterVEXIL.h"
+#include "vexil/creatures/Factory_Defender.h"
+#include "vexil/effects/Factory_Effect.h"
+#include "vexil/creatures/Factory_Enemy.h"
+#include "vexil/data/HotKeys.h"
+#include "vexil/util/LexiconEx.h"
+#include "vexil/app/Main.h"
+#include "vexil/data/OptionsData.h"
+#include "vexil/data/StatBucket.h"
+#include "vexil/util/UU.h"
+
+namespace com::corvanta::vexil {
+
+using vellum::core::make;
+
+void OmniData::init() {
+  QUICK_BATTLE_ON = false;
+  REBOOT_PLUS = false;
+  REBOOT_SAVE = -1;
+  REBOOT_STATE = enums::GameState::None;
+  REBOOT = false;
+  crashReporter = nullptr;
+  battleLayout = make<BattleLayout>();
+  saveName = "EV" + std::to_string(Main::GAME_NUMBER) + "_SAVE";
+  std::string prefix = "EV" + std::to_string(Main::GAME_NUMBER) + "_";
+  std::weak_ptr<OmniData> weak = self<OmniData>();
+  crashReporter =
+      make<CrashReporterVEXIL>(CrashReporterVEXIL::generateId(prefix), "", true,
+                               CrashReporterVEXIL::PostCrash([weak](CrashReporterVEXIL& reporter) {
+                                 if (auto hub = weak.lock()) hub->saveCrashReplay(reporter);
+                               }),
+                               CrashReporterVEXIL::CustomData());
+  setConstants();
+}
+
+vellum::core::Ref<BonusProgress> OmniData::get_currBonusProgress() {
+  return PLAY_PLUS ? bonusProgress_plus : bonusProgress;
+}
+
+vellum::core::Ref<GameProgress> OmniData::get_currGameProgress() {
+  return PLAY_PLUS ? gameProgress_plus : gameProgress_normal;
+}
+
+vellum::core::Ref<JournalProgress> OmniData::get_currJournalProgress() {
+  return PLAY_PLUS ? journalProgress_plus : journalProgress_normal;
+}
+
+void OmniData::resetAchievements() {
+  vellum::xml::XmlElement doc;
+  if (!AchievementChecker::hasDefinitions()) doc = kite::addons::ui::U::xml("achievements");
+  achievementChecker = make<AchievementChecker>(doc);
+}
+
+void OmniData::initAchievements() {
+  if (!achievementChecker) resetAchievements();
+  const std::string path = UU::fetchPath("save") + "achievements.xml";
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(path, ec)) return;
+  std::string text = UU::readCapped(path, MAX_ACHIEVEMENTS_BYTES);
+  if (text.empty()) return;
+  vellum::xml::XmlElement doc = readAchievements(text, path);
+  achievementChecker->synchAchievementsFromXML(doc);
+  crashReporter->session.files["achievements.xml"] = text;
+}
+
+vellum::xml::XmlElement OmniData::readAchievements(const std::string& text,
+                                                   const std::string& source) {
+  if (text.size() > MAX_ACHIEVEMENTS_BYTES)
+    throw vellum::core::Error(source + ": " + std::to_string(text.size()) +
+                              " bytes is over the limit of " +
+                              std::to_string(MAX_ACHIEVEMENTS_BYTES));
+  // A broken file is an error naming it (the parse error does), never a silent fresh start.
+  return vellum::xml::XmlElement::parse(text, source);
+}
+
+void OmniData::saveCrashReplay(CrashReporterVEXIL& reporter) {
+  if (!options || !options->getBool("logging.crash.log.replay")) return;
+  auto game = kite::KtG::game;
+  if (!game) return;
+  game->recording = false;
+  if (!game->_replay) return;
+  auto text = game->_replay->save();
+  if (text) reporter.session.files["replay.fgr"] = *text;
+}
+
+std::string OmniData::getSessionId() {
+  std::tm t = CrashReporterVEXIL::localTime();
+  std::array<char, 64> buf{};
+  size_t n = std::strftime(buf.data(), buf.size(), "%Y-%m-%d %H:%M:%S", &t);
+  std::string when(buf.data(), n);
+  when = UU::uReplace(when, " ", "_");
+  when = UU::uReplace(when, ":", "'");
+  return "EV" + std::to_string(Main::GAME_NUMBER) + "_" + when;
+}
+
+void OmniData::cleanFactories() {
+  if (!factory_defender) return;
+  factory_defender->clean();
+  if (factory_effect) factory_effect->clean();
+  if (factory_enemy) factory_enemy->clean();
+}
+
+void OmniData::clearReboot() {
+  REBOOT = false;
+  REBOOT_SAVE = -1;
+  REBOOT_STATE = enums::GameState::None;
+  REBOOT_PLUS = false;
+}
+
+vellum::core::Ref<HotKeys> OmniData::getHotkeys(const std::string& id) {
+  if (!list_hotkeys) return nullptr;
+  for (const auto& set : *list_hotkeys)
+    if (set && set->id == id) return set;
+  return nullptr;
+}
+
+vellum::core::Ref<StatBucket> OmniData::getStatBucket(const std::string& stat, bool visibleOnly) {
+  if (!list_stats) return nullptr;
+  for (const auto& bucket : *list_stats) {
+    if (!bucket || bucket->stat != stat) continue;
+    if (visibleOnly && !bucket->visible) continue;
+    return bucket;
+  }
+  return nullptr;
+}
+
+bool OmniData::isCutsceneModeHD() {
+  return options && options->getString("video.graphics.cutscenes") == "hd";
+}
+
+bool OmniData::isStandardScreen() {
+  return isScreenRatio(4.0 / 3.0);
+}
+
+bool OmniData::isWideScreen() {
+  return isScreenRatio(16.0 / 9.0);
+}
+
+bool OmniData::isScreenRatio(double ratio, double tolerance) {
+  double r = static_cast<double>(kite::KtG::width) / static_cast<double>(kite::KtG::height);
+  return std::fabs(r - ratio) < tolerance;
+}
+
+bool OmniData::isSpriteModeHD() {
+  return options && options->getString("video.graphics.sprites") == "hd";
+}
+
+void OmniData::setConstants() {
+  maxCharsPerClass = 6;
+}
+
+std::string OmniData::slash() {
+  return UU::getSlash(current_os);
+}
+
+std::string OmniData::modPath(const std::string& file) {
+  // The start-up stores the mods folder under "mods"; "mod" is read when that is absent.
+  std::string mods;
+  if (paths)
+    mods = paths->get("mods").isNull() ? paths->getString("mod") : paths->getString("mods");
+  return mods + slash() + file;
+}
+
+std::string OmniData::savePath(const std::string& file) {
+  return (paths ? paths->getString("save") : std::string()) + slash() + file;
+}
+
+std::string OmniData::fixSlashes(const std::string& path) {
+  return UU::fixSlashes(path);
+}
+
+}  // namespace com::corvanta::vexil
+
+VELLUM_DEFINE_CLASS(com::corvanta::vexil::OmniData, "com.corvanta.vexil.OmniData",
+                    vellum::core::Object) {
+  c.constructor();
+}

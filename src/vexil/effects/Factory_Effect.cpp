@@ -1,0 +1,226 @@
+#include "vexil/effects/Factory_Effect.h"
+
+#include <cmath>
+#include <set>
+#include <utility>
+
+#include "kite/addons/ui/U.h"
+#include "kite/animation/KtAnimationController.h"
+#include "kite/editors/EntitySkin.h"
+#include "vellum/Assets.h"
+#include "vellum/core/Reflect.h"
+#include "vellum/core/Trace.h"
+#include "vexil/effects/Effect.h"
+#include "vexil/effects/EffectParams.h"
+#include "vexil/effects/NumberEffect.h"
+#include "vexil/effects/NumberEffectParams.h"
+#include "vexil/data/OmniData.h"
+#include "vexil/effects/TargetEffect.h"
+#include "vexil/effects/TargetEffectParams.h"
+#include "vexil/util/UU.h"
+
+namespace com::corvanta::vexil {
+
+using kite::editors::EntityGraphics;
+using kite::editors::EntitySkin;
+using kite::editors::EntitySprite;
+using kite::math::KtPoint;
+using vellum::core::make;
+using vellum::core::Ref;
+
+void Factory_Effect::init(OmniData* omni) {
+  ptr_omni = omni;
+  cleanup(true);
+  Factory_Basic::init();
+}
+
+void Factory_Effect::cleanup(bool recreate) {
+  for (Ref<Group>* g : {&_group, &_groupNumber, &_target_group}) {
+    if (*g) (*g)->destroy();
+    *g = nullptr;
+  }
+  if (!recreate) return;
+  _group = make<Group>();
+  _groupNumber = make<Group>();
+  _target_group = make<Group>();
+}
+
+void Factory_Effect::clean() {
+  Factory_Basic::clean();
+  for (const Ref<Group>* g : {&_group, &_target_group, &_groupNumber})
+    if (*g && (*g)->length > 0) (*g)->destroy();
+  _target_group = make<Group>();
+  _group = make<Group>();
+  _groupNumber = make<Group>();
+}
+
+void Factory_Effect::clearPointers() {
+  Factory_Basic::clearPointers();
+  ptr_omni = nullptr;
+}
+
+void Factory_Effect::destroy() { cleanup(false); }
+
+Ref<Effect> Factory_Effect::getForBattle(const std::string& name, double squareHeight,
+                                         double scale) {
+  return get(name, scale * UU::getSquareScale(squareHeight));
+}
+
+Ref<Effect> Factory_Effect::get(const std::string& name, double scale, double size, bool whole) {
+  Create create = [](const Ref<EffectParams>& params,
+                     const Ref<EntityGraphics>& graphics) -> Ref<EntitySprite> {
+    auto effect = make<Effect>(graphics);
+    effect->name = params->name;
+    effect->set_visible(true);
+    effect->set_alive(true);
+    return effect;
+  };
+  Ref<EffectParams> params = getEffectParams(name);
+  // An unknown name is the null-object error, as for every record the factory needs.
+  (void)*params;
+  return std::static_pointer_cast<Effect>(getSub(params, scale, _group, create, size, whole));
+}
+
+Ref<EntitySprite> Factory_Effect::getSub(const Ref<EffectParams>& params, double scale,
+                                         const Ref<Group>& group, const Create& create,
+                                         double size, bool whole) {
+  Ref<EntityGraphics> graphics = getEffectGraphics(params->graphic.value_or(""));
+  double s = scale;
+  if (ptr_omni->isSpriteModeHD()) {
+    graphics->skinName = "hd";
+    Ref<EntitySkin> skin = graphics->get_skin();
+    s = size >= 1 ? size / skin->height : scale;
+    Ref<vellum::display::BitmapData> image = vellum::Assets::getBitmapData(
+        kite::addons::ui::U::gfx(skin->asset_src.value_or(""), skin->path.value_or("")));
+    if (image && skin->width > 0) {
+      // Snapped so that every scaled frame is a whole number of pixels across.
+      const double w = image->width();
+      const double frames = std::trunc(w / skin->width);
+      const double pixels = std::trunc(s * skin->width);
+      s = pixels * frames / w;
+    }
+    graphics->scaleX = graphics->scaleY = s;
+    graphics->scaleSmooth = true;
+  } else {
+    graphics->skinName = "original";
+    Ref<EntitySkin> skin = graphics->get_skin();
+    if (size >= 1) {
+      s = size / skin->height;
+    } else if (s < 1) {
+      s = 1;
+    }
+    if (whole) s = std::trunc(s);
+    graphics->scaleX = graphics->scaleY = s;
+    graphics->scaleSmooth = false;
+  }
+  Ref<EntitySkin> skin = graphics->get_skin();
+  skin->list_colors = params->colors;
+  skin->list_original_pixel_colors =
+      std::make_shared<EntitySkin::Colors>(graphics->peekPixelPalette());
+
+  const std::string name = params->name.value_or("");
+  Ref<EntitySprite> sprite;
+  for (Ref<EntitySprite> d = getFirstDeadOfName(name, *group->members); d;
+       d = getFirstDeadOfName(name, *group->members)) {
+    if (!d->destroyed) {
+      if (auto target = std::dynamic_pointer_cast<TargetEffect>(d))
+        target->recycle(std::static_pointer_cast<TargetEffectParams>(params), graphics);
+      else
+        std::static_pointer_cast<Effect>(d)->recycle(graphics);
+      sprite = d;
+      break;
+    }
+    group->remove(d, true);
+  }
+  if (!sprite) {
+    sprite = create(params, graphics);
+    group->add(sprite);
+  }
+  sprite->set_blend(skin->blend);
+  sprite->name = params->name;
+  for (const std::string& anim : graphics->animations->keys()) {
+    if (anim == name) sprite->animation->play(anim, true);
+    if (anim == "default") {
+      sprite->animation->play("default", true);
+      break;
+    }
+  }
+  return sprite;
+}
+
+Ref<EntitySprite> Factory_Effect::getFirstDeadOfName(const std::string& name,
+                                                     const Group::Members& members) {
+  for (const Ref<EntitySprite>& m : members)
+    if (!m->alive && m->name && *m->name == name) return m;
+  return nullptr;
+}
+
+Ref<NumberEffect> Factory_Effect::getNumberEffect(int32_t type, const std::string& text,
+                                                  double squareHeight, const Ref<KtPoint>& point,
+                                                  bool flag, const NumberEnd& onKill) {
+  const bool hd = ptr_omni->isSpriteModeHD();
+  Ref<NumberEffectParams> p = getNumberEffectParams(type, hd);
+  if (!p) {
+    // The data lacks a record for this kind in this art style: no number, said once.
+    if (_missingNumbersSaid.insert({type, hd}).second)
+      vellum::core::Trace::trace(vellum::core::Dynamic(
+          "Factory_Effect: no number effect of type " + std::to_string(type) +
+          (hd ? " for hd" : " for the original art style")));
+    return nullptr;
+  }
+  return make<NumberEffect>(p, text, squareHeight, point, flag, false, 0.0, onKill);
+}
+
+Ref<TargetEffect> Factory_Effect::getTargetEffect(const std::string& name, double squareHeight,
+                                                  const Ref<KtPoint>& target,
+                                                  const Ref<KtPoint>& loc, double speed,
+                                                  std::optional<double> delay, bool startVisible) {
+  Ref<TargetEffectParams> p = getTargetParams(name);
+  p->target = target;
+  p->loc = loc;
+  p->speed = speed;
+  p->delay = delay.value_or(0);
+  p->startVisible = startVisible;
+  const double s = UU::getSquareScale(squareHeight);
+  Create create = [](const Ref<EffectParams>& params,
+                     const Ref<EntityGraphics>& graphics) -> Ref<EntitySprite> {
+    return make<TargetEffect>(std::static_pointer_cast<TargetEffectParams>(params), graphics);
+  };
+  return std::static_pointer_cast<TargetEffect>(getSub(p, s, _target_group, create));
+}
+
+Ref<TargetEffectParams> Factory_Effect::getTargetParams(const std::string& name) {
+  Ref<EffectParams> record = getEffectParams(name);
+  if (!record) return nullptr;
+  auto p = make<TargetEffectParams>(name);
+  p->graphic = record->graphic;
+  return p;
+}
+
+Ref<EntityGraphics> Factory_Effect::getEffectGraphics(const std::string& name) {
+  if (!ptr_omni->list_effect_graphics) return nullptr;
+  for (const Ref<EntityGraphics>& g : *ptr_omni->list_effect_graphics)
+    if (g->name == name) return g;
+  return nullptr;
+}
+
+Ref<EffectParams> Factory_Effect::getEffectParams(const std::string& name) {
+  if (!ptr_omni->list_effects) return nullptr;
+  for (const Ref<EffectParams>& e : *ptr_omni->list_effects)
+    if (e->name && *e->name == name) return e;
+  return nullptr;
+}
+
+Ref<NumberEffectParams> Factory_Effect::getNumberEffectParams(int32_t type, bool hd) {
+  if (!ptr_omni->list_number_effects) return nullptr;
+  for (const Ref<NumberEffectParams>& n : *ptr_omni->list_number_effects)
+    if (n && n->type == type && n->isHD == hd) return n;
+  return nullptr;
+}
+
+}  // namespace com::corvanta::vexil
+
+VELLUM_DEFINE_CLASS(com::corvanta::vexil::Factory_Effect, "com.corvanta.vexil.Factory_Effect",
+                    com::corvanta::vexil::Factory_Basic) {
+  c.constructor();
+}

@@ -1,0 +1,110 @@
+#include "vexil/screens/State_LoadGame.h"
+
+#include "kite/KtG.h"
+#include "kite/addons/transition/KtTransitionableState.h"
+#include "vellum/core/Boxed.h"
+#include "vellum/core/Num.h"
+#include "vellum/core/Reflect.h"
+#include "vellum/core/Trace.h"
+#include "vexil/party/Character.h"
+#include "vexil/party/CharacterClass.h"
+#include "vexil/creatures/Factory_Defender.h"
+#include "vexil/data/GameSessionData.h"
+#include "vexil/app/Main.h"
+#include "vexil/data/OmniData.h"
+
+namespace com::corvanta::vexil {
+
+using kite::KtG;
+using kite::addons::transition::KtTransitionableState;
+using vellum::core::Dynamic;
+using vellum::core::make;
+
+namespace {
+
+int32_t intField(const Dynamic& record, const char* name) {
+  if (record.kind() != Dynamic::Kind::Map) return -1;
+  const Dynamic v = record.asMap()->get(name);
+  if (v.kind() == Dynamic::Kind::Int) return v.asInt();
+  return v.isNumber() ? vellum::core::Num::toInt(v.asFloat()) : -1;
+}
+
+}  // namespace
+
+Dynamic State_LoadGame::handOver(int32_t squareHeight, int32_t widthInSquares,
+                                 int32_t heightInSquares, vellum::core::Callable<void()> callback) {
+  auto record = Dynamic::map();
+  record->set("squareHeight", squareHeight);
+  record->set("widthInSquares", widthInSquares);
+  record->set("heightInSquares", heightInSquares);
+  record->set("callback", vellum::core::box(std::move(callback)));
+  return Dynamic(record);
+}
+
+void State_LoadGame::init(const Dynamic& loadData) {
+  _loadData = loadData;
+  State_Initializer::init();
+}
+
+void State_LoadGame::create() {
+  _xml_id = std::string("ui/state_loadgame");
+  if (!Main::SESSION) Main::SESSION = make<GameSessionData>();
+  _session = Main::SESSION;
+  const bool hd = Main::OMNI && Main::OMNI->isSpriteModeHD();
+  _session->spriteModeIsHD = hd;
+  if (_loadData.kind() == Dynamic::Kind::Map && intField(_loadData, "squareHeight") != -1) {
+    _session->squareHeight = intField(_loadData, "squareHeight");
+    _session->widthInSquares = intField(_loadData, "widthInSquares");
+    _session->heightInSquares = intField(_loadData, "heightInSquares");
+  }
+  _task_functions.clear();
+  _task_params = std::make_shared<std::vector<Dynamic>>();
+  if (hd) _addGraphicTasks(_task_functions, *_task_params);
+  State_Initializer::create();
+}
+
+void State_LoadGame::_addGraphicTasks(std::vector<Task>& tasks, std::vector<Dynamic>& params) {
+  if (!Main::OMNI || !Main::OMNI->list_classes) return;
+  for (const auto& c : *Main::OMNI->list_classes) {
+    tasks.push_back(Task::bind(this, &State_LoadGame::_bakeGraphic));
+    params.push_back(Dynamic(vellum::core::Ref<vellum::core::Object>(c)));
+  }
+}
+
+bool State_LoadGame::_bakeGraphic(const Dynamic& param) {
+  auto cls = param.kind() == Dynamic::Kind::Object
+                 ? vellum::core::cast<CharacterClass>(param.asObject())
+                 : nullptr;
+  if (cls && Main::OMNI && Main::OMNI->factory_defender) {
+    // A stand-in hero of the class: the factory keeps the art it builds in the session.
+    try {
+      auto hero = make<Character>(cls->id, "bob", "Bob", 0.0, 0, nullptr, false, "male");
+      Main::OMNI->factory_defender->getIconForBattleGraphic(hero, nullptr, true, false,
+                                                            _session->squareHeight);
+    } catch (const std::exception& e) {
+      vellum::core::Trace::trace(Dynamic("the battle art of \"" + cls->id + "\": " + e.what()));
+    }
+  }
+  _session->resolution = std::make_shared<vellum::geom::Point>(
+      vellum::geom::Point{static_cast<double>(KtG::width), static_cast<double>(KtG::height)});
+  _session->fullscreen = KtG::get_fullscreen();
+  return true;
+}
+
+void State_LoadGame::_onFinish() {
+  if (_loadData.kind() != Dynamic::Kind::Map) return;
+  auto callback = vellum::core::unbox<vellum::core::Callable<void()>>(_loadData.asMap()->get("callback"));
+  if (!callback || !*callback) return;
+  KtTransitionableState::skipNextTransOut = false;
+  KtTransitionableState::skipNextTransIn = false;
+  // A copy: the callback may replace this screen's hand-over.
+  auto call = *callback;
+  call();
+}
+
+}  // namespace com::corvanta::vexil
+
+VELLUM_DEFINE_CLASS(com::corvanta::vexil::State_LoadGame, "com.corvanta.vexil.State_LoadGame",
+                    com::corvanta::vexil::State_Initializer) {
+  c.constructor();
+}

@@ -1,0 +1,406 @@
+#include "vexil/screens/State_SaveMenu.h"
+
+#include <fcntl.h>
+#include <stdio.h>
+#include <stdlib.h>
+
+#include <cerrno>
+#include <filesystem>
+
+#include "kite/KtG.h"
+#include "kite/addons/util/PNGEncoder.h"
+#include "kite/math/KtRandom.h"
+#include "kite/util/KtTimer.h"
+#include "loom/AssetLibrary.h"
+#include "loom/ui/FileDialog.h"
+#include "vellum/Assets.h"
+#include "vellum/Lib.h"
+#include "vellum/core/DurableFile.h"
+#include "vellum/core/Error.h"
+#include "vellum/core/Reflect.h"
+#include "vellum/core/Trace.h"
+#include "vellum/display/BitmapData.h"
+#include "vexil/util/Conventions.h"
+#include "vexil/app/Main.h"
+#include "vexil/data/ModArchive.h"
+#include "vexil/data/OmniData.h"
+#include "vexil/util/SoundManager.h"
+#include "vexil/screens/State_Title.h"
+#include "vexil/util/UU.h"
+
+namespace com::corvanta::vexil {
+
+namespace fs = std::filesystem;
+using vellum::core::Dynamic;
+using vellum::core::Error;
+using vellum::core::Ref;
+
+namespace {
+
+struct Category {
+  const char* name;
+  const char* variable;
+  std::vector<const char*> include;
+  std::vector<const char*> exclude;
+};
+
+const std::vector<Category>& categories() {
+  static const std::vector<Category> table = {
+      {"data", "export_data", {"assets/"}, {"assets/gfx", "assets/audio", "assets/maps"}},
+      {"maps", "export_maps", {"assets/maps"}, {}},
+      {"sprites",
+       "export_sprites",
+       {"assets/gfx/_hd", "assets/gfx/_orig"},
+       {"assets/gfx/_hd/cutscenes", "assets/gfx/_orig/cutscenes"}},
+      {"cutscenes",
+       "export_cutscenes",
+       {"assets/gfx/_orig/cutscenes/char", "assets/gfx/_hd/cutscenes/char"},
+       {}},
+      {"backgrounds",
+       "export_backgrounds",
+       {"assets/gfx/_orig/cutscenes/bkg", "assets/gfx/_hd/cutscenes/bkg"},
+       {}},
+      {"music", "export_music", {"assets/audio/music"}, {}},
+      {"sfx", "export_sfx", {"assets/audio/sfx"}, {}},
+  };
+  return table;
+}
+
+void note(const std::string& text) {
+  vellum::core::Trace::trace(Dynamic(text));
+}
+
+bool inside(const fs::path& path, const fs::path& root) {
+  auto rel = path.lexically_relative(root);
+  return !rel.empty() && *rel.begin() != "..";
+}
+
+}  // namespace
+
+void State_SaveMenu::init(const Ref<kite::addons::transition::TransitionData>& transIn,
+                          const Ref<kite::addons::transition::TransitionData>& transOut) {
+  ColloquyState::init(transIn, transOut);
+}
+
+void State_SaveMenu::create() {
+  _xml_id = std::string(LAYOUT_ID);
+  actionSet = "MenuControls";
+  ColloquyState::create();
+  UU::playTitleMusic();
+}
+
+void State_SaveMenu::getEvent(const std::string& id, const Sender& sender, const Dynamic& data,
+                              const Params& params) {
+  ColloquyState::getEvent(id, sender, data, params);
+  const bool press = params && !params->empty() && !(params->size() == 1 && params->at(0).isNull());
+  if (press) {
+    if (id != "click_button") return;
+    const std::string action = params->at(0).isNull() ? std::string() : params->at(0).toString();
+    const int32_t slot =
+        params->size() >= 2 && params->at(1).isNumber() ? params->at(1).as<int32_t>() : -1;
+    if (action == "title" || action == "back")
+      kite::KtG::switchState(vellum::core::make<State_Title>());
+    else if (action == "play" || action == "new")
+      onPress(slot);
+    else if (action == "options")
+      Main::openStateOptions(enums::GameState::Save);
+    return;
+  }
+  if (id != "colloquy" || !data.isString()) return;
+  const std::string command = data.as<std::string>();
+  if (command == "select_zip")
+    onSelectZip();
+  else if (command == "export_mod")
+    onExportMod();
+  else if (command == "explore")
+    onExplore();
+  else if (command == "unload_mod")
+    onUnloadMod();
+}
+
+void State_SaveMenu::onPress(int32_t slot) {
+  // Every slot reads as empty until saves are read: a new game with the default settings.
+  doPress(slot, false, Dynamic());
+}
+
+void State_SaveMenu::doPress(int32_t slot, bool plus, const Dynamic& custom) {
+  activate(false);
+  Main::activeSaveSlot = slot;
+  if (Main::OMNI) {
+    Main::OMNI->normalStars = std::make_shared<vellum::geom::Point>(0.0, 0.0);
+    Main::OMNI->plusStars = std::make_shared<vellum::geom::Point>(0.0, 0.0);
+  }
+  if (Main::sound_mgr) Main::sound_mgr->fadeOutAll(0.25);
+  startLoad(true, plus, custom);
+}
+
+void State_SaveMenu::startLoad(bool real, bool plus, const Dynamic& custom) {
+  load_real = real;
+  start_load = true;
+  load_plus = plus;
+  loadGame(real, plus, custom);
+}
+
+void State_SaveMenu::loadGame(bool real, bool plus, const Dynamic& custom) {
+  UU::loadGame(Main::activeSaveSlot, real, plus, custom);
+}
+
+void State_SaveMenu::activate(bool) {}
+
+std::string State_SaveMenu::textVariable(const std::string& name) {
+  Dynamic value = mc->getVariable(name);
+  return value.kind() == Dynamic::Kind::String ? value.as<std::string>() : std::string();
+}
+
+bool State_SaveMenu::flagVariable(const std::string& name) {
+  Dynamic value = mc->getVariable(name);
+  switch (value.kind()) {
+    case Dynamic::Kind::Bool:
+    case Dynamic::Kind::Int:
+    case Dynamic::Kind::Float:
+      return value.as<bool>();
+    case Dynamic::Kind::String:
+      return UU::boolify(value.as<std::string>());
+    default:
+      return false;
+  }
+}
+
+// ---- install
+
+void State_SaveMenu::onSelectZip() {
+  std::weak_ptr<State_SaveMenu> weak = self<State_SaveMenu>();
+  auto dialog = vellum::core::make<loom::ui::FileDialog>();
+  dialog->onCancel.add([weak] {
+    auto me = weak.lock();
+    if (!me) return;
+    me->mc->setVariable("string_choice", std::string());
+    me->proceed();
+  });
+  dialog->onSelect.add([weak](const std::string& path) {
+    auto me = weak.lock();
+    if (!me) return;
+    me->mc->setVariable("string_choice", path);
+    me->proceed();
+    auto installed = me->unzipMod(path);
+    if (installed) me->mc->setVariable("unzip_path", UU::findRootPath(*installed));
+    me->mc->run();
+  });
+  try {
+    dialog->open("zip,*");
+  } catch (const Error& e) {
+    Main::handleError(e, "State_SaveMenu.onSelectZip()");
+  }
+}
+
+std::optional<std::vector<std::string>> State_SaveMenu::unzipMod(const std::string& path) {
+  const std::string s = UU::getSlash();
+  const std::string mods = UU::fetchPath("mod");
+  auto fail = [&](const char* error, const std::string& why) {
+    note("mod install: " + why);
+    mc->setVariable("error", std::string(error));
+    return std::nullopt;
+  };
+  std::optional<ModArchive> archive;
+  try {
+    archive.emplace(ModArchive::open(path));
+  } catch (const Error& e) {
+    return fail("unzip", e.what());
+  }
+  if (const auto* bad = archive->firstRefused())
+    return fail("unzip", path + ": entry \"" + bad->name + "\" is refused: " + bad->refused);
+  auto top = archive->topFolder();
+  if (!top) return fail("unzip", path + ": the entries do not lie in one top folder");
+  // The top folder becomes the mod's id: a hidden name is no id (and could be a staging folder).
+  if (!UU::isPlainName(*top)) return fail("mod_bad", path + ": \"" + *top + "\" is no mod id");
+  const std::string root = mods + s + *top;
+  std::error_code ec;
+  // Installed already, or the name is taken by something else: nothing is written.
+  if (fs::exists(fs::symlink_status(root, ec))) return fail("mod_exists", root + " exists already");
+
+  // The archive's own settings decide before anything is unpacked: the very entry that is
+  // unpacked as the mod's settings file.
+  const auto* settings = archive->at({*top, "settings.xml"});
+  if (!settings || settings->folder) return fail("mod_bad", path + ": holds no settings.xml");
+  std::string label = path + ": " + settings->name;
+  try {
+    auto bytes = archive->read(*settings);
+    if (!UU::checkModSettingsText(std::string(bytes.begin(), bytes.end()), label))
+      return fail("mod_bad", label + " is not for this game");
+  } catch (const vellum::xml::XmlElement::ParseError& e) {
+    return fail("mod_bad", e.what());
+  } catch (const Error& e) {
+    return fail("unzip", e.what());
+  }
+
+  fs::create_directories(mods, ec);
+  UU::sweepModsFolder(mods);
+  const vellum::core::DurableFile::WorkFolder work(mods, UU::MOD_STAGING_PREFIX);
+  const std::string& staging = work.path();
+  if (staging.empty())
+    return fail("unzip", mods + ": no staging folder (" + std::strerror(errno) + ")");
+  std::vector<std::string> written;
+  try {
+    written = UU::unzip(*archive, staging, true, std::nullopt, std::string(), true);
+  } catch (const Error& e) {
+    UU::recursiveDel(staging);
+    return fail("unzip", e.what());
+  }
+  try {
+    if (!vellum::core::DurableFile::renameNoReplace(staging + s + *top, root)) {
+      UU::recursiveDel(staging);
+      return fail("mod_exists", root + " exists already");
+    }
+  } catch (const Error& e) {
+    UU::recursiveDel(staging);
+    return fail("unzip", root + ": cannot be made (" + e.message() + ")");
+  }
+  UU::recursiveDel(staging);
+  for (auto& p : written) p = mods + p.substr(staging.size());
+  return written;
+}
+
+void State_SaveMenu::onExplore() {
+  std::string location = textVariable("location");
+  std::error_code ec;
+  if (location.empty() || !fs::exists(location, ec)) return;
+  UU::openOSWindow(location);
+}
+
+void State_SaveMenu::onUnloadMod() {
+  UU::reboot();
+}
+
+// ---- export
+
+bool State_SaveMenu::isExportName(const std::string& name) {
+  if (name.empty() || name.size() > MAX_MOD_NAME) return false;
+  for (unsigned char c : name) {
+    bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+              c == ' ' || c == '_' || c == '-';
+    if (!ok) return false;
+  }
+  return true;
+}
+
+void State_SaveMenu::onExportMod() {
+  std::string name = textVariable("new_mod_name");
+  if (name.empty()) {
+    name = "untitled";
+    mc->setVariable("new_mod_name", name);
+  }
+  // The name becomes a folder of the mods folder: nothing that could lead elsewhere.
+  if (!isExportName(name)) {
+    mc->setVariable("error", std::string("mod_bad"));
+    return;
+  }
+  const std::string s = UU::getSlash();
+  const std::string folder = UU::fetchPath("mod") + s + name;
+  churnTasks.clear();
+  for (const auto& c : categories())
+    if (flagVariable(c.variable)) churnTasks.emplace_back(c.name);
+  const std::string settings = UU::fixDoubleSlash(folder + s + "settings.xml");
+  try {
+    std::error_code ec;
+    if (!fs::is_directory(folder, ec)) fs::create_directories(folder);
+    if (fs::exists(fs::symlink_status(settings, ec))) {
+      mc->setVariable("error", std::string("mod_exists"));
+      return;
+    }
+    UU::writeFileAtomically(settings, UU::getDefaultModSettings(name));
+    auto icon = vellum::core::make<vellum::display::BitmapData>(
+        512, 512, false, static_cast<uint32_t>(kite::KtG::random->color()) | 0xFF000000u);
+    auto png = kite::addons::util::PNGEncoder::encode(*icon);
+    UU::writeFileAtomically(UU::fixDoubleSlash(folder + s + "icon.png"),
+                            std::string(png.begin(), png.end()));
+  } catch (const std::exception& e) {
+    note(std::string("mod export: ") + e.what());
+    return;
+  }
+  currentTask = 0;
+  exportNext(folder);
+}
+
+void State_SaveMenu::exportNext(const std::string& folder) {
+  if (currentTask >= 0 && static_cast<size_t>(currentTask) < churnTasks.size()) {
+    std::string category = churnTasks[static_cast<size_t>(currentTask)];
+    ++currentTask;
+    exportStuff(category, folder);
+  } else {
+    finishProgress();
+  }
+}
+
+void State_SaveMenu::exportStuff(const std::string& category, const std::string& folder) {
+  const Category* c = nullptr;
+  for (const auto& entry : categories())
+    if (category == entry.name) c = &entry;
+  auto ids = std::make_shared<std::vector<std::string>>();
+  if (c) {
+    for (auto& id : vellum::Assets::list()) {
+      // Only the asset folder's own files have a place in a mod folder.
+      if (id.rfind("assets/", 0) != 0) continue;
+      auto has = [&](const char* text) { return id.find(text) != std::string::npos; };
+      if (std::any_of(c->include.begin(), c->include.end(), has) &&
+          std::none_of(c->exclude.begin(), c->exclude.end(), has))
+        ids->push_back(std::move(id));
+    }
+  }
+  churnExport(category, folder, 0, static_cast<int32_t>(ids->size()), ids, 0, BATCH_LIMIT);
+}
+
+void State_SaveMenu::churnExport(const std::string& category, const std::string& folder,
+                                 int32_t index, int32_t count, const IdList& ids, int32_t batch,
+                                 int32_t limit) {
+  if (progressCanceled) return;
+  const int32_t start = vellum::Lib::getTimer();
+  if (!ids->empty()) {
+    std::string id = ids->back();
+    ids->pop_back();
+    try {
+      // Ids come from the libraries (a mod's or the manifest's among them): each must stay
+      // inside the new folder.
+      std::string rel = id.substr(7);
+      loom::AssetLibrary::checkId(rel);
+      std::string target = UU::fixSlashes(folder + "/" + rel);
+      std::error_code ec;
+      fs::path root = fs::canonical(folder, ec);
+      fs::path parent = fs::path(target).parent_path();
+      if (rel.empty() || ec) throw Error(target + " has no place in " + folder);
+      fs::create_directories(parent, ec);
+      fs::path realParent = fs::weakly_canonical(parent, ec);
+      if (ec || !(realParent == root || inside(realParent, root)))
+        throw Error(target + " would lie outside " + folder);
+      auto bytes = vellum::Assets::getBytes(id);
+      if (bytes && !UU::writeFileNoFollow(target, *bytes))
+        throw Error(target + ": cannot be written (" + std::strerror(errno) + ")");
+    } catch (const std::exception& e) {
+      // One file that cannot be copied does not end the export.
+      note(std::string("mod export: ") + e.what());
+    }
+  }
+  if (vellum::Lib::getTimer() - start > BATCH_MS) batch = limit;
+  updateProgress(UU::sysTxt("$DATA_DUMP_" + Conventions::upper(category), "fu", true), index, count,
+                 count > 0 ? static_cast<double>(index) / count : 0.0);
+  ++index;
+  if (index >= count) {
+    exportNext(folder);
+  } else if (batch < limit) {
+    churnExport(category, folder, index, count, ids, batch + 1, limit);
+  } else {
+    std::weak_ptr<State_SaveMenu> weak = self<State_SaveMenu>();
+    vellum::core::make<kite::util::KtTimer>()->start(
+        0,
+        [weak, category, folder, index, count, ids, limit](const Ref<kite::util::KtTimer>&) {
+          if (auto me = weak.lock()) me->churnExport(category, folder, index, count, ids, 0, limit);
+        },
+        1);
+  }
+}
+
+}  // namespace com::corvanta::vexil
+
+VELLUM_DEFINE_CLASS(com::corvanta::vexil::State_SaveMenu, "com.corvanta.vexil.State_SaveMenu",
+                    com::corvanta::vexil::ColloquyState) {
+  c.constructor();
+}

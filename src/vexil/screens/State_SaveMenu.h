@@ -1,0 +1,88 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "vellum/core/Dynamic.h"
+#include "vexil/app/ColloquyState.h"
+
+namespace com::corvanta::vexil {
+
+// The save screen: the layout "ui/state_save" with a play button per slot ("play" and the
+// slot), "back" to the title, and the mods menu's commands, which its dialogue tree fires as
+// the UI event "colloquy" with the command as data: installing a mod from a zip archive, opening a folder, leaving the active
+// mod by a restart and exporting the game's assets into a new mod folder. The slot widgets and
+// the new-game dialog come with the full screen: until then every slot is empty and starts a
+// new game with the default settings at once.
+//
+// An install refuses the whole archive unless it is safe to unpack: every entry acceptable to
+// ModArchive, all in one top folder whose name is free in the mods folder, holding a settings
+// file of this game. It is unpacked into a fresh staging folder inside the mods folder and
+// renamed into place only when every entry was written; nothing stays behind on failure.
+class State_SaveMenu : public ColloquyState {
+  VELLUM_CLASS(State_SaveMenu)
+ public:
+  // The export's batch limit: at most this many files follow the first in one frame.
+  static constexpr int32_t BATCH_LIMIT = 100;
+  // A batch ends early once one file took longer than this (ms).
+  static constexpr int32_t BATCH_MS = 10;
+  static constexpr size_t MAX_MOD_NAME = 64;
+
+  using IdList = std::shared_ptr<std::vector<std::string>>;
+
+  static constexpr const char* LAYOUT_ID = "ui/state_save";
+
+  void init(const vellum::core::Ref<kite::addons::transition::TransitionData>& transIn = nullptr,
+            const vellum::core::Ref<kite::addons::transition::TransitionData>& transOut = nullptr);
+
+  // A button press (parameters other than none, [] or [null]) acts on "click_button" alone:
+  // "title"/"back", "play"/"new" with the slot, "options". Otherwise the event is an answer:
+  // "colloquy" with the command as data: "select_zip", "export_mod", "explore", "unload_mod"
+  // ("workshop" does nothing).
+  void getEvent(const std::string& id, const Sender& sender, const vellum::core::Dynamic& data,
+                const Params& params = nullptr) override;
+  void create() override;
+
+  // --- play flow ---
+  virtual void onPress(int32_t slot);
+  virtual void doPress(int32_t slot, bool plus, const vellum::core::Dynamic& custom);
+  virtual void startLoad(bool real = true, bool plus = false,
+                         const vellum::core::Dynamic& custom = vellum::core::Dynamic());
+  virtual void loadGame(bool real = true, bool plus = false,
+                        const vellum::core::Dynamic& custom = vellum::core::Dynamic());
+  // An empty hook.
+  virtual void activate(bool on = true);
+
+  bool start_load = false;
+  bool load_real = false;
+  bool load_plus = false;
+
+  virtual void onSelectZip();
+  // The installed paths, or none ("error" then says why).
+  virtual std::optional<std::vector<std::string>> unzipMod(const std::string& archive);
+  virtual void onExplore();
+  virtual void onUnloadMod();
+  virtual void onExportMod();
+  virtual void exportNext(const std::string& folder);
+  virtual void exportStuff(const std::string& category, const std::string& folder);
+  virtual void churnExport(const std::string& category, const std::string& folder, int32_t index,
+                           int32_t count, const IdList& ids, int32_t batch = 0,
+                           int32_t limit = BATCH_LIMIT);
+
+  // Whether a player's text can name a new mod folder: letters, digits, blanks, "_" and "-",
+  // 1 to MAX_MOD_NAME characters.
+  static bool isExportName(const std::string& name);
+
+  // The categories still to export, in order, and the index of the next one.
+  std::vector<std::string> churnTasks;
+  int32_t currentTask = 0;
+
+ protected:
+  std::string textVariable(const std::string& name);
+  bool flagVariable(const std::string& name);
+};
+
+}  // namespace com::corvanta::vexil

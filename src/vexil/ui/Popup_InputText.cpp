@@ -1,0 +1,74 @@
+#include "vexil/ui/Popup_InputText.h"
+
+#include "kite/addons/ui/KtUI.h"
+#include "vellum/core/Ascii.h"
+#include "vellum/core/Error.h"
+#include "vellum/core/Reflect.h"
+#include "vexil/util/UU.h"
+
+namespace com::corvanta::vexil {
+
+using vellum::core::Dynamic;
+
+void Popup_InputText::init(const Dynamic& start, const std::string& title,
+                           const std::optional<std::string>& eventCode,
+                           std::optional<int32_t> limit) {
+  // Only a to z change: the field's own forced case does the same to what is typed.
+  startName = vellum::core::Ascii::upper(start.isNull() ? std::string() : start.as<std::string>());
+  maxChars = limit.value_or(DEFAULT_MAX_CHARS);
+  Popup_Confirmation::init(title, "", eventCode, Button{"$MISC_ACCEPT", "ok"},
+                           Button{"$MISC_CANCEL", "cancel"}, std::nullopt, 0.5);
+}
+
+void Popup_InputText::create() {
+  _xml_id = std::string("ui/popup_rename");
+  Popup_Confirmation::create();
+}
+
+void Popup_InputText::postCreate() {
+  Popup_Confirmation::postCreate();
+  if (!_ui) return;
+  input =
+      std::dynamic_pointer_cast<kite::addons::ui::KtUIInputText>(_ui->getAsset("input_name", true));
+  if (!input) {
+    throw vellum::core::Error("the dialog layout " + _xml_id.value_or("") +
+                              " has no widget input_name");
+  }
+  input->set_maxLength(maxChars);
+  input->set_forceCase(kite::addons::ui::KtInputText::UPPER_CASE);
+  input->set_text(startName);
+  input->set_caretIndex(static_cast<int32_t>(startName.size()));
+}
+
+void Popup_InputText::update(double elapsed) {
+  Popup_Confirmation::update(elapsed);
+  if (destroyed || !input || input->hasFocus) return;
+  int32_t caret = input->caretIndex;
+  input->set_hasFocus(true);
+  input->set_caretIndex(caret);
+}
+
+void Popup_InputText::getEvent(const std::string& name, const Sender&, const Dynamic&,
+                               const Params& params) {
+  UU::checkClickSound(name, params.get());
+  std::optional<std::string> choice = clickedButton(name, params);
+  if (!choice) return;
+  if (*choice == "cancel")
+    answer(Dynamic());
+  else if (*choice == "affirm")
+    answer(vellum::core::Ascii::upper(input ? input->text : std::string()));
+  else if (*choice == "alt")
+    answer(_alt_code);
+}
+
+void Popup_InputText::destroy() {
+  Popup_Confirmation::destroy();
+  input = nullptr;
+}
+
+}  // namespace com::corvanta::vexil
+
+VELLUM_DEFINE_CLASS(com::corvanta::vexil::Popup_InputText, "com.corvanta.vexil.Popup_InputText",
+                    com::corvanta::vexil::Popup_Confirmation) {
+  c.constructor();
+}

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "kite/addons/ui/KtUIInputText.h"
+#include "vexil/ui/Popup_Confirmation.h"
+
+namespace com::corvanta::vexil {
+
+// Asks for one line of text (a name): an upper-case field that keeps the keyboard focus while
+// the dialog is open. Affirm answers the field's text, cancel answers no data.
+class Popup_InputText : public Popup_Confirmation {
+  VELLUM_CLASS(Popup_InputText)
+ public:
+  static constexpr int32_t DEFAULT_MAX_CHARS = 20;
+
+  void init(const vellum::core::Dynamic& startName = vellum::core::Dynamic(),
+            const std::string& title = "",
+            const std::optional<std::string>& eventCode = std::nullopt,
+            std::optional<int32_t> maxChars = std::nullopt);
+
+  vellum::core::Ref<kite::addons::ui::KtUIInputText> input;
+  std::string startName;
+  int32_t maxChars = DEFAULT_MAX_CHARS;
+
+  void create() override;
+  // A layout without the field "input_name" is the system's error naming the layout.
+  void postCreate() override;
+  void update(double elapsed) override;
+  void getEvent(const std::string& name, const Sender& sender, const vellum::core::Dynamic& data,
+                const Params& params = nullptr) override;
+  void destroy() override;
+};
+
+}  // namespace com::corvanta::vexil

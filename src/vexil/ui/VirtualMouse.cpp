@@ -1,0 +1,166 @@
+#include "vexil/ui/VirtualMouse.h"
+
+#include <algorithm>
+
+#include "kite/KtG.h"
+#include "kite/addons/ui/IKtUIState.h"
+#include "kite/addons/ui/KtUI.h"
+#include "kite/addons/ui/KtUICursor.h"
+#include "kite/input/mouse/KtMouse.h"
+#include "kite/util/KtTimer.h"
+#include "loom/app/Application.h"
+#include "loom/ui/Mouse.h"
+#include "loom/ui/Window.h"
+#include "vellum/Lib.h"
+#include "vellum/core/Num.h"
+#include "vellum/display/Stage.h"
+#include "vellum/events/MouseEvent.h"
+
+namespace com::corvanta::vexil {
+
+using vellum::core::Dynamic;
+using vellum::core::Num;
+using vellum::core::Ref;
+
+namespace {
+
+loom::ui::Window* firstWindow() {
+  auto* app = loom::app::Application::current();
+  return app ? app->get_window().get() : nullptr;
+}
+
+// The stage the pointer stands on: the first window's, or the display list's own without one.
+Ref<vellum::display::Stage> pointerStage(loom::ui::Window* window) {
+  if (window && window->get_stage()) return window->get_stage();
+  return vellum::Lib::get_stage();
+}
+
+// Moves the innermost screen's cursor to the point, leaving it shown or hidden as it was.
+void moveCursor(double x, double y) {
+  auto* leaf = kite::addons::ui::KtUI::getLeafUIState();
+  Ref<kite::addons::ui::KtUICursor> cursor = leaf ? leaf->get_cursor() : nullptr;
+  if (!cursor) return;
+  bool visible = cursor->visible;
+  cursor->jumpToXY(x, y);
+  cursor->set_visible(visible);
+}
+
+void setEngineMouse(double x, double y) {
+  if (!kite::KtG::mouse) return;
+  kite::KtG::mouse->x = Num::toInt(x);
+  kite::KtG::mouse->y = Num::toInt(y);
+}
+
+int32_t clampDirection(int32_t v) { return v < -1 ? -1 : v > 1 ? 1 : v; }
+
+}  // namespace
+
+void VirtualMouse::init() {}
+
+int32_t VirtualMouse::set_moveX(int32_t value) { return moveX = clampDirection(value); }
+
+int32_t VirtualMouse::set_moveY(int32_t value) { return moveY = clampDirection(value); }
+
+void VirtualMouse::update(double elapsed) {
+  if (moveX == 0 && moveY == 0) {
+    currSpeed = 0;
+    return;
+  }
+  if (currSpeed == 0) currSpeed = speed;
+  if (currSpeed < maxSpeed) {
+    // Grows by the factor `acceleration` per 1/60 s.
+    currSpeed = currSpeed * acceleration * (elapsed * 60) + currSpeed * (1 - elapsed * 60);
+    if (currSpeed > maxSpeed) currSpeed = maxSpeed;
+  }
+  loom::ui::Window* window = firstWindow();
+  const double left = window ? window->get_x() : 0;
+  const double top = window ? window->get_y() : 0;
+  auto stage = pointerStage(window);
+  const double x = left + stage->get_mouseX() + moveX * currSpeed;
+  const double y = top + stage->get_mouseY() + moveY * currSpeed;
+  loom::ui::Mouse::warp(Num::toInt(x), Num::toInt(y), nullptr);
+  // Without a window the warp reaches no stage; the stage still follows the pointer.
+  if (!window) stage->setPointerPosition(x - left, y - top);
+  setEngineMouse(x - left, y - top);
+  moveCursor(x - left, y - top);
+  set_moveX(0);
+  set_moveY(0);
+}
+
+void VirtualMouse::setWindowPosition(double x, double y) {
+  loom::ui::Window* window = firstWindow();
+  const double left = window ? window->get_x() : 0;
+  const double top = window ? window->get_y() : 0;
+  loom::ui::Mouse::warp(Num::toInt(left + x), Num::toInt(top + y), nullptr);
+  if (!window) pointerStage(window)->setPointerPosition(x, y);
+  setEngineMouse(x, y);
+  moveCursor(x, y);
+}
+
+void VirtualMouse::press(int32_t button) {
+  auto* app = loom::app::Application::current();
+  loom::ui::Window* window = firstWindow();
+  if (!kite::KtG::mouse) return;
+  if (!app || !window) return pressOnStage(button, true);
+  app->onMouseDown(*window, kite::KtG::mouse->x, kite::KtG::mouse->y, button);
+}
+
+void VirtualMouse::release(int32_t button) {
+  auto* app = loom::app::Application::current();
+  loom::ui::Window* window = firstWindow();
+  if (!kite::KtG::mouse) return;
+  if (!app || !window) return pressOnStage(button, false);
+  app->onMouseUp(*window, kite::KtG::mouse->x, kite::KtG::mouse->y, button);
+}
+
+void VirtualMouse::pressOnStage(int32_t button, bool down) {
+  using vellum::events::MouseEvent;
+  const char* type = button == 1   ? (down ? MouseEvent::MIDDLE_MOUSE_DOWN : MouseEvent::MIDDLE_MOUSE_UP)
+                     : button == 2 ? (down ? MouseEvent::RIGHT_MOUSE_DOWN : MouseEvent::RIGHT_MOUSE_UP)
+                                   : (down ? MouseEvent::MOUSE_DOWN : MouseEvent::MOUSE_UP);
+  pointerStage(nullptr)->dispatchEvent(*vellum::core::make<MouseEvent>(type, true, false));
+}
+
+void VirtualMouse::click() {
+  press(0);
+  // The engine's timers run before the screens in a step, so a release after 0.0001 s would
+  // land in the very step that first sees the press, and no screen would see the button
+  // down. Half a step more than one step puts it in the step after.
+  const double wait = std::max(0.0001, 1.5 * kite::KtG::elapsed);
+  std::weak_ptr<VirtualMouse> weak = std::static_pointer_cast<VirtualMouse>(shared_from_this());
+  vellum::core::make<kite::util::KtTimer>()->start(
+      wait, kite::util::KtTimer::Callback([weak](const Ref<kite::util::KtTimer>&) {
+        if (auto m = weak.lock()) m->release(0);
+      }));
+}
+
+void VirtualMouse::refreshFromOptions(const Dynamic& speedText, const Dynamic& accelerationText) {
+  setSpeedFromStr(speedText);
+  setAccelFromStr(accelerationText);
+}
+
+void VirtualMouse::setSpeedFromStr(const Dynamic& value) {
+  const std::string text = value.isNull() ? "null" : value.as<std::string>();
+  double s = 4;
+  if (text == "slowest") s = 1;
+  else if (text == "slow") s = 2;
+  else if (text == "fast") s = 8;
+  set_speed(s);
+}
+
+void VirtualMouse::setAccelFromStr(const Dynamic& value) {
+  const std::string text = value.isNull() ? "null" : value.as<std::string>();
+  acceleration = 1.1;
+  if (text == "none") acceleration = 1.0;
+  else if (text == "slow") acceleration = 1.05;
+  else if (text == "fast") acceleration = 1.25;
+}
+
+double VirtualMouse::set_speed(double value) {
+  speed = value;
+  maxSpeed = 4 * value;
+  currSpeed = value;
+  return value;
+}
+
+}  // namespace com::corvanta::vexil

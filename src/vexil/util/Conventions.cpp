@@ -1,0 +1,12 @@
+#include "vexil/util/Conventions.h"
+
+namespace com::corvanta::vexil {
+
+bool Conventions::readInt(std::optional<std::string_view> text, int32_t& out) {
+  bool ok = false;
+  int32_t value = vellum::core::Num::parseInt(orEmpty(text), &ok);
+  if (ok) out = value;
+  return ok;
+}
+
+}  // namespace com::corvanta::vexil

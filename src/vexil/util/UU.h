@@ -1,0 +1,787 @@
+#pragma once
+
+#include <cstdint>
+#include <ctime>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "kite/util/KtColor.h"
+#include "vellum/display/BlendMode.h"
+#include "vellum/core/Callable.h"
+#include "vellum/core/Dynamic.h"
+#include "vellum/core/Object.h"
+#include "vellum/geom/Point.h"
+#include "vellum/geom/Rectangle.h"
+#include "vellum/xml/XmlElement.h"
+#include "vexil/ui/FlagBorder.h"
+
+namespace vellum::display {
+class BitmapData;
+}
+namespace kite {
+class KtObject;
+class KtSprite;
+}
+namespace kite::text {
+class KtText;
+class KtTextFormatMarkerPair;
+}
+namespace kite::math {
+class KtVector;
+}
+namespace kite::graphics::atlas {
+class KtAtlas;
+class KtNode;
+}
+namespace kite::editors {
+class EntityGraphics;
+}
+
+namespace kite::input::actions {
+class KtActionInput;
+}
+namespace kite::input::gamepad {
+class KtGamepad;
+enum class KtGamepadModel : int32_t;
+}
+namespace kite::addons::ui {
+class KtBaseMultiInput;
+class KtUI;
+class KtUICursor;
+class KtUISprite;
+class KtUI9SliceSprite;
+class KtUIButton;
+class KtUIText;
+}
+
+namespace com::corvanta::vexil {
+
+class Character;
+class CharacterSave;
+class CreatureAttackFlavor;
+class Item;
+class Skill;
+class DefenderStats;
+class StructStringNumPair;
+class StructStringStringPair;
+class StructStringPoint;
+class NameValue;
+class ModArchive;
+class PartySaveData;
+class GameProgress;
+class BonusProgress;
+class JournalProgress;
+class BattleLayout;
+class Item;
+class CreatureSprite;
+class HotKey;
+class MagicButtonManager;
+class CreatureStats;
+class EnemyAttack;
+class EnemyParams;
+class EnemySprite;
+class KtUIHealthBar;
+class StatusEffect;
+class Effect;
+namespace enums {
+enum class GameState;
+enum class ScreenRatio;
+}
+
+// The game's static helpers: loose values to typed ones, copies, layout lengths for the real
+// game height, whole-pixel placement, icon stamping and colour channel arithmetic.
+class UU {
+ public:
+  using Text = std::optional<std::string>;
+
+  UU() = delete;
+
+  // ---- values, search and copies
+
+  // A text read as a plain decimal (NaN without a number), numbers as they are, else 0.
+  static double floatify(const vellum::core::Dynamic& value);
+  // A text through the system's integer rule (hexadecimal after "0x", 0 without digits), a
+  // float truncated, an integer as it is, else 0.
+  static int32_t intify(const vellum::core::Dynamic& value);
+  // "true" (any ASCII case) or "1", nothing trimmed; an absent text is false.
+  static bool boolify(const Text& text);
+  // "(10, 20)", "x=3", "640x480": the two numbers of a text, or none unless there are exactly
+  // two parts.
+  static std::optional<vellum::geom::Point> pointify(const Text& text);
+  // ---- prices, barter and flavour conflicts (the party and the item index of the hub)
+
+  // Gold for an empty cost type, else the barter goods.
+  static bool canAfford(const vellum::core::Ref<Item>& item);
+  // Whether the party owns at least `cost` of the goods the barter text names.
+  static bool canAffordBarter(const std::string& barter, int32_t cost);
+  // The goods of "any,type,level": type and level searched across the item classes; null when
+  // the index has none.
+  static vellum::core::Ref<Item> getBarterItem(const std::string& barter);
+  // Half the cost, halves rounded up.
+  static int32_t getSalePrice(const vellum::core::Ref<Item>& item);
+  // "chill" and "freeze" clash with "burn", either way round, letter case included.
+  static bool isFlavorConflict(const std::string& a, const std::string& b);
+  // Whether one of the creature's statuses clashes with the flavour; never when the creature is
+  // immune to it.
+  static bool checkFlavorConflict(CreatureSprite* creature, const std::string& flavor);
+  // "a:1,b,c:2:3" → (a, 1), (b, ""), (c, 2).
+  static std::vector<vellum::core::Ref<NameValue>> makeNameValueArray(std::string_view text);
+  // The attribute's text, or none.
+  static Text fastAtt(const vellum::xml::XmlElement& element, std::string_view name);
+  // The first position holding a value equal to `value` (Dynamic's equality), or -1.
+  static int32_t indexOf(const vellum::core::DynamicArray& list,
+                         const vellum::core::Dynamic& value);
+  // A new list with the same elements.
+  template <typename T>
+  static std::vector<T> sCopyArr(const std::vector<T>& list) {
+    return list;
+  }
+  // Appends empty (null) entries until the list holds at least `length`; none for a null list
+  // or a negative length.
+  template <typename T>
+  static void sizeArray(const std::shared_ptr<std::vector<T>>& list, int32_t length) {
+    if (!list || length < 0) return;
+    if (list->size() < static_cast<size_t>(length)) list->resize(static_cast<size_t>(length));
+  }
+  // A copy sharing nothing with the source but texts and plain values: arrays and maps copied
+  // element by element, engine points and rectangles as new unpooled ones (a weak source goes
+  // back to its pool), other objects made anew through the reflection registry with every
+  // registered field copied. A structure that contains itself raises the system error.
+  static vellum::core::Dynamic deepCopy(const vellum::core::Dynamic& value);
+  // The sprite angle of a direction in radians, from atan(y / x), not reduced to one turn:
+  // -π/2 to 5π/2 (the zero vector gives NaN).
+  static double vectorToRotation(const vellum::core::Ref<kite::math::KtVector>& vector);
+
+  // ---- screen scaling and graphics
+
+  // A length written for a 600 (1200) pixel high screen, scaled to the game height; unrounded.
+  // Starts the title music through the game's sound manager unless it plays already.
+  static void playTitleMusic();
+  static double pt600(double length);
+  static double pt1200(double length);
+  static double getPt(double length) { return pt1200(length); }
+  static vellum::geom::Point pt(double x, double y) { return {x, y}; }
+  // Truncates the position toward zero through the setters (a group carries its members), and
+  // for UI groups then each member in turn.
+  static void roundThing(const vellum::core::Ref<kite::KtSprite>& sprite);
+  // A fully transparent image of the sprite's size, its own bitmap when `unique`.
+  static void clearSprite(const vellum::core::Ref<kite::KtSprite>& sprite, bool unique = true);
+  // Stamps the source into the middle of the target's image (positions truncated).
+  static void stampCentered(const vellum::core::Ref<kite::KtSprite>& target,
+                            const vellum::core::Ref<kite::KtSprite>& source);
+  // Red, green and blue times factors[0..2] (a missing factor is 0), truncated and clamped;
+  // alpha stays.
+  static kite::util::KtColor colorMult(kite::util::KtColor color,
+                                       const std::vector<double>& factors);
+  // Red, green and blue plus the truncated amounts[0..2], clamped; alpha stays.
+  static kite::util::KtColor colorAdd(kite::util::KtColor color,
+                                      const std::vector<double>& amounts);
+  // A new nine-slice panel at (0, 0) of width × height showing the white rectangle scaled to
+  // the game height (tiled both ways, smoothed); soft fades out towards its rim.
+  static vellum::core::Ref<kite::addons::ui::KtUI9SliceSprite> getWhiteRect(double width,
+                                                                            double height);
+  static vellum::core::Ref<kite::addons::ui::KtUI9SliceSprite> getWhiteRectSoft(double width,
+                                                                                double height);
+  // Makes the button take input or not, and draws it and its label at full colour or with
+  // red, green and blue halved.
+  static void setButtonEnabled(const vellum::core::Ref<kite::addons::ui::KtUIButton>& button,
+                               bool enabled);
+  // A new bitmap of the source's size holding the source blurred by `amount` both ways.
+  static vellum::core::Ref<vellum::display::BitmapData> blurImage(
+      const vellum::core::Ref<vellum::display::BitmapData>& bitmap, double amount = 4);
+
+  // ---- game text
+
+  // The "ui" text of the key from the game's locale service. Without `safe` a key without text
+  // gives the empty text, with it the service's answer (the key). Case options, compared
+  // exactly: "u" upper, "l" lower, "ful" first upper and rest lower, "fu" first upper; case
+  // maps whole characters of the UTF-8 text.
+  static std::string sysTxt(const std::string& key, const std::string& caseOption = std::string(),
+                            bool safe = false);
+  static std::string upperText(const std::string& text);
+  static std::string lowerText(const std::string& text);
+
+  // ---- texts of stats, items, flavours and characters
+
+  // The text with the first byte upper-cased if it is an ASCII letter.
+  static std::string FU(const std::string& text);
+  // FU of every word between single blanks; the blanks come back as they were.
+  static std::string FU_(const std::string& text);
+  // start + piece + end for every closed piece between the one-character markers, in order; a
+  // piece still open at the end is dropped.
+  static std::vector<std::string> getTextBetweenMarkers(const std::string& text,
+                                                        const std::string& start,
+                                                        const std::string& end);
+  // "name:number,..." from the locale text of the key (a name without ":" is NaN); listed
+  // names the text lacks take defaults[i], else 0.
+  static std::map<std::string, double> sysNums(const std::string& key,
+                                               const std::vector<std::string>* names,
+                                               const std::vector<double>* defaults,
+                                               const Text& context = std::nullopt);
+  // The standard flags of tutorial texts filled in: "<N>", "$MCG", "<PAUSE>", "<RECALL>" and
+  // "$" + the first three letters of each party class (its hero's name). Without a party the
+  // text comes back unchanged.
+  static std::string stdStringFlagReplace(const std::string& text);
+  static void clearVector_String(const std::shared_ptr<std::vector<std::string>>& list);
+  // The label of a stat under any of its spellings; other names come back as given.
+  static std::string statTxt(const std::string& stat, bool isShort = true,
+                             const std::string& caseOption = std::string());
+  // A sprite (the given one, else a new one at 0, 0) showing the stat's icon `size` pixels
+  // high: in high detail (by default the sprite mode's) above 16 pixels from the "_hd" art at
+  // a power-of-two height, else the "_orig" art magnified by whole factors.
+  static vellum::core::Ref<kite::addons::ui::KtUISprite> getStatIcon(
+      const std::string& stat, double size,
+      vellum::core::Ref<kite::addons::ui::KtUISprite> sprite = nullptr,
+      std::optional<bool> hd = std::nullopt, const std::string& extra = std::string());
+  // The tooltip sentence of a stat, "*" first when `star`.
+  static std::string getStatDescription(const std::string& stat, bool star = true,
+                                        bool forEnemies = false);
+  // "+" or "-" for adding or subtracting (nothing for a negative value or NaN, which show
+  // their own sign), "x" multiply, "÷" divide, nothing else.
+  static std::string getOperatorSign(int32_t op, double value);
+  // The "$BOOK_<NAME>_OP" line of a named value with its operator; "" when the value is absent.
+  static std::string getOperatorStr(const std::map<std::string, double>& values,
+                                    const std::map<std::string, int32_t>& operators,
+                                    const std::string& name);
+  // The line appended after a line break unless the text is empty or ends with one.
+  static std::string addLine(const std::string& text, const std::string& line);
+  // "+2.3 attack": a signed change of one stat, by the stat's own rounding.
+  static std::string getStatDeltaString(const Text& stat, double value);
+  // What the item's power adds to its kind's primary stat.
+  static std::string getItemPowerStr(const vellum::core::Ref<Item>& item);
+  // The item's description ("items" texts, "$MCG" the protected hero), then its specials.
+  static std::string getItemDescription(const vellum::core::Ref<Item>& item);
+  // One paragraph per described special ability, "\n\n" between them.
+  static std::string getSpecialStr(const vellum::core::Ref<Item>& item);
+  // The gamepad name of a gamepad input's id (none when it has no name); "blank" for others.
+  static Text getActionInputString(const vellum::core::Ref<kite::input::actions::KtActionInput>& input);
+  // "*" and the sentence that explains a flavour of the skill at the level, its figures filled
+  // in, with the next level's gain when `next` (below level 9); "" for a flavour without one.
+  static std::string getFlavorDescription(const vellum::core::Ref<Skill>& skill, int32_t level,
+                                          const std::string& flavor, double damage,
+                                          const vellum::core::Ref<CreatureAttackFlavor>& attackFlavor,
+                                          bool next = false);
+  // A skill's numbers at a level (below 1: 1) as (entry name, display text): the hero's spells
+  // in their fixed order, attack skills sorted by sortSkillDesc, other skills none.
+  static std::vector<vellum::core::Ref<StructStringStringPair>> getSkillDescShort(
+      const vellum::core::Ref<Character>& character, const vellum::core::Ref<DefenderStats>& stats,
+      const vellum::core::Ref<Skill>& skill, int32_t level);
+  // The order of summary entries by category: -1, 0 or 1.
+  static int32_t sortSkillDesc(const vellum::core::Ref<StructStringStringPair>& a,
+                               const vellum::core::Ref<StructStringStringPair>& b);
+  // The paragraph of a skill (`num` always 0): a hero's spell text with its cost and cool-down
+  // (laid out in `text` to see how many lines it takes), a flavour passive's chance, a stat
+  // passive's total bonus; the next level's gain when `next`.
+  static vellum::core::Ref<StructStringNumPair> getSkillDescription(
+      const vellum::core::Ref<Character>& character, const vellum::core::Ref<DefenderStats>& stats,
+      const vellum::core::Ref<Skill>& skill, int32_t level,
+      const vellum::core::Ref<kite::text::KtText>& text = nullptr, bool padShortOnly = true,
+      bool next = false);
+  // The title (`a`) and body (`b`) of a skill's tooltip.
+  static vellum::core::Ref<StructStringStringPair> getSkillTooltipStrings(
+      const vellum::core::Ref<Character>& character, const vellum::core::Ref<Skill>& skill,
+      int32_t level, bool boostMode = false, std::optional<int32_t> boost = std::nullopt,
+      vellum::core::Ref<DefenderStats> stats = nullptr,
+      const vellum::core::Ref<kite::text::KtText>& text = nullptr);
+  // Every blank made "_".
+  static std::string clearCrap(const std::string& text);
+  // Whether the flavour is never shown: in enemy descriptions for the context "enemy", in the
+  // interface for any other.
+  static bool isHiddenFlavor(const std::string& flavor, const std::string& context = std::string());
+  // class id + "_" + handle, from the live character when given, else the saved one.
+  static std::string charHandle(const vellum::core::Ref<Character>& character,
+                                const vellum::core::Ref<CharacterSave>& saved);
+  // The key of a character's art: the handle text, "_big", "_crop", "_" + its colours.
+  static std::string charHash(const vellum::core::Ref<Character>& character,
+                              const vellum::core::Ref<CharacterSave>& saved, bool big = false,
+                              bool crop = false);
+  // "0xAARRGGBB,0xAARRGGBB".
+  static std::string joinColors(const std::vector<kite::util::KtColor>& colors);
+  // The key (scale key + "_pad" + padding) of the image at the path scaled tile by tile (not
+  // within 0.001 of 1; smoothed when `smooth`) with its newWidth x newHeight tiles padded apart
+  // (their edge columns repeated into the padding when `copyBorders`). The scaling runs even
+  // when the padded sheet is cached. No image raises the system's error naming the path.
+  static std::string scaleAndPadTileset(const std::string& path, int32_t padding,
+                                        int32_t tileWidth, int32_t tileHeight, int32_t newWidth,
+                                        double scale, int32_t newHeight, bool smooth = true,
+                                        bool copyBorders = true);
+  // U::scaleAndStoreTileset, smoothed unless told otherwise: the cached sheet's key.
+  static std::string scaleAndStoreTileset(const std::string& id, double factor, int32_t tileWidth,
+                                          int32_t tileHeight, int32_t scaledTileWidth = -1,
+                                          int32_t scaledTileHeight = -1, bool smooth = true);
+  // The factor art made for one battle square is drawn with at a square of `size` pixels:
+  // size over the "square" height of the art style; in the original style, unless `whole` is
+  // false, a whole number of at least 1 (rounded for a square that is one pixel short a tile).
+  static double getSquareScale(double size, bool whole = true);
+  // The box around the bitmap's pixels whose alpha differs from the background's (the bitmap
+  // laid over the background; with the default, those not fully transparent); empty for none.
+  static vellum::geom::Rectangle transparentBounds(const vellum::display::BitmapData& bitmap,
+                                                   uint32_t background = 0);
+  // The same; (0, 0, 0, 0) for no bitmap.
+  static vellum::geom::Rectangle transparentBounds(
+      const vellum::core::Ref<vellum::display::BitmapData>& bitmap, uint32_t background = 0);
+  // Whether the size is k squares whose every tile is one pixel smaller than the art's.
+  static bool isSquareSizeOffByOne(double size);
+  // source + "_x" + the scale to the nearest thousandth.
+  static std::string getScaleKey(const std::string& source, double scale);
+  // The key of the image scaled by the factor in the bitmap cache (made once), width and
+  // height cropping the canvas (-1: the scaled image's); with `addBlank` a transparent copy of
+  // its size to the left of it. The source itself for a factor within 0.001 of 1 without a
+  // blank, and for a missing image.
+  static std::string scaleAndStoreBmp(const std::string& source, double scale, double width = -1,
+                                      double height = -1, bool addBlank = false,
+                                      bool smooth = false);
+  // How often uReplace goes over a text that its replacements keep changing.
+  static constexpr int32_t MAX_REPLACE_PASSES = 1000;
+  // Flag icons for the language chooser: the locale's flag "assets/gfx/locales/<code>.png"
+  // scaled to the height. Without a border the bitmap the cache owns; with one a new bitmap
+  // framed in the border colour. None when there is no such flag.
+  static vellum::core::Ref<vellum::display::BitmapData> getFlagIcon(
+      const std::string& locale, double height, FlagBorder border = FlagBorder());
+
+  // --- Folders, paths and data ids ---
+
+  // The application configuration's names when no application runs (tests, tools).
+  static constexpr const char* COMPANY = "Corvanta";
+  static constexpr const char* FILE = "EmberVigil";
+  // The most a user data file may hold.
+  static constexpr size_t MAX_DATA_FILE_BYTES = size_t{64} << 20;
+
+  // The folder of a kind: "mod"/"mods" (as configured, tokens expanded; the application
+  // storage folder + "/mods" when none is configured), "save" (with the
+  // active mod's subfolder unless `ignoreMod`; ends with the separator), "documents"; "" else.
+  static std::string fetchPath(const std::string& kind, bool ignoreMod = false);
+  static std::string getSavePath();
+  // Deletes a file of the save folder. Only a plain file name is accepted: separators, ".."
+  // and NUL would reach outside the folder, so they give false.
+  static bool deleteFile(const std::string& name);
+  // The default folder of "save" or "mod"/"mods" from "assets/xml/paths.xml", tokens
+  // expanded; "" for another kind or a missing entry. A missing or malformed file raises the
+  // system's error naming it.
+  static std::string getDefaultPath(const std::string& kind);
+  // The same over the text of a paths file; `source` names it in errors.
+  static std::string readDefaultPath(const std::string& text, const std::string& source,
+                                     const std::string& kind);
+  // Replaces "%DOC_GAME%" and "%APPDATA_GAME%" and makes the separators the system's.
+  static std::string fixPathTokens(const std::string& path);
+  static std::string getAppDataDir();
+  static std::string getLegacyPath();
+  static std::string getParentFolder(const std::string& path, const std::string& os = "");
+  static bool createDirectoryRecursive(const std::string& path, const std::string& os = "");
+  static std::string getEVExtension();
+  // Shows the folder in the desktop's file browser (vellum::Lib::openFolder) and prints
+  // "open <path>"; only a folder inside the mods folder or the user data folder is opened.
+  static void openOSWindow(const std::string& folder);
+  // The text of a file of the save folder; "" when it is missing, unreadable or too large.
+  static std::string loadDataFile(const std::string& name, bool flag = false);
+  // The whole file; the system's error naming it when it cannot be read or holds more than
+  // `cap` bytes (told by its size, before reading).
+  static std::string readCapped(const std::string& path, size_t cap);
+
+  // --- Separators and texts ---
+
+  static std::string getSlash(const std::string& os = "");
+  static std::string enforceSlashRule(const std::string& path, const std::string& os);
+  static std::string fixSlashes(const std::string& path);
+  static std::string fixDoubleSlash(const std::string& path);
+  static std::string uCombine(const std::vector<std::optional<std::string>>& parts);
+  static std::string uJoin(const std::vector<std::optional<std::string>>& parts,
+                           const std::string& separator);
+  // Every occurrence of `find` replaced, left to right; with `repeat`, again over the result
+  // while it still holds `find` (so "a///b" collapses to "a/b"). A replacement that holds
+  // `find` itself would never settle: it gets one pass. An empty `find` replaces nothing.
+  static std::string uReplace(const std::string& text, const std::string& find,
+                              const std::string& replacement, bool repeat = true);
+  static std::string getOS();
+  // Breaks a folder path shown in the text once, before a separator, so that it fits the
+  // field width the layout gave the text.
+  static void fixWideText(kite::text::KtText& text);
+  static int32_t getScreenResolutionXUnsafe();
+  static int32_t getScreenResolutionYUnsafe();
+  static int32_t getScreenResolutionX();
+  static int32_t getScreenResolutionY();
+  static void debugLog(const std::string& message);
+
+  // --- Data files and level images ---
+
+  static std::optional<std::string> xmlStr(const std::string& id,
+                                           const std::string& extension = "xml",
+                                           const std::string& folder = "assets/xml/");
+  static std::optional<std::string> bakeGameProgressionStr();
+  static vellum::xml::XmlElement bakeGameProgression();
+  static std::string lvlgfxPath(const std::string& id, const std::string& kind = "tile");
+  static vellum::core::Ref<vellum::display::BitmapData> lvlgfx(const std::string& id,
+                                                               const std::string& kind = "tile");
+
+  // How deeply nested a structure deepCopy takes.
+  static constexpr int32_t MAX_COPY_DEPTH = 1024;
+
+  // --- Mods: settings files, archives, folders and the restart ---
+
+  // The most a mod's settings file may hold.
+  static constexpr size_t MAX_SETTINGS_BYTES = size_t{1} << 20;
+  // One folder name of its own: not empty, not beginning with "." (no hidden folder, no "."
+  // or ".."), no separator, NUL or control character. Mod ids and names from outside become
+  // folders only when they pass.
+  static bool isPlainName(const std::string& name);
+  // The installer's staging folders in the mods folder: "<mods>/.install-XXXXXX".
+  static constexpr const char* MOD_STAGING_PREFIX = ".install-";
+  // Removes what installs killed midway left in the mods folder (staging folders no live
+  // process works in). Run whenever the mods folder is read.
+  static void sweepModsFolder(const std::string& mods);
+  // The first element of a settings file, after the tidying of blanks in tags; an empty view
+  // when there is no file or no element. A file that does not parse (or is too large) raises
+  // the system's error naming it.
+  static vellum::xml::XmlElement getModSettings(const std::string& path);
+  // The same over a settings text; `source` names it in errors.
+  static vellum::xml::XmlElement readModSettings(std::string text, const std::string& source);
+  // Whether the file is a settings file of this game: its first element has a `game` child
+  // whose name, in lower case, is the game's acronym and number ("ev1"). Raises as
+  // getModSettings does.
+  static bool checkModSettings(const std::string& path);
+  // The same over a settings text; `source` names it in errors.
+  static bool checkModSettingsText(const std::string& text, const std::string& source);
+  // The eleven lines of a new mod's settings, dated now in local time.
+  static std::string getDefaultModSettings(const std::string& id,
+                                           const std::optional<std::string>& title = {});
+  static std::string getDefaultModSettings(const std::string& id,
+                                           const std::optional<std::string>& title,
+                                           const std::tm& when);
+  // The first of the shortest folders the paths stand for, in system separators and ending
+  // with one: a folder path (ending with a separator) counts, and so does the folder of a
+  // file path, so archives without folder entries have a root too. Empty when there is none.
+  static std::string findRootPath(const std::vector<std::string>& paths);
+  // The paths below `target` the archive's entries stand for, in archive order, unpacking
+  // them there when `write` is set (only those `allowed` lists, when given). Entries the
+  // archive refuses (unsafe names, links, devices) and the ignored ones are neither written
+  // nor listed. With a `prefix` entries at the top level are skipped and the others lose
+  // their first folder. A write that fails is passed over; the archive that does not open or
+  // an entry that does not unpack raises the system's error.
+  static std::vector<std::string> unzip(const std::string& archive, const std::string& target,
+                                        bool write = true,
+                                        const std::optional<std::vector<std::string>>& allowed = {},
+                                        const std::string& prefix = std::string());
+  // The same over an opened archive; `strict` makes a failed write raise too.
+  static std::vector<std::string> unzip(const ModArchive& archive, const std::string& target,
+                                        bool write,
+                                        const std::optional<std::vector<std::string>>& allowed,
+                                        const std::string& prefix, bool strict);
+  // Removes the folder and everything in it. A link is removed itself, never followed.
+  static void recursiveDel(const std::string& folder);
+  // Writes the restart hand-over "reboot.json" into the save folder (atomically), starts the
+  // program's own executable with `args` (none when absent) and "-nosplash", and ends the
+  // process with exit code 0.
+  static void reboot(int32_t slot = -1, bool plus = false,
+                     std::optional<enums::GameState> state = std::nullopt,
+                     std::optional<std::vector<std::string>> args = std::nullopt);
+  // What reboot does after writing the file: by default spawns the program (an argument
+  // vector, never a shell) and exits. Tests put in one that records; null restores.
+  using Restarter =
+      vellum::core::Callable<void(const std::string& program, const std::vector<std::string>&)>;
+  static void setRestarter(Restarter restarter);
+  // Replaces a file whole through `vellum::core::DurableFile::write`.
+  static void writeFileAtomically(const std::string& path, const std::string& bytes);
+  // Writes a file, never through a link at its name (errno tells why it failed).
+  static bool writeFileNoFollow(const std::string& path, const std::vector<uint8_t>& data);
+
+  // --- Saving ---
+
+  // Creates missing parent folders and replaces the file whole (DurableFile); false on any
+  // failure, the old file then as it was.
+  static bool safeWrite(const std::string& path, const std::string& text);
+  // The folder settings file "paths.xml" in the application storage folder, where start-up
+  // reads it and every save writes it.
+  static std::string getPathsFile();
+  // The save document: root "data" with "engine", "game" and "version"; missing plus records
+  // stand in as new empty ones. The party and progress sections come with their writers.
+  static vellum::xml::XmlElement generateSaveXML(
+      const vellum::core::Ref<PartySaveData>& party, const vellum::core::Ref<GameProgress>& progress,
+      const vellum::core::Ref<BonusProgress>& bonus, const vellum::core::Ref<JournalProgress>& journal,
+      vellum::core::Ref<GameProgress> plusProgress, vellum::core::Ref<BonusProgress> plusBonus,
+      vellum::core::Ref<JournalProgress> plusJournal,
+      const vellum::core::Ref<BattleLayout>& battleLayout);
+  // Saves through the top screen's module (which reports failures), else through Main.
+  static void trySaveGame();
+
+  // ---- art scale and battle square size (the art style's heights of the data hub)
+
+  // size over the "square" height of the art style, unrounded.
+  static double getScaleOfBattleSquare(double size);
+  // The offered square size snapped to one the art fills: a multiple of the tiles per square;
+  // in the original style whole squares of art, or squares one pixel short a tile when the
+  // size is at least 0.8 of the way to the next whole one; a size under one square one pixel
+  // short a tile is kept (cut to whole tiles), not snapped to nothing.
+  static int32_t processSquareSize(double size);
+  // Which shape the game's size has: 16:9 first, then 4:3, each strictly within the tolerance.
+  static enums::ScreenRatio testScreenRatio(double tolerance = 0.1);
+  // The factor a graphic of `baseHeight` is drawn with for a target height or scale (each
+  // present only when above 0) or the height of an art-style name; whole numbers of at least
+  // 1 unless `hd`.
+  static double calcScale(bool hd, bool assetIsHD, double targetHeight = -1, double scale = -1,
+                          const std::string& styleName = std::string(), double baseHeight = 1);
+  // The largest power of two not above n; 1 below 2.
+  static int64_t pow2upTo(int64_t n);
+
+  // ---- button pop and click sound
+
+  // Fades in the visible buttons of those names: a sprite button's label members over half a
+  // second, any other button whole over 0.05 s. The fades hold the buttons weakly.
+  static void popButtons(const std::vector<std::string>& names,
+                         const vellum::core::Ref<kite::addons::ui::KtUI>& ui);
+  // "click_1" for a button or stepper click, unless a parameter is "nosound". Reads the
+  // parameters in place (none: null), so the events of a steady frame copy nothing.
+  static void checkClickSound(const std::string& event,
+                              const std::vector<vellum::core::Dynamic>* params);
+
+  // ---- UI cursor and gamepad helpers
+
+  // The last input kind: 0 the mouse moved (the cursor is hidden) or nothing happened, 1 a pad
+  // button or stick, 2 a key.
+  static constexpr int32_t LAST_INPUT_MOUSE = 0;
+  static constexpr int32_t LAST_INPUT_GAMEPAD = 1;
+  static constexpr int32_t LAST_INPUT_KEYBOARD = 2;
+  static int32_t checkLastInputMoved(
+      const vellum::core::Ref<kite::input::gamepad::KtGamepad>& gamepad,
+      const vellum::core::Ref<kite::addons::ui::KtUICursor>& cursor, int32_t lastMouseX,
+      int32_t lastMouseY);
+  // Adopts a pad that became active (model, cursor, glyph buttons) and drops one that went;
+  // the pad to use from now on. `lastInput` is the screens' last input kind, which sets the
+  // cursor up for an adopted pad.
+  static vellum::core::Ref<kite::input::gamepad::KtGamepad> gamepadCheck(
+      const vellum::core::Ref<kite::input::gamepad::KtGamepad>& current,
+      const vellum::core::Ref<kite::addons::ui::KtUICursor>& cursor,
+      const vellum::core::Ref<MagicButtonManager>& manager,
+      const vellum::core::Ref<kite::addons::ui::KtUI>& ui, double elapsed,
+      int32_t lastInput = LAST_INPUT_MOUSE);
+  static void updateGamepadModel(const vellum::core::Ref<kite::input::gamepad::KtGamepad>& pad);
+  // "controls.gamepad.model", matched exactly; XInput for anything unknown.
+  static kite::input::gamepad::KtGamepadModel getGamepadModelFromOptions();
+  static void initCursor(const vellum::core::Ref<kite::addons::ui::KtUICursor>& cursor,
+                         const vellum::core::Ref<kite::input::gamepad::KtGamepad>& pad,
+                         int32_t lastInput);
+  // Binds the cursor's lists from the hot keys in force: "cursor_h" for a keyboard set; also
+  // "cursor_v" and "accept" for a gamepad set.
+  static void setCursorKeys(const vellum::core::Ref<kite::addons::ui::KtUICursor>& cursor,
+                            const vellum::core::Ref<kite::input::gamepad::KtGamepad>& pad,
+                            bool clear = false);
+  static void pushHotkeyToCursorList(
+      const vellum::core::Ref<kite::input::gamepad::KtGamepad>& pad,
+      const vellum::core::Ref<HotKey>& hotkey,
+      std::vector<vellum::core::Ref<kite::addons::ui::KtBaseMultiInput>>& list);
+  static bool isInputStick(const std::string& name);
+  static bool isInputAnalog(const std::string& name);
+  static vellum::core::Ref<kite::input::gamepad::KtGamepad> getGamepad();
+  // "16x9", "4x3", "hd", "orig", exactly as written.
+  static bool testScreenCondition(const std::string& condition);
+  // The nearest multiple of the step, halves upwards.
+  static int32_t quantize(double value, int32_t step);
+  // Raises the font size until the text is at least that tall.
+  static void growFont(const vellum::core::Ref<kite::addons::ui::KtUIText>& text, double minHeight);
+  // ---- battle grades and enemy texts (UUBattleTexts.cpp)
+
+  // "fail", or "pass"/"perfect" with the marks for protected allies: "+" all alive or "_n"
+  // survivors, then "+" one came through perfect or "_n" several did.
+  static std::string getVictoryStatus(bool won, bool perfect, int32_t allies = 0,
+                                      int32_t alive = 0, int32_t perfectAllies = 0);
+  struct BattleStatusText {
+    std::string title;
+    std::string description;
+  };
+  // Title and description of a grade; `units` are the names of the protected hero and then
+  // the protected allies.
+  static BattleStatusText getBattleStatusText(const std::string& grade,
+                                              const std::vector<std::string>& units = {});
+  // A stat of an enemy at two levels, rounded to `decimals`, as "a-b" or "a".
+  static std::string statRange(const std::string& stat, int32_t level1, int32_t level2,
+                               const std::string& difficulty, bool newline, double base,
+                               double increase, int32_t decimals = 0);
+  // The damage of the weakest and the strongest counted attack at both levels.
+  static std::string statRangeAttack(const std::string& unused, const EnemyParams* enemy,
+                                     int32_t level1, int32_t level2,
+                                     const std::string& difficulty, bool includeAll = false,
+                                     bool includeCounters = true);
+  // The attack stat at the level times the attack's damage multiplier there; 0 without blocks.
+  static double getEnemyAttackDmg(const CreatureStats* base, const CreatureStats* increase,
+                                  const EnemyAttack* attack, int32_t level,
+                                  const std::string& difficulty, bool round = false);
+  // The lines that describe a kind of enemy between two levels; " ERROR " without a record.
+  static std::string getEnemyDescShort(const EnemyParams* enemy, int32_t level1, int32_t level2,
+                                       const std::string& difficulty);
+  // Resisted and evaded flavours, back to back; from the record, else the sprite.
+  static std::string getStrong(const EnemyParams* enemy, const EnemySprite* sprite);
+  static std::string getWeak(const EnemyParams* enemy, const EnemySprite* sprite);
+  // One line per immunity; "auto_kill" after "devour" and "confused" are left out.
+  static std::string getImmune(const EnemyParams* enemy, const EnemySprite* sprite);
+  static std::string getEnemyAttackSpellDesc(const EnemyAttack* attack, int32_t level1,
+                                             int32_t level2, const std::string& difficulty);
+  // "Name xN, ..." per distinct spawn key in order of first appearance.
+  static std::string getSpawns(const std::string& difficulty, const EnemyParams* enemy,
+                               const EnemySprite* sprite);
+
+  // --- Screen flow after start-up and the options (UUScreenFlow.cpp) ---
+
+  // Leads to freshly baked graphics and then to `callback` (its result ignored): straight to
+  // the baking screen when the run's square measurement fits the game size, else first through
+  // the battle-measuring screen. Both transition skips are set; the switch happens at the
+  // start of the next step.
+  static void synchSessionAndPreload(vellum::core::Callable<void()> callback);
+
+  // ---- bitmaps: coloured text markup, blending and transparency, stitched images
+  // (UUBitmaps.cpp)
+
+  // A marked run of the stripped text: [start, end), end -1 when its closing marker is
+  // missing; the rule's colour as 24-bit RGB.
+  struct MarkupSpan {
+    int32_t start = 0;
+    int32_t end = -1;
+    uint32_t color = 0;
+    bool operator==(const MarkupSpan&) const = default;
+  };
+  // Sets the sprite's text to the input without any rule's marker and returns the runs the
+  // one-character markers enclose: all of the first rule, then the next rule's. An empty rule
+  // list returns none and leaves the sprite as it is.
+  static std::vector<MarkupSpan> applyMarkupHackSub(
+      const vellum::core::Ref<kite::text::KtText>& sprite, const std::string& input,
+      const std::vector<vellum::core::Ref<kite::text::KtTextFormatMarkerPair>>& rules);
+  // The same, then repaints the runs in the sprite's bitmap in their rules' colours (from a
+  // white rendering of the text). Holds until the sprite redraws its text.
+  static void applyMarkupHack(
+      const vellum::core::Ref<kite::text::KtText>& sprite, const std::string& input,
+      const std::vector<vellum::core::Ref<kite::text::KtTextFormatMarkerPair>>& rules);
+  // The blend mode of a name in any ASCII case; Normal for none or an unknown name.
+  static vellum::display::BlendMode getBlendMode(const Text& name);
+  // The bottom (a clone of it unless `copy` is false) with the top multiplied onto it when the
+  // mode is Multiply; any other mode, or no top, leaves it as it is. A null bottom raises the
+  // system's error.
+  static vellum::core::Ref<vellum::display::BitmapData> blendImage(
+      const vellum::core::Ref<vellum::display::BitmapData>& bottom,
+      const vellum::core::Ref<vellum::display::BitmapData>& top,
+      std::optional<vellum::display::BlendMode> mode, double alpha, bool copy = true);
+  // Multiplies the top, laid over white, onto the bottom's alpha-weighted colour by `alpha`
+  // (0 leaves the weighted colour); the bottom keeps its alphas. Only where both overlap and
+  // not both alphas are 0. Returns the bottom, changed.
+  static vellum::core::Ref<vellum::display::BitmapData> blendImageMultiply(
+      const vellum::core::Ref<vellum::display::BitmapData>& bottom,
+      const vellum::core::Ref<vellum::display::BitmapData>& top, double alpha);
+  // A new bitmap of the part holding every pixel whose alpha differs from the background's
+  // (the bitmap laid over the background); 0 × 0 for a bitmap with none. Null stays null.
+  static vellum::core::Ref<vellum::display::BitmapData> trimTransparency(
+      const vellum::core::Ref<vellum::display::BitmapData>& bitmap, uint32_t background = 0);
+  // An opaque checkerboard of tile-sized cells in the first colour; cell (i, j) takes the
+  // second when i × (tall + 1) + j is odd (with an odd number of rows: stripes).
+  static vellum::core::Ref<vellum::display::BitmapData> drawGrid(int32_t wide, int32_t tall,
+                                                                 int32_t tileSize,
+                                                                 uint32_t first, uint32_t second);
+  // A one-pixel midpoint circle outline in the colour (alpha kept); points outside the
+  // bitmap are left out, a negative radius draws nothing.
+  static void drawCircle(int32_t cx, int32_t cy, int32_t radius, uint32_t color,
+                         const vellum::core::Ref<vellum::display::BitmapData>& bitmap);
+  // The bitmaps side by side on opaque white, as U lays them.
+  static vellum::core::Ref<vellum::display::BitmapData> combineTiles(
+      const std::vector<vellum::core::Ref<vellum::display::BitmapData>>& bitmaps);
+  // The pieces a stitch file names, one a line (LF or CR LF): "name", "name:..." at (0, 0),
+  // "name:x,y" at (x, y) (NaN where a coordinate is no number). A final line feed gives a
+  // last piece with an empty name. No file gives none; a file above MAX_STITCH_BYTES raises
+  // the system's error naming it.
+  static constexpr size_t MAX_STITCH_BYTES = size_t{1} << 20;
+  static constexpr int32_t MAX_STITCH_DEPTH = 16;
+  static std::vector<vellum::core::Ref<StructStringPoint>> getStitchCommands(const std::string& path);
+  // Composes the stitch file's pieces (names in its folder, resolved inside the asset roots;
+  // other stitch files composed first, each cached under its own path) onto the first piece
+  // that gives an image, puts the result in the bitmap cache under `path` and returns `path`,
+  // also when nothing was made. Pieces whose position is no number, that escape the asset
+  // roots or that give no image are skipped; a stitch file met again while it is being
+  // composed is skipped with one warning, and nesting stops at MAX_STITCH_DEPTH.
+  static std::string getBitmapStitch(const std::string& path, bool useCache = true);
+
+  // ---- bitmaps: scaled copies and tilesets (UUBitmaps.cpp)
+
+  // The image (an asset, else a graphic cached under the id) scaled by the factor onto a
+  // canvas of width x height (-1: the scaled image's; a given size crops or leaves room, never
+  // stretches); a clone within 0.001 of 1. None when there is no such image.
+  static vellum::core::Ref<vellum::display::BitmapData> scaleBmp(const std::string& source,
+                                                                 double scale, double width = -1,
+                                                                 double height = -1,
+                                                                 bool smooth = true);
+  // A copy twice as wide with the bitmap in its right half, the left half transparent.
+  static vellum::core::Ref<vellum::display::BitmapData> addBlankToBitmap(
+      const vellum::core::Ref<vellum::display::BitmapData>& bitmap);
+  // U::scaleTileBmp, its arguments passed on unchanged.
+  static vellum::core::Ref<vellum::display::BitmapData> scaleTileBmp(
+      const std::string& id, double factor, int32_t tileWidth, int32_t tileHeight,
+      int32_t scaledTileWidth = -1, int32_t scaledTileHeight = -1, bool smooth = true);
+  // The whole sheet of the entity's skin redrawn at the graphics' scale: frames of the skin's
+  // size times scaleX / scaleY (rounded), as many as whole frames fit the image. The prefixed
+  // asset when it exists, else the plain one. None without an image, a skin or a frame size.
+  static vellum::core::Ref<vellum::display::BitmapData> scaleEntitySprite(
+      const vellum::core::Ref<kite::editors::EntityGraphics>& graphics, const std::string& asset,
+      const std::string& prefix = std::string());
+  // Puts the image (the graphic cached under the key, else the asset of that id) into the atlas
+  // as a node named by the key, drops a cached key from the cache and frees the image. None
+  // and the atlas unchanged without such an image.
+  static vellum::core::Ref<kite::graphics::atlas::KtNode> createNodeAndDisposeBitmap(
+      const std::string& key, const vellum::core::Ref<kite::graphics::atlas::KtAtlas>& atlas,
+      bool fromCache = false);
+
+  // ---- text tests
+  // True for an absent or empty text (a blank is a text).
+  static bool emptyOrNull(const std::optional<std::string>& text) { return !text || text->empty(); }
+
+  // ---- HUD bars, status texts and item icon sizes (UUHudHelpers.cpp)
+
+  // Fits the two labels to the bar (2 game pixels shorter at 600 tall, centred on it; the type
+  // label 0.21 of the bar, the amount beside it below 125 wide, over the whole bar above 150,
+  // sliding between) and wraps all three in a health bar with a back of its own.
+  static vellum::core::Ref<KtUIHealthBar> makeHealthBar(
+      const vellum::core::Ref<kite::addons::ui::KtUISprite>& bar,
+      const vellum::core::Ref<kite::addons::ui::KtUIText>& typeLabel,
+      const vellum::core::Ref<kite::addons::ui::KtUIText>& amountLabel);
+  // The tooltip body of a status: "$STATUS_DESC_<KIND>" (none for the kinds without one), then
+  // the time line, with the amount and time tokens filled in.
+  static std::string getStatusDescription(const StatusEffect& effect);
+  // The eleven tokens of a status text and their values for the effect, in the same order.
+  static const std::vector<std::string>& statusTokens();
+  static std::vector<std::string> statusTokenValues(const StatusEffect& effect);
+  struct ItemIconHeight {
+    double height = 0;
+    bool isBig = false;
+  };
+  // The art style's item height below 1.25 times it, else the wanted height, which is big.
+  static ItemIconHeight getItemIconHeight(double wanted);
+
+  // ---- loading a game (UUGameLoad.cpp)
+
+  // Makes the slot the running game and switches to a fresh transition hub. Saves are not
+  // read yet: every slot starts a new game (fresh records for both passes, a fresh party whose
+  // test mode is the opposite of `realGame`). The new-game settings' xpMult, goldMult, heroMode
+  // and failPenalty reach the party (missing: 0, false).
+  static void loadGame(int32_t slot, bool realGame = true, bool plus = false,
+                       const vellum::core::Dynamic& settings = vellum::core::Dynamic());
+
+  // ---- the status icon row and item icons of the battle HUD (UUStatusIcons.cpp)
+
+  // The calling menu's icons, one per status kind shown, each named after its kind.
+  using StatusIconCache = std::shared_ptr<std::vector<vellum::core::Ref<Effect>>>;
+  // The cached icon of the kind, else a new one asked of the screen ("ui_get:effect" with the
+  // art's effect scale), named, cached and added to the layout; none when that fails.
+  static vellum::core::Ref<Effect> getStatusEffectIcon(
+      const vellum::core::Ref<kite::addons::ui::KtUI>& layout, const std::string& kind,
+      const StatusIconCache& cache);
+  // Keeps one icon per status of the creature in a row across the area, their tooltips
+  // registered (an open one updated in place); icons of vanished kinds, or all of them without
+  // a creature or a status, are taken out and destroyed. Returns the cache (a new one for none).
+  static StatusIconCache updateStatus(const vellum::core::Ref<kite::addons::ui::KtUI>& layout,
+                                      const vellum::core::Ref<kite::KtObject>& area,
+                                      StatusIconCache cache,
+                                      const vellum::core::Ref<CreatureSprite>& creature);
+  // The item's icon `size` pixels high (-1: twice the art's item height at the game height),
+  // big from twice that item height up; none without an item.
+  static vellum::core::Ref<kite::addons::ui::KtUISprite> getItemIcon(
+      const vellum::core::Ref<Item>& item, double size = -1);
+};
+
+}  // namespace com::corvanta::vexil

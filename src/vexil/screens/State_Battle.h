@@ -3,7 +3,7 @@
 // Ownership. The screen owns the battle: the battlefield (also on its display list), the model,
 // the rules, the HUD menus and the target-effect group over the HUD. The model and the
 // battlefield hold the screen back by Ref, as their host (IBattleHost): the screen's destroy
-// destroys the model and the field first, which breaks both cycles. The sprites of the battle
+// destroys the model and the field, which breaks both cycles. The sprites of the battle
 // belong to the model's groups and the factories' pools (see BattleModel.h); the screen's
 // selections (_selectedDefender, _selectedEnemy) only name them.
 //

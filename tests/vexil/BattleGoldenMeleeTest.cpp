@@ -76,7 +76,7 @@ TEST_F(BattleGoldenMeleeTest, AStrikingDefenderWinsTheSampleBattle) {
   model->placeDefender(ox, striker, 16, 6, false);
   std::vector<std::string> lines;
   bool nukerMarked = false;
-  for (int32_t k = 0; k < 7200 && !state->battleOver; ++k) {
+  for (int32_t k = 0; k < 7200 && !sim->host->battleOver; ++k) {
     hold(striker);
     sim->step();
     // The battle's fourth enemy nukes the others when it dies.
@@ -129,7 +129,7 @@ TEST_F(BattleGoldenMeleeTest, ArmourBarsKnockBackTeleportsAndPhasingStepByStep) 
   int32_t jumps = 0, knocks = 0, phased = 0, barsUsed = 0;
   bool broke = false;
   int32_t lastX = teleporter->squareX;
-  for (int32_t k = 0; k < 7200 && !state->battleOver; ++k) {
+  for (int32_t k = 0; k < 7200 && !sim->host->battleOver; ++k) {
     hold(striker);
     sim->step();
     std::string line = sim->digest() + " X[";

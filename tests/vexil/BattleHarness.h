@@ -10,6 +10,7 @@
 
 #include "vexil/BattleModelFixture.h"
 #include "vexil/battle/BattleSim.h"
+#include "vexil/battle/BattleSimHost.h"
 
 namespace com::corvanta::vexil::test {
 
@@ -32,7 +33,6 @@ class BattleHarness : public BattleModelFixture {
     sim = vellum::core::make<BattleSim>(setup);
     field = sim->field;
     model = sim->model;
-    state = sim->state;
     return sim;
   }
 

@@ -14,7 +14,7 @@
 #include "vexil/BattleHarness.h"
 #include "vexil/battle/BattleModel.h"
 #include "vexil/creatures/CreatureSprite.h"
-#include "vexil/screens/State_Battle.h"
+#include "vexil/battle/BattleSimHost.h"
 
 namespace com::corvanta::vexil {
 namespace {

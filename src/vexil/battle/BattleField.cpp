@@ -39,7 +39,7 @@
 #include "vexil/effects/ProjectileSprite.h"
 #include "vexil/spells/SpellIcon.h"
 #include "vexil/spells/SpellUpdater.h"
-#include "vexil/screens/State_Battle.h"
+#include "vexil/battle/IBattleHost.h"
 #include "vexil/spells/Spell.h"
 #include "vexil/party/CharacterClass.h"
 #include "vexil/creatures/DefenderStats.h"
@@ -104,7 +104,7 @@ void mergeSort(std::vector<T>& items, std::vector<T>& scratch, Less less) {
 
 }  // namespace
 
-void BattleField::init(const Ref<State_Battle>& battleState) {
+void BattleField::init(const Ref<IBattleHost>& battleState) {
   _battleState = battleState;
   Group::init(0);
   drawSmooth = Main::OMNI && Main::OMNI->isSpriteModeHD();
@@ -1094,7 +1094,7 @@ void BattleField::refreshCursor(double psi) {
 
 namespace {
 
-double currentPSI(const Ref<State_Battle>& battle) { return battle ? battle->getPSI() : 0; }
+double currentPSI(const Ref<IBattleHost>& battle) { return battle ? battle->getPSI() : 0; }
 
 }  // namespace
 

@@ -46,7 +46,7 @@ class Spell;
 class SpellAction;
 class SpellIcon;
 class SpellUpdater;
-class State_Battle;
+class IBattleHost;
 class Zone;
 
 // The display side of a battle: one group holding everything drawn on the battle map, from the
@@ -104,7 +104,7 @@ class BattleField : public kite::group::KtTypedGroup<kite::KtBasic> {
   static inline PointerWarp warpPointer;
   static inline std::optional<std::pair<int32_t, int32_t>> lastPointerWarp;
 
-  void init(const vellum::core::Ref<State_Battle>& battleState = nullptr);
+  void init(const vellum::core::Ref<IBattleHost>& battleState = nullptr);
 
   vellum::core::Ref<BattleMapData> info;
   bool drawSmooth = false;
@@ -137,7 +137,8 @@ class BattleField : public kite::group::KtTypedGroup<kite::KtBasic> {
   std::string editParamStr;
   bool mouseIsOverSpellButton = false;
 
-  vellum::core::Ref<State_Battle> _battleState;
+  // The battle's host, asked for the purse.
+  vellum::core::Ref<IBattleHost> _battleState;
   vellum::core::Ref<kite::addons::ui::KtClickArea> _canvas;
   vellum::core::Ref<Character> _selectedChar;
   vellum::core::Ref<Spell> _selectedSpell;

@@ -37,6 +37,7 @@
 #include "vexil/creatures/EnemySprite.h"
 #include "vexil/creatures/EnemyStats.h"
 #include "vexil/battle/EnemyWave.h"
+#include "vexil/battle/IBattleHost.h"
 #include "vexil/creatures/Factory_Defender.h"
 #include "vexil/creatures/Factory_Enemy.h"
 #include "vexil/spells/Flavor.h"
@@ -56,7 +57,6 @@
 #include "vexil/effects/Effect.h"
 #include "vexil/creatures/CreatureAttack.h"
 #include "vexil/creatures/CreatureAttackFlavor.h"
-#include "vexil/screens/State_Battle.h"
 #include "vexil/battle/TeleportSlot.h"
 #include "vexil/util/UU.h"
 #include "vexil/app/VEXILState.h"
@@ -115,12 +115,12 @@ void destroyWaves(std::shared_ptr<BattleModel::Waves>& waves) {
 // ---------------------------------------------------------------- construction
 
 void BattleModel::init(const std::string& pearlId, const std::string& difficulty_,
-                       const Ref<State_Battle>& state, const Ref<BattleField>& battlefield) {
+                       const Ref<IBattleHost>& host, const Ref<BattleField>& battlefield) {
   _fixedTimeStep = 1.0 / kite::KtG::updateFramerate;
   _pearlId = pearlId;
   difficulty = difficulty_;
   _xml = U::xml(pearlId, "xml", true, "assets/maps/");
-  _ptr_state = state;
+  _ptr_state = host;
   _battlefield = battlefield;
   if (!_battlefield) throw Error(mapFile() + ": a battle needs its battlefield");
   checkMap();
@@ -319,7 +319,7 @@ Ref<DefenderSprite> BattleModel::placeDefender(const Ref<Character>& character,
     signalTutorial->dispatch("just_placed_defender",
                              Texts{hero ? hero->get_charClass() : std::string(),
                                    hero ? hero->get_handle() : std::string()});
-  if (_ptr_state && _ptr_state->_rules) _ptr_state->_rules->applyAllFlavor(sprite.get());
+  if (_ptr_state && _ptr_state->getRules()) _ptr_state->getRules()->applyAllFlavor(sprite.get());
   if (canSaveLayout() && hub()) {
     if (!hub()->battleLayout) hub()->battleLayout = make<BattleLayout>();
     hub()->battleLayout->add(sprite);
@@ -509,7 +509,7 @@ Ref<EnemySprite> BattleModel::spawnEnemyManually(const std::string& type, int32_
   enemy->setMcguffinTarget(altTarget);
   placeEnemy(enemy, loc->x, loc->y);
   enemy->ptr_wave = wave;
-  if (_ptr_state && _ptr_state->_rules) _ptr_state->_rules->applyAllFlavor(enemy.get());
+  if (_ptr_state && _ptr_state->getRules()) _ptr_state->getRules()->applyAllFlavor(enemy.get());
   if (wave && enemy->checkHasType("phasing")) enemy->setPhasePattern(wave->phase_off, wave->phase_on);
   const bool multi = countMcguffins() > 1;
   if (index == 0) enemy->firstInWave(multi);
@@ -633,7 +633,7 @@ void BattleModel::addRuleTimers(const Ref<Rules>& rules) {
 
 void BattleModel::assignRandomFlavor(const std::string& side) {
   auto creature = getRandomCreature(side);
-  if (creature && _ptr_state && _ptr_state->_rules) _ptr_state->_rules->applyRandomFlavor(creature.get());
+  if (creature && _ptr_state && _ptr_state->getRules()) _ptr_state->getRules()->applyRandomFlavor(creature.get());
 }
 
 void BattleModel::startWaves() {

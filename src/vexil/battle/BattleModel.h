@@ -1,5 +1,21 @@
 #pragma once
 
+// Ownership. The battle screen (or BattleSim) makes the model and owns it; the model holds its
+// host (IBattleHost) and the battlefield by Ref too, a cycle that destroy() breaks, so whoever
+// owns the model calls destroy() before dropping it. The model owns its groups (rosters,
+// projectiles, splashes, overlay) and the wave lists; the battlefield's display list shows the
+// sprites, and every roster of the model may name them. Creatures hold the model weakly, a
+// projectile by Ref until it is destroyed, a splash effect by a raw pointer (an ended splash
+// drops it; the model's destroy destroys the rest). The defender factory borrows the defender and
+// projectile groups as its pools between init and destroy; the enemy pool is the enemy
+// factory's own group on the hub, cleaned when the model is destroyed.
+//
+// Pooled sprites. A sprite is handed out again as soon as it is dead (alive false, as kill()
+// leaves it): the next spawn, placement, projectile of the same kind or splash takes the first
+// dead member of its pool and recycles it, even within the step that killed it. So nothing
+// keeps a Ref to a killed sprite as that creature past the call that killed it; the rosters let
+// it go at the step's end (removeEnemy/removeDefender during a step are queued).
+
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -21,6 +37,7 @@
 #include "vellum/xml/XmlElement.h"
 #include "vexil/creatures/DefenderSprite.h"
 #include "vexil/creatures/EnemySprite.h"
+#include "vexil/battle/IBattleHost.h"
 #include "vexil/effects/ProjectileSprite.h"
 #include "vexil/enums/DefenderSignal.h"
 
@@ -57,7 +74,6 @@ class ProjectileSprite;
 class PsiShield;
 class SortaRandom;
 class SplashEffect;
-class State_Battle;
 class TeleportSlot;
 class WalkMapIndex;
 class StructStringNumPoint;
@@ -86,7 +102,7 @@ class BattleModel : public vellum::core::Object, public kite::util::IKtDestroyab
   // enemy data refuses raises an error naming the file and the element, before anything is
   // set up.
   void init(const std::string& pearlId, const std::string& difficulty,
-            const vellum::core::Ref<State_Battle>& state,
+            const vellum::core::Ref<IBattleHost>& host,
             const vellum::core::Ref<BattleField>& battlefield);
 
   vellum::core::Ref<UISignal> signalUI;
@@ -127,7 +143,8 @@ class BattleModel : public vellum::core::Object, public kite::util::IKtDestroyab
   int32_t kills = 0;
   // The map document; an empty element when the map has none.
   vellum::xml::XmlElement _xml;
-  vellum::core::Ref<State_Battle> _ptr_state;
+  // Whoever runs the battle: the battle screen in play, BattleSim's host in a replay.
+  vellum::core::Ref<IBattleHost> _ptr_state;
   std::string _pearlId;
   std::shared_ptr<std::map<std::string, bool>> altTargetsAlive;
   std::shared_ptr<std::map<std::string, bool>> altTargetsPerfect;

@@ -10,6 +10,7 @@
 #include "vexil/battle/BattleField.h"
 #include "vexil/battle/BattleFieldUtility.h"
 #include "vexil/battle/BattleModel.h"
+#include "vexil/battle/BattleSimHost.h"
 #include "vexil/party/Character.h"
 #include "vexil/data/DefaultMapInfo.h"
 #include "vexil/creatures/DefenderSprite.h"
@@ -27,7 +28,6 @@
 #include "vexil/party/PartyData.h"
 #include "vexil/effects/ProjectileSprite.h"
 #include "vexil/util/SortaRandom.h"
-#include "vexil/screens/State_Battle.h"
 #include "vexil/app/VEXILState.h"
 
 namespace com::corvanta::vexil {
@@ -73,22 +73,6 @@ void describeWaves(std::string& out, const std::shared_ptr<BattleModel::Waves>& 
                BattleSim::exact(w->timeline_time) + " " + BattleSim::exact(w->display_time) + ";";
   out += "]";
 }
-
-// The screen's tutorial trigger takes nothing, as without tutorials, and is heard.
-class SimScreen : public State_Battle {
- public:
-  std::weak_ptr<BattleSim> sim;
-  bool tutTrigger(const std::string& name, const std::vector<std::string>& params, bool queue,
-                  double delay) override {
-    if (auto s = sim.lock()) {
-      std::string line = "trig:" + name;
-      joinTexts(line, params);
-      s->heard.push_back(line);
-      if (name == "spawn_enemy") ++s->spawned;
-    }
-    return State_Battle::tutTrigger(name, params, queue, delay);
-  }
-};
 
 }  // namespace
 
@@ -149,10 +133,8 @@ void BattleSim::init(const Setup& setup) {
 
   // A battle that fails to build leaves nothing of the run behind (the fraction source above all).
   try {
-    auto screen = make<SimScreen>();
-    screen->sim = self<BattleSim>();
-    state = screen;
-    state->_difficulty = setup.difficulty;
+    host = make<BattleSimHost>();
+    host->sim = self<BattleSim>();
     DefaultMapInfo geometry;
     geometry.widthInSquares = setup.widthInSquares;
     geometry.heightInSquares = setup.heightInSquares;
@@ -162,11 +144,11 @@ void BattleSim::init(const Setup& setup) {
     kite::KtObject view;
     view.width = double(setup.widthInSquares) * geometry.squareWidth;
     view.height = double(setup.heightInSquares) * geometry.squareHeight;
-    field = make<BattleField>(state);
+    field = make<BattleField>(host);
     field->init(setup.map, setup.difficulty, geometry, view);
-    model = make<BattleModel>(setup.map, setup.difficulty, state, field);
-    state->_model = model;
-    if (auto hero = model->get__mcguffin()) state->_mcguffin = hero->character;
+    model = make<BattleModel>(setup.map, setup.difficulty, host, field);
+    host->model = model;
+    if (auto hero = model->get__mcguffin()) host->mcguffin = hero->character;
     std::weak_ptr<BattleSim> weak = self<BattleSim>();
     model->_saveRequest = [weak] {
       if (auto sim = weak.lock()) ++sim->saveRequests;
@@ -174,7 +156,7 @@ void BattleSim::init(const Setup& setup) {
     listen();
     model->startWaves();
     for (const auto& [hero, p] : placed) model->placeDefender(hero, nullptr, p.x, p.y);
-    model->addRuleTimers(state->_rules);
+    model->addRuleTimers(host->getRules());
   } catch (...) {
     destroy();
     throw;
@@ -187,12 +169,12 @@ void BattleSim::listen() {
   auto hear = [weak](std::string line) {
     if (auto sim = weak.lock()) sim->heard.push_back(std::move(line));
   };
-  // The screen's listeners first, as the screen adds them when it builds the model.
-  model->signalUI->add(BattleModel::UISignal::Listener::bind(state.get(), &State_Battle::onSignalUI));
+  // The host's listeners first, where the screen adds its own when it builds the model.
+  model->signalUI->add(BattleModel::UISignal::Listener::bind(host.get(), &BattleSimHost::onSignalUI));
   model->signalBattle->add(
-      BattleModel::BattleSignal::Listener::bind(state.get(), &State_Battle::onSignalBattle));
+      BattleModel::BattleSignal::Listener::bind(host.get(), &BattleSimHost::onSignalBattle));
   model->signalTutorial->add(
-      BattleModel::TutorialSignal::Listener::bind(state.get(), &State_Battle::onSignalTutorial));
+      BattleModel::TutorialSignal::Listener::bind(host.get(), &BattleSimHost::onSignalTutorial));
   model->signalUI->add([hear](std::string message, Dynamic data) {
     std::string line = "ui:" + message;
     if (data.kind() == Dynamic::Kind::Bool) line += data.asBool() ? "=true" : "=false";
@@ -245,7 +227,7 @@ std::string BattleSim::digest() {
   out += " I";
   describeWaves(out, model->_inactive_waves);
   out += " acc=" + exact(model->_accumulator) + " kills=" + std::to_string(model->kills) +
-         " gold=" + exact(model->_gold) + " xp=" + exact(model->_xp) + " psi=" + exact(state->psi) +
+         " gold=" + exact(model->_gold) + " xp=" + exact(model->_xp) + " psi=" + exact(host->psi) +
          " perfect=" + flag(model->isPerfect);
   out += " rnd=" + exact(kite::KtG::random->internalSeed) + "," + exact(_fraction->internalSeed) +
          "," + (BattleFieldUtility::_randEngine ? std::to_string(BattleFieldUtility::_randEngine->seed)
@@ -257,8 +239,8 @@ std::string BattleSim::digest() {
 }
 
 std::string BattleSim::outcome() {
-  if (state && state->battleWon) return "victory";
-  if (state && state->battleOver) return "defeat";
+  if (host && host->battleWon) return "victory";
+  if (host && host->battleOver) return "defeat";
   return "none";
 }
 
@@ -279,10 +261,10 @@ void BattleSim::destroy() {
   _destroyed = true;
   if (model) model->destroy();
   if (field) field->destroy();
-  if (state) state->_model = nullptr;
+  if (host) host->destroy();
   model = nullptr;
   field = nullptr;
-  state = nullptr;
+  host = nullptr;
   vellum::core::Random::setSource(nullptr);
   _fraction = nullptr;
   VEXILState::elapsed = _savedElapsed;

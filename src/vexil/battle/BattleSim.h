@@ -14,15 +14,16 @@ namespace com::corvanta::vexil {
 
 class BattleField;
 class BattleModel;
+class BattleSimHost;
 class Character;
 class PartyData;
-class State_Battle;
 
 // A battle that replays exactly: built from a map, a difficulty, the hub's party and two
 // seeds, and stepped one engine frame at a time at normal speed, each step described by one
 // digest line (the rosters, the waves, the purse, the random states and the signals of the
 // step, doubles written exactly). The battle tests' goldens and `tools/battle-sim` run it.
-// It needs the hub (Main::OMNI) with its data, its party and its defender and enemy factories.
+// The battle runs without a screen: its host (BattleSimHost) answers the model. It needs the
+// hub (Main::OMNI) with its data, its party and its defender and enemy factories.
 // While it lives, the general random fraction is drawn from its own seeded source.
 class BattleSim : public vellum::core::Object {
  public:
@@ -50,7 +51,7 @@ class BattleSim : public vellum::core::Object {
   // A party of every hero of the hub's hero list, at its listed level.
   static vellum::core::Ref<PartyData> sampleParty();
 
-  vellum::core::Ref<State_Battle> state;
+  vellum::core::Ref<BattleSimHost> host;
   vellum::core::Ref<BattleField> field;
   vellum::core::Ref<BattleModel> model;
   int32_t steps = 0;

@@ -16,7 +16,7 @@ class EntityGraphics;
 namespace com::corvanta::vexil {
 
 class EntityParams;
-class State_Battle;
+class IBattleHost;
 
 // The root of the battle factories: the battle screen link, a completion hook, the bake
 // protocol by which a factory prepares its data (init, or loadFile and processXML), an optional
@@ -34,9 +34,9 @@ class Factory_Basic : public vellum::core::Object, public IDestroyable {
   // The root element of the last document processXML was given.
   vellum::xml::XmlElement myXML;
   std::shared_ptr<Params> list_params = std::make_shared<Params>();
-  // The running battle screen, held between setStatePtr (or a subclass's setPointers) and
+  // The running battle's host, held between setStatePtr (or a subclass's setPointers) and
   // clearPointers.
-  vellum::core::Ref<State_Battle> ptr_state;
+  vellum::core::Ref<IBattleHost> ptr_state;
 
   // Releases what the factory holds for the last battle; nothing in the base.
   virtual void clean();
@@ -44,7 +44,7 @@ class Factory_Basic : public vellum::core::Object, public IDestroyable {
   virtual void clearPointers() { ptr_state = nullptr; }
   // Drops the hook and the document, destroys the parameter records, drops the battle link.
   void destroy() override;
-  virtual void setStatePtr(const vellum::core::Ref<State_Battle>& state) { ptr_state = state; }
+  virtual void setStatePtr(const vellum::core::Ref<IBattleHost>& state) { ptr_state = state; }
   // Stores the hook, then bakes.
   virtual void init(const vellum::core::Callable<void()>& callback);
   virtual void bakeData() {}

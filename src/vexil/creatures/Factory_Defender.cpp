@@ -26,7 +26,6 @@
 #include "vexil/enums/TargetType.h"
 #include "vellum/core/Ascii.h"
 #include "kite/graphics/KtGraphic.h"
-#include "vexil/screens/State_Battle.h"
 #include "vexil/battle/Zone.h"
 #include "vexil/util/UU.h"
 #include "vexil/creatures/DefenderStats.h"
@@ -59,7 +58,7 @@ void Factory_Defender::clearPointers() {
   ptr_group_overlay = nullptr;
 }
 
-void Factory_Defender::setPointers(const vellum::core::Ref<State_Battle>& state,
+void Factory_Defender::setPointers(const vellum::core::Ref<IBattleHost>& state,
                                    const vellum::core::Ref<BattleField>& battlefield) {
   ptr_state = state;
   ptr_battlefield = battlefield;

@@ -68,7 +68,7 @@ class Factory_Defender : public Factory_Creature {
   // battle links.
   void clean() override;
   void clearPointers() override;
-  virtual void setPointers(const vellum::core::Ref<State_Battle>& state,
+  virtual void setPointers(const vellum::core::Ref<IBattleHost>& state,
                            const vellum::core::Ref<BattleField>& battlefield);
   virtual void setGroups(const vellum::core::Ref<Defenders>& defenders,
                          const vellum::core::Ref<Projectiles>& projectiles,

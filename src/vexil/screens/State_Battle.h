@@ -1,5 +1,17 @@
 #pragma once
 
+// Ownership. The screen owns the battle: the battlefield (also on its display list), the model,
+// the rules, the HUD menus and the target-effect group over the HUD. The model and the
+// battlefield hold the screen back by Ref, as their host (IBattleHost): the screen's destroy
+// destroys the model and the field, which breaks both cycles. The sprites of the battle
+// belong to the model's groups and the factories' pools (see BattleModel.h); the screen's
+// selections (_selectedDefender, _selectedEnemy) only name them.
+//
+// Pooled sprites. A dead sprite (alive false) may be handed out again at once: psi balls and
+// effects by the hub's effect factory (the first dead one of the name), creatures and
+// projectiles by theirs. So a selection is dropped when its sprite dies (refreshMenuFor, the
+// model's "select_enemy" with none) and not used after: the next one made may be that object.
+
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -12,6 +24,7 @@
 #include "vellum/core/Object.h"
 #include "vellum/geom/Rectangle.h"
 #include "vexil/battle/BattleField.h"
+#include "vexil/battle/IBattleHost.h"
 #include "vexil/screens/State_TutorialHaver.h"
 
 namespace kite {
@@ -69,7 +82,7 @@ class UI_EnemyWaveBar;
 // time buttons). Dialogs opened over it wait their turn, half a second of real time apart.
 //
 // The summoning menu and the unit panels are not built yet: every call to them is skipped.
-class State_Battle : public State_TutorialHaver {
+class State_Battle : public State_TutorialHaver, public IBattleHost {
   VELLUM_CLASS(State_Battle)
  public:
   using Basic = vellum::core::Ref<kite::KtBasic>;
@@ -186,7 +199,7 @@ class State_Battle : public State_TutorialHaver {
   virtual vellum::core::Ref<Character> getMcguffin() { return _mcguffin; }
   // Whether the wave bar is less than half the game high; measured once. False without a
   // wave bar (not kept, so a bar built later is measured).
-  virtual bool isWaveBarOnTop();
+  bool isWaveBarOnTop() override;
   // No defender on the field and a full purse.
   virtual bool allowFormation();
 
@@ -211,24 +224,30 @@ class State_Battle : public State_TutorialHaver {
   // --- the battle's rules and purse ---
   // Whether the battle's rules hold the special rule (enums::SpecialRuleType); false without
   // rules.
-  virtual bool checkRule(int32_t kind);
-  virtual double getRuleValue(int32_t kind);
-  virtual double getPSI() { return psi; }
+  bool checkRule(int32_t kind) override;
+  double getRuleValue(int32_t kind) override;
+  const vellum::core::Ref<Rules>& getRules() override { return _rules; }
+  double getPSI() override { return psi; }
   // The purse becomes the value held between 0 and maxPSI (NaN gives 0).
-  virtual void setPSI(double value);
-  virtual void refreshTechniqueBars(const std::vector<double>& bars, int32_t index);
-  virtual void setTechniqueBars(const std::vector<std::string>& bars,
-                                const vellum::core::Ref<Character>& hero, int32_t index);
+  void setPSI(double value) override;
+  void refreshTechniqueBars(const std::vector<double>& bars, int32_t index) override;
+  void setTechniqueBars(const std::vector<std::string>& bars,
+                        const vellum::core::Ref<Character>& hero, int32_t index) override;
+  // The tutorials' trigger, for the model as for the screen.
+  bool tutTrigger(const std::string& trigger, const std::vector<std::string>& values,
+                  bool delayed = true, double delay = 0.1) override {
+    return State_TutorialHaver::tutTrigger(trigger, values, delayed, delay);
+  }
 
   // --- the creatures' callbacks ---
-  virtual void onCreatureHealthChange(const vellum::core::Ref<CreatureSprite>& creature);
-  virtual void onDefenderStartKilled(const vellum::core::Ref<DefenderSprite>& defender,
-                                     bool showEffect = true);
+  void onCreatureHealthChange(const vellum::core::Ref<CreatureSprite>& creature) override;
+  void onDefenderStartKilled(const vellum::core::Ref<DefenderSprite>& defender,
+                             bool showEffect = true) override;
   // The model removes the defender; the death of the protected hero's defender loses the
   // battle ("defeat" on the model's battle signal).
-  virtual void onDefenderEndKilled(const vellum::core::Ref<DefenderSprite>& defender);
-  virtual void onExaltStartKilled(const vellum::core::Ref<CreatureSprite>& creature,
-                                  double longestDelay = 3);
+  void onDefenderEndKilled(const vellum::core::Ref<DefenderSprite>& defender) override;
+  void onExaltStartKilled(const vellum::core::Ref<CreatureSprite>& creature,
+                          double longestDelay = 3) override;
 
   // --- listeners on the model's signals ---
   virtual void onSignalUI(std::string message, vellum::core::Dynamic data);
@@ -383,11 +402,11 @@ class State_Battle : public State_TutorialHaver {
                                                int32_t level = -1);
   // The attack's spell with its magnitudes, effects and (copied) flavours. A spell id that
   // names no spell casts nothing and is logged once.
-  virtual bool castEnemySpell(const vellum::core::Ref<EnemySprite>& enemy,
-                              const vellum::core::Ref<EnemyAttack>& attack);
-  virtual bool castCreatureSpell(const vellum::core::Ref<Spell>& spell,
-                                 const vellum::core::Ref<CreatureSprite>& caster,
-                                 const vellum::core::Ref<CreatureAttack>& attack);
+  bool castEnemySpell(const vellum::core::Ref<EnemySprite>& enemy,
+                      const vellum::core::Ref<EnemyAttack>& attack) override;
+  bool castCreatureSpell(const vellum::core::Ref<Spell>& spell,
+                         const vellum::core::Ref<CreatureSprite>& caster,
+                         const vellum::core::Ref<CreatureAttack>& attack) override;
   // By kind: "zap" or "global"; anything else casts nothing. No caster is the hero's own cast
   // ("cast_spell").
   virtual bool trySpell(const vellum::core::Ref<Spell>& spell,

@@ -8,7 +8,8 @@
 //                [--scene NAME]   (the names are the table in run(), below)
 //                [--layout ID] [--script FILE]
 //
-// --frames ends the loop after N frames; --screenshot writes the last frame as PNG; --render
+// --frames ends the loop after N frames (headless, on a clock of one frame's period a frame,
+// without waiting for real time); --screenshot writes the last frame as PNG; --render
 // picks how the engine's camera draws (tile batches, the default, or a blitted buffer).
 // --script plays a script of input (InputScript.h) in place of the scene's own; the scenes
 // whose input is a file play theirs from tools/display-demo/scripts/ under the working folder.
@@ -84,6 +85,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <numbers>
 #include <optional>
 #include <string>
@@ -657,7 +659,26 @@ int run(int argc, char** argv) {
   });
   preloader->create(config);
 
-  int code = app->exec();
+  int code = 0;
+  if (maxFrames >= 0 && app->headless()) {
+    // A headless run of a set number of frames waits for no real time: from here its clock
+    // moves one frame's period a frame, so it runs as fast as it draws and every timer, tween
+    // and game step sees the same frames on an idle machine as on a loaded one.
+    const int64_t from = Lib::getTimer();
+    const double period = 1000.0 / app->frameRate();
+    // Held by the clock itself, which outlives this function.
+    auto frame = std::make_shared<int64_t>(0);
+    Lib::setTimerSource([from, period, frame] {
+      return from + std::llround(static_cast<double>(*frame) * period);
+    });
+    while (app->running()) {
+      app->runFrames(1);
+      ++*frame;
+    }
+    code = app->exitCode();
+  } else {
+    code = app->exec();
+  }
   if (!screenshot.empty()) app->saveScreenshot(screenshot);
   if (script) script->unplugPad();
   return code;

@@ -1,5 +1,12 @@
 #pragma once
 
+// Ownership: a layout owns the widgets it builds (members of it or of its groups, indexed by
+// name; removeAsset and destroy destroy them, a failed load destroys what that load built),
+// nested layouts included. It does not own its receiver, which outlives it, nor its enclosing
+// layout (a weak link); the locale service is shared. Images stay in the game's bitmap cache:
+// cleanup drops only the keys registered with addToCleanup. Nothing is pooled except the
+// point _loadCompass takes from KtPoint's pool, which the caller puts back.
+
 #include <map>
 #include <memory>
 #include <optional>

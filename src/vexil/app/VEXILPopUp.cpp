@@ -140,21 +140,16 @@ void VEXILPopUp::destroy() {
 
 void VEXILPopUp::getEvent(const std::string& name, const Sender& sender, const Dynamic& data,
                           const Params& params) {
-  KtUIPopup::getEvent(name, sender, data, params);
-  if (module) module->getEvent(name, sender, data, params);
+  VEXILStateModule::forwardEvent<KtUIPopup>(*this, module, name, sender, data, params);
 }
 
 Dynamic VEXILPopUp::getRequest(const std::string& name, const Sender& sender, const Dynamic& data,
                                const Params& params) {
-  if (module) {
-    Dynamic answer = module->getRequest(name, sender, data, params);
-    if (!answer.isNull()) return answer;
-  }
-  return KtUIPopup::getRequest(name, sender, data, params);
+  return VEXILStateModule::forwardRequest<KtUIPopup>(*this, module, name, sender, data, params);
 }
 
 Ref<kite::addons::ui::KtUICursor> VEXILPopUp::createCursor() {
-  return module ? module->createCursor() : KtUIPopup::createCursor();
+  return VEXILStateModule::forwardCreateCursor<KtUIPopup>(*this, module);
 }
 
 IVEXILState::Basic VEXILPopUp::add(const Basic& object) {

@@ -136,21 +136,16 @@ void VEXILState::resetSubState() {
 
 void VEXILState::getEvent(const std::string& name, const Sender& sender, const Dynamic& data,
                           const Params& params) {
-  KtUIState::getEvent(name, sender, data, params);
-  if (module) module->getEvent(name, sender, data, params);
+  VEXILStateModule::forwardEvent<KtUIState>(*this, module, name, sender, data, params);
 }
 
 Dynamic VEXILState::getRequest(const std::string& name, const Sender& sender, const Dynamic& data,
                                const Params& params) {
-  if (module) {
-    Dynamic answer = module->getRequest(name, sender, data, params);
-    if (!answer.isNull()) return answer;
-  }
-  return KtUIState::getRequest(name, sender, data, params);
+  return VEXILStateModule::forwardRequest<KtUIState>(*this, module, name, sender, data, params);
 }
 
 Ref<kite::addons::ui::KtUICursor> VEXILState::createCursor() {
-  return module ? module->createCursor() : KtUIState::createCursor();
+  return VEXILStateModule::forwardCreateCursor<KtUIState>(*this, module);
 }
 
 Ref<kite::KtSprite> VEXILState::getScreen() {

@@ -111,6 +111,35 @@ class VEXILStateModule : public vellum::core::Object {
   virtual void getEvent(const std::string& name, const Sender& sender,
                         const vellum::core::Dynamic& data, const Params& params);
   virtual vellum::core::Ref<kite::addons::ui::KtUICursor> createCursor();
+
+  // The one forwarding a screen and a dialog give the UI's traffic, `Base` being the owner's UI
+  // state class and `module` its member (read at each use, as the base may drop it): an event
+  // reaches the base, then the module; a request gets the module's answer unless that is null,
+  // else the base's; the cursor is the module's while there is one.
+  template <class Base>
+  static void forwardEvent(Base& owner, const vellum::core::Ref<VEXILStateModule>& module,
+                           const std::string& name, const Sender& sender,
+                           const vellum::core::Dynamic& data, const Params& params) {
+    owner.Base::getEvent(name, sender, data, params);
+    if (module) module->getEvent(name, sender, data, params);
+  }
+  template <class Base>
+  static vellum::core::Dynamic forwardRequest(Base& owner,
+                                              const vellum::core::Ref<VEXILStateModule>& module,
+                                              const std::string& name, const Sender& sender,
+                                              const vellum::core::Dynamic& data,
+                                              const Params& params) {
+    if (module) {
+      vellum::core::Dynamic answer = module->getRequest(name, sender, data, params);
+      if (!answer.isNull()) return answer;
+    }
+    return owner.Base::getRequest(name, sender, data, params);
+  }
+  template <class Base>
+  static vellum::core::Ref<kite::addons::ui::KtUICursor> forwardCreateCursor(
+      Base& owner, const vellum::core::Ref<VEXILStateModule>& module) {
+    return module ? module->createCursor() : owner.Base::createCursor();
+  }
   virtual void onLoad();
   // The mouse-mode watch: adopts a pad that becomes active, drops one that went, and notes
   // which kind of input moved last (a mouse move hides the cursor).

@@ -1,5 +1,9 @@
 #pragma once
 
+// Ownership: the data hub owns the factories, from start-up to the end of the program. A
+// factory owns its parameter records and its document; it holds the running battle screen
+// (ptr_state) as a strong link from setStatePtr until clearPointers. The base pools nothing.
+
 #include <memory>
 #include <string>
 #include <vector>

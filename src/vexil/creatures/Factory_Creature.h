@@ -1,5 +1,9 @@
 #pragma once
 
+// Ownership: creature graphics belong to the game session's cache (one shared definition per
+// entity file); getGraphicSub rewrites that shared definition in place, so a caller loads it
+// into its sprite before the next call. This factory pools no sprites.
+
 #include <cstdint>
 #include <memory>
 #include <string>

@@ -1,5 +1,11 @@
 #pragma once
 
+// Ownership: the factory owns group_enemy and group_projectiles (made by init, destroyed and
+// made anew by clean when not empty) and its cached graphics. Pooling: get hands out
+// again the first member of group_enemy that is not alive, of any type and whatever else holds
+// it, recycled with the new record; getProjectile likewise reuses the first dead guided,
+// unguided or spread projectile, and adds new ones to group_projectiles.
+
 #include <map>
 #include <memory>
 #include <optional>

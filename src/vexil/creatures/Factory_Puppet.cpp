@@ -3,17 +3,12 @@
 #include <cmath>
 
 #include "kite/KtG.h"
-#include "kite/addons/ui/U.h"
 #include "kite/editors/EntityGraphics.h"
-#include "kite/editors/EntitySkin.h"
 #include "kite/editors/EntitySprite.h"
-#include "loom/AssetLibrary.h"
-#include "vellum/Assets.h"
-#include "vellum/core/Error.h"
 #include "vellum/core/Reflect.h"
-#include "vexil/data/GameSessionData.h"
 #include "vexil/app/Main.h"
 #include "vexil/data/OmniData.h"
+#include "vexil/creatures/EntityGraphicsReader.h"
 #include "vexil/creatures/PuppetEntry.h"
 #include "vexil/util/UU.h"
 
@@ -37,33 +32,15 @@ Ref<PuppetEntry> Factory_Puppet::getEntry(const std::string& name) {
 Ref<EntityGraphics> Factory_Puppet::getGraphic(const std::string& graphic,
                                                const std::shared_ptr<Colors>& colors,
                                                const std::string& skin) {
-  const std::string key = "puppets:" + graphic;
-  Ref<GameSessionData> session = Main::SESSION;
-  Ref<EntityGraphics> g = session ? session->getEntityGraphics(key) : nullptr;
-  if (!g) {
-    // The graphic name is data: it must stay one file of the puppets' folder.
-    const std::string id = "entities/puppets/" + graphic;
-    if (graphic.empty() || graphic == "." || graphic == ".." ||
-        graphic.find_first_of("/\\") != std::string::npos)
-      throw vellum::core::Error("puppet graphic \"" + graphic +
-                                "\" is not a name inside the puppets' folder");
-    loom::AssetLibrary::checkId("assets/xml/" + id + ".xml");
-    if (!vellum::Assets::exists("assets/xml/" + id + ".xml")) return nullptr;
-    g = vellum::core::make<EntityGraphics>();
-    g->ignoreColor = vellum::core::Dynamic(1);
-    g->fromXML(kite::addons::ui::U::xml(id));
-    if (session) session->setEntityGraphics(key, g);
-  }
-  std::string skinName = skin;
-  if (Main::OMNI && Main::OMNI->isSpriteModeHD()) {
-    if (g->hasSkin(skinName + "_hd")) skinName += "_hd";
-    g->scaleSmooth = true;
-  } else {
-    g->scaleSmooth = false;
-  }
-  g->skinName = skinName;
-  if (auto current = g->get_skin()) current->list_colors = colors;
-  g->scaleX = g->scaleY = 1;
+  Ref<EntityGraphics> g = EntityGraphicsReader::read(
+      "puppets", graphic,
+      [](const std::string&, const std::string& part) {
+        return "puppet graphic \"" + part + "\" is not a name inside the puppets' folder";
+      },
+      true);
+  if (!g) return nullptr;
+  const bool hd = Main::OMNI && Main::OMNI->isSpriteModeHD();
+  EntityGraphicsReader::prepare(*g, skin, hd, false, colors);
   return g;
 }
 

@@ -1,5 +1,9 @@
 #pragma once
 
+// Ownership: the data hub owns the factory and is not owned by it; puppet graphics belong to
+// the game session's cache, shared and rewritten by each getGraphic; every get makes a new
+// sprite its caller owns. Nothing is pooled.
+
 #include <memory>
 #include <string>
 #include <vector>

@@ -1,5 +1,10 @@
 #pragma once
 
+// Ownership: the factory owns its three groups (destroyed by cleanup and clean, made anew
+// empty); it does not own the data hub. Pooling: an effect is handed out again when a member
+// of its group is not alive and has the same name; a destroyed one found so is taken out of
+// the group instead. Number effects are made anew every time.
+
 #include <set>
 #include <string>
 #include <utility>

@@ -1,5 +1,12 @@
 #pragma once
 
+// Ownership: a layout owns the widgets it builds (members of it or of its groups, indexed by
+// name; removeAsset and destroy destroy them, a failed load destroys what that load built),
+// nested layouts included. It does not own its receiver, which outlives it, nor its enclosing
+// layout (a weak link); the locale service is shared. Images stay in the game's bitmap cache:
+// cleanup drops only the keys registered with addToCleanup. Nothing is pooled except the
+// point _loadCompass takes from KtPoint's pool, which the caller puts back.
+
 #include <map>
 #include <memory>
 #include <optional>
@@ -183,7 +190,8 @@ class KtUI : public KtUIGroup, public IEventGetter {
   virtual vellum::core::Ref<KtSprite> loadThing(const std::string& tag, const XmlElement& element);
   virtual vellum::core::Ref<KtSprite> _loadThing(const std::string& tag, const XmlElement& element);
   // The dispatch, lower-cased tag to loader.
-  static const std::map<std::string, Loader>& loaders();
+  using LoaderTable = std::map<std::string, Loader>;
+  static const LoaderTable& loaders();
   virtual vellum::core::Ref<Anchor> _loadAnchor(const XmlElement& element);
 
   // --- Definitions, variables and conditions ---
@@ -407,6 +415,15 @@ class KtUI : public KtUIGroup, public IEventGetter {
   Sender _focus;
 
  private:
+  // The dispatch's rows, one family a source (KtUIDocuments, KtUITextLoaders,
+  // KtUIImageLoaders, KtUIButtonLoaders, KtUIListLoaders); a tag given twice is refused.
+  static void addLoader(LoaderTable& table, const std::string& tag, Loader loader);
+  static void addDocumentLoaders(LoaderTable& table);
+  static void addTextLoaders(LoaderTable& table);
+  static void addImageLoaders(LoaderTable& table);
+  static void addButtonLoaders(LoaderTable& table);
+  static void addListLoaders(LoaderTable& table);
+
   // What one load built, so a failed load can take it down again.
   struct Built {
     vellum::core::Ref<KtSprite> widget;

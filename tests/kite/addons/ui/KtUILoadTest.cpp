@@ -905,5 +905,21 @@ TEST_F(KtUILoadTest, CorePicture) {
   EXPECT_TRUE(matchesGolden(*picture, "tests/kite/addons/ui/golden/layout-core.png"));
 }
 
+// The loader families fill the one table from their own sources: every tag they own is there,
+// once, with a loader, and no other tag is (those go to the owner as "ui_get:<tag>").
+TEST_F(KtUILoadTest, TheDispatchHoldsEveryFamilysTagsAndNoOthers) {
+  const std::string expected =
+      "align bar box button button_toggle change checkbox chrome default dropdown dropdown_menu "
+      "failure group include inject input_text layout line load_if mode nine_slice "
+      "nine_slice_sprite nineslice nineslicesprite num_stepper numeric_stepper numstepper "
+      "position pulldown pulldown_menu radio_group region sprite tab_menu text tile_test ui";
+  std::string tags;
+  for (const auto& [tag, loader] : KtUI::loaders()) {
+    EXPECT_NE(loader, nullptr) << tag;
+    tags += (tags.empty() ? "" : " ") + tag;
+  }
+  EXPECT_EQ(tags, expected);
+}
+
 }  // namespace
 }  // namespace kite::addons::ui::testing

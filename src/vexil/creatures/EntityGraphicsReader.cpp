@@ -1,0 +1,52 @@
+#include "vexil/creatures/EntityGraphicsReader.h"
+
+#include "kite/addons/ui/U.h"
+#include "kite/editors/EntityGraphics.h"
+#include "kite/editors/EntitySkin.h"
+#include "loom/AssetLibrary.h"
+#include "vellum/Assets.h"
+#include "vellum/core/Error.h"
+#include "vexil/app/Main.h"
+#include "vexil/data/GameSessionData.h"
+
+namespace com::corvanta::vexil {
+
+using kite::editors::EntityGraphics;
+using vellum::core::Ref;
+
+Ref<EntityGraphics> EntityGraphicsReader::read(const std::string& folder, const std::string& name,
+                                               Refusal refusal, bool missingIsNone) {
+  const std::string key = folder + ":" + name;
+  Ref<GameSessionData> session = Main::SESSION;
+  if (Ref<EntityGraphics> cached = session ? session->getEntityGraphics(key) : nullptr)
+    return cached;
+  // Names come from data: each must stay one file of its folder.
+  const std::string id = "entities/" + folder + "/" + name;
+  for (const std::string* part : {&folder, &name})
+    if (part->empty() || *part == "." || *part == ".." ||
+        part->find_first_of("/\\") != std::string::npos)
+      throw vellum::core::Error(refusal(id, *part));
+  const std::string path = "assets/xml/" + id + ".xml";
+  loom::AssetLibrary::checkId(path);
+  if (missingIsNone && !vellum::Assets::exists(path)) return nullptr;
+  auto xml = kite::addons::ui::U::xml(id);
+  auto g = vellum::core::make<EntityGraphics>();
+  g->ignoreColor = vellum::core::Dynamic(1);
+  g->fromXML(xml);
+  if (session) session->setEntityGraphics(key, g);
+  return g;
+}
+
+void EntityGraphicsReader::prepare(EntityGraphics& g, std::string skinName, bool hd, bool half,
+                                   const std::shared_ptr<Colors>& colors) {
+  if (hd) {
+    if (g.hasSkin(skinName + "_hd")) skinName += "_hd";
+    if (half && g.hasSkin(skinName + "_half")) skinName += "_half";
+  }
+  g.scaleSmooth = hd;
+  g.skinName = skinName;
+  if (auto current = g.get_skin()) current->list_colors = colors;
+  g.scaleX = g.scaleY = 1;
+}
+
+}  // namespace com::corvanta::vexil

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "vellum/core/Object.h"
+
+namespace kite::editors {
+class EntityGraphics;
+}
+
+namespace com::corvanta::vexil {
+
+// The read-and-prepare steps the creature and puppet factories share for entity graphics.
+// The graphics are the session's, shared by every caller: what `prepare` sets holds until the
+// next call, so a sprite must load them before that.
+class EntityGraphicsReader {
+ public:
+  using Colors = std::vector<uint32_t>;
+  // The message of the error raised for a folder or name that is not one plain file name.
+  using Refusal = std::string (*)(const std::string& id, const std::string& part);
+
+  // The graphics of "entities/<folder>/<name>", read once a session under folder + ":" + name.
+  // Before reading, a folder or name that could leave the entity folders raises the system's
+  // error worded by `refusal`; with `missingIsNone` a file that is not there gives none.
+  static vellum::core::Ref<kite::editors::EntityGraphics> read(const std::string& folder,
+                                                               const std::string& name,
+                                                               Refusal refusal, bool missingIsNone);
+  // Shows the skin (in HD its "_hd" form, then with `half` its "_half" form, where the graphics
+  // have them) in the colours, at scale 1, smoothed in HD only.
+  static void prepare(kite::editors::EntityGraphics& graphics, std::string skinName, bool hd,
+                      bool half, const std::shared_ptr<Colors>& colors);
+};
+
+}  // namespace com::corvanta::vexil

@@ -5,6 +5,7 @@
 #include "kite/editors/EntitySkin.h"
 #include "loom/AssetLibrary.h"
 #include "vellum/core/Error.h"
+#include "vellum/core/PathCheck.h"
 #include "vellum/core/Reflect.h"
 #include "vexil/creatures/CreatureStats.h"
 #include "vexil/data/GameSessionData.h"
@@ -42,8 +43,7 @@ Ref<EntityGraphics> Factory_Creature::getGraphicSub(const std::string& name,
     // Names come from data: each must stay one file of its folder.
     const std::string id = "entities/" + type + "/" + name;
     for (const std::string* part : {&type, &name})
-      if (part->empty() || *part == "." || *part == ".." ||
-          part->find_first_of("/\\") != std::string::npos)
+      if (!vellum::core::PathCheck::isPlainName(*part, true))
         throw vellum::core::Error("entity \"" + id + "\": \"" + *part +
                                   "\" is not a name inside the entity folders");
     loom::AssetLibrary::checkId("assets/xml/" + id + ".xml");

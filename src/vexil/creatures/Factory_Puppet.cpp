@@ -10,6 +10,7 @@
 #include "loom/AssetLibrary.h"
 #include "vellum/Assets.h"
 #include "vellum/core/Error.h"
+#include "vellum/core/PathCheck.h"
 #include "vellum/core/Reflect.h"
 #include "vexil/data/GameSessionData.h"
 #include "vexil/app/Main.h"
@@ -43,8 +44,7 @@ Ref<EntityGraphics> Factory_Puppet::getGraphic(const std::string& graphic,
   if (!g) {
     // The graphic name is data: it must stay one file of the puppets' folder.
     const std::string id = "entities/puppets/" + graphic;
-    if (graphic.empty() || graphic == "." || graphic == ".." ||
-        graphic.find_first_of("/\\") != std::string::npos)
+    if (!vellum::core::PathCheck::isPlainName(graphic, true))
       throw vellum::core::Error("puppet graphic \"" + graphic +
                                 "\" is not a name inside the puppets' folder");
     loom::AssetLibrary::checkId("assets/xml/" + id + ".xml");

@@ -44,6 +44,7 @@
 #include "vellum/core/DurableFile.h"
 #include "vellum/core/Error.h"
 #include "vellum/core/Num.h"
+#include "vellum/core/PathCheck.h"
 #include "vellum/core/Reflect.h"
 #include "vellum/core/Sys.h"
 #include "vellum/display/Application.h"
@@ -1781,9 +1782,7 @@ std::string UU::getSavePath() {
 }
 
 bool UU::deleteFile(const std::string& name) {
-  if (name.empty() || name == "." || name == ".." ||
-      name.find_first_of(std::string("/\\\0", 3)) != std::string::npos)
-    return false;
+  if (!vellum::core::PathCheck::isPlainName(name, true)) return false;
   try {
     std::string path = fetchPath("save") + name;
     std::error_code ec;
@@ -1871,9 +1870,7 @@ void UU::openOSWindow(const std::string& folder) {
       if (rootName.empty()) return false;
       std::error_code e;
       fs::path root = fs::canonical(rootName, e);
-      if (e) return false;
-      auto rel = real.lexically_relative(root);
-      return !rel.empty() && *rel.begin() != "..";
+      return !e && vellum::core::PathCheck::isInside(real, root);
     };
     if (!inside(fetchPath("mod")) && !inside(getAppDataDir())) return;
     vellum::Lib::openFolder(real.string());
@@ -2112,11 +2109,6 @@ std::string expectedGame() {
   return Conventions::lower(std::string(Main::GAME_ACRONYM) + std::to_string(Main::GAME_NUMBER));
 }
 
-bool isInsideOrSame(const fs::path& path, const fs::path& root) {
-  auto rel = path.lexically_relative(root);
-  return !rel.empty() && *rel.begin() != "..";
-}
-
 bool writeNoFollowImpl(const std::string& path, const std::vector<uint8_t>& data) {
   int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0644);
   if (fd < 0) return false;
@@ -2152,13 +2144,6 @@ UU::Restarter& restarter() {
 }
 
 }  // namespace
-
-bool UU::isPlainName(const std::string& name) {
-  if (name.empty() || name[0] == '.') return false;
-  for (unsigned char c : name)
-    if (c < 0x20 || c == 0x7f || c == '/' || c == '\\') return false;
-  return true;
-}
 
 void UU::sweepModsFolder(const std::string& mods) {
   vellum::core::DurableFile::sweepWorkFolders(mods, MOD_STAGING_PREFIX);
@@ -2268,7 +2253,7 @@ std::vector<std::string> UU::unzip(const ModArchive& archive, const std::string&
   auto staysInside = [&](const std::string& path) {
     std::error_code ec;
     fs::path real = fs::weakly_canonical(path, ec);
-    return !ec && isInsideOrSame(real, root);
+    return !ec && vellum::core::PathCheck::isInside(real, root);
   };
   auto failed = [&](const std::string& path, const std::string& why) {
     if (strict) throw Error(archive.source() + ": " + path + " cannot be written (" + why + ")");

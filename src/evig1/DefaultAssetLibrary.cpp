@@ -24,6 +24,7 @@
 #include "loom/text/Font.h"
 #include "loom/utils/Bytes.h"
 #include "vellum/core/Error.h"
+#include "vellum/core/PathCheck.h"
 #include "vellum/core/Reflect.h"
 #include "vellum/core/Sys.h"
 #include "vellum/core/Trace.h"
@@ -63,11 +64,6 @@ std::string unreadFileProblem(const std::string& file) {
     return file + ": in " + folder + " it could not be read whole";
   }
   return file + ": in " + folder + " it could not be read (" + std::strerror(errno) + ")";
-}
-
-bool isInside(const fs::path& path, const fs::path& root) {
-  auto rel = path.lexically_relative(root);
-  return !rel.empty() && *rel.begin() != "..";
 }
 
 }  // namespace
@@ -187,7 +183,7 @@ std::string DefaultAssetLibrary::readablePath(const std::string& id) const {
   fs::path cwd = fs::weakly_canonical(fs::current_path(ec), ec);
   if (ec) return {};
   fs::path real = fs::weakly_canonical(cwd / it->second, ec);
-  if (ec || !isInside(real, cwd)) return {};
+  if (ec || !vellum::core::PathCheck::isInside(real, cwd)) return {};
   return it->second;
 }
 

@@ -11,6 +11,7 @@
 #include "loom/text/Font.h"
 #include "vellum/core/Ascii.h"
 #include "vellum/core/Error.h"
+#include "vellum/core/PathCheck.h"
 #include "vellum/core/Reflect.h"
 #include "vellum/display/BitmapData.h"
 
@@ -27,11 +28,6 @@ std::optional<std::vector<uint8_t>> readFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   if (!in) return std::nullopt;
   return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-bool isInside(const fs::path& path, const fs::path& root) {
-  auto rel = path.lexically_relative(root);
-  return !rel.empty() && *rel.begin() != "..";
 }
 
 }  // namespace
@@ -107,7 +103,7 @@ std::string AssetLibrary::resolveIn(const std::vector<std::string>& roots, const
     if (!fs::is_regular_file(candidate, ec)) continue;
     // A link below the root may point anywhere; only what really lies inside counts.
     fs::path real = fs::weakly_canonical(candidate, ec);
-    if (ec || !isInside(real, root)) continue;
+    if (ec || !vellum::core::PathCheck::isInside(real, root)) continue;
     return real.string();
   }
   return {};

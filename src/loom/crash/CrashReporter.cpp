@@ -6,6 +6,7 @@
 
 #include "vellum/core/DurableFile.h"
 #include "vellum/core/Error.h"
+#include "vellum/core/PathCheck.h"
 #include "vellum/core/ProcessGuard.h"
 #include "vellum/core/Reflect.h"
 #include "vellum/system/Capabilities.h"
@@ -24,13 +25,6 @@ vellum::core::Callable<std::tm()>& clockSource() {
 std::weak_ptr<CrashReporter>& newest() {
   static std::weak_ptr<CrashReporter> reporter;
   return reporter;
-}
-
-bool plainName(const std::string& name) {
-  if (name.empty() || name == "." || name == "..") return false;
-  for (char c : name)
-    if (c == '/' || c == '\\' || c == '\0' || static_cast<unsigned char>(c) < 0x20) return false;
-  return true;
 }
 
 std::string withSlash(std::string folder) {
@@ -101,7 +95,7 @@ void CrashReporter::doErrorStuff(const std::exception& error, bool writeToFile, 
 }
 
 void CrashReporter::logFile(const std::string& name, const std::string& text) {
-  if (uniqueErrorLogPath.empty() || !plainName(name)) return;
+  if (uniqueErrorLogPath.empty() || !vellum::core::PathCheck::isPlainName(name, true)) return;
   try {
     vellum::core::DurableFile::write(uniqueErrorLogPath + name,
                                      text.size() > MAX_FILE_BYTES ? text.substr(0, MAX_FILE_BYTES)

@@ -17,6 +17,7 @@
 #include "vellum/core/DurableFile.h"
 #include "vellum/core/Error.h"
 #include "vellum/core/Num.h"
+#include "vellum/core/PathCheck.h"
 #include "vellum/core/Quote.h"
 #include "vellum/core/Reflect.h"
 #include "vellum/core/Sys.h"
@@ -136,7 +137,7 @@ void Main::init() {
     MOD_ID = getModFromArgs(args);
     if (!MOD_ID.empty()) MOD_IS_ACTIVE = true;
     // The id names one folder inside the mods folder; anything else could lead elsewhere.
-    if (MOD_IS_ACTIVE && !UU::isPlainName(MOD_ID)) {
+    if (MOD_IS_ACTIVE && !vellum::core::PathCheck::isPlainName(MOD_ID)) {
       std::printf("-mod: \"%s\" is not the name of a mod folder, canceling mod\n",
                   printable(MOD_ID).c_str());
       std::fflush(stdout);
@@ -657,7 +658,7 @@ void Main::saveAchievements(bool mergeStored) {
 
 void Main::saveFile(const std::string& text, const std::string& name) {
   try {
-    if (!UU::isPlainName(name)) return;
+    if (!vellum::core::PathCheck::isPlainName(name)) return;
     if (OMNI && OMNI->paths) {
       const std::string paths = UU::getPathsFile();
       if (!UU::safeWrite(paths, OMNI->paths->userValuesToXMLString()) &&

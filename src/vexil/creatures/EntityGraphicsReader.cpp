@@ -6,6 +6,7 @@
 #include "loom/AssetLibrary.h"
 #include "vellum/Assets.h"
 #include "vellum/core/Error.h"
+#include "vellum/core/PathCheck.h"
 #include "vexil/app/Main.h"
 #include "vexil/data/GameSessionData.h"
 
@@ -23,8 +24,7 @@ Ref<EntityGraphics> EntityGraphicsReader::read(const std::string& folder, const 
   // Names come from data: each must stay one file of its folder.
   const std::string id = "entities/" + folder + "/" + name;
   for (const std::string* part : {&folder, &name})
-    if (part->empty() || *part == "." || *part == ".." ||
-        part->find_first_of("/\\") != std::string::npos)
+    if (!vellum::core::PathCheck::isPlainName(*part, true))
       throw vellum::core::Error(refusal(id, *part));
   const std::string path = "assets/xml/" + id + ".xml";
   loom::AssetLibrary::checkId(path);

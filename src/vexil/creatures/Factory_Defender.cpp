@@ -13,6 +13,7 @@
 #include "vellum/Assets.h"
 
 #include "vellum/core/Num.h"
+#include "vellum/core/PathCheck.h"
 #include "vellum/core/Reflect.h"
 #include "vellum/display/BitmapData.h"
 #include "vexil/battle/BattleField.h"
@@ -389,23 +390,16 @@ vellum::core::Ref<kite::addons::ui::KtUISprite> Factory_Defender::getPortrait(
 
 // --- items ---
 
-namespace {
-// An item type names a file: one that could leave the folder names none.
-bool leavesFolder(const std::string& type) {
-  return type.find('/') != std::string::npos || type.find('\\') != std::string::npos ||
-         type.find("..") != std::string::npos || type.find(':') != std::string::npos;
-}
-}  // namespace
-
+// An item type names a file: one that is no plain file name names none.
 std::optional<std::string> Factory_Defender::getItemImgByType(const std::string& itemType) {
   if (itemType.empty() || itemType == "null" || itemType == "none" || itemType == "no weapon" ||
-      itemType == "no armor" || leavesFolder(itemType))
+      itemType == "no armor" || !vellum::core::PathCheck::isPlainName(itemType, true))
     return std::nullopt;
   return kite::addons::ui::U::gfx(itemType, "items");
 }
 
 std::string Factory_Defender::getItemImg(const vellum::core::Ref<Item>& item, bool big) {
-  if (!item || leavesFolder(item->itemType)) return std::string();
+  if (!item || !vellum::core::PathCheck::isPlainName(item->itemType, true)) return std::string();
   return kite::addons::ui::U::gfx(item->itemType + (big ? "_big" : ""), "items");
 }
 

@@ -9,6 +9,7 @@
 #include "loom/audio/AudioBuffer.h"
 #include "loom/text/Font.h"
 #include "vellum/core/Error.h"
+#include "vellum/core/PathCheck.h"
 #include "vellum/core/Reflect.h"
 #include "vellum/display/BitmapData.h"
 #include "vexil/util/Conventions.h"
@@ -73,9 +74,8 @@ std::string ModAssetLibrary::resolve(const std::string& id) {
   fs::path root = fs::canonical(dir, ec);
   if (ec) return {};
   fs::path real = fs::canonical(file(id), ec);
-  if (ec || !fs::is_regular_file(real, ec)) return {};
-  auto inside = real.lexically_relative(root);
-  if (inside.empty() || *inside.begin() == "..") return {};
+  if (ec || !fs::is_regular_file(real, ec) || !vellum::core::PathCheck::isInside(real, root))
+    return {};
   return real.string();
 }
 

@@ -21,6 +21,7 @@
 #include "vellum/core/Error.h"
 #include "vellum/core/JsonReader.h"
 #include "vellum/core/Num.h"
+#include "vellum/core/PathCheck.h"
 #include "vellum/core/Reflect.h"
 #include "vellum/core/Trace.h"
 #include "vellum/display/Stage.h"
@@ -559,7 +560,7 @@ void State_Init::setupMod() {
   const std::string folder = mods + slash + Main::MOD_ID;
   UU::sweepModsFolder(mods);
   std::error_code ec;
-  if (!UU::isPlainName(Main::MOD_ID) || !fs::is_directory(folder, ec)) {
+  if (!vellum::core::PathCheck::isPlainName(Main::MOD_ID) || !fs::is_directory(folder, ec)) {
     Main::noMod();
     return;
   }

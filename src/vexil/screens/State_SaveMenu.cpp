@@ -17,6 +17,7 @@
 #include "vellum/Lib.h"
 #include "vellum/core/DurableFile.h"
 #include "vellum/core/Error.h"
+#include "vellum/core/PathCheck.h"
 #include "vellum/core/Reflect.h"
 #include "vellum/core/Trace.h"
 #include "vellum/display/BitmapData.h"
@@ -68,11 +69,6 @@ const std::vector<Category>& categories() {
 
 void note(const std::string& text) {
   vellum::core::Trace::trace(Dynamic(text));
-}
-
-bool inside(const fs::path& path, const fs::path& root) {
-  auto rel = path.lexically_relative(root);
-  return !rel.empty() && *rel.begin() != "..";
 }
 
 }  // namespace
@@ -212,7 +208,8 @@ std::optional<std::vector<std::string>> State_SaveMenu::unzipMod(const std::stri
   auto top = archive->topFolder();
   if (!top) return fail("unzip", path + ": the entries do not lie in one top folder");
   // The top folder becomes the mod's id: a hidden name is no id (and could be a staging folder).
-  if (!UU::isPlainName(*top)) return fail("mod_bad", path + ": \"" + *top + "\" is no mod id");
+  if (!vellum::core::PathCheck::isPlainName(*top))
+    return fail("mod_bad", path + ": \"" + *top + "\" is no mod id");
   const std::string root = mods + s + *top;
   std::error_code ec;
   // Installed already, or the name is taken by something else: nothing is written.
@@ -369,7 +366,7 @@ void State_SaveMenu::churnExport(const std::string& category, const std::string&
       if (rel.empty() || ec) throw Error(target + " has no place in " + folder);
       fs::create_directories(parent, ec);
       fs::path realParent = fs::weakly_canonical(parent, ec);
-      if (ec || !(realParent == root || inside(realParent, root)))
+      if (ec || !vellum::core::PathCheck::isInside(realParent, root))
         throw Error(target + " would lie outside " + folder);
       auto bytes = vellum::Assets::getBytes(id);
       if (bytes && !UU::writeFileNoFollow(target, *bytes))

@@ -424,10 +424,6 @@ class UU {
 
   // The most a mod's settings file may hold.
   static constexpr size_t MAX_SETTINGS_BYTES = size_t{1} << 20;
-  // One folder name of its own: not empty, not beginning with "." (no hidden folder, no "."
-  // or ".."), no separator, NUL or control character. Mod ids and names from outside become
-  // folders only when they pass.
-  static bool isPlainName(const std::string& name);
   // The installer's staging folders in the mods folder: "<mods>/.install-XXXXXX".
   static constexpr const char* MOD_STAGING_PREFIX = ".install-";
   // Removes what installs killed midway left in the mods folder (staging folders no live

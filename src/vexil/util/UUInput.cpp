@@ -1,0 +1,270 @@
+// Input helpers of UU: button pops, the click sound, the UI cursor and gamepads.
+#include <cmath>
+
+#include "kite/KtG.h"
+#include "kite/KtSprite.h"
+#include "kite/addons/ui/IKtUIButton.h"
+#include "kite/addons/ui/KtMultiGamepad.h"
+#include "kite/addons/ui/KtMultiGamepadAnalogStick.h"
+#include "kite/addons/ui/KtMultiKey.h"
+#include "kite/addons/ui/KtUI.h"
+#include "kite/addons/ui/KtUICursor.h"
+#include "kite/addons/ui/KtUISpriteButton.h"
+#include "kite/addons/ui/KtUIText.h"
+#include "kite/group/KtTypedSpriteGroupBase.h"
+#include "kite/input/gamepad/KtGamepad.h"
+#include "kite/input/gamepad/KtGamepadInputID.h"
+#include "kite/input/gamepad/KtGamepadManager.h"
+#include "kite/input/gamepad/KtGamepadModel.h"
+#include "kite/input/keyboard/KtKey.h"
+#include "kite/input/keyboard/KtKeyboard.h"
+#include "kite/input/mouse/KtMouse.h"
+#include "kite/util/KtTimer.h"
+#include "vellum/core/Ascii.h"
+#include "vexil/app/Main.h"
+#include "vexil/data/HotKey.h"
+#include "vexil/data/HotKeys.h"
+#include "vexil/data/OmniData.h"
+#include "vexil/data/OptionsData.h"
+#include "vexil/enums/ScreenRatio.h"
+#include "vexil/ui/MagicButtonManager.h"
+#include "vexil/util/Conventions.h"
+#include "vexil/util/SoundManager.h"
+#include "vexil/util/UU.h"
+
+namespace com::corvanta::vexil {
+
+using vellum::core::Dynamic;
+using vellum::core::make;
+using vellum::core::Ref;
+
+// ---- button pop and click sound
+
+void UU::popButtons(const std::vector<std::string>& names, const Ref<kite::addons::ui::KtUI>& ui) {
+  using kite::addons::ui::IKtUIButton;
+  using kite::addons::ui::KtUISpriteButton;
+  using kite::util::KtTimer;
+  if (!ui) return;
+  for (const auto& name : names) {
+    if (!ui->hasAsset(name)) continue;
+    Ref<kite::KtSprite> asset = ui->getAsset(name);
+    auto* button = dynamic_cast<IKtUIButton*>(asset.get());
+    if (!button || !asset->visible) continue;
+    auto spriteButton = std::dynamic_pointer_cast<KtUISpriteButton>(asset);
+    auto group = spriteButton ? std::dynamic_pointer_cast<kite::group::KtTypedSpriteGroupBase>(
+                                    spriteButton->label)
+                              : nullptr;
+    if (group && group->innerGroup()) {
+      auto fade = [](kite::group::KtTypedSpriteGroupBase& g, bool start) {
+        auto inner = g.innerGroup();
+        if (!inner) return;
+        for (int32_t i = 0; i < inner->length; ++i)
+          if (auto m = std::dynamic_pointer_cast<kite::KtSprite>(inner->basicMemberAt(i)))
+            m->set_alpha(start ? 0 : m->alpha + 0.1);
+      };
+      fade(*group, true);
+      // Held weakly: a fade that outlives its layout finds no label and does nothing.
+      std::weak_ptr<kite::group::KtTypedSpriteGroupBase> weak = group;
+      vellum::core::make<KtTimer>()->start(
+          0.05,
+          KtTimer::Callback([weak, fade](const Ref<KtTimer>&) {
+            if (auto g = weak.lock()) fade(*g, false);
+          }),
+          10);
+    } else {
+      asset->set_alpha(0);
+      std::weak_ptr<kite::KtSprite> weak = asset;
+      vellum::core::make<KtTimer>()->start(
+          0.005,
+          KtTimer::Callback([weak](const Ref<KtTimer>&) {
+            if (auto b = weak.lock()) b->set_alpha(b->alpha + 0.1);
+          }),
+          10);
+    }
+  }
+}
+
+void UU::checkClickSound(const std::string& event,
+                         const std::vector<vellum::core::Dynamic>* params) {
+  if (event != "click_button" && event != "click_numeric_stepper") return;
+  if (params)
+    for (const auto& p : *params)
+      if (p.isString() && p.as<std::string>() == "nosound") return;
+  if (Main::sound_mgr) Main::sound_mgr->playSFX("click_1");
+}
+
+// ---- UI cursor and gamepad helpers
+
+int32_t UU::checkLastInputMoved(const Ref<kite::input::gamepad::KtGamepad>& gamepad,
+                                const Ref<kite::addons::ui::KtUICursor>& cursor,
+                                int32_t lastMouseX, int32_t lastMouseY) {
+  const auto& keys = kite::KtG::keys;
+  int32_t k = keys && keys->justPressed->get_ANY() ? LAST_INPUT_KEYBOARD : LAST_INPUT_MOUSE;
+  const auto& mouse = kite::KtG::mouse;
+  if (!mouse || (mouse->x == lastMouseX && mouse->y == lastMouseY)) {
+    if (gamepad && gamepad->buttons &&
+        (gamepad->justPressed->get_ANY() || gamepad->analog->justMoved->get_LEFT_STICK() ||
+         gamepad->analog->justMoved->get_RIGHT_STICK()))
+      return LAST_INPUT_GAMEPAD;
+    return k;
+  }
+  if (cursor) cursor->set_visible(false);
+  return LAST_INPUT_MOUSE;
+}
+
+Ref<kite::input::gamepad::KtGamepad> UU::gamepadCheck(
+    const Ref<kite::input::gamepad::KtGamepad>& current,
+    const Ref<kite::addons::ui::KtUICursor>& cursor, const Ref<MagicButtonManager>& manager,
+    const Ref<kite::addons::ui::KtUI>& ui, double elapsed, int32_t lastInput) {
+  Ref<kite::input::gamepad::KtGamepad> pad = current;
+  Ref<kite::input::gamepad::KtGamepad> active = getGamepad();
+  if (!pad && active) {
+    pad = active;
+    updateGamepadModel(pad);
+    if (cursor) cursor->set_gamepad(pad);
+    if (manager) manager->set_gamepad(pad);
+    if (cursor) initCursor(cursor, pad, lastInput);
+    if (ui && manager) manager->refresh(ui);
+  } else if (pad && !active) {
+    pad = nullptr;
+    if (cursor) {
+      cursor->active = false;
+      cursor->set_visible(false);
+      cursor->set_gamepad(nullptr);
+    }
+    if (manager) {
+      manager->set_gamepad(nullptr);
+      if (ui) manager->refresh(ui);
+    }
+  } else if (pad && active && manager) {
+    manager->update(elapsed);
+  }
+  if (pad && !pad->buttons) pad = nullptr;
+  return pad;
+}
+
+void UU::updateGamepadModel(const Ref<kite::input::gamepad::KtGamepad>& pad) {
+  if (pad) pad->set_model(getGamepadModelFromOptions());
+}
+
+kite::input::gamepad::KtGamepadModel UU::getGamepadModelFromOptions() {
+  using kite::input::gamepad::KtGamepadModel;
+  std::string option = Main::OMNI && Main::OMNI->options
+                           ? Main::OMNI->options->getString("controls.gamepad.model")
+                           : std::string();
+  if (option == "ps4") return KtGamepadModel::PS4;
+  if (option == "ouya") return KtGamepadModel::OUYA;
+  if (option == "logitech") return KtGamepadModel::LOGITECH;
+  // "xbox360", "xbox1", "auto" and anything unknown.
+  return KtGamepadModel::XINPUT;
+}
+
+void UU::initCursor(const Ref<kite::addons::ui::KtUICursor>& cursor,
+                    const Ref<kite::input::gamepad::KtGamepad>& pad, int32_t lastInput) {
+  if (!cursor) return;
+  if (pad && lastInput != LAST_INPUT_MOUSE) {
+    cursor->set_gamepad(pad);
+    setCursorKeys(cursor, pad, true);
+  } else {
+    cursor->set_visible(false);
+    setCursorKeys(cursor, nullptr, true);
+  }
+}
+
+void UU::setCursorKeys(const Ref<kite::addons::ui::KtUICursor>& cursor,
+                       const Ref<kite::input::gamepad::KtGamepad>& pad, bool clear) {
+  using Bindings = kite::addons::ui::KtUICursor::Bindings;
+  if (!cursor) return;
+  std::shared_ptr<Bindings>* lists[] = {&cursor->keysLeft, &cursor->keysRight, &cursor->keysDown,
+                                        &cursor->keysUp, &cursor->keysClick};
+  if (clear) {
+    for (auto* list : lists) {
+      if (*list)
+        for (const auto& input : **list)
+          if (input) input->destroy();
+      *list = std::make_shared<Bindings>();
+    }
+  }
+  for (auto* list : lists)
+    if (!*list) *list = std::make_shared<Bindings>();
+  auto hotkeys = Main::OMNI ? Main::OMNI->the_hotkeys : nullptr;
+  if (!hotkeys) return;
+  if (hotkeys->type == HotKeyType::Keyboard) {
+    auto bindKey = [&](int32_t value, Bindings& list) {
+      auto hk = hotkeys->getHotKey("cursor_h", value);
+      if (!hk) return;
+      int32_t code = kite::input::keyboard::KtKey::fromString(Conventions::upper(hk->key));
+      if (code != kite::input::keyboard::KtKey::NONE)
+        list.push_back(vellum::core::make<kite::addons::ui::KtMultiKey>(code));
+    };
+    bindKey(-1, *cursor->keysLeft);
+    bindKey(1, *cursor->keysRight);
+  } else if (hotkeys->type == HotKeyType::Gamepad) {
+    struct Row {
+      const char* verb;
+      int32_t value;
+      Bindings& list;
+    };
+    const Row rows[] = {{"cursor_h", -1, *cursor->keysLeft},
+                        {"cursor_h", 1, *cursor->keysRight},
+                        {"cursor_v", -1, *cursor->keysUp},
+                        {"cursor_v", 1, *cursor->keysDown},
+                        {"accept", 1, *cursor->keysClick}};
+    for (const Row& r : rows)
+      if (auto hk = hotkeys->getHotKey(r.verb, r.value)) pushHotkeyToCursorList(pad, hk, r.list);
+  }
+}
+
+void UU::pushHotkeyToCursorList(
+    const Ref<kite::input::gamepad::KtGamepad>& pad, const Ref<HotKey>& hotkey,
+    std::vector<Ref<kite::addons::ui::KtBaseMultiInput>>& list) {
+  using kite::addons::ui::KtMultiGamepadAnalogStick;
+  if (!hotkey) return;
+  if (isInputStick(hotkey->key)) {
+    list.push_back(vellum::core::make<KtMultiGamepadAnalogStick>(
+        pad, KtMultiGamepadAnalogStick::getStickInput(hotkey->key)));
+  } else {
+    // A name the table lacks gives an input that never fires.
+    list.push_back(vellum::core::make<kite::addons::ui::KtMultiGamepad>(
+        pad, kite::input::gamepad::KtGamepadInputID::fromString(Conventions::upper(hotkey->key))));
+  }
+}
+
+bool UU::isInputStick(const std::string& name) {
+  std::string lower = vellum::core::Ascii::lower(name);
+  return lower.find("analog") != std::string::npos && lower.find("stick") != std::string::npos;
+}
+
+bool UU::isInputAnalog(const std::string& name) {
+  std::string lower = vellum::core::Ascii::lower(name);
+  return lower == "left_trigger" || lower == "right_trigger" ||
+         lower.find("analog") != std::string::npos;
+}
+
+Ref<kite::input::gamepad::KtGamepad> UU::getGamepad() {
+  return kite::KtG::gamepads ? kite::KtG::gamepads->firstActive : nullptr;
+}
+
+bool UU::testScreenCondition(const std::string& condition) {
+  if (condition == "16x9") return testScreenRatio() == enums::ScreenRatio::SixteenByNine;
+  if (condition == "4x3") return testScreenRatio() == enums::ScreenRatio::FourByThree;
+  bool hd = Main::OMNI && Main::OMNI->isSpriteModeHD();
+  if (condition == "hd") return hd;
+  if (condition == "orig") return !hd;
+  return false;
+}
+
+int32_t UU::quantize(double value, int32_t step) {
+  return step * Conventions::toInt(std::floor(value / step + 0.5));
+}
+
+void UU::growFont(const Ref<kite::addons::ui::KtUIText>& text, double minHeight) {
+  if (!text) return;
+  // Bounded: a text that never grows (no glyphs) must not hold the loop.
+  for (int32_t i = 0; i < 1000 && text->get_height() < minHeight; ++i) {
+    text->set_size(text->get_size() + 1);
+    text->calcFrame();
+  }
+}
+
+}  // namespace com::corvanta::vexil

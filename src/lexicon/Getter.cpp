@@ -4,10 +4,12 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <string_view>
 
 #include "kite/addons/ui/U.h"
 #include "loom/Assets.h"
 #include "vellum/Assets.h"
+#include "vellum/core/PathCheck.h"
 
 namespace lexicon {
 
@@ -20,19 +22,15 @@ std::string slashes(std::string text) {
   return text;
 }
 
-// File-system paths come from data (index entries, locale codes): one that climbs out of its
-// folder or carries a NUL is treated as absent.
+// File-system paths are this library's folder joined with parts from data (index entries,
+// locale codes). The folder may be absolute and a listed folder ends in a separator, so those
+// two are set aside; what is left must stay below the root, or the file is treated as absent.
 bool plainPath(const std::string& path) {
-  if (path.find('\0') != std::string::npos) return false;
-  std::string p = slashes(path);
-  size_t start = 0;
-  for (;;) {
-    size_t at = p.find('/', start);
-    std::string segment = p.substr(start, at == std::string::npos ? std::string::npos : at - start);
-    if (segment == "..") return false;
-    if (at == std::string::npos) return true;
-    start = at + 1;
-  }
+  std::string_view rest = path;
+  while (!rest.empty() && (rest.front() == '/' || rest.front() == '\\')) rest.remove_prefix(1);
+  if (!rest.empty() && (rest.back() == '/' || rest.back() == '\\')) rest.remove_suffix(1);
+  if (rest.empty()) return true;  // the root or the working folder itself
+  return vellum::core::PathCheck::staysBelow(rest);
 }
 
 }  // namespace

@@ -64,7 +64,8 @@ TEST(ModArchiveTest, EntriesThatUnpackToOnePathAreRefusedAfterTheFirst) {
 TEST(ModArchiveTest, NamesThatCouldLeaveTheirFolderAreRefused) {
   const std::string names[] = {"/abs/a.txt",    "\\abs\\a.txt", "C:x.txt",     "c:/Mod/a.txt",
                                "Mod/../a.txt",  "Mod/..",       "Mod/./a.txt", "Mod//a.txt",
-                               "Mod/a\x01.txt", "Mod/a\x7f",    "..",          "Mod\\..\\a"};
+                               "Mod/a\x01.txt", "Mod/a\x7f",    "..",          "Mod\\..\\a",
+                               "Mod/a:b.txt",   "Mod/a\xc2\x85"};
   for (const auto& name : names) {
     auto archive = hand({{"Mod/ok.txt", "x"}, {name, "y"}});
     const auto* bad = archive.firstRefused();

@@ -6,6 +6,7 @@
 
 #include "kite/addons/ui/KtUIState.h"
 #include "loom/Assets.h"
+#include "vellum/core/PathCheck.h"
 #include "vellum/core/Reflect.h"
 
 namespace displayDemo {
@@ -48,22 +49,15 @@ class LayoutState : public LayoutSceneState {
   static inline std::string layoutId;
   LayoutState() : LayoutSceneState(layoutId.c_str()) {}
 
-  // Whether a text is a layout id the scene loads: names of letters, digits, "_", "-" and "."
-  // parted by "/", no part empty or "." or "..", at most 200 bytes. Anything else could name a
-  // file outside the layouts' folder.
+  // Whether a text is a layout id the scene loads: a path that stays below the layouts'
+  // folder, of at most 200 bytes, written in letters, digits, "_", "-", "." and "/" (an id is
+  // typed on a command line, so it is held to the spelling of the ids the data uses).
   static bool isLayoutId(const std::string& id) {
-    if (id.empty() || id.size() > 200) return false;
-    size_t start = 0;
-    while (start <= id.size()) {
-      size_t end = id.find('/', start);
-      if (end == std::string::npos) end = id.size();
-      const std::string part = id.substr(start, end - start);
-      if (part.empty() || part == "." || part == "..") return false;
-      for (char c : part)
-        if (!(std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '-' || c == '.'))
-          return false;
-      start = end + 1;
-    }
+    if (id.size() > 200 || !vellum::core::PathCheck::staysBelow(id)) return false;
+    for (char c : id)
+      if (!(std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '-' || c == '.' ||
+            c == '/'))
+        return false;
     return true;
   }
 };

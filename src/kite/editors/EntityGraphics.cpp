@@ -11,6 +11,7 @@
 #include "vellum/Assets.h"
 #include "vellum/core/Error.h"
 #include "vellum/core/Num.h"
+#include "vellum/core/PathCheck.h"
 #include "vellum/core/Reflect.h"
 #include "vellum/display/BitmapData.h"
 
@@ -61,22 +62,6 @@ std::vector<std::string> split(const std::string& text, char at) {
   return parts;
 }
 
-// A name below a root: relative, no "..", no NUL.
-bool safeRelative(const std::string& name) {
-  if (name.empty() || name.find('\0') != std::string::npos) return false;
-  if (name[0] == '/' || name[0] == '\\' || name.find(':') != std::string::npos) return false;
-  std::string part;
-  for (char c : name + "/") {
-    if (c == '/' || c == '\\') {
-      if (part == "..") return false;
-      part.clear();
-    } else {
-      part += c;
-    }
-  }
-  return true;
-}
-
 bool isColorModeWithLayers(int32_t mode) {
   return mode == EntityGraphics::COLOR_CHANGE_LAYERS_BAKED ||
          mode == EntityGraphics::COLOR_CHANGE_LAYERS_STACKED;
@@ -88,7 +73,7 @@ void EntityGraphics::setRemoteRoots(std::vector<std::string> list) { roots() = s
 const std::vector<std::string>& EntityGraphics::remoteRoots() { return roots(); }
 
 Ref<vellum::display::BitmapData> EntityGraphics::readRemoteImage(const std::string& file) {
-  if (!safeRelative(file)) return nullptr;
+  if (!vellum::core::PathCheck::staysBelow(file)) return nullptr;
   for (const std::string& root : roots()) {
     const std::string path = root + "/" + file;
     std::error_code ec;

@@ -35,6 +35,19 @@ bool PathCheck::isPlainName(std::string_view name, bool allowLeadingDot) {
   return true;
 }
 
+bool PathCheck::staysBelow(std::string_view relativePath) {
+  if (relativePath.empty() || relativePath.size() > MAX_PATH_BYTES) return false;
+  size_t start = 0;
+  for (;;) {
+    const size_t end = relativePath.find_first_of("/\\", start);
+    if (!isPlainName(relativePath.substr(start, end == std::string_view::npos ? end : end - start),
+                     true))
+      return false;
+    if (end == std::string_view::npos) return true;
+    start = end + 1;
+  }
+}
+
 bool PathCheck::isInside(const fs::path& path, const fs::path& folder) {
   if (path.empty() || folder.empty()) return false;
   if (path.has_root_directory() != folder.has_root_directory()) return false;

@@ -3,10 +3,10 @@
 #include <sys/stat.h>
 #include <zip.h>
 
-#include <cctype>
 #include <map>
 
 #include "vellum/core/Error.h"
+#include "vellum/core/PathCheck.h"
 #include "vellum/core/Quote.h"
 
 namespace com::corvanta::vexil {
@@ -36,31 +36,24 @@ std::string openError(int code) {
   return text;
 }
 
-// Why a name must not be unpacked, or empty. The folder of an entry is taken apart at both
-// separators, as the game always has.
+// Why a name must not be unpacked, or empty. A trailing separator marks a folder entry; the
+// path is taken apart at both separators, as the game always has.
 std::string refusal(const std::string& name, std::vector<std::string>& parts, bool& folder) {
   parts.clear();
   folder = false;
   if (name.empty()) return "it has no name";
-  for (unsigned char c : name)
-    if (c < 0x20 || c == 0x7f) return "its name holds a control character";
-  if (name[0] == '/' || name[0] == '\\') return "its name is an absolute path";
-  if (name.size() >= 2 && std::isalpha(static_cast<unsigned char>(name[0])) && name[1] == ':')
-    return "its name begins with a drive letter";
   folder = name.back() == '/' || name.back() == '\\';
-  std::string body = folder ? name.substr(0, name.size() - 1) : name;
+  const std::string body = folder ? name.substr(0, name.size() - 1) : name;
+  if (!vellum::core::PathCheck::staysBelow(body))
+    return "its name is not a plain relative path (a root, drive, \":\", \".\" or \"..\" part, "
+           "empty part or control character)";
   size_t start = 0;
-  while (true) {
-    size_t end = body.find_first_of("/\\", start);
-    std::string part =
-        body.substr(start, end == std::string::npos ? std::string::npos : end - start);
-    if (part.empty()) return "its name has an empty segment";
-    if (part == "." || part == "..") return "its name has a \"" + part + "\" segment";
-    parts.push_back(part);
-    if (end == std::string::npos) break;
+  for (;;) {
+    const size_t end = body.find_first_of("/\\", start);
+    parts.push_back(body.substr(start, end == std::string::npos ? end : end - start));
+    if (end == std::string::npos) return std::string();
     start = end + 1;
   }
-  return std::string();
 }
 
 }  // namespace

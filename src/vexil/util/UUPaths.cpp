@@ -197,9 +197,7 @@ void UU::openOSWindow(const std::string& folder) {
 
 std::string UU::loadDataFile(const std::string& name, bool) {
   try {
-    if (name.find('\0') != std::string::npos) return std::string();
-    for (const auto& part : fs::path(name))
-      if (part == "..") return std::string();
+    if (!vellum::core::PathCheck::staysBelow(name)) return std::string();
     std::string path = fetchPath("save") + name;
     std::error_code ec;
     if (!fs::is_regular_file(path, ec)) return std::string();

@@ -41,6 +41,62 @@ TEST(PathCheck, PlainNamesAreOneEntryOfAFolderAndNothingElse) {
   }
 }
 
+TEST(PathCheck, StaysBelowMeansPlainNamesPartedBySlashesAndNothingElse) {
+  struct Case {
+    std::string path;
+    bool below;
+  };
+  const std::string part(PathCheck::MAX_NAME_BYTES, 'a');
+  std::string longest;  // parts of 99 bytes, the last one cut short
+  while (longest.size() < PathCheck::MAX_PATH_BYTES)
+    longest += longest.size() % 100 == 99 ? '/' : 'a';
+  const Case cases[] = {
+      {"a", true},
+      {"ui/demo/text", true},
+      {"entities/knight/idle.png", true},
+      {"Mod\\sub\\a.xml", true},  // written on Windows
+      {"mixed/sub\\a.xml", true},
+      {".hidden/a", true},
+      {"a/...", true},
+      {"a..b/c", true},
+      {"Éowyn/名前/ü.png", true},
+      {longest, true},
+      {longest + "b", false},
+      {part + "a/x", false},  // one part longer than a name
+      {"", false},
+      {"/", false},
+      {"/a", false},
+      {"\\a", false},
+      {"//server/share", false},
+      {"a/../../b", false},
+      {"a/../b", false},  // back down, but no data needs it
+      {"a/..", false},
+      {"..", false},
+      {"../a", false},
+      {".", false},
+      {"./a", false},
+      {"a/./b", false},
+      {"a//b", false},
+      {"a/", false},
+      {"a\\", false},
+      {"a\\..\\b", false},
+      {"..\\a", false},
+      {"C:a", false},
+      {"C:/a", false},
+      {"c:\\a", false},
+      {"a/b:stream", false},
+      {"a\0b"s, false},
+      {"a/\0"s, false},
+      {"a/b\nc", false},
+      {"a\tb", false},
+      {"\x1b[31m/a", false},
+      {"a/\x7f", false},
+      {"a/\xc2\x85", false},  // U+0085, the C1 next line
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(PathCheck::staysBelow(c.path), c.below) << '"' << c.path << '"';
+}
+
 TEST(PathCheck, InsideMeansTheFolderOrBelowItAfterDotsAreResolved) {
   struct Case {
     const char* path;

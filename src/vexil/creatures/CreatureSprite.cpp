@@ -738,6 +738,7 @@ void CreatureSprite::setupCreature(const Ref<CreatureParams>& params,
   wounded = false;
   dying = false;
   set_alive(true);
+  ++life;
   walkOffsetX = walkOffsetY = 0;
   set_colorOffset(0xFF000000);
   onSweetSpotCallback = SweetSpotCallback::bind(this, &CreatureSprite::onSweetFrame);

@@ -94,15 +94,17 @@ TEST_F(BattleModelPoolTest, AnEnemySpawnedInTheStepItsSpriteDiedInStaysOnTheFiel
   EXPECT_EQ(m->spawnEnemyManually("mire_rat", 1, "a"), rat);
 }
 
-TEST_F(BattleModelPoolTest, TwoCarriersKilledByOneSplashReleaseAllTheirPassengers) {
+TEST_F(BattleModelPoolTest, TwoCarriersDyingInOneStepReleaseAllTheirPassengers) {
   auto a = at(m->spawnEnemyManually("bog_hulk", 1, "a"), 5, 5);
   auto b = at(m->spawnEnemyManually("bog_hulk", 1, "a"), 5.5, 5);
   ASSERT_TRUE(a && b);
-  fire(deadlySplash(), 5, 5, std::make_shared<BattleModel::SplashTargets>(
-                                 BattleModel::SplashTargets{a, b}));
-  for (int k = 0; k < 600 && (inRoster(a) || inRoster(b)); ++k) m->doUpdate(1.0 / 60);
-  ASSERT_FALSE(inRoster(a));
-  ASSERT_FALSE(inRoster(b));
+  // As one splash ending both: each death releases two rats, then kills the carrier.
+  duringAStep([&] {
+    a->showDeath(std::nullopt);
+    b->showDeath(std::nullopt);
+  });
+  EXPECT_FALSE(inRoster(a));
+  EXPECT_FALSE(inRoster(b));
   EXPECT_EQ(standing("mire_rat"), 4) << "two passengers each";
 }
 

@@ -66,6 +66,21 @@ TEST_F(Factory_EnemyTest, AnUnknownEnemyIsTheErrorEnemyAtLevelOne) {
   }
 }
 
+TEST_F(Factory_EnemyTest, ARecycledEnemyStartsWithoutItsLastLifesDodgeAndStatus) {
+  auto troll = factory->get("mire_rat", 1, "a", m, m->getSquareHeight());
+  troll->applyStatus("troll", 0.3, 10);
+  troll->applyStatus("anonymous", 0.4, 10);
+  ASSERT_NEAR(troll->other_dodge, 0.7, 1e-9);
+  ASSERT_EQ(troll->fbStatus, "troll");
+  troll->kill();
+  auto next = factory->get("bog_hulk", 1, "a", m, m->getSquareHeight());
+  ASSERT_EQ(next.get(), troll.get()) << "the pool's dead rat";
+  EXPECT_EQ(next->name, "bog_hulk");
+  EXPECT_EQ(next->other_dodge, 0) << "no dodge of the last life";
+  EXPECT_EQ(next->fbStatus, "");
+  EXPECT_TRUE(next->getStatuses().empty());
+}
+
 TEST_F(Factory_EnemyTest, HighDefinitionPicksTheFirstPrescaledSkinAtOrBelowTheScale) {
   struct Case {
     bool hd;

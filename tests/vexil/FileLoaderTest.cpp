@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <memory>
 
 #include "vellum/events/IOErrorEvent.h"
 #include "vellum/net/URLLoader.h"
@@ -18,7 +19,12 @@ class BakingLoader : public FileLoader {
  public:
   std::vector<std::string> baked;
   int errors = 0;
-  void bakeData() override { baked.push_back(data_dump); }
+  // Counted outside the loader too, so a call after it is gone would still show.
+  int* bakes = nullptr;
+  void bakeData() override {
+    baked.push_back(data_dump);
+    if (bakes) ++*bakes;
+  }
   void loadError(vellum::events::IOErrorEvent&) override { ++errors; }
 };
 
@@ -66,11 +72,15 @@ TEST_F(FileLoaderTest, AFailedLoadChangesNothing) {
 }
 
 TEST_F(FileLoaderTest, ALoaderGoneBeforeTheFileArrivesIsNotCalled) {
+  int bakes = 0;
   auto loader = vellum::core::make<BakingLoader>();
+  loader->bakes = &bakes;
   loader->loadFile((dir / "party.txt").string());
+  std::weak_ptr<BakingLoader> weak = loader;
   loader = nullptr;
+  EXPECT_TRUE(weak.expired()) << "the pending load does not keep it";
   vellum::net::URLLoader::dispatchPending();
-  SUCCEED();
+  EXPECT_EQ(bakes, 0);
 }
 
 }  // namespace

@@ -119,6 +119,51 @@ TEST_F(Popup_QuickEquipTest, OkayWithTheBoxSellsTheOldItemFirstThenBuysAndEquips
   EXPECT_EQ(shop->merchs[1]->ownedAmountText->text, "x1");
 }
 
+TEST_F(Popup_QuickEquipTest, ABarterPriceInTheSoldItemsKindIsCheckedAgainWithoutIt) {
+  // Sword 2 costs two swords 1, and the sale takes the worn one.
+  struct Case {
+    int spare;  // swords 1 owned besides the worn one
+    bool bought;
+  };
+  for (const Case& c : {Case{1, false}, Case{2, true}}) {
+    SCOPED_TRACE(c.spare);
+    auto sword2 = (*hub->itemIndex->getItemList(ItemClass::Weapon, "sword"))[1];
+    ASSERT_EQ(sword2->level, 2);
+    sword2->cost = 2;
+    sword2->cost_type = "weapon,sword,1";
+    wear(k, ItemClass::Weapon, "sword", 1, 0);
+    for (int i = 0; i < c.spare; ++i) own(ItemClass::Weapon, "sword", 1);
+    hub->party_data->gold = 50;
+    ASSERT_TRUE(open());
+    auto popup = buy(1);
+    ASSERT_TRUE(popup) << "affordable before the sale";
+    press(popup->equipButtons[0]);
+    popup->chkSellOld->set_checked(true);
+    ASSERT_TRUE(popup->chkSellOld->active);
+    popup->onOkay();
+    auto worn = hub->party_data->getEquippedItem(k, std::nullopt, ItemClass::Weapon);
+    ASSERT_TRUE(worn);
+    if (c.bought) {
+      EXPECT_EQ(worn->level, 2);
+      EXPECT_EQ(count(ItemClass::Weapon, "sword", 1), 0) << "one sold, two paid";
+      EXPECT_GT(hub->party_data->gold, 50) << "the sale paid";
+    } else {
+      EXPECT_EQ(worn->level, 1) << "nothing bought";
+      EXPECT_EQ(count(ItemClass::Weapon, "sword", 1), 2) << "nothing sold";
+      EXPECT_EQ(count(ItemClass::Weapon, "sword", 2), 0);
+      EXPECT_EQ(hub->party_data->gold, 50);
+    }
+    // The next case starts from an empty armoury.
+    popup->close();
+    pointer.step();
+    for (int level : {1, 2})
+      while (auto e = hub->party_data->_inventory->getItem(ItemClass::Weapon, "sword", level, "*")) {
+        if (e->isEquipped()) hub->party_data->unequipItemEntry(e);
+        hub->party_data->_inventory->removeItem(e);
+      }
+  }
+}
+
 TEST_F(Popup_QuickEquipTest, OkayWithoutTheBoxKeepsTheOldItemUnworn) {
   auto old = wear(k, ItemClass::Weapon, "sword", 1, 0);
   wear(k, ItemClass::Weapon, "sword", 1, 2);

@@ -264,29 +264,33 @@ TEST_F(State_BattleUnitsTest, ARecallRefundFliesAsEightEqualBallsAndTheRemainder
 TEST_F(State_BattleUnitsTest, TheRefundIsTheWorthTimesTheHealthShareTruncated) {
   EXPECT_EQ(State_Battle::recallRefund(75, 50, 100), 37);
   EXPECT_EQ(State_Battle::recallRefund(75, 100, 100), 75);
+  // Held at the worth: a defender healed above its hp is never refunded more than it cost.
   EXPECT_EQ(State_Battle::recallRefund(75, 150, 100), 75) << "health held at hp";
   EXPECT_EQ(State_Battle::recallRefund(75, -10, 100), 0);
   EXPECT_EQ(State_Battle::recallRefund(75, 10, 0), 0) << "no hp pays nothing, not NaN";
   EXPECT_EQ(State_Battle::recallRefund(75, 10, -5), 0);
   EXPECT_EQ(State_Battle::recallRefund(75, NAN, 100), 0);
 
+  // The sample berserker costs 40 to summon: its worth is 40, and 30 once it has acted or a
+  // wave has started.
   auto s = battle();
   auto d = place(*s, ox);
   ASSERT_TRUE(d);
-  const double worth = hub->level_up_table->getSellGain(ox->class_ptr->id, d->boost, 1);
   d->cStats->hp = 80;
-  const double hp = d->cStats->hp;
-  d->health = hp;
-  EXPECT_EQ(s->getRecallValue(d), Conventions::toInt(worth)) << "untouched: the whole worth";
+  d->health = 80;
+  EXPECT_EQ(s->getRecallValue(d), 40) << "untouched: the whole worth";
+  d->health = 120;
+  EXPECT_EQ(s->getRecallValue(d), 40) << "healed above its hp: still the worth";
+  d->health = 80;
   d->hasTakenAction = true;
-  EXPECT_EQ(s->getRecallValue(d),
-            Conventions::toInt(std::trunc(hub->level_up_table->getSellGain(ox->class_ptr->id, d->boost, 0.75))));
+  EXPECT_EQ(s->getRecallValue(d), 30);
   d->hasTakenAction = false;
   s->_model->wavesCount = 1;
-  const double wave = hub->level_up_table->getSellGain(ox->class_ptr->id, d->boost, 0.75);
-  EXPECT_EQ(s->getRecallValue(d), Conventions::toInt(std::trunc(wave))) << "a wave has started";
-  d->health = hp / 2;
-  EXPECT_EQ(s->getRecallValue(d), State_Battle::recallRefund(wave, hp / 2, hp));
+  EXPECT_EQ(s->getRecallValue(d), 30) << "a wave has started";
+  d->health = 40;
+  EXPECT_EQ(s->getRecallValue(d), 15);
+  d->health = 27;
+  EXPECT_EQ(s->getRecallValue(d), 10) << "30 x 27 / 80 = 10.125, truncated";
   EXPECT_FALSE(s->sellDefender(nullptr));
 }
 

@@ -27,6 +27,7 @@ namespace {
 
 using vellum::core::Dynamic;
 using vellum::core::make;
+using vellum::core::Ref;
 
 // The battle screen recording what the menu tells it (the battlefield's own selection notices
 // come without a sender).
@@ -286,15 +287,45 @@ TEST_F(SummonMenuTest, TheFillGreysEmptyFieldAndCoolingSlots) {
   EXPECT_EQ(m->_txtCharClass->text, "ARCHERS");
 }
 
+// A summon menu counting its faces' first-show calls outside itself, on a screen that makes it.
+int faceShows = 0;
+class FaceCountingMenu : public UI_BattleCharacterMenu {
+ public:
+  void onFirstShowChars(const Ref<kite::util::KtTimer>& timer) override {
+    ++faceShows;
+    UI_BattleCharacterMenu::onFirstShowChars(timer);
+  }
+};
+class FaceCountingBattle : public RecordingBattle {
+ public:
+  Dynamic requestBattleCharMenu(const Sender& sender) override {
+    _battleCharMenu = make<FaceCountingMenu>(static_cast<kite::addons::ui::IEventGetter*>(this),
+                                             vellum::core::cast<kite::addons::ui::KtUI>(sender),
+                                             get__tongue());
+    return Dynamic(Ref<vellum::core::Object>(_battleCharMenu));
+  }
+};
+
 TEST_F(SummonMenuTest, AFaceTimerOutlivingItsMenuDoesNothing) {
-  auto s = open();
-  auto m = s->_battleCharMenu;
+  faceShows = 0;
+  auto s = openBattle<FaceCountingBattle>();
+  Ref<UI_BattleCharacterMenu> m = s->_battleCharMenu;
+  ASSERT_TRUE(std::dynamic_pointer_cast<FaceCountingMenu>(m));
+  m->_firstShowChars = true;
   m->onSelectClass("archer", std::nullopt, true);
+  step(3);
+  EXPECT_GT(faceShows, 0) << "the timer runs for a menu that lives";
+  faceShows = 0;
+  m->_firstShowChars = true;
+  m->onSelectClass("archer", std::nullopt, true);
+  std::weak_ptr<UI_BattleCharacterMenu> weak = m;
   s->_battleCharMenu = nullptr;
   kite::KtG::switchState(make<kite::KtState>());
   m = nullptr;
   s = nullptr;
   step(3);
+  EXPECT_TRUE(weak.expired()) << "the timer does not keep the menu";
+  EXPECT_EQ(faceShows, 0);
 }
 
 // --- selection and back ---

@@ -2,6 +2,9 @@
 // and their grid, and the battle screen's input paths to it and to the wave bar.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -200,6 +203,34 @@ TEST_F(UI_BattleEnemyMenuTest, TheRowsFollowTheEnemysData) {
                                                        e->getDifficulty()) +
                            "\n" + UU::sysTxt("$MISC_HEAL", "fu") + ": 5 HP";
   EXPECT_EQ(r.tooltip, want);
+}
+
+TEST_F(UI_BattleEnemyMenuTest, TheAttackRowConvertsDataNumbersAsTheGameDoes) {
+  // attack x damage from the data through the game's one conversion: beyond 32 bits it wraps,
+  // NaN and infinities give 0 (no row), never an undefined cast.
+  auto e = rat();
+  auto& attacks = *e->getAttacksUnsafe();
+  ASSERT_FALSE(attacks.empty());
+  for (const auto& a : attacks) a->isSpell = a->isHelp = false, a->type = "melee", a->damage = 0;
+  attacks[0]->damage = 1.0;
+  struct Case {
+    double attack;
+    double shown;  // 0: no attack row
+  };
+  const double inf = std::numeric_limits<double>::infinity();
+  for (const Case& c : {Case{4294967301.0, 5}, Case{std::nan(""), 0}, Case{inf, 0},
+                        Case{1e300, 0}, Case{-4.0, 0}, Case{7.5, 8}}) {
+    e->stats->attack = c.attack;
+    const auto rows = UI_BattleEnemyMenu::buildRows(*e);
+    const auto names = stats(rows);
+    const auto at = std::find(names.begin(), names.end(), "attack_enemy");
+    if (c.shown == 0) {
+      EXPECT_EQ(at, names.end()) << c.attack;
+    } else {
+      ASSERT_NE(at, names.end()) << c.attack;
+      EXPECT_DOUBLE_EQ(number(rows[static_cast<size_t>(at - names.begin())]), c.shown) << c.attack;
+    }
+  }
 }
 
 TEST_F(UI_BattleEnemyMenuTest, TheIconWearsItsArmourOrNot) {

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+
 #include "kite/KtG.h"
 #include "kite/animation/KtAnimationController.h"
 #include "loom/AssetLibrary.h"
@@ -49,7 +52,8 @@ TEST_F(SpellButtonArtTest, TheDialPicksTruncFramesTimesAmountLessOneAndDrawsNoth
     int32_t frame;
   };
   for (const Case& c : {Case{1, 1, 35}, Case{0.5, 0.5, 17}, Case{0.02, 0.02, 0},
-                        Case{1.5, 1, 35}, Case{0, 0, -1}, Case{-0.3, 0, -1}}) {
+                        Case{1.5, 1, 35}, Case{0, 0, -1}, Case{-0.3, 0, -1},
+                        Case{std::nan(""), 0, -1}}) {
     EXPECT_EQ(dial->set_amount(c.value), c.stored) << c.value;
     EXPECT_EQ(dial->animation->frameIndex, c.frame) << c.value;
   }
@@ -101,7 +105,10 @@ TEST_F(SpellButtonArtTest, TheCooldownIsClampedAndShowsTheDialUnlessZero) {
     double value, stored;
     bool shown;
   };
-  for (const Case& c : {Case{1.7, 1, true}, Case{0.5, 0.5, true}, Case{-0.2, 0, false}}) {
+  // An endless cooldown over an endless one comes as NaN: ready, not an undefined dial frame.
+  const double inf = std::numeric_limits<double>::infinity();
+  for (const Case& c : {Case{1.7, 1, true}, Case{0.5, 0.5, true}, Case{inf / inf, 0, false},
+                        Case{0.5, 0.5, true}, Case{-0.2, 0, false}}) {
     EXPECT_EQ(g.group->set_cooldown(c.value), c.stored) << c.value;
     EXPECT_EQ(g.group->pieDial->amount, c.stored) << c.value;
     EXPECT_EQ(g.group->pieDial->visible, c.shown) << c.value;

@@ -66,15 +66,39 @@ TEST_F(UUButtonPopTest, ASpriteButtonFadesItsLabelAPlainButtonFadesWhole) {
   EXPECT_NEAR(glyph->alpha, 1, 1e-9);
 }
 
+// A label part counting the alpha changes made to it, outside itself.
+struct CountedSprite : KtUISprite {
+  int* fades = nullptr;
+  double set_alpha(double value) override {
+    if (fades) ++*fades;
+    return KtUISprite::set_alpha(value);
+  }
+};
+
 TEST_F(UUButtonPopTest, AFadeOutlivingItsLayoutDoesNothing) {
+  int fades = 0;
+  auto counted = make<CountedSprite>(0.0, 0.0);
+  counted->makeGraphic(8, 8, 0xFFFFFFFFu);
+  counted->fades = &fades;
+  auto label = std::dynamic_pointer_cast<kite::group::KtTypedSpriteGroup<KtSprite>>(sprite->label);
+  ASSERT_TRUE(label);
+  label->add(counted);
   UU::popButtons({"sprite"}, ui);
+  EXPECT_GT(fades, 0) << "started at 0";
+  std::weak_ptr<KtUISprite> weak = glyph;
+  std::weak_ptr<CountedSprite> weakCounted = counted;
+  kite::KtG::get_state()->remove(ui);
   ui->destroy();
+  label = nullptr;
+  counted = nullptr;
   sprite = nullptr;
   ui = nullptr;
-  std::weak_ptr<KtUISprite> weak = glyph;
   glyph = nullptr;
+  EXPECT_TRUE(weak.expired()) << "the fade does not keep the label";
+  EXPECT_TRUE(weakCounted.expired());
+  fades = 0;
   seconds(0.6);
-  SUCCEED();
+  EXPECT_EQ(fades, 0);
 }
 
 // Records the effects it is asked to play.

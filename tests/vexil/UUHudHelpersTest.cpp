@@ -2,6 +2,9 @@
 // tooltip's tokens and time line, and the item icon's height rule.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <string>
+
 #include "kite/KtG.h"
 #include "kite/addons/ui/KtUISprite.h"
 #include "kite/addons/ui/KtUIText.h"
@@ -19,21 +22,49 @@ using kite::addons::ui::KtUISprite;
 using kite::addons::ui::KtUIText;
 using vellum::core::make;
 
+// The labels' geometry for bars of each width rule: the type label 0.21 of the bar, the amount
+// label after `offset` of it and `amount` wide.
+struct LabelCase {
+  double width, type, offset, amount;
+};
+constexpr LabelCase LABEL_CASES[] = {
+    {100, 21, 21, 79}, {125, 26.25, 26.25, 98.75}, {140, 29.4, 11.76, 128.24}, {150, 31.5, 0, 150}};
+
+struct Labels {
+  vellum::core::Ref<KtUISprite> bar;
+  vellum::core::Ref<KtUIText> type, amount;
+};
+Labels labelsFor(double width) {
+  Labels l;
+  l.bar = make<KtUISprite>(10.0, 40.0);
+  l.bar->makeGraphic(static_cast<int32_t>(width), 20, 0xFFC04030u);
+  l.type = make<KtUIText>(10.0, 0.0, 30.0, std::string("HP"));
+  l.amount = make<KtUIText>(0.0, 0.0, 30.0, std::string("60"));
+  return l;
+}
+
+TEST(UUHudHelpers, HealthBarLabelsKeepTheFractionalWidthsAndPlacesOfTheirRule) {
+  const int32_t savedHeight = kite::KtG::height;
+  kite::KtG::height = 600;
+  for (const auto& c : LABEL_CASES) {
+    SCOPED_TRACE(c.width);
+    auto l = labelsFor(c.width);
+    UU::fitHealthBarLabels(l.bar, l.type, l.amount);
+    EXPECT_DOUBLE_EQ(l.type->get_width(), c.type);
+    EXPECT_DOUBLE_EQ(l.type->get_fieldWidth(), c.type);
+    EXPECT_NEAR(l.amount->x - l.type->x, c.offset, 1e-12);
+    EXPECT_DOUBLE_EQ(l.amount->get_width(), c.amount);
+    EXPECT_DOUBLE_EQ(l.amount->get_fieldWidth(), c.amount);
+  }
+  kite::KtG::height = savedHeight;
+}
+
 TEST(UUHudHelpers, HealthBarLabelsFollowTheBarsWidthAndTheGameHeight) {
-  struct Case {
-    double width;
-    double t;  // how much of the type label the amount label starts after
-  };
-  // The type label is 0.21 of the bar (text widths are whole pixels here: 21, 26, 29, 31).
-  const Case cases[] = {{100, 1}, {125, 1}, {140, 0.4}, {150, 0}};
   const int32_t savedHeight = kite::KtG::height;
   for (int32_t gameHeight : {600, 1200}) {
     kite::KtG::height = gameHeight;
-    for (const auto& c : cases) {
-      auto bar = make<KtUISprite>(10.0, 40.0);
-      bar->makeGraphic(static_cast<int32_t>(c.width), 20, 0xFFC04030u);
-      auto type = make<KtUIText>(10.0, 0.0, 30.0, std::string("HP"));
-      auto amount = make<KtUIText>(0.0, 0.0, 30.0, std::string("60"));
+    for (const auto& c : LABEL_CASES) {
+      auto [bar, type, amount] = labelsFor(c.width);
       auto made = UU::makeHealthBar(bar, type, amount);
       const std::string what = std::to_string(c.width) + " at " + std::to_string(gameHeight);
       ASSERT_NE(made, nullptr);
@@ -43,13 +74,14 @@ TEST(UUHudHelpers, HealthBarLabelsFollowTheBarsWidthAndTheGameHeight) {
       const double shorter = gameHeight / 300.0;
       EXPECT_NEAR(type->get_height(), 20 - shorter, 1e-9) << what;
       EXPECT_NEAR(amount->get_height(), 20 - shorter, 1e-9) << what;
-      EXPECT_NEAR(type->y, 40 + shorter / 2, 1e-9) << what;
-      EXPECT_NEAR(amount->y, type->y, 1e-9) << what;
-      EXPECT_NEAR(type->get_width(), c.width * 0.21, 1.0) << what;
-      const double offset = type->get_width() * c.t;
-      EXPECT_NEAR(amount->x - type->x, offset, 1.0) << what;
-      EXPECT_NEAR(amount->get_width(), c.width - offset, 1.0) << what;
-      EXPECT_NEAR(amount->get_fieldWidth(), c.width - offset, 1.0) << what;
+      // The health bar puts its members on whole pixels; widths keep their fractions.
+      EXPECT_EQ(type->y, std::trunc(40 + shorter / 2)) << what;
+      EXPECT_EQ(amount->y, type->y) << what;
+      EXPECT_EQ(type->x, 10) << what;
+      EXPECT_EQ(amount->x, std::trunc(10 + c.offset)) << what;
+      EXPECT_DOUBLE_EQ(type->get_width(), c.type) << what;
+      EXPECT_DOUBLE_EQ(amount->get_width(), c.amount) << what;
+      EXPECT_DOUBLE_EQ(amount->get_fieldWidth(), c.amount) << what;
       EXPECT_EQ(type->get_alignment(), kite::text::KtTextAlign::LEFT);
       EXPECT_EQ(amount->get_alignment(), kite::text::KtTextAlign::CENTER);
     }

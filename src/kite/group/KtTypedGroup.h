@@ -198,6 +198,11 @@ class KtTypedGroup : public KtTypedGroupBase {
   virtual Member getFirstDead() {
     return firstWhere([](const T& m) { return !m.alive; });
   }
+  // The first dead member `usable` accepts: a pool may hold some of its dead back.
+  template <typename Test>
+  Member getFirstDeadWhere(const Test& usable) {
+    return firstWhere([&](const T& m) { return !m.alive && usable(m); });
+  }
 
   // -1 when no slot holds a member.
   virtual int32_t countLiving() {

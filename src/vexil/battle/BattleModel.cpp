@@ -350,14 +350,21 @@ void BattleModel::doUpdate(double dt) {
   _qtree = make<QuadTree>(make<AABB>(_aabb->center_x, _aabb->center_y, _aabb->halfSize_x + 0.5,
                                      _aabb->halfSize_y + 0.5));
   _inStep = true;
-  updateWaves(dt);
-  updateEnemies(dt);
-  updateDefenders(dt);
-  updateProjectiles(_projectiles, dt);
-  updateSplash(dt);
-  updateCollisions(dt);
-  coolDownDefenders(dt);
-  if (_timer) _timer->update(dt);
+  try {
+    updateWaves(dt);
+    updateEnemies(dt);
+    updateDefenders(dt);
+    updateProjectiles(_projectiles, dt);
+    updateSplash(dt);
+    updateCollisions(dt);
+    coolDownDefenders(dt);
+    if (_timer) _timer->update(dt);
+  } catch (...) {
+    // The crash screen may still destroy the battle: it must find it outside a step.
+    _inStep = false;
+    _splashStepping = false;
+    throw;
+  }
   _inStep = false;
   flushRemovals();
 }
@@ -695,7 +702,7 @@ void BattleModel::destroySignals() {
 
 void BattleModel::destroy() {
   _destroyed = true;
-  _pendingRemovals.clear();
+  releasePending();
   if (hub() && hub()->factory_defender) hub()->factory_defender->clearPointers();
   // The pool lives on the hub: its enemies belong to this battle and go with it, or the next
   // battle would revive destroyed sprites.
@@ -1173,7 +1180,7 @@ void BattleModel::initWaves() {
 
 void BattleModel::removeEnemy(const Ref<EnemySprite>& enemy) {
   if (_inStep) {
-    if (enemy) _pendingRemovals.emplace_back(enemy, nullptr);
+    if (enemy) queueRemoval(enemy, nullptr);
     return;
   }
   removeEnemyNow(enemy);
@@ -1181,27 +1188,41 @@ void BattleModel::removeEnemy(const Ref<EnemySprite>& enemy) {
 
 void BattleModel::removeDefender(const Ref<DefenderSprite>& defender) {
   if (_inStep) {
-    if (defender) _pendingRemovals.emplace_back(nullptr, defender);
+    if (defender) queueRemoval(nullptr, defender);
     return;
   }
   removeDefenderNow(defender);
 }
 
-bool BattleModel::removalPending(const Ref<EnemySprite>& enemy) const {
-  for (const auto& [e, d] : _pendingRemovals)
-    if (e == enemy) return true;
-  return false;
+void BattleModel::queueRemoval(const Ref<EnemySprite>& enemy, const Ref<DefenderSprite>& defender) {
+  CreatureSprite& c = enemy ? static_cast<CreatureSprite&>(*enemy) : *defender;
+  // Held out of its pool: a spawn later in the step would otherwise revive this very sprite,
+  // and the removal would then take the new creature off the field.
+  c.removalPending = true;
+  _pendingRemovals.push_back({enemy, defender, c.life});
 }
 
 void BattleModel::flushRemovals() {
   // A removal may ask for more (a death that ends another); those join the queue's end.
   for (size_t k = 0; k < _pendingRemovals.size() && !_destroyed; ++k) {
-    auto [enemy, defender] = _pendingRemovals[k];
-    if (enemy) removeEnemyNow(enemy);
-    if (defender) removeDefenderNow(defender);
+    const PendingRemoval r = _pendingRemovals[k];
+    CreatureSprite& c = r.enemy ? static_cast<CreatureSprite&>(*r.enemy) : *r.defender;
+    c.removalPending = false;
+    // One that lives again is another creature now.
+    if (c.life != r.life) continue;
+    if (r.enemy) removeEnemyNow(r.enemy);
+    if (r.defender) removeDefenderNow(r.defender);
+  }
+  releasePending();
+  flushEndedSplashes();
+}
+
+void BattleModel::releasePending() {
+  for (const auto& r : _pendingRemovals) {
+    if (r.enemy) r.enemy->removalPending = false;
+    if (r.defender) r.defender->removalPending = false;
   }
   _pendingRemovals.clear();
-  flushEndedSplashes();
 }
 
 void BattleModel::removeEnemyNow(const Ref<EnemySprite>& enemy) {
@@ -1233,7 +1254,7 @@ bool BattleModel::checkAllEnemiesDead() {
   bool someDying = false;
   for (const auto& e : *_enemies->members) {
     // One whose removal waits for the step's end is gone already.
-    if (!e || !e->alive || removalPending(e)) continue;
+    if (!e || !e->alive || e->removalPending) continue;
     if (!e->dying) return false;
     someDying = true;
   }
@@ -2115,6 +2136,12 @@ void BattleModel::updateSplash(double dt) {
   if (!_inStep) flushEndedSplashes();
 }
 
+bool BattleModel::splashEnded(const kite::KtBasic& splash) const {
+  for (const auto& s : _splashEnded)
+    if (s.get() == &splash) return true;
+  return false;
+}
+
 void BattleModel::flushEndedSplashes() {
   std::vector<Ref<SplashEffect>> ended;
   ended.swap(_splashEnded);
@@ -2175,7 +2202,9 @@ void BattleModel::fireSplash(const Ref<DefenderSprite>& defender, const Ref<Crea
     }
     if (!keep) list->erase(list->begin() + std::ptrdiff_t(i));
   }
-  Ref<SplashEffect> splash = std::dynamic_pointer_cast<SplashEffect>(_splashEffects->getFirstDead());
+  // An ended splash is destroyed, not only dead: it cannot be set up again.
+  Ref<SplashEffect> splash = std::dynamic_pointer_cast<SplashEffect>(
+      _splashEffects->getFirstDeadWhere([this](const kite::KtBasic& s) { return !splashEnded(s); }));
   if (defender) area->shape = splashShapeOf(defender->zone);
   if (splash)
     splash->refurbish(attack->list_effects, area, list, projectile, delay, true);

@@ -10,11 +10,13 @@
 // projectile groups as its pools between init and destroy; the enemy pool is the enemy
 // factory's own group on the hub, cleaned when the model is destroyed.
 //
-// Pooled sprites. A sprite is handed out again as soon as it is dead (alive false, as kill()
-// leaves it): the next spawn, placement, projectile of the same kind or splash takes the first
-// dead member of its pool and recycles it, even within the step that killed it. So nothing
-// keeps a Ref to a killed sprite as that creature past the call that killed it; the rosters let
-// it go at the step's end (removeEnemy/removeDefender during a step are queued).
+// Pooled sprites. A sprite is handed out again once it is dead (alive false, as kill() leaves
+// it) and its battle has let it go: the next spawn, placement, projectile of the same kind or
+// splash takes the first such member of its pool and recycles it. A creature whose removal
+// waits for the step's end (removeEnemy/removeDefender during a step are queued) and a splash
+// ended during the step stay out of their pools until the step ends, so a sprite is never
+// taken off the field as the creature it has since become. Nothing keeps a Ref to a killed
+// sprite as that creature past the step that killed it.
 
 #include <cstdint>
 #include <map>
@@ -564,13 +566,23 @@ class BattleModel : public vellum::core::Object, public kite::util::IKtDestroyab
   virtual void flushEndedSplashes();
   bool _destroyed = false;
   bool _inStep = false;
-  // Removals asked during the step: (enemy, defender), one of them set.
-  std::vector<std::pair<vellum::core::Ref<EnemySprite>, vellum::core::Ref<DefenderSprite>>>
-      _pendingRemovals;
+  // A removal asked during the step: the enemy or the defender, and the life the creature was
+  // in when it was asked (a creature that has begun another since is not taken off).
+  struct PendingRemoval {
+    vellum::core::Ref<EnemySprite> enemy;
+    vellum::core::Ref<DefenderSprite> defender;
+    int32_t life = 0;
+  };
+  std::vector<PendingRemoval> _pendingRemovals;
+  virtual void queueRemoval(const vellum::core::Ref<EnemySprite>& enemy,
+                            const vellum::core::Ref<DefenderSprite>& defender);
   virtual void removeEnemyNow(const vellum::core::Ref<EnemySprite>& enemy);
   virtual void removeDefenderNow(const vellum::core::Ref<DefenderSprite>& defender);
   virtual void flushRemovals();
-  bool removalPending(const vellum::core::Ref<EnemySprite>& enemy) const;
+  // Lets the queued creatures go back to their pools without removing them.
+  void releasePending();
+  // Whether the splash ended during this step (it stays out of the pool until the step ends).
+  bool splashEnded(const kite::KtBasic& splash) const;
   // Breaks the creature's zone's hold on it once the battle has let it go.
   virtual void releaseZoneOwner(CreatureSprite& creature);
   // The chosen `waves` element of the difficulty; empty when none matches.

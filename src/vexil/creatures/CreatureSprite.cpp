@@ -738,6 +738,7 @@ void CreatureSprite::setupCreature(const Ref<CreatureParams>& params,
   wounded = false;
   dying = false;
   set_alive(true);
+  ++life;
   walkOffsetX = walkOffsetY = 0;
   set_colorOffset(0xFF000000);
   onSweetSpotCallback = SweetSpotCallback::bind(this, &CreatureSprite::onSweetFrame);
@@ -745,6 +746,8 @@ void CreatureSprite::setupCreature(const Ref<CreatureParams>& params,
   if (!graphics) throw vellum::core::Error("can't load graphics!");
   // A pooled creature starts each life free of the last one's statuses and their effects.
   isLit = isConfused = isInspired = isAnonymous = false;
+  other_dodge = 0;
+  fbStatus.clear();
   singleStunnedAlready = false;
   hasAnyStatus = false;
   mult_attack = mult_damage = mult_attack_speed = mult_cool_speed = mult_walk_speed = 1.0;

@@ -98,6 +98,10 @@ class CreatureSprite : public VEXILEntitySprite {
   bool dying = false;
   bool justDied = false;
   int32_t justDieSquares = 0;
+  // The lives begun (setupCreature), so a pooled sprite's earlier lives can be told apart.
+  int32_t life = 0;
+  // Its battle takes it off the field at the step's end; its pool does not hand it out till then.
+  bool removalPending = false;
   bool renderOnDeath = false;
   int32_t level = 0;
   // Shared with the parameter record.

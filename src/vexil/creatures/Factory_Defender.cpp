@@ -93,7 +93,9 @@ vellum::core::Ref<DefenderSprite> Factory_Defender::get(const vellum::core::Ref<
   // The record keeps the square's scale; only the art is drawn at the doubled one.
   params->squareScale = scale;
   vellum::core::Ref<DefenderSprite> defender;
-  if (ptr_group_defenders) defender = ptr_group_defenders->getFirstDead();
+  if (ptr_group_defenders)
+    defender = ptr_group_defenders->getFirstDeadWhere(
+        [](const DefenderSprite& d) { return !d.removalPending; });
   if (defender) {
     defender->recycle(params);
   } else {

@@ -125,7 +125,7 @@ Ref<EnemySprite> Factory_Enemy::build(const std::string& type, int32_t level,
   const double s = UU::getSquareScale(size);
   graphics->scaleX = graphics->scaleY = s;
   processScale(graphics, s);
-  auto pooled = group_enemy->getFirstDead();
+  auto pooled = group_enemy->getFirstDeadWhere([](const EnemySprite& e) { return !e.removalPending; });
   const auto savedStart = params->start_loc;
   params->start_loc = startLoc;
   Ref<EnemySprite> enemy;

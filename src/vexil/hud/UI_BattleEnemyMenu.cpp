@@ -238,7 +238,7 @@ std::vector<UI_BattleEnemyMenu::Row> UI_BattleEnemyMenu::buildRows(EnemySprite& 
     for (const auto& a : *attacks)
       if (a && a->isSpell) hasSpell = true;
     const auto& first = attacks->front();
-    const int32_t dmg = first ? static_cast<int32_t>(std::floor(s.attack * first->damage + 0.5)) : 0;
+    const int32_t dmg = first ? Conventions::roundInt(s.attack * first->damage) : 0;
     if (dmg > 0) rows.push_back({"attack_enemy", static_cast<double>(dmg), "", {}});
     auto* enemyFirst = dynamic_cast<EnemyAttack*>(first.get());
     if ((hasSpell || dmg > 0) && enemyFirst && enemyFirst->stats)
@@ -318,7 +318,7 @@ UI_BattleEnemyMenu::Grid UI_BattleEnemyMenu::gridFor(size_t n) {
   static constexpr Grid TABLE[9] = {{0, 0}, {1, 1}, {1, 2}, {2, 2}, {2, 2},
                                     {2, 3}, {2, 3}, {2, 4}, {2, 4}};
   if (n <= 8) return n == 0 ? Grid{0, 0} : TABLE[n];
-  return {static_cast<int32_t>(std::ceil(n * 0.25)), 4};
+  return {Conventions::ceilInt(static_cast<double>(n) * 0.25), 4};
 }
 
 void UI_BattleEnemyMenu::showEnemyStats(const Enemy& e) {

@@ -1,6 +1,7 @@
 #include "vexil/hud/UI_SpellButtonGroup.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "kite/KtG.h"
 #include "vexil/util/Conventions.h"
@@ -39,6 +40,8 @@ void UI_SpellButtonGroup::destroy() {
 }
 
 double UI_SpellButtonGroup::set_cooldown(double value) {
+  // NaN (an infinite cooldown over an infinite one) counts as ready.
+  if (std::isnan(value)) value = 0;
   if (value == cooldown) return cooldown;
   cooldown = std::clamp(value, 0.0, 1.0);
   if (pieDial) {

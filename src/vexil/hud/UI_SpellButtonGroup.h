@@ -36,7 +36,7 @@ class UI_SpellButtonGroup : public kite::group::KtTypedSpriteGroup<kite::KtSprit
   // A button tinting its label leaves icon, text and dial alone.
   uint32_t set_color(uint32_t value) override;
   void destroy() override;
-  // Clamped to 0..1; the dial shows it and hides at 0.
+  // Clamped to 0..1 (NaN gives 0); the dial shows it and hides at 0.
   virtual double set_cooldown(double value);
   virtual void setSprite(const kite::system::KtGraphicAsset& image);
   virtual void setHotKey(const std::string& text);

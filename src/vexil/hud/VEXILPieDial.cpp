@@ -1,8 +1,10 @@
 #include "vexil/hud/VEXILPieDial.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "kite/animation/KtAnimationController.h"
+#include "vexil/util/Conventions.h"
 
 namespace com::corvanta::vexil {
 
@@ -21,8 +23,9 @@ void VEXILPieDial::draw() {
 }
 
 double VEXILPieDial::set_amount(double value) {
-  amount = std::clamp(value, 0.0, 1.0);
-  if (animation) animation->set_frameIndex(static_cast<int32_t>(numFrames * amount - 1));
+  // NaN (an infinite cooldown over an infinite one) shows nothing rather than an undefined frame.
+  amount = std::isnan(value) ? 0.0 : std::clamp(value, 0.0, 1.0);
+  if (animation) animation->set_frameIndex(Conventions::toInt(numFrames * amount - 1));
   return amount;
 }
 

@@ -20,7 +20,7 @@ class VEXILPieDial : public kite::KtSprite {
   int32_t pieFrames = 36;
 
   void draw() override;
-  // Clamped to 0..1; the frame is trunc(frames × amount − 1), so 0 selects none (−1).
+  // Clamped to 0..1 (NaN gives 0); the frame is trunc(frames × amount − 1), so 0 selects none (−1).
   virtual double set_amount(double value);
 };
 

@@ -136,12 +136,14 @@ void QuickEquipButton::init(const Ref<Character>& c, const Ref<InventoryEntry>& 
 
 // ---- the popup
 
-void Popup_QuickEquip::init(const Ref<Item>& item_, BuyItem buy, SellItem sell, Refresh refresh) {
+void Popup_QuickEquip::init(const Ref<Item>& item_, BuyItem buy, SellItem sell, Refresh refresh,
+                            CanAfford canAfford) {
   VEXILPopUp::init();
   item = item_;
   fnBuyItem = std::move(buy);
   fnSellItem = std::move(sell);
   fnRefreshShop = std::move(refresh);
+  fnCanAfford = std::move(canAfford);
 }
 
 void Popup_QuickEquip::destroy() {
@@ -150,6 +152,7 @@ void Popup_QuickEquip::destroy() {
   fnBuyItem = nullptr;
   fnSellItem = nullptr;
   fnRefreshShop = nullptr;
+  fnCanAfford = nullptr;
   VEXILPopUp::destroy();
 }
 
@@ -273,9 +276,13 @@ void Popup_QuickEquip::onOkay() {
     }
   }
   if (!fits) return;
+  // The price was checked before the popup opened; the sale may take one of the very goods it
+  // is paid in, so it is checked again without the old item (nothing sold, nothing bought).
+  const bool sell = selectedBtn->charItem && chkSellOld->checked && chkSellOld->active && fnSellItem;
+  if (fnCanAfford && !fnCanAfford(item, sell ? selectedBtn->charItemEntry : nullptr)) return;
   if (selectedBtn->charItem) {
     party->unequipItemEntry(selectedBtn->charItemEntry);
-    if (chkSellOld->checked && chkSellOld->active && fnSellItem) fnSellItem(selectedBtn->charItemEntry);
+    if (sell) fnSellItem(selectedBtn->charItemEntry);
   }
   auto stored = fnBuyItem ? fnBuyItem(item) : nullptr;
   if (stored) party->equipItem(c, stored, -1);

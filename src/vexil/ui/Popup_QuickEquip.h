@@ -69,14 +69,18 @@ class Popup_QuickEquip : public VEXILPopUp {
   using BuyItem = vellum::core::Callable<vellum::core::Ref<InventoryEntry>(const vellum::core::Ref<Item>&)>;
   using SellItem = vellum::core::Callable<bool(const vellum::core::Ref<InventoryEntry>&)>;
   using Refresh = vellum::core::Callable<void()>;
+  // Whether the item can be paid for once the entry (none: nothing) is sold.
+  using CanAfford = vellum::core::Callable<bool(const vellum::core::Ref<Item>&,
+                                                const vellum::core::Ref<InventoryEntry>&)>;
   static constexpr const char* LAYOUT_ID = "ui/popup_quick_equip";
 
   void init(const vellum::core::Ref<Item>& item, BuyItem fnBuyItem, SellItem fnSellItem,
-            Refresh fnRefreshShop);
+            Refresh fnRefreshShop, CanAfford fnCanAfford = nullptr);
 
   BuyItem fnBuyItem;
   SellItem fnSellItem;
   Refresh fnRefreshShop;
+  CanAfford fnCanAfford;
   vellum::core::Ref<Item> item;
   std::vector<vellum::core::Ref<QuickEquipButton>> equipButtons;
   vellum::core::Ref<kite::addons::ui::KtUISprite> itemIcon;

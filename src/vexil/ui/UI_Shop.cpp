@@ -601,12 +601,17 @@ std::optional<Barter> barterOf(const std::string& costType) {
 }
 }  // namespace
 
-bool UI_Shop::canAfford(const Ref<Item>& item) {
+bool UI_Shop::canAfford(const Ref<Item>& item, const Ref<InventoryEntry>& givenUp) {
   if (!item) return false;
+  // Gold: a sale only adds to the purse.
   if (isGoldPrice(item->cost_type)) return party()->gold >= item->cost;
   auto b = barterOf(item->cost_type);
   if (!b) return false;
-  return inventory()->countItem(b->itemClass, b->type, b->level) >= item->cost;
+  int32_t have = inventory()->countItem(b->itemClass, b->type, b->level);
+  if (givenUp && b->itemClass == givenUp->itemClass && b->type == givenUp->type &&
+      b->level == givenUp->level)
+    have -= 1;
+  return have >= item->cost;
 }
 
 void UI_Shop::payForItem(const Ref<Item>& item) {
@@ -659,7 +664,8 @@ void UI_Shop::onBuy() {
     auto popup = make<Popup_QuickEquip>(
         item, [this](const Ref<Item>& i) { return buyItem(i); },
         [this](const Ref<InventoryEntry>& e) { return sellItem(e); },
-        [this]() { refreshAfterChange(); });
+        [this]() { refreshAfterChange(); },
+        [this](const Ref<Item>& i, const Ref<InventoryEntry>& sold) { return canAfford(i, sold); });
     if (town) town->openSubState(popup);
     return;
   }
@@ -703,15 +709,7 @@ void UI_Shop::onUpgrade() {
   if (upgrade->unique && inv->countItem(upgrade->itemClass, upgrade->itemType, upgrade->level) > 0)
     return;
   // A barter price paid in the base item's own kind must not count the entry given up.
-  if (!isGoldPrice(upgrade->cost_type)) {
-    auto b = barterOf(upgrade->cost_type);
-    if (!b) return;
-    int32_t have = inv->countItem(b->itemClass, b->type, b->level);
-    if (b->itemClass == baseEntry->itemClass && b->type == baseEntry->type &&
-        b->level == baseEntry->level)
-      have -= 1;
-    if (have < upgrade->cost) return;
-  }
+  if (!canAfford(upgrade, baseEntry)) return;
   Ref<Character> wearer;
   int32_t slot = -1;
   if (!baseEntry->owner.empty()) {

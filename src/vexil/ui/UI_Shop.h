@@ -89,7 +89,10 @@ class UI_Shop : public kite::addons::ui::KtUI {
   virtual void onBuy();
   virtual void clearBarterIcons();
   virtual void onSell();
-  virtual bool canAfford(const vellum::core::Ref<Item>& item);
+  // Whether the party can pay the item's price, counting without `givenUp` (an entry about
+  // to be sold or traded in; a barter price in its own kind cannot be paid with it).
+  virtual bool canAfford(const vellum::core::Ref<Item>& item,
+                         const vellum::core::Ref<InventoryEntry>& givenUp = nullptr);
   virtual void payForItem(const vellum::core::Ref<Item>& item);
   virtual void onUpgrade();
   virtual vellum::core::Ref<InventoryEntry> buyItem(const vellum::core::Ref<Item>& item);

@@ -38,10 +38,9 @@ int32_t itemHeight() {
 
 }  // namespace
 
-vellum::core::Ref<KtUIHealthBar> UU::makeHealthBar(
-    const vellum::core::Ref<kite::addons::ui::KtUISprite>& bar,
-    const vellum::core::Ref<kite::addons::ui::KtUIText>& typeLabel,
-    const vellum::core::Ref<kite::addons::ui::KtUIText>& amountLabel) {
+void UU::fitHealthBarLabels(const vellum::core::Ref<kite::addons::ui::KtUISprite>& bar,
+                            const vellum::core::Ref<kite::addons::ui::KtUIText>& typeLabel,
+                            const vellum::core::Ref<kite::addons::ui::KtUIText>& amountLabel) {
   const double h = bar->get_height() - pt600(2);
   typeLabel->resize(typeLabel->get_width(), h);
   amountLabel->resize(typeLabel->get_width(), h);
@@ -49,17 +48,29 @@ vellum::core::Ref<KtUIHealthBar> UU::makeHealthBar(
   amountLabel->set_y(y);
   typeLabel->set_y(y);
   const double w = bar->get_width();
-  typeLabel->set_fieldWidth(w * 0.21);
-  typeLabel->set_width(w * 0.21);
+  // Set after the text is drawn: drawing sizes a label to its bitmap's whole pixels, and the
+  // amount's place is reckoned from the type's width as asked (29.4 of a 140 bar, not 29).
+  const double typeWidth = w * 0.21;
+  typeLabel->set_fieldWidth(typeWidth);
   typeLabel->set_alignment(kite::text::KtTextAlign::LEFT);
+  typeLabel->regenGraphic();
+  typeLabel->set_width(typeWidth);
   // Narrow bars put the amount beside the type; between 125 and 150 it slides over the type
   // until it spans the whole bar.
   const double t = w < 125 ? 1 : w <= 150 ? (w - 125) / -25 + 1 : 0;
-  const double typeWidth = typeLabel->get_width();
+  const double amountWidth = w - typeWidth * t;
   amountLabel->set_x(typeLabel->x + typeWidth * t);
-  amountLabel->set_fieldWidth(w - typeWidth * t);
-  amountLabel->set_width(w - typeWidth * t);
+  amountLabel->set_fieldWidth(amountWidth);
   amountLabel->set_alignment(kite::text::KtTextAlign::CENTER);
+  amountLabel->regenGraphic();
+  amountLabel->set_width(amountWidth);
+}
+
+vellum::core::Ref<KtUIHealthBar> UU::makeHealthBar(
+    const vellum::core::Ref<kite::addons::ui::KtUISprite>& bar,
+    const vellum::core::Ref<kite::addons::ui::KtUIText>& typeLabel,
+    const vellum::core::Ref<kite::addons::ui::KtUIText>& amountLabel) {
+  fitHealthBarLabels(bar, typeLabel, amountLabel);
   return vellum::core::make<KtUIHealthBar>(bar, nullptr, typeLabel, amountLabel);
 }
 

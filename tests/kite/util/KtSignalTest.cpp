@@ -278,13 +278,23 @@ TEST(KtSignalArgs, OneAndTwoArguments) {
   EXPECT_EQ(got, "1x");
 }
 
+// Counts its calls outside itself, so a call after it is gone would still show.
+struct CountedReceiver : vellum::core::Object {
+  int* calls = nullptr;
+  void take(int) { ++*calls; }
+};
+
 TEST(KtSignalArgs, ABoundListenerOfAGoneObjectIsSkipped) {
+  int calls = 0;
   auto one = make<KtSignal1<int>>();
-  auto r = make<Receiver>();
-  one->add(vellum::core::Callable<void(int)>::bind(r, &Receiver::take));
+  auto r = make<CountedReceiver>();
+  r->calls = &calls;
+  one->add(vellum::core::Callable<void(int)>::bind(r, &CountedReceiver::take));
+  one->dispatch(1);
+  EXPECT_EQ(calls, 1) << "heard while it lives";
   r.reset();
-  one->dispatch(1);  // harmless
-  SUCCEED();
+  one->dispatch(2);
+  EXPECT_EQ(calls, 1) << "gone: not called";
 }
 
 TEST_F(KtSignalTest, AListenerRemovedByAnEarlierOneStillRunsThisTime) {

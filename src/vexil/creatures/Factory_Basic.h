@@ -1,8 +1,8 @@
 #pragma once
 
 // Ownership: the data hub owns the factories, from start-up to the end of the program. A
-// factory owns its parameter records and its document; it holds the running battle screen
-// (ptr_state) as a strong link from setStatePtr until clearPointers. The base pools nothing.
+// factory owns its parameter records and its document; it holds the running battle's host
+// (ptr_state, the battle screen in play) as a strong link from setStatePtr until clearPointers. The base pools nothing.
 
 #include <memory>
 #include <string>

@@ -2,8 +2,8 @@
 
 // Ownership: the battle owns the defender, projectile and overlay groups; the factory holds
 // them (and the battlefield) from setPointers/setGroups until clearPointers. Pooling: get hands
-// out again the first member of the defender group that is not alive, whatever else holds it,
-// and recycles it with the new record; projectiles likewise reuse the first dead member of the
+// out again the first member of the defender group that is not alive and whose removal is not
+// pending (one that fell in the running step waits for the step's end), and recycles it with the new record; projectiles likewise reuse the first dead member of the
 // projectile group of the asked type, which the battle model adds to its groups when new.
 
 #include "kite/addons/ui/KtUISprite.h"

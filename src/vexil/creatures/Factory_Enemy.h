@@ -2,8 +2,8 @@
 
 // Ownership: the factory owns group_enemy and group_projectiles (made by init, destroyed and
 // made anew by clean when not empty) and its cached graphics. Pooling: get hands out
-// again the first member of group_enemy that is not alive, of any type and whatever else holds
-// it, recycled with the new record; getProjectile likewise reuses the first dead guided,
+// again the first member of group_enemy that is not alive and whose removal is not pending (one
+// killed in the running step waits for the step's end), of any type, recycled with the new record; getProjectile likewise reuses the first dead guided,
 // unguided or spread projectile, and adds new ones to group_projectiles.
 
 #include <map>

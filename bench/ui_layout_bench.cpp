@@ -39,7 +39,7 @@ std::string document(int mix) {
     text += "<definition name='d" + std::to_string(i) + "' w='" + std::to_string(10 + i) +
             "' h='8'><a k='" + std::to_string(i) + "'/></definition>";
   }
-  text += "<default name='box' h='12' color='FF00FF00'><a m='1'/></default>";
+  text += "<default name='box' h='12' color='0xFF00FF00'><a m='1'/></default>";
   for (int i = 0; i < 10; ++i) text += "<group name='g" + std::to_string(i) + "'/>";
   for (int i = 0; i < 500; ++i) {
     const std::string n = std::to_string(i);

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "vexil/battle/BattleModel.h"
+#include "vexil/battle/BattleOutcome.h"
 #include "vexil/battle/BattleSim.h"
 #include "vexil/creatures/DefenderSprite.h"
 #include "vexil/creatures/EnemySprite.h"
@@ -61,17 +62,7 @@ void BattleSimHost::onSignalUI(std::string message, Dynamic data) {
 }
 
 void BattleSimHost::onSignalBattle(std::string message, Dynamic) {
-  if (message == enums::BattleSignal::VICTORY) {
-    battleWon = true;
-  } else if (message == enums::BattleSignal::DEFEAT) {
-    battleWon = false;
-    battlePerfect = false;
-  } else if (message == enums::BattleSignal::LOSE_PERFECT) {
-    battlePerfect = false;
-    return;
-  } else {
-    return;
-  }
+  if (!BattleOutcome::take(message, battleWon, battlePerfect)) return;
   battleOver = true;
 }
 

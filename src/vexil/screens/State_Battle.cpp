@@ -25,6 +25,7 @@
 #include "loom/ui/Window.h"
 #include "vexil/app/VEXILStateModule.h"
 #include "kite/input/actions/KtActionDigital.h"
+#include "vexil/battle/BattleOutcome.h"
 #include "vexil/progress/AchievementChecker.h"
 #include "vexil/battle/BattleField.h"
 #include "vexil/battle/BattleLayout.h"
@@ -1585,17 +1586,7 @@ void State_Battle::onSignalUI(std::string message, Dynamic data) {
 }
 
 void State_Battle::onSignalBattle(std::string message, Dynamic) {
-  if (message == enums::BattleSignal::VICTORY) {
-    battleWon = true;
-  } else if (message == enums::BattleSignal::DEFEAT) {
-    battleWon = false;
-    battlePerfect = false;
-  } else if (message == enums::BattleSignal::LOSE_PERFECT) {
-    battlePerfect = false;
-    return;
-  } else {
-    return;
-  }
+  if (!BattleOutcome::take(message, battleWon, battlePerfect)) return;
   // The model stops with the outcome known; the popup's answer ends the battle.
   battleOver = true;
   // Only the screen on show opens its result popup.

@@ -103,6 +103,8 @@ class FieldFixture : public testing::PartyFixture {
             "</legal><wall><type id=\"stone\"/></wall></terrain></battle></index>",
             "test/index.xml")
             .firstElement());
+    BattleField::warpPointer = nullptr;
+    BattleField::lastPointerWarp.reset();
     battle = vellum::core::make<State_Battle>();
     battle->psi = 20;
     f = loadSample();

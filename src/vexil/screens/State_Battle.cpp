@@ -998,6 +998,8 @@ void State_Battle::onActionDigital(DigitalAction& action) {
         virtualMouse->setWindowPosition(BattleField::lastPointerWarp->first - left,
                                         BattleField::lastPointerWarp->second - top);
       }
+      // Consumed: a later screen or test must not see this warp as its own.
+      BattleField::lastPointerWarp.reset();
       return;
     }
   }

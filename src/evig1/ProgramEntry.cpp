@@ -7,9 +7,13 @@
 #include "loom/app/Application.h"
 #include "vellum/core/Error.h"
 #include "vellum/core/Sys.h"
+#include "vexil/app/GameCommandLine.h"
 
 int main(int argc, char** argv) {
   vellum::core::Sys::setArgs(argc, argv);
+  // Asked for its usage or given an argument it does not read, the game opens no window.
+  vellum::core::ArgReader commandLine = com::corvanta::vexil::GameCommandLine::reader();
+  if (const int code = commandLine.read(vellum::core::Sys::args()); code >= 0) return code;
   // Every file of the game is read relative to its content folder, from wherever it started.
   const ContentFolder::Found content = ContentFolder::find();
   std::error_code ec;

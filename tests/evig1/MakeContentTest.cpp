@@ -14,6 +14,8 @@
 #include "evig1/FontAsset.h"
 #include "loom/text/Font.h"
 
+#include "ToolPaths.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -31,7 +33,8 @@ class MakeContentTest : public ::testing::Test {
     fs::create_directories(dir);
   }
   void TearDown() override { fs::remove_all(dir); }
-  int run() { return runWith("'" + dir.string() + "'"); }
+  // The generated half alone, which the tests below check file by file.
+  int run() { return runWith("--generated '" + dir.string() + "'"); }
   // The tool with `arguments`, its output kept in out and err. The arguments are the test's
   // own and the tool's path the build's: no outside text reaches the shell.
   int runWith(const std::string& arguments) {
@@ -59,7 +62,8 @@ TEST_F(MakeContentTest, OptionsAndAnUnwritableFolderEndWithOneLine) {
   EXPECT_EQ(out.rfind("usage: make-content", 0), 0u) << out;
   EXPECT_FALSE(fs::exists("--help"));
   EXPECT_EQ(runWith("--bogus"), 2);
-  EXPECT_EQ(err.rfind("usage: make-content", 0), 0u) << err;
+  EXPECT_EQ(err.rfind("make-content: unknown option \"--bogus\"\nusage: make-content", 0), 0u)
+      << err;
   EXPECT_EQ(out, "");
   // Below a plain file no folder can be made (whoever runs the test).
   write(dir / "file", "x");
@@ -317,6 +321,30 @@ TEST_F(MakeContentTest, MakesTheGameFontsAndListsEveryOtherAssetFile) {
   EXPECT_NE(out.find("(0 written, "), std::string::npos) << out;
   EXPECT_EQ(fs::last_write_time(dir / "manifest"), time);
   EXPECT_EQ(readAll(dir / "manifest"), text);
+}
+
+// Into another folder the tool copies the committed assets in, so the folder is one the game and
+// its tools start from; what the folder holds already stays as it is.
+TEST_F(MakeContentTest, AnotherFolderGetsTheCommittedAssetsAndKeepsItsOwnFiles) {
+  const fs::path index = dir / "assets/locales/index.xml";
+  ASSERT_EQ(runWith("'" + dir.string() + "'"), 0) << err;
+  EXPECT_NE(out.find(" of them copied from the game's own)"), std::string::npos) << out;
+  ASSERT_TRUE(fs::exists(index));
+  EXPECT_EQ(readAll(index), readAll(fs::path(EV_SOURCE_DIR) / "assets/locales/index.xml"));
+  const auto records = AssetManifest::read(readAll(dir / "manifest"), "manifest");
+  EXPECT_TRUE(std::any_of(records.begin(), records.end(),
+                          [](const auto& r) { return r.id == "assets/locales/index.xml"; }))
+      << "listed in the manifest";
+  const std::string check = "ASAN_OPTIONS=detect_leaks=0 '" + std::string(EV_DATACHECK) + "' '" +
+                            dir.string() + "' >/dev/null 2>&1";
+  const int status = std::system(check.c_str());
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the start-up reads the folder";
+
+  const std::string edited = readAll(index) + "<!-- a mod's edit -->\n";
+  write(index, edited);
+  ASSERT_EQ(runWith("'" + dir.string() + "'"), 0) << err;
+  EXPECT_EQ(readAll(index), edited);
+  EXPECT_EQ(out.find("copied"), std::string::npos) << "nothing left to copy: " << out;
 }
 
 }  // namespace

@@ -109,9 +109,12 @@ TEST_F(DefenderSpriteTest, AttacksTakeTheirLearnedLevelAndUnlockByBoostLevelAndS
     EXPECT_EQ(mine->ptr_owner.lock(), d);
     EXPECT_EQ(mine->get_skill_level(), c.level);
     EXPECT_EQ(mine->available, c.available);
-    if (mine->available) EXPECT_EQ(mine->coolCount, mine->coolDown);
-    if (c.minBoost != -1 && c.level > 0)
+    if (mine->available) {
+      EXPECT_EQ(mine->coolCount, mine->coolDown);
+    }
+    if (c.minBoost != -1 && c.level > 0) {
       EXPECT_EQ(mine->splash_radius, d->cStats->range) << "an owner's range is the splash radius";
+    }
     d->set_boost(5);
     EXPECT_EQ(mine->available, c.level > 0 && c.minLevel <= 3);
   }

@@ -236,7 +236,9 @@ TEST_F(EnemySpriteTeleportTest, ATimedJumpFadesOutBeforeAndInAfter) {
     t += STEP;
     if (e->squareX != 5) jumpedAt = t;
     else if (e->alpha < 1) faded = (e->blend == vellum::display::BlendMode::Add);
-    if (t < first - 2) EXPECT_EQ(e->alpha, 1) << t;
+    if (t < first - 2) {
+      EXPECT_EQ(e->alpha, 1) << t;
+    }
   }
   EXPECT_NEAR(jumpedAt, first - 1, STEP + 1e-9);
   EXPECT_TRUE(faded) << "additive fade-out in the last second";

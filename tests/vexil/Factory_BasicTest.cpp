@@ -125,9 +125,12 @@ TEST_F(FactoryTest, InitAndEachDocumentBakeOnceAndOnlyTheSystemsErrorsAreShown) 
     const char* shown;
   };
   addText("assets/xml/bad.xml", "<classes><open></classes>");
+  addText("assets/xml/huge.xml",
+          "<classes>" + std::string(vellum::xml::XmlElement::MAX_BYTES, ' ') + "</classes>");
   for (const Case& c : {Case{"assets/xml/none.xml", 0, "there is no text asset assets/xml/none.xml"},
                         Case{"assets/xml/f.xml", 1, "no such class"},
-                        Case{"assets/xml/bad.xml", 0, "bad.xml"}}) {
+                        Case{"assets/xml/bad.xml", 0, "bad.xml"},
+                        Case{"assets/xml/huge.xml", 0, "huge.xml"}}) {
     SCOPED_TRACE(c.path);
     log.clear();
     f->failWith = c.failWith;
@@ -136,6 +139,7 @@ TEST_F(FactoryTest, InitAndEachDocumentBakeOnceAndOnlyTheSystemsErrorsAreShown) 
     EXPECT_NE(log.find(c.shown), std::string::npos) << log;
     EXPECT_NE(log.find("  (Factory_Basic.loadFile())"), std::string::npos) << log;
   }
+  EXPECT_EQ(f->rootSeen, "classes") << "the document over the cap was never baked";
   f->failWith = 2;
   EXPECT_THROW(f->loadFile("assets/xml/f.xml"), std::runtime_error);
   f->destroy();

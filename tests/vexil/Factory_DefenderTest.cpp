@@ -547,7 +547,9 @@ TEST_F(Factory_DefenderTest, ItemImagesAreNamedByTypeAndNeverLeaveTheirFolder) {
     SCOPED_TRACE(c.type);
     auto path = factory.getItemImgByType(c.type);
     EXPECT_EQ(path.has_value(), c.named);
-    if (path) EXPECT_NE(path->find("items/"), std::string::npos);
+    if (path) {
+      EXPECT_NE(path->find("items/"), std::string::npos);
+    }
   }
   auto axe = make<Item>();
   axe->itemType = "axe";

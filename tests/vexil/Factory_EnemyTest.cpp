@@ -7,6 +7,7 @@
 #include "kite/animation/KtAnimationController.h"
 #include "kite/editors/EntityGraphics.h"
 #include "kite/editors/EntitySkin.h"
+#include "vellum/Assets.h"
 #include "vellum/core/Dynamic.h"
 #include "vellum/xml/XmlElement.h"
 #include "vexil/BattleModelFixture.h"
@@ -64,6 +65,33 @@ TEST_F(Factory_EnemyTest, AnUnknownEnemyIsTheErrorEnemyAtLevelOne) {
   } catch (const vellum::core::Error& error) {
     EXPECT_NE(std::string(error.what()).find("\"no_such_rat\""), std::string::npos) << error.what();
   }
+}
+
+// The stand-in is for an enemy that is not there; art that is there but cut in half is an
+// error naming the enemy and the file, never a silent stand-in.
+TEST_F(Factory_EnemyTest, ABrokenDefinitionIsAnErrorAndOnlyAMissingOneTheStandIn) {
+  Ref<EnemyParams> real;
+  for (const auto& p : *hub->list_enemies)
+    if (p->name && *p->name != "error" && p->graphicName) real = p;
+  ASSERT_TRUE(real);
+  const std::string file = "assets/xml/entities/enemies/" + *real->graphicName + ".xml";
+  const std::string text = *vellum::Assets::getText(file);
+  library->entries[file] = {"TEXT", std::vector<uint8_t>(text.begin(), text.begin() + text.size() / 2), ""};
+  auto fresh = make<Factory_Enemy>();
+  try {
+    fresh->get(*real->name, 1, "a", m, m->getSquareHeight());
+    FAIL() << "a definition cut in half was built";
+  } catch (const vellum::core::Error& e) {
+    const std::string what = e.what();
+    EXPECT_NE(what.find("enemy \"" + *real->name + "\""), std::string::npos) << what;
+    EXPECT_NE(what.find(file), std::string::npos) << what;
+  }
+  // Asked again, it is still refused: the half read is not kept.
+  EXPECT_THROW(fresh->get(*real->name, 1, "a", m, m->getSquareHeight()), vellum::core::Error);
+  // Art that is not there at all is the stand-in.
+  library->entries.erase(file);
+  real->graphicName = std::string("no_such_art");
+  EXPECT_EQ(fresh->get(*real->name, 3, "a", m, m->getSquareHeight())->name, "error");
 }
 
 TEST_F(Factory_EnemyTest, ARecycledEnemyStartsWithoutItsLastLifesDodgeAndStatus) {

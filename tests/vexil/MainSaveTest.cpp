@@ -15,11 +15,13 @@
 #include "vexil/data/OmniData.h"
 #include "vexil/data/OptionsData.h"
 #include "vexil/util/UU.h"
+#include "vellum/core/DurableFile.h"
 
 namespace com::corvanta::vexil {
 namespace {
 
 namespace fs = std::filesystem;
+using vellum::core::DurableFile;
 using vellum::core::make;
 
 std::string readAll(const fs::path& p) {
@@ -32,6 +34,34 @@ std::string readAll(const fs::path& p) {
 void writeAll(const fs::path& p, const std::string& text) {
   fs::create_directories(p.parent_path());
   std::ofstream(p, std::ios::binary) << text;
+}
+
+// The kinds of damage a user file meets: each must be kept, none read as a good file. UTF-16
+// is no damage to the XML reader (it reads the text by its byte order mark), so a UTF-16
+// file of a good document is read, and one cut short is damage like any other.
+struct Damage {
+  const char* kind;
+  std::string bytes;
+};
+
+std::string utf16(const std::string& ascii) {
+  std::string out = "\xFF\xFE";
+  for (char c : ascii) out += std::string{c, '\0'};
+  return out;
+}
+
+std::vector<Damage> damages(const std::string& good, const std::string& wrongRoot) {
+  std::string noise;
+  uint32_t x = 12345;
+  for (int i = 0; i < 3000; ++i) noise += static_cast<char>((x = x * 1103515245u + 12345u) >> 24);
+  return {{"cut short", good.substr(0, good.size() / 2)},
+          {"random bytes", noise},
+          {"empty", ""},
+          {"NULs", std::string(5000, '\0')},
+          {"20 MB", good.substr(0, good.size() - 8) + std::string(size_t{20} << 20, ' ') +
+                        good.substr(good.size() - 8)},
+          {"UTF-16", utf16(good.substr(0, good.size() / 2))},
+          {"wrong root", wrongRoot}};
 }
 
 class MainSaveTest : public testing::UserFoldersFixture {
@@ -194,12 +224,69 @@ TEST_F(MainSaveTest, StoredUnlocksSurviveAndABrokenFileIsKeptAside) {
 
   writeAll(saves / "achievements.xml", "<data><achievement id=");
   Main::saveAchievements();
-  EXPECT_EQ(readAll(saves / "achievements.xml.bad"), "<data><achievement id=");
+  const std::string file = (saves / "achievements.xml").string();
+  ASSERT_EQ(DurableFile::keptAside(file).size(), 1u);
+  EXPECT_EQ(readAll(DurableFile::keptAside(file)[0]), "<data><achievement id=");
   EXPECT_NE(readAll(saves / "achievements.xml").find("id=\"first\" achieved=\"true\""),
             std::string::npos);
   writeAll(saves / "achievements.xml", "<broken");
   Main::saveAchievements();
-  EXPECT_EQ(readAll(saves / "achievements.xml.bad2"), "<broken") << "an earlier copy stays";
+  const auto copies = DurableFile::keptAside(file);
+  ASSERT_EQ(copies.size(), 2u);
+  EXPECT_EQ(readAll(copies[0]), "<data><achievement id=") << "an earlier copy stays";
+  EXPECT_EQ(readAll(copies[1]), "<broken");
+  EXPECT_EQ(Main::takeFileNotices().size(), 2u);
+}
+
+// A slot that is there but no save is kept beside its place before the new save replaces it;
+// stderr and the notice name the slot and the copy.
+TEST_F(MainSaveTest, AnUnreadableSlotIsKeptBeforeItIsWrittenOver) {
+  const std::string good = "<data><engine/><game/><version value=\"1\"/></data>";
+  const std::string slot = (saves / "SAVE_SLOT_2.evg").string();
+  for (const auto& d : damages(good, "<options><data/></options>")) {
+    SCOPED_TRACE(d.kind);
+    fs::remove_all(saves);
+    writeAll(slot, d.bytes);
+    (void)Main::takeFileNotices();
+    ::testing::internal::CaptureStderr();
+    ASSERT_TRUE(Main::writeSave(2, hub->gameProgress_normal, nullptr, nullptr, nullptr, nullptr,
+                                nullptr, nullptr, nullptr));
+    const std::string err = ::testing::internal::GetCapturedStderr();
+    const auto copies = DurableFile::keptAside(slot);
+    ASSERT_EQ(copies.size(), 1u);
+    EXPECT_TRUE(readAll(copies[0]) == d.bytes) << "the copy is the file byte for byte";
+    EXPECT_TRUE(Main::readSaveFile(2)) << "the new save is whole";
+    EXPECT_NE(err.find(slot), std::string::npos) << err;
+    EXPECT_NE(err.find(copies[0]), std::string::npos) << err;
+    const auto notices = Main::takeFileNotices();
+    ASSERT_EQ(notices.size(), 1u);
+    EXPECT_NE(notices[0].find(copies[0]), std::string::npos) << notices[0];
+  }
+  // A good save is simply replaced, in UTF-16 too: nothing kept, nothing said.
+  writeAll(slot, utf16(good));
+  ASSERT_TRUE(Main::readSaveFile(2));
+  ::testing::internal::CaptureStderr();
+  ASSERT_TRUE(Main::writeSave(2, hub->gameProgress_normal, nullptr, nullptr, nullptr, nullptr,
+                              nullptr, nullptr, nullptr));
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+  EXPECT_EQ(DurableFile::keptAside(slot).size(), 1u);
+  EXPECT_TRUE(Main::takeFileNotices().empty());
+}
+
+// Damage every run keeps only the newest few copies of a slot.
+TEST_F(MainSaveTest, RepeatedDamageKeepsTheNewestFewCopies) {
+  const std::string slot = (saves / "SAVE_SLOT_1.evg").string();
+  for (int i = 0; i < DurableFile::MAX_KEPT_ASIDE + 3; ++i) {
+    writeAll(slot, "<broken " + std::to_string(i));
+    ::testing::internal::CaptureStderr();
+    ASSERT_TRUE(Main::writeSave(1, hub->gameProgress_normal, nullptr, nullptr, nullptr, nullptr,
+                                nullptr, nullptr, nullptr));
+    (void)::testing::internal::GetCapturedStderr();
+  }
+  const auto copies = DurableFile::keptAside(slot);
+  ASSERT_EQ(copies.size(), static_cast<size_t>(DurableFile::MAX_KEPT_ASIDE));
+  EXPECT_EQ(readAll(copies.back()), "<broken " + std::to_string(DurableFile::MAX_KEPT_ASIDE + 2));
+  EXPECT_EQ(readAll(copies.front()), "<broken 3");
 }
 
 }  // namespace

@@ -185,9 +185,9 @@ TEST_F(MainTest, ModCleanAndFullscreen) {
 TEST_F(MainTest, ModIdsThatAreNoFolderNameAreRefused) {
   for (std::string id : std::vector<std::string>{"../x", "a/b", "a\\b", ".", "..", "/abs", "x\x01y",
                                                  ".install-Ab12Cd", ".hidden"}) {
-    ::testing::internal::CaptureStdout();
+    ::testing::internal::CaptureStderr();
     run({"-mod", id});
-    std::string out = ::testing::internal::GetCapturedStdout();
+    std::string out = ::testing::internal::GetCapturedStderr();
     EXPECT_EQ(Main::MOD_ID, "") << id;
     EXPECT_FALSE(Main::MOD_IS_ACTIVE) << id;
     EXPECT_NE(out.find("is not the name of a mod folder, canceling mod"), std::string::npos) << id;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "kite/math/KtPoint.h"
@@ -187,6 +188,85 @@ TEST(OptionsDataTest, UserFilesLayOnlyKnownValuesAndNothingHalfRead) {
   EXPECT_THROW(o->loadUserText("<x><flag", "broken.xml"), vellum::core::Error);
   EXPECT_THROW(o->loadUserText(std::string(OptionsData::MAX_USER_FILE_BYTES + 1, ' '), "big.xml"),
                vellum::core::Error);
+}
+
+// The shipped options (their ranges and defaults) under a user file.
+vellum::core::Ref<OptionsData> shipped() {
+  kite::testing::SceneLibrary library;
+  kite::testing::SceneLibrary::use(library.open());
+  auto o = make<OptionsData>();
+  library.close();
+  return o;
+}
+
+// A number option's value that is no number, or out of its range, keeps the default with one
+// line naming the file and element; the file's other values still count and NaN is never held.
+TEST(OptionsDataTest, ValuesThatAreNoNumberOrOutOfRangeKeepTheirDefault) {
+  struct Case {
+    const char* key;
+    const char* element;
+    const char* text;
+    const char* why;
+  } cases[] = {
+      {"audio.volume.music", "music", "abc", "is no number"},
+      {"audio.volume.music", "music", "0.5abc", "is no number"},
+      {"audio.volume.music", "music", "nan", "is no number"},
+      {"audio.volume.music", "music", "", "is no number"},
+      {"audio.volume.music", "music", "1.5", "out of its range 0 to 1"},
+      {"audio.volume.music", "music", "-0.1", "out of its range 0 to 1"},
+      {"audio.volume.music", "music", "1e999", "out of range"},
+      {"access.exp_mult", "exp_mult", "abc", "is no number"},
+      {"access.exp_mult", "exp_mult", "0.5", "out of its range 1 to 3"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.key) + " = " + c.text);
+    auto o = shipped();
+    const double before = o->getFloat(c.key);
+    const std::string parent = std::string(c.key).substr(0, std::string(c.key).rfind('.'));
+    std::string xml = std::string("<") + c.element + " value=\"" + c.text + "\"/>";
+    for (size_t at = parent.size(); at != std::string::npos;) {
+      const size_t dot = parent.rfind('.', at - 1);
+      const std::string part = parent.substr(dot == std::string::npos ? 0 : dot + 1,
+                                             at - (dot == std::string::npos ? 0 : dot + 1));
+      xml = "<" + part + ">" + xml + "</" + part + ">";
+      at = dot;
+    }
+    ::testing::internal::CaptureStderr();
+    ASSERT_TRUE(o->loadUserText(
+        "<options><video><fullscreen value=\"true\"/></video>" + xml + "</options>", "opts.xml"));
+    const std::string err = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(o->getFloat(c.key), before) << "the default stays";
+    EXPECT_TRUE(o->getBool("video.fullscreen")) << "the rest of the file counts";
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+    EXPECT_NE(err.find("opts.xml: element options." + std::string(c.key)), std::string::npos)
+        << err;
+    EXPECT_NE(err.find(c.why), std::string::npos) << err;
+    EXPECT_EQ(o->userValuesToXMLString().find("nan"), std::string::npos);
+  }
+  // Good numbers pass without a word, the range's ends included.
+  auto o = shipped();
+  ::testing::internal::CaptureStderr();
+  ASSERT_TRUE(o->loadUserText("<options><audio><volume><music value=\" 1 \"/><sfx value=\"0\"/>"
+                              "</volume></audio><access><exp_mult value=\"2.5\"/></access></options>",
+                              "opts.xml"));
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+  EXPECT_DOUBLE_EQ(o->getFloat("audio.volume.music"), 1);
+  EXPECT_DOUBLE_EQ(o->getFloat("audio.volume.sfx"), 0);
+  EXPECT_DOUBLE_EQ(o->getFloat("access.exp_mult"), 2.5);
+  // Nor does a setting made in the game hold NaN.
+  EXPECT_TRUE(o->set("audio.volume.music", std::string("abc")).isNull());
+  EXPECT_TRUE(o->set("audio.volume.music", std::nan("")).isNull());
+  EXPECT_DOUBLE_EQ(o->getFloat("audio.volume.music"), 1);
+}
+
+TEST(OptionsDataTest, ADocumentOfAnotherRootWithNoSettingIsNoOptionsFile) {
+  auto o = shipped();
+  EXPECT_FALSE(o->loadUserText("<html><body value=\"1\"/></html>", "opts.xml"));
+  EXPECT_FALSE(o->loadUserText("<data/>", "opts.xml"));
+  EXPECT_TRUE(o->loadUserText("<options/>", "opts.xml")) << "its own root, empty, is a file";
+  EXPECT_TRUE(o->loadUserText("<data><video><fullscreen value=\"true\"/></video></data>",
+                              "opts.xml"));
+  EXPECT_TRUE(o->getBool("video.fullscreen"));
 }
 
 TEST(OptionsDataTest, TheDefaultOptionsFileHoldsTheKeysTheGameReads) {

@@ -7,6 +7,7 @@
 #include "kite/math/KtRandom.h"
 #include "kite/system/SoundTestFixture.h"
 #include "vellum/core/Random.h"
+#include "vellum/core/Trace.h"
 #include "vexil/app/Main.h"
 #include "vexil/util/UU.h"
 
@@ -234,6 +235,28 @@ TEST_F(SoundManagerTest, PartnerNamesAndKillSFXCoverBothSpellings) {
   mgr->killSFX("click");
   mgr->killSFX("scroll_1");
   EXPECT_EQ(playingEffects(), 0);
+}
+
+TEST_F(SoundManagerTest, AMissingTrackOrEffectIsOneWarningNamingTheFile) {
+  std::vector<std::string> lines;
+  auto old = vellum::core::Trace::get();
+  vellum::core::Trace::set([&](const vellum::core::Dynamic& v, const vellum::core::Trace::PosInfos*) {
+    lines.push_back(v.toString());
+  });
+  for (int i = 0; i < 3; ++i) {
+    mgr->playSFX("Missing");
+    mgr->prepareMusic("gone", true);
+    SM::curr_music.clear();
+  }
+  mgr->prepareIntroAndLoop("halfsong");  // neither part there
+  mgr->playSFX("click");                // there under its partner's name: no warning
+  mgr->prepareMusic("plain", true);
+  vellum::core::Trace::set(old);
+  EXPECT_EQ(lines, (std::vector<std::string>{
+                       "assets/audio/sfx/missing.ogg: no such sound; played silent",
+                       "assets/audio/music/gone.ogg: no such sound; played silent",
+                       "assets/audio/music/halfsong_intro.ogg: no such sound; played silent",
+                       "assets/audio/music/halfsong.ogg: no such sound; played silent"}));
 }
 
 // A seeded battle draws the same with sound on or off: the variant comes from the manager's own

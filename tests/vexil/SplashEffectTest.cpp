@@ -124,7 +124,9 @@ TEST_F(SplashEffectTest, TheDelayedHitFiresOnceOnLivingTargetsButTheOneAlreadyHi
       ++step;
     }
     EXPECT_EQ(step, c.firstStep) << c.delay;
-    if (c.delay >= 1) EXPECT_TRUE(s->timeup) << "the hit and the time-up share the step";
+    if (c.delay >= 1) {
+      EXPECT_TRUE(s->timeup) << "the hit and the time-up share the step";
+    }
     for (int k = 0; k < 10 && s->zone; ++k) s->updateEffects(0.1);
     EXPECT_EQ(alive->hits, 1);
     EXPECT_EQ(late->hits, 1);

@@ -10,6 +10,7 @@
 #include "kite/addons/transition/TransitionData.h"
 #include "kite/addons/ui/KtUIText.h"
 #include "loom/crash/CrashReporter.h"
+#include "vellum/core/DurableFile.h"
 #include "vellum/system/Capabilities.h"
 #include "vellum/events/KeyboardEvent.h"
 #include "vexil/app/CrashReporterVEXIL.h"
@@ -120,8 +121,11 @@ TEST_F(StartUpTest, AFirstStartMakesTheFoldersAndFilesAndAsksForALanguage) {
   run();
   ASSERT_GE(stepUntil<State_LoadGame>(), 0);
   const std::string paths = read(appData() + "/paths.xml");
-  EXPECT_NE(paths.find("value=\"" + saves() + "\""), std::string::npos) << paths;
-  EXPECT_NE(paths.find("value=\"" + appData() + "/mods\""), std::string::npos) << paths;
+  // Relative to the user folder, so a copy or a move of it keeps its own folders.
+  EXPECT_NE(paths.find("value=\"%APPDATA_GAME%/saves/\""), std::string::npos) << paths;
+  EXPECT_NE(paths.find("value=\"%APPDATA_GAME%/mods\""), std::string::npos) << paths;
+  EXPECT_EQ(paths.find(appData()), std::string::npos) << paths;
+  EXPECT_EQ(Main::OMNI->paths->getString("save"), saves()) << "in force: the folder itself";
   EXPECT_TRUE(fs::exists(saves() + "locale.xml"));
   EXPECT_TRUE(fs::exists(saves() + "options.xml"));
   EXPECT_TRUE(options()->isNew);
@@ -158,10 +162,113 @@ TEST_F(StartUpTest, SavedFoldersAreUsedAndAMalformedFileIsReplacedWithOneLineSay
   run();
   stepUntil<State_LoadGame>();
   EXPECT_EQ(Main::OMNI->paths->getString("save"), saves());
-  EXPECT_NE(read(appData() + "/paths.xml").find(saves()), std::string::npos) << "rewritten";
+  EXPECT_NE(read(appData() + "/paths.xml").find("%APPDATA_GAME%/saves/"), std::string::npos)
+      << "rewritten";
   ASSERT_EQ(traces.size(), 1u);
   EXPECT_NE(traces[0].find(appData() + "/paths.xml"), std::string::npos) << traces[0];
   EXPECT_NE(traces[0].find("replaced with the defaults"), std::string::npos) << traces[0];
+}
+
+// A settings file start-up cannot read is kept beside its place before the defaults are
+// written over it; stderr names both files at once and the title screen tells the player.
+TEST_F(StartUpTest, AnUnreadableOptionsFileIsKeptBeforeTheDefaultsReplaceIt) {
+  const std::string good =
+      "<options><audio><mute><music value=\"true\"/></mute></audio></options>";
+  std::string noise;
+  uint32_t x = 99;
+  for (int i = 0; i < 3000; ++i) noise += static_cast<char>((x = x * 1103515245u + 12345u) >> 24);
+  // UTF-16 is read by its byte order mark: only one cut short is damage.
+  auto utf16 = [](const std::string& ascii) {
+    std::string out = "\xFF\xFE";
+    for (char c : ascii) out += std::string{c, '\0'};
+    return out;
+  };
+  const std::pair<const char*, std::string> damages[] = {
+      {"cut short", good.substr(0, good.size() / 2)},
+      {"random bytes", noise},
+      {"empty", ""},
+      {"NULs", std::string(5000, '\0')},
+      {"20 MB", good.substr(0, good.size() - 10) + std::string(size_t{20} << 20, ' ') +
+                    good.substr(good.size() - 10)},
+      {"UTF-16", utf16(good.substr(0, good.size() / 2))},
+      {"wrong root", "<html><body><p>not settings</p></body></html>"}};
+  const std::string optionsFile = saves() + "options.xml";
+  for (const auto& [kind, bytes] : damages) {
+    SCOPED_TRACE(kind);
+    stop();
+    fs::remove_all(saves());
+    write(optionsFile, bytes);
+    haveLocale();
+    ::testing::internal::CaptureStderr();
+    run();
+    stepUntil<State_LoadGame>();
+    const std::string err = ::testing::internal::GetCapturedStderr();
+    const auto copies = vellum::core::DurableFile::keptAside(optionsFile);
+    ASSERT_EQ(copies.size(), 1u);
+    EXPECT_TRUE(read(copies[0]) == bytes) << "the copy is the file byte for byte";
+    EXPECT_TRUE(options()->isNew);
+    EXPECT_NE(read(optionsFile).find("<options>"), std::string::npos) << "the defaults written";
+    EXPECT_NE(err.find(optionsFile + " could not be read"), std::string::npos) << err;
+    EXPECT_NE(err.find(copies[0]), std::string::npos) << err;
+    // The title screen shows it once.
+    auto notices = Main::takeFileNotices();
+    ASSERT_EQ(notices.size(), 1u);
+    EXPECT_NE(notices[0].find(copies[0]), std::string::npos);
+  }
+  // A whole UTF-16 file is read as the settings it holds: nothing kept.
+  stop();
+  fs::remove_all(saves());
+  write(optionsFile, utf16(good));
+  haveLocale();
+  run();
+  stepUntil<State_LoadGame>();
+  EXPECT_FALSE(options()->isNew);
+  EXPECT_TRUE(options()->getBool("audio.mute.music"));
+  EXPECT_TRUE(vellum::core::DurableFile::keptAside(optionsFile).empty());
+  EXPECT_TRUE(Main::takeFileNotices().empty());
+}
+
+// Files written before the folders were stored relative hold absolute ones: they still read,
+// are stored relative at the next write, and a folder of another user folder (the one this
+// was copied or moved from) gives way to this one's with one line saying so.
+TEST_F(StartUpTest, AbsoluteFoldersStillReadAndThoseOfAnotherUserFolderGiveWay) {
+  write(appData() + "/paths.xml", "<data><save value=\"" + saves() + "\"/><mods value=\"" +
+                                      appData() + "/mods\"/></data>");
+  run();
+  stepUntil<State_LoadGame>();
+  EXPECT_EQ(Main::OMNI->paths->getString("save"), saves());
+  EXPECT_TRUE(traces.empty());
+  Main::saveOptions();
+  const std::string stored = read(appData() + "/paths.xml");
+  EXPECT_NE(stored.find("value=\"%APPDATA_GAME%/saves/\""), std::string::npos) << stored;
+  EXPECT_EQ(stored.find(appData()), std::string::npos) << stored;
+  EXPECT_EQ(Main::OMNI->paths->getString("save"), saves()) << "the folder in force is kept";
+
+  struct Case {
+    const char* what;
+    bool otherThere;
+  };
+  for (const Case c : {Case{"copied", true}, Case{"moved", false}}) {
+    stop();
+    traces.clear();
+    const std::string old = (root / "old" / c.what / "EmberVigil").string();
+    if (c.otherThere) write(old + "/paths.xml", "<data/>");
+    write(appData() + "/paths.xml",
+          "<data><save value=\"" + old + "/saves/\"/><mods value=\"" + old + "/mods\"/></data>");
+    run();
+    stepUntil<State_LoadGame>();
+    EXPECT_EQ(Main::OMNI->paths->getString("save"), saves()) << c.what;
+    EXPECT_EQ(Main::OMNI->paths->getString("mods"), appData() + "/mods") << c.what;
+    EXPECT_EQ(Main::OMNI->crashReporter->path, saves()) << c.what;
+    EXPECT_TRUE(fs::exists(saves() + "options.xml")) << c.what;
+    EXPECT_FALSE(fs::exists(old + "/saves/options.xml")) << c.what;
+    ASSERT_EQ(traces.size(), 2u) << c.what;
+    EXPECT_NE(traces[0].find(appData() + "/paths.xml: the save folder \"" + old + "/saves/\""),
+              std::string::npos)
+        << traces[0];
+    EXPECT_NE(traces[0].find("; using \"" + saves() + "\""), std::string::npos) << traces[0];
+    EXPECT_NE(traces[1].find("the mods folder"), std::string::npos) << traces[1];
+  }
 }
 
 TEST_F(StartUpTest, LocaleTokensResolveToTheDefaultAndTheSystemsLanguage) {

@@ -59,7 +59,9 @@ class State_BattlePadTest : public BattleScreenFixture {
     EXPECT_TRUE(s->cursor && s->cursor->visible);
     auto button = s->_battleCharMenu ? s->_battleCharMenu->charButton(0) : nullptr;
     EXPECT_TRUE(button);
-    if (button) EXPECT_TRUE(s->cursor->jumpTo(vellum::core::cast<kite::addons::ui::IKtUIWidget>(button)));
+    if (button) {
+      EXPECT_TRUE(s->cursor->jumpTo(vellum::core::cast<kite::addons::ui::IKtUIWidget>(button)));
+    }
     return s;
   }
   Ref<vellum::ui::GameInputDevice> device;

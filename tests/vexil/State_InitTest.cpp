@@ -45,9 +45,9 @@ class State_InitModTest : public testing::UserFoldersFixture {
     Main::MOD_ID = id;
     Main::MOD_IS_ACTIVE = true;
     auto state = make<State_Init>();
-    ::testing::internal::CaptureStdout();
+    ::testing::internal::CaptureStderr();
     state->setupMod();
-    return ::testing::internal::GetCapturedStdout();
+    return ::testing::internal::GetCapturedStderr();
   }
   void settings(const std::string& id, const std::string& text) {
     fs::create_directories(mods / id);

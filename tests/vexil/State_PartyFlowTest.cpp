@@ -564,7 +564,9 @@ TEST_F(State_PartyFlowTest, TheSecondSlotButtonInSkillsModeOpensEquipOnTheArmour
   }
   party->getEvent("click_button", nullptr, Dynamic(), Dynamic::array({std::string("skills")}));
   EXPECT_EQ(party->_ui->get_currMode(), "skills");
-  if (party->_item_selecter) EXPECT_FALSE(party->_item_selecter->visible);
+  if (party->_item_selecter) {
+    EXPECT_FALSE(party->_item_selecter->visible);
+  }
 }
 
 TEST_F(State_PartyFlowTest, OpenedFromTheWorldMapTheSkillsMenuShowsTheProtectedHero) {

@@ -241,7 +241,9 @@ TEST_F(State_PartyPanelTest, ThePortraitIsDoubledAndShiftedOnlyInTheLowArtStyle)
       return std::find(members.begin(), members.end(), w) - members.begin();
     };
     EXPECT_EQ(at(asset("equip_1")) > at(portrait), c.shift > 0);
-    if (c.shift > 0) EXPECT_EQ(members.back(), party->_item_selecter);
+    if (c.shift > 0) {
+      EXPECT_EQ(members.back(), party->_item_selecter);
+    }
     party = nullptr;
   }
 }
@@ -274,8 +276,12 @@ TEST_F(State_PartyPanelTest, SlotsFollowTheClassItemSlots) {
     EXPECT_EQ(party->txt_equip2_noArmor->visible, !c.usable2);
     EXPECT_EQ(party->txt_equip1_weapon->visible, c.usable1);
     EXPECT_EQ(party->txt_equip2_armor->visible, c.usable2);
-    if (c.usable1) EXPECT_EQ(party->txt_equip1_weapon->text, c.name1);
-    if (c.usable2) EXPECT_EQ(party->txt_equip2_armor->text, c.name2);
+    if (c.usable1) {
+      EXPECT_EQ(party->txt_equip1_weapon->text, c.name1);
+    }
+    if (c.usable2) {
+      EXPECT_EQ(party->txt_equip2_armor->text, c.name2);
+    }
     party = nullptr;
   }
 }
@@ -462,7 +468,9 @@ TEST_F(State_PartyPanelTest, ClassesWithoutHeroesHiddenOrLeftOutInPlusGetNoPanel
     hub->party_data->plus_classes_hidden = std::make_shared<std::vector<std::string>>(
         std::vector<std::string>{"knight"});
     party = openParty();
-    if (!c.panel0Caption.empty()) EXPECT_TRUE(asset(c.panel0Caption));
+    if (!c.panel0Caption.empty()) {
+      EXPECT_TRUE(asset(c.panel0Caption));
+    }
     // The berserkers are the third class of the list: their caption always reads 3.
     ASSERT_TRUE(asset("gemtext_class:3"));
     EXPECT_EQ(asset<LevelUpGem>("gem_0")->char_, c.berserkerFirst || !c.knights ? b : k);

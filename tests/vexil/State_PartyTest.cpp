@@ -42,9 +42,15 @@ TEST_F(State_PartyTest, GroupRequestsMakeThePanelsAndNothingElseIsAnswered) {
       continue;
     }
     ASSERT_TRUE(object);
-    if (c.kind == "equip") EXPECT_EQ(object, party->_equipMenu);
-    if (c.kind == "rewards") EXPECT_EQ(object, party->_rewardsMenu);
-    if (c.kind == "skills") EXPECT_EQ(object, party->_skillsMenu);
+    if (c.kind == "equip") {
+      EXPECT_EQ(object, party->_equipMenu);
+    }
+    if (c.kind == "rewards") {
+      EXPECT_EQ(object, party->_rewardsMenu);
+    }
+    if (c.kind == "skills") {
+      EXPECT_EQ(object, party->_skillsMenu);
+    }
     if (c.kind == "group") {
       EXPECT_TRUE(vellum::core::cast<kite::addons::ui::KtUIGroup>(object));
       EXPECT_FALSE(vellum::core::cast<CustomUIGroup>(object));

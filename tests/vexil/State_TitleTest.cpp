@@ -81,6 +81,20 @@ TEST_F(State_TitleTest, VersionAndRenderLines) {
     EXPECT_EQ(State_Title::versionLine(version, ""), line) << version.value_or("none");
   EXPECT_EQ(State_Title::versionLine(std::string("1.0"), " st\tea\r\nm \n"), "EV1 1.0 steam");
   EXPECT_EQ(State_Title::versionLine(std::string("1.0"), " \t\n"), "EV1 1.0 ");
+  // Control bytes go; a long line is cut at the limit, never inside a character.
+  EXPECT_EQ(State_Title::versionLine(std::string("1.0"), std::string("st\0e\x1b" "a\x7Fm", 8)),
+            "EV1 1.0 steam");
+  const std::string longMeta(State_Title::MAX_META_SHOWN + 50, 'x');
+  EXPECT_EQ(State_Title::versionLine(std::string("1.0"), longMeta),
+            "EV1 1.0 " + std::string(State_Title::MAX_META_SHOWN, 'x'));
+  std::string wide;
+  while (wide.size() < State_Title::MAX_META_SHOWN + 10) wide += "\xC3\xA9";  // e-acute
+  const std::string cut = State_Title::versionLine(std::string("1.0"), "x" + wide);
+  // 63 bytes after the "x" end in half an e-acute: it goes, the whole ones before stay.
+  EXPECT_EQ(cut, "EV1 1.0 x" + wide.substr(0, State_Title::MAX_META_SHOWN - 2));
+  EXPECT_EQ(State_Title::versionLine(std::string("1.0"), wide),
+            "EV1 1.0 " + wide.substr(0, State_Title::MAX_META_SHOWN))
+      << "a cut after a whole character keeps it";
 
   EXPECT_EQ(State_Title::renderLine(RendererType::OPENGL, "OpenGL ES 3.0 (ANGLE 2.1)"),
             "Hardware + ANGLE");

@@ -114,7 +114,9 @@ TEST_F(State_TransitionTest, RoutesEachHandOverToItsScreen) {
       EXPECT_EQ(battle->_difficulty, c.params->difficulty) << c.what;
       EXPECT_EQ(battle->_isBonusBattle, c.params->difficulty == "medium") << c.what;
     }
-    if (auto town = cast<State_Town>(next)) EXPECT_EQ(town->town_id, c.level) << c.what;
+    if (auto town = cast<State_Town>(next)) {
+      EXPECT_EQ(town->town_id, c.level) << c.what;
+    }
     if (auto party = cast<State_Party>(next)) {
       EXPECT_EQ(party->_returnState, GameState::Transition);
       EXPECT_EQ(party->_rewards, rewards);

@@ -159,7 +159,9 @@ TEST_F(UI_BattleMcguffinMenuTest, LearnedSpellsGetIconsAndKeysTheRestGreyButtons
   for (size_t n = 0; n < 4; ++n) {
     EXPECT_EQ(menu->spellBtns[n]->ID, -1);
     EXPECT_FALSE(menu->spellBtns[n]->active);
-    if (n < 3) EXPECT_EQ(menu->spellBtnUISGs[n]->cooldown, 1);
+    if (n < 3) {
+      EXPECT_EQ(menu->spellBtnUISGs[n]->cooldown, 1);
+    }
   }
   s->events.clear();
   menu->updateSpells(1, true);
@@ -232,7 +234,9 @@ TEST_F(UI_BattleMcguffinMenuTest, AForcedClickNamesTheButtonIndexWithinTheSpells
     menu->forceClickSpell(c.index);
     auto sent = s->named("force_click_spell");
     ASSERT_EQ(sent.size(), c.sent ? 1u : 0u) << c.index;
-    if (c.sent) EXPECT_EQ(sent[0].params, std::vector<std::string>{std::to_string(c.index)});
+    if (c.sent) {
+      EXPECT_EQ(sent[0].params, std::vector<std::string>{std::to_string(c.index)});
+    }
   }
 }
 

@@ -185,7 +185,9 @@ TEST_F(EquipMenuTest, NoticesNameWhatTheSlotLacks) {
     EXPECT_EQ(m->txtEquipClass->text, c.title);
     EXPECT_EQ(m->txtName->visible, c.headers);
     EXPECT_EQ(m->txtOwner->visible, c.headers);
-    if (c.who != mage) EXPECT_EQ(m->availableItems->size(), c.listed);
+    if (c.who != mage) {
+      EXPECT_EQ(m->availableItems->size(), c.listed);
+    }
     EXPECT_FALSE(m->btnEquip->active);
     EXPECT_EQ(m->scrollIndex, 0);
   }
@@ -331,8 +333,12 @@ TEST_F(EquipMenuTest, EquippingAnEntryAnotherWearsMovesItAndRedrawsBothGems) {
   EXPECT_EQ(m->rows[0]->ownerTxt->text, "sir k");
   EXPECT_FALSE(hub->party_data->getEquippedItem(other, 0, std::nullopt));
   for (const auto& g : party->gems) {
-    if (g->char_ == k) EXPECT_TRUE(g->icon_item1->visible);
-    if (g->char_ == other) EXPECT_FALSE(g->icon_item1->visible);
+    if (g->char_ == k) {
+      EXPECT_TRUE(g->icon_item1->visible);
+    }
+    if (g->char_ == other) {
+      EXPECT_FALSE(g->icon_item1->visible);
+    }
   }
   // Taking it off again through the screen.
   party->getEvent("click_button", nullptr, vellum::core::Dynamic(),

@@ -27,7 +27,7 @@ Ref<vellum::core::DynamicMap> style(std::vector<uint32_t> halo, bool withHalo = 
   s->set("color", static_cast<int32_t>(0xFFFFFFFFu));
   if (withHalo) {
     auto list = Dynamic::array();
-    for (uint32_t c : halo) list->push_back(static_cast<int32_t>(c));
+    for (uint32_t c : halo) list->emplace_back(static_cast<int32_t>(c));
     s->set("halo_colors", Dynamic(list));
   }
   return s;
@@ -71,9 +71,10 @@ TEST_F(VEXILLightningTest, FasterBattlesGetACoarserBoltAndFewerHalos) {
     // The caller's style and list are left as they were.
     EXPECT_EQ(given->get("halo_colors").asArray()->size(), c.halos);
     EXPECT_FALSE(given->exists("detail"));
-    if (c.kept == 2)
+    if (c.kept == 2) {
       EXPECT_EQ(uint32_t((*b->lightningStyle->get("halo_colors").asArray())[1].asInt()), 0xFF334488u)
-          << "the second colour is the one dropped";
+            << "the second colour is the one dropped";
+    }
   }
 }
 

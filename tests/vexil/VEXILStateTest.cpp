@@ -14,6 +14,8 @@
 #include "vexil/tutorials/HintBucket.h"
 #include "vexil/data/HotKeys.h"
 #include "vexil/app/Main.h"
+#include "vexil/app/StateError.h"
+#include "vellum/core/Trace.h"
 #include "vexil/ScreenFixture.h"
 #include "vexil/util/SoundManager.h"
 #include "vexil/screens/State_Options.h"
@@ -33,6 +35,45 @@ class Reached : public vellum::core::Object {
 };
 
 class VEXILStateTest : public testing::ScreenFixture {};
+
+// A layout that is there but cannot be read stops the screen with the error screen, whose
+// message names the file, the reason and, where the text tells it, the line.
+TEST_F(VEXILStateTest, ALayoutThatCannotBeReadOpensTheErrorScreenNamingFileLineAndReason) {
+  struct Case {
+    const char* name;
+    const char* text;
+    std::vector<std::string> said;  // parts of the error line
+  };
+  const Case cases[] = {
+      {"cut", "<layout><button name='one'/>\n<group>", {"assets/xml/ui/cut.xml: ", "line 2"}},
+      {"notxml", "just some words", {"assets/xml/ui/notxml.xml: "}},
+      {"noroot", "<!-- nothing but a note -->", {"assets/xml/ui/noroot.xml: ", "no root element"}},
+  };
+  for (const Case& c : cases) {
+    addText(std::string("assets/xml/ui/") + c.name + ".xml", c.text);
+    StateError::resetStatics();
+    std::vector<std::string> lines;
+    auto old = vellum::core::Trace::get();
+    vellum::core::Trace::set([&](const vellum::core::Dynamic& v, const vellum::core::Trace::PosInfos*) {
+      lines.push_back(v.toString());
+    });
+    openScreen(std::string("ui/") + c.name);
+    for (int i = 0; i < 3; ++i) step();
+    vellum::core::Trace::set(old);
+    EXPECT_TRUE(vellum::core::cast<StateError>(kite::KtG::get_state())) << c.name;
+    ASSERT_EQ(lines.size(), 1u) << c.name;
+    EXPECT_EQ(lines[0].rfind("Error: ", 0), 0u) << lines[0];
+    for (const std::string& part : c.said)
+      EXPECT_NE(lines[0].find(part), std::string::npos) << lines[0];
+    EXPECT_NE(lines[0].find("(layout \"ui/" + std::string(c.name) + "\")"), std::string::npos)
+        << lines[0];
+  }
+  StateError::resetStatics();
+  // A layout that is not there at all is no error: the screen simply has no widgets.
+  openScreen("ui/not_there");
+  step();
+  EXPECT_FALSE(vellum::core::cast<StateError>(kite::KtG::get_state()));
+}
 
 TEST_F(VEXILStateTest, TheGameClockIsTheStepTimesTheSpeedAndEveryNewScreenStartsAtOne) {
   struct Case {

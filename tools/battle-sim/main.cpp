@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "evig1/DefaultAssetLibrary.h"
+#include "vellum/core/ArgReader.h"
 #include "vellum/core/Num.h"
 #include "vellum/core/Object.h"
 #include "vexil/battle/BattleSim.h"
@@ -52,49 +53,37 @@ bool readPlacement(const std::string& text, BattleSim::Placement& p) {
 
 int main(int argc, char** argv) {
   using namespace com::corvanta::vexil;
-  std::string folder;
+  vellum::core::ArgReader reader("battle-sim", USAGE);
+  reader.option("--map").option("--difficulty").option("--seed").option("--steps");
+  reader.option("--place").flag("--digest").words(1, 1);
+  if (const int code = reader.read(argc, argv); code >= 0) return code;
+  const std::string folder = reader.words().front();
   BattleSim::Setup setup;
   int32_t steps = 900;
   bool digest = false, placed = false;
-  for (int i = 1; i < argc; ++i) {
-    const std::string arg = argv[i];
-    const bool hasValue = i + 1 < argc;
+  for (const auto& [arg, value] : reader.given()) {
     bool ok = true;
-    if (arg == "--help" || arg == "-h") {
-      std::fputs(USAGE, stdout);
-      return 0;
-    } else if (arg == "--map" && hasValue) {
-      setup.map = argv[++i];
-    } else if (arg == "--difficulty" && hasValue) {
-      setup.difficulty = argv[++i];
-    } else if (arg == "--seed" && hasValue) {
+    if (arg == "--map") {
+      setup.map = value;
+    } else if (arg == "--difficulty") {
+      setup.difficulty = value;
+    } else if (arg == "--seed") {
       // Below the generator's modulus, so N + 1 stays a valid seed.
-      ok = readInt(argv[++i], 0, 2147483645, setup.seed);
+      ok = readInt(value, 0, 2147483645, setup.seed);
       setup.fractionSeed = setup.seed + 1;
-    } else if (arg == "--steps" && hasValue) {
-      ok = readInt(argv[++i], 0, 10000000, steps);
+    } else if (arg == "--steps") {
+      ok = readInt(value, 0, 10000000, steps);
     } else if (arg == "--digest") {
       digest = true;
-    } else if (arg == "--place" && hasValue) {
+    } else if (arg == "--place") {
       BattleSim::Placement p;
-      ok = readPlacement(argv[++i], p);
+      ok = readPlacement(value, p);
       setup.placements.push_back(p);
       placed = true;
-    } else if (!arg.empty() && arg[0] != '-' && folder.empty()) {
-      folder = arg;
-    } else {
-      ok = false;
     }
-    if (!ok) {
-      std::fprintf(stderr, "battle-sim: cannot use %s%s%s\n%s", arg.c_str(), hasValue ? " " : "",
-                   hasValue ? argv[i] : "", USAGE);
-      return 2;
-    }
+    if (!ok) return reader.refuse("cannot use " + arg + " " + value);
   }
-  if (folder.empty() || setup.map.empty()) {
-    std::fputs(USAGE, stderr);
-    return 2;
-  }
+  if (setup.map.empty()) return reader.refuse("--map is needed");
   if (!placed) setup.placements = {{"ox", 4, 5}};
   // The "assets" folder itself stands for the content folder around it.
   namespace fs = std::filesystem;

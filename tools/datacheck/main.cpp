@@ -13,6 +13,7 @@
 
 #include "evig1/ContentFolder.h"
 #include "evig1/DefaultAssetLibrary.h"
+#include "vellum/core/ArgReader.h"
 #include "vellum/core/Num.h"
 #include "vellum/core/Object.h"
 #include "vexil/data/DataCheck.h"
@@ -39,30 +40,20 @@ bool readSize(const std::string& text, int32_t& w, int32_t& h) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::string folder;
+  vellum::core::ArgReader reader("datacheck", USAGE);
+  reader.option("--map").option("--difficulty").option("--size").words(0, 1);
+  if (const int code = reader.read(argc, argv); code >= 0) return code;
+  const std::string folder = reader.words().empty() ? std::string() : reader.words().front();
   bool mapMode = false;
   com::corvanta::vexil::DataCheck::MapCheck map;
-  for (int i = 1; i < argc; ++i) {
-    const std::string arg = argv[i];
-    const bool hasValue = i + 1 < argc;
-    if (arg == "--help" || arg == "-h") {
-      std::fputs(USAGE, stdout);
-      return 0;
-    } else if (arg == "--map" && hasValue) {
+  for (const auto& [arg, value] : reader.given()) {
+    if (arg == "--map") {
       mapMode = true;
-      map.id = argv[++i];
-    } else if (arg == "--difficulty" && hasValue) {
-      map.difficulty = argv[++i];
-    } else if (arg == "--size" && hasValue) {
-      if (!readSize(argv[++i], map.width, map.height)) {
-        std::fprintf(stderr, "datacheck: --size takes WxH squares (1 to 1024), not %s\n", argv[i]);
-        return 2;
-      }
-    } else if (!arg.empty() && arg[0] != '-' && folder.empty()) {
-      folder = arg;
-    } else {
-      std::fputs(USAGE, stderr);
-      return 2;
+      map.id = value;
+    } else if (arg == "--difficulty") {
+      map.difficulty = value;
+    } else if (arg == "--size" && !readSize(value, map.width, map.height)) {
+      return reader.refuse("--size takes WxH squares (1 to 1024), not " + value);
     }
   }
   ContentFolder::Found content;

@@ -142,6 +142,7 @@
 #include "kite/tile/KtTilemap.h"
 #include "loom/app/Config.h"
 #include "vellum/Lib.h"
+#include "vellum/core/ArgReader.h"
 #include "vellum/core/Error.h"
 #include "vellum/core/Num.h"
 #include "vellum/core/Reflect.h"
@@ -451,43 +452,67 @@ std::string sceneNames() {
   return names;
 }
 
-int run(int argc, char** argv) {
+// The scene names in lines of the usage's width.
+std::string sceneLines() {
+  std::string out, line = "                     ";
+  for (const Scene& scene : SCENES) {
+    const std::string name = std::string(scene.name) + ",";
+    if (line.size() + 1 + name.size() > 96) {
+      out += line + "\n";
+      line = "                     ";
+    }
+    line += " " + name;
+  }
+  line.pop_back();
+  return out + line + "\n";
+}
+
+vellum::core::ArgReader commandLine() {
+  vellum::core::ArgReader reader(
+      "display-demo",
+      "usage: display-demo [--scene NAME] [--render tile|blit] [--frames N] [--screenshot FILE]\n"
+      "                    [--layout ID] [--script FILE]\n"
+      "  --scene NAME       the scene (default sprites), one of\n" + sceneLines() +
+      "  --render MODE      how the engine's camera draws: tile (default) or blit\n"
+      "  --frames N         ends after N frames, on a clock of one frame's period a frame\n"
+      "  --screenshot FILE  the last frame as a PNG\n"
+      "  --layout ID        the layout of --scene layout, such as ui/demo/text\n"
+      "  --script FILE      plays this input script in place of the scene's own\n");
+  for (const char* o : {"--scene", "--render", "--frames", "--screenshot", "--layout", "--script"})
+    reader.option(o);
+  return reader;
+}
+
+int run(const vellum::core::ArgReader& reader) {
   int64_t maxFrames = -1;
   std::string screenshot;
   bool blit = false;
   std::string sceneName = "sprites";
   std::string layoutId, scriptFile;
-  for (int i = 1; i < argc; ++i) {
-    if (std::strcmp(argv[i], "--layout") == 0 && i + 1 < argc) {
-      layoutId = argv[++i];
+  for (const auto& [name, value] : reader.given()) {
+    if (name == "--layout") {
+      layoutId = value;
       if (!displayDemo::LayoutState::isLayoutId(layoutId))
-        throw core::Error("--layout takes a layout id such as ui/demo/text");
-      continue;
-    }
-    if (std::strcmp(argv[i], "--script") == 0 && i + 1 < argc) {
-      scriptFile = argv[++i];
-      continue;
-    }
-    if (std::strcmp(argv[i], "--scene") == 0 && i + 1 < argc) {
-      sceneName = argv[++i];
-      if (!findScene(sceneName)) throw core::Error("--scene takes " + sceneNames());
-      continue;
-    }
-    if (std::strcmp(argv[i], "--render") == 0 && i + 1 < argc) {
-      const std::string mode = argv[++i];
-      if (mode != "tile" && mode != "blit") throw core::Error("--render takes tile or blit");
-      blit = mode == "blit";
-      continue;
-    }
-    if (std::strcmp(argv[i], "--frames") == 0 && i + 1 < argc) {
-      maxFrames = core::Num::parseInt(argv[++i]);
-    } else if (std::strcmp(argv[i], "--screenshot") == 0 && i + 1 < argc) {
-      screenshot = argv[++i];
+        return reader.refuse("--layout takes a layout id such as ui/demo/text");
+    } else if (name == "--script") {
+      scriptFile = value;
+    } else if (name == "--scene") {
+      sceneName = value;
+      if (!findScene(sceneName)) return reader.refuse("--scene takes " + sceneNames());
+    } else if (name == "--render") {
+      if (value != "tile" && value != "blit") return reader.refuse("--render takes tile or blit");
+      blit = value == "blit";
+    } else if (name == "--frames") {
+      bool ok = false;
+      maxFrames = core::Num::parseInt(value, &ok);
+      if (!ok || maxFrames < 0) return reader.refuse("--frames takes a number of frames");
+    } else if (name == "--screenshot") {
+      screenshot = value;
     }
   }
   const Scene& scene = *findScene(sceneName);
   if ((sceneName == "layout") != !layoutId.empty())
-    throw core::Error("--scene layout goes with --layout ID, and --layout with it");
+    return reader.refuse("--scene layout goes with --layout ID, and --layout with it");
   displayDemo::LayoutState::layoutId = layoutId;
   std::optional<displayDemo::InputScript> script;
   if (scriptFile.empty() && scene.scriptFile)
@@ -704,5 +729,7 @@ VELLUM_DEFINE_CLASS(displayDemo::LayoutState, "displayDemo.LayoutState",
 }
 
 int main(int argc, char** argv) {
-  return core::Error::runGuarded([&] { return run(argc, argv); });
+  vellum::core::ArgReader reader = commandLine();
+  if (const int code = reader.read(argc, argv); code >= 0) return code;
+  return core::Error::runGuarded([&] { return run(reader); });
 }

@@ -1,6 +1,8 @@
 // Kills writers at random moments and checks what they leave; measures the store's reading.
 //
-//   durability kill <store|xml|file|all> <kills> [seed]   kill loop over one writer (or all)
+//   durability kill <store|xml|file|slot|all> <kills> [seed]  kill loop over one writer (or
+//                                                         all); "slot" writes a save over an
+//                                                         unreadable slot, which must be kept
 //   durability make-store <file> <MB> <shape>             writes a store file of about MB
 //   durability read-store <folder> <name>                 reads it; prints peak memory
 //   durability write-loop|write-once <kind> <folder>      the writer the kill loop starts
@@ -24,9 +26,14 @@
 #include <vector>
 
 #include "kite/addons/ui/U.h"
+#include "vellum/core/ArgReader.h"
+#include "vellum/core/Num.h"
 #include "vellum/core/DurableFile.h"
 #include "vellum/net/SharedObject.h"
 #include "vellum/xml/XmlElement.h"
+#include "vexil/app/Main.h"
+#include "vexil/data/OmniData.h"
+#include "vexil/data/OptionsData.h"
 #include "vexil/util/UU.h"
 
 namespace fs = std::filesystem;
@@ -53,8 +60,34 @@ std::string version(int v) {
   return std::string(v == 0 ? "old:" : "new:") + std::string(400000, v == 0 ? 'o' : 'n');
 }
 
+// The slot writer's files: the game's save folder is the kill loop's folder.
+std::string slotFile(const fs::path& folder) {
+  return (folder / "SAVE_SLOT_1.evg").string();
+}
+// The old slot is one the game cannot read; the new one is a save.
+std::string slotText(int v) {
+  return v == 0 ? "<data" + version(0) : "<data v=\"" + version(1) + "\"/>";
+}
+
+void useSaveFolder(const fs::path& folder) {
+  using namespace com::corvanta::vexil;
+  Main::OMNI = vellum::core::make<OmniData>();
+  auto tree = vellum::core::Dynamic::map();
+  tree->set("save", folder.string() + "/");
+  Main::OMNI->paths = vellum::core::make<OptionsData>(vellum::core::Dynamic(tree));
+}
+
 void writeOnce(const std::string& kind, const fs::path& folder, int v) {
-  if (kind == "store") {
+  if (kind == "slot") {
+    if (v == 0) {
+      vellum::core::DurableFile::write(slotFile(folder), slotText(0));
+    } else {
+      useSaveFolder(folder);
+      // The slot's path line of the game's writer is no part of the figures.
+      if (!std::freopen("/dev/null", "w", stdout)) return;
+      com::corvanta::vexil::Main::writeXMLtoSave("1", slotText(1));
+    }
+  } else if (kind == "store") {
     auto so = SharedObject::getLocal("kite");
     so->data->set("v", version(v));
     so->flush();
@@ -70,6 +103,18 @@ void writeOnce(const std::string& kind, const fs::path& folder, int v) {
 // Which version the file holds: 0, 1, or -1 for neither (missing or damaged).
 int held(const std::string& kind, const fs::path& folder) {
   std::string text;
+  if (kind == "slot") {
+    // The old slot counts as held where it is or as its kept copy (a kill between the keep and
+    // the write); the new one only with a copy of the old beside it.
+    bool kept = false;
+    for (const auto& copy : vellum::core::DurableFile::keptAside(slotFile(folder)))
+      kept |= slurp(copy) == slotText(0);
+    std::error_code ec;
+    if (!fs::exists(slotFile(folder), ec)) return kept ? 0 : -1;
+    text = slurp(slotFile(folder));
+    if (text == slotText(0)) return 0;
+    return text == slotText(1) && kept ? 1 : -1;
+  }
   if (kind == "store") {
     SharedObject::resetRegistry();
     auto so = SharedObject::getLocal("kite");  // the next open: sweeps the store's leftovers
@@ -186,30 +231,52 @@ int readStore(const std::string& folder, const std::string& name) {
   return 0;
 }
 
+const char* USAGE =
+    "usage: durability kill <store|xml|file|slot|all> <kills> [seed]\n"
+    "       durability make-store <file> <MB> <records|texts|numbers>\n"
+    "       durability read-store <folder> <name>\n";
+
+// A whole number from `min` up, or -1.
+long count(const std::string& text, long min) {
+  bool ok = false;
+  const int32_t n = vellum::core::Num::parseInt(text, &ok);
+  return ok && n >= min ? n : -1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  const std::string mode = argc > 1 ? argv[1] : "";
-  if (mode == "kill" && argc > 3) {
-    const std::string kind = argv[2];
-    const int kills = std::atoi(argv[3]);
-    const unsigned seed = argc > 4 ? static_cast<unsigned>(std::atoi(argv[4])) : 1;
-    if (kind != "all") return killLoop(kind, kills, seed);
+  vellum::core::ArgReader reader("durability", USAGE);
+  reader.words(1, 4);
+  if (const int code = reader.read(argc, argv); code >= 0) return code;
+  const std::vector<std::string>& words = reader.words();
+  const std::string& mode = words[0];
+  const size_t n = words.size();
+  if (mode == "kill" && (n == 3 || n == 4)) {
+    const std::string& kind = words[1];
+    const long kills = count(words[2], 1), seed = n == 4 ? count(words[3], 0) : 1;
+    if (kind != "all" && kind != "store" && kind != "xml" && kind != "file" && kind != "slot")
+      return reader.refuse("cannot kill a writer of " + kind);
+    if (kills < 0 || seed < 0) return reader.refuse("kills and seed are whole numbers");
+    if (kind != "all") return killLoop(kind, static_cast<int>(kills), static_cast<unsigned>(seed));
     int failed = 0;
-    for (const char* k : {"store", "xml", "file"}) failed |= killLoop(k, kills, seed);
+    for (const char* k : {"store", "xml", "file", "slot"})
+      failed |= killLoop(k, static_cast<int>(kills), static_cast<unsigned>(seed));
     return failed;
   }
-  if ((mode == "write-loop" || mode == "write-once") && argc > 3) {
-    SharedObject::set_storageDirectory(argv[3]);
-    do writeOnce(argv[2], argv[3], mode == "write-loop" ? 1 : 0);
+  if ((mode == "write-loop" || mode == "write-once") && n == 3) {
+    SharedObject::set_storageDirectory(words[2]);
+    do writeOnce(words[1], words[2], mode == "write-loop" ? 1 : 0);
     while (mode == "write-loop");
     return 0;
   }
-  if (mode == "make-store" && argc > 4) return makeStore(argv[2], std::atol(argv[3]), argv[4]);
-  if (mode == "read-store" && argc > 3) return readStore(argv[2], argv[3]);
-  std::fprintf(stderr,
-               "usage: durability kill <store|xml|file|all> <kills> [seed]\n"
-               "       durability make-store <file> <MB> <records|texts|numbers>\n"
-               "       durability read-store <folder> <name>\n");
-  return 2;
+  if (mode == "make-store" && n == 4) {
+    const long megabytes = count(words[2], 0);
+    if (megabytes < 0) return reader.refuse("MB is a whole number");
+    if (words[3] != "records" && words[3] != "texts" && words[3] != "numbers")
+      return reader.refuse("no store shape " + words[3]);
+    return makeStore(words[1], megabytes, words[3]);
+  }
+  if (mode == "read-store" && n == 3) return readStore(words[1], words[2]);
+  return reader.refuse("cannot run " + mode + " with " + std::to_string(n - 1) + " arguments");
 }

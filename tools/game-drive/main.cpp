@@ -25,6 +25,7 @@
 #include "kite/addons/ui/KtUIState.h"
 #include "kite/addons/ui/KtUISubState.h"
 #include "vellum/Lib.h"
+#include "vellum/core/ArgReader.h"
 #include "vellum/core/Error.h"
 #include "vellum/core/Num.h"
 #include "vellum/core/Sys.h"
@@ -44,12 +45,28 @@ struct Step {
   std::string value;
 };
 
-int usage() {
-  std::fprintf(stderr,
-               "usage: game-drive [--until CLASS | --click ID | --frames N | --shot FILE | "
-               "--battle]... "
-               "[-- game arguments]\n");
-  return 2;
+const char* USAGE =
+    "usage: game-drive [--until CLASS | --click ID | --frames N | --shot FILE | --battle]...\n"
+    "                  [-- game arguments]\n"
+    "  --until CLASS  frames until the state is a CLASS (at most 3600)\n"
+    "  --click ID     waits for the shown widget ID, then clicks its centre\n"
+    "  --frames N     N frames of 1/60 s\n"
+    "  --shot FILE    the window's last frame as a PNG\n"
+    "  --battle       prints \"battle <map> <difficulty> steps=<model steps>\"\n";
+
+vellum::core::ArgReader commandLine() {
+  vellum::core::ArgReader reader("game-drive", USAGE);
+  reader.flag("--battle").restAfter("--");
+  for (const char* o : {"--until", "--click", "--frames", "--shot"}) reader.option(o);
+  return reader;
+}
+
+// N of "--frames N", or -1 when it is no whole number of frames.
+int frameCount(const std::string& text) {
+  size_t used = 0;
+  const double n = vellum::core::Num::parseFloat(text, &used);
+  if (used != text.size() || !(n >= 0) || n > 1e7) return -1;
+  return static_cast<int>(n);
 }
 
 bool isClass(const Ref<kite::KtState>& state, const std::string& name) {
@@ -108,14 +125,8 @@ class Driver {
   // Exit code of a step that ends the drive, or -1 to go on.
   int run(const Step& step) {
     if (step.kind == "--frames") {
-      double n = 0;
-      size_t used = 0;
-      n = vellum::core::Num::parseFloat(step.value, &used);
-      if (used != step.value.size() || !(n >= 0) || n > 1e7) {
-        std::fprintf(stderr, "--frames: \"%s\" is not a number of frames\n", step.value.c_str());
-        return 2;
-      }
-      for (int i = 0; i < static_cast<int>(n); ++i)
+      const int n = frameCount(step.value);
+      for (int i = 0; i < n; ++i)
         if (!frame()) return ended();
       return -1;
     }
@@ -141,7 +152,7 @@ class Driver {
       }
       return -1;
     }
-    return usage();
+    return commandLine().refuse("cannot run " + step.kind);
   }
 
  private:
@@ -212,23 +223,16 @@ class Driver {
 }  // namespace
 
 int main(int argc, char** argv) {
+  vellum::core::ArgReader reader = commandLine();
+  if (const int code = reader.read(argc, argv); code >= 0) return code;
   std::vector<Step> steps;
-  std::vector<std::string> gameArgs;
-  for (int i = 1; i < argc; ++i) {
-    const std::string arg = argv[i];
-    if (arg == "--") {
-      for (++i; i < argc; ++i) gameArgs.emplace_back(argv[i]);
-      break;
-    }
-    if (arg == "--battle") {
-      steps.push_back({arg, std::string()});
-      continue;
-    }
-    if (arg != "--until" && arg != "--click" && arg != "--frames" && arg != "--shot")
-      return usage();
-    if (i + 1 >= argc) return usage();
-    steps.push_back({arg, argv[++i]});
+  for (const auto& given : reader.given()) {
+    // Refused before the game opens a window.
+    if (given.name == "--frames" && frameCount(given.value) < 0)
+      return reader.refuse("--frames: \"" + given.value + "\" is not a number of frames");
+    steps.push_back({given.name, given.value});
   }
+  const std::vector<std::string>& gameArgs = reader.rest();
   vellum::core::Sys::setArgs(gameArgs, argv[0]);
   return vellum::core::Error::runGuarded([&] {
     int64_t clock = 0;

@@ -2,7 +2,9 @@
 // "assets/" and writes the folder's "manifest", which lists every file under "assets/" but the
 // assets built into the program. Each kind of generated content has its own function below;
 // everything is made the same way on every machine (fixed sources and seeds), and a file is
-// only rewritten when its bytes change.
+// only rewritten when its bytes change. Into a folder other than the game's own it first copies
+// the committed assets the folder lacks (the locales, layouts, data), so it holds a whole
+// content folder; a file the folder has already is never overwritten (a mod's edits stay).
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -20,11 +22,13 @@
 #include <vector>
 
 #include "evig1/AssetManifest.h"
+#include "evig1/ContentFolder.h"
 #include "evig1/DefaultAssetLibrary.h"
 #include "evig1/FontAsset.h"
 #include "loom/AssetLibrary.h"
 #include "loom/graphics/Image.h"
 #include "loom/media/VorbisEncoder.h"
+#include "vellum/core/ArgReader.h"
 #include "vellum/core/Ascii.h"
 #include "EffectArt.h"
 #include "ShopArt.h"
@@ -52,6 +56,7 @@ std::vector<uint8_t> readAll(const fs::path& file) {
 struct Made {
   int written = 0;
   int unchanged = 0;
+  int copied = 0;
 };
 Made made;
 
@@ -657,7 +662,39 @@ bool writable(const fs::path& folder) {
   return ok;
 }
 
-int make(const fs::path& folder) {
+// The committed assets of the game's own content folder that `folder` lacks, copied in after
+// the generated ones are made (so only the committed half is copied).
+bool copyCommitted(const fs::path& folder) {
+  const ContentFolder::Found source = ContentFolder::find();
+  std::error_code ec;
+  if (source.folder.empty()) {
+    std::fprintf(stderr,
+                 "make-content: %s, so %s holds the generated assets only (no locales, layouts "
+                 "or data)\n",
+                 ContentFolder::notFoundText(source).c_str(), fs::absolute(folder, ec).c_str());
+    return false;
+  }
+  if (fs::equivalent(source.folder, folder, ec)) return true;
+  const fs::path from = source.folder / "assets";
+  bool ok = true;
+  for (fs::recursive_directory_iterator it(from, ec), end; !ec && it != end; it.increment(ec)) {
+    if (!it->is_regular_file(ec)) continue;
+    const std::string name = it->path().filename().string();
+    if (name.empty() || name[0] == '.' || name.ends_with(".tmp")) continue;
+    const fs::path to = folder / "assets" / fs::relative(it->path(), from, ec);
+    if (ec || fs::exists(to, ec)) continue;
+    const int before = made.written;
+    ok = writeIfChanged(to, readAll(it->path())) && ok;
+    made.copied += made.written - before;
+  }
+  if (ec) {
+    std::fprintf(stderr, "make-content: cannot read %s: %s\n", from.c_str(), ec.message().c_str());
+    return false;
+  }
+  return ok;
+}
+
+int make(const fs::path& folder, bool generatedOnly) {
   if (!writable(folder)) return 1;
   bool ok = makeFonts(folder);
   ok = makeMusic(folder) && ok;
@@ -681,31 +718,33 @@ int make(const fs::path& folder) {
   ok = writeImages(folder, heroArt::images()) && ok;
   // The global spells' tile sweep strips (SweepArt.cpp).
   ok = writeImages(folder, sweepArt::images()) && ok;
+  if (!generatedOnly) ok = copyCommitted(folder) && ok;
   // Last: the manifest lists what the functions above made.
   ok = writeManifest(folder) && ok;
   std::error_code ec;
-  std::printf("make-content: %d files in %s (%d written, %d unchanged)%s\n",
+  const std::string copied =
+      made.copied ? ", " + std::to_string(made.copied) + " of them copied from the game's own" : "";
+  std::printf("make-content: %d files in %s (%d written, %d unchanged%s)%s\n",
               made.written + made.unchanged, fs::absolute(folder, ec).c_str(), made.written,
-              made.unchanged, ok ? "" : ", with the errors above");
+              made.unchanged, copied.c_str(), ok ? "" : ", with the errors above");
   return ok ? 0 : 1;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  static const char* usage = "usage: make-content [FOLDER] (default: the working folder)\n";
-  const std::string arg = argc > 1 ? argv[1] : "";
-  if (arg == "--help" || arg == "-h") {
-    std::fputs(usage, stdout);
-    return 0;
-  }
-  if (argc > 2 || (!arg.empty() && arg[0] == '-')) {
-    std::fputs(usage, stderr);
-    return 2;
-  }
-  const fs::path folder = argc > 1 ? fs::path(arg) : fs::current_path();
+  vellum::core::ArgReader reader(
+      "make-content",
+      "usage: make-content [--generated] [FOLDER]\n"
+      "  makes the generated assets and the manifest in FOLDER (default: the working folder);\n"
+      "  into a folder other than the game's own it also copies the committed assets FOLDER\n"
+      "  lacks, so FOLDER is a whole content folder (--generated: the generated half only)\n");
+  reader.flag("--generated").words(0, 1);
+  if (const int code = reader.read(argc, argv); code >= 0) return code;
+  const fs::path folder =
+      reader.words().empty() ? fs::current_path() : fs::path(reader.words().front());
   try {
-    return make(folder);
+    return make(folder, reader.has("--generated"));
   } catch (const std::exception& e) {
     std::fprintf(stderr, "make-content: %s\n", e.what());
     return 1;

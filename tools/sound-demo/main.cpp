@@ -11,7 +11,6 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <numbers>
 #include <string>
 
@@ -22,6 +21,7 @@
 #include "loom/app/Application.h"
 #include "loom/app/Config.h"
 #include "loom/media/Mixer.h"
+#include "vellum/core/ArgReader.h"
 #include "vellum/core/Error.h"
 #include "vellum/core/Num.h"
 #include "vexil/app/Main.h"
@@ -100,20 +100,20 @@ class Demo : public loom::app::Application {
   int64_t _last = 0;
 };
 
-int run(int argc, char** argv) {
+const char* USAGE =
+    "usage: sound-demo [--title] [--seconds N]\n"
+    "  plays the engine's jingle (--title: the game's title music, where make-content ran)\n"
+    "  for N seconds, 0 to 3600 (default 3)\n";
+
+int run(const vellum::core::ArgReader& reader) {
   double seconds = 3;
-  bool title = false;
-  for (int i = 1; i < argc; ++i) {
-    if (std::strcmp(argv[i], "--title") == 0) {
-      title = true;
-    } else if (std::strcmp(argv[i], "--seconds") == 0 && i + 1 < argc) {
-      seconds = vellum::core::Num::parseFloat(argv[++i]);
-      if (!(seconds >= 0 && seconds <= 3600))
-        throw vellum::core::Error("sound-demo: --seconds takes a number from 0 to 3600");
-    } else {
-      throw vellum::core::Error(std::string("sound-demo: unknown argument ") + argv[i]);
-    }
+  if (const std::string* text = reader.value("--seconds")) {
+    size_t used = 0;
+    seconds = vellum::core::Num::parseFloat(*text, &used);
+    if (used != text->size() || !(seconds >= 0 && seconds <= 3600))
+      return reader.refuse("--seconds takes a number from 0 to 3600, not " + *text);
   }
+  const bool title = reader.has("--title");
   loom::Assets::initialize();
   auto app = make<Demo>();
   app->seconds = seconds;
@@ -130,5 +130,8 @@ int run(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  return vellum::core::Error::runGuarded([&] { return run(argc, argv); });
+  vellum::core::ArgReader reader("sound-demo", USAGE);
+  reader.flag("--title").option("--seconds");
+  if (const int code = reader.read(argc, argv); code >= 0) return code;
+  return vellum::core::Error::runGuarded([&] { return run(reader); });
 }

@@ -124,6 +124,7 @@ void Application::create(const Config& config) {
 }
 
 void Application::shutdown() {
+  _taps.clear();
   if (_created) media::Mixer::shared().closeDevice();
   for (auto& window : _windows) window->close();
   _windows.clear();
@@ -222,6 +223,9 @@ void Application::runFrame() {
     onRender(*window);
     window->present();
   }
+  // A tap's press has now been seen by a frame; its release comes with the next one.
+  _taps.endFrame();
+  ui::GameControllers::endFrame();
 }
 
 void Application::serviceTimers() {
@@ -232,7 +236,11 @@ void Application::serviceTimers() {
 void Application::pumpEvents() {
   if (!_eventsStarted) return;
   SDL_Event event;
-  while (_running && SDL_PollEvent(&event)) handleEvent(event);
+  // Releases held back from the last frame come before anything newer.
+  while (_running && _taps.nextDue(event))
+    if (_taps.admit(event)) handleEvent(event);
+  while (_running && SDL_PollEvent(&event))
+    if (_taps.admit(event)) handleEvent(event);
 }
 
 ui::Window* Application::windowFor(uint32_t windowID) const {
@@ -284,6 +292,11 @@ void Application::handleEvent(const SDL_Event& event) {
       return;
     case SDL_CONTROLLERDEVICEREMOVED:
       onGameControllerRemoved(event.cdevice.which);
+      return;
+    case SDL_CONTROLLERBUTTONDOWN:
+      // Buttons are sampled each frame; a tap between two samples must still read as down.
+      if (auto controller = ui::GameControllers::find(event.cbutton.which))
+        controller->notePress(event.cbutton.button);
       return;
     case SDL_QUIT:
       quit(0);

@@ -7,6 +7,7 @@
 
 #include "loom/app/Config.h"
 #include "loom/app/Event.h"
+#include "loom/app/TapHold.h"
 #include "vellum/core/Error.h"
 #include "vellum/core/Object.h"
 
@@ -117,7 +118,8 @@ class Application : public vellum::core::Object {
   // The modifier bits of the last key event (SDL's KMOD_ values).
   uint16_t modifiers() const { return _modifiers; }
 
-  // Translates one SDL event into the entry points above.
+  // Translates one SDL event into the entry points above. The loop's own events first pass
+  // a TapHold: a release that comes in the frame of its press waits for the next frame.
   void handleEvent(const SDL_Event& event);
 
  protected:
@@ -149,6 +151,7 @@ class Application : public vellum::core::Object {
   int32_t _lastTimer = 0;
   double _nextFrame = 0;
   std::vector<std::pair<int64_t, int32_t>> _touches;  // SDL finger id, our id
+  TapHold _taps;
 };
 
 }  // namespace loom::app

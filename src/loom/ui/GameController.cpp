@@ -54,7 +54,12 @@ double GameController::sampleControl(int32_t index) const {
   }
   auto button =
       static_cast<SDL_GameControllerButton>(SDL_CONTROLLER_BUTTON_A + index - STANDARD_AXES);
+  if ((_tapped >> button) & 1u) return 1.0;
   return SDL_GameControllerGetButton(_controller, button) ? 1.0 : 0.0;
+}
+
+void GameController::notePress(int32_t button) {
+  if (button >= 0 && button < STANDARD_BUTTONS) _tapped |= 1u << button;
 }
 
 }  // namespace loom::ui

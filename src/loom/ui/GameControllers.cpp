@@ -41,6 +41,10 @@ vellum::core::Ref<GameController> GameControllers::open(int32_t deviceIndex) {
   return device;
 }
 
+void GameControllers::endFrame() {
+  for (const auto& c : opened()) c->endFrame();
+}
+
 void GameControllers::openAll() {
   for (int32_t i = 0, n = SDL_NumJoysticks(); i < n; ++i) open(i);
 }

@@ -22,6 +22,8 @@ class GameControllers {
   static void close(int32_t instanceId);
   // Removes and closes every controller opened here (before SDL's layer stops).
   static void closeAll();
+  // After each frame: buttons tapped during it read as their state again.
+  static void endFrame();
   // The open controller with the instance id; null when none.
   static vellum::core::Ref<GameController> find(int32_t instanceId);
 };

@@ -8,10 +8,14 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <algorithm>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <mutex>
+#include <optional>
 #include <set>
+#include <utility>
 
 #include "vellum/core/Error.h"
 
@@ -168,6 +172,82 @@ bool DurableFile::renameNoReplace(const std::string& from, const std::string& to
   const std::string source = folderOf(from);
   if (source != folderOf(to)) syncFolder(source);
   return true;
+}
+
+namespace {
+
+constexpr const char* BAD_MARK = ".bad-";
+constexpr size_t STAMP = 15;  // YYYYMMDD-HHMMSS
+
+// The order of a kept copy's name past "<file>.bad-": its time, then its count within that
+// second; nullopt for a name keepAside does not make.
+std::optional<std::pair<std::string, long>> copyOrder(const std::string& rest) {
+  if (rest.size() < STAMP || rest[8] != '-') return std::nullopt;
+  for (size_t i = 0; i < STAMP; ++i)
+    if (i != 8 && (rest[i] < '0' || rest[i] > '9')) return std::nullopt;
+  long n = 1;
+  if (rest.size() > STAMP) {
+    if (rest[STAMP] != '-' || rest.size() > STAMP + 6) return std::nullopt;
+    n = 0;
+    for (size_t i = STAMP + 1; i < rest.size(); ++i) {
+      if (rest[i] < '0' || rest[i] > '9') return std::nullopt;
+      n = n * 10 + (rest[i] - '0');
+    }
+    if (n < 2) return std::nullopt;
+  }
+  return std::make_pair(rest.substr(0, STAMP), n);
+}
+
+}  // namespace
+
+std::vector<std::string> DurableFile::keptAside(const std::string& path) {
+  const std::string prefix = fs::path(path).filename().string() + BAD_MARK;
+  std::vector<std::pair<std::pair<std::string, long>, std::string>> found;
+  std::error_code ec;
+  for (fs::directory_iterator it(folderOf(path), ec), end; !ec && it != end; it.increment(ec)) {
+    const std::string name = it->path().filename().string();
+    if (name.compare(0, prefix.size(), prefix) != 0) continue;
+    if (auto order = copyOrder(name.substr(prefix.size())))
+      found.emplace_back(*order, (fs::path(folderOf(path)) / name).string());
+  }
+  std::sort(found.begin(), found.end());
+  std::vector<std::string> out;
+  for (auto& f : found) out.push_back(std::move(f.second));
+  return out;
+}
+
+std::string DurableFile::keepAside(const std::string& path, int keep) {
+  struct stat st {};
+  if (::lstat(path.c_str(), &st) != 0) return std::string();
+  char stamp[32];
+  const std::time_t now = std::time(nullptr);
+  std::tm utc {};
+  ::gmtime_r(&now, &utc);
+  std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &utc);
+  const std::string base = path + BAD_MARK + stamp;
+  // After every copy of this second, so the newest copy also sorts as the newest.
+  long n = 1;
+  const std::string prefix = fs::path(path).filename().string() + BAD_MARK;
+  for (const auto& kept : keptAside(path)) {
+    const auto order = copyOrder(fs::path(kept).filename().string().substr(prefix.size()));
+    if (order && order->first == stamp) n = std::max(n, order->second + 1);
+  }
+  auto named = [&] { return n == 1 ? base : base + "-" + std::to_string(n); };
+  std::string copy = named();
+  try {
+    while (!renameNoReplace(path, copy)) {
+      if (++n > 99999) throw Error("every name of this second is taken");
+      copy = named();
+    }
+  } catch (const Error& e) {
+    throw Error("Cannot keep the unreadable file " + path + " as " + copy + ": " + e.message());
+  }
+  // The newest few are what a player or a bug report needs; older ones would pile up.
+  auto copies = keptAside(path);
+  std::error_code ec;
+  for (size_t i = 0; keep > 0 && copies.size() - i > static_cast<size_t>(keep); ++i)
+    if (copies[i] != copy) fs::remove(copies[i], ec);
+  return copy;
 }
 
 void DurableFile::syncFolder(const std::string& folder) {

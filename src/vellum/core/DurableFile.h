@@ -2,6 +2,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "vellum/core/Callable.h"
 
@@ -29,6 +30,16 @@ class DurableFile {
   // Moves `from` to `to` unless something is at `to`; false when something is. Other
   // failures raise Error with the system's reason. The move is forced to disk.
   static bool renameNoReplace(const std::string& from, const std::string& to);
+
+  // Keeps a file that could not be read beside its place: moves `path` to
+  // "<path>.bad-<YYYYMMDD-HHMMSS>" (UTC; "-2", "-3", ... after it when that name is taken, never
+  // over an earlier copy), forced to disk, then removes the oldest copies past `keep`. Returns
+  // the copy's path, "" when nothing is at `path`. A move that fails raises Error naming both
+  // paths, the file then still in its place: it must not be written over.
+  static std::string keepAside(const std::string& path, int keep = MAX_KEPT_ASIDE);
+  // The unreadable copies of `path` kept by keepAside, oldest first.
+  static std::vector<std::string> keptAside(const std::string& path);
+  static constexpr int MAX_KEPT_ASIDE = 5;
 
   // Forces a folder's entries (a rename in it) to disk; a folder that cannot be synced is
   // passed over.

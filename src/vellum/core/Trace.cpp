@@ -30,8 +30,9 @@ void Trace::standard(const Dynamic& value, const PosInfos* pos) {
   if (pos)
     for (const auto& p : pos->customParams) text += "," + p.toString();
   text += '\n';
-  std::fwrite(text.data(), 1, text.size(), stdout);
-  std::fflush(stdout);
+  // What is traced are warnings and errors; standard output stays the program's own.
+  std::fwrite(text.data(), 1, text.size(), stderr);
+  std::fflush(stderr);
 }
 
 }  // namespace vellum::core

@@ -30,7 +30,7 @@ class Trace {
   static void set(Function fn);
 
   // The standard function: the value's text, then each custom parameter after ",", and a
-  // line feed, on standard output.
+  // line feed, on standard error.
   static void standard(const Dynamic& value, const PosInfos* pos);
 };
 

@@ -182,22 +182,18 @@ std::string SharedObject::setAside() {
   struct stat checked {};
   if (::lstat(_file.c_str(), &checked) != 0) return std::string();
   if (readable(_file)) return std::string();
-  // An earlier unreadable copy is evidence too: never replace it.
-  std::string bad = _file + ".bad";
+  // An earlier unreadable copy is evidence too: keepAside never replaces one.
+  std::string bad;
   try {
-    for (int n = 2; !core::DurableFile::renameNoReplace(_file, bad); ++n) {
-      if (n > MAX_BAD_COPIES)
-        throw Error("there are " + std::to_string(MAX_BAD_COPIES) + " already");
-      bad = _file + ".bad" + std::to_string(n);
-    }
+    bad = core::DurableFile::keepAside(_file);
   } catch (const Error& e) {
     // Another process set it aside (or replaced it) first: nothing of ours is left to keep.
     std::error_code ec;
     if (!fs::exists(fs::symlink_status(_file, ec))) return std::string();
     _unreadable = true;
-    throw Error("Cannot keep the unreadable store file " + _file + " as " + bad + ": " +
-                e.message());
+    throw Error(e.message());
   }
+  if (bad.empty()) return bad;
   // A good record put in place between the check and the move went along: it goes back.
   struct stat moved {};
   if (::lstat(bad.c_str(), &moved) == 0 &&

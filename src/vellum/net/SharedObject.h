@@ -17,8 +17,8 @@ namespace vellum::net {
 //
 // Writing is atomic (`core::DurableFile`), so a crash during a write leaves the previous
 // contents readable; what killed writes left behind is swept when the store is opened. A file
-// that cannot be read gives an empty record and is kept as "<file>.bad" when the store next
-// writes, if it is unreadable still.
+// that cannot be read gives an empty record and is kept as "<file>.bad-<date>"
+// (`core::DurableFile::keepAside`) when the store next writes, if it is unreadable still.
 class SharedObject : public core::Object {
   VELLUM_CLASS(SharedObject)
  public:
@@ -27,8 +27,6 @@ class SharedObject : public core::Object {
   // Records nested deeper than this are neither read nor written (a record that contains
   // itself would otherwise never end).
   static constexpr int32_t MAX_DEPTH = 256;
-  // Unreadable copies kept beside one store before setting another aside is refused.
-  static constexpr int32_t MAX_BAD_COPIES = 100;
 
   // The record; clear replaces it with a new one.
   core::Ref<core::DynamicMap> data;
@@ -45,7 +43,7 @@ class SharedObject : public core::Object {
   // previous file is then unchanged.
   virtual SharedObjectFlushStatus flush(int32_t minDiskSpace = 0);
   // Removes the stored file and gives the object a new, empty record. An unreadable file is
-  // kept aside as "<file>.bad" instead of being removed.
+  // kept aside as "<file>.bad-<date>" instead of being removed.
   virtual void clear();
 
   // The file the record is kept in.
@@ -68,7 +66,7 @@ class SharedObject : public core::Object {
 
  private:
   void load();
-  // Moves the unreadable file to the first free "<file>.bad", "<file>.bad2", ...; returns it.
+  // Keeps the unreadable file aside (`core::DurableFile::keepAside`); returns the copy.
   std::string setAside();
 
   std::string _file;

@@ -44,8 +44,7 @@ void CrashReporterVEXIL::doErrorStuff(const std::exception& error, bool writeToF
     // The guard ends the run with exit code 1 once this returns.
     closingMessage = UU::fixSlashes(UU::uCombine({std::string("Crashdump saved to : "), path,
                                                   pathLogErrors}));
-    std::fprintf(stdout, "%s\n", closingMessage.c_str());
-    std::fflush(stdout);
+    std::fprintf(stderr, "%s\n", closingMessage.c_str());
     return;
   }
   if (kite::KtG::game)

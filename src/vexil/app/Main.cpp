@@ -1,7 +1,6 @@
 #include "vexil/app/Main.h"
 
 #include <algorithm>
-#include <array>
 #include <cctype>
 #include <cmath>
 #include <cstdio>
@@ -26,6 +25,7 @@
 #include "vexil/party/CharacterClass.h"
 #include "vexil/util/Conventions.h"
 #include "vexil/data/GameSessionData.h"
+#include "vexil/app/GameCommandLine.h"
 #include "vexil/items/Item.h"
 #include "vexil/items/ItemIndex.h"
 #include "vexil/data/OmniData.h"
@@ -59,6 +59,8 @@
 #include "vexil/screens/State_Options.h"
 #include "vexil/screens/State_Overworld.h"
 #include "vexil/screens/State_SaveMenu.h"
+#include "vexil/ui/Popup_Confirmation.h"
+#include "kite/KtState.h"
 #include "vexil/screens/State_Title.h"
 #include "vexil/screens/State_Town.h"
 #include "vexil/screens/State_Transition.h"
@@ -138,9 +140,8 @@ void Main::init() {
     if (!MOD_ID.empty()) MOD_IS_ACTIVE = true;
     // The id names one folder inside the mods folder; anything else could lead elsewhere.
     if (MOD_IS_ACTIVE && !vellum::core::PathCheck::isPlainName(MOD_ID)) {
-      std::printf("-mod: \"%s\" is not the name of a mod folder, canceling mod\n",
-                  printable(MOD_ID).c_str());
-      std::fflush(stdout);
+      std::fprintf(stderr, "-mod: \"%s\" is not the name of a mod folder, canceling mod\n",
+                   printable(MOD_ID).c_str());
       noMod();
     }
   }
@@ -240,18 +241,12 @@ vellum::core::Ref<CharacterClass> Main::getCharacterClass(const std::string& id)
 }
 
 std::vector<std::string> Main::unknownOptions(const std::vector<std::string>& args) {
-  // "-livereload" is the asset library's.
-  static const std::array<const char*, 4> flags = {"-nosplash", "-clean", "-fullscreen",
-                                                   "-livereload"};
-  static const std::array<const char*, 3> withValue = {"-mod", "-window", "-windowed"};
-  auto in = [](const auto& list, const std::string& arg) {
-    return std::find(list.begin(), list.end(), arg) != list.end();
-  };
+  static const vellum::core::ArgReader reader = GameCommandLine::reader();
   std::vector<std::string> out;
   for (size_t i = 0; i < args.size(); ++i) {
-    if (in(withValue, args[i]))
+    if (reader.isOption(args[i]))
       ++i;
-    else if (!in(flags, args[i]))
+    else if (!reader.isFlag(args[i]))
       out.push_back(args[i]);
   }
   return out;
@@ -339,6 +334,7 @@ void Main::resetStatics() {
   AUTOSAVE_FAIL = false;
   fancyMouse.clear();
   screenSource() = nullptr;
+  (void)takeFileNotices();
 }
 
 namespace {
@@ -490,12 +486,53 @@ std::set<std::string>& reportedFailures() {
   return names;
 }
 
-void say(const std::string& line) {
-  std::fputs((line + "\n").c_str(), stdout);
-  std::fflush(stdout);
+std::vector<std::string>& fileNotices() {
+  static std::vector<std::string> pending;
+  return pending;
 }
 
 }  // namespace
+
+std::string Main::keepUnreadable(const std::string& file, const std::string& why) {
+  std::string copy;
+  try {
+    copy = vellum::core::DurableFile::keepAside(file);
+  } catch (const vellum::core::Error& e) {
+    std::fputs((file + " could not be read (" + why + ") and could not be kept: " + e.message() +
+                "; it is left as it is\n")
+                   .c_str(),
+               stderr);
+    std::fflush(stderr);
+    throw;
+  }
+  if (copy.empty()) return copy;
+  const std::string line =
+      file + " could not be read (" + why + "); it was kept as " + copy + " and a new one is used";
+  std::fputs((line + "\n").c_str(), stderr);
+  std::fflush(stderr);
+  // A player who sees the same damage every run need not see a pile of dialogs.
+  if (fileNotices().size() < 8) fileNotices().push_back(line);
+  return copy;
+}
+
+std::vector<std::string> Main::takeFileNotices() {
+  std::vector<std::string> out;
+  out.swap(fileNotices());
+  return out;
+}
+
+bool Main::showFileNotices(kite::KtState& screen) {
+  auto notices = takeFileNotices();
+  if (notices.empty()) return false;
+  std::string body = UU::sysTxt("$MISC_FILE_KEPT_TEXT");
+  for (const auto& n : notices) body += "\n\n" + n;
+  auto dialog = vellum::core::make<Popup_Confirmation>(
+      UU::sysTxt("$MISC_FILE_KEPT_TITLE"), body, std::string(),
+      Popup_Confirmation::Button{UU::sysTxt("$MISC_OKAY"), "ok"}, std::nullopt, std::nullopt,
+      0.5);
+  screen.openSubState(dialog);
+  return true;
+}
 
 std::string Main::saveFolder() {
   return UU::fetchPath("save");
@@ -615,7 +652,25 @@ bool Main::writeXMLtoSave(const std::string& slotText, const std::string& text) 
   // The slot text becomes part of a path: only the three slots' names are written.
   if (slotText != "1" && slotText != "2" && slotText != "3") return false;
   const std::string file = slotFile(slotText);
-  say("pathToFile = " + file);
+  // A slot that is there but no save is a player's game all the same: kept before it is
+  // replaced, and never replaced when it cannot be kept.
+  std::error_code ec;
+  if (fs::exists(fs::symlink_status(file, ec))) {
+    std::string why;
+    try {
+      const std::string old = UU::readCapped(file, MAX_SAVE_BYTES);
+      if (!readSaveText(old, file)) why = old.empty() ? "empty" : "not a save";
+    } catch (const vellum::core::Error& e) {
+      why = e.message();
+    }
+    if (!why.empty()) {
+      try {
+        keepUnreadable(file, why);
+      } catch (const vellum::core::Error&) {
+        return false;
+      }
+    }
+  }
   return UU::safeWrite(file, text);
 }
 
@@ -643,17 +698,32 @@ void Main::saveAchievements(bool mergeStored) {
       mergeStoredAchievements(text, path);
     } catch (const vellum::core::Error& e) {
       // The unlocks in a broken file may still be read by hand: keep it beside the new one.
-      std::error_code ec;
-      std::string bad = path + ".bad";
-      for (int i = 2; fs::exists(bad, ec) && i < 100; ++i) bad = path + ".bad" + std::to_string(i);
       try {
-        vellum::core::DurableFile::renameNoReplace(path, bad);
+        keepUnreadable(path, e.message());
       } catch (const vellum::core::Error&) {
+        return;
       }
-      say(std::string(e.what()) + "; kept as " + bad);
     }
   }
   saveFile(OMNI->achievementChecker->saveAchievementsToXMLStr(), "achievements.xml");
+}
+
+std::string Main::pathsFileText(OptionsData& paths) {
+  std::string user = UU::fixSlashes(UU::getAppDataDir());
+  while (user.size() > 1 && user.back() == '/') user.pop_back();
+  std::vector<std::pair<std::string, std::string>> absolute;
+  for (const char* key : {"save", "mods"}) {
+    if (paths.get(key).isNull()) continue;
+    const std::string value = UU::fixSlashes(paths.getString(key));
+    if (user.empty() || value.compare(0, user.size(), user) != 0 ||
+        (value.size() > user.size() && value[user.size()] != '/'))
+      continue;
+    absolute.emplace_back(key, paths.getString(key));
+    paths.set(key, "%APPDATA_GAME%" + value.substr(user.size()));
+  }
+  std::string text = paths.userValuesToXMLString();
+  for (const auto& [key, value] : absolute) paths.set(key, value);
+  return text;
 }
 
 void Main::saveFile(const std::string& text, const std::string& name) {
@@ -661,7 +731,7 @@ void Main::saveFile(const std::string& text, const std::string& name) {
     if (!vellum::core::PathCheck::isPlainName(name)) return;
     if (OMNI && OMNI->paths) {
       const std::string paths = UU::getPathsFile();
-      if (!UU::safeWrite(paths, OMNI->paths->userValuesToXMLString()) &&
+      if (!UU::safeWrite(paths, pathsFileText(*OMNI->paths)) &&
           reportedFailures().insert(paths).second)
         vellum::core::Trace::trace(vellum::core::Dynamic("could not write " + paths));
     }

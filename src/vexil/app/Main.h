@@ -24,6 +24,7 @@ class Event;
 namespace com::corvanta::vexil {
 
 class BattleLayout;
+class OptionsData;
 class BonusProgress;
 class CharacterClass;
 class GameProgress;
@@ -153,8 +154,8 @@ class Main : public kite::KtGame {
   // The screen's size; tests put in their own (null restores the display's).
   static void setScreenSource(vellum::core::Callable<vellum::geom::Point()> source);
   static vellum::geom::Point screenResolution();
-  // The save slot, the save failure, the cursor key and the screen source back to their
-  // start; the hub reset runs it.
+  // The save slot, the save failure, the cursor key, the screen source and the file notices
+  // back to their start; the hub reset runs it.
   static void resetStatics();
 
   // --- Save slots and user files ---
@@ -185,6 +186,10 @@ class Main : public kite::KtGame {
   static void saveAchievements(bool mergeStored = true);
   static void saveLocale();
   static void saveFile(const std::string& text, const std::string& name);
+  // The folder settings as "paths.xml" stores them: a folder inside the user folder relative
+  // to it ("%APPDATA_GAME%/saves/"), so a copied or moved user folder keeps its own; others
+  // as they are.
+  static std::string pathsFileText(OptionsData& paths);
   // --- Screens ---
 
   // Opens the options popup over the current screen with the option tree and the folder
@@ -194,6 +199,17 @@ class Main : public kite::KtGame {
   // The banner of an achieved achievement, over the current game screen, while the option
   // "achievements.popup" is on.
   static void showAchievementPopup(const vellum::core::Ref<vellum::core::Object>& achievement);
+
+  // A user file that could not be read is kept beside its place before anything replaces it
+  // (`vellum::core::DurableFile::keepAside`): the copy's path, "" when nothing was there. The
+  // player is told at once on stderr, naming the file, why and the copy, and on screen by the
+  // next showFileNotices. Raises the system's error naming both when the file cannot be kept:
+  // it must then not be written over.
+  static std::string keepUnreadable(const std::string& file, const std::string& why);
+  // The notices of kept files not yet shown on screen; the caller takes them.
+  static std::vector<std::string> takeFileNotices();
+  // Opens one dialog over `screen` with the notices not yet shown; false when there were none.
+  static bool showFileNotices(kite::KtState& screen);
 
   // The achievements merge over a stored file's text; `source` names it.
   static void mergeStoredAchievements(const std::string& text, const std::string& source);

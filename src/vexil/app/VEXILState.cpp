@@ -58,6 +58,10 @@ void VEXILState::create() {
   if (module) module->createAfter();
 }
 
+void VEXILState::onLayoutError(const std::string& message) {
+  Main::handleError(message, "layout \"" + _xml_id.value_or("") + "\"");
+}
+
 void VEXILState::destroy() {
   KtUIState::destroy();
   if (module) {

@@ -72,6 +72,8 @@ class VEXILState : public kite::addons::ui::KtUIState, public IVEXILState {
                                    const vellum::core::Dynamic& data,
                                    const Params& params = nullptr) override;
   vellum::core::Ref<kite::addons::ui::KtUICursor> createCursor() override;
+  // A screen whose layout cannot be read is a content error: the error screen names it.
+  void onLayoutError(const std::string& message) override;
 
   // The layout's widget "screen", searched through nested layouts; none without one.
   virtual vellum::core::Ref<kite::KtSprite> getScreen();

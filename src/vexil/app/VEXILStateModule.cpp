@@ -383,6 +383,9 @@ void VEXILStateModule::destroy() {
 
 void VEXILStateModule::trySaveGame() {
   const bool ok = Main::saveGame();
+  // A slot or settings file the save had to keep aside is told before how the save went.
+  if (auto o = _owner.lock())
+    if (auto* screen = dynamic_cast<kite::KtState*>(o.get())) Main::showFileNotices(*screen);
   if (ok && !Main::AUTOSAVE_FAIL) return;
   std::string title, body;
   if (ok) {

@@ -117,12 +117,26 @@ void BattleField::init(const Ref<IBattleHost>& battleState) {
 
 // --- construction, load, frame ---
 
+vellum::core::Ref<vellum::display::BitmapData> BattleField::readMapImage(
+    const std::string& pngId, bool useCache) {
+  if (auto png = vellum::Assets::getBitmapData(pngId, useCache)) return png;
+  // The library reads a picture that does not decode as none: ask the decoder why.
+  auto bytes = vellum::Assets::getBytes(pngId);
+  if (!bytes) throw Error(pngId + ": no such map image");
+  if (bytes->empty()) throw Error(pngId + ": the map image is empty");
+  try {
+    (void)vellum::display::BitmapData::fromBytes(*bytes);
+  } catch (const Error& e) {
+    throw Error(pngId + ": the map image cannot be read: " + e.message());
+  }
+  throw Error(pngId + ": the map image cannot be read");
+}
+
 void BattleField::init(const std::string& mapId, const std::string& difficulty,
                        const DefaultMapInfo& geometry, const KtObject& view) {
   const std::string pngId = "assets/maps/" + mapId + ".png";
   const std::string xmlId = "assets/maps/" + mapId + ".xml";
-  auto png = vellum::Assets::getBitmapData(pngId, true);
-  if (!png) throw Error(pngId + ": no such map image");
+  auto png = readMapImage(pngId, true);
   auto text = vellum::Assets::getText(xmlId, kite::addons::ui::U::MAX_TEXT_BYTES);
   if (!text) throw Error(xmlId + ": no such map");
   // The reader may take the image apart; the cached one stays as it is.

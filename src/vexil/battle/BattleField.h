@@ -182,6 +182,10 @@ class BattleField : public kite::group::KtTypedGroup<kite::KtBasic> {
   vellum::geom::Point _flashPoint;
 
   // --- construction, load, frame ---
+  // The map image of the id, or the system's error naming it with its own cause: not there,
+  // empty, not an image, cut short, over the size cap.
+  static vellum::core::Ref<vellum::display::BitmapData> readMapImage(const std::string& pngId,
+                                                                     bool useCache);
   // Reads assets/maps/<id>.xml and .png and loads them. The view is the screen area of the map.
   virtual void init(const std::string& mapId, const std::string& difficulty,
                     const DefaultMapInfo& geometry, const kite::KtObject& view);

@@ -29,7 +29,8 @@ void Factory_Basic::init(const vellum::core::Callable<void()>& callback) {
 
 void Factory_Basic::loadFile(const std::string& path) {
   try {
-    auto text = vellum::Assets::getText(path);
+    // Data files are documents: no larger than one may be, told before it is read.
+    auto text = vellum::Assets::getText(path, vellum::xml::XmlElement::MAX_BYTES);
     if (!text) throw vellum::core::Error("there is no text asset " + path);
     processXML(*text, path);
   } catch (const vellum::core::Error& e) {

@@ -52,7 +52,8 @@ class Factory_Basic : public vellum::core::Object, public IDestroyable {
   // Stores the hook, then bakes.
   virtual void init(const vellum::core::Callable<void()>& callback);
   virtual void bakeData() {}
-  // Reads the text asset and processes it. An error of the system's kind is shown through
+  // Reads the text asset (at most XmlElement::MAX_BYTES, refused by size before it is read)
+  // and processes it. An error of the system's kind is shown through
   // Main.handleError ("Error loading XML file. <message> "); other exceptions pass.
   virtual void loadFile(const std::string& path);
   // The first record of that exact name; none when there is none.

@@ -26,6 +26,15 @@
 
 namespace com::corvanta::vexil {
 
+namespace {
+
+// What the stand-in enemy is for: an enemy or its art that is not there.
+struct MissingEnemy : vellum::core::Error {
+  using vellum::core::Error::Error;
+};
+
+}  // namespace
+
 using kite::editors::EntityGraphics;
 using vellum::core::make;
 using vellum::core::Ref;
@@ -90,8 +99,13 @@ Ref<EntityGraphics> Factory_Enemy::getEnemyGraphic(const Ref<EnemyParams>& param
   const std::string name = params->graphicName.value_or("");
   auto& graphics = _graphics[name];
   if (!graphics) {
-    graphics = make<EntityGraphics>();
-    graphics->fromXML(kite::addons::ui::U::xml("entities/enemies/" + name));
+    const std::string id = "entities/enemies/" + name;
+    auto xml = kite::addons::ui::U::xml(id);
+    if (!xml) throw MissingEnemy("there is no enemy art " + id);
+    // Kept only once read whole: a broken definition is not taken for a read one next time.
+    auto read = make<EntityGraphics>();
+    read->fromXML(xml);
+    graphics = read;
   }
   if (params->skinName && !params->skinName->empty()) graphics->skinName = *params->skinName;
   return graphics;
@@ -102,7 +116,7 @@ Ref<EnemySprite> Factory_Enemy::get(const std::string& type, int32_t level,
                                     double size) {
   try {
     return build(type, level, startLoc, model, size);
-  } catch (const vellum::core::Error& first) {
+  } catch (const MissingEnemy& first) {
     if (type == "error") throw;
     // Once: an "error" enemy that cannot be built either names the enemy asked for.
     try {
@@ -111,6 +125,11 @@ Ref<EnemySprite> Factory_Enemy::get(const std::string& type, int32_t level,
       throw vellum::core::Error("enemy \"" + type + "\" cannot be built (" + first.what() +
                                 "), nor its stand-in \"error\" (" + second.what() + ")");
     }
+  } catch (const vellum::core::Error& broken) {
+    // The stand-in is for an enemy that is not there: one whose definition does not read
+    // would change the battle without a word.
+    if (type == "error") throw;
+    throw vellum::core::Error("enemy \"" + type + "\": " + broken.what());
   }
 }
 
@@ -119,7 +138,7 @@ Ref<EnemySprite> Factory_Enemy::build(const std::string& type, int32_t level,
                                       double size) {
   if (!group_enemy) init();
   auto params = getEnemyParams(type, false, isCasual(model));
-  if (!params) throw vellum::core::Error("no enemy type \"" + type + "\"");
+  if (!params) throw MissingEnemy("no enemy type \"" + type + "\"");
   params->level = level;
   auto graphics = getEnemyGraphic(params);
   const double s = UU::getSquareScale(size);

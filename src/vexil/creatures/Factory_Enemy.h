@@ -47,8 +47,10 @@ class Factory_Enemy : public Factory_Creature {
   virtual vellum::core::Ref<EnemyParams> getEnemyParams(const std::string& id, bool copy = false,
                                                         bool casual = false);
   // An enemy of the type at that level entering at `startLoc`, revived from the pool when a
-  // dead one is there, its art scaled for squares `size` pixels high. An unknown type raises
-  // an error naming it.
+  // dead one is there, its art scaled for squares `size` pixels high. A type that is not there
+  // (no such enemy, no art file) is the stand-in "error" at level 1, and raises an error naming
+  // it when the stand-in cannot be built either; a definition there that does not read raises
+  // an error naming the enemy and the reader's cause (file and element).
   virtual vellum::core::Ref<EnemySprite> get(const std::string& type, int32_t level,
                                              const std::string& startLoc,
                                              const vellum::core::Ref<BattleModel>& model,

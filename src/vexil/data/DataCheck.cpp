@@ -11,6 +11,7 @@
 #include "kite/tile/KtTilemap.h"
 #include "vellum/Assets.h"
 #include "vellum/xml/XmlElement.h"
+#include "vexil/battle/BattleField.h"
 #include "vexil/battle/BattleFieldUtility.h"
 #include "vexil/data/GraphicStyleData.h"
 #include "vexil/data/IndexData.h"
@@ -152,8 +153,7 @@ int DataCheck::runMap(const vellum::core::Ref<loom::AssetLibrary>& library, cons
     loom::AssetLibrary::checkId(xmlId);
     auto text = vellum::Assets::getText(xmlId, kite::addons::ui::U::MAX_TEXT_BYTES);
     if (!text) throw vellum::core::Error(xmlId + ": no such map");
-    auto png = vellum::Assets::getBitmapData(pngId, false);
-    if (!png) throw vellum::core::Error(pngId + ": no such map image");
+    auto png = BattleField::readMapImage(pngId, false);
     // The battlefield's geometry: its view as large as the map, so no border and origin 0.
     int32_t perSquare = hub.index ? hub.index->tiles_per_square : 1;
     std::string style = hub.index ? hub.index->tileset_style : "ev2";

@@ -1,6 +1,7 @@
 #include "vexil/data/OptionsData.h"
 
 #include <cmath>
+#include <cstdio>
 
 #include "kite/addons/ui/U.h"
 #include "kite/math/KtPoint.h"
@@ -260,6 +261,8 @@ Dynamic OptionsData::set(const std::string& key, const Dynamic& value) {
     if (kind == Dynamic::Kind::String) stored = Num::parseFloat(value.asString());
     else if (value.isNumber()) stored = value.asFloat();
     else refused = true;
+    // Not-a-number is no setting: it would be written back and read as nothing.
+    if (!refused && std::isnan(stored.asFloat())) refused = true;
   } else if (value_type == "string") {
     if (point) stored = Num::toText(point->x) + "," + Num::toText(point->y);
     else stored = value.isNull() ? std::string("null") : value.toString();
@@ -345,6 +348,28 @@ Dynamic OptionsData::convertText(const std::string& text) const {
   return Dynamic();
 }
 
+std::string OptionsData::refusal(const Dynamic& v, const std::string& text) const {
+  const bool number = value_type == "float" || value_type == "int";
+  if (!number) return std::string();
+  const std::string shown = "\"" + vellum::core::Quote::bytes(text) + "\"";
+  if (v.isNull()) return shown + " is no number";
+  const double x = v.asFloat();
+  if (value_type == "float") {
+    // Only the whole text as one number: "0.5abc" is no number either.
+    size_t used = 0;
+    (void)Num::parseFloat(text, &used);
+    bool rest = false;
+    for (size_t i = used; i < text.size(); ++i)
+      if (text[i] != ' ' && text[i] != '\t') rest = true;
+    if (std::isnan(x) || rest) return shown + " is no number";
+    if (!std::isfinite(x)) return shown + " is out of range";
+  }
+  if (values && values->exists("range"))
+    if (auto r = asPoint(values->get("range")); r && (x < r->x || x > r->y))
+      return shown + " is out of its range " + Num::toText(r->x) + " to " + Num::toText(r->y);
+  return std::string();
+}
+
 void OptionsData::collectUserValues(const XmlElement& element, const std::string& source,
                                     const std::string& path,
                                     std::vector<std::pair<OptionsData*, Dynamic>>& out) {
@@ -353,7 +378,18 @@ void OptionsData::collectUserValues(const XmlElement& element, const std::string
       throw vellum::core::Error(source + ": element " + path + ": value of " +
                                 std::to_string(text->size()) + " bytes, more than " +
                                 std::to_string(MAX_VALUE_BYTES));
-    if (!value_type.empty()) out.emplace_back(this, convertText(*text));
+    if (!value_type.empty()) {
+      Dynamic v = convertText(*text);
+      const std::string why = refusal(v, *text);
+      if (why.empty()) {
+        out.emplace_back(this, v);
+      } else {
+        // One line per refused element; the rest of the file still counts.
+        std::fputs((source + ": element " + path + ": " + why + "; its default is used\n").c_str(),
+                   stderr);
+        std::fflush(stderr);
+      }
+    }
   }
   // Only elements that name a node are walked, so the tree bounds the work.
   if (!children) return;
@@ -369,6 +405,8 @@ bool OptionsData::loadUserValues(const XmlElement& xml, const std::string& sourc
   std::vector<std::pair<OptionsData*, Dynamic>> found;
   collectUserValues(element, source.empty() ? std::string("user options") : source,
                     element.name(), found);
+  // Another document (a root not the tree's, with no setting of it) is no settings file.
+  if (found.empty() && !name.empty() && element.name() != name) return false;
   // Every value read and checked: only now does the tree change.
   for (auto& [node, v] : found) {
     if (!node->values) node->values = Dynamic::map();

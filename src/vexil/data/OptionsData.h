@@ -47,7 +47,10 @@ class OptionsData : public vellum::core::Object {
   std::string value_type;
 
   // Lays the user's values over the tree: only "value" attributes of elements that name a
-  // node count, read by the node's type. False when there is no element. `source` names the
+  // node count, read by the node's type. A number option's value that is no number (the whole
+  // text one plain decimal) or out of its "range" keeps the default, with one line on stderr
+  // naming the file and element; NaN is never stored. False when there is no element, or when
+  // the root is not named as the tree and holds none of its settings. `source` names the
   // file in errors; a value over MAX_VALUE_BYTES raises naming file and element, and then
   // nothing is applied.
   virtual bool loadUserValues(const vellum::xml::XmlElement& xml, const std::string& source = "");
@@ -87,6 +90,8 @@ class OptionsData : public vellum::core::Object {
 
  private:
   vellum::core::Dynamic convertText(const std::string& text) const;
+  // Why a number option refuses the value read from `text`; "" when it takes it.
+  std::string refusal(const vellum::core::Dynamic& value, const std::string& text) const;
   void collectUserValues(const vellum::xml::XmlElement& element, const std::string& source,
                          const std::string& path,
                          std::vector<std::pair<OptionsData*, vellum::core::Dynamic>>& out);

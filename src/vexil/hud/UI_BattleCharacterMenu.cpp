@@ -170,7 +170,8 @@ void UI_BattleCharacterMenu::initTabMenu() {
         *colour = std::nullopt;
       auto params = tab->get_params();
       if (!params) params = std::make_shared<vellum::core::DynamicArray>();
-      params->push_back(Dynamic(c));
+      // Made in place: of a moved temporary GCC 12 warns it may be read uninitialized.
+      params->emplace_back(c);
       tab->set_params(params);
       auto group = vellum::core::cast<LabelGroup>(tab->get_spriteLabel());
       if (!group || !templ) continue;

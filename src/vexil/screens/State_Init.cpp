@@ -58,13 +58,50 @@ using vellum::core::Ref;
 
 namespace {
 
+// Warnings go to standard error, as every error does.
 void say(const std::string& line) {
-  std::fputs((line + "\n").c_str(), stdout);
-  std::fflush(stdout);
+  std::fputs((line + "\n").c_str(), stderr);
+  std::fflush(stderr);
 }
 
 void trace(const std::string& line) {
   vellum::core::Trace::trace(Dynamic(line));
+}
+
+std::string withoutEndSlash(std::string path) {
+  path = UU::fixSlashes(path);
+  while (path.size() > 1 && path.back() == '/') path.pop_back();
+  return path;
+}
+
+bool within(const std::string& path, const std::string& folder) {
+  return !folder.empty() && path.compare(0, folder.size(), folder) == 0 &&
+         (path.size() == folder.size() || path[folder.size()] == '/');
+}
+
+// Why a folder read from paths.xml cannot serve, or nothing when it can: the same place in
+// another user folder of the game, there or gone (a copied or moved user folder still
+// pointing at the old one), or a folder that is gone and cannot be made again.
+std::string unusableFolder(const std::string& folder, const std::string& fallback,
+                           const std::string& userFolder) {
+  const std::string f = withoutEndSlash(folder);
+  const std::string user = withoutEndSlash(userFolder);
+  const std::string standard = withoutEndSlash(fallback);
+  if (f.empty() || within(f, user)) return std::string();
+  std::error_code ec;
+  if (within(standard, user) && standard.size() > user.size()) {
+    const std::string tail = standard.substr(user.size());  // "/saves"
+    if (f.size() > tail.size() && f.compare(f.size() - tail.size(), tail.size(), tail) == 0) {
+      const std::string other = f.substr(0, f.size() - tail.size());
+      if (fs::is_regular_file(other + "/paths.xml", ec))
+        return "belongs to the user folder \"" + other + "\", not this one";
+      if (!fs::exists(f, ec)) return "belonged to a user folder that is gone";
+    }
+  }
+  if (fs::is_directory(f, ec)) return std::string();
+  fs::create_directories(f, ec);
+  if (ec || !fs::is_directory(f, ec)) return "is not there and cannot be made";
+  return std::string();
 }
 
 // The crash report's copy of a user file.
@@ -211,7 +248,24 @@ bool State_Init::_readSavePath() {
     paths->set("mods", UU::fixPathTokens(paths->getString("mods")));
     paths->set("save", UU::fixPathTokens(paths->getString("save")));
     // A failed write leaves the values in memory in force.
-    if (!_dataCheckOnly) UU::safeWrite(file, paths->userValuesToXMLString());
+    if (!_dataCheckOnly) UU::safeWrite(file, Main::pathsFileText(*paths));
+  }
+  if (taken && !_dataCheckOnly) {
+    for (const char* kind : {"save", "mods"}) {
+      const std::string folder = paths->getString(kind);
+      std::string fallback;
+      try {
+        fallback = UU::getDefaultPath(kind);
+      } catch (const vellum::core::Error&) {
+        continue;
+      }
+      const std::string why = unusableFolder(folder, fallback, user);
+      if (why.empty()) continue;
+      trace(file + ": the " + kind + " folder \"" + folder + "\" " + why + "; using \"" +
+            fallback + "\"");
+      paths->set(kind, fallback);
+      if (std::string(kind) == "save") saveFolder = fallback;
+    }
   }
   if (Main::MOD_IS_ACTIVE) setupMod();
   if (saveFolder.empty()) saveFolder = user;
@@ -232,19 +286,34 @@ std::string State_Init::fixLocaleTokens(const std::string& value,
 bool State_Init::readUserTree(OptionsData& tree, const std::string& name) {
   // The data check reads the shipped defaults alone: the user's files do not change its result.
   if (_dataCheckOnly) return false;
+  const std::string path = Main::saveFolder() + name;
+  std::error_code ec;
+  const bool there = fs::exists(fs::symlink_status(path, ec));
   const std::string text = _loadDataFile(name);
-  if (text.empty()) return false;
-  try {
-    if (!tree.loadUserText(text, Main::saveFolder() + name)) {
-      trace(Main::saveFolder() + name + ": no settings in it; replaced with the defaults");
-      return false;
+  std::string why;
+  if (text.empty()) {
+    if (!there) return false;
+    const auto size = fs::file_size(path, ec);
+    why = !ec && size == 0 ? "empty" : "too large or not readable";
+  } else {
+    try {
+      if (!tree.loadUserText(text, path)) why = "no settings in it";
+    } catch (const vellum::core::Error& e) {
+      why = e.message();
     }
-  } catch (const vellum::core::Error& e) {
-    trace(std::string(e.what()) + "; replaced with the defaults");
-    return false;
   }
-  attach(*_omni, name, text);
-  return true;
+  if (why.empty()) {
+    attach(*_omni, name, text);
+    return true;
+  }
+  // The player's settings stay beside the defaults that replace them; a file that cannot be
+  // kept is not written over this run.
+  try {
+    Main::keepUnreadable(path, why);
+  } catch (const vellum::core::Error&) {
+    _unkept.insert(path);
+  }
+  return false;
 }
 
 bool State_Init::_readLocale() {
@@ -535,6 +604,7 @@ void State_Init::_doStartGame(const Ref<kite::util::KtTimer>&) {
 // ---- file helpers
 
 bool State_Init::_saveStringToFile(const std::string& path, const std::string& text) {
+  if (_unkept.count(path)) return false;
   return UU::safeWrite(path, text);
 }
 

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -118,9 +119,12 @@ class State_Init : public State_Initializer {
 
  private:
   // Reads a user file of the save folder as the tree's user values and attaches its text to the
-  // crash report; false when there was none to take. A file that is malformed or holds values
-  // the tree refuses is named in one trace line and counts as none.
+  // crash report; false when there was none to take. A file that is there but cannot be read
+  // (empty, too large, not XML, a wrong root, values the tree refuses) counts as none and is
+  // kept aside first (Main::keepUnreadable); one that cannot be kept is never written over.
   bool readUserTree(OptionsData& tree, const std::string& name);
+  // The user files that could not be read nor kept aside: _saveStringToFile leaves them be.
+  std::set<std::string> _unkept;
 };
 
 }  // namespace com::corvanta::vexil

@@ -1,11 +1,14 @@
 #include "vexil/screens/State_Title.h"
 
+#include <cstdio>
+
 #include "colloquy/Controller.h"
 #include "kite/KtG.h"
 #include "kite/addons/ui/KtUIText.h"
 #include "kite/input/mouse/KtMouse.h"
 #include "kite/system/frontEnds/CameraFrontEnd.h"
 #include "loom/Assets.h"
+#include "vellum/core/Error.h"
 #include "loom/app/Application.h"
 #include "loom/graphics/Renderer.h"
 #include "loom/ui/Window.h"
@@ -49,6 +52,8 @@ void State_Title::create() {
   if (_ui) _ui->setMode("loading");
   Main::refreshMouse();
   initTitle();
+  // A settings file start-up had to keep aside is told here, the first screen the player sees.
+  Main::showFileNotices(*this);
 }
 
 std::string State_Title::renderLine(loom::graphics::RendererType type,
@@ -72,9 +77,35 @@ std::string State_Title::versionLine(const std::optional<std::string>& version,
   v = v.substr(0, v.find('-'));
   std::string line = std::string(Main::GAME_ACRONYM) + std::to_string(Main::GAME_NUMBER) + " " +
                      v + " ";
-  for (char c : meta)
-    if (c != ' ' && c != '\t' && c != '\n' && c != '\r') line += c;
+  // The file is outside input shown on the title: its control characters are dropped and a
+  // line too long for the corner is cut.
+  size_t kept = 0;
+  for (char c : meta) {
+    const auto b = static_cast<unsigned char>(c);
+    if (b <= ' ' || b == 0x7F) continue;
+    if (kept++ == MAX_META_SHOWN) break;
+    line += c;
+  }
+  // A cut never ends inside a UTF-8 character.
+  if (kept > MAX_META_SHOWN) {
+    size_t i = line.size(), tail = 0;
+    while (i > 0 && (static_cast<unsigned char>(line[i - 1]) & 0xC0) == 0x80) --i, ++tail;
+    if (i > 0) {
+      const auto lead = static_cast<unsigned char>(line[i - 1]);
+      const size_t need = lead >= 0xF0 ? 3 : lead >= 0xE0 ? 2 : lead >= 0xC0 ? 1 : 0;
+      if (tail < need) line.resize(i - 1);
+    }
+  }
   return line;
+}
+
+std::string State_Title::readMeta() {
+  try {
+    return loom::Assets::getText(META_ID, MAX_META_BYTES).value_or("");
+  } catch (const vellum::core::Error& e) {
+    std::fputs((std::string(e.what()) + "; the title shows no meta text\n").c_str(), stderr);
+    return std::string();
+  }
 }
 
 void State_Title::initTitle() {
@@ -93,7 +124,7 @@ void State_Title::initTitle() {
 
   std::optional<std::string> configured;
   if (app) configured = app->get_config().version;
-  if (version) version->set_text(versionLine(configured, loom::Assets::getText("assets/xml/meta.txt").value_or("")));
+  if (version) version->set_text(versionLine(configured, readMeta()));
 
   if (mod) {
     if (Main::MOD_IS_ACTIVE) {

@@ -41,9 +41,15 @@ class State_Title : public VEXILState {
   // The render-mode line of a renderer of that type (the GL version string for OpenGL).
   static std::string renderLine(loom::graphics::RendererType type,
                                 const std::string& glVersion = std::string());
-  // "EV1 2.0.5c " and the meta text without its blanks: the version up to its first "-".
+  // "EV1 2.0.5c " and the meta text without its blanks and control characters, at most
+  // MAX_META_SHOWN bytes of it (never half a character): the version up to its first "-".
   static std::string versionLine(const std::optional<std::string>& version,
                                  const std::string& meta);
+  // The meta text of META_ID; "" (and a line on stderr) when it is over MAX_META_BYTES.
+  static std::string readMeta();
+  static constexpr const char* META_ID = "assets/xml/meta.txt";
+  static constexpr size_t MAX_META_BYTES = 4096;
+  static constexpr size_t MAX_META_SHOWN = 64;
 };
 
 }  // namespace com::corvanta::vexil

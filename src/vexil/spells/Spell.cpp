@@ -59,7 +59,8 @@ void clearOwned(std::shared_ptr<std::vector<Ref<T>>>& list) {
 Dynamic numbers(const std::optional<std::vector<double>>& list) {
   if (!list) return Dynamic();
   auto out = Dynamic::array();
-  for (double v : *list) out->push_back(v);
+  // Made in place: of a moved temporary GCC 12 warns it may be read uninitialized.
+  for (double v : *list) out->emplace_back(v);
   return out;
 }
 
@@ -246,7 +247,7 @@ Dynamic Spell::effectFromXML(const XmlElement& spell) {
       Dynamic halo;
       if (auto colors = U::xml_colorArray(style, "halo_colors")) {
         auto list = Dynamic::array();
-        for (const auto& c : *colors) list->push_back(static_cast<int32_t>(c));
+        for (const auto& c : *colors) list->emplace_back(static_cast<int32_t>(c));
         halo = list;
       }
       record->set("halo_colors", halo);

@@ -11,6 +11,7 @@
 #include "vellum/core/Error.h"
 #include "vellum/core/Num.h"
 #include "vellum/core/Reflect.h"
+#include "vellum/core/Trace.h"
 #include "vellum/media/Sound.h"
 
 namespace com::corvanta::vexil {
@@ -27,6 +28,12 @@ std::string sfxPath(const std::string& file) {
 
 std::string musicPath(const std::string& file) {
   return std::string(SoundManager::MUSIC_DIR) + file + SoundManager::MUSIC_EXT;
+}
+
+// A sound the game asks for and the content lacks: one warning naming the file a run.
+void warnMissing(const std::string& path) {
+  if (SoundManager::missing_files.insert(path).second)
+    vellum::core::Trace::trace(vellum::core::Dynamic(path + ": no such sound; played silent"));
 }
 
 // One step of a fade multiplier; a fade of no duration ends at once (an infinite rate times
@@ -64,6 +71,7 @@ int32_t SoundManager::SFX_HITS_MAX = 5;
 double SoundManager::TIME_SINCE_CLANG = 0;
 double SoundManager::MIN_TIME_CLANG = 0.3;
 bool SoundManager::CLANG_REST = true;
+std::set<std::string> SoundManager::missing_files;
 
 void SoundManager::resetStatics() {
   bgm1 = bgm2 = bgm3 = nullptr;
@@ -78,6 +86,7 @@ void SoundManager::resetStatics() {
   fade_mus = fade_mus_in = fade_sfx = false;
   SFX_HITS = 0;
   SFX_HITS_MAX = 5;
+  missing_files.clear();
   TIME_SINCE_CLANG = 0;
   MIN_TIME_CLANG = 0.3;
   CLANG_REST = true;
@@ -176,7 +185,10 @@ void SoundManager::prepareMusic(const std::string& id, bool looped) {
   } catch (const vellum::core::Error&) {
     throw vellum::core::Error("");
   }
-  if (found) bgm2->loadEmbedded(musicPath(Ascii::lower(id)), looped, false);
+  if (found)
+    bgm2->loadEmbedded(musicPath(Ascii::lower(id)), looped, false);
+  else
+    warnMissing(musicPath(Ascii::lower(id)));
 }
 
 void SoundManager::prepareIntroAndLoop(const std::string& id) {
@@ -196,6 +208,8 @@ void SoundManager::prepareIntroAndLoop(const std::string& id) {
       loopPath = musicPath(file + "_loop");
       loop = vellum::Assets::getSound(loopPath, true);
     }
+    if (!intro) warnMissing(introPath);
+    if (!loop) warnMissing(musicPath(file));
     if (!intro || !loop) throw vellum::core::Error("missing part of " + id);
     bgm1->loadEmbedded(introPath, false, false);
     bgm2->loadEmbedded(loopPath, true, false);
@@ -385,7 +399,10 @@ void SoundManager::playSFX(const std::string& id, bool loop) {
   const size_t at = id.find("_1");
   const bool endsInOne = at != std::string::npos && at + 2 == id.size();
   const std::string partner = endsInOne ? id.substr(0, at) : id + "_1";
-  if (sfxExists(partner, endsInOne)) playSFX(partner, loop);
+  if (sfxExists(partner, endsInOne))
+    playSFX(partner, loop);
+  else
+    warnMissing(sfxPath(Ascii::lower(id)));
 }
 
 void SoundManager::startSFX(const Ref& sound, bool loop) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <set>
 #include <string>
 #include <unordered_map>
 #include <utility>
@@ -57,6 +58,8 @@ class SoundManager : public vellum::core::Object {
   static double TIME_SINCE_CLANG;
   static double MIN_TIME_CLANG;
   static bool CLANG_REST;
+  // The sound files found missing this run; each is warned about once.
+  static std::set<std::string> missing_files;
 
   // The variant counts of the effects that come in several recordings, in table order.
   static const std::vector<std::pair<const char*, int32_t>>& variantTable();

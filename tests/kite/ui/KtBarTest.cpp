@@ -137,7 +137,9 @@ TEST_P(KtBarTest, PercentAndDivisions) {
   half->set_value(0.5);
   EXPECT_DOUBLE_EQ(half->_filledBarRect.width, 0);
   EXPECT_DOUBLE_EQ(half->get_percent(), 0);
-  if (tile()) EXPECT_EQ(half->_frontFrame->frame->width, 100) << "not clipped anew";
+  if (tile()) {
+    EXPECT_EQ(half->_frontFrame->frame->width, 100) << "not clipped anew";
+  }
 }
 
 TEST_P(KtBarTest, EveryDirectionAtAQuarter) {
@@ -255,7 +257,9 @@ TEST_P(KtBarTest, SolidImagesAndTheirKeys) {
   // Under 3 pixels there is no inside: all border.
   auto thin = make<KtBar>(0, 0, D::LEFT_TO_RIGHT, 10, 2);
   thin->createColoredEmptyBar(0xFF112233, true, 0xFFAABBCC);
-  if (!tile()) EXPECT_EQ(thin->_emptyBar->getPixel32(5, 1), 0xFFAABBCCu);
+  if (!tile()) {
+    EXPECT_EQ(thin->_emptyBar->getPixel32(5, 1), 0xFFAABBCCu);
+  }
 }
 
 TEST_P(KtBarTest, ImageBuilders) {
@@ -303,8 +307,12 @@ TEST_P(KtBarTest, ImageBuilders) {
   missing->createImageEmptyBar(std::string("no/such/image.png"));
   vellum::core::Trace::set(nullptr);
   EXPECT_EQ(traced, std::vector<std::string>{"KtBar: no image for \"no/such/image.png\""});
-  if (!tile()) EXPECT_EQ(missing->_filledBar->getPixel32(1, 1), 0xFF00FF00u);
-  if (!tile()) EXPECT_EQ(missing->_emptyBar->getPixel32(1, 1), 0xFF000000u);
+  if (!tile()) {
+    EXPECT_EQ(missing->_filledBar->getPixel32(1, 1), 0xFF00FF00u);
+  }
+  if (!tile()) {
+    EXPECT_EQ(missing->_emptyBar->getPixel32(1, 1), 0xFF000000u);
+  }
   if (tile()) {
     auto held = bar->_frontFrame;
     bar->set_pixels(make<vellum::display::BitmapData>(5, 5, true, 0u));

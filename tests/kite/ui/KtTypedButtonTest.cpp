@@ -333,7 +333,7 @@ TEST_F(ButtonTest, AClickThatDestroysOtherButtonsInTheSameDispatchIsSafe) {
 }
 
 // Real SDL mouse events through the application's loop, headless.
-TEST(KtButtonSdlTest, PushedMouseEventsClickTheButton) {
+TEST(KtButtonSdlTest, PushedMouseEventsClickTheButtonHeldOrWithinOneFrame) {
   vellum::Lib::reset();
   int64_t now = 0;
   vellum::Lib::setTimerSource([&] { return now; });
@@ -384,6 +384,16 @@ TEST(KtButtonSdlTest, PushedMouseEventsClickTheButton) {
   push(SDL_MOUSEMOTION, 300, 200);
   pump(2);
   EXPECT_EQ(b->status, KtButton::NORMAL);
+  // A click whose press and release come within one frame clicks as well.
+  push(SDL_MOUSEMOTION, 60, 50);
+  pump(2);
+  push(SDL_MOUSEBUTTONDOWN, 60, 50);
+  push(SDL_MOUSEBUTTONUP, 60, 50);
+  pump(1);
+  EXPECT_EQ(b->status, KtButton::PRESSED);
+  EXPECT_EQ(log, "click ");
+  pump(1);
+  EXPECT_EQ(log, "click click ");
   b->destroy();
   vellum::Lib::get_current()->removeChild(game);
   game = nullptr;

@@ -69,6 +69,12 @@ class RecordingApp : public app::Application {
   void onTextInput(ui::Window&, const std::string& text) override {
     calls.push_back("text " + text);
   }
+  void onKeyDown(ui::Window&, int32_t key, int32_t, uint16_t, bool) override {
+    calls.push_back(std::string("keyDown ") + SDL_GetKeyName(key));
+  }
+  void onKeyUp(ui::Window&, int32_t key, int32_t, uint16_t) override {
+    calls.push_back(std::string("keyUp ") + SDL_GetKeyName(key));
+  }
 };
 
 class LoopTest : public ::testing::Test {
@@ -237,8 +243,6 @@ TEST_F(LoopTest, ResizingTheWindowReportsTheNewSize) {
 }
 
 TEST_F(LoopTest, MouseButtonsWheelAndMotion) {
-  push(button(SDL_MOUSEBUTTONDOWN, 10, 20, SDL_BUTTON_LEFT));
-  push(button(SDL_MOUSEBUTTONUP, 10, 20, SDL_BUTTON_LEFT));
   push(button(SDL_MOUSEBUTTONDOWN, 1, 2, SDL_BUTTON_MIDDLE));
   push(button(SDL_MOUSEBUTTONDOWN, 1, 2, SDL_BUTTON_RIGHT));
   push(button(SDL_MOUSEBUTTONDOWN, 1, 2, SDL_BUTTON_X1));  // extra buttons are not reported
@@ -254,25 +258,77 @@ TEST_F(LoopTest, MouseButtonsWheelAndMotion) {
   push(wheel);
   wheel.wheel.direction = SDL_MOUSEWHEEL_FLIPPED;
   push(wheel);
+  push(button(SDL_MOUSEBUTTONUP, 10, 20, SDL_BUTTON_MIDDLE));  // pressed in this frame
   app->update();
-  EXPECT_EQ(app->calls,
-            (std::vector<std::string>{"down 10,20 0", "up 0", "down 1,2 1", "down 1,2 2",
-                                      "move 33,44", "wheel 2", "wheel -2"}));
+  EXPECT_EQ(app->calls, (std::vector<std::string>{"down 1,2 1", "down 1,2 2", "move 33,44",
+                                                  "wheel 2", "wheel -2"}));
+  app->calls.clear();
+  app->runFrames(1);
+  EXPECT_EQ(app->calls, (std::vector<std::string>{"up 1"}));
 }
 
 TEST_F(LoopTest, FingersGetTheLowestFreeIds) {
   push(finger(SDL_FINGERDOWN, 987654321, 0.5f, 0.25f));
   push(finger(SDL_FINGERDOWN, 42, 0.0f, 0.0f));
   push(finger(SDL_FINGERMOTION, 42, 0.1f, 0.1f));
+  app->runFrames(1);
   push(finger(SDL_FINGERUP, 987654321, 0.5f, 0.25f));
   push(finger(SDL_FINGERDOWN, 7, 1.0f, 1.0f));      // takes the freed id 0
   push(finger(SDL_FINGERMOTION, 555, 0.1f, 0.1f));  // a finger that never went down
   push(finger(SDL_FINGERUP, 42, 0.0f, 0.0f));
   push(finger(SDL_FINGERUP, 42, 0.0f, 0.0f));  // already up
-  app->update();
+  app->runFrames(1);
   EXPECT_EQ(app->calls,
             (std::vector<std::string>{"touchStart 0 400,150", "touchStart 1 0,0", "touchMove 1",
                                       "touchEnd 0", "touchStart 0 800,600", "touchEnd 1"}));
+}
+
+// A key, mouse button or finger let go in the frame it went down: the frame sees the press,
+// the next one the release, and what the input did after its release keeps its place.
+TEST_F(LoopTest, ATapWithinOneFrameIsPressedForThatFrameAndReleasedInTheNext) {
+  auto key = [](uint32_t type, SDL_Scancode scan) {
+    SDL_Event e{};
+    e.type = type;
+    e.key.keysym.scancode = scan;
+    e.key.keysym.sym = scan == SDL_SCANCODE_Q ? SDLK_q : SDLK_w;
+    return e;
+  };
+  SDL_Event motion{};
+  motion.type = SDL_MOUSEMOTION;
+  motion.motion.x = 70, motion.motion.y = 80;
+  push(key(SDL_KEYDOWN, SDL_SCANCODE_W));
+  app->update();  // the frame due at the start
+  EXPECT_EQ(app->frames, 1);
+  app->calls.clear();
+  // Before frame 2: a click, then a move; two taps of a key; a key held from frame 1; a
+  // finger tap. Passes of the loop without a frame belong to the coming frame.
+  push(button(SDL_MOUSEBUTTONDOWN, 10, 20, SDL_BUTTON_LEFT));
+  push(button(SDL_MOUSEBUTTONUP, 10, 20, SDL_BUTTON_LEFT));
+  push(motion);
+  push(key(SDL_KEYDOWN, SDL_SCANCODE_Q));
+  push(key(SDL_KEYUP, SDL_SCANCODE_Q));
+  app->update();
+  push(key(SDL_KEYDOWN, SDL_SCANCODE_Q));  // the second tap waits behind the first
+  push(key(SDL_KEYUP, SDL_SCANCODE_Q));
+  push(key(SDL_KEYUP, SDL_SCANCODE_W));  // pressed earlier, but keys keep their order: waits
+  push(finger(SDL_FINGERDOWN, 5, 0.5f, 0.5f));
+  push(finger(SDL_FINGERUP, 5, 0.5f, 0.5f));
+  app->update();
+  EXPECT_EQ(app->frames, 1);
+  const std::vector<std::string> pressed{"down 10,20 0", "keyDown Q", "touchStart 0 400,300"};
+  EXPECT_EQ(app->calls, pressed);
+  app->runFrames(1);  // frame 2 sees the presses
+  EXPECT_EQ(app->calls, pressed);
+  app->calls.clear();
+  app->runFrames(1);  // frame 3: the releases, in their order; the second Q is a new press
+  EXPECT_EQ(app->calls, (std::vector<std::string>{"up 0", "move 70,80", "keyUp Q", "keyDown Q",
+                                                  "touchEnd 0"}));
+  app->calls.clear();
+  app->runFrames(1);
+  EXPECT_EQ(app->calls, (std::vector<std::string>{"keyUp Q", "keyUp W"}));
+  app->calls.clear();
+  app->runFrames(1);
+  EXPECT_TRUE(app->calls.empty());
 }
 
 TEST_F(LoopTest, TextInputArrivesAsUtf8) {

@@ -328,10 +328,12 @@ PngFile writePng(const PngKind& k, int w, int h, bool interlaced, double gamma =
 // Puts a chunk in right after IHDR, as an editor adding a colour profile would.
 std::vector<uint8_t> withChunkAfterHeader(const std::vector<uint8_t>& png, const char* type,
                                           const std::vector<uint8_t>& body) {
-  std::vector<uint8_t> chunk;
-  for (int i = 0; i < 4; ++i) chunk.push_back(uint8_t(body.size() >> (24 - 8 * i)));
-  chunk.insert(chunk.end(), type, type + 4);
-  chunk.insert(chunk.end(), body.begin(), body.end());
+  // Sized first: inserting into a vector that grew by push_back trips GCC 12's -Warray-bounds
+  // in Release.
+  std::vector<uint8_t> chunk(8 + body.size());
+  for (int i = 0; i < 4; ++i) chunk[i] = uint8_t(body.size() >> (24 - 8 * i));
+  std::copy(type, type + 4, chunk.begin() + 4);
+  std::copy(body.begin(), body.end(), chunk.begin() + 8);
   const uint32_t crc = uint32_t(crc32(crc32(0, nullptr, 0), chunk.data() + 4, body.size() + 4));
   for (int i = 0; i < 4; ++i) chunk.push_back(uint8_t(crc >> (24 - 8 * i)));
   std::vector<uint8_t> out = png;

@@ -4,6 +4,7 @@
 
 #include <SDL.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -23,12 +24,21 @@ using vellum::ui::GameInputDevice;
 
 namespace {
 
+// Calls `hook` in each frame, where the engine samples its pads.
+class FrameHookApp : public app::Application {
+ public:
+  std::function<void()> hook;
+  void onFrame() override {
+    if (hook) hook();
+  }
+};
+
 // SDL's virtual joysticks, shaped as a standard game controller, driven through the
 // application loop under the dummy video driver.
 class GameControllersTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    app = make<app::Application>();
+    app = make<FrameHookApp>();
     app::Config config;
     config.windows.push_back(app::WindowConfig{});
     app->create(config);
@@ -71,7 +81,7 @@ class GameControllersTest : public ::testing::Test {
     return SDL_JoystickFromInstanceID(c->instanceId());
   }
 
-  Ref<app::Application> app;
+  Ref<FrameHookApp> app;
   Ref<GameInput> service;
   std::vector<std::string> log;
   std::vector<int32_t> attached;
@@ -129,6 +139,48 @@ TEST_F(GameControllersTest, AControllerOpenedAtStartIsNotOpenedAgainByItsEvent) 
   app->runFrames(2);           // SDL's own "added" event for the device follows
   EXPECT_EQ(service->get_numDevices(), 1);
   EXPECT_EQ(log, (std::vector<std::string>{"added Early Pad"}));
+}
+
+TEST_F(GameControllersTest, AButtonTappedBetweenTwoFramesReadsDownInOneFrameAndUpInTheNext) {
+  attach("Tap Pad");
+  app->runFrames(1);
+  ASSERT_EQ(service->get_numDevices(), 1);
+  auto device = std::dynamic_pointer_cast<GameController>(service->getDeviceAt(0));
+  ASSERT_TRUE(device);
+  std::vector<double> a, b;
+  app->hook = [&] {
+    a.push_back(device->getControlAt(6)->get_value());
+    b.push_back(device->getControlAt(7)->get_value());
+  };
+  SDL_Joystick* js = joystick(device);
+  ASSERT_NE(js, nullptr);
+  // A pressed and let go before the frame: SDL's state says up by the time it is sampled.
+  SDL_JoystickSetVirtualButton(js, SDL_CONTROLLER_BUTTON_A, 1);
+  SDL_PumpEvents();
+  SDL_JoystickSetVirtualButton(js, SDL_CONTROLLER_BUTTON_A, 0);
+  SDL_PumpEvents();
+  // B held over two frames reads down in both, then up.
+  SDL_JoystickSetVirtualButton(js, SDL_CONTROLLER_BUTTON_B, 1);
+  app->runFrames(2);
+  SDL_JoystickSetVirtualButton(js, SDL_CONTROLLER_BUTTON_B, 0);
+  app->runFrames(1);
+  EXPECT_EQ(a, (std::vector<double>{1, 0, 0}));
+  EXPECT_EQ(b, (std::vector<double>{1, 1, 0}));
+
+  // A press event pushed on the queue counts the same way.
+  a.clear();
+  SDL_Event e{};
+  e.type = SDL_CONTROLLERBUTTONDOWN;
+  e.cbutton.which = device->instanceId();
+  e.cbutton.button = SDL_CONTROLLER_BUTTON_A;
+  e.cbutton.state = SDL_PRESSED;
+  ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
+  e.type = SDL_CONTROLLERBUTTONUP;
+  e.cbutton.state = SDL_RELEASED;
+  ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
+  app->runFrames(2);
+  EXPECT_EQ(a, (std::vector<double>{1, 0}));
+  app->hook = nullptr;
 }
 
 }  // namespace

@@ -131,6 +131,55 @@ TEST_F(DurableFileTest, RenameNoReplaceNeverTakesAName) {
   EXPECT_THROW(DurableFile::renameNoReplace(at("missing"), at("g")), Error);
 }
 
+// Unreadable files kept in one second each get a name of their own, none over another, and only
+// the newest few stay; other names beside them (and older copies under other schemes) stay.
+TEST_F(DurableFileTest, KeepAsideNeverReplacesACopyAndKeepsTheNewestFew) {
+  EXPECT_EQ(DurableFile::keepAside(at("slot")), "") << "nothing there";
+  writeText(folder / "slot.bad", "older scheme");
+  writeText(folder / "slotx.bad-20200101-000000", "another file's copy");
+  writeText(folder / "slot.bad-20200101-000000", "oldest");
+  writeText(folder / "slot.bad-20200101-000000-10", "old ten");
+  writeText(folder / "slot.bad-20200101-000000-2", "old two");
+  std::vector<std::string> copies;
+  for (int i = 0; i < 4; ++i) {
+    writeText(folder / "slot", "broken " + std::to_string(i));
+    const std::string copy = DurableFile::keepAside(at("slot"), 4);
+    ASSERT_FALSE(copy.empty());
+    EXPECT_FALSE(fs::exists(folder / "slot"));
+    EXPECT_EQ(readText(copy), "broken " + std::to_string(i)) << copy;
+    EXPECT_EQ(fs::path(copy).parent_path(), folder);
+    EXPECT_EQ(fs::path(copy).filename().string().rfind("slot.bad-", 0), 0u) << copy;
+    copies.push_back(copy);
+  }
+  // Four kept: the ones just made; the old ones went oldest first ("-2" before "-10").
+  EXPECT_EQ(DurableFile::keptAside(at("slot")), copies);
+  EXPECT_EQ(readText(folder / "slot.bad"), "older scheme");
+  EXPECT_EQ(readText(folder / "slotx.bad-20200101-000000"), "another file's copy");
+  writeText(folder / "slot", "one more");
+  copies.push_back(DurableFile::keepAside(at("slot"), 0));
+  EXPECT_EQ(DurableFile::keptAside(at("slot")).size(), 5u) << "0 keeps every copy";
+  // Names freed by the pruning are not taken again: the newest copy sorts last.
+  EXPECT_EQ(DurableFile::keptAside(at("slot")).back(), copies.back());
+  writeText(folder / "slot", "last");
+  const std::string last = DurableFile::keepAside(at("slot"), 2);
+  EXPECT_EQ(DurableFile::keptAside(at("slot")), (std::vector<std::string>{copies.back(), last}));
+}
+
+TEST_F(DurableFileTest, KeepAsideThatCannotMoveLeavesTheFileAndSaysBothNames) {
+  writeText(folder / "slot", "broken");
+  if (::geteuid() == 0) GTEST_SKIP() << "root moves in a read-only folder";
+  ::chmod(folder.c_str(), 0500);
+  try {
+    DurableFile::keepAside(at("slot"));
+    ADD_FAILURE() << "a read-only folder took the move";
+  } catch (const Error& e) {
+    EXPECT_NE(e.message().find(at("slot")), std::string::npos) << e.message();
+    EXPECT_NE(e.message().find(".bad-"), std::string::npos) << e.message();
+  }
+  ::chmod(folder.c_str(), 0700);
+  EXPECT_EQ(readText(folder / "slot"), "broken");
+}
+
 TEST_F(DurableFileTest, WorkFoldersAreSweptOnlyWhenNobodyHoldsThem) {
   fs::create_directories(folder / ".install-old1/MyMod/xml");
   writeText(folder / ".install-old1/MyMod/settings.xml", "<settings/>");

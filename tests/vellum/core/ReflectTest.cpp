@@ -63,6 +63,9 @@ TEST(Reflect, WritesOfTheWrongKindNameTheClassThePropertyAndTheKinds) {
     bool throughSetter;
     const char* message;
   };
+  // Made before the table: built inside its brace list, GCC 12 cannot follow the variant's
+  // storage and warns it may be read uninitialized.
+  const Dynamic wrongBird(Ref<Object>(make<Nest>()));
   const Case cases[] = {
       {bird.get(), "wings", Dynamic("two"), true,
        "Invalid Cast: wings of test.reflect.Bird takes a float, not a string"},
@@ -70,7 +73,7 @@ TEST(Reflect, WritesOfTheWrongKindNameTheClassThePropertyAndTheKinds) {
        "Invalid Cast: wings of test.reflect.Bird takes a float, not a map"},
       {nest.get(), "occupied", Dynamic::array({1}), false,
        "Invalid Cast: occupied of test.reflect.Nest takes a bool, not an array"},
-      {nest.get(), "bird", Dynamic(Ref<Object>(make<Nest>())), false,
+      {nest.get(), "bird", wrongBird, false,
        "Invalid Cast: bird of test.reflect.Nest takes an object of class test.reflect.Bird, "
        "not an object of class test.reflect.Nest"},
   };

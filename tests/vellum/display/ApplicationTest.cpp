@@ -315,10 +315,13 @@ TEST_F(DisplayAppTest, MouseButtonsReachTheObjectUnderThePointer) {
   seen.clear();
   pushButton(SDL_MOUSEBUTTONUP, 120, 120, SDL_BUTTON_LEFT);
   pushButton(SDL_MOUSEBUTTONDOWN, 110, 110, SDL_BUTTON_LEFT);
+  app->runFrames(1);
   pushButton(SDL_MOUSEBUTTONUP, 400, 400, SDL_BUTTON_LEFT);  // released elsewhere: no click
   pushButton(SDL_MOUSEBUTTONDOWN, 5, 5, SDL_BUTTON_RIGHT);
+  app->runFrames(1);
   pushButton(SDL_MOUSEBUTTONUP, 5, 5, SDL_BUTTON_RIGHT);
   pushButton(SDL_MOUSEBUTTONDOWN, 5, 5, SDL_BUTTON_MIDDLE);
+  app->runFrames(1);
   pushButton(SDL_MOUSEBUTTONUP, 5, 5, SDL_BUTTON_MIDDLE);
   app->runFrames(1);
   EXPECT_EQ(seen, (std::vector<std::string>{
@@ -326,6 +329,15 @@ TEST_F(DisplayAppTest, MouseButtonsReachTheObjectUnderThePointer) {
                       "rightMouseDown@stage", "rightMouseUp@stage", "rightClick@stage",
                       "middleMouseDown@stage", "middleMouseUp@stage", "middleClick@stage"}));
   EXPECT_EQ(lastTarget, stage.get());
+  // A click within one frame: down in that frame, up and click in the next.
+  seen.clear();
+  pushButton(SDL_MOUSEBUTTONDOWN, 110, 110, SDL_BUTTON_LEFT);
+  pushButton(SDL_MOUSEBUTTONUP, 110, 110, SDL_BUTTON_LEFT);
+  app->runFrames(1);
+  EXPECT_EQ(seen, (std::vector<std::string>{"mouseDown@stage"}));
+  app->runFrames(1);
+  EXPECT_EQ(seen, (std::vector<std::string>{"mouseDown@stage", "mouseUp@stage", "click@stage"}));
+  EXPECT_EQ(lastTarget, box.get());
 }
 
 TEST_F(DisplayAppTest, PointerEntriesInjectOnTheSamePath) {

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "vellum/FileTestUtil.h"
+#include "vellum/core/DurableFile.h"
 #include "vellum/core/Error.h"
 #include "vellum/core/Trace.h"
 
@@ -23,6 +24,11 @@ using vellum::core::Ref;
 using vellum::net::SharedObject;
 using vellum::net::SharedObjectFlushStatus;
 namespace fs = std::filesystem;
+
+// The unreadable copies kept beside a store file, oldest first.
+std::vector<std::string> copiesOf(const fs::path& file) {
+  return vellum::core::DurableFile::keptAside(file.string());
+}
 
 using vellum::testing::readText;
 using vellum::testing::writeText;
@@ -253,8 +259,10 @@ TEST_F(SharedObjectTest, UnreadableFileIsKeptAsideBeforeANewOneIsWritten) {
     EXPECT_EQ(readText(folder / "kite.sol"), text) << "an empty record does not replace it";
     so->data->set("volume", 1);
     EXPECT_EQ(so->flush(), SharedObjectFlushStatus::FLUSHED);
-    EXPECT_EQ(readText(folder / "kite.sol.bad"), text);
-    EXPECT_NE(message.find("kite.sol.bad"), std::string::npos) << message;
+    const auto copies = copiesOf(folder / "kite.sol");
+    ASSERT_EQ(copies.size(), 1u);
+    EXPECT_EQ(readText(copies[0]), text);
+    EXPECT_NE(message.find(copies[0]), std::string::npos) << message;
     restart();
     EXPECT_EQ(SharedObject::getLocal("kite")->data->get("volume").asInt(), 1);
   }
@@ -266,7 +274,6 @@ TEST_F(SharedObjectTest, LaterUnreadableFilesNeverReplaceAnEarlierBadCopy) {
       [&](const Dynamic& v, const vellum::core::Trace::PosInfos*) { message += v.asString(); });
   fs::create_directories(folder);
   const char* broken[] = {"first {", "second [", "third \x01"};
-  const char* keptAs[] = {"kite.sol.bad", "kite.sol.bad2", "kite.sol.bad3"};
   for (int i = 0; i < 3; ++i) {
     restart();
     writeText(folder / "kite.sol", broken[i]);
@@ -277,9 +284,12 @@ TEST_F(SharedObjectTest, LaterUnreadableFilesNeverReplaceAnEarlierBadCopy) {
       so->data->set("n", i);
       ASSERT_EQ(so->flush(), SharedObjectFlushStatus::FLUSHED);
     }
-    EXPECT_NE(message.find(keptAs[i]), std::string::npos) << message;
+    const auto copies = copiesOf(folder / "kite.sol");
+    ASSERT_EQ(copies.size(), static_cast<size_t>(i + 1));
+    EXPECT_NE(message.find(copies.back()), std::string::npos) << message;
   }
-  for (int i = 0; i < 3; ++i) EXPECT_EQ(readText(folder / keptAs[i]), broken[i]);
+  const auto copies = copiesOf(folder / "kite.sol");
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(readText(copies[i]), broken[i]);
 }
 
 // Two programs both found the store unreadable; the first set it aside and wrote a good record.
@@ -295,11 +305,12 @@ TEST_F(SharedObjectTest, OnlyAFileStillUnreadableIsSetAside) {
   auto second = SharedObject::getLocal("kite");
   first->data->set("by", "first");
   ASSERT_EQ(first->flush(), SharedObjectFlushStatus::FLUSHED);
-  EXPECT_EQ(readText(folder / "kite.sol.bad"), "{ broken");
+  ASSERT_EQ(copiesOf(folder / "kite.sol").size(), 1u);
+  EXPECT_EQ(readText(copiesOf(folder / "kite.sol")[0]), "{ broken");
   const std::string written = readText(folder / "kite.sol");
   second->data->set("by", "second");
   ASSERT_EQ(second->flush(), SharedObjectFlushStatus::FLUSHED);
-  EXPECT_FALSE(fs::exists(folder / "kite.sol.bad2")) << readText(folder / "kite.sol.bad2");
+  EXPECT_EQ(copiesOf(folder / "kite.sol").size(), 1u) << "the good record is not set aside";
   size_t reports = 0;
   for (size_t at = 0; (at = message.find("could not be read", at)) != std::string::npos; ++at)
     ++reports;
@@ -313,7 +324,7 @@ TEST_F(SharedObjectTest, OnlyAFileStillUnreadableIsSetAside) {
   auto third = SharedObject::getLocal("kite");
   writeText(folder / "kite.sol", written);
   third->clear();
-  EXPECT_FALSE(fs::exists(folder / "kite.sol.bad2"));
+  EXPECT_EQ(copiesOf(folder / "kite.sol").size(), 1u);
   EXPECT_FALSE(fs::exists(folder / "kite.sol"));
 }
 
@@ -331,10 +342,12 @@ TEST_F(SharedObjectTest, TheNewFileIsAnnouncedOnlyOnceWritten) {
     ADD_FAILURE() << "the failed write was reported as written";
   } catch (const Error& e) {
     EXPECT_NE(e.message().find("disk gone"), std::string::npos) << e.message();
-    EXPECT_NE(e.message().find("kite.sol.bad"), std::string::npos) << "where the old file went";
+    ASSERT_EQ(copiesOf(folder / "kite.sol").size(), 1u);
+    EXPECT_NE(e.message().find(copiesOf(folder / "kite.sol")[0]), std::string::npos)
+        << "where the old file went";
   }
   EXPECT_EQ(message, "") << "no new file was written";
-  EXPECT_EQ(readText(folder / "kite.sol.bad"), "{ broken");
+  EXPECT_EQ(readText(copiesOf(folder / "kite.sol")[0]), "{ broken");
   SharedObject::beforeCommit = {};
   ASSERT_EQ(so->flush(), SharedObjectFlushStatus::FLUSHED);
   EXPECT_EQ(message, "") << "set aside by the failed write, announced with it";

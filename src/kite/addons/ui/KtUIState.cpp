@@ -6,6 +6,7 @@
 #include "kite/addons/ui/KtUITooltipManager.h"
 #include "kite/addons/ui/U.h"
 #include "kite/system/scaleModes/BaseScaleMode.h"
+#include "vellum/Assets.h"
 #include "vellum/core/Error.h"
 #include "vellum/core/Reflect.h"
 #include "vellum/core/Trace.h"
@@ -32,16 +33,22 @@ void KtUIState::init(const Ref<kite::addons::transition::TransitionData>& transI
 
 namespace {
 
-// One load attempt; a malformed file (the system's error) ends only this attempt, and its
-// message goes to the trace output once.
-XmlElement tryLoad(const std::string& id, const std::string& folder) {
+// One load attempt. A file that is there but gives no layout leaves why in `problem` (a
+// missing file is no problem: the next folder may hold it).
+XmlElement tryLoad(const std::string& id, const std::string& folder, std::string& problem) {
   try {
-    return KtUI::readLayout(id, folder);
+    XmlElement data = KtUI::readLayout(id, folder);
+    if (data) return data;
+    const bool raw = id.rfind("raw:", 0) == 0 || id.rfind("RAW:", 0) == 0;
+    const std::string path = (raw ? id.substr(4) : folder + id) + ".xml";
+    bool inside = false;
+    for (const char* root : KtUI::LAYOUT_ROOTS) inside = inside || path.rfind(root, 0) == 0;
+    if (inside && problem.empty() && vellum::Assets::exists(path, "TEXT"))
+      problem = path + ": the layout has no root element";
   } catch (const vellum::core::Error& e) {
-    vellum::core::Trace::trace(
-        Dynamic("KtUIState: layout \"" + id + "\" not loaded: " + e.message()));
-    return XmlElement();
+    if (problem.empty()) problem = e.message();
   }
+  return XmlElement();
 }
 
 }  // namespace
@@ -55,9 +62,13 @@ void KtUIState::create() {
   add(_ui);
   if (getTextFallback) _ui->getTextFallback = getTextFallback;
   if (_xml_id && !_xml_id->empty()) {
-    XmlElement data = tryLoad(*_xml_id, "assets/xml/");
-    if (!data) data = tryLoad(*_xml_id, "");
-    if (data) loadUIFromData(data);
+    std::string problem;
+    XmlElement data = tryLoad(*_xml_id, "assets/xml/", problem);
+    if (!data) data = tryLoad(*_xml_id, "", problem);
+    if (data)
+      loadUIFromData(data);
+    else if (!problem.empty())
+      onLayoutError(problem);
   } else {
     loadUIFromData(XmlElement());
   }
@@ -179,6 +190,11 @@ Ref<KtUI> KtUIState::createUI(const XmlElement& data, IEventGetter* receiver,
 
 void KtUIState::loadUIFromData(const XmlElement& data) {
   _ui->load(data);
+}
+
+void KtUIState::onLayoutError(const std::string& message) {
+  vellum::core::Trace::trace(Dynamic("KtUIState: layout \"" + _xml_id.value_or("") +
+                                     "\" not loaded: " + message));
 }
 
 void KtUIState::reloadUI() {

@@ -77,6 +77,10 @@ class KtUIState : public kite::addons::transition::KtTransitionableState, public
       const std::shared_ptr<ILexicon>& tongue = nullptr,
       const std::string& liquidMode = std::string());
   virtual void loadUIFromData(const vellum::xml::XmlElement& data);
+  // The screen's layout is there but could not be read (malformed, too large, no root
+  // element); the message names the file and the reason, and the line where the text tells
+  // it. By default it goes to the trace output and the screen stays without widgets.
+  virtual void onLayoutError(const std::string& message);
   virtual void reloadUI();
 
   vellum::core::Ref<KtUITooltipManager> get_tooltips() override { return tooltips; }

@@ -134,7 +134,8 @@ int32_t KtUITabMenu::get_numTabs() { return static_cast<int32_t>(_tabs.size()); 
 
 Ref<DynamicArray> KtUITabMenu::get__tab_stacking() {
   auto out = make<DynamicArray>();
-  for (const auto& entry : _tab_stacking) out->push_back(Dynamic(entry));
+  // Made in place: of a moved temporary GCC 12 warns it may be read uninitialized.
+  for (const auto& entry : _tab_stacking) out->emplace_back(entry);
   return out;
 }
 

@@ -75,7 +75,9 @@ TEST_P(KtUIBarTest, StylesBuildTheImages) {
     bar->set_style(style);
     EXPECT_EQ(emptyAt(bar, 0, 0), c.empty);
     EXPECT_EQ(filledAt(bar, 0, 0), c.filled);
-    if (tile()) EXPECT_EQ(emptyKey(bar), c.tileKey);
+    if (tile()) {
+      EXPECT_EQ(emptyKey(bar), c.tileKey);
+    }
   }
 }
 
@@ -93,7 +95,9 @@ TEST_P(KtUIBarTest, ResizeCloneAndTheWidgetFields) {
   EXPECT_EQ(bar->barHeight, 12);
   EXPECT_DOUBLE_EQ(bar->value, 42);
   EXPECT_DOUBLE_EQ(bar->pxPerPercent, 1.5);
-  if (tile()) EXPECT_EQ(emptyKey(bar), "empty: 150x12:0xFF000000");
+  if (tile()) {
+    EXPECT_EQ(emptyKey(bar), "empty: 150x12:0xFF000000");
+  }
 
   bar->resize(100, 10);
   auto plain = std::dynamic_pointer_cast<KtUIBar>(bar->clone());
@@ -122,7 +126,9 @@ TEST_P(KtUIBarTest, ResizeCloneAndTheWidgetFields) {
   EXPECT_EQ(byName->fillDirection, KtBarFillDirection::RIGHT_TO_LEFT);
   vellum::core::Reflect::setProperty(*byName, "style", vellum::core::Dynamic(style));
   EXPECT_EQ(byName->style, style);
-  if (tile()) EXPECT_EQ(emptyKey(byName), "empty: 60x8:0xFF000000,border: 0xFFFFFFFF");
+  if (tile()) {
+    EXPECT_EQ(emptyKey(byName), "empty: 60x8:0xFF000000,border: 0xFFFFFFFF");
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, KtUIBarTest, ::testing::Values(true, false),

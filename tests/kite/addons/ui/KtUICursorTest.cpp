@@ -328,7 +328,9 @@ TEST_F(KtUICursorTest, SetGamepadRebuildsTheBindingsAndReturnsWhatItWasGiven) {
   EXPECT_EQ(describe(cursor->keysClick), (Strings{"key13", "pad0"}))
       << "the owner's binding is gone";
   for (const auto& b : *cursor->keysLeft)
-    if (auto* g = dynamic_cast<KtMultiGamepad*>(b.get())) EXPECT_EQ(g->gamepad, pad);
+    if (auto* g = dynamic_cast<KtMultiGamepad*>(b.get())) {
+      EXPECT_EQ(g->gamepad, pad);
+    }
 }
 
 TEST_F(KtUICursorTest, DestroyReleasesBindingsAndListsButNotTheWidgets) {

@@ -80,7 +80,9 @@ TEST_F(KtUIInputTextTest, EditsBecomeUIEventsAfterTheCallback) {
     actions.clear();
     c.keys(*this);
     EXPECT_EQ(actions, c.log);
-    if (!c.log.empty()) EXPECT_EQ(events->lastSender, static_cast<IKtUIWidget*>(f.get()));
+    if (!c.log.empty()) {
+      EXPECT_EQ(events->lastSender, static_cast<IKtUIWidget*>(f.get()));
+    }
     f->destroy();
   }
 }

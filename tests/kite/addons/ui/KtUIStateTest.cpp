@@ -78,6 +78,7 @@ TEST_F(KtUIStateTest, LayoutComesFromTheDataFolderThenTheLayoutRoots) {
   addText("assets/xml/ui/broken.xml", "<broken");
   addText("ui/broken.xml", "<outside/>");
   addText("extra/raw.xml", "<raw/>");
+  addText("assets/xml/ui/empty.xml", "<!-- no element -->");
   struct Case {
     std::optional<std::string> id;
     std::vector<std::string> loads;
@@ -88,9 +89,10 @@ TEST_F(KtUIStateTest, LayoutComesFromTheDataFolderThenTheLayoutRoots) {
       {"kite/kite-ui/xml/second", {"second"}, 0},  // the second attempt, under a layout root
       {"raw:kite/kite-ui/xml/second", {"second"}, 0},
       {"extra/second", {}, 0},    // outside the layout folders: no layout
-      {"raw:extra/raw", {}, 2},   // refused, and said so by both attempts
-      {"raw:../x", {}, 2},
+      {"raw:extra/raw", {}, 1},   // refused, and said so once
+      {"raw:../x", {}, 1},
       {"ui/broken", {}, 1},       // malformed, and nothing outside the folders to fall back on
+      {"ui/empty", {}, 1},        // no root element
       {"ui/nowhere", {}, 0},
       {std::string(), {"null"}, 0},
       {std::nullopt, {"null"}, 0},

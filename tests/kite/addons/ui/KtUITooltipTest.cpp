@@ -413,7 +413,9 @@ TEST_F(KtUITooltipTest, TheBorderShowsOnlyWithSizeAndAlpha) {
     EXPECT_EQ(tip->_bkgBorder->visible, c.visible) << c.borderSize << " " << c.borderColor;
     EXPECT_EQ(tip->_bkg->x - tip->_bkgBorder->x, c.bkgInset);
     EXPECT_EQ(tip->_bkg->get_width(), tip->_bkgBorder->get_width() - 2 * c.bkgInset);
-    if (c.borderSize <= 0) EXPECT_FALSE(tip->_arrowBkg->visible && tip->hasThis(tip->_arrowBkg));
+    if (c.borderSize <= 0) {
+      EXPECT_FALSE(tip->_arrowBkg->visible && tip->hasThis(tip->_arrowBkg));
+    }
   }
 }
 

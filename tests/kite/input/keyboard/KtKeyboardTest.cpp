@@ -215,14 +215,19 @@ class KtKeyboardSdlTest : public ::testing::Test {
     vellum::Lib::reset();
     vellum::Lib::setTimerSource(nullptr);
   }
-  void push(uint32_t type, int32_t sym, SDL_Scancode scan, uint16_t mod) {
+  // Puts a key event on SDL's queue.
+  static void queue(uint32_t type, int32_t sym, SDL_Scancode scan, uint16_t mod = 0) {
     SDL_Event e{};
     e.type = type;
     e.key.keysym.sym = sym;
     e.key.keysym.scancode = scan;
     e.key.keysym.mod = mod;
     ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
-    app->update();
+  }
+  // One key event, then one frame of the loop.
+  void push(uint32_t type, int32_t sym, SDL_Scancode scan, uint16_t mod) {
+    queue(type, sym, scan, mod);
+    app->runFrames(1);
   }
 
   Ref<vellum::display::Application> app;
@@ -253,6 +258,19 @@ TEST_F(KtKeyboardSdlTest, CtrlLettersStayLettersThroughTheCorrections) {
     keys->update();
     keys->update();
   }
+}
+
+TEST_F(KtKeyboardSdlTest, AKeyTappedWithinOneFrameIsJustPressedForAStepThenJustReleased) {
+  queue(SDL_KEYDOWN, SDLK_q, SDL_SCANCODE_Q);
+  queue(SDL_KEYUP, SDLK_q, SDL_SCANCODE_Q);
+  app->runFrames(1);
+  keys->update();  // the step of that frame
+  EXPECT_TRUE(keys->getKey(KtKey::Q)->get_justPressed());
+  app->runFrames(1);
+  keys->update();
+  EXPECT_TRUE(keys->getKey(KtKey::Q)->get_justReleased());
+  keys->update();
+  EXPECT_EQ(keys->getKey(KtKey::Q)->current, S::RELEASED);
 }
 
 }  // namespace

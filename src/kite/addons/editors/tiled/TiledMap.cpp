@@ -114,6 +114,22 @@ void TiledMap::loadTilesets(const XmlElement& source) {
 
 void TiledMap::loadLayers(const XmlElement& source) {
   auto self = this->self<TiledMap>();
+  // Each layer's data is capped, but a small file may declare many large layers: the cells of
+  // all of them together are bounded from the headers, before any data is inflated.
+  int64_t cells = 0;
+  for (const XmlElement& element : source.elements()) {
+    if (vellum::core::Ascii::lower(element.name()) != "layer") continue;
+    if (auto name = element.optionalAttribute("name"))
+      if (noLoadHash.count(*name)) continue;
+    const int64_t w = std::max(Num::parseInt(element.optionalAttribute("width").value_or("0")), 0);
+    const int64_t h = std::max(Num::parseInt(element.optionalAttribute("height").value_or("0")), 0);
+    cells += w * h;
+    if (cells > MAX_CELLS)
+      throw Error("TiledMap: the tile layers declare more than " + std::to_string(MAX_CELLS) +
+                  " cells together (at layer \"" +
+                  element.optionalAttribute("name").value_or("") + "\", " + std::to_string(w) +
+                  " x " + std::to_string(h) + ")");
+  }
   for (const XmlElement& element : source.elements()) {
     if (auto name = element.optionalAttribute("name"))
       if (noLoadHash.count(*name)) continue;

@@ -21,6 +21,11 @@ namespace kite::addons::editors::tiled {
 // layers to skip.
 class TiledMap : public vellum::core::Object {
  public:
+  // The most cells the tile layers of one map may declare together (a 4096 x 4096 map's
+  // worth, its data at four bytes a cell one layer's inflate cap): checked from the layer
+  // headers before any data is read, so what a map costs never grows with its layer count.
+  static constexpr int64_t MAX_CELLS = int64_t{4096} * 4096;
+
   // A TMX asset. External tile sets are read from `rootPath` followed by their "source".
   void init(const std::string& path, const std::optional<std::string>& rootPath = std::nullopt);
   // A parsed document (its source names it in errors).

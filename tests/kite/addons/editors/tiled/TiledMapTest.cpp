@@ -202,6 +202,31 @@ TEST_F(TiledMapTest, BadMapsFailWithTheReadersTexts) {
   EXPECT_EQ(errorOf([&] { load("multiline.tmx"); }), "property is missing attribute value");
 }
 
+// Four layers of 4096 x 4096 cells in a few hundred bytes: each layer alone is within the
+// inflate cap, together they are refused from their headers before any data is read.
+TEST_F(TiledMapTest, TheCellsOfAllTileLayersAreCappedTogetherFromTheHeaders) {
+  const std::string big = std::to_string(4096);
+  // Data no inflate could read: reaching it would fail otherwise.
+  auto layer = [&](const std::string& name, const std::string& size) {
+    return "<layer name='" + name + "' width='" + size + "' height='" + size +
+           "'><data encoding='base64' compression='zlib'>AAAA</data></layer>";
+  };
+  const std::string four = layer("a", big) + layer("b", big) + layer("c", big) + layer("d", big);
+  const std::string error = errorOf([&] { fromText(mapText(four)); });
+  EXPECT_NE(error.find("more than " + std::to_string(TiledMap::MAX_CELLS) + " cells"),
+            std::string::npos)
+      << error;
+  EXPECT_NE(error.find("layer \"b\""), std::string::npos) << "the first layer past the cap";
+  // One such layer is a map; layers the map skips and other layers do not count.
+  EXPECT_EQ(fromText(mapText(layer("a", big)))->layers.size(), 1u);
+  const std::string skipped =
+      "<properties><property name='noload' value='b,c,d'/></properties>" + four;
+  EXPECT_EQ(errorOf([&] { fromText(mapText(skipped)); }), "");
+  // Sizes that would overflow a product of 32-bit numbers are refused as well.
+  EXPECT_NE(errorOf([&] { fromText(mapText(layer("a", "2147483647"))); }).find("cells"),
+            std::string::npos);
+}
+
 TEST_F(TiledMapTest, ErrorsSayWhichMapTheyCameFrom) {
   try {
     load("multiline.tmx");

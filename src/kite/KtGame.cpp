@@ -19,6 +19,7 @@
 #include "kite/system/scaleModes/BaseScaleMode.h"
 #include "kite/system/ui/KtFocusLostScreen.h"
 #include "kite/util/KtArrayUtil.h"
+#include "loom/app/Application.h"
 #include "vellum/Assets.h"
 #include "vellum/Lib.h"
 #include "vellum/core/Error.h"
@@ -159,10 +160,15 @@ void KtGame::onEnterFrame(Event& /*event*/) {
 
   if (KtG::fixedTimestep) {
     _accumulator = std::min(_accumulator + _elapsedMS, _maxAccumulation);
+    bool stepped = false;
     while (_accumulator >= _stepMS) {
       step();
+      stepped = true;
       _accumulator -= _stepMS;
     }
+    // A tap pressed and released around a frame without a step still reaches a step.
+    if (!stepped)
+      if (auto* app = loom::app::Application::current()) app->keepTapsForTheNextStep();
   } else {
     step();
   }

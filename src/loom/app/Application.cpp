@@ -223,9 +223,16 @@ void Application::runFrame() {
     onRender(*window);
     window->present();
   }
-  // A tap's press has now been seen by a frame; its release comes with the next one.
-  _taps.endFrame();
-  ui::GameControllers::endFrame();
+  // A tap's press has now been seen by a frame; its release comes with the next one,
+  // unless the frame ran no step to see it.
+  if (_keepTaps && _keptFrames < MAX_KEPT_FRAMES) {
+    ++_keptFrames;
+  } else {
+    _keptFrames = 0;
+    _taps.endFrame();
+    ui::GameControllers::endFrame();
+  }
+  _keepTaps = false;
 }
 
 void Application::serviceTimers() {

@@ -118,6 +118,12 @@ class Application : public vellum::core::Object {
   // The modifier bits of the last key event (SDL's KMOD_ values).
   uint16_t modifiers() const { return _modifiers; }
 
+  // Called from onFrame when the frame ran no game step: a tap's press is then kept for
+  // the next frame as well, so the step that comes sees it. A few frames at most, so a game
+  // that stops stepping never holds input back for long.
+  void keepTapsForTheNextStep() { _keepTaps = true; }
+  static constexpr int32_t MAX_KEPT_FRAMES = 4;
+
   // Translates one SDL event into the entry points above. The loop's own events first pass
   // a TapHold: a release that comes in the frame of its press waits for the next frame.
   void handleEvent(const SDL_Event& event);
@@ -152,6 +158,8 @@ class Application : public vellum::core::Object {
   double _nextFrame = 0;
   std::vector<std::pair<int64_t, int32_t>> _touches;  // SDL finger id, our id
   TapHold _taps;
+  bool _keepTaps = false;
+  int32_t _keptFrames = 0;
 };
 
 }  // namespace loom::app

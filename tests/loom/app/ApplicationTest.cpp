@@ -36,7 +36,14 @@ class RecordingApp : public app::Application {
 
   double frameRate() const override { return rate; }
   void onStart() override { ++starts; }
-  void onFrame() override { ++frames; }
+  int32_t framesWithoutStep = 0;  // the next frames that run no game step
+  void onFrame() override {
+    ++frames;
+    if (framesWithoutStep > 0) {
+      --framesWithoutStep;
+      keepTapsForTheNextStep();
+    }
+  }
   void onWindowActivate(ui::Window&) override { calls.push_back("activate"); }
   void onWindowDeactivate(ui::Window&) override { calls.push_back("deactivate"); }
   void onWindowResize(ui::Window&, int32_t w, int32_t h) override {
@@ -329,6 +336,41 @@ TEST_F(LoopTest, ATapWithinOneFrameIsPressedForThatFrameAndReleasedInTheNext) {
   app->calls.clear();
   app->runFrames(1);
   EXPECT_TRUE(app->calls.empty());
+}
+
+// A frame that runs no step keeps a tap pressed, so the next frame's step sees it; a game
+// that stops stepping holds it only a few frames.
+TEST_F(LoopTest, AFrameWithoutAStepKeepsATapPressedForTheNext) {
+  auto key = [](uint32_t type) {
+    SDL_Event e{};
+    e.type = type;
+    e.key.keysym.scancode = SDL_SCANCODE_Q;
+    e.key.keysym.sym = SDLK_q;
+    return e;
+  };
+  struct Case {
+    int32_t withoutStep;
+    int32_t releasedInFrame;  // counted from the frame that saw the press
+  };
+  for (auto c : {Case{0, 1}, Case{1, 2}, Case{2, 3},
+                 Case{50, app::Application::MAX_KEPT_FRAMES + 1}}) {
+    SCOPED_TRACE(c.withoutStep);
+    app->runFrames(1);
+    app->calls.clear();
+    push(key(SDL_KEYDOWN));
+    push(key(SDL_KEYUP));
+    app->framesWithoutStep = c.withoutStep;
+    app->runFrames(1);
+    EXPECT_EQ(app->calls, std::vector<std::string>{"keyDown Q"});
+    int32_t frame = 0;
+    while (frame < 10 && app->calls.size() < 2) {
+      app->runFrames(1);
+      ++frame;
+    }
+    EXPECT_EQ(frame, c.releasedInFrame);
+    EXPECT_EQ(app->calls, (std::vector<std::string>{"keyDown Q", "keyUp Q"}));
+    app->framesWithoutStep = 0;
+  }
 }
 
 TEST_F(LoopTest, TextInputArrivesAsUtf8) {

@@ -1,8 +1,10 @@
 // Kills writers at random moments and checks what they leave; measures the store's reading.
 //
-//   durability kill <store|xml|file|slot|all> <kills> [seed]  kill loop over one writer (or
-//                                                         all); "slot" writes a save over an
-//                                                         unreadable slot, which must be kept
+//   durability kill <store|xml|file|slot|settings|all> <kills> [seed]
+//                                                         kill loop over one writer (or all);
+//                                                         "slot" writes a save over an
+//                                                         unreadable slot, which must be kept;
+//                                                         "settings" is the game's options file
 //   durability make-store <file> <MB> <shape>             writes a store file of about MB
 //   durability read-store <folder> <name>                 reads it; prints peak memory
 //   durability write-loop|write-once <kind> <folder>      the writer the kill loop starts
@@ -69,6 +71,16 @@ std::string slotText(int v) {
   return v == 0 ? "<data" + version(0) : "<data v=\"" + version(1) + "\"/>";
 }
 
+// The settings writer's versions: options files the game reads.
+std::string settingsText(int v) {
+  return "<options><o id=\"" + std::string(v == 0 ? "old" : "new") + "\" value=\"" +
+         version(v) + "\"/></options>";
+}
+
+// The write loop says by this file that it is about to write, so no kill lands while the
+// program is still starting.
+fs::path startedMark(const fs::path& folder) { return folder / "started"; }
+
 void useSaveFolder(const fs::path& folder) {
   using namespace com::corvanta::vexil;
   Main::OMNI = vellum::core::make<OmniData>();
@@ -86,6 +98,13 @@ void writeOnce(const std::string& kind, const fs::path& folder, int v) {
       // The slot's path line of the game's writer is no part of the figures.
       if (!std::freopen("/dev/null", "w", stdout)) return;
       com::corvanta::vexil::Main::writeXMLtoSave("1", slotText(1));
+    }
+  } else if (kind == "settings") {
+    if (v == 0) {
+      vellum::core::DurableFile::write((folder / "options.xml").string(), settingsText(0));
+    } else {
+      useSaveFolder(folder);
+      com::corvanta::vexil::Main::saveFile(settingsText(1), "options.xml");
     }
   } else if (kind == "store") {
     auto so = SharedObject::getLocal("kite");
@@ -114,6 +133,12 @@ int held(const std::string& kind, const fs::path& folder) {
     text = slurp(slotFile(folder));
     if (text == slotText(0)) return 0;
     return text == slotText(1) && kept ? 1 : -1;
+  }
+  if (kind == "settings") {
+    text = slurp(folder / "options.xml");
+    for (int v = 0; v < 2; ++v)
+      if (text == settingsText(v)) return v;
+    return -1;
   }
   if (kind == "store") {
     SharedObject::resetRegistry();
@@ -150,16 +175,24 @@ int killLoop(const std::string& kind, int kills, unsigned seed) {
       fs::temp_directory_path() / ("durability-" + kind + "-" + std::to_string(::getpid()));
   fs::remove_all(folder);
   fs::create_directories(folder);
+  // The game's own files (paths.xml) go into the loop's folder, never the user's.
+  ::setenv("XDG_DATA_HOME", (folder / "data").c_str(), 1);
   SharedObject::set_storageDirectory(folder.string());
   SharedObject::resetRegistry();
   writeOnce(kind, folder, 0);
   std::mt19937 random(seed);
-  std::uniform_int_distribution<int> delay(1000, 40000);  // microseconds
+  // Counted from just before the first write: the writes take a few milliseconds each, so
+  // the kills fall inside the first, inside later ones and between them.
+  std::uniform_int_distribution<int> delay(0, 40000);  // microseconds
   int olds = 0, news = 0, lost = 0, leftBefore = 0, leftAfter = 0;
   for (int i = 0; i < kills; ++i) {
     // A program of its own, as the game would be: it writes the new version again and again
     // until it is killed.
     pid_t child = run({"write-loop", kind, folder.string()});
+    std::error_code ec;
+    for (int wait = 0; wait < 100000 && !fs::exists(startedMark(folder), ec); ++wait)
+      std::this_thread::sleep_for(std::chrono::microseconds(200));
+    fs::remove(startedMark(folder), ec);
     std::this_thread::sleep_for(std::chrono::microseconds(delay(random)));
     ::kill(child, SIGKILL);
     int status = 0;
@@ -232,7 +265,7 @@ int readStore(const std::string& folder, const std::string& name) {
 }
 
 const char* USAGE =
-    "usage: durability kill <store|xml|file|slot|all> <kills> [seed]\n"
+    "usage: durability kill <store|xml|file|slot|settings|all> <kills> [seed]\n"
     "       durability make-store <file> <MB> <records|texts|numbers>\n"
     "       durability read-store <folder> <name>\n";
 
@@ -255,20 +288,24 @@ int main(int argc, char** argv) {
   if (mode == "kill" && (n == 3 || n == 4)) {
     const std::string& kind = words[1];
     const long kills = count(words[2], 1), seed = n == 4 ? count(words[3], 0) : 1;
-    if (kind != "all" && kind != "store" && kind != "xml" && kind != "file" && kind != "slot")
+    if (kind != "all" && kind != "store" && kind != "xml" && kind != "file" && kind != "slot" &&
+        kind != "settings")
       return reader.refuse("cannot kill a writer of " + kind);
     if (kills < 0 || seed < 0) return reader.refuse("kills and seed are whole numbers");
     if (kind != "all") return killLoop(kind, static_cast<int>(kills), static_cast<unsigned>(seed));
     int failed = 0;
-    for (const char* k : {"store", "xml", "file", "slot"})
+    for (const char* k : {"store", "xml", "file", "slot", "settings"})
       failed |= killLoop(k, static_cast<int>(kills), static_cast<unsigned>(seed));
     return failed;
   }
   if ((mode == "write-loop" || mode == "write-once") && n == 3) {
     SharedObject::set_storageDirectory(words[2]);
-    do writeOnce(words[1], words[2], mode == "write-loop" ? 1 : 0);
-    while (mode == "write-loop");
-    return 0;
+    if (mode == "write-once") {
+      writeOnce(words[1], words[2], 0);
+      return 0;
+    }
+    std::ofstream(startedMark(words[2]));
+    for (;;) writeOnce(words[1], words[2], 1);
   }
   if (mode == "make-store" && n == 4) {
     const long megabytes = count(words[2], 0);

@@ -199,3 +199,27 @@ TEST(XmlElementTest, UnparentMovesTheElementIntoADocumentOfItsOwn) {
   EXPECT_NE(copy.node(), root.node());
   EXPECT_EQ(copy.print(), root.print());
 }
+
+// A UTF-16 file cut short anywhere inside its markup is no document; a cut that takes only
+// the trailing line break leaves a whole one.
+TEST(XmlElementTest, AUtf16DocumentCutShortIsRefusedWhereverItEnds) {
+  const std::string ascii = "<save v=\"2\"><party gold=\"10\"/><name>Ada</name></save>\r\n";
+  std::string bytes = "\xFF\xFE";
+  for (char c : ascii) bytes += std::string{c, '\0'};
+  const size_t whole = bytes.size() - 4;  // without "\r\n"
+  for (size_t size = 2; size < bytes.size(); ++size) {
+    SCOPED_TRACE(size);
+    const std::string cut = bytes.substr(0, size);
+    if (size >= whole) {
+      EXPECT_TRUE(XmlElement::parse(cut, "cut.xml").firstElement());
+    } else {
+      bool refused = false;
+      try {
+        refused = !XmlElement::parse(cut, "cut.xml").firstElement();  // the mark alone
+      } catch (const vellum::core::Error&) {
+        refused = true;
+      }
+      EXPECT_TRUE(refused);
+    }
+  }
+}

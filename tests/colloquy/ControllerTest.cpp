@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -284,6 +286,33 @@ TEST_F(ControllerTest, ADocumentWithoutAProjectRunsNothingAndRefusesVariables) {
     ADD_FAILURE() << "a variable for no project";
   } catch (const vellum::core::Error& e) {
     EXPECT_NE(e.message().find("test.mpf"), std::string::npos) << e.message();
+  }
+}
+
+// The sample projects the fuzz corpus starts from run as a dialogue screen would run them.
+TEST_F(ControllerTest, TheSampleModsProjectRunsItsMenuByTheGamesVariables) {
+  std::ifstream in(std::string(EV_SOURCE_DIR) + "/fuzz/corpus/colloquy_project/mods.mpf");
+  std::stringstream text;
+  text << in.rdbuf();
+  ASSERT_FALSE(text.str().empty());
+  for (bool steam : {false, true}) {
+    SCOPED_TRACE(steam);
+    host.events.clear();
+    auto start = Dynamic::map();
+    start->set("steam", steam);
+    start->set("error", std::string());
+    auto mods = this->start(text.str(), start);
+    EXPECT_EQ(mods->colloquy->translations->front()->data.at("$T1N1"), "Mods change the game.");
+    mods->loadTree("start", "menu");
+    EXPECT_EQ(mods->run(), TreeState::PAUSED);
+    EXPECT_EQ(mods->run(), TreeState::PAUSED);
+    EXPECT_EQ(mods->run(), TreeState::TERMINATED);
+    const std::string event = steam ? "workshop" : "select_zip";
+    EXPECT_EQ(host.events, (std::vector<std::string>{"text welcome at 1", "set event " + event,
+                                                     "text installed at 7"}));
+    mods->loadTree("start", "errors");
+    EXPECT_EQ(mods->run(), TreeState::PAUSED);
+    EXPECT_EQ(mods->run(), TreeState::TERMINATED) << "the custom node was dropped";
   }
 }
 

@@ -20,7 +20,7 @@ using vellum::core::Ref;
 
 namespace {
 
-constexpr size_t MAX_TREES = 256;
+constexpr size_t MAX_TREES = 64;
 constexpr int MAX_RUNS_PER_TREE = 16;
 
 // Counts node visits and gives up past a budget that shrinks with the variables each visit may

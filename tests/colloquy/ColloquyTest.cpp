@@ -319,6 +319,12 @@ TEST(ColloquyTest, AbsentVariableListsCountAsEmpty) {
   EXPECT_EQ(p->getVariable(-1, "x")->get_value(), Dynamic(7));
   EXPECT_FALSE(p->variables);
 
+  auto byId = project("[]", "[]");
+  byId->setVariable(5, "", true);
+  ASSERT_EQ(byId->customVariables->size(), 1u);
+  EXPECT_EQ(byId->customVariables->front()->ID, 6) << "no variable 5: a new one numbered 6";
+  EXPECT_EQ(byId->customVariables->front()->displayName, "");
+
   auto declared = project("[]", R"([{"id": 10, "displayName": "d"}])");
   declared->setVariable(-1, "new", 1);
   EXPECT_EQ(declared->customVariables->front()->ID, 0) << "declared ids do not count";

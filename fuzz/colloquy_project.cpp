@@ -70,8 +70,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     host.runner = runner.get();
     const Colloquy& project = *runner->colloquy;
     size_t variables = 1 + count(project.variables) + count(project.customVariables);
-    runner->budget = std::max<size_t>(1000, 20'000'000 / variables);
-    runner->budget = std::min<size_t>(runner->budget, 400'000);
+    runner->budget = std::clamp<size_t>(2'000'000 / variables, 100, 100'000);
     auto start = Dynamic::map();
     start->set("error", std::string());
     start->set("steam", false);

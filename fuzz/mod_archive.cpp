@@ -34,7 +34,8 @@ struct Scratch {
     setenv("XDG_DATA_HOME", (root / "data").c_str(), 1);
     mods = UU::fetchPath("mod");
     menu = vellum::core::make<State_SaveMenu>();
-    menu->mc = vellum::core::make<colloquy::Controller>();
+    menu->mc = vellum::core::make<colloquy::Controller>(
+        nullptr, nlohmann::ordered_json::parse(R"({"project": {}})"), vellum::core::Dynamic::map());
   }
   ~Scratch() {
     std::error_code ec;

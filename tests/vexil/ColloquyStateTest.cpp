@@ -7,7 +7,10 @@ namespace {
 
 class CountingController : public colloquy::Controller {
  public:
-  void run() override { ++runs; }
+  colloquy::TreeState run() override {
+    ++runs;
+    return colloquy::TreeState::PAUSED;
+  }
   int runs = 0;
 };
 

@@ -36,7 +36,10 @@ using vellum::core::Ref;
 
 class CountingController : public colloquy::Controller {
  public:
-  void run() override { ++runs; }
+  colloquy::TreeState run() override {
+    ++runs;
+    return colloquy::TreeState::PAUSED;
+  }
   int runs = 0;
 };
 
@@ -70,7 +73,9 @@ class State_SaveMenuTest : public testing::UserFoldersFixture {
     setPaths("", mods.string());
     fs::create_directories(mods);
     menu = make<RecordingMenu>();
-    controller = make<CountingController>();
+    // A project of no variables: the menu's variables are added as it sets them.
+    controller = make<CountingController>(nullptr, nlohmann::ordered_json::parse(R"({"project": {}})"),
+                                          Dynamic::map());
     menu->mc = controller;
   }
   void TearDown() override {

@@ -216,9 +216,15 @@ TEST_F(DataLoaderHotKeysTest, TheShippedOptionsHoldEveryBindableKeyAndNameTheShi
       const Dynamic option = options->get("controls." + device + "." + name);
       ASSERT_TRUE(option.isString()) << set->id << ": no string option for " << name;
       EXPECT_EQ(option.asString(), k->key) << set->id << " " << name;
+      // Read back, the name gives the binding again, so a set rebuilt from names matches.
+      const HotKeys::OptionKey back = HotKeys::optionNameToHotKey(name);
+      EXPECT_EQ(back.verb, k->verb == "tab" ? "cursor_h" : k->verb) << set->id << " " << name;
+      EXPECT_EQ(back.value, k->value) << set->id << " " << name;
     }
   }
   EXPECT_EQ(optioned, 50u + 16u);
+  EXPECT_TRUE(hub->getHotkeys("standard")->getHotKey("recall", 1)) << "the tutorials' <RECALL>";
+  EXPECT_TRUE(hub->getHotkeys("standard")->getHotKey("time", 0)) << "the tutorials' <PAUSE>";
   // With the shipped options the editable sets start as the presets they were copied from.
   EXPECT_TRUE(hub->getHotkeys("custom")->equals(hub->getHotkeys("standard")));
   EXPECT_TRUE(hub->getHotkeys("gamepad_custom")->equals(hub->getHotkeys("gamepad_default")));

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <map>
+#include <set>
 #include <string>
 
 #include "kite/input/keyboard/KtKey.h"
@@ -10,6 +11,7 @@
 #include "vexil/data/HotKeys.h"
 #include "vexil/data/OmniData.h"
 #include "vexil/data/OptionsData.h"
+#include "vexil/OptionsTestUtil.h"
 #include "vexil/UserFoldersFixture.h"
 
 namespace com::corvanta::vexil {
@@ -79,6 +81,7 @@ TEST_F(DataLoaderHotKeysTest, SetsBindingsAndTheCustomCopies) {
   const auto& empty = classic->list->at(1);
   EXPECT_EQ(empty->key, "");
   EXPECT_EQ(empty->verb, "");
+  EXPECT_EQ(empty->value, 0) << "no value";
   EXPECT_EQ(empty->ktKey, -1);
   EXPECT_EQ(hub->list_hotkeys->at(2)->list->at(0)->value, 0) << "a value that is no number";
   EXPECT_EQ(hub->the_hotkeys, hub->list_hotkeys->at(2)) << "the last set of the default id";
@@ -88,7 +91,10 @@ TEST_F(DataLoaderHotKeysTest, SetsBindingsAndTheCustomCopies) {
   EXPECT_NE(custom->list->at(0), space) << "the copies bind on their own";
   EXPECT_EQ(custom->list->at(0)->key, "SPACE");
   EXPECT_EQ(custom->list->at(0)->ktKey, space->ktKey);
-  EXPECT_EQ(hub->list_hotkeys->at(4)->list->at(0)->key, "A");
+  // "click" has an option and these options lack it: the key text goes, the code stays.
+  EXPECT_EQ(hub->list_hotkeys->at(4)->list->at(0)->key, "");
+  EXPECT_EQ(hub->list_hotkeys->at(4)->list->at(0)->ktKey, kite::input::keyboard::KtKey::A);
+  EXPECT_EQ(hub->list_hotkeys->at(1)->list->at(0)->key, "A");
   EXPECT_EQ(hub->getHotkeys("classic"), classic) << "the first set of an id";
   EXPECT_EQ(hub->getHotkeys("gamepad_custom"), hub->list_hotkeys->at(4));
   EXPECT_EQ(hub->getHotkeys("Classic"), nullptr);
@@ -122,7 +128,7 @@ TEST_F(DataLoaderHotKeysTest, KeyboardOnlyAndGamepadFirstTables) {
       controls("gamepad", "x", "gamepad_custom"));
   EXPECT_EQ(ids(*hub), "classic,custom");
   EXPECT_EQ(hub->the_hotkeys, hub->list_hotkeys->at(0));
-  bake("<k><default_keys/><configuration id='p' type='gamepad'><key id='b'/></configuration></k>",
+  bake("<k><default_keys/><configuration id='p' type='Gamepad'><key id='b'/></configuration></k>",
        controls("keyboard", "", ""));
   EXPECT_EQ(ids(*hub), "p(pad),custom(pad),gamepad_custom(pad)");
   // The default id is empty and so is the preset: the first set of the empty id.
@@ -155,7 +161,7 @@ TEST_F(DataLoaderHotKeysTest, BrokenTablesNameTheFileAndChangeNothing) {
 TEST_F(DataLoaderHotKeysTest, TheShippedTable) {
   hub->options = controls("keyboard", "", "");
   loader->bakeHotKeys();
-  EXPECT_EQ(ids(*hub), "standard,pad_standard(pad),custom,gamepad_custom(pad)");
+  EXPECT_EQ(ids(*hub), "standard,gamepad_default(pad),custom,gamepad_custom(pad)");
   EXPECT_EQ(hub->the_hotkeys->id, "standard");
   // 14, four "spell" keys for the hero-panel buttons, six class and six character keys for the
   // summoning menu, and the battle's own 20.
@@ -164,7 +170,7 @@ TEST_F(DataLoaderHotKeysTest, TheShippedTable) {
     EXPECT_TRUE(hub->the_hotkeys->getHotKey("spell", value)) << value;
   EXPECT_EQ(hub->the_hotkeys->getHotKeys("class").size(), 6u);
   EXPECT_EQ(hub->the_hotkeys->getHotKey("character", 2)->key, "C");
-  EXPECT_EQ(hub->list_hotkeys->at(1)->list->size(), 17u);
+  EXPECT_EQ(hub->list_hotkeys->at(1)->list->size(), 16u);
   // A key pressed in battle means one thing: no two battle verbs share a key.
   std::map<std::string, std::string> verbOfKey;
   for (const auto& verb : {"spell", "back", "class", "character", "time", "target",
@@ -187,8 +193,64 @@ TEST_F(DataLoaderHotKeysTest, TheShippedTable) {
       for (size_t set : {0u, 1u})
         EXPECT_TRUE(hub->list_hotkeys->at(set)->getHotKey(verb, value)) << verb << value << set;
   EXPECT_TRUE(hub->the_hotkeys->getHotKey("click", 1));
+  EXPECT_TRUE(hub->list_hotkeys->at(1)->getHotKey("click", 1));
   EXPECT_EQ(hub->list_hotkeys->at(1)->getHotKey("accept", 1)->key, "A");
   EXPECT_EQ(hub->the_hotkeys->getHotKeys("time").at(0)->ktKey, kite::input::keyboard::KtKey::SPACE);
+}
+
+TEST_F(DataLoaderHotKeysTest, TheShippedOptionsHoldEveryBindableKeyAndNameTheShippedSets) {
+  auto options = make<OptionsData>();  // the shipped defaults
+  hub->options = options;
+  loader->bakeHotKeys();
+  ASSERT_EQ(hub->list_hotkeys->size(), 4u);
+  size_t optioned = 0;
+  for (size_t i = 0; i < 2; ++i) {
+    const auto& set = hub->list_hotkeys->at(i);
+    const std::string device = set->type == HotKeyType::Gamepad ? "gamepad" : "keyboard";
+    std::set<std::string> names;
+    for (const auto& k : *set->list) {
+      const std::string name = HotKeys::hotKeyToOptionName(k);
+      if (name.empty()) continue;
+      ++optioned;
+      EXPECT_TRUE(names.insert(name).second) << set->id << ": two keys for the option " << name;
+      const Dynamic option = options->get("controls." + device + "." + name);
+      ASSERT_TRUE(option.isString()) << set->id << ": no string option for " << name;
+      EXPECT_EQ(option.asString(), k->key) << set->id << " " << name;
+      // Read back, the name gives the binding again, so a set rebuilt from names matches.
+      const HotKeys::OptionKey back = HotKeys::optionNameToHotKey(name);
+      EXPECT_EQ(back.verb, k->verb == "tab" ? "cursor_h" : k->verb) << set->id << " " << name;
+      EXPECT_EQ(back.value, k->value) << set->id << " " << name;
+    }
+  }
+  EXPECT_EQ(optioned, 50u + 16u);
+  EXPECT_TRUE(hub->getHotkeys("standard")->getHotKey("recall", 1)) << "the tutorials' <RECALL>";
+  EXPECT_TRUE(hub->getHotkeys("standard")->getHotKey("time", 0)) << "the tutorials' <PAUSE>";
+  // With the shipped options the editable sets start as the presets they were copied from.
+  EXPECT_TRUE(hub->getHotkeys("custom")->equals(hub->getHotkeys("standard")));
+  EXPECT_TRUE(hub->getHotkeys("gamepad_custom")->equals(hub->getHotkeys("gamepad_default")));
+  EXPECT_EQ(hub->the_hotkeys, hub->getHotkeys("standard")) << "the keyboard preset names it";
+  options->set("controls.device", std::string("gamepad"));
+  loader->bakeHotKeys();
+  EXPECT_EQ(hub->the_hotkeys->id, "gamepad_default") << "the gamepad preset names it";
+}
+
+TEST_F(DataLoaderHotKeysTest, TheCustomSetsTakeTheirKeysFromTheOptions) {
+  auto options = testing::optionsOf({{"controls.device", "keyboard"},
+                                     {"controls.keyboard.time.pause", "enter"},
+                                     {"controls.gamepad.boost", "b"}});
+  bake("<k><default_keys id='a'/>"
+       "<configuration id='a'><key id='space' verb='time' value='0'/>"
+       "<key id='one' verb='spell' value='-1'/></configuration>"
+       "<configuration id='p' type='gamepad'><key id='y' verb='boost'/></configuration></k>",
+       options);
+  EXPECT_EQ(ids(*hub), "a,p(pad),custom,gamepad_custom(pad)");
+  const auto& custom = hub->list_hotkeys->at(2)->list;
+  EXPECT_EQ(custom->at(0)->key, "enter");
+  EXPECT_EQ(custom->at(0)->ktKey, kite::input::keyboard::KtKey::ENTER);
+  EXPECT_EQ(custom->at(1)->key, "ONE") << "a spell of -1 has no option";
+  EXPECT_EQ(hub->list_hotkeys->at(0)->list->at(0)->key, "SPACE") << "the preset is untouched";
+  EXPECT_EQ(hub->list_hotkeys->at(3)->list->at(0)->key, "b");
+  EXPECT_EQ(hub->list_hotkeys->at(1)->list->at(0)->key, "Y");
 }
 
 TEST(HotKeys, BindingsAndCopies) {
@@ -211,15 +273,6 @@ TEST(HotKeys, BindingsAndCopies) {
   ASSERT_EQ(spells.size(), 2u);
   EXPECT_EQ(spells[1]->key, "TWO");
   EXPECT_TRUE(set->getHotKeys("Spell").empty());
-  auto copy = set->copy("mine");
-  EXPECT_EQ(copy->id, "mine");
-  EXPECT_EQ(copy->type, HotKeyType::Gamepad);
-  ASSERT_EQ(copy->list->size(), 3u);
-  copy->list->at(1)->setKey("f1");
-  EXPECT_EQ(esc->key, "ESCAPE");
-  // No verb has an option of its own yet: the options change nothing.
-  copy->synchWithOptions(controls("keyboard", "a", "b"));
-  EXPECT_EQ(copy->list->at(1)->key, "F1");
 }
 
 TEST(HotKeys, SortByValueWithUnboundLast) {

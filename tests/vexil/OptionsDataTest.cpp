@@ -284,5 +284,29 @@ TEST(OptionsDataTest, TheDefaultOptionsFileHoldsTheKeysTheGameReads) {
   EXPECT_TRUE(missing->get("video.fullscreen").isNull());
 }
 
+TEST(OptionsDataTest, ArtStylesReadFromTheirTextInAnyCase) {
+  using enums::GraphicStyle;
+  struct Case {
+    const char* text;
+    GraphicStyle style;
+  };
+  for (const Case& c : {Case{"hd", GraphicStyle::HD}, Case{"HD", GraphicStyle::HD},
+                        Case{"original", GraphicStyle::Original},
+                        Case{"Orig", GraphicStyle::Original}, Case{"pixel", GraphicStyle::Unknown},
+                        Case{"", GraphicStyle::Unknown}, Case{" hd", GraphicStyle::Unknown}}) {
+    auto o = make<OptionsData>(
+        vellum::xml::XmlElement::parse(std::string("<o><video><graphics><sprites s='") + c.text +
+                                           "'/></graphics></video></o>",
+                                       "t.xml"),
+        true);
+    EXPECT_EQ(o->getGfxStyle("video.graphics.sprites"), c.style) << c.text;
+  }
+  auto o = sample();
+  EXPECT_EQ(o->getGfxStyle("flat"), GraphicStyle::Unknown) << "7 is a text that is no style";
+  EXPECT_EQ(o->getGfxStyle("video.graphics.sprites"), std::nullopt);
+  EXPECT_EQ(o->getGfxStyle("crash"), std::nullopt) << "a branch holds no value";
+  EXPECT_EQ(make<OptionsData>(Dynamic(Dynamic::map()))->getGfxStyle("x"), std::nullopt);
+}
+
 }  // namespace
 }  // namespace com::corvanta::vexil

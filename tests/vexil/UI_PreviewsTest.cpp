@@ -151,7 +151,7 @@ TEST(HotKeysKeyText, KeysShowTheirShortLabelOrTheirName) {
   for (const Case c : {Case{"SPACE", "Sp"}, Case{"BACKSPACE", "Bksp"}, Case{"SEVEN", "7"},
                        Case{"NUMPADTHREE", "n3"}, Case{"NUMPADPERIOD", "n."}, Case{"F11", "F11"},
                        Case{"QUOTE", "\""}, Case{"BACKSLASH", "\\"}, Case{"GRAVEACCENT", "`"},
-                       Case{"PRINTSCREEN", "PrSc"}, Case{"C", "C"}, Case{"space", "space"}}) {
+                       Case{"PRINTSCREEN", "PrSc"}, Case{"C", "C"}, Case{"space", "Sp"}}) {
     EXPECT_EQ(HotKeys::getKeyText(c.key), c.label) << c.key;
   }
 }

@@ -30,6 +30,7 @@
 #include "vexil/party/HeroEntry.h"
 #include "vexil/data/HotKey.h"
 #include "vexil/data/HotKeys.h"
+#include "vexil/data/HotKeyTypes.h"
 #include "vexil/data/IndexData.h"
 #include "vexil/items/Item.h"
 #include "vexil/items/ItemDef.h"
@@ -522,8 +523,7 @@ void DataLoader::_bakeHotKeys() {
   Ref<HotKeys> inForce = omni->the_hotkeys;
   for (const XmlElement& c : records(root, "configuration")) {
     std::string id = U::xml_str(c, "id", true);
-    HotKeyType type =
-        U::xml_str(c, "type", true) == "gamepad" ? HotKeyType::Gamepad : HotKeyType::Keyboard;
+    HotKeyType type = HotKeyTypes::fromString(U::xml_str(c, "type"));
     auto bindings = std::make_shared<HotKeys::List>();
     for (const XmlElement& k : records(c, "key")) {
       std::string key = Conventions::upper(U::xml_str(k, "id"));

@@ -10,17 +10,30 @@
 #include "vellum/core/Object.h"
 #include "vexil/data/HotKey.h"
 #include "vexil/data/HotKeyType.h"
+#include "vexil/util/IDestroyable.h"
+
+namespace kite::input::keyboard {
+class KtKeyboard;
+}
 
 namespace com::corvanta::vexil {
 
 class OptionsData;
 
 // A set of bindings of one device type; the hub keeps every set and the one in force.
-class HotKeys : public vellum::core::Object {
+// A binding's key is stored under the option "controls.<keyboard|gamepad>." + its option name
+// (hotKeyToOptionName), which the controls page writes and synchWithOptions reads.
+class HotKeys : public vellum::core::Object, public IDestroyable {
  public:
   using List = std::vector<vellum::core::Ref<HotKey>>;
   // Receives (verb, value, state): 2 just pressed, 1 held, -1 just released.
   using Callback = vellum::core::Callable<void(const std::string&, int32_t, int32_t)>;
+
+  // A verb and value read back from an option name.
+  struct OptionKey {
+    std::string verb;
+    int32_t value = 0;
+  };
 
   // Polling modes; only the battle and generic modes poll keys.
   static constexpr int32_t MODE_BATTLE = 1;
@@ -36,29 +49,49 @@ class HotKeys : public vellum::core::Object {
   std::shared_ptr<List> list;
   int32_t _mode = 0;
   Callback _callback;
-  int32_t _k = 0;
+  // Kept for whoever set it up; polling reads the engine's keyboard.
+  vellum::core::Ref<kite::input::keyboard::KtKeyboard> _k;
 
-  // A new set of that id and type, with a copy of every binding.
-  virtual vellum::core::Ref<HotKeys> copy(const std::string& newId);
-  // Takes the key of every binding whose verb has an option from
-  // "controls.<keyboard|gamepad>.<option>" of the tree.
+  // Rereads every optioned binding's key from the tree; an absent option clears the key text
+  // and leaves its code, so the binding still fires on its former key.
   virtual void synchWithOptions(const vellum::core::Ref<OptionsData>& options);
-  // The bindings of that verb, in the set's order.
-  virtual std::vector<vellum::core::Ref<HotKey>> getHotKeys(const std::string& verb);
+  // Same type, as many bindings, and, both taken in sorted order, the same key and verb at
+  // every place. Compares sorted copies: both lists keep their order, which checkKeys walks.
+  virtual bool equals(const vellum::core::Ref<HotKeys>& other);
+  // By verb (byte-wise), then by value: -1, 0 or 1.
+  static int32_t sortHotKeyList(const vellum::core::Ref<HotKey>& a,
+                                const vellum::core::Ref<HotKey>& b);
   // The first binding of exactly that verb and value; none without one.
   virtual vellum::core::Ref<HotKey> getHotKey(const std::string& verb, int32_t value);
-  // Replaces the one receiver of key events.
-  virtual void setCallback(const Callback& callback);
+  // The bindings of that verb, in the set's order.
+  virtual std::vector<vellum::core::Ref<HotKey>> getHotKeys(const std::string& verb);
+  // Drops the callback and keyboard and empties the list in place; the bindings stay whole.
+  void destroy() override;
   virtual void setMode(int32_t mode);
   // In the battle and generic modes, reports every keyboard-bound binding's state to the
-  // callback, in list order (see Callback).
+  // callback, in list order (see Callback); a set without a callback reports nothing.
   virtual void checkKeys();
+  virtual void setup(const vellum::core::Ref<kite::input::keyboard::KtKeyboard>& keyboard,
+                     const Callback& callback);
+  // Replaces the one receiver of key events.
+  virtual void setCallback(const Callback& callback);
+  // A new set of that id and type, with a new binding for every binding (codes looked up
+  // again); silent and without a callback.
+  virtual vellum::core::Ref<HotKeys> copy(const std::string& newId);
 
-  // The option name of a verb's key; none for a verb the options do not bind.
-  static std::optional<std::string> optionName(const std::string& verb);
-  // The short label shown for an engine key name ("Sp" for SPACE, "n3" for NUMPADTHREE); a
-  // key without one is shown by its name.
+  // The code of a short label ("Sp" 32), else of the label as a key name ("SPACE" 32); -1.
+  // Labels compare case-sensitively.
+  static int32_t getKeyFromLabel(const std::string& label);
+  // The short label shown for a key name in any case ("Sp" for space, "n3" for NUMPADTHREE,
+  // "A" for a); a key without one is shown by its engine name, one that is no engine key as "".
   static std::string getKeyText(const std::string& key);
+  // Reads an option name ("spell.i3", "cursor.left", "recall") back into verb and value; a
+  // name it does not know gives an empty verb. "controls.keyboard." is dropped wherever it
+  // stands; a gamepad key keeps its prefix and so reads as no verb.
+  static OptionKey optionNameToHotKey(const std::string& name);
+  // The option name of a binding; "" for one the options do not hold ("spell" -1, a
+  // direction verb off its directions, an unknown verb).
+  static std::string hotKeyToOptionName(const vellum::core::Ref<HotKey>& binding);
 };
 
 }  // namespace com::corvanta::vexil

@@ -10,6 +10,7 @@
 #include "vellum/core/Num.h"
 #include "vellum/core/Quote.h"
 #include "vellum/core/Reflect.h"
+#include "vexil/data/GraphicStyleData.h"
 #include "vexil/util/Conventions.h"
 
 namespace com::corvanta::vexil {
@@ -301,6 +302,11 @@ std::string OptionsData::getString(const std::string& key) {
   if (v.isNull()) return std::string();
   if (auto p = asPoint(v)) return xmlValToStr(v);
   return v.toString();
+}
+
+std::optional<enums::GraphicStyle> OptionsData::getGfxStyle(const std::string& key) {
+  if (get(key).isNull()) return std::nullopt;
+  return GraphicStyleData::strToStyle(getString(key));
 }
 
 bool OptionsData::getBool(const std::string& key) {

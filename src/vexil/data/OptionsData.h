@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -10,6 +11,7 @@
 #include "vellum/core/Dynamic.h"
 #include "vellum/core/Object.h"
 #include "vellum/xml/XmlElement.h"
+#include "vexil/enums/GraphicStyle.h"
 
 namespace kite::math {
 class KtPoint;
@@ -63,6 +65,9 @@ class OptionsData : public vellum::core::Object {
   // The stored point itself, or null.
   virtual vellum::core::Ref<kite::math::KtPoint> getPoint(const std::string& key);
   virtual bool getBool(const std::string& key);
+  // The option's text as an art style ("orig"/"original", "hd" in any case; any other text
+  // Unknown); none when the key holds no value.
+  virtual std::optional<enums::GraphicStyle> getGfxStyle(const std::string& key);
   virtual std::string getString(const std::string& key);
   // A number, or a text read as a number; 0 for anything else. A float option holding
   // not-a-number gives not-a-number.

@@ -53,6 +53,7 @@ class ShopFixture : public GemFixture {
     hero = vellum::core::make<Character>("mcguffin", "", "keeper", 0.0, 5, nullptr, true);
     hub->party_data->addCharacter(hero);
     town = vellum::core::make<TownEntry>();
+    town->makeLists();
     town->id = "mill";
     TownEntry::addTo(town->list_items, "weapon", "sword", "1,2,3");
     TownEntry::addTo(town->list_items, "weapon", "dagger", "1,2,3,4,5");

@@ -5,6 +5,7 @@
 
 #include "vexil/GemFixture.h"
 #include "vexil/data/TownEntry.h"
+#include "vellum/core/Reflect.h"
 
 namespace com::corvanta::vexil {
 namespace {
@@ -12,13 +13,19 @@ namespace {
 using vellum::core::make;
 using vellum::core::Ref;
 
-TEST(TownEntry, StartsWithEmptyListsAndFilesPairsUnderTheirClassInOrder) {
-  auto town = make<TownEntry>();
-  ASSERT_TRUE(town->list_items && town->list_upgrades && town->list_classes &&
-              town->list_dont_shows && town->list_cutscenes);
-  EXPECT_TRUE(town->list_items->empty());
-  EXPECT_EQ(town->background, "");
-  EXPECT_EQ(town->secretData, "");
+TEST(TownEntry, StartsWithEmptyTextsAndNoListsAndFilesPairsUnderTheirClassInOrder) {
+  auto direct = make<TownEntry>();
+  auto named = vellum::core::cast<TownEntry>(vellum::core::Reflect::createInstance(
+      "com.corvanta.vexil.TownEntry", {vellum::core::Dynamic("ignored"), vellum::core::Dynamic(3)}));
+  ASSERT_TRUE(named);
+  for (const auto& town : {direct, named}) {
+    EXPECT_FALSE(town->list_items || town->list_upgrades || town->list_classes ||
+                 town->list_dont_shows || town->list_cutscenes || town->list_tuts);
+    EXPECT_EQ(town->background, "");
+    EXPECT_EQ(town->secretData, "");
+    EXPECT_FALSE(town->raw_xml);
+  }
+  auto town = direct;
   EXPECT_FALSE(town->itemsOf("weapon"));
   TownEntry::addTo(town->list_items, "weapon", "sword", "1,2");
   TownEntry::addTo(town->list_items, "weapon", "axe", "3");

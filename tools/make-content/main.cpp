@@ -36,6 +36,7 @@
 #include "HeroArt.h"
 #include "SweepArt.h"
 #include "EntityArt.h"
+#include "WorldMapArt.h"
 #include "MapImages.h"
 #include "ShapeArt.h"
 #include "UIImages.h"
@@ -716,6 +717,8 @@ int make(const fs::path& folder, bool generatedOnly) {
   ok = writeImages(folder, shopArt::images()) && ok;
   // The hero panel's dial, the spells' icons and cursor, the keeper's portraits (HeroArt.cpp).
   ok = writeImages(folder, heroArt::images()) && ok;
+  // The world map's node spheres and marker (WorldMapArt.cpp).
+  ok = writeImages(folder, worldMapArt::images()) && ok;
   // The global spells' tile sweep strips (SweepArt.cpp).
   ok = writeImages(folder, sweepArt::images()) && ok;
   if (!generatedOnly) ok = copyCommitted(folder) && ok;

@@ -158,10 +158,6 @@ void IndexData::addRewards(const std::vector<XmlElement>& rewards, bool plus) {
     if (difficulty == Difficulty::EASY) {
       p->hasCasual = true;
       p->hasEasy = true;
-    } else if (difficulty == Difficulty::MEDIUM) {
-      p->hasMed = true;
-    } else if (difficulty == Difficulty::HARD) {
-      p->hasHard = true;
     }
     if (difficulty == Difficulty::SPECIAL) {
       list->push_back(make<ScenarioReward>(type, value, difficulty, perfect, win_type));
@@ -169,6 +165,20 @@ void IndexData::addRewards(const std::vector<XmlElement>& rewards, bool plus) {
     }
     auto reward = make<ScenarioReward>(type, value, difficulty, perfect);
     list->push_back(reward);
+    // As the world map's node reader: a medium or hard finish counts as offered only while
+    // the latest normal or perfect reward of that difficulty describes itself, so the
+    // preview's page and the map's stars agree.
+    if (difficulty == Difficulty::MEDIUM || difficulty == Difficulty::HARD) {
+      bool described = false;
+      for (bool finish : {false, true}) {
+        for (auto it = list->rbegin(); it != list->rend(); ++it) {
+          if (!*it || (*it)->difficulty != difficulty || (*it)->perfect != finish) continue;
+          described = described || !(*it)->get_description().empty();
+          break;
+        }
+      }
+      if (described) (difficulty == Difficulty::MEDIUM ? p->hasMed : p->hasHard) = true;
+    }
     if (difficulty == Difficulty::EASY) {
       auto casual = reward->copyHalf();
       casual->difficulty = Difficulty::CASUAL;

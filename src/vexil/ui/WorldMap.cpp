@@ -1,0 +1,407 @@
+#include "vexil/ui/WorldMap.h"
+
+#include <cmath>
+#include <utility>
+
+#include "kite/KtCamera.h"
+#include "kite/KtG.h"
+#include "kite/KtObject.h"
+#include "kite/addons/ui/IKtUIWidget.h"
+#include "kite/addons/ui/U.h"
+#include "kite/input/KtInputState.h"
+#include "kite/input/keyboard/KtKeyboard.h"
+#include "loom/Assets.h"
+#include "vellum/core/Error.h"
+#include "vellum/core/Reflect.h"
+#include "vellum/core/Trace.h"
+#include "vexil/app/Main.h"
+#include "vexil/data/GraphicStyleData.h"
+#include "vexil/data/IndexData.h"
+#include "vexil/data/OmniData.h"
+#include "vexil/data/ScenarioReward.h"
+#include "vexil/data/TownEntry.h"
+#include "vexil/progress/GameProgress.h"
+#include "vexil/tutorials/DontShowRule.h"
+#include "vexil/tutorials/TutorialBucket.h"
+#include "vexil/ui/MapMarker.h"
+#include "vexil/util/Conventions.h"
+#include "vexil/util/StructIntIntPair.h"
+#include "vexil/util/StructStringIntPair.h"
+#include "vexil/util/StructStringStringPair.h"
+
+namespace com::corvanta::vexil {
+
+using kite::addons::ui::U;
+using vellum::core::Error;
+using vellum::core::make;
+using vellum::core::Ref;
+using vellum::xml::XmlElement;
+
+namespace {
+
+void note(const std::string& line) { vellum::core::Trace::trace(vellum::core::Dynamic(line)); }
+
+// The reader's required lookups, with the file in front of the error's text.
+struct Reader {
+  std::string source;
+
+  std::string required(const XmlElement& e, const char* attribute) const {
+    if (!e.hasAttribute(attribute))
+      throw Error(source + ": " + e.name() + " is missing attribute " + attribute);
+    return e.attribute(attribute);
+  }
+  XmlElement child(const XmlElement& root, const char* name) const {
+    if (!root.hasElement(name)) throw Error(source + ": " + root.name() + " is missing element " + name);
+    return root.element(name);
+  }
+};
+
+std::optional<std::string> optional(const XmlElement& e, const char* attribute) {
+  return e.optionalAttribute(attribute);
+}
+
+// A position text that reads as no number stands at 0.
+double coordinate(const std::optional<std::string>& text) {
+  const double v = U::toFloat(text.value_or(""));
+  return std::isfinite(v) ? v : 0;
+}
+
+std::vector<Ref<TutorialBucket>> tutorialsOf(const XmlElement& e) {
+  std::vector<Ref<TutorialBucket>> out;
+  for (const XmlElement& t : e.elements("tutorial")) out.push_back(TutorialBucket::fromXML(t));
+  return out;
+}
+
+}  // namespace
+
+void WorldMap::init(double drawScale_, int32_t tileSize, double currentVsHDRatio_) {
+  drawScale = drawScale_;
+  const auto& hub = Main::OMNI;
+  drawSmooth = hub && hub->isSpriteModeHD();
+  const int32_t hd = hub && hub->GRAPHICS ? hub->GRAPHICS->getHeight("overworld_feature_hd") : -1;
+  if (hd > 0) {
+    hdScale = hd;
+  } else {
+    // The HD sizes divide by it: without the height the HD art is drawn as it is.
+    hdScale = 1;
+    note("WorldMap: no positive height \"overworld_feature_hd\"; the HD art scale is 1");
+  }
+  currentVsHDRatio = currentVsHDRatio_;
+  TILE_SIZE = tileSize;
+  KtUIGroup::init(0, 0);
+}
+
+int32_t WorldMap::atDrawScale(double v) {
+  return Conventions::floorInt(v * drawScale + 0.5);
+}
+
+double WorldMap::getTileScale(bool hd) {
+  const double scaled = atDrawScale(TILE_SIZE);
+  if (hd) return scaled / static_cast<double>(Conventions::toInt(TILE_SIZE * hdScale));
+  return scaled / TILE_SIZE;
+}
+
+bool WorldMap::isSecret(const Ref<MapPearl>& pearl) {
+  return pearl && pearl->secret && !showSecret;
+}
+
+std::string WorldMap::getName(const Ref<kite::KtBasic>& obj) {
+  if (!obj) return "";
+  if (auto* widget = dynamic_cast<kite::addons::ui::IKtUIWidget*>(obj.get()))
+    return widget->get_name().value_or("");
+  return "";
+}
+
+void WorldMap::drawDynamicMap() {
+  if (!group_base) group_base = make<SpriteGroup>();
+  if (!group_terrain) group_terrain = make<BasicGroup>();
+  if (!group_features) group_features = make<SpriteGroup>(mapOffX, mapOffY);
+  if (!group_features_over) group_features_over = make<SpriteGroup>(mapOffX, mapOffY);
+  if (!group_dots) group_dots = make<SpriteGroup>(mapOffX, mapOffY);
+}
+
+void WorldMap::stepTiles(int32_t step) { _stepTiles += step; }
+
+void WorldMap::createTouchHide() {}
+
+void WorldMap::addPearl(const Ref<MapPearl>& pearl) {
+  if (!pearl || !group_pearls) return;
+  const double x = pearl->mapCoords ? pearl->mapCoords->x : 0;
+  const double y = pearl->mapCoords ? pearl->mapCoords->y : 0;
+  pearl->set_x(atDrawScale(x));
+  pearl->set_y(atDrawScale(y));
+  group_pearls->add(pearl);
+}
+
+void WorldMap::killMapMarkers() {
+  if (group_pearls && group_pearls->get_members()) {
+    const auto members = *group_pearls->get_members();
+    for (const auto& m : members)
+      if (m && dynamic_cast<MapMarker*>(m.get())) group_pearls->remove(m, true);
+  }
+  if (!list_mapmarkers) return;
+  for (const auto& m : *list_mapmarkers)
+    if (m) m->destroy();
+  list_mapmarkers = nullptr;
+}
+
+void WorldMap::init(bool showSecret_) {
+  showSecret = showSecret_;
+  if (kite::KtG::camera) {
+    oldPixelPerfect = kite::KtG::camera->pixelPerfectRender;
+    kite::KtG::camera->pixelPerfectRender = false;
+  }
+  group_pearls = make<kite::addons::ui::KtUIGroup>(0.0, 0.0);
+  group_touch_hide = make<kite::addons::ui::KtUIGroup>(0.0, 0.0);
+  list_touch_hide_names = std::make_shared<std::vector<std::string>>();
+  pearls = std::make_shared<Pearls>();
+  loadPearls();
+  useTiledMap = Main::OMNI && Main::OMNI->isSpriteModeHD() &&
+                loom::Assets::exists("assets/tiled/overworld/map.tmx");
+  createTouchHide();
+  if (!map_drawn) drawDynamicMap();
+  group_dots->setPosition(0, 0);
+  add(group_features);
+  if (!customDotLayer) add(group_dots);
+  const int32_t ox = atDrawScale(-4), oy = atDrawScale(-3);
+  if (group_terrain->members)
+    for (const auto& m : *group_terrain->members)
+      if (auto* o = dynamic_cast<kite::KtObject*>(m.get())) {
+        o->set_x(ox);
+        o->set_y(oy);
+      }
+  group_base->set_x(atDrawScale(-3));
+  for (const auto& g : {group_features, group_features_over})
+    g->setPosition(ox, oy);
+  group_touch_hide->setPosition(ox, oy);
+  group_terrain->set_visible(true);
+  group_features->set_visible(true);
+  group_features_over->set_visible(true);
+  initWorldMap();
+  add(group_features_over);
+  add(group_pearls);
+  add(group_touch_hide);
+  group_touch_hide->set_visible(true);
+  map_drawn = true;
+  revive();
+}
+
+void WorldMap::initWorldMap() {
+  for (const auto& [id, pearl] : *pearls) {
+    if (pearl->isVisible) addPearl(pearl);
+    if (pearl->suppressed) pearl->set_visible(false);
+    if (isSecret(pearl)) pearl->set_visible(false);
+  }
+}
+
+void WorldMap::loadPearls() {
+  const char* file = IndexData::INDEX_FILE;
+  const auto text = loom::Assets::getText(file, XmlElement::MAX_BYTES);
+  if (!text) throw Error(std::string(file) + ": no such file");
+  loadPearlsFrom(*text, file);
+}
+
+void WorldMap::loadPearlsFrom(const std::string& text, const std::string& source) {
+  const Reader r{source};
+  const auto& hub = Main::OMNI;
+  if (!hub) throw Error(source + ": no data hub to load the map nodes into");
+  const XmlElement root = XmlElement::parse(text, source).firstElement();
+  if (!root) throw Error(source + ": no index element");
+  const bool plus = hub->PLAY_PLUS;
+  const bool hd = hub->isSpriteModeHD();
+  const std::vector<XmlElement> nodes = r.child(root, "pearl_data").elements("pearl");
+  const XmlElement rewardData = r.child(root, "reward_data");
+  const std::vector<XmlElement> rewards = rewardData.elements(plus ? "plus_reward" : "reward");
+  const double scale = drawSmooth ? currentVsHDRatio : drawScale;
+  const Ref<GameProgress> progress = hub->get_currGameProgress();
+
+  // Everything is read into these first, so a file that fails leaves the view and the hub
+  // as they were.
+  Pearls fresh;
+  for (const XmlElement& e : nodes) {
+    auto pearl = make<MapPearl>(scale, drawSmooth);
+    const std::string level = r.required(e, "level");
+    const std::string level_id = r.required(e, "level_id");
+    std::optional<std::string> x = optional(e, "_x"), y = optional(e, "_y");
+    if (hd) {
+      if (auto hx = optional(e, "_hdx")) x = hx;
+      if (auto hy = optional(e, "_hdy")) y = hy;
+    }
+    const int32_t id = U::toInt(r.required(e, "id"));
+    const std::string description = r.required(e, "description");
+    const std::string type = r.required(e, "_type");
+    pearl->init(level, level_id, coordinate(x), coordinate(y), id, description, type,
+                optional(e, "destroy_desc"), optional(e, "sub_type"));
+    if (auto s = optional(e, "supressed")) pearl->suppressed = *s == "true";
+    if (auto s = optional(e, "secret")) pearl->secret = *s == "true";
+    if (auto s = optional(e, "button_text")) pearl->button_text = *s;
+    pearl->isVisible = false;
+    fresh[id] = pearl;
+    if (progress)
+      for (const std::string& gone : progress->pearlsDisabled)
+        if (gone == level_id) pearl->setDestroy(true);
+  }
+  auto stored = [&](int32_t id, const char* what) -> Ref<MapPearl> {
+    auto at = fresh.find(id);
+    if (at != fresh.end()) return at->second;
+    note(source + ": " + what + " names the node " + Conventions::print(id) +
+         ", which the index does not hold; skipped");
+    return nullptr;
+  };
+
+  std::shared_ptr<std::vector<Ref<TutorialBucket>>> partyTutorials, overworldTutorials;
+  auto readTutorials = [&](const char* section) {
+    auto list = std::make_shared<std::vector<Ref<TutorialBucket>>>();
+    for (const XmlElement& s : root.elements(section))
+      for (auto& t : tutorialsOf(s)) list->push_back(t);
+    return list;
+  };
+  if (!hub->list_party_screen_tutorials) partyTutorials = readTutorials("party_screen_data");
+  if (!hub->list_overworld_tutorials) overworldTutorials = readTutorials("overworld_data");
+
+  if (progress) {
+    for (int32_t id : progress->visiblePearls) {
+      if (id < 0) continue;
+      if (auto p = stored(id, "a visible-node entry")) p->isVisible = true;
+    }
+    const std::pair<const GameProgress::List<StructIntIntPair>*, int32_t MapPearl::*> results[] = {
+        {&progress->pearlCasualProgress, &MapPearl::completedCasual},
+        {&progress->pearlEasyProgress, &MapPearl::completedEasy},
+        {&progress->pearlMedProgress, &MapPearl::completedMed},
+        {&progress->pearlHardProgress, &MapPearl::completedHard}};
+    Main::PearlVector order;
+    for (const auto& [list, field] : results) {
+      for (const auto& entry : *list) {
+        if (!entry || entry->x < 0) continue;
+        if (!order) order = hub->list_map_pearls ? hub->list_map_pearls : Main::getPearlVector();
+        const auto at = static_cast<size_t>(entry->x);
+        if (!order || at >= order->size() || !(*order)[at]) {
+          note(source + ": a result entry names the place " + Conventions::print(entry->x) +
+               " of the node list, which holds no node; skipped");
+          continue;
+        }
+        if (auto p = stored((*order)[at]->val, "a result entry")) (*p).*field = entry->y;
+      }
+    }
+    for (const auto& link : progress->pearlConnections) {
+      if (!link || link->x < 0 || link->y < 0) continue;
+      auto a = stored(link->x, "a link"), b = stored(link->y, "a link");
+      if (a && b && !a->suppressed && !b->suppressed) a->addAdjacentPearl(b);
+    }
+  }
+
+  for (const XmlElement& e : rewards) {
+    const std::string diff = r.required(e, "diff");
+    const std::string win = r.required(e, "win_type");
+    const std::string pearlId = r.required(e, "pearl_id");
+    const std::string type = r.required(e, "type");
+    const std::string value = r.required(e, "value");
+    const bool known = diff == "casual" || diff == "easy" || diff == "med" || diff == "hard";
+    if (!known && diff != "special") {
+      note(source + ": " + e.name() + " has the diff \"" + diff + "\", none of casual, easy, "
+           "med, hard and special; skipped");
+      continue;
+    }
+    if (known && win != "normal" && win != "perfect") {
+      note(source + ": " + e.name() + " has the win_type \"" + win +
+           "\", neither normal nor perfect; skipped");
+      continue;
+    }
+    auto node = stored(U::toInt(pearlId), e.name().c_str());
+    if (!node) continue;
+    const bool perfect = win == "perfect";
+    if (diff == "special") {
+      node->specialReward = make<ScenarioReward>(type, value, diff, perfect, win);
+      continue;
+    }
+    const std::string W = U::FU(win);
+    auto reward = make<ScenarioReward>(type, value, diff, perfect);
+    vellum::core::Reflect::setField(*node, diff + W + "Reward", reward);
+    if (diff == "easy") {
+      auto half = reward->copyHalf();
+      half->difficulty = "casual";
+      vellum::core::Reflect::setField(*node, "casual" + W + "Reward", half);
+    }
+    auto describes = [&](const std::string& field) {
+      auto held = vellum::core::cast<ScenarioReward>(
+          vellum::core::Reflect::getField(*node, field).asObject());
+      return held && !held->get_description().empty();
+    };
+    if (!describes(diff + "NormalReward") && !describes(diff + "PerfectReward")) continue;
+    if (diff == "med") node->hasMed = true;
+    if (diff == "hard") node->hasHard = true;
+  }
+
+  auto towns = std::make_shared<std::vector<Ref<vellum::core::Object>>>();
+  for (const XmlElement& e : r.child(root, "town_data").elements("town")) {
+    auto town = make<TownEntry>();
+    town->raw_xml = e;
+    town->id = r.required(e, "id");
+    town->name = r.required(e, "name");
+    if (e.hasElement("background")) town->background = r.required(e.element("background"), "value");
+    town->makeLists();
+    for (const XmlElement& shop : e.elements("shop")) {
+      // Lower case, as the shop looks its classes up.
+      const std::string itemClass = U::xml_str(shop, "item_class", true);
+      const bool upgrade = U::xml_bool(shop, "upgrade");
+      const std::string type = U::xml_str(shop, "type");
+      const std::string levels = U::xml_str(shop, plus ? "plus_lvl" : "lvl");
+      if (upgrade) TownEntry::addTo(town->list_upgrades, itemClass, type, U::xml_str(shop, "replace"));
+      TownEntry::addTo(town->list_items, itemClass, type, levels);
+      for (const XmlElement& d : shop.elements("dont_show"))
+        town->list_dont_shows->push_back(
+            make<DontShowRule>(itemClass, type, U::xml_i(d, "value"), U::xml_i(d, "if_have")));
+    }
+    for (const XmlElement& c : e.elements("recruit")) town->list_classes->push_back(r.required(c, "type"));
+    for (const XmlElement& c : e.elements("talk")) town->list_cutscenes->push_back(r.required(c, "value"));
+    for (auto& t : tutorialsOf(e)) town->list_tuts->push_back(t);
+    if (e.hasElement("secret")) town->secretData = e.element("secret").print();
+    towns->push_back(town);
+  }
+
+  // The whole file read: hand it over.
+  if (!pearls) pearls = std::make_shared<Pearls>();
+  *pearls = std::move(fresh);
+  hub->list_towns = towns;
+  if (partyTutorials) hub->list_party_screen_tutorials = partyTutorials;
+  if (overworldTutorials) hub->list_overworld_tutorials = overworldTutorials;
+}
+
+void WorldMap::update(double elapsed) {
+  if (group_terrain) group_terrain->update(elapsed);
+  KtUIGroup::update(elapsed);
+  const auto& keys = kite::KtG::keys;
+  if (!keys) return;
+  if (keys->checkStatus(KEY_MINUS, kite::input::KtInputState::JUST_PRESSED))
+    stepTiles(-1);
+  else if (keys->checkStatus(KEY_PLUS, kite::input::KtInputState::JUST_PRESSED))
+    stepTiles(1);
+}
+
+void WorldMap::draw() {
+  if (group_base) group_base->draw();
+  if (group_terrain) group_terrain->draw();
+  KtUIGroup::draw();
+}
+
+void WorldMap::destroy() {
+  if (kite::KtG::camera) kite::KtG::camera->pixelPerfectRender = oldPixelPerfect;
+  killMapMarkers();
+  KtUIGroup::destroy();
+  if (pearls) {
+    for (auto& [id, pearl] : *pearls)
+      if (pearl) pearl->destroy();
+    pearls->clear();
+  }
+  pearls = nullptr;
+  group_pearls = nullptr;
+  group_base = nullptr;
+  group_terrain = nullptr;
+  group_features = nullptr;
+  group_features_over = nullptr;
+  group_dots = nullptr;
+  group_touch_hide = nullptr;
+  list_touch_hide_names = nullptr;
+}
+
+}  // namespace com::corvanta::vexil

@@ -1,0 +1,100 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "kite/KtBasic.h"
+#include "kite/KtSprite.h"
+#include "kite/addons/ui/KtUIGroup.h"
+#include "kite/group/KtTypedGroup.h"
+#include "kite/group/KtTypedSpriteGroup.h"
+#include "vellum/xml/XmlElement.h"
+#include "vexil/data/MapPearl.h"
+
+namespace com::corvanta::vexil {
+
+class MapMarker;
+
+// The view of the overworld: one sprite group that the overworld screen makes, adds to its
+// scrolling layer and initialises once with `init`. It loads the map nodes (`pearls`, keyed
+// and walked by ascending node id, so placement, clicks and the demo's play follow one fixed
+// order) and the hub's towns, and owns the groups the map is drawn in, back to front: base,
+// terrain, features, dots, features over the dots, nodes and markers, touch-hide layers.
+// Authored positions become screen pixels through `atDrawScale`. The terrain, feature, line
+// and touch-hide drawing fill the groups; here they are made empty.
+class WorldMap : public kite::addons::ui::KtUIGroup {
+ public:
+  using SpriteGroup = kite::group::KtTypedSpriteGroup<kite::KtSprite>;
+  using BasicGroup = kite::group::KtTypedGroup<kite::KtBasic>;
+  using Pearls = std::map<int32_t, vellum::core::Ref<MapPearl>>;
+
+  // Key codes of the layer steps.
+  static constexpr int32_t KEY_MINUS = 189;
+  static constexpr int32_t KEY_PLUS = 187;
+
+  // Reads the HD flag and the HD art scale ("overworld_feature_hd" of the graphics data; a
+  // missing or non-positive height gives 1 with a trace line) from the hub.
+  void init(double drawScale = 1, int32_t tileSize = 20, double currentVsHDRatio = 1);
+
+  std::shared_ptr<Pearls> pearls;
+  vellum::core::Ref<kite::addons::ui::KtUIGroup> group_pearls;
+  vellum::core::Ref<SpriteGroup> group_base;
+  vellum::core::Ref<BasicGroup> group_terrain;
+  vellum::core::Ref<SpriteGroup> group_features;
+  vellum::core::Ref<SpriteGroup> group_features_over;
+  vellum::core::Ref<SpriteGroup> group_dots;
+  vellum::core::Ref<kite::addons::ui::KtUIGroup> group_touch_hide;
+  std::shared_ptr<std::vector<std::string>> list_touch_hide_names;
+  double mapOffX = -4;
+  double mapOffY = -3;
+  bool map_drawn = false;
+  int32_t TILE_SIZE = 20;
+  double map_width = 0;
+  double map_height = 0;
+  std::shared_ptr<std::vector<vellum::core::Ref<MapMarker>>> list_mapmarkers;
+  double drawScale = 1;
+  bool drawSmooth = true;
+  double hdScale = 1;
+  double currentVsHDRatio = 1;
+  bool oldPixelPerfect = false;
+  bool showSecret = false;
+  bool useTiledMap = false;
+  bool customDotLayer = false;
+  int32_t _stepTiles = 0;
+
+  // Builds the view once: nodes and towns, the groups at the scaled map offset, the nodes
+  // placed. The main camera's pixel-perfect rendering is off until `destroy`.
+  virtual void init(bool showSecret);
+  virtual void initWorldMap();
+  // floor(v × drawScale + 0.5): halves round up (2.5 → 3, −2.5 → −2 at scale 1).
+  virtual int32_t atDrawScale(double v);
+  virtual double getTileScale(bool hd);
+  // Secret and not shown.
+  virtual bool isSecret(const vellum::core::Ref<MapPearl>& pearl);
+  // The layer's, group's or widget's name; empty for anything else.
+  virtual std::string getName(const vellum::core::Ref<kite::KtBasic>& obj);
+  // The groups the drawing fills (made empty here; the terrain drawing fills them).
+  virtual void drawDynamicMap();
+  // Shows one more (1) or one fewer (−1) map layer; the layer drawing walks them.
+  virtual void stepTiles(int32_t step);
+  virtual void createTouchHide();
+  // The node at its scaled map position in `group_pearls`.
+  virtual void addPearl(const vellum::core::Ref<MapPearl>& pearl);
+  // Takes every marker off the node group and destroys it.
+  virtual void killMapMarkers();
+
+  // Reads "assets/maps/index.xml" into fresh node sprites and town records; `pearls` and the
+  // hub's `list_towns` change only when the whole file reads. Errors name the file first.
+  virtual void loadPearls();
+  // The same over a given index text, `source` naming it in errors (the fuzz target's road).
+  virtual void loadPearlsFrom(const std::string& text, const std::string& source);
+
+  void update(double elapsed) override;
+  void draw() override;
+  void destroy() override;
+};
+
+}  // namespace com::corvanta::vexil

@@ -1,5 +1,7 @@
 #include "ShapesScene.h"
 
+#include <cmath>
+
 #include "kite/KtG.h"
 #include "kite/addons/display/shapes/KtShapeArrow.h"
 #include "kite/addons/display/shapes/KtShapeBox.h"
@@ -49,8 +51,9 @@ void ShapesState::create() {
     const double w = shape->width, h = shape->height;
     add(make<sh::KtShapeBox>(cellX(cell) + 1, cellY(cell) + 1, CELL - 6, CELL - 6,
                              line(1, 0x30FFFFFFu), 0u));
-    shape->set_x(cellX(cell) + (CELL - 4 - w) * 0.5);
-    shape->set_y(cellY(cell) + (CELL - 4 - h) * 0.5);
+    // On whole pixels, so both render modes place it alike.
+    shape->set_x(std::floor(cellX(cell) + (CELL - 4 - w) * 0.5));
+    shape->set_y(std::floor(cellY(cell) + (CELL - 4 - h) * 0.5));
     add(shape);
     ++cell;
   };

@@ -7,9 +7,9 @@
 
 #include "kite/KtG.h"
 #include "kite/math/KtRandom.h"
-#include "kite/system/frontEnds/LogFrontEnd.h"
 #include "vellum/core/Error.h"
 #include "vellum/core/Num.h"
+#include "vellum/core/Trace.h"
 #include "vellum/display/BitmapData.h"
 #include "vellum/filters/GlowFilter.h"
 #include "vellum/geom/Point.h"
@@ -72,10 +72,10 @@ void KtShapeLightning::calculate(double startX, double startY, double endX, doub
                                  double displacement, int32_t iteration) {
   _capped = false;
   subdivide(startX, startY, endX, endY, displacement, iteration, 0);
-  if (_capped && KtG::log)
-    KtG::log->warn(Dynamic("lightning: the bolt stops halving at " +
-                           std::to_string(1 << MAX_LEVELS) + " segments (displacement " +
-                           std::to_string(displacement) + ")"));
+  if (_capped)
+    vellum::core::Trace::trace(Dynamic("KtShapeLightning: the bolt stops halving at " +
+                                       std::to_string(1 << MAX_LEVELS) + " segments (displacement " +
+                                       std::to_string(displacement) + ")"));
   shapeDirty = true;
 }
 

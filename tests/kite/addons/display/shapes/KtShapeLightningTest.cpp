@@ -10,6 +10,7 @@
 #include "kite/graphics/GraphicsTestUtil.h"
 #include "kite/math/KtRandom.h"
 #include "vellum/core/Error.h"
+#include "vellum/core/Trace.h"
 #include "vellum/display/BitmapData.h"
 
 namespace kite::addons::display::shapes {
@@ -149,11 +150,21 @@ TEST_F(KtShapeLightningTest, AStyleThatWouldNeverStopIsRefusedNamingTheField) {
   }
 }
 
-TEST_F(KtShapeLightningTest, AHugeDisplacementStopsAtTheSegmentCap) {
+TEST_F(KtShapeLightningTest, AHugeDisplacementStopsAtTheSegmentCapWithOneLine) {
+  int lines = 0;
+  vellum::core::Trace::set([&](const Dynamic& v, const vellum::core::Trace::PosInfos*) {
+    if (v.asString().find("4096 segments") != std::string::npos) ++lines;
+  });
   auto s = style();
   s->set("displacement", 1e9);
   auto bolt = make<KtShapeLightning>(0.0, 0.0, at(0, 0), at(100, 0), s);
+  auto below = style();
+  below->set("displacement", 2000);
+  auto fits = make<KtShapeLightning>(0.0, 0.0, at(0, 0), at(100, 0), below);
+  vellum::core::Trace::set({});
   EXPECT_EQ(bolt->list_segs.size(), size_t(1) << KtShapeLightning::MAX_LEVELS);
+  EXPECT_EQ(fits->list_segs.size(), 2048u);
+  EXPECT_EQ(lines, 1);
 }
 
 TEST_F(KtShapeLightningTest, ARedrawSizesTheCanvasToTheBoltAndPlacesTheOrigin) {

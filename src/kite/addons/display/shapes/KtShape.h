@@ -68,7 +68,7 @@ class KtShape : public KtSprite {
   static uint32_t colorOf(const LineStyle& style);
   // A new line style record of a thickness and an ARGB colour.
   static LineStyle makeLineStyle(double thickness, uint32_t color);
-  // A new draw style holding only the matrix (none when null); smoothing as asked.
+  // A new draw style holding only the matrix (none when null): the copy is not smoothed.
   static DrawStyle matrixStyle(const kite::math::KtMatrix* matrix);
 
  protected:

@@ -106,6 +106,12 @@ void KtFlicker::flickerProgress(const Ref<KtTimer>& t) {
   // a toggle belongs only to the run that the timer drives.
   auto running = [&] { return timer && timer.get() == t.get(); };
   if (!running()) return;
+  // An object destroyed before its flicker started is not toggled either.
+  if (object->get_destroyed()) {
+    timer->cancel();
+    release();
+    return;
+  }
   object->set_visible(!object->visible);
   if (progressCallback) {
     Callback f = progressCallback;

@@ -213,6 +213,16 @@ TEST_F(KtFlickerTest, DestroyingAFlickeringObjectEndsItsFlickerWithoutAnotherTog
   EXPECT_EQ(done, 0);
   EXPECT_FALSE(o->visible) << "a destroyed object is left as it was";
 
+  // One flickered after its destroy is released at its first tick, untouched.
+  auto late = object();
+  late->destroy();
+  auto lateFlicker = KtFlicker::flicker(late, 1, 0.25, false);
+  auto lateTimer = lateFlicker->timer;
+  step();
+  EXPECT_TRUE(late->visible);
+  EXPECT_FALSE(KtFlicker::isFlickering(late));
+  EXPECT_TRUE(lateTimer->finished);
+
   // The flicker's reference may be the object's last one.
   std::weak_ptr<KtObject> gone;
   {

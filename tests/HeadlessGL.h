@@ -34,6 +34,10 @@ struct HeadlessGL {
     const int started = SDL_InitSubSystem(SDL_INIT_VIDEO);
     SDL_ResetHint(SDL_HINT_VIDEODRIVER);
     if (started != 0) return fail("no offscreen video driver");
+    // With video started SDL drops joystick events while no window has the focus, and this
+    // hidden one never has it: the controller tests would see none. Without video SDL never
+    // drops them, so this keeps the process as it was.
+    SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);

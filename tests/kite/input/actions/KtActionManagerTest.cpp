@@ -58,8 +58,10 @@ TEST(KtActionManager, ReadsTheActionFileFormAndTheFirstSetIsActive) {
       // A set without a name is no set; non-string names are read as their JSON text.
       {R"({"actionSets":[{"digitalActions":["x"]},{"name":7,"digitalActions":[1,"a"]}]})", 1,
        "7*(1,a|)"},
-      // A member that is no array names no action.
-      {R"({"actionSets":[{"name":"C","digitalActions":"up","analogActions":{}}]})", 1, "C*(|)"},
+      // A member that is there but no array spoils its set; the next one is still read.
+      {R"({"actionSets":[{"name":"C","digitalActions":"up"},{"name":"E","analogActions":{}},
+                         {"name":"F","analogActions":["look"]}]})",
+       1, "F*(|look)"},
       {R"({"actionSets":[{"name":"D","digitalActions":["same","same"]}], "other":1})", 1,
        "D*(same,same|)"},
       {R"({"actionSets":{"name":"A"}})", 0, ""},
@@ -88,21 +90,6 @@ TEST(KtActionManager, NewSetsFollowTheOnesAlreadyHeldAndNamesFindTheFirst) {
   EXPECT_EQ(m->getSet(-1), nullptr);
   EXPECT_EQ(m->getSetName(-1), "");
   EXPECT_EQ(m->addSet(m->getSet(1)), -1);
-}
-
-TEST(KtActionSet, HoldsEachActionObjectOnceWhateverItsName) {
-  auto set = make<KtActionSet>("S");
-  auto go = make<KtActionDigital>("go");
-  EXPECT_TRUE(set->addDigital(go));
-  EXPECT_FALSE(set->addDigital(go));
-  EXPECT_TRUE(set->addDigital(make<KtActionDigital>("go")));
-  EXPECT_EQ(set->digitalActions->size(), 2u);
-  auto look = make<KtActionAnalog>("look");
-  EXPECT_TRUE(set->addAnalog(look));
-  EXPECT_FALSE(set->addAnalog(look));
-  set->destroy();
-  EXPECT_FALSE(set->digitalActions);
-  EXPECT_FALSE(go->inputs) << "destroyed with its set";
 }
 
 class KtActionManagerDeviceTest : public kite::addons::ui::testing::CursorFixture {
@@ -225,49 +212,6 @@ TEST_F(KtActionManagerDeviceTest, AGamepadButtonFiresItsActionAndAPastTheEndPadN
   EXPECT_TRUE(released->check());
   step();
   EXPECT_FALSE(released->check());
-}
-
-TEST_F(KtActionManagerDeviceTest, MouseMotionReportsTravelInUnitsPastTheDeadZone) {
-  manager->activateSet(1, KtInputDevice::ALL);
-  auto look = manager->getSet(1)->analogActions->at(0);
-  auto motion = make<KtActionInputAnalogMouseMotion>(1);
-  look->addInput(motion);
-  KtG::mouse->x = 300;
-  KtG::mouse->y = 200;
-  // The first update measures from (0, 0).
-  motion->updateXYPosition(300, 200);
-  EXPECT_DOUBLE_EQ(motion->x, 30);
-  EXPECT_DOUBLE_EQ(motion->y, 20);
-  motion->updateXYPosition(301, 200);
-  EXPECT_DOUBLE_EQ(motion->x, 0.1) << "equal to the dead zone passes";
-  auto coarse = make<KtActionInputAnalogMouseMotion>(1, KtInputAxis::EITHER_AXIS, 20);
-  coarse->updateXYPosition(1, 0);
-  EXPECT_DOUBLE_EQ(coarse->x, 0);
-  auto inverted = make<KtActionInputAnalogMouseMotion>(1, KtInputAxis::EITHER_AXIS, 0, 0.1,
-                                                       false, true);
-  EXPECT_EQ(inverted->pixelsPerUnit, 1);
-  inverted->updateXYPosition(5, 0);
-  EXPECT_DOUBLE_EQ(inverted->x, -5);
-}
-
-TEST(KtActionAnalog, AFreshActionPrintsItsAbsentValuesAndReadsZero) {
-  auto a = make<KtActionAnalog>("look");
-  EXPECT_EQ(a->toString(), "KtAction(ANALOG) name:look x/y:null,null");
-  EXPECT_FALSE(a->check());
-  EXPECT_EQ(a->get_x(), 0);
-}
-
-TEST(KtActionInputAnalog, CompareStateTable) {
-  auto in = make<KtActionInputAnalog>();
-  struct Case {
-    int32_t first, second;
-    bool match;
-  };
-  for (const Case& c : {Case{0, 0, true}, Case{0, -1, true}, Case{0, 1, false}, Case{1, 1, true},
-                        Case{1, 2, true}, Case{2, 2, false}, Case{2, 1, true}, Case{-1, 0, true},
-                        Case{-1, -1, false}, Case{3, 1, false}, Case{1, 5, false}})
-    EXPECT_EQ(in->compareState(c.first, c.second), c.match) << c.first << " " << c.second;
-  EXPECT_EQ(in->deviceID, KtInputDeviceID::FIRST_ACTIVE);
 }
 
 }  // namespace

@@ -26,6 +26,8 @@ void KtActionDigitalMouseWheel::update() {
     input->release();
 }
 
-bool KtActionDigitalMouseWheel::check(KtAction*) { return meetsTrigger(trigger, input->current); }
+bool KtActionDigitalMouseWheel::check(KtAction*) {
+  return meetsTrigger(trigger, input->current);
+}
 
 }  // namespace kite::input::actions

@@ -23,8 +23,14 @@ void KtActionInputAnalogMousePosition::update() {
 }
 
 void KtActionInputAnalogMousePosition::updateVals(double xValue, double yValue) {
-  if (xValue != x) xMoved->press(); else xMoved->release();
-  if (yValue != y) yMoved->press(); else yMoved->release();
+  if (xValue != x)
+    xMoved->press();
+  else
+    xMoved->release();
+  if (yValue != y)
+    yMoved->press();
+  else
+    yMoved->release();
   x = xValue;
   y = yValue;
 }

@@ -11,8 +11,7 @@ namespace kite::input::actions {
 class KtActionInputAnalogSteam : public KtActionInputAnalog {
   VELLUM_CLASS(KtActionInputAnalogSteam)
  public:
-  void init(int32_t actionHandle = -1, int32_t trigger = 1,
-            int32_t axis = KtInputAxis::EITHER_AXIS,
+  void init(int32_t actionHandle = -1, int32_t trigger = 1, int32_t axis = KtInputAxis::EITHER_AXIS,
             int32_t controllerHandle = KtInputDeviceID::ALL);
 
   void update() override {}

@@ -20,11 +20,16 @@ bool KtActionInputDigitalIKtInput::check(KtAction*) {
   auto in = input.lock();
   if (!in) return false;
   switch (trigger) {
-    case 1: return in->get_pressed() || in->get_justPressed();
-    case 0: return !in->get_pressed() || in->get_justReleased();
-    case 2: return in->get_justPressed();
-    case -1: return in->get_justReleased();
-    default: return false;
+    case 1:
+      return in->get_pressed() || in->get_justPressed();
+    case 0:
+      return !in->get_pressed() || in->get_justReleased();
+    case 2:
+      return in->get_justPressed();
+    case -1:
+      return in->get_justReleased();
+    default:
+      return false;
   }
 }
 

@@ -56,7 +56,8 @@ class ActionFileLoadTest : public kite::addons::ui::testing::UIFixture {};
 
 TEST_F(ActionFileLoadTest, AMissingOrBrokenFileLoadsNothingAndSaysSoOnce) {
   auto manager = make<KtActionManager>();
-  addText("bad.json", R"({"actionSets":[{"name":"A"},{"name":"B","digitalActions":[[[[[[[[1]]]]]]]]}]})");
+  addText("bad.json",
+          R"({"actionSets":[{"name":"A"},{"name":"B","digitalActions":[[[[[[[[1]]]]]]]]}]})");
   addText("good.json", R"({"actionSets":[{"name":"A"},{"name":"B","digitalActions":["x"]}]})");
   traces.clear();
   EXPECT_EQ(ActionFile::load(*manager, "missing.json", nullptr, nullptr), 0);
@@ -77,16 +78,20 @@ TEST_F(ActionFileLoadTest, ANamelessSetOrOneWithANonArrayMemberIsSkippedWithOneL
     std::vector<std::string> lines;
   };
   const Case cases[] = {
-      {R"({"actionSets":[{"digitalActions":["lost"]},{"name":"A"}]})", "A",
+      {R"({"actionSets":[{"digitalActions":["lost"]},{"name":"A"}]})",
+       "A",
        {"f.json: actionSets[0] has no \"name\"; the set is skipped"}},
-      {R"({"actionSets":[{"name":"A"},{"name":"B","digitalActions":"up"},{"name":"C"}]})", "A C",
+      {R"({"actionSets":[{"name":"A"},{"name":"B","digitalActions":"up"},{"name":"C"}]})",
+       "A C",
        {"f.json: actionSets[1].digitalActions is not an array; the set is skipped"}},
-      {R"({"actionSets":[{"name":"A","analogActions":{}},{"analogActions":3}]})", "",
+      {R"({"actionSets":[{"name":"A","analogActions":{}},{"analogActions":3}]})",
+       "",
        {"f.json: actionSets[0].analogActions is not an array; the set is skipped",
         "f.json: actionSets[1] has no \"name\"; the set is skipped"}},
       // Null is a value, not an array.
       {R"({"actionSets":[{"name":"A","digitalActions":null},{"name":"B","analogActions":[]}]})",
-       "B", {"f.json: actionSets[0].digitalActions is not an array; the set is skipped"}},
+       "B",
+       {"f.json: actionSets[0].digitalActions is not an array; the set is skipped"}},
   };
   for (const Case& c : cases) {
     auto manager = make<KtActionManager>();

@@ -36,10 +36,10 @@ TEST(KtActionInputAnalog, CompareStateTable) {
     int32_t first, second;
     bool match;
   };
-  for (const Case& c : {Case{0, 0, true}, Case{0, -1, true}, Case{0, 1, false}, Case{0, 2, false},
-                        Case{1, 1, true}, Case{1, 2, true}, Case{1, 0, false}, Case{2, 2, false},
-                        Case{2, 1, true}, Case{2, 0, false}, Case{-1, 0, true},
-                        Case{-1, -1, false}, Case{3, 1, false}, Case{1, 5, false}})
+  for (const Case& c :
+       {Case{0, 0, true}, Case{0, -1, true}, Case{0, 1, false}, Case{0, 2, false}, Case{1, 1, true},
+        Case{1, 2, true}, Case{1, 0, false}, Case{2, 2, false}, Case{2, 1, true}, Case{2, 0, false},
+        Case{-1, 0, true}, Case{-1, -1, false}, Case{3, 1, false}, Case{1, 5, false}})
     EXPECT_EQ(in->compareState(c.first, c.second), c.match) << c.first << " " << c.second;
   EXPECT_EQ(in->deviceID, KtInputDeviceID::FIRST_ACTIVE);
   EXPECT_EQ(in->axis, KtInputAxis::EITHER_AXIS);
@@ -68,8 +68,7 @@ TEST(KtActionInputAnalog, MovementRecordsMeetTheTriggerUnderTheAxisMode) {
       {"either, y just moved", KtInputAxis::EITHER_AXIS, 2, {{1, 0}, {1, 1}}, "00"},
       {"either, pressed", KtInputAxis::EITHER_AXIS, 1, {{0, 0}, {0, 3}}, "01"},
       {"either, released", KtInputAxis::EITHER_AXIS, 0, {{1, 1}, {1, 0}}, "01"},
-      {"either, both just released", KtInputAxis::EITHER_AXIS, -1, {{1, 1}, {0, 0}, {0, 0}},
-       "001"},
+      {"either, both just released", KtInputAxis::EITHER_AXIS, -1, {{1, 1}, {0, 0}, {0, 0}}, "001"},
       {"either, other trigger", KtInputAxis::EITHER_AXIS, 5, {{1, 1}, {0, 0}}, "00"},
       {"both, one still", KtInputAxis::BOTH_AXES, 1, {{1, 0}, {1, 1}}, "01"},
       {"both, both just released", KtInputAxis::BOTH_AXES, -1, {{1, 1}, {0, 0}, {0, 0}}, "001"},
@@ -121,8 +120,13 @@ TEST_F(KtActionInputAnalogDeviceTest, MouseMotionIsTravelInUnitsPastTheDeadZone)
   };
   const Case cases[] = {
       {"the first update measures from (0, 0)", 10, false, false, {{300, 200}}, 30, 20},
-      {"one pixel equals the dead zone and passes", 10, false, false, {{300, 200}, {301, 200}},
-       0.1, 0},
+      {"one pixel equals the dead zone and passes",
+       10,
+       false,
+       false,
+       {{300, 200}, {301, 200}},
+       0.1,
+       0},
       {"one pixel at 20 is below it", 20, false, false, {{300, 200}, {301, 199}}, 0, 0},
       {"0 pixels per unit divide by 1", 0, false, false, {{5, 0}, {8, 1}}, 3, 1},
       {"negative pixels per unit divide by 1", -1, false, false, {{5, 2}}, 5, 2},
@@ -198,10 +202,10 @@ TEST_F(KtActionInputAnalogDeviceTest, GamepadAxesByTheirIdAndPad) {
   auto trigger = make<KtActionInputAnalogGamepad>(KtGamepadInputID::LEFT_TRIGGER, 1);
   auto all = make<KtActionInputAnalogGamepad>(KtGamepadInputID::LEFT_TRIGGER, 1,
                                               KtInputAxis::EITHER_AXIS, KtInputDeviceID::ALL);
-  auto button = make<KtActionInputAnalogGamepad>(KtGamepadInputID::A, 1,
-                                                 KtInputAxis::EITHER_AXIS, 0);
-  auto dpad = make<KtActionInputAnalogGamepad>(KtGamepadInputID::DPAD_UP, 1,
-                                               KtInputAxis::EITHER_AXIS, 0);
+  auto button =
+      make<KtActionInputAnalogGamepad>(KtGamepadInputID::A, 1, KtInputAxis::EITHER_AXIS, 0);
+  auto dpad =
+      make<KtActionInputAnalogGamepad>(KtGamepadInputID::DPAD_UP, 1, KtInputAxis::EITHER_AXIS, 0);
   auto none = make<KtActionInputAnalogGamepad>(KtGamepadInputID::LEFT_TRIGGER, 1,
                                                KtInputAxis::EITHER_AXIS, KtInputDeviceID::NONE);
   auto updateAll = [&] {

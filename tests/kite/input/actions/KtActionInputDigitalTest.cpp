@@ -114,9 +114,9 @@ TEST_F(KtActionInputDigitalDeviceTest, MouseButtonsByIdAndAnUnknownIdNever) {
     int32_t id;
     Ref<kite::input::mouse::KtMouseButton> record;
   };
-  for (const Button& b : {Button{-1, KtG::mouse->_leftButton},
-                          Button{-2, KtG::mouse->_middleButton},
-                          Button{-3, KtG::mouse->_rightButton}}) {
+  for (const Button& b :
+       {Button{-1, KtG::mouse->_leftButton}, Button{-2, KtG::mouse->_middleButton},
+        Button{-3, KtG::mouse->_rightButton}}) {
     for (const TriggerRow& row : TABLE) {
       auto in = make<KtActionInputDigitalMouse>(b.id, row.trigger);
       std::string met;

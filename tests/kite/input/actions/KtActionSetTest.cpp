@@ -42,8 +42,7 @@ TEST(KtActionSet, IsBuiltFromASetObjectOrNotAtAll) {
   const Case cases[] = {
       {R"({"name":"A"})", "A*(|)"},
       {R"({"digitalActions":["up"]})", "none"},
-      {R"({"name":"A","digitalActions":["up","up"],"analogActions":["look"]})",
-       "A*(up,up|look)"},
+      {R"({"name":"A","digitalActions":["up","up"],"analogActions":["look"]})", "A*(up,up|look)"},
       {R"({"name":"A","digitalActions":[],"other":{"x":1}})", "A*(|)"},
       {R"({"name":3,"analogActions":[true,{"a":1}]})", R"(3*(|true,{"a":1}))"},
       // A member that is there but no array spoils the set rather than giving it a missing list.
@@ -123,9 +122,10 @@ class AlwaysAnalog : public KtActionInputAnalog {
 
 TEST_F(KtActionSetUpdateTest, AnActiveSetEvaluatesDigitalActionsFirstAndAnInactiveOneNothing) {
   Strings fired;
-  auto set = fromText(R"({"name":"S","analogActions":["look"],"digitalActions":["a","b"]})",
-                      KtActionDigital::Callback([&](KtActionDigital& d) { fired.push_back(d.name); }),
-                      KtActionAnalog::Callback([&](KtActionAnalog& a) { fired.push_back(a.name); }));
+  auto set =
+      fromText(R"({"name":"S","analogActions":["look"],"digitalActions":["a","b"]})",
+               KtActionDigital::Callback([&](KtActionDigital& d) { fired.push_back(d.name); }),
+               KtActionAnalog::Callback([&](KtActionAnalog& a) { fired.push_back(a.name); }));
   for (const auto& d : *set->digitalActions) d->addInput(make<Always>());
   (*set->analogActions)[0]->addInput(make<AlwaysAnalog>());
   set->update();
@@ -136,8 +136,9 @@ TEST_F(KtActionSetUpdateTest, AnActiveSetEvaluatesDigitalActionsFirstAndAnInacti
   set->update();
   EXPECT_TRUE(fired.empty());
   // Loaded actions without inputs never trigger.
-  auto loaded = fromText(R"({"name":"L","digitalActions":["x"]})",
-                         KtActionDigital::Callback([&](KtActionDigital& d) { fired.push_back(d.name); }));
+  auto loaded =
+      fromText(R"({"name":"L","digitalActions":["x"]})",
+               KtActionDigital::Callback([&](KtActionDigital& d) { fired.push_back(d.name); }));
   frame(17);
   loaded->update();
   EXPECT_TRUE(fired.empty());
@@ -151,17 +152,18 @@ TEST(KtActionSet, DescribesItselfInTheFixedMemberOrder) {
   auto set = fromText(R"({"name":"S","digitalActions":["go"],"analogActions":["look"]})");
   (*set->analogActions)[0]->steamHandle = 7;
   set->active = false;
-  EXPECT_EQ(set->toJSON(),
-            "{\n"
-            "\t\"name\": \"S\",\n"
-            "\t\"digitalActions\": [\n"
-            "\t\t{\n\t\t\t\"type\": 0,\n\t\t\t\"name\": \"go\",\n\t\t\t\"steamHandle\": -1\n\t\t}\n"
-            "\t],\n"
-            "\t\"analogActions\": [\n"
-            "\t\t{\n\t\t\t\"type\": 1,\n\t\t\t\"name\": \"look\",\n\t\t\t\"steamHandle\": 7\n\t\t}\n"
-            "\t],\n"
-            "\t\"active\": false\n"
-            "}");
+  EXPECT_EQ(
+      set->toJSON(),
+      "{\n"
+      "\t\"name\": \"S\",\n"
+      "\t\"digitalActions\": [\n"
+      "\t\t{\n\t\t\t\"type\": 0,\n\t\t\t\"name\": \"go\",\n\t\t\t\"steamHandle\": -1\n\t\t}\n"
+      "\t],\n"
+      "\t\"analogActions\": [\n"
+      "\t\t{\n\t\t\t\"type\": 1,\n\t\t\t\"name\": \"look\",\n\t\t\t\"steamHandle\": 7\n\t\t}\n"
+      "\t],\n"
+      "\t\"active\": false\n"
+      "}");
   EXPECT_FALSE(KtActionSet::fromJSON(ordered_json::parse(set->toJSON()), nullptr, nullptr)
                    ->digitalActions->empty())
       << "read back, objects are names of their own text";

@@ -67,9 +67,8 @@ class KtActionTest : public kite::testing::GameFixture {
 
 TEST_F(KtActionTest, InputsAreWalkedLastToFirstAllOfThemAndDestroyedOnesDroppedUnvisited) {
   int calls = 0;
-  auto action = make<KtActionDigital>("go", KtActionDigital::Callback([&](KtActionDigital&) {
-                                        ++calls;
-                                      }));
+  auto action =
+      make<KtActionDigital>("go", KtActionDigital::Callback([&](KtActionDigital&) { ++calls; }));
   auto a = input("a", false), b = input("b"), c = input("c"), d = input("d", false);
   action->addInput(a).addInput(b).addInput(c).addInput(d);
   c->destroy();
@@ -122,9 +121,8 @@ TEST_F(KtActionStartTest, ACheckAtTheStartingStampZeroReadsNoInput) {
 
 TEST_F(KtActionTest, WithoutInputsAnActionIsOffAndItsValuesReadZero) {
   int calls = 0;
-  auto digital = make<KtActionDigital>("d", KtActionDigital::Callback([&](KtActionDigital&) {
-                                         ++calls;
-                                       }));
+  auto digital =
+      make<KtActionDigital>("d", KtActionDigital::Callback([&](KtActionDigital&) { ++calls; }));
   auto analog = make<KtActionAnalog>("a");
   EXPECT_FALSE(digital->check());
   EXPECT_FALSE(digital->fire);

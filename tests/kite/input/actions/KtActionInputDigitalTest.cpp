@@ -105,6 +105,10 @@ TEST(KtSteamController, EveryHookAnswersThatNothingIsThere) {
   auto data = KtSteamController::getDigitalActionData(0, 1);
   EXPECT_FALSE(data.bActive);
   EXPECT_FALSE(data.bState);
+  auto metadata = make<KtSteamControllerMetadata>();
+  EXPECT_EQ(metadata->handle, -1);
+  EXPECT_EQ(metadata->actionSet, -1);
+  EXPECT_FALSE(metadata->active);
 }
 
 class KtActionInputDigitalDeviceTest : public kite::addons::ui::testing::CursorFixture {};

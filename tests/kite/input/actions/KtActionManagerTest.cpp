@@ -293,6 +293,21 @@ TEST(KtActionManager, AddActionHandsTheActionToTheSetOfItsKindAndAlwaysRecompute
   EXPECT_EQ(names(*m), "A*(|) B(go|look)");
 }
 
+TEST(KtActionManager, AControllerMovedToASetGetsItsSteamInputsThere) {
+  auto m = managerWith({"A", "B"});
+  auto go = make<KtActionDigital>("go");
+  go->steamHandle = 3;
+  m->getSet(1)->addDigital(go);
+  // The hooks report no current set for the controller, so nothing is detached first.
+  m->register_->changeSteamControllerActionSet(8, 1, m->sets);
+  ASSERT_EQ(go->inputs->size(), 1u);
+  EXPECT_EQ((*go->inputs)[0]->deviceID, 8);
+  EXPECT_EQ((*go->inputs)[0]->inputID, 3);
+  m->register_->changeSteamControllerActionSet(8, 1, m->sets);
+  EXPECT_EQ(go->inputs->size(), 1u) << "attached once";
+  EXPECT_EQ(entries(*m->register_), "m0 k0 g-1[] s-1[]") << "the register is not written";
+}
+
 TEST(KtActionManager, AnExportReadsBackIntoANewManagerAsTheSameNames) {
   auto m = make<KtActionManager>();
   m->initFromJSON(doc(R"({"actionSets":[{"name":"A","digitalActions":["up","down","up"],

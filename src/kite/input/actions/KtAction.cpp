@@ -36,13 +36,20 @@ void KtAction::removeInput(const Ref<KtActionInput>& input, bool destroy_) {
 }
 
 bool KtAction::check() {
+  bool evaluated = false;
+  return checkFrame(evaluated);
+}
+
+bool KtAction::checkFrame(bool& evaluated) {
   _x.reset();
   _y.reset();
+  evaluated = false;
   int32_t stamp = kite::KtG::game ? kite::KtG::game->_total : 0;
   if (_timestamp == stamp) {
     fire = _check;
     return _check;
   }
+  evaluated = true;
   _timestamp = stamp;
   _check = false;
   if (inputs) {

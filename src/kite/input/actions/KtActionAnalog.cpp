@@ -28,8 +28,10 @@ std::string KtActionAnalog::toString() const {
 }
 
 bool KtActionAnalog::check() {
-  bool result = KtAction::check();
-  if (result && callback) callback(*this);
+  bool evaluated = false;
+  bool result = checkFrame(evaluated);
+  // A repeated check in the same frame returns the frame's result without calling back.
+  if (result && evaluated && callback) callback(*this);
   return result;
 }
 

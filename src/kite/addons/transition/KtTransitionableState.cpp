@@ -57,6 +57,11 @@ Ref<Transition> KtTransitionableState::createTransition(const Ref<TransitionData
 bool KtTransitionableState::openTransition(const Ref<TransitionData>& data, bool covering) {
   Ref<Transition> transition = createTransition(data);
   if (!transition) return false;
+  // A screen that leaves inside its create replaces its in-transition before it ever opened:
+  // destroyed here, since nothing else would stop its tween over a cover about to go.
+  if (auto pending = vellum::core::cast<Transition>(_requestedSubState);
+      pending && pending != subState)
+    pending->destroy();
   transition->setStatus(covering ? TransitionStatus::EMPTY : TransitionStatus::FULL);
   openSubState(transition);
   transition->set_finishCallback(

@@ -16,6 +16,8 @@
 #include "kite/addons/transition/TransitionData.h"
 #include "kite/addons/transition/TransitionFade.h"
 #include "kite/input/mouse/KtMouse.h"
+#include "kite/system/frontEnds/PluginFrontEnd.h"
+#include "kite/tweens/KtTweenManager.h"
 #include "kite/math/KtPoint.h"
 #include "vellum/core/Trace.h"
 #include "vellum/display/BitmapData.h"
@@ -33,6 +35,7 @@ class Screen : public KtTransitionableState {
   std::string name;
   int creates = 0, destroys = 0, transIns = 0, transOuts = 0, asked = 0;
   std::function<void()> onUpdate;
+  std::function<void()> onCreate;
 
   void init(const std::string& n, const Ref<TransitionData>& in = nullptr,
             const Ref<TransitionData>& out = nullptr) {
@@ -42,6 +45,7 @@ class Screen : public KtTransitionableState {
   void create() override {
     ++creates;
     KtTransitionableState::create();
+    if (onCreate) onCreate();
   }
   void update(double elapsed) override {
     KtTransitionableState::update(elapsed);
@@ -249,6 +253,28 @@ TEST_F(KtTransitionableStateTest, DefaultsAreReadAtConstructionAndNeverDestroyed
   EXPECT_EQ(in->duration, 0.25);
   ASSERT_TRUE(in->direction);
   EXPECT_EQ(in->direction->x, -1);
+}
+
+// The hub screen's way: it routes on inside its create, its out-transition skipped. The
+// in-transition it asked for never opens; it is destroyed, so its tween does not go on over a
+// cover that is gone.
+TEST_F(KtTransitionableStateTest, LeavingInsideCreateStopsTheUnopenedInTransition) {
+  auto next = make<Screen>("next");
+  auto hub = make<Screen>("hub", fade(-1), fade(1));
+  hub->onCreate = [next] {
+    KtTransitionableState::skipNextTransOut = true;
+    KtG::switchState(next);
+  };
+  KtG::switchState(hub);
+  step();
+  EXPECT_EQ(hub->creates, 1);
+  EXPECT_TRUE(hub->transOutFinished);
+  auto tweens = KtG::plugins->get<kite::tweens::KtTweenManager>();
+  ASSERT_TRUE(tweens);
+  EXPECT_EQ(tweens->tweens().size(), 1u) << "only the out-fade's";
+  for (int i = 0; i < 30; ++i) EXPECT_NO_THROW(step());
+  EXPECT_EQ(current(), next);
+  EXPECT_EQ(next->transIns, 0) << "no in-fade for a screen without one";
 }
 
 // Under the game's defaults at 60 steps a second: A's cover tweens for 0.25 s, which the

@@ -22,7 +22,7 @@ void KtAction::init(KtInputType type_, const std::string& name_) {
   inputs.emplace();
 }
 
-std::string KtAction::toString() const {
+std::string KtAction::toString() {
   return "KtAction(" + std::string(vellum::core::Enum<KtInputType>::toString(type)) +
          ") name:" + name;
 }

@@ -30,7 +30,7 @@ class KtAction : public vellum::core::Object {
   int32_t _timestamp = 0;
   bool _check = false;
 
-  virtual std::string toString() const;
+  std::string toString() override;
   virtual void removeInput(const vellum::core::Ref<KtActionInput>& input, bool destroy = false);
   virtual bool check();
   virtual void update();

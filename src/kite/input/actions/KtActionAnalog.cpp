@@ -20,7 +20,7 @@ KtActionAnalog& KtActionAnalog::addInput(const vellum::core::Ref<KtActionInputAn
   return *this;
 }
 
-std::string KtActionAnalog::toString() const {
+std::string KtActionAnalog::toString() {
   auto text = [](const std::optional<double>& v) {
     return v ? vellum::core::Num::toText(*v) : std::string("null");
   };

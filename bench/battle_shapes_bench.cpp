@@ -20,7 +20,7 @@
 using com::corvanta::vexil::VEXILLightning;
 using com::corvanta::vexil::VEXILShapeDonut;
 using kite::KtG;
-using kite::addons::display::shapes::KtLineStyle;
+using kite::addons::display::shapes::KtShape;
 using vellum::core::Dynamic;
 using vellum::core::make;
 using vellum::core::Ref;
@@ -69,7 +69,7 @@ void BM_Bolt300CoreOnly(benchmark::State& state) { bolt(state, false); }
 void ring(benchmark::State& state, uint32_t lineColor) {
   View view;
   for (auto _ : state) {
-    auto ring = make<VEXILShapeDonut>(0.0, 0.0, 150.0, 0.0, KtLineStyle{2, lineColor}, 0x26FFFFFFu);
+    auto ring = make<VEXILShapeDonut>(0.0, 0.0, 150.0, 0.0, KtShape::makeLineStyle(2, lineColor), 0x26FFFFFFu);
     ring->set_x(250);
     ring->set_y(150);
     ring->draw();
@@ -86,7 +86,7 @@ void BM_Circle150Whole(benchmark::State& state) {
   View view;
   for (auto _ : state) {
     auto circle = make<kite::addons::display::shapes::KtShapeCircle>(
-        250.0, 150.0, 150.0, KtLineStyle{2, 0xBFFFFFFFu}, 0x26FFFFFFu);
+        250.0, 150.0, 150.0, KtShape::makeLineStyle(2, 0xBFFFFFFFu), 0x26FFFFFFu);
     circle->draw();
     benchmark::DoNotOptimize(circle->get_pixels());
     circle->destroy();

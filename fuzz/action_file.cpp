@@ -1,5 +1,6 @@
 // The action file over arbitrary bytes, read and loaded into a fresh manager as the game does at
-// start-up: reading must end in sets or a vellum::core::Error, and the sets must answer by name.
+// start-up: reading must end in sets or a vellum::core::Error, the sets must answer by name,
+// and their export must read back as the same number of sets.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -22,10 +23,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (int32_t i = 0; i < added; ++i) {
       auto set = manager->getSet(i);
       if (manager->getSetIndex(set->name) > i) fuzz::broken("a name found past its set");
+      if (!set->digitalActions || !set->analogActions) fuzz::broken("a set with a missing list");
       if (set->digitalActions->size() > ActionFile::MAX_ACTIONS) fuzz::broken("too many actions");
     }
     manager->activateSet(added - 1, KtInputDevice::ALL);
     manager->update();
+    // What the manager writes it reads back as the same sets.
+    auto copy = vellum::core::make<KtActionManager>();
+    if (copy->initFromJSON(ActionFile::read(manager->exportToJSON(), "export.json"), nullptr,
+                           nullptr) != added)
+      fuzz::broken("an export read back as other sets");
+    copy->destroy();
+    if (added > 0) manager->removeSet(manager->getSet(0));
     manager->destroy();
   } catch (const vellum::core::Error&) {
   }

@@ -42,6 +42,7 @@
 #include "kite/util/KtSave.h"
 #include "kite/util/KtTimer.h"
 #include "loom/Assets.h"
+#include "loom/graphics/GL.h"
 #include "loom/graphics/Renderer.h"
 #include "loom/ui/Window.h"
 #include "vellum/Assets.h"
@@ -238,6 +239,7 @@ void KtG::resetToStart() {
   vellum::net::SharedObject::resetRegistry();
   loom::Assets::reset();
   vellum::Assets::cache.clear();
+  loom::graphics::GL::set_current(nullptr);
   kite::util::KtTimer::manager = nullptr;
   kite::tweens::KtTween::manager = nullptr;
   kite::system::KtSplash::nextState = nullptr;

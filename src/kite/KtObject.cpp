@@ -4,6 +4,7 @@
 
 #include "kite/KtCamera.h"
 #include "kite/KtG.h"
+#include "kite/effects/KtFlicker.h"
 #include "kite/group/KtTypedGroupBase.h"
 #include "kite/math/KtPoint.h"
 #include "kite/math/KtRect.h"
@@ -96,6 +97,8 @@ void KtObject::initMotionVars() {
 }
 
 void KtObject::destroy() {
+  // A flicker may hold the last reference to this object: kept until destroy returns.
+  const Ref<KtObject> flickered = kite::effects::KtFlicker::objectDestroyed(this);
   KtBasic::destroy();
   velocity = KtDestroyUtil::put(velocity);
   acceleration = KtDestroyUtil::put(acceleration);

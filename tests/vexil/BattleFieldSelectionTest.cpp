@@ -19,6 +19,7 @@
 namespace com::corvanta::vexil {
 namespace {
 
+using kite::addons::display::shapes::KtShape;
 using kite::addons::display::shapes::KtShapeDonut;
 using kite::addons::display::shapes::KtShapeSquareDonut;
 using vellum::core::make;
@@ -247,21 +248,21 @@ TEST_F(SelectionTest, RangePreviewsByShape) {
       EXPECT_EQ(f->_rangePreview->x, 0);
       EXPECT_EQ(f->_rangePreview->width, 240);
       EXPECT_EQ(f->_rangePreview->height, 240);
-      EXPECT_EQ(f->_rangePreview->lineStyle.thickness, f->scalei(2));
+      EXPECT_EQ(f->_rangePreview->lineThickness(), f->scalei(2));
       EXPECT_GE(overlayIndex(f->_rangePreview), 0);
     }
     if (auto* ring = dynamic_cast<KtShapeDonut*>(f->_rangePreview.get())) {
       EXPECT_EQ(ring->radius_out, 120);
       EXPECT_EQ(ring->radius_in, 20);
       if (c.preview == "donut") {
-        EXPECT_EQ(ring->lineStyle.color, BattleField::RANGE_LINE_COLOR);
+        EXPECT_EQ(ring->lineColor(), BattleField::RANGE_LINE_COLOR);
         EXPECT_EQ(ring->fillColor, BattleField::RANGE_FILL_COLOR);
       }
     }
     if (f->_rangePreviewBoost) {
       EXPECT_TRUE(f->_rangePreviewBoost->visible);
       EXPECT_EQ(f->_rangePreviewBoost->width, 280);
-      EXPECT_EQ(f->_rangePreviewBoost->lineStyle.color, BattleField::RANGE_LINE_COLOR_BOOST);
+      EXPECT_EQ(f->_rangePreviewBoost->lineColor(), BattleField::RANGE_LINE_COLOR_BOOST);
       EXPECT_EQ(f->_rangePreviewBoost->fillColor, BattleField::RANGE_FILL_COLOR_BOOST);
       // Drawn under the preview.
       EXPECT_LT(overlayIndex(f->_rangePreviewBoost), overlayIndex(f->_rangePreview));
@@ -276,7 +277,7 @@ TEST_F(SelectionTest, DoubleCirclePreviewTakesTheScreensDefinitionsOrDefaults) {
   f->showRangePreview(zone);
   auto* plain = dynamic_cast<VEXILShapeDoubleCircle*>(f->_rangePreview.get());
   ASSERT_TRUE(plain);
-  EXPECT_EQ(plain->lineStyle.color, 0xFFFFFFFFu);
+  EXPECT_EQ(plain->lineColor(), 0xFFFFFFFFu);
   EXPECT_EQ(plain->fillColor, 0x26FFFFFFu);
   ASSERT_TRUE(plain->fontStyleOuter);
 
@@ -288,9 +289,9 @@ TEST_F(SelectionTest, DoubleCirclePreviewTakesTheScreensDefinitionsOrDefaults) {
   ASSERT_TRUE(dc);
   EXPECT_EQ(dc->radius_out, 2 * SQUARE);
   EXPECT_EQ(dc->radius_in, SQUARE);
-  EXPECT_EQ(dc->lineStyle.color, 0x80FF0000u);
-  EXPECT_EQ(dc->lineStyle.thickness, 4);
-  EXPECT_EQ(dc->lineStyleInner.color & 0xFFFFFFu, 0x0000FFu);
+  EXPECT_EQ(dc->lineColor(), 0x80FF0000u);
+  EXPECT_EQ(dc->lineThickness(), 4);
+  EXPECT_EQ(KtShape::colorOf(dc->lineStyleInner) & 0xFFFFFFu, 0x0000FFu);
   EXPECT_EQ(dc->fillColor, 0x26FF0000u);
   EXPECT_EQ(dc->fillColor2, 0x260000FFu);
   EXPECT_EQ(dc->fontStyleOuter->get_size(), 20);

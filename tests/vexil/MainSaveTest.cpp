@@ -88,10 +88,12 @@ class MainSaveTest : public testing::UserFoldersFixture {
 
 TEST_F(MainSaveTest, WithNoSlotInPlayTheTimeIsBookedAndTheUserFilesWritten) {
   Main::time_since_loaded = 12.5;
+  GameProgress::setClock([] { return int64_t{1'767'225'600'500}; });
   EXPECT_TRUE(Main::saveGame());
+  GameProgress::setClock(nullptr);
   EXPECT_DOUBLE_EQ(hub->gameProgress_normal->secPlayed, 12.5);
   EXPECT_EQ(Main::time_since_loaded, 0);
-  EXPECT_GT(hub->gameProgress_normal->timeLastSaved, 0);
+  EXPECT_EQ(hub->gameProgress_normal->timeLastSaved, 1'767'225'600'500) << "milliseconds since 1970";
   for (int slot = 1; slot <= 3; ++slot)
     EXPECT_FALSE(fs::exists(saves / ("SAVE_SLOT_" + std::to_string(slot) + ".evg")));
   EXPECT_NE(readAll(saves / "options.xml").find("<fullscreen value=\"false\"/>"),

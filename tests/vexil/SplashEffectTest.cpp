@@ -182,7 +182,7 @@ TEST_F(SplashEffectTest, TheHighlightIsACircleOrABoxInTheSplashColour) {
   auto circle = std::dynamic_pointer_cast<kite::addons::display::shapes::KtShapeCircle>(round->hilight);
   ASSERT_TRUE(circle);
   EXPECT_EQ(circle->radius, 1.5 * h);
-  EXPECT_EQ(circle->lineStyle.color, 0x40FFFFFFu);
+  EXPECT_EQ(circle->lineColor(), 0x40FFFFFFu);
   EXPECT_EQ(circle->fillColor, 0x20FFFFFFu);
   ASSERT_TRUE(round->hilight_loc);
   EXPECT_EQ(round->hilight_loc->x, 10 - 1.5 + 0.5);

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "kite/GameFixture.h"
+#include "kite/addons/transition/Transition.h"
 #include "kite/math/KtPoint.h"
 #include "loom/AssetLibrary.h"
 #include "loom/Assets.h"
@@ -129,6 +130,36 @@ class StartUpFixture : public kite::testing::GameFixture {
       step();
     }
     return vellum::core::cast<T>(kite::KtG::get_state()) ? limit : -1;
+  }
+
+  // Steps until no transition covers the current state (a screen's in-fade has closed); the
+  // steps taken, or -1 after `limit`.
+  int stepUntilUncovered(int limit = 120) {
+    for (int i = 0; i < limit; ++i) {
+      auto state = kite::KtG::get_state();
+      if (!state || !vellum::core::cast<kite::addons::transition::Transition>(state->subState))
+        return i;
+      step();
+    }
+    return -1;
+  }
+  // Steps until the current state is a T that no transition covers: a switch under the
+  // default fades arrives after the leaving screen's out-fade and settles after its in-fade.
+  template <typename T>
+  int stepUntilSettled(int limit = 600) {
+    const int arrived = stepUntil<T>(limit);
+    if (arrived < 0) return -1;
+    const int settled = stepUntilUncovered();
+    return settled < 0 ? -1 : arrived + settled;
+  }
+
+  // Steps until `next` is the current state and no transition covers it.
+  int stepUntilSettledOn(const vellum::core::Ref<kite::KtState>& next, int limit = 600) {
+    int i = 0;
+    for (; i < limit && kite::KtG::get_state() != next; ++i) step();
+    if (kite::KtG::get_state() != next) return -1;
+    const int settled = stepUntilUncovered();
+    return settled < 0 ? -1 : i + settled;
   }
 
   std::string appData() const { return (root / "data" / "Corvanta" / "EmberVigil").string(); }

@@ -560,9 +560,9 @@ TEST_F(StartUpTest, TheScreenAfterStartUpRoutesAndSetsTheDefaultTransitions) {
     hub->REBOOT = c.reboot;
     hub->REBOOT_STATE = c.state;
     hub->REBOOT_SAVE = c.save;
+    // Left after the screen's out-fade once the defaults are set.
     KtG::switchState(vellum::core::make<State_InitReplay>());
-    step();
-    EXPECT_NE(cast<State_InitReplay>(KtG::get_state()), nullptr);
+    ASSERT_GE(stepUntil<State_InitReplay>(), 0);
     step();
     EXPECT_EQ(cast<State_SaveMenu>(KtG::get_state()) != nullptr, c.saveMenu);
     EXPECT_EQ(cast<State_Title>(KtG::get_state()) != nullptr, !c.saveMenu);
@@ -574,8 +574,8 @@ TEST_F(StartUpTest, TheScreenAfterStartUpRoutesAndSetsTheDefaultTransitions) {
   EXPECT_EQ(in->type, "fade");
   EXPECT_EQ(in->color, 0xFF000000u);
   EXPECT_EQ(in->duration, 0.25);
-  EXPECT_EQ(in->direction->x, 1);
-  EXPECT_EQ(KtTransitionableState::defaultTransOut->direction->x, -1);
+  EXPECT_EQ(in->direction->x, -1);
+  EXPECT_EQ(KtTransitionableState::defaultTransOut->direction->x, 1);
   EXPECT_EQ(in->tileData.asMap()->get("width").asInt(), 32);
 
   // Blitting keeps the engine's defaults.
@@ -583,7 +583,7 @@ TEST_F(StartUpTest, TheScreenAfterStartUpRoutesAndSetsTheDefaultTransitions) {
   KtTransitionableState::defaultTransOut = nullptr;
   KtG::renderMethod = kite::KtRenderMethod::BLITTING;
   KtG::switchState(vellum::core::make<State_InitReplay>());
-  step();
+  ASSERT_GE(stepUntil<State_InitReplay>(), 0);
   KtG::renderMethod = method;
   EXPECT_EQ(KtTransitionableState::defaultTransIn, nullptr);
 }

@@ -372,6 +372,11 @@ TEST_F(State_SaveMenuExportTest, MusicOnlyCopiesTheMusicAndReportsEachFile) {
 }
 
 TEST_F(State_SaveMenuExportTest, AnEmptyNameMakesUntitledWithItsSettingsAndIcon) {
+  // The icon's colour comes from the engine's generator: the same seed draws it again.
+  kite::KtG::random->set_initialSeed(4242);
+  auto again = make<kite::math::KtRandom>();
+  again->set_initialSeed(4242);
+  const uint32_t expected = static_cast<uint32_t>(again->color()) | 0xFF000000u;
   exportMod();
   EXPECT_EQ(var("new_mod_name"), "untitled");
   fs::path d = mods / "untitled";
@@ -382,10 +387,9 @@ TEST_F(State_SaveMenuExportTest, AnEmptyNameMakesUntitledWithItsSettingsAndIcon)
   auto icon = vellum::display::BitmapData::fromFile((d / "icon.png").string());
   ASSERT_EQ(icon->width(), 512);
   ASSERT_EQ(icon->height(), 512);
-  uint32_t colour = icon->getPixel32(0, 0);
-  EXPECT_EQ(colour >> 24, 0xFFu) << "opaque";
-  EXPECT_EQ(icon->getPixel32(511, 511), colour);
-  EXPECT_EQ(icon->getPixel32(200, 300), colour);
+  for (int y = 0; y < 512; ++y)
+    for (int x = 0; x < 512; ++x)
+      ASSERT_EQ(icon->getPixel32(x, y), expected) << "one opaque colour; " << x << "," << y;
   EXPECT_TRUE(menu->churnTasks.empty());
   EXPECT_EQ(menu->finished, 1) << "nothing chosen: the export ends at once";
 }

@@ -95,6 +95,9 @@ TEST_F(State_TitleTest, VersionAndRenderLines) {
   EXPECT_EQ(State_Title::versionLine(std::string("1.0"), wide),
             "EV1 1.0 " + wide.substr(0, State_Title::MAX_META_SHOWN))
       << "a cut after a whole character keeps it";
+  // A file that itself ends in half a character shows the whole ones only.
+  EXPECT_EQ(State_Title::versionLine(std::string("1.0"), "steam\xC3\xA9\xE2\x82"),
+            "EV1 1.0 steam\xC3\xA9");
 
   EXPECT_EQ(State_Title::renderLine(RendererType::OPENGL, "OpenGL ES 3.0 (ANGLE 2.1)"),
             "Hardware + ANGLE");

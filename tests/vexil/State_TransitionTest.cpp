@@ -137,7 +137,7 @@ TEST_F(State_TransitionTest, FakedBattlesGoToTheProgressFaker) {
   auto next = cast<State_ProgressFaker>(routeOf(make<State_Transition>(params(site("glade"), "hard"))));
   Main::FAKE_BATTLES = false;
   ASSERT_NE(next, nullptr);
-  EXPECT_EQ(next->_levelId, "glade");
+  EXPECT_EQ(next->_level_id, "glade");
   EXPECT_EQ(next->_difficulty, "hard");
 }
 

@@ -10,7 +10,7 @@ namespace com::corvanta::vexil {
 namespace {
 
 using vellum::core::make;
-using LineStyle = VEXILShapeBox::LineStyle;
+using kite::addons::display::shapes::KtShape;
 
 class VEXILShapeBoxTest : public kite::test::CacheTest {};
 
@@ -22,7 +22,7 @@ TEST_F(VEXILShapeBoxTest, BarsAndFillByThickness) {
   };
   for (const Case& c : {Case{2, 2, 1, true}, Case{3, 4, 2, true}, Case{0, 0, 0, false},
                         Case{0.5, 0, 0, true}}) {
-    auto box = make<VEXILShapeBox>(0.0, 0.0, 100.0, 100.0, LineStyle{c.thickness, 0xBFFFFFFFu},
+    auto box = make<VEXILShapeBox>(0.0, 0.0, 100.0, 100.0, KtShape::makeLineStyle(c.thickness, 0xBFFFFFFFu),
                                    0x26FFFFFFu);
     box->set_x(10);
     box->set_y(20);
@@ -48,13 +48,13 @@ TEST_F(VEXILShapeBoxTest, BarsAndFillByThickness) {
 }
 
 TEST_F(VEXILShapeBoxTest, TheWhitePixelIsMadeAgainWhenTheCacheLostIt) {
-  auto a = make<VEXILShapeBox>(0.0, 0.0, 10.0, 10.0, LineStyle{2, 0xFFFFFFFFu}, 0xFFFFFFFFu);
+  auto a = make<VEXILShapeBox>(0.0, 0.0, 10.0, 10.0, KtShape::makeLineStyle(2, 0xFFFFFFFFu), 0xFFFFFFFFu);
   auto pixel = kite::KtG::bitmap->get(VEXILShapeBox::PIXEL_KEY);
   ASSERT_TRUE(pixel);
-  auto b = make<VEXILShapeBox>(0.0, 0.0, 20.0, 10.0, LineStyle{2, 0xFFFFFFFFu}, 0xFFFFFFFFu);
+  auto b = make<VEXILShapeBox>(0.0, 0.0, 20.0, 10.0, KtShape::makeLineStyle(2, 0xFFFFFFFFu), 0xFFFFFFFFu);
   EXPECT_EQ(b->box->graphic, pixel) << "shared";
   emptyCache();
-  auto c = make<VEXILShapeBox>(0.0, 0.0, 20.0, 10.0, LineStyle{2, 0xFFFFFFFFu}, 0xFFFFFFFFu);
+  auto c = make<VEXILShapeBox>(0.0, 0.0, 20.0, 10.0, KtShape::makeLineStyle(2, 0xFFFFFFFFu), 0xFFFFFFFFu);
   EXPECT_TRUE(kite::KtG::bitmap->get(VEXILShapeBox::PIXEL_KEY));
   EXPECT_TRUE(c->box->graphic);
 }

@@ -15,7 +15,7 @@ namespace com::corvanta::vexil {
 namespace {
 
 using vellum::core::make;
-using LineStyle = VEXILShapeDonut::LineStyle;
+using kite::addons::display::shapes::KtShape;
 
 // The outline images come from the asset folder.
 class VEXILShapeDonutTest : public kite::test::CacheTest {
@@ -45,7 +45,7 @@ TEST_F(VEXILShapeDonutTest, StrokeWidthsAndImageSizesFollowTheirTables) {
   for (const Stroke& s : {Stroke{0, 0, 0}, Stroke{0.5, 0, 0}, Stroke{1, 2, 0}, Stroke{2, 2, 0},
                           Stroke{3, 4, 1}, Stroke{4, 4, 1}, Stroke{5, 6, 1}, Stroke{8, 8, 2}}) {
     EXPECT_EQ(VEXILShapeDonut::strokeWidthOf(s.thickness), s.width) << s.thickness;
-    auto ring = make<VEXILShapeDonut>(0.0, 0.0, 20.0, 5.0, LineStyle{s.thickness, 0xFFFFFFFFu}, 0x80FF0000u);
+    auto ring = make<VEXILShapeDonut>(0.0, 0.0, 20.0, 5.0, KtShape::makeLineStyle(s.thickness, 0xFFFFFFFFu), 0x80FF0000u);
     EXPECT_EQ(ring->borderOff, s.borderOff) << s.thickness;
     ring->destroy();
   }
@@ -59,7 +59,7 @@ TEST_F(VEXILShapeDonutTest, StrokeWidthsAndImageSizesFollowTheirTables) {
 }
 
 TEST_F(VEXILShapeDonutTest, ARingOfFiftyAndTwentyIsLaidOutFromItsQuarter) {
-  auto ring = make<VEXILShapeDonut>(0.0, 0.0, 50.0, 20.0, LineStyle{2, 0x80FF0000u}, 0x40FFFFFFu);
+  auto ring = make<VEXILShapeDonut>(0.0, 0.0, 50.0, 20.0, KtShape::makeLineStyle(2, 0x80FF0000u), 0x40FFFFFFu);
   // Canvas 102: a quarter of 51, the ring sized 100 with the offset of half the line.
   ASSERT_TRUE(ring->quadSE->get_pixels());
   EXPECT_EQ(ring->quadSE->get_pixels()->width(), 51);
@@ -108,10 +108,10 @@ TEST_F(VEXILShapeDonutTest, ARingOfFiftyAndTwentyIsLaidOutFromItsQuarter) {
 }
 
 TEST_F(VEXILShapeDonutTest, OutlinesHideForAClearColourAndASmallHole) {
-  auto clear = make<VEXILShapeDonut>(0.0, 0.0, 30.0, 10.0, LineStyle{2, 0x00FF0000u}, 0x40FFFFFFu);
+  auto clear = make<VEXILShapeDonut>(0.0, 0.0, 30.0, 10.0, KtShape::makeLineStyle(2, 0x00FF0000u), 0x40FFFFFFu);
   EXPECT_FALSE(clear->outerBorderSE->visible);
   EXPECT_FALSE(clear->innerBorderSE->visible);
-  auto disc = make<VEXILShapeDonut>(0.0, 0.0, 30.0, 0.0, LineStyle{2, 0xFFFF0000u}, 0x40FFFFFFu);
+  auto disc = make<VEXILShapeDonut>(0.0, 0.0, 30.0, 0.0, KtShape::makeLineStyle(2, 0xFFFF0000u), 0x40FFFFFFu);
   EXPECT_TRUE(disc->outerBorderSE->visible);
   EXPECT_FALSE(disc->innerBorderSE->visible);
   // Inner radius 0: a full quarter disc.
@@ -119,7 +119,7 @@ TEST_F(VEXILShapeDonutTest, OutlinesHideForAClearColourAndASmallHole) {
 }
 
 TEST_F(VEXILShapeDonutTest, ArcsAndTheQuarterPolygon) {
-  auto ring = make<VEXILShapeDonut>(0.0, 0.0, 10.0, 4.0, LineStyle{}, 0x40FFFFFFu);
+  auto ring = make<VEXILShapeDonut>(0.0, 0.0, 10.0, 4.0, vellum::core::Dynamic::map(), 0x40FFFFFFu);
   auto outer = ring->getArcPoints(18, 10), inner = ring->getArcPoints(18, 4);
   ASSERT_EQ(outer.size(), 18u);
   EXPECT_DOUBLE_EQ(outer.front()->x, 10);
@@ -135,8 +135,8 @@ TEST_F(VEXILShapeDonutTest, ArcsAndTheQuarterPolygon) {
 }
 
 TEST_F(VEXILShapeDonutTest, ADoubleCircleFillsItsDiscAndLabelsBothCircles) {
-  auto shape = make<VEXILShapeDoubleCircle>(0.0, 0.0, 40.0, 16.0, LineStyle{2, 0xFFFF0000u},
-                                            LineStyle{2, 0xFF0000FFu}, 0x600000FFu, 0x30FF0000u,
+  auto shape = make<VEXILShapeDoubleCircle>(0.0, 0.0, 40.0, 16.0, KtShape::makeLineStyle(2, 0xFFFF0000u),
+                                            KtShape::makeLineStyle(2, 0xFF0000FFu), 0x600000FFu, 0x30FF0000u,
                                             nullptr, nullptr, "RANGED", "MELEE");
   auto quarter = shape->quadSE->get_pixels();
   EXPECT_EQ(quarter->getPixel32(4, 4), 0x600000FFu) << "the inner disc";
@@ -153,14 +153,14 @@ TEST_F(VEXILShapeDonutTest, ADoubleCircleFillsItsDiscAndLabelsBothCircles) {
   shape->set_labelInner("NEAR");
   EXPECT_EQ(shape->textInner->text, "NEAR");
   // Without labels both texts are empty; an inner outline shows even with a hole of 1.
-  auto bare = make<VEXILShapeDoubleCircle>(0.0, 0.0, 20.0, 1.0, LineStyle{2, 0xFFFFFFFFu},
-                                           LineStyle{2, 0xFF00FF00u}, 0x60FFFFFFu, 0x30FFFFFFu,
+  auto bare = make<VEXILShapeDoubleCircle>(0.0, 0.0, 20.0, 1.0, KtShape::makeLineStyle(2, 0xFFFFFFFFu),
+                                           KtShape::makeLineStyle(2, 0xFF00FF00u), 0x60FFFFFFu, 0x30FFFFFFu,
                                            nullptr, nullptr);
   EXPECT_EQ(bare->textOuter->text, "");
   EXPECT_TRUE(bare->innerBorderSE->visible);
   // An outer outline that fails leaves the inner borders without an image: hidden.
-  auto noOuter = make<VEXILShapeDoubleCircle>(0.0, 0.0, 20.0, 8.0, LineStyle{0, 0},
-                                              LineStyle{2, 0xFF00FF00u}, 0x60FFFFFFu, 0x30FFFFFFu,
+  auto noOuter = make<VEXILShapeDoubleCircle>(0.0, 0.0, 20.0, 8.0, KtShape::makeLineStyle(0, 0),
+                                              KtShape::makeLineStyle(2, 0xFF00FF00u), 0x60FFFFFFu, 0x30FFFFFFu,
                                               nullptr, nullptr);
   EXPECT_FALSE(noOuter->innerBorderSE->visible);
 }

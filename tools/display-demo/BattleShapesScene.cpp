@@ -21,7 +21,7 @@
 namespace displayDemo {
 
 namespace vx = com::corvanta::vexil;
-using kite::addons::display::shapes::KtLineStyle;
+using kite::addons::display::shapes::KtShape;
 using vellum::core::Dynamic;
 using vellum::core::make;
 using vellum::core::Ref;
@@ -44,26 +44,26 @@ void BattleShapesState::create() {
   kite::KtG::cameras->set_bgColor(0xFF202830);
   loom::Assets::initialize();
   // Rings: radius, hole, stroke and colours.
-  add(placedAt(make<vx::VEXILShapeDonut>(0.0, 0.0, 30.0, 0.0, KtLineStyle{1, 0xFF80FF80u}, 0x4080FF80u), 20, 20));
-  add(placedAt(make<vx::VEXILShapeDonut>(0.0, 0.0, 50.0, 20.0, KtLineStyle{2, 0xBFFFFFFFu}, 0x26FFFFFFu), 90, 10));
-  add(placedAt(make<vx::VEXILShapeDonut>(0.0, 0.0, 70.0, 40.0, KtLineStyle{3, 0xFFFFA040u}, 0x40FFA040u), 200, 0));
-  add(placedAt(make<vx::VEXILShapeDonut>(0.0, 0.0, 90.0, 60.0, KtLineStyle{5, 0x80FF0000u}, 0x30FF4040u), 350, 0));
+  add(placedAt(make<vx::VEXILShapeDonut>(0.0, 0.0, 30.0, 0.0, KtShape::makeLineStyle(1, 0xFF80FF80u), 0x4080FF80u), 20, 20));
+  add(placedAt(make<vx::VEXILShapeDonut>(0.0, 0.0, 50.0, 20.0, KtShape::makeLineStyle(2, 0xBFFFFFFFu), 0x26FFFFFFu), 90, 10));
+  add(placedAt(make<vx::VEXILShapeDonut>(0.0, 0.0, 70.0, 40.0, KtShape::makeLineStyle(3, 0xFFFFA040u), 0x40FFA040u), 200, 0));
+  add(placedAt(make<vx::VEXILShapeDonut>(0.0, 0.0, 90.0, 60.0, KtShape::makeLineStyle(5, 0x80FF0000u), 0x30FF4040u), 350, 0));
   // The double circle, labelled with its two reaches in centred texts of their colours.
   auto font = [](const char* xml) {
     return kite::addons::ui::FontDef::fromXML(vellum::xml::XmlElement::parse(xml, "scene").firstElement());
   };
-  add(placedAt(make<vx::VEXILShapeDoubleCircle>(0.0, 0.0, 80.0, 35.0, KtLineStyle{2, 0xFFFFD040u},
-                                          KtLineStyle{2, 0xFF60C0FFu}, 0x4060C0FFu, 0x30FFD040u,
+  add(placedAt(make<vx::VEXILShapeDoubleCircle>(0.0, 0.0, 80.0, 35.0, KtShape::makeLineStyle(2, 0xFFFFD040u),
+                                          KtShape::makeLineStyle(2, 0xFF60C0FFu), 0x4060C0FFu, 0x30FFD040u,
                                           font(R"(<def align="center" color="0xFF60C0FF"/>)"),
                                           font(R"(<def align="center" color="0xFFFFD040"/>)"),
                                           "RANGED", "MELEE"),
          560, 20));
   // Square areas and the splash highlights (the splash's own colours, alpha 64 and 32).
-  add(placedAt(make<vx::VEXILShapeBox>(0.0, 0.0, 100.0, 100.0, KtLineStyle{2, 0xBFFFFFFFu}, 0x26FFFFFFu), 20, 210));
-  add(placedAt(make<vx::VEXILShapeBox>(0.0, 0.0, 60.0, 60.0, KtLineStyle{3, 0xFF40FF40u}, 0x4040FF40u), 150, 230));
-  add(placedAt(make<vx::VEXILShapeBox>(0.0, 0.0, 80.0, 40.0, KtLineStyle{0, 0}, 0x80FF8040u), 240, 240));
-  add(placedAt(make<kite::addons::display::shapes::KtShapeCircle>(0.0, 0.0, 48.0, KtLineStyle{1, 0x40FFFFFFu}, 0x20FFFFFFu), 360, 210));
-  add(placedAt(make<vx::VEXILShapeBox>(0.0, 0.0, 96.0, 96.0, KtLineStyle{1, 0x40FFFFFFu}, 0x20FFFFFFu), 480, 210));
+  add(placedAt(make<vx::VEXILShapeBox>(0.0, 0.0, 100.0, 100.0, KtShape::makeLineStyle(2, 0xBFFFFFFFu), 0x26FFFFFFu), 20, 210));
+  add(placedAt(make<vx::VEXILShapeBox>(0.0, 0.0, 60.0, 60.0, KtShape::makeLineStyle(3, 0xFF40FF40u), 0x4040FF40u), 150, 230));
+  add(placedAt(make<vx::VEXILShapeBox>(0.0, 0.0, 80.0, 40.0, KtShape::makeLineStyle(0, 0), 0x80FF8040u), 240, 240));
+  add(placedAt(make<kite::addons::display::shapes::KtShapeCircle>(0.0, 0.0, 48.0, KtShape::makeLineStyle(1, 0x40FFFFFFu), 0x20FFFFFFu), 360, 210));
+  add(placedAt(make<vx::VEXILShapeBox>(0.0, 0.0, 96.0, 96.0, KtShape::makeLineStyle(1, 0x40FFFFFFu), 0x20FFFFFFu), 480, 210));
   // Bolts at the four speed steps, from one seed.
   kite::KtG::random->set_initialSeed(2026);
   for (size_t i = 0; i < 4; ++i) {

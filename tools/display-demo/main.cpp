@@ -75,6 +75,8 @@
 // script rolls a name, picks a colour, hires and confirms; it prints "event <name> <sender>
 // <data> <parameters>" for every UI event and "hired <name> <class>" when the reward screen
 // takes over.
+// --scene shapes shows the engine's vector shapes on a grid, arrows both ways and bolts with
+// and without halos (ShapesScene.h).
 // --scene battle-shapes shows range rings, a labelled double circle, square areas, splash
 // highlights and lightning bolts at four game speeds fading through a zap (BattleShapesScene.h).
 // --scene battle-spells casts the exalt zap over three rats of the battle screen's battle, then
@@ -98,6 +100,7 @@
 #include "BattleScreenScene.h"
 #include "BattleSpellsScene.h"
 #include "BattleShapesScene.h"
+#include "ShapesScene.h"
 #include "BattlefieldScene.h"
 #include "PartyScene.h"
 #include "ShopScene.h"
@@ -414,6 +417,7 @@ constexpr Scene SCENES[] = {
     {"battle-effects", &displayDemo::BattleEffectsState::staticClass, true, true, nullptr},
     {"battle", &displayDemo::BattleState::staticClass, true, true, nullptr},
     {"battle-shapes", &displayDemo::BattleShapesState::staticClass, true, true, nullptr},
+    {"shapes", &displayDemo::ShapesState::staticClass, true, true, nullptr},
     {"ui-buttons", &displayDemo::UIButtonsState::staticClass, true, true,
      nullptr, "ui_buttons.txt"},
     {"choices", &displayDemo::ChoicesState::staticClass, true, true, &displayDemo::choicesInput},

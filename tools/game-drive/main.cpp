@@ -1,8 +1,8 @@
 // game-drive: runs the game's own start-up in the working directory on a clock stepped 1/60 s
 // a frame and carries out steps in order:
 //   --until CLASS   frames until the current state is a CLASS (after 3600, exit 1 naming it)
-//   --click ID      waits for a visible widget ID of the innermost UI state, then a left press
-//                   and release at its centre
+//   --click ID      waits for a visible widget ID of the innermost UI state and for no screen
+//                   transition to cover it, then a left press and release at its centre
 //   --frames N      N frames
 //   --shot FILE     the window's last frame as a PNG
 //   --battle        prints "battle <map> <difficulty> steps=<model steps>" of the battle on
@@ -21,6 +21,7 @@
 #include "kite/KtObject.h"
 #include "kite/KtState.h"
 #include "kite/KtSubState.h"
+#include "kite/addons/transition/Transition.h"
 #include "kite/addons/ui/KtUI.h"
 #include "kite/addons/ui/KtUIState.h"
 #include "kite/addons/ui/KtUISubState.h"
@@ -90,6 +91,13 @@ Ref<kite::addons::ui::KtUI> innermostUI() {
       found = sub->_ui;
   }
   return found;
+}
+
+// A screen transition is open over the current state: the screen under it takes no press.
+bool covered() {
+  for (Ref<kite::KtState> s = kite::KtG::get_state(); s; s = s->subState)
+    if (vellum::core::cast<kite::addons::transition::Transition>(s)) return true;
+  return false;
 }
 
 class Driver {
@@ -186,9 +194,9 @@ class Driver {
 
   int click(const std::string& id) {
     Ref<kite::KtObject> widget;
-    for (int i = 0; !(widget = visibleWidget(id)); ++i) {
+    for (int i = 0; !(widget = visibleWidget(id)) || covered(); ++i) {
       if (i == kMaxWait) {
-        std::fprintf(stderr, "--click %s: after %d frames no such widget is shown (state %s)\n",
+        std::fprintf(stderr, "--click %s: after %d frames no such widget is shown uncovered (state %s)\n",
                      id.c_str(), kMaxWait, className(kite::KtG::get_state()).c_str());
         return 1;
       }

@@ -53,6 +53,18 @@ void KtFlicker::stopFlickering(const Ref<kite::KtObject>& object) {
   f->stop();
 }
 
+Ref<kite::KtObject> KtFlicker::objectDestroyed(const kite::KtObject* object) {
+  auto& bound = boundObjects();
+  if (bound.empty()) return nullptr;
+  auto it = bound.find(object);
+  if (it == bound.end()) return nullptr;
+  Ref<KtFlicker> f = it->second;
+  Ref<kite::KtObject> held = f->object;
+  if (f->timer) f->timer->cancel();
+  f->release();
+  return held;
+}
+
 void KtFlicker::destroy() {
   object = nullptr;
   timer = nullptr;
@@ -94,6 +106,12 @@ void KtFlicker::flickerProgress(const Ref<KtTimer>& t) {
   // a toggle belongs only to the run that the timer drives.
   auto running = [&] { return timer && timer.get() == t.get(); };
   if (!running()) return;
+  // An object destroyed before its flicker started is not toggled either.
+  if (object->get_destroyed()) {
+    timer->cancel();
+    release();
+    return;
+  }
   object->set_visible(!object->visible);
   if (progressCallback) {
     Callback f = progressCallback;

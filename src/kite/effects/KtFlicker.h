@@ -36,6 +36,11 @@ class KtFlicker : public vellum::core::Object, public kite::util::IKtDestroyable
   static void stopFlickering(const vellum::core::Ref<kite::KtObject>& object);
   // The free flickers.
   static kite::util::KtPool<KtFlicker>& pool();
+  // Called by a destroyed object: its flicker, if any, ends at once and goes back to the
+  // pool, without touching the object or calling back, so no timer toggles a dead object.
+  // Returns the flicker's reference to the object (none when it was not flickering), for
+  // the object's destroy to hold until it returns.
+  static vellum::core::Ref<kite::KtObject> objectDestroyed(const kite::KtObject* object);
 
   vellum::core::Ref<kite::KtObject> object;
   bool endVisibility = false;

@@ -1,5 +1,6 @@
 #include "vellum/display/OpenGLView.h"
 
+#include "loom/graphics/GL.h"
 #include "vellum/core/Reflect.h"
 
 namespace vellum::display {
@@ -11,6 +12,10 @@ VELLUM_DEFINE_CLASS(vellum::display::OpenGLView, "vellum.display.OpenGLView",
 
 void OpenGLView::init() {
   DisplayObject::init();
+}
+
+bool OpenGLView::isSupported() {
+  return loom::graphics::GL::current() != nullptr;
 }
 
 }  // namespace vellum::display

@@ -5,13 +5,14 @@
 namespace vellum::display {
 
 // A display object that draws with OpenGL. The platform composes every frame on the CPU and
-// has no OpenGL context, so views are never supported here.
+// the game's window has no OpenGL context; views are supported only where a program (or a
+// test) has installed a GL binding (loom::graphics::GL::current).
 class OpenGLView : public DisplayObject {
   VELLUM_CLASS(OpenGLView)
  public:
   void init();
 
-  static bool isSupported() { return false; }
+  static bool isSupported();
 };
 
 }  // namespace vellum::display

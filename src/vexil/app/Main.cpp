@@ -331,6 +331,7 @@ Ref<OptionsData> options() {
 
 void Main::resetStatics() {
   activeSaveSlot = -1;
+  FAKE_BATTLES = false;
   AUTOSAVE_FAIL = false;
   fancyMouse.clear();
   screenSource() = nullptr;
@@ -604,7 +605,7 @@ vellum::xml::XmlElement Main::readSaveFile(int32_t slot) {
 bool Main::saveGame(bool withOptions, bool withAchievements) {
   if (OMNI && OMNI->gameProgress_normal) {
     auto& first = *OMNI->gameProgress_normal;
-    first.timeLastSaved = std::time(nullptr);
+    first.timeLastSaved = GameProgress::now();
     first.secPlayed += time_since_loaded;
     if (first.secPlayed == 0) first.secPlayed = 1;
   }

@@ -1208,7 +1208,7 @@ void BattleField::selectCreature(const Ref<CreatureSprite>& creature) {
 }
 
 void BattleField::showRangePreview(const Ref<Zone>& zone, std::optional<double> boostRange) {
-  using kite::addons::display::shapes::KtLineStyle;
+  using kite::addons::display::shapes::KtShape;
   const double b = boostRange.value_or(0);
   const double r = zone->radius * squareHeight, rb = b * squareHeight,
                r0 = zone->min_radius * squareHeight;
@@ -1221,7 +1221,8 @@ void BattleField::showRangePreview(const Ref<Zone>& zone, std::optional<double> 
   const std::string kind =
       enums::ZoneShape::_new(zone->shape ? std::optional<std::string_view>(*zone->shape) : std::nullopt);
   const double thick = scalei(2);
-  const KtLineStyle line{thick, RANGE_LINE_COLOR}, boostLine{thick, RANGE_LINE_COLOR_BOOST};
+  const auto line = KtShape::makeLineStyle(thick, RANGE_LINE_COLOR);
+  const auto boostLine = KtShape::makeLineStyle(thick, RANGE_LINE_COLOR_BOOST);
   if (kind == enums::ZoneShape::CIRCLE || kind == enums::ZoneShape::DONUT) {
     _rangePreview = make<VEXILShapeDonut>(0.0, 0.0, r, r0, line, RANGE_FILL_COLOR);
     if (rb > r)
@@ -1255,7 +1256,8 @@ void BattleField::showRangePreview(const Ref<Zone>& zone, std::optional<double> 
     };
     const uint32_t colR = colourOf(fontR), colM = colourOf(fontM);
     for (auto& f : {fontR, fontM}) f->set_size(Conventions::toInt(f->get_size() * squareScale));
-    const KtLineStyle lineR{thick, colR}, lineM{thick, colM};
+    const auto lineR = KtShape::makeLineStyle(thick, colR);
+    const auto lineM = KtShape::makeLineStyle(thick, colM);
     const std::string textR = UU::sysTxt("$TYPE_RANGED", "fu", true);
     const std::string textM = UU::sysTxt("$TYPE_MELEE", "fu", true);
     _rangePreview = make<VEXILShapeDoubleCircle>(

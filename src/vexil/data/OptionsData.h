@@ -83,7 +83,7 @@ class OptionsData : public vellum::core::Object {
   virtual void setValues(const std::vector<std::string>& names,
                          const std::vector<std::string>& texts);
   virtual vellum::core::Dynamic getChoices(const std::string& text, const std::string& type);
-  std::string toString();
+  std::string toString() override;
 
   // True exactly for "true" or "1" in any case.
   static bool boolify(const std::string& text);

@@ -39,6 +39,7 @@ class Factory_Effect : public Factory_Basic {
 
   // The hub is not owned: it owns the factory.
   void init(OmniData* omni = nullptr);
+  using Factory_Basic::init;
 
   OmniData* ptr_omni = nullptr;
   vellum::core::Ref<Group> _group;

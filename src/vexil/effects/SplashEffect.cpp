@@ -122,7 +122,7 @@ void SplashEffect::setup(const std::shared_ptr<Effects>& effects, const Ref<Zone
   if (options && options->getBool("video.graphics.highlight_aoe")) {
     const uint32_t c = static_cast<uint32_t>(color);
     const uint32_t line = (c & 0xFFFFFFu) | (64u << 24), fill = (c & 0xFFFFFFu) | (32u << 24);
-    const kite::addons::display::shapes::KtLineStyle style{UU::pt600(1), line};
+    const auto style = kite::addons::display::shapes::KtShape::makeLineStyle(UU::pt600(1), line);
     if (isCircle)
       hilight = make<kite::addons::display::shapes::KtShapeCircle>(0.0, 0.0, h * zone->radius,
                                                                    style, fill);

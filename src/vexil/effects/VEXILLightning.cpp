@@ -55,7 +55,7 @@ void VEXILLightning::init(double x, double y, const vellum::core::Ref<kite::math
   KtShapeLightning::init(x, y, a, b, own, useDefaults);
 }
 
-double VEXILLightning::get_strokeBuffer() { return lineStyle.thickness * 8; }
+double VEXILLightning::get_strokeBuffer() { return lineThickness() * 8; }
 
 void VEXILLightning::drawSpecificShape(const kite::math::KtMatrix*) {
   double minX = std::numeric_limits<double>::infinity(), minY = minX, maxX = 0, maxY = 0;
@@ -88,10 +88,10 @@ void VEXILLightning::drawSpecificShape(const kite::math::KtMatrix*) {
   std::vector<uint32_t> halo;
   Dynamic haloValue = lightningStyle->get("halo_colors");
   if (haloValue.kind() == Dynamic::Kind::Array)
-    for (const Dynamic& c : *haloValue.asArray()) halo.push_back(colorOf(c));
+    for (const Dynamic& c : *haloValue.asArray()) halo.push_back(haloColorOf(c));
   auto self = std::static_pointer_cast<kite::KtSprite>(shared_from_this());
   auto work = Dynamic::map();
-  for (const Pass& pass : passes(halo, lineStyle.thickness)) {
+  for (const Pass& pass : passes(halo, lineThickness())) {
     work->set("thickness", pass.thickness);
     work->set("color", static_cast<int32_t>(pass.color));
     for (const auto& s : list_segs)

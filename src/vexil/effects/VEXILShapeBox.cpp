@@ -30,10 +30,10 @@ void VEXILShapeBox::drawSpecificShape(const kite::math::KtMatrix*) {
   height = shapeHeight;
   for (Sprite* s : {&borderN, &borderS, &borderW, &borderE}) (*s)->loadGraphic(std::string(PIXEL_KEY));
   for (Sprite* s : {&borderN, &borderS, &borderW, &borderE}) {
-    (*s)->set_color(lineStyle.color & 0xFFFFFFu);
-    (*s)->set_alpha((lineStyle.color >> 24) / 255.0);
+    (*s)->set_color(lineColor() & 0xFFFFFFu);
+    (*s)->set_alpha((lineColor() >> 24) / 255.0);
   }
-  const int32_t w = VEXILShapeDonut::strokeWidthOf(lineStyle.thickness);
+  const int32_t w = VEXILShapeDonut::strokeWidthOf(lineThickness());
   const int32_t half = w / 2;
   borderN->scale->set(shapeWidth + w, w);
   borderS->scale->set(shapeWidth + w, w);

@@ -12,13 +12,12 @@ namespace com::corvanta::vexil {
 // are centred on the rectangle's edges. Set x and y after building it.
 class VEXILShapeBox : public kite::addons::display::shapes::KtShapeBox {
  public:
-  using LineStyle = kite::addons::display::shapes::KtLineStyle;
   using Sprite = vellum::core::Ref<kite::KtSprite>;
 
   static constexpr const char* PIXEL_KEY = "pix_white_box";
 
   void init(double x = 0, double y = 0, double width = 10, double height = 10,
-            const LineStyle& lineStyle = {}, uint32_t fillColor = 0xFFFFFFFFu);
+            const LineStyle& lineStyle = nullptr, uint32_t fillColor = 0xFFFFFFFFu);
 
   Sprite box, borderN, borderS, borderW, borderE;
   int32_t borderOff = 0;

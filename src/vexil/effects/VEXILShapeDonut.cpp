@@ -6,6 +6,7 @@
 #include <string>
 
 #include "kite/util/KtSpriteUtil.h"
+#include "vellum/core/Error.h"
 #include "vellum/core/Num.h"
 #include "vellum/display/BitmapData.h"
 
@@ -30,7 +31,7 @@ int32_t VEXILShapeDonut::borderImageSize(double d) {
 }
 
 bool VEXILShapeDonut::outlineShows(const LineStyle& style) {
-  return style.thickness > 0 && style.color >= 0x01000000u;
+  return style && thicknessOf(style) > 0 && colorOf(style) >= 0x01000000u;
 }
 
 std::vector<VEXILShapeDonut::Sprite*> VEXILShapeDonut::allSprites() {
@@ -52,6 +53,14 @@ void VEXILShapeDonut::init(double x, double y, double radiusOut, double radiusIn
 void VEXILShapeDonut::newShapeBitmap() {
   // Only the south-east quarter is rasterised; the ring itself has no bitmap.
   quadSE->makeGraphic(Num::toInt(width * 0.5), Num::toInt(height * 0.5), 0x00000000, true);
+}
+
+void VEXILShapeDonut::fixBoundaries(double trueWidth, double trueHeight) {
+  if (!quadSE->get_pixels()) vellum::core::raiseNullReference("BitmapData");
+  width = trueWidth;
+  height = trueHeight;
+  offset->set(getStrokeOffsetX(), getStrokeOffsetY());
+  shapeDirty = true;
 }
 
 VEXILShapeDonut::Points VEXILShapeDonut::getArcPoints(int32_t count, double r) {
@@ -82,7 +91,7 @@ void VEXILShapeDonut::drawWedge(Points& inner, Points& outer) {
 
 void VEXILShapeDonut::drawSpecificShape(const kite::math::KtMatrix*) {
   const int32_t n = Num::toInt(detail * 36);
-  const int32_t w = strokeWidthOf(lineStyle.thickness);
+  const int32_t w = strokeWidthOf(lineThickness());
   borderOff = (w / 2) / 2;
   if (!first) {
     auto bitmap = quadSE->get_pixels();
@@ -110,8 +119,8 @@ void VEXILShapeDonut::drawSpecificShape(const kite::math::KtMatrix*) {
     }
     for (Sprite* s : {&innerBorderNW, &innerBorderNE, &innerBorderSW, &innerBorderSE,
                       &outerBorderNW, &outerBorderNE, &outerBorderSW, &outerBorderSE}) {
-      (*s)->set_color(lineStyle.color & 0xFFFFFFu);
-      (*s)->set_alpha((lineStyle.color >> 24) / 255.0);
+      (*s)->set_color(lineColor() & 0xFFFFFFu);
+      (*s)->set_alpha((lineColor() >> 24) / 255.0);
     }
   } else {
     for (Sprite* s : {&innerBorderNW, &innerBorderNE, &innerBorderSW, &innerBorderSE,
@@ -198,7 +207,7 @@ void VEXILShapeDonut::redrawShape() {
     if (bitmap) bitmap->fillRect(bitmap->rect(), 0);
     quadSE->dirty = true;
   }
-  if (lineStyle.thickness > 1)
+  if (lineThickness() > 1)
     drawSpecificShape(&getStrokeOffsetMatrix(_strokeMatrix));
   else
     drawSpecificShape(nullptr);

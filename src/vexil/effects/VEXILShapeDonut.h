@@ -16,7 +16,6 @@ namespace com::corvanta::vexil {
 // after building it: the layout needs the drawn sprites' sizes.
 class VEXILShapeDonut : public kite::addons::display::shapes::KtShapeDonut {
  public:
-  using LineStyle = kite::addons::display::shapes::KtLineStyle;
   using Sprite = vellum::core::Ref<kite::KtSprite>;
   using Points = std::vector<vellum::core::Ref<kite::math::KtPoint>>;
 
@@ -40,6 +39,8 @@ class VEXILShapeDonut : public kite::addons::display::shapes::KtShapeDonut {
   double set_y(double value) override;
   void drawSpecificShape(const kite::math::KtMatrix* matrix = nullptr) override;
   void redrawShape() override;
+  // The base's, on the quarter's canvas: the ring itself has none.
+  void fixBoundaries(double trueWidth, double trueHeight) override;
   virtual void drawWedge(Points& inner, Points& outer);
   virtual void loadBorderSprite(const Sprite& sprite, int32_t strokeWidth, double radius);
   // a's points, then b's reversed (b itself is left reversed).

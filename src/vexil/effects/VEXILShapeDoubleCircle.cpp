@@ -40,8 +40,8 @@ void VEXILShapeDoubleCircle::drawSpecificShape(const kite::math::KtMatrix* matri
   for (Sprite* s : {&innerBorderNW, &innerBorderNE, &innerBorderSW, &innerBorderSE}) {
     (*s)->set_visible(shows);
     if (!shows) continue;
-    (*s)->set_color(lineStyleInner.color & 0xFFFFFFu);
-    (*s)->set_alpha((lineStyleInner.color >> 24) / 255.0);
+    (*s)->set_color(colorOf(lineStyleInner) & 0xFFFFFFu);
+    (*s)->set_alpha((colorOf(lineStyleInner) >> 24) / 255.0);
   }
 }
 

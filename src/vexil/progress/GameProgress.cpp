@@ -1,7 +1,12 @@
 #include "vexil/progress/GameProgress.h"
 
 #include <algorithm>
+#include <chrono>
 
+#include "kite/KtG.h"
+#include "kite/util/KtArrayUtil.h"
+#include "vellum/core/Ascii.h"
+#include "vellum/core/Error.h"
 #include "vellum/core/Reflect.h"
 #include "vexil/party/Character.h"
 #include "vexil/party/HeroEntry.h"
@@ -12,13 +17,28 @@
 #include "vexil/data/PearlData.h"
 #include "vexil/util/StructIntIntPair.h"
 #include "vexil/util/StructStringStringPair.h"
+#include "vexil/util/UU.h"
+#include "vexil/enums/PearlStatuses.h"
 #include "vexil/enums/PearlTypes.h"
 
 namespace com::corvanta::vexil {
 
+using enums::PearlStatus;
 using vellum::core::Ref;
+using vellum::xml::XmlElement;
 
 namespace {
+
+GameProgress::Clock& clockSource() {
+  static GameProgress::Clock clock;
+  return clock;
+}
+
+const bool clockReset = kite::KtG::addStartReset([] { clockSource() = nullptr; });
+
+std::string lowerName(const XmlElement& e) {
+  return vellum::core::Ascii::lower(e.optionalAttribute("name").value_or(std::string()));
+}
 
 // The easiest difficulty a site offers: casual before easy; empty for neither.
 std::string easiestOffered(const PearlData& p) {
@@ -27,80 +47,208 @@ std::string easiestOffered(const PearlData& p) {
   return std::string();
 }
 
+bool offers(const PearlData& p, const std::string& difficulty) {
+  if (difficulty == "casual") return p.hasCasual;
+  if (difficulty == "easy") return p.hasEasy;
+  if (difficulty == "medium" || difficulty == "med") return p.hasMed;
+  if (difficulty == "hard") return p.hasHard;
+  return false;
+}
+
+enums::PearlType typeOf(const PearlData& p) {
+  return enums::PearlTypes::fromString(p.type);
+}
+
 bool isBattle(const PearlData& p) {
-  return p.type && enums::PearlTypes::fromString(*p.type) == enums::PearlType::Battle;
+  return p.type && typeOf(p) == enums::PearlType::Battle;
+}
+
+bool isSideQuest(const PearlData& p) {
+  return p.type && typeOf(p) == enums::PearlType::SideQuest;
+}
+
+const IndexData::Pearls* sites() {
+  if (!Main::OMNI || !Main::OMNI->index || !Main::OMNI->index->pearls) return nullptr;
+  return Main::OMNI->index->pearls.get();
+}
+
+Ref<PearlData> siteOf(const std::string& levelId) {
+  if (!Main::OMNI || !Main::OMNI->index) return nullptr;
+  return Main::OMNI->index->getPearlData(levelId);
+}
+
+bool holds(const std::vector<std::string>& list, const std::string& id) {
+  return std::find(list.begin(), list.end(), id) != list.end();
 }
 
 void addOnce(std::vector<std::string>& list, const std::string& id) {
-  if (std::find(list.begin(), list.end(), id) == list.end()) list.push_back(id);
+  if (!holds(list, id)) list.push_back(id);
+}
+
+bool samePair(const Ref<StructStringStringPair>& p, const std::string& a, const std::string& b) {
+  return p && p->a == a && p->b == b;
+}
+
+bool passed(const Ref<StructIntIntPair>& r) { return r && r->y > 0; }
+bool perfect(const Ref<StructIntIntPair>& r) { return r && r->y == 2; }
+
+// Moves the first entry of `from` that starts with the name: the rest after the name goes to
+// `to` behind the name, an entry that is the name alone goes nowhere.
+void moveFeature(std::vector<std::string>& from, std::vector<std::string>& to,
+                 const std::string& name) {
+  auto it = std::find_if(from.begin(), from.end(),
+                         [&](const std::string& e) { return e.starts_with(name); });
+  if (it == from.end()) return;
+  std::string rest = it->substr(name.size());
+  from.erase(it);
+  if (!rest.empty()) to.push_back(name + rest);
+}
+
+template <typename T>
+void setGrowing(std::vector<T>& list, size_t index, T value) {
+  if (list.size() <= index) list.resize(index + 1);
+  list[index] = std::move(value);
+}
+
+std::vector<std::string> textsOf(const Ref<vellum::core::DynamicArray>& list) {
+  std::vector<std::string> out;
+  if (list)
+    for (const auto& v : *list) out.push_back(v.asString());
+  return out;
 }
 
 }  // namespace
 
+int64_t GameProgress::now() {
+  if (clockSource()) return clockSource()();
+  return std::chrono::duration_cast<std::chrono::milliseconds>(
+             std::chrono::system_clock::now().time_since_epoch())
+      .count();
+}
+
+void GameProgress::setClock(Clock clock) {
+  clockSource() = std::move(clock);
+}
+
 void GameProgress::init() {
-  timeLastSaved = std::time(nullptr);
+  fillPlotVectors();
+  timeLastSaved = now();
+}
+
+std::string GameProgress::toString() {
+  return std::string();
 }
 
 void GameProgress::destroy() {
-  for (auto* list : {&pearlCasualProgress, &pearlEasyProgress, &pearlMedProgress,
-                     &pearlHardProgress, &pearlConnections})
-    list->clear();
-  list_town_cutscenes_unlocked.clear();
-  list_yougot_started.clear();
-  list_generic_triggers.clear();
+  using kite::util::KtArrayUtil;
+  timeLastSaved = 0;
+  KtArrayUtil::clearArray(plotLines);
+  ignoreList.clear();  // bits: no entry of its own to clear
+  KtArrayUtil::clearArray(plotProgressions);
+  KtArrayUtil::clearArray(pearlConnections);
+  KtArrayUtil::clearArray(visiblePearls);
+  KtArrayUtil::clearArray(pearlsStarted);
+  KtArrayUtil::clearArray(pearlsDisabled);
+  KtArrayUtil::clearArray(townsStarted);
+  KtArrayUtil::clearArray(pearlCasualProgress);
+  KtArrayUtil::clearArray(pearlEasyProgress);
+  KtArrayUtil::clearArray(pearlMedProgress);
+  KtArrayUtil::clearArray(pearlHardProgress);
+  KtArrayUtil::clearArray(list_cutscenes);
+  KtArrayUtil::clearArray(list_town_cutscenes_unlocked);
+  KtArrayUtil::clearArray(list_cutscenes_started);
+  KtArrayUtil::clearArray(list_puppets);
+  KtArrayUtil::clearArray(list_puppets_started);
+  KtArrayUtil::clearArray(list_yougot_started);
+  KtArrayUtil::clearArray(list_features_hidden);
+  KtArrayUtil::clearArray(list_features_shown);
 }
 
-void GameProgress::startedPearl(const std::string& levelId) {
-  addOnce(pearlsStarted, levelId);
+void GameProgress::clearFeatures() {
+  list_features_hidden = {};
+  list_features_shown = {};
 }
 
-void GameProgress::startedPuppetShow(const std::string& id) {
-  addOnce(list_puppets_started, id);
+// --- campaign results
+
+int32_t GameProgress::getMaxLevelBeaten(const std::optional<std::string>& difficulty,
+                                        bool perfectOnly) {
+  const std::string diff = difficulty.value_or("easy");
+  int32_t best = 0;
+  if (const auto* list = sites())
+    for (const auto& p : *list) {
+      if (!p || !isBattle(*p) || p->optional || !offers(*p, diff)) continue;
+      auto r = getPearlProgress(p->id, diff);
+      if (perfectOnly ? perfect(r) : passed(r)) best = std::max(best, p->id);
+    }
+  return best;
 }
 
-void GameProgress::startedCutscene(const std::string& id) {
-  addOnce(list_cutscenes_started, id);
+bool GameProgress::isCutsceneWatched(const std::string& name) {
+  return holds(list_cutscenes, name);
 }
 
-bool GameProgress::isPearlStarted(const std::string& levelId) {
-  return std::find(pearlsStarted.begin(), pearlsStarted.end(), levelId) != pearlsStarted.end();
-}
-
-Ref<StructIntIntPair> GameProgress::getPearlProgress(int32_t id, const std::string& difficulty) {
-  List<StructIntIntPair>* line = nullptr;
-  if (difficulty == "casual") line = &pearlCasualProgress;
-  if (difficulty == "easy") line = &pearlEasyProgress;
-  if (difficulty == "medium" || difficulty == "med") line = &pearlMedProgress;
-  if (difficulty == "hard") line = &pearlHardProgress;
-  if (!line) return nullptr;
-  for (const auto& r : *line)
-    if (r && r->x == id) return r;
-  return nullptr;
+Ref<kite::math::KtPoint> GameProgress::countStarsAchieved() {
+  auto stars = vellum::core::make<kite::math::KtPoint>(0.0, 0.0);
+  const auto add = [&](const Ref<StructIntIntPair>& r, double worth) {
+    if (!passed(r)) return;
+    stars->x += worth;
+    if (perfect(r)) stars->y += worth;
+  };
+  if (const auto* list = sites())
+    for (const auto& p : *list) {
+      if (!p || !(isBattle(*p) || isSideQuest(*p))) continue;
+      if (p->hasHard) add(getPearlProgress(p->id, "hard"), 1);
+      if (p->hasMed) add(getPearlProgress(p->id, "med"), 1);
+      if (p->hasEasy && p->hasHard && p->hasMed) add(getPearlProgress(p->id, "easy"), 0.5);
+      if (p->hasCasual && p->hasEasy && p->hasHard && p->hasMed)
+        add(getPearlProgress(p->id, "casual"), 0.5);
+    }
+  return stars;
 }
 
 bool GameProgress::checkLevelBeaten(const std::string& levelId, bool skipOptional) {
-  if (!Main::OMNI || !Main::OMNI->index || !Main::OMNI->index->pearls) return false;
-  for (const auto& p : *Main::OMNI->index->pearls) {
-    if (!p || !isBattle(*p) || p->level_id != levelId || (skipOptional && p->optional)) continue;
-    auto r = getPearlProgress(p->id, easiestOffered(*p));
-    if (r && r->y > 0) return true;
-  }
+  if (const auto* list = sites())
+    for (const auto& p : *list) {
+      if (!p || !isBattle(*p) || p->level_id != levelId || (skipOptional && p->optional))
+        continue;
+      if (passed(getPearlProgress(p->id, easiestOffered(*p)))) return true;
+    }
   return false;
 }
 
 Ref<kite::math::KtPoint> GameProgress::checkGameBeatenProgress() {
   auto point = vellum::core::make<kite::math::KtPoint>(0.0, 0.0);
-  if (!Main::OMNI || !Main::OMNI->index || !Main::OMNI->index->pearls) return point;
-  for (const auto& p : *Main::OMNI->index->pearls) {
-    if (!p || !isBattle(*p) || p->optional) continue;
-    point->y += 1;
-    auto r = getPearlProgress(p->id, easiestOffered(*p));
-    if (r && r->y > 0) point->x += 1;
-  }
+  if (const auto* list = sites())
+    for (const auto& p : *list) {
+      if (!p || !isBattle(*p) || p->optional) continue;
+      point->y += 1;
+      if (passed(getPearlProgress(p->id, easiestOffered(*p)))) point->x += 1;
+    }
   return point;
 }
 
-bool GameProgress::checkForCompletion(const vellum::xml::XmlElement&) {
+int32_t GameProgress::checkGameBeaten(bool perfectOnly) {
+  bool casual = true, easy = true, med = true, hard = true;
+  const auto keep = [&](bool& flag, const Ref<StructIntIntPair>& r) {
+    if (!passed(r) || (perfectOnly && !perfect(r))) flag = false;
+  };
+  if (const auto* list = sites())
+    for (const auto& p : *list) {
+      if (!p || !isBattle(*p) || p->optional) continue;
+      if (p->hasCasual) keep(casual, getPearlProgress(p->id, "casual"));
+      if (p->hasEasy) keep(easy, getPearlProgress(p->id, "easy"));
+      if (p->hasMed) keep(med, getPearlProgress(p->id, "med"));
+      if (p->hasHard) keep(hard, getPearlProgress(p->id, "hard"));
+    }
+  if (hard) return 4;
+  if (med) return 3;
+  if (easy) return 2;
+  if (casual) return 1;
+  return 0;
+}
+
+bool GameProgress::checkForCompletion(const XmlElement&) {
   OmniData* hub = Main::OMNI.get();
   if (!hub || !hub->party_data || !hub->list_heroes) return false;
   const auto& party = hub->party_data;
@@ -114,12 +262,298 @@ bool GameProgress::checkForCompletion(const vellum::xml::XmlElement&) {
   return false;
 }
 
+// --- plot lines
+
+void GameProgress::fillPlotVectors() {
+  XmlElement root = UU::bakeGameProgression();
+  if (!root) return;
+  try {
+    for (const auto& line : root.element("plotlines").elements("plotline")) {
+      std::string name = lowerName(line);
+      if (holds(plotLines, name)) continue;
+      // Read before anything is added, so a line without elements leaves the lists parallel.
+      std::string first = lowerName(line.element("element"));
+      plotLines.push_back(name);
+      ignoreList.push_back(false);
+      plotProgressions.push_back(first);
+    }
+  } catch (const vellum::core::Error& e) {
+    throw vellum::core::Error("game_progression: " + e.message());
+  }
+}
+
+void GameProgress::setPlotProgression(const std::string& plotLine,
+                                      const std::string& progression) {
+  auto it = std::find(plotLines.begin(), plotLines.end(), plotLine);
+  if (it == plotLines.end()) return;
+  setGrowing(plotProgressions, static_cast<size_t>(it - plotLines.begin()), progression);
+}
+
+void GameProgress::ignoreQuest(const std::string& plotLine) {
+  for (size_t i = 0; i < plotLines.size(); ++i) {
+    if (plotLines[i] != plotLine) continue;
+    setGrowing(ignoreList, i, true);
+    setGrowing(plotProgressions, i, std::string("none"));
+  }
+}
+
+bool GameProgress::isPlotLineIgnored(size_t index) const {
+  return index != 0 && index < ignoreList.size() && ignoreList[index];
+}
+
+// --- features and triggers
+
+void GameProgress::showHideFeatures(const std::vector<std::string>& show,
+                                    const std::vector<std::string>& hide) {
+  for (const auto& name : show) showFeature(name);
+  for (const auto& name : hide) hideFeature(name);
+}
+
+std::vector<std::string> GameProgress::getFeatureNamesPlain(bool shown) {
+  std::vector<std::string> out;
+  for (const auto& entry : shown ? list_features_shown : list_features_hidden) {
+    std::string plain = entry.substr(0, entry.find(':'));
+    out.push_back(plain.substr(0, plain.find('@')));
+  }
+  return out;
+}
+
+void GameProgress::setShowFeature(const std::string& feature, bool show) {
+  addOnce(show ? list_features_shown : list_features_hidden, feature);
+}
+
+void GameProgress::hideFeature(const std::string& name) {
+  moveFeature(list_features_shown, list_features_hidden, name);
+}
+
+void GameProgress::showFeature(const std::string& name) {
+  moveFeature(list_features_hidden, list_features_shown, name);
+}
+
+std::optional<std::string> GameProgress::getGenericTrigger(const std::string& id) {
+  for (const auto& p : list_generic_triggers)
+    if (p && p->a == id) return p->b;
+  return std::nullopt;
+}
+
+void GameProgress::setGenericTrigger(const std::string& id, const std::string& value) {
+  bool found = false;
+  for (const auto& p : list_generic_triggers)
+    if (p && p->a == id) {
+      p->b = value;
+      found = true;
+    }
+  if (!found) list_generic_triggers.push_back(vellum::core::make<StructStringStringPair>(id, value));
+}
+
+// --- story lists
+
+bool GameProgress::checkTownStarted(const std::string& levelId) {
+  return holds(townsStarted, levelId);
+}
+
+void GameProgress::startedTown(const std::string& levelId) {
+  addOnce(townsStarted, levelId);
+}
+
+bool GameProgress::checkPearlStarted(const std::string& levelId) {
+  return holds(pearlsStarted, levelId);
+}
+
+void GameProgress::startedPearl(const std::string& levelId) {
+  addOnce(pearlsStarted, levelId);
+}
+
+void GameProgress::startedPuppetShow(const std::string& name) {
+  addOnce(list_puppets_started, name.substr(0, name.find('*')));
+}
+
+void GameProgress::startedCutscene(const std::string& name) {
+  addOnce(list_cutscenes_started, name);
+}
+
+void GameProgress::startedYouGot(const std::string& kind, const std::string& value) {
+  for (const auto& p : list_yougot_started)
+    if (samePair(p, kind, value)) return;
+  list_yougot_started.push_back(vellum::core::make<StructStringStringPair>(kind, value));
+}
+
+void GameProgress::gotYouGot(const std::string& kind, const std::string& value) {
+  std::erase_if(list_yougot_started, [&](const auto& p) { return samePair(p, kind, value); });
+}
+
+void GameProgress::watchedPuppetShow(const std::string& name) {
+  const bool watched = holds(list_puppets, name);
+  std::erase(list_puppets_started, name);
+  if (!watched) list_puppets.push_back(name);
+}
+
+void GameProgress::unlockTownCutscene(const std::string& town, const std::string& cutscene) {
+  if (!isTownCutsceneUnlocked(town, cutscene))
+    list_town_cutscenes_unlocked.push_back(
+        vellum::core::make<StructStringStringPair>(town, cutscene));
+}
+
+bool GameProgress::isTownCutsceneUnlocked(const std::string& town, const std::string& cutscene) {
+  return std::any_of(list_town_cutscenes_unlocked.begin(), list_town_cutscenes_unlocked.end(),
+                     [&](const auto& p) { return samePair(p, town, cutscene); });
+}
+
+void GameProgress::watchedCutscene(const std::string& name) {
+  const bool watched = holds(list_cutscenes, name);
+  std::erase(list_cutscenes_started, name);
+  if (!watched) list_cutscenes.push_back(name);
+}
+
+// --- site status and results
+
+bool GameProgress::isPearlStarted(const std::string& levelId) {
+  return holds(pearlsStarted, levelId);
+}
+
+bool GameProgress::isPearlDisabled(const std::string& levelId) {
+  return holds(pearlsDisabled, levelId);
+}
+
+bool GameProgress::isPearlComplete(const std::string& levelId, const std::string& difficulty) {
+  return passed(getPearlProgressByStr(levelId, difficulty));
+}
+
+bool GameProgress::isPearlPerfect(const std::string& levelId, const std::string& difficulty) {
+  return perfect(getPearlProgressByStr(levelId, difficulty));
+}
+
+int32_t GameProgress::getPearlIndex(const std::string& levelId) {
+  auto p = siteOf(levelId);
+  return p ? p->id : -1;
+}
+
+PearlStatus GameProgress::getPearlStatus(const std::string& levelId,
+                                         const std::string& difficulty) {
+  // An id naming no site answers none rather than the result kept under -1.
+  auto r = getPearlProgressByStr(levelId, difficulty);
+  return r ? enums::PearlStatuses::fromInt(r->y) : PearlStatus::None;
+}
+
+Ref<StructIntIntPair> GameProgress::getPearlProgressByStr(const std::string& levelId,
+                                                          const std::string& difficulty) {
+  auto p = siteOf(levelId);
+  return p ? getPearlProgress(p->id, difficulty) : nullptr;
+}
+
+GameProgress::List<StructIntIntPair>* GameProgress::resultList(const std::string& difficulty) {
+  if (difficulty == "casual") return &pearlCasualProgress;
+  if (difficulty == "easy") return &pearlEasyProgress;
+  if (difficulty == "medium" || difficulty == "med") return &pearlMedProgress;
+  if (difficulty == "hard") return &pearlHardProgress;
+  return nullptr;
+}
+
+Ref<StructIntIntPair> GameProgress::getPearlProgress(int32_t id, const std::string& difficulty) {
+  auto* line = resultList(difficulty);
+  if (!line) return nullptr;
+  for (const auto& r : *line)
+    if (r && r->x == id) return r;
+  return nullptr;
+}
+
+void GameProgress::setPearlProgress(const std::string& levelId, const std::string& difficulty,
+                                    const std::string& status) {
+  auto* line = resultList(difficulty);
+  if (difficulty.empty() || !line) return;
+  const int32_t id = Main::getPearlIndex(levelId);
+  Ref<StructIntIntPair> entry;
+  for (const auto& r : *line)
+    if (r && r->x == id) entry = r;  // the last of several
+  if (!entry) {
+    entry = vellum::core::make<StructIntIntPair>(id, 0);
+    line->push_back(entry);
+  }
+  entry->y = status == "passed" || status == "pass" ? 1 : status == "perfect" ? 2 : 0;
+}
+
+XmlElement GameProgress::getPlotLineMatching(const std::string& plotLine,
+                                             const std::string& element,
+                                             const XmlElement& root) {
+  for (const auto& line : root.element("plotlines").elements("plotline")) {
+    if (lowerName(line) != plotLine) continue;
+    for (const auto& e : line.elements("element"))
+      if (lowerName(e) == element) return e;
+  }
+  return {};
+}
+
+// --- by-name forms
+
+void GameProgress::showHideFeaturesByName(Ref<vellum::core::DynamicArray> show,
+                                          Ref<vellum::core::DynamicArray> hide) {
+  showHideFeatures(textsOf(show), textsOf(hide));
+}
+
+Ref<vellum::core::DynamicArray> GameProgress::getFeatureNamesPlainByName(
+    vellum::core::Dynamic shown) {
+  auto out = vellum::core::Dynamic::array();
+  for (auto& name : getFeatureNamesPlain(shown.isNull() || shown.asBool()))
+    out->push_back(vellum::core::Dynamic(std::move(name)));
+  return out;
+}
+
+std::optional<std::string> GameProgress::getPlotLineMatchingByName(const std::string& plotLine,
+                                                                   const std::string& element) {
+  XmlElement found = getPlotLineMatching(plotLine, element, UU::bakeGameProgression());
+  if (!found) return std::nullopt;
+  return found.print();
+}
+
 }  // namespace com::corvanta::vexil
 
+// Methods in the record's slot order; the requirements, actions and save readers join them
+// where they stand in it.
 VELLUM_DEFINE_CLASS(com::corvanta::vexil::GameProgress, "com.corvanta.vexil.GameProgress",
                     vellum::core::Object) {
-  c.field("secPlayed", &GameProgress::secPlayed)
-      .field("currPos", &GameProgress::currPos)
-      .field("progressPercent", &GameProgress::progressPercent)
+  using G = GameProgress;
+  c.field("secPlayed", &G::secPlayed)
+      .field("progressPercent", &G::progressPercent)
+      .field("currPos", &G::currPos)
+      .method("destroy", &G::destroy)
+      .method("clearFeatures", &G::clearFeatures)
+      .method("getMaxLevelBeaten", &G::getMaxLevelBeaten)
+      .method("isCutsceneWatched", &G::isCutsceneWatched)
+      .method("countStarsAchieved", &G::countStarsAchieved)
+      .method("checkLevelBeaten", &G::checkLevelBeaten)
+      .method("checkGameBeatenProgress", &G::checkGameBeatenProgress)
+      .method("checkGameBeaten", &G::checkGameBeaten)
+      .method("fillPlotVectors", &G::fillPlotVectors)
+      .method("setPlotProgression", &G::setPlotProgression)
+      .method("ignoreQuest", &G::ignoreQuest)
+      .method("showHideFeatures", &G::showHideFeaturesByName)
+      .method("getFeatureNamesPlain", &G::getFeatureNamesPlainByName)
+      .method("setShowFeature", &G::setShowFeature)
+      .method("hideFeature", &G::hideFeature)
+      .method("showFeature", &G::showFeature)
+      .method("getGenericTrigger", &G::getGenericTrigger)
+      .method("setGenericTrigger", &G::setGenericTrigger)
+      .method("checkTownStarted", &G::checkTownStarted)
+      .method("startedTown", &G::startedTown)
+      .method("checkPearlStarted", &G::checkPearlStarted)
+      .method("startedPearl", &G::startedPearl)
+      .method("startedPuppetShow", &G::startedPuppetShow)
+      .method("startedCutscene", &G::startedCutscene)
+      .method("startedYouGot", &G::startedYouGot)
+      .method("gotYouGot", &G::gotYouGot)
+      .method("watchedPuppetShow", &G::watchedPuppetShow)
+      .method("unlockTownCutscene", &G::unlockTownCutscene)
+      .method("isTownCutsceneUnlocked", &G::isTownCutsceneUnlocked)
+      .method("watchedCutscene", &G::watchedCutscene)
+      .method("isPearlStarted", &G::isPearlStarted)
+      .method("isPearlDisabled", &G::isPearlDisabled)
+      .method("isPearlComplete", &G::isPearlComplete)
+      .method("isPearlPerfect", &G::isPearlPerfect)
+      .method("getPearlIndex", &G::getPearlIndex)
+      .method("getPearlStatus", &G::getPearlStatus)
+      .method("getPearlProgressByStr", &G::getPearlProgressByStr)
+      .method("getPearlProgress", &G::getPearlProgress)
+      .method("setPearlProgress", &G::setPearlProgress)
+      .method("getPlotLineMatching", &G::getPlotLineMatchingByName)
       .constructor();
 }

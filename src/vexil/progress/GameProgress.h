@@ -1,34 +1,48 @@
 #pragma once
 
 #include <cstdint>
-#include <ctime>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "kite/math/KtPoint.h"
+#include "vellum/core/Callable.h"
+#include "vellum/core/Dynamic.h"
 #include "vellum/core/Object.h"
 #include "vellum/xml/XmlElement.h"
+#include "vexil/enums/PearlStatus.h"
 
 namespace com::corvanta::vexil {
 
 class StructIntIntPair;
 class StructStringStringPair;
 
-// The campaign's state of one pass through the story. Its least form: the record's fields and
-// the "started" bookkeeping; reading and writing the save's progress section and the story's
-// steps come with the campaign progress.
+// The campaign's state of one pass through the story: plot lines, site results per
+// difficulty, the story's bookkeeping lists, features and triggers. Every operation works on
+// the record it is called on; callers reach the pass in play through the hub. Texts compare
+// exactly (case counts). Reading and writing the save's progress section, the requirements
+// and the actions of the story's steps are not part of it yet.
 class GameProgress : public vellum::core::Object {
   VELLUM_CLASS(GameProgress)
  public:
   template <typename T>
   using List = std::vector<vellum::core::Ref<T>>;
+  using Clock = vellum::core::Callable<int64_t()>;
 
+  // Fills the plot lines from the game progression table (UU::bakeGameProgression). A table
+  // without `plotlines`, or a plot line without an `element`, raises the reader's
+  // missing-element error (prefixed "game_progression: ") and no record is made; no table
+  // at all gives no plot lines.
   void init();
 
+  // Milliseconds since 1970, what `timeLastSaved` holds; tests set the clock, null restores
+  // the system's. The hub reset puts it back.
+  static int64_t now();
+  static void setClock(Clock clock);
+
   double secPlayed = 0;
-  // Seconds since the epoch.
-  std::time_t timeLastSaved = 0;
+  int64_t timeLastSaved = 0;
   double progressPercent = 0;
   std::vector<std::string> plotLines;
   std::vector<bool> ignoreList;
@@ -53,26 +67,111 @@ class GameProgress : public vellum::core::Object {
   std::vector<std::string> list_features_shown;
   List<StructStringStringPair> list_generic_triggers;
 
-  virtual void destroy();
-  // Each adds the id unless it is there already.
-  virtual void startedPearl(const std::string& levelId);
-  virtual void startedPuppetShow(const std::string& id);
-  virtual void startedCutscene(const std::string& id);
+  // The empty text.
+  std::string toString() override;
 
-  // --- site queries and the campaign's advance ---
-  virtual bool isPearlStarted(const std::string& levelId);
-  // The site's result in the line of that difficulty ("medium" and "med" share one); none
-  // without one or for another name.
-  virtual vellum::core::Ref<StructIntIntPair> getPearlProgress(int32_t id,
-                                                               const std::string& difficulty);
+  // Empties the lists in their declaration order (triggers last); not used again after.
+  virtual void destroy();
+  virtual void clearFeatures();
+
+  // --- campaign results: sites walked in the map index's order ---
+  // The highest battle site id passed (or perfected) at a difficulty the site offers; 0 for
+  // none. Only "casual", "easy", "medium"/"med" and "hard" are understood.
+  virtual int32_t getMaxLevelBeaten(const std::optional<std::string>& difficulty = "easy",
+                                    bool perfect = false);
+  virtual bool isCutsceneWatched(const std::string& name);
+  // x: stars won, y: perfect stars, over battle and side-quest sites, optional ones too.
+  virtual vellum::core::Ref<kite::math::KtPoint> countStarsAchieved();
   // Whether a battle site of that level id is passed at its easiest offered difficulty.
   virtual bool checkLevelBeaten(const std::string& levelId, bool skipOptional = true);
   // x: the map's required battle sites passed, y: all of them.
   virtual vellum::core::Ref<kite::math::KtPoint> checkGameBeatenProgress();
+  // 4 hard, 3 medium, 2 easy, 1 casual, 0 none: the hardest difficulty at which every
+  // required battle site offering it is passed (perfect: perfected). A difficulty that no
+  // such site offers counts as beaten.
+  virtual int32_t checkGameBeaten(bool perfect);
   // Advances the campaign by the progression table; true when a step opened another screen.
-  // Until the story's plot lines exist it gives a game the story heroes it lacks, silently
+  // Until the story's requirements exist it gives a game the story heroes it lacks, silently
   // and with their own names, and answers false.
   virtual bool checkForCompletion(const vellum::xml::XmlElement& progression);
+
+  // --- plot lines ---
+  // Adds the table's plot lines not yet held, each at its first element.
+  virtual void fillPlotVectors();
+  virtual void setPlotProgression(const std::string& plotLine, const std::string& progression);
+  // Every line of that name: ignored, progression "none". Line 0 is still never ignored.
+  virtual void ignoreQuest(const std::string& plotLine);
+  // Plot line 0 never is, whatever the flags say; a line beyond the flags is not.
+  bool isPlotLineIgnored(size_t index) const;
+
+  // --- features and triggers ---
+  virtual void showHideFeatures(const std::vector<std::string>& show,
+                                const std::vector<std::string>& hide);
+  // Each entry up to its first ":" and then its first "@".
+  virtual std::vector<std::string> getFeatureNamesPlain(bool shown = true);
+  virtual void setShowFeature(const std::string& feature, bool show);
+  // Moves the first shown entry starting with the name to the hidden list; an entry that is
+  // the name alone is dropped.
+  virtual void hideFeature(const std::string& name);
+  virtual void showFeature(const std::string& name);
+  // None when the trigger was never set.
+  virtual std::optional<std::string> getGenericTrigger(const std::string& id);
+  virtual void setGenericTrigger(const std::string& id, const std::string& value);
+
+  // --- story lists ---
+  virtual bool checkTownStarted(const std::string& levelId);
+  virtual void startedTown(const std::string& levelId);
+  virtual bool checkPearlStarted(const std::string& levelId);
+  // Each adds the id unless it is there already; a puppet show only up to its first "*".
+  virtual void startedPearl(const std::string& levelId);
+  virtual void startedPuppetShow(const std::string& name);
+  virtual void startedCutscene(const std::string& name);
+  virtual void startedYouGot(const std::string& kind, const std::string& value);
+  virtual void gotYouGot(const std::string& kind, const std::string& value);
+  virtual void watchedPuppetShow(const std::string& name);
+  virtual void unlockTownCutscene(const std::string& town, const std::string& cutscene);
+  virtual bool isTownCutsceneUnlocked(const std::string& town, const std::string& cutscene);
+  virtual void watchedCutscene(const std::string& name);
+
+  // --- site status and results ---
+  virtual bool isPearlStarted(const std::string& levelId);
+  virtual bool isPearlDisabled(const std::string& levelId);
+  virtual bool isPearlComplete(const std::string& levelId, const std::string& difficulty);
+  virtual bool isPearlPerfect(const std::string& levelId, const std::string& difficulty);
+  // The map index's site id of the level id, -1 for none.
+  virtual int32_t getPearlIndex(const std::string& levelId);
+  // None for a level id that names no site or a difficulty that names no list.
+  virtual enums::PearlStatus getPearlStatus(const std::string& levelId,
+                                            const std::string& difficulty);
+  // The held entry, not a copy: changing its y changes the record.
+  virtual vellum::core::Ref<StructIntIntPair> getPearlProgressByStr(
+      const std::string& levelId, const std::string& difficulty);
+  // The site's result in the line of that difficulty ("medium" and "med" share one); none
+  // without one or for another name.
+  virtual vellum::core::Ref<StructIntIntPair> getPearlProgress(int32_t id,
+                                                               const std::string& difficulty);
+  // Replaces the site's result at that difficulty ("passed"/"pass" 1, "perfect" 2, any other
+  // text 0) and carries nothing down. An empty difficulty, or one naming no list, changes
+  // nothing; a level id naming no site is kept under -1.
+  virtual void setPearlProgress(const std::string& levelId, const std::string& difficulty,
+                                const std::string& status);
+  // The first element of that (lower-case) name in the first plot line of that name having
+  // one; an empty view for none. A table without `plotlines` raises the reader's error.
+  virtual vellum::xml::XmlElement getPlotLineMatching(const std::string& plotLine,
+                                                      const std::string& element,
+                                                      const vellum::xml::XmlElement& root);
+
+  // The result list of a difficulty name, null for a name that is none of them.
+  List<StructIntIntPair>* resultList(const std::string& difficulty);
+
+ private:
+  // By-name forms of the operations whose lists or XML views a dynamic value cannot carry:
+  // lists as arrays of texts; the element looked up in the game's own table, as its text.
+  void showHideFeaturesByName(vellum::core::Ref<vellum::core::DynamicArray> show,
+                              vellum::core::Ref<vellum::core::DynamicArray> hide);
+  vellum::core::Ref<vellum::core::DynamicArray> getFeatureNamesPlainByName(vellum::core::Dynamic shown);
+  std::optional<std::string> getPlotLineMatchingByName(const std::string& plotLine,
+                                                       const std::string& element);
 };
 
 }  // namespace com::corvanta::vexil

@@ -374,6 +374,7 @@ void State_Battle::startWaves() {
 }
 
 void State_Battle::finishTransIn() {
+  State_TutorialHaver::finishTransIn();
   _tweens = KtG::plugins ? KtG::plugins->get<kite::tweens::KtTweenManager>() : nullptr;
   if (_tweens) _tweens->active = false;
 }
@@ -386,7 +387,7 @@ void State_Battle::giveBackTweens() {
 
 void State_Battle::transitionToState(const Ref<kite::KtState>& next) {
   giveBackTweens();
-  KtG::switchState(next);
+  State_TutorialHaver::transitionToState(next);
 }
 
 // --- frame ---

@@ -169,9 +169,9 @@ class State_Battle : public State_TutorialHaver, public IBattleHost {
   virtual void startWaves();
   // The transition-in has ended: the screen takes the tween manager and drives it at battle
   // speed.
-  virtual void finishTransIn();
+  void finishTransIn() override;
   // Gives the tween manager back, then switches.
-  virtual void transitionToState(const vellum::core::Ref<kite::KtState>& next);
+  void transitionToState(const vellum::core::Ref<kite::KtState>& next) override;
   // The protected hero's item abilities of this difficulty: the rules (early) or the objects
   // placed around the hero (late).
   virtual void setupMcguffinItems(bool early);

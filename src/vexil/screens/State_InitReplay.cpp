@@ -55,10 +55,11 @@ void State_InitReplay::proceed() {
       record->set("height", 32);
       return Dynamic(record);
     };
+    // Leaving, the black cover slides in from the left; entering, it slides on to the right.
     KtTransitionableState::defaultTransIn = make<TransitionData>(
-        "fade", 0xFF000000, 0.25, make<kite::math::KtPoint>(1, 0), tiles(), nullptr);
-    KtTransitionableState::defaultTransOut = make<TransitionData>(
         "fade", 0xFF000000, 0.25, make<kite::math::KtPoint>(-1, 0), tiles(), nullptr);
+    KtTransitionableState::defaultTransOut = make<TransitionData>(
+        "fade", 0xFF000000, 0.25, make<kite::math::KtPoint>(1, 0), tiles(), nullptr);
   }
   const auto& omni = Main::OMNI;
   if (omni && omni->REBOOT) {

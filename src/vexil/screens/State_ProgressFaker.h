@@ -2,19 +2,23 @@
 
 #include <string>
 
-#include "vexil/app/VEXILState.h"
+#include "kite/KtState.h"
 
 namespace com::corvanta::vexil {
 
-// The debug screen that stands in for a battle while battles are faked. Its least form keeps
-// the battle's map id and difficulty; choosing a result comes with the progress faker itself.
-class State_ProgressFaker : public VEXILState {
+// A debug stand-in for a battle, built by the transition hub while Main::FAKE_BATTLES is set:
+// entering it raises the site's result one step (at the chosen difficulty and every easier
+// one) in the pass in play, or marks a town entered, and goes straight back to a new hub.
+// A level id naming no site, or a difficulty naming no result list, records nothing.
+class State_ProgressFaker : public kite::KtState {
   VELLUM_CLASS(State_ProgressFaker)
  public:
   void init(const std::string& levelId = std::string(),
             const std::string& difficulty = std::string());
 
-  std::string _levelId;
+  void create() override;
+
+  std::string _level_id;
   std::string _difficulty;
 };
 

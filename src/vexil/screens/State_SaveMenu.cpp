@@ -305,11 +305,13 @@ void State_SaveMenu::onExportMod() {
       return;
     }
     UU::writeFileAtomically(settings, UU::getDefaultModSettings(name));
+    // The icon is one colour drawn from the engine's seeded generator.
     auto icon = vellum::core::make<vellum::display::BitmapData>(
         512, 512, false, static_cast<uint32_t>(kite::KtG::random->color()) | 0xFF000000u);
-    auto png = kite::addons::util::PNGEncoder::encode(*icon);
-    UU::writeFileAtomically(UU::fixDoubleSlash(folder + s + "icon.png"),
-                            std::string(png.begin(), png.end()));
+    const std::vector<uint8_t> png = kite::addons::util::PNGEncoder::encode(*icon);
+    vellum::core::DurableFile::write(
+        UU::fixDoubleSlash(folder + s + "icon.png"),
+        std::string_view(reinterpret_cast<const char*>(png.data()), png.size()));
   } catch (const std::exception& e) {
     note(std::string("mod export: ") + e.what());
     return;

@@ -86,8 +86,9 @@ std::string State_Title::versionLine(const std::optional<std::string>& version,
     if (kept++ == MAX_META_SHOWN) break;
     line += c;
   }
-  // A cut never ends inside a UTF-8 character.
-  if (kept > MAX_META_SHOWN) {
+  // The line never ends inside a UTF-8 character: not where it was cut, nor where the file
+  // itself broke off.
+  {
     size_t i = line.size(), tail = 0;
     while (i > 0 && (static_cast<unsigned char>(line[i - 1]) & 0xC0) == 0x80) --i, ++tail;
     if (i > 0) {

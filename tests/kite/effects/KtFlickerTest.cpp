@@ -7,6 +7,7 @@
 
 #include "kite/KtG.h"
 #include "kite/KtObject.h"
+#include "kite/util/KtPool.h"
 #include "kite/util/KtSpriteUtil.h"
 #include "kite/util/KtTimer.h"
 #include "kite/util/KtTimerManager.h"
@@ -152,6 +153,142 @@ TEST_F(KtFlickerTest, CallbacksMayStopOrRestartTheFlicker) {
   EXPECT_EQ(progress, 1);
   EXPECT_TRUE(p->visible);
   EXPECT_FALSE(KtFlicker::isFlickering(p));
+}
+
+TEST_F(KtFlickerTest, TheLoopCountIsTheDurationOverTheIntervalTruncated) {
+  struct Case {
+    double duration, interval;
+    int32_t loops;
+  };
+  const Case cases[] = {{1, 0.04, 25}, {0.6, 0.2, 2}, {0.1, 0.25, 0}, {0, 0.25, 0}, {2, 0.5, 4}};
+  for (const auto& c : cases) {
+    auto f = KtFlicker::flicker(object(), c.duration, c.interval);
+    EXPECT_EQ(f->timer->loops, c.loops) << c.duration << " / " << c.interval;
+    EXPECT_EQ(f->timer->time, c.interval);
+  }
+}
+
+TEST_F(KtFlickerTest, TheDefaultsToggleEvery4HundredthsAndEndVisibleAfterTheLastProgress) {
+  auto o = object();
+  std::vector<std::string> log;
+  int toggles = 0;
+  KtFlicker::flicker(
+      o, 1, 0.04, true, true,
+      [&](const Ref<KtFlicker>&) {
+        log.push_back(o->visible ? "done visible" : "done hidden");
+        EXPECT_TRUE(KtFlicker::isFlickering(o)) << "released after the completion callback";
+      },
+      [&](const Ref<KtFlicker>&) {
+        ++toggles;
+        if (toggles == 25) log.push_back("last progress");
+      });
+  for (int i = 0; i < 24; ++i) {
+    step(1, 0.04);
+    EXPECT_EQ(o->visible, i % 2 == 1) << "toggle " << i + 1;
+  }
+  EXPECT_TRUE(log.empty());
+  step(1, 0.04);
+  EXPECT_EQ(toggles, 25);
+  EXPECT_EQ(log, (std::vector<std::string>{"last progress", "done visible"}));
+  EXPECT_TRUE(o->visible);
+  EXPECT_FALSE(KtFlicker::isFlickering(o));
+}
+
+TEST_F(KtFlickerTest, DestroyingAFlickeringObjectEndsItsFlickerWithoutAnotherToggle) {
+  auto o = object();
+  int progress = 0, done = 0;
+  auto f = KtFlicker::flicker(
+      o, 0, 0.25, false, true, [&](const Ref<KtFlicker>&) { ++done; },
+      [&](const Ref<KtFlicker>&) { ++progress; });
+  auto timer = f->timer;
+  step();
+  EXPECT_FALSE(o->visible);
+  const int32_t pooled = KtFlicker::pool().get_length();
+  o->destroy();
+  EXPECT_FALSE(KtFlicker::isFlickering(o));
+  EXPECT_TRUE(timer->finished) << "the timer was cancelled";
+  EXPECT_EQ(KtFlicker::pool().get_length(), pooled + 1);
+  step(5);
+  EXPECT_EQ(progress, 1);
+  EXPECT_EQ(done, 0);
+  EXPECT_FALSE(o->visible) << "a destroyed object is left as it was";
+
+  // One flickered after its destroy is released at its first tick, untouched.
+  auto late = object();
+  late->destroy();
+  auto lateFlicker = KtFlicker::flicker(late, 1, 0.25, false);
+  auto lateTimer = lateFlicker->timer;
+  step();
+  EXPECT_TRUE(late->visible);
+  EXPECT_FALSE(KtFlicker::isFlickering(late));
+  EXPECT_TRUE(lateTimer->finished);
+
+  // The flicker's reference may be the object's last one.
+  std::weak_ptr<KtObject> gone;
+  {
+    auto lone = make<KtObject>();
+    gone = lone;
+    KtFlicker::flicker(lone);
+  }
+  ASSERT_FALSE(gone.expired());
+  gone.lock()->destroy();
+  EXPECT_TRUE(gone.expired()) << "freed once its destroy returned";
+}
+
+// The pool's own rules, on a pool of its own so the shared one is left alone.
+TEST(KtFlickerPool, GetPutAndTheirStaleEntries) {
+  kite::util::KtPool<KtFlicker> pool;
+  auto a = pool.get();
+  auto b = pool.get();
+  ASSERT_NE(a, b) << "an empty pool makes new flickers";
+  EXPECT_EQ(pool.get_length(), 0);
+
+  a->endVisibility = true;
+  a->object = make<KtObject>();
+  pool.put(a);
+  EXPECT_EQ(pool.get_length(), 1);
+  EXPECT_FALSE(a->object) << "put destroys";
+  EXPECT_TRUE(a->endVisibility) << "destroy keeps the plain fields";
+  pool.put(a);
+  EXPECT_EQ(pool.get_length(), 1) << "already pooled: a second put does nothing";
+  pool.put(nullptr);
+  EXPECT_EQ(pool.get_length(), 1);
+
+  EXPECT_EQ(pool.get(), a);
+  // `a` is now a stale entry at index 0: the search finds it there, above the count, and
+  // stores it again.
+  a->object = make<KtObject>();
+  pool.put(a);
+  EXPECT_EQ(pool.get_length(), 1);
+  EXPECT_FALSE(a->object);
+  pool.put(b);
+  EXPECT_EQ(pool.get_length(), 2);
+  EXPECT_EQ(pool.get(), b);
+  EXPECT_EQ(pool.get(), a);
+
+  pool.putUnsafe(a);
+  pool.putUnsafe(a);
+  EXPECT_EQ(pool.get_length(), 2) << "putUnsafe does not search: stored twice";
+  EXPECT_EQ(pool.get(), a);
+  EXPECT_EQ(pool.get(), a);
+}
+
+TEST(KtFlickerPool, PreAllocateAndClear) {
+  kite::util::KtPool<KtFlicker> pool;
+  pool.preAllocate(3);
+  EXPECT_EQ(pool.get_length(), 3);
+  auto taken = pool.get();
+  EXPECT_EQ(pool.get_length(), 2);
+  pool.preAllocate(0);
+  pool.preAllocate(-2);
+  EXPECT_EQ(pool.get_length(), 2);
+  auto old = pool.clear();
+  EXPECT_EQ(old.size(), 3u) << "the old array, stale entry included";
+  EXPECT_EQ(old[2].get(), static_cast<kite::util::IKtDestroyable*>(taken.get()));
+  EXPECT_EQ(pool.get_length(), 0);
+  auto fresh = pool.get();
+  for (const auto& e : old)
+    EXPECT_NE(e.get(), static_cast<kite::util::IKtDestroyable*>(fresh.get())) << "a new instance";
 }
 
 }  // namespace

@@ -1,21 +1,26 @@
 #pragma once
 
 #include "kite/KtState.h"
+#include "vellum/core/Callable.h"
 
 namespace kite::addons::transition {
 
+class Transition;
 class TransitionData;
 
-// A state that plays a transition when it is created and before it hands over to the next.
-// The descriptions are held here; the transition sub-state that plays them comes with the
-// transitions.
+// A state that plays an in-transition when it is created and an out-transition before the
+// engine may switch away from it: `switchTo` refuses the first request, covers the screen and
+// grants the switch once the cover has finished. Every operation is virtual and called
+// virtually, so a screen's overrides are reached from here too.
 class KtTransitionableState : public KtState {
   VELLUM_CLASS(KtTransitionableState)
  public:
-  // Stand in for a null description of any state made while set.
+  // Taken by every state constructed without a record of its own while set; read only at
+  // construction. Shared records: no state changes or destroys them.
   static inline vellum::core::Ref<TransitionData> defaultTransIn;
   static inline vellum::core::Ref<TransitionData> defaultTransOut;
-  // Each skips the next in- or out-transition once and is then cleared.
+  // One-shot: the next state with an in-transition skips it; the next out-transition started
+  // by transitionToState counts as finished at once.
   static inline bool skipNextTransIn = false;
   static inline bool skipNextTransOut = false;
 
@@ -24,11 +29,33 @@ class KtTransitionableState : public KtState {
 
   vellum::core::Ref<TransitionData> transIn;
   vellum::core::Ref<TransitionData> transOut;
+  // The out-transition has finished; what switchTo answers while it plays.
+  bool transOutFinished = false;
+  bool _exiting = false;
+  vellum::core::Callable<void()> _onExit;
+
+  // Covers the screen, then asks the engine to switch to the next state.
+  virtual void transitionToState(const vellum::core::Ref<KtState>& next);
+  // Uncovers the screen from a covered start.
+  virtual void transitionIn();
+  // Covers the screen, then runs the callback (at once without an out-transition).
+  virtual void transitionOut(vellum::core::Callable<void()> onExit = nullptr);
+  // A record is set and its type is not "none" (an unknown type counts).
+  virtual bool get_hasTransIn();
+  virtual bool get_hasTransOut();
+  // The transition of a "tiles" or "fade" record; none for another type (a warning names it).
+  virtual vellum::core::Ref<Transition> createTransition(const vellum::core::Ref<TransitionData>& data);
+  virtual void finishTransIn();
+  virtual void finishTransOut();
 
   void create() override;
+  bool switchTo(const vellum::core::Ref<KtState>& nextState) override;
   void destroy() override;
-  // Plays the in-transition when there is one.
-  virtual void transitionIn();
+
+ private:
+  bool _answering = false;
+  // Sets up, opens and starts one transition; false when the record gives none.
+  bool openTransition(const vellum::core::Ref<TransitionData>& data, bool covering);
 };
 
 }  // namespace kite::addons::transition

@@ -16,9 +16,7 @@ void TransitionData::init(const std::string& type_, uint32_t color_, double dura
   duration = duration_;
   direction = direction_ ? direction_ : vellum::core::make<kite::math::KtPoint>(0, 0);
   tileData = tileData_;
-  auto options = Dynamic::map();
-  options->set("onComplete", Dynamic());
-  tweenOptions = Dynamic(options);
+  tweenOptions = vellum::core::make<kite::tweens::TweenOptions>();
   region = region_ ? region_
                    : vellum::core::make<kite::math::KtRect>(0, 0, KtG::width, KtG::height);
 }
@@ -26,11 +24,11 @@ void TransitionData::init(const std::string& type_, uint32_t color_, double dura
 void TransitionData::destroy() {
   tileData = Dynamic();
   direction = nullptr;
-  if (tweenOptions.kind() == Dynamic::Kind::Map) {
-    tweenOptions.asMap()->set("onComplete", Dynamic());
-    tweenOptions.asMap()->set("ease", Dynamic());
+  if (tweenOptions) {
+    tweenOptions->onComplete = nullptr;
+    tweenOptions->ease = nullptr;
   }
-  tweenOptions = Dynamic();
+  tweenOptions = nullptr;
   region = nullptr;
 }
 

@@ -5,6 +5,7 @@
 
 #include "kite/math/KtPoint.h"
 #include "kite/math/KtRect.h"
+#include "kite/tweens/TweenOptions.h"
 #include "kite/util/IKtDestroyable.h"
 #include "vellum/core/Dynamic.h"
 #include "vellum/core/Object.h"
@@ -30,8 +31,9 @@ class TransitionData : public vellum::core::Object, public kite::util::IKtDestro
   uint32_t color = 0xFFFFFFFF;
   double duration = 1;
   vellum::core::Ref<kite::math::KtPoint> direction;
-  // The fade's tween options; always a map, at first holding only a null "onComplete".
-  vellum::core::Dynamic tweenOptions;
+  // The fade's tween options, at first all absent; every fade started from the record writes
+  // its own completion into it (the last starter's is the one kept).
+  vellum::core::Ref<kite::tweens::TweenOptions> tweenOptions;
   vellum::core::Ref<kite::math::KtRect> region;
 
   // Drops the tile record, direction, options and region; type, colour and length stay.

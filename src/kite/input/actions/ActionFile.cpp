@@ -28,12 +28,21 @@ void checkActions(const ordered_json& set, const char* member, const std::string
   auto it = set.find(member);
   if (it == set.end()) return;
   std::string at = where + "." + member;
-  if (!it->is_array()) throw Error(fileName + ": " + at + " is not an array");
   if (it->size() > ActionFile::MAX_ACTIONS)
     throw Error(fileName + ": " + at + " holds more than " +
                 std::to_string(ActionFile::MAX_ACTIONS) + " actions");
   for (size_t i = 0; i < it->size(); ++i)
     checkName((*it)[i], at + "[" + std::to_string(i) + "]", fileName);
+}
+
+// Why a set object yields no set: no name, or an action member that is no array.
+std::optional<std::string> unusable(const ordered_json& set) {
+  if (!set.contains("name")) return " has no \"name\"";
+  for (const char* member : {"digitalActions", "analogActions"}) {
+    auto it = set.find(member);
+    if (it != set.end() && !it->is_array()) return std::string(".") + member + " is not an array";
+  }
+  return std::nullopt;
 }
 
 }  // namespace
@@ -53,16 +62,22 @@ ordered_json ActionFile::read(const std::string& text, const std::string& fileNa
     throw Error(fileName + ": no \"actionSets\" array");
   if (list->size() > MAX_SETS)
     throw Error(fileName + ": actionSets holds more than " + std::to_string(MAX_SETS) + " sets");
+  ordered_json kept = ordered_json::array();
   for (size_t i = 0; i < list->size(); ++i) {
-    const ordered_json& set = (*list)[i];
+    ordered_json& set = (*list)[i];
     std::string where = "actionSets[" + std::to_string(i) + "]";
     if (!set.is_object()) throw Error(fileName + ": " + where + " is not an object");
-    auto name = set.find("name");
-    if (name == set.end()) throw Error(fileName + ": " + where + " has no \"name\"");
-    checkName(*name, where + ".name", fileName);
+    // A set that cannot be built is left out alone, so the file's other sets still load.
+    if (auto why = unusable(set)) {
+      vellum::core::Trace::trace(fileName + ": " + where + *why + "; the set is skipped");
+      continue;
+    }
+    checkName(set["name"], where + ".name", fileName);
     checkActions(set, "digitalActions", where, fileName);
     checkActions(set, "analogActions", where, fileName);
+    kept.push_back(std::move(set));
   }
+  *list = std::move(kept);
   return doc;
 }
 

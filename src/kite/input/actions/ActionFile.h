@@ -11,7 +11,8 @@ namespace kite::input::actions {
 
 // Reader of the action file: the names of the action sets and of their actions. The file
 // controls only names, within the caps below; a file outside them, or not of the file's form,
-// is refused whole, naming the file and the element.
+// is refused whole, naming the file and the element. A set object without "name", or with an
+// action member that is no array, is left out with one trace line naming file and element.
 class ActionFile {
  public:
   ActionFile() = delete;

@@ -1,6 +1,7 @@
 #include "kite/input/actions/ActionSetRegister.h"
 
 #include "kite/KtG.h"
+#include "kite/input/actions/KtSteamController.h"
 #include "kite/input/gamepad/KtGamepadManager.h"
 #include "vellum/core/Reflect.h"
 
@@ -20,6 +21,35 @@ namespace {
 constexpr int32_t MAX_DEVICE_ID = 1024;
 
 }  // namespace
+
+void ActionSetRegister::init() { KtSteamController::init(); }
+
+void ActionSetRegister::removeIndex(int32_t index) {
+  auto follow = [index](int32_t& e) {
+    if (e == index)
+      e = -1;
+    else if (e > index)
+      --e;
+  };
+  follow(mouseSet);
+  follow(keyboardSet);
+  follow(gamepadAllSet);
+  follow(steamControllerAllSet);
+  for (auto& e : gamepadSets) follow(e);
+  for (auto& e : steamControllerSets) follow(e);
+}
+
+void ActionSetRegister::changeSteamControllerActionSet(int32_t controllerHandle, int32_t index,
+                                                       const Sets& sets) {
+  const int32_t current = KtSteamController::getCurrentActionSet(controllerHandle);
+  if (current == index) return;
+  auto at = [&sets](int32_t i) {
+    return i >= 0 && static_cast<size_t>(i) < sets.size() ? sets[i] : nullptr;
+  };
+  if (current != -1)
+    if (auto from = at(current)) from->attachSteamController(controllerHandle, false);
+  if (auto to = at(index)) to->attachSteamController(controllerHandle, true);
+}
 
 void ActionSetRegister::activateIn(int32_t index, int32_t deviceID, int32_t firstActive,
                                    int32_t& all, std::vector<int32_t>& entries) {
@@ -88,6 +118,7 @@ void ActionSetRegister::syncDevice(KtInputDevice device, const Sets& sets) {
         for (int32_t e : gamepadSets) mark(e);
       break;
     case KtInputDevice::STEAM_CONTROLLER:
+      updateSteamInputs();
       if (!mark(steamControllerAllSet))
         for (int32_t e : steamControllerSets) mark(e);
       break;

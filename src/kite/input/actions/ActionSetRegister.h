@@ -23,14 +23,26 @@ class ActionSetRegister : public vellum::core::Object {
   std::vector<int32_t> gamepadSets;
   std::vector<int32_t> steamControllerSets;
 
+  void init();
+
   virtual void activate(int32_t index, KtInputDevice device,
                         int32_t deviceID = KtInputDeviceID::FIRST_ACTIVE);
+  // The set at the index left the list: entries naming it name no set, entries past it move
+  // down one, so they follow their sets.
+  virtual void removeIndex(int32_t index);
   // Sets the entries equal to the index (all of them for -1) to -1.
   virtual void clearSetFromArray(int32_t index, std::vector<int32_t>& entries);
   // Every set inactive, then active for each device entry naming it.
   virtual void markActiveSets(const Sets& sets);
   virtual void syncDevice(KtInputDevice device, const Sets& sets);
   virtual void update(const Sets& sets);
+  // No Steam controller service is linked: there is nothing to poll.
+  virtual void updateSteam() {}
+  virtual void updateSteamInputs() {}
+  // Moves a controller's Steam inputs to the set at the index (which must be valid) from the
+  // set the controller has now; the hooks report none.
+  virtual void changeSteamControllerActionSet(int32_t controllerHandle, int32_t index,
+                                              const Sets& sets);
   virtual void destroy();
 
  private:

@@ -22,7 +22,7 @@ void KtAction::init(KtInputType type_, const std::string& name_) {
   inputs.emplace();
 }
 
-std::string KtAction::toString() const {
+std::string KtAction::toString() {
   return "KtAction(" + std::string(vellum::core::Enum<KtInputType>::toString(type)) +
          ") name:" + name;
 }
@@ -36,13 +36,20 @@ void KtAction::removeInput(const Ref<KtActionInput>& input, bool destroy_) {
 }
 
 bool KtAction::check() {
+  bool evaluated = false;
+  return checkFrame(evaluated);
+}
+
+bool KtAction::checkFrame(bool& evaluated) {
   _x.reset();
   _y.reset();
+  evaluated = false;
   int32_t stamp = kite::KtG::game ? kite::KtG::game->_total : 0;
   if (_timestamp == stamp) {
     fire = _check;
     return _check;
   }
+  evaluated = true;
   _timestamp = stamp;
   _check = false;
   if (inputs) {

@@ -30,7 +30,7 @@ class KtAction : public vellum::core::Object {
   int32_t _timestamp = 0;
   bool _check = false;
 
-  virtual std::string toString() const;
+  std::string toString() override;
   virtual void removeInput(const vellum::core::Ref<KtActionInput>& input, bool destroy = false);
   virtual bool check();
   virtual void update();
@@ -39,6 +39,12 @@ class KtAction : public vellum::core::Object {
   // Appends an input it does not hold yet; returns the action.
   virtual KtAction& addGenericInput(const vellum::core::Ref<KtActionInput>& input);
   virtual bool checkExists(const vellum::core::Ref<KtActionInput>& input) const;
+
+ protected:
+  // The frame check; `evaluated` tells whether this call read the inputs (the first check of
+  // a frame) or repeated the frame's stored result. The kinds call back only on the first, so
+  // one press never acts twice.
+  bool checkFrame(bool& evaluated);
 };
 
 }  // namespace kite::input::actions

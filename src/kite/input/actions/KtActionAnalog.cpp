@@ -20,7 +20,7 @@ KtActionAnalog& KtActionAnalog::addInput(const vellum::core::Ref<KtActionInputAn
   return *this;
 }
 
-std::string KtActionAnalog::toString() const {
+std::string KtActionAnalog::toString() {
   auto text = [](const std::optional<double>& v) {
     return v ? vellum::core::Num::toText(*v) : std::string("null");
   };
@@ -28,8 +28,10 @@ std::string KtActionAnalog::toString() const {
 }
 
 bool KtActionAnalog::check() {
-  bool result = KtAction::check();
-  if (result && callback) callback(*this);
+  bool evaluated = false;
+  bool result = checkFrame(evaluated);
+  // A repeated check in the same frame returns the frame's result without calling back.
+  if (result && evaluated && callback) callback(*this);
   return result;
 }
 

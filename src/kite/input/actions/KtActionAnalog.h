@@ -22,7 +22,7 @@ class KtActionAnalog : public KtAction {
   virtual KtActionAnalog& addInput(const vellum::core::Ref<KtActionInputAnalog>& input);
   virtual double get_x() const { return _x.value_or(0); }
   virtual double get_y() const { return _y.value_or(0); }
-  std::string toString() const override;
+  std::string toString() override;
   bool check() override;
   void update() override;
   void destroy() override;

@@ -20,8 +20,10 @@ KtActionDigital& KtActionDigital::addInput(const vellum::core::Ref<KtActionInput
 }
 
 bool KtActionDigital::check() {
-  bool result = KtAction::check();
-  if (result && callback) callback(*this);
+  bool evaluated = false;
+  bool result = checkFrame(evaluated);
+  // A repeated check in the same frame returns the frame's result without calling back.
+  if (result && evaluated && callback) callback(*this);
   return result;
 }
 

@@ -8,7 +8,8 @@
 
 namespace kite::input::actions {
 
-// An on/off action; its callback runs with the action on every check that comes out true.
+// An on/off action; its callback runs with the action when a frame's first check comes out
+// true (later checks in that frame only repeat the result).
 class KtActionDigital : public KtAction {
   VELLUM_CLASS(KtActionDigital)
  public:

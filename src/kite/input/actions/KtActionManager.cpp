@@ -92,6 +92,58 @@ int32_t KtActionManager::initFromJSON(const nlohmann::ordered_json& document,
   return added;
 }
 
+std::string KtActionManager::exportToJSON() const {
+  auto list = nlohmann::ordered_json::array();
+  for (const auto& set : sets) {
+    nlohmann::ordered_json entry;
+    entry["name"] = set->name;
+    auto& digital = entry["digitalActions"] = nlohmann::ordered_json::array();
+    if (set->digitalActions)
+      for (const auto& a : *set->digitalActions) digital.push_back(a->name);
+    auto& analog = entry["analogActions"] = nlohmann::ordered_json::array();
+    if (set->analogActions)
+      for (const auto& a : *set->analogActions) analog.push_back(a->name);
+    list.push_back(std::move(entry));
+  }
+  nlohmann::ordered_json doc;
+  doc["actionSets"] = std::move(list);
+  return doc.dump(1, '\t');
+}
+
+bool KtActionManager::removeSet(const Ref<KtActionSet>& set, bool destroy_) {
+  auto it = std::find(sets.begin(), sets.end(), set);
+  if (!set || it == sets.end()) return false;
+  Ref<KtActionSet> held = set;
+  if (destroy_) held->destroy();
+  it = std::find(sets.begin(), sets.end(), held);
+  if (it == sets.end()) return false;
+  const auto index = static_cast<int32_t>(it - sets.begin());
+  sets.erase(it);
+  if (register_) register_->removeIndex(index);
+  onChange();
+  return true;
+}
+
+bool KtActionManager::addAction(const Ref<KtAction>& action, int32_t index, KtInputType type) {
+  bool added = false;
+  if (auto set = getSet(index)) {
+    if (type == KtInputType::DIGITAL)
+      added = set->addDigital(vellum::core::cast<KtActionDigital>(action));
+    else
+      added = set->addAnalog(vellum::core::cast<KtActionAnalog>(action));
+  }
+  onChange();
+  return added;
+}
+
+bool KtActionManager::addDigitalAction(const Ref<KtActionDigital>& action, int32_t index) {
+  return addAction(action, index, KtInputType::DIGITAL);
+}
+
+bool KtActionManager::addAnalogAction(const Ref<KtActionAnalog>& action, int32_t index) {
+  return addAction(action, index, KtInputType::ANALOG);
+}
+
 void KtActionManager::onChange() {
   if (register_) register_->markActiveSets(sets);
 }

@@ -42,6 +42,19 @@ class KtActionManager : public vellum::core::Object, public kite::input::IKtInpu
   virtual int32_t initFromJSON(const nlohmann::ordered_json& document,
                                const KtActionDigital::Callback& digital,
                                const KtActionAnalog::Callback& analog);
+  // The action file's text for the current list: per set its name and the names of its
+  // actions, tab-indented; flags, register, inputs and callbacks are not written.
+  virtual std::string exportToJSON() const;
+  // Takes the very same set out of the list (destroying it unless told not). Register entries
+  // that named it are cleared and those past it move down with their sets, so every other
+  // device keeps the set it had.
+  virtual bool removeSet(const vellum::core::Ref<KtActionSet>& set, bool destroy = true);
+  // Hands the action to the set at the index as the kind the type names; false for an index
+  // outside the list or an action not of that kind. The flags are recomputed either way.
+  virtual bool addAction(const vellum::core::Ref<KtAction>& action, int32_t index,
+                         KtInputType type);
+  virtual bool addDigitalAction(const vellum::core::Ref<KtActionDigital>& action, int32_t index);
+  virtual bool addAnalogAction(const vellum::core::Ref<KtActionAnalog>& action, int32_t index);
   virtual void onChange();
   virtual int32_t get_numSets() const { return static_cast<int32_t>(sets.size()); }
 

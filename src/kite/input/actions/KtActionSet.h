@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -29,15 +30,31 @@ class KtActionSet : public vellum::core::Object {
   bool active = true;
 
   // One set object of the action file: its "name" and the names of its "digitalActions" and
-  // "analogActions", each action with no inputs and the given callback. None without a name.
+  // "analogActions", each action with no inputs and the given callback. None without a name,
+  // and none when an action member is there but no array (such a set is skipped whole).
   static vellum::core::Ref<KtActionSet> fromJSON(const nlohmann::ordered_json& data,
                                                  const KtActionDigital::Callback& digital,
                                                  const KtActionAnalog::Callback& analog);
+  // The set's description, tab-indented: "name", "digitalActions", "analogActions" (each
+  // action as "type", "name", "steamHandle") and "active", in this order. Output only.
+  virtual std::string toJSON() const;
+  // Adds (or, with attach false, takes off without destroying) the Steam inputs of one
+  // controller on every action that has a Steam handle.
+  virtual void attachSteamController(int32_t handle, bool attach = true);
   // False for an action the set already holds.
   virtual bool addDigital(const vellum::core::Ref<KtActionDigital>& action);
   virtual bool addAnalog(const vellum::core::Ref<KtActionAnalog>& action);
-  virtual void update();
   virtual void destroy();
+  // False for an action the set does not hold; the removed one is destroyed unless told not.
+  virtual bool removeDigital(const vellum::core::Ref<KtActionDigital>& action,
+                             bool destroy = true);
+  virtual bool removeAnalog(const vellum::core::Ref<KtActionAnalog>& action, bool destroy = true);
+  virtual void update();
+  // attachSteamController's worker for one kind: the digital list for DIGITAL, else the
+  // analog one.
+  virtual void attachSteamControllerSub(int32_t handle, bool attach, KtInputType type,
+                                        const std::shared_ptr<DigitalList>& digital,
+                                        const std::shared_ptr<AnalogList>& analog);
 };
 
 }  // namespace kite::input::actions

@@ -1,5 +1,7 @@
 #include "kite/system/frontEnds/LogFrontEnd.h"
 
+#include "kite/system/debug/log/LogStyle.h"
+
 namespace kite::system::frontEnds {
 
 using vellum::core::Dynamic;
@@ -14,7 +16,7 @@ void LogFrontEnd::add(const Dynamic&) {}
 void LogFrontEnd::warn(const Dynamic&) {}
 void LogFrontEnd::error(const Dynamic&) {}
 void LogFrontEnd::notice(const Dynamic&) {}
-void LogFrontEnd::advanced(const Dynamic&, const vellum::core::Ref<kite::system::debug::LogStyle>&,
+void LogFrontEnd::advanced(const Dynamic&, const vellum::core::Ref<kite::system::debug::log::LogStyle>&,
                            bool) {}
 void LogFrontEnd::clear() {}
 
@@ -31,8 +33,7 @@ void LogFrontEnd::processTraceData(const Dynamic& data, const Trace::PosInfos* i
   auto list = Dynamic::array({data});
   if (info)
     for (const auto& p : info->customParams) list->push_back(p);
-  // The normal log style belongs to the debugger, which this program does not build.
-  advanced(Dynamic(list), nullptr);
+  advanced(Dynamic(list), kite::system::debug::log::LogStyle::NORMAL);
 }
 
 }  // namespace kite::system::frontEnds

@@ -4,7 +4,7 @@
 #include "vellum/core/Object.h"
 #include "vellum/core/Trace.h"
 
-namespace kite::system::debug {
+namespace kite::system::debug::log {
 class LogStyle;
 }
 
@@ -24,12 +24,13 @@ class LogFrontEnd : public vellum::core::Object {
   void warn(const vellum::core::Dynamic& data);
   void error(const vellum::core::Dynamic& data);
   void notice(const vellum::core::Dynamic& data);
-  void advanced(const vellum::core::Dynamic& data,
-                const vellum::core::Ref<kite::system::debug::LogStyle>& style = nullptr,
+  // A message in a style; none is the NORMAL style.
+  virtual void advanced(const vellum::core::Dynamic& data,
+                const vellum::core::Ref<kite::system::debug::log::LogStyle>& style = nullptr,
                 bool fireOnce = false);
   void clear();
   bool set_redirectTraces(bool redirect);
-  // A trace call routed here: the value and the call's extra arguments, logged normally.
+  // A trace call routed here: the value and the call's extra arguments, in the NORMAL style.
   void processTraceData(const vellum::core::Dynamic& data,
                         const vellum::core::Trace::PosInfos* info);
 };

@@ -24,8 +24,12 @@ TEST(TransitionData, DefaultsAndWhatTheCallerGaveIsKept) {
   EXPECT_TRUE(d->tileData.isNull());
   EXPECT_EQ(d->region->width, 320) << "the game size of the moment";
   EXPECT_EQ(d->region->height, 200);
-  ASSERT_EQ(d->tweenOptions.kind(), vellum::core::Dynamic::Kind::Map);
-  EXPECT_EQ(d->tweenOptions.asMap()->keys(), std::vector<std::string>{"onComplete"});
+  ASSERT_TRUE(d->tweenOptions);
+  EXPECT_FALSE(d->tweenOptions->onComplete) << "only a null completion";
+  EXPECT_FALSE(d->tweenOptions->type);
+  EXPECT_FALSE(d->tweenOptions->ease);
+  EXPECT_FALSE(d->tweenOptions->startDelay);
+  EXPECT_NE(make<TransitionData>()->tweenOptions, d->tweenOptions) << "a record each";
   EXPECT_EQ(make<TransitionData>("")->type, "fade");
   EXPECT_EQ(make<TransitionData>(TransitionData::NONE)->type, "none");
 
@@ -36,7 +40,7 @@ TEST(TransitionData, DefaultsAndWhatTheCallerGaveIsKept) {
   shared->destroy();
   EXPECT_EQ(shared->direction, nullptr);
   EXPECT_EQ(shared->region, nullptr);
-  EXPECT_TRUE(shared->tweenOptions.isNull());
+  EXPECT_FALSE(shared->tweenOptions);
   EXPECT_EQ(shared->type, "tiles");
   EXPECT_EQ(shared->duration, 0.25);
   KtG::width = w;

@@ -126,17 +126,22 @@ TEST_F(TransitionTilesTest, ATileStripsAnimationsAndItsDefaultRate) {
   EXPECT_EQ(out->_frames->back(), 1);
   EXPECT_EQ(in->frameRate, 40);
   EXPECT_TRUE(tile->graphic->persist) << "shared across screens";
-  // A record without an asset but of 48 x 48 spaces the tiles by 48, each the 32 x 32 strip.
-  auto record = Dynamic::map();
-  record->set("asset", Dynamic());
-  record->set("width", 48);
-  record->set("height", 48);
-  record->set("frameRate", Dynamic());
-  auto all = members(tiles(96, 48, 1, 0, 1, Dynamic(record)));
-  ASSERT_EQ(all.size(), 2u);
-  EXPECT_EQ(all[1]->x, 48);
-  EXPECT_EQ(all[1]->frameWidth, 32);
-  EXPECT_EQ(all[1]->animation->getByName("in")->frameRate, 40) << "a null rate";
+  // A record without an asset but of another size spaces the tiles by that size, each the
+  // 32 x 32 strip; a null or absent rate is 40.
+  for (int32_t size : {48, 16}) {
+    SCOPED_TRACE(size);
+    auto record = Dynamic::map();
+    record->set("asset", Dynamic());
+    record->set("width", size);
+    record->set("height", size);
+    if (size == 48) record->set("frameRate", Dynamic());
+    auto all = members(tiles(2 * size, size, 1, 0, 1, Dynamic(record)));
+    ASSERT_EQ(all.size(), 2u);
+    EXPECT_EQ(all[1]->x, size);
+    EXPECT_EQ(all[1]->frameWidth, 32);
+    EXPECT_EQ(all[1]->numFrames, 17);
+    EXPECT_EQ(all[1]->animation->getByName("in")->frameRate, 40);
+  }
 }
 
 TEST_F(TransitionTilesTest, UncoveringClearsEveryTileAndReportsOnceATickLater) {

@@ -32,9 +32,6 @@ TEST(ActionFile, RefusesWholeWhatIsNoActionFileNamingFileAndElement) {
       {R"({"sets":[]})", "a.json: no \"actionSets\" array"},
       {R"({"actionSets":{}})", "a.json: no \"actionSets\" array"},
       {R"({"actionSets":[{"name":"A"},3]})", "a.json: actionSets[1] is not an object"},
-      {R"({"actionSets":[{"digitalActions":[]}]})", "a.json: actionSets[0] has no \"name\""},
-      {R"({"actionSets":[{"name":"A","analogActions":"x"}]})",
-       "a.json: actionSets[0].analogActions is not an array"},
       {R"({"actionSets":[{"name":"A","digitalActions":["ok",")" + longName + R"("]}]})",
        "a.json: actionSets[0].digitalActions[1] is longer than 256 bytes"},
       {R"({"actionSets":[)" + many(R"({"name":"s"})", ActionFile::MAX_SETS + 1) + "]}",
@@ -59,7 +56,8 @@ class ActionFileLoadTest : public kite::addons::ui::testing::UIFixture {};
 
 TEST_F(ActionFileLoadTest, AMissingOrBrokenFileLoadsNothingAndSaysSoOnce) {
   auto manager = make<KtActionManager>();
-  addText("bad.json", R"({"actionSets":[{"name":"A"},{"name":"B","digitalActions":"x"}]})");
+  addText("bad.json",
+          R"({"actionSets":[{"name":"A"},{"name":"B","digitalActions":[[[[[[[[1]]]]]]]]}]})");
   addText("good.json", R"({"actionSets":[{"name":"A"},{"name":"B","digitalActions":["x"]}]})");
   traces.clear();
   EXPECT_EQ(ActionFile::load(*manager, "missing.json", nullptr, nullptr), 0);
@@ -67,8 +65,44 @@ TEST_F(ActionFileLoadTest, AMissingOrBrokenFileLoadsNothingAndSaysSoOnce) {
   EXPECT_EQ(manager->get_numSets(), 0) << "nothing half-read";
   ASSERT_EQ(traces.size(), 2u);
   EXPECT_NE(traces[0].find("missing.json"), std::string::npos);
-  EXPECT_EQ(traces[1], "bad.json: actionSets[1].digitalActions is not an array");
+  EXPECT_EQ(traces[1].rfind("bad.json: nested deeper than", 0), 0u) << traces[1];
   EXPECT_EQ(ActionFile::load(*manager, "good.json", nullptr, nullptr), 2);
+}
+
+// A set object that yields no set is left out with one line naming file and element; the
+// file's other sets load in their order.
+TEST_F(ActionFileLoadTest, ANamelessSetOrOneWithANonArrayMemberIsSkippedWithOneLine) {
+  struct Case {
+    const char* json;
+    const char* sets;
+    std::vector<std::string> lines;
+  };
+  const Case cases[] = {
+      {R"({"actionSets":[{"digitalActions":["lost"]},{"name":"A"}]})",
+       "A",
+       {"f.json: actionSets[0] has no \"name\"; the set is skipped"}},
+      {R"({"actionSets":[{"name":"A"},{"name":"B","digitalActions":"up"},{"name":"C"}]})",
+       "A C",
+       {"f.json: actionSets[1].digitalActions is not an array; the set is skipped"}},
+      {R"({"actionSets":[{"name":"A","analogActions":{}},{"analogActions":3}]})",
+       "",
+       {"f.json: actionSets[0].analogActions is not an array; the set is skipped",
+        "f.json: actionSets[1] has no \"name\"; the set is skipped"}},
+      // Null is a value, not an array.
+      {R"({"actionSets":[{"name":"A","digitalActions":null},{"name":"B","analogActions":[]}]})",
+       "B",
+       {"f.json: actionSets[0].digitalActions is not an array; the set is skipped"}},
+  };
+  for (const Case& c : cases) {
+    auto manager = make<KtActionManager>();
+    addText("f.json", c.json);
+    traces.clear();
+    ActionFile::load(*manager, "f.json", nullptr, nullptr);
+    std::string sets;
+    for (const auto& s : manager->sets) sets += (sets.empty() ? "" : " ") + s->name;
+    EXPECT_EQ(sets, c.sets) << c.json;
+    EXPECT_EQ(traces, c.lines) << c.json;
+  }
 }
 
 }  // namespace

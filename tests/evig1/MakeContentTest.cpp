@@ -303,6 +303,15 @@ TEST_F(MakeContentTest, MakesTheGameFontsAndListsEveryOtherAssetFile) {
     }
   expected.push_back(
       {"assets/gfx/_hd/ui/upgrade_arrow.png", "assets/gfx/_hd/ui/upgrade_arrow.png", "IMAGE"});
+  // The world map's node spheres and marker in both styles.
+  for (const char* style : {"_hd", "_orig"}) {
+    for (const char* sphere : {"red", "blue", "gold", "purple", "black"}) {
+      const std::string id = std::string("assets/gfx/") + style + "/worldmap/" + sphere + "sphere.png";
+      expected.push_back({id, id, "IMAGE"});
+    }
+    const std::string marker = std::string("assets/gfx/") + style + "/ui/doodads/map_marker.png";
+    expected.push_back({marker, marker, "IMAGE"});
+  }
   for (const char* sheet : {"num_orig", "all_orig", "num_hd", "all_hd"}) {
     const std::string id = std::string("assets/gfx/numbers/") + sheet + ".png";
     expected.push_back({id, id, "IMAGE"});

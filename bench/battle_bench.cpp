@@ -106,8 +106,10 @@ void run(benchmark::State& state, int enemies) {
   for (auto _ : state) {
     Battle battle(enemies);
     auto model = battle.sim->model;
-    // Warm: the spawns fade in and the reusable buffers grow.
-    for (int i = 0; i < 60; ++i) model->update(1.0 / 60);
+    // Warm: whole engine frames (the field's update runs the sprites' fade-in tweens, which
+    // the model's step alone never ends, so the enemies would stand spawning at the start),
+    // until the spawns have faded in and the reusable buffers grown.
+    for (int i = 0; i < 70; ++i) battle.sim->step();
     const uint64_t before = countingAllocator::allocations.load();
     const auto t0 = std::chrono::steady_clock::now();
     for (int i = 0; i < STEPS; ++i) model->update(1.0 / 60);

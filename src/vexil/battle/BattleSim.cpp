@@ -88,9 +88,7 @@ Ref<PartyData> BattleSim::sampleParty() {
   if (hub && hub->list_heroes)
     for (const auto& h : *hub->list_heroes) {
       if (!h || !h->handle || !h->_class) continue;
-      auto hero = make<Character>(*h->_class, *h->handle, h->name.value_or(*h->handle));
-      if (h->level > 0) hero->set_level(h->level);
-      party->addCharacter(hero);
+      party->addCharacter(h->makeCharacter());
     }
   return party;
 }

@@ -39,12 +39,35 @@ void State_Options::create() {
 
 namespace {
 
+bool isValue(const OptionsData& node) {
+  return node.values && !node.value_type.empty() && node.values->exists("value");
+}
+
+size_t countValues(const OptionsData& node) {
+  if (isValue(node)) return 1;
+  size_t n = 0;
+  if (node.children)
+    for (const auto& [name, child] : *node.children)
+      if (child) n += countValues(*child);
+  return n;
+}
+
+// Groups deeper than the top with more values than this (the key bindings) take one line, so
+// the list fits the panel.
+constexpr size_t MAX_GROUP_LINES = 12;
+
 void listOptions(const OptionsData& node, const std::string& path, std::string& out) {
-  if (node.values && !node.value_type.empty() && node.values->exists("value")) {
+  if (isValue(node)) {
     out += (out.empty() ? "" : "\n") + path + ": " + node.values->get("value").toString();
     return;
   }
   if (!node.children) return;
+  if (path.find('.') != std::string::npos) {
+    if (const size_t n = countValues(node); n > MAX_GROUP_LINES) {
+      out += (out.empty() ? "" : "\n") + path + ": " + std::to_string(n) + " settings";
+      return;
+    }
+  }
   for (const auto& [name, child] : *node.children)
     if (child) listOptions(*child, path.empty() ? name : path + "." + name, out);
 }

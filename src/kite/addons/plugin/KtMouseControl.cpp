@@ -131,7 +131,10 @@ void KtMouseControl::assignClickedSprite() {
       return sortHandler(a, b) < 0;
     });
   clickTarget = stack.back();
-  _clickCoords = clickTarget->get_point();
+  // The mouse where the press was taken, in a point of its own: the target's scratch point
+  // is rewritten by its draws, so a drag would start without the mouse moving.
+  const int32_t mx = KtG::mouse ? KtG::mouse->x : 0, my = KtG::mouse ? KtG::mouse->y : 0;
+  _clickCoords = vellum::core::make<kite::math::KtPoint>(mx, my);
   _hasClickTarget = true;
   clickTarget->mousePressedHandler();
 }

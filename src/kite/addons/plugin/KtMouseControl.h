@@ -44,7 +44,8 @@ class KtMouseControl : public KtBasic {
   // The release test uses the main camera's dead zone (screen coordinates) instead.
   static bool linkToDeadZone;
   static std::vector<SpriteRef> _clickStack;
-  // The click target's own point, not a copy.
+  // The mouse's world position when the click target was assigned; a drag starts once the
+  // mouse leaves it.
   static vellum::core::Ref<kite::math::KtPoint> _clickCoords;
   static bool _hasClickTarget;
   static int32_t _oldX;

@@ -55,7 +55,8 @@ TEST_F(MouseControlTest, TheSortPicksTheClickTarget) {
     pressAndAssign(110, 105);
     EXPECT_EQ(KtMouseControl::clickTarget, c.secondWins ? second : first);
     EXPECT_TRUE(KtMouseControl::_hasClickTarget);
-    EXPECT_EQ(KtMouseControl::_clickCoords, KtMouseControl::clickTarget->get_point());
+    EXPECT_EQ(KtMouseControl::_clickCoords->x, 110);
+    EXPECT_EQ(KtMouseControl::_clickCoords->y, 105);
     EXPECT_TRUE(KtMouseControl::_clickStack.empty());
     release();
     step();
@@ -145,6 +146,22 @@ TEST_F(MouseControlTest, ClearDuringADragStopsTwiceAndReleasesOnce) {
                KtMouseControl::mouseZone);
   EXPECT_EQ(KtMouseControl::speedX, 0);
   EXPECT_FALSE(s->isPressed || s->isDragged);
+}
+
+TEST_F(MouseControlTest, ADragStartsOnlyWhenTheMouseMoves) {
+  auto s = sprite(100, 100);
+  s->enableMouseDrag();
+  pressAndAssign(110, 110);
+  // A draw rewrites the sprite's scratch point; a still mouse still starts nothing.
+  s->get_point()->set(3, 4);
+  step();
+  step();
+  EXPECT_FALSE(KtMouseControl::isDragging);
+  EXPECT_FALSE(s->isDragged);
+  moveTo(111, 110);
+  step();
+  EXPECT_TRUE(KtMouseControl::isDragging);
+  EXPECT_EQ(s->_dragOffsetX, 11);
 }
 
 TEST_F(MouseControlTest, AThrowTakesTheLastStepsMouseSpeed) {

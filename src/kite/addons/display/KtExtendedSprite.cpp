@@ -149,7 +149,7 @@ void KtExtendedSprite::update(double elapsed) {
 }
 
 void KtExtendedSprite::destroy() {
-  KtMouseControl::removeFromStack(this);
+  KtMouseControl::forget(this);
   KtSprite::destroy();
 }
 

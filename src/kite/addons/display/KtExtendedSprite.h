@@ -127,7 +127,7 @@ class KtExtendedSprite : public KtSprite {
   virtual const vellum::core::Ref<kite::math::KtRect>& get_rect();
 
   void update(double elapsed) override;
-  // Also takes the sprite off the plugin's click stack.
+  // Also takes the sprite off the plugin's click stack and targets, without its handlers.
   void destroy() override;
 
  private:

@@ -171,8 +171,16 @@ void KtMouseControl::clear() {
   linkToDeadZone = false;
 }
 
-void KtMouseControl::removeFromStack(const KtExtendedSprite* sprite) {
+void KtMouseControl::forget(const KtExtendedSprite* sprite) {
   std::erase_if(_clickStack, [sprite](const SpriteRef& s) { return s.get() == sprite; });
+  if (clickTarget.get() == sprite) {
+    clickTarget = nullptr;
+    _hasClickTarget = false;
+  }
+  if (dragTarget.get() == sprite) {
+    dragTarget = nullptr;
+    isDragging = false;
+  }
 }
 
 }  // namespace kite::addons::plugin

@@ -64,8 +64,9 @@ class KtMouseControl : public KtBasic {
   static void addToStack(const SpriteRef& sprite);
   // Ends any press and drag and resets the zone settings; the stack stays.
   static void clear();
-  // Every entry of that sprite; a destroyed sprite calls it.
-  static void removeFromStack(const kite::addons::display::KtExtendedSprite* sprite);
+  // Drops every stack entry of the sprite, and the press and drag it holds, without calling
+  // its handlers: a destroyed sprite calls it, as its motion points are gone.
+  static void forget(const kite::addons::display::KtExtendedSprite* sprite);
 };
 
 }  // namespace kite::addons::plugin

@@ -118,6 +118,27 @@ TEST_F(ExtendedSpriteTest, ADestroyedSpriteLeavesTheStackAndIsNeverTheTarget) {
   EXPECT_EQ(KtMouseControl::clickTarget, kept);
 }
 
+TEST_F(ExtendedSpriteTest, ASpriteDestroyedWhileHeldIsDroppedWithoutItsHandlers) {
+  activate();
+  auto s = sprite(100, 100);
+  s->enableMouseDrag();
+  s->enableMouseThrow(10, 10);
+  int calls = 0;
+  s->mouseStopDragCallback = [&](const Ref<KtExtendedSprite>&, int32_t, int32_t) { ++calls; };
+  pressAndAssign(110, 110);
+  moveTo(130, 130);
+  step();
+  ASSERT_EQ(KtMouseControl::dragTarget, s);
+  KtG::get_state()->remove(s, true);
+  s->destroy();
+  EXPECT_FALSE(KtMouseControl::clickTarget || KtMouseControl::dragTarget ||
+               KtMouseControl::_hasClickTarget || KtMouseControl::isDragging);
+  release();
+  EXPECT_NO_THROW(step());
+  KtMouseControl::clear();
+  EXPECT_EQ(calls, 0);
+}
+
 TEST_F(ExtendedSpriteTest, ClicksCountOnPressOrOnRelease) {
   activate();
   struct Case {

@@ -1,10 +1,9 @@
-// One battle step of the quad tree: the old tree destroyed, a new one built over a 20 × 15
-// field and filled with 40 defenders, 200 enemies and 100 projectiles, then 200 range queries
-// (a three-square box each, by kind in turn: enemies, defenders, every kind). Reports the time
-// and the heap allocations of a step; the tree itself may allocate only its child nodes (two
-// blocks each: node and box) and result lists. The points are the battle's own records, set
-// again every step, and the queries share one result list, emptied before each, as a caller
-// that keeps its scratch list does; the second case gives every query a new list.
+// One battle step of the quad tree: the tree emptied and refilled over a 20 × 15 field with 40
+// defenders, 200 enemies and 100 projectiles, then 200 range queries (a three-square box each,
+// by kind in turn: enemies, defenders, every kind). Reports the time and the heap allocations
+// of a step; a warm tree keeps its storage, so only the second case's fresh result lists
+// allocate. The queries of the first case share one result list, emptied before each, as the
+// model's collision passes do; the second case gives every query a new list.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -38,7 +37,7 @@ struct Lcg {
 };
 
 struct Battle {
-  std::vector<Ref<XY>> points;
+  std::vector<XY> points;
   std::vector<Ref<AABB>> queries;
   std::vector<double> vx, vy;
   Ref<QuadTree> tree;
@@ -46,14 +45,14 @@ struct Battle {
 
   Battle() {
     for (int i = 0; i < DEFENDERS; ++i)
-      points.push_back(make<XY>(int(rng.next() * WIDTH) + 0.5, int(rng.next() * HEIGHT) + 0.5,
-                                QuadTree::DEFENDER, i));
+      points.push_back(XY(int(rng.next() * WIDTH) + 0.5, int(rng.next() * HEIGHT) + 0.5,
+                          QuadTree::DEFENDER, i));
     for (int i = 0; i < ENEMIES; ++i)
-      points.push_back(make<XY>(rng.next() * WIDTH, rng.next() * HEIGHT, QuadTree::ENEMY, i));
+      points.push_back(XY(rng.next() * WIDTH, rng.next() * HEIGHT, QuadTree::ENEMY, i));
     for (int i = 0; i < PROJECTILES; ++i)
-      points.push_back(make<XY>(rng.next() * WIDTH, rng.next() * HEIGHT, 3 + (i & 1), i));
+      points.push_back(XY(rng.next() * WIDTH, rng.next() * HEIGHT, 3 + (i & 1), i));
     for (size_t i = 0; i < points.size(); ++i) {
-      bool still = points[i]->_int == QuadTree::DEFENDER;
+      bool still = points[i]._int == QuadTree::DEFENDER;
       vx.push_back(still ? 0 : (rng.next() - 0.5) * 0.1);
       vy.push_back(still ? 0 : (rng.next() - 0.5) * 0.1);
     }
@@ -64,7 +63,7 @@ struct Battle {
   // The creatures move a little between two steps, bouncing inside the field.
   void move() {
     for (size_t i = 0; i < points.size(); ++i) {
-      XY& p = *points[i];
+      XY& p = points[i];
       if (p.x + vx[i] < 0 || p.x + vx[i] > WIDTH) vx[i] = -vx[i];
       if (p.y + vy[i] < 0 || p.y + vy[i] > HEIGHT) vy[i] = -vy[i];
       p.x += vx[i];
@@ -72,10 +71,10 @@ struct Battle {
     }
   }
 
-  // The model's rebuild: the field box with both half sizes enlarged by 0.5.
+  // The model's refill: the field box with both half sizes enlarged by 0.5.
   void rebuild() {
-    if (tree) tree->destroy();
-    tree = make<QuadTree>(make<AABB>(WIDTH / 2, HEIGHT / 2, WIDTH / 2 + 0.5, HEIGHT / 2 + 0.5));
+    if (!tree) tree = make<QuadTree>();
+    tree->reset(WIDTH / 2, HEIGHT / 2, WIDTH / 2 + 0.5, HEIGHT / 2 + 0.5);
     for (const auto& p : points) tree->insert(p);
   }
 };
@@ -84,7 +83,7 @@ const int32_t KINDS[] = {QuadTree::ENEMY, QuadTree::DEFENDER, -1};
 
 void BM_QuadTreeStep(benchmark::State& state) {
   Battle battle;
-  auto result = std::make_shared<std::vector<Ref<XY>>>();
+  auto result = std::make_shared<std::vector<XY>>();
   result->reserve(battle.points.size());
   size_t found = 0;
   uint64_t allocations = 0;
@@ -94,7 +93,7 @@ void BM_QuadTreeStep(benchmark::State& state) {
     battle.rebuild();
     for (int q = 0; q < QUERIES; ++q) {
       result->clear();
-      battle.tree->queryRange(*battle.queries[q], KINDS[q % 3], result);
+      battle.tree->queryInto(*battle.queries[q], KINDS[q % 3], *result);
       found += result->size();
     }
     allocations += countingAllocator::allocations.load() - before;

@@ -83,6 +83,32 @@ bool ColloquyVariable::testEquivalent_Bool(bool a, bool b, Condition condition) 
   return false;
 }
 
+namespace {
+
+// One comparison table for integers and floats alike.
+template <typename T>
+bool compareBy(T a, T b, Condition condition) {
+  switch (condition) {
+    case Condition::EQUAL:
+      return a == b;
+    case Condition::NOT_EQUAL:
+      return a != b;
+    case Condition::LESS_THAN:
+      return a < b;
+    case Condition::GREATER_THAN:
+      return a > b;
+    case Condition::LESS_THAN_EQUAL:
+      return a <= b;
+    case Condition::GREATER_THAN_EQUAL:
+      return a >= b;
+    case Condition::UNKNOWN:
+      return false;
+  }
+  return false;
+}
+
+}  // namespace
+
 bool ColloquyVariable::testEquivalent_String(const std::string& a, const std::string& b,
                                              Condition condition) {
   if (condition == Condition::EQUAL) return a == b;
@@ -91,43 +117,11 @@ bool ColloquyVariable::testEquivalent_String(const std::string& a, const std::st
 }
 
 bool ColloquyVariable::testInt(int32_t a, int32_t b, Condition condition) {
-  switch (condition) {
-    case Condition::EQUAL:
-      return a == b;
-    case Condition::NOT_EQUAL:
-      return a != b;
-    case Condition::LESS_THAN:
-      return a < b;
-    case Condition::GREATER_THAN:
-      return a > b;
-    case Condition::LESS_THAN_EQUAL:
-      return a <= b;
-    case Condition::GREATER_THAN_EQUAL:
-      return a >= b;
-    case Condition::UNKNOWN:
-      return false;
-  }
-  return false;
+  return compareBy(a, b, condition);
 }
 
 bool ColloquyVariable::testFloat(double a, double b, Condition condition) {
-  switch (condition) {
-    case Condition::EQUAL:
-      return a == b;
-    case Condition::NOT_EQUAL:
-      return a != b;
-    case Condition::LESS_THAN:
-      return a < b;
-    case Condition::GREATER_THAN:
-      return a > b;
-    case Condition::LESS_THAN_EQUAL:
-      return a <= b;
-    case Condition::GREATER_THAN_EQUAL:
-      return a >= b;
-    case Condition::UNKNOWN:
-      return false;
-  }
-  return false;
+  return compareBy(a, b, condition);
 }
 
 }  // namespace colloquy

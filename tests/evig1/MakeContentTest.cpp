@@ -117,7 +117,8 @@ TEST_F(MakeContentTest, MakesTheGameFontsAndListsEveryOtherAssetFile) {
                           "hit_4", "hit_5", "splash_enter", "splash_exit", "clang_1", "clang_2",
                           "clang_3", "level_up_1", "ember_1", "ember_2", "ember_splash_1",
                           "ember_loop", "defender_killed_1", "summon", "boost_1", "boost_2",
-                          "boost_3", "boost_4", "boost_5", "stone_chunk_1"}) {
+                          "boost_3", "boost_4", "boost_5", "stone_chunk_1", "axe_each_1",
+                          "axe_each_2", "death_1", "death_2", "death_3", "spell_zap_1", "stun"}) {
     const std::string id = std::string("assets/audio/sfx/") + sfx + ".ogg";
     expected.push_back({id, id, "SOUND"});
     audioBytes += fs::file_size(dir / id);

@@ -98,13 +98,13 @@ class BattleModelCollisionsTest : public test::BattleModelFixture {
     const auto& enemies = *m->_enemies->members;
     for (size_t k = 0; k < enemies.size(); ++k)
       if (enemies[k] && enemies[k]->alive && !enemies[k]->dying)
-        m->_qtree->insert(make<qtree::XY>(enemies[k]->zone->centerX, enemies[k]->zone->centerY, 2,
-                                          int32_t(k)));
+        m->_qtree->insert(qtree::XY(enemies[k]->zone->centerX, enemies[k]->zone->centerY, 2,
+                                    int32_t(k)));
     const auto& defenders = *m->_defenders->members;
     for (size_t k = 0; k < defenders.size(); ++k)
       if (defenders[k] && defenders[k]->alive && !defenders[k]->dying)
-        m->_qtree->insert(make<qtree::XY>(defenders[k]->currLoc->x, defenders[k]->currLoc->y, 1,
-                                          int32_t(k)));
+        m->_qtree->insert(qtree::XY(defenders[k]->currLoc->x, defenders[k]->currLoc->y, 1,
+                                    int32_t(k)));
   }
   // A live projectile of the side at (x, y) with a hit circle of the radius.
   Ref<CountingProjectile> projectile(const std::string& side, double x, double y, double r = 1.5) {

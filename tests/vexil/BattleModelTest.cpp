@@ -140,7 +140,7 @@ TEST_F(BattleModelTest, UpdateIgnoresTimeThatIsNoTime) {
   EXPECT_FALSE(m->_qtree);
 }
 
-TEST_F(BattleModelTest, AStepRunsItsPartsInOrderOverANewQuadTree) {
+TEST_F(BattleModelTest, AStepRunsItsPartsInOrderOverAnEmptiedQuadTree) {
   writeMap("<end name=\"a\" x=\"19\" y=\"6\"/>", easyWaves());
   auto m = battle<RecordingModel>("test_map", "easy");
   m->_timer->timer("t", 0.0, [&] { m->calls.push_back("timer"); });
@@ -152,8 +152,13 @@ TEST_F(BattleModelTest, AStepRunsItsPartsInOrderOverANewQuadTree) {
   EXPECT_DOUBLE_EQ(first->bounds->halfSize_x, 10.5);
   EXPECT_DOUBLE_EQ(first->bounds->halfSize_y, 6.5);
   EXPECT_DOUBLE_EQ(first->bounds->center_x, 10);
+  // The same tree serves the next step, emptied: what a step put in is gone.
+  first->insert(qtree::XY(3, 3, qtree::QuadTree::ENEMY, 7));
   m->doUpdate(1.0 / 60);
-  EXPECT_NE(m->_qtree, first);
+  EXPECT_EQ(m->_qtree, first);
+  ASSERT_TRUE(first->root());
+  EXPECT_EQ(first->root()->count, 0);
+  EXPECT_EQ(first->nodeCount(), 1u);
 }
 
 TEST_F(BattleModelTest, SmallForwardsOfTheStepLoop) {

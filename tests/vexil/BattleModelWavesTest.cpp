@@ -236,13 +236,13 @@ TEST_F(BattleModelWavesTest, CreatureUpdatesFillTheQuadTree) {
   const qtree::AABB& all = *box;
   auto enemies = m->_qtree->queryRange(all, 2);
   ASSERT_EQ(enemies->size(), 1u);
-  EXPECT_EQ((*enemies)[0]->id, 0);
-  EXPECT_EQ((*enemies)[0]->x, 3);
+  EXPECT_EQ((*enemies)[0].id, 0);
+  EXPECT_EQ((*enemies)[0].x, 3);
   auto defenders = m->_qtree->queryRange(all, 1);
   ASSERT_EQ(defenders->size(), 1u);  // the keeper; the dead defender has none
   auto others = m->_qtree->queryRange(all, -1);
   bool otherKind = false;
-  for (const auto& p : *others) otherKind |= p->_int == -1;
+  for (const auto& p : *others) otherKind |= p._int == -1;
   EXPECT_TRUE(otherKind);
   // Made here and never on the field: the field's destroy does not reach them.
   for (const auto& e : {dying, dead}) e->destroy();

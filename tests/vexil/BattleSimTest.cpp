@@ -26,12 +26,13 @@ TEST_F(BattleSimTest, TheSampleBattlesFirst7200StepsMatchTheirGolden) {
   const auto lines = run(7200);
   EXPECT_TRUE(matchesGoldenLines(lines, "tests/vexil/golden/harrow_ford_easy_7200.txt"));
   // Two minutes: all three waves went out; every enemy walked the meadow to the protected hero,
-  // struck it (the perfect run is lost) and died there.
+  // struck it (the perfect run is lost) and died there; with nobody to stop them the keeper
+  // falls: a battle left unplayed is lost.
   EXPECT_EQ(sim->model->wavesCount, 3);
   EXPECT_EQ(sim->spawned, 11);
   EXPECT_EQ(sim->saveRequests, 1);
   EXPECT_EQ(sim->summary(),
-            "steps=7200 waves=3 spawned=11 kills=11 gold=0 xp=0 perfect=false outcome=victory");
+            "steps=7200 waves=3 spawned=11 kills=11 gold=0 xp=0 perfect=false outcome=defeat");
 }
 
 TEST_F(BattleSimTest, TheSameSeedsReplayTheSameLines) {

@@ -1,5 +1,6 @@
-// The sample battle's screen in two moments, against their reference pictures: the victory
-// popup over the battlefield, and the berserker placed and boosted with the psi bar lower.
+// The sample battle's screen in a few moments, against their reference pictures: the victory
+// popup over the battlefield, the berserker placed and boosted with the psi bar lower, and the
+// need-psi label of a hero the purse cannot pay for.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -18,6 +19,9 @@
 #include "vexil/BattleScreenFixture.h"
 #include "vexil/BattleUnitsTestUtil.h"
 #include "vexil/creatures/DefenderSprite.h"
+#include "vexil/party/Character.h"
+#include "vexil/party/CharacterClass.h"
+#include "kite/math/KtPoint.h"
 #include "vexil/effects/Factory_Effect.h"
 #include "vexil/ui/Popup_Confirmation.h"
 #include "vexil/enums/BattleSignal.h"
@@ -89,6 +93,29 @@ TEST_F(State_BattlePictureTest, TheBerserkerPlacedAndBoostedWithThePsiBarLower) 
   battle->onSelectDefender(nullptr);
   step(30);
   EXPECT_TRUE(matchesGolden(*shot(), "tests/data/battle_placed_boosted.png"));
+}
+
+// The label says it on one line beside the red ghost, also on the map's last column, where it
+// stays on the map rather than over the panel.
+TEST_F(State_BattlePictureTest, TheNeedPsiLabelIsOneLineOnTheSquareAndStaysOnTheMap) {
+  const auto field = battle->_battlefield;
+  battle->setPSI(ox->class_ptr->cost_summon - 1);
+  battle->onSelectCharacter(ox);
+  step();
+  const auto label = field->_needPSI;
+  for (const int32_t column : {field->widthInSquares - 1, 6}) {
+    auto p = field->getMapLocInPixels(column + 0.5, 2.5);
+    stage->setPointerPosition(p->x, p->y);
+    step(2);
+    ASSERT_TRUE(label->visible) << column;
+    const double oneLine = label->get_height();
+    EXPECT_GT(label->get_width(), field->squareWidth) << "the text, not the square, sets the width";
+    EXPECT_LE(label->x + label->get_width(), field->get_x() + field->get_widthInPixels()) << column;
+    EXPECT_EQ(label->y, field->get_y() + 2 * field->squareHeight);
+    EXPECT_LT(oneLine, 1.5 * field->squareHeight) << "one line";
+  }
+  EXPECT_EQ(label->x, field->get_x() + 6 * field->squareWidth);
+  EXPECT_TRUE(matchesGolden(*shot(), "tests/data/battle_need_psi.png"));
 }
 
 }  // namespace

@@ -21,6 +21,7 @@
 #include "vexil/screens/State_SaveMenu.h"
 #include "vexil/screens/State_Title.h"
 #include "vexil/screens/State_Transition.h"
+#include "vexil/ui/Popup_Confirmation.h"
 #include "vexil/util/UU.h"
 
 namespace com::corvanta::vexil {
@@ -115,6 +116,36 @@ TEST_F(State_OverworldTest, FromTheTitleThroughANewGameAndTheMapToTheSampleBattl
   // Quitting goes back to the map; the party is off the field.
   battle->quitBattle();
   ASSERT_GE(stepUntil<State_Overworld>(), 0);
+}
+
+TEST_F(State_OverworldTest, ASlotHoldingAGameAsksBeforeANewGameReplacesIt) {
+  const std::string slot = Main::slotFile("2");
+  write(slot, "a game");
+  click("saves");
+  ASSERT_GE(stepUntil<State_SaveMenu>(), 0);
+  step();
+  auto menu = cast<State_SaveMenu>(KtG::get_state());
+  click("play", 2);
+  step();
+  auto ask = cast<Popup_Confirmation>(menu->subState);
+  ASSERT_NE(ask, nullptr) << "the taken slot asks first";
+  EXPECT_EQ(ask->_event_code, "confirm_overwrite");
+  EXPECT_FALSE(menu->start_load);
+  for (int i = 0; i < 12; ++i) step();
+  ask->getEvent("click_button", nullptr, Dynamic(), Dynamic::array({"cancel"}));
+  for (int i = 0; i < 12; ++i) step();
+  EXPECT_EQ(KtG::get_state(), menu) << "cancelled: the menu stays";
+  EXPECT_FALSE(menu->start_load);
+  EXPECT_EQ(read(slot), "a game") << "and the game is kept";
+
+  click("play", 2);
+  step();
+  ask = cast<Popup_Confirmation>(menu->subState);
+  ASSERT_NE(ask, nullptr);
+  for (int i = 0; i < 12; ++i) step();
+  ask->getEvent("click_button", nullptr, Dynamic(), Dynamic::array({"affirm"}));
+  ASSERT_GE(stepUntil<State_Overworld>(), 0) << "confirmed: the new game starts";
+  EXPECT_EQ(Main::activeSaveSlot, 2);
 }
 
 TEST_F(State_OverworldTest, BackLeavesTheSaveMenuForTheTitleAndOtherEventsDoNothing) {

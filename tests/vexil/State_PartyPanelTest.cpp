@@ -133,7 +133,7 @@ TEST_F(State_PartyPanelTest, SelectingAGemFillsThePanelAndTheSameHeroAgainRefres
 
   party->selectGem(gemOf(k), k);
   EXPECT_EQ(party->_selected_char, k);
-  EXPECT_EQ(text("selected_character_name"), "sir k");
+  EXPECT_EQ(text("selected_character_name"), "Sir k");
   EXPECT_EQ(text("selected_character_level"), "Level 5");
   EXPECT_EQ(text("selected_character_class"), "Knight");
   EXPECT_EQ(asset<KtUIButton>("redesign")->getLabel()->text, "Redesign");
@@ -145,7 +145,7 @@ TEST_F(State_PartyPanelTest, SelectingAGemFillsThePanelAndTheSameHeroAgainRefres
   k->set_level(9);
   wear(k, ItemClass::Weapon, "sword", 1, 0);
   party->selectGem(gemOf(k), k);
-  EXPECT_EQ(text("selected_character_name"), "sir k");
+  EXPECT_EQ(text("selected_character_name"), "Sir k");
   EXPECT_EQ(text("selected_character_level"), "Level 5");
   EXPECT_EQ(asset("selected_character_icon_graphic"), portrait);
   EXPECT_FALSE(party->txt_equip1_weapon->visible) << "the slot shows the sword now";
@@ -634,7 +634,7 @@ TEST_F(State_PartyPanelTest, AMouseClickOnAGemSelectsItsHero) {
   pointer.click(gem->x + gem->btn->get_width() / 2, gem->y + gem->btn->get_height() / 2);
   EXPECT_EQ(party->_selected_char, b);
   EXPECT_EQ(party->_selectedGem, gem);
-  EXPECT_EQ(text("selected_character_name"), "sir b");
+  EXPECT_EQ(text("selected_character_name"), "Sir b");
 }
 
 }  // namespace

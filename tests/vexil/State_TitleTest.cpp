@@ -171,6 +171,41 @@ TEST_F(State_TitleTest, TheButtonsActions) {
   EXPECT_NE(cast<State_SaveMenu>(KtG::get_state()), nullptr);
 }
 
+// Options opens a panel that lists the options with their values, inside the window, and its
+// Close (by the mouse) goes back to the title.
+TEST_F(State_TitleTest, OptionsListsTheOptionsAndClosesByItsButton) {
+  click("options");
+  step(); step();
+  auto options = cast<State_Options>(title()->subState);
+  ASSERT_NE(options, nullptr);
+  ASSERT_TRUE(options->_ui);
+  auto first = cast<kite::addons::ui::KtUIText>(options->_ui->getAsset("list"));
+  auto second = cast<kite::addons::ui::KtUIText>(options->_ui->getAsset("list_2"));
+  ASSERT_TRUE(first && second);
+  const std::string all = first->text + "\n" + second->text;
+  for (const char* line : {"audio.volume.music: 0.8", "video.fullscreen: false", "controls.device:"})
+    EXPECT_NE(all.find(line), std::string::npos) << line << " in\n" << all;
+  EXPECT_FALSE(second->text.empty()) << "two columns";
+  auto close = cast<kite::KtObject>(options->_ui->getAsset("btn_close"));
+  ASSERT_TRUE(close && close->visible);
+  for (const auto& o : {cast<kite::KtObject>(close), cast<kite::KtObject>(first),
+                        cast<kite::KtObject>(second)}) {
+    EXPECT_GE(o->x, 0);
+    EXPECT_GE(o->y, 0);
+    EXPECT_LE(o->x + o->get_width(), 800);
+    EXPECT_LE(o->y + o->get_height(), 600) << "inside the window";
+  }
+  stage->setPointerPosition(close->x + close->get_width() / 2, close->y + close->get_height() / 2);
+  step();
+  stage->dispatchEvent(
+      *make<vellum::events::MouseEvent>(vellum::events::MouseEvent::MOUSE_DOWN, true, false));
+  step();
+  stage->dispatchEvent(
+      *make<vellum::events::MouseEvent>(vellum::events::MouseEvent::MOUSE_UP, true, false));
+  for (int i = 0; i < 5; ++i) step();
+  EXPECT_EQ(title()->subState, nullptr) << "closed: the title again";
+}
+
 // The pad moves the finger (the menu actions' directions) and its select presses the button the
 // finger is on, through the virtual mouse; "Quit" ends the program with 0.
 TEST_F(State_TitleTest, AScriptedPadMovesTheFingerOntoQuitAndSelectQuits) {

@@ -103,6 +103,9 @@ TEST_F(UUBattleTextsTest, KnownGradesHaveTextsOfTheirOwn) {
   // One unit: the ally is unknown.
   EXPECT_EQ(UU::getBattleStatusText("pass+", {"Ada"}).description,
             "Ada and ??? both made it through.");
+  // The hero table's names are kept in lower case; the popup writes them as the party does.
+  EXPECT_EQ(UU::getBattleStatusText("pass+", {"wren", "brannoc"}).description,
+            "Wren and Brannoc both made it through.");
 }
 
 TEST_F(UUBattleTextsTest, CountedGradesFormTheirIdsFromTheGrade) {

@@ -77,6 +77,27 @@ TEST_F(VEXILEntitySpriteTest, TheTweenTicksByTheTimeGivenAndEndsInItsLastStep) {
   s->safeTween([](double) {}, [&] { s->safeTween([](double) {}, nullptr, 1); }, 0.1);
   s->update(0.2);
   EXPECT_EQ(s->tweenTime, 1);
+
+  // A tick that starts the next tween hands over to it; one that stops its tween is not put back.
+  std::vector<std::string> calls;
+  s->safeTween([&](double) {
+    calls.push_back("first");
+    s->safeTween([&](double) { calls.push_back("second"); }, nullptr, 1);
+  }, nullptr, 1);
+  s->update(0.1);
+  s->update(0.1);
+  s->update(0.1);
+  EXPECT_EQ(calls, (std::vector<std::string>{"first", "second", "second"}));
+  s->safeTween([&](double) {
+    calls.push_back("stops");
+    s->safeTween(nullptr, nullptr, 0);
+  }, nullptr, 1);
+  s->update(0.1);
+  EXPECT_EQ(s->tweenTime, 0);
+  EXPECT_TRUE(s->tweenTick == nullptr);
+  s->update(0.1);
+  EXPECT_EQ(calls.back(), "stops");
+  EXPECT_EQ(calls.size(), 4u);
 }
 
 TEST_F(VEXILEntitySpriteTest, MotionAndAnimationRunOnTheGamesScaledTime) {
@@ -108,7 +129,7 @@ TEST_F(VEXILEntitySpriteTest, MotionAndAnimationRunOnTheGamesScaledTime) {
   EXPECT_EQ(cloak->animation->frameIndex, frame + 1);
 
   s->destroy();
-  EXPECT_FALSE(s->tweenTick);
+  EXPECT_TRUE(s->tweenTick == nullptr);
   EXPECT_EQ(s->get_locX(), 2.5);
 }
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "CountingAllocator.h"
+#include "vexil/BattleHarness.h"
 #include "vexil/BattleScreenFixture.h"
 #include "vexil/ScreenFixture.h"
 #include "vexil/app/VEXILStateModule.h"
@@ -11,6 +12,7 @@
 #include "vexil/hud/UI_BattleMcguffinMenu.h"
 #include "vexil/hud/UI_BattleDefenderMenu.h"
 #include "vexil/creatures/DefenderSprite.h"
+#include "vexil/creatures/EnemySprite.h"
 #include "vexil/battle/BattleModel.h"
 #include "vexil/spells/StatusEffect.h"
 #include "vexil/effects/Effect.h"
@@ -58,6 +60,25 @@ TEST_F(BattleScreenIdleTest, APausedBattleFrameAllocatesNothing) {
   int k = 0;
   for (int i = 0; i < 120; ++i) frame(periods[k++ % 3]);
   EXPECT_EQ(countingAllocator::countOver(300, [&] { frame(periods[k++ % 3]); }), 0u);
+}
+
+// Paused while enemies fade in: each one's fade tween ticks every frame, and a tick is called
+// where it is kept, never copied.
+TEST_F(BattleScreenIdleTest, APausedFrameWithEnemiesFadingInAllocatesNothing) {
+  auto s = openBattle();
+  s->changeTimeMult(0);
+  static const int64_t periods[] = {17, 17, 16};
+  int k = 0;
+  for (int i = 0; i < 120; ++i) frame(periods[k++ % 3]);
+  std::vector<Ref<EnemySprite>> fading;
+  for (int i = 0; i < 3; ++i) fading.push_back(s->_model->spawnEnemyManually("mire_rat", 1, "a"));
+  for (int i = 0; i < 5; ++i) frame(periods[k++ % 3]);
+  EXPECT_EQ(countingAllocator::countOver(30, [&] { frame(periods[k++ % 3]); }), 0u);
+  for (const auto& e : fading) {
+    ASSERT_TRUE(e);
+    EXPECT_TRUE(e->spawning);
+    EXPECT_GT(e->tweenTime, 0) << "still fading in";
+  }
 }
 
 // The hero panel's steady frame: four spells cooling, each sending its readiness, makes
@@ -112,6 +133,21 @@ TEST_F(BattleScreenIdleTest, TheDefenderPanelWithThreeStatusesMakesNoWidget) {
   VEXILState::elapsed = 0;
   EXPECT_EQ(made, 0u);
   EXPECT_EQ(menu->list_status_icons->size(), icons);
+}
+
+// The model's fixed step over the sample battle, warm: the quad tree and the query lists keep
+// their storage from step to step, so once the spawned enemies are in, a step allocates nothing.
+class BattleStepAllocationTest : public test::BattleHarness {};
+
+TEST_F(BattleStepAllocationTest, AWarmStepAllocatesNothing) {
+  auto setup = sampleSetup();
+  setup.transcript = false;
+  startSim(setup);
+  for (int i = 0; i < 12; ++i) model->spawnEnemyManually(i % 4 == 3 ? "bog_hulk" : "mire_rat", 1, "a");
+  // Past their fade-in; the first wave goes out at step 181.
+  for (int i = 0; i < 70; ++i) model->update(1.0 / 60);
+  EXPECT_EQ(countingAllocator::countOver(100, [&] { model->update(1.0 / 60); }), 0u);
+  EXPECT_EQ(model->countEnemies("", false), 12);
 }
 
 }  // namespace

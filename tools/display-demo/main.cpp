@@ -82,6 +82,9 @@
 // --scene battle-spells casts the exalt zap over three rats of the battle screen's battle, then
 // the global spell with its rubble sweep (BattleSpellsScene.h); it prints "zap <bolts>" and
 // "sweep <tiles>".
+// --scene drag drags, throws and springs three extended sprites by its script and prints
+// "drag <name> <x>,<y>" as each is let go (DragScene.h); its --screenshot is the stage as the
+// screen grab takes it, not the window's frame.
 
 #include <cmath>
 #include <cstdio>
@@ -109,6 +112,7 @@
 #include "ChoicesScene.h"
 #define CONTROLS_SCENE_DEFINE
 #include "ControlsScene.h"
+#include "DragScene.h"
 #define GAME_SCREEN_SCENE_DEFINE
 #include "GameScreenScene.h"
 #include "CursorScene.h"
@@ -134,6 +138,8 @@
 #include "kite/KtSprite.h"
 #include "kite/KtState.h"
 #include "kite/KtStrip.h"
+#include "kite/addons/plugin/screengrab/KtScreenGrab.h"
+#include "kite/addons/util/PNGEncoder.h"
 #include "kite/math/KtCallbackPoint.h"
 #include "kite/math/KtPoint.h"
 #include "kite/system/frontEnds/CameraFrontEnd.h"
@@ -146,10 +152,13 @@
 #include "loom/app/Config.h"
 #include "vellum/Lib.h"
 #include "vellum/core/ArgReader.h"
+#include "vellum/core/DurableFile.h"
 #include "vellum/core/Error.h"
 #include "vellum/core/Num.h"
 #include "vellum/core/Reflect.h"
 #include "vellum/display/Application.h"
+#include "vellum/display/Bitmap.h"
+#include "vellum/display/BitmapData.h"
 #include "vellum/display/Bitmap.h"
 #include "vellum/display/BitmapData.h"
 #include "vellum/display/GradientType.h"
@@ -404,6 +413,8 @@ struct Scene {
   bool quiet;
   void (*script)(int64_t frame);
   const char* scriptFile = nullptr;
+  // The screenshot is the screen grab's capture of the stage.
+  bool grabbed = false;
 };
 
 constexpr Scene SCENES[] = {
@@ -442,6 +453,7 @@ constexpr Scene SCENES[] = {
     {"shop", &displayDemo::ShopSceneState::staticClass, true, true, nullptr, "shop.txt"},
     {"recruit", &displayDemo::RecruitSceneState::staticClass, true, true, nullptr, "recruit.txt"},
     {"battle-spells", &displayDemo::BattleSpellsState::staticClass, true, true, nullptr},
+    {"drag", &displayDemo::DragState::staticClass, true, true, nullptr, "drag.txt", true},
 };
 
 const Scene* findScene(const std::string& name) {
@@ -708,7 +720,16 @@ int run(const vellum::core::ArgReader& reader) {
   } else {
     code = app->exec();
   }
-  if (!screenshot.empty()) app->saveScreenshot(screenshot);
+  if (!screenshot.empty() && scene.grabbed) {
+    // Drawn from the display list as the game's own grab draws it, cursor hidden.
+    auto shot = kite::addons::plugin::screengrab::KtScreenGrab::grab(std::nullopt, false, true);
+    const std::vector<uint8_t> png =
+        kite::addons::util::PNGEncoder::encode(*shot->get_bitmapData());
+    core::DurableFile::write(
+        screenshot, std::string_view(reinterpret_cast<const char*>(png.data()), png.size()));
+  } else if (!screenshot.empty()) {
+    app->saveScreenshot(screenshot);
+  }
   if (script) script->unplugPad();
   return code;
 }

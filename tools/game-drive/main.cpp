@@ -9,6 +9,8 @@
 //                   screen (exit 1 when none is)
 // Game arguments follow "--". Prints "state <Class>" at each switch and "substate <Class>" for
 // each dialog opened.
+#include <SDL.h>
+
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -32,6 +34,8 @@
 #include "vellum/core/Sys.h"
 #include "loom/ui/Window.h"
 #include "vellum/display/Application.h"
+#include "kite/math/KtPoint.h"
+#include "vexil/battle/BattleField.h"
 #include "vexil/battle/BattleModel.h"
 #include "vexil/screens/State_Battle.h"
 
@@ -47,10 +51,13 @@ struct Step {
 };
 
 const char* USAGE =
-    "usage: game-drive [--until CLASS | --click ID | --frames N | --shot FILE | --battle]...\n"
-    "                  [-- game arguments]\n"
+    "usage: game-drive [--until CLASS | --click ID | --square X,Y | --key NAME | --frames N |\n"
+    "                   --shot FILE | --battle]... [-- game arguments]\n"
     "  --until CLASS  frames until the state is a CLASS (at most 3600)\n"
     "  --click ID     waits for the shown widget ID, then clicks its centre\n"
+    "  --point X,Y    clicks the game's pixel X,Y\n"
+    "  --square X,Y   clicks the middle of the battle map's square X,Y\n"
+    "  --key NAME     presses and releases the key NAME (\"2\", \"Space\", \"Escape\")\n"
     "  --frames N     N frames of 1/60 s\n"
     "  --shot FILE    the window's last frame as a PNG\n"
     "  --battle       prints \"battle <map> <difficulty> steps=<model steps>\"\n";
@@ -58,7 +65,7 @@ const char* USAGE =
 vellum::core::ArgReader commandLine() {
   vellum::core::ArgReader reader("game-drive", USAGE);
   reader.flag("--battle").restAfter("--");
-  for (const char* o : {"--until", "--click", "--frames", "--shot"}) reader.option(o);
+  for (const char* o : {"--until", "--click", "--point", "--square", "--key", "--frames", "--shot"}) reader.option(o);
   return reader;
 }
 
@@ -150,6 +157,8 @@ class Driver {
       return -1;
     }
     if (step.kind == "--click") return click(step.value);
+    if (step.kind == "--square" || step.kind == "--point") return pointOrSquare(step);
+    if (step.kind == "--key") return key(step.value);
     if (step.kind == "--battle") return battle();
     if (step.kind == "--shot") {
       try {
@@ -192,6 +201,64 @@ class Driver {
     return sprite;
   }
 
+  // Game pixels to window pixels through the game object's placement on the stage, then a
+  // move, a press and a release each in a frame of its own, as a hand would.
+  int clickAt(double gameX, double gameY, const std::string& what) {
+    const auto& game = kite::KtG::game;
+    const double x = gameX * game->get_scaleX() + game->get_x();
+    const double y = gameY * game->get_scaleY() + game->get_y();
+    auto window = _app->get_window();
+    if (!window) {
+      std::fprintf(stderr, "%s: the game has no window\n", what.c_str());
+      return 1;
+    }
+    _app->onMouseMove(*window, x, y);
+    if (!frame()) return ended();
+    _app->onMouseDown(*window, x, y, 0);
+    if (!frame()) return ended();
+    _app->onMouseUp(*window, x, y, 0);
+    if (!frame()) return ended();
+    return -1;
+  }
+
+  int pointOrSquare(const Step& step) {
+    const std::string& xy = step.value;
+    const size_t comma = xy.find(',');
+    size_t usedX = 0, usedY = 0;
+    const std::string xs = xy.substr(0, comma);
+    const std::string ys = comma == std::string::npos ? std::string() : xy.substr(comma + 1);
+    const double sx = vellum::core::Num::parseFloat(xs, &usedX);
+    const double sy = vellum::core::Num::parseFloat(ys, &usedY);
+    if (comma == std::string::npos || usedX != xs.size() || usedY != ys.size() || xs.empty() ||
+        ys.empty())
+      return commandLine().refuse(step.kind + ": \"" + xy + "\" is not X,Y");
+    if (step.kind == "--point") return clickAt(sx, sy, "--point " + xy);
+    auto b = vellum::core::cast<com::corvanta::vexil::State_Battle>(kite::KtG::get_state());
+    if (!b || !b->_battlefield) {
+      std::fprintf(stderr, "--square: the state is %s, no battle map\n",
+                   className(kite::KtG::get_state()).c_str());
+      return 1;
+    }
+    auto p = b->_battlefield->getMapLocInPixels(sx + 0.5, sy + 0.5);
+    return clickAt(p->x, p->y, "--square " + xy);
+  }
+
+  int key(const std::string& name) {
+    const SDL_Keycode code = SDL_GetKeyFromName(name.c_str());
+    if (code == SDLK_UNKNOWN) return commandLine().refuse("--key: no key is named \"" + name + "\"");
+    auto window = _app->get_window();
+    if (!window) {
+      std::fprintf(stderr, "--key %s: the game has no window\n", name.c_str());
+      return 1;
+    }
+    const auto scan = static_cast<int32_t>(SDL_GetScancodeFromKey(code));
+    _app->onKeyDown(*window, code, scan, 0, false);
+    if (!frame()) return ended();
+    _app->onKeyUp(*window, code, scan, 0);
+    if (!frame()) return ended();
+    return -1;
+  }
+
   int click(const std::string& id) {
     Ref<kite::KtObject> widget;
     for (int i = 0; !(widget = visibleWidget(id)) || covered(); ++i) {
@@ -202,23 +269,8 @@ class Driver {
       }
       if (!frame()) return ended();
     }
-    // Game pixels to window pixels through the game object's placement on the stage.
-    const auto& game = kite::KtG::game;
-    const double x = (widget->x + widget->get_width() * 0.5) * game->get_scaleX() + game->get_x();
-    const double y = (widget->y + widget->get_height() * 0.5) * game->get_scaleY() + game->get_y();
-    auto window = _app->get_window();
-    if (!window) {
-      std::fprintf(stderr, "--click %s: the game has no window\n", id.c_str());
-      return 1;
-    }
-    // Move, press and release each in a frame of its own, as a hand would.
-    _app->onMouseMove(*window, x, y);
-    if (!frame()) return ended();
-    _app->onMouseDown(*window, x, y, 0);
-    if (!frame()) return ended();
-    _app->onMouseUp(*window, x, y, 0);
-    if (!frame()) return ended();
-    return -1;
+    return clickAt(widget->x + widget->get_width() * 0.5, widget->y + widget->get_height() * 0.5,
+                   "--click " + id);
   }
 
   Ref<vellum::display::Application> _app;

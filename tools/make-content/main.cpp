@@ -343,6 +343,51 @@ bool makeEffects(const fs::path& folder) {
     for (int i = 0; i < 3; ++i) addNote(summon, i * 0.06, 0.35, midi(60 + 7 * i), 0.2);
     write("summon", summon);
   }
+  // The battle's own: an axe's swing through the air, an enemy's death, the keeper's zap and
+  // a stun's ring, each a sound a player should hear from the sample battle.
+  for (int v = 1; v <= 2; ++v) {
+    Noise noise(500 + v);
+    Mono swing = silence(0.22);
+    double low = 0;
+    for (size_t i = 0; i < swing.size(); ++i) {
+      const double t = static_cast<double>(i) / RATE;
+      low += (0.05 + 0.5 * t) * (noise.next() - low);
+      swing[i] = 0.9 * low * std::sin(std::numbers::pi * t / 0.22) +
+                 0.25 * std::exp(-t * 40) * std::sin(TAU * (150 + 30 * v) * t);
+    }
+    write("axe_each_" + std::to_string(v), swing);
+  }
+  for (int v = 1; v <= 3; ++v) {
+    // A squeal falling into a soft thud.
+    Noise noise(600 + v);
+    Mono death = silence(0.45);
+    double phase = 0;
+    for (size_t i = 0; i < death.size(); ++i) {
+      const double t = static_cast<double>(i) / RATE;
+      phase += TAU * (900 + 120 * v - 1500 * t) / RATE;
+      death[i] = 0.35 * std::sin(phase) * std::exp(-t * 7) +
+                 0.3 * std::exp(-std::abs(t - 0.3) * 60) * noise.next();
+    }
+    write("death_" + std::to_string(v), death);
+  }
+  {
+    // Lightning: a crackle of bright noise over a falling buzz.
+    Noise noise(700);
+    Mono zap = silence(0.5);
+    double phase = 0;
+    for (size_t i = 0; i < zap.size(); ++i) {
+      const double t = static_cast<double>(i) / RATE;
+      phase += TAU * (1200 - 1600 * t) / RATE;
+      const double n = noise.next();
+      zap[i] = 0.45 * (std::abs(n) > 0.6 ? n : 0.2 * n) * std::exp(-t * 6) +
+               0.25 * (std::sin(phase) > 0 ? 1.0 : -1.0) * std::exp(-t * 9);
+    }
+    write("spell_zap_1", zap);
+    Mono stun = silence(0.5);
+    addNote(stun, 0, 0.45, 1568, 0.18);
+    addNote(stun, 0.04, 0.4, 2093, 0.12);
+    write("stun", stun);
+  }
   for (int v = 1; v <= 5; ++v) {
     Mono boost = silence(0.4);
     addNote(boost, 0, 0.25, midi(64 + 2 * v), 0.25);

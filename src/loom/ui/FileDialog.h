@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "loom/app/Event.h"
 #include "loom/ui/FileDialogType.h"
@@ -12,9 +13,10 @@ namespace loom::ui {
 
 // A file dialog of the operating system. The answer comes from the process's chooser: a
 // function given the dialog's type, filter, start path and title that returns the chosen path,
-// or none for a cancel. The platform has no dialog of its own here, so the default chooser
-// cancels; tests (and a later desktop back-end) put in their own. The answer is dispatched
-// before `browse` returns: `onSelect` with the path, or `onCancel`.
+// or none for a cancel. The default chooser is the desktop's: zenity, else kdialog, started
+// from an argument vector (no shell) while a display is open; without one the dialog cancels,
+// said once on standard error. Tests put in their own. The answer is dispatched before
+// `browse` returns: `onSelect` with the path, or `onCancel`.
 class FileDialog : public vellum::core::Object {
   VELLUM_CLASS(FileDialog)
  public:
@@ -38,8 +40,20 @@ class FileDialog : public vellum::core::Object {
   loom::app::Event<void(const std::string&)> onSelect;
   loom::app::Event<void()> onCancel;
 
-  // Null restores the default, which cancels.
+  // Null restores the desktop chooser.
   static void setChooser(Chooser chooser);
+
+  // The desktop chooser itself. A display is open when DISPLAY or WAYLAND_DISPLAY is set and
+  // SDL draws to a real window (not SDL_VIDEODRIVER=dummy or offscreen).
+  static std::optional<std::string> desktopChoose(FileDialogType type, const std::string& filter,
+                                                  const std::string& defaultPath,
+                                                  const std::string& title);
+  // The argument vector that asks `program` ("zenity" or "kdialog") for the dialog; a filter
+  // item without a "*" is an extension ("png" is "*.png").
+  static std::vector<std::string> desktopCommand(const std::string& program, FileDialogType type,
+                                                 const std::string& filter,
+                                                 const std::string& defaultPath,
+                                                 const std::string& title);
 };
 
 }  // namespace loom::ui

@@ -932,7 +932,9 @@ void BattleField::makeCreatureStuff() {
   _ghostToPlace = hub && hub->factory_defender && mcguffin
                       ? placementPreview(*hub, mcguffin, squareHeight, nullptr)
                       : make<VEXILEntitySprite>();
-  _needPSI = make<kite::addons::ui::KtUIText>(0.0, 0.0, double(squareWidth));
+  // No field width: the label is one line as wide as its text. A square's width broke the
+  // words of most languages over several lines ("NEE", "D", "PSI").
+  _needPSI = make<kite::addons::ui::KtUIText>(0.0, 0.0, 0.0);
   if (hub && hub->GRAPHICS)
     if (auto font = hub->GRAPHICS->getFontDef("spell_icon", true)) font->applyKt(_needPSI);
   _needPSI->set_text(UU::sysTxt("$MISC_NEED_PSI", "u"));
@@ -1329,7 +1331,10 @@ bool BattleField::checkGhostPSI() {
   const double cost = cls ? cls->cost_summon : 0;
   if (cost > currentPSI(_battleState)) {
     if (_needPSI) {
-      _needPSI->x = get_x() + double(_mouseSquareX) * squareWidth;
+      // On the square's top-left corner, moved left only as far as keeps it on the map.
+      const double right = get_x() + double(get_widthInPixels());
+      const double x = get_x() + double(_mouseSquareX) * squareWidth;
+      _needPSI->x = std::max(get_x(), std::min(x, right - _needPSI->get_width()));
       _needPSI->y = get_y() + double(_mouseSquareY) * squareHeight;
       _needPSI->set_visible(true);
     }

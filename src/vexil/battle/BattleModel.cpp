@@ -346,9 +346,10 @@ void BattleModel::update(double elapsed) {
 
 void BattleModel::doUpdate(double dt) {
   if (!(dt > 0)) return;
-  if (_qtree) _qtree->destroy();
-  _qtree = make<QuadTree>(make<AABB>(_aabb->center_x, _aabb->center_y, _aabb->halfSize_x + 0.5,
-                                     _aabb->halfSize_y + 0.5));
+  // One tree for the battle, emptied each step: its storage stays, so a warm step builds it
+  // without allocating.
+  if (!_qtree) _qtree = make<QuadTree>();
+  _qtree->reset(_aabb->center_x, _aabb->center_y, _aabb->halfSize_x + 0.5, _aabb->halfSize_y + 0.5);
   _inStep = true;
   try {
     updateWaves(dt);
@@ -562,7 +563,7 @@ void BattleModel::updateEnemies(double dt) {
       if (!e->dying) {
         positionSprite(e.get(), e->get_apparentLocX(), e->get_apparentLocY());
         if (e->zone)
-          _qtree->insert(make<qtree::XY>(e->zone->centerX, e->zone->centerY, 2, static_cast<int32_t>(k)));
+          _qtree->insert(qtree::XY(e->zone->centerX, e->zone->centerY, 2, static_cast<int32_t>(k)));
         e->updateFromModel(dt);
       }
       e->updateFromModelEvenIfDying(dt);
@@ -580,7 +581,7 @@ void BattleModel::updateDefenders(double dt) {
     Ref<DefenderSprite> d = (*_defenders->members)[k];
     if (!d || !d->alive) continue;
     if (!d->dying) {
-      _qtree->insert(make<qtree::XY>(d->currLoc->x, d->currLoc->y, 1, static_cast<int32_t>(k)));
+      _qtree->insert(qtree::XY(d->currLoc->x, d->currLoc->y, 1, static_cast<int32_t>(k)));
       d->updateFromModel(dt);
     }
     d->updateFromModelEvenIfDying(dt);
@@ -597,7 +598,7 @@ void BattleModel::updateProjectiles(const Ref<Group<ProjectileSprite>>& group, d
     if (!p || !p->alive) continue;
     positionSprite(p.get(), p->get_locX(), p->get_locY());
     const int32_t kind = p->owner_type == "defender" ? 3 : p->owner_type == "enemy" ? 4 : -1;
-    _qtree->insert(make<qtree::XY>(p->get_locX(), p->get_locY(), kind, static_cast<int32_t>(k)));
+    _qtree->insert(qtree::XY(p->get_locX(), p->get_locY(), kind, static_cast<int32_t>(k)));
     p->updateFromModel(dt);
     if (_destroyed) return;
   }
@@ -1499,7 +1500,7 @@ bool standing(const CreatureSprite& c) { return c.alive && !c.dying; }
 BattleModel::QueryList BattleModel::borrowQueryList() {
   QueryList list = std::move(_queryScratch);
   _queryScratch = nullptr;
-  if (!list) list = std::make_shared<std::vector<Ref<qtree::XY>>>();
+  if (!list) list = std::make_shared<std::vector<qtree::XY>>();
   return list;
 }
 
@@ -1515,9 +1516,9 @@ void BattleModel::updateDefenderCollisions() {
     Ref<DefenderSprite> d = (*_defenders->members)[k];
     if (!d || !standing(*d) || !d->zone || !d->zone->bounds) continue;
     auto points = borrowQueryList();
-    _qtree->queryRange(*d->zone->bounds, qtree::QuadTree::ENEMY, points);
+    _qtree->queryInto(*d->zone->bounds, qtree::QuadTree::ENEMY, *points);
     for (const auto& point : *points) {
-      auto e = memberAt<EnemySprite>(_enemies, point->id);
+      auto e = memberAt<EnemySprite>(_enemies, point.id);
       if (!e || !e->zone) continue;
       if (!d->dual_range) {
         if (d->zone->testCollisionVsPoint(*e->zone, true)) d->onOverlap(e, -1);
@@ -1541,9 +1542,9 @@ void BattleModel::updateEnemyCollisions() {
     Ref<EnemySprite> e = (*_enemies->members)[k];
     if (!e || !standing(*e) || !e->get_hasAttacks() || !e->zone || !e->zone->bounds) continue;
     auto points = borrowQueryList();
-    _qtree->queryRange(*e->zone->bounds, qtree::QuadTree::DEFENDER, points);
+    _qtree->queryInto(*e->zone->bounds, qtree::QuadTree::DEFENDER, *points);
     for (const auto& point : *points) {
-      auto d = memberAt<DefenderSprite>(_defenders, point->id);
+      auto d = memberAt<DefenderSprite>(_defenders, point.id);
       if (d && d->zone && e->zone->testCollisionVsPoint(*d->zone, true)) e->onOverlap(d);
     }
     returnQueryList(std::move(points));
@@ -1559,15 +1560,15 @@ void BattleModel::updateProjectileCollisions() {
     const bool ofDefender = p->owner_type == "defender";
     if (!ofDefender && p->owner_type != "enemy") continue;
     auto points = borrowQueryList();
-    _qtree->queryRange(*p->zone->bounds,
-                       ofDefender ? qtree::QuadTree::ENEMY : qtree::QuadTree::DEFENDER, points);
+    _qtree->queryInto(*p->zone->bounds,
+                      ofDefender ? qtree::QuadTree::ENEMY : qtree::QuadTree::DEFENDER, *points);
     for (const auto& point : *points) {
       if (ofDefender) {
-        auto e = memberAt<EnemySprite>(_enemies, point->id);
+        auto e = memberAt<EnemySprite>(_enemies, point.id);
         if (!e || !p->zone->testCollisionVsPointXY(e->get_locX(), e->get_locY(), false)) continue;
         projectileCollision(p, e);
       } else {
-        auto d = memberAt<DefenderSprite>(_defenders, point->id);
+        auto d = memberAt<DefenderSprite>(_defenders, point.id);
         if (!d || !p->zone->testCollisionVsPointXY(d->get_locX(), d->get_locY(), false)) continue;
         enemyProjectileCollision(p, d);
       }
@@ -1584,9 +1585,9 @@ void BattleModel::updateSplashCollisions() {
     auto s = std::dynamic_pointer_cast<SplashEffect>((*_splashEffects->members)[k]);
     if (!s || !s->alive || s->owner_type != "defender" || !s->zone || !s->zone->bounds) continue;
     auto points = borrowQueryList();
-    _qtree->queryRange(*s->zone->bounds, qtree::QuadTree::ENEMY, points);
+    _qtree->queryInto(*s->zone->bounds, qtree::QuadTree::ENEMY, *points);
     for (const auto& point : *points) {
-      auto e = memberAt<EnemySprite>(_enemies, point->id);
+      auto e = memberAt<EnemySprite>(_enemies, point.id);
       if (!e || !standing(*e)) continue;
       if (!s->zone->testCollisionVsPointXY(e->get_locX(), e->get_locY(), false)) continue;
       if (!s->targets) s->targets = std::make_shared<SplashEffect::Targets>();

@@ -171,7 +171,7 @@ class BattleModel : public vellum::core::Object, public kite::util::IKtDestroyab
   vellum::core::Ref<qtree::QuadTree> _qtree;
   // The collision passes' query list, lent out while a pass walks it (a nested pass gets its
   // own), so a step does not allocate one list per query.
-  using QueryList = std::shared_ptr<std::vector<vellum::core::Ref<qtree::XY>>>;
+  using QueryList = std::shared_ptr<std::vector<qtree::XY>>;
   QueryList _queryScratch;
   QueryList borrowQueryList();
   void returnQueryList(QueryList list);

@@ -88,9 +88,7 @@ Ref<PartyData> BattleSim::sampleParty() {
   if (hub && hub->list_heroes)
     for (const auto& h : *hub->list_heroes) {
       if (!h || !h->handle || !h->_class) continue;
-      auto hero = make<Character>(*h->_class, *h->handle, h->name.value_or(*h->handle));
-      if (h->level > 0) hero->set_level(h->level);
-      party->addCharacter(hero);
+      party->addCharacter(h->makeCharacter());
     }
   return party;
 }
@@ -124,6 +122,7 @@ void BattleSim::init(const Setup& setup) {
   _savedTimeMult = VEXILState::timeMult;
   VEXILState::timeMult = 1;
   _fraction = make<kite::math::KtRandom>(setup.fractionSeed);
+  _transcript = setup.transcript;
   std::weak_ptr<kite::math::KtRandom> fraction = _fraction;
   vellum::core::Random::setSource([fraction] {
     auto r = fraction.lock();
@@ -175,6 +174,7 @@ void BattleSim::listen() {
       BattleModel::BattleSignal::Listener::bind(host.get(), &BattleSimHost::onSignalBattle));
   model->signalTutorial->add(
       BattleModel::TutorialSignal::Listener::bind(host.get(), &BattleSimHost::onSignalTutorial));
+  if (!_transcript) return;
   model->signalUI->add([hear](std::string message, Dynamic data) {
     std::string line = "ui:" + message;
     if (data.kind() == Dynamic::Kind::Bool) line += data.asBool() ? "=true" : "=false";

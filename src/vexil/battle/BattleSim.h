@@ -44,6 +44,10 @@ class BattleSim : public vellum::core::Object {
     std::vector<Placement> placements;
     int32_t widthInSquares = 20;
     int32_t heightInSquares = 12;
+    // Whether the model's signals are written down in `heard` (the digest's "sig" part). A
+    // benchmark stepping the model as the screen does turns it off: the transcript's text
+    // would be most of what it measures.
+    bool transcript = true;
   };
 
   void init(const Setup& setup);
@@ -79,6 +83,7 @@ class BattleSim : public vellum::core::Object {
   // The game clock as it was before the run; put back by destroy.
   double _savedElapsed = 0;
   double _savedTimeMult = 1;
+  bool _transcript = true;
   virtual void listen();
 };
 

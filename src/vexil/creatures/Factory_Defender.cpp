@@ -426,21 +426,7 @@ vellum::core::Ref<HeroEntry> Factory_Defender::getHeroEntry(const std::string& c
 
 vellum::core::Ref<Character> Factory_Defender::getHero(const vellum::core::Ref<HeroEntry>& entry) {
   if (!entry) throw vellum::core::Error("no hero entry");
-  const std::string classId = entry->_class.value_or("");
-  auto cls = getClass(classId);
-  if (!cls) throw vellum::core::Error("unknown character class (" + classId + ")");
-  auto hero = vellum::core::make<Character>(
-      classId, entry->handle.value_or(""), entry->name.value_or(""), entry->xp, entry->level,
-      std::make_shared<std::vector<kite::util::KtColor>>(), true, cls->default_sex.value_or("male"),
-      nullptr, nullptr, false);
-  if (entry->skills)
-    for (const auto& skill : *entry->skills)
-      if (skill) hero->setSkillLevel(skill->type.value_or(""), skill->id.value_or(""), skill->level);
-  if (entry->points == -1)
-    hero->fixPoints();
-  else
-    hero->skill_points = entry->points;
-  return hero;
+  return entry->makeCharacter();
 }
 
 // --- classes, attacks, stats ---

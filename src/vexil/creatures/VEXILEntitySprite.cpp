@@ -77,6 +77,7 @@ double VEXILEntitySprite::get_locX() { return currLoc->x; }
 double VEXILEntitySprite::get_locY() { return currLoc->y; }
 
 void VEXILEntitySprite::safeTween(const Tick& tick, const End& end, double time) {
+  ++_tweenSerial;
   if (!tick) {
     tweenTime = 0;
     return;
@@ -88,9 +89,14 @@ void VEXILEntitySprite::safeTween(const Tick& tick, const End& end, double time)
 }
 
 void VEXILEntitySprite::updateTween(double elapsed) {
-  // Copies: a callback may start another tween or destroy the sprite.
-  const Tick tick = tweenTick;
+  // The tick is moved out for its call, as the call may start another tween or destroy the
+  // sprite; it goes back unless it did. A move of a callable allocates nothing, where a copy
+  // each frame made one allocation a fading sprite, paused battles included.
+  const uint32_t serial = _tweenSerial;
+  Tick tick = std::move(tweenTick);
+  tweenTick = nullptr;
   if (tick) tick(1 - tweenTime / tweenTimeMax);
+  if (serial == _tweenSerial && !get_destroyed()) tweenTick = std::move(tick);
   tweenTime -= elapsed;
   if (tweenTime > 0) return;
   const End end = tweenEnd;

@@ -55,6 +55,8 @@ class VEXILEntitySprite : public kite::editors::EntitySprite {
   virtual void updateTween(double elapsed);
 
  private:
+  // Counts the tweens started, so a tick that started another one is not put back over it.
+  uint32_t _tweenSerial = 0;
   // A copy of the session's bitmap under the key, unless the cache holds a graphic there.
   static void seed(const std::string& key);
 };

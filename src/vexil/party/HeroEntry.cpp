@@ -1,5 +1,9 @@
 #include "vexil/party/HeroEntry.h"
 
+#include "vellum/core/Error.h"
+#include "vexil/party/Character.h"
+#include "vexil/party/CharacterClass.h"
+#include "vexil/party/PartyData.h"
 #include "vexil/util/Conventions.h"
 #include "vexil/party/SkillEntry.h"
 #include "vexil/util/StructStringStringInt.h"
@@ -22,6 +26,24 @@ std::string listText(const std::shared_ptr<std::vector<vellum::core::Ref<T>>>& l
 }  // namespace
 
 void HeroEntry::init() {}
+
+vellum::core::Ref<Character> HeroEntry::makeCharacter() const {
+  const std::string classId = _class.value_or("");
+  auto cls = PartyData::getCharacterClass(classId);
+  if (!cls) throw vellum::core::Error("unknown character class (" + classId + ")");
+  auto hero = vellum::core::make<Character>(
+      classId, handle.value_or(""), name.value_or(""), xp, level,
+      std::make_shared<std::vector<kite::util::KtColor>>(), true, cls->default_sex.value_or("male"),
+      nullptr, nullptr, false);
+  if (skills)
+    for (const auto& skill : *skills)
+      if (skill) hero->setSkillLevel(skill->type.value_or(""), skill->id.value_or(""), skill->level);
+  if (points == -1)
+    hero->fixPoints();
+  else
+    hero->skill_points = points;
+  return hero;
+}
 
 void HeroEntry::destroy() {
   if (skills) skills->clear();

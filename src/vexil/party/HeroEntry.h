@@ -11,6 +11,7 @@
 
 namespace com::corvanta::vexil {
 
+class Character;
 class SkillEntry;
 class StructStringStringInt;
 
@@ -35,6 +36,12 @@ class HeroEntry : public vellum::core::Object, public IDestroyable {
   int32_t points = 0;
   // Null when the data gives no equipment at all, apart from an empty list.
   std::shared_ptr<Equipment> equipment;
+
+  // The party character this hero joins as: class, handle, name, experience and level, the
+  // listed skill levels, then its points (its own count when `points` is -1). Throws for a class
+  // the data does not hold. Every road that adds a story hero goes through here, so a hero
+  // never joins without the skills (for the keeper: the spells) the data gives it.
+  vellum::core::Ref<Character> makeCharacter() const;
 
   void destroy() override;
   // "HeroEntry{handle:h, name:n, class:c, lvl:1, xp:0, bio:b, skills: [..], points: 3,

@@ -255,9 +255,7 @@ bool GameProgress::checkForCompletion(const XmlElement&) {
   for (const auto& h : *hub->list_heroes) {
     if (!h || !h->handle || !h->_class) continue;
     if (party->getCharacter(*h->_class, *h->handle)) continue;
-    auto hero = vellum::core::make<Character>(*h->_class, *h->handle, h->name.value_or(*h->handle));
-    if (h->level > 0) hero->set_level(h->level);
-    party->addCharacter(hero);
+    party->addCharacter(h->makeCharacter());
   }
   return false;
 }

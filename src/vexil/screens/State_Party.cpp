@@ -963,7 +963,8 @@ void State_Party::showCharacter(const Ref<Character>& c) {
   }
   _selected_char = c;
   updateIcon(c);
-  if (auto t = assetAs<KtUIText>(_ui, "selected_character_name")) t->set_text(c->get_name());
+  if (auto t = assetAs<KtUIText>(_ui, "selected_character_name"))
+    t->set_text(kite::addons::ui::U::FU(c->get_name()));
   if (auto t = assetAs<KtUIText>(_ui, "selected_character_level"))
     t->set_text(UU::FU(uiText("$MISC_LEVEL")) + " " + std::to_string(c->get_level()));
   setText("selected_character_class", UU::FU(uiText("$CLASS_" + c->get_charClass())));

@@ -47,7 +47,11 @@ class State_SaveMenu : public ColloquyState {
   void create() override;
 
   // --- play flow ---
+  // A slot that holds a game asks first ("confirm_overwrite"): until saved games are read
+  // back, a press starts a new game, which would replace it.
   virtual void onPress(int32_t slot);
+  // The slot a pending "confirm_overwrite" answer is for; 0 when none is.
+  int32_t _overwriteSlot = 0;
   virtual void doPress(int32_t slot, bool plus, const vellum::core::Dynamic& custom);
   virtual void startLoad(bool real = true, bool plus = false,
                          const vellum::core::Dynamic& custom = vellum::core::Dynamic());

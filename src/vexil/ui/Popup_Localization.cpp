@@ -18,9 +18,31 @@ void Popup_Localization::init(Callback callback_) {
 }
 
 void Popup_Localization::postCreate() {
-  Popup_Confirmation::postCreate();
   const auto& omni = Main::OMNI;
   chosenLocale = omni && omni->LOCALE_DATA ? omni->LOCALE_DATA->locale : std::string();
+  // A title and the languages there are, the loaded one first and marked, so the first start
+  // does not show a lone button.
+  _title = "Language";
+  _body = listText();
+  Popup_Confirmation::postCreate();
+}
+
+std::string Popup_Localization::listText() const {
+  const auto& omni = Main::OMNI;
+  if (!omni || !omni->LOCALE_DATA || !omni->LOCALE_DATA->indexLocales) return chosenLocale;
+  auto& lexicon = *omni->LOCALE_DATA;
+  auto name = [&](const std::string& code) {
+    const std::string language = lexicon.getIndexAttribute(code, "language", "label");
+    const std::string region = lexicon.getIndexAttribute(code, "region", "label");
+    std::string text = language.empty() ? code : language;
+    if (!region.empty()) text += " (" + region + ")";
+    return text;
+  };
+  std::string out;
+  if (!chosenLocale.empty()) out = "> " + name(chosenLocale);
+  for (const std::string& code : lexicon.get_locales())
+    if (code != chosenLocale) out += (out.empty() ? "" : "\n") + std::string("  ") + name(code);
+  return out;
 }
 
 void Popup_Localization::getEvent(const std::string& name, const Sender& sender,

@@ -7,10 +7,11 @@
 
 namespace com::corvanta::vexil {
 
-// The language chooser, in its least form: a confirmation dialog whose affirm keeps the loaded
-// locale (stored in the language settings and written to "locale.xml"), answers the parent
-// with "confirm_locale" and then calls the callback with the locale's code. The list of
-// locales comes with the full chooser.
+// The language chooser, in its least form: a confirmation dialog titled "Language" that lists
+// the locales of the locale index (the loaded one first, marked) and whose affirm keeps the
+// loaded locale (stored in the language settings and written to "locale.xml"), answers the
+// parent with "confirm_locale" and then calls the callback with the locale's code. Choosing
+// another locale comes with the full chooser.
 class Popup_Localization : public Popup_Confirmation {
   VELLUM_CLASS(Popup_Localization)
  public:
@@ -22,6 +23,8 @@ class Popup_Localization : public Popup_Confirmation {
   Callback callback;
 
   void postCreate() override;
+  // One line a locale: "English (United States)", the loaded one first after "> ".
+  std::string listText() const;
   void getEvent(const std::string& name, const Sender& sender, const vellum::core::Dynamic& data,
                 const Params& params = nullptr) override;
   // Stores the locale, closes the dialog and reports to the parent and the callback.

@@ -238,7 +238,7 @@ void UI_CharacterPreview::init(const vellum::geom::Rectangle& rect) {
 void UI_CharacterPreview::show(const Ref<Character>& hero) {
   if (!hero) return;
   auto hub = Main::OMNI;
-  std::string name = hero->get_name();
+  std::string name = U::FU(hero->get_name());
   std::string level = U::FU(UU::sysTxt("$MISC_LEVEL", "", true)) + " " +
                       std::to_string(hero->get_level());
   if (_bodyBold) {

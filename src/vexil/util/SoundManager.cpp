@@ -435,6 +435,8 @@ void SoundManager::playRandomSFX(const std::string& id) {
     const double pick = variety ? variety->float_() : 0.0;
     const auto n = vellum::core::Num::toInt(count * pick + 1);
     playSFX(id + "_" + std::to_string(n), false);
+  } else {
+    warnMissing(sfxPath(id + "_1"));
   }
 }
 

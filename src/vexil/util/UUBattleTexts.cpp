@@ -22,6 +22,8 @@
 #include "vexil/party/PartyData.h"
 #include "vexil/util/StructStringNumPoint.h"
 #include "vexil/util/UU.h"
+
+#include "kite/addons/ui/U.h"
 #include "vexil/enums/Interaction.h"
 
 namespace com::corvanta::vexil {
@@ -99,7 +101,9 @@ UU::BattleStatusText UU::getBattleStatusText(const std::string& grade,
     hero = units[0];
   else if (Main::OMNI && Main::OMNI->party_data && Main::OMNI->party_data->_mcguffin)
     hero = Main::OMNI->party_data->_mcguffin->get_name();
-  const std::string ally = units.size() >= 2 ? units[1] : std::string("???");
+  // Names are kept in lower case; they are shown as every other screen shows them.
+  const std::string ally = units.size() >= 2 ? kite::addons::ui::U::FU(units[1]) : std::string("???");
+  hero = kite::addons::ui::U::FU(hero);
 
   struct Known {
     const char* grade;

@@ -14,8 +14,8 @@ namespace {
 using vellum::core::make;
 using vellum::core::Ref;
 
-Ref<XY> pt(double x, double y, int32_t kind = 0, int32_t id = 0) {
-  return make<XY>(x, y, kind, id);
+XY pt(double x, double y, int32_t kind = 0, int32_t id = 0) {
+  return XY(x, y, kind, id);
 }
 
 // A root over (0, 0) to (8, 8).
@@ -25,8 +25,15 @@ Ref<QuadTree> field() {
 
 std::vector<int32_t> ids(const QuadTree::Results& list) {
   std::vector<int32_t> out;
-  for (const auto& p : *list) out.push_back(p->id);
+  for (const auto& p : *list) out.push_back(p.id);
   return out;
+}
+
+const QuadTree::Node& childOf(const QuadTree& tree, const QuadTree::Node& node,
+                              QuadTree::Quadrant q) {
+  const QuadTree::Node* c = tree.child(node, q);
+  EXPECT_TRUE(c);
+  return c ? *c : node;
 }
 
 TEST(AABBTest, EdgesBelongToTheBoxAndTouchingBoxesIntersect) {
@@ -53,21 +60,27 @@ TEST(QuadTreeTest, RootWithoutBoxCoversTheUnitSquareAroundTheOrigin) {
   EXPECT_FALSE(tree->insert(pt(2, 0)));
   EXPECT_FALSE(tree->insert(pt(0, -2)));
   EXPECT_FALSE(tree->insert(pt(std::nan(""), 0)));
-  EXPECT_EQ(QuadTree::vectorSize(tree->points), 2);
+  EXPECT_EQ(tree->root()->count, 2);
 }
 
 TEST(QuadTreeTest, FifthPointSplitsAndGoesToTheFirstChildThatHoldsIt) {
   auto tree = field();
   // Right and bottom edges of the root are inside.
   for (int i = 0; i < 4; ++i) ASSERT_TRUE(tree->insert(pt(8, 8, 0, i)));
-  EXPECT_FALSE(tree->nw);
+  const QuadTree::Node& root = *tree->root();
+  EXPECT_FALSE(tree->child(root, QuadTree::NW));
   ASSERT_TRUE(tree->insert(pt(6, 1, 0, 4)));
-  ASSERT_TRUE(tree->nw && tree->ne && tree->sw && tree->se);
-  for (int i = 0; i < 4; ++i) EXPECT_EQ(tree->points[i]->id, i);
-  EXPECT_EQ(QuadTree::vectorSize(tree->ne->points), 1);
-  EXPECT_EQ(tree->ne->bounds->center_x, 6);
-  EXPECT_EQ(tree->ne->bounds->center_y, 2);
-  EXPECT_EQ(tree->ne->bounds->halfSize_x, 2);
+  ASSERT_TRUE(tree->child(*tree->root(), QuadTree::NW));
+  EXPECT_EQ(tree->nodeCount(), 5u);
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(tree->root()->points[i].id, i);
+  const QuadTree::Node& ne = childOf(*tree, *tree->root(), QuadTree::NE);
+  EXPECT_EQ(ne.count, 1);
+  EXPECT_EQ(ne.depth, 1);
+  EXPECT_EQ(ne.center_x, 6);
+  EXPECT_EQ(ne.center_y, 2);
+  EXPECT_EQ(ne.halfSize_x, 2);
+  for (auto q : {QuadTree::NW, QuadTree::SW, QuadTree::SE})
+    EXPECT_EQ(childOf(*tree, *tree->root(), q).count, 0) << q;
   EXPECT_FALSE(tree->insert(pt(9, 4)));
 }
 
@@ -82,10 +95,11 @@ TEST(QuadTreeTest, PointsOnTheDividingLinesGoWestAndNorth) {
     for (int i = 0; i < 4; ++i) tree->insert(pt(0, 0));
     ASSERT_TRUE(tree->insert(pt(c.x, c.y, 0, 9)));
     std::string got;
-    if (QuadTree::vectorSize(tree->nw->points)) got = "nw";
-    if (QuadTree::vectorSize(tree->ne->points)) got += "ne";
-    if (QuadTree::vectorSize(tree->sw->points)) got += "sw";
-    if (QuadTree::vectorSize(tree->se->points)) got += "se";
+    const QuadTree::Node& root = *tree->root();
+    if (childOf(*tree, root, QuadTree::NW).count) got = "nw";
+    if (childOf(*tree, root, QuadTree::NE).count) got += "ne";
+    if (childOf(*tree, root, QuadTree::SW).count) got += "sw";
+    if (childOf(*tree, root, QuadTree::SE).count) got += "se";
     EXPECT_EQ(got, c.child) << c.x << "," << c.y;
   }
 }
@@ -104,14 +118,14 @@ TEST(QuadTreeTest, QueryIsDepthFirstFiltersByKindAndAppends) {
   tree->insert(pt(3, 3, 2, 8));
   tree->insert(pt(0.2, 0.2, 2, 9));
   tree->insert(pt(0.3, 0.3, 2, 10));  // nw's fifth: nw splits
-  ASSERT_TRUE(tree->nw->nw);
+  ASSERT_TRUE(tree->child(childOf(*tree, *tree->root(), QuadTree::NW), QuadTree::NW));
   AABB all;
   all.init(4, 4, 4, 4);
   EXPECT_EQ(ids(tree->queryRange(all)), (std::vector<int32_t>{0, 1, 2, 3, 6, 7, 8, 9, 10, 4, 5}));
   EXPECT_EQ(ids(tree->queryRange(all, 2)), (std::vector<int32_t>{0, 2, 6, 7, 8, 9, 10, 4}));
   EXPECT_EQ(ids(tree->queryRange(all, QuadTree::DEFENDER)), (std::vector<int32_t>{1, 5}));
 
-  auto kept = std::make_shared<std::vector<Ref<XY>>>();
+  auto kept = std::make_shared<std::vector<XY>>();
   kept->push_back(pt(0, 0, 0, 99));
   AABB corner;
   corner.init(0, 0, 1, 1);  // (1, 1) lies on its corner
@@ -129,15 +143,23 @@ TEST(QuadTreeTest, BoxTouchingANodeAlongAnEdgeStillScansIt) {
   EXPECT_EQ(ids(tree->queryRange(outside)), std::vector<int32_t>{7});
 }
 
-TEST(QuadTreeTest, VectorSizeCountsUpToTheLastUsedSlot) {
-  QuadTree::Points slots;
-  EXPECT_EQ(QuadTree::vectorSize(slots), 0);
-  slots[0] = pt(0, 0);
-  slots[1] = pt(0, 0);
-  EXPECT_EQ(QuadTree::vectorSize(slots), 2);
-  slots[0] = nullptr;
-  slots[3] = pt(0, 0);
-  EXPECT_EQ(QuadTree::vectorSize(slots), 4);
+// The model refills one tree every step: a reset drops the old points and nodes, takes the new
+// box, and the tree then splits and answers as a new one would.
+TEST(QuadTreeTest, ResetEmptiesTheTreeForANewFill) {
+  auto tree = field();
+  for (int i = 0; i < 30; ++i) tree->insert(pt(0.25 * i, 0.2 * i, 2, i));
+  ASSERT_GT(tree->nodeCount(), 5u);
+  tree->reset(10, 10, 2, 2);  // (8, 8) to (12, 12)
+  EXPECT_EQ(tree->nodeCount(), 1u);
+  EXPECT_EQ(tree->root()->count, 0);
+  EXPECT_EQ(tree->bounds->center_x, 10);
+  EXPECT_EQ(tree->bounds->halfSize_y, 2);
+  EXPECT_FALSE(tree->insert(pt(1, 1)));
+  for (int i = 0; i < 5; ++i) ASSERT_TRUE(tree->insert(pt(9 + 0.5 * i, 9, 2, 40 + i)));
+  AABB all;
+  all.init(10, 10, 5, 5);
+  EXPECT_EQ(ids(tree->queryRange(all)), (std::vector<int32_t>{40, 41, 42, 43, 44}));
+  EXPECT_EQ(childOf(*tree, *tree->root(), QuadTree::NE).count, 1);
 }
 
 TEST(QuadTreeTest, CoincidentPointsStopSplittingAtTheDepthLimit) {
@@ -146,14 +168,14 @@ TEST(QuadTreeTest, CoincidentPointsStopSplittingAtTheDepthLimit) {
   for (int i = 0; i < n; ++i) ASSERT_TRUE(tree->insert(pt(4, 4, 0, i))) << i;
   // (4, 4) is the centre of the root, then the south-east corner of each deeper node.
   int depth = 0;
-  QuadTree* node = tree.get();
-  while (node->nw) {
-    node = depth == 0 ? node->nw.get() : node->se.get();
+  const QuadTree::Node* node = tree->root();
+  while (tree->child(*node, QuadTree::NW)) {
+    node = tree->child(*node, depth == 0 ? QuadTree::NW : QuadTree::SE);
     ++depth;
   }
   EXPECT_EQ(depth, QuadTree::MAX_DEPTH);
-  EXPECT_EQ(node->get_depth(), QuadTree::MAX_DEPTH);
-  EXPECT_EQ(node->get_overflow().size(), size_t(n - 4 * (QuadTree::MAX_DEPTH + 1)));
+  EXPECT_EQ(node->depth, QuadTree::MAX_DEPTH);
+  EXPECT_EQ(tree->overflowOf(*node).size(), size_t(n - 4 * (QuadTree::MAX_DEPTH + 1)));
   AABB at;
   at.init(4, 4, 0, 0);
   auto found = ids(tree->queryRange(at));
@@ -164,14 +186,18 @@ TEST(QuadTreeTest, CoincidentPointsStopSplittingAtTheDepthLimit) {
 TEST(QuadTreeTest, DestroyEmptiesTheWholeTree) {
   auto tree = field();
   for (int i = 0; i < 9; ++i) tree->insert(pt(1 + i * 0.5, 1, 0, i));
-  auto child = tree->nw;
-  ASSERT_TRUE(child);
+  ASSERT_GT(tree->nodeCount(), 1u);
   tree->destroy();
-  EXPECT_FALSE(tree->nw || tree->ne || tree->sw || tree->se);
+  EXPECT_FALSE(tree->root());
+  EXPECT_EQ(tree->nodeCount(), 0u);
   EXPECT_FALSE(tree->bounds);
-  EXPECT_EQ(QuadTree::vectorSize(tree->points), 0);
-  EXPECT_FALSE(child->bounds);
+  EXPECT_FALSE(tree->insert(pt(1, 1)));
+  AABB all;
+  all.init(4, 4, 4, 4);
+  EXPECT_TRUE(tree->queryRange(all)->empty());
   tree->destroy();  // twice is harmless
+  tree->reset(4, 4, 4, 4);
+  EXPECT_TRUE(tree->insert(pt(1, 1)));
 }
 
 void writePng(const vellum::display::BitmapData& bitmap, const std::string& name) {

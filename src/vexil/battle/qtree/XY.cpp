@@ -2,11 +2,6 @@
 
 namespace com::corvanta::vexil::qtree {
 
-void XY::init(double x_, double y_, int32_t kind, int32_t id_) {
-  x = x_;
-  y = y_;
-  _int = kind;
-  id = id_;
-}
+XY::XY(double x_, double y_, int32_t kind, int32_t id_) : x(x_), y(y_), _int(kind), id(id_) {}
 
 }  // namespace com::corvanta::vexil::qtree

@@ -1,0 +1,135 @@
+// Every screen a player reaches from the title by its buttons, walked on the game's own start-up:
+// each draws a picture (not one colour) and shows a button that leads on. Each road is played
+// from a fresh start, a press by the mouse on the button's middle.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "kite/KtG.h"
+#include "kite/KtObject.h"
+#include "kite/KtState.h"
+#include "kite/KtSubState.h"
+#include "kite/addons/ui/KtUI.h"
+#include "kite/addons/ui/KtUIState.h"
+#include "kite/addons/ui/KtUISubState.h"
+#include "kite/addons/ui/KtUITypedButton.h"
+#include "kite/input/mouse/KtMouse.h"
+#include "vellum/display/BitmapData.h"
+#include "vellum/events/MouseEvent.h"
+#include "vexil/StartUpFixture.h"
+#include "vexil/screens/State_Battle.h"
+#include "vexil/screens/State_Title.h"
+
+namespace com::corvanta::vexil {
+namespace {
+
+using kite::KtG;
+using vellum::core::cast;
+using vellum::core::make;
+using vellum::core::Ref;
+
+class ScreenWalkTest : public testing::StartUpFixture {
+ protected:
+  // The innermost state or dialog with a layout, and a name for where the walk stands.
+  static Ref<kite::addons::ui::KtUI> innermostUI() {
+    Ref<kite::addons::ui::KtUI> found;
+    for (Ref<kite::KtState> s = KtG::get_state(); s; s = s->subState) {
+      if (auto ui = cast<kite::addons::ui::KtUIState>(s); ui && ui->_ui) found = ui->_ui;
+      if (auto sub = cast<kite::addons::ui::KtUISubState>(s); sub && sub->_ui) found = sub->_ui;
+    }
+    return found;
+  }
+  static std::string where() {
+    std::string name;
+    for (Ref<kite::KtState> s = KtG::get_state(); s; s = s->subState)
+      name += (name.empty() ? "" : " > ") + std::string(s->getClass().simpleName());
+    return name;
+  }
+  // The shown buttons of the innermost layout and the layouts inside it, by name.
+  static void buttonsOf(const Ref<kite::addons::ui::KtUI>& ui, std::vector<std::string>& names) {
+    for (const auto& [name, sprite] : ui->_asset_index) {
+      if (auto b = cast<kite::addons::ui::KtUITypedButton>(sprite); b && b->visible && b->exists)
+        names.push_back(name);
+      if (auto inner = cast<kite::addons::ui::KtUI>(sprite); inner && inner != ui && inner->visible)
+        buttonsOf(inner, names);
+    }
+  }
+  static std::vector<std::string> buttons() {
+    std::vector<std::string> names;
+    if (auto ui = innermostUI()) buttonsOf(ui, names);
+    return names;
+  }
+  // A fresh start at the title, then the road's presses; false when a press found no button.
+  bool walk(const std::vector<std::string>& road) {
+    stop();
+    exits.clear();
+    haveLocale();
+    run({"-window", "800x600"});
+    if (stepUntil<State_Title>() < 0) return false;
+    for (int i = 0; i < 10; ++i) step();
+    for (const auto& name : road) {
+      auto ui = innermostUI();
+      auto b = ui ? cast<kite::KtObject>(ui->getAsset(name)) : nullptr;
+      if (!b || !b->visible) return false;
+      stage->setPointerPosition(b->x + b->get_width() / 2, b->y + b->get_height() / 2);
+      step();
+      stage->dispatchEvent(
+          *make<vellum::events::MouseEvent>(vellum::events::MouseEvent::MOUSE_DOWN, true, false));
+      step();
+      stage->dispatchEvent(
+          *make<vellum::events::MouseEvent>(vellum::events::MouseEvent::MOUSE_UP, true, false));
+      for (int i = 0; i < 90; ++i) step();
+    }
+    return true;
+  }
+  size_t colours() {
+    KtG::mouse->set_visible(false);
+    auto picture = make<vellum::display::BitmapData>(800, 600, false, 0xFF000000u);
+    picture->draw(*game);
+    std::set<uint32_t> seen;
+    for (int32_t y = 0; y < 600; y += 4)
+      for (int32_t x = 0; x < 800; x += 4) seen.insert(picture->getPixel32(x, y));
+    return seen.size();
+  }
+};
+
+TEST_F(ScreenWalkTest, EveryScreenFromTheTitleDrawsAndHasAWayOn) {
+  // Roads still to walk, and the screens already met (each is walked on from once).
+  std::vector<std::vector<std::string>> roads = {{}};
+  std::map<std::string, std::vector<std::string>> met;
+  while (!roads.empty()) {
+    const auto road = roads.back();
+    roads.pop_back();
+    std::string path;
+    for (const auto& n : road) path += " / " + n;
+    ASSERT_TRUE(walk(road)) << "the road" << path << " lost a button";
+    if (!exits.empty()) {
+      EXPECT_EQ(exits, std::vector<int32_t>{0}) << "by" << path;
+      continue;  // Quit: the program ended, as asked.
+    }
+    const std::string here = where();
+    if (met.count(here)) continue;
+    met[here] = road;
+    EXPECT_GT(colours(), 3u) << here << " (by" << path << ") draws nothing";
+    const auto names = buttons();
+    EXPECT_FALSE(names.empty()) << here << " (by" << path << ") has no way on";
+    // The battle is walked elsewhere; its buttons play it.
+    if (cast<State_Battle>(KtG::get_state()) || road.size() >= 4) continue;
+    for (const auto& name : names) {
+      auto next = road;
+      next.push_back(name);
+      roads.push_back(next);
+    }
+  }
+  std::string seen;
+  for (const auto& [name, road] : met) seen += name + "; ";
+  for (const char* screen : {"State_Title", "State_Title > State_Options", "State_SaveMenu",
+                             "State_Overworld", "State_Battle"})
+    EXPECT_TRUE(met.count(screen)) << screen << " was not reached; met: " << seen;
+}
+
+}  // namespace
+}  // namespace com::corvanta::vexil

@@ -1,0 +1,203 @@
+// The sample battle played as a new player plays it, on the game's own start-up and data: a new
+// game from the title, the berserker placed by a click on a square, the keeper's zap cast by its
+// key and a click, the battle heard through the mixer and won.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <set>
+#include <string>
+
+#include "kite/KtG.h"
+#include "kite/addons/ui/KtUIButton.h"
+#include "kite/input/keyboard/KtKey.h"
+#include "kite/math/KtPoint.h"
+#include "loom/media/Mixer.h"
+#include "vellum/events/MouseEvent.h"
+#include "vexil/StartUpFixture.h"
+#include "vexil/battle/BattleField.h"
+#include "vexil/battle/BattleModel.h"
+#include "vexil/creatures/DefenderSprite.h"
+#include "vexil/creatures/EnemySprite.h"
+#include "vexil/hud/UI_BattleCharacterMenu.h"
+#include "vexil/party/Character.h"
+#include "vexil/party/CharacterClass.h"
+#include "vexil/party/PartyData.h"
+#include "vexil/screens/State_Battle.h"
+#include "vexil/screens/State_Overworld.h"
+#include "vexil/screens/State_SaveMenu.h"
+#include "vexil/screens/State_Title.h"
+#include "vexil/spells/Spell.h"
+#include "vexil/util/KtSoundX.h"
+#include "vexil/util/SoundManager.h"
+
+namespace com::corvanta::vexil {
+namespace {
+
+using kite::KtG;
+using vellum::core::cast;
+using vellum::core::Dynamic;
+using vellum::core::make;
+using vellum::core::Ref;
+using vellum::events::MouseEvent;
+
+class State_BattleRoadTest : public testing::StartUpFixture {
+ protected:
+  void SetUp() override {
+    StartUpFixture::SetUp();
+    mixer.reset();
+    mixer.setManual(true);
+    haveLocale();
+    run({"-window", "800x600"});
+    ASSERT_GE(stepUntil<State_Title>(), 0);
+    step();
+  }
+  void TearDown() override {
+    StartUpFixture::TearDown();
+    mixer.setCapture(false);
+    mixer.reset();
+    mixer.setManual(false);
+  }
+  // A press of a title, save-menu or map button.
+  static void press(const Dynamic& action, const Dynamic& slot = Dynamic()) {
+    auto screen = cast<VEXILState>(KtG::get_state());
+    ASSERT_NE(screen, nullptr);
+    auto params = Dynamic::array({action});
+    if (!slot.isNull()) params->push_back(slot);
+    screen->getEvent("click_button", nullptr, Dynamic(), params);
+  }
+  // One game step, with the mixer advanced by the step's time (as the application's loop does
+  // without an audio device); what the step mixed is listened to.
+  void play() {
+    step();
+    mixer.advance(44100 / 60);
+    mixer.dispatchPending();
+    const auto out = mixer.takeCaptured();
+    float peak = 0;
+    for (float v : out) peak = std::max(peak, std::abs(v));
+    // A pooled sprite stands for another hero once it is handed out again.
+    if (watched && watched->character == watchedHero && watched->alive && watched->attackAnimating)
+      watchedStruck = true;
+    if (peak < 0.02f) return;
+    for (const auto& s : SoundManager::list_sfx)
+      if (s && s->str_id && s->get_playing()) heard.insert(*s->str_id);
+  }
+  void play(int n) {
+    for (int i = 0; i < n; ++i) play();
+  }
+  // The pointer at a game pixel, then a press and a release there, each in a step of its own.
+  void clickAt(double x, double y) {
+    stage->setPointerPosition(x, y);
+    play();
+    stage->dispatchEvent(*make<MouseEvent>(MouseEvent::MOUSE_DOWN, true, false));
+    play();
+    stage->dispatchEvent(*make<MouseEvent>(MouseEvent::MOUSE_UP, true, false));
+    play();
+  }
+  void clickSquare(int32_t x, int32_t y) {
+    auto p = battle->_battlefield->getMapLocInPixels(x + 0.5, y + 0.5);
+    clickAt(p->x, p->y);
+  }
+  void clickWidget(const Ref<kite::KtObject>& w) {
+    ASSERT_TRUE(w);
+    clickAt(w->x + w->get_width() * 0.5, w->y + w->get_height() * 0.5);
+  }
+  void key(int32_t code) {
+    GameFixture::key("keyDown", code);
+    play();
+    GameFixture::key("keyUp", code);
+    play();
+  }
+  Ref<EnemySprite> firstEnemyFrom(int32_t column) {
+    for (const auto& m : *battle->_model->_enemies->members)
+      if (auto e = cast<EnemySprite>(m);
+          e && e->alive && !e->dying && !e->spawning && e->squareX >= column)
+        return e;
+    return nullptr;
+  }
+  bool heardOneOf(const std::string& prefix) const {
+    return std::any_of(heard.begin(), heard.end(),
+                       [&](const std::string& id) { return id.rfind(prefix, 0) == 0; });
+  }
+
+  loom::media::Mixer& mixer = loom::media::Mixer::shared();
+  Ref<State_Battle> battle;
+  std::set<std::string> heard;
+  Ref<DefenderSprite> watched;
+  Ref<Character> watchedHero;
+  bool watchedStruck = false;
+};
+
+TEST_F(State_BattleRoadTest, ANewGamesSampleBattleIsWonByABerserkerAndAZapAndIsHeard) {
+  press("saves");
+  ASSERT_GE(stepUntil<State_SaveMenu>(), 0);
+  step();
+  press("play", 1);
+  ASSERT_GE(stepUntil<State_Overworld>(), 0);
+  step();
+  press("pearl", 0);
+  ASSERT_GE(stepUntil<State_Battle>(), 0);
+  battle = cast<State_Battle>(KtG::get_state());
+  // Only effects are listened to: the music stays out of the mix.
+  SoundManager::set_MUTE_MUSIC(true);
+  mixer.setCapture(true);
+  play(30);
+
+  // The keeper brings a spell and the psi for the berserker from the hero table.
+  auto keeper = Main::OMNI->party_data->_mcguffin;
+  ASSERT_TRUE(keeper);
+  EXPECT_EQ(keeper->getSkillLevel("attack", "zap"), 1);
+  auto ox = Main::OMNI->party_data->getCharacter("berserker", std::string("ox"));
+  ASSERT_TRUE(ox);
+  ASSERT_GE(battle->psi, ox->class_ptr->cost_summon) << "the first hero is affordable at once";
+
+  // The summoning menu's berserker tab, its first hero, then a square beside the track.
+  auto menu = battle->_battleCharMenu;
+  ASSERT_TRUE(menu);
+  clickWidget(menu->getCharTabByClass("berserker"));
+  clickWidget(cast<kite::KtObject>(menu->getAsset("char_0", true)));
+  ASSERT_EQ(battle->_battlefield->_selectedChar, ox) << "the click chose Brannoc";
+  const double before = battle->psi;
+  clickSquare(4, 4);
+  Ref<DefenderSprite> placed;
+  for (const auto& m : *battle->_model->_defenders->members)
+    if (auto d = cast<DefenderSprite>(m); d && d->character == ox) placed = d;
+  ASSERT_TRUE(placed) << "the click on a legal square summoned him";
+  EXPECT_EQ(placed->squareX, 4);
+  EXPECT_EQ(placed->squareY, 4);
+  EXPECT_DOUBLE_EQ(battle->psi, before - ox->class_ptr->cost_summon);
+  watched = placed;
+  watchedHero = ox;
+
+  // The first rat on the track: the zap's key aims, a click on the rat's square casts.
+  Ref<EnemySprite> rat;
+  for (int i = 0; i < 1200 && !(rat = firstEnemyFrom(2)); ++i) play();
+  ASSERT_TRUE(rat) << "the first wave came";
+  const double ratHealth = rat->health;
+  const double psiBeforeCast = battle->psi;
+  key(kite::input::keyboard::KtKey::TWO);
+  ASSERT_TRUE(battle->_battlefield->_selectedSpell);
+  const Ref<Spell> zap = battle->_battlefield->_selectedSpell;
+  EXPECT_EQ(zap->str_id, "zap");
+  clickSquare(rat->squareX, rat->squareY);
+  play(10);
+  EXPECT_LT(battle->psi, psiBeforeCast) << "the zap was paid for";
+  EXPECT_TRUE(rat->health < ratHealth || !rat->alive || rat->dying) << "the zap hit the rat";
+  EXPECT_TRUE(heard.count("spell_zap_1")) << "the cast is heard";
+
+  // The rest of the battle at four times the speed: Brannoc fights, the kills pay psi, gold and
+  // experience, and the keeper lives.
+  battle->changeTimeMult(4);
+  for (int i = 0; i < 6000 && !battle->battleOver; ++i) play();
+  ASSERT_TRUE(battle->battleOver);
+  EXPECT_TRUE(battle->battleWon);
+  EXPECT_TRUE(watchedStruck) << "Brannoc swung his axe";
+  EXPECT_GT(battle->_model->_xp, 0) << "kills, not enemies dying at the keeper";
+  EXPECT_GT(battle->_model->_gold, 0);
+  EXPECT_TRUE(heardOneOf("axe_each_")) << "Brannoc's swings";
+  EXPECT_TRUE(heardOneOf("hit_")) << "the blows landing";
+  EXPECT_TRUE(heardOneOf("death_")) << "the enemies dying";
+}
+
+}  // namespace
+}  // namespace com::corvanta::vexil

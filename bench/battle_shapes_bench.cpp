@@ -47,7 +47,7 @@ Ref<vellum::core::DynamicMap> boltStyle(bool halo) {
   s->set("color", static_cast<int32_t>(0xFFFFFFFFu));
   auto list = Dynamic::array();
   if (halo)
-    for (uint32_t c : {0xFF88AAEEu, 0xFF5555CCu, 0xFF334488u}) list->push_back(static_cast<int32_t>(c));
+    for (uint32_t c : {0xFF88AAEEu, 0xFF5555CCu, 0xFF334488u}) list->emplace_back(static_cast<int32_t>(c));
   s->set("halo_colors", Dynamic(list));
   return s;
 }

@@ -10,58 +10,66 @@
 
 namespace testing_gl {
 
-// One hidden OpenGL ES 2.0 context per test process, on SDL's offscreen video driver (Mesa's
-// software renderer on the build machines), made on first use and kept current for the rest
-// of the run. Tests run with SDL_VIDEODRIVER=dummy, which has no GL: the driver is chosen here
-// over that setting, for this context alone.
-struct HeadlessGL {
+// One hidden OpenGL ES 2.0 context for one test, on SDL's offscreen video driver (Mesa's
+// software renderer on the build machines): made by the constructor and taken down by the
+// destructor, so SDL's video is left as the test found it and the tests after it, shuffled in
+// one process, never meet an offscreen window they did not ask for. Tests run with
+// SDL_VIDEODRIVER=dummy, which has no GL: the driver is chosen here over that setting.
+class HeadlessGL {
+ public:
   vellum::core::Ref<loom::graphics::GL> gl;
   std::string whyNot;  // when gl is none
 
-  static HeadlessGL& shared() {
-    static HeadlessGL made = make();
-    return made;
-  }
-
- private:
-  static HeadlessGL make() {
-    HeadlessGL h;
-    auto fail = [&](const std::string& what) {
-      h.whyNot = what + ": " + SDL_GetError();
-      return h;
-    };
+  HeadlessGL() {
+    auto fail = [&](const std::string& what) { whyNot = what + ": " + SDL_GetError(); };
     SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
     const int started = SDL_InitSubSystem(SDL_INIT_VIDEO);
     SDL_ResetHint(SDL_HINT_VIDEODRIVER);
-    if (started != 0) return fail("no offscreen video driver");
-    // With video started SDL drops joystick events while no window has the focus, and this
-    // hidden one never has it: the controller tests would see none. Without video SDL never
-    // drops them, so this keeps the process as it was.
-    SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
+    if (started != 0) {
+      fail("no offscreen video driver");
+      return;
+    }
+    _started = true;
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 16);
-    SDL_Window* window =
-        SDL_CreateWindow("gl", 0, 0, 64, 64, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
-    if (!window) return fail("no GL window on the offscreen driver");
-    SDL_GLContext context = SDL_GL_CreateContext(window);
-    if (!context) return fail("no OpenGL ES 2.0 context");
-    try {
-      h.gl = loom::graphics::GL::load();
-    } catch (const vellum::core::Error& e) {
-      h.whyNot = e.what();
+    _window = SDL_CreateWindow("gl", 0, 0, 64, 64, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+    if (!_window) {
+      fail("no GL window on the offscreen driver");
+      return;
     }
-    return h;
+    _context = SDL_GL_CreateContext(_window);
+    if (!_context) {
+      fail("no OpenGL ES 2.0 context");
+      return;
+    }
+    try {
+      gl = loom::graphics::GL::load();
+    } catch (const vellum::core::Error& e) {
+      whyNot = e.what();
+    }
   }
+  ~HeadlessGL() {
+    gl = nullptr;
+    if (_context) SDL_GL_DeleteContext(_context);
+    if (_window) SDL_DestroyWindow(_window);
+    if (_started) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  }
+  HeadlessGL(const HeadlessGL&) = delete;
+  HeadlessGL& operator=(const HeadlessGL&) = delete;
+
+ private:
+  bool _started = false;
+  SDL_Window* _window = nullptr;
+  SDL_GLContext _context = nullptr;
 };
 
 }  // namespace testing_gl
 
-// Skips the test, saying why, when this machine cannot make a GL context.
-#define SKIP_WITHOUT_GL()                                                           \
+// Makes the test's context as `headless`, or skips the test saying why the machine cannot.
+#define SKIP_WITHOUT_GL(headless)                                                   \
   do {                                                                              \
-    if (!::testing_gl::HeadlessGL::shared().gl)                                     \
-      GTEST_SKIP() << "No headless OpenGL ES 2.0 context: "                         \
-                   << ::testing_gl::HeadlessGL::shared().whyNot;                    \
+    if (!(headless).gl)                                                             \
+      GTEST_SKIP() << "No headless OpenGL ES 2.0 context: " << (headless).whyNot;  \
   } while (0)

@@ -45,8 +45,9 @@ GL::Handle compiled(GL& gl, uint32_t type, const std::string& source) {
 // The loaded functions do real work: a program draws a triangle pair into a texture that a
 // framebuffer holds, and the pixels read back are the shader's colour.
 TEST(GL, ALoadedBindingDrawsIntoAFramebufferAndReadsItBack) {
-  SKIP_WITHOUT_GL();
-  GL& gl = *testing_gl::HeadlessGL::shared().gl;
+  testing_gl::HeadlessGL headless;
+  SKIP_WITHOUT_GL(headless);
+  GL& gl = *headless.gl;
   EXPECT_NE(gl.getString(GL::VERSION).find("OpenGL ES"), std::string::npos)
       << gl.getString(GL::VERSION);
 
@@ -104,8 +105,9 @@ TEST(GL, ALoadedBindingDrawsIntoAFramebufferAndReadsItBack) {
 }
 
 TEST(GL, AShaderThatDoesNotCompileReportsItsInfoLog) {
-  SKIP_WITHOUT_GL();
-  GL& gl = *testing_gl::HeadlessGL::shared().gl;
+  testing_gl::HeadlessGL headless;
+  SKIP_WITHOUT_GL(headless);
+  GL& gl = *headless.gl;
   GL::Handle s = gl.createShader(GL::FRAGMENT_SHADER);
   gl.shaderSource(s, "void main() { gl_FragColor = nonsense; }");
   gl.compileShader(s);

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <map>
 #include <sstream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -415,8 +416,9 @@ class PostProcessGLTest : public PostProcessTest {
  protected:
   void SetUp() override {
     PostProcessTest::SetUp();
-    SKIP_WITHOUT_GL();
-    real = testing_gl::HeadlessGL::shared().gl;
+    headless.emplace();
+    SKIP_WITHOUT_GL(*headless);
+    real = headless->gl;
     GL::set_current(real);
     vellum::Lib::get_stage()->setStageSize(16, 8);
   }
@@ -427,6 +429,7 @@ class PostProcessGLTest : public PostProcessTest {
     real->bindFramebuffer(GL::FRAMEBUFFER, 0);
     return px;
   }
+  std::optional<testing_gl::HeadlessGL> headless;  // outlives `real`
   Ref<GL> real;
 };
 

@@ -53,7 +53,7 @@ class Factory_Effect : public Factory_Basic {
   virtual void cleanup(bool recreate = true);
   void clean() override;
   void clearPointers() override;
-  virtual void destroy();
+  void destroy() override;
 
   // The effect at the battle's creature scale times `scale`.
   virtual vellum::core::Ref<Effect> getForBattle(const std::string& name, double squareHeight,

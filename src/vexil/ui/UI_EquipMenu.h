@@ -59,7 +59,7 @@ class UI_EquipMenu : public CustomUIGroup {
   // The ids of the row widgets, in the order the rows take them.
   static const std::vector<std::string>& rowWidgetIds();
 
-  void init();
+  void init() override;
 
   vellum::core::Ref<kite::KtSprite> col1, col2, col3;
   Button btnEquip;

@@ -57,7 +57,7 @@ class UI_SkillsMenu : public CustomUIGroup {
   static constexpr const char* NULL_CHAR = "warn : starting char is null";
   static constexpr const char* MEASURING_FONT = "Verdana_12pt_st";
 
-  void init();
+  void init() override;
 
   vellum::core::Ref<kite::addons::ui::KtUIText> txt_skill_points;
   vellum::core::Ref<kite::addons::ui::KtUIText> txt_skill_status;

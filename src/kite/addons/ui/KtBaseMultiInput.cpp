@@ -60,7 +60,8 @@ bool KtBaseMultiInput::passCombosAndForbiddens(bool comboState, bool forbiddenSt
 
 bool KtBaseMultiInput::equals(const Ref<KtBaseMultiInput>& other) {
   if (!other) return false;
-  if (typeid(*other) != typeid(*this)) return false;
+  const KtBaseMultiInput& that = *other;
+  if (typeid(that) != typeid(*this)) return false;
   if (other->input != input) return false;
   if (!combos != !other->combos || !forbiddens != !other->forbiddens) return false;
   if (combos && !contained(combos, other->combos)) return false;

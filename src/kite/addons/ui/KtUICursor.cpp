@@ -208,8 +208,8 @@ bool KtUICursor::_clickKeysPressed() {
 void KtUICursor::dispatchMouse(const char* type, double x, double y) {
   vellum::display::Stage* stage = KtG::get_stage();
   if (!stage) return;
-  const Ref<kite::input::keyboard::KtKeyboard>& keys = KtG::keys;
-  auto held = [&keys](int32_t code) {
+  auto held = [](int32_t code) {
+    const Ref<kite::input::keyboard::KtKeyboard>& keys = KtG::keys;
     return keys && keys->checkStatus(code, kite::input::KtInputState::PRESSED);
   };
   auto related = std::static_pointer_cast<vellum::display::InteractiveObject>(

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <SDL.h>
+#include <dlfcn.h>
 #include <gtest/gtest.h>
 
 #include <string>
@@ -21,6 +22,7 @@ class HeadlessGL {
   std::string whyNot;  // when gl is none
 
   HeadlessGL() {
+    keepDriverLoaded();
     auto fail = [&](const std::string& what) { whyNot = what + ": " + SDL_GetError(); };
     SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
     const int started = SDL_InitSubSystem(SDL_INIT_VIDEO);
@@ -60,6 +62,18 @@ class HeadlessGL {
   HeadlessGL& operator=(const HeadlessGL&) = delete;
 
  private:
+  // SDL unloads the GL libraries when its video goes down, and the leak checker then cannot
+  // tell the driver's own one-time allocations from ours: held open for the whole process,
+  // they keep their names and the suppressions file can name them.
+  static void keepDriverLoaded() {
+    static const bool once = [] {
+      for (const char* lib : {"libEGL.so.1", "libEGL_mesa.so.0", "libGLESv2.so.2",
+                              "libGLX_mesa.so.0", "/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so"})
+        dlopen(lib, RTLD_NOW | RTLD_GLOBAL | RTLD_NODELETE);
+      return true;
+    }();
+    (void)once;
+  }
   bool _started = false;
   SDL_Window* _window = nullptr;
   SDL_GLContext _context = nullptr;

@@ -43,6 +43,7 @@ class GameFixture : public ::testing::Test {
   }
 
   void TearDown() override {
+    endState();
     if (game && game->get_parent()) game->get_parent()->removeChild(game);
     game = nullptr;
     resetHub();
@@ -78,6 +79,12 @@ class GameFixture : public ::testing::Test {
 
  public:
   static void resetHub() { KtG::resetToStart(); }
+  // The engine destroys a state only when it switches away from it; the one still current
+  // when a test ends is destroyed here, which breaks the links a screen keeps to its parts.
+  void endState() {
+    if (!game) return;
+    if (auto state = KtG::get_state(); state && !state->get_destroyed()) state->destroy();
+  }
 
  protected:
   int64_t now = 0;

@@ -78,6 +78,11 @@ TEST_F(Factory_EnemyTest, ABrokenDefinitionIsAnErrorAndOnlyAMissingOneTheStandIn
   const std::string text = *vellum::Assets::getText(file);
   library->entries[file] = {"TEXT", std::vector<uint8_t>(text.begin(), text.begin() + text.size() / 2), ""};
   auto fresh = make<Factory_Enemy>();
+  // The fixture cleans only the hub's factory; this one's pool holds its sprites until cleaned.
+  struct Clean {
+    Ref<Factory_Enemy> f;
+    ~Clean() { f->clean(); }
+  } cleanAfter{fresh};
   try {
     fresh->get(*real->name, 1, "a", m, m->getSquareHeight());
     FAIL() << "a definition cut in half was built";

@@ -92,6 +92,7 @@ class StartUpFixture : public kite::testing::GameFixture {
 
   // Ends the running game as a process end would: the next run starts from scratch.
   void stop() {
+    endState();
     if (game && game->get_parent()) game->get_parent()->removeChild(game);
     game = nullptr;
     main = nullptr;

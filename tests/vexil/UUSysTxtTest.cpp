@@ -3,8 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
+#include <map>
+#include <string>
 
 #include "loom/Assets.h"
+#include "vellum/Assets.h"
+#include "vellum/xml/XmlElement.h"
 #include "vexil/util/LexiconEx.h"
 #include "vexil/app/Main.h"
 #include "vexil/data/OmniData.h"
@@ -115,4 +120,29 @@ TEST_F(UUSysTxtTest, CaseOptions) {
   };
   for (const auto& c : cases)
     EXPECT_EQ(UU::sysTxt(c.key, c.option), c.expected) << c.key << " " << c.option;
+}
+
+// The party screen lists these stats under their names in the stat table (by default "$MISC_"
+// and the id), looked up in "ui": two rows under one name cannot be told apart.
+TEST_F(UUSysTxtTest, TheSampleNamesEveryListedStatOnce) {
+  const auto text = vellum::Assets::getText("assets/xml/stats.xml");
+  ASSERT_TRUE(text);
+  const auto table = vellum::xml::XmlElement::parse(*text, "assets/xml/stats.xml").firstElement();
+  std::map<std::string, std::string> keys;
+  for (const auto& e : table.elements("stat")) {
+    std::string key = "$MISC_" + e.attribute("id");
+    std::transform(key.begin(), key.end(), key.begin(), [](unsigned char c) {
+      return static_cast<char>(std::toupper(c));
+    });
+    keys[e.attribute("id")] = e.hasAttribute("name") ? e.attribute("name") : key;
+  }
+  std::map<std::string, std::string> seen;
+  for (const char* stat : {"attack", "range", "attack_speed", "defense_abs", "defense_mult",
+                           "regen_abs", "regen_mult", "dodge"}) {
+    ASSERT_TRUE(keys.count(stat)) << stat;
+    const std::string name = UU::sysTxt(keys[stat], "", true);
+    EXPECT_NE(name, keys[stat]) << stat << " has no name";
+    const auto [at, fresh] = seen.emplace(name, stat);
+    EXPECT_TRUE(fresh) << stat << " and " << at->second << " are both \"" << name << "\"";
+  }
 }

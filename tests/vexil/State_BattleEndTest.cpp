@@ -3,10 +3,13 @@
 #include <gtest/gtest.h>
 
 #include "kite/KtGame.h"
+#include "kite/addons/ui/KtUI.h"
+#include "kite/addons/ui/KtUIText.h"
 #include "vexil/BattleScreenFixture.h"
 #include "vexil/progress/GameProgress.h"
 #include "vexil/data/RewardParameters.h"
 #include "vexil/screens/State_Overworld.h"
+#include "vexil/screens/State_Party.h"
 #include "vexil/screens/State_Transition.h"
 #include "vexil/util/StructIntIntPair.h"
 
@@ -65,6 +68,33 @@ TEST_F(State_BattleEndTest, TheRecordCarriesTheOutcomeTheModelsTotalsAndTheProte
   EXPECT_EQ(first->get("status").as<int32_t>(), 1);
   EXPECT_FALSE(r->gameOver);
   EXPECT_TRUE(r->unlockedNewGamePlus) << "the map's one required battle, won the first time";
+}
+
+TEST_F(State_BattleEndTest, AWonBattleReachesThePartyScreenWithTheSitesReward) {
+  battle->battleWon = true;
+  battle->battlePerfect = false;
+  battle->endBattle();
+  Ref<State_Party> party;
+  for (int i = 0; i < 300 && !party; ++i) {
+    step();
+    party = cast<State_Party>(KtG::get_state());
+  }
+  ASSERT_NE(party, nullptr) << "the hub hands the record on to the party screen";
+  auto text = [&](const char* id) {
+    auto t = cast<kite::addons::ui::KtUIText>(party->_ui->getAsset(id));
+    return t ? t->text : "<none>";
+  };
+  EXPECT_EQ(party->_ui->get_currMode(), "rewards");
+  EXPECT_EQ(text("reward_exp_lines"), "From the battle\nPassed (Normal)\nPassed (Casual)");
+  EXPECT_EQ(text("reward_exp_lines_value"), "0\n120\n60") << "easy's reward and its casual half";
+  auto& progress = *hub->gameProgress_normal;
+  for (const char* d : {"casual", "easy"}) {
+    auto r = progress.getPearlProgress(0, d);
+    ASSERT_NE(r, nullptr) << d;
+    EXPECT_EQ(r->y, 1) << d << " passed";
+  }
+  EXPECT_EQ(progress.getPearlProgress(0, "medium"), nullptr);
+  EXPECT_EQ(progress.currPos, 0);
 }
 
 TEST_F(State_BattleEndTest, TheSecondPassUnlocksOnlyWithTheLastUnbeatenRequiredBattleWon) {

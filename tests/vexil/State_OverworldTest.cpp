@@ -10,6 +10,7 @@
 #include "vellum/display/BitmapData.h"
 #include "vexil/battle/BattleModel.h"
 #include "vexil/data/BonusData.h"
+#include "vexil/progress/BonusProgress.h"
 #include "vexil/party/Character.h"
 #include "vexil/progress/GameProgress.h"
 #include "vexil/party/HeroEntry.h"
@@ -175,14 +176,17 @@ TEST_F(State_OverworldTest, LoadGameStartsAFreshGameWithTheSettingsGiven) {
   auto settings = Dynamic::map();
   settings->set("goldMult", Dynamic(2.5));
   settings->set("heroMode", Dynamic(true));
-  // The earned flags of the bonus missions follow the fresh records of the pass loaded.
+  // The earned flags of both passes' bonus missions follow the fresh record of their own pass,
+  // whichever pass is loaded.
   auto& earnedPlus = *hub->index->_bonuses_plus->at(0)->rewards_earned;
   auto& earned = *hub->index->_bonuses->at(0)->rewards_earned;
   earnedPlus.at(0) = 1;
   earned.at(0) = 1;
   UU::loadGame(3, false, true, Dynamic(settings));
   EXPECT_EQ(earnedPlus.at(0), 0);
-  EXPECT_EQ(earned.at(0), 1) << "the plus game's records are the plus pass's";
+  EXPECT_EQ(earned.at(0), 0) << "the first pass's flags too, while the plus pass is played";
+  EXPECT_FALSE(hub->bonusProgress->_plus);
+  EXPECT_TRUE(hub->bonusProgress_plus->_plus);
   EXPECT_EQ(Main::activeSaveSlot, 3);
   EXPECT_TRUE(hub->PLAY_PLUS);
   EXPECT_NE(hub->gameProgress_normal, old);
@@ -197,9 +201,11 @@ TEST_F(State_OverworldTest, LoadGameStartsAFreshGameWithTheSettingsGiven) {
   ASSERT_GE(stepUntil<State_Transition>(), 0);
 
   // Without settings the party keeps its own defaults.
+  earnedPlus.at(0) = earned.at(0) = 1;
   UU::loadGame(1);
   EXPECT_FALSE(hub->PLAY_PLUS);
   EXPECT_EQ(earned.at(0), 0);
+  EXPECT_EQ(earnedPlus.at(0), 0);
   EXPECT_EQ(hub->party_data->xpMult, 1);
   EXPECT_EQ(hub->party_data->failPenalty, -0.5);
 }

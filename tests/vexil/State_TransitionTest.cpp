@@ -243,7 +243,7 @@ TEST_F(State_TransitionTest, TheCampaignsAdvanceGivesTheStoryHeroesTheGameLacksA
 
 TEST_F(State_TransitionTest, MainEndBattleEmptiesTheRewardsAndRoutesEveryOutcomeToTheHub) {
   auto record = [](bool victory, bool gameOver) {
-    auto r = make<RewardParameters>(std::string("harrow_ford"), std::string("easy"), victory,
+    auto r = make<RewardParameters>(std::string("nowhere"), std::string("easy"), victory,
                                     false, 1.0, 2.0, nullptr);
     r->gameOver = gameOver;
     r->gameOverScene = "the_end";
@@ -252,8 +252,8 @@ TEST_F(State_TransitionTest, MainEndBattleEmptiesTheRewardsAndRoutesEveryOutcome
   const Ref<RewardParameters> records[] = {nullptr, record(false, false), record(false, true),
                                            record(true, true)};
   for (const auto& r : records) {
-    hub->list_rewards = std::make_shared<std::vector<Ref<vellum::core::Object>>>(
-        1, make<vellum::core::Object>());
+    hub->list_rewards = std::make_shared<std::vector<Ref<ScenarioReward>>>(
+        1, make<ScenarioReward>());
     KtG::switchState(make<kite::KtState>());
     step();
     Main::endBattle(r);

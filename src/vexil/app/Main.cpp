@@ -54,7 +54,12 @@
 #include "vexil/app/StateError.h"
 #include "vexil/data/RewardParameters.h"
 #include "vellum/Assets.h"
+#include "vexil/data/BonusData.h"
 #include "vexil/data/IndexData.h"
+#include "vexil/data/PearlData.h"
+#include "vexil/data/ScenarioReward.h"
+#include "lexicon/Replace.h"
+#include "vexil/util/StructIntIntPair.h"
 #include "vexil/util/StructStringIntPair.h"
 #include "vexil/screens/State_Options.h"
 #include "vexil/screens/State_Overworld.h"
@@ -633,7 +638,7 @@ bool Main::writeSave(int32_t slot, const Ref<GameProgress>& progress,
                      const Ref<BattleLayout>& battleLayout) {
   const std::string slotText = std::to_string(slot);
   if (!plusProgress) plusProgress = vellum::core::make<GameProgress>();
-  if (!plusBonus) plusBonus = vellum::core::make<BonusProgress>();
+  if (!plusBonus) plusBonus = vellum::core::make<BonusProgress>(true);
   if (!plusJournal) plusJournal = vellum::core::make<JournalProgress>();
   if (slot < 1 || slot > 3) return false;
   std::string text;
@@ -748,13 +753,161 @@ void Main::saveFile(const std::string& text, const std::string& name) {
 
 // ---- battle end and returns
 
+namespace {
+
+// The hub's reward list, made when it is missing.
+OmniData::List<ScenarioReward>& rewardList() {
+  auto& list = Main::OMNI->list_rewards;
+  if (!list) list = std::make_shared<std::vector<Ref<ScenarioReward>>>();
+  return list;
+}
+
+// The next difficulty down the completion ladder; none below "casual", and "med" has none.
+const char* lowerStep(const std::string& difficulty) {
+  if (difficulty == "hard") return "medium";
+  if (difficulty == "medium") return "easy";
+  if (difficulty == "easy") return "casual";
+  return nullptr;
+}
+
+// What earned a bonus reward, by the kind of its feat.
+std::string featLabel(const BonusAchievement* feat) {
+  if (!feat) return std::string();
+  auto wave = [&](const char* key) {
+    return lexicon::Replace::flags(UU::sysTxt(key, "", true), std::vector<std::string>{"<X>"},
+                                   std::vector<std::string>{feat->criteria});
+  };
+  if (feat->type == BonusProgress::KILL_WAVE) return wave("$PARTY_DEFEATED_WAVE_X");
+  if (feat->type == BonusProgress::REACH_WAVE) return wave("$PARTY_REACHED_WAVE_X");
+  if (feat->type == BonusProgress::PASS) return UU::sysTxt("$PARTY_PASSED_WORD", "fu", true);
+  if (feat->type == BonusProgress::PERFECT) return UU::sysTxt("$PARTY_PERFECT_WORD", "fu", true);
+  return std::string();
+}
+
+bool playingPlus() { return Main::OMNI && Main::OMNI->PLAY_PLUS; }
+
+}  // namespace
+
 void Main::endBattle(const Ref<RewardParameters>& record) {
-  if (OMNI) OMNI->list_rewards = std::make_shared<std::vector<Ref<vellum::core::Object>>>();
+  if (OMNI) OMNI->list_rewards = std::make_shared<std::vector<Ref<ScenarioReward>>>();
   if (!record) {
     kite::KtG::switchState(vellum::core::make<State_Transition>());
     return;
   }
+  auto& r = *record;
+  if (OMNI && !(r.gameOver && !r.victory)) {
+    const std::string level = r.level.value_or("");
+    Ref<PearlData> site;
+    if ((r.victory || r.bonus_battle) && OMNI->index && OMNI->index->pearls)
+      for (const auto& p : *OMNI->index->pearls)
+        if (p && p->level_id && *p->level_id == level) {
+          site = p;
+          break;
+        }
+    if (site) {
+      completePearl(site, r.difficulty.value_or(""), r.perfect);
+      if (auto progress = OMNI->get_currGameProgress()) progress->currPos = site->id;
+    } else if (auto bonus = (r.victory || r.bonus_battle) ? OMNI->get_currBonusProgress()
+                                                          : nullptr) {
+      if (auto missions = OMNI->index ? OMNI->index->get_bonuses() : nullptr)
+        for (const auto& mission : *missions) {
+          if (!mission || mission->id != level) continue;
+          if (r.victory)
+            storeBonusReward(mission, bonus->doBonusAchievement(mission->id, BonusProgress::PASS,
+                                                                1, "true"));
+          if (r.victory && r.perfect)
+            storeBonusReward(mission, bonus->doBonusAchievement(
+                                          mission->id, BonusProgress::PERFECT, 1, "true"));
+          storeBonusReward(mission, bonus->doBonusAchievement(
+                                        mission->id, BonusProgress::REACH_WAVE,
+                                        r.max_wave_witnessed));
+        }
+      bonus->synchBonusData();
+    }
+    r.list_rewards = rewardList();
+    if (site) r.basic_reward = site->getReward(std::string("easy"), false, playingPlus());
+  }
   kite::KtG::switchState(vellum::core::make<State_Transition>(nullptr, record));
+}
+
+void Main::completePearl(const Ref<PearlData>& site, const std::string& difficulty,
+                         bool perfect) {
+  if (!site) return;
+  std::string step = difficulty;
+  while (true) {
+    const int32_t target = perfect ? 2 : 1;
+    auto result = getProgressStruct(site->id, step);
+    if (!result) return;
+    if (result->y < target) {
+      if (perfect) storeReward(site, step, true);
+      if (result->y == 0) storeReward(site, step, false);
+      result->y = target;
+    }
+    const char* lower = lowerStep(step);
+    if (!lower) return;
+    step = lower;
+  }
+}
+
+void Main::storeReward(const Ref<PearlData>& site, const std::string& difficulty, bool perfect) {
+  if (!site || !OMNI) return;
+  if (auto reward = site->getReward(difficulty, perfect, playingPlus()))
+    rewardList()->push_back(reward);
+}
+
+void Main::storeBonusReward(const Ref<BonusData>& mission, const Outcomes& outcomes) {
+  if (!mission || !OMNI) return;
+  auto progress = OMNI->get_currBonusProgress();
+  auto entry = progress ? progress->getBonusProgressEntry(mission->id) : nullptr;
+  for (const auto& outcome : outcomes) {
+    if (!outcome || outcome->y != 1 || outcome->x < 0) continue;
+    const auto at = static_cast<size_t>(outcome->x);
+    if (!mission->rewards || at >= mission->rewards->size() || !(*mission->rewards)[at]) continue;
+    auto copy = (*mission->rewards)[at]->copy();
+    if (!copy) continue;
+    const BonusAchievement* feat = entry && entry->achievements && at < entry->achievements->size()
+                                       ? (*entry->achievements)[at].get()
+                                       : nullptr;
+    copy->achievement = featLabel(feat);
+    rewardList()->push_back(copy);
+  }
+}
+
+void Main::setPearlProgress(const std::string& levelId, const std::string& difficulty,
+                            const std::string& status) {
+  if (!OMNI || !OMNI->index || !OMNI->index->pearls) return;
+  for (const auto& site : *OMNI->index->pearls) {
+    if (!site || !site->level_id || *site->level_id != levelId) continue;
+    if (difficulty == "started")
+      startedPearl(levelId);
+    else
+      completePearl(site, difficulty, status == "perfect");
+  }
+}
+
+void Main::startedPearl(const std::string& levelId) {
+  if (!OMNI) return;
+  if (auto progress = OMNI->get_currGameProgress()) progress->startedPearl(levelId);
+}
+
+Ref<StructIntIntPair> Main::getProgressStruct(int32_t siteId, const std::string& difficulty) {
+  auto* line = getProgressLine(difficulty);
+  if (!line) return nullptr;
+  for (const auto& r : *line)
+    if (r && r->x == siteId) return r;
+  auto made = vellum::core::make<StructIntIntPair>(siteId, 0);
+  // A negative id has no place of its own: it goes to the end.
+  if (siteId >= 0 && static_cast<size_t>(siteId) < line->size())
+    line->insert(line->begin() + siteId, made);
+  else
+    line->push_back(made);
+  return made;
+}
+
+std::vector<Ref<StructIntIntPair>>* Main::getProgressLine(const std::string& difficulty) {
+  if (!OMNI) return nullptr;
+  auto progress = OMNI->get_currGameProgress();
+  return progress ? progress->resultList(difficulty) : nullptr;
 }
 
 void Main::returnToState(enums::GameState state) {
@@ -869,4 +1022,42 @@ void Main::endScreen(const std::string& type, const std::string& value) {
 
 }  // namespace com::corvanta::vexil
 
-VELLUM_DEFINE_CLASS(com::corvanta::vexil::Main, "com.corvanta.vexil.Main", kite::KtGame) {}
+namespace {
+
+using com::corvanta::vexil::Main;
+using com::corvanta::vexil::StructIntIntPair;
+
+// By-name forms of the two operations whose lists a dynamic value cannot carry: the outcomes
+// in and the line out as arrays of the same records.
+void storeBonusRewardByName(const vellum::core::Ref<com::corvanta::vexil::BonusData>& mission,
+                            const vellum::core::Ref<vellum::core::DynamicArray>& outcomes) {
+  Main::Outcomes list;
+  if (outcomes)
+    for (const auto& o : *outcomes)
+      if (o.kind() == vellum::core::Dynamic::Kind::Object)
+        list.push_back(vellum::core::cast<StructIntIntPair>(o.asObject()));
+  Main::storeBonusReward(mission, list);
+}
+
+vellum::core::Dynamic getProgressLineByName(const std::string& difficulty) {
+  auto* line = Main::getProgressLine(difficulty);
+  if (!line) return vellum::core::Dynamic();
+  auto out = vellum::core::Dynamic::array();
+  for (const auto& r : *line) out->push_back(vellum::core::Dynamic(r));
+  return vellum::core::Dynamic(out);
+}
+
+}  // namespace
+
+// The battle's bookkeeping, reached by name as well.
+VELLUM_DEFINE_CLASS(com::corvanta::vexil::Main, "com.corvanta.vexil.Main", kite::KtGame) {
+  using M = com::corvanta::vexil::Main;
+  c.staticMethod("endBattle", &M::endBattle)
+      .staticMethod("completePearl", &M::completePearl)
+      .staticMethod("storeReward", &M::storeReward)
+      .staticMethod("storeBonusReward", &storeBonusRewardByName)
+      .staticMethod("setPearlProgress", &M::setPearlProgress)
+      .staticMethod("startedPearl", &M::startedPearl)
+      .staticMethod("getProgressStruct", &M::getProgressStruct)
+      .staticMethod("getProgressLine", &getProgressLineByName);
+}

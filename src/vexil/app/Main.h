@@ -25,6 +25,7 @@ namespace com::corvanta::vexil {
 
 class BattleLayout;
 class OptionsData;
+class BonusData;
 class BonusProgress;
 class CharacterClass;
 class GameProgress;
@@ -35,6 +36,8 @@ class JournalProgress;
 class PartySaveData;
 class Item;
 class OmniData;
+class PearlData;
+class StructIntIntPair;
 class SoundManager;
 
 // The game's main class: reads the command line, runs the one-time set-up and constructs the
@@ -216,10 +219,42 @@ class Main : public kite::KtGame {
 
   // --- Battle end and returns ---
 
-  // Empties the hub's reward list, then: no record goes to a fresh hub, a record to a hub
-  // that shows its rewards. A lost game-over battle routes as a plain defeat until the
-  // cutscene screens exist.
+  // Empties the hub's reward list and books the battle: a won battle of a map site completes
+  // the site on its difficulty and those below it and makes it the current position; a bonus
+  // mission (won or lost) judges its feats (pass, perfect, then the wave reached) and lists the
+  // rewards they earn. A won or bonus battle's record then carries the list, and a site's its
+  // easy reward as the basic one. No record, and a lost game over, book nothing. Then: no
+  // record goes to a fresh hub, a record to a hub that shows its rewards. A lost game-over
+  // battle routes as a plain defeat until the cutscene screens exist.
   static void endBattle(const vellum::core::Ref<RewardParameters>& record = nullptr);
+  // Raises the site's level on the difficulty to passed (1) or perfect (2), never lowering
+  // it, listing the perfect and then the pass reward where they are new; then the same one
+  // step down, from "hard" to "medium", "easy" and "casual" ("med" stays). A difficulty
+  // without a line records nothing.
+  static void completePearl(const vellum::core::Ref<PearlData>& site, const std::string& difficulty,
+                            bool perfect);
+  // Lists the site's own reward of the difficulty and finish of the pass in play, if it has one.
+  static void storeReward(const vellum::core::Ref<PearlData>& site, const std::string& difficulty,
+                          bool perfect);
+  using Outcomes = std::vector<vellum::core::Ref<StructIntIntPair>>;
+  // Lists a copy of the mission's reward of every feat just achieved (an outcome of 1),
+  // labelled with what earned it ("Reached wave 10", "Passed").
+  static void storeBonusReward(const vellum::core::Ref<BonusData>& mission,
+                               const Outcomes& outcomes);
+  // Every site of the level id: "started" marks it started, else it completes on the
+  // difficulty, perfectly when the status is "perfect".
+  static void setPearlProgress(const std::string& levelId, const std::string& difficulty,
+                               const std::string& status);
+  static void startedPearl(const std::string& levelId);
+  // The site's held result in the difficulty's line of the pass in play, added at level 0
+  // (at its id's place, or at the end of a shorter line) when missing; none for a difficulty
+  // without a line.
+  static vellum::core::Ref<StructIntIntPair> getProgressStruct(int32_t siteId,
+                                                               const std::string& difficulty);
+  // The line of "casual", "easy", "medium"/"med" or "hard" (exactly so) of the pass in play;
+  // none for any other name or without a progress record.
+  static std::vector<vellum::core::Ref<StructIntIntPair>>* getProgressLine(
+      const std::string& difficulty);
   // A fresh title, save menu, world map or hub; any other kind does nothing.
   static void returnToState(enums::GameState state);
 

@@ -52,6 +52,7 @@ class NumberEffectParams;
 class OptionsData;
 class PartyData;
 class PuppetEntry;
+class ScenarioReward;
 class Spell;
 class StatBucket;
 class StructStringIntPair;
@@ -108,7 +109,8 @@ class OmniData : public vellum::core::Object {
   List<CreatureAttack> list_attacks;
   List<vellum::core::Object> list_towns;
   List<StructStringIntPair> list_map_pearls;
-  List<vellum::core::Object> list_rewards;
+  // The rewards the last battle earned, for the party screen; Main::endBattle fills it.
+  List<ScenarioReward> list_rewards;
   std::shared_ptr<vellum::geom::Point> normalStars;
   std::shared_ptr<vellum::geom::Point> plusStars;
   Ref<PartyData> party_data;

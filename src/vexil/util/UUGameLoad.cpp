@@ -36,7 +36,7 @@ void UU::loadGame(int32_t slot, bool realGame, bool plus, const Dynamic& setting
   hub->gameProgress_normal = make<GameProgress>();
   hub->gameProgress_plus = make<GameProgress>();
   hub->bonusProgress = make<BonusProgress>();
-  hub->bonusProgress_plus = make<BonusProgress>();
+  hub->bonusProgress_plus = make<BonusProgress>(true);
   hub->journalProgress_normal = make<JournalProgress>();
   hub->journalProgress_plus = make<JournalProgress>();
   hub->battleLayout = nullptr;

@@ -69,7 +69,7 @@ vellum::xml::XmlElement UU::generateSaveXML(
     vellum::core::Ref<GameProgress> plusProgress, vellum::core::Ref<BonusProgress> plusBonus,
     vellum::core::Ref<JournalProgress> plusJournal, const vellum::core::Ref<BattleLayout>& layout) {
   if (!plusProgress) plusProgress = vellum::core::make<GameProgress>();
-  if (!plusBonus) plusBonus = vellum::core::make<BonusProgress>();
+  if (!plusBonus) plusBonus = vellum::core::make<BonusProgress>(true);
   if (!plusJournal) plusJournal = vellum::core::make<JournalProgress>();
   using vellum::xml::XmlElement;
   std::string text = "<data><engine name=\"evig1\" version=\"2.0.5\"/><game name=\"" +

@@ -355,7 +355,7 @@ TEST_F(WorldMapDrawTest, DotsAreCentredOnTheirPointsOnePixelRightInTheOriginalAr
 
 // --- terrain ---
 
-TEST_F(WorldMapDrawTest, GetLayerBmapDataReadsTheLowerCaseFile) {
+TEST_F(WorldMapDrawTest, LayerImagesAndTileImagesAreReadInLowerCase) {
   auto m = view();
   addLayer("marsh", 7, 5, 0x123456);
   for (const char* value : {"marsh", "MaRsH"}) {
@@ -365,6 +365,9 @@ TEST_F(WorldMapDrawTest, GetLayerBmapDataReadsTheLowerCaseFile) {
     EXPECT_EQ(b->getPixel32(0, 0), 0xFF123456u);
   }
   EXPECT_FALSE(m->getLayerBmapData("nowhere"));
+  addImage("assets/gfx/tiles/tile_overworld_marsh.png", make<BitmapData>(3, 2, true, 0xFF00FF00u));
+  ASSERT_TRUE(m->getTileClass("Marsh"));
+  EXPECT_EQ(m->getTileClass("Marsh")->width(), 3);
   EXPECT_FALSE(m->getTileClass("nowhere"));
 }
 
@@ -501,6 +504,10 @@ TEST_F(WorldMapDrawTest, TheSampleMapInTheOriginalArtMatchesItsPicture) {
   lock(camera);
   m->draw();
   EXPECT_TRUE(matchesGolden(*picture(camera), std::string(EV_SOURCE_DIR) + "/tests/data/world_map_tiles.png"));
+  // Destroyed, the view leaves no terrain atlas in the cache for the next view to find.
+  ASSERT_TRUE(kite::KtG::bitmap->checkCache("worldmap_tiles"));
+  m->destroy();
+  EXPECT_FALSE(kite::KtG::bitmap->checkCache("worldmap_tiles"));
 }
 
 }  // namespace

@@ -635,6 +635,15 @@ void WorldMap::destroy() {
     pearls->clear();
   }
   pearls = nullptr;
+  // The terrain and base are drawn by the view, not members of it; their tile maps hold the
+  // atlas's graphic, which a later view of the same atlas name must not find in the cache.
+  for (const auto& g : {Ref<kite::KtBasic>(group_terrain), Ref<kite::KtBasic>(group_base)})
+    if (g) g->destroy();
+  if (tile_atlas) tile_atlas->destroy();
+  tile_atlas = nullptr;
+  if (the_dot) the_dot->destroy();
+  the_dot = nullptr;
+  list_dots = nullptr;
   group_pearls = nullptr;
   group_base = nullptr;
   group_terrain = nullptr;

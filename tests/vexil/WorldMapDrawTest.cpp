@@ -71,6 +71,8 @@ class WorldMapDrawTest : public kite::test::CameraDrawTest<testing::UserFoldersF
     for (auto& m : made) m->destroy();
     kite::KtCamera::defaultCameras = savedDefaults;
     Cache::emptyCache();
+    kite::KtG::renderTile = false;
+    kite::KtG::renderBlit = false;
     CameraDrawTest::TearDown();
   }
   // A view with its node group and no nodes, as init leaves it before placing them.

@@ -312,6 +312,21 @@ TEST_F(MakeContentTest, MakesTheGameFontsAndListsEveryOtherAssetFile) {
     }
     const std::string marker = std::string("assets/gfx/") + style + "/ui/doodads/map_marker.png";
     expected.push_back({marker, marker, "IMAGE"});
+    // The stars, the line dot and the terrain tile sets.
+    for (const char* art : {"star_grey", "star_blue", "star_gold", "star_grey_blue", "star_grey_gold",
+                            "star_gold_blue", "star_blue_gold", "dot"}) {
+      const std::string id = std::string("assets/gfx/") + style + "/worldmap/" + art + ".png";
+      expected.push_back({id, id, "IMAGE"});
+    }
+    for (const char* terrain : {"grass", "water", "forest", "road"}) {
+      const std::string id = std::string("assets/gfx/") + style + "/tiles/tile_overworld_" + terrain + ".png";
+      expected.push_back({id, id, "IMAGE"});
+    }
+  }
+  // The world map terrain's layer images.
+  for (const char* terrain : {"grass", "water", "forest", "road"}) {
+    const std::string id = std::string("assets/maps/overworld_") + terrain + ".png";
+    expected.push_back({id, id, "IMAGE"});
   }
   for (const char* sheet : {"num_orig", "all_orig", "num_hd", "all_hd"}) {
     const std::string id = std::string("assets/gfx/numbers/") + sheet + ".png";

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <numbers>
+#include <string>
 
 #include "SkillArt.h"
 #include "UIImages.h"
@@ -60,6 +62,116 @@ Ref<BitmapData> marker(int32_t w, int32_t h) {
   });
 }
 
+// A five-pointed star inside a dark rim, its left half `left` and its right half `right` (the
+// casual and easy results side by side in the split ones).
+Ref<BitmapData> star(int32_t size, uint32_t left, uint32_t right) {
+  auto b = make<BitmapData>(size, size, true, 0u);
+  uiImages::paint(*b, 0, 0, size, size, [&](double x, double y) -> uint32_t {
+    const double u = x / size - 0.5, v = y / size - 0.52;
+    const double r = std::sqrt(u * u + v * v);
+    const double a = std::atan2(v, u) + std::numbers::pi / 2;
+    // Radius of the star's outline at this angle: five points of 0.48, dips of 0.2.
+    const double k = std::fmod(a + 4 * std::numbers::pi, 2 * std::numbers::pi / 5) / (2 * std::numbers::pi / 5);
+    const double edge = 0.2 + 0.28 * std::fabs(1 - 2 * k);
+    if (r > edge) return 0u;
+    if (r > edge - 0.07) return 0xFF201810u;
+    return 0xFF000000u | (u < 0 ? left : right);
+  });
+  return b;
+}
+
+// A round dot of the lines between nodes.
+Ref<BitmapData> dot(int32_t size) {
+  auto b = make<BitmapData>(size, size, true, 0u);
+  uiImages::paint(*b, 0, 0, size, size, [&](double x, double y) -> uint32_t {
+    const double u = x / size - 0.5, v = y / size - 0.5;
+    const double r = std::sqrt(u * u + v * v);
+    if (r > 0.45) return 0u;
+    return r > 0.3 ? 0xFF3A2410u : 0xFFF0E0B0u;
+  });
+  return b;
+}
+
+// The same bits every run for a cell's grain.
+double grain(int32_t x, int32_t y, uint32_t seed) {
+  uint32_t h = static_cast<uint32_t>(x) * 374761393u + static_cast<uint32_t>(y) * 668265263u + seed;
+  h = (h ^ (h >> 13)) * 1274126177u;
+  return ((h ^ (h >> 16)) & 0xFFFF) / 65535.0;
+}
+
+struct Terrain {
+  const char* value;
+  uint32_t rgb;   // the layer colour of its cells
+  uint32_t base;  // the tiles' colour
+  uint32_t seed;
+};
+
+// Default first; the others in the index's order.
+constexpr Terrain TERRAINS[] = {{"grass", 0xFFFFFFu, 0x5E9A3Cu, 1},
+                                {"water", 0x2060C0u, 0x2E66B8u, 2},
+                                {"forest", 0x207020u, 0x245A22u, 3},
+                                {"road", 0xC0A060u, 0xC2A468u, 4}};
+
+// The strip of sixteen tiles of side `t` in the ALT order: tile n has the filled neighbours n
+// (1 above, 2 right, 4 below, 8 left), except that 1, 2, 4 and 8 are the inner corners of a
+// surrounded cell whose bottom-left, top-left, top-right or bottom-right diagonal is open.
+Ref<BitmapData> tileStrip(int32_t t, const Terrain& terrain) {
+  auto b = make<BitmapData>(t * 16, t, true, 0u);
+  const double m = 0.18;  // the open margin, in tiles
+  for (int32_t n = 0; n < 16; ++n) {
+    uiImages::paint(*b, n * t, 0, t, t, [&](double x, double y) -> uint32_t {
+      const double u = x / t, v = y / t;
+      double d;  // distance inside the filled part, in tiles
+      if (n == 1 || n == 2 || n == 4 || n == 8) {
+        const double cx = (n == 4 || n == 8) ? 1 : 0, cy = (n == 1 || n == 8) ? 1 : 0;
+        d = std::sqrt((u - cx) * (u - cx) + (v - cy) * (v - cy)) - m;
+      } else {
+        const bool up = n & 1, right = n & 2, down = n & 4, left = n & 8;
+        const double dx0 = left ? 9 : u - m, dx1 = right ? 9 : 1 - m - u;
+        const double dy0 = up ? 9 : v - m, dy1 = down ? 9 : 1 - m - v;
+        const double dx = std::min(dx0, dx1), dy = std::min(dy0, dy1);
+        // Rounded where two open sides meet.
+        d = (dx < 0.2 && dy < 0.2) ? 0.2 - std::sqrt((0.2 - dx) * (0.2 - dx) + (0.2 - dy) * (0.2 - dy))
+                                   : std::min(dx, dy);
+      }
+      if (d < 0) return 0u;
+      const int32_t gx = static_cast<int32_t>(u * 8), gy = static_cast<int32_t>(v * 8);
+      const double g = 0.9 + 0.2 * grain(gx + n * 8, gy, terrain.seed);
+      const double shade = d < 0.07 ? 0.6 : g;
+      return 0xFF000000u | lit(terrain.base, shade);
+    });
+  }
+  return b;
+}
+
+// Is the cell (x, y) of the 40 x 30 sample map of the terrain? Grass lies everywhere; a lake
+// in the upper right with a river, woods in the lower left and a road along the nodes' row.
+bool holds(const Terrain& terrain, int32_t x, int32_t y) {
+  const std::string v = terrain.value;
+  if (v == "grass") return true;
+  auto inEllipse = [&](double cx, double cy, double rx, double ry) {
+    const double dx = (x + 0.5 - cx) / rx, dy = (y + 0.5 - cy) / ry;
+    return dx * dx + dy * dy <= 1;
+  };
+  if (v == "water") {
+    // Two cells wide, so each row overlaps the next where the river steps aside.
+    const int32_t bank = 28 - (y - 10) / 3;
+    const bool river = y >= 10 && (x == bank || x == bank + 1);
+    return inEllipse(31, 6, 7, 4.5) || river;
+  }
+  if (v == "forest") return inEllipse(7, 23, 6, 5) || inEllipse(15, 27, 4, 3) || inEllipse(4, 6, 3, 3);
+  if (v == "road") return y == 15 && x >= 6 && x <= 33;
+  return false;
+}
+
+Ref<BitmapData> layer(const Terrain& terrain) {
+  auto b = make<BitmapData>(40, 30, true, 0xFF000000u);
+  for (int32_t y = 0; y < 30; ++y)
+    for (int32_t x = 0; x < 40; ++x)
+      if (holds(terrain, x, y)) b->setPixel32(x, y, 0xFF000000u | terrain.rgb);
+  return b;
+}
+
 }  // namespace
 
 std::vector<std::pair<std::string, Ref<BitmapData>>> images() {
@@ -75,7 +187,23 @@ std::vector<std::pair<std::string, Ref<BitmapData>>> images() {
       out.emplace_back(folder + "worldmap/" + name + ".png", sphere(size, rgb));
     const bool hd = std::string(style) == "_hd";
     out.emplace_back(folder + "ui/doodads/map_marker.png", hd ? marker(42, 80) : marker(21, 40));
+    const int32_t starSide = hd ? 32 : 16;
+    const uint32_t grey = 0x8A8A8Au, blue = 0x4A8AF0u, gold = 0xF0C030u;
+    const std::pair<const char*, std::pair<uint32_t, uint32_t>> stars[] = {
+        {"star_grey", {grey, grey}},           {"star_blue", {blue, blue}},
+        {"star_gold", {gold, gold}},           {"star_grey_blue", {grey, blue}},
+        {"star_grey_gold", {grey, gold}},      {"star_gold_blue", {gold, blue}},
+        {"star_blue_gold", {blue, gold}}};
+    for (const auto& [name, halves] : stars)
+      out.emplace_back(folder + "worldmap/" + name + ".png", star(starSide, halves.first, halves.second));
+    out.emplace_back(folder + "worldmap/dot.png", dot(hd ? 12 : 6));
+    // The terrain tile sets: 20-pixel tiles, and the HD art at the HD scale of 2.
+    for (const Terrain& terrain : TERRAINS)
+      out.emplace_back(folder + "tiles/tile_overworld_" + terrain.value + ".png",
+                       tileStrip(hd ? 40 : 20, terrain));
   }
+  for (const Terrain& terrain : TERRAINS)
+    out.emplace_back(std::string("assets/maps/overworld_") + terrain.value + ".png", layer(terrain));
   return out;
 }
 

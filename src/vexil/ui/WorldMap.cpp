@@ -8,9 +8,13 @@
 #include "kite/KtObject.h"
 #include "kite/addons/ui/IKtUIWidget.h"
 #include "kite/addons/ui/U.h"
+#include "kite/graphics/atlas/KtNode.h"
+#include "kite/graphics/frames/KtTileFrames.h"
 #include "kite/input/KtInputState.h"
 #include "kite/input/keyboard/KtKeyboard.h"
+#include "kite/tile/KtTilemapAutoTiling.h"
 #include "loom/Assets.h"
+#include "vellum/Assets.h"
 #include "vellum/core/Error.h"
 #include "vellum/core/Reflect.h"
 #include "vellum/core/Trace.h"
@@ -25,9 +29,11 @@
 #include "vexil/tutorials/TutorialBucket.h"
 #include "vexil/ui/MapMarker.h"
 #include "vexil/util/Conventions.h"
+#include "vexil/util/KtTilemapX.h"
 #include "vexil/util/StructIntIntPair.h"
 #include "vexil/util/StructStringIntPair.h"
 #include "vexil/util/StructStringStringPair.h"
+#include "vexil/util/UU.h"
 
 namespace com::corvanta::vexil {
 
@@ -64,6 +70,28 @@ std::optional<std::string> optional(const XmlElement& e, const char* attribute) 
 double coordinate(const std::optional<std::string>& text) {
   const double v = U::toFloat(text.value_or(""));
   return std::isfinite(v) ? v : 0;
+}
+
+// The star of one difficulty (`c` its result, `e` the easy one, `k` the casual one): the image
+// name, empty when the difficulty shows none. Casual and easy share the first slot: casual's
+// until easy is finished, easy's after.
+std::string starImage(const std::string& difficulty, int32_t c, int32_t e, int32_t k) {
+  auto byResult = [](int32_t r) { return r == 1 ? "star_blue" : r == 2 ? "star_gold" : "star_grey"; };
+  if (difficulty == "Casual") {
+    if (e != 0) return "";
+    return k == 1 ? "star_grey_blue" : k == 2 ? "star_grey_gold" : "star_grey";
+  }
+  if (difficulty == "Easy") {
+    if (e == 0 && k != 0) return "";
+    if (e != 0 && k != 0) {
+      if (e == 1 && k == 1) return "star_blue";
+      if (e == 2 && k == 2) return "star_gold";
+      if (k == 1 && e == 2) return "star_gold_blue";
+      if (k == 2 && e == 1) return "star_blue_gold";
+    }
+    return "star_grey";
+  }
+  return byResult(c);
 }
 
 std::vector<Ref<TutorialBucket>> tutorialsOf(const XmlElement& e) {
@@ -113,11 +141,164 @@ std::string WorldMap::getName(const Ref<kite::KtBasic>& obj) {
 }
 
 void WorldMap::drawDynamicMap() {
-  if (!group_base) group_base = make<SpriteGroup>();
-  if (!group_terrain) group_terrain = make<BasicGroup>();
-  if (!group_features) group_features = make<SpriteGroup>(mapOffX, mapOffY);
-  if (!group_features_over) group_features_over = make<SpriteGroup>(mapOffX, mapOffY);
-  if (!group_dots) group_dots = make<SpriteGroup>(mapOffX, mapOffY);
+  if (!group_terrain) {
+    group_base = make<SpriteGroup>(0.0, 0.0);
+    group_terrain = make<BasicGroup>();
+    group_features = make<SpriteGroup>(mapOffX, mapOffY);
+    group_features_over = make<SpriteGroup>(mapOffX, mapOffY);
+    group_dots = make<SpriteGroup>(mapOffX, mapOffY);
+    if (group_touch_hide) group_touch_hide->setPosition(mapOffX, mapOffY);
+  }
+  const char* file = IndexData::INDEX_FILE;
+  const auto text = loom::Assets::getText(file, XmlElement::MAX_BYTES);
+  if (!text) throw Error(std::string(file) + ": no such file");
+  const XmlElement root = XmlElement::parse(*text, file).firstElement();
+  if (!root) throw Error(std::string(file) + ": no index element");
+  tile_atlas = make<kite::graphics::atlas::KtAtlas>("worldmap_tiles");
+  // The Tiled terrain is drawn elsewhere; the tile-map terrain needs the index's "tiles".
+  if (!useTiledMap) {
+    const Reader r{file};
+    const XmlElement tiles = r.child(root, "tiles");
+    std::vector<std::string> values{U::xml_str(tiles, "Default")};
+    std::vector<int32_t> colors{0xFFFFFF};
+    for (const XmlElement& t : tiles.elements("tile")) {
+      values.push_back(U::xml_str(t, "value"));
+      colors.push_back(U::toInt(U::xml_str(t, "rgb")));
+    }
+    drawTiles(values, colors);
+  }
+  refreshLines();
+  drawLines();
+}
+
+void WorldMap::drawTiles(const std::vector<std::string>& values, const std::vector<int32_t>& colors) {
+  const int32_t ts = atDrawScale(TILE_SIZE);
+  const size_t n = std::min(values.size(), colors.size());
+  for (size_t i = 0; i < n; ++i) {
+    const std::string& v = values[i];
+    auto map = make<KtTilemapX>();
+    const Ref<vellum::display::BitmapData> bmp = getLayerBmapData(v);
+    if (!bmp) throw Error("assets/maps/overworld_" + Conventions::lower(v) + ".png: no such file");
+    if (map_width == 0) {
+      map_width = static_cast<double>(bmp->width()) * ts;
+      map_height = static_cast<double>(bmp->height()) * ts;
+    }
+    const std::string hd = "_hd/tiles/tile_overworld_" + v;
+    std::string id = "_orig/tiles/tile_overworld_" + v;
+    int32_t l = TILE_SIZE;
+    if (drawSmooth && loom::Assets::exists(U::gfx(hd))) {
+      l = Conventions::toInt(TILE_SIZE * hdScale);
+      id = hd;
+    }
+    const std::string path = U::gfx(id);
+    if (!loom::Assets::exists(path)) throw Error(path + ": no such file");
+    const double u = static_cast<double>(ts) / l;
+    const std::string key = UU::scaleAndPadTileset(path, 1, l, l, ts, u, ts, drawSmooth);
+    const auto node = UU::createNodeAndDisposeBitmap(key, tile_atlas, true);
+    if (!node) throw Error(path + ": the tile set does not fit the atlas worldmap_tiles");
+    const auto frames = node->getTileFrames(make<kite::math::KtPoint>(ts, ts),
+                                            make<kite::math::KtPoint>(1, 1));
+    const std::vector<int32_t> mask = U::bmpToArrayIntLayer(static_cast<uint32_t>(colors[i]), *bmp);
+    map->loadMapFromArray(mask, bmp->width(), bmp->height(),
+                          kite::tile::KtTileGraphic(vellum::core::Ref<kite::graphics::frames::KtFramesCollection>(frames)), ts, ts,
+                          kite::tile::KtTilemapAutoTiling::ALT);
+    map->useScaleHack = false;
+    map->setPosition(0, 0);
+    map->setPosition(mapOffX, mapOffY);
+    group_terrain->add(map);
+  }
+}
+
+Ref<vellum::display::BitmapData> WorldMap::getLayerBmapData(const std::string& value) {
+  const std::string path = "assets/maps/overworld_" + Conventions::lower(value) + ".png";
+  if (!loom::Assets::exists(path)) return nullptr;
+  try {
+    return vellum::Assets::getBitmapData(path, true);
+  } catch (const std::exception&) {
+    return nullptr;
+  }
+}
+
+Ref<vellum::display::BitmapData> WorldMap::getTileClass(const std::string& name) {
+  return UU::lvlgfx("overworld_" + name, "tile");
+}
+
+void WorldMap::refreshLines() {
+  removeLines();
+  const auto& hub = Main::OMNI;
+  const Ref<GameProgress> progress = hub ? hub->get_currGameProgress() : nullptr;
+  if (!progress || !pearls) return;
+  for (const auto& link : progress->pearlConnections) {
+    if (!link || link->x < 0 || link->y < 0) continue;
+    const auto a = pearls->find(link->x), b = pearls->find(link->y);
+    if (a == pearls->end() || b == pearls->end() || !a->second || !b->second) {
+      note("WorldMap: the link " + Conventions::print(link->x) + "-" + Conventions::print(link->y) +
+           " names a node the map does not hold; not drawn");
+      continue;
+    }
+    const Ref<MapPearl>& pa = a->second;
+    const Ref<MapPearl>& pb = b->second;
+    if (pa->suppressed || pb->suppressed || isSecret(pa) || isSecret(pb)) continue;
+    createLine(pa, pb);
+  }
+}
+
+void WorldMap::createLine(const Ref<MapPearl>& a, const Ref<MapPearl>& b) {
+  if (!a || !b) return;
+  const int32_t spacing = atDrawScale(5);
+  if (!the_dot) {
+    const auto key = drawSmooth ? U::loadMonoScaledImage("_hd/worldmap/dot", currentVsHDRatio, {true})
+                                : U::loadMonoScaledImage("_orig/worldmap/dot", drawScale, {false});
+    the_dot = make<kite::KtSprite>(0.0, 0.0);
+    if (key) the_dot->loadGraphic(*key);
+  }
+  // Below a draw scale of 0.1 the spacing is 0: no dots rather than a division by it.
+  if (spacing <= 0) return;
+  if (!list_dots) list_dots = std::make_shared<std::vector<Ref<kite::math::KtPoint>>>();
+  const double w = a->get_width(), h = a->get_height();
+  const double ax = a->mapCoords ? a->mapCoords->x : 0, ay = a->mapCoords ? a->mapCoords->y : 0;
+  const double bx = b->mapCoords ? b->mapCoords->x : 0, by = b->mapCoords ? b->mapCoords->y : 0;
+  const double Ax = atDrawScale(ax), Ay = atDrawScale(ay);
+  double dx = atDrawScale(bx) - Ax, dy = atDrawScale(by) - Ay;
+  const double length = std::sqrt(dx * dx + dy * dy);
+  const int32_t len = Conventions::toInt(length);
+  const int32_t P = len / spacing;
+  if (length > 0) {
+    dx /= length;
+    dy /= length;
+  }
+  const int32_t Q = Conventions::toInt(P * 0.5);
+  if (Q <= 0) return;
+  const double step = static_cast<double>(len) / (2.0 * P) * 4;
+  double dist = 0;
+  for (int32_t i = 0; i < Q; ++i) {
+    list_dots->push_back(
+        make<kite::math::KtPoint>(Ax + dx * dist + w * 0.5, Ay + dy * dist + h * 0.5));
+    dist += step;
+  }
+}
+
+void WorldMap::drawLines() {
+  if (!the_dot || !list_dots || !group_dots) return;
+  const bool hd = Main::OMNI && Main::OMNI->isSpriteModeHD();
+  for (const auto& p : *list_dots) {
+    if (!p) continue;
+    auto dot = make<kite::KtSprite>(0.0, 0.0);
+    dot->loadGraphicFromSprite(the_dot);
+    dot->set_x(Conventions::toInt(p->x - the_dot->get_width() * 0.5));
+    dot->set_y(Conventions::toInt(p->y - the_dot->get_height() * 0.5));
+    if (!hd) dot->set_x(dot->x + 1);
+    group_dots->add(dot);
+    if (useTiledMap) {
+      dot->set_x(dot->x - mapOffX);
+      dot->set_y(dot->y - mapOffY);
+    }
+  }
+}
+
+void WorldMap::removeLines() {
+  if (list_dots) list_dots->clear();
+  list_dots = std::make_shared<std::vector<Ref<kite::math::KtPoint>>>();
 }
 
 void WorldMap::stepTiles(int32_t step) { _stepTiles += step; }
@@ -126,11 +307,71 @@ void WorldMap::createTouchHide() {}
 
 void WorldMap::addPearl(const Ref<MapPearl>& pearl) {
   if (!pearl || !group_pearls) return;
-  const double x = pearl->mapCoords ? pearl->mapCoords->x : 0;
-  const double y = pearl->mapCoords ? pearl->mapCoords->y : 0;
-  pearl->set_x(atDrawScale(x));
-  pearl->set_y(atDrawScale(y));
+  const double mx = pearl->mapCoords ? pearl->mapCoords->x : 0;
+  const double my = pearl->mapCoords ? pearl->mapCoords->y : 0;
+  pearl->set_x(atDrawScale(mx));
+  pearl->set_y(atDrawScale(my));
   group_pearls->add(pearl);
+  const auto& hub = Main::OMNI;
+  const std::string type = pearl->type.value_or("");
+
+  if (type == MapPearl::PLACE) {
+    Ref<TownEntry> town;
+    if (hub && hub->list_towns)
+      for (const auto& o : *hub->list_towns) {
+        auto t = vellum::core::cast<TownEntry>(o);
+        if (t && pearl->level_id && t->id == *pearl->level_id) {
+          town = t;
+          break;
+        }
+      }
+    const Ref<GameProgress> progress = hub ? hub->get_currGameProgress() : nullptr;
+    bool needsMarker = false;
+    if (town && town->list_cutscenes && progress)
+      for (const std::string& c : *town->list_cutscenes)
+        if (progress->isTownCutsceneUnlocked(town->id, c) && !progress->isCutsceneWatched(c))
+          needsMarker = true;
+    if (needsMarker) {
+      const double s = hub->isSpriteModeHD() ? currentVsHDRatio : drawScale;
+      auto marker = make<MapMarker>(s);
+      double x = pearl->x + (pearl->get_width() - marker->get_width()) * 0.5;
+      double y = pearl->y + (pearl->get_height() - marker->get_height()) * 0.5;
+      y -= pearl->get_height();
+      y += -15 * s;
+      marker->set_x(Conventions::toInt(x));
+      marker->set_y(Conventions::toInt(y));
+      if (!list_mapmarkers) list_mapmarkers = std::make_shared<std::vector<Ref<MapMarker>>>();
+      list_mapmarkers->push_back(marker);
+      group_pearls->add(marker);
+    }
+  }
+
+  if (type != MapPearl::BATTLE && type != MapPearl::SIDEQUEST) return;
+  const int32_t S = atDrawScale(25);
+  const int32_t T = drawSmooth ? atDrawScale(27) : atDrawScale(25);
+  const double starY = atDrawScale(my) + T;
+  const double x0 = pearl->x - S;
+  const double slots[] = {x0, x0, x0 + S, x0 + 2 * S};
+  const double scale = drawSmooth ? currentVsHDRatio : drawScale;
+  const std::string folder = drawSmooth ? "_hd/worldmap/" : "_orig/worldmap/";
+  const std::pair<const char*, std::pair<bool, int32_t>> difficulties[] = {
+      {"Casual", {pearl->hasCasual, pearl->completedCasual}},
+      {"Easy", {pearl->hasEasy, pearl->completedEasy}},
+      {"Med", {pearl->hasMed, pearl->completedMed}},
+      {"Hard", {pearl->hasHard, pearl->completedHard}}};
+  // A node offering only casual and easy shows no stars at all.
+  if (!pearl->hasMed && !pearl->hasHard) return;
+  for (size_t i = 0; i < 4; ++i) {
+    const auto& [name, offer] = difficulties[i];
+    if (!offer.first) continue;
+    const std::string image =
+        starImage(name, offer.second, pearl->completedEasy, pearl->completedCasual);
+    if (image.empty()) continue;
+    const auto key = U::loadMonoScaledImage(folder + image, scale, {drawSmooth});
+    auto star = make<kite::KtSprite>(slots[i], starY);
+    if (key) star->loadGraphic(*key);
+    group_pearls->add(star);
+  }
 }
 
 void WorldMap::killMapMarkers() {
@@ -394,6 +635,15 @@ void WorldMap::destroy() {
     pearls->clear();
   }
   pearls = nullptr;
+  // The terrain and base are drawn by the view, not members of it; their tile maps hold the
+  // atlas's graphic, which a later view of the same atlas name must not find in the cache.
+  for (const auto& g : {Ref<kite::KtBasic>(group_terrain), Ref<kite::KtBasic>(group_base)})
+    if (g) g->destroy();
+  if (tile_atlas) tile_atlas->destroy();
+  tile_atlas = nullptr;
+  if (the_dot) the_dot->destroy();
+  the_dot = nullptr;
+  list_dots = nullptr;
   group_pearls = nullptr;
   group_base = nullptr;
   group_terrain = nullptr;

@@ -11,6 +11,9 @@
 #include "kite/addons/ui/KtUIGroup.h"
 #include "kite/group/KtTypedGroup.h"
 #include "kite/group/KtTypedSpriteGroup.h"
+#include "kite/graphics/atlas/KtAtlas.h"
+#include "kite/math/KtPoint.h"
+#include "vellum/display/BitmapData.h"
 #include "vellum/xml/XmlElement.h"
 #include "vexil/data/MapPearl.h"
 
@@ -24,7 +27,7 @@ class MapMarker;
 // order) and the hub's towns, and owns the groups the map is drawn in, back to front: base,
 // terrain, features, dots, features over the dots, nodes and markers, touch-hide layers.
 // Authored positions become screen pixels through `atDrawScale`. The terrain, feature, line
-// and touch-hide drawing fill the groups; here they are made empty.
+// and touch-hide drawing fill the groups.
 class WorldMap : public kite::addons::ui::KtUIGroup {
  public:
   using SpriteGroup = kite::group::KtTypedSpriteGroup<kite::KtSprite>;
@@ -64,6 +67,12 @@ class WorldMap : public kite::addons::ui::KtUIGroup {
   bool useTiledMap = false;
   bool customDotLayer = false;
   int32_t _stepTiles = 0;
+  // The one atlas every terrain tile set is packed into ("worldmap_tiles").
+  vellum::core::Ref<kite::graphics::atlas::KtAtlas> tile_atlas;
+  // The centres of the line dots between refreshLines and removeLines.
+  std::shared_ptr<std::vector<vellum::core::Ref<kite::math::KtPoint>>> list_dots;
+  // The dot every line dot shares its graphic with; never in a group.
+  vellum::core::Ref<kite::KtSprite> the_dot;
 
   // Builds the view once: nodes and towns, the groups at the scaled map offset, the nodes
   // placed. The main camera's pixel-perfect rendering is off until `destroy`.
@@ -76,12 +85,32 @@ class WorldMap : public kite::addons::ui::KtUIGroup {
   virtual bool isSecret(const vellum::core::Ref<MapPearl>& pearl);
   // The layer's, group's or widget's name; empty for anything else.
   virtual std::string getName(const vellum::core::Ref<kite::KtBasic>& obj);
-  // The groups the drawing fills (made empty here; the terrain drawing fills them).
+  // Makes the groups once, draws the tile-map terrain of the index's "tiles" (the Tiled
+  // terrain is not drawn here) and the lines. Errors name the missing file or element.
   virtual void drawDynamicMap();
+  // One auto-tiled KtTilemapX a value, over the cells of its layer image that hold its colour,
+  // stacked in order; the first layer image sets the map's size.
+  virtual void drawTiles(const std::vector<std::string>& values, const std::vector<int32_t>& colors);
+  // "assets/maps/overworld_<value in lower case>.png" through the asset cache; null without it.
+  virtual vellum::core::Ref<vellum::display::BitmapData> getLayerBmapData(const std::string& value);
+  // The level tile image of "overworld_" + name; null when it does not load.
+  virtual vellum::core::Ref<vellum::display::BitmapData> getTileClass(const std::string& name);
+  // The dots of every opened link whose ends are both shown; links naming a node that
+  // `pearls` lacks are skipped with a trace line.
+  virtual void refreshLines();
+  // The dot centres from a towards b, every other atDrawScale(5) along the line; none for a
+  // link under twice that, nor at draw scales that make the spacing 0.
+  virtual void createLine(const vellum::core::Ref<MapPearl>& a, const vellum::core::Ref<MapPearl>& b);
+  // One sprite a dot centre in `group_dots` (drawing twice draws each dot twice).
+  virtual void drawLines();
+  // Forgets the dot centres; the dot sprites made stay.
+  virtual void removeLines();
   // Shows one more (1) or one fewer (−1) map layer; the layer drawing walks them.
   virtual void stepTiles(int32_t step);
   virtual void createTouchHide();
-  // The node at its scaled map position in `group_pearls`.
+  // The node at its scaled map position in `group_pearls`, then a marker over a town with an
+  // unlocked scene not yet watched, then the difficulty stars of a battle or side quest that
+  // offers medium or hard.
   virtual void addPearl(const vellum::core::Ref<MapPearl>& pearl);
   // Takes every marker off the node group and destroys it.
   virtual void killMapMarkers();

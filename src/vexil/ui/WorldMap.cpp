@@ -28,6 +28,7 @@
 #include "vexil/util/StructIntIntPair.h"
 #include "vexil/util/StructStringIntPair.h"
 #include "vexil/util/StructStringStringPair.h"
+#include "vexil/util/UU.h"
 
 namespace com::corvanta::vexil {
 
@@ -64,12 +65,6 @@ std::optional<std::string> optional(const XmlElement& e, const char* attribute) 
 double coordinate(const std::optional<std::string>& text) {
   const double v = U::toFloat(text.value_or(""));
   return std::isfinite(v) ? v : 0;
-}
-
-std::vector<Ref<TutorialBucket>> tutorialsOf(const XmlElement& e) {
-  std::vector<Ref<TutorialBucket>> out;
-  for (const XmlElement& t : e.elements("tutorial")) out.push_back(TutorialBucket::fromXML(t));
-  return out;
 }
 
 }  // namespace
@@ -251,10 +246,8 @@ void WorldMap::loadPearlsFrom(const std::string& text, const std::string& source
 
   std::shared_ptr<std::vector<Ref<TutorialBucket>>> partyTutorials, overworldTutorials;
   auto readTutorials = [&](const char* section) {
-    auto list = std::make_shared<std::vector<Ref<TutorialBucket>>>();
-    for (const XmlElement& s : root.elements(section))
-      for (auto& t : tutorialsOf(s)) list->push_back(t);
-    return list;
+    return std::make_shared<std::vector<Ref<TutorialBucket>>>(
+        UU::processTutorialXMLList(root.elements(section)));
   };
   if (!hub->list_party_screen_tutorials) partyTutorials = readTutorials("party_screen_data");
   if (!hub->list_overworld_tutorials) overworldTutorials = readTutorials("overworld_data");
@@ -354,7 +347,7 @@ void WorldMap::loadPearlsFrom(const std::string& text, const std::string& source
     }
     for (const XmlElement& c : e.elements("recruit")) town->list_classes->push_back(r.required(c, "type"));
     for (const XmlElement& c : e.elements("talk")) town->list_cutscenes->push_back(r.required(c, "value"));
-    for (auto& t : tutorialsOf(e)) town->list_tuts->push_back(t);
+    for (auto& t : UU::processTutorialXML(e)) town->list_tuts->push_back(t);
     if (e.hasElement("secret")) town->secretData = e.element("secret").print();
     towns->push_back(town);
   }

@@ -396,7 +396,9 @@ TEST_F(State_BattleTest, OnlyTheRootLayoutsFinishLoadInitialisesTheMenus) {
 
 TEST_F(State_BattleTest, TheMapsTutorialsAreTheScreens) {
   auto s = openBattle();
-  EXPECT_TRUE(s->list_tuts.empty()) << "the sample map has none";
+  ASSERT_EQ(s->list_tuts.size(), 1u) << "the sample map's own";
+  EXPECT_EQ(s->list_tuts[0]->trigger, "start");
+  EXPECT_EQ(s->list_tuts[0]->list_tuts.size(), 2u);
   EXPECT_TRUE(s->tut_waiting);
   step(7);
   EXPECT_FALSE(s->tut_waiting) << "\"start\" is raised just after 0.1 s";
@@ -408,9 +410,9 @@ TEST_F(State_BattleTest, TheMapsTutorialsAreTheScreens) {
   text.insert(end, "<tutorial trigger='Start'/><tutorial trigger='time'/>");
   addText("assets/maps/harrow_ford.xml", text);
   auto taught = openBattle();
-  ASSERT_EQ(taught->list_tuts.size(), 2u);
-  EXPECT_EQ(taught->list_tuts[0]->trigger, "start");
-  EXPECT_EQ(taught->list_tuts[1]->trigger, "time");
+  ASSERT_EQ(taught->list_tuts.size(), 3u);
+  EXPECT_EQ(taught->list_tuts[1]->trigger, "start");
+  EXPECT_EQ(taught->list_tuts[2]->trigger, "time");
 }
 
 TEST_F(State_BattleTest, TheBorrowedTweenManagerIsGivenBackOnLeaving) {

@@ -378,8 +378,8 @@ void DataLoader::_bakeTutorials() {
         {"party_screen_data", &party}};
     for (const auto& [name, list] : sections) {
       if (!myXML.hasElement(name)) continue;
-      for (const XmlElement& e : records(myXML.element(name), "tutorial"))
-        (*list)->push_back(TutorialBucket::fromXML(e));
+      for (auto& b : TutorialBucket::listFromXML({myXML.element(name)}, false))
+        (*list)->push_back(std::move(b));
     }
   }
   omni->list_battle_screen_tutorials = battle;

@@ -304,11 +304,8 @@ void State_Battle::centerBattlefield() {
 }
 
 void State_Battle::loadTutorials() {
-  std::vector<Ref<TutorialBucket>> list;
   XmlElement root = kite::addons::ui::U::xml(_pearlId, "xml", true, "assets/maps/");
-  if (root)
-    for (const XmlElement& e : root.elements("tutorial")) list.push_back(TutorialBucket::fromXML(e));
-  setTutList(list);
+  setTutList(root ? TutorialBucket::listFromXML({root}, false) : TutorialBucket::Buckets());
 }
 
 void State_Battle::buildModel() {

@@ -5,6 +5,7 @@
 
 #include "vexil/app/VEXILState.h"
 #include "vexil/enums/PearlType.h"
+#include "vexil/screens/I_TutArrowHaver.h"
 
 namespace com::corvanta::vexil {
 
@@ -14,9 +15,15 @@ class PearlData;
 // battle site (first parameter "pearl", second the site's id); a click does the map preview's
 // begin for that site: easy, no bonus mission, through the transition hub. The pending town
 // and battle are the map's statics that the hub reads.
-class State_Overworld : public VEXILState {
+class State_Overworld : public VEXILState, public I_TutArrowHaver {
   VELLUM_CLASS(State_Overworld)
  public:
+  // The world map shows no pointer of its own.
+  vellum::core::Ref<vellum::core::Object> showTutArrow(double, double, const std::string&,
+                                                       const std::string&,
+                                                       const std::string&) override {
+    return nullptr;
+  }
   static constexpr const char* LAYOUT_ID = "ui/state_overworld";
 
   struct Pending {

@@ -1,14 +1,23 @@
 #include "vexil/screens/State_TutorialHaver.h"
 
+#include <algorithm>
+
 #include "kite/math/KtPoint.h"
 #include "vellum/core/Num.h"
 #include "vellum/core/Reflect.h"
+#include "vexil/party/Character.h"
+#include "vexil/party/CharacterClass.h"
+#include "vexil/party/PartyData.h"
+#include "vexil/party/Skill.h"
 #include "vexil/util/Conventions.h"
 #include "vexil/app/Main.h"
 #include "vexil/data/OmniData.h"
 #include "vexil/data/OptionsData.h"
 #include "vexil/util/StructStringStringPair.h"
+#include "vexil/tutorials/TutorialAction.h"
 #include "vexil/tutorials/TutorialBucket.h"
+#include "vexil/tutorials/TutorialEntry.h"
+#include "vexil/screens/State_Battle.h"
 
 namespace com::corvanta::vexil {
 
@@ -16,6 +25,7 @@ using vellum::core::Ref;
 
 void State_TutorialHaver::init(const Ref<kite::addons::transition::TransitionData>& transIn,
                                const Ref<kite::addons::transition::TransitionData>& transOut) {
+  pending_click = kite::math::KtPoint::get(0, 0);
   VEXILState::init(transIn, transOut);
 }
 
@@ -24,11 +34,17 @@ void State_TutorialHaver::create() {
 }
 
 void State_TutorialHaver::destroy() {
+  VEXILState::destroy();
+  for (const auto& b : list_tuts)
+    if (b) b->destroy();
   list_tuts.clear();
   list_delayed_tuts.clear();
+  list_delayed_auto_tuts.clear();
   delayed_tuts = 0;
+  delayed_auto_tuts = 0;
+  pending_click = nullptr;
   rootTutorialPoint = nullptr;
-  VEXILState::destroy();
+  requestedTutorialPopup = nullptr;
 }
 
 void State_TutorialHaver::update(double e) {
@@ -42,6 +58,26 @@ void State_TutorialHaver::setTutList(const std::vector<Ref<TutorialBucket>>& buc
   list_tuts.reserve(buckets.size());
   for (const auto& b : buckets)
     if (b) list_tuts.push_back(b->copy());
+}
+
+void State_TutorialHaver::generateMouseClick(double x, double y) {
+  pending_mouse = true;
+  if (!pending_click) pending_click = kite::math::KtPoint::get(x, y);
+  pending_click->set(x, y);
+}
+
+void State_TutorialHaver::onCloseTutorial() { checkNextIsReady(); }
+
+void State_TutorialHaver::checkNextIsReady() {
+  for (size_t i = 0; i < list_tuts.size(); ++i) {
+    Ref<TutorialBucket> b = list_tuts[i];
+    if (!b->shownYet && !b->locked) checkTriggerReady(b);
+  }
+}
+
+void State_TutorialHaver::makeTutorialMenu(std::optional<double>, std::optional<double>,
+                                           std::optional<double>) {
+  if (dynamic_cast<State_Battle*>(this)) isBattleState = true;
 }
 
 bool State_TutorialHaver::tutTrigger(const std::string& trigger,
@@ -68,7 +104,23 @@ bool State_TutorialHaver::tutTrigger(const std::string& trigger,
   return false;
 }
 
+void State_TutorialHaver::autoTrigger(const Ref<TutorialBucket>& bucket, bool delayed,
+                                      double delay) {
+  if (!bucket) return;
+  if (delayed) {
+    list_delayed_auto_tuts.push_back(DelayedBucket{delay, bucket});
+    ++delayed_auto_tuts;
+    return;
+  }
+  if (bucket->shownYet) return;
+  if (checkDontShow(bucket))
+    bucket->shownYet = true;
+  else
+    showTutorialBucket(bucket, true);
+}
+
 void State_TutorialHaver::updateTutorial(double e) {
+  if (!override_pending_mouse && pending_mouse) pending_mouse = false;
   if (tut_waiting) {
     tut_wait += e;
     if (tut_wait > 0.1) {
@@ -77,21 +129,41 @@ void State_TutorialHaver::updateTutorial(double e) {
       if (get_destroyed()) return;
     }
   }
-  if (delayed_tuts <= 0) return;
-  // Triggers queued while this pass runs are first counted down on the next step.
-  size_t n = list_delayed_tuts.size();
-  size_t p = 0;
-  for (size_t k = 0; k < n && p < list_delayed_tuts.size(); ++k) {
-    auto& entry = list_delayed_tuts[p];
-    entry.delay -= e;
-    if (entry.delay <= 0) {
-      DelayedTrigger due = std::move(entry);
-      list_delayed_tuts.erase(list_delayed_tuts.begin() + static_cast<std::ptrdiff_t>(p));
-      --delayed_tuts;
-      tutTrigger(due.trigger, due.values, false);
-      if (get_destroyed()) return;
-    } else {
-      ++p;
+  if (delayed_tuts > 0) {
+    // Triggers queued while this pass runs are first counted down on the next step.
+    const size_t n = list_delayed_tuts.size();
+    size_t p = 0;
+    for (size_t k = 0; k < n && p < list_delayed_tuts.size(); ++k) {
+      auto& entry = list_delayed_tuts[p];
+      entry.delay -= e;
+      if (entry.delay <= 0) {
+        DelayedTrigger due = std::move(entry);
+        list_delayed_tuts.erase(list_delayed_tuts.begin() + static_cast<std::ptrdiff_t>(p));
+        --delayed_tuts;
+        tutTrigger(due.trigger, due.values, false);
+        if (get_destroyed()) return;
+      } else {
+        ++p;
+      }
+    }
+  }
+  if (delayed_auto_tuts > 0) {
+    // Game time: offered buckets stand still while the game is paused. Buckets offered
+    // during this pass are counted down in it too.
+    size_t p = 0;
+    while (p < list_delayed_auto_tuts.size()) {
+      auto& entry = list_delayed_auto_tuts[p];
+      entry.delay -= VEXILState::elapsed;
+      if (entry.delay <= 0) {
+        Ref<TutorialBucket> due = std::move(entry.bucket);
+        list_delayed_auto_tuts.erase(list_delayed_auto_tuts.begin() +
+                                     static_cast<std::ptrdiff_t>(p));
+        --delayed_auto_tuts;
+        autoTrigger(due, false);
+        if (get_destroyed()) return;
+      } else {
+        ++p;
+      }
     }
   }
 }
@@ -102,9 +174,11 @@ void State_TutorialHaver::startTutorial() {
 }
 
 namespace {
-bool optionFlag(const std::string& key, bool showByDefault) {
+std::string option(const std::string& key) {
   auto hub = Main::OMNI;
-  std::string value = hub && hub->options ? hub->options->getString(key) : std::string();
+  return hub && hub->options ? hub->options->getString(key) : std::string();
+}
+bool optionFlag(const std::string& value, bool showByDefault) {
   if (value == "never") return false;
   if (value == "default") return showByDefault;
   return true;
@@ -114,9 +188,24 @@ bool optionFlag(const std::string& key, bool showByDefault) {
 void State_TutorialHaver::showTutorialBucket(const Ref<TutorialBucket>& bucket,
                                              bool showByDefault) {
   if (!bucket) return;
-  bool tutorials = optionFlag("gameplay.show_tutorials", showByDefault);
-  bool dialogue = optionFlag("gameplay.show_dialogue", showByDefault);
-  if (!tutorials && !dialogue && !bucket->always_show) return;
+  const std::string tutorialsOption = option("gameplay.show_tutorials");
+  const std::string dialogueOption = option("gameplay.show_dialogue");
+  bool tutorials = optionFlag(tutorialsOption, showByDefault);
+  bool dialogue = optionFlag(dialogueOption, showByDefault);
+  if (!tutorials && !dialogue) {
+    if (bucket->always_show) {
+      tutorials = dialogue = true;
+    } else if (tutorialsOption == "never" && dialogueOption == "never") {
+      // The player hides both: the bucket is tried again at its next trigger.
+      return;
+    }
+    // Hidden only by "default": the bucket counts as shown, with no page left to show.
+  }
+  // Held: an action may replace the list it stands in.
+  const auto actions = bucket->list_actions;
+  for (const auto& a : actions)
+    if (a) doTutAct(a->id, a->params);
+  if (get_destroyed()) return;
   bucket->shownYet = true;
   if (!bucket->unlocks.empty())
     for (const auto& b : list_tuts)
@@ -124,6 +213,11 @@ void State_TutorialHaver::showTutorialBucket(const Ref<TutorialBucket>& bucket,
         b->locked = false;
         b->shownYet = false;
       }
+  auto& pages = bucket->list_tuts;
+  std::erase_if(pages, [&](const Ref<TutorialEntry>& p) {
+    return !p || (p->isSpeech ? !dialogue : !tutorials);
+  });
+  if (!pages.empty()) requestedTutorialPopup = bucket;
   onShowTutorialBucket(bucket);
 }
 
@@ -134,12 +228,59 @@ bool State_TutorialHaver::checkDontShow(const Ref<TutorialBucket>& bucket) {
   return false;
 }
 
+double State_TutorialHaver::countThing(const std::string& thing) {
+  auto party = Main::OMNI ? Main::OMNI->party_data : nullptr;
+  if (!party) return 0;
+  auto parts = Conventions::split(thing, '_');
+  parts.resize(std::max<size_t>(parts.size(), 4));
+  const std::string& key = parts[0];
+  if (key == "class") return party->countCharacters(parts[1]);
+  if (key == "characters") return party->countCharacters("all");
+  if (key == "classes") return party->_list_classes ? party->_list_classes->size() : 0;
+  if (key == "skilllevel") {
+    auto who = party->getCharacter(parts[1], std::nullopt, vellum::core::Num::parseInt(parts[2]));
+    if (!who || !who->class_ptr) return 0;
+    auto skill = who->class_ptr->getSkill(parts[3]);
+    // A class without that skill has no level in it.
+    if (!skill) return 0;
+    return who->getSkillLevel(skill->skillClass.value_or(""), skill->name.value_or(""));
+  }
+  if (key == "herolevel") {
+    if (parts[1] == "notmcguffin") {
+      int32_t best = 0;
+      bool any = false;
+      if (party->_list_classes)
+        for (const auto& id : *party->_list_classes) {
+          if (id == "mcguffin") continue;
+          auto hero = party->getHero(id);
+          if (!hero) continue;
+          best = any ? std::max(best, hero->get_level()) : hero->get_level();
+          any = true;
+        }
+      return best;
+    }
+    // A class without a hero in the party counts no level.
+    auto hero = party->getHero(parts[1]);
+    return hero ? hero->get_level() : 0;
+  }
+  if (key == "money" || key == "gold" || key == "scrap") return party->gold;
+  if (key == "levels") return party->level_ups;
+  if (key == "spent") {
+    if (parts[1] == "points") return party->points_spent;
+    if (parts[1] == "money" || parts[1] == "gold" || parts[1] == "scrap") return party->gold_spent;
+  }
+  return 0;
+}
+
 bool State_TutorialHaver::checkHave(const std::string& condition) {
-  auto parts = Conventions::split(condition, ':');
-  parts.resize(std::max<size_t>(parts.size(), 3));
-  int32_t count = Conventions::toInt(countThing(parts[0]));
-  int32_t value = Conventions::toInt(vellum::core::Num::parseFloat(parts[2]));
-  return haveCondition(count, parts[1], value);
+  const auto parts = Conventions::split(condition, ':');
+  // Without a comparison and a number there is nothing to hold.
+  if (parts.size() < 3) return false;
+  size_t used = 0;
+  const double number = vellum::core::Num::parseFloat(parts[2], &used);
+  if (used == 0) return false;
+  const int32_t count = Conventions::toInt(countThing(parts[0]));
+  return haveCondition(count, parts[1], Conventions::toInt(number));
 }
 
 bool State_TutorialHaver::haveCondition(int32_t count, const std::string& comparison,
@@ -151,8 +292,6 @@ bool State_TutorialHaver::haveCondition(int32_t count, const std::string& compar
   if (comparison == "ls_eq") return count <= value;
   return false;
 }
-
-double State_TutorialHaver::countThing(const std::string&) { return 0; }
 
 bool State_TutorialHaver::checkTrigger(const Ref<TutorialBucket>&,
                                        const std::vector<std::string>&) {

@@ -94,12 +94,6 @@ std::string starImage(const std::string& difficulty, int32_t c, int32_t e, int32
   return byResult(c);
 }
 
-std::vector<Ref<TutorialBucket>> tutorialsOf(const XmlElement& e) {
-  std::vector<Ref<TutorialBucket>> out;
-  for (const XmlElement& t : e.elements("tutorial")) out.push_back(TutorialBucket::fromXML(t));
-  return out;
-}
-
 }  // namespace
 
 void WorldMap::init(double drawScale_, int32_t tileSize, double currentVsHDRatio_) {
@@ -492,10 +486,8 @@ void WorldMap::loadPearlsFrom(const std::string& text, const std::string& source
 
   std::shared_ptr<std::vector<Ref<TutorialBucket>>> partyTutorials, overworldTutorials;
   auto readTutorials = [&](const char* section) {
-    auto list = std::make_shared<std::vector<Ref<TutorialBucket>>>();
-    for (const XmlElement& s : root.elements(section))
-      for (auto& t : tutorialsOf(s)) list->push_back(t);
-    return list;
+    return std::make_shared<std::vector<Ref<TutorialBucket>>>(
+        UU::processTutorialXMLList(root.elements(section)));
   };
   if (!hub->list_party_screen_tutorials) partyTutorials = readTutorials("party_screen_data");
   if (!hub->list_overworld_tutorials) overworldTutorials = readTutorials("overworld_data");
@@ -595,7 +587,7 @@ void WorldMap::loadPearlsFrom(const std::string& text, const std::string& source
     }
     for (const XmlElement& c : e.elements("recruit")) town->list_classes->push_back(r.required(c, "type"));
     for (const XmlElement& c : e.elements("talk")) town->list_cutscenes->push_back(r.required(c, "value"));
-    for (auto& t : tutorialsOf(e)) town->list_tuts->push_back(t);
+    for (auto& t : UU::processTutorialXML(e)) town->list_tuts->push_back(t);
     if (e.hasElement("secret")) town->secretData = e.element("secret").print();
     towns->push_back(town);
   }

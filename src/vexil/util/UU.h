@@ -87,6 +87,7 @@ class EnemySprite;
 class KtUIHealthBar;
 class StatusEffect;
 class Effect;
+class TutorialBucket;
 namespace enums {
 enum class GameState;
 enum class ScreenRatio;
@@ -784,6 +785,18 @@ class UU {
   // big from twice that item height up; none without an item.
   static vellum::core::Ref<kite::addons::ui::KtUISprite> getItemIcon(
       const vellum::core::Ref<Item>& item, double size = -1);
+
+  // ---- tutorials of the map index (UUTutorials.cpp)
+
+  // The strict reader of the tutorial form (TutorialBucket::fromMapXML): one `tutorial`
+  // element; a missing required attribute or element is an error naming the element's file.
+  static vellum::core::Ref<TutorialBucket> processTutBucketXML(const vellum::xml::XmlElement& e);
+  // A bucket for each `tutorial` child of the element, in document order.
+  static std::vector<vellum::core::Ref<TutorialBucket>> processTutorialXML(
+      const vellum::xml::XmlElement& e);
+  // The buckets of the `tutorial` children of each element: list order, then document order.
+  static std::vector<vellum::core::Ref<TutorialBucket>> processTutorialXMLList(
+      const std::vector<vellum::xml::XmlElement>& list);
 };
 
 }  // namespace com::corvanta::vexil

@@ -211,7 +211,8 @@ TEST_F(MainSaveTest, OptionsFollowAMovedSaveFolder) {
 TEST_F(MainSaveTest, StoredUnlocksSurviveAndABrokenFileIsKeptAside) {
   AchievementChecker::resetDefinitions();
   addText("assets/xml/achievements.xml",
-          "<achievements><achievement id=\"first\"/><achievement id=\"second\"/>"
+          "<achievements><achievement id=\"first\" range=\"0-5\"/>"
+          "<achievement id=\"second\" range=\"0-5\"/>"
           "<stat id=\"kills\"/></achievements>");
   hub->resetAchievements();
   writeAll(saves / "achievements.xml",

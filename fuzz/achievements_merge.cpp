@@ -15,8 +15,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using namespace com::corvanta::vexil;
   const std::string text(reinterpret_cast<const char*>(data), size);
   static const auto definitions = vellum::xml::XmlElement::parse(
-      "<achievements><achievement id=\"first\"/><achievement id=\"b&amp;c\"/><stat id=\"k\"/>"
-      "</achievements>",
+      "<achievements><achievement id=\"first\" range=\"0-3\"/>"
+      "<achievement id=\"b&amp;c\" range=\"0-1\"/><stat id=\"k\"/></achievements>",
       "definitions.xml");
   AchievementChecker::resetDefinitions();
   static auto hub = vellum::core::make<OmniData>();

@@ -164,19 +164,5 @@ TEST_F(DefenderBoostTest, TheBadgeSitsOnTheBarOrInItsPlaceAndPushesItBelowTheTop
   EXPECT_EQ(low->boostDoodad->y, low->hp_sprite->y) << "in the bar's place";
 }
 
-TEST(AchievementCheckerUnlockTest, MarksOnlyDefinedAchievementsInEitherCase) {
-  AchievementChecker::resetDefinitions();
-  auto checker = vellum::core::make<AchievementChecker>(vellum::xml::XmlElement::parse(
-      "<achievements><achievement id=\"boost_tech_3\"/><achievement id=\"Keep_Out\"/></achievements>",
-      "test"));
-  checker->unlockAchievement("BOOST_TECH_3");
-  checker->unlockAchievement("Keep_Out");
-  checker->unlockAchievement("BOOST_TECH_4");
-  EXPECT_TRUE(checker->achievements.at("boost_tech_3").achieved);
-  EXPECT_TRUE(checker->achievements.at("Keep_Out").achieved);
-  EXPECT_EQ(checker->achievements.size(), 2u) << "an unknown name adds nothing";
-  AchievementChecker::resetDefinitions();
-}
-
 }  // namespace
 }  // namespace com::corvanta::vexil::test

@@ -211,7 +211,8 @@ TEST_F(MainSaveTest, OptionsFollowAMovedSaveFolder) {
 TEST_F(MainSaveTest, StoredUnlocksSurviveAndABrokenFileIsKeptAside) {
   AchievementChecker::resetDefinitions();
   addText("assets/xml/achievements.xml",
-          "<achievements><achievement id=\"first\"/><achievement id=\"second\"/>"
+          "<achievements><achievement id=\"first\" range=\"0-5\"/>"
+          "<achievement id=\"second\" range=\"0-5\"/>"
           "<stat id=\"kills\"/></achievements>");
   hub->resetAchievements();
   writeAll(saves / "achievements.xml",
@@ -238,6 +239,23 @@ TEST_F(MainSaveTest, StoredUnlocksSurviveAndABrokenFileIsKeptAside) {
   EXPECT_EQ(readAll(copies[0]), "<data><achievement id=") << "an earlier copy stays";
   EXPECT_EQ(readAll(copies[1]), "<broken");
   EXPECT_EQ(Main::takeFileNotices().size(), 2u);
+
+  // One too large for the data reader to read at all is named and kept all the same.
+  {
+    std::ofstream(saves / "achievements.xml") << "<";
+  }
+  fs::resize_file(saves / "achievements.xml", UU::MAX_DATA_FILE_BYTES + 1);
+  ::testing::internal::CaptureStderr();
+  Main::saveAchievements();
+  const std::string err = ::testing::internal::GetCapturedStderr();
+  EXPECT_NE(err.find(file + ": holds " + std::to_string(UU::MAX_DATA_FILE_BYTES + 1) + " bytes"),
+            std::string::npos)
+      << err;
+  EXPECT_EQ(DurableFile::keptAside(file).size(), 3u);
+  EXPECT_NE(readAll(saves / "achievements.xml").find("id=\"first\" achieved=\"true\""),
+            std::string::npos)
+      << "the checker's state written whole";
+  EXPECT_EQ(Main::takeFileNotices().size(), 1u);
 }
 
 // A slot that is there but no save is kept beside its place before the new save replaces it;

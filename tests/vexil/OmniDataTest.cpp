@@ -207,27 +207,33 @@ TEST_F(OmniDataTest, AchievementsNeedTheirDefinitions) {
 TEST_F(OmniDataTest, InitAchievementsMergesTheUserFile) {
   hub->initAchievements();
   ASSERT_TRUE(hub->achievementChecker);
-  EXPECT_EQ(hub->achievementChecker->synchCount, 0);
+  auto unlocked = [&](const char* id) {
+    auto record = hub->achievementChecker->getAchievement(id);
+    return record && record->achieved;
+  };
+  EXPECT_FALSE(unlocked("WIN_FIRST"));
   EXPECT_TRUE(hub->crashReporter->session.files.empty());
 
   std::filesystem::create_directories(appData());
-  std::ofstream(appData() + "/achievements.xml") << "<achievements><a id='x'/></achievements>";
+  const std::string stored = "<data><achievement id='win_first' achieved='true'/></data>";
+  std::ofstream(appData() + "/achievements.xml") << stored;
   hub->initAchievements();
-  EXPECT_EQ(hub->achievementChecker->synchCount, 1);
-  EXPECT_EQ(hub->crashReporter->session.files.at("achievements.xml"),
-            "<achievements><a id='x'/></achievements>");
+  EXPECT_TRUE(unlocked("WIN_FIRST"));
+  EXPECT_FALSE(unlocked("MENU_TIPS"));
+  EXPECT_EQ(hub->crashReporter->session.files.at("achievements.xml"), stored);
 
   // A damaged file is an error naming it; nothing is merged and nothing goes into a report.
   hub->crashReporter->session.files.clear();
   const std::string file = UU::fetchPath("save") + "achievements.xml";
-  std::ofstream(appData() + "/achievements.xml") << "<achievements";
+  std::ofstream(appData() + "/achievements.xml")
+      << "<data><achievement id='menu_tips' achieved='true'/>";
   try {
     hub->initAchievements();
     ADD_FAILURE() << "no error";
   } catch (const vellum::core::Error& e) {
     EXPECT_EQ(e.message().rfind(file, 0), 0u) << e.message();
   }
-  EXPECT_EQ(hub->achievementChecker->synchCount, 1);
+  EXPECT_FALSE(unlocked("MENU_TIPS"));
   EXPECT_TRUE(hub->crashReporter->session.files.empty());
   // One over the cap is refused by its size, before it is read.
   {
@@ -243,7 +249,8 @@ TEST_F(OmniDataTest, InitAchievementsMergesTheUserFile) {
                                " bytes, more than the " +
                                std::to_string(OmniData::MAX_ACHIEVEMENTS_BYTES) + " it may have");
   }
-  EXPECT_EQ(hub->achievementChecker->synchCount, 1);
+  EXPECT_FALSE(unlocked("MENU_TIPS"));
+  EXPECT_TRUE(unlocked("WIN_FIRST")) << "the checker keeps what it had";
 }
 
 TEST_F(OmniDataTest, CrashReplayGoesIntoTheReportWhenAskedFor) {

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "GoldenImage.h"
 #include "kite/KtG.h"
 #include "kite/input/mouse/KtMouse.h"
@@ -12,6 +14,7 @@
 #include "vexil/data/BonusData.h"
 #include "vexil/progress/BonusProgress.h"
 #include "vexil/party/Character.h"
+#include "vexil/progress/AchievementChecker.h"
 #include "vexil/progress/GameProgress.h"
 #include "vexil/party/HeroEntry.h"
 #include "vexil/data/IndexData.h"
@@ -33,6 +36,13 @@ using kite::KtG;
 using vellum::core::cast;
 using vellum::core::Dynamic;
 using vellum::core::make;
+
+// Counts the evaluation passes, each of which ends in one store of the stats.
+class PassCounter : public AchievementChecker {
+ public:
+  int passes = 0;
+  void API_storeStats() override { ++passes; }
+};
 
 TEST(State_Overworld, PendingTownComesBeforeThePendingBattleAndTheEmptyIdClears) {
   State_Overworld::resetStatics();
@@ -88,8 +98,15 @@ TEST_F(State_OverworldTest, FromTheTitleThroughANewGameAndTheMapToTheSampleBattl
   ASSERT_NE(hub->party_data, nullptr);
   EXPECT_FALSE(hub->party_data->test_mode) << "a real game";
   ASSERT_GE(stepUntil<State_Transition>(), 0);
+  auto checker = make<PassCounter>();
+  hub->achievementChecker = checker;
+  const std::string stored = Main::saveFolder() + "achievements.xml";
+  std::filesystem::remove(stored);
   ASSERT_GE(stepUntil<State_Overworld>(), 0);
   EXPECT_EQ(Main::last_screen, "overworld");
+  // The map's set-up ends in the achievements' pass, which writes the user file.
+  EXPECT_EQ(checker->passes, 1);
+  EXPECT_NE(read(stored).find("<achievement id=\"WIN_FIRST\""), std::string::npos);
   // The new game's campaign gave it the story heroes, by their own names.
   ASSERT_NE(hub->party_data->_mcguffin, nullptr);
   EXPECT_EQ(hub->party_data->_mcguffin->get_handle(), "keeper");
@@ -117,6 +134,7 @@ TEST_F(State_OverworldTest, FromTheTitleThroughANewGameAndTheMapToTheSampleBattl
   // Quitting goes back to the map; the party is off the field.
   battle->quitBattle();
   ASSERT_GE(stepUntil<State_Overworld>(), 0);
+  EXPECT_EQ(checker->passes, 2) << "each set-up of the map";
 }
 
 TEST_F(State_OverworldTest, ASlotHoldingAGameAsksBeforeANewGameReplacesIt) {

@@ -701,6 +701,11 @@ void Main::saveAchievements(bool mergeStored) {
     const std::string path = saveFolder() + "achievements.xml";
     std::string text = UU::loadDataFile("achievements.xml");
     try {
+      // Past the data reader's own cap the file reads as nothing, yet it is the player's: the
+      // capped read refuses it by name, so it is kept aside rather than written over unseen.
+      std::error_code ec;
+      if (text.empty() && fs::is_regular_file(path, ec) && fs::file_size(path, ec) > 0 && !ec)
+        text = UU::readCapped(path, OmniData::MAX_ACHIEVEMENTS_BYTES);
       mergeStoredAchievements(text, path);
     } catch (const vellum::core::Error& e) {
       // The unlocks in a broken file may still be read by hand: keep it beside the new one.

@@ -61,7 +61,9 @@ vellum::core::Ref<JournalProgress> OmniData::get_currJournalProgress() {
 
 void OmniData::resetAchievements() {
   vellum::xml::XmlElement doc;
-  if (!AchievementChecker::hasDefinitions()) doc = kite::addons::ui::U::xml("achievements");
+  if (!AchievementChecker::hasDefinitions())
+    doc = kite::addons::ui::U::xml(AchievementChecker::DATA_ID, "xml", true, "assets/xml/",
+                                   AchievementChecker::MAX_DEFINITION_BYTES);
   achievementChecker = make<AchievementChecker>(doc);
 }
 

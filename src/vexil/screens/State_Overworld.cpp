@@ -7,6 +7,7 @@
 #include "vexil/data/OmniData.h"
 #include "vexil/data/PearlData.h"
 #include "vexil/data/PearlParams.h"
+#include "vexil/progress/AchievementChecker.h"
 #include "vexil/screens/State_Transition.h"
 
 namespace com::corvanta::vexil {
@@ -44,6 +45,7 @@ void State_Overworld::create() {
   actionSet = "MenuControls";
   VEXILState::create();
   Main::last_screen = Main::SCREEN_OVERWORLD;
+  calculateStats();
 }
 
 void State_Overworld::getEvent(const std::string& name, const Sender& sender, const Dynamic& data,
@@ -54,6 +56,13 @@ void State_Overworld::getEvent(const std::string& name, const Sender& sender, co
   if (first.isNull() || first.toString() != "pearl") return;
   const Dynamic second = params->at(1);
   if (second.isNumber()) onPearl(second.as<int32_t>());
+}
+
+void State_Overworld::calculateStats() {
+  if (Main::MOD_IS_ACTIVE || !Main::OMNI || !Main::OMNI->achievementChecker) return;
+  const Ref<AchievementChecker> checker = Main::OMNI->achievementChecker;
+  checker->updateStats();
+  checker->updateAchievements();
 }
 
 void State_Overworld::onPearl(int32_t id) {

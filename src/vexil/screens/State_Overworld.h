@@ -50,6 +50,9 @@ class State_Overworld : public VEXILState, public I_TutArrowHaver {
 
   // The preview's begin for the index's site of that id; nothing for an unknown id.
   virtual void onPearl(int32_t id);
+  // The achievements' one evaluation pass, the last step of the map's set-up: the stats, then
+  // the achievements (which saves the user file). Never while a mod is active.
+  virtual void calculateStats();
 };
 
 }  // namespace com::corvanta::vexil

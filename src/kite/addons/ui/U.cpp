@@ -208,7 +208,7 @@ constexpr KeyName KEY_NAMES[] = {
 // --- Data files ---
 
 XmlElement U::xml(const std::string& id, const std::string& extension, bool access,
-                  const std::string& folder) {
+                  const std::string& folder, size_t maxBytes) {
   (void)access;  // the element and its view are one type
   std::string name = id;
   std::string base = folder;
@@ -220,7 +220,8 @@ XmlElement U::xml(const std::string& id, const std::string& extension, bool acce
   // A literal path from data must not reach outside the asset folders.
   loom::AssetLibrary::checkId(path);
   if (!vellum::Assets::exists(path, "TEXT")) return {};
-  std::optional<std::string> text = vellum::Assets::getText(path, MAX_TEXT_BYTES);
+  std::optional<std::string> text =
+      vellum::Assets::getText(path, std::min(maxBytes, MAX_TEXT_BYTES));
   if (!text) return {};
   return XmlElement::parse(*text, path).firstElement();
 }

@@ -65,9 +65,11 @@ class U {
 
   // The root element of folder + id + "." + extension, or an empty element when there is no
   // such text asset. An id beginning "raw:" or "RAW:" is a literal path (no folder). Ids that
-  // could reach outside the asset folders, and malformed files, raise the system's error.
+  // could reach outside the asset folders, malformed files and files over `maxBytes` (refused
+  // by their size before they are read) raise the system's error.
   static XmlElement xml(const std::string& id, const std::string& extension = "xml",
-                        bool access = true, const std::string& folder = "assets/xml/");
+                        bool access = true, const std::string& folder = "assets/xml/",
+                        size_t maxBytes = MAX_TEXT_BYTES);
   static XmlElement getXML(const std::string& id, const std::string& subFolder = std::string());
   // The parsed value of folder + id + "." + extension; null for a missing or empty asset.
   static Dynamic json(const std::string& id, const std::string& extension = "json",

@@ -6,6 +6,7 @@
 #include <tuple>
 #include <vector>
 
+#include "GoldenImage.h"
 #include "kite/CameraDrawTest.h"
 #include "kite/KtCamera.h"
 #include "kite/KtG.h"
@@ -24,6 +25,7 @@
 #include "vexil/ui/WorldMap.h"
 #include "vexil/util/KtHackTileSprite.h"
 #include "vexil/util/KtNamedTilemap.h"
+#include "vexil/util/StructStringIntPair.h"
 
 namespace com::corvanta::vexil {
 namespace {
@@ -66,8 +68,10 @@ class WorldMapTiledTest : public kite::test::CameraDrawTest<testing::UserFolders
     kite::KtG::renderBlit = false;
     CameraDrawTest::TearDown();
   }
-  // A view with the groups drawDynamicMap makes, before anything is drawn into them.
+  // A view with the groups drawDynamicMap makes, before anything is drawn into them; the
+  // assets are the test's own alone (the sample's pieces and feature images would mix in).
   Ref<WorldMap> view(double scale = 1, bool hd = false, int32_t tileSize = 20) {
+    library->roots.clear();
     hub->options = test::spriteModeOptions(hd);
     auto m = make<WorldMap>(scale, tileSize, 1.0);
     made.push_back(m);
@@ -465,6 +469,43 @@ TEST_F(WorldMapTiledTest, AFeatureWithoutAnIdMatchesEveryMemberAndTheLastMatchWi
   // No matching feature, or none with a range: always shown.
   EXPECT_TRUE(run("<feature id=\"barn\" show_range=\"1\"/>", "house", 1));
   EXPECT_TRUE(run("<feature id=\"house\"/>", "house", 0));
+}
+
+// --- the sample ---
+
+TEST_F(WorldMapTiledTest, TheSampleTiledMapInTheHdStyleMatchesItsPicture) {
+  mode(false);
+  auto camera = addCamera(0xFF000000, 1280, 720);
+  kite::KtCamera::defaultCameras = cameras;
+  hub->index = make<IndexData>();
+  hub->index->terrainWidth = 2544;
+  hub->index->terrainHeight = 1432;
+  hub->list_map_pearls = std::make_shared<std::vector<Ref<StructStringIntPair>>>();
+  auto entry = make<StructStringIntPair>();
+  entry->val = 0;
+  hub->list_map_pearls->push_back(entry);
+  progress->visiblePearls = {0};
+  // A later visit: the bridge shown, the roof a touch-hide layer.
+  progress->list_features_shown = {"bridge:425:178:false:false:", "roof:172:118:false:true:0-1"};
+  progress->list_features_hidden = {"well:120:200:false:false:"};
+  hub->options = test::spriteModeOptions(true);
+  auto m = make<WorldMap>(1.0, 20, 1.0);
+  made.push_back(m);
+  m->init(false);
+  ASSERT_TRUE(m->useTiledMap);
+  EXPECT_DOUBLE_EQ(m->map_width, 1272);
+  // The 0_50 pieces of 320 x 240, four a row.
+  EXPECT_EQ(members(m->group_base).size(), 12u);
+  ASSERT_EQ(members(m->group_touch_hide).size(), 1u);
+  const auto roof = members(m->group_touch_hide)[0];
+  EXPECT_EQ(m->getName(roof), "roof");
+  m->updateTouchHide(0);
+  EXPECT_FALSE(roof->visible);
+  lock(camera);
+  m->draw();
+  EXPECT_TRUE(matchesGolden(*picture(camera), std::string(EV_SOURCE_DIR) + "/tests/data/world_map_tiled.png"));
+  m->updateTouchHide(2);
+  EXPECT_TRUE(roof->visible);
 }
 
 }  // namespace

@@ -3,6 +3,9 @@
 // of 40 x 30 cells with the road fixture's four nodes, and over the same terrain laid 2 x 2,
 // four times its size (80 x 60). The bitmap cache is emptied between runs, outside the timing,
 // so each run scales and packs every tile set again. Reports ms per build.
+// BM_WorldMapInitTiledHd builds the sample Tiled overworld in the HD style the same way: the
+// map read, its props packed into their atlases, the tile strips joined, the twelve base
+// pieces of level 0_50 and the features and touch-hide roof of a later visit.
 #include <benchmark/benchmark.h>
 
 #include <fstream>
@@ -19,6 +22,7 @@
 #include "vellum/geom/Point.h"
 #include "vexil/app/Main.h"
 #include "vexil/data/GraphicStyleData.h"
+#include "vexil/data/IndexData.h"
 #include "vexil/data/OmniData.h"
 #include "vexil/data/OptionsData.h"
 #include "vexil/progress/GameProgress.h"
@@ -118,5 +122,46 @@ void BM_WorldMapInitOriginal(benchmark::State& state) {
     loom::Assets::unregisterLibrary("default");
 }
 BENCHMARK(BM_WorldMapInitOriginal)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+
+void BM_WorldMapInitTiledHd(benchmark::State& state) {
+  const auto oldLibrary = loom::Assets::getLibrary("default");
+  auto lib = make<loom::AssetLibrary>();
+  lib->roots.push_back(std::string(EV_SOURCE_DIR) + "/assets");
+  loom::Assets::registerLibrary("default", lib);
+  const auto oldHub = Main::OMNI;
+  auto hub = make<OmniData>();
+  Main::OMNI = hub;
+  hub->GRAPHICS = make<GraphicStyleData>();
+  hub->GRAPHICS->addHeight("overworld_feature_hd", 2);
+  hub->index = make<IndexData>();
+  hub->index->terrainWidth = 2544;
+  hub->index->terrainHeight = 1432;
+  auto tree = vellum::core::Dynamic::map(), video = vellum::core::Dynamic::map(),
+       graphics = vellum::core::Dynamic::map();
+  graphics->set("sprites", "hd");
+  video->set("graphics", vellum::core::Dynamic(graphics));
+  tree->set("video", vellum::core::Dynamic(video));
+  hub->options = make<OptionsData>(vellum::core::Dynamic(tree));
+  auto progress = make<GameProgress>();
+  hub->gameProgress_normal = progress;
+  progress->list_features_shown = {"bridge:425:178:false:false:", "roof:172:118:false:true:0-1"};
+  double layers = 0;
+  for (auto _ : state) {
+    auto m = make<WorldMap>(1.0, 20, 1.0);
+    m->init(false);
+    layers = static_cast<double>(m->_mapLayers.size());
+    state.PauseTiming();
+    m->destroy();
+    emptyCache();
+    state.ResumeTiming();
+  }
+  state.counters["layers"] = layers;
+  Main::OMNI = oldHub;
+  if (oldLibrary)
+    loom::Assets::registerLibrary("default", oldLibrary);
+  else
+    loom::Assets::unregisterLibrary("default");
+}
+BENCHMARK(BM_WorldMapInitTiledHd)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -323,6 +323,23 @@ TEST_F(MakeContentTest, MakesTheGameFontsAndListsEveryOtherAssetFile) {
       expected.push_back({id, id, "IMAGE"});
     }
   }
+  // The features' images in both styles, and the Tiled overworld with its images and the
+  // twelve base pieces of each mip level.
+  for (const char* style : {"_hd", "_orig"})
+    for (const char* feature : {"bridge", "roof", "well"}) {
+      const std::string id = std::string("assets/gfx/") + style + "/worldmap/" + feature + ".png";
+      expected.push_back({id, id, "IMAGE"});
+    }
+  expected.push_back({"assets/tiled/overworld/map.tmx", "assets/tiled/overworld/map.tmx", "TEXT"});
+  for (const char* image : {"tiles/water", "tiles/road", "props/tree", "props/bridge", "props/roof"}) {
+    const std::string id = std::string("assets/tiled/overworld/") + image + ".png";
+    expected.push_back({id, id, "IMAGE"});
+  }
+  for (const char* level : {"1_00", "0_67", "0_50"})
+    for (int n = 0; n < 12; ++n) {
+      const std::string id = std::string("assets/tiled/overworld/mip/") + level + "/" + std::to_string(n) + ".png";
+      expected.push_back({id, id, "IMAGE"});
+    }
   // The world map terrain's layer images.
   for (const char* terrain : {"grass", "water", "forest", "road"}) {
     const std::string id = std::string("assets/maps/overworld_") + terrain + ".png";

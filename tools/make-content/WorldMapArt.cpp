@@ -172,7 +172,161 @@ Ref<BitmapData> layer(const Terrain& terrain) {
   return b;
 }
 
+// --- the Tiled overworld ---
+
+constexpr int32_t TILED_COLS = 64, TILED_ROWS = 36, TILED_TILE = 40;
+constexpr int32_t PIECE_W = 640, PIECE_H = 480;
+
+// The river's column at a row of tiles, and the road's row.
+int32_t riverAt(int32_t row) { return 40 + (row * 3) / 8; }
+constexpr int32_t ROAD_ROW = 9;
+
+// The ground under the layers: grass with a coarse grain, darker towards a lake in the lower
+// left. Drawn at full size and sampled for the smaller levels.
+uint32_t ground(double x, double y) {
+  const double dx = (x - 500) / 420, dy = (y - 1150) / 260;
+  const double lake = dx * dx + dy * dy;
+  if (lake <= 1) return 0xFF000000u | lit(0x2E66B8u, 0.85 + 0.15 * grain(int32_t(x) / 32, int32_t(y) / 32, 7));
+  const double g = 0.88 + 0.18 * grain(int32_t(x) / 32, int32_t(y) / 32, 5);
+  return 0xFF000000u | lit(lake < 1.3 ? 0xB8A868u : 0x5E9A3Cu, g);
+}
+
+Ref<BitmapData> piece(int32_t col, int32_t row, double factor) {
+  const int32_t w = static_cast<int32_t>(PIECE_W * factor), h = static_cast<int32_t>(PIECE_H * factor);
+  auto b = make<BitmapData>(w, h, false, 0xFF000000u);
+  for (int32_t y = 0; y < h; ++y)
+    for (int32_t x = 0; x < w; ++x)
+      b->setPixel32(x, y, ground(col * PIECE_W + (x + 0.5) / factor, row * PIECE_H + (y + 0.5) / factor));
+  return b;
+}
+
+// A square terrain tile of a colour with a darker rim.
+Ref<BitmapData> tile(uint32_t rgb, uint32_t seed) {
+  auto b = make<BitmapData>(TILED_TILE, TILED_TILE, true, 0u);
+  uiImages::paint(*b, 0, 0, TILED_TILE, TILED_TILE, [&](double x, double y) -> uint32_t {
+    const double g = 0.9 + 0.2 * grain(int32_t(x) / 5, int32_t(y) / 5, seed);
+    return 0xFF000000u | lit(rgb, g);
+  });
+  return b;
+}
+
+Ref<BitmapData> tree(int32_t w, int32_t h) {
+  auto b = make<BitmapData>(w, h, true, 0u);
+  uiImages::paint(*b, 0, 0, w, h, [&](double x, double y) -> uint32_t {
+    const double u = x / w - 0.5, v = y / h;
+    if (v > 0.7) return std::fabs(u) < 0.08 ? 0xFF5A3A1Au : 0u;
+    const double r = std::sqrt(u * u + (v - 0.38) * (v - 0.38) * 0.6);
+    if (r > 0.42) return 0u;
+    return 0xFF000000u | lit(0x2F6A28u, r > 0.36 ? 0.6 : 0.9 + 0.2 * grain(int32_t(x) / 4, int32_t(y) / 4, 9));
+  });
+  return b;
+}
+
+// Planks across a gap, rails on both long sides.
+Ref<BitmapData> bridge(int32_t w, int32_t h) {
+  auto b = make<BitmapData>(w, h, true, 0u);
+  uiImages::paint(*b, 0, 0, w, h, [&](double x, double y) -> uint32_t {
+    const double v = y / h;
+    if (v < 0.14 || v > 0.86) return 0xFF4A2E14u;
+    return 0xFF000000u | lit(0xA8783Cu, (int32_t(x * 8 / w * 3) % 2) ? 0.85 : 1.0);
+  });
+  return b;
+}
+
+// A house roof seen from above: two slopes and a ridge.
+Ref<BitmapData> roof(int32_t w, int32_t h) {
+  auto b = make<BitmapData>(w, h, true, 0u);
+  uiImages::paint(*b, 0, 0, w, h, [&](double, double y) -> uint32_t {
+    const double v = y / h;
+    if (std::fabs(v - 0.5) < 0.04) return 0xFF5A1810u;
+    const double shade = v < 0.5 ? 1.0 : 0.75;
+    return 0xFF000000u | lit(0xB8402Cu, shade * ((int32_t(y * 10 / h) % 2) ? 0.9 : 1.0));
+  });
+  return b;
+}
+
+// A stone well: a grey ring round dark water.
+Ref<BitmapData> well(int32_t side) {
+  auto b = make<BitmapData>(side, side, true, 0u);
+  uiImages::paint(*b, 0, 0, side, side, [&](double x, double y) -> uint32_t {
+    const double u = x / side - 0.5, v = y / side - 0.5, r = std::sqrt(u * u + v * v);
+    if (r > 0.48) return 0u;
+    return r > 0.3 ? 0xFF8A8A90u : 0xFF1A3050u;
+  });
+  return b;
+}
+
 }  // namespace
+
+std::vector<std::pair<std::string, Ref<BitmapData>>> tiledImages() {
+  std::vector<std::pair<std::string, Ref<BitmapData>>> out;
+  const std::string root = "assets/tiled/overworld/";
+  out.emplace_back(root + "tiles/water.png", tile(0x2E66B8u, 11));
+  out.emplace_back(root + "tiles/road.png", tile(0xC2A468u, 12));
+  out.emplace_back(root + "props/tree.png", tree(40, 60));
+  out.emplace_back(root + "props/bridge.png", bridge(120, 48));
+  out.emplace_back(root + "props/roof.png", roof(160, 120));
+  const std::pair<const char*, double> levels[] = {{"1_00", 1}, {"0_67", 0.67}, {"0_50", 0.5}};
+  for (const auto& [level, factor] : levels)
+    for (int32_t row = 0, n = 0; row < 3; ++row)
+      for (int32_t col = 0; col < 4; ++col, ++n)
+        out.emplace_back(root + "mip/" + level + "/" + std::to_string(n) + ".png", piece(col, row, factor));
+  for (const auto& [style, k] : {std::pair{"_hd", 2}, std::pair{"_orig", 1}}) {
+    const std::string folder = std::string("assets/gfx/") + style + "/worldmap/";
+    out.emplace_back(folder + "bridge.png", bridge(60 * k, 24 * k));
+    out.emplace_back(folder + "roof.png", roof(80 * k, 60 * k));
+    out.emplace_back(folder + "well.png", well(16 * k));
+  }
+  return out;
+}
+
+std::vector<std::pair<std::string, std::string>> tiledTexts() {
+  auto imageTile = [](int32_t id, const char* source, int32_t w, int32_t h) {
+    return "  <tile id=\"" + std::to_string(id) + "\"><image width=\"" + std::to_string(w) +
+           "\" height=\"" + std::to_string(h) + "\" source=\"" + source + "\"/></tile>\n";
+  };
+  std::string map = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                    "<map version=\"1.0\" orientation=\"orthogonal\" width=\"64\" height=\"36\" "
+                    "tilewidth=\"40\" tileheight=\"40\">\n";
+  map += " <tileset firstgid=\"1\" name=\"terrain\" tilewidth=\"40\" tileheight=\"40\">\n" +
+         imageTile(0, "tiles/water.png", 40, 40) + imageTile(1, "tiles/road.png", 40, 40) + " </tileset>\n";
+  map += " <tileset firstgid=\"10\" name=\"props\" tilewidth=\"160\" tileheight=\"120\">\n" +
+         imageTile(0, "props/tree.png", 40, 60) + imageTile(1, "props/bridge.png", 120, 48) +
+         imageTile(2, "props/roof.png", 160, 120) + " </tileset>\n";
+  // The river from top to bottom, the road along one row up to it; gid 0 lets the base show.
+  map += " <layer name=\"terrain\" width=\"64\" height=\"36\">\n  <data encoding=\"csv\">\n";
+  for (int32_t y = 0; y < TILED_ROWS; ++y) {
+    for (int32_t x = 0; x < TILED_COLS; ++x) {
+      const int32_t river = riverAt(y);
+      const int32_t gid = (x == river || x == river + 1) ? 1 : (y == ROAD_ROW && x >= 4 && x < river) ? 2 : 0;
+      map += std::to_string(gid);
+      if (x + 1 < TILED_COLS || y + 1 < TILED_ROWS) map += ",";
+    }
+    map += "\n";
+  }
+  map += "  </data>\n </layer>\n";
+  map += " <objectgroup name=\"dots\"/>\n";
+  auto object = [](int32_t id, int32_t gid, int32_t x, int32_t bottom, int32_t w, int32_t h) {
+    return "  <object id=\"" + std::to_string(id) + "\" gid=\"" + std::to_string(gid) + "\" x=\"" +
+           std::to_string(x) + "\" y=\"" + std::to_string(bottom) + "\" width=\"" + std::to_string(w) +
+           "\" height=\"" + std::to_string(h) + "\"/>\n";
+  };
+  map += " <objectgroup name=\"trees\">\n";
+  int32_t id = 1;
+  for (int32_t i = 0; i < 14; ++i) {
+    const int32_t x = 1400 + (i % 5) * 90 + (i / 5) * 40, bottom = 700 + (i / 5) * 110;
+    map += object(id++, 10, x, bottom, 40, 60);
+  }
+  map += " </objectgroup>\n";
+  // Across the river on the road's row.
+  const int32_t bridgeX = riverAt(ROAD_ROW) * TILED_TILE - 20;
+  map += " <objectgroup name=\"bridge_left\">\n" +
+         object(id++, 11, bridgeX, ROAD_ROW * TILED_TILE + 44, 120, 48) + " </objectgroup>\n";
+  // Over the first node (212, 148 at draw scale 1 is 424, 296 in the map's pixels).
+  map += " <objectgroup name=\"roof\">\n" + object(id++, 12, 344, 356, 160, 120) + " </objectgroup>\n";
+  map += "</map>\n";
+  return {{"assets/tiled/overworld/map.tmx", map}};
+}
 
 std::vector<std::pair<std::string, Ref<BitmapData>>> images() {
   std::vector<std::pair<std::string, Ref<BitmapData>>> out;

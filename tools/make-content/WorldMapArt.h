@@ -16,4 +16,13 @@ namespace worldMapArt {
 // and the terrain's layer images "assets/maps/overworld_<value>.png" (a pixel a cell, 40 x 30).
 std::vector<std::pair<std::string, vellum::core::Ref<vellum::display::BitmapData>>> images();
 
+// The Tiled overworld of the HD style: the images of "assets/tiled/overworld/map.tmx" (terrain
+// tiles, props), its base pieces "mip/<level>/<n>.png" (a ground picture of 2560 x 1440 cut
+// into 4 x 3 pieces, at the levels 1_00, 0_67 and 0_50), and the feature images
+// "worldmap/{bridge,well,roof}" of both styles that the index's features name.
+std::vector<std::pair<std::string, vellum::core::Ref<vellum::display::BitmapData>>> tiledImages();
+// The map file itself: 64 x 36 tiles of 40 pixels, the layers "terrain" (tiles), "dots",
+// "trees", "bridge_left" and "roof" (objects).
+std::vector<std::pair<std::string, std::string>> tiledTexts();
+
 }  // namespace worldMapArt

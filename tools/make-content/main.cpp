@@ -764,6 +764,10 @@ int make(const fs::path& folder, bool generatedOnly) {
   ok = writeImages(folder, heroArt::images()) && ok;
   // The world map's node spheres and marker (WorldMapArt.cpp).
   ok = writeImages(folder, worldMapArt::images()) && ok;
+  // The Tiled overworld of the HD style, its base pieces and the features' images.
+  ok = writeImages(folder, worldMapArt::tiledImages()) && ok;
+  for (const auto& [path, text] : worldMapArt::tiledTexts())
+    ok = writeIfChanged(folder / path, std::vector<uint8_t>(text.begin(), text.end())) && ok;
   // The global spells' tile sweep strips (SweepArt.cpp).
   ok = writeImages(folder, sweepArt::images()) && ok;
   if (!generatedOnly) ok = copyCommitted(folder) && ok;

@@ -7,10 +7,16 @@
 #include "kite/KtG.h"
 #include "kite/KtObject.h"
 #include "kite/addons/ui/IKtUIWidget.h"
+#include "kite/addons/ui/KtUISprite.h"
+#include "kite/graphics/KtGraphic.h"
+#include "kite/system/frontEnds/BitmapFrontEnd.h"
+#include "vellum/core/Num.h"
 #include "kite/addons/ui/U.h"
 #include "kite/graphics/atlas/KtNode.h"
+#include "kite/graphics/frames/KtImageFrame.h"
 #include "kite/graphics/frames/KtTileFrames.h"
 #include "kite/input/KtInputState.h"
+#include "kite/math/KtCallbackPoint.h"
 #include "kite/input/keyboard/KtKeyboard.h"
 #include "kite/tile/KtTilemapAutoTiling.h"
 #include "loom/Assets.h"
@@ -29,6 +35,8 @@
 #include "vexil/tutorials/TutorialBucket.h"
 #include "vexil/ui/MapMarker.h"
 #include "vexil/util/Conventions.h"
+#include "vexil/util/KtHackTileSprite.h"
+#include "vexil/util/KtNamedTilemap.h"
 #include "vexil/util/KtTilemapX.h"
 #include "vexil/util/StructIntIntPair.h"
 #include "vexil/util/StructStringIntPair.h"
@@ -94,6 +102,31 @@ std::string starImage(const std::string& difficulty, int32_t c, int32_t e, int32
   return byResult(c);
 }
 
+// The text before the first occurrence of the mark (all of it without one).
+std::string before(const std::string& text, char mark) { return text.substr(0, text.find(mark)); }
+
+const char* flag(bool b) { return b ? "true" : "false"; }
+
+XmlElement readIndex() {
+  const char* file = IndexData::INDEX_FILE;
+  const auto text = loom::Assets::getText(file, XmlElement::MAX_BYTES);
+  if (!text) throw Error(std::string(file) + ": no such file");
+  const XmlElement root = XmlElement::parse(*text, file).firstElement();
+  if (!root) throw Error(std::string(file) + ": no index element");
+  return root;
+}
+
+std::vector<XmlElement> featuresOf(const XmlElement& root) {
+  std::vector<XmlElement> out;
+  if (!root || !root.hasElement("features")) return out;
+  for (const XmlElement& f : root.element("features").elements("feature")) out.push_back(f);
+  return out;
+}
+
+Ref<GameProgress> currentProgress() {
+  return Main::OMNI ? Main::OMNI->get_currGameProgress() : nullptr;
+}
+
 }  // namespace
 
 void WorldMap::init(double drawScale_, int32_t tileSize, double currentVsHDRatio_) {
@@ -131,6 +164,7 @@ std::string WorldMap::getName(const Ref<kite::KtBasic>& obj) {
   if (!obj) return "";
   if (auto* widget = dynamic_cast<kite::addons::ui::IKtUIWidget*>(obj.get()))
     return widget->get_name().value_or("");
+  if (auto* layer = dynamic_cast<KtNamedTilemap*>(obj.get())) return layer->name.value_or("");
   return "";
 }
 
@@ -143,14 +177,15 @@ void WorldMap::drawDynamicMap() {
     group_dots = make<SpriteGroup>(mapOffX, mapOffY);
     if (group_touch_hide) group_touch_hide->setPosition(mapOffX, mapOffY);
   }
+  if (useTiledMap)
+    tiledMap = make<OverworldTiledMap>(std::string(TILED_MAP), std::optional<std::string>(TILED_ROOT));
   const char* file = IndexData::INDEX_FILE;
-  const auto text = loom::Assets::getText(file, XmlElement::MAX_BYTES);
-  if (!text) throw Error(std::string(file) + ": no such file");
-  const XmlElement root = XmlElement::parse(*text, file).firstElement();
-  if (!root) throw Error(std::string(file) + ": no index element");
+  const XmlElement root = readIndex();
   tile_atlas = make<kite::graphics::atlas::KtAtlas>("worldmap_tiles");
-  // The Tiled terrain is drawn elsewhere; the tile-map terrain needs the index's "tiles".
-  if (!useTiledMap) {
+  feature_atlases.clear();
+  if (useTiledMap) {
+    drawTiledMap();
+  } else {
     const Reader r{file};
     const XmlElement tiles = r.child(root, "tiles");
     std::vector<std::string> values{U::xml_str(tiles, "Default")};
@@ -163,6 +198,86 @@ void WorldMap::drawDynamicMap() {
   }
   refreshLines();
   drawLines();
+  const Ref<GameProgress> progress = currentProgress();
+  if (!progress) return;
+  if (progress->list_features_shown.empty() && progress->list_features_hidden.empty())
+    drawSavedFeatures(root);
+  else
+    updateFeatures();
+}
+
+void WorldMap::drawTiledMap() {
+  const std::vector<Ref<kite::KtBasic>> layers = tiledMap->getLayers();
+  const double s = getTileScale(drawSmooth);
+  if (map_width == 0) {
+    const auto& index = Main::OMNI ? Main::OMNI->index : nullptr;
+    map_width = vellum::core::Num::toInt((index ? index->terrainWidth : 0) * s, 0);
+    map_height = vellum::core::Num::toInt((index ? index->terrainHeight : 0) * s, 0);
+  }
+  drawTiledBase();
+  for (const auto& layer : layers) {
+    if (auto map = vellum::core::cast<KtNamedTilemap>(layer)) {
+      map->setPosition(mapOffX, mapOffY);
+      map->useScaleHack = false;
+      map->scale->set(s, s);
+      if (isTouchHideLayer(map->name.value_or("")))
+        group_touch_hide->add(make<KtHackTileSprite>(Ref<kite::tile::KtTilemap>(map)));
+      else
+        group_terrain->add(map);
+    } else if (auto group = vellum::core::cast<kite::addons::ui::KtUIGroup>(layer)) {
+      if (const auto& members = group->get_members())
+        for (const auto& m : *members) {
+          if (!m) continue;
+          m->scale->set(s, s);
+          m->updateHitbox();
+          m->set_x(std::floor(m->x * s + 0.5));
+          m->set_y(std::floor(m->y * s + 0.5));
+        }
+      const std::string name = group->name.value_or("");
+      if (isTouchHideLayer(name)) {
+        group_touch_hide->add(group);
+      } else {
+        group_terrain->add(group);
+        if (name == "dots") {
+          group_terrain->add(group_dots);
+          customDotLayer = true;
+        }
+      }
+    } else {
+      continue;
+    }
+    _mapLayers.push_back(layer);
+  }
+}
+
+void WorldMap::drawTiledBase() {
+  const double s = getTileScale(drawSmooth);
+  const char* level = "1_00";
+  double factor = 1;
+  if (s <= 0.5) {
+    level = "0_50";
+    factor = 0.5;
+  } else if (s <= 0.67) {
+    level = "0_67";
+    factor = 0.67;
+  }
+  const double startX = std::trunc(mapOffX);
+  double x = startX, y = std::trunc(mapOffY);
+  const double k = s / factor;
+  for (int32_t n = 0;; ++n) {
+    const std::string path = std::string(TILED_ROOT) + "mip/" + level + "/" + std::to_string(n) + ".png";
+    if (!loom::Assets::exists(path)) break;
+    auto piece = make<kite::KtSprite>(x, y, kite::system::KtGraphicAsset(path));
+    piece->set_antialiasing(true);
+    piece->scale->set(k, k);
+    piece->updateHitbox();
+    x += std::trunc(piece->get_width());
+    if (x > map_width) {
+      x = startX;
+      y += std::trunc(piece->get_height());
+    }
+    group_base->add(piece);
+  }
 }
 
 void WorldMap::drawTiles(const std::vector<std::string>& values, const std::vector<int32_t>& colors) {
@@ -295,9 +410,204 @@ void WorldMap::removeLines() {
   list_dots = std::make_shared<std::vector<Ref<kite::math::KtPoint>>>();
 }
 
-void WorldMap::stepTiles(int32_t step) { _stepTiles += step; }
+void WorldMap::stepTiles(int32_t step) {
+  _stepTileIndex += step;
+  const auto n = static_cast<int32_t>(_mapLayers.size());
+  if (_stepTileIndex > n)
+    _stepTileIndex = n;
+  else if (_stepTileIndex < 0)
+    _stepTileIndex = -1;
+  for (int32_t i = 0; i < n; ++i)
+    if (_mapLayers[static_cast<size_t>(i)]) _mapLayers[static_cast<size_t>(i)]->set_visible(i <= _stepTileIndex);
+}
 
-void WorldMap::createTouchHide() {}
+// --- features ---
+
+void WorldMap::drawSavedFeatures(const XmlElement& index) {
+  const Ref<GameProgress> progress = currentProgress();
+  const Reader r{IndexData::INDEX_FILE};
+  for (const XmlElement& f : featuresOf(index)) {
+    const bool shown = r.required(f, "shown") == "true";
+    std::string id = r.required(f, "id");
+    const double x = U::toFloat(r.required(f, "_x"));
+    const double y = U::toFloat(r.required(f, "_y"));
+    const std::string atlas = Conventions::lower(optional(f, "atlas").value_or(""));
+    const bool over = optional(f, "over").value_or("") == "true";
+    const bool touch = optional(f, "touch_hide").value_or("") == "true";
+    const std::string range = optional(f, "show_range").value_or("");
+    const std::string entry = id + ":" + vellum::core::Num::toText(x) + ":" +
+                              vellum::core::Num::toText(y) + ":" + flag(over) + ":" + flag(touch) +
+                              ":" + range;
+    if (progress) progress->setShowFeature(entry, shown);
+    id = before(id, '@');
+    if (shown && !touch) {
+      if (useTiledMap) {
+        showTiledFeature(id, true);
+        continue;
+      }
+      try {
+        stampFeature(id, x, y, over, atlas);
+      } catch (const std::exception& e) {
+        throw Error("could not stampFeature(" + id + "," + vellum::core::Num::toText(x) + "," +
+                    vellum::core::Num::toText(y) + "," + flag(over) + "," + atlas +
+                    "), msg:" + e.what());
+      }
+    } else if (useTiledMap) {
+      showTiledFeature(id, false);
+    }
+  }
+}
+
+void WorldMap::updateFeatures() {
+  const Ref<GameProgress> progress = currentProgress();
+  for (const XmlElement& f : featuresOf(readIndex())) {
+    std::string id = U::xml_str(f, "id", true);
+    bool shown = false;
+    if (progress)
+      for (const auto& entry : progress->list_features_shown)
+        if (entry.find(id) != std::string::npos) {
+          shown = true;
+          break;
+        }
+    if (!shown) shown = U::xml_bool(f, "immutable", false) && U::xml_bool(f, "shown", true);
+    if (!shown) {
+      if (useTiledMap) showTiledFeature(id, false);
+      continue;
+    }
+    const double x = U::xml_f(f, "_x", 0), y = U::xml_f(f, "_y", 0);
+    const bool over = U::xml_bool(f, "over", false);
+    const bool touch = U::xml_bool(f, "touch_hide", false);
+    const std::string atlas = U::xml_str(f, "atlas", true);
+    id = before(id, '@');
+    if (touch) {
+      if (useTiledMap) showTiledFeature(id, false);
+    } else if (useTiledMap) {
+      showTiledFeature(id, true);
+    } else {
+      stampFeature(id, x, y, over, atlas);
+    }
+  }
+}
+
+void WorldMap::stampFeature(const std::string& id, double x, double y, bool over,
+                            const std::string& atlasName) {
+  Ref<kite::graphics::atlas::KtAtlas> atlas;
+  if (!atlasName.empty()) {
+    const std::string name = "atlas___" + atlasName;
+    for (const auto& a : feature_atlases)
+      if (a && a->name == name) atlas = a;
+    if (!atlas) {
+      atlas = make<kite::graphics::atlas::KtAtlas>(name);
+      feature_atlases.push_back(atlas);
+    }
+  }
+  const std::optional<std::string> key = getFeatureImage(id);
+  auto sprite = make<kite::KtSprite>(0.0, 0.0);
+  if (!key || key->empty()) return;
+  if (atlas) {
+    if (const auto node = UU::createNodeAndDisposeBitmap(*key, atlas, true))
+      sprite->set_frames(node->getImageFrame());
+  } else {
+    sprite->loadGraphic(*key);
+  }
+  sprite->setPosition(atDrawScale(x), atDrawScale(y));
+  (over ? group_features_over : group_features)->add(sprite);
+}
+
+void WorldMap::showTiledFeature(const std::string& id, bool show) {
+  const std::string name = before(id, '@');
+  if (!group_terrain || !group_terrain->members) return;
+  for (const auto& m : *group_terrain->members)
+    if (m && getName(m).find(name) != std::string::npos) m->set_visible(show);
+}
+
+std::optional<std::string> WorldMap::getFeatureImage(const std::string& id) {
+  const std::string n = Conventions::lower(id);
+  const std::string hd = "assets/gfx/_hd/worldmap/" + n + ".png";
+  if (drawSmooth && loom::Assets::exists(hd))
+    return U::loadMonoScaledImage(hd, drawScale / hdScale, {.smooth = true});
+  const std::string orig = "assets/gfx/_orig/worldmap/" + n + ".png";
+  if (loom::Assets::exists(orig))
+    return U::loadMonoScaledImage(orig, drawScale, {.smooth = drawSmooth});
+  return std::nullopt;
+}
+
+// --- touch-hide layers ---
+
+bool WorldMap::isTouchHideEntry(const std::string& entry) {
+  const std::vector<std::string> parts = Conventions::split(entry, ':');
+  return parts.size() >= 5 && parts[4] == "true";
+}
+
+bool WorldMap::inShowRange(const std::string& range, int32_t nodeId) {
+  for (const std::string& item : Conventions::split(range, ',')) {
+    const std::vector<std::string> ends = Conventions::split(item, '-');
+    const double a = U::toFloat(ends[0]);
+    if (ends.size() >= 2) {
+      if (a <= nodeId && nodeId <= U::toFloat(ends[1])) return true;
+    } else if (a == nodeId) {
+      return true;
+    }
+  }
+  return false;
+}
+
+void WorldMap::createTouchHide() {
+  const Ref<GameProgress> progress = currentProgress();
+  if (!progress || progress->list_features_shown.empty()) return;
+  const std::vector<XmlElement> features = featuresOf(readIndex());
+  for (const std::string& e : progress->list_features_shown) {
+    std::string name = before(e, ':');
+    double x = 0, y = 0;
+    for (const XmlElement& f : features)
+      if (optional(f, "id") == name) {
+        x = U::toFloat(optional(f, "_x").value_or(""));
+        y = U::toFloat(optional(f, "_y").value_or(""));
+      }
+    if (!isTouchHideEntry(e)) continue;
+    name = before(name, '@');
+    if (useTiledMap) {
+      if (list_touch_hide_names) list_touch_hide_names->push_back(name);
+      continue;
+    }
+    const std::optional<std::string> key = getFeatureImage(name);
+    const auto graphic = key ? kite::KtG::bitmap->get(*key) : nullptr;
+    if (!graphic) continue;
+    auto sprite = make<kite::addons::ui::KtUISprite>(0.0, 0.0);
+    sprite->loadGraphic(graphic);
+    sprite->setPosition(atDrawScale(x), atDrawScale(y));
+    sprite->name = e;
+    group_touch_hide->add(sprite);
+  }
+}
+
+bool WorldMap::isTouchHideLayer(const std::string& name) {
+  if (!list_touch_hide_names) return false;
+  for (const std::string& id : *list_touch_hide_names)
+    if (name.find(id) != std::string::npos) return true;
+  return false;
+}
+
+void WorldMap::updateTouchHide(int32_t nodeId) {
+  if (!group_touch_hide) return;
+  // Read once a view: the hero arrives at a node many times, the index never changes.
+  if (!_touchHideIndex) _touchHideIndex = readIndex();
+  const auto members = group_touch_hide->get_members();
+  if (!members) return;
+  const std::vector<Ref<kite::KtSprite>> list = *members;
+  for (const auto& m : list)
+    if (m) updateTouchHideFeature(getName(m), nodeId, m, _touchHideIndex);
+}
+
+void WorldMap::updateTouchHideFeature(const std::string& name, int32_t nodeId,
+                                      const Ref<kite::KtBasic>& member, const XmlElement& index) {
+  const std::string base = before(name, ':');
+  std::string range;
+  for (const XmlElement& f : featuresOf(index))
+    if (base.find(before(optional(f, "id").value_or(""), '@')) != std::string::npos)
+      range = optional(f, "show_range").value_or("");
+  if (member) member->set_visible(!inShowRange(range, nodeId));
+}
 
 void WorldMap::addPearl(const Ref<MapPearl>& pearl) {
   if (!pearl || !group_pearls) return;
@@ -391,8 +701,7 @@ void WorldMap::init(bool showSecret_) {
   list_touch_hide_names = std::make_shared<std::vector<std::string>>();
   pearls = std::make_shared<Pearls>();
   loadPearls();
-  useTiledMap = Main::OMNI && Main::OMNI->isSpriteModeHD() &&
-                loom::Assets::exists("assets/tiled/overworld/map.tmx");
+  useTiledMap = Main::OMNI && Main::OMNI->isSpriteModeHD() && loom::Assets::exists(TILED_MAP);
   createTouchHide();
   if (!map_drawn) drawDynamicMap();
   group_dots->setPosition(0, 0);
@@ -633,6 +942,13 @@ void WorldMap::destroy() {
     if (g) g->destroy();
   if (tile_atlas) tile_atlas->destroy();
   tile_atlas = nullptr;
+  for (const auto& a : feature_atlases)
+    if (a) a->destroy();
+  feature_atlases.clear();
+  if (tiledMap) tiledMap->disposeAtlases();
+  tiledMap = nullptr;
+  _mapLayers.clear();
+  _touchHideIndex = XmlElement();
   if (the_dot) the_dot->destroy();
   the_dot = nullptr;
   list_dots = nullptr;

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,7 @@
 #include "vellum/display/BitmapData.h"
 #include "vellum/xml/XmlElement.h"
 #include "vexil/data/MapPearl.h"
+#include "vexil/util/OverworldTiledMap.h"
 
 namespace com::corvanta::vexil {
 
@@ -37,6 +39,9 @@ class WorldMap : public kite::addons::ui::KtUIGroup {
   // Key codes of the layer steps.
   static constexpr int32_t KEY_MINUS = 189;
   static constexpr int32_t KEY_PLUS = 187;
+  // The Tiled overworld and the folder its image sources are relative to.
+  static constexpr const char* TILED_MAP = "assets/tiled/overworld/map.tmx";
+  static constexpr const char* TILED_ROOT = "assets/tiled/overworld/";
 
   // Reads the HD flag and the HD art scale ("overworld_feature_hd" of the graphics data; a
   // missing or non-positive height gives 1 with a trace line) from the hub.
@@ -66,7 +71,14 @@ class WorldMap : public kite::addons::ui::KtUIGroup {
   bool showSecret = false;
   bool useTiledMap = false;
   bool customDotLayer = false;
-  int32_t _stepTiles = 0;
+  // The last layer of `_mapLayers` that the layer steps leave visible (−1: none).
+  int32_t _stepTileIndex = 0;
+  // The Tiled overworld, in the HD style when its map exists.
+  vellum::core::Ref<OverworldTiledMap> tiledMap;
+  // The Tiled layers in file order (a touch-hide tile layer as its tile map, not its wrapper).
+  std::vector<vellum::core::Ref<kite::KtBasic>> _mapLayers;
+  // The shared atlases of the feature images ("atlas___" + name).
+  std::vector<vellum::core::Ref<kite::graphics::atlas::KtAtlas>> feature_atlases;
   // The one atlas every terrain tile set is packed into ("worldmap_tiles").
   vellum::core::Ref<kite::graphics::atlas::KtAtlas> tile_atlas;
   // The centres of the line dots between refreshLines and removeLines.
@@ -85,9 +97,17 @@ class WorldMap : public kite::addons::ui::KtUIGroup {
   virtual bool isSecret(const vellum::core::Ref<MapPearl>& pearl);
   // The layer's, group's or widget's name; empty for anything else.
   virtual std::string getName(const vellum::core::Ref<kite::KtBasic>& obj);
-  // Makes the groups once, draws the tile-map terrain of the index's "tiles" (the Tiled
-  // terrain is not drawn here) and the lines. Errors name the missing file or element.
+  // Makes the groups once, draws the terrain (the Tiled map when `useTiledMap`, else the
+  // tile maps of the index's "tiles"), the lines and the features: recorded on the campaign's
+  // first visit, else shown from the progress. Errors name the missing file or element.
   virtual void drawDynamicMap();
+  // The Tiled map's base pieces, then its layers at the terrain scale: touch-hide layers into
+  // `group_touch_hide`, the others into `group_terrain`; an object layer "dots" puts the line
+  // dots right after itself.
+  virtual void drawTiledMap();
+  // The base pieces of the mip level that suits the terrain scale, row by row from the map's
+  // offset, each row ending after the piece that passes `map_width`; up to the first missing.
+  virtual void drawTiledBase();
   // One auto-tiled KtTilemapX a value, over the cells of its layer image that hold its colour,
   // stacked in order; the first layer image sets the map's size.
   virtual void drawTiles(const std::vector<std::string>& values, const std::vector<int32_t>& colors);
@@ -105,9 +125,44 @@ class WorldMap : public kite::addons::ui::KtUIGroup {
   virtual void drawLines();
   // Forgets the dot centres; the dot sprites made stay.
   virtual void removeLines();
-  // Shows one more (1) or one fewer (−1) map layer; the layer drawing walks them.
+  // Shows one more (1) or one fewer (−1) Tiled layer: the index stays within −1 and the
+  // number of layers, and layer i shows while i ≤ the index.
   virtual void stepTiles(int32_t step);
+
+  // --- features ---
+  // The campaign's first visit: records every feature as "id:x:y:over:touch:range" in the
+  // shown or hidden list and draws the shown ones that do not touch-hide.
+  virtual void drawSavedFeatures(const vellum::xml::XmlElement& index);
+  // Later visits: a feature shows when a shown entry contains its id (or, immutable, by its
+  // own "shown" flag).
+  virtual void updateFeatures();
+  // A sprite of the feature's image at its scaled place (packed into "atlas___" + atlas when
+  // one is named), under the dots or over them.
+  virtual void stampFeature(const std::string& id, double x, double y, bool over,
+                            const std::string& atlas);
+  // Every terrain layer whose name contains the id (cut at "@") shows or hides.
+  virtual void showTiledFeature(const std::string& id, bool show = true);
+  // The cache key of the feature image scaled for the view (HD art first when drawing
+  // smooth), or none without an image.
+  virtual std::optional<std::string> getFeatureImage(const std::string& id);
+
+  // --- touch-hide layers ---
+  // From the shown entries whose fifth field is "true": in Tiled terrain their ids, else a
+  // sprite of each feature image, named by the whole entry.
   virtual void createTouchHide();
+  // Whether a touch-hide id occurs in the layer's name.
+  virtual bool isTouchHideLayer(const std::string& name);
+  // Every touch-hide member hides while the node is in its feature's "show_range". The index
+  // is read once a view.
+  virtual void updateTouchHide(int32_t nodeId);
+  virtual void updateTouchHideFeature(const std::string& name, int32_t nodeId,
+                                      const vellum::core::Ref<kite::KtBasic>& member,
+                                      const vellum::xml::XmlElement& index);
+  // "3,7-9": items split at ",", each one number or an inclusive range of the first two
+  // numbers split at "-"; a text that is no number never matches.
+  static bool inShowRange(const std::string& range, int32_t nodeId);
+  // At least five ":" fields, the fifth exactly "true".
+  static bool isTouchHideEntry(const std::string& entry);
   // The node at its scaled map position in `group_pearls`, then a marker over a town with an
   // unlocked scene not yet watched, then the difficulty stars of a battle or side quest that
   // offers medium or hard.
@@ -124,6 +179,10 @@ class WorldMap : public kite::addons::ui::KtUIGroup {
   void update(double elapsed) override;
   void draw() override;
   void destroy() override;
+
+ private:
+  // The map index's root as updateTouchHide read it; empty until then.
+  vellum::xml::XmlElement _touchHideIndex;
 };
 
 }  // namespace com::corvanta::vexil

@@ -1,0 +1,512 @@
+// The world map's Tiled terrain (base pieces, layers, layer steps), its features and its
+// touch-hide layers.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "GoldenImage.h"
+#include "kite/CameraDrawTest.h"
+#include "kite/KtCamera.h"
+#include "kite/KtG.h"
+#include "kite/addons/ui/KtUIGroup.h"
+#include "kite/addons/ui/KtUISprite.h"
+#include "kite/graphics/GraphicsTestUtil.h"
+#include "kite/graphics/KtGraphic.h"
+#include "kite/graphics/frames/KtFrame.h"
+#include "kite/math/KtCallbackPoint.h"
+#include "vellum/core/Error.h"
+#include "vexil/SpriteModeOptions.h"
+#include "vexil/UserFoldersFixture.h"
+#include "vexil/data/GraphicStyleData.h"
+#include "vexil/data/IndexData.h"
+#include "vexil/progress/GameProgress.h"
+#include "vexil/ui/WorldMap.h"
+#include "vexil/util/KtHackTileSprite.h"
+#include "vexil/util/KtNamedTilemap.h"
+#include "vexil/util/StructStringIntPair.h"
+
+namespace com::corvanta::vexil {
+namespace {
+
+using kite::addons::ui::KtUIGroup;
+using vellum::core::cast;
+using vellum::core::make;
+using vellum::core::Ref;
+using vellum::display::BitmapData;
+using vellum::xml::XmlElement;
+
+struct Cache : kite::test::CacheTest {
+  using CacheTest::emptyCache;
+};
+
+// An index with no nodes, links or towns, and the given features.
+std::string indexWith(const std::string& features) {
+  return "<index><tiles Default=\"grass\"/><pearl_data/><reward_data/><town_data/><features>" +
+         features + "</features></index>";
+}
+
+class WorldMapTiledTest : public kite::test::CameraDrawTest<testing::UserFoldersFixture> {
+ protected:
+  void SetUp() override {
+    CameraDrawTest::SetUp();
+    Cache::emptyCache();
+    hub->GRAPHICS = make<GraphicStyleData>();
+    hub->GRAPHICS->addHeight("overworld_feature_hd", 2);
+    hub->options = test::spriteModeOptions(false);
+    progress = make<GameProgress>();
+    hub->gameProgress_normal = progress;
+    hub->gameProgress_plus = make<GameProgress>();
+    savedDefaults = kite::KtCamera::defaultCameras;
+  }
+  void TearDown() override {
+    for (auto& m : made) m->destroy();
+    kite::KtCamera::defaultCameras = savedDefaults;
+    Cache::emptyCache();
+    kite::KtG::renderTile = false;
+    kite::KtG::renderBlit = false;
+    CameraDrawTest::TearDown();
+  }
+  // A view with the groups drawDynamicMap makes, before anything is drawn into them; the
+  // assets are the test's own alone (the sample's pieces and feature images would mix in).
+  Ref<WorldMap> view(double scale = 1, bool hd = false, int32_t tileSize = 20) {
+    library->roots.clear();
+    hub->options = test::spriteModeOptions(hd);
+    auto m = make<WorldMap>(scale, tileSize, 1.0);
+    made.push_back(m);
+    m->group_pearls = make<KtUIGroup>(0.0, 0.0);
+    m->group_touch_hide = make<KtUIGroup>(0.0, 0.0);
+    m->list_touch_hide_names = std::make_shared<std::vector<std::string>>();
+    m->pearls = std::make_shared<WorldMap::Pearls>();
+    m->group_base = make<WorldMap::SpriteGroup>(0.0, 0.0);
+    m->group_terrain = make<WorldMap::BasicGroup>();
+    m->group_features = make<WorldMap::SpriteGroup>(m->mapOffX, m->mapOffY);
+    m->group_features_over = make<WorldMap::SpriteGroup>(m->mapOffX, m->mapOffY);
+    m->group_dots = make<WorldMap::SpriteGroup>(m->mapOffX, m->mapOffY);
+    return m;
+  }
+  void addImage(const std::string& id, const Ref<BitmapData>& b) {
+    library->entries[id] = {"IMAGE", b->encode(b->rect()), ""};
+  }
+  void image(const std::string& id, int32_t w, int32_t h, uint32_t argb = 0xFF808080u) {
+    addImage(id, make<BitmapData>(w, h, true, argb));
+  }
+  void featureImage(const std::string& style, const std::string& id, int32_t side) {
+    image("assets/gfx/" + style + "/worldmap/" + id + ".png", side, side, 0xFFA05020u);
+  }
+  void useIndex(const std::string& text) { addText(IndexData::INDEX_FILE, text); }
+  static XmlElement parse(const std::string& text) { return XmlElement::parse(text, "index").firstElement(); }
+  static std::vector<Ref<kite::KtSprite>> members(const Ref<WorldMap::SpriteGroup>& g) {
+    return g && g->get_members() ? *g->get_members() : std::vector<Ref<kite::KtSprite>>{};
+  }
+  static std::vector<Ref<kite::KtSprite>> members(const Ref<KtUIGroup>& g) {
+    return g && g->get_members() ? *g->get_members() : std::vector<Ref<kite::KtSprite>>{};
+  }
+  // A terrain layer of the given name, as the Tiled drawing adds it.
+  Ref<KtNamedTilemap> layer(const Ref<WorldMap>& m, const std::string& name) {
+    auto t = make<KtNamedTilemap>();
+    t->name = name;
+    m->group_terrain->add(t);
+    return t;
+  }
+
+  Ref<GameProgress> progress;
+  std::vector<Ref<WorldMap>> made;
+  Ref<kite::KtCameraList> savedDefaults;
+};
+
+// --- base pieces and layer steps ---
+
+TEST_F(WorldMapTiledTest, BasePiecesTileTheMapRowByRowUpToTheFirstMissing) {
+  auto m = view();
+  m->map_width = 1000;
+  for (int32_t n : {0, 1, 2, 3, 4, 5, 7})
+    image("assets/tiled/overworld/mip/1_00/" + std::to_string(n) + ".png", 300, 100);
+  m->drawTiledBase();
+  const auto pieces = members(m->group_base);
+  using Place = std::tuple<double, double>;
+  const std::vector<Place> expected{{-4, -3}, {296, -3}, {596, -3}, {896, -3}, {-4, 97}, {296, 97}};
+  ASSERT_EQ(pieces.size(), expected.size());
+  for (size_t i = 0; i < pieces.size(); ++i) {
+    EXPECT_EQ(Place(pieces[i]->x, pieces[i]->y), expected[i]) << i;
+    EXPECT_TRUE(pieces[i]->antialiasing);
+  }
+}
+
+TEST_F(WorldMapTiledTest, TheMipLevelFollowsTheTerrainScale) {
+  image("assets/tiled/overworld/mip/1_00/0.png", 100, 100);
+  image("assets/tiled/overworld/mip/0_67/0.png", 67, 67);
+  image("assets/tiled/overworld/mip/0_50/0.png", 50, 50);
+  struct Case {
+    double drawScale;
+    const char* level;
+    double pieceScale;
+  };
+  // Tiles of 100 pixels: the terrain scale is the draw scale.
+  const Case cases[] = {{1, "1_00", 1}, {0.68, "1_00", 0.68}, {0.67, "0_67", 1},
+                        {0.6, "0_67", 0.6 / 0.67}, {0.5, "0_50", 1}, {0.3, "0_50", 0.6}};
+  for (const Case& c : cases) {
+    auto m = view(c.drawScale, false, 100);
+    m->map_width = 10;
+    m->drawTiledBase();
+    const auto pieces = members(m->group_base);
+    ASSERT_EQ(pieces.size(), 1u) << c.drawScale;
+    ASSERT_TRUE(pieces[0]->graphic && pieces[0]->graphic->key);
+    EXPECT_NE(pieces[0]->graphic->key->find(std::string("/mip/") + c.level + "/"), std::string::npos)
+        << c.drawScale << ": " << *pieces[0]->graphic->key;
+    EXPECT_NEAR(pieces[0]->scale->x, c.pieceScale, 1e-9) << c.drawScale;
+  }
+}
+
+TEST_F(WorldMapTiledTest, LayerStepsKeepTheIndexWithinTheLayersAndShowUpToIt) {
+  struct Case {
+    int32_t from, step, index;
+    std::vector<bool> visible;
+  };
+  const Case cases[] = {
+      {0, 1, 1, {true, true, false, false, false}},
+      {0, -1, -1, {false, false, false, false, false}},
+      {5, 1, 5, {true, true, true, true, true}},
+      {-1, -1, -1, {false, false, false, false, false}},
+      {3, -1, 2, {true, true, true, false, false}},
+  };
+  for (const Case& c : cases) {
+    auto m = view();
+    for (int i = 0; i < 5; ++i) m->_mapLayers.push_back(make<KtNamedTilemap>());
+    m->_stepTileIndex = c.from;
+    m->stepTiles(c.step);
+    EXPECT_EQ(m->_stepTileIndex, c.index) << c.from << " " << c.step;
+    for (size_t i = 0; i < 5; ++i) EXPECT_EQ(m->_mapLayers[i]->visible, c.visible[i]) << c.from << " " << i;
+  }
+  // Without Tiled layers only the index moves.
+  auto m = view();
+  m->stepTiles(1);
+  EXPECT_EQ(m->_stepTileIndex, 0);
+}
+
+// --- the Tiled layers through init ---
+
+class WorldMapTiledInitTest : public WorldMapTiledTest {
+ protected:
+  // A map of a terrain layer, a "dots" layer between two layers, a "dots2" one and two
+  // layers whose names hold the touch-hide id "roof".
+  void addMap() {
+    image("assets/tiled/overworld/t/grass.png", 16, 16);
+    image("assets/tiled/overworld/p/hut.png", 8, 8);
+    const std::string set =
+        "<tileset firstgid=\"1\" name=\"terrain\"><tile id=\"0\"><image source=\"t/grass.png\"/></tile></tileset>"
+        "<tileset firstgid=\"5\" name=\"props\"><tile id=\"0\"><image source=\"p/hut.png\"/></tile></tileset>";
+    auto tiles = [](const std::string& name) {
+      return "<layer name=\"" + name + "\" width=\"2\" height=\"2\"><data encoding=\"csv\">1,1,1,1</data></layer>";
+    };
+    auto objects = [](const std::string& name) {
+      return "<objectgroup name=\"" + name + "\"><object id=\"1\" gid=\"5\" x=\"10\" y=\"30\" width=\"8\" height=\"8\"/></objectgroup>";
+    };
+    addText(WorldMap::TILED_MAP,
+            "<map version=\"1.0\" orientation=\"orthogonal\" width=\"2\" height=\"2\" tilewidth=\"16\" "
+            "tileheight=\"16\">" + set + tiles("terrain") + objects("dots") + tiles("bridge_left") +
+                objects("dots2") + tiles("roof_left") + objects("bigroof") + "</map>");
+  }
+};
+
+TEST_F(WorldMapTiledInitTest, LayersStackInOrderTheDotsAfterTheirLayerAndTouchHideLayersApart) {
+  addMap();
+  useIndex(indexWith("<feature id=\"roof\" _x=\"0\" _y=\"0\" shown=\"true\" touch_hide=\"true\" show_range=\"3,7-9\"/>"
+                     "<feature id=\"bridge\" _x=\"0\" _y=\"0\" shown=\"true\"/>"));
+  progress->list_features_shown = {"roof:0:0:false:true:3,7-9", "bridge:0:0:false:false:"};
+  hub->options = test::spriteModeOptions(true);
+  auto m = make<WorldMap>(1.0, 20, 1.0);
+  made.push_back(m);
+  m->init(false);
+  ASSERT_TRUE(m->useTiledMap);
+  EXPECT_TRUE(m->customDotLayer);
+  std::vector<std::string> names;
+  for (const auto& member : *m->group_terrain->members)
+    names.push_back(member == m->group_dots ? "(dots)" : m->getName(member));
+  EXPECT_EQ(names, (std::vector<std::string>{"terrain", "dots", "(dots)", "bridge_left", "dots2"}));
+  const auto apart = members(m->group_touch_hide);
+  ASSERT_EQ(apart.size(), 2u);
+  auto wrapper = cast<KtHackTileSprite>(apart[0]);
+  ASSERT_TRUE(wrapper);
+  EXPECT_EQ(wrapper->name, "roof_left");
+  EXPECT_EQ(m->getName(apart[1]), "bigroof");
+  // Every layer in order, the touch-hide tile layer as its tile map.
+  ASSERT_EQ(m->_mapLayers.size(), 6u);
+  EXPECT_EQ(m->_mapLayers[4], Ref<kite::KtBasic>(wrapper->tilemap));
+  // At the terrain scale (HD tiles of 40 for tiles of 20): half size, object places rounded.
+  EXPECT_DOUBLE_EQ(wrapper->tilemap->scale->x, 0.5);
+  const auto hut = members(cast<KtUIGroup>(m->_mapLayers[1]));
+  ASSERT_EQ(hut.size(), 1u);
+  EXPECT_DOUBLE_EQ(hut[0]->scale->x, 0.5);
+  // (10, 30 - 8) at half size, rounded, in the layer the view then moved to (-4, -3).
+  EXPECT_DOUBLE_EQ(hut[0]->x, 5 - 4);
+  EXPECT_DOUBLE_EQ(hut[0]->y, 11 - 3);
+
+  // The touch-hide members hide while the hero stands in the range.
+  for (const auto& [node, hidden] : std::vector<std::pair<int32_t, bool>>{{3, true}, {4, false}, {7, true},
+                                                                          {8, true}, {9, true}, {10, false}}) {
+    m->updateTouchHide(node);
+    EXPECT_EQ(wrapper->tilemap->visible, !hidden) << node;
+    EXPECT_EQ(apart[1]->visible, !hidden) << node;
+  }
+  // The index is read once a view: a later change of the file shows at the next view.
+  useIndex(indexWith("<feature id=\"roof\" _x=\"0\" _y=\"0\" shown=\"true\" touch_hide=\"true\" show_range=\"4\"/>"));
+  m->updateTouchHide(4);
+  EXPECT_TRUE(wrapper->tilemap->visible);
+}
+
+TEST_F(WorldMapTiledInitTest, WithoutADotsLayerTheDotsLieOverTheTerrain) {
+  addMap();
+  addText(WorldMap::TILED_MAP,
+          "<map version=\"1.0\" orientation=\"orthogonal\" width=\"1\" height=\"1\" tilewidth=\"16\" tileheight=\"16\">"
+          "<tileset firstgid=\"1\" name=\"terrain\"><tile id=\"0\"><image source=\"t/grass.png\"/></tile></tileset>"
+          "<layer name=\"terrain\" width=\"1\" height=\"1\"><data encoding=\"csv\">1</data></layer>"
+          "<objectgroup name=\"dots2\"/></map>");
+  useIndex(indexWith(""));
+  hub->options = test::spriteModeOptions(true);
+  auto m = make<WorldMap>(1.0, 20, 1.0);
+  made.push_back(m);
+  m->init(false);
+  EXPECT_FALSE(m->customDotLayer);
+  EXPECT_EQ(m->group_terrain->members->size(), 2u);
+  EXPECT_TRUE(m->hasThis(m->group_dots));
+}
+
+// --- features ---
+
+TEST_F(WorldMapTiledTest, TheFirstVisitRecordsEveryFeatureAndStampsTheShownOnes) {
+  featureImage("_orig", "tree", 10);
+  featureImage("_orig", "hut", 10);
+  featureImage("_orig", "rock", 10);
+  featureImage("_orig", "bridge", 12);
+  auto m = view();
+  m->drawSavedFeatures(parse(indexWith(
+      "<feature id=\"tree\" _x=\"10\" _y=\"20\" shown=\"true\"/>"
+      "<feature id=\"rock\" _x=\"1.5\" _y=\"2\" shown=\"false\"/>"
+      "<feature id=\"hut\" _x=\"30\" _y=\"40\" shown=\"true\" touch_hide=\"true\" show_range=\"1-2\"/>"
+      "<feature id=\"bridge@2\" _x=\"50\" _y=\"60\" shown=\"true\" over=\"true\"/>")));
+  EXPECT_EQ(progress->list_features_shown,
+            (std::vector<std::string>{"tree:10:20:false:false:", "hut:30:40:false:true:1-2",
+                                      "bridge@2:50:60:true:false:"}));
+  EXPECT_EQ(progress->list_features_hidden, (std::vector<std::string>{"rock:1.5:2:false:false:"}));
+  // The tree under the dots at its place in the group at the map offset; the bridge's image
+  // over them; the touch-hide hut not at all.
+  const auto under = members(m->group_features);
+  ASSERT_EQ(under.size(), 1u);
+  EXPECT_DOUBLE_EQ(under[0]->x, 6);
+  EXPECT_DOUBLE_EQ(under[0]->y, 17);
+  const auto over = members(m->group_features_over);
+  ASSERT_EQ(over.size(), 1u);
+  EXPECT_EQ(over[0]->frameWidth, 12);
+}
+
+TEST_F(WorldMapTiledTest, AFeatureWithoutARequiredAttributeOrThatCannotBeStampedIsAnError) {
+  {
+    auto m = view();
+    EXPECT_THROW(m->drawSavedFeatures(parse(indexWith("<feature id=\"tree\" _x=\"1\" _y=\"2\"/>"))),
+                 vellum::core::Error);
+  }
+  featureImage("_orig", "tree", 10);
+  // A draw scale of 0 gives no scaled image: the stamping's error is wrapped.
+  auto m = view(0);
+  try {
+    m->drawSavedFeatures(parse(indexWith("<feature id=\"tree@1\" _x=\"10\" _y=\"2.5\" shown=\"true\" atlas=\"Props\"/>")));
+    ADD_FAILURE() << "stamped at scale 0";
+  } catch (const vellum::core::Error& e) {
+    EXPECT_EQ(e.message().rfind("could not stampFeature(tree,10,2.5,false,props), msg:", 0), 0u) << e.message();
+  }
+}
+
+TEST_F(WorldMapTiledTest, LaterVisitsShowAFeatureWhoseIdAShownEntryContainsOrThatIsImmutable) {
+  for (const char* id : {"tower", "bridge", "well", "mill", "gate", "barn"}) featureImage("_orig", id, 10);
+  progress->list_features_shown = {"tower2:0:0:false:false:", "bridge@2:0:0:false:false:", "gate:0:0:false:false:"};
+  useIndex(indexWith("<feature id=\"Tower\" _x=\"0\" _y=\"0\"/>"
+                     "<feature id=\"bridge@2\" _x=\"5\" _y=\"5\" over=\"true\"/>"
+                     "<feature id=\"well\" immutable=\"true\"/>"
+                     "<feature id=\"mill\" immutable=\"true\" shown=\"false\"/>"
+                     "<feature id=\"gate\" immutable=\"true\" shown=\"false\"/>"
+                     "<feature id=\"barn\" _x=\"1\" _y=\"1\"/>"));
+  auto m = view();
+  m->updateFeatures();
+  auto names = [](const std::vector<Ref<kite::KtSprite>>& list) {
+    std::vector<std::string> out;
+    for (const auto& s : list) {
+      std::string key = s->graphic && s->graphic->key ? *s->graphic->key : "";
+      key = key.substr(key.rfind('/') + 1);
+      out.push_back(key.substr(0, key.find('.')));
+    }
+    return out;
+  };
+  EXPECT_EQ(names(members(m->group_features)), (std::vector<std::string>{"tower", "well", "gate"}));
+  EXPECT_EQ(names(members(m->group_features_over)), (std::vector<std::string>{"bridge"}));
+}
+
+TEST_F(WorldMapTiledTest, HdFeatureImagesAreDrawnAtHalfSizeAndOriginalOnesAtTheirOwn) {
+  featureImage("_hd", "tower", 40);
+  featureImage("_orig", "tower", 10);
+  featureImage("_orig", "well", 14);
+  auto hd = view(1, true);
+  hd->hdScale = 2;
+  hd->stampFeature("tower", 0, 0, false, "");
+  hd->stampFeature("well", 0, 0, false, "");
+  hd->stampFeature("nothing", 0, 0, false, "");
+  const auto drawn = members(hd->group_features);
+  ASSERT_EQ(drawn.size(), 2u);
+  EXPECT_EQ(drawn[0]->frameWidth, 20);
+  EXPECT_EQ(drawn[1]->frameWidth, 14);
+  // The original art: the "_orig" image, also where an HD one exists.
+  auto orig = view(1, false);
+  orig->stampFeature("tower", 0, 0, false, "");
+  EXPECT_EQ(members(orig->group_features)[0]->frameWidth, 10);
+}
+
+TEST_F(WorldMapTiledTest, FeaturesNamingAnAtlasShareIt) {
+  featureImage("_orig", "tower", 10);
+  featureImage("_orig", "well", 14);
+  auto m = view();
+  m->stampFeature("tower", 0, 0, false, "props");
+  m->stampFeature("well", 3, 4, true, "props");
+  ASSERT_EQ(m->feature_atlases.size(), 1u);
+  EXPECT_EQ(m->feature_atlases[0]->name, "atlas___props");
+  const auto under = members(m->group_features);
+  const auto over = members(m->group_features_over);
+  ASSERT_EQ(under.size(), 1u);
+  ASSERT_EQ(over.size(), 1u);
+  EXPECT_EQ(under[0]->frameWidth, 10);
+  EXPECT_EQ(over[0]->frameWidth, 14);
+  EXPECT_EQ(over[0]->frame->paint()->getPixel32(5, 5), 0xFFA05020u);
+}
+
+TEST_F(WorldMapTiledTest, InTiledTerrainFeaturesShowAndHideTheLayersNamedAfterThem) {
+  auto m = view(1, true);
+  m->useTiledMap = true;
+  auto bridgeLeft = layer(m, "bridge_left");
+  auto bridgeRight = layer(m, "bridge_right");
+  auto tower = layer(m, "tower_top");
+  auto hut = layer(m, "hut");
+  m->drawSavedFeatures(parse(indexWith("<feature id=\"bridge@2\" _x=\"0\" _y=\"0\" shown=\"true\"/>"
+                                       "<feature id=\"tower\" _x=\"0\" _y=\"0\" shown=\"false\"/>"
+                                       "<feature id=\"hut\" _x=\"0\" _y=\"0\" shown=\"true\" touch_hide=\"true\"/>")));
+  EXPECT_TRUE(bridgeLeft->visible);
+  EXPECT_TRUE(bridgeRight->visible);
+  EXPECT_FALSE(tower->visible);
+  // On the first visit a touch-hide layer is still among the terrain, and hidden.
+  EXPECT_FALSE(hut->visible);
+  EXPECT_TRUE(members(m->group_features).empty());
+  m->showTiledFeature("bridge@7", false);
+  EXPECT_FALSE(bridgeLeft->visible);
+  EXPECT_FALSE(bridgeRight->visible);
+}
+
+// --- touch-hide layers ---
+
+TEST_F(WorldMapTiledTest, ShowRangesAreNumbersAndInclusiveRangesOfTheFirstTwo) {
+  struct Case {
+    const char* range;
+    std::vector<int32_t> in, out;
+  };
+  const Case cases[] = {
+      {"3,7-9", {3, 7, 8, 9}, {2, 4, 6, 10}},
+      {"5-5-9", {5}, {4, 6, 9}},
+      {"", {}, {0, 1}},
+      {"x,2-y,4", {4}, {0, 2, 3}},
+      {" 6 ", {6}, {5, 7}},
+  };
+  for (const Case& c : cases) {
+    for (int32_t n : c.in) EXPECT_TRUE(WorldMap::inShowRange(c.range, n)) << c.range << " " << n;
+    for (int32_t n : c.out) EXPECT_FALSE(WorldMap::inShowRange(c.range, n)) << c.range << " " << n;
+  }
+  EXPECT_TRUE(WorldMap::isTouchHideEntry("house:10:20:false:true:1-2"));
+  EXPECT_TRUE(WorldMap::isTouchHideEntry("house:10:20:false:true"));
+  EXPECT_FALSE(WorldMap::isTouchHideEntry("house:10:20:true"));
+  EXPECT_FALSE(WorldMap::isTouchHideEntry("house:10:20:false:True:1"));
+}
+
+TEST_F(WorldMapTiledTest, TouchHideSpritesAreNamedByTheWholeEntryAndPlacedAtTheirFeature) {
+  featureImage("_orig", "house", 10);
+  featureImage("_orig", "shed", 10);
+  useIndex(indexWith("<feature id=\"house@1\" _x=\"10\" _y=\"20\" shown=\"true\" touch_hide=\"true\" show_range=\"1-2\"/>"
+                     "<feature id=\"house@1\" _x=\"30\" _y=\"40\" shown=\"true\" touch_hide=\"true\" show_range=\"1-2\"/>"));
+  progress->list_features_shown = {"house@1:10:20:false:true:1-2", "shed:1:2:false", "nowhere:1:1:false:true:"};
+  auto m = view();
+  featureImage("_orig", "nowhere", 4);
+  m->createTouchHide();
+  const auto sprites = members(m->group_touch_hide);
+  // An entry naming no feature element stands at (0, 0); a four-field one is none.
+  ASSERT_EQ(sprites.size(), 2u);
+  EXPECT_EQ(m->getName(sprites[0]), "house@1:10:20:false:true:1-2");
+  EXPECT_DOUBLE_EQ(sprites[0]->x, 30);
+  EXPECT_DOUBLE_EQ(sprites[0]->y, 40);
+  EXPECT_EQ(m->getName(sprites[1]), "nowhere:1:1:false:true:");
+  EXPECT_DOUBLE_EQ(sprites[1]->x, 0);
+  m->updateTouchHide(2);
+  EXPECT_FALSE(sprites[0]->visible);
+  EXPECT_TRUE(sprites[1]->visible);
+  m->updateTouchHide(3);
+  EXPECT_TRUE(sprites[0]->visible);
+  // In Tiled terrain only the ids are kept, cut at "@".
+  auto tiled = view(1, true);
+  tiled->useTiledMap = true;
+  tiled->createTouchHide();
+  EXPECT_EQ(*tiled->list_touch_hide_names, (std::vector<std::string>{"house", "nowhere"}));
+  EXPECT_TRUE(tiled->isTouchHideLayer("big_house_roof"));
+  EXPECT_FALSE(tiled->isTouchHideLayer("hut"));
+  EXPECT_FALSE(view()->isTouchHideLayer("house"));
+}
+
+TEST_F(WorldMapTiledTest, AFeatureWithoutAnIdMatchesEveryMemberAndTheLastMatchWins) {
+  auto m = view();
+  auto member = make<kite::KtSprite>(0.0, 0.0);
+  const auto run = [&](const std::string& features, const std::string& name, int32_t node) {
+    m->updateTouchHideFeature(name, node, member, parse(indexWith(features)));
+    return member->visible;
+  };
+  EXPECT_FALSE(run("<feature id=\"house\" show_range=\"1\"/>", "house:1:1:false:true:", 1));
+  EXPECT_TRUE(run("<feature id=\"house\" show_range=\"1\"/><feature show_range=\"2\"/>", "house:1:1:false:true:", 1));
+  EXPECT_FALSE(run("<feature id=\"house\" show_range=\"1\"/><feature show_range=\"2\"/>", "anything", 2));
+  EXPECT_FALSE(run("<feature show_range=\"2\"/><feature id=\"house@3\" show_range=\"1\"/>", "big_house", 1));
+  // No matching feature, or none with a range: always shown.
+  EXPECT_TRUE(run("<feature id=\"barn\" show_range=\"1\"/>", "house", 1));
+  EXPECT_TRUE(run("<feature id=\"house\"/>", "house", 0));
+}
+
+// --- the sample ---
+
+TEST_F(WorldMapTiledTest, TheSampleTiledMapInTheHdStyleMatchesItsPicture) {
+  mode(false);
+  auto camera = addCamera(0xFF000000, 1280, 720);
+  kite::KtCamera::defaultCameras = cameras;
+  hub->index = make<IndexData>();
+  hub->index->terrainWidth = 2544;
+  hub->index->terrainHeight = 1432;
+  hub->list_map_pearls = std::make_shared<std::vector<Ref<StructStringIntPair>>>();
+  auto entry = make<StructStringIntPair>();
+  entry->val = 0;
+  hub->list_map_pearls->push_back(entry);
+  progress->visiblePearls = {0};
+  // A later visit: the bridge shown, the roof a touch-hide layer.
+  progress->list_features_shown = {"bridge:425:178:false:false:", "roof:172:118:false:true:0-1"};
+  progress->list_features_hidden = {"well:120:200:false:false:"};
+  hub->options = test::spriteModeOptions(true);
+  auto m = make<WorldMap>(1.0, 20, 1.0);
+  made.push_back(m);
+  m->init(false);
+  ASSERT_TRUE(m->useTiledMap);
+  EXPECT_DOUBLE_EQ(m->map_width, 1272);
+  // The 0_50 pieces of 320 x 240, four a row.
+  EXPECT_EQ(members(m->group_base).size(), 12u);
+  ASSERT_EQ(members(m->group_touch_hide).size(), 1u);
+  const auto roof = members(m->group_touch_hide)[0];
+  EXPECT_EQ(m->getName(roof), "roof");
+  m->updateTouchHide(0);
+  EXPECT_FALSE(roof->visible);
+  lock(camera);
+  m->draw();
+  EXPECT_TRUE(matchesGolden(*picture(camera), std::string(EV_SOURCE_DIR) + "/tests/data/world_map_tiled.png"));
+  m->updateTouchHide(2);
+  EXPECT_TRUE(roof->visible);
+}
+
+}  // namespace
+}  // namespace com::corvanta::vexil

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -94,9 +96,9 @@ class AchievementEvaluatorsTest : public testing::PartyFixture {
     bonus = make<BonusProgress>();
     bonus->list_index = std::make_shared<BonusProgress::Index>();
     auto feats = std::make_shared<BonusProgressEntry::Achievements>();
-    for (auto [type, value] : {std::pair{"kill_wave", "3"}, std::pair{"kill_wave", "7"},
-                               std::pair{"reach_wave", "9"}, std::pair{"kill_wave", "5"},
-                               std::pair{"kill_wave", "many"}})
+    for (auto [type, value] :
+         {std::pair{"kill_wave", "3"}, std::pair{"kill_wave", "7"}, std::pair{"reach_wave", "9"},
+          std::pair{"kill_wave", "5"}, std::pair{"kill_wave", "many"}})
       feats->push_back(make<BonusAchievement>(type, "", value));
     (*bonus->list_index)["isle"] = make<BonusProgressEntry>("isle", feats);
     hub->bonusProgress = bonus;
@@ -136,8 +138,7 @@ class AchievementEvaluatorsTest : public testing::PartyFixture {
     return checker->getStatValue(stat);
   }
   void expectAll(const std::vector<Case>& cases, double before = 99) {
-    for (const auto& c : cases)
-      EXPECT_DOUBLE_EQ(evaluate(c.stat, before), c.value) << c.stat;
+    for (const auto& c : cases) EXPECT_DOUBLE_EQ(evaluate(c.stat, before), c.value) << c.stat;
   }
 
   Ref<GameProgress> first, plus;
@@ -363,8 +364,8 @@ TEST_F(AchievementEvaluatorsTest, PlainAndUiReadersDiffer) {
   };
   // A flag: perfect (UI) takes "TRUE" and "1" as true and counts only perfect wins; hero_mode
   // of beat_game (plain) takes only "true", and outside hero mode that gives 0.
-  for (const Flag& f : {Flag{"TRUE", 1, 0.5}, Flag{"1", 1, 0.5}, Flag{"true", 1, 0},
-                        Flag{"yes", 2, 0.5}}) {
+  for (const Flag& f :
+       {Flag{"TRUE", 1, 0.5}, Flag{"1", 1, 0.5}, Flag{"true", 1, 0}, Flag{"yes", 2, 0.5}}) {
     EXPECT_EQ(evaluate(std::string("type='battle' difficulty='hard' perfect='") + f.text + "'"),
               f.ui)
         << f.text;
@@ -395,8 +396,8 @@ TEST_F(AchievementEvaluatorsTest, NothingToReadNeverFails) {
   EXPECT_EQ(evaluate("type='char_stat'"), 0);
   Main::OMNI = hub;
   // A stat without its element is left alone by every evaluator.
-  auto checker = make<AchievementChecker>(
-      XmlElement::parse("<achievements/>", "defs.xml").firstElement());
+  auto checker =
+      make<AchievementChecker>(XmlElement::parse("<achievements/>", "defs.xml").firstElement());
   auto bare = make<AchievementStatData>();
   checker->setStatValue(bare, 3);
   checker->checkStat_battle(bare);
@@ -409,6 +410,66 @@ TEST_F(AchievementEvaluatorsTest, NothingToReadNeverFails) {
   checker->checkStat_char_stat(bare);
   checker->checkStat_char_stat(nullptr);
   EXPECT_EQ(bare->value_int, 3);
+}
+
+// The shipped definitions over a game as a loaded save leaves the hub: the sample site won
+// at casual, easy and medium (perfect; medium alone gives a star where the site offers no
+// hard), a second battle site not played, the keeper at level 5
+// and two fielded classes, two swords, the berserker's first-tier skill at 2 and the ford's
+// bonus feat recorded. Every stat gets its value and the records reaching their range unlock.
+TEST_F(AchievementEvaluatorsTest, ThePassOverTheShippedDefinitions) {
+  const auto saves = root / "saves";
+  setPaths(saves.string() + "/", "");
+  hub->index->pearls->clear();
+  hub->list_map_pearls->clear();
+  site("harrow_ford", 0, "battle")->hasMed = true;
+  site("second_ford", 1, "battle");
+  first = make<GameProgress>();
+  results(first->pearlCasualProgress, {{0, 2}});
+  results(first->pearlEasyProgress, {{0, 2}});
+  results(first->pearlMedProgress, {{0, 2}});
+  hub->gameProgress_normal = first;
+  hub->gameProgress_plus = make<GameProgress>();
+  hub->list_classes->at(2)->skillTree->attacks->at(0)->reqLvl = 1;  // chop
+  party = make<PartyData>();
+  auto ox = make<Character>("berserker", "ox", "Brannoc", 0.0, 2, nullptr, true);
+  party->addCharacter(ox);
+  party->addCharacter(knight("k", 3));
+  party->addCharacter(make<Character>("mcguffin", "keeper", "Wren", 0.0, 5, nullptr, true));
+  ox->setSkillLevel("attack", "chop", 2);
+  party->_inventory->addItem(entry(ItemClass::Weapon, "sword", 1));
+  party->_inventory->addItem(entry(ItemClass::Weapon, "sword", 2));
+  party->_inventory->addItem(entry(ItemClass::Armor, "helm", 1));
+  hub->party_data = party;
+  bonus = make<BonusProgress>();
+  bonus->list_index = std::make_shared<BonusProgress::Index>();
+  auto feats = std::make_shared<BonusProgressEntry::Achievements>();
+  feats->push_back(make<BonusAchievement>("no_leaks", "1", "1", true));
+  (*bonus->list_index)["ford_sweep"] = make<BonusProgressEntry>("ford_sweep", feats);
+  hub->bonusProgress = bonus;
+
+  hub->initAchievements();
+  auto checker = hub->achievementChecker;
+  ASSERT_TRUE(checker);
+  checker->updateStats();
+  std::map<std::string, double> values;
+  for (const auto& stat : checker->getStats_unsafe())
+    values[stat->data.attribute("id")] = checker->getStatValue(stat);
+  const std::map<std::string, double> expected{
+      {"battles_won", 4},       {"beat_game", 0.5},         {"boost_tech_1", 0},
+      {"boost_tech_2", 0},      {"boost_tech_3", 0},        {"classes_fielded", 2},
+      {"first_tier_skills", 2}, {"ford_sweep_no_leaks", 1}, {"keeper_level", 5},
+      {"menu_access", 0},       {"menu_controls", 0},       {"menu_tips", 0},
+      {"stars_won", 1},         {"swords_held", 2},         {"use_targets", 0}};
+  EXPECT_EQ(values, expected);
+
+  checker->updateAchievements();
+  std::vector<std::string> unlocked;
+  for (const auto& r : checker->getAchievements_unsafe())
+    if (r->achieved) unlocked.push_back(r->id);
+  EXPECT_EQ(unlocked, (std::vector<std::string>{"WIN_FIRST", "SWORD_BEARER", "FIRST_STAR",
+                                                "TWO_BANNERS", "KEEPER_GROWN", "NO_LEAKS"}));
+  EXPECT_TRUE(std::filesystem::exists(saves / "achievements.xml"));
 }
 
 }  // namespace

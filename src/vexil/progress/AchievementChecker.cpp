@@ -6,11 +6,11 @@
 #include <unordered_map>
 
 #include "kite/KtG.h"
+#include "kite/addons/ui/U.h"
 #include "vellum/core/Ascii.h"
 #include "vellum/core/Error.h"
 #include "vellum/core/Num.h"
 #include "vellum/core/Reflect.h"
-#include "kite/addons/ui/U.h"
 #include "vexil/app/Main.h"
 #include "vexil/data/IndexData.h"
 #include "vexil/data/OmniData.h"
@@ -56,7 +56,9 @@ std::string text(const XmlElement& e, const char* name) {
 }
 
 // NaN never reaches anything, whichever side it is on.
-bool reached(double value, double max) { return value >= max; }
+bool reached(double value, double max) {
+  return value >= max;
+}
 
 bool popupsOn() {
   return Main::OMNI && Main::OMNI->options && Main::OMNI->options->getBool("achievements.popup");
@@ -112,17 +114,27 @@ void AchievementChecker::checkDefinitions(const XmlElement& root) {
   }
 }
 
-bool AchievementChecker::hasDefinitions() { return static_cast<bool>(shared()); }
+bool AchievementChecker::hasDefinitions() {
+  return static_cast<bool>(shared());
+}
 
-const XmlElement& AchievementChecker::definitions() { return shared(); }
+const XmlElement& AchievementChecker::definitions() {
+  return shared();
+}
 
-void AchievementChecker::resetDefinitions() { shared() = XmlElement(); }
+void AchievementChecker::resetDefinitions() {
+  shared() = XmlElement();
+}
 
 // ---- store hooks
 
-bool AchievementChecker::allowSteam() { return false; }
+bool AchievementChecker::allowSteam() {
+  return false;
+}
 
-bool AchievementChecker::allowGOG() { return false; }
+bool AchievementChecker::allowGOG() {
+  return false;
+}
 
 void AchievementChecker::API_resetAchievements() {
   for (const auto& [id, record] : achievements) API_clearAchievement(record->id, true);
@@ -130,13 +142,19 @@ void AchievementChecker::API_resetAchievements() {
 
 void AchievementChecker::API_clearAchievement(const std::string&, bool) {}
 
-bool AchievementChecker::API_getAchievement(const std::string&) { return false; }
+bool AchievementChecker::API_getAchievement(const std::string&) {
+  return false;
+}
 
 void AchievementChecker::API_setAchievement(const std::string&) {}
 
-double AchievementChecker::API_getStatFloat(const std::string&) { return 0.0; }
+double AchievementChecker::API_getStatFloat(const std::string&) {
+  return 0.0;
+}
 
-int32_t AchievementChecker::API_getStatInt(const std::string&) { return 0; }
+int32_t AchievementChecker::API_getStatInt(const std::string&) {
+  return 0;
+}
 
 void AchievementChecker::API_setStatFloat(const std::string&, double) {}
 
@@ -234,8 +252,8 @@ void AchievementChecker::setStatInt(const Stat& stat, int32_t value) {
   stat->value_int = value;
 }
 
-bool AchievementChecker::clearAchievement(const std::string& id, bool clearStore,
-                                          bool resetLocal, bool store) {
+bool AchievementChecker::clearAchievement(const std::string& id, bool clearStore, bool resetLocal,
+                                          bool store) {
   Record r = getAchievement(id);
   if (!r) return false;
   bool result = false;
@@ -379,7 +397,9 @@ int32_t plainInt(const XmlElement& e, const char* name) {
   return Num::parseInt(plainText(e, name));
 }
 
-bool plainFlag(const XmlElement& e, const char* name) { return plainText(e, name) == "true"; }
+bool plainFlag(const XmlElement& e, const char* name) {
+  return plainText(e, name) == "true";
+}
 
 // Absent or empty: no filter. "true": true; any other text: false.
 std::optional<bool> tristate(const std::string& text) {
@@ -393,7 +413,9 @@ std::vector<std::string> listOf(const std::string& text) {
   return Conventions::split(text, ',');
 }
 
-bool everything(const std::string& text) { return text.empty() || text == "*"; }
+bool everything(const std::string& text) {
+  return text.empty() || text == "*";
+}
 
 // The result list a difficulty's other names also reach; any other text reads the casual one.
 GameProgress::List<StructIntIntPair>& listFor(GameProgress& progress, const std::string& d) {
@@ -411,7 +433,9 @@ enums::ItemClass itemClassOf(const std::string& text) {
   return enums::ItemClass::Any;
 }
 
-Ref<PartyData> party() { return Main::OMNI ? Main::OMNI->party_data : nullptr; }
+Ref<PartyData> party() {
+  return Main::OMNI ? Main::OMNI->party_data : nullptr;
+}
 
 }  // namespace
 
@@ -577,8 +601,7 @@ void AchievementChecker::checkStat_skill(const Stat& stat) {
   if (!stat || !stat->data || !members) return;
   const int32_t row = plainInt(stat->data, "lvl_req");
   int32_t total = 0;
-  const auto sum = [&](const Ref<Character>& c, const SkillTree::Skills* skills,
-                       const char* list) {
+  const auto sum = [&](const Ref<Character>& c, const SkillTree::Skills* skills, const char* list) {
     if (!skills) return;
     for (const auto& skill : *skills)
       if (skill && skill->reqLvl == row) total += c->getSkillLevel(list, skill->name.value_or(""));
@@ -603,9 +626,8 @@ void AchievementChecker::checkStat_char_stat(const Stat& stat) {
   const std::string charClass = plainText(e, "charClass");
   Ref<Character> character;
   if (const Ref<PartyData> members = party())
-    character = plainFlag(e, "isHero")
-                    ? members->getHero(charClass)
-                    : members->getCharacter(charClass, plainText(e, "handle"));
+    character = plainFlag(e, "isHero") ? members->getHero(charClass)
+                                       : members->getCharacter(charClass, plainText(e, "handle"));
   int32_t value = 0;
   if (character && Ascii::lower(plainText(e, "stat")) == "level") value = character->get_level();
   setStatValue(stat, value);

@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -424,12 +426,13 @@ TEST_F(AchievementCheckerTest, ABoostUnlocksItsLevelOnlyWhereTheDefinitionsHaveI
   hub->resetAchievements();  // the shipped definitions
   auto c = hub->achievementChecker;
   ASSERT_TRUE(c->getAchievement("BOOST_TECH_3"));
+  const size_t records = c->achievements.size();
   for (const char* id : {"BOOST_TECH_4", "boost_tech_3", "BOOST_TECH_"}) {
     c->unlockAchievement(id);
     EXPECT_FALSE(saved()) << id;
   }
   EXPECT_FALSE(c->getAchievement("BOOST_TECH_3")->achieved);
-  EXPECT_EQ(c->achievements.size(), 9u) << "an unknown id adds nothing";
+  EXPECT_EQ(c->achievements.size(), records) << "an unknown id adds nothing";
   c->unlockAchievement("BOOST_TECH_3");
   EXPECT_TRUE(c->getAchievement("BOOST_TECH_3")->achieved);
   EXPECT_EQ(c->getStatValue(c->getStat("boost_tech_3")), 1);
@@ -524,7 +527,8 @@ TEST_F(AchievementCheckerTest, ProgressSurvivesIntoTheNextRun) {
   EXPECT_EQ(c->getStatValue(c->getStat("beat_game")), 0) << "stats start afresh";
 }
 
-// A file written by this release: a new run reads it and writes it again unchanged.
+// A file written by this release: a new run reads it and writes its entries again unchanged,
+// with a line for each record and stat the definitions have gained since.
 TEST_F(AchievementCheckerTest, AStoredFileOfThisReleaseReadsBack) {
   const std::string stored = readAll(std::string(EV_SOURCE_DIR) + "/tests/data/achievements.xml");
   ASSERT_FALSE(stored.empty());
@@ -538,7 +542,16 @@ TEST_F(AchievementCheckerTest, AStoredFileOfThisReleaseReadsBack) {
     EXPECT_FALSE(c->getAchievement(id)->achieved) << id;
   EXPECT_EQ(c->getAchievement("BEAT_GAME")->value, 0.25);
   EXPECT_EQ(c->getAchievement("WIN_FIRST")->value, 1);
-  EXPECT_EQ(c->saveAchievementsToXMLStr(), stored);
+  const std::string again = c->saveAchievementsToXMLStr();
+  std::istringstream lines(stored);
+  size_t count = 0;
+  for (std::string line; std::getline(lines, line); ++count)
+    EXPECT_NE(again.find(line + "\n"), std::string::npos) << line;
+  EXPECT_EQ(std::count(again.begin(), again.end(), '\n'),
+            static_cast<std::ptrdiff_t>(count + c->achievements.size() +
+                                        c->achievementStats.size() - 18));
+  EXPECT_NE(again.find("\t<achievement id=\"NO_LEAKS\" achieved=\"false\" value=\"0\"/>\n"),
+            std::string::npos);
 }
 
 // A game screen with the banners on: what a pass unlocks shows one banner a record.

@@ -107,6 +107,7 @@ TEST_F(State_OverworldTest, FromTheTitleThroughANewGameAndTheMapToTheSampleBattl
   // The map's set-up ends in the achievements' pass, which writes the user file.
   EXPECT_EQ(checker->passes, 1);
   EXPECT_NE(read(stored).find("<achievement id=\"WIN_FIRST\""), std::string::npos);
+  EXPECT_FALSE(checker->getAchievement("WIN_FIRST")->achieved) << "nothing won yet";
   // The new game's campaign gave it the story heroes, by their own names.
   ASSERT_NE(hub->party_data->_mcguffin, nullptr);
   EXPECT_EQ(hub->party_data->_mcguffin->get_handle(), "keeper");
@@ -135,6 +136,19 @@ TEST_F(State_OverworldTest, FromTheTitleThroughANewGameAndTheMapToTheSampleBattl
   battle->quitBattle();
   ASSERT_GE(stepUntil<State_Overworld>(), 0);
   EXPECT_EQ(checker->passes, 2) << "each set-up of the map";
+  EXPECT_FALSE(checker->getAchievement("WIN_FIRST")->achieved) << "a battle left is no win";
+
+  // A win books the site down the difficulties, casual last; the map's next set-up unlocks.
+  for (const char* d : {"easy", "casual"})
+    hub->gameProgress_normal->setPearlProgress("harrow_ford", d, "pass");
+  auto again = make<State_Overworld>();
+  KtG::switchState(again);
+  for (int i = 0; i < 60 && KtG::get_state() != again; ++i) step();
+  ASSERT_EQ(KtG::get_state(), again);
+  EXPECT_EQ(checker->passes, 3);
+  EXPECT_TRUE(checker->getAchievement("WIN_FIRST")->achieved);
+  EXPECT_NE(read(stored).find("<achievement id=\"WIN_FIRST\" achieved=\"true\""),
+            std::string::npos);
 }
 
 TEST_F(State_OverworldTest, ASlotHoldingAGameAsksBeforeANewGameReplacesIt) {

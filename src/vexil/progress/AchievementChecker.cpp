@@ -2,20 +2,36 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <unordered_map>
 
 #include "kite/KtG.h"
+#include "kite/addons/ui/U.h"
 #include "vellum/core/Ascii.h"
 #include "vellum/core/Error.h"
 #include "vellum/core/Num.h"
 #include "vellum/core/Reflect.h"
 #include "vexil/app/Main.h"
+#include "vexil/data/IndexData.h"
 #include "vexil/data/OmniData.h"
 #include "vexil/data/OptionsData.h"
+#include "vexil/data/PearlData.h"
+#include "vexil/enums/ItemClass.h"
+#include "vexil/items/Inventory.h"
+#include "vexil/party/Character.h"
+#include "vexil/party/CharacterClass.h"
+#include "vexil/party/PartyData.h"
+#include "vexil/party/Skill.h"
+#include "vexil/party/SkillTree.h"
+#include "vexil/progress/BonusProgress.h"
+#include "vexil/progress/GameProgress.h"
+#include "vexil/util/Conventions.h"
+#include "vexil/util/StructIntIntPair.h"
 #include "vexil/util/UU.h"
 
 namespace com::corvanta::vexil {
 
+using kite::addons::ui::U;
 using vellum::core::Ascii;
 using vellum::core::make;
 using vellum::core::Num;
@@ -40,7 +56,9 @@ std::string text(const XmlElement& e, const char* name) {
 }
 
 // NaN never reaches anything, whichever side it is on.
-bool reached(double value, double max) { return value >= max; }
+bool reached(double value, double max) {
+  return value >= max;
+}
 
 bool popupsOn() {
   return Main::OMNI && Main::OMNI->options && Main::OMNI->options->getBool("achievements.popup");
@@ -96,17 +114,27 @@ void AchievementChecker::checkDefinitions(const XmlElement& root) {
   }
 }
 
-bool AchievementChecker::hasDefinitions() { return static_cast<bool>(shared()); }
+bool AchievementChecker::hasDefinitions() {
+  return static_cast<bool>(shared());
+}
 
-const XmlElement& AchievementChecker::definitions() { return shared(); }
+const XmlElement& AchievementChecker::definitions() {
+  return shared();
+}
 
-void AchievementChecker::resetDefinitions() { shared() = XmlElement(); }
+void AchievementChecker::resetDefinitions() {
+  shared() = XmlElement();
+}
 
 // ---- store hooks
 
-bool AchievementChecker::allowSteam() { return false; }
+bool AchievementChecker::allowSteam() {
+  return false;
+}
 
-bool AchievementChecker::allowGOG() { return false; }
+bool AchievementChecker::allowGOG() {
+  return false;
+}
 
 void AchievementChecker::API_resetAchievements() {
   for (const auto& [id, record] : achievements) API_clearAchievement(record->id, true);
@@ -114,13 +142,19 @@ void AchievementChecker::API_resetAchievements() {
 
 void AchievementChecker::API_clearAchievement(const std::string&, bool) {}
 
-bool AchievementChecker::API_getAchievement(const std::string&) { return false; }
+bool AchievementChecker::API_getAchievement(const std::string&) {
+  return false;
+}
 
 void AchievementChecker::API_setAchievement(const std::string&) {}
 
-double AchievementChecker::API_getStatFloat(const std::string&) { return 0.0; }
+double AchievementChecker::API_getStatFloat(const std::string&) {
+  return 0.0;
+}
 
-int32_t AchievementChecker::API_getStatInt(const std::string&) { return 0; }
+int32_t AchievementChecker::API_getStatInt(const std::string&) {
+  return 0;
+}
 
 void AchievementChecker::API_setStatFloat(const std::string&, double) {}
 
@@ -218,8 +252,8 @@ void AchievementChecker::setStatInt(const Stat& stat, int32_t value) {
   stat->value_int = value;
 }
 
-bool AchievementChecker::clearAchievement(const std::string& id, bool clearStore,
-                                          bool resetLocal, bool store) {
+bool AchievementChecker::clearAchievement(const std::string& id, bool clearStore, bool resetLocal,
+                                          bool store) {
   Record r = getAchievement(id);
   if (!r) return false;
   bool result = false;
@@ -346,14 +380,258 @@ void AchievementChecker::updateStats() {
   }
 }
 
-void AchievementChecker::checkStat_skill(const Stat&) {}
-void AchievementChecker::checkStat_beat_game(const Stat&) {}
-void AchievementChecker::checkStat_battle(const Stat&) {}
-void AchievementChecker::checkStat_bonus(const Stat&) {}
-void AchievementChecker::checkStat_item(const Stat&) {}
-void AchievementChecker::checkStat_stars(const Stat&) {}
-void AchievementChecker::checkStat_classes(const Stat&) {}
-void AchievementChecker::checkStat_char_stat(const Stat&) {}
+// ---- the evaluators
+//
+// Each reads its stat's element in one of two ways, attribute by attribute: plain (the text as
+// written; integers by the system's rule; a flag only for "true") or through the UI helpers
+// (lower-cased only where asked; a flag for "true" or "1" in any case). A stat without its
+// element, or a hub without the state an evaluator reads, leaves the stat as it was.
+
+namespace {
+
+std::string plainText(const XmlElement& e, const char* name) {
+  return UU::fastAtt(e, name).value_or("");
+}
+
+int32_t plainInt(const XmlElement& e, const char* name) {
+  return Num::parseInt(plainText(e, name));
+}
+
+bool plainFlag(const XmlElement& e, const char* name) {
+  return plainText(e, name) == "true";
+}
+
+// Absent or empty: no filter. "true": true; any other text: false.
+std::optional<bool> tristate(const std::string& text) {
+  if (text.empty()) return std::nullopt;
+  return text == "true";
+}
+
+// Pieces of a comma list; the empty text is no list at all.
+std::vector<std::string> listOf(const std::string& text) {
+  if (text.empty()) return {};
+  return Conventions::split(text, ',');
+}
+
+bool everything(const std::string& text) {
+  return text.empty() || text == "*";
+}
+
+// The result list a difficulty's other names also reach; any other text reads the casual one.
+GameProgress::List<StructIntIntPair>& listFor(GameProgress& progress, const std::string& d) {
+  if (d == "normal" || d == "easy") return progress.pearlEasyProgress;
+  if (d == "advanced" || d == "med" || d == "medium") return progress.pearlMedProgress;
+  if (d == "extreme" || d == "hard") return progress.pearlHardProgress;
+  return progress.pearlCasualProgress;
+}
+
+enums::ItemClass itemClassOf(const std::string& text) {
+  if (text == "weapon") return enums::ItemClass::Weapon;
+  if (text == "armor") return enums::ItemClass::Armor;
+  if (text == "accessory") return enums::ItemClass::Accessory;
+  if (text == "nonequip") return enums::ItemClass::NonEquip;
+  return enums::ItemClass::Any;
+}
+
+Ref<PartyData> party() {
+  return Main::OMNI ? Main::OMNI->party_data : nullptr;
+}
+
+}  // namespace
+
+void AchievementChecker::checkStat_battle(const Stat& stat) {
+  if (!stat || !stat->data || !Main::OMNI) return;
+  const XmlElement& e = stat->data;
+  const std::string levelId = U::xml_str(e, "level_id");
+  const std::string difficulty = U::xml_str(e, "difficulty");
+  const bool perfectOnly = U::xml_bool(e, "perfect");
+  const std::string plus = U::xml_str(e, "plus");
+  const std::string battleType = U::xml_str(e, "battle_type");
+
+  std::vector<std::string> difficulties{difficulty};
+  if (everything(difficulty)) difficulties = {"casual", "easy", "medium", "hard"};
+  setStatValue(stat, 0);
+  std::vector<Ref<GameProgress>> passes;
+  if (plus == "*")
+    passes = {Main::OMNI->gameProgress_normal, Main::OMNI->gameProgress_plus};
+  else
+    passes = {plus == "true" ? Main::OMNI->gameProgress_plus : Main::OMNI->gameProgress_normal};
+
+  const Ref<IndexData> index = Main::OMNI->index;
+  const auto typeMatches = [&](const Ref<PearlData>& site) {
+    return site && (everything(battleType) || site->type == battleType);
+  };
+  const auto counts = [&](const Ref<StructIntIntPair>& r) {
+    return r && (r->y == 2 || (r->y == 1 && !perfectOnly));
+  };
+  int32_t count = 0;
+  for (const auto& progress : passes) {
+    if (!progress) continue;
+    if (everything(levelId)) {
+      // With every difficulty too, each difficulty reads the list that "*" names: the casual
+      // one, once for each.
+      for (const auto& d : difficulties) {
+        const std::string named = everything(difficulty) ? difficulty : d;
+        for (const auto& r : listFor(*progress, named)) {
+          if (!r) continue;
+          const auto site = index ? index->getPearlDataByIndex(r->x) : nullptr;
+          if (typeMatches(site) && counts(r)) ++count;
+        }
+      }
+    } else {
+      for (const auto& d : difficulties) {
+        const auto site = index ? index->getPearlData(levelId) : nullptr;
+        if (!typeMatches(site)) continue;
+        if (counts(progress->getPearlProgressByStr(levelId, d))) ++count;
+      }
+    }
+  }
+  setStatValue(stat, count);
+}
+
+void AchievementChecker::checkStat_item(const Stat& stat) {
+  const Ref<PartyData> members = party();
+  if (!stat || !stat->data || !members || !members->_inventory) return;
+  const XmlElement& e = stat->data;
+  const enums::ItemClass itemClass = itemClassOf(plainText(e, "itemClass"));
+  // Without a type there is nothing to count, whether the attribute is empty or absent.
+  const std::vector<std::string> types = listOf(plainText(e, "itemType"));
+  std::vector<std::string> levels{"-1"};
+  if (const std::string level = plainText(e, "level"); !level.empty())
+    levels = {level};
+  else if (const std::string list = plainText(e, "levels"); !list.empty())
+    levels = listOf(list);
+  const std::optional<bool> unique = tristate(U::xml_str(e, "unique", true));
+  const std::optional<bool> special = tristate(U::xml_str(e, "special", true));
+
+  int32_t count = 0;
+  for (const auto& text : levels) {
+    bool ok = false;
+    const int32_t level = text.empty() ? 0 : Num::parseInt(text, &ok);
+    if (!ok) continue;
+    for (const auto& type : types)
+      count += members->_inventory->countItem(itemClass, type, level, unique, special);
+  }
+  setStatValue(stat, count);
+}
+
+void AchievementChecker::checkStat_stars(const Stat& stat) {
+  if (!stat || !stat->data || !Main::OMNI) return;
+  const XmlElement& e = stat->data;
+  const std::string value = U::xml_str(e, "value");
+  const std::string plus = U::xml_str(e, "plus");
+  if (U::xml_bool(e, "hero_mode")) {
+    const Ref<PartyData> members = party();
+    if (!members || !members->isHeroMode()) {
+      setStatValue(stat, 0);
+      return;
+    }
+  }
+  double stars = 0, gold = 0;
+  const auto add = [&](const Ref<GameProgress>& progress) {
+    if (!progress) return;
+    if (const auto pair = progress->countStarsAchieved()) {
+      stars += pair->x;
+      gold += pair->y;
+    }
+  };
+  if (plus == "both" || plus == "*") {
+    add(Main::OMNI->gameProgress_normal);
+    add(Main::OMNI->gameProgress_plus);
+  } else {
+    add(plus == "true" ? Main::OMNI->gameProgress_plus : Main::OMNI->gameProgress_normal);
+  }
+  setStatValue(stat, value == "gold" ? gold : stars);
+}
+
+void AchievementChecker::checkStat_beat_game(const Stat& stat) {
+  if (!stat || !stat->data || !Main::OMNI) return;
+  const XmlElement& e = stat->data;
+  const Ref<GameProgress> progress =
+      plainFlag(e, "plus") ? Main::OMNI->gameProgress_plus : Main::OMNI->gameProgress_normal;
+  if (!progress) return;
+  if (plainFlag(e, "hero_mode")) {
+    const Ref<PartyData> members = party();
+    if (!members || !members->isHeroMode()) {
+      setStatValue(stat, 0);
+      return;
+    }
+  }
+  const auto pair = progress->checkGameBeatenProgress();
+  // No battle site to beat: no fraction, the stat stays.
+  if (pair && pair->y != 0) setStatValue(stat, pair->x / pair->y);
+}
+
+void AchievementChecker::checkStat_bonus(const Stat& stat) {
+  if (!stat || !stat->data || !Main::OMNI) return;
+  const XmlElement& e = stat->data;
+  const Ref<BonusProgress> bonus = Main::OMNI->get_currBonusProgress();
+  // A mission without an entry has no feat recorded: 0, as without any bonus progress.
+  const auto entry = bonus ? bonus->getBonusProgressEntry(plainText(e, "level_id")) : nullptr;
+  if (!entry || !entry->achievements) {
+    setStatValue(stat, 0);
+    return;
+  }
+  const std::string feat = plainText(e, "feat");
+  int32_t best = 0;
+  for (const auto& record : *entry->achievements) {
+    if (!record || record->type != feat) continue;
+    bool ok = false;
+    const int32_t value = Num::parseInt(record->value, &ok);
+    if (ok && value > best) best = value;
+  }
+  setStatValue(stat, best);
+}
+
+void AchievementChecker::checkStat_classes(const Stat& stat) {
+  const Ref<PartyData> members = party();
+  if (!stat || !stat->data || !members) return;
+  const std::vector<std::string> ignore = listOf(plainText(stat->data, "ignore"));
+  int32_t count = 0;
+  if (members->_list_classes)
+    for (const auto& id : *members->_list_classes) {
+      if (std::find(ignore.begin(), ignore.end(), id) != ignore.end()) continue;
+      if (members->countCharacters(id) > 0) ++count;
+    }
+  setStatValue(stat, count);
+}
+
+void AchievementChecker::checkStat_skill(const Stat& stat) {
+  const Ref<PartyData> members = party();
+  if (!stat || !stat->data || !members) return;
+  const int32_t row = plainInt(stat->data, "lvl_req");
+  int32_t total = 0;
+  const auto sum = [&](const Ref<Character>& c, const SkillTree::Skills* skills, const char* list) {
+    if (!skills) return;
+    for (const auto& skill : *skills)
+      if (skill && skill->reqLvl == row) total += c->getSkillLevel(list, skill->name.value_or(""));
+  };
+  if (members->_list_classes)
+    for (const auto& id : *members->_list_classes) {
+      const auto roster = members->getCharactersFromClass(id);
+      if (!roster) continue;
+      for (const auto& c : *roster) {
+        if (!c || !c->class_ptr || !c->class_ptr->skillTree) continue;
+        const auto& tree = *c->class_ptr->skillTree;
+        sum(c, tree.attacks.get(), "attack");
+        sum(c, tree.passives.get(), "passive");
+      }
+    }
+  setStatValue(stat, total);
+}
+
+void AchievementChecker::checkStat_char_stat(const Stat& stat) {
+  if (!stat || !stat->data) return;
+  const XmlElement& e = stat->data;
+  const std::string charClass = plainText(e, "charClass");
+  Ref<Character> character;
+  if (const Ref<PartyData> members = party())
+    character = plainFlag(e, "isHero") ? members->getHero(charClass)
+                                       : members->getCharacter(charClass, plainText(e, "handle"));
+  int32_t value = 0;
+  if (character && Ascii::lower(plainText(e, "stat")) == "level") value = character->get_level();
+  setStatValue(stat, value);
+}
 
 void AchievementChecker::unlockAchievement(const std::string& id) {
   Record r = getAchievement(id);

@@ -131,7 +131,15 @@ class AchievementChecker : public vellum::core::Object {
   // Recomputes the stat of every record that has one, by the stat element's "type", and
   // reports it to the store hooks; a stat shared by several records is computed for each.
   virtual void updateStats();
-  // The evaluators of the computed stat types. Not built yet: each leaves its stat as it is.
+  // The evaluators of the computed stat types, over the loaded save through the hub; each
+  // stores its result with setStatValue and never fails. battle: results that count (a win,
+  // or only perfect ones), of one site at each difficulty listed or of every site in one
+  // difficulty's list; level_id and difficulty both every one count the casual list once per
+  // difficulty. item: inventory items by class, types, levels, unique and special (no
+  // itemType: 0). stars: stars or gold stars of one pass or both. beat_game: the fraction of
+  // required battle sites beaten (no sites: unchanged). bonus: a feat's best value on one
+  // mission (no entry: 0). classes: classes with members, less those ignored. skill: levels
+  // of one tree row's skills over the party. char_stat: one character's level.
   virtual void checkStat_skill(const Stat& stat);
   virtual void checkStat_beat_game(const Stat& stat);
   virtual void checkStat_battle(const Stat& stat);

@@ -15,15 +15,13 @@
 #include "loom/text/Font.h"
 
 #include "ToolPaths.h"
+#include "TestFiles.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-std::string readAll(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
+using testfiles::readAll;
 
 class MakeContentTest : public ::testing::Test {
  protected:

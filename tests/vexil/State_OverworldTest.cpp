@@ -13,6 +13,7 @@
 #include "vexil/progress/BonusProgress.h"
 #include "vexil/party/Character.h"
 #include "vexil/progress/GameProgress.h"
+#include "vexil/progress/JournalProgress.h"
 #include "vexil/party/HeroEntry.h"
 #include "vexil/data/IndexData.h"
 #include "vexil/data/OmniData.h"
@@ -90,13 +91,19 @@ TEST_F(State_OverworldTest, FromTheTitleThroughANewGameAndTheMapToTheSampleBattl
   ASSERT_GE(stepUntil<State_Transition>(), 0);
   ASSERT_GE(stepUntil<State_Overworld>(), 0);
   EXPECT_EQ(Main::last_screen, "overworld");
-  // The new game's campaign gave it the story heroes, by their own names.
+  // The sample story's first step: the heroes join as strangers, the ford is shown on the
+  // map, the journal's first page is open, and the story waits on the ford.
   ASSERT_NE(hub->party_data->_mcguffin, nullptr);
   EXPECT_EQ(hub->party_data->_mcguffin->get_handle(), "keeper");
   auto ox = hub->party_data->getCharacter("berserker", std::string("ox"));
   ASSERT_NE(ox, nullptr);
-  ASSERT_TRUE(hub->list_heroes && hub->list_heroes->size() == 2u);
-  EXPECT_EQ(ox->get_name(), hub->list_heroes->at(1)->name.value_or(""));
+  EXPECT_EQ(ox->get_name(), "Stranger");
+  auto& story = *hub->gameProgress_normal;
+  EXPECT_EQ(story.visiblePearls, std::vector<int32_t>{Main::getPearlIndex("harrow_ford")});
+  EXPECT_EQ(*hub->journalProgress_normal->content_unlocked,
+            std::vector<std::string>{"bestiary:index"});
+  EXPECT_EQ(story.plotLines, (std::vector<std::string>{"main", "salvage"}));
+  EXPECT_EQ(story.plotProgressions, (std::vector<std::string>{"ford_held", "first_purse"}));
 
   step();
   click("pearl", 7);

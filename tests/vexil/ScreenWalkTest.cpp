@@ -3,6 +3,8 @@
 // from a fresh start, a press by the mouse on the button's middle.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include <map>
 #include <set>
 #include <string>
@@ -65,6 +67,8 @@ class ScreenWalkTest : public testing::StartUpFixture {
   // A fresh start at the title, then the road's presses; false when a press found no button.
   bool walk(const std::vector<std::string>& road) {
     stop();
+    // A road that starts a game saves it: the next road must not meet that slot taken.
+    std::filesystem::remove_all(root / "data");
     exits.clear();
     haveLocale();
     run({"-window", "800x600"});

@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "kite/KtG.h"
 #include "kite/addons/ui/KtUI.h"
@@ -12,6 +15,10 @@
 #include "vellum/display/BitmapData.h"
 #include "vellum/events/MouseEvent.h"
 #include "vexil/BattleScreenFixture.h"
+#include "vexil/data/OmniData.h"
+#include "vexil/party/PartyData.h"
+#include "vexil/progress/GameProgress.h"
+#include "vexil/util/StructStringStringPair.h"
 #include "vexil/screens/State_Overworld.h"
 #include "vexil/screens/State_Transition.h"
 
@@ -72,6 +79,45 @@ TEST_F(State_YouGotTest, TheScreenDrawsWhatWasWonAndContinueLeavesIt) {
   EXPECT_NE(now, screen) << "Continue leaves the screen";
   EXPECT_TRUE(cast<State_Transition>(now) || cast<State_Overworld>(now))
       << "on to the map: " << (now ? now->getClass().simpleName() : "none");
+  Main::activeSaveSlot = slot;
+}
+
+TEST_F(State_YouGotTest, AMoneyRewardLeftOpenIsReopenedAndPaidOnce) {
+  Main::last_screen = Main::SCREEN_OVERWORLD;
+  const int32_t slot = Main::activeSaveSlot;
+  Main::activeSaveSlot = 0;
+  auto progress = make<GameProgress>();
+  hub->gameProgress_normal = progress;
+  hub->PLAY_PLUS = false;
+  const int32_t before = hub->party_data->gold;
+  using Pairs = std::vector<std::pair<std::string, std::string>>;
+  auto started = [&] {
+    Pairs out;
+    for (const auto& p : progress->list_yougot_started) out.emplace_back(p->a.value_or(""), p->b.value_or(""));
+    return out;
+  };
+
+  progress->getMoney("$GIFT", 50);
+  step(3);
+  auto first = cast<State_YouGot>(kite::KtG::get_state());
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(first->_thing, "scrap,50,$GIFT");
+  EXPECT_EQ(started(), (Pairs{{"money", "50,$GIFT"}}));
+
+  // Left without Continue (the game closed): the next check opens the same reward again.
+  EXPECT_TRUE(progress->checkOrphanedYougot());
+  step(3);
+  auto second = cast<State_YouGot>(kite::KtG::get_state());
+  ASSERT_NE(second, nullptr);
+  EXPECT_NE(second, first);
+  EXPECT_EQ(second->_thing, "scrap,50,$GIFT");
+  EXPECT_EQ(started(), (Pairs{{"money", "50,$GIFT"}})) << "the same pair, kept once";
+
+  second->getEvent("click_button", nullptr, vellum::core::Dynamic(),
+                   vellum::core::Dynamic::array({"continue"}));
+  EXPECT_EQ(hub->party_data->gold, before + 50) << "paid once";
+  EXPECT_TRUE(started().empty());
+  EXPECT_FALSE(progress->checkOrphanedYougot());
   Main::activeSaveSlot = slot;
 }
 

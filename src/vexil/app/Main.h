@@ -24,6 +24,8 @@ class Event;
 namespace com::corvanta::vexil {
 
 class BattleLayout;
+class Character;
+class HeroEntry;
 class OptionsData;
 class BonusData;
 class BonusProgress;
@@ -283,6 +285,22 @@ class Main : public kite::KtGame {
   // the world map on to the hub. The ending cutscene and puppet show screens are not there
   // yet: a final step goes to the hub too. A failure keeps the current screen.
   static void endScreen(const std::string& type, const std::string& value);
+
+  // --- Story screens ---
+
+  // Each records the scene as started with the pass in play, saves and switches to its screen;
+  // the scenes' own players come with the cutscenes and puppet shows.
+  static void showCutscene(const std::string& name, bool ending = false,
+                           const std::string& endingText = std::string());
+  static void showPuppetShow(const std::string& name);
+  // Builds the cutscene screen and switches to it, nothing else; its build errors pass on.
+  static void openCutscene(const std::string& name, bool ending = false,
+                           const std::string& endingText = std::string());
+  // The reward screen of that hero, number and reward text.
+  static void showYouGot(const vellum::core::Ref<Character>& hero,
+                         std::optional<int32_t> number, const std::string& thing);
+  // A new party hero built from the story hero entry by the hub's defender factory.
+  static vellum::core::Ref<Character> buildHero(const vellum::core::Ref<HeroEntry>& entry);
 };
 
 }  // namespace com::corvanta::vexil

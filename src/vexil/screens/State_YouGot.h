@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "vexil/app/VEXILState.h"
 
@@ -12,8 +13,9 @@ class Character;
 
 // The reward screen. Its least form: it keeps what it announces (a hero, the recruit cost and
 // the reward string) and whether the hero was recruited, names the reward in its stand-in
-// layout and goes on with "Continue" as the party screen would have; the reward's own pictures
-// and handing it over come with the reward screen itself.
+// layout, records a spell, money or hero reward as started with the pass in play, and on
+// "Continue" pays money, records the reward as got and goes on as the party screen would
+// have; the reward's own pictures and teaching a spell come with the reward screen itself.
 class State_YouGot : public VEXILState {
   VELLUM_CLASS(State_YouGot)
  public:
@@ -35,6 +37,14 @@ class State_YouGot : public VEXILState {
   bool _isRecruit = false;
   int32_t _recruitCost = -1;
   std::string _thing;
+  // Read from the reward string: "spell,<id>[,<extra>]", "scrap|gold|money,<amount>,<text>".
+  std::string _spell;
+  int32_t _money = 0;
+  std::string _money_text;
+
+ private:
+  // The kind and value the campaign keeps while the reward is not taken; no kind for none.
+  std::pair<std::string, std::string> startedRecord() const;
 };
 
 }  // namespace com::corvanta::vexil

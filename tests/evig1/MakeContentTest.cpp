@@ -160,7 +160,11 @@ TEST_F(MakeContentTest, MakesTheGameFontsAndListsEveryOtherAssetFile) {
                             "assets/gfx/_hd/ui/doodads/pt_bubble.png",
                             "assets/gfx/_hd/ui/doodads/speech_bubble.png",
                             "assets/gfx/_orig/ui/doodads/speech_bubble.png",
-                            "assets/gfx/_hd/ui/gem_frame.png"})
+                            "assets/gfx/_hd/ui/gem_frame.png",
+                            "assets/gfx/_hd/ui/buttons/music_on.png",
+                            "assets/gfx/_hd/ui/buttons/sound_on.png",
+                            "assets/gfx/_hd/ui/buttons/music_off.png",
+                            "assets/gfx/_hd/ui/buttons/sound_off.png"})
     expected.push_back({white, white, "IMAGE"});
   // The battle screen's chrome panels, plain and wide.
   for (const char* chrome : {"battle_panel", "selected_panel", "wide/battle_panel",

@@ -2,7 +2,8 @@
 // a frame and carries out steps in order:
 //   --until CLASS   frames until the current state is a CLASS (after 3600, exit 1 naming it)
 //   --click ID      waits for a visible widget ID of the innermost UI state and for no screen
-//                   transition to cover it, then a left press and release at its centre
+//                   transition to cover it, then a left press and release at its centre;
+//                   ID:plus and ID:minus a stepper's buttons, GROUP:RADIO a radio of a group
 //   --frames N      N frames
 //   --shot FILE     the window's last frame as a PNG
 //   --battle        prints "battle <map> <difficulty> steps=<model steps>" of the battle on
@@ -25,6 +26,9 @@
 #include "kite/KtSubState.h"
 #include "kite/addons/transition/Transition.h"
 #include "kite/addons/ui/KtUI.h"
+#include "kite/addons/ui/KtUINumericStepper.h"
+#include "kite/addons/ui/KtUITypedButton.h"
+#include "kite/addons/ui/KtUIRadioGroup.h"
 #include "kite/addons/ui/KtUIState.h"
 #include "kite/addons/ui/KtUISubState.h"
 #include "vellum/Lib.h"
@@ -193,10 +197,26 @@ class Driver {
   }
 
   // The widget when it is on screen: it and every group above it visible.
+  // "STEPPER:plus" and "STEPPER:minus" name a stepper's buttons, "GROUP:RADIO" the radio of
+  // that id in a radio group.
   static Ref<kite::KtObject> visibleWidget(const std::string& id) {
     auto ui = innermostUI();
     if (!ui) return nullptr;
-    auto sprite = vellum::core::cast<kite::KtObject>(ui->getAsset(id, true));
+    Ref<kite::KtObject> sprite;
+    if (const size_t colon = id.find(':'); colon != std::string::npos) {
+      const std::string part = id.substr(colon + 1);
+      auto whole = ui->getAsset(id.substr(0, colon), true);
+      if (auto stepper = vellum::core::cast<kite::addons::ui::KtUINumericStepper>(whole)) {
+        if (part == "plus") sprite = vellum::core::cast<kite::KtObject>(stepper->button_plus);
+        if (part == "minus") sprite = vellum::core::cast<kite::KtObject>(stepper->button_minus);
+      } else if (auto group = vellum::core::cast<kite::addons::ui::KtUIRadioGroup>(whole)) {
+        for (size_t i = 0; i < group->_ids.size() && i < group->getRadios().size(); ++i)
+          if (group->_ids[i] == part) sprite = vellum::core::cast<kite::KtObject>(group->getRadios()[i]);
+      }
+      if (!whole || !whole->visible) return nullptr;
+    } else {
+      sprite = vellum::core::cast<kite::KtObject>(ui->getAsset(id, true));
+    }
     if (!sprite || !sprite->visible || !sprite->exists) return nullptr;
     return sprite;
   }

@@ -155,6 +155,32 @@ Ref<BitmapData> finger(int32_t size) {
   });
 }
 
+// A mute button's icon for a 1200-pixel-high game: a note for music, a speaker for sound, light
+// with a dark rim; off, a red bar crosses it.
+Ref<BitmapData> muteIcon(bool music, bool on) {
+  constexpr double S = 64;
+  return frame(64, 64, [=](double x, double y) -> Argb {
+    const double u = x / S, v = y / S;
+    double d;
+    if (music) {
+      const double head = std::hypot(u - 0.36, v - 0.72) - 0.12;
+      const double stem = segment(u, v, 0.46, 0.72, 0.46, 0.18) - 0.04;
+      const double flag = segment(u, v, 0.46, 0.18, 0.68, 0.32) - 0.04;
+      d = std::min({head, stem, flag});
+    } else {
+      const double box = roundedBox(u, v, 0.16, 0.38, 0.34, 0.62, 0.03);
+      const bool cone = inTriangle(u, v, 0.3, 0.5, 0.6, 0.16, 0.6, 0.84);
+      const double wave = std::abs(std::hypot(u - 0.58, v - 0.5) - 0.22) - 0.035;
+      d = std::min({box, cone ? -1.0 : 1.0, u > 0.66 ? wave : 1.0});
+    }
+    if (!on && segment(u, v, 0.16, 0.16, 0.84, 0.84) - 0.05 <= 0) return 0xFFD03030u;
+    d *= S;
+    if (d <= -1.5) return 0xFFF8F0E0u;
+    if (d <= 0) return 0xFF202020u;
+    return 0;
+  });
+}
+
 // A white square; soft, it fades out from its middle fifth to transparent at the rim.
 Ref<BitmapData> whiteRectangle(bool soft) {
   constexpr int32_t S = 64;
@@ -567,6 +593,12 @@ std::vector<std::pair<std::string, Ref<BitmapData>>> all() {
   out.emplace_back("assets/gfx/_hd/ui/doodads/speech_bubble.png", enemyBubble(1));
   out.emplace_back("assets/gfx/_orig/ui/doodads/speech_bubble.png", enemyBubble(0.5));
   out.emplace_back("assets/gfx/_hd/ui/gem_frame.png", selectionFrame());
+  for (const bool on : {true, false}) {
+    out.emplace_back(std::string("assets/gfx/_hd/ui/buttons/music_") + (on ? "on" : "off") + ".png",
+                     muteIcon(true, on));
+    out.emplace_back(std::string("assets/gfx/_hd/ui/buttons/sound_") + (on ? "on" : "off") + ".png",
+                     muteIcon(false, on));
+  }
 
   // The battle screen's chrome: the bottom panel and the selected unit's panel, and their
   // forms for wide screens.

@@ -471,7 +471,9 @@ void Main::setResolution(int32_t, int32_t) {
 
 void Main::openStateOptions(enums::GameState from, const Ref<KtPoint>& position) {
   auto current = KtG::get_state();
-  if (!current) return;
+  if (!current || !OMNI) return;
+  // A replay left from a window-size change belongs to the holder's popup only.
+  State_Options::reloadOptionParams = nullptr;
   auto trees = std::make_shared<State_Options::OptionsArray>();
   trees->push_back(OMNI ? OMNI->options : nullptr);
   trees->push_back(OMNI ? OMNI->paths : nullptr);

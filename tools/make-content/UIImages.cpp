@@ -168,6 +168,31 @@ Ref<BitmapData> whiteRectangle(bool soft) {
   });
 }
 
+// The tutorials' bouncing pointer, drawn for a 1200-pixel-high game: four square frames
+// pointing up, down, left and right, a gold head on a shaft with a dark rim.
+Ref<BitmapData> tutorialArrow() {
+  constexpr int32_t S = 48;
+  auto b = make<BitmapData>(4 * S, S, true, 0u);
+  for (int32_t f = 0; f < 4; ++f) {
+    paint(*b, f * S, 0, S, S, [f](double x, double y) -> Argb {
+      // Measured along the pointing direction u (0 at the tip) and across it w.
+      double u = y, w = x - S * 0.5;
+      if (f == 1) u = S - y;
+      if (f == 2) { u = x; w = y - S * 0.5; }
+      if (f == 3) { u = S - x; w = y - S * 0.5; }
+      const double head = u * 0.9 - std::abs(w);    // inside the head while > 0 and u < 26
+      const double shaft = 7 - std::abs(w);
+      const bool inHead = u >= 1 && u < 26 && head > 0;
+      const bool inShaft = u >= 24 && u < S - 2 && shaft > 0;
+      if ((inHead && head > 3 && u > 3 && u < 23) || (inShaft && shaft > 3 && u < S - 5))
+        return 0xFFF2C84Bu;
+      if (inHead || inShaft) return 0xFF3A2A10u;
+      return 0;
+    });
+  }
+  return b;
+}
+
 // The party gems' speech bubble for the skill points, drawn for a 1200-pixel-high game: a
 // white rounded box with a dark rim and a tail at its bottom left.
 Ref<BitmapData> speechBubble() {
@@ -564,6 +589,7 @@ std::vector<std::pair<std::string, Ref<BitmapData>>> all() {
   out.emplace_back("assets/gfx/_hd/ui/cursor.png", cursorArrow());
   out.emplace_back("assets/gfx/_hd/ui/doodads/white_rectangle_soft.png", whiteRectangle(true));
   out.emplace_back("assets/gfx/_hd/ui/doodads/pt_bubble.png", speechBubble());
+  out.emplace_back("assets/gfx/_hd/ui/doodads/tutorial_arrow.png", tutorialArrow());
   out.emplace_back("assets/gfx/_hd/ui/doodads/speech_bubble.png", enemyBubble(1));
   out.emplace_back("assets/gfx/_orig/ui/doodads/speech_bubble.png", enemyBubble(0.5));
   out.emplace_back("assets/gfx/_hd/ui/gem_frame.png", selectionFrame());

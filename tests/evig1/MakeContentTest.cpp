@@ -160,6 +160,7 @@ TEST_F(MakeContentTest, MakesTheGameFontsAndListsEveryOtherAssetFile) {
   for (const char* white : {"assets/gfx/_hd/ui/doodads/white_rectangle.png",
                             "assets/gfx/_hd/ui/doodads/white_rectangle_soft.png",
                             "assets/gfx/_hd/ui/doodads/pt_bubble.png",
+                            "assets/gfx/_hd/ui/doodads/tutorial_arrow.png",
                             "assets/gfx/_hd/ui/doodads/speech_bubble.png",
                             "assets/gfx/_orig/ui/doodads/speech_bubble.png",
                             "assets/gfx/_hd/ui/gem_frame.png"})

@@ -303,6 +303,12 @@ TEST_F(MakeContentTest, MakesTheGameFontsAndListsEveryOtherAssetFile) {
       const std::string id = std::string("assets/gfx/") + style + "/ui/doodads/" + art + ".png";
       expected.push_back({id, id, "IMAGE"});
     }
+  // The sample speakers' portraits and their ghost forms in both styles.
+  for (const char* style : {"_hd", "_orig"})
+    for (const char* art : {"ash_happy", "ash_ghost_happy", "mcguffin_happy", "mcguffin_ghost_happy"}) {
+      const std::string id = std::string("assets/gfx/") + style + "/ui/portraits/" + art + ".png";
+      expected.push_back({id, id, "IMAGE"});
+    }
   expected.push_back(
       {"assets/gfx/_hd/ui/upgrade_arrow.png", "assets/gfx/_hd/ui/upgrade_arrow.png", "IMAGE"});
   // The world map's node spheres and marker in both styles.

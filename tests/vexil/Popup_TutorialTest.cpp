@@ -338,6 +338,21 @@ TEST_F(Popup_TutorialTest, TheXKeyClosesAndLineArrowsPointAtTargetsOrHide) {
   EXPECT_EQ(screen->closes, 1);
 }
 
+TEST_F(Popup_TutorialTest, TheMenuSelectAndCancelCloseThroughTheBaseDialogOnce) {
+  // The menu select action arrives as "affirm", cancel and exit as "cancel" (the base dialog).
+  for (const char* code : {"affirm", "cancel"}) {
+    SCOPED_TRACE(code);
+    screen->closes = 0;
+    auto p = openPopup({plain("One"), plain("Two")});
+    ASSERT_TRUE(p);
+    p->getEvent("click_button", nullptr, Dynamic(), Dynamic::array({Dynamic(std::string(code))}));
+    step();
+    step();
+    EXPECT_FALSE(screen->subState);
+    EXPECT_EQ(screen->closes, 1);
+  }
+}
+
 TEST_F(Popup_TutorialTest, TheScreenOpensThePopupOfItsShownBucket) {
   auto bucket = make<TutorialBucket>("go", TutorialBucket::Pairs{},
                                      TutorialBucket::Pages{plain("Shown")});

@@ -17,9 +17,6 @@ class KtUIButton;
 namespace kite::math {
 class KtPoint;
 }
-namespace kite::util {
-class KtTimer;
-}
 
 namespace com::corvanta::vexil {
 

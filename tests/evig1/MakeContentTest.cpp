@@ -158,6 +158,7 @@ TEST_F(MakeContentTest, MakesTheGameFontsAndListsEveryOtherAssetFile) {
   for (const char* white : {"assets/gfx/_hd/ui/doodads/white_rectangle.png",
                             "assets/gfx/_hd/ui/doodads/white_rectangle_soft.png",
                             "assets/gfx/_hd/ui/doodads/pt_bubble.png",
+                            "assets/gfx/_hd/ui/doodads/tutorial_arrow.png",
                             "assets/gfx/_hd/ui/doodads/speech_bubble.png",
                             "assets/gfx/_orig/ui/doodads/speech_bubble.png",
                             "assets/gfx/_hd/ui/gem_frame.png",
@@ -302,6 +303,12 @@ TEST_F(MakeContentTest, MakesTheGameFontsAndListsEveryOtherAssetFile) {
   for (const char* style : {"_hd", "_orig"})
     for (const char* art : {"scrap_icon_small", "equip_good_icon", "equip_icon", "equip_bad_icon"}) {
       const std::string id = std::string("assets/gfx/") + style + "/ui/doodads/" + art + ".png";
+      expected.push_back({id, id, "IMAGE"});
+    }
+  // The sample speakers' portraits and their ghost forms in both styles.
+  for (const char* style : {"_hd", "_orig"})
+    for (const char* art : {"ash_happy", "ash_ghost_happy", "mcguffin_happy", "mcguffin_ghost_happy"}) {
+      const std::string id = std::string("assets/gfx/") + style + "/ui/portraits/" + art + ".png";
       expected.push_back({id, id, "IMAGE"});
     }
   expected.push_back(

@@ -120,7 +120,7 @@ TEST_F(ScreenWalkTest, EveryScreenFromTheTitleDrawsAndHasAWayOn) {
     EXPECT_GT(colours(), 3u) << here << " (by" << path << ") draws nothing";
     const auto names = buttons();
     EXPECT_FALSE(names.empty()) << here << " (by" << path << ") has no way on";
-    // The battle is walked elsewhere; its buttons play it.
+    // The battle is walked elsewhere; its buttons play it (it opens under its start tutorial).
     if (cast<State_Battle>(KtG::get_state()) || road.size() >= 4) continue;
     for (const auto& name : names) {
       auto next = road;
@@ -131,7 +131,7 @@ TEST_F(ScreenWalkTest, EveryScreenFromTheTitleDrawsAndHasAWayOn) {
   std::string seen;
   for (const auto& [name, road] : met) seen += name + "; ";
   for (const char* screen : {"State_Title", "State_Title > State_Options", "State_SaveMenu",
-                             "State_Overworld", "State_Battle"})
+                             "State_Overworld", "State_Battle > Popup_Tutorial"})
     EXPECT_TRUE(met.count(screen)) << screen << " was not reached; met: " << seen;
 }
 

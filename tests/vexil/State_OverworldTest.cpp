@@ -25,6 +25,7 @@
 #include "vexil/screens/State_Battle.h"
 #include "vexil/screens/State_SaveMenu.h"
 #include "vexil/screens/State_Title.h"
+#include "vexil/screens/Popup_Tutorial.h"
 #include "vexil/screens/State_Transition.h"
 #include "vexil/ui/Popup_Confirmation.h"
 #include "vexil/util/UU.h"
@@ -135,6 +136,11 @@ TEST_F(State_OverworldTest, FromTheTitleThroughANewGameAndTheMapToTheSampleBattl
   EXPECT_EQ(battle->_difficulty, "easy");
   EXPECT_FALSE(battle->_isBonusBattle);
   EXPECT_EQ(hub->gameProgress_normal->pearlsStarted, (std::vector<std::string>{"harrow_ford"}));
+  for (int i = 0; i < 20; ++i) step();
+  // The map's start tutorial holds the battle until it is closed.
+  auto tutorial = cast<Popup_Tutorial>(battle->subState);
+  ASSERT_NE(tutorial, nullptr);
+  tutorial->close();
   for (int i = 0; i < 120; ++i) step();
   ASSERT_NE(battle->_model, nullptr);
   EXPECT_GT(battle->_model->stepCount, 60) << "the battle runs";

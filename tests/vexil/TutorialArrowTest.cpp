@@ -251,8 +251,11 @@ TEST_F(TutorialBackgroundTest, ALaterHoleGoesToThePieceThatHoldsItOrNowhere) {
   EXPECT_EQ(pieces(*b->children[2]).size(), 5u);
   // Across the left piece and the hole piece: nothing changes.
   b->punchHole(Rectangle(280, 220, 40, 20));
-  for (size_t i = 0; i < b->children.size(); ++i)
-    if (i != 2) EXPECT_FALSE(b->children[i]->hasHole());
+  for (size_t i = 0; i < b->children.size(); ++i) {
+    if (i != 2) {
+      EXPECT_FALSE(b->children[i]->hasHole());
+    }
+  }
   // Inside the soft hole piece: a soft piece is never cut again.
   b->punchHole(Rectangle(320, 220, 20, 20));
   EXPECT_FALSE(b->children[4]->hasHole());

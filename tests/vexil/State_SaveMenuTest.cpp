@@ -15,6 +15,11 @@
 #include "vellum/Lib.h"
 #include "vellum/core/DurableFile.h"
 #include "vellum/display/BitmapData.h"
+#include "vexil/ui/Popup_Checkboxes.h"
+#include "vexil/ui/Popup_InputText.h"
+#include "vexil/ui/Popup_Progress.h"
+#include "vexil/ui/Popup_Radios.h"
+#include "vexil/util/LexiconEx.h"
 #include "vexil/util/UU.h"
 #include "vexil/UserFoldersFixture.h"
 #include "vexil/ZipTestUtil.h"
@@ -61,6 +66,7 @@ class RecordingMenu : public State_SaveMenu {
     ++finished;
     State_SaveMenu::finishProgress();
   }
+  Ref<kite::KtSubState> popup() const { return shownPopup(); }
   std::vector<Progress> progress;
   int finished = 0;
 };
@@ -353,7 +359,7 @@ class State_SaveMenuExportTest : public State_SaveMenuTest {
 TEST_F(State_SaveMenuExportTest, MusicOnlyCopiesTheMusicAndReportsEachFile) {
   controller->setVariable("new_mod_name", std::string("My New_Mod-2"));
   controller->setVariable("export_music", true);
-  menu->progressPopup.open = true;
+  menu->openSubState(make<Popup_Progress>());
   exportMod();
   fs::path d = mods / "My New_Mod-2";
   EXPECT_EQ(tree(d), (std::vector<std::string>{"audio", "audio/music", "audio/music/a.ogg",
@@ -366,7 +372,7 @@ TEST_F(State_SaveMenuExportTest, MusicOnlyCopiesTheMusicAndReportsEachFile) {
   EXPECT_EQ(menu->progress, (std::vector<Progress>{
                                 {text, 0, 3, 0.0}, {text, 1, 3, 1.0 / 3}, {text, 2, 3, 2.0 / 3}}));
   EXPECT_EQ(menu->finished, 1);
-  EXPECT_FALSE(menu->progressPopup.open);
+  EXPECT_FALSE(menu->popup()) << "the progress popup is closed";
   EXPECT_EQ(controller->runs, 1);
   EXPECT_EQ(menu->churnTasks, (std::vector<std::string>{"music"}));
 }
@@ -474,6 +480,201 @@ TEST_F(State_SaveMenuExportTest, ASlowFileEndsTheFramesBatch) {
   kite::util::KtTimer::manager->update(0.016);
   EXPECT_EQ(menu->progress.size(), 5u);
   EXPECT_EQ(menu->finished, 1);
+}
+
+// ---- the mods dialogue
+
+TEST(State_SaveMenuText, LocationsWrapAtThirtyCharactersAfterTheirPart) {
+  const std::string x27(27, 'x'), x28(28, 'x');
+  const std::pair<std::string, std::string> cases[] = {
+      {"/a/bb", "\n\n/a/bb/\n"},
+      // 29 characters take the next part too; 30 end the line.
+      {"/" + x27 + "/y/z", "\n\n/" + x27 + "/y/\nz/\n"},
+      {"/" + x28 + "/y", "\n\n/" + x28 + "/\ny/\n"},
+      // The last part ending a line leaves an empty last line.
+      {"/" + x28, "\n\n/" + x28 + "/\n\n"},
+      {"a//b", "\n\na/b/\n"},
+      {"", "\n\n/\n"},
+  };
+  for (const auto& [location, wrapped] : cases)
+    EXPECT_EQ(State_SaveMenu::wrapLocation(location, "/"), wrapped) << location;
+}
+
+class State_SaveMenuModsTest : public State_SaveMenuTest {
+ protected:
+  void SetUp() override {
+    State_SaveMenuTest::SetUp();
+    hub->LOCALE_DATA = make<LexiconEx>();
+    hub->LOCALE_DATA->init("en-US", nullptr, true, true);
+    menu->mc = nullptr;
+    vellum::Lib::setURLOpener([this](const std::string& arg) {
+      opened.push_back(arg);
+      return true;
+    });
+  }
+  Ref<Popup_Confirmation> popup() { return std::dynamic_pointer_cast<Popup_Confirmation>(menu->popup()); }
+  // The open popup's answer, as its close hands it to the screen.
+  void answer(const Dynamic& data) {
+    auto p = popup();
+    ASSERT_TRUE(p);
+    menu->getEvent(p->_event_code, p, data, Dynamic::array({Dynamic()}));
+  }
+  bool ended() { return menu->mc->currentNode == -1; }
+  std::string var(const std::string& name) { return menu->mc->getVariable(name).toString(); }
+  std::vector<std::string> opened;
+};
+
+TEST_F(State_SaveMenuModsTest, TheMenuOffersTheFourActionsAndItsCancelEndsTheTalk) {
+  menu->getEvent("click_button", nullptr, Dynamic(), Dynamic::array({"mods"}));
+  auto radios = std::dynamic_pointer_cast<Popup_Radios>(menu->popup());
+  ASSERT_TRUE(radios);
+  EXPECT_EQ(radios->_title, "Mods");
+  EXPECT_EQ(radios->choices, (std::vector<std::string>{"install", "export", "browse", "unload"}));
+  EXPECT_EQ(radios->_affirm, "Okay");
+  EXPECT_EQ(var("mod_loaded"), "false");
+  answer(Dynamic("cancel"));
+  EXPECT_EQ(popup(), radios) << "nothing follows a cancel";
+  EXPECT_FALSE(ended());
+  // The menu again: the runner and its project stay, the variables are set anew.
+  auto runner = menu->mc;
+  menu->onPressMods();
+  EXPECT_EQ(menu->mc, runner);
+  EXPECT_NE(popup(), radios);
+}
+
+TEST_F(State_SaveMenuModsTest, ExportAsksNameAndPartsThenShowsTheFolderAndOpensIt) {
+  menu->onPressMods();
+  answer(Dynamic("export"));
+  auto input = std::dynamic_pointer_cast<Popup_InputText>(menu->popup());
+  ASSERT_TRUE(input);
+  EXPECT_EQ(menu->tempVarName, "new_mod_name");
+  answer(Dynamic("My Mod"));
+  auto boxes = std::dynamic_pointer_cast<Popup_Checkboxes>(menu->popup());
+  ASSERT_TRUE(boxes);
+  EXPECT_EQ(boxes->choices, (std::vector<std::string>{"export_data", "export_maps",
+                                                      "export_sprites", "export_music"}));
+  EXPECT_EQ(boxes->selected, (std::vector<std::string>{"export_data"}));
+  auto records = Dynamic::array();
+  for (const auto& id : boxes->choices) {
+    auto r = Dynamic::map();
+    r->set("name", id);
+    r->set("value", false);
+    records->push_back(Dynamic(r));
+  }
+  // Nothing to copy: the export ends inside the set node's event, and the progress popup it
+  // would show gives way to the result at once.
+  answer(Dynamic(records));
+  EXPECT_TRUE(fs::exists(mods / "My Mod" / "settings.xml"));
+  auto done = popup();
+  ASSERT_TRUE(done);
+  EXPECT_EQ(done->_title, "Mod exported");
+  const std::string folder = (mods / "My Mod").string();
+  EXPECT_EQ(var("location"), folder);
+  EXPECT_EQ(done->_body, "\nThe new mod is in" + State_SaveMenu::wrapLocation(folder, "/"));
+  answer(Dynamic("okay"));
+  ASSERT_TRUE(popup());
+  EXPECT_EQ(popup()->_affirm_code, "yes");
+  answer(Dynamic("yes"));
+  EXPECT_TRUE(ended());
+  EXPECT_EQ(opened, (std::vector<std::string>{folder}));
+
+  // The same name again: the folder holds a mod, and the error is told.
+  menu->onPressMods();
+  answer(Dynamic("export"));
+  answer(Dynamic("My Mod"));
+  answer(Dynamic(records));
+  EXPECT_EQ(popup()->_title, "Not exported");
+  EXPECT_EQ(popup()->_body, "A mod of that name is installed already.");
+}
+
+TEST_F(State_SaveMenuModsTest, InstallGoesFromTheChooserToTheInstalledFolder) {
+  std::string path = zip(goodMod());
+  loom::ui::FileDialog::setChooser(
+      [&](loom::ui::FileDialogType, const std::string&, const std::string&, const std::string&) {
+        return std::optional<std::string>(path);
+      });
+  menu->onPressMods();
+  answer(Dynamic("install"));
+  auto done = popup();
+  ASSERT_TRUE(done);
+  EXPECT_EQ(done->_title, "Mod installed");
+  EXPECT_EQ(var("location"), mods.string() + "/MyMod/");
+  EXPECT_NE(done->_body.find("/MyMod/"), std::string::npos) << done->_body;
+  answer(Dynamic("okay"));
+  answer(Dynamic("no"));
+  EXPECT_TRUE(ended());
+  EXPECT_TRUE(opened.empty());
+
+  // Installed already: the error's text.
+  menu->onPressMods();
+  answer(Dynamic("install"));
+  EXPECT_EQ(popup()->_body, "A mod of that name is installed already.");
+
+  // A cancelled chooser ends the talk.
+  loom::ui::FileDialog::setChooser(nullptr);
+  menu->onPressMods();
+  answer(Dynamic("install"));
+  EXPECT_TRUE(ended());
+}
+
+TEST_F(State_SaveMenuModsTest, UnloadAsksOnlyWhenAModRunsAndBrowseListsTheMods) {
+  std::vector<std::string> args{"unset"};
+  UU::setRestarter([&](const std::string&, const std::vector<std::string>& a) { args = a; });
+  menu->onPressMods();
+  answer(Dynamic("unload"));
+  EXPECT_EQ(popup()->_title, "No mod is active");
+  answer(Dynamic("okay"));
+  EXPECT_TRUE(ended());
+
+  Main::MOD_ID = "MyMod";
+  Main::MOD_IS_ACTIVE = true;
+  menu->onPressMods();
+  answer(Dynamic("unload"));
+  EXPECT_EQ(popup()->_title, "Unload the mod?");
+  answer(Dynamic("no"));
+  EXPECT_EQ(args, (std::vector<std::string>{"unset"}));
+  menu->onPressMods();
+  answer(Dynamic("unload"));
+  answer(Dynamic("yes"));
+  EXPECT_EQ(args, (std::vector<std::string>{"-nosplash"}));
+
+  menu->onPressMods();
+  answer(Dynamic("browse"));
+  ASSERT_TRUE(popup());
+  EXPECT_EQ(popup()->_event_code, "confirm_colloquy_browse");
+  EXPECT_EQ(popup()->_title, "My mods");
+  answer(Dynamic("cancel"));
+  EXPECT_TRUE(ended()) << "the list's answer ends the talk";
+}
+
+TEST_F(State_SaveMenuModsTest, BodiesFillTheErrorFirstAndTheLocationOfTheirNode) {
+  menu->onPressMods();
+  struct Case {
+    const char* node;
+    const char* error;
+    const char* unzip;
+    const char* body;
+    std::string shown;
+  };
+  const std::string exported = mods.string() + "/Named";
+  const Case cases[] = {
+      {"install_complete", "mod_bad", "/a/bb", "<ERROR> at <LOCATION>",
+       "This is no mod of this game. at <LOCATION>"},
+      {"install_complete", "", "/a/bb", "At<LOCATION>", "\nAt\n\n/a/bb/\n"},
+      {"install_complete", "", "", "At<LOCATION>", "At<LOCATION>"},
+      {"export_complete", "", "", "In<LOCATION>",
+       "\nIn" + State_SaveMenu::wrapLocation(exported, "/")},
+      {"menu", "", "/a/bb", "At<LOCATION>", "At<LOCATION>"},
+      {"install_complete", "", "/a/bb", "Plain", "Plain"},
+  };
+  menu->mc->setVariable("new_mod_name", std::string("Named"));
+  for (const auto& c : cases) {
+    menu->mc->setVariable("error", std::string(c.error));
+    menu->mc->setVariable("unzip_path", std::string(c.unzip));
+    EXPECT_EQ(menu->fixBodyString(c.node, c.body), c.shown) << c.node << " " << c.body;
+    EXPECT_EQ(menu->fixTitleString(c.node, c.body), c.body);
+  }
+  EXPECT_EQ(var("location"), exported);
 }
 
 }  // namespace

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <fstream>
 #include <functional>
 
 #include "GoldenImage.h"
@@ -23,7 +25,10 @@
 #include "vexil/screens/State_Options.h"
 #include "vexil/screens/State_SaveMenu.h"
 #include "vexil/app/VEXILState.h"
+#include "vexil/ui/Popup_Goodies.h"
 #include "vexil/ui/VirtualMouse.h"
+#include "vellum/Lib.h"
+#include "colloquy/Controller.h"
 
 namespace com::corvanta::vexil {
 namespace {
@@ -34,6 +39,7 @@ using vellum::core::cast;
 using vellum::core::Dynamic;
 using vellum::core::make;
 using vellum::core::Ref;
+using vellum::Lib;
 
 class State_TitleTest : public testing::StartUpFixture {
  protected:
@@ -251,11 +257,209 @@ TEST_F(State_TitleTest, AScriptedPadMovesTheFingerOntoQuitAndSelectQuits) {
 }
 
 TEST_F(State_TitleTest, Picture) {
+  // Every goodie seen: the plain title, in the mode "ready".
+  for (const char* flag : {"goodies.secrets_viewed", "goodies.get_book_secret", "goodies.social_viewed",
+                           "goodies.get_book_social", "goodies.get_book_social_rebel"})
+    Main::OMNI->options->set(flag, true);
+  KtG::switchState(make<State_Title>());
+  step();
   KtG::mouse->set_visible(false);
   step();
   auto shot = make<vellum::display::BitmapData>(800, 600, false, 0xFF000000u);
   shot->draw(*game);
   EXPECT_TRUE(matchesGolden(*shot, "tests/data/ui_state_title.png"));
+}
+
+// ---- goodies
+
+TEST(State_TitleGoodiesText, LinesSplitAtBreaksAndTheLaterKeyWins) {
+  struct Case {
+    const char* text;
+    const char* title;
+    const char* body;
+    const char* yes;
+    const char* no;
+    const char* effect;
+  };
+  const Case cases[] = {
+      {"title:T<BR>body:B<BR>true:Y<BR>false:N<BR>effect:shiny", "T", "B", "Y", "N", "shiny"},
+      {"title:T<BR>body:a:b<BR>title:U<BR>other:x<BR>no colon", "U", "a:b", "", "", ""},
+      {"title:T\nbody:B", "T\nbody:B", "", "", "", ""},
+      {"", "", "", "", "", ""},
+  };
+  for (const auto& c : cases) {
+    auto read = State_Title::readGoodiesText(c.text);
+    EXPECT_EQ(read.title, c.title) << c.text;
+    EXPECT_EQ(read.body, c.body) << c.text;
+    EXPECT_EQ(read.yes, c.yes) << c.text;
+    EXPECT_EQ(read.no, c.no) << c.text;
+    EXPECT_EQ(read.effect, c.effect) << c.text;
+  }
+}
+
+TEST_F(State_TitleTest, GoodiesPicture) {
+  // A first start: everything is new, so the title points out the secrets.
+  KtG::mouse->set_visible(false);
+  step();
+  auto shot = make<vellum::display::BitmapData>(800, 600, false, 0xFF000000u);
+  shot->draw(*game);
+  EXPECT_TRUE(matchesGolden(*shot, "tests/data/title_goodies.png"));
+}
+
+class State_TitleGoodiesTest : public State_TitleTest {
+ protected:
+  void setFlags(bool secretsViewed, bool bookSecret, bool socialViewed, bool bookSocial,
+                bool bookSocialRebel) {
+    auto& o = Main::OMNI->options;
+    o->set("goodies.secrets_viewed", secretsViewed);
+    o->set("goodies.get_book_secret", bookSecret);
+    o->set("goodies.social_viewed", socialViewed);
+    o->set("goodies.get_book_social", bookSocial);
+    o->set("goodies.get_book_social_rebel", bookSocialRebel);
+  }
+  std::string optionsFile() {
+    std::ifstream in(saves() + "options.xml");
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  }
+  // The goodies dialog on screen, after its first tenth of a second.
+  Ref<Popup_Goodies> dialog() {
+    for (int i = 0; i < 10; ++i) step();
+    return cast<Popup_Goodies>(title()->subState);
+  }
+  void answer(const char* code) {
+    title()->getEvent("confirm_colloquy", nullptr, Dynamic(code), Dynamic::array({Dynamic()}));
+  }
+  bool visible(const char* name) { return title()->_ui->getAsset(name, true)->visible; }
+};
+
+TEST_F(State_TitleGoodiesTest, TheFlagsChooseTheModeAndOnlyANewThingMakesTheController) {
+  EXPECT_EQ(title()->_ui->get_currMode(), "secrets") << "refreshed at creation: all is new";
+  EXPECT_TRUE(visible("btn_social") && visible("btn_secret"));
+  ASSERT_TRUE(title()->mc);
+  for (const char* name : {"secretsViewed", "getBookSecret", "socialViewed", "getBookSocial",
+                           "getBookSocialRebel"})
+    EXPECT_EQ(title()->mc->getVariable(name).toString(), "false") << name;
+  EXPECT_EQ(title()->mc->getVariable("url").toString(), "");
+
+  struct Case {
+    std::array<bool, 5> flags;  // secrets viewed, secret book, social viewed, social book, rebel
+    const char* mode;
+  };
+  const Case cases[] = {
+      {{false, false, false, false, false}, "secrets"},
+      {{true, false, true, true, true}, "secrets"},
+      {{true, true, false, true, true}, "social"},
+      {{true, true, true, false, true}, "social"},
+      {{true, true, true, true, false}, "social"},
+      {{false, true, true, false, false}, "secrets"},
+      {{true, true, true, true, true}, "ready"},
+  };
+  for (const auto& c : cases) {
+    setFlags(c.flags[0], c.flags[1], c.flags[2], c.flags[3], c.flags[4]);
+    auto before = title()->mc;
+    title()->mc->setVariable("url", std::string("left"));
+    const std::string socialBefore = title()->mc->getVariable("socialViewed").toString();
+    title()->refreshGoodies();
+    EXPECT_EQ(title()->_ui->get_currMode(), c.mode);
+    EXPECT_EQ(title()->mc, before) << "one controller for the title";
+    const bool ready = std::string(c.mode) == "ready";
+    EXPECT_EQ(title()->mc->getVariable("url").toString(), ready ? "left" : "")
+        << c.mode << ": the variables are " << (ready ? "left as they were" : "set again");
+    EXPECT_EQ(title()->mc->getVariable("socialViewed").toString(),
+              ready ? socialBefore : (c.flags[2] ? "true" : "false"));
+    EXPECT_EQ(visible("btn_social"), !ready);
+    EXPECT_EQ(visible("btn_secret"), !ready);
+  }
+  // Nothing new from the start: no controller at all.
+  KtG::switchState(make<State_Title>());
+  step();
+  EXPECT_EQ(title()->_ui->get_currMode(), "ready");
+  EXPECT_FALSE(title()->mc);
+}
+
+TEST_F(State_TitleGoodiesTest, SocialMediaAsksAndYesIsSavedThenTheEndRefreshes) {
+  click("social");
+  auto d = dialog();
+  ASSERT_TRUE(d);
+  EXPECT_EQ(d->_title, "Follow the Vigil");
+  EXPECT_EQ(d->_affirm + "=" + d->_affirm_code, "Yes=yes");
+  EXPECT_EQ(d->_cancel + "=" + d->_cancel_code, "No=no");
+  EXPECT_EQ(d->_event_code, "confirm_colloquy");
+  EXPECT_FALSE(d->doShiny);
+  answer("no");
+  EXPECT_FALSE(Main::OMNI->options->getBool("goodies.social_viewed"));
+  EXPECT_EQ(title()->mc->getVariable("yesOrNo").toString(), "false");
+
+  click("social");
+  dialog();
+  answer("yes");
+  EXPECT_TRUE(Main::OMNI->options->getBool("goodies.social_viewed"));
+  EXPECT_NE(optionsFile().find("<social_viewed value=\"true\"/>"), std::string::npos) << optionsFile();
+  EXPECT_TRUE(Lib::urlRequests().empty()) << "no address is set: nothing opens";
+  EXPECT_EQ(title()->mc->getVariable("socialViewed").toString(), "true")
+      << "the end refreshed the variables from the options";
+  EXPECT_EQ(title()->_ui->get_currMode(), "secrets");
+}
+
+TEST_F(State_TitleGoodiesTest, TheSecretOffersAShinyItemAndTheSecondRunHasNoMore) {
+  click("secret");
+  auto d = dialog();
+  ASSERT_TRUE(d);
+  EXPECT_EQ(d->_title, "A hidden book");
+  EXPECT_TRUE(d->doShiny);
+  EXPECT_EQ(d->itemStr, "_,accessory,ring,1");
+  answer("yes");
+  EXPECT_TRUE(Main::OMNI->options->getBool("goodies.get_book_secret"));
+  EXPECT_TRUE(Main::OMNI->options->getBool("goodies.secrets_viewed"));
+  EXPECT_EQ(title()->_ui->get_currMode(), "social");
+  click("secret");
+  d = dialog();
+  ASSERT_TRUE(d);
+  EXPECT_EQ(d->_title, "No more secrets");
+  EXPECT_EQ(d->_affirm_code, "ok") << "no true or false line: the dialog's own button";
+  answer("ok");
+  EXPECT_EQ(title()->mc->getVariable("yesOrNo").toString(), "true") << "ok sets nothing";
+  EXPECT_EQ(title()->mc->currentNode, -1);
+}
+
+TEST_F(State_TitleGoodiesTest, EachFlagATreeSetsIsWrittenAtOnceAndUrlsOpenTheirOption) {
+  // Three flags with a node between each: the file holds each before the next is set.
+  auto json = nlohmann::ordered_json::parse(R"({"project": {"variables": [
+      {"id": 0, "displayName": "socialViewed", "set": true, "get": true, "validation": "bool"},
+      {"id": 1, "displayName": "getBookSocial", "set": true, "get": true, "validation": "bool"},
+      {"id": 2, "displayName": "getBookSocialRebel", "set": true, "get": true, "validation": "bool"},
+      {"id": 3, "displayName": "url", "set": true, "get": true, "validation": "string"},
+      {"id": 4, "displayName": "locked", "set": false, "get": true, "validation": "bool"}]},
+    "trees": [{"id": 0, "displayName": "three", "nodes": [
+      {"type": "set", "id": 1, "variable": 0, "operation": "=", "value": "true", "link": 2},
+      {"type": "text", "id": 2, "name": "a", "link": 3},
+      {"type": "set", "id": 3, "variable": 1, "operation": "=", "value": "true", "link": 4},
+      {"type": "text", "id": 4, "name": "b", "link": 5},
+      {"type": "set", "id": 5, "variable": 2, "operation": "=", "value": "true", "link": 6},
+      {"type": "set", "id": 6, "variable": 4, "operation": "=", "value": "true", "link": 7},
+      {"type": "set", "id": 7, "variable": 3, "operation": "=", "value": "ev1social", "link": 8},
+      {"type": "set", "id": 8, "variable": 3, "operation": "=", "value": "ev2", "link": 9},
+      {"type": "set", "id": 9, "variable": 3, "operation": "=", "value": "other", "link": 10},
+      {"type": "set", "id": 10, "variable": 3, "operation": "=", "value": "", "link": -1}]}]})");
+  title()->mc = make<colloquy::Controller>(title().get(), json, Dynamic::map(), "three.mpf");
+  Main::OMNI->options->set("goodies.url_social", std::string("https://example.org/social"));
+  Main::OMNI->options->set("goodies.url_next", std::string("https://example.org/next"));
+  std::vector<std::string> opened;
+  Lib::setURLOpener([&](const std::string& url) {
+    opened.push_back(url);
+    return true;
+  });
+  title()->mc->loadTree("three");
+  title()->mc->run();
+  EXPECT_NE(optionsFile().find("<social_viewed value=\"true\"/>"), std::string::npos);
+  EXPECT_NE(optionsFile().find("<get_book_social value=\"false\"/>"), std::string::npos);
+  title()->mc->run();
+  EXPECT_NE(optionsFile().find("<get_book_social value=\"true\"/>"), std::string::npos);
+  EXPECT_NE(optionsFile().find("<get_book_social_rebel value=\"false\"/>"), std::string::npos);
+  title()->mc->run();
+  EXPECT_NE(optionsFile().find("<get_book_social_rebel value=\"true\"/>"), std::string::npos);
+  Lib::setURLOpener(nullptr);
+  EXPECT_EQ(opened, (std::vector<std::string>{"https://example.org/social", "https://example.org/next"}));
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "kite/util/KtTimer.h"
 #include "loom/AssetLibrary.h"
 #include "loom/ui/FileDialog.h"
+#include "lexicon/Replace.h"
 #include "vellum/Assets.h"
 #include "vellum/Lib.h"
 #include "vellum/core/DurableFile.h"
@@ -105,6 +106,8 @@ void State_SaveMenu::getEvent(const std::string& id, const Sender& sender, const
       kite::KtG::switchState(vellum::core::make<State_Title>());
     else if (action == "play" || action == "new")
       onPress(slot);
+    else if (action == "mods")
+      onPressMods();
     else if (action == "options")
       Main::openStateOptions(enums::GameState::Save);
     return;
@@ -162,6 +165,62 @@ void State_SaveMenu::loadGame(bool real, bool plus, const Dynamic& custom) {
 
 void State_SaveMenu::activate(bool) {}
 
+void State_SaveMenu::onPressMods() {
+  auto variables = Dynamic::map();
+  variables->set("string_choice", std::string());
+  variables->set("error", std::string());
+  variables->set("mod_loaded", Main::MOD_IS_ACTIVE);
+  variables->set("steam", false);
+  initColloquy(MODS_PROJECT, variables);
+  runColloquy("mods");
+}
+
+std::string State_SaveMenu::wrapLocation(const std::string& location, const std::string& slash) {
+  std::string text = "\n\n";
+  std::string line;
+  size_t start = 0;
+  while (true) {
+    size_t end = location.find(slash, start);
+    const bool last = end == std::string::npos;
+    line += location.substr(start, last ? std::string::npos : end - start) + slash;
+    if (last) break;
+    if (line.size() >= 30) {
+      text += line + "\n";
+      line.clear();
+    }
+    start = end + slash.size();
+  }
+  if (line.size() >= 30) {
+    text += line + "\n";
+    line.clear();
+  }
+  text += line + "\n";
+  text = lexicon::Replace::all(text, slash + slash, slash);
+  return lexicon::Replace::all(text, slash + "\n" + slash, slash + "\n");
+}
+
+std::string State_SaveMenu::fixBodyString(const std::string& nodeName, const std::string& body) {
+  if (body.find("<ERROR>") != std::string::npos) {
+    const std::string key = "$MISC_ERROR_" + UU::upperText(textVariable("error"));
+    return lexicon::Replace::flags(body, {"<ERROR>"}, std::vector<std::string>{UU::sysTxt(key)});
+  }
+  if (body.find("<LOCATION>") == std::string::npos) return body;
+  std::string location;
+  if (nodeName == "export_complete") {
+    // The folder export made: its name, "untitled" included, is in "new_mod_name".
+    std::string name = textVariable("new_mod_name");
+    if (name.empty()) name = textVariable("input_text");
+    location = UU::fetchPath("mod") + UU::getSlash() + name;
+  } else if (nodeName == "install_complete") {
+    location = textVariable("unzip_path");
+  }
+  if (location.empty()) return body;
+  location = UU::fixSlashes(location);
+  mc->setVariable("location", location);
+  return "\n" + lexicon::Replace::flags(body, {"<LOCATION>"},
+                                         std::vector<std::string>{wrapLocation(location, UU::getSlash())});
+}
+
 std::string State_SaveMenu::textVariable(const std::string& name) {
   Dynamic value = mc->getVariable(name);
   return value.kind() == Dynamic::Kind::String ? value.as<std::string>() : std::string();
@@ -199,7 +258,7 @@ void State_SaveMenu::onSelectZip() {
     me->proceed();
     auto installed = me->unzipMod(path);
     if (installed) me->mc->setVariable("unzip_path", UU::findRootPath(*installed));
-    me->mc->run();
+    me->runOn();
   });
   try {
     dialog->open("zip,*");

@@ -39,7 +39,7 @@ class State_SaveMenu : public ColloquyState {
             const vellum::core::Ref<kite::addons::transition::TransitionData>& transOut = nullptr);
 
   // A button press (parameters other than none, [] or [null]) acts on "click_button" alone:
-  // "title"/"back", "play"/"new" with the slot, "options". Otherwise the event is an answer:
+  // "title"/"back", "play"/"new" with the slot, "mods", "options". Otherwise the event is an answer:
   // "colloquy" with the command as data: "select_zip", "export_mod", "explore", "unload_mod"
   // ("workshop" does nothing).
   void getEvent(const std::string& id, const Sender& sender, const vellum::core::Dynamic& data,
@@ -59,6 +59,16 @@ class State_SaveMenu : public ColloquyState {
                         const vellum::core::Dynamic& custom = vellum::core::Dynamic());
   // An empty hook.
   virtual void activate(bool on = true);
+
+  // The mods menu: the dialogue "assets/colloquy/mods/mods.mpf", tree "mods".
+  static constexpr const char* MODS_PROJECT = "assets/colloquy/mods/mods.mpf";
+  virtual void onPressMods();
+  // "<ERROR>" becomes the text of the "error" variable's "$MISC_ERROR_" key; otherwise
+  // "<LOCATION>" becomes the folder of an export or install, wrapped for the popup and kept
+  // in the variable "location" for "explore".
+  std::string fixBodyString(const std::string& nodeName, const std::string& body) override;
+  // The location split at the separator into lines of at least 30 characters.
+  static std::string wrapLocation(const std::string& location, const std::string& slash);
 
   bool start_load = false;
   bool load_real = false;

@@ -12,7 +12,14 @@
 #include "loom/app/Application.h"
 #include "loom/graphics/Renderer.h"
 #include "loom/ui/Window.h"
+#include "vellum/Assets.h"
+#include "vellum/Lib.h"
 #include "vellum/core/Reflect.h"
+#include "vellum/core/Trace.h"
+#include "vellum/net/URLRequest.h"
+#include "vexil/data/OptionsData.h"
+#include "vexil/ui/Popup_Goodies.h"
+#include "vexil/util/LexiconEx.h"
 #include "vellum/system/System.h"
 #include "vexil/app/Main.h"
 #include "vexil/data/OmniData.h"
@@ -112,6 +119,12 @@ std::string State_Title::readMeta() {
 void State_Title::initTitle() {
   if (Main::OMNI) Main::OMNI->initAchievements();
   if (_ui) _ui->setMode("ready");
+  // Only refreshGoodies switches to the goodies modes, so without it here no tree could start.
+  try {
+    refreshGoodies();
+  } catch (const vellum::core::Error& e) {
+    vellum::core::Trace::trace(Dynamic(std::string("title goodies: ") + e.what()));
+  }
   auto mod = text(_ui, "text_version_1");
   auto version = text(_ui, "text_version_2");
   auto render = text(_ui, "text_render");
@@ -166,6 +179,14 @@ void State_Title::testHardware() {
 void State_Title::getEvent(const std::string& name, const Sender& sender, const Dynamic& data,
                            const Params& params) {
   VEXILState::getEvent(name, sender, data, params);
+  if (name == "confirm_colloquy") {
+    const std::string answer = data.isNull() ? std::string() : data.toString();
+    if (!mc) throw vellum::core::Error("State_Title: the goodies have no controller");
+    if (answer == "yes") mc->setVariable("yesOrNo", true);
+    if (answer == "no") mc->setVariable("yesOrNo", false);
+    if (mc->run() == colloquy::TreeState::TERMINATED) refreshGoodies();
+    return;
+  }
   if (name != "click_button" || !params || params->size() == 0) return;
   const Dynamic first = params->at(0);
   const std::string action = first.isNull() ? std::string() : first.toString();
@@ -175,8 +196,137 @@ void State_Title::getEvent(const std::string& name, const Sender& sender, const 
     KtG::switchState(make<State_SaveMenu>());
   } else if (action == "quit") {
     vellum::system::System::exit(0);
+  } else if (action == "social") {
+    runGoodies();
+  } else if (action == "secret") {
+    runSecrets();
   }
-  // "social" and "secret" run the goodies trees, which come with the title goodies.
+}
+
+namespace {
+
+// The dialogue variables and their options.
+struct Flag {
+  const char* variable;
+  const char* option;
+};
+constexpr Flag FLAGS[] = {{"secretsViewed", "goodies.secrets_viewed"},
+                          {"getBookSecret", "goodies.get_book_secret"},
+                          {"socialViewed", "goodies.social_viewed"},
+                          {"getBookSocial", "goodies.get_book_social"},
+                          {"getBookSocialRebel", "goodies.get_book_social_rebel"}};
+
+}  // namespace
+
+State_Title::GoodiesText State_Title::readGoodiesText(const std::string& text) {
+  GoodiesText out;
+  const std::string br = "<BR>";
+  size_t start = 0;
+  while (start <= text.size()) {
+    size_t end = text.find(br, start);
+    if (end == std::string::npos) end = text.size();
+    const std::string line = text.substr(start, end - start);
+    start = end + br.size();
+    const size_t colon = line.find(':');
+    if (colon == std::string::npos) continue;
+    const std::string key = line.substr(0, colon);
+    std::string value = line.substr(colon + 1);
+    if (key == "title")
+      out.title = std::move(value);
+    else if (key == "body")
+      out.body = std::move(value);
+    else if (key == "true")
+      out.yes = std::move(value);
+    else if (key == "false")
+      out.no = std::move(value);
+    else if (key == "effect")
+      out.effect = std::move(value);
+  }
+  return out;
+}
+
+void State_Title::refreshGoodies() {
+  std::optional<std::string> text =
+      vellum::Assets::getText(GOODIES_PROJECT, colloquy::Colloquy::MAX_BYTES);
+  if (!text) throw vellum::core::Error(std::string(GOODIES_PROJECT) + ": no such dialogue project");
+  auto json = colloquy::Colloquy::readDocument(*text, GOODIES_PROJECT);
+  bool flags[std::size(FLAGS)] = {};
+  auto options = Main::OMNI ? Main::OMNI->options : nullptr;
+  for (size_t i = 0; i < std::size(FLAGS); ++i)
+    flags[i] = options && options->getBool(FLAGS[i].option);
+  const bool secretsViewed = flags[0], bookSecret = flags[1], socialViewed = flags[2],
+             bookSocial = flags[3], bookSocialRebel = flags[4];
+  if (!showGoodies(!secretsViewed, !socialViewed, !bookSecret,
+                   bookSocial ? !bookSocialRebel : true))
+    return;
+  auto variables = Dynamic::map();
+  for (size_t i = 0; i < std::size(FLAGS); ++i) variables->set(FLAGS[i].variable, flags[i]);
+  variables->set("url", std::string());
+  if (mc)
+    mc->setVariables(variables);
+  else
+    mc = make<colloquy::Controller>(this, json, variables, GOODIES_PROJECT);
+}
+
+bool State_Title::showGoodies(bool newSecrets, bool newSocial, bool newSecretBook,
+                              bool newSocialBook) {
+  const char* mode = newSecrets                  ? "secrets"
+                     : newSocial || newSocialBook ? "social"
+                     : newSecretBook              ? "secrets"
+                                                  : "ready";
+  if (_ui) _ui->setMode(mode);
+  return std::string(mode) != "ready";
+}
+
+void State_Title::runGoodies() {
+  if (!mc) throw vellum::core::Error("State_Title: the goodies have no controller");
+  mc->loadTree("socialMedia");
+  mc->run();
+}
+
+void State_Title::runSecrets() {
+  if (!mc) throw vellum::core::Error("State_Title: the goodies have no controller");
+  mc->loadTree("secrets");
+  mc->run();
+}
+
+void State_Title::showTextNode(const vellum::core::Ref<colloquy::TreeNodeText>& node) {
+  std::string text = node->locFlag;
+  if (Main::OMNI && Main::OMNI->LOCALE_DATA)
+    text = Main::OMNI->LOCALE_DATA->get(node->locFlag, std::string("goodies"), true)
+               .value_or(node->locFlag);
+  GoodiesText read = readGoodiesText(text);
+  std::optional<Popup_Confirmation::Button> yes, no;
+  if (!read.yes.empty()) yes = Popup_Confirmation::Button{read.yes, "yes"};
+  if (!read.no.empty()) no = Popup_Confirmation::Button{read.no, "no"};
+  openSubState(make<Popup_Goodies>(read.title, read.body, std::string("confirm_colloquy"), yes, no,
+                                   node->voice, read.effect == "shiny"));
+}
+
+void State_Title::showCustomNode(const vellum::core::Ref<colloquy::ColloquyTreeNode>&) {}
+
+void State_Title::onSetVariable(colloquy::VariableState state, const std::string& name,
+                                const Dynamic& value) {
+  if (state != colloquy::VariableState::SUCCESS) return;
+  for (const Flag& flag : FLAGS) {
+    if (name != flag.variable) continue;
+    if (Main::OMNI && Main::OMNI->options) Main::OMNI->options->set(flag.option, value);
+    Main::saveOptions();
+    return;
+  }
+  if (name != "url") return;
+  const std::string page = value.toString();
+  const char* option = page == "ev1social" ? "goodies.url_social"
+                       : page == "ev2"     ? "goodies.url_next"
+                                           : nullptr;
+  if (!option || !Main::OMNI || !Main::OMNI->options) return;
+  // The addresses are settings: empty, as they are by default, opens nothing.
+  const std::string address = Main::OMNI->options->getString(option);
+  if (!address.empty()) tryUrl(address);
+}
+
+void State_Title::tryUrl(const std::string& url) {
+  vellum::Lib::getURL(make<vellum::net::URLRequest>(url));
 }
 
 }  // namespace com::corvanta::vexil

@@ -3,20 +3,20 @@
 #include <optional>
 #include <string>
 
+#include "colloquy/Controller.h"
+#include "colloquy/IColloquyHost.h"
 #include "loom/graphics/RendererType.h"
 #include "vexil/app/VEXILState.h"
-
-namespace colloquy {
-class Controller;
-}
 
 namespace com::corvanta::vexil {
 
 // The title screen over "ui/state_title": the version, the render mode and the active mod,
 // the title music, and the buttons to the options, the save screen and the end of the program
-// (each button's first parameter: "options", "saves", "quit"). The goodies menus' dialogue
-// runs come with the title goodies.
-class State_Title : public VEXILState {
+// (each button's first parameter: "options", "saves", "quit"). It also hosts the goodies: the
+// dialogue trees "socialMedia" ("social") and "secrets" ("secret") of GOODIES_PROJECT, whose
+// text nodes show as goodies dialogs and whose flags are options, saved as each is set; the
+// layout's modes "social" and "secrets" point out what is still new.
+class State_Title : public VEXILState, public colloquy::IColloquyHost {
   VELLUM_CLASS(State_Title)
  public:
   // The version shown when the application's configuration has none.
@@ -26,8 +26,37 @@ class State_Title : public VEXILState {
   static inline bool firstRunTransDone = false;
   static void resetStatics();
 
-  // The goodies dialogue controller; none until the goodies run.
+  static constexpr const char* GOODIES_PROJECT = "assets/colloquy/goodies.mpf";
+
+  // The goodies dialogue controller; none until refreshGoodies finds something new.
   vellum::core::Ref<colloquy::Controller> mc;
+
+  // A goodies node's text: "<BR>"-separated "key:value" lines (split at the first ":", the
+  // later line of a key wins).
+  struct GoodiesText {
+    std::string title;
+    std::string body;
+    std::string yes;
+    std::string no;
+    std::string effect;
+  };
+  static GoodiesText readGoodiesText(const std::string& text);
+
+  // Reads the project and the five flags, sets the mode and, when something is new, makes or
+  // updates the controller.
+  virtual void refreshGoodies();
+  // Sets the layout's mode; false for "ready".
+  virtual bool showGoodies(bool newSecrets, bool newSocial, bool newSecretBook,
+                           bool newSocialBook);
+  virtual void runGoodies();
+  virtual void runSecrets();
+  void showTextNode(const vellum::core::Ref<colloquy::TreeNodeText>& node) override;
+  void showCustomNode(const vellum::core::Ref<colloquy::ColloquyTreeNode>& node) override;
+  // A flag set by a tree becomes its option and the options are saved; "url" opens a page.
+  void onSetVariable(colloquy::VariableState state, const std::string& name,
+                     const vellum::core::Dynamic& value) override;
+  // Opens the page through the platform (http and https only; recorded).
+  virtual void tryUrl(const std::string& url);
 
   void create() override;
   // Fills the texts and starts the music; create's second half.

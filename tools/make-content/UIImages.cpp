@@ -182,6 +182,18 @@ Ref<BitmapData> muteIcon(bool music, bool on) {
   });
 }
 
+// A paged list's arrow button, drawn for a 1200-pixel-high game: a rounded plate with an arrow
+// pointing up or down, lighter while the pointer is over it.
+Ref<BitmapData> scrollArrow(bool up, bool over) {
+  constexpr double S = 48;
+  return frame(48, 48, [=](double x, double y) -> Argb {
+    const double u = x / S, v = up ? y / S : 1 - y / S;
+    if (inTriangle(u, v, 0.5, 0.24, 0.22, 0.68, 0.78, 0.68)) return 0xFFF8F0E0u;
+    if (roundedBox(u, v, 0.06, 0.06, 0.94, 0.94, 0.12) <= 0) return over ? 0xFF6A88B8u : 0xFF3A4C6Au;
+    return 0;
+  });
+}
+
 // A white square; soft, it fades out from its middle fifth to transparent at the rim.
 Ref<BitmapData> whiteRectangle(bool soft) {
   constexpr int32_t S = 64;
@@ -653,6 +665,11 @@ std::vector<std::pair<std::string, Ref<BitmapData>>> all() {
     out.emplace_back(std::string("assets/gfx/_hd/ui/buttons/sound_") + (on ? "on" : "off") + ".png",
                      muteIcon(false, on));
   }
+  for (const bool up : {true, false})
+    for (const bool over : {false, true})
+      out.emplace_back(std::string("assets/gfx/_hd/ui/buttons/btn_scroll_") + (up ? "up" : "down") +
+                           (over ? "_over" : "") + ".png",
+                       scrollArrow(up, over));
 
   // The battle screen's chrome: the bottom panel and the selected unit's panel, and their
   // forms for wide screens.

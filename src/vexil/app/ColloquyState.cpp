@@ -10,6 +10,7 @@
 #include "vexil/ui/Popup_Checkboxes.h"
 #include "vexil/ui/Popup_Confirmation.h"
 #include "vexil/ui/Popup_InputText.h"
+#include "vexil/ui/Popup_MyMods.h"
 #include "vexil/ui/Popup_Progress.h"
 #include "vexil/ui/Popup_Radios.h"
 #include "vexil/util/Conventions.h"
@@ -177,8 +178,8 @@ void ColloquyState::showTextNode(const Ref<colloquy::TreeNodeText>& node) {
     popup = make<Popup_Progress>(title, body, std::string("confirm_colloquy_progress"),
                                  Button{caption("$MISC_CANCEL"), "cancel"});
   } else if (voice == "browse") {
-    popup = make<Popup_Confirmation>(title, std::string(), std::string("confirm_colloquy_browse"),
-                                     std::nullopt, Button{caption("$MISC_BACK"), "cancel"});
+    popup = make<Popup_MyMods>(title, std::string("confirm_colloquy_browse"),
+                               Button{caption("$MISC_BACK"), "cancel"});
   } else {
     popup = make<Popup_Confirmation>(title, body, std::string("confirm_colloquy"),
                                      Button{UU::sysTxt("$MISC_OKAY"), "okay"});

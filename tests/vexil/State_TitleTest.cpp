@@ -392,10 +392,11 @@ TEST_F(State_TitleGoodiesTest, SocialMediaAsksAndYesIsSavedThenTheEndRefreshes) 
 
   click("social");
   dialog();
+  const size_t requests = Lib::urlRequests().size();
   answer("yes");
   EXPECT_TRUE(Main::OMNI->options->getBool("goodies.social_viewed"));
   EXPECT_NE(optionsFile().find("<social_viewed value=\"true\"/>"), std::string::npos) << optionsFile();
-  EXPECT_TRUE(Lib::urlRequests().empty()) << "no address is set: nothing opens";
+  EXPECT_EQ(Lib::urlRequests().size(), requests) << "no address is set: nothing opens";
   EXPECT_EQ(title()->mc->getVariable("socialViewed").toString(), "true")
       << "the end refreshed the variables from the options";
   EXPECT_EQ(title()->_ui->get_currMode(), "secrets");
@@ -460,6 +461,77 @@ TEST_F(State_TitleGoodiesTest, EachFlagATreeSetsIsWrittenAtOnceAndUrlsOpenTheirO
   EXPECT_NE(optionsFile().find("<get_book_social_rebel value=\"true\"/>"), std::string::npos);
   Lib::setURLOpener(nullptr);
   EXPECT_EQ(opened, (std::vector<std::string>{"https://example.org/social", "https://example.org/next"}));
+}
+
+// The goodies dialog answered through its own button: the answer arrives from its close.
+class State_TitleGoodiesInputTest : public State_TitleGoodiesTest {
+ protected:
+  Ref<kite::KtObject> affirm(const Ref<Popup_Goodies>& d) {
+    return cast<kite::KtObject>(d->_ui->getAsset("btn_affirm", true));
+  }
+  // The social tree answered yes: the flag is set and saved and the run is over.
+  void expectYes() {
+    for (int i = 0; i < 5; ++i) step();
+    EXPECT_TRUE(Main::OMNI->options->getBool("goodies.social_viewed"));
+    EXPECT_EQ(title()->mc->currentNode, -1);
+    EXPECT_FALSE(title()->subState) << "the dialog closed";
+  }
+};
+
+TEST_F(State_TitleGoodiesInputTest, AMouseClickOnYesAnswers) {
+  click("social");
+  auto d = dialog();
+  ASSERT_TRUE(d);
+  auto button = affirm(d);
+  ASSERT_TRUE(button && button->visible);
+  stage->setPointerPosition(button->x + button->get_width() / 2, button->y + button->get_height() / 2);
+  step();
+  stage->dispatchEvent(
+      *make<vellum::events::MouseEvent>(vellum::events::MouseEvent::MOUSE_DOWN, true, false));
+  step();
+  stage->dispatchEvent(
+      *make<vellum::events::MouseEvent>(vellum::events::MouseEvent::MOUSE_UP, true, false));
+  expectYes();
+}
+
+TEST_F(State_TitleGoodiesInputTest, TheKeyboardMovesThePointerOntoYesAndEnterAnswers) {
+  click("social");
+  auto d = dialog();
+  ASSERT_TRUE(d);
+  auto button = affirm(d);
+  ASSERT_TRUE(button && VEXILState::virtualMouse);
+  const double cx = button->x + button->get_width() / 2, cy = button->y + button->get_height() / 2;
+  VEXILState::virtualMouse->setWindowPosition(cx - 40, cy - 8);
+  step();
+  auto hold = [&](int32_t keyCode, const std::function<bool()>& there) {
+    key("keyDown", keyCode);
+    for (int i = 0; i < 300 && !there(); ++i) step();
+    key("keyUp", keyCode);
+    step();
+  };
+  hold('D', [&] { return KtG::mouse->x >= cx; });
+  hold('S', [&] { return KtG::mouse->y >= cy; });
+  ASSERT_TRUE(button->x <= KtG::mouse->x && KtG::mouse->x < button->x + button->get_width());
+  ASSERT_TRUE(button->y <= KtG::mouse->y && KtG::mouse->y < button->y + button->get_height());
+  key("keyDown", 13);
+  step();
+  key("keyUp", 13);
+  expectYes();
+}
+
+TEST_F(State_TitleGoodiesTest, TheModsMenuOverTheSaveScreenPicture) {
+  click("saves");
+  for (int i = 0; i < 30; ++i) step();
+  auto save = cast<State_SaveMenu>(KtG::get_state());
+  ASSERT_TRUE(save);
+  save->getEvent("click_button", nullptr, Dynamic(), Dynamic::array({"mods"}));
+  for (int i = 0; i < 12; ++i) step();
+  ASSERT_TRUE(save->subState);
+  KtG::mouse->set_visible(false);
+  step();
+  auto shot = make<vellum::display::BitmapData>(800, 600, false, 0xFF000000u);
+  shot->draw(*game);
+  EXPECT_TRUE(matchesGolden(*shot, "tests/data/mods_dialogue.png"));
 }
 
 }  // namespace

@@ -519,6 +519,31 @@ TEST_F(State_TitleGoodiesInputTest, TheKeyboardMovesThePointerOntoYesAndEnterAns
   expectYes();
 }
 
+TEST_F(State_TitleGoodiesInputTest, AScriptedPadsMenuSelectAnswersYes) {
+  using kite::input::gamepad::id::XInputID;
+  vellum::ui::GameInput::removeAllDevices();
+  Main::OMNI->options->set("controls.device", std::string("gamepad"));
+  auto device = make<vellum::ui::GameInputDevice>("Pad", "Pad");
+  device->addStandardControls();
+  vellum::ui::GameInput::addDevice(device);
+  auto press = [&](int32_t control) {
+    device->setControlValue(control, 1);
+    step();
+    device->setControlValue(control, 0);
+    step();
+  };
+  press(XInputID::A);
+  KtG::switchState(make<State_Title>());
+  for (int i = 0; i < 3; ++i) step();
+  click("social");
+  auto d = dialog();
+  ASSERT_TRUE(d);
+  EXPECT_TRUE(d->aSelect) << "the dialog got the menu actions when it came up";
+  press(XInputID::A);
+  expectYes();
+  vellum::ui::GameInput::removeAllDevices();
+}
+
 TEST_F(State_TitleGoodiesTest, TheModsMenuOverTheSaveScreenPicture) {
   click("saves");
   for (int i = 0; i < 30; ++i) step();

@@ -187,6 +187,13 @@ void ColloquyState::showTextNode(const Ref<colloquy::TreeNodeText>& node) {
   openSubState(popup);
 }
 
+void ColloquyState::resetSubState() {
+  const vellum::core::Ref<kite::KtSubState> before = subState;
+  VEXILState::resetSubState();
+  if (subState && subState != before)
+    if (auto popup = std::dynamic_pointer_cast<Popup_Confirmation>(subState)) popup->setupActions();
+}
+
 void ColloquyState::showCustomNode(const Ref<colloquy::ColloquyTreeNode>&) {}
 
 void ColloquyState::proceed() {

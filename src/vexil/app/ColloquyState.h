@@ -52,6 +52,8 @@ class ColloquyState : public VEXILState, public colloquy::IColloquyHost {
                      const vellum::core::Dynamic& value) override;
   void getEvent(const std::string& name, const Sender& sender, const vellum::core::Dynamic& data,
                 const Params& params = nullptr) override;
+  // A popup that comes up gets the menu actions, so a pad's select answers it.
+  void resetSubState() override;
 
   // The runner; none until the first initColloquy.
   vellum::core::Ref<colloquy::Controller> mc;

@@ -4,6 +4,7 @@
 
 #include "colloquy/Controller.h"
 #include "kite/KtG.h"
+#include "kite/KtSubState.h"
 #include "kite/addons/ui/KtUIText.h"
 #include "kite/input/mouse/KtMouse.h"
 #include "kite/system/frontEnds/CameraFrontEnd.h"
@@ -168,6 +169,13 @@ void State_Title::closeSubState() {
     testHardware();
     firstRun = false;
   }
+}
+
+void State_Title::resetSubState() {
+  const vellum::core::Ref<kite::KtSubState> before = subState;
+  VEXILState::resetSubState();
+  if (subState && subState != before)
+    if (auto popup = std::dynamic_pointer_cast<Popup_Goodies>(subState)) popup->setupActions();
 }
 
 void State_Title::testHardware() {

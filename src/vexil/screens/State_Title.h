@@ -63,6 +63,8 @@ class State_Title : public VEXILState, public colloquy::IColloquyHost {
   virtual void initTitle();
   void setupActions() override;
   void closeSubState() override;
+  // A goodies dialog that comes up gets the menu actions, so a pad's select answers it.
+  void resetSubState() override;
   void getEvent(const std::string& name, const Sender& sender, const vellum::core::Dynamic& data,
                 const Params& params = nullptr) override;
   virtual void testHardware();

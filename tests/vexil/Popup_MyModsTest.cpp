@@ -273,6 +273,30 @@ TEST_F(Popup_MyModsTest, MoreGemsThanFitShowTheNextButtonAndIconsAboveTheLimitAr
   EXPECT_NE(traced.find("1025 x 1"), std::string::npos) << traced;
 }
 
+TEST_F(Popup_MyModsTest, TwinTitlesAreBothListedAndATitleHoldingTheMarkerIsShownOnce) {
+  write(mods / "first" / "settings.xml", settings("Same &lt;MOD&gt;", "A"));
+  write(mods / "second" / "settings.xml", settings("Same &lt;MOD&gt;", "B"));
+  auto d = openChooser();
+  ASSERT_EQ(gems(d).size(), 2u);
+  d->onSelectGem(gem(d, "second"), true);
+  EXPECT_EQ(d->currMod, "second") << "found by its folder, not its title";
+  d->getEvent("click_button", nullptr, Dynamic(), Dynamic::array({"play"}));
+  frame(17);
+  auto ask = std::dynamic_pointer_cast<Popup_Confirmation>(d->subState);
+  ASSERT_TRUE(ask);
+  EXPECT_EQ(ask->_body, "The game restarts with Same <MOD>.");
+}
+
+TEST_F(Popup_MyModsTest, ThePreviousButtonComesAfterOneStepDown) {
+  for (int i = 0; i < 7; ++i)
+    write(mods / ("mod" + std::to_string(i)) / "settings.xml", settings("M" + std::to_string(i), "A"));
+  auto d = openChooser();
+  ASSERT_TRUE(d->modList);
+  d->modList->onClick(1);
+  EXPECT_EQ(d->modList->amountPrevious, 1);
+  EXPECT_EQ(d->modList->amountNext, 1);
+}
+
 TEST_F(Popup_MyModsTest, Picture) {
   twoMods();
   auto d = openChooser();

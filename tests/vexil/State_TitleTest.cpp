@@ -26,6 +26,7 @@
 #include "vexil/screens/State_SaveMenu.h"
 #include "vexil/app/VEXILState.h"
 #include "vexil/ui/Popup_Goodies.h"
+#include "vexil/ui/Popup_Radios.h"
 #include "vexil/ui/VirtualMouse.h"
 #include "vellum/Lib.h"
 #include "colloquy/Controller.h"
@@ -542,6 +543,33 @@ TEST_F(State_TitleGoodiesInputTest, AScriptedPadsMenuSelectAnswersYes) {
   press(XInputID::A);
   expectYes();
   vellum::ui::GameInput::removeAllDevices();
+}
+
+// The answer comes from the radios' close; the popup the tree opens meanwhile takes the closed
+// one's place at the next sub-state switch, and only one is open.
+TEST_F(State_TitleGoodiesTest, TheNextModsPopupReplacesTheAnsweredOneAtTheNextSwitch) {
+  click("saves");
+  for (int i = 0; i < 30; ++i) step();
+  auto save = cast<State_SaveMenu>(KtG::get_state());
+  ASSERT_TRUE(save);
+  save->getEvent("click_button", nullptr, Dynamic(), Dynamic::array({"mods"}));
+  for (int i = 0; i < 12; ++i) step();
+  auto radios = cast<Popup_Radios>(save->subState);
+  ASSERT_TRUE(radios && radios->radios);
+  radios->radios->set_selectedId(std::string("unload"));
+  radios->getEvent("click_button", nullptr, Dynamic(), Dynamic::array({"affirm"}));
+  EXPECT_EQ(save->subState, radios) << "still open until the switch";
+  step();
+  auto next = cast<Popup_Confirmation>(save->subState);
+  ASSERT_TRUE(next);
+  EXPECT_NE(next, radios);
+  EXPECT_EQ(next->_title, "No mod is active");
+  EXPECT_TRUE(radios->destroyed) << "the answered popup is gone";
+  for (int i = 0; i < 10; ++i) step();
+  next->getEvent("click_button", nullptr, Dynamic(), Dynamic::array({"affirm"}));
+  step();
+  EXPECT_FALSE(save->subState) << "the tree ended: nothing opens";
+  EXPECT_EQ(save->mc->currentNode, -1);
 }
 
 TEST_F(State_TitleGoodiesTest, TheModsMenuOverTheSaveScreenPicture) {

@@ -165,7 +165,11 @@ TEST_F(MakeContentTest, MakesTheGameFontsAndListsEveryOtherAssetFile) {
                             "assets/gfx/_hd/ui/buttons/music_on.png",
                             "assets/gfx/_hd/ui/buttons/sound_on.png",
                             "assets/gfx/_hd/ui/buttons/music_off.png",
-                            "assets/gfx/_hd/ui/buttons/sound_off.png"})
+                            "assets/gfx/_hd/ui/buttons/sound_off.png",
+                            "assets/gfx/_hd/ui/buttons/btn_scroll_up.png",
+                            "assets/gfx/_hd/ui/buttons/btn_scroll_up_over.png",
+                            "assets/gfx/_hd/ui/buttons/btn_scroll_down.png",
+                            "assets/gfx/_hd/ui/buttons/btn_scroll_down_over.png"})
     expected.push_back({white, white, "IMAGE"});
   // The battle screen's chrome panels, plain and wide.
   for (const char* chrome : {"battle_panel", "selected_panel", "wide/battle_panel",

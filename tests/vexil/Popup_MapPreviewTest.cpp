@@ -374,6 +374,8 @@ TEST_F(Popup_MapPreviewTest, WithAPadTheCursorStandsOnThePreselectedStarJustAfte
   ASSERT_TRUE(p->usingGamepad);
   EXPECT_EQ(p->_difficulty, "medium");
   ASSERT_NE(p->_cursorTimer, nullptr) << "the jump waits";
+  // A star chosen meanwhile does not move the jump: it goes to the star preselected.
+  p->getStar("hard")->onClick();
   for (int i = 0; i < 3; ++i) step();
   EXPECT_EQ(p->_cursorTimer, nullptr);
   ASSERT_NE(p->cursor, nullptr);

@@ -253,6 +253,7 @@ void Popup_MapPreview::setupStars() {
   addStarRegions();
   onClick(preselected);
   if (usingGamepad) {
+    _cursorStar = Difficulty::toInt(preselected);
     _cursorTimer = make<kite::util::KtTimer>();
     _cursorTimer->start(CURSOR_DELAY,
                         kite::util::KtTimer::Callback::bind(this, &Popup_MapPreview::onCursorTimer));
@@ -264,7 +265,7 @@ void Popup_MapPreview::onCursorTimer(const Ref<kite::util::KtTimer>&) {
   _cursorTimer = nullptr;
   if (destroyed || !_ui || !cursor) return;
   const Ref<KtSprite> region =
-      _ui->getAsset("star_region_" + std::to_string(Difficulty::toInt(_difficulty)));
+      _ui->getAsset("star_region_" + std::to_string(_cursorStar));
   cursor->set_visible(true);
   int32_t index = -1;
   if (cursor->_widgets && region) {

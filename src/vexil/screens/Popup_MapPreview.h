@@ -71,6 +71,8 @@ class Popup_MapPreview : public VEXILPopUp {
   enums::PearlType _pearlType = enums::PearlType::Battle;
   // The pad cursor's deferred jump; cancelled with the dialog, whose cursor it moves.
   vellum::core::Ref<kite::util::KtTimer> _cursorTimer;
+  // The code of the star preselected when the page was built, where the jump goes.
+  int32_t _cursorStar = -1;
 
   void create() override;
   void update(double elapsed) override;

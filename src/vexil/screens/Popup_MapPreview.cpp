@@ -13,6 +13,7 @@
 #include "kite/math/KtPoint.h"
 #include "kite/math/KtRect.h"
 #include "vellum/core/Dynamic.h"
+#include "vellum/core/Reflect.h"
 #include "vellum/text/TextField.h"
 #include "vexil/app/Main.h"
 #include "vexil/app/VEXILState.h"
@@ -416,3 +417,8 @@ void Popup_MapPreview::closeThis() {
 }
 
 }  // namespace com::corvanta::vexil
+
+VELLUM_DEFINE_CLASS(com::corvanta::vexil::Popup_MapPreview, "com.corvanta.vexil.Popup_MapPreview",
+                    com::corvanta::vexil::VEXILPopUp) {
+  c.constructor();
+}

@@ -30,6 +30,7 @@ class UI_MapPreviewStar;
 // Its getEvent does not pass "click_button" to the base dialog's, which would close it on
 // "affirm" and "cancel": so the select action's begin runs before anything closes.
 class Popup_MapPreview : public VEXILPopUp {
+  VELLUM_CLASS(Popup_MapPreview)
  public:
   static constexpr const char* LAYOUT = "ui/popup_map_preview";
   // How long after opening a pad's cursor jumps to the preselected star.

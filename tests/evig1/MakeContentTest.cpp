@@ -171,6 +171,13 @@ TEST_F(MakeContentTest, MakesTheGameFontsAndListsEveryOtherAssetFile) {
                             "assets/gfx/_hd/ui/buttons/btn_scroll_down.png",
                             "assets/gfx/_hd/ui/buttons/btn_scroll_down_over.png"})
     expected.push_back({white, white, "IMAGE"});
+  // The map preview's difficulty stars, full size and small, and their outlines.
+  for (const char* star : {"button_star_grey", "button_star_blue", "button_star_gold",
+                           "button_star_small_grey", "button_star_small_blue",
+                           "button_star_small_gold", "star_outline", "star_small_outline"}) {
+    const std::string id = std::string("assets/gfx/_hd/ui/buttons/") + star + ".png";
+    expected.push_back({id, id, "IMAGE"});
+  }
   // The battle screen's chrome panels, plain and wide.
   for (const char* chrome : {"battle_panel", "selected_panel", "wide/battle_panel",
                              "wide/selected_panel", "stats_panel", "wide/stats_panel"}) {
@@ -243,9 +250,10 @@ TEST_F(MakeContentTest, MakesTheGameFontsAndListsEveryOtherAssetFile) {
   }
   expected.push_back(
       {"assets/gfx/_orig/defenders/archer.xml", "assets/gfx/_orig/defenders/archer.xml", "TEXT"});
-  // The sample battle map's picture and the battle map art.
+  // The sample battle maps' pictures and the battle map art.
   for (const char* map :
-       {"assets/maps/harrow_ford.png", "assets/gfx/_orig/tiles/tile_meadow.png",
+       {"assets/maps/harrow_ford.png", "assets/maps/thorn_weir.png",
+        "assets/gfx/_orig/tiles/tile_meadow.png",
         "assets/gfx/_orig/tiles/tile_gravel.png", "assets/gfx/_orig/tiles/tile_stone.png",
         "assets/gfx/_orig/tiles/doodad_meadow.png", "assets/gfx/_orig/tiles/doodad_stone.png",
         "assets/gfx/_orig/tiles/feature_cairn_0.png", "assets/gfx/_orig/tiles/feature_cairn_1.png",

@@ -24,6 +24,7 @@
 #include "vexil/party/CharacterClass.h"
 #include "vexil/party/PartyData.h"
 #include "vexil/screens/State_Battle.h"
+#include "vexil/screens/Popup_MapPreview.h"
 #include "vexil/screens/Popup_Tutorial.h"
 #include "vexil/screens/State_Overworld.h"
 #include "vexil/screens/State_SaveMenu.h"
@@ -137,6 +138,11 @@ TEST_F(State_BattleRoadTest, ANewGamesSampleBattleIsWonByABerserkerAndAZapAndIsH
   ASSERT_GE(stepUntil<State_Overworld>(), 0);
   step();
   press("pearl", 0);
+  step();
+  // The site's preview, whose begin enters the battle.
+  auto preview = cast<Popup_MapPreview>(KtG::get_state()->subState);
+  ASSERT_NE(preview, nullptr);
+  preview->getEvent("click_button", nullptr, Dynamic(), Dynamic::array({"begin"}));
   ASSERT_GE(stepUntil<State_Battle>(), 0);
   battle = cast<State_Battle>(KtG::get_state());
   // Only effects are listened to: the music stays out of the mix.

@@ -16,6 +16,7 @@
 #include "vexil/party/Character.h"
 #include "vexil/progress/AchievementChecker.h"
 #include "vexil/progress/GameProgress.h"
+#include "vexil/util/StructIntIntPair.h"
 #include "vexil/progress/JournalProgress.h"
 #include "vexil/party/HeroEntry.h"
 #include "vexil/data/IndexData.h"
@@ -25,6 +26,7 @@
 #include "vexil/screens/State_Battle.h"
 #include "vexil/screens/State_SaveMenu.h"
 #include "vexil/screens/State_Title.h"
+#include "vexil/screens/Popup_MapPreview.h"
 #include "vexil/screens/Popup_Tutorial.h"
 #include "vexil/screens/State_Transition.h"
 #include "vexil/ui/Popup_Confirmation.h"
@@ -118,7 +120,11 @@ TEST_F(State_OverworldTest, FromTheTitleThroughANewGameAndTheMapToTheSampleBattl
   ASSERT_NE(ox, nullptr);
   EXPECT_EQ(ox->get_name(), "Stranger");
   auto& story = *hub->gameProgress_normal;
-  EXPECT_EQ(story.visiblePearls, std::vector<int32_t>{Main::getPearlIndex("harrow_ford")});
+  EXPECT_EQ(story.visiblePearls, (std::vector<int32_t>{Main::getPearlIndex("harrow_ford"),
+                                                      Main::getPearlIndex("thorn_weir")}));
+  ASSERT_EQ(story.pearlConnections.size(), 1u) << "the ford leads on to the weir";
+  EXPECT_EQ(story.pearlConnections[0]->x, Main::getPearlIndex("harrow_ford"));
+  EXPECT_EQ(story.pearlConnections[0]->y, Main::getPearlIndex("thorn_weir"));
   EXPECT_EQ(*hub->journalProgress_normal->content_unlocked,
             std::vector<std::string>{"bestiary:index"});
   EXPECT_EQ(story.plotLines, (std::vector<std::string>{"main", "salvage"}));
@@ -128,8 +134,17 @@ TEST_F(State_OverworldTest, FromTheTitleThroughANewGameAndTheMapToTheSampleBattl
   click("pearl", 7);
   click("pearl", Dynamic("0"));
   step();
-  EXPECT_NE(cast<State_Overworld>(KtG::get_state()), nullptr) << "no such site, no number";
+  auto map = cast<State_Overworld>(KtG::get_state());
+  ASSERT_NE(map, nullptr) << "no such site, no number";
+  EXPECT_EQ(map->subState, nullptr);
+  // The site's button opens its preview; the ford offers no hard battle: the small page, whose
+  // begin goes in at easy.
   click("pearl", 0);
+  step();
+  auto preview = cast<Popup_MapPreview>(map->subState);
+  ASSERT_NE(preview, nullptr);
+  EXPECT_EQ(preview->_ui->get_currMode(), "small");
+  preview->getEvent("click_button", nullptr, Dynamic(), Dynamic::array({"begin"}));
   ASSERT_GE(stepUntil<State_Battle>(), 0);
   auto battle = cast<State_Battle>(KtG::get_state());
   EXPECT_EQ(battle->_pearlId, "harrow_ford");

@@ -444,8 +444,9 @@ TEST_F(WorldMapTest, AnIndexThatFailsNamesTheFileAndChangesNothing) {
 TEST_F(WorldMapTest, TheSampleIndexLoadsIntoNodesAndTowns) {
   auto m = view();
   m->init(false);
-  ASSERT_EQ(m->pearls->size(), 1u);
+  ASSERT_EQ(m->pearls->size(), 2u);
   EXPECT_EQ(m->pearls->at(0)->level_id, "harrow_ford");
+  EXPECT_EQ(m->pearls->at(1)->level_id, "thorn_weir");
   EXPECT_TRUE(m->pearls->at(0)->medPerfectReward->perfect);
   ASSERT_TRUE(hub->list_towns);
   EXPECT_TRUE(hub->list_towns->empty());

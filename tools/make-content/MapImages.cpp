@@ -19,6 +19,9 @@ using Argb = uint32_t;
 const char HARROW_FORD[] =
 #include "maps/harrow_ford.inc"
     ;
+const char THORN_WEIR[] =
+#include "maps/thorn_weir.inc"
+    ;
 
 // The colours of the text pictures.
 Argb colourOf(char c) {
@@ -165,6 +168,7 @@ Ref<BitmapData> fromText(const std::string& text) {
 std::vector<std::pair<std::string, Ref<BitmapData>>> all() {
   std::vector<std::pair<std::string, Ref<BitmapData>>> out;
   out.emplace_back("assets/maps/harrow_ford.png", fromText(HARROW_FORD));
+  out.emplace_back("assets/maps/thorn_weir.png", fromText(THORN_WEIR));
   const std::string tiles = "assets/gfx/_orig/tiles/";
   auto meadow = clear(T, T);
   frame(*meadow, 0, 0, T, T, [](int32_t x, int32_t y) { return material(0xFF4C8C3Cu, x, y, 1); });

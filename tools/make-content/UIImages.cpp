@@ -288,6 +288,56 @@ Ref<BitmapData> selectionFrame() {
   });
 }
 
+// Signed distance to a five-pointed star of outer radius r around (cx, cy), point up (negative
+// inside): the smallest distance to its ten edges, negative when inside the star polygon.
+double starDistance(double x, double y, double cx, double cy, double r) {
+  constexpr double inner = 0.45;
+  double px[10], py[10];
+  for (int i = 0; i < 10; ++i) {
+    const double a = -std::numbers::pi / 2 + i * std::numbers::pi / 5;
+    const double rr = i % 2 == 0 ? r : r * inner;
+    px[i] = cx + rr * std::cos(a);
+    py[i] = cy + rr * std::sin(a);
+  }
+  double d = 1e9;
+  bool inside = false;
+  for (int i = 0, j = 9; i < 10; j = i++) {
+    d = std::min(d, segment(x, y, px[j], py[j], px[i], py[i]));
+    if ((py[i] > y) != (py[j] > y) && x < (px[j] - px[i]) * (y - py[i]) / (py[j] - py[i]) + px[i])
+      inside = !inside;
+  }
+  return inside ? -d : d;
+}
+
+// A difficulty star: three square frames (up, over brighter, down darker and a pixel lower)
+// of a star filled with the result's colour under a dark rim.
+Ref<BitmapData> starStrip(int32_t side, Argb fill, Argb light) {
+  auto b = strip(side, side, 3);
+  for (int32_t f = 0; f < 3; ++f)
+    paint(*b, 0, f * side, side, side, [=](double x, double y) -> Argb {
+      const double c = side / 2.0, drop = f == 2 ? 1 : 0;
+      const double d = starDistance(x, y - drop, c, c + side * 0.04, side * 0.47);
+      if (d > 0) return 0;
+      if (d > -side / 24.0) return 0xFF1C1A14u;
+      if (f == 1) return light;
+      if (f == 2) return (fill & 0xFF000000u) | (((fill >> 1) & 0x7F7F7Fu) + ((fill >> 2) & 0x3F3F3Fu));
+      return y - drop < c ? light : fill;
+    });
+  return b;
+}
+
+// The chosen star's ring: a bright band around a star of the given frame side, transparent
+// inside, a little larger than the frame.
+Ref<BitmapData> starOutline(int32_t side) {
+  const int32_t s = side + side / 6;
+  return frame(s, s, [=](double x, double y) -> Argb {
+    const double c = s / 2.0;
+    const double d = starDistance(x, y, c, c + side * 0.04, side * 0.47);
+    if (d <= 0 || d > side / 8.0) return 0;
+    return d < side / 16.0 ? 0xFFFFF2A0u : 0xFFE0A020u;
+  });
+}
+
 // The game's drawn pointer: a pale arrow with a dark rim, its tip at the top-left pixel.
 Ref<BitmapData> cursorArrow() {
   constexpr int32_t S = 48;
@@ -659,6 +709,17 @@ std::vector<std::pair<std::string, Ref<BitmapData>>> all() {
   out.emplace_back("assets/gfx/_hd/ui/doodads/speech_bubble.png", enemyBubble(1));
   out.emplace_back("assets/gfx/_orig/ui/doodads/speech_bubble.png", enemyBubble(0.5));
   out.emplace_back("assets/gfx/_hd/ui/gem_frame.png", selectionFrame());
+  // The map preview's difficulty stars, full size and small (casual), and their outlines.
+  for (const auto& [colour, fill, light] :
+       {std::tuple{"grey", 0xFF8A8A90u, 0xFFB4B4BAu}, std::tuple{"blue", 0xFF3A78D0u, 0xFF7AAEF0u},
+        std::tuple{"gold", 0xFFE0A820u, 0xFFF8D870u}}) {
+    out.emplace_back(std::string("assets/gfx/_hd/ui/buttons/button_star_") + colour + ".png",
+                     starStrip(48, fill, light));
+    out.emplace_back(std::string("assets/gfx/_hd/ui/buttons/button_star_small_") + colour + ".png",
+                     starStrip(32, fill, light));
+  }
+  out.emplace_back("assets/gfx/_hd/ui/buttons/star_outline.png", starOutline(48));
+  out.emplace_back("assets/gfx/_hd/ui/buttons/star_small_outline.png", starOutline(32));
   for (const bool on : {true, false}) {
     out.emplace_back(std::string("assets/gfx/_hd/ui/buttons/music_") + (on ? "on" : "off") + ".png",
                      muteIcon(true, on));

@@ -1251,6 +1251,8 @@ void BattleModel::releaseZoneOwner(CreatureSprite& creature) {
 // ---------------------------------------------------------------- victory
 
 bool BattleModel::checkAllEnemiesDead() {
+  // A map's bosses are placed before the waves are read: no victory before there are waves.
+  if (!_inactive_waves || !_active_waves) return false;
   if (!_inactive_waves->empty()) return false;
   bool someDying = false;
   for (const auto& e : *_enemies->members) {

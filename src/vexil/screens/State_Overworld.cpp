@@ -8,9 +8,8 @@
 #include "vexil/app/Main.h"
 #include "vexil/data/OmniData.h"
 #include "vexil/data/PearlData.h"
-#include "vexil/data/PearlParams.h"
 #include "vexil/progress/AchievementChecker.h"
-#include "vexil/screens/State_Transition.h"
+#include "vexil/screens/Popup_MapPreview.h"
 
 namespace com::corvanta::vexil {
 
@@ -59,6 +58,8 @@ void State_Overworld::create() {
 void State_Overworld::getEvent(const std::string& name, const Sender& sender, const Dynamic& data,
                                const Params& params) {
   VEXILState::getEvent(name, sender, data, params);
+  // The map preview's answers: a town whose visit completed a step of the story waits.
+  if (name == "pending_town" && data.isString()) setPending(data.asString(), enums::PearlType::Place);
   if (name != "click_button" || !params || params->empty()) return;
   const Dynamic first = params->at(0);
   if (first.isString() && first.asString() == "music" && btn_music) btn_music->onClick();
@@ -79,8 +80,8 @@ void State_Overworld::calculateStats() {
 void State_Overworld::onPearl(int32_t id) {
   if (!Main::OMNI || !Main::OMNI->index) return;
   auto pearl = Main::OMNI->index->getPearlDataByIndex(id);
-  if (!pearl) return;
-  kite::KtG::switchState(make<State_Transition>(make<PearlParams>(pearl, nullptr, "easy")));
+  if (!pearl || subState) return;
+  openSubState(make<Popup_MapPreview>(pearl));
 }
 
 }  // namespace com::corvanta::vexil

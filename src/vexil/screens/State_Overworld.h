@@ -13,8 +13,8 @@ namespace com::corvanta::vexil {
 class PearlData;
 
 // The world map. Its least form: the layout "ui/state_overworld" with a button for each
-// battle site (first parameter "pearl", second the site's id); a click does the map preview's
-// begin for that site: easy, no bonus mission, through the transition hub. The pending town
+// battle site (first parameter "pearl", second the site's id); a click opens the map preview
+// of that site, whose "begin" goes on through the transition hub. The pending town
 // and battle are the map's statics that the hub reads.
 class State_Overworld : public VEXILState, public I_TutArrowHaver {
   VELLUM_CLASS(State_Overworld)
@@ -52,7 +52,8 @@ class State_Overworld : public VEXILState, public I_TutArrowHaver {
   void getEvent(const std::string& name, const Sender& sender, const vellum::core::Dynamic& data,
                 const Params& params = nullptr) override;
 
-  // The preview's begin for the index's site of that id; nothing for an unknown id.
+  // Opens the map preview of the index's site of that id; nothing for an unknown id or while
+  // a dialog is open.
   virtual void onPearl(int32_t id);
   // The achievements' one evaluation pass, the last step of the map's set-up: the stats, then
   // the achievements (which saves the user file). Never while a mod is active.

@@ -88,6 +88,7 @@ class KtUIHealthBar;
 class StatusEffect;
 class Effect;
 class TutorialBucket;
+class EnemyWave;
 namespace enums {
 enum class GameState;
 enum class ScreenRatio;
@@ -417,6 +418,25 @@ class UU {
   static std::string lvlgfxPath(const std::string& id, const std::string& kind = "tile");
   static vellum::core::Ref<vellum::display::BitmapData> lvlgfx(const std::string& id,
                                                                const std::string& kind = "tile");
+
+  // ---- a battle map's waves and bosses, read for the map preview without the battle
+
+  struct AllyBoss {
+    std::vector<vellum::xml::XmlElement> bosses;
+    std::vector<vellum::xml::XmlElement> allies;
+  };
+  using WaveList = std::vector<vellum::core::Ref<EnemyWave>>;
+  // The "boss" and "ally" children of the map's first "tiles" element, in document order;
+  // none without the file "assets/maps/<id>.xml".
+  static std::optional<AllyBoss> getAllyBossXML(const std::string& mapId);
+  static AllyBoss getAllyBossXML(const vellum::xml::XmlElement& root, const std::string& source);
+  // The waves of the last "waves" element whose "diff" names the difficulty (any element for
+  // "unknown"), with their start times on the timeline and on the wave display; empty when no
+  // element matches; none without the file. In the second pass the types end in "_plus".
+  static std::optional<WaveList> bakeWaveXml(const std::string& mapId,
+                                             const std::string& difficulty);
+  static WaveList bakeWaveXml(const vellum::xml::XmlElement& root, const std::string& difficulty,
+                              const std::string& source);
 
   // How deeply nested a structure deepCopy takes.
   static constexpr int32_t MAX_COPY_DEPTH = 1024;

@@ -1,0 +1,116 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "kite/addons/ui/KtUIText.h"
+#include "kite/util/KtTimer.h"
+#include "vellum/xml/XmlElement.h"
+#include "vexil/app/VEXILPopUp.h"
+#include "vexil/enums/PearlType.h"
+
+namespace com::corvanta::vexil {
+
+class BonusData;
+class EnemyWave;
+class PearlData;
+class UI_MapPreviewStar;
+
+// The dialog between the world map and a site: its title and text, and either the small page
+// (towns, sites lacking medium or hard) or the full page with a star per difficulty showing
+// the result reached there, the chosen one outlined. "begin" hands the site and the chosen
+// difficulty to the transition hub (a bonus mission always at "easy"); a town is first marked
+// started, and when that completes a step of the story only "pending_town" goes to the opener.
+// "cancel" closes it and sends "close_map_preview".
+//
+// Its getEvent does not pass "click_button" to the base dialog's, which would close it on
+// "affirm" and "cancel": so the select action's begin runs before anything closes.
+class Popup_MapPreview : public VEXILPopUp {
+  VELLUM_CLASS(Popup_MapPreview)
+ public:
+  static constexpr const char* LAYOUT = "ui/popup_map_preview";
+  // How long after opening a pad's cursor jumps to the preselected star.
+  static constexpr double CURSOR_DELAY = 0.01;
+
+  // What the bonus missions list opens the preview with: the mission, and where the panel's
+  // right and top edges go (x counted from the game's right edge).
+  struct BonusInfo {
+    vellum::core::Ref<BonusData> bonus;
+    double x = 0;
+    double y = 0;
+  };
+  // One difficulty of a map at a glance: waves (-1 when endless), the level range over bosses
+  // and waves, "Boss" per boss then the distinct wave kinds, and the boss names then the
+  // distinct enemy types.
+  struct WaveSummary {
+    int32_t numWaves = 0;
+    int32_t minLevel = 0;
+    int32_t maxLevel = 0;
+    std::vector<std::string> types;
+    std::vector<std::string> names;
+  };
+  using Waves = std::vector<vellum::core::Ref<EnemyWave>>;
+
+  void init(const vellum::core::Ref<PearlData>& pearl = nullptr,
+            const std::shared_ptr<BonusInfo>& bonusInfo = nullptr);
+
+  bool cursorJumpedThisFrame = false;
+  bool hasSticky = true;
+  bool isBonus = false;
+  std::optional<Waves> easy_waves, med_waves, hard_waves;
+  std::optional<WaveSummary> easy_data, med_data, hard_data;
+  std::vector<vellum::xml::XmlElement> boss_data, ally_data;
+  vellum::core::Ref<kite::addons::ui::KtUIText> _text_title, _text_body;
+  vellum::core::Ref<PearlData> _pearlData;
+  std::shared_ptr<BonusInfo> _bonusData;
+  std::optional<std::map<std::string, vellum::core::Ref<UI_MapPreviewStar>>> _stars;
+  std::string _difficulty = "easy";
+  enums::PearlType _pearlType = enums::PearlType::Battle;
+  // The pad cursor's deferred jump; cancelled with the dialog, whose cursor it moves.
+  vellum::core::Ref<kite::util::KtTimer> _cursorTimer;
+  // The code of the star preselected when the page was built, where the jump goes.
+  int32_t _cursorStar = -1;
+
+  void create() override;
+  void update(double elapsed) override;
+  void destroy() override;
+  void getEvent(const std::string& name, const Sender& sender, const vellum::core::Dynamic& data,
+                const Params& params = nullptr) override;
+  void onActionDigital(kite::input::actions::KtActionDigital& action) override;
+
+  virtual void showForBonus(double x, double y);
+  virtual void beginBonus();
+  virtual void beginPearl();
+  virtual void calcWaveData();
+  virtual WaveSummary getWaveData(const Waves& waves, const std::string& difficulty);
+  virtual void closeThis();
+  virtual void checkStartTown();
+  virtual void setup();
+  virtual void setupSmall();
+  virtual void setupStars();
+  virtual void addStarRegions();
+  // The bonus mission's page: its title and text.
+  virtual void setupBonus();
+  // Chooses the difficulty; one without a star changes nothing.
+  virtual void onClick(const std::string& difficulty);
+  virtual vellum::core::Ref<UI_MapPreviewStar> getStar(const std::string& difficulty);
+  // The enemy, reward and map panels of the chosen difficulty are not drawn yet; these are
+  // their hooks, called as the page changes.
+  virtual void showEnemyData(const std::optional<Waves>& waves,
+                             const std::optional<WaveSummary>& summary);
+  virtual void showRewardData(const std::string& difficulty);
+  virtual void showMapData();
+  virtual void refreshTooltips();
+
+ private:
+  void onCursorTimer(const vellum::core::Ref<kite::util::KtTimer>& timer);
+  void showIndexTexts();
+  void enter(const vellum::core::Ref<PearlData>& pearl, const vellum::core::Ref<BonusData>& bonus,
+             const std::string& difficulty);
+};
+
+}  // namespace com::corvanta::vexil

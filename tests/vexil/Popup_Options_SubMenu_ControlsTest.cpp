@@ -329,5 +329,56 @@ TEST_F(ControlsTest, TheImageFolderFollowsTheModelOption) {
   EXPECT_EQ(UI_KeyButtonManager::getGamepadImgName("SPACE"), "blank");
 }
 
+// Choosing a device or a preset by its radio shows that set's bindings and makes it the set in
+// force, but leaves the binding options alone; the custom preset shows them again.
+TEST_F(ControlsTest, ChoosingAPresetShowsItsBindingsAndLeavesTheOptions) {
+  Main::OMNI->options->set("controls.keyboard.preset", "custom");
+  Main::OMNI->options->set("controls.keyboard.boost", "O");
+  Main::OMNI->getHotkeys("custom")->synchWithOptions(Main::OMNI->options);
+  auto page = openPage();
+  ASSERT_NE(page, nullptr);
+  auto choose = [&](const char* group, const char* id) {
+    auto radio = cast<KtUIRadioGroup>(page->_ui->getAsset(group));
+    ASSERT_NE(radio, nullptr) << group;
+    radio->set_selectedId(std::string(id));
+    page->getEvent("click_radio_group",
+                   std::dynamic_pointer_cast<kite::addons::ui::IKtUIWidget>(radio), Dynamic(),
+                   radio->get_params());
+  };
+  auto boost = textButton(page, "key_boost");
+  EXPECT_EQ(label(boost), "O");
+  choose("radio_presets_keyboard", "standard");
+  EXPECT_EQ(label(boost), "G");
+  EXPECT_EQ(option("controls.keyboard.boost"), "O");
+  EXPECT_EQ(Main::OMNI->the_hotkeys, Main::OMNI->getHotkeys("standard"));
+  choose("radio_presets_keyboard", "custom");
+  EXPECT_EQ(label(boost), "O");
+  EXPECT_EQ(Main::OMNI->the_hotkeys, Main::OMNI->getHotkeys("custom"));
+
+  choose("radio_device", "gamepad");
+  EXPECT_EQ(option("controls.device"), "gamepad");
+  EXPECT_TRUE(page->_ui->getAsset("gamepad_boost")->visible);
+  EXPECT_FALSE(boost->visible);
+  EXPECT_EQ(Main::OMNI->the_hotkeys, Main::OMNI->getHotkeys("gamepad_default"));
+  EXPECT_EQ(page->keyButtonManager->getLabelFor(
+                cast<KtUISpriteButton>(page->_ui->getAsset("gamepad_boost"))),
+            "Y");
+}
+
+// Keyboard bindings copied to the buttons and back name the same keys.
+TEST_F(ControlsTest, KeyboardBindingsSurviveTheLabelRoundTrip) {
+  Main::OMNI->options->set("controls.keyboard.preset", "custom");
+  const std::pair<const char*, const char*> keys[] = {
+      {"controls.keyboard.boost", "PAGEUP"},  {"controls.keyboard.recall", "NUMPADTHREE"},
+      {"controls.keyboard.time.plus", "F11"}, {"controls.keyboard.spell.i0", "ZERO"},
+      {"controls.keyboard.menu", "ESCAPE"},   {"controls.keyboard.time.pause", "SPACE"}};
+  for (const auto& [key, name] : keys) Main::OMNI->options->set(key, name);
+  auto page = openPage();
+  ASSERT_NE(page, nullptr);
+  page->visualsMatchOptions();
+  page->optionsMatchVisuals();
+  for (const auto& [key, name] : keys) EXPECT_EQ(option(key), name) << key;
+}
+
 }  // namespace
 }  // namespace com::corvanta::vexil

@@ -4,7 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include "GoldenImage.h"
+
 #include "kite/KtG.h"
+#include "kite/input/mouse/KtMouse.h"
+#include "vellum/display/BitmapData.h"
 #include "kite/addons/ui/KtUI.h"
 #include "kite/addons/ui/KtUIButton.h"
 #include "kite/addons/ui/KtUIRadioGroup.h"
@@ -378,6 +382,37 @@ TEST_F(ControlsTest, KeyboardBindingsSurviveTheLabelRoundTrip) {
   page->visualsMatchOptions();
   page->optionsMatchVisuals();
   for (const auto& [key, name] : keys) EXPECT_EQ(option(key), name) << key;
+}
+
+// The keyboard page with "Boost" waiting for its key, and the pad page drawn with the
+// PlayStation pictures.
+TEST_F(ControlsTest, Pictures) {
+  struct Case {
+    const char* device;
+    const char* model;
+    const char* waiting;  // the button clicked, or ""
+    const char* golden;
+  };
+  const Case cases[] = {
+      {"keyboard", "auto", "key_boost", "tests/data/options_controls_keyboard.png"},
+      {"gamepad", "ps4", "", "tests/data/options_controls_ps4.png"},
+  };
+  for (const auto& c : cases) {
+    Main::OMNI->options->set("controls.device", c.device);
+    Main::OMNI->options->set("controls.gamepad.model", c.model);
+    auto page = openPage();
+    ASSERT_NE(page, nullptr) << c.golden;
+    if (*c.waiting) clickBinding(page, textButton(page, c.waiting));
+    KtG::mouse->set_visible(false);
+    for (int i = 0; i < 20; ++i) step();
+    auto shot = make<vellum::display::BitmapData>(800, 600, false, 0xFF000000u);
+    shot->draw(*game);
+    EXPECT_TRUE(matchesGolden(*shot, c.golden));
+    page->getEvent("click_button", nullptr, Dynamic(), Dynamic::array({"cancel"}));
+    step();
+    KtG::get_state()->closeSubState();
+    step();
+  }
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "kite/input/mouse/KtMouse.h"
 #include "vellum/display/BitmapData.h"
 #include "kite/addons/ui/KtUI.h"
+#include "kite/graphics/KtGraphic.h"
 #include "kite/addons/ui/KtUIButton.h"
 #include "kite/addons/ui/KtUIRadioGroup.h"
 #include "kite/addons/ui/KtUISprite.h"
@@ -410,6 +411,95 @@ TEST_F(ControlsTest, Pictures) {
     EXPECT_TRUE(matchesGolden(*shot, c.golden));
     page->getEvent("click_button", nullptr, Dynamic(), Dynamic::array({"cancel"}));
     step();
+    KtG::get_state()->closeSubState();
+    step();
+  }
+}
+
+// After a capture the handler is called once, with the waiting button's key and the captured
+// name, when the buttons have changed already; the button that gave way causes no call. While
+// nothing waits, update reads no input.
+TEST_F(ControlsTest, TheChangeHandlerRunsOnceAfterTheButtonsChanged) {
+  auto page = openPage();
+  ASSERT_NE(page, nullptr);
+  auto m = page->keyButtonManager;
+  auto boost = textButton(page, "key_boost");
+  auto recall = textButton(page, "key_recall");
+  std::vector<std::string> calls;
+  m->changeCallback = [&](const std::string& key, const std::string& name) {
+    calls.push_back(key + "=" + name + " boost:" + label(boost) + " recall:" + label(recall));
+    page->changeKey(key, name);
+  };
+  pressKey(KtKey::F);
+  EXPECT_TRUE(calls.empty()) << "nothing waits";
+  clickBinding(page, boost);
+  pressKey(KtKey::F);
+  EXPECT_EQ(calls, (std::vector<std::string>{"controls.keyboard.boost=F boost:F recall:"}));
+  EXPECT_EQ(m->selectedBtn, nullptr);
+  EXPECT_EQ(option("controls.keyboard.recall"), "") << "the emptied binding is written empty";
+  pressKey(KtKey::F);
+  EXPECT_EQ(calls.size(), 1u) << "one capture, one call";
+}
+
+// The automatic model keeps its layout label without a pad and names the pad's model with one;
+// a model change redraws the pad buttons.
+TEST_F(ControlsTest, TheAutomaticModelLabelAndAModelChange) {
+  Main::OMNI->options->set("controls.device", "gamepad");
+  Main::OMNI->options->set("controls.gamepad.model", "xbox360");
+  auto page = openPage();
+  ASSERT_NE(page, nullptr);
+  auto models = cast<KtUIRadioGroup>(page->_ui->getAsset("radio_gamepad_model"));
+  ASSERT_NE(models, nullptr);
+  EXPECT_EQ(models->getLabel(0), std::optional<std::string>("Automatic")) << "no pad";
+  auto boost = cast<KtUISpriteButton>(page->_ui->getAsset("gamepad_boost"));
+  auto graphicKey = [&] {
+    return boost->label && boost->label->get_graphic() ? boost->label->get_graphic()->key.value_or("")
+                                                      : std::string();
+  };
+  EXPECT_NE(graphicKey().find("xbox360/y"), std::string::npos) << graphicKey();
+  page->setOption("controls.gamepad.model", Dynamic(std::string("ps4")));
+  EXPECT_NE(graphicKey().find("ps4/y"), std::string::npos) << graphicKey();
+  page->getEvent("click_button", nullptr, Dynamic(), Dynamic::array({"cancel"}));
+  step();
+  KtG::get_state()->closeSubState();
+  step();
+
+  plugPad();
+  page = openPage();
+  ASSERT_NE(page, nullptr);
+  models = cast<KtUIRadioGroup>(page->_ui->getAsset("radio_gamepad_model"));
+  EXPECT_EQ(models->getLabel(0), std::optional<std::string>("Automatic: Xbox pad"));
+}
+
+// A preset id that names no set keeps the set in force.
+TEST_F(ControlsTest, APresetNamingNoSetKeepsTheSetInForce) {
+  auto page = openPage();
+  ASSERT_NE(page, nullptr);
+  auto before = Main::OMNI->the_hotkeys;
+  ASSERT_NE(before, nullptr);
+  page->setHotkeys("no_such_preset", "keyboard");
+  EXPECT_EQ(Main::OMNI->the_hotkeys, before);
+  EXPECT_EQ(page->getHotKeyValue("no_such_preset", "controls.keyboard.boost"), std::nullopt);
+  EXPECT_EQ(page->getHotKeyValue("gamepad_default", "controls.gamepad.boost"),
+            std::optional<std::string>("Y"));
+}
+
+// Closing writes the rebound key into options.xml; a cancel puts the old value back.
+TEST_F(ControlsTest, CloseSavesTheBindingAndCancelRestoresIt) {
+  for (const char* how : {"cancel", "close"}) {
+    auto page = openPage();
+    ASSERT_NE(page, nullptr) << how;
+    clickBinding(page, textButton(page, "key_boost"));
+    pressKey(KtKey::O);
+    ASSERT_EQ(option("controls.keyboard.boost"), "O") << how;
+    page->getEvent("click_button", nullptr, Dynamic(), Dynamic::array({how}));
+    step();
+    step();
+    const bool saved = std::string(how) == "close";
+    EXPECT_EQ(option("controls.keyboard.boost"), saved ? "O" : "G") << how;
+    EXPECT_EQ(option("controls.keyboard.preset"), saved ? "custom" : "standard") << how;
+    const std::string file = read(Main::saveFolder() + "options.xml");
+    EXPECT_EQ(file.find("<boost value=\"O\"/>") != std::string::npos, saved) << how;
     KtG::get_state()->closeSubState();
     step();
   }

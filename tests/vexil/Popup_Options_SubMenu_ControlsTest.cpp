@@ -208,10 +208,26 @@ TEST_F(ControlsTest, ARefusedCaptureLeavesTheButtonWaiting) {
   ASSERT_NE(page, nullptr);
   auto m = page->keyButtonManager;
   auto up = textButton(page, "key_cursor_up");
-  EXPECT_FALSE(m->accepts("controls.keyboard.cursor.up", "", up)) << "the empty name";
-  EXPECT_FALSE(m->accepts("controls.keyboard.cursor.up", "LEFT_SHOULDER", up)) << "a pad input";
-  EXPECT_FALSE(m->accepts("controls.gamepad.accept", "SPACE", nullptr)) << "a key on a pad button";
-  EXPECT_TRUE(m->accepts("controls.gamepad.accept", "left_analog_stick_x_minus", nullptr));
+  const struct {
+    const char* key;
+    const char* name;
+    bool fromKeyboard;
+    bool accepted;
+  } cases[] = {
+      {"controls.keyboard.cursor.up", "", true, false},          // the empty name
+      {"controls.keyboard.cursor.up", "A", false, false},        // the pad's A on a key button
+      {"controls.gamepad.accept", "A", true, false},             // the key A on a pad button
+      {"controls.gamepad.accept", "A", false, true},
+      {"controls.gamepad.accept", "left_analog_stick_x_minus", false, true},
+      {"controls.gamepad.accept", "", false, false},             // a stick at exactly 0
+      {"controls.keyboard.cursor.up", "ESCAPE", true, false},    // menu would lose its key
+      {"controls.keyboard.cursor.up", "BACKSPACE", true, false}, // back would
+      {"controls.keyboard.cursor.up", "ENTER", true, false},     // accept would
+      {"controls.keyboard.cursor.up", "W", true, true},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(m->accepts(c.key, c.name, up, c.fromKeyboard), c.accepted)
+        << c.key << " " << c.name;
   clickBinding(page, up);
   pressKey(KtKey::ESCAPE);
   EXPECT_EQ(m->selectedBtn, up) << "menu would lose its key";

@@ -112,7 +112,8 @@ void UI_KeyButtonManager::update(double) {
   if (!selectedBtn) return;
   std::string name;
   const auto& keys = kite::KtG::keys;
-  if (keys && keys->justPressed && keys->justPressed->get_ANY()) {
+  const bool fromKeyboard = keys && keys->justPressed && keys->justPressed->get_ANY();
+  if (fromKeyboard) {
     const auto& names = kite::input::keyboard::KtKey::toStringMap();
     auto it = names.find(keys->firstJustPressed());
     if (it != names.end()) name = it->second;
@@ -138,7 +139,7 @@ void UI_KeyButtonManager::update(double) {
   auto params = btnParams(selectedBtn);
   if (!params || params->empty()) return;
   const std::string optionKey = (*params)[0].isNull() ? std::string() : (*params)[0].toString();
-  if (!accepts(optionKey, name, selectedBtn)) return;
+  if (!accepts(optionKey, name, selectedBtn, fromKeyboard)) return;
   const Button btn = selectedBtn;
   selectButton(nullptr);
   setOption(optionKey, name, btn, true);
@@ -146,13 +147,10 @@ void UI_KeyButtonManager::update(double) {
 }
 
 bool UI_KeyButtonManager::accepts(const std::string& optionKey, const std::string& name,
-                                  const Button& btn) {
+                                  const Button& btn, bool fromKeyboard) {
   if (name.empty()) return false;
-  const bool padName = kite::input::gamepad::KtGamepadInputID::fromStringMap().count(name) != 0 ||
-                       isStickName(name);
-  const bool keyName = kite::input::keyboard::KtKey::fromString(name) !=
-                       kite::input::keyboard::KtKey::NONE;
-  if (isGamepadKey(optionKey) ? !padName : !keyName) return false;
+  // By where the input came from: "A" names a key and a pad button alike.
+  if (isGamepadKey(optionKey) == fromKeyboard) return false;
   if (isGamepadKey(optionKey)) return true;
   // A keyboard capture clears every text button of the group that shows the key.
   const std::string shown = Ascii::lower(HotKeys::getKeyText(name));

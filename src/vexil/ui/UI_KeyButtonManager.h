@@ -86,7 +86,8 @@ class UI_KeyButtonManager : public vellum::core::Object {
   // Whether a captured input may become the button's binding: not the empty name, not an input
   // of the other device, and not one that would leave "accept", "back" or "menu" of the group
   // without a key. A refused input leaves the button waiting.
-  virtual bool accepts(const std::string& optionKey, const std::string& name, const Button& btn);
+  virtual bool accepts(const std::string& optionKey, const std::string& name, const Button& btn,
+                       bool fromKeyboard);
 
   static bool isGamepadKey(const std::string& optionKey);
   static bool isStickName(const std::string& name);

@@ -217,6 +217,19 @@ TEST_F(MakeContentTest, MakesTheGameFontsAndListsEveryOtherAssetFile) {
           std::string("assets/gfx/_hd/ui/glyphs/") + model + "/" + button + ".png";
       expected.push_back({id, id, "IMAGE"});
     }
+  // The controls page's binding pictures: the glyphs twice the size, and the pad's other inputs.
+  for (const char* model : {"xbox360", "ps4"}) {
+    std::vector<std::string> inputs = {"a", "b", "x", "y", "start", "dpad_up", "dpad_down",
+                                       "dpad_left", "dpad_right", "blank", "left_shoulder",
+                                       "right_shoulder", "left_trigger", "right_trigger", "back"};
+    for (const char* side : {"left", "right"})
+      for (const char* push : {"x_minus", "x_plus", "y_minus", "y_plus"})
+        inputs.push_back(std::string(side) + "_analog_stick_" + push);
+    for (const auto& input : inputs) {
+      const std::string id = std::string("assets/gfx/_hd/ui/buttons/gamepad/") + model + "/" + input + ".png";
+      expected.push_back({id, id, "IMAGE"});
+    }
+  }
   // The sample creatures' sheets and colour layers, and the archer's atlas description.
   for (const char* sheet :
        {"enemies/mire_rat", "enemies/bog_hulk", "enemies/bog_hulk_moss", "enemies/bog_hulk_mud",

@@ -8,6 +8,7 @@
 //                   clicks its widget ID as --click does (at most 20 times; still open: exit 1
 //                   naming the dialog); when none opens it goes on
 //   --frames N      N frames
+//   --key NAME      presses the engine key NAME through an SDL key event, released a frame later
 //   --shot FILE     the window's last frame as a PNG
 //   --battle        prints "battle <map> <difficulty> steps=<model steps>" of the battle on
 //                   screen (exit 1 when none is)
@@ -19,6 +20,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "evig1/ApplicationMain.h"
@@ -34,13 +36,16 @@
 #include "kite/addons/ui/KtUIRadioGroup.h"
 #include "kite/addons/ui/KtUIState.h"
 #include "kite/addons/ui/KtUISubState.h"
+#include "kite/input/keyboard/KtKey.h"
 #include "vellum/Lib.h"
 #include "vellum/core/ArgReader.h"
+#include "vellum/core/Ascii.h"
 #include "vellum/core/Error.h"
 #include "vellum/core/Num.h"
 #include "vellum/core/Sys.h"
 #include "loom/ui/Window.h"
 #include "vellum/display/Application.h"
+#include "vellum/ui/Keyboard.h"
 #include "kite/math/KtPoint.h"
 #include "vexil/battle/BattleField.h"
 #include "vexil/battle/BattleModel.h"
@@ -67,7 +72,8 @@ const char* USAGE =
     "  --dismiss CLASS ID  clicks ID of an opening CLASS dialog until it closes\n"
     "  --point X,Y    clicks the game's pixel X,Y\n"
     "  --square X,Y   clicks the middle of the battle map's square X,Y\n"
-    "  --key NAME     presses and releases the key NAME (\"2\", \"Space\", \"Escape\")\n"
+    "  --key NAME     presses the engine key NAME (\"P\", \"SPACE\", \"ENTER\"; else an SDL name\n"
+    "                 such as \"Return\") and releases it on the next frame\n"
     "  --frames N     N frames of 1/60 s\n"
     "  --shot FILE    the window's last frame as a PNG\n"
     "  --battle       prints \"battle <map> <difficulty> steps=<model steps>\"\n";
@@ -270,15 +276,27 @@ class Driver {
     return clickAt(p->x, p->y, "--square " + xy);
   }
 
-  int key(const std::string& name) {
+  // The SDL key and scan code that the game reads as the engine key of that name ("SPACE",
+  // "ENTER", "NUMPADONE"), else the key of that SDL name ("Space", "2").
+  static std::pair<SDL_Keycode, int32_t> sdlKeyOf(const std::string& name) {
+    const int32_t engine = kite::input::keyboard::KtKey::fromString(vellum::core::Ascii::upper(name));
+    if (engine != kite::input::keyboard::KtKey::NONE)
+      for (int32_t scan = 0; scan < SDL_NUM_SCANCODES; ++scan) {
+        const SDL_Keycode k = SDL_GetKeyFromScancode(static_cast<SDL_Scancode>(scan));
+        if (k != SDLK_UNKNOWN && vellum::ui::Keyboard::keyCodeOf(k, scan) == engine) return {k, scan};
+      }
     const SDL_Keycode code = SDL_GetKeyFromName(name.c_str());
+    return {code, static_cast<int32_t>(SDL_GetScancodeFromKey(code))};
+  }
+
+  int key(const std::string& name) {
+    const auto [code, scan] = sdlKeyOf(name);
     if (code == SDLK_UNKNOWN) return commandLine().refuse("--key: no key is named \"" + name + "\"");
     auto window = _app->get_window();
     if (!window) {
       std::fprintf(stderr, "--key %s: the game has no window\n", name.c_str());
       return 1;
     }
-    const auto scan = static_cast<int32_t>(SDL_GetScancodeFromKey(code));
     _app->onKeyDown(*window, code, scan, 0, false);
     if (!frame()) return ended();
     _app->onKeyUp(*window, code, scan, 0);

@@ -364,8 +364,11 @@ double strokes(double x, double y, std::initializer_list<std::array<double, 4>> 
   return d - 1.4;
 }
 
-Ref<BitmapData> glyph(Argb disc, Argb markColor, const Distance& markD) {
-  return frame(24, 24, [=](double x, double y) -> Argb {
+Ref<BitmapData> glyph(Argb disc, Argb markColor, const Distance& markD, int32_t size = 24) {
+  const double k = size / 24.0;
+  return frame(size, size, [=](double px, double py) -> Argb {
+    // Drawn in the 24-pixel frame, sampled at the size asked for.
+    const double x = px / k, y = py / k;
     const double r = std::hypot(x - 12, y - 12);
     if (markD && markD(x, y) <= 0) return markColor;
     if (r <= 10.5) return disc;
@@ -401,6 +404,43 @@ Ref<BitmapData> battlePanel(int32_t w, int32_t h, Argb stone, Argb rim) {
   });
 }
 
+// The pad's other inputs, for the controls page only: the shoulders and triggers as lettered
+// plates, back as two bars, and each stick push as an arrow on a ring.
+void addPadPictures(const std::string& dir, std::vector<std::pair<std::string, Ref<BitmapData>>>& out) {
+  const Argb DISC = 0xFF30343Cu, MARK = 0xFFE8E8E8u;
+  auto picture = [&](const std::string& name, const Distance& d) {
+    out.emplace_back(dir + name + ".png", glyph(DISC, MARK, d, 48));
+  };
+  // L and R as strokes, with one bar under them for a trigger.
+  const std::array<double, 4> L1{9, 6, 9, 15}, L2{9, 15, 14, 15};
+  const std::array<double, 4> R1{9, 6, 9, 15}, R2{9, 6, 14, 6}, R3{14, 6, 14, 10}, R4{14, 10, 9, 10},
+      R5{10, 10, 15, 15};
+  const std::array<double, 4> BAR{7, 19, 17, 19};
+  picture("left_shoulder", [=](double x, double y) { return strokes(x, y, {L1, L2}); });
+  picture("right_shoulder", [=](double x, double y) { return strokes(x, y, {R1, R2, R3, R4, R5}); });
+  picture("left_trigger", [=](double x, double y) { return strokes(x, y, {L1, L2, BAR}); });
+  picture("right_trigger",
+          [=](double x, double y) { return strokes(x, y, {R1, R2, R3, R4, R5, BAR}); });
+  picture("back", [](double x, double y) { return strokes(x, y, {{8, 10, 16, 10}, {8, 14, 16, 14}}); });
+  const char* sides[2] = {"left", "right"};
+  for (int32_t side = 0; side < 2; ++side)
+    for (const auto& [axis, sign, dx, dy] :
+         {std::tuple{"x", "minus", -1, 0}, std::tuple{"x", "plus", 1, 0},
+          std::tuple{"y", "minus", 0, -1}, std::tuple{"y", "plus", 0, 1}}) {
+      const double ox = dx * 4, oy = dy * 4, ring = side == 0 ? 8.5 : 7.0;
+      picture(std::string(sides[side]) + "_analog_stick_" + axis + "_" + sign,
+              [=](double x, double y) {
+                const double r = std::fabs(std::hypot(x - 12, y - 12) - ring) - 0.8;
+                const double arrow = strokes(x, y, {{12 - ox, 12 - oy, 12 + ox, 12 + oy},
+                                                    {12 + ox, 12 + oy, 12 + ox * 0.25 - oy * 0.75,
+                                                     12 + oy * 0.25 + ox * 0.75},
+                                                    {12 + ox, 12 + oy, 12 + ox * 0.25 + oy * 0.75,
+                                                     12 + oy * 0.25 - ox * 0.75}});
+                return std::min(r, arrow);
+              });
+    }
+}
+
 std::vector<std::pair<std::string, Ref<BitmapData>>> glyphs() {
   std::vector<std::pair<std::string, Ref<BitmapData>>> out;
   const std::string root = "assets/gfx/_hd/ui/glyphs/";
@@ -409,46 +449,53 @@ std::vector<std::pair<std::string, Ref<BitmapData>>> glyphs() {
   for (const char* model : {"xbox360", "ps4"}) {
     const std::string dir = root + model + "/";
     const bool ps = std::string(model) == "ps4";
+    // Each glyph also as the controls page's binding picture, twice the size.
+    const std::string pictures = std::string("assets/gfx/_hd/ui/buttons/gamepad/") + model + "/";
+    auto add = [&](const std::string& name, Argb disc, Argb mark, const Distance& d) {
+      out.emplace_back(dir + name + ".png", glyph(disc, mark, d));
+      out.emplace_back(pictures + name + ".png", glyph(disc, mark, d, 48));
+    };
     if (ps) {
-      out.emplace_back(dir + "a.png", glyph(DISC, 0xFF8CB4F0u, [](double x, double y) {
+      add("a", DISC, 0xFF8CB4F0u, [](double x, double y) {
                          return strokes(x, y, {{7, 7, 17, 17}, {17, 7, 7, 17}});
-                       }));
-      out.emplace_back(dir + "b.png", glyph(DISC, 0xFFF07878u, [](double x, double y) {
+                       });
+      add("b", DISC, 0xFFF07878u, [](double x, double y) {
                          return std::fabs(std::hypot(x - 12, y - 12) - 5.5) - 1.4;
-                       }));
-      out.emplace_back(dir + "x.png", glyph(DISC, 0xFFE88CD0u, [](double x, double y) {
+                       });
+      add("x", DISC, 0xFFE88CD0u, [](double x, double y) {
                          return strokes(x, y, {{7, 7, 17, 7}, {17, 7, 17, 17}, {17, 17, 7, 17},
                                                {7, 17, 7, 7}});
-                       }));
-      out.emplace_back(dir + "y.png", glyph(DISC, 0xFF6CDCB4u, [](double x, double y) {
+                       });
+      add("y", DISC, 0xFF6CDCB4u, [](double x, double y) {
                          return strokes(x, y, {{12, 6, 18, 17}, {18, 17, 6, 17}, {6, 17, 12, 6}});
-                       }));
-      out.emplace_back(dir + "start.png", glyph(DISC, 0xFFE8E8E8u, [](double x, double y) {
+                       });
+      add("start", DISC, 0xFFE8E8E8u, [](double x, double y) {
                          return strokes(x, y, {{7, 8, 17, 8}, {7, 12, 17, 12}, {7, 16, 17, 16}}) +
                                 0.5;
-                       }));
+                       });
     } else {
-      out.emplace_back(dir + "a.png", glyph(0xFF2E8B3Au, 0xFFF4F4F4u, [](double x, double y) {
+      add("a", 0xFF2E8B3Au, 0xFFF4F4F4u, [](double x, double y) {
                          return strokes(x, y, {{7, 18, 12, 6}, {12, 6, 17, 18}, {9, 14, 15, 14}});
-                       }));
-      out.emplace_back(dir + "b.png", glyph(0xFFB83232u, 0xFFF4F4F4u, [](double x, double y) {
+                       });
+      add("b", 0xFFB83232u, 0xFFF4F4F4u, [](double x, double y) {
                          return strokes(x, y, {{8, 6, 8, 18}, {8, 6, 14, 6}, {14, 6, 16, 9},
                                                {16, 9, 14, 12}, {8, 12, 15, 12}, {15, 12, 17, 15},
                                                {17, 15, 15, 18}, {15, 18, 8, 18}});
-                       }));
-      out.emplace_back(dir + "x.png", glyph(0xFF2858B8u, 0xFFF4F4F4u, [](double x, double y) {
+                       });
+      add("x", 0xFF2858B8u, 0xFFF4F4F4u, [](double x, double y) {
                          return strokes(x, y, {{7, 6, 17, 18}, {17, 6, 7, 18}});
-                       }));
-      out.emplace_back(dir + "y.png", glyph(0xFFC8A020u, 0xFFF4F4F4u, [](double x, double y) {
+                       });
+      add("y", 0xFFC8A020u, 0xFFF4F4F4u, [](double x, double y) {
                          return strokes(x, y, {{7, 6, 12, 12}, {17, 6, 12, 12}, {12, 12, 12, 18}});
-                       }));
-      out.emplace_back(dir + "start.png", glyph(DISC, 0xFFE8E8E8u, [](double x, double y) {
+                       });
+      add("start", DISC, 0xFFE8E8E8u, [](double x, double y) {
                          return inTriangle(x, y, 9, 7, 9, 17, 17, 12) ? -1.0 : 1.0;
-                       }));
+                       });
     }
     for (int32_t d = 0; d < 4; ++d)
-      out.emplace_back(dir + dpad[d] + ".png", glyph(DISC, 0xFFE8E8E8u, dpadArm(d)));
-    out.emplace_back(dir + "blank.png", glyph(DISC, 0, nullptr));
+      add(dpad[d], DISC, 0xFFE8E8E8u, dpadArm(d));
+    addPadPictures(pictures, out);
+    add("blank", DISC, 0, nullptr);
   }
   return out;
 }

@@ -18,7 +18,9 @@
 #include "vexil/screens/State_OptionsHolder.h"
 #include "vexil/ui/MagicButtonManager.h"
 #include "vexil/ui/Popup_Confirmation.h"
+#include "vexil/ui/Popup_Options_SubMenu_Accessibility.h"
 #include "vexil/ui/Popup_Options_SubMenu_Audio.h"
+#include "vexil/ui/Popup_Options_SubMenu_Controls.h"
 #include "vexil/util/UU.h"
 
 namespace com::corvanta::vexil {
@@ -185,6 +187,11 @@ void State_Options::openClassSubState(const std::string& className, const std::s
                                       const Dynamic&) {
   if (className == "Popup_Options_SubMenu_Audio")
     openSubState(make<Popup_Options_SubMenu_Audio>(pageId, options, uiOffset));
+  else if (className == "Popup_Options_SubMenu_Controls")
+    // Laid out without the popup's offset: the page takes it and does not use it.
+    openSubState(make<Popup_Options_SubMenu_Controls>(pageId, options, uiOffset, nullptr));
+  else if (className == "Popup_Options_SubMenu_Accessibility")
+    openSubState(make<Popup_Options_SubMenu_Accessibility>(pageId, options, uiOffset));
   // The other pages come with their own classes.
 }
 

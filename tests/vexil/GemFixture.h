@@ -49,6 +49,13 @@ class KeyDriver : public test::PointerDriver {
     step();
     step();
   }
+  // One typed character: its key down with the character, then up.
+  void typeChar(int32_t code, int32_t charCode) {
+    key("keyDown", code, charCode);
+    step();
+    key("keyUp", code, charCode);
+    step();
+  }
 };
 
 // The party fixture's hub in a running 800 × 600 game whose current state records the UI

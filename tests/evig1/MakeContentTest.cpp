@@ -15,15 +15,13 @@
 #include "loom/text/Font.h"
 
 #include "ToolPaths.h"
+#include "TestFiles.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-std::string readAll(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
+using testfiles::readAll;
 
 class MakeContentTest : public ::testing::Test {
  protected:
@@ -160,9 +158,14 @@ TEST_F(MakeContentTest, MakesTheGameFontsAndListsEveryOtherAssetFile) {
   for (const char* white : {"assets/gfx/_hd/ui/doodads/white_rectangle.png",
                             "assets/gfx/_hd/ui/doodads/white_rectangle_soft.png",
                             "assets/gfx/_hd/ui/doodads/pt_bubble.png",
+                            "assets/gfx/_hd/ui/doodads/tutorial_arrow.png",
                             "assets/gfx/_hd/ui/doodads/speech_bubble.png",
                             "assets/gfx/_orig/ui/doodads/speech_bubble.png",
-                            "assets/gfx/_hd/ui/gem_frame.png"})
+                            "assets/gfx/_hd/ui/gem_frame.png",
+                            "assets/gfx/_hd/ui/buttons/music_on.png",
+                            "assets/gfx/_hd/ui/buttons/sound_on.png",
+                            "assets/gfx/_hd/ui/buttons/music_off.png",
+                            "assets/gfx/_hd/ui/buttons/sound_off.png"})
     expected.push_back({white, white, "IMAGE"});
   // The battle screen's chrome panels, plain and wide.
   for (const char* chrome : {"battle_panel", "selected_panel", "wide/battle_panel",
@@ -300,6 +303,12 @@ TEST_F(MakeContentTest, MakesTheGameFontsAndListsEveryOtherAssetFile) {
   for (const char* style : {"_hd", "_orig"})
     for (const char* art : {"scrap_icon_small", "equip_good_icon", "equip_icon", "equip_bad_icon"}) {
       const std::string id = std::string("assets/gfx/") + style + "/ui/doodads/" + art + ".png";
+      expected.push_back({id, id, "IMAGE"});
+    }
+  // The sample speakers' portraits and their ghost forms in both styles.
+  for (const char* style : {"_hd", "_orig"})
+    for (const char* art : {"ash_happy", "ash_ghost_happy", "mcguffin_happy", "mcguffin_ghost_happy"}) {
+      const std::string id = std::string("assets/gfx/") + style + "/ui/portraits/" + art + ".png";
       expected.push_back({id, id, "IMAGE"});
     }
   expected.push_back(

@@ -25,6 +25,7 @@
 #include "vexil/data/OptionsData.h"
 #include "vexil/progress/AchievementPopup.h"
 #include "vexil/screens/State_Overworld.h"
+#include "TestFiles.h"
 
 namespace com::corvanta::vexil {
 namespace {
@@ -37,17 +38,8 @@ using vellum::core::Ref;
 using vellum::core::Reflect;
 using vellum::xml::XmlElement;
 
-std::string readAll(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-void writeAll(const fs::path& p, const std::string& text) {
-  fs::create_directories(p.parent_path());
-  std::ofstream(p, std::ios::binary) << text;
-}
+using testfiles::readAll;
+using testfiles::writeAll;
 
 // Logs every call of the store hooks and of the evaluators, in order.
 class CountingChecker : public AchievementChecker {

@@ -21,6 +21,7 @@
 #include "vexil/util/SoundManager.h"
 #include "vexil/screens/State_Battle.h"
 #include "vexil/screens/State_Init.h"
+#include "vexil/data/OptionsData.h"
 #include "vexil/app/VEXILState.h"
 
 namespace com::corvanta::vexil::test {
@@ -75,6 +76,8 @@ class BattleScreenFixture : public kite::testing::GameFixture {
     init = DataCheck::startUp(library);
     hub = init->_omni;
     Main::OMNI = hub;
+    // The sample map's start tutorial would hold every battle here; its own tests show it.
+    showTutorials("never");
     if (!hub->factory_defender) hub->factory_defender = vellum::core::make<Factory_Defender>();
     if (!hub->factory_enemy) hub->factory_enemy = vellum::core::make<Factory_Enemy>();
     party = vellum::core::make<PartyData>();
@@ -107,6 +110,12 @@ class BattleScreenFixture : public kite::testing::GameFixture {
       loom::Assets::registerLibrary("default", savedLibrary);
     else
       loom::Assets::unregisterLibrary("default");
+  }
+
+  void showTutorials(const std::string& how) {
+    if (!hub->options) return;
+    hub->options->set("gameplay.show_tutorials", vellum::core::Dynamic(how));
+    hub->options->set("gameplay.show_dialogue", vellum::core::Dynamic(how));
   }
 
   void addText(const std::string& id, const std::string& text) {

@@ -170,8 +170,9 @@ TEST_F(DataLoaderTest, StartUpTaskFillsTheHubAndClearsTheLoader) {
   EXPECT_NE(hub->getStatBucket("hp"), nullptr);
   ASSERT_TRUE(state->_dataLoader);
   EXPECT_EQ(state->_dataLoader->omni, nullptr);
-  // No progression table ships yet: the step stores none.
-  EXPECT_FALSE(hub->xml_game_progression_str.has_value());
+  // The shipped story replaces the stale text.
+  ASSERT_TRUE(hub->xml_game_progression_str.has_value());
+  EXPECT_NE(hub->xml_game_progression_str->find("<plotline name=\"main\">"), std::string::npos);
 }
 
 TEST_F(DataLoaderTest, EntriesOutsideTheSequence) {

@@ -23,6 +23,7 @@
 #include "vexil/app/StateError.h"
 #include "vexil/screens/State_Crash.h"
 #include "vexil/util/UU.h"
+#include "TestFiles.h"
 
 namespace com::corvanta::vexil {
 namespace {
@@ -33,12 +34,7 @@ using vellum::core::Dynamic;
 using vellum::core::make;
 using vellum::core::Ref;
 
-std::string readAll(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
+using testfiles::readAll;
 
 // A headless game with the shipped layouts and a hub whose options turn crash logging on.
 class ErrorScreensTest : public kite::testing::GameFixture {

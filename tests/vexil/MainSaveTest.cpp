@@ -16,6 +16,7 @@
 #include "vexil/data/OptionsData.h"
 #include "vexil/util/UU.h"
 #include "vellum/core/DurableFile.h"
+#include "TestFiles.h"
 
 namespace com::corvanta::vexil {
 namespace {
@@ -24,17 +25,8 @@ namespace fs = std::filesystem;
 using vellum::core::DurableFile;
 using vellum::core::make;
 
-std::string readAll(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-void writeAll(const fs::path& p, const std::string& text) {
-  fs::create_directories(p.parent_path());
-  std::ofstream(p, std::ios::binary) << text;
-}
+using testfiles::readAll;
+using testfiles::writeAll;
 
 // The kinds of damage a user file meets: each must be kept, none read as a good file. UTF-16
 // is no damage to the XML reader (it reads the text by its byte order mark), so a UTF-16

@@ -3,6 +3,8 @@
 // from a fresh start, a press by the mouse on the button's middle.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include <map>
 #include <set>
 #include <string>
@@ -65,6 +67,8 @@ class ScreenWalkTest : public testing::StartUpFixture {
   // A fresh start at the title, then the road's presses; false when a press found no button.
   bool walk(const std::vector<std::string>& road) {
     stop();
+    // A road that starts a game saves it: the next road must not meet that slot taken.
+    std::filesystem::remove_all(root / "data");
     exits.clear();
     haveLocale();
     run({"-window", "800x600"});
@@ -116,7 +120,7 @@ TEST_F(ScreenWalkTest, EveryScreenFromTheTitleDrawsAndHasAWayOn) {
     EXPECT_GT(colours(), 3u) << here << " (by" << path << ") draws nothing";
     const auto names = buttons();
     EXPECT_FALSE(names.empty()) << here << " (by" << path << ") has no way on";
-    // The battle is walked elsewhere; its buttons play it.
+    // The battle is walked elsewhere; its buttons play it (it opens under its start tutorial).
     if (cast<State_Battle>(KtG::get_state()) || road.size() >= 4) continue;
     for (const auto& name : names) {
       auto next = road;
@@ -127,7 +131,7 @@ TEST_F(ScreenWalkTest, EveryScreenFromTheTitleDrawsAndHasAWayOn) {
   std::string seen;
   for (const auto& [name, road] : met) seen += name + "; ";
   for (const char* screen : {"State_Title", "State_Title > State_Options", "State_SaveMenu",
-                             "State_Overworld", "State_Battle"})
+                             "State_Overworld", "State_Battle > Popup_Tutorial"})
     EXPECT_TRUE(met.count(screen)) << screen << " was not reached; met: " << seen;
 }
 

@@ -32,6 +32,11 @@ class State_BattlePadTest : public BattleScreenFixture {
     controls->set("device", std::string("gamepad"));
     auto tree = vellum::core::Dynamic::map();
     tree->set("controls", controls);
+    // No start tutorial over the pad's battle.
+    auto gameplay = vellum::core::Dynamic::map();
+    gameplay->set("show_tutorials", std::string("never"));
+    gameplay->set("show_dialogue", std::string("never"));
+    tree->set("gameplay", gameplay);
     hub->options = make<OptionsData>(vellum::core::Dynamic(tree));
     vellum::ui::GameInput::removeAllDevices();
     device = make<vellum::ui::GameInputDevice>("Pad", "Pad");

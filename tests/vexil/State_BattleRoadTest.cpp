@@ -24,6 +24,7 @@
 #include "vexil/party/CharacterClass.h"
 #include "vexil/party/PartyData.h"
 #include "vexil/screens/State_Battle.h"
+#include "vexil/screens/Popup_Tutorial.h"
 #include "vexil/screens/State_Overworld.h"
 #include "vexil/screens/State_SaveMenu.h"
 #include "vexil/screens/State_Title.h"
@@ -142,6 +143,21 @@ TEST_F(State_BattleRoadTest, ANewGamesSampleBattleIsWonByABerserkerAndAZapAndIsH
   SoundManager::set_MUTE_MUSIC(true);
   mixer.setCapture(true);
   play(30);
+  // The map's start tutorial holds the battle until its next button has paged it closed.
+  ASSERT_TRUE(cast<Popup_Tutorial>(battle->subState)) << "the start tutorial opened";
+  const int64_t held = battle->_model->stepCount;
+  play(20);
+  EXPECT_EQ(battle->_model->stepCount, held) << "the battle stands while it is open";
+  for (int i = 0; i < 6 && battle->subState; ++i) {
+    auto popup = cast<Popup_Tutorial>(battle->subState);
+    ASSERT_TRUE(popup);
+    clickWidget(cast<kite::KtObject>(popup->_ui->getAsset("btn_next", true)));
+    play(20);
+  }
+  ASSERT_FALSE(battle->subState) << "its next button closed it";
+  const int64_t closed = battle->_model->stepCount;
+  play(30);
+  EXPECT_GT(battle->_model->stepCount, closed + 20) << "and runs on once it is closed";
 
   // The keeper brings a spell and the psi for the berserker from the hero table.
   auto keeper = Main::OMNI->party_data->_mcguffin;

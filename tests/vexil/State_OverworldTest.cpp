@@ -16,6 +16,7 @@
 #include "vexil/party/Character.h"
 #include "vexil/progress/AchievementChecker.h"
 #include "vexil/progress/GameProgress.h"
+#include "vexil/progress/JournalProgress.h"
 #include "vexil/party/HeroEntry.h"
 #include "vexil/data/IndexData.h"
 #include "vexil/data/OmniData.h"
@@ -24,6 +25,7 @@
 #include "vexil/screens/State_Battle.h"
 #include "vexil/screens/State_SaveMenu.h"
 #include "vexil/screens/State_Title.h"
+#include "vexil/screens/Popup_Tutorial.h"
 #include "vexil/screens/State_Transition.h"
 #include "vexil/ui/Popup_Confirmation.h"
 #include "vexil/util/UU.h"
@@ -108,13 +110,19 @@ TEST_F(State_OverworldTest, FromTheTitleThroughANewGameAndTheMapToTheSampleBattl
   EXPECT_EQ(checker->passes, 1);
   EXPECT_NE(read(stored).find("<achievement id=\"WIN_FIRST\""), std::string::npos);
   EXPECT_FALSE(checker->getAchievement("WIN_FIRST")->achieved) << "nothing won yet";
-  // The new game's campaign gave it the story heroes, by their own names.
+  // The sample story's first step: the heroes join as strangers, the ford is shown on the
+  // map, the journal's first page is open, and the story waits on the ford.
   ASSERT_NE(hub->party_data->_mcguffin, nullptr);
   EXPECT_EQ(hub->party_data->_mcguffin->get_handle(), "keeper");
   auto ox = hub->party_data->getCharacter("berserker", std::string("ox"));
   ASSERT_NE(ox, nullptr);
-  ASSERT_TRUE(hub->list_heroes && hub->list_heroes->size() == 2u);
-  EXPECT_EQ(ox->get_name(), hub->list_heroes->at(1)->name.value_or(""));
+  EXPECT_EQ(ox->get_name(), "Stranger");
+  auto& story = *hub->gameProgress_normal;
+  EXPECT_EQ(story.visiblePearls, std::vector<int32_t>{Main::getPearlIndex("harrow_ford")});
+  EXPECT_EQ(*hub->journalProgress_normal->content_unlocked,
+            std::vector<std::string>{"bestiary:index"});
+  EXPECT_EQ(story.plotLines, (std::vector<std::string>{"main", "salvage"}));
+  EXPECT_EQ(story.plotProgressions, (std::vector<std::string>{"ford_held", "first_purse"}));
 
   step();
   click("pearl", 7);
@@ -128,6 +136,11 @@ TEST_F(State_OverworldTest, FromTheTitleThroughANewGameAndTheMapToTheSampleBattl
   EXPECT_EQ(battle->_difficulty, "easy");
   EXPECT_FALSE(battle->_isBonusBattle);
   EXPECT_EQ(hub->gameProgress_normal->pearlsStarted, (std::vector<std::string>{"harrow_ford"}));
+  for (int i = 0; i < 20; ++i) step();
+  // The map's start tutorial holds the battle until it is closed.
+  auto tutorial = cast<Popup_Tutorial>(battle->subState);
+  ASSERT_NE(tutorial, nullptr);
+  tutorial->close();
   for (int i = 0; i < 120; ++i) step();
   ASSERT_NE(battle->_model, nullptr);
   EXPECT_GT(battle->_model->stepCount, 60) << "the battle runs";

@@ -171,30 +171,27 @@ TEST_F(State_TitleTest, TheButtonsActions) {
   EXPECT_NE(cast<State_SaveMenu>(KtG::get_state()), nullptr);
 }
 
-// Options opens a panel that lists the options with their values, inside the window, and its
-// Close (by the mouse) goes back to the title.
-TEST_F(State_TitleTest, OptionsListsTheOptionsAndClosesByItsButton) {
+// Options opens the options' root menu inside the window, and its Close (by the mouse) goes
+// back to the title.
+TEST_F(State_TitleTest, OptionsOpensTheRootMenuAndClosesByItsButton) {
   click("options");
   step(); step();
   auto options = cast<State_Options>(title()->subState);
   ASSERT_NE(options, nullptr);
   ASSERT_TRUE(options->_ui);
-  auto first = cast<kite::addons::ui::KtUIText>(options->_ui->getAsset("list"));
-  auto second = cast<kite::addons::ui::KtUIText>(options->_ui->getAsset("list_2"));
-  ASSERT_TRUE(first && second);
-  const std::string all = first->text + "\n" + second->text;
-  for (const char* line : {"audio.volume.music: 0.8", "video.fullscreen: false", "controls.device:"})
-    EXPECT_NE(all.find(line), std::string::npos) << line << " in\n" << all;
-  EXPECT_FALSE(second->text.empty()) << "two columns";
   auto close = cast<kite::KtObject>(options->_ui->getAsset("btn_close"));
   ASSERT_TRUE(close && close->visible);
-  for (const auto& o : {cast<kite::KtObject>(close), cast<kite::KtObject>(first),
-                        cast<kite::KtObject>(second)}) {
+  for (const char* name : {"btn_audio", "btn_video", "btn_controls", "btn_misc", "btn_access",
+                           "btn_achievements", "btn_close"}) {
+    auto o = cast<kite::KtObject>(options->_ui->getAsset(name));
+    ASSERT_TRUE(o && o->visible) << name;
     EXPECT_GE(o->x, 0);
     EXPECT_GE(o->y, 0);
     EXPECT_LE(o->x + o->get_width(), 800);
-    EXPECT_LE(o->y + o->get_height(), 600) << "inside the window";
+    EXPECT_LE(o->y + o->get_height(), 600) << name << " inside the window";
   }
+  for (const char* name : {"btn_back", "btn_options", "btn_restart", "btn_quit"})
+    EXPECT_FALSE(options->_ui->getAsset(name)->visible) << name << " only over a battle";
   stage->setPointerPosition(close->x + close->get_width() / 2, close->y + close->get_height() / 2);
   step();
   stage->dispatchEvent(

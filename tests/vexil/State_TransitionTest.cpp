@@ -213,32 +213,6 @@ TEST_F(State_TransitionTest, TheHubIsAnInvisibleRedCoverThatSkipsItsOutTransitio
   EXPECT_EQ(cover->get_height(), KtG::height);
 }
 
-TEST_F(State_TransitionTest, TheCampaignsAdvanceGivesTheStoryHeroesTheGameLacksAndOpensNoScreen) {
-  auto entry = [](const char* handle, const char* name, const char* cls, int32_t level) {
-    auto h = make<HeroEntry>();
-    h->handle = handle;
-    h->name = name;
-    h->_class = cls;
-    h->level = level;
-    return h;
-  };
-  hub->list_heroes = std::make_shared<std::vector<Ref<HeroEntry>>>(std::vector<Ref<HeroEntry>>{
-      entry("keeper", "Wren", "mcguffin", 1), entry("ox", "Brannoc", "berserker", 3)});
-  hub->party_data = make<PartyData>();
-  ASSERT_EQ(hub->party_data->_mcguffin, nullptr);
-  auto renamed = make<Character>("berserker", "ox", "Oxley");
-  hub->party_data->addCharacter(renamed);
-  EXPECT_FALSE(make<GameProgress>()->checkForCompletion(vellum::xml::XmlElement()));
-  ASSERT_NE(hub->party_data->_mcguffin, nullptr);
-  EXPECT_EQ(hub->party_data->_mcguffin->get_name(), "Wren");
-  EXPECT_EQ(hub->party_data->getCharacter("berserker", std::string("ox")), renamed);
-  EXPECT_EQ(renamed->get_name(), "Oxley") << "a hero the game has keeps its name";
-  EXPECT_EQ(hub->party_data->countCharacters("berserker"), 1);
-
-  hub->party_data = nullptr;
-  EXPECT_FALSE(make<GameProgress>()->checkForCompletion(vellum::xml::XmlElement())) << "no game, no change";
-}
-
 // ---- the main class's battle end and returns
 
 TEST_F(State_TransitionTest, MainEndBattleEmptiesTheRewardsAndRoutesEveryOutcomeToTheHub) {

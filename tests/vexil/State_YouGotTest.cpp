@@ -64,8 +64,8 @@ class State_YouGotTest : public testing::GemFixture {
     GemFixture::TearDown();
   }
   Ref<kite::KtState> requested() { return pointer.theGame()->_requestedState; }
-  Ref<State_YouGot> open(const std::string& thing, const Ref<Character>& hero = nullptr,
-                         std::optional<int32_t> cost = std::nullopt) {
+  // The menu controls the screen's create reads.
+  void controls() {
     auto controls = Dynamic::map();
     controls->set("device", std::string("keyboard"));
     auto tree = Dynamic::map();
@@ -73,6 +73,10 @@ class State_YouGotTest : public testing::GemFixture {
     hub->options = make<OptionsData>(Dynamic(tree));
     hub->the_hotkeys = make<HotKeys>("keys", HotKeyType::Keyboard);
     hub->actionManager = make<kite::input::actions::KtActionManager>();
+  }
+  Ref<State_YouGot> open(const std::string& thing, const Ref<Character>& hero = nullptr,
+                         std::optional<int32_t> cost = std::nullopt) {
+    controls();
     screen = make<State_YouGot>(hero, cost, thing);
     kite::KtG::switchState(screen);
     pointer.step();
@@ -144,6 +148,36 @@ TEST_F(State_YouGotTest, TheRewardStringChoosesWhatIsShownAndRecordedAsStarted) 
     EXPECT_EQ(screen->_newgameplus, c.plus) << c.thing;
     EXPECT_EQ(started(), c.started) << c.thing;
   }
+}
+
+TEST_F(State_YouGotTest, AMoneyRewardLeftOpenIsReopenedAndPaidOnce) {
+  auto progress = hub->gameProgress_normal;
+  const int32_t before = hub->party_data->gold;
+  controls();
+  // A text with a comma comes back whole from the record.
+  progress->getMoney("$GIFT,a", 50);
+  pointer.step();
+  pointer.step();
+  auto first = cast<State_YouGot>(kite::KtG::get_state());
+  ASSERT_TRUE(first);
+  EXPECT_EQ(first->_thing, "scrap,50,$GIFT,a");
+  EXPECT_EQ(first->_money_text.value_or("-"), "$GIFT,a");
+  EXPECT_EQ(started(), (std::vector<std::string>{"money:50,$GIFT,a"}));
+
+  // Left without Continue (the game closed): the next check opens the same reward again.
+  EXPECT_TRUE(progress->checkOrphanedYougot());
+  pointer.step();
+  pointer.step();
+  auto second = cast<State_YouGot>(kite::KtG::get_state());
+  ASSERT_TRUE(second);
+  EXPECT_NE(second, first);
+  EXPECT_EQ(second->_thing, "scrap,50,$GIFT,a");
+  EXPECT_EQ(started(), (std::vector<std::string>{"money:50,$GIFT,a"})) << "the same pair, kept once";
+
+  second->getEvent("click_button", nullptr, Dynamic(), Dynamic::array({std::string("continue")}));
+  EXPECT_EQ(hub->party_data->gold, before + 50) << "paid once";
+  EXPECT_TRUE(started().empty());
+  EXPECT_FALSE(progress->checkOrphanedYougot());
 }
 
 TEST_F(State_YouGotTest, AMoneyStringWithoutItsThirdFieldHasAnEmptyBody) {

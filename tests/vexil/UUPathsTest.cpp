@@ -247,7 +247,9 @@ TEST_F(UUFolderTest, GameProgressionFromTheHubIsParsedEachTime) {
   EXPECT_EQ(a.print(), b.print());
   EXPECT_NE(a.node(), b.node());
   hub->xml_game_progression_str = std::nullopt;
-  EXPECT_FALSE(UU::bakeGameProgression());
+  auto shipped = UU::bakeGameProgression();
+  ASSERT_TRUE(shipped) << "without the hub's text, the shipped table";
+  EXPECT_EQ(shipped.name(), "game_progression");
 }
 
 double measure(const std::string& text) {

@@ -29,6 +29,7 @@
 #include "vexil/util/KtTilemapX.h"
 #include "vexil/util/StructIntIntPair.h"
 #include "vexil/util/StructStringIntPair.h"
+#include "TestFiles.h"
 
 namespace com::corvanta::vexil {
 namespace {
@@ -39,10 +40,7 @@ using vellum::core::Ref;
 using vellum::display::BitmapData;
 
 std::string fixture(const std::string& name) {
-  std::ifstream in(std::string(EV_SOURCE_DIR) + "/tests/data/worldmap/" + name);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
+  return testfiles::readAll(std::string(EV_SOURCE_DIR) + "/tests/data/worldmap/" + name);
 }
 
 // The cache helper's purge, reachable from a fixture of another base.

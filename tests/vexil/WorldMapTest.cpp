@@ -33,6 +33,7 @@
 #include "vexil/util/BlinkSprite.h"
 #include "vexil/util/StructIntIntPair.h"
 #include "vexil/util/StructStringIntPair.h"
+#include "TestFiles.h"
 
 namespace com::corvanta::vexil {
 namespace {
@@ -42,10 +43,7 @@ using vellum::core::make;
 using vellum::core::Ref;
 
 std::string fixture(const std::string& name) {
-  std::ifstream in(std::string(EV_SOURCE_DIR) + "/tests/data/worldmap/" + name);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
+  return testfiles::readAll(std::string(EV_SOURCE_DIR) + "/tests/data/worldmap/" + name);
 }
 
 // --- PearlData ---

@@ -26,6 +26,7 @@
 
 #include "kite/addons/ui/IKtUIWidget.h"
 #include "vexil/screens/State_Init.h"
+#include "vexil/data/OptionsData.h"
 
 namespace displayDemo {
 
@@ -53,6 +54,11 @@ void BattleScreenState::create() {
   for (const auto& c : {keeper, ox, bow1, bow2}) party->addCharacter(c);
   // The keeper knows three of the four spells: the hero panel shows three and one greyed.
   keeper->skillLevels->attacks = {1, 1, 1, 0};
+  // The scenes picture the battle itself: the map's start tutorial would cover it and hold it.
+  if (hub->options) {
+    hub->options->set("gameplay.show_tutorials", "never");
+    hub->options->set("gameplay.show_dialogue", "never");
+  }
   State_Battle::create();
   if (!_model || !_battlefield) throw vellum::core::Error("display-demo: the battle screen built no battle");
   // Two heroes on the first squares that take them, right of the keeper's ford.

@@ -71,6 +71,9 @@
 // for every UI event.
 // --scene battle runs the sample battle, its enemies walking with shadows and health bars
 // (BattleScene.h).
+// --scene tutorial shows a tutorial of three pages over the small sample screen; its script
+// pages on, clicks the pointed button through the hole and closes (TutorialScene.h); it prints
+// "page <index> <title> <mode>" for each page and "close".
 // --scene recruit shows the recruiting panel on the least town screen (RecruitScene.h): its
 // script rolls a name, picks a colour, hires and confirms; it prints "event <name> <sender>
 // <data> <parameters>" for every UI event and "hired <name> <class>" when the reward screen
@@ -107,6 +110,7 @@
 #include "BattlefieldScene.h"
 #include "PartyScene.h"
 #include "ShopScene.h"
+#include "TutorialScene.h"
 #define BUTTONS_SCENE_DEFINE
 #include "ButtonsScene.h"
 #include "ChoicesScene.h"
@@ -454,6 +458,7 @@ constexpr Scene SCENES[] = {
     {"recruit", &displayDemo::RecruitSceneState::staticClass, true, true, nullptr, "recruit.txt"},
     {"battle-spells", &displayDemo::BattleSpellsState::staticClass, true, true, nullptr},
     {"drag", &displayDemo::DragState::staticClass, true, true, nullptr, "drag.txt", true},
+    {"tutorial", &displayDemo::TutorialSceneState::staticClass, true, true, nullptr, "tutorial.txt"},
 };
 
 const Scene* findScene(const std::string& name) {
@@ -625,6 +630,7 @@ int run(const vellum::core::ArgReader& reader) {
   displayDemo::PartySceneState::onEvent = displayDemo::UIButtonsState::onEvent;
   displayDemo::ShopSceneState::onEvent = displayDemo::UIButtonsState::onEvent;
   displayDemo::RecruitSceneState::onEvent = displayDemo::UIButtonsState::onEvent;
+  displayDemo::TutorialSceneState::onEvent = displayDemo::UIButtonsState::onEvent;
   core::Ref<kite::KtGame> game =
       panels ? core::Ref<kite::KtGame>(core::make<OneStepGame>(static_cast<int32_t>(w),
                                                                static_cast<int32_t>(h), first,

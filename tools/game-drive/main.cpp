@@ -2,7 +2,11 @@
 // a frame and carries out steps in order:
 //   --until CLASS   frames until the current state is a CLASS (after 3600, exit 1 naming it)
 //   --click ID      waits for a visible widget ID of the innermost UI state and for no screen
-//                   transition to cover it, then a left press and release at its centre
+//                   transition to cover it, then a left press and release at its centre;
+//                   ID:plus and ID:minus a stepper's buttons, GROUP:RADIO a radio of a group
+//   --dismiss CLASS ID  waits up to 60 frames for a dialog of class CLASS; while one is open,
+//                   clicks its widget ID as --click does (at most 20 times; still open: exit 1
+//                   naming the dialog); when none opens it goes on
 //   --frames N      N frames
 //   --shot FILE     the window's last frame as a PNG
 //   --battle        prints "battle <map> <difficulty> steps=<model steps>" of the battle on
@@ -25,6 +29,9 @@
 #include "kite/KtSubState.h"
 #include "kite/addons/transition/Transition.h"
 #include "kite/addons/ui/KtUI.h"
+#include "kite/addons/ui/KtUINumericStepper.h"
+#include "kite/addons/ui/KtUITypedButton.h"
+#include "kite/addons/ui/KtUIRadioGroup.h"
 #include "kite/addons/ui/KtUIState.h"
 #include "kite/addons/ui/KtUISubState.h"
 #include "vellum/Lib.h"
@@ -44,6 +51,8 @@ namespace {
 using vellum::core::Ref;
 
 constexpr int kMaxWait = 3600;
+constexpr int kDismissWait = 60;
+constexpr int kDismissClicks = 20;
 
 struct Step {
   std::string kind;
@@ -51,10 +60,11 @@ struct Step {
 };
 
 const char* USAGE =
-    "usage: game-drive [--until CLASS | --click ID | --square X,Y | --key NAME | --frames N |\n"
+    "usage: game-drive [--until CLASS | --click ID | --dismiss CLASS ID | --square X,Y | --key NAME | --frames N |\n"
     "                   --shot FILE | --battle]... [-- game arguments]\n"
     "  --until CLASS  frames until the state is a CLASS (at most 3600)\n"
     "  --click ID     waits for the shown widget ID, then clicks its centre\n"
+    "  --dismiss CLASS ID  clicks ID of an opening CLASS dialog until it closes\n"
     "  --point X,Y    clicks the game's pixel X,Y\n"
     "  --square X,Y   clicks the middle of the battle map's square X,Y\n"
     "  --key NAME     presses and releases the key NAME (\"2\", \"Space\", \"Escape\")\n"
@@ -65,7 +75,7 @@ const char* USAGE =
 vellum::core::ArgReader commandLine() {
   vellum::core::ArgReader reader("game-drive", USAGE);
   reader.flag("--battle").restAfter("--");
-  for (const char* o : {"--until", "--click", "--point", "--square", "--key", "--frames", "--shot"}) reader.option(o);
+  for (const char* o : {"--until", "--click", "--dismiss", "--point", "--square", "--key", "--frames", "--shot"}) reader.option(o);
   return reader;
 }
 
@@ -157,6 +167,7 @@ class Driver {
       return -1;
     }
     if (step.kind == "--click") return click(step.value);
+    if (step.kind == "--dismiss") return dismiss(step.value);
     if (step.kind == "--square" || step.kind == "--point") return pointOrSquare(step);
     if (step.kind == "--key") return key(step.value);
     if (step.kind == "--battle") return battle();
@@ -193,10 +204,26 @@ class Driver {
   }
 
   // The widget when it is on screen: it and every group above it visible.
+  // "STEPPER:plus" and "STEPPER:minus" name a stepper's buttons, "GROUP:RADIO" the radio of
+  // that id in a radio group.
   static Ref<kite::KtObject> visibleWidget(const std::string& id) {
     auto ui = innermostUI();
     if (!ui) return nullptr;
-    auto sprite = vellum::core::cast<kite::KtObject>(ui->getAsset(id, true));
+    Ref<kite::KtObject> sprite;
+    if (const size_t colon = id.find(':'); colon != std::string::npos) {
+      const std::string part = id.substr(colon + 1);
+      auto whole = ui->getAsset(id.substr(0, colon), true);
+      if (auto stepper = vellum::core::cast<kite::addons::ui::KtUINumericStepper>(whole)) {
+        if (part == "plus") sprite = vellum::core::cast<kite::KtObject>(stepper->button_plus);
+        if (part == "minus") sprite = vellum::core::cast<kite::KtObject>(stepper->button_minus);
+      } else if (auto group = vellum::core::cast<kite::addons::ui::KtUIRadioGroup>(whole)) {
+        for (size_t i = 0; i < group->_ids.size() && i < group->getRadios().size(); ++i)
+          if (group->_ids[i] == part) sprite = vellum::core::cast<kite::KtObject>(group->getRadios()[i]);
+      }
+      if (!whole || !whole->visible) return nullptr;
+    } else {
+      sprite = vellum::core::cast<kite::KtObject>(ui->getAsset(id, true));
+    }
     if (!sprite || !sprite->visible || !sprite->exists) return nullptr;
     return sprite;
   }
@@ -273,6 +300,38 @@ class Driver {
                    "--click " + id);
   }
 
+  // The open dialog (sub-state at any depth) of the class, or none.
+  static Ref<kite::KtState> openDialog(const std::string& cls) {
+    auto state = kite::KtG::get_state();
+    for (Ref<kite::KtState> s = state ? state->subState : nullptr; s; s = s->subState)
+      if (isClass(s, cls)) return s;
+    return nullptr;
+  }
+
+  // "CLASS ID": a tutorial or dialog that may or may not come closes by its own button.
+  int dismiss(const std::string& value) {
+    const size_t space = value.find(' ');
+    const std::string cls = value.substr(0, space);
+    const std::string id = space == std::string::npos ? std::string() : value.substr(space + 1);
+    if (cls.empty() || id.empty()) return commandLine().refuse("--dismiss needs CLASS and ID");
+    for (int i = 0; !openDialog(cls); ++i) {
+      if (i == kDismissWait) return -1;
+      if (!frame()) return ended();
+    }
+    for (int n = 0; n < kDismissClicks && openDialog(cls); ++n) {
+      const int code = click(id);
+      if (code >= 0) return code;
+      // The dialog closes in the frame after the click.
+      if (!frame()) return ended();
+    }
+    if (auto still = openDialog(cls)) {
+      std::fprintf(stderr, "--dismiss %s %s: after %d clicks the dialog %s is still open\n",
+                   cls.c_str(), id.c_str(), kDismissClicks, className(still).c_str());
+      return 1;
+    }
+    return -1;
+  }
+
   Ref<vellum::display::Application> _app;
   double _ms = 0;
   int64_t _now = 0;
@@ -284,7 +343,18 @@ class Driver {
 
 int main(int argc, char** argv) {
   vellum::core::ArgReader reader = commandLine();
-  if (const int code = reader.read(argc, argv); code >= 0) return code;
+  // "--dismiss CLASS ID" takes two words: they reach the reader as one value "CLASS ID".
+  std::vector<std::string> words(argv, argv + argc);
+  for (size_t i = 1; i < words.size(); ++i) {
+    if (words[i] == "--") break;
+    if (words[i] == "--dismiss" && i + 2 < words.size() && words[i + 2] != "--" &&
+        words[i + 2].rfind("--", 0) != 0) {
+      words[i + 1] += " " + words[i + 2];
+      words.erase(words.begin() + static_cast<std::ptrdiff_t>(i + 2));
+    }
+  }
+  const std::vector<std::string> args(words.begin() + 1, words.end());
+  if (const int code = reader.read(args); code >= 0) return code;
   std::vector<Step> steps;
   for (const auto& given : reader.given()) {
     // Refused before the game opens a window.

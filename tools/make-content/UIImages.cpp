@@ -5,6 +5,7 @@
 #include <initializer_list>
 #include <string>
 #include <cmath>
+#include <tuple>
 #include <numbers>
 #include <cstdint>
 #include <functional>
@@ -155,6 +156,32 @@ Ref<BitmapData> finger(int32_t size) {
   });
 }
 
+// A mute button's icon for a 1200-pixel-high game: a note for music, a speaker for sound, light
+// with a dark rim; off, a red bar crosses it.
+Ref<BitmapData> muteIcon(bool music, bool on) {
+  constexpr double S = 64;
+  return frame(64, 64, [=](double x, double y) -> Argb {
+    const double u = x / S, v = y / S;
+    double d;
+    if (music) {
+      const double head = std::hypot(u - 0.36, v - 0.72) - 0.12;
+      const double stem = segment(u, v, 0.46, 0.72, 0.46, 0.18) - 0.04;
+      const double flag = segment(u, v, 0.46, 0.18, 0.68, 0.32) - 0.04;
+      d = std::min({head, stem, flag});
+    } else {
+      const double box = roundedBox(u, v, 0.16, 0.38, 0.34, 0.62, 0.03);
+      const bool cone = inTriangle(u, v, 0.3, 0.5, 0.6, 0.16, 0.6, 0.84);
+      const double wave = std::abs(std::hypot(u - 0.58, v - 0.5) - 0.22) - 0.035;
+      d = std::min({box, cone ? -1.0 : 1.0, u > 0.66 ? wave : 1.0});
+    }
+    if (!on && segment(u, v, 0.16, 0.16, 0.84, 0.84) - 0.05 <= 0) return 0xFFD03030u;
+    d *= S;
+    if (d <= -1.5) return 0xFFF8F0E0u;
+    if (d <= 0) return 0xFF202020u;
+    return 0;
+  });
+}
+
 // A white square; soft, it fades out from its middle fifth to transparent at the rim.
 Ref<BitmapData> whiteRectangle(bool soft) {
   constexpr int32_t S = 64;
@@ -166,6 +193,50 @@ Ref<BitmapData> whiteRectangle(bool soft) {
     const double a = 1 - t * t * (3 - 2 * t);
     return static_cast<Argb>(std::lround(a * 255)) << 24 | 0xFFFFFFu;
   });
+}
+
+// A speaker's bust for the tutorials' talk pages, `w` x `h`: a head and shoulders in the
+// speaker's colours on a framed backdrop; the ghost form is pale and half see-through.
+Ref<BitmapData> portrait(int32_t w, int32_t h, Argb skin, Argb cloth, bool ghost) {
+  auto b = make<BitmapData>(w, h, true, 0u);
+  paint(*b, 0, 0, w, h, [w, h, skin, cloth, ghost](double x, double y) -> Argb {
+    const double u = x / w, v = y / h;
+    Argb c = 0xFF2E3A4Cu;  // the backdrop
+    if (u < 0.03 || u > 0.97 || v < 0.025 || v > 0.975) c = 0xFF9C7A3Cu;
+    else if (std::hypot((u - 0.5) / 0.36, (v - 1.02) / 0.34) < 1) c = cloth;
+    else if (std::hypot((u - 0.5) / 0.22, (v - 0.42) / 0.2) < 1) c = skin;
+    if (!ghost) return c;
+    // Paler and half see-through: the hero is away from the field.
+    const Argb r = ((c >> 16 & 0xFF) + 0xFF) / 2, g = ((c >> 8 & 0xFF) + 0xFF) / 2,
+               bl = ((c & 0xFF) + 0xFF) / 2;
+    return 0x90000000u | r << 16 | g << 8 | bl;
+  });
+  return b;
+}
+
+// The tutorials' bouncing pointer, drawn for a 1200-pixel-high game: four square frames
+// pointing up, down, left and right, a gold head on a shaft with a dark rim.
+Ref<BitmapData> tutorialArrow() {
+  constexpr int32_t S = 48;
+  auto b = make<BitmapData>(4 * S, S, true, 0u);
+  for (int32_t f = 0; f < 4; ++f) {
+    paint(*b, f * S, 0, S, S, [f](double x, double y) -> Argb {
+      // Measured along the pointing direction u (0 at the tip) and across it w.
+      double u = y, w = x - S * 0.5;
+      if (f == 1) u = S - y;
+      if (f == 2) { u = x; w = y - S * 0.5; }
+      if (f == 3) { u = S - x; w = y - S * 0.5; }
+      const double head = u * 0.9 - std::abs(w);    // inside the head while > 0 and u < 26
+      const double shaft = 7 - std::abs(w);
+      const bool inHead = u >= 1 && u < 26 && head > 0;
+      const bool inShaft = u >= 24 && u < S - 2 && shaft > 0;
+      if ((inHead && head > 3 && u > 3 && u < 23) || (inShaft && shaft > 3 && u < S - 5))
+        return 0xFFF2C84Bu;
+      if (inHead || inShaft) return 0xFF3A2A10u;
+      return 0;
+    });
+  }
+  return b;
 }
 
 // The party gems' speech bubble for the skill points, drawn for a 1200-pixel-high game: a
@@ -564,9 +635,24 @@ std::vector<std::pair<std::string, Ref<BitmapData>>> all() {
   out.emplace_back("assets/gfx/_hd/ui/cursor.png", cursorArrow());
   out.emplace_back("assets/gfx/_hd/ui/doodads/white_rectangle_soft.png", whiteRectangle(true));
   out.emplace_back("assets/gfx/_hd/ui/doodads/pt_bubble.png", speechBubble());
+  out.emplace_back("assets/gfx/_hd/ui/doodads/tutorial_arrow.png", tutorialArrow());
+  // The sample speakers' portraits in both art styles, with the ghost forms.
+  for (const auto& [style, w, h] : {std::tuple{"_hd", 96, 120}, std::tuple{"_orig", 48, 60}})
+    for (const auto& [speaker, skin, cloth] :
+         {std::tuple{"ash", 0xFFE0B090u, 0xFF6A3A8Au}, std::tuple{"mcguffin", 0xFFD8A070u, 0xFF3A6A4Au}})
+      for (const bool ghost : {false, true})
+        out.emplace_back(std::string("assets/gfx/") + style + "/ui/portraits/" + speaker +
+                             (ghost ? "_ghost" : "") + "_happy.png",
+                         portrait(w, h, skin, cloth, ghost));
   out.emplace_back("assets/gfx/_hd/ui/doodads/speech_bubble.png", enemyBubble(1));
   out.emplace_back("assets/gfx/_orig/ui/doodads/speech_bubble.png", enemyBubble(0.5));
   out.emplace_back("assets/gfx/_hd/ui/gem_frame.png", selectionFrame());
+  for (const bool on : {true, false}) {
+    out.emplace_back(std::string("assets/gfx/_hd/ui/buttons/music_") + (on ? "on" : "off") + ".png",
+                     muteIcon(true, on));
+    out.emplace_back(std::string("assets/gfx/_hd/ui/buttons/sound_") + (on ? "on" : "off") + ".png",
+                     muteIcon(false, on));
+  }
 
   // The battle screen's chrome: the bottom panel and the selected unit's panel, and their
   // forms for wide screens.

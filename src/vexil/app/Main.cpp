@@ -30,7 +30,12 @@
 #include "vexil/items/ItemIndex.h"
 #include "vexil/data/OmniData.h"
 #include "vexil/util/SoundManager.h"
+#include "vexil/creatures/Factory_Defender.h"
+#include "vexil/party/Character.h"
+#include "vexil/party/HeroEntry.h"
+#include "vexil/screens/State_Cutscene.h"
 #include "vexil/screens/State_Init.h"
+#include "vexil/screens/State_PuppetShow.h"
 #include "vexil/util/UU.h"
 #include "kite/addons/plugin/screengrab/KtScreenGrab.h"
 #include "kite/addons/ui/KtUI.h"
@@ -467,7 +472,9 @@ void Main::setResolution(int32_t, int32_t) {
 
 void Main::openStateOptions(enums::GameState from, const Ref<KtPoint>& position) {
   auto current = KtG::get_state();
-  if (!current) return;
+  if (!current || !OMNI) return;
+  // A replay left from a window-size change belongs to the holder's popup only.
+  State_Options::reloadOptionParams = nullptr;
   auto trees = std::make_shared<State_Options::OptionsArray>();
   trees->push_back(OMNI ? OMNI->options : nullptr);
   trees->push_back(OMNI ? OMNI->paths : nullptr);
@@ -1066,6 +1073,37 @@ void Main::showPartyScreen(const std::string& mode, const std::string& value,
                                                          value, list));
 }
 
+// ---- story screens
+
+void Main::showCutscene(const std::string& name, bool ending, const std::string& endingText) {
+  if (auto progress = OMNI ? OMNI->get_currGameProgress() : nullptr)
+    progress->startedCutscene(name);
+  saveGame();
+  openCutscene(name, ending, endingText);
+}
+
+void Main::showPuppetShow(const std::string& name) {
+  if (auto progress = OMNI ? OMNI->get_currGameProgress() : nullptr)
+    progress->startedPuppetShow(name);
+  saveGame();
+  kite::KtG::switchState(vellum::core::make<State_PuppetShow>(name));
+}
+
+void Main::openCutscene(const std::string& name, bool ending, const std::string& endingText) {
+  kite::KtG::switchState(vellum::core::make<State_Cutscene>(name, ending, endingText));
+}
+
+void Main::showYouGot(const Ref<Character>& hero, std::optional<int32_t> number,
+                      const std::string& thing) {
+  kite::KtG::switchState(vellum::core::make<State_YouGot>(hero, number, thing));
+}
+
+Ref<Character> Main::buildHero(const Ref<HeroEntry>& entry) {
+  Ref<Factory_Defender> factory = OMNI ? OMNI->factory_defender : nullptr;
+  if (!factory) factory = vellum::core::make<Factory_Defender>();
+  return factory->getHero(entry);
+}
+
 }  // namespace com::corvanta::vexil
 
 namespace {
@@ -1099,6 +1137,8 @@ vellum::core::Dynamic getProgressLineByName(const std::string& difficulty) {
 VELLUM_DEFINE_CLASS(com::corvanta::vexil::Main, "com.corvanta.vexil.Main", kite::KtGame) {
   using M = com::corvanta::vexil::Main;
   c.staticMethod("endBattle", &M::endBattle)
+      .staticMethod("showCutscene", &M::showCutscene)
+      .staticMethod("showPuppetShow", &M::showPuppetShow)
       .staticMethod("completePearl", &M::completePearl)
       .staticMethod("storeReward", &M::storeReward)
       .staticMethod("storeBonusReward", &storeBonusRewardByName)

@@ -24,6 +24,8 @@ class Event;
 namespace com::corvanta::vexil {
 
 class BattleLayout;
+class Character;
+class HeroEntry;
 class OptionsData;
 class BonusData;
 class BonusProgress;
@@ -291,6 +293,22 @@ class Main : public kite::KtGame {
   static void showPartyScreen(const std::string& mode = std::string(),
                               const std::string& value = std::string(),
                               const vellum::core::Ref<vellum::core::DynamicArray>& list = nullptr);
+
+  // --- Story screens ---
+
+  // Each records the scene as started with the pass in play, saves and switches to its screen;
+  // the scenes' own players come with the cutscenes and puppet shows.
+  static void showCutscene(const std::string& name, bool ending = false,
+                           const std::string& endingText = std::string());
+  static void showPuppetShow(const std::string& name);
+  // Builds the cutscene screen and switches to it, nothing else; its build errors pass on.
+  static void openCutscene(const std::string& name, bool ending = false,
+                           const std::string& endingText = std::string());
+  // The reward screen of that hero, number and reward text.
+  static void showYouGot(const vellum::core::Ref<Character>& hero,
+                         std::optional<int32_t> number, const std::string& thing);
+  // A new party hero built from the story hero entry by the hub's defender factory.
+  static vellum::core::Ref<Character> buildHero(const vellum::core::Ref<HeroEntry>& entry);
 };
 
 }  // namespace com::corvanta::vexil

@@ -2,12 +2,15 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 
 #include "kite/KtG.h"
 #include "kite/util/KtArrayUtil.h"
 #include "vellum/core/Ascii.h"
 #include "vellum/core/Error.h"
+#include "vellum/core/Num.h"
 #include "vellum/core/Reflect.h"
+#include "vellum/core/Trace.h"
 #include "vexil/party/Character.h"
 #include "vexil/party/HeroEntry.h"
 #include "vexil/data/IndexData.h"
@@ -15,6 +18,10 @@
 #include "vexil/data/OmniData.h"
 #include "vexil/party/PartyData.h"
 #include "vexil/data/PearlData.h"
+#include "vexil/enums/ItemClasses.h"
+#include "vexil/items/Inventory.h"
+#include "vexil/progress/JournalProgress.h"
+#include "vexil/util/Conventions.h"
 #include "vexil/util/StructIntIntPair.h"
 #include "vexil/util/StructStringStringPair.h"
 #include "vexil/util/UU.h"
@@ -75,6 +82,14 @@ const IndexData::Pearls* sites() {
 Ref<PearlData> siteOf(const std::string& levelId) {
   if (!Main::OMNI || !Main::OMNI->index) return nullptr;
   return Main::OMNI->index->getPearlData(levelId);
+}
+
+// The first story hero definition of that class; none without one (or without a hub).
+Ref<HeroEntry> storyHero(const std::string& heroClass) {
+  if (!Main::OMNI || !Main::OMNI->list_heroes) return nullptr;
+  for (const auto& h : *Main::OMNI->list_heroes)
+    if (h && h->_class == heroClass) return h;
+  return nullptr;
 }
 
 bool holds(const std::vector<std::string>& list, const std::string& id) {
@@ -248,16 +263,292 @@ int32_t GameProgress::checkGameBeaten(bool perfectOnly) {
   return 0;
 }
 
-bool GameProgress::checkForCompletion(const XmlElement&) {
+// --- the story's steps
+
+std::optional<size_t> GameProgress::findAdvance(const XmlElement& table, bool& failed) {
+  bool flag = true;  // one flag for the whole check, as the table's authors rely on
+  for (size_t i = 0; i < plotLines.size(); ++i) {
+    const bool held = i < plotProgressions.size();
+    if (held && (plotProgressions[i] == "none" || plotProgressions[i].empty())) continue;
+    if (isPlotLineIgnored(i)) continue;
+    XmlElement element =
+        held ? getPlotLineMatching(plotLines[i], plotProgressions[i], table) : XmlElement();
+    if (!element) {
+      // Nothing of its line to test: passed over from now on rather than advanced for ever.
+      setGrowing(plotProgressions, i, std::string());
+      continue;
+    }
+    bool failMark = false;
+    if (element.hasElement("requirements"))
+      for (const auto& r : element.element("requirements").elements("requirement")) {
+        flag = requirementMet(r, flag);
+        if (!flag) failMark = true;
+      }
+    if (!failMark) return i;
+  }
+  failed = !flag;
+  return std::nullopt;
+}
+
+bool GameProgress::requirementMet(const XmlElement& r, bool flag) {
+  using vellum::core::Ascii;
+  const std::string type = Ascii::lower(r.optionalAttribute("type").value_or(std::string()));
+  const std::string raw = r.optionalAttribute("value").value_or(std::string());
+  const std::string value = Ascii::lower(raw);
   OmniData* hub = Main::OMNI.get();
-  if (!hub || !hub->party_data || !hub->list_heroes) return false;
-  const auto& party = hub->party_data;
-  for (const auto& h : *hub->list_heroes) {
-    if (!h || !h->handle || !h->_class) continue;
-    if (party->getCharacter(*h->_class, *h->handle)) continue;
-    party->addCharacter(h->makeCharacter());
+  PartyData* party = hub && hub->party_data ? hub->party_data.get() : nullptr;
+  const auto countOf = [&](const std::string& spec) -> std::optional<int32_t> {
+    auto parts = Conventions::split(spec, '_');
+    if (parts.size() < 3) return std::nullopt;
+    if (!party || !party->_inventory) return 0;
+    return party->_inventory->countItem(enums::ItemClasses::fromString(parts[0]), parts[1],
+                                        vellum::core::Num::parseInt(parts[2]));
+  };
+  if (type == "config_var") return false;
+  if (type == "game_type") return (value == "plus") == (hub && hub->PLAY_PLUS);
+  if (type == "have_class") {
+    auto parts = Conventions::split(value, ':');
+    const int32_t count = parts.size() > 1 ? vellum::core::Num::parseInt(parts[1]) : 0;
+    return party && party->countCharacters(parts[0]) >= count;
+  }
+  if (type == "have_any_item") {
+    for (const auto& spec : Conventions::split(value, ','))
+      if (auto n = countOf(spec); n && *n > 0) return true;
+    return false;
+  }
+  if (type == "have_all_items") {
+    for (const auto& spec : Conventions::split(value, ','))
+      if (auto n = countOf(spec); n && *n < 1) return false;
+    return true;
+  }
+  if (type == "have_scrap") return party && party->gold >= vellum::core::Num::parseInt(raw);
+  if (type == "have_hero") {
+    if (!party) return false;
+    if (raw == "mcguffin" && party->_mcguffin) return true;
+    return party->_list_classes && holds(*party->_list_classes, raw);
+  }
+  if (type == "start_town") return holds(townsStarted, raw);
+  if (type == "start_pearl") return holds(pearlsStarted, raw);
+  if (type == "watch_cutscene") return holds(list_cutscenes, raw);
+  if (type == "complete_pearl") return isPearlComplete(value, "casual");
+  if (type == "extreme_pearl") return isPearlComplete(value, "hard");
+  if (type == "location") {
+    // A position off the site list (a damaged save) stands at no site: not met.
+    const auto* list = sites();
+    const bool at = list && currPos >= 0 && static_cast<size_t>(currPos) < list->size() &&
+                    (*list)[static_cast<size_t>(currPos)] &&
+                    (*list)[static_cast<size_t>(currPos)]->level_id == value;
+    return at ? flag : false;
+  }
+  return flag;
+}
+
+bool GameProgress::runElement(size_t index, const XmlElement& table) {
+  XmlElement element = index < plotProgressions.size()
+                           ? getPlotLineMatching(plotLines[index], plotProgressions[index], table)
+                           : XmlElement();
+  bool screen = false;
+  if (element) {
+    if (element.hasElement("actions"))
+      for (const auto& a : element.element("actions").elements("action"))
+        screen = runAction(a) || screen;
+    setGrowing(plotProgressions, index,
+               vellum::core::Ascii::lower(element.optionalAttribute("next").value_or("")));
+  } else {
+    setGrowing(plotProgressions, index, std::string());
+  }
+  Main::saveGame();
+  return screen;
+}
+
+bool GameProgress::runAction(const XmlElement& a) {
+  using vellum::core::Ascii;
+  const std::string type = Ascii::lower(a.optionalAttribute("type").value_or(std::string()));
+  const std::string raw = a.optionalAttribute("value").value_or(std::string());
+  const std::string value = Ascii::lower(raw);
+  OmniData* hub = Main::OMNI.get();
+  if (type == "name_hero") {
+    nameHero(value);
+    return true;
+  }
+  if (type == "get_silent_hero") getSilentHero(value);
+  else if (type == "get_hidden_hero") getHiddenHero(value);
+  else if (type == "disable_classes") disableClasses(Conventions::split(value, ','));
+  else if (type == "get_scrap" || type == "get_money" || type == "get_gold") {
+    const double amount = vellum::core::Num::parseFloat(raw);
+    getMoney(a.optionalAttribute("text").value_or(std::string()),
+             std::isnan(amount) ? 0 : amount);
+    return true;
+  } else if (type == "learn_spell") {
+    learnSpell(raw);
+    return true;
+  } else if (type == "suppress_music_change") {
+    if (hub) hub->suppress_music_change = true;
+  } else if (type == "show_cutscene") {
+    showCutscene(value);
+    return true;
+  } else if (type == "unlock_town_cutscene") {
+    auto parts = Conventions::split(value, ',');
+    if (auto current = hub ? hub->get_currGameProgress() : nullptr)
+      current->unlockTownCutscene(parts[0], parts.size() > 1 ? parts[1] : std::string());
+  } else if (type == "change_feature") {
+    std::vector<std::string> show, hide;
+    for (const auto& entry : Conventions::split(value, ',')) {
+      const size_t colon = entry.find(':');
+      if (colon == std::string::npos) continue;
+      const std::string word = entry.substr(colon + 1);
+      if (word == "hide") hide.push_back(entry.substr(0, colon));
+      else if (word == "show") show.push_back(entry.substr(0, colon));
+    }
+    showHideFeatures(show, hide);
+  } else if (type == "enable_pearl") {
+    if (const int32_t id = getPearlIndex(raw); id != -1) visiblePearls.push_back(id);
+  } else if (type == "unlock_journal") {
+    auto parts = Conventions::split(raw, ',');
+    if (auto journal = hub ? hub->get_currJournalProgress() : nullptr)
+      journal->unlockContent(parts[0], parts.size() > 1 ? parts[1] : std::string());
+  } else if (type == "destroy_pearl" || type == "disable_pearl") {
+    if (!isPearlDisabled(raw)) pearlsDisabled.push_back(raw);
+  } else if (type == "connect_pearls" || type == "disconnect_pearls") {
+    auto parts = Conventions::split(value, ',');
+    const int32_t x = getPearlIndex(parts[0]);
+    const int32_t y = parts.size() > 1 ? getPearlIndex(parts[1]) : -1;
+    if (x == -1 || y == -1) return false;
+    if (type == "connect_pearls")
+      pearlConnections.push_back(vellum::core::make<StructIntIntPair>(x, y));
+    else
+      std::erase_if(pearlConnections, [&](const Ref<StructIntIntPair>& l) {
+        return l && ((l->x == x && l->y == y) || (l->x == y && l->y == x));
+      });
   }
   return false;
+}
+
+bool GameProgress::checkForCompletion(const XmlElement& table) {
+  bool screen = false;
+  std::optional<size_t> bound;
+  for (size_t advances = 0;; ++advances) {
+    bool failed = false;
+    const auto line = findAdvance(table, failed);
+    if (!line) {
+      if (!failed) return screen;
+      const bool replayed = checkOrphanedCutscenes() || checkOrphanedYougot();
+      return screen || replayed;
+    }
+    if (!bound) {
+      bound = 0;
+      for (const auto& l : table.element("plotlines").elements("plotline"))
+        *bound += l.elements("element").size();
+    }
+    if (advances >= *bound) {
+      vellum::core::Trace::trace(vellum::core::Dynamic(
+          "game_progression: the story went round its " + std::to_string(*bound) +
+          " elements without coming to rest; the plot line \"" + plotLines[*line] +
+          "\" stays at \"" + plotProgressions[*line] + "\""));
+      return screen;
+    }
+    screen = runElement(*line, table) || screen;
+  }
+}
+
+bool GameProgress::advance(int32_t index, const XmlElement& table) {
+  if (index < 0 || static_cast<size_t>(index) >= plotLines.size()) return false;
+  const auto i = static_cast<size_t>(index);
+  if (isPlotLineIgnored(i) || (i < plotProgressions.size() && plotProgressions[i] == "none"))
+    return false;
+  const bool screen = runElement(i, table);
+  const bool after = checkForCompletion(table);
+  return screen || after;
+}
+
+bool GameProgress::checkOrphanedCutscenes() {
+  if (!list_puppets_started.empty()) {
+    Main::showPuppetShow(std::string(list_puppets_started.front()));
+    return true;
+  }
+  if (!list_cutscenes_started.empty()) {
+    Main::showCutscene(std::string(list_cutscenes_started.front()));
+    return true;
+  }
+  return false;
+}
+
+bool GameProgress::checkOrphanedYougot() {
+  const auto pending = list_yougot_started;  // the replays may record again
+  for (const auto& p : pending) {
+    if (!p || !p->a) continue;
+    const std::string value = p->b.value_or(std::string());
+    if (*p->a == "spell") {
+      learnSpell(value);
+      return true;
+    }
+    if (*p->a == "hero") {
+      nameHero(value);
+      return true;
+    }
+    if (*p->a == "scrap" || *p->a == "gold" || *p->a == "money") {
+      // The reward screen records the amount, "," and the text.
+      const size_t comma = value.find(',');
+      const double amount = vellum::core::Num::parseFloat(value.substr(0, comma));
+      getMoney(comma == std::string::npos ? std::string() : value.substr(comma + 1),
+               std::isnan(amount) ? 0 : amount);
+      return true;
+    }
+  }
+  return false;
+}
+
+// --- the story's actions
+
+void GameProgress::getMoney(const std::string& text, double amount) {
+  Main::showYouGot(nullptr, 0, "scrap," + vellum::core::Num::toText(amount) + "," + text);
+}
+
+void GameProgress::learnSpell(const std::string& spell) {
+  Main::showYouGot(nullptr, 0, "spell," + spell);
+}
+
+void GameProgress::getSilentHero(const std::string& heroClass) {
+  auto entry = storyHero(heroClass);
+  if (!entry) return;
+  auto hero = Main::buildHero(entry);
+  OmniData* hub = Main::OMNI.get();
+  if (!hub->PLAY_PLUS) hero->set_name(UU::sysTxt("$MISC_STRANGER", "fu"));
+  if (hub->party_data) hub->party_data->addCharacter(hero);
+}
+
+void GameProgress::disableClasses(const std::vector<std::string>& classes) {
+  if (Main::OMNI && Main::OMNI->party_data) Main::OMNI->party_data->plus_disableClasses(classes);
+}
+
+void GameProgress::getHiddenHero(const std::string& heroClass) {
+  auto entry = storyHero(heroClass);
+  if (!entry) return;
+  auto hero = Main::buildHero(entry);
+  if (Main::OMNI->party_data) Main::OMNI->party_data->addHiddenCharacter(hero);
+}
+
+void GameProgress::showCutscene(const std::string& name) {
+  startedCutscene(name);
+  Main::saveGame();
+  try {
+    Main::openCutscene(name);
+  } catch (const vellum::core::Error& e) {
+    Main::handleError(e, "");
+  }
+}
+
+void GameProgress::nameHero(const std::string& heroClass) {
+  auto entry = storyHero(heroClass);
+  if (!entry) return;
+  OmniData* hub = Main::OMNI.get();
+  auto hero = hub->party_data ? hub->party_data->getHero(*entry->_class) : nullptr;
+  if (hero) {
+    if (!hub->PLAY_PLUS) hero->set_name(entry->name.value_or(std::string()));
+  } else {
+    hero = Main::buildHero(entry);
+  }
+  Main::showYouGot(hero, std::nullopt, std::string());
 }
 
 // --- plot lines
@@ -503,10 +794,21 @@ std::optional<std::string> GameProgress::getPlotLineMatchingByName(const std::st
   return found.print();
 }
 
+bool GameProgress::checkForCompletionByName() {
+  return checkForCompletion(UU::bakeGameProgression());
+}
+
+bool GameProgress::advanceByName(int32_t index) {
+  return advance(index, UU::bakeGameProgression());
+}
+
+void GameProgress::disableClassesByName(Ref<vellum::core::DynamicArray> classes) {
+  disableClasses(textsOf(classes));
+}
+
 }  // namespace com::corvanta::vexil
 
-// Methods in the record's slot order; the requirements, actions and save readers join them
-// where they stand in it.
+// Methods in the record's slot order; the save readers join them where they stand in it.
 VELLUM_DEFINE_CLASS(com::corvanta::vexil::GameProgress, "com.corvanta.vexil.GameProgress",
                     vellum::core::Object) {
   using G = GameProgress;
@@ -521,6 +823,17 @@ VELLUM_DEFINE_CLASS(com::corvanta::vexil::GameProgress, "com.corvanta.vexil.Game
       .method("checkLevelBeaten", &G::checkLevelBeaten)
       .method("checkGameBeatenProgress", &G::checkGameBeatenProgress)
       .method("checkGameBeaten", &G::checkGameBeaten)
+      .method("checkForCompletion", &G::checkForCompletionByName)
+      .method("advance", &G::advanceByName)
+      .method("checkOrphanedCutscenes", &G::checkOrphanedCutscenes)
+      .method("checkOrphanedYougot", &G::checkOrphanedYougot)
+      .method("getMoney", &G::getMoney)
+      .method("learnSpell", &G::learnSpell)
+      .method("getSilentHero", &G::getSilentHero)
+      .method("disableClasses", &G::disableClassesByName)
+      .method("getHiddenHero", &G::getHiddenHero)
+      .method("showCutscene", &G::showCutscene)
+      .method("nameHero", &G::nameHero)
       .method("fillPlotVectors", &G::fillPlotVectors)
       .method("setPlotProgression", &G::setPlotProgression)
       .method("ignoreQuest", &G::ignoreQuest)

@@ -21,8 +21,8 @@ class StructStringStringPair;
 // The campaign's state of one pass through the story: plot lines, site results per
 // difficulty, the story's bookkeeping lists, features and triggers. Every operation works on
 // the record it is called on; callers reach the pass in play through the hub. Texts compare
-// exactly (case counts). Reading and writing the save's progress section, the requirements
-// and the actions of the story's steps are not part of it yet.
+// exactly (case counts). The story's steps run from the progression table: the requirements
+// of a plot line's element, then its actions.
 class GameProgress : public vellum::core::Object {
   VELLUM_CLASS(GameProgress)
  public:
@@ -90,10 +90,33 @@ class GameProgress : public vellum::core::Object {
   // required battle site offering it is passed (perfect: perfected). A difficulty that no
   // such site offers counts as beaten.
   virtual int32_t checkGameBeaten(bool perfect);
-  // Advances the campaign by the progression table; true when a step opened another screen.
-  // Until the story's requirements exist it gives a game the story heroes it lacks, silently
-  // and with their own names, and answers false.
+  // Runs the story: while a plot line's element has its requirements met, its actions run,
+  // the line moves to `next` and the game is saved. With none advanced and a requirement
+  // failed on the way, a started and unfinished scene or reward is replayed. True when a
+  // screen switch was asked for, so the caller routes nowhere else. One loop, not a
+  // recursion: it stops after as many advances as the table has elements (one trace line).
+  // A progression naming no element of its line becomes "" (nothing left to test).
   virtual bool checkForCompletion(const vellum::xml::XmlElement& progression);
+  // Runs line i's element (not an ignored line, nor one at "none"), then the check above.
+  virtual bool advance(int32_t index, const vellum::xml::XmlElement& progression);
+  // A started puppet show, else a started cutscene, replayed from the first of its list.
+  virtual bool checkOrphanedCutscenes();
+  // The first started reward of kind spell, hero or money (scrap, gold) reopened.
+  virtual bool checkOrphanedYougot();
+
+  // --- the story's actions ---
+  // The reward screen for money: "scrap,<amount>,<text>".
+  virtual void getMoney(const std::string& text = std::string(), double amount = 0);
+  virtual void learnSpell(const std::string& spell);
+  // The story hero of that class joins, named by the pass: "$MISC_STRANGER" in the first.
+  virtual void getSilentHero(const std::string& heroClass);
+  virtual void disableClasses(const std::vector<std::string>& classes);
+  virtual void getHiddenHero(const std::string& heroClass);
+  // Records the scene as started, saves, and switches to it; a build error of the cutscene
+  // screen goes to the error screen.
+  virtual void showCutscene(const std::string& name);
+  // The reward screen naming the story hero of that class, the party's own one if it has it.
+  virtual void nameHero(const std::string& heroClass);
 
   // --- plot lines ---
   // Adds the table's plot lines not yet held, each at its first element.
@@ -172,6 +195,18 @@ class GameProgress : public vellum::core::Object {
   vellum::core::Ref<vellum::core::DynamicArray> getFeatureNamesPlainByName(vellum::core::Dynamic shown);
   std::optional<std::string> getPlotLineMatchingByName(const std::string& plotLine,
                                                        const std::string& element);
+  bool checkForCompletionByName();
+  bool advanceByName(int32_t index);
+  void disableClassesByName(vellum::core::Ref<vellum::core::DynamicArray> classes);
+
+  // One check: the index of the plot line to advance, or none; `failed` tells whether a
+  // requirement failed on the way.
+  std::optional<size_t> findAdvance(const vellum::xml::XmlElement& table, bool& failed);
+  // Line i's element run: its actions, `next`, the save. True when an action asked for a
+  // screen.
+  bool runElement(size_t index, const vellum::xml::XmlElement& table);
+  bool requirementMet(const vellum::xml::XmlElement& requirement, bool flag);
+  bool runAction(const vellum::xml::XmlElement& action);
 };
 
 }  // namespace com::corvanta::vexil

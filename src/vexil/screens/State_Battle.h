@@ -69,6 +69,9 @@ class TargetEffect;
 class UI_BattleCharacterMenu;
 class SpellAction;
 class StructStringNumPair;
+class StructStringStringPair;
+class TriggerHitResult;
+class TutorialBucket;
 class UI_BattleMcguffinMenu;
 class UI_BattleMenu;
 class UI_BattleDefenderMenu;
@@ -233,11 +236,51 @@ class State_Battle : public State_TutorialHaver, public IBattleHost {
   void refreshTechniqueBars(const std::vector<double>& bars, int32_t index) override;
   void setTechniqueBars(const std::vector<std::string>& bars,
                         const vellum::core::Ref<Character>& hero, int32_t index) override;
-  // The tutorials' trigger, for the model as for the screen.
+  // The tutorials' trigger, for the model as for the screen: the base's, then after "start"
+  // the formation prompt.
   bool tutTrigger(const std::string& trigger, const std::vector<std::string>& values,
-                  bool delayed = true, double delay = 0.1) override {
-    return State_TutorialHaver::tutTrigger(trigger, values, delayed, delay);
-  }
+                  bool delayed = true, double delay = 0.1) override;
+
+  // A trigger of the rules' hit table after it is matched: each rule result acts on the
+  // defender or enemy the values name; one whose creature is not on the field is skipped.
+  virtual void handOverToRules(const std::string& trigger, const std::vector<std::string>& values);
+  // "hit" damages the creature, "splash" the other side around it; the linked spell's sound.
+  virtual void doSpecialTriggerResult(const vellum::core::Ref<TriggerHitResult>& result,
+                                      const vellum::core::Ref<CreatureSprite>& creature);
+
+  // --- tutorial conditions ---
+  using TutParams = std::vector<vellum::core::Ref<StructStringStringPair>>;
+  using TutValues = std::vector<std::string>;
+  // A comparison text read as flags and a number ("<>3": not 3; ">=2": at least 2).
+  struct TestCondition {
+    bool greaterThan = false;
+    bool lessThan = false;
+    bool equalTo = false;
+    double value = 0;
+  };
+  // A bucket without parameters fits every trigger; otherwise its trigger picks the test.
+  bool checkTrigger(const vellum::core::Ref<TutorialBucket>& bucket,
+                    const std::vector<std::string>& values) override;
+  static bool checkCharacter(const TutParams& params, const TutValues& values);
+  static bool checkClass(const TutParams& params, const TutValues& values);
+  static bool checkDefender(const TutParams& params, const TutValues& values);
+  static bool checkWave(const TutParams& params, const TutValues& values);
+  static bool checkSpell(const TutParams& params, const TutValues& values);
+  static bool checkKills(const TutParams& params, const TutValues& values);
+  static bool checkType(const TutParams& params, const TutValues& values);
+  static bool checkTime(const TutParams& params, const TutValues& values);
+  static bool checkEnemy(const TutParams& params, const TutValues& values);
+  static bool checkEnemyReachNode(const TutParams& params, const TutValues& values);
+  static bool checkKillExalted(const TutParams& params, const TutValues& values);
+  static TestCondition getTestCondition(const std::string& text);
+  static bool testCondition(const TestCondition& condition, double x);
+  // Tutorials of a map site already won on "casual" show by default no more.
+  void showTutorialBucket(const vellum::core::Ref<TutorialBucket>& bucket,
+                          bool showByDefault = true) override;
+  bool checkDontShowCondition(const std::string& condition, const std::string& value) override;
+  // "defender" and "defender-boost" with an optional "_<class>" suffix; the rest as the base
+  // counts the part before the first "_".
+  double countThing(const std::string& thing) override;
 
   // --- the creatures' callbacks ---
   void onCreatureHealthChange(const vellum::core::Ref<CreatureSprite>& creature) override;

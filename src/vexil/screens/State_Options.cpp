@@ -1,90 +1,255 @@
 #include "vexil/screens/State_Options.h"
 
+#include "kite/KtG.h"
+#include "kite/addons/transition/KtTransitionableState.h"
 #include "kite/addons/ui/KtUI.h"
-#include "kite/addons/ui/KtUIText.h"
+#include "kite/addons/ui/KtUICursor.h"
+#include "kite/input/actions/KtActionDigital.h"
+#include "kite/util/KtTimer.h"
+#include "loom/crash/CrashReporter.h"
+#include "vellum/Assets.h"
+#include "vellum/core/Error.h"
 #include "vellum/core/Reflect.h"
+#include "vexil/app/Main.h"
+#include "vexil/app/VEXILStateModule.h"
+#include "vexil/data/GameSessionData.h"
+#include "vexil/data/OmniData.h"
 #include "vexil/data/OptionsData.h"
+#include "vexil/screens/State_OptionsHolder.h"
+#include "vexil/ui/MagicButtonManager.h"
+#include "vexil/ui/Popup_Confirmation.h"
+#include "vexil/ui/Popup_Options_SubMenu_Audio.h"
+#include "vexil/util/UU.h"
 
 namespace com::corvanta::vexil {
 
-void State_Options::init(std::shared_ptr<OptionsArray> options, enums::GameState kind,
-                         const vellum::core::Ref<kite::math::KtPoint>& offset) {
-  KtUIPopup::init();
-  optionsArray = options ? std::move(options) : std::make_shared<OptionsArray>();
-  from = kind;
-  uiOffset = offset;
-  if (offset) set_offset(offset);
-  _xml_id = std::string(LAYOUT_ID);
-}
-
-void State_Options::create() {
-  KtUIPopup::create();
-  if (!_ui) return;
-  // Two columns: the first half of the lines, then the rest.
-  const std::string all = describe();
-  size_t lines = all.empty() ? 0 : 1;
-  for (char c : all) lines += c == '\n';
-  size_t split = all.size();
-  for (size_t i = 0, seen = 0; i < all.size(); ++i)
-    if (all[i] == '\n' && ++seen == (lines + 1) / 2) {
-      split = i;
-      break;
-    }
-  const std::string second = split < all.size() ? all.substr(split + 1) : std::string();
-  if (auto list = vellum::core::cast<kite::addons::ui::KtUIText>(_ui->getAsset("list")))
-    list->set_text(all.substr(0, split));
-  if (auto list = vellum::core::cast<kite::addons::ui::KtUIText>(_ui->getAsset("list_2")))
-    list->set_text(second);
-}
+using enums::GameState;
+using kite::addons::ui::KtUI;
+using vellum::core::Dynamic;
+using vellum::core::make;
+using vellum::core::Ref;
 
 namespace {
 
-bool isValue(const OptionsData& node) {
-  return node.values && !node.value_type.empty() && node.values->exists("value");
-}
-
-size_t countValues(const OptionsData& node) {
-  if (isValue(node)) return 1;
-  size_t n = 0;
-  if (node.children)
-    for (const auto& [name, child] : *node.children)
-      if (child) n += countValues(*child);
-  return n;
-}
-
-// Groups deeper than the top with more values than this (the key bindings) take one line, so
-// the list fits the panel.
-constexpr size_t MAX_GROUP_LINES = 12;
-
-void listOptions(const OptionsData& node, const std::string& path, std::string& out) {
-  if (isValue(node)) {
-    out += (out.empty() ? "" : "\n") + path + ": " + node.values->get("value").toString();
-    return;
-  }
-  if (!node.children) return;
-  if (path.find('.') != std::string::npos) {
-    if (const size_t n = countValues(node); n > MAX_GROUP_LINES) {
-      out += (out.empty() ? "" : "\n") + path + ": " + std::to_string(n) + " settings";
-      return;
-    }
-  }
-  for (const auto& [name, child] : *node.children)
-    if (child) listOptions(*child, path.empty() ? name : path + "." + name, out);
+bool holds(const VEXILPopUp::Params& params, const std::string& word) {
+  if (!params) return false;
+  for (const auto& p : *params)
+    if (p.isString() && p.asString() == word) return true;
+  return false;
 }
 
 }  // namespace
 
-std::string State_Options::describe() const {
-  std::string out;
-  if (optionsArray)
-    for (const auto& tree : *optionsArray)
-      if (tree) listOptions(*tree, std::string(), out);
-  return out;
+void State_Options::init(std::shared_ptr<OptionsArray> options, GameState from,
+                         const Ref<kite::math::KtPoint>& offset) {
+  optionsArray = options ? std::move(options) : std::make_shared<OptionsArray>();
+  for (size_t i = 0; i < optionsArray->size(); ++i)
+    if (!(*optionsArray)[i])
+      throw vellum::core::Error("State_Options: option tree " + std::to_string(i) + " is null");
+  returnState = from;
+  uiOffset = offset;
+  dirtyCheck = make<OptionsDirtyCheck>();
+  VEXILPopUp::init();
+}
+
+void State_Options::create() {
+  _xml_id = std::string(LAYOUT_ID);
+  VEXILPopUp::create();
+  UU::setCursorKeys(cursor, gamepad);
+  if (reloadOptionParams) {
+    const Params replay = reloadOptionParams;
+    reloadOptionParams = nullptr;
+    getEvent("click_button", nullptr, Dynamic(), replay);
+  }
+  if (!_ui) return;
+  _ui->setScrollFactor(0, 0);
+  if (cursor && cursor->scrollFactor) cursor->scrollFactor->set(0, 0);
+  if (uiOffset) {
+    _ui->x += uiOffset->x;
+    _ui->y += uiOffset->y;
+  }
+  if (auto black = _ui->getAsset("black")) {
+    black->scale->set(kite::KtG::width, kite::KtG::height);
+    black->updateHitbox();
+    black->x = 0;
+    black->y = 0;
+  }
+  // A page the replay opened hides the root; the mode is set all the same.
+  _ui->setMode(returnState == GameState::Battle ? "battle" : "normal");
+}
+
+void State_Options::update(double elapsed) {
+  if (module && _ui)
+    gamepad = UU::gamepadCheck(gamepad, cursor, module->magicButtonManager, _ui, elapsed);
+  VEXILPopUp::update(elapsed);
+}
+
+void State_Options::destroy() {
+  VEXILPopUp::destroy();
+  optionsArray = nullptr;
+}
+
+void State_Options::onActionDigital(kite::input::actions::KtActionDigital& action) {
+  if ((aCancel && &action == aCancel.get()) || (aExit && &action == aExit.get()))
+    KtUI::event("click_button", nullptr, Dynamic(), Dynamic::array({"close"}));
+}
+
+void State_Options::showRoot() {
+  if (!_ui) return;
+  _ui->set_visible(true);
+  // The empty mode first, so the root's mode applies again even when it was the last one.
+  _ui->setMode("");
+  _ui->setMode(returnState == GameState::Battle ? "battle_options" : "normal");
+}
+
+void State_Options::getEvent(const std::string& name, const Sender& sender, const Dynamic& data,
+                             const Params& params) {
+  VEXILPopUp::getEvent(name, sender, data, params);
+  if (destroyed) return;
+  if (name == "finish_load") {
+    initCursor();
+    if (module) module->initRound();
+  }
+  if (name == "confirm_quit" || name == "confirm_restart") {
+    if (data.isString() && (data.asString() == "ok" || data.asString() == "yes")) {
+      const std::string next = name == "confirm_quit" ? "quit" : "restart";
+      auto timer = make<kite::util::KtTimer>();
+      timer->start(CONFIRM_DELAY_SECONDS,
+                   [next, data, params](const Ref<kite::util::KtTimer>&) {
+                     KtUI::event(next, nullptr, data, params);
+                   },
+                   1);
+      close();
+      return;
+    }
+  }
+  if (name == "close_options_sub" && data.isString() && data.asString() == "logging") {
+    auto opts = optionsArray && !optionsArray->empty() ? (*optionsArray)[0] : nullptr;
+    loom::crash::CrashReporter::active = opts && opts->getBool("logging.crash.active");
+  }
+  if (name == "change_window_size") {
+    windowSizeStep(params);
+    return;
+  }
+  if (name == "click_button" && params) {
+    buttonStep(params);
+    return;
+  }
+  if (name == "close_options_sub") showRoot();
+}
+
+void State_Options::buttonStep(const Params& params) {
+  if (returnState == GameState::Battle) {
+    for (const char* word : {"back", "options", "restart", "quit"}) {
+      if (!holds(params, word)) continue;
+      const std::string w = word;
+      if (w == "back" && _ui) _ui->setMode("battle");
+      if (w == "options" && _ui) _ui->setMode("battle_options");
+      if (w == "restart") restartPrompt();
+      if (w == "quit") quitPrompt();
+      return;
+    }
+  }
+  if (holds(params, "close")) {
+    closingStep();
+    return;
+  }
+  std::string className;
+  Dynamic pageData;
+  for (const auto& p : *params) {
+    if (p.isString()) {
+      const std::string text = p.asString();
+      if (text.find("class=") == std::string::npos) continue;
+      className = text;
+      for (size_t at; (at = className.find("class=")) != std::string::npos;)
+        className.erase(at, 6);
+    } else {
+      pageData = p.kind() == Dynamic::Kind::Map ? p : Dynamic();
+    }
+  }
+  // A copy: a page opened below may replace the list's owner.
+  const auto copy = *params;
+  for (const auto& p : copy) {
+    const std::string pageId = p.toString();
+    if (pageId.empty() || !vellum::Assets::exists(PAGE_FOLDER + pageId + ".xml")) continue;
+    if (_ui) _ui->set_visible(false);
+    if (className.empty())
+      openSubState(make<Popup_Options_SubMenu>(pageId, optionsArray, uiOffset));
+    else
+      openClassSubState(className, pageId, optionsArray, pageData);
+  }
+}
+
+void State_Options::openClassSubState(const std::string& className, const std::string& pageId,
+                                      const std::shared_ptr<OptionsArray>& options,
+                                      const Dynamic&) {
+  if (className == "Popup_Options_SubMenu_Audio")
+    openSubState(make<Popup_Options_SubMenu_Audio>(pageId, options, uiOffset));
+  // The other pages come with their own classes.
+}
+
+bool State_Options::needsRebuild() {
+  bool rebuild = false;
+  if (Main::OMNI && Main::SESSION && Main::OMNI->isSpriteModeHD() != Main::SESSION->spriteModeIsHD)
+    rebuild = true;
+  if (vellum::core::Reflect::is<State_OptionsHolder>(kite::KtG::get_state().get())) rebuild = true;
+  if (returnState == GameState::Save && dirtyCheck && dirtyCheck->dirtySavePath()) rebuild = true;
+  return rebuild;
+}
+
+void State_Options::closingStep() {
+  // Only these kinds are rebuilt by returnToState; over any other the popup just closes.
+  const bool rebuildable = returnState == GameState::Title || returnState == GameState::Save ||
+                           returnState == GameState::Overworld ||
+                           returnState == GameState::Transition;
+  if (needsRebuild() && rebuildable) {
+    const GameState state = returnState;
+    UU::synchSessionAndPreload([state]() { Main::returnToState(state); });
+    return;
+  }
+  close();
+}
+
+void State_Options::windowSizeStep(const Params& params) {
+  reloadOptionParams = params;
+  close();
+  kite::addons::transition::KtTransitionableState::skipNextTransOut = true;
+  kite::addons::transition::KtTransitionableState::skipNextTransIn = true;
+  kite::KtG::switchState(make<State_OptionsHolder>(optionsArray, returnState));
+}
+
+void State_Options::prompt(const std::string& which) {
+  openSubState(make<Popup_Confirmation>(
+      UU::sysTxt("$CONFIRM_" + which + "_TITLE"), UU::sysTxt("$CONFIRM_" + which + "_TEXT"),
+      std::string(which == "RESTART" ? "confirm_restart" : "confirm_quit"),
+      Popup_Confirmation::Button{"$MISC_OK", "ok"},
+      Popup_Confirmation::Button{"$MISC_CANCEL", "cancel"}, std::nullopt, 0.5, uiOffset));
+}
+
+void State_Options::restartPrompt() {
+  prompt("RESTART");
+}
+
+void State_Options::quitPrompt() {
+  prompt("QUIT");
+}
+
+void State_Options::resetSubState() {
+  // The controls page may have changed the bindings the glyphs and cursor keys show.
+  const auto* controls =
+      vellum::core::Reflect::findClass("com.corvanta.vexil.Popup_Options_SubMenu_Controls");
+  const bool wasControls =
+      controls && subState && vellum::core::Reflect::is(subState.get(), *controls);
+  VEXILPopUp::resetSubState();
+  if (wasControls && _ui && module) {
+    if (module->magicButtonManager) module->magicButtonManager->refresh(_ui);
+    UU::setCursorKeys(cursor, gamepad, true);
+  }
 }
 
 }  // namespace com::corvanta::vexil
 
 VELLUM_DEFINE_CLASS(com::corvanta::vexil::State_Options, "com.corvanta.vexil.State_Options",
-                    kite::addons::ui::KtUIPopup) {
+                    com::corvanta::vexil::VEXILPopUp) {
   c.constructor();
 }

@@ -1,6 +1,8 @@
 #include "vexil/screens/State_Overworld.h"
 
 #include "kite/KtG.h"
+#include "kite/addons/ui/KtUI.h"
+#include "kite/addons/ui/KtUIButton.h"
 #include "vellum/core/Reflect.h"
 #include "vexil/data/IndexData.h"
 #include "vexil/app/Main.h"
@@ -44,6 +46,12 @@ void State_Overworld::create() {
   _xml_id = std::string(LAYOUT_ID);
   actionSet = "MenuControls";
   VEXILState::create();
+  if (_ui) {
+    btn_music = make<MuteButton>(
+        "music", vellum::core::cast<kite::addons::ui::KtUIButton>(_ui->getAsset("music_btn")));
+    btn_sfx = make<MuteButton>(
+        "sfx", vellum::core::cast<kite::addons::ui::KtUIButton>(_ui->getAsset("sfx_btn")));
+  }
   Main::last_screen = Main::SCREEN_OVERWORLD;
   calculateStats();
 }
@@ -51,8 +59,11 @@ void State_Overworld::create() {
 void State_Overworld::getEvent(const std::string& name, const Sender& sender, const Dynamic& data,
                                const Params& params) {
   VEXILState::getEvent(name, sender, data, params);
-  if (name != "click_button" || !params || params->size() < 2) return;
+  if (name != "click_button" || !params || params->empty()) return;
   const Dynamic first = params->at(0);
+  if (first.isString() && first.asString() == "music" && btn_music) btn_music->onClick();
+  if (first.isString() && first.asString() == "sfx" && btn_sfx) btn_sfx->onClick();
+  if (params->size() < 2) return;
   if (first.isNull() || first.toString() != "pearl") return;
   const Dynamic second = params->at(1);
   if (second.isNumber()) onPearl(second.as<int32_t>());

@@ -6,6 +6,7 @@
 #include "vexil/app/VEXILState.h"
 #include "vexil/enums/PearlType.h"
 #include "vexil/screens/I_TutArrowHaver.h"
+#include "vexil/ui/MuteButton.h"
 
 namespace com::corvanta::vexil {
 
@@ -25,6 +26,9 @@ class State_Overworld : public VEXILState, public I_TutArrowHaver {
     return nullptr;
   }
   static constexpr const char* LAYOUT_ID = "ui/state_overworld";
+  // The mute switches of "music_btn" and "sfx_btn".
+  vellum::core::Ref<MuteButton> btn_music;
+  vellum::core::Ref<MuteButton> btn_sfx;
 
   struct Pending {
     std::string id;

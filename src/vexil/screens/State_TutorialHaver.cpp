@@ -13,6 +13,7 @@
 #include "vexil/app/Main.h"
 #include "vexil/data/OmniData.h"
 #include "vexil/data/OptionsData.h"
+#include "vexil/screens/Popup_Tutorial.h"
 #include "vexil/util/StructStringStringPair.h"
 #include "vexil/tutorials/TutorialAction.h"
 #include "vexil/tutorials/TutorialBucket.h"
@@ -21,6 +22,7 @@
 
 namespace com::corvanta::vexil {
 
+using vellum::core::make;
 using vellum::core::Ref;
 
 void State_TutorialHaver::init(const Ref<kite::addons::transition::TransitionData>& transIn,
@@ -217,7 +219,11 @@ void State_TutorialHaver::showTutorialBucket(const Ref<TutorialBucket>& bucket,
   std::erase_if(pages, [&](const Ref<TutorialEntry>& p) {
     return !p || (p->isSpeech ? !dialogue : !tutorials);
   });
-  if (!pages.empty()) requestedTutorialPopup = bucket;
+  if (!pages.empty()) {
+    requestedTutorialPopup = bucket;
+    // A request: of several in one update the last opens.
+    openSubState(make<Popup_Tutorial>(rootTutorialPoint, bucket));
+  }
   onShowTutorialBucket(bucket);
 }
 

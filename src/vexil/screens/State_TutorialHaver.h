@@ -61,7 +61,7 @@ class State_TutorialHaver : public VEXILState, public IState_Tut {
   // Where tutorial popups are anchored; none centres them on the screen.
   vellum::core::Ref<kite::math::KtPoint> rootTutorialPoint;
   // The bucket whose popup was asked for last. Of several shown in one update only the last
-  // request opens, as with the engine's sub-state requests; the popup itself is not built yet.
+  // request opens, as with the engine's sub-state requests.
   vellum::core::Ref<TutorialBucket> requestedTutorialPopup;
 
   void create() override;

@@ -30,6 +30,7 @@
 #include "vexil/screens/State_Transition.h"
 #include "vexil/spells/Spell.h"
 #include "vexil/ui/Popup_Confirmation.h"
+#include "vexil/util/Conventions.h"
 #include "vexil/util/LexiconEx.h"
 #include "vexil/util/StructStringStringInt.h"
 #include "vexil/util/SoundManager.h"
@@ -47,15 +48,6 @@ using vellum::core::Num;
 using vellum::core::Ref;
 
 namespace {
-
-std::vector<std::string> split(const std::string& text, char by) {
-  std::vector<std::string> out;
-  size_t from = 0;
-  for (size_t at; (at = text.find(by, from)) != std::string::npos; from = at + 1)
-    out.push_back(text.substr(from, at - from));
-  out.push_back(text.substr(from));
-  return out;
-}
 
 std::string fill(const std::string& text, const std::vector<std::string>& flags,
                  const std::vector<std::string>& values) {
@@ -85,7 +77,7 @@ void State_YouGot::init(const Ref<Character>& hero, std::optional<int32_t> recru
 
 void State_YouGot::readThing() {
   if (_thing.empty()) return;
-  const auto f = split(_thing, ',');
+  const auto f = Conventions::split(_thing, ',');
   const std::string& kind = f[0];
   if (kind == "spell") {
     _spell = f.size() > 1 ? std::optional<std::string>(f[1]) : std::nullopt;
@@ -94,15 +86,19 @@ void State_YouGot::readThing() {
     _orig_spell_str = _spell;
   } else if (kind == "scrap" || kind == "gold" || kind == "money") {
     _money = f.size() > 1 ? Num::parseInt(f[1]) : 0;
-    _money_text = f.size() > 2 ? std::optional<std::string>(f[2]) : std::nullopt;
+    // The rest of the string, commas and all: the campaign replays an open reward from the
+    // recorded "<amount>,<text>", so a text with a comma must come back whole.
+    const size_t second = f.size() > 2 ? _thing.find(',', _thing.find(',') + 1) : std::string::npos;
+    _money_text = second != std::string::npos ? std::optional<std::string>(_thing.substr(second + 1))
+                                              : std::nullopt;
   } else if (kind == "newgame+" || kind == "newgameplus") {
     _newgameplus = true;
   } else if (kind == "item") {
     const std::string list = f.size() > 1 ? f[1] : std::string();
-    _all_items = std::make_shared<std::vector<std::string>>(split(list, '|'));
+    _all_items = std::make_shared<std::vector<std::string>>(Conventions::split(list, '|'));
     _more_items = static_cast<int32_t>(_all_items->size()) - 1;
     _orig_item_str = list;
-    const auto e = split((*_all_items)[0], '-');
+    const auto e = Conventions::split((*_all_items)[0], '-');
     const auto itemClass = enums::ItemClasses::fromString(e[0]);
     const std::string type = e.size() > 1 ? e[1] : std::string();
     const int32_t level = e.size() > 2 ? Num::parseInt(e[2]) : 0;
@@ -442,7 +438,7 @@ void State_YouGot::onContinue() {
     Main::endYouGotScreen("item", _orig_item_str.value_or(""));
     return;
   } else if (_newgameplus) {
-    const auto f = split(_thing, ',');
+    const auto f = Conventions::split(_thing, ',');
     const bool both = f.size() >= 3;
     Main::endPartyScreen(both ? f[1] : "", both ? f[2] : "", nullptr, false);
     return;

@@ -180,7 +180,9 @@ void WorldMap::drawDynamicMap() {
   if (useTiledMap)
     tiledMap = make<OverworldTiledMap>(std::string(TILED_MAP), std::optional<std::string>(TILED_ROOT));
   const char* file = IndexData::INDEX_FILE;
-  const XmlElement root = readIndex();
+  // Read once a drawing; the features and touch-hide passes of this view use the same copy.
+  _index = readIndex();
+  const XmlElement& root = _index;
   tile_atlas = make<kite::graphics::atlas::KtAtlas>("worldmap_tiles");
   feature_atlases.clear();
   if (useTiledMap) {
@@ -460,7 +462,7 @@ void WorldMap::drawSavedFeatures(const XmlElement& index) {
 
 void WorldMap::updateFeatures() {
   const Ref<GameProgress> progress = currentProgress();
-  for (const XmlElement& f : featuresOf(readIndex())) {
+  for (const XmlElement& f : featuresOf(index())) {
     std::string id = U::xml_str(f, "id", true);
     bool shown = false;
     if (progress)
@@ -555,7 +557,7 @@ bool WorldMap::inShowRange(const std::string& range, int32_t nodeId) {
 void WorldMap::createTouchHide() {
   const Ref<GameProgress> progress = currentProgress();
   if (!progress || progress->list_features_shown.empty()) return;
-  const std::vector<XmlElement> features = featuresOf(readIndex());
+  const std::vector<XmlElement> features = featuresOf(index());
   for (const std::string& e : progress->list_features_shown) {
     std::string name = before(e, ':');
     double x = 0, y = 0;
@@ -588,15 +590,20 @@ bool WorldMap::isTouchHideLayer(const std::string& name) {
   return false;
 }
 
+const XmlElement& WorldMap::index() {
+  // The hero arrives at nodes many times and the index never changes during a view.
+  if (!_index) _index = readIndex();
+  return _index;
+}
+
 void WorldMap::updateTouchHide(int32_t nodeId) {
   if (!group_touch_hide) return;
-  // Read once a view: the hero arrives at a node many times, the index never changes.
-  if (!_touchHideIndex) _touchHideIndex = readIndex();
+  const XmlElement& index = this->index();
   const auto members = group_touch_hide->get_members();
   if (!members) return;
   const std::vector<Ref<kite::KtSprite>> list = *members;
   for (const auto& m : list)
-    if (m) updateTouchHideFeature(getName(m), nodeId, m, _touchHideIndex);
+    if (m) updateTouchHideFeature(getName(m), nodeId, m, index);
 }
 
 void WorldMap::updateTouchHideFeature(const std::string& name, int32_t nodeId,
@@ -948,7 +955,7 @@ void WorldMap::destroy() {
   if (tiledMap) tiledMap->disposeAtlases();
   tiledMap = nullptr;
   _mapLayers.clear();
-  _touchHideIndex = XmlElement();
+  _index = XmlElement();
   if (the_dot) the_dot->destroy();
   the_dot = nullptr;
   list_dots = nullptr;

@@ -181,8 +181,9 @@ class WorldMap : public kite::addons::ui::KtUIGroup {
   void destroy() override;
 
  private:
-  // The map index's root as updateTouchHide read it; empty until then.
-  vellum::xml::XmlElement _touchHideIndex;
+  // The map index as this view last read it (`index()` reads it when none is kept).
+  vellum::xml::XmlElement _index;
+  const vellum::xml::XmlElement& index();
 };
 
 }  // namespace com::corvanta::vexil

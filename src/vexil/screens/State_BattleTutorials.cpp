@@ -1,0 +1,316 @@
+// The battle screen's side of the tutorials: the trigger tests, the comparison texts, the
+// battle's counts and its showing default.
+#include <cmath>
+#include <optional>
+
+#include "vellum/core/Num.h"
+#include "vexil/app/Main.h"
+#include "kite/math/KtPoint.h"
+#include "vexil/battle/BattleField.h"
+#include "vexil/battle/BattleModel.h"
+#include "vexil/battle/Rules.h"
+#include "vexil/creatures/CreatureSprite.h"
+#include "vexil/party/PartyData.h"
+#include "vexil/spells/Spell.h"
+#include "vexil/spells/TriggerHitResult.h"
+#include "vexil/util/SoundManager.h"
+#include "vexil/data/OmniData.h"
+#include "vexil/progress/GameProgress.h"
+#include "vexil/screens/State_Battle.h"
+#include "vexil/tutorials/TutorialBucket.h"
+#include "vexil/util/StructStringStringPair.h"
+
+namespace com::corvanta::vexil {
+
+using vellum::core::Num;
+using vellum::core::Ref;
+
+namespace {
+
+using Params = State_Battle::TutParams;
+using Values = State_Battle::TutValues;
+
+// An absent position reads as absent text: it equals no parameter value.
+std::optional<std::string> valueAt(const Values& values, size_t i) {
+  if (i >= values.size()) return std::nullopt;
+  return values[i];
+}
+bool equalsValue(const Values& values, size_t i, const std::string& text) {
+  auto v = valueAt(values, i);
+  return v && *v == text;
+}
+// Whole number of a value; absent or no number counts 0.
+int32_t wholeAt(const Values& values, size_t i) {
+  auto v = valueAt(values, i);
+  return v ? Num::parseInt(*v) : 0;
+}
+// Number of a value; absent or no number is NaN.
+double numberAt(const Values& values, size_t i) {
+  auto v = valueAt(values, i);
+  return v ? Num::parseFloat(*v) : std::nan("");
+}
+std::string nameOf(const Ref<StructStringStringPair>& p) { return p ? p->a.value_or("") : ""; }
+std::string valueOf(const Ref<StructStringStringPair>& p) { return p ? p->b.value_or("") : ""; }
+bool anyEquals(const Values& values, const std::string& text) {
+  for (const auto& v : values)
+    if (v == text) return true;
+  return false;
+}
+
+// The class and handle pair: `lastDecides` lets a non-matching parameter clear its result.
+bool checkClassAndHandle(const Params& params, const Values& values, bool lastDecides) {
+  bool classOk = false, handleOk = false;
+  for (const auto& p : params) {
+    const std::string name = nameOf(p), value = valueOf(p);
+    bool* result = name == "class" ? &classOk : name == "handle" ? &handleOk : nullptr;
+    if (!result) continue;
+    const bool match =
+        value == "any" || value.empty() || equalsValue(values, name == "class" ? 0 : 1, value);
+    if (match)
+      *result = true;
+    else if (lastDecides)
+      *result = false;
+  }
+  return classOk && handleOk;
+}
+
+}  // namespace
+
+bool State_Battle::tutTrigger(const std::string& trigger, const std::vector<std::string>& values,
+                              bool delayed, double delay) {
+  const bool answer = State_TutorialHaver::tutTrigger(trigger, values, delayed, delay);
+  if (get_destroyed()) return answer;
+  if (trigger == "start" && !answer && showPromptBattleLayout) promptBattleLayout();
+  if (delayed || get_destroyed()) return answer;
+  handOverToRules(trigger, values);
+  return answer;
+}
+
+bool State_Battle::checkTrigger(const Ref<TutorialBucket>& bucket,
+                                const std::vector<std::string>& values) {
+  if (!bucket) return false;
+  if (bucket->t_values.empty()) return true;
+  const auto& t = bucket->trigger;
+  const auto& p = bucket->t_values;
+  if (t == "summon_defender" || t == "boost" || t == "boost_defender" || t == "select_character")
+    return checkCharacter(p, values);
+  if (t == "start" || t == "instant" || t == "victory" || t == "exalted_barrier") return true;
+  if (t == "select_class") return checkClass(p, values);
+  if (t == "place_defender" || t == "defender_die" || t == "select_defender")
+    return checkDefender(p, values);
+  if (t == "reach_wave") return checkWave(p, values);
+  if (t == "select_spell" || t == "cast_spell") return checkSpell(p, values);
+  if (t == "kill" || t == "start_kill") return checkKills(p, values);
+  if (t == "start_kill_type") return checkType(p, values);
+  if (t == "time") return checkTime(p, values);
+  if (t == "enemy_reach_node") return checkEnemyReachNode(p, values);
+  if (t == "apc_spawn" || t == "enemy_start_swim") return checkEnemy(p, values);
+  if (t == "kill_exalted") return checkKillExalted(p, values);
+  return false;
+}
+
+bool State_Battle::checkCharacter(const TutParams& params, const TutValues& values) {
+  return checkClassAndHandle(params, values, true);
+}
+
+bool State_Battle::checkDefender(const TutParams& params, const TutValues& values) {
+  return checkClassAndHandle(params, values, false);
+}
+
+bool State_Battle::checkClass(const TutParams& params, const TutValues& values) {
+  for (const auto& p : params)
+    if (nameOf(p) == "class" && equalsValue(values, 0, valueOf(p))) return true;
+  return false;
+}
+
+bool State_Battle::checkWave(const TutParams& params, const TutValues& values) {
+  bool result = false;
+  for (const auto& p : params) {
+    const std::string name = nameOf(p), value = valueOf(p);
+    if (name == "wave_num") {
+      result = equalsValue(values, 0, value);
+    } else if (name == "name" || name == "type") {
+      result = equalsValue(values, 1, value);
+    } else if (name == "count" || name == "level") {
+      bool ok = false;
+      const int32_t least = Num::parseInt(value, &ok);
+      result = ok && wholeAt(values, name == "count" ? 2 : 3) >= least;
+    }
+  }
+  return result;
+}
+
+bool State_Battle::checkSpell(const TutParams& params, const TutValues& values) {
+  for (const auto& p : params)
+    if (nameOf(p) == "spell" && equalsValue(values, 0, valueOf(p))) return true;
+  return false;
+}
+
+bool State_Battle::checkKills(const TutParams& params, const TutValues& values) {
+  for (const auto& p : params) {
+    const std::string name = nameOf(p), value = valueOf(p);
+    if (name.empty()) continue;
+    if (name == "any") {
+      bool countOk = false, leastOk = false;
+      const auto count = valueAt(values, 0);
+      const int32_t kills = count ? Num::parseInt(*count, &countOk) : 0;
+      const int32_t least = Num::parseInt(value, &leastOk);
+      if (countOk && leastOk && kills >= least) return true;
+    } else if (anyEquals(values, value)) {
+      return true;
+    }
+  }
+  return false;
+}
+
+bool State_Battle::checkType(const TutParams& params, const TutValues& values) {
+  for (const auto& p : params)
+    if (anyEquals(values, valueOf(p))) return true;
+  return false;
+}
+
+bool State_Battle::checkTime(const TutParams& params, const TutValues& values) {
+  for (const auto& p : params) {
+    if (nameOf(p) != "time") continue;
+    const double speed = numberAt(values, 0);
+    if (valueOf(p) == "not_pause") return speed > 0;
+    return std::fabs(speed - Num::parseFloat(valueOf(p))) < 0.0001;
+  }
+  return false;
+}
+
+bool State_Battle::checkEnemy(const TutParams& params, const TutValues& values) {
+  for (const auto& p : params) {
+    const std::string name = nameOf(p), value = valueOf(p);
+    if (name != "type" && name != "name") continue;
+    if (value == "any" || value.empty() || equalsValue(values, 0, value)) return true;
+  }
+  return false;
+}
+
+bool State_Battle::checkEnemyReachNode(const TutParams& params, const TutValues& values) {
+  bool enemy = false, node = false;
+  for (const auto& p : params) {
+    if (nameOf(p) == "enemy" && equalsValue(values, 0, valueOf(p))) enemy = true;
+    if (nameOf(p) == "node" && equalsValue(values, 1, valueOf(p))) node = true;
+  }
+  return enemy && node;
+}
+
+bool State_Battle::checkKillExalted(const TutParams& params, const TutValues& values) {
+  bool result = true;
+  for (const auto& p : params) {
+    const std::string name = nameOf(p);
+    if (name != "alt_survive" && name != "alt_perfect") continue;
+    const int32_t x = wholeAt(values, name == "alt_survive" ? 1 : 2);
+    if (!testCondition(getTestCondition(valueOf(p)), x)) result = false;
+  }
+  return result;
+}
+
+State_Battle::TestCondition State_Battle::getTestCondition(const std::string& text) {
+  TestCondition c;
+  std::string rest = text;
+  for (char op : {'>', '<', '='}) {
+    if (rest.find(op) == std::string::npos) continue;
+    (op == '>' ? c.greaterThan : op == '<' ? c.lessThan : c.equalTo) = true;
+    std::erase(rest, op);
+  }
+  c.value = Num::parseFloat(rest);
+  if (!c.greaterThan && !c.lessThan && !std::isnan(c.value)) c.equalTo = true;
+  return c;
+}
+
+bool State_Battle::testCondition(const TestCondition& c, double x) {
+  return (c.equalTo && x == c.value) || (c.lessThan && x < c.value) ||
+         (c.greaterThan && x > c.value);
+}
+
+void State_Battle::showTutorialBucket(const Ref<TutorialBucket>& bucket, bool) {
+  auto progress = Main::OMNI ? Main::OMNI->get_currGameProgress() : nullptr;
+  const bool wonOnCasual = progress && progress->isPearlComplete(_pearlId, "casual");
+  State_TutorialHaver::showTutorialBucket(bucket, !wonOnCasual);
+}
+
+bool State_Battle::checkDontShowCondition(const std::string& condition,
+                                          const std::string& value) {
+  return condition == "have" && checkHave(value);
+}
+
+double State_Battle::countThing(const std::string& thing) {
+  std::string head = thing, suffix;
+  const size_t cut = thing.find('_');
+  if (cut != std::string::npos) {
+    head = thing.substr(0, cut);
+    const size_t next = thing.find('_', cut + 1);
+    suffix = thing.substr(cut + 1, next == std::string::npos ? std::string::npos : next - cut - 1);
+  }
+  if (head == "defender-boost") return _model ? _model->countDefenderBoost(suffix) : 0;
+  if (head == "defender") return _model ? _model->countDefenders(suffix) : 0;
+  return State_TutorialHaver::countThing(head);
+}
+
+namespace {
+// Where a trigger's values name the creature its rule results act on, and the rule value.
+struct HandOver {
+  bool defender = false;
+  bool enemy = false;
+  double value = 0;
+};
+std::optional<HandOver> handOverOf(const std::string& trigger, const Values& values) {
+  if (trigger == "summon_defender" || trigger == "boost_defender" || trigger == "defender_die" ||
+      trigger == "just_placed_defender")
+    return HandOver{true, false, 0};
+  if (trigger == "weak_defender") return HandOver{true, false, numberAt(values, 2)};
+  if (trigger == "spawn_enemy") return HandOver{false, true, 0};
+  if (trigger == "enemy_approach_end") return HandOver{false, true, numberAt(values, 0)};
+  return std::nullopt;
+}
+}  // namespace
+
+void State_Battle::handOverToRules(const std::string& trigger, const TutValues& values) {
+  const auto hand = handOverOf(trigger, values);
+  if (!hand || !_rules) return;
+  const auto results = _rules->checkTrigger(trigger, hand->value, _mcguffin);
+  if (results.empty()) return;
+  Ref<CreatureSprite> defender, enemy;
+  if (hand->defender && _battlefield) {
+    auto party = Main::OMNI ? Main::OMNI->party_data : nullptr;
+    auto v0 = valueAt(values, 0), v1 = valueAt(values, 1);
+    auto hero = party && v0 ? party->getCharacter(*v0, v1) : nullptr;
+    if (hero) defender = _battlefield->getDefender(hero);
+  }
+  if (hand->enemy && _battlefield) {
+    auto id = valueAt(values, 1);
+    if (id) enemy = _battlefield->getEnemyByID(*id);
+  }
+  for (const auto& r : results) {
+    if (!r) continue;
+    // A result whose creature is not on the field is skipped.
+    if (r->target == "defender" && defender) doSpecialTriggerResult(r, defender);
+    else if (r->target == "enemy" && enemy) doSpecialTriggerResult(r, enemy);
+    if (get_destroyed()) return;
+  }
+}
+
+void State_Battle::doSpecialTriggerResult(const Ref<TriggerHitResult>& r,
+                                          const Ref<CreatureSprite>& c) {
+  if (!r || !c) return;
+  Ref<Spell> spell;
+  if (!r->linkedSpell.empty())
+    spell = getSpellByName(r->linkedSpell, true, _model ? _model->get__mcguffin() : nullptr, -1);
+  auto flavors = std::make_shared<std::vector<Ref<CreatureAttackFlavor>>>(r->flavors);
+  if (r->action == "hit") {
+    _act_damage(r->damage, CreatureList{c}, flavors);
+  } else if (r->action == "splash") {
+    auto centre = kite::math::KtPoint::get(c->get_apparentLocX(), c->get_apparentLocY());
+    const std::string side = c->battleObjectType == "defender" ? "enemy" : "defender";
+    auto targets = getTargets(side, -1, *centre, r->radius);
+    centre->put();
+    _act_splash(c, targets, spell ? spell->effects : nullptr, r->damage, flavors, "circle",
+                r->radius);
+  }
+  if (spell && !spell->sound.empty() && Main::sound_mgr) Main::sound_mgr->playRandomSFX(spell->sound);
+}
+
+}  // namespace com::corvanta::vexil

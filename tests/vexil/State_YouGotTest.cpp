@@ -4,13 +4,19 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
+
+#include "GoldenImage.h"
 #include "kite/addons/ui/KtUIButton.h"
 #include "kite/addons/ui/KtUIInputText.h"
+#include "kite/addons/ui/KtUIState.h"
 #include "kite/addons/ui/U.h"
 #include "kite/input/mouse/KtMouse.h"
 #include "vellum/events/MouseEvent.h"
 #include "vexil/GemFixture.h"
 #include "vexil/party/HeroEntry.h"
+#include "vexil/progress/AchievementChecker.h"
 #include "vexil/progress/GameProgress.h"
 #include "vexil/screens/State_Town.h"
 #include "vexil/screens/State_Transition.h"
@@ -386,29 +392,92 @@ TEST_F(State_YouGotTest, AStoryHeroGetsItsEquipmentOnlyInTheFirstPass) {
                                                             std::string("sword"), 2));
     entry->equipment->push_back(make<StructStringStringInt>(std::string("Empty"),
                                                             std::string("sword"), 1));
+    // Not in the catalogue: skipped, the entries after it still given.
+    entry->equipment->push_back(make<StructStringStringInt>(std::string("accessory"),
+                                                            std::string("charm"), 1));
+    entry->equipment->push_back(make<StructStringStringInt>(std::string("weapon"),
+                                                            std::string("sword"), 1));
     screen->_hero_data = entry;
     auto swords = [&] {
       return hub->party_data->_inventory->getList(ItemClass::Weapon, "sword")->size();
     };
     const size_t before = swords();
     ASSERT_TRUE(screen->onContinueChar());
-    EXPECT_EQ(swords(), before + (plus ? 0 : 1)) << plus;
+    EXPECT_EQ(swords(), before + (plus ? 0 : 2)) << plus;
   }
 }
 
 TEST_F(State_YouGotTest, ANameTypedWithKeysIsAccepted) {
-  auto hero = make<Character>("knight", "k", "Sir K", 0.0, 1, nullptr, false);
-  open("", hero);
-  auto input = cast<KtUIInputText>(screen->_ui->getAsset("text_input"));
-  ASSERT_TRUE(input);
-  for (int i = 0; i < 5; ++i) pointer.press(8);  // backspace
-  EXPECT_EQ(input->text, "");
-  for (char ch : std::string("ada lovelace"))
-    pointer.typeChar(ch == ' ' ? 32 : ch - 'a' + 65, ch);
-  // The engine's field refuses the character that would reach its maximum length.
-  EXPECT_EQ(input->text, "ADA LOVEL") << "upper case, cut at the field's length";
-  EXPECT_TRUE(screen->onContinueChar());
-  EXPECT_EQ(hero->get_name(), "Ada Lovel");
+  struct Case {
+    const char* typed;
+    const char* field;
+    const char* stored;
+  };
+  // The engine's field refuses the character that would reach its maximum length, so ten
+  // typed characters hold nine; a longer name offered by the hero is kept whole.
+  int n = 0;
+  for (const Case& c : {Case{"ada lovelace", "ADA LOVEL", "Ada Lovel"},
+                        Case{"abcdefghijk", "ABCDEFGHI", "Abcdefghi"},
+                        Case{"ab", "AB", "Ab"}}) {
+    auto hero = make<Character>("knight", "k" + std::to_string(n++), "Sir K", 0.0, 1, nullptr,
+                                false);
+    open("", hero);
+    auto input = cast<KtUIInputText>(screen->_ui->getAsset("text_input"));
+    ASSERT_TRUE(input);
+    for (int i = 0; i < 5; ++i) pointer.press(8);  // backspace
+    EXPECT_EQ(input->text, "");
+    for (char ch : std::string(c.typed)) pointer.typeChar(ch == ' ' ? 32 : ch - 'a' + 65, ch);
+    EXPECT_EQ(input->text, c.field) << "upper case while typing";
+    screen->getEvent("click_button", nullptr, Dynamic(), Dynamic::array({std::string("continue")}));
+    EXPECT_EQ(hero->get_name(), c.stored);
+    EXPECT_TRUE(cast<State_Transition>(requested())) << c.typed;
+  }
+}
+
+TEST_F(State_YouGotTest, ThePadsMenuSelectPressesContinue) {
+  open("gold,4,");
+  auto device = plugPad(screen);
+  auto button = cast<KtUIButton>(screen->_ui->getAsset("btn_continue"));
+  ASSERT_TRUE(button);
+  ASSERT_TRUE(screen->cursor->jumpTo(button));
+  const int32_t gold = hub->party_data->gold;
+  pressPadA(device);
+  vellum::ui::GameInput::removeDevice(device);
+  EXPECT_EQ(hub->party_data->gold, gold + 4);
+  EXPECT_TRUE(started().empty());
+  EXPECT_TRUE(cast<State_Transition>(requested()) ||
+              cast<State_Transition>(kite::KtG::get_state()));
+}
+
+TEST_F(State_YouGotTest, ARecruitIsRecordedAndSavedBeforeTheTownOpens) {
+  namespace fs = std::filesystem;
+  const fs::path saves = root / "saves";
+  setPaths(saves.string() + "/", "");
+  AchievementChecker::resetDefinitions();
+  hub->resetAchievements();
+  Main::activeSaveSlot = 1;
+  Main::last_screen = Main::SCREEN_TOWN_RECRUIT;
+  Main::last_town = "millbrook";
+  // The town's hiring has added the recruit already.
+  auto recruit = member("knight", "hired", 1);
+  recruit->set_name("Maud");
+  open("", recruit, 0);
+  EXPECT_EQ(started(), (std::vector<std::string>{"hero:knight"}));
+  screen->getEvent("click_button", nullptr, Dynamic(), Dynamic::array({std::string("continue")}));
+  Main::activeSaveSlot = 0;
+  EXPECT_TRUE(started().empty()) << "got under its class";
+  EXPECT_EQ(recruit->get_name(), "Maud") << "a recruit is not asked for a name";
+  auto all = hub->party_data->getAllCharacters(true);
+  EXPECT_EQ(std::count(all->begin(), all->end(), recruit), 1) << "added once";
+  auto town = cast<State_Town>(requested());
+  ASSERT_TRUE(town);
+  EXPECT_EQ(town->param_a, "hire");
+  auto save = Main::readSaveFile(1);
+  ASSERT_TRUE(save) << "saved before the town";
+  EXPECT_GT(hub->gameProgress_normal->timeLastSaved, 0) << "the slot's save stamped the pass";
+  EXPECT_TRUE(fs::exists(saves / "options.xml")) << "with the options";
+  EXPECT_TRUE(fs::exists(saves / "achievements.xml")) << "and the achievements";
+  AchievementChecker::resetDefinitions();
 }
 
 TEST_F(State_YouGotTest, ContinueByMouseLeavesForTheHub) {
@@ -461,6 +530,49 @@ TEST_F(State_YouGotTest, TheRewardScreensExits) {
     if (auto t = cast<State_Town>(now)) got = "town:" + t->param_a;
     if (cast<State_Transition>(now)) got = "hub";
     EXPECT_EQ(got, c.expect) << c.type << " " << c.value << " " << c.last;
+  }
+}
+
+// The screen drawn headless, its layout's "$" texts in English too.
+class State_YouGotPictureTest : public State_YouGotTest {
+ protected:
+  void SetUp() override {
+    State_YouGotTest::SetUp();
+    kite::addons::ui::KtUIState::static_tongue = hub->LOCALE_DATA;
+  }
+  void TearDown() override {
+    kite::addons::ui::KtUIState::static_tongue = nullptr;
+    State_YouGotTest::TearDown();
+  }
+  Ref<vellum::display::BitmapData> shot() {
+    kite::KtG::mouse->set_visible(false);
+    for (int i = 0; i < 30; ++i) pointer.step();
+    auto b = make<vellum::display::BitmapData>(800, 600, false, 0xFF000000u);
+    b->draw(*pointer.theGame());
+    return b;
+  }
+};
+
+TEST_F(State_YouGotPictureTest, EachRewardAgainstItsPicture) {
+  member("knight", "k");
+  auto entry = make<HeroEntry>();
+  entry->_class = std::string("mcguffin");
+  entry->bio = std::string("$BIO_KEEPER");
+  hub->list_heroes = std::make_shared<std::vector<Ref<HeroEntry>>>();
+  hub->list_heroes->push_back(entry);
+  struct Case {
+    const char* thing;
+    Ref<Character> hero;
+    const char* golden;
+  };
+  for (const Case& c : {Case{"scrap,60,$STORY_FORD_GOLD", nullptr, "tests/data/yougot_money.png"},
+                        Case{"item,weapon-sword-2-1|armor-helm-1-1|weapon-sword-1-1", nullptr,
+                             "tests/data/yougot_item.png"},
+                        Case{"spell,zap", nullptr, "tests/data/yougot_spell.png"},
+                        Case{"", keeper, "tests/data/yougot_hero.png"},
+                        Case{"newgame+,overworld,", nullptr, "tests/data/yougot_plus.png"}}) {
+    open(c.thing, c.hero);
+    EXPECT_TRUE(matchesGolden(*shot(), c.golden)) << c.thing;
   }
 }
 

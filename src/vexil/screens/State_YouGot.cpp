@@ -12,6 +12,7 @@
 #include "kite/editors/KtUIEntitySprite.h"
 #include "kite/util/KtTimer.h"
 #include "lexicon/Replace.h"
+#include "vellum/core/Error.h"
 #include "vellum/core/Num.h"
 #include "vellum/core/Reflect.h"
 #include "vexil/app/Main.h"
@@ -488,7 +489,13 @@ bool State_YouGot::onContinueChar() {
         if (!entry) continue;
         const auto cls = enums::ItemClasses::fromString(entry->a);
         if (cls == enums::ItemClass::Empty) continue;
-        o->party_data->createItemOn(cls, entry->b.value_or(""), entry->x, _char);
+        // An entry the item catalogue lacks is skipped like an unknown class: a hero joining
+        // must not stop the story.
+        try {
+          o->party_data->createItemOn(cls, entry->b.value_or(""), entry->x, _char);
+        } catch (const vellum::core::Error&) {
+          continue;
+        }
       }
   }
   recordGot("hero", _char->get_charClass());

@@ -116,7 +116,8 @@ TEST_F(MakeContentTest, MakesTheGameFontsAndListsEveryOtherAssetFile) {
                           "clang_3", "level_up_1", "ember_1", "ember_2", "ember_splash_1",
                           "ember_loop", "defender_killed_1", "summon", "boost_1", "boost_2",
                           "boost_3", "boost_4", "boost_5", "stone_chunk_1", "axe_each_1",
-                          "axe_each_2", "death_1", "death_2", "death_3", "spell_zap_1", "stun"}) {
+                          "axe_each_2", "death_1", "death_2", "death_3", "spell_zap_1", "stun",
+                          "get"}) {
     const std::string id = std::string("assets/audio/sfx/") + sfx + ".ogg";
     expected.push_back({id, id, "SOUND"});
     audioBytes += fs::file_size(dir / id);
@@ -326,7 +327,8 @@ TEST_F(MakeContentTest, MakesTheGameFontsAndListsEveryOtherAssetFile) {
   }
   // The shop's money icon and equip marks in both styles, and the upgrade arrow.
   for (const char* style : {"_hd", "_orig"})
-    for (const char* art : {"scrap_icon_small", "equip_good_icon", "equip_icon", "equip_bad_icon"}) {
+    for (const char* art : {"scrap_icon_small", "scrap_icon", "equip_good_icon", "equip_icon",
+                            "equip_bad_icon"}) {
       const std::string id = std::string("assets/gfx/") + style + "/ui/doodads/" + art + ".png";
       expected.push_back({id, id, "IMAGE"});
     }

@@ -49,6 +49,13 @@ class KeyDriver : public test::PointerDriver {
     step();
     step();
   }
+  // One typed character: its key down with the character, then up.
+  void typeChar(int32_t code, int32_t charCode) {
+    key("keyDown", code, charCode);
+    step();
+    key("keyUp", code, charCode);
+    step();
+  }
 };
 
 // The party fixture's hub in a running 800 × 600 game whose current state records the UI
@@ -134,7 +141,8 @@ class GemFixture : public PartyFixture {
   }
   // A pad plugged in and driving the screen's cursor, whose A clicks (the screen's module
   // leaves the click to its actions); unplug it with GameInput::removeDevice.
-  Ref<vellum::ui::GameInputDevice> plugPad(const Ref<State_Party>& screen) {
+  template <class Screen>
+  Ref<vellum::ui::GameInputDevice> plugPad(const Ref<Screen>& screen) {
     auto device = vellum::core::make<vellum::ui::GameInputDevice>("Pad", "Pad");
     device->addStandardControls();
     vellum::ui::GameInput::addDevice(device);

@@ -131,7 +131,7 @@ TEST_F(ScreenWalkTest, EveryScreenFromTheTitleDrawsAndHasAWayOn) {
   std::string seen;
   for (const auto& [name, road] : met) seen += name + "; ";
   for (const char* screen : {"State_Title", "State_Title > State_Options", "State_SaveMenu",
-                             "State_Overworld", "State_Battle > Popup_Tutorial"})
+                             "State_YouGot", "State_Overworld", "State_Battle > Popup_Tutorial"})
     EXPECT_TRUE(met.count(screen)) << screen << " was not reached; met: " << seen;
 }
 

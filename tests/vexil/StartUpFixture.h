@@ -23,6 +23,7 @@
 #include "vellum/system/System.h"
 #include "vexil/app/Main.h"
 #include "vexil/data/OmniData.h"
+#include "vexil/screens/State_YouGot.h"
 #include "vexil/util/UU.h"
 
 namespace com::corvanta::vexil::testing {
@@ -161,6 +162,18 @@ class StartUpFixture : public kite::testing::GameFixture {
     if (kite::KtG::get_state() != next) return -1;
     const int settled = stepUntilUncovered();
     return settled < 0 ? -1 : i + settled;
+  }
+
+  // A new game's first story step names the keeper: steps until the reward screen, then
+  // accepts the offered name with its Continue. The steps taken, or -1 when it never opens.
+  int acceptNaming(int limit = 600) {
+    const int arrived = stepUntil<State_YouGot>(limit);
+    if (arrived < 0) return -1;
+    step();
+    auto screen = vellum::core::cast<State_YouGot>(kite::KtG::get_state());
+    screen->getEvent("click_button", nullptr, vellum::core::Dynamic(),
+                     vellum::core::Dynamic::array({std::string("continue")}));
+    return arrived + 1;
   }
 
   std::string appData() const { return (root / "data" / "Corvanta" / "EmberVigil").string(); }

@@ -106,6 +106,9 @@ TEST_F(State_OverworldTest, FromTheTitleThroughANewGameAndTheMapToTheSampleBattl
   hub->achievementChecker = checker;
   const std::string stored = Main::saveFolder() + "achievements.xml";
   std::filesystem::remove(stored);
+  // The story's first step names the keeper: the offered name is taken.
+  ASSERT_GE(acceptNaming(), 0);
+  EXPECT_EQ(hub->party_data->_mcguffin->get_name(), "Wren");
   ASSERT_GE(stepUntil<State_Overworld>(), 0);
   EXPECT_EQ(Main::last_screen, "overworld");
   // The map's set-up ends in the achievements' pass, which writes the user file.
@@ -205,7 +208,8 @@ TEST_F(State_OverworldTest, ASlotHoldingAGameAsksBeforeANewGameReplacesIt) {
   ASSERT_NE(ask, nullptr);
   for (int i = 0; i < 12; ++i) step();
   ask->getEvent("click_button", nullptr, Dynamic(), Dynamic::array({"affirm"}));
-  ASSERT_GE(stepUntil<State_Overworld>(), 0) << "confirmed: the new game starts";
+  ASSERT_GE(acceptNaming(), 0) << "confirmed: the new game starts";
+  ASSERT_GE(stepUntil<State_Overworld>(), 0);
   EXPECT_EQ(Main::activeSaveSlot, 2);
 }
 

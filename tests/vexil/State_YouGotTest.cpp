@@ -1,124 +1,579 @@
-// The reward screen's stand-in names what was won, draws a screen and goes on with Continue.
+// The reward screen: what each reward string shows and records, where confirming leads, the
+// naming of a story hero, and the reward screen's exits of the main class.
 #include "vexil/screens/State_YouGot.h"
 
 #include <gtest/gtest.h>
 
-#include <set>
-#include <string>
-#include <utility>
-#include <vector>
+#include <algorithm>
+#include <filesystem>
 
-#include "kite/KtG.h"
-#include "kite/addons/ui/KtUI.h"
-#include "kite/addons/ui/KtUIText.h"
+#include "GoldenImage.h"
+#include "kite/addons/ui/KtUIButton.h"
+#include "kite/addons/ui/KtUIInputText.h"
+#include "kite/addons/ui/KtUIState.h"
+#include "kite/addons/ui/U.h"
 #include "kite/input/mouse/KtMouse.h"
-#include "vellum/display/BitmapData.h"
 #include "vellum/events/MouseEvent.h"
-#include "vexil/BattleScreenFixture.h"
-#include "vexil/data/OmniData.h"
-#include "vexil/party/PartyData.h"
+#include "vexil/GemFixture.h"
+#include "vexil/party/HeroEntry.h"
+#include "vexil/progress/AchievementChecker.h"
 #include "vexil/progress/GameProgress.h"
-#include "vexil/util/StructStringStringPair.h"
-#include "vexil/screens/State_Overworld.h"
+#include "vexil/screens/State_Town.h"
 #include "vexil/screens/State_Transition.h"
+#include "vexil/ui/Popup_Confirmation.h"
+#include "vexil/util/StructStringStringInt.h"
+#include "vexil/util/StructStringStringPair.h"
+#include "vexil/util/UU.h"
 
 namespace com::corvanta::vexil {
 namespace {
 
+using enums::ItemClass;
+using kite::addons::ui::KtUIButton;
+using kite::addons::ui::KtUIInputText;
+using kite::addons::ui::KtUIText;
 using vellum::core::cast;
+using vellum::core::Dynamic;
 using vellum::core::make;
+using vellum::core::Ref;
 
-TEST(State_YouGot, TheLineNamesEachWonItemOrTheHero) {
+// Notes every effect asked for, with its flag.
+class GetSounds : public testing::NotingSounds {
+ public:
+  void playSFX(const std::string& id, bool loop) override {
+    played.push_back(id + (loop ? "+" : ""));
+  }
+};
+
+class State_YouGotTest : public testing::GemFixture {
+ protected:
+  void SetUp() override {
+    GemFixture::SetUp();
+    get = make<GetSounds>();
+    Main::sound_mgr = get;
+    hub->gameProgress_normal = make<GameProgress>();
+    hub->PLAY_PLUS = false;
+    keeper = make<Character>("mcguffin", "mcguffin", "Wren", 0.0, 5, nullptr, true);
+    hub->party_data->addCharacter(keeper);
+    oldScreen = Main::last_screen;
+    oldTown = Main::last_town;
+    oldSlot = Main::activeSaveSlot;
+    // No slot: the saves write nothing to a user folder.
+    Main::activeSaveSlot = 0;
+    Main::last_screen = Main::SCREEN_OVERWORLD;
+  }
+  void TearDown() override {
+    Main::last_screen = oldScreen;
+    Main::last_town = oldTown;
+    Main::activeSaveSlot = oldSlot;
+    screen = nullptr;
+    GemFixture::TearDown();
+  }
+  Ref<kite::KtState> requested() { return pointer.theGame()->_requestedState; }
+  // The menu controls the screen's create reads.
+  void controls() {
+    auto controls = Dynamic::map();
+    controls->set("device", std::string("keyboard"));
+    auto tree = Dynamic::map();
+    tree->set("controls", controls);
+    hub->options = make<OptionsData>(Dynamic(tree));
+    hub->the_hotkeys = make<HotKeys>("keys", HotKeyType::Keyboard);
+    hub->actionManager = make<kite::input::actions::KtActionManager>();
+  }
+  Ref<State_YouGot> open(const std::string& thing, const Ref<Character>& hero = nullptr,
+                         std::optional<int32_t> cost = std::nullopt) {
+    controls();
+    screen = make<State_YouGot>(hero, cost, thing);
+    kite::KtG::switchState(screen);
+    pointer.step();
+    pointer.step();
+    EXPECT_EQ(kite::KtG::get_state(), screen);
+    EXPECT_TRUE(screen->_ui);
+    return screen;
+  }
+  std::string text(const char* id) {
+    auto t = cast<KtUIText>(screen->_ui->getAsset(id));
+    return t ? t->text : "<none>";
+  }
+  bool shown(const char* id) {
+    auto a = screen->_ui->getAsset(id);
+    return a && a->visible;
+  }
+  std::string label() {
+    auto b = cast<KtUIButton>(screen->_ui->getAsset("btn_continue"));
+    return b && b->label ? b->label->text : "<none>";
+  }
+  // "kind:value" of each reward recorded as started.
+  std::vector<std::string> started() {
+    std::vector<std::string> out;
+    for (const auto& p : hub->gameProgress_normal->list_yougot_started)
+      out.push_back(p->a.value_or("") + ":" + p->b.value_or(""));
+    return out;
+  }
+  Ref<GetSounds> get;
+  Ref<Character> keeper;
+  Ref<State_YouGot> screen;
+  std::string oldScreen;
+  std::optional<std::string> oldTown;
+  int32_t oldSlot = 0;
+};
+
+TEST_F(State_YouGotTest, TheRewardStringChoosesWhatIsShownAndRecordedAsStarted) {
   struct Case {
     const char* thing;
-    const char* line;
+    const char* spell;  // "-" for none
+    int32_t money;
+    const char* moneyText;
+    bool plus;
+    std::vector<std::string> started;
   };
-  for (const Case& c : {Case{"item,weapon-sword-2-1", "sword (weapon, level 2)"},
-                        Case{"item,weapon-sword-2-1|armor-leather-1-3",
-                             "sword (weapon, level 2)\nleather (armor, level 1) x3"},
-                        Case{"newgame+,empty,,weapon-sword-2-1", "sword (weapon, level 2)"},
-                        Case{"newgame+,empty,", "newgame+"}, Case{"", ""}}) {
-    auto screen = make<State_YouGot>(nullptr, std::nullopt, std::string(c.thing));
-    EXPECT_EQ(screen->describe(), c.line) << c.thing;
+  const std::vector<Case> cases = {
+      {"spell,zap,undefined", "zap", 0, "", false, {"spell:zap"}},
+      {"spell,zap,", "zap", 0, "", false, {"spell:zap"}},
+      {"spell,zap,hot", "zap,hot", 0, "", false, {"spell:zap,hot"}},
+      {"scrap,12.9,$MISC_OKAY", "", 12, "$MISC_OKAY", false, {"money:12,$MISC_OKAY"}},
+      {"gold,5,", "", 5, "", false, {"money:5,"}},
+      {"money,7,", "", 7, "", false, {"money:7,"}},
+      {"scrap,0,", "", 0, "", false, {}},
+      {"newgame+,overworld", "", 0, "", true, {}},
+      {"newgameplus,a,b,weapon-sword-1-1", "", 0, "", true, {}},
+      {"item,weapon-sword-1-1|armor-helm-1-2", "", 0, "", false,
+       {"item:weapon-sword-1-1|armor-helm-1-2"}},
+      {"nonsense,1,2", "", 0, "", false, {}},
+  };
+  for (const Case& c : cases) {
+    hub->gameProgress_normal->list_yougot_started.clear();
+    open(c.thing);
+    EXPECT_EQ(screen->_spell.value_or("-"), c.spell) << c.thing;
+    EXPECT_EQ(screen->_money, c.money) << c.thing;
+    if (c.money) {
+      EXPECT_EQ(screen->_money_text.value_or("-"), c.moneyText) << c.thing;
+      EXPECT_EQ(text("text_title"), "You got " + std::to_string(c.money) + " scrap!");
+      EXPECT_EQ(text("text_body"), c.moneyText[0] ? "Okay" : "") << "the body key's text";
+    }
+    EXPECT_EQ(screen->_newgameplus, c.plus) << c.thing;
+    EXPECT_EQ(started(), c.started) << c.thing;
   }
 }
 
-class State_YouGotTest : public test::BattleScreenFixture {};
-
-TEST_F(State_YouGotTest, TheScreenDrawsWhatWasWonAndContinueLeavesIt) {
-  Main::last_screen = Main::SCREEN_OVERWORLD;
-  // No slot: leaving saves nothing to a user folder.
-  const int32_t slot = Main::activeSaveSlot;
-  Main::activeSaveSlot = 0;
-  auto screen = make<State_YouGot>(nullptr, std::nullopt, std::string("item,weapon-sword-2-1"));
-  kite::KtG::switchState(screen);
-  step(3);
-  ASSERT_EQ(kite::KtG::get_state(), screen);
-  ASSERT_TRUE(screen->_ui);
-  auto body = cast<kite::addons::ui::KtUIText>(screen->_ui->getAsset("body"));
-  ASSERT_TRUE(body);
-  EXPECT_EQ(body->text, "sword (weapon, level 2)");
-  // Not a black screen: the picture holds the background, the band, the texts and the button.
-  kite::KtG::mouse->set_visible(false);
-  auto picture = make<vellum::display::BitmapData>(800, 600, false, 0xFF000000u);
-  picture->draw(*game);
-  std::set<uint32_t> colours;
-  for (int32_t y = 0; y < 600; y += 3)
-    for (int32_t x = 0; x < 800; x += 3) colours.insert(picture->getPixel32(x, y));
-  EXPECT_GT(colours.size(), 8u);
-
-  auto button = cast<kite::KtObject>(screen->_ui->getAsset("btn_continue"));
-  ASSERT_TRUE(button && button->visible);
-  stage->setPointerPosition(button->x + button->get_width() / 2, button->y + button->get_height() / 2);
-  step();
-  stage->dispatchEvent(*make<vellum::events::MouseEvent>(vellum::events::MouseEvent::MOUSE_DOWN, true, false));
-  step();
-  stage->dispatchEvent(*make<vellum::events::MouseEvent>(vellum::events::MouseEvent::MOUSE_UP, true, false));
-  step(3);
-  const auto now = kite::KtG::get_state();
-  EXPECT_NE(now, screen) << "Continue leaves the screen";
-  EXPECT_TRUE(cast<State_Transition>(now) || cast<State_Overworld>(now))
-      << "on to the map: " << (now ? now->getClass().simpleName() : "none");
-  Main::activeSaveSlot = slot;
-}
-
 TEST_F(State_YouGotTest, AMoneyRewardLeftOpenIsReopenedAndPaidOnce) {
-  Main::last_screen = Main::SCREEN_OVERWORLD;
-  const int32_t slot = Main::activeSaveSlot;
-  Main::activeSaveSlot = 0;
-  auto progress = make<GameProgress>();
-  hub->gameProgress_normal = progress;
-  hub->PLAY_PLUS = false;
+  auto progress = hub->gameProgress_normal;
   const int32_t before = hub->party_data->gold;
-  using Pairs = std::vector<std::pair<std::string, std::string>>;
-  auto started = [&] {
-    Pairs out;
-    for (const auto& p : progress->list_yougot_started) out.emplace_back(p->a.value_or(""), p->b.value_or(""));
-    return out;
-  };
-
-  progress->getMoney("$GIFT", 50);
-  step(3);
+  controls();
+  // A text with a comma comes back whole from the record.
+  progress->getMoney("$GIFT,a", 50);
+  pointer.step();
+  pointer.step();
   auto first = cast<State_YouGot>(kite::KtG::get_state());
-  ASSERT_NE(first, nullptr);
-  EXPECT_EQ(first->_thing, "scrap,50,$GIFT");
-  EXPECT_EQ(started(), (Pairs{{"money", "50,$GIFT"}}));
+  ASSERT_TRUE(first);
+  EXPECT_EQ(first->_thing, "scrap,50,$GIFT,a");
+  EXPECT_EQ(first->_money_text.value_or("-"), "$GIFT,a");
+  EXPECT_EQ(started(), (std::vector<std::string>{"money:50,$GIFT,a"}));
 
   // Left without Continue (the game closed): the next check opens the same reward again.
   EXPECT_TRUE(progress->checkOrphanedYougot());
-  step(3);
+  pointer.step();
+  pointer.step();
   auto second = cast<State_YouGot>(kite::KtG::get_state());
-  ASSERT_NE(second, nullptr);
+  ASSERT_TRUE(second);
   EXPECT_NE(second, first);
-  EXPECT_EQ(second->_thing, "scrap,50,$GIFT");
-  EXPECT_EQ(started(), (Pairs{{"money", "50,$GIFT"}})) << "the same pair, kept once";
+  EXPECT_EQ(second->_thing, "scrap,50,$GIFT,a");
+  EXPECT_EQ(started(), (std::vector<std::string>{"money:50,$GIFT,a"})) << "the same pair, kept once";
 
-  second->getEvent("click_button", nullptr, vellum::core::Dynamic(),
-                   vellum::core::Dynamic::array({"continue"}));
+  second->getEvent("click_button", nullptr, Dynamic(), Dynamic::array({std::string("continue")}));
   EXPECT_EQ(hub->party_data->gold, before + 50) << "paid once";
   EXPECT_TRUE(started().empty());
   EXPECT_FALSE(progress->checkOrphanedYougot());
-  Main::activeSaveSlot = slot;
+}
+
+TEST_F(State_YouGotTest, AMoneyStringWithoutItsThirdFieldHasAnEmptyBody) {
+  open("gold,9");
+  EXPECT_EQ(screen->_money, 9);
+  EXPECT_EQ(text("text_body"), "");
+  EXPECT_EQ(started(), (std::vector<std::string>{"money:9,"}));
+}
+
+TEST_F(State_YouGotTest, ItemEntriesCountsAndTheLabelOfPendingEntries) {
+  member("knight", "k");
+  struct Case {
+    const char* thing;
+    int32_t more;
+    int32_t count;
+    bool pendingLabel;
+  };
+  for (const Case& c : {Case{"item,weapon-sword-1-1|armor-helm-1-2|weapon-sword-2-3", 2, 1, true},
+                        Case{"item,armor-helm-1-2|weapon-sword-2-3", 1, 2, true},
+                        Case{"item,weapon-sword-2-3", 0, 3, false},
+                        Case{"item,weapon-sword-2", 0, 0, false}}) {
+    open(c.thing);
+    EXPECT_EQ(screen->_more_items, c.more) << c.thing;
+    EXPECT_EQ(screen->_the_item_count, c.count) << c.thing;
+    ASSERT_TRUE(screen->_item_obj) << c.thing;
+    EXPECT_EQ(label(), c.pendingLabel ? std::to_string(c.more) + " more" : "Continue") << c.thing;
+    const std::string name = kite::addons::ui::U::FU_(screen->_item_obj->get_name());
+    EXPECT_EQ(text("text_title"),
+              c.count == 1 ? name : "You got " + std::to_string(c.count) + " " + name + "!")
+        << c.thing;
+  }
+}
+
+TEST_F(State_YouGotTest, EquippabilityByThePartyAndByAnyClass) {
+  // Knights take swords and helms, berserkers swords, the keeper rings; no class takes a staff.
+  struct Case {
+    std::vector<const char*> party;  // besides the keeper
+    const char* thing;
+    bool equipShown, cantEquipShown;
+    const char* label;
+    const char* why;
+  };
+  const std::string yet = "Nobody in your party can equip $HELM yet.";
+  for (const Case& c : {
+           Case{{"knight"}, "item,weapon-sword-1-1", true, false, "Continue", ""},
+           Case{{"knight"}, "item,weapon-sword-1-1|armor-helm-1-1", true, false, "1 more", ""},
+           Case{{"berserker"}, "item,armor-helm-1-1", false, true, "Continue", "yet"},
+           Case{{"berserker"}, "item,armor-helm-1-1|weapon-sword-1-1", true, false, "1 more", "yet"},
+           Case{{"knight"}, "item,weapon-staff-1-1", false, false, "Continue", "never"},
+           Case{{"knight"}, "item,weapon-staff-1-1|weapon-sword-1-1", true, false, "1 more", "never"},
+           // Two knights side by side answer as one.
+           Case{{"knight", "knight"}, "item,armor-helm-1-1", true, false, "Continue", ""},
+       }) {
+    hub->party_data = make<PartyData>();
+    hub->party_data->addCharacter(keeper);
+    int n = 0;
+    for (const char* cls : c.party) member(cls, cls + std::to_string(n++));
+    open(c.thing);
+    EXPECT_EQ(shown("btn_equip"), c.equipShown) << c.thing;
+    EXPECT_EQ(shown("btn_cant_equip"), c.cantEquipShown) << c.thing;
+    if (c.cantEquipShown) {
+      EXPECT_FALSE(screen->_ui->getAsset("btn_cant_equip")->active);
+    }
+    EXPECT_EQ(label(), c.label) << c.thing;
+    const std::string why = c.why;
+    EXPECT_EQ(text("text_cant_equip"), why == "yet"     ? yet
+                                       : why == "never" ? "Nobody can equip this."
+                                                        : "")
+        << c.thing;
+  }
+}
+
+TEST_F(State_YouGotTest, ConfirmingHandsOverRecordsAndLeads) {
+  member("knight", "k");
+  // Money: paid, recorded as got, on to the hub.
+  open("scrap,12.9,");
+  const int32_t gold = hub->party_data->gold;
+  screen->getEvent("click_button", nullptr, Dynamic(), Dynamic::array({std::string("continue")}));
+  EXPECT_EQ(hub->party_data->gold, gold + 12);
+  EXPECT_TRUE(started().empty());
+  EXPECT_TRUE(cast<State_Transition>(requested()));
+  // A spell: the keeper learns the longer value.
+  open("spell,zap,");
+  screen->getEvent("click_button", nullptr, Dynamic(), Dynamic::array({std::string("continue")}));
+  EXPECT_TRUE(hub->party_data->knowsSpell("zap"));
+  EXPECT_TRUE(started().empty());
+  EXPECT_TRUE(cast<State_Transition>(requested()));
+  // Items: one screen per entry, each recording the rest as started.
+  open("item,weapon-sword-1-1|armor-helm-1-1|weapon-sword-2-1");
+  screen->onContinue();
+  auto next = cast<State_YouGot>(requested());
+  ASSERT_TRUE(next);
+  EXPECT_EQ(next->_thing, "item,armor-helm-1-1|weapon-sword-2-1");
+  EXPECT_TRUE(started().empty()) << "the whole list is got";
+  // Equip: the party screen for the first entry's class and type.
+  open("item,armor-helm-1-1|weapon-sword-2-1");
+  screen->getEvent("click_button", nullptr, Dynamic(), Dynamic::array({std::string("equip")}));
+  auto party = cast<State_Party>(requested());
+  ASSERT_TRUE(party);
+  EXPECT_TRUE(started().empty());
+  // Another button does nothing but give the name field its focus.
+  open("gold,3,");
+  screen->getEvent("click_button", nullptr, Dynamic(), Dynamic::array({std::string("other")}));
+  EXPECT_EQ(requested(), screen);
+  EXPECT_EQ(started(), (std::vector<std::string>{"money:3,"}));
+  // The second pass: on through the party screen's exit with the next screen.
+  Main::last_screen = Main::SCREEN_TOWN;
+  Main::last_town = "millbrook";
+  open("newgame+,finish_x,arg");
+  screen->onContinue();
+  auto town = cast<State_Town>(requested());
+  ASSERT_TRUE(town);
+  EXPECT_EQ(town->param_a, "finish_x");
+  EXPECT_EQ(town->param_b, "arg");
+}
+
+TEST_F(State_YouGotTest, NothingToShowOffersOnlyContinueToTheHub) {
+  for (const char* thing : {"", "nonsense", "spell,nospell", "item,weapon-nothing-1-1"}) {
+    open(thing);
+    EXPECT_TRUE(screen->_nothing) << thing;
+    EXPECT_TRUE(shown("btn_continue")) << thing;
+    for (const char* id : {"btn_equip", "btn_cant_equip", "text_input", "text_title"})
+      EXPECT_FALSE(shown(id)) << thing << " " << id;
+    screen->onContinue();
+    EXPECT_TRUE(cast<State_Transition>(requested())) << thing;
+  }
+}
+
+TEST_F(State_YouGotTest, TheGetSoundPlaysAQuarterSecondAfterCreate) {
+  open("gold,3,");
+  for (const auto& p : get->played) EXPECT_NE(p, "get+");
+  for (int i = 0; i < 16; ++i) pointer.step();
+  EXPECT_EQ(std::count(get->played.begin(), get->played.end(), "get+"), 1);
+}
+
+TEST_F(State_YouGotTest, ACostMakesARecruitOrAStoryHero) {
+  struct Case {
+    std::optional<int32_t> cost;
+    bool recruit;
+  };
+  for (const Case& c : {Case{std::nullopt, false}, Case{-1, false}, Case{0, true}, Case{50, true}}) {
+    auto hero = make<Character>("knight", "k", "Sir K", 0.0, 1, nullptr, false);
+    open("", hero, c.cost);
+    EXPECT_EQ(screen->_isRecruit, c.recruit);
+    EXPECT_EQ(shown("text_input"), !c.recruit);
+    EXPECT_EQ(shown("text_recruit"), c.recruit);
+    EXPECT_EQ(started(), (std::vector<std::string>{"hero:knight"}));
+    if (c.recruit) {
+      EXPECT_EQ(text("text_recruit"),
+                "Sir K the " + UU::sysTxt(hero->get_className()) + " joins your party!");
+    }
+    hub->gameProgress_normal->list_yougot_started.clear();
+  }
+}
+
+TEST_F(State_YouGotTest, ANameIsCheckedStoredAndTheHeroJoins) {
+  EXPECT_EQ(State_YouGot::storedName("bRAVE  one"), "Brave  One");
+  struct Case {
+    const char* typed;
+    bool accepted;
+    const char* stored;
+  };
+  int n = 0;
+  for (const Case& c : {Case{"bRAVE  one", true, "Brave  One"}, Case{"   ", true, "   "},
+                        Case{"", false, "Sir K"}}) {
+    hub->gameProgress_normal->list_yougot_started.clear();
+    // A handle of its own: a member with the same handle would only be renamed.
+    auto hero = make<Character>("knight", "k" + std::to_string(n++), "Sir K", 0.0, 1, nullptr,
+                                false);
+    open("", hero);
+    auto input = cast<KtUIInputText>(screen->_ui->getAsset("text_input"));
+    ASSERT_TRUE(input);
+    EXPECT_EQ(input->maxLength, 10);
+    EXPECT_EQ(input->forceCase, kite::addons::ui::KtInputText::UPPER_CASE);
+    EXPECT_EQ(input->text, "SIR K");
+    EXPECT_TRUE(input->hasFocus);
+    input->set_text(c.typed);
+    EXPECT_EQ(screen->onContinueChar(), c.accepted) << c.typed;
+    EXPECT_EQ(hero->get_name(), c.stored);
+    EXPECT_EQ(started().empty(), c.accepted) << c.typed;
+    auto all = hub->party_data->getAllCharacters(true);
+    const bool joined = std::find(all->begin(), all->end(), hero) != all->end();
+    EXPECT_EQ(joined, c.accepted) << c.typed;
+    if (!c.accepted) {
+      pointer.step();
+      auto popup = cast<Popup_Confirmation>(screen->subState);
+      ASSERT_TRUE(popup);
+      EXPECT_EQ(popup->_event_code, "confirm_enter_a_name");
+      screen->closeSubState();
+      pointer.step();
+      input->set_hasFocus(false);
+      screen->getEvent("confirm_enter_a_name", nullptr, Dynamic(std::string("ok")), nullptr);
+      EXPECT_TRUE(input->hasFocus);
+    }
+  }
+}
+
+TEST_F(State_YouGotTest, AStoryHeroGetsItsEquipmentOnlyInTheFirstPass) {
+  for (bool plus : {false, true}) {
+    hub->PLAY_PLUS = plus;
+    auto hero = make<Character>("knight", "k", "Sir K", 0.0, 1, nullptr, true);
+    open("", hero);
+    auto entry = make<HeroEntry>();
+    entry->equipment = std::make_shared<HeroEntry::Equipment>();
+    entry->equipment->push_back(make<StructStringStringInt>(std::string("weapon"),
+                                                            std::string("sword"), 2));
+    entry->equipment->push_back(make<StructStringStringInt>(std::string("Empty"),
+                                                            std::string("sword"), 1));
+    // Not in the catalogue: skipped, the entries after it still given.
+    entry->equipment->push_back(make<StructStringStringInt>(std::string("accessory"),
+                                                            std::string("charm"), 1));
+    entry->equipment->push_back(make<StructStringStringInt>(std::string("weapon"),
+                                                            std::string("sword"), 1));
+    screen->_hero_data = entry;
+    auto swords = [&] {
+      return hub->party_data->_inventory->getList(ItemClass::Weapon, "sword")->size();
+    };
+    const size_t before = swords();
+    ASSERT_TRUE(screen->onContinueChar());
+    EXPECT_EQ(swords(), before + (plus ? 0 : 2)) << plus;
+  }
+}
+
+TEST_F(State_YouGotTest, ANameTypedWithKeysIsAccepted) {
+  struct Case {
+    const char* typed;
+    const char* field;
+    const char* stored;
+  };
+  // The engine's field refuses the character that would reach its maximum length, so ten
+  // typed characters hold nine; a longer name offered by the hero is kept whole.
+  int n = 0;
+  for (const Case& c : {Case{"ada lovelace", "ADA LOVEL", "Ada Lovel"},
+                        Case{"abcdefghijk", "ABCDEFGHI", "Abcdefghi"},
+                        Case{"ab", "AB", "Ab"}}) {
+    auto hero = make<Character>("knight", "k" + std::to_string(n++), "Sir K", 0.0, 1, nullptr,
+                                false);
+    open("", hero);
+    auto input = cast<KtUIInputText>(screen->_ui->getAsset("text_input"));
+    ASSERT_TRUE(input);
+    for (int i = 0; i < 5; ++i) pointer.press(8);  // backspace
+    EXPECT_EQ(input->text, "");
+    for (char ch : std::string(c.typed)) pointer.typeChar(ch == ' ' ? 32 : ch - 'a' + 65, ch);
+    EXPECT_EQ(input->text, c.field) << "upper case while typing";
+    screen->getEvent("click_button", nullptr, Dynamic(), Dynamic::array({std::string("continue")}));
+    EXPECT_EQ(hero->get_name(), c.stored);
+    EXPECT_TRUE(cast<State_Transition>(requested())) << c.typed;
+  }
+}
+
+TEST_F(State_YouGotTest, ThePadsMenuSelectPressesContinue) {
+  open("gold,4,");
+  auto device = plugPad(screen);
+  auto button = cast<KtUIButton>(screen->_ui->getAsset("btn_continue"));
+  ASSERT_TRUE(button);
+  ASSERT_TRUE(screen->cursor->jumpTo(button));
+  const int32_t gold = hub->party_data->gold;
+  pressPadA(device);
+  vellum::ui::GameInput::removeDevice(device);
+  EXPECT_EQ(hub->party_data->gold, gold + 4);
+  EXPECT_TRUE(started().empty());
+  EXPECT_TRUE(cast<State_Transition>(requested()) ||
+              cast<State_Transition>(kite::KtG::get_state()));
+}
+
+TEST_F(State_YouGotTest, ARecruitIsRecordedAndSavedBeforeTheTownOpens) {
+  namespace fs = std::filesystem;
+  const fs::path saves = root / "saves";
+  setPaths(saves.string() + "/", "");
+  AchievementChecker::resetDefinitions();
+  hub->resetAchievements();
+  Main::activeSaveSlot = 1;
+  Main::last_screen = Main::SCREEN_TOWN_RECRUIT;
+  Main::last_town = "millbrook";
+  // The town's hiring has added the recruit already.
+  auto recruit = member("knight", "hired", 1);
+  recruit->set_name("Maud");
+  open("", recruit, 0);
+  EXPECT_EQ(started(), (std::vector<std::string>{"hero:knight"}));
+  screen->getEvent("click_button", nullptr, Dynamic(), Dynamic::array({std::string("continue")}));
+  Main::activeSaveSlot = 0;
+  EXPECT_TRUE(started().empty()) << "got under its class";
+  EXPECT_EQ(recruit->get_name(), "Maud") << "a recruit is not asked for a name";
+  auto all = hub->party_data->getAllCharacters(true);
+  EXPECT_EQ(std::count(all->begin(), all->end(), recruit), 1) << "added once";
+  auto town = cast<State_Town>(requested());
+  ASSERT_TRUE(town);
+  EXPECT_EQ(town->param_a, "hire");
+  auto save = Main::readSaveFile(1);
+  ASSERT_TRUE(save) << "saved before the town";
+  EXPECT_GT(hub->gameProgress_normal->timeLastSaved, 0) << "the slot's save stamped the pass";
+  EXPECT_TRUE(fs::exists(saves / "options.xml")) << "with the options";
+  EXPECT_TRUE(fs::exists(saves / "achievements.xml")) << "and the achievements";
+  AchievementChecker::resetDefinitions();
+}
+
+TEST_F(State_YouGotTest, ContinueByMouseLeavesForTheHub) {
+  open("gold,4,");
+  auto button = cast<kite::KtObject>(screen->_ui->getAsset("btn_continue"));
+  ASSERT_TRUE(button && button->visible);
+  pointer.moveTo(button->x + button->get_width() / 2, button->y + button->get_height() / 2);
+  pointer.step();
+  pointer.test::PointerDriver::press();
+  pointer.step();
+  pointer.test::PointerDriver::release();
+  pointer.step();
+  pointer.step();
+  EXPECT_NE(kite::KtG::get_state(), screen);
+  EXPECT_FALSE(cast<State_YouGot>(kite::KtG::get_state()));
+  EXPECT_TRUE(started().empty()) << "the money was got";
+}
+
+TEST_F(State_YouGotTest, TheRewardScreensExits) {
+  struct Case {
+    const char* type;
+    const char* value;
+    const char* last;
+    const char* expect;  // "yougot:<thing>", "party:<mode>:<list>", "town:<a>", "hub", "stay"
+  };
+  for (const Case& c : {
+           Case{"item", "a|b|c", "overworld", "yougot:item,b|c"},
+           Case{"item", "c", "overworld", "hub"},
+           Case{"item", "c", "town", "town:item"},
+           Case{"item", "c", "", "stay"},
+           Case{"item_equip", "weapon-sword-1-1", "overworld", "party:weapon:sword"},
+           Case{"item_equip", "weapon", "overworld", "party:weapon:"},
+           Case{"skill_assign", "k", "overworld", "party:-:"},
+           Case{"character", "knight", "town_recruit", "town:hire"},
+           Case{"character", "knight", "party", "stay"},
+       }) {
+    Main::last_screen = c.last;
+    Main::last_town = "millbrook";
+    auto here = make<State_YouGot>(nullptr, std::nullopt, std::string("gold,1,"));
+    kite::KtG::switchState(here);
+    pointer.step();
+    Main::endYouGotScreen(c.type, c.value);
+    auto now = requested();
+    std::string got = "stay";
+    if (auto y = cast<State_YouGot>(now); y && y != here) got = "yougot:" + y->_thing;
+    if (auto p = cast<State_Party>(now)) {
+      got = std::string("party:") + (p->_equip_class == ItemClass::Weapon ? "weapon" : "-") +
+            ":" + p->_equip_type;
+    }
+    if (auto t = cast<State_Town>(now)) got = "town:" + t->param_a;
+    if (cast<State_Transition>(now)) got = "hub";
+    EXPECT_EQ(got, c.expect) << c.type << " " << c.value << " " << c.last;
+  }
+}
+
+// The screen drawn headless, its layout's "$" texts in English too.
+class State_YouGotPictureTest : public State_YouGotTest {
+ protected:
+  void SetUp() override {
+    State_YouGotTest::SetUp();
+    kite::addons::ui::KtUIState::static_tongue = hub->LOCALE_DATA;
+  }
+  void TearDown() override {
+    kite::addons::ui::KtUIState::static_tongue = nullptr;
+    State_YouGotTest::TearDown();
+  }
+  Ref<vellum::display::BitmapData> shot() {
+    kite::KtG::mouse->set_visible(false);
+    for (int i = 0; i < 30; ++i) pointer.step();
+    auto b = make<vellum::display::BitmapData>(800, 600, false, 0xFF000000u);
+    b->draw(*pointer.theGame());
+    return b;
+  }
+};
+
+TEST_F(State_YouGotPictureTest, EachRewardAgainstItsPicture) {
+  member("knight", "k");
+  auto entry = make<HeroEntry>();
+  entry->_class = std::string("mcguffin");
+  entry->bio = std::string("$BIO_KEEPER");
+  hub->list_heroes = std::make_shared<std::vector<Ref<HeroEntry>>>();
+  hub->list_heroes->push_back(entry);
+  struct Case {
+    const char* thing;
+    Ref<Character> hero;
+    const char* golden;
+  };
+  for (const Case& c : {Case{"scrap,60,$STORY_FORD_GOLD", nullptr, "tests/data/yougot_money.png"},
+                        Case{"item,weapon-sword-2-1|armor-helm-1-1|weapon-sword-1-1", nullptr,
+                             "tests/data/yougot_item.png"},
+                        Case{"spell,zap", nullptr, "tests/data/yougot_spell.png"},
+                        Case{"", keeper, "tests/data/yougot_hero.png"},
+                        Case{"newgame+,overworld,", nullptr, "tests/data/yougot_plus.png"}}) {
+    open(c.thing, c.hero);
+    EXPECT_TRUE(matchesGolden(*shot(), c.golden)) << c.thing;
+  }
 }
 
 }  // namespace

@@ -66,6 +66,9 @@ std::vector<std::pair<std::string, Ref<BitmapData>>> images() {
     out.emplace_back(doodads + "equip_icon.png", mark(size, 0, 0xB0B0B0u));
     out.emplace_back(doodads + "equip_bad_icon.png", mark(size, 1, 0xD04040u));
   }
+  // The reward screen's money icon, a big cog.
+  out.emplace_back("assets/gfx/_hd/ui/doodads/scrap_icon.png", cog(192));
+  out.emplace_back("assets/gfx/_orig/ui/doodads/scrap_icon.png", cog(48));
   out.emplace_back("assets/gfx/_hd/ui/upgrade_arrow.png", arrow(48));
   return out;
 }

@@ -249,6 +249,16 @@ bool makeEffects(const fs::path& folder) {
     }
     write("stone_chunk_1", chunk);
   }
+  // A reward shown: a short major fanfare. The reward screen plays it looping until it is left,
+  // so a long rest follows and the fanfare comes back only now and then.
+  {
+    Mono fanfare = silence(4.5);
+    const int notes[] = {67, 72, 76, 79};
+    for (int i = 0; i < 3; ++i) addNote(fanfare, i * 0.1, 0.15, midi(notes[i]), 0.22);
+    addNote(fanfare, 0.3, 0.5, midi(notes[3]), 0.25);
+    addNote(fanfare, 0.3, 0.5, midi(notes[1]), 0.12);
+    write("get", fanfare);
+  }
   // A level gained on the party screen: a bright rising arpeggio.
   {
     Mono chime = silence(0.6);

@@ -68,6 +68,7 @@
 #include "vexil/util/StructStringIntPair.h"
 #include "vexil/screens/State_Options.h"
 #include "vexil/screens/State_Overworld.h"
+#include "vexil/screens/State_Party.h"
 #include "vexil/screens/State_SaveMenu.h"
 #include "vexil/ui/Popup_Confirmation.h"
 #include "kite/KtState.h"
@@ -1030,6 +1031,46 @@ void Main::endScreen(const std::string& type, const std::string& value) {
   } catch (const std::exception&) {
     // The current screen stays.
   }
+}
+
+void Main::endYouGotScreen(const std::string& type, const std::string& value) {
+  saveGame();
+  if (type == "item") {
+    const size_t bar = value.find('|');
+    if (bar != std::string::npos) {
+      kite::KtG::switchState(vellum::core::make<State_YouGot>(nullptr, std::nullopt,
+                                                              "item," + value.substr(bar + 1)));
+      return;
+    }
+  } else if (type == "item_equip") {
+    const size_t dash = value.find('-');
+    // An absent second part stays an absent element.
+    auto list = vellum::core::Dynamic::array(
+        {vellum::core::Dynamic(value.substr(0, dash)),
+         dash == std::string::npos
+             ? vellum::core::Dynamic()
+             : vellum::core::Dynamic(value.substr(dash + 1, value.find('-', dash + 1) - dash - 1))});
+    showPartyScreen("equip", "", list);
+    return;
+  } else if (type == "skill_assign") {
+    showPartyScreen("skill", value);
+    return;
+  }
+  if (last_screen == SCREEN_OVERWORLD) {
+    kite::KtG::switchState(vellum::core::make<State_Transition>());
+  } else if (last_screen == SCREEN_TOWN) {
+    kite::KtG::switchState(vellum::core::make<State_Town>(last_town.value_or(""), type, value));
+  } else if (last_screen == SCREEN_TOWN_RECRUIT) {
+    kite::KtG::switchState(
+        vellum::core::make<State_Town>(last_town.value_or(""), std::string("hire"), value));
+  }
+}
+
+void Main::showPartyScreen(const std::string& mode, const std::string& value,
+                           const vellum::core::Ref<vellum::core::DynamicArray>& list) {
+  saveGame();
+  kite::KtG::switchState(vellum::core::make<State_Party>(enums::GameState::None, nullptr, mode,
+                                                         value, list));
 }
 
 // ---- story screens

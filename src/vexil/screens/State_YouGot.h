@@ -1,25 +1,36 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
-#include <utility>
+#include <vector>
 
 #include "vexil/app/VEXILState.h"
+
+namespace kite {
+class KtSprite;
+}
+namespace kite::util {
+class KtTimer;
+}
 
 namespace com::corvanta::vexil {
 
 class Character;
+class HeroEntry;
+class Item;
 
-// The reward screen. Its least form: it keeps what it announces (a hero, the recruit cost and
-// the reward string) and whether the hero was recruited, names the reward in its stand-in
-// layout, records a spell, money or hero reward as started with the pass in play, and on
-// "Continue" pays money, records the reward as got and goes on as the party screen would
-// have; the reward's own pictures and teaching a spell come with the reward screen itself.
+// The reward screen: announces one reward (an item of a list, money, a spell the protected
+// hero learns, a story hero to name, a recruit, or the second pass) and hands it over when the
+// player confirms it. Each reward is recorded as started when shown and as got when confirmed,
+// in the campaign progress of the pass being played.
 class State_YouGot : public VEXILState {
   VELLUM_CLASS(State_YouGot)
  public:
   static constexpr const char* LAYOUT_ID = "ui/state_yougot";
+  static constexpr int32_t NAME_LENGTH = 10;
+  static constexpr double GET_SOUND_DELAY = 0.25;
 
   // A cost above -1 with a hero makes a recruit (0 too).
   void init(const vellum::core::Ref<Character>& hero = nullptr,
@@ -27,24 +38,61 @@ class State_YouGot : public VEXILState {
             const std::string& thing = std::string());
 
   void create() override;
+  void destroy() override;
   void getEvent(const std::string& name, const Sender& sender, const vellum::core::Dynamic& data,
                 const Params& params) override;
-  // The line the screen shows: the reward string's kind and its parts ("item,a|b" names the
-  // items a and b), or the hero's name.
-  std::string describe() const;
 
+  virtual void restoreInputFocus();
+  virtual void onEquip();
+  virtual void onContinue();
+  virtual void showItem(const vellum::core::Ref<Item>& item);
+  virtual void showNewGamePlus();
+  virtual void showMoney(int32_t amount, const std::string& bodyKey);
+  virtual bool onContinueItem();
+  virtual bool onContinueSpell();
+  virtual bool onContinueMoney();
+  // False when the spell names no base spell: the screen then offers only its way on.
+  virtual bool showSpell(const std::string& spell);
+  virtual void showCharacter(const vellum::core::Ref<Character>& hero);
+  virtual void showRecruit(const vellum::core::Ref<Character>& hero);
+  // False when the typed name is refused.
+  virtual bool onContinueChar();
+
+  // Whether a party hero's class can take the item; whether any class at all can.
+  static bool partyCanEquip(const vellum::core::Ref<Item>& item);
+  static bool anyClassCanEquip(const vellum::core::Ref<Item>& item);
+  // The typed name as stored: lower case, each blank-separated word's first letter raised.
+  static std::string storedName(const std::string& typed);
+
+  bool _newgameplus = false;
+  std::optional<std::string> _orig_spell_str;
+  std::optional<std::string> _orig_item_str;
+  vellum::core::Ref<Item> _item_obj;
+  int32_t _the_item_count = 0;
+  std::shared_ptr<std::vector<std::string>> _all_items;
+  int32_t _more_items = 0;
+  int32_t _money = 0;
+  std::optional<std::string> _spell = std::string();
+  std::optional<std::string> _money_text = std::string();
   vellum::core::Ref<Character> _char;
   bool _isRecruit = false;
-  int32_t _recruitCost = -1;
+  vellum::core::Ref<HeroEntry> _hero_data;
   std::string _thing;
-  // Read from the reward string: "spell,<id>[,<extra>]", "scrap|gold|money,<amount>,<text>".
-  std::string _spell;
-  int32_t _money = 0;
-  std::string _money_text;
+  int32_t _recruitCost = -1;
+  // Nothing to show (no reward, no hero, or a spell without its data): the screen offers only
+  // "btn_continue", which goes on to the hub.
+  bool _nothing = false;
+  vellum::core::Ref<kite::util::KtTimer> _getTimer;
 
  private:
-  // The kind and value the campaign keeps while the reward is not taken; no kind for none.
-  std::pair<std::string, std::string> startedRecord() const;
+  void readThing();
+  void placeIcon(const vellum::core::Ref<kite::KtSprite>& icon);
+  void placeBody(const vellum::core::Ref<kite::KtSprite>& icon);
+  void placeBlurb();
+  void setText(const std::string& id, const std::string& text);
+  void recordStarted(const std::string& kind, const std::string& value);
+  void recordGot(const std::string& kind, const std::string& value);
+  std::string moneyValue() const;
 };
 
 }  // namespace com::corvanta::vexil

@@ -43,10 +43,10 @@ class MapPreviewFixture : public StartUpFixture {
     ASSERT_GE(stepUntil<State_Title>(), 0);
     step();
     hub = Main::OMNI;
-    // A new game (its party), then a story of its own for each test.
+    // A new game (its party and its story, past the naming of the keeper that opens it).
     UU::loadGame(1);
+    ASSERT_GE(acceptNaming(), 0);
     ASSERT_GE(stepUntil<State_Overworld>(), 0);
-    hub->gameProgress_normal = vellum::core::make<GameProgress>();
     overworld = vellum::core::make<RecordingOverworld>();
     kite::KtG::switchState(overworld);
     ASSERT_GE(stepUntilSettledOn(overworld), 0);

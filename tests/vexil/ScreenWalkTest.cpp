@@ -121,7 +121,7 @@ TEST_F(ScreenWalkTest, EveryScreenFromTheTitleDrawsAndHasAWayOn) {
     const auto names = buttons();
     EXPECT_FALSE(names.empty()) << here << " (by" << path << ") has no way on";
     // The battle is walked elsewhere; its buttons play it (it opens under its start tutorial).
-    if (cast<State_Battle>(KtG::get_state()) || road.size() >= 4) continue;
+    if (cast<State_Battle>(KtG::get_state()) || road.size() >= 5) continue;
     for (const auto& name : names) {
       auto next = road;
       next.push_back(name);

@@ -203,8 +203,25 @@ TEST_F(State_BattleRoadTest, ANewGamesSampleBattleIsWonByABerserkerAndAZapAndIsH
 
   // The rest of the battle at four times the speed: Brannoc fights, the kills pay psi, gold and
   // experience, and the keeper lives.
+  // The map's later tutorials are met as a player meets them: the third kill's page closes by a
+  // click on the wave it points at, the psi page by its next button.
   battle->changeTimeMult(4);
-  for (int i = 0; i < 6000 && !battle->battleOver; ++i) play();
+  int pointed = 0, paged = 0;
+  for (int i = 0; i < 6000 && !battle->battleOver; ++i) {
+    if (auto popup = cast<Popup_Tutorial>(battle->subState)) {
+      if (popup->tutBtn) {
+        ++pointed;
+        clickWidget(popup->tutBtn);
+      } else {
+        ++paged;
+        clickWidget(cast<kite::KtObject>(popup->_ui->getAsset("btn_next", true)));
+      }
+      continue;
+    }
+    play();
+  }
+  EXPECT_EQ(pointed, 1) << "the wave it points at closed the third kill's page";
+  EXPECT_EQ(paged, 1) << "the psi page";
   ASSERT_TRUE(battle->battleOver);
   EXPECT_TRUE(battle->battleWon);
   EXPECT_TRUE(watchedStruck) << "Brannoc swung his axe";

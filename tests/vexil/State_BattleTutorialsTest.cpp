@@ -274,6 +274,8 @@ TEST_F(State_BattleTutorialsTest, TheDefenderActionsActOnlyOnHeroesOnTheField) {
   ASSERT_TRUE(oxSprite);
   s->doTutAct("select_defender", {"berserker"});
   EXPECT_EQ(s->_selectedDefender, keeperSprite);
+  s->doTutAct("select_defender", {"berserker", "", "", "", ""});
+  EXPECT_EQ(s->_selectedDefender, keeperSprite) << "as a map's action without p3 reads";
   s->doTutAct("select_defender", {"berserker", "", "ox"});
   EXPECT_EQ(s->_selectedDefender, oxSprite);
   s->doTutAct("setdefval", {"berserker", "ox", "dont_attack", "true"});

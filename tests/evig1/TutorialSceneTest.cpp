@@ -1,5 +1,6 @@
 // tools/display-demo's tutorial scene, run headless: its script pages through a bucket of three
-// (next, the click through the pointed button's hole, next on the speech page) to the close.
+// (next, the click through the pointed button's hole, which the screen's button beneath gets
+// too, next on the speech page) to the close.
 // The pointed plain page over the sample screen and the talk page are checked against their
 // reference pictures.
 #include <gtest/gtest.h>
@@ -15,9 +16,9 @@ namespace {
 TEST(TutorialSceneTest, TheScriptStepsTheBucketToTheClose) {
   const demoScene::Run run = demoScene::run("tutorial", 140, "blit", 800, 600);
   ASSERT_TRUE(run.ok) << run.errors;
-  const auto lines = demoScene::linesStartingWith(run.output, {"page ", "close"});
+  const auto lines = demoScene::linesStartingWith(run.output, {"page ", "close", "screen "});
   const std::vector<std::string> want = {"page 0 Welcome next", "page 1 Options hide_next",
-                                         "page 2 ASH no_next", "close"};
+                                         "page 2 ASH no_next", "screen options", "close"};
   EXPECT_EQ(lines, want) << run.output;
 }
 

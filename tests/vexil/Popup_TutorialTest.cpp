@@ -38,6 +38,15 @@ using Point = Ref<kite::math::KtPoint>;
 class TargetScreen : public State_TutorialHaver {
  public:
   int closes = 0;
+  // The screen's own buttons clicked, by name.
+  std::vector<std::string> clicked;
+
+  void getEvent(const std::string& name, const Sender& sender, const Dynamic& data,
+                const Params& params = nullptr) override {
+    if (name == "click_button")
+      if (auto b = cast<kite::addons::ui::KtUIButton>(sender)) clicked.push_back(b->name.value_or(""));
+    State_TutorialHaver::getEvent(name, sender, data, params);
+  }
 
   std::optional<Rectangle> getTutTargetObject(const std::string& type,
                                               const std::string& value) override {
@@ -295,6 +304,61 @@ TEST_F(Popup_TutorialTest, ClickingTheTargetOnTheLastPageClosesAndSendsTheClickT
   // The engine mouse stands at the target for the screen beneath.
   EXPECT_EQ(kite::KtG::mouse->x, 140);
   EXPECT_EQ(kite::KtG::mouse->y, 110);
+}
+
+TEST_F(Popup_TutorialTest, TheClickSentThroughPressesTheScreensButtonBeneathOnce) {
+  // The screen beneath is not stepped while a next page stays open, and on the last page the
+  // popup closes only after the press: both times its button must see the press and release.
+  struct Case {
+    const char* name;
+    TutorialBucket::Pages pages;
+    bool staysOpen;
+  };
+  const Case cases[] = {{"a page with one after it", {pointed("one"), plain("After")}, true},
+                        {"the last page", {pointed("one")}, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    screen->clicked.clear();
+    auto p = openPopup(c.pages);
+    ASSERT_TRUE(p);
+    clickAt(140, 110);
+    for (int i = 0; i < 4; ++i) step();
+    EXPECT_EQ(screen->clicked, std::vector<std::string>{"one"});
+    EXPECT_EQ(screen->subState != nullptr, c.staysOpen);
+    if (c.staysOpen) {
+      EXPECT_EQ(p->curr_index, 1);
+      p->close();
+      step();
+    }
+    EXPECT_FALSE(screen->pending_mouse);
+  }
+}
+
+TEST_F(Popup_TutorialTest, APadsSelectPagesAsNextAndClosesAfterTheLastPage) {
+  auto p = openPopup({plain("One"), plain("Two")});
+  ASSERT_TRUE(p);
+  p->setupActions();
+  auto select = action("MenuControls", "menu_select");
+  ASSERT_TRUE(select);
+  VEXILState::sendActionDigital(*select);
+  step();
+  ASSERT_EQ(screen->subState, p);
+  EXPECT_EQ(p->curr_index, 1);
+  EXPECT_EQ(cast<kite::addons::ui::KtUIText>(p->_ui->getAsset("title"))->text, "Two");
+  EXPECT_EQ(screen->closes, 0);
+  VEXILState::sendActionDigital(*select);
+  step();
+  EXPECT_FALSE(screen->subState);
+  EXPECT_EQ(screen->closes, 1);
+  // Cancel still closes on the first page.
+  screen->closes = 0;
+  p = openPopup({plain("One"), plain("Two")});
+  ASSERT_TRUE(p);
+  p->setupActions();
+  VEXILState::sendActionDigital(*action("MenuControls", "menu_cancel"));
+  step();
+  EXPECT_FALSE(screen->subState);
+  EXPECT_EQ(screen->closes, 1);
 }
 
 TEST_F(Popup_TutorialTest, AClickSentThroughNeverReachesAnotherScreen) {

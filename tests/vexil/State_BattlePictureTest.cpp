@@ -1,6 +1,6 @@
 // The sample battle's screen in a few moments, against their reference pictures: the victory
 // popup over the battlefield, the berserker placed and boosted with the psi bar lower, and the
-// need-psi label of a hero the purse cannot pay for.
+// need-psi label of a hero the purse cannot pay for, and the start tutorial over the battle.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -23,6 +23,7 @@
 #include "vexil/party/CharacterClass.h"
 #include "kite/math/KtPoint.h"
 #include "vexil/effects/Factory_Effect.h"
+#include "vexil/screens/Popup_Tutorial.h"
 #include "vexil/ui/Popup_Confirmation.h"
 #include "vexil/enums/BattleSignal.h"
 
@@ -116,6 +117,16 @@ TEST_F(State_BattlePictureTest, TheNeedPsiLabelIsOneLineOnTheSquareAndStaysOnThe
   }
   EXPECT_EQ(label->x, field->get_x() + 6 * field->squareWidth);
   EXPECT_TRUE(matchesGolden(*shot(), "tests/data/battle_need_psi.png"));
+}
+
+TEST_F(State_BattlePictureTest, TheStartTutorialStandsOverTheBattle) {
+  // The sample map's start tutorial, as a player with the default options meets it.
+  showTutorials("default");
+  battle = openBattle();
+  ASSERT_EQ(kite::KtG::get_state(), battle);
+  step(30);
+  ASSERT_NE(cast<Popup_Tutorial>(battle->subState), nullptr);
+  EXPECT_TRUE(matchesGolden(*shot(), "tests/data/battle_tutorial.png"));
 }
 
 }  // namespace

@@ -210,8 +210,28 @@ TEST_F(State_BattleRoadTest, ANewGamesSampleBattleIsWonByABerserkerAndAZapAndIsH
 
   // The rest of the battle at four times the speed: Brannoc fights, the kills pay psi, gold and
   // experience, and the keeper lives.
+  // The map's later tutorials are met as a player meets them: the third kill's page closes by a
+  // click on the wave it points at (its next button when the wave has left the bar), the psi
+  // page by its next button.
   battle->changeTimeMult(4);
-  for (int i = 0; i < 6000 && !battle->battleOver; ++i) play();
+  int pointed = 0, paged = 0;
+  for (int i = 0; i < 6000 && !battle->battleOver; ++i) {
+    if (auto popup = cast<Popup_Tutorial>(battle->subState)) {
+      if (popup->tutBtn) {
+        ++pointed;
+        clickWidget(popup->tutBtn);
+      } else {
+        ++paged;
+        clickWidget(cast<kite::KtObject>(popup->_ui->getAsset("btn_next", true)));
+      }
+      continue;
+    }
+    play();
+  }
+  // Whether the wave block is still on the bar at the third kill depends on the fight's pace:
+  // without it the page has its next button.
+  EXPECT_EQ(pointed + paged, 2) << "the third kill's page and the psi page, each once";
+  EXPECT_GE(paged, 1) << "the psi page";
   ASSERT_TRUE(battle->battleOver);
   EXPECT_TRUE(battle->battleWon);
   EXPECT_TRUE(watchedStruck) << "Brannoc swung his axe";

@@ -396,9 +396,11 @@ TEST_F(State_BattleTest, OnlyTheRootLayoutsFinishLoadInitialisesTheMenus) {
 
 TEST_F(State_BattleTest, TheMapsTutorialsAreTheScreens) {
   auto s = openBattle();
-  ASSERT_EQ(s->list_tuts.size(), 1u) << "the sample map's own";
+  ASSERT_EQ(s->list_tuts.size(), 3u) << "the sample map's own";
   EXPECT_EQ(s->list_tuts[0]->trigger, "start");
   EXPECT_EQ(s->list_tuts[0]->list_tuts.size(), 2u);
+  EXPECT_EQ(s->list_tuts[1]->trigger, "kill");
+  EXPECT_EQ(s->list_tuts[2]->trigger, "reach_wave");
   EXPECT_TRUE(s->tut_waiting);
   step(7);
   EXPECT_FALSE(s->tut_waiting) << "\"start\" is raised just after 0.1 s";
@@ -410,9 +412,9 @@ TEST_F(State_BattleTest, TheMapsTutorialsAreTheScreens) {
   text.insert(end, "<tutorial trigger='Start'/><tutorial trigger='time'/>");
   addText("assets/maps/harrow_ford.xml", text);
   auto taught = openBattle();
-  ASSERT_EQ(taught->list_tuts.size(), 3u);
-  EXPECT_EQ(taught->list_tuts[1]->trigger, "start");
-  EXPECT_EQ(taught->list_tuts[2]->trigger, "time");
+  ASSERT_EQ(taught->list_tuts.size(), 5u);
+  EXPECT_EQ(taught->list_tuts[3]->trigger, "start");
+  EXPECT_EQ(taught->list_tuts[4]->trigger, "time");
 }
 
 TEST_F(State_BattleTest, TheBorrowedTweenManagerIsGivenBackOnLeaving) {

@@ -1,6 +1,6 @@
 // The battle screen's tutorials: which raised triggers fit a bucket's parameters, the
-// comparison texts, the battle's counts, and the sample battle's start tutorial holding the
-// battle until it is closed.
+// comparison texts, the battle's counts, the tutorial actions, the arrows' targets, and the
+// sample battle's start tutorial holding the battle until it is closed.
 #include "vexil/screens/State_Battle.h"
 
 #include <gtest/gtest.h>
@@ -9,6 +9,16 @@
 
 #include "kite/KtG.h"
 #include "kite/KtSubState.h"
+#include "vellum/events/MouseEvent.h"
+#include "kite/addons/ui/KtUISprite.h"
+#include "vexil/battle/BattleModel.h"
+#include "vexil/creatures/DefenderSprite.h"
+#include "vexil/creatures/EnemySprite.h"
+#include "vexil/hud/KtUIHealthBar.h"
+#include "vexil/hud/UI_BattleCharacterMenu.h"
+#include "vexil/hud/UI_BattleMcguffinMenu.h"
+#include "vexil/hud/UI_EnemyWaveBar.h"
+#include "vexil/progress/GameProgress.h"
 #include "vexil/BattleScreenFixture.h"
 #include "vexil/app/Main.h"
 #include "vexil/data/OmniData.h"
@@ -189,6 +199,298 @@ TEST_F(State_BattleTutorialsTest, StartOffersTheSavedFormationAfterItsTutorials)
   s->list_tuts.clear();
   EXPECT_FALSE(s->tutTrigger("start", {}, true));
   EXPECT_FALSE(s->showPromptBattleLayout) << "a delayed start no bucket waits for prompts too";
+}
+
+TEST_F(State_BattleTutorialsTest, TheSpeedAndPsiActionsReadTheirWordsAndAmounts) {
+  struct Case {
+    const char* action;
+    Values params;
+    double speed;
+    double purse;
+  };
+  // From speed 1 and a purse of 100 under a cap of 500.
+  const Case cases[] = {
+      {"set_time", {".5"}, 0.5, 100},      {"set_time", {"1/4"}, 0.25, 100},
+      {"set_time", {"pause"}, 0, 100},     {"set_time", {"16.0"}, 16, 100},
+      {"set_time", {"3"}, 1, 100},         {"set_time", {"0.50"}, 1, 100},
+      {"set_time", {}, 1, 100},            {"guarantee_psi", {"50"}, 1, 100},
+      {"guarantee_psi", {"abc"}, 1, 100},  {"guarantee_psi", {""}, 1, 100},
+      {"guarantee_psi", {}, 1, 100},       {"guarantee_psi", {"300"}, 1, 300},
+      {"guarantee_psi", {"9999"}, 1, 500},
+  };
+  auto s = openBattle();
+  for (const Case& c : cases) {
+    std::string what = c.action;
+    for (const auto& v : c.params) what += " " + v;
+    s->changeTimeIndex(3);
+    s->setMaxPSI(500, false);
+    s->setPSI(100);
+    s->list_delayed_tuts.clear();
+    s->doTutAct(c.action, c.params);
+    EXPECT_EQ(VEXILState::timeMult, c.speed) << what;
+    EXPECT_EQ(s->psi, c.purse) << what;
+  }
+  s->changeTimeIndex(3);
+}
+
+TEST_F(State_BattleTutorialsTest, EveryActionRaisesInstantKnownOrNot) {
+  auto s = openBattle();
+  for (const char* action : {"no_such_action", "hide_craters", "show_craters", "set_time"}) {
+    s->list_delayed_tuts.clear();
+    s->doTutAct(action, {});
+    ASSERT_EQ(s->list_delayed_tuts.size(), 1u) << action;
+    EXPECT_EQ(s->list_delayed_tuts[0].trigger, "instant") << action;
+    EXPECT_EQ(s->list_delayed_tuts[0].delay, 0.1) << action;
+    EXPECT_TRUE(s->list_delayed_tuts[0].values.empty()) << action;
+  }
+  // A bucket listening for "instant" follows the action.
+  showTutorials("always");
+  auto follow = bucket("instant", {});
+  s->list_tuts = {follow};
+  s->list_delayed_tuts.clear();
+  s->delayed_tuts = 0;
+  s->doTutAct("hide_craters", {});
+  EXPECT_FALSE(follow->shownYet);
+  for (int i = 0; i < 10; ++i) tick(*s);
+  EXPECT_TRUE(follow->shownYet);
+}
+
+TEST_F(State_BattleTutorialsTest, TheDefenderActionsActOnlyOnHeroesOnTheField) {
+  auto s = openBattle();
+  s->setMaxPSI(100000);
+  const double purse = s->psi;
+  // Off the field: no selection changes.
+  s->doTutAct("select_defender", {"berserker", "", "ox"});
+  EXPECT_FALSE(s->_selectedDefender);
+  s->doTutAct("setdefval", {"berserker", "ox", "dont_attack", "true"});
+  // The protected hero is found by its kind alone.
+  s->doTutAct("select_defender", {"mcguffin"});
+  auto keeperSprite = s->_battlefield->getDefender(keeper);
+  ASSERT_TRUE(keeperSprite);
+  EXPECT_EQ(s->_selectedDefender, keeperSprite);
+  // Without a handle another hero is not found: the selection stays.
+  s->tryPlaceDefender(ox, 8, 3);
+  auto oxSprite = s->_battlefield->getDefender(ox);
+  ASSERT_TRUE(oxSprite);
+  s->doTutAct("select_defender", {"berserker"});
+  EXPECT_EQ(s->_selectedDefender, keeperSprite);
+  s->doTutAct("select_defender", {"berserker", "", "", "", ""});
+  EXPECT_EQ(s->_selectedDefender, keeperSprite) << "as a map's action without p3 reads";
+  s->doTutAct("select_defender", {"berserker", "", "ox"});
+  EXPECT_EQ(s->_selectedDefender, oxSprite);
+  s->doTutAct("setdefval", {"berserker", "ox", "dont_attack", "true"});
+  EXPECT_TRUE(oxSprite->dont_attack);
+  // "summon" without x and y: the ally stands on the square (0, 0), for no psi.
+  const double afterOx = s->psi;
+  EXPECT_LT(afterOx, purse);
+  s->doTutAct("summon", {"archer", "bow1", "", ""});
+  auto ally = s->_battlefield->getDefender(bow1);
+  ASSERT_TRUE(ally);
+  EXPECT_EQ(ally->squareX, 0);
+  EXPECT_EQ(ally->squareY, 0);
+  EXPECT_EQ(s->psi, afterOx);
+  // "friend_spell" without the enemy on the field does not even aim the pointer.
+  s->_battlefield->setMouseSquareLoc(3, 4, 0.1, 0.1);
+  s->doTutAct("friend_spell", {"berserker", "ox", "zap", "nobody"});
+  EXPECT_EQ(s->_battlefield->_mouseSquareX, 3);
+  EXPECT_EQ(s->_battlefield->_mouseSquareY, 4);
+  // "spawn" sends the enemy outside the waves.
+  EXPECT_FALSE(s->_model->findEnemyByName("bog_hulk"));
+  s->doTutAct("spawn", {"bog_hulk", "2", "a"});
+  EXPECT_TRUE(s->_model->findEnemyByName("bog_hulk"));
+}
+
+TEST_F(State_BattleTutorialsTest, ArrowsFindTheirTargetsByNameAndParameter) {
+  using vellum::geom::Rectangle;
+  using Answer = std::optional<Rectangle>;
+  auto s = openBattle();
+  s->setMaxPSI(100000);
+  auto& f = *s->_battlefield;
+  auto rect = [](const auto& w) -> Answer {
+    if (!w) return std::nullopt;
+    return Rectangle(w->x, w->y, w->get_width(), w->get_height());
+  };
+  ASSERT_FALSE(f.locSigils.empty());
+  auto startSigil = f.locSigils[0];
+  ASSERT_EQ(startSigil->name, "start_a");
+  // A second start sigil of the same location: the first answers.
+  auto twin = vellum::core::make<kite::addons::ui::KtUISprite>(7.0, 9.0);
+  twin->name = "start_a";
+  f.locSigils.push_back(twin);
+  f.squareOriginX = 2;
+  f.squareOriginY = 1;
+  const double sw = f.squareWidth, sh = f.squareHeight;
+  ASSERT_GT(sw, 0);
+  Answer noDefender = s->getTutTargetObject("defender", "berserker_ox");
+  s->tryPlaceDefender(ox, 8, 3);
+  auto oxSprite = f.getDefender(ox);
+  ASSERT_TRUE(oxSprite);
+  auto waveBar = s->_enemyWaveBar;
+  ASSERT_TRUE(waveBar);
+  ASSERT_TRUE(s->_mcguffinMenu);
+  struct Case {
+    const char* type;
+    const char* value;
+    Answer expected;
+  };
+  const Case cases[] = {
+      {"defender", "berserker_ox", Rectangle(oxSprite->x, oxSprite->y, sw, sh)},
+      {"defender", "berserker", std::nullopt},
+      {"defender", "berserker_ox_2", std::nullopt},
+      {"defender", "archer_bow1", std::nullopt},
+      {"start", "a", rect(startSigil)},
+      {"end", "a", rect(f.locSigils[1])},
+      {"start", "b", std::nullopt},
+      {"square", "0,0", Rectangle(f.get_x() + 2 * sw, f.get_y() + sh, sw, sh)},
+      {"square", "3,2", Rectangle(f.get_x() + 5 * sw, f.get_y() + 3 * sh, sw, sh)},
+      {"square", "nowhere", std::nullopt},
+      {"time_button", "0.5", rect(std::dynamic_pointer_cast<kite::KtSprite>(s->getTimeButtonFromIndex(2)))},
+      {"mcguffin_menu_asset", "psi", rect(s->_mcguffinMenu->psiBar)},
+      {"mcguffin_menu_asset", "hp", rect(s->_mcguffinMenu->healthBar)},
+      {"class_tab", "berserker", s->_battleCharMenu->getCharTabRectangle("berserker")},
+      {"wave", "1", waveBar->getWaveBlockRectFocusIcon(1, "")},
+      {"wave", "mire_rat", waveBar->getWaveBlockRectFocusIcon(-1, "mire_rat")},
+      {"wave_sigil", "mire_rat", waveBar->getWaveBlockRectFocusSigil(-1, "mire_rat")},
+      {"no_such_target", "1", std::nullopt},
+  };
+  EXPECT_EQ(noDefender, std::nullopt) << "a hero not on the field";
+  EXPECT_TRUE(cases[4].expected && cases[10].expected && cases[11].expected);
+  for (const Case& c : cases)
+    EXPECT_EQ(s->getTutTargetObject(c.type, c.value), c.expected) << c.type << " " << c.value;
+}
+
+TEST_F(State_BattleTutorialsTest, AWonSitesTutorialsShowOnlyWhenMarkedAlwaysShow) {
+  // With both options at "default" the screen's flag decides: a site won on "casual" shows
+  // only its always-shown buckets.
+  showTutorials("default");
+  struct Case {
+    bool wonOnCasual;
+    bool alwaysShow;
+    bool opens;
+  };
+  const Case cases[] = {{false, false, true}, {true, false, false}, {true, true, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.wonOnCasual) + " " + std::to_string(c.alwaysShow));
+    auto s = openBattle();
+    if (s->subState) {
+      s->subState->close();
+      step(2);
+    }
+    if (!hub->get_currGameProgress()) hub->gameProgress_normal = make<GameProgress>();
+    auto progress = hub->get_currGameProgress();
+    ASSERT_TRUE(progress);
+    if (c.wonOnCasual) progress->setPearlProgress("harrow_ford", "casual", "passed");
+    auto b = make<TutorialBucket>("go", TutorialBucket::Pairs{},
+                                  TutorialBucket::Pages{make<TutorialEntry>("Go", "on")});
+    b->always_show = c.alwaysShow;
+    s->list_tuts = {b};
+    s->tutTrigger("go", {}, false);
+    EXPECT_TRUE(b->shownYet);
+    step(1);
+    EXPECT_EQ(vellum::core::cast<Popup_Tutorial>(s->subState) != nullptr, c.opens);
+    if (s->subState) {
+      s->subState->close();
+      step(2);
+    }
+    progress->setPearlProgress("harrow_ford", "casual", "none");
+  }
+}
+
+TEST_F(State_BattleTutorialsTest, AClickOnADefenderAndTheSpeedKeyRaiseTheirTriggers) {
+  auto s = openBattle();
+  s->setMaxPSI(100000);
+  s->tryPlaceDefender(ox, 8, 3);
+  auto oxSprite = s->_battlefield->getDefender(ox);
+  ASSERT_TRUE(oxSprite);
+  step(60);
+  auto other = bucket("select_defender", {{"class", "archer"}, {"handle", "any"}});
+  auto selected = bucket("select_defender", {{"class", "berserker"}, {"handle", "ox"}});
+  auto faster = bucket("time", {{"time", "2"}});
+  showTutorials("always");
+  s->list_tuts = {other, selected, faster};
+  // The player's click in the middle of the defender's square.
+  auto& f = *s->_battlefield;
+  const double x = f.get_x() + (8.5 + f.squareOriginX) * f.squareWidth;
+  const double y = f.get_y() + (3.5 + f.squareOriginY) * f.squareHeight;
+  stage->setPointerPosition(x, y);
+  step();
+  stage->dispatchEvent(make<vellum::events::MouseEvent>(vellum::events::MouseEvent::MOUSE_DOWN, true, false));
+  step();
+  stage->dispatchEvent(make<vellum::events::MouseEvent>(vellum::events::MouseEvent::MOUSE_UP, true, false));
+  step(10);
+  EXPECT_EQ(s->_selectedDefender, oxSprite);
+  EXPECT_TRUE(selected->shownYet);
+  EXPECT_FALSE(other->shownYet);
+  EXPECT_FALSE(faster->shownYet);
+  // The speed hot key, as the key manager calls it: one step up from 1 is 2.
+  s->changeTimeIndex(3);
+  s->onHotKey("time", 1, 2);
+  EXPECT_EQ(VEXILState::timeMult, 2);
+  step(10);
+  EXPECT_TRUE(faster->shownYet);
+  s->changeTimeIndex(3);
+}
+
+TEST_F(State_BattleTutorialsTest, TheSampleBattlesTutorialsPointAtTheWaveAndTopUpThePurse) {
+  auto s = openBattle();
+  ASSERT_EQ(s->list_tuts.size(), 3u);
+  auto kill = s->list_tuts[1];
+  EXPECT_EQ(kill->trigger, "kill");
+  EXPECT_FALSE(s->checkTrigger(kill, {"2", "mire_rat"}));
+  EXPECT_TRUE(s->checkTrigger(kill, {"3", "mire_rat"}));
+  ASSERT_EQ(kill->list_tuts.size(), 1u);
+  EXPECT_EQ(kill->list_tuts[0]->tut_arrow_target_type, "wave");
+  EXPECT_EQ(kill->list_tuts[0]->tut_arrow_target_value, "1");
+  EXPECT_TRUE(s->getTutTargetObject("wave", "1"));
+  auto psi = s->list_tuts[2];
+  EXPECT_EQ(psi->trigger, "reach_wave");
+  EXPECT_TRUE(s->checkTrigger(psi, {"3", "bog_hulk", "1", "2"}));
+  EXPECT_FALSE(s->checkTrigger(psi, {"1", "mire_rat", "4", "1"}));
+  s->setMaxPSI(500, false);
+  s->setPSI(20);
+  showTutorials("always");
+  s->showTutorialBucket(psi);
+  EXPECT_EQ(s->psi, 150);
+  EXPECT_TRUE(psi->shownYet);
+}
+
+// The rosters, the purse and the shown buckets of the screen's battle, one line.
+std::string battleDigest(State_Battle& s) {
+  std::string out = "psi " + std::to_string(s.psi) + " E[";
+  for (const auto& e : s._model->getAllEnemies())
+    if (e)
+      out += e->unique_id.value_or("?") + "@" + std::to_string(e->squareX) + "," +
+             std::to_string(e->squareY) + ":" + std::to_string(e->health) + " ";
+  out += "] D[";
+  for (const auto& d : s._model->getAllDefenders())
+    if (d) out += std::to_string(d->squareX) + "," + std::to_string(d->squareY) + ":" +
+                  std::to_string(d->health) + " ";
+  out += "] T[";
+  for (const auto& b : s.list_tuts) out += b->shownYet ? "1" : "0";
+  return out + "]";
+}
+
+TEST_F(State_BattleTutorialsTest, TheSampleBattleWithItsTutorialsReplaysFromOneSeed) {
+  showTutorials("default");
+  auto run = [this] {
+    kite::KtG::random->set_initialSeed(11);
+    auto s = openBattle();
+    s->setMaxPSI(100000);
+    std::vector<std::string> lines;
+    for (int i = 0; i < 1200; ++i) {
+      if (i == 30) s->tryPlaceDefender(ox, 4, 5);
+      // Every tutorial is closed as it opens, as a player paging through it would.
+      if (auto popup = vellum::core::cast<Popup_Tutorial>(s->subState)) popup->close();
+      step();
+      if (i % 60 == 0) lines.push_back(battleDigest(*s));
+    }
+    return lines;
+  };
+  const auto first = run();
+  const auto second = run();
+  ASSERT_FALSE(first.empty());
+  EXPECT_EQ(first, second);
+  EXPECT_NE(first.back().find("T[1"), std::string::npos) << "the start tutorial was shown";
 }
 
 }  // namespace

@@ -54,6 +54,13 @@ void TutorialSceneState::onCloseTutorial() {
   State_TutorialHaver::onCloseTutorial();
 }
 
+void TutorialSceneState::getEvent(const std::string& name, const Sender& sender,
+                                  const vellum::core::Dynamic& data, const Params& params) {
+  if (name == "click_button" && sender && onEvent)
+    onEvent("screen " + sender->get_name().value_or("?"));
+  State_TutorialHaver::getEvent(name, sender, data, params);
+}
+
 std::optional<vellum::geom::Rectangle> TutorialSceneState::getTutTargetObject(
     const std::string& type, const std::string& value) {
   if (type != "button" || !_ui) return std::nullopt;

@@ -11,7 +11,8 @@ namespace displayDemo {
 // The tutorial scene: the small sample screen over the sample data shows a bucket of three
 // pages: a plain page, a page pointing at the "options" button (the click in its hole pages
 // on) and a speech page. Its script (scripts/tutorial.txt) steps through them with the mouse.
-// Each page shown goes to `onEvent` as "page <index> <title> <mode>", the close as "close".
+// Each page shown goes to `onEvent` as "page <index> <title> <mode>", the close as "close", a
+// click on one of the screen's own buttons as "screen <name>".
 class TutorialSceneState : public com::corvanta::vexil::State_TutorialHaver {
   VELLUM_CLASS(TutorialSceneState)
  public:
@@ -21,6 +22,8 @@ class TutorialSceneState : public com::corvanta::vexil::State_TutorialHaver {
   // Drawn under the open popup too (the screen's update waits while it is open).
   void draw() override;
   void onCloseTutorial() override;
+  void getEvent(const std::string& name, const Sender& sender, const vellum::core::Dynamic& data,
+                const Params& params = nullptr) override;
   std::optional<vellum::geom::Rectangle> getTutTargetObject(const std::string& type,
                                                             const std::string& value) override;
 

@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string_view>
 
 #include "kite/KtG.h"
 #include "kite/KtState.h"
 #include "kite/addons/display/shapes/KtShapeArrow.h"
+#include "kite/addons/ui/IKtUIWidget.h"
 #include "kite/addons/ui/KtUI.h"
 #include "kite/addons/ui/KtUIButton.h"
 #include "kite/addons/ui/KtUIGroup.h"
@@ -117,8 +119,35 @@ void Popup_Tutorial::update(double elapsed) {
   if (KtG::keys && KtG::keys->checkStatus(KEY_X, kite::input::KtInputState::JUST_PRESSED)) close();
 }
 
+void Popup_Tutorial::onActionDigital(kite::input::actions::KtActionDigital& action) {
+  // A pad's select is the "next" button: it pages, and closes after the last page.
+  if (aSelect && &action == aSelect.get()) {
+    if (!_closed) onNext();
+    return;
+  }
+  VEXILPopUp::onActionDigital(action);
+}
+
+bool Popup_Tutorial::forwardToScreen(const std::string& name, const Sender& sender,
+                                     const Dynamic& data, const Params& params) {
+  if (!sender || _closed) return false;
+  const auto widgetName = sender->get_name();
+  Ref<State_TutorialHaver> screen = cast<State_TutorialHaver>(get_parentState());
+  if (!widgetName || !screen || !screen->_ui) return false;
+  auto isSender = [&](const Ref<kite::KtSprite>& w) {
+    return w && dynamic_cast<kite::addons::ui::IKtUIWidget*>(w.get()) == sender.get();
+  };
+  if (_ui && isSender(_ui->getAsset(*widgetName))) return false;
+  if (!isSender(screen->_ui->getAsset(*widgetName))) return false;
+  screen->getEvent(name, sender, data, params);
+  return true;
+}
+
 void Popup_Tutorial::getEvent(const std::string& name, const Sender& sender, const Dynamic& data,
                               const Params& params) {
+  // Events reach the open dialog; a widget of the screen beneath, pressed by a click sent
+  // through, reports to its screen.
+  if (forwardToScreen(name, sender, data, params)) return;
   UU::checkClickSound(name, params.get());
   VEXILPopUp::getEvent(name, sender, data, params);
   if (_closed || !params || params->empty()) return;
@@ -449,7 +478,12 @@ void Popup_Tutorial::sendLater(double delay, const char* type, double x, double 
   vellum::core::WeakRef<kite::KtState> screen = get_parentState();
   make<kite::util::KtTimer>()->start(delay, [type, x, y, screen](const Ref<kite::util::KtTimer>&) {
     auto alive = screen.lock();
-    if (alive && alive == KtG::get_state()) dispatchOnStage(type, x, y);
+    if (!alive || alive != KtG::get_state()) return;
+    dispatchOnStage(type, x, y);
+    // The press lands in the engine's plugin step, before the screens: the screen is told, so
+    // its widgets see the press even while a next page keeps it from stepping.
+    if (std::string_view(type) == vellum::events::MouseEvent::MOUSE_DOWN)
+      if (auto haver = cast<State_TutorialHaver>(alive)) haver->generateMouseClick(x, y);
   });
 }
 

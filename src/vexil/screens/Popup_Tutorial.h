@@ -62,6 +62,8 @@ class Popup_Tutorial : public VEXILPopUp {
   void update(double elapsed) override;
   void getEvent(const std::string& name, const Sender& sender, const vellum::core::Dynamic& data,
                 const Params& params = nullptr) override;
+  // The menu select pages as "next" does; cancel and exit stay the base dialog's.
+  void onActionDigital(kite::input::actions::KtActionDigital& action) override;
   void close() override;
   void destroy() override;
 
@@ -86,6 +88,10 @@ class Popup_Tutorial : public VEXILPopUp {
 
  private:
   bool _closed = false;
+  // True when the sender is a widget of the opening screen (not of the popup), whose
+  // `getEvent` then had the event.
+  bool forwardToScreen(const std::string& name, const Sender& sender,
+                       const vellum::core::Dynamic& data, const Params& params);
   void makeInvisibleButton(const vellum::geom::Rectangle& rect, bool mouseOver);
   void sendLater(double delay, const char* type, double x, double y);
   void updateLineArrow(vellum::core::Ref<kite::addons::display::shapes::KtShapeArrow>& arrow,

@@ -282,6 +282,34 @@ class State_Battle : public State_TutorialHaver, public IBattleHost {
   // counts the part before the first "_".
   double countThing(const std::string& thing) override;
 
+  // --- tutorial actions and targets ---
+  // Runs the named action ("select_defender", "set_time", "hide_craters", "show_craters",
+  // "guarantee_psi", "spawn", "summon", "friend_spell", "setdefval"; any other does nothing),
+  // then raises "instant".
+  void doTutAct(const std::string& id, const std::vector<std::string>& params) override;
+  // [name, "hero"?, handle?]: the hero's defender on the field becomes the selection; a hero
+  // off the field changes nothing.
+  virtual void act_selectDefender(const std::vector<std::string>& params);
+  // [speed word]: "pause", "1/4", ".5", "2.0" ... pick the speed step; another word nothing.
+  virtual void act_setTime(const std::vector<std::string>& params);
+  virtual void act_showTeleports(bool show);
+  // [amount]: the purse rises to the amount (capped), never falls.
+  virtual void act_guaranteePSI(const std::vector<std::string>& params);
+  virtual void act_spawnEnemyManually(const std::string& enemy, int32_t level,
+                                      const std::string& spawnNode);
+  // The hero joins on the square as an ally, its attacks unready, for no psi.
+  virtual void act_summonAlly(const std::string& classId, const std::string& handle, int32_t x,
+                              int32_t y, bool visual = true);
+  // The living defender casts its hero's spell at the named enemy; nothing unless both exist.
+  virtual void act_friendSpell(const std::string& classId, const std::string& handle,
+                               const std::string& spell, const std::string& target);
+  virtual void act_setDefenderValue(const std::string& classId, const std::string& handle,
+                                    const std::string& name, const std::string& value);
+  // The rectangle, in screen pixels, of the menu tab, button, defender, sigil, square, speed
+  // button, panel widget or wave block a tutorial page points at; none for anything else.
+  std::optional<vellum::geom::Rectangle> getTutTargetObject(const std::string& type,
+                                                            const std::string& value) override;
+
   // --- the creatures' callbacks ---
   void onCreatureHealthChange(const vellum::core::Ref<CreatureSprite>& creature) override;
   void onDefenderStartKilled(const vellum::core::Ref<DefenderSprite>& defender,

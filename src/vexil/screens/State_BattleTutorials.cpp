@@ -1,5 +1,5 @@
 // The battle screen's side of the tutorials: the trigger tests, the comparison texts, the
-// battle's counts and its showing default.
+// battle's counts and its showing default, the tutorial actions and the arrows' targets.
 #include <cmath>
 #include <optional>
 
@@ -19,6 +19,20 @@
 #include "vexil/screens/State_Battle.h"
 #include "vexil/tutorials/TutorialBucket.h"
 #include "vexil/util/StructStringStringPair.h"
+#include "kite/addons/ui/IKtUIButton.h"
+#include "kite/addons/ui/KtUISprite.h"
+#include "kite/addons/ui/U.h"
+#include "kite/animation/KtAnimationController.h"
+#include "kite/editors/Facing.h"
+#include "vexil/creatures/DefenderSprite.h"
+#include "vexil/creatures/EnemySprite.h"
+#include "vexil/hud/KtUIHealthBar.h"
+#include "vexil/hud/UI_BattleCharacterMenu.h"
+#include "vexil/hud/UI_BattleDefenderMenu.h"
+#include "vexil/hud/UI_BattleMcguffinMenu.h"
+#include "vexil/hud/UI_EnemyWaveBar.h"
+#include "vexil/party/Character.h"
+#include "vexil/util/UU.h"
 
 namespace com::corvanta::vexil {
 
@@ -311,6 +325,193 @@ void State_Battle::doSpecialTriggerResult(const Ref<TriggerHitResult>& r,
                 r->radius);
   }
   if (spell && !spell->sound.empty() && Main::sound_mgr) Main::sound_mgr->playRandomSFX(spell->sound);
+}
+
+namespace {
+using Texts = std::vector<std::string>;
+std::string textAt(const Texts& params, size_t i) { return i < params.size() ? params[i] : ""; }
+// A whole number of the action's parameters; absent or no whole number is 0.
+int32_t wholeParam(const Texts& params, size_t i) {
+  return i < params.size() ? Num::parseInt(params[i]) : 0;
+}
+Texts splitAt(const std::string& text, char cut) {
+  Texts pieces;
+  size_t from = 0;
+  for (size_t at; (at = text.find(cut, from)) != std::string::npos; from = at + 1)
+    pieces.push_back(text.substr(from, at - from));
+  pieces.push_back(text.substr(from));
+  return pieces;
+}
+Ref<PartyData> party() { return Main::OMNI ? Main::OMNI->party_data : nullptr; }
+std::optional<vellum::geom::Rectangle> rectOf(const Ref<kite::KtSprite>& w) {
+  if (!w) return std::nullopt;
+  return vellum::geom::Rectangle(w->x, w->y, w->get_width(), w->get_height());
+}
+}  // namespace
+
+void State_Battle::doTutAct(const std::string& id, const std::vector<std::string>& params) {
+  State_TutorialHaver::doTutAct(id, params);
+  if (id == "select_defender") act_selectDefender(params);
+  else if (id == "set_time") act_setTime(params);
+  else if (id == "hide_craters") act_showTeleports(false);
+  else if (id == "show_craters") act_showTeleports(true);
+  else if (id == "guarantee_psi") act_guaranteePSI(params);
+  else if (id == "spawn")
+    act_spawnEnemyManually(textAt(params, 0), wholeParam(params, 1), textAt(params, 2));
+  else if (id == "summon")
+    act_summonAlly(textAt(params, 0), textAt(params, 1), wholeParam(params, 2),
+                   wholeParam(params, 3));
+  else if (id == "friend_spell")
+    act_friendSpell(textAt(params, 0), textAt(params, 1), textAt(params, 2), textAt(params, 3));
+  else if (id == "setdefval")
+    act_setDefenderValue(textAt(params, 0), textAt(params, 1), textAt(params, 2),
+                         textAt(params, 3));
+  if (get_destroyed()) return;
+  tutTrigger("instant", {});
+}
+
+void State_Battle::act_selectDefender(const std::vector<std::string>& params) {
+  auto p = party();
+  if (!p || !_battlefield) return;
+  const std::string name = textAt(params, 0);
+  const bool heroMode = params.size() > 1 && kite::addons::ui::U::toLower(params[1]) == "hero";
+  Ref<Character> hero;
+  if (heroMode)
+    hero = p->getHero(name);
+  else
+    hero = p->getCharacter(name, params.size() > 2 ? std::optional<std::string>(params[2])
+                                                   : std::nullopt);
+  // A hero off the field changes no selection.
+  Ref<DefenderSprite> defender = hero ? _battlefield->getDefender(hero) : nullptr;
+  if (!defender) return;
+  _battlefield->onSelectDefender(nullptr);
+  if (get_destroyed()) return;
+  _battlefield->onSelectDefender(defender);
+}
+
+void State_Battle::act_setTime(const std::vector<std::string>& params) {
+  if (params.empty()) return;
+  struct Word {
+    const char* text;
+    int32_t step;
+  };
+  static const Word words[] = {{"0", 0},    {"0.0", 0},   {"pause", 0}, {"1/4", 1}, {".25", 1},
+                               {"0.25", 1}, {"1/2", 2},   {".5", 2},    {"0.5", 2}, {"1", 3},
+                               {"1.0", 3},  {"2", 4},     {"2.0", 4},   {"4", 5},   {"4.0", 5},
+                               {"8", 6},    {"8.0", 6},   {"16", 7},    {"16.0", 7}};
+  for (const Word& w : words)
+    if (params[0] == w.text) {
+      changeTimeIndex(w.step);
+      return;
+    }
+}
+
+void State_Battle::act_showTeleports(bool show) {
+  if (_battlefield) _battlefield->showCraters(show);
+}
+
+void State_Battle::act_guaranteePSI(const std::vector<std::string>& params) {
+  const double amount = params.empty() ? std::nan("") : Num::parseFloat(params[0]);
+  if (amount > psi) setPSI(amount);
+}
+
+void State_Battle::act_spawnEnemyManually(const std::string& enemy, int32_t level,
+                                          const std::string& spawnNode) {
+  if (_model) _model->spawnEnemyManually(enemy, level, spawnNode);
+}
+
+void State_Battle::act_summonAlly(const std::string& classId, const std::string& handle,
+                                  int32_t x, int32_t y, bool visual) {
+  auto p = party();
+  if (!p || !_model) return;
+  Ref<Character> hero = p->getCharacter(classId, handle);
+  if (!hero) return;
+  Ref<DefenderSprite> ally = _model->placeDefender(hero, nullptr, x, y, true, "ally");
+  if (!ally || get_destroyed()) return;
+  ally->unreadyAttacks();
+  if (visual) castSummonVisual(ally, 0, true);
+}
+
+void State_Battle::act_friendSpell(const std::string& classId, const std::string& handle,
+                                   const std::string& spellId, const std::string& target) {
+  auto p = party();
+  if (!_model || !_battlefield || !p) return;
+  Ref<DefenderSprite> caster = _model->findDefender(classId, handle);
+  Ref<EnemySprite> enemy = _model->findEnemyByName(target);
+  if (!caster || !enemy) return;
+  _battlefield->setMouseSquareLoc(enemy->squareX, enemy->squareY, 0.5, 0.5);
+  Ref<Spell> spell = p->getSpell(spellId, caster->character);
+  if (!trySpell(spell, caster, nullptr, nullptr) || get_destroyed()) return;
+  if (caster->animation)
+    caster->animation->play("spell_" + kite::editors::Facing::toDirectionStr(caster->defaultFacing),
+                            true);
+}
+
+void State_Battle::act_setDefenderValue(const std::string& classId, const std::string& handle,
+                                        const std::string& name, const std::string& value) {
+  Ref<DefenderSprite> defender = _model ? _model->findDefender(classId, handle) : nullptr;
+  if (defender) defender->setValue(name, value);
+}
+
+std::optional<vellum::geom::Rectangle> State_Battle::getTutTargetObject(const std::string& type,
+                                                                        const std::string& value) {
+  using vellum::geom::Rectangle;
+  if (type == "class_tab")
+    return _battleCharMenu ? _battleCharMenu->getCharTabRectangle(value) : std::nullopt;
+  if (type == "character_button")
+    return _battleCharMenu ? _battleCharMenu->getCharBtnRectangle(value) : std::nullopt;
+  if (type == "defender") {
+    const auto pieces = splitAt(value, '_');
+    auto p = party();
+    if (pieces.size() != 2 || !p || !_battlefield) return std::nullopt;
+    Ref<Character> hero = p->getCharacter(pieces[0], pieces[1]);
+    // A hero without a defender on the field answers nothing.
+    Ref<DefenderSprite> defender = hero ? _battlefield->getDefender(hero) : nullptr;
+    if (!defender) return std::nullopt;
+    return Rectangle(defender->x, defender->y, _battlefield->squareWidth,
+                     _battlefield->squareHeight);
+  }
+  if (type == "start" || type == "end") {
+    if (!_battlefield) return std::nullopt;
+    const std::string wanted = type + "_" + value;
+    for (const auto& sigil : _battlefield->locSigils)
+      if (sigil && sigil->name == wanted) return rectOf(sigil);
+    return std::nullopt;
+  }
+  if (type == "square") {
+    auto point = UU::pointify(value);
+    if (!point || !_battlefield) return std::nullopt;
+    const auto& f = *_battlefield;
+    const double x = (point->x + f.squareOriginX) * f.squareWidth;
+    const double y = (point->y + f.squareOriginY) * f.squareHeight;
+    return Rectangle(_battlefield->get_x() + x, _battlefield->get_y() + y, f.squareWidth,
+                     f.squareHeight);
+  }
+  if (type == "time_button")
+    return rectOf(std::dynamic_pointer_cast<kite::KtSprite>(
+        getTimeButtonFromMultiplier(Num::parseFloat(value))));
+  if (type == "boost_button")
+    return _battleDefMenu ? rectOf(_battleDefMenu->getAsset("boost", true)) : std::nullopt;
+  if (type == "defender_menu_asset")
+    return _battleDefMenu ? rectOf(_battleDefMenu->getAsset(value, true)) : std::nullopt;
+  if (type == "character_menu_asset")
+    return _battleCharMenu ? rectOf(_battleCharMenu->getAsset(value, true)) : std::nullopt;
+  if (type == "mcguffin_menu_asset") {
+    if (!_mcguffinMenu) return std::nullopt;
+    Ref<kite::KtSprite> bar;
+    if (value == "psi") bar = _mcguffinMenu->psiBar;
+    else if (value == "hp") bar = _mcguffinMenu->healthBar;
+    return rectOf(bar ? bar : Ref<kite::KtSprite>(_mcguffinMenu->getAsset(value)));
+  }
+  if (type == "wave_sigil")
+    return _enemyWaveBar ? _enemyWaveBar->getWaveBlockRectFocusSigil(-1, value) : std::nullopt;
+  if (type == "wave") {
+    if (!_enemyWaveBar) return std::nullopt;
+    if (kite::addons::ui::U::isStrInt(value))
+      return _enemyWaveBar->getWaveBlockRectFocusIcon(Num::parseInt(value), "");
+    return _enemyWaveBar->getWaveBlockRectFocusIcon(-1, value);
+  }
+  return std::nullopt;
 }
 
 }  // namespace com::corvanta::vexil

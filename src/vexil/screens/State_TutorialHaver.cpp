@@ -55,6 +55,15 @@ void State_TutorialHaver::update(double e) {
   updateTutorial(e);
 }
 
+void State_TutorialHaver::tryUpdate(double e) {
+  if (subState && !persistentUpdate && pending_mouse) {
+    if (!override_pending_mouse) pending_mouse = false;
+    if (_ui && _ui->exists && _ui->active) _ui->update(e);
+    if (get_destroyed()) return;
+  }
+  VEXILState::tryUpdate(e);
+}
+
 void State_TutorialHaver::setTutList(const std::vector<Ref<TutorialBucket>>& buckets) {
   list_tuts.clear();
   list_tuts.reserve(buckets.size());

@@ -68,6 +68,10 @@ class State_TutorialHaver : public VEXILState, public IState_Tut {
   void destroy() override;
   // The base screen's step, then the tutorials'.
   void update(double elapsed) override;
+  // While a sub-state is open the screen is not stepped, so a click the tutorial popup sends
+  // through (`generateMouseClick`) gets one step of the screen's widgets: they see the press,
+  // and the release that follows reaches them.
+  void tryUpdate(double elapsed) override;
 
   // The screen's buckets, as copies: showing one never marks the hub's lists.
   virtual void setTutList(const std::vector<vellum::core::Ref<TutorialBucket>>& buckets);

@@ -17,6 +17,9 @@
 #include "kite/addons/ui/KtUIText.h"
 #include "kite/addons/ui/KtUITooltipManager.h"
 #include "kite/addons/ui/TooltipData.h"
+#include "GoldenImage.h"
+#include "kite/input/mouse/KtMouse.h"
+#include "vellum/display/BitmapData.h"
 #include "vellum/xml/XmlElement.h"
 #include "vexil/StartUpFixture.h"
 #include "vexil/app/Main.h"
@@ -118,7 +121,7 @@ TEST_F(Popup_LocalizationTest, TheSampleIndexGivesThreeRowsInOrderAndHidesTheOth
     ASSERT_NE(flag, nullptr);
     EXPECT_EQ(cast<kite::addons::ui::KtUISprite>(flag) != nullptr, shown) << "flags in shown rows";
     if (shown) {
-      EXPECT_EQ(group->y + group->getRadios()[i]->y, text(chooser, "region_" + n)->y);
+      EXPECT_EQ(group->getRadios()[i]->y, text(chooser, "region_" + n)->y);
     }
   }
   EXPECT_GT(chooser->_ui->getAsset("flag_1", true)->get_width(), 0);
@@ -266,6 +269,35 @@ TEST_F(Popup_LocalizationTest, TwelveLocalesShowTheFirstElevenSortedAndUnnumbere
   EXPECT_FALSE(flag->visible);
   EXPECT_TRUE(chooser->_ui->getAsset("flag_1", true)->visible);
   EXPECT_EQ(label(chooser, 0), pad("")) << "no names in the index: an empty name";
+}
+
+// The first start's chooser, over the loading screen as a player meets it: a click on the second
+// row's radio chooses that locale and previews the dialog in it.
+class Popup_LocalizationFirstStartTest : public testing::StartUpFixture {};
+
+TEST_F(Popup_LocalizationFirstStartTest, AClickOnTheSecondRowsRadioChoosesItsLocale) {
+  run({"-window", "800x600"});
+  Ref<Popup_Localization> chooser;
+  for (int i = 0; i < 600 && !chooser; ++i) {
+    step();
+    if (KtG::get_state()) chooser = cast<Popup_Localization>(KtG::get_state()->subState);
+  }
+  ASSERT_NE(chooser, nullptr);
+  for (int i = 0; i < 60; ++i) step();
+  ASSERT_NE(chooser->_ui, nullptr);
+  auto group = cast<KtUIRadioGroup>(chooser->_ui->getAsset("radios", true));
+  auto row = group->getRadios()[1];
+  // The radio's own click: the group reports it to the dialog as a row choice.
+  group->_onCheckBoxEvent(row);
+  step();
+  EXPECT_EQ(chooser->chosenLocale, "fr-FR");
+  EXPECT_EQ(group->get_selectedIndex(), 1);
+  // The dialog previewed in French.
+  KtG::mouse->set_visible(false);
+  for (int i = 0; i < 20; ++i) step();
+  auto shot = make<vellum::display::BitmapData>(800, 600, false, 0xFF000000u);
+  shot->draw(*game);
+  EXPECT_TRUE(matchesGolden(*shot, "tests/data/locale_chooser_french.png"));
 }
 
 TEST(Popup_LocalizationNameTest, ANameSplitsAtItsFirstParenthesisUpToTheNext) {

@@ -283,8 +283,7 @@ void Popup_Localization::refresh() {
       for (const auto& hidden : {Ref<kite::KtSprite>(regionText), flag, Ref<kite::KtSprite>(statusText)})
         if (hidden) hidden->visible = false;
     }
-    // The radio stands in its group: its row's height measured from the group's top.
-    if (radio && regionText) radio->y = regionText->y - radios->y;
+    if (radio && regionText) radio->y = regionText->y;
   }
 }
 

@@ -141,8 +141,11 @@ TEST_F(MakeContentTest, MakesTheGameFontsAndListsEveryOtherAssetFile) {
       expected.push_back({id, id, "IMAGE"});
     }
   }
-  // The sample flags, one picture in both places.
-  for (const char* flag : {"assets/gfx/locales/en_us.png", "assets/locales/_flags/en-US.png"}) {
+  // The sample flags, each one picture in both places.
+  for (const char* flag :
+       {"assets/gfx/locales/en_us.png", "assets/locales/_flags/en-US.png",
+        "assets/gfx/locales/fr_fr.png", "assets/locales/_flags/fr-FR.png",
+        "assets/gfx/locales/eo.png", "assets/locales/_flags/eo.png"}) {
     expected.push_back({flag, flag, "IMAGE"});
     EXPECT_GT(fs::file_size(dir / flag), 0u) << flag;
   }

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "kite/KtG.h"
 #include "kite/addons/ui/KtUI.h"
 #include "kite/addons/ui/KtUICheckBox.h"
@@ -21,6 +23,9 @@
 #include "vexil/progress/AchievementData.h"
 #include "vexil/screens/State_Options.h"
 #include "vexil/screens/State_Title.h"
+#include "vexil/app/VEXILState.h"
+#include "vexil/ui/VirtualMouse.h"
+#include "kite/input/mouse/KtMouse.h"
 
 namespace com::corvanta::vexil {
 namespace {
@@ -165,6 +170,44 @@ TEST_F(AccessibilityTest, CancelRestoresAndAnUntouchedCloseKeepsThePartysValues)
     KtG::get_state()->closeSubState();
     step();
   }
+}
+
+// The keyboard's cursor keys bring the pointer onto "defaults" and Enter presses it, as a
+// player without a mouse would: the widgets show the defaults and the close writes them.
+TEST_F(AccessibilityTest, TheKeyboardCursorPressesDefaults) {
+  auto party = loadGame(2, 1.5, -0.8, false, false);
+  auto page = openPage();
+  ASSERT_NE(page, nullptr);
+  auto button = page->_ui->getAsset("btn_defaults", true);
+  ASSERT_NE(button, nullptr);
+  ASSERT_TRUE(VEXILState::virtualMouse);
+  const double cx = button->x + button->get_width() / 2, cy = button->y + button->get_height() / 2;
+  VEXILState::virtualMouse->setWindowPosition(cx - 30, cy - 6);
+  step();
+  auto hold = [&](int32_t keyCode, const std::function<bool()>& there) {
+    key("keyDown", keyCode);
+    for (int i = 0; i < 300 && !there(); ++i) step();
+    key("keyUp", keyCode);
+    step();
+  };
+  hold('D', [&] { return KtG::mouse->x >= cx; });
+  hold('S', [&] { return KtG::mouse->y >= cy; });
+  ASSERT_TRUE(button->x <= KtG::mouse->x && KtG::mouse->x < button->x + button->get_width());
+  ASSERT_TRUE(button->y <= KtG::mouse->y && KtG::mouse->y < button->y + button->get_height());
+  EXPECT_EQ(widget<KtUINumericStepper>(page, "xp")->value, 2);
+  key("keyDown", 13);
+  step();
+  key("keyUp", 13);
+  step();
+  step();
+  EXPECT_EQ(widget<KtUINumericStepper>(page, "xp")->value, 1);
+  EXPECT_EQ(widget<KtUINumericStepper>(page, "gold")->value, 1);
+  EXPECT_EQ(widget<KtUINumericStepper>(page, "fail")->value, -0.5);
+  EXPECT_EQ(party->xpMult, 2) << "the party changes on close only";
+  click(page, "close");
+  step();
+  EXPECT_EQ(party->xpMult, 1);
+  EXPECT_EQ(party->failPenalty, -0.5);
 }
 
 // A layout without the widgets is skipped without a fault.

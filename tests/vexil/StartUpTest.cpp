@@ -137,11 +137,9 @@ TEST_F(StartUpTest, AFirstStartMakesTheFoldersAndFilesAndAsksForALanguage) {
   ASSERT_NE(chooser, nullptr);
   for (int i = 0; i < 30; ++i) step();
   EXPECT_NE(cast<State_LoadGame>(KtG::get_state()), nullptr) << "no timer goes on by itself";
-  // Not a lone button: a title and the sample's language, the loaded one marked.
-  ASSERT_TRUE(chooser->_text_title && chooser->_text_body);
-  EXPECT_EQ(chooser->_text_title->text, "Language");
-  EXPECT_EQ(chooser->_text_body->text, "> English (United States)");
-  EXPECT_TRUE(chooser->_text_title->visible && chooser->_text_body->visible);
+  // The sample's languages, the loaded one chosen.
+  EXPECT_EQ(chooser->locales, (std::vector<std::string>{"en-US", "fr-FR", "eo"}));
+  EXPECT_EQ(chooser->chosenLocale, "en-US");
   chooser->getEvent("click_button", nullptr, vellum::core::Dynamic(),
                     vellum::core::Dynamic::array({vellum::core::Dynamic(std::string("affirm"))}));
   ASSERT_GE(stepUntil<State_Title>(5), 0);

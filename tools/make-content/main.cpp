@@ -419,7 +419,20 @@ bool makeFlags(const fs::path& folder) {
   fs::create_directories(folder / "assets/gfx/locales", ec);
   fs::create_directories(folder / "assets/locales/_flags", ec);
   bool ok = writeIfChanged(folder / "assets/gfx/locales/en_us.png", png);
-  return writeIfChanged(folder / "assets/locales/_flags/en-US.png", png) && ok;
+  ok = writeIfChanged(folder / "assets/locales/_flags/en-US.png", png) && ok;
+  // The sample's other two locales: three upright bands, and green with a white corner star.
+  auto bandsFlag = vellum::core::make<vellum::display::BitmapData>(48, 32, true, 0xFFFFFFFFu);
+  bandsFlag->fillRect({0, 0, 16, 32}, 0xFF0055A4u);
+  bandsFlag->fillRect({32, 0, 16, 32}, 0xFFEF4135u);
+  const auto bandsPng = bandsFlag->encode(bandsFlag->rect());
+  ok = writeIfChanged(folder / "assets/gfx/locales/fr_fr.png", bandsPng) && ok;
+  ok = writeIfChanged(folder / "assets/locales/_flags/fr-FR.png", bandsPng) && ok;
+  auto greenFlag = vellum::core::make<vellum::display::BitmapData>(48, 32, true, 0xFF009900u);
+  greenFlag->fillRect({0, 0, 18, 16}, 0xFFFFFFFFu);
+  greenFlag->fillRect({7, 6, 4, 4}, 0xFF009900u);
+  const auto greenPng = greenFlag->encode(greenFlag->rect());
+  ok = writeIfChanged(folder / "assets/gfx/locales/eo.png", greenPng) && ok;
+  return writeIfChanged(folder / "assets/locales/_flags/eo.png", greenPng) && ok;
 }
 
 // Every file under "assets/" but the built-in ids, sorted by id, typed by its extension;

@@ -1,6 +1,7 @@
 #include "vexil/screens/State_Init.h"
 
 #include <cmath>
+#include <memory>
 #include <cstdio>
 #include <filesystem>
 
@@ -577,7 +578,10 @@ bool State_Init::_promptLocale() {
     _noLocale = false;
     if (auto current = KtG::get_state()) {
       auto chooser = make<Popup_Localization>(
-          Popup_Localization::Callback([](const std::string&) {
+          Popup_Localization::Callback([done = std::make_shared<bool>(false)](const std::string&) {
+            // Either event goes on with the start-up, and only the first.
+            if (*done) return;
+            *done = true;
             KtG::switchState(make<State_InitReplay>());
           }));
       current->openSubState(chooser);

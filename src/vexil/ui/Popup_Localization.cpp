@@ -1,69 +1,418 @@
 #include "vexil/ui/Popup_Localization.h"
 
+#include <algorithm>
+#include <cmath>
+#include <map>
+
+#include "kite/addons/ui/Anchor.h"
+#include "kite/addons/ui/FontDef.h"
+#include "kite/addons/ui/KtUI.h"
+#include "kite/addons/ui/KtUIButton.h"
+#include "kite/addons/ui/KtUIRadioGroup.h"
+#include "kite/addons/ui/KtUIRegion.h"
+#include "kite/addons/ui/KtUISprite.h"
+#include "kite/addons/ui/KtUIText.h"
+#include "kite/addons/ui/KtUITooltipManager.h"
+#include "kite/addons/ui/TooltipData.h"
+#include "kite/addons/ui/TooltipStyle.h"
+#include "kite/addons/ui/U.h"
+#include "vellum/core/Error.h"
 #include "vellum/core/Reflect.h"
-#include "vexil/util/LexiconEx.h"
+#include "vellum/display/BitmapData.h"
 #include "vexil/app/Main.h"
+#include "vexil/app/VEXILStateModule.h"
 #include "vexil/data/OmniData.h"
 #include "vexil/data/OptionsData.h"
+#include "vexil/util/LexiconEx.h"
+#include "vellum/text/TextField.h"
+#include "vexil/util/Conventions.h"
 #include "vexil/util/UU.h"
 
 namespace com::corvanta::vexil {
 
+using kite::addons::ui::FontDef;
+using kite::addons::ui::KtUIRadioGroup;
+using kite::addons::ui::KtUIText;
+using vellum::core::cast;
 using vellum::core::Dynamic;
+using vellum::core::make;
+using vellum::core::Ref;
 
-void Popup_Localization::init(Callback callback_) {
-  callback = std::move(callback_);
-  Popup_Confirmation::init("", "", std::string("confirm_locale"),
-                           Button{UU::sysTxt("$MISC_OKAY", "fu"), "ok"});
-}
+namespace {
 
-void Popup_Localization::postCreate() {
-  const auto& omni = Main::OMNI;
-  chosenLocale = omni && omni->LOCALE_DATA ? omni->LOCALE_DATA->locale : std::string();
-  // A title and the languages there are, the loaded one first and marked, so the first start
-  // does not show a lone button.
-  _title = "Language";
-  _body = listText();
-  Popup_Confirmation::postCreate();
-}
+constexpr const char* SPLIT = " (";
 
-std::string Popup_Localization::listText() const {
-  const auto& omni = Main::OMNI;
-  if (!omni || !omni->LOCALE_DATA || !omni->LOCALE_DATA->indexLocales) return chosenLocale;
-  auto& lexicon = *omni->LOCALE_DATA;
-  auto name = [&](const std::string& code) {
-    const std::string language = lexicon.getIndexAttribute(code, "language", "label");
-    const std::string region = lexicon.getIndexAttribute(code, "region", "label");
-    std::string text = language.empty() ? code : language;
-    if (!region.empty()) text += " (" + region + ")";
-    return text;
-  };
-  std::string out;
-  if (!chosenLocale.empty()) out = "> " + name(chosenLocale);
-  for (const std::string& code : lexicon.get_locales())
-    if (code != chosenLocale) out += (out.empty() ? "" : "\n") + std::string("  ") + name(code);
+std::optional<int32_t> number(const std::string& text) {
+  int32_t out = 0;
+  if (!Conventions::readInt(text, out)) return std::nullopt;
   return out;
 }
 
-void Popup_Localization::getEvent(const std::string& name, const Sender& sender,
-                                  const Dynamic& data, const Params& params) {
-  if (clickedButton(name, params) == std::optional<std::string>("affirm")) {
-    onLocaleInit(chosenLocale);
-    return;
-  }
-  Popup_Confirmation::getEvent(name, sender, data, params);
+LexiconEx* lexicon() {
+  const auto& omni = Main::OMNI;
+  return omni && omni->LOCALE_DATA ? omni->LOCALE_DATA.get() : nullptr;
 }
 
-void Popup_Localization::onLocaleInit(const std::string& locale) {
+std::string note(const std::optional<std::string>& text) { return text.value_or(std::string()); }
+
+}  // namespace
+
+void Popup_Localization::init(Callback callback_) {
+  callback = std::move(callback_);
+  Popup_Confirmation::init("", "", std::string(CONFIRM),
+                           Button{UU::sysTxt("$MISC_OKAY", "fu"), "ok"});
+  _xml_id = std::string("ui/popup_locale");
+}
+
+void Popup_Localization::sortLocales(std::vector<std::string>& codes) {
+  auto* lex = lexicon();
+  std::map<std::string, std::optional<int32_t>> sort;
+  for (const auto& code : codes) {
+    const std::string text = lex ? lex->getIndexAttribute(code, "sort") : std::string();
+    sort[code] = number(text);
+  }
+  std::stable_sort(codes.begin(), codes.end(), [&](const std::string& a, const std::string& b) {
+    const auto& x = sort[a];
+    const auto& y = sort[b];
+    if (x && y) return *x < *y;
+    if (x || y) return x.has_value();
+    return a < b;
+  });
+}
+
+void Popup_Localization::create() {
+  auto* lex = lexicon();
+  locales = lex && lex->indexLocales ? lex->get_locales() : std::vector<std::string>();
+  sortLocales(locales);
+  Popup_Confirmation::create();
+}
+
+void Popup_Localization::postCreate() {
+  Popup_Confirmation::postCreate();
   const auto& omni = Main::OMNI;
-  if (omni && omni->locale && !locale.empty()) {
-    omni->locale->set("locale", locale);
+  if (_ui && omni && !omni->isWideScreen() && omni->isStandardScreen()) {
+    _ui->x = std::trunc(UU::pt600(70));
+    if (auto back = _ui->getAsset("black", true)) back->x = 0;
+  }
+  if (module) module->initRound();
+  auto* lex = lexicon();
+  chosenLocale = lex ? lex->locale : std::string();
+  refresh();
+}
+
+void Popup_Localization::destroy() { Popup_Confirmation::destroy(); }
+
+void Popup_Localization::update(double elapsed) {
+  Popup_Confirmation::update(elapsed);
+  ttSwitch = false;
+}
+
+std::string Popup_Localization::getSpacer() const { return "\n" + std::string(20, '*') + "\n"; }
+
+Ref<FontDef> Popup_Localization::regularizeFont(const Ref<FontDef>& font) {
+  if (!font || !font->format || !font->format->bold.value_or(false)) return font;
+  if (font->file.find("b.ttf") == std::string::npos) return font;
+  auto replace = [](std::string& text) {
+    for (size_t at = text.find("b.ttf"); at != std::string::npos; at = text.find("b.ttf", at))
+      text.replace(at, 5, ".ttf");
+  };
+  replace(font->file);
+  replace(font->name);
+  return font;
+}
+
+Popup_Localization::Font Popup_Localization::fontOf(const std::string& code) {
+  Font font;
+  auto* lex = lexicon();
+  if (!lex || code.empty() || !lex->indexLocales || !lex->indexLocales->contains(code))
+    return font;
+  const std::string name = lex->getIndexAttribute(code, "value", "font");
+  const std::string style = lex->getIndexAttribute(code, "style", "font");
+  // A locale without a font keeps the layout's: a path to no file would draw nothing.
+  if (!name.empty()) font.path = kite::addons::ui::U::font(name, style);
+  font.size = static_cast<int32_t>(std::trunc(
+      UU::pt600(number(lex->getIndexAttribute(code, "size", "font")).value_or(0))));
+  font.bold = style == "bold";
+  return font;
+}
+
+std::pair<std::string, std::string> Popup_Localization::splitName(const std::string& name) {
+  const size_t first = name.find(SPLIT);
+  if (first == std::string::npos) return {name, std::string()};
+  const size_t from = first + 2;
+  const size_t next = name.find(SPLIT, from);
+  return {name.substr(0, first),
+          name.substr(from, next == std::string::npos ? std::string::npos : next - from)};
+}
+
+namespace {
+
+void applyFont(const Ref<KtUIText>& text, const std::string& path, bool bold,
+               std::optional<int32_t> size = std::nullopt) {
+  if (!text) return;
+  if (!path.empty()) text->set_font(path);
+  text->set_bold(bold);
+  if (size && *size > 0) text->set_size(*size);
+}
+
+}  // namespace
+
+void Popup_Localization::refresh() {
+  auto* lex = lexicon();
+  if (!_ui || !lex) return;
+  const std::string& c = chosenLocale;
+  const bool known = std::find(locales.begin(), locales.end(), c) != locales.end();
+  const Font chosen = fontOf(c);
+  auto language = cast<KtUIText>(_ui->getAsset("language", true));
+  auto region = cast<KtUIText>(_ui->getAsset("region", true));
+  auto status = cast<KtUIText>(_ui->getAsset("status", true));
+  for (const auto& header : {language, region, status}) applyFont(header, chosen.path, chosen.bold);
+  if (known) {
+    if (language) language->set_text(lex->getIndexString("$UI_LANGUAGE", c));
+    if (region) region->set_text(lex->getIndexString("$UI_REGION", c));
+    if (status) status->set_text(lex->getIndexAttribute(c, "word", "status"));
+  }
+  if (tooltips && tooltips->defaultStyle && language) {
+    auto r = regularizeFont(FontDef::copyFromKtText(language));
+    auto& style = *tooltips->defaultStyle;
+    for (auto* format : {&style.titleFormat, &style.bodyFormat}) {
+      if (!*format || !r) continue;
+      (*format)->name = r->name;
+      (*format)->file = r->file;
+      if ((*format)->format && r->format) {
+        (*format)->format->font = format == &style.titleFormat ? r->format->font : r->file;
+        (*format)->format->bold = false;
+      }
+    }
+  }
+  if (auto button = cast<kite::addons::ui::KtUIButton>(_btn_affirm)) {
+    if (auto label = button->getLabel()) {
+      const std::string word = known ? lex->getIndexAttribute(c, "accept", "ui") : std::string();
+      applyFont(label, chosen.path, chosen.bold);
+      label->set_text(word.empty() ? std::string("Okay") : kite::addons::ui::U::FU(word));
+    }
+  }
+  auto radios = cast<KtUIRadioGroup>(_ui->getAsset("radios", true));
+  if (!radios) return;
+  auto& list = radios->getRadios();
+  const int32_t count = static_cast<int32_t>(locales.size());
+  for (int32_t i = 0; i < ROWS; ++i) {
+    const std::string n = std::to_string(i);
+    auto radio = i < static_cast<int32_t>(list.size()) ? list[i] : nullptr;
+    auto regionText = cast<KtUIText>(_ui->getAsset("region_" + n, true));
+    auto statusText = cast<KtUIText>(_ui->getAsset("status_" + n, true));
+    auto flag = _ui->getAsset("flag_" + n, true);
+    if (i < count) {
+      const std::string& l = locales[i];
+      if (l == c) radios->set_selectedIndex(i);
+      if (auto place = cast<kite::addons::ui::KtUIRegion>(flag)) {
+        auto bitmap = UU::getFlagIcon(l, place->get_height(), FlagBorder{1, 0xFF000000u});
+        auto sprite = make<kite::addons::ui::KtUISprite>(0, 0);
+        // No flag picture: the place stays empty rather than showing a stand-in image.
+        if (bitmap)
+          sprite->loadGraphic(bitmap);
+        else
+          sprite->visible = false;
+        flag = _ui->replaceAsset("flag_" + n, sprite, true, true, true);
+      }
+      const bool volunteer = lex->getIndexAttribute(l, "volunteer") == "true";
+      const bool beta = lex->getIndexAttribute(l, "beta") == "true";
+      const std::string contributors = lex->getIndexAttribute(l, "value", "contributors");
+      const Font own = fontOf(l);
+      const std::string kind = volunteer ? "volunteer" : "official";
+      auto title = [&](const std::string& in) {
+        std::string t = note(lex->getNoteTitle(in, kind));
+        if (beta) t += ", " + note(lex->getNoteTitle(in, "beta"));
+        return t;
+      };
+      auto body = [&](const std::string& in) {
+        std::string b = note(lex->getNoteBody(in, kind)) + "\n" + contributors;
+        if (beta) b += "\n\n" + note(lex->getNoteBody(in, "beta"));
+        return b;
+      };
+      std::string ttTitle = title(c);
+      std::string ttBody = body(c);
+      if (l != c) {
+        ttTitle = ttTitle + SPLIT + title(l) + ")\n" + ttBody;
+        ttBody = getSpacer() + body(l);
+      }
+      if (radio && tooltips) {
+        auto data = make<kite::addons::ui::TooltipData>();
+        data->title = ttTitle;
+        data->body = ttBody;
+        auto style = make<kite::addons::ui::TooltipStyle>();
+        style->titleWidth = std::trunc(UU::pt600(200));
+        style->bodyWidth = std::trunc(UU::pt600(200));
+        data->style = style;
+        data->anchor = make<kite::addons::ui::Anchor>(0, 0, "left", "center", "right", "center");
+        const bool showing = tooltips->doesCurrentTooltipBelongTo(radio);
+        tooltips->add(radio, data);
+        if (showing) {
+          tooltips->hideCurrent();
+          tooltips->showTooltipFor(radio);
+        }
+      }
+      const std::string name = std::string(14, ' ') +
+                               lex->getIndexString(l != c ? "$LANGUAGE_BILINGUAL" : "$LANGUAGE_NATIVE",
+                                                   l, c);
+      const auto [first, second] = splitName(name);
+      const bool twoParts = name.find(SPLIT) != std::string::npos;
+      auto label = radio ? radio->getLabel() : nullptr;
+      if (label) {
+        applyFont(label, chosen.path, chosen.bold, chosen.size);
+        label->set_text(first + "    ");
+      }
+      auto secondText = getBilingualKtText(label, i);
+      if (!twoParts) {
+        if (label) label->set_text(name);
+        if (secondText) secondText->set_text("");
+      } else if (secondText) {
+        applyFont(secondText, own.path, own.bold, own.size);
+        secondText->set_text(std::string(6, ' ') + "(" + second);
+      }
+      if (regionText) {
+        applyFont(regionText, chosen.path, chosen.bold, chosen.size);
+        regionText->set_text(lex->getIndexString("$REGION", l, c));
+      }
+      if (statusText) statusText->set_text(lex->getIndexAttribute(l, "value", "status"));
+    } else {
+      if (radio) {
+        radios->setRadioActive(i, false);
+        radio->visible = false;
+      }
+      for (const auto& hidden : {Ref<kite::KtSprite>(regionText), flag, Ref<kite::KtSprite>(statusText)})
+        if (hidden) hidden->visible = false;
+    }
+    if (radio && regionText) radio->y = regionText->y;
+  }
+}
+
+Ref<KtUIText> Popup_Localization::getBilingualKtText(const Ref<KtUIText>& label, int32_t row) {
+  if (!label || !_ui) return nullptr;
+  const std::string key = "label_bilingual_" + std::to_string(row);
+  auto text = cast<KtUIText>(_ui->getAsset(key, true));
+  if (!text) {
+    text = make<KtUIText>();
+    _ui->addAsset(text, key);
+  }
+  auto font = FontDef::copyFromKtText(label);
+  text->set_text("(......)");
+  if (font) font->applyKt(text);
+  text->y = label->y + (label->get_height() - text->get_height()) * 0.5;
+  text->x = std::trunc(label->x + (label->textField ? label->textField->get_textWidth() : 0.0) + 2);
+  text->y = std::trunc(text->y);
+  return text;
+}
+
+void Popup_Localization::onShowTooltip(const Ref<vellum::core::Object>&) {
+  if (ttSwitch || !_ui || !tooltips || !tooltips->defaultStyle) return;
+  auto radios = cast<KtUIRadioGroup>(_ui->getAsset("radios", true));
+  if (!radios) return;
+  auto& list = radios->getRadios();
+  const auto at = std::find(locales.begin(), locales.end(), chosenLocale);
+  // The chosen locale not listed: its title font is the first row's.
+  const size_t k = at == locales.end() ? 0 : static_cast<size_t>(at - locales.begin());
+  for (size_t j = 0; j < list.size() && j < locales.size(); ++j) {
+    if (locales[j] == chosenLocale || !tooltips->doesCurrentTooltipBelongTo(list[j])) continue;
+    auto fontOfRow = [&](size_t row) -> Ref<FontDef> {
+      auto text = cast<KtUIText>(_ui->getAsset("label_bilingual_" + std::to_string(row), true));
+      return text ? regularizeFont(FontDef::copyFromKtText(text)) : nullptr;
+    };
+    auto a = fontOfRow(j);
+    auto b = fontOfRow(k);
+    auto& style = *tooltips->defaultStyle;
+    if (style.titleFormat && b) {
+      style.titleFormat->file = b->file;
+      style.titleFormat->name = b->name;
+    }
+    if (style.bodyFormat && a) {
+      style.bodyFormat->file = a->file;
+      style.bodyFormat->name = a->name;
+    }
+    ttSwitch = true;
+    tooltips->hideCurrent();
+    tooltips->showTooltipFor(list[j]);
+    return;
+  }
+}
+
+void Popup_Localization::getEvent(const std::string& name, const Sender&, const Dynamic& data,
+                                  const Params& params) {
+  if (name == KtUIRadioGroup::CLICK_EVENT) {
+    const int32_t index = number(data.isString() ? data.asString() : std::string())
+                              .value_or(0);
+    // Only a shown row can be chosen: a twelfth locale has no radio.
+    if (index >= 0 && index < std::min<int32_t>(ROWS, static_cast<int32_t>(locales.size()))) {
+      chosenLocale = locales[index];
+      refresh();
+    }
+    return;
+  }
+  if (clickedButton(name, params) == std::optional<std::string>("affirm")) confirm();
+}
+
+void Popup_Localization::confirm() {
+  auto* lex = lexicon();
+  const bool listed =
+      std::find(locales.begin(), locales.end(), chosenLocale) != locales.end();
+  if (!lex || chosenLocale.empty() || !listed) {
+    onLocaleInit(CONFIRM);
+    return;
+  }
+  const std::string running = lex->locale;
+  const std::string wanted = chosenLocale;
+  bool loaded = false;
+  std::string why;
+  // A locale without its folder would load as all missing texts, or another folder's.
+  bool present = true;
+  if (lex->listFiles && !lex->listFiles->empty()) {
+    const auto first = lex->listFiles->front().optionalAttribute("value");
+    const auto text = first ? lex->loadText(lexicon::Lexicon::localeFormat(wanted) + "/" + *first)
+                            : std::optional<std::string>();
+    present = !first || (text && !text->empty());
+  }
+  if (!present) {
+    why = "its files are missing";
+  } else {
+    try {
+      lex->init(wanted, vellum::core::Callable<void()>([&loaded] { loaded = true; }), true, true);
+    } catch (const vellum::core::Error& error) {
+      why = error.what();
+    }
+  }
+  if (!loaded && present) {
+    // The running locale stays: the screens behind still read its texts.
+    try {
+      lex->init(running, nullptr, true, true);
+    } catch (const vellum::core::Error&) {
+    }
+  }
+  if (!loaded) {
+    loadError = "The language " + wanted + " could not be loaded" + (why.empty() ? "" : ": " + why);
+    chosenLocale = running;
+    if (_text_body) {
+      _text_body->set_text(loadError);
+      _text_body->visible = true;
+    }
+    refresh();
+    return;
+  }
+  // Stored and saved only once loaded, so a failed load leaves "locale.xml" as it was.
+  const auto& omni = Main::OMNI;
+  if (omni && omni->locale) {
+    omni->locale->set("locale", wanted);
     Main::saveLocale();
   }
-  // Kept before the answer: closing may end this dialog's last owner.
+  onLocaleInit(REFRESH);
+}
+
+void Popup_Localization::onLocaleInit(const std::string& event) {
+  // Kept before the close: closing may end this dialog's last owner.
   Callback call = callback;
-  answer(Dynamic(_affirm_code));
-  if (call) call(locale);
+  Ref<Popup_Localization> me = self<Popup_Localization>();
+  sendEventToParent(event, me, Dynamic(), true);
+  close();
+  if (call) call(event);
 }
 
 }  // namespace com::corvanta::vexil

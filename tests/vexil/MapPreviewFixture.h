@@ -38,9 +38,7 @@ class MapPreviewFixture : public StartUpFixture {
  protected:
   void SetUp() override {
     StartUpFixture::SetUp();
-    haveLocale();
-    run({"-window", "800x600"});
-    ASSERT_GE(stepUntil<State_Title>(), 0);
+    ASSERT_GE(startAtTitle(), 0);
     step();
     hub = Main::OMNI;
     // A new game (its party and its story, past the naming of the keeper that opens it).

@@ -23,9 +23,7 @@ class MuteButtonTest : public testing::StartUpFixture {
  protected:
   void SetUp() override {
     StartUpFixture::SetUp();
-    haveLocale();
-    run({"-window", "800x600"});
-    ASSERT_GE(stepUntil<State_Title>(), 0);
+    ASSERT_GE(startAtTitle(), 0);
     button = make<kite::addons::ui::KtUIButton>();
     button->set_has_toggle(true);
   }

@@ -43,9 +43,7 @@ class Popup_LocalizationTest : public testing::StartUpFixture {
  protected:
   void SetUp() override {
     StartUpFixture::SetUp();
-    haveLocale();
-    run({"-window", "800x600"});
-    ASSERT_GE(stepUntil<State_Title>(), 0);
+    ASSERT_GE(startAtTitle(), 0);
   }
   LexiconEx& lex() { return *Main::OMNI->LOCALE_DATA; }
   // A locale entry of the index, as the index file would give it.

@@ -43,9 +43,7 @@ class AccessibilityTest : public testing::StartUpFixture {
  protected:
   void SetUp() override {
     StartUpFixture::SetUp();
-    haveLocale();
-    run({"-window", "800x600"});
-    ASSERT_GE(stepUntil<State_Title>(), 0);
+    ASSERT_GE(startAtTitle(), 0);
     step();
   }
   // A loaded game whose party holds these values; with a companion, a second visible member.
@@ -181,19 +179,7 @@ TEST_F(AccessibilityTest, TheKeyboardCursorPressesDefaults) {
   auto button = page->_ui->getAsset("btn_defaults", true);
   ASSERT_NE(button, nullptr);
   ASSERT_TRUE(VEXILState::virtualMouse);
-  const double cx = button->x + button->get_width() / 2, cy = button->y + button->get_height() / 2;
-  VEXILState::virtualMouse->setWindowPosition(cx - 30, cy - 6);
-  step();
-  auto hold = [&](int32_t keyCode, const std::function<bool()>& there) {
-    key("keyDown", keyCode);
-    for (int i = 0; i < 300 && !there(); ++i) step();
-    key("keyUp", keyCode);
-    step();
-  };
-  hold('D', [&] { return KtG::mouse->x >= cx; });
-  hold('S', [&] { return KtG::mouse->y >= cy; });
-  ASSERT_TRUE(button->x <= KtG::mouse->x && KtG::mouse->x < button->x + button->get_width());
-  ASSERT_TRUE(button->y <= KtG::mouse->y && KtG::mouse->y < button->y + button->get_height());
+  ASSERT_TRUE(steerOnto(*button, 30, 6));
   EXPECT_EQ(widget<KtUINumericStepper>(page, "xp")->value, 2);
   key("keyDown", 13);
   step();

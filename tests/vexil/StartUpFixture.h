@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <optional>
 #include <sstream>
@@ -22,7 +23,9 @@
 #include "vellum/core/Trace.h"
 #include "vellum/system/System.h"
 #include "vexil/app/Main.h"
+#include "vexil/app/VEXILState.h"
 #include "vexil/data/OmniData.h"
+#include "vexil/screens/State_Title.h"
 #include "vexil/screens/State_YouGot.h"
 #include "vexil/util/UU.h"
 
@@ -162,6 +165,35 @@ class StartUpFixture : public kite::testing::GameFixture {
     if (kite::KtG::get_state() != next) return -1;
     const int settled = stepUntilUncovered();
     return settled < 0 ? -1 : i + settled;
+  }
+
+  // The game on an 800 × 600 window with its locale chosen, stepped until the title shows.
+  // The steps taken, or -1 when the title never comes.
+  int startAtTitle() {
+    haveLocale();
+    run({"-window", "800x600"});
+    return stepUntil<State_Title>();
+  }
+
+  // Puts the virtual mouse `dx` left of and `dy` above `target`'s centre, then holds the
+  // keyboard's D and S (right, down) until it reaches the centre, as a player without a mouse
+  // does. True when the pointer ends inside the target.
+  template <class Target>
+  bool steerOnto(Target& target, double dx, double dy) {
+    const double cx = target.x + target.get_width() / 2, cy = target.y + target.get_height() / 2;
+    VEXILState::virtualMouse->setWindowPosition(cx - dx, cy - dy);
+    step();
+    auto hold = [&](int32_t keyCode, const std::function<bool()>& there) {
+      key("keyDown", keyCode);
+      for (int i = 0; i < 300 && !there(); ++i) step();
+      key("keyUp", keyCode);
+      step();
+    };
+    hold('D', [&] { return kite::KtG::mouse->x >= cx; });
+    hold('S', [&] { return kite::KtG::mouse->y >= cy; });
+    const double x = kite::KtG::mouse->x, y = kite::KtG::mouse->y;
+    return target.x <= x && x < target.x + target.get_width() && target.y <= y &&
+           y < target.y + target.get_height();
   }
 
   // A new game's first story step names the keeper: steps until the reward screen, then

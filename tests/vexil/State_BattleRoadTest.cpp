@@ -49,9 +49,7 @@ class State_BattleRoadTest : public testing::StartUpFixture {
     StartUpFixture::SetUp();
     mixer.reset();
     mixer.setManual(true);
-    haveLocale();
-    run({"-window", "800x600"});
-    ASSERT_GE(stepUntil<State_Title>(), 0);
+    ASSERT_GE(startAtTitle(), 0);
     step();
   }
   void TearDown() override {

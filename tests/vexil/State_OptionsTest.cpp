@@ -38,9 +38,7 @@ class State_OptionsTest : public testing::StartUpFixture {
  protected:
   void SetUp() override {
     StartUpFixture::SetUp();
-    haveLocale();
-    run({"-window", "800x600"});
-    ASSERT_GE(stepUntil<State_Title>(), 0);
+    ASSERT_GE(startAtTitle(), 0);
     step();
   }
   Ref<State_Options> open(GameState from = GameState::Title) {

@@ -69,9 +69,7 @@ class State_OverworldTest : public testing::StartUpFixture {
  protected:
   void SetUp() override {
     StartUpFixture::SetUp();
-    haveLocale();
-    run({"-window", "800x600"});
-    ASSERT_GE(stepUntil<State_Title>(), 0);
+    ASSERT_GE(startAtTitle(), 0);
     step();
   }
   static void click(const Dynamic& action, const Dynamic& slot = Dynamic()) {

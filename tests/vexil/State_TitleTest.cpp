@@ -46,9 +46,7 @@ class State_TitleTest : public testing::StartUpFixture {
  protected:
   void SetUp() override {
     StartUpFixture::SetUp();
-    haveLocale();
-    run({"-window", "800x600"});
-    ASSERT_GE(stepUntil<State_Title>(), 0);
+    ASSERT_GE(startAtTitle(), 0);
     step();
   }
   Ref<State_Title> title() { return cast<State_Title>(KtG::get_state()); }
@@ -139,20 +137,9 @@ TEST_F(State_TitleTest, QuitByKeyboardEndsTheProgramWithZero) {
   auto button = cast<kite::KtObject>(title()->_ui->getAsset("btn_quit"));
   ASSERT_NE(button, nullptr);
   ASSERT_TRUE(VEXILState::virtualMouse);
-  const double cx = button->x + button->get_width() / 2, cy = button->y + button->get_height() / 2;
-  VEXILState::virtualMouse->setWindowPosition(cx - 40, cy - 8);
-  step();
-  auto hold = [&](int32_t keyCode, const std::function<bool()>& there) {
-    key("keyDown", keyCode);
-    for (int i = 0; i < 300 && !there(); ++i) step();
-    key("keyUp", keyCode);
-    step();
-  };
-  hold('D', [&] { return KtG::mouse->x >= cx; });
-  hold('S', [&] { return KtG::mouse->y >= cy; });
-  EXPECT_GT(KtG::mouse->x, cx - 40) << "moved right";
-  ASSERT_TRUE(button->x <= KtG::mouse->x && KtG::mouse->x < button->x + button->get_width());
-  ASSERT_TRUE(button->y <= KtG::mouse->y && KtG::mouse->y < button->y + button->get_height());
+  const double startX = button->x + button->get_width() / 2 - 40;
+  ASSERT_TRUE(steerOnto(*button, 40, 8));
+  EXPECT_GT(KtG::mouse->x, startX) << "moved right";
   key("keyDown", 13);
   step();
   EXPECT_TRUE(exits.empty()) << "pressed, not yet released";
@@ -501,19 +488,7 @@ TEST_F(State_TitleGoodiesInputTest, TheKeyboardMovesThePointerOntoYesAndEnterAns
   ASSERT_TRUE(d);
   auto button = affirm(d);
   ASSERT_TRUE(button && VEXILState::virtualMouse);
-  const double cx = button->x + button->get_width() / 2, cy = button->y + button->get_height() / 2;
-  VEXILState::virtualMouse->setWindowPosition(cx - 40, cy - 8);
-  step();
-  auto hold = [&](int32_t keyCode, const std::function<bool()>& there) {
-    key("keyDown", keyCode);
-    for (int i = 0; i < 300 && !there(); ++i) step();
-    key("keyUp", keyCode);
-    step();
-  };
-  hold('D', [&] { return KtG::mouse->x >= cx; });
-  hold('S', [&] { return KtG::mouse->y >= cy; });
-  ASSERT_TRUE(button->x <= KtG::mouse->x && KtG::mouse->x < button->x + button->get_width());
-  ASSERT_TRUE(button->y <= KtG::mouse->y && KtG::mouse->y < button->y + button->get_height());
+  ASSERT_TRUE(steerOnto(*button, 40, 8));
   key("keyDown", 13);
   step();
   key("keyUp", 13);

@@ -183,6 +183,17 @@ void State_YouGot::setText(const std::string& id, const std::string& text) {
   if (auto t = cast<KtUIText>(_ui->getAsset(id))) t->set_text(text);
 }
 
+Ref<kite::KtSprite> State_YouGot::heroIcon(const Ref<Character>& hero) {
+  Ref<kite::KtSprite> icon;
+  auto o = omni();
+  if (o && o->factory_defender) {
+    auto spot = _ui->getAsset("reg_icon");
+    icon = o->factory_defender->getIcon(hero, nullptr, true, true, false,
+                                        spot ? spot->get_height() : -1);
+  }
+  return icon ? icon : make<kite::KtSprite>(0.0, 0.0);
+}
+
 void State_YouGot::placeIcon(const Ref<kite::KtSprite>& icon) {
   if (!icon) return;
   if (auto spot = _ui->getAsset("reg_icon")) {
@@ -354,14 +365,8 @@ void State_YouGot::showCharacter(const Ref<Character>& hero) {
     input->set_hasFocus(true);
     input->set_caretIndex(input->textLength());
   }
+  placeIcon(heroIcon(hero));
   auto o = omni();
-  Ref<kite::KtSprite> icon;
-  if (o && o->factory_defender) {
-    auto spot = _ui->getAsset("reg_icon");
-    icon = o->factory_defender->getIcon(hero, nullptr, true, true, false,
-                                        spot ? spot->get_height() : -1);
-  }
-  placeIcon(icon ? icon : make<kite::KtSprite>(0.0, 0.0));
   if (hero->get_isHero() && o && o->factory_defender) {
     _hero_data = o->factory_defender->getHeroEntry(hero->get_charClass());
     if (_hero_data) {
@@ -372,14 +377,7 @@ void State_YouGot::showCharacter(const Ref<Character>& hero) {
 }
 
 void State_YouGot::showRecruit(const Ref<Character>& hero) {
-  auto o = omni();
-  Ref<kite::KtSprite> icon;
-  if (o && o->factory_defender) {
-    auto spot = _ui->getAsset("reg_icon");
-    icon = o->factory_defender->getIcon(hero, nullptr, true, true, false,
-                                        spot ? spot->get_height() : -1);
-  }
-  placeIcon(icon ? icon : make<kite::KtSprite>(0.0, 0.0));
+  placeIcon(heroIcon(hero));
   std::string className;
   try {
     className = UU::sysTxt(hero->get_className());

@@ -87,6 +87,8 @@ class State_YouGot : public VEXILState {
  private:
   void readThing();
   void placeIcon(const vellum::core::Ref<kite::KtSprite>& icon);
+  // The hero's portrait at the icon spot's height, or an empty sprite without a factory.
+  vellum::core::Ref<kite::KtSprite> heroIcon(const vellum::core::Ref<Character>& hero);
   void placeBody(const vellum::core::Ref<kite::KtSprite>& icon);
   void placeBlurb();
   void setText(const std::string& id, const std::string& text);

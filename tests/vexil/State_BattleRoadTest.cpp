@@ -137,9 +137,9 @@ TEST_F(State_BattleRoadTest, ANewGamesSampleBattleIsWonByABerserkerAndAZapAndIsH
   press("play", 1);
   ASSERT_GE(stepUntil<State_Overworld>(), 0);
   step();
-  press("pearl", 0);
+  press("battle");
   step();
-  // The site's preview, whose begin enters the battle.
+  // The button under the hero's site opens its preview, whose begin enters the battle.
   auto preview = cast<Popup_MapPreview>(KtG::get_state()->subState);
   ASSERT_NE(preview, nullptr);
   preview->getEvent("click_button", nullptr, Dynamic(), Dynamic::array({"begin"}));

@@ -19,6 +19,11 @@ void Popup_OverworldMenu::init() {
   _xml_id = std::string(MENU_LAYOUT);
 }
 
+void Popup_OverworldMenu::create() {
+  Popup_Confirmation::create();
+  setupActions();
+}
+
 bool Popup_OverworldMenu::isEntry(const std::string& code) {
   for (const char* entry : {"party", "options", "tips", "bonus", "movies", "journal"})
     if (code == entry) return true;
@@ -34,10 +39,16 @@ void Popup_OverworldMenu::getEvent(const std::string& name, const Sender& sender
   if (!isEntry(code)) return;
   Ref<kite::KtState> parent = get_parentState();
   if (!dynamic_cast<kite::addons::ui::IEventGetter*>(parent.get())) return;
-  // The timer holds the screen; a screen gone by then gets nothing.
-  auto forward = [parent, name, sender, data, params](const Ref<kite::util::KtTimer>&) {
+  // The timer holds the screen; a screen gone by then gets nothing. The press waits while
+  // the menu still stands over the screen, so it always arrives after the close.
+  const vellum::core::Object* self = this;
+  auto forward = [parent, self, name, sender, data, params](const Ref<kite::util::KtTimer>& t) {
     auto* ui = dynamic_cast<kite::addons::ui::KtUIState*>(parent.get());
     if (ui && ui->destroyed) return;
+    if (parent->subState.get() == self) {
+      if (t) t->reset();
+      return;
+    }
     if (auto* getter = dynamic_cast<kite::addons::ui::IEventGetter*>(parent.get()))
       getter->getEvent(name, sender, data, params);
   };

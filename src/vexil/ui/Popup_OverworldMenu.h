@@ -20,6 +20,8 @@ class Popup_OverworldMenu : public Popup_Confirmation {
   // The entry codes the screen under the menu handles; exact, case-sensitive.
   static bool isEntry(const std::string& code);
 
+  // The dialog, then the menu actions, which it binds itself; close gives the opener's set back.
+  void create() override;
   void getEvent(const std::string& name, const Sender& sender, const vellum::core::Dynamic& data,
                 const Params& params = nullptr) override;
   // The cancel and exit actions press cancel; select is not turned into an affirm.

@@ -4,6 +4,7 @@
 // battle, the menu popup, and the mouse, keyboard and pad paths into them.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -13,7 +14,10 @@
 #include "kite/addons/ui/KtUIButton.h"
 #include "kite/addons/ui/KtUIText.h"
 #include "kite/editors/EntitySprite.h"
+#include "kite/input/mouse/KtMouse.h"
+#include "vexil/ui/VirtualMouse.h"
 #include "kite/input/actions/KtActionDigital.h"
+#include "kite/input/gamepad/id/XInputID.h"
 #include "kite/input/actions/KtActionInputDigitalKeyboard.h"
 #include "kite/input/actions/KtActionManager.h"
 #include "kite/input/actions/KtActionSet.h"
@@ -23,9 +27,12 @@
 #include "vellum/core/Reflect.h"
 #include "vellum/events/KeyboardEvent.h"
 #include "vellum/events/MouseEvent.h"
+#include "vellum/ui/GameInput.h"
+#include "vellum/ui/GameInputDevice.h"
 #include "vexil/MapPreviewFixture.h"
 #include "vexil/data/BonusData.h"
 #include "vexil/data/MapPearl.h"
+#include "vexil/data/OptionsData.h"
 #include "vexil/data/PearlParams.h"
 #include "vexil/party/PartyData.h"
 #include "vexil/screens/State_Party.h"
@@ -519,17 +526,54 @@ TEST_F(State_OverworldScreenTest, AForwardToADestroyedScreenIsDropped) {
   EXPECT_TRUE(map->heard.empty());
 }
 
-TEST_F(State_OverworldScreenTest, ThePadsMenuButtonOpensTheMenu) {
-  auto manager = hub->actionManager;
-  auto set = manager->getSet(manager->getSetIndex("MenuControls"));
-  ASSERT_NE(set, nullptr);
-  Ref<kite::input::actions::KtActionDigital> menuAction;
-  for (const auto& a : *set->digitalActions)
-    if (a->name == "menu_menu") menuAction = a;
-  ASSERT_NE(menuAction, nullptr);
-  overworld->onActionDigital(*menuAction);
+TEST_F(State_OverworldScreenTest, TheKeyboardCursorPressesParty) {
+  auto map = overworld;
+  for (int i = 0; i < 30; ++i) step();
+  auto button = cast<kite::KtObject>(map->_ui->getAsset("party_btn"));
+  ASSERT_NE(button, nullptr);
+  ASSERT_TRUE(VEXILState::virtualMouse);
+  // The keyboard's cursor: moved onto the button with the keys, pressed with Enter.
+  const double cx = button->x + button->get_width() / 2, cy = button->y + button->get_height() / 2;
+  VEXILState::virtualMouse->setWindowPosition(cx - 30, cy - 8);
   step();
-  EXPECT_NE(cast<Popup_OverworldMenu>(overworld->subState), nullptr);
+  auto hold = [&](int32_t keyCode, const std::function<bool()>& there) {
+    key("keyDown", keyCode);
+    for (int i = 0; i < 300 && !there(); ++i) step();
+    key("keyUp", keyCode);
+    step();
+  };
+  hold('D', [&] { return KtG::mouse->x >= cx; });
+  hold('S', [&] { return KtG::mouse->y >= cy; });
+  ASSERT_TRUE(button->x <= KtG::mouse->x && KtG::mouse->x < button->x + button->get_width());
+  key("keyDown", 13);
+  step();
+  EXPECT_EQ(KtG::get_state(), map) << "pressed, not yet released";
+  key("keyUp", 13);
+  ASSERT_GE(stepUntil<State_Party>(30), 0);
+  EXPECT_EQ(cast<State_Party>(KtG::get_state())->_returnState, enums::GameState::Overworld);
+}
+
+TEST_F(State_OverworldScreenTest, ThePadsMenuButtonOpensTheMenu) {
+  using kite::input::gamepad::id::XInputID;
+  vellum::ui::GameInput::removeAllDevices();
+  hub->options->set("controls.device", std::string("gamepad"));
+  auto device = make<vellum::ui::GameInputDevice>("Pad", "Pad");
+  device->addStandardControls();
+  vellum::ui::GameInput::addDevice(device);
+  auto press = [&](int32_t control) {
+    device->setControlValue(control, 1);
+    step();
+    device->setControlValue(control, 0);
+    step();
+  };
+  // A press makes the pad the first active one; the map is built for it.
+  press(XInputID::A);
+  auto map = fresh();
+  ASSERT_TRUE(map->usingGamepad);
+  EXPECT_EQ(map->_ui->get_currMode(), "gamepad");
+  press(XInputID::START);
+  EXPECT_NE(cast<Popup_OverworldMenu>(map->subState), nullptr);
+  vellum::ui::GameInput::removeAllDevices();
 }
 
 }  // namespace

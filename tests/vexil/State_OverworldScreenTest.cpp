@@ -12,6 +12,8 @@
 #include "kite/KtCamera.h"
 #include "kite/KtG.h"
 #include "kite/addons/ui/KtUIButton.h"
+#include "kite/addons/ui/KtUIGroup.h"
+#include "kite/addons/ui/KtUISprite.h"
 #include "kite/addons/ui/KtUIText.h"
 #include "kite/editors/EntitySprite.h"
 #include "kite/input/mouse/KtMouse.h"
@@ -412,6 +414,30 @@ TEST_F(State_OverworldScreenTest, TheHeroStandsOnTheFirstShownNodeWhenTheStoryNa
   EXPECT_EQ(map->charSprite->_lastAnimName.empty() ? std::string("idle_overworld")
                                                    : map->charSprite->_lastAnimName.substr(0, 14),
             "idle_overworld");
+}
+
+TEST_F(State_OverworldScreenTest, AGroupLabelGetsItsBackgroundOnceUnderIconAndText) {
+  using kite::addons::ui::KtUISprite;
+  auto group = make<kite::addons::ui::KtUIGroup>();
+  auto icon = make<KtUISprite>(10, 20);
+  icon->makeGraphic(40, 30, 0xFFFFFFFFu);
+  auto text = make<kite::addons::ui::KtUIText>(0, 0, 100.0, std::string("old"));
+  group->add(text);
+  group->add(icon);
+  for (const char* label : {"DEFEND", "TOWN"}) {
+    overworld->labelGroup(*group, label);
+    const auto& members = *group->get_members();
+    ASSERT_EQ(members.size(), 3u) << label;
+    auto bkg = cast<KtUISprite>(members[0]);
+    ASSERT_NE(bkg, nullptr) << label;
+    EXPECT_EQ(bkg->name, std::string("bkg")) << "drawn first, made once";
+    EXPECT_EQ(members[1], icon);
+    EXPECT_EQ(members[2], text);
+    EXPECT_EQ(text->text, label);
+    EXPECT_DOUBLE_EQ(text->x, 10 + (40 - text->width) * 0.5);
+    EXPECT_DOUBLE_EQ(text->y, 50);
+    EXPECT_GE(bkg->scale->x, 4) << "the text's visible width and 4 more";
+  }
 }
 
 TEST_F(State_OverworldScreenTest, NoShownNodeMeansNoHeroAndNoButton) {

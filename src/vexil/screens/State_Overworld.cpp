@@ -11,6 +11,9 @@
 #include "kite/addons/ui/KtUI.h"
 #include "kite/addons/ui/KtUIButton.h"
 #include "kite/addons/ui/KtUIGroup.h"
+#include "kite/addons/ui/KtUISprite.h"
+#include "kite/addons/ui/KtUISpriteButton.h"
+#include "kite/text/KtTextAlign.h"
 #include "kite/addons/ui/KtUIText.h"
 #include "kite/addons/ui/U.h"
 #include "kite/animation/KtAnimationController.h"
@@ -653,8 +656,11 @@ void State_Overworld::showButtons() {
   Ref<kite::KtSprite> button = town ? btn_town : btn_battle;
   hideButtons();
   if (!button) return;
-  if (auto ui = cast<KtUIButton>(button))
+  if (auto ui = cast<KtUIButton>(button)) {
     if (ui->label) ui->label->set_text(label);
+  } else if (auto sprite = cast<kite::addons::ui::KtUISpriteButton>(button)) {
+    if (auto group = cast<kite::addons::ui::KtUIGroup>(sprite->label)) labelGroup(*group, label);
+  }
   button->set_visible(true);
   const double x = std::trunc(curr_pearl->x + (curr_pearl->width - button->width) * 0.5);
   const double y = std::trunc(*drop + charSprite->y);
@@ -662,6 +668,47 @@ void State_Overworld::showButtons() {
     button->reset(x, y);
   else
     button->setPosition(x, y);
+}
+
+void State_Overworld::labelGroup(kite::addons::ui::KtUIGroup& group, const std::string& label) {
+  using kite::addons::ui::KtUISprite;
+  Ref<KtUIText> text;
+  Ref<KtUISprite> icon, bkg;
+  const auto members = group.get_members();
+  if (!members) return;
+  for (const auto& member : *members) {
+    if (auto t = cast<KtUIText>(member)) {
+      t->set_text(label);
+      text = t;
+    } else if (auto s = cast<KtUISprite>(member)) {
+      if (s->name == std::string("bkg"))
+        bkg = s;
+      else
+        icon = s;
+    }
+  }
+  if (!text || !icon) return;
+  text->x = icon->x + (icon->width - text->width) * 0.5;
+  text->y = icon->y + icon->height;
+  text->set_alignment(kite::text::KtTextAlign::CENTER);
+  if (!bkg) {
+    // Made once: drawn under the icon and the text, which go back on top.
+    bkg = make<KtUISprite>(0, 0);
+    bkg->makeGraphic(1, 1, 0x40000000u);
+    bkg->name = std::string("bkg");
+    group.add(bkg);
+    group.remove(icon, true);
+    group.add(icon);
+    group.remove(text, true);
+    group.add(text);
+  }
+  const vellum::geom::Rectangle bounds =
+      text->framePixels ? UU::transparentBounds(text->framePixels) : vellum::geom::Rectangle();
+  const double w = bounds.width + UU::pt600(4), h = bounds.height + UU::pt600(4);
+  bkg->scale->set(w, h);
+  bkg->updateHitbox();
+  bkg->x = std::trunc(UU::pt600(1) + text->x + (text->width - w) * 0.5);
+  bkg->y = std::trunc(UU::pt600(1) + text->y + (text->height - h) * 0.5);
 }
 
 void State_Overworld::updateBonus() {

@@ -184,6 +184,9 @@ class State_Overworld : public State_TutorialHaver, public I_TutArrowHaver {
   virtual void hideButtons();
   virtual void hideScrap();
   virtual void updateBonus();
+  // A sprite button's group label: every text takes the label, the last text sits centred
+  // under the last icon, over a dim "bkg" made once and sized to the text's visible pixels.
+  virtual void labelGroup(kite::addons::ui::KtUIGroup& group, const std::string& label);
   // Opens the map preview of the index's site of that id; nothing for an unknown id or while
   // a dialog is open.
   virtual void onPearl(int32_t id);

@@ -276,7 +276,7 @@ TEST_F(Popup_MapPreviewTest, ATownWhoseVisitCompletesAStepOnlyTellsTheMap) {
   EXPECT_EQ(story().townsStarted, std::vector<std::string>{"thorn_weir"});
   EXPECT_EQ(story().plotProgressions, std::vector<std::string>{"none"});
   EXPECT_EQ(overworld->heard, std::vector<std::string>{"pending_town:thorn_weir"});
-  EXPECT_EQ(State_Overworld::_pendingTown, "thorn_weir");
+  EXPECT_EQ(State_Overworld::pending_town, "thorn_weir");
   EXPECT_EQ(overworld->subState, p) << "the preview stays";
   step();
   EXPECT_EQ(cast<State_Transition>(KtG::get_state()), nullptr) << "and hands nothing over";

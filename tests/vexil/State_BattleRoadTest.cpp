@@ -136,9 +136,9 @@ TEST_F(State_BattleRoadTest, ANewGamesSampleBattleIsWonByABerserkerAndAZapAndIsH
   ASSERT_GE(acceptNaming(), 0);
   ASSERT_GE(stepUntil<State_Overworld>(), 0);
   step();
-  press("pearl", 0);
+  press("battle");
   step();
-  // The site's preview, whose begin enters the battle.
+  // The button under the hero's site opens its preview, whose begin enters the battle.
   auto preview = cast<Popup_MapPreview>(KtG::get_state()->subState);
   ASSERT_NE(preview, nullptr);
   preview->getEvent("click_button", nullptr, Dynamic(), Dynamic::array({"begin"}));

@@ -20,6 +20,7 @@
 #include "vexil/progress/JournalProgress.h"
 #include "vexil/party/HeroEntry.h"
 #include "vexil/data/IndexData.h"
+#include "vexil/data/MapPearl.h"
 #include "vexil/data/OmniData.h"
 #include "vexil/party/PartyData.h"
 #include "vexil/StartUpFixture.h"
@@ -132,15 +133,23 @@ TEST_F(State_OverworldTest, FromTheTitleThroughANewGameAndTheMapToTheSampleBattl
   EXPECT_EQ(story.plotProgressions, (std::vector<std::string>{"ford_held", "first_purse"}));
 
   step();
-  click("pearl", 7);
-  click("pearl", Dynamic("0"));
-  step();
   auto map = cast<State_Overworld>(KtG::get_state());
-  ASSERT_NE(map, nullptr) << "no such site, no number";
+  ASSERT_NE(map, nullptr);
+  // The hero stands on the first site, the ford, with its battle button under him.
+  ASSERT_NE(map->curr_pearl, nullptr);
+  EXPECT_EQ(map->curr_pearl->level_id, "harrow_ford");
+  EXPECT_EQ(hub->gameProgress_normal->currPos, map->curr_pearl->id);
+  ASSERT_NE(map->btn_battle, nullptr);
+  EXPECT_TRUE(map->btn_battle->visible);
+  EXPECT_FALSE(map->btn_town->visible);
+  // Ids the screen does not list, and the stand-in's site press, do nothing.
+  click("pearl", 0);
+  click("juggle");
+  step();
   EXPECT_EQ(map->subState, nullptr);
   // The site's button opens its preview; the ford offers no hard battle: the small page, whose
   // begin goes in at easy.
-  click("pearl", 0);
+  click("battle");
   step();
   auto preview = cast<Popup_MapPreview>(map->subState);
   ASSERT_NE(preview, nullptr);

@@ -2,7 +2,8 @@
 // a frame and carries out steps in order:
 //   --until CLASS   frames until the current state is a CLASS (after 3600, exit 1 naming it)
 //   --click ID      waits for a visible widget ID of the innermost UI state and for no screen
-//                   transition to cover it, then a left press and release at its centre;
+//                   transition to cover it, then a left press and release at its centre (as
+//                   the main camera shows it, for a widget of a scrolling layer);
 //                   ID:plus and ID:minus a stepper's buttons, GROUP:RADIO a radio of a group
 //   --dismiss CLASS ID  waits up to 60 frames for a dialog of class CLASS; while one is open,
 //                   clicks its widget ID as --click does (at most 20 times; still open: exit 1
@@ -24,6 +25,7 @@
 #include <vector>
 
 #include "evig1/ApplicationMain.h"
+#include "kite/KtCamera.h"
 #include "kite/KtG.h"
 #include "kite/KtGame.h"
 #include "kite/KtObject.h"
@@ -314,8 +316,14 @@ class Driver {
       }
       if (!frame()) return ended();
     }
-    return clickAt(widget->x + widget->get_width() * 0.5, widget->y + widget->get_height() * 0.5,
-                   "--click " + id);
+    // A widget of a scrolling layer stands where the main camera shows it.
+    double scrollX = 0, scrollY = 0;
+    if (const auto& cam = kite::KtG::camera; cam && cam->scroll && widget->scrollFactor) {
+      scrollX = cam->scroll->x * widget->scrollFactor->x;
+      scrollY = cam->scroll->y * widget->scrollFactor->y;
+    }
+    return clickAt(widget->x + widget->get_width() * 0.5 - scrollX,
+                   widget->y + widget->get_height() * 0.5 - scrollY, "--click " + id);
   }
 
   // The open dialog (sub-state at any depth) of the class, or none.

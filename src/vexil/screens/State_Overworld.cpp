@@ -1,73 +1,453 @@
 #include "vexil/screens/State_Overworld.h"
 
+#include <algorithm>
+#include <cmath>
+
+#include "kite/KtCamera.h"
 #include "kite/KtG.h"
+#include "kite/KtObject.h"
+#include "kite/addons/transition/KtTransitionableState.h"
+#include "kite/addons/ui/IResizable.h"
 #include "kite/addons/ui/KtUI.h"
 #include "kite/addons/ui/KtUIButton.h"
+#include "kite/addons/ui/KtUIGroup.h"
+#include "kite/addons/ui/KtUISprite.h"
+#include "kite/addons/ui/KtUISpriteButton.h"
+#include "kite/text/KtTextAlign.h"
+#include "kite/addons/ui/KtUIText.h"
+#include "kite/addons/ui/U.h"
+#include "kite/animation/KtAnimationController.h"
+#include "kite/editors/AnimSweetSpot.h"
+#include "kite/editors/EntityGraphics.h"
+#include "kite/editors/EntitySkin.h"
+#include "kite/editors/EntitySprite.h"
+#include "kite/input/actions/KtActionDigital.h"
+#include "kite/math/KtPoint.h"
+#include "kite/math/KtRect.h"
+#include "kite/util/KtTimer.h"
 #include "vellum/core/Reflect.h"
-#include "vexil/data/IndexData.h"
+#include "vellum/core/Trace.h"
 #include "vexil/app/Main.h"
+#include "vexil/creatures/EntityGraphicsReader.h"
+#include "vexil/data/BonusData.h"
+#include "vexil/data/GraphicStyleData.h"
+#include "vexil/data/IndexData.h"
+#include "vexil/data/MapPearl.h"
 #include "vexil/data/OmniData.h"
 #include "vexil/data/PearlData.h"
+#include "vexil/data/PearlParams.h"
+#include "vexil/enums/GameState.h"
+#include "vexil/party/Character.h"
+#include "vexil/party/PartyData.h"
 #include "vexil/progress/AchievementChecker.h"
+#include "vexil/progress/GameProgress.h"
+#include "vexil/progress/JournalProgress.h"
 #include "vexil/screens/Popup_MapPreview.h"
+#include "vexil/screens/State_Options.h"
+#include "vexil/screens/State_Party.h"
+#include "vexil/screens/State_Title.h"
+#include "vexil/screens/State_Transition.h"
+#include "vexil/tutorials/TutorialArrow.h"
+#include "vexil/ui/Popup_OverworldMenu.h"
+#include "vexil/ui/WorldMap.h"
+#include "vexil/util/BlinkSprite.h"
+#include "vexil/util/SoundManager.h"
+#include "vexil/util/UU.h"
 
 namespace com::corvanta::vexil {
 
+using kite::KtG;
+using kite::addons::ui::KtUIButton;
+using kite::addons::ui::KtUIText;
+using vellum::core::cast;
 using vellum::core::Dynamic;
 using vellum::core::make;
 using vellum::core::Ref;
 
 namespace {
 const bool staticsReset = kite::KtG::addStartReset(&State_Overworld::resetStatics);
+
+int32_t heightOf(const std::string& name) {
+  if (!Main::OMNI || !Main::OMNI->GRAPHICS) return -1;
+  return Main::OMNI->GRAPHICS->getHeight(name);
+}
 }  // namespace
 
-bool State_Overworld::hasPending() { return !_pendingTown.empty() || !_pendingBattle.empty(); }
+// --- statics ---
+
+bool State_Overworld::hasPending() { return !pending_town.empty() || !pending_battle.empty(); }
 
 std::optional<State_Overworld::Pending> State_Overworld::getPending() {
-  if (!_pendingTown.empty()) return Pending{_pendingTown, enums::PearlType::Place};
-  if (!_pendingBattle.empty()) return Pending{_pendingBattle, enums::PearlType::Battle};
+  if (!pending_town.empty()) return Pending{pending_town, enums::PearlType::Place};
+  if (!pending_battle.empty()) return Pending{pending_battle, enums::PearlType::Battle};
   return std::nullopt;
 }
 
 void State_Overworld::setPending(const std::string& id, enums::PearlType type) {
-  if (type == enums::PearlType::Battle) _pendingBattle = id;
-  if (type == enums::PearlType::Place) _pendingTown = id;
+  if (type == enums::PearlType::Battle) pending_battle = id;
+  if (type == enums::PearlType::Place) pending_town = id;
 }
 
 void State_Overworld::resetStatics() {
-  _pendingTown.clear();
-  _pendingBattle.clear();
+  pending_town.clear();
+  pending_battle.clear();
+  pending_diff.clear();
+  pending_bonus = false;
 }
 
-void State_Overworld::init() { VEXILState::init(); }
+Ref<kite::math::KtPoint> State_Overworld::countStars() {
+  auto totals = make<kite::math::KtPoint>(0, 0);
+  const Ref<OmniData> hub = Main::OMNI;
+  if (!hub) return totals;
+  if (hub->gameProgress_normal)
+    if (auto first = hub->gameProgress_normal->countStarsAchieved()) totals->set(first->x, first->y);
+  if (hub->PLAY_PLUS && hub->gameProgress_plus)
+    if (auto plus = hub->gameProgress_plus->countStarsAchieved())
+      totals->set(totals->x + plus->x, totals->y + plus->y);
+  return totals;
+}
+
+bool State_Overworld::checkBonus() {
+  const Ref<OmniData> hub = Main::OMNI;
+  if (!hub || !hub->index) return false;
+  auto bonuses = hub->index->get_bonuses();
+  if (!bonuses) return false;
+  const Ref<kite::math::KtPoint> totals = countStars();
+  for (const auto& bonus : *bonuses) {
+    if (!bonus) continue;
+    if (bonus->star_color == "blue" && totals->x >= bonus->min_stars) return true;
+    if (bonus->star_color == "gold" && totals->y >= bonus->min_stars) return true;
+  }
+  return false;
+}
+
+State_Overworld::Scales State_Overworld::scalesFor(double H, bool smooth, const HeightOf& heightOf) {
+  auto height = [&](const char* name) {
+    const int32_t h = heightOf ? heightOf(name) : -1;
+    return h > 0 ? std::optional<double>(h) : std::nullopt;
+  };
+  Scales s;
+  s.minimumResolution = height("minimum").value_or(0);
+  std::optional<double> h;
+  if (smooth) {
+    h = height("overworld_hd");
+    if (auto native = height("native_hd_overworld")) s.hdScaleFactor = H / *native;
+  } else {
+    h = height("overworld");
+  }
+  s.drawScale = H / h.value_or(H);
+  if (auto t = height("tile")) {
+    const double rounded = std::trunc(s.drawScale * *t) / *t;
+    // A scale under one tile step keeps its own value rather than vanishing.
+    if (rounded > 0) s.drawScale = rounded;
+  }
+  if (s.minimumResolution > 0 && s.minimumResolution >= H) {
+    s.drawScale = 1;
+    s.hdScaleFactor = 0.5;
+  }
+  if (!smooth) s.drawScale = std::max(1.0, std::floor(s.drawScale));
+  if (!(s.drawScale > 0) || !std::isfinite(s.drawScale)) s.drawScale = 1;
+  return s;
+}
+
+State_Overworld::HeroLook State_Overworld::heroLookFor(double target, double skinHeight,
+                                                      bool smooth, double drawScale,
+                                                      double hdScaleFactor, bool hasHalfSkin,
+                                                      const std::string& skin) {
+  HeroLook look;
+  look.skin = skin;
+  double f = skinHeight > 0 ? target / skinHeight : 1;
+  if (smooth)
+    f *= hdScaleFactor;
+  else
+    f = std::max(1.0, std::trunc(f * drawScale));
+  if (std::abs(0.5 - f) < 0.001) {
+    look.half = true;
+    if (hasHalfSkin) {
+      look.skin += "_half";
+      f *= 2;
+    }
+  }
+  look.scale = f;
+  return look;
+}
+
+std::string State_Overworld::goldText(int32_t gold, bool reachesPastMusic) {
+  if (reachesPastMusic && gold > 9999) return ":" + std::to_string(gold / 1000) + "K";
+  return ":" + std::to_string(gold);
+}
+
+std::optional<double> State_Overworld::buttonDrop(const std::string& type, bool hasHard,
+                                                  bool hasMed, double scale) {
+  if (type == MapPearl::BATTLE || type == MapPearl::SIDEQUEST)
+    return scale * ((hasHard || hasMed) ? 52 : 30);
+  if (type == MapPearl::PLACE) return scale * 35;
+  return std::nullopt;
+}
+
+// --- life cycle ---
+
+void State_Overworld::init() { State_TutorialHaver::init(); }
 
 void State_Overworld::create() {
-  _xml_id = std::string(LAYOUT_ID);
+  if (usingGamepad) _makeCursor = false;
+  // The map's own input set is not in the data; the menu set carries the menu action.
   actionSet = "MenuControls";
-  VEXILState::create();
-  if (_ui) {
-    btn_music = make<MuteButton>(
-        "music", vellum::core::cast<kite::addons::ui::KtUIButton>(_ui->getAsset("music_btn")));
-    btn_sfx = make<MuteButton>(
-        "sfx", vellum::core::cast<kite::addons::ui::KtUIButton>(_ui->getAsset("sfx_btn")));
-  }
-  Main::last_screen = Main::SCREEN_OVERWORLD;
-  calculateStats();
+  _xml_id = std::string(LAYOUT_ID);
+  const double W = KtG::width;
+  const double H = KtG::height;
+  scrollPoint = make<kite::KtObject>(0, 0, W, H);
+  scrollPointRaw = make<kite::math::KtPoint>(0, 0);
+  State_TutorialHaver::create();
+
+  drawSmooth = Main::OMNI && Main::OMNI->isSpriteModeHD();
+  const Scales scales = scalesFor(H, drawSmooth, HeightOf(&heightOf));
+  drawScale = scales.drawScale;
+  hdScaleFactor = scales.hdScaleFactor;
+  minimumResolution = scales.minimumResolution;
+
+  Ref<kite::KtSprite> chrome = _ui ? _ui->getAsset("chrome") : nullptr;
+  mapClickBounds = make<kite::math::KtRect>(0, 0, W - (chrome ? chrome->x : 0),
+                                            chrome ? chrome->y : H);
+
+  setupProgress();
+  onMapLoad();
+  setup0();
+  setup3();
+  setup4();
+  setup5();
+  _scrollTimer = make<kite::util::KtTimer>();
+  _scrollTimer->start(SCROLL_DELAY,
+                      kite::util::KtTimer::Callback::bind(this, &State_Overworld::setUpScroll), 1);
+  enterPendingBattle();
 }
 
-void State_Overworld::getEvent(const std::string& name, const Sender& sender, const Dynamic& data,
-                               const Params& params) {
-  VEXILState::getEvent(name, sender, data, params);
-  // The map preview's answers: a town whose visit completed a step of the story waits.
-  if (name == "pending_town" && data.isString()) setPending(data.asString(), enums::PearlType::Place);
-  if (name != "click_button" || !params || params->empty()) return;
-  const Dynamic first = params->at(0);
-  if (first.isString() && first.asString() == "music" && btn_music) btn_music->onClick();
-  if (first.isString() && first.asString() == "sfx" && btn_sfx) btn_sfx->onClick();
-  if (params->size() < 2) return;
-  if (first.isNull() || first.toString() != "pearl") return;
-  const Dynamic second = params->at(1);
-  if (second.isNumber()) onPearl(second.as<int32_t>());
+void State_Overworld::setupProgress() {
+  new_state = false;
+  if (Main::OMNI)
+    if (auto progress = Main::OMNI->get_currGameProgress())
+      new_state = progress->checkForCompletion(UU::bakeGameProgression());
+  if (new_state)
+    fadeOutMusic = true;
+  else if (checkPending())
+    fadeOutMusic = true;
+}
+
+bool State_Overworld::checkPending() {
+  if (pending_battle.empty()) return false;
+  battle_id = pending_battle;
+  battle_diff = pending_diff;
+  battle_bonus = pending_bonus;
+  pending_battle.clear();
+  pending_diff.clear();
+  pending_bonus = false;
+  return true;
+}
+
+void State_Overworld::onMapLoad() {
+  const std::string last = Main::last_state;
+  Main::last_screen = Main::SCREEN_OVERWORLD;
+  Main::last_state = Main::SCREEN_OVERWORLD;
+  // A taken-over battle still gets its map: the later steps stand on it.
+  if (last != "cutscene" && checkPending()) fadeOutMusic = true;
+  showSecret = Main::OMNI && Main::OMNI->party_data &&
+               Main::OMNI->party_data->checkForSpecialRule(4);
+  group_scroll = _ui ? _ui->getGroup("scroll") : nullptr;
+  group_noscroll = _ui ? _ui->getGroup("noscroll") : nullptr;
+  if (!_map && group_scroll) {
+    Ref<kite::KtSprite> tile = _ui->getAsset("tile_size");
+    _map = make<WorldMap>(drawScale, tile ? int32_t(tile->height) : 20, hdScaleFactor);
+    group_scroll->add(_map);
+    _map->init(showSecret);
+  }
+  set_visible(false);
+}
+
+void State_Overworld::enterPendingBattle() {
+  if (!battle_id) return;
+  const std::string id = *battle_id;
+  battle_id.reset();
+  Ref<PearlData> pearl =
+      Main::OMNI && Main::OMNI->index ? Main::OMNI->index->getPearlData(id) : nullptr;
+  if (!pearl) {
+    vellum::core::Trace::trace(
+        Dynamic("State_Overworld: the pending battle " + id + " names no site"));
+    return;
+  }
+  KtG::switchState(make<State_Transition>(
+      make<PearlParams>(pearl, nullptr, battle_diff.value_or(std::string()))));
+}
+
+void State_Overworld::setup0() {
+  curr_pearl = nullptr;
+  auto progress = Main::OMNI ? Main::OMNI->get_currGameProgress() : nullptr;
+  if (_map && _map->pearls) {
+    auto& pearls = *_map->pearls;
+    auto here = progress ? pearls.find(progress->currPos) : pearls.end();
+    if (here == pearls.end() || !here->second || !here->second->isVisible) {
+      // A position naming no shown node: the lowest-id visible node, recorded.
+      here = std::find_if(pearls.begin(), pearls.end(),
+                          [](const auto& p) { return p.second && p.second->isVisible; });
+      if (here != pearls.end() && progress) progress->currPos = here->first;
+    }
+    if (here != pearls.end()) curr_pearl = here->second;
+  }
+  if (curr_pearl) curr_pearl->setHighlighted(2);
+
+  auto graphics = make<kite::editors::EntityGraphics>();
+  graphics->fromXML(kite::addons::ui::U::xml("entities/defenders/mcguffin"));
+  std::string skin = "hero";
+  std::string anim = "idle_overworld";
+  double target;
+  if (drawSmooth) {
+    skin += "_hd";
+    anim += "_hd";
+    graphics->scaleSmooth = true;
+    target = heightOf("overworld_character_hd");
+  } else {
+    graphics->scaleSmooth = false;
+    target = heightOf("overworld_character");
+  }
+  graphics->skinName = skin;
+  auto chosen = graphics->get_skin();
+  heroLook = heroLookFor(target, chosen ? chosen->height : 0, drawSmooth, drawScale, hdScaleFactor,
+                         graphics->hasSkin(skin + "_half"), skin);
+  graphics->skinName = heroLook.skin;
+  graphics->scaleX = graphics->scaleY = heroLook.scale;
+  charSprite = make<kite::editors::EntitySprite>(0, 0, graphics);
+  charSprite->origin->set(0, 0);
+  if (charSprite->animation) charSprite->animation->play(anim, true);
+  const double k = heroLook.half ? 0.5 : 1;
+  if (auto spot = charSprite->getSweetSpot(anim, std::nullopt, std::string("offset")))
+    charSprite->offset->set(spot->x * heroLook.scale * k, spot->y * heroLook.scale * k);
+
+  if (group_noscroll) group_noscroll->scrollFactor->set(0, 0);
+  if (KtG::camera && _map) {
+    KtG::camera->setScrollBoundsRect(0, 0, _map->map_width, _map->map_height);
+    KtG::camera->follow(scrollPoint, kite::KtCameraFollowStyle::NO_DEAD_ZONE);
+    const double cw = KtG::camera->width, ch = KtG::camera->height;
+    KtG::camera->deadzone = make<kite::math::KtRect>(cw * 0.5, ch * 0.5, cw * 0.5, ch * 0.5);
+  }
+  charSpriteSpeed = make<kite::math::KtPoint>(0, 0);
+  if (!group_scroll) return;
+  // A hero only stands on a shown node.
+  if (curr_pearl) group_scroll->add(charSprite);
+
+  btn_town = _ui->getAsset("btn_town");
+  btn_battle = _ui->getAsset("btn_battle");
+  for (const auto& btn : {btn_battle, btn_town}) {
+    if (!btn) continue;
+    if (auto* r = dynamic_cast<kite::addons::ui::IResizable*>(btn.get()))
+      r->resize(r->get_width() * drawScale, r->get_height() * drawScale);
+    btn->set_visible(false);
+  }
+  for (const auto& btn : {btn_town, btn_battle}) {
+    if (!btn) continue;
+    group_scroll->remove(btn, true);
+    group_scroll->add(btn);
+  }
+  if (curr_pearl && curr_pearl->mapCoords)
+    charSprite->setPosition(curr_pearl->mapCoords->x * drawScale,
+                            curr_pearl->mapCoords->y * drawScale);
+  scrollPoint->setSize(KtG::width, KtG::height);
+  scrollPoint->setPosition(charSprite->x - KtG::width * 0.5, charSprite->y - KtG::height * 0.5);
+}
+
+void State_Overworld::setUpScroll(const Ref<kite::util::KtTimer>& timer) {
+  _scrollTimer = nullptr;
+  if (destroyed) return;
+  if (KtG::camera && _map) {
+    KtG::camera->follow(nullptr);
+    KtG::camera->setScrollBoundsRect(0, 0, _map->map_width, _map->map_height);
+    KtG::camera->follow(scrollPoint, kite::KtCameraFollowStyle::NO_DEAD_ZONE, 10);
+    const double cw = KtG::camera->width, ch = KtG::camera->height;
+    KtG::camera->deadzone = make<kite::math::KtRect>(cw * 0.5, ch * 0.5, cw * 0.5, ch * 0.5);
+  }
+  if (timer) timer->cancel();
+  if (_ui)
+    for (const std::string& key : _ui->getAssetKeys())
+      if (auto button = cast<KtUIButton>(_ui->getAsset(key))) button->allowSwiping = false;
+  UU::trySaveGame();
+}
+
+int32_t State_Overworld::countNewEntries() {
+  const Ref<OmniData> hub = Main::OMNI;
+  if (!hub) return 0;
+  if (hub->PLAY_PLUS)
+    return hub->journalProgress_plus
+               ? hub->journalProgress_plus->getNewEntries(hub->journalProgress_normal)
+               : 0;
+  return hub->journalProgress_normal
+             ? hub->journalProgress_normal->getNewEntries(hub->journalProgress_plus, "journal:",
+                                                          true)
+             : 0;
+}
+
+void State_Overworld::setup3() {
+  if (!_ui) return;
+  auto t0 = _ui->getAsset("txt_journal_0");
+  auto t1 = _ui->getAsset("txt_journal_1");
+  if (t0 && t1) {
+    // The counter draws both texts itself; the layout's groups let go of them.
+    for (const auto& t : {t0, t1}) {
+      if (auto holder = _ui->getAssetGroup(std::string(), t)) holder->remove(t, true);
+    }
+    journal_count = make<BlinkSprite>(t0, t1);
+    if (group_noscroll) group_noscroll->add(journal_count);
+    const int32_t n = countNewEntries();
+    if (n < 1) {
+      journal_count->set_visible(false);
+    } else {
+      for (const auto& t : {t0, t1})
+        if (auto text = cast<KtUIText>(t)) text->set_text(std::to_string(n));
+    }
+  }
+  bonus_btn = _ui->getAsset("bonus_btn");
+  if (bonus_btn) bonus_btn->set_visible(false);
+  scrap_icon = _ui->getAsset("scrap_icon");
+  scrap_text = cast<KtUIText>(_ui->getAsset("scrap_text"));
+  const int32_t gold = Main::OMNI && Main::OMNI->party_data ? Main::OMNI->party_data->gold : 0;
+  if (scrap_text) {
+    scrap_text->setPosition(std::trunc(scrap_text->x), std::trunc(scrap_text->y));
+    scrap_text->set_text(goldText(gold, false));
+    if (auto chrome = _ui->getAsset("chrome"))
+      scrap_text->y = chrome->y + (chrome->height - scrap_text->height) * 0.5;
+  }
+  if (scrap_icon) add(scrap_icon);
+  if (scrap_text) {
+    add(scrap_text);
+    UU::roundThing(scrap_text);
+  }
+  mute_music_btn = make<MuteButton>("music", cast<KtUIButton>(_ui->getAsset("music_btn")));
+  mute_sfx_btn = make<MuteButton>("sfx", cast<KtUIButton>(_ui->getAsset("sfx_btn")));
+  auto music = _ui->getAsset("music_btn");
+  if (scrap_text && music && scrap_text->x + scrap_text->width > music->x)
+    scrap_text->set_text(goldText(gold, true));
+}
+
+void State_Overworld::setup4() {
+  // The party's fake progress has no loader yet; the node under the hero is revealed once
+  // the hero's walk exists.
+}
+
+void State_Overworld::setup5() {
+  const Ref<OmniData> hub = Main::OMNI;
+  if (hub) setTutList(hub->list_overworld_tutorials ? *hub->list_overworld_tutorials
+                                                     : std::vector<Ref<TutorialBucket>>{});
+  if (hub && hub->party_data) hub->party_data->allCharactersAbsent(false);
+  set_visible(true);
+  Main::refreshMouse();
+  makeTutorialMenu();
+  tutArrow = make<TutorialArrow>(0, 0);
+  add(tutArrow);
+  tutArrow->set_visible(false);
+  tutTrigger("start", {});
+  if (hub && hub->party_data && hub->party_data->_mcguffin) hub->party_data->_mcguffin->set_onField(true);
+  calculateStats();
+  if (hub && hub->party_data) hub->party_data->synchWithGoodies();
+  updateBonus();
+  showButtons();
+  playMusic();
 }
 
 void State_Overworld::calculateStats() {
@@ -75,6 +455,276 @@ void State_Overworld::calculateStats() {
   const Ref<AchievementChecker> checker = Main::OMNI->achievementChecker;
   checker->updateStats();
   checker->updateAchievements();
+}
+
+void State_Overworld::playMusic() {
+  if (Main::OMNI && Main::OMNI->suppress_music_change) {
+    Main::OMNI->suppress_music_change = false;
+    return;
+  }
+  if (!Main::sound_mgr) return;
+  Main::sound_mgr->prepareMusic("happy");
+  Main::sound_mgr->fadeInMusic(0.5);
+}
+
+void State_Overworld::transitionOut(vellum::core::Callable<void()> onExit) {
+  const bool suppress = Main::OMNI && Main::OMNI->suppress_music_change;
+  if (!suppress && fadeOutMusic && Main::sound_mgr) Main::sound_mgr->fadeOutAll(0.33);
+  State_TutorialHaver::transitionOut(std::move(onExit));
+}
+
+void State_Overworld::resetSubState() {
+  if (cast<State_Options>(subState) && _ui) {
+    kite::addons::transition::KtTransitionableState::skipNextTransIn = true;
+    kite::addons::transition::KtTransitionableState::skipNextTransOut = true;
+    KtG::switchState(make<State_Overworld>());
+    return;
+  }
+  State_TutorialHaver::resetSubState();
+}
+
+void State_Overworld::autoPlay(const Ref<kite::util::KtTimer>&) {
+  _autoPlayTimer = nullptr;
+  if (destroyed || !_map || !_map->pearls) return;
+  auto progress = Main::OMNI ? Main::OMNI->get_currGameProgress() : nullptr;
+  auto started = [&](const Ref<MapPearl>& p) {
+    return progress && p->level_id && progress->checkPearlStarted(*p->level_id);
+  };
+  auto again = [this] {
+    _autoPlayTimer = make<kite::util::KtTimer>();
+    _autoPlayTimer->start(AUTOPLAY_DELAY,
+                          kite::util::KtTimer::Callback::bind(this, &State_Overworld::autoPlay), 1);
+  };
+  for (const auto& [id, p] : *_map->pearls)
+    if (p && p->isVisible && !started(p)) {
+      again();
+      return;
+    }
+}
+
+void State_Overworld::update(double elapsed) {
+  if (!active) return;
+  State_TutorialHaver::update(elapsed);
+}
+
+void State_Overworld::destroy() {
+  for (auto* timer : {&_scrollTimer, &_autoPlayTimer}) {
+    if (*timer) (*timer)->cancel();
+    *timer = nullptr;
+  }
+  if (tutArrow && group_scroll) {
+    group_scroll->autoBounds = false;
+    group_scroll->remove(tutArrow, true);
+  }
+  if (tutArrow) tutArrow->destroy();
+  tutArrow = nullptr;
+  active = false;
+  _map = nullptr;
+  State_TutorialHaver::destroy();
+  charSprite = nullptr;
+  charSpriteSpeed = nullptr;
+  scrollPoint = nullptr;
+  scrap_icon = nullptr;
+  scrap_text = nullptr;
+  journal_count = nullptr;
+  bonus_btn = nullptr;
+  group_scroll = nullptr;
+  group_noscroll = nullptr;
+  btn_town = nullptr;
+  btn_battle = nullptr;
+  curr_pearl = nullptr;
+  scrollPointRaw = nullptr;
+}
+
+// --- events and buttons ---
+
+void State_Overworld::getEvent(const std::string& name, const Sender& sender, const Dynamic& data,
+                               const Params& params) {
+  State_TutorialHaver::getEvent(name, sender, data, params);
+  if (name == "click_button") {
+    if (params && !params->empty()) onButton((*params)[0].toString());
+  } else if (name == "close_journal") {
+    onCloseJournal();
+  } else if (name == "pending_town") {
+    setPending(data.toString(), enums::PearlType::Place);
+  }
+}
+
+void State_Overworld::onActionDigital(DigitalAction& action) {
+  State_TutorialHaver::onActionDigital(action);
+  if (destroyed || subState) return;
+  if (action.name == "menu_menu") openSubState(make<Popup_OverworldMenu>());
+}
+
+void State_Overworld::onButton(const std::string& id) {
+  if (id == "quit") onExitButton();
+  else if (id == "sfx") { if (mute_sfx_btn) mute_sfx_btn->onClick(); }
+  else if (id == "music") { if (mute_music_btn) mute_music_btn->onClick(); }
+  else if (id == "tips") onTipsButton();
+  else if (id == "journal") onJournalButton();
+  else if (id == "movies") onMoviesButton();
+  else if (id == "battle") onBattleButton();
+  else if (id == "town") onTownButton();
+  else if (id == "options") onOptionsButton();
+  else if (id == "bonus") onBonusButton();
+  else if (id == "party") onPartyButton();
+}
+
+void State_Overworld::onExitButton() {
+  if (destroyed) return;
+  if (group_scroll) group_scroll->setPosition(0, 0);
+  KtG::switchState(make<State_Title>());
+}
+
+void State_Overworld::openPopup(const std::string& className) {
+  if (destroyed || subState || !vellum::core::Reflect::findClass(className)) return;
+  if (auto popup = cast<kite::KtSubState>(vellum::core::Reflect::createInstance(className)))
+    openSubState(popup);
+}
+
+void State_Overworld::onTipsButton() { openPopup("com.corvanta.vexil.Popup_Tips"); }
+void State_Overworld::onJournalButton() { openPopup("com.corvanta.vexil.Popup_Journal"); }
+void State_Overworld::onMoviesButton() { openPopup("com.corvanta.vexil.Popup_Movies"); }
+void State_Overworld::onBonusButton() { openPopup("com.corvanta.vexil.Popup_BonusMissions"); }
+
+void State_Overworld::onBattleButton() {
+  if (!curr_pearl || !curr_pearl->level_id || !Main::OMNI || !Main::OMNI->index) return;
+  auto pearl = Main::OMNI->index->getPearlData(*curr_pearl->level_id);
+  if (!pearl || subState || destroyed) return;
+  openSubState(make<Popup_MapPreview>(pearl));
+}
+
+void State_Overworld::onTownButton() { onBattleButton(); }
+
+void State_Overworld::onOptionsButton() {
+  if (destroyed) return;
+  Main::openStateOptions(enums::GameState::Overworld);
+}
+
+void State_Overworld::onPartyButton() {
+  if (destroyed) return;
+  KtG::switchState(make<State_Party>(enums::GameState::Overworld));
+}
+
+void State_Overworld::onCloseJournal() {
+  UU::trySaveGame();
+  if (!journal_count) return;
+  const int32_t n = countNewEntries();
+  for (int32_t which : {1, 2})
+    if (auto text = cast<KtUIText>(journal_count->getObject(which)))
+      text->set_text(std::to_string(n));
+  journal_count->set_visible(n > 0);
+}
+
+void State_Overworld::showConfirmation() {
+  if (!curr_pearl || !curr_pearl->type) return;
+  const std::string& type = *curr_pearl->type;
+  if (type == MapPearl::BATTLE || type == MapPearl::SIDEQUEST)
+    onBattleButton();
+  else if (type == MapPearl::PLACE)
+    onTownButton();
+}
+
+void State_Overworld::onClick() {
+  if (!destroyed) showConfirmation();
+}
+
+void State_Overworld::hideButtons() {
+  if (btn_town) btn_town->set_visible(false);
+  if (btn_battle) btn_battle->set_visible(false);
+}
+
+void State_Overworld::hideScrap() {
+  if (scrap_icon) scrap_icon->set_visible(false);
+  if (scrap_text) scrap_text->set_visible(false);
+}
+
+void State_Overworld::showButtons() {
+  if (!curr_pearl || !charSprite) return;
+  const std::string type = curr_pearl->type.value_or(std::string());
+  const auto drop = buttonDrop(type, curr_pearl->hasHard, curr_pearl->hasMed, drawScale);
+  // A node of another kind has no button.
+  if (!drop) {
+    hideButtons();
+    return;
+  }
+  std::string label = curr_pearl->button_text.empty()
+                          ? std::string()
+                          : UU::sysTxt(curr_pearl->button_text, "u", true);
+  const bool town = type == MapPearl::PLACE;
+  if (label.empty()) label = UU::sysTxt(town ? "$MISC_TOWN" : "$MISC_BATTLE", "u", true);
+  Ref<kite::KtSprite> button = town ? btn_town : btn_battle;
+  hideButtons();
+  if (!button) return;
+  if (auto ui = cast<KtUIButton>(button)) {
+    if (ui->label) ui->label->set_text(label);
+  } else if (auto sprite = cast<kite::addons::ui::KtUISpriteButton>(button)) {
+    if (auto group = cast<kite::addons::ui::KtUIGroup>(sprite->label)) labelGroup(*group, label);
+  }
+  button->set_visible(true);
+  const double x = std::trunc(curr_pearl->x + (curr_pearl->width - button->width) * 0.5);
+  const double y = std::trunc(*drop + charSprite->y);
+  if (cast<KtUIButton>(button))
+    button->reset(x, y);
+  else
+    button->setPosition(x, y);
+}
+
+void State_Overworld::labelGroup(kite::addons::ui::KtUIGroup& group, const std::string& label) {
+  using kite::addons::ui::KtUISprite;
+  Ref<KtUIText> text;
+  Ref<KtUISprite> icon, bkg;
+  const auto members = group.get_members();
+  if (!members) return;
+  for (const auto& member : *members) {
+    if (auto t = cast<KtUIText>(member)) {
+      t->set_text(label);
+      text = t;
+    } else if (auto s = cast<KtUISprite>(member)) {
+      if (s->name == std::string("bkg"))
+        bkg = s;
+      else
+        icon = s;
+    }
+  }
+  if (!text || !icon) return;
+  text->x = icon->x + (icon->width - text->width) * 0.5;
+  text->y = icon->y + icon->height;
+  text->set_alignment(kite::text::KtTextAlign::CENTER);
+  if (!bkg) {
+    // Made once: drawn under the icon and the text, which go back on top.
+    bkg = make<KtUISprite>(0, 0);
+    bkg->makeGraphic(1, 1, 0x40000000u);
+    bkg->name = std::string("bkg");
+    group.add(bkg);
+    group.remove(icon, true);
+    group.add(icon);
+    group.remove(text, true);
+    group.add(text);
+  }
+  const vellum::geom::Rectangle bounds =
+      text->framePixels ? UU::transparentBounds(text->framePixels) : vellum::geom::Rectangle();
+  const double w = bounds.width + UU::pt600(4), h = bounds.height + UU::pt600(4);
+  bkg->scale->set(w, h);
+  bkg->updateHitbox();
+  bkg->x = std::trunc(UU::pt600(1) + text->x + (text->width - w) * 0.5);
+  bkg->y = std::trunc(UU::pt600(1) + text->y + (text->height - h) * 0.5);
+}
+
+void State_Overworld::updateBonus() {
+  if (!bonus_btn) return;
+  if (checkBonus()) {
+    if (!bonus_btn->visible) {
+      bonus_btn->set_visible(true);
+      auto tips = _ui->getAsset("tips_btn");
+      const double s = (bonus_btn->x - tips->x - tips->width) + bonus_btn->width;
+      for (const auto& sprite : {scrap_icon, Ref<kite::KtSprite>(scrap_text)})
+        if (sprite) sprite->x += s;
+    }
+  } else {
+    bonus_btn->set_visible(false);
+  }
+  if (_ui) _ui->setMode(usingGamepad ? "gamepad" : "no_gamepad");
 }
 
 void State_Overworld::onPearl(int32_t id) {
@@ -87,6 +737,28 @@ void State_Overworld::onPearl(int32_t id) {
 }  // namespace com::corvanta::vexil
 
 VELLUM_DEFINE_CLASS(com::corvanta::vexil::State_Overworld, "com.corvanta.vexil.State_Overworld",
-                    com::corvanta::vexil::VEXILState) {
-  c.constructor();
+                    com::corvanta::vexil::State_TutorialHaver) {
+  using S = com::corvanta::vexil::State_Overworld;
+  c.accessor("pending_battle", &S::get_pending_battle, &S::set_pending_battle)
+      .accessor("pending_diff", &S::get_pending_diff, &S::set_pending_diff)
+      .accessor("pending_bonus", &S::get_pending_bonus, &S::set_pending_bonus)
+      .accessor("pending_town", &S::get_pending_town, &S::set_pending_town)
+      .staticMethod("countStars", &S::countStars)
+      .staticMethod("checkBonus", &S::checkBonus)
+      .staticMethod("hasPending", &S::hasPending)
+      .staticMethod("getPending", +[]() -> vellum::core::Dynamic {
+        auto pending = S::getPending();
+        if (!pending) return vellum::core::Dynamic();
+        auto out = vellum::core::Dynamic::map();
+        out->set("id", pending->id);
+        out->set("type", int32_t(pending->type));
+        return vellum::core::Dynamic(out);
+      })
+      .staticMethod("setPending", +[](const std::string& id, int32_t type) {
+        S::setPending(id, static_cast<com::corvanta::vexil::enums::PearlType>(type));
+      })
+      .method("onClick", &S::onClick)
+      .method("hideScrap", &S::hideScrap)
+      .method("autoPlay", &S::autoPlayByName)
+      .constructor();
 }

@@ -3,61 +3,211 @@
 #include <optional>
 #include <string>
 
-#include "vexil/app/VEXILState.h"
+#include "vellum/core/Callable.h"
 #include "vexil/enums/PearlType.h"
 #include "vexil/screens/I_TutArrowHaver.h"
+#include "vexil/screens/State_TutorialHaver.h"
 #include "vexil/ui/MuteButton.h"
+
+namespace kite {
+class KtObject;
+class KtSprite;
+}  // namespace kite
+namespace kite::addons::ui {
+class KtUIButton;
+class KtUIGroup;
+class KtUIText;
+}  // namespace kite::addons::ui
+namespace kite::editors {
+class EntitySprite;
+}
+namespace kite::math {
+class KtPoint;
+class KtRect;
+}  // namespace kite::math
+namespace kite::util {
+class KtTimer;
+}
 
 namespace com::corvanta::vexil {
 
+class BlinkSprite;
+class MapPearl;
 class PearlData;
+class TutorialArrow;
+class WorldMap;
 
-// The world map. Its least form: the layout "ui/state_overworld" with a button for each
-// battle site (first parameter "pearl", second the site's id); a click opens the map preview
-// of that site, whose "begin" goes on through the transition hub. The pending town
-// and battle are the map's statics that the hub reads.
-class State_Overworld : public VEXILState, public I_TutArrowHaver {
+// The world map screen: the overworld view with its nodes, the hero on the node he stands on,
+// the button under that node (battle or town, opening its preview), and the chrome bar with
+// the gold, the new journal entries, the mute switches and the bonus button. The whole screen
+// is built within `create`; only the camera's settling waits 0.1 s. The pending town and
+// battle are its statics, which the transition hub reads.
+class State_Overworld : public State_TutorialHaver, public I_TutArrowHaver {
   VELLUM_CLASS(State_Overworld)
  public:
-  // The world map shows no pointer of its own.
-  vellum::core::Ref<vellum::core::Object> showTutArrow(double, double, const std::string&,
-                                                       const std::string&,
-                                                       const std::string&) override {
-    return nullptr;
-  }
   static constexpr const char* LAYOUT_ID = "ui/state_overworld";
-  // The mute switches of "music_btn" and "sfx_btn".
-  vellum::core::Ref<MuteButton> btn_music;
-  vellum::core::Ref<MuteButton> btn_sfx;
+  static constexpr double SCROLL_DELAY = 0.1;
+  static constexpr double AUTOPLAY_DELAY = 0.5;
+
+  // The screen's scales, from the game height and the art style's heights.
+  struct Scales {
+    double drawScale = 1;
+    double hdScaleFactor = 1;
+    double minimumResolution = 0;
+  };
+  // A height of the art-style table by name; −1 (or anything not positive) when absent.
+  using HeightOf = vellum::core::Callable<int32_t(const std::string&)>;
+  // A missing or non-positive height counts as absent: hdScaleFactor 1, no tile rounding, and
+  // the draw scale never ends at 0.
+  static Scales scalesFor(double gameHeight, bool smooth, const HeightOf& heightOf);
+
+  // The hero's skin and scale for a target height; `half` when the figure comes out at half
+  // size, whether or not a "_half" skin took it over.
+  struct HeroLook {
+    std::string skin;
+    double scale = 1;
+    bool half = false;
+  };
+  static HeroLook heroLookFor(double target, double skinHeight, bool smooth, double drawScale,
+                              double hdScaleFactor, bool hasHalfSkin,
+                              const std::string& skin = "hero");
+
+  // ":" + gold, or ":" + thousands + "K" when past 9999 and the full text reaches past the
+  // music button.
+  static std::string goldText(int32_t gold, bool reachesPastMusic);
+
+  // How far below the hero the node button drops; none for a kind without a button.
+  static std::optional<double> buttonDrop(const std::string& type, bool hasHard, bool hasMed,
+                                          double drawScale);
+
+  vellum::core::Ref<kite::editors::EntitySprite> charSprite;
+  vellum::core::Ref<kite::math::KtPoint> charSpriteSpeed;
+  double moveCounter = -1;
+  vellum::core::Ref<WorldMap> _map;
+  vellum::core::Ref<kite::KtSprite> scrap_icon;
+  vellum::core::Ref<kite::addons::ui::KtUIText> scrap_text;
+  vellum::core::Ref<BlinkSprite> journal_count;
+  vellum::core::Ref<kite::KtSprite> bonus_btn;
+  vellum::core::Ref<MuteButton> mute_music_btn;
+  vellum::core::Ref<MuteButton> mute_sfx_btn;
+  vellum::core::Ref<kite::addons::ui::KtUIGroup> group_scroll;
+  vellum::core::Ref<kite::addons::ui::KtUIGroup> group_noscroll;
+  vellum::core::Ref<kite::KtSprite> btn_town;
+  vellum::core::Ref<kite::KtSprite> btn_battle;
+  vellum::core::Ref<MapPearl> curr_pearl;
+  std::optional<std::string> battle_id;
+  std::optional<std::string> battle_diff;
+  bool battle_bonus = false;
+  bool new_state = false;
+  vellum::core::Ref<TutorialArrow> tutArrow;
+  vellum::core::Ref<kite::KtObject> scrollPoint;
+  vellum::core::Ref<kite::math::KtPoint> scrollPointRaw;
+  double drawScale = 1;
+  bool drawSmooth = true;
+  double hdScaleFactor = 1;
+  double minimumResolution = 0;
+  vellum::core::Ref<kite::math::KtRect> mapClickBounds;
+  bool showSecret = false;
+  bool fadeOutMusic = false;
+  // The hero's look as setup0 chose it.
+  HeroLook heroLook;
+  // The one-shot timers; each is cancelled when the screen is destroyed.
+  vellum::core::Ref<kite::util::KtTimer> _scrollTimer;
+  vellum::core::Ref<kite::util::KtTimer> _autoPlayTimer;
+
+  // Empty when none is pending; the statics live for the whole run.
+  static inline std::string pending_battle;
+  static inline std::string pending_diff;
+  static inline bool pending_bonus = false;
+  static inline std::string pending_town;
 
   struct Pending {
     std::string id;
     enums::PearlType type = enums::PearlType::Place;
   };
-
-  // Empty when none is pending.
-  static inline std::string _pendingTown;
-  static inline std::string _pendingBattle;
-
   static bool hasPending();
   // The pending town with the type Place when there is one, else the pending battle.
   static std::optional<Pending> getPending();
   // Battle sets the pending battle, Place the pending town; the empty id clears it.
   static void setPending(const std::string& id, enums::PearlType type);
   static void resetStatics();
+  // The blue (x) and gold (y) stars: the first pass, plus the plus pass in "plus" mode.
+  static vellum::core::Ref<kite::math::KtPoint> countStars();
+  // Some bonus mission's star colour and minimum is reached.
+  static bool checkBonus();
 
   void init();
 
   void create() override;
+  void update(double elapsed) override;
+  void destroy() override;
+  void resetSubState() override;
+  void transitionOut(vellum::core::Callable<void()> onExit = nullptr) override;
   void getEvent(const std::string& name, const Sender& sender, const vellum::core::Dynamic& data,
                 const Params& params = nullptr) override;
+  void onActionDigital(DigitalAction& action) override;
 
+  // The world map shows no pointer of its own yet.
+  vellum::core::Ref<vellum::core::Object> showTutArrow(double, double, const std::string&,
+                                                       const std::string&,
+                                                       const std::string&) override {
+    return nullptr;
+  }
+
+  // Takes a pending battle over into battle_id, battle_diff and battle_bonus; true once.
+  virtual bool checkPending();
+  virtual void setupProgress();
+  virtual void onMapLoad();
+  virtual void setup0();
+  virtual void setup3();
+  virtual void setup4();
+  virtual void setup5();
+  virtual void setUpScroll(const vellum::core::Ref<kite::util::KtTimer>& timer);
+  virtual void autoPlay(const vellum::core::Ref<kite::util::KtTimer>& timer);
+  void autoPlayByName() { autoPlay(nullptr); }
+  virtual void calculateStats();
+  virtual void playMusic();
+  virtual void onClick();
+  virtual void showConfirmation();
+  virtual void onButton(const std::string& id);
+  virtual void onExitButton();
+  virtual void onJournalButton();
+  virtual void onPartyButton();
+  virtual void onOptionsButton();
+  virtual void onTownButton();
+  virtual void onBattleButton();
+  virtual void onMoviesButton();
+  virtual void onTipsButton();
+  virtual void onBonusButton();
+  virtual void onCloseJournal();
+  virtual void showButtons();
+  virtual void hideButtons();
+  virtual void hideScrap();
+  virtual void updateBonus();
+  // A sprite button's group label: every text takes the label, the last text sits centred
+  // under the last icon, over a dim "bkg" made once and sized to the text's visible pixels.
+  virtual void labelGroup(kite::addons::ui::KtUIGroup& group, const std::string& label);
   // Opens the map preview of the index's site of that id; nothing for an unknown id or while
   // a dialog is open.
   virtual void onPearl(int32_t id);
-  // The achievements' one evaluation pass, the last step of the map's set-up: the stats, then
-  // the achievements (which saves the user file). Never while a mod is active.
-  virtual void calculateStats();
+  // The new journal entries as the chrome bar counts them.
+  virtual int32_t countNewEntries();
+  // The popups of the chrome's other buttons; a screen without them opens nothing.
+  virtual void openPopup(const std::string& className);
+
+  // The statics by name.
+  std::string get_pending_battle() { return pending_battle; }
+  std::string set_pending_battle(const std::string& v) { return pending_battle = v; }
+  std::string get_pending_diff() { return pending_diff; }
+  std::string set_pending_diff(const std::string& v) { return pending_diff = v; }
+  bool get_pending_bonus() { return pending_bonus; }
+  bool set_pending_bonus(bool v) { return pending_bonus = v; }
+  std::string get_pending_town() { return pending_town; }
+  std::string set_pending_town(const std::string& v) { return pending_town = v; }
+
+ private:
+  // The site a taken-over battle enters once the screen is set up.
+  void enterPendingBattle();
 };
 
 }  // namespace com::corvanta::vexil

@@ -12,7 +12,13 @@
 #include "GoldenImage.h"
 #include "kite/KtG.h"
 #include "kite/addons/ui/KtUI.h"
+#include "kite/addons/ui/IKtUIWidget.h"
+#include "kite/addons/ui/KtUICursor.h"
+#include "kite/input/gamepad/id/XInputID.h"
+#include "kite/input/keyboard/KtKey.h"
 #include "kite/input/mouse/KtMouse.h"
+#include "vellum/ui/GameInput.h"
+#include "vellum/ui/GameInputDevice.h"
 #include "kite/text/KtText.h"
 #include "vellum/display/BitmapData.h"
 #include "vellum/events/MouseEvent.h"
@@ -551,6 +557,46 @@ TEST_F(State_CutsceneTest, AMouseClickOnNextMovesOn) {
       *make<vellum::events::MouseEvent>(vellum::events::MouseEvent::MOUSE_UP, true, false));
   step(2);
   EXPECT_EQ(s->commandNum, 1);
+}
+
+TEST_F(State_CutsceneTest, TheKeyboardCursorPressingSkipEndsTheScene) {
+  script("<line character='a'/><line character='b'/>");
+  auto s = open();
+  ASSERT_TRUE(s->cursor && s->btn_skip);
+  s->cursor->setDefaultKeys(kite::addons::ui::KtUICursor::KEYS_TAB);
+  step();
+  ASSERT_TRUE(s->cursor->jumpTo(cast<kite::addons::ui::IKtUIWidget>(s->btn_skip)));
+  key("keyDown", kite::input::keyboard::KtKey::ENTER);
+  step(2);
+  key("keyUp", kite::input::keyboard::KtKey::ENTER);
+  step(2);
+  EXPECT_EQ(s->handOvers, 1);
+  EXPECT_EQ(watched("s"), 1);
+}
+
+TEST_F(State_CutsceneTest, AGamepadPressOnBackStepsBack) {
+  script("<line character='a'/><line character='b'/><line character='c'/>");
+  auto s = open();
+  next(s);
+  ASSERT_EQ(s->commandNum, 1);
+  ASSERT_TRUE(s->btn_back && s->btn_back->visible);
+  auto device = make<vellum::ui::GameInputDevice>("Pad", "Pad");
+  device->addStandardControls();
+  vellum::ui::GameInput::addDevice(device);
+  step();
+  ASSERT_TRUE(s->cursor && s->cursor->get_gamepad());
+  s->cursor->setDefaultKeys(kite::addons::ui::KtUICursor::GAMEPAD_DPAD);
+  ASSERT_TRUE(s->cursor->jumpTo(cast<kite::addons::ui::IKtUIWidget>(s->btn_back)));
+  const size_t before = s->log.size();
+  using kite::input::gamepad::id::XInputID;
+  device->setControlValue(XInputID::A, 1);
+  step(2);
+  device->setControlValue(XInputID::A, 0);
+  step(2);
+  vellum::ui::GameInput::removeDevice(device);
+  EXPECT_GT(s->log.size(), before) << "the step back ran a command again";
+  EXPECT_EQ(s->commandNum, 1);
+  EXPECT_EQ(s->handOvers, 0);
 }
 
 TEST_F(State_CutsceneTest, TwoPlaysWithTheSameClicksDrawTheSameFrames) {

@@ -388,6 +388,13 @@ TEST_F(MakeContentTest, MakesTheGameFontsAndListsEveryOtherAssetFile) {
     const std::string id = std::string("assets/gfx/numbers/") + sheet + ".png";
     expected.push_back({id, id, "IMAGE"});
   }
+  // The sample cutscene's bubble and arrows, the town square in both aspects and its lamp post.
+  for (const char* art : {"ui/cutscene/speech_bubble", "ui/cutscene/speech_arrow",
+                          "ui/cutscene/speech_arrow_2", "cutscenes/bkg/harrow_square",
+                          "cutscenes/bkg/wide/harrow_square", "cutscenes/bkg/fore/lamp_post"}) {
+    const std::string id = std::string("assets/gfx/_hd/") + art + ".png";
+    expected.push_back({id, id, "IMAGE"});
+  }
   std::sort(expected.begin(), expected.end(),
             [](const auto& a, const auto& b) { return a.id < b.id; });
   const std::string text = readAll(dir / "manifest");

@@ -179,7 +179,9 @@ TEST_F(DataLoaderTest, EntriesOutsideTheSequence) {
   auto loader = make<RecordingLoader>(hub);
   loader->forceBakeCharClasses();
   loader->bakeCharClasses();
-  // The cutscene titles cannot do without their table.
+  // The cutscene titles cannot do without their table (the game ships one: hidden here).
+  const auto roots = library->roots;
+  noTables();
   try {
     loader->bakeCutscenes();
     ADD_FAILURE() << "no error";
@@ -188,6 +190,7 @@ TEST_F(DataLoaderTest, EntriesOutsideTheSequence) {
               "assets/xml/scenes/scripts.xml: the data table \"scenes/scripts\" is missing");
   }
   EXPECT_EQ(hub->list_cutscene_titles, nullptr);
+  library->roots = roots;
   loader->bakeRewards();
   EXPECT_EQ(loader->log, (std::vector<std::string>{"_bakeCharClasses", "_bakeCharClasses"}));
   loader->bakeEffects();

@@ -112,6 +112,8 @@ TEST_F(GraphicStyleDataTest, TheGraphicsStepReadsModesHeightsValuesAndFonts) {
         <object id="square" height="40"/>
         <object id="hd_effect_scale" value="0.5"/>
         <object id="odd" height="tall" value="wide"/>
+        <object id="cutscene_hd_scale" height="1080"/>
+        <object id="cutscene_original_scale" height="600"/>
       </scaling>
       <scaling><object id="second" height="1"/></scaling>
       <fontdef name="Title" size="20"/>
@@ -135,7 +137,8 @@ TEST_F(GraphicStyleDataTest, TheGraphicsStepReadsModesHeightsValuesAndFonts) {
 }
 
 TEST_F(GraphicStyleDataTest, FontDefinitionsAreScaledToTheGameHeightOnACopy) {
-  auto g = bake(R"(<graphics><scaling/>
+  auto g = bake(R"(<graphics><scaling><object id="cutscene_hd_scale" height="1080"/>
+      <object id="cutscene_original_scale" height="600"/></scaling>
       <fontdef name="title" size="20" border="outline" border_color="0x000000" border_size="3"/>
       <fontdef name="plain" size="1"/></graphics>)");
   const int32_t height = kite::KtG::height;
@@ -161,6 +164,22 @@ TEST_F(GraphicStyleDataTest, FontDefinitionsAreScaledToTheGameHeightOnACopy) {
   EXPECT_EQ(stored->get_size(), 20);
   EXPECT_EQ(stored->border->size, 3);
   EXPECT_FALSE(g->getFontDef("missing"));
+}
+
+TEST_F(GraphicStyleDataTest, AScalingTableWithoutBothCutsceneHeightsIsRefusedNamingTheFile) {
+  for (const char* objects :
+       {"", R"(<object id="cutscene_hd_scale" height="1080"/>)",
+        R"(<object id="cutscene_original_scale" height="600"/>)",
+        R"(<object id="cutscene_hd_scale" height="0"/><object id="cutscene_original_scale" height="600"/>)"}) {
+    try {
+      bake(std::string("<graphics><scaling>") + objects + "</scaling></graphics>");
+      ADD_FAILURE() << "accepted: " << objects;
+    } catch (const vellum::core::Error& e) {
+      const std::string message = e.message();
+      EXPECT_NE(message.find("assets/xml/graphics.xml"), std::string::npos) << message;
+      EXPECT_NE(message.find("cutscene_"), std::string::npos) << message;
+    }
+  }
 }
 
 TEST_F(GraphicStyleDataTest, WithoutScalingOrTableThereAreNoHeightsOrFonts) {

@@ -74,6 +74,9 @@
 // --scene tutorial shows a tutorial of three pages over the small sample screen; its script
 // pages on, clicks the pointed button through the hole and closes (TutorialScene.h); it prints
 // "page <index> <title> <mode>" for each page and "close".
+// --scene cutscene plays a scene of the sample script (--cutscene ID, the town scene by default)
+// on the cutscene screen, its script clicking "next" (CutsceneScene.h); it prints "command
+// <index> <name>" for each command run and "end <kind> <a> <b>" at the scene's end.
 // --scene recruit shows the recruiting panel on the least town screen (RecruitScene.h): its
 // script rolls a name, picks a colour, hires and confirms; it prints "event <name> <sender>
 // <data> <parameters>" for every UI event and "hired <name> <class>" when the reward screen
@@ -111,6 +114,7 @@
 #include "PartyScene.h"
 #include "ShopScene.h"
 #include "TutorialScene.h"
+#include "CutsceneScene.h"
 #define BUTTONS_SCENE_DEFINE
 #include "ButtonsScene.h"
 #include "ChoicesScene.h"
@@ -459,6 +463,7 @@ constexpr Scene SCENES[] = {
     {"battle-spells", &displayDemo::BattleSpellsState::staticClass, true, true, nullptr},
     {"drag", &displayDemo::DragState::staticClass, true, true, nullptr, "drag.txt", true},
     {"tutorial", &displayDemo::TutorialSceneState::staticClass, true, true, nullptr, "tutorial.txt"},
+    {"cutscene", &displayDemo::CutsceneSceneState::staticClass, true, true, nullptr, "cutscene.txt"},
 };
 
 const Scene* findScene(const std::string& name) {
@@ -492,14 +497,16 @@ vellum::core::ArgReader commandLine() {
   vellum::core::ArgReader reader(
       "display-demo",
       "usage: display-demo [--scene NAME] [--render tile|blit] [--frames N] [--screenshot FILE]\n"
-      "                    [--layout ID] [--script FILE]\n"
+      "                    [--layout ID] [--script FILE] [--cutscene ID]\n"
       "  --scene NAME       the scene (default sprites), one of\n" + sceneLines() +
       "  --render MODE      how the engine's camera draws: tile (default) or blit\n"
       "  --frames N         ends after N frames, on a clock of one frame's period a frame\n"
       "  --screenshot FILE  the last frame as a PNG\n"
       "  --layout ID        the layout of --scene layout, such as ui/demo/text\n"
-      "  --script FILE      plays this input script in place of the scene's own\n");
-  for (const char* o : {"--scene", "--render", "--frames", "--screenshot", "--layout", "--script"})
+      "  --script FILE      plays this input script in place of the scene's own\n"
+      "  --cutscene ID      the scene of --scene cutscene (default harrow_town)\n");
+  for (const char* o : {"--scene", "--render", "--frames", "--screenshot", "--layout", "--script",
+                        "--cutscene"})
     reader.option(o);
   return reader;
 }
@@ -517,6 +524,9 @@ int run(const vellum::core::ArgReader& reader) {
         return reader.refuse("--layout takes a layout id such as ui/demo/text");
     } else if (name == "--script") {
       scriptFile = value;
+    } else if (name == "--cutscene") {
+      if (value.empty()) return reader.refuse("--cutscene takes a scene id");
+      displayDemo::CutsceneSceneState::cutsceneId = value;
     } else if (name == "--scene") {
       sceneName = value;
       if (!findScene(sceneName)) return reader.refuse("--scene takes " + sceneNames());
@@ -631,6 +641,7 @@ int run(const vellum::core::ArgReader& reader) {
   displayDemo::ShopSceneState::onEvent = displayDemo::UIButtonsState::onEvent;
   displayDemo::RecruitSceneState::onEvent = displayDemo::UIButtonsState::onEvent;
   displayDemo::TutorialSceneState::onEvent = displayDemo::UIButtonsState::onEvent;
+  displayDemo::CutsceneSceneState::onEvent = displayDemo::UIButtonsState::onEvent;
   core::Ref<kite::KtGame> game =
       panels ? core::Ref<kite::KtGame>(core::make<OneStepGame>(static_cast<int32_t>(w),
                                                                static_cast<int32_t>(h), first,

@@ -40,6 +40,7 @@
 #include "MapImages.h"
 #include "ShapeArt.h"
 #include "UIImages.h"
+#include "CutsceneArt.h"
 #include "vellum/display/BitmapData.h"
 #include "vellum/text/DefaultFonts.h"
 
@@ -793,6 +794,8 @@ int make(const fs::path& folder, bool generatedOnly) {
     ok = writeIfChanged(folder / path, std::vector<uint8_t>(text.begin(), text.end())) && ok;
   // The global spells' tile sweep strips (SweepArt.cpp).
   ok = writeImages(folder, sweepArt::images()) && ok;
+  // The sample cutscene's bubble, arrows and town square (CutsceneArt.cpp).
+  ok = writeImages(folder, cutsceneArt::images()) && ok;
   if (!generatedOnly) ok = copyCommitted(folder) && ok;
   // Last: the manifest lists what the functions above made.
   ok = writeManifest(folder) && ok;

@@ -34,6 +34,7 @@
 #include "vexil/party/Character.h"
 #include "vexil/party/HeroEntry.h"
 #include "vexil/screens/State_Cutscene.h"
+#include "vexil/screens/State_Cutscene_Placeholder.h"
 #include "vexil/screens/State_Init.h"
 #include "vexil/screens/State_PuppetShow.h"
 #include "vexil/util/UU.h"
@@ -1090,7 +1091,36 @@ void Main::showPuppetShow(const std::string& name) {
 }
 
 void Main::openCutscene(const std::string& name, bool ending, const std::string& endingText) {
+  if (FAKE_CUTSCENES) {
+    kite::KtG::switchState(vellum::core::make<State_Cutscene_Placeholder>(name));
+    return;
+  }
   kite::KtG::switchState(vellum::core::make<State_Cutscene>(name, ending, endingText));
+}
+
+void Main::endCutscene(const std::string& type, const std::string& value,
+                       const std::optional<std::string>& music) {
+  if (type == "ending") {
+    const std::string track = music.value_or("").empty() ? "ending_credits" : *music;
+    // Reached by name, so the cutscenes stand without the credits screen.
+    static constexpr const char* CREDITS = "com.corvanta.vexil.State_Credits";
+    if (vellum::core::Reflect::findClass(CREDITS)) {
+      auto credits = vellum::core::cast<kite::KtState>(vellum::core::Reflect::createInstance(
+          CREDITS, {vellum::core::Dynamic(true), vellum::core::Dynamic(track)}));
+      if (credits) {
+        kite::KtG::switchState(credits);
+        return;
+      }
+    }
+    vellum::core::Trace::trace("Main.endCutscene: no credits screen; on to the transition screen");
+    kite::KtG::switchState(vellum::core::make<State_Transition>());
+    return;
+  }
+  if (type == "gameover") {
+    kite::KtG::switchState(vellum::core::make<State_Transition>());
+    return;
+  }
+  endScreen(type, value);
 }
 
 void Main::showYouGot(const Ref<Character>& hero, std::optional<int32_t> number,
@@ -1138,6 +1168,7 @@ VELLUM_DEFINE_CLASS(com::corvanta::vexil::Main, "com.corvanta.vexil.Main", kite:
   using M = com::corvanta::vexil::Main;
   c.staticMethod("endBattle", &M::endBattle)
       .staticMethod("showCutscene", &M::showCutscene)
+      .staticMethod("endCutscene", &M::endCutscene)
       .staticMethod("showPuppetShow", &M::showPuppetShow)
       .staticMethod("completePearl", &M::completePearl)
       .staticMethod("storeReward", &M::storeReward)

@@ -296,12 +296,19 @@ class Main : public kite::KtGame {
 
   // --- Story screens ---
 
-  // Each records the scene as started with the pass in play, saves and switches to its screen;
-  // the scenes' own players come with the cutscenes and puppet shows.
+  // Each records the scene as started with the pass in play, saves and switches to its screen
+  // (the placeholder naming the scene while FAKE_CUTSCENES is set); the puppet show's own
+  // player comes with the puppet shows.
   static void showCutscene(const std::string& name, bool ending = false,
                            const std::string& endingText = std::string());
+  // Where a cutscene goes on: "ending" to the credits with that music ("ending_credits" for
+  // none; the transition screen while the game has no credits screen), "gameover" to a fresh
+  // transition screen, any other word `endScreen(type, value)`. No save of its own.
+  static void endCutscene(const std::string& type, const std::string& value,
+                          const std::optional<std::string>& music = std::nullopt);
   static void showPuppetShow(const std::string& name);
-  // Builds the cutscene screen and switches to it, nothing else; its build errors pass on.
+  // Builds the cutscene screen (or its placeholder) and switches to it, nothing else; its
+  // build errors pass on.
   static void openCutscene(const std::string& name, bool ending = false,
                            const std::string& endingText = std::string());
   // The reward screen of that hero, number and reward text.

@@ -897,6 +897,10 @@ void DataLoader::_bakeGraphics() {
         if (e.hasAttribute("value")) graphics->addValue(id, U::xml_f(e, "value"));
       }
       for (const XmlElement& e : records(myXML, "fontdef")) graphics->addFontDef(U::xml_name(e), kite::addons::ui::FontDef::fromXML(e));
+      // The cutscene screen divides by both; a missing one would make its scales negative.
+      for (const char* id : {"cutscene_hd_scale", "cutscene_original_scale"})
+        if (graphics->getHeight(id) <= 0)
+          throw Error(std::string("the scaling object \"") + id + "\" needs a positive height");
     }
   }
   // A missing table gives an empty art-style table.

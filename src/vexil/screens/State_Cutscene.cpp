@@ -1,15 +1,696 @@
 #include "vexil/screens/State_Cutscene.h"
 
+#include <cmath>
+#include <cstdlib>
+
+#include "kite/KtCamera.h"
+#include "kite/KtG.h"
+#include "kite/addons/ui/KtUI.h"
+#include "kite/addons/ui/U.h"
+#include "kite/system/frontEnds/BitmapFrontEnd.h"
+#include "loom/Assets.h"
+#include "vellum/Assets.h"
+#include "vellum/core/Error.h"
+#include "vellum/core/PathCheck.h"
 #include "vellum/core/Reflect.h"
+#include "vellum/core/Trace.h"
+#include "vellum/display/BitmapData.h"
+#include "vexil/app/Main.h"
+#include "vexil/app/VEXILStateModule.h"
+#include "vexil/data/GraphicStyleData.h"
+#include "vexil/data/OmniData.h"
+#include "vexil/progress/GameProgress.h"
+#include "vexil/tutorials/HintBucket.h"
+#include "vexil/util/Conventions.h"
+#include "vexil/util/LexiconEx.h"
+#include "vexil/util/SoundManager.h"
+#include "vexil/util/UU.h"
 
 namespace com::corvanta::vexil {
 
-void State_Cutscene::init(const std::string& sceneId, bool ending, const std::string& endingText) {
-  VEXILState::init();
-  _sceneId = sceneId;
-  _ending = ending;
-  _endingText = endingText;
+using kite::KtG;
+using kite::KtSprite;
+using kite::addons::ui::KtUI;
+using kite::addons::ui::U;
+using kite::text::KtText;
+using vellum::core::cast;
+using vellum::core::Dynamic;
+using vellum::core::Error;
+using vellum::core::make;
+using vellum::core::Ref;
+using vellum::xml::XmlElement;
+
+namespace {
+
+// Removes every copy of the marker; true when there was one.
+bool strip(std::string& name, const std::string& marker) {
+  bool found = false;
+  for (size_t at; (at = name.find(marker)) != std::string::npos;) {
+    name.erase(at, marker.size());
+    found = true;
+  }
+  return found;
 }
+
+std::optional<std::string> text(const Dynamic& v) {
+  if (v.isNull()) return std::nullopt;
+  return v.as<std::string>();
+}
+std::string textOr(const Dynamic& v, const std::string& fallback) {
+  return v.isNull() ? fallback : v.as<std::string>();
+}
+bool flag(const Dynamic& v) { return !v.isNull() && v.as<bool>(); }
+double number(const Dynamic& v, double fallback) {
+  return v.isNull() ? fallback : v.as<double>();
+}
+int32_t whole(const Dynamic& v, int32_t fallback) {
+  return v.isNull() ? fallback : v.as<int32_t>();
+}
+
+Ref<KtSprite> placeholderSprite(double x, double y) {
+  auto s = make<KtSprite>(x, y);
+  s->makeGraphic(1, 1, 0xFFFFFFFFu);
+  return s;
+}
+
+Ref<KtText> textBoxAt(double x, double y, double width, const std::string& face,
+                      const std::string& style, double size,
+                      const kite::text::KtTextAlign& align) {
+  auto box = make<KtText>(x, y, width, std::string());
+  const std::string file = KtUI::font(face, style);
+  // The size is always asked for the plain face, as the layout's own texts do.
+  const int32_t points = KtUI::fontSize(KtUI::font("verdana"), Conventions::toInt(size));
+  box->setFormat(file, points, kite::util::KtColor(0xFFFFFFFFu), true, align,
+                 kite::text::KtTextBorderStyle::NONE);
+  return box;
+}
+
+uint32_t channelSum(uint32_t argb) {
+  return (argb >> 24) + ((argb >> 16) & 0xFF) + ((argb >> 8) & 0xFF) + (argb & 0xFF);
+}
+
+}  // namespace
+
+void State_Cutscene::init(const std::optional<std::string>& id, bool special,
+                          const std::string& code) {
+  VEXILState::init();
+  sceneId = id;
+  if (!special) return;
+  specialCode = code;
+  const std::string name = id.value_or(std::string());
+  // The separator after the prefix is skipped by position; "ending" alone gives no code.
+  if (name.compare(0, 6, "ending") == 0) {
+    isEnding = true;
+    ending_str = name.size() > 7 ? name.substr(7) : std::string();
+  } else if (name.compare(0, 8, "gameover") == 0) {
+    isGameOver = true;
+    ending_str = name.size() > 9 ? name.substr(9) : std::string();
+  }
+  const size_t comma = ending_str.find(',');
+  if (comma != std::string::npos) {
+    const size_t second = ending_str.find(',', comma + 1);
+    ending_str2 = ending_str.substr(comma + 1, second == std::string::npos ? std::string::npos
+                                                                           : second - comma - 1);
+    ending_str = ending_str.substr(0, comma);
+    sceneId = "ending_" + ending_str;
+  }
+}
+
+// --- scales ---
+
+State_Cutscene::Scales State_Cutscene::scalesFor(int32_t width, int32_t height) {
+  Scales s;
+  // Compared in whole numbers (the distances times 9 × height), so a screen exactly halfway
+  // between the aspects is standard, as rounded fractions would not always say.
+  const int64_t w = width, h = height;
+  s.wide = std::llabs(12 * h - 9 * w) > std::llabs(16 * h - 9 * w);
+  s.scaleX = static_cast<double>(width) / BASE_SCREEN_WIDTH;
+  s.scaleY = static_cast<double>(height) / BASE_SCREEN_HEIGHT;
+  // -(R - width / height) × height × 0.5 = (width - R × height) / 2.
+  s.bkgX = Conventions::toInt(s.wide ? static_cast<double>(9 * w - 16 * h) / 18.0
+                                     : static_cast<double>(3 * w - 4 * h) / 6.0);
+  return s;
+}
+
+int32_t State_Cutscene::bkgX() const { return scalesFor(SCREEN_WIDTH, SCREEN_HEIGHT).bkgX; }
+int32_t State_Cutscene::atScaleX(double v) const { return Conventions::toInt(v * SCALE_X); }
+int32_t State_Cutscene::atScale(double v) const { return Conventions::toInt(v * SCALE_Y); }
+
+void State_Cutscene::initDirs() {
+  const bool hd = Main::OMNI && Main::OMNI->isCutsceneModeHD();
+  DIR_CHARS = std::string("assets/gfx/") + (hd ? "_hd/" : "_orig/") + "cutscenes/char/";
+  DIR_CHARS_LIGHT = DIR_CHARS + "light/";
+}
+
+void State_Cutscene::preCreate() {
+  initDirs();
+  auto screen = getScreen();
+  SCREEN_WIDTH = screen ? Conventions::toInt(screen->get_width()) : KtG::width;
+  SCREEN_HEIGHT = KtG::height;
+  const Scales s = scalesFor(SCREEN_WIDTH, SCREEN_HEIGHT);
+  USING_WIDE_SCREEN = s.wide;
+  SCALE_VALUE = SCREEN_HEIGHT / 600.0;
+  // The graphics table refuses a table without both heights, so these are positive here.
+  const auto graphics = Main::OMNI ? Main::OMNI->GRAPHICS : nullptr;
+  const double hdHeight = graphics ? graphics->getHeight("cutscene_hd_scale") : -1;
+  const double origHeight = graphics ? graphics->getHeight("cutscene_original_scale") : -1;
+  const bool hd = Main::OMNI && Main::OMNI->isCutsceneModeHD();
+  SPEECH_SCALE = SCALE_VALUE / hdHeight;
+  CHAR_SCALE_VALUE = SCALE_VALUE / (hd ? hdHeight : origHeight);
+  FORE_SCALE_VALUE = SCALE_VALUE / hdHeight;
+  SCALE_X = s.scaleX;
+  SCALE_Y = s.scaleY;
+  slideSpeed = SCREEN_WIDTH;
+  SPEECH_BUBBLE_X = Conventions::toInt(SCALE_X * 10);
+  SPEECH_BUBBLE_Y = Conventions::toInt(SCALE_Y * 10);
+}
+
+// --- build ---
+
+void State_Cutscene::create() {
+  _xml_id = LAYOUT_ID;
+  VEXILState::create();
+  if (get_destroyed() || !_ui) return;
+  preCreate();
+  if (KtG::camera) {
+    KtG::camera->width = SCREEN_WIDTH;
+    KtG::camera->x = Conventions::toInt((KtG::width - SCREEN_WIDTH) * 0.5);
+  }
+  _graphics = _ui->getGroup("graphics_placeholder");
+  btn_next = _ui->getAsset("btn_next");
+  btn_skip = _ui->getAsset("btn_skip");
+  btn_back = _ui->getAsset("btn_back");
+  ui_chrome = _ui->getAsset("chrome");
+  if (ui_chrome) ui_chrome->y = SCREEN_HEIGHT - ui_chrome->get_height();
+  if (!_graphics) {
+    Main::handleError(std::string(LAYOUT_ID) + ": the group \"graphics_placeholder\" is missing",
+                      "State_Cutscene.create");
+    return;
+  }
+  const int32_t bx = bkgX();
+  backgroundSprite = make<KtSprite>(0, 0);
+  backgroundSprite->set_alpha(1);
+  backgroundSprite->x = bx;
+  backgroundOver = make<KtSprite>(0, 0);
+  backgroundOver->set_alpha(0);
+  const double off = atScale(-10);
+  midSprite = placeholderSprite(off, off);
+  midSpriteLight = make<KtSprite>(0, 0);
+  midSpriteLight->set_visible(false);
+  midgroundSprite = make<KtSprite>(0, 0);
+  midgroundSprite->set_visible(false);
+  leftSprite = placeholderSprite(off, off);
+  leftSpriteLight = make<KtSprite>(0, 0);
+  leftSpriteLight->set_visible(false);
+  rightSprite = placeholderSprite(off, off);
+  rightSpriteLight = make<KtSprite>(0, 0);
+  rightSpriteLight->set_visible(false);
+  foregroundLSprite = make<KtSprite>(bx, 0);
+  foregroundLSprite->set_visible(false);
+  foregroundRSprite = make<KtSprite>(bx, 0);
+  foregroundRSprite->set_visible(false);
+  for (const auto& s : {backgroundSprite, backgroundOver, midSprite, midSpriteLight,
+                        midgroundSprite, leftSprite, leftSpriteLight, rightSprite,
+                        rightSpriteLight, foregroundLSprite, foregroundRSprite})
+    _graphics->add(s);
+
+  // The bubble and its arrows, scaled to the screen; a missing image leaves an empty sprite.
+  speech_bubble = make<KtSprite>(0, 0);
+  if (auto key = U::loadMonoScaledImage(U::gfx("speech_bubble", "_hd", "ui", "cutscene"),
+                                        SPEECH_SCALE))
+    speech_bubble->loadGraphic(*key);
+  speech_bubble->x = Conventions::toInt((SCREEN_WIDTH - speech_bubble->get_width()) * 0.5);
+  speech_bubble->y = SPEECH_BUBBLE_Y;
+  speech_bubble->set_visible(false);
+  const double arrowX = speech_bubble->x + SCALE_X * 50;
+  const double arrowY = speech_bubble->y + speech_bubble->get_height() - SPEECH_ARROW_Y * SCALE_Y;
+  speech_arrow = make<KtSprite>(arrowX, arrowY);
+  if (auto key = U::loadMonoScaledImage(U::gfx("speech_arrow", "_hd", "ui", "cutscene"),
+                                        SPEECH_SCALE))
+    speech_arrow->loadGraphic(*key, true, Conventions::toInt(SPEECH_SCALE * 66),
+                              static_cast<int32_t>(std::floor(SPEECH_SCALE * 34)));
+  speech_arrow->set_visible(false);
+  speech_arrow2 = make<KtSprite>(arrowX, arrowY);
+  if (auto key = U::loadMonoScaledImage(U::gfx("speech_arrow_2", "_hd", "ui", "cutscene"),
+                                        SCALE_VALUE))
+    speech_arrow2->loadGraphic(*key, true, Conventions::toInt(SCALE_VALUE * 33),
+                               static_cast<int32_t>(std::floor(SCALE_VALUE * 28)));
+  speech_arrow2->set_visible(false);
+  fixSpeechBubble();
+  group_speech_bubble = make<kite::group::KtSpriteGroup>();
+  _graphics->add(group_speech_bubble);
+  group_speech_bubble->add(speech_bubble);
+  group_speech_bubble->add(speech_arrow);
+  group_speech_bubble->add(speech_arrow2);
+  group_speech_bubble->set_alpha(0.9);
+
+  const double bubbleX = speech_bubble->x, bubbleY = speech_bubble->y;
+  const double bubbleW = speech_bubble->get_width();
+  using Align = kite::text::KtTextAlign;
+  textBox = textBoxAt(bubbleX + SCALE_X * 7, bubbleY + SCALE_Y * 7, bubbleW - SCALE_X * 14,
+                      "verdana", "bold", SCALE_VALUE * 18, Align::LEFT);
+  textBox->set_bold(true);
+  textBox2 = textBoxAt(bubbleX + SCALE_X * 5, bubbleY + SCALE_Y * 5, bubbleW - SCALE_X * 30,
+                       "verdana", "", SCALE_VALUE * 18, Align::LEFT);
+  narrBox = textBoxAt(0, SCALE_Y * 75, SCREEN_WIDTH, "moolboran", "", SCALE_VALUE * 50,
+                      Align::CENTER);
+  narrBox->set_visible(false);
+  narrBoxSub = textBoxAt(SCALE_X * 25, SCALE_Y * 200, SCREEN_WIDTH - SCALE_X * 50, "myriadpro",
+                         "italic", SCALE_VALUE * 30, Align::CENTER);
+  narrBoxSub->set_italic(true);
+  narrBoxSub->antialiasing = true;
+  narrBoxSub->set_visible(false);
+  narrBoxSubSub = textBoxAt(SCALE_X * 50, SCALE_Y * 230, SCREEN_WIDTH - SCALE_X * 100,
+                            "moolboran", "bold", SCALE_VALUE * 30, Align::CENTER);
+  narrBoxSubSub->set_bold(true);
+  narrBoxSubSub->antialiasing = true;
+  narrBoxSubSub->set_visible(false);
+  for (const auto& box : {textBox, textBox2, narrBox, narrBoxSub, narrBoxSubSub})
+    _graphics->add(box);
+
+  loadScripts(SCRIPTS_PATH);
+  if (get_destroyed() || _ended) return;
+  if (module) module->initRound();
+  timer("cutscene_hint", 0.5, [this] {
+    if (hintBucket) hintBucket->checkHint("cutscene", sceneId.value_or(std::string()));
+  });
+}
+
+void State_Cutscene::fixSpeechBubble(int32_t tries) {
+  for (; tries > 0; --tries) {
+    const auto arrow = speech_arrow ? speech_arrow->get_pixels() : nullptr;
+    const auto bubble = speech_bubble ? speech_bubble->get_pixels() : nullptr;
+    if (!arrow || !bubble) return;
+    const int32_t half = Conventions::toInt(speech_arrow->get_width() * 0.5);
+    const int32_t bx = Conventions::toInt(speech_arrow->x - speech_bubble->x) + half;
+    const int32_t by = Conventions::toInt(speech_arrow->y - speech_bubble->y) - 1;
+    const uint32_t top = arrow->getPixel32(half, 0);
+    const bool inside = bx >= 0 && by >= 0 && bx < bubble->width() && by < bubble->height();
+    const uint32_t above = inside ? bubble->getPixel32(bx, by) : 0u;
+    const double brighter =
+        (static_cast<double>(channelSum(top)) - static_cast<double>(channelSum(above))) / 1020.0;
+    if (brighter <= 0.1) return;
+    speech_arrow->y -= 1;
+  }
+}
+
+void State_Cutscene::destroy() {
+  VEXILState::destroy();
+  if (KtG::bitmap) KtG::bitmap->clearCache();
+}
+
+// --- scripts and scene ---
+
+void State_Cutscene::loadScripts(const std::string& path) {
+  auto text = loom::Assets::getText(path, MAX_SCRIPT_BYTES);
+  if (!text) throw Error(path + ": the cutscene scripts are missing");
+  scriptsXML = parseScripts(*text, path);
+  setupScene();
+}
+
+XmlElement State_Cutscene::parseScripts(std::string_view text, const std::string& source) {
+  if (text.size() > MAX_SCRIPT_BYTES)
+    throw Error(source + ": the cutscene scripts hold more than " +
+                std::to_string(MAX_SCRIPT_BYTES) + " bytes");
+  XmlElement document = XmlElement::parse(text, source);
+  return document.isDocument() ? document.firstElement() : document;
+}
+
+std::optional<std::string> State_Cutscene::testAssetCondition(
+    const std::optional<std::string>& name) {
+  if (!name) return std::nullopt;
+  std::string out = *name;
+  if (out.find("16x9?") != std::string::npos) {
+    if (!UU::testScreenCondition("16x9")) return std::nullopt;
+    strip(out, "16x9?");
+  } else if (out.find("4x3?") != std::string::npos) {
+    if (!UU::testScreenCondition("4x3")) return std::nullopt;
+    strip(out, "4x3?");
+  }
+  const bool hd = UU::testScreenCondition("hd");
+  if (out.find("hd?") != std::string::npos) {
+    if (!hd) return std::nullopt;
+    strip(out, "hd?");
+  } else if (out.find("orig?") != std::string::npos) {
+    if (hd) return std::nullopt;
+    strip(out, "orig?");
+  }
+  return out;
+}
+
+std::optional<std::string> State_Cutscene::sceneImage(const std::string& folder,
+                                                      const std::string& name) const {
+  if (!vellum::core::PathCheck::staysBelow(name))
+    throw Error(std::string(SCRIPTS_PATH) + ": scene \"" + sceneId.value_or("") +
+                "\": the image name \"" + name + "\" leaves its folder");
+  const std::string path = folder + name + ".png";
+  if (!vellum::Assets::exists(path, "IMAGE")) return std::nullopt;
+  return path;
+}
+
+void State_Cutscene::setupScene() {
+  sceneXML = XmlElement();
+  if (!sceneId || !scriptsXML) return;
+  const std::string where = std::string(SCRIPTS_PATH) + ": scene \"" + *sceneId + "\"";
+  const auto scenes = scriptsXML.elements();
+  if (scenes.size() > MAX_SCENES)
+    throw Error(std::string(SCRIPTS_PATH) + ": more than " + std::to_string(MAX_SCENES) +
+                " scenes");
+  for (const auto& scene : scenes) {
+    if (scene.attribute("name") == *sceneId) {
+      sceneXML = scene;
+      break;
+    }
+  }
+  if (!sceneXML) return;
+  const auto elements = sceneXML.elements();
+  if (elements.size() > MAX_COMMANDS)
+    throw Error(where + ": more than " + std::to_string(MAX_COMMANDS) + " commands");
+  commands.emplace();
+  commandNum = 0;
+  const std::string locale =
+      Main::OMNI && Main::OMNI->LOCALE_DATA ? Main::OMNI->LOCALE_DATA->locale : std::string();
+  for (const auto& element : elements) {
+    auto command = createCommandFromFast(element);
+    commands->push_back(command);
+    if (auto only = element.optionalAttribute("if_loc"); only && *only != locale)
+      commands->pop_back();
+  }
+  const std::string music = sceneXML.attribute("music");
+  if (auto sound = Main::sound_mgr) {
+    if (!music.empty() && music != "silence" && music != "none") {
+      sound->prepareMusic(music, true);
+      sound->playMusic();
+    } else {
+      sound->stopMusic();
+    }
+  }
+  const auto background = sceneXML.optionalAttribute("background");
+  const auto midground = sceneXML.optionalAttribute("midground");
+  const auto foreLeft = testAssetCondition(sceneXML.optionalAttribute("foreground_left"));
+  const auto foreRight = testAssetCondition(sceneXML.optionalAttribute("foreground_right"));
+  // Each name is checked before any lookup; a refused one stops the scene with the error.
+  for (const auto* name : {&background, &midground, &foreLeft, &foreRight})
+    if (*name && !name->value().empty() && !vellum::core::PathCheck::staysBelow(name->value()))
+      throw Error(where + ": the image name \"" + name->value() + "\" leaves its folder");
+  try {
+    std::optional<std::string> bkg;
+    if (background && !background->empty())
+      bkg = sceneImage(USING_WIDE_SCREEN ? DIR_BACKGROUNDS_WIDE : DIR_BACKGROUNDS, *background);
+    if (!bkg && background && !background->empty() && USING_WIDE_SCREEN)
+      bkg = sceneImage(DIR_BACKGROUNDS, *background);
+    if (!backgroundSprite) {
+      // Set up without the screen's sprites (a headless read of the scene): no layers.
+    } else if (bkg) {
+      backgroundSprite->loadGraphic(*bkg);
+      const double h = backgroundSprite->get_height();
+      if (h > 0) backgroundSprite->scale->set(SCREEN_HEIGHT / h, SCREEN_HEIGHT / h);
+      backgroundSprite->set_visible(true);
+    } else {
+      backgroundSprite->set_visible(false);
+    }
+    const auto placeFore = [&](const Ref<KtSprite>& sprite, const std::optional<std::string>& name,
+                               const std::string& folder, int side) {
+      if (!sprite) return;
+      std::optional<std::string> path;
+      if (name && !name->empty()) path = sceneImage(folder, *name);
+      if (!path) {
+        sprite->set_visible(false);
+        return;
+      }
+      sprite->loadGraphic(*path);
+      sprite->scale->set(FORE_SCALE_VALUE, FORE_SCALE_VALUE);
+      sprite->set_visible(true);
+      const double w = sprite->get_width() * FORE_SCALE_VALUE;
+      const double h = sprite->get_height() * FORE_SCALE_VALUE;
+      sprite->x = side < 0 ? 0 : side > 0 ? SCREEN_WIDTH - w : Conventions::toInt((SCREEN_WIDTH - w) * 0.5);
+      sprite->y = SCREEN_HEIGHT - h;
+    };
+    placeFore(foregroundLSprite, foreLeft, DIR_FOREGROUNDS, -1);
+    placeFore(foregroundRSprite, foreRight, DIR_FOREGROUNDS, 1);
+    placeFore(midgroundSprite, midground, DIR_MIDGROUNDS, 0);
+  } catch (const Error& e) {
+    // A layer that cannot load keeps the later ones as they are; the scene still starts.
+    vellum::core::Trace::trace(where + ": " + e.message());
+  }
+  nextCommand();
+}
+
+// --- the command flow ---
+
+Ref<Command> State_Cutscene::createCommandFromFast(const XmlElement& element) {
+  Command::Properties properties;
+  for (auto& [key, value] : element.attributes()) properties[key] = value;
+  return make<Command>(element.name(), properties);
+}
+
+int32_t State_Cutscene::commandCount() const {
+  return commands ? static_cast<int32_t>(commands->size()) : 0;
+}
+
+void State_Cutscene::placeBackButton(bool alsoActive) {
+  if (!btn_back) return;
+  const bool show = commandNum != 0 && commandNum > firstLine;
+  btn_back->set_visible(show);
+  if (alsoActive) btn_back->set_active(show);
+}
+
+void State_Cutscene::nextCommand() {
+  if (!commands || _ended) return;
+  if (_running) {
+    // Asked from inside the loop (a completion in a handler): the loop runs it.
+    _completeAgain = true;
+    return;
+  }
+  _running = true;
+  // Commands that complete at once run here one after another, not by recursion, so a long
+  // run of them cannot exhaust the stack.
+  while (!_ended && !get_destroyed()) {
+    if (commandNum < 0 || commandNum >= commandCount()) {
+      // A scene without commands ends at once.
+      _running = false;
+      sceneEnd();
+      return;
+    }
+    const Ref<Command> command = (*commands)[static_cast<size_t>(commandNum)];
+    placeBackButton(false);
+    createUndo();
+    execCommand(command);
+    placeBackButton(true);
+    if (_ended || waitTarget != WaitTarget::NONE) break;
+    _completeAgain = false;
+    if (!completeStep() && !_completeAgain) break;
+  }
+  _running = false;
+}
+
+void State_Cutscene::execCommand(const Ref<Command>& command) {
+  if (!command) return;
+  const Command& c = *command;
+  const auto get = [&](const char* name, const char* type = "string") {
+    return c.get(name, type, this);
+  };
+  const std::string& n = c.name;
+  if (n == "wait_for_click") {
+    waitForClick();
+  } else if (n == "set_offset") {
+    setOffsetCommand(text(get("side")), number(get("x", "float"), 0), number(get("y", "float"), 0));
+  } else if (n == "clear_line") {
+    clearLineCommand();
+  } else if (n == "line") {
+    lineCommand(text(get("character")), text(get("text")), text(get("side")),
+                flag(get("symbols", "bool")), whole(get("arrow_off", "int"), 0),
+                flag(get("arrow_alt", "bool")), whole(get("balloon_off", "int"), 0),
+                textOr(get("bubble_color"), ""), flag(get("hide_arrow", "bool")),
+                textOr(get("arrow_side"), ""));
+  } else if (n == "narration") {
+    const Dynamic bkg = get("bkg", "int");
+    const uint32_t background =
+        bkg.isNull() ? 0xFF000000u : (static_cast<uint32_t>(bkg.as<int32_t>()) | 0xFF000000u);
+    narrationCommand(text(get("text")), whole(get("color", "int"), 0), background,
+                     text(get("image")), flag(get("dontWait", "bool")), textOr(get("sub_text"), ""),
+                     textOr(get("sub_sub_text"), ""), flag(get("small_font", "bool")));
+  } else if (n == "sfx") {
+    soundCommand(text(get("id")));
+  } else if (n == "music") {
+    musicCommand(text(get("id")));
+  } else if (n == "enter") {
+    enterCommand(text(get("image")), text(get("side")), flag(get("instant", "bool")),
+                 flag(get("fade", "bool")), textOr(get("blend"), ""), textOr(get("light"), ""),
+                 number(get("midY", "float"), -1), number(get("midX", "float"), -1));
+  } else if (n == "exit") {
+    exitCommand(text(get("side")), flag(get("instant", "bool")), flag(get("fade", "bool")),
+                textOr(get("blend"), ""), number(get("midY", "float"), -1),
+                number(get("midX", "float"), -1));
+  } else if (n == "swap") {
+    swapCommand(text(get("image")), text(get("side")), textOr(get("light"), ""),
+                number(get("midY", "float"), -1), number(get("midX", "float"), -1),
+                textOr(get("blend"), "normal"));
+  } else if (n == "background") {
+    backgroundCommand(text(get("image")), whole(get("color", "int"), 0), whole(get("bkg", "int"), 0),
+                      whole(get("flash", "int"), 0), flag(get("shake", "bool")),
+                      flag(get("fade", "bool")), testAssetCondition(text(get("foreground_left"))),
+                      testAssetCondition(text(get("foreground_right"))),
+                      textOr(get("midground"), ""));
+  }
+  // Any other name calls nothing and completes at once.
+}
+
+bool State_Cutscene::completeStep() {
+  if (isUndoing) {
+    finishUndo();
+    return false;
+  }
+  waitTarget = WaitTarget::NONE;
+  if (back_click) {
+    undo();
+    return false;
+  }
+  ++commandNum;
+  if (commandNum < commandCount()) return true;
+  sceneEnd();
+  return false;
+}
+
+void State_Cutscene::commandComplete() {
+  if (_ended) return;
+  if (completeStep()) nextCommand();
+}
+
+void State_Cutscene::waitForClick() {
+  if (btn_skip) btn_skip->set_visible(true);
+  if (btn_back) btn_back->set_visible(commandNum > 0 || commandNum > firstLine);
+  if (btn_next) btn_next->set_visible(true);
+  next_click = false;
+  back_click = false;
+  waitTarget = WaitTarget::USER_CLICK;
+}
+
+void State_Cutscene::update(double elapsed) {
+  VEXILState::update(elapsed);
+  if (_ended || get_destroyed()) return;
+  if (waitTarget == WaitTarget::USER_CLICK && next_click) {
+    next_click = false;
+    commandComplete();
+  }
+}
+
+void State_Cutscene::getEvent(const std::string& name, const Sender&, const Dynamic&,
+                              const Params& params) {
+  if (name != "click_button" || !params || params->empty()) return;
+  const std::string which = params->at(0).toString();
+  if (which == "back") onBack();
+  else if (which == "skip") onSkip();
+  else if (which == "next") onNext();
+}
+
+void State_Cutscene::onNext() {
+  next_click = true;
+  back_click = false;
+}
+
+void State_Cutscene::onBack() {
+  if (back_click || firstLine >= commandNum) return;
+  next_click = false;
+  back_click = true;
+  waitTarget = WaitTarget::NONE;
+  commandComplete();
+}
+
+void State_Cutscene::onSkip() { sceneEnd(); }
+
+void State_Cutscene::undo() {
+  back_click = false;
+  nextCommand();
+}
+
+void State_Cutscene::finishUndo() { isUndoing = false; }
+
+void State_Cutscene::sceneEnd() {
+  if (_ended) return;
+  _ended = true;
+  try {
+    if (auto progress = Main::OMNI ? Main::OMNI->get_currGameProgress() : nullptr)
+      progress->watchedCutscene(sceneId.value_or(std::string()));
+    Main::saveGame();
+    finishScene();
+  } catch (const Error& e) {
+    Main::handleError(e, "");
+  }
+}
+
+void State_Cutscene::finishScene() {
+  try {
+    if (isEnding)
+      Main::endCutscene("ending", ending_str, ending_str2);
+    else if (isGameOver)
+      Main::endCutscene("gameover", ending_str, std::nullopt);
+    else
+      Main::endCutscene("", "", std::nullopt);
+  } catch (const Error& e) {
+    Main::handleError(e, "");
+  }
+}
+
+// --- handlers of the later commands ---
+
+void State_Cutscene::setOffsetCommand(const std::optional<std::string>&, double, double) {}
+void State_Cutscene::clearLineCommand() {
+  if (group_speech_bubble) group_speech_bubble->set_visible(false);
+  for (const auto& box : {textBox, textBox2})
+    if (box) box->set_text(std::string());
+}
+
+// The plain form of a speech line: the bubble with the speaker's name over the text, then a
+// wait for the player. Placement by side, arrows, colours and symbols come with the speech
+// commands themselves.
+void State_Cutscene::lineCommand(const std::optional<std::string>& character,
+                                 const std::optional<std::string>& said,
+                                 const std::optional<std::string>&, bool, int32_t, bool, double,
+                                 const std::string&, bool, const std::string&) {
+  if (firstLine == -1) firstLine = commandNum;
+  if (narrBox) narrBox->set_visible(false);
+  if (group_speech_bubble) group_speech_bubble->set_visible(true);
+  if (speech_bubble) speech_bubble->set_visible(true);
+  if (textBox) textBox->set_text(character.value_or(std::string()));
+  if (textBox2 && textBox) {
+    textBox2->y = textBox->y + textBox->get_height();
+    textBox2->set_text(said.value_or(std::string()));
+  }
+  waitForClick();
+}
+
+// The plain form of a narration card: title and subtitles, then a wait unless `dontWait`.
+void State_Cutscene::narrationCommand(const std::optional<std::string>& title, int32_t, uint32_t,
+                                      const std::optional<std::string>&, bool dontWait,
+                                      const std::string& subText, const std::string& subSubText,
+                                      bool) {
+  if (firstLine == -1) firstLine = commandNum;
+  if (group_speech_bubble) group_speech_bubble->set_visible(false);
+  const std::pair<Ref<KtText>, std::string> cards[] = {
+      {narrBox, title.value_or(std::string())}, {narrBoxSub, subText}, {narrBoxSubSub, subSubText}};
+  for (const auto& [box, words] : cards) {
+    if (!box) continue;
+    box->set_text(words);
+    box->set_visible(!words.empty());
+  }
+  if (!dontWait) waitForClick();
+}
+void State_Cutscene::soundCommand(const std::optional<std::string>& id) {
+  if (Main::sound_mgr && id) Main::sound_mgr->playSFX(*id, false);
+}
+void State_Cutscene::musicCommand(const std::optional<std::string>&) {}
+void State_Cutscene::enterCommand(const std::optional<std::string>&,
+                                  const std::optional<std::string>&, bool, bool,
+                                  const std::string&, const std::string&, double, double) {}
+void State_Cutscene::exitCommand(const std::optional<std::string>&, bool, bool,
+                                 const std::string&, double, double) {}
+void State_Cutscene::swapCommand(const std::optional<std::string>&,
+                                 const std::optional<std::string>&, const std::string&, double,
+                                 double, const std::string&) {}
+void State_Cutscene::backgroundCommand(const std::optional<std::string>&, int32_t, int32_t,
+                                       int32_t, bool, bool, const std::optional<std::string>&,
+                                       const std::optional<std::string>&, const std::string&) {}
 
 }  // namespace com::corvanta::vexil
 

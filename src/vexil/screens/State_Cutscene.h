@@ -1,23 +1,186 @@
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
+#include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
+#include "kite/KtSprite.h"
+#include "kite/addons/ui/KtUIGroup.h"
+#include "kite/group/KtTypedSpriteGroup.h"
+#include "kite/text/KtText.h"
+#include "vellum/xml/XmlElement.h"
 #include "vexil/app/VEXILState.h"
+#include "vexil/enums/WaitTarget.h"
+#include "vexil/screens/Command.h"
+
 
 namespace com::corvanta::vexil {
 
-// The cutscene screen. Its least form keeps the scene it was opened for; the script player,
-// the scene's end and the way on come with the cutscenes themselves.
+// The cutscene screen: plays one scene of the script file command by command over the
+// layers of an 800 by 600 design fitted to the screen. Commands that need no waiting run one
+// after another in the same call; one that waits sets `waitTarget` and the frame update
+// completes it. The scene ends once: marked watched, saved, handed to `Main::endCutscene`.
+// Owns its layer sprites (through the layout's group), the parsed script and the commands.
 class State_Cutscene : public VEXILState {
   VELLUM_CLASS(State_Cutscene)
  public:
-  // With `ending` false only the scene of that id plays.
-  void init(const std::string& sceneId, bool ending = false,
-            const std::string& endingText = std::string());
+  using WaitTarget = enums::WaitTarget;
+  static constexpr const char* LAYOUT_ID = "ui/state_cutscene";
+  static constexpr const char* SCRIPTS_PATH = "assets/xml/scenes/scripts.xml";
+  static constexpr int32_t BASE_SCREEN_WIDTH = 800;
+  static constexpr int32_t BASE_SCREEN_HEIGHT = 600;
+  static constexpr const char* LEFT = "left";
+  static constexpr const char* RIGHT = "right";
+  static constexpr int32_t TEXT_TITLE_OFF = 7;
+  static constexpr int32_t TEXT_BODY_OFF = 20;
+  // Mods ship the script file: it is read under these bounds.
+  static constexpr size_t MAX_SCRIPT_BYTES = size_t{8} << 20;
+  static constexpr size_t MAX_SCENES = 4096;
+  static constexpr size_t MAX_COMMANDS = 16384;
 
-  std::string _sceneId;
-  bool _ending = false;
-  std::string _endingText;
+  // With `special` set, an id beginning "ending" or "gameover" gives the codes handed on at
+  // the end ("ending_A,B" plays "ending_A" and hands on A and B).
+  void init(const std::optional<std::string>& sceneId, bool special = false,
+            const std::string& specialCode = std::string());
+
+  void create() override;
+  void destroy() override;
+  void update(double elapsed) override;
+  void getEvent(const std::string& name, const Sender& sender, const vellum::core::Dynamic& data,
+                const Params& params = nullptr) override;
+
+  // --- set-up ---
+  virtual void preCreate();
+  virtual void initDirs();
+  virtual void loadScripts(const std::string& path);
+  // The script file's root element from its text; a text over MAX_SCRIPT_BYTES is refused
+  // naming `source`.
+  static vellum::xml::XmlElement parseScripts(std::string_view text, const std::string& source);
+  virtual void setupScene();
+  virtual void fixSpeechBubble(int32_t tries = 2);
+  // The name after the "16x9?", "4x3?", "hd?" and "orig?" markers, or none.
+  static std::optional<std::string> testAssetCondition(const std::optional<std::string>& name);
+  int32_t bkgX() const;
+  int32_t atScaleX(double v) const;
+  int32_t atScale(double v) const;
+  // The scale of the design to a screen of that width and height, and the wide flag; no side
+  // effects, so the rule is checked alone.
+  struct Scales {
+    bool wide = false;
+    double scaleX = 0, scaleY = 0;
+    int32_t bkgX = 0;
+  };
+  static Scales scalesFor(int32_t width, int32_t height);
+
+  // --- the command flow ---
+  static vellum::core::Ref<Command> createCommandFromFast(const vellum::xml::XmlElement& element);
+  virtual void nextCommand();
+  virtual void execCommand(const vellum::core::Ref<Command>& command);
+  virtual void commandComplete();
+  virtual void waitForClick();
+  virtual void sceneEnd();
+  virtual void finishScene();
+  virtual void onNext();
+  virtual void onSkip();
+  virtual void onBack();
+
+  // --- handlers: the line and narration show their plain form and wait for the player; the
+  // others, until each is built, complete at once (the sound effect plays) ---
+  virtual void setOffsetCommand(const std::optional<std::string>& side, double x, double y);
+  virtual void clearLineCommand();
+  virtual void lineCommand(const std::optional<std::string>& character,
+                           const std::optional<std::string>& text,
+                           const std::optional<std::string>& side, bool symbols,
+                           int32_t arrowOff, bool arrowAlt, double balloonOff,
+                           const std::string& bubbleColor, bool hideArrow,
+                           const std::string& arrowSide);
+  virtual void narrationCommand(const std::optional<std::string>& text, int32_t color,
+                                uint32_t bkg, const std::optional<std::string>& image,
+                                bool dontWait, const std::string& subText,
+                                const std::string& subSubText, bool smallFont);
+  virtual void soundCommand(const std::optional<std::string>& id);
+  virtual void musicCommand(const std::optional<std::string>& id);
+  virtual void enterCommand(const std::optional<std::string>& image,
+                            const std::optional<std::string>& side, bool instant, bool fade,
+                            const std::string& blend, const std::string& light, double midY,
+                            double midX);
+  virtual void exitCommand(const std::optional<std::string>& side, bool instant, bool fade,
+                           const std::string& blend, double midY, double midX);
+  virtual void swapCommand(const std::optional<std::string>& image,
+                           const std::optional<std::string>& side, const std::string& light,
+                           double midY, double midX, const std::string& blend);
+  virtual void backgroundCommand(const std::optional<std::string>& image, int32_t color,
+                                 int32_t bkg, int32_t flash, bool shake, bool fade,
+                                 const std::optional<std::string>& foregroundLeft,
+                                 const std::optional<std::string>& foregroundRight,
+                                 const std::string& midground);
+  // Stepping back: until the undo records exist, the running command plays again.
+  virtual void createUndo() {}
+  virtual void undo();
+  virtual void finishUndo();
+
+  // An image of the scene below its folder: a name that is absolute or climbs ("..") is
+  // refused before any lookup, naming the scene; a missing file gives none.
+  std::optional<std::string> sceneImage(const std::string& folder, const std::string& name) const;
+
+  int32_t SCREEN_WIDTH = 0;
+  int32_t SCREEN_HEIGHT = 0;
+  double SCALE_VALUE = 0;
+  double SPEECH_SCALE = 0;
+  double SCALE_X = 0;
+  double SCALE_Y = 0;
+  double CHAR_SCALE_VALUE = 0;
+  double FORE_SCALE_VALUE = 0;
+  bool USING_WIDE_SCREEN = false;
+  std::string DIR_BACKGROUNDS = "assets/gfx/_hd/cutscenes/bkg/";
+  std::string DIR_BACKGROUNDS_WIDE = "assets/gfx/_hd/cutscenes/bkg/wide/";
+  std::string DIR_FOREGROUNDS = "assets/gfx/_hd/cutscenes/bkg/fore/";
+  std::string DIR_MIDGROUNDS = "assets/gfx/_hd/cutscenes/bkg/fore/";
+  std::string DIR_CHARS = "assets/gfx/cutscenes/char/";
+  std::string DIR_CHARS_LIGHT = "assets/gfx/cutscenes/char/light/";
+  double slideSpeed = 800;
+  double SPEECH_ARROW_Y = 1;
+  int32_t SPEECH_BUBBLE_Y = 10;
+  int32_t SPEECH_BUBBLE_X = 10;
+  bool isEnding = false;
+  bool isGameOver = false;
+  std::string specialCode;
+  WaitTarget waitTarget = WaitTarget::NONE;
+  std::optional<std::string> sceneId;
+  vellum::xml::XmlElement scriptsXML;
+  std::optional<std::vector<vellum::core::Ref<Command>>> commands;
+  int32_t commandNum = 0;
+
+  vellum::core::Ref<kite::KtSprite> backgroundSprite, backgroundOver, midSprite, midSpriteLight,
+      midgroundSprite, leftSprite, leftSpriteLight, rightSprite, rightSpriteLight,
+      foregroundLSprite, foregroundRSprite, speech_bubble, speech_arrow, speech_arrow2;
+  vellum::core::Ref<kite::text::KtText> narrBox, narrBoxSub, narrBoxSubSub, textBox, textBox2;
+  vellum::core::Ref<kite::group::KtSpriteGroup> group_speech_bubble;
+  vellum::core::Ref<kite::KtSprite> btn_next, btn_skip, btn_back, ui_chrome;
+
+  std::string ending_str;
+  std::string ending_str2;
+  bool next_click = false;
+  bool back_click = false;
+  vellum::xml::XmlElement sceneXML;
+  int32_t firstLine = -1;
+  bool isUndoing = false;
+  // Set by the first `sceneEnd`: a scene hands over once.
+  bool _ended = false;
+
+ protected:
+  // Ends the running command; true when the next one is to run now.
+  bool completeStep();
+  // The back button's rule after each command runs.
+  void placeBackButton(bool alsoActive);
+  int32_t commandCount() const;
+  vellum::core::Ref<kite::addons::ui::KtUIGroup> _graphics;
+  // Inside `nextCommand`'s loop: a completion asked for meanwhile runs in that loop.
+  bool _running = false;
+  bool _completeAgain = false;
 };
 
 }  // namespace com::corvanta::vexil

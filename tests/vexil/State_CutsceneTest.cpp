@@ -1,0 +1,630 @@
+// The cutscene screen: script commands and their typed reading, the scales, the special ids,
+// the command flow with its buttons and the scene's single end, and the placeholder.
+#include "vexil/screens/State_Cutscene.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "GoldenImage.h"
+#include "kite/KtG.h"
+#include "kite/addons/ui/KtUI.h"
+#include "kite/addons/ui/IKtUIWidget.h"
+#include "kite/addons/ui/KtUICursor.h"
+#include "kite/input/gamepad/id/XInputID.h"
+#include "kite/input/keyboard/KtKey.h"
+#include "kite/input/mouse/KtMouse.h"
+#include "vellum/ui/GameInput.h"
+#include "vellum/ui/GameInputDevice.h"
+#include "kite/text/KtText.h"
+#include "vellum/display/BitmapData.h"
+#include "vellum/events/MouseEvent.h"
+#include "vexil/BattleScreenFixture.h"
+#include "vexil/data/OmniData.h"
+#include "vexil/progress/GameProgress.h"
+#include "vexil/screens/Command.h"
+#include "vexil/screens/State_Cutscene_Placeholder.h"
+#include "vexil/screens/State_Town.h"
+#include "vexil/screens/State_Transition.h"
+#include "vexil/util/LexiconEx.h"
+#include "vexil/util/SoundManager.h"
+
+namespace com::corvanta::vexil {
+namespace {
+
+using vellum::core::cast;
+using vellum::core::Dynamic;
+using vellum::core::make;
+using vellum::core::Ref;
+using WaitTarget = enums::WaitTarget;
+
+// What the scene asks of the sound manager, in order.
+class RecordingSounds : public SoundManager {
+ public:
+  std::vector<std::string> calls;
+  void prepareMusic(const std::string& id, bool looped) override {
+    calls.push_back("music " + id + (looped ? " looped" : ""));
+  }
+  void playMusic(double) override { calls.push_back("play"); }
+  void stopMusic() override { calls.push_back("stop"); }
+  void playSFX(const std::string& id, bool) override { calls.push_back("sfx " + id); }
+  void killLoopingSFX() override {}
+};
+
+// The cutscene screen whose line waits for the player as a speech line does, whose enter
+// without "instant" may wait as a slide does, and which records each command and hand-over.
+class ScriptedCutscene : public State_Cutscene {
+ public:
+  std::vector<std::string> log;
+  int32_t handOvers = 0;
+  // Portraits slide in (and wait) only when asked.
+  static inline bool slides = false;
+  void execCommand(const Ref<Command>& command) override {
+    log.push_back("command " + std::to_string(commandNum) + " " + command->name);
+    State_Cutscene::execCommand(command);
+  }
+  void lineCommand(const std::optional<std::string>& character, const std::optional<std::string>&,
+                   const std::optional<std::string>&, bool, int32_t, bool, double,
+                   const std::string&, bool, const std::string&) override {
+    if (firstLine == -1) firstLine = commandNum;
+    log.push_back("line " + character.value_or("-"));
+    waitForClick();
+  }
+  void enterCommand(const std::optional<std::string>&, const std::optional<std::string>& side,
+                    bool instant, bool, const std::string&, const std::string&, double,
+                    double) override {
+    if (slides && !instant) waitTarget = side == std::optional<std::string>("right") ? WaitTarget::RIGHT_ENTER
+                                                                          : WaitTarget::LEFT_ENTER;
+  }
+  void finishScene() override {
+    ++handOvers;
+    State_Cutscene::finishScene();
+  }
+  // The screens the game was asked to switch to from this one.
+  std::vector<Ref<kite::KtState>> askedFor;
+  bool switchTo(const Ref<kite::KtState>& next) override {
+    askedFor.push_back(next);
+    return State_Cutscene::switchTo(next);
+  }
+};
+
+Ref<Command> command(const Command::Properties& properties) {
+  return make<Command>("line", properties);
+}
+
+class State_CutsceneTest : public test::BattleScreenFixture {
+ protected:
+  void SetUp() override {
+    BattleScreenFixture::SetUp();
+    sounds = make<RecordingSounds>();
+    Main::sound_mgr = sounds;
+    progress = make<GameProgress>();
+    hub->gameProgress_normal = progress;
+    hub->PLAY_PLUS = false;
+    slot = Main::activeSaveSlot;
+    // No slot: the scene's saves write no user folder.
+    Main::activeSaveSlot = 0;
+    Main::last_screen = Main::SCREEN_OVERWORLD;
+    fake = Main::FAKE_CUTSCENES;
+  }
+  void TearDown() override {
+    Main::activeSaveSlot = slot;
+    Main::FAKE_CUTSCENES = fake;
+    BattleScreenFixture::TearDown();
+  }
+  // The scene "s" of these commands (and attributes) in the script file.
+  void script(const std::string& commands, const std::string& sceneAttributes = "music='none'") {
+    addText(State_Cutscene::SCRIPTS_PATH,
+            "<scenes><scene name='other' music='none'/><scene name='s' " + sceneAttributes + ">" +
+                commands + "</scene></scenes>");
+  }
+  Ref<ScriptedCutscene> open(const std::string& id = "s", bool special = false,
+                             const std::string& code = "") {
+    auto s = make<ScriptedCutscene>(std::optional<std::string>(id), special, code);
+    kite::KtG::switchState(s);
+    step();
+    return s;
+  }
+  void next(const Ref<ScriptedCutscene>& s) {
+    s->getEvent("click_button", nullptr, Dynamic(), Dynamic::array({"next"}));
+    step();
+  }
+  int32_t watched(const std::string& id) {
+    int32_t n = 0;
+    for (const auto& c : progress->list_cutscenes) n += c == id;
+    return n;
+  }
+  Ref<RecordingSounds> sounds;
+  Ref<GameProgress> progress;
+  int32_t slot = 0;
+  bool fake = false;
+};
+
+// --- commands ---
+
+TEST_F(State_CutsceneTest, TypedReadingFollowsTheTypeTheConditionAndTheAspect) {
+  auto wide = make<State_Cutscene>(std::optional<std::string>("x"));
+  wide->USING_WIDE_SCREEN = true;
+  auto standard = make<State_Cutscene>(std::optional<std::string>("x"));
+  struct Case {
+    const char* text;
+    const char* type;
+    const State_Cutscene* cutscene;
+    Dynamic expected;  // null for no value
+  };
+  // The game area here is 800 × 600 (4:3) with original sprite art.
+  const Case cases[] = {
+      {"", "string", nullptr, Dynamic()},
+      {"", "int", nullptr, Dynamic()},
+      {"", "float", nullptr, Dynamic()},
+      {"", "bool", nullptr, Dynamic()},
+      {"if_hd_1_0", "string", nullptr, Dynamic("if_hd_1_0")},
+      {"if_hd_1_0", "int", nullptr, Dynamic(0)},
+      {"if_orig_1_0", "int", nullptr, Dynamic(1)},
+      {"if_4x3_5", "int", nullptr, Dynamic(5)},
+      {"if_16x9_5", "int", nullptr, Dynamic()},
+      {"if_odd_1_0", "bool", nullptr, Dynamic(false)},
+      {"16x9?wide:std", "string", wide.get(), Dynamic("wide")},
+      {"16x9?wide:std", "string", standard.get(), Dynamic("std")},
+      {"16x9?a:b:c", "string", wide.get(), Dynamic("a")},
+      {"16x9?a:b:c", "string", standard.get(), Dynamic("b")},
+      {"4x3?7", "int", standard.get(), Dynamic(7)},
+      {"4x3?7", "int", wide.get(), Dynamic()},
+      {"orig?x", "string", standard.get(), Dynamic()},
+      {"TRUE", "bool", nullptr, Dynamic(true)},
+      {"1", "bool", nullptr, Dynamic(true)},
+      {"yes", "bool", nullptr, Dynamic(false)},
+      {"42", "int", nullptr, Dynamic(42)},
+      {"-3", "int", nullptr, Dynamic(-3)},
+      {"0x10", "int", nullptr, Dynamic(16)},
+      {"0XFF000000", "int", nullptr, Dynamic(static_cast<int32_t>(0xFF000000u))},
+      {"0x80000000", "int", nullptr, Dynamic(INT32_MIN)},
+      {"abc", "int", nullptr, Dynamic()},
+      {"2.5", "float", nullptr, Dynamic(2.5)},
+      {"12", "text", nullptr, Dynamic()},
+  };
+  for (const Case& c : cases) {
+    auto cmd = command({{"a", c.text}});
+    const Dynamic got = cmd->get("a", c.type, c.cutscene);
+    SCOPED_TRACE(std::string(c.text) + " as " + c.type);
+    ASSERT_EQ(got.isNull(), c.expected.isNull());
+    if (!c.expected.isNull()) {
+      EXPECT_EQ(got.toString(), c.expected.toString());
+    }
+  }
+  EXPECT_TRUE(command({})->get("missing", "int").isNull());
+  const Dynamic nan = command({{"a", "soon"}})->get("a", "float");
+  ASSERT_FALSE(nan.isNull());
+  EXPECT_TRUE(std::isnan(nan.as<double>())) << "a float that is no number is NaN";
+  EXPECT_TRUE(command({{"a", "if_16x9_1_0"}})->get("a", "int").as<int32_t>() == 0);
+}
+
+TEST_F(State_CutsceneTest, TheConditionsFollowTheGameAreaNotTheLayout) {
+  const int32_t w = kite::KtG::width, h = kite::KtG::height;
+  kite::KtG::width = 1280;
+  kite::KtG::height = 720;
+  // A standard layout on a wide game area: the conditional form tests the area.
+  auto standard = make<State_Cutscene>(std::optional<std::string>("x"));
+  EXPECT_EQ(command({{"a", "if_4x3_5"}})->get("a", "int", standard.get()).isNull(), true);
+  EXPECT_EQ(command({{"a", "if_16x9_5_6"}})->get("a", "int", standard.get()).as<int32_t>(), 5);
+  EXPECT_EQ(State_Cutscene::testAssetCondition(std::string("4x3?tree")), std::nullopt);
+  EXPECT_EQ(State_Cutscene::testAssetCondition(std::string("16x9?orig?tree")), "tree");
+  kite::KtG::width = w;
+  kite::KtG::height = h;
+}
+
+TEST(Command, PrintsEachPropertyAndNotItsName) {
+  EXPECT_EQ(make<Command>("exit")->toString(), "Command[]");
+  EXPECT_EQ(make<Command>("enter", Command::Properties{{"side", "left"}, {"x", "10"}})->toString(),
+            "Command[side:left x:10 ]");
+  EXPECT_TRUE(make<Command>("exit")->properties.empty());
+}
+
+TEST_F(State_CutsceneTest, AssetConditionsOnAStandardAreaWithOriginalArt) {
+  struct Case {
+    std::optional<std::string> name, expected;
+  };
+  for (const Case& c : {Case{"16x9?hd?tree", std::nullopt}, Case{"4x3?tree", "tree"},
+                        Case{"4x3?4x3?tree", "tree"}, Case{"orig?x", "x"},
+                        Case{"hd?x", std::nullopt}, Case{"plain", "plain"},
+                        Case{std::nullopt, std::nullopt}, Case{"16x9?x", std::nullopt}})
+    EXPECT_EQ(State_Cutscene::testAssetCondition(c.name), c.expected) << c.name.value_or("none");
+}
+
+// --- scales and ids ---
+
+TEST(State_CutsceneScales, TheAspectPicksTheScalesAndTheBackgroundPlace) {
+  struct Case {
+    int32_t width, height;
+    bool wide;
+    double scaleX, scaleY;
+    int32_t bkgX;
+  };
+  for (const Case& c : {Case{1280, 720, true, 1.6, 1.2, 0}, Case{1024, 768, false, 1.28, 1.28, 0},
+                        Case{1280, 800, true, 1.6, 800 / 600.0, -71},
+                        // Exactly halfway (14:9) is standard; (3 × 1400 − 4 × 900) / 6 = 100.
+                        Case{1400, 900, false, 1.75, 1.5, 100},
+                        Case{800, 600, false, 1, 1, 0}}) {
+    const auto s = State_Cutscene::scalesFor(c.width, c.height);
+    SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
+    EXPECT_EQ(s.wide, c.wide);
+    EXPECT_DOUBLE_EQ(s.scaleX, c.scaleX);
+    EXPECT_DOUBLE_EQ(s.scaleY, c.scaleY);
+    EXPECT_EQ(s.bkgX, c.bkgX);
+  }
+}
+
+TEST(State_CutsceneIds, SpecialIdsGiveTheirCodesOnlyWithTheFlag) {
+  struct Case {
+    const char* id;
+    bool special;
+    const char* scene;
+    bool ending, gameOver;
+    const char* a;
+    const char* b;
+  };
+  for (const Case& c : {Case{"ending_A,B", true, "ending_A", true, false, "A", "B"},
+                        Case{"ending_A,B", false, "ending_A,B", false, false, "", ""},
+                        Case{"gameover_C", true, "gameover_C", false, true, "C", ""},
+                        Case{"gameover_C,D,E", true, "ending_C", false, true, "C", "D"},
+                        Case{"town_talk", true, "town_talk", false, false, "", ""},
+                        Case{"ending", true, "ending", true, false, "", ""},
+                        Case{"endingX", true, "endingX", true, false, "", ""},
+                        Case{"gameover", true, "gameover", false, true, "", ""}}) {
+    auto s = make<State_Cutscene>(std::optional<std::string>(c.id), c.special, "code");
+    SCOPED_TRACE(c.id);
+    EXPECT_EQ(s->sceneId, c.scene);
+    EXPECT_EQ(s->isEnding, c.ending);
+    EXPECT_EQ(s->isGameOver, c.gameOver);
+    EXPECT_EQ(s->ending_str, c.a);
+    EXPECT_EQ(s->ending_str2, c.b);
+    EXPECT_EQ(s->specialCode, c.special ? "code" : "");
+  }
+}
+
+// --- the flow ---
+
+TEST_F(State_CutsceneTest, CommandsThatNeedNoWaitRunAtOnceUpToTheFirstThatWaits) {
+  script("<enter image='wren' side='left' instant='true'/><sfx id='bell'/>"
+         "<line character='Wren' text='Hello.'/><sfx id='late'/>",
+         "music='town_theme'");
+  auto s = open();
+  EXPECT_EQ(s->log, (std::vector<std::string>{"command 0 enter", "command 1 sfx", "command 2 line",
+                                              "line Wren"}));
+  EXPECT_EQ(s->waitTarget, WaitTarget::USER_CLICK);
+  EXPECT_EQ(s->commandNum, 2);
+  EXPECT_EQ(sounds->calls, (std::vector<std::string>{"music town_theme looped", "play", "sfx bell"}));
+  step(3);
+  EXPECT_EQ(s->commandNum, 2) << "a wait for the player holds without a click";
+}
+
+TEST_F(State_CutsceneTest, ASceneEndingOnACommandThatDoesNotWaitEndsOnceInThatFrame) {
+  script("<line character='Wren'/><sfx id='bell'/>");
+  auto s = open();
+  ASSERT_EQ(s->commandNum, 0);
+  EXPECT_EQ(sounds->calls, (std::vector<std::string>{"stop"})) << "music='none' stops it";
+  s->getEvent("click_button", nullptr, Dynamic(), Dynamic::array({"next"}));
+  EXPECT_EQ(s->handOvers, 0) << "the press completes the wait in the next update";
+  s->update(1.0 / 60);
+  EXPECT_EQ(s->handOvers, 1);
+  EXPECT_EQ(watched("s"), 1);
+  EXPECT_EQ(sounds->calls.back(), "sfx bell");
+  s->onSkip();
+  s->commandComplete();
+  step(2);
+  EXPECT_EQ(s->handOvers, 1) << "the scene ends once";
+  EXPECT_EQ(watched("s"), 1);
+  ASSERT_EQ(s->askedFor.size(), 1u);
+  EXPECT_TRUE(cast<State_Transition>(s->askedFor[0])) << "from the map, back to the hub";
+}
+
+TEST_F(State_CutsceneTest, EmptyAndLongScenesEndOnceAndAMissingSceneWaitsForSkip) {
+  script("");
+  auto empty = open();
+  EXPECT_EQ(empty->handOvers, 1) << "no commands: the scene ends at once";
+  EXPECT_EQ(watched("s"), 1);
+
+  std::string many;
+  for (int i = 0; i < 12000; ++i) many += "<unknown_thing/>";
+  script(many);
+  auto long_ = open();
+  EXPECT_EQ(long_->handOvers, 1) << "twelve thousand commands that complete at once, no recursion";
+  EXPECT_EQ(long_->log.size(), 12000u);
+
+  script("<line/>");
+  auto missing = open("nowhere");
+  EXPECT_FALSE(missing->commands.has_value());
+  EXPECT_TRUE(missing->log.empty());
+  step(3);
+  EXPECT_EQ(missing->handOvers, 0);
+  missing->getEvent("click_button", nullptr, Dynamic(), Dynamic::array({"skip"}));
+  EXPECT_EQ(missing->handOvers, 1);
+  EXPECT_EQ(watched("nowhere"), 1);
+}
+
+TEST_F(State_CutsceneTest, ACommandForAnotherLocaleIsDroppedAndTheLaterOnesMoveUp) {
+  const std::string here = hub->LOCALE_DATA ? hub->LOCALE_DATA->locale : std::string();
+  script("<sfx id='a' if_loc='zz-ZZ'/><sfx id='b' if_loc='" + here + "'/><line character='x'/>");
+  auto s = open();
+  ASSERT_TRUE(s->commands);
+  ASSERT_EQ(s->commands->size(), 2u);
+  EXPECT_EQ((*s->commands)[0]->get("id").as<std::string>(), "b");
+  EXPECT_EQ(s->log.front(), "command 0 sfx");
+  EXPECT_EQ(sounds->calls, (std::vector<std::string>{"stop", "sfx b"}));
+}
+
+TEST_F(State_CutsceneTest, TheBackButtonFollowsItsTwoRules) {
+  script("<wait_for_click/><wait_for_click/><line character='a'/><line character='b'/>");
+  auto s = open();
+  ASSERT_TRUE(s->btn_back);
+  struct Stop {
+    int32_t command;
+    bool shown;
+  };
+  // At the first command hidden; before the first line (firstLine -1) shown; at the first
+  // line hidden; after it shown.
+  const Stop stops[] = {{0, false}, {1, true}, {2, false}, {3, true}};
+  for (const Stop& stop : stops) {
+    ASSERT_EQ(s->commandNum, stop.command);
+    EXPECT_EQ(s->btn_back->visible, stop.shown) << stop.command;
+    EXPECT_EQ(s->btn_back->active, stop.shown) << stop.command;
+    if (stop.command < 3) next(s);
+  }
+  // waitForClick's own rule differs while the command is positive but not past the first line.
+  s->commandNum = 2;
+  s->waitForClick();
+  EXPECT_TRUE(s->btn_back->visible);
+  s->commandNum = 0;
+  s->firstLine = 0;
+  s->waitForClick();
+  EXPECT_FALSE(s->btn_back->visible);
+}
+
+TEST_F(State_CutsceneTest, BackActsOnlyPastTheFirstLineAndOnlyOnce) {
+  script("<line character='a'/><line character='b'/>");
+  auto s = open();
+  s->onBack();
+  EXPECT_FALSE(s->back_click) << "at the first line back does nothing";
+  EXPECT_EQ(s->log.size(), 2u);
+  next(s);
+  ASSERT_EQ(s->commandNum, 1);
+  const size_t before = s->log.size();
+  s->getEvent("click_button", nullptr, Dynamic(), Dynamic::array({"back"}));
+  EXPECT_FALSE(s->back_click) << "the step back ran and put the flag back";
+  EXPECT_EQ(s->waitTarget, WaitTarget::USER_CLICK);
+  EXPECT_GT(s->log.size(), before);
+  EXPECT_EQ(s->handOvers, 0);
+}
+
+TEST_F(State_CutsceneTest, SkipDuringASlideEndsTheSceneMarkedWatched) {
+  script("<enter image='wren' side='left'/><line character='a'/>");
+  ScriptedCutscene::slides = true;
+  auto s = open();
+  ScriptedCutscene::slides = false;
+  ASSERT_EQ(s->waitTarget, WaitTarget::LEFT_ENTER);
+  s->getEvent("click_button", nullptr, Dynamic(), Dynamic::array({"skip"}));
+  EXPECT_EQ(s->handOvers, 1);
+  EXPECT_EQ(watched("s"), 1);
+  // A next pressed during the slide stays pending and is ignored by the ended scene.
+  s->onNext();
+  s->update(1.0 / 60);
+  EXPECT_EQ(s->handOvers, 1);
+}
+
+TEST_F(State_CutsceneTest, OtherEventsAndClicksWithoutParametersAreIgnored) {
+  script("<line character='a'/><line character='b'/>");
+  auto s = open();
+  s->getEvent("click_button", nullptr, Dynamic(), nullptr);
+  s->getEvent("mouse_over", nullptr, Dynamic(), Dynamic::array({"next"}));
+  s->getEvent("click_button", nullptr, Dynamic(), Dynamic::array({"forward"}));
+  EXPECT_FALSE(s->next_click);
+  step(2);
+  EXPECT_EQ(s->commandNum, 0);
+}
+
+TEST_F(State_CutsceneTest, ImageNamesThatLeaveTheirFolderAreRefusedNamingTheScene) {
+  for (const char* name : {"../secret", "/etc/passwd", "a/../../b"}) {
+    script("<line/>", std::string("music='none' background='") + name + "'");
+    auto s = make<ScriptedCutscene>(std::optional<std::string>("s"));
+    s->_xml_id = State_Cutscene::LAYOUT_ID;
+    try {
+      kite::KtG::switchState(s);
+      step();
+    } catch (const vellum::core::Error& e) {
+      EXPECT_NE(std::string(e.message()).find("scene \"s\""), std::string::npos) << e.message();
+    }
+    EXPECT_TRUE(s->log.empty()) << name << ": nothing of the scene ran";
+  }
+}
+
+// --- where the scene goes ---
+
+TEST_F(State_CutsceneTest, TheEndHandsOverTheKindAndItsCodes) {
+  addText(State_Cutscene::SCRIPTS_PATH,
+          "<scenes><scene name='ending_A' music='none'/><scene name='gameover_C' music='none'/>"
+          "<scene name='s' music='none'/></scenes>");
+  Main::last_screen = Main::SCREEN_TOWN;
+  Main::last_town = "harrow";
+  struct Case {
+    const char* id;
+    const char* kind;  // of the next screen
+  };
+  // An ending goes to the credits (the transition screen while the game has none), a game
+  // over to a fresh transition screen, any other scene where the game returns: the town here.
+  for (const Case& c : {Case{"ending_A,B", "transition"}, Case{"gameover_C", "transition"},
+                        Case{"s", "town"}}) {
+    // The hub screen of an earlier case marks the map as the screen to return to.
+    Main::last_screen = Main::SCREEN_TOWN;
+    auto s = open(c.id, true);
+    step(2);
+    SCOPED_TRACE(c.id);
+    ASSERT_EQ(s->askedFor.size(), 1u);
+    const auto now = s->askedFor[0];
+    EXPECT_EQ(s->handOvers, 1);
+    EXPECT_EQ(std::string(c.kind) == "town", cast<State_Town>(now) != nullptr);
+    EXPECT_EQ(std::string(c.kind) == "transition", cast<State_Transition>(now) != nullptr);
+  }
+  EXPECT_EQ(watched("ending_A"), 1);
+  EXPECT_EQ(watched("gameover_C"), 1);
+  Main::last_screen = Main::SCREEN_OVERWORLD;
+}
+
+TEST_F(State_CutsceneTest, ShowCutsceneMarksStartedSavesAndPicksTheScreen) {
+  script("<line/>");
+  for (bool fakeScenes : {false, true}) {
+    Main::FAKE_CUTSCENES = fakeScenes;
+    progress->list_cutscenes_started.clear();
+    Main::showCutscene("s");
+    EXPECT_EQ(progress->list_cutscenes_started, (std::vector<std::string>{"s"}));
+    step();
+    const auto now = kite::KtG::get_state();
+    EXPECT_EQ(cast<State_Cutscene_Placeholder>(now) != nullptr, fakeScenes);
+    EXPECT_EQ(cast<State_Cutscene>(now) != nullptr, !fakeScenes);
+  }
+}
+
+TEST_F(State_CutsceneTest, ThePlaceholderNamesTheSceneAndAPressGoesOnWatched) {
+  EXPECT_EQ(State_Cutscene_Placeholder::textFor("A"), "Cutscene = (A)\n\nClick to Continue.");
+  EXPECT_EQ(State_Cutscene_Placeholder::textFor(""), "Cutscene = ()\n\nClick to Continue.");
+  auto p = make<State_Cutscene_Placeholder>("town_talk");
+  kite::KtG::switchState(p);
+  step(2);
+  EXPECT_EQ(kite::KtG::get_state(), p);
+  EXPECT_EQ(watched("town_talk"), 0);
+  stage->dispatchEvent(
+      *make<vellum::events::MouseEvent>(vellum::events::MouseEvent::MOUSE_DOWN, true, false));
+  step();
+  EXPECT_EQ(watched("town_talk"), 1) << "recorded before the switch";
+  step();
+  EXPECT_TRUE(cast<State_Transition>(kite::KtG::get_state()));
+}
+
+// --- the sample scene ---
+
+TEST_F(State_CutsceneTest, TheSampleTownScenePlaysToItsEndAndBySkip) {
+  for (bool skip : {false, true}) {
+    auto s = open("harrow_town");
+    ASSERT_TRUE(s->commands);
+    EXPECT_EQ(s->commands->size(), 8u) << "one line is for another locale";
+    int32_t clicks = 0;
+    while (s->handOvers == 0 && clicks < 20) {
+      if (skip && clicks == 2) {
+        s->onSkip();
+        break;
+      }
+      next(s);
+      ++clicks;
+    }
+    EXPECT_EQ(s->handOvers, 1);
+    EXPECT_EQ(clicks, skip ? 2 : 4) << "four lines wait for the player";
+  }
+  EXPECT_EQ(watched("harrow_town"), 1);
+  EXPECT_EQ(sounds->calls.front(), "music town_theme looped");
+}
+
+TEST_F(State_CutsceneTest, TheFirstLineOfTheTownSceneIsDrawnAsItsPicture) {
+  auto s = make<State_Cutscene>(std::optional<std::string>("harrow_town"));
+  kite::KtG::switchState(s);
+  step(2);
+  ASSERT_EQ(s->commandNum, 2) << "the portraits enter, the first line waits";
+  EXPECT_EQ(s->firstLine, 2);
+  ASSERT_TRUE(s->textBox && s->textBox2);
+  EXPECT_EQ(s->textBox->text, "Wren");
+  EXPECT_EQ(s->textBox2->text, "The ford is quiet tonight. Too quiet for a market day.");
+  EXPECT_TRUE(s->backgroundSprite->visible);
+  EXPECT_FALSE(s->foregroundLSprite->visible) << "the lamp post is for wide game areas";
+  kite::KtG::mouse->set_visible(false);
+  auto picture = make<vellum::display::BitmapData>(800, 600, false, 0xFF000000u);
+  picture->draw(*game);
+  EXPECT_TRUE(matchesGolden(*picture, "tests/data/cutscene_first.png"));
+}
+
+TEST_F(State_CutsceneTest, AMouseClickOnNextMovesOn) {
+  script("<line character='a'/><line character='b'/>");
+  auto s = open();
+  ASSERT_TRUE(s->btn_next && s->btn_next->visible);
+  kite::KtG::mouse->set_visible(false);
+  stage->setPointerPosition(s->btn_next->x + s->btn_next->get_width() / 2,
+                            s->btn_next->y + s->btn_next->get_height() / 2);
+  step();
+  stage->dispatchEvent(
+      *make<vellum::events::MouseEvent>(vellum::events::MouseEvent::MOUSE_DOWN, true, false));
+  step();
+  stage->dispatchEvent(
+      *make<vellum::events::MouseEvent>(vellum::events::MouseEvent::MOUSE_UP, true, false));
+  step(2);
+  EXPECT_EQ(s->commandNum, 1);
+}
+
+TEST_F(State_CutsceneTest, TheKeyboardCursorPressingSkipEndsTheScene) {
+  script("<line character='a'/><line character='b'/>");
+  auto s = open();
+  ASSERT_TRUE(s->cursor && s->btn_skip);
+  s->cursor->setDefaultKeys(kite::addons::ui::KtUICursor::KEYS_TAB);
+  step();
+  ASSERT_TRUE(s->cursor->jumpTo(cast<kite::addons::ui::IKtUIWidget>(s->btn_skip)));
+  key("keyDown", kite::input::keyboard::KtKey::ENTER);
+  step(2);
+  key("keyUp", kite::input::keyboard::KtKey::ENTER);
+  step(2);
+  EXPECT_EQ(s->handOvers, 1);
+  EXPECT_EQ(watched("s"), 1);
+}
+
+TEST_F(State_CutsceneTest, AGamepadPressOnBackStepsBack) {
+  script("<line character='a'/><line character='b'/><line character='c'/>");
+  auto s = open();
+  next(s);
+  ASSERT_EQ(s->commandNum, 1);
+  ASSERT_TRUE(s->btn_back && s->btn_back->visible);
+  auto device = make<vellum::ui::GameInputDevice>("Pad", "Pad");
+  device->addStandardControls();
+  vellum::ui::GameInput::addDevice(device);
+  step();
+  ASSERT_TRUE(s->cursor && s->cursor->get_gamepad());
+  s->cursor->setDefaultKeys(kite::addons::ui::KtUICursor::GAMEPAD_DPAD);
+  ASSERT_TRUE(s->cursor->jumpTo(cast<kite::addons::ui::IKtUIWidget>(s->btn_back)));
+  const size_t before = s->log.size();
+  using kite::input::gamepad::id::XInputID;
+  device->setControlValue(XInputID::A, 1);
+  step(2);
+  device->setControlValue(XInputID::A, 0);
+  step(2);
+  vellum::ui::GameInput::removeDevice(device);
+  EXPECT_GT(s->log.size(), before) << "the step back ran a command again";
+  EXPECT_EQ(s->commandNum, 1);
+  EXPECT_EQ(s->handOvers, 0);
+}
+
+TEST_F(State_CutsceneTest, TwoPlaysWithTheSameClicksDrawTheSameFrames) {
+  script("<line character='a'/><sfx id='x'/><line character='b'/><line character='c'/>",
+         "music='town_theme'");
+  auto play = [&] {
+    std::vector<uint64_t> digests;
+    auto s = open();
+    kite::KtG::mouse->set_visible(false);
+    for (int32_t frame = 0; frame < 12; ++frame) {
+      if (frame % 4 == 3) s->onNext();
+      kite::KtG::elapsed = 1.0 / 60;
+      s->update(1.0 / 60);
+      auto picture = make<vellum::display::BitmapData>(800, 600, false, 0xFF000000u);
+      picture->draw(*game);
+      uint64_t h = 1469598103934665603ull;
+      for (int32_t y = 0; y < 600; y += 2)
+        for (int32_t x = 0; x < 800; x += 2) h = (h ^ picture->getPixel32(x, y)) * 1099511628211ull;
+      digests.push_back(h);
+    }
+    digests.push_back(static_cast<uint64_t>(s->commandNum));
+    return digests;
+  };
+  const auto first = play();
+  const auto second = play();
+  EXPECT_EQ(first, second);
+  EXPECT_EQ(first.back(), 4u) << "three clicks end the scene of three lines";
+}
+
+}  // namespace
+}  // namespace com::corvanta::vexil

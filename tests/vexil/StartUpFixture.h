@@ -15,6 +15,7 @@
 
 #include "kite/GameFixture.h"
 #include "kite/addons/transition/Transition.h"
+#include "kite/input/mouse/KtMouse.h"
 #include "kite/math/KtPoint.h"
 #include "loom/AssetLibrary.h"
 #include "loom/Assets.h"
@@ -27,6 +28,7 @@
 #include "vexil/data/OmniData.h"
 #include "vexil/screens/State_Title.h"
 #include "vexil/screens/State_YouGot.h"
+#include "vexil/ui/VirtualMouse.h"
 #include "vexil/util/UU.h"
 
 namespace com::corvanta::vexil::testing {

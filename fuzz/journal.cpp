@@ -36,8 +36,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     int32_t position = U::xml_i(index, "position");
     if (position < last) __builtin_trap();
     last = position;
-    const std::string name = U::xml_str(index, "category", true) + ":index";
-    if (!journal->getEntry(name)) __builtin_trap();
+    // Stored under its own name (a page "index:x" lists too: its second part is "index").
+    const std::string name =
+        U::xml_str(index, "category", true) + ":" + U::xml_str(index, "page", true);
+    if (journal->getEntry(name).print() != index.print()) __builtin_trap();
   }
   journal->destroy();
   return 0;

@@ -215,6 +215,13 @@ TEST(JournalDataEntries, NamesAndIndexesByPosition) {
   EXPECT_EQ(data->mySort(parse(R"(<e/>)"), parse(R"(<e position="1"/>)")), -1);
   EXPECT_EQ(data->mySort(parse(R"(<e position="x"/>)"), parse(R"(<e/>)")), 0);
 
+  // A page "index:more" splits with "index" second, so it is listed as a tab too.
+  auto split = make<JournalData>();
+  split->setupJournal(parse(R"(<j><entry category="c" page="index:more" position="1"/>
+      <entry category="c" page="indexes"/></j>)"));
+  ASSERT_EQ(split->getIndexes().size(), 1u);
+  EXPECT_EQ(split->getIndexes()[0].attribute("page"), "index:more");
+
   auto empty = make<JournalData>();
   EXPECT_TRUE(empty->getIndexes().empty());
   empty->setupJournal(parse("<journal/>"));

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "kite/KtG.h"
+#include "kite/addons/ui/BorderDef.h"
 #include "kite/addons/ui/FontDef.h"
 #include "kite/graphics/GraphicsTestUtil.h"
 #include "kite/text/KtText.h"
@@ -27,7 +28,9 @@ using vellum::core::Ref;
 using vellum::text::TextFormatAlign;
 using vellum::xml::XmlElement;
 
-XmlElement parse(const std::string& xml) { return XmlElement::parse(xml, "t.xml").firstElement(); }
+XmlElement parse(const std::string& xml) {
+  return XmlElement::parse(xml, "t.xml").firstElement();
+}
 
 Ref<JournalData> styled(const std::string& styles) {
   auto data = make<JournalData>();
@@ -60,17 +63,18 @@ TEST(JournalDataStyles, TextStylesInheritFromTheFirstDefaultOnly) {
   const Case cases[] = {
       {"no size inherits", DEFAULT + R"(<text id="a"/>)", "a", true, 12, "center", false,
        "verdana"},
-      {"bold false overrides", DEFAULT + R"(<text id="a"><bold value="false"/></text>)", "a",
-       false, 12, "center", false, "verdana"},
+      {"bold false overrides", DEFAULT + R"(<text id="a"><bold value="false"/></text>)", "a", false,
+       12, "center", false, "verdana"},
       {"bold without value inherits", DEFAULT + R"(<text id="a"><bold/></text>)", "a", true, 12,
        "center", false, "verdana"},
-      {"own align and aa", DEFAULT + R"(<text id="a"><align value="Right"/><aa value="true"/></text>)",
-       "a", true, 12, "right", true, "verdana"},
+      {"own align and aa",
+       DEFAULT + R"(<text id="a"><align value="Right"/><aa value="true"/></text>)", "a", true, 12,
+       "right", true, "verdana"},
       {"first is not default", R"(<text id="a"/>)" + DEFAULT, "a", false, 0, "left", false, ""},
       {"no default at all", R"(<text id="a"><size value="9"/></text>)", "a", false, 9, "left",
        false, ""},
-      {"capital id is stored lower", DEFAULT + R"(<text id="Big"><size value="20"/></text>)",
-       "big", true, 20, "center", false, "verdana"},
+      {"capital id is stored lower", DEFAULT + R"(<text id="Big"><size value="20"/></text>)", "big",
+       true, 20, "center", false, "verdana"},
       {"default keeps its own aa", DEFAULT, "default", true, 12, "center", true, "verdana"},
   };
   for (const Case& c : cases) {
@@ -177,7 +181,13 @@ TEST_F(JournalDataDefs, DefinitionsAreScaledToTheGameHeight) {
     EXPECT_EQ(def->format->align, c.align);
     EXPECT_EQ(def->format->font, "verdana");
   }
+  // The text's own border is kept.
+  field->setBorderStyle(kite::text::KtTextBorderStyle::OUTLINE, kite::util::KtColor(0xFF102030u),
+                        2);
   auto both = data->getStyleDef(field, "text", "both");
+  EXPECT_EQ(both->border->style, kite::text::KtTextBorderStyle::OUTLINE);
+  EXPECT_EQ(both->border->color, kite::util::KtColor(0xFF102030u));
+  EXPECT_EQ(both->border->size, 2);
   EXPECT_EQ(both->format->bold, true);
   EXPECT_EQ(both->format->italic, true);
   EXPECT_EQ(both->format->underline, true);
@@ -244,16 +254,17 @@ TEST(JournalDataEntries, FilesBeyondTheBoundsAreRefusedWhole) {
   const Case cases[] = {
       {"entries", "<j>" + repeat("<entry/>", JournalData::MAX_ENTRIES + 1) + "</j>",
        "the journal holds more than 4096 entries"},
-      {"pages", "<j><entry category='c' page='p'>" + repeat("<page/>", JournalData::MAX_PAGES + 1) +
-                    "</entry></j>",
+      {"pages",
+       "<j><entry category='c' page='p'>" + repeat("<page/>", JournalData::MAX_PAGES + 1) +
+           "</entry></j>",
        "entry \"c:p\" holds more than 64 pages"},
       {"items in a layout",
        "<j><entry category='c' page='p'><page><layout>" +
            repeat("<image/>", JournalData::MAX_ITEMS + 1) + "</layout></page></entry></j>",
        "entry \"c:p\" holds more than 256 items"},
       {"a long text",
-       "<j><entry category='c' page='p'><lookup><text>" + std::string(JournalData::MAX_TEXT + 1, 'a') +
-           "</text></lookup></entry></j>",
+       "<j><entry category='c' page='p'><lookup><text>" +
+           std::string(JournalData::MAX_TEXT + 1, 'a') + "</text></lookup></entry></j>",
        "entry \"c:p\" holds a text longer than 16384 bytes"},
   };
   for (const Case& c : cases) {
@@ -270,7 +281,8 @@ TEST(JournalDataEntries, FilesBeyondTheBoundsAreRefusedWhole) {
     EXPECT_TRUE(data->getEntry("old:one"));
   }
   std::string styles;
-  for (size_t i = 0; i <= JournalData::MAX_STYLES; ++i) styles += "<text id='" + std::to_string(i) + "'/>";
+  for (size_t i = 0; i <= JournalData::MAX_STYLES; ++i)
+    styles += "<text id='" + std::to_string(i) + "'/>";
   EXPECT_THROW(styled(styles), vellum::core::Error);
 }
 

@@ -38,8 +38,7 @@ int32_t intOf(const XmlElement& style, const char* name) {
 }
 
 void checkCount(size_t count, size_t max, const std::string& where, const char* what) {
-  if (count > max)
-    throw Error(where + " holds more than " + std::to_string(max) + " " + what);
+  if (count > max) throw Error(where + " holds more than " + std::to_string(max) + " " + what);
 }
 
 // The page's items, and those of its layouts, within the bounds.
@@ -48,7 +47,8 @@ void checkItems(const XmlElement& holder, const std::string& where) {
                  holder.elements("layout").size();
   checkCount(count, JournalData::MAX_ITEMS, where, "items");
   for (const XmlElement& t : holder.elements("text")) {
-    if (t.innerText().size() > JournalData::MAX_TEXT || t.optionalAttribute("link").value_or("").size() > JournalData::MAX_TEXT)
+    if (t.innerText().size() > JournalData::MAX_TEXT ||
+        t.optionalAttribute("link").value_or("").size() > JournalData::MAX_TEXT)
       throw Error(where + " holds a text longer than " + std::to_string(JournalData::MAX_TEXT) +
                   " bytes");
   }
@@ -123,15 +123,19 @@ void JournalData::setupStyles(const XmlElement& root) {
       std::string which = U::xml_str(c, "id", true);
       std::string value = U::xml_str(c, "value", true);
       std::optional<KtColor> color = KtColor::fromString(value);
-      if (!color)
-        throw Error("link style \"" + id + "\": \"" + value + "\" is not a colour");
+      if (!color) throw Error("link style \"" + id + "\": \"" + value + "\" is not a colour");
       uint32_t v = static_cast<uint32_t>(*color);
-      if (which == "old") colors[0] = v;
-      else if (which == "old_over") colors[1] = v;
-      else if (which == "new") colors[2] = v;
-      else if (which == "new_over") colors[3] = v;
+      if (which == "old")
+        colors[0] = v;
+      else if (which == "old_over")
+        colors[1] = v;
+      else if (which == "new")
+        colors[2] = v;
+      else if (which == "new_over")
+        colors[3] = v;
     }
-    (*styles)["link:" + id] = make<JournalLinkStyle>(id, colors[0], colors[2], colors[1], colors[3]);
+    (*styles)["link:" + id] =
+        make<JournalLinkStyle>(id, colors[0], colors[2], colors[1], colors[3]);
   }
 }
 
@@ -142,13 +146,13 @@ std::vector<XmlElement> JournalData::getIndexes() {
     size_t first = name.find(':');
     if (first == std::string::npos) continue;
     size_t second = name.find(':', first + 1);
-    if (name.compare(first + 1, second == std::string::npos ? std::string::npos : second - first - 1,
+    if (name.compare(first + 1,
+                     second == std::string::npos ? std::string::npos : second - first - 1,
                      "index") == 0)
       list.push_back(element);
   }
-  std::stable_sort(list.begin(), list.end(), [this](const XmlElement& a, const XmlElement& b) {
-    return mySort(a, b) < 0;
-  });
+  std::stable_sort(list.begin(), list.end(),
+                   [this](const XmlElement& a, const XmlElement& b) { return mySort(a, b) < 0; });
   return list;
 }
 

@@ -5,8 +5,8 @@
 
 namespace com::corvanta::vexil {
 
-void JournalLinkStyle::init(const std::string& id_, uint32_t old_, uint32_t new_,
-                            uint32_t oldOver, uint32_t newOver) {
+void JournalLinkStyle::init(const std::string& id_, uint32_t old_, uint32_t new_, uint32_t oldOver,
+                            uint32_t newOver) {
   id = id_;
   color_old = old_;
   color_new = new_;
@@ -21,5 +21,5 @@ void JournalLinkStyle::apply(const vellum::core::Ref<kite::addons::ui::KtUIText>
 
 }  // namespace com::corvanta::vexil
 
-VELLUM_DEFINE_CLASS(com::corvanta::vexil::JournalLinkStyle,
-                    "com.corvanta.vexil.JournalLinkStyle", vellum::core::Object) {}
+VELLUM_DEFINE_CLASS(com::corvanta::vexil::JournalLinkStyle, "com.corvanta.vexil.JournalLinkStyle",
+                    vellum::core::Object) {}

@@ -17,8 +17,8 @@ class JournalLinkStyle : public vellum::core::Object {
   VELLUM_CLASS(JournalLinkStyle)
 
  public:
-  void init(const std::string& id, uint32_t color_old, uint32_t color_new,
-            uint32_t color_old_over, uint32_t color_new_over);
+  void init(const std::string& id, uint32_t color_old, uint32_t color_new, uint32_t color_old_over,
+            uint32_t color_new_over);
 
   uint32_t color_old = 0;
   uint32_t color_old_over = 0;

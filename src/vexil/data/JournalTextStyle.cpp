@@ -1,6 +1,5 @@
 #include "vexil/data/JournalTextStyle.h"
 
-#include "kite/addons/ui/BorderDef.h"
 #include "kite/addons/ui/FontDef.h"
 #include "kite/addons/ui/KtUIText.h"
 #include "kite/text/KtText.h"
@@ -25,10 +24,9 @@ std::optional<TextFormatAlign> alignOf(const std::string& name) {
 }  // namespace
 
 void JournalTextStyle::init(const std::string& id_, const std::string& font_,
-                            std::optional<int32_t> size_, bool bold_, bool italic_,
-                            bool underline_, const std::string& align_, int32_t shadow_,
-                            const std::string& special_, bool aa_,
-                            std::optional<int32_t> leading_, double letter_spacing_) {
+                            std::optional<int32_t> size_, bool bold_, bool italic_, bool underline_,
+                            const std::string& align_, int32_t shadow_, const std::string& special_,
+                            bool aa_, std::optional<int32_t> leading_, double letter_spacing_) {
   id = id_;
   font = font_;
   size = size_;
@@ -44,21 +42,24 @@ void JournalTextStyle::init(const std::string& id_, const std::string& font_,
 }
 
 Ref<FontDef> JournalTextStyle::getKtTextFontDef(const Ref<kite::text::KtText>& text) {
-  // The text's current format, font and border first: the style overrides only its own.
+  // The text's current format, font and border first (the copy takes all three): the style
+  // overrides only its own settings.
   Ref<FontDef> def = FontDef::copyFromKtText(text);
   def->fromStr("assets/fonts/" + text->get_font());
-  def->border->style = text->borderStyle;
-  def->border->color = text->borderColor;
-  def->border->quality = text->borderQuality;
-  def->border->size = text->borderSize;
   auto& f = *def->format;
   f.bold = bold;
   f.italic = italic;
   f.underline = underline;
   f.font = font;
-  if (size) f.size = *size; else f.size.reset();
+  if (size)
+    f.size = *size;
+  else
+    f.size.reset();
   f.align = alignOf(align);
-  if (leading) f.leading = *leading; else f.leading.reset();
+  if (leading)
+    f.leading = *leading;
+  else
+    f.leading.reset();
   f.letterSpacing = letter_spacing;
   const char* suffix = bold && italic ? "z" : bold ? "b" : italic ? "i" : "";
   def->fromStr(font + suffix);
@@ -73,5 +74,5 @@ void JournalTextStyle::apply(const Ref<kite::addons::ui::KtUIText>& text) {
 
 }  // namespace com::corvanta::vexil
 
-VELLUM_DEFINE_CLASS(com::corvanta::vexil::JournalTextStyle,
-                    "com.corvanta.vexil.JournalTextStyle", vellum::core::Object) {}
+VELLUM_DEFINE_CLASS(com::corvanta::vexil::JournalTextStyle, "com.corvanta.vexil.JournalTextStyle",
+                    vellum::core::Object) {}

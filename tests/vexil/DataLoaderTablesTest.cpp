@@ -143,8 +143,17 @@ TEST_F(DataLoaderTablesTest, TheJournalReadsItsStylesThenItsPages) {
   EXPECT_EQ(journal->styles, nullptr);
   EXPECT_EQ(journal->entries, nullptr);
 
+  // A colour that is not one stops the step with the file and the link style named.
+  library->roots.clear();
+  addText("assets/xml/journal_style.xml",
+          R"(<s><styles><link id="Visited"><color id="new" value="teal-ish"/></link></styles></s>)");
+  EXPECT_EQ(failure(&DataLoader::bakeJournalStyle),
+            "assets/xml/journal_style.xml: link style \"visited\": \"teal-ish\" is not a colour");
+  EXPECT_FALSE(hub->journalData->getStyle("link", "visited"));
+
   // Without the pages the step fails after the styles are in place.
   library->roots.clear();
+  addText("assets/xml/journal_style.xml", R"(<s><styles><text id="body"/></styles></s>)");
   addText("assets/xml/journal.xml", "");
   EXPECT_EQ(failure(&DataLoader::bakeJournalStyle),
             "assets/xml/journal.xml: the data table \"journal\" is missing");
@@ -186,8 +195,8 @@ TEST_F(DataLoaderTablesTest, TheShippedTables) {
   loader->bakeJournalStyle();
   loader->bakePuppets();
   EXPECT_EQ(hub->list_tips->size(), 2u);
-  EXPECT_EQ(hub->journalData->styles->size(), 2u);
-  EXPECT_EQ(hub->journalData->entries->size(), 1u);
+  EXPECT_EQ(hub->journalData->styles->size(), 4u);
+  EXPECT_EQ(hub->journalData->entries->size(), 3u);
   ASSERT_EQ(hub->list_puppets->size(), 2u);
   EXPECT_EQ(hub->list_puppets->at(0)->name, "brannoc");
 }

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 
 #include "kite/KtG.h"
 #include "kite/addons/ui/KtUICheckBox.h"
@@ -328,6 +330,38 @@ TEST_F(State_OptionsTest, ClosingAPageSavesAndShowsTheRootAgain) {
   EXPECT_EQ(options->subState, nullptr);
   EXPECT_TRUE(options->_ui->visible);
   EXPECT_NE(UU::readCapped(optionsFile(), 1 << 20).find("0.35"), std::string::npos);
+}
+
+// An options file that cannot be written keeps the page open under a dialog naming it, for
+// "close" and "menu" alike; once the file can be written, "close" closes.
+TEST_F(State_OptionsTest, AFailedSaveKeepsThePageOpenUnderADialogNamingTheFile) {
+  const char* const clicks[] = {"close", "menu"};
+  for (const char* word : clicks) {
+    auto options = open();
+    auto page = openAudio(options);
+    ASSERT_NE(page, nullptr) << word;
+    page->setOption("audio.volume.music", 0.4);
+    // A folder where the file should be: no writer can replace it.
+    std::filesystem::remove(optionsFile());
+    std::filesystem::create_directories(optionsFile() + "/held");
+    page->getEvent("click_button", nullptr, Dynamic(), Dynamic::array({word, "audio"}));
+    stepFor(0.05);
+    EXPECT_EQ(options->subState, page) << word << ": the page stays";
+    auto dialog = cast<Popup_Confirmation>(page->subState);
+    ASSERT_NE(dialog, nullptr) << word;
+    EXPECT_EQ(dialog->_event_code, Popup_Options_SubMenu::SAVE_FAILED_EVENT);
+    EXPECT_NE(dialog->_body.find(optionsFile()), std::string::npos) << dialog->_body;
+    page->closeSubState();
+    step();
+    std::filesystem::remove_all(optionsFile());
+    page->getEvent("click_button", nullptr, Dynamic(), Dynamic::array({"close"}));
+    step();
+    step();
+    EXPECT_EQ(options->subState, nullptr) << word;
+    EXPECT_NE(UU::readCapped(optionsFile(), 1 << 20).find("0.4"), std::string::npos) << word;
+    KtG::get_state()->closeSubState();
+    step();
+  }
 }
 
 // "menu" saves, closes and hands the click to the root 0.01 s later.

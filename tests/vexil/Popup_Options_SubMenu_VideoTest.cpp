@@ -1,5 +1,7 @@
-// The video page's window-size lists: the player's screen joining the list of its shape, the
-// labels, and the sizes too large for the screen made unavailable.
+// The video page's window-size lists (the player's screen joining the list of its shape, the
+// labels, the sizes too large for the screen made unavailable), and the page itself over a
+// started game: full screen and window, a size click resizing the window through the holder,
+// cancel, the cursor and the art-style choosers.
 #include "vexil/ui/Popup_Options_SubMenu_Video.h"
 
 #include <gtest/gtest.h>
@@ -7,10 +9,26 @@
 #include <string>
 #include <vector>
 
+#include "kite/KtG.h"
+#include "kite/addons/ui/CheckStyle.h"
+#include "kite/addons/ui/KtUI.h"
+#include "kite/addons/ui/KtUICheckBox.h"
+#include "kite/addons/ui/KtUICursor.h"
 #include "kite/addons/ui/KtUIRadioGroup.h"
+#include "kite/input/keyboard/KtKey.h"
+#include "kite/input/mouse/KtMouse.h"
+#include "kite/text/KtText.h"
+#include "vellum/display/Stage.h"
+#include "vellum/events/MouseEvent.h"
 #include "vellum/geom/Point.h"
 #include "vexil/StartUpFixture.h"
 #include "vexil/app/Main.h"
+#include "vexil/data/GraphicStyleData.h"
+#include "vexil/data/OmniData.h"
+#include "vexil/data/OptionsData.h"
+#include "vexil/screens/State_Options.h"
+#include "vexil/screens/State_OptionsHolder.h"
+#include "vexil/screens/State_Title.h"
 
 namespace com::corvanta::vexil {
 namespace {
@@ -153,6 +171,306 @@ TEST_F(Popup_Options_SubMenu_VideoTest, SizesLargerThanTheScreenAreUnavailable) 
   screenOf(1920, 0);
   page->filterRadio(group);
   EXPECT_EQ(group->_list_active, (std::vector<bool>(5, true))) << "half a screen size";
+}
+
+// The page opened from the options popup over the title, in a window of 800 by 600.
+class VideoPageTest : public testing::StartUpFixture {
+ protected:
+  using Group = kite::addons::ui::KtUIRadioGroup;
+  void SetUp() override {
+    StartUpFixture::SetUp();
+    Popup_Options_SubMenu_Video::cancelWaitForClose = false;
+    haveLocale();
+    run({"-window", "800x600"});
+    ASSERT_GE(stepUntil<State_Title>(), 0);
+    step();
+  }
+  void TearDown() override {
+    Popup_Options_SubMenu_Video::cancelWaitForClose = false;
+    StartUpFixture::TearDown();
+  }
+  static void screenOf(int32_t w, int32_t h) {
+    Main::setScreenSource([w, h] { return vellum::geom::Point{double(w), double(h)}; });
+  }
+  static void option(const std::string& key, const std::string& value) {
+    Main::OMNI->options->set(key, vellum::core::Dynamic(value));
+  }
+  // The popup hosted by the current screen, when one is.
+  static Ref<State_Options> popup() {
+    return vellum::core::cast<State_Options>(kite::KtG::get_state()->subState);
+  }
+  Ref<Popup_Options_SubMenu_Video> openVideo() {
+    Main::openStateOptions(enums::GameState::Title);
+    step();
+    step();
+    auto options = popup();
+    if (!options) return nullptr;
+    options->getEvent("click_button", nullptr, vellum::core::Dynamic(),
+                      vellum::core::Dynamic::array({"video", "class=Popup_Options_SubMenu_Video"}));
+    for (int i = 0; i < 3; ++i) step();
+    return vellum::core::cast<Popup_Options_SubMenu_Video>(options->subState);
+  }
+  // The page the popup on the holder screen reopened after a window change.
+  Ref<Popup_Options_SubMenu_Video> reopened() {
+    if (stepUntil<State_OptionsHolder>() < 0) return nullptr;
+    for (int i = 0; i < 4; ++i) step();
+    auto options = popup();
+    return options ? vellum::core::cast<Popup_Options_SubMenu_Video>(options->subState) : nullptr;
+  }
+  static Ref<Group> group(const Ref<Popup_Options_SubMenu_Video>& page, const char* name) {
+    return vellum::core::cast<Group>(page->_ui->getAsset(name));
+  }
+  void clickAt(double x, double y) {
+    stage->setPointerPosition(x, y);
+    step();
+    stage->dispatchEvent(
+        *make<vellum::events::MouseEvent>(vellum::events::MouseEvent::MOUSE_DOWN, true, false));
+    step();
+    stage->dispatchEvent(
+        *make<vellum::events::MouseEvent>(vellum::events::MouseEvent::MOUSE_UP, true, false));
+    step();
+  }
+  // Clicks the middle of the group's radio of that id with the mouse.
+  void clickRadio(const Ref<Group>& g, const std::string& id) {
+    for (int32_t i = 0; i < g->get_numRadios(); ++i) {
+      if (g->getId(i) != std::optional<std::string>(id)) continue;
+      const auto& radio = g->getRadios()[static_cast<size_t>(i)];
+      clickAt(radio->x + 5, radio->y + 5);
+      return;
+    }
+    ADD_FAILURE() << "no radio " << id;
+  }
+  static std::pair<int32_t, int32_t> gameSize() { return {kite::KtG::width, kite::KtG::height}; }
+};
+
+// In a window the size lists are active, the stored size is selected in the list holding it and
+// too large sizes are unavailable; in full screen both lists are inactive and the resolution
+// text reads "1920 x 1080".
+TEST_F(VideoPageTest, WindowModeSelectsTheSizeAndFullScreenShowsTheResolution) {
+  screenOf(1280, 720);
+  option("video.fullscreen", "false");
+  option("video.screen.size", "800,600");
+  auto page = openVideo();
+  ASSERT_NE(page, nullptr);
+  auto hd = group(page, "radio_screen_size_hd");
+  auto sd = group(page, "radio_screen_size_sd");
+  ASSERT_TRUE(hd && sd);
+  EXPECT_EQ(page->radio_screen_size_hd, hd);
+  EXPECT_EQ(page->_ui->currMode, "window");
+  EXPECT_EQ(group(page, "radio_video")->get_selectedId(), std::optional<std::string>("false"));
+  EXPECT_TRUE(hd->active && sd->active);
+  EXPECT_EQ(hd->get_selectedIndex(), -1) << "800,600 is no wide size";
+  EXPECT_EQ(sd->get_selectedId(), std::optional<std::string>("800,600"));
+  EXPECT_EQ(hd->_list_active, (std::vector<bool>{true, true, false, false}))
+      << "1024,576 1280,720 | 1600,900 1920,1080";
+  EXPECT_EQ(sd->_list_active, (std::vector<bool>{true, false, false}));
+  ASSERT_NE(sd->inactiveStyle, nullptr);
+  EXPECT_EQ(sd->inactiveStyle->checkColor, std::optional<uint32_t>(0xC0C0C0u));
+  EXPECT_EQ(hd->inactiveStyle, sd->inactiveStyle);
+
+  auto value = cast<kite::text::KtText>(page->_ui->getAsset("resolution_value"));
+  ASSERT_NE(value, nullptr);
+  EXPECT_EQ(value->text, "(1280,720)") << "the screen's resolution, as the layout left it empty";
+  value->set_text("(1920,1080)");
+  group(page, "radio_video")->set_selectedId(std::string("true"));
+  page->refresh();
+  EXPECT_EQ(page->_ui->currMode, "fullscreen");
+  EXPECT_FALSE(hd->active || sd->active);
+  EXPECT_EQ(value->text, "1920 x 1080");
+  EXPECT_FALSE(kite::KtG::get_fullscreen()) << "a refresh switches nothing";
+}
+
+// A mouse click on a narrow size clears the wide selection, writes the option and resizes the
+// window; the popup rebuilds on the holder and reopens the page with the old values. A click on
+// the size the game already has resizes nothing.
+TEST_F(VideoPageTest, AClickOnANarrowSizeResizesTheWindowAndTheHolderReopensThePage) {
+  screenOf(1920, 1080);
+  option("video.screen.size", "1280,720");
+  auto page = openVideo();
+  ASSERT_NE(page, nullptr);
+  auto hd = group(page, "radio_screen_size_hd");
+  ASSERT_EQ(hd->get_selectedId(), std::optional<std::string>("1280,720"));
+  clickRadio(group(page, "radio_screen_size_sd"), "1024,768");
+  EXPECT_EQ(hd->get_selectedIndex(), -1);
+  EXPECT_EQ(Main::OMNI->options->getString("video.screen.size"), "1024,768");
+  EXPECT_EQ(gameSize(), (std::pair<int32_t, int32_t>{1024, 768}));
+  auto again = reopened();
+  ASSERT_NE(again, nullptr);
+  EXPECT_NE(again, page);
+  ASSERT_TRUE(again->oldOptions && again->oldOptions->exists("video.screen.size"));
+  auto oldPt = cast<kite::math::KtPoint>(again->oldOptions->get("video.screen.size").asObject());
+  ASSERT_NE(oldPt, nullptr);
+  EXPECT_EQ(oldPt->x, 1280);
+  EXPECT_EQ(oldPt->y, 720);
+  EXPECT_EQ(group(again, "radio_screen_size_sd")->get_selectedId(),
+            std::optional<std::string>("1024,768"));
+  EXPECT_EQ(group(again, "radio_screen_size_hd")->get_selectedIndex(), -1);
+
+  auto holder = kite::KtG::get_state();
+  clickRadio(group(again, "radio_screen_size_sd"), "1024,768");
+  for (int i = 0; i < 4; ++i) step();
+  EXPECT_EQ(kite::KtG::get_state(), holder) << "the game's own size: no rebuild";
+  EXPECT_EQ(popup()->subState, again);
+}
+
+// The size text: parentheses dropped, two decimal numbers (leading blanks, digits up to the
+// first other sign); no change for the game's own size, other counts, no number, or a size no
+// window can take.
+TEST_F(VideoPageTest, ASizeTextResizesOnlyToAnotherSizeTheWindowCanTake) {
+  auto page = openVideo();
+  ASSERT_NE(page, nullptr);
+  const struct {
+    const char* text;
+    int32_t w, h;  // 800 by 600 when unchanged
+  } cases[] = {{"(1024,768)", 1024, 768}, {" 640, 480px", 640, 480}, {"800,600", 800, 600},
+               {"1024,768,1", 800, 600},  {"1024", 800, 600},       {"x,768", 800, 600},
+               {"0,600", 800, 600},       {"-5,600", 800, 600},     {"100000,600", 800, 600},
+               {"16000,16000", 800, 600}, {"", 800, 600}};
+  for (const auto& c : cases) {
+    page->onChangeScreenSize(c.text);
+    EXPECT_EQ(gameSize(), (std::pair<int32_t, int32_t>{c.w, c.h})) << c.text;
+    Main::setWindowSize(800, 600, false, false);
+  }
+}
+
+// Cancel: with no window key changed the page closes at once; after a size change the size is
+// put back, the page stays open, and the page the rebuild reopens closes itself once loaded.
+TEST_F(VideoPageTest, CancelAfterASizeChangeRestoresItAndTheRebuiltPageClosesOnLoad) {
+  screenOf(1920, 1080);
+  option("video.screen.size", "800,600");
+  auto page = openVideo();
+  ASSERT_NE(page, nullptr);
+  page->setOption("video.mouse", vellum::core::Dynamic("system"));
+  page->cancel(false);
+  EXPECT_TRUE(page->closed) << "no window key: closed at once, whatever the flag";
+  EXPECT_FALSE(Popup_Options_SubMenu_Video::cancelWaitForClose);
+  EXPECT_EQ(Main::OMNI->options->getString("video.mouse"), "fancy");
+  for (int i = 0; i < 3; ++i) step();
+
+  auto options = popup();
+  ASSERT_NE(options, nullptr);
+  options->getEvent("click_button", nullptr, vellum::core::Dynamic(),
+                    vellum::core::Dynamic::array({"video", "class=Popup_Options_SubMenu_Video"}));
+  for (int i = 0; i < 3; ++i) step();
+  page = cast<Popup_Options_SubMenu_Video>(options->subState);
+  ASSERT_NE(page, nullptr);
+  clickRadio(group(page, "radio_screen_size_hd"), "1280,720");
+  ASSERT_EQ(gameSize(), (std::pair<int32_t, int32_t>{1280, 720}));
+  page = reopened();
+  ASSERT_NE(page, nullptr);
+  ASSERT_FALSE(page->closed) << "the reopened page itself does not close";
+  page->getEvent("click_button", nullptr, vellum::core::Dynamic(),
+                 vellum::core::Dynamic::array({"cancel"}));
+  EXPECT_EQ(gameSize(), (std::pair<int32_t, int32_t>{800, 600}));
+  EXPECT_EQ(Main::OMNI->options->getString("video.screen.size"), "800,600");
+  EXPECT_FALSE(page->closed) << "it waits for the rebuild";
+  EXPECT_TRUE(Popup_Options_SubMenu_Video::cancelWaitForClose);
+  auto holder = kite::KtG::get_state();
+  ASSERT_GE(stepUntil<State_OptionsHolder>(), 0);
+  int i = 0;
+  for (; i < 30 && kite::KtG::get_state() == holder; ++i) step();
+  EXPECT_NE(kite::KtG::get_state(), holder) << "a fresh holder";
+  for (i = 0; i < 10; ++i) step();
+  auto options2 = popup();
+  ASSERT_NE(options2, nullptr);
+  EXPECT_EQ(options2->subState, nullptr) << "the rebuilt page closed itself on finish_load";
+  EXPECT_FALSE(Popup_Options_SubMenu_Video::cancelWaitForClose);
+  EXPECT_EQ(gameSize(), (std::pair<int32_t, int32_t>{800, 600}));
+}
+
+// Cancel after a full-screen change writes the old flag back, which leaves full screen again.
+TEST_F(VideoPageTest, CancelAfterAFullScreenChangeLeavesFullScreen) {
+  screenOf(1280, 720);
+  option("video.fullscreen", "false");
+  option("video.screen.size", "800,600");
+  auto page = openVideo();
+  ASSERT_NE(page, nullptr);
+  clickRadio(group(page, "radio_video"), "true");
+  EXPECT_TRUE(kite::KtG::get_fullscreen());
+  EXPECT_EQ(gameSize(), (std::pair<int32_t, int32_t>{1280, 720})) << "the screen's size";
+  page = reopened();
+  ASSERT_NE(page, nullptr);
+  EXPECT_EQ(page->_ui->currMode, "fullscreen");
+  EXPECT_TRUE(kite::KtG::get_fullscreen()) << "the loaded page keeps the option's mode";
+  page->cancel(true);
+  EXPECT_FALSE(kite::KtG::get_fullscreen());
+  EXPECT_EQ(gameSize(), (std::pair<int32_t, int32_t>{800, 600}));
+  EXPECT_FALSE(Main::OMNI->options->getBool("video.fullscreen"));
+  EXPECT_FALSE(page->closed);
+  ASSERT_GE(stepUntil<State_OptionsHolder>(), 0);
+  for (int i = 0; i < 40 && !(popup() && !popup()->subState); ++i) step();
+  ASSERT_NE(popup(), nullptr);
+  EXPECT_EQ(popup()->subState, nullptr) << "the rebuilt page closed itself";
+  EXPECT_FALSE(kite::KtG::get_fullscreen());
+}
+
+// "fancy" shows the drawn cursor at once, any other value the system one.
+TEST_F(VideoPageTest, TheMouseChoiceSwitchesTheCursorAtOnce) {
+  auto page = openVideo();
+  ASSERT_NE(page, nullptr);
+  auto mouse = group(page, "radio_mouse");
+  ASSERT_NE(mouse, nullptr);
+  clickRadio(mouse, "system");
+  EXPECT_TRUE(kite::KtG::mouse->useSystemCursor);
+  EXPECT_EQ(Main::OMNI->options->getString("video.mouse"), "system");
+  clickRadio(mouse, "fancy");
+  EXPECT_FALSE(kite::KtG::mouse->useSystemCursor);
+  EXPECT_EQ(Main::OMNI->options->getString("video.mouse"), "fancy");
+  page->getEvent("click_radio_group", nullptr, vellum::core::Dynamic("SOMETHING"),
+                 vellum::core::Dynamic::array({"video.mouse"}));
+  EXPECT_TRUE(kite::KtG::mouse->useSystemCursor);
+}
+
+// A kind offering both art styles shows its chooser and keeps the heading; with one style for
+// each kind all three are hidden.
+TEST_F(VideoPageTest, AnArtStyleChooserShowsOnlyWhenBothStylesExist) {
+  auto& styles = *Main::OMNI->GRAPHICS;
+  const struct {
+    std::vector<std::string> cutscenes, sprites;
+    bool cutsceneChooser, spriteChooser, heading;
+  } cases[] = {{{"original"}, {"hd"}, false, false, false},
+               {{"original", "hd"}, {"original"}, true, false, true},
+               {{"hd", "original"}, {"original", "hd"}, true, true, true}};
+  for (const auto& c : cases) {
+    styles.addMode("cutscenes", nullptr, c.cutscenes);
+    styles.addMode("sprites", nullptr, c.sprites);
+    auto page = openVideo();
+    ASSERT_NE(page, nullptr);
+    auto shown = [&](const char* name) { return page->_ui->getAsset(name)->visible; };
+    EXPECT_EQ(shown("radio_graphics_cutscenes"), c.cutsceneChooser);
+    EXPECT_EQ(page->_ui->getAsset("radio_graphics_cutscenes")->active, c.cutsceneChooser);
+    EXPECT_EQ(shown("graphics_cutscenes_title"), c.cutsceneChooser);
+    EXPECT_EQ(shown("radio_graphics_sprites"), c.spriteChooser);
+    EXPECT_EQ(shown("graphics_sprites_title"), c.spriteChooser);
+    EXPECT_EQ(shown("graphics_title"), c.heading);
+    page->cancel(true);
+    for (int i = 0; i < 3; ++i) step();
+    kite::KtG::get_state()->closeSubState();
+    step();
+  }
+}
+
+// The keyboard's cursor reaches the full-screen choice on the page.
+TEST_F(VideoPageTest, TheKeyboardCursorReachesTheDisplayChoice) {
+  auto page = openVideo();
+  ASSERT_NE(page, nullptr);
+  ASSERT_NE(page->cursor, nullptr);
+  auto video = group(page, "radio_video");
+  using kite::input::keyboard::KtKey;
+  auto onVideo = [&] {
+    auto* at = page->cursor->getCurrentWidget().get();
+    for (const auto& radio : video->getRadios())
+      if (at == dynamic_cast<kite::addons::ui::IKtUIWidget*>(radio.get())) return true;
+    return at == dynamic_cast<kite::addons::ui::IKtUIWidget*>(video.get());
+  };
+  int presses = 0;
+  for (; presses < 30 && !onVideo(); ++presses) {
+    key("keyDown", KtKey::RIGHT);
+    step();
+    key("keyUp", KtKey::RIGHT);
+    step();
+  }
+  EXPECT_TRUE(onVideo()) << "after " << presses << " presses";
 }
 
 }  // namespace

@@ -19,6 +19,7 @@
 #include "vexil/ui/MagicButtonManager.h"
 #include "vexil/ui/Popup_Confirmation.h"
 #include "vexil/ui/Popup_Options_SubMenu_Audio.h"
+#include "vexil/ui/Popup_Options_SubMenu_Video.h"
 #include "vexil/util/UU.h"
 
 namespace com::corvanta::vexil {
@@ -182,9 +183,11 @@ void State_Options::buttonStep(const Params& params) {
 
 void State_Options::openClassSubState(const std::string& className, const std::string& pageId,
                                       const std::shared_ptr<OptionsArray>& options,
-                                      const Dynamic&) {
+                                      const Dynamic& pageData) {
   if (className == "Popup_Options_SubMenu_Audio")
     openSubState(make<Popup_Options_SubMenu_Audio>(pageId, options, uiOffset));
+  if (className == "Popup_Options_SubMenu_Video")
+    openSubState(make<Popup_Options_SubMenu_Video>(pageId, options, pageData.asMap(), uiOffset));
   // The other pages come with their own classes.
 }
 

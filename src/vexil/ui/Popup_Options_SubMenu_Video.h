@@ -6,13 +6,16 @@
 #include <vector>
 
 #include "kite/addons/ui/KtUIRadioGroup.h"
+#include "kite/text/KtText.h"
 #include "vexil/ui/Popup_Options_SubMenu.h"
 
 namespace com::corvanta::vexil {
 
 // The video page. Its window sizes come from the table "resolutions" in two radio groups, wide
 // ("16:9") and narrow ("4:3"); the player's own screen size joins the list of its shape, and a
-// size larger than the screen cannot be chosen.
+// size larger than the screen cannot be chosen. Full screen, window size and cursor change at
+// once; a size change rebuilds the options popup, which reopens this page with the old values
+// so that a cancel there still restores them.
 class Popup_Options_SubMenu_Video : public Popup_Options_SubMenu {
   VELLUM_CLASS(Popup_Options_SubMenu_Video)
  public:
@@ -24,9 +27,35 @@ class Popup_Options_SubMenu_Video : public Popup_Options_SubMenu {
   };
   static constexpr const char* RESOLUTIONS_ID = "resolutions";
 
+  // With `old`, the values before the first changes of an earlier page (a rebuild's).
   void init(const std::string& name = std::string(),
             std::shared_ptr<OptionsArray> options = nullptr,
+            const vellum::core::Ref<vellum::core::DynamicMap>& old = nullptr,
             const vellum::core::Ref<kite::math::KtPoint>& offset = nullptr);
+
+  vellum::core::Ref<kite::text::KtText> title;
+  vellum::core::Ref<kite::addons::ui::KtUIRadioGroup> radio_screen_size_hd;
+  vellum::core::Ref<kite::addons::ui::KtUIRadioGroup> radio_screen_size_sd;
+
+  // Set while a cancel waits for the page the rebuild reopens: that page closes itself once
+  // loaded, and until then a restored window value moves the window.
+  static inline bool cancelWaitForClose = false;
+
+  void create() override;
+  void destroy() override;
+  void getEvent(const std::string& name, const Sender& sender, const vellum::core::Dynamic& data,
+                const Params& params = nullptr) override;
+  void cancel(bool andClose = true) override;
+  void initWidgets() override;
+  void refresh() override;
+  void setOption(const std::string& key, const vellum::core::Dynamic& value) override;
+
+  virtual void onChangeFullScreen(bool fullscreen);
+  // "1280,720" or "(1280,720)"; a text without two numbers, the game's own size, or a size the
+  // window cannot take changes nothing.
+  virtual void onChangeScreenSize(const std::string& size);
+  // Shows the art-style choosers only for a kind that has both styles.
+  virtual void checkGraphicStyles();
 
   // The room a window frame takes around the game.
   virtual int32_t getChromeX() { return 8; }

@@ -9,15 +9,18 @@
 #include <string>
 #include <vector>
 
+#include "GoldenImage.h"
 #include "kite/KtG.h"
 #include "kite/addons/ui/CheckStyle.h"
 #include "kite/addons/ui/KtUI.h"
 #include "kite/addons/ui/KtUICheckBox.h"
 #include "kite/addons/ui/KtUICursor.h"
 #include "kite/addons/ui/KtUIRadioGroup.h"
+#include "kite/input/actions/KtActionDigital.h"
 #include "kite/input/keyboard/KtKey.h"
 #include "kite/input/mouse/KtMouse.h"
 #include "kite/text/KtText.h"
+#include "vellum/display/BitmapData.h"
 #include "vellum/display/Stage.h"
 #include "vellum/events/MouseEvent.h"
 #include "vellum/geom/Point.h"
@@ -180,6 +183,11 @@ class VideoPageTest : public testing::StartUpFixture {
   void SetUp() override {
     StartUpFixture::SetUp();
     Popup_Options_SubMenu_Video::cancelWaitForClose = false;
+    // The stock radio and its dot, which the program's own library serves built in.
+    for (const char* image : {"kite/kite-ui/img/radio.png", "kite/kite-ui/img/radio_dot.png"}) {
+      const std::string bytes = read(std::string(EV_SOURCE_DIR) + "/assets/" + image);
+      library->entries[image] = {"IMAGE", std::vector<uint8_t>(bytes.begin(), bytes.end()), ""};
+    }
     haveLocale();
     run({"-window", "800x600"});
     ASSERT_GE(stepUntil<State_Title>(), 0);
@@ -333,8 +341,8 @@ TEST_F(VideoPageTest, ASizeTextResizesOnlyToAnotherSizeTheWindowCanTake) {
   }
 }
 
-// Cancel: with no window key changed the page closes at once; after a size change the size is
-// put back, the page stays open, and the page the rebuild reopens closes itself once loaded.
+// Cancel: with no window key changed the page closes at once; after a size change the pad's
+// cancel puts the size back, the page stays open, and the page the rebuild reopens closes itself once loaded.
 TEST_F(VideoPageTest, CancelAfterASizeChangeRestoresItAndTheRebuiltPageClosesOnLoad) {
   screenOf(1920, 1080);
   option("video.screen.size", "800,600");
@@ -359,8 +367,10 @@ TEST_F(VideoPageTest, CancelAfterASizeChangeRestoresItAndTheRebuiltPageClosesOnL
   page = reopened();
   ASSERT_NE(page, nullptr);
   ASSERT_FALSE(page->closed) << "the reopened page itself does not close";
-  page->getEvent("click_button", nullptr, vellum::core::Dynamic(),
-                 vellum::core::Dynamic::array({"cancel"}));
+  // The gamepad's cancel.
+  if (!page->aCancel) page->setupActions();
+  ASSERT_NE(page->aCancel, nullptr);
+  page->onActionDigital(*page->aCancel);
   EXPECT_EQ(gameSize(), (std::pair<int32_t, int32_t>{800, 600}));
   EXPECT_EQ(Main::OMNI->options->getString("video.screen.size"), "800,600");
   EXPECT_FALSE(page->closed) << "it waits for the rebuild";
@@ -448,6 +458,24 @@ TEST_F(VideoPageTest, AnArtStyleChooserShowsOnlyWhenBothStylesExist) {
     kite::KtG::get_state()->closeSubState();
     step();
   }
+}
+
+// The page in a window on a screen of 1920 by 1000: the wide list holds the screen's size, and
+// 1920 by 1080 alone is drawn in the grey of an unavailable size.
+TEST_F(VideoPageTest, TheWindowModePageLooksAsItShould) {
+  screenOf(1920, 1000);
+  option("video.fullscreen", "false");
+  option("video.screen.size", "800,600");
+  auto page = openVideo();
+  ASSERT_NE(page, nullptr);
+  EXPECT_EQ(group(page, "radio_screen_size_hd")->_list_active,
+            (std::vector<bool>{true, true, true, true, false}));
+  EXPECT_EQ(group(page, "radio_screen_size_sd")->_list_active, (std::vector<bool>(3, true)));
+  kite::KtG::mouse->set_visible(false);
+  for (int i = 0; i < 20; ++i) step();
+  auto shot = make<vellum::display::BitmapData>(800, 600, false, 0xFF000000u);
+  shot->draw(*game);
+  EXPECT_TRUE(matchesGolden(*shot, "tests/data/ui_options_video.png"));
 }
 
 // The keyboard's cursor reaches the full-screen choice on the page.

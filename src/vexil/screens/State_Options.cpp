@@ -19,6 +19,7 @@
 #include "vexil/ui/MagicButtonManager.h"
 #include "vexil/ui/Popup_Confirmation.h"
 #include "vexil/ui/Popup_Options_SubMenu_Audio.h"
+#include "vexil/ui/Popup_Options_SubMenu_Misc.h"
 #include "vexil/ui/Popup_Options_SubMenu_Video.h"
 #include "vexil/util/UU.h"
 
@@ -188,6 +189,8 @@ void State_Options::openClassSubState(const std::string& className, const std::s
     openSubState(make<Popup_Options_SubMenu_Audio>(pageId, options, uiOffset));
   if (className == "Popup_Options_SubMenu_Video")
     openSubState(make<Popup_Options_SubMenu_Video>(pageId, options, pageData.asMap(), uiOffset));
+  if (className == "Popup_Options_SubMenu_Misc")
+    openSubState(make<Popup_Options_SubMenu_Misc>(pageId, options, uiOffset));
   // The other pages come with their own classes.
 }
 

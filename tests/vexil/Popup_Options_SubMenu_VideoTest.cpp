@@ -32,6 +32,8 @@
 #include "vexil/screens/State_Options.h"
 #include "vexil/screens/State_OptionsHolder.h"
 #include "vexil/screens/State_Title.h"
+#include "vexil/ui/Popup_Countdown.h"
+#include "vexil/ui/Popup_Options_SubMenu_Video_Resolution.h"
 
 namespace com::corvanta::vexil {
 namespace {
@@ -476,6 +478,100 @@ TEST_F(VideoPageTest, TheWindowModePageLooksAsItShould) {
   auto shot = make<vellum::display::BitmapData>(800, 600, false, 0xFF000000u);
   shot->draw(*game);
   EXPECT_TRUE(matchesGolden(*shot, "tests/data/ui_options_video.png"));
+}
+
+// The resolution chooser's labels keep their zeros and pad a three-digit side; its filter keeps
+// the first of equal modes.
+TEST(Popup_Options_SubMenu_Video_Resolution, LabelsAndTheFilter) {
+  using R = Popup_Options_SubMenu_Video_Resolution;
+  EXPECT_EQ(R::getResolutionStr(1920, 1080), "1920 x 1080");
+  EXPECT_EQ(R::getResolutionStr(800, 600), "800  x 600 ");
+  EXPECT_EQ(R::getResolutionStr(1024, 60), "1024 x 60");
+  auto chooser = make<R>("resolution", nullptr);
+  EXPECT_EQ(chooser->filter({{800, 600}, {1024, 768}, {800, 600}, {600, 800}, {1024, 768}}),
+            (std::vector<R::Mode>{{800, 600}, {1024, 768}, {600, 800}}));
+}
+
+// The chooser under the video page, its mode list filled by hand (the platform offers none):
+// applying the stored mode just closes; another asks, tries it, and a "yes" within the countdown
+// keeps it and rebuilds the popup; "no" or the 10 s running out bring the old selection back;
+// with nothing selected nothing starts.
+TEST_F(VideoPageTest, TheResolutionChooserTriesAModeAndKeepsItOnlyWhenConfirmed) {
+  using R = Popup_Options_SubMenu_Video_Resolution;
+  option("video.mode.size", "1280,720");
+  auto page = openVideo();
+  ASSERT_NE(page, nullptr);
+  auto openChooser = [&]() -> Ref<R> {
+    page->getEvent("click_button", nullptr, vellum::core::Dynamic(),
+                   vellum::core::Dynamic::array({"change_resolution"}));
+    for (int i = 0; i < 3; ++i) step();
+    auto chooser = cast<R>(page->subState);
+    if (!chooser) return nullptr;
+    EXPECT_EQ(chooser->optionName, "resolution");
+    EXPECT_TRUE(chooser->list_screen_resolutions.empty()) << "no modes from the platform";
+    chooser->list_screen_resolutions = {{1024, 768}, {1280, 720}};
+    chooser->current_resolution_index = 1;
+    cast<Group>(chooser->_ui->getAsset("radio_choices"))
+        ->updateRadios({"0", "1"}, Group::Texts{"1024 x 768", "1280 x 720 (current)"});
+    return chooser;
+  };
+  auto apply = [](const Ref<R>& chooser) {
+    chooser->getEvent("click_button", nullptr, vellum::core::Dynamic(),
+                      vellum::core::Dynamic::array({"change_resolution"}));
+  };
+  auto chooser = openChooser();
+  ASSERT_NE(chooser, nullptr);
+  chooser->setSelectedResolutionIndex(-1);
+  apply(chooser);
+  chooser->getEvent("confirm_resolution", nullptr, vellum::core::Dynamic("yes"));
+  step();
+  EXPECT_EQ(chooser->subState, nullptr) << "no selection: nothing starts";
+  EXPECT_EQ(chooser->setSelectedResolutionIndex(5), -1);
+
+  EXPECT_EQ(chooser->setSelectedResolutionIndex(1), 1);
+  apply(chooser);
+  EXPECT_TRUE(chooser->closed) << "the stored mode closes at once";
+  for (int i = 0; i < 3; ++i) step();
+
+  for (const char* answer : {"no", "timeout"}) {
+    chooser = openChooser();
+    ASSERT_NE(chooser, nullptr);
+    chooser->setSelectedResolutionIndex(0);
+    apply(chooser);
+    step();
+    ASSERT_NE(cast<Popup_Confirmation>(chooser->subState), nullptr) << answer;
+    chooser->getEvent("confirm_resolution", nullptr, vellum::core::Dynamic("yes"));
+    step();
+    EXPECT_EQ(gameSize(), (std::pair<int32_t, int32_t>{1024, 768})) << "the mode is tried";
+    ASSERT_NE(cast<Popup_Countdown>(chooser->subState), nullptr) << answer;
+    EXPECT_EQ(chooser->old_resolution_index, 1);
+    if (std::string(answer) == "no") {
+      chooser->getEvent("confirm_resolution_countdown", nullptr, vellum::core::Dynamic("no"));
+    } else {
+      for (int i = 0; i < 9 * 60; ++i) step();
+      EXPECT_EQ(chooser->getSelectedResolutionIndex(), 0) << "still counting at 9 s";
+      for (int i = 0; i < 2 * 60; ++i) step();
+    }
+    EXPECT_EQ(chooser->getSelectedResolutionIndex(), 1) << answer;
+    EXPECT_EQ(chooser->old_resolution_index, -1) << answer;
+    EXPECT_EQ(Main::OMNI->options->getString("video.mode.size"), "1280,720") << answer;
+    chooser->cancel(true);
+    for (int i = 0; i < 3; ++i) step();
+    ASSERT_EQ(page->subState, nullptr) << answer;
+  }
+
+  chooser = openChooser();
+  ASSERT_NE(chooser, nullptr);
+  chooser->setSelectedResolutionIndex(0);
+  apply(chooser);
+  chooser->getEvent("confirm_resolution", nullptr, vellum::core::Dynamic("yes"));
+  step();
+  chooser->getEvent("confirm_resolution_countdown", nullptr, vellum::core::Dynamic("yes"));
+  EXPECT_EQ(Main::OMNI->options->getString("video.mode.size"), "1024,768");
+  EXPECT_TRUE(chooser->closed);
+  auto again = reopened();
+  ASSERT_NE(again, nullptr) << "the video page asked for the rebuild";
+  EXPECT_EQ(again->oldOptions->size(), 0u) << "a rebuild for a new mode carries no old values";
 }
 
 // The keyboard's cursor reaches the full-screen choice on the page.

@@ -19,6 +19,7 @@
 #include "vellum/geom/Point.h"
 #include "vexil/app/Main.h"
 #include "vexil/data/OptionsData.h"
+#include "vexil/ui/Popup_Options_SubMenu_Video_Resolution.h"
 #include "vexil/util/Conventions.h"
 
 namespace com::corvanta::vexil {
@@ -195,7 +196,7 @@ void Popup_Options_SubMenu_Video::getEvent(const std::string& name, const Sender
   }
   if (first) {
     if (name == "click_button" && *first == "change_resolution") {
-      // The full-screen chooser keeps the platform's resolution; no sample page offers it.
+      openSubState(make<Popup_Options_SubMenu_Video_Resolution>("resolution", optionsArray));
       return;
     }
     if (name == "click_radio_group") {

@@ -4,19 +4,30 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 
 #include "kite/KtG.h"
 #include "kite/addons/ui/KtUICheckBox.h"
+#include "kite/addons/ui/KtUICursor.h"
 #include "kite/addons/ui/KtUI.h"
 #include "kite/addons/ui/KtUINumericStepper.h"
+#include "kite/addons/ui/KtUITypedButton.h"
 #include "kite/input/actions/KtActionDigital.h"
+#include "kite/input/keyboard/KtKey.h"
+#include "kite/input/mouse/KtMouse.h"
+#include "kite/KtGame.h"
 #include "vellum/display/Stage.h"
 #include "vellum/events/MouseEvent.h"
+#include "GoldenImage.h"
+#include "vellum/display/BitmapData.h"
 #include "vexil/StartUpFixture.h"
 #include "vexil/app/Main.h"
 #include "vexil/data/OmniData.h"
 #include "vexil/data/OptionsData.h"
+#include "vexil/screens/State_Battle.h"
 #include "vexil/screens/State_OptionsHolder.h"
+#include "vexil/screens/State_Overworld.h"
 #include "vexil/screens/State_SaveMenu.h"
 #include "vexil/screens/State_Title.h"
 #include "vexil/ui/Popup_Confirmation.h"
@@ -319,6 +330,38 @@ TEST_F(State_OptionsTest, ClosingAPageSavesAndShowsTheRootAgain) {
   EXPECT_NE(UU::readCapped(optionsFile(), 1 << 20).find("0.35"), std::string::npos);
 }
 
+// An options file that cannot be written keeps the page open under a dialog naming it, for
+// "close" and "menu" alike; once the file can be written, "close" closes.
+TEST_F(State_OptionsTest, AFailedSaveKeepsThePageOpenUnderADialogNamingTheFile) {
+  const char* const clicks[] = {"close", "menu"};
+  for (const char* word : clicks) {
+    auto options = open();
+    auto page = openAudio(options);
+    ASSERT_NE(page, nullptr) << word;
+    page->setOption("audio.volume.music", 0.4);
+    // A folder where the file should be: no writer can replace it.
+    std::filesystem::remove(optionsFile());
+    std::filesystem::create_directories(optionsFile() + "/held");
+    page->getEvent("click_button", nullptr, Dynamic(), Dynamic::array({word, "audio"}));
+    stepFor(0.05);
+    EXPECT_EQ(options->subState, page) << word << ": the page stays";
+    auto dialog = cast<Popup_Confirmation>(page->subState);
+    ASSERT_NE(dialog, nullptr) << word;
+    EXPECT_EQ(dialog->_event_code, Popup_Options_SubMenu::SAVE_FAILED_EVENT);
+    EXPECT_NE(dialog->_body.find(optionsFile()), std::string::npos) << dialog->_body;
+    page->closeSubState();
+    step();
+    std::filesystem::remove_all(optionsFile());
+    page->getEvent("click_button", nullptr, Dynamic(), Dynamic::array({"close"}));
+    step();
+    step();
+    EXPECT_EQ(options->subState, nullptr) << word;
+    EXPECT_NE(UU::readCapped(optionsFile(), 1 << 20).find("0.4"), std::string::npos) << word;
+    KtG::get_state()->closeSubState();
+    step();
+  }
+}
+
 // "menu" saves, closes and hands the click to the root 0.01 s later.
 TEST_F(State_OptionsTest, AMenuButtonReachesTheRootAfterThePageCloses) {
   auto options = open();
@@ -407,6 +450,104 @@ TEST_F(State_OptionsTest, AWindowSizeChangeReopensThePageInTheHolder) {
   EXPECT_NE(cast<Popup_Options_SubMenu_Audio>(hosted->subState), nullptr);
   EXPECT_EQ(State_Options::reloadOptionParams, nullptr);
   EXPECT_TRUE(hosted->needsRebuild()) << "the holder always rebuilds";
+}
+
+// The keyboard's arrows walk the UI cursor onto the music stepper's minus (the first press
+// only shows the cursor), and the cursor's click there lowers the music by one step, heard at
+// once.
+TEST_F(State_OptionsTest, TheKeyboardCursorLowersTheMusicWithTheSteppersMinus) {
+  auto page = openAudio(open());
+  ASSERT_NE(page, nullptr);
+  ASSERT_NE(page->cursor, nullptr);
+  auto stepper = cast<kite::addons::ui::KtUINumericStepper>(page->_ui->getAsset("stepper_music"));
+  ASSERT_NE(stepper, nullptr);
+  using kite::input::keyboard::KtKey;
+  ASSERT_NE(stepper->button_minus, nullptr);
+  auto* minus = dynamic_cast<kite::addons::ui::IKtUIWidget*>(stepper->button_minus.get());
+  int presses = 0;
+  for (; presses < 8 && page->cursor->getCurrentWidget().get() != minus; ++presses) {
+    key("keyDown", KtKey::RIGHT);
+    step();
+    key("keyUp", KtKey::RIGHT);
+    step();
+  }
+  ASSERT_EQ(page->cursor->getCurrentWidget().get(), minus) << "the arrows reach the minus";
+  EXPECT_GE(presses, 2) << "the cursor starts elsewhere, and its first press only shows it";
+  page->cursor->_doPress();
+  step();
+  page->cursor->_doRelease();
+  for (int i = 0; i < 3; ++i) step();
+  EXPECT_NEAR(stepper->value, 0.75, 1e-9);
+  EXPECT_NEAR(Main::OMNI->options->getFloat("audio.volume.music"), 0.75, 1e-9);
+  EXPECT_NEAR(SoundManager::VOLUME_MUSIC, 0.75, 1e-9);
+}
+
+// The root menu over the title, and the audio page over the hidden root.
+TEST_F(State_OptionsTest, TheRootMenuAndTheAudioPageLookAsTheyShould) {
+  auto shoot = [&](const char* golden) {
+    KtG::mouse->set_visible(false);
+    for (int i = 0; i < 20; ++i) step();
+    auto shot = make<vellum::display::BitmapData>(800, 600, false, 0xFF000000u);
+    shot->draw(*game);
+    EXPECT_TRUE(matchesGolden(*shot, golden));
+  };
+  auto options = open();
+  ASSERT_NE(options, nullptr);
+  shoot("tests/data/ui_options_root.png");
+  ASSERT_NE(openAudio(options), nullptr);
+  shoot("tests/data/ui_options_audio.png");
+}
+
+// Over a battle a confirmed restart or quit closes the popup at once and reaches the battle
+// 0.05 s later: a fresh battle of the same site (where the quit is then tried), or the world map.
+TEST_F(State_OptionsTest, AConfirmedRestartOrQuitReachesTheBattleBeneathALittleLater) {
+  auto press = [](std::initializer_list<Dynamic> params) {
+    cast<VEXILState>(KtG::get_state())
+        ->getEvent("click_button", nullptr, Dynamic(), Dynamic::array(params));
+  };
+  press({"saves"});
+  ASSERT_GE(stepUntil<State_SaveMenu>(), 0);
+  step();
+  press({"play", 1});
+  ASSERT_GE(stepUntil<State_Overworld>(), 0);
+  step();
+  press({"pearl", 0});
+  ASSERT_GE(stepUntil<State_Battle>(), 0);
+  struct Case {
+    const char* event;
+    bool battleAfter;
+  };
+  const Case cases[] = {{"confirm_restart", true}, {"confirm_quit", false}};
+  for (const auto& c : cases) {
+    auto battle = cast<State_Battle>(KtG::get_state());
+    ASSERT_NE(battle, nullptr) << c.event;
+    for (int i = 0; i < 30; ++i) step();
+    // The site's start tutorial goes first.
+    if (battle->subState) battle->closeSubState();
+    step();
+    battle->openOptions();
+    step();
+    step();
+    auto options = cast<State_Options>(battle->subState);
+    ASSERT_NE(options, nullptr) << c.event;
+    EXPECT_EQ(options->returnState, GameState::Battle);
+    options->getEvent(c.event, nullptr, Dynamic("ok"), nullptr);
+    step();
+    EXPECT_EQ(battle->subState, nullptr) << c.event << ": closed at once";
+    EXPECT_EQ(KtG::get_state(), battle) << c.event << ": the battle still runs";
+    const auto request = KtG::game->_requestedState;
+    step();
+    EXPECT_EQ(KtG::game->_requestedState, request) << c.event << ": not yet";
+    stepFor(State_Options::CONFIRM_DELAY_SECONDS + 0.5);
+    if (c.battleAfter) {
+      auto again = cast<State_Battle>(KtG::get_state());
+      ASSERT_NE(again, nullptr) << c.event;
+      EXPECT_NE(again, battle) << c.event << ": a fresh battle";
+      EXPECT_EQ(again->_pearlId, battle->_pearlId);
+    } else {
+      EXPECT_NE(cast<State_Overworld>(KtG::get_state()), nullptr) << c.event;
+    }
+  }
 }
 
 }  // namespace

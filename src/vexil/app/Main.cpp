@@ -689,8 +689,9 @@ bool Main::writeXMLtoSave(const std::string& slotText, const std::string& text) 
   return UU::safeWrite(file, text);
 }
 
-void Main::saveOptions() {
-  if (OMNI && OMNI->options) saveFile(OMNI->options->userValuesToXMLString(), "options.xml");
+std::string Main::saveOptions() {
+  if (OMNI && OMNI->options) return saveFile(OMNI->options->userValuesToXMLString(), "options.xml");
+  return std::string();
 }
 
 void Main::saveLocale() {
@@ -746,23 +747,28 @@ std::string Main::pathsFileText(OptionsData& paths) {
   return text;
 }
 
-void Main::saveFile(const std::string& text, const std::string& name) {
+std::string Main::saveFile(const std::string& text, const std::string& name) {
+  std::string failed;
+  auto fail = [&failed](const std::string& file) {
+    if (reportedFailures().insert(file).second)
+      vellum::core::Trace::trace(vellum::core::Dynamic("could not write " + file));
+    if (failed.empty()) failed = file;
+  };
   try {
-    if (!vellum::core::PathCheck::isPlainName(name)) return;
+    if (!vellum::core::PathCheck::isPlainName(name)) return name;
     if (OMNI && OMNI->paths) {
       const std::string paths = UU::getPathsFile();
-      if (!UU::safeWrite(paths, pathsFileText(*OMNI->paths)) &&
-          reportedFailures().insert(paths).second)
-        vellum::core::Trace::trace(vellum::core::Dynamic("could not write " + paths));
+      if (!UU::safeWrite(paths, pathsFileText(*OMNI->paths))) fail(paths);
     }
     const std::string folder = saveFolder();
     std::error_code ec;
     if (!folder.empty() && !fs::is_directory(folder, ec)) UU::createDirectoryRecursive(folder);
     const std::string file = folder + name;
-    if (!UU::safeWrite(file, text) && reportedFailures().insert(file).second)
-      vellum::core::Trace::trace(vellum::core::Dynamic("could not write " + file));
+    if (!UU::safeWrite(file, text)) fail(file);
   } catch (const std::exception&) {
+    if (failed.empty()) failed = saveFolder() + name;
   }
+  return failed;
 }
 
 // ---- battle end and returns

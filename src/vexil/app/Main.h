@@ -186,11 +186,15 @@ class Main : public kite::KtGame {
                         const vellum::core::Ref<BattleLayout>& battleLayout);
   // Only the slot texts "1" to "3" are written.
   static bool writeXMLtoSave(const std::string& slotText, const std::string& text);
-  static void saveOptions();
+  // Writes "options.xml" and "paths.xml"; the first file that could not be written, "" when
+  // both were.
+  static std::string saveOptions();
   // A stored file that does not parse is kept as "achievements.xml.bad" and not merged.
   static void saveAchievements(bool mergeStored = true);
   static void saveLocale();
-  static void saveFile(const std::string& text, const std::string& name);
+  // Writes "paths.xml" and the named file of the save folder; the first file that could not be
+  // written (traced once a file), "" when both were.
+  static std::string saveFile(const std::string& text, const std::string& name);
   // The folder settings as "paths.xml" stores them: a folder inside the user folder relative
   // to it ("%APPDATA_GAME%/saves/"), so a copied or moved user folder keeps its own; others
   // as they are.

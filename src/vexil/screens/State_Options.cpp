@@ -21,6 +21,8 @@
 #include "vexil/ui/Popup_Options_SubMenu_Accessibility.h"
 #include "vexil/ui/Popup_Options_SubMenu_Audio.h"
 #include "vexil/ui/Popup_Options_SubMenu_Controls.h"
+#include "vexil/ui/Popup_Options_SubMenu_Misc.h"
+#include "vexil/ui/Popup_Options_SubMenu_Video.h"
 #include "vexil/util/UU.h"
 
 namespace com::corvanta::vexil {
@@ -184,7 +186,7 @@ void State_Options::buttonStep(const Params& params) {
 
 void State_Options::openClassSubState(const std::string& className, const std::string& pageId,
                                       const std::shared_ptr<OptionsArray>& options,
-                                      const Dynamic&) {
+                                      const Dynamic& pageData) {
   if (className == "Popup_Options_SubMenu_Audio")
     openSubState(make<Popup_Options_SubMenu_Audio>(pageId, options, uiOffset));
   else if (className == "Popup_Options_SubMenu_Controls")
@@ -192,6 +194,10 @@ void State_Options::openClassSubState(const std::string& className, const std::s
     openSubState(make<Popup_Options_SubMenu_Controls>(pageId, options, uiOffset, nullptr));
   else if (className == "Popup_Options_SubMenu_Accessibility")
     openSubState(make<Popup_Options_SubMenu_Accessibility>(pageId, options, uiOffset));
+  else if (className == "Popup_Options_SubMenu_Video")
+    openSubState(make<Popup_Options_SubMenu_Video>(pageId, options, pageData.asMap(), uiOffset));
+  else if (className == "Popup_Options_SubMenu_Misc")
+    openSubState(make<Popup_Options_SubMenu_Misc>(pageId, options, uiOffset));
   // The other pages come with their own classes.
 }
 

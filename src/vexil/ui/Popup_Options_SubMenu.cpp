@@ -17,6 +17,7 @@
 #include "vexil/app/Main.h"
 #include "vexil/app/VEXILStateModule.h"
 #include "vexil/data/OptionsData.h"
+#include "vexil/ui/Popup_Confirmation.h"
 #include "vexil/util/UU.h"
 
 namespace com::corvanta::vexil {
@@ -112,16 +113,18 @@ void Popup_Options_SubMenu::getEvent(const std::string& name, const Sender& send
   if (name == "finish_load") initCursor();
   const std::optional<std::string> first = firstParam(params);
   if (name == "click_button" && first) {
+    bool warned = false;
     if (*first == "close") {
-      Main::saveOptions();
-      close();
+      if (saveOrWarn())
+        close();
+      else
+        warned = true;
     } else if (*first == "cancel") {
       cancel(true);
     } else if (*first == "default") {
       resetDefaults();
     }
-    if (holds(params, "menu")) {
-      Main::saveOptions();
+    if (holds(params, "menu") && !closed && !warned && saveOrWarn()) {
       close();
       // The click reaches the innermost UI state once this page is gone: the root menu.
       const Params copy = params ? std::make_shared<vellum::core::DynamicArray>(*params) : nullptr;
@@ -153,6 +156,17 @@ void Popup_Options_SubMenu::getEvent(const std::string& name, const Sender& send
   // A sender of another kind than its event names writes nothing.
   if (value.isNull()) return;
   setOption(*first, value);
+}
+
+bool Popup_Options_SubMenu::saveOrWarn() {
+  const std::string failed = Main::saveOptions();
+  if (failed.empty()) return true;
+  openSubState(make<Popup_Confirmation>(UU::sysTxt("$OPTIONS_SAVE_FAILED_TITLE"),
+                                        UU::sysTxt("$OPTIONS_SAVE_FAILED_TEXT") + "\n" + failed,
+                                        std::string(SAVE_FAILED_EVENT),
+                                        Popup_Confirmation::Button{"$MISC_OK", "ok"},
+                                        std::nullopt, std::nullopt, 0.5, uiOffset));
+  return false;
 }
 
 void Popup_Options_SubMenu::setOption(const std::string& key, const Dynamic& value) {

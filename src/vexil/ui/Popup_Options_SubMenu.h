@@ -65,6 +65,13 @@ class Popup_Options_SubMenu : public VEXILPopUp {
 
   // Saves, closes, and hands the same click to the menu beneath a moment later.
   static constexpr double MENU_RESEND_SECONDS = 0.01;
+  // The event code of the dialog that says the options could not be written.
+  static constexpr const char* SAVE_FAILED_EVENT = "options_save_failed";
+
+ private:
+  // Writes the option files; when one cannot be written the page stays open under a dialog
+  // naming it, so the player knows the change will not outlast the game.
+  bool saveOrWarn();
 };
 
 }  // namespace com::corvanta::vexil

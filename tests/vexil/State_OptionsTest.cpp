@@ -25,6 +25,7 @@
 #include "vexil/app/Main.h"
 #include "vexil/data/OmniData.h"
 #include "vexil/data/OptionsData.h"
+#include "vexil/screens/Popup_MapPreview.h"
 #include "vexil/screens/State_Battle.h"
 #include "vexil/screens/State_OptionsHolder.h"
 #include "vexil/screens/State_Overworld.h"
@@ -509,9 +510,15 @@ TEST_F(State_OptionsTest, AConfirmedRestartOrQuitReachesTheBattleBeneathALittleL
   ASSERT_GE(stepUntil<State_SaveMenu>(), 0);
   step();
   press({"play", 1});
+  ASSERT_GE(acceptNaming(), 0);
   ASSERT_GE(stepUntil<State_Overworld>(), 0);
   step();
-  press({"pearl", 0});
+  // The button under the hero's site opens its preview, whose begin enters the battle.
+  press({"battle"});
+  step();
+  auto preview = cast<Popup_MapPreview>(KtG::get_state()->subState);
+  ASSERT_NE(preview, nullptr);
+  preview->getEvent("click_button", nullptr, Dynamic(), Dynamic::array({"begin"}));
   ASSERT_GE(stepUntil<State_Battle>(), 0);
   struct Case {
     const char* event;

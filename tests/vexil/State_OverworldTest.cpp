@@ -282,11 +282,12 @@ TEST_F(State_OverworldTest, LoadGameStartsAFreshGameWithTheSettingsGiven) {
 }
 
 TEST_F(State_OverworldTest, Picture) {
-  Main::OMNI->gameProgress_normal = make<GameProgress>();
-  KtG::switchState(make<State_Overworld>());
+  // The map as a new game first shows it, once the keeper is named.
+  UU::loadGame(1);
+  ASSERT_GE(acceptNaming(), 0);
   ASSERT_GE(stepUntil<State_Overworld>(), 0);
   KtG::mouse->set_visible(false);
-  for (int i = 0; i < 30; ++i) step();
+  for (int i = 0; i < 120; ++i) step();
   auto shot = make<vellum::display::BitmapData>(800, 600, false, 0xFF000000u);
   shot->draw(*game);
   EXPECT_TRUE(matchesGolden(*shot, "tests/data/ui_state_overworld.png"));

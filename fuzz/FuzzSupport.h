@@ -28,11 +28,21 @@
 #include "loom/media/SoundDecoder.h"
 #include "loom/media/Voice.h"
 #include "vellum/display/BitmapData.h"
+#include "vellum/xml/XmlElement.h"
 
 namespace fuzz {
 
 inline std::string text(const uint8_t* data, size_t size) {
   return std::string(reinterpret_cast<const char*>(data), size);
+}
+
+// The input's first element, or an empty element when the input is no XML.
+inline vellum::xml::XmlElement xmlRoot(const uint8_t* data, size_t size) {
+  try {
+    return vellum::xml::XmlElement::parse(text(data, size), "fuzz.xml").firstElement();
+  } catch (const vellum::core::Error&) {
+    return {};
+  }
 }
 
 // Runs the body; the system error is the clean way for a reader to refuse its input.

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 
+#include "FuzzSupport.h"
 #include "vellum/core/Error.h"
 #include "vellum/xml/XmlElement.h"
 #include "vexil/data/DataLoader.h"
@@ -37,13 +38,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     com::corvanta::vexil::Main::GAME_NUMBER = 1;
     return vellum::core::make<OmniData>();
   }();
-  XmlElement root;
-  try {
-    root = XmlElement::parse(std::string(reinterpret_cast<const char*>(data), size), "fuzz.xml")
-               .firstElement();
-  } catch (const vellum::core::Error&) {
-    return 0;
-  }
+  XmlElement root = fuzz::xmlRoot(data, size);
   if (!root) return 0;
   auto loader = vellum::core::make<DataLoader>(hub, nullptr);
   auto body = [&](void (DataLoader::*step)()) {

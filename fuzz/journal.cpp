@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 
+#include "FuzzSupport.h"
 #include "kite/addons/ui/U.h"
 #include "vellum/core/Error.h"
 #include "vellum/xml/XmlElement.h"
@@ -15,13 +16,7 @@ using kite::addons::ui::U;
 using vellum::xml::XmlElement;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  XmlElement root;
-  try {
-    root = XmlElement::parse(std::string(reinterpret_cast<const char*>(data), size), "fuzz.xml")
-               .firstElement();
-  } catch (const vellum::core::Error&) {
-    return 0;
-  }
+  XmlElement root = fuzz::xmlRoot(data, size);
   if (!root) return 0;
   auto journal = vellum::core::make<JournalData>();
   try {

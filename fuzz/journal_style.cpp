@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 
+#include "FuzzSupport.h"
 #include "vellum/core/Error.h"
 #include "vellum/xml/XmlElement.h"
 #include "vexil/data/JournalData.h"
@@ -17,13 +18,7 @@ using com::corvanta::vexil::JournalTextStyle;
 using vellum::xml::XmlElement;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  XmlElement root;
-  try {
-    root = XmlElement::parse(std::string(reinterpret_cast<const char*>(data), size), "fuzz.xml")
-               .firstElement();
-  } catch (const vellum::core::Error&) {
-    return 0;
-  }
+  XmlElement root = fuzz::xmlRoot(data, size);
   if (!root) return 0;
   auto journal = vellum::core::make<JournalData>();
   try {

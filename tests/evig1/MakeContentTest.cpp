@@ -149,6 +149,15 @@ TEST_F(MakeContentTest, MakesTheGameFontsAndListsEveryOtherAssetFile) {
     expected.push_back({flag, flag, "IMAGE"});
     EXPECT_GT(fs::file_size(dir / flag), 0u) << flag;
   }
+  // The achievement badges of the sample achievements, achieved and locked.
+  for (const char* badge :
+       {"menu_tips", "menu_controls", "menu_access", "use_targets", "boost_tech_1", "boost_tech_2",
+        "boost_tech_3", "win_first", "beat_game", "sword_bearer", "first_star", "two_banners",
+        "keen_edge", "keeper_grown", "no_leaks"})
+    for (const char* end : {".png", "_null.png"}) {
+      const std::string id = std::string("assets/gfx/_hd/ui/achievements/") + badge + end;
+      expected.push_back({id, id, "IMAGE"});
+    }
   // The stock UI images, known by their path below "assets/", and the white rectangles.
   for (const char* image :
        {"button", "button_arrow_down", "button_arrow_left", "button_arrow_right",

@@ -436,6 +436,39 @@ bool makeFlags(const fs::path& folder) {
   return writeIfChanged(folder / "assets/locales/_flags/eo.png", greenPng) && ok;
 }
 
+// Achievement badges, 48 by 48, for the achievements page ("_hd/ui/achievements/<id>" and the
+// locked "<id>_null"): a disc in the id's own colour with a lighter core; locked, in greys. The
+// ids are those of the sample "assets/xml/achievements.xml".
+bool makeAchievementBadges(const fs::path& folder) {
+  static const char* const ids[] = {"menu_tips",   "menu_controls", "menu_access", "use_targets",
+                                    "boost_tech_1", "boost_tech_2", "boost_tech_3", "win_first",
+                                    "beat_game",    "sword_bearer", "first_star",  "two_banners",
+                                    "keen_edge",    "keeper_grown", "no_leaks"};
+  const uint32_t hues[] = {0xFFC08030u, 0xFF3080C0u, 0xFF40A050u, 0xFFB04060u, 0xFF8060C0u};
+  std::error_code ec;
+  fs::create_directories(folder / "assets/gfx/_hd/ui/achievements", ec);
+  bool ok = true;
+  int32_t n = 0;
+  for (const char* id : ids) {
+    const uint32_t hue = hues[n++ % 5];
+    for (bool locked : {false, true}) {
+      auto badge = vellum::core::make<vellum::display::BitmapData>(48, 48, true, 0);
+      for (int32_t y = 0; y < 48; ++y)
+        for (int32_t x = 0; x < 48; ++x) {
+          const double dx = x + 0.5 - 24, dy = y + 0.5 - 24, r = std::sqrt(dx * dx + dy * dy);
+          if (r >= 22) continue;
+          uint32_t c = r < 11 ? 0xFFF0E8C0u : (r < 19 ? hue : 0xFF202030u);
+          if (locked) c = r < 11 ? 0xFF707070u : (r < 19 ? 0xFF484848u : 0xFF202020u);
+          badge->setPixel32(x, y, c);
+        }
+      const std::string name = std::string(id) + (locked ? "_null" : "") + ".png";
+      ok = writeIfChanged(folder / "assets/gfx/_hd/ui/achievements" / name,
+                          badge->encode(badge->rect())) && ok;
+    }
+  }
+  return ok;
+}
+
 // Every file under "assets/" but the built-in ids, sorted by id, typed by its extension;
 // music under "assets/audio/music/".
 // ---- icons: item strips (one square per level, level 1 first) and stat icons, in both art
@@ -771,6 +804,7 @@ int make(const fs::path& folder, bool generatedOnly) {
   ok = makeEffects(folder) && ok;
   ok = makeIcons(folder) && ok;
   ok = makeFlags(folder) && ok;
+  ok = makeAchievementBadges(folder) && ok;
   // The stock widget images and white rectangles (UIImages.cpp), the sample creatures
   // (EntityArt.cpp), the sample battle map's picture and the battle map art (MapImages.cpp).
   ok = writeImages(folder, uiImages::all()) && ok;

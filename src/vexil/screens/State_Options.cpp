@@ -19,6 +19,7 @@
 #include "vexil/ui/MagicButtonManager.h"
 #include "vexil/ui/Popup_Confirmation.h"
 #include "vexil/ui/Popup_Options_SubMenu_Accessibility.h"
+#include "vexil/ui/Popup_Options_SubMenu_Achievements.h"
 #include "vexil/ui/Popup_Options_SubMenu_Audio.h"
 #include "vexil/ui/Popup_Options_SubMenu_Controls.h"
 #include "vexil/ui/Popup_Options_SubMenu_Misc.h"
@@ -194,6 +195,8 @@ void State_Options::openClassSubState(const std::string& className, const std::s
     openSubState(make<Popup_Options_SubMenu_Controls>(pageId, options, uiOffset, nullptr));
   else if (className == "Popup_Options_SubMenu_Accessibility")
     openSubState(make<Popup_Options_SubMenu_Accessibility>(pageId, options, uiOffset));
+  else if (className == "Popup_Options_SubMenu_Achievements")
+    openSubState(make<Popup_Options_SubMenu_Achievements>(pageId, options, uiOffset));
   else if (className == "Popup_Options_SubMenu_Video")
     openSubState(make<Popup_Options_SubMenu_Video>(pageId, options, pageData.asMap(), uiOffset));
   else if (className == "Popup_Options_SubMenu_Misc")

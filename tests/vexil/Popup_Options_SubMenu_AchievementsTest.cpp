@@ -140,6 +140,12 @@ TEST_F(AchievementsPageTest, RowsAreBuiltFromTheTemplatesWhichAreThenRemoved) {
     EXPECT_EQ(r->owner.lock(), page) << i;
   }
   EXPECT_EQ(page->currPage, "menus") << "the first radio of the layout";
+  auto group = cast<KtUIRadioGroup>(page->_ui->getAsset("radio_categories"));
+  ASSERT_NE(group, nullptr);
+  const auto radios = group->getRadios();
+  ASSERT_EQ(radios.size(), 2u);
+  EXPECT_TRUE(radios[0]->checked) << "the shown category's radio is checked";
+  EXPECT_FALSE(radios[1]->checked);
 }
 
 // A category with fewer than eight shows that many and hides the rest; with more, its first

@@ -57,6 +57,10 @@ void Popup_Options_SubMenu_Achievements::getEvent(const std::string& name, const
   if (destroyed || !_ui) return;
   if (name == "finish_load") {
     for (const char* id : TEMPLATES) _ui->removeAsset(id);
+    // The group reports its first radio as selected before any is checked: check the one
+    // whose category the rows show.
+    if (auto group = cast<KtUIRadioGroup>(_ui->getAsset("radio_categories")))
+      group->set_selectedId(group->get_selectedId());
   } else if (name == UI_Achievement::EVENT) {
     deleteAchievement(data);
   } else if (name == "click_radio_group") {

@@ -8,9 +8,15 @@
 
 #include "BuildPaths.h"
 #include "kite/addons/ui/KtUIButton.h"
+#include "kite/addons/ui/KtUICursor.h"
 #include "kite/addons/ui/KtUIGroup.h"
+#include "kite/addons/ui/KtUISprite.h"
 #include "kite/addons/ui/KtUIText.h"
+#include "kite/input/keyboard/KtKey.h"
+#include "vellum/events/MouseEvent.h"
+#include "vellum/text/TextField.h"
 #include "vexil/ScreenFixture.h"
+#include "vexil/party/PartyData.h"
 #include "vexil/data/JournalData.h"
 #include "vexil/progress/JournalProgress.h"
 
@@ -33,6 +39,16 @@ class ClosingScreen : public VEXILState {
   }
 };
 
+// A party of two heroes known by class.
+class TwoHeroes : public PartyData {
+ public:
+  std::string getHeroName(const std::string& cls) override {
+    if (cls == "ross") return "ross";
+    if (cls == "ada") return "ada";
+    return "Nobody";
+  }
+};
+
 std::string readSource(const std::string& path) {
   std::ifstream in(std::string(EV_SOURCE_DIR) + "/" + path);
   std::stringstream s;
@@ -50,6 +66,25 @@ const char* const JOURNAL = R"(<journal>
     <page sub_page="1"><text id="open">one</text></page>
     <page sub_page="2"><text id="locked">two</text></page>
   </entry>
+  <entry category="journal" page="links">
+    <page><text link="journal:deeds">Åsa écrit @the deeds@ and @more@</text></page>
+  </entry>
+  <entry category="journal" page="plus">
+    <lookup>
+      <text name="first">first pass</text>
+      <text name="second">second pass</text>
+      <text name="both" x="7">both passes</text>
+      <text name="half">half</text>
+      <image name="box" src="placeholder" w="30" h="20"/>
+      <image name="lost" src="nothing:here"/>
+    </lookup>
+    <page>
+      <layout plus="false"><text name="first" x="40" y="10"/><text name="both"/></layout>
+      <layout plus="true"><text name="second" x="60" y="10"/><text name="half"/></layout>
+      <layout><image name="box" x="5" y="5"/><image name="lost" x="100" y="5"/></layout>
+      <text>own text</text>
+    </page>
+  </entry>
   <entry category="journal" page="">
     <page><text>blank page</text></page>
   </entry>
@@ -66,6 +101,8 @@ class Popup_JournalTest : public testing::ScreenFixture {
     hub->journalProgress_normal = make<JournalProgress>();
     hub->journalProgress_normal->init();
     hub->journalProgress_normal->unlockContent("journal:deeds:open");
+    hub->journalProgress_plus = make<JournalProgress>();
+    hub->journalProgress_plus->init();
     screen = make<ClosingScreen>();
     open(screen);
   }
@@ -83,6 +120,27 @@ class Popup_JournalTest : public testing::ScreenFixture {
     for (const auto& m : *p->group_text->get_members())
       if (auto t = cast<kite::addons::ui::KtUIText>(m); t && t->alive) out.push_back(t->text);
     return out;
+  }
+  static std::vector<Ref<KtUIButton>> links(const Ref<Popup_Journal>& p) {
+    std::vector<Ref<KtUIButton>> out;
+    for (const auto& m : *p->group_link_btns->get_members())
+      if (auto b = cast<KtUIButton>(m); b && b->alive) out.push_back(b);
+    return out;
+  }
+  Ref<kite::addons::ui::KtUIText> textOf(const Ref<Popup_Journal>& p, const std::string& text) {
+    for (const auto& m : *p->group_text->get_members())
+      if (auto t = cast<kite::addons::ui::KtUIText>(m); t && t->alive && t->text == text) return t;
+    return nullptr;
+  }
+  void clickAt(double x, double y) {
+    stage->setPointerPosition(x, y);
+    step();
+    stage->dispatchEvent(make<vellum::events::MouseEvent>(vellum::events::MouseEvent::MOUSE_DOWN,
+                                                          true, false, x, y));
+    step();
+    stage->dispatchEvent(make<vellum::events::MouseEvent>(vellum::events::MouseEvent::MOUSE_UP,
+                                                          true, false, x, y));
+    step();
   }
   Ref<ClosingScreen> screen;
 };
@@ -174,6 +232,147 @@ TEST_F(Popup_JournalTest, ALinkOpensItsPageAndCloseTellsTheScreenOnce) {
   EXPECT_EQ(p->curr_page, "deeds");
   EXPECT_EQ(p->sub_page, 1);
   p->getEvent("click_button", nullptr, Dynamic(), Dynamic::array({Dynamic(std::string("close"))}));
+  step();
+  EXPECT_EQ(screen->closes, 1);
+  EXPECT_FALSE(screen->subState);
+}
+
+TEST_F(Popup_JournalTest, NamePlaceholdersFillWithCaseAndPossessive) {
+  hub->party_data = make<TwoHeroes>();
+  auto p = openJournal();
+  ASSERT_TRUE(p);
+  const std::pair<const char*, const char*> cases[] = {
+      {"[ross_hero_pos]", "Ross'"},         {"[ada_hero_pos]", "Ada's"},
+      {"[ada_hero_pos_up]", "ADA'S"},       {"[ada_hero_up]", "ADA"},
+      {"[ada_hero] and [ada_hero]", "Ada and Ada"}, {"[zed_hero]", "Nobody"},
+      {"[lonely]", "[lonely]"},             {"no names", "no names"}};
+  for (const auto& [in, out] : cases) {
+    SCOPED_TRACE(in);
+    EXPECT_EQ(p->fillNames(in), out);
+  }
+}
+
+TEST_F(Popup_JournalTest, LinkSpansGetOneButtonPerTargetOverTheirLettersAndArePooled) {
+  auto p = openJournal();
+  ASSERT_TRUE(p);
+  p->openPage("journal:links");
+  ASSERT_EQ(links(p).size(), 1u);
+  // Then with the sample styles, whose link colours take the markers' place.
+  hub->journalData->setupStyles(
+      vellum::xml::XmlElement::parse(readSource("assets/xml/journal_style.xml"), "journal_style.xml")
+          .firstElement());
+  p->openPage("journal:links");
+  auto text = textOf(p, "Åsa écrit the deeds and more");
+  ASSERT_TRUE(text) << ::testing::PrintToString(texts(p));
+  auto shown = links(p);
+  ASSERT_EQ(shown.size(), 1u);  // two spans, one target
+  EXPECT_EQ(shown[0]->name.value_or(""), "journal:deeds");
+  ASSERT_TRUE(shown[0]->params);
+  EXPECT_EQ((*shown[0]->params)[0].asString(), "link");
+  // "the deeds" starts at character 10 (byte 12): the box sits over that letter.
+  auto box = text->textField->getCharBoundaries(10);
+  ASSERT_TRUE(box);
+  EXPECT_DOUBLE_EQ(shown[0]->x, std::trunc(text->x) + box->x);
+  EXPECT_GT(shown[0]->get_width(), box->width * 5);
+  const size_t buttons = p->group_link_btns->get_members()->size();
+  const size_t textsMade = p->group_text->get_members()->size();
+  p->openPage("journal:deeds");
+  p->openPage("journal:links");
+  EXPECT_EQ(p->group_link_btns->get_members()->size(), buttons);
+  EXPECT_EQ(p->group_text->get_members()->size(), textsMade);
+}
+
+TEST_F(Popup_JournalTest, AMouseClickOnALinkOpensItsPage) {
+  auto p = openJournal();
+  ASSERT_TRUE(p);
+  p->openPage("journal:links");
+  auto shown = links(p);
+  ASSERT_EQ(shown.size(), 1u);
+  clickAt(shown[0]->x + shown[0]->get_width() / 2, shown[0]->y + shown[0]->get_height() / 2);
+  EXPECT_EQ(p->curr_page, "deeds");
+  auto& visited = *hub->journalProgress_normal->pages_visited;
+  EXPECT_NE(std::find(visited.begin(), visited.end(), "journal:deeds"), visited.end());
+}
+
+TEST_F(Popup_JournalTest, LayoutsFollowThePassAndItemsTheirUnlocks) {
+  struct Case {
+    bool plus;
+    std::vector<std::string> texts;
+  };
+  hub->journalProgress_normal->unlockContent("journal:plus:half");
+  for (const auto& id : {"first", "second", "both", "box", "lost"}) {
+    hub->journalProgress_normal->unlockContent(std::string("journal:plus:") + id);
+    hub->journalProgress_plus->unlockContent(std::string("journal:plus:") + id);
+  }
+  const Case cases[] = {{false, {"first pass", "both passes"}},
+                        {true, {"second pass", "half"}}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.plus);
+    hub->PLAY_PLUS = c.plus;
+    auto p = openJournal();
+    ASSERT_TRUE(p);
+    p->openPage("journal:plus");
+    std::vector<std::string> got = texts(p);
+    std::sort(got.begin(), got.end());
+    std::vector<std::string> want = c.texts;
+    std::sort(want.begin(), want.end());
+    EXPECT_EQ(got, want);  // never the page's own text
+    if (c.plus) {
+      EXPECT_DOUBLE_EQ(textOf(p, "half")->alpha, 0.5);  // unlocked in the first pass only
+      EXPECT_DOUBLE_EQ(textOf(p, "second pass")->alpha, 1.0);
+      // "half" has no x: it keeps the offset "second" set.
+      EXPECT_DOUBLE_EQ(textOf(p, "half")->x, textOf(p, "second pass")->x);
+    } else {
+      EXPECT_DOUBLE_EQ(textOf(p, "both passes")->x, textOf(p, "first pass")->x);
+    }
+    p->close();
+    step();
+  }
+}
+
+TEST_F(Popup_JournalTest, PicturesArePooledBySourceAndAnUnknownOneIsARedMarker) {
+  for (const auto& id : {"first", "both", "box", "lost"})
+    hub->journalProgress_normal->unlockContent(std::string("journal:plus:") + id);
+  auto p = openJournal();
+  ASSERT_TRUE(p);
+  p->openPage("journal:plus");
+  auto members = p->group_imgs->get_members();
+  ASSERT_EQ(members->size(), 2u);
+  auto box = (*members)[0];
+  EXPECT_EQ(cast<kite::addons::ui::KtUISprite>(box)->name.value_or(""), "placeholder_30x20");
+  EXPECT_EQ(box->get_width(), 30);
+  auto lost = cast<kite::addons::ui::KtUISprite>((*members)[1]);
+  EXPECT_EQ(lost->get_width(), 25);
+  EXPECT_EQ(lost->get_height(), 25);
+  EXPECT_EQ(lost->get_pixels()->getPixel32(3, 3), 0xFFFF0000u);
+  p->openPage("journal:deeds");
+  EXPECT_FALSE(box->visible);
+  p->openPage("journal:plus");
+  EXPECT_EQ(members->size(), 2u);
+  EXPECT_EQ((*members)[0], box);
+  EXPECT_TRUE(box->visible);
+  // A text of width 0 takes the page's width.
+  EXPECT_EQ(p->fetchText()->get_fieldWidth(), Popup_Journal::PAGE_WIDTH);
+}
+
+TEST_F(Popup_JournalTest, APadCancelClosesOnceAndTheKeyboardCursorPressesMore) {
+  auto p = openJournal();
+  ASSERT_TRUE(p);
+  p->openPage("journal:deeds");
+  ASSERT_TRUE(p->cursor);
+  // The arrow keys' set, as the keyboard player's cursor has it: Enter presses.
+  p->cursor->setDefaultKeys(kite::addons::ui::KtUICursor::KEYS_ARROWS);
+  auto more = std::dynamic_pointer_cast<kite::addons::ui::IKtUIWidget>(p->_ui->getAsset("btn_more"));
+  p->cursor->addWidget(more);
+  ASSERT_TRUE(p->cursor->jumpTo(more));
+  tap(kite::input::keyboard::KtKey::ENTER);
+  step();
+  step();
+  EXPECT_EQ(p->sub_page, 1);
+  if (!p->aCancel) p->setupActions();
+  ASSERT_TRUE(p->aCancel);
+  p->onActionDigital(*p->aCancel);
+  step();
   step();
   EXPECT_EQ(screen->closes, 1);
   EXPECT_FALSE(screen->subState);

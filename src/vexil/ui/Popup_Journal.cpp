@@ -137,7 +137,8 @@ void Popup_Journal::getEvent(const std::string& name, const Sender& sender, cons
   UU::checkClickSound(name, params.get());
   if (name != "click_button" || destroyed || !params || params->empty()) return;
   const std::string p = (*params)[0].asString();
-  if (p == "close") {
+  // The pad's cancel and exit arrive as "cancel": they close the book like its close button.
+  if (p == "close" || p == "cancel") {
     if (auto* parent = castParent()) parent->getEvent("close_journal", nullptr, Dynamic(), nullptr);
     close();
     return;
@@ -466,9 +467,11 @@ Popup_Journal::Text Popup_Journal::addTextElement(const Xml& node, Ref<FontDef> 
     b->set_params(Dynamic::array({Dynamic(std::string("link")), Dynamic(targets[w])}));
     b->name = targets[w];
   }
+  // Without a link style the links keep the text's colour; the markers still go.
+  if (!linkStyle) return element;
   element->set_text(text);
   std::vector<Ref<kite::text::KtTextFormatMarkerPair>> rules;
-  if (linkStyle) {
+  {
     const bool bold = resolved && resolved->format && resolved->format->bold.value_or(false);
     const bool italic = resolved && resolved->format && resolved->format->italic.value_or(false);
     auto fresh = make<kite::text::KtTextFormat>(kite::util::KtColor(linkStyle->color_new), bold, italic);

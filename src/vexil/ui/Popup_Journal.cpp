@@ -576,6 +576,8 @@ Popup_Journal::Text Popup_Journal::fetchText(double x, double y, double w) {
     found->reset(x, y);
   } else {
     found = make<KtUIText>(x, y, w, std::string());
+    // The layout's dummy text gives the page's ink, as it gives the styles their base.
+    if (dummy_txt) found->set_color(dummy_txt->color);
     if (group_text) group_text->add(found);
   }
   found->set_alive(true);

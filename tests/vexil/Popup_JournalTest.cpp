@@ -207,6 +207,20 @@ TEST_F(Popup_JournalTest, TabsShowWhenUnlockedAndOpenTheirOwnCategory) {
   p->getEvent("click_button", tab, Dynamic(), Dynamic::array({Dynamic(std::string("index"))}));
   EXPECT_EQ(p->curr_page, "index");
   EXPECT_TRUE(tab->toggled);
+  // Once unlocked the second tab shows; it opens its entry's category, not "journal1".
+  hub->journalProgress_normal->unlockContent("beasts");
+  p->close();
+  step();
+  p = openJournal();
+  ASSERT_TRUE(p);
+  auto beasts = cast<KtUIButton>(p->_ui->getAsset("btn_index_1"));
+  EXPECT_TRUE(beasts->visible);
+  EXPECT_TRUE(cast<KtUIButton>(p->_ui->getAsset("btn_index_0"))->toggled);
+  EXPECT_FALSE(beasts->toggled);
+  p->getEvent("click_button", beasts, Dynamic(), Dynamic::array({Dynamic(std::string("index"))}));
+  EXPECT_EQ(p->curr_index + ":" + p->curr_page, "bestiary:index");
+  EXPECT_TRUE(beasts->toggled);
+  EXPECT_FALSE(cast<KtUIButton>(p->_ui->getAsset("btn_index_0"))->toggled);
 }
 
 TEST_F(Popup_JournalTest, CountsOnTabsFollowNewEntries) {

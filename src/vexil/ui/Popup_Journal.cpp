@@ -135,7 +135,10 @@ void Popup_Journal::initJournal() {
 void Popup_Journal::getEvent(const std::string& name, const Sender& sender, const Dynamic& data,
                              const Params& params) {
   UU::checkClickSound(name, params.get());
-  if (name != "click_button" || destroyed || !params || params->empty()) return;
+  // Clicks are the book's own: the generic dialog would close on "cancel" without telling
+  // the screen "close_journal". Other events go the dialog's way.
+  if (name != "click_button") return VEXILPopUp::getEvent(name, sender, data, params);
+  if (destroyed || !params || params->empty()) return;
   const std::string p = (*params)[0].asString();
   // The pad's cancel and exit arrive as "cancel": they close the book like its close button.
   if (p == "close" || p == "cancel") {
@@ -154,7 +157,6 @@ void Popup_Journal::getEvent(const std::string& name, const Sender& sender, cons
   } else if (std::find(list.begin(), list.end(), "index") != list.end()) {
     clickIndex(sender);
   }
-  (void)data;
 }
 
 void Popup_Journal::openPage(const std::string& id, int32_t sub) {

@@ -8,6 +8,9 @@
 
 #include "GoldenImage.h"
 #include "kite/KtG.h"
+#include "vexil/util/LexiconEx.h"
+#include "kite/addons/ui/KtUIGroup.h"
+#include "kite/addons/ui/KtUIText.h"
 #include "kite/input/mouse/KtMouse.h"
 #include "vellum/display/BitmapData.h"
 #include "vexil/battle/BattleModel.h"
@@ -31,6 +34,7 @@
 #include "vexil/screens/Popup_Tutorial.h"
 #include "vexil/screens/State_Transition.h"
 #include "vexil/ui/Popup_Confirmation.h"
+#include "vexil/ui/Popup_Journal.h"
 #include "vexil/util/UU.h"
 
 namespace com::corvanta::vexil {
@@ -291,6 +295,40 @@ TEST_F(State_OverworldTest, Picture) {
   auto shot = make<vellum::display::BitmapData>(800, 600, false, 0xFF000000u);
   shot->draw(*game);
   EXPECT_TRUE(matchesGolden(*shot, "tests/data/ui_state_overworld.png"));
+}
+
+TEST_F(State_OverworldTest, TheJournalButtonOpensTheBookWhichTurnsPagesAndClosesBackToTheMap) {
+  UU::loadGame(1);
+  ASSERT_GE(acceptNaming(), 0);
+  ASSERT_GE(stepUntil<State_Overworld>(), 0);
+  auto map = cast<State_Overworld>(KtG::get_state());
+  ASSERT_TRUE(map);
+  KtG::mouse->set_visible(false);
+  for (int i = 0; i < 120; ++i) step();
+  map->getEvent("click_button", nullptr, Dynamic(), Dynamic::array({Dynamic(std::string("journal"))}));
+  for (int i = 0; i < 60; ++i) step();
+  auto book = cast<Popup_Journal>(map->subState);
+  ASSERT_TRUE(book);
+  EXPECT_EQ(book->curr_index + ":" + book->curr_page, "journal:index");
+  auto shot = [&] {
+    auto picture = make<vellum::display::BitmapData>(800, 600, false, 0xFF000000u);
+    picture->draw(*game);
+    return picture;
+  };
+  // The index: a link in its text and the keeper's portrait on the right.
+  EXPECT_TRUE(matchesGolden(*shot(), "tests/data/ui_popup_journal_index.png"));
+  // A page of three sub-pages: a picture with its caption on the right; "more" stays hidden,
+  // as the later sub-pages hold only locked items of their own.
+  book->onClickLink("journal:road");
+  for (int i = 0; i < 10; ++i) step();
+  EXPECT_TRUE(matchesGolden(*shot(), "tests/data/ui_popup_journal_road.png"));
+  book->onClickMore();
+  EXPECT_EQ(book->sub_page, 1);
+  book->getEvent("click_button", nullptr, Dynamic(), Dynamic::array({Dynamic(std::string("close"))}));
+  for (int i = 0; i < 30; ++i) step();
+  EXPECT_FALSE(map->subState);
+  auto& visited = *Main::OMNI->journalProgress_normal->pages_visited;
+  EXPECT_NE(std::find(visited.begin(), visited.end(), "journal:road"), visited.end());
 }
 
 }  // namespace

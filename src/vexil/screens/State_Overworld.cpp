@@ -274,6 +274,8 @@ void State_Overworld::create() {
   scrollPoint = make<kite::KtObject>(0, 0, W, H);
   scrollPointRaw = make<kite::math::KtPoint>(0, 0);
   State_TutorialHaver::create();
+  // The creation ran only the module's set-up: the map's actions are taken here.
+  setupActions();
 
   drawSmooth = Main::OMNI && Main::OMNI->isSpriteModeHD();
   const Scales scales = scalesFor(H, drawSmooth, HeightOf(&heightOf));
@@ -938,7 +940,8 @@ void State_Overworld::clickPearl(const Ref<MapPearl>& p) {
 State_Overworld::Path State_Overworld::getPath(const Ref<MapPearl>& start,
                                                const Ref<MapPearl>& goal) {
   Path result;
-  if (!start || !goal) return result;
+  // The hero's own node is chosen, never walked to.
+  if (!start || !goal || start == goal) return result;
   // Breadth first, each node queued once: the route the plain search finds first, without
   // its copies of every partial route.
   std::unordered_map<const MapPearl*, const MapPearl*> parent{{start.get(), nullptr}};

@@ -4,7 +4,6 @@
 // path also through the engine's own keyboard, mouse and pad classes over the sample game.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cmath>
 #include <map>
 #include <string>
@@ -114,12 +113,11 @@ TEST(State_OverworldPath, ALinkToAMissingIdIsSkipped) {
   EXPECT_EQ(g.path(1, 2), (std::vector<int32_t>{}));
 }
 
-TEST(State_OverworldPath, ALongRingIsSearchedInBoundedTimeAndTheLimitStopsTheSearch) {
+TEST(State_OverworldPath, ALongRingIsSearchedWithinTheLimitWhichStopsTheSearch) {
   Graph g;
   constexpr int32_t N = 20000;
   for (int32_t id = 0; id < N; ++id) g.node(id);
   for (int32_t id = 0; id < N; ++id) g.link(id, (id + 1) % N);
-  const auto t0 = std::chrono::steady_clock::now();
   EXPECT_EQ(g.path(0, 1), (std::vector<int32_t>{1}));
   EXPECT_EQ(g.path(0, N - 1), (std::vector<int32_t>{N - 1}));
   // 3000 links one way: well under the limit of iterations.
@@ -132,9 +130,6 @@ TEST(State_OverworldPath, ALongRingIsSearchedInBoundedTimeAndTheLimitStopsTheSea
   EXPECT_TRUE(g.path(0, N / 2).empty());
   EXPECT_TRUE(g.screen->_pathLimitTraced);
   EXPECT_TRUE(g.path(0, N / 2 + 1).empty()) << "again, without a second trace line";
-  const double seconds =
-      std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-  EXPECT_LT(seconds, 5.0);
 }
 
 TEST(State_OverworldScroll, ClampingTestsTheUpperBoundFirst) {

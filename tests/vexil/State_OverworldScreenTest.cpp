@@ -579,7 +579,7 @@ TEST_F(State_OverworldScreenTest, TheKeyboardCursorPressesParty) {
   EXPECT_EQ(cast<State_Party>(KtG::get_state())->_returnState, enums::GameState::Overworld);
 }
 
-TEST_F(State_OverworldScreenTest, ThePadsMenuButtonOpensTheMenu) {
+TEST_F(State_OverworldScreenTest, ThePadsXButtonOpensTheMenu) {
   using kite::input::gamepad::id::XInputID;
   vellum::ui::GameInput::removeAllDevices();
   hub->options->set("controls.device", std::string("gamepad"));
@@ -597,7 +597,10 @@ TEST_F(State_OverworldScreenTest, ThePadsMenuButtonOpensTheMenu) {
   auto map = fresh();
   ASSERT_TRUE(map->usingGamepad);
   EXPECT_EQ(map->_ui->get_currMode(), "gamepad");
+  // The map's own set is active: its "map_menu" is the pad's X.
   press(XInputID::START);
+  EXPECT_EQ(map->subState, nullptr) << "the menu set's start is not the map's";
+  press(XInputID::X);
   EXPECT_NE(cast<Popup_OverworldMenu>(map->subState), nullptr);
   vellum::ui::GameInput::removeAllDevices();
 }

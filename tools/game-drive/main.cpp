@@ -13,6 +13,11 @@
 //   --shot FILE     the window's last frame as a PNG
 //   --battle        prints "battle <map> <difficulty> steps=<model steps>" of the battle on
 //                   screen (exit 1 when none is)
+//   --pearl ID      waits for the world map with node ID shown and settled, presses and
+//                   releases the mouse on the node's sprite (through the main camera), then
+//                   frames until the hero stands again (at most 3600)
+//   --map           prints one line a node of the world map on screen:
+//                   "pearl <id> <level_id> visible=<0|1> here=<0|1> results=<casual>,<easy>,<med>,<hard>"
 // Game arguments follow "--". Prints "state <Class>" at each switch and "substate <Class>" for
 // each dialog opened.
 #include <SDL.h>
@@ -51,7 +56,14 @@
 #include "kite/math/KtPoint.h"
 #include "vexil/battle/BattleField.h"
 #include "vexil/battle/BattleModel.h"
+#include "vexil/app/Main.h"
+#include "vexil/data/MapPearl.h"
+#include "vexil/data/OmniData.h"
+#include "vexil/progress/GameProgress.h"
 #include "vexil/screens/State_Battle.h"
+#include "vexil/screens/State_Overworld.h"
+#include "vexil/ui/WorldMap.h"
+#include "vexil/util/StructIntIntPair.h"
 
 namespace {
 
@@ -78,12 +90,15 @@ const char* USAGE =
     "                 such as \"Return\") and releases it on the next frame\n"
     "  --frames N     N frames of 1/60 s\n"
     "  --shot FILE    the window's last frame as a PNG\n"
-    "  --battle       prints \"battle <map> <difficulty> steps=<model steps>\"\n";
+    "  --battle       prints \"battle <map> <difficulty> steps=<model steps>\"\n"
+    "  --pearl ID     clicks the world map's node ID and waits for the hero to stand\n"
+    "  --map          prints \"pearl <id> <level_id> visible=<0|1> here=<0|1> results=...\"\n"
+    "                 for every node of the world map\n";
 
 vellum::core::ArgReader commandLine() {
   vellum::core::ArgReader reader("game-drive", USAGE);
-  reader.flag("--battle").restAfter("--");
-  for (const char* o : {"--until", "--click", "--dismiss", "--point", "--square", "--key", "--frames", "--shot"}) reader.option(o);
+  reader.flag("--battle").flag("--map").restAfter("--");
+  for (const char* o : {"--until", "--click", "--dismiss", "--point", "--square", "--key", "--frames", "--shot", "--pearl"}) reader.option(o);
   return reader;
 }
 
@@ -179,6 +194,8 @@ class Driver {
     if (step.kind == "--square" || step.kind == "--point") return pointOrSquare(step);
     if (step.kind == "--key") return key(step.value);
     if (step.kind == "--battle") return battle();
+    if (step.kind == "--map") return map();
+    if (step.kind == "--pearl") return pearl(step.value);
     if (step.kind == "--shot") {
       try {
         _app->saveScreenshot(step.value);
@@ -203,6 +220,83 @@ class Driver {
                 static_cast<long long>(b->_model ? b->_model->stepCount : 0));
     std::fflush(stdout);
     return -1;
+  }
+
+  static Ref<com::corvanta::vexil::State_Overworld> worldMap() {
+    return vellum::core::cast<com::corvanta::vexil::State_Overworld>(kite::KtG::get_state());
+  }
+
+  static int map() {
+    using com::corvanta::vexil::Main;
+    auto screen = worldMap();
+    if (!screen || !screen->_map || !screen->_map->pearls) {
+      std::fprintf(stderr, "--map: the state is %s, no world map\n",
+                   className(kite::KtG::get_state()).c_str());
+      return 1;
+    }
+    auto progress = Main::OMNI ? Main::OMNI->get_currGameProgress() : nullptr;
+    for (const auto& [id, p] : *screen->_map->pearls) {
+      if (!p) continue;
+      const std::string level = p->level_id.value_or(std::string());
+      std::string results;
+      for (const char* diff : {"casual", "easy", "med", "hard"}) {
+        auto r = progress && !level.empty() ? progress->getPearlProgressByStr(level, diff) : nullptr;
+        results += (results.empty() ? "" : ",") + std::to_string(r ? r->y : 0);
+      }
+      std::printf("pearl %d %s visible=%d here=%d results=%s\n", id, level.c_str(),
+                  p->isVisible ? 1 : 0, progress && progress->currPos == id ? 1 : 0,
+                  results.c_str());
+    }
+    std::fflush(stdout);
+    return -1;
+  }
+
+  // The node ID of a settled world map: no dialog or transition over it, the scroll set up,
+  // the node shown and the camera at rest for a frame.
+  int pearl(const std::string& text) {
+    size_t used = 0;
+    const double n = vellum::core::Num::parseFloat(text, &used);
+    if (text.empty() || used != text.size() || n != std::trunc(n) || !(n >= 0) || n > 1e9)
+      return commandLine().refuse("--pearl: \"" + text + "\" is no node id");
+    const auto id = static_cast<int32_t>(n);
+    Ref<com::corvanta::vexil::MapPearl> node;
+    double lastX = NAN, lastY = NAN;
+    for (int i = 0;; ++i) {
+      auto screen = worldMap();
+      node = nullptr;
+      if (screen && screen->_map && screen->_map->pearls && !screen->subState && !covered() &&
+          !screen->_scrollTimer && screen->moveCounter < 0) {
+        auto it = screen->_map->pearls->find(id);
+        if (it != screen->_map->pearls->end() && it->second && it->second->isVisible)
+          node = it->second;
+      }
+      const auto& cam = kite::KtG::camera;
+      const double cx = cam ? cam->scroll->x : 0, cy = cam ? cam->scroll->y : 0;
+      if (node && cx == lastX && cy == lastY) break;
+      lastX = cx;
+      lastY = cy;
+      if (i == kMaxWait) {
+        std::fprintf(stderr, "--pearl %d: after %d frames no world map shows that node (state %s)\n",
+                     id, kMaxWait, className(kite::KtG::get_state()).c_str());
+        return 1;
+      }
+      if (!frame()) return ended();
+    }
+    const auto& cam = kite::KtG::camera;
+    const double sx = cam ? cam->scroll->x * node->scrollFactor->x : 0;
+    const double sy = cam ? cam->scroll->y * node->scrollFactor->y : 0;
+    const int code = clickAt(node->x + node->width * 0.5 - sx, node->y + node->height * 0.5 - sy,
+                             "--pearl " + text);
+    if (code >= 0) return code;
+    for (int i = 0;; ++i) {
+      auto screen = worldMap();
+      if (!screen || screen->moveCounter < 0) return -1;
+      if (i == kMaxWait) {
+        std::fprintf(stderr, "--pearl %d: after %d frames the hero still walks\n", id, kMaxWait);
+        return 1;
+      }
+      if (!frame()) return ended();
+    }
   }
 
   int ended() {

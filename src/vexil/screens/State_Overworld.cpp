@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <deque>
+#include <limits>
+#include <unordered_map>
 
 #include "kite/KtCamera.h"
 #include "kite/KtG.h"
@@ -21,7 +24,15 @@
 #include "kite/editors/EntityGraphics.h"
 #include "kite/editors/EntitySkin.h"
 #include "kite/editors/EntitySprite.h"
+#include "kite/input/actions/KtActionAnalog.h"
 #include "kite/input/actions/KtActionDigital.h"
+#include "kite/input/actions/KtActionInputAnalogGamepad.h"
+#include "kite/input/actions/KtActionInputDigitalGamepad.h"
+#include "kite/input/actions/KtActionManager.h"
+#include "kite/input/actions/KtActionSet.h"
+#include "kite/input/gamepad/KtGamepadInputID.h"
+#include "kite/input/keyboard/KtKeyboard.h"
+#include "kite/input/mouse/KtMouse.h"
 #include "kite/math/KtPoint.h"
 #include "kite/math/KtRect.h"
 #include "kite/util/KtTimer.h"
@@ -31,6 +42,8 @@
 #include "vexil/creatures/EntityGraphicsReader.h"
 #include "vexil/data/BonusData.h"
 #include "vexil/data/GraphicStyleData.h"
+#include "vexil/data/HotKey.h"
+#include "vexil/data/HotKeys.h"
 #include "vexil/data/IndexData.h"
 #include "vexil/data/MapPearl.h"
 #include "vexil/data/OmniData.h"
@@ -48,6 +61,9 @@
 #include "vexil/screens/State_Title.h"
 #include "vexil/screens/State_Transition.h"
 #include "vexil/tutorials/TutorialArrow.h"
+#include "vexil/tutorials/TutorialBucket.h"
+#include "vexil/util/StructIntIntPair.h"
+#include "vexil/util/StructStringStringPair.h"
 #include "vexil/ui/Popup_OverworldMenu.h"
 #include "vexil/ui/WorldMap.h"
 #include "vexil/util/BlinkSprite.h"
@@ -70,6 +86,62 @@ const bool staticsReset = kite::KtG::addStartReset(&State_Overworld::resetStatic
 int32_t heightOf(const std::string& name) {
   if (!Main::OMNI || !Main::OMNI->GRAPHICS) return -1;
   return Main::OMNI->GRAPHICS->getHeight(name);
+}
+
+using kite::input::actions::KtActionAnalog;
+using kite::input::actions::KtActionDigital;
+using kite::input::actions::KtActionInputAnalogGamepad;
+using kite::input::actions::KtActionInputDigitalGamepad;
+using kite::input::actions::KtActionSet;
+using Pad = kite::input::gamepad::KtGamepadInputID;
+
+// The map's actions and the pad input each gets when the actions file gives it none.
+struct MapDefault {
+  const char* name;
+  int32_t input;  // -1: none (move_any is rebuilt)
+  int32_t trigger;
+};
+constexpr MapDefault kAnalogDefaults[] = {
+    {"move_map", Pad::LEFT_ANALOG_STICK, 2},
+    {"scroll_map", Pad::RIGHT_ANALOG_STICK, 1},
+};
+constexpr MapDefault kDigitalDefaults[] = {
+    {"move_up", Pad::DPAD_UP, 1},      {"move_down", Pad::DPAD_DOWN, 1},
+    {"move_left", Pad::DPAD_LEFT, 1},  {"move_right", Pad::DPAD_RIGHT, 1},
+    {"move_any", -1, 2},               {"map_select", Pad::A, 2},
+    {"map_exit", Pad::B, 2},           {"map_journal", Pad::Y, 2},
+    {"map_menu", Pad::X, 2},
+};
+
+bool hasInputs(const kite::input::actions::KtAction& a) { return a.inputs && !a.inputs->empty(); }
+
+// The "MapControls" set of the hub's action manager; an actions file without one gets it made
+// here with every action of the map, so the pad defaults still apply.
+Ref<KtActionSet> mapControls() {
+  if (!Main::OMNI || !Main::OMNI->actionManager) return nullptr;
+  const auto& manager = Main::OMNI->actionManager;
+  if (auto set = manager->getSet(manager->getSetIndex(State_Overworld::MAP_CONTROLS))) return set;
+  vellum::core::Trace::trace(Dynamic(std::string("assets/xml/actions.json has no set ") +
+                                     State_Overworld::MAP_CONTROLS +
+                                     "; the world map uses its pad defaults"));
+  auto digital = std::make_shared<KtActionSet::DigitalList>();
+  for (const MapDefault& d : kDigitalDefaults)
+    digital->push_back(make<KtActionDigital>(d.name, &VEXILState::sendActionDigital));
+  auto analog = std::make_shared<KtActionSet::AnalogList>();
+  for (const MapDefault& d : kAnalogDefaults)
+    analog->push_back(make<KtActionAnalog>(d.name, &VEXILState::sendActionAnalog));
+  auto set = make<KtActionSet>(State_Overworld::MAP_CONTROLS, digital, analog);
+  manager->addSet(set);
+  return set;
+}
+
+double signOf(double a) { return a < 0 ? -1 : 1; }
+
+// (x, y) at length 1; (0, 0) stays.
+std::pair<double, double> unit(double x, double y) {
+  const double len = std::sqrt(x * x + y * y);
+  if (!(len > 0)) return {0, 0};
+  return {x / len, y / len};
 }
 }  // namespace
 
@@ -191,14 +263,19 @@ void State_Overworld::init() { State_TutorialHaver::init(); }
 
 void State_Overworld::create() {
   if (usingGamepad) _makeCursor = false;
-  // The map's own input set is not in the data; the menu set carries the menu action.
-  actionSet = "MenuControls";
+  actionSet = MAP_CONTROLS;
+  mouse = KtG::mouse;
+  keys = KtG::keys;
+  prevMouse = nullptr;
+  isDragging = false;
   _xml_id = std::string(LAYOUT_ID);
   const double W = KtG::width;
   const double H = KtG::height;
   scrollPoint = make<kite::KtObject>(0, 0, W, H);
   scrollPointRaw = make<kite::math::KtPoint>(0, 0);
   State_TutorialHaver::create();
+  // The creation ran only the module's set-up: the map's actions are taken here.
+  setupActions();
 
   drawSmooth = Main::OMNI && Main::OMNI->isSpriteModeHD();
   const Scales scales = scalesFor(H, drawSmooth, HeightOf(&heightOf));
@@ -351,6 +428,7 @@ void State_Overworld::setup0() {
                             curr_pearl->mapCoords->y * drawScale);
   scrollPoint->setSize(KtG::width, KtG::height);
   scrollPoint->setPosition(charSprite->x - KtG::width * 0.5, charSprite->y - KtG::height * 0.5);
+  scrollPointRaw->set(scrollPoint->x, scrollPoint->y);
 }
 
 void State_Overworld::setUpScroll(const Ref<kite::util::KtTimer>& timer) {
@@ -364,6 +442,7 @@ void State_Overworld::setUpScroll(const Ref<kite::util::KtTimer>& timer) {
     KtG::camera->deadzone = make<kite::math::KtRect>(cw * 0.5, ch * 0.5, cw * 0.5, ch * 0.5);
   }
   if (timer) timer->cancel();
+  refreshScrollButtons();
   if (_ui)
     for (const std::string& key : _ui->getAssetKeys())
       if (auto button = cast<KtUIButton>(_ui->getAsset(key))) button->allowSwiping = false;
@@ -504,11 +583,14 @@ void State_Overworld::autoPlay(const Ref<kite::util::KtTimer>&) {
 
 void State_Overworld::update(double elapsed) {
   if (!active) return;
+  checkKeys();
+  updateMarker();
   State_TutorialHaver::update(elapsed);
+  if (!destroyed) checkMouse();
 }
 
 void State_Overworld::destroy() {
-  for (auto* timer : {&_scrollTimer, &_autoPlayTimer}) {
+  for (auto* timer : {&_scrollTimer, &_autoPlayTimer, &_directionTimer}) {
     if (*timer) (*timer)->cancel();
     *timer = nullptr;
   }
@@ -534,6 +616,12 @@ void State_Overworld::destroy() {
   btn_battle = nullptr;
   curr_pearl = nullptr;
   scrollPointRaw = nullptr;
+  movePath.clear();
+  mouse = nullptr;
+  keys = nullptr;
+  prevMouse = nullptr;
+  for (auto* a : {&dAny, &dSelect, &dN, &dE, &dS, &dW, &dExit, &dMenu, &dJournal}) *a = nullptr;
+  aMove = aScroll = nullptr;
 }
 
 // --- events and buttons ---
@@ -553,7 +641,440 @@ void State_Overworld::getEvent(const std::string& name, const Sender& sender, co
 void State_Overworld::onActionDigital(DigitalAction& action) {
   State_TutorialHaver::onActionDigital(action);
   if (destroyed || subState) return;
-  if (action.name == "menu_menu") openSubState(make<Popup_OverworldMenu>());
+  if (dAny && &action == dAny.get()) {
+    if (_directionTimer) _directionTimer->cancel();
+    _directionTimer = make<kite::util::KtTimer>();
+    _directionTimer->start(
+        DIRECTION_DELAY,
+        kite::util::KtTimer::Callback::bind(this, &State_Overworld::onDirectionTimer), 1);
+  } else if (dSelect && &action == dSelect.get()) {
+    showConfirmation();
+  } else if (dExit && &action == dExit.get()) {
+    onExitButton();
+  } else if (dJournal && &action == dJournal.get()) {
+    onJournalButton();
+  } else if ((dMenu && &action == dMenu.get()) || action.name == "menu_menu") {
+    // "menu_menu" while a dialog's menu set is still the active one.
+    openSubState(make<Popup_OverworldMenu>());
+  }
+}
+
+void State_Overworld::onDirectionTimer(const Ref<kite::util::KtTimer>&) {
+  _directionTimer = nullptr;
+  if (destroyed) return;
+  auto held = [](const Ref<DigitalAction>& a) { return a && a->check(); };
+  const bool up = held(dN), down = held(dS), left = held(dW), right = held(dE);
+  struct Dir {
+    bool on;
+    double dx, dy;
+  };
+  const Dir table[] = {{up && left, -1, -1},  {up && right, 1, -1}, {down && left, -1, 1},
+                       {down && right, 1, 1}, {up, 0, -1},          {down, 0, 1},
+                       {left, -1, 0},         {right, 1, 0}};
+  for (const Dir& d : table)
+    if (d.on) {
+      tryMoveMapMarker(d.dx, d.dy);
+      return;
+    }
+}
+
+void State_Overworld::onActionAnalog(AnalogAction& action) {
+  State_TutorialHaver::onActionAnalog(action);
+  if (destroyed) return;
+  if (aMove && &action == aMove.get())
+    tryMoveMapMarker(action.get_x(), action.get_y());
+  else if (aScroll && &action == aScroll.get())
+    scrollMap(action.get_x(), action.get_y());
+}
+
+void State_Overworld::setupActions() {
+  // Made before the module activates the screen's set by name.
+  Ref<KtActionSet> set = mapControls();
+  State_TutorialHaver::setupActions();
+  if (!set) return;
+  dAny = nullptr;
+  if (set->analogActions)
+    for (const auto& a : *set->analogActions) {
+      if (!a) continue;
+      for (const MapDefault& d : kAnalogDefaults)
+        if (a->name == d.name && !hasInputs(*a))
+          a->addInput(make<KtActionInputAnalogGamepad>(
+              d.input, d.trigger, kite::input::actions::KtInputAxis::EITHER_AXIS));
+      if (a->name == "scroll_map") aScroll = a;
+      if (a->name == "move_map") aMove = a;
+    }
+  const std::pair<const char*, Ref<DigitalAction>*> fields[] = {
+      {"move_up", &dN},         {"move_down", &dS},     {"move_left", &dW},
+      {"move_right", &dE},      {"move_any", &dAny},    {"map_select", &dSelect},
+      {"map_exit", &dExit},     {"map_journal", &dJournal}, {"map_menu", &dMenu}};
+  if (set->digitalActions)
+    for (const auto& a : *set->digitalActions) {
+      if (!a) continue;
+      for (const MapDefault& d : kDigitalDefaults)
+        if (a->name == d.name && d.input >= 0 && !hasInputs(*a))
+          a->addInput(make<KtActionInputDigitalGamepad>(d.input, d.trigger, 0));
+      for (const auto& [name, field] : fields)
+        if (a->name == name) *field = a;
+    }
+  if (!dAny) {
+    dAny = make<KtActionDigital>("move_any", &VEXILState::sendActionDigital);
+    set->addDigital(dAny);
+  }
+  // Rebuilt from the pad's direction buttons only: the keyboard scrolls, it never walks.
+  if (dAny->inputs)
+    for (const auto& input : std::vector(*dAny->inputs)) dAny->removeInput(input);
+  for (const auto& dir : {dN, dS, dW, dE}) {
+    if (!dir || !dir->inputs) continue;
+    for (const auto& input : *dir->inputs)
+      if (auto pad = cast<KtActionInputDigitalGamepad>(input))
+        dAny->addInput(make<KtActionInputDigitalGamepad>(pad->inputID, 2, pad->deviceID));
+  }
+}
+
+// --- tutorials ---
+
+std::optional<vellum::geom::Rectangle> State_Overworld::getTutTargetObject(const std::string& type,
+                                                                         const std::string& name) {
+  vellum::geom::Rectangle r(0, 0, 0, 0);
+  if (type == "button") {
+    const Ref<kite::KtSprite> button =
+        name == "battle" ? btn_battle : name == "town" ? btn_town : nullptr;
+    if (button) {
+      auto p = button->getScreenPosition();
+      r = vellum::geom::Rectangle(p->x, p->y, button->width, button->height);
+    }
+  } else if (type == "pearl" && _map && _map->pearls) {
+    for (const auto& [id, p] : *_map->pearls)
+      if (p && p->level_id == name) {
+        r = vellum::geom::Rectangle(p->x, p->y, p->width, p->height);
+        break;
+      }
+  }
+  return r;
+}
+
+bool State_Overworld::checkDontShowCondition(const std::string& type, const std::string& value) {
+  const Ref<OmniData> hub = Main::OMNI;
+  auto progress = hub ? hub->get_currGameProgress() : nullptr;
+  if (type == "game_type") return (hub && hub->PLAY_PLUS) ? value == "plus" : value != "plus";
+  auto started = [&] {
+    return progress && std::find(progress->pearlsStarted.begin(), progress->pearlsStarted.end(),
+                                 value) != progress->pearlsStarted.end();
+  };
+  if (type == "pearl_started") return started();
+  if (type == "pearl_not_started") return !started();
+  if (type == "pearl_not_finished") {
+    auto result = progress ? progress->getPearlProgressByStr(value, "casual") : nullptr;
+    return !result || result->y == 0;
+  }
+  return false;
+}
+
+bool State_Overworld::checkTrigger(const Ref<TutorialBucket>& bucket,
+                                   const std::vector<std::string>& values) {
+  if (!bucket) return false;
+  if (bucket->trigger == "start") {
+    autoTrigger(bucket, false);
+  } else if (bucket->trigger == "click_pearl" && !values.empty()) {
+    for (const auto& pair : bucket->t_values)
+      if (pair && pair->a == "level_id" && pair->b == values[0]) {
+        autoTrigger(bucket, false);
+        break;
+      }
+  }
+  // Shown already when it was to be: the base must not show it again.
+  return false;
+}
+
+// --- scrolling ---
+
+void State_Overworld::refreshScrollButtons() {
+  const Ref<OmniData> hub = Main::OMNI;
+  if (!hub || !hub->the_hotkeys || !hub->the_hotkeys->list) return;
+  for (const auto& key : *hub->the_hotkeys->list) {
+    if (!key) continue;
+    int32_t* field = nullptr;
+    if (key->verb == "scroll_h") field = key->value == -1 ? &SCROLL_LEFT : key->value == 1 ? &SCROLL_RIGHT : nullptr;
+    if (key->verb == "scroll_v") field = key->value == -1 ? &SCROLL_UP : key->value == 1 ? &SCROLL_DOWN : nullptr;
+    if (field) *field = key->ktKey;
+  }
+}
+
+void State_Overworld::checkKeys() {
+  if (!keys) return;
+  auto held = [this](int32_t code) {
+    return code != -1 && keys->checkStatus(code, kite::input::KtInputState::PRESSED);
+  };
+  double dy = held(SCROLL_DOWN) ? 1 : 0;
+  if (held(SCROLL_UP)) dy -= 1;
+  double dx = held(SCROLL_LEFT) ? -1 : 0;
+  if (held(SCROLL_RIGHT)) dx += 1;
+  if (dx != 0 || dy != 0) scrollMap(dx, dy);
+}
+
+void State_Overworld::scrollMap(double dx, double dy) {
+  if (tutArrow && tutArrow->visible) tutArrow->set_visible(false);
+  if (!group_scroll || !scrollPointRaw || !scrollPoint) return;
+  const double e = KtG::elapsed;
+  scrollPointRaw->set(scrollPointRaw->x + e * dx * SCROLL_SPEED,
+                      scrollPointRaw->y + e * dy * SCROLL_SPEED);
+  checkScrollPoint();
+  scrollPoint->setPosition(std::trunc(scrollPointRaw->x), std::trunc(scrollPointRaw->y));
+}
+
+void State_Overworld::scrollMapAbsolute(double dx, double dy) {
+  if (tutArrow && tutArrow->visible) tutArrow->set_visible(false);
+  if (!scrollPointRaw || !scrollPoint) return;
+  scrollPointRaw->set(scrollPointRaw->x + dx, scrollPointRaw->y + dy);
+  checkScrollPoint();
+  scrollPoint->setPosition(std::trunc(scrollPointRaw->x), std::trunc(scrollPointRaw->y));
+}
+
+void State_Overworld::checkScrollPoint() {
+  if (!scrollPointRaw || !scrollPoint) return;
+  const double mw = _map ? _map->map_width : 0, mh = _map ? _map->map_height : 0;
+  if (scrollPointRaw->x + scrollPoint->width > mw)
+    scrollPointRaw->x = mw - scrollPoint->width;
+  else if (scrollPointRaw->x < 0)
+    scrollPointRaw->x = 0;
+  if (scrollPointRaw->y + scrollPoint->height > mh)
+    scrollPointRaw->y = mh - scrollPoint->height;
+  else if (scrollPointRaw->y < 0)
+    scrollPointRaw->y = 0;
+}
+
+void State_Overworld::snapScrollToChar() {
+  if (!charSprite || !scrollPointRaw || !scrollPoint) return;
+  const double s = std::max(scrollPoint->width, scrollPoint->height);
+  scrollPointRaw->set(charSprite->x + charSprite->offset->x + (charSprite->width - s) * 0.5,
+                      charSprite->y + charSprite->offset->y + (charSprite->height - s) * 0.5);
+  checkScrollPoint();
+  scrollPoint->setPosition(std::trunc(scrollPointRaw->x), std::trunc(scrollPointRaw->y));
+}
+
+void State_Overworld::checkMouse() {
+  if (!mouse) return;
+  const Ref<kite::KtCamera>& cam = KtG::camera;
+  if (_map && _map->pearls) {
+    auto at = make<kite::math::KtPoint>(mouse->x, mouse->y);
+    for (const auto& [id, p] : *_map->pearls) {
+      if (!p || !p->isVisible || p->suppressed || !p->isOnScreen(cam)) continue;
+      const bool over = p->overlapsPoint(at, false, cam);
+      if (p == curr_pearl && moveCounter == -1)
+        p->setHighlighted(over ? 3 : 2);
+      else
+        p->setHighlighted(over ? 1 : 0);
+    }
+  }
+  if (mouse->get_justPressed()) prevMouse = make<kite::math::KtPoint>(mouse->screenX, mouse->screenY);
+  if (mouse->get_justReleased() && isDragging) {
+    isDragging = false;
+    scrollMap(0, 0);
+    // The release ends the drag; it is no click.
+    mouse->reset();
+  }
+  if (mouse->get_justReleased() && moveCounter < 0 && !isDragging && scrollPointRaw &&
+      mapClickBounds) {
+    const double mx = mouse->x - scrollPointRaw->x, my = mouse->y - scrollPointRaw->y;
+    const auto& b = *mapClickBounds;
+    if (b.x <= mx && mx < b.x + b.width && b.y <= my && my < b.y + b.height) {
+      mouse->reset();
+      if (_map && _map->pearls) {
+        // Held: a choice may change the table's nodes' states, not the table.
+        const auto pearls = _map->pearls;
+        auto at = make<kite::math::KtPoint>(mouse->x, mouse->y);
+        for (const auto& [id, p] : *pearls)
+          if (p && p->isVisible && !p->suppressed && p->overlapsPoint(at, false, cam)) {
+            clickPearl(p);
+            if (destroyed) return;
+          }
+      }
+    }
+  }
+  if (mouse->get_pressed() || mouse->get_justPressed()) {
+    const double cx = mouse->screenX, cy = mouse->screenY;
+    if (!isDragging) {
+      if (!prevMouse) return;
+      const double ddx = prevMouse->x - cx, ddy = prevMouse->y - cy;
+      if (ddx * ddx + ddy * ddy > 100)
+        isDragging = true;
+      else
+        return;
+    }
+    scrollMapAbsolute(prevMouse->x - cx, prevMouse->y - cy);
+    prevMouse->set(mouse->screenX, mouse->screenY);
+  }
+}
+
+// --- the hero's walk ---
+
+Ref<MapPearl> State_Overworld::pearlById(int32_t id) const {
+  if (!_map || !_map->pearls) return nullptr;
+  auto it = _map->pearls->find(id);
+  return it == _map->pearls->end() ? nullptr : it->second;
+}
+
+void State_Overworld::clickPearl(const Ref<MapPearl>& p) {
+  if (!p) return;
+  tutTrigger("click_pearl", {p->level_id.value_or(std::string())});
+  if (destroyed) return;
+  auto progress = Main::OMNI ? Main::OMNI->get_currGameProgress() : nullptr;
+  if (!progress) return;
+  if (progress->currPos == p->id) {
+    showConfirmation();
+    return;
+  }
+  Ref<MapPearl> here = pearlById(progress->currPos);
+  if (!here) return;
+  if (here->isAdjacent(p)) {
+    here->setHighlighted(0);
+    p->setHighlighted(1);
+    moveAlongPath({p});
+  } else {
+    here->setHighlighted(0);
+    findPath(here, p);
+    p->setHighlighted(1);
+  }
+}
+
+State_Overworld::Path State_Overworld::getPath(const Ref<MapPearl>& start,
+                                               const Ref<MapPearl>& goal) {
+  Path result;
+  // The hero's own node is chosen, never walked to.
+  if (!start || !goal || start == goal) return result;
+  // Breadth first, each node queued once: the route the plain search finds first, without
+  // its copies of every partial route.
+  std::unordered_map<const MapPearl*, const MapPearl*> parent{{start.get(), nullptr}};
+  std::unordered_map<const MapPearl*, Ref<MapPearl>> held{{start.get(), start}};
+  std::deque<const MapPearl*> queue{start.get()};
+  const MapPearl* reached = nullptr;
+  int32_t iterations = 0;
+  while (!queue.empty() && !reached && iterations < PATH_LIMIT) {
+    const MapPearl* current = queue.front();
+    queue.pop_front();
+    for (int32_t id : current->adjPearls) {
+      Ref<MapPearl> next = pearlById(id);
+      // A link to an id without a node leads nowhere.
+      if (!next) continue;
+      if (next == goal) {
+        if (!reached) {
+          parent[goal.get()] = current;
+          held[goal.get()] = goal;
+          reached = goal.get();
+        }
+        continue;
+      }
+      if (parent.count(next.get())) continue;
+      parent[next.get()] = current;
+      held[next.get()] = next;
+      queue.push_back(next.get());
+    }
+    ++iterations;
+  }
+  if (iterations > PATH_LIMIT - 1) {
+    if (!_pathLimitTraced)
+      vellum::core::Trace::trace(Dynamic(std::string("whoa! infinite loop!")));
+    _pathLimitTraced = true;
+    return result;
+  }
+  for (const MapPearl* at = reached; at; at = parent[at]) result.push_back(held[at]);
+  std::reverse(result.begin(), result.end());
+  if (!result.empty()) result.erase(result.begin());
+  return result;
+}
+
+void State_Overworld::findPath(const Ref<MapPearl>& start, const Ref<MapPearl>& goal) {
+  moveAlongPath(getPath(start, goal));
+}
+
+void State_Overworld::moveAlongPath(const Path& path) {
+  // A second choice in the hop's frame that finds no route leaves the hop its target.
+  if (path.empty() && moveCounter >= 0) return;
+  movePath = path;
+  if (!movePath.empty()) moveMapMarker(movePath.front());
+}
+
+void State_Overworld::moveMapMarker(const Ref<MapPearl>& t) {
+  if (!t || !charSprite) return;
+  hideButtons();
+  const double vx = t->x - charSprite->x, vy = t->y - charSprite->y;
+  moveCounter = 0;
+  if (!charSpriteSpeed) charSpriteSpeed = make<kite::math::KtPoint>(0, 0);
+  charSpriteSpeed->set(4 * vx, 4 * vy);
+  snapScrollToChar();
+  const double len = std::sqrt(vx * vx + vy * vy);
+  move_speed = 4 * len;
+  move_dist = len;
+}
+
+void State_Overworld::updateMarker() {
+  if (!charSprite || moveCounter < 0) return;
+  if (movePath.empty()) {
+    // Cannot happen while the invariant holds; stand rather than walk nowhere.
+    moveCounter = -1;
+    return;
+  }
+  const double e = KtG::elapsed;
+  charSprite->x += charSpriteSpeed->x * e;
+  charSprite->y += charSpriteSpeed->y * e;
+  snapScrollToChar();
+  moveCounter += move_speed * e;
+  const Ref<MapPearl> next = movePath.front();
+  const double tx = next->mapCoords ? next->mapCoords->x * drawScale : next->x;
+  const double ty = next->mapCoords ? next->mapCoords->y * drawScale : next->y;
+  const double gx = group_scroll ? group_scroll->x : 0, gy = group_scroll ? group_scroll->y : 0;
+  const double near = 7 * drawScale;
+  const bool arrived = moveCounter >= move_dist ||
+                       (std::abs(charSprite->x - gx - tx) < near &&
+                        std::abs(charSprite->y - gy - ty) < near);
+  if (!arrived) return;
+  charSprite->x = std::trunc(tx + gx);
+  charSprite->y = std::trunc(ty + gy);
+  charSpriteSpeed->set(0, 0);
+  if (charSprite->velocity) charSprite->velocity->set(0, 0);
+  movePath.erase(movePath.begin());
+  auto progress = Main::OMNI ? Main::OMNI->get_currGameProgress() : nullptr;
+  if (progress) progress->currPos = next->id;
+  curr_pearl = pearlById(next->id);
+  if (movePath.empty()) {
+    showButtons();
+    moveCounter = -1;
+    finishMoveSprite();
+  } else {
+    finishMoveSprite();
+    moveMapMarker(movePath.front());
+  }
+}
+
+void State_Overworld::finishMoveSprite() {
+  if (_map && curr_pearl) _map->updateTouchHide(curr_pearl->id);
+}
+
+void State_Overworld::tryMoveMapMarker(double dx, double dy) {
+  if (dx == 0 && dy == 0) return;
+  if (moveCounter >= 0 || !curr_pearl || !curr_pearl->mapCoords || !_map || !_map->pearls) return;
+  const auto [dirX, dirY] = unit(dx, dy);
+  const auto offOf = [this](const MapPearl& p) {
+    return unit(p.mapCoords->x - curr_pearl->mapCoords->x, p.mapCoords->y - curr_pearl->mapCoords->y);
+  };
+  const auto& links = curr_pearl->adjPearls;
+  Ref<MapPearl> best;
+  double bestScore = std::numeric_limits<double>::infinity();
+  for (const auto& [id, p] : *_map->pearls) {
+    if (!p || p == curr_pearl || !p->isVisible || p->suppressed || !p->mapCoords) continue;
+    const auto [ox, oy] = offOf(*p);
+    const bool h = dx == 0 || signOf(ox) == signOf(dx) || std::abs(ox - dirX) < 0.1;
+    const bool v = dy == 0 || signOf(oy) == signOf(dy) || std::abs(oy - dirY) < 0.1;
+    if (!h || !v) continue;
+    // One link away only: a node without a route would win the press and go nowhere.
+    if (std::find(links.begin(), links.end(), id) == links.end()) continue;
+    const double score = std::abs(dirY - oy) + std::abs(dirX - ox);
+    if (score < bestScore) {
+      bestScore = score;
+      best = p;
+    }
+  }
+  if (best) clickPearl(best);
 }
 
 void State_Overworld::onButton(const std::string& id) {

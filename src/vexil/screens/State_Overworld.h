@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "vellum/core/Callable.h"
 #include "vexil/enums/PearlType.h"
@@ -28,11 +29,21 @@ class KtRect;
 namespace kite::util {
 class KtTimer;
 }
+namespace kite::input::mouse {
+class KtMouse;
+}
+namespace kite::input::keyboard {
+class KtKeyboard;
+}
+namespace kite::input::actions {
+class KtActionSet;
+}
 
 namespace com::corvanta::vexil {
 
 class BlinkSprite;
 class MapPearl;
+class TutorialBucket;
 class PearlData;
 class TutorialArrow;
 class WorldMap;
@@ -48,6 +59,11 @@ class State_Overworld : public State_TutorialHaver, public I_TutArrowHaver {
   static constexpr const char* LAYOUT_ID = "ui/state_overworld";
   static constexpr double SCROLL_DELAY = 0.1;
   static constexpr double AUTOPLAY_DELAY = 0.5;
+  // The pad's direction step waits this long so that a second button can make a diagonal.
+  static constexpr double DIRECTION_DELAY = 0.05;
+  // A path search gives up after this many iterations.
+  static constexpr int32_t PATH_LIMIT = 9999;
+  static constexpr const char* MAP_CONTROLS = "MapControls";
 
   // The screen's scales, from the game height and the art style's heights.
   struct Scales {
@@ -114,6 +130,30 @@ class State_Overworld : public State_TutorialHaver, public I_TutArrowHaver {
   // The one-shot timers; each is cancelled when the screen is destroyed.
   vellum::core::Ref<kite::util::KtTimer> _scrollTimer;
   vellum::core::Ref<kite::util::KtTimer> _autoPlayTimer;
+  vellum::core::Ref<kite::util::KtTimer> _directionTimer;
+
+  // --- the walk and the map's input ---
+  using Path = std::vector<vellum::core::Ref<MapPearl>>;
+  vellum::core::Ref<kite::input::mouse::KtMouse> mouse;
+  vellum::core::Ref<kite::input::keyboard::KtKeyboard> keys;
+  // Engine key codes of the scroll keys; -1 is unbound.
+  int32_t SCROLL_UP = -1;
+  int32_t SCROLL_DOWN = -1;
+  int32_t SCROLL_LEFT = -1;
+  int32_t SCROLL_RIGHT = -1;
+  double SCROLL_SPEED = 240;
+  // The pointer's screen position at the press, then at the last drag step; none when idle.
+  vellum::core::Ref<kite::math::KtPoint> prevMouse;
+  bool isDragging = false;
+  vellum::core::Ref<DigitalAction> dAny, dSelect, dN, dE, dS, dW, dExit, dMenu, dJournal;
+  vellum::core::Ref<AnalogAction> aMove, aScroll;
+  // The hop: its length, the rate the counter grows (4 × length a second) and the nodes still
+  // to reach, the next first. moveCounter is −1 while the hero stands.
+  double move_dist = 0;
+  double move_speed = 0;
+  Path movePath;
+  // A search that reached its limit says so once a screen.
+  bool _pathLimitTraced = false;
 
   // Empty when none is pending; the statics live for the whole run.
   static inline std::string pending_battle;
@@ -146,6 +186,46 @@ class State_Overworld : public State_TutorialHaver, public I_TutArrowHaver {
   void getEvent(const std::string& name, const Sender& sender, const vellum::core::Dynamic& data,
                 const Params& params = nullptr) override;
   void onActionDigital(DigitalAction& action) override;
+  void onActionAnalog(AnalogAction& action) override;
+  // The "MapControls" set's actions with their pad defaults, "move_any" rebuilt from the
+  // pad's direction buttons only (the keyboard scrolls, it never walks).
+  void setupActions() override;
+
+  // --- tutorials: "start" and a matching "click_pearl" show at once ---
+  std::optional<vellum::geom::Rectangle> getTutTargetObject(const std::string& type,
+                                                            const std::string& name) override;
+  bool checkDontShowCondition(const std::string& type, const std::string& value) override;
+  bool checkTrigger(const vellum::core::Ref<TutorialBucket>& bucket,
+                    const std::vector<std::string>& values) override;
+
+  // --- scrolling ---
+  virtual void refreshScrollButtons();
+  virtual void checkKeys();
+  // By speed: (dx, dy) in −1..1 at SCROLL_SPEED pixels a second of engine time.
+  virtual void scrollMap(double dx, double dy);
+  // Upper bound first: a map narrower than the screen keeps its far edge on the screen's.
+  virtual void checkScrollPoint();
+  virtual void scrollMapAbsolute(double dx, double dy);
+  virtual void snapScrollToChar();
+  virtual void checkMouse();
+  virtual void setOption(const std::string&, int32_t) {}
+
+  // --- the hero's walk ---
+  virtual void tryMoveMapMarker(double dx, double dy);
+  virtual void finishMoveSprite();
+  virtual void updateMarker();
+  virtual void moveMapMarker(const vellum::core::Ref<MapPearl>& target);
+  virtual void clickPearl(const vellum::core::Ref<MapPearl>& pearl);
+  // The fewest links from start to goal, without start; empty when there is no route.
+  virtual Path getPath(const vellum::core::Ref<MapPearl>& start,
+                       const vellum::core::Ref<MapPearl>& goal);
+  virtual void findPath(const vellum::core::Ref<MapPearl>& start,
+                        const vellum::core::Ref<MapPearl>& goal);
+  virtual void moveAlongPath(const Path& path);
+  // The node of `pearls` under the id; none without one.
+  vellum::core::Ref<MapPearl> pearlById(int32_t id) const;
+  // The direction step's timer ran out: the held pad directions, diagonals first.
+  void onDirectionTimer(const vellum::core::Ref<kite::util::KtTimer>& timer);
 
   // The world map shows no pointer of its own yet.
   vellum::core::Ref<vellum::core::Object> showTutArrow(double, double, const std::string&,

@@ -480,7 +480,8 @@ TEST_F(KtActionManagerDeviceTest, AScriptedPadsAMeetsMenuSelectOfTheSampleMenuSe
       sample->initFromJSON(
           ActionFile::read(text.str(), "actions.json"),
           KtActionDigital::Callback([&](KtActionDigital& a) { menu.push_back(a.name); }), nullptr),
-      1);
+      2)
+      << "the menu set and the world map's";
   const int32_t index = sample->getSetIndex("MenuControls");
   ASSERT_EQ(index, 0);
   sample->activateSet(index, KtInputDevice::ALL, KtInputDeviceID::ALL);

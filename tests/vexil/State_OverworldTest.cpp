@@ -86,6 +86,38 @@ class State_OverworldTest : public testing::StartUpFixture {
   }
 };
 
+// The map's scale follows the window's height: a new game's map is drawn at every window the
+// video page offers, not only at the art's own height (a taller window once asked the terrain
+// for tiles dozens of times their size, and the map fell to the error screen).
+class State_OverworldWindowTest : public testing::StartUpFixture,
+                                  public testing::WithParamInterface<const char*> {};
+
+TEST_P(State_OverworldWindowTest, ANewGamesMapIsDrawnAtTheWindowsHeight) {
+  haveLocale();
+  run({"-window", GetParam()});
+  ASSERT_GE(stepUntil<State_Title>(), 0);
+  step();
+  cast<VEXILState>(KtG::get_state())
+      ->getEvent("click_button", nullptr, Dynamic(), Dynamic::array({"saves"}));
+  ASSERT_GE(stepUntil<State_SaveMenu>(), 0);
+  step();
+  cast<VEXILState>(KtG::get_state())
+      ->getEvent("click_button", nullptr, Dynamic(), Dynamic::array({"play", 1}));
+  ASSERT_GE(acceptNaming(), 0);
+  ASSERT_GE(stepUntil<State_Overworld>(), 0);
+  for (int i = 0; i < 30; ++i) step();
+  auto map = cast<State_Overworld>(KtG::get_state());
+  ASSERT_NE(map, nullptr) << "the map stays up";
+  ASSERT_NE(map->_map, nullptr);
+  // Whole steps of the tile in the original art, never under 1 nor past the window's share.
+  EXPECT_GE(map->drawScale, 1);
+  EXPECT_LE(map->drawScale, KtG::height / 600.0);
+  EXPECT_GT(map->_map->get_width(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, State_OverworldWindowTest,
+                         testing::Values("800x600", "1280x720", "1600x900", "1920x1080"));
+
 TEST_F(State_OverworldTest, FromTheTitleThroughANewGameAndTheMapToTheSampleBattle) {
   click("saves");
   ASSERT_GE(stepUntil<State_SaveMenu>(), 0);

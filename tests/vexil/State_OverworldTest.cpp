@@ -35,6 +35,7 @@
 #include "vexil/screens/State_Transition.h"
 #include "vexil/ui/Popup_Confirmation.h"
 #include "vexil/ui/Popup_Journal.h"
+#include "vexil/ui/WorldMap.h"
 #include "vexil/util/UU.h"
 
 namespace com::corvanta::vexil {
@@ -90,7 +91,7 @@ class State_OverworldTest : public testing::StartUpFixture {
 // video page offers, not only at the art's own height (a taller window once asked the terrain
 // for tiles dozens of times their size, and the map fell to the error screen).
 class State_OverworldWindowTest : public testing::StartUpFixture,
-                                  public testing::WithParamInterface<const char*> {};
+                                  public ::testing::WithParamInterface<const char*> {};
 
 TEST_P(State_OverworldWindowTest, ANewGamesMapIsDrawnAtTheWindowsHeight) {
   haveLocale();
@@ -116,7 +117,7 @@ TEST_P(State_OverworldWindowTest, ANewGamesMapIsDrawnAtTheWindowsHeight) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Windows, State_OverworldWindowTest,
-                         testing::Values("800x600", "1280x720", "1600x900", "1920x1080"));
+                         ::testing::Values("800x600", "1280x720", "1600x900", "1920x1080"));
 
 TEST_F(State_OverworldTest, FromTheTitleThroughANewGameAndTheMapToTheSampleBattle) {
   click("saves");

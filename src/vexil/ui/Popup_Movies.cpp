@@ -10,6 +10,7 @@
 #include "kite/addons/ui/KtUITabMenu.h"
 #include "kite/addons/ui/KtUIText.h"
 #include "kite/addons/ui/U.h"
+#include "kite/graphics/KtGraphic.h"
 #include "kite/math/KtPoint.h"
 #include "kite/system/frontEnds/BitmapFrontEnd.h"
 #include "kite/text/KtText.h"
@@ -68,9 +69,10 @@ void Popup_Movies::create() {
   _text_title = cast<kite::text::KtText>(_ui->getAsset("text_title"));
   const int32_t shorter = trunc(kite::KtG::height / 600.0 * 16);
   for (int32_t i = 0;; ++i) {
-    auto tab = cast<kite::KtSprite>(tabs->getTab(std::nullopt, i));
+    auto tab = cast<KtUIButton>(tabs->getTab(std::nullopt, i));
     if (!tab) break;
-    tab->set_height(tab->get_height() - shorter);
+    // Resized, not only set: the face is drawn again at the new height.
+    tab->resize(tab->get_width(), tab->get_height() - shorter);
     tab->set_x(trunc(tab->x));
     tab->set_y(trunc(tab->y));
   }
@@ -109,8 +111,12 @@ void Popup_Movies::makeButtons(int32_t tab) {
       if (act < 1 || (tab != -1 && act - 1 != tab)) continue;
       const std::string key = U::xml_str(node, "title", true);
       std::string title = key;
+      // Without a table of that context the lookup answers the flag upper-cased: a title
+      // without its text shows as written in the scripts, lower-cased.
       if (Main::OMNI->LOCALE_DATA)
-        title = Main::OMNI->LOCALE_DATA->get(key, std::string("cutscene"), true).value_or(key);
+        if (auto text = Main::OMNI->LOCALE_DATA->get(key, std::string("cutscene"), true);
+            text && *text != UU::upperText(key))
+          title = *text;
       if (acts.size() < static_cast<size_t>(act)) acts.resize(act);
       acts[act - 1].push_back({name, title, U::xml_str(node, "scene", true)});
       _btns_that_exist[act - 1] = true;
@@ -194,7 +200,7 @@ Ref<KtUIGroup> Popup_Movies::makeButtonGroup(const std::string& number, const st
   const int32_t w = _btn_example ? trunc(_btn_example->get_width()) : 1;
   const int32_t h = _btn_example ? trunc(_btn_example->get_height()) : 1;
   auto clear = kite::KtG::bitmap->create(std::max(1, w), std::max(1, 3 * h), 0u);
-  btn->loadGraphicsUpOverDown(KtUIButton::Asset(clear));
+  btn->loadGraphicsUpOverDown(KtUIButton::Asset(clear->bitmap));
   auto outline = make<kite::addons::ui::BorderDef>(kite::text::KtTextBorderStyle::OUTLINE,
                                                    kite::util::KtColor(0xFF71552Eu));
   btn->up_style = make<ButtonLabelStyle>(nullptr, std::nullopt, 0x000000u, nullptr);

@@ -188,6 +188,22 @@ TEST_F(Popup_MoviesTest, ASecondActsTabIsBuiltOnceWhenFirstShown) {
   EXPECT_EQ(contentMembers(2), 0u);
 }
 
+TEST_F(Popup_MoviesTest, AWatchedActWithoutATabIsLeftOutWithOneTraceLine) {
+  addText("assets/xml/scenes/scripts.xml",
+          "<scenes><scene name='late' act='4' title='Late' scene='9'/>"
+          "<scene name='ford' act='1' title='Ford' scene='1'/></scenes>");
+  watch({"late", "ford"});
+  openMovies();
+  traces.clear();
+  popup->makeButtons(3);
+  EXPECT_EQ(rows(0), (std::vector<std::string>{"Scene 1:|ford"}));
+  EXPECT_FALSE(popup->lists.count(3));
+  ASSERT_EQ(traces.size(), 1u);
+  EXPECT_NE(traces[0].find("no tab 3"), std::string::npos) << traces[0];
+  popup->makeButtons(3);
+  EXPECT_EQ(traces.size(), 1u) << "gathered once, like any tab";
+}
+
 TEST_F(Popup_MoviesTest, MoreRowsThanFitGiveTheScrollButtonsAndTheCountOfHiddenRows) {
   std::string many = "<scenes>";
   for (int i = 1; i <= 30; ++i) {

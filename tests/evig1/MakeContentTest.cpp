@@ -106,7 +106,8 @@ TEST_F(MakeContentTest, MakesTheGameFontsAndListsEveryOtherAssetFile) {
       {"assets/xml/options/pc.xml", "assets/xml/options/pc.xml", "TEXT"}};
   // The generated music and effects, listed with the rest and small in all.
   uintmax_t audioBytes = 0;
-  for (const char* music : {"title_intro", "title", "happy", "battle", "victory", "failure"}) {
+  for (const char* music :
+       {"title_intro", "title", "happy", "battle", "ending_credits", "victory", "failure"}) {
     const std::string id = std::string("assets/audio/music/") + music + ".ogg";
     expected.push_back({id, id, "MUSIC"});
     audioBytes += fs::file_size(dir / id);
@@ -175,6 +176,7 @@ TEST_F(MakeContentTest, MakesTheGameFontsAndListsEveryOtherAssetFile) {
                             "assets/gfx/_hd/ui/doodads/speech_bubble.png",
                             "assets/gfx/_orig/ui/doodads/speech_bubble.png",
                             "assets/gfx/_hd/ui/gem_frame.png",
+                            "assets/gfx/_hd/ui/credits/emblem.png",
                             "assets/gfx/_hd/ui/buttons/music_on.png",
                             "assets/gfx/_hd/ui/buttons/sound_on.png",
                             "assets/gfx/_hd/ui/buttons/music_off.png",

@@ -26,6 +26,7 @@
 #include "vexil/data/OmniData.h"
 #include "vexil/progress/GameProgress.h"
 #include "vexil/screens/Command.h"
+#include "vexil/screens/State_Credits.h"
 #include "vexil/screens/State_Cutscene_Placeholder.h"
 #include "vexil/screens/State_Town.h"
 #include "vexil/screens/State_Transition.h"
@@ -452,9 +453,9 @@ TEST_F(State_CutsceneTest, TheEndHandsOverTheKindAndItsCodes) {
     const char* id;
     const char* kind;  // of the next screen
   };
-  // An ending goes to the credits (the transition screen while the game has none), a game
-  // over to a fresh transition screen, any other scene where the game returns: the town here.
-  for (const Case& c : {Case{"ending_A,B", "transition"}, Case{"gameover_C", "transition"},
+  // An ending goes to the credits, a game over to a fresh transition screen, any other scene
+  // where the game returns: the town here.
+  for (const Case& c : {Case{"ending_A,B", "credits"}, Case{"gameover_C", "transition"},
                         Case{"s", "town"}}) {
     // The hub screen of an earlier case marks the map as the screen to return to.
     Main::last_screen = Main::SCREEN_TOWN;
@@ -466,6 +467,7 @@ TEST_F(State_CutsceneTest, TheEndHandsOverTheKindAndItsCodes) {
     EXPECT_EQ(s->handOvers, 1);
     EXPECT_EQ(std::string(c.kind) == "town", cast<State_Town>(now) != nullptr);
     EXPECT_EQ(std::string(c.kind) == "transition", cast<State_Transition>(now) != nullptr);
+    EXPECT_EQ(std::string(c.kind) == "credits", cast<State_Credits>(now) != nullptr);
   }
   EXPECT_EQ(watched("ending_A"), 1);
   EXPECT_EQ(watched("gameover_C"), 1);

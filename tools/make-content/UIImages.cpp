@@ -339,6 +339,21 @@ Ref<BitmapData> starOutline(int32_t side) {
 }
 
 // The game's drawn pointer: a pale arrow with a dark rim, its tip at the top-left pixel.
+// The credits' closing emblem for a 1200-pixel-high game: a gold ring round a flame.
+Ref<BitmapData> creditsEmblem() {
+  constexpr int32_t S = 160;
+  return frame(S, S, [](double x, double y) -> Argb {
+    const double r = std::hypot(x - S / 2.0, y - S / 2.0);
+    if (r > 76) return 0;
+    if (r > 64) return r > 74 ? 0xFF7A5E28u : 0xFFE0B050u;
+    // The flame: a drop narrowing upwards.
+    const double u = (x - S / 2.0) / 30, v = (y - S / 2.0 - 10) / 44;
+    if (v < 1 && std::fabs(u) < std::sqrt(std::max(0.0, 1 - v * v)) * (0.55 + 0.45 * v))
+      return v < 0 ? 0xFFF8D870u : 0xFFE07A20u;
+    return 0;
+  });
+}
+
 Ref<BitmapData> cursorArrow() {
   constexpr int32_t S = 48;
   return frame(S, S, [](double x, double y) -> Argb {
@@ -756,6 +771,7 @@ std::vector<std::pair<std::string, Ref<BitmapData>>> all() {
   out.emplace_back("assets/gfx/_hd/ui/doodads/speech_bubble.png", enemyBubble(1));
   out.emplace_back("assets/gfx/_orig/ui/doodads/speech_bubble.png", enemyBubble(0.5));
   out.emplace_back("assets/gfx/_hd/ui/gem_frame.png", selectionFrame());
+  out.emplace_back("assets/gfx/_hd/ui/credits/emblem.png", creditsEmblem());
   // The map preview's difficulty stars, full size and small (casual), and their outlines.
   for (const auto& [colour, fill, light] :
        {std::tuple{"grey", 0xFF8A8A90u, 0xFFB4B4BAu}, std::tuple{"blue", 0xFF3A78D0u, 0xFF7AAEF0u},

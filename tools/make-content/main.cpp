@@ -188,7 +188,7 @@ bool makePartyMusic(const fs::path& dir) {
 }
 
 // The title track (an intro rising to the first chord, then a loop that returns to it), the
-// world map's brighter "happy" and the battles' "battle".
+// world map's brighter "happy", the battles' "battle" and the credits' "ending_credits".
 bool makeMusic(const fs::path& folder) {
   const fs::path dir = folder / "assets/audio/music";
   std::error_code ec;
@@ -207,6 +207,10 @@ bool makeMusic(const fs::path& folder) {
   ok = writeIfChanged(dir / "title.ogg", encodeStereo(title)) && ok;
   ok = writeIfChanged(dir / "battle.ogg", encodeStereo(battle)) && ok;
   ok = writeIfChanged(dir / "happy.ogg", encodeStereo(happy)) && ok;
+  // The credits after the ending: a slow, warm descent.
+  Mono ending = progression({{60, 64, 67, 72}, {57, 60, 64, 69}, {53, 57, 60, 65},
+                             {55, 59, 62, 67}}, 0.4, 0.1);
+  ok = writeIfChanged(dir / "ending_credits.ogg", encodeStereo(ending)) && ok;
   return makePartyMusic(dir) && ok;
 }
 

@@ -27,6 +27,7 @@
 #include "vexil/data/ModArchive.h"
 #include "vexil/data/OmniData.h"
 #include "vexil/util/SoundManager.h"
+#include "vexil/screens/State_Credits.h"
 #include "vexil/screens/State_Title.h"
 #include "vexil/ui/Popup_Confirmation.h"
 #include "vexil/util/UU.h"
@@ -110,6 +111,8 @@ void State_SaveMenu::getEvent(const std::string& id, const Sender& sender, const
       onPressMods();
     else if (action == "options")
       Main::openStateOptions(enums::GameState::Save);
+    else if (action == "credits")
+      kite::KtG::switchState(vellum::core::make<State_Credits>());
     return;
   }
   if (id != "colloquy" || !data.isString()) return;

@@ -1,0 +1,351 @@
+#include "vexil/screens/State_Credits.h"
+
+#include <algorithm>
+#include <regex>
+
+#include "kite/KtG.h"
+#include "kite/KtObject.h"
+#include "kite/KtSprite.h"
+#include "kite/addons/ui/FontDef.h"
+#include "kite/addons/ui/KtUI.h"
+#include "kite/addons/ui/KtUIButton.h"
+#include "kite/addons/ui/KtUIText.h"
+#include "kite/addons/ui/U.h"
+#include "kite/group/KtTypedSpriteGroup.h"
+#include "kite/math/KtPoint.h"
+#include "kite/system/frontEnds/BitmapFrontEnd.h"
+#include "lexicon/Replace.h"
+#include "vellum/Lib.h"
+#include "vellum/core/Error.h"
+#include "vellum/core/Trace.h"
+#include "vellum/net/URLRequest.h"
+#include "vexil/app/Main.h"
+#include "vexil/screens/State_Title.h"
+#include "vexil/util/StructStringPoint.h"
+#include "vexil/util/SoundManager.h"
+
+namespace com::corvanta::vexil {
+
+using kite::addons::ui::FontDef;
+using kite::addons::ui::KtUIButton;
+using kite::addons::ui::KtUIText;
+using kite::addons::ui::U;
+using vellum::core::cast;
+using vellum::core::Dynamic;
+using vellum::core::make;
+using vellum::core::Ref;
+using vellum::xml::XmlElement;
+
+namespace {
+
+struct SizeRow {
+  const char* size;
+  int32_t heading, regular, step;
+};
+// Heading and regular font sizes and the line step, in 600-high pixels.
+constexpr SizeRow SIZES[] = {
+    {"tiny", 18, 12, 16}, {"small", 20, 14, 18}, {"medium", 22, 16, 20}, {"huge", 40, 24, 38}};
+constexpr int32_t DEFAULT_HEADING = 24, DEFAULT_REGULAR = 18;
+constexpr double TITLE_GAP = 35, LINE_STEP = 22, CREDIT_GAP = 45;
+constexpr double COLUMNS_WIDTH = 800, SIDE_COLUMN = 250, MIDDLE_COLUMN = 300;
+constexpr double LINK_WIDTH = 350, LINK_HEIGHT = 18, LINK_FONT = 18, LINK_RAISE = 2;
+
+Ref<KtUIText> textAt(double x, double y, double width, const Ref<FontDef>& style) {
+  auto t = make<KtUIText>(x, y, width, std::string());
+  if (style) style->apply(nullptr, t);
+  return t;
+}
+
+bool isWebAddress(const std::string& url) {
+  static const std::regex web("^https?://[^\\s]+$", std::regex::icase);
+  return std::regex_match(url, web);
+}
+
+}  // namespace
+
+void State_Credits::init(bool ending, const std::string& music) {
+  _pt = kite::KtG::height / REFERENCE_HEIGHT;
+  time = YY = max_time = 0;
+  web_color = WEB_COLOR;
+  web_color_2 = WEB_COLOR_2;
+  list_fade_params.clear();
+  list_fadeout_params.clear();
+  flip_mouse = fade_finished = false;
+  endingMusic = ending;
+  specificMusic = music;
+  VEXILState::init();
+}
+
+int32_t State_Credits::pt(double v) { return static_cast<int32_t>(v * _pt); }
+
+int32_t State_Credits::cx(double w) { return static_cast<int32_t>((kite::KtG::width - w) * 0.5); }
+
+void State_Credits::create() {
+  _xml_id = LAYOUT_ID;
+  actionSet = "MenuControls";
+  VEXILState::create();
+  if (!_ui || get_destroyed()) return;
+  setup();
+}
+
+std::string State_Credits::musicName() const {
+  return endingMusic && specificMusic.empty() ? std::string(ENDING_MUSIC) : specificMusic;
+}
+
+void State_Credits::setup() {
+  _bakeCredits();
+  const std::string music = musicName();
+  if (!music.empty() && Main::sound_mgr) {
+    Main::sound_mgr->prepareMusic(music, true);
+    Main::sound_mgr->playMusic();
+  }
+  Main::refreshMouse();
+}
+
+void State_Credits::getEvent(const std::string& name, const Sender& sender, const Dynamic& data,
+                             const Params& params) {
+  VEXILState::getEvent(name, sender, data, params);
+  if (name != "click_button" || !params || get_destroyed()) return;
+  for (const auto& p : *params)
+    if (p.isString() && p.asString() == "skip") {
+      onExit();
+      return;
+    }
+}
+
+void State_Credits::onExit() { kite::KtG::switchState(make<State_Title>()); }
+
+void State_Credits::onClick() { kite::KtG::switchState(make<State_Title>()); }
+
+void State_Credits::onButt(const std::string& url) {
+  if (!isWebAddress(url)) {
+    vellum::core::Trace::trace(Dynamic("State_Credits: not a web address, not opened: " + url));
+    return;
+  }
+  vellum::Lib::getURL(make<vellum::net::URLRequest>(url), "_blank");
+}
+
+void State_Credits::_bakeCredits() {
+  auto headingSample = cast<kite::text::KtText>(_ui->getAsset("text_heading"));
+  auto regularSample = cast<kite::text::KtText>(_ui->getAsset("text_regular"));
+  if (!headingSample || !regularSample)
+    throw vellum::core::Error(std::string(LAYOUT_ID) +
+                              ": the credits need the texts \"text_heading\" and \"text_regular\"");
+  Style style;
+  style.heading = FontDef::copyFromKtText(headingSample);
+  style.regular = FontDef::copyFromKtText(regularSample);
+  style.link = style.regular->clone();
+  _ui->removeAsset("text_heading");
+  _ui->removeAsset("text_regular");
+
+  group = make<SpriteGroup>();
+  add(group);
+  group_fade = make<SpriteGroup>();
+  add(group_fade);
+
+  const XmlElement root = U::xml(CREDITS_ID);
+  double lineStep = pt(LINE_STEP);
+  YY = kite::KtG::height;
+
+  dorkscroll = make<kite::KtObject>();
+  add(dorkscroll);
+  dorkscroll->velocity->y = -pt(SPEED);
+
+  if (root)
+    for (const XmlElement& credit : root.elements("credit")) bakeCredit(credit, style, lineStep);
+
+  max_time = YY / pt(SPEED);
+  // The layout's decoration and the skip button stay above the credits.
+  remove(_ui);
+  add(_ui);
+}
+
+void State_Credits::bakeCredit(const XmlElement& credit, const Style& style, double& lineStep) {
+  const XmlElement titleNode = credit.hasElement("title") ? credit.element("title") : XmlElement();
+  std::string title = titleNode ? U::xml_str(titleNode, "value") : std::string();
+  const std::string size = U::xml_str(credit, "size");
+  const bool columnview = U::xml_bool(credit, "columnview");
+  int32_t headingSize = DEFAULT_HEADING, regularSize = DEFAULT_REGULAR;
+  for (const auto& row : SIZES)
+    if (size == row.size) {
+      headingSize = row.heading;
+      regularSize = row.regular;
+      lineStep = pt(row.step);
+    }
+  style.heading->set_size(pt(headingSize));
+  style.regular->set_size(pt(regularSize));
+  title = lexicon::Replace::flags(title, std::vector<std::string>{"$N"},
+                                  std::vector<std::string>{"\n"});
+
+  auto heading = textAt(0, YY, kite::KtG::width, style.heading);
+  heading->set_text(title);
+
+  const bool fading = U::xml_bool(credit, "end_fade");
+  double yOff = titleNode ? pt(U::xml_i(titleNode, "y_off")) : 0;
+  if (fading) {
+    heading->set_y(yOff);
+    const XmlElement img = credit.hasElement("img") ? credit.element("img") : XmlElement();
+    const std::string folder = img ? U::xml_str(img, "folder") : std::string();
+    const std::string id = img ? U::xml_str(img, "value") : std::string();
+    Ref<kite::KtSprite> member = heading;
+    if (!folder.empty() && !id.empty()) {
+      member = nullptr;
+      try {
+        if (auto key = U::loadMonoScaledImage(U::gfx(id, folder),
+                                              kite::KtG::height / IMAGE_HEIGHT)) {
+          member = make<kite::KtSprite>(0, 0);
+          member->loadGraphic(*key);
+          member->set_x((kite::KtG::width - member->get_width()) * 0.5);
+          yOff = pt(U::xml_i(img, "y_off"));
+          member->set_y(yOff);
+        }
+      } catch (const vellum::core::Error& e) {
+        vellum::core::Trace::trace(Dynamic(std::string("State_Credits: ") + e.what()));
+      }
+      if (!member)
+        vellum::core::Trace::trace(Dynamic("State_Credits: no image " + folder + "/" + id +
+                                           "; the credit is left out"));
+    }
+    // A credit without its member gets no fade entries: the entries pair with the members.
+    if (member) {
+      member->set_visible(false);
+      group_fade->add(member);
+      list_fade_params.push_back(make<StructStringPoint>(
+          std::string(), std::make_shared<vellum::geom::Point>(U::xml_f(credit, "wait"),
+                                                               U::xml_f(credit, "time"))));
+      list_fadeout_params.push_back(
+          U::xml_str(credit, "wait_out").empty()
+              ? nullptr
+              : make<StructStringPoint>(std::string(), std::make_shared<vellum::geom::Point>(
+                                                           U::xml_i(credit, "wait_out"),
+                                                           U::xml_i(credit, "time_out"))));
+    }
+  } else {
+    group->add(heading);
+    YY += pt(TITLE_GAP);
+  }
+
+  const auto lines = credit.elements("text");
+  if (columnview) {
+    const double margin = static_cast<int32_t>(kite::KtG::width - pt(COLUMNS_WIDTH)) * 0.5;
+    const double y = fading ? yOff : YY;
+    Ref<KtUIText> columns[3] = {
+        textAt(margin, y, pt(SIDE_COLUMN), style.regular),
+        textAt(margin + pt(SIDE_COLUMN), y, pt(MIDDLE_COLUMN), style.regular),
+        textAt(margin + pt(SIDE_COLUMN + MIDDLE_COLUMN), y, pt(SIDE_COLUMN), style.regular)};
+    std::string texts[3];
+    for (size_t i = 0; i < lines.size(); ++i) {
+      texts[i % 3] += U::xml_str(lines[i], "value") + "\n";
+      if (i % 3 == 0) YY += lineStep;
+    }
+    for (int c = 0; c < 3; ++c) {
+      columns[c]->set_text(texts[c]);
+      group->add(columns[c]);
+    }
+  } else {
+    auto block = textAt(0, fading ? yOff : YY, kite::KtG::width, style.regular);
+    std::string text;
+    for (const XmlElement& line : lines) {
+      if (U::xml_str(line, "website").empty()) {
+        text += U::xml_str(line, "value") + "\n";
+      } else {
+        makeLink(line, style, fading ? yOff : YY - pt(LINK_RAISE));
+        text += "\n";
+      }
+      if (!fading) YY += lineStep;
+    }
+    block->set_text(text);
+    group->add(block);
+  }
+  if (!fading) YY += pt(CREDIT_GAP);
+}
+
+void State_Credits::makeLink(const XmlElement& line, const Style& style, double y) {
+  if (!kite::KtG::bitmap->checkCache(LINK_BACKGROUND))
+    kite::KtG::bitmap->create(pt(LINK_WIDTH), pt(LINK_HEIGHT), 0xFF000000u, false,
+                              std::string(LINK_BACKGROUND));
+  const std::string url = U::xml_str(line, "url");
+  auto btn = make<KtUIButton>(0, 0, U::xml_str(line, "website"),
+                              vellum::core::Callable<void()>([this, url] { onButt(url); }), false);
+  btn->loadGraphicsMultiple({KtUIButton::Asset(std::string(LINK_BACKGROUND))});
+  style.link->set_size(pt(LINK_FONT));
+  if (style.link->format) style.link->format->color = web_color;
+  if (btn->label) style.link->apply(nullptr, btn->label);
+  btn->setCenterLabelOffset(0, 0);
+  btn->up_color = btn->down_color = web_color;
+  btn->over_color = web_color_2;
+  btn->autoCenterLabel();
+  btn->set_x(static_cast<int32_t>((kite::KtG::width - btn->get_width()) * 0.5));
+  btn->set_y(y);
+  btn->name = url;
+  group->add(btn);
+}
+
+void State_Credits::update(double elapsed) {
+  VEXILState::update(elapsed);
+  if (get_destroyed()) return;
+  time += elapsed;
+  if (group && dorkscroll) group->set_y(static_cast<int32_t>(dorkscroll->y));
+  if (!flip_mouse && time > CURSOR_REFRESH) {
+    flip_mouse = true;
+    Main::refreshMouse();
+  }
+  if (!fade_finished && time > max_time) updateFades(time - max_time);
+}
+
+void State_Credits::updateFades(double t) {
+  size_t count = 0;
+  auto members = group_fade ? group_fade->get_members() : nullptr;
+  for (size_t i = 0; i < list_fade_params.size(); ++i) {
+    const Ref<kite::KtSprite> member =
+        members && i < members->size() ? (*members)[i] : Ref<kite::KtSprite>();
+    const auto& in = *list_fade_params[i]->pt;
+    const double w = in.x, d = in.y;
+    if (t >= w && t <= w + d + 1) {
+      if (member) {
+        member->set_visible(true);
+        member->set_alpha(std::clamp(d > 0 ? (t - w) / d : 1.0, 0.0, 1.0));
+      }
+    } else if (t > w + d + 1) {
+      ++count;
+    }
+    const auto& outEntry = i < list_fadeout_params.size() ? list_fadeout_params[i] : nullptr;
+    if (!outEntry) {
+      ++count;
+      continue;
+    }
+    const double o = outEntry->pt->x, e = outEntry->pt->y;
+    const double s = w + d + o;
+    if (t >= s && t <= s + e + 1) {
+      const double m = std::min(1.0, e > 0 ? (t - s) / e : 1.0);
+      const double alpha = m < 0 ? 1 : 1 - m;
+      if (member) {
+        member->set_alpha(alpha);
+        if (alpha <= 0) member->set_visible(false);
+      }
+    } else if (t > s + e + 1) {
+      ++count;
+    }
+  }
+  if (count >= list_fade_params.size() + list_fadeout_params.size()) fade_finished = true;
+}
+
+void State_Credits::destroy() {
+  dorkscroll = nullptr;
+  group = nullptr;
+  group_fade = nullptr;
+  list_fade_params.clear();
+  list_fadeout_params.clear();
+  VEXILState::destroy();
+}
+
+}  // namespace com::corvanta::vexil
+
+VELLUM_DEFINE_CLASS(com::corvanta::vexil::State_Credits, "com.corvanta.vexil.State_Credits",
+                    com::corvanta::vexil::VEXILState) {
+  c.constructor([](const vellum::core::DynamicArray& args) {
+    const bool ending = !args.empty() && args[0].asBool();
+    const std::string music = args.size() > 1 && args[1].isString() ? args[1].asString() : "";
+    return vellum::core::make<com::corvanta::vexil::State_Credits>(ending, music);
+  });
+}

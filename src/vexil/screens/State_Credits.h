@@ -1,0 +1,95 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "vexil/app/VEXILState.h"
+
+namespace kite {
+class KtObject;
+class KtSprite;
+}  // namespace kite
+namespace kite::group {
+template <class T>
+class KtTypedSpriteGroup;
+}
+namespace kite::addons::ui {
+class FontDef;
+}
+
+namespace com::corvanta::vexil {
+
+class StructStringPoint;
+
+// The credits (data id "credits", a mod may replace it): every credit becomes a heading and a
+// text block (three columns in column view, link buttons for lines with a website) that scroll
+// up from below the screen; once the list has passed, the fading credits fade in, and out
+// when they ask to, at fixed places. Only "skip" leaves, always to the title screen. Opened
+// after the ending (with its music) and from the save screen (keeping the menu's music).
+class State_Credits : public VEXILState {
+  VELLUM_CLASS(State_Credits)
+ public:
+  using SpriteGroup = kite::group::KtTypedSpriteGroup<kite::KtSprite>;
+  static constexpr const char* LAYOUT_ID = "ui/state_credits";
+  static constexpr const char* CREDITS_ID = "credits";
+  static constexpr const char* ENDING_MUSIC = "ending_credits";
+  static constexpr const char* LINK_BACKGROUND = "black_bkg";
+  // Lengths are given for a 600-high game; images are drawn for a 1200-high one.
+  static constexpr double REFERENCE_HEIGHT = 600;
+  static constexpr double IMAGE_HEIGHT = 1200;
+  // Scroll speed in 600-high pixels a second.
+  static constexpr double SPEED = 30;
+  static constexpr double CURSOR_REFRESH = 0.25;
+  static constexpr uint32_t WEB_COLOR = 0x0088FF;
+  static constexpr uint32_t WEB_COLOR_2 = 0x00FFFF;
+
+  void init(bool endingMusic = false, const std::string& specificMusic = std::string());
+
+  double time = 0;
+  double YY = 0;
+  double max_time = 0;
+  vellum::core::Ref<kite::KtObject> dorkscroll;
+  vellum::core::Ref<SpriteGroup> group;
+  vellum::core::Ref<SpriteGroup> group_fade;
+  uint32_t web_color = WEB_COLOR;
+  uint32_t web_color_2 = WEB_COLOR_2;
+  bool flip_mouse = false;
+  std::vector<vellum::core::Ref<StructStringPoint>> list_fade_params;
+  // Null where the credit does not fade out.
+  std::vector<vellum::core::Ref<StructStringPoint>> list_fadeout_params;
+  bool fade_finished = false;
+  bool endingMusic = false;
+  std::string specificMusic;
+  double _pt = 1;
+
+  void destroy() override;
+  void update(double elapsed) override;
+  void create() override;
+  void getEvent(const std::string& name, const Sender& sender, const vellum::core::Dynamic& data,
+                const Params& params = nullptr) override;
+
+  virtual void onClick();
+  virtual void setup();
+  virtual void onExit();
+  // Opens a web address in the browser; anything else (a mod's file may name anything) is
+  // refused.
+  virtual void onButt(const std::string& url);
+  virtual int32_t pt(double v);
+  virtual void _bakeCredits();
+  virtual int32_t cx(double w);
+
+  // The music setup chooses: the given name, or the ending's own after the ending.
+  std::string musicName() const;
+  // The fades at t seconds after the list has passed; update runs it each frame until done.
+  void updateFades(double t);
+
+ private:
+  struct Style {
+    vellum::core::Ref<kite::addons::ui::FontDef> heading, regular, link;
+  };
+  void bakeCredit(const vellum::xml::XmlElement& credit, const Style& style, double& lineStep);
+  void makeLink(const vellum::xml::XmlElement& line, const Style& style, double y);
+};
+
+}  // namespace com::corvanta::vexil

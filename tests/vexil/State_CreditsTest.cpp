@@ -1,0 +1,489 @@
+// The credits screen: the running layout of headings, lines, columns and links, the fading
+// credits and their timing, the music, "skip" by every input, the save screen's credits
+// button and the ending's hand-over, and the pictures of the roll and of the finale.
+#include "vexil/screens/State_Credits.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "GoldenImage.h"
+#include "kite/KtG.h"
+#include "kite/addons/ui/KtUIButton.h"
+#include "kite/addons/ui/KtUICursor.h"
+#include "kite/addons/ui/KtUIText.h"
+#include "kite/graphics/KtGraphic.h"
+#include "kite/group/KtTypedSpriteGroup.h"
+#include "kite/input/gamepad/id/XInputID.h"
+#include "kite/input/mouse/KtMouse.h"
+#include "kite/system/frontEnds/BitmapFrontEnd.h"
+#include "vellum/Lib.h"
+#include "vellum/display/BitmapData.h"
+#include "vellum/events/MouseEvent.h"
+#include "vellum/ui/GameInput.h"
+#include "vellum/ui/GameInputDevice.h"
+#include "vexil/BattleScreenFixture.h"
+#include "vexil/StartUpFixture.h"
+#include "vexil/screens/State_SaveMenu.h"
+#include "vexil/screens/State_Title.h"
+#include "vexil/util/StructStringPoint.h"
+#include "vexil/util/SoundManager.h"
+
+namespace com::corvanta::vexil {
+namespace {
+
+using kite::addons::ui::KtUIButton;
+using kite::addons::ui::KtUIText;
+using vellum::core::cast;
+using vellum::core::Dynamic;
+using vellum::core::make;
+using vellum::core::Ref;
+
+// What the screen asks of the sound manager, in order.
+class MusicLog : public SoundManager {
+ public:
+  std::vector<std::string> calls;
+  void prepareMusic(const std::string& id, bool looped) override {
+    calls.push_back("music " + id + (looped ? " looped" : ""));
+  }
+  void playMusic(double) override { calls.push_back("play"); }
+};
+
+class State_CreditsTest : public test::BattleScreenFixture {
+ protected:
+  void SetUp() override {
+    BattleScreenFixture::SetUp();
+    music = make<MusicLog>();
+    Main::sound_mgr = music;
+  }
+  void TearDown() override {
+    screen = nullptr;
+    BattleScreenFixture::TearDown();
+  }
+  // The screen over these credits (the sample file when empty), once it is built.
+  Ref<State_Credits> open(const std::string& credits, bool ending = false,
+                          const std::string& track = std::string()) {
+    if (!credits.empty()) addText("assets/xml/credits.xml", "<credits>" + credits + "</credits>");
+    screen = make<State_Credits>(ending, track);
+    kite::KtG::switchState(screen);
+    frame(17);
+    EXPECT_EQ(kite::KtG::get_state(), screen);
+    return screen;
+  }
+  struct Shown {
+    std::string text;
+    double y;
+    int32_t size;
+    bool operator==(const Shown&) const = default;
+  };
+  // The texts of the scrolling group, in order, with their y and type size.
+  std::vector<Shown> scrolling() {
+    std::vector<Shown> out;
+    for (const auto& m : *screen->group->get_members())
+      if (auto t = cast<KtUIText>(m)) out.push_back({t->text, t->y - screen->group->y, t->get_size()});
+    return out;
+  }
+  Ref<kite::KtState> requested() { return game->_requestedState; }
+  Ref<MusicLog> music;
+  Ref<State_Credits> screen;
+};
+
+TEST_F(State_CreditsTest, LengthsScaleWithTheGameHeightAndTruncate) {
+  const int32_t height = kite::KtG::height;
+  struct Case {
+    int32_t height;
+    double v;
+    int32_t pt;
+  };
+  for (const Case& c : {Case{600, 35, 35}, Case{600, 22, 22}, Case{1200, 35, 70},
+                        Case{1200, 22.5, 45}, Case{900, 35, 52}, Case{900, 45, 67},
+                        Case{900, -35, -52}}) {
+    kite::KtG::height = c.height;
+    auto s = make<State_Credits>();
+    EXPECT_EQ(s->pt(c.v), c.pt) << c.height << " " << c.v;
+  }
+  kite::KtG::height = height;
+  auto s = make<State_Credits>();
+  EXPECT_EQ(s->cx(350), 225);
+  EXPECT_EQ(s->cx(351), 224) << "224.5, truncated";
+  EXPECT_EQ(s->cx(900), -50);
+}
+
+TEST_F(State_CreditsTest, HeadingsLinesAndTheRunningLineStep) {
+  struct Case {
+    const char* what;
+    std::string credits;
+    std::vector<Shown> shown;
+    double yy;
+  };
+  const std::vector<Case> cases = {
+      {"no title: an empty heading and the title gap",
+       "<credit><text value='a'/></credit>",
+       {{"", 600, 24}, {"a\n", 635, 18}},
+       600 + 35 + 22 + 45},
+      {"$N breaks the title", "<credit><title value='One$NTwo'/></credit>",
+       {{"One\nTwo", 600, 24}, {"", 635, 18}},
+       600 + 35 + 45},
+      {"huge, then the default size keeps huge's line step",
+       "<credit size='huge'><title value='H'/><text value='x'/></credit>"
+       "<credit><title value='D'/><text value='y'/><text value='z'/></credit>",
+       {{"H", 600, 40}, {"x\n", 635, 24}, {"D", 718, 24}, {"y\nz\n", 753, 18}},
+       600 + 35 + 38 + 45 + 35 + 38 + 38 + 45},
+      {"tiny, small and medium steps",
+       "<credit size='tiny'><text value='t'/></credit><credit size='small'><text value='s'/>"
+       "</credit><credit size='medium'><text value='m'/></credit>",
+       {{"", 600, 18}, {"t\n", 635, 12}, {"", 696, 20}, {"s\n", 731, 14}, {"", 794, 22},
+        {"m\n", 829, 16}},
+       600 + 3 * (35 + 45) + 16 + 18 + 20},
+      {"an unknown size is the default one", "<credit size='HUGE'><title value='u'/></credit>",
+       {{"u", 600, 24}, {"", 635, 18}},
+       600 + 35 + 45},
+  };
+  for (const Case& c : cases) {
+    open(c.credits);
+    EXPECT_EQ(scrolling(), c.shown) << c.what;
+    EXPECT_EQ(screen->YY, c.yy) << c.what;
+    EXPECT_DOUBLE_EQ(screen->max_time, c.yy / 30) << c.what;
+  }
+}
+
+TEST_F(State_CreditsTest, FourColumnLinesGoLeftMiddleRightLeft) {
+  open("<credit columnview='true'><title value='C'/><text value='1'/><text value='2'/>"
+       "<text value='3'/><text value='4'/><text value='5' website='w' url='https://x.org'/>"
+       "</credit>");
+  EXPECT_EQ(scrolling(), (std::vector<Shown>{{"C", 600, 24},
+                                             {"1\n4\n", 635, 18},
+                                             {"2\n5\n", 635, 18},
+                                             {"3\n", 635, 18}}))
+      << "a website is not read in column view";
+  std::vector<std::pair<double, double>> columns;
+  for (const auto& m : *screen->group->get_members())
+    if (auto t = cast<KtUIText>(m); t && t->y > 600) columns.push_back({t->x, t->get_width()});
+  EXPECT_EQ(columns, (std::vector<std::pair<double, double>>{{0, 250}, {250, 300}, {550, 250}}));
+  EXPECT_EQ(screen->YY, 600 + 35 + 2 * 22 + 45) << "two lines went left";
+  for (const auto& m : *screen->group->get_members()) EXPECT_FALSE(cast<KtUIButton>(m));
+}
+
+TEST_F(State_CreditsTest, ALinkIsACentredButtonOverAnEmptyLineThatOpensOnlyWebAddresses) {
+  std::vector<std::string> opened;
+  vellum::Lib::setURLOpener([&](const std::string& url) {
+    opened.push_back(url);
+    return true;
+  });
+  open("<credit><title value='Web'/><text value='before'/>"
+       "<text value='ignored' website='example.org' url='https://example.org/a'/>"
+       "<text value='' website='local' url='file:///etc/passwd'/></credit>");
+  EXPECT_EQ(scrolling(), (std::vector<Shown>{{"Web", 600, 24}, {"before\n\n\n", 635, 18}}));
+  std::vector<Ref<KtUIButton>> links;
+  for (const auto& m : *screen->group->get_members())
+    if (auto b = cast<KtUIButton>(m)) links.push_back(b);
+  ASSERT_EQ(links.size(), 2u);
+  auto link = links[0];
+  EXPECT_EQ(link->label->text, "example.org");
+  EXPECT_EQ(link->name, std::optional<std::string>("https://example.org/a"));
+  EXPECT_EQ(link->get_width(), 350);
+  EXPECT_EQ(link->x, 225) << "centred";
+  EXPECT_EQ(link->y - screen->group->y, 635 + 22 - 2) << "two pixels above its line";
+  EXPECT_EQ(link->label->get_size(), 18);
+  EXPECT_EQ(link->up_color, std::optional<uint32_t>(0x0088FF));
+  EXPECT_EQ(link->down_color, std::optional<uint32_t>(0x0088FF));
+  EXPECT_EQ(link->over_color, std::optional<uint32_t>(0x00FFFF));
+  auto background = kite::KtG::bitmap->get(State_Credits::LINK_BACKGROUND);
+  ASSERT_TRUE(background) << "one black background in the cache";
+  EXPECT_EQ(background->bitmap->getPixel32(0, 0), 0xFF000000u);
+  EXPECT_EQ(background->bitmap->width(), 350);
+  EXPECT_EQ(background->bitmap->height(), 18);
+
+  const size_t before = vellum::Lib::urlRequests().size();
+  traces.clear();
+  link->onUpHandler();
+  screen->onButt(*links[1]->name);
+  screen->onButt("javascript:alert(1)");
+  vellum::Lib::setURLOpener(nullptr);
+  EXPECT_EQ(opened, (std::vector<std::string>{"https://example.org/a"}));
+  ASSERT_EQ(vellum::Lib::urlRequests().size(), before + 1) << "only the web address is asked for";
+  EXPECT_EQ(vellum::Lib::urlRequests().back().target, "_blank");
+  ASSERT_EQ(traces.size(), 2u);
+  EXPECT_NE(traces[0].find("file:///etc/passwd"), std::string::npos);
+}
+
+TEST_F(State_CreditsTest, AFadingCreditShowsItsImageOrElseItsTitleAndStaysPairedWithItsEntries) {
+  struct Case {
+    const char* what;
+    const char* img;
+    bool image;  // the member is the picture, not the heading
+    double y;
+  };
+  for (const Case& c :
+       {Case{"both attributes: the picture", "<img value='emblem' folder='_hd/ui/credits' y_off='150'/>",
+             true, 150},
+        Case{"no img: the title", "", false, 200},
+        Case{"an empty folder: the title", "<img value='emblem' folder='' y_off='150'/>", false,
+             200},
+        Case{"an empty value: the title", "<img value='' folder='_hd/ui/credits'/>", false, 200}}) {
+    open(std::string("<credit end_fade='true' wait='1' time='2'><title value='T' y_off='200'/>") +
+         c.img + "</credit>");
+    auto members = screen->group_fade->get_members();
+    ASSERT_EQ(members->size(), 1u) << c.what;
+    auto member = (*members)[0];
+    EXPECT_EQ(!cast<KtUIText>(member), c.image) << c.what;
+    EXPECT_EQ(member->y, c.y) << c.what;
+    EXPECT_FALSE(member->visible) << c.what;
+    if (c.image) {
+      EXPECT_EQ(member->get_width(), 80) << "drawn for 1200 rows";
+      EXPECT_EQ(member->x, 360) << c.what;
+    }
+    ASSERT_EQ(screen->list_fade_params.size(), 1u);
+    EXPECT_EQ(screen->list_fade_params[0]->pt->x, 1);
+    EXPECT_EQ(screen->list_fade_params[0]->pt->y, 2);
+    EXPECT_EQ(screen->list_fade_params[0]->str, std::optional<std::string>(""));
+    EXPECT_EQ(screen->YY, 600) << "a fading credit takes no room in the roll";
+  }
+
+  // An image that fails to load leaves its credit out whole: the next one keeps its member.
+  open("<credit end_fade='true' wait='0' time='1'><img value='missing' folder='_hd/ui/credits'/>"
+       "</credit><credit end_fade='true' wait='3' time='1'><title value='Next'/></credit>");
+  ASSERT_EQ(screen->group_fade->get_members()->size(), 1u);
+  ASSERT_EQ(screen->list_fade_params.size(), 1u);
+  EXPECT_EQ(screen->list_fadeout_params.size(), 1u);
+  EXPECT_EQ(screen->list_fade_params[0]->pt->x, 3) << "the entries of the credit with a member";
+  screen->updateFades(3.5);
+  auto next = cast<KtUIText>((*screen->group_fade->get_members())[0]);
+  ASSERT_TRUE(next);
+  EXPECT_EQ(next->text, "Next");
+  EXPECT_TRUE(next->visible);
+  EXPECT_DOUBLE_EQ(next->alpha, 0.5);
+}
+
+TEST_F(State_CreditsTest, FadesInStaysOrFadesOutOnTime) {
+  open("<credit end_fade='true' wait='1' time='2'><title value='Stay' y_off='100'/></credit>"
+       "<credit end_fade='true' wait='0' time='2' wait_out='0' time_out='2'>"
+       "<title value='Go' y_off='200'/></credit>");
+  ASSERT_EQ(screen->list_fadeout_params.size(), 2u);
+  EXPECT_FALSE(screen->list_fadeout_params[0]) << "no wait_out, no fade-out";
+  ASSERT_TRUE(screen->list_fadeout_params[1]);
+  auto stay = (*screen->group_fade->get_members())[0];
+  auto go = (*screen->group_fade->get_members())[1];
+  struct Case {
+    double t;
+    bool stayShown;
+    double stayAlpha;
+    bool goShown;
+    double goAlpha;
+    bool finished;
+  };
+  for (const Case& c : {Case{0.5, false, 1, true, 0.25, false}, Case{2, true, 0.5, true, 1, false},
+                        Case{3, true, 1, true, 0.5, false}, Case{4, true, 1, false, 0, false},
+                        Case{4.5, true, 1, false, 0, false}, Case{5.5, true, 1, false, 0, true}}) {
+    screen->updateFades(c.t);
+    EXPECT_EQ(stay->visible, c.stayShown) << c.t;
+    EXPECT_DOUBLE_EQ(stay->alpha, c.stayAlpha) << c.t;
+    EXPECT_EQ(go->visible, c.goShown) << c.t;
+    if (c.goShown) {
+      EXPECT_DOUBLE_EQ(go->alpha, c.goAlpha) << c.t;
+    }
+    EXPECT_EQ(screen->fade_finished, c.finished) << c.t;
+  }
+}
+
+TEST_F(State_CreditsTest, TheRollScrollsAtThirtyAndTheFadesWaitForItsEnd) {
+  open("<credit><title value='A'/></credit>"
+       "<credit end_fade='true' wait='0' time='1'><title value='End' y_off='280'/></credit>");
+  EXPECT_EQ(screen->dorkscroll->velocity->y, -30);
+  auto end = (*screen->group_fade->get_members())[0];
+  for (int i = 0; i < 60; ++i) frame(17);
+  EXPECT_TRUE(screen->flip_mouse);
+  EXPECT_NEAR(screen->group->y, -30 * screen->time, 1.0) << "a second of game time, 30 pixels";
+  EXPECT_FALSE(end->visible) << "the roll has not passed";
+  screen->time = screen->max_time + 0.5;
+  frame(17);
+  EXPECT_TRUE(end->visible);
+  EXPECT_GT(end->alpha, 0.5);
+}
+
+TEST_F(State_CreditsTest, TheMusicOfTheEndingOfANamedTrackOrNone) {
+  struct Case {
+    bool ending;
+    const char* track;
+    std::vector<std::string> calls;
+  };
+  for (const Case& c : {Case{true, "", {"music ending_credits looped", "play"}},
+                        Case{true, "finale", {"music finale looped", "play"}},
+                        Case{false, "finale", {"music finale looped", "play"}},
+                        Case{false, "", {}}}) {
+    music->calls.clear();
+    open("<credit/>", c.ending, c.track);
+    EXPECT_EQ(music->calls, c.calls) << c.ending << " " << c.track;
+  }
+}
+
+TEST_F(State_CreditsTest, OnlyAClickWithSkipAmongItsParametersLeavesForTheTitle) {
+  struct Case {
+    const char* event;
+    Ref<vellum::core::DynamicArray> params;
+    bool leaves;
+  };
+  const std::vector<Case> cases = {
+      {"click_button", Dynamic::array({Dynamic("skip")}), true},
+      {"click_button", Dynamic::array({Dynamic("other"), Dynamic("skip")}), true},
+      {"click_button", Dynamic::array({Dynamic("back")}), false},
+      {"click_button", Dynamic::array({}), false},
+      {"click_button", nullptr, false},
+      {"click_other", Dynamic::array({Dynamic("skip")}), false},
+  };
+  for (const Case& c : cases) {
+    open("<credit/>");
+    game->_requestedState = nullptr;
+    screen->getEvent(c.event, nullptr, Dynamic(), c.params);
+    EXPECT_EQ(static_cast<bool>(cast<State_Title>(requested())), c.leaves)
+        << c.event << " " << (c.params ? c.params->size() : 0);
+  }
+}
+
+TEST_F(State_CreditsTest, TheEndingHandsOverWithItsMusic) {
+  Main::endCutscene("ending", "", std::nullopt);
+  auto credits = cast<State_Credits>(requested());
+  ASSERT_TRUE(credits);
+  EXPECT_TRUE(credits->endingMusic);
+  EXPECT_EQ(credits->musicName(), "ending_credits");
+  Main::endCutscene("ending", "", std::string("finale"));
+  credits = cast<State_Credits>(requested());
+  ASSERT_TRUE(credits);
+  EXPECT_EQ(credits->musicName(), "finale");
+}
+
+TEST_F(State_CreditsTest, ALayoutWithoutTheSampleTextsCannotBeBuilt) {
+  addText("assets/xml/ui/state_credits.xml", "<layout><text name='text_heading' text=''/></layout>");
+  screen = make<State_Credits>();
+  EXPECT_THROW(
+      {
+        kite::KtG::switchState(screen);
+        frame(17);
+      },
+      vellum::core::Error);
+}
+
+// The sample credits as they roll, three seconds in, and once the finale has faded.
+class State_CreditsPictureTest : public State_CreditsTest {
+ protected:
+  void SetUp() override {
+    State_CreditsTest::SetUp();
+    // The UI layer's button face, which the program's own library serves built in.
+    addImage("kite/kite-ui/img/button.png",
+             std::string(EV_SOURCE_DIR) + "/assets/kite/kite-ui/img/button.png");
+  }
+  void addImage(const std::string& id, const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    library->entries[id] = {"IMAGE", bytes, ""};
+  }
+  Ref<vellum::display::BitmapData> shot() {
+    auto b = make<vellum::display::BitmapData>(800, 600, false, 0xFF000000u);
+    b->draw(*game);
+    return b;
+  }
+};
+
+TEST_F(State_CreditsPictureTest, TheRollAndTheFinale) {
+  open("");
+  kite::KtG::mouse->set_visible(false);
+  while (screen->time < 3) frame(17);
+  EXPECT_TRUE(matchesGolden(*shot(), "tests/data/credits_scroll.png"));
+  // On to the end of the roll, then frame by frame through the finale: the emblem fades in
+  // and out, "The End" fades in and stays.
+  screen->time = screen->max_time - 0.1;
+  screen->dorkscroll->y = -30 * screen->time;
+  auto emblem = (*screen->group_fade->get_members())[0];
+  bool emblemShown = false;
+  for (int i = 0; i < 900 && !screen->fade_finished; ++i) {
+    frame(17);
+    emblemShown = emblemShown || emblem->visible;
+  }
+  EXPECT_TRUE(screen->fade_finished);
+  EXPECT_TRUE(emblemShown);
+  EXPECT_FALSE(emblem->visible);
+  EXPECT_TRUE(matchesGolden(*shot(), "tests/data/credits_fade.png"));
+}
+
+// Through the game's own start: the save screen's credits button, and "skip" by mouse, by the
+// keyboard's pointer keys and Enter, and by a pad's menu select.
+class State_CreditsRoadTest : public testing::StartUpFixture {
+ protected:
+  void TearDown() override {
+    vellum::ui::GameInput::removeAllDevices();
+    StartUpFixture::TearDown();
+  }
+  void clickOn(kite::KtObject& b) {
+    stage->setPointerPosition(b.x + b.get_width() / 2, b.y + b.get_height() / 2);
+    step();
+    stage->dispatchEvent(
+        *make<vellum::events::MouseEvent>(vellum::events::MouseEvent::MOUSE_DOWN, true, false));
+    step();
+    stage->dispatchEvent(
+        *make<vellum::events::MouseEvent>(vellum::events::MouseEvent::MOUSE_UP, true, false));
+  }
+  Ref<State_Credits> credits() {
+    auto s = make<State_Credits>();
+    kite::KtG::switchState(s);
+    EXPECT_GE(stepUntilSettledOn(s), 0);
+    return s;
+  }
+  static Ref<kite::KtObject> skip(const Ref<State_Credits>& s) {
+    return cast<kite::KtObject>(s->_ui->getAsset("btn_skip"));
+  }
+};
+
+TEST_F(State_CreditsRoadTest, TheSaveScreensCreditsAndSkipByMouse) {
+  ASSERT_GE(startAtTitle(), 0);
+  auto menu = make<State_SaveMenu>();
+  kite::KtG::switchState(menu);
+  ASSERT_GE(stepUntilSettledOn(menu), 0);
+  auto button = cast<kite::KtObject>(menu->_ui->getAsset("btn_credits"));
+  ASSERT_TRUE(button);
+  clickOn(*button);
+  ASSERT_GE(stepUntil<State_Credits>(), 0);
+  auto s = cast<State_Credits>(kite::KtG::get_state());
+  EXPECT_FALSE(s->endingMusic);
+  EXPECT_EQ(s->musicName(), "") << "the menu's music plays on";
+  ASSERT_GE(stepUntilSettledOn(s), 0);
+  clickOn(*skip(s));
+  EXPECT_GE(stepUntil<State_Title>(), 0);
+}
+
+TEST_F(State_CreditsRoadTest, SkipByTheKeyboardsPointerAndEnter) {
+  ASSERT_GE(startAtTitle(), 0);
+  auto s = credits();
+  ASSERT_TRUE(VEXILState::virtualMouse);
+  ASSERT_TRUE(steerOnto(*skip(s), 30, 6));
+  key("keyDown", 13);
+  step();
+  key("keyUp", 13);
+  EXPECT_GE(stepUntil<State_Title>(60), 0);
+}
+
+TEST_F(State_CreditsRoadTest, SkipByAPadsMenuSelect) {
+  using kite::input::gamepad::id::XInputID;
+  vellum::ui::GameInput::removeAllDevices();
+  ASSERT_GE(startAtTitle(), 0);
+  Main::OMNI->options->set("controls.device", std::string("gamepad"));
+  auto device = make<vellum::ui::GameInputDevice>("Pad", "Pad");
+  device->addStandardControls();
+  vellum::ui::GameInput::addDevice(device);
+  device->setControlValue(XInputID::A, 1);
+  step();
+  device->setControlValue(XInputID::A, 0);
+  step();
+  auto s = credits();
+  ASSERT_TRUE(s->usingGamepad && s->cursor);
+  ASSERT_TRUE(s->cursor->jumpTo(cast<kite::addons::ui::IKtUIWidget>(skip(s))));
+  device->setControlValue(XInputID::A, 1);
+  step();
+  device->setControlValue(XInputID::A, 0);
+  EXPECT_GE(stepUntil<State_Title>(60), 0);
+}
+
+}  // namespace
+}  // namespace com::corvanta::vexil

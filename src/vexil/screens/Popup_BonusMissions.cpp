@@ -6,6 +6,7 @@
 #include "kite/KtG.h"
 #include "kite/addons/ui/KtUI.h"
 #include "kite/addons/ui/KtUIButton.h"
+#include "kite/addons/ui/KtUICursor.h"
 #include "kite/addons/ui/KtUISprite.h"
 #include "kite/addons/ui/KtUIText.h"
 #include "kite/math/KtPoint.h"
@@ -66,6 +67,8 @@ void Popup_BonusMissions::create() {
       const bool locked = (mission->star_color == "blue" && starsBlue < mission->min_stars) ||
                           (mission->star_color == "gold" && starsGold < mission->min_stars);
       row->setLocked(locked);
+      // The rows are layouts of their own: the pad's cursor must know their buttons.
+      if (cursor) cursor->addWidgetsFromUI(row);
       anyGold = anyGold || mission->star_color == "gold";
       anyBlue = anyBlue || mission->star_color == "blue";
       ++i;

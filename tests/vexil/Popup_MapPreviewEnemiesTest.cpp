@@ -237,6 +237,17 @@ TEST_F(Popup_MapPreviewEnemiesTest, OnlyTheFirstCursorEventOfAFrameCounts) {
   EXPECT_FALSE(p->cursorJumpedThisFrame);
 }
 
+TEST_F(Popup_MapPreviewEnemiesTest, APendingStarTooltipGoesWithTheDialog) {
+  auto p = open(site("thorn_weir"));
+  for (int i = 0; i < 3; ++i) step();
+  p->onCursorEvent("cursor_move", region(p, "star_region_3"));
+  ASSERT_EQ(p->_tooltipTimers.size(), 1u);
+  const auto timer = p->_tooltipTimers[0];
+  p->destroy();
+  EXPECT_TRUE(p->_tooltipTimers.empty());
+  EXPECT_FALSE(timer->active) << "cancelled, it never calls into the closed dialog";
+}
+
 TEST_F(Popup_MapPreviewEnemiesTest, StickyWithoutARegionNameLetsGo) {
   auto p = open(site("thorn_weir"));
   p->onStickyTooltip(true, "region_tooltip_monster");

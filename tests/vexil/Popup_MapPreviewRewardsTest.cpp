@@ -144,6 +144,12 @@ TEST_F(Popup_MapPreviewRewardsTest, SixtyPixelLinesInThreeHundredPixelsStandThir
   EXPECT_EQ(p->bonusLines[2]->y - top, 210);
 }
 
+TEST_F(Popup_MapPreviewRewardsTest, AnItemRewardNamingNoItemMakesNoLine) {
+  auto p = openBonus(mission({{"pass", "", "item", "weapon_nothing_1"}, {"perfect", "", "xp", "5"}}));
+  ASSERT_EQ(p->bonusLines.size(), 1u);
+  EXPECT_EQ(title(p->bonusLines[0]), "PERFECT");
+}
+
 TEST_F(Popup_MapPreviewRewardsTest, AnUnknownCriterionStopsThePageNamingTheMission) {
   auto b = mission({{"pass", "", "gold", "1"}, {"win_fast", "", "gold", "2"}});
   auto p = make<Popup_MapPreview>(nullptr, std::make_shared<Popup_MapPreview::BonusInfo>());

@@ -200,10 +200,12 @@ TEST_F(MakeContentTest, MakesTheGameFontsAndListsEveryOtherAssetFile) {
     expected.push_back({id, id, "IMAGE"});
   }
   // The wave bar's chrome: its panel (plain and wide), the counter frame, the wave blocks of
-  // both art styles and the start-location sigils.
+  // both art styles and the start-location sigils; the map preview's endless sign and unknown
+  // monster.
   for (const char* art : {"_hd/ui/chrome/enemy_panel", "_hd/ui/chrome/wide/enemy_panel",
                           "_hd/ui/chrome/next_block", "_hd/ui/doodads/sigils",
-                          "_orig/ui/doodads/sigils"}) {
+                          "_orig/ui/doodads/sigils", "_hd/ui/doodads/infinity_black",
+                          "_hd/enemies/unknown/icon", "_orig/enemies/unknown/icon"}) {
     const std::string id = std::string("assets/gfx/") + art + ".png";
     expected.push_back({id, id, "IMAGE"});
   }
@@ -278,9 +280,11 @@ TEST_F(MakeContentTest, MakesTheGameFontsAndListsEveryOtherAssetFile) {
   }
   expected.push_back(
       {"assets/gfx/_orig/defenders/archer.xml", "assets/gfx/_orig/defenders/archer.xml", "TEXT"});
-  // The sample battle maps' pictures and the battle map art.
+  // The sample battle maps' pictures (the bonus missions' too) and the battle map art, with the
+  // thumbnail's end, ally and teleport markers.
   for (const char* map :
-       {"assets/maps/harrow_ford.png", "assets/maps/thorn_weir.png",
+       {"assets/maps/harrow_ford.png", "assets/maps/thorn_weir.png", "assets/maps/ford_sweep.png",
+        "assets/maps/weir_night.png", "assets/gfx/_hd/tiles/star.png", "assets/gfx/_hd/tiles/swirl.png",
         "assets/gfx/_orig/tiles/tile_meadow.png",
         "assets/gfx/_orig/tiles/tile_gravel.png", "assets/gfx/_orig/tiles/tile_stone.png",
         "assets/gfx/_orig/tiles/doodad_meadow.png", "assets/gfx/_orig/tiles/doodad_stone.png",

@@ -375,8 +375,11 @@ TEST_F(IndexFilesTest, TheShippedIndexAndBonusTable) {
             }));
   EXPECT_TRUE(ford->hasMed);
   EXPECT_EQ(index->hints->size(), 1u);
-  ASSERT_EQ(index->_bonuses->size(), 1u);
-  EXPECT_EQ((*index->_bonuses)[0]->min_stars, 2);
+  // One mission open from the start, one needing three gold stars.
+  ASSERT_EQ(index->_bonuses->size(), 2u);
+  EXPECT_EQ((*index->_bonuses)[0]->min_stars, 0);
+  EXPECT_EQ((*index->_bonuses)[1]->min_stars, 3);
+  EXPECT_EQ((*index->_bonuses)[1]->star_color, "gold");
   EXPECT_EQ((*index->_bonuses_plus)[0]->min_stars, 3);
   EXPECT_EQ((*(*index->_bonuses_plus)[0]->rewards)[0]->value, "150");
 }

@@ -133,6 +133,17 @@ Ref<kite::addons::ui::KtUI> innermostUI() {
   return found;
 }
 
+// The innermost UI state or sub-state itself.
+Ref<kite::KtState> innermostUIState() {
+  Ref<kite::KtState> found;
+  for (Ref<kite::KtState> s = kite::KtG::get_state(); s; s = s->subState)
+    if (auto ui = vellum::core::cast<kite::addons::ui::KtUIState>(s); ui && ui->_ui)
+      found = s;
+    else if (auto sub = vellum::core::cast<kite::addons::ui::KtUISubState>(s); sub && sub->_ui)
+      found = s;
+  return found;
+}
+
 // A screen transition is open over the current state: the screen under it takes no press.
 bool covered() {
   for (Ref<kite::KtState> s = kite::KtG::get_state(); s; s = s->subState)
@@ -325,6 +336,14 @@ class Driver {
       if (!whole || !whole->visible) return nullptr;
     } else {
       sprite = vellum::core::cast<kite::KtObject>(ui->getAsset(id, true));
+      // Else the first shown one in a layout of its own on the screen (a list's rows).
+      const auto state = innermostUIState();
+      for (size_t i = 0; !sprite && state && state->members && i < state->members->size(); ++i) {
+        auto row = vellum::core::cast<kite::addons::ui::KtUI>((*state->members)[i]);
+        if (!row || row == ui || !row->visible) continue;
+        auto found = vellum::core::cast<kite::KtObject>(row->getAsset(id, true));
+        if (found && found->visible && found->exists) sprite = found;
+      }
     }
     if (!sprite || !sprite->visible || !sprite->exists) return nullptr;
     return sprite;

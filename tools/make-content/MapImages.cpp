@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdint>
 #include <functional>
+#include <numbers>
 #include <sstream>
 
 #include "vexil/battle/BattleFieldUtility.h"
@@ -165,10 +166,45 @@ Ref<BitmapData> fromText(const std::string& text) {
   return b;
 }
 
+// The thumbnail's end and ally marker: a pale five-pointed star on a dark rim, so a tint
+// colours it.
+Ref<BitmapData> markerStar() {
+  auto b = clear(64, 64);
+  frame(*b, 0, 0, 64, 64, [](int32_t x, int32_t y) -> Argb {
+    const double u = x + 0.5 - 32, v = y + 0.5 - 33;
+    const double r = std::hypot(u, v), a = std::atan2(v, u) + std::numbers::pi / 2;
+    // Radius of the star's edge at this angle: five points, the notches at 0.45.
+    const double t = std::fmod(std::fabs(a) * 5 / (2 * std::numbers::pi), 1.0);
+    const double edge = 28 * (0.45 + 0.55 * std::fabs(1 - 2 * t));
+    if (r > edge) return 0u;
+    return r > edge - 3 ? 0xFF1C1A14u : 0xFFF4F0E0u;
+  });
+  return b;
+}
+
+// The teleport marker: a violet spiral.
+Ref<BitmapData> swirl() {
+  auto b = clear(64, 64);
+  frame(*b, 0, 0, 64, 64, [](int32_t x, int32_t y) -> Argb {
+    const double u = x + 0.5 - 32, v = y + 0.5 - 32;
+    const double r = std::hypot(u, v);
+    if (r > 29) return 0u;
+    const double a = std::atan2(v, u);
+    const double arm = std::fmod(r / 5 - a / (2 * std::numbers::pi) * 2 + 8, 2.0);
+    return arm < 1 ? 0xFFB070F0u : 0xFF40205Au;
+  });
+  return b;
+}
+
 std::vector<std::pair<std::string, Ref<BitmapData>>> all() {
   std::vector<std::pair<std::string, Ref<BitmapData>>> out;
   out.emplace_back("assets/maps/harrow_ford.png", fromText(HARROW_FORD));
   out.emplace_back("assets/maps/thorn_weir.png", fromText(THORN_WEIR));
+  // The bonus missions' grounds are the ford's and the weir's.
+  out.emplace_back("assets/maps/ford_sweep.png", fromText(HARROW_FORD));
+  out.emplace_back("assets/maps/weir_night.png", fromText(THORN_WEIR));
+  out.emplace_back("assets/gfx/_hd/tiles/star.png", markerStar());
+  out.emplace_back("assets/gfx/_hd/tiles/swirl.png", swirl());
   const std::string tiles = "assets/gfx/_orig/tiles/";
   auto meadow = clear(T, T);
   frame(*meadow, 0, 0, T, T, [](int32_t x, int32_t y) { return material(0xFF4C8C3Cu, x, y, 1); });

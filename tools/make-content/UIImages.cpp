@@ -552,6 +552,32 @@ Ref<BitmapData> sigilSheet(int32_t s) {
   return b;
 }
 
+// The map preview's endless-waves sign: a black figure eight lying down, twice as wide as high.
+Ref<BitmapData> infinity(int32_t h) {
+  const int32_t w = 2 * h;
+  return frame(w, h, [w, h](double x, double y) -> Argb {
+    const double r = h * 0.3, t = h * 0.09;
+    const double d = std::min(std::fabs(std::hypot(x - w * 0.3, y - h * 0.5) - r),
+                              std::fabs(std::hypot(x - w * 0.7, y - h * 0.5) - r));
+    return d < t ? 0xFF101010u : 0u;
+  });
+}
+
+// The unknown monster's icon: a grey hooded shape with a pale question mark.
+Ref<BitmapData> unknownMonster(int32_t s) {
+  return frame(s, s, [s](double x, double y) -> Argb {
+    const double u = x / s, v = y / s;
+    const double hook = std::fabs(std::hypot(u - 0.5, v - 0.38) - 0.13);
+    const bool mark = (hook < 0.045 && !(u < 0.5 && v > 0.38)) ||
+                      segment(u, v, 0.5, 0.51, 0.5, 0.6) < 0.045 ||
+                      std::hypot(u - 0.5, v - 0.74) < 0.05;
+    const double body = std::max(std::hypot(u - 0.5, v - 0.5) - 0.42, v - 0.92);
+    if (body > 0) return 0u;
+    if (mark) return 0xFFF0E8C8u;
+    return body > -0.05 ? 0xFF1C1A20u : 0xFF5A5866u;
+  });
+}
+
 void addWaveBarArt(std::vector<std::pair<std::string, Ref<BitmapData>>>& out) {
   const std::string chrome = "assets/gfx/_hd/ui/chrome/";
   out.emplace_back(chrome + "enemy_panel.png", battlePanel(400, 20, 0xFF1A2430u, 0xFF6C5A34u));
@@ -566,6 +592,9 @@ void addWaveBarArt(std::vector<std::pair<std::string, Ref<BitmapData>>>& out) {
     out.emplace_back(dir + "enemy_block_gold_over.png", waveBlock(w, h, 0xFFF0C850u, 0xFF6A4A10u));
   }
   out.emplace_back("assets/gfx/_hd/ui/doodads/sigils.png", sigilSheet(96));
+  out.emplace_back("assets/gfx/_hd/ui/doodads/infinity_black.png", infinity(48));
+  out.emplace_back("assets/gfx/_hd/enemies/unknown/icon.png", unknownMonster(96));
+  out.emplace_back("assets/gfx/_orig/enemies/unknown/icon.png", unknownMonster(24));
   out.emplace_back("assets/gfx/_orig/ui/doodads/sigils.png", sigilSheet(14));
 }
 

@@ -8,27 +8,46 @@
 #include "kite/addons/ui/IKtUIState.h"
 #include "kite/addons/ui/KtUI.h"
 #include "kite/addons/ui/KtUICursor.h"
+#include "kite/addons/ui/Anchor.h"
+#include "kite/addons/ui/KtUITooltipManager.h"
+#include "kite/addons/ui/TooltipData.h"
+#include "kite/addons/ui/TooltipFixedPosition.h"
+#include "kite/addons/ui/TooltipStyle.h"
 #include "kite/addons/ui/U.h"
+#include "kite/input/actions/KtActionAnalog.h"
 #include "kite/input/actions/KtActionDigital.h"
 #include "kite/math/KtPoint.h"
 #include "kite/math/KtRect.h"
 #include "vellum/core/Dynamic.h"
+#include "vellum/core/Num.h"
+#include "vellum/core/Trace.h"
 #include "vellum/core/Reflect.h"
 #include "vellum/text/TextField.h"
 #include "vexil/app/Main.h"
 #include "vexil/app/VEXILState.h"
 #include "vexil/app/VEXILStateModule.h"
+#include "vexil/battle/BattleFieldPreview.h"
 #include "vexil/battle/EnemyWave.h"
+#include "vexil/creatures/EnemyParams.h"
+#include "vexil/creatures/Factory_Enemy.h"
 #include "vexil/data/BonusData.h"
+#include "vexil/data/GameSessionData.h"
+#include "vexil/data/GraphicStyleData.h"
+#include "vexil/data/IndexData.h"
 #include "vexil/data/OmniData.h"
 #include "vexil/data/PearlData.h"
 #include "vexil/data/PearlParams.h"
 #include "vexil/enums/Difficulty.h"
+#include "vexil/enums/ItemClasses.h"
 #include "vexil/enums/PearlTypes.h"
+#include "vexil/items/Item.h"
+#include "vexil/items/ItemIndex.h"
 #include "vexil/party/PartyData.h"
+#include "vexil/progress/BonusProgress.h"
 #include "vexil/progress/GameProgress.h"
 #include "vexil/screens/State_Transition.h"
 #include "vexil/ui/CursorRegion.h"
+#include "vexil/ui/Popup_MapPreview_BonusLine.h"
 #include "vexil/ui/UI_MapPreviewStar.h"
 #include "vexil/util/Conventions.h"
 #include "vexil/util/StructIntIntPair.h"
@@ -38,7 +57,12 @@ namespace com::corvanta::vexil {
 
 using kite::KtG;
 using kite::KtSprite;
+using kite::addons::ui::Anchor;
+using kite::addons::ui::FontDef;
+using kite::addons::ui::KtUISprite;
 using kite::addons::ui::KtUIText;
+using kite::addons::ui::TooltipData;
+using kite::addons::ui::TooltipStyle;
 using kite::addons::ui::U;
 using vellum::core::Dynamic;
 using vellum::core::make;
@@ -57,6 +81,97 @@ Ref<GameProgress> progress() {
 std::string withHeroNames(const std::string& text) {
   if (Main::OMNI && Main::OMNI->party_data) return Main::OMNI->party_data->replaceHeroNameFlags(text);
   return text;
+}
+
+bool hd() { return Main::OMNI && Main::OMNI->isSpriteModeHD(); }
+
+std::string lower(std::string text) {
+  for (auto& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return text;
+}
+
+std::string replaceAll(std::string text, const std::string& what, const std::string& by) {
+  if (what.empty()) return text;
+  for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + by.size()))
+    text.replace(at, what.size(), by);
+  return text;
+}
+
+std::vector<std::string> split(const std::string& text, char at) {
+  std::vector<std::string> parts;
+  size_t start = 0;
+  for (size_t i = 0; i <= text.size(); ++i)
+    if (i == text.size() || text[i] == at) {
+      parts.push_back(text.substr(start, i - start));
+      start = i + 1;
+    }
+  return parts;
+}
+
+Ref<KtUIText> textOf(const Ref<kite::addons::ui::KtUI>& ui, const std::string& name) {
+  return ui ? std::dynamic_pointer_cast<KtUIText>(ui->getAsset(name, true)) : nullptr;
+}
+
+// The tooltip box left of its owner, centred on it.
+Ref<Anchor> ownerAnchor() {
+  return make<Anchor>(0, 0, Anchor::LEFT, Anchor::CENTER, Anchor::RIGHT, Anchor::CENTER);
+}
+
+// A pinned box right of its region, centred on it.
+Ref<Anchor> pinAnchor() {
+  return make<Anchor>(0, 0, Anchor::RIGHT, Anchor::CENTER, Anchor::LEFT, Anchor::CENTER);
+}
+
+Ref<TooltipStyle> tooltipStyle(const Ref<FontDef>& title = nullptr, const Ref<FontDef>& body = nullptr) {
+  auto style = make<TooltipStyle>();
+  style->titleFormat = title;
+  style->bodyFormat = body;
+  const double width = std::trunc(UU::pt600(200));
+  const double pad = std::trunc(UU::pt600(5));
+  style->titleWidth = width;
+  style->bodyWidth = width;
+  style->leftPadding = pad;
+  style->rightPadding = pad;
+  style->topPadding = pad;
+  style->bottomPadding = pad;
+  return style;
+}
+
+Ref<TooltipData> tooltip(const std::string& title, const std::string& body,
+                         const Ref<TooltipStyle>& style) {
+  auto data = make<TooltipData>();
+  data->title = title;
+  data->body = body;
+  data->anchor = ownerAnchor();
+  data->style = style;
+  return data;
+}
+
+Ref<kite::addons::ui::IKtUIWidget> asWidget(const Ref<KtSprite>& sprite) {
+  return std::dynamic_pointer_cast<kite::addons::ui::IKtUIWidget>(
+      std::static_pointer_cast<vellum::core::Object>(sprite));
+}
+
+// A boss element's level at the difficulty: the nearest easier level it gives.
+int32_t bossLevel(const vellum::xml::XmlElement& boss, const std::string& difficulty) {
+  int32_t level = U::xml_i(boss, difficulty, 0);
+  const bool easyGiven = boss.hasAttribute("casual") || boss.hasAttribute("easy");
+  if (difficulty == Difficulty::CASUAL || difficulty == Difficulty::EASY) {
+    if (easyGiven) level = U::xml_i(boss, "easy", 0);
+  } else if (difficulty == Difficulty::MEDIUM) {
+    if (boss.hasAttribute("medium"))
+      level = U::xml_i(boss, "medium", 0);
+    else if (easyGiven)
+      level = U::xml_i(boss, "easy", 0);
+  } else if (difficulty == Difficulty::HARD) {
+    if (boss.hasAttribute("hard"))
+      level = U::xml_i(boss, "hard", 0);
+    else if (boss.hasAttribute("medium"))
+      level = U::xml_i(boss, "medium", 0);
+    else if (easyGiven)
+      level = U::xml_i(boss, "easy", 0);
+  }
+  return level;
 }
 
 }  // namespace
@@ -108,20 +223,15 @@ void Popup_MapPreview::showForBonus(double x_, double y_) {
   _ui->set_y(_ui->y + dy);
 }
 
-void Popup_MapPreview::setupBonus() {
-  if (!_ui) return;
-  _ui->setMode("bonus");
-  const Ref<BonusData> bonus = _bonusData ? _bonusData->bonus : nullptr;
-  if (!bonus) return;
-  if (_text_title) _text_title->set_text(UU::sysTxt(bonus->title));
-  if (_text_body) _text_body->set_text(withHeroNames(UU::sysTxt(bonus->description)));
-}
-
 void Popup_MapPreview::setup() {
   if (!_ui || !_pearlData) return;
   _pearlType = PearlTypes::fromString(_pearlData->type);
   const bool small = !(_pearlData->hasHard && _pearlData->hasMed);
+  if (auto earned = textOf(_ui, "text_reward_pass_value"))
+    _textDefRewardEarned = FontDef::copyFromKtText(earned);
   // Only a style template of rewards not yet earned.
+  if (auto notEarned = textOf(_ui, "text_reward_not_earned"))
+    _textDefRewardNotEarned = FontDef::copyFromKtText(notEarned);
   _ui->removeAsset("text_reward_not_earned");
   if (_pearlType == PearlType::Place || small)
     setupSmall();
@@ -276,7 +386,8 @@ void Popup_MapPreview::onCursorTimer(const Ref<kite::util::KtTimer>&) {
     const auto it = std::find(list.begin(), list.end(), widget);
     if (it != list.end()) index = static_cast<int32_t>(it - list.begin());
   }
-  cursor->set_location(index);
+  // A region the list lacks leaves the cursor where it is: -1 is no place.
+  if (index >= 0) cursor->set_location(index);
   onCursorEvent("cursor_jump", std::dynamic_pointer_cast<kite::addons::ui::IKtUIWidget>(
                                    std::static_pointer_cast<vellum::core::Object>(region)));
 }
@@ -327,10 +438,470 @@ void Popup_MapPreview::onClick(const std::string& difficulty) {
   refreshTooltips();
 }
 
-void Popup_MapPreview::showEnemyData(const std::optional<Waves>&, const std::optional<WaveSummary>&) {}
-void Popup_MapPreview::showRewardData(const std::string&) {}
-void Popup_MapPreview::showMapData() {}
-void Popup_MapPreview::refreshTooltips() {}
+void Popup_MapPreview::showEnemyData(const std::optional<Waves>& waves,
+                                     const std::optional<WaveSummary>& summary) {
+  if (!_ui) return;
+  const WaveSummary data = summary.value_or(WaveSummary{});
+  const Ref<KtUIText> wavesText = textOf(_ui, "text_waves_value");
+  const Ref<KtUIText> levelsText = textOf(_ui, "text_levels_value");
+  if (levelsText)
+    levelsText->set_text(data.minLevel == data.maxLevel
+                             ? std::to_string(data.minLevel)
+                             : std::to_string(data.minLevel) + "-" + std::to_string(data.maxLevel));
+  if (wavesText) wavesText->set_text(std::to_string(data.numWaves));
+  if (data.numWaves == -1) {
+    if (wavesText) wavesText->set_text("");
+    if (!_infinity) {
+      _infinity = make<KtSprite>(0.0, 0.0);
+      if (auto key = U::loadMonoScaledImage("assets/gfx/_hd/ui/doodads/infinity_black.png",
+                                            KtG::height / 1200.0, {.smooth = true}))
+        _infinity->loadGraphic(*key);
+      _infinity->scrollFactor->set(0, 0);
+      if (wavesText) {
+        _infinity->set_x(std::trunc(wavesText->x +
+                                    (wavesText->get_width() - _infinity->get_width()) * 0.5));
+        _infinity->set_y(std::trunc(wavesText->y +
+                                    (wavesText->get_height() - _infinity->get_height()) * 0.5));
+      }
+      add(_infinity);
+    }
+    _infinity->set_visible(true);
+  } else if (_infinity) {
+    _infinity->set_visible(false);
+  }
+  showMonsters(data.names, waves.value_or(Waves{}), _difficulty == Difficulty::CASUAL);
+}
+
+void Popup_MapPreview::showMonsters(const std::vector<std::string>& names, const Waves& waves,
+                                    bool casual) {
+  if (!_ui) return;
+  const Ref<KtUIText> titleText = textOf(_ui, "text_tooltip_title");
+  const Ref<KtUIText> bodyText = textOf(_ui, "text_tooltip_body");
+  if (titleText) titleText->set_visible(false);
+  if (bodyText) bodyText->set_visible(false);
+  const Ref<FontDef> titleFormat = titleText ? FontDef::copyFromKtText(titleText) : nullptr;
+  const Ref<FontDef> bodyFormat = bodyText ? FontDef::copyFromKtText(bodyText) : nullptr;
+  if (tooltips) tooltips->clear();
+  const Ref<KtSprite> area = _ui->getAsset("region_types", true);
+  if (!_group_icons) {
+    _group_icons = _ui->getGroup("icons", true);
+    if (!_group_icons) return;
+    // Once, so the icons draw over the whole layout.
+    _ui->remove(_group_icons, true);
+    _ui->add(_group_icons);
+  }
+  while (_group_icons->get_members() && !_group_icons->get_members()->empty()) {
+    const Ref<KtSprite> first = _group_icons->get_members()->front();
+    _group_icons->remove(first, true);
+    if (!first) continue;
+    first->kill();
+    first->destroy();
+  }
+  const bool styleHD = hd();
+  const int32_t iconHeight =
+      Main::OMNI && Main::OMNI->GRAPHICS
+          ? Main::OMNI->GRAPHICS->getHeight(std::string("enemy_icon") + (styleHD ? "_hd" : ""))
+          : -1;
+  double scale = styleHD ? UU::pt600(1) * 0.5
+                         : (area ? area->get_height() : 0) * 0.5 / (iconHeight > 0 ? iconHeight : 1);
+  const Ref<Factory_Enemy> factory = Main::OMNI ? Main::OMNI->factory_enemy : nullptr;
+  const Ref<TooltipStyle> style = tooltipStyle(titleFormat, bodyFormat);
+  for (const auto& id : names) {
+    const Ref<EnemyParams> params = factory ? factory->getEnemyParams(id, true, casual) : nullptr;
+    if (!params) {
+      // An id the enemy table lacks shows nothing rather than the stand-in's icon.
+      vellum::core::Trace::trace(Dynamic(mapName() + ": no enemy \"" + id + "\" to preview"));
+      continue;
+    }
+    const bool boss = params->list_types &&
+                      std::find(params->list_types->begin(), params->list_types->end(), "boss") !=
+                          params->list_types->end();
+    Ref<KtSprite> icon;
+    int32_t lowest = 9999999, highest = 0;
+    if (boss) {
+      // A whole scale in the original style, at least 1: the loader refuses 0.
+      if (!styleHD) scale = std::max(1.0, std::trunc(scale));
+      auto sprite = make<KtUISprite>(0.0, 0.0);
+      const std::string path =
+          U::gfx(std::string(styleHD ? "_hd/" : "_orig/") + "enemies/unknown/icon");
+      if (auto key = U::loadMonoScaledImage(path, scale, {.smooth = styleHD})) {
+        sprite->loadGraphic(*key);
+        icon = sprite;
+      }
+      for (const auto& element : boss_data) {
+        const int32_t level = bossLevel(element, _difficulty);
+        lowest = level;
+        highest = level;
+      }
+    } else if (factory) {
+      icon = factory->getIcon(id, scale, -1, false, false);
+    }
+    if (!icon) continue;
+    _group_icons->add(icon);
+    if (area) {
+      icon->set_x(area->x);
+      icon->set_y(area->y);
+    }
+    for (const auto& wave : waves) {
+      if (!wave || wave->type != id) continue;
+      highest = std::max(highest, wave->level);
+      lowest = std::min(lowest, wave->level);
+    }
+    const std::string body = UU::getEnemyDescShort(params.get(), lowest, highest, _difficulty);
+    const std::string title = boss ? "???" : UU::sysTxt(params->flavor_name.value_or(""), "u");
+    if (tooltips) tooltips->add(icon, tooltip(title, body, style));
+  }
+  layOutIcons();
+  addMonsterRegions();
+}
+
+void Popup_MapPreview::layOutIcons() {
+  const auto members = _group_icons ? _group_icons->get_members() : nullptr;
+  if (!members) return;
+  const int32_t n = static_cast<int32_t>(members->size());
+  const int32_t rows = n <= 4 ? 1 : 2;
+  const int32_t places = n <= 4 ? n : (n + 1) / 2;
+  const Ref<KtSprite> area = _ui->getAsset(rows == 1 ? "region_types_small" : "region_types", true);
+  if (!area) return;
+  if (const Ref<KtUIText> caption = textOf(_ui, "text_types"))
+    caption->set_y(std::trunc(area->y - std::trunc(UU::pt600(5)) - caption->get_height()));
+  if (places <= 0) return;
+  const double cellWidth = std::trunc(area->get_width() / places);
+  const double cellHeight = std::trunc(area->get_height() / rows);
+  const double firstX = std::trunc(cellWidth * 0.25 + area->x);
+  double rowY = std::trunc(area->y);
+  int32_t index = 0;
+  for (int32_t row = 0; row < rows; ++row) {
+    double columnX = firstX;
+    for (int32_t place = 0; place < places; ++place, ++index) {
+      if (index >= n) break;
+      const Ref<KtSprite> icon = (*members)[static_cast<size_t>(index)];
+      if (!icon || !icon->graphic) continue;
+      const auto pixels = icon->updateFramePixels();
+      const auto bounds = pixels ? UU::transparentBounds(*pixels) : vellum::geom::Rectangle();
+      icon->set_x(std::trunc(columnX - bounds.x - bounds.width * 0.5));
+      icon->set_y(std::trunc(rowY - bounds.y - bounds.height * 0.5));
+      columnX += cellWidth;
+    }
+    rowY += cellHeight;
+  }
+}
+
+void Popup_MapPreview::addMonsterRegions() {
+  const auto members = _group_icons ? _group_icons->get_members() : nullptr;
+  if (!members || !cursor) return;
+  const size_t n = members->size();
+  for (size_t i = 0; i < n; ++i)
+    if (auto old = _ui->getAsset("monster_region_" + std::to_string(i), true))
+      cursor->removeWidget(asWidget(old));
+  cursor->clearWidgets();
+  addStarRegions();
+  const int32_t step = std::max<int32_t>(1, vellum::core::Num::toInt(std::trunc(UU::pt600(10))));
+  for (size_t i = 0; i < n; ++i) {
+    const Ref<KtSprite> icon = (*members)[i];
+    if (!icon) continue;
+    const std::string name = "monster_region_" + std::to_string(i);
+    auto region = std::dynamic_pointer_cast<CursorRegion>(_ui->getAsset(name, true));
+    if (!region) {
+      region = make<CursorRegion>();
+      region->ID = static_cast<int32_t>(i);
+      region->scrollFactor->set(0, 0);
+      _ui->addAsset(region, name);
+    }
+    region->name = name;
+    region->resize(icon->get_width(), UU::quantize(icon->get_height(), step));
+    region->set_x(icon->x);
+    region->set_y(UU::quantize(icon->y, step));
+    cursor->addWidget(region);
+  }
+}
+
+void Popup_MapPreview::refreshTooltips() {
+  if (!_stars || !tooltips) return;
+  const Ref<TooltipStyle> style = tooltipStyle();
+  for (const auto& [name, star] : *_stars) {
+    if (!star) continue;
+    std::string word = "UNKNOWN";
+    if (name == Difficulty::CASUAL) word = "CASUAL";
+    else if (name == Difficulty::EASY) word = "NORMAL";
+    else if (name == Difficulty::MEDIUM) word = "ADVANCED";
+    else if (name == Difficulty::HARD) word = "EXTREME";
+    tooltips->add(star->getStarBtn(),
+                  tooltip(UU::sysTxt("$MISC_" + word, "fu"), UU::sysTxt("$TOOLTIP_" + word), style));
+  }
+}
+
+void Popup_MapPreview::onStickyTooltip(bool sticky, const std::string& regionName) {
+  if (!tooltips) return;
+  if (!sticky || regionName.empty()) {
+    hasSticky = false;
+    tooltips->set_showTooltipArrow(true);
+    tooltips->set_fixedPosition(nullptr);
+    return;
+  }
+  hasSticky = true;
+  tooltips->set_showTooltipArrow(false);
+  if (const Ref<KtSprite> region = _ui ? _ui->getAsset(regionName, true) : nullptr)
+    tooltips->set_fixedPosition(make<kite::addons::ui::TooltipFixedPosition>(region, pinAnchor()));
+}
+
+void Popup_MapPreview::onCursorEvent(const std::string& code, const Sender& widget) {
+  VEXILPopUp::onCursorEvent(code, widget);
+  if (cursorJumpedThisFrame || destroyed) return;
+  const auto region = std::dynamic_pointer_cast<CursorRegion>(widget);
+  if (!region || !region->name) return;
+  const std::string& name = *region->name;
+  if (name.find("star_region") != std::string::npos) {
+    if (region->ID < 0 || region->ID > 3) return;
+    const std::string difficulty = Difficulty::fromInt(region->ID);
+    cursorJumpedThisFrame = true;
+    auto timer = make<kite::util::KtTimer>();
+    _tooltipTimers.push_back(timer);
+    timer->start(CURSOR_DELAY, kite::util::KtTimer::Callback(
+                                   [this, difficulty](const Ref<kite::util::KtTimer>& t) {
+                                     onStarTooltipTimer(t, difficulty);
+                                   }),
+                 1);
+  } else if (name.find("monster_region") != std::string::npos) {
+    cursorJumpedThisFrame = true;
+    if (cursor) cursor->set_visible(true);
+    Ref<KtSprite> icon;
+    const auto members = _group_icons ? _group_icons->get_members() : nullptr;
+    if (members && region->ID >= 0 && static_cast<size_t>(region->ID) < members->size())
+      icon = (*members)[static_cast<size_t>(region->ID)];
+    onStickyTooltip(true, "region_tooltip_monster");
+    if (tooltips && icon) {
+      tooltips->stickyTooltipFor(icon, true);
+      tooltips->showTooltipFor(icon, true);
+    }
+  }
+}
+
+void Popup_MapPreview::onStarTooltipTimer(const Ref<kite::util::KtTimer>& timer,
+                                          const std::string& difficulty) {
+  std::erase(_tooltipTimers, timer);
+  if (destroyed) return;
+  onClick(difficulty);
+  if (cursor) cursor->set_visible(true);
+  const auto star = getStar(difficulty);
+  if (!star) return;
+  onStickyTooltip(true, "region_tooltip_star");
+  if (tooltips) {
+    tooltips->stickyTooltipFor(star->getStarBtn(), true);
+    tooltips->showTooltipFor(star->getStarBtn(), true);
+  }
+}
+
+void Popup_MapPreview::onActionAnalog(kite::input::actions::KtActionAnalog& action) {
+  VEXILPopUp::onActionAnalog(action);
+  if (!hasSticky || !aMouseMove || &action != aMouseMove.get() || !_group_icons) return;
+  const auto members = _group_icons->get_members();
+  if (!members) return;
+  for (size_t i = 0; i < members->size(); ++i) {
+    onStickyTooltip(false);
+    if (tooltips) tooltips->stickyTooltipFor((*members)[i], false);
+  }
+}
+
+std::string Popup_MapPreview::getStarDifficultyFromCursorWidget(const Sender& widget) {
+  if (_stars)
+    for (const auto& [name, star] : *_stars)
+      if (star && widget && asWidget(star->getStarBtn()) == widget) return star->difficulty;
+  return "unknown";
+}
+
+Ref<KtSprite> Popup_MapPreview::getIconFromCursorWidget(const Sender& widget) {
+  const auto basic = std::dynamic_pointer_cast<kite::KtBasic>(widget);
+  if (!widget) return nullptr;
+  const int32_t id = basic ? basic->ID : 0;
+  const auto members = _group_icons ? _group_icons->get_members() : nullptr;
+  if (id < 0 || !members || static_cast<size_t>(id) >= members->size()) return nullptr;
+  return (*members)[static_cast<size_t>(id)];
+}
+
+void Popup_MapPreview::showMapData(const std::optional<std::string>& mapId) {
+  if (!_ui) return;
+  const Ref<KtSprite> region = _ui->getAsset("region_thumbnail", true);
+  const std::string map = mapId ? *mapId : (_pearlData ? _pearlData->level_id.value_or("") : "");
+  if (!region || map.empty() || !Main::OMNI || !Main::OMNI->index || !Main::SESSION) return;
+  const int32_t perSquare = Main::OMNI->index->tiles_per_square;
+  const int32_t tilesHigh = Main::SESSION->heightInSquares * perSquare;
+  const int32_t tilesWide = Main::SESSION->widthInSquares * perSquare;
+  if (tilesHigh <= 0 || tilesWide <= 0) return;
+  // At least a pixel a tile: a region lower than the map would draw nothing.
+  const int32_t scale =
+      std::max(1, vellum::core::Num::toInt(std::trunc(region->get_height() / tilesHigh)));
+  const int32_t height = tilesHigh * scale;
+  const int32_t width = tilesWide * scale;
+  const int32_t X = vellum::core::Num::toInt(std::trunc(region->x + (region->get_width() - width) * 0.5));
+  const int32_t Y =
+      vellum::core::Num::toInt(std::trunc(region->y + (region->get_height() - height) * 0.5));
+  if (thePreview) {
+    remove(thePreview, true);
+    thePreview->destroy();
+    thePreview = nullptr;
+  }
+  thePreview = make<BattleFieldPreview>(X, Y, map, _difficulty, scale);
+  add(thePreview);
+  if (cursor) {
+    remove(cursor, true);
+    add(cursor);
+  }
+}
+
+void Popup_MapPreview::showRewardData(const std::string& difficulty) {
+  if (!_ui || !_pearlData) return;
+  const bool plus = Main::OMNI && Main::OMNI->PLAY_PLUS;
+  const Ref<ScenarioReward> pass = _pearlData->getReward(difficulty, false, plus);
+  const Ref<ScenarioReward> perfect = _pearlData->getReward(difficulty, true, plus);
+  const Ref<GameProgress> game = progress();
+  const PearlStatus status =
+      game ? game->getPearlStatus(_pearlData->level_id.value_or(""), difficulty) : PearlStatus::None;
+  const Ref<FontDef> passStyle =
+      status == PearlStatus::None ? _textDefRewardNotEarned : _textDefRewardEarned;
+  const Ref<FontDef> perfectStyle =
+      status == PearlStatus::Perfect ? _textDefRewardEarned : _textDefRewardNotEarned;
+  showRewardLine(pass, "text_reward_pass", "text_reward_pass_value", passStyle, _itemPassed);
+  showRewardLine(perfect, "text_reward_perfect", "text_reward_perfect_value", perfectStyle,
+                 _itemPerfect);
+}
+
+void Popup_MapPreview::showRewardLine(const Ref<ScenarioReward>& reward, const std::string& label,
+                                      const std::string& value, const Ref<FontDef>& style,
+                                      Ref<KtUISprite>& icon) {
+  const Ref<KtUIText> labelText = textOf(_ui, label);
+  const Ref<KtUIText> valueText = textOf(_ui, value);
+  if (style) {
+    if (labelText) style->apply(nullptr, labelText);
+    if (valueText) style->apply(nullptr, valueText);
+  }
+  // A difficulty without that reward shows an empty value.
+  if (valueText) valueText->set_text(reward ? reward->get_description() : std::string());
+  if (reward && reward->item && labelText && valueText) {
+    const double height = labelText->get_height();
+    const double size = hd() ? height : std::trunc(1.25 * height);
+    auto made = UU::getItemIcon(reward->item, size);
+    if (icon) {
+      _ui->remove(icon, true);
+      icon->destroy();
+      icon = nullptr;
+    }
+    icon = made;
+    if (icon) {
+      icon->set_x(valueText->x);
+      icon->set_y(valueText->y + (valueText->get_height() - icon->get_height()) * 0.5);
+      _ui->add(icon);
+      icon->set_visible(true);
+      valueText->set_text("  " + valueText->text);
+    }
+  } else if (icon) {
+    icon->set_visible(false);
+  }
+}
+
+Ref<Item> Popup_MapPreview::getItemFromReward(const Ref<ScenarioReward>& reward) {
+  if (!reward) return nullptr;
+  if (reward->item) return reward->item;
+  std::vector<std::string> parts = split(reward->value, '_');
+  if (parts.size() != 3) return nullptr;
+  // A book is an accessory.
+  if (lower(parts[0]) == "weapon" && lower(parts[1]) == "book") parts[0] = "accessory";
+  if (!Main::OMNI || !Main::OMNI->itemIndex) return nullptr;
+  bool ok = false;
+  int32_t level = vellum::core::Num::parseInt(parts[2], &ok);
+  if (!ok) level = 0;
+  return Main::OMNI->itemIndex->getItem(enums::ItemClasses::fromString(parts[0]), parts[1], level);
+}
+
+std::string Popup_MapPreview::mapName() const {
+  if (_bonusData && _bonusData->bonus) return "bonus mission \"" + _bonusData->bonus->id + "\"";
+  if (_pearlData) return "map \"" + _pearlData->level_id.value_or("") + "\"";
+  return "map preview";
+}
+
+void Popup_MapPreview::setupBonus() {
+  if (!_ui) return;
+  _ui->setMode("bonus");
+  const Ref<BonusData> bonus = _bonusData ? _bonusData->bonus : nullptr;
+  if (!bonus) return;
+  if (_text_title) _text_title->set_text(UU::sysTxt(bonus->title));
+  if (_text_body) _text_body->set_text(withHeroNames(UU::sysTxt(bonus->description)));
+  if (auto found = UU::getAllyBossXML(bonus->id)) {
+    boss_data = found->bosses;
+    ally_data = found->allies;
+  }
+  easy_waves = UU::bakeWaveXml(bonus->id, "easy");
+  easy_data = getWaveData(easy_waves.value_or(Waves{}), "easy");
+  showMapData(bonus->id);
+  showEnemyData(easy_waves, easy_data);
+
+  const Ref<BonusProgressEntry> entry =
+      Main::OMNI && Main::OMNI->PLAY_PLUS
+          ? (Main::OMNI->bonusProgress_plus ? Main::OMNI->bonusProgress_plus->getBonusProgressEntry(bonus->id) : nullptr)
+          : (Main::OMNI && Main::OMNI->bonusProgress ? Main::OMNI->bonusProgress->getBonusProgressEntry(bonus->id) : nullptr);
+  const size_t count = bonus->reward_feats.elements
+                           ? static_cast<size_t>(ArrayStringPair::pairLength(bonus->reward_feats))
+                           : 0;
+  for (size_t i = 0; i < count; ++i) {
+    if (!bonus->rewards || i >= bonus->rewards->size() || !(*bonus->rewards)[i]) continue;
+    const Ref<ScenarioReward> reward = (*bonus->rewards)[i];
+    const auto index = static_cast<int32_t>(i);
+    const std::string feat = ArrayStringPair::a(bonus->reward_feats, index).value_or("");
+    const std::string goal = ArrayStringPair::b(bonus->reward_feats, index).value_or("");
+    std::string criterion;
+    if (feat == "reach_wave")
+      criterion = replaceAll(UU::sysTxt("$BONUS_REACH_WAVE"), "<WAVE_NUM>", goal);
+    else if (feat == "kill_wave")
+      criterion = replaceAll(UU::sysTxt("$BONUS_BEAT_WAVE"), "<WAVE_NUM>", goal);
+    else if (feat == "pass")
+      criterion = UU::upperText(UU::sysTxt("$MISC_PASS"));
+    else if (feat == "perfect")
+      criterion = UU::upperText(UU::sysTxt("$MISC_PERFECT"));
+    else
+      throw vellum::core::Error(mapName() + ": unknown bonus criteria: " + feat);
+    const std::string type = lower(reward->type);
+    std::string text = ".........";
+    Ref<Item> item;
+    if (type == "gold") {
+      text = reward->value + " " + UU::upperText(UU::sysTxt("$MISC_SCRAP"));
+    } else if (type == "xp") {
+      text = reward->value + " " + UU::upperText(UU::sysTxt("$MISC_XP"));
+    } else if (type == "item") {
+      if (!reward->item) reward->item = getItemFromReward(reward);
+      item = reward->item;
+      if (!item) {
+        vellum::core::Trace::trace(Dynamic(mapName() + ": the reward \"" + reward->value +
+                                           "\" names no item"));
+        continue;
+      }
+      text = item->get_name();
+    }
+    bool earned = false;
+    bool found = false;
+    if (entry && entry->achievements && i < entry->achievements->size() &&
+        (*entry->achievements)[i]) {
+      found = true;
+      earned = (*entry->achievements)[i]->achieved;
+    }
+    if (!found)
+      earned = bonus->rewards_earned && i < bonus->rewards_earned->size() &&
+               (*bonus->rewards_earned)[i] == 1;
+    auto line = make<Popup_MapPreview_BonusLine>(criterion, text, item, _ui, _tongue);
+    bonusLines.push_back(line);
+    line->set_locked(!earned);
+    add(line);
+  }
+  const Ref<KtSprite> region = _ui->getAsset("reg_bonus", true);
+  if (!region || bonusLines.empty()) return;
+  const double n = static_cast<double>(bonusLines.size());
+  const double gap = (region->get_height() - n * bonusLines.front()->get_height()) / (n + 1);
+  double y_ = region->y;
+  for (const auto& line : bonusLines) {
+    line->set_x(region->x + region->get_width() * 0.5 - line->get_width() * 0.5);
+    line->set_y(y_ + gap);
+    y_ = line->y + line->get_height();
+  }
+}
 
 void Popup_MapPreview::update(double elapsed) {
   VEXILPopUp::update(elapsed);
@@ -344,6 +915,16 @@ void Popup_MapPreview::destroy() {
     _cursorTimer->cancel();
     _cursorTimer = nullptr;
   }
+  // Each pending star tooltip holds the dialog; none may fire into a closed one.
+  for (const auto& timer : _tooltipTimers)
+    if (timer) timer->cancel();
+  _tooltipTimers.clear();
+  bonusLines.clear();
+  thePreview = nullptr;
+  _group_icons = nullptr;
+  _infinity = nullptr;
+  _itemPassed = nullptr;
+  _itemPerfect = nullptr;
   _text_title = nullptr;
   _text_body = nullptr;
   _pearlData = nullptr;

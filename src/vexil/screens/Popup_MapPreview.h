@@ -7,6 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "kite/addons/ui/FontDef.h"
+#include "kite/addons/ui/KtUIGroup.h"
+#include "kite/addons/ui/KtUISprite.h"
 #include "kite/addons/ui/KtUIText.h"
 #include "kite/util/KtTimer.h"
 #include "vellum/xml/XmlElement.h"
@@ -15,9 +18,13 @@
 
 namespace com::corvanta::vexil {
 
+class BattleFieldPreview;
 class BonusData;
 class EnemyWave;
+class Item;
 class PearlData;
+class Popup_MapPreview_BonusLine;
+class ScenarioReward;
 class UI_MapPreviewStar;
 
 // The dialog between the world map and a site: its title and text, and either the small page
@@ -25,7 +32,14 @@ class UI_MapPreviewStar;
 // the result reached there, the chosen one outlined. "begin" hands the site and the chosen
 // difficulty to the transition hub (a bonus mission always at "easy"); a town is first marked
 // started, and when that completes a step of the story only "pending_town" goes to the opener.
-// "cancel" closes it and sends "close_map_preview".
+// "cancel" closes it and sends "close_map_preview". A difficulty shows its waves, level range,
+// an icon per kind of monster (a boss always as the unknown monster "???") with its tooltip,
+// the pass and perfect rewards and a thumbnail of the map; a bonus mission's page shows its
+// easy waves, its map and one line per bonus criterion.
+//
+// The keyboard and pad cursor walks the star regions, then the monster regions; landing on
+// one pins its tooltip beside the panel ("sticky") until the mouse moves. Only the first
+// cursor event of a frame counts.
 //
 // Its getEvent does not pass "click_button" to the base dialog's, which would close it on
 // "affirm" and "cancel": so the select action's begin runs before anything closes.
@@ -74,6 +88,14 @@ class Popup_MapPreview : public VEXILPopUp {
   vellum::core::Ref<kite::util::KtTimer> _cursorTimer;
   // The code of the star preselected when the page was built, where the jump goes.
   int32_t _cursorStar = -1;
+  // The star tooltips' deferred showings; each holds the dialog, so they go with it.
+  std::vector<vellum::core::Ref<kite::util::KtTimer>> _tooltipTimers;
+  vellum::core::Ref<BattleFieldPreview> thePreview;
+  vellum::core::Ref<kite::addons::ui::KtUIGroup> _group_icons;
+  vellum::core::Ref<kite::KtSprite> _infinity;
+  vellum::core::Ref<kite::addons::ui::KtUISprite> _itemPassed, _itemPerfect;
+  vellum::core::Ref<kite::addons::ui::FontDef> _textDefRewardEarned, _textDefRewardNotEarned;
+  std::vector<vellum::core::Ref<Popup_MapPreview_BonusLine>> bonusLines;
 
   void create() override;
   void update(double elapsed) override;
@@ -81,6 +103,8 @@ class Popup_MapPreview : public VEXILPopUp {
   void getEvent(const std::string& name, const Sender& sender, const vellum::core::Dynamic& data,
                 const Params& params = nullptr) override;
   void onActionDigital(kite::input::actions::KtActionDigital& action) override;
+  void onActionAnalog(kite::input::actions::KtActionAnalog& action) override;
+  void onCursorEvent(const std::string& code, const Sender& widget) override;
 
   virtual void showForBonus(double x, double y);
   virtual void beginBonus();
@@ -93,22 +117,41 @@ class Popup_MapPreview : public VEXILPopUp {
   virtual void setupSmall();
   virtual void setupStars();
   virtual void addStarRegions();
-  // The bonus mission's page: its title and text.
+  // The bonus mission's page: its title and text, its easy waves, its map and its criteria.
   virtual void setupBonus();
+  // The reward's item, or the index's item its "class_type_level" value names; null else.
+  virtual vellum::core::Ref<Item> getItemFromReward(const vellum::core::Ref<ScenarioReward>& reward);
   // Chooses the difficulty; one without a star changes nothing.
   virtual void onClick(const std::string& difficulty);
+  // "unknown" when no star has that button.
+  virtual std::string getStarDifficultyFromCursorWidget(const Sender& widget);
+  virtual vellum::core::Ref<kite::KtSprite> getIconFromCursorWidget(const Sender& widget);
+  // Pins every tooltip beside the named region, or (false, or no name) lets them follow the
+  // pointer again.
+  virtual void onStickyTooltip(bool sticky, const std::string& regionName = std::string());
   virtual vellum::core::Ref<UI_MapPreviewStar> getStar(const std::string& difficulty);
-  // The enemy, reward and map panels of the chosen difficulty are not drawn yet; these are
-  // their hooks, called as the page changes.
+  virtual void refreshTooltips();
+  // A new thumbnail of the map (the site's without an id) centred in "region_thumbnail".
+  virtual void showMapData(const std::optional<std::string>& mapId = std::nullopt);
+  virtual void showRewardData(const std::string& difficulty);
   virtual void showEnemyData(const std::optional<Waves>& waves,
                              const std::optional<WaveSummary>& summary);
-  virtual void showRewardData(const std::string& difficulty);
-  virtual void showMapData();
-  virtual void refreshTooltips();
+  virtual void showMonsters(const std::vector<std::string>& names, const Waves& waves,
+                            bool casual = false);
 
  private:
   void onCursorTimer(const vellum::core::Ref<kite::util::KtTimer>& timer);
+  void onStarTooltipTimer(const vellum::core::Ref<kite::util::KtTimer>& timer,
+                          const std::string& difficulty);
+  void showRewardLine(const vellum::core::Ref<ScenarioReward>& reward, const std::string& label,
+                      const std::string& value,
+                      const vellum::core::Ref<kite::addons::ui::FontDef>& style,
+                      vellum::core::Ref<kite::addons::ui::KtUISprite>& icon);
   void showIndexTexts();
+  void layOutIcons();
+  void addMonsterRegions();
+  // What a trace line or error names: the bonus mission or the map.
+  std::string mapName() const;
   void enter(const vellum::core::Ref<PearlData>& pearl, const vellum::core::Ref<BonusData>& bonus,
              const std::string& difficulty);
 };

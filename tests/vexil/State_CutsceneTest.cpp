@@ -31,6 +31,9 @@
 #include "vexil/screens/State_Transition.h"
 #include "vexil/util/LexiconEx.h"
 #include "vexil/util/SoundManager.h"
+#include "vexil/util/UU.h"
+#include "kite/graphics/KtGraphic.h"
+#include "kite/system/frontEnds/BitmapFrontEnd.h"
 
 namespace com::corvanta::vexil {
 namespace {
@@ -624,6 +627,396 @@ TEST_F(State_CutsceneTest, TwoPlaysWithTheSameClicksDrawTheSameFrames) {
   const auto second = play();
   EXPECT_EQ(first, second);
   EXPECT_EQ(first.back(), 4u) << "three clicks end the scene of three lines";
+}
+
+// --- image lookup ---
+
+class CutsceneLookupTest : public State_CutsceneTest {
+ protected:
+  void image(const std::string& id, int32_t w = 4, int32_t h = 4, uint32_t colour = 0xFF808080u) {
+    auto b = make<vellum::display::BitmapData>(w, h, true, colour);
+    library->entries[id] = {"IMAGE", b->encode(b->rect()), ""};
+  }
+  // A screen not yet set up, with the folders and tables of that style.
+  Ref<State_Cutscene> lookup(bool hd, bool wide = false) {
+    hub->options->set("video.graphics.cutscenes", Dynamic(hd ? "hd" : "original"));
+    auto s = make<State_Cutscene>(std::optional<std::string>("s"));
+    s->initDirs();
+    s->aliases = make<CutsceneAliases>(hd);
+    s->mouthIndex = make<MouthIndex>(hd);
+    s->USING_WIDE_SCREEN = wide;
+    return s;
+  }
+  static std::string id(const kite::system::KtGraphicAsset& a) {
+    return a.assetId() ? *a.assetId() : a.graphic() ? "graphic" : "none";
+  }
+  const std::string hdChars = "assets/gfx/_hd/cutscenes/char/";
+  const std::string origChars = "assets/gfx/_orig/cutscenes/char/";
+  const std::string bkg = "assets/gfx/_hd/cutscenes/bkg/";
+};
+
+TEST_F(CutsceneLookupTest, EachRuleFindsItsPicture) {
+  addText("assets/xml/scenes/aliases.xml",
+          "<aliases><alias ids='old' src='ann'/><alias ids='lit' light='glow'/></aliases>");
+  image(hdChars + "ann.png");
+  image(hdChars + "ann_hd.png");
+  image(hdChars + "bob.png");
+  image(origChars + "ann.png");
+  image(origChars + "ann_hd.png");
+  image(bkg + "wide/sky.png");
+  image(bkg + "sky.png");
+  image(bkg + "fore/a_b_talk.png");
+  image(hdChars + "light/a_b_talk.png");
+  struct Case {
+    bool hd, wide;
+    std::string folder, name, want;
+  };
+  const std::vector<Case> cases = {
+      {true, false, "chars", "ann", hdChars + "ann_hd.png"},
+      {true, false, "chars", "bob", hdChars + "bob.png"},
+      {false, false, "chars", "ann", origChars + "ann.png"},
+      {false, false, "chars", "nobody", origChars + "image_not_found.png"},
+      {false, false, "chars", "old", origChars + "ann.png"},
+      {true, true, "bkg", "sky", bkg + "wide/sky.png"},
+      {true, false, "bkg", "sky", bkg + "sky.png"},
+      {true, true, "bkg", "none", bkg + "wide/image_not_found.png"},
+      {true, false, "fore", "a_talk_b", bkg + "fore/a_b_talk.png"},
+      {false, false, "fore", "a_talk_b", bkg + "fore/a_b_talk.png"},
+      {true, false, "light", "a_talk_b", hdChars + "light/a_b_talk.png"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.folder + " " + c.name + (c.hd ? " hd" : " original") + (c.wide ? " wide" : ""));
+    auto s = lookup(c.hd, c.wide);
+    const std::string folder = c.folder == "chars"  ? s->DIR_CHARS
+                               : c.folder == "bkg"  ? s->DIR_BACKGROUNDS
+                               : c.folder == "fore" ? s->DIR_FOREGROUNDS
+                                                    : s->DIR_CHARS_LIGHT;
+    EXPECT_EQ(id(s->getCutsceneImage(folder, c.name)), c.want);
+  }
+  auto s = lookup(false);
+  EXPECT_EQ(id(s->getCutsceneImage(s->DIR_CHARS, "nobody", "png", false)), "none");
+  EXPECT_EQ(s->imgAlias("old_talk"), "ann_talk");
+  EXPECT_EQ(s->imgAlias("o_talkld"), "ann_talk");
+  EXPECT_EQ(s->imgAlias("new_talk"), "new_talk");
+  EXPECT_EQ(s->lightAlias("lit_talk"), "glow_talk");
+  EXPECT_EQ(s->lightAlias("old"), "old");
+  EXPECT_THROW(s->getCutsceneImage(s->DIR_CHARS, "../../x"), vellum::core::Error);
+}
+
+TEST_F(CutsceneLookupTest, ATalkingPortraitIsItsBuiltFrameAndExistenceIsTheFileAlone) {
+  addText(hdChars + "mouth.txt", "ann:1,1\n");
+  image(hdChars + "ann.png", 6, 6, 0xFF808080u);
+  image(hdChars + "ann_mouth.png", 2, 2, 0xFFFF0000u);
+  addText("assets/xml/scenes/aliases.xml", "<aliases><alias ids='old' src='ann'/></aliases>");
+  auto s = lookup(true);
+  const auto talk = s->getCutsceneImage(s->DIR_CHARS, "old_talk");
+  ASSERT_TRUE(talk.graphic()) << id(talk);
+  EXPECT_EQ(talk.graphic()->bitmap->getPixel32(1, 1), 0xFFFF0000u);
+  EXPECT_EQ(talk.graphic()->bitmap->getPixel32(3, 3), 0xFF808080u);
+  EXPECT_TRUE(kite::KtG::bitmap->checkCache(hdChars + "ann_talk.png"));
+  EXPECT_TRUE(s->existsCSImage(s->DIR_CHARS, "ann"));
+  EXPECT_FALSE(s->existsCSImage(s->DIR_CHARS, "old")) << "an alias target under another name";
+  EXPECT_FALSE(s->existsCSImage(s->DIR_CHARS, "ann_talk")) << "only in the cache";
+
+  // Re-keying moves the cache entry, not the graphic's own key.
+  auto sprite = make<kite::KtSprite>(0, 0);
+  sprite->loadGraphic(talk);
+  const auto own = talk.graphic()->key;
+  s->fixStoredKey(sprite, s->DIR_CHARS, "old");
+  EXPECT_EQ(kite::KtG::bitmap->get(hdChars + "ann.png"), talk.graphic());
+  EXPECT_FALSE(kite::KtG::bitmap->checkCache(hdChars + "ann_talk.png"));
+  EXPECT_EQ(talk.graphic()->key, own);
+  s->changeKey(std::string("null"), std::string("x"));
+  s->changeKey(hdChars + "ann.png", std::nullopt);
+  s->changeKey(std::string("nothing"), std::string("x"));
+  EXPECT_FALSE(kite::KtG::bitmap->checkCache("x"));
+  EXPECT_EQ(kite::KtG::bitmap->get(hdChars + "ann.png"), talk.graphic());
+}
+
+TEST_F(CutsceneLookupTest, BackgroundsArePlainImagesElseStitchedElseThePlaceholder) {
+  image(bkg + "p.png");
+  image(bkg + "j.jpg");
+  image(bkg + "wide/p.png");
+  image(bkg + "base.png", 8, 6, 0xFF0000FFu);
+  image(bkg + "dot.png", 2, 2, 0xFFFF0000u);
+  // A trailing line feed gives an empty last entry, which is skipped.
+  addText(bkg + "s.stitch.txt", "base.png\ndot.png:1,1\n");
+  addText(bkg + "s_hd.stitch.txt", "base.png\ndot.png:5,3\n");
+  addText(bkg + "nobase.stitch.txt", "missing.png\nbase.png\ndot.png\n");
+  struct Case {
+    bool hd, wide;
+    std::string name, want;
+  };
+  const std::vector<Case> cases = {
+      {false, false, "p", bkg + "p.png"},
+      {false, true, "p", bkg + "wide/p.png"},
+      {false, false, "j", bkg + "j.jpg"},
+      {false, false, "s", bkg + "s.stitch.txt"},
+      {true, false, "s", bkg + "s_hd.stitch.txt"},
+      {false, false, "s.stitch", bkg + "s.stitch.txt"},
+      {false, false, "nothing", bkg + "image_not_found.png"},
+      {false, true, "nothing", bkg + "wide/image_not_found.png"},
+      {false, false, "nobase", bkg + "image_not_found.png"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name + (c.hd ? " hd" : " original") + (c.wide ? " wide" : ""));
+    hub->options->set("video.graphics.cutscenes", Dynamic(c.hd ? "hd" : "original"));
+    EXPECT_EQ(id(UU::getBkgImage(c.name, c.wide)), c.want);
+  }
+  auto plain = kite::KtG::bitmap->get(bkg + "s.stitch.txt");
+  auto hd = kite::KtG::bitmap->get(bkg + "s_hd.stitch.txt");
+  ASSERT_TRUE(plain && hd);
+  EXPECT_EQ(plain->bitmap->getPixel32(1, 1), 0xFFFF0000u);
+  EXPECT_EQ(hd->bitmap->getPixel32(5, 3), 0xFFFF0000u);
+  EXPECT_EQ(hd->bitmap->getPixel32(1, 1), 0xFF0000FFu);
+  EXPECT_FALSE(kite::KtG::bitmap->checkCache(bkg + "nobase.stitch.txt"));
+}
+
+TEST_F(CutsceneLookupTest, TheSampleScenesPicturesAreFoundInBothStylesAndAspects) {
+  for (const bool hd : {true, false})
+    for (const bool wide : {true, false}) {
+      SCOPED_TRACE(std::string(hd ? "hd" : "original") + (wide ? " wide" : ""));
+      auto s = lookup(hd, wide);
+      for (const char* name : {"harrow_square", "ford_night"}) {
+        const std::string got = id(UU::getBkgImage(name, wide));
+        EXPECT_EQ(got.find("image_not_found"), std::string::npos) << name << " " << got;
+        EXPECT_TRUE(State_Cutscene::loadSource(make<kite::KtSprite>(0, 0), UU::getBkgImage(name, wide)));
+      }
+      for (const char* name : {"wren", "brannoc", "wren_talk", "wren_cloak_talk", "brannoc_talk"}) {
+        const auto got = s->getCutsceneImage(s->DIR_CHARS, name);
+        EXPECT_EQ(id(got).find("image_not_found"), std::string::npos) << name;
+      }
+      for (const char* name : {"lamp_wren", "fire_brannoc"})
+        EXPECT_TRUE(s->existsCSImage(s->DIR_CHARS_LIGHT, name)) << name;
+      EXPECT_EQ(id(s->getCutsceneImage(s->DIR_FOREGROUNDS, "lamp_post")), s->DIR_FOREGROUNDS + "lamp_post.png");
+    }
+}
+
+// --- the frame update ---
+
+class CutsceneFrameTest : public State_CutsceneTest {
+ protected:
+  Ref<ScriptedCutscene> scene() {
+    script("<wait_for_click/><wait_for_click/><wait_for_click/><wait_for_click/>");
+    auto s = open();
+    s->waitTarget = WaitTarget::NONE;
+    return s;
+  }
+  static void tick(const Ref<ScriptedCutscene>& s, double dt = 1.0 / 60) {
+    kite::KtG::elapsed = dt;
+    s->update(dt);
+  }
+};
+
+TEST_F(CutsceneFrameTest, AnEntranceThatOvershootsIsSnappedOntoItsRestingPlace) {
+  struct Case {
+    WaitTarget target;
+    const char* midSide;
+    double start, speed;
+  };
+  const Case cases[] = {
+      {WaitTarget::LEFT_ENTER, "", -5, 800},
+      {WaitTarget::RIGHT_ENTER, "", 710, -800},
+      {WaitTarget::MID_ENTER, "left", 295, 800},
+      {WaitTarget::MID_ENTER, "right", 305, -800},
+      {WaitTarget::MID_ENTER, "up", 305, -800},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(static_cast<int>(c.target)) + c.midSide);
+    auto s = scene();
+    const int32_t before = s->commandNum;
+    Ref<kite::KtSprite> sprite = c.target == WaitTarget::LEFT_ENTER    ? s->leftSprite
+                                 : c.target == WaitTarget::RIGHT_ENTER ? s->rightSprite
+                                                                       : s->midSprite;
+    sprite->makeGraphic(100, 200);
+    s->offset_right.x = -10;
+    s->midTargetX = 300;
+    s->midTargetSide = c.midSide;
+    sprite->x = c.start;
+    sprite->velocity->set(c.speed, 0);
+    s->waitTarget = c.target;
+    tick(s);
+    const double rest = c.target == WaitTarget::LEFT_ENTER    ? 0
+                        : c.target == WaitTarget::RIGHT_ENTER ? 800 - 100 - 10
+                                                              : 300;
+    if (c.target == WaitTarget::RIGHT_ENTER) {
+      // 710 less one step is still 6.7 px short: one more step.
+      EXPECT_EQ(s->commandNum, before);
+      tick(s);
+    }
+    EXPECT_EQ(sprite->x, rest);
+    EXPECT_EQ(sprite->velocity->x, 0);
+    EXPECT_EQ(s->commandNum, before + 1);
+  }
+}
+
+TEST_F(CutsceneFrameTest, FadesFinishTheStepAfterTheyReachTheirEnd) {
+  auto s = scene();
+  const int32_t before = s->commandNum;
+  s->leftSprite->makeGraphic(100, 200);
+  s->leftSprite->set_alpha(0.5);
+  s->leftFadeVelocity = 2;
+  s->leftEntering = true;
+  s->waitTarget = WaitTarget::LEFT_ENTER_FADE;
+  tick(s, 0.25);
+  EXPECT_EQ(s->leftSprite->alpha, 1);
+  EXPECT_EQ(s->commandNum, before) << "alpha reached 1 in this step";
+  tick(s, 0.25);
+  EXPECT_EQ(s->commandNum, before + 1);
+  EXPECT_EQ(s->leftFadeVelocity, 0);
+  EXPECT_FALSE(s->leftEntering);
+
+  // The fade-out ends with the side reset: alpha 1, still, at (-10, -10), 1 by 1, light hidden.
+  s->leftSpriteLight->set_visible(true);
+  s->leftFadeVelocity = -4;
+  s->waitTarget = WaitTarget::LEFT_EXIT_FADE;
+  tick(s, 0.25);
+  EXPECT_EQ(s->leftSprite->alpha, 0);
+  EXPECT_EQ(s->commandNum, before + 1);
+  tick(s, 0.25);
+  EXPECT_EQ(s->commandNum, before + 2);
+  EXPECT_EQ(s->leftSprite->alpha, 1);
+  EXPECT_EQ(s->leftFadeVelocity, 0);
+  EXPECT_EQ(s->leftSprite->x, -10);
+  EXPECT_EQ(s->leftSprite->y, -10);
+  EXPECT_EQ(s->leftSprite->get_pixels()->width(), 1);
+  EXPECT_EQ(s->leftSprite->get_pixels()->height(), 1);
+  EXPECT_FALSE(s->leftSpriteLight->visible);
+
+  // The background overlay fades in by engine time and hands its picture over.
+  s->backgroundOver->makeGraphic(7, 5, 0xFF00FF00u);
+  s->backgroundOver->set_visible(true);
+  s->backgroundOver->set_alpha(0.5);
+  s->waitTarget = WaitTarget::BACKGROUND_FADE;
+  tick(s, 0.5);
+  EXPECT_EQ(s->commandNum, before + 2);
+  tick(s, 0.5);
+  EXPECT_EQ(s->commandNum, before + 3);
+  EXPECT_FALSE(s->backgroundOver->visible);
+  EXPECT_TRUE(s->backgroundSprite->visible);
+  EXPECT_EQ(s->backgroundSprite->get_pixels()->width(), 7);
+}
+
+TEST_F(CutsceneFrameTest, BothSidesLeavingResetEachSideOnceAndEndWithTheSecond) {
+  auto s = scene();
+  const int32_t before = s->commandNum;
+  for (const auto& p : {s->leftSprite, s->rightSprite}) p->makeGraphic(100, 200);
+  s->leftSprite->x = 0;
+  s->leftSprite->velocity->set(-600, 0);
+  s->rightSprite->x = 795;
+  s->rightSprite->velocity->set(600, 0);
+  s->waitTarget = WaitTarget::BOTH_EXIT;
+  tick(s);
+  EXPECT_EQ(s->rightSprite->x, -10) << "out and reset";
+  EXPECT_EQ(s->rightSprite->velocity->x, 0);
+  // Moved by hand after its reset: still out, not reset again.
+  s->rightSprite->x = 400;
+  for (int32_t i = 0; i < 5; ++i) tick(s);
+  EXPECT_EQ(s->commandNum, before);
+  EXPECT_EQ(s->rightSprite->x, 400);
+  for (int32_t i = 0; i < 10 && s->commandNum == before; ++i) tick(s);
+  EXPECT_EQ(s->commandNum, before + 1);
+  EXPECT_EQ(s->leftSprite->x, -10);
+  EXPECT_EQ(s->rightSprite->x, 400);
+
+  // Fading together: both out in the same step, which completes.
+  for (const auto& p : {s->leftSprite, s->rightSprite}) {
+    p->makeGraphic(100, 200);
+    p->set_alpha(1);
+  }
+  s->leftFadeVelocity = s->rightFadeVelocity = -2;
+  s->waitTarget = WaitTarget::BOTH_EXIT_FADE;
+  tick(s, 0.5);
+  EXPECT_EQ(s->commandNum, before + 1);
+  tick(s, 0.5);
+  EXPECT_EQ(s->commandNum, before + 2);
+  EXPECT_EQ(s->leftFadeVelocity, 0);
+  EXPECT_EQ(s->rightFadeVelocity, 0);
+  EXPECT_EQ(s->leftSprite->alpha, 1);
+  EXPECT_EQ(s->rightSprite->alpha, 1);
+}
+
+TEST_F(CutsceneFrameTest, TheMiddleIsHeldAtItsHeightAndLightsFollowCappedButNotUnderNone) {
+  auto s = scene();
+  s->midSprite->makeGraphic(100, 200);
+  s->midSprite->x = 700;
+  s->midSprite->y = 123;
+  s->midSprite->velocity->set(-60, 0);
+  s->midTargetX = 300;
+  s->midTargetSide = "right";
+  s->midYRaw = -1;
+  s->waitTarget = WaitTarget::MID_ENTER;
+  tick(s);
+  EXPECT_EQ(s->midSprite->y, 123) << "no height: the entrance's y stays";
+  s->midYRaw = 300;
+  tick(s);
+  EXPECT_EQ(s->midSprite->y, 300);
+  s->waitTarget = WaitTarget::NONE;
+  s->midSprite->velocity->set(0, 0);
+
+  s->leftSprite->makeGraphic(100, 200);
+  s->leftSprite->x = 40;
+  s->leftSprite->set_alpha(1);
+  s->leftSpriteLight->makeGraphic(100, 200);
+  s->leftSpriteLight->set_visible(true);
+  s->leftSpriteLight_maxAlpha = 0.6;
+  tick(s);
+  EXPECT_NE(s->leftSpriteLight->x, 40) << "nothing follows under NONE";
+  s->waitTarget = WaitTarget::USER_CLICK;
+  tick(s);
+  EXPECT_EQ(s->leftSpriteLight->x, 40);
+  EXPECT_NEAR(s->leftSpriteLight->alpha, 0.6, 1e-9);
+  EXPECT_EQ(s->leftSprite->alpha, 1);
+}
+
+// --- pictures ---
+
+// The same game on a 1280 × 720 stage: the first game is taken off and another started.
+class WideCutsceneTest : public CutsceneLookupTest {
+ protected:
+  void SetUp() override {
+    CutsceneLookupTest::SetUp();
+    kite::KtG::switchState(make<kite::KtState>());
+    frame(17);
+    game->get_parent()->removeChild(game);
+    stage->setStageSize(1280, 720);
+    start();
+    frame(0);
+  }
+};
+
+TEST_F(WideCutsceneTest, TheSampleBackgroundATalkingPortraitAndTheBubbleGroup) {
+  hub->options->set("video.graphics.cutscenes", Dynamic("hd"));
+  auto s = make<State_Cutscene>(std::optional<std::string>("harrow_town"));
+  kite::KtG::switchState(s);
+  step(2);
+  ASSERT_EQ(kite::KtG::width, 1280);
+  ASSERT_TRUE(s->USING_WIDE_SCREEN);
+  ASSERT_TRUE(s->backgroundSprite->visible);
+  EXPECT_TRUE(s->foregroundLSprite->visible) << "the lamp post is for wide game areas";
+  const auto talk = s->getCutsceneImage(s->DIR_CHARS, "wren_talk");
+  ASSERT_TRUE(talk.graphic()) << "the frame is built from the mouth file";
+  ASSERT_TRUE(State_Cutscene::loadSource(s->leftSprite, talk));
+  s->scalifySprite(s->leftSprite, s->CHAR_SCALE_VALUE);
+  s->leftSprite->x = 0;
+  s->leftSprite->y = 720 - s->leftSprite->get_height();
+  ASSERT_TRUE(State_Cutscene::loadSource(s->leftSpriteLight, s->getCutsceneImage(s->DIR_CHARS_LIGHT, "lamp_wren")));
+  s->scalifySprite(s->leftSpriteLight, s->CHAR_SCALE_VALUE);
+  s->leftSpriteLight->set_visible(true);
+  s->leftSpriteLight_maxAlpha = 0.6;
+  s->speech_arrow->set_visible(true);
+  s->group_speech_bubble->refresh();
+  step(2);
+  EXPECT_NEAR(s->leftSpriteLight->alpha, 0.6, 1e-9);
+  EXPECT_EQ(s->leftSpriteLight->x, s->leftSprite->x);
+  EXPECT_NEAR(s->group_speech_bubble->_composite->alpha, 0.9, 1e-9);
+  // The light is laid over its portrait by the portrait commands; here it only follows.
+  s->leftSpriteLight->set_visible(false);
+  step();
+  kite::KtG::mouse->set_visible(false);
+  auto picture = make<vellum::display::BitmapData>(1280, 720, false, 0xFF000000u);
+  picture->draw(*game);
+  EXPECT_TRUE(matchesGolden(*picture, "tests/data/cutscene_wide.png"));
 }
 
 }  // namespace

@@ -2,11 +2,15 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <map>
+#include <tuple>
 
 #include "kite/KtCamera.h"
 #include "kite/KtG.h"
 #include "kite/addons/ui/KtUI.h"
 #include "kite/addons/ui/U.h"
+#include "kite/graphics/KtGraphic.h"
+#include "kite/math/KtPoint.h"
 #include "kite/system/frontEnds/BitmapFrontEnd.h"
 #include "loom/Assets.h"
 #include "vellum/Assets.h"
@@ -144,6 +148,9 @@ void State_Cutscene::initDirs() {
 
 void State_Cutscene::preCreate() {
   initDirs();
+  const bool hdArt = Main::OMNI && Main::OMNI->isCutsceneModeHD();
+  aliases = make<CutsceneAliases>(hdArt);
+  mouthIndex = make<MouthIndex>(hdArt);
   auto screen = getScreen();
   SCREEN_WIDTH = screen ? Conventions::toInt(screen->get_width()) : KtG::width;
   SCREEN_HEIGHT = KtG::height;
@@ -237,7 +244,7 @@ void State_Cutscene::create() {
                                static_cast<int32_t>(std::floor(SCALE_VALUE * 28)));
   speech_arrow2->set_visible(false);
   fixSpeechBubble();
-  group_speech_bubble = make<kite::group::KtSpriteGroup>();
+  group_speech_bubble = make<CompositeGroup>();
   _graphics->add(group_speech_bubble);
   group_speech_bubble->add(speech_bubble);
   group_speech_bubble->add(speech_arrow);
@@ -296,6 +303,9 @@ void State_Cutscene::fixSpeechBubble(int32_t tries) {
 
 void State_Cutscene::destroy() {
   VEXILState::destroy();
+  if (aliases) aliases->destroy();
+  aliases = nullptr;
+  mouthIndex = nullptr;
   if (KtG::bitmap) KtG::bitmap->clearCache();
 }
 
@@ -394,17 +404,11 @@ void State_Cutscene::setupScene() {
     if (*name && !name->value().empty() && !vellum::core::PathCheck::staysBelow(name->value()))
       throw Error(where + ": the image name \"" + name->value() + "\" leaves its folder");
   try {
-    std::optional<std::string> bkg;
-    if (background && !background->empty())
-      bkg = sceneImage(USING_WIDE_SCREEN ? DIR_BACKGROUNDS_WIDE : DIR_BACKGROUNDS, *background);
-    if (!bkg && background && !background->empty() && USING_WIDE_SCREEN)
-      bkg = sceneImage(DIR_BACKGROUNDS, *background);
     if (!backgroundSprite) {
       // Set up without the screen's sprites (a headless read of the scene): no layers.
-    } else if (bkg) {
-      backgroundSprite->loadGraphic(*bkg);
-      const double h = backgroundSprite->get_height();
-      if (h > 0) backgroundSprite->scale->set(SCREEN_HEIGHT / h, SCREEN_HEIGHT / h);
+    } else if (background && !background->empty() &&
+               loadSource(backgroundSprite, UU::getBkgImage(*background, USING_WIDE_SCREEN))) {
+      scalifySprite(backgroundSprite, -1, SCREEN_HEIGHT);
       backgroundSprite->set_visible(true);
     } else {
       backgroundSprite->set_visible(false);
@@ -412,17 +416,14 @@ void State_Cutscene::setupScene() {
     const auto placeFore = [&](const Ref<KtSprite>& sprite, const std::optional<std::string>& name,
                                const std::string& folder, int side) {
       if (!sprite) return;
-      std::optional<std::string> path;
-      if (name && !name->empty()) path = sceneImage(folder, *name);
-      if (!path) {
+      if (!name || name->empty() || !loadSource(sprite, getCutsceneImage(folder, *name))) {
         sprite->set_visible(false);
         return;
       }
-      sprite->loadGraphic(*path);
-      sprite->scale->set(FORE_SCALE_VALUE, FORE_SCALE_VALUE);
+      scalifySprite(sprite, FORE_SCALE_VALUE);
       sprite->set_visible(true);
-      const double w = sprite->get_width() * FORE_SCALE_VALUE;
-      const double h = sprite->get_height() * FORE_SCALE_VALUE;
+      const double w = sprite->get_width();
+      const double h = sprite->get_height();
       sprite->x = side < 0 ? 0 : side > 0 ? SCREEN_WIDTH - w : Conventions::toInt((SCREEN_WIDTH - w) * 0.5);
       sprite->y = SCREEN_HEIGHT - h;
     };
@@ -474,6 +475,8 @@ void State_Cutscene::nextCommand() {
     }
     const Ref<Command> command = (*commands)[static_cast<size_t>(commandNum)];
     placeBackButton(false);
+    // What a both-sides exit found out belongs to that command alone.
+    _leftOut = _rightOut = false;
     createUndo();
     execCommand(command);
     placeBackButton(true);
@@ -568,11 +571,315 @@ void State_Cutscene::waitForClick() {
 
 void State_Cutscene::update(double elapsed) {
   VEXILState::update(elapsed);
-  if (_ended || get_destroyed()) return;
-  if (waitTarget == WaitTarget::USER_CLICK && next_click) {
-    next_click = false;
-    commandComplete();
+  if (_ended || get_destroyed() || waitTarget == WaitTarget::NONE) return;
+  // Fades follow the engine's time, not the game speed the base screen scales by.
+  const double dt = KtG::elapsed;
+  const auto fadeStep = [dt](const Ref<KtSprite>& s, double velocity) {
+    s->set_alpha(s->alpha + dt * velocity);
+  };
+  const auto stop = [](const Ref<KtSprite>& s) { s->velocity->set(0, 0); };
+  const bool midFromLeft = midTargetSide == LEFT;
+  bool done = false;
+  switch (waitTarget) {
+    case WaitTarget::USER_CLICK:
+      if (next_click) {
+        next_click = false;
+        done = true;
+      }
+      break;
+    case WaitTarget::BACKGROUND_FADE:
+      if (backgroundOver->alpha >= 1) {
+        backgroundOver->set_alpha(1);
+        backgroundSprite->loadGraphicFromSprite(backgroundOver);
+        backgroundSprite->set_visible(true);
+        backgroundOver->set_visible(false);
+        done = true;
+      } else {
+        backgroundOver->set_alpha(backgroundOver->alpha + dt);
+      }
+      break;
+    case WaitTarget::LEFT_ENTER:
+      if (leftSprite->x >= offset_left.x) {
+        leftSprite->x = offset_left.x;
+        stop(leftSprite);
+        leftEntering = false;
+        done = true;
+      }
+      break;
+    case WaitTarget::LEFT_ENTER_FADE:
+      if (leftSprite->alpha >= 1) {
+        leftSprite->set_alpha(1);
+        leftFadeVelocity = 0;
+        leftEntering = false;
+        done = true;
+      } else {
+        fadeStep(leftSprite, leftFadeVelocity);
+      }
+      break;
+    case WaitTarget::LEFT_EXIT:
+      if (leftSprite->x <= -leftSprite->get_width()) {
+        stop(leftSprite);
+        resetPortrait(leftSprite, leftSpriteLight, true);
+        done = true;
+      }
+      break;
+    case WaitTarget::LEFT_EXIT_FADE:
+      if (leftSprite->alpha <= 0) {
+        leftSprite->set_alpha(1);
+        leftFadeVelocity = 0;
+        resetPortrait(leftSprite, leftSpriteLight, true);
+        done = true;
+      } else {
+        fadeStep(leftSprite, leftFadeVelocity);
+      }
+      break;
+    case WaitTarget::MID_ENTER:
+      if (midFromLeft ? midSprite->x >= midTargetX : midSprite->x <= midTargetX) {
+        midSprite->x = midTargetX;
+        stop(midSprite);
+        midEntering = false;
+        done = true;
+      }
+      if (midYRaw != -1) midSprite->y = static_cast<int32_t>(midYRaw * SCALE_Y);
+      break;
+    case WaitTarget::MID_ENTER_FADE:
+      if (midSprite->alpha >= 1) {
+        midSprite->set_alpha(1);
+        midFadeVelocity = 0;
+        midEntering = false;
+        done = true;
+      } else {
+        midSprite->x = midTargetX;
+        fadeStep(midSprite, midFadeVelocity);
+      }
+      break;
+    case WaitTarget::MID_EXIT:
+      if (midFromLeft ? midSprite->x <= -midSprite->get_width() : midSprite->x >= SCREEN_WIDTH) {
+        stop(midSprite);
+        resetPortrait(midSprite, midSpriteLight, false);
+        done = true;
+      }
+      break;
+    case WaitTarget::MID_EXIT_FADE:
+      if (midSprite->alpha <= 0) {
+        midSprite->set_alpha(1);
+        midFadeVelocity = 0;
+        resetPortrait(midSprite, midSpriteLight, false);
+        done = true;
+      } else {
+        fadeStep(midSprite, midFadeVelocity);
+      }
+      break;
+    case WaitTarget::RIGHT_ENTER: {
+      const double rest = SCREEN_WIDTH - rightSprite->get_width() + offset_right.x;
+      if (rightSprite->x <= rest) {
+        rightSprite->x = rest;
+        stop(rightSprite);
+        rightEntering = false;
+        done = true;
+      }
+      break;
+    }
+    case WaitTarget::RIGHT_ENTER_FADE:
+      if (rightSprite->alpha >= 1) {
+        rightSprite->set_alpha(1);
+        rightFadeVelocity = 0;
+        rightEntering = false;
+        done = true;
+      } else {
+        fadeStep(rightSprite, rightFadeVelocity);
+      }
+      break;
+    case WaitTarget::RIGHT_EXIT:
+      if (rightSprite->x >= SCREEN_WIDTH) {
+        stop(rightSprite);
+        resetPortrait(rightSprite, rightSpriteLight, true);
+        done = true;
+      }
+      break;
+    case WaitTarget::RIGHT_EXIT_FADE:
+      if (rightSprite->alpha <= 0) {
+        rightFadeVelocity = 0;
+        rightSprite->set_alpha(1);
+        resetPortrait(rightSprite, rightSpriteLight, true);
+        done = true;
+      } else {
+        fadeStep(rightSprite, rightFadeVelocity);
+      }
+      break;
+    case WaitTarget::BOTH_EXIT: {
+      if (_leftOut || leftSprite->x <= -leftSprite->get_width()) {
+        if (!_leftOut && leftSprite->velocity->x != 0) {
+          stop(leftSprite);
+          resetPortrait(leftSprite, leftSpriteLight, true);
+        }
+        _leftOut = true;
+      }
+      if (_rightOut || rightSprite->x >= SCREEN_WIDTH) {
+        if (!_rightOut && rightSprite->velocity->x != 0) {
+          stop(rightSprite);
+          resetPortrait(rightSprite, rightSpriteLight, true);
+        }
+        _rightOut = true;
+      }
+      done = _leftOut && _rightOut;
+      break;
+    }
+    case WaitTarget::BOTH_EXIT_FADE: {
+      const auto side = [&](bool& out, const Ref<KtSprite>& s, const Ref<KtSprite>& light,
+                            double& velocity) {
+        if (out) return;
+        if (s->alpha > 0) {
+          fadeStep(s, velocity);
+          return;
+        }
+        if (velocity != 0) {
+          velocity = 0;
+          s->set_alpha(1);
+          resetPortrait(s, light, true);
+        }
+        out = true;
+      };
+      side(_leftOut, leftSprite, leftSpriteLight, leftFadeVelocity);
+      side(_rightOut, rightSprite, rightSpriteLight, rightFadeVelocity);
+      done = _leftOut && _rightOut;
+      break;
+    }
+    default:
+      break;
   }
+  // Lights follow their portraits also in the frame their command completes.
+  const std::tuple<const Ref<KtSprite>&, const Ref<KtSprite>&, double> lights[] = {
+      {leftSpriteLight, leftSprite, leftSpriteLight_maxAlpha},
+      {rightSpriteLight, rightSprite, rightSpriteLight_maxAlpha},
+      {midSpriteLight, midSprite, midSpriteLight_maxAlpha}};
+  for (const auto& [light, portrait, cap] : lights) {
+    if (!light || !portrait || !light->visible) continue;
+    light->x = portrait->x;
+    light->y = portrait->y;
+    light->set_alpha(portrait->alpha);
+    if (light->alpha > cap) light->set_alpha(cap);
+  }
+  if (done) commandComplete();
+}
+
+void State_Cutscene::scalifySprite(const Ref<KtSprite>& sprite, double scale, double height) {
+  if (!sprite || !sprite->get_pixels()) return;
+  double w = sprite->get_pixels()->width(), h = sprite->get_pixels()->height();
+  // No height to divide by: the sprite keeps its size.
+  if (height > 0 && h <= 0) return;
+  if (height > 0) scale = height / h;
+  if (scale > 0) {
+    w = std::trunc(w * scale);
+    h = std::trunc(h * scale);
+  }
+  sprite->set_antialiasing(true);
+  if (scale > 0) sprite->scale->set(scale, scale);
+  sprite->setGraphicSize(static_cast<int32_t>(w), static_cast<int32_t>(h));
+  sprite->updateHitbox();
+}
+
+void State_Cutscene::resetPortrait(const Ref<KtSprite>& sprite, const Ref<KtSprite>& light,
+                                   bool move) {
+  if (move) {
+    sprite->x = -10;
+    sprite->y = -10;
+  }
+  sprite->makeGraphic(1, 1, 0xFFFFFFFFu);
+  if (light) light->set_visible(false);
+}
+
+// --- image lookup ---
+
+namespace {
+
+std::string aliasIn(const std::map<std::string, std::string>* table, std::string name) {
+  const bool talk = strip(name, "_talk");
+  if (table) {
+    if (const auto found = table->find(name); found != table->end()) name = found->second;
+  }
+  return talk ? name + "_talk" : name;
+}
+
+bool imageFile(const std::string& path) {
+  return vellum::Assets::exists(path, "IMAGE") || vellum::Assets::exists(path, "BINARY");
+}
+
+Ref<kite::graphics::KtGraphic> cachedGraphic(const std::string& key) {
+  if (!KtG::bitmap || !KtG::bitmap->checkCache(key)) return nullptr;
+  return KtG::bitmap->get(key);
+}
+
+}  // namespace
+
+std::string State_Cutscene::imgAlias(const std::string& name) const {
+  return aliasIn(aliases ? &aliases->images : nullptr, name);
+}
+
+std::string State_Cutscene::lightAlias(const std::string& name) const {
+  return aliasIn(aliases ? &aliases->lights : nullptr, name);
+}
+
+kite::system::KtGraphicAsset State_Cutscene::getCutsceneImage(const std::string& folder,
+                                                              const std::string& name,
+                                                              const std::string& extension,
+                                                              bool fallback) {
+  if (!vellum::core::PathCheck::staysBelow(name) || !vellum::core::PathCheck::staysBelow(extension))
+    throw Error(std::string(SCRIPTS_PATH) + ": scene \"" + sceneId.value_or("") +
+                "\": the image name \"" + name + "\" leaves its folder");
+  if (fallback && Main::OMNI && Main::OMNI->isCutsceneModeHD()) {
+    auto hd = getCutsceneImage(folder, name + "_hd", extension, false);
+    if (!hd.isNone()) return hd;
+  }
+  const std::string& dir = USING_WIDE_SCREEN && folder == DIR_BACKGROUNDS ? DIR_BACKGROUNDS_WIDE : folder;
+  std::string path = dir + imgAlias(name) + "." + extension;
+  if (dir != DIR_FOREGROUNDS && dir != DIR_CHARS_LIGHT && path.find("_talk") != std::string::npos) {
+    strip(path, "_talk");
+    path = mouthIndex ? mouthIndex->getTalkFrame(path) : path;
+  }
+  auto cached = cachedGraphic(path);
+  if (!imageFile(path) && !cached)
+    return fallback ? kite::system::KtGraphicAsset(dir + "image_not_found." + extension)
+                    : kite::system::KtGraphicAsset();
+  if (cached) return cached;
+  return path;
+}
+
+bool State_Cutscene::existsCSImage(const std::string& folder, const std::string& name,
+                                   const std::string& extension) const {
+  return imageFile(folder + name + "." + extension);
+}
+
+void State_Cutscene::changeKey(const std::optional<std::string>& oldKey,
+                               const std::optional<std::string>& newKey) {
+  if (!oldKey || !newKey || *oldKey == "null" || *newKey == "null" || !KtG::bitmap) return;
+  auto& cache = *KtG::bitmap->_cache;
+  const auto found = cache.find(*oldKey);
+  if (found == cache.end() || !found->second) return;
+  // The graphic keeps its own key: only where the cache files it changes.
+  const Ref<kite::graphics::KtGraphic> graphic = found->second;
+  cache.erase(found);
+  cache[*newKey] = graphic;
+}
+
+void State_Cutscene::fixStoredKey(const Ref<KtSprite>& sprite, const std::string& folder,
+                                  const std::string& name, const std::string& extension) {
+  if (!sprite || !sprite->get_graphic()) return;
+  changeKey(sprite->get_graphic()->key, folder + imgAlias(name) + "." + extension);
+}
+
+bool State_Cutscene::loadSource(const Ref<KtSprite>& sprite,
+                                const kite::system::KtGraphicAsset& source) {
+  if (!sprite || source.isNone()) return false;
+  if (const std::string* id = source.assetId()) {
+    if (!imageFile(*id) && !cachedGraphic(*id)) return false;
+    if (auto graphic = cachedGraphic(*id)) {
+      sprite->loadGraphic(graphic);
+      return true;
+    }
+  }
+  sprite->loadGraphic(source);
+  return true;
 }
 
 void State_Cutscene::getEvent(const std::string& name, const Sender&, const Dynamic&,
@@ -652,6 +959,7 @@ void State_Cutscene::lineCommand(const std::optional<std::string>& character,
   if (narrBox) narrBox->set_visible(false);
   if (group_speech_bubble) group_speech_bubble->set_visible(true);
   if (speech_bubble) speech_bubble->set_visible(true);
+  if (group_speech_bubble) group_speech_bubble->refresh();
   if (textBox) textBox->set_text(character.value_or(std::string()));
   if (textBox2 && textBox) {
     textBox2->y = textBox->y + textBox->get_height();

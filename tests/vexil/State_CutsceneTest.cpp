@@ -513,10 +513,15 @@ TEST_F(State_CutsceneTest, TheSampleTownScenePlaysToItsEndAndBySkip) {
     ASSERT_TRUE(s->commands);
     EXPECT_EQ(s->commands->size(), 8u) << "one line is for another locale";
     int32_t clicks = 0;
-    while (s->handOvers == 0 && clicks < 20) {
+    // Clicks answer the lines; the frames between play the last exit's slide.
+    for (int32_t frames = 0; s->handOvers == 0 && frames < 400; ++frames) {
       if (skip && clicks == 2) {
         s->onSkip();
         break;
+      }
+      if (s->waitTarget != WaitTarget::USER_CLICK) {
+        step();
+        continue;
       }
       next(s);
       ++clicks;
@@ -532,13 +537,20 @@ TEST_F(State_CutsceneTest, TheFirstLineOfTheTownSceneIsDrawnAsItsPicture) {
   auto s = make<State_Cutscene>(std::optional<std::string>("harrow_town"));
   kite::KtG::switchState(s);
   step(2);
+  EXPECT_EQ(s->waitTarget, WaitTarget::LEFT_ENTER) << "Wren slides in from the left";
+  for (int32_t i = 0; i < 120 && s->commandNum < 2; ++i) step();
   ASSERT_EQ(s->commandNum, 2) << "the portraits enter, the first line waits";
+  EXPECT_EQ(s->leftSprite->x, 0);
+  EXPECT_EQ(s->rightSprite->x, 800 - s->rightSprite->get_width()) << "Brannoc enters at once";
+  EXPECT_TRUE(s->rightSprite->flipX);
   EXPECT_EQ(s->firstLine, 2);
   ASSERT_TRUE(s->textBox && s->textBox2);
   EXPECT_EQ(s->textBox->text, "Wren");
   EXPECT_EQ(s->textBox2->text, "The ford is quiet tonight. Too quiet for a market day.");
   EXPECT_TRUE(s->backgroundSprite->visible);
   EXPECT_FALSE(s->foregroundLSprite->visible) << "the lamp post is for wide game areas";
+  // The bubble's picture is redrawn at the update after the line asked for it.
+  step();
   kite::KtG::mouse->set_visible(false);
   auto picture = make<vellum::display::BitmapData>(800, 600, false, 0xFF000000u);
   picture->draw(*game);
@@ -989,7 +1001,8 @@ TEST_F(WideCutsceneTest, TheSampleBackgroundATalkingPortraitAndTheBubbleGroup) {
   hub->options->set("video.graphics.cutscenes", Dynamic("hd"));
   auto s = make<State_Cutscene>(std::optional<std::string>("harrow_town"));
   kite::KtG::switchState(s);
-  step(2);
+  for (int32_t i = 0; i < 120 && s->commandNum < 2; ++i) step();
+  ASSERT_EQ(s->commandNum, 2) << "the first line";
   ASSERT_EQ(kite::KtG::width, 1280);
   ASSERT_TRUE(s->USING_WIDE_SCREEN);
   ASSERT_TRUE(s->backgroundSprite->visible);
@@ -1017,6 +1030,195 @@ TEST_F(WideCutsceneTest, TheSampleBackgroundATalkingPortraitAndTheBubbleGroup) {
   auto picture = make<vellum::display::BitmapData>(1280, 720, false, 0xFF000000u);
   picture->draw(*game);
   EXPECT_TRUE(matchesGolden(*picture, "tests/data/cutscene_wide.png"));
+}
+
+// --- portrait commands ---
+
+class PortraitCommandTest : public CutsceneLookupTest {
+ protected:
+  Ref<ScriptedCutscene> scene(bool hd = false) {
+    hub->options->set("video.graphics.cutscenes", Dynamic(hd ? "hd" : "original"));
+    script("<wait_for_click/><wait_for_click/><wait_for_click/><wait_for_click/>");
+    auto s = open();
+    s->waitTarget = WaitTarget::NONE;
+    return s;
+  }
+  static void enter(const Ref<ScriptedCutscene>& s, const std::string& side, bool instant = false,
+                    bool fade = false, const std::string& image = "", double midY = -1,
+                    double midX = -1, const std::string& light = "") {
+    s->State_Cutscene::enterCommand(image, side, instant, fade, "", light, midY, midX);
+  }
+  static double stand(const Ref<ScriptedCutscene>& s, double height) {
+    return s->ui_chrome->y - height;
+  }
+};
+
+TEST_F(PortraitCommandTest, EntrancesStartWhereTheirKindSaysAndRestOnTheirPlace) {
+  auto s = scene();
+  enter(s, "left");
+  EXPECT_EQ(s->leftSprite->get_pixels()->width(), 300) << "no image: the white stand-in";
+  EXPECT_EQ(s->leftSprite->get_pixels()->getPixel32(10, 10), 0xFFFFFFFFu);
+  EXPECT_FALSE(s->leftSprite->flipX);
+  EXPECT_EQ(s->leftSprite->x, -300);
+  EXPECT_EQ(s->leftSprite->y, stand(s, 400));
+  EXPECT_EQ(s->leftSprite->velocity->x, 800);
+  EXPECT_EQ(s->waitTarget, WaitTarget::LEFT_ENTER);
+  EXPECT_TRUE(s->leftEntering);
+  for (int32_t i = 0; i < 90 && s->waitTarget == WaitTarget::LEFT_ENTER; ++i) {
+    kite::KtG::elapsed = 1.0 / 60;
+    s->update(1.0 / 60);
+  }
+  EXPECT_EQ(s->leftSprite->x, 0);
+  EXPECT_EQ(s->waitTarget, WaitTarget::USER_CLICK) << "completed; the next command waits";
+
+  s->waitTarget = WaitTarget::NONE;
+  enter(s, "right", true, true);
+  EXPECT_EQ(s->waitTarget, WaitTarget::NONE) << "instant wins over fade";
+  EXPECT_EQ(s->rightSprite->x, 500);
+  EXPECT_TRUE(s->rightSprite->flipX);
+  EXPECT_EQ(s->rightSprite->alpha, 1);
+
+  struct Mid {
+    const char* side;
+    bool instant;
+    double midY, midX;
+    double x, velocity, y;
+    const char* target;
+  };
+  const Mid mids[] = {
+      {"mid", true, 300, 400, 400, 0, 300, ""},
+      {"mid", false, 300, 400, 800 + 300, -800, 300, ""},
+      {"mid_", false, 300, 400, -300, 800, 300, "left"},
+      {"mid_right", true, -1, 100, 100, 0, -1, "right"},
+  };
+  for (const auto& m : mids) {
+    SCOPED_TRACE(m.side);
+    s->waitTarget = WaitTarget::NONE;
+    s->midSprite->velocity->set(0, 0);
+    enter(s, m.side, m.instant, false, "", m.midY, m.midX);
+    EXPECT_EQ(s->midSprite->x, m.x);
+    EXPECT_EQ(s->midSprite->velocity->x, m.velocity);
+    EXPECT_EQ(s->midTargetX, m.midX);
+    EXPECT_EQ(s->midTargetSide, m.target);
+    EXPECT_EQ(s->midYRaw, m.midY);
+    EXPECT_EQ(s->midSprite->y, m.midY == -1 ? stand(s, 400) - 25 : m.y);
+    EXPECT_EQ(s->waitTarget, m.instant ? WaitTarget::NONE : WaitTarget::MID_ENTER);
+  }
+}
+
+TEST_F(WideCutsceneTest, TheMiddleRestsOnTheCentred4By3Picture) {
+  script("<wait_for_click/><wait_for_click/>");
+  auto s = open();
+  s->State_Cutscene::enterCommand(std::string(), std::string("mid"), true, false, "", "", 300, 400);
+  EXPECT_EQ(s->getFourByThreeWidth(), 960);
+  EXPECT_EQ(s->getWidescreenWidthExtra(), 320);
+  EXPECT_EQ(s->midSprite->x, 640);
+  EXPECT_EQ(s->midSprite->y, 360);
+  s->setOffsetCommand(std::string("left"), 10, 0);
+  EXPECT_EQ(s->getMidTargetX(std::string("left"), 400), 656);
+  EXPECT_EQ(s->getMidTargetX(std::string("up"), 400), 640);
+}
+
+TEST_F(PortraitCommandTest, AnOffsetPlacesEveryLaterKindOfEntrance) {
+  auto s = scene();
+  s->setOffsetCommand(std::string("right"), 20, 5);
+  EXPECT_EQ(s->offset_right.x, 20);
+  EXPECT_EQ(s->offset_right.y, 5);
+  s->setOffsetCommand(std::string("middle"), 99, 99);
+  EXPECT_EQ(s->offset_left.x, 0);
+  for (const auto& [instant, fade] : {std::pair{true, false}, {false, true}, {false, false}}) {
+    SCOPED_TRACE(std::to_string(instant) + std::to_string(fade));
+    s->waitTarget = WaitTarget::NONE;
+    enter(s, "right", instant, fade);
+    for (int32_t i = 0; i < 90 && s->waitTarget != WaitTarget::NONE &&
+                        s->waitTarget != WaitTarget::USER_CLICK;
+         ++i) {
+      kite::KtG::elapsed = 1.0 / 60;
+      s->update(1.0 / 60);
+    }
+    EXPECT_EQ(s->rightSprite->x, 800 - 300 + 20);
+  }
+}
+
+TEST_F(PortraitCommandTest, ExitsLeaveByTheirSideAndBothClearsTheBubble) {
+  auto s = scene();
+  enter(s, "left", true);
+  enter(s, "right", true);
+  s->group_speech_bubble->set_visible(true);
+  s->speech_bubble->set_visible(true);
+  s->textBox->set_text("Wren");
+  s->State_Cutscene::exitCommand(std::string("left"), false, false, "", -1, -1);
+  EXPECT_TRUE(s->group_speech_bubble->visible) << "no line yet: the bubble stays";
+  EXPECT_EQ(s->waitTarget, WaitTarget::LEFT_EXIT);
+  s->leftSprite->velocity->set(0, 0);
+  s->waitTarget = WaitTarget::NONE;
+  s->speech_align = "left";
+  s->State_Cutscene::exitCommand(std::string("both"), true, false, "", -1, -1);
+  EXPECT_EQ(s->waitTarget, WaitTarget::NONE);
+  EXPECT_EQ(s->leftSprite->x, -300);
+  EXPECT_EQ(s->rightSprite->x, 800 + 300);
+  EXPECT_EQ(s->textBox->text, "");
+  EXPECT_EQ(s->textBox2->text, "");
+  EXPECT_FALSE(s->group_speech_bubble->visible);
+  EXPECT_FALSE(s->speech_bubble->visible);
+
+  enter(s, "mid", true, false, "", 300, 400);
+  s->State_Cutscene::exitCommand(std::string("mid_left"), false, false, "", -1, -1);
+  EXPECT_EQ(s->midTargetSide, "left");
+  EXPECT_EQ(s->midSprite->y, 300);
+  EXPECT_EQ(s->midSprite->velocity->x, -800);
+  EXPECT_EQ(s->waitTarget, WaitTarget::MID_EXIT);
+  EXPECT_EQ(s->midYRaw, -1);
+}
+
+TEST_F(PortraitCommandTest, SwapsKeepTheirEdgeAndLightsMultiplyUnderTheirCap) {
+  image(origChars + "narrow.png", 200, 300);
+  image(origChars + "broad.png", 260, 300);
+  image(origChars + "light/L_N.png", 20, 20, 0xFF8080FFu);
+  image(origChars + "N.png", 20, 20);
+  auto s = scene();
+  enter(s, "right", true, false, "narrow");
+  s->rightSprite->x = 500;
+  s->State_Cutscene::swapCommand(std::string("broad"), std::string("right"), "", -1, -1, "normal");
+  EXPECT_EQ(s->rightSprite->get_width(), 260);
+  EXPECT_EQ(s->rightSprite->x, 440);
+  enter(s, "left", true, false, "narrow");
+  s->leftSprite->x = 30;
+  s->State_Cutscene::swapCommand(std::string("broad"), std::string("left"), "", -1, -1, "normal");
+  EXPECT_EQ(s->leftSprite->x, 30);
+  EXPECT_EQ(s->leftSprite->y, stand(s, 300));
+
+  enter(s, "left", true, false, "N_talk", -1, -1, "L,0.4");
+  EXPECT_TRUE(s->leftSpriteLight->visible);
+  EXPECT_EQ(s->leftSpriteLight->blend, vellum::display::BlendMode::Multiply);
+  EXPECT_EQ(s->leftSpriteLight->get_pixels()->getPixel32(1, 1), 0xFF8080FFu);
+  EXPECT_NEAR(s->leftSpriteLight_maxAlpha, 0.4, 1e-12);
+  EXPECT_EQ(s->leftSpriteLightId, "L,0.4");
+  enter(s, "left", true, false, "N", -1, -1, "L,");
+  EXPECT_EQ(s->leftSpriteLight_maxAlpha, 1);
+  enter(s, "left", true, false, "N");
+  EXPECT_FALSE(s->leftSpriteLight->visible) << "no light: the overlay is hidden";
+  EXPECT_EQ(s->leftSpriteLightId, "L,") << "the id stays";
+}
+
+TEST_F(PortraitCommandTest, ScalifyFitsAHeightOrAScaleInWholePixels) {
+  auto s = scene();
+  struct Case {
+    int32_t w, h;
+    double scale, height;
+    double outW, outH;
+  };
+  const Case cases[] = {{1000, 1500, -1, 600, 400, 600}, {333, 333, 0.5, -1, 166, 166}, {50, 40, -1, -1, 50, 40}};
+  for (const auto& c : cases) {
+    auto sprite = make<kite::KtSprite>(0, 0);
+    sprite->makeGraphic(c.w, c.h, 0xFFFFFFFFu, true);
+    s->scalifySprite(sprite, c.scale, c.height);
+    EXPECT_EQ(sprite->get_width(), c.outW);
+    EXPECT_EQ(sprite->get_height(), c.outH);
+  }
+  auto bare = make<kite::KtSprite>(3, 4);
+  s->scalifySprite(bare, 2);
+  EXPECT_EQ(bare->scale->x, 1) << "no graphic: unchanged";
 }
 
 }  // namespace

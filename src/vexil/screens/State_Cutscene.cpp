@@ -15,6 +15,7 @@
 #include "loom/Assets.h"
 #include "vellum/Assets.h"
 #include "vellum/core/Error.h"
+#include "vellum/core/Num.h"
 #include "vellum/core/PathCheck.h"
 #include "vellum/core/Reflect.h"
 #include "vellum/core/Trace.h"
@@ -941,7 +942,80 @@ void State_Cutscene::finishScene() {
 
 // --- handlers of the later commands ---
 
-void State_Cutscene::setOffsetCommand(const std::optional<std::string>&, double, double) {}
+void State_Cutscene::setOffsetCommand(const std::optional<std::string>& side, double x, double y) {
+  vellum::geom::Point* offset = side == std::optional<std::string>(LEFT)    ? &offset_left
+                                : side == std::optional<std::string>(RIGHT) ? &offset_right
+                                                                            : nullptr;
+  if (!offset) return;
+  offset->x = x * SCALE_X;
+  offset->y = y * SCALE_Y;
+}
+
+double State_Cutscene::getFourByThreeWidth() const { return SCREEN_HEIGHT * 1.3333333333333333; }
+
+double State_Cutscene::getWidescreenWidthExtra() const {
+  return SCREEN_WIDTH - getFourByThreeWidth();
+}
+
+double State_Cutscene::getMidTargetX(const std::optional<std::string>& side, double midX) const {
+  const double offset = side == std::optional<std::string>(LEFT)    ? offset_left.x
+                        : side == std::optional<std::string>(RIGHT) ? offset_right.x
+                                                                    : 0;
+  return std::trunc(midX * SCALE_Y + 0.5 * getWidescreenWidthExtra() + offset);
+}
+
+namespace {
+
+bool isMid(const std::optional<std::string>& side) {
+  return side && side->compare(0, 3, "mid") == 0;
+}
+
+// The part after the first "_", or none when there is no "_".
+std::optional<std::string> sidePart(const std::string& side) {
+  const size_t at = side.find('_');
+  if (at == std::string::npos) return std::nullopt;
+  const size_t next = side.find('_', at + 1);
+  return side.substr(at + 1, next == std::string::npos ? next : next - at - 1);
+}
+
+}  // namespace
+
+void State_Cutscene::bakeLight(const std::string& imageName, const Ref<KtSprite>& portrait,
+                               const std::string& light, const std::optional<std::string>&) {
+  std::string image = lightAlias(imageName);
+  const size_t comma = light.find(',');
+  const std::string name = light.substr(0, comma);
+  double cap = 1;
+  if (comma != std::string::npos) {
+    const size_t next = light.find(',', comma + 1);
+    const std::string part = light.substr(comma + 1, next == std::string::npos ? next : next - comma - 1);
+    if (!part.empty()) cap = vellum::core::Num::parseFloat(part);
+  }
+  if (!existsCSImage(DIR_CHARS_LIGHT, name + "_" + image) && image.find("_talk") != std::string::npos)
+    strip(image, "_talk");
+  const auto picture = getCutsceneImage(DIR_CHARS_LIGHT, name + "_" + image);
+  struct Slot {
+    const Ref<KtSprite>& portrait;
+    const Ref<KtSprite>& overlay;
+    std::string& id;
+    double& cap;
+  };
+  const Slot slots[] = {{leftSprite, leftSpriteLight, leftSpriteLightId, leftSpriteLight_maxAlpha},
+                        {rightSprite, rightSpriteLight, rightSpriteLightId, rightSpriteLight_maxAlpha},
+                        {midSprite, midSpriteLight, midSpriteLightId, midSpriteLight_maxAlpha}};
+  for (const auto& slot : slots) {
+    if (!portrait || slot.portrait != portrait || !slot.overlay) continue;
+    slot.id = light;
+    loadSource(slot.overlay, picture);
+    scalifySprite(slot.overlay, CHAR_SCALE_VALUE);
+    slot.overlay->set_blend(vellum::display::BlendMode::Multiply);
+    slot.overlay->set_flipX(portrait->flipX);
+    slot.overlay->set_visible(true);
+    slot.cap = std::isnan(cap) ? 1 : cap;
+    return;
+  }
+}
+
 void State_Cutscene::clearLineCommand() {
   if (group_speech_bubble) group_speech_bubble->set_visible(false);
   for (const auto& box : {textBox, textBox2})
@@ -960,6 +1034,9 @@ void State_Cutscene::lineCommand(const std::optional<std::string>& character,
   if (group_speech_bubble) group_speech_bubble->set_visible(true);
   if (speech_bubble) speech_bubble->set_visible(true);
   if (group_speech_bubble) group_speech_bubble->refresh();
+  // An entrance hid the texts with the bubble.
+  for (const auto& box : {textBox, textBox2})
+    if (box) box->set_visible(true);
   if (textBox) textBox->set_text(character.value_or(std::string()));
   if (textBox2 && textBox) {
     textBox2->y = textBox->y + textBox->get_height();
@@ -988,14 +1065,210 @@ void State_Cutscene::soundCommand(const std::optional<std::string>& id) {
   if (Main::sound_mgr && id) Main::sound_mgr->playSFX(*id, false);
 }
 void State_Cutscene::musicCommand(const std::optional<std::string>&) {}
-void State_Cutscene::enterCommand(const std::optional<std::string>&,
-                                  const std::optional<std::string>&, bool, bool,
-                                  const std::string&, const std::string&, double, double) {}
-void State_Cutscene::exitCommand(const std::optional<std::string>&, bool, bool,
-                                 const std::string&, double, double) {}
-void State_Cutscene::swapCommand(const std::optional<std::string>&,
-                                 const std::optional<std::string>&, const std::string&, double,
-                                 double, const std::string&) {}
+namespace {
+
+void hideBubble(const std::initializer_list<Ref<KtSprite>>& parts) {
+  for (const auto& part : parts)
+    if (part) part->set_visible(false);
+}
+
+}  // namespace
+
+void State_Cutscene::enterCommand(const std::optional<std::string>& image,
+                                  const std::optional<std::string>& side, bool instant, bool fade,
+                                  const std::string& blend, const std::string& light, double midY,
+                                  double midX) {
+  hideBubble({group_speech_bubble, speech_arrow, speech_arrow2, speech_bubble, textBox, textBox2});
+  const std::string name = image.value_or(std::string());
+  const auto load = [&](const Ref<KtSprite>& portrait, const Ref<KtSprite>& overlay,
+                        const std::optional<std::string>& lightSide) {
+    if (!name.empty()) {
+      loadSource(portrait, getCutsceneImage(DIR_CHARS, name));
+      scalifySprite(portrait, CHAR_SCALE_VALUE);
+      portrait->updateHitbox();
+    } else {
+      // No picture: a plain white stand-in of the design's portrait size.
+      portrait->makeGraphic(300, 400, 0xFFFFFFFFu);
+      portrait->scale->set(1, 1);
+      portrait->updateHitbox();
+    }
+    portrait->set_blend(UU::getBlendMode(blend.empty() ? std::optional<std::string>("normal")
+                                                       : std::optional<std::string>(blend)));
+    if (!light.empty())
+      bakeLight(name, portrait, light, lightSide);
+    else if (overlay)
+      overlay->set_visible(false);
+  };
+  const double floor = ui_chrome ? ui_chrome->y : SCREEN_HEIGHT;
+  if (side == std::optional<std::string>(LEFT) || side == std::optional<std::string>(RIGHT)) {
+    const bool left = *side == LEFT;
+    const Ref<KtSprite>& portrait = left ? leftSprite : rightSprite;
+    portrait->set_flipX(!left);
+    load(portrait, left ? leftSpriteLight : rightSpriteLight, side);
+    portrait->y = floor - portrait->get_height();
+    const double rest = left ? offset_left.x : SCREEN_WIDTH - portrait->get_width() + offset_right.x;
+    if (instant) {
+      portrait->x = rest;
+    } else if (fade) {
+      portrait->x = rest;
+      portrait->set_alpha(0);
+      (left ? leftFadeVelocity : rightFadeVelocity) = 2;
+      waitTarget = left ? WaitTarget::LEFT_ENTER_FADE : WaitTarget::RIGHT_ENTER_FADE;
+      (left ? leftEntering : rightEntering) = true;
+    } else {
+      portrait->x = left ? -portrait->get_width() : SCREEN_WIDTH;
+      portrait->velocity->set(left ? slideSpeed : -slideSpeed, 0);
+      waitTarget = left ? WaitTarget::LEFT_ENTER : WaitTarget::RIGHT_ENTER;
+      (left ? leftEntering : rightEntering) = true;
+    }
+  } else if (isMid(side)) {
+    const auto part = sidePart(*side);
+    midTargetSide = part ? (part->empty() ? std::string(LEFT) : *part) : std::string();
+    load(midSprite, midSpriteLight, midTargetSide);
+    midYRaw = midY;
+    midXRaw = midX;
+    midSprite->y = midY != -1 ? midY * SCALE_Y : floor - midSprite->get_height() - 25 * SCALE_Y;
+    const bool fromLeft = midTargetSide == LEFT;
+    midTargetX = getMidTargetX(midTargetSide, midX);
+    if (instant) {
+      midSprite->x = midTargetX;
+    } else if (fade) {
+      midSprite->x = midTargetX;
+      midSprite->set_alpha(0);
+      midFadeVelocity = 2;
+      waitTarget = WaitTarget::MID_ENTER_FADE;
+      midEntering = true;
+    } else {
+      midSprite->x = fromLeft ? -midSprite->get_width() : SCREEN_WIDTH + midSprite->get_width();
+      midSprite->velocity->set_x(fromLeft ? slideSpeed : -slideSpeed);
+      waitTarget = WaitTarget::MID_ENTER;
+      midEntering = true;
+    }
+  }
+}
+
+void State_Cutscene::exitCommand(const std::optional<std::string>& side, bool instant, bool fade,
+                                 const std::string& blend, double midY, double midX) {
+  midYRaw = midY;
+  midXRaw = midX;
+  if (!speech_align.empty())
+    hideBubble({group_speech_bubble, speech_arrow, speech_arrow2, speech_bubble, textBox, textBox2});
+  const auto setBlend = [&](const Ref<KtSprite>& portrait) {
+    if (!blend.empty()) portrait->set_blend(UU::getBlendMode(std::optional<std::string>(blend)));
+  };
+  if (side == std::optional<std::string>(LEFT)) {
+    if (instant) leftSprite->x = -leftSprite->get_width();
+    else if (fade) {
+      leftFadeVelocity = -2;
+      waitTarget = WaitTarget::LEFT_EXIT_FADE;
+    } else {
+      leftSprite->velocity->set_x(-slideSpeed);
+      waitTarget = WaitTarget::LEFT_EXIT;
+    }
+    setBlend(leftSprite);
+  } else if (side == std::optional<std::string>(RIGHT)) {
+    if (instant) {
+      if (btn_next) btn_next->set_visible(true);
+      rightSprite->x = SCREEN_WIDTH + rightSprite->get_width();
+    } else if (fade) {
+      rightFadeVelocity = -2;
+      waitTarget = WaitTarget::RIGHT_EXIT_FADE;
+    } else {
+      rightSprite->velocity->set_x(slideSpeed);
+      waitTarget = WaitTarget::RIGHT_EXIT;
+    }
+    setBlend(rightSprite);
+  } else if (side == std::optional<std::string>("both")) {
+    if (instant) {
+      leftSprite->x = -leftSprite->get_width();
+      rightSprite->x = SCREEN_WIDTH + rightSprite->get_width();
+      if (btn_next) btn_next->set_visible(true);
+    } else if (fade) {
+      leftFadeVelocity = rightFadeVelocity = -2;
+      waitTarget = WaitTarget::BOTH_EXIT_FADE;
+    } else {
+      leftSprite->velocity->set_x(-slideSpeed);
+      rightSprite->velocity->set_x(slideSpeed);
+      waitTarget = WaitTarget::BOTH_EXIT;
+    }
+    setBlend(leftSprite);
+    setBlend(rightSprite);
+    for (const auto& box : {textBox, textBox2})
+      if (box) box->set_text(std::string());
+    hideBubble({speech_arrow, speech_arrow2, speech_bubble});
+  } else if (isMid(side)) {
+    if (const auto part = sidePart(*side)) midTargetSide = *part;
+    if (midY != -1) midSprite->y = midY * SCALE_Y;
+    const bool toLeft = midTargetSide == LEFT;
+    if (instant) {
+      if (btn_next) btn_next->set_visible(true);
+      midSprite->x = toLeft ? -midSprite->get_width() : SCREEN_WIDTH + midSprite->get_width();
+    } else if (fade) {
+      midFadeVelocity = -2;
+      waitTarget = WaitTarget::MID_EXIT_FADE;
+    } else {
+      midSprite->velocity->set_x(toLeft ? -slideSpeed : slideSpeed);
+      waitTarget = WaitTarget::MID_EXIT;
+    }
+    setBlend(midSprite);
+  }
+  if (group_speech_bubble) group_speech_bubble->composite(group_speech_bubble->alpha);
+}
+
+void State_Cutscene::swapCommand(const std::optional<std::string>& image,
+                                 const std::optional<std::string>& side, const std::string& light,
+                                 double midY, double midX, const std::string& blend) {
+  const std::string name = image.value_or(std::string());
+  const auto load = [&](const Ref<KtSprite>& portrait) {
+    if (!name.empty()) {
+      loadSource(portrait, getCutsceneImage(DIR_CHARS, name));
+      scalifySprite(portrait, CHAR_SCALE_VALUE);
+      portrait->updateHitbox();
+    } else {
+      portrait->makeGraphic(300, 400, 0xFFFFFFFFu);
+      portrait->scale->set(1, 1);
+      portrait->updateHitbox();
+    }
+  };
+  const auto setBlend = [&](const Ref<KtSprite>& portrait) {
+    portrait->set_blend(UU::getBlendMode(blend.empty() ? std::optional<std::string>("normal")
+                                                       : std::optional<std::string>(blend)));
+  };
+  const auto setLight = [&](const Ref<KtSprite>& portrait, const Ref<KtSprite>& overlay,
+                            const std::optional<std::string>& lightSide) {
+    if (!light.empty())
+      bakeLight(name, portrait, light, lightSide);
+    else if (overlay)
+      overlay->set_visible(false);
+  };
+  const double floor = ui_chrome ? ui_chrome->y : SCREEN_HEIGHT;
+  if (side == std::optional<std::string>(LEFT)) {
+    leftSprite->set_flipX(false);
+    load(leftSprite);
+    setBlend(leftSprite);
+    setLight(leftSprite, leftSpriteLight, side);
+    leftSprite->y = floor - leftSprite->get_height();
+  } else if (side == std::optional<std::string>(RIGHT)) {
+    // The right edge stays where it was.
+    const double before = rightSprite->get_width();
+    rightSprite->set_flipX(true);
+    load(rightSprite);
+    setBlend(rightSprite);
+    setLight(rightSprite, rightSpriteLight, side);
+    rightSprite->y = floor - rightSprite->get_height();
+    rightSprite->x -= rightSprite->get_width() - before;
+  } else if (isMid(side)) {
+    load(midSprite);
+    const auto part = sidePart(*side);
+    setBlend(midSprite);
+    setLight(midSprite, midSpriteLight, part);
+    midYRaw = midY;
+    midXRaw = midX;
+    midSprite->y = midY != -1 ? midY * SCALE_Y : floor - midSprite->get_height() - 25 * SCALE_Y;
+    midTargetX = getMidTargetX(part, midX);
+    midSprite->x = midTargetX;
+  }
+}
 void State_Cutscene::backgroundCommand(const std::optional<std::string>&, int32_t, int32_t,
                                        int32_t, bool, bool, const std::optional<std::string>&,
                                        const std::optional<std::string>&, const std::string&) {}

@@ -155,6 +155,17 @@ class State_Cutscene : public VEXILState {
   // (the sprite is left as it was).
   static bool loadSource(const vellum::core::Ref<kite::KtSprite>& sprite,
                          const kite::system::KtGraphicAsset& source);
+  // --- portrait placement ---
+  // The middle portrait's resting x: midX in design units across a 4:3 picture centred on the
+  // screen, plus the offset of a "left" or "right" side, truncated.
+  virtual double getMidTargetX(const std::optional<std::string>& side, double midX) const;
+  double getFourByThreeWidth() const;
+  double getWidescreenWidthExtra() const;
+  // Lays the light picture (light name + "_" + the portrait's light name, that of its still
+  // picture when a talking one has none) over the slot of that portrait, multiplied, capped
+  // at the text's second part (1 when empty).
+  virtual void bakeLight(const std::string& image, const vellum::core::Ref<kite::KtSprite>& portrait,
+                         const std::string& light, const std::optional<std::string>& side);
   // Scales the sprite by `scale`, or to `height` when that is above 0, in whole pixels, hit box
   // updated so it draws from its top-left corner; a sprite without a graphic, or whose graphic
   // has no height, is left as it is.
@@ -208,6 +219,10 @@ class State_Cutscene : public VEXILState {
   std::string midTargetSide = RIGHT;
   double midYRaw = -1;
   double leftSpriteLight_maxAlpha = 1, midSpriteLight_maxAlpha = 1, rightSpriteLight_maxAlpha = 1;
+  std::string leftSpriteLightId, midSpriteLightId, rightSpriteLightId;
+  double midXRaw = -1;
+  // The side of the last speech line; empty before any.
+  std::string speech_align;
   // While both sides leave: a side found out counts as out for the rest of the command.
   bool _leftOut = false, _rightOut = false;
   vellum::core::Ref<kite::KtSprite> btn_next, btn_skip, btn_back, ui_chrome;

@@ -398,7 +398,7 @@ TEST_F(MakeContentTest, MakesTheGameFontsAndListsEveryOtherAssetFile) {
     expected.push_back({id, id, "IMAGE"});
   }
   // The sample cutscene's bubble and arrows, the town square in both aspects and its lamp post.
-  for (const char* art : {"ui/cutscene/speech_bubble", "ui/cutscene/speech_arrow",
+  for (const char* art : {"ui/cutscene/speech_bubble", "ui/cutscene/speech_bubble_black", "ui/cutscene/speech_arrow",
                           "ui/cutscene/speech_arrow_2", "cutscenes/bkg/harrow_square",
                           "cutscenes/bkg/wide/harrow_square", "cutscenes/bkg/fore/lamp_post"}) {
     const std::string id = std::string("assets/gfx/_hd/") + art + ".png";

@@ -546,7 +546,10 @@ TEST_F(State_CutsceneTest, TheFirstLineOfTheTownSceneIsDrawnAsItsPicture) {
   EXPECT_EQ(s->firstLine, 2);
   ASSERT_TRUE(s->textBox && s->textBox2);
   EXPECT_EQ(s->textBox->text, "Wren");
-  EXPECT_EQ(s->textBox2->text, "The ford is quiet tonight. Too quiet for a market day.");
+  EXPECT_EQ(s->textBox2->text, "\nThe ford is quiet tonight. Too quiet for a market day.");
+  EXPECT_EQ(s->speech_align, "left");
+  EXPECT_EQ(s->speech_bubble->x, s->SPEECH_BUBBLE_X) << "a short left portrait";
+  EXPECT_EQ(s->speech_arrow->scale->x, -1);
   EXPECT_TRUE(s->backgroundSprite->visible);
   EXPECT_FALSE(s->foregroundLSprite->visible) << "the lamp post is for wide game areas";
   // The bubble's picture is redrawn at the update after the line asked for it.
@@ -1219,6 +1222,95 @@ TEST_F(PortraitCommandTest, ScalifyFitsAHeightOrAScaleInWholePixels) {
   auto bare = make<kite::KtSprite>(3, 4);
   s->scalifySprite(bare, 2);
   EXPECT_EQ(bare->scale->x, 1) << "no graphic: unchanged";
+}
+
+// --- speech lines and narration ---
+
+TEST_F(PortraitCommandTest, LinesTakeTheirColourFontMarkersAndSide) {
+  auto s = scene();
+  const auto line = [&](const std::string& text, const std::string& side, const std::string& colour,
+                        bool symbols = false, bool alt = false, bool hide = false,
+                        const std::string& who = "Wren") {
+    s->waitTarget = WaitTarget::NONE;
+    s->State_Cutscene::lineCommand(who, text, side, symbols, 0, alt, 0, colour, hide, "");
+  };
+  line("One", "left", "");
+  const auto white = s->speech_bubble->get_graphic();
+  EXPECT_EQ(s->textBox2->color & 0xFFFFFFu, 0u) << "black text on the white bubble";
+  line("Two", "left", "");
+  EXPECT_EQ(s->speech_bubble->get_graphic(), white) << "the same colour loads nothing";
+  line("Three", "right", "black");
+  EXPECT_NE(s->speech_bubble->get_graphic(), white);
+  EXPECT_EQ(s->textBox->color & 0xFFFFFFu, 0xFFFFFFu);
+  EXPECT_EQ(s->textBox2->color & 0xFFFFFFu, 0xFFFFFFu);
+  EXPECT_EQ(s->speech_align, "right");
+  EXPECT_EQ(s->speech_arrow->scale->x, 1);
+  EXPECT_EQ(s->waitTarget, WaitTarget::USER_CLICK);
+  // A short portrait on the left: the bubble at its margin, the mirrored arrow on the far side.
+  line("Four", "left", "black");
+  EXPECT_EQ(s->speech_bubble->x, s->SPEECH_BUBBLE_X);
+  EXPECT_EQ(s->speech_arrow->x, 800 - s->SPEECH_BUBBLE_X - s->speech_bubble->get_width());
+  EXPECT_EQ(s->speech_arrow->scale->x, -1);
+
+  struct Marked {
+    const char* text;
+    bool italic;
+    const char* shown;
+  };
+  const Marked marks[] = {{"_said", true, "said"}, {"_*said", true, "*said"}, {"plain", false, "plain"},
+                          {"a$Nb", false, "a\nb"}};
+  for (const auto& m : marks) {
+    SCOPED_TRACE(m.text);
+    line(m.text, "center", "black");
+    EXPECT_EQ(s->textBox2->get_italic(), m.italic);
+    EXPECT_EQ(s->textBox2->text, std::string("\n") + m.shown);
+  }
+  line("x", "center", "black", false, false, false, "$MCG");
+  EXPECT_EQ(s->textBox->text, "Wren") << "the protected hero's name";
+  // The symbol face in the first pass, the plain one in the second (as the fonts table maps
+  // each family).
+  const auto faceOf = [](const char* family) {
+    auto probe = make<kite::text::KtText>(0, 0, 10, std::string());
+    probe->setFormat(kite::addons::ui::KtUI::font(family), 12);
+    return probe->get_font();
+  };
+  hub->PLAY_PLUS = false;
+  line("x", "none", "black", true);
+  EXPECT_EQ(s->textBox2->get_font(), faceOf("glagolitsa"));
+  hub->PLAY_PLUS = true;
+  line("x", "none", "black", true);
+  EXPECT_EQ(s->textBox2->get_font(), faceOf("verdana")) << "symbols only in the first pass";
+  EXPECT_EQ(s->speech_align, "center");
+  line("x", "left", "black", false, true, true);
+  EXPECT_FALSE(s->speech_arrow->visible);
+  EXPECT_FALSE(s->speech_arrow2->visible) << "arrow_alt with hide_arrow shows no arrow";
+  line("x", "left", "black", false, true, false);
+  EXPECT_FALSE(s->speech_arrow->visible);
+  EXPECT_TRUE(s->speech_arrow2->visible);
+  EXPECT_EQ(s->speech_arrow2->x, s->speech_arrow->x);
+}
+
+TEST_F(PortraitCommandTest, NarrationsCoverThePortraitsAndWaitUnlessTold) {
+  auto s = scene();
+  enter(s, "left", true);
+  s->waitTarget = WaitTarget::NONE;
+  s->State_Cutscene::narrationCommand(std::string("Night"), 0, 0xFF102030u, std::nullopt, true,
+                                      "", "*keeper", false);
+  EXPECT_EQ(s->waitTarget, WaitTarget::NONE) << "dontWait";
+  EXPECT_TRUE(s->narrBox->visible);
+  EXPECT_EQ(s->narrBox->text, "Night");
+  EXPECT_FALSE(s->narrBoxSub->visible);
+  EXPECT_TRUE(s->narrBoxSubSub->visible);
+  EXPECT_EQ(s->narrBoxSubSub->text.find('*'), std::string::npos);
+  EXPECT_EQ(s->leftSprite->x, -s->leftSprite->get_width());
+  EXPECT_FALSE(s->backgroundSprite->visible) << "no image: the colour fills the screen";
+  EXPECT_EQ(kite::KtG::camera->bgColor, 0xFF102030u);
+  s->State_Cutscene::narrationCommand(std::string("Dawn"), 0, 0xFF000000u, std::string("harrow_square"),
+                                      false, "sub", "", true);
+  EXPECT_EQ(s->waitTarget, WaitTarget::USER_CLICK);
+  EXPECT_TRUE(s->backgroundSprite->visible);
+  EXPECT_EQ(s->backgroundSprite->get_height(), 600);
+  EXPECT_TRUE(s->narrBoxSub->visible);
 }
 
 }  // namespace

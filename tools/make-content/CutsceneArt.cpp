@@ -23,13 +23,14 @@ double box(double x, double y, double w, double h, double r) {
   return std::hypot(std::fmax(qx, 0), std::fmax(qy, 0)) + std::fmin(std::fmax(qx, qy), 0) - r;
 }
 
-Ref<BitmapData> bubble() {
+// The white bubble is light with a dark rim (black text on it); the black one the reverse.
+Ref<BitmapData> bubble(Argb rim, Argb fill) {
   const int32_t w = 1520, h = 260;
   auto b = blank(w, h);
   uiImages::paint(*b, 0, 0, w, h, [&](double x, double y) -> Argb {
     const double d = box(x, y, w, h, 36);
     if (d > 0) return 0;
-    return d > -6 ? 0xFFF4EEDCu : 0xFF1E2A3Au;
+    return d > -6 ? rim : fill;
   });
   return b;
 }
@@ -177,7 +178,8 @@ std::vector<std::pair<std::string, Ref<BitmapData>>> images() {
   const std::string ui = "assets/gfx/_hd/ui/cutscene/";
   const std::string bkg = "assets/gfx/_hd/cutscenes/bkg/";
   std::vector<std::pair<std::string, Ref<BitmapData>>> out = {
-      {ui + "speech_bubble.png", bubble()},
+      {ui + "speech_bubble.png", bubble(0xFF1E2A3Au, 0xFFF4EEDCu)},
+      {ui + "speech_bubble_black.png", bubble(0xFFF4EEDCu, 0xFF1E2A3Au)},
       {ui + "speech_arrow.png",
        arrows(66, 34, {0xFFF4EEDCu, 0xFF1E2A3Au, 0xFFF4EEDCu, 0xFF1E2A3Au}, true)},
       {ui + "speech_arrow_2.png", arrows(33, 28, {0xFFF4EEDCu, 0xFF1E2A3Au}, false)},

@@ -9,6 +9,8 @@
 #include "kite/KtG.h"
 #include "kite/addons/ui/KtUI.h"
 #include "kite/addons/ui/U.h"
+#include "kite/animation/KtAnimation.h"
+#include "kite/animation/KtAnimationController.h"
 #include "kite/graphics/KtGraphic.h"
 #include "kite/math/KtPoint.h"
 #include "kite/system/frontEnds/BitmapFrontEnd.h"
@@ -24,6 +26,9 @@
 #include "vexil/app/VEXILStateModule.h"
 #include "vexil/data/GraphicStyleData.h"
 #include "vexil/data/OmniData.h"
+#include "vexil/party/Character.h"
+#include "vexil/party/PartyData.h"
+#include "vexil/data/LocaleData.h"
 #include "vexil/progress/GameProgress.h"
 #include "vexil/tutorials/HintBucket.h"
 #include "vexil/util/Conventions.h"
@@ -238,11 +243,18 @@ void State_Cutscene::create() {
     speech_arrow->loadGraphic(*key, true, Conventions::toInt(SPEECH_SCALE * 66),
                               static_cast<int32_t>(std::floor(SPEECH_SCALE * 34)));
   speech_arrow->set_visible(false);
+  using Frames = kite::animation::KtAnimation::FrameList;
+  const std::pair<const char*, int32_t> arrowFrames[] = {
+      {"white", 0}, {"black", 1}, {"white_center", 2}, {"black_center", 3}};
+  for (const auto& [name, index] : arrowFrames)
+    speech_arrow->animation->add(name, std::make_shared<Frames>(Frames{index}), 30, false);
   speech_arrow2 = make<KtSprite>(arrowX, arrowY);
   if (auto key = U::loadMonoScaledImage(U::gfx("speech_arrow_2", "_hd", "ui", "cutscene"),
                                         SCALE_VALUE))
     speech_arrow2->loadGraphic(*key, true, Conventions::toInt(SCALE_VALUE * 33),
                                static_cast<int32_t>(std::floor(SCALE_VALUE * 28)));
+  for (const auto& [name, index] : {std::pair<const char*, int32_t>{"white", 0}, {"black", 1}})
+    speech_arrow2->animation->add(name, std::make_shared<Frames>(Frames{index}), 30, false);
   speech_arrow2->set_visible(false);
   fixSpeechBubble();
   group_speech_bubble = make<CompositeGroup>();
@@ -1017,50 +1029,218 @@ void State_Cutscene::bakeLight(const std::string& imageName, const Ref<KtSprite>
 }
 
 void State_Cutscene::clearLineCommand() {
-  if (group_speech_bubble) group_speech_bubble->set_visible(false);
-  for (const auto& box : {textBox, textBox2})
-    if (box) box->set_text(std::string());
+  for (const auto& part : {Ref<KtSprite>(textBox), Ref<KtSprite>(textBox2), speech_arrow,
+                           speech_arrow2, speech_bubble})
+    if (part) part->set_visible(false);
+  if (group_speech_bubble) group_speech_bubble->refresh();
 }
 
-// The plain form of a speech line: the bubble with the speaker's name over the text, then a
-// wait for the player. Placement by side, arrows, colours and symbols come with the speech
-// commands themselves.
+std::string State_Cutscene::prepareText(const std::string& raw, bool lineBreaks) const {
+  std::string out = raw;
+  // Only "$" keys are looked up: plain script text is shown as written (the locale service
+  // gives a text it has no table for back in capitals).
+  if (!raw.empty() && raw[0] == '$' && raw.compare(0, 2, "$N") != 0 && Main::OMNI && Main::OMNI->LOCALE_DATA)
+    out = Main::OMNI->LOCALE_DATA->get(raw, std::string("cutscene"), true).value_or(raw);
+  if (!lineBreaks) return out;
+  for (size_t at = 0; (at = out.find("$N", at)) != std::string::npos; ++at) out.replace(at, 2, "\n");
+  return out;
+}
+
+std::string State_Cutscene::heroNames(const std::string& raw) const {
+  if (raw.empty() || raw[0] != '*') return raw;
+  const std::string rest = raw.substr(1);
+  const auto party = Main::OMNI ? Main::OMNI->party_data : nullptr;
+  return party ? party->replaceHeroNameFlags(rest) : rest;
+}
+
+// A speech line: the bubble in its colour over the speaker's side, the name above the text,
+// then a wait for the player. Script text is shown as plain text.
 void State_Cutscene::lineCommand(const std::optional<std::string>& character,
                                  const std::optional<std::string>& said,
-                                 const std::optional<std::string>&, bool, int32_t, bool, double,
-                                 const std::string&, bool, const std::string&) {
+                                 const std::optional<std::string>& side, bool symbols,
+                                 int32_t arrowOff, bool arrowAlt, double balloonOff,
+                                 const std::string& bubbleColor, bool hideArrow,
+                                 const std::string& arrowSide) {
   if (firstLine == -1) firstLine = commandNum;
-  if (narrBox) narrBox->set_visible(false);
-  if (group_speech_bubble) group_speech_bubble->set_visible(true);
-  if (speech_bubble) speech_bubble->set_visible(true);
-  if (group_speech_bubble) group_speech_bubble->refresh();
-  // An entrance hid the texts with the bubble.
-  for (const auto& box : {textBox, textBox2})
-    if (box) box->set_visible(true);
-  if (textBox) textBox->set_text(character.value_or(std::string()));
-  if (textBox2 && textBox) {
-    textBox2->y = textBox->y + textBox->get_height();
-    textBox2->set_text(said.value_or(std::string()));
+  std::string words = prepareText(said.value_or(std::string()));
+  std::string name = prepareText(character.value_or(std::string()), false);
+  const bool black = bubbleColor == "black";
+  const char* colour = black ? "black" : "white";
+  if (!speech_color || *speech_color != bubbleColor) {
+    speech_color = bubbleColor;
+    if (speech_bubble) {
+      if (auto key = U::loadMonoScaledImage(
+              U::gfx(black ? "speech_bubble_black" : "speech_bubble", "_hd", "ui", "cutscene"),
+              SPEECH_SCALE))
+        speech_bubble->loadGraphic(*key);
+    }
+    for (const auto& box : {textBox, textBox2})
+      if (box) box->set_color(black ? 0xFFFFFFu : 0x000000u);
+    for (const auto& arrow : {speech_arrow, speech_arrow2})
+      if (arrow) arrow->animation->play(std::string(colour));
   }
+  ARROW_OFF = static_cast<int32_t>(arrowOff * SCALE_VALUE);
+  BUBBLE_OFF = std::trunc(balloonOff * SCALE_VALUE);
+  if (!textBox || !textBox2 || !speech_bubble || !speech_arrow || !speech_arrow2) return;
+  textBox->set_visible(true);
+  textBox2->set_visible(true);
+  for (const auto& box : {narrBox, narrBoxSub, narrBoxSubSub})
+    if (box) box->set_visible(false);
+  // The symbol font belongs to the first pass of the campaign.
+  const bool playPlus = Main::OMNI && Main::OMNI->PLAY_PLUS;
+  const std::string face = symbols && !playPlus ? "glagolitsa" : "verdana";
+  textBox2->setFormat(KtUI::font(face), KtUI::fontSize(KtUI::font(face), static_cast<int32_t>(SCALE_VALUE * 16)),
+                      kite::util::KtColor(textBox2->color), true, kite::text::KtTextAlign::CENTER,
+                      kite::text::KtTextBorderStyle::NONE);
+  words = heroNames(words);
+  const bool italic = !words.empty() && words[0] == '_';
+  if (italic) words.erase(0, 1);
+  textBox2->set_italic(italic);
+
+  const double W = SCREEN_WIDTH, bw = speech_bubble->get_width(), aw = speech_arrow->get_width();
+  const double SBX = SPEECH_BUBBLE_X;
+  speech_arrow->set_visible(!hideArrow);
+  const std::string where = side.value_or(std::string());
+  if (where == RIGHT) {
+    speech_arrow->scale->set_x(1);
+    group_speech_bubble->refresh();
+    if (rightSprite->get_height() >= 450 * SCALE_Y) {
+      speech_bubble->x = USING_WIDE_SCREEN ? W - bw - 0.75 * rightSprite->get_width() : SBX;
+      speech_arrow->x = speech_bubble->x + bw - aw;
+      speech_arrow->x -= ARROW_OFF;
+      speech_bubble->x -= ARROW_OFF;
+      speech_bubble->x -= BUBBLE_OFF;
+    } else {
+      speech_bubble->x = W - SBX - bw;
+      speech_arrow->x = speech_bubble->x + bw - aw;
+      if (rightSprite->visible && rightSprite->x < W) speech_arrow->x -= 0.75 * rightSprite->get_width();
+      speech_arrow->x += ARROW_OFF;
+      speech_bubble->x += ARROW_OFF;
+      speech_bubble->x += BUBBLE_OFF;
+    }
+    speech_arrow->animation->play(std::string(colour));
+    speech_align = RIGHT;
+  } else if (where == LEFT) {
+    speech_arrow->scale->set_x(-1);
+    group_speech_bubble->refresh();
+    if (leftSprite->get_height() >= 450 * SCALE_Y) {
+      speech_bubble->x = 0.75 * leftSprite->get_width();
+      if (speech_bubble->x + bw > W - 10 * SCALE_X) speech_bubble->x = W - 2 * SCALE_X - bw;
+      speech_arrow->x = speech_bubble->x + ARROW_OFF;
+      speech_bubble->x += ARROW_OFF;
+      speech_bubble->x += BUBBLE_OFF;
+    } else {
+      speech_bubble->x = SBX;
+      speech_arrow->x = W - SBX - bw + ARROW_OFF;
+      speech_bubble->x += ARROW_OFF;
+      speech_bubble->x += BUBBLE_OFF;
+    }
+    speech_align = LEFT;
+    speech_arrow->animation->play(std::string(colour));
+  } else if (where == "center") {
+    speech_align = "center";
+    speech_bubble->x = (W - bw) / 2;
+    speech_arrow->x = speech_bubble->x + (bw - aw) / 2 + ARROW_OFF;
+    speech_bubble->x += BUBBLE_OFF;
+    speech_arrow->animation->play(std::string(colour) + "_center");
+  } else {
+    speech_align = where == "none" ? "center" : "";
+    speech_bubble->x = (W - bw) / 2;
+  }
+  if (!name.empty() && name[0] == '$') {
+    const auto party = Main::OMNI ? Main::OMNI->party_data : nullptr;
+    if (party && name == "$MCG")
+      name = party->_mcguffin ? party->_mcguffin->get_name() : name;
+    else if (party)
+      name = party->getHeroNameFromAbrev(name);
+  }
+  if (!arrowSide.empty()) {
+    speech_arrow->animation->play(std::string(colour));
+    if (arrowSide == LEFT) speech_arrow->scale->set_x(-1);
+    else if (arrowSide == RIGHT) speech_arrow->scale->set_x(1);
+    else {
+      speech_arrow->animation->play(std::string(colour) + "_center");
+      speech_arrow->scale->set_x(1);
+    }
+  }
+  group_speech_bubble->refresh();
+  if (btn_next) btn_next->set_visible(true);
+  speech_bubble->set_visible(true);
+  group_speech_bubble->set_visible(true);
+  // set_visible on the group shows every member: the arrows keep their own choice.
+  speech_arrow->set_visible(!hideArrow);
+  speech_arrow2->set_visible(false);
+  textBox->x = speech_bubble->x + TEXT_TITLE_OFF;
+  textBox2->x = speech_bubble->x + TEXT_BODY_OFF;
+  textBox->set_text(name);
+  textBox2->set_text("\n" + words);
   waitForClick();
+  textBox->set_alignment(kite::text::KtTextAlign::LEFT);
+  textBox2->set_alignment(kite::text::KtTextAlign::LEFT);
+  if (arrowAlt && speech_arrow->visible) {
+    speech_arrow2->scale->set_x(speech_arrow->scale->x);
+    speech_arrow2->x = speech_arrow->x;
+    speech_arrow2->y = speech_arrow->y;
+    speech_arrow2->set_visible(true);
+    speech_arrow->set_visible(false);
+  }
+  group_speech_bubble->refresh();
+  group_speech_bubble->composite(group_speech_bubble->alpha);
 }
 
-// The plain form of a narration card: title and subtitles, then a wait unless `dontWait`.
-void State_Cutscene::narrationCommand(const std::optional<std::string>& title, int32_t, uint32_t,
-                                      const std::optional<std::string>&, bool dontWait,
+// A narration card: up to three centred texts over a colour or a background, portraits moved
+// off, then a wait unless `dontWait`.
+void State_Cutscene::narrationCommand(const std::optional<std::string>& title, int32_t, uint32_t bkg,
+                                      const std::optional<std::string>& image, bool dontWait,
                                       const std::string& subText, const std::string& subSubText,
-                                      bool) {
+                                      bool smallFont) {
   if (firstLine == -1) firstLine = commandNum;
-  if (group_speech_bubble) group_speech_bubble->set_visible(false);
-  const std::pair<Ref<KtText>, std::string> cards[] = {
-      {narrBox, title.value_or(std::string())}, {narrBoxSub, subText}, {narrBoxSubSub, subSubText}};
-  for (const auto& [box, words] : cards) {
-    if (!box) continue;
-    box->set_text(words);
-    box->set_visible(!words.empty());
+  std::string texts[3] = {title.value_or(std::string()), subText, subSubText};
+  for (auto& t : texts)
+    if (!t.empty()) t = prepareText(t);
+  const struct {
+    Ref<KtText> box;
+    const char* face;
+    double size, small;
+  } boxes[] = {{narrBox, "moolboran", 50, 40}, {narrBoxSub, "myriadpro", 30, 25},
+               {narrBoxSubSub, "moolboran", 30, 25}};
+  if (narrBox) narrBox->set_visible(true);
+  for (size_t i = 0; i < 3; ++i) {
+    const auto& b = boxes[i];
+    if (!b.box) continue;
+    if (i > 0) b.box->set_visible(false);
+    const std::string file = KtUI::font(b.face);
+    b.box->setFormat(file, KtUI::fontSize(file, static_cast<int32_t>(SCALE_VALUE * (smallFont ? b.small : b.size))),
+                     kite::util::KtColor(0xFFFFFFFFu), true, kite::text::KtTextAlign::CENTER,
+                     kite::text::KtTextBorderStyle::NONE);
   }
+  for (const auto& p : {leftSprite, midSprite, rightSprite}) {
+    if (!p) continue;
+    p->x = p == rightSprite ? SCREEN_WIDTH + p->get_width() : -p->get_width();
+    p->velocity->set_x(0);
+  }
+  for (const auto& layer : {midgroundSprite, foregroundLSprite, foregroundRSprite})
+    if (layer) layer->set_visible(false);
+  for (size_t i = 0; i < 3; ++i) {
+    texts[i] = heroNames(texts[i]);
+    if (!boxes[i].box) continue;
+    boxes[i].box->set_visible(!texts[i].empty());
+    if (!texts[i].empty()) boxes[i].box->set_text(texts[i]);
+  }
+  if (KtG::camera) KtG::camera->bgColor = bkg | 0xFF000000u;
+  if (backgroundSprite) {
+    if (image && !image->empty() &&
+        loadSource(backgroundSprite, UU::getBkgImage(*image, USING_WIDE_SCREEN))) {
+      scalifySprite(backgroundSprite, -1, SCREEN_HEIGHT);
+      backgroundSprite->set_visible(true);
+    } else {
+      backgroundSprite->set_visible(false);
+    }
+  }
+  if (btn_next) btn_next->set_visible(true);
   if (!dontWait) waitForClick();
 }
+
 void State_Cutscene::soundCommand(const std::optional<std::string>& id) {
   if (Main::sound_mgr && id) Main::sound_mgr->playSFX(*id, false);
 }

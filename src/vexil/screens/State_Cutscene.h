@@ -223,6 +223,14 @@ class State_Cutscene : public VEXILState {
   double midXRaw = -1;
   // The side of the last speech line; empty before any.
   std::string speech_align;
+  // The bubble colour in use ("black" or any other for white); none before the first line.
+  std::optional<std::string> speech_color;
+  int32_t ARROW_OFF = 0;
+  double BUBBLE_OFF = 0;
+  // A script text as shown: localised in the "cutscene" context, "$N" a line break.
+  virtual std::string prepareText(const std::string& text, bool lineBreaks = true) const;
+  // A text beginning "*" without it, the heroes' names put in for their flags.
+  virtual std::string heroNames(const std::string& text) const;
   // While both sides leave: a side found out counts as out for the rest of the command.
   bool _leftOut = false, _rightOut = false;
   vellum::core::Ref<kite::KtSprite> btn_next, btn_skip, btn_back, ui_chrome;

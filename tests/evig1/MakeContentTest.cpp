@@ -404,11 +404,32 @@ TEST_F(MakeContentTest, MakesTheGameFontsAndListsEveryOtherAssetFile) {
     expected.push_back({id, id, "IMAGE"});
   }
   // The sample cutscene's bubble and arrows, the town square in both aspects and its lamp post.
-  for (const char* art : {"ui/cutscene/speech_bubble", "ui/cutscene/speech_arrow",
+  for (const char* art : {"ui/cutscene/speech_bubble", "ui/cutscene/speech_bubble_black", "ui/cutscene/speech_arrow",
                           "ui/cutscene/speech_arrow_2", "cutscenes/bkg/harrow_square",
                           "cutscenes/bkg/wide/harrow_square", "cutscenes/bkg/fore/lamp_post"}) {
     const std::string id = std::string("assets/gfx/_hd/") + art + ".png";
     expected.push_back({id, id, "IMAGE"});
+  }
+  // The stitched ford's pieces and each background folder's placeholder; the portraits, their
+  // mouths and lights in both styles; the mouth files and the ford's descriptions.
+  for (const char* art : {"ford_sky", "ford_water", "image_not_found", "wide/ford_sky",
+                          "wide/ford_water", "wide/image_not_found", "fore/image_not_found"}) {
+    const std::string id = std::string("assets/gfx/_hd/cutscenes/bkg/") + art + ".png";
+    expected.push_back({id, id, "IMAGE"});
+  }
+  for (const char* style : {"_hd", "_orig"}) {
+    for (const char* art : {"wren", "wren_mouth", "brannoc", "brannoc_mouth", "image_not_found",
+                            "light/lamp_wren", "light/fire_brannoc", "light/image_not_found"}) {
+      const std::string id = std::string("assets/gfx/") + style + "/cutscenes/char/" + art + ".png";
+      expected.push_back({id, id, "IMAGE"});
+    }
+    const std::string mouth = std::string("assets/gfx/") + style + "/cutscenes/char/mouth.txt";
+    expected.push_back({mouth, mouth, "TEXT"});
+  }
+  for (const char* stitch : {"ford_night.stitch", "ford_night_hd.stitch", "wide/ford_night.stitch",
+                             "wide/ford_night_hd.stitch"}) {
+    const std::string id = std::string("assets/gfx/_hd/cutscenes/bkg/") + stitch + ".txt";
+    expected.push_back({id, id, "TEXT"});
   }
   std::sort(expected.begin(), expected.end(),
             [](const auto& a, const auto& b) { return a.id < b.id; });

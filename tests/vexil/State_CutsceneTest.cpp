@@ -32,6 +32,9 @@
 #include "vexil/screens/State_Transition.h"
 #include "vexil/util/LexiconEx.h"
 #include "vexil/util/SoundManager.h"
+#include "vexil/util/UU.h"
+#include "kite/graphics/KtGraphic.h"
+#include "kite/system/frontEnds/BitmapFrontEnd.h"
 
 namespace com::corvanta::vexil {
 namespace {
@@ -512,10 +515,15 @@ TEST_F(State_CutsceneTest, TheSampleTownScenePlaysToItsEndAndBySkip) {
     ASSERT_TRUE(s->commands);
     EXPECT_EQ(s->commands->size(), 8u) << "one line is for another locale";
     int32_t clicks = 0;
-    while (s->handOvers == 0 && clicks < 20) {
+    // Clicks answer the lines; the frames between play the last exit's slide.
+    for (int32_t frames = 0; s->handOvers == 0 && frames < 400; ++frames) {
       if (skip && clicks == 2) {
         s->onSkip();
         break;
+      }
+      if (s->waitTarget != WaitTarget::USER_CLICK) {
+        step();
+        continue;
       }
       next(s);
       ++clicks;
@@ -531,13 +539,23 @@ TEST_F(State_CutsceneTest, TheFirstLineOfTheTownSceneIsDrawnAsItsPicture) {
   auto s = make<State_Cutscene>(std::optional<std::string>("harrow_town"));
   kite::KtG::switchState(s);
   step(2);
+  EXPECT_EQ(s->waitTarget, WaitTarget::LEFT_ENTER) << "Wren slides in from the left";
+  for (int32_t i = 0; i < 120 && s->commandNum < 2; ++i) step();
   ASSERT_EQ(s->commandNum, 2) << "the portraits enter, the first line waits";
+  EXPECT_EQ(s->leftSprite->x, 0);
+  EXPECT_EQ(s->rightSprite->x, 800 - s->rightSprite->get_width()) << "Brannoc enters at once";
+  EXPECT_TRUE(s->rightSprite->flipX);
   EXPECT_EQ(s->firstLine, 2);
   ASSERT_TRUE(s->textBox && s->textBox2);
   EXPECT_EQ(s->textBox->text, "Wren");
-  EXPECT_EQ(s->textBox2->text, "The ford is quiet tonight. Too quiet for a market day.");
+  EXPECT_EQ(s->textBox2->text, "\nThe ford is quiet tonight. Too quiet for a market day.");
+  EXPECT_EQ(s->speech_align, "left");
+  EXPECT_EQ(s->speech_bubble->x, s->SPEECH_BUBBLE_X) << "a short left portrait";
+  EXPECT_EQ(s->speech_arrow->scale->x, -1);
   EXPECT_TRUE(s->backgroundSprite->visible);
   EXPECT_FALSE(s->foregroundLSprite->visible) << "the lamp post is for wide game areas";
+  // The bubble's picture is redrawn at the update after the line asked for it.
+  step();
   kite::KtG::mouse->set_visible(false);
   auto picture = make<vellum::display::BitmapData>(800, 600, false, 0xFF000000u);
   picture->draw(*game);
@@ -626,6 +644,675 @@ TEST_F(State_CutsceneTest, TwoPlaysWithTheSameClicksDrawTheSameFrames) {
   const auto second = play();
   EXPECT_EQ(first, second);
   EXPECT_EQ(first.back(), 4u) << "three clicks end the scene of three lines";
+}
+
+// --- image lookup ---
+
+class CutsceneLookupTest : public State_CutsceneTest {
+ protected:
+  void image(const std::string& id, int32_t w = 4, int32_t h = 4, uint32_t colour = 0xFF808080u) {
+    auto b = make<vellum::display::BitmapData>(w, h, true, colour);
+    library->entries[id] = {"IMAGE", b->encode(b->rect()), ""};
+  }
+  // A screen not yet set up, with the folders and tables of that style.
+  Ref<State_Cutscene> lookup(bool hd, bool wide = false) {
+    hub->options->set("video.graphics.cutscenes", Dynamic(hd ? "hd" : "original"));
+    auto s = make<State_Cutscene>(std::optional<std::string>("s"));
+    s->initDirs();
+    s->aliases = make<CutsceneAliases>(hd);
+    s->mouthIndex = make<MouthIndex>(hd);
+    s->USING_WIDE_SCREEN = wide;
+    return s;
+  }
+  static std::string id(const kite::system::KtGraphicAsset& a) {
+    return a.assetId() ? *a.assetId() : a.graphic() ? "graphic" : "none";
+  }
+  const std::string hdChars = "assets/gfx/_hd/cutscenes/char/";
+  const std::string origChars = "assets/gfx/_orig/cutscenes/char/";
+  const std::string bkg = "assets/gfx/_hd/cutscenes/bkg/";
+};
+
+TEST_F(CutsceneLookupTest, EachRuleFindsItsPicture) {
+  addText("assets/xml/scenes/aliases.xml",
+          "<aliases><alias ids='old' src='ann'/><alias ids='lit' light='glow'/></aliases>");
+  image(hdChars + "ann.png");
+  image(hdChars + "ann_hd.png");
+  image(hdChars + "bob.png");
+  image(origChars + "ann.png");
+  image(origChars + "ann_hd.png");
+  image(bkg + "wide/sky.png");
+  image(bkg + "sky.png");
+  image(bkg + "fore/a_b_talk.png");
+  image(hdChars + "light/a_b_talk.png");
+  struct Case {
+    bool hd, wide;
+    std::string folder, name, want;
+  };
+  const std::vector<Case> cases = {
+      {true, false, "chars", "ann", hdChars + "ann_hd.png"},
+      {true, false, "chars", "bob", hdChars + "bob.png"},
+      {false, false, "chars", "ann", origChars + "ann.png"},
+      {false, false, "chars", "nobody", origChars + "image_not_found.png"},
+      {false, false, "chars", "old", origChars + "ann.png"},
+      {true, true, "bkg", "sky", bkg + "wide/sky.png"},
+      {true, false, "bkg", "sky", bkg + "sky.png"},
+      {true, true, "bkg", "none", bkg + "wide/image_not_found.png"},
+      {true, false, "fore", "a_talk_b", bkg + "fore/a_b_talk.png"},
+      {false, false, "fore", "a_talk_b", bkg + "fore/a_b_talk.png"},
+      {true, false, "light", "a_talk_b", hdChars + "light/a_b_talk.png"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.folder + " " + c.name + (c.hd ? " hd" : " original") + (c.wide ? " wide" : ""));
+    auto s = lookup(c.hd, c.wide);
+    const std::string folder = c.folder == "chars"  ? s->DIR_CHARS
+                               : c.folder == "bkg"  ? s->DIR_BACKGROUNDS
+                               : c.folder == "fore" ? s->DIR_FOREGROUNDS
+                                                    : s->DIR_CHARS_LIGHT;
+    EXPECT_EQ(id(s->getCutsceneImage(folder, c.name)), c.want);
+  }
+  auto s = lookup(false);
+  EXPECT_EQ(id(s->getCutsceneImage(s->DIR_CHARS, "nobody", "png", false)), "none");
+  EXPECT_EQ(s->imgAlias("old_talk"), "ann_talk");
+  EXPECT_EQ(s->imgAlias("o_talkld"), "ann_talk");
+  EXPECT_EQ(s->imgAlias("new_talk"), "new_talk");
+  EXPECT_EQ(s->lightAlias("lit_talk"), "glow_talk");
+  EXPECT_EQ(s->lightAlias("old"), "old");
+  EXPECT_THROW(s->getCutsceneImage(s->DIR_CHARS, "../../x"), vellum::core::Error);
+}
+
+TEST_F(CutsceneLookupTest, ATalkingPortraitIsItsBuiltFrameAndExistenceIsTheFileAlone) {
+  addText(hdChars + "mouth.txt", "ann:1,1\n");
+  image(hdChars + "ann.png", 6, 6, 0xFF808080u);
+  image(hdChars + "ann_mouth.png", 2, 2, 0xFFFF0000u);
+  addText("assets/xml/scenes/aliases.xml", "<aliases><alias ids='old' src='ann'/></aliases>");
+  auto s = lookup(true);
+  const auto talk = s->getCutsceneImage(s->DIR_CHARS, "old_talk");
+  ASSERT_TRUE(talk.graphic()) << id(talk);
+  EXPECT_EQ(talk.graphic()->bitmap->getPixel32(1, 1), 0xFFFF0000u);
+  EXPECT_EQ(talk.graphic()->bitmap->getPixel32(3, 3), 0xFF808080u);
+  EXPECT_TRUE(kite::KtG::bitmap->checkCache(hdChars + "ann_talk.png"));
+  EXPECT_TRUE(s->existsCSImage(s->DIR_CHARS, "ann"));
+  EXPECT_FALSE(s->existsCSImage(s->DIR_CHARS, "old")) << "an alias target under another name";
+  EXPECT_FALSE(s->existsCSImage(s->DIR_CHARS, "ann_talk")) << "only in the cache";
+
+  // Re-keying moves the cache entry, not the graphic's own key.
+  auto sprite = make<kite::KtSprite>(0, 0);
+  sprite->loadGraphic(talk);
+  const auto own = talk.graphic()->key;
+  s->fixStoredKey(sprite, s->DIR_CHARS, "old");
+  EXPECT_EQ(kite::KtG::bitmap->get(hdChars + "ann.png"), talk.graphic());
+  EXPECT_FALSE(kite::KtG::bitmap->checkCache(hdChars + "ann_talk.png"));
+  EXPECT_EQ(talk.graphic()->key, own);
+  s->changeKey(std::string("null"), std::string("x"));
+  s->changeKey(hdChars + "ann.png", std::nullopt);
+  s->changeKey(std::string("nothing"), std::string("x"));
+  EXPECT_FALSE(kite::KtG::bitmap->checkCache("x"));
+  EXPECT_EQ(kite::KtG::bitmap->get(hdChars + "ann.png"), talk.graphic());
+}
+
+TEST_F(CutsceneLookupTest, BackgroundsArePlainImagesElseStitchedElseThePlaceholder) {
+  image(bkg + "p.png");
+  image(bkg + "j.jpg");
+  image(bkg + "wide/p.png");
+  image(bkg + "base.png", 8, 6, 0xFF0000FFu);
+  image(bkg + "dot.png", 2, 2, 0xFFFF0000u);
+  // A trailing line feed gives an empty last entry, which is skipped.
+  addText(bkg + "s.stitch.txt", "base.png\ndot.png:1,1\n");
+  addText(bkg + "s_hd.stitch.txt", "base.png\ndot.png:5,3\n");
+  addText(bkg + "nobase.stitch.txt", "missing.png\nbase.png\ndot.png\n");
+  struct Case {
+    bool hd, wide;
+    std::string name, want;
+  };
+  const std::vector<Case> cases = {
+      {false, false, "p", bkg + "p.png"},
+      {false, true, "p", bkg + "wide/p.png"},
+      {false, false, "j", bkg + "j.jpg"},
+      {false, false, "s", bkg + "s.stitch.txt"},
+      {true, false, "s", bkg + "s_hd.stitch.txt"},
+      {false, false, "s.stitch", bkg + "s.stitch.txt"},
+      {false, false, "nothing", bkg + "image_not_found.png"},
+      {false, true, "nothing", bkg + "wide/image_not_found.png"},
+      {false, false, "nobase", bkg + "image_not_found.png"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name + (c.hd ? " hd" : " original") + (c.wide ? " wide" : ""));
+    hub->options->set("video.graphics.cutscenes", Dynamic(c.hd ? "hd" : "original"));
+    EXPECT_EQ(id(UU::getBkgImage(c.name, c.wide)), c.want);
+  }
+  auto plain = kite::KtG::bitmap->get(bkg + "s.stitch.txt");
+  auto hd = kite::KtG::bitmap->get(bkg + "s_hd.stitch.txt");
+  ASSERT_TRUE(plain && hd);
+  EXPECT_EQ(plain->bitmap->getPixel32(1, 1), 0xFFFF0000u);
+  EXPECT_EQ(hd->bitmap->getPixel32(5, 3), 0xFFFF0000u);
+  EXPECT_EQ(hd->bitmap->getPixel32(1, 1), 0xFF0000FFu);
+  EXPECT_FALSE(kite::KtG::bitmap->checkCache(bkg + "nobase.stitch.txt"));
+}
+
+TEST_F(CutsceneLookupTest, TheSampleScenesPicturesAreFoundInBothStylesAndAspects) {
+  for (const bool hd : {true, false})
+    for (const bool wide : {true, false}) {
+      SCOPED_TRACE(std::string(hd ? "hd" : "original") + (wide ? " wide" : ""));
+      auto s = lookup(hd, wide);
+      for (const char* name : {"harrow_square", "ford_night"}) {
+        const std::string got = id(UU::getBkgImage(name, wide));
+        EXPECT_EQ(got.find("image_not_found"), std::string::npos) << name << " " << got;
+        EXPECT_TRUE(State_Cutscene::loadSource(make<kite::KtSprite>(0, 0), UU::getBkgImage(name, wide)));
+      }
+      for (const char* name : {"wren", "brannoc", "wren_talk", "wren_cloak_talk", "brannoc_talk"}) {
+        const auto got = s->getCutsceneImage(s->DIR_CHARS, name);
+        EXPECT_EQ(id(got).find("image_not_found"), std::string::npos) << name;
+      }
+      for (const char* name : {"lamp_wren", "fire_brannoc"})
+        EXPECT_TRUE(s->existsCSImage(s->DIR_CHARS_LIGHT, name)) << name;
+      EXPECT_EQ(id(s->getCutsceneImage(s->DIR_FOREGROUNDS, "lamp_post")), s->DIR_FOREGROUNDS + "lamp_post.png");
+    }
+}
+
+// --- the frame update ---
+
+class CutsceneFrameTest : public State_CutsceneTest {
+ protected:
+  Ref<ScriptedCutscene> scene() {
+    script("<wait_for_click/><wait_for_click/><wait_for_click/><wait_for_click/>");
+    auto s = open();
+    s->waitTarget = WaitTarget::NONE;
+    return s;
+  }
+  static void tick(const Ref<ScriptedCutscene>& s, double dt = 1.0 / 60) {
+    kite::KtG::elapsed = dt;
+    s->update(dt);
+  }
+};
+
+TEST_F(CutsceneFrameTest, AnEntranceThatOvershootsIsSnappedOntoItsRestingPlace) {
+  struct Case {
+    WaitTarget target;
+    const char* midSide;
+    double start, speed;
+  };
+  const Case cases[] = {
+      {WaitTarget::LEFT_ENTER, "", -5, 800},
+      {WaitTarget::RIGHT_ENTER, "", 710, -800},
+      {WaitTarget::MID_ENTER, "left", 295, 800},
+      {WaitTarget::MID_ENTER, "right", 305, -800},
+      {WaitTarget::MID_ENTER, "up", 305, -800},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(static_cast<int>(c.target)) + c.midSide);
+    auto s = scene();
+    const int32_t before = s->commandNum;
+    Ref<kite::KtSprite> sprite = c.target == WaitTarget::LEFT_ENTER    ? s->leftSprite
+                                 : c.target == WaitTarget::RIGHT_ENTER ? s->rightSprite
+                                                                       : s->midSprite;
+    sprite->makeGraphic(100, 200);
+    s->offset_right.x = -10;
+    s->midTargetX = 300;
+    s->midTargetSide = c.midSide;
+    sprite->x = c.start;
+    sprite->velocity->set(c.speed, 0);
+    s->waitTarget = c.target;
+    tick(s);
+    const double rest = c.target == WaitTarget::LEFT_ENTER    ? 0
+                        : c.target == WaitTarget::RIGHT_ENTER ? 800 - 100 - 10
+                                                              : 300;
+    if (c.target == WaitTarget::RIGHT_ENTER) {
+      // 710 less one step is still 6.7 px short: one more step.
+      EXPECT_EQ(s->commandNum, before);
+      tick(s);
+    }
+    EXPECT_EQ(sprite->x, rest);
+    EXPECT_EQ(sprite->velocity->x, 0);
+    EXPECT_EQ(s->commandNum, before + 1);
+  }
+}
+
+TEST_F(CutsceneFrameTest, FadesFinishTheStepAfterTheyReachTheirEnd) {
+  auto s = scene();
+  const int32_t before = s->commandNum;
+  s->leftSprite->makeGraphic(100, 200);
+  s->leftSprite->set_alpha(0.5);
+  s->leftFadeVelocity = 2;
+  s->leftEntering = true;
+  s->waitTarget = WaitTarget::LEFT_ENTER_FADE;
+  tick(s, 0.25);
+  EXPECT_EQ(s->leftSprite->alpha, 1);
+  EXPECT_EQ(s->commandNum, before) << "alpha reached 1 in this step";
+  tick(s, 0.25);
+  EXPECT_EQ(s->commandNum, before + 1);
+  EXPECT_EQ(s->leftFadeVelocity, 0);
+  EXPECT_FALSE(s->leftEntering);
+
+  // The fade-out ends with the side reset: alpha 1, still, at (-10, -10), 1 by 1, light hidden.
+  s->leftSpriteLight->set_visible(true);
+  s->leftFadeVelocity = -4;
+  s->waitTarget = WaitTarget::LEFT_EXIT_FADE;
+  tick(s, 0.25);
+  EXPECT_EQ(s->leftSprite->alpha, 0);
+  EXPECT_EQ(s->commandNum, before + 1);
+  tick(s, 0.25);
+  EXPECT_EQ(s->commandNum, before + 2);
+  EXPECT_EQ(s->leftSprite->alpha, 1);
+  EXPECT_EQ(s->leftFadeVelocity, 0);
+  EXPECT_EQ(s->leftSprite->x, -10);
+  EXPECT_EQ(s->leftSprite->y, -10);
+  EXPECT_EQ(s->leftSprite->get_pixels()->width(), 1);
+  EXPECT_EQ(s->leftSprite->get_pixels()->height(), 1);
+  EXPECT_FALSE(s->leftSpriteLight->visible);
+
+  // The background overlay fades in by engine time and hands its picture over.
+  s->backgroundOver->makeGraphic(7, 5, 0xFF00FF00u);
+  s->backgroundOver->set_visible(true);
+  s->backgroundOver->set_alpha(0.5);
+  s->waitTarget = WaitTarget::BACKGROUND_FADE;
+  tick(s, 0.5);
+  EXPECT_EQ(s->commandNum, before + 2);
+  tick(s, 0.5);
+  EXPECT_EQ(s->commandNum, before + 3);
+  EXPECT_FALSE(s->backgroundOver->visible);
+  EXPECT_TRUE(s->backgroundSprite->visible);
+  EXPECT_EQ(s->backgroundSprite->get_pixels()->width(), 7);
+}
+
+TEST_F(CutsceneFrameTest, BothSidesLeavingResetEachSideOnceAndEndWithTheSecond) {
+  auto s = scene();
+  const int32_t before = s->commandNum;
+  for (const auto& p : {s->leftSprite, s->rightSprite}) p->makeGraphic(100, 200);
+  s->leftSprite->x = 0;
+  s->leftSprite->velocity->set(-600, 0);
+  s->rightSprite->x = 795;
+  s->rightSprite->velocity->set(600, 0);
+  s->waitTarget = WaitTarget::BOTH_EXIT;
+  tick(s);
+  EXPECT_EQ(s->rightSprite->x, -10) << "out and reset";
+  EXPECT_EQ(s->rightSprite->velocity->x, 0);
+  // Moved by hand after its reset: still out, not reset again.
+  s->rightSprite->x = 400;
+  for (int32_t i = 0; i < 5; ++i) tick(s);
+  EXPECT_EQ(s->commandNum, before);
+  EXPECT_EQ(s->rightSprite->x, 400);
+  for (int32_t i = 0; i < 10 && s->commandNum == before; ++i) tick(s);
+  EXPECT_EQ(s->commandNum, before + 1);
+  EXPECT_EQ(s->leftSprite->x, -10);
+  EXPECT_EQ(s->rightSprite->x, 400);
+
+  // Fading together: both out in the same step, which completes.
+  for (const auto& p : {s->leftSprite, s->rightSprite}) {
+    p->makeGraphic(100, 200);
+    p->set_alpha(1);
+  }
+  s->leftFadeVelocity = s->rightFadeVelocity = -2;
+  s->waitTarget = WaitTarget::BOTH_EXIT_FADE;
+  tick(s, 0.5);
+  EXPECT_EQ(s->commandNum, before + 1);
+  tick(s, 0.5);
+  EXPECT_EQ(s->commandNum, before + 2);
+  EXPECT_EQ(s->leftFadeVelocity, 0);
+  EXPECT_EQ(s->rightFadeVelocity, 0);
+  EXPECT_EQ(s->leftSprite->alpha, 1);
+  EXPECT_EQ(s->rightSprite->alpha, 1);
+}
+
+TEST_F(CutsceneFrameTest, TheMiddleIsHeldAtItsHeightAndLightsFollowCappedButNotUnderNone) {
+  auto s = scene();
+  s->midSprite->makeGraphic(100, 200);
+  s->midSprite->x = 700;
+  s->midSprite->y = 123;
+  s->midSprite->velocity->set(-60, 0);
+  s->midTargetX = 300;
+  s->midTargetSide = "right";
+  s->midYRaw = -1;
+  s->waitTarget = WaitTarget::MID_ENTER;
+  tick(s);
+  EXPECT_EQ(s->midSprite->y, 123) << "no height: the entrance's y stays";
+  s->midYRaw = 300;
+  tick(s);
+  EXPECT_EQ(s->midSprite->y, 300);
+  s->waitTarget = WaitTarget::NONE;
+  s->midSprite->velocity->set(0, 0);
+
+  s->leftSprite->makeGraphic(100, 200);
+  s->leftSprite->x = 40;
+  s->leftSprite->set_alpha(1);
+  s->leftSpriteLight->makeGraphic(100, 200);
+  s->leftSpriteLight->set_visible(true);
+  s->leftSpriteLight_maxAlpha = 0.6;
+  tick(s);
+  EXPECT_NE(s->leftSpriteLight->x, 40) << "nothing follows under NONE";
+  s->waitTarget = WaitTarget::USER_CLICK;
+  tick(s);
+  EXPECT_EQ(s->leftSpriteLight->x, 40);
+  EXPECT_NEAR(s->leftSpriteLight->alpha, 0.6, 1e-9);
+  EXPECT_EQ(s->leftSprite->alpha, 1);
+}
+
+// --- pictures ---
+
+// The same game on a 1280 × 720 stage: the first game is taken off and another started.
+class WideCutsceneTest : public CutsceneLookupTest {
+ protected:
+  void SetUp() override {
+    CutsceneLookupTest::SetUp();
+    kite::KtG::switchState(make<kite::KtState>());
+    frame(17);
+    game->get_parent()->removeChild(game);
+    stage->setStageSize(1280, 720);
+    start();
+    frame(0);
+  }
+};
+
+TEST_F(WideCutsceneTest, TheSampleBackgroundATalkingPortraitAndTheBubbleGroup) {
+  hub->options->set("video.graphics.cutscenes", Dynamic("hd"));
+  auto s = make<State_Cutscene>(std::optional<std::string>("harrow_town"));
+  kite::KtG::switchState(s);
+  for (int32_t i = 0; i < 120 && s->commandNum < 2; ++i) step();
+  ASSERT_EQ(s->commandNum, 2) << "the first line";
+  ASSERT_EQ(kite::KtG::width, 1280);
+  ASSERT_TRUE(s->USING_WIDE_SCREEN);
+  ASSERT_TRUE(s->backgroundSprite->visible);
+  EXPECT_TRUE(s->foregroundLSprite->visible) << "the lamp post is for wide game areas";
+  const auto talk = s->getCutsceneImage(s->DIR_CHARS, "wren_talk");
+  ASSERT_TRUE(talk.graphic()) << "the frame is built from the mouth file";
+  ASSERT_TRUE(State_Cutscene::loadSource(s->leftSprite, talk));
+  s->scalifySprite(s->leftSprite, s->CHAR_SCALE_VALUE);
+  s->leftSprite->x = 0;
+  s->leftSprite->y = 720 - s->leftSprite->get_height();
+  ASSERT_TRUE(State_Cutscene::loadSource(s->leftSpriteLight, s->getCutsceneImage(s->DIR_CHARS_LIGHT, "lamp_wren")));
+  s->scalifySprite(s->leftSpriteLight, s->CHAR_SCALE_VALUE);
+  s->leftSpriteLight->set_visible(true);
+  s->leftSpriteLight_maxAlpha = 0.6;
+  s->speech_arrow->set_visible(true);
+  s->group_speech_bubble->refresh();
+  step(2);
+  EXPECT_NEAR(s->leftSpriteLight->alpha, 0.6, 1e-9);
+  EXPECT_EQ(s->leftSpriteLight->x, s->leftSprite->x);
+  EXPECT_NEAR(s->group_speech_bubble->_composite->alpha, 0.9, 1e-9);
+  // The light is laid over its portrait by the portrait commands; here it only follows.
+  s->leftSpriteLight->set_visible(false);
+  step();
+  kite::KtG::mouse->set_visible(false);
+  auto picture = make<vellum::display::BitmapData>(1280, 720, false, 0xFF000000u);
+  picture->draw(*game);
+  EXPECT_TRUE(matchesGolden(*picture, "tests/data/cutscene_wide.png"));
+}
+
+// --- portrait commands ---
+
+class PortraitCommandTest : public CutsceneLookupTest {
+ protected:
+  Ref<ScriptedCutscene> scene(bool hd = false) {
+    hub->options->set("video.graphics.cutscenes", Dynamic(hd ? "hd" : "original"));
+    script("<wait_for_click/><wait_for_click/><wait_for_click/><wait_for_click/>");
+    auto s = open();
+    s->waitTarget = WaitTarget::NONE;
+    return s;
+  }
+  static void enter(const Ref<ScriptedCutscene>& s, const std::string& side, bool instant = false,
+                    bool fade = false, const std::string& image = "", double midY = -1,
+                    double midX = -1, const std::string& light = "") {
+    s->State_Cutscene::enterCommand(image, side, instant, fade, "", light, midY, midX);
+  }
+  static double stand(const Ref<ScriptedCutscene>& s, double height) {
+    return s->ui_chrome->y - height;
+  }
+};
+
+TEST_F(PortraitCommandTest, EntrancesStartWhereTheirKindSaysAndRestOnTheirPlace) {
+  auto s = scene();
+  enter(s, "left");
+  EXPECT_EQ(s->leftSprite->get_pixels()->width(), 300) << "no image: the white stand-in";
+  EXPECT_EQ(s->leftSprite->get_pixels()->getPixel32(10, 10), 0xFFFFFFFFu);
+  EXPECT_FALSE(s->leftSprite->flipX);
+  EXPECT_EQ(s->leftSprite->x, -300);
+  EXPECT_EQ(s->leftSprite->y, stand(s, 400));
+  EXPECT_EQ(s->leftSprite->velocity->x, 800);
+  EXPECT_EQ(s->waitTarget, WaitTarget::LEFT_ENTER);
+  EXPECT_TRUE(s->leftEntering);
+  for (int32_t i = 0; i < 90 && s->waitTarget == WaitTarget::LEFT_ENTER; ++i) {
+    kite::KtG::elapsed = 1.0 / 60;
+    s->update(1.0 / 60);
+  }
+  EXPECT_EQ(s->leftSprite->x, 0);
+  EXPECT_EQ(s->waitTarget, WaitTarget::USER_CLICK) << "completed; the next command waits";
+
+  s->waitTarget = WaitTarget::NONE;
+  enter(s, "right", true, true);
+  EXPECT_EQ(s->waitTarget, WaitTarget::NONE) << "instant wins over fade";
+  EXPECT_EQ(s->rightSprite->x, 500);
+  EXPECT_TRUE(s->rightSprite->flipX);
+  EXPECT_EQ(s->rightSprite->alpha, 1);
+
+  struct Mid {
+    const char* side;
+    bool instant;
+    double midY, midX;
+    double x, velocity, y;
+    const char* target;
+  };
+  const Mid mids[] = {
+      {"mid", true, 300, 400, 400, 0, 300, ""},
+      {"mid", false, 300, 400, 800 + 300, -800, 300, ""},
+      {"mid_", false, 300, 400, -300, 800, 300, "left"},
+      {"mid_right", true, -1, 100, 100, 0, -1, "right"},
+  };
+  for (const auto& m : mids) {
+    SCOPED_TRACE(m.side);
+    s->waitTarget = WaitTarget::NONE;
+    s->midSprite->velocity->set(0, 0);
+    enter(s, m.side, m.instant, false, "", m.midY, m.midX);
+    EXPECT_EQ(s->midSprite->x, m.x);
+    EXPECT_EQ(s->midSprite->velocity->x, m.velocity);
+    EXPECT_EQ(s->midTargetX, m.midX);
+    EXPECT_EQ(s->midTargetSide, m.target);
+    EXPECT_EQ(s->midYRaw, m.midY);
+    EXPECT_EQ(s->midSprite->y, m.midY == -1 ? stand(s, 400) - 25 : m.y);
+    EXPECT_EQ(s->waitTarget, m.instant ? WaitTarget::NONE : WaitTarget::MID_ENTER);
+  }
+}
+
+TEST_F(WideCutsceneTest, TheMiddleRestsOnTheCentred4By3Picture) {
+  script("<wait_for_click/><wait_for_click/>");
+  auto s = open();
+  s->State_Cutscene::enterCommand(std::string(), std::string("mid"), true, false, "", "", 300, 400);
+  EXPECT_EQ(s->getFourByThreeWidth(), 960);
+  EXPECT_EQ(s->getWidescreenWidthExtra(), 320);
+  EXPECT_EQ(s->midSprite->x, 640);
+  EXPECT_EQ(s->midSprite->y, 360);
+  s->setOffsetCommand(std::string("left"), 10, 0);
+  EXPECT_EQ(s->getMidTargetX(std::string("left"), 400), 656);
+  EXPECT_EQ(s->getMidTargetX(std::string("up"), 400), 640);
+}
+
+TEST_F(PortraitCommandTest, AnOffsetPlacesEveryLaterKindOfEntrance) {
+  auto s = scene();
+  s->setOffsetCommand(std::string("right"), 20, 5);
+  EXPECT_EQ(s->offset_right.x, 20);
+  EXPECT_EQ(s->offset_right.y, 5);
+  s->setOffsetCommand(std::string("middle"), 99, 99);
+  EXPECT_EQ(s->offset_left.x, 0);
+  for (const auto& [instant, fade] : {std::pair{true, false}, {false, true}, {false, false}}) {
+    SCOPED_TRACE(std::to_string(instant) + std::to_string(fade));
+    s->waitTarget = WaitTarget::NONE;
+    enter(s, "right", instant, fade);
+    for (int32_t i = 0; i < 90 && s->waitTarget != WaitTarget::NONE &&
+                        s->waitTarget != WaitTarget::USER_CLICK;
+         ++i) {
+      kite::KtG::elapsed = 1.0 / 60;
+      s->update(1.0 / 60);
+    }
+    EXPECT_EQ(s->rightSprite->x, 800 - 300 + 20);
+  }
+}
+
+TEST_F(PortraitCommandTest, ExitsLeaveByTheirSideAndBothClearsTheBubble) {
+  auto s = scene();
+  enter(s, "left", true);
+  enter(s, "right", true);
+  s->group_speech_bubble->set_visible(true);
+  s->speech_bubble->set_visible(true);
+  s->textBox->set_text("Wren");
+  s->State_Cutscene::exitCommand(std::string("left"), false, false, "", -1, -1);
+  EXPECT_TRUE(s->group_speech_bubble->visible) << "no line yet: the bubble stays";
+  EXPECT_EQ(s->waitTarget, WaitTarget::LEFT_EXIT);
+  s->leftSprite->velocity->set(0, 0);
+  s->waitTarget = WaitTarget::NONE;
+  s->speech_align = "left";
+  s->State_Cutscene::exitCommand(std::string("both"), true, false, "", -1, -1);
+  EXPECT_EQ(s->waitTarget, WaitTarget::NONE);
+  EXPECT_EQ(s->leftSprite->x, -300);
+  EXPECT_EQ(s->rightSprite->x, 800 + 300);
+  EXPECT_EQ(s->textBox->text, "");
+  EXPECT_EQ(s->textBox2->text, "");
+  EXPECT_FALSE(s->group_speech_bubble->visible);
+  EXPECT_FALSE(s->speech_bubble->visible);
+
+  enter(s, "mid", true, false, "", 300, 400);
+  s->State_Cutscene::exitCommand(std::string("mid_left"), false, false, "", -1, -1);
+  EXPECT_EQ(s->midTargetSide, "left");
+  EXPECT_EQ(s->midSprite->y, 300);
+  EXPECT_EQ(s->midSprite->velocity->x, -800);
+  EXPECT_EQ(s->waitTarget, WaitTarget::MID_EXIT);
+  EXPECT_EQ(s->midYRaw, -1);
+}
+
+TEST_F(PortraitCommandTest, SwapsKeepTheirEdgeAndLightsMultiplyUnderTheirCap) {
+  image(origChars + "narrow.png", 200, 300);
+  image(origChars + "broad.png", 260, 300);
+  image(origChars + "light/L_N.png", 20, 20, 0xFF8080FFu);
+  image(origChars + "N.png", 20, 20);
+  auto s = scene();
+  enter(s, "right", true, false, "narrow");
+  s->rightSprite->x = 500;
+  s->State_Cutscene::swapCommand(std::string("broad"), std::string("right"), "", -1, -1, "normal");
+  EXPECT_EQ(s->rightSprite->get_width(), 260);
+  EXPECT_EQ(s->rightSprite->x, 440);
+  enter(s, "left", true, false, "narrow");
+  s->leftSprite->x = 30;
+  s->State_Cutscene::swapCommand(std::string("broad"), std::string("left"), "", -1, -1, "normal");
+  EXPECT_EQ(s->leftSprite->x, 30);
+  EXPECT_EQ(s->leftSprite->y, stand(s, 300));
+
+  enter(s, "left", true, false, "N_talk", -1, -1, "L,0.4");
+  EXPECT_TRUE(s->leftSpriteLight->visible);
+  EXPECT_EQ(s->leftSpriteLight->blend, vellum::display::BlendMode::Multiply);
+  EXPECT_EQ(s->leftSpriteLight->get_pixels()->getPixel32(1, 1), 0xFF8080FFu);
+  EXPECT_NEAR(s->leftSpriteLight_maxAlpha, 0.4, 1e-12);
+  EXPECT_EQ(s->leftSpriteLightId, "L,0.4");
+  enter(s, "left", true, false, "N", -1, -1, "L,");
+  EXPECT_EQ(s->leftSpriteLight_maxAlpha, 1);
+  enter(s, "left", true, false, "N");
+  EXPECT_FALSE(s->leftSpriteLight->visible) << "no light: the overlay is hidden";
+  EXPECT_EQ(s->leftSpriteLightId, "L,") << "the id stays";
+}
+
+TEST_F(PortraitCommandTest, ScalifyFitsAHeightOrAScaleInWholePixels) {
+  auto s = scene();
+  struct Case {
+    int32_t w, h;
+    double scale, height;
+    double outW, outH;
+  };
+  const Case cases[] = {{1000, 1500, -1, 600, 400, 600}, {333, 333, 0.5, -1, 166, 166}, {50, 40, -1, -1, 50, 40}};
+  for (const auto& c : cases) {
+    auto sprite = make<kite::KtSprite>(0, 0);
+    sprite->makeGraphic(c.w, c.h, 0xFFFFFFFFu, true);
+    s->scalifySprite(sprite, c.scale, c.height);
+    EXPECT_EQ(sprite->get_width(), c.outW);
+    EXPECT_EQ(sprite->get_height(), c.outH);
+  }
+  auto bare = make<kite::KtSprite>(3, 4);
+  s->scalifySprite(bare, 2);
+  EXPECT_EQ(bare->scale->x, 1) << "no graphic: unchanged";
+}
+
+// --- speech lines and narration ---
+
+TEST_F(PortraitCommandTest, LinesTakeTheirColourFontMarkersAndSide) {
+  auto s = scene();
+  const auto line = [&](const std::string& text, const std::string& side, const std::string& colour,
+                        bool symbols = false, bool alt = false, bool hide = false,
+                        const std::string& who = "Wren") {
+    s->waitTarget = WaitTarget::NONE;
+    s->State_Cutscene::lineCommand(who, text, side, symbols, 0, alt, 0, colour, hide, "");
+  };
+  line("One", "left", "");
+  const auto white = s->speech_bubble->get_graphic();
+  EXPECT_EQ(s->textBox2->color & 0xFFFFFFu, 0u) << "black text on the white bubble";
+  line("Two", "left", "");
+  EXPECT_EQ(s->speech_bubble->get_graphic(), white) << "the same colour loads nothing";
+  line("Three", "right", "black");
+  EXPECT_NE(s->speech_bubble->get_graphic(), white);
+  EXPECT_EQ(s->textBox->color & 0xFFFFFFu, 0xFFFFFFu);
+  EXPECT_EQ(s->textBox2->color & 0xFFFFFFu, 0xFFFFFFu);
+  EXPECT_EQ(s->speech_align, "right");
+  EXPECT_EQ(s->speech_arrow->scale->x, 1);
+  EXPECT_EQ(s->waitTarget, WaitTarget::USER_CLICK);
+  // A short portrait on the left: the bubble at its margin, the mirrored arrow on the far side.
+  line("Four", "left", "black");
+  EXPECT_EQ(s->speech_bubble->x, s->SPEECH_BUBBLE_X);
+  EXPECT_EQ(s->speech_arrow->x, 800 - s->SPEECH_BUBBLE_X - s->speech_bubble->get_width());
+  EXPECT_EQ(s->speech_arrow->scale->x, -1);
+
+  struct Marked {
+    const char* text;
+    bool italic;
+    const char* shown;
+  };
+  const Marked marks[] = {{"_said", true, "said"}, {"_*said", true, "*said"}, {"plain", false, "plain"},
+                          {"a$Nb", false, "a\nb"}};
+  for (const auto& m : marks) {
+    SCOPED_TRACE(m.text);
+    line(m.text, "center", "black");
+    EXPECT_EQ(s->textBox2->get_italic(), m.italic);
+    EXPECT_EQ(s->textBox2->text, std::string("\n") + m.shown);
+  }
+  line("x", "center", "black", false, false, false, "$MCG");
+  EXPECT_EQ(s->textBox->text, "Wren") << "the protected hero's name";
+  // The symbol face in the first pass, the plain one in the second (as the fonts table maps
+  // each family).
+  const auto faceOf = [](const char* family) {
+    auto probe = make<kite::text::KtText>(0, 0, 10, std::string());
+    probe->setFormat(kite::addons::ui::KtUI::font(family), 12);
+    return probe->get_font();
+  };
+  hub->PLAY_PLUS = false;
+  line("x", "none", "black", true);
+  EXPECT_EQ(s->textBox2->get_font(), faceOf("glagolitsa"));
+  hub->PLAY_PLUS = true;
+  line("x", "none", "black", true);
+  EXPECT_EQ(s->textBox2->get_font(), faceOf("verdana")) << "symbols only in the first pass";
+  EXPECT_EQ(s->speech_align, "center");
+  line("x", "left", "black", false, true, true);
+  EXPECT_FALSE(s->speech_arrow->visible);
+  EXPECT_FALSE(s->speech_arrow2->visible) << "arrow_alt with hide_arrow shows no arrow";
+  line("x", "left", "black", false, true, false);
+  EXPECT_FALSE(s->speech_arrow->visible);
+  EXPECT_TRUE(s->speech_arrow2->visible);
+  EXPECT_EQ(s->speech_arrow2->x, s->speech_arrow->x);
+}
+
+TEST_F(PortraitCommandTest, NarrationsCoverThePortraitsAndWaitUnlessTold) {
+  auto s = scene();
+  enter(s, "left", true);
+  s->waitTarget = WaitTarget::NONE;
+  s->State_Cutscene::narrationCommand(std::string("Night"), 0, 0xFF102030u, std::nullopt, true,
+                                      "", "*keeper", false);
+  EXPECT_EQ(s->waitTarget, WaitTarget::NONE) << "dontWait";
+  EXPECT_TRUE(s->narrBox->visible);
+  EXPECT_EQ(s->narrBox->text, "Night");
+  EXPECT_FALSE(s->narrBoxSub->visible);
+  EXPECT_TRUE(s->narrBoxSubSub->visible);
+  EXPECT_EQ(s->narrBoxSubSub->text.find('*'), std::string::npos);
+  EXPECT_EQ(s->leftSprite->x, -s->leftSprite->get_width());
+  EXPECT_FALSE(s->backgroundSprite->visible) << "no image: the colour fills the screen";
+  EXPECT_EQ(kite::KtG::camera->bgColor, 0xFF102030u);
+  s->State_Cutscene::narrationCommand(std::string("Dawn"), 0, 0xFF000000u, std::string("harrow_square"),
+                                      false, "sub", "", true);
+  EXPECT_EQ(s->waitTarget, WaitTarget::USER_CLICK);
+  EXPECT_TRUE(s->backgroundSprite->visible);
+  EXPECT_EQ(s->backgroundSprite->get_height(), 600);
+  EXPECT_TRUE(s->narrBoxSub->visible);
 }
 
 }  // namespace

@@ -834,6 +834,8 @@ int make(const fs::path& folder, bool generatedOnly) {
   ok = writeImages(folder, sweepArt::images()) && ok;
   // The sample cutscene's bubble, arrows and town square (CutsceneArt.cpp).
   ok = writeImages(folder, cutsceneArt::images()) && ok;
+  for (const auto& [path, text] : cutsceneArt::texts())
+    ok = writeIfChanged(folder / path, std::vector<uint8_t>(text.begin(), text.end())) && ok;
   if (!generatedOnly) ok = copyCommitted(folder) && ok;
   // Last: the manifest lists what the functions above made.
   ok = writeManifest(folder) && ok;

@@ -2,15 +2,22 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <map>
+#include <tuple>
 
 #include "kite/KtCamera.h"
 #include "kite/KtG.h"
 #include "kite/addons/ui/KtUI.h"
 #include "kite/addons/ui/U.h"
+#include "kite/animation/KtAnimation.h"
+#include "kite/animation/KtAnimationController.h"
+#include "kite/graphics/KtGraphic.h"
+#include "kite/math/KtPoint.h"
 #include "kite/system/frontEnds/BitmapFrontEnd.h"
 #include "loom/Assets.h"
 #include "vellum/Assets.h"
 #include "vellum/core/Error.h"
+#include "vellum/core/Num.h"
 #include "vellum/core/PathCheck.h"
 #include "vellum/core/Reflect.h"
 #include "vellum/core/Trace.h"
@@ -19,6 +26,9 @@
 #include "vexil/app/VEXILStateModule.h"
 #include "vexil/data/GraphicStyleData.h"
 #include "vexil/data/OmniData.h"
+#include "vexil/party/Character.h"
+#include "vexil/party/PartyData.h"
+#include "vexil/data/LocaleData.h"
 #include "vexil/progress/GameProgress.h"
 #include "vexil/tutorials/HintBucket.h"
 #include "vexil/util/Conventions.h"
@@ -144,6 +154,9 @@ void State_Cutscene::initDirs() {
 
 void State_Cutscene::preCreate() {
   initDirs();
+  const bool hdArt = Main::OMNI && Main::OMNI->isCutsceneModeHD();
+  aliases = make<CutsceneAliases>(hdArt);
+  mouthIndex = make<MouthIndex>(hdArt);
   auto screen = getScreen();
   SCREEN_WIDTH = screen ? Conventions::toInt(screen->get_width()) : KtG::width;
   SCREEN_HEIGHT = KtG::height;
@@ -230,14 +243,21 @@ void State_Cutscene::create() {
     speech_arrow->loadGraphic(*key, true, Conventions::toInt(SPEECH_SCALE * 66),
                               static_cast<int32_t>(std::floor(SPEECH_SCALE * 34)));
   speech_arrow->set_visible(false);
+  using Frames = kite::animation::KtAnimation::FrameList;
+  const std::pair<const char*, int32_t> arrowFrames[] = {
+      {"white", 0}, {"black", 1}, {"white_center", 2}, {"black_center", 3}};
+  for (const auto& [name, index] : arrowFrames)
+    speech_arrow->animation->add(name, std::make_shared<Frames>(Frames{index}), 30, false);
   speech_arrow2 = make<KtSprite>(arrowX, arrowY);
   if (auto key = U::loadMonoScaledImage(U::gfx("speech_arrow_2", "_hd", "ui", "cutscene"),
                                         SCALE_VALUE))
     speech_arrow2->loadGraphic(*key, true, Conventions::toInt(SCALE_VALUE * 33),
                                static_cast<int32_t>(std::floor(SCALE_VALUE * 28)));
+  for (const auto& [name, index] : {std::pair<const char*, int32_t>{"white", 0}, {"black", 1}})
+    speech_arrow2->animation->add(name, std::make_shared<Frames>(Frames{index}), 30, false);
   speech_arrow2->set_visible(false);
   fixSpeechBubble();
-  group_speech_bubble = make<kite::group::KtSpriteGroup>();
+  group_speech_bubble = make<CompositeGroup>();
   _graphics->add(group_speech_bubble);
   group_speech_bubble->add(speech_bubble);
   group_speech_bubble->add(speech_arrow);
@@ -296,6 +316,9 @@ void State_Cutscene::fixSpeechBubble(int32_t tries) {
 
 void State_Cutscene::destroy() {
   VEXILState::destroy();
+  if (aliases) aliases->destroy();
+  aliases = nullptr;
+  mouthIndex = nullptr;
   if (KtG::bitmap) KtG::bitmap->clearCache();
 }
 
@@ -394,17 +417,11 @@ void State_Cutscene::setupScene() {
     if (*name && !name->value().empty() && !vellum::core::PathCheck::staysBelow(name->value()))
       throw Error(where + ": the image name \"" + name->value() + "\" leaves its folder");
   try {
-    std::optional<std::string> bkg;
-    if (background && !background->empty())
-      bkg = sceneImage(USING_WIDE_SCREEN ? DIR_BACKGROUNDS_WIDE : DIR_BACKGROUNDS, *background);
-    if (!bkg && background && !background->empty() && USING_WIDE_SCREEN)
-      bkg = sceneImage(DIR_BACKGROUNDS, *background);
     if (!backgroundSprite) {
       // Set up without the screen's sprites (a headless read of the scene): no layers.
-    } else if (bkg) {
-      backgroundSprite->loadGraphic(*bkg);
-      const double h = backgroundSprite->get_height();
-      if (h > 0) backgroundSprite->scale->set(SCREEN_HEIGHT / h, SCREEN_HEIGHT / h);
+    } else if (background && !background->empty() &&
+               loadSource(backgroundSprite, UU::getBkgImage(*background, USING_WIDE_SCREEN))) {
+      scalifySprite(backgroundSprite, -1, SCREEN_HEIGHT);
       backgroundSprite->set_visible(true);
     } else {
       backgroundSprite->set_visible(false);
@@ -412,17 +429,14 @@ void State_Cutscene::setupScene() {
     const auto placeFore = [&](const Ref<KtSprite>& sprite, const std::optional<std::string>& name,
                                const std::string& folder, int side) {
       if (!sprite) return;
-      std::optional<std::string> path;
-      if (name && !name->empty()) path = sceneImage(folder, *name);
-      if (!path) {
+      if (!name || name->empty() || !loadSource(sprite, getCutsceneImage(folder, *name))) {
         sprite->set_visible(false);
         return;
       }
-      sprite->loadGraphic(*path);
-      sprite->scale->set(FORE_SCALE_VALUE, FORE_SCALE_VALUE);
+      scalifySprite(sprite, FORE_SCALE_VALUE);
       sprite->set_visible(true);
-      const double w = sprite->get_width() * FORE_SCALE_VALUE;
-      const double h = sprite->get_height() * FORE_SCALE_VALUE;
+      const double w = sprite->get_width();
+      const double h = sprite->get_height();
       sprite->x = side < 0 ? 0 : side > 0 ? SCREEN_WIDTH - w : Conventions::toInt((SCREEN_WIDTH - w) * 0.5);
       sprite->y = SCREEN_HEIGHT - h;
     };
@@ -474,6 +488,8 @@ void State_Cutscene::nextCommand() {
     }
     const Ref<Command> command = (*commands)[static_cast<size_t>(commandNum)];
     placeBackButton(false);
+    // What a both-sides exit found out belongs to that command alone.
+    _leftOut = _rightOut = false;
     createUndo();
     execCommand(command);
     placeBackButton(true);
@@ -568,11 +584,315 @@ void State_Cutscene::waitForClick() {
 
 void State_Cutscene::update(double elapsed) {
   VEXILState::update(elapsed);
-  if (_ended || get_destroyed()) return;
-  if (waitTarget == WaitTarget::USER_CLICK && next_click) {
-    next_click = false;
-    commandComplete();
+  if (_ended || get_destroyed() || waitTarget == WaitTarget::NONE) return;
+  // Fades follow the engine's time, not the game speed the base screen scales by.
+  const double dt = KtG::elapsed;
+  const auto fadeStep = [dt](const Ref<KtSprite>& s, double velocity) {
+    s->set_alpha(s->alpha + dt * velocity);
+  };
+  const auto stop = [](const Ref<KtSprite>& s) { s->velocity->set(0, 0); };
+  const bool midFromLeft = midTargetSide == LEFT;
+  bool done = false;
+  switch (waitTarget) {
+    case WaitTarget::USER_CLICK:
+      if (next_click) {
+        next_click = false;
+        done = true;
+      }
+      break;
+    case WaitTarget::BACKGROUND_FADE:
+      if (backgroundOver->alpha >= 1) {
+        backgroundOver->set_alpha(1);
+        backgroundSprite->loadGraphicFromSprite(backgroundOver);
+        backgroundSprite->set_visible(true);
+        backgroundOver->set_visible(false);
+        done = true;
+      } else {
+        backgroundOver->set_alpha(backgroundOver->alpha + dt);
+      }
+      break;
+    case WaitTarget::LEFT_ENTER:
+      if (leftSprite->x >= offset_left.x) {
+        leftSprite->x = offset_left.x;
+        stop(leftSprite);
+        leftEntering = false;
+        done = true;
+      }
+      break;
+    case WaitTarget::LEFT_ENTER_FADE:
+      if (leftSprite->alpha >= 1) {
+        leftSprite->set_alpha(1);
+        leftFadeVelocity = 0;
+        leftEntering = false;
+        done = true;
+      } else {
+        fadeStep(leftSprite, leftFadeVelocity);
+      }
+      break;
+    case WaitTarget::LEFT_EXIT:
+      if (leftSprite->x <= -leftSprite->get_width()) {
+        stop(leftSprite);
+        resetPortrait(leftSprite, leftSpriteLight, true);
+        done = true;
+      }
+      break;
+    case WaitTarget::LEFT_EXIT_FADE:
+      if (leftSprite->alpha <= 0) {
+        leftSprite->set_alpha(1);
+        leftFadeVelocity = 0;
+        resetPortrait(leftSprite, leftSpriteLight, true);
+        done = true;
+      } else {
+        fadeStep(leftSprite, leftFadeVelocity);
+      }
+      break;
+    case WaitTarget::MID_ENTER:
+      if (midFromLeft ? midSprite->x >= midTargetX : midSprite->x <= midTargetX) {
+        midSprite->x = midTargetX;
+        stop(midSprite);
+        midEntering = false;
+        done = true;
+      }
+      if (midYRaw != -1) midSprite->y = static_cast<int32_t>(midYRaw * SCALE_Y);
+      break;
+    case WaitTarget::MID_ENTER_FADE:
+      if (midSprite->alpha >= 1) {
+        midSprite->set_alpha(1);
+        midFadeVelocity = 0;
+        midEntering = false;
+        done = true;
+      } else {
+        midSprite->x = midTargetX;
+        fadeStep(midSprite, midFadeVelocity);
+      }
+      break;
+    case WaitTarget::MID_EXIT:
+      if (midFromLeft ? midSprite->x <= -midSprite->get_width() : midSprite->x >= SCREEN_WIDTH) {
+        stop(midSprite);
+        resetPortrait(midSprite, midSpriteLight, false);
+        done = true;
+      }
+      break;
+    case WaitTarget::MID_EXIT_FADE:
+      if (midSprite->alpha <= 0) {
+        midSprite->set_alpha(1);
+        midFadeVelocity = 0;
+        resetPortrait(midSprite, midSpriteLight, false);
+        done = true;
+      } else {
+        fadeStep(midSprite, midFadeVelocity);
+      }
+      break;
+    case WaitTarget::RIGHT_ENTER: {
+      const double rest = SCREEN_WIDTH - rightSprite->get_width() + offset_right.x;
+      if (rightSprite->x <= rest) {
+        rightSprite->x = rest;
+        stop(rightSprite);
+        rightEntering = false;
+        done = true;
+      }
+      break;
+    }
+    case WaitTarget::RIGHT_ENTER_FADE:
+      if (rightSprite->alpha >= 1) {
+        rightSprite->set_alpha(1);
+        rightFadeVelocity = 0;
+        rightEntering = false;
+        done = true;
+      } else {
+        fadeStep(rightSprite, rightFadeVelocity);
+      }
+      break;
+    case WaitTarget::RIGHT_EXIT:
+      if (rightSprite->x >= SCREEN_WIDTH) {
+        stop(rightSprite);
+        resetPortrait(rightSprite, rightSpriteLight, true);
+        done = true;
+      }
+      break;
+    case WaitTarget::RIGHT_EXIT_FADE:
+      if (rightSprite->alpha <= 0) {
+        rightFadeVelocity = 0;
+        rightSprite->set_alpha(1);
+        resetPortrait(rightSprite, rightSpriteLight, true);
+        done = true;
+      } else {
+        fadeStep(rightSprite, rightFadeVelocity);
+      }
+      break;
+    case WaitTarget::BOTH_EXIT: {
+      if (_leftOut || leftSprite->x <= -leftSprite->get_width()) {
+        if (!_leftOut && leftSprite->velocity->x != 0) {
+          stop(leftSprite);
+          resetPortrait(leftSprite, leftSpriteLight, true);
+        }
+        _leftOut = true;
+      }
+      if (_rightOut || rightSprite->x >= SCREEN_WIDTH) {
+        if (!_rightOut && rightSprite->velocity->x != 0) {
+          stop(rightSprite);
+          resetPortrait(rightSprite, rightSpriteLight, true);
+        }
+        _rightOut = true;
+      }
+      done = _leftOut && _rightOut;
+      break;
+    }
+    case WaitTarget::BOTH_EXIT_FADE: {
+      const auto side = [&](bool& out, const Ref<KtSprite>& s, const Ref<KtSprite>& light,
+                            double& velocity) {
+        if (out) return;
+        if (s->alpha > 0) {
+          fadeStep(s, velocity);
+          return;
+        }
+        if (velocity != 0) {
+          velocity = 0;
+          s->set_alpha(1);
+          resetPortrait(s, light, true);
+        }
+        out = true;
+      };
+      side(_leftOut, leftSprite, leftSpriteLight, leftFadeVelocity);
+      side(_rightOut, rightSprite, rightSpriteLight, rightFadeVelocity);
+      done = _leftOut && _rightOut;
+      break;
+    }
+    default:
+      break;
   }
+  // Lights follow their portraits also in the frame their command completes.
+  const std::tuple<const Ref<KtSprite>&, const Ref<KtSprite>&, double> lights[] = {
+      {leftSpriteLight, leftSprite, leftSpriteLight_maxAlpha},
+      {rightSpriteLight, rightSprite, rightSpriteLight_maxAlpha},
+      {midSpriteLight, midSprite, midSpriteLight_maxAlpha}};
+  for (const auto& [light, portrait, cap] : lights) {
+    if (!light || !portrait || !light->visible) continue;
+    light->x = portrait->x;
+    light->y = portrait->y;
+    light->set_alpha(portrait->alpha);
+    if (light->alpha > cap) light->set_alpha(cap);
+  }
+  if (done) commandComplete();
+}
+
+void State_Cutscene::scalifySprite(const Ref<KtSprite>& sprite, double scale, double height) {
+  if (!sprite || !sprite->get_pixels()) return;
+  double w = sprite->get_pixels()->width(), h = sprite->get_pixels()->height();
+  // No height to divide by: the sprite keeps its size.
+  if (height > 0 && h <= 0) return;
+  if (height > 0) scale = height / h;
+  if (scale > 0) {
+    w = std::trunc(w * scale);
+    h = std::trunc(h * scale);
+  }
+  sprite->set_antialiasing(true);
+  if (scale > 0) sprite->scale->set(scale, scale);
+  sprite->setGraphicSize(static_cast<int32_t>(w), static_cast<int32_t>(h));
+  sprite->updateHitbox();
+}
+
+void State_Cutscene::resetPortrait(const Ref<KtSprite>& sprite, const Ref<KtSprite>& light,
+                                   bool move) {
+  if (move) {
+    sprite->x = -10;
+    sprite->y = -10;
+  }
+  sprite->makeGraphic(1, 1, 0xFFFFFFFFu);
+  if (light) light->set_visible(false);
+}
+
+// --- image lookup ---
+
+namespace {
+
+std::string aliasIn(const std::map<std::string, std::string>* table, std::string name) {
+  const bool talk = strip(name, "_talk");
+  if (table) {
+    if (const auto found = table->find(name); found != table->end()) name = found->second;
+  }
+  return talk ? name + "_talk" : name;
+}
+
+bool imageFile(const std::string& path) {
+  return vellum::Assets::exists(path, "IMAGE") || vellum::Assets::exists(path, "BINARY");
+}
+
+Ref<kite::graphics::KtGraphic> cachedGraphic(const std::string& key) {
+  if (!KtG::bitmap || !KtG::bitmap->checkCache(key)) return nullptr;
+  return KtG::bitmap->get(key);
+}
+
+}  // namespace
+
+std::string State_Cutscene::imgAlias(const std::string& name) const {
+  return aliasIn(aliases ? &aliases->images : nullptr, name);
+}
+
+std::string State_Cutscene::lightAlias(const std::string& name) const {
+  return aliasIn(aliases ? &aliases->lights : nullptr, name);
+}
+
+kite::system::KtGraphicAsset State_Cutscene::getCutsceneImage(const std::string& folder,
+                                                              const std::string& name,
+                                                              const std::string& extension,
+                                                              bool fallback) {
+  if (!vellum::core::PathCheck::staysBelow(name) || !vellum::core::PathCheck::staysBelow(extension))
+    throw Error(std::string(SCRIPTS_PATH) + ": scene \"" + sceneId.value_or("") +
+                "\": the image name \"" + name + "\" leaves its folder");
+  if (fallback && Main::OMNI && Main::OMNI->isCutsceneModeHD()) {
+    auto hd = getCutsceneImage(folder, name + "_hd", extension, false);
+    if (!hd.isNone()) return hd;
+  }
+  const std::string& dir = USING_WIDE_SCREEN && folder == DIR_BACKGROUNDS ? DIR_BACKGROUNDS_WIDE : folder;
+  std::string path = dir + imgAlias(name) + "." + extension;
+  if (dir != DIR_FOREGROUNDS && dir != DIR_CHARS_LIGHT && path.find("_talk") != std::string::npos) {
+    strip(path, "_talk");
+    path = mouthIndex ? mouthIndex->getTalkFrame(path) : path;
+  }
+  auto cached = cachedGraphic(path);
+  if (!imageFile(path) && !cached)
+    return fallback ? kite::system::KtGraphicAsset(dir + "image_not_found." + extension)
+                    : kite::system::KtGraphicAsset();
+  if (cached) return cached;
+  return path;
+}
+
+bool State_Cutscene::existsCSImage(const std::string& folder, const std::string& name,
+                                   const std::string& extension) const {
+  return imageFile(folder + name + "." + extension);
+}
+
+void State_Cutscene::changeKey(const std::optional<std::string>& oldKey,
+                               const std::optional<std::string>& newKey) {
+  if (!oldKey || !newKey || *oldKey == "null" || *newKey == "null" || !KtG::bitmap) return;
+  auto& cache = *KtG::bitmap->_cache;
+  const auto found = cache.find(*oldKey);
+  if (found == cache.end() || !found->second) return;
+  // The graphic keeps its own key: only where the cache files it changes.
+  const Ref<kite::graphics::KtGraphic> graphic = found->second;
+  cache.erase(found);
+  cache[*newKey] = graphic;
+}
+
+void State_Cutscene::fixStoredKey(const Ref<KtSprite>& sprite, const std::string& folder,
+                                  const std::string& name, const std::string& extension) {
+  if (!sprite || !sprite->get_graphic()) return;
+  changeKey(sprite->get_graphic()->key, folder + imgAlias(name) + "." + extension);
+}
+
+bool State_Cutscene::loadSource(const Ref<KtSprite>& sprite,
+                                const kite::system::KtGraphicAsset& source) {
+  if (!sprite || source.isNone()) return false;
+  if (const std::string* id = source.assetId()) {
+    if (!imageFile(*id) && !cachedGraphic(*id)) return false;
+    if (auto graphic = cachedGraphic(*id)) {
+      sprite->loadGraphic(graphic);
+      return true;
+    }
+  }
+  sprite->loadGraphic(source);
+  return true;
 }
 
 void State_Cutscene::getEvent(const std::string& name, const Sender&, const Dynamic&,
@@ -634,60 +954,501 @@ void State_Cutscene::finishScene() {
 
 // --- handlers of the later commands ---
 
-void State_Cutscene::setOffsetCommand(const std::optional<std::string>&, double, double) {}
-void State_Cutscene::clearLineCommand() {
-  if (group_speech_bubble) group_speech_bubble->set_visible(false);
-  for (const auto& box : {textBox, textBox2})
-    if (box) box->set_text(std::string());
+void State_Cutscene::setOffsetCommand(const std::optional<std::string>& side, double x, double y) {
+  vellum::geom::Point* offset = side == std::optional<std::string>(LEFT)    ? &offset_left
+                                : side == std::optional<std::string>(RIGHT) ? &offset_right
+                                                                            : nullptr;
+  if (!offset) return;
+  offset->x = x * SCALE_X;
+  offset->y = y * SCALE_Y;
 }
 
-// The plain form of a speech line: the bubble with the speaker's name over the text, then a
-// wait for the player. Placement by side, arrows, colours and symbols come with the speech
-// commands themselves.
+double State_Cutscene::getFourByThreeWidth() const { return SCREEN_HEIGHT * 1.3333333333333333; }
+
+double State_Cutscene::getWidescreenWidthExtra() const {
+  return SCREEN_WIDTH - getFourByThreeWidth();
+}
+
+double State_Cutscene::getMidTargetX(const std::optional<std::string>& side, double midX) const {
+  const double offset = side == std::optional<std::string>(LEFT)    ? offset_left.x
+                        : side == std::optional<std::string>(RIGHT) ? offset_right.x
+                                                                    : 0;
+  return std::trunc(midX * SCALE_Y + 0.5 * getWidescreenWidthExtra() + offset);
+}
+
+namespace {
+
+bool isMid(const std::optional<std::string>& side) {
+  return side && side->compare(0, 3, "mid") == 0;
+}
+
+// The part after the first "_", or none when there is no "_".
+std::optional<std::string> sidePart(const std::string& side) {
+  const size_t at = side.find('_');
+  if (at == std::string::npos) return std::nullopt;
+  const size_t next = side.find('_', at + 1);
+  return side.substr(at + 1, next == std::string::npos ? next : next - at - 1);
+}
+
+}  // namespace
+
+void State_Cutscene::bakeLight(const std::string& imageName, const Ref<KtSprite>& portrait,
+                               const std::string& light, const std::optional<std::string>&) {
+  std::string image = lightAlias(imageName);
+  const size_t comma = light.find(',');
+  const std::string name = light.substr(0, comma);
+  double cap = 1;
+  if (comma != std::string::npos) {
+    const size_t next = light.find(',', comma + 1);
+    const std::string part = light.substr(comma + 1, next == std::string::npos ? next : next - comma - 1);
+    if (!part.empty()) cap = vellum::core::Num::parseFloat(part);
+  }
+  if (!existsCSImage(DIR_CHARS_LIGHT, name + "_" + image) && image.find("_talk") != std::string::npos)
+    strip(image, "_talk");
+  const auto picture = getCutsceneImage(DIR_CHARS_LIGHT, name + "_" + image);
+  struct Slot {
+    const Ref<KtSprite>& portrait;
+    const Ref<KtSprite>& overlay;
+    std::string& id;
+    double& cap;
+  };
+  const Slot slots[] = {{leftSprite, leftSpriteLight, leftSpriteLightId, leftSpriteLight_maxAlpha},
+                        {rightSprite, rightSpriteLight, rightSpriteLightId, rightSpriteLight_maxAlpha},
+                        {midSprite, midSpriteLight, midSpriteLightId, midSpriteLight_maxAlpha}};
+  for (const auto& slot : slots) {
+    if (!portrait || slot.portrait != portrait || !slot.overlay) continue;
+    slot.id = light;
+    loadSource(slot.overlay, picture);
+    scalifySprite(slot.overlay, CHAR_SCALE_VALUE);
+    slot.overlay->set_blend(vellum::display::BlendMode::Multiply);
+    slot.overlay->set_flipX(portrait->flipX);
+    slot.overlay->set_visible(true);
+    slot.cap = std::isnan(cap) ? 1 : cap;
+    return;
+  }
+}
+
+void State_Cutscene::clearLineCommand() {
+  for (const auto& part : {Ref<KtSprite>(textBox), Ref<KtSprite>(textBox2), speech_arrow,
+                           speech_arrow2, speech_bubble})
+    if (part) part->set_visible(false);
+  if (group_speech_bubble) group_speech_bubble->refresh();
+}
+
+std::string State_Cutscene::prepareText(const std::string& raw, bool lineBreaks) const {
+  std::string out = raw;
+  // Only "$" keys are looked up: plain script text is shown as written (the locale service
+  // gives a text it has no table for back in capitals).
+  if (!raw.empty() && raw[0] == '$' && raw.compare(0, 2, "$N") != 0 && Main::OMNI && Main::OMNI->LOCALE_DATA)
+    out = Main::OMNI->LOCALE_DATA->get(raw, std::string("cutscene"), true).value_or(raw);
+  if (!lineBreaks) return out;
+  for (size_t at = 0; (at = out.find("$N", at)) != std::string::npos; ++at) out.replace(at, 2, "\n");
+  return out;
+}
+
+std::string State_Cutscene::heroNames(const std::string& raw) const {
+  if (raw.empty() || raw[0] != '*') return raw;
+  const std::string rest = raw.substr(1);
+  const auto party = Main::OMNI ? Main::OMNI->party_data : nullptr;
+  return party ? party->replaceHeroNameFlags(rest) : rest;
+}
+
+// A speech line: the bubble in its colour over the speaker's side, the name above the text,
+// then a wait for the player. Script text is shown as plain text.
 void State_Cutscene::lineCommand(const std::optional<std::string>& character,
                                  const std::optional<std::string>& said,
-                                 const std::optional<std::string>&, bool, int32_t, bool, double,
-                                 const std::string&, bool, const std::string&) {
+                                 const std::optional<std::string>& side, bool symbols,
+                                 int32_t arrowOff, bool arrowAlt, double balloonOff,
+                                 const std::string& bubbleColor, bool hideArrow,
+                                 const std::string& arrowSide) {
   if (firstLine == -1) firstLine = commandNum;
-  if (narrBox) narrBox->set_visible(false);
-  if (group_speech_bubble) group_speech_bubble->set_visible(true);
-  if (speech_bubble) speech_bubble->set_visible(true);
-  if (textBox) textBox->set_text(character.value_or(std::string()));
-  if (textBox2 && textBox) {
-    textBox2->y = textBox->y + textBox->get_height();
-    textBox2->set_text(said.value_or(std::string()));
+  std::string words = prepareText(said.value_or(std::string()));
+  std::string name = prepareText(character.value_or(std::string()), false);
+  const bool black = bubbleColor == "black";
+  const char* colour = black ? "black" : "white";
+  if (!speech_color || *speech_color != bubbleColor) {
+    speech_color = bubbleColor;
+    if (speech_bubble) {
+      if (auto key = U::loadMonoScaledImage(
+              U::gfx(black ? "speech_bubble_black" : "speech_bubble", "_hd", "ui", "cutscene"),
+              SPEECH_SCALE))
+        speech_bubble->loadGraphic(*key);
+    }
+    for (const auto& box : {textBox, textBox2})
+      if (box) box->set_color(black ? 0xFFFFFFu : 0x000000u);
+    for (const auto& arrow : {speech_arrow, speech_arrow2})
+      if (arrow) arrow->animation->play(std::string(colour));
   }
+  ARROW_OFF = static_cast<int32_t>(arrowOff * SCALE_VALUE);
+  BUBBLE_OFF = std::trunc(balloonOff * SCALE_VALUE);
+  if (!textBox || !textBox2 || !speech_bubble || !speech_arrow || !speech_arrow2) return;
+  textBox->set_visible(true);
+  textBox2->set_visible(true);
+  for (const auto& box : {narrBox, narrBoxSub, narrBoxSubSub})
+    if (box) box->set_visible(false);
+  // The symbol font belongs to the first pass of the campaign.
+  const bool playPlus = Main::OMNI && Main::OMNI->PLAY_PLUS;
+  const std::string face = symbols && !playPlus ? "glagolitsa" : "verdana";
+  textBox2->setFormat(KtUI::font(face), KtUI::fontSize(KtUI::font(face), static_cast<int32_t>(SCALE_VALUE * 16)),
+                      kite::util::KtColor(textBox2->color), true, kite::text::KtTextAlign::CENTER,
+                      kite::text::KtTextBorderStyle::NONE);
+  words = heroNames(words);
+  const bool italic = !words.empty() && words[0] == '_';
+  if (italic) words.erase(0, 1);
+  textBox2->set_italic(italic);
+
+  const double W = SCREEN_WIDTH, bw = speech_bubble->get_width(), aw = speech_arrow->get_width();
+  const double SBX = SPEECH_BUBBLE_X;
+  speech_arrow->set_visible(!hideArrow);
+  const std::string where = side.value_or(std::string());
+  if (where == RIGHT) {
+    speech_arrow->scale->set_x(1);
+    group_speech_bubble->refresh();
+    if (rightSprite->get_height() >= 450 * SCALE_Y) {
+      speech_bubble->x = USING_WIDE_SCREEN ? W - bw - 0.75 * rightSprite->get_width() : SBX;
+      speech_arrow->x = speech_bubble->x + bw - aw;
+      speech_arrow->x -= ARROW_OFF;
+      speech_bubble->x -= ARROW_OFF;
+      speech_bubble->x -= BUBBLE_OFF;
+    } else {
+      speech_bubble->x = W - SBX - bw;
+      speech_arrow->x = speech_bubble->x + bw - aw;
+      if (rightSprite->visible && rightSprite->x < W) speech_arrow->x -= 0.75 * rightSprite->get_width();
+      speech_arrow->x += ARROW_OFF;
+      speech_bubble->x += ARROW_OFF;
+      speech_bubble->x += BUBBLE_OFF;
+    }
+    speech_arrow->animation->play(std::string(colour));
+    speech_align = RIGHT;
+  } else if (where == LEFT) {
+    speech_arrow->scale->set_x(-1);
+    group_speech_bubble->refresh();
+    if (leftSprite->get_height() >= 450 * SCALE_Y) {
+      speech_bubble->x = 0.75 * leftSprite->get_width();
+      if (speech_bubble->x + bw > W - 10 * SCALE_X) speech_bubble->x = W - 2 * SCALE_X - bw;
+      speech_arrow->x = speech_bubble->x + ARROW_OFF;
+      speech_bubble->x += ARROW_OFF;
+      speech_bubble->x += BUBBLE_OFF;
+    } else {
+      speech_bubble->x = SBX;
+      speech_arrow->x = W - SBX - bw + ARROW_OFF;
+      speech_bubble->x += ARROW_OFF;
+      speech_bubble->x += BUBBLE_OFF;
+    }
+    speech_align = LEFT;
+    speech_arrow->animation->play(std::string(colour));
+  } else if (where == "center") {
+    speech_align = "center";
+    speech_bubble->x = (W - bw) / 2;
+    speech_arrow->x = speech_bubble->x + (bw - aw) / 2 + ARROW_OFF;
+    speech_bubble->x += BUBBLE_OFF;
+    speech_arrow->animation->play(std::string(colour) + "_center");
+  } else {
+    speech_align = where == "none" ? "center" : "";
+    speech_bubble->x = (W - bw) / 2;
+  }
+  if (!name.empty() && name[0] == '$') {
+    const auto party = Main::OMNI ? Main::OMNI->party_data : nullptr;
+    if (party && name == "$MCG")
+      name = party->_mcguffin ? party->_mcguffin->get_name() : name;
+    else if (party)
+      name = party->getHeroNameFromAbrev(name);
+  }
+  if (!arrowSide.empty()) {
+    speech_arrow->animation->play(std::string(colour));
+    if (arrowSide == LEFT) speech_arrow->scale->set_x(-1);
+    else if (arrowSide == RIGHT) speech_arrow->scale->set_x(1);
+    else {
+      speech_arrow->animation->play(std::string(colour) + "_center");
+      speech_arrow->scale->set_x(1);
+    }
+  }
+  group_speech_bubble->refresh();
+  if (btn_next) btn_next->set_visible(true);
+  speech_bubble->set_visible(true);
+  group_speech_bubble->set_visible(true);
+  // set_visible on the group shows every member: the arrows keep their own choice.
+  speech_arrow->set_visible(!hideArrow);
+  speech_arrow2->set_visible(false);
+  textBox->x = speech_bubble->x + TEXT_TITLE_OFF;
+  textBox2->x = speech_bubble->x + TEXT_BODY_OFF;
+  textBox->set_text(name);
+  textBox2->set_text("\n" + words);
   waitForClick();
+  textBox->set_alignment(kite::text::KtTextAlign::LEFT);
+  textBox2->set_alignment(kite::text::KtTextAlign::LEFT);
+  if (arrowAlt && speech_arrow->visible) {
+    speech_arrow2->scale->set_x(speech_arrow->scale->x);
+    speech_arrow2->x = speech_arrow->x;
+    speech_arrow2->y = speech_arrow->y;
+    speech_arrow2->set_visible(true);
+    speech_arrow->set_visible(false);
+  }
+  group_speech_bubble->refresh();
+  group_speech_bubble->composite(group_speech_bubble->alpha);
 }
 
-// The plain form of a narration card: title and subtitles, then a wait unless `dontWait`.
-void State_Cutscene::narrationCommand(const std::optional<std::string>& title, int32_t, uint32_t,
-                                      const std::optional<std::string>&, bool dontWait,
+// A narration card: up to three centred texts over a colour or a background, portraits moved
+// off, then a wait unless `dontWait`.
+void State_Cutscene::narrationCommand(const std::optional<std::string>& title, int32_t, uint32_t bkg,
+                                      const std::optional<std::string>& image, bool dontWait,
                                       const std::string& subText, const std::string& subSubText,
-                                      bool) {
+                                      bool smallFont) {
   if (firstLine == -1) firstLine = commandNum;
-  if (group_speech_bubble) group_speech_bubble->set_visible(false);
-  const std::pair<Ref<KtText>, std::string> cards[] = {
-      {narrBox, title.value_or(std::string())}, {narrBoxSub, subText}, {narrBoxSubSub, subSubText}};
-  for (const auto& [box, words] : cards) {
-    if (!box) continue;
-    box->set_text(words);
-    box->set_visible(!words.empty());
+  std::string texts[3] = {title.value_or(std::string()), subText, subSubText};
+  for (auto& t : texts)
+    if (!t.empty()) t = prepareText(t);
+  const struct {
+    Ref<KtText> box;
+    const char* face;
+    double size, small;
+  } boxes[] = {{narrBox, "moolboran", 50, 40}, {narrBoxSub, "myriadpro", 30, 25},
+               {narrBoxSubSub, "moolboran", 30, 25}};
+  if (narrBox) narrBox->set_visible(true);
+  for (size_t i = 0; i < 3; ++i) {
+    const auto& b = boxes[i];
+    if (!b.box) continue;
+    if (i > 0) b.box->set_visible(false);
+    const std::string file = KtUI::font(b.face);
+    b.box->setFormat(file, KtUI::fontSize(file, static_cast<int32_t>(SCALE_VALUE * (smallFont ? b.small : b.size))),
+                     kite::util::KtColor(0xFFFFFFFFu), true, kite::text::KtTextAlign::CENTER,
+                     kite::text::KtTextBorderStyle::NONE);
   }
+  for (const auto& p : {leftSprite, midSprite, rightSprite}) {
+    if (!p) continue;
+    p->x = p == rightSprite ? SCREEN_WIDTH + p->get_width() : -p->get_width();
+    p->velocity->set_x(0);
+  }
+  for (const auto& layer : {midgroundSprite, foregroundLSprite, foregroundRSprite})
+    if (layer) layer->set_visible(false);
+  for (size_t i = 0; i < 3; ++i) {
+    texts[i] = heroNames(texts[i]);
+    if (!boxes[i].box) continue;
+    boxes[i].box->set_visible(!texts[i].empty());
+    if (!texts[i].empty()) boxes[i].box->set_text(texts[i]);
+  }
+  if (KtG::camera) KtG::camera->bgColor = bkg | 0xFF000000u;
+  if (backgroundSprite) {
+    if (image && !image->empty() &&
+        loadSource(backgroundSprite, UU::getBkgImage(*image, USING_WIDE_SCREEN))) {
+      scalifySprite(backgroundSprite, -1, SCREEN_HEIGHT);
+      backgroundSprite->set_visible(true);
+    } else {
+      backgroundSprite->set_visible(false);
+    }
+  }
+  if (btn_next) btn_next->set_visible(true);
   if (!dontWait) waitForClick();
 }
+
 void State_Cutscene::soundCommand(const std::optional<std::string>& id) {
   if (Main::sound_mgr && id) Main::sound_mgr->playSFX(*id, false);
 }
 void State_Cutscene::musicCommand(const std::optional<std::string>&) {}
-void State_Cutscene::enterCommand(const std::optional<std::string>&,
-                                  const std::optional<std::string>&, bool, bool,
-                                  const std::string&, const std::string&, double, double) {}
-void State_Cutscene::exitCommand(const std::optional<std::string>&, bool, bool,
-                                 const std::string&, double, double) {}
-void State_Cutscene::swapCommand(const std::optional<std::string>&,
-                                 const std::optional<std::string>&, const std::string&, double,
-                                 double, const std::string&) {}
+namespace {
+
+void hideBubble(const std::initializer_list<Ref<KtSprite>>& parts) {
+  for (const auto& part : parts)
+    if (part) part->set_visible(false);
+}
+
+}  // namespace
+
+void State_Cutscene::enterCommand(const std::optional<std::string>& image,
+                                  const std::optional<std::string>& side, bool instant, bool fade,
+                                  const std::string& blend, const std::string& light, double midY,
+                                  double midX) {
+  hideBubble({group_speech_bubble, speech_arrow, speech_arrow2, speech_bubble, textBox, textBox2});
+  const std::string name = image.value_or(std::string());
+  const auto load = [&](const Ref<KtSprite>& portrait, const Ref<KtSprite>& overlay,
+                        const std::optional<std::string>& lightSide) {
+    if (!name.empty()) {
+      loadSource(portrait, getCutsceneImage(DIR_CHARS, name));
+      scalifySprite(portrait, CHAR_SCALE_VALUE);
+      portrait->updateHitbox();
+    } else {
+      // No picture: a plain white stand-in of the design's portrait size.
+      portrait->makeGraphic(300, 400, 0xFFFFFFFFu);
+      portrait->scale->set(1, 1);
+      portrait->updateHitbox();
+    }
+    portrait->set_blend(UU::getBlendMode(blend.empty() ? std::optional<std::string>("normal")
+                                                       : std::optional<std::string>(blend)));
+    if (!light.empty())
+      bakeLight(name, portrait, light, lightSide);
+    else if (overlay)
+      overlay->set_visible(false);
+  };
+  const double floor = ui_chrome ? ui_chrome->y : SCREEN_HEIGHT;
+  if (side == std::optional<std::string>(LEFT) || side == std::optional<std::string>(RIGHT)) {
+    const bool left = *side == LEFT;
+    const Ref<KtSprite>& portrait = left ? leftSprite : rightSprite;
+    portrait->set_flipX(!left);
+    load(portrait, left ? leftSpriteLight : rightSpriteLight, side);
+    portrait->y = floor - portrait->get_height();
+    const double rest = left ? offset_left.x : SCREEN_WIDTH - portrait->get_width() + offset_right.x;
+    if (instant) {
+      portrait->x = rest;
+    } else if (fade) {
+      portrait->x = rest;
+      portrait->set_alpha(0);
+      (left ? leftFadeVelocity : rightFadeVelocity) = 2;
+      waitTarget = left ? WaitTarget::LEFT_ENTER_FADE : WaitTarget::RIGHT_ENTER_FADE;
+      (left ? leftEntering : rightEntering) = true;
+    } else {
+      portrait->x = left ? -portrait->get_width() : SCREEN_WIDTH;
+      portrait->velocity->set(left ? slideSpeed : -slideSpeed, 0);
+      waitTarget = left ? WaitTarget::LEFT_ENTER : WaitTarget::RIGHT_ENTER;
+      (left ? leftEntering : rightEntering) = true;
+    }
+  } else if (isMid(side)) {
+    const auto part = sidePart(*side);
+    midTargetSide = part ? (part->empty() ? std::string(LEFT) : *part) : std::string();
+    load(midSprite, midSpriteLight, midTargetSide);
+    midYRaw = midY;
+    midXRaw = midX;
+    midSprite->y = midY != -1 ? midY * SCALE_Y : floor - midSprite->get_height() - 25 * SCALE_Y;
+    const bool fromLeft = midTargetSide == LEFT;
+    midTargetX = getMidTargetX(midTargetSide, midX);
+    if (instant) {
+      midSprite->x = midTargetX;
+    } else if (fade) {
+      midSprite->x = midTargetX;
+      midSprite->set_alpha(0);
+      midFadeVelocity = 2;
+      waitTarget = WaitTarget::MID_ENTER_FADE;
+      midEntering = true;
+    } else {
+      midSprite->x = fromLeft ? -midSprite->get_width() : SCREEN_WIDTH + midSprite->get_width();
+      midSprite->velocity->set_x(fromLeft ? slideSpeed : -slideSpeed);
+      waitTarget = WaitTarget::MID_ENTER;
+      midEntering = true;
+    }
+  }
+}
+
+void State_Cutscene::exitCommand(const std::optional<std::string>& side, bool instant, bool fade,
+                                 const std::string& blend, double midY, double midX) {
+  midYRaw = midY;
+  midXRaw = midX;
+  if (!speech_align.empty())
+    hideBubble({group_speech_bubble, speech_arrow, speech_arrow2, speech_bubble, textBox, textBox2});
+  const auto setBlend = [&](const Ref<KtSprite>& portrait) {
+    if (!blend.empty()) portrait->set_blend(UU::getBlendMode(std::optional<std::string>(blend)));
+  };
+  if (side == std::optional<std::string>(LEFT)) {
+    if (instant) leftSprite->x = -leftSprite->get_width();
+    else if (fade) {
+      leftFadeVelocity = -2;
+      waitTarget = WaitTarget::LEFT_EXIT_FADE;
+    } else {
+      leftSprite->velocity->set_x(-slideSpeed);
+      waitTarget = WaitTarget::LEFT_EXIT;
+    }
+    setBlend(leftSprite);
+  } else if (side == std::optional<std::string>(RIGHT)) {
+    if (instant) {
+      if (btn_next) btn_next->set_visible(true);
+      rightSprite->x = SCREEN_WIDTH + rightSprite->get_width();
+    } else if (fade) {
+      rightFadeVelocity = -2;
+      waitTarget = WaitTarget::RIGHT_EXIT_FADE;
+    } else {
+      rightSprite->velocity->set_x(slideSpeed);
+      waitTarget = WaitTarget::RIGHT_EXIT;
+    }
+    setBlend(rightSprite);
+  } else if (side == std::optional<std::string>("both")) {
+    if (instant) {
+      leftSprite->x = -leftSprite->get_width();
+      rightSprite->x = SCREEN_WIDTH + rightSprite->get_width();
+      if (btn_next) btn_next->set_visible(true);
+    } else if (fade) {
+      leftFadeVelocity = rightFadeVelocity = -2;
+      waitTarget = WaitTarget::BOTH_EXIT_FADE;
+    } else {
+      leftSprite->velocity->set_x(-slideSpeed);
+      rightSprite->velocity->set_x(slideSpeed);
+      waitTarget = WaitTarget::BOTH_EXIT;
+    }
+    setBlend(leftSprite);
+    setBlend(rightSprite);
+    for (const auto& box : {textBox, textBox2})
+      if (box) box->set_text(std::string());
+    hideBubble({speech_arrow, speech_arrow2, speech_bubble});
+  } else if (isMid(side)) {
+    if (const auto part = sidePart(*side)) midTargetSide = *part;
+    if (midY != -1) midSprite->y = midY * SCALE_Y;
+    const bool toLeft = midTargetSide == LEFT;
+    if (instant) {
+      if (btn_next) btn_next->set_visible(true);
+      midSprite->x = toLeft ? -midSprite->get_width() : SCREEN_WIDTH + midSprite->get_width();
+    } else if (fade) {
+      midFadeVelocity = -2;
+      waitTarget = WaitTarget::MID_EXIT_FADE;
+    } else {
+      midSprite->velocity->set_x(toLeft ? -slideSpeed : slideSpeed);
+      waitTarget = WaitTarget::MID_EXIT;
+    }
+    setBlend(midSprite);
+  }
+  if (group_speech_bubble) group_speech_bubble->composite(group_speech_bubble->alpha);
+}
+
+void State_Cutscene::swapCommand(const std::optional<std::string>& image,
+                                 const std::optional<std::string>& side, const std::string& light,
+                                 double midY, double midX, const std::string& blend) {
+  const std::string name = image.value_or(std::string());
+  const auto load = [&](const Ref<KtSprite>& portrait) {
+    if (!name.empty()) {
+      loadSource(portrait, getCutsceneImage(DIR_CHARS, name));
+      scalifySprite(portrait, CHAR_SCALE_VALUE);
+      portrait->updateHitbox();
+    } else {
+      portrait->makeGraphic(300, 400, 0xFFFFFFFFu);
+      portrait->scale->set(1, 1);
+      portrait->updateHitbox();
+    }
+  };
+  const auto setBlend = [&](const Ref<KtSprite>& portrait) {
+    portrait->set_blend(UU::getBlendMode(blend.empty() ? std::optional<std::string>("normal")
+                                                       : std::optional<std::string>(blend)));
+  };
+  const auto setLight = [&](const Ref<KtSprite>& portrait, const Ref<KtSprite>& overlay,
+                            const std::optional<std::string>& lightSide) {
+    if (!light.empty())
+      bakeLight(name, portrait, light, lightSide);
+    else if (overlay)
+      overlay->set_visible(false);
+  };
+  const double floor = ui_chrome ? ui_chrome->y : SCREEN_HEIGHT;
+  if (side == std::optional<std::string>(LEFT)) {
+    leftSprite->set_flipX(false);
+    load(leftSprite);
+    setBlend(leftSprite);
+    setLight(leftSprite, leftSpriteLight, side);
+    leftSprite->y = floor - leftSprite->get_height();
+  } else if (side == std::optional<std::string>(RIGHT)) {
+    // The right edge stays where it was.
+    const double before = rightSprite->get_width();
+    rightSprite->set_flipX(true);
+    load(rightSprite);
+    setBlend(rightSprite);
+    setLight(rightSprite, rightSpriteLight, side);
+    rightSprite->y = floor - rightSprite->get_height();
+    rightSprite->x -= rightSprite->get_width() - before;
+  } else if (isMid(side)) {
+    load(midSprite);
+    const auto part = sidePart(*side);
+    setBlend(midSprite);
+    setLight(midSprite, midSpriteLight, part);
+    midYRaw = midY;
+    midXRaw = midX;
+    midSprite->y = midY != -1 ? midY * SCALE_Y : floor - midSprite->get_height() - 25 * SCALE_Y;
+    midTargetX = getMidTargetX(part, midX);
+    midSprite->x = midTargetX;
+  }
+}
 void State_Cutscene::backgroundCommand(const std::optional<std::string>&, int32_t, int32_t,
                                        int32_t, bool, bool, const std::optional<std::string>&,
                                        const std::optional<std::string>&, const std::string&) {}

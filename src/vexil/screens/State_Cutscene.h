@@ -10,11 +10,16 @@
 #include "kite/KtSprite.h"
 #include "kite/addons/ui/KtUIGroup.h"
 #include "kite/group/KtTypedSpriteGroup.h"
+#include "kite/system/KtGraphicAsset.h"
 #include "kite/text/KtText.h"
+#include "vellum/geom/Point.h"
 #include "vellum/xml/XmlElement.h"
 #include "vexil/app/VEXILState.h"
 #include "vexil/enums/WaitTarget.h"
 #include "vexil/screens/Command.h"
+#include "vexil/ui/CompositeGroup.h"
+#include "vexil/util/CutsceneAliases.h"
+#include "vexil/util/MouthIndex.h"
 
 
 namespace com::corvanta::vexil {
@@ -126,6 +131,50 @@ class State_Cutscene : public VEXILState {
   // refused before any lookup, naming the scene; a missing file gives none.
   std::optional<std::string> sceneImage(const std::string& folder, const std::string& name) const;
 
+  // --- image lookup ---
+  // The name its alias stands for ("_talk" kept, moved to the end).
+  virtual std::string imgAlias(const std::string& name) const;
+  virtual std::string lightAlias(const std::string& name) const;
+  // A scene picture: the "_hd" variant first in the hd style, the wide background folder on a
+  // wide screen, aliases, talking frames for "_talk" portraits; with `fallback`, the folder's
+  // "image_not_found" when nothing is found, without it none. A cached graphic comes back as
+  // the graphic, anything else as its path. Names that leave their folder are refused.
+  virtual kite::system::KtGraphicAsset getCutsceneImage(const std::string& folder,
+                                                        const std::string& name,
+                                                        const std::string& extension = "png",
+                                                        bool fallback = true);
+  // Only the file itself: no alias, style, wide folder or cache.
+  virtual bool existsCSImage(const std::string& folder, const std::string& name,
+                             const std::string& extension = "png") const;
+  virtual void fixStoredKey(const vellum::core::Ref<kite::KtSprite>& sprite,
+                            const std::string& folder, const std::string& name,
+                            const std::string& extension = "png");
+  virtual void changeKey(const std::optional<std::string>& oldKey,
+                         const std::optional<std::string>& newKey);
+  // Loads the source into the sprite when it names something that exists; false otherwise
+  // (the sprite is left as it was).
+  static bool loadSource(const vellum::core::Ref<kite::KtSprite>& sprite,
+                         const kite::system::KtGraphicAsset& source);
+  // --- portrait placement ---
+  // The middle portrait's resting x: midX in design units across a 4:3 picture centred on the
+  // screen, plus the offset of a "left" or "right" side, truncated.
+  virtual double getMidTargetX(const std::optional<std::string>& side, double midX) const;
+  double getFourByThreeWidth() const;
+  double getWidescreenWidthExtra() const;
+  // Lays the light picture (light name + "_" + the portrait's light name, that of its still
+  // picture when a talking one has none) over the slot of that portrait, multiplied, capped
+  // at the text's second part (1 when empty).
+  virtual void bakeLight(const std::string& image, const vellum::core::Ref<kite::KtSprite>& portrait,
+                         const std::string& light, const std::optional<std::string>& side);
+  // Scales the sprite by `scale`, or to `height` when that is above 0, in whole pixels, hit box
+  // updated so it draws from its top-left corner; a sprite without a graphic, or whose graphic
+  // has no height, is left as it is.
+  virtual void scalifySprite(const vellum::core::Ref<kite::KtSprite>& sprite, double scale = -1,
+                             double height = -1);
+  // A side portrait (or the middle one, which keeps its place) back to its empty 1 by 1 state.
+  virtual void resetPortrait(const vellum::core::Ref<kite::KtSprite>& sprite,
+                             const vellum::core::Ref<kite::KtSprite>& light, bool move);
+
   int32_t SCREEN_WIDTH = 0;
   int32_t SCREEN_HEIGHT = 0;
   double SCALE_VALUE = 0;
@@ -158,7 +207,32 @@ class State_Cutscene : public VEXILState {
       midgroundSprite, leftSprite, leftSpriteLight, rightSprite, rightSpriteLight,
       foregroundLSprite, foregroundRSprite, speech_bubble, speech_arrow, speech_arrow2;
   vellum::core::Ref<kite::text::KtText> narrBox, narrBoxSub, narrBoxSubSub, textBox, textBox2;
-  vellum::core::Ref<kite::group::KtSpriteGroup> group_speech_bubble;
+  vellum::core::Ref<CompositeGroup> group_speech_bubble;
+  vellum::core::Ref<CutsceneAliases> aliases;
+  vellum::core::Ref<MouthIndex> mouthIndex;
+
+  // The portraits' motion, set by the portrait commands and played by the frame update.
+  double leftFadeVelocity = 0, midFadeVelocity = 0, rightFadeVelocity = 0;
+  bool leftEntering = false, midEntering = false, rightEntering = false;
+  vellum::geom::Point offset_left, offset_right;
+  double midTargetX = 0;
+  std::string midTargetSide = RIGHT;
+  double midYRaw = -1;
+  double leftSpriteLight_maxAlpha = 1, midSpriteLight_maxAlpha = 1, rightSpriteLight_maxAlpha = 1;
+  std::string leftSpriteLightId, midSpriteLightId, rightSpriteLightId;
+  double midXRaw = -1;
+  // The side of the last speech line; empty before any.
+  std::string speech_align;
+  // The bubble colour in use ("black" or any other for white); none before the first line.
+  std::optional<std::string> speech_color;
+  int32_t ARROW_OFF = 0;
+  double BUBBLE_OFF = 0;
+  // A script text as shown: localised in the "cutscene" context, "$N" a line break.
+  virtual std::string prepareText(const std::string& text, bool lineBreaks = true) const;
+  // A text beginning "*" without it, the heroes' names put in for their flags.
+  virtual std::string heroNames(const std::string& text) const;
+  // While both sides leave: a side found out counts as out for the rest of the command.
+  bool _leftOut = false, _rightOut = false;
   vellum::core::Ref<kite::KtSprite> btn_next, btn_skip, btn_back, ui_chrome;
 
   std::string ending_str;

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "kite/system/KtGraphicAsset.h"
 #include "kite/util/KtColor.h"
 #include "vellum/display/BlendMode.h"
 #include "vellum/core/Callable.h"
@@ -714,6 +715,13 @@ class UU {
   // roots or that give no image are skipped; a stitch file met again while it is being
   // composed is skipped with one warning, and nesting stops at MAX_STITCH_DEPTH.
   static std::string getBitmapStitch(const std::string& path, bool useCache = true);
+  // A cutscene background by name from "assets/gfx/_hd/cutscenes/bkg/" (+ sub-folder/, +
+  // "wide/"), in both art styles: "<name>.png", ".jpg" (an asset, else a cached graphic),
+  // else its stitch description ("_hd.stitch" in the hd style) composed and cached under the
+  // description's path. A description whose first entry gives no image, or nothing found,
+  // gives the folder's "image_not_found.png" (".jpg" when no png is there).
+  static kite::system::KtGraphicAsset getBkgImage(const std::string& name, bool wide,
+                                                  const std::string& subFolder = std::string());
 
   // ---- bitmaps: scaled copies and tilesets (UUBitmaps.cpp)
 

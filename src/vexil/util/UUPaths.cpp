@@ -4,7 +4,11 @@
 #include <fstream>
 #include <sstream>
 
+#include "kite/KtG.h"
 #include "kite/addons/ui/U.h"
+#include "kite/graphics/KtGraphic.h"
+#include "kite/system/frontEnds/BitmapFrontEnd.h"
+#include "loom/AssetPath.h"
 #include "kite/text/KtText.h"
 #include "loom/system/System.h"
 #include "vellum/Assets.h"
@@ -22,6 +26,7 @@
 #include "vexil/data/OmniData.h"
 #include "vexil/data/OptionsData.h"
 #include "vexil/util/Conventions.h"
+#include "vexil/util/StructStringPoint.h"
 #include "vexil/util/UU.h"
 
 namespace com::corvanta::vexil {
@@ -387,6 +392,81 @@ vellum::core::Ref<vellum::display::BitmapData> UU::lvlgfx(const std::string& id,
   } catch (const std::exception&) {
     return nullptr;
   }
+}
+
+}  // namespace com::corvanta::vexil
+
+// ---------------------------------------------------------------- cutscene backgrounds
+
+namespace com::corvanta::vexil {
+
+namespace {
+
+bool imageAsset(const std::string& path) {
+  return vellum::Assets::exists(path, "IMAGE") || vellum::Assets::exists(path, "BINARY");
+}
+
+kite::graphics::KtGraphic* cachedGraphic(const std::string& key) {
+  auto& cache = *kite::KtG::bitmap;
+  if (!cache.checkCache(key)) return nullptr;
+  return cache.get(key).get();
+}
+
+// Whether the description's first entry gives an image to draw the rest onto; without one
+// the background is not found (later entries have no base).
+bool stitchHasBase(const std::string& path) {
+  const auto commands = UU::getStitchCommands(path);
+  if (commands.empty()) return false;
+  const std::string name = commands.front()->str.value_or(std::string());
+  if (name.empty()) return false;
+  const size_t slash = path.find_last_of("/\\");
+  std::string piece;
+  try {
+    piece = loom::AssetPath::resolve(slash == std::string::npos ? std::string() : path.substr(0, slash + 1),
+                                     name);
+  } catch (const vellum::core::Error&) {
+    return false;
+  }
+  if (name.find("stitch.txt") != std::string::npos) {
+    UU::getBitmapStitch(piece, true);
+    return cachedGraphic(piece) != nullptr;
+  }
+  return imageAsset(piece);
+}
+
+}  // namespace
+
+kite::system::KtGraphicAsset UU::getBkgImage(const std::string& name, bool wide,
+                                             const std::string& subFolder) {
+  const std::string folder = std::string("assets/gfx/_hd/cutscenes/bkg/") +
+                             (subFolder.empty() ? std::string() : subFolder + "/") +
+                             (wide ? "wide/" : "");
+  if (name.find(".stitch") != std::string::npos) {
+    std::string stitch = name;
+    if (Main::OMNI && Main::OMNI->isCutsceneModeHD() && stitch.find("_hd.stitch") == std::string::npos)
+      // One pass: the replacement holds the text it replaces.
+      for (size_t at = 0; (at = stitch.find(".stitch", at)) != std::string::npos; at += 10)
+        stitch.replace(at, 7, "_hd.stitch");
+    const std::string path = folder + stitch + ".txt";
+    if (stitchHasBase(path)) {
+      const std::string key = getBitmapStitch(path, true);
+      if (cachedGraphic(key)) return key;
+    }
+  } else {
+    for (const char* extension : {".png", ".jpg"}) {
+      const std::string path = folder + name + extension;
+      if (imageAsset(path)) return path;
+      if (cachedGraphic(path)) return kite::KtG::bitmap->get(path);
+    }
+    const auto retry = getBkgImage(name + ".stitch", wide);
+    if (const std::string* id = retry.assetId()) {
+      if (id->find("image_not_found") == std::string::npos) return retry;
+    } else if (retry.graphic()) {
+      return retry;
+    }
+  }
+  const std::string png = folder + "image_not_found.png";
+  return imageAsset(png) ? png : folder + "image_not_found.jpg";
 }
 
 }  // namespace com::corvanta::vexil

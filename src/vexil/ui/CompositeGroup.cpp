@@ -1,0 +1,83 @@
+#include "vexil/ui/CompositeGroup.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace com::corvanta::vexil {
+
+using kite::KtSprite;
+using vellum::core::make;
+using vellum::core::Ref;
+
+void CompositeGroup::init(double x, double y) {
+  _dirty = false;
+  _composite = make<KtSprite>(0, 0);
+  KtUIGroup::init(x, y);
+}
+
+CompositeGroup::Member CompositeGroup::add(const Member& sprite) {
+  Member added = KtUIGroup::add(sprite);
+  _dirty = true;
+  return added;
+}
+
+void CompositeGroup::refresh() { _dirty = true; }
+
+void CompositeGroup::composite(double value) {
+  if (!_composite) return;
+  // The members' whole boxes: the layout group's own bounds count a plain sprite by its
+  // top-left point alone, which would cut the bubble's picture down to nothing.
+  constexpr double inf = std::numeric_limits<double>::infinity();
+  double left = inf, top = inf, right = -inf, bottom = -inf;
+  const auto& members = group ? group->members : nullptr;
+  const size_t count = members ? members->size() : 0;
+  for (size_t i = 0; i < count; ++i) {
+    const Member& m = (*members)[i];
+    if (!m) continue;
+    left = std::min(left, m->x);
+    top = std::min(top, m->y);
+    right = std::max(right, m->x + m->get_width());
+    bottom = std::max(bottom, m->y + m->get_height());
+  }
+  if (left == inf) left = top = right = bottom = 0;
+  _composite->x = left;
+  _composite->y = top;
+  const double width = right - left > 0 ? right - left : 2;
+  const double height = bottom - top > 0 ? bottom - top : 2;
+  _composite->makeGraphic(std::max(1, static_cast<int32_t>(width)),
+                          std::max(1, static_cast<int32_t>(height)), 0u, true);
+  for (size_t i = 0; i < count; ++i) {
+    const Member& m = (*members)[i];
+    // A member without a picture has nothing to stamp.
+    if (!m || !m->visible || !m->get_graphic()) continue;
+    _composite->stamp(m, static_cast<int32_t>(std::trunc(m->x - left)),
+                      static_cast<int32_t>(std::trunc(m->y - top)));
+  }
+  _composite->set_alpha(value);
+}
+
+double CompositeGroup::set_alpha(double value) {
+  alpha = std::clamp(value, 0.0, 1.0);
+  composite(alpha);
+  return alpha;
+}
+
+void CompositeGroup::update(double elapsed) {
+  KtUIGroup::update(elapsed);
+  if (!_dirty || get_destroyed()) return;
+  composite(alpha);
+  _dirty = false;
+}
+
+void CompositeGroup::draw() {
+  if (_composite && visible) _composite->draw();
+}
+
+void CompositeGroup::destroy() {
+  if (_composite) _composite->destroy();
+  _composite = nullptr;
+  KtUIGroup::destroy();
+}
+
+}  // namespace com::corvanta::vexil

@@ -153,25 +153,8 @@ void Popup_Movies::buildList(const std::vector<Scene>& scenes, const Ref<KtUIGro
   const int32_t visible = rowHeight > 0 ? trunc(region->get_height() / rowHeight) : 1;
   const double height = visible * rowHeight;
 
-  const double factor = kite::KtG::height / 1200.0;
-  auto image = [&](const char* id) {
-    return U::loadMonoScaledImage(U::gfx(id), factor).value_or(std::string());
-  };
-  const std::string up = image("_hd/ui/buttons/btn_scroll_up"),
-                    upOver = image("_hd/ui/buttons/btn_scroll_up_over"),
-                    down = image("_hd/ui/buttons/btn_scroll_down"),
-                    downOver = image("_hd/ui/buttons/btn_scroll_down_over");
-  auto prev = make<KtUIButton>(0, 0, std::string("X more..."), nullptr, false);
-  auto next = make<KtUIButton>(0, 0, std::string("X more..."), nullptr, false);
-  prev->loadGraphicsMultiple({up, upOver, up});
-  next->loadGraphicsMultiple({down, downOver, down});
   templ->set_visible(false);
-  const double labelWidth = trunc(UU::pt600(100));
-  for (const auto& b : {prev, next}) {
-    b->set_label(cast<KtUIText>(templ->clone()));
-    b->autoCenterLabel();
-    b->label->set_width(labelWidth);
-  }
+  auto [prev, next] = UU::scrollButtons(templ);
   auto list = make<KtUIList>(x, y, rows, region->get_width(), height,
                              UU::sysTxt("$MISC_X_MORE"), KtUIList::STACK_VERTICAL, 0.0,
                              make<kite::math::KtPoint>(0, trunc(UU::pt600(-5))), nullptr, prev,

@@ -93,29 +93,11 @@ std::pair<Ref<kite::addons::ui::KtUIButton>, Ref<kite::addons::ui::KtUIButton>>
 Popup_MyMods::getPrevNextButtons(const Ref<KtUI>& layout) {
   using kite::addons::ui::KtUIButton;
   using kite::addons::ui::U;
-  const double factor = static_cast<double>(kite::KtG::height) / 1200.0;
-  auto image = [&](const char* id) {
-    return U::loadMonoScaledImage(U::gfx(id), factor).value_or(std::string());
-  };
-  const std::string up = image("_hd/ui/buttons/btn_scroll_up"),
-                    upOver = image("_hd/ui/buttons/btn_scroll_up_over"),
-                    down = image("_hd/ui/buttons/btn_scroll_down"),
-                    downOver = image("_hd/ui/buttons/btn_scroll_down_over");
-  auto prev = make<KtUIButton>(0, 0, std::string("X more..."), nullptr, false);
-  auto next = make<KtUIButton>(0, 0, std::string("X more..."), nullptr, false);
-  prev->loadGraphicsMultiple({up, upOver, up});
-  next->loadGraphicsMultiple({down, downOver, down});
   auto templ = std::dynamic_pointer_cast<KtUIText>(layout ? layout->getAsset("btn_txt", true)
                                                           : nullptr);
   if (!templ) throw vellum::core::Error(std::string(LAYOUT) + ": no text \"btn_txt\"");
   templ->set_visible(false);
-  prev->set_label(std::dynamic_pointer_cast<KtUIText>(templ->clone()));
-  next->set_label(std::dynamic_pointer_cast<KtUIText>(templ->clone()));
-  prev->autoCenterLabel();
-  next->autoCenterLabel();
-  const double width = static_cast<double>(static_cast<int32_t>(UU::pt600(100)));
-  prev->label->set_width(width);
-  next->label->set_width(width);
+  auto [prev, next] = UU::scrollButtons(templ);
   auto prevOffset = prev->getCenterLabelOffset();
   prev->setCenterLabelOffset(static_cast<int32_t>(UU::pt600(26)), prevOffset->y);
   auto nextOffset = next->getCenterLabelOffset();

@@ -111,6 +111,32 @@ void UU::setButtonEnabled(const Ref<kite::addons::ui::KtUIButton>& button, bool 
   label->dirty = true;
 }
 
+std::pair<Ref<kite::addons::ui::KtUIButton>, Ref<kite::addons::ui::KtUIButton>> UU::scrollButtons(
+    const Ref<kite::addons::ui::KtUIText>& label) {
+  using kite::addons::ui::KtUIButton;
+  using kite::addons::ui::KtUIText;
+  using kite::addons::ui::U;
+  const double factor = static_cast<double>(kite::KtG::height) / 1200.0;
+  auto image = [&](const char* id) {
+    return U::loadMonoScaledImage(U::gfx(id), factor).value_or(std::string());
+  };
+  const std::string up = image("_hd/ui/buttons/btn_scroll_up"),
+                    upOver = image("_hd/ui/buttons/btn_scroll_up_over"),
+                    down = image("_hd/ui/buttons/btn_scroll_down"),
+                    downOver = image("_hd/ui/buttons/btn_scroll_down_over");
+  auto prev = make<KtUIButton>(0, 0, std::string("X more..."), nullptr, false);
+  auto next = make<KtUIButton>(0, 0, std::string("X more..."), nullptr, false);
+  prev->loadGraphicsMultiple({up, upOver, up});
+  next->loadGraphicsMultiple({down, downOver, down});
+  const double width = static_cast<double>(static_cast<int32_t>(pt600(100)));
+  for (const auto& b : {prev, next}) {
+    b->set_label(std::dynamic_pointer_cast<KtUIText>(label->clone()));
+    b->autoCenterLabel();
+    b->label->set_width(width);
+  }
+  return {prev, next};
+}
+
 Ref<vellum::display::BitmapData> UU::blurImage(const Ref<vellum::display::BitmapData>& bitmap,
                                                double amount) {
   auto picture = make<vellum::display::Bitmap>(bitmap);

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "kite/system/KtGraphicAsset.h"
@@ -193,6 +194,11 @@ class UU {
   // red, green and blue halved.
   static void setButtonEnabled(const vellum::core::Ref<kite::addons::ui::KtUIButton>& button,
                                bool enabled);
+  // The previous and next buttons of a scrolled list: the scroll-up and scroll-down pictures at
+  // the game's height, each labelled by a clone of `label`, centred, `pt600(100)` wide.
+  static std::pair<vellum::core::Ref<kite::addons::ui::KtUIButton>,
+                   vellum::core::Ref<kite::addons::ui::KtUIButton>>
+  scrollButtons(const vellum::core::Ref<kite::addons::ui::KtUIText>& label);
   // A new bitmap of the source's size holding the source blurred by `amount` both ways.
   static vellum::core::Ref<vellum::display::BitmapData> blurImage(
       const vellum::core::Ref<vellum::display::BitmapData>& bitmap, double amount = 4);

@@ -63,6 +63,7 @@ TEST_F(Factory_PuppetTest, TheSpriteTakesTheArtStylesSkinAndTheScreensScale) {
     const char* skin;
     int32_t frameHeight;
   } const cases[] = {
+      {false, 500, "brannoc", "plain", 48},     {false, 499, "brannoc", "plain", 0},
       {false, 600, "brannoc", "plain", 48},     {false, 999, "brannoc", "plain", 48},
       {false, 1000, "brannoc", "plain", 96},    {true, 600, "brannoc", "plain_hd", 48},
       {true, 720, "brannoc", "plain_hd", 58},   {true, 600, "brannoc_dusk", "dusk", 24},

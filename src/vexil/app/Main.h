@@ -310,7 +310,14 @@ class Main : public kite::KtGame {
   // transition screen, any other word `endScreen(type, value)`. No save of its own.
   static void endCutscene(const std::string& type, const std::string& value,
                           const std::optional<std::string>& music = std::nullopt);
-  static void showPuppetShow(const std::string& name);
+  // Marks the show started, saves and switches to the puppet show (no placeholder); the code
+  // is not the show's to use.
+  static void showPuppetShow(const std::string& name, bool special = false,
+                             const std::string& code = std::string());
+  // "ending" and "gameover" go on to the cutscene named `value` with the flag and the code,
+  // any other word to `endScreen(type, value)`.
+  static void endPuppetShow(const std::string& type, const std::string& value,
+                            const std::string& code);
   // Builds the cutscene screen (or its placeholder) and switches to it, nothing else; its
   // build errors pass on.
   static void openCutscene(const std::string& name, bool ending = false,

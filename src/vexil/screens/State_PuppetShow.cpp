@@ -294,15 +294,20 @@ void State_PuppetShow::onClick(const Ref<vellum::core::Object>&) { finishScene()
 void State_PuppetShow::finishScene() {
   if (finished) return;
   finished = true;
-  if (auto progress = Main::OMNI ? Main::OMNI->get_currGameProgress() : nullptr)
-    progress->watchedPuppetShow(currScene);
-  Main::saveGame();
-  if (isEnding)
-    Main::endPuppetShow("ending", currScene, special_code);
-  else if (isGameOver)
-    Main::endPuppetShow("gameover", currScene, special_code);
-  else
-    Main::endPuppetShow("", "", special_code);
+  try {
+    if (auto progress = Main::OMNI ? Main::OMNI->get_currGameProgress() : nullptr)
+      progress->watchedPuppetShow(currScene);
+    Main::saveGame();
+    if (isEnding)
+      Main::endPuppetShow("ending", currScene, special_code);
+    else if (isGameOver)
+      Main::endPuppetShow("gameover", currScene, special_code);
+    else
+      Main::endPuppetShow("", "", special_code);
+  } catch (const Error& e) {
+    // The next screen failed to build: the crash screen names it, as for a cutscene.
+    Main::handleError(e, "");
+  }
 }
 
 }  // namespace com::corvanta::vexil

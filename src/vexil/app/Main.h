@@ -301,8 +301,7 @@ class Main : public kite::KtGame {
   // --- Story screens ---
 
   // Each records the scene as started with the pass in play, saves and switches to its screen
-  // (the placeholder naming the scene while FAKE_CUTSCENES is set); the puppet show's own
-  // player comes with the puppet shows.
+  // (the placeholder naming the scene while FAKE_CUTSCENES is set).
   static void showCutscene(const std::string& name, bool ending = false,
                            const std::string& endingText = std::string());
   // Where a cutscene goes on: "ending" to the credits with that music ("ending_credits" for

@@ -300,6 +300,11 @@ TEST_F(MakeContentTest, MakesTheGameFontsAndListsEveryOtherAssetFile) {
       const std::string id = std::string("assets/gfx/") + style + "/effects/" + effect + ".png";
       expected.push_back({id, id, "IMAGE"});
     }
+  // The pixel wind's blobs, high-definition only.
+  for (const char* blob : {"blob_big", "blob_medium", "blob_small"}) {
+    const std::string id = std::string("assets/gfx/_hd/effects/") + blob + ".png";
+    expected.push_back({id, id, "IMAGE"});
+  }
   // The status icons in both art styles.
   for (const char* kind : {"slow", "stun", "poison", "burn", "chill", "freeze", "bleed", "confused"})
     for (const char* style : {"_orig", "_hd"}) {

@@ -2,12 +2,16 @@
 // skin and the screen's scale, and the sprite without image for a skin the graphics lack.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstddef>
 #include <string>
+#include <vector>
 
 #include "kite/KtG.h"
 #include "kite/editors/EntityGraphics.h"
 #include "kite/editors/EntitySprite.h"
 #include "vellum/core/Dynamic.h"
+#include "vellum/display/BitmapData.h"
 #include "vellum/xml/XmlElement.h"
 #include "vexil/BattleModelFixture.h"
 #include "vexil/creatures/Factory_Puppet.h"
@@ -63,6 +67,7 @@ TEST_F(Factory_PuppetTest, TheSpriteTakesTheArtStylesSkinAndTheScreensScale) {
     const char* skin;
     int32_t frameHeight;
   } const cases[] = {
+      {false, 500, "brannoc", "plain", 48},     {false, 499, "brannoc", "plain", 0},
       {false, 600, "brannoc", "plain", 48},     {false, 999, "brannoc", "plain", 48},
       {false, 1000, "brannoc", "plain", 96},    {true, 600, "brannoc", "plain_hd", 48},
       {true, 720, "brannoc", "plain_hd", 58},   {true, 600, "brannoc_dusk", "dusk", 24},
@@ -93,6 +98,34 @@ TEST_F(Factory_PuppetTest, ASkinTheGraphicsLackGivesASpriteWithoutImage) {
   // A graphic name stays one file of the puppets' folder.
   EXPECT_THROW(factory->getGraphic("../defenders/archer", nullptr), vellum::core::Error);
   EXPECT_FALSE(factory->getGraphic("no_such_puppet", nullptr));
+}
+
+}  // namespace
+}  // namespace com::corvanta::vexil
+
+namespace com::corvanta::vexil {
+namespace {
+
+// The shared graphics are rewritten by each call; a sprite built before keeps its own look.
+TEST_F(Factory_PuppetTest, TwoPuppetsOfOneGraphicKeepTheirOwnSkinsAndColours) {
+  setHD(false);
+  kite::KtG::height = 600;
+  auto frame = [](const Ref<kite::editors::EntitySprite>& s) {
+    auto pixels = s->updateFramePixels();
+    std::vector<uint32_t> out;
+    for (int32_t y = 0; y < pixels->height(); ++y)
+      for (int32_t x = 0; x < pixels->width(); ++x) out.push_back(pixels->getPixel32(x, y));
+    return out;
+  };
+  auto plain = factory->get("brannoc");
+  auto dusk = factory->get("brannoc_dusk");
+  auto again = factory->get("brannoc");
+  ASSERT_TRUE(plain && dusk && again);
+  EXPECT_EQ(frame(plain), frame(again));
+  const auto shown = frame(plain);
+  EXPECT_NE(std::count(shown.begin(), shown.end(), 0u), static_cast<std::ptrdiff_t>(shown.size()))
+      << "the first puppet still shows its skin";
+  EXPECT_EQ(factory->getGraphic("berserker", nullptr, "dusk")->skinName, "dusk");
 }
 
 }  // namespace

@@ -129,7 +129,7 @@ class GameProgressStoryTest : public test::GameProgressFixture {
     Texts out;
     for (const auto& s : SwitchLog::asked) {
       if (auto c = cast<State_Cutscene>(s)) out.push_back("cutscene " + c->sceneId.value_or(""));
-      else if (auto p = cast<State_PuppetShow>(s)) out.push_back("puppets " + p->_name);
+      else if (auto p = cast<State_PuppetShow>(s)) out.push_back("puppets " + p->currScene);
       else if (auto y = cast<State_YouGot>(s))
         out.push_back("yougot " + (y->_char ? y->_char->get_handle() + " " : std::string()) + y->_thing);
       else out.push_back(s ? s->getClass().simpleName() : "none");

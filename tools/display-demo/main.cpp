@@ -77,6 +77,8 @@
 // --scene cutscene plays a scene of the sample script (--cutscene ID, the town scene by default)
 // on the cutscene screen, its script clicking "next" (CutsceneScene.h); it prints "command
 // <index> <name>" for each command run and "end <kind> <a> <b>" at the scene's end.
+// --scene puppet plays the sample puppet show, the generator seeded (PuppetScene.h); it prints
+// "line <time> <id>" for each line fired and "end <kind> <scene>" at the show's end.
 // --scene recruit shows the recruiting panel on the least town screen (RecruitScene.h): its
 // script rolls a name, picks a colour, hires and confirms; it prints "event <name> <sender>
 // <data> <parameters>" for every UI event and "hired <name> <class>" when the reward screen
@@ -115,6 +117,7 @@
 #include "ShopScene.h"
 #include "TutorialScene.h"
 #include "CutsceneScene.h"
+#include "PuppetScene.h"
 #define BUTTONS_SCENE_DEFINE
 #include "ButtonsScene.h"
 #include "ChoicesScene.h"
@@ -464,6 +467,7 @@ constexpr Scene SCENES[] = {
     {"drag", &displayDemo::DragState::staticClass, true, true, nullptr, "drag.txt", true},
     {"tutorial", &displayDemo::TutorialSceneState::staticClass, true, true, nullptr, "tutorial.txt"},
     {"cutscene", &displayDemo::CutsceneSceneState::staticClass, true, true, nullptr, "cutscene.txt"},
+    {"puppet", &displayDemo::PuppetSceneState::staticClass, true, true, nullptr},
 };
 
 const Scene* findScene(const std::string& name) {
@@ -642,6 +646,7 @@ int run(const vellum::core::ArgReader& reader) {
   displayDemo::RecruitSceneState::onEvent = displayDemo::UIButtonsState::onEvent;
   displayDemo::TutorialSceneState::onEvent = displayDemo::UIButtonsState::onEvent;
   displayDemo::CutsceneSceneState::onEvent = displayDemo::UIButtonsState::onEvent;
+  displayDemo::PuppetSceneState::onEvent = displayDemo::UIButtonsState::onEvent;
   core::Ref<kite::KtGame> game =
       panels ? core::Ref<kite::KtGame>(core::make<OneStepGame>(static_cast<int32_t>(w),
                                                                static_cast<int32_t>(h), first,

@@ -212,6 +212,19 @@ Ref<BitmapData> arrow(int32_t side, int32_t frames) {
   return b;
 }
 
+// A white disc with a soft rim: the pixel wind tints one per colour, so it carries no hue.
+Ref<BitmapData> blob(int32_t side) {
+  auto b = make<BitmapData>(side, side, true, 0u);
+  for (int32_t y = 0; y < side; ++y)
+    for (int32_t x = 0; x < side; ++x) {
+      const double dx = (x + 0.5) / side - 0.5, dy = (y + 0.5) / side - 0.5;
+      const double d = std::sqrt(dx * dx + dy * dy) * 2;
+      const double a = std::clamp((1 - d) / 0.35, 0.0, 1.0);
+      if (a > 0) b->setPixel32(x, y, (static_cast<uint32_t>(a * 255) << 24) | 0xFFFFFFu);
+    }
+  return b;
+}
+
 // --- status icons: a round badge of the status's colour with a pale symbol ---
 
 struct StatusLook {
@@ -380,6 +393,10 @@ std::vector<std::pair<std::string, Ref<BitmapData>>> images() {
   // squares as high as the image.
   out.emplace_back("assets/gfx/_orig/effects/arrow.png", arrow(16, 1));
   out.emplace_back("assets/gfx/_hd/effects/arrow.png", arrow(64, 1));
+  // The pixel wind's blobs, twice the height they are shown at on a 600-pixel screen.
+  out.emplace_back("assets/gfx/_hd/effects/blob_big.png", blob(16));
+  out.emplace_back("assets/gfx/_hd/effects/blob_medium.png", blob(8));
+  out.emplace_back("assets/gfx/_hd/effects/blob_small.png", blob(4));
   using com::corvanta::vexil::NumberEffect;
   const GlyphSheet glyphs[] = {
       {"assets/gfx/numbers/num_orig.png", &NumberEffect::NUM_CHARS, "DejaVuSansMono-Bold.ttf", 8, 12, 10, 11},

@@ -1089,11 +1089,19 @@ void Main::showCutscene(const std::string& name, bool ending, const std::string&
   openCutscene(name, ending, endingText);
 }
 
-void Main::showPuppetShow(const std::string& name) {
+void Main::showPuppetShow(const std::string& name, bool special, const std::string& code) {
   if (auto progress = OMNI ? OMNI->get_currGameProgress() : nullptr)
     progress->startedPuppetShow(name);
   saveGame();
-  kite::KtG::switchState(vellum::core::make<State_PuppetShow>(name));
+  kite::KtG::switchState(vellum::core::make<State_PuppetShow>(name, special, code));
+}
+
+void Main::endPuppetShow(const std::string& type, const std::string& value,
+                         const std::string& code) {
+  if (type == "ending" || type == "gameover")
+    showCutscene(value, true, code);
+  else
+    endScreen(type, value);
 }
 
 void Main::openCutscene(const std::string& name, bool ending, const std::string& endingText) {
@@ -1176,6 +1184,7 @@ VELLUM_DEFINE_CLASS(com::corvanta::vexil::Main, "com.corvanta.vexil.Main", kite:
       .staticMethod("showCutscene", &M::showCutscene)
       .staticMethod("endCutscene", &M::endCutscene)
       .staticMethod("showPuppetShow", &M::showPuppetShow)
+      .staticMethod("endPuppetShow", &M::endPuppetShow)
       .staticMethod("completePearl", &M::completePearl)
       .staticMethod("storeReward", &M::storeReward)
       .staticMethod("storeBonusReward", &storeBonusRewardByName)

@@ -301,8 +301,7 @@ class Main : public kite::KtGame {
   // --- Story screens ---
 
   // Each records the scene as started with the pass in play, saves and switches to its screen
-  // (the placeholder naming the scene while FAKE_CUTSCENES is set); the puppet show's own
-  // player comes with the puppet shows.
+  // (the placeholder naming the scene while FAKE_CUTSCENES is set).
   static void showCutscene(const std::string& name, bool ending = false,
                            const std::string& endingText = std::string());
   // Where a cutscene goes on: "ending" to the credits with that music ("ending_credits" for
@@ -310,7 +309,14 @@ class Main : public kite::KtGame {
   // transition screen, any other word `endScreen(type, value)`. No save of its own.
   static void endCutscene(const std::string& type, const std::string& value,
                           const std::optional<std::string>& music = std::nullopt);
-  static void showPuppetShow(const std::string& name);
+  // Marks the show started, saves and switches to the puppet show (no placeholder); the code
+  // is not the show's to use.
+  static void showPuppetShow(const std::string& name, bool special = false,
+                             const std::string& code = std::string());
+  // "ending" and "gameover" go on to the cutscene named `value` with the flag and the code,
+  // any other word to `endScreen(type, value)`.
+  static void endPuppetShow(const std::string& type, const std::string& value,
+                            const std::string& code);
   // Builds the cutscene screen (or its placeholder) and switches to it, nothing else; its
   // build errors pass on.
   static void openCutscene(const std::string& name, bool ending = false,

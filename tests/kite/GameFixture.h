@@ -27,6 +27,7 @@
 #include "vellum/display/Stage.h"
 #include "vellum/events/Event.h"
 #include "vellum/events/KeyboardEvent.h"
+#include "vellum/events/MouseEvent.h"
 
 namespace kite::testing {
 
@@ -68,6 +69,19 @@ class GameFixture : public ::testing::Test {
   void dispatchStage(const char* type) {
     auto e = vellum::core::make<vellum::events::Event>(type, false, false);
     stage->dispatchEvent(*e);
+  }
+
+  // A mouse click at the stage's pixel (x, y) as the window sends it: the pointer moves there,
+  // then the button goes down and up, `between()` run after each of the three.
+  template <class Between>
+  void clickAtWith(double x, double y, Between between) {
+    using vellum::events::MouseEvent;
+    stage->setPointerPosition(x, y);
+    between();
+    stage->dispatchEvent(*vellum::core::make<MouseEvent>(MouseEvent::MOUSE_DOWN, true, false, x, y));
+    between();
+    stage->dispatchEvent(*vellum::core::make<MouseEvent>(MouseEvent::MOUSE_UP, true, false, x, y));
+    between();
   }
 
   // A stage key event as the display list sends it ("keyDown" or "keyUp").

@@ -133,14 +133,7 @@ class Popup_JournalTest : public testing::ScreenFixture {
     return nullptr;
   }
   void clickAt(double x, double y) {
-    stage->setPointerPosition(x, y);
-    step();
-    stage->dispatchEvent(make<vellum::events::MouseEvent>(vellum::events::MouseEvent::MOUSE_DOWN,
-                                                          true, false, x, y));
-    step();
-    stage->dispatchEvent(make<vellum::events::MouseEvent>(vellum::events::MouseEvent::MOUSE_UP,
-                                                          true, false, x, y));
-    step();
+    clickAtWith(x, y, [this] { step(); });
   }
   Ref<ClosingScreen> screen;
 };

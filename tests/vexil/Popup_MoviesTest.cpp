@@ -113,14 +113,7 @@ class Popup_MoviesTest : public test::BattleScreenFixture {
     return group ? group->get_members()->size() : 0;
   }
   void clickAt(double x, double y) {
-    stage->setPointerPosition(x, y);
-    frame(17);
-    stage->dispatchEvent(
-        *make<vellum::events::MouseEvent>(vellum::events::MouseEvent::MOUSE_DOWN, true, false));
-    frame(17);
-    stage->dispatchEvent(
-        *make<vellum::events::MouseEvent>(vellum::events::MouseEvent::MOUSE_UP, true, false));
-    frame(17);
+    clickAtWith(x, y, [this] { frame(17); });
   }
   void clickOn(kite::KtObject& o) { clickAt(o.x + o.get_width() / 2, o.y + o.get_height() / 2); }
   Ref<GameProgress> progress;

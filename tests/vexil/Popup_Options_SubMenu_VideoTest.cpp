@@ -231,14 +231,7 @@ class VideoPageTest : public testing::StartUpFixture {
     return vellum::core::cast<Group>(page->_ui->getAsset(name));
   }
   void clickAt(double x, double y) {
-    stage->setPointerPosition(x, y);
-    step();
-    stage->dispatchEvent(
-        *make<vellum::events::MouseEvent>(vellum::events::MouseEvent::MOUSE_DOWN, true, false));
-    step();
-    stage->dispatchEvent(
-        *make<vellum::events::MouseEvent>(vellum::events::MouseEvent::MOUSE_UP, true, false));
-    step();
+    clickAtWith(x, y, [this] { step(); });
   }
   // Clicks the middle of the group's radio of that id with the mouse.
   void clickRadio(const Ref<Group>& g, const std::string& id) {

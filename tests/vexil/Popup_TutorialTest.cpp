@@ -125,14 +125,7 @@ class Popup_TutorialTest : public testing::ScreenFixture {
     return cast<TutorialBackground>(p->_ui->getAsset("tutorial_background"));
   }
   void clickAt(double x, double y) {
-    stage->setPointerPosition(x, y);
-    step();
-    stage->dispatchEvent(make<vellum::events::MouseEvent>(vellum::events::MouseEvent::MOUSE_DOWN,
-                                                          true, false, x, y));
-    step();
-    stage->dispatchEvent(make<vellum::events::MouseEvent>(vellum::events::MouseEvent::MOUSE_UP,
-                                                          true, false, x, y));
-    step();
+    clickAtWith(x, y, [this] { step(); });
   }
   Ref<TargetScreen> screen;
 };

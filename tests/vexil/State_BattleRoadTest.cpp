@@ -87,12 +87,7 @@ class State_BattleRoadTest : public testing::StartUpFixture {
   }
   // The pointer at a game pixel, then a press and a release there, each in a step of its own.
   void clickAt(double x, double y) {
-    stage->setPointerPosition(x, y);
-    play();
-    stage->dispatchEvent(*make<MouseEvent>(MouseEvent::MOUSE_DOWN, true, false));
-    play();
-    stage->dispatchEvent(*make<MouseEvent>(MouseEvent::MOUSE_UP, true, false));
-    play();
+    clickAtWith(x, y, [this] { play(); });
   }
   void clickSquare(int32_t x, int32_t y) {
     auto p = battle->_battlefield->getMapLocInPixels(x + 0.5, y + 0.5);

@@ -290,14 +290,9 @@ class State_OverworldScreenTest : public testing::MapPreviewFixture {
     return next;
   }
   void clickAt(double x, double y) {
-    stage->setPointerPosition(x, y);
+    clickAtWith(x, y, [this] { step(); });
     step();
-    stage->dispatchEvent(make<vellum::events::MouseEvent>(vellum::events::MouseEvent::MOUSE_DOWN,
-                                                          true, false, x, y));
     step();
-    stage->dispatchEvent(make<vellum::events::MouseEvent>(vellum::events::MouseEvent::MOUSE_UP,
-                                                          true, false, x, y));
-    for (int i = 0; i < 3; ++i) step();
   }
   static void press(const Ref<State_Overworld>& s, const std::vector<Dynamic>& params) {
     auto list = Dynamic::array({});

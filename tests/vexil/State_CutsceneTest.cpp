@@ -577,6 +577,65 @@ TEST_F(State_CutsceneTest, AMouseClickOnNextMovesOn) {
   EXPECT_EQ(s->commandNum, 1);
 }
 
+// Each input path pressing "btn_next" during a line moves on to the next line, and only there.
+TEST_F(State_CutsceneTest, MouseKeyboardCursorAndPadPressingNextMoveToTheNextLine) {
+  enum class Path { MOUSE, KEYBOARD_CURSOR, PAD };
+  for (Path path : {Path::MOUSE, Path::KEYBOARD_CURSOR, Path::PAD}) {
+    SCOPED_TRACE(static_cast<int>(path));
+    script("<line character='a'/><line character='b'/><line character='c'/>");
+    Ref<vellum::ui::GameInputDevice> device;
+    if (path == Path::PAD) {
+      device = make<vellum::ui::GameInputDevice>("Pad", "Pad");
+      device->addStandardControls();
+      vellum::ui::GameInput::addDevice(device);
+    }
+    auto s = open();
+    ASSERT_EQ(s->waitTarget, WaitTarget::USER_CLICK) << "the first line waits";
+    ASSERT_TRUE(s->btn_next && s->btn_next->visible && s->cursor);
+    const auto widget = cast<kite::addons::ui::IKtUIWidget>(s->btn_next);
+    switch (path) {
+      case Path::MOUSE:
+        kite::KtG::mouse->set_visible(false);
+        stage->setPointerPosition(s->btn_next->x + s->btn_next->get_width() / 2,
+                                  s->btn_next->y + s->btn_next->get_height() / 2);
+        step();
+        stage->dispatchEvent(*make<vellum::events::MouseEvent>(
+            vellum::events::MouseEvent::MOUSE_DOWN, true, false));
+        step();
+        stage->dispatchEvent(*make<vellum::events::MouseEvent>(
+            vellum::events::MouseEvent::MOUSE_UP, true, false));
+        step(2);
+        break;
+      case Path::KEYBOARD_CURSOR:
+        s->cursor->setDefaultKeys(kite::addons::ui::KtUICursor::KEYS_TAB);
+        step();
+        ASSERT_TRUE(s->cursor->jumpTo(widget));
+        key("keyDown", kite::input::keyboard::KtKey::ENTER);
+        step(2);
+        key("keyUp", kite::input::keyboard::KtKey::ENTER);
+        step(2);
+        break;
+      case Path::PAD: {
+        step();
+        ASSERT_TRUE(s->cursor->get_gamepad());
+        s->cursor->setDefaultKeys(kite::addons::ui::KtUICursor::GAMEPAD_DPAD);
+        ASSERT_TRUE(s->cursor->jumpTo(widget));
+        using kite::input::gamepad::id::XInputID;
+        device->setControlValue(XInputID::A, 1);
+        step(2);
+        device->setControlValue(XInputID::A, 0);
+        step(2);
+        vellum::ui::GameInput::removeDevice(device);
+        break;
+      }
+    }
+    EXPECT_EQ(s->commandNum, 1) << "one press, one line on";
+    EXPECT_EQ(s->log.back(), "line b");
+    EXPECT_EQ(s->waitTarget, WaitTarget::USER_CLICK) << "the second line waits in turn";
+    EXPECT_EQ(s->handOvers, 0);
+  }
+}
+
 TEST_F(State_CutsceneTest, TheKeyboardCursorPressingSkipEndsTheScene) {
   script("<line character='a'/><line character='b'/>");
   auto s = open();

@@ -511,7 +511,7 @@ TEST_F(State_CutsceneTest, TheSampleTownScenePlaysToItsEndAndBySkip) {
   for (bool skip : {false, true}) {
     auto s = open("harrow_town");
     ASSERT_TRUE(s->commands);
-    EXPECT_EQ(s->commands->size(), 8u) << "one line is for another locale";
+    EXPECT_EQ(s->commands->size(), 14u) << "one line is for another locale";
     int32_t clicks = 0;
     // Clicks answer the lines; the frames between play the last exit's slide.
     for (int32_t frames = 0; s->handOvers == 0 && frames < 400; ++frames) {
@@ -527,7 +527,7 @@ TEST_F(State_CutsceneTest, TheSampleTownScenePlaysToItsEndAndBySkip) {
       ++clicks;
     }
     EXPECT_EQ(s->handOvers, 1);
-    EXPECT_EQ(clicks, skip ? 2 : 4) << "four lines wait for the player";
+    EXPECT_EQ(clicks, skip ? 2 : 6) << "five lines and the narration wait for the player";
   }
   EXPECT_EQ(watched("harrow_town"), 1);
   EXPECT_EQ(sounds->calls.front(), "music town_theme looped");
@@ -538,12 +538,15 @@ TEST_F(State_CutsceneTest, TheFirstLineOfTheTownSceneIsDrawnAsItsPicture) {
   kite::KtG::switchState(s);
   step(2);
   EXPECT_EQ(s->waitTarget, WaitTarget::LEFT_ENTER) << "Wren slides in from the left";
-  for (int32_t i = 0; i < 120 && s->commandNum < 2; ++i) step();
-  ASSERT_EQ(s->commandNum, 2) << "the portraits enter, the first line waits";
+  for (int32_t i = 0; i < 120 && s->commandNum < 3; ++i) step();
+  ASSERT_EQ(s->commandNum, 3) << "the offset is set, the portraits enter, the first line waits";
   EXPECT_EQ(s->leftSprite->x, 0);
-  EXPECT_EQ(s->rightSprite->x, 800 - s->rightSprite->get_width()) << "Brannoc enters at once";
+  EXPECT_EQ(s->rightSprite->x, 800 - 20 - s->rightSprite->get_width())
+      << "Brannoc enters at once, 20 in from his offset";
   EXPECT_TRUE(s->rightSprite->flipX);
-  EXPECT_EQ(s->firstLine, 2);
+  EXPECT_TRUE(s->leftSpriteLight->visible) << "the lamp lies over Wren";
+  EXPECT_NEAR(s->leftSpriteLight_maxAlpha, 0.6, 1e-9);
+  EXPECT_EQ(s->firstLine, 3);
   ASSERT_TRUE(s->textBox && s->textBox2);
   EXPECT_EQ(s->textBox->text, "Wren");
   EXPECT_EQ(s->textBox2->text, "\nThe ford is quiet tonight. Too quiet for a market day.");
@@ -1063,8 +1066,8 @@ TEST_F(WideCutsceneTest, TheSampleBackgroundATalkingPortraitAndTheBubbleGroup) {
   hub->options->set("video.graphics.cutscenes", Dynamic("hd"));
   auto s = make<State_Cutscene>(std::optional<std::string>("harrow_town"));
   kite::KtG::switchState(s);
-  for (int32_t i = 0; i < 120 && s->commandNum < 2; ++i) step();
-  ASSERT_EQ(s->commandNum, 2) << "the first line";
+  for (int32_t i = 0; i < 120 && s->commandNum < 3; ++i) step();
+  ASSERT_EQ(s->commandNum, 3) << "the first line";
   ASSERT_EQ(kite::KtG::width, 1280);
   ASSERT_TRUE(s->USING_WIDE_SCREEN);
   ASSERT_TRUE(s->backgroundSprite->visible);

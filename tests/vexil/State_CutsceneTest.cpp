@@ -1097,6 +1097,20 @@ TEST_F(WideCutsceneTest, TheSampleBackgroundATalkingPortraitAndTheBubbleGroup) {
   EXPECT_TRUE(matchesGolden(*picture, "tests/data/cutscene_wide.png"));
 }
 
+TEST_F(WideCutsceneTest, ANarrationCardOverItsImageIsDrawnAsItsPicture) {
+  script("<narration text='Dawn at the ford.' sub_text='The ferry crossed with two fares.' "
+         "sub_sub_text='*And no turnips.' image='harrow_square'/>");
+  auto s = open();
+  ASSERT_EQ(s->waitTarget, WaitTarget::USER_CLICK);
+  ASSERT_TRUE(s->USING_WIDE_SCREEN);
+  ASSERT_TRUE(s->narrBox->visible && s->narrBoxSub->visible && s->narrBoxSubSub->visible);
+  step(2);
+  kite::KtG::mouse->set_visible(false);
+  auto picture = make<vellum::display::BitmapData>(1280, 720, false, 0xFF000000u);
+  picture->draw(*game);
+  EXPECT_TRUE(matchesGolden(*picture, "tests/data/cutscene_narration.png"));
+}
+
 // --- portrait commands ---
 
 class PortraitCommandTest : public CutsceneLookupTest {
@@ -1350,6 +1364,22 @@ TEST_F(PortraitCommandTest, LinesTakeTheirColourFontMarkersAndSide) {
   EXPECT_FALSE(s->speech_arrow->visible);
   EXPECT_TRUE(s->speech_arrow2->visible);
   EXPECT_EQ(s->speech_arrow2->x, s->speech_arrow->x);
+}
+
+TEST_F(PortraitCommandTest, TwoLitPortraitsAndABlackLineAreDrawnAsTheirPicture) {
+  auto s = scene();
+  enter(s, "left", true, false, "wren", -1, -1, "lamp,0.7");
+  enter(s, "right", true, false, "brannoc", -1, -1, "fire");
+  s->waitTarget = WaitTarget::NONE;
+  s->State_Cutscene::lineCommand(std::string("Brannoc"), std::string("_Dawn it is.$NNot a turnip in sight."),
+                                 std::string("right"), false, 0, false, 0, "black", false, "");
+  ASSERT_EQ(s->waitTarget, WaitTarget::USER_CLICK);
+  step(2);
+  ASSERT_TRUE(s->leftSpriteLight->visible && s->rightSpriteLight->visible);
+  kite::KtG::mouse->set_visible(false);
+  auto picture = make<vellum::display::BitmapData>(800, 600, false, 0xFF000000u);
+  picture->draw(*game);
+  EXPECT_TRUE(matchesGolden(*picture, "tests/data/cutscene_line.png"));
 }
 
 TEST_F(PortraitCommandTest, NarrationsCoverThePortraitsAndWaitUnlessTold) {

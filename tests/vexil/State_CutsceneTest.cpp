@@ -20,6 +20,7 @@
 #include "vellum/ui/GameInput.h"
 #include "vellum/ui/GameInputDevice.h"
 #include "kite/text/KtText.h"
+#include "vellum/core/Trace.h"
 #include "vellum/display/BitmapData.h"
 #include "vellum/events/MouseEvent.h"
 #include "vexil/BattleScreenFixture.h"
@@ -1364,6 +1365,44 @@ TEST_F(PortraitCommandTest, LinesTakeTheirColourFontMarkersAndSide) {
   EXPECT_FALSE(s->speech_arrow->visible);
   EXPECT_TRUE(s->speech_arrow2->visible);
   EXPECT_EQ(s->speech_arrow2->x, s->speech_arrow->x);
+}
+
+TEST_F(PortraitCommandTest, AModeTheRendererLacksDrawsAsNormalTracedOnceAMode) {
+  auto s = scene();
+  std::vector<std::string> traces;
+  vellum::core::Trace::set([&](const Dynamic& v, const vellum::core::Trace::PosInfos*) {
+    traces.push_back(v.toString());
+  });
+  using vellum::display::BlendMode;
+  struct Case {
+    const char* name;
+    BlendMode drawn;
+    size_t tracesAfter;
+  };
+  const Case cases[] = {{"", BlendMode::Normal, 0},         {"bogus", BlendMode::Normal, 0},
+                        {"MULTIPLY", BlendMode::Multiply, 0}, {"screen", BlendMode::Screen, 0},
+                        {"erase", BlendMode::Normal, 1},    {"erase", BlendMode::Normal, 1},
+                        {"alpha", BlendMode::Normal, 2},    {"shader", BlendMode::Normal, 3},
+                        {"add", BlendMode::Add, 3}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    s->waitTarget = WaitTarget::NONE;
+    s->State_Cutscene::enterCommand(std::string("wren"), std::string("left"), true, false, c.name,
+                                    "", -1, -1);
+    ASSERT_TRUE(s->leftSprite->blend);
+    EXPECT_EQ(*s->leftSprite->blend, c.drawn);
+    EXPECT_EQ(traces.size(), c.tracesAfter);
+  }
+  // Exits and swaps take the same rule.
+  s->State_Cutscene::swapCommand(std::string("brannoc"), std::string("left"), "", -1, -1, "invert");
+  EXPECT_EQ(*s->leftSprite->blend, BlendMode::Invert);
+  s->State_Cutscene::exitCommand(std::string("left"), true, false, "layer", -1, -1);
+  EXPECT_EQ(*s->leftSprite->blend, BlendMode::Normal);
+  vellum::core::Trace::set({});
+  ASSERT_EQ(traces.size(), 4u);
+  EXPECT_NE(traces[0].find("erase"), std::string::npos);
+  EXPECT_NE(traces[0].find("s:"), std::string::npos) << "the trace names the scene";
+  EXPECT_NE(traces[3].find("layer"), std::string::npos);
 }
 
 TEST_F(PortraitCommandTest, TwoLitPortraitsAndABlackLineAreDrawnAsTheirPicture) {

@@ -423,7 +423,7 @@ TEST_F(MakeContentTest, MakesTheGameFontsAndListsEveryOtherAssetFile) {
     expected.push_back({id, id, "IMAGE"});
   }
   for (const char* style : {"_hd", "_orig"}) {
-    for (const char* art : {"wren", "wren_mouth", "brannoc", "brannoc_mouth", "image_not_found",
+    for (const char* art : {"wren", "wren_mouth", "brannoc", "brannoc_mouth", "ferryman", "image_not_found",
                             "light/lamp_wren", "light/fire_brannoc", "light/image_not_found"}) {
       const std::string id = std::string("assets/gfx/") + style + "/cutscenes/char/" + art + ".png";
       expected.push_back({id, id, "IMAGE"});

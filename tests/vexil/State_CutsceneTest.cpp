@@ -20,6 +20,7 @@
 #include "vellum/ui/GameInput.h"
 #include "vellum/ui/GameInputDevice.h"
 #include "kite/text/KtText.h"
+#include "vellum/core/Trace.h"
 #include "vellum/display/BitmapData.h"
 #include "vellum/events/MouseEvent.h"
 #include "vexil/BattleScreenFixture.h"
@@ -513,7 +514,7 @@ TEST_F(State_CutsceneTest, TheSampleTownScenePlaysToItsEndAndBySkip) {
   for (bool skip : {false, true}) {
     auto s = open("harrow_town");
     ASSERT_TRUE(s->commands);
-    EXPECT_EQ(s->commands->size(), 8u) << "one line is for another locale";
+    EXPECT_EQ(s->commands->size(), 14u) << "one line is for another locale";
     int32_t clicks = 0;
     // Clicks answer the lines; the frames between play the last exit's slide.
     for (int32_t frames = 0; s->handOvers == 0 && frames < 400; ++frames) {
@@ -529,7 +530,7 @@ TEST_F(State_CutsceneTest, TheSampleTownScenePlaysToItsEndAndBySkip) {
       ++clicks;
     }
     EXPECT_EQ(s->handOvers, 1);
-    EXPECT_EQ(clicks, skip ? 2 : 4) << "four lines wait for the player";
+    EXPECT_EQ(clicks, skip ? 2 : 6) << "five lines and the narration wait for the player";
   }
   EXPECT_EQ(watched("harrow_town"), 1);
   EXPECT_EQ(sounds->calls.front(), "music town_theme looped");
@@ -540,12 +541,15 @@ TEST_F(State_CutsceneTest, TheFirstLineOfTheTownSceneIsDrawnAsItsPicture) {
   kite::KtG::switchState(s);
   step(2);
   EXPECT_EQ(s->waitTarget, WaitTarget::LEFT_ENTER) << "Wren slides in from the left";
-  for (int32_t i = 0; i < 120 && s->commandNum < 2; ++i) step();
-  ASSERT_EQ(s->commandNum, 2) << "the portraits enter, the first line waits";
+  for (int32_t i = 0; i < 120 && s->commandNum < 3; ++i) step();
+  ASSERT_EQ(s->commandNum, 3) << "the offset is set, the portraits enter, the first line waits";
   EXPECT_EQ(s->leftSprite->x, 0);
-  EXPECT_EQ(s->rightSprite->x, 800 - s->rightSprite->get_width()) << "Brannoc enters at once";
+  EXPECT_EQ(s->rightSprite->x, 800 - 20 - s->rightSprite->get_width())
+      << "Brannoc enters at once, 20 in from his offset";
   EXPECT_TRUE(s->rightSprite->flipX);
-  EXPECT_EQ(s->firstLine, 2);
+  EXPECT_TRUE(s->leftSpriteLight->visible) << "the lamp lies over Wren";
+  EXPECT_NEAR(s->leftSpriteLight_maxAlpha, 0.6, 1e-9);
+  EXPECT_EQ(s->firstLine, 3);
   ASSERT_TRUE(s->textBox && s->textBox2);
   EXPECT_EQ(s->textBox->text, "Wren");
   EXPECT_EQ(s->textBox2->text, "\nThe ford is quiet tonight. Too quiet for a market day.");
@@ -577,6 +581,65 @@ TEST_F(State_CutsceneTest, AMouseClickOnNextMovesOn) {
       *make<vellum::events::MouseEvent>(vellum::events::MouseEvent::MOUSE_UP, true, false));
   step(2);
   EXPECT_EQ(s->commandNum, 1);
+}
+
+// Each input path pressing "btn_next" during a line moves on to the next line, and only there.
+TEST_F(State_CutsceneTest, MouseKeyboardCursorAndPadPressingNextMoveToTheNextLine) {
+  enum class Path { MOUSE, KEYBOARD_CURSOR, PAD };
+  for (Path path : {Path::MOUSE, Path::KEYBOARD_CURSOR, Path::PAD}) {
+    SCOPED_TRACE(static_cast<int>(path));
+    script("<line character='a'/><line character='b'/><line character='c'/>");
+    Ref<vellum::ui::GameInputDevice> device;
+    if (path == Path::PAD) {
+      device = make<vellum::ui::GameInputDevice>("Pad", "Pad");
+      device->addStandardControls();
+      vellum::ui::GameInput::addDevice(device);
+    }
+    auto s = open();
+    ASSERT_EQ(s->waitTarget, WaitTarget::USER_CLICK) << "the first line waits";
+    ASSERT_TRUE(s->btn_next && s->btn_next->visible && s->cursor);
+    const auto widget = cast<kite::addons::ui::IKtUIWidget>(s->btn_next);
+    switch (path) {
+      case Path::MOUSE:
+        kite::KtG::mouse->set_visible(false);
+        stage->setPointerPosition(s->btn_next->x + s->btn_next->get_width() / 2,
+                                  s->btn_next->y + s->btn_next->get_height() / 2);
+        step();
+        stage->dispatchEvent(*make<vellum::events::MouseEvent>(
+            vellum::events::MouseEvent::MOUSE_DOWN, true, false));
+        step();
+        stage->dispatchEvent(*make<vellum::events::MouseEvent>(
+            vellum::events::MouseEvent::MOUSE_UP, true, false));
+        step(2);
+        break;
+      case Path::KEYBOARD_CURSOR:
+        s->cursor->setDefaultKeys(kite::addons::ui::KtUICursor::KEYS_TAB);
+        step();
+        ASSERT_TRUE(s->cursor->jumpTo(widget));
+        key("keyDown", kite::input::keyboard::KtKey::ENTER);
+        step(2);
+        key("keyUp", kite::input::keyboard::KtKey::ENTER);
+        step(2);
+        break;
+      case Path::PAD: {
+        step();
+        ASSERT_TRUE(s->cursor->get_gamepad());
+        s->cursor->setDefaultKeys(kite::addons::ui::KtUICursor::GAMEPAD_DPAD);
+        ASSERT_TRUE(s->cursor->jumpTo(widget));
+        using kite::input::gamepad::id::XInputID;
+        device->setControlValue(XInputID::A, 1);
+        step(2);
+        device->setControlValue(XInputID::A, 0);
+        step(2);
+        vellum::ui::GameInput::removeDevice(device);
+        break;
+      }
+    }
+    EXPECT_EQ(s->commandNum, 1) << "one press, one line on";
+    EXPECT_EQ(s->log.back(), "line b");
+    EXPECT_EQ(s->waitTarget, WaitTarget::USER_CLICK) << "the second line waits in turn";
+    EXPECT_EQ(s->handOvers, 0);
+  }
 }
 
 TEST_F(State_CutsceneTest, TheKeyboardCursorPressingSkipEndsTheScene) {
@@ -1006,8 +1069,8 @@ TEST_F(WideCutsceneTest, TheSampleBackgroundATalkingPortraitAndTheBubbleGroup) {
   hub->options->set("video.graphics.cutscenes", Dynamic("hd"));
   auto s = make<State_Cutscene>(std::optional<std::string>("harrow_town"));
   kite::KtG::switchState(s);
-  for (int32_t i = 0; i < 120 && s->commandNum < 2; ++i) step();
-  ASSERT_EQ(s->commandNum, 2) << "the first line";
+  for (int32_t i = 0; i < 120 && s->commandNum < 3; ++i) step();
+  ASSERT_EQ(s->commandNum, 3) << "the first line";
   ASSERT_EQ(kite::KtG::width, 1280);
   ASSERT_TRUE(s->USING_WIDE_SCREEN);
   ASSERT_TRUE(s->backgroundSprite->visible);
@@ -1035,6 +1098,20 @@ TEST_F(WideCutsceneTest, TheSampleBackgroundATalkingPortraitAndTheBubbleGroup) {
   auto picture = make<vellum::display::BitmapData>(1280, 720, false, 0xFF000000u);
   picture->draw(*game);
   EXPECT_TRUE(matchesGolden(*picture, "tests/data/cutscene_wide.png"));
+}
+
+TEST_F(WideCutsceneTest, ANarrationCardOverItsImageIsDrawnAsItsPicture) {
+  script("<narration text='Dawn at the ford.' sub_text='The ferry crossed with two fares.' "
+         "sub_sub_text='*And no turnips.' image='harrow_square'/>");
+  auto s = open();
+  ASSERT_EQ(s->waitTarget, WaitTarget::USER_CLICK);
+  ASSERT_TRUE(s->USING_WIDE_SCREEN);
+  ASSERT_TRUE(s->narrBox->visible && s->narrBoxSub->visible && s->narrBoxSubSub->visible);
+  step(2);
+  kite::KtG::mouse->set_visible(false);
+  auto picture = make<vellum::display::BitmapData>(1280, 720, false, 0xFF000000u);
+  picture->draw(*game);
+  EXPECT_TRUE(matchesGolden(*picture, "tests/data/cutscene_narration.png"));
 }
 
 // --- portrait commands ---
@@ -1290,6 +1367,60 @@ TEST_F(PortraitCommandTest, LinesTakeTheirColourFontMarkersAndSide) {
   EXPECT_FALSE(s->speech_arrow->visible);
   EXPECT_TRUE(s->speech_arrow2->visible);
   EXPECT_EQ(s->speech_arrow2->x, s->speech_arrow->x);
+}
+
+TEST_F(PortraitCommandTest, AModeTheRendererLacksDrawsAsNormalTracedOnceAMode) {
+  auto s = scene();
+  std::vector<std::string> traces;
+  vellum::core::Trace::set([&](const Dynamic& v, const vellum::core::Trace::PosInfos*) {
+    traces.push_back(v.toString());
+  });
+  using vellum::display::BlendMode;
+  struct Case {
+    const char* name;
+    BlendMode drawn;
+    size_t tracesAfter;
+  };
+  const Case cases[] = {{"", BlendMode::Normal, 0},         {"bogus", BlendMode::Normal, 0},
+                        {"MULTIPLY", BlendMode::Multiply, 0}, {"screen", BlendMode::Screen, 0},
+                        {"erase", BlendMode::Normal, 1},    {"erase", BlendMode::Normal, 1},
+                        {"alpha", BlendMode::Normal, 2},    {"shader", BlendMode::Normal, 3},
+                        {"add", BlendMode::Add, 3}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    s->waitTarget = WaitTarget::NONE;
+    s->State_Cutscene::enterCommand(std::string("wren"), std::string("left"), true, false, c.name,
+                                    "", -1, -1);
+    ASSERT_TRUE(s->leftSprite->blend);
+    EXPECT_EQ(*s->leftSprite->blend, c.drawn);
+    EXPECT_EQ(traces.size(), c.tracesAfter);
+  }
+  // Exits and swaps take the same rule.
+  s->State_Cutscene::swapCommand(std::string("brannoc"), std::string("left"), "", -1, -1, "invert");
+  EXPECT_EQ(*s->leftSprite->blend, BlendMode::Invert);
+  s->State_Cutscene::exitCommand(std::string("left"), true, false, "layer", -1, -1);
+  EXPECT_EQ(*s->leftSprite->blend, BlendMode::Normal);
+  vellum::core::Trace::set({});
+  ASSERT_EQ(traces.size(), 4u);
+  EXPECT_NE(traces[0].find("erase"), std::string::npos);
+  EXPECT_NE(traces[0].find("s:"), std::string::npos) << "the trace names the scene";
+  EXPECT_NE(traces[3].find("layer"), std::string::npos);
+}
+
+TEST_F(PortraitCommandTest, TwoLitPortraitsAndABlackLineAreDrawnAsTheirPicture) {
+  auto s = scene();
+  enter(s, "left", true, false, "wren", -1, -1, "lamp,0.7");
+  enter(s, "right", true, false, "brannoc", -1, -1, "fire");
+  s->waitTarget = WaitTarget::NONE;
+  s->State_Cutscene::lineCommand(std::string("Brannoc"), std::string("_Dawn it is.$NNot a turnip in sight."),
+                                 std::string("right"), false, 0, false, 0, "black", false, "");
+  ASSERT_EQ(s->waitTarget, WaitTarget::USER_CLICK);
+  step(2);
+  ASSERT_TRUE(s->leftSpriteLight->visible && s->rightSpriteLight->visible);
+  kite::KtG::mouse->set_visible(false);
+  auto picture = make<vellum::display::BitmapData>(800, 600, false, 0xFF000000u);
+  picture->draw(*game);
+  EXPECT_TRUE(matchesGolden(*picture, "tests/data/cutscene_line.png"));
 }
 
 TEST_F(PortraitCommandTest, NarrationsCoverThePortraitsAndWaitUnlessTold) {

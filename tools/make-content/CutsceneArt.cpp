@@ -200,6 +200,8 @@ std::vector<std::pair<std::string, Ref<BitmapData>>> images() {
     out.push_back({chars + "wren_mouth.png", mouth(k)});
     out.push_back({chars + "brannoc.png", portrait(k, 0xFF3A2A1Eu, 0xFF6A2A2Au)});
     out.push_back({chars + "brannoc_mouth.png", mouth(k)});
+    // The ferryman stands in the middle: no mouth, he only listens.
+    out.push_back({chars + "ferryman.png", portrait(k, 0xFFB8B0A0u, 0xFF3A4A6Au)});
     out.push_back({chars + "image_not_found.png", notFound(static_cast<int32_t>(64 * k))});
     // Lights are named light + "_" + the portrait they lie over.
     out.push_back({chars + "light/lamp_wren.png", glow(k, true, 0xFFFFD080u)});

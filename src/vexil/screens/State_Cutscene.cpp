@@ -1,5 +1,6 @@
 #include "vexil/screens/State_Cutscene.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <map>
@@ -12,6 +13,7 @@
 #include "kite/animation/KtAnimation.h"
 #include "kite/animation/KtAnimationController.h"
 #include "kite/graphics/KtGraphic.h"
+#include "kite/graphics/tile/KtDrawBaseItem.h"
 #include "kite/math/KtPoint.h"
 #include "kite/system/frontEnds/BitmapFrontEnd.h"
 #include "loom/Assets.h"
@@ -22,6 +24,7 @@
 #include "vellum/core/Reflect.h"
 #include "vellum/core/Trace.h"
 #include "vellum/display/BitmapData.h"
+#include "vellum/display/Tilesheet.h"
 #include "vexil/app/Main.h"
 #include "vexil/app/VEXILStateModule.h"
 #include "vexil/data/GraphicStyleData.h"
@@ -963,6 +966,24 @@ void State_Cutscene::setOffsetCommand(const std::optional<std::string>& side, do
   offset->y = y * SCALE_Y;
 }
 
+vellum::display::BlendMode State_Cutscene::portraitBlend(const std::string& name) {
+  using vellum::display::BlendMode;
+  const BlendMode mode = UU::getBlendMode(name.empty() ? std::optional<std::string>("normal")
+                                                       : std::optional<std::string>(name));
+  // The renderer's blend bits have no place for these: they would draw as "normal" anyway, so
+  // they are "normal" here too and a scene's author learns of it once.
+  if (mode == BlendMode::Normal ||
+      kite::graphics::tile::KtDrawBaseItem::blendToInt(mode) != vellum::display::Tilesheet::TILE_BLEND_NORMAL)
+    return mode;
+  if (std::find(_tracedBlends.begin(), _tracedBlends.end(), mode) == _tracedBlends.end()) {
+    _tracedBlends.push_back(mode);
+    vellum::core::Trace::trace(sceneId.value_or("") + ": the blend \"" +
+                               vellum::core::Enum<BlendMode>::toString(mode) +
+                               "\" draws as normal");
+  }
+  return BlendMode::Normal;
+}
+
 double State_Cutscene::getFourByThreeWidth() const { return SCREEN_HEIGHT * 1.3333333333333333; }
 
 double State_Cutscene::getWidescreenWidthExtra() const {
@@ -1272,8 +1293,7 @@ void State_Cutscene::enterCommand(const std::optional<std::string>& image,
       portrait->scale->set(1, 1);
       portrait->updateHitbox();
     }
-    portrait->set_blend(UU::getBlendMode(blend.empty() ? std::optional<std::string>("normal")
-                                                       : std::optional<std::string>(blend)));
+    portrait->set_blend(portraitBlend(blend));
     if (!light.empty())
       bakeLight(name, portrait, light, lightSide);
     else if (overlay)
@@ -1334,7 +1354,7 @@ void State_Cutscene::exitCommand(const std::optional<std::string>& side, bool in
   if (!speech_align.empty())
     hideBubble({group_speech_bubble, speech_arrow, speech_arrow2, speech_bubble, textBox, textBox2});
   const auto setBlend = [&](const Ref<KtSprite>& portrait) {
-    if (!blend.empty()) portrait->set_blend(UU::getBlendMode(std::optional<std::string>(blend)));
+    if (!blend.empty()) portrait->set_blend(portraitBlend(blend));
   };
   if (side == std::optional<std::string>(LEFT)) {
     if (instant) leftSprite->x = -leftSprite->get_width();
@@ -1411,8 +1431,7 @@ void State_Cutscene::swapCommand(const std::optional<std::string>& image,
     }
   };
   const auto setBlend = [&](const Ref<KtSprite>& portrait) {
-    portrait->set_blend(UU::getBlendMode(blend.empty() ? std::optional<std::string>("normal")
-                                                       : std::optional<std::string>(blend)));
+    portrait->set_blend(portraitBlend(blend));
   };
   const auto setLight = [&](const Ref<KtSprite>& portrait, const Ref<KtSprite>& overlay,
                             const std::optional<std::string>& lightSide) {

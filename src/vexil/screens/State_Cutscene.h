@@ -12,6 +12,7 @@
 #include "kite/group/KtTypedSpriteGroup.h"
 #include "kite/system/KtGraphicAsset.h"
 #include "kite/text/KtText.h"
+#include "vellum/display/BlendMode.h"
 #include "vellum/geom/Point.h"
 #include "vellum/xml/XmlElement.h"
 #include "vexil/app/VEXILState.h"
@@ -172,6 +173,9 @@ class State_Cutscene : public VEXILState {
   virtual void scalifySprite(const vellum::core::Ref<kite::KtSprite>& sprite, double scale = -1,
                              double height = -1);
   // A side portrait (or the middle one, which keeps its place) back to its empty 1 by 1 state.
+  // The blend a portrait draws with: the named mode (an unknown or empty name is "normal"),
+  // and "normal" for a mode the renderer cannot blend, traced the first time the scene meets it.
+  vellum::display::BlendMode portraitBlend(const std::string& name);
   virtual void resetPortrait(const vellum::core::Ref<kite::KtSprite>& sprite,
                              const vellum::core::Ref<kite::KtSprite>& light, bool move);
 
@@ -255,6 +259,8 @@ class State_Cutscene : public VEXILState {
   // Inside `nextCommand`'s loop: a completion asked for meanwhile runs in that loop.
   bool _running = false;
   bool _completeAgain = false;
+  // The modes the renderer lacks that this scene has traced.
+  std::vector<vellum::display::BlendMode> _tracedBlends;
 };
 
 }  // namespace com::corvanta::vexil

@@ -594,6 +594,26 @@ void State_Cutscene::update(double elapsed) {
     s->set_alpha(s->alpha + dt * velocity);
   };
   const auto stop = [](const Ref<KtSprite>& s) { s->velocity->set(0, 0); };
+  // A fade in is over once the portrait is opaque; a fade out once it is clear, when the
+  // portrait is made opaque again for its next entrance. Until then one step more.
+  const auto fadedIn = [&](const Ref<KtSprite>& s, double& velocity) {
+    if (s->alpha < 1) {
+      fadeStep(s, velocity);
+      return false;
+    }
+    s->set_alpha(1);
+    velocity = 0;
+    return true;
+  };
+  const auto fadedOut = [&](const Ref<KtSprite>& s, double& velocity) {
+    if (s->alpha > 0) {
+      fadeStep(s, velocity);
+      return false;
+    }
+    velocity = 0;
+    s->set_alpha(1);
+    return true;
+  };
   const bool midFromLeft = midTargetSide == LEFT;
   bool done = false;
   switch (waitTarget) {
@@ -623,13 +643,9 @@ void State_Cutscene::update(double elapsed) {
       }
       break;
     case WaitTarget::LEFT_ENTER_FADE:
-      if (leftSprite->alpha >= 1) {
-        leftSprite->set_alpha(1);
-        leftFadeVelocity = 0;
+      if (fadedIn(leftSprite, leftFadeVelocity)) {
         leftEntering = false;
         done = true;
-      } else {
-        fadeStep(leftSprite, leftFadeVelocity);
       }
       break;
     case WaitTarget::LEFT_EXIT:
@@ -640,13 +656,9 @@ void State_Cutscene::update(double elapsed) {
       }
       break;
     case WaitTarget::LEFT_EXIT_FADE:
-      if (leftSprite->alpha <= 0) {
-        leftSprite->set_alpha(1);
-        leftFadeVelocity = 0;
+      if (fadedOut(leftSprite, leftFadeVelocity)) {
         resetPortrait(leftSprite, leftSpriteLight, true);
         done = true;
-      } else {
-        fadeStep(leftSprite, leftFadeVelocity);
       }
       break;
     case WaitTarget::MID_ENTER:
@@ -659,14 +671,10 @@ void State_Cutscene::update(double elapsed) {
       if (midYRaw != -1) midSprite->y = static_cast<int32_t>(midYRaw * SCALE_Y);
       break;
     case WaitTarget::MID_ENTER_FADE:
-      if (midSprite->alpha >= 1) {
-        midSprite->set_alpha(1);
-        midFadeVelocity = 0;
+      if (midSprite->alpha < 1) midSprite->x = midTargetX;
+      if (fadedIn(midSprite, midFadeVelocity)) {
         midEntering = false;
         done = true;
-      } else {
-        midSprite->x = midTargetX;
-        fadeStep(midSprite, midFadeVelocity);
       }
       break;
     case WaitTarget::MID_EXIT:
@@ -677,13 +685,9 @@ void State_Cutscene::update(double elapsed) {
       }
       break;
     case WaitTarget::MID_EXIT_FADE:
-      if (midSprite->alpha <= 0) {
-        midSprite->set_alpha(1);
-        midFadeVelocity = 0;
+      if (fadedOut(midSprite, midFadeVelocity)) {
         resetPortrait(midSprite, midSpriteLight, false);
         done = true;
-      } else {
-        fadeStep(midSprite, midFadeVelocity);
       }
       break;
     case WaitTarget::RIGHT_ENTER: {
@@ -697,13 +701,9 @@ void State_Cutscene::update(double elapsed) {
       break;
     }
     case WaitTarget::RIGHT_ENTER_FADE:
-      if (rightSprite->alpha >= 1) {
-        rightSprite->set_alpha(1);
-        rightFadeVelocity = 0;
+      if (fadedIn(rightSprite, rightFadeVelocity)) {
         rightEntering = false;
         done = true;
-      } else {
-        fadeStep(rightSprite, rightFadeVelocity);
       }
       break;
     case WaitTarget::RIGHT_EXIT:
@@ -714,13 +714,9 @@ void State_Cutscene::update(double elapsed) {
       }
       break;
     case WaitTarget::RIGHT_EXIT_FADE:
-      if (rightSprite->alpha <= 0) {
-        rightFadeVelocity = 0;
-        rightSprite->set_alpha(1);
+      if (fadedOut(rightSprite, rightFadeVelocity)) {
         resetPortrait(rightSprite, rightSpriteLight, true);
         done = true;
-      } else {
-        fadeStep(rightSprite, rightFadeVelocity);
       }
       break;
     case WaitTarget::BOTH_EXIT: {

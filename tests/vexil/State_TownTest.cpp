@@ -224,6 +224,10 @@ TEST_F(TownScreenTest, TheTalkButtonAndMarkerFollowTheFirstScene) {
   EXPECT_DOUBLE_EQ(screen->marker->x,
                    screen->btn_talk->x + (screen->btn_talk->width - screen->marker->width) * 0.5);
   EXPECT_LT(screen->marker->y, screen->btn_talk->y);
+  click("item_0");
+  EXPECT_FALSE(screen->marker->visible) << "the shop hides the row and its marker";
+  click("close_shop");
+  EXPECT_TRUE(screen->marker->visible);
   progress->watchedCutscene("first");
   visit();
   EXPECT_TRUE(screen->btn_talk->visible);

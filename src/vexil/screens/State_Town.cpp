@@ -335,6 +335,8 @@ void State_Town::onItem(int32_t index) {
   const auto itemClass = enums::ItemClasses::fromString(itemCategories[static_cast<size_t>(index)]);
   if (Main::sound_mgr) Main::sound_mgr->playSFX(MODE_SOUND);
   if (_ui) _ui->setMode("shop");
+  // The marker belongs to the talk button, which the panels' modes hide.
+  if (marker) marker->set_visible(false);
   if (shop) shop->setup(itemClass);
 }
 
@@ -342,6 +344,7 @@ void State_Town::onRecruit() {
   returnToOverWorld = true;
   if (Main::sound_mgr) Main::sound_mgr->playSFX(MODE_SOUND);
   if (_ui) _ui->setMode("recruit");
+  if (marker) marker->set_visible(false);
   if (recruit) {
     // The keyboard and gamepad cursor reach the panel's widgets too.
     if (cursor) cursor->addWidgetsFromUI(recruit);
@@ -362,6 +365,7 @@ void State_Town::showRow() {
     if (b && i < rowShown.size()) b->set_visible(rowShown[i]);
     ++i;
   }
+  if (marker) marker->set_visible(btn_talk && btn_talk->visible);
 }
 
 void State_Town::gotoEquip(enums::ItemClass itemClass, const std::string& type) {

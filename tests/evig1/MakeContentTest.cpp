@@ -116,7 +116,8 @@ TEST_F(MakeContentTest, MakesTheGameFontsAndListsEveryOtherAssetFile) {
                           "hit_4", "hit_5", "splash_enter", "splash_exit", "clang_1", "clang_2",
                           "clang_3", "level_up_1", "ember_1", "ember_2", "ember_splash_1",
                           "ember_loop", "defender_killed_1", "summon", "boost_1", "boost_2",
-                          "boost_3", "boost_4", "boost_5", "stone_chunk_1", "axe_each_1",
+                          "boost_3", "boost_4", "boost_5", "stone_chunk_1", "flute_short",
+                          "flute_long", "axe_each_1",
                           "axe_each_2", "death_1", "death_2", "death_3", "spell_zap_1", "stun",
                           "get"}) {
     const std::string id = std::string("assets/audio/sfx/") + sfx + ".ogg";
@@ -435,6 +436,13 @@ TEST_F(MakeContentTest, MakesTheGameFontsAndListsEveryOtherAssetFile) {
                              "wide/ford_night_hd.stitch"}) {
     const std::string id = std::string("assets/gfx/_hd/cutscenes/bkg/") + stitch + ".txt";
     expected.push_back({id, id, "TEXT"});
+  }
+  // The sample town's market in both aspects and its secret panel's pieces.
+  for (const char* art : {"cutscenes/bkg/ford_market", "cutscenes/bkg/wide/ford_market",
+                          "ui/secret/up", "ui/secret/down", "ui/secret/left", "ui/secret/right",
+                          "ui/secret/flute", "ui/secret/reward_btn", "ui/secret/reward_btn_over"}) {
+    const std::string id = std::string("assets/gfx/_hd/") + art + ".png";
+    expected.push_back({id, id, "IMAGE"});
   }
   std::sort(expected.begin(), expected.end(),
             [](const auto& a, const auto& b) { return a.id < b.id; });

@@ -7,6 +7,8 @@
 #include "kite/input/mouse/KtMouse.h"
 #include "vellum/display/BitmapData.h"
 #include "vexil/ShopFixture.h"
+#include "vexil/progress/GameProgress.h"
+#include "vexil/screens/UI_TownSecret.h"
 
 namespace com::corvanta::vexil {
 namespace {
@@ -43,6 +45,36 @@ TEST_F(ShopPictureTest, BuyModeWithABarterGoodAndASelectedRowThenThePopup) {
   auto shot2 = make<vellum::display::BitmapData>(800, 600, false, 0xFF000000u);
   shot2->draw(*pointer.theGame());
   EXPECT_TRUE(matchesGolden(*shot2, "tests/data/shop_quick_equip.png"));
+}
+
+// The sample market's picture behind the town's own mode (three shop buttons, recruit, talk
+// with its marker over it), then the secret panel lit after a solved code.
+TEST_F(ShopPictureTest, TheTownWithThreeButtonsAndTheMarkerThenTheLitSecretPanel) {
+  auto progress = make<GameProgress>();
+  hub->gameProgress_normal = progress;
+  hub->party_data->gold = 1000;
+  town->background = "Ford_Market";
+  TownEntry::addTo(town->list_items, "armor", "helm", "1");
+  TownEntry::addTo(town->list_items, "accessory", "ring", "1");
+  town->list_classes->push_back("berserker");
+  town->list_cutscenes->push_back("harrow_town");
+  progress->unlockTownCutscene("mill", "harrow_town");
+  town->secretData = R"(<secret ui="ui/secret_ford_market">)"
+                     R"(<code id="p" input="arrows" sequence="ud" reward="x"/></secret>)";
+  screen = make<State_Town>("mill");
+  kite::KtG::switchState(screen);
+  kite::KtG::mouse->set_visible(false);
+  for (int i = 0; i < 3; ++i) pointer.step();
+  auto shot = make<vellum::display::BitmapData>(800, 600, false, 0xFF000000u);
+  shot->draw(*pointer.theGame());
+  EXPECT_TRUE(matchesGolden(*shot, "tests/data/ui_state_town.png"));
+  ASSERT_TRUE(screen->secret);
+  screen->secret->checkCodes("arrows", "up");
+  screen->secret->checkCodes("arrows", "down");
+  pointer.step();
+  auto lit = make<vellum::display::BitmapData>(800, 600, false, 0xFF000000u);
+  lit->draw(*pointer.theGame());
+  EXPECT_TRUE(matchesGolden(*lit, "tests/data/town_secret.png"));
 }
 
 }  // namespace

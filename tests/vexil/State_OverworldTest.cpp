@@ -152,7 +152,8 @@ TEST_F(State_OverworldTest, FromTheTitleThroughANewGameAndTheMapToTheSampleBattl
   EXPECT_NE(read(stored).find("<achievement id=\"WIN_FIRST\""), std::string::npos);
   EXPECT_FALSE(checker->getAchievement("WIN_FIRST")->achieved) << "nothing won yet";
   // The sample story's first step: the heroes join as strangers, the ford is shown on the
-  // map, the journal's first page is open, and the story waits on the ford.
+  // map with the market town beside it (its talk scene unlocked), the journal's first page is
+  // open, and the story waits on the ford.
   ASSERT_NE(hub->party_data->_mcguffin, nullptr);
   EXPECT_EQ(hub->party_data->_mcguffin->get_handle(), "keeper");
   auto ox = hub->party_data->getCharacter("berserker", std::string("ox"));
@@ -160,10 +161,14 @@ TEST_F(State_OverworldTest, FromTheTitleThroughANewGameAndTheMapToTheSampleBattl
   EXPECT_EQ(ox->get_name(), "Stranger");
   auto& story = *hub->gameProgress_normal;
   EXPECT_EQ(story.visiblePearls, (std::vector<int32_t>{Main::getPearlIndex("harrow_ford"),
-                                                      Main::getPearlIndex("thorn_weir")}));
-  ASSERT_EQ(story.pearlConnections.size(), 1u) << "the ford leads on to the weir";
+                                                      Main::getPearlIndex("thorn_weir"),
+                                                      Main::getPearlIndex("ford_market")}));
+  ASSERT_EQ(story.pearlConnections.size(), 2u) << "the ford leads on to the weir and the town";
   EXPECT_EQ(story.pearlConnections[0]->x, Main::getPearlIndex("harrow_ford"));
   EXPECT_EQ(story.pearlConnections[0]->y, Main::getPearlIndex("thorn_weir"));
+  EXPECT_EQ(story.pearlConnections[1]->y, Main::getPearlIndex("ford_market"));
+  EXPECT_TRUE(story.isTownCutsceneUnlocked("ford_market", "harrow_town"));
+  EXPECT_FALSE(story.getGenericTrigger("code_ford_arrows"));
   EXPECT_EQ(*hub->journalProgress_normal->content_unlocked,
             std::vector<std::string>{"bestiary:index"});
   EXPECT_EQ(story.plotLines, (std::vector<std::string>{"main", "salvage"}));

@@ -71,3 +71,351 @@ TEST_F(State_TownTest, KeepsTheRecordOfTheTownShownUntilAnotherTownIsShown) {
 
 }  // namespace
 }  // namespace com::corvanta::vexil
+
+// ---- the screen: buttons, picture, talk, re-entries, events, exits and the secret panel
+
+#include "kite/addons/ui/KtUIButton.h"
+#include "kite/input/keyboard/KtKey.h"
+#include "vexil/ShopFixture.h"
+#include "vexil/progress/GameProgress.h"
+#include "vexil/screens/State_Party.h"
+#include "vexil/screens/State_Transition.h"
+#include "vexil/screens/State_YouGot.h"
+#include "vexil/screens/UI_TownSecret.h"
+#include "vexil/ui/MapMarker.h"
+#include "vexil/ui/Popup_Confirmation.h"
+#include "vexil/ui/UI_Recruit.h"
+#include "vexil/util/SecretCode.h"
+
+#include <algorithm>
+#include <map>
+
+namespace com::corvanta::vexil {
+namespace {
+
+using kite::addons::ui::KtUIButton;
+
+// The shop fixture's town "mill" (weapons: swords and daggers) and a progress record.
+// Notes the plain effects too.
+class NotingAllSounds : public testing::NotingSounds {
+ public:
+  void playSFX(const std::string& id, bool) override { played.push_back(id); }
+};
+
+class TownScreenTest : public testing::ShopFixture {
+ protected:
+  void SetUp() override {
+    ShopFixture::SetUp();
+    sounds = vellum::core::make<NotingAllSounds>();
+    Main::sound_mgr = sounds;
+    Main::FAKE_CUTSCENES = true;
+    progress = vellum::core::make<GameProgress>();
+    hub->gameProgress_normal = progress;
+    hub->party_data->gold = 1000;
+    State_Town::returnToOverWorld = false;
+  }
+  void TearDown() override {
+    State_Town::returnToOverWorld = false;
+    Main::FAKE_CUTSCENES = false;
+    Main::last_screen.clear();
+    ShopFixture::TearDown();
+  }
+  Ref<State_Town> visit(const std::string& a = "", const std::string& b = "") {
+    screen = vellum::core::make<State_Town>("mill", a, b);
+    kite::KtG::switchState(screen);
+    pointer.step();
+    pointer.step();
+    return screen;
+  }
+  std::vector<std::string> shownRow() {
+    std::vector<std::string> out;
+    for (const auto& b : {screen->btn_item_0, screen->btn_item_1, screen->btn_item_2,
+                          screen->btn_recruit, screen->btn_talk})
+      if (b && b->visible) out.push_back(*b->get_name());
+    return out;
+  }
+  void addSecret(const std::string& codes) {
+    town->secretData = "<secret ui=\"ui/secret_ford_market\">" + codes + "</secret>";
+  }
+  Ref<GameProgress> progress;
+};
+
+TEST(State_TownWide, IsWideOnlyNearerSixteenByNineThanFourByThree) {
+  EXPECT_TRUE(State_Town::isWide(1280, 720));
+  EXPECT_FALSE(State_Town::isWide(800, 600));
+  EXPECT_FALSE(State_Town::isWide(1400, 900));  // 14/9: halfway
+  EXPECT_TRUE(State_Town::isWide(1401, 900));
+}
+
+TEST_F(TownScreenTest, ShowsOneShopButtonPerCategoryUpToThreeWeaponFirstOthersUnnamed) {
+  struct Case {
+    std::vector<std::string> classes;
+    std::vector<std::string> labels;
+  };
+  const Case cases[] = {
+      {{}, {}},
+      {{"weapon"}, {"Weapons"}},
+      {{"accessory", "armor"}, {"Armor", "???"}},
+      {{"nonequip", "accessory", "armor", "weapon"}, {"Weapons", "Armor", "???"}},
+  };
+  const std::map<std::string, std::string> typeOf = {
+      {"weapon", "sword"}, {"armor", "helm"}, {"accessory", "ring"}, {"nonequip", "herb"}};
+  for (const auto& c : cases) {
+    town->list_items->clear();
+    for (const auto& cls : c.classes) TownEntry::addTo(town->list_items, cls, typeOf.at(cls), "1");
+    visit();
+    std::vector<std::string> labels;
+    for (const auto& b : {screen->btn_item_0, screen->btn_item_1, screen->btn_item_2})
+      if (b->visible) labels.push_back(b->label->text);
+    EXPECT_EQ(labels, c.labels) << c.classes.size() << " categories";
+    ASSERT_GE(screen->itemCategories.size(), c.classes.size() > 0 ? 1u : 0u);
+    if (c.classes.size() == 4) {
+      EXPECT_EQ(screen->itemCategories[0], "weapon");
+      EXPECT_EQ(screen->itemCategories[1], "armor");
+    }
+  }
+}
+
+TEST_F(TownScreenTest, AButtonOfNothingAffordableHidesOnlyInASecretTownAndTheRowClosesUp) {
+  town->list_classes->push_back("berserker");
+  TownEntry::addTo(town->list_items, "armor", "helm", "9");  // no such level: nothing to buy
+  visit();
+  EXPECT_EQ(shownRow(), (std::vector<std::string>{"btn_item_0", "btn_item_1", "btn_recruit"}));
+  addSecret("");
+  visit();
+  EXPECT_EQ(shownRow(), (std::vector<std::string>{"btn_item_0", "btn_recruit"}));
+  EXPECT_EQ(screen->btn_recruit->x, screen->buttonSlots[1]);
+  EXPECT_EQ(screen->btn_leave->x, 672);
+}
+
+TEST_F(TownScreenTest, LevelsMatchAsWrittenPiecesAndPricesAreTheShops) {
+  addSecret("");
+  struct Case {
+    const char* levels;
+    int32_t gold;
+    bool buyable;
+  };
+  // Swords cost their level (the fixture's items); sword 4 is bartered for herbs.
+  const Case cases[] = {{"1,2", 1000, true}, {" 2", 1000, false}, {"2", 0, false},
+                        {"4", 1000, false}};
+  for (const auto& c : cases) {
+    town->list_items->clear();
+    TownEntry::addTo(town->list_items, "weapon", "sword", c.levels);
+    hub->party_data->gold = c.gold;
+    visit();
+    EXPECT_EQ(screen->btn_item_0->visible, c.buyable) << c.levels << " gold " << c.gold;
+  }
+}
+
+TEST_F(TownScreenTest, TheTalkButtonAndMarkerFollowTheFirstScene) {
+  town->list_cutscenes->push_back("first");
+  town->list_cutscenes->push_back("second");
+  progress->unlockTownCutscene("mill", "second");
+  visit();
+  EXPECT_FALSE(screen->btn_talk->visible);
+  EXPECT_FALSE(screen->cutscene);
+  progress->unlockTownCutscene("mill", "first");
+  visit();
+  ASSERT_TRUE(screen->btn_talk->visible);
+  EXPECT_EQ(screen->cutscene.value_or(""), "first");
+  ASSERT_TRUE(screen->marker);
+  // Closed up into the second slot (one shop button before it), the marker centred above.
+  EXPECT_EQ(screen->btn_talk->x, screen->buttonSlots[1]);
+  EXPECT_DOUBLE_EQ(screen->marker->x,
+                   screen->btn_talk->x + (screen->btn_talk->width - screen->marker->width) * 0.5);
+  EXPECT_LT(screen->marker->y, screen->btn_talk->y);
+  click("item_0");
+  EXPECT_FALSE(screen->marker->visible) << "the shop hides the row and its marker";
+  click("close_shop");
+  EXPECT_TRUE(screen->marker->visible);
+  progress->watchedCutscene("first");
+  visit();
+  EXPECT_TRUE(screen->btn_talk->visible);
+  EXPECT_FALSE(screen->marker);
+}
+
+TEST_F(TownScreenTest, ReEntriesReopenTheShopTabOrTheRecruitClass) {
+  TownEntry::addTo(town->list_items, "armor", "helm", "1");
+  town->list_classes->push_back("berserker");
+  visit("item_0", "dagger");
+  EXPECT_EQ(screen->_ui->get_currMode(), "shop");
+  visit("hire", "berserker");
+  EXPECT_EQ(screen->_ui->get_currMode(), "recruit");
+  EXPECT_TRUE(State_Town::returnToOverWorld);
+  visit("elsewhere", "x");
+  EXPECT_EQ(screen->_ui->get_currMode(), "default");
+  // The set flag became a return to the world map.
+  EXPECT_EQ(Main::last_screen, Main::SCREEN_OVERWORLD);
+  EXPECT_FALSE(State_Town::returnToOverWorld);
+  EXPECT_EQ(Main::last_town.value_or(""), "mill");
+}
+
+TEST_F(TownScreenTest, EventsRouteToThePanelsAndTheClickTable) {
+  town->list_classes->push_back("berserker");
+  visit();
+  sounds->played.clear();
+  click("item_0");
+  EXPECT_EQ(screen->_ui->get_currMode(), "shop");
+  click("close_shop");
+  EXPECT_EQ(screen->_ui->get_currMode(), "default");
+  click("item_2");  // no third category: nothing
+  EXPECT_EQ(screen->_ui->get_currMode(), "default");
+  click("recruit");
+  EXPECT_EQ(screen->_ui->get_currMode(), "recruit");
+  click("close_recruit");
+  EXPECT_EQ(screen->_ui->get_currMode(), "default");
+  // Every change of mode, and nothing else of the screen's, sets a stone down.
+  EXPECT_EQ(std::count(sounds->played.begin(), sounds->played.end(), "stone_chunk_1"), 4);
+}
+
+TEST_F(TownScreenTest, RecruitingInHeroModeAsksFirst) {
+  town->list_classes->push_back("berserker");
+  hub->party_data->heroMode = true;
+  ASSERT_TRUE(hub->party_data->isHeroMode());
+  visit();
+  click("recruit");
+  pointer.step();
+  auto* dialog = dynamic_cast<Popup_Confirmation*>(screen->subState.get());
+  ASSERT_NE(dialog, nullptr);
+  EXPECT_EQ(screen->_ui->get_currMode(), "default");
+  screen->getEvent("confirm_hero_break", nullptr, vellum::core::Dynamic("cancel"));
+  EXPECT_EQ(screen->_ui->get_currMode(), "default");
+  screen->getEvent("confirm_hero_break", nullptr, vellum::core::Dynamic("yes"));
+  EXPECT_EQ(screen->_ui->get_currMode(), "recruit");
+}
+
+TEST_F(TownScreenTest, ExitsSetTheReturnAndSwitch) {
+  town->list_cutscenes->push_back("harrow_town");
+  progress->unlockTownCutscene("mill", "harrow_town");
+  visit();
+  screen->gotoEquip(ItemClass::Weapon, "sword");
+  pointer.step();
+  EXPECT_TRUE(dynamic_cast<State_Party*>(kite::KtG::get_state().get()));
+  EXPECT_EQ(Main::last_screen, Main::SCREEN_TOWN);
+  EXPECT_TRUE(State_Town::returnToOverWorld);
+  visit();
+  EXPECT_EQ(Main::last_screen, Main::SCREEN_OVERWORLD);
+  Main::last_screen = Main::SCREEN_TOWN;
+  click("leave");
+  pointer.step();
+  EXPECT_TRUE(dynamic_cast<State_Transition*>(kite::KtG::get_state().get()));
+}
+
+TEST_F(TownScreenTest, AnUnknownTownOnAFirstVisitIsAnErrorNamingIt) {
+  State_Town::data = nullptr;
+  auto s = vellum::core::make<State_Town>("atlantis");
+  kite::KtG::switchState(s);
+  pointer.step();
+  pointer.step();
+  EXPECT_FALSE(State_Town::data);
+  EXPECT_NE(kite::KtG::get_state(), s);
+}
+
+// ---- the secret panel
+
+TEST_F(TownScreenTest, ArrowsAndLettersShareSymbolsAndTheLastCompletedCodeIsPaid) {
+  addSecret(R"(<code id="a" input="arrows" sequence="ud" reward="weapon-sword-1-2"/>)"
+            R"(<code id="t" input="text" sequence="ud" reward="weapon-dagger-1"/>)");
+  visit();
+  ASSERT_TRUE(screen->secret);
+  auto secret = screen->secret;
+  ASSERT_EQ(secret->list_codes.size(), 2u);
+  secret->checkCodes("arrows", "up");
+  secret->checkCodes("text", "d");
+  ASSERT_EQ(secret->rewardList.size(), 2u);
+  EXPECT_TRUE(secret->ui->getAsset("reward_btn")->visible);
+  // Hidden with the shop, back with the town: the light stays.
+  click("item_0");
+  click("close_shop");
+  EXPECT_TRUE(secret->ui->getAsset("reward_btn")->visible);
+  const int before = count(ItemClass::Weapon, "dagger", 1);
+  secret->clickReward();
+  pointer.step();
+  // "t" was appended last: paid (three parts: the screen, no item) and recorded.
+  EXPECT_EQ(progress->getGenericTrigger("code_t").value_or(""), "complete");
+  EXPECT_FALSE(progress->getGenericTrigger("code_a"));
+  EXPECT_EQ(count(ItemClass::Weapon, "dagger", 1), before);
+  auto* reward = dynamic_cast<State_YouGot*>(kite::KtG::get_state().get());
+  ASSERT_NE(reward, nullptr);
+  EXPECT_EQ(Main::last_screen, Main::SCREEN_TOWN);
+  // The next visit offers only the unsolved code.
+  visit();
+  ASSERT_EQ(screen->secret->list_codes.size(), 1u);
+  EXPECT_EQ(screen->secret->list_codes[0]->id, "a");
+  screen->secret->checkCodes("arrows", "up");
+  screen->secret->checkCodes("arrows", "down");
+  screen->secret->clickReward();
+  EXPECT_EQ(count(ItemClass::Weapon, "sword", 1), 2);
+}
+
+TEST_F(TownScreenTest, MorseDotsLastAtMostAQuarterSecond) {
+  addSecret(R"(<code id="m" input="morse" sequence="et" reward="x"/>)");
+  visit();
+  auto secret = screen->secret;
+  ASSERT_TRUE(secret && secret->morseWidget);
+  auto flute = vellum::core::cast<KtUIButton>(secret->morseWidget);
+  secret->pressSecret(flute, "morse");
+  secret->update(0.25);
+  secret->clickSecret(flute, "morse");
+  secret->pressSecret(flute, "morse");
+  secret->update(0.2500001);
+  secret->clickSecret(flute, "morse");
+  ASSERT_EQ(secret->rewardList.size(), 1u);
+  EXPECT_EQ(sounds->played, (std::vector<std::string>{"flute_short", "flute_long"}));
+  // Fewer than three reward parts: recorded, no reward screen.
+  secret->clickReward();
+  pointer.step();
+  EXPECT_EQ(progress->getGenericTrigger("code_m").value_or(""), "complete");
+  EXPECT_EQ(kite::KtG::get_state(), screen);
+}
+
+TEST_F(TownScreenTest, KeysPressTheirButtonsOnlyInTheTownMode) {
+  addSecret(R"(<code id="k" input="arrows" sequence="uu" reward="x"/>)");
+  visit();
+  auto secret = screen->secret;
+  ASSERT_TRUE(secret);
+  using kite::input::keyboard::KtKey;
+  click("item_0");
+  pointer.press(KtKey::UP);
+  pointer.press(KtKey::UP);
+  EXPECT_TRUE(secret->rewardList.empty());
+  click("close_shop");
+  pointer.press(KtKey::UP);
+  pointer.press(KtKey::UP);
+  EXPECT_EQ(secret->rewardList.size(), 1u);
+  // Space presses the flute: no Morse code here, but its press starts the timer.
+  pointer.press(KtKey::SPACE);
+  EXPECT_TRUE(secret->morseIsDown);
+}
+
+TEST_F(TownScreenTest, MouseClicksOnTheShopAndTalkButtonsWork) {
+  town->list_cutscenes->push_back("harrow_town");
+  progress->unlockTownCutscene("mill", "harrow_town");
+  visit();
+  auto at = [&](const Ref<KtUIButton>& b) {
+    pressAt(b->x + b->width / 2, b->y + b->height / 2);
+  };
+  at(screen->btn_item_0);
+  EXPECT_EQ(screen->_ui->get_currMode(), "shop");
+  screen->gotoDefaultMode();
+  pointer.step();
+  at(screen->btn_talk);
+  pointer.step();
+  EXPECT_NE(kite::KtG::get_state(), screen);
+  EXPECT_EQ(Main::last_screen, Main::SCREEN_OVERWORLD);
+}
+
+TEST_F(TownScreenTest, AGamepadPressOnRecruitInHeroModeOpensTheConfirmation) {
+  town->list_classes->push_back("berserker");
+  hub->party_data->heroMode = true;
+  visit();
+  auto device = plugPad(screen);
+  ASSERT_TRUE(screen->cursor->jumpTo(
+      std::dynamic_pointer_cast<kite::addons::ui::IKtUIWidget>(screen->btn_recruit)));
+  pressPadA(device);
+  EXPECT_NE(dynamic_cast<Popup_Confirmation*>(screen->subState.get()), nullptr);
+  vellum::ui::GameInput::removeDevice(device);
+}
+
+}  // namespace
+}  // namespace com::corvanta::vexil

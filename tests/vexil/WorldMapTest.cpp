@@ -444,12 +444,23 @@ TEST_F(WorldMapTest, AnIndexThatFailsNamesTheFileAndChangesNothing) {
 TEST_F(WorldMapTest, TheSampleIndexLoadsIntoNodesAndTowns) {
   auto m = view();
   m->init(false);
-  ASSERT_EQ(m->pearls->size(), 2u);
+  ASSERT_EQ(m->pearls->size(), 3u);
   EXPECT_EQ(m->pearls->at(0)->level_id, "harrow_ford");
   EXPECT_EQ(m->pearls->at(1)->level_id, "thorn_weir");
+  EXPECT_EQ(m->pearls->at(2)->level_id, "ford_market");
   EXPECT_TRUE(m->pearls->at(0)->medPerfectReward->perfect);
+  // The market town: three item classes, two recruits, a talk scene, a tutorial and a secret.
   ASSERT_TRUE(hub->list_towns);
-  EXPECT_TRUE(hub->list_towns->empty());
+  ASSERT_EQ(hub->list_towns->size(), 1u);
+  auto town = vellum::core::cast<TownEntry>(hub->list_towns->front());
+  ASSERT_TRUE(town);
+  EXPECT_EQ(town->id, "ford_market");
+  EXPECT_EQ(town->background, "Ford_Market");
+  EXPECT_EQ(town->list_items->size(), 3u);
+  EXPECT_EQ(*town->list_classes, (std::vector<std::string>{"berserker", "archer"}));
+  EXPECT_EQ(*town->list_cutscenes, std::vector<std::string>{"harrow_town"});
+  EXPECT_EQ(town->list_tuts->size(), 1u);
+  EXPECT_NE(town->secretData.find("ui/secret_ford_market"), std::string::npos);
 }
 
 TEST_F(WorldMapTest, DrawScaleRoundsHalvesUpAndTileScaleDividesByTheHdTile) {

@@ -41,6 +41,7 @@
 #include "ShapeArt.h"
 #include "UIImages.h"
 #include "CutsceneArt.h"
+#include "TownArt.h"
 #include "vellum/display/BitmapData.h"
 #include "vellum/text/DefaultFonts.h"
 
@@ -253,6 +254,12 @@ bool makeEffects(const fs::path& folder) {
                  0.5 * std::exp(-t * 12) * low;
     }
     write("stone_chunk_1", chunk);
+  }
+  // The town secret's flute: a short and a long breathy note (the Morse dot and dash).
+  for (const auto& [name, length] : {std::pair{"flute_short", 0.18}, std::pair{"flute_long", 0.6}}) {
+    Mono note = silence(length + 0.05);
+    addNote(note, 0, length, 880, 0.35);
+    write(name, note);
   }
   // A reward shown: a short major fanfare. The reward screen plays it looping until it is left,
   // so a long rest follows and the fanfare comes back only now and then.
@@ -836,6 +843,8 @@ int make(const fs::path& folder, bool generatedOnly) {
   ok = writeImages(folder, cutsceneArt::images()) && ok;
   for (const auto& [path, text] : cutsceneArt::texts())
     ok = writeIfChanged(folder / path, std::vector<uint8_t>(text.begin(), text.end())) && ok;
+  // The sample town's market and its secret panel's pieces (TownArt.cpp).
+  ok = writeImages(folder, townArt::images()) && ok;
   if (!generatedOnly) ok = copyCommitted(folder) && ok;
   // Last: the manifest lists what the functions above made.
   ok = writeManifest(folder) && ok;

@@ -1026,6 +1026,11 @@ void Main::endPartyScreen(const std::string& type, const std::string& value,
   endScreen(type, value);
 }
 
+void Main::endTownScreen() {
+  saveGame();
+  kite::KtG::switchState(vellum::core::make<State_Transition>());
+}
+
 void Main::endScreen(const std::string& type, const std::string& value) {
   try {
     if (sound_mgr) sound_mgr->killLoopingSFX();

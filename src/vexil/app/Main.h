@@ -289,6 +289,8 @@ class Main : public kite::KtGame {
   // the world map on to the hub. The ending cutscene and puppet show screens are not there
   // yet: a final step goes to the hub too. A failure keeps the current screen.
   static void endScreen(const std::string& type, const std::string& value);
+  // Leaving a town: saves, then a fresh transition screen (back through the hub).
+  static void endTownScreen();
   // Saves, then the next reward screen of an item list ("item" with "a|b|c" opens "item,b|c"),
   // the party screen to equip ("item_equip" with "class-type") or to assign skills
   // ("skill_assign"), else by last_screen (the hub, the town, the town's hiring; else stays).

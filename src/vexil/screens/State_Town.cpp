@@ -1,39 +1,94 @@
 #include "vexil/screens/State_Town.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "kite/KtG.h"
+#include "kite/addons/ui/KtUI.h"
+#include "kite/addons/ui/KtUIButton.h"
 #include "kite/addons/ui/KtUICursor.h"
+#include "kite/addons/ui/KtUIGroup.h"
+#include "kite/addons/ui/KtUIText.h"
+#include "kite/addons/ui/U.h"
+#include "kite/text/KtText.h"
+#include "vellum/Assets.h"
 #include "vellum/core/Reflect.h"
+#include "vellum/xml/XmlElement.h"
 #include "vexil/app/Main.h"
 #include "vexil/data/OmniData.h"
+#include "vexil/enums/GameStates.h"
+#include "vexil/enums/ItemClasses.h"
+#include "vexil/items/Inventory.h"
+#include "vexil/items/Item.h"
+#include "vexil/items/ItemIndex.h"
+#include "vexil/party/PartyData.h"
+#include "vexil/progress/GameProgress.h"
+#include "vexil/screens/State_Party.h"
+#include "vexil/screens/UI_TownSecret.h"
+#include "vexil/ui/MapMarker.h"
+#include "vexil/ui/Popup_Confirmation.h"
 #include "vexil/ui/UI_Recruit.h"
 #include "vexil/ui/UI_Shop.h"
+#include "vexil/util/Conventions.h"
+#include "vexil/util/SoundManager.h"
 #include "vexil/util/UU.h"
-#include "vexil/enums/ItemClasses.h"
 
 namespace com::corvanta::vexil {
 
+using kite::addons::ui::KtUIButton;
+using kite::addons::ui::U;
 using vellum::core::cast;
+using vellum::core::Dynamic;
+using vellum::core::make;
 using vellum::core::Ref;
 
-void State_Town::resetStatics() { data = nullptr; }
+void State_Town::resetStatics() {
+  data = nullptr;
+  returnToOverWorld = false;
+}
 
 namespace {
+
 const bool staticsReset = kite::KtG::addStartReset(&State_Town::resetStatics);
+
+std::string textAt(const kite::addons::ui::IEventGetter::Params& params, size_t at) {
+  if (!params || params->size() <= at || (*params)[at].isNull()) return std::string();
+  return (*params)[at].toString();
+}
+
+bool holds(const kite::addons::ui::IEventGetter::Params& params, const std::string& value) {
+  if (!params) return false;
+  for (const auto& p : *params)
+    if (!p.isNull() && p.toString() == value) return true;
+  return false;
+}
+
+bool startsWith(const std::string& text, const char* prefix) { return text.rfind(prefix, 0) == 0; }
+
 }  // namespace
 
+bool State_Town::isWide(double width, double height) {
+  if (height <= 0) return false;
+  // |4/3 - r| against |16/9 - r| times 9 × height: whole numbers, so halfway (14/9) is exact.
+  return std::fabs(12 * height - 9 * width) > std::fabs(16 * height - 9 * width);
+}
+
 void State_Town::init(const std::string& town_id_, const std::string& param_a_,
-                      const std::string& param_b_, const vellum::core::Dynamic& param_c_) {
+                      const std::string& param_b_, const Dynamic&) {
+  itemCategories.clear();
   town_id = town_id_;
   param_a = param_a_;
   param_b = param_b_;
-  param_c = param_c_;
-  VEXILState::init();
-  _xml_id = std::string(LAYOUT_ID);
+  USING_WIDE_SCREEN = isWide(kite::KtG::width, kite::KtG::height);
+  State_TutorialHaver::init();
 }
 
 void State_Town::create() {
+  if (returnToOverWorld) Main::last_screen = Main::SCREEN_OVERWORLD;
+  returnToOverWorld = false;
+  Main::last_state = Main::STATE_TOWN;
+  Main::last_town = town_id;
+
   if (Main::OMNI && Main::OMNI->list_towns) {
     for (const auto& object : *Main::OMNI->list_towns) {
       auto town = cast<TownEntry>(object);
@@ -43,109 +98,301 @@ void State_Town::create() {
       }
     }
   }
+  if (!data) {
+    // Nothing to build the screen from: no town of that id, and none shown before.
+    Main::handleError("the town \"" + town_id + "\" is not in the map index");
+    return;
+  }
+
+  _xml_id = std::string(LAYOUT_ID);
+  State_TutorialHaver::create();
+  if (data->list_tuts) setTutList(*data->list_tuts);
+  if (!_ui) return;
+
+  placeholder = _ui->getGroup("graphics_placeholder");
+  txt_title = _ui->getKtText("txt_title");
+  auto button = [&](const char* name) { return cast<KtUIButton>(_ui->getAsset(name)); };
+  btn_item_0 = button("btn_item_0");
+  btn_item_1 = button("btn_item_1");
+  btn_item_2 = button("btn_item_2");
+  btn_recruit = button("btn_recruit");
+  btn_talk = button("btn_talk");
+  btn_leave = button("btn_leave");
+  ui_chrome = _ui->getAsset("chrome");
+  buttonSlots.clear();
+  for (const auto& b : {btn_item_0, btn_item_1, btn_item_2, btn_recruit, btn_talk})
+    buttonSlots.push_back(b ? b->x : 0);
+
+  if (txt_title) txt_title->set_text(UU::sysTxt(data->name, "fu"));
+
+  std::string picture = data->background.empty() ? town_id : data->background;
+  for (char& c : picture)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  const std::optional<std::string> image = getTownImage(picture);
+  img_town = make<kite::KtSprite>(0, 0);
+  if (image) img_town->loadGraphic(*image);
+  else img_town->makeGraphic(kite::KtG::width, kite::KtG::height, 0xFF000000);
+  img_town->set_x(static_cast<int32_t>((kite::KtG::width - img_town->width) * 0.5));
+  if (placeholder) placeholder->add(img_town);
+
   itemCategories.clear();
-  if (data && data->list_items) {
+  if (data->list_items)
     for (const auto& [key, list] : *data->list_items) itemCategories.push_back(key);
-    auto rank = [](const std::string& c) { return c == "weapon" ? 0 : c == "armor" ? 1 : 2; };
-    std::stable_sort(itemCategories.begin(), itemCategories.end(),
-                     [&](const std::string& a, const std::string& b) { return rank(a) < rank(b); });
+  auto rank = [](const std::string& c) { return c == "weapon" ? 0 : c == "armor" ? 1 : 2; };
+  std::stable_sort(itemCategories.begin(), itemCategories.end(),
+                   [&](const std::string& a, const std::string& b) { return rank(a) < rank(b); });
+
+  const Button shopButtons[] = {btn_item_0, btn_item_1, btn_item_2};
+  for (size_t i = 0; i < 3; ++i)
+    if (shopButtons[i]) shopButtons[i]->set_visible(i < itemCategories.size());
+  for (size_t i = 0; i < 3 && i < itemCategories.size(); ++i) {
+    const Button& b = shopButtons[i];
+    if (!b) continue;
+    const std::string& category = itemCategories[i];
+    std::string upper = category;
+    for (char& c : upper)
+      if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    if (b->label)
+      b->label->set_text(category == "weapon" || category == "armor"
+                             ? UU::sysTxt("$MISC_" + upper, "fu")
+                             : std::string("???"));
+    if (!canBuyFrom(category) && !data->secretData.empty()) b->set_visible(false);
   }
-  VEXILState::create();
-  Main::last_town = town_id;
-  if (_ui) {
-    _ui->setMode("default");
-    for (int32_t i = 0; i < 3; ++i) {
-      auto button = _ui->getAsset("btn_item_" + std::to_string(i), true);
-      if (!button) continue;
-      button->set_visible(i < static_cast<int32_t>(itemCategories.size()));
+  if (btn_recruit && (!data->list_classes || data->list_classes->empty()))
+    btn_recruit->set_visible(false);
+  setupTalk();
+  if (!data->secretData.empty()) setupSecret();
+
+  orderButtons();
+  rowShown.clear();
+  for (const auto& b : {btn_item_0, btn_item_1, btn_item_2, btn_recruit, btn_talk})
+    rowShown.push_back(b && b->visible);
+  _ui->setMode("default");
+  showRow();
+
+  if (param_a == "hire") {
+    onRecruit();
+    if (recruit) recruit->selectClass(param_b);
+  } else if (param_a == "item_0" || param_a == "item_1" || param_a == "item_2") {
+    onItem(param_a[5] - '0');
+    if (shop) shop->selectItemTabByType(param_b);
+  }
+}
+
+void State_Town::setupTalk() {
+  auto progress = Main::OMNI ? Main::OMNI->get_currGameProgress() : nullptr;
+  const bool unlocked = data->list_cutscenes && !data->list_cutscenes->empty() && progress &&
+                        progress->isTownCutsceneUnlocked(town_id, data->list_cutscenes->front());
+  if (!unlocked) {
+    if (btn_talk) btn_talk->set_visible(false);
+    return;
+  }
+  if (btn_talk) btn_talk->set_visible(true);
+  cutscene = data->list_cutscenes->front();
+  if (progress->isCutsceneWatched(*cutscene) || !btn_talk) return;
+  marker = make<MapMarker>(UU::pt1200(1), true);
+  marker->set_x(static_cast<int32_t>(btn_talk->x + (btn_talk->width - marker->width) * 0.5));
+  marker->set_y(static_cast<int32_t>(btn_talk->y - marker->height - UU::pt600(5)));
+  add(marker);
+}
+
+void State_Town::setupSecret() {
+  // Through the capped reader: the text is the index's, but a mod's index is data too.
+  const vellum::xml::XmlElement element =
+      vellum::xml::XmlElement::parse(data->secretData, "the secret of the town " + town_id)
+          .firstElement();
+  if (!element) return;
+  const vellum::xml::XmlElement layout = U::xml(U::xml_str(element, "ui"));
+  auto panel = make<kite::addons::ui::KtUI>(layout, static_cast<IEventGetter*>(this), _ui, _tongue);
+  secret = make<UI_TownSecret>(panel, element);
+  _ui->add(panel);
+  if (cursor) cursor->addWidgetsFromUI(panel);
+}
+
+bool State_Town::canBuyFrom(const std::string& category) {
+  auto hub = Main::OMNI;
+  if (!hub || !hub->itemIndex || !data) return false;
+  const auto itemClass = enums::ItemClasses::fromString(category);
+  auto inventory = hub->party_data ? hub->party_data->_inventory : nullptr;
+  auto pairs = data->itemsOf(category);
+  if (!pairs) return false;
+  for (const auto& pair : *pairs) {
+    if (!pair) continue;
+    auto items = hub->itemIndex->getItems(itemClass, pair->a.value_or(""));
+    if (!items) continue;
+    const std::vector<std::string> levels = Conventions::split(pair->b.value_or(""), ',');
+    for (const auto& item : *items) {
+      if (!item) continue;
+      const std::string level = std::to_string(item->level);
+      if (std::find(levels.begin(), levels.end(), level) == levels.end()) continue;
+      if (item->unique && inventory && inventory->countItem(itemClass, pair->a.value_or(""), item->level) > 0)
+        continue;
+      // The shop's own price rule, so a shown button never offers what the shop refuses.
+      if (shop ? shop->canAfford(item)
+               : (item->cost_type.empty()
+                      ? hub->party_data && hub->party_data->gold >= item->cost
+                      : UU::canAffordBarter(item->cost_type, item->cost)))
+        return true;
     }
-  }
-}
-
-void State_Town::openSubState(const Ref<kite::KtSubState>& subState) {
-  VEXILState::openSubState(subState);
-}
-
-// ---- recruiting
-
-void State_Town::onRecruit() {
-  if (!recruit) {
-    recruit = cast<UI_Recruit>(getRequest("ui_get:recruit", nullptr, vellum::core::Dynamic()).asObject());
-    if (recruit) {
-      add(recruit);
-      // The keyboard and gamepad cursor reach the panel's widgets too.
-      if (cursor) cursor->addWidgetsFromUI(recruit);
-    }
-  }
-  if (!recruit) return;
-  recruit->set_visible(true);
-  recruit->selectRecruitTabNumber(0);
-}
-
-// ---- the shop
-
-vellum::core::Dynamic State_Town::getRequest(const std::string& name, const Sender& sender,
-                                             const vellum::core::Dynamic& data,
-                                             const Params& params) {
-  vellum::core::Dynamic answer;
-  if (shopRequest(name, answer)) return answer;
-  if (name == "ui_get:recruit")
-    return vellum::core::Dynamic(
-        vellum::core::make<UI_Recruit>(static_cast<IEventGetter*>(this), _ui, _tongue));
-  return VEXILState::getRequest(name, sender, data, params);
-}
-
-void State_Town::getEvent(const std::string& name, const Sender& sender,
-                          const vellum::core::Dynamic& data, const Params& params) {
-  if (shopEvent(name, sender, data, params)) return;
-  VEXILState::getEvent(name, sender, data, params);
-  if (recruit) recruit->getEvent(name, sender, data, params);
-}
-
-bool State_Town::shopRequest(const std::string& name, vellum::core::Dynamic& answer) {
-  if (name != "ui_get:shop") return false;
-  shop = vellum::core::make<UI_Shop>(vellum::xml::XmlElement(), this, _ui, _tongue);
-  answer = vellum::core::Dynamic(Ref<vellum::core::Object>(shop));
-  return true;
-}
-
-bool State_Town::shopEvent(const std::string& name, const Sender& sender,
-                           const vellum::core::Dynamic& data, const Params& params) {
-  std::string first;
-  if (params && !params->empty() && !(*params)[0].isNull()) first = (*params)[0].toString();
-  if (shop && first.rfind("shop", 0) == 0) {
-    shop->getEvent(name, sender, data, params);
-    return true;
-  }
-  if (name != "click_button") return false;
-  if (first.rfind("item_", 0) == 0 && first.size() == 6 && first[5] >= '0' && first[5] <= '2') {
-    onItem(first[5] - '0');
-    return true;
-  }
-  if (first == "close_shop") {
-    gotoDefaultMode();
-    return true;
   }
   return false;
 }
 
+void State_Town::orderButtons() {
+  size_t slot = 0;
+  for (const auto& b : {btn_item_0, btn_item_1, btn_item_2, btn_recruit, btn_talk}) {
+    if (!b || !b->visible) continue;
+    if (slot < buttonSlots.size()) b->set_x(buttonSlots[slot]);
+    ++slot;
+  }
+  if (btn_talk && marker) marker->set_x(btn_talk->x + (btn_talk->width - marker->width) * 0.5);
+}
+
+std::optional<std::string> State_Town::getTownImage(const std::string& name) {
+  const std::string folder = std::string(PICTURE_FOLDER) + (USING_WIDE_SCREEN ? "wide/" : "");
+  auto exists = [](const std::string& id) {
+    return vellum::Assets::exists(id, "IMAGE") || vellum::Assets::exists(id, "BINARY");
+  };
+  std::string file = folder + name + ".png";
+  if (!exists(file)) file = folder + name + ".jpg";
+  if (!exists(file)) return std::nullopt;
+  kite::addons::ui::ScaleOptions options;
+  options.smooth = true;
+  options.cacheOnly = false;
+  return U::loadImageScaleToHeight(file, kite::KtG::height, options);
+}
+
+void State_Town::update(double elapsed) {
+  State_TutorialHaver::update(elapsed);
+  if (!secret) return;
+  // Keys are the panel's only while it is on screen over the town itself; elsewhere they
+  // belong to the shop, the recruit panel and its name field.
+  secret->keysEnabled = _ui && _ui->get_currMode() == "default" && secret->ui &&
+                        secret->ui->visible && !subState;
+  secret->update(elapsed);
+}
+
+void State_Town::destroy() { State_TutorialHaver::destroy(); }
+
+Dynamic State_Town::getRequest(const std::string& name, const Sender& sender, const Dynamic& data_,
+                               const Params& params) {
+  if (name == "ui_get:recruit") {
+    recruit = make<UI_Recruit>(static_cast<IEventGetter*>(this), _ui, _tongue);
+    return Dynamic(Ref<vellum::core::Object>(recruit));
+  }
+  if (name == "ui_get:shop") {
+    shop = make<UI_Shop>(vellum::xml::XmlElement(), this, _ui, _tongue);
+    return Dynamic(Ref<vellum::core::Object>(shop));
+  }
+  return State_TutorialHaver::getRequest(name, sender, data_, params);
+}
+
+void State_Town::getEvent(const std::string& name, const Sender& sender, const Dynamic& data_,
+                          const Params& params) {
+  State_TutorialHaver::getEvent(name, sender, data_, params);
+  const std::string first = textAt(params, 0);
+  if (shop && params && startsWith(first, "shop")) {
+    shop->getEvent(name, sender, data_, params);
+    return;
+  }
+  const std::string dataText = data_.isNull() ? std::string() : data_.toString();
+  if ((recruit && params && startsWith(first, "recruit")) ||
+      name == "click_color_swatch_selecter" || dataText == UI_Recruit::EVT_CONFIRM_HIRE) {
+    if (recruit) recruit->getEvent(name, sender, data_, params);
+  }
+  if (name == "down_button" && params && secret && holds(params, "secret"))
+    secret->pressSecret(cast<KtUIButton>(sender), first);
+  if (name == "click_button" && params) {
+    if (secret && holds(params, "secret")) secret->clickSecret(cast<KtUIButton>(sender), first);
+    if (first == "item_0" || first == "item_1" || first == "item_2") {
+      onItem(first[5] - '0');
+    } else if (first == "recruit") {
+      auto party = Main::OMNI ? Main::OMNI->party_data : nullptr;
+      if (party && party->heroMode && party->isHeroMode()) {
+        openSubState(make<Popup_Confirmation>(
+            UU::sysTxt("$MISC_BREAK_HERO_MODE_TITLE"), UU::sysTxt("$MISC_BREAK_HERO_MODE_TEXT"),
+            std::string("confirm_hero_break"), Popup_Confirmation::Button{"$MISC_YES", "yes"},
+            Popup_Confirmation::Button{"$MISC_CANCEL", "cancel"}));
+      } else {
+        onRecruit();
+      }
+    } else if (first == "talk") {
+      onTalk();
+    } else if (first == "leave") {
+      onLeave();
+    } else if (first == "close_shop" || first == "close_recruit") {
+      gotoDefaultMode();
+    }
+  }
+  if (name == "goto_equip")
+    gotoEquip(enums::ItemClasses::fromString(first), textAt(params, 1));
+  if (name == "confirm_hero_break" && dataText == "yes") onRecruit();
+}
+
 void State_Town::onItem(int32_t index) {
-  if (index < 0 || index >= static_cast<int32_t>(itemCategories.size()) || !shop) return;
+  if (index < 0 || index >= static_cast<int32_t>(itemCategories.size())) return;
+  if (secret) secret->show(false);
+  const auto itemClass = enums::ItemClasses::fromString(itemCategories[static_cast<size_t>(index)]);
+  if (Main::sound_mgr) Main::sound_mgr->playSFX(MODE_SOUND);
   if (_ui) _ui->setMode("shop");
-  shop->setup(enums::ItemClasses::fromString(itemCategories[index]));
+  // The marker belongs to the talk button, which the panels' modes hide.
+  if (marker) marker->set_visible(false);
+  if (shop) shop->setup(itemClass);
+}
+
+void State_Town::onRecruit() {
+  returnToOverWorld = true;
+  if (Main::sound_mgr) Main::sound_mgr->playSFX(MODE_SOUND);
+  if (_ui) _ui->setMode("recruit");
+  if (marker) marker->set_visible(false);
+  if (recruit) {
+    // The keyboard and gamepad cursor reach the panel's widgets too.
+    if (cursor) cursor->addWidgetsFromUI(recruit);
+    recruit->selectRecruitTabNumber(0);
+  }
 }
 
 void State_Town::gotoDefaultMode() {
+  if (secret) secret->show(true);
+  if (Main::sound_mgr) Main::sound_mgr->playSFX(MODE_SOUND);
   if (_ui) _ui->setMode("default");
+  showRow();
 }
 
-void State_Town::destroy() {
-  shop = nullptr;
-  recruit = nullptr;
-  VEXILState::destroy();
+void State_Town::showRow() {
+  size_t i = 0;
+  for (const auto& b : {btn_item_0, btn_item_1, btn_item_2, btn_recruit, btn_talk}) {
+    if (b && i < rowShown.size()) b->set_visible(rowShown[i]);
+    ++i;
+  }
+  if (marker) marker->set_visible(btn_talk && btn_talk->visible);
+}
+
+void State_Town::gotoEquip(enums::ItemClass itemClass, const std::string& type) {
+  Main::last_screen = Main::SCREEN_TOWN;
+  Main::last_town = town_id;
+  returnToOverWorld = true;
+  auto list = make<vellum::core::DynamicArray>();
+  list->push_back(Dynamic(enums::ItemClasses::toString(itemClass)));
+  list->push_back(Dynamic(type));
+  kite::KtG::switchState(
+      make<State_Party>(enums::GameState::Town, nullptr, std::string("equip"), std::string(), list));
+}
+
+void State_Town::onTalk() {
+  if (!cutscene || cutscene->empty()) return;
+  Main::last_screen = Main::SCREEN_OVERWORLD;
+  Main::openCutscene(*cutscene);
+}
+
+void State_Town::onLeave() { Main::endTownScreen(); }
+
+void State_Town::onStartTut() {
+  if (auto progress = Main::OMNI ? Main::OMNI->get_currGameProgress() : nullptr)
+    progress->startedPearl(town_id);
 }
 
 }  // namespace com::corvanta::vexil
 
 VELLUM_DEFINE_CLASS(com::corvanta::vexil::State_Town, "com.corvanta.vexil.State_Town",
-                    com::corvanta::vexil::VEXILState) {}
+                    com::corvanta::vexil::State_TutorialHaver) {}

@@ -1,67 +1,113 @@
 #pragma once
 
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "vellum/core/Dynamic.h"
 #include "vexil/data/TownEntry.h"
-#include "vexil/app/VEXILState.h"
 #include "vexil/enums/ItemClass.h"
+#include "vexil/screens/State_TutorialHaver.h"
+
+namespace kite::addons::ui {
+class KtUIButton;
+class KtUIGroup;
+class KtUISprite;
+}  // namespace kite::addons::ui
+namespace kite::text {
+class KtText;
+}
 
 namespace com::corvanta::vexil {
 
-// The town screen. Its least form: it keeps the town's id and its re-entry texts and records
-// the town as the last one visited when created; the shop, the recruiting and the town's
-// layout come with the town screen itself.
+class MapMarker;
 class UI_Recruit;
 class UI_Shop;
+class UI_TownSecret;
 
-class State_Town : public VEXILState {
+// The town screen: the town's picture and name, up to three shop buttons (weapons, armour,
+// then the rest), the recruit, talk and leave buttons closed up from the left, and the
+// town's secret panel. Its layout's modes switch between the town, the shop and the recruit
+// panel; its exits go to the story scene, the party screen or, through the hub, the world
+// map. A new screen is made for every visit and every return from those screens.
+class State_Town : public State_TutorialHaver {
   VELLUM_CLASS(State_Town)
  public:
-  // The record of the town on screen; `create` sets it from the hub's towns (when the hub
-  // knows the town) and nothing clears it, so it keeps the last town shown.
+  using Button = vellum::core::Ref<kite::addons::ui::KtUIButton>;
+
+  // The record of the town on screen; `create` sets it from the hub's towns and nothing
+  // clears it, so it keeps the last town shown.
   static inline vellum::core::Ref<TownEntry> data;
+  // Set by sending the player to the recruit panel or the party screen; the next town
+  // screen's `create` turns it into a return to the world map.
+  static inline bool returnToOverWorld = false;
   static void resetStatics();
 
-  // The town's id, the re-entry's action word and its argument, and a further argument.
+  static constexpr const char* LAYOUT_ID = "ui/state_town";
+  static constexpr const char* PICTURE_FOLDER = "assets/gfx/_hd/cutscenes/bkg/";
+  static constexpr const char* MODE_SOUND = "stone_chunk_1";
+
+  // The town's id and the re-entry's action word and argument.
   void init(const std::string& town_id, const std::string& param_a = std::string(),
             const std::string& param_b = std::string(),
-            const vellum::core::Dynamic& param_c = vellum::core::Dynamic());
+            const vellum::core::Dynamic& unused = vellum::core::Dynamic());
 
+  // Nearer 16:9 than 4:3 (halfway is not wide): the wide pictures.
+  bool USING_WIDE_SCREEN = false;
+  static bool isWide(double width, double height);
+  vellum::core::Ref<kite::KtSprite> img_town;
+  vellum::core::Ref<kite::addons::ui::KtUIGroup> placeholder;
+  vellum::core::Ref<kite::text::KtText> txt_title;
+  Button btn_leave;
+  Button btn_item_0, btn_item_1, btn_item_2;
+  Button btn_recruit;
+  Button btn_talk;
+  vellum::core::Ref<MapMarker> marker;
+  vellum::core::Ref<kite::KtSprite> ui_chrome;
   std::string town_id;
+  std::optional<std::string> cutscene;
   std::string param_a;
   std::string param_b;
-  vellum::core::Dynamic param_c;
-
-  void create() override;
-  // The popup opens over the town screen.
-  void openSubState(const vellum::core::Ref<kite::KtSubState>& subState) override;
-
-  // ---- the shop: the panel the layout's "shop" element asks for, its events, its categories
-  static constexpr const char* LAYOUT_ID = "ui/state_town";
+  // The layout's x of the shop, recruit and talk buttons, in that order.
+  std::vector<double> buttonSlots;
+  vellum::core::Ref<UI_TownSecret> secret;
   vellum::core::Ref<UI_Shop> shop;
-  // The item categories the town sells, in button order: weapons, armour, then the rest.
+  vellum::core::Ref<UI_Recruit> recruit;
   std::vector<std::string> itemCategories;
+  // Which of the five row buttons the town shows; the panels' modes hide the whole row and
+  // the town's mode brings back only these.
+  std::vector<bool> rowShown;
+
+  // A town id the hub does not know on a first visit (no record shown before) goes to the
+  // error screen naming the id.
+  void create() override;
+  void update(double elapsed) override;
+  void destroy() override;
   vellum::core::Dynamic getRequest(const std::string& name, const Sender& sender,
                                    const vellum::core::Dynamic& data,
                                    const Params& params = nullptr) override;
   void getEvent(const std::string& name, const Sender& sender, const vellum::core::Dynamic& data,
                 const Params& params = nullptr) override;
-  // The shop's part of the two: whether it answered ("ui_get:shop") or took the event (the
-  // panel's "shop…" events, the category buttons, "close_shop").
-  virtual bool shopRequest(const std::string& name, vellum::core::Dynamic& answer);
-  virtual bool shopEvent(const std::string& name, const Sender& sender,
-                         const vellum::core::Dynamic& data, const Params& params);
-  // Opens the shop on the category of that button; an index without a category does nothing.
-  virtual void onItem(int32_t index);
-  virtual void gotoDefaultMode();
-  void destroy() override;
+  void onStartTut() override;
 
-  // ---- recruiting: the panel, its mode and its events
-  vellum::core::Ref<UI_Recruit> recruit;
-  // Shows the recruiting panel (made on first use) with its first class tab selected.
+  virtual void orderButtons();
+  // The image key of the named picture (".png", then ".jpg"), or none.
+  virtual std::optional<std::string> getTownImage(const std::string& name);
+  // An index without a category does nothing.
+  virtual void onItem(int32_t index);
   virtual void onRecruit();
+  virtual void gotoDefaultMode();
+  virtual void gotoEquip(enums::ItemClass itemClass, const std::string& type);
+  virtual void onTalk();
+  virtual void onLeave();
+  // Whether the party could buy anything of the category now, priced as the shop prices it.
+  virtual bool canBuyFrom(const std::string& category);
+
+ private:
+  void showRow();
+  void setupSecret();
+  void setupTalk();
 };
 
 }  // namespace com::corvanta::vexil

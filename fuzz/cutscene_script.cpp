@@ -17,10 +17,23 @@ namespace {
 
 using com::corvanta::vexil::State_Cutscene;
 
-// Ends without saving or switching: there is no game to hand over to.
+// Ends without saving or switching: there is no game to hand over to. The handlers that draw
+// are left out, as the screen's sprites are made only when a game creates the screen; each
+// command's attributes are still read and handed over.
 class HeadlessCutscene : public State_Cutscene {
  public:
+  using Text = std::optional<std::string>;
   int ends = 0;
+  void enterCommand(const Text&, const Text&, bool, bool, const std::string&, const std::string&,
+                    double, double) override {}
+  void exitCommand(const Text&, bool, bool, const std::string&, double, double) override {}
+  void swapCommand(const Text&, const Text&, const std::string&, double, double,
+                   const std::string&) override {}
+  void lineCommand(const Text&, const Text&, const Text&, bool, int32_t, bool, double,
+                   const std::string&, bool, const std::string&) override {}
+  void clearLineCommand() override {}
+  void narrationCommand(const Text&, int32_t, uint32_t, const Text&, bool, const std::string&,
+                        const std::string&, bool) override {}
   void sceneEnd() override {
     if (_ended) return;
     _ended = true;

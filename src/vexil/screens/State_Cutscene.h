@@ -93,8 +93,8 @@ class State_Cutscene : public VEXILState {
   virtual void onSkip();
   virtual void onBack();
 
-  // --- handlers: the line and narration show their plain form and wait for the player; the
-  // others, until each is built, complete at once (the sound effect plays) ---
+  // --- handlers: the portraits, lines and narration draw on the screen's sprites and may wait;
+  // the background, until it is built, completes at once ---
   virtual void setOffsetCommand(const std::optional<std::string>& side, double x, double y);
   virtual void clearLineCommand();
   virtual void lineCommand(const std::optional<std::string>& character,

@@ -16,6 +16,7 @@
 #include "vexil/data/ScenarioReward.h"
 #include "vexil/progress/BonusProgress.h"
 #include "vexil/progress/GameProgress.h"
+#include "vexil/screens/State_Cutscene.h"
 #include "vexil/screens/State_Transition.h"
 #include "vexil/util/ArrayStringPair.h"
 #include "vexil/util/StructIntIntPair.h"
@@ -214,7 +215,12 @@ TEST_F(MainBattleResultsTest, LostAndUnknownBattlesBookNothing) {
     EXPECT_EQ(c.record->basic_reward, nullptr) << c.what;
     EXPECT_EQ(levels(), (std::vector<int32_t>{-1, -1, -1, -1})) << c.what;
     EXPECT_EQ(progress().currPos, 0) << c.what;
-    EXPECT_NE(routed(), nullptr) << c.what << " still goes to the hub";
+    if (c.gameOver) {
+      EXPECT_TRUE(cast<State_Cutscene>(KtG::game->_requestedState)) << c.what << " plays its scene";
+      KtG::game->_requestedState = nullptr;
+    } else {
+      EXPECT_NE(routed(), nullptr) << c.what << " still goes to the hub";
+    }
   }
   Main::endBattle(nullptr);
   EXPECT_EQ(listed(), Texts{});

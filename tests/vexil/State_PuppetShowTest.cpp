@@ -474,8 +474,9 @@ TEST_F(State_PuppetShowTest, MainStartsAShowAndRoutesItsEnd) {
     const char* word;
     bool cutscene;
   };
-  for (const Case& c : {Case{"ending", true}, Case{"gameover", true}, Case{"finish", false},
-                        Case{"", false}}) {
+  // "finish" ends the story step, which from the world map plays the step's final cutscene.
+  for (const Case& c : {Case{"ending", true}, Case{"gameover", true}, Case{"finish", true},
+                        Case{"other", false}, Case{"", false}}) {
     SCOPED_TRACE(c.word);
     auto before = kite::KtG::get_state();
     Main::endPuppetShow(c.word, "ending_x", "k");

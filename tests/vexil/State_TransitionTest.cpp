@@ -14,6 +14,7 @@
 #include "vexil/data/PearlData.h"
 #include "vexil/data/PearlParams.h"
 #include "vexil/data/RewardParameters.h"
+#include "vexil/screens/State_Cutscene.h"
 #include "vexil/screens/State_Overworld.h"
 #include "vexil/screens/State_Party.h"
 #include "vexil/screens/State_ProgressFaker.h"
@@ -215,7 +216,7 @@ TEST_F(State_TransitionTest, TheHubIsAnInvisibleRedCoverThatSkipsItsOutTransitio
 
 // ---- the main class's battle end and returns
 
-TEST_F(State_TransitionTest, MainEndBattleEmptiesTheRewardsAndRoutesEveryOutcomeToTheHub) {
+TEST_F(State_TransitionTest, MainEndBattleEmptiesTheRewardsAndRoutesAllButALostGameOverToTheHub) {
   auto record = [](bool victory, bool gameOver) {
     auto r = make<RewardParameters>(std::string("nowhere"), std::string("easy"), victory,
                                     false, 1.0, 2.0, nullptr);
@@ -232,10 +233,17 @@ TEST_F(State_TransitionTest, MainEndBattleEmptiesTheRewardsAndRoutesEveryOutcome
     step();
     Main::endBattle(r);
     EXPECT_TRUE(hub->list_rewards && hub->list_rewards->empty());
-    auto next = cast<State_Transition>(KtG::game->_requestedState);
-    ASSERT_NE(next, nullptr);
-    EXPECT_EQ(next->_rewardData, r) << "a lost game over routes as a plain defeat";
-    KtG::game->_requestedState = nullptr;
+    auto& requested = KtG::game->_requestedState;
+    if (r && r->gameOver && !r->victory) {
+      auto scene = cast<State_Cutscene>(requested);
+      ASSERT_NE(scene, nullptr) << "a lost game over plays its scene";
+      EXPECT_EQ(scene->sceneId, std::optional<std::string>("the_end"));
+    } else {
+      auto next = cast<State_Transition>(requested);
+      ASSERT_NE(next, nullptr);
+      EXPECT_EQ(next->_rewardData, r);
+    }
+    requested = nullptr;
   }
 }
 

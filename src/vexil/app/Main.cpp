@@ -815,7 +815,11 @@ void Main::endBattle(const Ref<RewardParameters>& record) {
     return;
   }
   auto& r = *record;
-  if (OMNI && !(r.gameOver && !r.victory)) {
+  if (r.gameOver && !r.victory) {
+    showCutscene(r.gameOverScene, true, "");
+    return;
+  }
+  if (OMNI) {
     const std::string level = r.level.value_or("");
     Ref<PearlData> site;
     if ((r.victory || r.bonus_battle) && OMNI->index && OMNI->index->pearls)
@@ -1038,10 +1042,20 @@ void Main::endScreen(const std::string& type, const std::string& value) {
     if (last_screen == SCREEN_TOWN) {
       kite::KtG::switchState(vellum::core::make<State_Town>(last_town.value_or(""), type, value));
     } else if (last_screen == SCREEN_OVERWORLD || last_screen.empty()) {
-      kite::KtG::switchState(vellum::core::make<State_Transition>());
+      if (type == "finishpuppet")
+        showPuppetShow(value, true, "");
+      else if (type == "finish")
+        showCutscene(value, true, "");
+      else
+        kite::KtG::switchState(vellum::core::make<State_Transition>());
+    } else {
+      // Without a word the player would sit on a finished screen with no clue why.
+      vellum::core::Trace::trace("Main.endScreen: no screen follows last_screen \"" + last_screen +
+                                 "\"; the current screen stays");
     }
-  } catch (const std::exception&) {
-    // The current screen stays.
+  } catch (const std::exception& e) {
+    vellum::core::Trace::trace("Main.endScreen(\"" + type + "\", \"" + value +
+                               "\"): " + e.what() + "; the current screen stays");
   }
 }
 
@@ -1182,10 +1196,11 @@ vellum::core::Dynamic getProgressLineByName(const std::string& difficulty) {
 
 }  // namespace
 
-// The battle's bookkeeping, reached by name as well.
+// The battle's bookkeeping and the screen flow, reached by name as well.
 VELLUM_DEFINE_CLASS(com::corvanta::vexil::Main, "com.corvanta.vexil.Main", kite::KtGame) {
   using M = com::corvanta::vexil::Main;
   c.staticMethod("endBattle", &M::endBattle)
+      .staticMethod("endScreen", &M::endScreen)
       .staticMethod("showCutscene", &M::showCutscene)
       .staticMethod("endCutscene", &M::endCutscene)
       .staticMethod("showPuppetShow", &M::showPuppetShow)

@@ -230,8 +230,8 @@ class Main : public kite::KtGame {
   // mission (won or lost) judges its feats (pass, perfect, then the wave reached) and lists the
   // rewards they earn. A won or bonus battle's record then carries the list, and a site's its
   // easy reward as the basic one. No record, and a lost game over, book nothing. Then: no
-  // record goes to a fresh hub, a record to a hub that shows its rewards. A lost game-over
-  // battle routes as a plain defeat until the cutscene screens exist.
+  // record goes to a fresh hub, a lost game over to its game-over scene (flagged special), any
+  // other record to a hub that shows its rewards.
   static void endBattle(const vellum::core::Ref<RewardParameters>& record = nullptr);
   // Raises the site's level on the difficulty to passed (1) or perfect (2), never lowering
   // it, listing the perfect and then the pass reward where they are new; then the same one
@@ -285,9 +285,10 @@ class Main : public kite::KtGame {
   static void endPartyScreen(const std::string& type, const std::string& value,
                              const std::shared_ptr<std::vector<std::string>>& items = nullptr,
                              bool newGamePlus = false);
-  // Stops the looping effects, saves, and goes back to the town the screen came from, or from
-  // the world map on to the hub. The ending cutscene and puppet show screens are not there
-  // yet: a final step goes to the hub too. A failure keeps the current screen.
+  // Stops the looping effects, saves, and goes back to the town the screen came from, or, from
+  // the world map (or nowhere), on to the step's final puppet show ("finishpuppet") or
+  // cutscene ("finish"), both flagged special, else to the hub. Any other last_screen stays,
+  // as does a failure of the save or of the next screen; each leaves one trace line.
   static void endScreen(const std::string& type, const std::string& value);
   // Leaving a town: saves, then a fresh transition screen (back through the hub).
   static void endTownScreen();

@@ -448,7 +448,7 @@ bool makeFlags(const fs::path& folder) {
 }
 
 // Achievement badges for the achievements page and the banner ("<art>/ui/achievements/<id>" and
-// the locked "<id>_null", 48 by 48 under "_hd", 24 by 24 under "_orig"): a disc in the id's own
+// the locked "<id>_null", 88 by 88 under "_hd", 44 by 44 under "_orig"): a disc in the id's own
 // colour with a lighter core; locked, in greys. "blank" is the empty ring a row shows before it
 // is filled and a banner shows for a missing picture; "achievement_back" (only "_hd") is the
 // banner's plate. The ids are those of the sample "assets/xml/achievements.xml".
@@ -460,7 +460,7 @@ bool makeAchievementBadges(const fs::path& folder) {
   const uint32_t hues[] = {0xFFC08030u, 0xFF3080C0u, 0xFF40A050u, 0xFFB04060u, 0xFF8060C0u};
   bool ok = true;
   for (const char* art : {"_hd", "_orig"}) {
-    const int32_t size = std::string(art) == "_hd" ? 48 : 24;
+    const int32_t size = std::string(art) == "_hd" ? 88 : 44;
     const double half = size / 2.0, unit = size / 48.0;
     const fs::path dir = folder / "assets/gfx" / art / "ui/achievements";
     std::error_code ec;

@@ -15,7 +15,14 @@
 #include "kite/addons/ui/KtUISprite.h"
 #include "kite/system/frontEnds/LogFrontEnd.h"
 #include "kite/text/KtText.h"
+#include "GoldenImage.h"
+#include "kite/input/mouse/KtMouse.h"
+#include "vellum/display/BitmapData.h"
 #include "vexil/ScreenFixture.h"
+#include "vexil/StartUpFixture.h"
+#include "vexil/progress/AchievementChecker.h"
+#include "vexil/screens/State_Overworld.h"
+#include "vexil/util/UU.h"
 #include "vexil/app/VEXILPopUp.h"
 #include "vexil/progress/AchievementData.h"
 
@@ -233,6 +240,32 @@ TEST_F(AchievementPopupTest, AScreenSwitchOrAClosingDialogDropsTheBanners) {
   EXPECT_EQ(shown->y, y) << "nothing moves a destroyed banner";
   EXPECT_EQ(AchievementPopup::ActivePopup, fresh);
   EXPECT_EQ(untilAnotherIsActive(fresh) + 1000 >= 4500, true);
+}
+
+class AchievementBannerPictureTest : public testing::StartUpFixture {};
+
+// A won site's achievement unlocked on the world map: its banner at rest at the top right,
+// the sample plate, badge and texts over the map.
+TEST_F(AchievementBannerPictureTest, TheBannerAtRestOverTheWorldMap) {
+  ASSERT_GE(startAtTitle(), 0);
+  step();
+  UU::loadGame(1);
+  ASSERT_GE(acceptNaming(), 0);
+  ASSERT_GE(stepUntil<State_Overworld>(), 0);
+  KtG::mouse->set_visible(false);
+  for (int i = 0; i < 120 && AchievementPopup::ActivePopup; ++i) step();
+  for (int i = 0; i < 400 && AchievementPopup::ActivePopup; ++i) step();
+  auto record = Main::OMNI->achievementChecker->getAchievement("WIN_FIRST");
+  ASSERT_NE(record, nullptr);
+  ASSERT_FALSE(record->achieved);
+  Main::OMNI->achievementChecker->unlockAchievement("WIN_FIRST");
+  ASSERT_TRUE(AchievementPopup::ActivePopup);
+  EXPECT_EQ(AchievementPopup::ActivePopup->id, "WIN_FIRST");
+  for (int i = 0; i < 120; ++i) step();
+  EXPECT_EQ(AchievementPopup::ActivePopup->y, 0) << "at rest";
+  auto shot = make<vellum::display::BitmapData>(800, 600, false, 0xFF000000u);
+  shot->draw(*game);
+  EXPECT_TRUE(matchesGolden(*shot, "tests/data/achievement_banner.png"));
 }
 
 }  // namespace

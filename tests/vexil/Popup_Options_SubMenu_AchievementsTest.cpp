@@ -25,6 +25,7 @@
 #include "vexil/StartUpFixture.h"
 #include "vexil/app/Main.h"
 #include "vexil/data/OmniData.h"
+#include "vexil/data/OptionsData.h"
 #include "vexil/progress/AchievementChecker.h"
 #include "vexil/progress/AchievementData.h"
 #include "vexil/screens/State_Options.h"
@@ -434,6 +435,25 @@ TEST_F(AchievementsPageTest, TheConfirmationOpensOverTheInnermostState) {
   keenRow->onClickBtn();
   step();
   EXPECT_NE(cast<Popup_Confirmation>(screen->subState), nullptr) << "a screen leaf";
+}
+
+// The confirmation answered without a mouse: Enter on the dialog's UI cursor, which starts on
+// the affirm button, resets the achievement and writes the file (not merged: the reset stays).
+TEST_F(AchievementsPageTest, EnterOnTheAffirmButtonResetsTheAchievement) {
+  auto r = add("KEEN", "menus", true, 1, 1);
+  auto page = openPage();
+  ASSERT_NE(page, nullptr);
+  row(page, 0)->onClickBtn();
+  for (int i = 0; i < 5; ++i) step();
+  ASSERT_NE(dialogOver(page), nullptr);
+  key("keyDown", 13);
+  step();
+  key("keyUp", 13);
+  for (int i = 0; i < 5; ++i) step();
+  EXPECT_FALSE(r->achieved);
+  EXPECT_EQ(dialogOver(page), nullptr);
+  const std::string file = UU::loadDataFile("achievements.xml");
+  EXPECT_NE(file.find("id=\"KEEN\" achieved=\"false\""), std::string::npos) << file;
 }
 
 // The page as a player sees it: the campaign category of the sample achievements, one of them

@@ -159,7 +159,6 @@ void AchievementPopup::processNext() {
   ActivePopup = next;
   next->revive();
   next->startAnimation();
-  if (onShow) onShow(next);
 }
 
 void AchievementPopup::resetStatics() {
@@ -173,7 +172,6 @@ void AchievementPopup::resetStatics() {
   CONTENT_MARGINS = 10;
   CONTENT_SPACING_X = 5;
   CONTENT_SPACING_Y = 1;
-  onShow = nullptr;
   _missingLogged.clear();
 }
 

@@ -68,8 +68,6 @@ class AchievementPopup : public kite::group::KtTypedSpriteGroup<kite::KtSprite> 
   static inline int32_t CONTENT_MARGINS = 10;
   static inline int32_t CONTENT_SPACING_X = 5;
   static inline int32_t CONTENT_SPACING_Y = 1;
-  // Told each time a banner becomes ActivePopup (the game driver prints it).
-  static inline vellum::core::Callable<void(const vellum::core::Ref<AchievementPopup>&)> onShow;
 
   // Starts the oldest waiting banner when none is active.
   static void processNext();

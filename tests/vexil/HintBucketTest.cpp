@@ -139,7 +139,8 @@ TEST_F(HintBucketTest, ACheckPicksHintsByExactKindAndPatternedValueAndParameter)
   };
   for (const Case& c : cases) {
     std::vector<std::string> ids;
-    for (const auto& h : screen->hintBucket->getHints(c.kind, c.value, c.param)) ids.push_back(h->id);
+    for (const auto& h : screen->hintBucket->getHints(c.kind, c.value, c.param))
+      ids.push_back(h->id);
     EXPECT_EQ(ids, c.ids) << c.kind << " " << c.value << " " << c.param;
   }
 }

@@ -372,10 +372,12 @@ TEST_F(State_OverworldTest, TheTipsButtonOpensTheTipsAndAHintTwinklesForTheSecre
   EXPECT_TRUE(matchesGolden(*shot(), "tests/data/ui_popup_tips_twinkle.png"));
   for (int i = 0; i < 60; ++i) step();
   EXPECT_FALSE(tips->hintBucket->hint_effects) << "played once";
-  tips->getEvent("click_button", nullptr, Dynamic(), Dynamic::array({Dynamic(std::string("next"))}));
+  tips->getEvent("click_button", nullptr, Dynamic(),
+                 Dynamic::array({Dynamic(std::string("next"))}));
   step();
   EXPECT_TRUE(matchesGolden(*shot(), "tests/data/ui_popup_tips.png"));
-  tips->getEvent("click_button", nullptr, Dynamic(), Dynamic::array({Dynamic(std::string("close"))}));
+  tips->getEvent("click_button", nullptr, Dynamic(),
+                 Dynamic::array({Dynamic(std::string("close"))}));
   for (int i = 0; i < 10; ++i) step();
   EXPECT_FALSE(map->subState);
 }

@@ -31,7 +31,8 @@ bool matches(const std::string& pattern, const std::string& given) {
 }
 
 void skip(const HintData& hint, const std::string& why) {
-  vellum::core::Trace::trace(vellum::core::Dynamic("Hint \"" + hint.id + "\" is not shown: " + why));
+  vellum::core::Trace::trace(
+      vellum::core::Dynamic("Hint \"" + hint.id + "\" is not shown: " + why));
 }
 }  // namespace
 
@@ -59,7 +60,8 @@ void HintBucket::destroy() {
 void HintBucket::checkHint(const std::string& kind, const std::string& value,
                            const std::string& param) {
   OmniData* hub = Main::OMNI.get();
-  if (!hub || !hub->party_data || !hub->party_data->checkForSpecialRule(enums::SpecialRuleType::SECRET))
+  if (!hub || !hub->party_data ||
+      !hub->party_data->checkForSpecialRule(enums::SpecialRuleType::SECRET))
     return;
   hint_list = std::make_shared<Hints>(getHints(kind, value, param));
   showHint();
@@ -127,7 +129,8 @@ void HintBucket::showHint() {
     effect->anim_callback = [me, id](const Ref<Effect>& done) {
       if (Ref<HintBucket> bucket = me.lock()) bucket->killHint(id, done);
     };
-    Ref<kite::math::KtPoint> p = getHintLoc ? getHintLoc(hint->x, hint->y) : _getHintLoc(hint->x, hint->y);
+    Ref<kite::math::KtPoint> p =
+        getHintLoc ? getHintLoc(hint->x, hint->y) : _getHintLoc(hint->x, hint->y);
     effect->x = p->x - effect->get_width() / 2;
     effect->y = p->y - effect->get_height() / 2;
     if (!hint_effects) hint_effects = std::make_shared<Effects>();

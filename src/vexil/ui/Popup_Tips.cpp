@@ -25,7 +25,9 @@ namespace {
 const bool indexReset = kite::KtG::addStartReset([] { Popup_Tips::_index = 0; });
 }  // namespace
 
-void Popup_Tips::init() { VEXILPopUp::init(); }
+void Popup_Tips::init() {
+  VEXILPopUp::init();
+}
 
 int32_t Popup_Tips::count() {
   OmniData* hub = Main::OMNI.get();
@@ -58,7 +60,8 @@ void Popup_Tips::refresh() {
     return hub->LOCALE_DATA ? hub->LOCALE_DATA->get(key, std::string("ui"), true).value_or(key)
                             : key;
   };
-  if (_text_title) _text_title->set_text(text(tip ? tip->a.value_or(std::string()) : std::string()));
+  if (_text_title)
+    _text_title->set_text(text(tip ? tip->a.value_or(std::string()) : std::string()));
   if (!_text_body) return;
   _text_body->set_text(text(tip ? tip->b.value_or(std::string()) : std::string()));
   if (Ref<kite::KtSprite> region = _ui ? _ui->getAsset("region_body", true) : nullptr)

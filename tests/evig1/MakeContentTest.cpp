@@ -119,7 +119,7 @@ TEST_F(MakeContentTest, MakesTheGameFontsAndListsEveryOtherAssetFile) {
                           "boost_3", "boost_4", "boost_5", "stone_chunk_1", "flute_short",
                           "flute_long", "axe_each_1",
                           "axe_each_2", "death_1", "death_2", "death_3", "spell_zap_1", "stun",
-                          "get"}) {
+                          "get", "hint"}) {
     const std::string id = std::string("assets/audio/sfx/") + sfx + ".ogg";
     expected.push_back({id, id, "SOUND"});
     audioBytes += fs::file_size(dir / id);

@@ -278,6 +278,13 @@ bool makeEffects(const fs::path& folder) {
     for (int i = 0; i < 4; ++i) addNote(chime, i * 0.08, 0.3, midi(notes[i]), 0.25);
     write("level_up_1", chime);
   }
+  // A map hint's twinkle: two high, soft bell notes.
+  {
+    Mono hint = silence(0.5);
+    addNote(hint, 0, 0.3, midi(88), 0.16);
+    addNote(hint, 0.09, 0.35, midi(95), 0.12);
+    write("hint", hint);
+  }
   for (int v = 1; v <= 5; ++v) {
     Noise noise(200 + v);
     Mono hit = silence(0.25);

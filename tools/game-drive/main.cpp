@@ -83,8 +83,9 @@ struct Step {
 };
 
 const char* USAGE =
-    "usage: game-drive [--until CLASS | --click ID | --dismiss CLASS ID | --square X,Y | --key NAME | --frames N |\n"
-    "                   --shot FILE | --battle]... [-- game arguments]\n"
+    "usage: game-drive [--until CLASS | --click ID | --dismiss CLASS ID | --point X,Y | --square X,Y |\n"
+    "                   --key NAME | --frames N | --shot FILE | --battle | --pearl ID | --map |\n"
+    "                   --call NAME]... [-- game arguments]\n"
     "  --until CLASS  frames until the state is a CLASS (at most 3600)\n"
     "  --click ID     waits for the shown widget ID, then clicks its centre\n"
     "  --dismiss CLASS ID  clicks ID of an opening CLASS dialog until it closes\n"

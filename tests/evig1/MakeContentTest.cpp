@@ -288,11 +288,12 @@ TEST_F(MakeContentTest, MakesTheGameFontsAndListsEveryOtherAssetFile) {
   }
   expected.push_back(
       {"assets/gfx/_orig/defenders/archer.xml", "assets/gfx/_orig/defenders/archer.xml", "TEXT"});
-  // The sample battle maps' pictures (the bonus missions' too) and the battle map art, with the
-  // thumbnail's end, ally and teleport markers.
+  // The sample battle maps' pictures (the bonus missions' and the side quest's too) and the
+  // battle map art, with the thumbnail's end, ally and teleport markers.
   for (const char* map :
        {"assets/maps/harrow_ford.png", "assets/maps/thorn_weir.png", "assets/maps/ford_sweep.png",
-        "assets/maps/weir_night.png", "assets/gfx/_hd/tiles/star.png", "assets/gfx/_hd/tiles/swirl.png",
+        "assets/maps/weir_night.png", "assets/maps/mire_path.png",
+        "assets/gfx/_hd/tiles/star.png", "assets/gfx/_hd/tiles/swirl.png",
         "assets/gfx/_orig/tiles/tile_meadow.png",
         "assets/gfx/_orig/tiles/tile_gravel.png", "assets/gfx/_orig/tiles/tile_stone.png",
         "assets/gfx/_orig/tiles/doodad_meadow.png", "assets/gfx/_orig/tiles/doodad_stone.png",

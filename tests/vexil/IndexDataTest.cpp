@@ -369,11 +369,20 @@ TEST_F(IndexFilesTest, TheShippedIndexAndBonusTable) {
   EXPECT_EQ(ford->id, 0);
   EXPECT_EQ(describe(ford->list_rewards),
             (std::vector<std::string>{
-                "[xp,120,+ 120 XP,easy,,false,null,0,]",
-                "[xp,60,+ 60 XP,casual,,false,null,0,]",
+                "[xp,30,+ 30 XP,easy,,false,null,0,]",
+                "[xp,15,+ 15 XP,casual,,false,null,0,]",
                 "[item,weapon_sword_1,   {ERROR},medium,,true,null,1,]",
             }));
   EXPECT_TRUE(ford->hasMed);
+  // The second pass has a list of its own.
+  EXPECT_EQ(describe(ford->list_plus_rewards),
+            (std::vector<std::string>{"[xp,60,+ 60 XP,easy,,false,null,0,]",
+                                      "[xp,30,+ 30 XP,casual,,false,null,0,]"}));
+  auto quest = index->getPearlData("mire_path");
+  ASSERT_NE(quest, nullptr);
+  EXPECT_EQ(quest->id, 3);
+  EXPECT_EQ(quest->type, "sidequest");
+  EXPECT_TRUE(quest->optional);
   EXPECT_EQ(index->hints->size(), 3u);
   // One mission open from the start, one needing three gold stars.
   ASSERT_EQ(index->_bonuses->size(), 2u);

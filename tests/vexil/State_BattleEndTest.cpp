@@ -67,7 +67,7 @@ TEST_F(State_BattleEndTest, TheRecordCarriesTheOutcomeTheModelsTotalsAndTheProte
   EXPECT_EQ(first->get("name").as<std::string>(), "Wren");
   EXPECT_EQ(first->get("status").as<int32_t>(), 1);
   EXPECT_FALSE(r->gameOver);
-  EXPECT_TRUE(r->unlockedNewGamePlus) << "the map's one required battle, won the first time";
+  EXPECT_FALSE(r->unlockedNewGamePlus) << "the weir, the map's other required battle, is unwon";
 }
 
 TEST_F(State_BattleEndTest, AWonBattleReachesThePartyScreenWithTheSitesReward) {
@@ -86,7 +86,7 @@ TEST_F(State_BattleEndTest, AWonBattleReachesThePartyScreenWithTheSitesReward) {
   };
   EXPECT_EQ(party->_ui->get_currMode(), "rewards");
   EXPECT_EQ(text("reward_exp_lines"), "From the battle\nPassed (Normal)\nPassed (Casual)");
-  EXPECT_EQ(text("reward_exp_lines_value"), "0\n120\n60") << "easy's reward and its casual half";
+  EXPECT_EQ(text("reward_exp_lines_value"), "0\n30\n15") << "easy's reward and its casual half";
   auto& progress = *hub->gameProgress_normal;
   for (const char* d : {"casual", "easy"}) {
     auto r = progress.getPearlProgress(0, d);
@@ -100,16 +100,19 @@ TEST_F(State_BattleEndTest, AWonBattleReachesThePartyScreenWithTheSitesReward) {
 TEST_F(State_BattleEndTest, TheSecondPassUnlocksOnlyWithTheLastUnbeatenRequiredBattleWon) {
   struct Case {
     const char* what;
-    bool won, plus, beatenBefore;
+    bool won, plus, beatenBefore, weirWon;
     bool unlocked;
   };
-  const Case cases[] = {{"lost", false, false, false, false},
-                        {"second pass", true, true, false, false},
-                        {"beaten before", true, false, true, false},
-                        {"won", true, false, false, true}};
+  const Case cases[] = {{"lost", false, false, false, true, false},
+                        {"second pass", true, true, false, true, false},
+                        {"beaten before", true, false, true, true, false},
+                        {"the weir still to win", true, false, false, false, false},
+                        {"won", true, false, false, true, true}};
   for (const auto& c : cases) {
     auto progress = make<GameProgress>();
     if (c.beatenBefore) progress->pearlCasualProgress.push_back(make<StructIntIntPair>(0, 1));
+    // The weir (site 1) is the map's other required battle; casual is its easiest.
+    if (c.weirWon) progress->pearlCasualProgress.push_back(make<StructIntIntPair>(1, 1));
     hub->gameProgress_normal = hub->gameProgress_plus = progress;
     hub->PLAY_PLUS = c.plus;
     battle->battleWon = c.won;

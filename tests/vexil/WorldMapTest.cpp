@@ -444,10 +444,12 @@ TEST_F(WorldMapTest, AnIndexThatFailsNamesTheFileAndChangesNothing) {
 TEST_F(WorldMapTest, TheSampleIndexLoadsIntoNodesAndTowns) {
   auto m = view();
   m->init(false);
-  ASSERT_EQ(m->pearls->size(), 3u);
+  ASSERT_EQ(m->pearls->size(), 4u);
   EXPECT_EQ(m->pearls->at(0)->level_id, "harrow_ford");
   EXPECT_EQ(m->pearls->at(1)->level_id, "thorn_weir");
   EXPECT_EQ(m->pearls->at(2)->level_id, "ford_market");
+  EXPECT_EQ(m->pearls->at(3)->level_id, "mire_path");
+  EXPECT_EQ(m->pearls->at(3)->type, "sidequest");
   EXPECT_TRUE(m->pearls->at(0)->medPerfectReward->perfect);
   // The market town: three item classes, two recruits, a talk scene, a tutorial and a secret.
   ASSERT_TRUE(hub->list_towns);

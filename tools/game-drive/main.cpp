@@ -18,6 +18,9 @@
 //                   frames until the hero stands again (at most 3600)
 //   --map           prints one line a node of the world map on screen:
 //                   "pearl <id> <level_id> visible=<0|1> here=<0|1> results=<casual>,<easy>,<med>,<hard>"
+//   --call NAME     calls the current screen's method NAME, known to the reflection registry,
+//                   without arguments (as the debugger's console does), then prints
+//                   "call <Class>.<NAME>"; a screen without it: exit 1 naming the screen
 // Game arguments follow "--". Prints "state <Class>" at each switch and "substate <Class>" for
 // each dialog opened.
 #include <SDL.h>
@@ -49,6 +52,7 @@
 #include "vellum/core/Ascii.h"
 #include "vellum/core/Error.h"
 #include "vellum/core/Num.h"
+#include "vellum/core/Reflect.h"
 #include "vellum/core/Sys.h"
 #include "loom/ui/Window.h"
 #include "vellum/display/Application.h"
@@ -80,8 +84,9 @@ struct Step {
 };
 
 const char* USAGE =
-    "usage: game-drive [--until CLASS | --click ID | --dismiss CLASS ID | --square X,Y | --key NAME | --frames N |\n"
-    "                   --shot FILE | --battle]... [-- game arguments]\n"
+    "usage: game-drive [--until CLASS | --click ID | --dismiss CLASS ID | --point X,Y | --square X,Y |\n"
+    "                   --key NAME | --frames N | --shot FILE | --battle | --pearl ID | --map |\n"
+    "                   --call NAME]... [-- game arguments]\n"
     "  --until CLASS  frames until the state is a CLASS (at most 3600)\n"
     "  --click ID     waits for the shown widget ID, then clicks its centre\n"
     "  --dismiss CLASS ID  clicks ID of an opening CLASS dialog until it closes\n"
@@ -99,7 +104,7 @@ const char* USAGE =
 vellum::core::ArgReader commandLine() {
   vellum::core::ArgReader reader("game-drive", USAGE);
   reader.flag("--battle").flag("--map").restAfter("--");
-  for (const char* o : {"--until", "--click", "--dismiss", "--point", "--square", "--key", "--frames", "--shot", "--pearl"}) reader.option(o);
+  for (const char* o : {"--until", "--click", "--dismiss", "--point", "--square", "--key", "--frames", "--shot", "--pearl", "--call"}) reader.option(o);
   return reader;
 }
 
@@ -213,6 +218,7 @@ class Driver {
     if (step.kind == "--battle") return battle();
     if (step.kind == "--map") return map();
     if (step.kind == "--pearl") return pearl(step.value);
+    if (step.kind == "--call") return call(step.value);
     if (step.kind == "--shot") {
       try {
         _app->saveScreenshot(step.value);
@@ -235,6 +241,20 @@ class Driver {
     }
     std::printf("battle %s %s steps=%lld\n", b->_pearlId.c_str(), b->_difficulty.c_str(),
                 static_cast<long long>(b->_model ? b->_model->stepCount : 0));
+    std::fflush(stdout);
+    return -1;
+  }
+
+  // The engine's screen itself, not a dialog over it: the console acts on the screen.
+  static int call(const std::string& name) {
+    auto state = kite::KtG::get_state();
+    if (!state || !state->getClass().findMethod(name)) {
+      std::fprintf(stderr, "--call %s: the screen %s has no such method\n", name.c_str(),
+                   className(state).c_str());
+      return 1;
+    }
+    vellum::core::Reflect::callMethod(*state, name);
+    std::printf("call %s.%s\n", className(state).c_str(), name.c_str());
     std::fflush(stdout);
     return -1;
   }

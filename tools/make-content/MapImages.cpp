@@ -203,6 +203,8 @@ std::vector<std::pair<std::string, Ref<BitmapData>>> all() {
   // The bonus missions' grounds are the ford's and the weir's.
   out.emplace_back("assets/maps/ford_sweep.png", fromText(HARROW_FORD));
   out.emplace_back("assets/maps/weir_night.png", fromText(THORN_WEIR));
+  // The side quest past the weir walks the weir's ground too.
+  out.emplace_back("assets/maps/mire_path.png", fromText(THORN_WEIR));
   out.emplace_back("assets/gfx/_hd/tiles/star.png", markerStar());
   out.emplace_back("assets/gfx/_hd/tiles/swirl.png", swirl());
   const std::string tiles = "assets/gfx/_orig/tiles/";

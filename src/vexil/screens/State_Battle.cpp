@@ -1698,5 +1698,15 @@ int32_t State_Battle::recallValue(const Ref<DefenderSprite>& defender, int32_t w
 
 VELLUM_DEFINE_CLASS(com::corvanta::vexil::State_Battle, "com.corvanta.vexil.State_Battle",
                     com::corvanta::vexil::State_TutorialHaver) {
-  c.constructor();
+  using com::corvanta::vexil::State_Battle;
+  // The debug operations no key or menu reaches: a tester or a driver calls them by name.
+  // consoleDamage stays out: a by-name call without its amount would deal 0, not its 1.
+  c.method("cheatForceTeleport", &State_Battle::cheatForceTeleport)
+      .method("cheatKillSelected", &State_Battle::cheatKillSelected)
+      .method("cheatDamageSelected", &State_Battle::cheatDamageSelected)
+      .method("consoleSetup", &State_Battle::consoleSetup)
+      .method("showLevelEditor", &State_Battle::showLevelEditor)
+      .method("instaVictory", &State_Battle::instaVictory)
+      .method("showDebugLayer", &State_Battle::showDebugLayer)
+      .constructor();
 }

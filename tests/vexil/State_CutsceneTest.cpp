@@ -539,7 +539,7 @@ TEST_F(State_CutsceneTest, TheSampleTownScenePlaysToItsEndAndBySkip) {
   for (bool skip : {false, true}) {
     auto s = open("harrow_town");
     ASSERT_TRUE(s->commands);
-    EXPECT_EQ(s->commands->size(), 14u) << "one line is for another locale";
+    EXPECT_EQ(s->commands->size(), 20u) << "one line is for another locale";
     int32_t clicks = 0;
     // Clicks answer the lines; the frames between play the last exit's slide.
     for (int32_t frames = 0; s->handOvers == 0 && frames < 400; ++frames) {
@@ -555,7 +555,7 @@ TEST_F(State_CutsceneTest, TheSampleTownScenePlaysToItsEndAndBySkip) {
       ++clicks;
     }
     EXPECT_EQ(s->handOvers, 1);
-    EXPECT_EQ(clicks, skip ? 2 : 6) << "five lines and the narration wait for the player";
+    EXPECT_EQ(clicks, skip ? 2 : 8) << "seven lines and the narration wait for the player";
   }
   EXPECT_EQ(watched("harrow_town"), 1);
   EXPECT_EQ(sounds->calls.front(), "music town_theme looped");

@@ -1,5 +1,7 @@
 // The cutscene screen: script commands and their typed reading, the scales, the special ids,
-// the command flow with its buttons and the scene's single end, and the placeholder.
+// the command flow with its buttons and the scene's single end, the placeholder, the picture
+// lookup, the frame update, the portrait, line, scenery, sound and music commands, and stepping
+// back through a scene.
 #include "vexil/screens/State_Cutscene.h"
 
 #include <gtest/gtest.h>

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <utility>
 
 #include "kite/KtG.h"
 #include "vellum/net/SharedObject.h"
@@ -14,7 +15,18 @@ namespace {
 // service, the sound tables): after every test the hub's one reset puts them all back, so any
 // order and any number of runs in one process see the start-up values.
 class HubReset : public ::testing::EmptyTestEventListener {
+ public:
+  explicit HubReset(std::filesystem::path stores) : stores(std::move(stores)) {}
+
+ private:
+  // Every test starts with empty user folders too: an achievement, a setting or a save one
+  // test wrote (its own or a program's it ran) is never what the next one reads.
+  void OnTestStart(const ::testing::TestInfo&) override {
+    std::error_code ec;
+    std::filesystem::remove_all(stores, ec);
+  }
   void OnTestEnd(const ::testing::TestInfo&) override { kite::KtG::resetToStart(); }
+  std::filesystem::path stores;
 };
 
 }  // namespace
@@ -33,7 +45,7 @@ int main(int argc, char** argv) {
   setenv("XDG_DATA_HOME", (stores / "data").c_str(), 1);
   setenv("XDG_DOCUMENTS_DIR", (stores / "docs").c_str(), 1);
   testing::InitGoogleTest(&argc, argv);
-  testing::UnitTest::GetInstance()->listeners().Append(new HubReset);
+  testing::UnitTest::GetInstance()->listeners().Append(new HubReset(stores));
   int result = RUN_ALL_TESTS();
   std::error_code ec;
   std::filesystem::remove_all(stores, ec);

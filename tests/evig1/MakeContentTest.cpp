@@ -120,7 +120,7 @@ TEST_F(MakeContentTest, MakesTheGameFontsAndListsEveryOtherAssetFile) {
                           "boost_3", "boost_4", "boost_5", "stone_chunk_1", "flute_short",
                           "flute_long", "axe_each_1",
                           "axe_each_2", "death_1", "death_2", "death_3", "spell_zap_1", "stun",
-                          "get", "bell", "thunder"}) {
+                          "get", "hint", "bell", "thunder"}) {
     const std::string id = std::string("assets/audio/sfx/") + sfx + ".ogg";
     expected.push_back({id, id, "SOUND"});
     audioBytes += fs::file_size(dir / id);
@@ -152,15 +152,22 @@ TEST_F(MakeContentTest, MakesTheGameFontsAndListsEveryOtherAssetFile) {
     expected.push_back({flag, flag, "IMAGE"});
     EXPECT_GT(fs::file_size(dir / flag), 0u) << flag;
   }
-  // The achievement badges of the sample achievements, achieved and locked.
-  for (const char* badge :
-       {"menu_tips", "menu_controls", "menu_access", "use_targets", "boost_tech_1", "boost_tech_2",
-        "boost_tech_3", "win_first", "beat_game", "sword_bearer", "first_star", "two_banners",
-        "keen_edge", "keeper_grown", "no_leaks"})
-    for (const char* end : {".png", "_null.png"}) {
-      const std::string id = std::string("assets/gfx/_hd/ui/achievements/") + badge + end;
-      expected.push_back({id, id, "IMAGE"});
-    }
+  // The achievement badges of the sample achievements, achieved and locked, in both art
+  // styles with the blank one; the banner's plate.
+  for (const char* style : {"_hd", "_orig"}) {
+    for (const char* badge :
+         {"menu_tips", "menu_controls", "menu_access", "use_targets", "boost_tech_1",
+          "boost_tech_2", "boost_tech_3", "win_first", "beat_game", "sword_bearer", "first_star",
+          "two_banners", "keen_edge", "keeper_grown", "no_leaks"})
+      for (const char* end : {".png", "_null.png"}) {
+        const std::string id = std::string("assets/gfx/") + style + "/ui/achievements/" + badge + end;
+        expected.push_back({id, id, "IMAGE"});
+      }
+    const std::string blank = std::string("assets/gfx/") + style + "/ui/achievements/blank.png";
+    expected.push_back({blank, blank, "IMAGE"});
+  }
+  expected.push_back({"assets/gfx/_hd/ui/achievements/achievement_back.png",
+                      "assets/gfx/_hd/ui/achievements/achievement_back.png", "IMAGE"});
   // The stock UI images, known by their path below "assets/", and the white rectangles.
   for (const char* image :
        {"button", "button_arrow_down", "button_arrow_left", "button_arrow_right",

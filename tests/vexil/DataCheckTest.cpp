@@ -49,7 +49,7 @@ TEST_F(DataCheckTest, TheShippedDataPassesAndPrintsItsLists) {
   auto library = loom::Assets::getLibrary("default");
   ASSERT_EQ(run(shipped), 0) << err.str();
   std::string text = out.str();
-  for (const char* line : {"list_tips 2\n", "list_puppets 2\n", "list_number_effects 36\n",
+  for (const char* line : {"list_tips 3\n", "list_puppets 2\n", "list_number_effects 36\n",
                            "list_effects 23\n", "list_effect_graphics 23\n"})
     EXPECT_NE(text.find(line), std::string::npos) << line << " in\n" << text;
   EXPECT_EQ(Main::OMNI, omni);

@@ -164,13 +164,14 @@ TEST_F(DataLoaderItemsTest, SampleItemsSpecialsAndInventory) {
       EXPECT_GT(item->cost, 0) << key;
     }
   }
-  // Every kind of ability appears once, in item order.
+  // Every kind of ability appears, in item order: once each, but the rule, which the
+  // level-3 axe (SECRET) and the level-3 herb (psi shield) both carry.
   std::vector<int32_t> types;
   for (const auto& [key, items] : index->item_lists)
     for (const auto& item : *items)
       if (item->specials)
         for (const auto& ability : *item->specials) types.push_back(ability->type);
-  EXPECT_EQ(types, (std::vector<int32_t>{2, 0, 1, 3, 4, 5, 6, 7, 8, 9, 10, 11}));
+  EXPECT_EQ(types, (std::vector<int32_t>{2, 0, 1, 10, 3, 4, 5, 6, 7, 8, 9, 10, 11}));
 
   auto sword = index->getItem(ItemClass::Weapon, "sword", 1);
   auto stat = cast<SpecialStat>(sword->specials->front());

@@ -194,7 +194,7 @@ TEST_F(DataLoaderTablesTest, TheShippedTables) {
   loader->bakeTips();
   loader->bakeJournalStyle();
   loader->bakePuppets();
-  EXPECT_EQ(hub->list_tips->size(), 2u);
+  EXPECT_EQ(hub->list_tips->size(), 3u);
   EXPECT_EQ(hub->journalData->styles->size(), 4u);
   EXPECT_EQ(hub->journalData->entries->size(), 3u);
   ASSERT_EQ(hub->list_puppets->size(), 2u);

@@ -374,7 +374,7 @@ TEST_F(IndexFilesTest, TheShippedIndexAndBonusTable) {
                 "[item,weapon_sword_1,   {ERROR},medium,,true,null,1,]",
             }));
   EXPECT_TRUE(ford->hasMed);
-  EXPECT_EQ(index->hints->size(), 1u);
+  EXPECT_EQ(index->hints->size(), 3u);
   // One mission open from the start, one needing three gold stars.
   ASSERT_EQ(index->_bonuses->size(), 2u);
   EXPECT_EQ((*index->_bonuses)[0]->min_stars, 0);

@@ -15,6 +15,9 @@
 #include "kite/KtG.h"
 #include "kite/addons/ui/KtUI.h"
 #include "kite/addons/ui/KtUIBar.h"
+#include "kite/addons/ui/KtUIButton.h"
+#include "kite/graphics/KtGraphic.h"
+#include "kite/system/frontEnds/BitmapFrontEnd.h"
 #include "kite/addons/ui/KtUIRadioGroup.h"
 #include "kite/addons/ui/KtUIText.h"
 #include "kite/input/mouse/KtMouse.h"
@@ -22,6 +25,7 @@
 #include "vexil/StartUpFixture.h"
 #include "vexil/app/Main.h"
 #include "vexil/data/OmniData.h"
+#include "vexil/data/OptionsData.h"
 #include "vexil/progress/AchievementChecker.h"
 #include "vexil/progress/AchievementData.h"
 #include "vexil/screens/State_Options.h"
@@ -105,7 +109,7 @@ class AchievementsPageTest : public testing::StartUpFixture {
   static std::vector<std::string> shown(const Ref<Popup_Options_SubMenu_Achievements>& page) {
     std::vector<std::string> ids;
     for (int i = 0; i < Popup_Options_SubMenu_Achievements::ROWS; ++i)
-      if (auto r = row(page, i); r && r->visible) ids.push_back(r->id);
+      if (auto r = row(page, i); r && r->visible) ids.push_back(r->achievementId);
     return ids;
   }
   void chooseCategory(const Ref<Popup_Options_SubMenu_Achievements>& page, const char* id) {
@@ -137,7 +141,6 @@ TEST_F(AchievementsPageTest, RowsAreBuiltFromTheTemplatesWhichAreThenRemoved) {
     ASSERT_NE(r->title, nullptr);
     EXPECT_EQ(r->title->get_fieldWidth(), r->bar->get_width()) << i;
     EXPECT_EQ(r->body->get_fieldWidth(), r->bar->get_width()) << i;
-    EXPECT_EQ(r->owner.lock(), page) << i;
   }
   EXPECT_EQ(page->currPage, "menus") << "the first radio of the layout";
   auto group = cast<KtUIRadioGroup>(page->_ui->getAsset("radio_categories"));
@@ -259,7 +262,7 @@ TEST_F(AchievementsPageTest, DeleteAfterTheConfirmationLocksTheAchievementAndWri
   ASSERT_NE(page, nullptr);
   EXPECT_EQ(text(page, "value_completion"), "2/2");
   auto keenRow = row(page, 1);
-  ASSERT_EQ(keenRow->id, "KEEN");
+  ASSERT_EQ(keenRow->achievementId, "KEEN");
   keenRow->onClickBtn();
   step();
   auto dialog = dialogOver(page);
@@ -315,6 +318,142 @@ TEST_F(AchievementsPageTest, ThePrefixesChooseTheStoresToClear) {
     step();
     step();
   }
+}
+
+// What a row shows for an achievement: unlocked, full whatever the progress, untinted, with its
+// button; locked, the "_null" picture, a grey bar at the progress, the truncated percent, the
+// title at 90 % and no button.
+TEST_F(AchievementsPageTest, ARowShowsTheStateTheProgressAndThePercent) {
+  add("KEEN_EDGE", "menus");
+  auto page = openPage();
+  ASSERT_NE(page, nullptr);
+  auto r = row(page, 0);
+  ASSERT_NE(r, nullptr);
+  const struct {
+    bool achieved;
+    double progress, shown;
+    const char* percent;
+    uint32_t tint;
+    double titleMult;
+  } cases[] = {{true, 0.3, 1, "100%", 0xFFFFFF, 1},
+               {false, 0.456, 0.456, "45%", 0x808080, 0.9},
+               {false, 0.999, 0.999, "99%", 0x808080, 0.9},
+               {false, 0, 0, "0%", 0x808080, 0.9}};
+  for (const auto& c : cases) {
+    r->setAchievement("Keen_Edge", "Title", "Body", c.achieved, c.progress);
+    EXPECT_EQ(r->achievementId, "Keen_Edge");
+    EXPECT_DOUBLE_EQ(r->bar->get_value(), c.shown) << c.progress;
+    EXPECT_EQ(r->barText->text, c.percent) << c.progress;
+    EXPECT_EQ(r->bar->color & 0xFFFFFFu, c.tint) << c.progress;
+    EXPECT_DOUBLE_EQ(r->title->colorTransform.redMultiplier, c.titleMult) << c.progress;
+    EXPECT_DOUBLE_EQ(r->title->colorTransform.blueMultiplier, c.titleMult) << c.progress;
+    EXPECT_EQ(r->btn->visible, c.achieved) << c.progress;
+    EXPECT_EQ(r->btn->active, c.achieved) << c.progress;
+  }
+  EXPECT_EQ(UI_Achievement::picturePath("Keen_Edge", false), "_hd/ui/achievements/keen_edge_null");
+}
+
+// The row's layout: the picture at its left, the title at its top a pad to the right, the body
+// under the title, the bar's bottom on the picture's bottom and its text at its right; the pad
+// is height × 5 / 1200 truncated; the button lies over the picture, its plate shared by every
+// row through the bitmap cache.
+TEST_F(AchievementsPageTest, TheRowLaysItselfOutAndSharesOnePlate) {
+  const int32_t oldHeight = KtG::height;
+  for (const auto& [height, pad] : {std::pair{600, 2}, std::pair{900, 3}, std::pair{1200, 5}}) {
+    KtG::height = height;
+    EXPECT_EQ(UI_Achievement::pad(), pad) << height;
+  }
+  KtG::height = oldHeight;
+  add("KEEN_EDGE", "menus");
+  auto page = openPage();
+  ASSERT_NE(page, nullptr);
+  auto r = row(page, 0);
+  ASSERT_NE(r, nullptr);
+  const double right = r->img->x + r->img->get_width();
+  EXPECT_EQ(r->title->x, right + 2);
+  EXPECT_EQ(r->title->y, r->img->y);
+  EXPECT_EQ(r->body->x, r->title->x);
+  EXPECT_GT(r->body->y, r->title->y) << "under the title as it was built";
+  EXPECT_EQ(r->bar->y + r->bar->get_height(), r->img->y + r->img->get_height());
+  EXPECT_EQ(r->btn->x, r->img->x);
+  EXPECT_EQ(r->btn->y, r->img->y);
+  auto plate = KtG::bitmap->get(UI_Achievement::PLATE_KEY);
+  ASSERT_NE(plate, nullptr);
+  EXPECT_EQ(plate->bitmap->getPixel32(0, 0), 0x80000000u);
+  EXPECT_EQ(plate->bitmap->width(), static_cast<int32_t>(r->img->get_width()));
+  EXPECT_EQ(row(page, 7)->btn->graphic, r->btn->graphic) << "the second row made no bitmap";
+}
+
+// A mouse over an unlocked row's picture shows the dark plate and takes it off when it leaves;
+// a click there opens the confirmation over the page (the innermost state), and "cancel"
+// changes nothing.
+TEST_F(AchievementsPageTest, TheMouseShowsThePlateAndAClickAsksFirst) {
+  auto r = add("KEEN", "menus", true, 1, 1);
+  auto page = openPage();
+  ASSERT_NE(page, nullptr);
+  auto keenRow = row(page, 0);
+  ASSERT_NE(keenRow, nullptr);
+  const double cx = keenRow->img->x + keenRow->img->get_width() / 2;
+  const double cy = keenRow->img->y + keenRow->img->get_height() / 2;
+  stage->setPointerPosition(cx, cy);
+  step();
+  step();
+  EXPECT_EQ(keenRow->btn->alpha, 1) << "over the picture";
+  stage->setPointerPosition(2, 2);
+  step();
+  step();
+  EXPECT_EQ(keenRow->btn->alpha, 0) << "off it";
+  clickAtWith(cx, cy, [this] { step(); });
+  step();
+  auto dialog = dialogOver(page);
+  ASSERT_NE(dialog, nullptr);
+  EXPECT_EQ(dialog->_affirm_code, "KEEN");
+  dialog->getEvent("click_button", nullptr, Dynamic(), Dynamic::array({"cancel"}));
+  for (int i = 0; i < 5; ++i) step();
+  EXPECT_TRUE(r->achieved);
+  EXPECT_EQ(dialogOver(page), nullptr);
+}
+
+// The confirmation opens over whatever UI state is innermost: the options page in use, a game
+// screen when the row stands on one; with none, nothing opens.
+TEST_F(AchievementsPageTest, TheConfirmationOpensOverTheInnermostState) {
+  add("KEEN", "menus", true, 1, 1);
+  auto page = openPage();
+  ASSERT_NE(page, nullptr);
+  auto keenRow = row(page, 0);
+  keenRow->onClickBtn();
+  step();
+  EXPECT_NE(dialogOver(page), nullptr) << "a dialog leaf";
+  page->getEvent("click_button", nullptr, Dynamic(), Dynamic::array({"cancel"}));
+  step();
+  options->getEvent("click_button", nullptr, Dynamic(), Dynamic::array({"close"}));
+  step();
+  step();
+  auto screen = KtG::get_state();
+  ASSERT_NE(screen, nullptr);
+  ASSERT_EQ(screen->subState, nullptr);
+  keenRow->onClickBtn();
+  step();
+  EXPECT_NE(cast<Popup_Confirmation>(screen->subState), nullptr) << "a screen leaf";
+}
+
+// The confirmation answered without a mouse: Enter on the dialog's UI cursor, which starts on
+// the affirm button, resets the achievement and writes the file (not merged: the reset stays).
+TEST_F(AchievementsPageTest, EnterOnTheAffirmButtonResetsTheAchievement) {
+  auto r = add("KEEN", "menus", true, 1, 1);
+  auto page = openPage();
+  ASSERT_NE(page, nullptr);
+  row(page, 0)->onClickBtn();
+  for (int i = 0; i < 5; ++i) step();
+  ASSERT_NE(dialogOver(page), nullptr);
+  key("keyDown", 13);
+  step();
+  key("keyUp", 13);
+  for (int i = 0; i < 5; ++i) step();
+  EXPECT_FALSE(r->achieved);
+  EXPECT_EQ(dialogOver(page), nullptr);
+  const std::string file = UU::loadDataFile("achievements.xml");
+  EXPECT_NE(file.find("id=\"KEEN\" achieved=\"false\""), std::string::npos) << file;
 }
 
 // The page as a player sees it: the campaign category of the sample achievements, one of them

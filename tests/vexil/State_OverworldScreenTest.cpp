@@ -17,6 +17,7 @@
 #include "kite/addons/ui/KtUIText.h"
 #include "kite/editors/EntitySprite.h"
 #include "kite/input/mouse/KtMouse.h"
+#include "vexil/ui/Popup_Tips.h"
 #include "vexil/ui/VirtualMouse.h"
 #include "kite/input/actions/KtActionDigital.h"
 #include "kite/input/gamepad/id/XInputID.h"
@@ -517,8 +518,11 @@ TEST_F(State_OverworldScreenTest, TheMenuForwardsAnEntryAfterClosingAndCancelsAs
   menu->getEvent("click_button", nullptr, Dynamic(), Dynamic::array({"tips"}));
   EXPECT_TRUE(map->heard.empty()) << "not at once";
   for (int i = 0; i < 5; ++i) step();
-  EXPECT_EQ(map->subState, nullptr);
+  EXPECT_TRUE(cast<Popup_Tips>(map->subState)) << "the menu closed and the entry opened the tips";
   EXPECT_EQ(map->heard, (std::vector<std::string>{"click_button:tips"}));
+  if (map->subState) map->subState->close();
+  step();
+  ASSERT_EQ(map->subState, nullptr);
 
   // Cancel, and the exit action, answer the dialog's "cancel".
   map->heard.clear();

@@ -35,6 +35,12 @@
 #include "vexil/screens/State_Transition.h"
 #include "vexil/ui/Popup_Confirmation.h"
 #include "vexil/ui/Popup_Journal.h"
+#include "vexil/ui/Popup_Tips.h"
+#include "vexil/effects/Effect.h"
+#include "vexil/items/Item.h"
+#include "vexil/items/ItemIndex.h"
+#include "vexil/tutorials/HintBucket.h"
+#include "kite/animation/KtAnimationController.h"
 #include "vexil/ui/WorldMap.h"
 #include "vexil/util/UU.h"
 
@@ -333,6 +339,47 @@ TEST_F(State_OverworldTest, Picture) {
   auto shot = make<vellum::display::BitmapData>(800, 600, false, 0xFF000000u);
   shot->draw(*game);
   EXPECT_TRUE(matchesGolden(*shot, "tests/data/ui_state_overworld.png"));
+}
+
+TEST_F(State_OverworldTest, TheTipsButtonOpensTheTipsAndAHintTwinklesForTheSecretAxe) {
+  UU::loadGame(1);
+  ASSERT_GE(acceptNaming(), 0);
+  ASSERT_GE(stepUntil<State_Overworld>(), 0);
+  auto map = cast<State_Overworld>(KtG::get_state());
+  ASSERT_TRUE(map);
+  KtG::mouse->set_visible(false);
+  for (int i = 0; i < 120; ++i) step();
+  Popup_Tips::_index = 0;
+  // The keeper carries the level-3 axe, whose SECRET rule shows the map hints.
+  vellum::core::Ref<Item> axe = Main::OMNI->itemIndex->getItem(enums::ItemClass::Weapon, "axe", 3);
+  auto keeper = Main::OMNI->party_data->_mcguffin;
+  ASSERT_TRUE(axe && keeper && keeper->items && !keeper->items->empty());
+  (*keeper->items)[0] = axe;
+  map->getEvent("click_button", nullptr, Dynamic(), Dynamic::array({Dynamic(std::string("tips"))}));
+  step();
+  auto tips = cast<Popup_Tips>(map->subState);
+  ASSERT_TRUE(tips);
+  ASSERT_TRUE(tips->hintBucket && tips->hintBucket->hint_effects);
+  vellum::core::Ref<Effect> twinkle = tips->hintBucket->hint_effects->back();
+  EXPECT_EQ(twinkle->name.value_or(""), "tips_corner");
+  auto shot = [&] {
+    auto picture = make<vellum::display::BitmapData>(800, 600, false, 0xFF000000u);
+    picture->draw(*game);
+    return picture;
+  };
+  for (int i = 0; i < 60 && twinkle->animation->frameIndex < 4; ++i) step();
+  ASSERT_EQ(twinkle->animation->frameIndex, 4) << "the twinkle's fifth frame";
+  EXPECT_TRUE(matchesGolden(*shot(), "tests/data/ui_popup_tips_twinkle.png"));
+  for (int i = 0; i < 60; ++i) step();
+  EXPECT_FALSE(tips->hintBucket->hint_effects) << "played once";
+  tips->getEvent("click_button", nullptr, Dynamic(),
+                 Dynamic::array({Dynamic(std::string("next"))}));
+  step();
+  EXPECT_TRUE(matchesGolden(*shot(), "tests/data/ui_popup_tips.png"));
+  tips->getEvent("click_button", nullptr, Dynamic(),
+                 Dynamic::array({Dynamic(std::string("close"))}));
+  for (int i = 0; i < 10; ++i) step();
+  EXPECT_FALSE(map->subState);
 }
 
 TEST_F(State_OverworldTest, TheJournalButtonOpensTheBookWhichTurnsPagesAndClosesBackToTheMap) {

@@ -3,6 +3,8 @@
 // around the frames measured.
 #include <gtest/gtest.h>
 
+#include "vexil/progress/AchievementPopup.h"
+
 #include "CountingAllocator.h"
 #include "vexil/BattleHarness.h"
 #include "vexil/BattleScreenFixture.h"
@@ -59,6 +61,9 @@ TEST_F(BattleScreenIdleTest, APausedBattleFrameAllocatesNothing) {
   static const int64_t periods[] = {17, 17, 16};
   int k = 0;
   for (int i = 0; i < 120; ++i) frame(periods[k++ % 3]);
+  // A banner of an achievement the battle's start unlocked is no idle frame: let it end first.
+  for (int i = 0; i < 400 && AchievementPopup::ActivePopup; ++i) frame(periods[k++ % 3]);
+  EXPECT_FALSE(AchievementPopup::ActivePopup);
   EXPECT_EQ(countingAllocator::countOver(300, [&] { frame(periods[k++ % 3]); }), 0u);
 }
 

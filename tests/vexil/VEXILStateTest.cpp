@@ -311,7 +311,8 @@ TEST_F(VEXILStateTest, BannersShowOneAfterTheOtherAndGoWithTheScreen) {
   Ref<AchievementPopup> waiting = AchievementPopup::Queue[0];
   EXPECT_FALSE(waiting->exists) << "waits killed";
   EXPECT_EQ(s->members->size(), members + 2);
-  step();
+  // 1 s in, 2.5 s at rest, 1 s out.
+  for (int i = 0; i < 280 && AchievementPopup::ActivePopup->achievement == first; ++i) step();
   ASSERT_TRUE(AchievementPopup::ActivePopup);
   EXPECT_EQ(AchievementPopup::ActivePopup->achievement, second) << "the first has ended";
   EXPECT_TRUE(AchievementPopup::Queue.empty());
@@ -361,23 +362,26 @@ class CountingSounds : public SoundManager {
   void killLoopingSFX() override { ++kills; }
 };
 
-TEST_F(VEXILStateTest, ADialogsModuleLeavesTheBannersAndLoopSoundsToTheScreen) {
+// A dialog's module, destroyed, drops the banners as a screen's does (a dialog closing while a
+// banner shows clears it at once) but leaves the looping sounds to the screen.
+TEST_F(VEXILStateTest, ADialogsModuleDropsTheBannersAndLeavesLoopSoundsToTheScreen) {
   auto sounds = make<CountingSounds>();
   Ref<SoundManager> oldSounds = Main::sound_mgr;
   Main::sound_mgr = sounds;
   auto s = openScreen();
   s->showAchievementPopup(make<Reached>());
   s->showAchievementPopup(make<Reached>());
+  Ref<AchievementPopup> active = AchievementPopup::ActivePopup;
   auto dialog = make<GameDialog>();
   auto module = make<VEXILStateModule>(dialog.get());
   module->destroy();
   EXPECT_EQ(sounds->kills, 0);
-  EXPECT_TRUE(AchievementPopup::ActivePopup);
-  EXPECT_EQ(AchievementPopup::Queue.size(), 1u);
-  s->destroy();
-  EXPECT_EQ(sounds->kills, 1);
   EXPECT_FALSE(AchievementPopup::ActivePopup);
   EXPECT_TRUE(AchievementPopup::Queue.empty());
+  ASSERT_TRUE(active);
+  EXPECT_TRUE(active->get_destroyed());
+  s->destroy();
+  EXPECT_EQ(sounds->kills, 1);
   Main::sound_mgr = oldSounds;
 }
 

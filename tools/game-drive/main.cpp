@@ -52,6 +52,7 @@
 #include "vellum/core/Sys.h"
 #include "loom/ui/Window.h"
 #include "vellum/display/Application.h"
+#include "vexil/progress/AchievementPopup.h"
 #include "vellum/ui/Keyboard.h"
 #include "kite/math/KtPoint.h"
 #include "vexil/battle/BattleField.h"
@@ -177,6 +178,11 @@ class Driver {
     if (inner != _lastSub.lock()) {
       _lastSub = inner;
       if (inner) std::printf("substate %s\n", className(inner).c_str());
+    }
+    const auto& banner = com::corvanta::vexil::AchievementPopup::ActivePopup;
+    if (banner != _lastBanner.lock()) {
+      _lastBanner = banner;
+      if (banner) std::printf("banner %s\n", banner->id.c_str());
     }
     std::fflush(stdout);
   }
@@ -476,6 +482,7 @@ class Driver {
   int64_t _now = 0;
   std::weak_ptr<kite::KtState> _lastState;
   std::weak_ptr<kite::KtState> _lastSub;
+  std::weak_ptr<com::corvanta::vexil::AchievementPopup> _lastBanner;
 };
 
 }  // namespace

@@ -313,6 +313,13 @@ bool makeEffects(const fs::path& folder) {
     for (int i = 0; i < 4; ++i) addNote(chime, i * 0.08, 0.3, midi(notes[i]), 0.25);
     write("level_up_1", chime);
   }
+  // A map hint's twinkle: two high, soft bell notes.
+  {
+    Mono hint = silence(0.5);
+    addNote(hint, 0, 0.3, midi(88), 0.16);
+    addNote(hint, 0.09, 0.35, midi(95), 0.12);
+    write("hint", hint);
+  }
   for (int v = 1; v <= 5; ++v) {
     Noise noise(200 + v);
     Mono hit = silence(0.25);
@@ -482,36 +489,55 @@ bool makeFlags(const fs::path& folder) {
   return writeIfChanged(folder / "assets/locales/_flags/eo.png", greenPng) && ok;
 }
 
-// Achievement badges, 48 by 48, for the achievements page ("_hd/ui/achievements/<id>" and the
-// locked "<id>_null"): a disc in the id's own colour with a lighter core; locked, in greys. The
-// ids are those of the sample "assets/xml/achievements.xml".
+// Achievement badges for the achievements page and the banner ("<art>/ui/achievements/<id>" and
+// the locked "<id>_null", 88 by 88 under "_hd", 44 by 44 under "_orig"): a disc in the id's own
+// colour with a lighter core; locked, in greys. "blank" is the empty ring a row shows before it
+// is filled and a banner shows for a missing picture; "achievement_back" (only "_hd") is the
+// banner's plate. The ids are those of the sample "assets/xml/achievements.xml".
 bool makeAchievementBadges(const fs::path& folder) {
   static const char* const ids[] = {"menu_tips",   "menu_controls", "menu_access", "use_targets",
                                     "boost_tech_1", "boost_tech_2", "boost_tech_3", "win_first",
                                     "beat_game",    "sword_bearer", "first_star",  "two_banners",
                                     "keen_edge",    "keeper_grown", "no_leaks"};
   const uint32_t hues[] = {0xFFC08030u, 0xFF3080C0u, 0xFF40A050u, 0xFFB04060u, 0xFF8060C0u};
-  std::error_code ec;
-  fs::create_directories(folder / "assets/gfx/_hd/ui/achievements", ec);
   bool ok = true;
-  int32_t n = 0;
-  for (const char* id : ids) {
-    const uint32_t hue = hues[n++ % 5];
-    for (bool locked : {false, true}) {
-      auto badge = vellum::core::make<vellum::display::BitmapData>(48, 48, true, 0);
-      for (int32_t y = 0; y < 48; ++y)
-        for (int32_t x = 0; x < 48; ++x) {
-          const double dx = x + 0.5 - 24, dy = y + 0.5 - 24, r = std::sqrt(dx * dx + dy * dy);
+  for (const char* art : {"_hd", "_orig"}) {
+    const int32_t size = std::string(art) == "_hd" ? 88 : 44;
+    const double half = size / 2.0, unit = size / 48.0;
+    const fs::path dir = folder / "assets/gfx" / art / "ui/achievements";
+    std::error_code ec;
+    fs::create_directories(dir, ec);
+    // 0 a badge, 1 its locked form, 2 the blank ring.
+    auto badge = [&](uint32_t hue, int kind) {
+      auto b = vellum::core::make<vellum::display::BitmapData>(size, size, true, 0);
+      for (int32_t y = 0; y < size; ++y)
+        for (int32_t x = 0; x < size; ++x) {
+          const double dx = x + 0.5 - half, dy = y + 0.5 - half;
+          const double r = std::sqrt(dx * dx + dy * dy) / unit;
           if (r >= 22) continue;
           uint32_t c = r < 11 ? 0xFFF0E8C0u : (r < 19 ? hue : 0xFF202030u);
-          if (locked) c = r < 11 ? 0xFF707070u : (r < 19 ? 0xFF484848u : 0xFF202020u);
-          badge->setPixel32(x, y, c);
+          if (kind == 1) c = r < 11 ? 0xFF707070u : (r < 19 ? 0xFF484848u : 0xFF202020u);
+          if (kind == 2) c = r < 19 ? 0x40FFFFFFu : 0xFF606060u;
+          b->setPixel32(x, y, c);
         }
-      const std::string name = std::string(id) + (locked ? "_null" : "") + ".png";
-      ok = writeIfChanged(folder / "assets/gfx/_hd/ui/achievements" / name,
-                          badge->encode(badge->rect())) && ok;
+      return b->encode(b->rect());
+    };
+    int32_t n = 0;
+    for (const char* id : ids) {
+      const uint32_t hue = hues[n++ % 5];
+      ok = writeIfChanged(dir / (std::string(id) + ".png"), badge(hue, 0)) && ok;
+      ok = writeIfChanged(dir / (std::string(id) + "_null.png"), badge(hue, 1)) && ok;
     }
+    ok = writeIfChanged(dir / "blank.png", badge(0, 2)) && ok;
   }
+  // The plate: 560 by 140 (280 by 70 in a game 600 pixels tall), dark blue with a gold rim.
+  auto plate = vellum::core::make<vellum::display::BitmapData>(560, 140, true, 0xF0202A3Cu);
+  plate->fillRect({0, 0, 560, 4}, 0xFFD8B050u);
+  plate->fillRect({0, 136, 560, 4}, 0xFFD8B050u);
+  plate->fillRect({0, 0, 4, 140}, 0xFFD8B050u);
+  plate->fillRect({556, 0, 4, 140}, 0xFFD8B050u);
+  ok = writeIfChanged(folder / "assets/gfx/_hd/ui/achievements/achievement_back.png",
+                      plate->encode(plate->rect())) && ok;
   return ok;
 }
 

@@ -192,6 +192,8 @@ bool KtTween::isDestroyedTarget(const Object* target) {
 }
 
 bool KtTween::isDestroyedTarget(const kite::KtObject* target) {
+  // A sprite group never has the point, so its own flag tells.
+  if (target->kiteType == kite::KtBasic::KIND_SPRITEGROUP) return target->get_destroyed();
   // An engine object returns its points to the pool when destroyed.
   return !target->last;
 }

@@ -63,14 +63,16 @@ void VEXILState::onLayoutError(const std::string& message) {
 }
 
 void VEXILState::destroy() {
+  // The bucket first: it takes its hint effects off the screen and back to their pool before
+  // the screen destroys what it still holds.
+  if (hintBucket) {
+    hintBucket->destroy();
+    hintBucket = nullptr;
+  }
   KtUIState::destroy();
   if (module) {
     module->destroy();
     module = nullptr;
-  }
-  if (hintBucket) {
-    hintBucket->destroy();
-    hintBucket = nullptr;
   }
   gamepad = nullptr;
 }

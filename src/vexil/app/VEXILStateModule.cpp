@@ -345,7 +345,8 @@ void VEXILStateModule::destroy() {
     magicButtonManager->destroy();
     magicButtonManager = nullptr;
   }
-  if (_ownerIsScreen) {
+  // Every module, a dialog's too, drops the banners: closing a dialog clears them at once.
+  {
     while (!AchievementPopup::Queue.empty()) {
       Ref<AchievementPopup> last = AchievementPopup::Queue.back();
       AchievementPopup::Queue.pop_back();

@@ -95,12 +95,12 @@ Ref<UI_Achievement> Popup_Options_SubMenu_Achievements::makeRow() {
   auto rt = cast<KtUIText>(barText->clone());
   auto bt = cast<KtUIText>(btnText->clone());
   if (!t || !b || !r || !rt || !bt) return nullptr;
-  // A text's width is its field's: the row's texts wrap at the bar's width.
-  t->set_fieldWidth(bar->get_width());
-  b->set_fieldWidth(bar->get_width());
-  auto row = make<UI_Achievement>(t, b, r, rt, bt);
-  row->owner = self<VEXILPopUp>();
-  return row;
+  // The row's texts wrap at the bar's width.
+  t->set_width(r->get_width());
+  b->set_width(r->get_width());
+  t->set_fieldWidth(r->get_width());
+  b->set_fieldWidth(r->get_width());
+  return make<UI_Achievement>(t, b, r, rt, bt);
 }
 
 void Popup_Options_SubMenu_Achievements::initWidgetFromData(const Ref<kite::KtSprite>& widget,
@@ -143,14 +143,14 @@ void Popup_Options_SubMenu_Achievements::showAchievements(const std::string& cat
       const std::string after =
           desc.substr(star + 1, next == std::string::npos ? std::string::npos : next - star - 1);
       desc = desc.substr(0, star) + "*";
-      if (footnote) {
-        footnote->set_text("*" + after);
-        footnote->set_y(row->y + row->get_height() - footnote->get_height());
-      }
+      if (footnote) footnote->set_text("*" + after);
     }
     row->set_visible(true);
     row->setAchievement(record->id, textOf(record->title), desc, record->achieved,
                         progressOf(record->value, record->max));
+    // Placed once the row shows its texts, which set its height.
+    if (footnote && desc.ends_with('*'))
+      footnote->set_y(row->y + row->get_height() - footnote->get_height());
   }
   if (auto completion = cast<KtUIText>(_ui->getAsset("value_completion")))
     completion->set_text(std::to_string(achievedCount) + "/" + std::to_string(all.size()));

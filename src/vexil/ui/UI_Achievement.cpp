@@ -3,126 +3,150 @@
 #include <algorithm>
 #include <cmath>
 
+#include "kite/KtG.h"
 #include "kite/KtSprite.h"
+#include "kite/KtState.h"
+#include "kite/addons/ui/IKtUIState.h"
+#include "kite/addons/ui/KtUI.h"
 #include "kite/addons/ui/KtUIBar.h"
 #include "kite/addons/ui/KtUIButton.h"
 #include "kite/addons/ui/KtUIText.h"
 #include "kite/addons/ui/U.h"
+#include "kite/system/frontEnds/BitmapFrontEnd.h"
+#include "kite/ui/KtButtonEvent.h"
 #include "vellum/core/Ascii.h"
 #include "vellum/core/Num.h"
-#include "vexil/app/VEXILPopUp.h"
+#include "vellum/display/BitmapData.h"
 #include "vexil/ui/Popup_Confirmation.h"
 #include "vexil/util/UU.h"
 
 namespace com::corvanta::vexil {
 
+using kite::KtG;
 using kite::addons::ui::KtUIButton;
 using kite::addons::ui::U;
 using vellum::core::make;
+using vellum::core::Num;
 using vellum::core::Ref;
 
+int32_t UI_Achievement::pad() { return Num::toInt(KtG::height * 5 / 1200.0, 0); }
+
+void UI_Achievement::showPicture(const std::string& path) {
+  const double factor = KtG::height / 1200.0;
+  auto key = U::loadMonoScaledImage(U::gfx(path), factor);
+  if (!key && path != BLANK) key = U::loadMonoScaledImage(U::gfx(BLANK), factor);
+  const double ix = img->x, iy = img->y;
+  if (key) img->loadGraphic(*key);
+  else img->makeGraphic(std::max(Num::toInt(48 * factor, 1), 1), std::max(Num::toInt(48 * factor, 1), 1), 0);
+  img->set_x(ix);
+  img->set_y(iy);
+}
+
 void UI_Achievement::init(const Text& titleText, const Text& bodyText,
-                          const Ref<kite::addons::ui::KtUIBar>& progressBar,
-                          const Text& barLabel, const Text& btnLabel) {
+                          const Ref<kite::addons::ui::KtUIBar>& progressBar, const Text& barLabel,
+                          const Text& label) {
   KtUIGroup::init(0, 0);
+  img = make<kite::KtSprite>(0, 0);
+  showPicture(BLANK);
+  add(img);
   title = titleText;
   body = bodyText;
   bar = progressBar;
   barText = barLabel;
-  btnText = btnLabel;
-  const double size = pictureSize();
-  icon = make<kite::KtSprite>();
-  icon->makeGraphic(1, 1, 0);
-  icon->set_visible(false);
-  add(icon);
-  const double left = size + GAP;
-  double y = 0;
+  for (const auto& widget : {Ref<kite::KtSprite>(title), Ref<kite::KtSprite>(body),
+                             Ref<kite::KtSprite>(bar), Ref<kite::KtSprite>(barText)})
+    if (widget) add(widget);
+  const double gap = pad();
+  const double right = img->x + img->get_width();
   if (title) {
-    title->set_x(left);
-    title->set_y(y);
-    y += title->get_height();
-    add(title);
+    title->set_x(right + gap);
+    title->set_y(img->y);
   }
   if (body) {
-    body->set_x(left);
-    body->set_y(y);
-    add(body);
-  }
-  if (bar) {
-    bar->set_x(left);
-    bar->set_y(size - bar->get_height());
-    add(bar);
-    if (barText) {
-      barText->set_x(left);
-      barText->set_fieldWidth(bar->get_width());
-      barText->set_y(size - bar->get_height() + (bar->get_height() - barText->get_height()) / 2);
-      add(barText);
+    body->set_x(title ? title->x : right + gap);
+    body->set_y(title ? title->y + title->get_height() : img->y);
+    body->set_autoSize(false);
+    if (bar) {
+      body->set_width(bar->get_width());
+      body->set_fieldWidth(bar->get_width());
     }
   }
-  const double right = left + (bar ? bar->get_width() : title ? title->get_width() : 0) + GAP;
-  btn = make<KtUIButton>(0, 0, std::string(), [this] { onClickBtn(); });
-  if (btnText) btn->set_label(btnText);
-  btn->set_x(right);
-  btn->set_y((size - btn->get_height()) / 2);
+  if (bar) {
+    bar->set_x(gap + right);
+    bar->set_y(img->y + img->get_height() - bar->get_height());
+    if (barText) {
+      barText->set_x(bar->x + (bar->get_width() - barText->get_width()));
+      barText->set_y(bar->y + Num::toInt((bar->get_height() - barText->get_height()) * 0.5, 0));
+    }
+  }
+  btn = make<KtUIButton>(0, 0, std::nullopt, [this] { onClickBtn(); }, false, true);
+  if (KtG::bitmap && !KtG::bitmap->checkCache(PLATE_KEY)) {
+    auto plate = make<vellum::display::BitmapData>(Num::toInt(img->get_width(), 1),
+                                                   Num::toInt(img->get_height(), 1), true,
+                                                   0x80000000u);
+    KtG::bitmap->add(plate, true, std::string(PLATE_KEY));
+  }
+  btn->loadGraphic(std::string(PLATE_KEY));
+  if (label) btn->set_label(label);
+  btn->set_x(img->x);
+  btn->set_y(img->y);
+  btn->autoCenterLabel();
   add(btn);
+  btn->set_alpha(0);
+  auto button = btn.get();
+  btn->onOver->callback = [button] { button->set_alpha(1); };
+  btn->onOut->callback = [button] { button->set_alpha(0); };
+  btn->onDown->callback = [button] { button->set_alpha(1); };
 }
 
-double UI_Achievement::pictureSize() const {
-  double size = 0;
-  if (title) size += title->get_height();
-  if (body) size += body->get_height();
-  if (bar) size += bar->get_height();
-  return std::max(size, 16.0);
-}
-
-std::string UI_Achievement::picturePath(const std::string& achievementId, bool isAchieved) {
-  return "_hd/ui/achievements/" + vellum::core::Ascii::lower(achievementId) +
-         (isAchieved ? "" : "_null");
+std::string UI_Achievement::picturePath(const std::string& id, bool isAchieved) {
+  return "_hd/ui/achievements/" + vellum::core::Ascii::lower(id) + (isAchieved ? "" : "_null");
 }
 
 std::string UI_Achievement::percentText(double value) {
   if (!(value > 0)) return "0%";
   // A hair over the product, so 0.29 shows 29 and not the 28 of its binary value.
-  return std::to_string(vellum::core::Num::floorInt(std::min(value, 1.0) * 100 + 1e-9)) + "%";
+  return std::to_string(Num::toInt(std::min(value, 1.0) * 100 + 1e-9, 0)) + "%";
 }
 
-void UI_Achievement::setAchievement(const std::string& achievementId, const std::string& titleText,
+void UI_Achievement::setAchievement(const std::string& id, const std::string& titleText,
                                     const std::string& desc, bool isAchieved, double value) {
-  id = achievementId;
+  achievementId = id;
   achieved = isAchieved;
-  progress = value > 0 ? std::min(value, 1.0) : 0;
+  if (img) showPicture(picturePath(id, isAchieved));
   if (title) title->set_text(titleText);
   if (body) body->set_text(desc);
-  if (bar) bar->set_percent(progress * 100);
-  if (barText) barText->set_text(percentText(progress));
-  if (icon) {
-    const double size = pictureSize();
-    const auto key = U::loadImageScaleToHeight(U::gfx(picturePath(id, achieved)), size);
-    if (key) {
-      const double ix = icon->x, iy = icon->y;
-      icon->loadGraphic(*key);
-      icon->set_x(ix);
-      icon->set_y(iy);
-    }
-    icon->set_visible(key.has_value() && visible);
+  if (btn) {
+    btn->set_visible(isAchieved);
+    btn->set_active(isAchieved);
   }
+  progress = isAchieved ? 1 : (std::isnan(value) ? 0 : value);
+  if (bar) {
+    bar->set_value(progress);
+    bar->set_color(isAchieved ? 0xFFFFFF : 0x808080);
+  }
+  if (title) {
+    const double m = isAchieved ? 1 : 0.9;
+    title->setColorTransform(m, m, m, 1, 0, 0, 0, 0);
+  }
+  if (barText) barText->set_text(percentText(progress));
 }
 
 void UI_Achievement::onClickBtn() {
-  auto page = owner.lock();
-  if (!page || page->destroyed) return;
-  page->openSubState(make<Popup_Confirmation>(
+  kite::addons::ui::IKtUIState* leaf = kite::addons::ui::KtUI::getLeafUIState();
+  auto* state = dynamic_cast<kite::KtState*>(leaf);
+  if (!state) return;
+  state->openSubState(make<Popup_Confirmation>(
       UU::sysTxt("$MISC_YOU_SURE", "", true), UU::sysTxt("$MISC_DELETE_ACHIEVEMENT", "", true),
-      std::string(EVENT), Popup_Confirmation::Button{"$MISC_OKAY", id},
-      Popup_Confirmation::Button{"$MISC_CANCEL", "cancel"}, std::nullopt, 0.5, nullptr,
-      vellum::core::Dynamic(id)));
+      std::string(EVENT), Popup_Confirmation::Button{"$MISC_OKAY", achievementId},
+      Popup_Confirmation::Button{"$MISC_CANCEL", "cancel"}, std::nullopt, std::nullopt, nullptr,
+      vellum::core::Dynamic(achievementId)));
 }
 
 void UI_Achievement::destroy() {
-  owner.reset();
-  title = body = barText = btnText = nullptr;
+  title = body = barText = nullptr;
   bar = nullptr;
-  icon = nullptr;
+  img = nullptr;
   btn = nullptr;
   KtUIGroup::destroy();
 }

@@ -7,6 +7,8 @@
 
 #include "../TweenFixture.h"
 #include "kite/KtObject.h"
+#include "kite/KtSprite.h"
+#include "kite/group/KtTypedSpriteGroup.h"
 #include "kite/tweens/motion/CircularMotion.h"
 #include "kite/tweens/motion/CubicMotion.h"
 #include "kite/tweens/motion/LinearMotion.h"
@@ -38,6 +40,22 @@ TEST_F(MotionTest, TheObjectTrailsByOneStepAndReachesTheEnd) {
   EXPECT_EQ(object->x, 100) << "in the finishing step";
   EXPECT_EQ(object->y, 50);
   EXPECT_FALSE(object->immovable) << "given back at the end";
+}
+
+// A sprite group, which keeps no last position, is moved with its members while it lives and
+// left alone once destroyed.
+TEST_F(MotionTest, ASpriteGroupMovesUntilDestroyed) {
+  auto group = make<kite::group::KtTypedSpriteGroup<KtSprite>>();
+  auto member = make<KtSprite>(5, 5);
+  group->add(member);
+  KtTween::linearMotion(group, 0, 0, 0, 100, 1);
+  step(2);
+  EXPECT_GT(group->y, 0);
+  EXPECT_EQ(member->y, group->y + 5);
+  const double y = group->y;
+  group->destroy();
+  step(2);
+  EXPECT_EQ(group->y, y);
 }
 
 TEST_F(MotionTest, OnEndGivesBackTheFlagAsItWas) {

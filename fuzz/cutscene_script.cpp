@@ -34,6 +34,8 @@ class HeadlessCutscene : public State_Cutscene {
   void clearLineCommand() override {}
   void narrationCommand(const Text&, int32_t, uint32_t, const Text&, bool, const std::string&,
                         const std::string&, bool) override {}
+  void backgroundCommand(const Text&, int32_t, int32_t, int32_t, bool, bool, const Text&,
+                         const Text&, const std::string&) override {}
   void sceneEnd() override {
     if (_ended) return;
     _ended = true;

@@ -107,7 +107,8 @@ TEST_F(MakeContentTest, MakesTheGameFontsAndListsEveryOtherAssetFile) {
   // The generated music and effects, listed with the rest and small in all.
   uintmax_t audioBytes = 0;
   for (const char* music :
-       {"title_intro", "title", "happy", "battle", "ending_credits", "victory", "failure"}) {
+       {"title_intro", "title", "happy", "battle", "ending_credits", "victory", "failure",
+        "town_theme", "river_night"}) {
     const std::string id = std::string("assets/audio/music/") + music + ".ogg";
     expected.push_back({id, id, "MUSIC"});
     audioBytes += fs::file_size(dir / id);
@@ -119,7 +120,7 @@ TEST_F(MakeContentTest, MakesTheGameFontsAndListsEveryOtherAssetFile) {
                           "boost_3", "boost_4", "boost_5", "stone_chunk_1", "flute_short",
                           "flute_long", "axe_each_1",
                           "axe_each_2", "death_1", "death_2", "death_3", "spell_zap_1", "stun",
-                          "get", "hint"}) {
+                          "get", "hint", "bell", "thunder"}) {
     const std::string id = std::string("assets/audio/sfx/") + sfx + ".ogg";
     expected.push_back({id, id, "SOUND"});
     audioBytes += fs::file_size(dir / id);

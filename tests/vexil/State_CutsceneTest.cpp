@@ -1,9 +1,12 @@
 // The cutscene screen: script commands and their typed reading, the scales, the special ids,
-// the command flow with its buttons and the scene's single end, and the placeholder.
+// the command flow with its buttons and the scene's single end, the placeholder, the picture
+// lookup, the frame update, the portrait, line, scenery, sound and music commands, and stepping
+// back through a scene.
 #include "vexil/screens/State_Cutscene.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <string>
@@ -29,6 +32,9 @@
 #include "vexil/screens/Command.h"
 #include "vexil/screens/State_Credits.h"
 #include "vexil/screens/State_Cutscene_Placeholder.h"
+#include "vexil/app/VEXILState.h"
+#include "kite/KtCamera.h"
+#include "kite/math/KtPoint.h"
 #include "vexil/screens/State_Town.h"
 #include "vexil/screens/State_Transition.h"
 #include "vexil/util/LexiconEx.h"
@@ -50,11 +56,17 @@ using WaitTarget = enums::WaitTarget;
 class RecordingSounds : public SoundManager {
  public:
   std::vector<std::string> calls;
+  std::string current;
   void prepareMusic(const std::string& id, bool looped) override {
     calls.push_back("music " + id + (looped ? " looped" : ""));
+    current = id;
   }
   void playMusic(double) override { calls.push_back("play"); }
-  void stopMusic() override { calls.push_back("stop"); }
+  void stopMusic() override {
+    calls.push_back("stop");
+    current.clear();
+  }
+  std::string getCurrMusic() override { return current; }
   void playSFX(const std::string& id, bool) override { calls.push_back("sfx " + id); }
   void killLoopingSFX() override {}
 };
@@ -65,22 +77,35 @@ class ScriptedCutscene : public State_Cutscene {
  public:
   std::vector<std::string> log;
   int32_t handOvers = 0;
-  // Portraits slide in (and wait) only when asked.
+  // Portraits slide in (and wait) only when asked; with `drawn` the screen's own entrance and
+  // line run (after the line is logged).
   static inline bool slides = false;
+  static inline bool drawn = false;
   void execCommand(const Ref<Command>& command) override {
     log.push_back("command " + std::to_string(commandNum) + " " + command->name);
     State_Cutscene::execCommand(command);
   }
-  void lineCommand(const std::optional<std::string>& character, const std::optional<std::string>&,
-                   const std::optional<std::string>&, bool, int32_t, bool, double,
-                   const std::string&, bool, const std::string&) override {
+  void lineCommand(const std::optional<std::string>& character,
+                   const std::optional<std::string>& text, const std::optional<std::string>& side,
+                   bool symbols, int32_t arrowOff, bool arrowAlt, double balloonOff,
+                   const std::string& bubbleColor, bool hideArrow,
+                   const std::string& arrowSide) override {
     if (firstLine == -1) firstLine = commandNum;
     log.push_back("line " + character.value_or("-"));
-    waitForClick();
+    if (drawn)
+      State_Cutscene::lineCommand(character, text, side, symbols, arrowOff, arrowAlt, balloonOff,
+                                  bubbleColor, hideArrow, arrowSide);
+    else
+      waitForClick();
   }
-  void enterCommand(const std::optional<std::string>&, const std::optional<std::string>& side,
-                    bool instant, bool, const std::string&, const std::string&, double,
-                    double) override {
+  void enterCommand(const std::optional<std::string>& image,
+                    const std::optional<std::string>& side, bool instant, bool fade,
+                    const std::string& blend, const std::string& light, double midY,
+                    double midX) override {
+    if (drawn) {
+      State_Cutscene::enterCommand(image, side, instant, fade, blend, light, midY, midX);
+      return;
+    }
     if (slides && !instant) waitTarget = side == std::optional<std::string>("right") ? WaitTarget::RIGHT_ENTER
                                                                           : WaitTarget::LEFT_ENTER;
   }
@@ -114,8 +139,10 @@ class State_CutsceneTest : public test::BattleScreenFixture {
     Main::activeSaveSlot = 0;
     Main::last_screen = Main::SCREEN_OVERWORLD;
     fake = Main::FAKE_CUTSCENES;
+    ScriptedCutscene::slides = ScriptedCutscene::drawn = false;
   }
   void TearDown() override {
+    ScriptedCutscene::slides = ScriptedCutscene::drawn = false;
     Main::activeSaveSlot = slot;
     Main::FAKE_CUTSCENES = fake;
     BattleScreenFixture::TearDown();
@@ -514,7 +541,7 @@ TEST_F(State_CutsceneTest, TheSampleTownScenePlaysToItsEndAndBySkip) {
   for (bool skip : {false, true}) {
     auto s = open("harrow_town");
     ASSERT_TRUE(s->commands);
-    EXPECT_EQ(s->commands->size(), 14u) << "one line is for another locale";
+    EXPECT_EQ(s->commands->size(), 20u) << "one line is for another locale";
     int32_t clicks = 0;
     // Clicks answer the lines; the frames between play the last exit's slide.
     for (int32_t frames = 0; s->handOvers == 0 && frames < 400; ++frames) {
@@ -530,7 +557,7 @@ TEST_F(State_CutsceneTest, TheSampleTownScenePlaysToItsEndAndBySkip) {
       ++clicks;
     }
     EXPECT_EQ(s->handOvers, 1);
-    EXPECT_EQ(clicks, skip ? 2 : 6) << "five lines and the narration wait for the player";
+    EXPECT_EQ(clicks, skip ? 2 : 8) << "seven lines and the narration wait for the player";
   }
   EXPECT_EQ(watched("harrow_town"), 1);
   EXPECT_EQ(sounds->calls.front(), "music town_theme looped");
@@ -655,31 +682,6 @@ TEST_F(State_CutsceneTest, TheKeyboardCursorPressingSkipEndsTheScene) {
   step(2);
   EXPECT_EQ(s->handOvers, 1);
   EXPECT_EQ(watched("s"), 1);
-}
-
-TEST_F(State_CutsceneTest, AGamepadPressOnBackStepsBack) {
-  script("<line character='a'/><line character='b'/><line character='c'/>");
-  auto s = open();
-  next(s);
-  ASSERT_EQ(s->commandNum, 1);
-  ASSERT_TRUE(s->btn_back && s->btn_back->visible);
-  auto device = make<vellum::ui::GameInputDevice>("Pad", "Pad");
-  device->addStandardControls();
-  vellum::ui::GameInput::addDevice(device);
-  step();
-  ASSERT_TRUE(s->cursor && s->cursor->get_gamepad());
-  s->cursor->setDefaultKeys(kite::addons::ui::KtUICursor::GAMEPAD_DPAD);
-  ASSERT_TRUE(s->cursor->jumpTo(cast<kite::addons::ui::IKtUIWidget>(s->btn_back)));
-  const size_t before = s->log.size();
-  using kite::input::gamepad::id::XInputID;
-  device->setControlValue(XInputID::A, 1);
-  step(2);
-  device->setControlValue(XInputID::A, 0);
-  step(2);
-  vellum::ui::GameInput::removeDevice(device);
-  EXPECT_GT(s->log.size(), before) << "the step back ran a command again";
-  EXPECT_EQ(s->commandNum, 1);
-  EXPECT_EQ(s->handOvers, 0);
 }
 
 TEST_F(State_CutsceneTest, TwoPlaysWithTheSameClicksDrawTheSameFrames) {
@@ -1444,6 +1446,626 @@ TEST_F(PortraitCommandTest, NarrationsCoverThePortraitsAndWaitUnlessTold) {
   EXPECT_TRUE(s->backgroundSprite->visible);
   EXPECT_EQ(s->backgroundSprite->get_height(), 600);
   EXPECT_TRUE(s->narrBoxSub->visible);
+}
+
+
+// --- background, sound and music ---
+
+// The screen's own portraits and lines over a script, with pictures of known sizes.
+class CutsceneUndoTest : public PortraitCommandTest {
+ protected:
+  void SetUp() override {
+    PortraitCommandTest::SetUp();
+    image(origChars + "narrow.png", 200, 300, 0xFF3070A0u);
+    image(origChars + "broad.png", 260, 300, 0xFFA07030u);
+    image(origChars + "light/L_narrow.png", 20, 20, 0xFF8080FFu);
+  }
+  Ref<ScriptedCutscene> play(const std::string& commands,
+                             const std::string& sceneAttributes = "music='none'") {
+    hub->options->set("video.graphics.cutscenes", Dynamic("original"));
+    ScriptedCutscene::drawn = true;
+    script(commands, sceneAttributes);
+    return open();
+  }
+  // Frames until the scene waits for the player again; how many it took.
+  int32_t settle(const Ref<ScriptedCutscene>& s) {
+    int32_t frames = 0;
+    while (s->waitTarget != WaitTarget::USER_CLICK && s->handOvers == 0 && frames < 600) {
+      step();
+      ++frames;
+    }
+    return frames;
+  }
+  void forward(const Ref<ScriptedCutscene>& s) {
+    next(s);
+    settle(s);
+  }
+  static void back(const Ref<ScriptedCutscene>& s) {
+    s->getEvent("click_button", nullptr, Dynamic(), Dynamic::array({"back"}));
+  }
+  static void tick(const Ref<ScriptedCutscene>& s, double dt = 1.0 / 60) {
+    kite::KtG::elapsed = dt;
+    s->update(dt);
+  }
+  // The picture of the next frame (the camera fills its colour as it draws).
+  uint32_t pixelAt(int32_t x, int32_t y) {
+    kite::KtG::mouse->set_visible(false);
+    step();
+    auto picture = make<vellum::display::BitmapData>(800, 600, false, 0xFF000000u);
+    picture->draw(*game);
+    return picture->getPixel32(x, y);
+  }
+  static void background(const Ref<ScriptedCutscene>& s, const std::optional<std::string>& image,
+                         bool fade = false, int32_t color = 0, int32_t bkg = 0) {
+    s->waitTarget = WaitTarget::NONE;
+    s->State_Cutscene::backgroundCommand(image, color, bkg, 0, false, fade, std::nullopt,
+                                         std::nullopt, "");
+  }
+};
+
+TEST_F(CutsceneUndoTest, ABackgroundRestatesTheWholeSceneryAndAColourIdIsOpaque) {
+  auto s = scene();
+  s->narrBox->set_visible(true);
+  s->State_Cutscene::backgroundCommand(std::string("harrow_square"), 0, 0x123456, 0, false, false,
+                                       std::string("lamp_post"), std::string("lamp_post"),
+                                       "lamp_post");
+  EXPECT_FALSE(s->narrBox->visible);
+  EXPECT_EQ(kite::KtG::camera->bgColor, 0xFF123456u);
+  ASSERT_TRUE(s->foregroundLSprite->visible && s->foregroundRSprite->visible &&
+              s->midgroundSprite->visible);
+  EXPECT_EQ(s->foregroundLSprite->x, 0);
+  EXPECT_EQ(s->foregroundRSprite->x, 800 - s->foregroundRSprite->get_width());
+  EXPECT_EQ(s->midgroundSprite->x, std::trunc((800 - s->midgroundSprite->get_width()) / 2));
+  EXPECT_EQ(s->midgroundSprite->y, 600 - s->midgroundSprite->get_height());
+  // Only an image: every layer shown before goes, and the camera is opaque black.
+  background(s, std::string("harrow_square"));
+  EXPECT_FALSE(s->foregroundLSprite->visible);
+  EXPECT_FALSE(s->foregroundRSprite->visible);
+  EXPECT_FALSE(s->midgroundSprite->visible);
+  EXPECT_EQ(kite::KtG::camera->bgColor, 0xFF000000u);
+  EXPECT_TRUE(s->backgroundSprite->visible);
+  EXPECT_EQ(s->backgroundSprite->get_height(), 600);
+  EXPECT_EQ(s->waitTarget, WaitTarget::NONE);
+
+  struct Case {
+    const char* id;
+    uint32_t shown;
+  };
+  // The number after "color" and one separator replaces `bkg` (here 0x445566).
+  const Case cases[] = {{"color_0x1A2B3C", 0xFF1A2B3Cu}, {"color_255", 0xFF0000FFu},
+                        {"color-0x80102030", 0xFF102030u}, {"color_zz", 0xFF000000u},
+                        {"color", 0xFF000000u}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.id);
+    background(s, std::string("harrow_square"));
+    background(s, std::string(c.id), false, 0, 0x445566);
+    EXPECT_FALSE(s->backgroundSprite->visible);
+    EXPECT_EQ(kite::KtG::camera->bgColor, c.shown);
+    EXPECT_EQ(s->waitTarget, WaitTarget::NONE);
+  }
+  // The colour fills the open screen (the chrome covers only the foot).
+  background(s, std::string("color_0x1A2B3C"));
+  EXPECT_EQ(pixelAt(400, 200), 0xFF1A2B3Cu);
+  EXPECT_EQ(pixelAt(5, 5), 0xFF1A2B3Cu);
+}
+
+TEST_F(CutsceneUndoTest, AFadeKeepsTheOldBackgroundUntilItEndsAlsoFromAHiddenOne) {
+  auto s = scene();
+  background(s, std::string("harrow_square"));
+  const auto old = s->backgroundSprite->get_pixels();
+  // Neither image nor colour: a clear overlay fades in, then the camera colour shows.
+  background(s, std::nullopt, true, 0, 0x203040);
+  EXPECT_EQ(s->waitTarget, WaitTarget::BACKGROUND_FADE);
+  EXPECT_TRUE(s->backgroundOver->visible);
+  EXPECT_EQ(s->backgroundOver->alpha, 0);
+  EXPECT_EQ(s->backgroundOver->get_pixels()->getPixel32(5, 5), 0u);
+  EXPECT_EQ(kite::KtG::camera->bgColor, 0xFF203040u);
+  const int32_t before = s->commandNum;
+  int32_t frames = 0;
+  for (; s->waitTarget == WaitTarget::BACKGROUND_FADE && frames < 120; ++frames) {
+    EXPECT_EQ(s->backgroundSprite->get_pixels(), old) << "the old picture stays under the fade";
+    tick(s);
+  }
+  EXPECT_GE(frames, 60) << "one second of engine time";
+  EXPECT_EQ(s->commandNum, before + 1);
+  EXPECT_TRUE(s->backgroundSprite->visible);
+  EXPECT_EQ(s->backgroundSprite->get_pixels()->getPixel32(5, 5) >> 24, 0u);
+  EXPECT_FALSE(s->backgroundOver->visible);
+  s->waitTarget = WaitTarget::NONE;
+  EXPECT_EQ(pixelAt(400, 200), 0xFF203040u) << "the camera colour shows through";
+
+  // From a hidden background (a narration without image) the picture arrives at its size.
+  s->State_Cutscene::narrationCommand(std::string("Night"), 0, 0xFF000000u, std::nullopt, true, "",
+                                      "", false);
+  ASSERT_FALSE(s->backgroundSprite->visible);
+  background(s, std::string("ford_night"), true);
+  for (int32_t i = 0; i < 30; ++i) tick(s);
+  EXPECT_FALSE(s->backgroundSprite->visible) << "half way the old, hidden background stays";
+  EXPECT_NEAR(s->backgroundOver->alpha, 0.5, 0.02);
+  settle(s);
+  EXPECT_TRUE(s->backgroundSprite->visible);
+  EXPECT_EQ(s->backgroundSprite->get_height(), 600);
+  EXPECT_EQ(s->backgroundSprite->get_width(), s->backgroundOver->get_width());
+  EXPECT_EQ(State_Cutscene::undoImageOf(s->backgroundSprite), std::optional<std::string>("ford_night"));
+}
+
+TEST_F(CutsceneUndoTest, AFlashAndAShakeBothRunAndNeitherWaits) {
+  VEXILState::_flashing = false;
+  auto s = play("<background image='harrow_square' flash='0xFF8800' shake='true'/>"
+                "<line character='a'/>");
+  EXPECT_EQ(s->commandNum, 1) << "the line waits at once";
+  EXPECT_TRUE(VEXILState::_flashing);
+  ASSERT_TRUE(VEXILState::_flashFx);
+  EXPECT_EQ(VEXILState::_flashFx->get_pixels()->getPixel32(0, 0), 0xFFFF8800u);
+  EXPECT_EQ(kite::KtG::camera->_fxShakeIntensity, 0.025);
+  EXPECT_LE(kite::KtG::camera->_fxShakeDuration, 0.5);
+  EXPECT_GT(kite::KtG::camera->_fxShakeDuration, 0.4);
+  // Without a flash colour nothing flashes.
+  VEXILState::_flashing = false;
+  background(s, std::string("harrow_square"));
+  EXPECT_FALSE(VEXILState::_flashing);
+}
+
+TEST_F(CutsceneUndoTest, MusicStopsForTheThreeSilentIdsAndLoopsAnyOther) {
+  auto s = scene();
+  struct Case {
+    std::optional<std::string> id;
+    std::vector<std::string> calls;
+  };
+  const std::vector<std::string> stop = {"stop"};
+  const Case cases[] = {{std::string("silence"), stop},
+                        {std::string("none"), stop},
+                        {std::string(), stop},
+                        {std::nullopt, stop},
+                        {std::string("river_night"), {"music river_night looped", "play"}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.id.value_or("(none)"));
+    sounds->calls.clear();
+    s->State_Cutscene::musicCommand(c.id);
+    EXPECT_EQ(sounds->calls, c.calls);
+    EXPECT_EQ(s->waitTarget, WaitTarget::NONE);
+  }
+}
+
+TEST_F(CutsceneUndoTest, ASceneEndingOnSoundOrMusicEndsOnce) {
+  for (const char* last : {"<sfx id='bell'/>", "<music id='river_night'/>", "<music id='none'/>"}) {
+    SCOPED_TRACE(last);
+    auto s = play(std::string("<line character='a'/>") + last);
+    next(s);
+    step(3);
+    EXPECT_EQ(s->handOvers, 1);
+    s->commandComplete();
+    EXPECT_EQ(s->handOvers, 1);
+  }
+  EXPECT_EQ(sounds->calls.back(), "stop");
+}
+
+// --- stepping back ---
+
+TEST_F(CutsceneUndoTest, OnePressClearsTheLineAndShowsTheOneBeforeAgain) {
+  auto s = play("<line character='a' text='A'/><line character='b' text='B'/>");
+  back(s);
+  EXPECT_EQ(s->commandNum, 0) << "at the first line a press does nothing";
+  EXPECT_EQ(s->undoStack.size(), 1u);
+  next(s);
+  ASSERT_EQ(s->commandNum, 1);
+  ASSERT_EQ(s->undoStack.size(), 2u);
+  const size_t before = s->log.size();
+  back(s);
+  EXPECT_EQ(s->commandNum, 0);
+  EXPECT_EQ(s->undoStack.size(), 1u);
+  EXPECT_EQ(std::vector<std::string>(s->log.begin() + static_cast<long>(before), s->log.end()),
+            (std::vector<std::string>{"command 0 clear_line", "command 0 line", "line a"}));
+  EXPECT_EQ(s->waitTarget, WaitTarget::USER_CLICK);
+  EXPECT_FALSE(s->back_click);
+  EXPECT_FALSE(s->isUndoing);
+  EXPECT_EQ(s->textBox->text, "a");
+  EXPECT_EQ(s->textBox2->text, "\nA");
+  EXPECT_FALSE(s->btn_back->visible) << "nothing before the first line";
+  // Forward again the stack keeps one entry a command.
+  next(s);
+  EXPECT_EQ(s->commandNum, 1);
+  EXPECT_EQ(s->undoStack.size(), 2u);
+  EXPECT_EQ(s->textBox->text, "b");
+}
+
+TEST_F(CutsceneUndoTest, APressStepsOverCommandsWithNothingToPutBack) {
+  auto s = play("<background image='harrow_square'/><line character='a'/><sfx id='bell'/>"
+                "<line character='b'/>");
+  next(s);
+  ASSERT_EQ(s->commandNum, 3);
+  const size_t before = s->log.size();
+  back(s);
+  EXPECT_EQ(s->commandNum, 1);
+  EXPECT_EQ(s->undoStack.size(), 2u);
+  EXPECT_EQ(std::vector<std::string>(s->log.begin() + static_cast<long>(before), s->log.end()),
+            (std::vector<std::string>{"command 2 clear_line", "command 1 line", "line a"}))
+      << "the sound is stepped over, not played";
+  EXPECT_EQ(std::count(sounds->calls.begin(), sounds->calls.end(), "sfx bell"), 1);
+  back(s);
+  EXPECT_EQ(s->commandNum, 1) << "the first line: the background before it stays";
+}
+
+TEST_F(CutsceneUndoTest, ASlidingOrFadingEntranceIsUndoneByTheSameKindOfExit) {
+  struct Case {
+    const char* attributes;
+    WaitTarget undoing;
+  };
+  const Case cases[] = {{"", WaitTarget::LEFT_EXIT}, {" fade='true'", WaitTarget::LEFT_EXIT_FADE}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.attributes);
+    auto s = play(std::string("<line character='a'/><line character='b'/><enter image='narrow' "
+                              "side='left'") + c.attributes + "/><line character='c'/>");
+    forward(s);
+    forward(s);
+    ASSERT_EQ(s->commandNum, 3);
+    ASSERT_EQ(s->leftSprite->x, 0);
+    back(s);
+    EXPECT_EQ(s->waitTarget, c.undoing);
+    EXPECT_TRUE(s->isUndoing);
+    EXPECT_EQ(s->commandNum, 1);
+    EXPECT_EQ(s->undoStack.size(), 2u);
+    EXPECT_TRUE(s->btn_back->visible);
+    // A press during the step does nothing.
+    const size_t logged = s->log.size();
+    back(s);
+    EXPECT_EQ(s->log.size(), logged);
+    EXPECT_EQ(s->commandNum, 1);
+    EXPECT_EQ(s->undoStack.size(), 2u);
+    EXPECT_GT(settle(s), 5) << "the portrait leaves before the step ends";
+    EXPECT_EQ(s->leftSprite->x, -10) << "gone and reset";
+    EXPECT_EQ(s->leftSprite->get_width(), 1);
+    EXPECT_EQ(s->leftSprite->alpha, 1);
+    EXPECT_EQ(s->commandNum, 1);
+    EXPECT_EQ(s->log.back(), "line b");
+    EXPECT_FALSE(s->isUndoing);
+    EXPECT_FALSE(s->back_click);
+  }
+}
+
+TEST_F(CutsceneUndoTest, ARightSwapComesBackWithItsEdgeAndOnlyTheLightItShowed) {
+  for (bool lit : {true, false}) {
+    SCOPED_TRACE(lit);
+    auto s = play(std::string("<enter image='narrow' side='right' instant='true'") +
+                  (lit ? " light='L'" : "") +
+                  "/><line character='a'/><swap image='broad' side='right'/><line character='b'/>");
+    // An older light id stays on the side even when the portrait shows none.
+    if (!lit) s->rightSpriteLightId = "L";
+    ASSERT_EQ(s->rightSpriteLight->visible, lit);
+    const double edge = s->rightSprite->x + s->rightSprite->get_width();
+    next(s);
+    ASSERT_EQ(s->rightSprite->get_width(), 260);
+    ASSERT_EQ(s->rightSprite->x + s->rightSprite->get_width(), edge);
+    back(s);
+    EXPECT_EQ(s->commandNum, 1);
+    EXPECT_EQ(s->rightSprite->get_width(), 200);
+    EXPECT_EQ(s->rightSprite->x + s->rightSprite->get_width(), edge);
+    EXPECT_EQ(s->rightSprite->get_pixels()->getPixel32(100, 100), 0xFF3070A0u);
+    EXPECT_EQ(s->rightSpriteLight->visible, lit);
+  }
+}
+
+TEST_F(CutsceneUndoTest, MusicAndBackgroundComeBackAsTheyWereBeforeTheirCommand) {
+  auto s = play("<line character='a'/><music id='river_night'/>"
+                "<background image='ford_night' bkg='0x203040'/><line character='b'/>",
+                "music='town_theme' background='harrow_square' midground='lamp_post' "
+                "foreground_right='lamp_post'");
+  kite::KtG::camera->bgColor = 0xFF405060u;
+  s->narrBox->set_color(0x102030);
+  next(s);
+  ASSERT_EQ(s->commandNum, 3);
+  ASSERT_EQ(s->undoStack.size(), 4u);
+  ASSERT_EQ(s->undoStack[2].size(), 1u);
+  const Ref<Command> inverse = s->undoStack[2][0];
+  EXPECT_EQ(inverse->name, "background");
+  EXPECT_EQ(inverse->properties, (Command::Properties{{"image", "harrow_square"},
+                                                      {"midground", "lamp_post"},
+                                                      {"foreground_right", "lamp_post"},
+                                                      {"color", "0x00102030"},
+                                                      {"bkg", "0xFF405060"}}));
+  EXPECT_EQ(s->undoStack[1][0]->properties, (Command::Properties{{"id", "town_theme"}}));
+  EXPECT_FALSE(s->midgroundSprite->visible);
+  EXPECT_EQ(kite::KtG::camera->bgColor, 0xFF203040u);
+  sounds->calls.clear();
+  back(s);
+  EXPECT_EQ(s->commandNum, 0);
+  EXPECT_EQ(sounds->calls, (std::vector<std::string>{"music town_theme looped", "play"}));
+  EXPECT_EQ(State_Cutscene::undoImageOf(s->backgroundSprite),
+            std::optional<std::string>("harrow_square"));
+  EXPECT_TRUE(s->backgroundSprite->visible);
+  EXPECT_TRUE(s->midgroundSprite->visible);
+  EXPECT_TRUE(s->foregroundRSprite->visible);
+  EXPECT_FALSE(s->foregroundLSprite->visible);
+  EXPECT_EQ(kite::KtG::camera->bgColor, 0xFF405060u);
+  EXPECT_EQ(s->textBox->text, "a");
+}
+
+TEST_F(CutsceneUndoTest, AMiddleExitWithoutPlaceComesBackAtTheDefaultPlace) {
+  auto s = play("<enter image='narrow' side='mid_right' instant='true' midX='100' midY='50'/>"
+                "<line character='a'/><exit side='mid_right' instant='true'/><line character='b'/>");
+  ASSERT_EQ(s->midSprite->y, 50);
+  next(s);
+  ASSERT_EQ(s->midSprite->x, 800 + 200);
+  back(s);
+  EXPECT_EQ(s->commandNum, 1);
+  EXPECT_EQ(s->midSprite->x, s->getMidTargetX(std::string("right"), -1));
+  EXPECT_EQ(s->midSprite->y, s->ui_chrome->y - 300 - 25);
+  EXPECT_EQ(s->midSprite->get_width(), 200);
+}
+
+TEST_F(CutsceneUndoTest, BothSidesLeavingComeBackInOneStepAndTheStackKeepsInStep) {
+  auto s = play("<line character='a'/><enter image='narrow' side='left' instant='true' light='L'/>"
+                "<enter image='broad' side='right' instant='true'/><line character='b'/>"
+                "<exit side='both' instant='true'/><line character='c'/>");
+  next(s);
+  ASSERT_EQ(s->commandNum, 3);
+  const double leftX = s->leftSprite->x, rightX = s->rightSprite->x;
+  next(s);
+  ASSERT_EQ(s->commandNum, 5);
+  ASSERT_EQ(s->undoStack.size(), 6u);
+  ASSERT_EQ(s->undoStack[4].size(), 2u) << "one entry for the one command";
+  EXPECT_EQ(s->undoStack[4][0]->get("side").as<std::string>(), "right");
+  EXPECT_EQ(s->undoStack[4][1]->get("side").as<std::string>(), "left");
+  EXPECT_LT(s->leftSprite->x, 0);
+  back(s);
+  EXPECT_EQ(s->commandNum, 3);
+  EXPECT_EQ(s->undoStack.size(), 4u);
+  EXPECT_EQ(s->leftSprite->x, leftX);
+  EXPECT_EQ(s->rightSprite->x, rightX);
+  EXPECT_EQ(s->leftSprite->get_width(), 200);
+  EXPECT_EQ(s->rightSprite->get_width(), 260);
+  EXPECT_TRUE(s->leftSpriteLight->visible);
+  EXPECT_FALSE(s->rightSpriteLight->visible);
+  EXPECT_EQ(s->log.back(), "line b");
+  // The step after it takes the entrances' own entries.
+  back(s);
+  EXPECT_EQ(s->commandNum, 0);
+  EXPECT_EQ(s->undoStack.size(), 1u);
+  EXPECT_EQ(s->log.back(), "line a");
+  EXPECT_EQ(s->leftSprite->x, -s->leftSprite->get_width());
+  EXPECT_EQ(s->rightSprite->x, 800 + s->rightSprite->get_width());
+}
+
+TEST_F(CutsceneUndoTest, EntriesPutBackWhatTheirCommandsFind) {
+  auto s = scene();
+  s->midXRaw = 120;
+  s->midYRaw = -1;
+  s->midSpriteLightId = "glow,0.5";
+  s->midSpriteLight->set_visible(true);
+  struct Case {
+    const char* name;
+    Command::Properties properties;
+    const char* inverse;  // "" for an empty entry
+    Command::Properties expected;
+  };
+  const Case cases[] = {
+      {"wait_for_click", {}, "", {}},
+      {"clear_line", {}, "", {}},
+      {"sfx", {{"id", "bell"}}, "", {}},
+      {"unknown_thing", {}, "", {}},
+      {"set_offset", {{"side", "mid"}}, "", {}},
+      {"line", {{"character", "a"}}, "clear_line", {}},
+      {"narration", {}, "narration", {{"dontWait", "true"}}},
+      {"enter", {{"side", "left"}, {"fade", "true"}, {"image", "x"}}, "exit",
+       {{"side", "left"}, {"fade", "true"}}},
+      {"exit", {{"side", "up"}, {"instant", "true"}}, "enter",
+       {{"side", "up"}, {"image", ""}, {"light", ""}, {"blend", "normal"}, {"instant", "true"}}},
+      {"exit", {{"side", "left"}, {"midX", "7"}}, "enter",
+       {{"side", "left"}, {"blend", "add"}, {"light", ""}, {"midX", "7"}}},
+      {"swap", {{"side", "mid_left"}, {"blend", "screen"}}, "swap",
+       {{"side", "mid_left"}, {"light", "glow,0.5"}, {"midX", "120"}, {"midY", "-1"},
+        {"blend", "screen"}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    s->createUndo(make<Command>(c.name, c.properties));
+    ASSERT_FALSE(s->undoStack.empty());
+    const auto& entry = s->undoStack.back();
+    if (!*c.inverse) {
+      EXPECT_TRUE(entry.empty());
+      continue;
+    }
+    ASSERT_EQ(entry.size(), 1u);
+    EXPECT_EQ(entry[0]->name, c.inverse);
+    EXPECT_EQ(entry[0]->properties, c.expected);
+  }
+  EXPECT_EQ(s->undoStack.size(), static_cast<size_t>(s->commandNum) + 1)
+      << "one entry a command: the stack cannot outgrow the script";
+  EXPECT_EQ(State_Cutscene::getUndoImage(std::string("ford_night.stitch")),
+            std::optional<std::string>("ford_night"));
+  EXPECT_EQ(State_Cutscene::getUndoImage(std::string("plain")), std::optional<std::string>("plain"));
+  EXPECT_EQ(State_Cutscene::getUndoImage(std::nullopt), std::nullopt);
+  EXPECT_EQ(State_Cutscene::undoImageOf(s->leftSprite), std::nullopt) << "a made 1 by 1 picture";
+}
+
+TEST_F(CutsceneUndoTest, FewerThanTwoEntriesWaitWhereTheSceneStands) {
+  auto s = play("<wait_for_click/><line character='a'/>");
+  s->firstLine = -1;
+  s->undoStack.clear();
+  s->back_click = true;
+  s->undo();
+  EXPECT_EQ(s->commandNum, 0);
+  EXPECT_EQ(s->waitTarget, WaitTarget::USER_CLICK);
+  EXPECT_FALSE(s->back_click);
+}
+
+TEST_F(WideCutsceneTest, AnOffsetComesBackExactlyOnAWideScreen) {
+  script("<set_offset side='left' x='-37.3' y='11.1'/><line character='a'/>"
+         "<set_offset side='left' x='5' y='0'/><line character='b'/>");
+  auto s = open();
+  ASSERT_EQ(s->SCALE_X, 1.6);
+  ASSERT_EQ(s->SCALE_Y, 1.2);
+  const double x = s->offset_left.x, y = s->offset_left.y;
+  next(s);
+  ASSERT_NE(s->offset_left.x, x);
+  s->getEvent("click_button", nullptr, Dynamic(), Dynamic::array({"back"}));
+  EXPECT_EQ(s->commandNum, 1);
+  EXPECT_EQ(s->offset_left.x, x);
+  EXPECT_EQ(s->offset_left.y, y);
+  // Every offset a script can give comes back to the bit.
+  int32_t off = 0;
+  for (int32_t tenth = -4000; tenth <= 4000; ++tenth) {
+    s->setOffsetCommand(std::string("right"), tenth / 10.0, tenth / 7.0);
+    const vellum::geom::Point was = s->offset_right;
+    s->createUndo(make<Command>("set_offset", Command::Properties{{"side", "right"}}));
+    s->setOffsetCommand(std::string("right"), 0, 0);
+    s->execCommand(s->undoStack.back()[0]);
+    off += s->offset_right.x != was.x || s->offset_right.y != was.y;
+  }
+  EXPECT_EQ(off, 0);
+}
+
+// --- input paths ---
+
+TEST_F(CutsceneUndoTest, AMouseClickOrTheKeyboardCursorOnBackStepsBackOneLine) {
+  for (bool mouse : {true, false}) {
+    SCOPED_TRACE(mouse);
+    auto s = play("<line character='a'/><line character='b'/><line character='c'/>");
+    next(s);
+    next(s);
+    ASSERT_EQ(s->commandNum, 2);
+    ASSERT_TRUE(s->btn_back->visible && s->cursor);
+    if (mouse) {
+      kite::KtG::mouse->set_visible(false);
+      stage->setPointerPosition(s->btn_back->x + s->btn_back->get_width() / 2,
+                                s->btn_back->y + s->btn_back->get_height() / 2);
+      step();
+      stage->dispatchEvent(
+          *make<vellum::events::MouseEvent>(vellum::events::MouseEvent::MOUSE_DOWN, true, false));
+      step();
+      stage->dispatchEvent(
+          *make<vellum::events::MouseEvent>(vellum::events::MouseEvent::MOUSE_UP, true, false));
+      step(2);
+    } else {
+      s->cursor->setDefaultKeys(kite::addons::ui::KtUICursor::KEYS_TAB);
+      step();
+      ASSERT_TRUE(s->cursor->jumpTo(cast<kite::addons::ui::IKtUIWidget>(s->btn_back)));
+      key("keyDown", kite::input::keyboard::KtKey::ENTER);
+      step(2);
+      key("keyUp", kite::input::keyboard::KtKey::ENTER);
+      step(2);
+    }
+    EXPECT_EQ(s->commandNum, 1) << "one press, one line back";
+    EXPECT_EQ(s->log.back(), "line b");
+    EXPECT_EQ(s->undoStack.size(), 2u);
+    EXPECT_EQ(s->waitTarget, WaitTarget::USER_CLICK);
+  }
+}
+
+TEST_F(CutsceneUndoTest, AGamepadPressOnBackWhileAStepRunsDoesNothing) {
+  auto s = play("<line character='a'/><line character='b'/><enter image='narrow' side='left'/>"
+                "<line character='c'/>");
+  forward(s);
+  forward(s);
+  ASSERT_EQ(s->commandNum, 3);
+  auto device = make<vellum::ui::GameInputDevice>("Pad", "Pad");
+  device->addStandardControls();
+  vellum::ui::GameInput::addDevice(device);
+  step();
+  ASSERT_TRUE(s->cursor && s->cursor->get_gamepad());
+  s->cursor->setDefaultKeys(kite::addons::ui::KtUICursor::GAMEPAD_DPAD);
+  ASSERT_TRUE(s->cursor->jumpTo(cast<kite::addons::ui::IKtUIWidget>(s->btn_back)));
+  back(s);
+  ASSERT_EQ(s->waitTarget, WaitTarget::LEFT_EXIT);
+  using kite::input::gamepad::id::XInputID;
+  device->setControlValue(XInputID::A, 1);
+  step(2);
+  device->setControlValue(XInputID::A, 0);
+  step(2);
+  EXPECT_EQ(s->waitTarget, WaitTarget::LEFT_EXIT) << "the slide out still runs";
+  settle(s);
+  EXPECT_EQ(s->commandNum, 1) << "the press during the step took no second step";
+  EXPECT_EQ(s->undoStack.size(), 2u);
+  EXPECT_EQ(s->log.back(), "line b");
+  // The same pad press once the step has ended steps back.
+  ASSERT_TRUE(s->cursor->jumpTo(cast<kite::addons::ui::IKtUIWidget>(s->btn_back)));
+  device->setControlValue(XInputID::A, 1);
+  step(2);
+  device->setControlValue(XInputID::A, 0);
+  step(2);
+  vellum::ui::GameInput::removeDevice(device);
+  EXPECT_EQ(s->commandNum, 0);
+}
+
+// --- determinism, pictures and the sample ---
+
+TEST_F(CutsceneUndoTest, AShakingSceneDrawsTheSameFramesTwice) {
+  auto play_ = [&] {
+    std::vector<uint64_t> digests;
+    // The shake draws from the engine's seeded generator.
+    kite::KtG::random->set_initialSeed(4711);
+    auto s = play("<line character='a'/><background image='harrow_square' shake='true'/>"
+                  "<line character='b'/>");
+    kite::KtG::mouse->set_visible(false);
+    bool moved = false;
+    for (int32_t frame = 0; frame < 24; ++frame) {
+      if (frame == 2) s->onNext();
+      step();
+      moved = moved || kite::KtG::camera->_fxShakeOffset->x != 0;
+      auto picture = make<vellum::display::BitmapData>(800, 600, false, 0xFF000000u);
+      picture->draw(*game);
+      uint64_t h = 1469598103934665603ull;
+      for (int32_t y = 0; y < 600; y += 3)
+        for (int32_t x = 0; x < 800; x += 3) h = (h ^ picture->getPixel32(x, y)) * 1099511628211ull;
+      digests.push_back(h);
+    }
+    EXPECT_TRUE(moved) << "the camera shook";
+    return digests;
+  };
+  const auto first = play_();
+  const auto second = play_();
+  EXPECT_EQ(first, second);
+}
+
+TEST_F(CutsceneUndoTest, ABackgroundFadeHalfDoneOverAPortraitIsDrawnAsItsPicture) {
+  auto s = play("<background image='harrow_square'/><enter image='wren' side='left' instant='true'/>"
+                "<background image='ford_night' fade='true'/><line character='a'/>");
+  ASSERT_EQ(s->waitTarget, WaitTarget::BACKGROUND_FADE);
+  kite::KtG::mouse->set_visible(false);
+  // Whole frames, so the camera draws the overlay as it stands.
+  for (int32_t i = 0; i < 30 && s->backgroundOver->alpha < 0.5; ++i) step();
+  ASSERT_NEAR(s->backgroundOver->alpha, 0.5, 0.02);
+  auto picture = make<vellum::display::BitmapData>(800, 600, false, 0xFF000000u);
+  picture->draw(*game);
+  EXPECT_TRUE(matchesGolden(*picture, "tests/data/cutscene_fade.png"));
+}
+
+TEST_F(CutsceneUndoTest, TheSampleTownScenePlaysForwardAndBackToItsFirstLine) {
+  hub->options->set("video.graphics.cutscenes", Dynamic("original"));
+  ScriptedCutscene::drawn = true;
+  auto s = open("harrow_town");
+  ASSERT_TRUE(s->commands);
+  const int32_t last = static_cast<int32_t>(s->commands->size()) - 1;
+  settle(s);
+  int32_t clicks = 0;
+  while (s->commandNum < last && clicks < 20) {
+    forward(s);
+    ++clicks;
+  }
+  ASSERT_EQ(s->commandNum, last) << "at the closing narration";
+  EXPECT_EQ((*s->commands)[static_cast<size_t>(last)]->name, "narration");
+  ASSERT_EQ(s->handOvers, 0);
+  int32_t presses = 0;
+  std::vector<int32_t> stops;
+  while (s->commandNum > s->firstLine && presses < 20) {
+    back(s);
+    settle(s);
+    ++presses;
+    stops.push_back(s->commandNum);
+    EXPECT_EQ(s->undoStack.size(), static_cast<size_t>(s->commandNum) + 1);
+    EXPECT_FALSE(s->isUndoing);
+  }
+  EXPECT_EQ(presses, clicks) << "one press for each click forward";
+  EXPECT_EQ(s->commandNum, s->firstLine);
+  EXPECT_EQ(s->textBox->text, "Wren");
+  EXPECT_EQ(s->leftSprite->x, 0) << "Wren stands again";
+  EXPECT_TRUE(s->backgroundSprite->visible);
+  EXPECT_EQ(State_Cutscene::undoImageOf(s->backgroundSprite),
+            std::optional<std::string>("harrow_square"));
+  EXPECT_EQ(sounds->current, "town_theme");
+  // And forward once more to the end.
+  for (int32_t i = 0; s->handOvers == 0 && i < 30; ++i) forward(s);
+  EXPECT_EQ(s->handOvers, 1);
 }
 
 }  // namespace

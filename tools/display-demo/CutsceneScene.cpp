@@ -30,6 +30,13 @@ void CutsceneSceneState::execCommand(const vellum::core::Ref<vx::Command>& comma
   State_Cutscene::execCommand(command);
 }
 
+void CutsceneSceneState::waitForClick() {
+  // A wait reached while stepping back ends that step.
+  const bool stepBack = back_click;
+  State_Cutscene::waitForClick();
+  if (stepBack && onEvent) onEvent("undo " + std::to_string(commandNum));
+}
+
 void CutsceneSceneState::finishScene() {
   const std::string kind = isEnding ? "ending" : isGameOver ? "gameover" : "-";
   const std::string a = ending_str.empty() ? "-" : ending_str;

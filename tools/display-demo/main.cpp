@@ -75,8 +75,9 @@
 // pages on, clicks the pointed button through the hole and closes (TutorialScene.h); it prints
 // "page <index> <title> <mode>" for each page and "close".
 // --scene cutscene plays a scene of the sample script (--cutscene ID, the town scene by default)
-// on the cutscene screen, its script clicking "next" (CutsceneScene.h); it prints "command
-// <index> <name>" for each command run and "end <kind> <a> <b>" at the scene's end.
+// on the cutscene screen, its script clicking "next", then "back" and "next" again
+// (CutsceneScene.h); it prints "command <index> <name>" for each command run, "undo <index>"
+// where each step back stops and "end <kind> <a> <b>" at the scene's end.
 // --scene puppet plays the sample puppet show, the generator seeded (PuppetScene.h); it prints
 // "line <time> <id>" for each line fired and "end <kind> <scene>" at the show's end.
 // --scene recruit shows the recruiting panel on the least town screen (RecruitScene.h): its

@@ -212,6 +212,14 @@ bool makeMusic(const fs::path& folder) {
   Mono ending = progression({{60, 64, 67, 72}, {57, 60, 64, 69}, {53, 57, 60, 65},
                              {55, 59, 62, 67}}, 0.4, 0.1);
   ok = writeIfChanged(dir / "ending_credits.ogg", encodeStereo(ending)) && ok;
+  // The sample town scene's: a lilting major "town_theme" and, after dark, a hushed minor
+  // "river_night".
+  Mono town = progression({{62, 66, 69, 74}, {67, 71, 74, 79}, {64, 67, 71, 76},
+                           {69, 73, 76, 81}}, 0.28, 0.11);
+  Mono river = progression({{50, 53, 57, 62}, {46, 50, 53, 58}, {48, 52, 55, 60},
+                            {45, 49, 52, 57}}, 0.45, 0.09);
+  ok = writeIfChanged(dir / "town_theme.ogg", encodeStereo(town)) && ok;
+  ok = writeIfChanged(dir / "river_night.ogg", encodeStereo(river)) && ok;
   return makePartyMusic(dir) && ok;
 }
 
@@ -270,6 +278,33 @@ bool makeEffects(const fs::path& folder) {
     addNote(fanfare, 0.3, 0.5, midi(notes[3]), 0.25);
     addNote(fanfare, 0.3, 0.5, midi(notes[1]), 0.12);
     write("get", fanfare);
+  }
+  // The town scene's ferry bell: a low bell's inharmonic partials ringing out.
+  {
+    Mono bell = silence(1.6);
+    const double ratios[] = {0.5, 1.0, 1.19, 1.56, 2.0, 2.66};
+    for (size_t i = 0; i < bell.size(); ++i) {
+      const double t = static_cast<double>(i) / RATE;
+      double s = 0;
+      for (int p = 0; p < 6; ++p)
+        s += std::sin(TAU * 392 * ratios[p] * t) * std::exp(-t * (1.5 + 1.2 * p)) / (p + 1);
+      bell[i] = 0.3 * s * std::min(1.0, t / 0.003);
+    }
+    write("bell", bell);
+  }
+  // Its thunder under the flash: a crack of bright noise rolling off into low rumble.
+  {
+    Noise noise(160);
+    Mono thunder = silence(2.2);
+    double low = 0, lower = 0;
+    for (size_t i = 0; i < thunder.size(); ++i) {
+      const double t = static_cast<double>(i) / RATE;
+      const double n = noise.next();
+      low += 0.05 * (n - low);
+      lower += 0.01 * (low - lower);
+      thunder[i] = 0.6 * n * std::exp(-t * 25) + 2.5 * lower * std::exp(-t * 1.6) * (1 + 0.4 * std::sin(TAU * 3 * t));
+    }
+    write("thunder", thunder);
   }
   // A level gained on the party screen: a bright rising arpeggio.
   {

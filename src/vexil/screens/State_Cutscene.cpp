@@ -1,7 +1,9 @@
 #include "vexil/screens/State_Cutscene.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <map>
 #include <tuple>
@@ -429,28 +431,29 @@ void State_Cutscene::setupScene() {
     } else {
       backgroundSprite->set_visible(false);
     }
-    const auto placeFore = [&](const Ref<KtSprite>& sprite, const std::optional<std::string>& name,
-                               const std::string& folder, int side) {
-      if (!sprite) return;
-      if (!name || name->empty() || !loadSource(sprite, getCutsceneImage(folder, *name))) {
-        sprite->set_visible(false);
-        return;
-      }
-      scalifySprite(sprite, FORE_SCALE_VALUE);
-      sprite->set_visible(true);
-      const double w = sprite->get_width();
-      const double h = sprite->get_height();
-      sprite->x = side < 0 ? 0 : side > 0 ? SCREEN_WIDTH - w : Conventions::toInt((SCREEN_WIDTH - w) * 0.5);
-      sprite->y = SCREEN_HEIGHT - h;
-    };
-    placeFore(foregroundLSprite, foreLeft, DIR_FOREGROUNDS, -1);
-    placeFore(foregroundRSprite, foreRight, DIR_FOREGROUNDS, 1);
-    placeFore(midgroundSprite, midground, DIR_MIDGROUNDS, 0);
+    placeLayer(foregroundLSprite, foreLeft, DIR_FOREGROUNDS, -1);
+    placeLayer(foregroundRSprite, foreRight, DIR_FOREGROUNDS, 1);
+    placeLayer(midgroundSprite, midground, DIR_MIDGROUNDS, 0);
   } catch (const Error& e) {
     // A layer that cannot load keeps the later ones as they are; the scene still starts.
     vellum::core::Trace::trace(where + ": " + e.message());
   }
   nextCommand();
+}
+
+void State_Cutscene::placeLayer(const Ref<KtSprite>& sprite, const std::optional<std::string>& name,
+                                const std::string& folder, int side) {
+  if (!sprite) return;
+  if (!name || name->empty() || !loadSource(sprite, getCutsceneImage(folder, *name))) {
+    sprite->set_visible(false);
+    return;
+  }
+  scalifySprite(sprite, FORE_SCALE_VALUE);
+  sprite->set_visible(true);
+  const double w = sprite->get_width();
+  const double h = sprite->get_height();
+  sprite->x = side < 0 ? 0 : side > 0 ? SCREEN_WIDTH - w : Conventions::toInt((SCREEN_WIDTH - w) * 0.5);
+  sprite->y = SCREEN_HEIGHT - h;
 }
 
 // --- the command flow ---
@@ -493,7 +496,7 @@ void State_Cutscene::nextCommand() {
     placeBackButton(false);
     // What a both-sides exit found out belongs to that command alone.
     _leftOut = _rightOut = false;
-    createUndo();
+    createUndo(command);
     execCommand(command);
     placeBackButton(true);
     if (_ended || waitTarget != WaitTarget::NONE) break;
@@ -556,11 +559,11 @@ void State_Cutscene::execCommand(const Ref<Command>& command) {
 }
 
 bool State_Cutscene::completeStep() {
+  waitTarget = WaitTarget::NONE;
   if (isUndoing) {
     finishUndo();
     return false;
   }
-  waitTarget = WaitTarget::NONE;
   if (back_click) {
     undo();
     return false;
@@ -627,6 +630,9 @@ void State_Cutscene::update(double elapsed) {
       if (backgroundOver->alpha >= 1) {
         backgroundOver->set_alpha(1);
         backgroundSprite->loadGraphicFromSprite(backgroundOver);
+        // At the overlay's size: the frames alone would keep the old picture's scale.
+        backgroundSprite->scale->set(backgroundOver->scale->x, backgroundOver->scale->y);
+        backgroundSprite->updateHitbox();
         backgroundSprite->set_visible(true);
         backgroundOver->set_visible(false);
         done = true;
@@ -909,7 +915,7 @@ void State_Cutscene::onNext() {
 }
 
 void State_Cutscene::onBack() {
-  if (back_click || firstLine >= commandNum) return;
+  if (back_click || isUndoing || firstLine >= commandNum || _ended) return;
   next_click = false;
   back_click = true;
   waitTarget = WaitTarget::NONE;
@@ -919,11 +925,57 @@ void State_Cutscene::onBack() {
 void State_Cutscene::onSkip() { sceneEnd(); }
 
 void State_Cutscene::undo() {
-  back_click = false;
-  nextCommand();
+  // Entries that are empty or whose inverse completes at once are taken here one after
+  // another, not by recursion, so a long run of them cannot exhaust the stack.
+  while (!_ended && !get_destroyed()) {
+    if (undoStack.size() < 2) {
+      waitForClick();
+      return;
+    }
+    --commandNum;
+    if (btn_back) btn_back->set_visible(commandNum > 0 && commandNum > firstLine);
+    UndoEntry entry = std::move(undoStack.back());
+    undoStack.pop_back();
+    if (!entry.empty()) {
+      isUndoing = true;
+      _undoRest = std::move(entry);
+      if (!runUndoRest()) return;
+    }
+    if (!endUndoStep()) return;
+  }
 }
 
-void State_Cutscene::finishUndo() { isUndoing = false; }
+bool State_Cutscene::runUndoRest() {
+  while (!_undoRest.empty()) {
+    const Ref<Command> inverse = _undoRest.front();
+    _undoRest.erase(_undoRest.begin());
+    execCommand(inverse);
+    // A slide or fade: the frame update completes it and calls finishUndo.
+    if (_ended || waitTarget != WaitTarget::NONE) return false;
+  }
+  return true;
+}
+
+bool State_Cutscene::endUndoStep() {
+  isUndoing = false;
+  if (commandNum < 0 || commandNum >= commandCount()) return false;
+  const Ref<Command> current = (*commands)[static_cast<size_t>(commandNum)];
+  const std::string& name = current->name;
+  if (name == "narration" || name == "line" || name == "wait_for_click") {
+    // Shown again; its own entry, made when it first ran, stays on top.
+    execCommand(current);
+    if (_ended || !back_click || waitTarget != WaitTarget::NONE) return false;
+  }
+  waitTarget = WaitTarget::NONE;
+  if (back_click) return true;
+  commandComplete();
+  return false;
+}
+
+void State_Cutscene::finishUndo() {
+  if (!runUndoRest()) return;
+  if (endUndoStep()) undo();
+}
 
 void State_Cutscene::sceneEnd() {
   if (_ended) return;
@@ -1261,7 +1313,18 @@ void State_Cutscene::narrationCommand(const std::optional<std::string>& title, i
 void State_Cutscene::soundCommand(const std::optional<std::string>& id) {
   if (Main::sound_mgr && id) Main::sound_mgr->playSFX(*id, false);
 }
-void State_Cutscene::musicCommand(const std::optional<std::string>&) {}
+
+void State_Cutscene::musicCommand(const std::optional<std::string>& id) {
+  const auto& sound = Main::sound_mgr;
+  if (!sound) return;
+  if (!id || id->empty() || *id == "silence" || *id == "none") {
+    sound->stopMusic();
+    return;
+  }
+  // The manager keeps a music that is already the current one playing.
+  sound->prepareMusic(*id, true);
+  sound->playMusic();
+}
 namespace {
 
 void hideBubble(const std::initializer_list<Ref<KtSprite>>& parts) {
@@ -1464,9 +1527,211 @@ void State_Cutscene::swapCommand(const std::optional<std::string>& image,
     midSprite->x = midTargetX;
   }
 }
-void State_Cutscene::backgroundCommand(const std::optional<std::string>&, int32_t, int32_t,
-                                       int32_t, bool, bool, const std::optional<std::string>&,
-                                       const std::optional<std::string>&, const std::string&) {}
+// Restates the whole scenery: the background (faded in over the old one with `fade`), the
+// camera colour behind it and the three layers, each hidden when not named.
+void State_Cutscene::backgroundCommand(const std::optional<std::string>& image, int32_t color,
+                                       int32_t bkg, int32_t flash, bool shake, bool fade,
+                                       const std::optional<std::string>& foregroundLeft,
+                                       const std::optional<std::string>& foregroundRight,
+                                       const std::string& midground) {
+  for (const auto& box : {narrBox, narrBoxSub, narrBoxSubSub})
+    if (box) box->set_visible(false);
+  std::string name = image.value_or(std::string());
+  uint32_t back = static_cast<uint32_t>(bkg);
+  if (name.compare(0, 5, "color") == 0) {
+    // "color", one separator, a number: that colour and no picture; no number gives black.
+    back = static_cast<uint32_t>(vellum::core::Num::parseInt(name.size() > 6 ? name.substr(6) : ""));
+    name.clear();
+  }
+  if (flash != 0) VEXILFlash(static_cast<uint32_t>(flash), 1);
+  if (shake && KtG::camera) KtG::camera->shake(0.025, 0.5);
+  if (fade && backgroundOver) {
+    waitTarget = WaitTarget::BACKGROUND_FADE;
+    backgroundOver->set_alpha(0);
+    backgroundOver->set_visible(true);
+    if (backgroundSprite) backgroundOver->x = backgroundSprite->x;
+    if (!name.empty() && loadSource(backgroundOver, UU::getBkgImage(name, USING_WIDE_SCREEN))) {
+      scalifySprite(backgroundOver, -1, SCREEN_HEIGHT);
+    } else {
+      // The colour keeps its own alpha: 0 fades in a clear overlay over the camera colour.
+      backgroundOver->makeGraphic(SCREEN_WIDTH, SCREEN_HEIGHT, static_cast<uint32_t>(color));
+      backgroundOver->scale->set(1, 1);
+      backgroundOver->updateHitbox();
+    }
+  } else if (backgroundSprite) {
+    if (!name.empty() && loadSource(backgroundSprite, UU::getBkgImage(name, USING_WIDE_SCREEN))) {
+      scalifySprite(backgroundSprite, -1, SCREEN_HEIGHT);
+      backgroundSprite->set_visible(true);
+    } else {
+      backgroundSprite->set_visible(false);
+    }
+  }
+  if (KtG::camera) KtG::camera->bgColor = back | 0xFF000000u;
+  placeLayer(foregroundLSprite, foregroundLeft, DIR_FOREGROUNDS, -1);
+  placeLayer(foregroundRSprite, foregroundRight, DIR_FOREGROUNDS, 1);
+  placeLayer(midgroundSprite, midground.empty() ? std::nullopt : std::optional<std::string>(midground),
+             DIR_MIDGROUNDS, 0);
+}
+
+// --- stepping back ---
+
+std::optional<std::string> State_Cutscene::getUndoImage(const std::optional<std::string>& text) {
+  if (!text) return std::nullopt;
+  return text->substr(0, text->find('.'));
+}
+
+std::optional<std::string> State_Cutscene::undoImageOf(const Ref<KtSprite>& sprite) {
+  if (!sprite || !sprite->get_graphic() || !sprite->get_graphic()->key) return std::nullopt;
+  const std::string& key = *sprite->get_graphic()->key;
+  // A picture made in code ("<w>x<h>:<colour>", a colour fill or a reset portrait) has no file
+  // to load again: named, it would come back as the placeholder picture.
+  if (key.find(':') != std::string::npos && key.find_first_of("/\\") == std::string::npos)
+    return std::nullopt;
+  const size_t slash = key.find_last_of("/\\");
+  std::string file = slash == std::string::npos ? key : key.substr(slash + 1);
+  if (const size_t dot = file.find_last_of('.'); dot != std::string::npos) file.erase(dot);
+  return getUndoImage(file);
+}
+
+std::string State_Cutscene::blendNameOf(const Ref<KtSprite>& sprite) {
+  using vellum::display::BlendMode;
+  const BlendMode mode = sprite && sprite->blend ? *sprite->blend : BlendMode::Add;
+  const std::string name = vellum::core::Enum<BlendMode>::toString(mode);
+  return name.empty() ? std::string("normal") : name;
+}
+
+namespace {
+
+// A number as text that reads back as the same double.
+std::string exactText(double v) {
+  char buffer[64];
+  const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, v);
+  return ec == std::errc() ? std::string(buffer, end) : std::string("0");
+}
+
+// The design units that give back exactly `pixels` at `scale`: the quotient, moved by an ulp or
+// two where the product rounds off it (-32 / 1.6 × 1.6 is not -32 in doubles).
+double designUnits(double pixels, double scale) {
+  if (scale == 0) return 0;
+  double units = pixels / scale;
+  for (int tries = 0; tries < 4 && units * scale != pixels; ++tries)
+    units = std::nextafter(units, units * scale < pixels ? HUGE_VAL : -HUGE_VAL);
+  return units;
+}
+
+std::string colourText(uint32_t argb) {
+  char buffer[16];
+  std::snprintf(buffer, sizeof buffer, "0x%08X", argb);
+  return buffer;
+}
+
+}  // namespace
+
+void State_Cutscene::createUndo(const Ref<Command>& command) {
+  // At most one entry a command of the scene: the stack stays in step with commandNum and cannot
+  // outgrow the script.
+  const size_t below = static_cast<size_t>(std::max(commandNum, 0));
+  if (undoStack.size() > below) undoStack.resize(below);
+  UndoEntry entry;
+  if (!command) {
+    undoStack.push_back(entry);
+    return;
+  }
+  Command::Properties p;
+  const auto copy = [&](const char* key) {
+    if (const auto found = command->properties.find(key); found != command->properties.end())
+      p[key] = found->second;
+  };
+  const auto put = [&](const char* key, const std::optional<std::string>& value) {
+    if (value) p[key] = *value;
+  };
+  const auto textOf = [&](const char* key) {
+    const Dynamic v = command->get(key, "string", this);
+    return v.isNull() ? std::optional<std::string>() : std::optional<std::string>(v.as<std::string>());
+  };
+  const auto lightOf = [](const Ref<KtSprite>& overlay, const std::string& id) {
+    return overlay && overlay->visible ? id : std::string();
+  };
+  const std::string& n = command->name;
+  const std::optional<std::string> side = textOf("side");
+  const std::string where = side.value_or(std::string());
+  const bool mid = where.compare(0, 3, "mid") == 0;
+  // The entrance that brings a leaving portrait back as it stands now.
+  const auto entrance = [&](const std::string& toSide, const Ref<KtSprite>& portrait,
+                            const Ref<KtSprite>& overlay, const std::string& lightId) {
+    p.clear();
+    put("image", undoImageOf(portrait));
+    p["side"] = toSide;
+    copy("instant");
+    copy("fade");
+    p["blend"] = blendNameOf(portrait);
+    p["light"] = lightOf(overlay, lightId);
+    copy("midX");
+    copy("midY");
+    return make<Command>("enter", p);
+  };
+  if (n == "set_offset" && (where == LEFT || where == RIGHT)) {
+    const vellum::geom::Point& offset = where == LEFT ? offset_left : offset_right;
+    p["side"] = where;
+    p["x"] = exactText(designUnits(offset.x, SCALE_X));
+    p["y"] = exactText(designUnits(offset.y, SCALE_Y));
+    entry.push_back(make<Command>("set_offset", p));
+  } else if (n == "line") {
+    entry.push_back(make<Command>("clear_line"));
+  } else if (n == "narration") {
+    if (backgroundSprite && backgroundSprite->visible) put("image", undoImageOf(backgroundSprite));
+    p["dontWait"] = "true";
+    entry.push_back(make<Command>("narration", p));
+  } else if (n == "music") {
+    if (Main::sound_mgr) put("id", Main::sound_mgr->getCurrMusic());
+    entry.push_back(make<Command>("music", p));
+  } else if (n == "enter") {
+    for (const char* key : {"side", "fade", "instant", "blend"}) copy(key);
+    entry.push_back(make<Command>("exit", p));
+  } else if (n == "exit" && where == LEFT) {
+    entry.push_back(entrance(where, leftSprite, leftSpriteLight, leftSpriteLightId));
+  } else if (n == "exit" && where == RIGHT) {
+    entry.push_back(entrance(where, rightSprite, rightSpriteLight, rightSpriteLightId));
+  } else if (n == "exit" && mid) {
+    entry.push_back(entrance(where, midSprite, midSpriteLight, midSpriteLightId));
+  } else if (n == "exit" && where == "both") {
+    // One entry for the one command: both entrances, right then left, in the same step.
+    entry.push_back(entrance(RIGHT, rightSprite, rightSpriteLight, rightSpriteLightId));
+    entry.push_back(entrance(LEFT, leftSprite, leftSpriteLight, leftSpriteLightId));
+  } else if (n == "exit") {
+    copy("side");
+    p["image"] = "";
+    p["light"] = "";
+    p["blend"] = "normal";
+    for (const char* key : {"instant", "fade", "midX", "midY"}) copy(key);
+    entry.push_back(make<Command>("enter", p));
+  } else if (n == "swap") {
+    const bool left = where == LEFT, right = where == RIGHT;
+    const Ref<KtSprite>& portrait = left ? leftSprite : right ? rightSprite : midSprite;
+    put("image", undoImageOf(portrait));
+    copy("side");
+    p["light"] = left    ? lightOf(leftSpriteLight, leftSpriteLightId)
+                 : right ? lightOf(rightSpriteLight, rightSpriteLightId)
+                         : lightOf(midSpriteLight, midSpriteLightId);
+    p["midX"] = exactText(midXRaw);
+    p["midY"] = exactText(midYRaw);
+    copy("blend");
+    entry.push_back(make<Command>("swap", p));
+  } else if (n == "background") {
+    const auto shown = [&](const char* key, const Ref<KtSprite>& sprite) {
+      if (sprite && sprite->visible) put(key, undoImageOf(sprite));
+    };
+    shown("image", backgroundSprite);
+    shown("foreground_left", foregroundLSprite);
+    shown("foreground_right", foregroundRSprite);
+    shown("midground", midgroundSprite);
+    p["color"] = colourText(narrBox ? narrBox->color : 0u);
+    p["bkg"] = colourText(KtG::camera ? KtG::camera->bgColor : 0xFF000000u);
+    entry.push_back(make<Command>("background", p));
+  }
+  // "wait_for_click", "clear_line", "sfx", other sides and other names: nothing to put back.
+  undoStack.push_back(std::move(entry));
+}
 
 }  // namespace com::corvanta::vexil
 

@@ -93,8 +93,8 @@ class State_Cutscene : public VEXILState {
   virtual void onSkip();
   virtual void onBack();
 
-  // --- handlers: the portraits, lines and narration draw on the screen's sprites and may wait;
-  // the background, until it is built, completes at once ---
+  // --- handlers: they draw on the screen's sprites; portraits, lines, narration and a fading
+  // background may wait ---
   virtual void setOffsetCommand(const std::optional<std::string>& side, double x, double y);
   virtual void clearLineCommand();
   virtual void lineCommand(const std::optional<std::string>& character,
@@ -123,10 +123,23 @@ class State_Cutscene : public VEXILState {
                                  const std::optional<std::string>& foregroundLeft,
                                  const std::optional<std::string>& foregroundRight,
                                  const std::string& midground);
-  // Stepping back: until the undo records exist, the running command plays again.
-  virtual void createUndo() {}
+  // --- stepping back ---
+  // Pushes what puts back the scene as `command` finds it, just before it runs: an inverse
+  // command, or an empty entry when there is nothing to put back.
+  virtual void createUndo(const vellum::core::Ref<Command>& command);
+  // One step back: pops entries, newest first, running their inverse commands, until the scene
+  // stands at an earlier line, narration or click wait (shown again) or at its first command.
   virtual void undo();
+  // Ends an inverse command that completed: the rest of its entry, then the step goes on or
+  // stops at the command now current.
   virtual void finishUndo();
+  // The text before its first "."; the whole text without one; none for none.
+  static std::optional<std::string> getUndoImage(const std::optional<std::string>& text);
+  // The file name of the sprite's picture (no folder, no extension), through getUndoImage;
+  // none without a graphic, or for a picture made in code rather than loaded.
+  static std::optional<std::string> undoImageOf(const vellum::core::Ref<kite::KtSprite>& sprite);
+  // The name of the portrait's blend mode ("add" when never set, as mode 0 is).
+  static std::string blendNameOf(const vellum::core::Ref<kite::KtSprite>& sprite);
 
   // An image of the scene below its folder: a name that is absolute or climbs ("..") is
   // refused before any lookup, naming the scene; a missing file gives none.
@@ -246,6 +259,10 @@ class State_Cutscene : public VEXILState {
   vellum::xml::XmlElement sceneXML;
   int32_t firstLine = -1;
   bool isUndoing = false;
+  // One entry a command started, in script order; an entry holds no command (nothing to put
+  // back), one, or, for both side portraits leaving, the two entrances run in one step.
+  using UndoEntry = std::vector<vellum::core::Ref<Command>>;
+  std::vector<UndoEntry> undoStack;
   // Set by the first `sceneEnd`: a scene hands over once.
   bool _ended = false;
 
@@ -259,6 +276,16 @@ class State_Cutscene : public VEXILState {
   // Inside `nextCommand`'s loop: a completion asked for meanwhile runs in that loop.
   bool _running = false;
   bool _completeAgain = false;
+  // Lays a scenery layer of `folder` by its side (< 0 left, > 0 right, 0 centred on the
+  // floor); a missing name, or one not found, hides it.
+  void placeLayer(const vellum::core::Ref<kite::KtSprite>& sprite,
+                  const std::optional<std::string>& name, const std::string& folder, int side);
+  // Runs the commands left of the entry being undone; false while one waits.
+  bool runUndoRest();
+  // The command now current after an entry is undone: a line, narration or click wait runs
+  // again; true when the stepping back goes on.
+  bool endUndoStep();
+  UndoEntry _undoRest;
   // The modes the renderer lacks that this scene has traced.
   std::vector<vellum::display::BlendMode> _tracedBlends;
 };

@@ -529,6 +529,16 @@ TEST_F(SaveDocumentTest, ABrokenPreconditionFailsTheSaveNamingTheRecord) {
     EXPECT_FALSE(writeSlot(3, g)) << c.what;
     EXPECT_EQ(readAll(slotFile(3)), before) << c.what << ": the slot stays as it was";
   }
+  // Without a class table at all the save fails the same way, and no error screen is asked for.
+  auto classes = hub->list_classes;
+  hub->list_classes = nullptr;
+  try {
+    write(fixtureGame());
+    ADD_FAILURE() << "no class table: no error";
+  } catch (const vellum::core::Error& e) {
+    EXPECT_NE(e.message().find("there is no class table"), std::string::npos) << e.message();
+  }
+  hub->list_classes = classes;
   // A class nobody in the save belongs to needs no table entry.
   Game g = fixtureGame();
   g.party->list_classes->push_back("bard");

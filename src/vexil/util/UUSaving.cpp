@@ -14,6 +14,7 @@
 #include "vexil/app/VEXILPopUp.h"
 #include "vexil/app/VEXILState.h"
 #include "vexil/app/VEXILStateModule.h"
+#include "vexil/data/OmniData.h"
 #include "vexil/enums/ItemClasses.h"
 #include "vexil/items/Inventory.h"
 #include "vexil/items/InventoryEntry.h"
@@ -168,20 +169,36 @@ std::string colorText(kite::util::KtColor color) {
   return text;
 }
 
-// The level id of the site at that index of the site list; empty past either end.
-std::string levelAt(const Main::PearlVector& pearls, int64_t index) {
-  if (!pearls || index < 0 || static_cast<size_t>(index) >= pearls->size()) return std::string();
-  const auto& entry = (*pearls)[static_cast<size_t>(index)];
-  return entry ? entry->str.value_or(std::string()) : std::string();
-}
+// The map index's site list, read when a level id is first needed: a section that names no
+// site needs no map index.
+class Sites {
+ public:
+  // The level id of the site at that index of the list; empty past either end.
+  std::string levelAt(int64_t index) {
+    const auto& pearls = list();
+    if (!pearls || index < 0 || static_cast<size_t>(index) >= pearls->size()) return std::string();
+    const auto& entry = (*pearls)[static_cast<size_t>(index)];
+    return entry ? entry->str.value_or(std::string()) : std::string();
+  }
+  // The level id of the first site of that site id; empty for none.
+  std::string levelOf(int32_t siteId) {
+    if (const auto& pearls = list())
+      for (const auto& entry : *pearls)
+        if (entry && entry->val == siteId) return entry->str.value_or(std::string());
+    return std::string();
+  }
 
-// The level id of the first site of that site id; empty for none.
-std::string levelOf(const Main::PearlVector& pearls, int32_t siteId) {
-  if (pearls)
-    for (const auto& entry : *pearls)
-      if (entry && entry->val == siteId) return entry->str.value_or(std::string());
-  return std::string();
-}
+ private:
+  const Main::PearlVector& list() {
+    if (!_read) {
+      _list = Main::getPearlVector();
+      _read = true;
+    }
+    return _list;
+  }
+  Main::PearlVector _list;
+  bool _read = false;
+};
 
 void fillCharacter(pugi::xml_node node, const CharacterSave& save, const CharacterClass& cls) {
   if (!save.skillLevels)
@@ -229,6 +246,8 @@ void fillClass(pugi::xml_node node, const std::string& classId,
     if (!save) refuse("the class \"" + classId + "\" lists a null character record");
     if (save->_charClass != classId) continue;
     if (!looked) {
+      // Without a class table the lookup reports to the error screen; a save only fails.
+      if (!Main::OMNI || !Main::OMNI->list_classes) refuse("there is no class table");
       cls = Main::getCharacterClass(classId);
       looked = true;
     }
@@ -301,7 +320,7 @@ const T& entryOf(const Ref<T>& entry, const char* list) {
 }
 
 void fillPearlsBattles(pugi::xml_node node, int32_t siteId, const GameProgress& progress,
-                       const Main::PearlVector& pearls) {
+                       Sites& sites) {
   int pass = -1, perfect = -1;
   for (size_t d = 0; d < kDifficulties.size(); ++d)
     if (auto entry = UU::getProgressForMap(kDifficulties[d], progress, siteId)) {
@@ -309,7 +328,7 @@ void fillPearlsBattles(pugi::xml_node node, int32_t siteId, const GameProgress& 
       if (entry->y >= 2) perfect = static_cast<int>(d);
     }
   if (pass < 0 && perfect < 0) return;
-  const std::string level = levelOf(pearls, siteId);
+  const std::string level = sites.levelOf(siteId);
   if (pass > perfect) {
     pugi::xml_node p = add(node, "pearl");
     set(p, "id", level);
@@ -370,8 +389,7 @@ void fillCutscenes(pugi::xml_node node, const GameProgress& progress) {
   scenes(progress.list_puppets_started, "started", true);
 }
 
-void fillProgressInfo(pugi::xml_node node, const GameProgress& progress,
-                      const Main::PearlVector& pearls) {
+void fillProgressInfo(pugi::xml_node node, const GameProgress& progress, Sites& sites) {
   pugi::xml_node info = add(node, "info");
   setInt(info, "currPos", progress.currPos);
   setReal(info, "time_played", progress.secPlayed);
@@ -405,8 +423,8 @@ void fillProgressInfo(pugi::xml_node node, const GameProgress& progress,
     pugi::xml_node link = add(connections, "link");
     setInt(link, "a", p.x);
     setInt(link, "b", p.y);
-    set(link, "a_str", levelAt(pearls, p.x));
-    set(link, "b_str", levelAt(pearls, p.y));
+    set(link, "a_str", sites.levelAt(p.x));
+    set(link, "b_str", sites.levelAt(p.y));
   }
   pugi::xml_node disabled = add(node, "disabled_pearls");
   for (const auto& id : progress.pearlsDisabled) set(add(disabled, "pearl"), "id", id);
@@ -420,7 +438,7 @@ void fillProgressInfo(pugi::xml_node node, const GameProgress& progress,
   pugi::xml_node visible = add(node, "visible_pearls");
   for (int32_t index : progress.visiblePearls) {
     pugi::xml_node p = add(visible, "pearl");
-    if (index != -1) set(p, "id", levelAt(pearls, index));
+    if (index != -1) set(p, "id", sites.levelAt(index));
   }
 }
 
@@ -432,19 +450,19 @@ bool progressIsEmpty(const GameProgress& progress) {
 void fillProgress(pugi::xml_node node, const GameProgress& progress) {
   if (progressIsEmpty(progress)) return;
   for (size_t i = 0; i < progress.plotLines.size(); ++i) fillPlot(add(node, "plot"), progress, i);
-  const Main::PearlVector pearls = Main::getPearlVector();
+  Sites sites;
   // Every site any of the four lists has a result for, the casual list's order first: a
   // result booked on a harder difficulty alone is kept as well.
-  std::vector<int32_t> sites;
+  std::vector<int32_t> ids;
   for (auto difficulty : kDifficulties)
     for (const auto& entry : *UU::getProgressLine(difficulty, progress))
-      if (entry && std::find(sites.begin(), sites.end(), entry->x) == sites.end())
-        sites.push_back(entry->x);
-  for (int32_t site : sites) fillPearlsBattles(node, site, progress, pearls);
+      if (entry && std::find(ids.begin(), ids.end(), entry->x) == ids.end())
+        ids.push_back(entry->x);
+  for (int32_t id : ids) fillPearlsBattles(node, id, progress, sites);
   fillTownsStarted(node, progress);
   fillPearlsStarted(node, progress);
   fillCutscenes(node, progress);
-  fillProgressInfo(node, progress, pearls);
+  fillProgressInfo(node, progress, sites);
 }
 
 }  // namespace
@@ -525,7 +543,8 @@ XmlElement UU::getXML_plot(const GameProgress& progress, size_t index) {
 }
 
 void UU::addXML_pearlsBattles(int32_t siteId, const GameProgress& progress, XmlElement& parent) {
-  fillPearlsBattles(parent.node(), siteId, progress, Main::getPearlVector());
+  Sites sites;
+  fillPearlsBattles(parent.node(), siteId, progress, sites);
 }
 
 void UU::addXML_townsStarted(const GameProgress& progress, XmlElement& parent) {
@@ -541,7 +560,8 @@ void UU::addXML_cutscenes(const GameProgress& progress, XmlElement& parent) {
 }
 
 void UU::addXML_progressInfo(const GameProgress& progress, XmlElement& parent) {
-  fillProgressInfo(parent.node(), progress, Main::getPearlVector());
+  Sites sites;
+  fillProgressInfo(parent.node(), progress, sites);
 }
 
 const std::vector<Ref<StructIntIntPair>>* UU::getProgressLine(std::string_view difficulty,

@@ -90,8 +90,8 @@ using ResultList = std::vector<Ref<StructIntIntPair>>;
 // The four difficulties of the site results, easiest first.
 constexpr std::array<std::string_view, 4> kDifficulties = {"casual", "easy", "medium", "hard"};
 
-// Whether the UTF-8 text holds a character XML 1.0 cannot: a control other than tab, line
-// feed and return, a surrogate, U+FFFE or U+FFFF.
+// The bytes of the UTF-8 character at i when XML 1.0 cannot hold it (a control other than
+// tab, line feed and return, a surrogate, U+FFFE or U+FFFF), else 0.
 size_t badCharLength(std::string_view text, size_t i) {
   const auto c = static_cast<unsigned char>(text[i]);
   if (c < 0x20) return c == '\t' || c == '\n' || c == '\r' ? 0 : 1;

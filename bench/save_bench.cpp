@@ -47,7 +47,9 @@ struct Game {
   Ref<vx::JournalProgress> journal, plusJournal;
 };
 
-std::string site(int i) { return "site_" + std::to_string(i); }
+std::string site(int i) {
+  return "site_" + std::to_string(i);
+}
 
 void makeHub() {
   auto hub = make<vx::OmniData>();
@@ -91,11 +93,10 @@ Ref<vx::CharacterSave> hero(const std::string& cls, int i) {
   save->skillLevels = make<vx::SkillLevels>();
   save->skillLevels->attacks = {3, 2, 1, 0, 1};
   save->skillLevels->passives = {1, 0, 2, 1, 0};
-  save->_colors = std::make_shared<std::vector<kite::util::KtColor>>(
-      std::vector<kite::util::KtColor>{kite::util::KtColor(uint32_t{0xFF112233}),
-                                       kite::util::KtColor(uint32_t{0x80445566}),
-                                       kite::util::KtColor(uint32_t{0x00778899}),
-                                       kite::util::KtColor(uint32_t{0xFFAABBCC})});
+  save->_colors =
+      std::make_shared<std::vector<kite::util::KtColor>>(std::vector<kite::util::KtColor>{
+          kite::util::KtColor(uint32_t{0xFF112233}), kite::util::KtColor(uint32_t{0x80445566}),
+          kite::util::KtColor(uint32_t{0x00778899}), kite::util::KtColor(uint32_t{0xFFAABBCC})});
   save->default_target_priority = "strongest";
   return save;
 }

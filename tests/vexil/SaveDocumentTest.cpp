@@ -70,7 +70,8 @@ TEST_F(SaveDocumentTest, TheFixtureGameWritesTheCommittedSaveOfTodaysFormat) {
   ASSERT_TRUE(writeSlot(1, fixtureGame()));
   const std::string written = readAll(slotFile(1));
   const fs::path committed = fs::path(EV_SOURCE_DIR) / "tests/data/saves/current.evg";
-  if (const char* rewrite = std::getenv("EV_REWRITE_SAVE"); rewrite && std::string(rewrite) == "1") {
+  if (const char* rewrite = std::getenv("EV_REWRITE_SAVE");
+      rewrite && std::string(rewrite) == "1") {
     writeAll(committed, written);
     GTEST_SKIP() << "rewrote " << committed;
   }
@@ -82,11 +83,11 @@ TEST_F(SaveDocumentTest, TheFixtureGameWritesTheCommittedSaveOfTodaysFormat) {
 
 TEST_F(SaveDocumentTest, TheRootHoldsEverySectionInTheDocumentsOrder) {
   auto data = dataOf(fixtureGame());
-  EXPECT_EQ(names(data.elements()),
-            (std::vector<std::string>{"engine", "game", "version", "party", "progress", "settings",
-                                      "inventory", "bonus_progress", "progress_plus",
-                                      "bonus_progress_plus", "journal", "journal",
-                                      "battle_layout"}));
+  EXPECT_EQ(
+      names(data.elements()),
+      (std::vector<std::string>{"engine", "game", "version", "party", "progress", "settings",
+                                "inventory", "bonus_progress", "progress_plus",
+                                "bonus_progress_plus", "journal", "journal", "battle_layout"}));
   EXPECT_EQ(data.element("engine").attribute("name"), "evig1");
   EXPECT_EQ(data.element("engine").attribute("version"), "2.0.5");
   EXPECT_EQ(data.element("game").attribute("name"), "EV1");
@@ -131,7 +132,7 @@ TEST_F(SaveDocumentTest, ThePartyWritesTheHeroTheClassesInOrderAndTheHiddenClass
   auto party = dataOf(fixtureGame()).element("party");
   auto entries = party.elements();
   ASSERT_EQ(names(entries), (std::vector<std::string>{"class_entry", "class_entry", "class_entry",
-                                                       "plus_classes_hidden"}));
+                                                      "plus_classes_hidden"}));
   EXPECT_EQ(entries[0].attribute("value"), "mcguffin");
   EXPECT_EQ(entries[0].element("character").attribute("name"), "Aldra");
   EXPECT_EQ(entries[1].attribute("value"), "knight");
@@ -140,11 +141,11 @@ TEST_F(SaveDocumentTest, ThePartyWritesTheHeroTheClassesInOrderAndTheHiddenClass
   EXPECT_EQ(entries[3].element("_class").attribute("id"), "mage");
 
   auto bran = entries[1].elements("character")[0];
-  EXPECT_EQ(bran.attributes(), (std::vector<std::pair<std::string, std::string>>{
-                                   {"handle", "bran"},
-                                   {"name", "Bran \"the Bold\" & <Co>"},
-                                   {"sex", "m"},
-                                   {"hero", "true"}}))
+  EXPECT_EQ(bran.attributes(),
+            (std::vector<std::pair<std::string, std::string>>{{"handle", "bran"},
+                                                              {"name", "Bran \"the Bold\" & <Co>"},
+                                                              {"sex", "m"},
+                                                              {"hero", "true"}}))
       << "quotes, ampersands and angle brackets come back as written";
   EXPECT_EQ(names(bran.elements()),
             (std::vector<std::string>{"info", "skills", "colors", "target"}));
@@ -154,15 +155,16 @@ TEST_F(SaveDocumentTest, ThePartyWritesTheHeroTheClassesInOrderAndTheHiddenClass
   std::vector<std::string> skills;
   for (const auto& s : bran.element("skills").elements("skill"))
     skills.push_back(s.attribute("type") + " " + s.attribute("id") + " " + s.attribute("level"));
-  EXPECT_EQ(skills, (std::vector<std::string>{"attack slash 2", "attack bash 1", "passive guard 1"}))
+  EXPECT_EQ(skills,
+            (std::vector<std::string>{"attack slash 2", "attack bash 1", "passive guard 1"}))
       << "attacks first, each at its position in the class's tree, unlearned ones left out";
   auto target = bran.element("target");
-  EXPECT_EQ(target.attributes(), (std::vector<std::pair<std::string, std::string>>{
-                                     {"default", "strongest"},
-                                     {"chance", "true"},
-                                     {"effect", "false"},
-                                     {"cheap", "true"},
-                                     {"boss", "false"}}))
+  EXPECT_EQ(target.attributes(),
+            (std::vector<std::pair<std::string, std::string>>{{"default", "strongest"},
+                                                              {"chance", "true"},
+                                                              {"effect", "false"},
+                                                              {"cheap", "true"},
+                                                              {"boss", "false"}}))
       << "the bulldog flag is not part of the document";
 
   auto cadoc = entries[1].elements("character")[1];
@@ -195,7 +197,10 @@ TEST_F(SaveDocumentTest, SkillsFollowTheClassTreeAndSkipUnlearnedEmptyAndMissing
   const std::vector<Case> cases = {
       {"attack levels 2 and 0 and one passive", {2, 0}, {1}, {"attack slash 2", "passive guard 1"}},
       {"the tree's empty slot gives nothing", {0, 4, 1}, {}, {"attack bash 1"}},
-      {"levels past the tree's lists", {1, 0, 0, 5}, {0, 2, 3}, {"attack slash 1", "passive rally 2"}},
+      {"levels past the tree's lists",
+       {1, 0, 0, 5},
+       {0, 2, 3},
+       {"attack slash 1", "passive rally 2"}},
       {"a negative level", {-1}, {-3}, {}},
       {"nothing learned", {}, {}, {}},
   };
@@ -211,11 +216,12 @@ TEST_F(SaveDocumentTest, SkillsFollowTheClassTreeAndSkipUnlearnedEmptyAndMissing
 
 TEST_F(SaveDocumentTest, ClassEntriesTakeTheirOwnClassAndFallBackOnTheOtherClassesList) {
   auto party = heroOnly();
-  party->list_classes = std::make_shared<std::vector<std::string>>(
-      std::vector<std::string>{"mage", "knight"});
+  party->list_classes =
+      std::make_shared<std::vector<std::string>>(std::vector<std::string>{"mage", "knight"});
   // No list for the mage: the other classes' list stands in, and only its mage is written.
-  party->map_character_saves["list_otherclasses"] = std::make_shared<PartySaveData::Saves>(
-      PartySaveData::Saves{character("knight", "stray", "Stray"), character("mage", "lyra", "Lyra")});
+  party->map_character_saves["list_otherclasses"] =
+      std::make_shared<PartySaveData::Saves>(PartySaveData::Saves{
+          character("knight", "stray", "Stray"), character("mage", "lyra", "Lyra")});
   // A knight's list holding a mage: the mage is left out of the knight's entry.
   party->map_character_saves["knight"] = std::make_shared<PartySaveData::Saves>(
       PartySaveData::Saves{character("mage", "odd", "Odd"), character("knight", "bran", "Bran")});
@@ -289,10 +295,9 @@ TEST_F(SaveDocumentTest, TheProgressGroupsComeInTheirOrderWithTheirValues) {
   std::vector<std::string> order;
   for (const auto& e : all)
     if (order.empty() || order.back() != e.name()) order.push_back(e.name());
-  EXPECT_EQ(order, (std::vector<std::string>{"plot", "pearl", "cutscene",
-                                             "town_cutscene_unlocked", "cutscene", "info",
-                                             "hidden", "shown", "you_gots", "ignore",
-                                             "connections", "disabled_pearls", "triggers",
+  EXPECT_EQ(order, (std::vector<std::string>{"plot", "pearl", "cutscene", "town_cutscene_unlocked",
+                                             "cutscene", "info", "hidden", "shown", "you_gots",
+                                             "ignore", "connections", "disabled_pearls", "triggers",
                                              "visible_pearls"}));
   EXPECT_EQ(section.elements("plot")[1].attributes(),
             (std::vector<std::pair<std::string, std::string>>{{"id", "side"}, {"next", "none"}}));
@@ -307,19 +312,19 @@ TEST_F(SaveDocumentTest, TheProgressGroupsComeInTheirOrderWithTheirValues) {
       if (name != "id") line += " " + name + "=" + value;
     scenes.push_back(line);
   }
-  EXPECT_EQ(scenes, (std::vector<std::string>{"intro watched=true",
-                                              "ford_show watched=true puppet_show=true",
-                                              "bridge_scene started=true",
-                                              "glade_show started=true puppet_show=true"}));
-  EXPECT_EQ(section.element("town_cutscene_unlocked").attributes(),
-            (std::vector<std::pair<std::string, std::string>>{{"town", "mill"}, {"scene", "mill_talk"}}));
+  EXPECT_EQ(scenes, (std::vector<std::string>{
+                        "intro watched=true", "ford_show watched=true puppet_show=true",
+                        "bridge_scene started=true", "glade_show started=true puppet_show=true"}));
+  EXPECT_EQ(
+      section.element("town_cutscene_unlocked").attributes(),
+      (std::vector<std::pair<std::string, std::string>>{{"town", "mill"}, {"scene", "mill_talk"}}));
   auto info = section.element("info");
-  EXPECT_EQ(info.attributes(), (std::vector<std::pair<std::string, std::string>>{
-                                   {"currPos", "2"},
-                                   {"time_played", "3725.5"},
-                                   {"date", "1767225600500"},
-                                   {"timezone", "1767225600500"},
-                                   {"percent", "37.5"}}))
+  EXPECT_EQ(info.attributes(),
+            (std::vector<std::pair<std::string, std::string>>{{"currPos", "2"},
+                                                              {"time_played", "3725.5"},
+                                                              {"date", "1767225600500"},
+                                                              {"timezone", "1767225600500"},
+                                                              {"percent", "37.5"}}))
       << "milliseconds as a whole number, timezone equal to date";
   EXPECT_EQ(section.element("shown").elements("feature")[1].attribute("id"), "party:hero@2");
   EXPECT_EQ(section.element("hidden").element("feature").attribute("id"), "shop");
@@ -331,8 +336,9 @@ TEST_F(SaveDocumentTest, TheProgressGroupsComeInTheirOrderWithTheirValues) {
   EXPECT_EQ(ignored[0].attribute("id"), "side");
   auto links = section.element("connections").elements("link");
   ASSERT_EQ(links.size(), 2u);
-  EXPECT_EQ(links[1].attributes(), (std::vector<std::pair<std::string, std::string>>{
-                                       {"a", "2"}, {"b", "3"}, {"a_str", "glade"}, {"b_str", "tower"}}));
+  EXPECT_EQ(links[1].attributes(),
+            (std::vector<std::pair<std::string, std::string>>{
+                {"a", "2"}, {"b", "3"}, {"a_str", "glade"}, {"b_str", "tower"}}));
   EXPECT_EQ(section.element("disabled_pearls").element("pearl").attribute("id"), "tower");
   EXPECT_EQ(section.element("triggers").element("trigger").attributes(),
             (std::vector<std::pair<std::string, std::string>>{{"id", "bell"}, {"value", "rung"}}));
@@ -399,8 +405,8 @@ TEST_F(SaveDocumentTest, SitesComeInTheCasualListsOrderThenTheHarderListsOnce) {
   // A site id the site list lacks is written with an empty level id.
   p->pearlMedProgress = {result(9, 1)};
   EXPECT_EQ(pearls(UU::addXML_progress(p)),
-            (std::vector<std::string>{"glade casual pass", "ford easy perfect", "tower hard perfect",
-                                      " medium pass", "mill hard perfect"}))
+            (std::vector<std::string>{"glade casual pass", "ford easy perfect",
+                                      "tower hard perfect", " medium pass", "mill hard perfect"}))
       << "two entries of one site: the first counts, the site is written once";
 }
 
@@ -465,13 +471,15 @@ TEST_F(SaveDocumentTest, MainTakesFirstPassProgressFirstAndEachRecordLandsInItsS
   EXPECT_EQ(data.element("bonus_progress_plus").element("entry").attribute("level_id"), "second");
   auto journals = data.elements("journal");
   ASSERT_EQ(journals.size(), 2u);
-  EXPECT_EQ(journals[0].element("content_unlocked").element("content").attribute("id"), "first_page");
-  EXPECT_EQ(journals[1].element("content_unlocked").element("content").attribute("id"), "second_page");
+  EXPECT_EQ(journals[0].element("content_unlocked").element("content").attribute("id"),
+            "first_page");
+  EXPECT_EQ(journals[1].element("content_unlocked").element("content").attribute("id"),
+            "second_page");
   EXPECT_EQ(data.element("inventory").attribute("gold"), "77");
-  EXPECT_EQ(UU::printSaveXML(UU::generateSaveXML(g.party, g.progress, g.bonus, g.journal,
-                                                 g.plusProgress, g.plusBonus, g.plusJournal,
-                                                 nullptr)),
-            readAll(slotFile(2)))
+  EXPECT_EQ(
+      UU::printSaveXML(UU::generateSaveXML(g.party, g.progress, g.bonus, g.journal, g.plusProgress,
+                                           g.plusBonus, g.plusJournal, nullptr)),
+      readAll(slotFile(2)))
       << "the slot holds the writer's document as printed";
 }
 
@@ -504,8 +512,7 @@ TEST_F(SaveDocumentTest, ABrokenPreconditionFailsTheSaveNamingTheRecord) {
          g.party->inventory->getList(enums::ItemClass::Weapon, "sword")->push_back(nullptr);
        },
        "inventory's list \"weapon_sword\" holds a null item"},
-      {"a null trigger",
-       [](Game& g) { g.progress->list_generic_triggers.push_back(nullptr); },
+      {"a null trigger", [](Game& g) { g.progress->list_generic_triggers.push_back(nullptr); },
        "list_generic_triggers holds a null entry"},
       {"a null link", [](Game& g) { g.plusProgress->pearlConnections.push_back(nullptr); },
        "pearlConnections holds a null entry"},
@@ -550,16 +557,25 @@ TEST_F(SaveDocumentTest, ABrokenPreconditionFailsTheSaveNamingTheRecord) {
 // included.
 TEST_F(SaveDocumentTest, CharactersXmlCannotHoldAreDroppedFromEveryAttribute) {
   Game g = fixtureGame();
-  g.party->mcguffin->_name = std::string("Al\x01" "dra\x1F\x0B\x7F", 9) + "\xEF\xBF\xBE\xEF\xBF\xBF" +
-                             "\xED\xA0\x80" "\t\n\r\xC3\xA9\xEF\xBF\xBD" + std::string(1, '\0') + "x";
-  g.progress->list_features_shown.push_back("a\x02" "b");
+  g.party->mcguffin->_name = std::string(
+                                 "Al\x01"
+                                 "dra\x1F\x0B\x7F",
+                                 9) +
+                             "\xEF\xBF\xBE\xEF\xBF\xBF" +
+                             "\xED\xA0\x80"
+                             "\t\n\r\xC3\xA9\xEF\xBF\xBD" +
+                             std::string(1, '\0') + "x";
+  g.progress->list_features_shown.push_back(
+      "a\x02"
+      "b");
   g.journal->content_unlocked->push_back("page\x03");
   g.layout->map.begin()->second->target->priority = "near\x04";
   ASSERT_TRUE(writeSlot(1, g));
   auto data = Main::readSaveFile(1);
   ASSERT_TRUE(data) << "the slot reads";
   EXPECT_EQ(data.element("party").element("class_entry").element("character").attribute("name"),
-            "Aldra\x7F\t\n\r\xC3\xA9\xEF\xBF\xBD" "x")
+            "Aldra\x7F\t\n\r\xC3\xA9\xEF\xBF\xBD"
+            "x")
       << "tab, line feed, return, DEL and other characters stay";
   EXPECT_EQ(data.element("progress").element("shown").elements("feature")[2].attribute("id"), "ab");
   EXPECT_EQ(data.elements("journal")[0].element("content_unlocked").elements()[2].attribute("id"),
@@ -576,11 +592,10 @@ TEST(SaveVersionTest, VersionsCompareByTheirFirstDifferingPart) {
     int32_t result;
   };
   const std::vector<Case> cases = {
-      {"1.2", "1.2.0", 0},   {"1.2.0", "1.10", 1},        {"2.0.5", "2.0.4", -1},
-      {"", "0.0.0", 0},      {"3", "2.9.9", -1},          {"1.a", "1.0", 0},
-      {"-1.-1.-1", "2.0.5", 1}, {"1.9.9", "2.0.0", 1},    {"2", "2.0.0", 0},
-      {"1.9", "1.10", 1},    {"1..2", "1.0.2", 0},        {"5b.1", "5.1", 0},
-      {"0x10", "16", 0},     {"2.0.5", "2.0.5", 0},       {"1.2.3.4", "1.2.3", -1},
+      {"1.2", "1.2.0", 0}, {"1.2.0", "1.10", 1},  {"2.0.5", "2.0.4", -1},   {"", "0.0.0", 0},
+      {"3", "2.9.9", -1},  {"1.a", "1.0", 0},     {"-1.-1.-1", "2.0.5", 1}, {"1.9.9", "2.0.0", 1},
+      {"2", "2.0.0", 0},   {"1.9", "1.10", 1},    {"1..2", "1.0.2", 0},     {"5b.1", "5.1", 0},
+      {"0x10", "16", 0},   {"2.0.5", "2.0.5", 0}, {"1.2.3.4", "1.2.3", -1},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(UU::compareVersionStrings(c.a, c.b), c.result) << c.a << " with " << c.b;
@@ -602,8 +617,8 @@ TEST(SaveVersionTest, ADocumentsStatusComparesItsFirstEngineAndVersionWithTheRun
       {"without engine", "<version number='0.0.0'/>", true, 1, 0},
       {"without engine, an empty game version", "<version number=''/>", true, 1, 0},
       {"engine without its version", "<engine name='evig1'/>" + game + current, false, 1, 0},
-      {"a newer engine and game",
-       "<engine version='2.1'/>" + game + "<version number='0.0.1'/>", false, -1, -1},
+      {"a newer engine and game", "<engine version='2.1'/>" + game + "<version number='0.0.1'/>",
+       false, -1, -1},
       {"an older engine", "<engine version='2.0.4'/>" + game + current, false, 1, 0},
       {"two engines and two versions: the first of each",
        "<engine version='1.0'/><engine version='2.0.5'/>" + game +

@@ -105,8 +105,7 @@ class SaveGameFixture : public UserFoldersFixture {
 
   // A character record with its skill levels (none learned unless given).
   static Ref<CharacterSave> character(const std::string& classId, const std::string& handle,
-                                      const std::string& name,
-                                      std::vector<int32_t> attacks = {},
+                                      const std::string& name, std::vector<int32_t> attacks = {},
                                       std::vector<int32_t> passives = {}) {
     auto save = vellum::core::make<CharacterSave>();
     save->_charClass = classId;
@@ -143,7 +142,8 @@ class SaveGameFixture : public UserFoldersFixture {
 
   // A bonus record of exactly these entries.
   static Ref<BonusProgress> bonusOf(
-      bool plus, const std::vector<std::pair<std::string, std::vector<Ref<BonusAchievement>>>>& entries) {
+      bool plus,
+      const std::vector<std::pair<std::string, std::vector<Ref<BonusAchievement>>>>& entries) {
     auto bonus = vellum::core::make<BonusProgress>(plus);
     bonus->list_index = std::make_shared<BonusProgress::Index>();
     for (const auto& [level, feats] : entries)
@@ -161,8 +161,8 @@ class SaveGameFixture : public UserFoldersFixture {
   }
 
   static Game fixtureGame() {
-    using vellum::core::make;
     using enums::ItemClass;
+    using vellum::core::make;
     Game game;
     auto party = make<PartySaveData>();
     party->mcguffin = character("mcguffin", "mcguffin", "Aldra");
@@ -178,9 +178,10 @@ class SaveGameFixture : public UserFoldersFixture {
     bran->_level = 7;
     bran->_xp = 2048.25;
     bran->skill_points = 3;
-    bran->_colors = std::make_shared<std::vector<kite::util::KtColor>>(std::vector<kite::util::KtColor>{
-        kite::util::KtColor(uint32_t{0xFF112233}), kite::util::KtColor(uint32_t{0x00ABCDEF}),
-        kite::util::KtColor(uint32_t{0x80FEDCBA})});
+    bran->_colors =
+        std::make_shared<std::vector<kite::util::KtColor>>(std::vector<kite::util::KtColor>{
+            kite::util::KtColor(uint32_t{0xFF112233}), kite::util::KtColor(uint32_t{0x00ABCDEF}),
+            kite::util::KtColor(uint32_t{0x80FEDCBA})});
     bran->default_target_priority = "strongest";
     bran->default_target_chance = true;
     bran->default_target_cheap = true;
@@ -200,8 +201,8 @@ class SaveGameFixture : public UserFoldersFixture {
         std::vector<kite::util::KtColor>{kite::util::KtColor(uint32_t{0xFF00FF00})});
     eryn->default_target_priority = "weakest";
     eryn->default_target_effect = true;
-    party->list_classes = std::make_shared<std::vector<std::string>>(
-        std::vector<std::string>{"knight", "mage"});
+    party->list_classes =
+        std::make_shared<std::vector<std::string>>(std::vector<std::string>{"knight", "mage"});
     party->map_character_saves["knight"] =
         std::make_shared<PartySaveData::Saves>(PartySaveData::Saves{bran, cadoc});
     party->map_character_saves["mage"] =
@@ -290,8 +291,8 @@ class SaveGameFixture : public UserFoldersFixture {
   }
 
   static vellum::xml::XmlElement write(const Game& g) {
-    return UU::generateSaveXML(g.party, g.progress, g.bonus, g.journal, g.plusProgress,
-                               g.plusBonus, g.plusJournal, g.layout);
+    return UU::generateSaveXML(g.party, g.progress, g.bonus, g.journal, g.plusProgress, g.plusBonus,
+                               g.plusJournal, g.layout);
   }
   // The root "data" of the document written.
   static vellum::xml::XmlElement dataOf(const Game& g) { return write(g).element("data"); }

@@ -529,8 +529,10 @@ class UU {
   // raises an error naming the record, and no document is made. Every attribute written
   // loses the characters XML 1.0 cannot hold.
   static vellum::xml::XmlElement generateSaveXML(
-      const vellum::core::Ref<PartySaveData>& party, const vellum::core::Ref<GameProgress>& progress,
-      const vellum::core::Ref<BonusProgress>& bonus, const vellum::core::Ref<JournalProgress>& journal,
+      const vellum::core::Ref<PartySaveData>& party,
+      const vellum::core::Ref<GameProgress>& progress,
+      const vellum::core::Ref<BonusProgress>& bonus,
+      const vellum::core::Ref<JournalProgress>& journal,
       vellum::core::Ref<GameProgress> plusProgress, vellum::core::Ref<BonusProgress> plusBonus,
       vellum::core::Ref<JournalProgress> plusJournal,
       const vellum::core::Ref<BattleLayout>& battleLayout);
@@ -542,8 +544,7 @@ class UU {
   static vellum::xml::XmlElement addXML_party(const vellum::core::Ref<PartySaveData>& party);
   // The characters of `saves` whose class is `classId`, under one "class_entry".
   static vellum::xml::XmlElement getXML_class(
-      const std::string& classId,
-      const std::vector<vellum::core::Ref<CharacterSave>>& saves);
+      const std::string& classId, const std::vector<vellum::core::Ref<CharacterSave>>& saves);
   static vellum::xml::XmlElement getXML_character(const vellum::core::Ref<CharacterSave>& save,
                                                   const vellum::core::Ref<CharacterClass>& cls);
   static vellum::xml::XmlElement addXML_progress(const vellum::core::Ref<GameProgress>& progress,

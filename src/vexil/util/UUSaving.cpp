@@ -95,8 +95,7 @@ constexpr std::array<std::string_view, 4> kDifficulties = {"casual", "easy", "me
 size_t badCharLength(std::string_view text, size_t i) {
   const auto c = static_cast<unsigned char>(text[i]);
   if (c < 0x20) return c == '\t' || c == '\n' || c == '\r' ? 0 : 1;
-  if (c == 0xED && i + 2 < text.size() && static_cast<unsigned char>(text[i + 1]) >= 0xA0)
-    return 3;
+  if (c == 0xED && i + 2 < text.size() && static_cast<unsigned char>(text[i + 1]) >= 0xA0) return 3;
   if (c == 0xEF && i + 2 < text.size() && static_cast<unsigned char>(text[i + 1]) == 0xBF &&
       (static_cast<unsigned char>(text[i + 2]) == 0xBE ||
        static_cast<unsigned char>(text[i + 2]) == 0xBF))
@@ -135,14 +134,17 @@ void cleanAttributes(pugi::xml_node node) {
 
 // The builders work on pugixml's nodes in place: appending through XmlElement's positional
 // insert walks the children each time.
-pugi::xml_node add(pugi::xml_node parent, const char* name) { return parent.append_child(name); }
+pugi::xml_node add(pugi::xml_node parent, const char* name) {
+  return parent.append_child(name);
+}
 
 void set(pugi::xml_node node, const char* name, std::string_view value) {
   node.append_attribute(name).set_value(xmlText(value).c_str());
 }
 // An absent text is written "null".
 void setOptional(pugi::xml_node node, const char* name, const std::optional<std::string>& value) {
-  set(node, name, Conventions::print(value ? std::optional<std::string_view>(*value) : std::nullopt));
+  set(node, name,
+      Conventions::print(value ? std::optional<std::string_view>(*value) : std::nullopt));
 }
 void setInt(pugi::xml_node node, const char* name, int64_t value) {
   set(node, name, std::to_string(value));
@@ -344,12 +346,14 @@ void fillPearlsBattles(pugi::xml_node node, int32_t siteId, const GameProgress& 
 }
 
 void fillPlot(pugi::xml_node node, const GameProgress& progress, size_t index) {
-  setOptional(node, "id", index < progress.plotLines.size()
-                      ? std::optional<std::string>(progress.plotLines[index])
-                      : std::nullopt);
-  setOptional(node, "next", index < progress.plotProgressions.size()
-                        ? std::optional<std::string>(progress.plotProgressions[index])
-                        : std::nullopt);
+  setOptional(node, "id",
+              index < progress.plotLines.size()
+                  ? std::optional<std::string>(progress.plotLines[index])
+                  : std::nullopt);
+  setOptional(node, "next",
+              index < progress.plotProgressions.size()
+                  ? std::optional<std::string>(progress.plotProgressions[index])
+                  : std::nullopt);
 }
 
 void fillTownsStarted(pugi::xml_node node, const GameProgress& progress) {
@@ -468,10 +472,9 @@ void fillProgress(pugi::xml_node node, const GameProgress& progress) {
 }  // namespace
 
 XmlElement UU::generateSaveXML(const Ref<PartySaveData>& party, const Ref<GameProgress>& progress,
-                               const Ref<BonusProgress>& bonus,
-                               const Ref<JournalProgress>& journal, Ref<GameProgress> plusProgress,
-                               Ref<BonusProgress> plusBonus, Ref<JournalProgress> plusJournal,
-                               const Ref<BattleLayout>& layout) {
+                               const Ref<BonusProgress>& bonus, const Ref<JournalProgress>& journal,
+                               Ref<GameProgress> plusProgress, Ref<BonusProgress> plusBonus,
+                               Ref<JournalProgress> plusJournal, const Ref<BattleLayout>& layout) {
   if (!party) refuse("no party record");
   if (!progress) refuse("no first-pass progress record");
   if (!plusProgress) plusProgress = make<GameProgress>();
@@ -482,7 +485,8 @@ XmlElement UU::generateSaveXML(const Ref<PartySaveData>& party, const Ref<GamePr
   pugi::xml_node engine = add(root, "engine");
   set(engine, "name", "evig1");
   set(engine, "version", SAVE_ENGINE_VERSION);
-  set(add(root, "game"), "name", std::string(Main::GAME_ACRONYM) + std::to_string(Main::GAME_NUMBER));
+  set(add(root, "game"), "name",
+      std::string(Main::GAME_ACRONYM) + std::to_string(Main::GAME_NUMBER));
   set(add(root, "version"), "number", Main::VERSION_STRING);
   fillParty(add(root, "party"), *party);
   fillProgress(add(root, "progress"), *progress);
@@ -523,7 +527,8 @@ XmlElement UU::getXML_class(const std::string& classId,
 
 XmlElement UU::getXML_character(const Ref<CharacterSave>& save, const Ref<CharacterClass>& cls) {
   if (!save) refuse("a null character record");
-  if (!cls) refuse("the class \"" + save->_charClass + "\" of \"" + save->_handle + "\" is unknown");
+  if (!cls)
+    refuse("the class \"" + save->_charClass + "\" of \"" + save->_handle + "\" is unknown");
   XmlElement e = fresh("character");
   fillCharacter(e.node(), *save, *cls);
   return e;

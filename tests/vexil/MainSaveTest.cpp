@@ -10,7 +10,12 @@
 #include "UserFoldersFixture.h"
 #include "vexil/progress/AchievementChecker.h"
 #include "vexil/battle/BattleLayout.h"
+#include "vexil/party/Character.h"
+#include "vexil/party/CharacterClass.h"
+#include "vexil/party/PartyData.h"
+#include "vexil/party/SkillTree.h"
 #include "vexil/progress/GameProgress.h"
+#include "vexil/progress/PartySaveData.h"
 #include "vexil/app/Main.h"
 #include "vexil/data/OmniData.h"
 #include "vexil/data/OptionsData.h"
@@ -66,6 +71,13 @@ class MainSaveTest : public testing::UserFoldersFixture {
     hub->resetAchievements();
     hub->options = make<OptionsData>();
     hub->gameProgress_normal = make<GameProgress>();
+    // A party of the protected hero alone: a save needs its hero and the hero's class.
+    auto mcguffin = make<CharacterClass>("mcguffin", "mcguffin");
+    mcguffin->skillTree = make<SkillTree>();
+    hub->list_classes = std::make_shared<std::vector<vellum::core::Ref<CharacterClass>>>(1, mcguffin);
+    hub->party_data = make<PartyData>();
+    hub->party_data->addCharacter(make<Character>("mcguffin", "mcguffin", "Aldra"));
+    party = make<PartySaveData>(hub->party_data);
     Main::time_since_loaded = 0;
     Main::activeSaveSlot = -1;
   }
@@ -76,6 +88,7 @@ class MainSaveTest : public testing::UserFoldersFixture {
     UserFoldersFixture::TearDown();
   }
   fs::path saves;
+  vellum::core::Ref<PartySaveData> party;
 };
 
 TEST_F(MainSaveTest, WithNoSlotInPlayTheTimeIsBookedAndTheUserFilesWritten) {
@@ -110,7 +123,7 @@ TEST_F(MainSaveTest, PlayTimeIsNeverZeroAfterASave) {
 
 TEST_F(MainSaveTest, OnlySlotsOneToThreeAreWrittenAndReadBack) {
   for (int slot : {0, 4, -1}) {
-    EXPECT_FALSE(Main::writeSave(slot, hub->gameProgress_normal, nullptr, nullptr, nullptr,
+    EXPECT_FALSE(Main::writeSave(slot, hub->gameProgress_normal, party, nullptr, nullptr,
                                  nullptr, nullptr, nullptr, nullptr))
         << slot;
   }
@@ -118,7 +131,7 @@ TEST_F(MainSaveTest, OnlySlotsOneToThreeAreWrittenAndReadBack) {
   for (const char* text : {"0", "4", "../1", "1/../2", "", "01"})
     EXPECT_FALSE(Main::writeXMLtoSave(text, "<data/>")) << text;
 
-  ASSERT_TRUE(Main::writeSave(2, hub->gameProgress_normal, nullptr, nullptr, nullptr, nullptr,
+  ASSERT_TRUE(Main::writeSave(2, hub->gameProgress_normal, party, nullptr, nullptr, nullptr,
                               nullptr, nullptr, nullptr));
   const std::string text = readAll(saves / "SAVE_SLOT_2.evg");
   EXPECT_NE(text.find("\n\t<engine name=\"evig1\" version=\"2.0.5\" />"), std::string::npos)
@@ -138,7 +151,7 @@ TEST_F(MainSaveTest, OnlySlotsOneToThreeAreWrittenAndReadBack) {
 TEST_F(MainSaveTest, AGivenBattleLayoutIsTheSlotsLastElement) {
   auto layout = make<BattleLayout>();
   layout->start("ford", "hard");
-  ASSERT_TRUE(Main::writeSave(1, hub->gameProgress_normal, nullptr, nullptr, nullptr, nullptr,
+  ASSERT_TRUE(Main::writeSave(1, hub->gameProgress_normal, party, nullptr, nullptr, nullptr,
                               nullptr, nullptr, layout));
   auto data = Main::readSaveFile(1);
   ASSERT_TRUE(data);
@@ -261,7 +274,7 @@ TEST_F(MainSaveTest, AnUnreadableSlotIsKeptBeforeItIsWrittenOver) {
     writeAll(slot, d.bytes);
     (void)Main::takeFileNotices();
     ::testing::internal::CaptureStderr();
-    ASSERT_TRUE(Main::writeSave(2, hub->gameProgress_normal, nullptr, nullptr, nullptr, nullptr,
+    ASSERT_TRUE(Main::writeSave(2, hub->gameProgress_normal, party, nullptr, nullptr, nullptr,
                                 nullptr, nullptr, nullptr));
     const std::string err = ::testing::internal::GetCapturedStderr();
     const auto copies = DurableFile::keptAside(slot);
@@ -278,7 +291,7 @@ TEST_F(MainSaveTest, AnUnreadableSlotIsKeptBeforeItIsWrittenOver) {
   writeAll(slot, utf16(good));
   ASSERT_TRUE(Main::readSaveFile(2));
   ::testing::internal::CaptureStderr();
-  ASSERT_TRUE(Main::writeSave(2, hub->gameProgress_normal, nullptr, nullptr, nullptr, nullptr,
+  ASSERT_TRUE(Main::writeSave(2, hub->gameProgress_normal, party, nullptr, nullptr, nullptr,
                               nullptr, nullptr, nullptr));
   EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
   EXPECT_EQ(DurableFile::keptAside(slot).size(), 1u);
@@ -291,7 +304,7 @@ TEST_F(MainSaveTest, RepeatedDamageKeepsTheNewestFewCopies) {
   for (int i = 0; i < DurableFile::MAX_KEPT_ASIDE + 3; ++i) {
     writeAll(slot, "<broken " + std::to_string(i));
     ::testing::internal::CaptureStderr();
-    ASSERT_TRUE(Main::writeSave(1, hub->gameProgress_normal, nullptr, nullptr, nullptr, nullptr,
+    ASSERT_TRUE(Main::writeSave(1, hub->gameProgress_normal, party, nullptr, nullptr, nullptr,
                                 nullptr, nullptr, nullptr));
     (void)::testing::internal::GetCapturedStderr();
   }

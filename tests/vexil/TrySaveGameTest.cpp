@@ -11,6 +11,10 @@
 #include "kite/KtG.h"
 #include "kite/addons/ui/KtUIPopup.h"
 #include "kite/math/KtPoint.h"
+#include "vexil/party/Character.h"
+#include "vexil/party/CharacterClass.h"
+#include "vexil/party/PartyData.h"
+#include "vexil/party/SkillTree.h"
 #include "vexil/progress/GameProgress.h"
 #include "vexil/ui/Popup_Confirmation.h"
 #include "vexil/screens/State_Battle.h"
@@ -49,6 +53,12 @@ class TrySaveGameTest : public testing::ScreenFixture {
     fs::remove_all(folder);
     fs::create_directories(folder);
     hub->gameProgress_normal = make<GameProgress>();
+    // A party of the protected hero alone: a save needs its hero and the hero's class.
+    auto mcguffin = make<CharacterClass>("mcguffin", "mcguffin");
+    mcguffin->skillTree = make<SkillTree>();
+    hub->list_classes = std::make_shared<std::vector<vellum::core::Ref<CharacterClass>>>(1, mcguffin);
+    hub->party_data = make<PartyData>();
+    hub->party_data->addCharacter(make<Character>("mcguffin", "mcguffin", "Aldra"));
     Main::activeSaveSlot = 1;
     Main::AUTOSAVE_FAIL = false;
   }

@@ -654,10 +654,10 @@ bool Main::writeSave(int32_t slot, const Ref<GameProgress>& progress,
   try {
     auto doc = UU::generateSaveXML(party, progress, bonus, journal, plusProgress, plusBonus,
                                    plusJournal, battleLayout);
-    std::ostringstream out;
-    doc.node().print(out, "\t", pugi::format_indent);
-    text = out.str();
-  } catch (const std::exception&) {
+    text = UU::printSaveXML(doc);
+  } catch (const std::exception& e) {
+    // The slot keeps its last good save; the line says which record stood in the way.
+    vellum::core::Trace::trace("Main.writeSave(" + slotText + "): " + e.what());
     return false;
   }
   return writeXMLtoSave(slotText, text);

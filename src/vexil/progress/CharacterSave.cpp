@@ -35,6 +35,15 @@ void CharacterSave::init(const vellum::core::Ref<Character>& c) {
   default_target_boss = c->default_target_boss;
 }
 
+void CharacterSave::destroy() {
+  if (_colors) _colors->clear();
+  _colors = nullptr;
+  if (skillLevels) skillLevels->destroy();
+  skillLevels = nullptr;
+  if (_item_handles) _item_handles->clear();
+  _item_handles = nullptr;
+}
+
 }  // namespace com::corvanta::vexil
 
 VELLUM_DEFINE_CLASS(com::corvanta::vexil::CharacterSave, "com.corvanta.vexil.CharacterSave",

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "kite/util/IKtDestroyable.h"
 #include "kite/util/KtColor.h"
 #include "vellum/core/Object.h"
 
@@ -16,7 +17,7 @@ class SkillLevels;
 
 // The saved form of one party member: what a save keeps of a character and what loading
 // puts back (the class's display name is written but never read).
-class CharacterSave : public vellum::core::Object {
+class CharacterSave : public vellum::core::Object, public kite::util::IKtDestroyable {
   VELLUM_CLASS(CharacterSave)
  public:
   // An empty record, or one copied from the character: its lists are copies, the skill
@@ -43,6 +44,9 @@ class CharacterSave : public vellum::core::Object {
   bool default_target_cheap = false;
   bool default_target_bulldog = false;
   bool default_target_boss = true;
+
+  // Empties and drops the colours and item handles, destroys and drops the skill levels.
+  void destroy() override;
 };
 
 }  // namespace com::corvanta::vexil

@@ -11,6 +11,7 @@
 #include "vellum/core/Num.h"
 #include "vellum/core/Reflect.h"
 #include "vellum/core/Trace.h"
+#include "kite/addons/ui/U.h"
 #include "vexil/party/Character.h"
 #include "vexil/party/HeroEntry.h"
 #include "vexil/data/IndexData.h"
@@ -804,6 +805,161 @@ bool GameProgress::advanceByName(int32_t index) {
 
 void GameProgress::disableClassesByName(Ref<vellum::core::DynamicArray> classes) {
   disableClasses(textsOf(classes));
+}
+
+
+// ---- reading a save
+
+namespace {
+
+using kite::addons::ui::U;
+
+// Milliseconds of a saved date; a date no clock can hold reads as the start of 1970.
+int64_t savedMillis(double date) {
+  if (!(date > -9.0e18 && date < 9.0e18)) return 0;
+  return static_cast<int64_t>(date);
+}
+
+}  // namespace
+
+XmlElement GameProgress::progOrProgPlus(const XmlElement& root, bool plus) {
+  const char* name = plus ? "progress_plus" : "progress";
+  return root.hasElement(name) ? root.element(name) : XmlElement();
+}
+
+int32_t GameProgress::fromXML(const XmlElement& root, const std::string& plusText) {
+  const bool plus = plusText == "_plus";
+  XmlElement section = progOrProgPlus(root, plus);
+  if (!section) return 0;
+  double date = 0;
+  if (section.hasElement("info")) {
+    XmlElement info = section.element("info");
+    currPos = U::xml_i(info, "currPos");
+    secPlayed = U::xml_i(info, "time_played");
+    date = U::xml_f(info, "date");
+    progressPercent = U::xml_f(info, "percent");
+  }
+  timeLastSaved = savedMillis(date);
+  if (secPlayed == 0 && date == 0) return 0;
+  getPlotLines(root, plus);
+  getProgress(root, plus);
+  getCutscenes(root, plus);
+  getTriggers(root, plus);
+  getFeatures(root, plus);
+  getConnections(root, plus);
+  getVisibility(root, plus);
+  return 0;
+}
+
+void GameProgress::getPlotLines(const XmlElement& root, bool plus) {
+  fillPlotVectors();
+  XmlElement section = progOrProgPlus(root, plus);
+  if (!section) return;
+  for (const auto& plot : section.elements("plot")) {
+    std::string id = U::xml_str(plot, "id", true);
+    std::string next = U::xml_str(plot, "next", true);
+    auto at = std::find(plotLines.begin(), plotLines.end(), id);
+    if (at == plotLines.end()) {
+      plotLines.push_back(id);
+      plotProgressions.push_back(next);
+      continue;
+    }
+    const size_t k = static_cast<size_t>(at - plotLines.begin());
+    if (plotProgressions.size() < k + 1) plotProgressions.resize(k + 1);
+    plotProgressions[k] = next;
+  }
+}
+
+void GameProgress::getProgress(const XmlElement& root, bool plus) {
+  XmlElement section = progOrProgPlus(root, plus);
+  if (!section) return;
+  for (const auto& pearl : section.elements("pearl")) {
+    std::string diff = U::xml_str(pearl, "diff", true);
+    std::string id = U::xml_str(pearl, "id", true);
+    std::string status = U::xml_str(pearl, "status", true);
+    if (diff.empty()) {
+      if (U::xml_str(pearl, "started", true) == "true")
+        pearlsStarted.push_back(id);
+      else if (U::xml_str(pearl, "town_started", true) == "true")
+        townsStarted.push_back(id);
+      continue;
+    }
+    // A difficulty the game does not know carries nothing down either.
+    if (!resultList(diff)) continue;
+    setPearlProgress(id, diff, status);
+    static const std::vector<std::string> easier = {"medium", "easy", "casual"};
+    size_t from = diff == "hard" ? 0 : diff == "medium" ? 1 : diff == "easy" ? 2 : easier.size();
+    for (size_t i = from; i < easier.size(); ++i) setPearlProgress(id, easier[i], status);
+  }
+}
+
+void GameProgress::getCutscenes(const XmlElement& root, bool plus) {
+  XmlElement section = progOrProgPlus(root, plus);
+  if (!section) return;
+  for (const auto& scene : section.elements("cutscene")) {
+    std::string id = U::xml_str(scene, "id");
+    const bool watched = U::xml_bool(scene, "watched");
+    const bool started = U::xml_bool(scene, "started");
+    const bool puppet = U::xml_bool(scene, "puppet_show");
+    if (watched)
+      (puppet ? list_puppets : list_cutscenes).push_back(id);
+    else if (started)
+      (puppet ? list_puppets_started : list_cutscenes_started).push_back(id);
+  }
+  for (const auto& unlocked : section.elements("town_cutscene_unlocked"))
+    list_town_cutscenes_unlocked.push_back(vellum::core::make<StructStringStringPair>(
+        U::xml_str(unlocked, "town"), U::xml_str(unlocked, "scene")));
+}
+
+void GameProgress::getTriggers(const XmlElement& root, bool plus) {
+  XmlElement section = progOrProgPlus(root, plus);
+  if (!section || !section.hasElement("triggers")) return;
+  for (const auto& t : section.element("triggers").elements("trigger"))
+    list_generic_triggers.push_back(vellum::core::make<StructStringStringPair>(
+        U::xml_str(t, "id"), U::xml_str(t, "value")));
+}
+
+void GameProgress::getFeatures(const XmlElement& root, bool plus) {
+  XmlElement section = progOrProgPlus(root, plus);
+  if (!section) return;
+  for (const auto& f : section.element("hidden").elements("feature"))
+    list_features_hidden.push_back(U::xml_str(f, "id", true));
+  for (const auto& f : section.element("shown").elements("feature"))
+    list_features_shown.push_back(U::xml_str(f, "id", true));
+  for (const auto& got : section.element("you_gots").elements("you_got")) {
+    std::string a = U::xml_str(got, "a", true);
+    std::string b = U::xml_str(got, "b", true);
+    if (U::xml_bool(got, "pending"))
+      list_yougot_started.push_back(vellum::core::make<StructStringStringPair>(a, b));
+  }
+  for (const auto& plot : section.element("ignore").elements("plot")) {
+    std::string id = U::xml_str(plot, "id", true);
+    const bool value = U::xml_bool(plot, "value");
+    if (ignoreList.size() < plotLines.size()) ignoreList.resize(plotLines.size(), false);
+    if (!value) continue;
+    for (size_t i = 0; i < plotLines.size(); ++i)
+      if (plotLines[i] == id) ignoreList[i] = true;
+  }
+}
+
+void GameProgress::getConnections(const XmlElement& root, bool plus) {
+  XmlElement section = progOrProgPlus(root, plus);
+  if (!section || !section.hasElement("connections")) return;
+  for (const auto& link : section.element("connections").elements("link"))
+    pearlConnections.push_back(vellum::core::make<StructIntIntPair>(
+        Main::getPearlIndex(U::xml_str(link, "a_str")),
+        Main::getPearlIndex(U::xml_str(link, "b_str"))));
+}
+
+void GameProgress::getVisibility(const XmlElement& root, bool plus) {
+  XmlElement section = progOrProgPlus(root, plus);
+  if (!section) return;
+  if (section.hasElement("disabled_pearls"))
+    for (const auto& p : section.element("disabled_pearls").elements("pearl"))
+      pearlsDisabled.push_back(U::xml_str(p, "id", true));
+  if (section.hasElement("visible_pearls"))
+    for (const auto& p : section.element("visible_pearls").elements("pearl"))
+      visiblePearls.push_back(Main::getPearlIndex(U::xml_str(p, "id", true)));
 }
 
 }  // namespace com::corvanta::vexil

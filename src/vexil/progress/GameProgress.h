@@ -184,6 +184,27 @@ class GameProgress : public vellum::core::Object {
                                                       const std::string& element,
                                                       const vellum::xml::XmlElement& root);
 
+  // --- reading a save ---
+  // Fills this fresh record from the save's root: the `progress` section, or `progress_plus`
+  // for the plus text "_plus" exactly (never falling back). A section without `info`, or with
+  // neither play time nor date, sets only the saved time. The readers append and never clear.
+  // Always 0; a missing `hidden`, `shown`, `you_gots` or `ignore` raises the reader's
+  // missing-element error with the readers before it applied.
+  virtual int32_t fromXML(const vellum::xml::XmlElement& root,
+                          const std::string& plus = std::string());
+  // The section the readers take; an empty view for none.
+  static vellum::xml::XmlElement progOrProgPlus(const vellum::xml::XmlElement& root,
+                                                bool plus = false);
+  // The section readers, in the order fromXML runs them.
+  virtual void getPlotLines(const vellum::xml::XmlElement& root, bool plus = false);
+  // A result carries down to the easier difficulties; a `diff` naming no list is skipped.
+  virtual void getProgress(const vellum::xml::XmlElement& root, bool plus = false);
+  virtual void getCutscenes(const vellum::xml::XmlElement& root, bool plus = false);
+  virtual void getTriggers(const vellum::xml::XmlElement& root, bool plus = false);
+  virtual void getFeatures(const vellum::xml::XmlElement& root, bool plus = false);
+  virtual void getConnections(const vellum::xml::XmlElement& root, bool plus = false);
+  virtual void getVisibility(const vellum::xml::XmlElement& root, bool plus = false);
+
   // The result list of a difficulty name, null for a name that is none of them.
   List<StructIntIntPair>* resultList(const std::string& difficulty);
 

@@ -1,6 +1,14 @@
 #include "vexil/progress/PartySaveData.h"
 
+#include "kite/addons/ui/U.h"
+#include "vellum/core/Error.h"
 #include "vellum/core/Reflect.h"
+#include "vellum/core/Trace.h"
+#include "vexil/app/Main.h"
+#include "vexil/party/CharacterClass.h"
+#include "vexil/party/SkillLevels.h"
+#include "vexil/party/SkillTree.h"
+#include "vexil/party/Skill.h"
 #include "vexil/party/Character.h"
 #include "vexil/progress/CharacterSave.h"
 #include "vexil/items/Inventory.h"
@@ -47,6 +55,122 @@ void PartySaveData::init(const vellum::core::Ref<PartyData>& party) {
 std::shared_ptr<PartySaveData::Saves> PartySaveData::getListFromString(const std::string& id) {
   auto it = map_character_saves.find(id);
   return it == map_character_saves.end() ? nullptr : it->second;
+}
+
+bool PartySaveData::fromXML(const vellum::xml::XmlElement& xml, bool imported) {
+  using kite::addons::ui::U;
+  const vellum::xml::XmlElement data = xml.hasElement("data") ? xml.element("data") : xml;
+  try {
+    const vellum::xml::XmlElement party = data.element("party");
+    from_imported_file = imported;
+    imported_file_version = U::xml_str(data.element("version"), "number");
+    if (data.hasElement("inventory")) {
+      const auto inv = data.element("inventory");
+      gold = U::xml_i(inv, "gold");
+      gold_spent = U::xml_i(inv, "gold_spent");
+    }
+    if (data.hasElement("settings")) {
+      const auto settings = data.element("settings");
+      xpMult = U::xml_f(settings, "xp", 1);
+      goldMult = U::xml_f(settings, "gold", 1);
+      // Positive, as every reader of this element has it; the writer always writes it.
+      failPenalty = U::xml_f(settings, "fail", 0.5);
+      heroMode = U::xml_bool(settings, "hero_mode");
+    }
+    for (const auto& entry : party.elements("class_entry")) {
+      const std::string id = U::xml_str(entry, "value", true);
+      const auto charClass = Main::getCharacterClass(id);
+      if (id == "mcguffin") {
+        mcguffin = make<CharacterSave>(getCharFromXML(charClass, entry.element("character")));
+        continue;
+      }
+      addClass(id);
+      const auto list = getListFromString(id);
+      for (const auto& c : entry.elements("character"))
+        list->push_back(make<CharacterSave>(getCharFromXML(charClass, c)));
+    }
+    plus_classes_hidden = std::make_shared<std::vector<std::string>>();
+    if (party.hasElement("plus_classes_hidden"))
+      for (const auto& c : party.element("plus_classes_hidden").elements("_class"))
+        plus_classes_hidden->push_back(U::xml_str(c, "id"));
+  } catch (const vellum::core::Error& e) {
+    vellum::core::Trace::trace(vellum::core::Dynamic(data.source() + ": " + e.message()));
+    return true;
+  }
+  return false;
+}
+
+vellum::core::Ref<Character> PartySaveData::getCharFromXML(
+    const vellum::core::Ref<CharacterClass>& charClass, const vellum::xml::XmlElement& element) {
+  using kite::addons::ui::U;
+  if (!element) return nullptr;
+  const std::string handle = U::xml_str(element, "handle", true);
+  const std::string name = U::FU_(U::xml_str(element, "name", true));
+  const std::string sex = U::xml_str(element, "sex", true);
+  const bool hero = U::xml_bool(element, "hero");
+  const auto info = element.element("info");
+  const int32_t level = U::xml_i(info, "level");
+  const int32_t xp = U::xml_i(info, "xp");
+  if (!charClass) throw vellum::core::Error("unknown character class in " + element.label());
+  auto levels = make<SkillLevels>();
+  if (charClass->skillTree) levels->initializeToTree(*charClass->skillTree);
+  const auto skills = element.element("skills");
+  const int32_t points = U::xml_i(skills, "points");
+  for (const auto& s : skills.elements("skill")) {
+    const std::string type = U::xml_str(s, "type");
+    const auto skill = charClass->getSkill(U::xml_str(s, "id"));
+    const int32_t lv = U::xml_i(s, "level");
+    auto* list = type == "attack" ? &levels->attacks : type == "passive" ? &levels->passives : nullptr;
+    if (!list || !skill || skill->index < 0) continue;
+    const auto at = static_cast<size_t>(skill->index);
+    if (list->size() <= at) list->resize(at + 1, 0);
+    (*list)[at] = lv;
+  }
+  auto colors = std::make_shared<std::vector<kite::util::KtColor>>();
+  for (const auto& c : element.element("colors").elements("color"))
+    colors->push_back(kite::util::KtColor(static_cast<uint32_t>(U::xml_i(c, "value")) | 0xff000000u));
+  auto character = make<Character>(charClass->id, handle, name, static_cast<double>(xp), level,
+                                   colors, hero, sex, levels, nullptr, false);
+  character->skill_points = points;
+  if (element.hasElement("target")) {
+    const auto target = element.element("target");
+    character->default_target_priority = U::xml_str(target, "default");
+    character->default_target_chance = U::xml_bool(target, "chance");
+    character->default_target_effect = U::xml_bool(target, "effect");
+    character->default_target_cheap = U::xml_bool(target, "cheap");
+    const std::string boss = U::xml_str(target, "boss");
+    character->default_target_boss = boss == "true" || boss.empty();
+  }
+  return character;
+}
+
+vellum::core::Ref<CharacterSave> PartySaveData::getHero(const std::string& classId) {
+  const auto list = getListFromString(classId);
+  if (!list) return nullptr;
+  for (const auto& s : *list)
+    if (s && s->_isHero) return s;
+  return nullptr;
+}
+
+void PartySaveData::addClass(const std::string& classId) {
+  if (!list_classes) list_classes = std::make_shared<std::vector<std::string>>();
+  for (const auto& id : *list_classes)
+    if (id == classId) return;
+  list_classes->push_back(classId);
+  map_character_saves[classId] = std::make_shared<Saves>();
+}
+
+void PartySaveData::destroy() {
+  if (list_classes) list_classes->clear();
+  list_classes = nullptr;
+  mcguffin = nullptr;
+  for (auto& [id, list] : map_character_saves)
+    if (list) list->clear();
+  map_character_saves.clear();
+  if (plus_classes_hidden) plus_classes_hidden->clear();
+  plus_classes_hidden = nullptr;
+  if (inventory) inventory->destroy();
+  inventory = nullptr;
 }
 
 std::string PartySaveData::flagText(const std::vector<bool>& flags) {

@@ -6,10 +6,14 @@
 #include <string>
 #include <vector>
 
+#include "kite/util/IKtDestroyable.h"
 #include "vellum/core/Object.h"
+#include "vellum/xml/XmlElement.h"
 
 namespace com::corvanta::vexil {
 
+class Character;
+class CharacterClass;
 class CharacterSave;
 class Inventory;
 class PartyData;
@@ -17,7 +21,7 @@ class PartyData;
 // The party's part of a save: the roster as saved member records, the purse, the counters,
 // the first-time flags as texts of "true"/"false" words joined by "_", the inventory and the
 // new-game settings.
-class PartySaveData : public vellum::core::Object {
+class PartySaveData : public vellum::core::Object, public kite::util::IKtDestroyable {
   VELLUM_CLASS(PartySaveData)
  public:
   using TextList = std::shared_ptr<std::vector<std::string>>;
@@ -55,6 +59,24 @@ class PartySaveData : public vellum::core::Object {
 
   // The records of that class; null when there are none.
   virtual std::shared_ptr<Saves> getListFromString(const std::string& classId);
+
+  // Reads the party section of a fresh record from the save's root (or the document above
+  // it): `party` and `version` are required, `inventory` gives only the purse (the items are
+  // the inventory's own reader's), `settings` the new-game settings. True when reading
+  // failed: any error is caught, traced with the document's name, and ends the reading with
+  // the fields read so far kept.
+  virtual bool fromXML(const vellum::xml::XmlElement& xml, bool imported = false);
+  // A new member of the class from a `character` element; null for an empty view. `info`,
+  // `skills` and `colors` are required; a class that is null raises the system error.
+  virtual vellum::core::Ref<Character> getCharFromXML(const vellum::core::Ref<CharacterClass>& c,
+                                                       const vellum::xml::XmlElement& element);
+  // The first record of the class that is its hero; null when there is none.
+  virtual vellum::core::Ref<CharacterSave> getHero(const std::string& classId);
+  // Appends the class with an empty list unless list_classes holds it already.
+  virtual void addClass(const std::string& classId);
+  // Empties and drops the lists and the map, destroys the inventory; the protected hero is
+  // dropped as it is.
+  void destroy() override;
 
   // "true_false_..." of the flags.
   static std::string flagText(const std::vector<bool>& flags);

@@ -593,6 +593,56 @@ class UU {
   // Saves through the top screen's module (which reports failures), else through Main.
   static void trySaveGame();
 
+  // --- Reading a save ---
+
+  // The eight save objects in their fixed order: party, then progress, bonus and journal of
+  // the first pass, the same of the second, then the battle layout.
+  using SaveObjects = std::vector<vellum::core::Ref<vellum::core::Object>>;
+  // The entries a "colors" rule may add past the end of a character's list: a rule asking
+  // for more is skipped, so one rule cannot make the list any size it names.
+  static constexpr int32_t MAX_COLOR_GROWTH = 256;
+  // Applies the rules of the data file "fix_import" (any root; its `fix` children, in file
+  // order) to the save's root in place, and returns it. A missing rules file raises before
+  // any rule runs; a rule that cannot handle the document raises with the rules before it,
+  // and what that rule did so far, applied.
+  static vellum::xml::XmlElement fixImportXML(const vellum::xml::XmlElement& root);
+  // Fresh save objects read from the root after the fix rules, which run here and only here,
+  // once a read. Null when the party section fails to read. Any error raised names the
+  // document ("SAVE_SLOT_2.evg: progress is missing element hidden"); nothing outside the new
+  // objects changes.
+  static std::shared_ptr<SaveObjects> getSaveFromXML(const vellum::xml::XmlElement& root);
+  // The fix kinds.
+  static vellum::xml::XmlElement fixResetPlotXML(const vellum::xml::XmlElement& root, bool plus,
+                                                 const std::string& match = std::string(),
+                                                 const std::string& partialMatch = std::string());
+  static vellum::xml::XmlElement fixStartPearlIfPlayed(const vellum::xml::XmlElement& root,
+                                                       bool plus, const std::string& pearl);
+  static vellum::xml::XmlElement fixAddPlotXML(const vellum::xml::XmlElement& root,
+                                               const std::string& plot, const std::string& next,
+                                               bool plus = false);
+  static vellum::xml::XmlElement fixConnectionXML(const vellum::xml::XmlElement& root, bool plus,
+                                                  const std::string& aStr, const std::string& bStr,
+                                                  const std::string& replaceId);
+  static vellum::xml::XmlElement fixPlotXML(const vellum::xml::XmlElement& root,
+                                            const std::string& plot, const std::string& next,
+                                            const std::string& replaceId, bool plus = false);
+  static vellum::xml::XmlElement fixColorXML(const vellum::xml::XmlElement& root,
+                                             const vellum::xml::XmlElement& rule);
+  static vellum::xml::XmlElement fixItemXML(const vellum::xml::XmlElement& root,
+                                            const vellum::xml::XmlElement& rule);
+  // The import conditions: every kind of the condition list holds for every value item.
+  static bool testImportCondition(const vellum::xml::XmlElement& root, std::string_view condition,
+                                  std::string_view value, bool plus = false);
+  static bool checkTestCondition(const vellum::xml::XmlElement& root, const std::string& kind,
+                                 const std::vector<vellum::core::Ref<NameValue>>& values,
+                                 bool plus = false);
+  // The progress section of the pass (the plus one only once it holds a `cutscene`), and
+  // the last journal of the pass (a `journal` without `plus` serves both); empty views for none.
+  static vellum::xml::XmlElement getXMLProgress(const vellum::xml::XmlElement& root, bool plus);
+  static vellum::xml::XmlElement getXMLJournal(const vellum::xml::XmlElement& root, bool plus);
+  static bool checkJournalContentUnlocked(const vellum::xml::XmlElement& journal,
+                                          const vellum::core::Ref<NameValue>& item);
+
   // ---- art scale and battle square size (the art style's heights of the data hub)
 
   // size over the "square" height of the art style, unrounded.

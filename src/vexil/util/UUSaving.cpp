@@ -23,6 +23,10 @@
 #include "vexil/party/SkillLevels.h"
 #include "vexil/party/SkillTree.h"
 #include "vexil/battle/BattleLayout.h"
+#include "vexil/data/IndexData.h"
+#include "vexil/data/OmniData.h"
+#include "vexil/data/BonusData.h"
+#include "vexil/items/Inventory.h"
 #include "vexil/progress/BonusProgress.h"
 #include "vexil/progress/CharacterSave.h"
 #include "vexil/progress/GameProgress.h"
@@ -56,6 +60,50 @@ bool UU::safeWrite(const std::string& path, const std::string& text) {
     return true;
   } catch (const std::exception&) {
     return false;
+  }
+}
+
+std::shared_ptr<UU::SaveObjects> UU::getSaveFromXML(const vellum::xml::XmlElement& root) {
+  const std::string& source = root.source();
+  // The bonus records keep the hub's earned flags in step with them; those of the game in
+  // play are put back once the read is over, whatever its end.
+  std::vector<std::pair<std::shared_ptr<std::vector<int32_t>>, std::vector<int32_t>>> earned;
+  if (Main::OMNI && Main::OMNI->index)
+    for (const auto& bonuses : {Main::OMNI->index->_bonuses, Main::OMNI->index->_bonuses_plus})
+      if (bonuses)
+        for (const auto& b : *bonuses)
+          if (b && b->rewards_earned) earned.emplace_back(b->rewards_earned, *b->rewards_earned);
+  struct Restore {
+    decltype(earned)& flags;
+    ~Restore() {
+      for (auto& [list, values] : flags) *list = values;
+    }
+  } restore{earned};
+  try {
+    auto party = make<PartySaveData>();
+    auto progress = make<GameProgress>();
+    auto bonus = make<BonusProgress>();
+    auto journal = make<JournalProgress>();
+    auto plusProgress = make<GameProgress>();
+    auto plusBonus = make<BonusProgress>(true);
+    auto plusJournal = make<JournalProgress>();
+    auto layout = make<BattleLayout>();
+    const vellum::xml::XmlElement data = fixImportXML(root);
+    if (party->fromXML(data, true)) return nullptr;
+    if (party->inventory->fromXML(data)) return nullptr;
+    if (progress->fromXML(data, "")) return nullptr;
+    if (bonus->fromXML(data, "")) return nullptr;
+    if (journal->fromXML(data, false)) return nullptr;
+    if (plusProgress->fromXML(data, "_plus")) return nullptr;
+    if (plusBonus->fromXML(data, "_plus")) return nullptr;
+    if (plusJournal->fromXML(data, true)) return nullptr;
+    if (layout->fromXML(data)) return nullptr;
+    return std::make_shared<SaveObjects>(SaveObjects{party, progress, bonus, journal, plusProgress,
+                                                     plusBonus, plusJournal, layout});
+  } catch (const vellum::core::Error& e) {
+    const std::string& message = e.message();
+    if (source.empty() || message.rfind(source + ": ", 0) == 0) throw;
+    throw vellum::core::Error(source + ": " + message);
   }
 }
 

@@ -1,0 +1,237 @@
+// Reading a save's party section into a fresh party record, over the party fixture's classes
+// (knight, mcguffin, berserker, ghost), and the record's own list operations.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "vellum/core/Trace.h"
+#include "vexil/PartyFixture.h"
+#include "vexil/party/SkillLevels.h"
+#include "vexil/progress/CharacterSave.h"
+#include "vexil/progress/PartySaveData.h"
+
+namespace com::corvanta::vexil {
+namespace {
+
+using vellum::core::make;
+using vellum::core::Ref;
+using vellum::xml::XmlElement;
+using Texts = std::vector<std::string>;
+
+class PartySaveDataReadTest : public testing::PartyFixture {
+ protected:
+  void SetUp() override {
+    PartyFixture::SetUp();
+    vellum::core::Trace::set([this](const vellum::core::Dynamic& v, const vellum::core::Trace::PosInfos*) {
+      traced.push_back(v.as<std::string>());
+    });
+  }
+  void TearDown() override {
+    vellum::core::Trace::set(nullptr);
+    PartyFixture::TearDown();
+  }
+
+  static constexpr const char* KNIGHT =
+      "<character handle='Ann' name='rED fOX' sex='Female' hero='TRUE'>"
+      "<info level='4' xp='120.75'/><skills points='2'><skill type='passive' id='keen' level='2'/>"
+      "<skill type='attack' id='slash' level='3'/></skills>"
+      "<colors><color value='0x00112233'/><color value='0xff445566'/></colors></character>";
+
+  static XmlElement doc(const std::string& body, bool withVersion = true) {
+    std::string text = "<data>" + std::string(withVersion ? "<version number='1.2.0b'/>" : "") +
+                       body + "</data>";
+    return XmlElement::parse(text, "SAVE_SLOT_2.evg").element("data");
+  }
+  // Reads and expects the outcome; the record in any case.
+  Ref<PartySaveData> read(const std::string& body, bool fails = false, bool withVersion = true) {
+    auto record = make<PartySaveData>();
+    EXPECT_EQ(record->fromXML(doc(body, withVersion), true), fails) << body;
+    return record;
+  }
+
+  std::vector<std::string> traced;
+};
+
+TEST_F(PartySaveDataReadTest, SettingsAndPurseHaveTheirDefaultsWhenMissing) {
+  struct Case {
+    std::string body;
+    double xp, gold, fail;
+    bool hero;
+    int32_t purse, spent;
+  };
+  const Case cases[] = {
+      // A fresh record holds -0.5; a settings element without "fail" reads 0.5.
+      {"<party/>", 1, 1, -0.5, false, 0, 0},
+      {"<party/><settings/>", 1, 1, 0.5, false, 0, 0},
+      {"<party/><settings xp='2' gold='0.5' fail='-1' hero_mode='1'/><inventory gold='70' "
+       "gold_spent='9'/>",
+       2, 0.5, -1, true, 70, 9},
+  };
+  for (const Case& c : cases) {
+    auto r = read(c.body);
+    EXPECT_DOUBLE_EQ(r->xpMult, c.xp) << c.body;
+    EXPECT_DOUBLE_EQ(r->goldMult, c.gold) << c.body;
+    EXPECT_DOUBLE_EQ(r->failPenalty, c.fail) << c.body;
+    EXPECT_EQ(r->heroMode, c.hero) << c.body;
+    EXPECT_EQ(r->gold, c.purse) << c.body;
+    EXPECT_EQ(r->gold_spent, c.spent) << c.body;
+    EXPECT_TRUE(r->from_imported_file);
+    EXPECT_EQ(r->imported_file_version, "1.2.0b");
+    ASSERT_TRUE(r->plus_classes_hidden);
+    EXPECT_TRUE(r->plus_classes_hidden->empty());
+    // What the reader never sets keeps its fresh value.
+    EXPECT_EQ(r->virgin_hit_hero, PartySaveData::ALL_TRUE);
+  }
+}
+
+TEST_F(PartySaveDataReadTest, AMissingRequiredPartFailsTheReadingAndNamesTheDocument) {
+  struct Case {
+    std::string body;
+    bool version;
+    std::string trace;
+  };
+  const Case cases[] = {
+      {"", true, "SAVE_SLOT_2.evg: data is missing element party"},
+      {"<party/>", false, "SAVE_SLOT_2.evg: data is missing element version"},
+      {"<party><class_entry value='McGuffin'/></party>", true,
+       "SAVE_SLOT_2.evg: class_entry is missing element character"},
+      {"<party><class_entry value='knight'><character><skills/><colors/></character>"
+       "</class_entry></party>",
+       true, "SAVE_SLOT_2.evg: character is missing element info"},
+      {"<party><class_entry value='knight'><character><info/><colors/></character>"
+       "</class_entry></party>",
+       true, "SAVE_SLOT_2.evg: character is missing element skills"},
+      {"<party><class_entry value='knight'><character><info/><skills/></character>"
+       "</class_entry></party>",
+       true, "SAVE_SLOT_2.evg: character is missing element colors"},
+      {"<party><class_entry value='dragon'><character><info/><skills/><colors/></character>"
+       "</class_entry></party>",
+       true, "SAVE_SLOT_2.evg: unknown character class in character"},
+  };
+  for (const Case& c : cases) {
+    traced.clear();
+    read(c.body, true, c.version);
+    ASSERT_EQ(traced.size(), 1u) << c.body;
+    EXPECT_EQ(traced[0], c.trace);
+  }
+  // A class nobody knows only fails once one of its characters is read.
+  auto r = read("<party><class_entry value='dragon'/></party>");
+  EXPECT_EQ(*r->list_classes, (Texts{"dragon"}));
+}
+
+TEST_F(PartySaveDataReadTest, ClassEntriesGatherTheirCharactersAndTheHeroStaysApart) {
+  auto r = read("<party><class_entry value='KNIGHT'>" + std::string(KNIGHT) +
+                "</class_entry><class_entry value='berserker'/>"
+                "<class_entry value='mcGUFFIN'><character handle='me'><info level='2'/><skills/>"
+                "<colors/></character><character handle='ignored'/></class_entry>"
+                "<class_entry value='knight'><character handle='bob'><info/><skills/><colors/>"
+                "</character></class_entry>"
+                "<plus_classes_hidden><_class id='Ghost'/><_class/></plus_classes_hidden></party>");
+  EXPECT_EQ(*r->list_classes, (Texts{"knight", "berserker"}));
+  ASSERT_TRUE(r->mcguffin);
+  EXPECT_EQ(r->mcguffin->_handle, "me");
+  EXPECT_EQ(r->mcguffin->_charClass, "mcguffin");
+  EXPECT_EQ(r->mcguffin->_level, 2);
+  auto knights = r->getListFromString("knight");
+  ASSERT_TRUE(knights);
+  ASSERT_EQ(knights->size(), 2u);
+  EXPECT_EQ((*knights)[1]->_handle, "bob");
+  EXPECT_TRUE(r->getListFromString("berserker")->empty());
+  EXPECT_FALSE(r->getListFromString("mcguffin"));
+  EXPECT_EQ(*r->plus_classes_hidden, (Texts{"Ghost", ""}));
+
+  const auto& ann = (*knights)[0];
+  EXPECT_EQ(ann->_handle, "ann");
+  EXPECT_EQ(ann->_name, "Red Fox");
+  EXPECT_EQ(ann->_sex, "female");
+  EXPECT_TRUE(ann->_isHero);
+  EXPECT_EQ(ann->_level, 4);
+  EXPECT_DOUBLE_EQ(ann->_xp, 120);
+  EXPECT_EQ(ann->skill_points, 2);
+  EXPECT_FALSE(ann->_onField);
+  EXPECT_EQ(ann->skillLevels->attacks, (std::vector<int32_t>{3}));
+  EXPECT_EQ(ann->skillLevels->passives, (std::vector<int32_t>{0, 2, 0, 0}));
+  ASSERT_TRUE(ann->_colors);
+  ASSERT_EQ(ann->_colors->size(), 2u);
+  EXPECT_EQ(static_cast<uint32_t>((*ann->_colors)[0]), 0xff112233u);
+  EXPECT_EQ(static_cast<uint32_t>((*ann->_colors)[1]), 0xff445566u);
+  EXPECT_EQ(r->getHero("knight"), ann);
+  EXPECT_FALSE(r->getHero("berserker"));
+  EXPECT_FALSE(r->getHero("ghost"));
+}
+
+TEST_F(PartySaveDataReadTest, SkillsOfAnUnknownIdOverwritePositionZeroAndOtherTypesAreIgnored) {
+  auto r = read("<party><class_entry value='knight'><character><info/><skills>"
+                "<skill type='attack' id='nothing' level='7'/>"
+                "<skill type='passive' id='Keen' level='5'/>"
+                "<skill type='spell' id='keen' level='9'/></skills><colors/></character>"
+                "</class_entry></party>");
+  const auto& c = (*r->getListFromString("knight"))[0];
+  EXPECT_EQ(c->skillLevels->attacks, (std::vector<int32_t>{7}));
+  // Ids keep their case: "Keen" is no skill of the tree, so it lands at 0 too.
+  EXPECT_EQ(c->skillLevels->passives, (std::vector<int32_t>{5, 0, 0, 0}));
+}
+
+TEST_F(PartySaveDataReadTest, TargetingFollowsItsElementAndBossCountsOnlyTrueOrNothing) {
+  struct Case {
+    std::string target;
+    bool boss;
+  };
+  const Case cases[] = {{"<target/>", true},
+                        {"<target boss=''/>", true},
+                        {"<target boss='true'/>", true},
+                        {"<target boss='TRUE'/>", false},
+                        {"<target boss='1'/>", false},
+                        {"<target boss='false'/>", false},
+                        {"", true}};
+  for (const Case& c : cases) {
+    auto r = read("<party><class_entry value='knight'><character><info/><skills/><colors/>" +
+                  c.target + "</character></class_entry></party>");
+    EXPECT_EQ((*r->getListFromString("knight"))[0]->default_target_boss, c.boss) << c.target;
+  }
+  auto r = read("<party><class_entry value='knight'><character><info/><skills/><colors/>"
+                "<target default='Weakest' chance='1' effect='true' cheap='TRUE' bulldog='true'/>"
+                "</character></class_entry></party>");
+  const auto& c = (*r->getListFromString("knight"))[0];
+  EXPECT_EQ(c->default_target_priority, "Weakest");
+  EXPECT_TRUE(c->default_target_chance);
+  EXPECT_TRUE(c->default_target_effect);
+  EXPECT_TRUE(c->default_target_cheap);
+  EXPECT_FALSE(c->default_target_bulldog);
+  EXPECT_FALSE(make<PartySaveData>()->getCharFromXML(nullptr, XmlElement()));
+}
+
+TEST_F(PartySaveDataReadTest, AddClassKeepsTheFirstListAndDestroyEmptiesEverything) {
+  auto r = make<PartySaveData>();
+  r->addClass("knight");
+  auto list = r->getListFromString("knight");
+  list->push_back(make<CharacterSave>());
+  r->addClass("knight");
+  EXPECT_EQ(*r->list_classes, (Texts{"knight"}));
+  EXPECT_EQ(r->getListFromString("knight"), list);
+  EXPECT_EQ(list->size(), 1u);
+
+  r->plus_classes_hidden = std::make_shared<Texts>(Texts{"ghost"});
+  auto classes = r->list_classes;
+  auto hidden = r->plus_classes_hidden;
+  r->destroy();
+  EXPECT_TRUE(classes->empty());
+  EXPECT_TRUE(list->empty());
+  EXPECT_TRUE(hidden->empty());
+  EXPECT_FALSE(r->list_classes);
+  EXPECT_FALSE(r->plus_classes_hidden);
+  EXPECT_FALSE(r->inventory);
+  EXPECT_TRUE(r->map_character_saves.empty());
+
+  auto save = make<CharacterSave>();
+  save->_colors = std::make_shared<std::vector<kite::util::KtColor>>(1);
+  save->destroy();
+  EXPECT_FALSE(save->_colors);
+  EXPECT_FALSE(save->skillLevels);
+  EXPECT_FALSE(save->_item_handles);
+  save->destroy();  // twice is safe
+}
+
+}  // namespace
+}  // namespace com::corvanta::vexil

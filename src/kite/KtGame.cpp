@@ -233,6 +233,11 @@ void KtGame::step() {
 
 bool KtGame::_sharedRandomSeeded = false;
 
+namespace {
+// A hub reset to its start ends any recording or replay, and with it the seeded stream.
+const bool sharedRandomReset = KtG::addStartReset([] { KtGame::releaseSharedRandom(); });
+}  // namespace
+
 void KtGame::seedSharedRandom(int32_t seed) {
   // The general fraction drives screens' effects and choices outside KtG::random; a recording
   // and its playback draw the same fractions only when both start it from the same seed.

@@ -1,6 +1,7 @@
 #include "kite/KtGame.h"
 
 #include <algorithm>
+#include <memory>
 
 #include "kite/KtG.h"
 #include "kite/KtState.h"
@@ -23,6 +24,7 @@
 #include "vellum/Assets.h"
 #include "vellum/Lib.h"
 #include "vellum/core/Error.h"
+#include "vellum/core/Random.h"
 #include "vellum/core/Reflect.h"
 #include "vellum/display/OpenGLView.h"
 #include "vellum/display/Stage.h"
@@ -229,15 +231,46 @@ void KtGame::step() {
   update();
 }
 
+bool KtGame::_sharedRandomSeeded = false;
+
+namespace {
+// A hub reset to its start ends any recording or replay, and with it the seeded stream.
+const bool sharedRandomReset = KtG::addStartReset([] { KtGame::releaseSharedRandom(); });
+}  // namespace
+
+void KtGame::seedSharedRandom(int32_t seed) {
+  // The general fraction drives screens' effects and choices outside KtG::random; a recording
+  // and its playback draw the same fractions only when both start it from the same seed.
+  _sharedRandomSeeded = true;
+  auto state = std::make_shared<uint64_t>(static_cast<uint64_t>(static_cast<uint32_t>(seed)));
+  vellum::core::Random::setSource([state] {
+    // splitmix64: every seed, 0 included, gives a full-period stream.
+    uint64_t z = (*state += 0x9E3779B97F4A7C15ull);
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+    z ^= z >> 31;
+    return static_cast<double>(z >> 11) * 0x1.0p-53;
+  });
+}
+
+void KtGame::releaseSharedRandom() {
+  if (!_sharedRandomSeeded) return;
+  _sharedRandomSeeded = false;
+  vellum::core::Random::setSource(nullptr);
+}
+
 void KtGame::handleReplayRequests() {
   if (_recordingRequested) {
     _recordingRequested = false;
     _replay->create(kite::math::KtRandom::getRecordingSeed());
+    // A whole-game reset earlier in this step drew a new initial seed; the recording runs from
+    // the seed it is saved with, as its playback will.
+    seedSharedRandom(KtG::random->set_initialSeed(_replay->seed));
     recording = true;
   } else if (_replayRequested) {
     _replayRequested = false;
     _replay->rewind();
-    KtG::random->set_initialSeed(_replay->seed);
+    seedSharedRandom(KtG::random->set_initialSeed(_replay->seed));
     replaying = true;
   }
 }

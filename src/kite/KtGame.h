@@ -102,6 +102,12 @@ class KtGame : public vellum::display::Sprite {
   virtual void gameStart();
   virtual void step();
   virtual void handleReplayRequests();
+  // Gives the general random fraction a stream fixed by `seed`, for recordings and replays.
+  static void seedSharedRandom(int32_t seed);
+  // Puts the system's stream back after a recording or replay; a source set by anyone else
+  // stays.
+  static void releaseSharedRandom();
+  static bool _sharedRandomSeeded;
   virtual void update();
   virtual void updateInput();
   virtual void draw();

@@ -437,7 +437,9 @@ TEST_F(KtGameTest, ReplayTimeoutCallsTheCallbackOnce) {
   start(&LoggingState::staticClass());
   frame(0);
   game->_replay->create(7);
-  game->_replay->frames.push_back({1000, std::nullopt, nullptr});  // keeps the replay going
+  auto late = make<kite::system::replay::FrameRecord>();
+  late->frame = 1000;
+  game->_replay->addRecord(late);  // keeps the replay going
   game->_replayRequested = true;
   int callbacks = 0;
   KtG::vcr->timeout = 30;

@@ -258,8 +258,7 @@ TEST_F(OmniDataTest, CrashReplayGoesIntoTheReportWhenAskedFor) {
   auto game = make<kite::KtGame>();
   game->_replay = make<kite::system::replay::KtReplay>();
   game->_replay->create(5);
-  game->_replay->frames.push_back({0, std::nullopt, nullptr});
-  game->_replay->frameCount = 1;
+  game->_replay->addRecord(make<kite::system::replay::FrameRecord>());
   game->recording = true;
   kite::KtG::game = game;
   auto& files = hub->crashReporter->session.files;

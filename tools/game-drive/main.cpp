@@ -18,6 +18,12 @@
 //                   frames until the hero stands again (at most 3600)
 //   --map           prints one line a node of the world map on screen:
 //                   "pearl <id> <level_id> visible=<0|1> here=<0|1> results=<casual>,<easy>,<med>,<hard>"
+//   --record        (for the whole run) turns the option "logging.crash.log.replay" on as soon
+//                   as the options are read, so the start-up screen State_InitReplay records
+//   --save-replay FILE  ends the recording and writes its text to FILE (exit 1 when no step
+//                   had input)
+//   --replay FILE   waits for State_InitReplay, then plays FILE's replay from a new one: the
+//                   recorded input drives the game from then on (a refused text: exit 1)
 //   --call NAME     calls the current screen's method NAME, known to the reflection registry,
 //                   without arguments (as the debugger's console does), then prints
 //                   "call <Class>.<NAME>"; a screen without it: exit 1 naming the screen
@@ -27,6 +33,8 @@
 
 #include <cmath>
 #include <cstdio>
+#include <fstream>
+#include <iterator>
 #include <cstdlib>
 #include <string>
 #include <utility>
@@ -47,9 +55,12 @@
 #include "kite/addons/ui/KtUIState.h"
 #include "kite/addons/ui/KtUISubState.h"
 #include "kite/input/keyboard/KtKey.h"
+#include "kite/system/frontEnds/VCRFrontEnd.h"
+#include "kite/system/replay/KtReplay.h"
 #include "vellum/Lib.h"
 #include "vellum/core/ArgReader.h"
 #include "vellum/core/Ascii.h"
+#include "vellum/core/DurableFile.h"
 #include "vellum/core/Error.h"
 #include "vellum/core/Num.h"
 #include "vellum/core/Reflect.h"
@@ -64,8 +75,10 @@
 #include "vexil/app/Main.h"
 #include "vexil/data/MapPearl.h"
 #include "vexil/data/OmniData.h"
+#include "vexil/data/OptionsData.h"
 #include "vexil/progress/GameProgress.h"
 #include "vexil/screens/State_Battle.h"
+#include "vexil/screens/State_InitReplay.h"
 #include "vexil/screens/State_Overworld.h"
 #include "vexil/ui/WorldMap.h"
 #include "vexil/util/StructIntIntPair.h"
@@ -86,7 +99,8 @@ struct Step {
 const char* USAGE =
     "usage: game-drive [--until CLASS | --click ID | --dismiss CLASS ID | --point X,Y | --square X,Y |\n"
     "                   --key NAME | --frames N | --shot FILE | --battle | --pearl ID | --map |\n"
-    "                   --call NAME]... [-- game arguments]\n"
+    "                   --call NAME | --save-replay FILE | --replay FILE]... [--record]\n"
+    "                   [-- game arguments]\n"
     "  --until CLASS  frames until the state is a CLASS (at most 3600)\n"
     "  --click ID     waits for the shown widget ID, then clicks its centre\n"
     "  --dismiss CLASS ID  clicks ID of an opening CLASS dialog until it closes\n"
@@ -99,12 +113,15 @@ const char* USAGE =
     "  --battle       prints \"battle <map> <difficulty> steps=<model steps>\"\n"
     "  --pearl ID     clicks the world map's node ID and waits for the hero to stand\n"
     "  --map          prints \"pearl <id> <level_id> visible=<0|1> here=<0|1> results=...\"\n"
-    "                 for every node of the world map\n";
+    "                 for every node of the world map\n"
+    "  --record       records the run's input from the start-up screen on\n"
+    "  --save-replay FILE  writes the recording so far to FILE\n"
+    "  --replay FILE  plays FILE's replay from the start-up screen\n";
 
 vellum::core::ArgReader commandLine() {
   vellum::core::ArgReader reader("game-drive", USAGE);
-  reader.flag("--battle").flag("--map").restAfter("--");
-  for (const char* o : {"--until", "--click", "--dismiss", "--point", "--square", "--key", "--frames", "--shot", "--pearl", "--call"}) reader.option(o);
+  reader.flag("--battle").flag("--map").flag("--record").restAfter("--");
+  for (const char* o : {"--until", "--click", "--dismiss", "--point", "--square", "--key", "--frames", "--shot", "--pearl", "--call", "--save-replay", "--replay"}) reader.option(o);
   return reader;
 }
 
@@ -159,10 +176,16 @@ bool covered() {
 
 class Driver {
  public:
-  explicit Driver(Ref<vellum::display::Application> app) : _app(std::move(app)) {}
+  explicit Driver(Ref<vellum::display::Application> app, bool record = false)
+      : _app(std::move(app)), _recordPending(record) {}
 
   // One frame of 1/60 s; false once the game has ended.
   bool frame() {
+    // The option is set once the options are read and before State_InitReplay reads it.
+    if (_recordPending && com::corvanta::vexil::Main::OMNI &&
+        com::corvanta::vexil::Main::OMNI->options &&
+        !com::corvanta::vexil::Main::OMNI->options->set("logging.crash.log.replay", true).isNull())
+      _recordPending = false;
     _ms += 1000.0 / 60;
     _now = static_cast<int64_t>(std::floor(_ms));
     _app->runFrames(1);
@@ -219,6 +242,8 @@ class Driver {
     if (step.kind == "--map") return map();
     if (step.kind == "--pearl") return pearl(step.value);
     if (step.kind == "--call") return call(step.value);
+    if (step.kind == "--save-replay") return saveReplay(step.value);
+    if (step.kind == "--replay") return replay(step.value);
     if (step.kind == "--shot") {
       try {
         _app->saveScreenshot(step.value);
@@ -242,6 +267,52 @@ class Driver {
     std::printf("battle %s %s steps=%lld\n", b->_pearlId.c_str(), b->_difficulty.c_str(),
                 static_cast<long long>(b->_model ? b->_model->stepCount : 0));
     std::fflush(stdout);
+    return -1;
+  }
+
+  static int saveReplay(const std::string& path) {
+    auto text = kite::KtG::vcr->stopRecording();
+    if (!text) {
+      std::fprintf(stderr, "--save-replay %s: nothing was recorded (no --record, or no input)\n",
+                   path.c_str());
+      return 1;
+    }
+    try {
+      vellum::core::DurableFile::write(path, *text);
+    } catch (const vellum::core::Error& e) {
+      std::fprintf(stderr, "--save-replay: %s\n", e.message().c_str());
+      return 1;
+    }
+    return -1;
+  }
+
+  int replay(const std::string& path) {
+    using kite::system::replay::KtReplay;
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+      std::fprintf(stderr, "--replay %s: cannot read the file\n", path.c_str());
+      return 1;
+    }
+    // One byte past the cap is enough for the replay to refuse the file by its size.
+    std::string text;
+    text.resize(KtReplay::MAX_TEXT_BYTES + 1);
+    in.read(text.data(), static_cast<std::streamsize>(text.size()));
+    text.resize(static_cast<size_t>(in.gcount()));
+    for (int i = 0; !isClass(kite::KtG::get_state(), "State_InitReplay"); ++i) {
+      if (i == kMaxWait) {
+        std::fprintf(stderr, "--replay %s: after %d frames the state is %s, not State_InitReplay\n",
+                     path.c_str(), kMaxWait, className(kite::KtG::get_state()).c_str());
+        return 1;
+      }
+      if (!frame()) return ended();
+    }
+    try {
+      kite::KtG::vcr->loadReplay(text, vellum::core::make<com::corvanta::vexil::State_InitReplay>(),
+                                 {}, 0, nullptr, path);
+    } catch (const vellum::core::Error& e) {
+      std::fprintf(stderr, "--replay: %s\n", e.message().c_str());
+      return 1;
+    }
     return -1;
   }
 
@@ -498,6 +569,7 @@ class Driver {
   }
 
   Ref<vellum::display::Application> _app;
+  bool _recordPending = false;
   double _ms = 0;
   int64_t _now = 0;
   std::weak_ptr<kite::KtState> _lastState;
@@ -523,6 +595,7 @@ int main(int argc, char** argv) {
   if (const int code = reader.read(args); code >= 0) return code;
   std::vector<Step> steps;
   for (const auto& given : reader.given()) {
+    if (given.name == "--record") continue;
     // Refused before the game opens a window.
     if (given.name == "--frames" && frameCount(given.value) < 0)
       return reader.refuse("--frames: \"" + given.value + "\" is not a number of frames");
@@ -536,7 +609,7 @@ int main(int argc, char** argv) {
     // The game's clock is the drive's: 1/60 s a frame, whatever the machine's speed.
     vellum::Lib::setTimerSource([&clock, &driver] { return driver ? driver->now() : clock; });
     ApplicationMain::config = ApplicationMain::gameConfig();
-    Driver d(ApplicationMain::open());
+    Driver d(ApplicationMain::open(), reader.has("--record"));
     driver = &d;
     d.report();
     for (const Step& step : steps) {

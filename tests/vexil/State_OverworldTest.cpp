@@ -12,6 +12,7 @@
 #include "kite/addons/ui/KtUIGroup.h"
 #include "kite/addons/ui/KtUIText.h"
 #include "kite/input/mouse/KtMouse.h"
+#include "vellum/core/DurableFile.h"
 #include "vellum/display/BitmapData.h"
 #include "vexil/battle/BattleModel.h"
 #include "vexil/data/BonusData.h"
@@ -237,35 +238,48 @@ TEST_F(State_OverworldTest, FromTheTitleThroughANewGameAndTheMapToTheSampleBattl
             std::string::npos);
 }
 
-TEST_F(State_OverworldTest, ASlotHoldingAGameAsksBeforeANewGameReplacesIt) {
+TEST_F(State_OverworldTest, ASlotThatIsNoSaveIsKeptAsideBeforeANewGameTakesIt) {
   const std::string slot = Main::slotFile("2");
   write(slot, "a game");
   click("saves");
   ASSERT_GE(stepUntil<State_SaveMenu>(), 0);
   step();
-  auto menu = cast<State_SaveMenu>(KtG::get_state());
   click("play", 2);
-  step();
-  auto ask = cast<Popup_Confirmation>(menu->subState);
-  ASSERT_NE(ask, nullptr) << "the taken slot asks first";
-  EXPECT_EQ(ask->_event_code, "confirm_overwrite");
-  EXPECT_FALSE(menu->start_load);
-  for (int i = 0; i < 12; ++i) step();
-  ask->getEvent("click_button", nullptr, Dynamic(), Dynamic::array({"cancel"}));
-  for (int i = 0; i < 12; ++i) step();
-  EXPECT_EQ(KtG::get_state(), menu) << "cancelled: the menu stays";
-  EXPECT_FALSE(menu->start_load);
-  EXPECT_EQ(read(slot), "a game") << "and the game is kept";
-
-  click("play", 2);
-  step();
-  ask = cast<Popup_Confirmation>(menu->subState);
-  ASSERT_NE(ask, nullptr);
-  for (int i = 0; i < 12; ++i) step();
-  ask->getEvent("click_button", nullptr, Dynamic(), Dynamic::array({"affirm"}));
-  ASSERT_GE(acceptNaming(), 0) << "confirmed: the new game starts";
+  ASSERT_GE(acceptNaming(), 0) << "a new game starts";
   ASSERT_GE(stepUntil<State_Overworld>(), 0);
   EXPECT_EQ(Main::activeSaveSlot, 2);
+  const auto kept = vellum::core::DurableFile::keptAside(slot);
+  ASSERT_EQ(kept.size(), 1u);
+  EXPECT_EQ(read(kept[0]), "a game") << "the player's file is kept word for word";
+  ASSERT_TRUE(Main::saveGame(false, false));
+  EXPECT_EQ(vellum::core::DurableFile::keptAside(slot).size(), 1u);
+}
+
+TEST_F(State_OverworldTest, AGameStartedInASlotIsPlayedOnFromItWithoutTheStory) {
+  auto hub = Main::OMNI;
+  click("saves");
+  ASSERT_GE(stepUntil<State_SaveMenu>(), 0);
+  step();
+  click("play", 1);
+  ASSERT_GE(acceptNaming(), 0);
+  ASSERT_GE(stepUntil<State_Overworld>(), 0);
+  const std::string name = hub->party_data->_mcguffin->get_name();
+  hub->party_data->gold = 777;
+  ASSERT_TRUE(Main::saveGame(false, false));
+  const auto firstProgress = hub->gameProgress_normal;
+
+  KtG::switchState(make<State_SaveMenu>());
+  ASSERT_GE(stepUntil<State_SaveMenu>(), 0);
+  step();
+  click("play", 1);
+  // The saved story is past the naming: the map comes with no dialog before it.
+  ASSERT_GE(stepUntil<State_Overworld>(), 0);
+  EXPECT_EQ(Main::activeSaveSlot, 1);
+  EXPECT_NE(hub->gameProgress_normal, firstProgress) << "read from the slot";
+  EXPECT_EQ(hub->party_data->gold, 777);
+  EXPECT_EQ(hub->party_data->_mcguffin->get_name(), name);
+  EXPECT_FALSE(hub->party_data->test_mode);
+  EXPECT_TRUE(vellum::core::DurableFile::keptAside(Main::slotFile("1")).empty());
 }
 
 TEST_F(State_OverworldTest, BackLeavesTheSaveMenuForTheTitleAndOtherEventsDoNothing) {

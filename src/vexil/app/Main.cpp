@@ -610,10 +610,22 @@ vellum::xml::XmlElement Main::readSaveText(const std::string& text, const std::s
   }
 }
 
-vellum::xml::XmlElement Main::readSaveFile(int32_t slot) {
-  auto text = readSaveFileRaw(slot);
-  if (!text) return {};
-  return readSaveText(*text, slotFile(std::to_string(slot)));
+vellum::xml::XmlElement Main::readSaveFile(int32_t slot, const std::string& fileId) {
+  if (fileId.empty()) {
+    auto text = readSaveFileRaw(slot);
+    if (!text) return {};
+    return readSaveText(*text, slotFile(std::to_string(slot)));
+  }
+  // The id becomes part of a path: it may name a file of the save folder, nothing else.
+  if (!vellum::core::PathCheck::isPlainName(fileId)) return {};
+  try {
+    const std::string file = slotFile(fileId);
+    std::error_code ec;
+    if (!fs::is_regular_file(file, ec)) return {};
+    return readSaveText(UU::readCapped(file, MAX_SAVE_BYTES), file);
+  } catch (const std::exception&) {
+    return {};
+  }
 }
 
 bool Main::saveGame(bool withOptions, bool withAchievements) {

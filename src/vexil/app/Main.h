@@ -171,8 +171,10 @@ class Main : public kite::KtGame {
   // True when the slot file existed and is gone.
   static bool deleteSaveFile(int32_t slot);
   static std::optional<std::string> readSaveFileRaw(int32_t slot, bool fromLegacyFolder = false);
-  // The document's "data" element, or an empty view.
-  static vellum::xml::XmlElement readSaveFile(int32_t slot);
+  // The document's "data" element, or an empty view. A file id other than "" names the file
+  // in place of the slot number ("SAVE_SLOT_<id>.evg"); one that is no plain name reads as no
+  // file.
+  static vellum::xml::XmlElement readSaveFile(int32_t slot, const std::string& fileId = "");
   // The same over a slot's text; `source` names it. Empty for a text that is no save.
   static vellum::xml::XmlElement readSaveText(const std::string& text, const std::string& source);
   static bool saveGame(bool withOptions = true, bool withAchievements = true);

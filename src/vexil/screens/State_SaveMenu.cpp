@@ -29,7 +29,6 @@
 #include "vexil/util/SoundManager.h"
 #include "vexil/screens/State_Credits.h"
 #include "vexil/screens/State_Title.h"
-#include "vexil/ui/Popup_Confirmation.h"
 #include "vexil/util/UU.h"
 
 namespace com::corvanta::vexil {
@@ -91,12 +90,6 @@ void State_SaveMenu::create() {
 void State_SaveMenu::getEvent(const std::string& id, const Sender& sender, const Dynamic& data,
                               const Params& params) {
   ColloquyState::getEvent(id, sender, data, params);
-  if (id == "confirm_overwrite") {
-    const int32_t slot = _overwriteSlot;
-    _overwriteSlot = 0;
-    if (slot && data.isString() && data.asString() == "ok") doPress(slot, false, Dynamic());
-    return;
-  }
   const bool press = params && !params->empty() && !(params->size() == 1 && params->at(0).isNull());
   if (press) {
     if (id != "click_button") return;
@@ -128,20 +121,10 @@ void State_SaveMenu::getEvent(const std::string& id, const Sender& sender, const
 }
 
 void State_SaveMenu::onPress(int32_t slot) {
-  // Every slot reads as empty until saves are read: a new game with the default settings.
-  std::error_code ec;
-  const bool taken = slot >= 1 && slot <= 3 &&
-                     fs::exists(fs::symlink_status(Main::slotFile(std::to_string(slot)), ec));
-  if (!taken) {
-    doPress(slot, false, Dynamic());
-    return;
-  }
-  _overwriteSlot = slot;
-  openSubState(vellum::core::make<Popup_Confirmation>(
-      "Overwrite slot " + std::to_string(slot) + "?",
-      "This slot holds a game. A new game here replaces it.", std::string("confirm_overwrite"),
-      Popup_Confirmation::Button{"$MISC_OK", "ok"},
-      Popup_Confirmation::Button{"$MISC_CANCEL", "cancel"}));
+  // Until the slot widgets and the new-game dialog come, every slot plays at once: a save goes
+  // on, anything else starts a new game with the default settings, and the load keeps a file
+  // that is no save aside before the new game can write over it.
+  doPress(slot, false, Dynamic());
 }
 
 void State_SaveMenu::doPress(int32_t slot, bool plus, const Dynamic& custom) {

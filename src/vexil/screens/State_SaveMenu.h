@@ -15,8 +15,8 @@ namespace com::corvanta::vexil {
 // slot), "back" to the title, and the mods menu's commands, which its dialogue tree fires as
 // the UI event "colloquy" with the command as data: installing a mod from a zip archive, opening a folder, leaving the active
 // mod by a restart and exporting the game's assets into a new mod folder. The slot widgets and
-// the new-game dialog come with the full screen: until then every slot is empty and starts a
-// new game with the default settings at once.
+// the new-game dialog come with the full screen: until then a slot's play goes on with its
+// save, or starts a new game with the default settings at once.
 //
 // An install refuses the whole archive unless it is safe to unpack: every entry acceptable to
 // ModArchive, all in one top folder whose name is free in the mods folder, holding a settings
@@ -47,11 +47,8 @@ class State_SaveMenu : public ColloquyState {
   void create() override;
 
   // --- play flow ---
-  // A slot that holds a game asks first ("confirm_overwrite"): until saved games are read
-  // back, a press starts a new game, which would replace it.
+  // Loads the slot (UU::loadGame): its save, else a new game with the default settings.
   virtual void onPress(int32_t slot);
-  // The slot a pending "confirm_overwrite" answer is for; 0 when none is.
-  int32_t _overwriteSlot = 0;
   virtual void doPress(int32_t slot, bool plus, const vellum::core::Dynamic& custom);
   virtual void startLoad(bool real = true, bool plus = false,
                          const vellum::core::Dynamic& custom = vellum::core::Dynamic());

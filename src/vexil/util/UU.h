@@ -519,6 +519,9 @@ class UU {
   // Creates missing parent folders and replaces the file whole (DurableFile); false on any
   // failure, the old file then as it was.
   static bool safeWrite(const std::string& path, const std::string& text);
+  static void saveStringToFile(const std::string& path, const std::string& text) {
+    safeWrite(path, text);
+  }
   // The folder settings file "paths.xml" in the application storage folder, where start-up
   // reads it and every save writes it.
   static std::string getPathsFile();
@@ -873,6 +876,8 @@ class UU {
   // ---- text tests
   // True for an absent or empty text (a blank is a text).
   static bool emptyOrNull(const std::optional<std::string>& text) { return !text || text->empty(); }
+  // The text without its backspace (U+0008) and delete (U+007F) characters.
+  static std::string scrubTxtErrors(const std::string& text);
 
   // ---- HUD bars, status texts and item icon sizes (UUHudHelpers.cpp)
 
@@ -904,10 +909,20 @@ class UU {
 
   // ---- loading a game (UUGameLoad.cpp)
 
-  // Makes the slot the running game and switches to a fresh transition hub. Saves are not
-  // read yet: every slot starts a new game (fresh records for both passes, a fresh party whose
-  // test mode is the opposite of `realGame`). The new-game settings' xpMult, goldMult, heroMode
-  // and failPenalty reach the party (missing: 0, false).
+  // The slot's eight save objects (the file "SAVE_SLOT_<fileId>.evg" when an id is given, one
+  // plain name); all null for a file that is missing, does not parse, has no version text or
+  // whose party does not read. The import fixes run in getSaveFromXML, once a read whatever
+  // `fix` says: a second run could apply a rule twice. Its errors, naming the file, pass on.
+  static SaveObjects readSaveObjects(int32_t slot, bool fix = false,
+                                     const std::string& fileId = std::string());
+  // Makes the slot the running game and switches to a fresh transition hub. The slot is read
+  // whole first: an error of the read (naming the file) passes on with the game in play
+  // unchanged. A slot with a save object list takes it; a missing or unreadable one starts a
+  // new game (fresh records for both passes, a fresh party whose test mode is the opposite of
+  // `realGame`); a file there that reads as no save is kept aside first (Main::keepUnreadable),
+  // so the new game's first save does not replace it unseen, and when it cannot be kept the
+  // error passes on before anything changed. The new-game settings' xpMult, goldMult,
+  // heroMode and failPenalty reach the party (missing: 0, false).
   static void loadGame(int32_t slot, bool realGame = true, bool plus = false,
                        const vellum::core::Dynamic& settings = vellum::core::Dynamic());
 

@@ -6,54 +6,28 @@
 // is a finding. Run from the checkout's root, as scripts/fuzz runs it.
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <vector>
 
+#include "SaveFixture.h"
 #include "loom/AssetLibrary.h"
 #include "loom/Assets.h"
 #include "vellum/core/Error.h"
 #include "vexil/app/Main.h"
-#include "vexil/data/OmniData.h"
-#include "vexil/party/CharacterClass.h"
-#include "vexil/util/StructStringIntPair.h"
 #include "vexil/util/UU.h"
 
 namespace {
 
 using namespace com::corvanta::vexil;
 
-std::string fixture(const char* path) {
-  std::ifstream file(path, std::ios::binary);
-  if (!file) {
-    std::fprintf(stderr, "fix_import: %s is missing (run from the checkout's root)\n", path);
-    std::abort();
-  }
-  std::stringstream text;
-  text << file.rdbuf();
-  return text.str();
-}
-
-vellum::core::Ref<OmniData> fixtureHub() {
-  Main::GAME_NUMBER = 1;
-  auto omni = vellum::core::make<OmniData>();
-  omni->list_classes = std::make_shared<std::vector<vellum::core::Ref<CharacterClass>>>(
-      std::vector<vellum::core::Ref<CharacterClass>>{
-          vellum::core::make<CharacterClass>(std::string("knight")),
-          vellum::core::make<CharacterClass>(std::string("mcguffin"))});
-  omni->list_map_pearls = std::make_shared<std::vector<vellum::core::Ref<StructStringIntPair>>>();
-  return omni;
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static const vellum::core::Ref<OmniData> hub = fixtureHub();
-  static const std::string slot = fixture("tests/data/saves/current.evg");
+  static const vellum::core::Ref<OmniData> hub = fuzz::saveHub();
+  static const std::string slot =
+      fuzz::checkoutFile("tests/data/saves/current.evg", "fix_import");
   auto library = vellum::core::make<loom::AssetLibrary>();
   library->roots.push_back("/nonexistent-fuzz-root");
   library->entries["assets/xml/fix_import.xml"] = {"TEXT", std::vector<uint8_t>(data, data + size),

@@ -5,21 +5,18 @@
 // checkout's root, as scripts/fuzz runs it.
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <vector>
 
+#include "SaveFixture.h"
 #include "loom/AssetLibrary.h"
 #include "loom/Assets.h"
 #include "vellum/core/Error.h"
 #include "vexil/app/Main.h"
 #include "vexil/data/IndexData.h"
 #include "vexil/data/OmniData.h"
-#include "vexil/party/CharacterClass.h"
 #include "vexil/util/StructStringIntPair.h"
 #include "vexil/util/UU.h"
 
@@ -27,26 +24,9 @@ namespace {
 
 using namespace com::corvanta::vexil;
 
-std::vector<uint8_t> fixture(const char* path) {
-  std::ifstream file(path, std::ios::binary);
-  if (!file) {
-    std::fprintf(stderr, "save_document: %s is missing (run from the checkout's root)\n", path);
-    std::abort();
-  }
-  std::stringstream text;
-  text << file.rdbuf();
-  const std::string s = text.str();
-  return std::vector<uint8_t>(s.begin(), s.end());
-}
-
+// The save hub with three map sites and a two-line story.
 vellum::core::Ref<OmniData> fixtureHub() {
-  Main::GAME_NUMBER = 1;
-  auto omni = vellum::core::make<OmniData>();
-  omni->list_classes = std::make_shared<std::vector<vellum::core::Ref<CharacterClass>>>(
-      std::vector<vellum::core::Ref<CharacterClass>>{
-          vellum::core::make<CharacterClass>(std::string("knight")),
-          vellum::core::make<CharacterClass>(std::string("mcguffin"))});
-  omni->list_map_pearls = std::make_shared<std::vector<vellum::core::Ref<StructStringIntPair>>>();
+  auto omni = fuzz::saveHub();
   for (auto [level, id] : {std::pair{"ford", 0}, {"mill", 2}, {"glade", 5}}) {
     auto entry = vellum::core::make<StructStringIntPair>();
     entry->str = level;
@@ -64,7 +44,9 @@ vellum::core::Ref<OmniData> fixtureHub() {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static const vellum::core::Ref<OmniData> hub = fixtureHub();
-  static const std::vector<uint8_t> rules = fixture("tests/data/saves/rules.xml");
+  static const std::string rulesText =
+      fuzz::checkoutFile("tests/data/saves/rules.xml", "save_document");
+  static const std::vector<uint8_t> rules(rulesText.begin(), rulesText.end());
   auto library = vellum::core::make<loom::AssetLibrary>();
   library->roots.push_back("/nonexistent-fuzz-root");
   library->entries["assets/xml/fix_import.xml"] = {"TEXT", rules, ""};

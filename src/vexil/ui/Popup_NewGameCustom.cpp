@@ -2,12 +2,10 @@
 
 #include <cmath>
 
-#include "kite/addons/ui/Anchor.h"
 #include "kite/addons/ui/KtUI.h"
 #include "kite/addons/ui/KtUICheckBox.h"
 #include "kite/addons/ui/KtUINumericStepper.h"
 #include "kite/addons/ui/KtUITooltipManager.h"
-#include "kite/addons/ui/TooltipStyle.h"
 #include "vellum/core/Reflect.h"
 #include "vexil/app/Main.h"
 #include "vexil/data/OmniData.h"
@@ -64,16 +62,7 @@ void Popup_NewGameCustom::create() {
 
 vellum::core::Ref<kite::addons::ui::TooltipData> Popup_NewGameCustom::getTooltip(
     const std::string& titleKey, const std::string& bodyKey) {
-  auto data = make<kite::addons::ui::TooltipData>();
-  data->title = UU::sysTxt(titleKey);
-  data->body = UU::sysTxt(bodyKey);
-  data->anchor = make<kite::addons::ui::Anchor>(0, 0, "right", "center", "left", "center");
-  auto style = make<kite::addons::ui::TooltipStyle>();
-  style->titleWidth = std::trunc(UU::pt600(250));
-  style->bodyWidth = std::trunc(UU::pt600(250));
-  style->bottomPadding = std::trunc(UU::pt600(2));
-  data->style = style;
-  return data;
+  return UU::sideTooltip(titleKey, bodyKey);
 }
 
 void Popup_NewGameCustom::refresh(const Dynamic& shown) {

@@ -3,7 +3,6 @@
 #include <cmath>
 
 #include "kite/KtG.h"
-#include "kite/addons/ui/Anchor.h"
 #include "kite/addons/ui/KtUI.h"
 #include "kite/addons/ui/KtUICheckBox.h"
 #include "kite/addons/ui/KtUINumericStepper.h"
@@ -11,7 +10,6 @@
 #include "kite/addons/ui/KtUITooltipManager.h"
 #include "kite/addons/ui/KtUITypedButton.h"
 #include "kite/addons/ui/TooltipData.h"
-#include "kite/addons/ui/TooltipStyle.h"
 #include "vellum/core/Reflect.h"
 #include "vexil/app/Main.h"
 #include "vexil/data/OmniData.h"
@@ -98,16 +96,7 @@ void Popup_Options_SubMenu_Accessibility::addTooltips() {
 
 Ref<kite::addons::ui::TooltipData> Popup_Options_SubMenu_Accessibility::getTooltip(
     const std::string& titleKey, const std::string& textKey) {
-  auto data = make<kite::addons::ui::TooltipData>();
-  data->title = UU::sysTxt(titleKey);
-  data->body = UU::sysTxt(textKey);
-  data->anchor = make<kite::addons::ui::Anchor>(0, 0, "right", "center", "left", "center");
-  auto style = make<kite::addons::ui::TooltipStyle>();
-  style->titleWidth = std::trunc(UU::pt600(250));
-  style->bodyWidth = std::trunc(UU::pt600(250));
-  style->bottomPadding = std::trunc(UU::pt600(2));
-  data->style = style;
-  return data;
+  return UU::sideTooltip(titleKey, textKey);
 }
 
 Popup_Options_SubMenu_Accessibility::Values Popup_Options_SubMenu_Accessibility::shown() {

@@ -58,6 +58,7 @@ class KtUISprite;
 class KtUI9SliceSprite;
 class KtUIButton;
 class KtUIText;
+class TooltipData;
 }
 
 namespace com::corvanta::vexil {
@@ -201,6 +202,10 @@ class UU {
   static std::pair<vellum::core::Ref<kite::addons::ui::KtUIButton>,
                    vellum::core::Ref<kite::addons::ui::KtUIButton>>
   scrollButtons(const vellum::core::Ref<kite::addons::ui::KtUIText>& label);
+  // A tooltip of two game texts shown to the right of its widget, 250 wide at 600 high: the
+  // settings dialogs' style.
+  static vellum::core::Ref<kite::addons::ui::TooltipData> sideTooltip(const std::string& titleKey,
+                                                                     const std::string& bodyKey);
   // A new bitmap of the source's size holding the source blurred by `amount` both ways.
   static vellum::core::Ref<vellum::display::BitmapData> blurImage(
       const vellum::core::Ref<vellum::display::BitmapData>& bitmap, double amount = 4);

@@ -1,7 +1,8 @@
 // The campaign road under the game driver, each run from a fresh user folder: the title, a new
 // game, the ford's battle won by its debug win, the party and reward screens, the world map
 // with the ford passed and the side quest shown, the town, its talk scene and the map again.
-// Two runs print the same screens, sites and battle; a call the screen does not know fails.
+// Two runs print the same screens, sites and battle; a call the screen does not know fails; a
+// wide window's centred battle takes its clicks.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -110,6 +111,31 @@ TEST(GameDriveRoad, TheCampaignRoadPlaysFromTheTitleAndTwiceAlike) {
                                          "state State_Transition", "state State_Overworld"};
   EXPECT_TRUE(std::equal(tail.rbegin(), tail.rend(), states.rbegin()))
       << "the town, its scene, the hub and the map close the road";
+}
+
+// In a window wider than the battle, the battle's camera stands centred: the tutorial's button
+// is clicked where that camera shows it, and the battle runs on. The report reads the settings
+// in force back (the default pause key, the window the command line asked for on a screen the
+// driver sets).
+TEST(GameDriveRoad, AWideWindowsBattleTakesTheClickWhereItsCentredCameraShowsTheButton) {
+  const DriveRun run = drive("--screen 1920x1080 " + std::string(START) +
+                             " --report --click btn_battle --frames 30 --click btn_begin --until "
+                             "State_Battle --dismiss Popup_Tutorial btn_next --frames 60 --battle "
+                             "-- -window 1024x768");
+  ASSERT_TRUE(WIFEXITED(run.status));
+  ASSERT_EQ(WEXITSTATUS(run.status), 0) << run.out << run.err;
+  std::vector<std::string> lines;
+  std::istringstream in(run.out);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  EXPECT_TRUE(has(lines, "window 1024x768 fullscreen=0")) << run.out;
+  EXPECT_TRUE(has(lines, "sound music=0.8 sfx=0.8 mute_music=0 mute_sfx=0")) << run.out;
+  EXPECT_TRUE(has(lines, "hotkey time 0 SPACE")) << run.out;
+  EXPECT_TRUE(has(lines, "substate Popup_Tutorial")) << run.out;
+  const auto battle = std::find_if(lines.begin(), lines.end(),
+                                   [](const std::string& l) { return l.rfind("battle ", 0) == 0; });
+  ASSERT_NE(battle, lines.end()) << run.out;
+  const int steps = std::atoi(battle->substr(battle->find("steps=") + 6).c_str());
+  EXPECT_GE(steps, 60) << "the battle runs once its tutorial closed: " << *battle;
 }
 
 TEST(GameDriveRoad, ACallTheScreenDoesNotKnowExitsNamingTheScreen) {

@@ -24,6 +24,11 @@
 //                   had input)
 //   --replay FILE   waits for State_InitReplay, then plays FILE's replay from a new one: the
 //                   recorded input drives the game from then on (a refused text: exit 1)
+//   --report        prints "sound music=<volume> sfx=<volume> mute_music=<0|1> mute_sfx=<0|1>",
+//                   "window <w>x<h> fullscreen=<0|1>" and one "hotkey <verb> <value> <key>" a
+//                   binding of the hot keys in force
+//   --screen WxH    (for the whole run) the screen size the game sees, so a headless run offers
+//                   the window sizes that fit on such a screen
 //   --call NAME     calls the current screen's method NAME, known to the reflection registry,
 //                   without arguments (as the debugger's console does), then prints
 //                   "call <Class>.<NAME>"; a screen without it: exit 1 naming the screen
@@ -35,6 +40,7 @@
 #include <cstdio>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <cstdlib>
 #include <string>
 #include <utility>
@@ -81,6 +87,8 @@
 #include "vexil/screens/State_InitReplay.h"
 #include "vexil/screens/State_Overworld.h"
 #include "vexil/ui/WorldMap.h"
+#include "vexil/data/HotKeys.h"
+#include "vexil/util/SoundManager.h"
 #include "vexil/util/StructIntIntPair.h"
 
 namespace {
@@ -99,7 +107,8 @@ struct Step {
 const char* USAGE =
     "usage: game-drive [--until CLASS | --click ID | --dismiss CLASS ID | --point X,Y | --square X,Y |\n"
     "                   --key NAME | --frames N | --shot FILE | --battle | --pearl ID | --map |\n"
-    "                   --call NAME | --save-replay FILE | --replay FILE]... [--record]\n"
+    "                   --call NAME | --save-replay FILE | --replay FILE | --report]...\n"
+    "                   [--record] [--screen WxH]\n"
     "                   [-- game arguments]\n"
     "  --until CLASS  frames until the state is a CLASS (at most 3600)\n"
     "  --click ID     waits for the shown widget ID, then clicks its centre\n"
@@ -114,14 +123,16 @@ const char* USAGE =
     "  --pearl ID     clicks the world map's node ID and waits for the hero to stand\n"
     "  --map          prints \"pearl <id> <level_id> visible=<0|1> here=<0|1> results=...\"\n"
     "                 for every node of the world map\n"
+    "  --report       prints the sound, window and hot key settings in force\n"
     "  --record       records the run's input from the start-up screen on\n"
+    "  --screen WxH   the screen size the game sees (for the whole run)\n"
     "  --save-replay FILE  writes the recording so far to FILE\n"
     "  --replay FILE  plays FILE's replay from the start-up screen\n";
 
 vellum::core::ArgReader commandLine() {
   vellum::core::ArgReader reader("game-drive", USAGE);
-  reader.flag("--battle").flag("--map").flag("--record").restAfter("--");
-  for (const char* o : {"--until", "--click", "--dismiss", "--point", "--square", "--key", "--frames", "--shot", "--pearl", "--call", "--save-replay", "--replay"}) reader.option(o);
+  reader.flag("--battle").flag("--map").flag("--record").flag("--report").restAfter("--");
+  for (const char* o : {"--until", "--click", "--dismiss", "--point", "--square", "--key", "--frames", "--shot", "--pearl", "--call", "--save-replay", "--replay", "--screen"}) reader.option(o);
   return reader;
 }
 
@@ -131,6 +142,15 @@ int frameCount(const std::string& text) {
   const double n = vellum::core::Num::parseFloat(text, &used);
   if (used != text.size() || !(n >= 0) || n > 1e7) return -1;
   return static_cast<int>(n);
+}
+
+// W and H of "--screen WxH": whole numbers from 1 up.
+std::optional<std::pair<double, double>> screenSize(const std::string& text) {
+  const size_t x = text.find('x');
+  if (x == std::string::npos) return std::nullopt;
+  const int w = frameCount(text.substr(0, x)), h = frameCount(text.substr(x + 1));
+  if (w < 1 || h < 1 || x == 0 || x + 1 == text.size()) return std::nullopt;
+  return std::pair<double, double>(w, h);
 }
 
 bool isClass(const Ref<kite::KtState>& state, const std::string& name) {
@@ -240,6 +260,7 @@ class Driver {
     if (step.kind == "--key") return key(step.value);
     if (step.kind == "--battle") return battle();
     if (step.kind == "--map") return map();
+    if (step.kind == "--report") return settingsReport();
     if (step.kind == "--pearl") return pearl(step.value);
     if (step.kind == "--call") return call(step.value);
     if (step.kind == "--save-replay") return saveReplay(step.value);
@@ -266,6 +287,25 @@ class Driver {
     }
     std::printf("battle %s %s steps=%lld\n", b->_pearlId.c_str(), b->_difficulty.c_str(),
                 static_cast<long long>(b->_model ? b->_model->stepCount : 0));
+    std::fflush(stdout);
+    return -1;
+  }
+
+  // The settings a restart must bring back: volumes and mutes, the window, the hot keys.
+  int settingsReport() {
+    using com::corvanta::vexil::SoundManager;
+    using vellum::core::Num;
+    std::printf("sound music=%s sfx=%s mute_music=%d mute_sfx=%d\n",
+                Num::toText(SoundManager::VOLUME_MUSIC).c_str(),
+                Num::toText(SoundManager::VOLUME_SFX).c_str(), SoundManager::MUTE_MUSIC ? 1 : 0,
+                SoundManager::MUTE_SFX ? 1 : 0);
+    if (auto window = _app->get_window())
+      std::printf("window %dx%d fullscreen=%d\n", window->get_width(), window->get_height(),
+                  window->get_fullscreen() ? 1 : 0);
+    const auto* omni = com::corvanta::vexil::Main::OMNI.get();
+    if (omni && omni->the_hotkeys && omni->the_hotkeys->list)
+      for (const auto& k : *omni->the_hotkeys->list)
+        if (k) std::printf("hotkey %s %d %s\n", k->verb.c_str(), k->value, k->key.c_str());
     std::fflush(stdout);
     return -1;
   }
@@ -390,11 +430,9 @@ class Driver {
       }
       if (!frame()) return ended();
     }
-    const auto& cam = kite::KtG::camera;
-    const double sx = cam ? cam->scroll->x * node->scrollFactor->x : 0;
-    const double sy = cam ? cam->scroll->y * node->scrollFactor->y : 0;
-    const int code = clickAt(node->x + node->width * 0.5 - sx, node->y + node->height * 0.5 - sy,
-                             "--pearl " + text);
+    const auto [px, py] = onMainCamera(node->scrollFactor.get(), node->x + node->width * 0.5,
+                                       node->y + node->height * 0.5);
+    const int code = clickAt(px, py, "--pearl " + text);
     if (code >= 0) return code;
     for (int i = 0;; ++i) {
       auto screen = worldMap();
@@ -485,7 +523,8 @@ class Driver {
       return 1;
     }
     auto p = b->_battlefield->getMapLocInPixels(sx + 0.5, sy + 0.5);
-    return clickAt(p->x, p->y, "--square " + xy);
+    const auto [x, y] = onMainCamera(nullptr, p->x, p->y);
+    return clickAt(x, y, "--square " + xy);
   }
 
   // The SDL key and scan code that the game reads as the engine key of that name ("SPACE",
@@ -526,14 +565,26 @@ class Driver {
       }
       if (!frame()) return ended();
     }
-    // A widget of a scrolling layer stands where the main camera shows it.
-    double scrollX = 0, scrollY = 0;
-    if (const auto& cam = kite::KtG::camera; cam && cam->scroll && widget->scrollFactor) {
-      scrollX = cam->scroll->x * widget->scrollFactor->x;
-      scrollY = cam->scroll->y * widget->scrollFactor->y;
+    const auto [x, y] = onMainCamera(widget->scrollFactor.get(), widget->x + widget->get_width() * 0.5,
+                                     widget->y + widget->get_height() * 0.5);
+    return clickAt(x, y, "--click " + id);
+  }
+
+  // The game pixel where the main camera shows the point X,Y of a layer of that scroll factor
+  // (none: the battle map's): the scroll for the layer, then its place and zoom in the game (a battle's camera stands centred in a
+  // window wider than the battle), as the pointer's reading back undoes it.
+  static std::pair<double, double> onMainCamera(const kite::math::KtPoint* scrollFactor,
+                                                double x, double y) {
+    const auto& cam = kite::KtG::camera;
+    if (!cam) return {x, y};
+    if (cam->scroll && scrollFactor) {
+      x -= cam->scroll->x * scrollFactor->x;
+      y -= cam->scroll->y * scrollFactor->y;
     }
-    return clickAt(widget->x + widget->get_width() * 0.5 - scrollX,
-                   widget->y + widget->get_height() * 0.5 - scrollY, "--click " + id);
+    if (cam->zoom == 0) return {x, y};
+    const double shift = cam->zoom - cam->initialZoom;
+    return {x * cam->zoom - cam->width * 0.5 * shift + cam->x,
+            y * cam->zoom - cam->height * 0.5 * shift + cam->y};
   }
 
   // The open dialog (sub-state at any depth) of the class, or none.
@@ -594,8 +645,14 @@ int main(int argc, char** argv) {
   const std::vector<std::string> args(words.begin() + 1, words.end());
   if (const int code = reader.read(args); code >= 0) return code;
   std::vector<Step> steps;
+  std::optional<std::pair<double, double>> screen;
   for (const auto& given : reader.given()) {
     if (given.name == "--record") continue;
+    if (given.name == "--screen") {
+      if (!(screen = screenSize(given.value)))
+        return reader.refuse("--screen: \"" + given.value + "\" is not WxH");
+      continue;
+    }
     // Refused before the game opens a window.
     if (given.name == "--frames" && frameCount(given.value) < 0)
       return reader.refuse("--frames: \"" + given.value + "\" is not a number of frames");
@@ -603,6 +660,9 @@ int main(int argc, char** argv) {
   }
   const std::vector<std::string>& gameArgs = reader.rest();
   vellum::core::Sys::setArgs(gameArgs, argv[0]);
+  if (screen)
+    com::corvanta::vexil::Main::setScreenSource(
+        [size = *screen] { return vellum::geom::Point{size.first, size.second}; });
   return vellum::core::Error::runGuarded([&] {
     int64_t clock = 0;
     Driver* driver = nullptr;

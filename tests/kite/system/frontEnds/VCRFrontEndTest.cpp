@@ -273,8 +273,8 @@ TEST_F(VCRFrontEndTest, ARecordedClickOnAButtonClicksItAtTheSameStep) {
   auto addButton = [this](Log& seen) {
     auto button = make<kite::ui::KtButton>(100, 60, "OK");
     button->maxInputMovement = 4;
-    button->onUp->callback = Callable<void()>(
-        [this, &seen] { seen.push_back(std::to_string(stepNumber) + " click"); });
+    button->onUp->callback =
+        Callable<void()>([this, &seen] { seen.push_back(std::to_string(stepNumber) + " click"); });
     KtG::get_state()->add(button);
   };
   auto press = [this] { frame(17); };
@@ -353,11 +353,11 @@ TEST_F(VCRFrontEndTest, ARecordingReplaysItsEdgesAndDrawsAsLive) {
   // The replay runs one step past its last record to see that it is finished.
   ASSERT_GE(replayed.size(), 1u);
   EXPECT_EQ(replayed, live) << *text;
-  // The last replayed step found the records used up and gave the system's stream back.
-  ASSERT_GE(replayedDraws.size(), 2u);
-  replayedDraws.pop_back();
-  EXPECT_EQ(replayedDraws,
-            std::vector<double>(liveDraws.begin(), liveDraws.begin() + replayedDraws.size()));
+  // After the replay the run goes on live from the same stream, as the recorded run went on.
+  steps(3);
+  ASSERT_GT(replayedDraws.size(), liveDraws.size());
+  replayedDraws.resize(liveDraws.size());
+  EXPECT_EQ(replayedDraws, liveDraws);
 }
 
 }  // namespace

@@ -228,6 +228,8 @@ void KtGame::step() {
     _resetGame = false;
   }
   handleReplayRequests();
+  // Live, the window's press and release reach the stage before the step.
+  if (replaying) _replay->dispatchMouseEdges();
   update();
 }
 

@@ -148,4 +148,104 @@ TEST(GameDriveRoad, ACallTheScreenDoesNotKnowExitsNamingTheScreen) {
   EXPECT_EQ(run.out.find("call "), std::string::npos) << "nothing was called";
 }
 
+// The lines a --digest run printed, without their "digest ".
+std::vector<std::string> digests(const std::string& text) {
+  std::vector<std::string> out;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);)
+    if (line.rfind("digest ", 0) == 0) out.push_back(line.substr(7));
+  return out;
+}
+
+std::vector<std::string> fileLines(const fs::path& file) {
+  std::vector<std::string> out;
+  std::ifstream in(file);
+  for (std::string line; std::getline(in, line);) out.push_back(line);
+  return out;
+}
+
+// The golden road (tests/vexil/golden/harrow_ford_road.fgr): the road to the ford's battle,
+// its tutorial closed by clicks on btn_next and Brannoc summoned by the mouse. The live run
+// below recorded it and wrote its battle digest beside it (harrow_ford_road.txt); to record
+// both again, from a fresh user folder in the source folder:
+//   game-drive --record --digest <LIVE_ROAD> --save-replay tests/vexil/golden/harrow_ford_road.fgr
+//     | sed -n 's/^digest //p' > tests/vexil/golden/harrow_ford_road.txt
+const char* const LIVE_ROAD =
+    "--until State_LoadGame --frames 30 --click btn_affirm --until State_Title --click btn_saves "
+    "--until State_SaveMenu --click btn_play_1 --until State_YouGot --click btn_continue "
+    "--until State_Overworld --click btn_battle --frames 30 --click btn_begin --until State_Battle "
+    "--dismiss Popup_Tutorial btn_next --point 653,55 --point 653,142 --square 4,4 --frames 600 "
+    "--battle";
+
+// The screens a run went through, from the start-up screen that records on.
+std::vector<std::string> screensFromInitReplay(const std::string& text) {
+  std::vector<std::string> out;
+  for (const auto& line : marks(text))
+    if (line.rfind("state ", 0) == 0 && (!out.empty() || line == "state State_InitReplay"))
+      out.push_back(line);
+  return out;
+}
+
+// The replay's battle digest from a fresh folder, its first `lines`: the localisation prompt
+// comes before the start-up screen that records, so it is answered live. `screens` gets the
+// screens the replay went through.
+std::vector<std::string> replayedDigest(const std::string& file, size_t lines,
+                                        std::vector<std::string>* screens = nullptr) {
+  const DriveRun run =
+      drive("--digest --until State_LoadGame --frames 30 --click btn_affirm --replay '" + file +
+            "' --until State_Battle --frames 700");
+  EXPECT_TRUE(WIFEXITED(run.status) && WEXITSTATUS(run.status) == 0) << run.err;
+  auto out = digests(run.out);
+  EXPECT_GE(out.size(), lines) << run.out;
+  out.resize(lines);
+  if (screens) *screens = screensFromInitReplay(run.out);
+  return out;
+}
+
+// The first line that differs, or none.
+std::string firstDifference(const std::vector<std::string>& run,
+                            const std::vector<std::string>& golden) {
+  for (size_t i = 0; i < golden.size(); ++i)
+    if (i >= run.size() || run[i] != golden[i])
+      return "step line " + std::to_string(i + 1) +
+             "\n  run:    " + (i < run.size() ? run[i] : "(none)") + "\n  golden: " + golden[i];
+  return "";
+}
+
+// Played from a fresh folder, the recorded input alone drives the title, the save menu, the
+// map, the battle's tutorial and Brannoc's summon, and the battle steps as it did live: each
+// step's digest (rosters, waves, purse, random states, signals) equals the live run's. A new
+// recording (its seed is new each run) replays to its own live digest as well.
+TEST(GameDriveRoad, ARecordedRoadReplaysToTheBattleDigestOfItsLiveRun) {
+  const auto golden =
+      fileLines(fs::path(EV_SOURCE_DIR) / "tests/vexil/golden/harrow_ford_road.txt");
+  ASSERT_GT(golden.size(), 600u);
+  EXPECT_EQ(firstDifference(
+                replayedDigest("tests/vexil/golden/harrow_ford_road.fgr", golden.size()), golden),
+            "");
+  EXPECT_NE(
+      std::find_if(golden.begin(), golden.end(),
+                   [](const std::string& l) { return l.find(";ox 4,4 ") != std::string::npos; }),
+      golden.end())
+      << "Brannoc stands on the square the mouse chose";
+
+  const fs::path file =
+      fs::temp_directory_path() / ("evig-road-" + std::to_string(::getpid()) + ".fgr");
+  const DriveRun live = drive(std::string("--record --digest ") + LIVE_ROAD + " --save-replay '" +
+                              file.string() + "'");
+  ASSERT_TRUE(WIFEXITED(live.status));
+  ASSERT_EQ(WEXITSTATUS(live.status), 0) << live.err;
+  const auto liveDigest = digests(live.out);
+  ASSERT_EQ(liveDigest.size(), golden.size()) << "the road reaches the battle's same step";
+  std::vector<std::string> screens;
+  EXPECT_EQ(firstDifference(replayedDigest(file.string(), liveDigest.size(), &screens), liveDigest),
+            "");
+  // The recorded clicks on the title's, the save menu's and the map's buttons take the replay
+  // through the same screens.
+  const auto liveScreens = screensFromInitReplay(live.out);
+  ASSERT_TRUE(has(liveScreens, "state State_Title"));
+  EXPECT_EQ(screens, liveScreens);
+  fs::remove(file);
+}
+
 }  // namespace

@@ -29,6 +29,8 @@
 //                   binding of the hot keys in force
 //   --screen WxH    (for the whole run) the screen size the game sees, so a headless run offers
 //                   the window sizes that fit on such a screen
+//   --digest        (for the whole run) prints "digest <line>" after each frame with a battle on
+//                   screen: the line the battle digest tests compare, of the screen's battle
 //   --call NAME     calls the current screen's method NAME, known to the reflection registry,
 //                   without arguments (as the debugger's console does), then prints
 //                   "call <Class>.<NAME>"; a screen without it: exit 1 naming the screen
@@ -78,6 +80,7 @@
 #include "kite/math/KtPoint.h"
 #include "vexil/battle/BattleField.h"
 #include "vexil/battle/BattleModel.h"
+#include "vexil/battle/BattleSim.h"
 #include "vexil/app/Main.h"
 #include "vexil/data/MapPearl.h"
 #include "vexil/data/OmniData.h"
@@ -108,7 +111,7 @@ const char* USAGE =
     "usage: game-drive [--until CLASS | --click ID | --dismiss CLASS ID | --point X,Y | --square X,Y |\n"
     "                   --key NAME | --frames N | --shot FILE | --battle | --pearl ID | --map |\n"
     "                   --call NAME | --save-replay FILE | --replay FILE | --report]...\n"
-    "                   [--record] [--screen WxH]\n"
+    "                   [--record] [--digest] [--screen WxH]\n"
     "                   [-- game arguments]\n"
     "  --until CLASS  frames until the state is a CLASS (at most 3600)\n"
     "  --click ID     waits for the shown widget ID, then clicks its centre\n"
@@ -127,11 +130,12 @@ const char* USAGE =
     "  --record       records the run's input from the start-up screen on\n"
     "  --screen WxH   the screen size the game sees (for the whole run)\n"
     "  --save-replay FILE  writes the recording so far to FILE\n"
-    "  --replay FILE  plays FILE's replay from the start-up screen\n";
+    "  --replay FILE  plays FILE's replay from the start-up screen\n"
+    "  --digest       prints \"digest <line>\" for each step of the battle on screen\n";
 
 vellum::core::ArgReader commandLine() {
   vellum::core::ArgReader reader("game-drive", USAGE);
-  reader.flag("--battle").flag("--map").flag("--record").flag("--report").restAfter("--");
+  reader.flag("--battle").flag("--map").flag("--record").flag("--report").flag("--digest").restAfter("--");
   for (const char* o : {"--until", "--click", "--dismiss", "--point", "--square", "--key", "--frames", "--shot", "--pearl", "--call", "--save-replay", "--replay", "--screen"}) reader.option(o);
   return reader;
 }
@@ -196,8 +200,8 @@ bool covered() {
 
 class Driver {
  public:
-  explicit Driver(Ref<vellum::display::Application> app, bool record = false)
-      : _app(std::move(app)), _recordPending(record) {}
+  explicit Driver(Ref<vellum::display::Application> app, bool record = false, bool digest = false)
+      : _app(std::move(app)), _recordPending(record), _digest(digest) {}
 
   // One frame of 1/60 s; false once the game has ended.
   bool frame() {
@@ -210,7 +214,31 @@ class Driver {
     _now = static_cast<int64_t>(std::floor(_ms));
     _app->runFrames(1);
     report();
+    if (_digest) digest();
     return _app->running();
+  }
+
+  // The battle on screen after this frame, as BattleSim writes its steps.
+  void digest() {
+    using com::corvanta::vexil::BattleSim;
+    auto b = vellum::core::cast<com::corvanta::vexil::State_Battle>(kite::KtG::get_state());
+    if (!b || !b->_model) return;
+    if (b->_model != _digested.lock()) {
+      _digested = b->_model;
+      _heard.clear();
+      _saves = 0;
+      BattleSim::transcribe(*b->_model,
+                            [this](std::string line) { _heard.push_back(std::move(line)); });
+      auto request = b->_model->_saveRequest;
+      b->_model->_saveRequest = [this, request] {
+        ++_saves;
+        if (request) request();
+      };
+    }
+    const auto steps = static_cast<int32_t>(b->_model->stepCount);
+    std::printf("digest %s\n",
+                BattleSim::digestOf(steps, *b->_model, b->psi, nullptr, _saves, _heard).c_str());
+    _heard.clear();
   }
   int64_t now() const { return _now; }
 
@@ -621,6 +649,10 @@ class Driver {
 
   Ref<vellum::display::Application> _app;
   bool _recordPending = false;
+  bool _digest = false;
+  vellum::core::WeakRef<com::corvanta::vexil::BattleModel> _digested;
+  std::vector<std::string> _heard;
+  int32_t _saves = 0;
   double _ms = 0;
   int64_t _now = 0;
   std::weak_ptr<kite::KtState> _lastState;
@@ -647,7 +679,7 @@ int main(int argc, char** argv) {
   std::vector<Step> steps;
   std::optional<std::pair<double, double>> screen;
   for (const auto& given : reader.given()) {
-    if (given.name == "--record") continue;
+    if (given.name == "--record" || given.name == "--digest") continue;
     if (given.name == "--screen") {
       if (!(screen = screenSize(given.value)))
         return reader.refuse("--screen: \"" + given.value + "\" is not WxH");
@@ -669,7 +701,7 @@ int main(int argc, char** argv) {
     // The game's clock is the drive's: 1/60 s a frame, whatever the machine's speed.
     vellum::Lib::setTimerSource([&clock, &driver] { return driver ? driver->now() : clock; });
     ApplicationMain::config = ApplicationMain::gameConfig();
-    Driver d(ApplicationMain::open(), reader.has("--record"));
+    Driver d(ApplicationMain::open(), reader.has("--record"), reader.has("--digest"));
     driver = &d;
     d.report();
     for (const Step& step : steps) {

@@ -108,6 +108,16 @@ int32_t KtPointer::toGlobalY(double localY) {
   return Num::toInt((c.multiplier * localY) / c.scale + c.offset);
 }
 
+double KtPointer::fromGlobalX(double globalX) {
+  Conversion c = conversion(true);
+  return c.multiplier == 0 ? 0 : (globalX - c.offset) * c.scale / c.multiplier;
+}
+
+double KtPointer::fromGlobalY(double globalY) {
+  Conversion c = conversion(false);
+  return c.multiplier == 0 ? 0 : (globalY - c.offset) * c.scale / c.multiplier;
+}
+
 void KtPointer::setGlobalScreenPositionUnsafe(double newX, double newY) {
   _globalScreenX = toGlobalX(newX);
   _globalScreenY = toGlobalY(newY);

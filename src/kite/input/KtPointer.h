@@ -51,6 +51,9 @@ class KtPointer : public vellum::core::Object {
   virtual void updatePositions();
   // "(x: 12 | y: 40)"
   std::string toString() override;
+  // Game pixels back to a position on the game's display object (toGlobalX's inverse).
+  static double fromGlobalX(double globalX);
+  static double fromGlobalY(double globalY);
 
  protected:
   // The scale mode's conversion of a position on the game's display object to game pixels.

@@ -174,26 +174,29 @@ void BattleSim::listen() {
       BattleModel::BattleSignal::Listener::bind(host.get(), &BattleSimHost::onSignalBattle));
   model->signalTutorial->add(
       BattleModel::TutorialSignal::Listener::bind(host.get(), &BattleSimHost::onSignalTutorial));
-  if (!_transcript) return;
-  model->signalUI->add([hear](std::string message, Dynamic data) {
+  if (_transcript) transcribe(*model, hear);
+}
+
+void BattleSim::transcribe(BattleModel& model, const std::function<void(std::string)>& hear) {
+  model.signalUI->add([hear](std::string message, Dynamic data) {
     std::string line = "ui:" + message;
     if (data.kind() == Dynamic::Kind::Bool) line += data.asBool() ? "=true" : "=false";
     hear(line);
   });
-  model->signalBattle->add([hear](std::string message, Dynamic) { hear("battle:" + message); });
-  model->signalTutorial->add([hear](std::string message, std::vector<std::string> params) {
+  model.signalBattle->add([hear](std::string message, Dynamic) { hear("battle:" + message); });
+  model.signalTutorial->add([hear](std::string message, std::vector<std::string> params) {
     std::string line = "tut:" + message;
     joinTexts(line, params);
     hear(line);
   });
-  model->signalEnemy->add([hear](int32_t event, Ref<EnemySprite> e) {
+  model.signalEnemy->add([hear](int32_t event, Ref<EnemySprite> e) {
     hear("enemy:" + std::to_string(event) + ":" + (e ? text(e->unique_id) : "-"));
   });
-  model->signalDefender->add([hear](enums::DefenderSignal event, Ref<DefenderSprite> d) {
+  model.signalDefender->add([hear](enums::DefenderSignal event, Ref<DefenderSprite> d) {
     hear("defender:" + std::to_string(static_cast<int32_t>(event)) + ":" +
          (d ? text(d->unique_id) : "-"));
   });
-  model->signalDamage->add([hear](int32_t kind, double amount, Ref<CreatureSprite> c) {
+  model.signalDamage->add([hear](int32_t kind, double amount, Ref<CreatureSprite> c) {
     hear("damage:" + std::to_string(kind) + ":" + exact(amount) + ":" +
          (c ? text(c->unique_id) : "-"));
   });
@@ -210,29 +213,36 @@ void BattleSim::step() {
 }
 
 std::string BattleSim::digest() {
+  return digestOf(steps, *model, host->psi, _fraction.get(), saveRequests, heard);
+}
+
+std::string BattleSim::digestOf(int32_t steps, const BattleModel& model, double psi,
+                                const kite::math::KtRandom* fraction, int32_t saveRequests,
+                                const std::vector<std::string>& heard) {
   std::string out = std::to_string(steps) + " E[";
-  for (const auto& e : *model->_enemies->members)
+  for (const auto& e : *model._enemies->members)
     if (e)
       describe(out, *e, text(e->unique_id), e->squareX, e->squareY,
                std::to_string(e->walkDirX) + "," + std::to_string(e->walkDirY), e->dying,
                e->spawning);
   out += "] D[";
-  for (const auto& d : *model->_defenders->members)
+  for (const auto& d : *model._defenders->members)
     if (d) describe(out, *d, text(d->unique_id), d->squareX, d->squareY, "-", d->dying, d->spawning);
   out += "] P[";
-  for (const auto& p : *model->_projectiles->members)
+  for (const auto& p : *model._projectiles->members)
     if (p) describe(out, *p, p->owner_type, 0, 0, "-", false, false);
   out += "] A";
-  describeWaves(out, model->_active_waves);
+  describeWaves(out, model._active_waves);
   out += " I";
-  describeWaves(out, model->_inactive_waves);
-  out += " acc=" + exact(model->_accumulator) + " kills=" + std::to_string(model->kills) +
-         " gold=" + exact(model->_gold) + " xp=" + exact(model->_xp) + " psi=" + exact(host->psi) +
-         " perfect=" + flag(model->isPerfect);
-  out += " rnd=" + exact(kite::KtG::random->internalSeed) + "," + exact(_fraction->internalSeed) +
-         "," + (BattleFieldUtility::_randEngine ? std::to_string(BattleFieldUtility::_randEngine->seed)
-                                                : std::string("-")) +
-         "," + (model->_walkOffsets ? std::to_string(model->_walkOffsets->pos) : std::string("-"));
+  describeWaves(out, model._inactive_waves);
+  out += " acc=" + exact(model._accumulator) + " kills=" + std::to_string(model.kills) +
+         " gold=" + exact(model._gold) + " xp=" + exact(model._xp) + " psi=" + exact(psi) +
+         " perfect=" + flag(model.isPerfect);
+  out += " rnd=" + exact(kite::KtG::random->internalSeed) + "," +
+         (fraction ? exact(fraction->internalSeed) : std::string("-")) + "," +
+         (BattleFieldUtility::_randEngine ? std::to_string(BattleFieldUtility::_randEngine->seed)
+                                          : std::string("-")) +
+         "," + (model._walkOffsets ? std::to_string(model._walkOffsets->pos) : std::string("-"));
   out += " saves=" + std::to_string(saveRequests) + " sig";
   joinTexts(out, heard);
   return out;

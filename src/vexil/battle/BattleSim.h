@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -68,6 +69,14 @@ class BattleSim : public vellum::core::Object {
   virtual void step();
   // The line describing the state after the last step.
   virtual std::string digest();
+  // The digest line of any battle, also one on screen: the model after `steps` steps, the
+  // purse, the general fraction's generator ("-" for the system's stream), the save requests
+  // and the signals heard during the step.
+  static std::string digestOf(int32_t steps, const BattleModel& model, double psi,
+                              const kite::math::KtRandom* fraction, int32_t saveRequests,
+                              const std::vector<std::string>& heard);
+  // Hears the model's signals as the digest writes them (its "sig" part).
+  static void transcribe(BattleModel& model, const std::function<void(std::string)>& hear);
   // "steps=K waves=W spawned=S kills=N gold=G xp=X perfect=true|false outcome=..."
   virtual std::string summary();
   // "victory", "defeat" or "none".

@@ -291,11 +291,14 @@ Ref<MouseRecord> KtMouse::record() {
 }
 
 void KtMouse::playback(const MouseRecord& record) {
-  if (_leftButton) _leftButton->current = static_cast<S>(record.button);
   wheel = record.wheel;
   _globalScreenX = record.x;
   _globalScreenY = record.y;
   updatePositions();
+  if (!_leftButton) return;
+  _leftButton->current = static_cast<S>(record.button);
+  // A button tests a press against where it went down, which the device update keeps.
+  _leftButton->noteEdge();
 }
 
 }  // namespace kite::input::mouse

@@ -7,6 +7,7 @@
 #include "kite/input/mouse/KtMouse.h"
 #include "kite/math/KtPoint.h"
 #include "kite/system/frontEnds/VCRFrontEnd.h"
+#include "kite/system/replay/KtReplay.h"
 #include "kite/util/KtDestroyUtil.h"
 #include "vellum/core/Reflect.h"
 
@@ -39,6 +40,10 @@ void KtMouseButton::init(int32_t id, KtMouse* mouse) {
 
 void KtMouseButton::update() {
   KtInput::update();
+  noteEdge();
+}
+
+void KtMouseButton::noteEdge() {
   if (!_mouse || !justPressedPosition) return;
   if (current == KtInputState::JUST_PRESSED) {
     justPressedPosition->set(_mouse->screenX, _mouse->screenY);
@@ -50,7 +55,9 @@ void KtMouseButton::update() {
 }
 
 void KtMouseButton::onDown(vellum::events::Event*) {
-  if (KtG::game && KtG::game->replaying && KtG::vcr) {
+  // The replay's own press (KtReplay::dispatchMouseEdges) is no player's press.
+  if (KtG::game && KtG::game->replaying && KtG::vcr &&
+      !kite::system::replay::KtReplay::dispatchingEdge()) {
     // Only "ANY" can match: no key is named "MOUSE".
     for (int32_t code : KtG::vcr->cancelKeys) {
       auto name = kite::input::keyboard::KtKey::toString(code);

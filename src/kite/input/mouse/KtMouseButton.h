@@ -36,6 +36,9 @@ class KtMouseButton : public KtInput, public kite::util::IKtDestroyable {
   double justPressedTimeInTicks = -1;
 
   void update() override;
+  // What update notes at an edge of `current`: the press's position and tick, a release's
+  // swipe. Playback sets `current` itself and then calls this, as update would have.
+  void noteEdge();
   // The stage's button events; their content is not read.
   virtual void onDown(vellum::events::Event* event = nullptr);
   virtual void onUp(vellum::events::Event* event = nullptr);

@@ -57,8 +57,9 @@ void VCRFrontEnd::reloadReplay(bool wholeGame) {
 }
 
 void VCRFrontEnd::stopReplay() {
+  // The seeded general fraction stays: the run goes on live from the replayed state, as the
+  // recorded run went on, and a stream of the system's here would make it differ.
   if (KtG::game) KtG::game->replaying = false;
-  KtGame::releaseSharedRandom();
   KtG::inputs->reset();
   if (KtG::keys) KtG::keys->enabled = true;
   if (KtG::mouse) KtG::mouse->enabled = true;
@@ -85,7 +86,6 @@ void VCRFrontEnd::startRecording(bool wholeGame) {
 
 std::optional<std::string> VCRFrontEnd::stopRecording(bool) {
   KtG::game->recording = false;
-  KtGame::releaseSharedRandom();
   return KtG::game->_replay->save();
 }
 

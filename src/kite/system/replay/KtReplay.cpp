@@ -3,14 +3,20 @@
 #include <algorithm>
 
 #include "kite/KtG.h"
+#include "kite/KtGame.h"
 #include "kite/input/keyboard/KtKeyboard.h"
 #include "kite/input/mouse/KtMouse.h"
+#include "kite/input/mouse/KtMouseButton.h"
 #include "kite/system/frontEnds/InputFrontEnd.h"
+#include "loom/app/Application.h"
+#include "loom/ui/Window.h"
 #include "vellum/core/Dynamic.h"
 #include "vellum/core/Error.h"
 #include "vellum/core/Num.h"
 #include "vellum/core/Reflect.h"
 #include "vellum/core/Trace.h"
+#include "vellum/display/Stage.h"
+#include "vellum/events/MouseEvent.h"
 
 namespace kite::system::replay {
 
@@ -50,6 +56,7 @@ void KtReplay::rewind() {
   _marker = 0;
   frame = 0;
   finished = false;
+  _edgeFrame = -1;
 }
 
 const Ref<FrameRecord>& KtReplay::record(int32_t index) const {
@@ -79,23 +86,80 @@ void KtReplay::recordFrame() {
 }
 
 void KtReplay::playNextFrame() {
+  using kite::input::KtInputState;
+  const Ref<kite::input::mouse::KtMouseButton> left =
+      KtG::mouse ? KtG::mouse->_leftButton : nullptr;
+  const bool wasHeld = left && left->get_pressed();
   if (KtG::inputs) KtG::inputs->reset();
+  // The reset releases a held key as a release does, but puts the mouse's buttons at rest:
+  // live, the step after a press's last one sees the left button just released.
+  auto released = [&] {
+    if (!wasHeld || !left || left->current != KtInputState::RELEASED) return;
+    left->current = KtInputState::JUST_RELEASED;
+    left->noteEdge();
+  };
   if (!_frames || _marker >= frameCount) {
     // One step more after the last record: its reset releases what that record fed, as the
     // player let go live; finishing at once would stop the replay with a reset of its own, in
     // the same step, and the release would never be seen.
     if (frameCount > 0 && frame == (*_frames)[static_cast<size_t>(frameCount - 1)]->frame + 1) {
       ++frame;
+      released();
       return;
     }
     finished = true;
     return;
   }
   const FrameRecord& next = *(*_frames)[static_cast<size_t>(_marker)];
-  if (next.frame != frame++) return;
+  if (next.frame != frame++) return released();
   ++_marker;
   if (next.keys && KtG::keys) KtG::keys->playback(*next.keys);
-  if (next.mouse && KtG::mouse) KtG::mouse->playback(*next.mouse);
+  if (next.mouse && KtG::mouse) {
+    KtG::mouse->playback(*next.mouse);
+    _fedX = next.mouse->x;
+    _fedY = next.mouse->y;
+  }
+  released();
+}
+
+bool KtReplay::_dispatching = false;
+
+void KtReplay::dispatchMouseEdges() {
+  if (!_frames || !KtG::mouse || !KtG::game || _edgeFrame == frame) return;
+  _edgeFrame = frame;
+  const MouseRecord* next = nullptr;
+  if (_marker < frameCount) {
+    const FrameRecord& record = *(*_frames)[static_cast<size_t>(_marker)];
+    if (record.frame == frame) next = record.mouse.get();
+  }
+  const bool held = KtG::mouse->get_pressed();
+  const bool press = next && (next->button == 1 || next->button == 2);
+  if (held == press) return;
+  // Where the window had the pointer: game pixels back through the scale mode and the game
+  // object's place on the stage.
+  const double gx = next ? next->x : _fedX;
+  const double gy = next ? next->y : _fedY;
+  const auto at = KtG::game->localToGlobal(
+      {kite::input::KtPointer::fromGlobalX(gx), kite::input::KtPointer::fromGlobalY(gy)});
+  _dispatching = true;
+  struct Done {
+    ~Done() { _dispatching = false; }
+  } done;
+  auto* app = loom::app::Application::current();
+  if (auto window = app ? app->get_window() : nullptr) {
+    if (press)
+      app->onMouseDown(*window, at.x, at.y, 0);
+    else
+      app->onMouseUp(*window, at.x, at.y, 0);
+    return;
+  }
+  // No window (tests): the stage itself, as a window's press and release reach it.
+  if (vellum::display::Stage* stage = KtG::get_stage()) {
+    stage->setPointerPosition(at.x, at.y);
+    using vellum::events::MouseEvent;
+    stage->dispatchEvent(*make<MouseEvent>(press ? MouseEvent::MOUSE_DOWN : MouseEvent::MOUSE_UP,
+                                           true, false, at.x, at.y));
+  }
 }
 
 std::optional<std::string> KtReplay::save() const {

@@ -47,6 +47,12 @@ class KtReplay : public vellum::core::Object {
   virtual void playNextFrame();
   // Back to the first step of playback.
   virtual void rewind();
+  // While replaying, at the start of a step, before its state switch: the left button's
+  // press or release that this step's record brings, sent to the stage as the window sent it
+  // live before the step (UI buttons click on the stage's release). Once per step.
+  virtual void dispatchMouseEdges();
+  // The press or release on the stage is the replay's own, not a player's.
+  static bool dispatchingEdge() { return _dispatching; }
   // An empty record list with room for 100. (The engine's `init` is the construction hook, and
   // a new replay holds no list.)
   virtual void initRecords();
@@ -66,6 +72,11 @@ class KtReplay : public vellum::core::Object {
   int32_t _capacity = 0;
   // The next record to play.
   int32_t _marker = 0;
+  // The step whose edges were sent, and where the pointer was last fed (game pixels).
+  int32_t _edgeFrame = -1;
+  int32_t _fedX = 0;
+  int32_t _fedY = 0;
+  static bool _dispatching;
 };
 
 }  // namespace kite::system::replay

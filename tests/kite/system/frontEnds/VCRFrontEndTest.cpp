@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,8 @@
 #include "kite/system/frontEnds/SignalFrontEnd.h"
 #include "kite/system/frontEnds/VCRFrontEnd.h"
 #include "kite/system/replay/KtReplay.h"
+#include "kite/ui/KtButton.h"
+#include "kite/ui/KtButtonEvent.h"
 #include "loom/ui/Mouse.h"
 #include "vellum/core/Error.h"
 #include "vellum/core/Random.h"
@@ -261,6 +264,45 @@ TEST_F(VCRFrontEndTest, TwoPausesAndOneResumeLeaveTheGameRunning) {
   EXPECT_TRUE(loom::ui::Mouse::get_visible());
 }
 
+// A UI button clicks on the stage's release once it saw the press over it. The replay sends the
+// recorded press and release to the stage before their steps, as the window did, and notes
+// where the press went down, so the button clicks at the same step as live, also when it
+// refuses a press that moved.
+TEST_F(VCRFrontEndTest, ARecordedClickOnAButtonClicksItAtTheSameStep) {
+  Log live, replayed;
+  auto addButton = [this](Log& seen) {
+    auto button = make<kite::ui::KtButton>(100, 60, "OK");
+    button->maxInputMovement = 4;
+    button->onUp->callback =
+        Callable<void()>([this, &seen] { seen.push_back(std::to_string(stepNumber) + " click"); });
+    KtG::get_state()->add(button);
+  };
+  auto press = [this] { frame(17); };
+  vcr->startRecording(false);
+  frame(17);
+  addButton(live);
+  watchEdges(live);
+  steps(2);
+  clickAtWith(130, 70, press);  // a press and a release, each in a step of its own
+  steps(2);
+  clickAtWith(300, 300, press);  // off the button: no click
+  steps(2);
+  auto text = vcr->stopRecording();
+  ASSERT_TRUE(text.has_value());
+  ASSERT_EQ(std::count(live.begin(), live.end(), "4 click"), 1) << ::testing::PrintToString(live);
+
+  KtG::signals->postUpdate->removeAll();
+  stepNumber = 0;
+  vcr->loadReplay(*text, make<LoggingState>());
+  frame(17);
+  ASSERT_TRUE(game->replaying);
+  addButton(replayed);
+  watchEdges(replayed);
+  for (int i = 0; i < 30 && game->replaying; ++i) frame(17);
+  EXPECT_FALSE(game->replaying);
+  EXPECT_EQ(replayed, live) << *text;
+}
+
 // A recording made from live input replays its presses, releases and clicks at the same steps,
 // and the general random fraction draws the same values in both.
 TEST_F(VCRFrontEndTest, ARecordingReplaysItsEdgesAndDrawsAsLive) {
@@ -311,11 +353,11 @@ TEST_F(VCRFrontEndTest, ARecordingReplaysItsEdgesAndDrawsAsLive) {
   // The replay runs one step past its last record to see that it is finished.
   ASSERT_GE(replayed.size(), 1u);
   EXPECT_EQ(replayed, live) << *text;
-  // The last replayed step found the records used up and gave the system's stream back.
-  ASSERT_GE(replayedDraws.size(), 2u);
-  replayedDraws.pop_back();
-  EXPECT_EQ(replayedDraws,
-            std::vector<double>(liveDraws.begin(), liveDraws.begin() + replayedDraws.size()));
+  // After the replay the run goes on live from the same stream, as the recorded run went on.
+  steps(3);
+  ASSERT_GT(replayedDraws.size(), liveDraws.size());
+  replayedDraws.resize(liveDraws.size());
+  EXPECT_EQ(replayedDraws, liveDraws);
 }
 
 }  // namespace

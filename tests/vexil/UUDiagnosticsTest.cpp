@@ -40,8 +40,11 @@ TEST(UUDiagnosticsTest, DumpListsEachTypesListenersInCallingOrder) {
       << "a type without listeners";
   EXPECT_EQ(printed([&] { UU::dumpEventListeners(*sprite); }),
             "--> dump all types\n"
-            "   " + name + ", tick: 2\n    0 <function>\n    1 <function>\n"
-            "   " + name + ", tock: 1\n    0 <function>\n");
+            "   " +
+                name +
+                ", tick: 2\n    0 <function>\n    1 <function>\n"
+                "   " +
+                name + ", tock: 1\n    0 <function>\n");
 }
 
 TEST(UUDiagnosticsTest, DuringADispatchTheDumpShowsTheListAsThatDispatchChangedIt) {
@@ -49,9 +52,9 @@ TEST(UUDiagnosticsTest, DuringADispatchTheDumpShowsTheListAsThatDispatchChangedI
   Listener later([](Event&) {});
   std::string seen;
   sprite->addEventListener("tick", Listener([&](Event&) {
-    sprite->addEventListener("tick", later);
-    seen = printed([&] { UU::dumpEventListeners(*sprite, "tick"); });
-  }));
+                             sprite->addEventListener("tick", later);
+                             seen = printed([&] { UU::dumpEventListeners(*sprite, "tick"); });
+                           }));
   sprite->dispatchEvent(vellum::core::make<Event>("tick"));
   EXPECT_EQ(seen, "   " + sprite->toString() + ", tick: 2\n    0 <function>\n    1 <function>\n");
 }

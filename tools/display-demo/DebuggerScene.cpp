@@ -27,8 +27,8 @@
 #include "vellum/core/Reflect.h"
 #include "vellum/display/Sprite.h"
 #include "vellum/display/Stage.h"
-#include "vellum/text/TextField.h"
 #include "vellum/events/MouseEvent.h"
+#include "vellum/text/TextField.h"
 
 namespace displayDemo {
 
@@ -60,8 +60,8 @@ void DebuggerState::create() {
   vellum::Lib::get_current()->addChild(_panels);
   const vellum::geom::Rectangle screen(0, 0, 800, 600);
 
-  auto tools = make<Window>("Debugger", make<kite::system::debug::GraphicConsole>(0, 0), 300,
-                            90, false, screen, true);
+  auto tools = make<Window>("Debugger", make<kite::system::debug::GraphicConsole>(0, 0), 300, 90,
+                            false, screen, true);
   tools->reposition(40, 40);
   const std::vector<Ref<BitmapData>> icons = {
       make<kite::system::debug::GraphicLog>(0, 0),

@@ -14,8 +14,7 @@ void UU::println(const std::string& text) {
   std::fflush(stdout);
 }
 
-void UU::dumpEventListeners(vellum::events::EventDispatcher& dispatcher,
-                            const std::string& type) {
+void UU::dumpEventListeners(vellum::events::EventDispatcher& dispatcher, const std::string& type) {
   const std::vector<std::string> types = dispatcher.listenerTypes();
   if (types.empty()) return;
   if (type.empty()) {
@@ -31,7 +30,9 @@ void UU::dumpEventListeners(vellum::events::EventDispatcher& dispatcher,
   for (size_t i = 0; i < listeners.size(); ++i) println("    " + std::to_string(i) + " <function>");
 }
 
-std::string UU::beginProfile() { return std::string(); }
+std::string UU::beginProfile() {
+  return std::string();
+}
 
 void UU::endProfile() {}
 

@@ -27,9 +27,9 @@ void DebuggerUtil::applyStyle(TextField& field, double x, double y, kite::util::
   field.set_wordWrap(false);
   field.set_embedFonts(true);
   field.set_selectable(false);
-  field.set_defaultTextFormat(make<vellum::text::TextFormat>(
-      std::string(kite::system::KtAssets::FONT_DEBUGGER), static_cast<double>(size),
-      argb & 0xFFFFFFu));
+  field.set_defaultTextFormat(
+      make<vellum::text::TextFormat>(std::string(kite::system::KtAssets::FONT_DEBUGGER),
+                                     static_cast<double>(size), argb & 0xFFFFFFu));
   field.set_alpha((argb >> 24) / 255.0);
   field.set_autoSize(vellum::text::TextFieldAutoSize::LEFT);
 }

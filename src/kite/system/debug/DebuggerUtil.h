@@ -30,8 +30,7 @@ class DebuggerUtil {
   // format applies to text set afterwards. The colour's alpha byte becomes the field's alpha.
   template <typename T>
   static vellum::core::Ref<T> initTextField(const vellum::core::Ref<T>& field, double x = 0,
-                                            double y = 0,
-                                            kite::util::KtColor color = DEFAULT_COLOR,
+                                            double y = 0, kite::util::KtColor color = DEFAULT_COLOR,
                                             int32_t size = DEFAULT_SIZE) {
     applyStyle(*field, x, y, color, size);
     return field;

@@ -12,7 +12,8 @@ namespace kite::system::debug {
 class GraphicArrowRight : public vellum::display::BitmapData {
   VELLUM_CLASS(GraphicArrowRight)
  public:
-  static constexpr const char* resourceName = "__ASSET__:bitmap_kite_system_debug_GraphicArrowRight";
+  static constexpr const char* resourceName =
+      "__ASSET__:bitmap_kite_system_debug_GraphicArrowRight";
   static constexpr int32_t WIDTH = 11;
   static constexpr int32_t HEIGHT = 11;
 

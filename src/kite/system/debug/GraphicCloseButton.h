@@ -11,7 +11,8 @@ namespace kite::system::debug {
 class GraphicCloseButton : public vellum::display::BitmapData {
   VELLUM_CLASS(GraphicCloseButton)
  public:
-  static constexpr const char* resourceName = "__ASSET__:bitmap_kite_system_debug_GraphicCloseButton";
+  static constexpr const char* resourceName =
+      "__ASSET__:bitmap_kite_system_debug_GraphicCloseButton";
   static constexpr int32_t WIDTH = 8;
   static constexpr int32_t HEIGHT = 8;
 

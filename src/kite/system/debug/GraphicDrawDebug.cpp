@@ -22,8 +22,8 @@ vellum::core::Ref<vellum::display::BitmapData> GraphicDrawDebug::draw() {
   vellum::render::Path path;
   path.addRect(0.5, 3.5, 6, 6);
   path.addRect(3.5, 0.5, 6, 6);
-  for (auto [x, y] : {std::array{0.5, 3.5}, std::array{6.5, 3.5}, std::array{0.5, 9.5},
-                      std::array{6.5, 9.5}}) {
+  for (auto [x, y] :
+       {std::array{0.5, 3.5}, std::array{6.5, 3.5}, std::array{0.5, 9.5}, std::array{6.5, 9.5}}) {
     path.moveTo(x, y);
     path.lineTo(x + 3, y - 3);
   }
@@ -41,13 +41,16 @@ void GraphicDrawDebug::init(int32_t width, int32_t height, bool transparent, uin
 
 }  // namespace kite::system::debug
 
-VELLUM_DEFINE_CLASS(kite::system::debug::GraphicDrawDebug, "kite.system.debug._KtDebugger.GraphicDrawDebug", vellum::display::BitmapData) {
+VELLUM_DEFINE_CLASS(kite::system::debug::GraphicDrawDebug,
+                    "kite.system.debug._KtDebugger.GraphicDrawDebug", vellum::display::BitmapData) {
   using kite::system::debug::GraphicDrawDebug;
   c.constructor([](const vellum::core::DynamicArray& args) {
     auto arg = [&](size_t i) { return i < args.size() ? args[i].as<int32_t>() : 0; };
     if (args.size() >= 4)
-      return vellum::core::make<GraphicDrawDebug>(arg(0), arg(1), args[2].as<bool>(), args[3].as<uint32_t>());
-    if (args.size() == 3) return vellum::core::make<GraphicDrawDebug>(arg(0), arg(1), args[2].as<bool>());
+      return vellum::core::make<GraphicDrawDebug>(arg(0), arg(1), args[2].as<bool>(),
+                                                  args[3].as<uint32_t>());
+    if (args.size() == 3)
+      return vellum::core::make<GraphicDrawDebug>(arg(0), arg(1), args[2].as<bool>());
     return vellum::core::make<GraphicDrawDebug>(arg(0), arg(1));
   });
 }

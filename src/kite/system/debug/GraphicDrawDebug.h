@@ -11,7 +11,8 @@ namespace kite::system::debug {
 class GraphicDrawDebug : public vellum::display::BitmapData {
   VELLUM_CLASS(GraphicDrawDebug)
  public:
-  static constexpr const char* resourceName = "__ASSET__:bitmap_kite_system_debug__KtDebugger_GraphicDrawDebug";
+  static constexpr const char* resourceName =
+      "__ASSET__:bitmap_kite_system_debug__KtDebugger_GraphicDrawDebug";
   static constexpr int32_t WIDTH = 11;
   static constexpr int32_t HEIGHT = 11;
 

@@ -12,7 +12,8 @@ namespace kite::system::debug {
 class GraphicKite : public vellum::display::BitmapData {
   VELLUM_CLASS(GraphicKite)
  public:
-  static constexpr const char* resourceName = "__ASSET__:bitmap_kite_system_debug__KtDebugger_GraphicKite";
+  static constexpr const char* resourceName =
+      "__ASSET__:bitmap_kite_system_debug__KtDebugger_GraphicKite";
   static constexpr int32_t WIDTH = 12;
   static constexpr int32_t HEIGHT = 12;
 

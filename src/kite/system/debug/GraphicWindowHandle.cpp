@@ -7,9 +7,8 @@ namespace kite::system::debug {
 
 namespace {
 
-[[maybe_unused]] const bool registered =
-    kite::system::KtResources::addPicture(GraphicWindowHandle::resourceName,
-                                          GraphicWindowHandle::draw);
+[[maybe_unused]] const bool registered = kite::system::KtResources::addPicture(
+    GraphicWindowHandle::resourceName, GraphicWindowHandle::draw);
 
 }  // namespace
 

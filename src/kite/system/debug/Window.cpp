@@ -48,7 +48,9 @@ constexpr double NO_LIMIT = 1.79e308;
 
 [[maybe_unused]] const bool resetRegistered = kite::KtG::addStartReset(&Window::resetStatics);
 
-int32_t absTruncated(double value) { return Num::toInt(std::fabs(value), 0); }
+int32_t absTruncated(double value) {
+  return Num::toInt(std::fabs(value), 0);
+}
 
 Ref<Bitmap> filled(int32_t width, int32_t height, uint32_t color) {
   return make<Bitmap>(make<BitmapData>(width, height, true, color));
@@ -67,7 +69,9 @@ bool usableSettings(const Dynamic& value) {
 
 }  // namespace
 
-void Window::resetStatics() { WINDOW_AMOUNT = 0; }
+void Window::resetStatics() {
+  WINDOW_AMOUNT = 0;
+}
 
 Window::Listener Window::listener(void (Window::*method)(Event&)) {
   return Listener::bind(this, method);
@@ -206,10 +210,13 @@ void Window::setVisible(bool value) {
   if (get_visible()) putOnTop();
 }
 
-void Window::toggleVisible() { setVisible(!get_visible()); }
+void Window::toggleVisible() {
+  setVisible(!get_visible());
+}
 
 void Window::putOnTop() {
-  if (auto* parent = get_parent()) parent->addChild(std::static_pointer_cast<Window>(shared_from_this()));
+  if (auto* parent = get_parent())
+    parent->addChild(std::static_pointer_cast<Window>(shared_from_this()));
 }
 
 void Window::loadSaveData() {
@@ -281,9 +288,13 @@ void Window::onMouseDown(Event&) {
   }
 }
 
-void Window::onMouseUp(Event&) { _dragging = _resizing = false; }
+void Window::onMouseUp(Event&) {
+  _dragging = _resizing = false;
+}
 
-void Window::close() { destroy(); }
+void Window::close() {
+  destroy();
+}
 
 }  // namespace kite::system::debug
 

@@ -46,10 +46,9 @@ class Window : public vellum::display::Sprite {
   static constexpr size_t DEFAULT_SETTINGS = 10;
 
   void init(const std::string& title,
-            const vellum::core::Ref<vellum::display::BitmapData>& icon = nullptr,
-            double width = 0, double height = 0, bool resizable = true,
-            std::optional<vellum::geom::Rectangle> bounds = std::nullopt,
-            bool closable = false);
+            const vellum::core::Ref<vellum::display::BitmapData>& icon = nullptr, double width = 0,
+            double height = 0, bool resizable = true,
+            std::optional<vellum::geom::Rectangle> bounds = std::nullopt, bool closable = false);
 
   vellum::geom::Point minSize{50, 30};
   vellum::geom::Point maxSize;

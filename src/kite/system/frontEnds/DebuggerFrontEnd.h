@@ -50,7 +50,8 @@ class DebuggerFrontEnd : public vellum::core::Object {
   // Returns no window.
   vellum::core::Ref<vellum::core::Object> track(const vellum::core::Ref<vellum::core::Object>& obj,
                                                 const std::string& windowTitle = "");
-  void addTrackerProfile(const vellum::core::Ref<kite::system::debug::watch::TrackerProfile>& profile);
+  void addTrackerProfile(
+      const vellum::core::Ref<kite::system::debug::watch::TrackerProfile>& profile);
   void removeButton(const vellum::core::Ref<kite::system::ui::KtSystemButton>& button,
                     bool updateLayout = true);
   bool set_drawDebug(bool value);

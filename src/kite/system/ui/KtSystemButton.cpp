@@ -15,8 +15,8 @@ using vellum::events::Event;
 using vellum::events::MouseEvent;
 using Listener = Callable<void(Event&)>;
 
-void KtSystemButton::init(const Ref<vellum::display::BitmapData>& icon,
-                          Callable<void()> upHandler_, bool toggleMode_) {
+void KtSystemButton::init(const Ref<vellum::display::BitmapData>& icon, Callable<void()> upHandler_,
+                          bool toggleMode_) {
   Sprite::init();
   if (icon) changeIcon(icon);
   upHandler = std::move(upHandler_);
@@ -50,11 +50,17 @@ void KtSystemButton::onMouseUp(Event&) {
   if (auto handler = upHandler) handler();
 }
 
-void KtSystemButton::onMouseDown(Event&) { _mouseDown = true; }
+void KtSystemButton::onMouseDown(Event&) {
+  _mouseDown = true;
+}
 
-void KtSystemButton::onMouseOver(Event&) { set_alpha(get_alpha() - 0.2); }
+void KtSystemButton::onMouseOver(Event&) {
+  set_alpha(get_alpha() - 0.2);
+}
 
-void KtSystemButton::onMouseOut(Event&) { set_alpha(get_alpha() + 0.2); }
+void KtSystemButton::onMouseOut(Event&) {
+  set_alpha(get_alpha() + 0.2);
+}
 
 bool KtSystemButton::set_toggled(bool value) {
   if (toggleMode) set_alpha(value ? 0.3 : 1.0);
@@ -70,8 +76,8 @@ VELLUM_DEFINE_CLASS(kite::system::ui::KtSystemButton, "kite.system.ui.KtSystemBu
       .field("toggleMode", &KtSystemButton::toggleMode)
       .property("toggled", &KtSystemButton::toggled, &KtSystemButton::set_toggled);
   c.constructor([](const vellum::core::DynamicArray& args) {
-    auto bitmap = args.size() > 0 ? args[0].as<vellum::core::Ref<vellum::display::BitmapData>>()
-                                  : nullptr;
+    auto bitmap =
+        args.size() > 0 ? args[0].as<vellum::core::Ref<vellum::display::BitmapData>>() : nullptr;
     return vellum::core::make<KtSystemButton>(bitmap, nullptr,
                                               args.size() > 2 && args[2].as<bool>());
   });

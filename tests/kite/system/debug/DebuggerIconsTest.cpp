@@ -27,7 +27,8 @@ using vellum::display::BitmapData;
 
 Ref<BitmapData> byName(const std::string& name, vellum::core::DynamicArray args = {0, 0}) {
   auto made = vellum::core::Reflect::createInstance(name, args);
-  return std::dynamic_pointer_cast<BitmapData>(static_cast<std::shared_ptr<vellum::core::Object>>(made));
+  return std::dynamic_pointer_cast<BitmapData>(
+      static_cast<std::shared_ptr<vellum::core::Object>>(made));
 }
 
 struct Icon {
@@ -41,12 +42,12 @@ const Icon ICONS[] = {
      "__ASSET__:bitmap_kite_system_debug_stats__Stats_GraphicMaximizeButton", 10, 10},
     {"kite.system.debug.stats._Stats.GraphicMinimizeButton",
      "__ASSET__:bitmap_kite_system_debug_stats__Stats_GraphicMinimizeButton", 10, 10},
-    {"kite.system.debug.GraphicCloseButton", "__ASSET__:bitmap_kite_system_debug_GraphicCloseButton",
-     8, 8},
+    {"kite.system.debug.GraphicCloseButton",
+     "__ASSET__:bitmap_kite_system_debug_GraphicCloseButton", 8, 8},
     {"kite.system.debug.GraphicArrowRight", "__ASSET__:bitmap_kite_system_debug_GraphicArrowRight",
      11, 11},
-    {"kite.system.debug.GraphicArrowLeft", "__ASSET__:bitmap_kite_system_debug_GraphicArrowLeft", 11,
-     11},
+    {"kite.system.debug.GraphicArrowLeft", "__ASSET__:bitmap_kite_system_debug_GraphicArrowLeft",
+     11, 11},
     {"kite.system.debug.GraphicConsole", "__ASSET__:bitmap_kite_system_debug_GraphicConsole", 11,
      11},
     {"kite.system.debug.GraphicBitmapLog", "__ASSET__:bitmap_kite_system_debug_GraphicBitmapLog",
@@ -87,8 +88,8 @@ TEST(DebuggerIconsTest, EveryIconIsAnRgbaPngOfItsSizeWhateverSizeItIsMadeWith) {
     // Shapes are white; only the logo has colours.
     auto bitmap = byName(icon.className);
     const std::string name = icon.className;
-    const bool white = name.find("Kite") == std::string::npos &&
-                       name.find("Handle") == std::string::npos;
+    const bool white =
+        name.find("Kite") == std::string::npos && name.find("Handle") == std::string::npos;
     bool drawn = false;
     for (int32_t y = 0; y < bitmap->height(); ++y) {
       for (int32_t x = 0; x < bitmap->width(); ++x) {

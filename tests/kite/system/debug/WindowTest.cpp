@@ -65,8 +65,8 @@ TEST_F(WindowTest, ConstructionTruncatesClampsAndLaysOutTheParts) {
     std::optional<Rectangle> bounds;
     int32_t expectedWidth, expectedHeight;
   } cases[] = {
-      {10, 10, std::nullopt, 50, 30},         // below minSize
-      {-120.7, 40, std::nullopt, 120, 40},    // absolute, truncated
+      {10, 10, std::nullopt, 50, 30},                 // below minSize
+      {-120.7, 40, std::nullopt, 120, 40},            // absolute, truncated
       {200, 200, Rectangle(0, 0, 100, 80), 100, 80},  // maxSize is the bounds' size
       {75.9, 31.2, std::nullopt, 75, 31},
   };
@@ -264,7 +264,7 @@ TEST_F(WindowTest, HoverFlagsIncludeTheirEdgesAndCountLeftAndAboveAsTheEdge) {
       {60, 45, true, false},   {150, 55, true, false},  // x = _width still over the header
       {150, 56, false, false}, {40, 45, true, false},   // left of the window: its left edge
       {60, 20, true, false},                            // above: its top edge
-      {140, 90, false, true},  {150, 100, false, true}, {139, 95, false, false},
+      {140, 90, false, true},  {150, 100, false, true},  {139, 95, false, false},
       {151, 45, false, false}, {100, 101, false, false}, {100, 70, false, false},
   };
   for (const Case& c : cases) {
@@ -383,7 +383,8 @@ TEST_F(WindowTest, MadeByNameWithSevenArguments) {
   auto made = vellum::core::Reflect::createInstance(
       "kite.system.debug.Window",
       {"named", nullptr, 200.0, 200.0, false, vellum::core::box(Rectangle(0, 0, 120, 90)), true});
-  auto w = std::dynamic_pointer_cast<Window>(static_cast<std::shared_ptr<vellum::core::Object>>(made));
+  auto w =
+      std::dynamic_pointer_cast<Window>(static_cast<std::shared_ptr<vellum::core::Object>>(made));
   ASSERT_TRUE(w);
   EXPECT_EQ(w->get_windowWidth(), 120);
   EXPECT_EQ(w->get_windowHeight(), 90);

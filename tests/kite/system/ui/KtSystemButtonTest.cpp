@@ -54,19 +54,22 @@ TEST(KtSystemButtonTest, AlphaFollowsHoverAndTheToggledStateOnlyInToggleMode) {
   auto toggle = make<KtSystemButton>(make<GraphicCloseButton>(0, 0), nullptr, true);
   // The hover steps are relative, the toggle's absolute, and the platform caps 1.2 at 1.
   play(*toggle,
-       {{over, 0.8, false}, {"click", 0.3, true}, {out, 0.5, true}, {over, 0.3, true},
-        {"click", 1.0, false}, {out, 1.0, false}},
+       {{over, 0.8, false},
+        {"click", 0.3, true},
+        {out, 0.5, true},
+        {over, 0.3, true},
+        {"click", 1.0, false},
+        {out, 1.0, false}},
        "toggle mode");
   auto plain = make<KtSystemButton>(make<GraphicCloseButton>(0, 0));
-  play(*plain,
-       {{over, 0.8, false}, {"click", 0.8, true}, {"click", 0.8, false}, {out, 1.0, false}},
+  play(*plain, {{over, 0.8, false}, {"click", 0.8, true}, {"click", 0.8, false}, {out, 1.0, false}},
        "plain");
 }
 
 TEST(KtSystemButtonTest, OnlyAReleaseAfterARecordedPressWhileEnabledIsAClick) {
   int clicks = 0;
-  auto button = make<KtSystemButton>(make<GraphicCloseButton>(0, 0),
-                                     Callable<void()>([&] { ++clicks; }));
+  auto button =
+      make<KtSystemButton>(make<GraphicCloseButton>(0, 0), Callable<void()>([&] { ++clicks; }));
   send(*button, MouseEvent::MOUSE_UP);
   EXPECT_EQ(clicks, 0) << "a release without a press";
   // A press whose release falls outside the button: the next release over it counts.
@@ -127,7 +130,8 @@ TEST(KtSystemButtonTest, MadeByNameWithItsIconAndToggleMode) {
   auto made = vellum::core::Reflect::createInstance(
       "kite.system.ui.KtSystemButton",
       {vellum::core::Dynamic(make<GraphicCloseButton>(0, 0)), nullptr, true});
-  auto button = std::dynamic_pointer_cast<KtSystemButton>(static_cast<std::shared_ptr<vellum::core::Object>>(made));
+  auto button = std::dynamic_pointer_cast<KtSystemButton>(
+      static_cast<std::shared_ptr<vellum::core::Object>>(made));
   ASSERT_TRUE(button);
   EXPECT_TRUE(button->toggleMode);
   EXPECT_EQ(button->get_width(), 8);
@@ -139,8 +143,7 @@ class KtSystemButtonPointerTest : public kite::testing::DebugDisplayFixture {};
 
 TEST_F(KtSystemButtonPointerTest, ThePointerDimsAndClicksTheButtonUnderIt) {
   int clicks = 0;
-  auto button = make<KtSystemButton>(make<GraphicKite>(0, 0),
-                                     Callable<void()>([&] { ++clicks; }));
+  auto button = make<KtSystemButton>(make<GraphicKite>(0, 0), Callable<void()>([&] { ++clicks; }));
   button->set_x(100);
   button->set_y(50);
   stage->addChild(button);

@@ -10,8 +10,8 @@ namespace kite::system::debug::stats {
 
 namespace {
 
-[[maybe_unused]] const bool registered =
-    kite::system::KtResources::addPicture(GraphicMaximizeButton::resourceName, GraphicMaximizeButton::draw);
+[[maybe_unused]] const bool registered = kite::system::KtResources::addPicture(
+    GraphicMaximizeButton::resourceName, GraphicMaximizeButton::draw);
 
 }  // namespace
 
@@ -21,8 +21,9 @@ vellum::core::Ref<vellum::display::BitmapData> GraphicMaximizeButton::draw() {
   const auto white = vellum::render::Paint::solid(0xFFFFFF);
   vellum::render::Path path;
   // Each corner's right angle sits in the corner itself.
-  for (auto [cx, cy, dx, dy] : {std::array{0.0, 0.0, 1.0, 1.0}, std::array{10.0, 0.0, -1.0, 1.0},
-                               std::array{0.0, 10.0, 1.0, -1.0}, std::array{10.0, 10.0, -1.0, -1.0}}) {
+  for (auto [cx, cy, dx, dy] :
+       {std::array{0.0, 0.0, 1.0, 1.0}, std::array{10.0, 0.0, -1.0, 1.0},
+        std::array{0.0, 10.0, 1.0, -1.0}, std::array{10.0, 10.0, -1.0, -1.0}}) {
     path.moveTo(cx, cy);
     path.lineTo(cx + 4 * dx, cy);
     path.lineTo(cx, cy + 4 * dy);
@@ -32,20 +33,25 @@ vellum::core::Ref<vellum::display::BitmapData> GraphicMaximizeButton::draw() {
   return picture;
 }
 
-void GraphicMaximizeButton::init(int32_t width, int32_t height, bool transparent, uint32_t fillColor) {
+void GraphicMaximizeButton::init(int32_t width, int32_t height, bool transparent,
+                                 uint32_t fillColor) {
   BitmapData::init(width, height, transparent, fillColor);
   kite::system::KtResources::decodeInto(resourceName, *this);
 }
 
 }  // namespace kite::system::debug::stats
 
-VELLUM_DEFINE_CLASS(kite::system::debug::stats::GraphicMaximizeButton, "kite.system.debug.stats._Stats.GraphicMaximizeButton", vellum::display::BitmapData) {
+VELLUM_DEFINE_CLASS(kite::system::debug::stats::GraphicMaximizeButton,
+                    "kite.system.debug.stats._Stats.GraphicMaximizeButton",
+                    vellum::display::BitmapData) {
   using kite::system::debug::stats::GraphicMaximizeButton;
   c.constructor([](const vellum::core::DynamicArray& args) {
     auto arg = [&](size_t i) { return i < args.size() ? args[i].as<int32_t>() : 0; };
     if (args.size() >= 4)
-      return vellum::core::make<GraphicMaximizeButton>(arg(0), arg(1), args[2].as<bool>(), args[3].as<uint32_t>());
-    if (args.size() == 3) return vellum::core::make<GraphicMaximizeButton>(arg(0), arg(1), args[2].as<bool>());
+      return vellum::core::make<GraphicMaximizeButton>(arg(0), arg(1), args[2].as<bool>(),
+                                                       args[3].as<uint32_t>());
+    if (args.size() == 3)
+      return vellum::core::make<GraphicMaximizeButton>(arg(0), arg(1), args[2].as<bool>());
     return vellum::core::make<GraphicMaximizeButton>(arg(0), arg(1));
   });
 }

@@ -11,7 +11,8 @@ namespace kite::system::debug::stats {
 class GraphicMaximizeButton : public vellum::display::BitmapData {
   VELLUM_CLASS(GraphicMaximizeButton)
  public:
-  static constexpr const char* resourceName = "__ASSET__:bitmap_kite_system_debug_stats__Stats_GraphicMaximizeButton";
+  static constexpr const char* resourceName =
+      "__ASSET__:bitmap_kite_system_debug_stats__Stats_GraphicMaximizeButton";
   static constexpr int32_t WIDTH = 10;
   static constexpr int32_t HEIGHT = 10;
 

@@ -63,7 +63,8 @@ VELLUM_DEFINE_CLASS(kite::system::debug::watch::TrackerProfile,
     if (given(2)) {
       classes.emplace();
       for (const auto& v : *args[2].asArray())
-        classes->push_back(vellum::core::unbox<const vellum::core::ClassInfo*>(v).value_or(nullptr));
+        classes->push_back(
+            vellum::core::unbox<const vellum::core::ClassInfo*>(v).value_or(nullptr));
     }
     return vellum::core::make<TrackerProfile>(cls, strings(1), classes);
   });

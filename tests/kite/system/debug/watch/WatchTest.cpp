@@ -44,9 +44,10 @@ TEST_F(WatchTest, ADefaultTrackerIsAResizableUnclosableWindowTakingTheNextIndex)
 
 TEST_F(WatchTest, BothWindowClassesAreMadeByName) {
   for (const char* name : {"kite.system.debug.watch.Watch", "kite.system.debug.watch.Tracker"}) {
-    auto made = vellum::core::Reflect::createInstance(name, {"by name", nullptr, 80.0, 40.0, true,
-                                                             nullptr, true});
-    auto w = std::dynamic_pointer_cast<Window>(static_cast<std::shared_ptr<vellum::core::Object>>(made));
+    auto made = vellum::core::Reflect::createInstance(
+        name, {"by name", nullptr, 80.0, 40.0, true, nullptr, true});
+    auto w =
+        std::dynamic_pointer_cast<Window>(static_cast<std::shared_ptr<vellum::core::Object>>(made));
     ASSERT_TRUE(w) << name;
     EXPECT_EQ(w->getClass().name(), name);
     EXPECT_EQ(w->get_windowWidth(), 80);
@@ -83,8 +84,8 @@ TEST(TrackerProfileTest, TheTextListsTheVariablesAndExtensionsWithoutSpacesInThe
 
 TEST(TrackerProfileTest, MadeByNameAndPrintedByName) {
   auto made = vellum::core::Reflect::createInstance(
-      "kite.system.debug.watch.TrackerProfile",
-      {vellum::core::box(&kite::KtSprite::staticClass()), vellum::core::Dynamic::array({"x", "y"})});
+      "kite.system.debug.watch.TrackerProfile", {vellum::core::box(&kite::KtSprite::staticClass()),
+                                                 vellum::core::Dynamic::array({"x", "y"})});
   ASSERT_TRUE(made);
   EXPECT_EQ(vellum::core::Reflect::callMethod(*made, "toString", {}).asString(),
             "(variables: [x,y] | extensions: null)");

@@ -94,6 +94,9 @@
 // --scene drag drags, throws and springs three extended sprites by its script and prints
 // "drag <name> <x>,<y>" as each is let go (DragScene.h); its --screenshot is the stage as the
 // screen grab takes it, not the window's frame.
+// --scene debugger shows the engine debugger's panels, a window of system buttons, a watch and
+// a tracker; its script drags the watch and resizes the tracker, and each release prints
+// "window <title> <x>,<y> <width>x<height>" (DebuggerScene.h).
 
 #include <cmath>
 #include <cstdio>
@@ -124,6 +127,7 @@
 #include "ChoicesScene.h"
 #define CONTROLS_SCENE_DEFINE
 #include "ControlsScene.h"
+#include "DebuggerScene.h"
 #include "DragScene.h"
 #define GAME_SCREEN_SCENE_DEFINE
 #include "GameScreenScene.h"
@@ -469,6 +473,7 @@ constexpr Scene SCENES[] = {
     {"tutorial", &displayDemo::TutorialSceneState::staticClass, true, true, nullptr, "tutorial.txt"},
     {"cutscene", &displayDemo::CutsceneSceneState::staticClass, true, true, nullptr, "cutscene.txt"},
     {"puppet", &displayDemo::PuppetSceneState::staticClass, true, true, nullptr},
+    {"debugger", &displayDemo::DebuggerState::staticClass, true, true, nullptr, "debugger.txt"},
 };
 
 const Scene* findScene(const std::string& name) {

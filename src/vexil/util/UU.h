@@ -21,6 +21,9 @@
 #include "vellum/xml/XmlElement.h"
 #include "vexil/ui/FlagBorder.h"
 
+namespace vellum::events {
+class EventDispatcher;
+}
 namespace vellum::display {
 class BitmapData;
 }
@@ -600,6 +603,20 @@ class UU {
   static VersionStatus getVersionStatus(const vellum::xml::XmlElement& root);
   // Saves through the top screen's module (which reports failures), else through Main.
   static void trySaveGame();
+
+  // --- Developer aids (nothing in the game calls them) ---
+
+  // The text and a line break on standard output.
+  static void println(const std::string& text);
+  // Through println: the type's listeners, "   <dispatcher>, <type>: <count>" and a line
+  // "    <i> <callback>" for each, in calling order (during a dispatch of the type, the list as
+  // that dispatch changed it). The empty type prints "--> dump all types" and then each type.
+  // A dispatcher without listeners prints nothing.
+  static void dumpEventListeners(vellum::events::EventDispatcher& dispatcher,
+                                 const std::string& type = std::string());
+  // No profiler stands behind these: begin gives the empty text, end does nothing.
+  static std::string beginProfile();
+  static void endProfile();
 
   // --- Reading a save ---
 

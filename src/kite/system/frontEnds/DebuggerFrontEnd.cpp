@@ -19,7 +19,7 @@ void DebuggerFrontEnd::setLayout(kite::system::debug::KtDebuggerLayout) {}
 
 void DebuggerFrontEnd::resetLayout() {}
 
-vellum::core::Ref<kite::system::debug::KtSystemButton> DebuggerFrontEnd::addButton(
+vellum::core::Ref<kite::system::ui::KtSystemButton> DebuggerFrontEnd::addButton(
     kite::util::KtHorizontalAlign, const vellum::core::Ref<vellum::display::BitmapData>&,
     const vellum::core::Callable<void()>&, bool, bool) {
   return nullptr;
@@ -31,9 +31,9 @@ vellum::core::Ref<vellum::core::Object> DebuggerFrontEnd::track(
 }
 
 void DebuggerFrontEnd::addTrackerProfile(
-    const vellum::core::Ref<kite::system::debug::TrackerProfile>&) {}
+    const vellum::core::Ref<kite::system::debug::watch::TrackerProfile>&) {}
 
-void DebuggerFrontEnd::removeButton(const vellum::core::Ref<kite::system::debug::KtSystemButton>&,
+void DebuggerFrontEnd::removeButton(const vellum::core::Ref<kite::system::ui::KtSystemButton>&,
                                     bool) {}
 
 bool DebuggerFrontEnd::set_drawDebug(bool value) {

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "kite/system/debug/KtDebuggerLayout.h"
 #include "kite/util/KtSignal0.h"
 #include "vellum/core/Callable.h"
 #include "vellum/core/Object.h"
@@ -14,11 +15,12 @@ class BitmapData;
 namespace kite::util {
 enum class KtHorizontalAlign : int32_t;
 }
-namespace kite::system::debug {
-enum class KtDebuggerLayout : int32_t;
+namespace kite::system::debug::watch {
 class TrackerProfile;
+}
+namespace kite::system::ui {
 class KtSystemButton;
-}  // namespace kite::system::debug
+}
 
 namespace kite::system::frontEnds {
 
@@ -40,7 +42,7 @@ class DebuggerFrontEnd : public vellum::core::Object {
   void setLayout(kite::system::debug::KtDebuggerLayout layout);
   void resetLayout();
   // Returns no button.
-  vellum::core::Ref<kite::system::debug::KtSystemButton> addButton(
+  vellum::core::Ref<kite::system::ui::KtSystemButton> addButton(
       kite::util::KtHorizontalAlign alignment,
       const vellum::core::Ref<vellum::display::BitmapData>& icon,
       const vellum::core::Callable<void()>& handler, bool toggleMode = false,
@@ -48,8 +50,9 @@ class DebuggerFrontEnd : public vellum::core::Object {
   // Returns no window.
   vellum::core::Ref<vellum::core::Object> track(const vellum::core::Ref<vellum::core::Object>& obj,
                                                 const std::string& windowTitle = "");
-  void addTrackerProfile(const vellum::core::Ref<kite::system::debug::TrackerProfile>& profile);
-  void removeButton(const vellum::core::Ref<kite::system::debug::KtSystemButton>& button,
+  void addTrackerProfile(
+      const vellum::core::Ref<kite::system::debug::watch::TrackerProfile>& profile);
+  void removeButton(const vellum::core::Ref<kite::system::ui::KtSystemButton>& button,
                     bool updateLayout = true);
   bool set_drawDebug(bool value);
   bool set_visible(bool value);

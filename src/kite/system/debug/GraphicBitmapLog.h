@@ -1,0 +1,25 @@
+#pragma once
+
+#include <cstdint>
+
+#include "vellum/display/BitmapData.h"
+
+namespace kite::system::debug {
+
+// A white brush stroke: thin at the top right, thickening to a broad tip at the bottom left.
+// 11 by 11, whatever size it is made with; without its resource it stays as made.
+class GraphicBitmapLog : public vellum::display::BitmapData {
+  VELLUM_CLASS(GraphicBitmapLog)
+ public:
+  static constexpr const char* resourceName = "__ASSET__:bitmap_kite_system_debug_GraphicBitmapLog";
+  static constexpr int32_t WIDTH = 11;
+  static constexpr int32_t HEIGHT = 11;
+
+  void init(int32_t width = 0, int32_t height = 0, bool transparent = true,
+            uint32_t fillColor = 0xFFFFFFFF);
+
+  // The picture the resource holds, drawn.
+  static vellum::core::Ref<vellum::display::BitmapData> draw();
+};
+
+}  // namespace kite::system::debug

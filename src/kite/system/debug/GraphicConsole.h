@@ -1,0 +1,25 @@
+#pragma once
+
+#include <cstdint>
+
+#include "vellum/display/BitmapData.h"
+
+namespace kite::system::debug {
+
+// A white chevron pointing right, 7 pixels high, in the middle: the prompt sign.
+// 11 by 11, whatever size it is made with; without its resource it stays as made.
+class GraphicConsole : public vellum::display::BitmapData {
+  VELLUM_CLASS(GraphicConsole)
+ public:
+  static constexpr const char* resourceName = "__ASSET__:bitmap_kite_system_debug_GraphicConsole";
+  static constexpr int32_t WIDTH = 11;
+  static constexpr int32_t HEIGHT = 11;
+
+  void init(int32_t width = 0, int32_t height = 0, bool transparent = true,
+            uint32_t fillColor = 0xFFFFFFFF);
+
+  // The picture the resource holds, drawn.
+  static vellum::core::Ref<vellum::display::BitmapData> draw();
+};
+
+}  // namespace kite::system::debug

@@ -1,0 +1,30 @@
+// tools/display-demo's debugger scene, run headless: a window of system buttons, a watch
+// and a tracker, the watch dragged by its header and the tracker resized by its handle through
+// scripted SDL mouse input, the last frame compared with its reference picture.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "DemoScene.h"
+#include "GoldenImage.h"
+
+namespace {
+
+TEST(DebuggerSceneTest, TheScriptDragsTheWatchResizesTheTrackerAndDrawsTheReferencePicture) {
+  for (const char* mode : {"blit", "tile"}) {
+    const demoScene::Run run = demoScene::run("debugger", 70, mode, 800, 600);
+    ASSERT_TRUE(run.ok) << mode << "\n" << run.output << run.errors;
+    // The watch's header was grabbed 40 right of its left edge and let go at (540, 266); the
+    // tracker's corner followed the pointer 100 right and 60 down.
+    EXPECT_EQ(run.output,
+              "window Watch 500,260 220x120\n"
+              "window Tracker 120,300 240x140\n"
+              "window Watch 500,260 220x120\n"
+              "window Tracker 120,300 340x200\n")
+        << mode;
+    ASSERT_TRUE(run.picture) << mode;
+    EXPECT_TRUE(matchesGolden(*run.picture, "tests/data/debugger_windows.png")) << mode;
+  }
+}
+
+}  // namespace

@@ -1,0 +1,114 @@
+#include "DebuggerScene.h"
+
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "kite/KtG.h"
+#include "kite/system/debug/GraphicArrowLeft.h"
+#include "kite/system/debug/GraphicArrowRight.h"
+#include "kite/system/debug/GraphicBitmapLog.h"
+#include "kite/system/debug/GraphicConsole.h"
+#include "kite/system/debug/GraphicDrawDebug.h"
+#include "kite/system/debug/GraphicKite.h"
+#include "kite/system/debug/GraphicLog.h"
+#include "kite/system/debug/GraphicStats.h"
+#include "kite/system/debug/GraphicWatch.h"
+#include "kite/system/debug/Window.h"
+#include "kite/system/debug/stats/GraphicMaximizeButton.h"
+#include "kite/system/debug/stats/GraphicMinimizeButton.h"
+#include "kite/system/debug/watch/Tracker.h"
+#include "kite/system/debug/watch/Watch.h"
+#include "kite/system/frontEnds/CameraFrontEnd.h"
+#include "kite/system/ui/KtSystemButton.h"
+#include "vellum/Lib.h"
+#include "vellum/core/Num.h"
+#include "vellum/core/Reflect.h"
+#include "vellum/display/Sprite.h"
+#include "vellum/display/Stage.h"
+#include "vellum/events/MouseEvent.h"
+#include "vellum/text/TextField.h"
+
+namespace displayDemo {
+
+using kite::system::debug::Window;
+using kite::system::ui::KtSystemButton;
+using vellum::core::make;
+using vellum::core::Num;
+using vellum::core::Ref;
+using vellum::display::BitmapData;
+
+namespace {
+
+void report(const std::vector<std::weak_ptr<Window>>& windows) {
+  for (const auto& weak : windows) {
+    auto w = weak.lock();
+    if (!w || !w->get_title()) continue;
+    std::printf("window %s %s,%s %dx%d\n", w->get_title()->get_text().c_str(),
+                Num::toText(w->get_x()).c_str(), Num::toText(w->get_y()).c_str(),
+                w->get_windowWidth(), w->get_windowHeight());
+  }
+  std::fflush(stdout);
+}
+
+}  // namespace
+
+void DebuggerState::create() {
+  kite::KtG::cameras->set_bgColor(0xFF1C2028);
+  _panels = make<vellum::display::Sprite>();
+  vellum::Lib::get_current()->addChild(_panels);
+  const vellum::geom::Rectangle screen(0, 0, 800, 600);
+
+  auto tools = make<Window>("Debugger", make<kite::system::debug::GraphicConsole>(0, 0), 300, 90,
+                            false, screen, true);
+  tools->reposition(40, 40);
+  const std::vector<Ref<BitmapData>> icons = {
+      make<kite::system::debug::GraphicLog>(0, 0),
+      make<kite::system::debug::GraphicBitmapLog>(0, 0),
+      make<kite::system::debug::GraphicWatch>(0, 0),
+      make<kite::system::debug::GraphicStats>(0, 0),
+      make<kite::system::debug::GraphicDrawDebug>(0, 0),
+      make<kite::system::debug::GraphicArrowLeft>(0, 0),
+      make<kite::system::debug::GraphicArrowRight>(0, 0),
+      make<kite::system::debug::stats::GraphicMaximizeButton>(0, 0),
+      make<kite::system::debug::stats::GraphicMinimizeButton>(0, 0),
+      make<kite::system::debug::GraphicKite>(0, 0),
+  };
+  for (size_t i = 0; i < icons.size(); ++i) {
+    auto button = make<KtSystemButton>(icons[i], nullptr, true);
+    button->set_x(10 + 24.0 * static_cast<double>(i));
+    button->set_y(30);
+    tools->addChild(button);
+    // One shown pressed, as a toggled panel button is.
+    if (i == 2) button->set_toggled(true);
+  }
+  _panels->addChild(tools);
+
+  auto watch = make<kite::system::debug::watch::Watch>(
+      "Watch", make<kite::system::debug::GraphicWatch>(0, 0), 220, 120, true, screen);
+  watch->reposition(380, 60);
+  auto tracker = make<kite::system::debug::watch::Tracker>(
+      "Tracker", make<kite::system::debug::GraphicStats>(0, 0), 240, 140, true, screen);
+  tracker->reposition(120, 300);
+  _panels->addChild(watch);
+  _panels->addChild(tracker);
+
+  // Weakly: the stage outlives the scene.
+  std::vector<std::weak_ptr<Window>> reported = {watch, tracker};
+  vellum::Lib::get_stage()->addEventListener(
+      vellum::events::MouseEvent::MOUSE_UP,
+      [reported](vellum::events::Event&) { report(reported); });
+}
+
+void DebuggerState::destroy() {
+  if (_panels && _panels->get_parent()) _panels->get_parent()->removeChild(_panels);
+  _panels = nullptr;
+  kite::KtState::destroy();
+}
+
+}  // namespace displayDemo
+
+VELLUM_DEFINE_CLASS(displayDemo::DebuggerState, "displayDemo.DebuggerState", kite::KtState) {
+  c.constructor();
+}

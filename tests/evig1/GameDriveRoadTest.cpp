@@ -70,7 +70,8 @@ bool has(const std::vector<std::string>& lines, const std::string& line) {
 
 const char* const START =
     "--until State_LoadGame --frames 30 --click btn_affirm --until State_Title --click btn_saves "
-    "--until State_SaveMenu --click btn_play_1 --until State_YouGot --click btn_continue "
+    "--until State_SaveMenu --click slot_1/btn_new --click btn_default --until State_YouGot "
+    "--click btn_continue "
     "--until State_Overworld";
 
 TEST(GameDriveRoad, TheCampaignRoadPlaysFromTheTitleAndTwiceAlike) {

@@ -8,7 +8,10 @@
 #include <fstream>
 #include <sstream>
 
+#include "GoldenImage.h"
 #include "kite/KtG.h"
+#include "kite/input/mouse/KtMouse.h"
+#include "vellum/display/BitmapData.h"
 #include "kite/addons/ui/IHasParams.h"
 #include "kite/addons/ui/KtUIButton.h"
 #include "vellum/core/DurableFile.h"
@@ -23,6 +26,11 @@
 #include "vexil/screens/State_Transition.h"
 #include "vexil/ui/Popup_Confirmation.h"
 #include "vexil/ui/Popup_NewGame.h"
+#include "vexil/ui/VirtualMouse.h"
+#include "kite/input/gamepad/id/XInputID.h"
+#include "vellum/ui/GameInput.h"
+#include "vellum/ui/GameInputDevice.h"
+#include "vexil/data/OptionsData.h"
 
 namespace com::corvanta::vexil {
 namespace {
@@ -267,6 +275,64 @@ TEST_F(SaveSlotTest, ASlotsPlayButtonStartsItsGameByTheMouse) {
   step();
   EXPECT_TRUE(menu->start_load) << "the mouse's click reached the screen";
   EXPECT_EQ(Main::activeSaveSlot, 1);
+}
+
+// The keyboard steers the pointer onto an empty slot's new-game button and Enter, the click hot
+// key, presses it: the dialog opens for that slot.
+TEST_F(SaveSlotTest, TheKeyboardCursorAndEnterOpenTheNewGameOfAnEmptySlot) {
+  auto slot = menu->saveSlots[2];
+  auto button = cast<kite::KtObject>(slot->getAsset("btn_new"));
+  ASSERT_TRUE(button && button->visible);
+  ASSERT_GE(stepUntilUncovered(), 0);
+  ASSERT_TRUE(VEXILState::virtualMouse);
+  ASSERT_TRUE(steerOnto(*button, 40, 8));
+  key("keyDown", 13);
+  step();
+  key("keyUp", 13);
+  for (int i = 0; i < 5 && !menu->subState; ++i) step();
+  auto dialog = cast<Popup_NewGame>(menu->subState);
+  ASSERT_NE(dialog, nullptr);
+  EXPECT_EQ(dialog->slot, 3);
+  EXPECT_FALSE(menu->start_load);
+}
+
+// A pad's menu cancel closes the new-game dialog: its answer is null and nothing starts.
+TEST_F(SaveSlotTest, APadsMenuCancelClosesTheNewGameDialogWithNoGame) {
+  using kite::input::gamepad::id::XInputID;
+  vellum::ui::GameInput::removeAllDevices();
+  Main::OMNI->options->set("controls.device", std::string("gamepad"));
+  auto device = make<vellum::ui::GameInputDevice>("Pad", "Pad");
+  device->addStandardControls();
+  vellum::ui::GameInput::addDevice(device);
+  auto pad = [&](int32_t control) {
+    device->setControlValue(control, 1);
+    step();
+    device->setControlValue(control, 0);
+    step();
+  };
+  pad(XInputID::A);
+  press({"new", 3});
+  for (int i = 0; i < 5 && !menu->subState; ++i) step();
+  auto dialog = cast<Popup_NewGame>(menu->subState);
+  ASSERT_NE(dialog, nullptr);
+  for (int i = 0; i < 5; ++i) step();
+  pad(XInputID::B);
+  for (int i = 0; i < 10 && menu->subState; ++i) step();
+  EXPECT_EQ(menu->subState, nullptr) << "the dialog closed";
+  EXPECT_FALSE(menu->start_load) << "a cancel starts nothing";
+  EXPECT_EQ(KtG::get_state(), menu);
+  vellum::ui::GameInput::removeAllDevices();
+}
+
+// The three fixture slots: today's save in its second pass, and two empty slots.
+TEST_F(SaveSlotTest, Picture) {
+  ASSERT_GE(stepUntilUncovered(), 0);
+  for (int i = 0; i < 10; ++i) step();
+  KtG::mouse->set_visible(false);
+  step();
+  auto shot = make<vellum::display::BitmapData>(800, 600, false, 0xFF000000u);
+  shot->draw(*game);
+  EXPECT_TRUE(matchesGolden(*shot, "tests/data/ui_state_save.png"));
 }
 
 }  // namespace

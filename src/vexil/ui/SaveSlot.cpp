@@ -6,6 +6,10 @@
 
 #include "kite/KtG.h"
 #include "kite/addons/ui/Anchor.h"
+#include "kite/addons/ui/FontDef.h"
+#include "kite/editors/KtUIEntitySprite.h"
+#include "vexil/creatures/Factory_Defender.h"
+#include "vexil/data/OmniData.h"
 #include "kite/addons/ui/IHasParams.h"
 #include "kite/addons/ui/IKtUIState.h"
 #include "kite/addons/ui/KtUIText.h"
@@ -96,6 +100,7 @@ void SaveSlot::initSlot() {
   setMode(plusBegun ? "play_plus" : beaten ? "new_game_plus" : "play");
 
   const auto& hero = data->mcguffin;
+  placeHeroIcon();
   if (auto name = getKtText("name", true))
     name->set_text(hero->_name + "\nLevel " + std::to_string(hero->_level));
   double seconds = std::trunc(prog->secPlayed);
@@ -108,9 +113,51 @@ void SaveSlot::initSlot() {
   showParty();
 }
 
+void SaveSlot::placeHeroIcon() {
+  auto holder = getAsset("icon", true);
+  auto back = getAsset("back", true);
+  auto factory = Main::OMNI ? Main::OMNI->factory_defender : nullptr;
+  if (!holder || !factory) return;
+  auto icon = factory->getIcon(nullptr, data->mcguffin, true, true, false, holder->get_height());
+  removeAsset("icon", true);
+  if (!icon) return;
+  icon->x = holder->x;
+  icon->y = holder->y;
+  // Widgets stand in the screen's coordinates: the panel's own top is its y.
+  if (back && icon->y + icon->get_height() < back->y + CROP_SHARE * back->get_height())
+    icon->y = std::trunc(back->y + (back->get_height() - icon->get_height()) * 0.5);
+  add(icon);
+}
+
 void SaveSlot::showParty() {
-  // The class row's icons come with the art of the slot; its count font is not needed then.
+  auto space = getAsset("space_icon", true);
+  auto countText = getKtText("icon_text", true);
+  auto font = countText ? kite::addons::ui::FontDef::copyFromKtText(countText) : nullptr;
   removeAsset("icon_text", true);
+  auto factory = Main::OMNI ? Main::OMNI->factory_defender : nullptr;
+  if (!space || !factory || !data || !data->list_classes) return;
+  double runX = space->x;
+  double firstWidth = -1;
+  for (const std::string& id : *data->list_classes) {
+    if (id == "sorceror" || id == "antimcguffin") continue;
+    auto heroes = data->getListFromString(id);
+    if (!heroes || heroes->empty() || !heroes->front()) continue;
+    auto icon = factory->getIcon(nullptr, heroes->front(), false, true, false, space->get_height());
+    if (!icon) continue;
+    add(icon);
+    auto count = make<KtUIText>(0.0, 0.0, std::trunc(icon->get_width()),
+                                "x" + std::to_string(heroes->size()));
+    if (font) font->applyKt(count);
+    add(count);
+    if (firstWidth < 0) firstWidth = icon->get_width();
+    icon->x = runX;
+    icon->y = space->y + (space->get_height() - icon->get_height()) * 0.5;
+    if (icon->get_width() > firstWidth) icon->x -= (icon->get_width() - firstWidth) * 0.5;
+    runX += space->get_width();
+    icon->y -= std::trunc(count->get_height() * 0.5);
+    count->x = icon->x;
+    count->y = icon->y + icon->get_height() + UU::pt600(1);
+  }
 }
 
 void SaveSlot::setMode(const std::string& mode, const std::string& target) {

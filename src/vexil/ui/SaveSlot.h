@@ -87,6 +87,9 @@ class SaveSlot : public kite::addons::ui::KtUI {
 
  protected:
   virtual void initSlot();
+  // The protected hero's large icon in place of "icon", centred in the panel unless it
+  // reaches past CROP_SHARE of it.
+  virtual void placeHeroIcon();
   void readSave();
 };
 

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -15,6 +16,7 @@
 #include "kite/addons/ui/IHasParams.h"
 #include "kite/addons/ui/KtUIButton.h"
 #include "vellum/core/DurableFile.h"
+#include "vellum/core/Trace.h"
 #include "vellum/events/MouseEvent.h"
 #include "kite/addons/transition/KtTransitionableState.h"
 #include "vexil/StartUpFixture.h"
@@ -333,6 +335,46 @@ TEST_F(SaveSlotTest, Picture) {
   auto shot = make<vellum::display::BitmapData>(800, 600, false, 0xFF000000u);
   shot->draw(*game);
   EXPECT_TRUE(matchesGolden(*shot, "tests/data/ui_state_save.png"));
+}
+
+// A slot whose file the reader refuses with an error shows empty, with one trace line naming the
+// file; the other slots and the screen go on.
+class SaveSlotReadErrorTest : public testing::StartUpFixture {};
+
+TEST_F(SaveSlotReadErrorTest, ASlotTheReaderRefusesShowsEmptyAndTracesItsFile) {
+  ASSERT_GE(startAtTitle(), 0);
+  std::string text = inSampleClasses(fixtureText("current.evg"));
+  const size_t from = text.find("<hidden>");
+  const size_t to = text.find("</hidden>");
+  ASSERT_TRUE(from != std::string::npos && to != std::string::npos);
+  text.erase(from, to + std::string("</hidden>").size() - from);
+  ASSERT_THROW(
+      {
+        write(Main::slotFile("2"), text);
+        UU::readSaveObjects(2, true);
+      },
+      std::exception)
+      << "the fixture is one the reader refuses";
+  write(Main::slotFile("1"), inSampleClasses(fixtureText("current.evg")));
+  std::vector<std::string> traced;
+  vellum::core::Trace::set([&](const Dynamic& v, const vellum::core::Trace::PosInfos*) {
+    traced.push_back(v.toString());
+  });
+  step();
+  cast<VEXILState>(KtG::get_state())
+      ->getEvent("click_button", nullptr, Dynamic(), Dynamic::array({"saves"}));
+  const int arrived = stepUntil<State_SaveMenu>();
+  vellum::core::Trace::set(nullptr);
+  ASSERT_GE(arrived, 0);
+  auto menu = cast<State_SaveMenu>(KtG::get_state());
+  ASSERT_EQ(menu->saveSlots.size(), 3u);
+  EXPECT_TRUE(menu->saveSlots[1]->empty);
+  EXPECT_FALSE(menu->saveSlots[1]->hasData());
+  EXPECT_FALSE(menu->saveSlots[0]->empty) << "the other slots read as ever";
+  const auto named = std::count_if(traced.begin(), traced.end(), [](const std::string& line) {
+    return line.find("SAVE_SLOT_2.evg") != std::string::npos;
+  });
+  EXPECT_EQ(named, 1) << "one line names the file";
 }
 
 }  // namespace

@@ -33,12 +33,15 @@ std::string slurp(const fs::path& file) {
 }
 
 // The driver's path is the build's and the steps the test's own: no outside text reaches the
-// shell. Home and the data folders are new for each run, so every run is a first start.
-DriveRun drive(const std::string& steps) {
+// shell. Home and the data folders are new for each run, so every run is a first start, unless
+// `kept` names a home that a run before left (and the caller removes).
+DriveRun drive(const std::string& steps, const fs::path& kept = fs::path()) {
   static int calls = 0;
-  const fs::path home = fs::temp_directory_path() /
-                        ("evig-drive-" + std::to_string(::getpid()) + "-" + std::to_string(++calls));
-  fs::remove_all(home);
+  const fs::path home = !kept.empty() ? kept
+                                      : fs::temp_directory_path() /
+                                            ("evig-drive-" + std::to_string(::getpid()) + "-" +
+                                             std::to_string(++calls));
+  if (kept.empty()) fs::remove_all(home);
   fs::create_directories(home);
   const std::string command =
       "cd '" + std::string(EV_SOURCE_DIR) + "' && SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy " +
@@ -51,7 +54,7 @@ DriveRun drive(const std::string& steps) {
   run.status = std::system(command.c_str());
   run.out = slurp(home / "out");
   run.err = slurp(home / "err");
-  fs::remove_all(home);
+  if (kept.empty()) fs::remove_all(home);
   return run;
 }
 
@@ -71,7 +74,8 @@ bool has(const std::vector<std::string>& lines, const std::string& line) {
 
 const char* const START =
     "--until State_LoadGame --frames 30 --click btn_affirm --until State_Title --click btn_saves "
-    "--until State_SaveMenu --click btn_play_1 --until State_YouGot --click btn_continue "
+    "--until State_SaveMenu --click slot_1/btn_new --click btn_default --until State_YouGot "
+    "--click btn_continue "
     "--until State_Overworld";
 
 TEST(GameDriveRoad, TheCampaignRoadPlaysFromTheTitleAndTwiceAlike) {
@@ -172,7 +176,8 @@ std::vector<std::string> fileLines(const fs::path& file) {
 //     | sed -n 's/^digest //p' > tests/vexil/golden/harrow_ford_road.txt
 const char* const LIVE_ROAD =
     "--until State_LoadGame --frames 30 --click btn_affirm --until State_Title --click btn_saves "
-    "--until State_SaveMenu --click btn_play_1 --until State_YouGot --click btn_continue "
+    "--until State_SaveMenu --click slot_1/btn_new --click btn_default --until State_YouGot "
+    "--click btn_continue "
     "--until State_Overworld --click btn_battle --frames 30 --click btn_begin --until State_Battle "
     "--dismiss Popup_Tutorial btn_next --point 653,55 --point 653,142 --square 4,4 --frames 600 "
     "--battle";
@@ -246,6 +251,26 @@ TEST(GameDriveRoad, ARecordedRoadReplaysToTheBattleDigestOfItsLiveRun) {
   ASSERT_TRUE(has(liveScreens, "state State_Title"));
   EXPECT_EQ(screens, liveScreens);
   fs::remove(file);
+// A game started in slot 1 is saved by the naming's reward screen; the next start plays it
+// on from the same slot: its play button reaches the world map with no dialog and no naming.
+TEST(GameDriveRoad, ASecondRunPlaysSlotOneOnWithoutTheNewGameDialog) {
+  const fs::path home =
+      fs::temp_directory_path() / ("evig-drive-kept-" + std::to_string(::getpid()));
+  fs::remove_all(home);
+  const DriveRun first = drive(START, home);
+  ASSERT_TRUE(WIFEXITED(first.status));
+  ASSERT_EQ(WEXITSTATUS(first.status), 0) << first.out << first.err;
+  const DriveRun second = drive(
+      "--until State_Title --click btn_saves --until State_SaveMenu --click slot_1/btn_play "
+      "--until State_Overworld",
+      home);
+  fs::remove_all(home);
+  ASSERT_TRUE(WIFEXITED(second.status));
+  ASSERT_EQ(WEXITSTATUS(second.status), 0) << second.out << second.err;
+  const auto lines = marks(second.out);
+  EXPECT_TRUE(has(lines, "state State_Overworld")) << second.out;
+  EXPECT_FALSE(has(lines, "state State_YouGot")) << "the story is past the naming";
+  EXPECT_EQ(second.out.find("substate Popup_NewGame"), std::string::npos) << second.out;
 }
 
 }  // namespace

@@ -44,9 +44,18 @@ class CampaignWalkTest : public testing::StartUpFixture {
   }
 
   // Presses the shown widget of the screen's layout by the mouse on its middle.
+  // A widget of the screen's layout, or "outer/inner" for one inside a nested layout.
   bool press(const std::string& name) {
     auto screen = cast<kite::addons::ui::KtUIState>(KtG::get_state());
-    auto b = screen && screen->_ui ? cast<kite::KtObject>(screen->_ui->getAsset(name)) : nullptr;
+    Ref<kite::addons::ui::KtUI> layout = screen ? screen->_ui : nullptr;
+    std::string id = name;
+    if (const auto slash = name.find('/'); slash != std::string::npos && layout) {
+      layout = cast<kite::addons::ui::KtUI>(layout->getAsset(name.substr(0, slash)));
+      if (!layout || !layout->visible) return false;
+      id = name.substr(slash + 1);
+    }
+    // A nested layout's widgets stand in the screen's coordinates too.
+    auto b = layout ? cast<kite::KtObject>(layout->getAsset(id)) : nullptr;
     if (!b || !b->visible) return false;
     stage->setPointerPosition(b->x + b->get_width() / 2, b->y + b->get_height() / 2);
     step();
@@ -117,7 +126,8 @@ TEST_F(CampaignWalkTest, EachSiteFakedAtEveryDifficultyRaisesItsResultsAndTheHub
   for (int i = 0; i < 10; ++i) step();
   ASSERT_TRUE(press("btn_saves"));
   ASSERT_GE(stepUntilSettled<State_SaveMenu>(), 0);
-  ASSERT_TRUE(press("btn_play_1"));
+  ASSERT_TRUE(press("slot_1/btn_new"));
+  ASSERT_GE(chooseDefaultNewGame(), 0);
   ASSERT_GE(acceptNaming(), 0) << "a new game names the keeper";
   ASSERT_GE(stepUntilSettled<State_Overworld>(), 0);
   Main::FAKE_BATTLES = true;

@@ -9,7 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "GoldenImage.h"
 #include "kite/KtG.h"
+#include "vellum/display/BitmapData.h"
 #include "kite/addons/ui/KtUI.h"
 #include "kite/addons/ui/KtUICheckBox.h"
 #include "kite/addons/ui/KtUIState.h"
@@ -197,6 +199,15 @@ TEST_F(Popup_NewGameTest, HeroModeRaisesAndLowersOnlyUntouchedMultipliersAndDefa
   EXPECT_EQ(field(record, "goldMult"), 2);
 }
 
+TEST_F(Popup_NewGameTest, TheCancelButtonStandsOnTheNewGameDialog) {
+  auto d = open<Popup_NewGame>(screen, 2);
+  auto cancel = d->_ui->getAsset("btn_cancel", true);
+  ASSERT_TRUE(cancel && cancel->visible);
+  EXPECT_GE(cancel->x, 0);
+  EXPECT_LE(cancel->x + cancel->get_width(), 800);
+  EXPECT_LE(cancel->y + cancel->get_height(), 600);
+}
+
 TEST_F(Popup_NewGameTest, TheCustomDialogMovesLeftOnAFourToThreeScreenOnly) {
   // 800 x 600 is 4:3.
   auto custom = open<Popup_NewGameCustom>(screen, Dynamic());
@@ -205,6 +216,23 @@ TEST_F(Popup_NewGameTest, TheCustomDialogMovesLeftOnAFourToThreeScreenOnly) {
   ASSERT_TRUE(custom->tooltips);
   for (const char* id : {"xp", "gold", "fail", "hero_mode"})
     EXPECT_GE(custom->tooltips->findThing(custom->_ui->getAsset(id, true)), 0) << id;
+}
+
+// The custom settings at hero mode, over the 4:3 screen where the dialog stands left.
+TEST_F(Popup_NewGameTest, TheCustomDialogPicture) {
+  auto custom = open<Popup_NewGameCustom>(screen, Dynamic());
+  checkHero(custom, true);
+  settle();
+  // The mode places the OK button on the dialog (from the layout's 0, 0, as the base dialog's).
+  auto ok = custom->_ui->getAsset("btn_affirm", true);
+  ASSERT_TRUE(ok && ok->visible);
+  EXPECT_EQ(ok->x, 430) << "the layout moves as a whole";
+  EXPECT_EQ(ok->y, 404 + std::trunc(UU::pt600(2)));
+  KtG::mouse->set_visible(false);
+  frame(17);
+  auto shot = make<vellum::display::BitmapData>(800, 600, false, 0xFF000000u);
+  shot->draw(*game);
+  EXPECT_TRUE(matchesGolden(*shot, "tests/data/ui_popup_newgamecustom.png"));
 }
 
 }  // namespace

@@ -50,14 +50,24 @@ class ScreenWalkTest : public testing::StartUpFixture {
       name += (name.empty() ? "" : " > ") + std::string(s->getClass().simpleName());
     return name;
   }
-  // The shown buttons of the innermost layout and the layouts inside it, by name.
-  static void buttonsOf(const Ref<kite::addons::ui::KtUI>& ui, std::vector<std::string>& names) {
+  // The shown buttons of the innermost layout and the layouts inside it, by name; a nested
+  // layout's as "LAYOUT/NAME" (the save screen's slots share their buttons' names).
+  static void buttonsOf(const Ref<kite::addons::ui::KtUI>& ui, std::vector<std::string>& names,
+                        const std::string& prefix = std::string()) {
     for (const auto& [name, sprite] : ui->_asset_index) {
       if (auto b = cast<kite::addons::ui::KtUITypedButton>(sprite); b && b->visible && b->exists)
-        names.push_back(name);
+        names.push_back(prefix + name);
       if (auto inner = cast<kite::addons::ui::KtUI>(sprite); inner && inner != ui && inner->visible)
-        buttonsOf(inner, names);
+        buttonsOf(inner, names, prefix + name + "/");
     }
+  }
+  // The widget of such a name.
+  static Ref<kite::KtObject> widgetAt(Ref<kite::addons::ui::KtUI> ui, const std::string& path) {
+    std::string rest = path;
+    for (size_t slash; ui && (slash = rest.find('/')) != std::string::npos;
+         rest = rest.substr(slash + 1))
+      ui = cast<kite::addons::ui::KtUI>(ui->getAsset(rest.substr(0, slash)));
+    return ui ? cast<kite::KtObject>(ui->getAsset(rest)) : nullptr;
   }
   static std::vector<std::string> buttons() {
     std::vector<std::string> names;
@@ -76,7 +86,7 @@ class ScreenWalkTest : public testing::StartUpFixture {
     for (int i = 0; i < 10; ++i) step();
     for (const auto& name : road) {
       auto ui = innermostUI();
-      auto b = ui ? cast<kite::KtObject>(ui->getAsset(name)) : nullptr;
+      auto b = widgetAt(ui, name);
       if (!b || !b->visible) return false;
       stage->setPointerPosition(b->x + b->get_width() / 2, b->y + b->get_height() / 2);
       step();
@@ -121,7 +131,8 @@ TEST_F(ScreenWalkTest, EveryScreenFromTheTitleDrawsAndHasAWayOn) {
     const auto names = buttons();
     EXPECT_FALSE(names.empty()) << here << " (by" << path << ") has no way on";
     // The battle is walked elsewhere; its buttons play it (it opens under its start tutorial).
-    if (cast<State_Battle>(KtG::get_state()) || road.size() >= 5) continue;
+    // Six presses reach the battle: saves, a slot's new game, its default, the naming, the site.
+    if (cast<State_Battle>(KtG::get_state()) || road.size() >= 6) continue;
     for (const auto& name : names) {
       auto next = road;
       next.push_back(name);

@@ -28,6 +28,7 @@
 #include "vexil/data/OmniData.h"
 #include "vexil/screens/State_Title.h"
 #include "vexil/screens/State_YouGot.h"
+#include "vexil/ui/Popup_NewGame.h"
 #include "vexil/ui/VirtualMouse.h"
 #include "vexil/util/UU.h"
 
@@ -196,6 +197,30 @@ class StartUpFixture : public kite::testing::GameFixture {
     const double x = kite::KtG::mouse->x, y = kite::KtG::mouse->y;
     return target.x <= x && x < target.x + target.get_width() && target.y <= y &&
            y < target.y + target.get_height();
+  }
+
+  // An empty slot's play opens the new-game dialog: steps until it is open over the screen,
+  // then takes the default settings, and steps until it has closed with its answer. The steps
+  // taken, or -1 when it never opens or never closes.
+  int chooseDefaultNewGame(int limit = 120) {
+    vellum::core::Ref<Popup_NewGame> dialog;
+    int i = 0;
+    for (; i < limit; ++i) {
+      auto screen = kite::KtG::get_state();
+      dialog = screen ? vellum::core::cast<Popup_NewGame>(screen->subState) : nullptr;
+      if (dialog && dialog->_ui) break;
+      step();
+    }
+    if (!dialog || !dialog->_ui) return -1;
+    step();
+    dialog->getEvent("click_button", nullptr, vellum::core::Dynamic(),
+                     vellum::core::Dynamic::array({std::string("default")}));
+    for (; i < 2 * limit; ++i) {
+      auto screen = kite::KtG::get_state();
+      if (!screen || screen->subState != dialog) return i + 1;
+      step();
+    }
+    return -1;
   }
 
   // A new game's first story step names the keeper: steps until the reward screen, then

@@ -128,6 +128,7 @@ TEST_F(State_BattleRoadTest, ANewGamesSampleBattleIsWonByABerserkerAndAZapAndIsH
   ASSERT_GE(stepUntil<State_SaveMenu>(), 0);
   step();
   press("play", 1);
+  ASSERT_GE(chooseDefaultNewGame(), 0);
   ASSERT_GE(acceptNaming(), 0);
   ASSERT_GE(stepUntil<State_Overworld>(), 0);
   step();

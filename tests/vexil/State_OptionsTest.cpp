@@ -510,6 +510,7 @@ TEST_F(State_OptionsTest, AConfirmedRestartOrQuitReachesTheBattleBeneathALittleL
   ASSERT_GE(stepUntil<State_SaveMenu>(), 0);
   step();
   press({"play", 1});
+  ASSERT_GE(chooseDefaultNewGame(), 0);
   ASSERT_GE(acceptNaming(), 0);
   ASSERT_GE(stepUntil<State_Overworld>(), 0);
   step();

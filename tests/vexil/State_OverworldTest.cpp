@@ -111,6 +111,7 @@ TEST_P(State_OverworldWindowTest, ANewGamesMapIsDrawnAtTheWindowsHeight) {
   step();
   cast<VEXILState>(KtG::get_state())
       ->getEvent("click_button", nullptr, Dynamic(), Dynamic::array({"play", 1}));
+  ASSERT_GE(chooseDefaultNewGame(), 0);
   ASSERT_GE(acceptNaming(), 0);
   ASSERT_GE(stepUntil<State_Overworld>(), 0);
   for (int i = 0; i < 30; ++i) step();
@@ -131,10 +132,12 @@ TEST_F(State_OverworldTest, FromTheTitleThroughANewGameAndTheMapToTheSampleBattl
   ASSERT_GE(stepUntil<State_SaveMenu>(), 0);
   step();
   auto menu = cast<State_SaveMenu>(KtG::get_state());
-  for (const char* id : {"btn_play_1", "btn_play_2", "btn_play_3", "btn_back"})
+  for (const char* id : {"slot_1", "slot_2", "slot_3", "btn_back"})
     EXPECT_NE(menu->_ui->getAsset(id, true), nullptr) << id;
 
   click("play", 1);
+  EXPECT_FALSE(menu->start_load) << "an empty slot asks first";
+  ASSERT_GE(chooseDefaultNewGame(), 0);
   EXPECT_EQ(Main::activeSaveSlot, 1);
   EXPECT_TRUE(menu->start_load && menu->load_real && !menu->load_plus);
   auto hub = Main::OMNI;
@@ -245,6 +248,7 @@ TEST_F(State_OverworldTest, ASlotThatIsNoSaveIsKeptAsideBeforeANewGameTakesIt) {
   ASSERT_GE(stepUntil<State_SaveMenu>(), 0);
   step();
   click("play", 2);
+  ASSERT_GE(chooseDefaultNewGame(), 0) << "the slot reads as empty";
   ASSERT_GE(acceptNaming(), 0) << "a new game starts";
   ASSERT_GE(stepUntil<State_Overworld>(), 0);
   EXPECT_EQ(Main::activeSaveSlot, 2);
@@ -261,6 +265,7 @@ TEST_F(State_OverworldTest, AGameStartedInASlotIsPlayedOnFromItWithoutTheStory) 
   ASSERT_GE(stepUntil<State_SaveMenu>(), 0);
   step();
   click("play", 1);
+  ASSERT_GE(chooseDefaultNewGame(), 0);
   ASSERT_GE(acceptNaming(), 0);
   ASSERT_GE(stepUntil<State_Overworld>(), 0);
   const std::string name = hub->party_data->_mcguffin->get_name();

@@ -125,6 +125,29 @@ TEST_F(UUFolderTest, LegacyPathUsesTheEarlierNames) {
   EXPECT_EQ(UU::getLegacyPath(), (root / "data" / "EmberVigil" / "Local Store").string());
 }
 
+// The save screen's folder button opens the save folder even when it is configured outside the
+// user data folder; a folder beside it stays closed.
+TEST_F(UUFolderTest, OpenOSWindowOpensAConfiguredSaveFolderOutsideTheUserData) {
+  const fs::path saves = root / "elsewhere" / "saves";
+  const fs::path beside = root / "elsewhere" / "other";
+  fs::create_directories(saves);
+  fs::create_directories(beside);
+  setPaths(saves.string(), "");
+  std::vector<std::string> started;
+  vellum::Lib::setURLOpener([&](const std::string& arg) {
+    started.push_back(arg);
+    return true;
+  });
+  ::testing::internal::CaptureStdout();
+  UU::openOSWindow(UU::fetchPath("save"));
+  UU::openOSWindow(beside.string());
+  const std::string out = ::testing::internal::GetCapturedStdout();
+  vellum::Lib::setURLOpener(nullptr);
+  setPaths("", "");
+  EXPECT_EQ(out, "open " + saves.string() + "\n");
+  EXPECT_EQ(started, std::vector<std::string>{saves.string()});
+}
+
 TEST_F(UUFolderTest, OpenOSWindowOpensOnlyTheGamesOwnFoldersWithOneArgument) {
   const fs::path mods = appData() + "/mods";
   const fs::path odd = mods / "a b; rm -rf x";

@@ -4,7 +4,8 @@
 //   --click ID      waits for a visible widget ID of the innermost UI state and for no screen
 //                   transition to cover it, then a left press and release at its centre (as
 //                   the main camera shows it, for a widget of a scrolling layer);
-//                   ID:plus and ID:minus a stepper's buttons, GROUP:RADIO a radio of a group
+//                   ID:plus and ID:minus a stepper's buttons, GROUP:RADIO a radio of a group,
+//                   LAYOUT/ID the widget ID inside the screen's nested layout LAYOUT
 //   --dismiss CLASS ID  waits up to 60 frames for a dialog of class CLASS; while one is open,
 //                   clicks its widget ID as --click does (at most 20 times; still open: exit 1
 //                   naming the dialog); when none opens it goes on
@@ -114,7 +115,7 @@ const char* USAGE =
     "                   [--record] [--digest] [--screen WxH]\n"
     "                   [-- game arguments]\n"
     "  --until CLASS  frames until the state is a CLASS (at most 3600)\n"
-    "  --click ID     waits for the shown widget ID, then clicks its centre\n"
+    "  --click ID     waits for the shown widget ID (LAYOUT/ID: inside a nested layout), then clicks its centre\n"
     "  --dismiss CLASS ID  clicks ID of an opening CLASS dialog until it closes\n"
     "  --point X,Y    clicks the game's pixel X,Y\n"
     "  --square X,Y   clicks the middle of the battle map's square X,Y\n"
@@ -481,12 +482,17 @@ class Driver {
 
   // The widget when it is on screen: it and every group above it visible.
   // "STEPPER:plus" and "STEPPER:minus" name a stepper's buttons, "GROUP:RADIO" the radio of
-  // that id in a radio group.
+  // that id in a radio group. "OUTER/ID" names the widget ID inside the shown layout OUTER of
+  // the screen (a save slot's button), whose widgets stand in the screen's coordinates.
   static Ref<kite::KtObject> visibleWidget(const std::string& id) {
     auto ui = innermostUI();
     if (!ui) return nullptr;
     Ref<kite::KtObject> sprite;
-    if (const size_t colon = id.find(':'); colon != std::string::npos) {
+    if (const size_t slash = id.find('/'); slash != std::string::npos) {
+      auto outer = vellum::core::cast<kite::addons::ui::KtUI>(ui->getAsset(id.substr(0, slash), true));
+      if (!outer || !outer->visible || !outer->exists) return nullptr;
+      sprite = vellum::core::cast<kite::KtObject>(outer->getAsset(id.substr(slash + 1), true));
+    } else if (const size_t colon = id.find(':'); colon != std::string::npos) {
       const std::string part = id.substr(colon + 1);
       auto whole = ui->getAsset(id.substr(0, colon), true);
       if (auto stepper = vellum::core::cast<kite::addons::ui::KtUINumericStepper>(whole)) {

@@ -8,6 +8,16 @@
 #include <filesystem>
 
 #include "kite/KtG.h"
+#include "kite/addons/transition/KtTransitionableState.h"
+#include "kite/addons/ui/Anchor.h"
+#include "kite/addons/ui/FontDef.h"
+#include "kite/addons/ui/KtUI.h"
+#include "kite/addons/ui/KtUIButton.h"
+#include "kite/addons/ui/KtUISprite.h"
+#include "kite/addons/ui/KtUITooltipManager.h"
+#include "kite/addons/ui/TooltipData.h"
+#include "kite/addons/ui/TooltipStyle.h"
+#include "kite/addons/ui/U.h"
 #include "kite/addons/util/PNGEncoder.h"
 #include "kite/math/KtRandom.h"
 #include "kite/util/KtTimer.h"
@@ -16,6 +26,7 @@
 #include "lexicon/Replace.h"
 #include "vellum/Assets.h"
 #include "vellum/Lib.h"
+#include "vellum/core/Boxed.h"
 #include "vellum/core/DurableFile.h"
 #include "vellum/core/Error.h"
 #include "vellum/core/PathCheck.h"
@@ -29,6 +40,12 @@
 #include "vexil/util/SoundManager.h"
 #include "vexil/screens/State_Credits.h"
 #include "vexil/screens/State_Title.h"
+#include "vexil/ui/LocaleButton.h"
+#include "vexil/ui/Popup_Confirmation.h"
+#include "vexil/ui/Popup_Localization.h"
+#include "vexil/ui/Popup_NewGame.h"
+#include "vexil/ui/SaveSlot.h"
+#include "vexil/util/LexiconEx.h"
 #include "vexil/util/UU.h"
 
 namespace com::corvanta::vexil {
@@ -36,7 +53,9 @@ namespace com::corvanta::vexil {
 namespace fs = std::filesystem;
 using vellum::core::Dynamic;
 using vellum::core::Error;
+using vellum::core::make;
 using vellum::core::Ref;
+using kite::addons::ui::KtUIButton;
 
 namespace {
 
@@ -84,7 +103,118 @@ void State_SaveMenu::create() {
   _xml_id = std::string(LAYOUT_ID);
   actionSet = "MenuControls";
   ColloquyState::create();
+  _load();
   UU::playTitleMusic();
+  initializeButtons();
+}
+
+void State_SaveMenu::_load() {
+  if (!_ui) return;
+  auto overlay = _ui->getAsset("overlay", true);
+  if (!overlay) return;
+  const double w = overlay->get_width();
+  const double h = overlay->get_height();
+  if (w > 0 && h > 0 && overlay->scale) {
+    overlay->scale->x *= kite::KtG::width / w;
+    overlay->scale->y *= kite::KtG::height / h;
+  }
+  overlay->updateHitbox();
+  overlay->x = 0;
+  overlay->y = 0;
+}
+
+void State_SaveMenu::initializeButtons() {
+  if (_ui) {
+    auto config = vellum::core::cast<KtUIButton>(_ui->getAsset("btn_config", true));
+    auto mods = vellum::core::cast<KtUIButton>(_ui->getAsset("btn_mods", true));
+    auto locale = vellum::core::cast<KtUIButton>(_ui->getAsset("btn_locale", true));
+    if (tooltips) {
+      if (config)
+        tooltips->add(config, getTTData("$MISC_SAVE_DATA", "",
+                                        make<kite::addons::ui::Anchor>(0, 0, "right", "top",
+                                                                       "right", "bottom")));
+      if (mods) tooltips->add(mods, getTTData("$MISC_MODS"));
+      if (locale) tooltips->add(locale, getTTData("$MISC_LANGUAGES"));
+    }
+    if (mods) fixifyButton(mods, "mods");
+    if (config) fixifyButton(config, "config_folder");
+    if (locale) {
+      const std::string code =
+          Main::OMNI && Main::OMNI->LOCALE_DATA ? Main::OMNI->LOCALE_DATA->get_locale() : "";
+      localeButton = make<LocaleButton>(code, locale);
+    }
+  }
+  std::weak_ptr<State_SaveMenu> weak = self<State_SaveMenu>();
+  auto timer = make<kite::util::KtTimer>();
+  timer->start(LOOK_FOR_SAVES_DELAY,
+               kite::util::KtTimer::Callback([weak](const Ref<kite::util::KtTimer>&) {
+                 if (auto me = weak.lock()) me->lookForSaves();
+               }),
+               1);
+}
+
+Ref<kite::addons::ui::TooltipData> State_SaveMenu::getTTData(
+    const std::string& title, const std::string& body,
+    const Ref<kite::addons::ui::Anchor>& anchor) {
+  auto tip = make<kite::addons::ui::TooltipData>();
+  tip->title = title.empty() ? std::string() : UU::sysTxt(title, "fu");
+  tip->body = body.empty() ? std::string() : UU::sysTxt(body, "fu");
+  tip->anchor =
+      anchor ? anchor : make<kite::addons::ui::Anchor>(0, 0, "center", "top", "center", "bottom");
+  auto style = make<kite::addons::ui::TooltipStyle>();
+  if (tooltips && tooltips->defaultStyle && tooltips->defaultStyle->titleFormat)
+    style->titleFormat = tooltips->defaultStyle->titleFormat->clone();
+  style->titleWidth = std::trunc(UU::pt600(120));
+  style->bodyWidth = std::trunc(UU::pt600(120));
+  style->autoSizeVertical = true;
+  style->autoSizeHorizontal = true;
+  style->bottomPadding = std::trunc(UU::pt600(2));
+  tip->style = style;
+  return tip;
+}
+
+void State_SaveMenu::fixifyButton(const Ref<KtUIButton>& button, const std::string& icon) {
+  if (!button) return;
+  const bool hd = Main::OMNI && Main::OMNI->isSpriteModeHD();
+  const double factor = hd ? kite::KtG::height / 1200.0 : UU::pt600(1);
+  kite::addons::ui::ScaleOptions options;
+  options.smooth = hd;
+  const auto key = kite::addons::ui::U::loadMonoScaledImage(
+      kite::addons::ui::U::gfx(std::string(hd ? "_hd" : "_orig") + "/ui/buttons/" + icon),
+      factor, options);
+  // A missing picture leaves the button as text.
+  if (!key) return;
+  auto sprite = make<kite::addons::ui::KtUISprite>(0, 0, kite::system::KtGraphicAsset(*key));
+  button->addIcon(sprite);
+}
+
+Dynamic State_SaveMenu::getRequest(const std::string& id, const Sender& sender, const Dynamic& data,
+                                   const Params& params) {
+  if (id == "ui_get:save_slot") {
+    vellum::xml::XmlElement element;
+    if (auto boxed = vellum::core::unbox<vellum::xml::XmlElement>(data)) element = *boxed;
+    auto slot = make<SaveSlot>(element, _ui.get());
+    saveSlots.push_back(slot);
+    if (saveSlotData.size() < saveSlots.size()) saveSlotData.resize(saveSlots.size());
+    saveSlotData[saveSlots.size() - 1] = _ui ? _ui->unparentXML(element) : element;
+    return Dynamic(Ref<vellum::core::Object>(slot));
+  }
+  return ColloquyState::getRequest(id, sender, data, params);
+}
+
+Ref<SaveSlot> State_SaveMenu::getSaveSlot(int32_t slot) {
+  for (const auto& widget : saveSlots)
+    if (widget && widget->slot_id == slot) return widget;
+  return nullptr;
+}
+
+void State_SaveMenu::destroy() {
+  ColloquyState::destroy();
+  if (localeButton) localeButton->destroy();
+  localeButton = nullptr;
+  for (const auto& widget : saveSlots)
+    if (widget) widget->destroy();
+  saveSlots.clear();
 }
 
 void State_SaveMenu::getEvent(const std::string& id, const Sender& sender, const Dynamic& data,
@@ -100,12 +230,50 @@ void State_SaveMenu::getEvent(const std::string& id, const Sender& sender, const
       kite::KtG::switchState(vellum::core::make<State_Title>());
     else if (action == "play" || action == "new")
       onPress(slot);
+    else if (action == "play_plus")
+      onPressPlus(slot);
+    else if (action == "import")
+      onImport(slot);
+    else if (action == "export")
+      onExport(slot);
+    else if (action == "delete")
+      onPressDel(slot);
+    else if (action == "config")
+      onPressConfig();
     else if (action == "mods")
       onPressMods();
+    else if (action == "locales")
+      onPressLocale();
     else if (action == "options")
       Main::openStateOptions(enums::GameState::Save);
     else if (action == "credits")
       kite::KtG::switchState(vellum::core::make<State_Credits>());
+    return;
+  }
+  const std::string answer = data.isNull() ? std::string() : data.toString();
+  if (id == "refresh_locale") {
+    kite::KtG::switchState(make<State_SaveMenu>());
+    return;
+  }
+  if (id == "confirm_newgame") {
+    if (data.kind() != Dynamic::Kind::Map) return;
+    const auto record = data.asMap();
+    const Dynamic number = record->exists("slot") ? record->get("slot") : Dynamic();
+    if (!number.isNumber()) return;
+    doPress(number.as<int32_t>(), false,
+            record->exists("custom") ? record->get("custom") : Dynamic());
+    return;
+  }
+  if (id == "confirm_import") {
+    confirmImportFile(answer);
+    return;
+  }
+  if (id == "confirm_delete") {
+    confirmDelete(answer);
+    return;
+  }
+  if (id == "confirm_import_saves_legacy") {
+    confirmImportSavesLegacy(answer);
     return;
   }
   if (id != "colloquy" || !data.isString()) return;
@@ -121,11 +289,57 @@ void State_SaveMenu::getEvent(const std::string& id, const Sender& sender, const
 }
 
 void State_SaveMenu::onPress(int32_t slot) {
-  // Until the slot widgets and the new-game dialog come, every slot plays at once: a save goes
-  // on, anything else starts a new game with the default settings, and the load keeps a file
-  // that is no save aside before the new game can write over it.
+  if (slot < 1 || static_cast<size_t>(slot) > saveSlots.size() || !saveSlots[slot - 1]) return;
+  if (saveSlots[slot - 1]->empty) {
+    openSubState(make<Popup_NewGame>(slot));
+    return;
+  }
   doPress(slot, false, Dynamic());
 }
+
+void State_SaveMenu::onPressPlus(int32_t slot) {
+  doPress(slot, true, Dynamic());
+}
+
+void State_SaveMenu::onPressDel(int32_t slot) {
+  Main::activeSaveSlot = slot;
+  showConfirmDelete();
+}
+
+void State_SaveMenu::showConfirmDelete() {
+  openSubState(make<Popup_Confirmation>(
+      "$UI_SAVE_CONFIRM_DELETE", "$UI_SAVE_CONFIRM_DELETE_TEXT", std::string("confirm_delete"),
+      Popup_Confirmation::Button{"$MISC_YES", "yes"}, Popup_Confirmation::Button{"$MISC_NO", "no"},
+      std::nullopt));
+}
+
+void State_SaveMenu::confirmDelete(const std::string& answer) {
+  if (answer == "yes") deleteGame();
+}
+
+void State_SaveMenu::deleteGame() {
+  Main::deleteSaveFile(Main::activeSaveSlot);
+  kite::addons::transition::KtTransitionableState::skipNextTransIn = true;
+  kite::addons::transition::KtTransitionableState::skipNextTransOut = true;
+  kite::KtG::switchState(make<State_SaveMenu>());
+}
+
+void State_SaveMenu::onPressConfig() {
+  const std::string folder = UU::fetchPath("save");
+  if (!folder.empty()) UU::openOSWindow(folder);
+}
+
+void State_SaveMenu::onPressLocale() {
+  openSubState(make<Popup_Localization>());
+}
+
+// The import and export of single slots and the earlier edition's saves come with their own
+// change; until then these do nothing.
+void State_SaveMenu::onImport(int32_t) {}
+void State_SaveMenu::onExport(int32_t) {}
+void State_SaveMenu::confirmImportFile(const std::string&) {}
+void State_SaveMenu::confirmImportSavesLegacy(const std::string&) {}
+void State_SaveMenu::lookForSaves() {}
 
 void State_SaveMenu::doPress(int32_t slot, bool plus, const Dynamic& custom) {
   activate(false);

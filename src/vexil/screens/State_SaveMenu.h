@@ -9,14 +9,23 @@
 #include "vellum/core/Dynamic.h"
 #include "vexil/app/ColloquyState.h"
 
+namespace kite::addons::ui {
+class TooltipData;
+class Anchor;
+class KtUIButton;
+}  // namespace kite::addons::ui
+
 namespace com::corvanta::vexil {
 
-// The save screen: the layout "ui/state_save" with a play button per slot ("play" and the
-// slot), "back" to the title, and the mods menu's commands, which its dialogue tree fires as
-// the UI event "colloquy" with the command as data: installing a mod from a zip archive, opening a folder, leaving the active
-// mod by a restart and exporting the game's assets into a new mod folder. The slot widgets and
-// the new-game dialog come with the full screen: until then a slot's play goes on with its
-// save, or starts a new game with the default settings at once.
+class LocaleButton;
+class SaveSlot;
+
+// The save screen: the layout "ui/state_save" with a SaveSlot per slot (each layout element
+// "save_slot" asks for one), the folder, mods, language, options and credits buttons, "back" to
+// the title, and the mods menu's commands, which its dialogue tree fires as the UI event
+// "colloquy" with the command as data: installing a mod from a zip archive, opening a folder,
+// leaving the active mod by a restart and exporting the game's assets into a new mod folder.
+// An empty slot's play opens the new-game dialog; the game starts when it answers.
 //
 // An install refuses the whole archive unless it is safe to unpack: every entry acceptable to
 // ModArchive, all in one top folder whose name is free in the mods folder, holding a settings
@@ -39,16 +48,37 @@ class State_SaveMenu : public ColloquyState {
             const vellum::core::Ref<kite::addons::transition::TransitionData>& transOut = nullptr);
 
   // A button press (parameters other than none, [] or [null]) acts on "click_button" alone:
-  // "title"/"back", "play"/"new" with the slot, "mods", "options". Otherwise the event is an answer:
-  // "colloquy" with the command as data: "select_zip", "export_mod", "explore", "unload_mod"
-  // ("workshop" does nothing).
+  // "title"/"back", "play"/"new", "play_plus", "import", "export", "delete" with the slot,
+  // "config", "mods", "locales", "options", "credits". Otherwise the event is an answer:
+  // "refresh_locale", "confirm_newgame" ({slot, custom}; null was a cancel), "confirm_import",
+  // "confirm_delete", "confirm_import_saves_legacy", and "colloquy" with the command as data:
+  // "select_zip", "export_mod", "explore", "unload_mod" ("workshop" does nothing).
   void getEvent(const std::string& id, const Sender& sender, const vellum::core::Dynamic& data,
                 const Params& params = nullptr) override;
   void create() override;
+  // "ui_get:save_slot": a new SaveSlot of the requesting element, kept in saveSlots.
+  vellum::core::Dynamic getRequest(const std::string& id, const Sender& sender,
+                                   const vellum::core::Dynamic& data,
+                                   const Params& params = nullptr) override;
+  void destroy() override;
+
+  // Stretches "overlay" over the game area.
+  virtual void _load();
+  // The buttons' tooltips and icons, the language flag, and lookForSaves 0.25 s later.
+  virtual void initializeButtons();
+  static constexpr double LOOK_FOR_SAVES_DELAY = 0.25;
+  // The first widget of that number, or null.
+  virtual vellum::core::Ref<SaveSlot> getSaveSlot(int32_t slot);
+  virtual vellum::core::Ref<kite::addons::ui::TooltipData> getTTData(
+      const std::string& title, const std::string& body = std::string(),
+      const vellum::core::Ref<kite::addons::ui::Anchor>& anchor = nullptr);
+  virtual void fixifyButton(const vellum::core::Ref<kite::addons::ui::KtUIButton>& button,
+                            const std::string& icon);
 
   // --- play flow ---
-  // Loads the slot (UU::loadGame): its save, else a new game with the default settings.
+  // An empty slot opens the new-game dialog for it; a slot with a game plays it.
   virtual void onPress(int32_t slot);
+  virtual void onPressPlus(int32_t slot);
   virtual void doPress(int32_t slot, bool plus, const vellum::core::Dynamic& custom);
   virtual void startLoad(bool real = true, bool plus = false,
                          const vellum::core::Dynamic& custom = vellum::core::Dynamic());
@@ -56,6 +86,33 @@ class State_SaveMenu : public ColloquyState {
                         const vellum::core::Dynamic& custom = vellum::core::Dynamic());
   // An empty hook.
   virtual void activate(bool on = true);
+  virtual void activateScreen(bool on) { screen_is_active = on; }
+
+  // --- delete flow: a confirmation, then the file goes and the screen is rebuilt ---
+  virtual void onPressDel(int32_t slot);
+  virtual void showConfirmDelete();
+  virtual void confirmDelete(const std::string& answer);
+  virtual void deleteGame();
+
+  // Opens the save folder in the desktop's file browser; nothing without one.
+  virtual void onPressConfig();
+  virtual void onPressLocale();
+
+  // --- import and export ---
+  virtual void onImport(int32_t slot);
+  virtual void onExport(int32_t slot);
+  virtual void confirmImportFile(const std::string& answer = std::string());
+  virtual void confirmImportSavesLegacy(const std::string& answer);
+  // Looks for the earlier edition's saves once the buttons are set up.
+  virtual void lookForSaves();
+  // --- end of import and export ---
+
+  // In the order the layout asked for them, so the widget of slot n is at n - 1.
+  std::vector<vellum::core::Ref<SaveSlot>> saveSlots;
+  // A detached copy of each widget's element, at the widget's index.
+  std::vector<vellum::xml::XmlElement> saveSlotData;
+  vellum::core::Ref<LocaleButton> localeButton;
+  bool screen_is_active = true;
 
   // The mods menu: the dialogue "assets/colloquy/mods/mods.mpf", tree "mods".
   static constexpr const char* MODS_PROJECT = "assets/colloquy/mods/mods.mpf";

@@ -68,6 +68,7 @@ namespace com::corvanta::vexil {
 
 class Character;
 class CharacterSave;
+class SaveSlot;
 class CreatureAttackFlavor;
 class Item;
 class Skill;
@@ -393,7 +394,8 @@ class UU {
   static bool createDirectoryRecursive(const std::string& path, const std::string& os = "");
   static std::string getEVExtension();
   // Shows the folder in the desktop's file browser (vellum::Lib::openFolder) and prints
-  // "open <path>"; only a folder inside the mods folder or the user data folder is opened.
+  // "open <path>"; only a folder inside the mods folder, the user data folder or the configured
+  // save folder is opened.
   static void openOSWindow(const std::string& folder);
   // The text of a file of the save folder; "" when it is missing, unreadable or too large.
   static std::string loadDataFile(const std::string& name, bool flag = false);
@@ -547,6 +549,9 @@ class UU {
       vellum::core::Ref<GameProgress> plusProgress, vellum::core::Ref<BonusProgress> plusBonus,
       vellum::core::Ref<JournalProgress> plusJournal,
       const vellum::core::Ref<BattleLayout>& battleLayout);
+  // The save document of a save screen's slot, from its save objects; an empty element for a
+  // slot without them (an empty slot has nothing to export).
+  static vellum::xml::XmlElement exportSaveSlot(const vellum::core::Ref<SaveSlot>& slot);
   // The slot file's text of a save document: one element a line, one tab a level, no
   // declaration.
   static std::string printSaveXML(const vellum::xml::XmlElement& document);

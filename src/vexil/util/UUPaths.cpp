@@ -192,7 +192,9 @@ void UU::openOSWindow(const std::string& folder) {
       fs::path root = fs::canonical(rootName, e);
       return !e && vellum::core::PathCheck::isInside(real, root);
     };
-    if (!inside(fetchPath("mod")) && !inside(getAppDataDir())) return;
+    // The save folder may be configured outside the user data folder; its button opens it.
+    if (!inside(fetchPath("mod")) && !inside(getAppDataDir()) && !inside(fetchPath("save")))
+      return;
     vellum::Lib::openFolder(real.string());
     std::fputs(("open " + real.string() + "\n").c_str(), stdout);
     std::fflush(stdout);

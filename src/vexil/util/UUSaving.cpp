@@ -37,6 +37,7 @@
 #include "vexil/util/StructStringIntPair.h"
 #include "vexil/util/StructStringStringPair.h"
 #include "vexil/util/UU.h"
+#include "vexil/ui/SaveSlot.h"
 
 namespace com::corvanta::vexil {
 
@@ -518,6 +519,15 @@ void fillProgress(pugi::xml_node node, const GameProgress& progress) {
 }
 
 }  // namespace
+
+XmlElement UU::exportSaveSlot(const Ref<SaveSlot>& slot) {
+  if (!slot || !slot->hasData() || !slot->prog) return XmlElement();
+  const UU::SaveObjects o = slot->getSaveObjects();
+  return generateSaveXML(cast<PartySaveData>(o[0]), cast<GameProgress>(o[1]),
+                         cast<BonusProgress>(o[2]), cast<JournalProgress>(o[3]),
+                         cast<GameProgress>(o[4]), cast<BonusProgress>(o[5]),
+                         cast<JournalProgress>(o[6]), cast<BattleLayout>(o[7]));
+}
 
 XmlElement UU::generateSaveXML(const Ref<PartySaveData>& party, const Ref<GameProgress>& progress,
                                const Ref<BonusProgress>& bonus, const Ref<JournalProgress>& journal,

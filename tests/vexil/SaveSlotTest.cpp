@@ -1,0 +1,381 @@
+// The save screen's slots and its event table over the readers' fixtures, on the game's own
+// start-up: today's save in slot 1, a damaged party in slot 2, nothing in slot 3.
+#include "vexil/ui/SaveSlot.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "GoldenImage.h"
+#include "kite/KtG.h"
+#include "kite/input/mouse/KtMouse.h"
+#include "vellum/display/BitmapData.h"
+#include "kite/addons/ui/IHasParams.h"
+#include "kite/addons/ui/KtUIButton.h"
+#include "vellum/core/DurableFile.h"
+#include "vellum/core/Trace.h"
+#include "vellum/events/MouseEvent.h"
+#include "kite/addons/transition/KtTransitionableState.h"
+#include "vexil/StartUpFixture.h"
+#include "vexil/progress/GameProgress.h"
+#include "vexil/progress/PartySaveData.h"
+#include "vexil/progress/CharacterSave.h"
+#include "vexil/screens/State_SaveMenu.h"
+#include "vexil/screens/State_Title.h"
+#include "vexil/screens/State_Transition.h"
+#include "vexil/ui/Popup_Confirmation.h"
+#include "vexil/ui/Popup_NewGame.h"
+#include "vexil/ui/VirtualMouse.h"
+#include "kite/input/gamepad/id/XInputID.h"
+#include "vellum/ui/GameInput.h"
+#include "vellum/ui/GameInputDevice.h"
+#include "vexil/data/OptionsData.h"
+
+namespace com::corvanta::vexil {
+namespace {
+
+using kite::KtG;
+using vellum::core::cast;
+using vellum::core::Dynamic;
+using vellum::core::make;
+using vellum::core::Ref;
+
+std::string fixtureText(const std::string& name) {
+  std::ifstream file(std::string(EV_SOURCE_DIR) + "/tests/data/saves/" + name, std::ios::binary);
+  std::stringstream s;
+  s << file.rdbuf();
+  return s.str();
+}
+
+// The readers' fixture speaks of classes the sample game does not have: its two classes here.
+std::string inSampleClasses(std::string text) {
+  for (const auto& [from, to] : {std::pair<std::string, std::string>{"\"knight\"", "\"berserker\""},
+                                 {"\"mage\"", "\"archer\""}})
+    for (size_t at = 0; (at = text.find(from, at)) != std::string::npos; at += to.size())
+      text.replace(at, from.size(), to);
+  return text;
+}
+
+TEST(SaveSlot, PlayTimeDateAndStarTexts) {
+  struct Row {
+    double seconds;
+    const char* shown;
+  };
+  for (const Row& r : {Row{0, "0 Min"}, Row{59, "0 Min"}, Row{59.9, "0 Min"}, Row{60, "1 Min"},
+                       Row{3599, "59 Min"}, Row{3600, "1 Hour, 0 Min"},
+                       Row{7260, "2 Hours, 1 Min"}, Row{36000 + 59 * 60, "10 Hours, 59 Min"}})
+    EXPECT_EQ(SaveSlot::playTime(r.seconds), r.shown) << r.seconds;
+  EXPECT_EQ(SaveSlot::starText(3), "3");
+  EXPECT_EQ(SaveSlot::starText(1.5), "1.5");
+  EXPECT_EQ(SaveSlot::starText(0), "0");
+  const std::string day = SaveSlot::saveDate(int64_t{1700000000} * 1000);
+  ASSERT_EQ(day.size(), 10u) << day;
+  EXPECT_EQ(day.substr(0, 8), "2023-11-") << "the day alone, no time of day";
+}
+
+class SaveSlotTest : public testing::StartUpFixture {
+ protected:
+  void SetUp() override {
+    StartUpFixture::SetUp();
+    ASSERT_GE(startAtTitle(), 0);
+    write(Main::slotFile("1"), inSampleClasses(fixtureText("current.evg")));
+    write(Main::slotFile("2"), fixtureText("damaged.evg"));
+    step();
+    press({"saves"});
+    ASSERT_GE(stepUntil<State_SaveMenu>(), 0);
+    step();
+    menu = cast<State_SaveMenu>(KtG::get_state());
+    ASSERT_NE(menu, nullptr);
+  }
+  void TearDown() override {
+    menu = nullptr;
+    StartUpFixture::TearDown();
+  }
+  static void press(std::initializer_list<Dynamic> params, const std::string& id = "click_button") {
+    cast<VEXILState>(KtG::get_state())->getEvent(id, nullptr, Dynamic(), Dynamic::array(params));
+  }
+  static Dynamic action(const Ref<SaveSlot>& slot, const char* button, size_t at) {
+    auto* withParams = dynamic_cast<kite::addons::ui::IHasParams*>(slot->getAsset(button).get());
+    if (!withParams || !withParams->get_params() || withParams->get_params()->size() <= at)
+      return Dynamic();
+    return withParams->get_params()->at(at);
+  }
+  // Steps until a new save screen has replaced this one and settled.
+  bool rebuilt() {
+    for (int i = 0; i < 600 && KtG::get_state() == menu; ++i) step();
+    return KtG::get_state() != menu && cast<State_SaveMenu>(KtG::get_state()) &&
+           stepUntilSettled<State_SaveMenu>() >= 0;
+  }
+  Ref<State_SaveMenu> menu;
+};
+
+TEST_F(SaveSlotTest, EachFixtureSlotTakesItsModeAndShowsWhatItHolds) {
+  ASSERT_EQ(menu->saveSlots.size(), 3u);
+  struct Row {
+    int32_t slot;
+    const char* mode;
+    bool empty, playPlus, hasData;
+  };
+  // Today's save has begun its second pass (the plus pass shows sites): "play_plus". The
+  // damaged party gives no party, so that slot reads as empty as the missing one.
+  const Row rows[] = {{1, "play_plus", false, true, true},
+                      {2, "empty", true, false, false},
+                      {3, "empty", true, false, false}};
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.slot);
+    auto slot = menu->saveSlots[r.slot - 1];
+    ASSERT_NE(slot, nullptr);
+    EXPECT_EQ(slot->slot_id, r.slot);
+    EXPECT_EQ(menu->getSaveSlot(r.slot), slot);
+    EXPECT_EQ(slot->get_name(), "slot_" + std::to_string(r.slot));
+    EXPECT_EQ(slot->get_currMode(), r.mode);
+    EXPECT_EQ(slot->empty, r.empty);
+    EXPECT_EQ(slot->playPlus, r.playPlus);
+    EXPECT_FALSE(slot->newGamePlus || slot->play);
+    EXPECT_TRUE(slot->valid);
+    EXPECT_EQ(slot->getAsset("btn_plus")->visible, r.playPlus);
+    EXPECT_EQ(slot->hasData(), r.hasData);
+    EXPECT_EQ(slot->getSaveObjects().size(), 8u);
+    // Every button carries the slot's number; the file button imports into an empty slot.
+    for (const char* id : SaveSlot::BUTTONS) EXPECT_EQ(action(slot, id, 1), Dynamic(r.slot)) << id;
+    EXPECT_EQ(action(slot, "btn_file", 0), Dynamic(std::string(r.empty ? "import" : "export")));
+    EXPECT_EQ(slot->getAsset("btn_new")->visible, r.empty);
+    EXPECT_EQ(slot->getAsset("btn_play")->visible, !r.empty);
+    EXPECT_EQ(menu->saveSlotData.at(r.slot - 1).attribute("slot"), std::to_string(r.slot));
+  }
+  for (const auto& o : menu->saveSlots[2]->getSaveObjects()) EXPECT_EQ(o, nullptr);
+  EXPECT_EQ(menu->getSaveSlot(4), nullptr);
+  EXPECT_EQ(menu->getSaveSlot(0), nullptr);
+
+  auto first = menu->saveSlots[0];
+  const auto hero = first->data->mcguffin;
+  EXPECT_EQ(first->getKtText("name")->text,
+            hero->_name + "\nLevel " + std::to_string(hero->_level));
+  EXPECT_EQ(first->getKtText("time")->text,
+            SaveSlot::playTime(std::trunc(first->prog->secPlayed) +
+                               (first->prog_plus ? std::trunc(first->prog_plus->secPlayed) : 0)));
+  EXPECT_EQ(first->getKtText("date")->text,
+            SaveSlot::saveDate(first->prog->timeLastSaved));
+  auto stars = first->getStars(true, true);
+  EXPECT_EQ(first->getKtText("text_star_blue")->text, ": " + SaveSlot::starText(stars->x));
+  EXPECT_EQ(first->getKtText("text_star_gold")->text, ": " + SaveSlot::starText(stars->y));
+  EXPECT_EQ(first->getAsset("icon_text"), nullptr) << "the count font is taken out";
+}
+
+TEST_F(SaveSlotTest, ModesSwitchFlagsButtonsAndTooltipsAndTheKeysChangeOnlyTheLook) {
+  auto slot = menu->saveSlots[2];
+  slot->setMode("new_game_plus");
+  EXPECT_TRUE(slot->newGamePlus);
+  EXPECT_FALSE(slot->empty);
+  EXPECT_EQ(action(slot, "btn_new", 0), Dynamic(std::string("play_plus")));
+  auto newButton = cast<kite::KtObject>(slot->getAsset("btn_new"));
+  ASSERT_NE(menu->tooltips, nullptr);
+  slot->setMode("empty");
+  EXPECT_TRUE(slot->empty);
+  EXPECT_EQ(action(slot, "btn_new", 0), Dynamic(std::string("new")));
+  // Key 2 on a slot without a save: "play" with no data.
+  slot->setMode("play");
+  EXPECT_TRUE(slot->play);
+  EXPECT_FALSE(slot->empty);
+  EXPECT_FALSE(slot->hasData());
+  slot->setMode("export_only");
+  EXPECT_FALSE(slot->empty || slot->play || slot->newGamePlus || slot->playPlus);
+  slot->setMode("play_plus");
+  EXPECT_TRUE(slot->playPlus);
+  slot->setMode("no such mode");
+  EXPECT_FALSE(slot->empty || slot->play || slot->newGamePlus || slot->playPlus);
+}
+
+TEST_F(SaveSlotTest, AnEmptySlotAsksForTheNewGameAndItsAnswerStartsIt) {
+  // Not presses: none, [] and [null]; a press of another id; an answer id with parameters.
+  menu->getEvent("click_button", nullptr, Dynamic(), Dynamic::array({}));
+  menu->getEvent("click_button", nullptr, Dynamic(), Dynamic::array({Dynamic()}));
+  press({"new", 3}, "over_button");
+  press({"juggle", 3});
+  menu->getEvent("confirm_newgame", nullptr, Dynamic(), Dynamic::array({"new", 3}));
+  step();
+  EXPECT_EQ(menu->subState, nullptr);
+  // "play" and "new" alike open the dialog for the empty slot.
+  for (const char* act : {"play", "new"}) {
+    press({act, 3});
+    step();
+    auto dialog = cast<Popup_NewGame>(menu->subState);
+    ASSERT_NE(dialog, nullptr) << act;
+    EXPECT_EQ(dialog->slot, 3);
+    dialog->close();
+    step();
+  }
+  // A cancel's null answer starts nothing.
+  menu->getEvent("confirm_newgame", nullptr, Dynamic(), nullptr);
+  step();
+  EXPECT_FALSE(menu->start_load);
+  auto record = Dynamic::map();
+  record->set("slot", 3);
+  auto custom = Dynamic::map();
+  custom->set("xpMult", 3);
+  record->set("custom", Dynamic(custom));
+  menu->getEvent("confirm_newgame", nullptr, Dynamic(record), Dynamic::array({}));
+  EXPECT_TRUE(menu->start_load && menu->load_real && !menu->load_plus);
+  EXPECT_EQ(Main::activeSaveSlot, 3);
+  ASSERT_GE(stepUntil<State_Transition>(), 0);
+}
+
+TEST_F(SaveSlotTest, ASlotWithAGamePlaysAtOnceAndPlayPlusStartsTheSecondPass) {
+  press({"play_plus", 1});
+  EXPECT_TRUE(menu->start_load && menu->load_plus);
+  EXPECT_EQ(Main::activeSaveSlot, 1);
+  EXPECT_EQ(menu->subState, nullptr) << "no dialog for a slot with a game";
+}
+
+TEST_F(SaveSlotTest, DeleteAsksAndOnlyYesRemovesTheFileAndRebuildsTheScreen) {
+  press({"delete", 1});
+  step();
+  auto ask = cast<Popup_Confirmation>(menu->subState);
+  ASSERT_NE(ask, nullptr);
+  EXPECT_EQ(ask->_event_code, "confirm_delete");
+  EXPECT_EQ(Main::activeSaveSlot, 1);
+  for (const char* answer : {"no", "cancel", ""}) {
+    menu->getEvent("confirm_delete", nullptr, Dynamic(std::string(answer)), nullptr);
+    step();
+    EXPECT_TRUE(std::filesystem::exists(Main::slotFile("1"))) << answer;
+  }
+  EXPECT_EQ(KtG::get_state(), menu);
+  menu->getEvent("confirm_delete", nullptr, Dynamic(std::string("yes")), nullptr);
+  EXPECT_FALSE(std::filesystem::exists(Main::slotFile("1")));
+  EXPECT_TRUE(kite::addons::transition::KtTransitionableState::skipNextTransIn);
+  ASSERT_TRUE(rebuilt());
+  auto again = cast<State_SaveMenu>(KtG::get_state());
+  EXPECT_TRUE(again->saveSlots.at(0)->empty);
+}
+
+TEST_F(SaveSlotTest, ALanguageChangeRebuildsAndBackLeavesForTheTitle) {
+  menu->getEvent("refresh_locale", nullptr, Dynamic(), nullptr);
+  ASSERT_TRUE(rebuilt());
+  step();
+  press({"back"});
+  ASSERT_GE(stepUntil<State_Title>(), 0);
+}
+
+TEST_F(SaveSlotTest, ASlotsPlayButtonStartsItsGameByTheMouse) {
+  // Slot 1 holds a game: its play button under the pointer starts it.
+  auto slot = menu->saveSlots[0];
+  auto button = cast<kite::KtObject>(slot->getAsset("btn_play"));
+  ASSERT_NE(button, nullptr);
+  ASSERT_GE(stepUntilUncovered(), 0);
+  // The slot's widgets stand in the screen's coordinates.
+  stage->setPointerPosition(button->x + button->get_width() / 2,
+                            button->y + button->get_height() / 2);
+  step();
+  stage->dispatchEvent(
+      *make<vellum::events::MouseEvent>(vellum::events::MouseEvent::MOUSE_DOWN, true, false));
+  step();
+  stage->dispatchEvent(
+      *make<vellum::events::MouseEvent>(vellum::events::MouseEvent::MOUSE_UP, true, false));
+  step();
+  EXPECT_TRUE(menu->start_load) << "the mouse's click reached the screen";
+  EXPECT_EQ(Main::activeSaveSlot, 1);
+}
+
+// The keyboard steers the pointer onto an empty slot's new-game button and Enter, the click hot
+// key, presses it: the dialog opens for that slot.
+TEST_F(SaveSlotTest, TheKeyboardCursorAndEnterOpenTheNewGameOfAnEmptySlot) {
+  auto slot = menu->saveSlots[2];
+  auto button = cast<kite::KtObject>(slot->getAsset("btn_new"));
+  ASSERT_TRUE(button && button->visible);
+  ASSERT_GE(stepUntilUncovered(), 0);
+  ASSERT_TRUE(VEXILState::virtualMouse);
+  ASSERT_TRUE(steerOnto(*button, 40, 8));
+  key("keyDown", 13);
+  step();
+  key("keyUp", 13);
+  for (int i = 0; i < 5 && !menu->subState; ++i) step();
+  auto dialog = cast<Popup_NewGame>(menu->subState);
+  ASSERT_NE(dialog, nullptr);
+  EXPECT_EQ(dialog->slot, 3);
+  EXPECT_FALSE(menu->start_load);
+}
+
+// A pad's menu cancel closes the new-game dialog: its answer is null and nothing starts.
+TEST_F(SaveSlotTest, APadsMenuCancelClosesTheNewGameDialogWithNoGame) {
+  using kite::input::gamepad::id::XInputID;
+  vellum::ui::GameInput::removeAllDevices();
+  Main::OMNI->options->set("controls.device", std::string("gamepad"));
+  auto device = make<vellum::ui::GameInputDevice>("Pad", "Pad");
+  device->addStandardControls();
+  vellum::ui::GameInput::addDevice(device);
+  auto pad = [&](int32_t control) {
+    device->setControlValue(control, 1);
+    step();
+    device->setControlValue(control, 0);
+    step();
+  };
+  pad(XInputID::A);
+  press({"new", 3});
+  for (int i = 0; i < 5 && !menu->subState; ++i) step();
+  auto dialog = cast<Popup_NewGame>(menu->subState);
+  ASSERT_NE(dialog, nullptr);
+  for (int i = 0; i < 5; ++i) step();
+  pad(XInputID::B);
+  for (int i = 0; i < 10 && menu->subState; ++i) step();
+  EXPECT_EQ(menu->subState, nullptr) << "the dialog closed";
+  EXPECT_FALSE(menu->start_load) << "a cancel starts nothing";
+  EXPECT_EQ(KtG::get_state(), menu);
+  vellum::ui::GameInput::removeAllDevices();
+}
+
+// The three fixture slots: today's save in its second pass, and two empty slots.
+TEST_F(SaveSlotTest, Picture) {
+  ASSERT_GE(stepUntilUncovered(), 0);
+  for (int i = 0; i < 10; ++i) step();
+  KtG::mouse->set_visible(false);
+  step();
+  auto shot = make<vellum::display::BitmapData>(800, 600, false, 0xFF000000u);
+  shot->draw(*game);
+  EXPECT_TRUE(matchesGolden(*shot, "tests/data/ui_state_save.png"));
+}
+
+// A slot whose file the reader refuses with an error shows empty, with one trace line naming the
+// file; the other slots and the screen go on.
+class SaveSlotReadErrorTest : public testing::StartUpFixture {};
+
+TEST_F(SaveSlotReadErrorTest, ASlotTheReaderRefusesShowsEmptyAndTracesItsFile) {
+  ASSERT_GE(startAtTitle(), 0);
+  std::string text = inSampleClasses(fixtureText("current.evg"));
+  const size_t from = text.find("<hidden>");
+  const size_t to = text.find("</hidden>");
+  ASSERT_TRUE(from != std::string::npos && to != std::string::npos);
+  text.erase(from, to + std::string("</hidden>").size() - from);
+  ASSERT_THROW(
+      {
+        write(Main::slotFile("2"), text);
+        UU::readSaveObjects(2, true);
+      },
+      std::exception)
+      << "the fixture is one the reader refuses";
+  write(Main::slotFile("1"), inSampleClasses(fixtureText("current.evg")));
+  std::vector<std::string> traced;
+  vellum::core::Trace::set([&](const Dynamic& v, const vellum::core::Trace::PosInfos*) {
+    traced.push_back(v.toString());
+  });
+  step();
+  cast<VEXILState>(KtG::get_state())
+      ->getEvent("click_button", nullptr, Dynamic(), Dynamic::array({"saves"}));
+  const int arrived = stepUntil<State_SaveMenu>();
+  vellum::core::Trace::set(nullptr);
+  ASSERT_GE(arrived, 0);
+  auto menu = cast<State_SaveMenu>(KtG::get_state());
+  ASSERT_EQ(menu->saveSlots.size(), 3u);
+  EXPECT_TRUE(menu->saveSlots[1]->empty);
+  EXPECT_FALSE(menu->saveSlots[1]->hasData());
+  EXPECT_FALSE(menu->saveSlots[0]->empty) << "the other slots read as ever";
+  const auto named = std::count_if(traced.begin(), traced.end(), [](const std::string& line) {
+    return line.find("SAVE_SLOT_2.evg") != std::string::npos;
+  });
+  EXPECT_EQ(named, 1) << "one line names the file";
+}
+
+}  // namespace
+}  // namespace com::corvanta::vexil

@@ -75,9 +75,11 @@ World& world() {
     made.saves = made.folder / "saves";
     made.file = made.folder / "chosen.evg";
     fs::create_directories(made.saves);
+    // Kept apart from the world, which is gone by the time exit handlers run.
+    static const std::string* leftover = new std::string(made.folder.string());
     std::atexit([] {
       std::error_code ec;
-      fs::remove_all(world().folder, ec);
+      fs::remove_all(*leftover, ec);
     });
     setenv("XDG_DATA_HOME", (made.folder / "data").c_str(), 1);
     setenv("XDG_DOCUMENTS_DIR", (made.folder / "docs").c_str(), 1);

@@ -15,6 +15,7 @@
 #include "vellum/core/Error.h"
 #include "vellum/core/Reflect.h"
 #include "vellum/net/SharedObject.h"
+#include "vellum/net/FileReference.h"
 #include "vellum/net/URLLoader.h"
 
 namespace loom::app {
@@ -212,8 +213,9 @@ void Application::quit(int32_t exitCode) {
 void Application::runFrame() {
   // Sound events of the time since the last frame arrive first.
   media::Mixer::shared().frame(clock());
-  // Then the file loads finished since, so their listeners never run inside `load`.
+  // Then the file loads and dialog answers since, so their listeners never run inside the call.
   vellum::net::URLLoader::dispatchPending();
+  vellum::net::FileReference::dispatchPending();
   onFrame();
   // By index and with a held reference: a handler may close or add windows, and an idle
   // frame allocates nothing.

@@ -7,6 +7,8 @@
 #include <cerrno>
 #include <filesystem>
 
+#include <iostream>
+
 #include "kite/KtG.h"
 #include "kite/addons/transition/KtTransitionableState.h"
 #include "kite/addons/ui/Anchor.h"
@@ -33,6 +35,14 @@
 #include "vellum/core/Reflect.h"
 #include "vellum/core/Trace.h"
 #include "vellum/display/BitmapData.h"
+#include "vellum/events/IOErrorEvent.h"
+#include "vellum/net/FileFilter.h"
+#include "vexil/battle/BattleLayout.h"
+#include "vexil/progress/BonusProgress.h"
+#include "vexil/progress/GameProgress.h"
+#include "vexil/progress/JournalProgress.h"
+#include "vexil/progress/PartySaveData.h"
+#include "vexil/ui/Popup_Confirmation.h"
 #include "vexil/util/Conventions.h"
 #include "vexil/app/Main.h"
 #include "vexil/data/ModArchive.h"
@@ -250,6 +260,17 @@ void State_SaveMenu::getEvent(const std::string& id, const Sender& sender, const
       kite::KtG::switchState(vellum::core::make<State_Credits>());
     return;
   }
+  if (id == IMPORT_EVENT) {
+    confirmImportFile(data.isString() ? data.as<std::string>() : std::string());
+    return;
+  }
+  if (id == LEGACY_EVENT) {
+    if (!importSaves || importSaves->empty()) return;
+    LegacyTexts saves = std::move(importSaves->back());
+    importSaves->pop_back();
+    if (!(data.isString() && data.as<std::string>() == "cancel")) doImportSaves(saves);
+    return;
+  }
   const std::string answer = data.isNull() ? std::string() : data.toString();
   if (id == "refresh_locale") {
     kite::KtG::switchState(make<State_SaveMenu>());
@@ -264,16 +285,8 @@ void State_SaveMenu::getEvent(const std::string& id, const Sender& sender, const
             record->exists("custom") ? record->get("custom") : Dynamic());
     return;
   }
-  if (id == "confirm_import") {
-    confirmImportFile(answer);
-    return;
-  }
   if (id == "confirm_delete") {
     confirmDelete(answer);
-    return;
-  }
-  if (id == "confirm_import_saves_legacy") {
-    confirmImportSavesLegacy(answer);
     return;
   }
   if (id != "colloquy" || !data.isString()) return;
@@ -332,14 +345,6 @@ void State_SaveMenu::onPressConfig() {
 void State_SaveMenu::onPressLocale() {
   openSubState(make<Popup_Localization>());
 }
-
-// The import and export of single slots and the earlier edition's saves come with their own
-// change; until then these do nothing.
-void State_SaveMenu::onImport(int32_t) {}
-void State_SaveMenu::onExport(int32_t) {}
-void State_SaveMenu::confirmImportFile(const std::string&) {}
-void State_SaveMenu::confirmImportSavesLegacy(const std::string&) {}
-void State_SaveMenu::lookForSaves() {}
 
 void State_SaveMenu::doPress(int32_t slot, bool plus, const Dynamic& custom) {
   activate(false);
@@ -673,6 +678,291 @@ void State_SaveMenu::churnExport(const std::string& category, const std::string&
         },
         1);
   }
+}
+
+// import and export
+
+namespace {
+
+// The one-shot delay between a chosen file and its read.
+constexpr double IMPORT_READ_DELAY = 0.1;
+
+void skipTransitions() {
+  kite::addons::transition::KtTransitionableState::skipNextTransIn = true;
+  kite::addons::transition::KtTransitionableState::skipNextTransOut = true;
+}
+
+Popup_Confirmation::Button yesNo(const char* key, const char* code) {
+  return Popup_Confirmation::Button{UU::sysTxt(key, "fu", true), code};
+}
+
+}  // namespace
+
+void State_SaveMenu::rebuildScreen() {
+  skipTransitions();
+  kite::KtG::switchState(vellum::core::make<State_SaveMenu>());
+}
+
+bool State_SaveMenu::slotHasData(int32_t slot) {
+  if (auto widget = getSaveSlot(slot)) return widget->hasData();
+  return static_cast<bool>(Main::readSaveFile(slot));
+}
+
+vellum::xml::XmlElement State_SaveMenu::exportSaveSlot(int32_t slot) {
+  if (auto widget = getSaveSlot(slot)) return UU::exportSaveSlot(widget);
+  // No widget (the screen without its layout): the slot's file read afresh.
+  UU::SaveObjects objects = UU::readSaveObjects(slot);
+  if (objects.size() < 8 || !objects[0]) return vellum::xml::XmlElement();
+  using vellum::core::cast;
+  return UU::generateSaveXML(cast<PartySaveData>(objects[0]), cast<GameProgress>(objects[1]),
+                             cast<BonusProgress>(objects[2]), cast<JournalProgress>(objects[3]),
+                             cast<GameProgress>(objects[4]), cast<BonusProgress>(objects[5]),
+                             cast<JournalProgress>(objects[6]), cast<BattleLayout>(objects[7]));
+}
+
+void State_SaveMenu::showImportError(const std::string& file, const std::string& why) {
+  note("import: " + file + ": " + why);
+  openSubState(vellum::core::make<Popup_Confirmation>(
+      UU::sysTxt("$UI_SAVE_IMPORT_FAILED", "", true),
+      UU::sysTxt("$UI_SAVE_IMPORT_FAILED_TEXT", "", true) + "\n" + file + "\n" + why,
+      std::string(IMPORT_ERROR_EVENT), Popup_Confirmation::Button{"$MISC_OK", "ok"}));
+}
+
+void State_SaveMenu::onExport(int32_t slot) {
+  const std::string slotText = std::to_string(slot);
+  try {
+    const vellum::xml::XmlElement document = exportSaveSlot(slot);
+    // A slot without a save has nothing to write.
+    if (!document) return;
+    fileReference = vellum::core::make<FancyFileReference>("evg");
+    fileReference->addEventListener(vellum::events::Event::CANCEL,
+                                    vellum::events::Listener::bind(this, &State_SaveMenu::onExportCancel));
+    fileReference->addEventListener(vellum::events::Event::SELECT,
+                                    vellum::events::Listener::bind(this, &State_SaveMenu::onExportComplete));
+    // A write that fails ends the export as a cancel would, with the reason shown.
+    auto weak = std::weak_ptr<State_SaveMenu>(self<State_SaveMenu>());
+    fileReference->addEventListener(
+        vellum::events::IOErrorEvent::IO_ERROR, vellum::events::Listener([weak](vellum::events::Event& e) {
+          auto me = weak.lock();
+          if (!me) return;
+          me->onExportCancel(e);
+          auto* io = dynamic_cast<vellum::events::IOErrorEvent*>(&e);
+          me->showImportError(me->fileReference ? me->fileReference->nativePath : std::string(),
+                              io ? io->text : std::string());
+        }));
+    activateScreen(false);
+    // The slot file's own printing: every attribute value escaped, so the file reads back.
+    fileReference->save(UU::printSaveXML(document), EXPORT_PREFIX + slotText + ".evg");
+  } catch (const Error& e) {
+    Main::handleError(e, "State_SaveMenu.onExport(" + slotText + ")");
+  }
+}
+
+void State_SaveMenu::onExportComplete(vellum::events::Event&) {
+  if (fileReference) {
+    fileReference->removeEventListener(vellum::events::Event::CANCEL,
+                                       vellum::events::Listener::bind(this, &State_SaveMenu::onExportCancel));
+    fileReference->removeEventListener(vellum::events::Event::SELECT,
+                                       vellum::events::Listener::bind(this, &State_SaveMenu::onExportComplete));
+  }
+  activateScreen(true);
+}
+
+void State_SaveMenu::onExportCancel(vellum::events::Event& event) {
+  onExportComplete(event);
+}
+
+void State_SaveMenu::onImport(int32_t slot) {
+  import_id = slot;
+  const std::string number = std::to_string(Main::GAME_NUMBER);
+  // The locale's texts: the dialog may open before the screen's layout is built.
+  const std::string games = lexicon::Replace::flags(UU::sysTxt("$UI_EV_SAVE_FILES", "", true),
+                                                    {"<X>"}, std::vector<std::string>{number});
+  const std::vector<Ref<vellum::net::FileFilter>> filters{
+      vellum::core::make<vellum::net::FileFilter>(games, "*." + UU::getEVExtension()),
+      vellum::core::make<vellum::net::FileFilter>(UU::sysTxt("$UI_ALL_FILES", "", true), "*.*")};
+  fileReference = vellum::core::make<FancyFileReference>("evg");
+  fileReference->maxBytes = Main::MAX_SAVE_BYTES;
+  fileReference->addEventListener(vellum::events::Event::SELECT,
+                                  vellum::events::Listener::bind(this, &State_SaveMenu::onImportSelect));
+  fileReference->addEventListener(vellum::events::Event::CANCEL,
+                                  vellum::events::Listener::bind(this, &State_SaveMenu::onImportCancel));
+  try {
+    activateScreen(false);
+    fileReference->browse(filters);
+  } catch (const Error& e) {
+    Main::handleError(e, "State_SaveMenu.onImport(" + std::to_string(slot) + ")");
+  }
+}
+
+void State_SaveMenu::onImportCancel(vellum::events::Event&) {
+  activateScreen(true);
+}
+
+void State_SaveMenu::onImportSelect(vellum::events::Event&) {
+  activateScreen(true);
+  Ref<FancyFileReference> ref = fileReference;
+  std::weak_ptr<State_SaveMenu> weak = self<State_SaveMenu>();
+  vellum::core::make<kite::util::KtTimer>()->start(
+      IMPORT_READ_DELAY,
+      [weak, ref](const Ref<kite::util::KtTimer>&) {
+        auto me = weak.lock();
+        if (!me || !ref) return;
+        me->import_file = ref->nativePath;
+        if (!ref->hasEventListener(vellum::events::Event::COMPLETE)) {
+          ref->addEventListener(vellum::events::Event::COMPLETE,
+                                vellum::events::Listener::bind(me.get(), &State_SaveMenu::onImportComplete));
+          std::weak_ptr<State_SaveMenu> again = me;
+          ref->addEventListener(vellum::events::IOErrorEvent::IO_ERROR,
+                                vellum::events::Listener([again, ref](vellum::events::Event& e) {
+                                  auto* io = dynamic_cast<vellum::events::IOErrorEvent*>(&e);
+                                  if (auto m = again.lock())
+                                    m->showImportError(ref->nativePath, io ? io->text : std::string());
+                                }));
+        }
+        ref->load();
+        ref->removeEventListener(vellum::events::Event::SELECT,
+                                 vellum::events::Listener::bind(me.get(), &State_SaveMenu::onImportSelect));
+        ref->removeEventListener(vellum::events::Event::CANCEL,
+                                 vellum::events::Listener::bind(me.get(), &State_SaveMenu::onImportCancel));
+      },
+      1);
+}
+
+void State_SaveMenu::onImportComplete(vellum::events::Event& event) {
+  auto* ref = event.targetAs<vellum::net::FileReference>();
+  if (!ref) return;
+  import_file = ref->nativePath;
+  vellum::xml::XmlElement root;
+  try {
+    if (ref->data.size() > Main::MAX_SAVE_BYTES) throw Error("the file is larger than a save may be");
+    root = vellum::xml::XmlElement::parse(ref->data, ref->name).firstElement();
+  } catch (const Error& e) {
+    showImportError(import_file, e.message());
+    return;
+  }
+  if (!root) {
+    showImportError(import_file, "the file holds no XML element");
+    return;
+  }
+  processImport(root);
+}
+
+void State_SaveMenu::processImport(vellum::xml::XmlElement document) {
+  if (document && document.hasElement("data")) document = document.element("data");
+  UU::VersionStatus status;
+  try {
+    if (!document) throw Error("the file holds no XML element");
+    status = UU::getVersionStatus(document);
+  } catch (const Error& e) {
+    showImportError(import_file, e.message());
+    return;
+  }
+  const bool older = status.isLegacy || status.engineCompare == 1 || status.gameCompare == 1;
+  const bool newer = !status.isLegacy && (status.engineCompare == -1 || status.gameCompare == -1);
+  if (!older && !newer) {
+    importFromXML(document);
+    return;
+  }
+  import_xml = document;
+  FIX_FLAG = !newer;
+  openSubState(vellum::core::make<Popup_Confirmation>(
+      "", UU::sysTxt(newer ? "$UI_SAVE_IMPORT_NEWER" : "$UI_SAVE_IMPORT_OLDER", "", true),
+      std::string(IMPORT_EVENT), yesNo("$MISC_YES", "yes"), yesNo("$MISC_NO", "no")));
+}
+
+void State_SaveMenu::confirmImportFile(const std::string& answer) {
+  vellum::xml::XmlElement waiting = import_xml;
+  import_xml = vellum::xml::XmlElement();
+  if (answer == "yes" && waiting) importFromXML(waiting);
+  FIX_FLAG = false;
+  activate(false);
+}
+
+bool State_SaveMenu::importFromXML(const vellum::xml::XmlElement& document) {
+  // The reader runs the import fixers on every document, once; the flag only tells that the
+  // answer to an older file's warning has been given.
+  FIX_FLAG = false;
+  std::shared_ptr<UU::SaveObjects> objects;
+  try {
+    objects = UU::getSaveFromXML(document);
+  } catch (const Error& e) {
+    std::cout << "IMPORT ERROR = " << e.message() << std::endl;
+    showImportError(import_file, e.message());
+    return false;
+  }
+  std::cout << "importFromXML() error = " << (objects ? 0 : 1) << std::endl;
+  if (!objects) {
+    std::cout << "IMPORT ERROR = 1" << std::endl;
+    showImportError(import_file, "party");
+    return false;
+  }
+  if (import_id == -1) return false;
+  using vellum::core::cast;
+  const UU::SaveObjects& o = *objects;
+  if (!Main::writeSave(import_id, cast<GameProgress>(o[1]), cast<PartySaveData>(o[0]),
+                       cast<BonusProgress>(o[2]), cast<JournalProgress>(o[3]),
+                       cast<GameProgress>(o[4]), cast<BonusProgress>(o[5]),
+                       cast<JournalProgress>(o[6]), cast<BattleLayout>(o[7]))) {
+    showImportError(import_file, Main::slotFile(std::to_string(import_id)) + " could not be written");
+    return false;
+  }
+  rebuildScreen();
+  return true;
+}
+
+void State_SaveMenu::lookForSaves() {
+  if (Main::MOD_IS_ACTIVE) return;
+  for (int32_t slot = 1; slot <= 3; ++slot)
+    if (slotHasData(slot)) return;
+  LegacyTexts saves;
+  if (Main::GAME_NAME + std::to_string(Main::GAME_NUMBER) == "EmberVigil1")
+    for (int32_t slot = 1; slot <= 3; ++slot) saves.push_back(Main::readSaveFileRaw(slot, true));
+  tryImportSaves(saves);
+}
+
+void State_SaveMenu::tryImportSaves(const LegacyTexts& saves) {
+  if (!importSaves) importSaves = std::make_shared<std::vector<LegacyTexts>>();
+  if (!saveExists(saves)) return;
+  importSaves->push_back(saves);
+  openSubState(vellum::core::make<Popup_Confirmation>(
+      UU::sysTxt("$UI_LEGACY_SAVES_DETECTED"), UU::sysTxt("$UI_LEGACY_IMPORT_SAVES"),
+      std::string(LEGACY_EVENT), yesNo("$MISC_YES", "okay"), yesNo("$MISC_NO", "cancel")));
+}
+
+bool State_SaveMenu::saveExists(const LegacyTexts& saves) {
+  return std::any_of(saves.begin(), saves.end(),
+                     [](const std::optional<std::string>& s) { return s && !s->empty(); });
+}
+
+std::string State_SaveMenu::strstr(const LegacyTexts& saves) {
+  std::string out;
+  for (const auto& s : saves) out += s && !s->empty() ? 'Y' : 'N';
+  return out;
+}
+
+void State_SaveMenu::doImportSaves(const LegacyTexts& saves) {
+  using vellum::core::cast;
+  for (size_t i = 0; i < saves.size(); ++i) {
+    if (!saves[i] || saves[i]->empty()) continue;
+    const int32_t slot = static_cast<int32_t>(i) + 1;
+    const std::string source = "earlier SAVE_SLOT_" + std::to_string(slot) + ".evg";
+    try {
+      const vellum::xml::XmlElement data = Main::readSaveText(*saves[i], source);
+      if (!data) throw Error(source + ": no save document");
+      auto objects = UU::getSaveFromXML(data);
+      if (!objects) throw Error(source + ": the party does not read");
+      const UU::SaveObjects& o = *objects;
+      if (!Main::writeSave(slot, cast<GameProgress>(o[1]), cast<PartySaveData>(o[0]),
+                           cast<BonusProgress>(o[2]), cast<JournalProgress>(o[3]),
+                           cast<GameProgress>(o[4]), cast<BonusProgress>(o[5]),
+                           cast<JournalProgress>(o[6]), cast<BattleLayout>(o[7])))
+        throw Error(Main::slotFile(std::to_string(slot)) + " could not be written");
+    } catch (const Error& e) {
+      note("earlier saves: skipped " + std::string(e.message()));
+    }
+  }
+  rebuildScreen();
 }
 
 }  // namespace com::corvanta::vexil

@@ -7,7 +7,10 @@
 #include <vector>
 
 #include "vellum/core/Dynamic.h"
+#include "vellum/events/Event.h"
+#include "vellum/xml/XmlElement.h"
 #include "vexil/app/ColloquyState.h"
+#include "vexil/util/FancyFileReference.h"
 
 namespace kite::addons::ui {
 class TooltipData;
@@ -98,15 +101,6 @@ class State_SaveMenu : public ColloquyState {
   virtual void onPressConfig();
   virtual void onPressLocale();
 
-  // --- import and export ---
-  virtual void onImport(int32_t slot);
-  virtual void onExport(int32_t slot);
-  virtual void confirmImportFile(const std::string& answer = std::string());
-  virtual void confirmImportSavesLegacy(const std::string& answer);
-  // Looks for the earlier edition's saves once the buttons are set up.
-  virtual void lookForSaves();
-  // --- end of import and export ---
-
   // In the order the layout asked for them, so the widget of slot n is at n - 1.
   std::vector<vellum::core::Ref<SaveSlot>> saveSlots;
   // A detached copy of each widget's element, at the widget's index.
@@ -147,6 +141,65 @@ class State_SaveMenu : public ColloquyState {
   // The categories still to export, in order, and the index of the next one.
   std::vector<std::string> churnTasks;
   int32_t currentTask = 0;
+
+  // ---- import and export
+  //
+  // A slot goes out as a file the player names ("export" with the slot) and comes in from one
+  // ("import" with the slot: overwritten without a question). An imported file is read under
+  // Main::MAX_SAVE_BYTES; one that is no save document (no XML, no "version", "engine"
+  // without "game") or whose sections do not read is refused with an error popup naming the
+  // file, and nothing is written. A file of another version waits in import_xml for the
+  // answer "confirm_import". While every slot is empty and no mod runs, the earlier edition's
+  // saves are offered ("confirm_import_saves_legacy").
+
+  // The entries of the earlier edition's slots 1 to 3; none where a file could not be read.
+  using LegacyTexts = std::vector<std::optional<std::string>>;
+  static constexpr const char* IMPORT_EVENT = "confirm_import";
+  static constexpr const char* LEGACY_EVENT = "confirm_import_saves_legacy";
+  static constexpr const char* IMPORT_ERROR_EVENT = "import_error";
+  static constexpr const char* EXPORT_PREFIX = "ember_vigil_save_slot_";
+
+  virtual void onImport(int32_t slot);
+  virtual void onImportSelect(vellum::events::Event& event);
+  virtual void onImportComplete(vellum::events::Event& event);
+  virtual void onImportCancel(vellum::events::Event& event);
+  // Refuses an unreadable file, imports a file of this version at once, asks for any other.
+  virtual void processImport(vellum::xml::XmlElement document);
+  // "yes" imports the waiting document; every answer drops it and clears FIX_FLAG.
+  virtual void confirmImportFile(const std::string& answer = std::string());
+  // Reads every section into fresh records and writes them into import_id; true when the
+  // slot was written (the screen is then rebuilt).
+  virtual bool importFromXML(const vellum::xml::XmlElement& document);
+  virtual void onExport(int32_t slot);
+  virtual void onExportComplete(vellum::events::Event& event);
+  virtual void onExportCancel(vellum::events::Event& event);
+  // Looks for the earlier edition's saves once the buttons are set up.
+  virtual void lookForSaves();
+  virtual void tryImportSaves(const LegacyTexts& saves);
+  static bool saveExists(const LegacyTexts& saves);
+  // Each text is read as a save (fixers included) before its slot is written; one that does
+  // not read is named in one trace line and skipped.
+  virtual void doImportSaves(const LegacyTexts& saves);
+  // "Y" for an entry that holds text, "N" otherwise.
+  static std::string strstr(const LegacyTexts& saves);
+  // The save document of a slot for an export (a document level holding "data"): the
+  // records its widget holds, written afresh; none when the slot holds no save.
+  virtual vellum::xml::XmlElement exportSaveSlot(int32_t slot);
+  // Whether the slot holds a readable save.
+  virtual bool slotHasData(int32_t slot);
+  // A new save screen, with no transition either way, so the slots show what was written.
+  virtual void rebuildScreen();
+  // The error popup of an import: the file and why it was refused.
+  virtual void showImportError(const std::string& file, const std::string& why);
+  int32_t import_id = -1;
+  vellum::xml::XmlElement import_xml;
+  // The waiting document is of an older version: its warning's answer clears this.
+  bool FIX_FLAG = false;
+  vellum::core::Ref<FancyFileReference> fileReference;
+  std::shared_ptr<std::vector<LegacyTexts>> importSaves;
+  // The name of the file being imported, for its error popup.
+  std::string import_file;
+  // ---- end of import and export
 
  protected:
   std::string textVariable(const std::string& name);

@@ -251,6 +251,8 @@ TEST(GameDriveRoad, ARecordedRoadReplaysToTheBattleDigestOfItsLiveRun) {
   ASSERT_TRUE(has(liveScreens, "state State_Title"));
   EXPECT_EQ(screens, liveScreens);
   fs::remove(file);
+}
+
 // A game started in slot 1 is saved by the naming's reward screen; the next start plays it
 // on from the same slot: its play button reaches the world map with no dialog and no naming.
 TEST(GameDriveRoad, ASecondRunPlaysSlotOneOnWithoutTheNewGameDialog) {

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "ToolPaths.h"
+#include "vellum/display/ImageCodec.h"
 
 namespace {
 
@@ -289,8 +290,7 @@ const char* const WIN_ROAD =
     "--until State_YouGot --click btn_continue --until State_Overworld --click btn_battle "
     "--frames 30 --click btn_begin --until State_Battle --dismiss Popup_Tutorial btn_next "
     "--frames 600 --battle --call instaVictory --until State_Party --click continue "
-    "--until State_YouGot --click btn_continue --until State_Overworld --frames 240 "
-    "--achievements";
+    "--until State_YouGot --click btn_continue --until State_Overworld --frames 100";
 
 // The options page's reset of WIN_FIRST from the title: the campaign category, the record's
 // picture (its reset button shows over it once achieved), the confirmation's affirm.
@@ -307,10 +307,12 @@ TEST(GameDriveRoad, TheFirstWinShowsItsBannerPersistsResetsAndItsRoadReplays) {
       fs::temp_directory_path() / ("evig-drive-win-" + std::to_string(::getpid()));
   fs::remove_all(home);
   const fs::path file = home.string() + ".fgr";
-  const DriveRun road =
-      drive(std::string("--record --digest ") + WIN_ROAD + " --save-replay '" + file.string() +
-                "'",
-            home);
+  fs::create_directories(home);
+  const fs::path shot = home / "rest.png";
+  const DriveRun road = drive(std::string("--record --digest ") + WIN_ROAD + " --shot '" +
+                                  shot.string() + "' --frames 140 --achievements --save-replay '" +
+                                  file.string() + "'",
+                              home);
   ASSERT_TRUE(WIFEXITED(road.status));
   ASSERT_EQ(WEXITSTATUS(road.status), 0) << road.out << road.err;
   const auto records = linesWith(road.out, "achievement ");
@@ -327,6 +329,21 @@ TEST(GameDriveRoad, TheFirstWinShowsItsBannerPersistsResetsAndItsRoadReplays) {
   ASSERT_NE(lastMap, std::string::npos);
   EXPECT_NE(road.out.find("banner WIN_FIRST", lastMap), std::string::npos) << road.out;
   EXPECT_EQ(unfadedSwitches(road.out), std::vector<std::string>()) << road.out;
+  // During its rest the banner's dark plate covers the map's top right corner only.
+  const auto bytes = vellum::display::ImageCodec::readFile(shot.string());
+  const auto picture = vellum::display::ImageCodec::get().decode(bytes.data(), bytes.size());
+  ASSERT_EQ(picture.width, 800);
+  const auto darkShare = [&picture](int x0, int y0, int x1, int y1) {
+    int dark = 0, all = 0;
+    for (int y = y0; y < y1; ++y)
+      for (int x = x0; x < x1; ++x, ++all) {
+        const uint32_t p = picture.pixels[static_cast<size_t>(y * picture.width + x)];
+        if (((p >> 16) & 0xFF) < 0x50 && ((p >> 8) & 0xFF) < 0x50 && (p & 0xFF) < 0x50) ++dark;
+      }
+    return static_cast<double>(dark) / all;
+  };
+  EXPECT_GT(darkShare(540, 5, 790, 65), 0.5) << "the banner stands at the top right";
+  EXPECT_EQ(darkShare(5, 5, 100, 50), 0.0) << "the map shows at the top left";
   const std::string saved =
       slurp(home / "data" / "Corvanta" / "EmberVigil" / "saves" / "achievements.xml");
   EXPECT_NE(saved.find("<achievement id=\"WIN_FIRST\" achieved=\"true\""), std::string::npos)

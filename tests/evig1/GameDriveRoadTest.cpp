@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "ToolPaths.h"
+#include "vellum/display/ImageCodec.h"
 
 namespace {
 
@@ -250,6 +251,125 @@ TEST(GameDriveRoad, ARecordedRoadReplaysToTheBattleDigestOfItsLiveRun) {
   const auto liveScreens = screensFromInitReplay(live.out);
   ASSERT_TRUE(has(liveScreens, "state State_Title"));
   EXPECT_EQ(screens, liveScreens);
+  fs::remove(file);
+}
+
+// The lines of `text` that start with `head`.
+std::vector<std::string> linesWith(const std::string& text, const std::string& head) {
+  std::vector<std::string> out;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);)
+    if (line.rfind(head, 0) == 0) out.push_back(line);
+  return out;
+}
+
+// The screen switches from the title on that no fade covers: a "state" line whose neighbours
+// among the screen and dialog lines are not both "substate Transition" (out, then in).
+std::vector<std::string> unfadedSwitches(const std::string& text) {
+  std::vector<std::string> shown;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);)
+    if (line.rfind("state ", 0) == 0 || line.rfind("substate ", 0) == 0) shown.push_back(line);
+  std::vector<std::string> bad;
+  const auto title = std::find(shown.begin(), shown.end(), "state State_Title");
+  if (title == shown.end()) return {"no title"};
+  for (auto it = title + 1; it != shown.end(); ++it)
+    if (it->rfind("state ", 0) == 0 &&
+        (*(it - 1) != "substate Transition" || it + 1 == shown.end() ||
+         *(it + 1) != "substate Transition"))
+      bad.push_back(*it);
+  return bad;
+}
+
+// The road to the first win from a fresh user folder, recorded as it goes: the ford's battle
+// runs 600 steps before its debug win, and back on the world map the evaluation pass unlocks
+// WIN_FIRST with its banner, kept in the save folder's achievements.xml.
+const char* const WIN_ROAD =
+    "--until State_LoadGame --frames 30 --click btn_affirm --until State_Title --achievements "
+    "--click btn_saves --until State_SaveMenu --click slot_1/btn_new --click btn_default "
+    "--until State_YouGot --click btn_continue --until State_Overworld --click btn_battle "
+    "--frames 30 --click btn_begin --until State_Battle --dismiss Popup_Tutorial btn_next "
+    "--frames 600 --battle --call instaVictory --until State_Party --click continue "
+    "--until State_YouGot --click btn_continue --until State_Overworld --frames 100";
+
+// The options page's reset of WIN_FIRST from the title: the campaign category, the record's
+// picture (its reset button shows over it once achieved), the confirmation's affirm.
+const char* const RESET_WIN_FIRST =
+    "--until State_Title --achievements --click btn_options --click btn_achievements --frames 10 "
+    "--point 72,156 --frames 20 --point 230,105 --click btn_affirm --frames 10";
+
+// The first win shows its banner, is kept by the save folder and read back by a new run's
+// checker at the title, and the options page's reset locks it for the run after; the road's
+// recording replays from a fresh folder to the live battle's digest, and every screen switch
+// of the road fades out and in.
+TEST(GameDriveRoad, TheFirstWinShowsItsBannerPersistsResetsAndItsRoadReplays) {
+  const fs::path home =
+      fs::temp_directory_path() / ("evig-drive-win-" + std::to_string(::getpid()));
+  fs::remove_all(home);
+  const fs::path file = home.string() + ".fgr";
+  fs::create_directories(home);
+  const fs::path shot = home / "rest.png";
+  const DriveRun road = drive(std::string("--record --digest ") + WIN_ROAD + " --shot '" +
+                                  shot.string() + "' --frames 140 --achievements --save-replay '" +
+                                  file.string() + "'",
+                              home);
+  ASSERT_TRUE(WIFEXITED(road.status));
+  ASSERT_EQ(WEXITSTATUS(road.status), 0) << road.out << road.err;
+  const auto records = linesWith(road.out, "achievement ");
+  EXPECT_TRUE(has(records, "achievement WIN_FIRST achieved=false value=0"))
+      << "a fresh folder has it locked";
+  const auto banners = linesWith(road.out, "banner ");
+  EXPECT_TRUE(has(banners, "banner WIN_FIRST")) << road.out;
+  const auto win = std::find_if(records.begin(), records.end(), [](const std::string& l) {
+    return l.rfind("achievement WIN_FIRST achieved=true", 0) == 0;
+  });
+  EXPECT_NE(win, records.end()) << "unlocked on the world map after the battle";
+  // The banner comes on the world map, after the battle's screens.
+  const size_t lastMap = road.out.rfind("state State_Overworld");
+  ASSERT_NE(lastMap, std::string::npos);
+  EXPECT_NE(road.out.find("banner WIN_FIRST", lastMap), std::string::npos) << road.out;
+  EXPECT_EQ(unfadedSwitches(road.out), std::vector<std::string>()) << road.out;
+  // During its rest the banner's dark plate covers the map's top right corner only.
+  const auto bytes = vellum::display::ImageCodec::readFile(shot.string());
+  const auto picture = vellum::display::ImageCodec::get().decode(bytes.data(), bytes.size());
+  ASSERT_EQ(picture.width, 800);
+  const auto darkShare = [&picture](int x0, int y0, int x1, int y1) {
+    int dark = 0, all = 0;
+    for (int y = y0; y < y1; ++y)
+      for (int x = x0; x < x1; ++x, ++all) {
+        const uint32_t p = picture.pixels[static_cast<size_t>(y * picture.width + x)];
+        if (((p >> 16) & 0xFF) < 0x50 && ((p >> 8) & 0xFF) < 0x50 && (p & 0xFF) < 0x50) ++dark;
+      }
+    return static_cast<double>(dark) / all;
+  };
+  EXPECT_GT(darkShare(540, 5, 790, 65), 0.5) << "the banner stands at the top right";
+  EXPECT_EQ(darkShare(5, 5, 100, 50), 0.0) << "the map shows at the top left";
+  const std::string saved =
+      slurp(home / "data" / "Corvanta" / "EmberVigil" / "saves" / "achievements.xml");
+  EXPECT_NE(saved.find("<achievement id=\"WIN_FIRST\" achieved=\"true\""), std::string::npos)
+      << saved;
+
+  const DriveRun reset = drive(RESET_WIN_FIRST, home);
+  const DriveRun after = drive("--until State_Title --achievements", home);
+  fs::remove_all(home);
+  ASSERT_TRUE(WIFEXITED(reset.status) && WIFEXITED(after.status));
+  ASSERT_EQ(WEXITSTATUS(reset.status), 0) << reset.out << reset.err;
+  ASSERT_EQ(WEXITSTATUS(after.status), 0) << after.out << after.err;
+  const auto second = linesWith(reset.out, "achievement WIN_FIRST ");
+  ASSERT_FALSE(second.empty()) << reset.out;
+  EXPECT_EQ(second.front().rfind("achievement WIN_FIRST achieved=true", 0), 0u)
+      << "a second run reads it back at the title: " << second.front();
+  EXPECT_TRUE(has(linesWith(reset.out, "substate "), "substate Popup_Confirmation"))
+      << "the reset asks first: " << reset.out;
+  EXPECT_TRUE(has(linesWith(after.out, "achievement "),
+                  "achievement WIN_FIRST achieved=false value=0"))
+      << "the reset stays for the run after: " << after.out;
+
+  // The battle's digest of the live road and of its replay from a fresh folder.
+  const auto live = digests(road.out);
+  ASSERT_GE(live.size(), 600u);
+  const std::vector<std::string> head(live.begin(), live.begin() + 600);
+  EXPECT_EQ(firstDifference(replayedDigest(file.string(), head.size()), head), "");
   fs::remove(file);
 }
 

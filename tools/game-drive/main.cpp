@@ -35,6 +35,8 @@
 //   --call NAME     calls the current screen's method NAME, known to the reflection registry,
 //                   without arguments (as the debugger's console does), then prints
 //                   "call <Class>.<NAME>"; a screen without it: exit 1 naming the screen
+//   --achievements  prints "achievement <id> achieved=<true|false> value=<v>" for every record
+//                   of the run's achievement checker, by sort (no checker yet: exit 1)
 // Game arguments follow "--". Prints "state <Class>" at each switch and "substate <Class>" for
 // each dialog opened.
 #include <SDL.h>
@@ -76,6 +78,7 @@
 #include "vellum/core/Sys.h"
 #include "loom/ui/Window.h"
 #include "vellum/display/Application.h"
+#include "vexil/progress/AchievementChecker.h"
 #include "vexil/progress/AchievementPopup.h"
 #include "vellum/ui/Keyboard.h"
 #include "kite/math/KtPoint.h"
@@ -111,7 +114,8 @@ struct Step {
 const char* USAGE =
     "usage: game-drive [--until CLASS | --click ID | --dismiss CLASS ID | --point X,Y | --square X,Y |\n"
     "                   --key NAME | --frames N | --shot FILE | --battle | --pearl ID | --map |\n"
-    "                   --call NAME | --save-replay FILE | --replay FILE | --report]...\n"
+    "                   --call NAME | --save-replay FILE | --replay FILE | --report |\n"
+    "                   --achievements]...\n"
     "                   [--record] [--digest] [--screen WxH]\n"
     "                   [-- game arguments]\n"
     "  --until CLASS  frames until the state is a CLASS (at most 3600)\n"
@@ -128,6 +132,7 @@ const char* USAGE =
     "  --map          prints \"pearl <id> <level_id> visible=<0|1> here=<0|1> results=...\"\n"
     "                 for every node of the world map\n"
     "  --report       prints the sound, window and hot key settings in force\n"
+    "  --achievements prints \"achievement <id> achieved=<true|false> value=<v>\" for every record\n"
     "  --record       records the run's input from the start-up screen on\n"
     "  --screen WxH   the screen size the game sees (for the whole run)\n"
     "  --save-replay FILE  writes the recording so far to FILE\n"
@@ -136,7 +141,7 @@ const char* USAGE =
 
 vellum::core::ArgReader commandLine() {
   vellum::core::ArgReader reader("game-drive", USAGE);
-  reader.flag("--battle").flag("--map").flag("--record").flag("--report").flag("--digest").restAfter("--");
+  reader.flag("--battle").flag("--map").flag("--record").flag("--report").flag("--digest").flag("--achievements").restAfter("--");
   for (const char* o : {"--until", "--click", "--dismiss", "--point", "--square", "--key", "--frames", "--shot", "--pearl", "--call", "--save-replay", "--replay", "--screen"}) reader.option(o);
   return reader;
 }
@@ -290,6 +295,7 @@ class Driver {
     if (step.kind == "--battle") return battle();
     if (step.kind == "--map") return map();
     if (step.kind == "--report") return settingsReport();
+    if (step.kind == "--achievements") return achievements();
     if (step.kind == "--pearl") return pearl(step.value);
     if (step.kind == "--call") return call(step.value);
     if (step.kind == "--save-replay") return saveReplay(step.value);
@@ -335,6 +341,22 @@ class Driver {
     if (omni && omni->the_hotkeys && omni->the_hotkeys->list)
       for (const auto& k : *omni->the_hotkeys->list)
         if (k) std::printf("hotkey %s %d %s\n", k->verb.c_str(), k->value, k->key.c_str());
+    std::fflush(stdout);
+    return -1;
+  }
+
+  // The records as the user file holds them: achieved and value, by sort.
+  static int achievements() {
+    const auto* omni = com::corvanta::vexil::Main::OMNI.get();
+    if (!omni || !omni->achievementChecker) {
+      std::fprintf(stderr, "--achievements: the game has no achievement checker (state %s)\n",
+                   className(kite::KtG::get_state()).c_str());
+      return 1;
+    }
+    for (const auto& r : omni->achievementChecker->getAchievements_unsafe())
+      if (r)
+        std::printf("achievement %s achieved=%s value=%s\n", r->id.c_str(),
+                    r->achieved ? "true" : "false", vellum::core::Num::toText(r->value).c_str());
     std::fflush(stdout);
     return -1;
   }

@@ -148,6 +148,7 @@ TEST_F(CampaignKeepsTest, AFordWonInSlotOnePlaysOnAfterTheProgramStartsAgain) {
   EXPECT_EQ(Main::activeSaveSlot, 1);
   EXPECT_TRUE(record()->checkLevelBeaten("harrow_ford")) << "the ford stays passed";
   EXPECT_EQ(Main::OMNI->party_data->_mcguffin->_name, keeper);
+  EXPECT_EQ(Main::OMNI->party_data->gold, afterBattle + 60) << "the story's gold was kept";
 }
 
 }  // namespace

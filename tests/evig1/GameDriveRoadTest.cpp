@@ -351,4 +351,33 @@ TEST(GameDriveRoad, TheFordWonIsKeptAlikeTwiceAndPlaysOnAfterARestart) {
   EXPECT_TRUE(matchesGolden(*picture, "tests/data/keeps_world_map.png"));
 }
 
+// Off the campaign: the title's social media talk answered yes to its end (the answer kept in
+// the options), then the save screen's credits, skipped back to the title, and the save
+// screen again.
+TEST(GameDriveRoad, TheTitlesTalkRunsToItsEndAndTheCreditsLeadBack) {
+  const fs::path home =
+      fs::temp_directory_path() / ("evig-drive-credits-" + std::to_string(::getpid()));
+  fs::remove_all(home);
+  const DriveRun run = drive(
+      "--until State_LoadGame --frames 30 --click btn_affirm --until State_Title --click btn_social "
+      "--dismiss Popup_Goodies btn_affirm --click btn_saves --until State_SaveMenu --click "
+      "btn_credits --until State_Credits --frames 60 --click btn_skip --until State_Title "
+      "--click btn_saves --until State_SaveMenu",
+      home);
+  const std::string options = slurp(home / "data/Corvanta/EmberVigil/saves/options.xml");
+  fs::remove_all(home);
+  ASSERT_TRUE(WIFEXITED(run.status));
+  ASSERT_EQ(WEXITSTATUS(run.status), 0) << run.out << run.err;
+  EXPECT_NE(run.out.find("substate Popup_Goodies"), std::string::npos) << run.out;
+  EXPECT_NE(options.find("<social_viewed value=\"true\"/>"), std::string::npos)
+      << "the talk's end kept its answer: " << options;
+  std::vector<std::string> states;
+  for (const auto& l : marks(run.out))
+    if (l.rfind("state ", 0) == 0 && l != "state State_Transition") states.push_back(l);
+  const std::vector<std::string> road = {"state State_Title", "state State_SaveMenu",
+                                         "state State_Credits", "state State_Title",
+                                         "state State_SaveMenu"};
+  EXPECT_TRUE(std::equal(road.rbegin(), road.rend(), states.rbegin())) << run.out;
+}
+
 }  // namespace

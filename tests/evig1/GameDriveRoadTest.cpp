@@ -223,7 +223,7 @@ std::string firstDifference(const std::vector<std::string>& run,
 // Played from a fresh folder, the recorded input alone drives the title, the save menu, the
 // map, the battle's tutorial and Brannoc's summon, and the battle steps as it did live: each
 // step's digest (rosters, waves, purse, random states, signals) equals the live run's. A new
-// recording (its seed is new each run) replays to its own live digest as well.
+// recording (its seed drawn from the drive's pinned source) replays to its own live digest too.
 TEST(GameDriveRoad, ARecordedRoadReplaysToTheBattleDigestOfItsLiveRun) {
   const auto golden =
       fileLines(fs::path(EV_SOURCE_DIR) / "tests/vexil/golden/harrow_ford_road.txt");

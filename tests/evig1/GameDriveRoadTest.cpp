@@ -12,11 +12,14 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "GoldenImage.h"
 #include "ToolPaths.h"
+#include "vellum/display/BitmapData.h"
 #include "vellum/display/ImageCodec.h"
 
 namespace {
@@ -221,7 +224,7 @@ std::string firstDifference(const std::vector<std::string>& run,
 // Played from a fresh folder, the recorded input alone drives the title, the save menu, the
 // map, the battle's tutorial and Brannoc's summon, and the battle steps as it did live: each
 // step's digest (rosters, waves, purse, random states, signals) equals the live run's. A new
-// recording (its seed is new each run) replays to its own live digest as well.
+// recording (its seed drawn from the drive's pinned source) replays to its own live digest too.
 TEST(GameDriveRoad, ARecordedRoadReplaysToTheBattleDigestOfItsLiveRun) {
   const auto golden =
       fileLines(fs::path(EV_SOURCE_DIR) / "tests/vexil/golden/harrow_ford_road.txt");
@@ -393,6 +396,108 @@ TEST(GameDriveRoad, ASecondRunPlaysSlotOneOnWithoutTheNewGameDialog) {
   EXPECT_TRUE(has(lines, "state State_Overworld")) << second.out;
   EXPECT_FALSE(has(lines, "state State_YouGot")) << "the story is past the naming";
   EXPECT_EQ(second.out.find("substate Popup_NewGame"), std::string::npos) << second.out;
+}
+
+// The campaign kept: the ford begun at easy from a new game, its tutorial closed, won by the
+// debug win after 600 frames, rewarded and paid by the story, and the process ends. Two such
+// first runs write the same slot but for the save's date and time zone (the clock and the
+// random source are the drive's). The next start in the same folder shows slot 1 with a game
+// (its play button is there), which reaches the world map with the ford passed; that map is
+// the golden picture.
+TEST(GameDriveRoad, TheFordWonIsKeptAlikeTwiceAndPlaysOnAfterARestart) {
+  const std::string road =
+      std::string(START) +
+      " --progress --map --click btn_battle --frames 30 --click btn_begin --until State_Battle"
+      " --battle --dismiss Popup_Tutorial btn_next --frames 600 --call instaVictory"
+      " --until State_Party --click continue --until State_YouGot --click btn_continue"
+      " --until State_Overworld --progress";
+  const std::string stem = "evig-drive-keeps-" + std::to_string(::getpid()) + "-";
+  const fs::path homeA = fs::temp_directory_path() / (stem + "a");
+  const fs::path homeB = fs::temp_directory_path() / (stem + "b");
+  fs::remove_all(homeA);
+  fs::remove_all(homeB);
+  const fs::path slot = "data/Corvanta/EmberVigil/saves/SAVE_SLOT_1.evg";
+  const DriveRun a = drive(road, homeA), b = drive(road, homeB);
+  const std::string docA = slurp(homeA / slot), docB = slurp(homeB / slot);
+  fs::remove_all(homeB);
+  ASSERT_TRUE(WIFEXITED(a.status) && WIFEXITED(b.status));
+  ASSERT_EQ(WEXITSTATUS(a.status), 0) << a.out << a.err;
+  ASSERT_EQ(WEXITSTATUS(b.status), 0) << b.out << b.err;
+  std::vector<std::string> lines;
+  std::istringstream in(a.out);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  EXPECT_TRUE(has(lines, "pearl 0 harrow_ford visible=1 here=1 results=0,0,0,0"))
+      << "nothing is passed on the new game's map";
+  EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [](const std::string& l) {
+    return l.rfind("battle harrow_ford easy steps=", 0) == 0;
+  })) << "the ford's battle at easy";
+  EXPECT_TRUE(has(lines, "substate Popup_Tutorial")) << "the start tutorial came and was closed";
+  const auto first = std::find(lines.begin(), lines.end(),
+                               "progress slot=1 passed=0 of 2 stars=0/0 plus=0");
+  EXPECT_NE(first, lines.end()) << a.out;
+  EXPECT_NE(std::find(first, lines.end(), "progress slot=1 passed=1 of 2 stars=0/0 plus=0"),
+            lines.end())
+      << "the ford counts as passed after its reward: " << a.out;
+
+  ASSERT_FALSE(docA.empty()) << "the story's step saved slot 1";
+  const std::regex stamp(R"re(( date| timezone)="[0-9-]+")re");
+  EXPECT_EQ(std::regex_replace(docA, stamp, "$1=\"\""), std::regex_replace(docB, stamp, "$1=\"\""))
+      << "two first runs keep the same slot";
+  std::smatch played;
+  ASSERT_TRUE(std::regex_search(docA, played, std::regex(R"re(time_played="([0-9.]+)")re")))
+      << docA;
+  const double seconds = std::atof(played[1].str().c_str());
+  EXPECT_GT(seconds, 10) << "the battle's 600 frames count";
+  EXPECT_NEAR(seconds * 60, std::round(seconds * 60), 1e-6)
+      << "a whole number of the drive's frames: " << seconds;
+
+  const fs::path shot = fs::temp_directory_path() / (stem + "map.png");
+  const DriveRun again = drive(
+      "--until State_Title --click btn_saves --until State_SaveMenu --click slot_1/btn_play "
+      "--until State_Overworld --frames 120 --progress --map --shot '" + shot.string() +
+      "' -- -window 800x600",
+      homeA);
+  fs::remove_all(homeA);
+  ASSERT_TRUE(WIFEXITED(again.status));
+  ASSERT_EQ(WEXITSTATUS(again.status), 0) << again.out << again.err;
+  const auto marked = marks(again.out);
+  EXPECT_TRUE(has(marked, "pearl 0 harrow_ford visible=1 here=1 results=2,2,0,0")) << again.out;
+  EXPECT_NE(again.out.find("progress slot=1 passed=1 of 2"), std::string::npos) << again.out;
+  EXPECT_EQ(again.out.find("substate Popup_NewGame"), std::string::npos);
+  EXPECT_FALSE(has(marked, "state State_YouGot")) << "the story is past the naming";
+  auto picture = vellum::display::BitmapData::fromFile(shot.string());
+  fs::remove(shot);
+  ASSERT_TRUE(picture);
+  EXPECT_TRUE(matchesGolden(*picture, "tests/data/keeps_world_map.png"));
+}
+
+// Off the campaign: the title's social media talk answered yes to its end (the answer kept in
+// the options), then the save screen's credits, skipped back to the title, and the save
+// screen again.
+TEST(GameDriveRoad, TheTitlesTalkRunsToItsEndAndTheCreditsLeadBack) {
+  const fs::path home =
+      fs::temp_directory_path() / ("evig-drive-credits-" + std::to_string(::getpid()));
+  fs::remove_all(home);
+  const DriveRun run = drive(
+      "--until State_LoadGame --frames 30 --click btn_affirm --until State_Title --click btn_social "
+      "--dismiss Popup_Goodies btn_affirm --click btn_saves --until State_SaveMenu --click "
+      "btn_credits --until State_Credits --frames 60 --click btn_skip --until State_Title "
+      "--click btn_saves --until State_SaveMenu",
+      home);
+  const std::string options = slurp(home / "data/Corvanta/EmberVigil/saves/options.xml");
+  fs::remove_all(home);
+  ASSERT_TRUE(WIFEXITED(run.status));
+  ASSERT_EQ(WEXITSTATUS(run.status), 0) << run.out << run.err;
+  EXPECT_NE(run.out.find("substate Popup_Goodies"), std::string::npos) << run.out;
+  EXPECT_NE(options.find("<social_viewed value=\"true\"/>"), std::string::npos)
+      << "the talk's end kept its answer: " << options;
+  std::vector<std::string> states;
+  for (const auto& l : marks(run.out))
+    if (l.rfind("state ", 0) == 0 && l != "state State_Transition") states.push_back(l);
+  const std::vector<std::string> road = {"state State_Title", "state State_SaveMenu",
+                                         "state State_Credits", "state State_Title",
+                                         "state State_SaveMenu"};
+  EXPECT_TRUE(std::equal(road.rbegin(), road.rend(), states.rbegin())) << run.out;
 }
 
 }  // namespace

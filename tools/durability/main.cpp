@@ -1,8 +1,11 @@
 // Kills writers at random moments and checks what they leave; measures the store's reading.
 //
-//   durability kill <store|xml|file|slot|settings|all> <kills> [seed]
+//   durability kill <store|xml|file|slot|kept-slot|settings|all> <kills> [seed]
 //                                                         kill loop over one writer (or all);
-//                                                         "slot" writes a save over an
+//                                                         "slot" is the game's save writer over
+//                                                         a slot that holds a game, read back
+//                                                         as the save screen reads it;
+//                                                         "kept-slot" writes a save over an
 //                                                         unreadable slot, which must be kept;
 //                                                         "settings" is the game's options file
 //   durability make-store <file> <MB> <shape>             writes a store file of about MB
@@ -28,6 +31,8 @@
 #include <vector>
 
 #include "kite/addons/ui/U.h"
+#include "loom/AssetLibrary.h"
+#include "loom/Assets.h"
 #include "vellum/core/ArgReader.h"
 #include "vellum/core/Num.h"
 #include "vellum/core/DurableFile.h"
@@ -36,6 +41,13 @@
 #include "vexil/app/Main.h"
 #include "vexil/data/OmniData.h"
 #include "vexil/data/OptionsData.h"
+#include "vexil/party/Character.h"
+#include "vexil/party/CharacterClass.h"
+#include "vexil/party/PartyData.h"
+#include "vexil/party/SkillTree.h"
+#include "vexil/progress/CharacterSave.h"
+#include "vexil/progress/GameProgress.h"
+#include "vexil/progress/PartySaveData.h"
 #include "vexil/util/UU.h"
 
 namespace fs = std::filesystem;
@@ -89,8 +101,73 @@ void useSaveFolder(const fs::path& folder) {
   Main::OMNI->paths = vellum::core::make<OptionsData>(vellum::core::Dynamic(tree));
 }
 
+// The game's two versions of slot 1: the keeper's name and the play time tell them apart; the
+// hundreds of heroes make the write long enough for kills to land inside it.
+const char* const KEEPERS[] = {"Aldra", "Wren"};
+constexpr int kHeroes = 400;
+
+// A hub with a party whose keeper has version v's name, over the loop's save folder.
+void useGame(const fs::path& folder, int v) {
+  using namespace com::corvanta::vexil;
+  useSaveFolder(folder);
+  Main::GAME_NUMBER = 1;
+  // The reader's import rules come from the game's assets: the loop runs in the source folder.
+  if (!loom::Assets::getLibrary("default")) {
+    auto library = vellum::core::make<loom::AssetLibrary>();
+    library->roots.push_back((fs::current_path() / "assets").string());
+    loom::Assets::registerLibrary("default", library);
+  }
+  auto hub = Main::OMNI;
+  hub->options = vellum::core::make<OptionsData>();
+  auto keeper = vellum::core::make<CharacterClass>("mcguffin", "mcguffin");
+  keeper->skillTree = vellum::core::make<SkillTree>();
+  auto soldier = vellum::core::make<CharacterClass>("berserker", "berserker");
+  soldier->skillTree = vellum::core::make<SkillTree>();
+  hub->list_classes = std::make_shared<std::vector<vellum::core::Ref<CharacterClass>>>(
+      std::vector<vellum::core::Ref<CharacterClass>>{keeper, soldier});
+  hub->party_data = vellum::core::make<PartyData>();
+  hub->party_data->addCharacter(vellum::core::make<Character>("mcguffin", "mcguffin", KEEPERS[v]));
+  for (int i = 0; i < kHeroes; ++i)
+    hub->party_data->addCharacter(
+        vellum::core::make<Character>("berserker", "hero" + std::to_string(i), "Hero"));
+  hub->gameProgress_normal = vellum::core::make<GameProgress>();
+  hub->gameProgress_normal->secPlayed = 60.0 * (v + 1);
+}
+
+// Which game slot 1 holds as the save screen reads it: 0, 1, or -1 for none.
+int gameHeld(const fs::path& folder) {
+  using namespace com::corvanta::vexil;
+  useGame(folder, 0);
+  UU::SaveObjects objects;
+  try {
+    objects = UU::readSaveObjects(1);
+  } catch (const vellum::core::Error&) {
+    return -1;
+  }
+  auto party = objects.empty() ? nullptr : vellum::core::cast<PartySaveData>(objects[0]);
+  auto progress = objects.size() > 1 ? vellum::core::cast<GameProgress>(objects[1]) : nullptr;
+  if (!party || !party->mcguffin || !progress) return -1;
+  for (int v = 0; v < 2; ++v)
+    if (party->mcguffin->_name == KEEPERS[v] && progress->secPlayed == 60.0 * (v + 1)) return v;
+  return -1;
+}
+
 void writeOnce(const std::string& kind, const fs::path& folder, int v) {
   if (kind == "slot") {
+    useGame(folder, v);
+    // The slot's path line of the game's writer is no part of the figures: stdout is put
+    // back after the write, as the loop itself prints them.
+    std::fflush(stdout);
+    const int out = ::dup(STDOUT_FILENO);
+    if (out < 0 || !std::freopen("/dev/null", "w", stdout)) return;
+    using com::corvanta::vexil::Main;
+    Main::writeSave(1, Main::OMNI->gameProgress_normal,
+                    vellum::core::make<com::corvanta::vexil::PartySaveData>(Main::OMNI->party_data),
+                    nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
+    std::fflush(stdout);
+    ::dup2(out, STDOUT_FILENO);
+    ::close(out);
+  } else if (kind == "kept-slot") {
     if (v == 0) {
       vellum::core::DurableFile::write(slotFile(folder), slotText(0));
     } else {
@@ -122,7 +199,8 @@ void writeOnce(const std::string& kind, const fs::path& folder, int v) {
 // Which version the file holds: 0, 1, or -1 for neither (missing or damaged).
 int held(const std::string& kind, const fs::path& folder) {
   std::string text;
-  if (kind == "slot") {
+  if (kind == "slot") return gameHeld(folder);
+  if (kind == "kept-slot") {
     // The old slot counts as held where it is or as its kept copy (a kill between the keep and
     // the write); the new one only with a copy of the old beside it.
     bool kept = false;
@@ -265,7 +343,7 @@ int readStore(const std::string& folder, const std::string& name) {
 }
 
 const char* USAGE =
-    "usage: durability kill <store|xml|file|slot|settings|all> <kills> [seed]\n"
+    "usage: durability kill <store|xml|file|slot|kept-slot|settings|all> <kills> [seed]\n"
     "       durability make-store <file> <MB> <records|texts|numbers>\n"
     "       durability read-store <folder> <name>\n";
 
@@ -289,12 +367,12 @@ int main(int argc, char** argv) {
     const std::string& kind = words[1];
     const long kills = count(words[2], 1), seed = n == 4 ? count(words[3], 0) : 1;
     if (kind != "all" && kind != "store" && kind != "xml" && kind != "file" && kind != "slot" &&
-        kind != "settings")
+        kind != "kept-slot" && kind != "settings")
       return reader.refuse("cannot kill a writer of " + kind);
     if (kills < 0 || seed < 0) return reader.refuse("kills and seed are whole numbers");
     if (kind != "all") return killLoop(kind, static_cast<int>(kills), static_cast<unsigned>(seed));
     int failed = 0;
-    for (const char* k : {"store", "xml", "file", "slot", "settings"})
+    for (const char* k : {"store", "xml", "file", "slot", "kept-slot", "settings"})
       failed |= killLoop(k, static_cast<int>(kills), static_cast<unsigned>(seed));
     return failed;
   }

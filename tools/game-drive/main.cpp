@@ -37,15 +37,23 @@
 //                   "call <Class>.<NAME>"; a screen without it: exit 1 naming the screen
 //   --achievements  prints "achievement <id> achieved=<true|false> value=<v>" for every record
 //                   of the run's achievement checker, by sort (no checker yet: exit 1)
+//   --progress      prints "progress slot=<n> passed=<x> of <y> stars=<blue>/<gold> plus=<0|1>"
+//                   of the current record: the slot in use, the required battle sites passed
+//                   of all, the stars won and perfected, and whether the bonus pass is played
+//   --seed N        (for the whole run) the seed of the platform's random source, 1 unless
+//                   given: a drive repeats draw for draw
 // Game arguments follow "--". Prints "state <Class>" at each switch and "substate <Class>" for
 // each dialog opened.
 #include <SDL.h>
 
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <optional>
+#include <random>
 #include <cstdlib>
 #include <string>
 #include <utility>
@@ -74,6 +82,7 @@
 #include "vellum/core/DurableFile.h"
 #include "vellum/core/Error.h"
 #include "vellum/core/Num.h"
+#include "vellum/core/Random.h"
 #include "vellum/core/Reflect.h"
 #include "vellum/core/Sys.h"
 #include "loom/ui/Window.h"
@@ -115,8 +124,8 @@ const char* USAGE =
     "usage: game-drive [--until CLASS | --click ID | --dismiss CLASS ID | --point X,Y | --square X,Y |\n"
     "                   --key NAME | --frames N | --shot FILE | --battle | --pearl ID | --map |\n"
     "                   --call NAME | --save-replay FILE | --replay FILE | --report |\n"
-    "                   --achievements]...\n"
-    "                   [--record] [--digest] [--screen WxH]\n"
+    "                   --achievements | --progress]...\n"
+    "                   [--record] [--digest] [--screen WxH] [--seed N]\n"
     "                   [-- game arguments]\n"
     "  --until CLASS  frames until the state is a CLASS (at most 3600)\n"
     "  --click ID     waits for the shown widget ID (LAYOUT/ID: inside a nested layout), then clicks its centre\n"
@@ -133,6 +142,8 @@ const char* USAGE =
     "                 for every node of the world map\n"
     "  --report       prints the sound, window and hot key settings in force\n"
     "  --achievements prints \"achievement <id> achieved=<true|false> value=<v>\" for every record\n"
+    "  --progress     prints \"progress slot=<n> passed=<x> of <y> stars=<blue>/<gold> plus=<0|1>\"\n"
+    "  --seed N       seeds the platform's random source with N (1 unless given)\n"
     "  --record       records the run's input from the start-up screen on\n"
     "  --screen WxH   the screen size the game sees (for the whole run)\n"
     "  --save-replay FILE  writes the recording so far to FILE\n"
@@ -141,8 +152,8 @@ const char* USAGE =
 
 vellum::core::ArgReader commandLine() {
   vellum::core::ArgReader reader("game-drive", USAGE);
-  reader.flag("--battle").flag("--map").flag("--record").flag("--report").flag("--digest").flag("--achievements").restAfter("--");
-  for (const char* o : {"--until", "--click", "--dismiss", "--point", "--square", "--key", "--frames", "--shot", "--pearl", "--call", "--save-replay", "--replay", "--screen"}) reader.option(o);
+  reader.flag("--battle").flag("--map").flag("--record").flag("--report").flag("--digest").flag("--achievements").flag("--progress").restAfter("--");
+  for (const char* o : {"--until", "--click", "--dismiss", "--point", "--square", "--key", "--frames", "--shot", "--pearl", "--call", "--save-replay", "--replay", "--screen", "--seed"}) reader.option(o);
   return reader;
 }
 
@@ -296,6 +307,7 @@ class Driver {
     if (step.kind == "--map") return map();
     if (step.kind == "--report") return settingsReport();
     if (step.kind == "--achievements") return achievements();
+    if (step.kind == "--progress") return progress();
     if (step.kind == "--pearl") return pearl(step.value);
     if (step.kind == "--call") return call(step.value);
     if (step.kind == "--save-replay") return saveReplay(step.value);
@@ -357,6 +369,25 @@ class Driver {
       if (r)
         std::printf("achievement %s achieved=%s value=%s\n", r->id.c_str(),
                     r->achieved ? "true" : "false", vellum::core::Num::toText(r->value).c_str());
+    std::fflush(stdout);
+    return -1;
+  }
+
+  // The campaign's standing as the save screen and the title read it.
+  static int progress() {
+    using com::corvanta::vexil::Main;
+    auto record = Main::OMNI ? Main::OMNI->get_currGameProgress() : nullptr;
+    if (!record) {
+      std::fprintf(stderr, "--progress: no game is loaded (state %s)\n",
+                   className(kite::KtG::get_state()).c_str());
+      return 1;
+    }
+    const auto passed = record->checkGameBeatenProgress();
+    const auto stars = record->countStarsAchieved();
+    std::printf("progress slot=%d passed=%d of %d stars=%s/%s plus=%d\n", Main::activeSaveSlot,
+                vellum::core::Num::toInt(passed->x), vellum::core::Num::toInt(passed->y),
+                vellum::core::Num::toText(stars->x).c_str(), vellum::core::Num::toText(stars->y).c_str(),
+                Main::OMNI->PLAY_PLUS ? 1 : 0);
     std::fflush(stdout);
     return -1;
   }
@@ -706,8 +737,15 @@ int main(int argc, char** argv) {
   if (const int code = reader.read(args); code >= 0) return code;
   std::vector<Step> steps;
   std::optional<std::pair<double, double>> screen;
+  uint64_t seed = 1;
   for (const auto& given : reader.given()) {
     if (given.name == "--record" || given.name == "--digest") continue;
+    if (given.name == "--seed") {
+      const int n = frameCount(given.value);
+      if (n < 0) return reader.refuse("--seed: \"" + given.value + "\" is not a whole number");
+      seed = static_cast<uint64_t>(n);
+      continue;
+    }
     if (given.name == "--screen") {
       if (!(screen = screenSize(given.value)))
         return reader.refuse("--screen: \"" + given.value + "\" is not WxH");
@@ -723,6 +761,11 @@ int main(int argc, char** argv) {
   if (screen)
     com::corvanta::vexil::Main::setScreenSource(
         [size = *screen] { return vellum::geom::Point{size.first, size.second}; });
+  // Every draw of the platform's source comes from the seed: the battle's and the recording's
+  // seeds too, so two drives of the same steps play alike.
+  auto engine = std::make_shared<std::mt19937_64>(seed);
+  vellum::core::Random::setSource(
+      [engine] { return static_cast<double>((*engine)() >> 11) * 0x1.0p-53; });
   return vellum::core::Error::runGuarded([&] {
     int64_t clock = 0;
     Driver* driver = nullptr;

@@ -453,12 +453,16 @@ bool State_YouGot::onContinueItem() {
 bool State_YouGot::onContinueSpell() {
   if (auto o = omni(); o && o->party_data) o->party_data->learnSpell(_orig_spell_str.value_or(""));
   recordGot("spell", _orig_spell_str.value_or(""));
+  // The story saved before this screen opened: a restart would lose the spell unsaved.
+  Main::saveGame(true, true);
   return true;
 }
 
 bool State_YouGot::onContinueMoney() {
   if (auto o = omni(); o && o->party_data) o->party_data->getGold(_money);
   recordGot("money", moneyValue());
+  // As for a spell: the gold paid is kept at once.
+  Main::saveGame(true, true);
   return true;
 }
 

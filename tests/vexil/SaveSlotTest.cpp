@@ -33,6 +33,11 @@
 #include "vellum/ui/GameInput.h"
 #include "vellum/ui/GameInputDevice.h"
 #include "vexil/data/OptionsData.h"
+#include "vexil/data/OmniData.h"
+#include "vexil/creatures/Factory_Defender.h"
+#include "kite/editors/KtUIEntitySprite.h"
+#include "kite/graphics/KtGraphic.h"
+#include "kite/system/frontEnds/BitmapFrontEnd.h"
 
 namespace com::corvanta::vexil {
 namespace {
@@ -335,6 +340,91 @@ TEST_F(SaveSlotTest, Picture) {
   auto shot = make<vellum::display::BitmapData>(800, 600, false, 0xFF000000u);
   shot->draw(*game);
   EXPECT_TRUE(matchesGolden(*shot, "tests/data/ui_state_save.png"));
+}
+
+// Two slots whose heroes differ only in colour, their icons moved down past 92 % of the panel:
+// each shows the top of its own hero, kept under its own key (one shared key showed the first
+// slot's hero in every slot).
+class SaveSlotCropTest : public testing::StartUpFixture {};
+
+TEST_F(SaveSlotCropTest, EachSlotCutsItsOwnHeroAtTheLimitLine) {
+  ASSERT_GE(startAtTitle(), 0);
+  const std::string today = inSampleClasses(fixtureText("current.evg"));
+  std::string other = today;
+  const size_t at = other.find("0xFFC08040");
+  ASSERT_NE(at, std::string::npos);
+  other.replace(at, 10, "0xFF2060E0");
+  write(Main::slotFile("1"), today);
+  write(Main::slotFile("3"), other);
+  step();
+  cast<VEXILState>(KtG::get_state())
+      ->getEvent("click_button", nullptr, Dynamic(), Dynamic::array({"saves"}));
+  ASSERT_GE(stepUntil<State_SaveMenu>(), 0);
+  auto menu = cast<State_SaveMenu>(KtG::get_state());
+  ASSERT_EQ(menu->saveSlots.size(), 3u);
+  for (int32_t n : {1, 2, 3})
+    EXPECT_FALSE(KtG::bitmap->checkCache(SaveSlot::cropKey(n)))
+        << n << ": the sample layout's icons stand inside the line";
+
+  constexpr double ICON_Y = 60;  // the placeholder's top, in the slot's element
+  std::vector<Ref<vellum::display::BitmapData>> crops;
+  std::vector<Ref<SaveSlot>> made;
+  for (int32_t n : {1, 3}) {
+    SCOPED_TRACE(n);
+    auto element = menu->saveSlotData.at(n - 1).copy();
+    bool moved = false;
+    for (auto child : element.elements())
+      if (child.attribute("name") == "icon") {
+        child.setAttribute("y", std::to_string(static_cast<int>(ICON_Y)));
+        moved = true;
+      }
+    ASSERT_TRUE(moved);
+    auto slot = make<SaveSlot>(element, menu->get__ui().get());
+    made.push_back(slot);
+    ASSERT_TRUE(slot->hasData());
+    ASSERT_TRUE(KtG::bitmap->checkCache(SaveSlot::cropKey(n)));
+    auto crop = KtG::bitmap->get(SaveSlot::cropKey(n))->bitmap;
+    ASSERT_NE(crop, nullptr);
+    // The same hero drawn afresh at the placeholder's size.
+    auto back = slot->getAsset("back");
+    auto fresh = Main::OMNI->factory_defender->getIcon(nullptr, slot->data->mcguffin, true, true,
+                                                       false, 110);
+    ASSERT_NE(fresh, nullptr);
+    fresh->drawFrame(true);
+    ASSERT_NE(fresh->framePixels, nullptr);
+    const double limit = back->y + SaveSlot::CROP_SHARE * back->get_height();
+    const double bottom = back->y + ICON_Y + fresh->get_height();
+    ASSERT_GT(bottom - limit, 1) << "the icon reaches past the line";
+    EXPECT_EQ(crop->width(), static_cast<int32_t>(fresh->get_width()));
+    EXPECT_EQ(crop->height(),
+              static_cast<int32_t>(fresh->get_height() + std::trunc(limit - bottom)));
+    EXPECT_LT(crop->height(), static_cast<int32_t>(fresh->get_height())) << "cut, not whole";
+    int32_t differing = 0;
+    for (int32_t y = 0; y < crop->height(); ++y)
+      for (int32_t x = 0; x < crop->width(); ++x)
+        differing += crop->getPixel32(x, y) != fresh->framePixels->getPixel32(x, y);
+    EXPECT_EQ(differing, 0) << "the top of this slot's own hero";
+    // The slot's hero icon shows the cut, and keeps it while it plays.
+    Ref<kite::editors::KtUIEntitySprite> icon;
+    for (const auto& member : *slot->get_members())
+      if (auto entity = cast<kite::editors::KtUIEntitySprite>(member); entity && !icon)
+        icon = entity;
+    ASSERT_NE(icon, nullptr);
+    slot->update(0.5);
+    icon->drawFrame(true);
+    ASSERT_NE(icon->framePixels, nullptr);
+    EXPECT_EQ(icon->framePixels->height(), crop->height());
+    EXPECT_EQ(icon->y, back->y + ICON_Y) << "a cut icon keeps its place";
+    crops.push_back(crop);
+  }
+  ASSERT_EQ(crops.size(), 2u);
+  EXPECT_NE(crops[0], crops[1]);
+  int32_t differing = 0;
+  for (int32_t y = 0; y < crops[0]->height(); ++y)
+    for (int32_t x = 0; x < crops[0]->width(); ++x)
+      differing += crops[0]->getPixel32(x, y) != crops[1]->getPixel32(x, y);
+  EXPECT_GT(differing, 0) << "the two heroes' colours show";
+  for (const auto& slot : made) slot->destroy();
 }
 
 // A slot whose file the reader refuses with an error shows empty, with one trace line naming the

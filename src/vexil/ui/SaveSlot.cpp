@@ -9,6 +9,11 @@
 #include "kite/addons/ui/FontDef.h"
 #include "kite/editors/KtUIEntitySprite.h"
 #include "vexil/creatures/Factory_Defender.h"
+#include "vexil/util/Conventions.h"
+#include "vellum/display/BitmapData.h"
+#include "vellum/geom/Rectangle.h"
+#include "kite/system/frontEnds/BitmapFrontEnd.h"
+#include "kite/graphics/KtGraphic.h"
 #include "vexil/data/OmniData.h"
 #include "kite/addons/ui/IHasParams.h"
 #include "kite/addons/ui/IKtUIState.h"
@@ -124,9 +129,40 @@ void SaveSlot::placeHeroIcon() {
   icon->x = holder->x;
   icon->y = holder->y;
   // Widgets stand in the screen's coordinates: the panel's own top is its y.
-  if (back && icon->y + icon->get_height() < back->y + CROP_SHARE * back->get_height())
-    icon->y = std::trunc(back->y + (back->get_height() - icon->get_height()) * 0.5);
+  if (back) {
+    const double limit = back->y + CROP_SHARE * back->get_height();
+    if (icon->y + icon->get_height() < limit)
+      icon->y = std::trunc(back->y + (back->get_height() - icon->get_height()) * 0.5);
+    else
+      cropHeroIcon(icon, limit);
+  }
   add(icon);
+}
+
+std::string SaveSlot::cropKey(int32_t slot) { return "save_icon_crop" + std::to_string(slot); }
+
+void SaveSlot::cropHeroIcon(const Ref<kite::editors::KtUIEntitySprite>& icon, double limit) {
+  auto* cache = kite::KtG::bitmap.get();
+  if (!cache) return;
+  // Keyed by the slot: under one key every slot showed the first slot's hero.
+  const std::string key = cropKey(slot_id);
+  Ref<vellum::display::BitmapData> bitmap;
+  if (cache->checkCache(key))
+    if (auto cached = cache->get(key)) bitmap = cached->bitmap;
+  if (!bitmap) {
+    // The icon's current frame, not its whole sheet.
+    icon->drawFrame(true);
+    auto pixels = icon->framePixels;
+    const double over = std::trunc(limit - (icon->y + icon->get_height()));
+    const int32_t w = std::max(1, Conventions::toInt(std::trunc(icon->get_width())));
+    const int32_t h = std::max(1, Conventions::toInt(std::trunc(icon->get_height() + over)));
+    bitmap = make<vellum::display::BitmapData>(w, h, true, 0u);
+    if (pixels)
+      bitmap->copyPixels(*pixels, vellum::geom::Rectangle(0, 0, w, h), vellum::geom::Point(0, 0),
+                         true);
+    cache->add(kite::system::KtGraphicAsset(bitmap), false, key);
+  }
+  icon->loadGraphic(kite::system::KtGraphicAsset(bitmap), false, 0, 0, false, key);
 }
 
 void SaveSlot::showParty() {

@@ -9,6 +9,9 @@
 namespace kite::addons::ui {
 struct TooltipData;
 }
+namespace kite::editors {
+class KtUIEntitySprite;
+}
 
 namespace com::corvanta::vexil {
 
@@ -84,12 +87,17 @@ class SaveSlot : public kite::addons::ui::KtUI {
   static std::string saveDate(int64_t millis);
   // The shortest decimal form: 3, 1.5.
   static std::string starText(double count);
+  // The bitmap cache key of a slot's cropped hero icon.
+  static std::string cropKey(int32_t slot);
 
  protected:
   virtual void initSlot();
   // The protected hero's large icon in place of "icon", centred in the panel unless it
   // reaches past CROP_SHARE of it.
   virtual void placeHeroIcon();
+  // Cuts the icon at the limit line (screen y) into a bitmap kept under cropKey(slot_id).
+  virtual void cropHeroIcon(const vellum::core::Ref<kite::editors::KtUIEntitySprite>& icon,
+                            double limit);
   void readSave();
 };
 

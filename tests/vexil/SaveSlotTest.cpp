@@ -331,6 +331,60 @@ TEST_F(SaveSlotTest, APadsMenuCancelClosesTheNewGameDialogWithNoGame) {
   vellum::ui::GameInput::removeAllDevices();
 }
 
+// A reset rebuilds one slot from its stored element: it reads the file as it is now and takes
+// the old widget's place and name; the old one is destroyed, the others stay.
+TEST_F(SaveSlotTest, AResetSlotReadsItsFileAfreshInTheOldOnesPlace) {
+  auto ui = menu->get__ui();
+  ASSERT_NE(ui, nullptr);
+  const auto before = menu->saveSlots;
+  auto old = before[2];
+  ASSERT_TRUE(old->empty);
+  ASSERT_EQ(ui->getAsset("slot_3"), old);
+  auto members = ui->get_members();
+  const auto indexOf = [&](const Ref<SaveSlot>& slot) {
+    const auto it = std::find(members->begin(), members->end(), slot);
+    return it == members->end() ? -1 : static_cast<int>(it - members->begin());
+  };
+  const int place = indexOf(old);
+  ASSERT_GE(place, 0);
+  const double backY = old->getAsset("back")->y;
+  write(Main::slotFile("3"), inSampleClasses(fixtureText("current.evg")));
+  // A crop left from the slot's former look must not stand in for the new file.
+  KtG::bitmap->add(kite::system::KtGraphicAsset(make<vellum::display::BitmapData>(2, 2)), false,
+                   SaveSlot::cropKey(3));
+
+  menu->resetSaveSlot(2);
+  auto fresh = menu->saveSlots[2];
+  ASSERT_NE(fresh, old);
+  EXPECT_EQ(menu->saveSlots.size(), 3u);
+  EXPECT_EQ(menu->saveSlots[0], before[0]);
+  EXPECT_EQ(menu->saveSlots[1], before[1]);
+  EXPECT_EQ(fresh->slot_id, 3);
+  EXPECT_EQ(fresh->get_name(), "slot_3");
+  EXPECT_TRUE(fresh->hasData());
+  EXPECT_FALSE(fresh->empty);
+  EXPECT_EQ(fresh->get_currMode(), before[0]->get_currMode()) << "the same file, the same mode";
+  EXPECT_EQ(fresh->ptr_state, menu.get());
+  EXPECT_EQ(ui->getAsset("slot_3"), fresh);
+  EXPECT_EQ(menu->getSaveSlot(3), fresh);
+  EXPECT_FALSE(KtG::bitmap->checkCache(SaveSlot::cropKey(3)));
+  EXPECT_EQ(indexOf(fresh), place) << "in the old widget's place among the layout's members";
+  EXPECT_EQ(indexOf(old), -1) << "the old widget is out of the layout";
+  EXPECT_EQ(old->get_receiver(), nullptr) << "and destroyed";
+  EXPECT_EQ(old->data, nullptr);
+  EXPECT_EQ(fresh->getAsset("back")->y, backY) << "where the old one stood";
+
+  // Its buttons act for slot 3 again: play now plays it.
+  EXPECT_EQ(action(fresh, "btn_play", 1), Dynamic(3));
+  for (size_t bad : {size_t{3}, size_t{99}}) {
+    menu->resetSaveSlot(bad);
+    EXPECT_EQ(menu->saveSlots.size(), 3u) << bad;
+    EXPECT_EQ(menu->saveSlots[2], fresh) << bad;
+  }
+  for (int i = 0; i < 3; ++i) step();
+  EXPECT_EQ(KtG::get_state(), menu) << "the screen goes on";
+}
+
 // The three fixture slots: today's save in its second pass, and two empty slots.
 TEST_F(SaveSlotTest, Picture) {
   ASSERT_GE(stepUntilUncovered(), 0);

@@ -22,6 +22,7 @@
 #include "kite/addons/ui/U.h"
 #include "kite/addons/util/PNGEncoder.h"
 #include "kite/math/KtRandom.h"
+#include "kite/system/frontEnds/BitmapFrontEnd.h"
 #include "kite/util/KtTimer.h"
 #include "loom/AssetLibrary.h"
 #include "loom/ui/FileDialog.h"
@@ -909,6 +910,28 @@ bool State_SaveMenu::importFromXML(const vellum::xml::XmlElement& document) {
   }
   rebuildScreen();
   return true;
+}
+
+void State_SaveMenu::resetSaveSlot(size_t index) {
+  if (!_ui || index >= saveSlots.size() || index >= saveSlotData.size() || !saveSlots[index])
+    return;
+  auto old = saveSlots[index];
+  // The layout knows its widgets by name: a nameless one has no place to be put back into.
+  const std::string name = old->get_name().value_or("");
+  if (name.empty()) return;
+  // The slot is rebuilt to show its file afresh: its old crop must not stand in.
+  if (kite::KtG::bitmap) kite::KtG::bitmap->removeByKey(SaveSlot::cropKey(old->slot_id));
+  // The tooltip manager would keep the old buttons alive and hoverable.
+  if (tooltips)
+    for (const char* id : SaveSlot::BUTTONS)
+      if (auto button = old->getAsset(id, true)) tooltips->remove(button);
+  auto fresh = make<SaveSlot>(saveSlotData[index], _ui.get());
+  saveSlots[index] = fresh;
+  if (!_ui->replaceAsset(name, fresh, false, false, false)) {
+    _ui->removeAsset(name, false);
+    _ui->addAsset(fresh, name);
+  }
+  old->destroy();
 }
 
 void State_SaveMenu::lookForSaves() {

@@ -11,33 +11,40 @@
 
 #include "GoldenImage.h"
 #include "kite/KtG.h"
-#include "kite/input/mouse/KtMouse.h"
-#include "vellum/display/BitmapData.h"
+#include "kite/addons/transition/KtTransitionableState.h"
+#include "kite/addons/ui/FontDef.h"
 #include "kite/addons/ui/IHasParams.h"
 #include "kite/addons/ui/KtUIButton.h"
+#include "kite/addons/ui/KtUIText.h"
+#include "kite/addons/ui/KtUITooltipManager.h"
+#include "kite/addons/ui/TooltipData.h"
+#include "kite/addons/ui/TooltipStyle.h"
+#include "kite/editors/KtUIEntitySprite.h"
+#include "kite/graphics/KtGraphic.h"
+#include "kite/input/gamepad/id/XInputID.h"
+#include "kite/input/mouse/KtMouse.h"
+#include "kite/math/KtPoint.h"
+#include "kite/system/frontEnds/BitmapFrontEnd.h"
 #include "vellum/core/DurableFile.h"
 #include "vellum/core/Trace.h"
+#include "vellum/display/BitmapData.h"
 #include "vellum/events/MouseEvent.h"
-#include "kite/addons/transition/KtTransitionableState.h"
+#include "vellum/text/TextFormat.h"
+#include "vellum/ui/GameInput.h"
+#include "vellum/ui/GameInputDevice.h"
 #include "vexil/StartUpFixture.h"
+#include "vexil/creatures/Factory_Defender.h"
+#include "vexil/data/OmniData.h"
+#include "vexil/data/OptionsData.h"
+#include "vexil/progress/CharacterSave.h"
 #include "vexil/progress/GameProgress.h"
 #include "vexil/progress/PartySaveData.h"
-#include "vexil/progress/CharacterSave.h"
 #include "vexil/screens/State_SaveMenu.h"
 #include "vexil/screens/State_Title.h"
 #include "vexil/screens/State_Transition.h"
 #include "vexil/ui/Popup_Confirmation.h"
 #include "vexil/ui/Popup_NewGame.h"
 #include "vexil/ui/VirtualMouse.h"
-#include "kite/input/gamepad/id/XInputID.h"
-#include "vellum/ui/GameInput.h"
-#include "vellum/ui/GameInputDevice.h"
-#include "vexil/data/OptionsData.h"
-#include "vexil/data/OmniData.h"
-#include "vexil/creatures/Factory_Defender.h"
-#include "kite/editors/KtUIEntitySprite.h"
-#include "kite/graphics/KtGraphic.h"
-#include "kite/system/frontEnds/BitmapFrontEnd.h"
 
 namespace com::corvanta::vexil {
 namespace {
@@ -70,8 +77,8 @@ TEST(SaveSlot, PlayTimeDateAndStarTexts) {
     const char* shown;
   };
   for (const Row& r : {Row{0, "0 Min"}, Row{59, "0 Min"}, Row{59.9, "0 Min"}, Row{60, "1 Min"},
-                       Row{3599, "59 Min"}, Row{3600, "1 Hour, 0 Min"},
-                       Row{7260, "2 Hours, 1 Min"}, Row{36000 + 59 * 60, "10 Hours, 59 Min"}})
+                       Row{3599, "59 Min"}, Row{3600, "1 Hour, 0 Min"}, Row{7260, "2 Hours, 1 Min"},
+                       Row{36000 + 59 * 60, "10 Hours, 59 Min"}})
     EXPECT_EQ(SaveSlot::playTime(r.seconds), r.shown) << r.seconds;
   EXPECT_EQ(SaveSlot::starText(3), "3");
   EXPECT_EQ(SaveSlot::starText(1.5), "1.5");
@@ -162,8 +169,7 @@ TEST_F(SaveSlotTest, EachFixtureSlotTakesItsModeAndShowsWhatItHolds) {
   EXPECT_EQ(first->getKtText("time")->text,
             SaveSlot::playTime(std::trunc(first->prog->secPlayed) +
                                (first->prog_plus ? std::trunc(first->prog_plus->secPlayed) : 0)));
-  EXPECT_EQ(first->getKtText("date")->text,
-            SaveSlot::saveDate(first->prog->timeLastSaved));
+  EXPECT_EQ(first->getKtText("date")->text, SaveSlot::saveDate(first->prog->timeLastSaved));
   auto stars = first->getStars(true, true);
   EXPECT_EQ(first->getKtText("text_star_blue")->text, ": " + SaveSlot::starText(stars->x));
   EXPECT_EQ(first->getKtText("text_star_gold")->text, ": " + SaveSlot::starText(stars->y));
@@ -329,6 +335,38 @@ TEST_F(SaveSlotTest, APadsMenuCancelClosesTheNewGameDialogWithNoGame) {
   EXPECT_FALSE(menu->start_load) << "a cancel starts nothing";
   EXPECT_EQ(KtG::get_state(), menu);
   vellum::ui::GameInput::removeAllDevices();
+}
+
+// "btn_config" and "btn_mods" carry their pictures, and their labels are centred across a field
+// half again as wide as the button, still when pressed; tooltip titles are centred.
+TEST_F(SaveSlotTest, TheFolderAndModsButtonsCarryTheirIconsAndCentredLabels) {
+  for (const auto& [id, icon] :
+       {std::pair{"btn_config", "config_folder"}, std::pair{"btn_mods", "mods"}}) {
+    SCOPED_TRACE(id);
+    auto button = cast<kite::addons::ui::KtUIButton>(menu->get__ui()->getAsset(id));
+    ASSERT_NE(button, nullptr);
+    ASSERT_NE(button->graphic, nullptr);
+    EXPECT_NE(button->graphic->key.value_or("").find(",icon:"), std::string::npos)
+        << "the picture is stamped on";
+    EXPECT_NE(button->graphic->key.value_or("").find(icon), std::string::npos);
+    ASSERT_NE(button->label, nullptr);
+    const double width = button->get_width() * 1.5;
+    EXPECT_DOUBLE_EQ(button->label->get_fieldWidth(), width);
+    ASSERT_GE(button->labelOffsets.size(), 3u);
+    const double y = button->labelOffsets[0]->y;
+    for (const auto& offset : button->labelOffsets) {
+      ASSERT_NE(offset, nullptr);
+      EXPECT_DOUBLE_EQ(offset->x, (button->frameWidth - width) * 0.5);
+      EXPECT_DOUBLE_EQ(offset->y, y) << "the label keeps still when pressed";
+    }
+  }
+  auto tip = menu->getTTData("$MISC_MODS");
+  ASSERT_TRUE(tip->style && tip->style->titleFormat && tip->style->titleFormat->format);
+  EXPECT_EQ(tip->style->titleFormat->format->align, vellum::text::TextFormatAlign::CENTER);
+  ASSERT_TRUE(menu->tooltips && menu->tooltips->defaultStyle &&
+              menu->tooltips->defaultStyle->titleFormat);
+  EXPECT_NE(tip->style->titleFormat, menu->tooltips->defaultStyle->titleFormat)
+      << "a copy: the manager's own style stays as it was";
 }
 
 // A reset rebuilds one slot from its stored element: it reads the file as it is now and takes

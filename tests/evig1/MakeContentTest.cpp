@@ -193,7 +193,11 @@ TEST_F(MakeContentTest, MakesTheGameFontsAndListsEveryOtherAssetFile) {
                             "assets/gfx/_hd/ui/buttons/btn_scroll_up.png",
                             "assets/gfx/_hd/ui/buttons/btn_scroll_up_over.png",
                             "assets/gfx/_hd/ui/buttons/btn_scroll_down.png",
-                            "assets/gfx/_hd/ui/buttons/btn_scroll_down_over.png"})
+                            "assets/gfx/_hd/ui/buttons/btn_scroll_down_over.png",
+                            "assets/gfx/_hd/ui/buttons/config_folder.png",
+                            "assets/gfx/_hd/ui/buttons/mods.png",
+                            "assets/gfx/_orig/ui/buttons/config_folder.png",
+                            "assets/gfx/_orig/ui/buttons/mods.png"})
     expected.push_back({white, white, "IMAGE"});
   // The map preview's difficulty stars, full size and small, and their outlines.
   for (const char* star : {"button_star_grey", "button_star_blue", "button_star_gold",

@@ -11,28 +11,40 @@
 
 #include "GoldenImage.h"
 #include "kite/KtG.h"
-#include "kite/input/mouse/KtMouse.h"
-#include "vellum/display/BitmapData.h"
+#include "kite/addons/transition/KtTransitionableState.h"
+#include "kite/addons/ui/FontDef.h"
 #include "kite/addons/ui/IHasParams.h"
 #include "kite/addons/ui/KtUIButton.h"
+#include "kite/addons/ui/KtUIText.h"
+#include "kite/addons/ui/KtUITooltipManager.h"
+#include "kite/addons/ui/TooltipData.h"
+#include "kite/addons/ui/TooltipStyle.h"
+#include "kite/editors/KtUIEntitySprite.h"
+#include "kite/graphics/KtGraphic.h"
+#include "kite/input/gamepad/id/XInputID.h"
+#include "kite/input/mouse/KtMouse.h"
+#include "kite/math/KtPoint.h"
+#include "kite/system/frontEnds/BitmapFrontEnd.h"
 #include "vellum/core/DurableFile.h"
 #include "vellum/core/Trace.h"
+#include "vellum/display/BitmapData.h"
 #include "vellum/events/MouseEvent.h"
-#include "kite/addons/transition/KtTransitionableState.h"
+#include "vellum/text/TextFormat.h"
+#include "vellum/ui/GameInput.h"
+#include "vellum/ui/GameInputDevice.h"
 #include "vexil/StartUpFixture.h"
+#include "vexil/creatures/Factory_Defender.h"
+#include "vexil/data/OmniData.h"
+#include "vexil/data/OptionsData.h"
+#include "vexil/progress/CharacterSave.h"
 #include "vexil/progress/GameProgress.h"
 #include "vexil/progress/PartySaveData.h"
-#include "vexil/progress/CharacterSave.h"
 #include "vexil/screens/State_SaveMenu.h"
 #include "vexil/screens/State_Title.h"
 #include "vexil/screens/State_Transition.h"
 #include "vexil/ui/Popup_Confirmation.h"
 #include "vexil/ui/Popup_NewGame.h"
 #include "vexil/ui/VirtualMouse.h"
-#include "kite/input/gamepad/id/XInputID.h"
-#include "vellum/ui/GameInput.h"
-#include "vellum/ui/GameInputDevice.h"
-#include "vexil/data/OptionsData.h"
 
 namespace com::corvanta::vexil {
 namespace {
@@ -65,8 +77,8 @@ TEST(SaveSlot, PlayTimeDateAndStarTexts) {
     const char* shown;
   };
   for (const Row& r : {Row{0, "0 Min"}, Row{59, "0 Min"}, Row{59.9, "0 Min"}, Row{60, "1 Min"},
-                       Row{3599, "59 Min"}, Row{3600, "1 Hour, 0 Min"},
-                       Row{7260, "2 Hours, 1 Min"}, Row{36000 + 59 * 60, "10 Hours, 59 Min"}})
+                       Row{3599, "59 Min"}, Row{3600, "1 Hour, 0 Min"}, Row{7260, "2 Hours, 1 Min"},
+                       Row{36000 + 59 * 60, "10 Hours, 59 Min"}})
     EXPECT_EQ(SaveSlot::playTime(r.seconds), r.shown) << r.seconds;
   EXPECT_EQ(SaveSlot::starText(3), "3");
   EXPECT_EQ(SaveSlot::starText(1.5), "1.5");
@@ -157,8 +169,7 @@ TEST_F(SaveSlotTest, EachFixtureSlotTakesItsModeAndShowsWhatItHolds) {
   EXPECT_EQ(first->getKtText("time")->text,
             SaveSlot::playTime(std::trunc(first->prog->secPlayed) +
                                (first->prog_plus ? std::trunc(first->prog_plus->secPlayed) : 0)));
-  EXPECT_EQ(first->getKtText("date")->text,
-            SaveSlot::saveDate(first->prog->timeLastSaved));
+  EXPECT_EQ(first->getKtText("date")->text, SaveSlot::saveDate(first->prog->timeLastSaved));
   auto stars = first->getStars(true, true);
   EXPECT_EQ(first->getKtText("text_star_blue")->text, ": " + SaveSlot::starText(stars->x));
   EXPECT_EQ(first->getKtText("text_star_gold")->text, ": " + SaveSlot::starText(stars->y));
@@ -326,6 +337,92 @@ TEST_F(SaveSlotTest, APadsMenuCancelClosesTheNewGameDialogWithNoGame) {
   vellum::ui::GameInput::removeAllDevices();
 }
 
+// "btn_config" and "btn_mods" carry their pictures, and their labels are centred across a field
+// half again as wide as the button, still when pressed; tooltip titles are centred.
+TEST_F(SaveSlotTest, TheFolderAndModsButtonsCarryTheirIconsAndCentredLabels) {
+  for (const auto& [id, icon] :
+       {std::pair{"btn_config", "config_folder"}, std::pair{"btn_mods", "mods"}}) {
+    SCOPED_TRACE(id);
+    auto button = cast<kite::addons::ui::KtUIButton>(menu->get__ui()->getAsset(id));
+    ASSERT_NE(button, nullptr);
+    ASSERT_NE(button->graphic, nullptr);
+    EXPECT_NE(button->graphic->key.value_or("").find(",icon:"), std::string::npos)
+        << "the picture is stamped on";
+    EXPECT_NE(button->graphic->key.value_or("").find(icon), std::string::npos);
+    ASSERT_NE(button->label, nullptr);
+    const double width = button->get_width() * 1.5;
+    EXPECT_DOUBLE_EQ(button->label->get_fieldWidth(), width);
+    ASSERT_GE(button->labelOffsets.size(), 3u);
+    const double y = button->labelOffsets[0]->y;
+    for (const auto& offset : button->labelOffsets) {
+      ASSERT_NE(offset, nullptr);
+      EXPECT_DOUBLE_EQ(offset->x, (button->frameWidth - width) * 0.5);
+      EXPECT_DOUBLE_EQ(offset->y, y) << "the label keeps still when pressed";
+    }
+  }
+  auto tip = menu->getTTData("$MISC_MODS");
+  ASSERT_TRUE(tip->style && tip->style->titleFormat && tip->style->titleFormat->format);
+  EXPECT_EQ(tip->style->titleFormat->format->align, vellum::text::TextFormatAlign::CENTER);
+  ASSERT_TRUE(menu->tooltips && menu->tooltips->defaultStyle &&
+              menu->tooltips->defaultStyle->titleFormat);
+  EXPECT_NE(tip->style->titleFormat, menu->tooltips->defaultStyle->titleFormat)
+      << "a copy: the manager's own style stays as it was";
+}
+
+// A reset rebuilds one slot from its stored element: it reads the file as it is now and takes
+// the old widget's place and name; the old one is destroyed, the others stay.
+TEST_F(SaveSlotTest, AResetSlotReadsItsFileAfreshInTheOldOnesPlace) {
+  auto ui = menu->get__ui();
+  ASSERT_NE(ui, nullptr);
+  const auto before = menu->saveSlots;
+  auto old = before[2];
+  ASSERT_TRUE(old->empty);
+  ASSERT_EQ(ui->getAsset("slot_3"), old);
+  auto members = ui->get_members();
+  const auto indexOf = [&](const Ref<SaveSlot>& slot) {
+    const auto it = std::find(members->begin(), members->end(), slot);
+    return it == members->end() ? -1 : static_cast<int>(it - members->begin());
+  };
+  const int place = indexOf(old);
+  ASSERT_GE(place, 0);
+  const double backY = old->getAsset("back")->y;
+  write(Main::slotFile("3"), inSampleClasses(fixtureText("current.evg")));
+  // A crop left from the slot's former look must not stand in for the new file.
+  KtG::bitmap->add(kite::system::KtGraphicAsset(make<vellum::display::BitmapData>(2, 2)), false,
+                   SaveSlot::cropKey(3));
+
+  menu->resetSaveSlot(2);
+  auto fresh = menu->saveSlots[2];
+  ASSERT_NE(fresh, old);
+  EXPECT_EQ(menu->saveSlots.size(), 3u);
+  EXPECT_EQ(menu->saveSlots[0], before[0]);
+  EXPECT_EQ(menu->saveSlots[1], before[1]);
+  EXPECT_EQ(fresh->slot_id, 3);
+  EXPECT_EQ(fresh->get_name(), "slot_3");
+  EXPECT_TRUE(fresh->hasData());
+  EXPECT_FALSE(fresh->empty);
+  EXPECT_EQ(fresh->get_currMode(), before[0]->get_currMode()) << "the same file, the same mode";
+  EXPECT_EQ(fresh->ptr_state, menu.get());
+  EXPECT_EQ(ui->getAsset("slot_3"), fresh);
+  EXPECT_EQ(menu->getSaveSlot(3), fresh);
+  EXPECT_FALSE(KtG::bitmap->checkCache(SaveSlot::cropKey(3)));
+  EXPECT_EQ(indexOf(fresh), place) << "in the old widget's place among the layout's members";
+  EXPECT_EQ(indexOf(old), -1) << "the old widget is out of the layout";
+  EXPECT_EQ(old->get_receiver(), nullptr) << "and destroyed";
+  EXPECT_EQ(old->data, nullptr);
+  EXPECT_EQ(fresh->getAsset("back")->y, backY) << "where the old one stood";
+
+  // Its buttons act for slot 3 again: play now plays it.
+  EXPECT_EQ(action(fresh, "btn_play", 1), Dynamic(3));
+  for (size_t bad : {size_t{3}, size_t{99}}) {
+    menu->resetSaveSlot(bad);
+    EXPECT_EQ(menu->saveSlots.size(), 3u) << bad;
+    EXPECT_EQ(menu->saveSlots[2], fresh) << bad;
+  }
+  for (int i = 0; i < 3; ++i) step();
+  EXPECT_EQ(KtG::get_state(), menu) << "the screen goes on";
+}
+
 // The three fixture slots: today's save in its second pass, and two empty slots.
 TEST_F(SaveSlotTest, Picture) {
   ASSERT_GE(stepUntilUncovered(), 0);
@@ -335,6 +432,91 @@ TEST_F(SaveSlotTest, Picture) {
   auto shot = make<vellum::display::BitmapData>(800, 600, false, 0xFF000000u);
   shot->draw(*game);
   EXPECT_TRUE(matchesGolden(*shot, "tests/data/ui_state_save.png"));
+}
+
+// Two slots whose heroes differ only in colour, their icons moved down past 92 % of the panel:
+// each shows the top of its own hero, kept under its own key (one shared key showed the first
+// slot's hero in every slot).
+class SaveSlotCropTest : public testing::StartUpFixture {};
+
+TEST_F(SaveSlotCropTest, EachSlotCutsItsOwnHeroAtTheLimitLine) {
+  ASSERT_GE(startAtTitle(), 0);
+  const std::string today = inSampleClasses(fixtureText("current.evg"));
+  std::string other = today;
+  const size_t at = other.find("0xFFC08040");
+  ASSERT_NE(at, std::string::npos);
+  other.replace(at, 10, "0xFF2060E0");
+  write(Main::slotFile("1"), today);
+  write(Main::slotFile("3"), other);
+  step();
+  cast<VEXILState>(KtG::get_state())
+      ->getEvent("click_button", nullptr, Dynamic(), Dynamic::array({"saves"}));
+  ASSERT_GE(stepUntil<State_SaveMenu>(), 0);
+  auto menu = cast<State_SaveMenu>(KtG::get_state());
+  ASSERT_EQ(menu->saveSlots.size(), 3u);
+  for (int32_t n : {1, 2, 3})
+    EXPECT_FALSE(KtG::bitmap->checkCache(SaveSlot::cropKey(n)))
+        << n << ": the sample layout's icons stand inside the line";
+
+  constexpr double ICON_Y = 60;  // the placeholder's top, in the slot's element
+  std::vector<Ref<vellum::display::BitmapData>> crops;
+  std::vector<Ref<SaveSlot>> made;
+  for (int32_t n : {1, 3}) {
+    SCOPED_TRACE(n);
+    auto element = menu->saveSlotData.at(n - 1).copy();
+    bool moved = false;
+    for (auto child : element.elements())
+      if (child.attribute("name") == "icon") {
+        child.setAttribute("y", std::to_string(static_cast<int>(ICON_Y)));
+        moved = true;
+      }
+    ASSERT_TRUE(moved);
+    auto slot = make<SaveSlot>(element, menu->get__ui().get());
+    made.push_back(slot);
+    ASSERT_TRUE(slot->hasData());
+    ASSERT_TRUE(KtG::bitmap->checkCache(SaveSlot::cropKey(n)));
+    auto crop = KtG::bitmap->get(SaveSlot::cropKey(n))->bitmap;
+    ASSERT_NE(crop, nullptr);
+    // The same hero drawn afresh at the placeholder's size.
+    auto back = slot->getAsset("back");
+    auto fresh = Main::OMNI->factory_defender->getIcon(nullptr, slot->data->mcguffin, true, true,
+                                                       false, 110);
+    ASSERT_NE(fresh, nullptr);
+    fresh->drawFrame(true);
+    ASSERT_NE(fresh->framePixels, nullptr);
+    const double limit = back->y + SaveSlot::CROP_SHARE * back->get_height();
+    const double bottom = back->y + ICON_Y + fresh->get_height();
+    ASSERT_GT(bottom - limit, 1) << "the icon reaches past the line";
+    EXPECT_EQ(crop->width(), static_cast<int32_t>(fresh->get_width()));
+    EXPECT_EQ(crop->height(),
+              static_cast<int32_t>(fresh->get_height() + std::trunc(limit - bottom)));
+    EXPECT_LT(crop->height(), static_cast<int32_t>(fresh->get_height())) << "cut, not whole";
+    int32_t differing = 0;
+    for (int32_t y = 0; y < crop->height(); ++y)
+      for (int32_t x = 0; x < crop->width(); ++x)
+        differing += crop->getPixel32(x, y) != fresh->framePixels->getPixel32(x, y);
+    EXPECT_EQ(differing, 0) << "the top of this slot's own hero";
+    // The slot's hero icon shows the cut, and keeps it while it plays.
+    Ref<kite::editors::KtUIEntitySprite> icon;
+    for (const auto& member : *slot->get_members())
+      if (auto entity = cast<kite::editors::KtUIEntitySprite>(member); entity && !icon)
+        icon = entity;
+    ASSERT_NE(icon, nullptr);
+    slot->update(0.5);
+    icon->drawFrame(true);
+    ASSERT_NE(icon->framePixels, nullptr);
+    EXPECT_EQ(icon->framePixels->height(), crop->height());
+    EXPECT_EQ(icon->y, back->y + ICON_Y) << "a cut icon keeps its place";
+    crops.push_back(crop);
+  }
+  ASSERT_EQ(crops.size(), 2u);
+  EXPECT_NE(crops[0], crops[1]);
+  int32_t differing = 0;
+  for (int32_t y = 0; y < crops[0]->height(); ++y)
+    for (int32_t x = 0; x < crops[0]->width(); ++x)
+      differing += crops[0]->getPixel32(x, y) != crops[1]->getPixel32(x, y);
+  EXPECT_GT(differing, 0) << "the two heroes' colours show";
+  for (const auto& slot : made) slot->destroy();
 }
 
 // A slot whose file the reader refuses with an error shows empty, with one trace line naming the

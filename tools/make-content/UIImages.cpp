@@ -182,6 +182,31 @@ Ref<BitmapData> muteIcon(bool music, bool on) {
   });
 }
 
+// The save screen's "Folder" and "Mods" button icons, drawn for a 600-pixel-high game at `k` 1
+// (the HD form at 2): the button centres the picture, so the glyph stands in its upper part and
+// the label below it stays readable.
+Ref<BitmapData> saveScreenIcon(bool folder, int32_t k) {
+  const int32_t w = 20 * k, h = 34 * k;
+  return frame(w, h, [=](double x, double y) -> Argb {
+    const double u = x / k, v = y / k;  // in the small form's pixels
+    double d;
+    if (folder) {
+      const double body = roundedBox(u, v, 3, 2, 17, 10, 1);
+      const double tab = roundedBox(u, v, 3, 0.5, 9, 3, 1);
+      d = std::min(body, tab);
+      if (d <= -1 && v > 3.5 && v < 4.5) return 0xFF8A6A2Au;  // the flap's edge
+    } else {
+      // Four squares with one lifted out: a set of parts.
+      d = std::min({roundedBox(u, v, 4, 0.5, 9, 5, 1), roundedBox(u, v, 11, 0.5, 16, 5, 1),
+                    roundedBox(u, v, 4, 6, 9, 10.5, 1), roundedBox(u, v, 12, 5, 17, 9.5, 1)});
+    }
+    d *= k;
+    if (d <= -1) return folder ? 0xFFE8C060u : 0xFF8FD0A0u;
+    if (d <= 0) return 0xFF202020u;
+    return 0;
+  });
+}
+
 // A paged list's arrow button, drawn for a 1200-pixel-high game: a rounded plate with an arrow
 // pointing up or down, lighter while the pointer is over it.
 Ref<BitmapData> scrollArrow(bool up, bool over) {
@@ -817,6 +842,11 @@ std::vector<std::pair<std::string, Ref<BitmapData>>> all() {
                      muteIcon(true, on));
     out.emplace_back(std::string("assets/gfx/_hd/ui/buttons/sound_") + (on ? "on" : "off") + ".png",
                      muteIcon(false, on));
+  }
+  for (const auto& [style, k] : {std::pair{"_orig", 1}, std::pair{"_hd", 2}}) {
+    const std::string buttons = std::string("assets/gfx/") + style + "/ui/buttons/";
+    out.emplace_back(buttons + "config_folder.png", saveScreenIcon(true, k));
+    out.emplace_back(buttons + "mods.png", saveScreenIcon(false, k));
   }
   for (const bool up : {true, false})
     for (const bool over : {false, true})

@@ -22,10 +22,11 @@
 #include "kite/addons/ui/U.h"
 #include "kite/addons/util/PNGEncoder.h"
 #include "kite/math/KtRandom.h"
+#include "kite/system/frontEnds/BitmapFrontEnd.h"
 #include "kite/util/KtTimer.h"
+#include "lexicon/Replace.h"
 #include "loom/AssetLibrary.h"
 #include "loom/ui/FileDialog.h"
-#include "lexicon/Replace.h"
 #include "vellum/Assets.h"
 #include "vellum/Lib.h"
 #include "vellum/core/Boxed.h"
@@ -37,17 +38,16 @@
 #include "vellum/display/BitmapData.h"
 #include "vellum/events/IOErrorEvent.h"
 #include "vellum/net/FileFilter.h"
+#include "vellum/text/TextFormat.h"
+#include "vellum/text/TextFormatAlign.h"
+#include "vexil/app/Main.h"
 #include "vexil/battle/BattleLayout.h"
+#include "vexil/data/ModArchive.h"
+#include "vexil/data/OmniData.h"
 #include "vexil/progress/BonusProgress.h"
 #include "vexil/progress/GameProgress.h"
 #include "vexil/progress/JournalProgress.h"
 #include "vexil/progress/PartySaveData.h"
-#include "vexil/ui/Popup_Confirmation.h"
-#include "vexil/util/Conventions.h"
-#include "vexil/app/Main.h"
-#include "vexil/data/ModArchive.h"
-#include "vexil/data/OmniData.h"
-#include "vexil/util/SoundManager.h"
 #include "vexil/screens/State_Credits.h"
 #include "vexil/screens/State_Title.h"
 #include "vexil/ui/LocaleButton.h"
@@ -55,7 +55,9 @@
 #include "vexil/ui/Popup_Localization.h"
 #include "vexil/ui/Popup_NewGame.h"
 #include "vexil/ui/SaveSlot.h"
+#include "vexil/util/Conventions.h"
 #include "vexil/util/LexiconEx.h"
+#include "vexil/util/SoundManager.h"
 #include "vexil/util/UU.h"
 
 namespace com::corvanta::vexil {
@@ -172,8 +174,11 @@ Ref<kite::addons::ui::TooltipData> State_SaveMenu::getTTData(
   tip->anchor =
       anchor ? anchor : make<kite::addons::ui::Anchor>(0, 0, "center", "top", "center", "bottom");
   auto style = make<kite::addons::ui::TooltipStyle>();
-  if (tooltips && tooltips->defaultStyle && tooltips->defaultStyle->titleFormat)
+  if (tooltips && tooltips->defaultStyle && tooltips->defaultStyle->titleFormat) {
     style->titleFormat = tooltips->defaultStyle->titleFormat->clone();
+    if (style->titleFormat->format)
+      style->titleFormat->format->align = vellum::text::TextFormatAlign::CENTER;
+  }
   style->titleWidth = std::trunc(UU::pt600(120));
   style->bodyWidth = std::trunc(UU::pt600(120));
   style->autoSizeVertical = true;
@@ -196,6 +201,17 @@ void State_SaveMenu::fixifyButton(const Ref<KtUIButton>& button, const std::stri
   if (!key) return;
   auto sprite = make<kite::addons::ui::KtUISprite>(0, 0, kite::system::KtGraphicAsset(*key));
   button->addIcon(sprite);
+  // The label keeps still when pressed, and is centred on the button across a wider field.
+  if (button->labelOffsets.size() > 2 && button->labelOffsets[2])
+    button->labelOffsets[2]->set(button->labelOffsets[2]->x, 0);
+  if (auto label = button->label) {
+    const double width = button->get_width() * 1.5;
+    label->set_fieldWidth(width);
+    label->set_width(width);
+    const double y =
+        !button->labelOffsets.empty() && button->labelOffsets[0] ? button->labelOffsets[0]->y : 0;
+    button->setAllLabelOffsets((button->frameWidth - width) * 0.5, y);
+  }
 }
 
 Dynamic State_SaveMenu::getRequest(const std::string& id, const Sender& sender, const Dynamic& data,
@@ -909,6 +925,28 @@ bool State_SaveMenu::importFromXML(const vellum::xml::XmlElement& document) {
   }
   rebuildScreen();
   return true;
+}
+
+void State_SaveMenu::resetSaveSlot(size_t index) {
+  if (!_ui || index >= saveSlots.size() || index >= saveSlotData.size() || !saveSlots[index])
+    return;
+  auto old = saveSlots[index];
+  // The layout knows its widgets by name: a nameless one has no place to be put back into.
+  const std::string name = old->get_name().value_or("");
+  if (name.empty()) return;
+  // The slot is rebuilt to show its file afresh: its old crop must not stand in.
+  if (kite::KtG::bitmap) kite::KtG::bitmap->removeByKey(SaveSlot::cropKey(old->slot_id));
+  // The tooltip manager would keep the old buttons alive and hoverable.
+  if (tooltips)
+    for (const char* id : SaveSlot::BUTTONS)
+      if (auto button = old->getAsset(id, true)) tooltips->remove(button);
+  auto fresh = make<SaveSlot>(saveSlotData[index], _ui.get());
+  saveSlots[index] = fresh;
+  if (!_ui->replaceAsset(name, fresh, false, false, false)) {
+    _ui->removeAsset(name, false);
+    _ui->addAsset(fresh, name);
+  }
+  old->destroy();
 }
 
 void State_SaveMenu::lookForSaves() {

@@ -189,6 +189,9 @@ class State_SaveMenu : public ColloquyState {
   virtual bool slotHasData(int32_t slot);
   // A new save screen, with no transition either way, so the slots show what was written.
   virtual void rebuildScreen();
+  // Rebuilds the widget at that index of saveSlots from its stored element, in its place and
+  // under its name in the layout; the old one is destroyed. Out of range does nothing.
+  virtual void resetSaveSlot(size_t index);
   // The error popup of an import: the file and why it was refused.
   virtual void showImportError(const std::string& file, const std::string& why);
   int32_t import_id = -1;

@@ -7,31 +7,37 @@
 #include "kite/KtG.h"
 #include "kite/addons/ui/Anchor.h"
 #include "kite/addons/ui/FontDef.h"
-#include "kite/editors/KtUIEntitySprite.h"
-#include "vexil/creatures/Factory_Defender.h"
-#include "vexil/data/OmniData.h"
 #include "kite/addons/ui/IHasParams.h"
 #include "kite/addons/ui/IKtUIState.h"
+#include "kite/addons/ui/KtUISprite.h"
 #include "kite/addons/ui/KtUIText.h"
 #include "kite/addons/ui/KtUITooltipManager.h"
 #include "kite/addons/ui/TooltipData.h"
 #include "kite/addons/ui/TooltipStyle.h"
 #include "kite/addons/ui/U.h"
+#include "kite/editors/KtUIEntitySprite.h"
+#include "kite/graphics/KtGraphic.h"
 #include "kite/input/KtBaseKeyList.h"
 #include "kite/input/keyboard/KtKeyboard.h"
 #include "kite/math/KtPoint.h"
+#include "kite/system/frontEnds/BitmapFrontEnd.h"
 #include "kite/util/KtDestroyUtil.h"
 #include "vellum/core/Error.h"
 #include "vellum/core/Reflect.h"
 #include "vellum/core/Trace.h"
+#include "vellum/display/BitmapData.h"
+#include "vellum/geom/Rectangle.h"
 #include "vexil/app/Main.h"
+#include "vexil/battle/BattleLayout.h"
+#include "vexil/creatures/Factory_Defender.h"
+#include "vexil/data/OmniData.h"
 #include "vexil/progress/BonusProgress.h"
 #include "vexil/progress/CharacterSave.h"
 #include "vexil/progress/GameProgress.h"
 #include "vexil/progress/JournalProgress.h"
 #include "vexil/progress/PartySaveData.h"
-#include "vexil/battle/BattleLayout.h"
 #include "vexil/screens/State_SaveMenu.h"
+#include "vexil/util/Conventions.h"
 
 namespace com::corvanta::vexil {
 
@@ -100,6 +106,7 @@ void SaveSlot::initSlot() {
   setMode(plusBegun ? "play_plus" : beaten ? "new_game_plus" : "play");
 
   const auto& hero = data->mcguffin;
+  placeStars();
   placeHeroIcon();
   if (auto name = getKtText("name", true))
     name->set_text(hero->_name + "\nLevel " + std::to_string(hero->_level));
@@ -113,6 +120,22 @@ void SaveSlot::initSlot() {
   showParty();
 }
 
+void SaveSlot::placeStars() {
+  const bool hd = Main::OMNI && Main::OMNI->isSpriteModeHD();
+  const double scale =
+      hd ? kite::KtG::height / 1200.0 : std::trunc(std::max(1.0, kite::KtG::height / 540.0));
+  kite::addons::ui::ScaleOptions options;
+  options.smooth = hd;
+  for (const char* id : {"star_blue", "star_gold"}) {
+    const auto key = kite::addons::ui::U::loadMonoScaledImage(
+        kite::addons::ui::U::gfx(std::string(hd ? "_hd" : "_orig") + "/worldmap/" + id), scale,
+        options);
+    // Without the picture the placeholder stays.
+    if (!key || !getAsset(id, true)) continue;
+    replaceAsset(id, make<kite::addons::ui::KtUISprite>(0, 0, kite::system::KtGraphicAsset(*key)));
+  }
+}
+
 void SaveSlot::placeHeroIcon() {
   auto holder = getAsset("icon", true);
   auto back = getAsset("back", true);
@@ -124,9 +147,42 @@ void SaveSlot::placeHeroIcon() {
   icon->x = holder->x;
   icon->y = holder->y;
   // Widgets stand in the screen's coordinates: the panel's own top is its y.
-  if (back && icon->y + icon->get_height() < back->y + CROP_SHARE * back->get_height())
-    icon->y = std::trunc(back->y + (back->get_height() - icon->get_height()) * 0.5);
+  if (back) {
+    const double limit = back->y + CROP_SHARE * back->get_height();
+    if (icon->y + icon->get_height() < limit)
+      icon->y = std::trunc(back->y + (back->get_height() - icon->get_height()) * 0.5);
+    else
+      cropHeroIcon(icon, limit);
+  }
   add(icon);
+}
+
+std::string SaveSlot::cropKey(int32_t slot) {
+  return "save_icon_crop" + std::to_string(slot);
+}
+
+void SaveSlot::cropHeroIcon(const Ref<kite::editors::KtUIEntitySprite>& icon, double limit) {
+  auto* cache = kite::KtG::bitmap.get();
+  if (!cache) return;
+  // Keyed by the slot: under one key every slot showed the first slot's hero.
+  const std::string key = cropKey(slot_id);
+  Ref<vellum::display::BitmapData> bitmap;
+  if (cache->checkCache(key))
+    if (auto cached = cache->get(key)) bitmap = cached->bitmap;
+  if (!bitmap) {
+    // The icon's current frame, not its whole sheet.
+    icon->drawFrame(true);
+    auto pixels = icon->framePixels;
+    const double over = std::trunc(limit - (icon->y + icon->get_height()));
+    const int32_t w = std::max(1, Conventions::toInt(std::trunc(icon->get_width())));
+    const int32_t h = std::max(1, Conventions::toInt(std::trunc(icon->get_height() + over)));
+    bitmap = make<vellum::display::BitmapData>(w, h, true, 0u);
+    if (pixels)
+      bitmap->copyPixels(*pixels, vellum::geom::Rectangle(0, 0, w, h), vellum::geom::Point(0, 0),
+                         true);
+    cache->add(kite::system::KtGraphicAsset(bitmap), false, key);
+  }
+  icon->loadGraphic(kite::system::KtGraphicAsset(bitmap), false, 0, 0, false, key);
 }
 
 void SaveSlot::showParty() {
@@ -171,7 +227,8 @@ void SaveSlot::setMode(const std::string& mode, const std::string& target) {
     (*params)[1] = Dynamic(slot_id);
     // One file button and one new-game button serve every mode: their action follows it.
     const std::string name = id;
-    if (name == "btn_file") (*params)[0] = Dynamic(std::string(mode == "empty" ? "import" : "export"));
+    if (name == "btn_file")
+      (*params)[0] = Dynamic(std::string(mode == "empty" ? "import" : "export"));
     if (name == "btn_new")
       (*params)[0] = Dynamic(std::string(mode == "new_game_plus" ? "play_plus" : "new"));
   }

@@ -9,6 +9,9 @@
 namespace kite::addons::ui {
 struct TooltipData;
 }
+namespace kite::editors {
+class KtUIEntitySprite;
+}
 
 namespace com::corvanta::vexil {
 
@@ -64,7 +67,7 @@ class SaveSlot : public kite::addons::ui::KtUI {
   // x blue, y gold, summed over the passes asked for.
   virtual vellum::core::Ref<vellum::geom::Point> getStars(bool normal, bool plus) const;
   virtual vellum::core::Ref<kite::addons::ui::TooltipData> getTTData(const std::string& title,
-                                                                      const std::string& body);
+                                                                     const std::string& body);
   // The direct routes: the action at params[0] reaches the screen's handler.
   virtual void _onClickButton(const Params& params);
   virtual void onPress();
@@ -84,12 +87,19 @@ class SaveSlot : public kite::addons::ui::KtUI {
   static std::string saveDate(int64_t millis);
   // The shortest decimal form: 3, 1.5.
   static std::string starText(double count);
+  // The bitmap cache key of a slot's cropped hero icon.
+  static std::string cropKey(int32_t slot);
 
  protected:
   virtual void initSlot();
   // The protected hero's large icon in place of "icon", centred in the panel unless it
   // reaches past CROP_SHARE of it.
   virtual void placeHeroIcon();
+  // The star pictures of the art style in place of "star_blue" and "star_gold".
+  virtual void placeStars();
+  // Cuts the icon at the limit line (screen y) into a bitmap kept under cropKey(slot_id).
+  virtual void cropHeroIcon(const vellum::core::Ref<kite::editors::KtUIEntitySprite>& icon,
+                            double limit);
   void readSave();
 };
 

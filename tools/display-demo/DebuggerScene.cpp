@@ -56,10 +56,10 @@ void report(const std::vector<std::weak_ptr<Window>>& windows) {
 
 // Words of a debugger console, some behind underscores.
 const std::vector<std::string> CONSOLE_WORDS = {
-    "help",     "hide",        "clear",      "close",     "call",       "camera",
-    "_cheat",   "watch",       "watchMouse", "unwatch",   "_swapWatch", "track",
-    "trackNext", "log",        "logStyle",   "visualDebug", "stats",    "bitmapLog",
-    "drawDebug", "pause",      "resume",     "step",      "reset",      "awardAll"};
+    "help",      "hide",  "clear",      "close",       "call",       "camera",
+    "_cheat",    "watch", "watchMouse", "unwatch",     "_swapWatch", "track",
+    "trackNext", "log",   "logStyle",   "visualDebug", "stats",      "bitmapLog",
+    "drawDebug", "pause", "resume",     "step",        "reset",      "awardAll"};
 
 }  // namespace
 

@@ -16,6 +16,6 @@ namespace gameDrive {
 // narrowed by `filter`. Returns the overlay; `report` becomes
 // "debugger windows=<n> items=<the rows' items, comma-separated>".
 vellum::core::Ref<kite::system::debug::KtDebugger> openDebugger(const std::string& filter,
-                                                                 std::string& report);
+                                                                std::string& report);
 
 }  // namespace gameDrive

@@ -55,7 +55,8 @@ void CompletionList::onStageKey(Event& event) {
 }
 
 void CompletionList::destroy() {
-  if (auto stage = _stage.lock()) stage->removeEventListener(KeyboardEvent::KEY_DOWN, keyListener());
+  if (auto stage = _stage.lock())
+    stage->removeEventListener(KeyboardEvent::KEY_DOWN, keyListener());
   _stage.reset();
 }
 

@@ -156,6 +156,23 @@ TEST(GameDriveRoad, ACallTheScreenDoesNotKnowExitsNamingTheScreen) {
   EXPECT_EQ(run.out.find("call "), std::string::npos) << "nothing was called";
 }
 
+// The debugger over the running battle: its three windows, and a completion list over the
+// battle screen's methods as the registry lists them, narrowed by the filter; the battle runs
+// on under it.
+TEST(GameDriveRoad, TheDebuggerOpensOverTheBattleWithTheScreensMethodsToComplete) {
+  const DriveRun run = drive("--debugger-filter in " + std::string(START) +
+                             " --click btn_battle --frames 30 --click btn_begin --until "
+                             "State_Battle --dismiss Popup_Tutorial btn_next --frames 30 "
+                             "--debugger --frames 30 --battle");
+  ASSERT_TRUE(WIFEXITED(run.status));
+  ASSERT_EQ(WEXITSTATUS(run.status), 0) << run.out << run.err;
+  std::vector<std::string> lines;
+  std::istringstream in(run.out);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  EXPECT_TRUE(has(lines, "debugger windows=3 items=instaVictory")) << run.out;
+  EXPECT_NE(run.out.find("battle "), std::string::npos) << run.out;
+}
+
 // The lines a --digest run printed, without their "digest ".
 std::vector<std::string> digests(const std::string& text) {
   std::vector<std::string> out;

@@ -16,6 +16,7 @@
 #include "kite/system/debug/GraphicStats.h"
 #include "kite/system/debug/GraphicWatch.h"
 #include "kite/system/debug/Window.h"
+#include "kite/system/debug/completion/CompletionList.h"
 #include "kite/system/debug/stats/GraphicMaximizeButton.h"
 #include "kite/system/debug/stats/GraphicMinimizeButton.h"
 #include "kite/system/debug/watch/Tracker.h"
@@ -27,6 +28,7 @@
 #include "vellum/core/Reflect.h"
 #include "vellum/display/Sprite.h"
 #include "vellum/display/Stage.h"
+#include "vellum/events/KeyboardEvent.h"
 #include "vellum/events/MouseEvent.h"
 #include "vellum/text/TextField.h"
 
@@ -51,6 +53,13 @@ void report(const std::vector<std::weak_ptr<Window>>& windows) {
   }
   std::fflush(stdout);
 }
+
+// Words of a debugger console, some behind underscores.
+const std::vector<std::string> CONSOLE_WORDS = {
+    "help",      "hide",  "clear",      "close",       "call",       "camera",
+    "_cheat",    "watch", "watchMouse", "unwatch",     "_swapWatch", "track",
+    "trackNext", "log",   "logStyle",   "visualDebug", "stats",      "bitmapLog",
+    "drawDebug", "pause", "resume",     "step",        "reset",      "awardAll"};
 
 }  // namespace
 
@@ -99,9 +108,38 @@ void DebuggerState::create() {
   vellum::Lib::get_stage()->addEventListener(
       vellum::events::MouseEvent::MOUSE_UP,
       [reported](vellum::events::Event&) { report(reported); });
+
+  // Tab opens the completion list over the console's words; typed characters narrow it.
+  _completion = make<kite::system::debug::completion::CompletionList>(8);
+  _panels->addChild(_completion);
+  _completion->completed = [](const std::string& item) {
+    std::printf("completed %s\n", item.c_str());
+    std::fflush(stdout);
+  };
+  std::weak_ptr<kite::system::debug::completion::CompletionList> weakList = _completion;
+  vellum::Lib::get_stage()->addEventListener(
+      vellum::events::KeyboardEvent::KEY_DOWN, [weakList](vellum::events::Event& event) {
+        auto list = weakList.lock();
+        auto* key = dynamic_cast<vellum::events::KeyboardEvent*>(&event);
+        if (!list || !key) return;
+        if (key->keyCode == 9 && !list->get_visible()) {
+          list->show(490, CONSOLE_WORDS);
+          list->setY(580);
+          return;
+        }
+        if (!list->get_visible() || key->charCode < 32 || key->charCode > 126) return;
+        list->set_filter(list->get_filter().value_or(std::string()) +
+                         static_cast<char>(key->charCode));
+        std::string shown;
+        for (const std::string& item : list->get_items()) shown += " " + item;
+        std::printf("filter %s:%s\n", list->get_filter()->c_str(), shown.c_str());
+        std::fflush(stdout);
+      });
 }
 
 void DebuggerState::destroy() {
+  if (_completion) _completion->destroy();
+  _completion = nullptr;
   if (_panels && _panels->get_parent()) _panels->get_parent()->removeChild(_panels);
   _panels = nullptr;
   kite::KtState::destroy();

@@ -42,6 +42,11 @@
 //                   of all, the stars won and perfected, and whether the bonus pass is played
 //   --seed N        (for the whole run) the seed of the platform's random source, 1 unless
 //                   given: a drive repeats draw for draw
+//   --debugger      puts the engine debugger on the stage over the running game (its windows,
+//                   system buttons and a completion list over the screen's method names),
+//                   prints "debugger windows=<n> items=<items shown>" and runs a frame, so the
+//                   next --shot shows it
+//   --debugger-filter TEXT  (for the whole run) the completion list's filter
 // Game arguments follow "--". Prints "state <Class>" at each switch and "substate <Class>" for
 // each dialog opened.
 #include <SDL.h>
@@ -59,6 +64,7 @@
 #include <utility>
 #include <vector>
 
+#include "DebuggerOverlay.h"
 #include "evig1/ApplicationMain.h"
 #include "kite/KtCamera.h"
 #include "kite/KtG.h"
@@ -74,6 +80,7 @@
 #include "kite/addons/ui/KtUIState.h"
 #include "kite/addons/ui/KtUISubState.h"
 #include "kite/input/keyboard/KtKey.h"
+#include "kite/system/debug/KtDebugger.h"
 #include "kite/system/frontEnds/VCRFrontEnd.h"
 #include "kite/system/replay/KtReplay.h"
 #include "vellum/Lib.h"
@@ -124,8 +131,8 @@ const char* USAGE =
     "usage: game-drive [--until CLASS | --click ID | --dismiss CLASS ID | --point X,Y | --square X,Y |\n"
     "                   --key NAME | --frames N | --shot FILE | --battle | --pearl ID | --map |\n"
     "                   --call NAME | --save-replay FILE | --replay FILE | --report |\n"
-    "                   --achievements | --progress]...\n"
-    "                   [--record] [--digest] [--screen WxH] [--seed N]\n"
+    "                   --achievements | --progress | --debugger]...\n"
+    "                   [--record] [--digest] [--screen WxH] [--seed N] [--debugger-filter TEXT]\n"
     "                   [-- game arguments]\n"
     "  --until CLASS  frames until the state is a CLASS (at most 3600)\n"
     "  --click ID     waits for the shown widget ID (LAYOUT/ID: inside a nested layout), then clicks its centre\n"
@@ -148,12 +155,14 @@ const char* USAGE =
     "  --screen WxH   the screen size the game sees (for the whole run)\n"
     "  --save-replay FILE  writes the recording so far to FILE\n"
     "  --replay FILE  plays FILE's replay from the start-up screen\n"
-    "  --digest       prints \"digest <line>\" for each step of the battle on screen\n";
+    "  --digest       prints \"digest <line>\" for each step of the battle on screen\n"
+    "  --debugger     opens the engine debugger over the game and prints its windows and items\n"
+    "  --debugger-filter TEXT  the debugger's completion filter (for the whole run)\n";
 
 vellum::core::ArgReader commandLine() {
   vellum::core::ArgReader reader("game-drive", USAGE);
-  reader.flag("--battle").flag("--map").flag("--record").flag("--report").flag("--digest").flag("--achievements").flag("--progress").restAfter("--");
-  for (const char* o : {"--until", "--click", "--dismiss", "--point", "--square", "--key", "--frames", "--shot", "--pearl", "--call", "--save-replay", "--replay", "--screen", "--seed"}) reader.option(o);
+  reader.flag("--battle").flag("--map").flag("--record").flag("--report").flag("--digest").flag("--achievements").flag("--progress").flag("--debugger").restAfter("--");
+  for (const char* o : {"--until", "--click", "--dismiss", "--point", "--square", "--key", "--frames", "--shot", "--pearl", "--call", "--save-replay", "--replay", "--screen", "--seed", "--debugger-filter"}) reader.option(o);
   return reader;
 }
 
@@ -217,8 +226,12 @@ bool covered() {
 
 class Driver {
  public:
-  explicit Driver(Ref<vellum::display::Application> app, bool record = false, bool digest = false)
-      : _app(std::move(app)), _recordPending(record), _digest(digest) {}
+  explicit Driver(Ref<vellum::display::Application> app, bool record = false, bool digest = false,
+                  std::string debuggerFilter = std::string())
+      : _app(std::move(app)),
+        _recordPending(record),
+        _digest(digest),
+        _debuggerFilter(std::move(debuggerFilter)) {}
 
   // One frame of 1/60 s; false once the game has ended.
   bool frame() {
@@ -310,6 +323,7 @@ class Driver {
     if (step.kind == "--progress") return progress();
     if (step.kind == "--pearl") return pearl(step.value);
     if (step.kind == "--call") return call(step.value);
+    if (step.kind == "--debugger") return debugger();
     if (step.kind == "--save-replay") return saveReplay(step.value);
     if (step.kind == "--replay") return replay(step.value);
     if (step.kind == "--shot") {
@@ -436,6 +450,14 @@ class Driver {
       return 1;
     }
     return -1;
+  }
+
+  int debugger() {
+    std::string line;
+    _debugger = gameDrive::openDebugger(_debuggerFilter, line);
+    std::printf("%s\n", line.c_str());
+    std::fflush(stdout);
+    return frame() ? -1 : ended();
   }
 
   // The engine's screen itself, not a dialog over it: the console acts on the screen.
@@ -709,6 +731,8 @@ class Driver {
   Ref<vellum::display::Application> _app;
   bool _recordPending = false;
   bool _digest = false;
+  std::string _debuggerFilter;
+  Ref<kite::system::debug::KtDebugger> _debugger;
   vellum::core::WeakRef<com::corvanta::vexil::BattleModel> _digested;
   std::vector<std::string> _heard;
   int32_t _saves = 0;
@@ -739,7 +763,8 @@ int main(int argc, char** argv) {
   std::optional<std::pair<double, double>> screen;
   uint64_t seed = 1;
   for (const auto& given : reader.given()) {
-    if (given.name == "--record" || given.name == "--digest") continue;
+    if (given.name == "--record" || given.name == "--digest" || given.name == "--debugger-filter")
+      continue;
     if (given.name == "--seed") {
       const int n = frameCount(given.value);
       if (n < 0) return reader.refuse("--seed: \"" + given.value + "\" is not a whole number");
@@ -772,7 +797,8 @@ int main(int argc, char** argv) {
     // The game's clock is the drive's: 1/60 s a frame, whatever the machine's speed.
     vellum::Lib::setTimerSource([&clock, &driver] { return driver ? driver->now() : clock; });
     ApplicationMain::config = ApplicationMain::gameConfig();
-    Driver d(ApplicationMain::open(), reader.has("--record"), reader.has("--digest"));
+    Driver d(ApplicationMain::open(), reader.has("--record"), reader.has("--digest"),
+             reader.value("--debugger-filter") ? *reader.value("--debugger-filter") : std::string());
     driver = &d;
     d.report();
     for (const Step& step : steps) {

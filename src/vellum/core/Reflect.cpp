@@ -1,5 +1,6 @@
 #include "vellum/core/Reflect.h"
 
+#include <algorithm>
 #include <unordered_map>
 
 namespace vellum::core {
@@ -84,6 +85,13 @@ const ClassInfo::Method* ClassInfo::findMethod(std::string_view name) const {
 std::vector<std::string> ClassInfo::memberNames() const {
   std::vector<std::string> out = _base ? _base->memberNames() : std::vector<std::string>{};
   for (const auto& m : _members) out.push_back(m.name);
+  return out;
+}
+
+std::vector<std::string> ClassInfo::methodNames() const {
+  std::vector<std::string> out = _base ? _base->methodNames() : std::vector<std::string>{};
+  for (const auto& entry : _methods)
+    if (std::find(out.begin(), out.end(), entry.first) == out.end()) out.push_back(entry.first);
   return out;
 }
 

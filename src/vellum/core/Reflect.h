@@ -48,6 +48,8 @@ class ClassInfo {
   const Method* findMethod(std::string_view name) const;
   // Field names in declaration order, base class first.
   std::vector<std::string> memberNames() const;
+  // Method names, base class first, each once (an override keeps its base's place).
+  std::vector<std::string> methodNames() const;
 
   Ref<Object> create(const DynamicArray& args = {}) const;
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace reflecttest {
 
@@ -15,6 +16,15 @@ class Bird : public Object {
   double wings = 2;
   std::string song;
   double set_wings(double v) { return wings = v; }
+  virtual void sing() {}
+  void fly() {}
+};
+
+class Owl : public Bird {
+  VELLUM_CLASS(Owl)
+ public:
+  void sing() override {}
+  void hoot() {}
 };
 
 class Nest : public Object {
@@ -28,6 +38,10 @@ class Nest : public Object {
 
 VELLUM_DEFINE_CLASS(reflecttest::Bird, "test.reflect.Bird", vellum::core::Object) {
   c.property("wings", &Bird::wings, &Bird::set_wings).field("song", &Bird::song).constructor();
+  c.method("sing", &Bird::sing).method("fly", &Bird::fly);
+}
+VELLUM_DEFINE_CLASS(reflecttest::Owl, "test.reflect.Owl", reflecttest::Bird) {
+  c.method("hoot", &Owl::hoot).method("sing", &Owl::sing).constructor();
 }
 VELLUM_DEFINE_CLASS(reflecttest::Nest, "test.reflect.Nest", vellum::core::Object) {
   c.field("bird", &Nest::bird).field("occupied", &Nest::occupied).constructor();
@@ -38,6 +52,12 @@ namespace {
 using namespace vellum::core;
 using reflecttest::Bird;
 using reflecttest::Nest;
+
+TEST(Reflect, MethodNamesListTheBasesFirstAndAnOverrideOnce) {
+  EXPECT_EQ(reflecttest::Owl::staticClass().methodNames(),
+            (std::vector<std::string>{"sing", "fly", "hoot"}));
+  EXPECT_EQ(Bird::staticClass().methodNames(), (std::vector<std::string>{"sing", "fly"}));
+}
 
 TEST(Reflect, ASecondClassUnderATakenNameIsRefusedNamingBoth) {
   ClassInfo impostor("test.reflect.Bird", &Object::staticClass(), "reflecttest::Impostor");

@@ -828,12 +828,16 @@ void State_SaveMenu::onImportSelect(vellum::events::Event&) {
         if (!ref->hasEventListener(vellum::events::Event::COMPLETE)) {
           ref->addEventListener(vellum::events::Event::COMPLETE,
                                 vellum::events::Listener::bind(me.get(), &State_SaveMenu::onImportComplete));
+          // Both held weakly: the dialog's own listener must not keep the dialog alive.
           std::weak_ptr<State_SaveMenu> again = me;
+          std::weak_ptr<FancyFileReference> dialog = ref;
           ref->addEventListener(vellum::events::IOErrorEvent::IO_ERROR,
-                                vellum::events::Listener([again, ref](vellum::events::Event& e) {
+                                vellum::events::Listener([again, dialog](vellum::events::Event& e) {
                                   auto* io = dynamic_cast<vellum::events::IOErrorEvent*>(&e);
-                                  if (auto m = again.lock())
-                                    m->showImportError(ref->nativePath, io ? io->text : std::string());
+                                  auto m = again.lock();
+                                  auto d = dialog.lock();
+                                  if (m && d)
+                                    m->showImportError(d->nativePath, io ? io->text : std::string());
                                 }));
         }
         ref->load();

@@ -7,7 +7,7 @@
 #include "vexil/util/UU.h"
 
 namespace kite::addons::ui {
-struct TooltipData;
+class TooltipData;
 }
 namespace kite::editors {
 class KtUIEntitySprite;

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "vellum/FileTestUtil.h"
 #include "kite/KtG.h"
 #include "kite/KtGame.h"
 #include "vellum/core/DurableFile.h"
@@ -32,10 +33,7 @@ using vellum::core::make;
 using vellum::core::Ref;
 
 std::string fixtureText(const std::string& name) {
-  std::ifstream file(std::string(EV_SOURCE_DIR) + "/tests/data/saves/" + name, std::ios::binary);
-  std::stringstream s;
-  s << file.rdbuf();
-  return s.str();
+  return vellum::testing::readText(std::filesystem::path(EV_SOURCE_DIR) / "tests/data/saves" / name);
 }
 
 class GameLoadTest : public testing::SaveGameFixture {

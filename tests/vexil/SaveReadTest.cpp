@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "vellum/FileTestUtil.h"
 #include "vellum/core/Error.h"
 #include "vellum/core/Trace.h"
 #include "vexil/PartyFixture.h"
@@ -34,10 +35,7 @@ using vellum::xml::XmlElement;
 using Texts = std::vector<std::string>;
 
 std::string fixtureText(const std::string& name) {
-  std::ifstream file(std::string(EV_SOURCE_DIR) + "/tests/data/saves/" + name);
-  std::stringstream text;
-  text << file.rdbuf();
-  return text.str();
+  return vellum::testing::readText(std::filesystem::path(EV_SOURCE_DIR) / "tests/data/saves" / name);
 }
 
 // The party fixture's classes with the campaign's map sites (ford 0, mill 2, glade 5) and

@@ -25,6 +25,7 @@
 #include "kite/input/mouse/KtMouse.h"
 #include "kite/math/KtPoint.h"
 #include "kite/system/frontEnds/BitmapFrontEnd.h"
+#include "vellum/FileTestUtil.h"
 #include "vellum/core/DurableFile.h"
 #include "vellum/core/Trace.h"
 #include "vellum/display/BitmapData.h"
@@ -56,10 +57,7 @@ using vellum::core::make;
 using vellum::core::Ref;
 
 std::string fixtureText(const std::string& name) {
-  std::ifstream file(std::string(EV_SOURCE_DIR) + "/tests/data/saves/" + name, std::ios::binary);
-  std::stringstream s;
-  s << file.rdbuf();
-  return s.str();
+  return vellum::testing::readText(std::filesystem::path(EV_SOURCE_DIR) / "tests/data/saves" / name);
 }
 
 // The readers' fixture speaks of classes the sample game does not have: its two classes here.

@@ -348,9 +348,7 @@ void State_SaveMenu::confirmDelete(const std::string& answer) {
 
 void State_SaveMenu::deleteGame() {
   Main::deleteSaveFile(Main::activeSaveSlot);
-  kite::addons::transition::KtTransitionableState::skipNextTransIn = true;
-  kite::addons::transition::KtTransitionableState::skipNextTransOut = true;
-  kite::KtG::switchState(make<State_SaveMenu>());
+  rebuildScreen();
 }
 
 void State_SaveMenu::onPressConfig() {
@@ -703,11 +701,6 @@ namespace {
 // The one-shot delay between a chosen file and its read.
 constexpr double IMPORT_READ_DELAY = 0.1;
 
-void skipTransitions() {
-  kite::addons::transition::KtTransitionableState::skipNextTransIn = true;
-  kite::addons::transition::KtTransitionableState::skipNextTransOut = true;
-}
-
 Popup_Confirmation::Button yesNo(const char* key, const char* code) {
   return Popup_Confirmation::Button{UU::sysTxt(key, "fu", true), code};
 }
@@ -715,7 +708,8 @@ Popup_Confirmation::Button yesNo(const char* key, const char* code) {
 }  // namespace
 
 void State_SaveMenu::rebuildScreen() {
-  skipTransitions();
+  kite::addons::transition::KtTransitionableState::skipNextTransIn = true;
+  kite::addons::transition::KtTransitionableState::skipNextTransOut = true;
   kite::KtG::switchState(vellum::core::make<State_SaveMenu>());
 }
 

@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "GoldenImage.h"
+#include "ScriptedPad.h"
 #include "kite/KtG.h"
 #include "kite/addons/transition/KtTransitionableState.h"
 #include "kite/addons/ui/FontDef.h"
@@ -312,22 +313,14 @@ TEST_F(SaveSlotTest, APadsMenuCancelClosesTheNewGameDialogWithNoGame) {
   using kite::input::gamepad::id::XInputID;
   vellum::ui::GameInput::removeAllDevices();
   Main::OMNI->options->set("controls.device", std::string("gamepad"));
-  auto device = make<vellum::ui::GameInputDevice>("Pad", "Pad");
-  device->addStandardControls();
-  vellum::ui::GameInput::addDevice(device);
-  auto pad = [&](int32_t control) {
-    device->setControlValue(control, 1);
-    step();
-    device->setControlValue(control, 0);
-    step();
-  };
-  pad(XInputID::A);
+  ScriptedPad pad([this] { step(); });
+  pad.pressA();
   press({"new", 3});
   for (int i = 0; i < 5 && !menu->subState; ++i) step();
   auto dialog = cast<Popup_NewGame>(menu->subState);
   ASSERT_NE(dialog, nullptr);
   for (int i = 0; i < 5; ++i) step();
-  pad(XInputID::B);
+  pad.press(XInputID::B);
   for (int i = 0; i < 10 && menu->subState; ++i) step();
   EXPECT_EQ(menu->subState, nullptr) << "the dialog closed";
   EXPECT_FALSE(menu->start_load) << "a cancel starts nothing";

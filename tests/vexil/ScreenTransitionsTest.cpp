@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "ScriptedPad.h"
 #include "GoldenImage.h"
 #include "kite/KtG.h"
 #include "kite/addons/transition/GraphicTransTileSquare.h"
@@ -164,13 +165,8 @@ TEST_F(ScreenTransitionsTest, APadsAOnPlayFadesOutFirst) {
   auto title = startToTitle();
   ASSERT_TRUE(title);
   Main::OMNI->options->set("controls.device", std::string("gamepad"));
-  auto device = make<vellum::ui::GameInputDevice>("Pad", "Pad");
-  device->addStandardControls();
-  vellum::ui::GameInput::addDevice(device);
-  device->setControlValue(XInputID::A, 1);
-  step();
-  device->setControlValue(XInputID::A, 0);
-  step();
+  ScriptedPad pad([this] { step(); });
+  pad.press(XInputID::A);
   // A title made while the pad is the device shows the finger.
   auto fresh = make<State_Title>();
   KtG::switchState(fresh);
@@ -180,10 +176,7 @@ TEST_F(ScreenTransitionsTest, APadsAOnPlayFadesOutFirst) {
   ASSERT_TRUE(padTitle->usingGamepad && padTitle->cursor);
   ASSERT_TRUE(padTitle->cursor->jumpTo(
       cast<kite::addons::ui::IKtUIWidget>(padTitle->_ui->getAsset("btn_saves"))));
-  device->setControlValue(XInputID::A, 1);
-  step();
-  device->setControlValue(XInputID::A, 0);
-  step();
+  pad.press(XInputID::A);
   expectFadeToTheSaveMenu(padTitle);
 }
 

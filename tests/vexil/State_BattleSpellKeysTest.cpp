@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "ScriptedPad.h"
 #include "GoldenImage.h"
 #include "kite/KtG.h"
 #include "kite/addons/ui/KtUICursor.h"
@@ -131,9 +132,7 @@ TEST_F(State_BattleSpellKeysTest, APadPressWithTheCursorOnTheFirstSpellButtonAim
   open(false);
   s->maxPSI = 100;
   s->setPSI(100);
-  auto device = make<vellum::ui::GameInputDevice>("Pad", "Pad");
-  device->addStandardControls();
-  vellum::ui::GameInput::addDevice(device);
+  ScriptedPad pad([this] { step(); });
   step();
   ASSERT_TRUE(s->cursor);
   s->cursor->setDefaultKeys(kite::addons::ui::KtUICursor::GAMEPAD_DPAD);
@@ -142,11 +141,8 @@ TEST_F(State_BattleSpellKeysTest, APadPressWithTheCursorOnTheFirstSpellButtonAim
   ASSERT_TRUE(button);
   ASSERT_TRUE(s->cursor->jumpTo(button));
   using kite::input::gamepad::id::XInputID;
-  device->setControlValue(XInputID::A, 1);
-  step(2);
-  device->setControlValue(XInputID::A, 0);
-  step(2);
-  vellum::ui::GameInput::removeDevice(device);
+  pad.press(XInputID::A, 2, 2);
+  pad.unplug();
   ASSERT_TRUE(field->_selectedSpell) << "the press reached \"spell_0\"";
   EXPECT_EQ(field->_selectedSpell->str_id, "blink");
   EXPECT_DOUBLE_EQ(s->psi, 100) << "aimed, not cast";

@@ -2,6 +2,7 @@
 // credits and their timing, the music, "skip" by every input, the save screen's credits
 // button and the ending's hand-over, and the pictures of the roll and of the finale.
 #include "vexil/screens/State_Credits.h"
+#include "ScriptedPad.h"
 
 #include <gtest/gtest.h>
 
@@ -469,19 +470,14 @@ TEST_F(State_CreditsRoadTest, SkipByAPadsMenuSelect) {
   vellum::ui::GameInput::removeAllDevices();
   ASSERT_GE(startAtTitle(), 0);
   Main::OMNI->options->set("controls.device", std::string("gamepad"));
-  auto device = make<vellum::ui::GameInputDevice>("Pad", "Pad");
-  device->addStandardControls();
-  vellum::ui::GameInput::addDevice(device);
-  device->setControlValue(XInputID::A, 1);
-  step();
-  device->setControlValue(XInputID::A, 0);
-  step();
+  ScriptedPad pad([this] { step(); });
+  pad.press(XInputID::A);
   auto s = credits();
   ASSERT_TRUE(s->usingGamepad && s->cursor);
   ASSERT_TRUE(s->cursor->jumpTo(cast<kite::addons::ui::IKtUIWidget>(skip(s))));
-  device->setControlValue(XInputID::A, 1);
+  pad.device->setControlValue(XInputID::A, 1);
   step();
-  device->setControlValue(XInputID::A, 0);
+  pad.device->setControlValue(XInputID::A, 0);
   EXPECT_GE(stepUntil<State_Title>(60), 0);
 }
 

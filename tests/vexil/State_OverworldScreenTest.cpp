@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "ScriptedPad.h"
 #include "kite/KtCamera.h"
 #include "kite/KtG.h"
 #include "kite/addons/ui/KtUIButton.h"
@@ -582,24 +583,16 @@ TEST_F(State_OverworldScreenTest, ThePadsXButtonOpensTheMenu) {
   using kite::input::gamepad::id::XInputID;
   vellum::ui::GameInput::removeAllDevices();
   hub->options->set("controls.device", std::string("gamepad"));
-  auto device = make<vellum::ui::GameInputDevice>("Pad", "Pad");
-  device->addStandardControls();
-  vellum::ui::GameInput::addDevice(device);
-  auto press = [&](int32_t control) {
-    device->setControlValue(control, 1);
-    step();
-    device->setControlValue(control, 0);
-    step();
-  };
+  ScriptedPad pad([this] { step(); });
   // A press makes the pad the first active one; the map is built for it.
-  press(XInputID::A);
+  pad.press(XInputID::A);
   auto map = fresh();
   ASSERT_TRUE(map->usingGamepad);
   EXPECT_EQ(map->_ui->get_currMode(), "gamepad");
   // The map's own set is active: its "map_menu" is the pad's X.
-  press(XInputID::START);
+  pad.press(XInputID::START);
   EXPECT_EQ(map->subState, nullptr) << "the menu set's start is not the map's";
-  press(XInputID::X);
+  pad.press(XInputID::X);
   EXPECT_NE(cast<Popup_OverworldMenu>(map->subState), nullptr);
   vellum::ui::GameInput::removeAllDevices();
 }

@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "ScriptedPad.h"
 #include "kite/KtCamera.h"
 #include "kite/KtG.h"
 #include "kite/KtObject.h"
@@ -521,45 +522,40 @@ TEST_F(State_OverworldWalkTest, ThePadsUpThenRightMakeADiagonalAndTheStickStepsO
   using kite::input::gamepad::id::XInputID;
   vellum::ui::GameInput::removeAllDevices();
   hub->options->set("controls.device", std::string("gamepad"));
-  auto device = make<vellum::ui::GameInputDevice>("Pad", "Pad");
-  device->addStandardControls();
-  vellum::ui::GameInput::addDevice(device);
-  device->setControlValue(XInputID::A, 1);
-  step();
-  device->setControlValue(XInputID::A, 0);
-  step();
+  ScriptedPad pad([this] { step(); });
+  pad.press(XInputID::A);
   auto s = fresh();
   s->recordOnly = true;
   s->asked.clear();
-  device->setControlValue(XInputID::DPAD_UP, 1);
+  pad.device->setControlValue(XInputID::DPAD_UP, 1);
   step();
-  device->setControlValue(XInputID::DPAD_RIGHT, 1);
+  pad.device->setControlValue(XInputID::DPAD_RIGHT, 1);
   for (int i = 0; i < 6; ++i) step();
   EXPECT_EQ(s->asked, (std::vector<std::pair<double, double>>{{1, -1}}));
   for (int i = 0; i < 30; ++i) step();
   EXPECT_EQ(s->asked.size(), 1u) << "a held button does not repeat";
-  device->setControlValue(XInputID::DPAD_UP, 0);
-  device->setControlValue(XInputID::DPAD_RIGHT, 0);
+  pad.device->setControlValue(XInputID::DPAD_UP, 0);
+  pad.device->setControlValue(XInputID::DPAD_RIGHT, 0);
   step();
   s->asked.clear();
-  device->setControlValue(XInputID::DPAD_UP, 1);
+  pad.device->setControlValue(XInputID::DPAD_UP, 1);
   for (int i = 0; i < 6; ++i) step();
-  device->setControlValue(XInputID::DPAD_UP, 0);
+  pad.device->setControlValue(XInputID::DPAD_UP, 0);
   step();
   EXPECT_EQ(s->asked, (std::vector<std::pair<double, double>>{{0, -1}}));
 
   // The left stick towards the weir (east and south of the ford) walks one link.
   s->recordOnly = false;
   s->asked.clear();
-  device->setControlValue(0, 0.8);
-  device->setControlValue(1, 0.6);
+  pad.device->setControlValue(0, 0.8);
+  pad.device->setControlValue(1, 0.6);
   step();
   step();
   ASSERT_FALSE(s->asked.empty());
   EXPECT_GT(s->asked.front().first, 0);
   EXPECT_GT(s->asked.front().second, 0);
-  device->setControlValue(0, 0);
-  device->setControlValue(1, 0);
+  pad.device->setControlValue(0, 0);
+  pad.device->setControlValue(1, 0);
   ASSERT_GT(walk(s), 0);
   EXPECT_EQ(s->curr_pearl->level_id, "thorn_weir");
   vellum::ui::GameInput::removeAllDevices();

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "ScriptedPad.h"
 #include "kite/KtGame.h"
 #include "kite/addons/ui/KtUI.h"
 #include "kite/addons/ui/KtUICursor.h"
@@ -600,9 +601,7 @@ TEST_F(State_PartyFlowTest, APadsSelectActionPressesTheButtonTheFingerIsOn) {
   party = openParty();
   party->selectChar(k);
   testing::installMenuActions(*hub);
-  auto device = vellum::core::make<vellum::ui::GameInputDevice>("Pad", "Pad");
-  device->addStandardControls();
-  vellum::ui::GameInput::addDevice(device);
+  ScriptedPad pad([this] { pointer.step(); });
   pointer.step();
   ASSERT_TRUE(party->cursor->get_gamepad());
   EXPECT_TRUE(party->cursor->keysClick->empty());
@@ -610,9 +609,9 @@ TEST_F(State_PartyFlowTest, APadsSelectActionPressesTheButtonTheFingerIsOn) {
   ASSERT_TRUE(button);
   ASSERT_TRUE(party->cursor->jumpTo(button));
   ASSERT_TRUE(party->cursor->visible);
-  pressPadA(device);
+  pressPadA(pad.device);
   EXPECT_TRUE(vellum::core::cast<Popup_Redesign>(opened()));
-  vellum::ui::GameInput::removeDevice(device);
+  pad.unplug();
 }
 
 TEST_F(State_PartyFlowTest, TheKeyboardCursorPressingContinueWithPointsSpentAsksFirst) {

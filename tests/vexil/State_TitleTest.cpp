@@ -9,6 +9,7 @@
 #include <functional>
 
 #include "GoldenImage.h"
+#include "ScriptedPad.h"
 #include "kite/KtG.h"
 #include "kite/addons/ui/KtUIText.h"
 #include "kite/input/mouse/KtMouse.h"
@@ -204,14 +205,9 @@ TEST_F(State_TitleTest, AScriptedPadMovesTheFingerOntoQuitAndSelectQuits) {
   // Only this pad: one left by another test would be the first active one.
   vellum::ui::GameInput::removeAllDevices();
   Main::OMNI->options->set("controls.device", std::string("gamepad"));
-  auto device = make<vellum::ui::GameInputDevice>("Pad", "Pad");
-  device->addStandardControls();
-  vellum::ui::GameInput::addDevice(device);
+  ScriptedPad pad([this] { step(); });
   // A press makes the pad the first active one.
-  device->setControlValue(XInputID::A, 1);
-  step();
-  device->setControlValue(XInputID::A, 0);
-  step();
+  pad.press(XInputID::A);
   KtG::switchState(make<State_Title>());
   for (int i = 0; i < 3; ++i) step();
   auto s = title();
@@ -221,23 +217,17 @@ TEST_F(State_TitleTest, AScriptedPadMovesTheFingerOntoQuitAndSelectQuits) {
     auto* w = dynamic_cast<kite::addons::ui::IKtUIWidget*>(s->cursor->getCurrentWidget().get());
     return w ? w->get_name().value_or("?") : std::string("none");
   };
-  auto press = [&](int32_t control) {
-    device->setControlValue(control, 1);
-    step();
-    device->setControlValue(control, 0);
-    step();
-  };
-  for (int i = 0; i < 4 && on() != "btn_quit"; ++i) press(XInputID::DPAD_DOWN);
+  for (int i = 0; i < 4 && on() != "btn_quit"; ++i) pad.press(XInputID::DPAD_DOWN);
   EXPECT_EQ(on(), "btn_quit");
-  press(XInputID::DPAD_UP);
+  pad.press(XInputID::DPAD_UP);
   EXPECT_EQ(on(), "btn_options");
-  for (int i = 0; i < 4 && on() != "btn_quit"; ++i) press(XInputID::DPAD_DOWN);
+  for (int i = 0; i < 4 && on() != "btn_quit"; ++i) pad.press(XInputID::DPAD_DOWN);
   ASSERT_EQ(on(), "btn_quit");
   // The pointer stands elsewhere: the press follows the finger, not the pointer.
   VEXILState::virtualMouse->setWindowPosition(1, 1);
   s->cursor->jumpTo(vellum::core::cast<kite::addons::ui::IKtUIWidget>(s->_ui->getAsset("btn_quit")));
   EXPECT_TRUE(exits.empty());
-  press(XInputID::A);
+  pad.press(XInputID::A);
   step();
   EXPECT_EQ(exits, std::vector<int32_t>{0});
   EXPECT_EQ(cast<State_Title>(KtG::get_state()), s) << "nothing else was pressed on the way";
@@ -499,23 +489,15 @@ TEST_F(State_TitleGoodiesInputTest, AScriptedPadsMenuSelectAnswersYes) {
   using kite::input::gamepad::id::XInputID;
   vellum::ui::GameInput::removeAllDevices();
   Main::OMNI->options->set("controls.device", std::string("gamepad"));
-  auto device = make<vellum::ui::GameInputDevice>("Pad", "Pad");
-  device->addStandardControls();
-  vellum::ui::GameInput::addDevice(device);
-  auto press = [&](int32_t control) {
-    device->setControlValue(control, 1);
-    step();
-    device->setControlValue(control, 0);
-    step();
-  };
-  press(XInputID::A);
+  ScriptedPad pad([this] { step(); });
+  pad.press(XInputID::A);
   KtG::switchState(make<State_Title>());
   for (int i = 0; i < 3; ++i) step();
   click("social");
   auto d = dialog();
   ASSERT_TRUE(d);
   EXPECT_TRUE(d->aSelect) << "the dialog got the menu actions when it came up";
-  press(XInputID::A);
+  pad.press(XInputID::A);
   expectYes();
   vellum::ui::GameInput::removeAllDevices();
 }

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "ScriptedPad.h"
 #include "kite/KtG.h"
 #include "kite/addons/ui/KtUI9SliceSprite.h"
 #include "kite/addons/ui/KtUICursor.h"
@@ -412,19 +413,14 @@ TEST_F(SummonMenuTest, APadPressWithTheCursorOnTheThirdButtonSelectsTheThirdArch
   auto m = s->_battleCharMenu;
   m->onSelectClass("archer", std::nullopt, true);
   step();
-  auto device = make<vellum::ui::GameInputDevice>("Pad", "Pad");
-  device->addStandardControls();
-  vellum::ui::GameInput::addDevice(device);
+  ScriptedPad pad([this] { step(); });
   step();
   ASSERT_TRUE(s->cursor);
   s->cursor->setDefaultKeys(kite::addons::ui::KtUICursor::GAMEPAD_DPAD);
   ASSERT_TRUE(s->cursor->jumpTo(button(m, 2)));
   using kite::input::gamepad::id::XInputID;
-  device->setControlValue(XInputID::A, 1);
-  step(2);
-  device->setControlValue(XInputID::A, 0);
-  step(2);
-  vellum::ui::GameInput::removeDevice(device);
+  pad.press(XInputID::A, 2, 2);
+  pad.unplug();
   EXPECT_EQ(names(s->seen), (std::vector<std::string>{"select_character:bow3"}));
 }
 

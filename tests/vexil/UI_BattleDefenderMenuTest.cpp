@@ -2,6 +2,7 @@
 // shows for a defender and for the protected heroes, the portrait crop, the target modes and
 // their save indicator, the boost label, the technique bars and the recall value.
 #include "vexil/hud/UI_BattleDefenderMenu.h"
+#include "ScriptedPad.h"
 
 #include <gtest/gtest.h>
 
@@ -646,19 +647,14 @@ TEST_F(DefenderPanelTest, APadPressWithTheCursorOnBoostAsksTheScreenToBoostTheDe
   // The cursor's release counts the battle's scaled time: the battle runs here.
   s->changeTimeMult(3);
   step();
-  auto device = make<vellum::ui::GameInputDevice>("Pad", "Pad");
-  device->addStandardControls();
-  vellum::ui::GameInput::addDevice(device);
+  ScriptedPad pad([this] { step(); });
   step();
   ASSERT_TRUE(s->cursor);
   s->cursor->setDefaultKeys(kite::addons::ui::KtUICursor::GAMEPAD_DPAD);
   ASSERT_TRUE(s->cursor->jumpTo(button("boost")));
   using kite::input::gamepad::id::XInputID;
-  device->setControlValue(XInputID::A, 1);
-  step(2);
-  device->setControlValue(XInputID::A, 0);
-  step(2);
-  vellum::ui::GameInput::removeDevice(device);
+  pad.press(XInputID::A, 2, 2);
+  pad.unplug();
   ASSERT_EQ(s->asked.size(), 1u);
   EXPECT_EQ(s->asked[0], d);
   EXPECT_EQ(menu->selectedDefender, d);

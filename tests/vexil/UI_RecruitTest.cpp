@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "ScriptedPad.h"
 #include "kite/KtG.h"
 #include "kite/addons/ui/KtUICursor.h"
 #include "kite/input/mouse/KtMouse.h"
@@ -465,23 +466,12 @@ TEST_F(UI_RecruitTest, AGamepadCursorHiresThroughTheTownAndItsDialog) {
   p->selectClass("ranger");
   type(p, "bRAMBLE");
 
-  auto device = vellum::core::make<vellum::ui::GameInputDevice>("Pad", "Pad");
-  device->addStandardControls();
-  vellum::ui::GameInput::addDevice(device);
-  using kite::input::gamepad::id::XInputID;
-  auto pressA = [&] {
-    device->setControlValue(XInputID::A, 1);
-    pointer.step();
-    pointer.step();
-    device->setControlValue(XInputID::A, 0);
-    pointer.step();
-    pointer.step();
-  };
+  ScriptedPad pad([this] { pointer.step(); });
   pointer.step();
   ASSERT_TRUE(townScreen->cursor);
   townScreen->cursor->setDefaultKeys(kite::addons::ui::KtUICursor::GAMEPAD_DPAD);
   ASSERT_TRUE(townScreen->cursor->jumpTo(p->hireBtn));
-  pressA();
+  pad.pressA(2, 2);
   auto* dialog = dynamic_cast<Popup_Confirmation*>(townScreen->subState.get());
   ASSERT_NE(dialog, nullptr);
   EXPECT_EQ(dialog->_body, "Hire Bramble the Ranger for 100 scrap?");
@@ -490,7 +480,7 @@ TEST_F(UI_RecruitTest, AGamepadCursorHiresThroughTheTownAndItsDialog) {
   dialog->cursor->setDefaultKeys(kite::addons::ui::KtUICursor::GAMEPAD_DPAD);
   ASSERT_TRUE(dialog->cursor->jumpTo(
       std::dynamic_pointer_cast<kite::addons::ui::IKtUIWidget>(dialog->_btn_affirm)));
-  pressA();
+  pad.pressA(2, 2);
   pointer.step();
   auto* reward = dynamic_cast<State_YouGot*>(kite::KtG::get_state().get());
   ASSERT_NE(reward, nullptr);
@@ -498,7 +488,7 @@ TEST_F(UI_RecruitTest, AGamepadCursorHiresThroughTheTownAndItsDialog) {
   EXPECT_EQ(reward->_char->get_name(), "Bramble");
   EXPECT_EQ(reward->_char->get_charClass(), "ranger");
   EXPECT_EQ(hub->party_data->gold, 1000 - 100);
-  vellum::ui::GameInput::removeDevice(device);
+  pad.unplug();
 }
 
 }  // namespace

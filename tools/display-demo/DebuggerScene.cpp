@@ -6,19 +6,12 @@
 #include <vector>
 
 #include "kite/KtG.h"
-#include "kite/system/debug/GraphicArrowLeft.h"
-#include "kite/system/debug/GraphicArrowRight.h"
-#include "kite/system/debug/GraphicBitmapLog.h"
+#include "kite/system/debug/DebuggerUtil.h"
 #include "kite/system/debug/GraphicConsole.h"
-#include "kite/system/debug/GraphicDrawDebug.h"
-#include "kite/system/debug/GraphicKite.h"
-#include "kite/system/debug/GraphicLog.h"
 #include "kite/system/debug/GraphicStats.h"
 #include "kite/system/debug/GraphicWatch.h"
 #include "kite/system/debug/Window.h"
 #include "kite/system/debug/completion/CompletionList.h"
-#include "kite/system/debug/stats/GraphicMaximizeButton.h"
-#include "kite/system/debug/stats/GraphicMinimizeButton.h"
 #include "kite/system/debug/watch/Tracker.h"
 #include "kite/system/debug/watch/Watch.h"
 #include "kite/system/frontEnds/CameraFrontEnd.h"
@@ -72,18 +65,7 @@ void DebuggerState::create() {
   auto tools = make<Window>("Debugger", make<kite::system::debug::GraphicConsole>(0, 0), 300, 90,
                             false, screen, true);
   tools->reposition(40, 40);
-  const std::vector<Ref<BitmapData>> icons = {
-      make<kite::system::debug::GraphicLog>(0, 0),
-      make<kite::system::debug::GraphicBitmapLog>(0, 0),
-      make<kite::system::debug::GraphicWatch>(0, 0),
-      make<kite::system::debug::GraphicStats>(0, 0),
-      make<kite::system::debug::GraphicDrawDebug>(0, 0),
-      make<kite::system::debug::GraphicArrowLeft>(0, 0),
-      make<kite::system::debug::GraphicArrowRight>(0, 0),
-      make<kite::system::debug::stats::GraphicMaximizeButton>(0, 0),
-      make<kite::system::debug::stats::GraphicMinimizeButton>(0, 0),
-      make<kite::system::debug::GraphicKite>(0, 0),
-  };
+  const auto icons = kite::system::debug::DebuggerUtil::toolIcons();
   for (size_t i = 0; i < icons.size(); ++i) {
     auto button = make<KtSystemButton>(icons[i], nullptr, true);
     button->set_x(10 + 24.0 * static_cast<double>(i));

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "vellum/core/Dynamic.h"
+#include "vellum/core/Object.h"
 #include "vellum/core/Ref.h"
 
 namespace vellum::display {
@@ -38,6 +40,16 @@ class KtResources {
   // Gives the target the named picture's size and pixels, decoded. Returns false and leaves
   // the target as it was when there is no such resource or it does not decode.
   static bool decodeInto(const std::string& name, vellum::display::BitmapData& target);
+
+  // The reflected constructor of a built-in picture class: its (width, height, transparent,
+  // fill colour) from the arguments given, the rest at their defaults.
+  template <class Picture>
+  static vellum::core::Ref<Picture> makePicture(const vellum::core::DynamicArray& args) {
+    auto number = [&](size_t i) { return i < args.size() ? args[i].as<int32_t>() : 0; };
+    const bool transparent = args.size() > 2 ? args[2].as<bool>() : true;
+    const uint32_t fill = args.size() > 3 ? args[3].as<uint32_t>() : 0xFFFFFFFFu;
+    return vellum::core::make<Picture>(number(0), number(1), transparent, fill);
+  }
 };
 
 }  // namespace kite::system

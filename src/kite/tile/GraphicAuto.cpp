@@ -60,10 +60,5 @@ void GraphicAuto::drawTile(BitmapData& sheet, int32_t k) {
 
 VELLUM_DEFINE_CLASS(kite::tile::GraphicAuto, "kite.tile.GraphicAuto", vellum::display::BitmapData) {
   using kite::tile::GraphicAuto;
-  c.constructor([](const vellum::core::DynamicArray& args) {
-    auto arg = [&](size_t i) { return i < args.size() ? args[i].as<int32_t>() : 0; };
-    const bool transparent = args.size() > 2 ? args[2].as<bool>() : true;
-    const uint32_t fill = args.size() > 3 ? args[3].as<uint32_t>() : 0xFFFFFFFFu;
-    return vellum::core::make<GraphicAuto>(arg(0), arg(1), transparent, fill);
-  });
+  c.constructor(kite::system::KtResources::makePicture<GraphicAuto>);
 }

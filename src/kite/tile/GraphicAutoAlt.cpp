@@ -51,10 +51,5 @@ Ref<BitmapData> GraphicAutoAlt::draw() {
 VELLUM_DEFINE_CLASS(kite::tile::GraphicAutoAlt, "kite.tile.GraphicAutoAlt",
                     vellum::display::BitmapData) {
   using kite::tile::GraphicAutoAlt;
-  c.constructor([](const vellum::core::DynamicArray& args) {
-    auto arg = [&](size_t i) { return i < args.size() ? args[i].as<int32_t>() : 0; };
-    const bool transparent = args.size() > 2 ? args[2].as<bool>() : true;
-    const uint32_t fill = args.size() > 3 ? args[3].as<uint32_t>() : 0xFFFFFFFFu;
-    return vellum::core::make<GraphicAutoAlt>(arg(0), arg(1), transparent, fill);
-  });
+  c.constructor(kite::system::KtResources::makePicture<GraphicAutoAlt>);
 }

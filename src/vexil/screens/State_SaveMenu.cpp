@@ -721,13 +721,7 @@ bool State_SaveMenu::slotHasData(int32_t slot) {
 vellum::xml::XmlElement State_SaveMenu::exportSaveSlot(int32_t slot) {
   if (auto widget = getSaveSlot(slot)) return UU::exportSaveSlot(widget);
   // No widget (the screen without its layout): the slot's file read afresh.
-  UU::SaveObjects objects = UU::readSaveObjects(slot);
-  if (objects.size() < 8 || !objects[0]) return vellum::xml::XmlElement();
-  using vellum::core::cast;
-  return UU::generateSaveXML(cast<PartySaveData>(objects[0]), cast<GameProgress>(objects[1]),
-                             cast<BonusProgress>(objects[2]), cast<JournalProgress>(objects[3]),
-                             cast<GameProgress>(objects[4]), cast<BonusProgress>(objects[5]),
-                             cast<JournalProgress>(objects[6]), cast<BattleLayout>(objects[7]));
+  return UU::generateSaveXML(UU::readSaveObjects(slot));
 }
 
 void State_SaveMenu::showImportError(const std::string& file, const std::string& why) {

@@ -628,6 +628,9 @@ class UU {
   // The eight save objects in their fixed order: party, then progress, bonus and journal of
   // the first pass, the same of the second, then the battle layout.
   using SaveObjects = std::vector<vellum::core::Ref<vellum::core::Object>>;
+  // The save document of those objects; an empty element when they hold no game (fewer than
+  // eight, or no party).
+  static vellum::xml::XmlElement generateSaveXML(const SaveObjects& objects);
   // The entries a "colors" rule may add past the end of a character's list: a rule asking
   // for more is skipped, so one rule cannot make the list any size it names.
   static constexpr int32_t MAX_COLOR_GROWTH = 256;

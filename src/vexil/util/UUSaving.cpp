@@ -522,7 +522,11 @@ void fillProgress(pugi::xml_node node, const GameProgress& progress) {
 
 XmlElement UU::exportSaveSlot(const Ref<SaveSlot>& slot) {
   if (!slot || !slot->hasData() || !slot->prog) return XmlElement();
-  const UU::SaveObjects o = slot->getSaveObjects();
+  return generateSaveXML(slot->getSaveObjects());
+}
+
+XmlElement UU::generateSaveXML(const SaveObjects& o) {
+  if (o.size() < 8 || !o[0]) return XmlElement();
   return generateSaveXML(cast<PartySaveData>(o[0]), cast<GameProgress>(o[1]),
                          cast<BonusProgress>(o[2]), cast<JournalProgress>(o[3]),
                          cast<GameProgress>(o[4]), cast<BonusProgress>(o[5]),

@@ -1,6 +1,16 @@
 #include "kite/system/debug/DebuggerUtil.h"
 
 #include "kite/system/KtAssets.h"
+#include "kite/system/debug/GraphicArrowLeft.h"
+#include "kite/system/debug/GraphicArrowRight.h"
+#include "kite/system/debug/GraphicBitmapLog.h"
+#include "kite/system/debug/GraphicDrawDebug.h"
+#include "kite/system/debug/GraphicKite.h"
+#include "kite/system/debug/GraphicLog.h"
+#include "kite/system/debug/GraphicStats.h"
+#include "kite/system/debug/GraphicWatch.h"
+#include "kite/system/debug/stats/GraphicMaximizeButton.h"
+#include "kite/system/debug/stats/GraphicMinimizeButton.h"
 #include "vellum/core/Reflect.h"
 #include "vellum/display/BitmapData.h"
 #include "vellum/text/TextField.h"
@@ -37,6 +47,14 @@ void DebuggerUtil::applyStyle(TextField& field, double x, double y, kite::util::
 Ref<vellum::display::BitmapData> DebuggerUtil::fixSize(
     const Ref<vellum::display::BitmapData>& bitmap) {
   return bitmap;
+}
+
+std::vector<Ref<vellum::display::BitmapData>> DebuggerUtil::toolIcons() {
+  return {make<GraphicLog>(0, 0),        make<GraphicBitmapLog>(0, 0),
+          make<GraphicWatch>(0, 0),      make<GraphicStats>(0, 0),
+          make<GraphicDrawDebug>(0, 0),  make<GraphicArrowLeft>(0, 0),
+          make<GraphicArrowRight>(0, 0), make<stats::GraphicMaximizeButton>(0, 0),
+          make<stats::GraphicMinimizeButton>(0, 0), make<GraphicKite>(0, 0)};
 }
 
 }  // namespace kite::system::debug

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "kite/util/KtColor.h"
 #include "vellum/core/Ref.h"
@@ -38,6 +39,9 @@ class DebuggerUtil {
   // Gives the bitmap back unchanged: icons need no resampling on this platform.
   static vellum::core::Ref<vellum::display::BitmapData> fixSize(
       const vellum::core::Ref<vellum::display::BitmapData>& bitmap);
+  // The icons of the debugger's tool buttons, in their row's order: log, bitmap log, watch,
+  // stats, draw debug, the two arrows, maximise, minimise, the kite.
+  static std::vector<vellum::core::Ref<vellum::display::BitmapData>> toolIcons();
 
  private:
   static void applyStyle(vellum::text::TextField& field, double x, double y,

@@ -35,13 +35,5 @@ void GraphicArrowLeft::init(int32_t width, int32_t height, bool transparent, uin
 VELLUM_DEFINE_CLASS(kite::system::debug::GraphicArrowLeft, "kite.system.debug.GraphicArrowLeft",
                     vellum::display::BitmapData) {
   using kite::system::debug::GraphicArrowLeft;
-  c.constructor([](const vellum::core::DynamicArray& args) {
-    auto arg = [&](size_t i) { return i < args.size() ? args[i].as<int32_t>() : 0; };
-    if (args.size() >= 4)
-      return vellum::core::make<GraphicArrowLeft>(arg(0), arg(1), args[2].as<bool>(),
-                                                  args[3].as<uint32_t>());
-    if (args.size() == 3)
-      return vellum::core::make<GraphicArrowLeft>(arg(0), arg(1), args[2].as<bool>());
-    return vellum::core::make<GraphicArrowLeft>(arg(0), arg(1));
-  });
+  c.constructor(kite::system::KtResources::makePicture<GraphicArrowLeft>);
 }

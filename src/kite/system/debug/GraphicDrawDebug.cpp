@@ -44,13 +44,5 @@ void GraphicDrawDebug::init(int32_t width, int32_t height, bool transparent, uin
 VELLUM_DEFINE_CLASS(kite::system::debug::GraphicDrawDebug,
                     "kite.system.debug._KtDebugger.GraphicDrawDebug", vellum::display::BitmapData) {
   using kite::system::debug::GraphicDrawDebug;
-  c.constructor([](const vellum::core::DynamicArray& args) {
-    auto arg = [&](size_t i) { return i < args.size() ? args[i].as<int32_t>() : 0; };
-    if (args.size() >= 4)
-      return vellum::core::make<GraphicDrawDebug>(arg(0), arg(1), args[2].as<bool>(),
-                                                  args[3].as<uint32_t>());
-    if (args.size() == 3)
-      return vellum::core::make<GraphicDrawDebug>(arg(0), arg(1), args[2].as<bool>());
-    return vellum::core::make<GraphicDrawDebug>(arg(0), arg(1));
-  });
+  c.constructor(kite::system::KtResources::makePicture<GraphicDrawDebug>);
 }

@@ -49,13 +49,5 @@ void GraphicKite::init(int32_t width, int32_t height, bool transparent, uint32_t
 VELLUM_DEFINE_CLASS(kite::system::debug::GraphicKite, "kite.system.debug._KtDebugger.GraphicKite",
                     vellum::display::BitmapData) {
   using kite::system::debug::GraphicKite;
-  c.constructor([](const vellum::core::DynamicArray& args) {
-    auto arg = [&](size_t i) { return i < args.size() ? args[i].as<int32_t>() : 0; };
-    if (args.size() >= 4)
-      return vellum::core::make<GraphicKite>(arg(0), arg(1), args[2].as<bool>(),
-                                             args[3].as<uint32_t>());
-    if (args.size() == 3)
-      return vellum::core::make<GraphicKite>(arg(0), arg(1), args[2].as<bool>());
-    return vellum::core::make<GraphicKite>(arg(0), arg(1));
-  });
+  c.constructor(kite::system::KtResources::makePicture<GraphicKite>);
 }

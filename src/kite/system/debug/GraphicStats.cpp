@@ -36,13 +36,5 @@ void GraphicStats::init(int32_t width, int32_t height, bool transparent, uint32_
 VELLUM_DEFINE_CLASS(kite::system::debug::GraphicStats, "kite.system.debug.GraphicStats",
                     vellum::display::BitmapData) {
   using kite::system::debug::GraphicStats;
-  c.constructor([](const vellum::core::DynamicArray& args) {
-    auto arg = [&](size_t i) { return i < args.size() ? args[i].as<int32_t>() : 0; };
-    if (args.size() >= 4)
-      return vellum::core::make<GraphicStats>(arg(0), arg(1), args[2].as<bool>(),
-                                              args[3].as<uint32_t>());
-    if (args.size() == 3)
-      return vellum::core::make<GraphicStats>(arg(0), arg(1), args[2].as<bool>());
-    return vellum::core::make<GraphicStats>(arg(0), arg(1));
-  });
+  c.constructor(kite::system::KtResources::makePicture<GraphicStats>);
 }

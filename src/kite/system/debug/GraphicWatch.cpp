@@ -41,13 +41,5 @@ void GraphicWatch::init(int32_t width, int32_t height, bool transparent, uint32_
 VELLUM_DEFINE_CLASS(kite::system::debug::GraphicWatch, "kite.system.debug.GraphicWatch",
                     vellum::display::BitmapData) {
   using kite::system::debug::GraphicWatch;
-  c.constructor([](const vellum::core::DynamicArray& args) {
-    auto arg = [&](size_t i) { return i < args.size() ? args[i].as<int32_t>() : 0; };
-    if (args.size() >= 4)
-      return vellum::core::make<GraphicWatch>(arg(0), arg(1), args[2].as<bool>(),
-                                              args[3].as<uint32_t>());
-    if (args.size() == 3)
-      return vellum::core::make<GraphicWatch>(arg(0), arg(1), args[2].as<bool>());
-    return vellum::core::make<GraphicWatch>(arg(0), arg(1));
-  });
+  c.constructor(kite::system::KtResources::makePicture<GraphicWatch>);
 }

@@ -45,13 +45,5 @@ VELLUM_DEFINE_CLASS(kite::system::debug::stats::GraphicMaximizeButton,
                     "kite.system.debug.stats._Stats.GraphicMaximizeButton",
                     vellum::display::BitmapData) {
   using kite::system::debug::stats::GraphicMaximizeButton;
-  c.constructor([](const vellum::core::DynamicArray& args) {
-    auto arg = [&](size_t i) { return i < args.size() ? args[i].as<int32_t>() : 0; };
-    if (args.size() >= 4)
-      return vellum::core::make<GraphicMaximizeButton>(arg(0), arg(1), args[2].as<bool>(),
-                                                       args[3].as<uint32_t>());
-    if (args.size() == 3)
-      return vellum::core::make<GraphicMaximizeButton>(arg(0), arg(1), args[2].as<bool>());
-    return vellum::core::make<GraphicMaximizeButton>(arg(0), arg(1));
-  });
+  c.constructor(kite::system::KtResources::makePicture<GraphicMaximizeButton>);
 }

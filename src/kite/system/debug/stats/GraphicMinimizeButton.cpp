@@ -44,13 +44,5 @@ VELLUM_DEFINE_CLASS(kite::system::debug::stats::GraphicMinimizeButton,
                     "kite.system.debug.stats._Stats.GraphicMinimizeButton",
                     vellum::display::BitmapData) {
   using kite::system::debug::stats::GraphicMinimizeButton;
-  c.constructor([](const vellum::core::DynamicArray& args) {
-    auto arg = [&](size_t i) { return i < args.size() ? args[i].as<int32_t>() : 0; };
-    if (args.size() >= 4)
-      return vellum::core::make<GraphicMinimizeButton>(arg(0), arg(1), args[2].as<bool>(),
-                                                       args[3].as<uint32_t>());
-    if (args.size() == 3)
-      return vellum::core::make<GraphicMinimizeButton>(arg(0), arg(1), args[2].as<bool>());
-    return vellum::core::make<GraphicMinimizeButton>(arg(0), arg(1));
-  });
+  c.constructor(kite::system::KtResources::makePicture<GraphicMinimizeButton>);
 }

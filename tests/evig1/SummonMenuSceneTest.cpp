@@ -28,9 +28,9 @@ TEST(SummonMenuSceneTest, TheScriptedClicksPickTheArchersAndMaren) {
   EXPECT_EQ(count(run.output, "event select_character battle_character_menu bow2 -\n"), 1u)
       << run.output;
   ASSERT_TRUE(run.picture);
-  // The menu down the right-hand side, with the class shown and Maren's card up.
-  auto menu = vellum::core::make<vellum::display::BitmapData>(160, 516, false, 0xFF000000u);
-  menu->copyPixels(*run.picture, vellum::geom::Rectangle(640, 40, 160, 516),
+  // The menu down the right-hand side beside the map, with the class shown and Maren's card up.
+  auto menu = vellum::core::make<vellum::display::BitmapData>(160, 384, false, 0xFF000000u);
+  menu->copyPixels(*run.picture, vellum::geom::Rectangle(640, 40, 160, 384),
                    vellum::geom::Point(0, 0));
   EXPECT_TRUE(matchesGolden(*menu, "tests/data/ui_battle_character_menu.png"));
 }

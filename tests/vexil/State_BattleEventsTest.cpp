@@ -268,6 +268,8 @@ TEST_F(State_BattleEventsTest, BackUndoesTheInnermostSelectionThenOpensTheOption
   EXPECT_FALSE(s->_battlefield->hasSelectedSpell()) << "then the spell";
   EXPECT_EQ(s->options, 0);
   s->onBack();
+  EXPECT_EQ(s->options, 0) << "then the class the summoning menu opened on";
+  s->onBack();
   EXPECT_EQ(s->options, 1) << "nothing left: the options";
 }
 

@@ -64,9 +64,13 @@ TEST_F(State_BattleHandOffTest, TheSummoningMenusPickGoesThroughTheScreensSelect
   // The same pick again deselects, as a second click on the hero does.
   s->getEvent("select_character", nullptr, Dynamic(Ref<vellum::core::Object>(ox)));
   EXPECT_EQ(s->_battlefield->_selectedChar, nullptr);
-  s->getEvent("select_character", nullptr, Dynamic());
+  // The menu had the hero selected too (the battle opens it on the hero's class): its
+  // deselection answers with no hero.
   ASSERT_EQ(s->picked.size(), 3u);
-  EXPECT_EQ(s->picked[2], nullptr) << "no hero: nothing selected";
+  EXPECT_EQ(s->picked[2], nullptr);
+  s->getEvent("select_character", nullptr, Dynamic());
+  ASSERT_EQ(s->picked.size(), 4u);
+  EXPECT_EQ(s->picked[3], nullptr) << "no hero: nothing selected";
 }
 
 TEST_F(State_BattleHandOffTest, AnArrivedEffectsContentReachesThePurseOnlyForPsi) {

@@ -1,6 +1,8 @@
 // The sample battle's screen in a few moments, against their reference pictures: the victory
 // popup over the battlefield, the berserker placed and boosted with the psi bar lower, and the
-// need-psi label of a hero the purse cannot pay for, and the start tutorial over the battle.
+// need-psi label of a hero the purse cannot pay for, the start tutorial over the battle, and
+// the summoning panel down the right: its opening class, its hero card, its header after Back,
+// the wave bar's "more" button and the result popup's cover over all of it.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -26,6 +28,13 @@
 #include "vexil/screens/Popup_Tutorial.h"
 #include "vexil/ui/Popup_Confirmation.h"
 #include "vexil/enums/BattleSignal.h"
+#include "kite/addons/ui/KtUITabMenu.h"
+#include "kite/addons/ui/KtUIText.h"
+#include "vexil/hud/UI_BattleCharacterMenu.h"
+#include "vexil/ui/UI_CharacterPreview.h"
+#include "vellum/geom/Point.h"
+#include "vellum/geom/Rectangle.h"
+#include "vellum/text/TextField.h"
 
 namespace com::corvanta::vexil {
 namespace {
@@ -70,9 +79,79 @@ class State_BattlePictureTest : public test::BattleScreenFixture {
     picture->draw(*game);
     return picture;
   }
+  static Ref<vellum::display::BitmapData> crop(const vellum::display::BitmapData& from,
+                                                int32_t x, int32_t y, int32_t w, int32_t h) {
+    auto part = make<vellum::display::BitmapData>(w, h, false, 0xFF000000u);
+    part->copyPixels(from, vellum::geom::Rectangle(x, y, w, h), vellum::geom::Point(0, 0));
+    return part;
+  }
   Ref<test::CountingBattle> battle;
   int32_t seed = 0;
 };
+
+// The panel where the summoning menu stands (640, 40 in the 800 x 600 layout), as tall as
+// the map beside it.
+constexpr int32_t PANEL_X = 640, PANEL_Y = 40, PANEL_W = 160, PANEL_H = 384;
+
+// The hero card as the pointer rests on the hero's button, after one Back took the pick
+// away: the class the battle opened on, its name and cost over its buttons, and a card whose
+// name and level share the line without meeting or leaving the panel.
+TEST_F(State_BattlePictureTest, TheSummoningPanelKeepsItsClassHeaderAndFitsTheHeroCard) {
+  auto menu = battle->_battleCharMenu;
+  ASSERT_TRUE(menu && menu->_initialized);
+  ASSERT_EQ(menu->_charTabMenu->get_selected_tab(), 0) << "open on the first class";
+  // Past the achievement banner that slides over the top right for 4.5 s.
+  step(300);
+  menu->onSelectCharacter(0);
+  step(2);
+  ASSERT_TRUE(menu->onBack());
+  menu->onPreviewCharacter(0);
+  step(2);
+  auto card = menu->_characterPreviewUI;
+  ASSERT_TRUE(card && card->visible);
+  EXPECT_TRUE(menu->_txtCharClass->visible);
+  EXPECT_TRUE(menu->_txtPsiCost->visible);
+  const auto& name = card->txt_name;
+  const auto& level = card->txt_level;
+  ASSERT_FALSE(name->text.empty());
+  EXPECT_EQ(name->get_size(), level->get_size());
+  EXPECT_LE(name->x + name->textField->get_textWidth(), level->x) << "the name ends before the level";
+  EXPECT_LE(level->x + level->textField->get_textWidth(), PANEL_X + PANEL_W) << "inside the panel";
+  EXPECT_TRUE(matchesGolden(*crop(*shot(), PANEL_X, PANEL_Y, PANEL_W, PANEL_H),
+                            "tests/data/battle_summon_panel.png"));
+  // The wave bar's "more" button at the top right, both of its lines inside it.
+  EXPECT_TRUE(matchesGolden(*crop(*shot(), 760, 0, 40, 40), "tests/data/battle_wave_more.png"));
+}
+
+// The result popup's cover dims the summoning panel and the card on it as it dims the map: a
+// panel drawn after the cover would keep its colours.
+TEST_F(State_BattlePictureTest, TheResultPopupsCoverDimsTheSummoningPanelAndItsCard) {
+  auto menu = battle->_battleCharMenu;
+  ASSERT_TRUE(menu);
+  menu->onPreviewCharacter(0);
+  step(2);
+  ASSERT_TRUE(menu->_characterPreviewUI->visible);
+  const auto before = shot();
+  battle->onSignalBattle(std::string(enums::BattleSignal::DEFEAT), {});
+  step(120);
+  ASSERT_NE(cast<Popup_Confirmation>(battle->subState), nullptr);
+  EXPECT_TRUE(menu->_characterPreviewUI->visible);
+  const auto after = shot();
+  int32_t bright = 0, lit = 0;
+  // Below the top 40 pixels, where an achievement banner may slide by over everything.
+  for (int32_t y = PANEL_Y + 40; y < PANEL_Y + PANEL_H; ++y) {
+    for (int32_t x = PANEL_X; x < PANEL_X + PANEL_W; ++x) {
+      const uint32_t was = before->getPixel(x, y), is = after->getPixel(x, y);
+      for (int32_t shift : {0, 8, 16}) {
+        const int32_t a = (was >> shift) & 0xFF, b = (is >> shift) & 0xFF;
+        if (a > 40) ++lit;
+        if (a > 40 && b > a * 3 / 4) ++bright;
+      }
+    }
+  }
+  EXPECT_GT(lit, 1000) << "the panel and card draw something to dim";
+  EXPECT_EQ(bright, 0) << "channels of the panel not dimmed by the cover";
+}
 
 TEST_F(State_BattlePictureTest, TheVictoryPopupStandsOverTheBattle) {
   battle->onSignalBattle(std::string(enums::BattleSignal::VICTORY), {});

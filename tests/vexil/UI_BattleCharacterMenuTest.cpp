@@ -279,11 +279,10 @@ TEST_F(SummonMenuTest, TheFillGreysEmptyFieldAndCoolingSlots) {
     EXPECT_EQ(b->active, slots[i].active);
   }
   EXPECT_EQ(m->face(2)->hotKeyText->text, "C");
-  // The faces of the first fill show one update step late, then all at once.
-  EXPECT_EQ(m->face(2)->alpha, 0);
-  step();
-  EXPECT_EQ(m->face(2)->alpha, 1);
+  // The battle opened the menu on its first class, and that fill took the faces' one-step
+  // delay: this one shows them at once.
   EXPECT_FALSE(m->_firstShowChars);
+  EXPECT_EQ(m->face(2)->alpha, 1);
   EXPECT_TRUE(m->_txtCharClass->visible);
   EXPECT_EQ(m->_txtCharClass->text, "ARCHERS");
 }
@@ -331,6 +330,20 @@ TEST_F(SummonMenuTest, AFaceTimerOutlivingItsMenuDoesNothing) {
 
 // --- selection and back ---
 
+// With no class shown the panel is a blank box beside the map, so the battle opens it on its
+// first class: tab 0 selected, its buttons filled and headed by the class's name and cost.
+TEST_F(SummonMenuTest, TheBattleOpensTheMenuOnItsFirstClass) {
+  auto m = open()->_battleCharMenu;
+  ASSERT_TRUE(m && m->_initialized && !m->_classArray.empty());
+  EXPECT_EQ(m->_charTabMenu->get_selected_tab(), 0);
+  EXPECT_TRUE(button(m, 0)->visible);
+  EXPECT_TRUE(m->face(0)->visible);
+  EXPECT_TRUE(m->_txtCharClass->visible);
+  EXPECT_FALSE(m->_txtCharClass->text.empty());
+  EXPECT_TRUE(m->_txtPsiCost->visible);
+  EXPECT_EQ(m->_selectedIndex, -1) << "no hero is picked for the player";
+}
+
 TEST_F(SummonMenuTest, BackTakesBackTheHeroThenTheClassThenNothing) {
   auto s = open();
   auto m = s->_battleCharMenu;
@@ -341,11 +354,14 @@ TEST_F(SummonMenuTest, BackTakesBackTheHeroThenTheClassThenNothing) {
   EXPECT_EQ(m->_selectedCharHandle, "bow2");
   EXPECT_TRUE(m->onBack());
   EXPECT_EQ(m->_selectedIndex, -1);
-  EXPECT_FALSE(m->_txtCharClass->visible);
-  EXPECT_FALSE(m->_txtPsiCost->visible);
   EXPECT_TRUE(button(m, 0)->visible) << "the class is still shown";
+  EXPECT_TRUE(m->_txtCharClass->visible) << "and headed by its name and cost";
+  EXPECT_EQ(m->_txtCharClass->text, "ARCHERS");
+  EXPECT_TRUE(m->_txtPsiCost->visible);
   EXPECT_TRUE(m->onBack());
   EXPECT_FALSE(button(m, 0)->visible);
+  EXPECT_FALSE(m->_txtCharClass->visible) << "no class, no header";
+  EXPECT_FALSE(m->_txtPsiCost->visible);
   EXPECT_EQ(m->_charTabMenu->get_selected_tab(), -1);
   EXPECT_FALSE(m->onBack());
   EXPECT_EQ(names(s->seen), (std::vector<std::string>{"select_character:bow2", "select_character:none"}));
@@ -381,12 +397,14 @@ TEST_F(SummonMenuTest, ThePreviewFollowsThePointerAndReturnsToTheSelectedHero) {
   ASSERT_TRUE(preview);
   step(2);
   EXPECT_TRUE(preview->visible);
-  EXPECT_EQ(preview->txt_name->text, "Maren");
+  // The card's lines are 20 pixels or less in the sample layout: names in capitals.
+  ASSERT_TRUE(preview->_bodyBold);
+  EXPECT_EQ(preview->txt_name->text, "MAREN");
   m->onPreviewCharacter(2);
-  EXPECT_EQ(preview->txt_name->text, "Tamsin");
+  EXPECT_EQ(preview->txt_name->text, "TAMSIN");
   m->onOutPreviewCharacter(2);
   EXPECT_TRUE(preview->visible);
-  EXPECT_EQ(preview->txt_name->text, "Maren");
+  EXPECT_EQ(preview->txt_name->text, "MAREN");
   m->onOutPreviewCharacter(1);
   EXPECT_TRUE(preview->visible) << "leaving the selected hero's button keeps its preview";
   m->show(true);

@@ -498,8 +498,12 @@ void UI_BattleCharacterMenu::onSelectClass(std::optional<std::string> cls,
   if (selectTab && _charTabMenu) _charTabMenu->set_selected_tab(index.value_or(0));
   auto keys = hotKeys("character");
   auto* party_ = party();
-  if (!cls || !party_) return;
-  auto list = party_->getCharactersFromClass(*cls);
+  auto list = cls && party_ ? party_->getCharactersFromClass(*cls) : nullptr;
+  if (!list || list->empty()) {
+    // No class on show: its header goes with it.
+    if (_txtCharClass) _txtCharClass->set_visible(false);
+    showCost(-1);
+  }
   if (!list) return;
   bool shown = false;
   auto factory = Main::OMNI ? Main::OMNI->factory_defender : nullptr;
@@ -618,14 +622,14 @@ void UI_BattleCharacterMenu::onDeselectCharacter() {
   auto old = _selectedCharacter;
   if (_characterPreviewUI) _characterPreviewUI->set_visible(false);
   if (_selecter) _selecter->set_visible(false);
-  if (_txtCharClass) _txtCharClass->set_visible(false);
+  // The class's name and cost stay while its buttons do: they head the class shown, and
+  // hiding them on a deselection left the buttons without their header after Back.
   const int32_t index = _selectedIndex;
   _selectedIndex = -1;
   onOutPreviewCharacter(index);
   _selectedCharacter = nullptr;
   _selectedClass.clear();
   _selectedCharHandle.clear();
-  showCost(-1);
   if (old) KtUI::event("select_character", self<KtUI>(), Dynamic());
 }
 

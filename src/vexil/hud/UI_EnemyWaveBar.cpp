@@ -50,6 +50,21 @@ std::string uiText(const std::string& key, bool safe) {
 
 Ref<KtUIText> labelOf(const Ref<KtUIButton>& button) { return button ? button->label : nullptr; }
 
+// Shrinks a button's label until all its lines fit the button's height and centres it on
+// them: the label's box is one line high, so centring by the box put a second line ("more")
+// below the button, where the map covered it.
+void fitLines(KtUIButton& button, KtUIText& label) {
+  if (!label.textField) return;
+  const double room = button.get_height() - 2;
+  while (label.get_size() > 6 && label.textField->get_textHeight() > room)
+    label.set_size(label.get_size() - 1);
+  button.setCenterLabelOffset((button.get_width() - label.get_fieldWidth()) * 0.5,
+                              (button.get_height() - label.textField->get_textHeight()) * 0.5);
+  // Placed now: the button is inactive and runs no update that would place its label.
+  button.set_x(button.x);
+  button.set_y(button.y);
+}
+
 }  // namespace
 
 // ---- flags and counters
@@ -130,7 +145,10 @@ void UI_EnemyWaveBar::updateWaveText() {
   std::string more = isInfinite ? std::string("   ") : Conventions::print(get_wavesMore());
   more += isVertical ? " " : "\n";
   more += uiText("$UI_BATTLE_MORE", false);
-  if (auto label = labelOf(btn_more)) label->set_text(more);
+  if (auto label = labelOf(btn_more)) {
+    label->set_text(more);
+    fitLines(*btn_more, *label);
+  }
   if (!isOverNext) onOutNext();
 }
 
@@ -285,8 +303,12 @@ void UI_EnemyWaveBar::initSizes() {
   btn_next->autoCenterLabel();
   if (btn_cash_out) fitLabel(btn_cash_out, true);
   fitLabel(btn_more, false);
-  if (auto label = labelOf(btn_more)) label->set_text(isVertical ? "X MORE" : "X\nMORE");
-  btn_more->autoCenterLabel();
+  if (auto label = labelOf(btn_more)) {
+    label->set_text(isVertical ? "X MORE" : "X\nMORE");
+    fitLines(*btn_more, *label);
+  } else {
+    btn_more->autoCenterLabel();
+  }
   if (btn_cash_out) btn_cash_out->autoCenterLabel();
 
   auto count = cast<KtUIText>(getAsset("wave_text_count"));

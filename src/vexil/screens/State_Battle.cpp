@@ -207,7 +207,13 @@ void State_Battle::initUI() {
 }
 
 void State_Battle::initMenus() {
-  if (_battleCharMenu) _battleCharMenu->init();
+  if (_battleCharMenu) {
+    _battleCharMenu->init();
+    // The menu opens on its first class: with none shown it is a blank panel beside the map
+    // until the player finds the tabs.
+    if (_battleCharMenu->_initialized && !_battleCharMenu->_classArray.empty())
+      _battleCharMenu->onSelectClass(std::nullopt, 0, true);
+  }
   if (_battleEnemyMenu) {
     _battleEnemyMenu->init();
     showBattleEnemyMenu(false);

@@ -53,6 +53,14 @@ std::vector<std::string> splitNames(const std::string& text) {
   return names;
 }
 
+// The size at which the text's one line fits its width, from its current size down (no
+// smaller than 6): the font that fills a line's height can be too wide for half the card.
+void shrinkToWidth(KtUIText& text) {
+  const double room = text.get_width();
+  while (text.textField && text.get_size() > 6 && text.textField->get_textWidth() > room)
+    text.set_size(text.get_size() - 1);
+}
+
 Ref<KtUIText> templateText(KtUI& ui, const std::string& name, const std::string& layout) {
   auto text = vellum::core::cast<KtUIText>(ui.getAsset(name));
   if (!text)
@@ -138,7 +146,9 @@ void UI_CharacterPreview::init(const vellum::geom::Rectangle& rect) {
   txt_name->set_x(whole(rect.x + 4));
   txt_name->set_y(whole(rect.y));
   txt_name->set_width(whole(rect.width * 0.5));
-  txt_level->set_width(whole(rect.width * 0.5));
+  // The name starts 4 pixels in, so the level's half ends 4 pixels short of the card's width:
+  // the whole half overran the card and the panel cut its last letter off.
+  txt_level->set_width(whole(rect.width * 0.5) - 4);
   txt_level->set_x(whole(txt_name->x) + whole(rect.width * 0.5));
   txt_level->set_y(whole(rect.y));
   baseFont->applyKt(txt_name);
@@ -153,6 +163,7 @@ void UI_CharacterPreview::init(const vellum::geom::Rectangle& rect) {
       whole(std::max(16.0, (rect.height - (counts.attacks + counts.passives - 2)) / lines));
   txt_level->resize(txt_level->get_width(), lh);
   txt_name->resize(txt_name->get_width(), lh);
+  _headSize = txt_name->get_size();
 
   auto bodyFont = FontDef::copyFromKtText(txt_level);
   _bodyBold = !(lh > 20);
@@ -245,8 +256,17 @@ void UI_CharacterPreview::show(const Ref<Character>& hero) {
     name = UU::upperText(name);
     level = UU::upperText(level);
   }
-  if (txt_name) txt_name->set_text(name);
-  if (txt_level) txt_level->set_text(level);
+  // Name and level share one size, the largest at which both fit their halves.
+  int32_t size = _headSize;
+  for (const Text& text : {txt_name, txt_level}) {
+    if (!text) continue;
+    text->set_text(text == txt_name ? name : level);
+    if (_headSize > 0) text->set_size(_headSize);
+    shrinkToWidth(*text);
+    size = std::min(size, text->get_size());
+  }
+  for (const Text& text : {txt_name, txt_level})
+    if (text && _headSize > 0) text->set_size(size);
   auto stats = hero->getStats(true, false, -1, true);
   auto equip = hero->getEquipBonus();
   for (auto* list : {&stats_offense, &stats_defense}) {

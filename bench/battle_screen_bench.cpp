@@ -23,6 +23,7 @@
 #include "vexil/creatures/Factory_Enemy.h"
 #include "vexil/app/Main.h"
 #include "vexil/data/OmniData.h"
+#include "vexil/data/OptionsData.h"
 #include "vexil/party/PartyData.h"
 #include "vexil/screens/State_Battle.h"
 #include "vexil/screens/State_Init.h"
@@ -42,6 +43,11 @@ struct Battle {
 
   Battle() {
     auto party = bench::startBattleData(9);
+    // The sample map's start tutorial would hold the battle: every frame would be a held one.
+    if (const auto& options = vx::Main::OMNI->options) {
+      options->set("gameplay.show_tutorials", vellum::core::Dynamic("never"));
+      options->set("gameplay.show_dialogue", vellum::core::Dynamic("never"));
+    }
     std::vector<Ref<vx::Character>> heroes;
     for (int i = 0; i < 20; ++i) {
       auto hero = make<vx::Character>(i % 2 ? "archer" : "berserker", "h" + std::to_string(i),

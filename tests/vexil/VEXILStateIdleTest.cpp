@@ -13,6 +13,10 @@
 #include "vexil/app/VEXILState.h"
 #include "vexil/hud/UI_BattleMcguffinMenu.h"
 #include "vexil/hud/UI_BattleDefenderMenu.h"
+#include "vexil/hud/KtUIHealthBar.h"
+#include "vexil/hud/UI_EnemyWaveBar.h"
+#include "vexil/util/Conventions.h"
+#include "kite/addons/ui/KtUIText.h"
 #include "vexil/creatures/DefenderSprite.h"
 #include "vexil/creatures/EnemySprite.h"
 #include "vexil/battle/BattleModel.h"
@@ -84,6 +88,26 @@ TEST_F(BattleScreenIdleTest, APausedFrameWithEnemiesFadingInAllocatesNothing) {
     EXPECT_TRUE(e->spawning);
     EXPECT_GT(e->tweenTime, 0) << "still fading in";
   }
+}
+
+// The health bar and the wave bar set their labels every frame, mostly to the text they show:
+// the label's base format is set again in place, not cloned.
+TEST_F(BattleScreenIdleTest, HudLabelsSetEveryFrameAllocateNothing) {
+  auto s = openBattle();
+  auto bar = s->_mcguffinMenu ? s->_mcguffinMenu->healthBar : nullptr;
+  ASSERT_TRUE(bar);
+  ASSERT_TRUE(s->_enemyWaveBar);
+  const double amount = bar->amount;
+  VEXILState::elapsed = 1.0 / 60;
+  for (int i = 0; i < 5; ++i) s->_enemyWaveBar->update(1.0 / 60);
+  const uint64_t made = countingAllocator::countOver(120, [&] {
+    bar->set_amount(amount);
+    s->_enemyWaveBar->update(1.0 / 60);
+  });
+  VEXILState::elapsed = 0;
+  EXPECT_EQ(made, 0u);
+  ASSERT_TRUE(bar->amountLabel);
+  EXPECT_EQ(bar->amountLabel->text, Conventions::print(Conventions::floorInt(amount)));
 }
 
 // The hero panel's steady frame: four spells cooling, each sending its readiness, makes

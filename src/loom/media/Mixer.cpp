@@ -198,21 +198,40 @@ void Mixer::post(std::function<void()> task) {
 }
 
 void Mixer::dispatchPending() {
-  std::vector<std::shared_ptr<Voice>> ended;
-  std::vector<std::function<void()>> posted;
+  // A completion that dispatches again gets lists of its own.
+  std::vector<std::shared_ptr<Voice>> nestedEnded;
+  std::vector<std::function<void()>> nestedPosted;
+  const bool nested = _dispatching;
+  auto& ended = nested ? nestedEnded : _dispatchEnded;
+  auto& posted = nested ? nestedPosted : _dispatchPosted;
   {
     std::lock_guard<std::mutex> lock(_mutex);
+    if (_ended.empty() && _posted.empty()) return;
     ended.swap(_ended);
     posted.swap(_posted);
   }
+  _dispatching = true;
   for (auto& task : posted) task();
   for (auto& voice : ended) {
     // A voice stopped after it ended, but before this dispatch, does not complete.
-    if (voice->stopped || !voice->onComplete) continue;
+    if (voice->stopped || !voice->onComplete) {
+      voice->keepAlive = nullptr;
+      continue;
+    }
     auto done = std::move(voice->onComplete);
     voice->onComplete = nullptr;
+    // Held through the completion, which may release the voice's own hold (a stop) or start
+    // the voice again (a new hold).
+    auto keep = voice->keepAlive;
+    const void* outer = _completing;
+    _completing = keep.get();
     done();
+    _completing = outer;
+    if (!voice->onComplete) voice->keepAlive = nullptr;
   }
+  _dispatching = nested;
+  posted.clear();
+  ended.clear();
 }
 
 void Mixer::reset() {
@@ -230,7 +249,10 @@ void Mixer::reset() {
     _clockStarted = false;
   }
   // Outside the lock: a voice's completion may hold a channel whose release reaches back here.
-  for (auto& v : dropped) v->onComplete = nullptr;
+  for (auto& v : dropped) {
+    v->onComplete = nullptr;
+    v->keepAlive = nullptr;
+  }
 }
 
 }  // namespace loom::media

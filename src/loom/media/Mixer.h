@@ -72,6 +72,9 @@ class Mixer {
   // Runs the queued functions (main thread).
   void dispatchPending();
 
+  // During a completion: what the completing voice keeps alive (its channel), else null.
+  const void* completing() const { return _completing; }
+
   // Stops every voice and forgets the queue, the capture and the frame clock.
   void reset();
 
@@ -88,6 +91,11 @@ class Mixer {
   std::vector<std::shared_ptr<Voice>> _mixed;  // the voices of the block being mixed
   std::vector<std::shared_ptr<Voice>> _ended;
   std::vector<std::function<void()>> _posted;
+  // The dispatch's own lists, swapped with the two above so neither loses its storage.
+  std::vector<std::shared_ptr<Voice>> _dispatchEnded;
+  std::vector<std::function<void()>> _dispatchPosted;
+  bool _dispatching = false;
+  const void* _completing = nullptr;
   std::vector<float> _scratch;
   bool _manual = false;
   bool _capturing = false;

@@ -142,11 +142,36 @@ Voice::Voice(std::unique_ptr<SoundDecoder> decoder, int64_t startFrame, int32_t 
     _resampler = SDL_NewAudioStream(AUDIO_F32SYS, 2, _decoder->rate(), AUDIO_F32SYS, 2,
                                     Mixer::RATE);
   }
+  begin();
+}
+
+void Voice::begin() {
   // A start at or past the end plays nothing and completes at once.
   if (_startFrame >= _decoder->frames() || !_decoder->seek(_startFrame)) {
     _renderEnded = true;
     _finished = true;
   }
+}
+
+void Voice::restart(int64_t startFrame, int32_t loops) {
+  _startFrame = std::max<int64_t>(0, startFrame);
+  _startSeconds = static_cast<double>(_startFrame) / _decoder->rate();
+  _loopsLeft = std::max(0, loops);
+  volume = 1;
+  pan = 0;
+  stopped = false;
+  _flushed = false;
+  _decodedFrames = 0;
+  _limit = 0;
+  _renderPlayed = 0;
+  _renderEnded = false;
+  _gainLeft = _gainRight = 1;
+  _renderLeftPeak = _renderRightPeak = 0;
+  _played = 0;
+  _finished = false;
+  _leftPeak = _rightPeak = 0;
+  if (_resampler) SDL_AudioStreamClear(_resampler);
+  begin();
 }
 
 Voice::~Voice() {

@@ -32,6 +32,11 @@ class Voice {
   double volume = 1;
   double pan = 0;
 
+  // Main thread, while the voice is in no mixer list: plays again from `startFrame`, then
+  // `loops` more times, at full volume and centred, with the decoder rewound (not reopened)
+  // and the buffers kept, as a new voice over a fresh decoder would.
+  void restart(int64_t startFrame, int32_t loops);
+
   // Under the lock: seconds from the start of the file.
   double position() const;
   // Under the lock: levels of the last mixed block, after volume and pan.
@@ -42,6 +47,9 @@ class Voice {
 
   // Main thread only: run once at the completion, unless stopped first.
   std::function<void()> onComplete;
+  // Main thread only: held from the start until the completion has run or the voice is
+  // stopped (the channel a playing sound keeps alive), so `onComplete` need own nothing.
+  std::shared_ptr<void> keepAlive;
   // Set under the lock when the voice leaves the mixer.
   bool stopped = false;
 
@@ -60,6 +68,8 @@ class Voice {
   int32_t pull(int32_t frames);
   // Decodes up to `frames` file frames as stereo into `out`.
   int32_t decodeStereo(float* out, int32_t frames);
+  // Seeks to the start frame, or ends the voice at once when it is past the end.
+  void begin();
 
   std::unique_ptr<SoundDecoder> _decoder;
   _SDL_AudioStream* _resampler = nullptr;

@@ -1,6 +1,8 @@
 #include "vellum/media/Sound.h"
 
+#include <atomic>
 #include <cmath>
+#include <mutex>
 
 #include "loom/Assets.h"
 #include "loom/media/Mixer.h"
@@ -36,23 +38,73 @@ double Sound::get_length() {
   return _length;
 }
 
+namespace {
+
+// Completes the channel the voice keeps alive; a plain pointer, so the callable is stored
+// in place.
+struct Completion {
+  SoundChannel* channel;
+  void operator()() const {
+    auto event = core::make<events::Event>(events::Event::SOUND_COMPLETE, false, false);
+    channel->dispatchEvent(*event);
+  }
+};
+
+}  // namespace
+
+Sound::Playback* Sound::idlePlayback() {
+  for (auto& p : _kept) {
+    loom::media::Voice* voice = p.voice.get();
+    // Its completion ran or was dropped; no listener is left from the last playback.
+    if (voice->onComplete || p.channel->hasEventListener(events::Event::SOUND_COMPLETE))
+      continue;
+    // Only this list and the channel hold the voice, and only this list and the voice's hold
+    // the channel: no mixer list, no caller. A playback completing now (a loop playing
+    // itself again from its completion) is also held by the completion's dispatch: the
+    // mixer's list of ended voices, its hold on the channel and the channel's hold on itself
+    // while it dispatches.
+    const bool completing = Mixer::shared().completing() == p.channel.get();
+    const long channelHolds =
+        1 + (voice->keepAlive ? 1 : 0) +
+        (completing ? 1 + (p.channel->isDispatching(events::Event::SOUND_COMPLETE) ? 1 : 0) : 0);
+    if (p.channel.use_count() != channelHolds) continue;
+    if (p.voice.use_count() != 1 + (p.channel->holds(voice) ? 1 : 0) + (completing ? 1 : 0))
+      continue;
+    // The audio side let go of it (its last block's hold) before the count fell.
+    std::atomic_thread_fence(std::memory_order_acquire);
+    std::lock_guard<std::mutex> lock(Mixer::shared().mutex());
+    if (voice->stopped || voice->finished()) return &p;
+  }
+  return nullptr;
+}
+
 core::Ref<SoundChannel> Sound::play(double startTime, int32_t loops,
                                     const core::Ref<SoundTransform>& transform) {
   probe();
-  auto decoder = _source ? _source->reopen() : nullptr;
-  if (!decoder) return nullptr;
+  if (!_source) return nullptr;
   if (!std::isfinite(startTime) || startTime < 0) startTime = 0;
-  const double startFrame = std::floor(startTime * decoder->rate());
-  auto voice = std::make_shared<loom::media::Voice>(
-      std::move(decoder), static_cast<int64_t>(std::fmin(startFrame, 9.0e15)), loops);
-  auto channel = core::make<SoundChannel>(voice);
+  const double startFrame = std::floor(startTime * _source->rate());
+  const auto start = static_cast<int64_t>(std::fmin(startFrame, 9.0e15));
+  std::shared_ptr<loom::media::Voice> voice;
+  core::Ref<SoundChannel> channel;
+  if (Playback* idle = idlePlayback()) {
+    voice = idle->voice;
+    channel = idle->channel;
+    voice->keepAlive = nullptr;
+    voice->restart(start, loops);
+    channel->init(voice);
+  } else {
+    auto decoder = _source->reopen();
+    if (!decoder) return nullptr;
+    voice = std::make_shared<loom::media::Voice>(std::move(decoder), start, loops);
+    channel = core::make<SoundChannel>(voice);
+    if (_kept.size() < KEPT) _kept.push_back({voice, channel});
+  }
   if (transform) channel->set_soundTransform(transform);
   // The voice keeps its channel alive until it completes or is stopped, as a playing sound
   // goes on when nothing else holds its channel.
-  voice->onComplete = [channel] {
-    auto event = core::make<events::Event>(events::Event::SOUND_COMPLETE, false, false);
-    channel->dispatchEvent(*event);
-  };
+  voice->keepAlive = channel;
+  voice->onComplete = Completion{channel.get()};
   Mixer::shared().add(voice);
   return channel;
 }
@@ -71,6 +123,7 @@ void Sound::load(const core::Ref<net::URLRequest>& request) {
   }
   _bytes = std::make_shared<const std::vector<uint8_t>>(std::move(bytes));
   _probed = false;
+  _kept.clear();
   _id3 = nullptr;
   probe();
   // Only MP3 files carry ID3 tags.

@@ -8,6 +8,7 @@
 
 namespace loom::media {
 class SoundDecoder;
+class Voice;
 }
 
 namespace vellum::net {
@@ -22,7 +23,9 @@ class SoundTransform;
 
 // A sound's encoded data (Ogg Vorbis, MP3 or WAV). Each `play` decodes it afresh into a voice
 // of the platform's mixer, so long music is never held as samples; the file is opened (an
-// MP3 scanned) once, and each play reopens that decoder. Data that does not
+// MP3 scanned) once, and a play reopens that decoder. A playback that is over, and whose
+// channel nobody else holds, is kept (up to KEPT of them): the next play rewinds its decoder
+// and reuses its voice and channel, so a warm start touches no heap. Data that does not
 // decode, or that states a length over an hour, cannot be played: `play` gives no channel.
 class Sound : public events::EventDispatcher {
   VELLUM_CLASS(Sound)
@@ -45,6 +48,9 @@ class Sound : public events::EventDispatcher {
   // with ID3 tags dispatches "id3" at the next frame.
   void load(const core::Ref<net::URLRequest>& request);
 
+  // Playbacks kept for reuse; more at once are made and dropped as before.
+  static constexpr size_t KEPT = 8;
+
  private:
   // Opens the data once; the decoder every play is reopened from, null when it does not decode.
   void probe();
@@ -52,6 +58,13 @@ class Sound : public events::EventDispatcher {
   std::shared_ptr<const std::vector<uint8_t>> _bytes;
   bool _probed = false;
   std::shared_ptr<loom::media::SoundDecoder> _source;
+  struct Playback {
+    std::shared_ptr<loom::media::Voice> voice;
+    core::Ref<SoundChannel> channel;
+  };
+  // The playback that is over and held by nothing but this list, if any.
+  Playback* idlePlayback();
+  std::vector<Playback> _kept;
   double _length = 0;
   core::Ref<ID3Info> _id3;
 };

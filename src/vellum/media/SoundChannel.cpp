@@ -14,6 +14,9 @@ using loom::media::Mixer;
 
 void SoundChannel::init(std::shared_ptr<loom::media::Voice> voice) {
   _voice = std::move(voice);
+  _volume = 1;
+  _pan = 0;
+  _stoppedAt = 0;
 }
 
 double SoundChannel::get_position() {
@@ -65,6 +68,7 @@ void SoundChannel::stop() {
   }
   // Drops the voice's hold on this channel.
   voice->onComplete = nullptr;
+  voice->keepAlive = nullptr;
 }
 
 }  // namespace vellum::media

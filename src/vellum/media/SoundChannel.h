@@ -18,8 +18,11 @@ class SoundTransform;
 class SoundChannel : public events::EventDispatcher {
   VELLUM_CLASS(SoundChannel)
  public:
-  // A channel of the voice (none: a channel that plays nothing).
+  // A channel of the voice (none: a channel that plays nothing). Called again by the sound
+  // that reuses the channel for a new playback: full volume, centred.
   void init(std::shared_ptr<loom::media::Voice> voice = nullptr);
+  // The channel still refers to the voice (it completed, or still plays).
+  bool holds(const loom::media::Voice* voice) const { return _voice.get() == voice; }
 
   // Seconds from the start of the sound; kept at its last value once stopped.
   double get_position();

@@ -86,7 +86,11 @@ void TextField::init() {
 }
 
 void TextField::resetFormats() {
-  _baseFormat = _defaultFormat->clone();
+  // The base format is this field's own: set it again in place, as text is set every frame.
+  if (_baseFormat)
+    _baseFormat->assign(*_defaultFormat);
+  else
+    _baseFormat = _defaultFormat->clone();
   _runs.clear();
   _layoutDirty = true;
 }

@@ -69,6 +69,10 @@ void TextFormat::mergeFrom(const TextFormat& other) {
   });
 }
 
+void TextFormat::assign(const TextFormat& other) {
+  forEachProperty(*this, other, [](auto& mine, const auto& theirs) { mine = theirs; });
+}
+
 void TextFormat::intersectWith(const TextFormat& other) {
   forEachProperty(*this, other, [](auto& mine, const auto& theirs) {
     if (mine != theirs) mine.reset();

@@ -31,6 +31,8 @@ class TextFormat : public core::Object {
   core::Ref<TextFormat> clone() const;
   // Takes every property that `other` sets.
   void mergeFrom(const TextFormat& other);
+  // Takes every property of `other`, set or unset, in place (a string keeps its storage).
+  void assign(const TextFormat& other);
   // Keeps only the properties whose value equals `other`'s; the rest become unset.
   void intersectWith(const TextFormat& other);
   // Unsets every property that `other` sets.

@@ -88,11 +88,10 @@ Ref<KtGraphic> BitmapFrontEnd::get(const std::string& key) const {
 }
 
 BitmapFrontEnd::Key BitmapFrontEnd::findKeyForBitmap(const Ref<BitmapData>& bitmap) const {
-  if (!bitmap) return std::nullopt;
-  for (const auto& k : keys()) {
-    auto graphic = get(k);
+  // Walks the cache itself: nothing changes it here, so no list of its keys is made.
+  if (!bitmap || !_cache) return std::nullopt;
+  for (const auto& [k, graphic] : *_cache)
     if (graphic && graphic->bitmap == bitmap) return k;
-  }
   return std::nullopt;
 }
 

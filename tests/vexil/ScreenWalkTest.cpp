@@ -1,6 +1,7 @@
 // Every screen a player reaches from the title by its buttons, walked on the game's own start-up:
 // each draws a picture (not one colour) and shows a button that leads on. Each road is played
-// from a fresh start, a press by the mouse on the button's middle.
+// from a fresh start, a press by the mouse on the button's middle. The road tree is walked in
+// parts, one ctest case each, so they run side by side.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -180,11 +181,13 @@ TEST_P(ScreenWalkTest, EveryScreenOnItsRoadsDrawsAndHasAWayOn) {
   // Roads still to walk, and the screens already met (each is walked on from once).
   std::vector<std::vector<std::string>> roads = {part.prefix};
   std::map<std::string, std::vector<std::string>> met;
+  std::string above;
   if (!part.prefix.empty()) {
     // The screen the part's first press is made on is walked on by the part above.
     const std::vector<std::string> from(part.prefix.begin(), part.prefix.end() - 1);
     ASSERT_TRUE(walk(from)) << "the road to part " << part.name << " lost a button";
-    met[where()] = from;
+    above = where();
+    met[above] = from;
   }
   while (!roads.empty()) {
     const auto road = roads.back();
@@ -218,7 +221,8 @@ TEST_P(ScreenWalkTest, EveryScreenOnItsRoadsDrawsAndHasAWayOn) {
   std::string seen;
   for (const auto& [name, road] : met) seen += name + "; ";
   for (const auto& screen : part.mustMeet)
-    EXPECT_TRUE(met.count(screen)) << screen << " was not reached; met: " << seen;
+    EXPECT_TRUE(met.count(screen) && screen != above)
+        << screen << " was not reached; met: " << seen;
   for (const auto& prefix : below) {
     std::string path;
     for (const auto& n : prefix) path += " / " + n;

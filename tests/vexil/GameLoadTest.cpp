@@ -177,12 +177,18 @@ TEST_F(GameLoadTest, ASlotThatIsNoSaveIsKeptAsideAndANewGameStarts) {
       {2, "-", "the party does not read"},
       {3, "<data><party/>", "not a save"},
       {3, "<data><engine name='evig1' version='2.0.5'/></data>", "no version"},
+      // A progress section without a required element: the reader's error, naming the file
+      // and the element, is the reason, and never leaves the load.
+      {3,
+       "<data><version number='1'/><party/><inventory/><progress><info time_played='9'/>"
+       "<shown/></progress></data>",
+       slotPath("3") + ": progress is missing element hidden"},
   };
   for (const auto& c : cases) {
     if (c.text != "-") put(c.slot, c.text);
     const std::string file = slotPath(std::to_string(c.slot));
     const auto before = vellum::core::DurableFile::keptAside(file).size();
-    UU::loadGame(c.slot, true, false);
+    ASSERT_NO_THROW(UU::loadGame(c.slot, true, false)) << c.why;
     EXPECT_FALSE(fs::exists(file)) << c.why;
     const auto kept = vellum::core::DurableFile::keptAside(file);
     ASSERT_EQ(kept.size(), before + 1) << c.why;
@@ -213,36 +219,6 @@ TEST_F(GameLoadTest, ASlotThatIsNoSaveIsKeptAsideAndANewGameStarts) {
   EXPECT_TRUE(hub->party_data->test_mode) << "a new game's test mode follows the flag";
   EXPECT_TRUE(Main::takeFileNotices().empty());
   EXPECT_TRUE(vellum::core::DurableFile::keptAside(slotPath("1")).empty());
-}
-
-TEST_F(GameLoadTest, AReadErrorNamesTheFileAndLeavesTheGameInPlay) {
-  // A save whose progress section lacks a required element: the reader raises.
-  put(3, "<data><version number='1'/><party/><inventory/><progress><info time_played='9'/>"
-         "<shown/></progress></data>");
-  put(1, gameWithoutItems());
-  UU::loadGame(1);
-  const auto party = hub->party_data;
-  const auto progress = hub->gameProgress_normal;
-  const auto bonusPlus = hub->bonusProgress_plus;
-  const auto layout = hub->battleLayout;
-  kite::KtG::game->_requestedState = nullptr;
-  const auto earned = *ford->rewards_earned;
-  try {
-    UU::loadGame(3, true, true);
-    ADD_FAILURE() << "the error reaches the screen";
-  } catch (const vellum::core::Error& e) {
-    EXPECT_EQ(e.message(), slotPath("3") + ": progress is missing element hidden");
-  }
-  EXPECT_EQ(Main::activeSaveSlot, 1);
-  EXPECT_FALSE(hub->PLAY_PLUS);
-  EXPECT_EQ(hub->party_data, party);
-  EXPECT_EQ(hub->gameProgress_normal, progress);
-  EXPECT_EQ(hub->bonusProgress_plus, bonusPlus);
-  EXPECT_EQ(hub->battleLayout, layout);
-  EXPECT_EQ(*ford->rewards_earned, earned);
-  EXPECT_EQ(requested(), nullptr);
-  EXPECT_TRUE(fs::exists(slotPath("3"))) << "a save that raises is not moved";
-  EXPECT_TRUE(vellum::core::DurableFile::keptAside(slotPath("3")).empty());
 }
 
 TEST_F(GameLoadTest, TextCleanersAndWrites) {

@@ -521,13 +521,12 @@ TEST_F(SaveSlotReadErrorTest, ASlotTheReaderRefusesShowsEmptyAndTracesItsFile) {
   const size_t to = text.find("</hidden>");
   ASSERT_TRUE(from != std::string::npos && to != std::string::npos);
   text.erase(from, to + std::string("</hidden>").size() - from);
-  ASSERT_THROW(
-      {
-        write(Main::slotFile("2"), text);
-        UU::readSaveObjects(2, true);
-      },
-      std::exception)
+  write(Main::slotFile("2"), text);
+  ASSERT_THROW(UU::getSaveFromXML(Main::readSaveFile(2)), vellum::core::Error)
       << "the fixture is one the reader refuses";
+  const auto objects = UU::readSaveObjects(2, true);
+  ASSERT_EQ(objects.size(), 8u);
+  EXPECT_FALSE(objects[0]) << "a refused slot reads as no save, never out of its callers";
   write(Main::slotFile("1"), inSampleClasses(fixtureText("current.evg")));
   std::vector<std::string> traced;
   vellum::core::Trace::set([&](const Dynamic& v, const vellum::core::Trace::PosInfos*) {

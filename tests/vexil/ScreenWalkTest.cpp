@@ -1,8 +1,10 @@
 // Every screen a player reaches from the title by its buttons, walked on the game's own start-up:
 // each draws a picture (not one colour) and shows a button that leads on. Each road is played
-// from a fresh start, a press by the mouse on the button's middle.
+// from a fresh start, a press by the mouse on the button's middle. The road tree is walked in
+// parts, one ctest case each, so they run side by side.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include <map>
@@ -33,7 +35,67 @@ using vellum::core::cast;
 using vellum::core::make;
 using vellum::core::Ref;
 
-class ScreenWalkTest : public testing::StartUpFixture {
+// A part of the walk: every road that starts with the prefix's presses, but those of the parts
+// whose prefixes lie below it, and the screens the part must meet. The part without a prefix
+// walks from the title.
+struct WalkPart {
+  const char* name;
+  std::vector<std::string> prefix;
+  std::vector<std::string> mustMeet;
+};
+
+// The parts run as ctest cases of their own, side by side: the whole walk is too long for one.
+// Each part is a few fresh starts' worth (the world map's roads start a game each).
+const std::vector<WalkPart>& walkParts() {
+  using Road = std::vector<std::string>;
+  const Road map = {"btn_saves", "slot_3/btn_new", "btn_default", "btn_continue"};
+  auto onMap = [&](const char* button) {
+    Road road = map;
+    road.push_back(button);
+    return road;
+  };
+  static const std::vector<WalkPart> parts = {
+      {"Rest", {}, {"State_Title", "State_SaveMenu", "State_YouGot"}},
+      {"TitleOptions", {"btn_options"}, {"State_Title > State_Options"}},
+      {"TitleControls", {"btn_options", "btn_controls"}, {}},
+      {"SaveOptions", {"btn_saves", "btn_options"}, {}},
+      {"SaveControls", {"btn_saves", "btn_options", "btn_controls"}, {}},
+      {"Map", map, {"State_Overworld"}},
+      {"MapOptions", onMap("options_btn"), {}},
+      {"MapParty", onMap("party_btn"), {}},
+      {"MapTips", onMap("tips_btn"), {}},
+      {"MapJournal", onMap("journal_btn"), {}},
+      {"MapBattle", onMap("btn_battle"), {"State_Battle > Popup_Tutorial"}},
+      {"MapBonus", onMap("bonus_btn"), {}},
+  };
+  return parts;
+}
+
+// The screens the whole walk must meet, whichever part meets them.
+const std::set<std::string> kMustMeet = {"State_Title",     "State_Title > State_Options",
+                                         "State_SaveMenu",  "State_YouGot",
+                                         "State_Overworld", "State_Battle > Popup_Tutorial"};
+
+// The prefixes of the parts right below this one: its roads stop where theirs begin.
+std::set<std::vector<std::string>> partsBelow(const std::vector<std::string>& prefix) {
+  auto extends = [](const std::vector<std::string>& longer, const std::vector<std::string>& shorter) {
+    return longer.size() > shorter.size() && std::equal(shorter.begin(), shorter.end(), longer.begin());
+  };
+  std::set<std::vector<std::string>> below;
+  for (const auto& q : walkParts()) {
+    if (!extends(q.prefix, prefix)) continue;
+    bool between = false;
+    for (const auto& r : walkParts())
+      if (extends(r.prefix, prefix) && extends(q.prefix, r.prefix)) between = true;
+    if (!between) below.insert(q.prefix);
+  }
+  return below;
+}
+
+void PrintTo(const WalkPart& part, std::ostream* out) { *out << part.name; }
+
+class ScreenWalkTest : public testing::StartUpFixture,
+                       public ::testing::WithParamInterface<WalkPart> {
  protected:
   // The innermost state or dialog with a layout, and a name for where the walk stands.
   static Ref<kite::addons::ui::KtUI> innermostUI() {
@@ -110,13 +172,30 @@ class ScreenWalkTest : public testing::StartUpFixture {
   }
 };
 
-TEST_F(ScreenWalkTest, EveryScreenFromTheTitleDrawsAndHasAWayOn) {
+TEST_P(ScreenWalkTest, EveryScreenOnItsRoadsDrawsAndHasAWayOn) {
+  const WalkPart& part = GetParam();
+  // Roads that begin the parts below are left to them, and must each still be offered, so no
+  // part walks from a button that is gone; the title's part walks every other road.
+  const auto below = partsBelow(part.prefix);
+  std::set<std::vector<std::string>> offered;
   // Roads still to walk, and the screens already met (each is walked on from once).
-  std::vector<std::vector<std::string>> roads = {{}};
+  std::vector<std::vector<std::string>> roads = {part.prefix};
   std::map<std::string, std::vector<std::string>> met;
+  std::string above;
+  if (!part.prefix.empty()) {
+    // The screen the part's first press is made on is walked on by the part above.
+    const std::vector<std::string> from(part.prefix.begin(), part.prefix.end() - 1);
+    ASSERT_TRUE(walk(from)) << "the road to part " << part.name << " lost a button";
+    above = where();
+    met[above] = from;
+  }
   while (!roads.empty()) {
     const auto road = roads.back();
     roads.pop_back();
+    if (below.count(road)) {
+      offered.insert(road);
+      continue;
+    }
     std::string path;
     for (const auto& n : road) path += " / " + n;
     ASSERT_TRUE(walk(road)) << "the road" << path << " lost a button";
@@ -125,7 +204,7 @@ TEST_F(ScreenWalkTest, EveryScreenFromTheTitleDrawsAndHasAWayOn) {
       continue;  // Quit: the program ended, as asked.
     }
     const std::string here = where();
-    if (met.count(here)) continue;
+    if (met.count(here) && road != part.prefix) continue;
     met[here] = road;
     EXPECT_GT(colours(), 3u) << here << " (by" << path << ") draws nothing";
     const auto names = buttons();
@@ -141,10 +220,24 @@ TEST_F(ScreenWalkTest, EveryScreenFromTheTitleDrawsAndHasAWayOn) {
   }
   std::string seen;
   for (const auto& [name, road] : met) seen += name + "; ";
-  for (const char* screen : {"State_Title", "State_Title > State_Options", "State_SaveMenu",
-                             "State_YouGot", "State_Overworld", "State_Battle > Popup_Tutorial"})
-    EXPECT_TRUE(met.count(screen)) << screen << " was not reached; met: " << seen;
+  for (const auto& screen : part.mustMeet)
+    EXPECT_TRUE(met.count(screen) && screen != above)
+        << screen << " was not reached; met: " << seen;
+  for (const auto& prefix : below) {
+    std::string path;
+    for (const auto& n : prefix) path += " / " + n;
+    EXPECT_TRUE(offered.count(prefix)) << "no screen offers the road" << path << " a part walks";
+  }
+  if (!part.prefix.empty()) return;
+  std::set<std::string> listed;
+  for (const auto& p : walkParts()) listed.insert(p.mustMeet.begin(), p.mustMeet.end());
+  EXPECT_EQ(listed, kMustMeet) << "every screen the walk must meet belongs to a part";
 }
+
+INSTANTIATE_TEST_SUITE_P(Roads, ScreenWalkTest, ::testing::ValuesIn(walkParts()),
+                         [](const ::testing::TestParamInfo<WalkPart>& info) {
+                           return std::string(info.param.name);
+                         });
 
 }  // namespace
 }  // namespace com::corvanta::vexil

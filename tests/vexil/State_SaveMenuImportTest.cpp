@@ -281,6 +281,44 @@ TEST_F(State_SaveMenuImportTest, FilesThatAreNoSaveAreRefusedByName) {
   }
 }
 
+// A document that reads, yet whose slot would not: its progress has no time played and
+// nothing the writer keeps, so the slot gets an empty progress, which the connection rule
+// requires to hold its links. Refused before anything is written; a slot like it on disk reads
+// as no save rather than throwing out of its readers.
+TEST_F(State_SaveMenuImportTest, AnImportWhoseSlotWouldNotReadBackIsRefusedAndTheSlotKept) {
+  addText("assets/xml/fix_import.xml",
+          "<fix_import><fix version=\"all\" id=\"connection\" a_str=\"ford\" b_str=\"old_mill\""
+          " replace_id=\"mill\"/></fix_import>");
+  writeSlot(1);
+  const std::string before = slotText(1);
+  ASSERT_TRUE(UU::readSaveObjects(1)[0]) << "the fixture game reads under the rule";
+  auto emptied = [](std::string text, const std::string& progress) {
+    const size_t from = text.find("<progress>");
+    const size_t to = text.find("</progress>");
+    EXPECT_TRUE(from != std::string::npos && to != std::string::npos);
+    return text.replace(from, to + std::string("</progress>").size() - from, progress);
+  };
+  const std::string lost = emptied(
+      document("2.0.5", "1.4.0"),
+      "<progress><info currPos=\"3\" date=\"1500000000000\"/><connections>"
+      "<link a_str=\"ford\" b_str=\"old_mill\"/></connections><hidden/><shown/><you_gots/>"
+      "<ignore/></progress>");
+  importFile(1, lost, "lost.evg");
+  auto popup = menu->popup();
+  ASSERT_NE(popup, nullptr);
+  EXPECT_EQ(popup->_event_code, "import_error");
+  EXPECT_NE(popup->_body.find((root / "lost.evg").string()), std::string::npos) << popup->_body;
+  EXPECT_NE(popup->_body.find("missing element connections"), std::string::npos) << popup->_body;
+  EXPECT_EQ(menu->rebuilt, 0);
+  EXPECT_EQ(slotText(1), before) << "the slot's old file is untouched";
+
+  vellum::testing::writeText(Main::slotFile("2"), emptied(before, "<progress />"));
+  UU::SaveObjects read;
+  ASSERT_NO_THROW(read = UU::readSaveObjects(2));
+  ASSERT_EQ(read.size(), 8u);
+  EXPECT_FALSE(read[0]);
+}
+
 TEST_F(State_SaveMenuImportTest, AFileOverTheSaveCapIsRefusedUnread) {
   importFile(1, std::string(Main::MAX_SAVE_BYTES + 1, ' '), "huge.evg");
   auto popup = menu->popup();

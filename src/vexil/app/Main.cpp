@@ -51,6 +51,7 @@
 #include "vellum/events/Event.h"
 #include "vellum/events/KeyboardEvent.h"
 #include "vellum/events/FullScreenEvent.h"
+#include "vexil/battle/BattleLayout.h"
 #include "vexil/progress/AchievementChecker.h"
 #include "vexil/progress/BonusProgress.h"
 #include "vexil/progress/GameProgress.h"
@@ -673,6 +674,29 @@ bool Main::writeSave(int32_t slot, const Ref<GameProgress>& progress,
     return false;
   }
   return writeXMLtoSave(slotText, text);
+}
+
+std::string Main::readableSaveText(const std::vector<Ref<vellum::core::Object>>& objects,
+                                   const std::string& source) {
+  using vellum::core::cast;
+  if (objects.size() != 8 || !cast<PartySaveData>(objects[0]))
+    throw vellum::core::Error(source + ": the party does not read");
+  Ref<GameProgress> plusProgress = cast<GameProgress>(objects[4]);
+  Ref<BonusProgress> plusBonus = cast<BonusProgress>(objects[5]);
+  Ref<JournalProgress> plusJournal = cast<JournalProgress>(objects[6]);
+  if (!plusProgress) plusProgress = vellum::core::make<GameProgress>();
+  if (!plusBonus) plusBonus = vellum::core::make<BonusProgress>(true);
+  if (!plusJournal) plusJournal = vellum::core::make<JournalProgress>();
+  const std::string text = UU::printSaveXML(UU::generateSaveXML(
+      cast<PartySaveData>(objects[0]), cast<GameProgress>(objects[1]),
+      cast<BonusProgress>(objects[2]), cast<JournalProgress>(objects[3]), plusProgress, plusBonus,
+      plusJournal, cast<BattleLayout>(objects[7])));
+  // Read as the slot's loader reads it, import rules and all: the sections the writer leaves
+  // out may be ones a rule or a reader requires.
+  const vellum::xml::XmlElement data = readSaveText(text, source);
+  if (!data) throw vellum::core::Error(source + ": the written text is no save document");
+  if (!UU::getSaveFromXML(data)) throw vellum::core::Error(source + ": the party does not read back");
+  return text;
 }
 
 bool Main::writeXMLtoSave(const std::string& slotText, const std::string& text) {

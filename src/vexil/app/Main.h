@@ -188,6 +188,11 @@ class Main : public kite::KtGame {
                         const vellum::core::Ref<BattleLayout>& battleLayout);
   // Only the slot texts "1" to "3" are written.
   static bool writeXMLtoSave(const std::string& slotText, const std::string& text);
+  // The slot text of a save read from elsewhere (an import), read back whole as a slot is
+  // loaded before anything is written: an Error, prefixed by `source`, names the element that
+  // would not read, so no slot is ever written that reads as no save.
+  static std::string readableSaveText(const std::vector<vellum::core::Ref<vellum::core::Object>>& objects,
+                                      const std::string& source);
   // Writes "options.xml" and "paths.xml"; the first file that could not be written, "" when
   // both were.
   static std::string saveOptions();

@@ -906,13 +906,18 @@ bool State_SaveMenu::importFromXML(const vellum::xml::XmlElement& document) {
     return false;
   }
   if (import_id == -1) return false;
-  using vellum::core::cast;
-  const UU::SaveObjects& o = *objects;
-  if (!Main::writeSave(import_id, cast<GameProgress>(o[1]), cast<PartySaveData>(o[0]),
-                       cast<BonusProgress>(o[2]), cast<JournalProgress>(o[3]),
-                       cast<GameProgress>(o[4]), cast<BonusProgress>(o[5]),
-                       cast<JournalProgress>(o[6]), cast<BattleLayout>(o[7]))) {
-    showImportError(import_file, Main::slotFile(std::to_string(import_id)) + " could not be written");
+  const std::string slotText = std::to_string(import_id);
+  // The whole slot is read back before anything is written: a refused import leaves the
+  // slot's old file as it was.
+  std::string text;
+  try {
+    text = Main::readableSaveText(*objects, "slot " + slotText + " as written");
+  } catch (const Error& e) {
+    showImportError(import_file, e.message());
+    return false;
+  }
+  if (!Main::writeXMLtoSave(slotText, text)) {
+    showImportError(import_file, Main::slotFile(slotText) + " could not be written");
     return false;
   }
   rebuildScreen();
@@ -972,7 +977,6 @@ std::string State_SaveMenu::strstr(const LegacyTexts& saves) {
 }
 
 void State_SaveMenu::doImportSaves(const LegacyTexts& saves) {
-  using vellum::core::cast;
   for (size_t i = 0; i < saves.size(); ++i) {
     if (!saves[i] || saves[i]->empty()) continue;
     const int32_t slot = static_cast<int32_t>(i) + 1;
@@ -982,11 +986,8 @@ void State_SaveMenu::doImportSaves(const LegacyTexts& saves) {
       if (!data) throw Error(source + ": no save document");
       auto objects = UU::getSaveFromXML(data);
       if (!objects) throw Error(source + ": the party does not read");
-      const UU::SaveObjects& o = *objects;
-      if (!Main::writeSave(slot, cast<GameProgress>(o[1]), cast<PartySaveData>(o[0]),
-                           cast<BonusProgress>(o[2]), cast<JournalProgress>(o[3]),
-                           cast<GameProgress>(o[4]), cast<BonusProgress>(o[5]),
-                           cast<JournalProgress>(o[6]), cast<BattleLayout>(o[7])))
+      const std::string text = Main::readableSaveText(*objects, source + " as written");
+      if (!Main::writeXMLtoSave(std::to_string(slot), text))
         throw Error(Main::slotFile(std::to_string(slot)) + " could not be written");
     } catch (const Error& e) {
       note("earlier saves: skipped " + std::string(e.message()));

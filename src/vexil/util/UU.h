@@ -942,12 +942,12 @@ class UU {
   // The slot's eight save objects (the file "SAVE_SLOT_<fileId>.evg" when an id is given, one
   // plain name); all null for a file that is missing, does not parse, has no version text or
   // whose party does not read. The import fixes run in getSaveFromXML, once a read whatever
-  // `fix` says: a second run could apply a rule twice. Its errors, naming the file, pass on.
+  // `fix` says: a second run could apply a rule twice. A reader's error (naming the file and
+  // the element) reads as no save too, with one trace line, never out of the callers.
   static SaveObjects readSaveObjects(int32_t slot, bool fix = false,
                                      const std::string& fileId = std::string());
   // Makes the slot the running game and switches to a fresh transition hub. The slot is read
-  // whole first: an error of the read (naming the file) passes on with the game in play
-  // unchanged. A slot with a save object list takes it; a missing or unreadable one starts a
+  // whole first. A slot with a save object list takes it; a missing or unreadable one starts a
   // new game (fresh records for both passes, a fresh party whose test mode is the opposite of
   // `realGame`); a file there that reads as no save is kept aside first (Main::keepUnreadable),
   // so the new game's first save does not replace it unseen, and when it cannot be kept the

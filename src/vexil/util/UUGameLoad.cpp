@@ -13,6 +13,7 @@
 #include "vexil/screens/State_Transition.h"
 #include "vexil/util/UU.h"
 #include "vellum/core/Error.h"
+#include "vellum/core/Trace.h"
 
 namespace com::corvanta::vexil {
 
@@ -54,7 +55,16 @@ UU::SaveObjects readSlot(int32_t slot, const std::string& fileId, std::string& w
     why = "no version";
     return objects;
   }
-  const auto read = UU::getSaveFromXML(data);
+  std::shared_ptr<UU::SaveObjects> read;
+  try {
+    read = UU::getSaveFromXML(data);
+  } catch (const vellum::core::Error& e) {
+    // An element the reader requires is missing or wrong: the slot reads as no save, for its
+    // caller to show empty or keep aside, and the line names the file and the element.
+    why = e.message();
+    vellum::core::Trace::trace(Dynamic("save slot " + std::to_string(slot) + ": " + why));
+    return objects;
+  }
   if (!read || read->size() != SAVE_OBJECT_COUNT) {
     why = "the party does not read";
     return objects;

@@ -155,5 +155,25 @@ TEST_F(BattleStepAllocationTest, AWarmStepAllocatesNothing) {
   EXPECT_EQ(model->countEnemies("", false), 12);
 }
 
+// Enemies walking square by square: entering a square asks the walk map for the next one and
+// the squares left, and adds the square to the walk so far, none of which allocates once an
+// enemy is under way. Whole frames end the fade-in (the model alone never does), then the
+// model steps as the bench steps it; the waves stay off, so no enemy is spawned meanwhile.
+TEST_F(BattleStepAllocationTest, EnemiesEnteringSquaresAllocateNothing) {
+  auto setup = sampleSetup();
+  setup.transcript = false;
+  setup.placements.clear();
+  startSim(setup);
+  model->wavesActive = false;
+  for (int i = 0; i < 6; ++i) model->spawnEnemyManually(i % 2 ? "bog_hulk" : "mire_rat", 1, "a");
+  for (int i = 0; i < 200; ++i) sim->step();
+  int32_t squares = 0;
+  for (const auto& e : model->getAllEnemies()) squares -= e->squareX + e->squareY;
+  EXPECT_EQ(countingAllocator::countOver(400, [&] { model->update(1.0 / 60); }), 0u);
+  for (const auto& e : model->getAllEnemies()) squares += e->squareX + e->squareY;
+  EXPECT_GE(squares, 6) << "each enemy entered a square or more";
+  EXPECT_EQ(model->countEnemies("", false), 6);
+}
+
 }  // namespace
 }  // namespace com::corvanta::vexil

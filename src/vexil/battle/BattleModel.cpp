@@ -2094,8 +2094,10 @@ int32_t BattleModel::countWoundedEnemies(bool excludeStationary) {
 
 void BattleModel::onDamageSignal(int32_t kind, double amount, Ref<CreatureSprite> creature) {
   using Kind = enums::DamageSignal;
+  // Made once: the name is too long to be kept inside a string, and this runs on every hit.
+  static const std::string numbersOption = "gameplay.battle_numbers";
   const bool shown = kind != -1 && kind != Kind::REGENERATE && hub() && hub()->options &&
-                     hub()->options->getBool("gameplay.battle_numbers");
+                     hub()->options->getBool(numbersOption);
   if (shown && creature && _battlefield) {
     std::string text = Conventions::print(Conventions::toInt(amount + 0.5));
     const double lift = kind == Kind::BLEED_BIG ? 0.75 : kind == Kind::BLEED ? 0.5 : 0;

@@ -112,7 +112,7 @@ class EnemySpriteCombatTest : public test::BattleModelFixture {
   // the next one along x.
   static void walked(const Ref<EnemySprite>& e, std::vector<int32_t> xs, double progress) {
     e->previousNodes->clear();
-    for (int32_t x : xs) e->previousNodes->push_back(make<KtPoint>(x, 5));
+    for (int32_t x : xs) e->previousNodes->push_back({double(x), 5.0});
     e->squareX = xs.back();
     e->squareY = 5;
     e->nextLoc = make<KtPoint>(xs.back() + 1, 5);

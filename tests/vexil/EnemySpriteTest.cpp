@@ -176,7 +176,7 @@ TEST_F(EnemySpriteTest, TheSpawnIsAOneSecondTweenOnTheFrameClock) {
   EXPECT_FALSE(e->spawning);
   ASSERT_TRUE(e->previousNodes);
   ASSERT_EQ(e->previousNodes->size(), 1u) << "the spawn square";
-  EXPECT_EQ(e->previousNodes->front()->x, 0);
+  EXPECT_EQ(e->previousNodes->front().x, 0);
 
   auto fading = enemy();
   m->addEnemy(fading);

@@ -6,6 +6,7 @@
 #include "vexil/progress/AchievementPopup.h"
 
 #include "CountingAllocator.h"
+#include "OptionsTestUtil.h"
 #include "vexil/BattleHarness.h"
 #include "vexil/BattleScreenFixture.h"
 #include "vexil/ScreenFixture.h"
@@ -26,6 +27,9 @@
 #include "vexil/spells/Spell.h"
 #include "vexil/party/SkillLevels.h"
 #include "vexil/party/Character.h"
+#include "vexil/battle/BattleSim.h"
+#include "vexil/battle/Zone.h"
+#include "vexil/creatures/CreatureAttack.h"
 
 namespace com::corvanta::vexil {
 namespace {
@@ -177,6 +181,81 @@ TEST_F(BattleStepAllocationTest, AWarmStepAllocatesNothing) {
   for (int i = 0; i < 70; ++i) model->update(1.0 / 60);
   EXPECT_EQ(countingAllocator::countOver(100, [&] { model->update(1.0 / 60); }), 0u);
   EXPECT_EQ(model->countEnemies("", false), 12);
+}
+
+// Enemies walking square by square: entering a square asks the walk map for the next one and
+// the squares left, and adds the square to the walk so far, none of which allocates once an
+// enemy is under way. Whole frames end the fade-in (the model alone never does), then the
+// model steps as the bench steps it; the waves stay off, so no enemy is spawned meanwhile.
+TEST_F(BattleStepAllocationTest, EnemiesEnteringSquaresAllocateNothing) {
+  auto setup = sampleSetup();
+  setup.transcript = false;
+  setup.placements.clear();
+  startSim(setup);
+  model->wavesActive = false;
+  for (int i = 0; i < 6; ++i) model->spawnEnemyManually(i % 2 ? "bog_hulk" : "mire_rat", 1, "a");
+  for (int i = 0; i < 200; ++i) sim->step();
+  int32_t squares = 0;
+  for (const auto& e : model->getAllEnemies()) squares -= e->squareX + e->squareY;
+  EXPECT_EQ(countingAllocator::countOver(400, [&] { model->update(1.0 / 60); }), 0u);
+  for (const auto& e : model->getAllEnemies()) squares += e->squareX + e->squareY;
+  EXPECT_GE(squares, 6) << "each enemy entered a square or more";
+  EXPECT_EQ(model->countEnemies("", false), 6);
+}
+
+// Strikes the first enemy in its reach every half second through the model's melee route.
+class StrikingDefender : public DefenderSprite {
+ public:
+  void onOverlap(const vellum::core::Ref<CreatureSprite>& enemy, int32_t,
+                 const vellum::core::Ref<CreatureAttack>&) override {
+    if (wait > 0 || !battle) return;
+    battle->fireMelee(self<DefenderSprite>(), enemy, blow);
+    wait = 30;
+    ++blows;
+  }
+  void updateFromModel(double dt) override {
+    DefenderSprite::updateFromModel(dt);
+    if (wait > 0) --wait;
+    zone->shape = "circle";
+    zone->set_radius(3);
+    zone->set_min_radius(0);
+  }
+  BattleModel* battle = nullptr;
+  vellum::core::Ref<CreatureAttack> blow = vellum::core::make<CreatureAttack>();
+  int wait = 0;
+  int blows = 0;
+};
+
+// A fight: the striker's blows land through the model's melee route on three hulks walking by
+// (each takes 30 blows, so none falls meanwhile), with the damage numbers off (a number is a new
+// sprite with its text drawn anew, not yet pooled). Hits, health, flashes and signals allocate
+// nothing once the fight is under way.
+TEST_F(BattleStepAllocationTest, AWarmFightingStepAllocatesNothing) {
+  auto setup = sampleSetup();
+  setup.transcript = false;
+  setup.placements.clear();
+  startSim(setup);
+  hub->options = testing::optionsOf({{"gameplay.battle_numbers", "false"}});
+  model->wavesActive = false;
+  auto striker = vellum::core::make<StrikingDefender>();
+  striker->character = ox;
+  striker->charClass = cls("berserker");
+  striker->zone = vellum::core::make<Zone>(striker);
+  striker->battle = model.get();
+  striker->blow->final_damage = 4;
+  striker->blow->chance_hit = 1;
+  model->placeDefender(ox, striker, 2, 6, false);
+  for (int i = 0; i < 3; ++i) model->spawnEnemyManually("bog_hulk", 1, "a");
+  for (int i = 0; i < 200; ++i) sim->step();
+  ASSERT_GT(striker->blows, 0) << "the fight is under way";
+  const int blows = striker->blows;
+  double health = 0;
+  for (const auto& e : model->getAllEnemies()) health += e->health;
+  EXPECT_EQ(countingAllocator::countOver(300, [&] { model->update(1.0 / 60); }), 0u);
+  EXPECT_GE(striker->blows - blows, 9) << "a blow every 30 steps";
+  for (const auto& e : model->getAllEnemies()) health -= e->health;
+  EXPECT_GE(health, 2.0 * (striker->blows - blows)) << "every blow got through the hulk's armour";
+  EXPECT_EQ(model->countEnemies("", false), 3);
 }
 
 }  // namespace

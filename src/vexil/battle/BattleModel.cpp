@@ -988,15 +988,46 @@ Ref<kite::tile::KtTilemap> BattleModel::getWalkMap(const std::vector<std::string
       }
     if (!hero && fallBack) hero = get__mcguffin();
   }
-  const std::string name = hero && hero->character ? heroName(hero->character) : target;
-  auto point = make<kite::math::KtPoint>(0.0, 0.0);
-  auto known = lastKnownMcGuffinPositions ? lastKnownMcGuffinPositions->find(name)
+  // The name and the point are kept buffers: walking enemies ask for their map on every square.
+  if (hero && hero->character) {
+    _walkName = hero->character->get_charClass();
+    _walkName += '-';
+    _walkName += hero->character->get_handle();
+  } else {
+    _walkName = target;
+  }
+  if (!_walkTarget) _walkTarget = make<kite::math::KtPoint>(0.0, 0.0);
+  auto& point = *_walkTarget;
+  point.set(0.0, 0.0);
+  auto known = lastKnownMcGuffinPositions ? lastKnownMcGuffinPositions->find(_walkName)
                                           : decltype(lastKnownMcGuffinPositions->begin()){};
   if (lastKnownMcGuffinPositions && known != lastKnownMcGuffinPositions->end() && known->second)
-    point->set(known->second->x, known->second->y);
+    point.set(known->second->x, known->second->y);
   else
-    point->set(point->x + 1, point->y + 1);
-  return _walkMapIndex->get(walkTypes, _battlefield, startLoc, point);
+    point.set(point.x + 1, point.y + 1);
+  return _walkMapIndex->get(walkTypes, _battlefield, startLoc, _walkTarget);
+}
+
+bool BattleModel::nextTileOn(kite::tile::KtTilemap& map, int32_t x, int32_t y, int32_t& nextX,
+                             int32_t& nextY) {
+  nextX = x;
+  nextY = y;
+  const int32_t here = map.getTile(x, y);
+  double best = std::numeric_limits<double>::infinity();
+  const int32_t steps[4][2] = {{0, -1}, {-1, 0}, {1, 0}, {0, 1}};
+  bool moved = false;
+  for (const auto& step : steps) {
+    const int32_t nx = x + step[0], ny = y + step[1];
+    if (nx < 0 || nx >= map.widthInTiles || ny < 0 || ny >= map.heightInTiles) continue;
+    const int32_t v = map.getTile(nx, ny);
+    if (v >= 0 && v < best && v < here) {
+      nextX = nx;
+      nextY = ny;
+      best = v;
+      moved = true;
+    }
+  }
+  return moved;
 }
 
 Ref<kite::math::KtPoint> BattleModel::getNextPathTile(int32_t x, int32_t y,
@@ -1008,18 +1039,8 @@ Ref<kite::math::KtPoint> BattleModel::getNextPathTile(int32_t x, int32_t y,
   point->set(x, y);
   auto map = getWalkMap(walkTypes, startLoc, target, fallBack);
   if (!map) return point;
-  const int32_t here = map->getTile(x, y);
-  double best = std::numeric_limits<double>::infinity();
-  const int32_t steps[4][2] = {{0, -1}, {-1, 0}, {1, 0}, {0, 1}};
-  for (const auto& step : steps) {
-    const int32_t nx = x + step[0], ny = y + step[1];
-    if (nx < 0 || nx >= map->widthInTiles || ny < 0 || ny >= map->heightInTiles) continue;
-    const int32_t v = map->getTile(nx, ny);
-    if (v >= 0 && v < best && v < here) {
-      point->set(nx, ny);
-      best = v;
-    }
-  }
+  int32_t nx = x, ny = y;
+  if (nextTileOn(*map, x, y, nx, ny)) point->set(nx, ny);
   return point;
 }
 
@@ -1495,6 +1516,15 @@ Ref<T> memberAt(const G& group, int32_t id) {
   return std::dynamic_pointer_cast<T>((*group->members)[size_t(id)]);
 }
 
+// The member itself, unowned, for the tests before a hit: valid only until the group changes,
+// so a caller holds a reference of its own before anything it calls could change it.
+template <typename G>
+auto* memberPtr(const G& group, int32_t id) {
+  using Member = typename std::remove_reference_t<decltype((*group->members)[0])>::element_type;
+  if (!group || id < 0 || size_t(id) >= group->members->size()) return static_cast<Member*>(nullptr);
+  return (*group->members)[size_t(id)].get();
+}
+
 bool standing(const CreatureSprite& c) { return c.alive && !c.dying; }
 
 }  // namespace
@@ -1520,18 +1550,19 @@ void BattleModel::updateDefenderCollisions() {
     auto points = borrowQueryList();
     _qtree->queryInto(*d->zone->bounds, qtree::QuadTree::ENEMY, *points);
     for (const auto& point : *points) {
-      auto e = memberAt<EnemySprite>(_enemies, point.id);
+      EnemySprite* e = memberPtr(_enemies, point.id);
       if (!e || !e->zone) continue;
+      int32_t reach = -2;
       if (!d->dual_range) {
-        if (d->zone->testCollisionVsPoint(*e->zone, true)) d->onOverlap(e, -1);
-        continue;
+        if (d->zone->testCollisionVsPoint(*e->zone, true)) reach = -1;
+      } else {
+        const bool outer = d->zone->testCollisionVsPoint(*e->zone, false);
+        const bool ring = d->zone->testCollisionVsPoint(*e->zone, true);
+        reach = ring ? 0 : outer ? 1 : -2;
       }
-      const bool outer = d->zone->testCollisionVsPoint(*e->zone, false);
-      const bool ring = d->zone->testCollisionVsPoint(*e->zone, true);
-      if (ring)
-        d->onOverlap(e, 0);
-      else if (outer)
-        d->onOverlap(e, 1);
+      if (reach == -2) continue;
+      const Ref<CreatureSprite> hit = (*_enemies->members)[size_t(point.id)];
+      d->onOverlap(hit, reach);
     }
     returnQueryList(std::move(points));
     if (_destroyed) return;
@@ -1541,13 +1572,17 @@ void BattleModel::updateDefenderCollisions() {
 void BattleModel::updateEnemyCollisions() {
   if (!_qtree || !_enemies) return;
   for (size_t k = 0; k < _enemies->members->size(); ++k) {
+    EnemySprite* candidate = (*_enemies->members)[k].get();
+    if (!candidate || !standing(*candidate) || !candidate->zone || !candidate->zone->bounds ||
+        !candidate->get_hasAttacks())
+      continue;
     Ref<EnemySprite> e = (*_enemies->members)[k];
-    if (!e || !standing(*e) || !e->get_hasAttacks() || !e->zone || !e->zone->bounds) continue;
     auto points = borrowQueryList();
     _qtree->queryInto(*e->zone->bounds, qtree::QuadTree::DEFENDER, *points);
     for (const auto& point : *points) {
-      auto d = memberAt<DefenderSprite>(_defenders, point.id);
-      if (d && d->zone && e->zone->testCollisionVsPoint(*d->zone, true)) e->onOverlap(d);
+      DefenderSprite* d = memberPtr(_defenders, point.id);
+      if (d && d->zone && e->zone->testCollisionVsPoint(*d->zone, true))
+        e->onOverlap(Ref<DefenderSprite>((*_defenders->members)[size_t(point.id)]));
     }
     returnQueryList(std::move(points));
     if (_destroyed) return;
@@ -2059,8 +2094,10 @@ int32_t BattleModel::countWoundedEnemies(bool excludeStationary) {
 
 void BattleModel::onDamageSignal(int32_t kind, double amount, Ref<CreatureSprite> creature) {
   using Kind = enums::DamageSignal;
+  // Made once: the name is too long to be kept inside a string, and this runs on every hit.
+  static const std::string numbersOption = "gameplay.battle_numbers";
   const bool shown = kind != -1 && kind != Kind::REGENERATE && hub() && hub()->options &&
-                     hub()->options->getBool("gameplay.battle_numbers");
+                     hub()->options->getBool(numbersOption);
   if (shown && creature && _battlefield) {
     std::string text = Conventions::print(Conventions::toInt(amount + 0.5));
     const double lift = kind == Kind::BLEED_BIG ? 0.75 : kind == Kind::BLEED ? 0.5 : 0;

@@ -173,6 +173,9 @@ class BattleModel : public vellum::core::Object, public kite::util::IKtDestroyab
   // own), so a step does not allocate one list per query.
   using QueryList = std::shared_ptr<std::vector<qtree::XY>>;
   QueryList _queryScratch;
+  // getWalkMap's buffers: the target hero's name and square.
+  std::string _walkName;
+  vellum::core::Ref<kite::math::KtPoint> _walkTarget;
   QueryList borrowQueryList();
   void returnQueryList(QueryList list);
   vellum::core::Ref<kite::KtSprite> _qtreeSprite;
@@ -533,6 +536,10 @@ class BattleModel : public vellum::core::Object, public kite::util::IKtDestroyab
   virtual vellum::core::Ref<kite::math::KtPoint> getNextPathTile(
       int32_t x, int32_t y, const std::vector<std::string>& walkTypes, const std::string& startLoc,
       const std::string& target, vellum::core::Ref<kite::math::KtPoint> point, bool fallBack);
+  // The step of getNextPathTile on a walk map already in hand: false (and (x, y) given back)
+  // when no neighbour is nearer the target.
+  static bool nextTileOn(kite::tile::KtTilemap& map, int32_t x, int32_t y, int32_t& nextX,
+                         int32_t& nextY);
   // An enemy at the end of its path strikes its protected hero (through the psi shield while
   // it holds) and dies; one whose named hero is gone walks on towards the main one instead.
   virtual void hitMcguffin(const vellum::core::Ref<EnemySprite>& enemy);

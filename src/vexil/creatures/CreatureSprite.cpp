@@ -1061,12 +1061,14 @@ void CreatureSprite::updateHPSprite() {
   double barX = x + hpOffsetX;
   double barY = y - hp_sprite->get_height() + hpOffsetY;
   if (auto model = onField()) barY = std::max(barY, model->getTopVisibleY());
-  hp_sprite->set_x(barX);
-  hp_sprite->set_y(barY);
-  hp_sprite_bkg->set_x(barX);
-  hp_sprite_bkg->set_y(barY);
-  hp_black->set_x(barX - 1);
-  hp_black->set_y(barY - 1);
+  // Most steps the bar stays where it was: only a move is set.
+  auto place = [](kite::KtSprite& sprite, double px, double py) {
+    if (sprite.x != px) sprite.set_x(px);
+    if (sprite.y != py) sprite.set_y(py);
+  };
+  place(*hp_sprite, barX, barY);
+  place(*hp_sprite_bkg, barX, barY);
+  place(*hp_black, barX - 1, barY - 1);
 }
 
 FlavorInteraction CreatureSprite::checkStrongs(const Ref<CreatureAttackFlavor>& a, double d) {

@@ -61,6 +61,15 @@ bool isWater(BattleModel& model, double x, double y) {
 }
 }  // namespace
 
+namespace {
+
+const std::vector<std::string>& walkTypesOf(const EnemyStats& stats) {
+  static const std::vector<std::string> none;
+  return stats.walk_types ? *stats.walk_types : none;
+}
+
+}  // namespace
+
 void EnemySprite::init(double x_, double y_,
                        const Ref<kite::editors::EntityGraphics>& graphics,
                        const Ref<BattleModel>& model) {
@@ -296,7 +305,7 @@ void EnemySprite::endSpawn() {
   spawning = false;
   setupTypes();
   if (!previousNodes) previousNodes = std::make_shared<Nodes>();
-  previousNodes->push_back(make<KtPoint>(squareX, squareY));
+  previousNodes->push_back({double(squareX), double(squareY)});
   effectGroup->set_alpha(alpha);
   effectGroup->set_blend(blend);
   if (animation) animation->play("walk" + get_armorStr(), true);
@@ -535,9 +544,7 @@ void EnemySprite::onStartSwim() { signalEnemy(Signal::START_SWIM); }
 void EnemySprite::getNextWalk(bool refresh) {
   auto model = _model.lock();
   if (!model || !stats) return;
-  const std::vector<std::string> walkTypes = stats->walk_types ? *stats->walk_types
-                                                               : std::vector<std::string>();
-  auto next = model->getNextPathTile(squareX, squareY, walkTypes, startLocId, currTarget, nextLoc,
+  auto next = model->getNextPathTile(squareX, squareY, walkTypesOf(*stats), startLocId, currTarget, nextLoc,
                                      refresh);
   if (!next) return;
   nextLoc = next;
@@ -545,8 +552,12 @@ void EnemySprite::getNextWalk(bool refresh) {
   if (Conventions::toInt(nextLoc->x - squareX) == 0 && Conventions::toInt(nextLoc->y - squareY) == 0)
     signalEnemy(Signal::REACH_END);
   if (!nextLoc) return;  // the battle model may have let the enemy go
-  distanceToTarget = getWalkNodesToTarget();
   nodesToTarget = getWalkNodesToTarget();
+  distanceToTarget = nodesToTarget;
+  // Room for the rest of the walk at once, so entering a square does not allocate.
+  const size_t rest = size_t(std::max(nodesToTarget, 0));
+  if (previousNodes && previousNodes->capacity() < previousNodes->size() + rest + 1)
+    previousNodes->reserve(previousNodes->size() + rest + 2);
   if (nodesToTarget >= 1 && nodesToTarget <= 5) signalEnemy(Signal::REACH_NODE);
   if (doesPhase) advancePhase();
   checkSwim();
@@ -596,17 +607,13 @@ void EnemySprite::checkSwim() {
 int32_t EnemySprite::getWalkNodesToTarget() {
   auto model = _model.lock();
   if (!model || !stats || !nextLoc) return 0;
-  const std::vector<std::string> walkTypes = stats->walk_types ? *stats->walk_types
-                                                               : std::vector<std::string>();
-  auto point = make<KtPoint>(nextLoc->x, nextLoc->y);
+  // One map for the whole count: the path is followed on it square by square.
+  auto map = model->getWalkMap(walkTypesOf(*stats), startLocId, currTarget, false);
+  if (!map) return 0;
   int32_t x = squareX, y = squareY, steps = 0;
-  for (;;) {
-    point = model->getNextPathTile(x, y, walkTypes, startLocId, currTarget, point, false);
-    const int32_t nx = Conventions::toInt(point->x), ny = Conventions::toInt(point->y);
-    if (nx == x && ny == y) break;
+  for (int32_t nx = x, ny = y; BattleModel::nextTileOn(*map, x, y, nx, ny); ++steps) {
     x = nx;
     y = ny;
-    ++steps;
   }
   return steps;
 }
@@ -665,7 +672,7 @@ void EnemySprite::updateWalk(double elapsed) {
     walkProgress -= 1;
     squareX = Conventions::toInt(nextLoc->x);
     squareY = Conventions::toInt(nextLoc->y);
-    if (previousNodes) previousNodes->push_back(make<KtPoint>(squareX, squareY));
+    if (previousNodes) previousNodes->push_back({double(squareX), double(squareY)});
     getNextWalk();
     if (!nextLoc || !alive) return;
   }
@@ -721,7 +728,7 @@ void EnemySprite::knockBack(bool checkImmunity, double distance) {
   const int32_t i = Conventions::toInt(std::max(0.0, double(previousNodes->size()) - n - 1));
   auto nodeAt = [&](int32_t k) {
     return size_t(k) < previousNodes->size()
-               ? make<KtPoint>((*previousNodes)[size_t(k)]->x, (*previousNodes)[size_t(k)]->y)
+               ? make<KtPoint>((*previousNodes)[size_t(k)].x, (*previousNodes)[size_t(k)].y)
                : make<KtPoint>(squareX, squareY);
   };
   auto from = nodeAt(i);

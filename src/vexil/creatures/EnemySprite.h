@@ -33,7 +33,12 @@ class EnemySprite : public CreatureSprite {
   VELLUM_CLASS(EnemySprite)
  public:
   using EnemyState = enums::EnemyState;
-  using Nodes = std::vector<vellum::core::Ref<kite::math::KtPoint>>;
+  // A square of the walk so far, by value: entering a square makes no record on the heap.
+  struct Node {
+    double x = 0;
+    double y = 0;
+  };
+  using Nodes = std::vector<Node>;
 
   static int32_t ID_COUNT;
 

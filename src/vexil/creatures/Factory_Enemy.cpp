@@ -210,9 +210,7 @@ Ref<EnemySprite> Factory_Enemy::getMidSpawn(const std::string& id, const Ref<Cre
   enemy->altTargets = alt;
   enemy->previousNodes = nullptr;
   if (carrier && carrier->previousNodes) {
-    enemy->previousNodes = std::make_shared<EnemySprite::Nodes>();
-    for (const auto& node : *carrier->previousNodes)
-      enemy->previousNodes->push_back(make<kite::math::KtPoint>(node->x, node->y));
+    enemy->previousNodes = std::make_shared<EnemySprite::Nodes>(*carrier->previousNodes);
   }
   return enemy;
 }

@@ -93,6 +93,46 @@ bool QuadTree::insert(const XY& point) {
 }
 
 bool QuadTree::insertAt(int32_t index, const XY& point) {
+  // The usual case without recursion: down through full nodes, each time into the first child
+  // that holds the point (the order the recursive search tries them), then the boxes above
+  // widened once the point is placed. Only where no child holds it (rounding in the halved
+  // boxes) does the recursive search below take over, which tries the same children in the
+  // same order, so the tree comes out the same either way.
+  if (!contains(_nodes[static_cast<size_t>(index)], point.x, point.y)) return false;
+  int32_t path[MAX_DEPTH + 2];
+  int32_t depth = 0;
+  int32_t at = index;
+  for (;;) {
+    Node& node = _nodes[static_cast<size_t>(at)];
+    if (node.count < QT_NODE_CAPACITY || node.depth >= MAX_DEPTH ||
+        depth >= MAX_DEPTH + 1)
+      break;
+    if (node.children < 0) subdivide(at);
+    const int32_t first = _nodes[static_cast<size_t>(at)].children;
+    int32_t next = -1;
+    for (int32_t q = 0; q < 4 && next < 0; ++q)
+      if (contains(_nodes[static_cast<size_t>(first + q)], point.x, point.y)) next = first + q;
+    if (next < 0) break;
+    path[depth++] = at;
+    at = next;
+  }
+  if (!insertSlow(at, point)) {
+    // Back up: each node above tries its later children, as the recursion would.
+    bool placed = false;
+    while (depth > 0 && !placed) {
+      const int32_t parent = path[--depth];
+      const int32_t first = _nodes[static_cast<size_t>(parent)].children;
+      for (int32_t q = at - first + 1; q < 4 && !placed; ++q) placed = insertSlow(first + q, point);
+      if (placed) cover(_nodes[static_cast<size_t>(parent)], point);
+      at = parent;
+    }
+    if (!placed) return false;
+  }
+  while (depth > 0) cover(_nodes[static_cast<size_t>(path[--depth])], point);
+  return true;
+}
+
+bool QuadTree::insertSlow(int32_t index, const XY& point) {
   Node& node = _nodes[static_cast<size_t>(index)];
   if (!contains(node, point.x, point.y)) return false;
   if (node.count < QT_NODE_CAPACITY) {
@@ -118,7 +158,7 @@ bool QuadTree::insertAt(int32_t index, const XY& point) {
   if (node.children < 0) subdivide(index);
   const int32_t first = _nodes[static_cast<size_t>(index)].children;
   for (int32_t q = 0; q < 4; ++q)
-    if (insertAt(first + q, point)) {
+    if (insertSlow(first + q, point)) {
       cover(_nodes[static_cast<size_t>(index)], point);
       return true;
     }

@@ -96,6 +96,7 @@ class QuadTree : public vellum::core::Object {
 
  private:
   bool insertAt(int32_t index, const XY& point);
+  bool insertSlow(int32_t index, const XY& point);
   void subdivide(int32_t index);
   void queryAt(int32_t index, const AABB& range, int32_t kind, std::vector<XY>& out) const;
   void drawAt(int32_t index, vellum::display::BitmapData& bitmap, uint32_t lineColor,

@@ -6,6 +6,7 @@
 
 #include "vellum/core/Num.h"
 #include "vellum/core/Reflect.h"
+#include "vellum/display/DisplayChange.h"
 #include "vellum/display/BitmapData.h"
 #include "vellum/display/Tilesheet.h"
 
@@ -166,10 +167,12 @@ VELLUM_DEFINE_CLASS(vellum::display::Graphics, "vellum.display.Graphics", vellum
 void Graphics::add(Command c) {
   _commands.push_back(std::move(c));
   ++_version;
+  DisplayChange::mark();
   _boundsValid = false;
 }
 
 void Graphics::clear() {
+  if (!_commands.empty()) DisplayChange::mark();
   _commands.clear();
   _reals.clear();
   _ints.clear();

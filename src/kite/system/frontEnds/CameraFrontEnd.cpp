@@ -72,12 +72,18 @@ void CameraFrontEnd::update(double elapsed) {
 }
 
 void CameraFrontEnd::lock() {
+  endRedraws();
   for (size_t i = 0; i < list->size(); ++i) {
     Ref<KtCamera> camera = (*list)[i];
     if (!camera || !camera->exists || !camera->visible) continue;
     if (KtG::renderBlit) {
       camera->checkResize();
       if (useBufferLocking && camera->buffer) camera->buffer->lock();
+      // Drawn afresh every frame: only a picture that differs from the last marks a change.
+      if (camera->buffer) {
+        camera->buffer->beginRedraw();
+        _redrawn.push_back(camera->buffer);
+      }
     } else {
       camera->clearDrawStack();
       if (camera->canvas) camera->canvas->get_graphics()->clear();
@@ -109,6 +115,13 @@ void CameraFrontEnd::unlock() {
       camera->screenDirty = true;
     }
   }
+  endRedraws();
+}
+
+void CameraFrontEnd::endRedraws() {
+  // Every buffer begun, whatever became of its camera since (hidden, gone, given a new one).
+  for (const auto& buffer : _redrawn) buffer->endRedraw();
+  _redrawn.clear();
 }
 
 void CameraFrontEnd::resize() {

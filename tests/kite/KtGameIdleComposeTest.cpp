@@ -7,6 +7,7 @@
 #include "kite/KtSprite.h"
 #include "kite/KtState.h"
 #include "kite/tweens/KtTween.h"
+#include "vellum/Lib.h"
 #include "vellum/display/DisplayChange.h"
 
 namespace kite::testing {
@@ -45,18 +46,26 @@ class KtGameIdleComposeTest : public GameFixture {
   }
 };
 
+// In both render modes: blit cameras repaint their buffers, tile cameras their canvases.
 TEST_F(KtGameIdleComposeTest, AStillGameComposesNothingAndAMoveComposesItsFrame) {
-  start(&StillSpriteState::staticClass());
-  for (int i = 0; i < 30; ++i) frame(17);
-  ASSERT_TRUE(KtG::renderBlit);
-  ASSERT_TRUE(sprite());
-  EXPECT_EQ(composesOver(60), 0);
-  sprite()->x += 3;
-  EXPECT_TRUE(frameComposes());
-  EXPECT_EQ(composesOver(10), 0);
-  sprite()->visible = false;
-  EXPECT_TRUE(frameComposes());
-  EXPECT_EQ(composesOver(10), 0);
+  for (bool tile : {false, true}) {
+    SCOPED_TRACE(tile ? "tile" : "blit");
+    if (game && game->get_parent()) game->get_parent()->removeChild(game);
+    game = vellum::core::make<KtGame>(0, 0, &StillSpriteState::staticClass(), 1.0, 60, 60, true,
+                                      false);
+    KtG::renderTile = tile;
+    KtG::renderBlit = !tile;
+    vellum::Lib::get_current()->addChild(game);
+    for (int i = 0; i < 30; ++i) frame(17);
+    ASSERT_TRUE(sprite());
+    EXPECT_EQ(composesOver(60), 0);
+    sprite()->x += 3;
+    EXPECT_TRUE(frameComposes());
+    EXPECT_EQ(composesOver(10), 0);
+    sprite()->visible = false;
+    EXPECT_TRUE(frameComposes());
+    EXPECT_EQ(composesOver(10), 0);
+  }
 }
 
 TEST_F(KtGameIdleComposeTest, EachTweenStepComposesAndTheEndedTweenStopsComposing) {

@@ -25,6 +25,8 @@
 //                   had input)
 //   --replay FILE   waits for State_InitReplay, then plays FILE's replay from a new one: the
 //                   recorded input drives the game from then on (a refused text: exit 1)
+//   --composed      prints "composed <n>": the frames so far that composed and presented
+//                   (a frame in which nothing drawn changed does neither)
 //   --report        prints "sound music=<volume> sfx=<volume> mute_music=<0|1> mute_sfx=<0|1>",
 //                   "window <w>x<h> fullscreen=<0|1>" and one "hotkey <verb> <value> <key>" a
 //                   binding of the hot keys in force
@@ -161,7 +163,7 @@ const char* USAGE =
 
 vellum::core::ArgReader commandLine() {
   vellum::core::ArgReader reader("game-drive", USAGE);
-  reader.flag("--battle").flag("--map").flag("--record").flag("--report").flag("--digest").flag("--achievements").flag("--progress").flag("--debugger").restAfter("--");
+  reader.flag("--battle").flag("--map").flag("--record").flag("--report").flag("--composed").flag("--digest").flag("--achievements").flag("--progress").flag("--debugger").restAfter("--");
   for (const char* o : {"--until", "--click", "--dismiss", "--point", "--square", "--key", "--frames", "--shot", "--pearl", "--call", "--save-replay", "--replay", "--screen", "--seed", "--debugger-filter"}) reader.option(o);
   return reader;
 }
@@ -319,6 +321,10 @@ class Driver {
     if (step.kind == "--battle") return battle();
     if (step.kind == "--map") return map();
     if (step.kind == "--report") return settingsReport();
+    if (step.kind == "--composed") {
+      std::printf("composed %llu\n", static_cast<unsigned long long>(_app->get_composedFrames()));
+      return -1;
+    }
     if (step.kind == "--achievements") return achievements();
     if (step.kind == "--progress") return progress();
     if (step.kind == "--pearl") return pearl(step.value);

@@ -217,4 +217,39 @@ TEST_F(IdleComposeTest, ARedrawThatEndsWithTheSamePixelsChangesNothing) {
   EXPECT_EQ(shown(31, 1), 0xFFFFFF00u);
 }
 
+// The same for a canvas whose commands are cleared and drawn again every frame (a camera's in
+// tile mode).
+TEST_F(IdleComposeTest, AGraphicsRedrawOfTheSameCommandsChangesNothing) {
+  auto graphics = box->get_graphics();
+  auto redraw = [&](double width, bool drawBeforeTheClear = false) {
+    graphics->beginRedraw();
+    if (drawBeforeTheClear) graphics->drawRect(40, 0, 2, 2);
+    graphics->clear();
+    graphics->beginFill(0xFF0000);
+    graphics->drawRect(0, 0, width, 10);
+    const double vertices[] = {0, 0, 5, 0, 0, 5};
+    graphics->drawTriangles(vertices);
+    graphics->endRedraw();
+  };
+  redraw(10);
+  EXPECT_EQ(composesOver(1), 1u);
+  for (int i = 0; i < 10; ++i) {
+    redraw(10);
+    EXPECT_EQ(composesOver(1), 0u);
+  }
+  redraw(12);
+  EXPECT_EQ(composesOver(1), 1u);
+  EXPECT_EQ(shown(11, 5), 0xFFFF0000u);
+  // A command outside a redraw shows, and the redraw that takes it away again shows too.
+  graphics->drawRect(20, 0, 2, 2);
+  EXPECT_EQ(composesOver(1), 1u);
+  redraw(12);
+  EXPECT_EQ(composesOver(1), 1u);
+  // Drawn in the redraw before its clear: what the clear took away was never shown.
+  redraw(12, true);
+  EXPECT_EQ(composesOver(1), 1u);
+  redraw(12);
+  EXPECT_EQ(composesOver(1), 0u);
+}
+
 }  // namespace

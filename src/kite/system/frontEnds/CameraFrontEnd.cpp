@@ -6,6 +6,7 @@
 #include "kite/KtG.h"
 #include "kite/KtGame.h"
 #include "vellum/display/BitmapData.h"
+#include "vellum/display/Graphics.h"
 #include "vellum/display/Sprite.h"
 
 namespace kite::system::frontEnds {
@@ -86,7 +87,13 @@ void CameraFrontEnd::lock() {
       }
     } else {
       camera->clearDrawStack();
-      if (camera->canvas) camera->canvas->get_graphics()->clear();
+      if (camera->canvas) {
+        // Drawn afresh every frame: only commands that differ from the last mark a change.
+        const auto& graphics = camera->canvas->get_graphics();
+        graphics->beginRedraw();
+        _redrawnGraphics.push_back(graphics);
+        graphics->clear();
+      }
     }
     if (KtG::renderBlit) {
       camera->fill(camera->bgColor, camera->useBgAlphaBlending);
@@ -122,6 +129,8 @@ void CameraFrontEnd::endRedraws() {
   // Every buffer begun, whatever became of its camera since (hidden, gone, given a new one).
   for (const auto& buffer : _redrawn) buffer->endRedraw();
   _redrawn.clear();
+  for (const auto& graphics : _redrawnGraphics) graphics->endRedraw();
+  _redrawnGraphics.clear();
 }
 
 void CameraFrontEnd::resize() {

@@ -11,6 +11,7 @@
 
 namespace vellum::display {
 class BitmapData;
+class Graphics;
 }
 
 namespace kite::system::frontEnds {
@@ -59,8 +60,10 @@ class CameraFrontEnd : public vellum::core::Object {
   // Ends the redraws of the buffers lock began.
   void endRedraws();
 
-  // The blit buffers between lock and unlock, so each redraw ends though its camera changed.
+  // The blit buffers and tile canvases between lock and unlock, so each redraw ends though its
+  // camera changed.
   std::vector<vellum::core::Ref<vellum::display::BitmapData>> _redrawn;
+  std::vector<vellum::core::Ref<vellum::display::Graphics>> _redrawnGraphics;
 };
 
 }  // namespace kite::system::frontEnds

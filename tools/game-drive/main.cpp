@@ -132,7 +132,7 @@ struct Step {
 const char* USAGE =
     "usage: game-drive [--until CLASS | --click ID | --dismiss CLASS ID | --point X,Y | --square X,Y |\n"
     "                   --key NAME | --frames N | --shot FILE | --battle | --pearl ID | --map |\n"
-    "                   --call NAME | --save-replay FILE | --replay FILE | --report |\n"
+    "                   --call NAME | --save-replay FILE | --replay FILE | --report | --composed |\n"
     "                   --achievements | --progress | --debugger]...\n"
     "                   [--record] [--digest] [--screen WxH] [--seed N] [--debugger-filter TEXT]\n"
     "                   [-- game arguments]\n"
@@ -150,6 +150,7 @@ const char* USAGE =
     "  --map          prints \"pearl <id> <level_id> visible=<0|1> here=<0|1> results=...\"\n"
     "                 for every node of the world map\n"
     "  --report       prints the sound, window and hot key settings in force\n"
+    "  --composed     prints \"composed <n>\": the frames so far that composed and presented\n"
     "  --achievements prints \"achievement <id> achieved=<true|false> value=<v>\" for every record\n"
     "  --progress     prints \"progress slot=<n> passed=<x> of <y> stars=<blue>/<gold> plus=<0|1>\"\n"
     "  --seed N       seeds the platform's random source with N (1 unless given)\n"

@@ -156,6 +156,22 @@ TEST(GameDriveRoad, ACallTheScreenDoesNotKnowExitsNamingTheScreen) {
   EXPECT_EQ(run.out.find("call "), std::string::npos) << "nothing was called";
 }
 
+// The title at rest after its start-up animations: nothing on it changes, so the loop skips
+// the compose and the present of nearly every frame (music and the clock do not draw).
+TEST(GameDriveRoad, TheTitleAtRestComposesAtMostAFewOfSixtyFrames) {
+  const DriveRun run = drive(
+      "--until State_LoadGame --frames 30 --click btn_affirm --until State_Title --frames 600 "
+      "--composed --frames 60 --composed");
+  ASSERT_TRUE(WIFEXITED(run.status) && WEXITSTATUS(run.status) == 0) << run.err;
+  std::vector<long> counts;
+  std::istringstream in(run.out);
+  for (std::string line; std::getline(in, line);)
+    if (line.rfind("composed ", 0) == 0) counts.push_back(std::atol(line.c_str() + 9));
+  ASSERT_EQ(counts.size(), 2u) << run.out;
+  EXPECT_GT(counts[0], 0) << "the start-up and the title were composed";
+  EXPECT_LE(counts[1] - counts[0], 3) << run.out;
+}
+
 // The debugger over the running battle: its three windows, and a completion list over the
 // battle screen's methods as the registry lists them, narrowed by the filter; the battle runs
 // on under it.

@@ -25,6 +25,8 @@
 //                   had input)
 //   --replay FILE   waits for State_InitReplay, then plays FILE's replay from a new one: the
 //                   recorded input drives the game from then on (a refused text: exit 1)
+//   --composed      prints "composed <n>": the frames so far that composed and presented
+//                   (a frame in which nothing drawn changed does neither)
 //   --report        prints "sound music=<volume> sfx=<volume> mute_music=<0|1> mute_sfx=<0|1>",
 //                   "window <w>x<h> fullscreen=<0|1>" and one "hotkey <verb> <value> <key>" a
 //                   binding of the hot keys in force
@@ -130,7 +132,7 @@ struct Step {
 const char* USAGE =
     "usage: game-drive [--until CLASS | --click ID | --dismiss CLASS ID | --point X,Y | --square X,Y |\n"
     "                   --key NAME | --frames N | --shot FILE | --battle | --pearl ID | --map |\n"
-    "                   --call NAME | --save-replay FILE | --replay FILE | --report |\n"
+    "                   --call NAME | --save-replay FILE | --replay FILE | --report | --composed |\n"
     "                   --achievements | --progress | --debugger]...\n"
     "                   [--record] [--digest] [--screen WxH] [--seed N] [--debugger-filter TEXT]\n"
     "                   [-- game arguments]\n"
@@ -148,6 +150,7 @@ const char* USAGE =
     "  --map          prints \"pearl <id> <level_id> visible=<0|1> here=<0|1> results=...\"\n"
     "                 for every node of the world map\n"
     "  --report       prints the sound, window and hot key settings in force\n"
+    "  --composed     prints \"composed <n>\": the frames so far that composed and presented\n"
     "  --achievements prints \"achievement <id> achieved=<true|false> value=<v>\" for every record\n"
     "  --progress     prints \"progress slot=<n> passed=<x> of <y> stars=<blue>/<gold> plus=<0|1>\"\n"
     "  --seed N       seeds the platform's random source with N (1 unless given)\n"
@@ -161,7 +164,7 @@ const char* USAGE =
 
 vellum::core::ArgReader commandLine() {
   vellum::core::ArgReader reader("game-drive", USAGE);
-  reader.flag("--battle").flag("--map").flag("--record").flag("--report").flag("--digest").flag("--achievements").flag("--progress").flag("--debugger").restAfter("--");
+  reader.flag("--battle").flag("--map").flag("--record").flag("--report").flag("--composed").flag("--digest").flag("--achievements").flag("--progress").flag("--debugger").restAfter("--");
   for (const char* o : {"--until", "--click", "--dismiss", "--point", "--square", "--key", "--frames", "--shot", "--pearl", "--call", "--save-replay", "--replay", "--screen", "--seed", "--debugger-filter"}) reader.option(o);
   return reader;
 }
@@ -319,6 +322,10 @@ class Driver {
     if (step.kind == "--battle") return battle();
     if (step.kind == "--map") return map();
     if (step.kind == "--report") return settingsReport();
+    if (step.kind == "--composed") {
+      std::printf("composed %llu\n", static_cast<unsigned long long>(_app->get_composedFrames()));
+      return -1;
+    }
     if (step.kind == "--achievements") return achievements();
     if (step.kind == "--progress") return progress();
     if (step.kind == "--pearl") return pearl(step.value);

@@ -14,6 +14,7 @@
 #include "vellum/Lib.h"
 #include "vellum/core/Error.h"
 #include "vellum/core/Reflect.h"
+#include "vellum/display/DisplayChange.h"
 #include "vellum/net/SharedObject.h"
 #include "vellum/net/FileReference.h"
 #include "vellum/net/URLLoader.h"
@@ -217,13 +218,19 @@ void Application::runFrame() {
   vellum::net::URLLoader::dispatchPending();
   vellum::net::FileReference::dispatchPending();
   onFrame();
-  // By index and with a held reference: a handler may close or add windows, and an idle
-  // frame allocates nothing.
-  for (size_t i = 0; i < _windows.size(); ++i) {
-    vellum::core::Ref<ui::Window> window = _windows[i];
-    if (window->get_closed()) continue;
-    onRender(*window);
-    window->present();
+  // A frame in which nothing drawn changed shows what the windows show already.
+  if (vellum::display::DisplayChange::marked()) {
+    ++_composedFrames;
+    // By index and with a held reference: a handler may close or add windows, and an idle
+    // frame allocates nothing.
+    for (size_t i = 0; i < _windows.size(); ++i) {
+      vellum::core::Ref<ui::Window> window = _windows[i];
+      if (window->get_closed()) continue;
+      onRender(*window);
+      window->present();
+    }
+    // After the compose, whose own writes (the frame buffers, its layers) change nothing drawn.
+    vellum::display::DisplayChange::clear();
   }
   // A tap's press has now been seen by a frame; its release comes with the next one,
   // unless the frame ran no step to see it.
@@ -328,6 +335,7 @@ void Application::handleEvent(const SDL_Event& event) {
         case SDL_WINDOWEVENT_EXPOSED:
         case SDL_WINDOWEVENT_RESTORED:
           if (const auto& renderer = window->get_renderer()) renderer->invalidate();
+          vellum::display::DisplayChange::mark();
           break;
         case SDL_WINDOWEVENT_ENTER:
           onWindowEnter(*window);

@@ -115,6 +115,10 @@ class Application : public vellum::core::Object {
   // Composes the window's frame buffer; presentation follows.
   virtual void onRender(ui::Window&) {}
 
+  // Frames that composed and presented the windows; a frame in which nothing drawn changed
+  // (vellum::display::DisplayChange) skips both.
+  uint64_t get_composedFrames() const { return _composedFrames; }
+
   // The modifier bits of the last key event (SDL's KMOD_ values).
   uint16_t modifiers() const { return _modifiers; }
 
@@ -160,6 +164,7 @@ class Application : public vellum::core::Object {
   TapHold _taps;
   bool _keepTaps = false;
   int32_t _keptFrames = 0;
+  uint64_t _composedFrames = 0;
 };
 
 }  // namespace loom::app

@@ -8,6 +8,7 @@
 #include "vellum/core/Error.h"
 #include "vellum/core/Reflect.h"
 #include "vellum/display/BitmapData.h"
+#include "vellum/display/DisplayChange.h"
 #include "vellum/display/Stage.h"
 
 namespace loom::ui {
@@ -38,6 +39,8 @@ Window::~Window() {
 }
 
 void Window::init(app::Application* application, const app::WindowConfig& config, bool headless) {
+  // A new window shows nothing yet.
+  vellum::display::DisplayChange::mark();
   _application = application;
   _config = config;
   _title = config.title;
@@ -139,6 +142,7 @@ bool Window::noteSize(int32_t width, int32_t height) {
   width = boundedSize(width);
   height = boundedSize(height);
   if (width == _width && height == _height) return false;
+  vellum::display::DisplayChange::mark();
   _width = width;
   _height = height;
   return true;

@@ -12,6 +12,7 @@
 #include "vellum/core/Num.h"
 #include "vellum/core/Reflect.h"
 #include "vellum/display/BitmapData.h"
+#include "vellum/display/DisplayChange.h"
 #include "vellum/display/DisplayObjectContainer.h"
 #include "vellum/display/InteractiveObject.h"
 #include "vellum/display/Preloader.h"
@@ -154,6 +155,8 @@ void Application::onRender(loom::ui::Window& window) {
   if (!stage || !buffer || buffer->disposed()) return;
   // The tree's own draw fills only what its first drawing leaves uncovered.
   if (!(compositor && compositor == _drawTree)) {
+    // A program's own hook may paint what no setter marks.
+    DisplayChange::markNextFrame();
     uint32_t* pixels = buffer->data();
     std::fill(pixels, pixels + static_cast<size_t>(buffer->width()) * buffer->height(),
               0xFF000000u | stage->get_color());

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "vellum/display/BitmapData.h"
+#include "vellum/display/DisplayChange.h"
 #include "vellum/display/DisplayObject.h"
 #include "vellum/display/PixelSnapping.h"
 
@@ -15,11 +16,20 @@ class Bitmap : public DisplayObject {
             PixelSnapping pixelSnapping = PixelSnapping::AUTO, bool smoothing = false);
 
   const core::Ref<BitmapData>& get_bitmapData() const { return _bitmapData; }
-  core::Ref<BitmapData> set_bitmapData(const core::Ref<BitmapData>& v) { return _bitmapData = v; }
+  core::Ref<BitmapData> set_bitmapData(const core::Ref<BitmapData>& v) {
+    if (v != _bitmapData) DisplayChange::mark();
+    return _bitmapData = v;
+  }
   PixelSnapping get_pixelSnapping() const { return _pixelSnapping; }
-  PixelSnapping set_pixelSnapping(PixelSnapping v) { return _pixelSnapping = v; }
+  PixelSnapping set_pixelSnapping(PixelSnapping v) {
+    if (v != _pixelSnapping) DisplayChange::mark();
+    return _pixelSnapping = v;
+  }
   bool get_smoothing() const { return _smoothing; }
-  bool set_smoothing(bool v) { return _smoothing = v; }
+  bool set_smoothing(bool v) {
+    if (v != _smoothing) DisplayChange::mark();
+    return _smoothing = v;
+  }
 
  protected:
   std::optional<geom::Rectangle> drawnBounds() const override;

@@ -140,16 +140,37 @@ void BitmapData::init(int32_t width, int32_t height, bool transparent, uint32_t 
   _disposed = false;
   if (!transparent) fillColor |= ALPHA;
   _pixels.assign(static_cast<size_t>(width) * static_cast<size_t>(height), fillColor);
-  touch();
+  // Not shown by anything yet: whoever shows it marks the display changed.
+  ++_version;
 }
 
 void BitmapData::dispose() {
   _pixels.clear();
   _pixels.shrink_to_fit();
+  _redrawShown.clear();
+  _redrawShown.shrink_to_fit();
   _width = 0;
   _height = 0;
   _disposed = true;
   touch();
+}
+
+void BitmapData::beginRedraw() {
+  _redrawing = true;
+  _redrawFrom = _version;
+}
+
+void BitmapData::endRedraw() {
+  if (!_redrawing) return;
+  _redrawing = false;
+  if (_version == _redrawFrom) return;
+  if (_redrawKnown && _redrawShown.size() == _pixels.size() &&
+      std::equal(_pixels.begin(), _pixels.end(), _redrawShown.begin()))
+    return;
+  DisplayChange::mark();
+  // Once both have grown, assigning reuses the kept store.
+  _redrawShown.assign(_pixels.begin(), _pixels.end());
+  _redrawKnown = true;
 }
 
 Ref<BitmapData> BitmapData::clone() const {

@@ -6,6 +6,7 @@
 
 #include "vellum/core/Object.h"
 #include "vellum/display/BlendMode.h"
+#include "vellum/display/DisplayChange.h"
 #include "vellum/display/IBitmapDrawable.h"
 #include "vellum/display/PNGEncoderOptions.h"
 #include "vellum/display/PixelRect.h"
@@ -60,7 +61,7 @@ class BitmapData : public vellum::core::Object, public IBitmapDrawable {
       return;
     if (!_transparent) argb |= 0xFF000000u;
     _pixels[static_cast<size_t>(y) * static_cast<size_t>(_width) + static_cast<size_t>(x)] = argb;
-    ++_version;
+    touch();
   }
   // The 24-bit colour, alpha dropped.
   uint32_t getPixel(int32_t x, int32_t y) const { return getPixel32(x, y) & 0x00FFFFFFu; }
@@ -179,7 +180,21 @@ class BitmapData : public vellum::core::Object, public IBitmapDrawable {
   const uint32_t* row(int32_t y) const { return _pixels.data() + static_cast<size_t>(y) * _width; }
   // Bumped on every change, so caches of derived data know when to refresh.
   uint64_t version() const { return _version; }
-  void touch() { ++_version; }
+  // Bumps the version and marks the display changed (DisplayChange), but inside a redraw.
+  void touch() {
+    ++_version;
+    if (_redrawing) return;
+    DisplayChange::mark();
+    _redrawKnown = false;
+  }
+
+  // A redraw that ends with the pixels it began with is no change: between the two calls
+  // writes do not mark the display changed, and endRedraw compares the pixels with those the
+  // last redraw left and marks when they differ (or when anything wrote in between). For a
+  // buffer drawn afresh every frame, such as a camera's, so an unchanged picture is not
+  // composed again.
+  void beginRedraw();
+  void endRedraw();
 
  protected:
   int32_t _width = 0;
@@ -188,6 +203,11 @@ class BitmapData : public vellum::core::Object, public IBitmapDrawable {
   bool _disposed = false;
   uint64_t _version = 0;
   std::vector<uint32_t> _pixels;
+  // What the last redraw left, while no write outside a redraw came after it.
+  std::vector<uint32_t> _redrawShown;
+  uint64_t _redrawFrom = 0;
+  bool _redrawing = false;
+  bool _redrawKnown = false;
 
  private:
   // The source and destination rectangles of a copy from source, clipped to both bitmaps.

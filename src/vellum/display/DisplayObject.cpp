@@ -5,6 +5,7 @@
 #include <numbers>
 
 #include "vellum/core/Reflect.h"
+#include "vellum/display/DisplayChange.h"
 #include "vellum/display/DisplayObjectContainer.h"
 #include "vellum/display/Stage.h"
 #include "vellum/geom/Transform.h"
@@ -68,24 +69,28 @@ void DisplayObject::init() {
 }
 
 double DisplayObject::set_x(double v) {
+  if (v != _x) DisplayChange::mark();
   _x = v;
   _matrix.tx = v;
   return v;
 }
 
 double DisplayObject::set_y(double v) {
+  if (v != _y) DisplayChange::mark();
   _y = v;
   _matrix.ty = v;
   return v;
 }
 
 double DisplayObject::set_scaleX(double v) {
+  if (v != _scaleX) DisplayChange::mark();
   _scaleX = v;
   rebuildMatrix();
   return v;
 }
 
 double DisplayObject::set_scaleY(double v) {
+  if (v != _scaleY) DisplayChange::mark();
   _scaleY = v;
   rebuildMatrix();
   return v;
@@ -97,13 +102,16 @@ double DisplayObject::set_rotation(double v) {
     r -= 360;
   else if (r < -180)
     r += 360;
+  if (r != _rotation) DisplayChange::mark();
   _rotation = r;
   rebuildMatrix();
   return r;
 }
 
 double DisplayObject::set_alpha(double v) {
-  _colorTransform.alphaMultiplier = std::isnan(v) ? 0.0 : std::clamp(v, 0.0, 1.0);
+  double a = std::isnan(v) ? 0.0 : std::clamp(v, 0.0, 1.0);
+  if (a != _colorTransform.alphaMultiplier) DisplayChange::mark();
+  _colorTransform.alphaMultiplier = a;
   return _colorTransform.alphaMultiplier;
 }
 
@@ -114,6 +122,7 @@ void DisplayObject::rebuildMatrix() {
 }
 
 void DisplayObject::setMatrix(const geom::Matrix& m) {
+  DisplayChange::mark();
   _matrix.copyFrom(m);
   _x = m.tx;
   _y = m.ty;
@@ -121,6 +130,32 @@ void DisplayObject::setMatrix(const geom::Matrix& m) {
   _scaleY = std::sqrt(m.c * m.c + m.d * m.d);
   if (m.a * m.d - m.b * m.c < 0) _scaleY = -_scaleY;
   _rotation = (m.a == 0 && m.b == 0) ? 0.0 : std::atan2(m.b, m.a) * 180.0 / std::numbers::pi;
+}
+
+bool DisplayObject::set_visible(bool v) {
+  if (v != _visible) DisplayChange::mark();
+  return _visible = v;
+}
+
+BlendMode DisplayObject::set_blendMode(BlendMode v) {
+  if (v != _blendMode) DisplayChange::mark();
+  return _blendMode = v;
+}
+
+void DisplayObject::set_filters(const core::Ref<filters::FilterList>& list) {
+  // The same list given again may have been changed in place since.
+  if (list != _filters || (list && !list->empty())) DisplayChange::mark();
+  _filters = list;
+}
+
+void DisplayObject::set_scrollRect(const std::optional<geom::Rectangle>& r) {
+  DisplayChange::mark();
+  _scrollRect = r;
+}
+
+void DisplayObject::setColorTransform(const geom::ColorTransform& ct) {
+  DisplayChange::mark();
+  _colorTransform = ct;
 }
 
 Stage* DisplayObject::get_stage() const {

@@ -55,11 +55,11 @@ class DisplayObject : public events::EventDispatcher, public IBitmapDrawable {
   double get_alpha() const { return _colorTransform.alphaMultiplier; }
   virtual double set_alpha(double v);
   bool get_visible() const { return _visible; }
-  virtual bool set_visible(bool v) { return _visible = v; }
+  virtual bool set_visible(bool v);
   const std::string& get_name() const { return _name; }
   std::string set_name(std::string v) { return _name = std::move(v); }
   BlendMode get_blendMode() const { return _blendMode; }
-  BlendMode set_blendMode(BlendMode v) { return _blendMode = v; }
+  BlendMode set_blendMode(BlendMode v);
 
   DisplayObjectContainer* get_parent() const { return _parent; }
   // The stage when this object's root is the stage, else null.
@@ -67,11 +67,11 @@ class DisplayObject : public events::EventDispatcher, public IBitmapDrawable {
 
   // The list is held, not copied: later changes to it reach the compositor. Null for none.
   const core::Ref<filters::FilterList>& get_filters() const { return _filters; }
-  void set_filters(const core::Ref<filters::FilterList>& list) { _filters = list; }
+  void set_filters(const core::Ref<filters::FilterList>& list);
 
   // A copy; change it and assign it back.
   std::optional<geom::Rectangle> get_scrollRect() const { return _scrollRect; }
-  void set_scrollRect(const std::optional<geom::Rectangle>& r) { _scrollRect = r; }
+  void set_scrollRect(const std::optional<geom::Rectangle>& r);
 
   // This object's matrix and colour transform, read and written through copies.
   core::Ref<geom::Transform> get_transform();
@@ -112,7 +112,7 @@ class DisplayObject : public events::EventDispatcher, public IBitmapDrawable {
   // is set on its own.
   void setMatrix(const geom::Matrix& m);
   const geom::ColorTransform& colorTransform() const { return _colorTransform; }
-  void setColorTransform(const geom::ColorTransform& ct) { _colorTransform = ct; }
+  void setColorTransform(const geom::ColorTransform& ct);
   // Content space to the parent's: the scroll rectangle's shift, then the matrix.
   geom::Matrix contentMatrix() const;
   // Content space to the stage's.

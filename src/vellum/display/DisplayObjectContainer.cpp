@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "vellum/core/Reflect.h"
+#include "vellum/display/DisplayChange.h"
 #include "vellum/display/Stage.h"
 
 namespace vellum::display {
@@ -97,11 +98,14 @@ void DisplayObjectContainer::insertChild(const core::Ref<DisplayObject>& child, 
   if (child->_parent) {
     auto* other = child->_parent;
     size_t i = other->indexOf(child.get());
-    if (i < other->_children.size())
+    if (i < other->_children.size()) {
+      DisplayChange::mark();
       other->_children.erase(other->_children.begin() + static_cast<std::ptrdiff_t>(i));
+    }
     child->_parent = nullptr;
   }
   index = std::min(index, get_numChildren());
+  DisplayChange::mark();
   _children.insert(_children.begin() + index, child);
   child->_parent = this;
 
@@ -118,6 +122,7 @@ core::Ref<DisplayObject> DisplayObjectContainer::removeChild(DisplayObject* chil
   if (hold->_parent == this && get_stage()) sendToSubtree(hold, events::Event::REMOVED_FROM_STAGE);
   // Listeners may have moved the child already.
   if (hold->_parent == this) {
+    DisplayChange::mark();
     _children.erase(_children.begin() + static_cast<std::ptrdiff_t>(indexOf(child)));
     hold->_parent = nullptr;
   }
@@ -168,6 +173,7 @@ int32_t DisplayObjectContainer::getChildIndex(const DisplayObject* child) const 
 void DisplayObjectContainer::setChildIndex(const DisplayObject* child, int32_t index) {
   int32_t from = getChildIndex(child);
   checkIndex(index, get_numChildren() - 1);
+  if (from != index) DisplayChange::mark();
   auto moved = _children[static_cast<size_t>(from)];
   _children.erase(_children.begin() + from);
   _children.insert(_children.begin() + index, moved);
@@ -176,6 +182,7 @@ void DisplayObjectContainer::setChildIndex(const DisplayObject* child, int32_t i
 void DisplayObjectContainer::swapChildrenAt(int32_t index1, int32_t index2) {
   checkIndex(index1, get_numChildren() - 1);
   checkIndex(index2, get_numChildren() - 1);
+  if (index1 != index2) DisplayChange::mark();
   std::swap(_children[static_cast<size_t>(index1)], _children[static_cast<size_t>(index2)]);
 }
 

@@ -6,6 +6,7 @@
 
 #include "vellum/core/Num.h"
 #include "vellum/core/Reflect.h"
+#include "vellum/display/DisplayChange.h"
 #include "vellum/display/BitmapData.h"
 #include "vellum/display/Tilesheet.h"
 
@@ -166,10 +167,28 @@ VELLUM_DEFINE_CLASS(vellum::display::Graphics, "vellum.display.Graphics", vellum
 void Graphics::add(Command c) {
   _commands.push_back(std::move(c));
   ++_version;
+  if (!_redrawing)
+    DisplayChange::mark();
+  else if (!_redrawCleared)
+    _redrawDirty = true;
   _boundsValid = false;
 }
 
 void Graphics::clear() {
+  if (_redrawing) {
+    if (!_redrawCleared) {
+      // What is on show goes aside for endRedraw; the lists swapped in keep their capacity.
+      _commands.swap(_keptCommands);
+      _reals.swap(_keptReals);
+      _ints.swap(_keptInts);
+      _colours.swap(_keptColours);
+      _redrawCleared = true;
+    } else if (!_commands.empty()) {
+      _redrawDirty = true;
+    }
+  } else if (!_commands.empty()) {
+    DisplayChange::mark();
+  }
   _commands.clear();
   _reals.clear();
   _ints.clear();
@@ -177,6 +196,22 @@ void Graphics::clear() {
   ++_version;
   _bounds.reset();
   _boundsValid = true;
+}
+
+void Graphics::beginRedraw() {
+  _redrawing = true;
+  _redrawCleared = false;
+  _redrawDirty = false;
+  _redrawFrom = _version;
+}
+
+void Graphics::endRedraw() {
+  if (!_redrawing) return;
+  _redrawing = false;
+  if (_version == _redrawFrom) return;
+  const bool same = _redrawCleared && !_redrawDirty && _commands == _keptCommands &&
+                    _reals == _keptReals && _ints == _keptInts && _colours == _keptColours;
+  if (!same) DisplayChange::mark();
 }
 
 void Graphics::beginFill(uint32_t color, double alpha) {

@@ -37,6 +37,7 @@ class Graphics : public core::Object {
   struct Span {
     uint32_t offset = 0;
     uint32_t count = 0;
+    bool operator==(const Span&) const = default;
   };
   struct Gradient {
     GradientType type = GradientType::LINEAR;
@@ -47,20 +48,24 @@ class Graphics : public core::Object {
     SpreadMethod spreadMethod = SpreadMethod::PAD;
     InterpolationMethod interpolationMethod = InterpolationMethod::RGB;
     double focalPointRatio = 0;
+    bool operator==(const Gradient&) const = default;
   };
 
   struct BeginFill {
     uint32_t color;  // 0xRRGGBB
     double alpha;
+    bool operator==(const BeginFill&) const = default;
   };
   struct BeginBitmapFill {
     core::Ref<BitmapData> bitmap;
     std::optional<geom::Matrix> matrix;
     bool repeat;
     bool smooth;
+    bool operator==(const BeginBitmapFill&) const = default;
   };
   struct BeginGradientFill {
     Gradient gradient;
+    bool operator==(const BeginGradientFill&) const = default;
   };
   // A thickness of NaN switches the line off.
   struct LineStyle {
@@ -72,35 +77,45 @@ class Graphics : public core::Object {
     CapsStyle caps;
     JointStyle joints;
     double miterLimit;
+    bool operator==(const LineStyle&) const = default;
   };
   struct LineGradientStyle {
     Gradient gradient;
+    bool operator==(const LineGradientStyle&) const = default;
   };
   struct MoveTo {
     double x, y;
+    bool operator==(const MoveTo&) const = default;
   };
   struct LineTo {
     double x, y;
+    bool operator==(const LineTo&) const = default;
   };
   // Quadratic Bézier from the pen through the control point's pull to the anchor.
   struct CurveTo {
     double controlX, controlY, anchorX, anchorY;
+    bool operator==(const CurveTo&) const = default;
   };
   struct CubicCurveTo {
     double controlX1, controlY1, controlX2, controlY2, anchorX, anchorY;
+    bool operator==(const CubicCurveTo&) const = default;
   };
   struct DrawRect {
     double x, y, width, height;
+    bool operator==(const DrawRect&) const = default;
   };
   struct DrawRoundRect {
     double x, y, width, height, ellipseWidth, ellipseHeight;
+    bool operator==(const DrawRoundRect&) const = default;
   };
   struct DrawCircle {
     double x, y, radius;
+    bool operator==(const DrawCircle&) const = default;
   };
   // Takes its bounding box.
   struct DrawEllipse {
     double x, y, width, height;
+    bool operator==(const DrawEllipse&) const = default;
   };
   // Positions in pairs (reals), vertex numbers in threes (ints; none: every three vertices),
   // texture coordinates as fractions of the bitmap fill (reals, pairs or triples). Drawn with
@@ -108,6 +123,7 @@ class Graphics : public core::Object {
   struct DrawTriangles {
     Span vertices, indices, uvtData;
     TriangleCulling culling;
+    bool operator==(const DrawTriangles&) const = default;
   };
   // Tile records laid out as the flags say (see Tilesheet::recordLayout).
   struct DrawTiles {
@@ -115,8 +131,11 @@ class Graphics : public core::Object {
     Span data;
     bool smooth;
     int32_t flags;
+    bool operator==(const DrawTiles&) const = default;
   };
-  struct EndFill {};
+  struct EndFill {
+    bool operator==(const EndFill&) const = default;
+  };
 
   using Command =
       std::variant<BeginFill, BeginBitmapFill, BeginGradientFill, LineStyle, LineGradientStyle,
@@ -177,6 +196,14 @@ class Graphics : public core::Object {
   std::span<const double> reals(Span s) const { return slice(_reals, s); }
   std::span<const int32_t> ints(Span s) const { return slice(_ints, s); }
   std::span<const uint32_t> colours(Span s) const { return slice(_colours, s); }
+  // A redraw that ends with the commands it replaced is no change: between the two calls the
+  // calls do not mark the display changed (DisplayChange), and endRedraw compares what was
+  // drawn since the redraw's clear with what the clear took away, marking when they differ.
+  // For a canvas drawn afresh every frame, such as a camera's in tile mode, so an unchanged
+  // picture is not composed again. Kept commands cost no allocation once both lists have grown.
+  void beginRedraw();
+  void endRedraw();
+
   // Bumped by every call, so a renderer can tell whether its cache is current.
   uint64_t version() const { return _version; }
 
@@ -206,6 +233,16 @@ class Graphics : public core::Object {
   std::vector<int32_t> _ints;
   std::vector<uint32_t> _colours;
   uint64_t _version = 0;
+  // During a redraw: what its clear took away, to compare with what is drawn after it.
+  std::vector<Command> _keptCommands;
+  std::vector<double> _keptReals;
+  std::vector<int32_t> _keptInts;
+  std::vector<uint32_t> _keptColours;
+  bool _redrawing = false;
+  bool _redrawCleared = false;
+  // Drawn in the redraw before its clear: the kept list is not what was shown.
+  bool _redrawDirty = false;
+  uint64_t _redrawFrom = 0;
   mutable std::optional<geom::Rectangle> _bounds;
   mutable bool _boundsValid = true;
 };

@@ -30,6 +30,7 @@ void Stage::init(int32_t width, int32_t height) {
 }
 
 void Stage::setStageSize(int32_t width, int32_t height) {
+  DisplayChange::mark();
   _stageWidth = std::max(width, 0);
   _stageHeight = std::max(height, 0);
 }

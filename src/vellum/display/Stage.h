@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "vellum/core/Callable.h"
+#include "vellum/display/DisplayChange.h"
 #include "vellum/display/DisplayObjectContainer.h"
 #include "vellum/display/StageAlign.h"
 #include "vellum/display/StageDisplayState.h"
@@ -36,14 +37,23 @@ class Stage : public DisplayObjectContainer {
   // Frames per second, at least 0.01 and at most 1000.
   double set_frameRate(double v);
   StageScaleMode get_scaleMode() const { return _scaleMode; }
-  StageScaleMode set_scaleMode(StageScaleMode v) { return _scaleMode = v; }
+  StageScaleMode set_scaleMode(StageScaleMode v) {
+    DisplayChange::mark();
+    return _scaleMode = v;
+  }
   StageAlign get_align() const { return _align; }
-  StageAlign set_align(StageAlign v) { return _align = v; }
+  StageAlign set_align(StageAlign v) {
+    DisplayChange::mark();
+    return _align = v;
+  }
   StageDisplayState get_displayState() const { return _displayState; }
   // Calls displayStateChanged when the state changes, so the window code can follow.
   StageDisplayState set_displayState(StageDisplayState v);
   uint32_t get_color() const { return _color; }
-  uint32_t set_color(uint32_t rgb) { return _color = rgb & 0xFFFFFFu; }
+  uint32_t set_color(uint32_t rgb) {
+    DisplayChange::mark();
+    return _color = rgb & 0xFFFFFFu;
+  }
 
   // The object with the keyboard focus, held weakly. Changing it dispatches nothing: on the
   // stage "focusIn" and "focusOut" mean the window's focus, which the window code reports.

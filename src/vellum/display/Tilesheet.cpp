@@ -2,6 +2,7 @@
 
 #include "vellum/core/Reflect.h"
 #include "vellum/display/BitmapData.h"
+#include "vellum/display/DisplayChange.h"
 #include "vellum/display/Graphics.h"
 
 namespace vellum::display {
@@ -68,6 +69,7 @@ void Tilesheet::init(const core::Ref<BitmapData>& bitmap) {
 
 int32_t Tilesheet::addTileRect(const geom::Rectangle& rect,
                                const std::optional<geom::Point>& centerPoint) {
+  DisplayChange::mark();
   _rects.push_back(rect);
   _centers.push_back(centerPoint.value_or(geom::Point()));
   return get_numTiles() - 1;

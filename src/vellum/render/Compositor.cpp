@@ -7,6 +7,7 @@
 
 #include "vellum/display/Bitmap.h"
 #include "vellum/display/DisplayObject.h"
+#include "vellum/display/DisplayChange.h"
 #include "vellum/display/DisplayObjectContainer.h"
 #include "vellum/display/Graphics.h"
 #include "vellum/display/Shape.h"
@@ -237,6 +238,7 @@ void Compositor::drawPrepared(const DisplayObject& o, State& s, BlendMode mode,
   const auto& filters = o.get_filters();
   const bool filtered = filters && std::any_of(filters->begin(), filters->end(),
                                                [](const auto& f) { return f != nullptr; });
+  if (filtered) display::DisplayChange::markNextFrame();
   const auto* container = dynamic_cast<const display::DisplayObjectContainer*>(&o);
   const bool hasChildren = container && !container->children().empty();
   const bool isBitmap = dynamic_cast<const display::Bitmap*>(&o) != nullptr;

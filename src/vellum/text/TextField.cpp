@@ -93,6 +93,7 @@ void TextField::resetFormats() {
     _baseFormat = _defaultFormat->clone();
   _runs.clear();
   _layoutDirty = true;
+  display::DisplayChange::mark();
 }
 
 std::string TextField::set_text(std::string v) {
@@ -110,6 +111,7 @@ void TextField::appendText(const std::string& v) {
   int32_t to = get_length();
   if (to > from) _runs.push_back({from, to, _defaultFormat->clone()});
   _layoutDirty = true;
+  display::DisplayChange::mark();
 }
 
 int32_t TextField::get_length() const {
@@ -151,6 +153,7 @@ void TextField::setTextFormat(const core::Ref<TextFormat>& format, int32_t begin
   });
   _runs.push_back({beginIndex, endIndex, format->clone()});
   _layoutDirty = true;
+  display::DisplayChange::mark();
 }
 
 core::Ref<TextFormat> TextField::getTextFormat(int32_t beginIndex, int32_t endIndex) const {
@@ -181,23 +184,27 @@ uint32_t TextField::set_textColor(uint32_t rgb) {
   _baseFormat->color = rgb;
   for (auto& run : _runs) run.format->color.reset();
   _layoutDirty = true;
+  display::DisplayChange::mark();
   return rgb;
 }
 
 double TextField::set_width(double v) {
   _fieldWidth = v > 0 ? v : 0;
   _layoutDirty = true;
+  display::DisplayChange::mark();
   return _fieldWidth;
 }
 
 double TextField::set_height(double v) {
   _fieldHeight = v > 0 ? v : 0;
   _layoutDirty = true;
+  display::DisplayChange::mark();
   return _fieldHeight;
 }
 
 void TextField::setSelection(int32_t beginIndex, int32_t endIndex) {
   int32_t len = get_length();
+  display::DisplayChange::mark();
   _selectionBegin = std::clamp(beginIndex, 0, len);
   _selectionEnd = std::clamp(endIndex, _selectionBegin, len);
   _caretIndex = _selectionEnd;
@@ -360,6 +367,7 @@ int32_t TextField::get_scrollH() const {
 }
 
 int32_t TextField::set_scrollH(int32_t v) {
+  display::DisplayChange::mark();
   return _scrollH = std::clamp(v, 0, get_maxScrollH());
 }
 
@@ -369,6 +377,7 @@ int32_t TextField::get_scrollV() const {
 }
 
 int32_t TextField::set_scrollV(int32_t v) {
+  display::DisplayChange::mark();
   return _scrollV = std::clamp(v, 1, get_maxScrollV());
 }
 

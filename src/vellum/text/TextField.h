@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "vellum/display/DisplayChange.h"
 #include "vellum/display/InteractiveObject.h"
 #include "vellum/geom/Rectangle.h"
 #include "vellum/text/AntiAliasType.h"
@@ -69,23 +70,23 @@ class TextField : public display::InteractiveObject {
   bool get_selectable() const { return _selectable; }
   bool set_selectable(bool v) { return _selectable = v; }
   bool get_embedFonts() const { return _embedFonts; }
-  bool set_embedFonts(bool v) { return _embedFonts = v; }
+  bool set_embedFonts(bool v) { return marked(_embedFonts = v); }
   TextFieldType get_type() const { return _type; }
   TextFieldType set_type(TextFieldType v) { return changed(_type = v); }
   AntiAliasType get_antiAliasType() const { return _antiAliasType; }
-  AntiAliasType set_antiAliasType(AntiAliasType v) { return _antiAliasType = v; }
+  AntiAliasType set_antiAliasType(AntiAliasType v) { return marked(_antiAliasType = v); }
   // The text is measured and drawn with every character but line breaks masked; `text`
   // keeps the real characters.
   bool get_displayAsPassword() const { return _displayAsPassword; }
   bool set_displayAsPassword(bool v) { return changed(_displayAsPassword = v); }
   bool get_border() const { return _border; }
-  bool set_border(bool v) { return _border = v; }
+  bool set_border(bool v) { return marked(_border = v); }
   uint32_t get_borderColor() const { return _borderColor; }
-  uint32_t set_borderColor(uint32_t v) { return _borderColor = v & 0xFFFFFFu; }
+  uint32_t set_borderColor(uint32_t v) { return marked(_borderColor = v & 0xFFFFFFu); }
   bool get_background() const { return _background; }
-  bool set_background(bool v) { return _background = v; }
+  bool set_background(bool v) { return marked(_background = v); }
   uint32_t get_backgroundColor() const { return _backgroundColor; }
-  uint32_t set_backgroundColor(uint32_t v) { return _backgroundColor = v & 0xFFFFFFu; }
+  uint32_t set_backgroundColor(uint32_t v) { return marked(_backgroundColor = v & 0xFFFFFFu); }
   // 0: no limit.
   int32_t get_maxChars() const { return _maxChars; }
   int32_t set_maxChars(int32_t v) { return _maxChars = v < 0 ? 0 : v; }
@@ -154,9 +155,16 @@ class TextField : public display::InteractiveObject {
  private:
   void resetFormats();
   void range(int32_t& begin, int32_t& end) const;
+  // A look-only change: no new layout, but a new picture.
+  template <typename T>
+  T marked(T v) {
+    display::DisplayChange::mark();
+    return v;
+  }
   template <typename T>
   T changed(T v) {
     _layoutDirty = true;
+    display::DisplayChange::mark();
     return v;
   }
   // Lays the text out again when something changed, then applies auto-size and keeps the

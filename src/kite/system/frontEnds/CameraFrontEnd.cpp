@@ -6,6 +6,7 @@
 #include "kite/KtG.h"
 #include "kite/KtGame.h"
 #include "vellum/display/BitmapData.h"
+#include "vellum/display/Graphics.h"
 #include "vellum/display/Sprite.h"
 
 namespace kite::system::frontEnds {
@@ -72,15 +73,27 @@ void CameraFrontEnd::update(double elapsed) {
 }
 
 void CameraFrontEnd::lock() {
+  endRedraws();
   for (size_t i = 0; i < list->size(); ++i) {
     Ref<KtCamera> camera = (*list)[i];
     if (!camera || !camera->exists || !camera->visible) continue;
     if (KtG::renderBlit) {
       camera->checkResize();
       if (useBufferLocking && camera->buffer) camera->buffer->lock();
+      // Drawn afresh every frame: only a picture that differs from the last marks a change.
+      if (camera->buffer) {
+        camera->buffer->beginRedraw();
+        _redrawn.push_back(camera->buffer);
+      }
     } else {
       camera->clearDrawStack();
-      if (camera->canvas) camera->canvas->get_graphics()->clear();
+      if (camera->canvas) {
+        // Drawn afresh every frame: only commands that differ from the last mark a change.
+        const auto& graphics = camera->canvas->get_graphics();
+        graphics->beginRedraw();
+        _redrawnGraphics.push_back(graphics);
+        graphics->clear();
+      }
     }
     if (KtG::renderBlit) {
       camera->fill(camera->bgColor, camera->useBgAlphaBlending);
@@ -109,6 +122,15 @@ void CameraFrontEnd::unlock() {
       camera->screenDirty = true;
     }
   }
+  endRedraws();
+}
+
+void CameraFrontEnd::endRedraws() {
+  // Every buffer begun, whatever became of its camera since (hidden, gone, given a new one).
+  for (const auto& buffer : _redrawn) buffer->endRedraw();
+  _redrawn.clear();
+  for (const auto& graphics : _redrawnGraphics) graphics->endRedraw();
+  _redrawnGraphics.clear();
 }
 
 void CameraFrontEnd::resize() {

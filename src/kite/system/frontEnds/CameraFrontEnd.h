@@ -2,11 +2,17 @@
 
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 #include "kite/KtBasic.h"
 #include "kite/util/KtAxes.h"
 #include "vellum/core/Callable.h"
 #include "vellum/core/Object.h"
+
+namespace vellum::display {
+class BitmapData;
+class Graphics;
+}
 
 namespace kite::system::frontEnds {
 
@@ -49,6 +55,15 @@ class CameraFrontEnd : public vellum::core::Object {
   uint32_t get_bgColor() const;
   // Written into every camera.
   uint32_t set_bgColor(uint32_t color);
+
+ private:
+  // Ends the redraws of the buffers lock began.
+  void endRedraws();
+
+  // The blit buffers and tile canvases between lock and unlock, so each redraw ends though its
+  // camera changed.
+  std::vector<vellum::core::Ref<vellum::display::BitmapData>> _redrawn;
+  std::vector<vellum::core::Ref<vellum::display::Graphics>> _redrawnGraphics;
 };
 
 }  // namespace kite::system::frontEnds

@@ -1,0 +1,1 @@
+#include "vellum/display/DisplayChange.h"

@@ -1,0 +1,93 @@
+// A game whose picture stands still asks the loop for no compose, though its cameras are
+// drawn afresh every frame; a moved sprite or a tween step asks for one.
+#include <gtest/gtest.h>
+
+#include "kite/GameFixture.h"
+#include "kite/KtG.h"
+#include "kite/KtSprite.h"
+#include "kite/KtState.h"
+#include "kite/tweens/KtTween.h"
+#include "vellum/Lib.h"
+#include "vellum/display/DisplayChange.h"
+
+namespace kite::testing {
+
+class StillSpriteState : public KtState {
+  VELLUM_CLASS(StillSpriteState)
+ public:
+  void create() override {
+    sprite = vellum::core::make<KtSprite>(20, 10);
+    sprite->makeGraphic(8, 8, 0xFFFF0000u);
+    add(sprite);
+  }
+  vellum::core::Ref<KtSprite> sprite;
+};
+
+namespace {
+
+using vellum::display::DisplayChange;
+
+class KtGameIdleComposeTest : public GameFixture {
+ protected:
+  // Runs the frame and says whether the loop would compose it.
+  bool frameComposes() {
+    DisplayChange::clear();
+    frame(17);
+    return DisplayChange::marked();
+  }
+  int composesOver(int frames) {
+    int n = 0;
+    for (int i = 0; i < frames; ++i) n += frameComposes() ? 1 : 0;
+    return n;
+  }
+  vellum::core::Ref<KtSprite> sprite() {
+    auto state = std::dynamic_pointer_cast<StillSpriteState>(KtG::get_state());
+    return state ? state->sprite : nullptr;
+  }
+};
+
+// In both render modes: blit cameras repaint their buffers, tile cameras their canvases.
+TEST_F(KtGameIdleComposeTest, AStillGameComposesNothingAndAMoveComposesItsFrame) {
+  for (bool tile : {false, true}) {
+    SCOPED_TRACE(tile ? "tile" : "blit");
+    if (game && game->get_parent()) game->get_parent()->removeChild(game);
+    game = vellum::core::make<KtGame>(0, 0, &StillSpriteState::staticClass(), 1.0, 60, 60, true,
+                                      false);
+    KtG::renderTile = tile;
+    KtG::renderBlit = !tile;
+    vellum::Lib::get_current()->addChild(game);
+    for (int i = 0; i < 30; ++i) frame(17);
+    ASSERT_TRUE(sprite());
+    EXPECT_EQ(composesOver(60), 0);
+    sprite()->x += 3;
+    EXPECT_TRUE(frameComposes());
+    EXPECT_EQ(composesOver(10), 0);
+    sprite()->visible = false;
+    EXPECT_TRUE(frameComposes());
+    EXPECT_EQ(composesOver(10), 0);
+  }
+}
+
+TEST_F(KtGameIdleComposeTest, EachTweenStepComposesAndTheEndedTweenStopsComposing) {
+  start(&StillSpriteState::staticClass());
+  for (int i = 0; i < 30; ++i) frame(17);
+  ASSERT_TRUE(sprite());
+  auto target = sprite();
+  std::weak_ptr<KtSprite> weak = target;
+  tweens::KtTween::num(20, 60, 0.5, nullptr, vellum::core::Callable<void(double)>([weak](double v) {
+                         if (auto s = weak.lock()) s->x = v;
+                       }));
+  // Half a second of 17 ms frames: every one moves the sprite by a pixel or more.
+  EXPECT_EQ(composesOver(25), 25);
+  for (int i = 0; i < 10; ++i) frame(17);
+  EXPECT_EQ(target->x, 60);
+  EXPECT_EQ(composesOver(30), 0);
+}
+
+}  // namespace
+}  // namespace kite::testing
+
+VELLUM_DEFINE_CLASS(kite::testing::StillSpriteState, "kite.testing.StillSpriteState",
+                    kite::KtState) {
+  c.constructor();
+}

@@ -3,6 +3,8 @@
 // around the frames measured.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "vexil/progress/AchievementPopup.h"
 
 #include "CountingAllocator.h"
@@ -112,6 +114,32 @@ TEST_F(BattleScreenIdleTest, HudLabelsSetEveryFrameAllocateNothing) {
   EXPECT_EQ(made, 0u);
   ASSERT_TRUE(bar->amountLabel);
   EXPECT_EQ(bar->amountLabel->text, Conventions::print(Conventions::floorInt(amount)));
+}
+
+// The battle at speed 1, enemies walking the road, past the warm-up: the model steps, the
+// sprites move and the HUD counts, and none of it touches the heap.
+TEST_F(BattleScreenIdleTest, ASteadyBattleFrameAllocatesNothing) {
+  auto s = openBattle();
+  s->changeTimeMult(1);
+  static const int64_t periods[] = {17, 17, 16};
+  int k = 0;
+  for (int i = 0; i < 400 && AchievementPopup::ActivePopup; ++i) frame(periods[k++ % 3]);
+  // The wave clock stopped: a spawn makes its enemy, and this frame is the one between spawns.
+  s->_model->wavesActive = false;
+  std::vector<Ref<EnemySprite>> walking;
+  for (int i = 0; i < 6; ++i) walking.push_back(s->_model->spawnEnemyManually("mire_rat", 1, "a"));
+  // Past their fade-in, so they walk.
+  for (int i = 0; i < 150; ++i) frame(periods[k++ % 3]);
+  double before = 0;
+  for (const auto& e : walking) before += e->x + e->y;
+  EXPECT_EQ(countingAllocator::countOver(60, [&] { frame(periods[k++ % 3]); }), 0u);
+  double after = 0;
+  for (const auto& e : walking) {
+    ASSERT_TRUE(e);
+    EXPECT_FALSE(e->spawning);
+    after += e->x + e->y;
+  }
+  EXPECT_NE(before, after) << "the enemies walked";
 }
 
 // The hero panel's steady frame: four spells cooling, each sending its readiness, makes

@@ -13,6 +13,7 @@
 #include "kite/GameFixture.h"
 #include "kite/animation/KtAnimationController.h"
 #include "kite/editors/EntitySprite.h"
+#include "kite/system/SoundTestFixture.h"
 #include "loom/AssetLibrary.h"
 #include "loom/Assets.h"
 #include "vellum/Assets.h"
@@ -126,6 +127,57 @@ TEST_F(KtGameIdleTest, TheCounterSeesAllocations) {
   countingAllocator::enabled = false;
   delete p;
   EXPECT_EQ(countingAllocator::allocations.load(), 1u);
+}
+
+// Engine sounds started again once their decoder is warm: a one-shot effect played after it
+// ended, and a looped track restarting itself from its completion, every round.
+class KtSoundStartTest : public SoundFixture {
+ protected:
+  // Mixes block by block until the sound completes once; returns what was mixed.
+  std::vector<float> pass() {
+    const int before = completions;
+    for (int i = 0; i < 400 && completions == before; ++i) {
+      mixer.advance(loom::media::Mixer::BLOCK);
+      mixer.dispatchPending();
+    }
+    return mixer.takeCaptured();
+  }
+  int completions = 0;
+};
+
+TEST_F(KtSoundStartTest, AWarmStartAllocatesNothing) {
+  auto s = loaded("sfx/short.wav");
+  s->onComplete = [this] { ++completions; };
+  for (int i = 0; i < 2; ++i) {
+    s->play();
+    pass();
+  }
+  EXPECT_EQ(countingAllocator::countOver(1, [&] { s->play(); }), 0u);
+  EXPECT_TRUE(s->get_playing());
+  const auto heard = pass();
+  EXPECT_EQ(completions, 3);
+  EXPECT_NEAR(heard.at(0), 16384 / 32768.0f, 1e-3) << "the effect plays from its start";
+}
+
+TEST_F(KtSoundStartTest, ALoopRestartsWithoutAllocatingAndPlaysTheSameSamples) {
+  auto s = loaded("music/song.ogg", true);
+  s->onComplete = [this] { ++completions; };
+  s->play();
+  const auto first = pass();
+  ASSERT_GT(first.size(), 1000u);
+  pass();
+  // A whole round, mixing and the restart from the completion included, with no capture.
+  mixer.setCapture(false);
+  const uint64_t made = countingAllocator::countOver(1, [&] { pass(); });
+  mixer.setCapture(true);
+  EXPECT_EQ(made, 0u);
+  EXPECT_EQ(completions, 3);
+  ASSERT_TRUE(s->get_playing()) << "the loop went on";
+  const auto fourth = pass();
+  ASSERT_EQ(fourth.size(), first.size());
+  size_t differing = 0;
+  for (size_t i = 0; i < first.size(); ++i) differing += fourth[i] != first[i];
+  EXPECT_EQ(differing, 0u) << "a rewound round sounds as the freshly opened first one";
 }
 
 }  // namespace

@@ -9,6 +9,9 @@
 
 #include "CountingAllocator.h"
 #include "OptionsTestUtil.h"
+#include "vexil/app/Main.h"
+#include "vexil/util/SoundManager.h"
+#include "vexil/util/UU.h"
 #include "vexil/BattleHarness.h"
 #include "vexil/BattleScreenFixture.h"
 #include "vexil/ScreenFixture.h"
@@ -32,6 +35,8 @@
 #include "vexil/battle/BattleSim.h"
 #include "vexil/battle/Zone.h"
 #include "vexil/creatures/CreatureAttack.h"
+// Last: it opens kite::testing, which would hide ::testing from the fixtures above.
+#include "kite/system/SoundTestFixture.h"
 
 namespace com::corvanta::vexil {
 namespace {
@@ -284,6 +289,80 @@ TEST_F(BattleStepAllocationTest, AWarmFightingStepAllocatesNothing) {
   for (const auto& e : model->getAllEnemies()) health -= e->health;
   EXPECT_GE(health, 2.0 * (striker->blows - blows)) << "every blow got through the hulk's armour";
   EXPECT_EQ(model->countEnemies("", false), 3);
+// The game's sound manager over a headless mixer run by hand: the title music (an intro,
+// then a track that loops) and effects, started again once their decoders are warm.
+class SoundManagerStartTest : public kite::testing::SoundFixture {
+ protected:
+  void SetUp() override {
+    SoundFixture::SetUp();
+    lib->entries["assets/audio/music/title_intro.ogg"] = {"SOUND", ::soundtest::ogg(330, 0.1),
+                                                          {}};
+    lib->entries["assets/audio/music/title.ogg"] = {"SOUND", ::soundtest::ogg(440, 0.2), {}};
+    // Longer than a string keeps in place, as many of the game's effect names are.
+    for (const char* id : {"hit_1", "ice_shard_pierce_1"})
+      lib->entries[std::string("assets/audio/sfx/") + id + ".ogg"] = {
+          "SOUND", ::soundtest::ogg(660, 0.05), {}};
+    Main::sound_mgr = vellum::core::make<SoundManager>();
+  }
+  void TearDown() override {
+    Main::sound_mgr = nullptr;
+    SoundManager::resetStatics();
+    SoundFixture::TearDown();
+  }
+  // One mixed block, the completions it ends with, then the manager's step.
+  void block() {
+    mixer.advance(loom::media::Mixer::BLOCK);
+    mixer.dispatchPending();
+    Main::sound_mgr->update(static_cast<double>(loom::media::Mixer::BLOCK) / 44100);
+  }
+  // Mixes until the title track starts its next round; returns what was mixed.
+  std::vector<float> round() {
+    const int before = rounds;
+    for (int i = 0; i < 400 && rounds == before; ++i) block();
+    return mixer.takeCaptured();
+  }
+  int rounds = 0;
+};
+
+TEST_F(SoundManagerStartTest, TheTitleTracksRestartAllocatesNothingAndPlaysTheSameSamples) {
+  UU::playTitleMusic();
+  ASSERT_TRUE(SoundManager::playingIntro);
+  SoundManager::bgm2->_onLoop = [this](const SoundManager::Ref&) { ++rounds; };
+  for (int i = 0; i < 400 && SoundManager::playingIntro; ++i) block();
+  ASSERT_FALSE(SoundManager::playingIntro);
+  mixer.takeCaptured();
+  const auto first = round();
+  ASSERT_GT(first.size(), 1000u);
+  round();
+  mixer.setCapture(false);
+  const uint64_t made = countingAllocator::countOver(1, [&] { round(); });
+  mixer.setCapture(true);
+  EXPECT_EQ(made, 0u) << "a round with its restart";
+  EXPECT_EQ(rounds, 3);
+  ASSERT_TRUE(SoundManager::bgm2->active);
+  EXPECT_EQ(Main::sound_mgr->getCurrMusic(), "title");
+  const auto fourth = round();
+  ASSERT_EQ(fourth.size(), first.size());
+  size_t differing = 0;
+  for (size_t i = 0; i < first.size(); ++i) differing += fourth[i] != first[i];
+  EXPECT_EQ(differing, 0u) << "the rewound track sounds as its freshly opened first round";
+}
+
+TEST_F(SoundManagerStartTest, AWarmEffectStartAllocatesNothing) {
+  auto& mgr = Main::sound_mgr;
+  for (const std::string id : {"hit_1", "ice_shard_pierce_1"}) {
+    SCOPED_TRACE(id);
+    for (int i = 0; i < 2; ++i) {
+      mgr->playSFX(id);
+      for (int b = 0; b < 40; ++b) block();
+    }
+    mixer.takeCaptured();
+    EXPECT_EQ(countingAllocator::countOver(1, [&] { mgr->playSFX(id); }), 0u);
+    ASSERT_EQ(SoundManager::list_sfx.size(), 2u - (id[0] == 'h'));
+    EXPECT_TRUE(SoundManager::list_sfx.back()->active) << "the effect plays";
+    for (int b = 0; b < 40; ++b) block();
+    mixer.takeCaptured();
+  }
 }
 
 }  // namespace

@@ -66,7 +66,7 @@ void KtSound::destroy() {
   name.reset();
   artist.reset();
   if (_channel) {
-    _channel->removeEventListener(Event::SOUND_COMPLETE, Listener::bind(this, &KtSound::stopped));
+    _channel->removeEventListener(Event::SOUND_COMPLETE, stoppedListener());
     _channel->stop();
     _channel = nullptr;
   }
@@ -248,12 +248,17 @@ void KtSound::startSound(double position) {
   _paused = false;
   _channel = _sound->play(position, 0, _transform);
   if (_channel) {
-    _channel->addEventListener(Event::SOUND_COMPLETE, Listener::bind(this, &KtSound::stopped));
+    _channel->addEventListener(Event::SOUND_COMPLETE, stoppedListener());
     set_active(true);
   } else {
     set_exists(false);
     set_active(false);
   }
+}
+
+const Listener& KtSound::stoppedListener() {
+  if (!_stoppedListener) _stoppedListener = Listener::bind(this, &KtSound::stopped);
+  return _stoppedListener;
 }
 
 void KtSound::stopped(Event& /*event*/) {
@@ -272,7 +277,7 @@ void KtSound::cleanup(bool destroySound, bool resetPosition) {
     return;
   }
   if (_channel) {
-    _channel->removeEventListener(Event::SOUND_COMPLETE, Listener::bind(this, &KtSound::stopped));
+    _channel->removeEventListener(Event::SOUND_COMPLETE, stoppedListener());
     _channel->stop();
     _channel = nullptr;
   }

@@ -128,6 +128,9 @@ class KtSound : public KtBasic {
   vellum::core::WeakRef<KtSoundGroup> _group;
 
  private:
+  // Bound once: binding allocates, and a sound that loops adds and removes it every round.
+  const vellum::core::Callable<void(vellum::events::Event&)>& stoppedListener();
+  vellum::core::Callable<void(vellum::events::Event&)> _stoppedListener;
   // The end of both loads.
   vellum::core::Ref<KtSound> finishLoad(bool looped, bool autoDestroy,
                                         const vellum::core::Callable<void()>& onComplete);

@@ -101,6 +101,8 @@ class Callable<R(A...)> {
   bool isNull() const { return !_fn; }
   // False once a weakly bound target has gone.
   bool isAlive() const { return _fn && (!_alive || _alive()); }
+  // A method bound to an object held weakly: keeping the callable keeps nothing alive.
+  bool holdsWeakly() const { return static_cast<bool>(_alive); }
 
   bool operator==(const Callable& o) const {
     if (!_fn || !o._fn) return !_fn && !o._fn;

@@ -6,13 +6,15 @@
 
 namespace vellum::events {
 
-namespace {
-// Decrements the dispatch count of a type however the listeners leave (an error included).
-struct DispatchCount {
-  int32_t* count;
-  ~DispatchCount() { --*count; }
+// Decrements the dispatch count of a type however the listeners leave (an error included),
+// and erases the listeners removed meanwhile once the last dispatch of the type ends.
+struct EventDispatcher::DispatchCount {
+  EventDispatcher* dispatcher;
+  TypeListeners* listeners;
+  ~DispatchCount() {
+    if (--listeners->dispatching == 0) dispatcher->dispatchesEnded(*listeners);
+  }
 };
-}  // namespace
 
 VELLUM_DEFINE_CLASS(vellum::events::EventDispatcher, "vellum.events.EventDispatcher",
                     vellum::core::Object) {
@@ -37,10 +39,74 @@ EventDispatcher::EntryList& EventDispatcher::writable(TypeListeners& t) {
   if (!t.entries) {
     t.entries = std::make_shared<EntryList>();
   } else if (t.entries.use_count() > 1) {
-    // A dispatch is walking the current list; it keeps walking that one.
-    t.entries = std::make_shared<EntryList>(*t.entries);
+    // A dispatch is walking the current list; it keeps walking that one. The list an earlier
+    // dispatch walked takes the copy when nothing holds it any more.
+    if (t.previous && t.previous.use_count() == 1) {
+      *t.previous = *t.entries;
+      std::swap(t.entries, t.previous);
+    } else {
+      t.previous = t.entries;
+      t.entries = std::make_shared<EntryList>(*t.previous);
+    }
   }
   return *t.entries;
+}
+
+void EventDispatcher::dispatchesEnded(TypeListeners& t) {
+  // The walked list lets go of its listeners now, as it would if it were dropped.
+  if (t.previous) t.previous->clear();
+  if (t.sweep) sweep(t);
+}
+
+bool EventDispatcher::anyLive(const TypeListeners& t) {
+  if (!t.entries) return false;
+  for (const auto& e : *t.entries)
+    if (!e->removed) return true;
+  return false;
+}
+
+void EventDispatcher::sweep(TypeListeners& t) {
+  t.sweep = false;
+  if (!t.entries) return;
+  // No dispatch walks the list now; the one ending may still hold it, so erase in place.
+  EntryList& list = *t.entries;
+  auto keep = list.begin();
+  for (auto it = list.begin(); it != list.end(); ++it) {
+    if ((*it)->removed)
+      recycle(std::move(*it));
+    else
+      *keep++ = std::move(*it);
+  }
+  list.erase(keep, list.end());
+}
+
+std::shared_ptr<EventDispatcher::Entry> EventDispatcher::newEntry(const Listener& listener) {
+  std::shared_ptr<Entry> entry;
+  for (auto it = _spare.begin(); it != _spare.end(); ++it) {
+    if ((*it)->info.listener == listener && (*it)->info.listener.isAlive()) {
+      entry = std::move(*it);
+      _spare.erase(it);
+      break;
+    }
+  }
+  if (!entry && !_spare.empty()) {
+    entry = std::move(_spare.back());
+    _spare.pop_back();
+  }
+  if (!entry) entry = std::make_shared<Entry>();
+  // Same identity and alive: the same method of the same living object.
+  if (!(entry->info.listener == listener && entry->info.listener.isAlive()))
+    entry->info.listener = listener;
+  entry->removed = false;
+  return entry;
+}
+
+void EventDispatcher::recycle(std::shared_ptr<Entry> entry) {
+  // An entry a dispatch or a developer aid still holds is left to them.
+  if (entry.use_count() != 1 || _spare.size() >= SPARE) return;
+  // A closure may own what it captured; only a weakly bound method is kept for reuse.
+  if (!entry->info.listener.holdsWeakly()) entry->info.listener = nullptr;
+  _spare.push_back(std::move(entry));
 }
 
 void EventDispatcher::addEventListener(const std::string& type, const Listener& listener,
@@ -48,15 +114,18 @@ void EventDispatcher::addEventListener(const std::string& type, const Listener& 
   if (!listener) throw core::Error("Parameter listener must be non-null.");
   TypeListeners* t = find(type);
   if (!t) {
-    _listeners.push_back({type, nullptr, 0});
+    _listeners.push_back({type, nullptr, 0, nullptr, false});
     t = &_listeners.back();
   }
   if (t->entries) {
     for (const auto& e : *t->entries)
-      if (e->info.useCapture == useCapture && e->info.listener == listener) return;
+      if (!e->removed && e->info.useCapture == useCapture && e->info.listener == listener)
+        return;
   }
-  auto entry = std::make_shared<Entry>();
-  entry->info = {listener, useCapture, priority, useWeakReference};
+  auto entry = newEntry(listener);
+  entry->info.useCapture = useCapture;
+  entry->info.priority = priority;
+  entry->info.useWeakReference = useWeakReference;
   entry->order = _nextOrder++;
   EntryList& list = writable(*t);
   auto at = std::find_if(list.begin(), list.end(),
@@ -71,10 +140,18 @@ void EventDispatcher::removeEventListener(const std::string& type, const Listene
   if (!t || !t->entries) return;
   const EntryList& current = *t->entries;
   for (size_t i = 0; i < current.size(); ++i) {
-    if (current[i]->info.useCapture == useCapture && current[i]->info.listener == listener) {
-      current[i]->removed = true;
-      EntryList& list = writable(*t);
-      list.erase(list.begin() + static_cast<std::ptrdiff_t>(i));
+    const auto& e = current[i];
+    if (!e->removed && e->info.useCapture == useCapture && e->info.listener == listener) {
+      e->removed = true;
+      if (t->dispatching > 0) {
+        // The running dispatch skips the mark; copying the list for it would allocate.
+        t->sweep = true;
+      } else {
+        EntryList& list = writable(*t);
+        auto removed = std::move(list[i]);
+        list.erase(list.begin() + static_cast<std::ptrdiff_t>(i));
+        recycle(std::move(removed));
+      }
       listenersChanged(type);
       return;
     }
@@ -83,7 +160,7 @@ void EventDispatcher::removeEventListener(const std::string& type, const Listene
 
 bool EventDispatcher::hasEventListener(const std::string& type) const {
   const TypeListeners* t = find(type);
-  return t && t->entries && !t->entries->empty();
+  return t && anyLive(*t);
 }
 
 bool EventDispatcher::willTrigger(const std::string& type) const {
@@ -132,7 +209,7 @@ void EventDispatcher::dispatchAt(Event& event, EventPhase phase, bool capture) {
   // Holding the list fixes who is called: additions go to a new list, removals are marked.
   std::shared_ptr<EntryList> list = t->entries;
   ++t->dispatching;
-  DispatchCount count{&t->dispatching};
+  DispatchCount count{this, t};
   event._currentTarget.set(this);
   event._eventPhase = phase;
   for (const auto& e : *list) {
@@ -145,7 +222,7 @@ void EventDispatcher::dispatchAt(Event& event, EventPhase phase, bool capture) {
 std::vector<std::string> EventDispatcher::listenerTypes() const {
   std::vector<std::string> out;
   for (const auto& t : _listeners)
-    if (t.entries && !t.entries->empty()) out.push_back(t.type);
+    if (anyLive(t)) out.push_back(t.type);
   return out;
 }
 
@@ -153,7 +230,8 @@ std::vector<EventDispatcher::ListenerInfo> EventDispatcher::listeners(
     const std::string& type) const {
   std::vector<ListenerInfo> out;
   if (const TypeListeners* t = find(type); t && t->entries)
-    for (const auto& e : *t->entries) out.push_back(e->info);
+    for (const auto& e : *t->entries)
+      if (!e->removed) out.push_back(e->info);
   return out;
 }
 

@@ -84,15 +84,33 @@ class EventDispatcher : public core::Object {
     // Shared with running dispatches: a change while one holds it replaces the list.
     std::shared_ptr<EntryList> entries;
     int32_t dispatching = 0;
+    // The list a dispatch walked while a change made a new one, emptied when the last
+    // dispatch of the type ends and filled again by the next such change.
+    std::shared_ptr<EntryList> previous;
+    // A removal during a dispatch marks its entry; the last dispatch to end erases it.
+    bool sweep = false;
   };
+
+  struct DispatchCount;
 
   TypeListeners* find(const std::string& type);
   const TypeListeners* find(const std::string& type) const;
   static EntryList& writable(TypeListeners& t);
+  // The end of the last running dispatch of the type.
+  void dispatchesEnded(TypeListeners& t);
+  static bool anyLive(const TypeListeners& t);
+  void sweep(TypeListeners& t);
+  std::shared_ptr<Entry> newEntry(const Listener& listener);
+  void recycle(std::shared_ptr<Entry> entry);
 
   // A deque keeps each entry in place when a listener adds a new type mid-dispatch.
   std::deque<TypeListeners> _listeners;
   uint64_t _nextOrder = 0;
+  // Entries of removed listeners, so that a listener added and removed again and again (a
+  // sound's completion, a loop's every round) costs no allocation. One still holding its
+  // listener is reused for that same listener without copying it.
+  std::vector<std::shared_ptr<Entry>> _spare;
+  static constexpr size_t SPARE = 4;
 };
 
 }  // namespace vellum::events

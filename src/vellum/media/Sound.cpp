@@ -45,8 +45,7 @@ namespace {
 struct Completion {
   SoundChannel* channel;
   void operator()() const {
-    auto event = core::make<events::Event>(events::Event::SOUND_COMPLETE, false, false);
-    channel->dispatchEvent(*event);
+    channel->dispatchComplete();
   }
 };
 

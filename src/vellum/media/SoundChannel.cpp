@@ -57,6 +57,16 @@ core::Ref<SoundTransform> SoundChannel::set_soundTransform(
   return transform;
 }
 
+void SoundChannel::dispatchComplete() {
+  // One a listener kept, or one a dispatch of it is still using, is left alone.
+  if (!_completeEvent || _completeEvent.use_count() != 1)
+    _completeEvent = core::make<events::Event>(events::Event::SOUND_COMPLETE, false, false);
+  else
+    resetForDispatch(*_completeEvent);
+  auto event = _completeEvent;
+  dispatchEvent(*event);
+}
+
 void SoundChannel::stop() {
   if (!_voice) return;
   auto voice = std::move(_voice);

@@ -36,6 +36,8 @@ class SoundChannel : public events::EventDispatcher {
   // at or below MAX_VOLUME.
   core::Ref<SoundTransform> set_soundTransform(const core::Ref<SoundTransform>& transform);
   virtual void stop();
+  // Dispatches "soundComplete", with the event of the last completion when nobody kept it.
+  void dispatchComplete();
 
   static constexpr double MAX_VOLUME = 1000;
 
@@ -44,6 +46,7 @@ class SoundChannel : public events::EventDispatcher {
   double _volume = 1;
   double _pan = 0;
   double _stoppedAt = 0;
+  core::Ref<events::Event> _completeEvent;
 };
 
 }  // namespace vellum::media

@@ -379,8 +379,11 @@ bool SoundManager::sfxExists(const std::string& id, bool lowerCase) {
 
 void SoundManager::playSFX(const std::string& id, bool loop) {
   for (const auto& s : list_sfx) {
-    const bool sameLooping = loop && s->isSameAndLooping(id);
-    if (!sameLooping && !s->isSameAndReady(id)) continue;
+    // Compared in place: the optional the sound's own checks take would copy a long id on
+    // every start.
+    const bool same = s->str_id && *s->str_id == id;
+    const bool sameLooping = loop && same && s->isLooping();
+    if (!sameLooping && !(same && !s->active)) continue;
     if (sameLooping && s->active) return;
     // An object emptied by killSFX or killLoopingSFX is loaded again, so the id is heard.
     if (!s->sound() && sfxExists(id, true))

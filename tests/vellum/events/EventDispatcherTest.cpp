@@ -227,6 +227,83 @@ TEST_F(EventDispatcherTest, ListenerViewsShowTypesInOrderAndThePendingList) {
   EXPECT_FALSE(d->isDispatching("b"));
 }
 
+// A removal during a dispatch only marks the entry until the dispatches end: every view must
+// already leave it out, nested dispatches must skip it, and adding it again must register it.
+TEST_F(EventDispatcherTest, AListenerRemovedMidDispatchIsGoneFromEveryViewAtOnce) {
+  Listener second = rec.make("second");
+  bool heardAfterRemoval = true;
+  size_t listed = 9;
+  int depth = 0;
+  d->addEventListener("ping", Listener([&](Event&) {
+                        rec.calls.push_back("first");
+                        if (depth++ > 0) return;
+                        d->removeEventListener("ping", second);
+                        heardAfterRemoval = d->hasEventListener("ping");
+                        listed = d->listeners("ping").size();
+                        fire();  // nested: "second" stays silent
+                        d->removeEventListener("ping", second);  // a second removal: no-op
+                      }));
+  d->addEventListener("ping", second);
+  fire();
+  EXPECT_EQ(rec.calls, (std::vector<std::string>{"first", "first"}));
+  EXPECT_TRUE(heardAfterRemoval) << "the first listener is still there";
+  EXPECT_EQ(listed, 1u);
+  EXPECT_EQ(d->listeners("ping").size(), 1u);
+
+  // Removed and added again in one dispatch: registered once, first heard by the next one.
+  rec.calls.clear();
+  depth = 1;
+  Listener readd([&](Event&) {
+    d->removeEventListener("ping", second);
+    d->addEventListener("ping", second);
+    d->addEventListener("ping", second);
+  });
+  d->addEventListener("ping", second);
+  d->addEventListener("ping", readd, false, 10);
+  fire();
+  EXPECT_EQ(rec.calls, (std::vector<std::string>{"first"}));
+  EXPECT_EQ(d->listeners("ping").size(), 3u);
+  d->removeEventListener("ping", readd);
+  rec.calls.clear();
+  fire();
+  EXPECT_EQ(rec.calls, (std::vector<std::string>{"first", "second"}));
+
+  // The only listener of a type removed mid-dispatch: the type reads as unheard at once.
+  bool pongHeard = true;
+  std::vector<std::string> typesDuring;
+  Listener only;
+  only = Listener([&](Event&) {
+    d->removeEventListener("pong", only);
+    pongHeard = d->hasEventListener("pong");
+    typesDuring = d->listenerTypes();
+  });
+  d->addEventListener("pong", only);
+  fire("pong");
+  EXPECT_FALSE(pongHeard);
+  EXPECT_EQ(typesDuring, (std::vector<std::string>{"ping"}));
+  EXPECT_FALSE(d->hasEventListener("pong"));
+}
+
+// A method of an object bound again and again (an engine sound's completion) reuses the
+// entry of its last registration; the entry must still call the right object, and one left
+// over from an object that is gone must not be taken for a new object at the same address.
+TEST_F(EventDispatcherTest, ReRegisteringABoundMethodCallsTheObjectOfTheNewRegistration) {
+  auto a = core::make<Counter>();
+  Listener onA = Listener::bind(a, &Counter::onEvent);
+  for (int i = 0; i < 3; ++i) {
+    d->addEventListener("ping", onA);
+    fire();
+    d->removeEventListener("ping", onA);
+  }
+  EXPECT_EQ(a->count, 3);
+  a = nullptr;
+  auto b = core::make<Counter>();
+  d->addEventListener("ping", Listener::bind(b, &Counter::onEvent));
+  fire();
+  EXPECT_EQ(b->count, 1);
+  EXPECT_EQ(d->listeners("ping").size(), 1u);
+}
+
 TEST(EventTypes, ConstantsAndReflection) {
   EXPECT_STREQ(Event::ENTER_FRAME, "enterFrame");
   EXPECT_STREQ(Event::ADDED_TO_STAGE, "addedToStage");

@@ -289,6 +289,8 @@ TEST_F(BattleStepAllocationTest, AWarmFightingStepAllocatesNothing) {
   for (const auto& e : model->getAllEnemies()) health -= e->health;
   EXPECT_GE(health, 2.0 * (striker->blows - blows)) << "every blow got through the hulk's armour";
   EXPECT_EQ(model->countEnemies("", false), 3);
+}
+
 // The game's sound manager over a headless mixer run by hand: the title music (an intro,
 // then a track that loops) and effects, started again once their decoders are warm.
 class SoundManagerStartTest : public kite::testing::SoundFixture {

@@ -21,6 +21,7 @@
 #include "vexil/GemFixture.h"
 #include "vexil/OptionsTestUtil.h"
 #include "vexil/data/RewardParameters.h"
+#include "vexil/data/DataLoader.h"
 #include "vexil/data/StatBucket.h"
 #include "vexil/ui/UI_RewardsMenu.h"
 #include "vexil/ui/UI_SkillsMenu.h"
@@ -646,6 +647,40 @@ namespace {
 using vellum::core::make;
 
 // ---- the panel's picture
+// ---- the sample's own texts
+
+// The sample's stat table and English names in the real layout: a name too wide for its field
+// breaks onto a second line, which reads as a row of its own ("Regeneration" over "%").
+using State_PartySampleTextsTest = testing::KeeperKnightBerserkerFixture;
+
+TEST_F(State_PartySampleTextsTest, EveryStatNameFitsItsRowOnOneLine) {
+  make<DataLoader>(hub)->bakeStats();
+  party = openParty();
+  party->selectChar(k);
+  auto lines = [&](const std::string& id) {
+    auto field = vellum::core::cast<KtUIText>(party->_ui->getAsset(id));
+    return field ? field->textField->get_numLines() : -1;
+  };
+  std::set<std::string> names;
+  for (const auto& [group, rows] : {std::pair{"stat_offense_", 3}, {"stat_defense_", 5}})
+    for (int32_t i = 1; i <= rows; ++i) {
+      const std::string id = group + std::to_string(i) + "_text";
+      auto field = vellum::core::cast<KtUIText>(party->_ui->getAsset(id));
+      ASSERT_TRUE(field) << id;
+      EXPECT_FALSE(field->text.empty()) << id;
+      EXPECT_NE(field->text.front(), '$') << id << " shows its key";
+      EXPECT_TRUE(names.insert(field->text).second) << id << " repeats \"" << field->text << "\"";
+      EXPECT_EQ(lines(id), 1) << id << " \"" << field->text << "\"";
+    }
+  // The measure sees a break: the name the sample once had takes two lines in the same row.
+  (*hub->LOCALE_DATA->indexData->at("ui"))["$MISC_REGEN_MULT"] = "Regeneration %";
+  party->setStatTexts(k);
+  int32_t broken = 0;
+  for (int32_t i = 1; i <= 5; ++i)
+    if (lines("stat_defense_" + std::to_string(i) + "_text") > 1) ++broken;
+  EXPECT_EQ(broken, 1);
+}
+
 
 TEST_F(State_PartyPanelTest, ThePanelOfAKnightWearingASwordMatchesItsPicture) {
   wear(k, ItemClass::Weapon, "sword", 2, 0);

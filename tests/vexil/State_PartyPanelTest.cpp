@@ -681,6 +681,24 @@ TEST_F(State_PartySampleTextsTest, EveryStatNameFitsItsRowOnOneLine) {
   EXPECT_EQ(broken, 1);
 }
 
+// The panel as a player sees it with the sample's names: each stat once, on its own row.
+TEST_F(State_PartySampleTextsTest, ThePanelWithTheSampleNamesMatchesItsPicture) {
+  make<DataLoader>(hub)->bakeStats();
+  // The fixture's class is not the sample's.
+  (*hub->LOCALE_DATA->indexData->at("ui"))["$CLASS_KNIGHT"] = "Knight";
+  wear(k, ItemClass::Weapon, "sword", 2, 0);
+  party = openParty();
+  party->selectChar(k);
+  kite::KtG::mouse->set_visible(false);
+  pointer.step();
+  pointer.step();
+  auto shot = make<vellum::display::BitmapData>(800, 600, false, 0xFF000000u);
+  shot->draw(*pointer.theGame());
+  auto panel = make<vellum::display::BitmapData>(392, 214, false, 0xFF000000u);
+  panel->copyPixels(*shot, vellum::geom::Rectangle(400, 44, 392, 214), vellum::geom::Point(0, 0));
+  EXPECT_TRUE(matchesGolden(*panel, "tests/data/party_character_panel_sample.png"));
+}
+
 
 TEST_F(State_PartyPanelTest, ThePanelOfAKnightWearingASwordMatchesItsPicture) {
   wear(k, ItemClass::Weapon, "sword", 2, 0);

@@ -646,7 +646,18 @@ namespace {
 
 using vellum::core::make;
 
-// ---- the panel's picture
+// The character panel only, as the game draws it: portrait, texts, slots and stat rows.
+Ref<vellum::display::BitmapData> characterPanel(testing::KeyDriver& pointer) {
+  kite::KtG::mouse->set_visible(false);
+  pointer.step();
+  pointer.step();
+  auto shot = make<vellum::display::BitmapData>(800, 600, false, 0xFF000000u);
+  shot->draw(*pointer.theGame());
+  auto panel = make<vellum::display::BitmapData>(392, 214, false, 0xFF000000u);
+  panel->copyPixels(*shot, vellum::geom::Rectangle(400, 44, 392, 214), vellum::geom::Point(0, 0));
+  return panel;
+}
+
 // ---- the sample's own texts
 
 // The sample's stat table and English names in the real layout: a name too wide for its field
@@ -689,16 +700,11 @@ TEST_F(State_PartySampleTextsTest, ThePanelWithTheSampleNamesMatchesItsPicture) 
   wear(k, ItemClass::Weapon, "sword", 2, 0);
   party = openParty();
   party->selectChar(k);
-  kite::KtG::mouse->set_visible(false);
-  pointer.step();
-  pointer.step();
-  auto shot = make<vellum::display::BitmapData>(800, 600, false, 0xFF000000u);
-  shot->draw(*pointer.theGame());
-  auto panel = make<vellum::display::BitmapData>(392, 214, false, 0xFF000000u);
-  panel->copyPixels(*shot, vellum::geom::Rectangle(400, 44, 392, 214), vellum::geom::Point(0, 0));
-  EXPECT_TRUE(matchesGolden(*panel, "tests/data/party_character_panel_sample.png"));
+  EXPECT_TRUE(
+      matchesGolden(*characterPanel(pointer), "tests/data/party_character_panel_sample.png"));
 }
 
+// ---- the panel's picture
 
 TEST_F(State_PartyPanelTest, ThePanelOfAKnightWearingASwordMatchesItsPicture) {
   wear(k, ItemClass::Weapon, "sword", 2, 0);
@@ -712,15 +718,7 @@ TEST_F(State_PartyPanelTest, ThePanelOfAKnightWearingASwordMatchesItsPicture) {
   ui("$STAT_XP", "exp");
   party = openParty();
   party->selectChar(k);
-  kite::KtG::mouse->set_visible(false);
-  pointer.step();
-  pointer.step();
-  auto shot = make<vellum::display::BitmapData>(800, 600, false, 0xFF000000u);
-  shot->draw(*pointer.theGame());
-  // The character panel only: portrait, texts, slots and stat rows.
-  auto panel = make<vellum::display::BitmapData>(392, 214, false, 0xFF000000u);
-  panel->copyPixels(*shot, vellum::geom::Rectangle(400, 44, 392, 214), vellum::geom::Point(0, 0));
-  EXPECT_TRUE(matchesGolden(*panel, "tests/data/party_character_panel.png"));
+  EXPECT_TRUE(matchesGolden(*characterPanel(pointer), "tests/data/party_character_panel.png"));
 }
 
 }  // namespace

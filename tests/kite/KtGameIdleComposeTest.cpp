@@ -29,6 +29,13 @@ using vellum::display::DisplayChange;
 
 class KtGameIdleComposeTest : public GameFixture {
  protected:
+  void SetUp() override {
+    GameFixture::SetUp();
+    // A compose outside the loop (another test's own compositor over a filtered stage) leaves
+    // its ask for one more frame behind: the loop's clear after a compose would take it up.
+    DisplayChange::clear();
+    DisplayChange::clear();
+  }
   // Runs the frame and says whether the loop would compose it.
   bool frameComposes() {
     DisplayChange::clear();

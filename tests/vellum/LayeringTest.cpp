@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -91,7 +93,9 @@ TEST(Layering, NoFileIncludesAHigherLayer) {
 }
 
 TEST(Layering, TheCheckSeesEveryWayUpwards) {
-  const fs::path root = fs::path(testing::TempDir()) / "layering_check";
+  // A folder of this process's own: ctest and the shuffled run may run this test at once.
+  const fs::path root =
+      fs::path(testing::TempDir()) / ("layering_check_" + std::to_string(::getpid()));
   fs::remove_all(root);
   for (const char* dir : {"kite/math", "kite/addons/ui", "vellum", "lexicon", "colloquy", "vexil"})
     fs::create_directories(root / dir);

@@ -44,8 +44,8 @@ int main(int argc, char** argv) {
   // unless a test points them elsewhere itself.
   setenv("XDG_DATA_HOME", (stores / "data").c_str(), 1);
   setenv("XDG_DOCUMENTS_DIR", (stores / "docs").c_str(), 1);
-  testing::InitGoogleTest(&argc, argv);
-  testing::UnitTest::GetInstance()->listeners().Append(new HubReset(stores));
+  ::testing::InitGoogleTest(&argc, argv);
+  ::testing::UnitTest::GetInstance()->listeners().Append(new HubReset(stores));
   int result = RUN_ALL_TESTS();
   std::error_code ec;
   std::filesystem::remove_all(stores, ec);

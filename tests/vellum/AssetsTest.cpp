@@ -19,7 +19,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class AssetsTest : public testing::Test {
+class AssetsTest : public ::testing::Test {
  protected:
   void SetUp() override {
     _dir = fs::temp_directory_path() / ("vellum_assets_" + std::to_string(::getpid()));

@@ -95,7 +95,7 @@ TEST(Layering, NoFileIncludesAHigherLayer) {
 TEST(Layering, TheCheckSeesEveryWayUpwards) {
   // A folder of this process's own: ctest and the shuffled run may run this test at once.
   const fs::path root =
-      fs::path(testing::TempDir()) / ("layering_check_" + std::to_string(::getpid()));
+      fs::path(::testing::TempDir()) / ("layering_check_" + std::to_string(::getpid()));
   fs::remove_all(root);
   for (const char* dir : {"kite/math", "kite/addons/ui", "vellum", "lexicon", "colloquy", "vexil"})
     fs::create_directories(root / dir);

@@ -130,7 +130,7 @@ TEST_F(Factory_EnemyTest, HighDefinitionPicksTheFirstPrescaledSkinAtOrBelowTheSc
       {false, 0.5, {"fur", "fur_50"}, "fur", 0.5},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(testing::Message() << c.hd << " " << c.scaleY << " " << c.skin);
+    SCOPED_TRACE(::testing::Message() << c.hd << " " << c.scaleY << " " << c.skin);
     setHD(c.hd);
     auto g = art(c.skins);
     g->scaleX = g->scaleY = c.scaleY;

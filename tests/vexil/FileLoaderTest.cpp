@@ -28,7 +28,7 @@ class BakingLoader : public FileLoader {
   void loadError(vellum::events::IOErrorEvent&) override { ++errors; }
 };
 
-class FileLoaderTest : public testing::Test {
+class FileLoaderTest : public ::testing::Test {
  protected:
   void SetUp() override {
     vellum::net::URLLoader::dispatchPending();

@@ -13,7 +13,7 @@ using vellum::core::make;
 using vellum::core::Ref;
 
 // A module and a log of the callbacks that ran.
-class LocalTimers : public testing::Test {
+class LocalTimers : public ::testing::Test {
  protected:
   Ref<LocalTimerModule> timers = make<LocalTimerModule>();
   std::vector<std::string> log;

@@ -235,7 +235,7 @@ TEST_F(ProjectileSpriteTest, KeepGoingSnapsSteepPierceCoursesAndFacesItsVector) 
   } const cases[] = {{0.9, 0.2, 0.99, 0.01},  {-0.9, 0.2, -0.99, 0.01}, {0.2, -0.9, 0.01, -0.99},
                      {0.8, 0.4, 0.8, 0.4}};
   for (const auto& c : cases) {
-    SCOPED_TRACE(testing::Message() << c.x << "," << c.y);
+    SCOPED_TRACE(::testing::Message() << c.x << "," << c.y);
     auto a = attack("unguided_projectile");
     a->is_pierce = true;
     a->is_orthogonal = true;

@@ -354,7 +354,7 @@ class UUStitchTest : public kite::test::CacheTest {
     CacheTest::SetUp();
     root = std::filesystem::temp_directory_path() /
            ("uu_stitch_" + std::to_string(::getpid()) + "_" +
-            testing::UnitTest::GetInstance()->current_test_info()->name());
+            ::testing::UnitTest::GetInstance()->current_test_info()->name());
     std::filesystem::create_directories(root / "gfx" / "inner");
     png("gfx/base.png", filled(10, 8, 0xFF0000FFu));
     png("gfx/cloud.png", filled(4, 2, 0xFFFF0000u));

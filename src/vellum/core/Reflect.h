@@ -313,7 +313,8 @@ const ClassInfo& defineClass(const char* name, const char* cppName,
 // Defines the reflection hooks that VELLUM_CLASS declared and registers the class at
 // program start. Cls is the C++ class, Name its full dotted name, Base its reflected
 // base; the block that follows describes the members through `c` (it is a static
-// member function, so private fields can be named):
+// member function, so private fields can be named). The registration's name is unique in its
+// source even when several sources compile as one:
 //   VELLUM_DEFINE_CLASS(KtPoint, "kite.math.KtPoint", Object) {
 //     c.property("x", &KtPoint::x, &KtPoint::set_x).field("_weak", &KtPoint::_weak);
 //     c.method("set", &KtPoint::set).constructor();
@@ -328,7 +329,7 @@ const ClassInfo& defineClass(const char* name, const char* cppName,
     return staticClass();                                                                    \
   }                                                                                          \
   namespace {                                                                                \
-  [[maybe_unused]] const bool VELLUM_CAT(vellumRegistered_, __LINE__) = (Cls::staticClass(), \
-                                                                         true);              \
+  [[maybe_unused]] const bool VELLUM_CAT(vellumRegistered_, __COUNTER__) =                   \
+      (Cls::staticClass(), true);                                                            \
   }                                                                                          \
   void Cls::describeClass([[maybe_unused]] ::vellum::core::ClassBuilder<Cls>& c)

@@ -29,7 +29,7 @@ inline uint32_t coordinate(int32_t x, int32_t y) {
 }
 
 // Every test starts and ends with an empty bitmap cache, persistent graphics included.
-class CacheTest : public testing::Test {
+class CacheTest : public ::testing::Test {
  protected:
   void SetUp() override { emptyCache(); }
   void TearDown() override {

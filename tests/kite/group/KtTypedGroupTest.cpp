@@ -98,7 +98,7 @@ Ref<Probe> dead(const std::string& name) {
 
 }  // namespace
 
-class KtTypedGroupTest : public testing::Test {
+class KtTypedGroupTest : public ::testing::Test {
  protected:
   Ref<Group> g = make<Group>();
   Ref<Probe> a = probe("A"), b = probe("B"), c = probe("C"), d = probe("D");

@@ -129,7 +129,7 @@ TEST(KtRandomSeeds, ReachableByName) {
   EXPECT_EQ(vellum::core::Reflect::callMethod(*obj, "generate").as<double>(), 48271);
 }
 
-class KtRandomTest : public testing::Test {
+class KtRandomTest : public ::testing::Test {
  protected:
   Ref<KtRandom> r = seeded(20240601);
   // A second generator on the same seed: what r would give with the raw step.

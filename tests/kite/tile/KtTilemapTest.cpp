@@ -259,7 +259,7 @@ TEST_F(KtTilemapTest, BufferSizesFollowTheCameraAndTheMap) {
 
 // Both modes show the same picture of a scrolled map, at the sheet's size and scaled.
 class KtTilemapModesTest : public KtTilemapTest,
-                           public testing::WithParamInterface<std::tuple<bool, int>> {};
+                           public ::testing::WithParamInterface<std::tuple<bool, int>> {};
 
 TEST_P(KtTilemapModesTest, TheVisibleWindowIsDrawnAtTheMapsPlace) {
   const auto [tileMode, zoom] = GetParam();
@@ -293,7 +293,7 @@ TEST_P(KtTilemapModesTest, TheVisibleWindowIsDrawnAtTheMapsPlace) {
 }
 
 INSTANTIATE_TEST_SUITE_P(BothModes, KtTilemapModesTest,
-                         testing::Combine(testing::Values(false, true), testing::Values(1, 2)),
+                         ::testing::Combine(::testing::Values(false, true), ::testing::Values(1, 2)),
                          [](const auto& info) {
                            return std::string(std::get<0>(info.param) ? "Tile" : "Blit") + "x" +
                                   std::to_string(std::get<1>(info.param));

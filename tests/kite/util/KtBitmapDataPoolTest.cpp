@@ -13,7 +13,7 @@ using vellum::display::BitmapData;
 
 namespace {
 
-class KtBitmapDataPoolTest : public testing::Test {
+class KtBitmapDataPoolTest : public ::testing::Test {
  protected:
   void SetUp() override {
     KtBitmapDataPool::clear();

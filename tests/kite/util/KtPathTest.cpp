@@ -25,7 +25,7 @@ Ref<KtPath::Nodes> nodesAt(std::initializer_list<std::pair<double, double>> xy) 
 }
 
 // A 10 × 10 object at (0, 0) with a path attached.
-class KtPathTest : public testing::Test {
+class KtPathTest : public ::testing::Test {
  protected:
   void SetUp() override {
     object = make<KtObject>(0, 0, 10, 10);

@@ -21,13 +21,13 @@ using vellum::core::Ref;
 using vellum::net::SharedObject;
 namespace fs = std::filesystem;
 
-class KtSaveTest : public testing::Test {
+class KtSaveTest : public ::testing::Test {
  protected:
   void SetUp() override {
     _oldFolder = SharedObject::get_storageDirectory();
     folder =
         fs::temp_directory_path() / ("kt-save-" + std::to_string(::getpid()) + "-" +
-                                     testing::UnitTest::GetInstance()->current_test_info()->name());
+                                     ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::remove_all(folder);
     SharedObject::set_storageDirectory(folder.string());
     SharedObject::resetRegistry();

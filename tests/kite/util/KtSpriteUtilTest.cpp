@@ -514,7 +514,7 @@ TEST(KtSpriteUtilAlphaTest, AlphaTweenGoesThroughTheSetter) {
   EXPECT_EQ(sprite->colorTransform.alphaMultiplier, 0.25);
 }
 
-class KtSpriteUtilFadeTest : public testing::Test {
+class KtSpriteUtilFadeTest : public ::testing::Test {
  protected:
   void SetUp() override { KtTween::manager = manager; }
   void TearDown() override {

@@ -183,7 +183,7 @@ TEST(Image, BadBytesRaiseErrors) {
 }
 
 TEST(Image, FromFileNamesTheFile) {
-  auto dir = std::filesystem::path(testing::TempDir()) / "image_test";
+  auto dir = std::filesystem::path(::testing::TempDir()) / "image_test";
   std::filesystem::create_directories(dir);
   auto good = (dir / "good.png").string(), bad = (dir / "bad.png").string();
   auto b = sample(6, 5, true);
@@ -479,7 +479,7 @@ TEST(Image, MessagesSayWhatWentWrong) {
   } catch (const Error& e) {
     EXPECT_NE(e.message().find("Truncated or corrupt JPEG"), std::string::npos) << e.message();
   }
-  auto dir = std::filesystem::path(testing::TempDir()) / "image_test_folder.png";
+  auto dir = std::filesystem::path(::testing::TempDir()) / "image_test_folder.png";
   std::filesystem::create_directories(dir);
   try {
     BitmapData::fromFile(dir.string());

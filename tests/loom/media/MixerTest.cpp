@@ -27,7 +27,7 @@ using loom::media::Mixer;
 
 namespace {
 
-class MixerTest : public testing::Test {
+class MixerTest : public ::testing::Test {
  protected:
   void SetUp() override {
     Mixer::shared().reset();
@@ -74,7 +74,7 @@ TEST_F(MixerTest, TheLoopAdvancesTheMixerByEachFramesTimeAndThenDispatches) {
 
 TEST_F(MixerTest, AnAudioDeviceReceivesTheMixedSound) {
   // SDL's disk driver writes what the device received to a file: 32-bit float stereo.
-  const std::string file = testing::TempDir() + "mixer-device-" + std::to_string(::getpid()) + ".raw";
+  const std::string file = ::testing::TempDir() + "mixer-device-" + std::to_string(::getpid()) + ".raw";
   const char* before = std::getenv("SDL_AUDIODRIVER");
   const std::string saved = before ? before : "";
   setenv("SDL_AUDIODRIVER", "disk", 1);

@@ -240,11 +240,11 @@ TEST(Error, TheGuardSaysWhereTheErrorWasRaised) {
     EXPECT_NE(e.stack()[0].find("a null coretest::Dog"), std::string::npos) << e.stack()[0];
   }
   // The guard reports on standard error, and nothing on standard output.
-  testing::internal::CaptureStdout();
-  testing::internal::CaptureStderr();
+  ::testing::internal::CaptureStdout();
+  ::testing::internal::CaptureStderr();
   EXPECT_EQ(Error::runGuarded([]() -> int { return coretest::speakThroughNull(Ref<Dog>()); }), -1);
-  const std::string out = testing::internal::GetCapturedStderr();
-  EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+  const std::string out = ::testing::internal::GetCapturedStderr();
+  EXPECT_EQ(::testing::internal::GetCapturedStdout(), "");
   EXPECT_EQ(out.rfind("Called from coretest::speakThroughNull", 0), 0u) << out;
   EXPECT_NE(out.find("\nError : Null Object Reference\n"), std::string::npos) << out;
 }

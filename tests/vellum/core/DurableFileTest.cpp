@@ -30,13 +30,13 @@ std::vector<std::string> names(const fs::path& folder) {
   return out;
 }
 
-class DurableFileTest : public testing::Test {
+class DurableFileTest : public ::testing::Test {
  protected:
   void SetUp() override {
     static int runs = 0;  // a folder new to this run each time: first writes sweep
     folder = fs::temp_directory_path() /
              ("durable-" + std::to_string(::getpid()) + "-" + std::to_string(++runs) + "-" +
-              testing::UnitTest::GetInstance()->current_test_info()->name());
+              ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::remove_all(folder);
     fs::create_directories(folder);
   }

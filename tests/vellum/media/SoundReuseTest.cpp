@@ -26,7 +26,7 @@ using vellum::media::SoundTransform;
 
 namespace {
 
-class SoundReuseTest : public testing::Test {
+class SoundReuseTest : public ::testing::Test {
  protected:
   void SetUp() override {
     countingAllocator::enabled = false;

@@ -25,7 +25,7 @@ using vellum::media::SoundTransform;
 namespace {
 
 // Every check is made on mixed samples: the mixer runs in manual mode and keeps its output.
-class SoundTest : public testing::Test {
+class SoundTest : public ::testing::Test {
  protected:
   void SetUp() override {
     Mixer::shared().reset();
@@ -215,7 +215,7 @@ TEST_F(SoundTest, TransformValuesThatAreNoNumbersNeverReachTheMix) {
   };
   auto s = sound(soundtest::constantWav(44100, 16384, 16384));
   for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << c.volume << " " << c.pan);
+    SCOPED_TRACE(::testing::Message() << c.volume << " " << c.pan);
     auto channel = s->play(0, 0, make<SoundTransform>(c.volume, c.pan));
     auto t = channel->get_soundTransform();
     EXPECT_EQ(t->volume, c.expectVolume);

@@ -44,13 +44,13 @@ int temporaries(const fs::path& folder) {
   return n;
 }
 
-class SharedObjectTest : public testing::Test {
+class SharedObjectTest : public ::testing::Test {
  protected:
   void SetUp() override {
     _oldFolder = SharedObject::get_storageDirectory();
     folder =
         fs::temp_directory_path() / ("shared-object-" + std::to_string(::getpid()) + "-" +
-                                     testing::UnitTest::GetInstance()->current_test_info()->name());
+                                     ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::remove_all(folder);
     SharedObject::set_storageDirectory(folder.string());
     SharedObject::resetRegistry();

@@ -16,7 +16,7 @@ namespace {
 namespace fs = std::filesystem;
 using core::make;
 
-class URLLoaderTest : public testing::Test {
+class URLLoaderTest : public ::testing::Test {
  protected:
   void SetUp() override {
     URLLoader::dispatchPending();

@@ -67,7 +67,7 @@ TEST(ScaleShading, ProgramsFollowTheirFormulas) {
   };
   for (const Case c : {Case{2, 2, 1}, Case{4.0 / 3, 2, 1}, Case{4.0 / 3, 4.0 / 3, 2.5},
                        Case{1, 1, 1}, Case{0.8, 2, 1}}) {
-    SCOPED_TRACE(testing::Message() << c.sx << " x " << c.sy << " strength " << c.strength);
+    SCOPED_TRACE(::testing::Message() << c.sx << " x " << c.sy << " strength " << c.strength);
     auto n = bitmap(5, 3), b = bitmap(5, 3);
     ScaleShading::nearest(*src, src->bounds(), *n, 0, 0, c.sx, c.sy);
     ScaleShading::bilinear(*src, src->bounds(), *b, 0, 0, c.sx, c.sy, c.strength);

@@ -185,7 +185,7 @@ TEST(VellumFont, StylesUseTheFamilysFacesElseSynthesise) {
   };
   for (const Case& c : {Case{false, false, sans}, Case{true, false, bold},
                         Case{false, true, italic}, Case{true, true, boldItalic}}) {
-    SCOPED_TRACE(testing::Message() << c.bold << c.italic);
+    SCOPED_TRACE(::testing::Message() << c.bold << c.italic);
     auto styled = sans->styledFace(c.bold, c.italic);
     EXPECT_EQ(styled.face, c.expected->src());
     EXPECT_FALSE(styled.synthBold);

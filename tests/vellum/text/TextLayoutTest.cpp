@@ -136,7 +136,7 @@ TEST_F(TextLayoutTest, HardBreaks) {
       {"a\n", 2},  {"\n", 2},   {"ab", 1},     {"\r\n", 2},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(testing::PrintToString(std::string(c.text)));
+    SCOPED_TRACE(::testing::PrintToString(std::string(c.text)));
     lay(c.text);
     EXPECT_EQ(layout.numLines(), c.lines);
     const double lineHeight = layout.lines()[0].height;
@@ -277,7 +277,7 @@ TEST_F(TextLayoutTest, InvalidUtf8BecomesReplacementCharacters) {
       {"\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80", U"\u00E9\u20AC\U0001F600"},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(testing::PrintToString(c.bytes));
+    SCOPED_TRACE(::testing::PrintToString(c.bytes));
     EXPECT_EQ(TextLayout::decodeUtf8(c.bytes), c.chars);
     lay(c.bytes);
     EXPECT_EQ(layout.length(), static_cast<int32_t>(c.chars.size()));

@@ -127,7 +127,7 @@ TEST_F(TextRendererTest, ColourAndAlphaBlendSourceOver) {
       {true, 0x800000FF, 0x80FF0000, 0xC0AA0055},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(testing::Message() << std::hex << c.color << " on " << c.background);
+    SCOPED_TRACE(::testing::Message() << std::hex << c.color << " on " << c.background);
     auto s = style(c.color);
     s.underline = true;
     lay("ii", s);

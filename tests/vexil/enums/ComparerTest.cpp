@@ -83,7 +83,7 @@ TEST(Comparer, ComparisonsReadAComparerB) {
       {2, 2, Comparer::UNKNOWN, false},      {2, 2, 42, false},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(testing::Message() << c.a << " " << c.comparer << " " << c.b);
+    SCOPED_TRACE(::testing::Message() << c.a << " " << c.comparer << " " << c.b);
     EXPECT_EQ(Comparer::compareFloat(c.a, c.b, c.comparer), c.holds);
     EXPECT_EQ(
         Comparer::compareInt(static_cast<int32_t>(c.a), static_cast<int32_t>(c.b), c.comparer),

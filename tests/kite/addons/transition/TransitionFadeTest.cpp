@@ -98,7 +98,7 @@ TEST_F(TransitionFadeTest, CoversAndTweenValuesByDirection) {
       {2, 0, 2 * W, H, "x", "", -2 * W, 0, 0, -2 * W, 0, 0, 0, 0},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << "(" << c.dx << ", " << c.dy << ")");
+    SCOPED_TRACE(::testing::Message() << "(" << c.dx << ", " << c.dy << ")");
     for (S status : {S::IN, S::OUT, S::FULL}) {
       const bool in = status == S::IN;
       auto fade = make<TransitionFade>(data(c.dx, c.dy));

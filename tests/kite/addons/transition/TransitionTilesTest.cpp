@@ -102,7 +102,7 @@ TEST_F(TransitionTilesTest, GridsByRegionAndDirection) {
       {0, 64, 1, 1, 0, 0, 0, 0, 0, 0},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << c.w << "x" << c.h << " (" << c.dx << ", " << c.dy << ")");
+    SCOPED_TRACE(::testing::Message() << c.w << "x" << c.h << " (" << c.dx << ", " << c.dy << ")");
     auto all = members(tiles(c.w, c.h, c.dx, c.dy));
     ASSERT_EQ(all.size(), c.count);
     if (all.empty()) continue;

@@ -442,7 +442,7 @@ TEST_F(NineSliceTest, SubSpriteMembersTakeTheirSectionsScaledAlongUntiledAxes) {
 
 // ---- pictures, in both render modes
 
-class NineSlicePictureTest : public NineSliceTest, public testing::WithParamInterface<bool> {
+class NineSlicePictureTest : public NineSliceTest, public ::testing::WithParamInterface<bool> {
  protected:
   // The panel drawn at (4, 3) on a black 48 × 36 camera.
   Ref<BitmapData> show(const Ref<Panel>& p) {
@@ -510,7 +510,7 @@ TEST_P(NineSlicePictureTest, SubSpritePanelsShowTheSamePaintingAndMoveHideAndFad
   expectPainting(*pic, false, false);
 }
 
-INSTANTIATE_TEST_SUITE_P(BothModes, NineSlicePictureTest, testing::Values(false, true),
+INSTANTIATE_TEST_SUITE_P(BothModes, NineSlicePictureTest, ::testing::Values(false, true),
                          [](const auto& info) { return info.param ? "Tile" : "Blit"; });
 
 // ---- the sub-sprite layout

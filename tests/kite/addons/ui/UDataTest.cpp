@@ -35,7 +35,7 @@ std::string errorOf(const std::function<void()>& body) {
 }
 
 // A default library of in-memory entries; the one it replaces comes back afterwards.
-class UDataTest : public testing::Test {
+class UDataTest : public ::testing::Test {
  protected:
   void SetUp() override {
     _previous = loom::Assets::getLibrary("default");

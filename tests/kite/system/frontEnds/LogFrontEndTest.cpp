@@ -62,14 +62,14 @@ TEST_F(LogFrontEndTest, LogOperationsDoNothing) {
 
 TEST(Trace, StandardFunctionPrintsTheValueAndExtrasOnStandardError) {
   Trace::set(nullptr);
-  testing::internal::CaptureStdout();
-  testing::internal::CaptureStderr();
+  ::testing::internal::CaptureStdout();
+  ::testing::internal::CaptureStderr();
   Trace::PosInfos pos;
   pos.customParams = {Dynamic(2), Dynamic(true)};
   Trace::trace(1.5, &pos);
   Trace::trace("plain");
-  EXPECT_EQ(testing::internal::GetCapturedStderr(), "1.5,2,true\nplain\n");
-  EXPECT_EQ(testing::internal::GetCapturedStdout(), "") << "standard output is the program's";
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(), "1.5,2,true\nplain\n");
+  EXPECT_EQ(::testing::internal::GetCapturedStdout(), "") << "standard output is the program's";
 }
 
 TEST(DebuggerFrontEnd, SettersStoreWithoutSignalling) {

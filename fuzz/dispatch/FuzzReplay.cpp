@@ -1,0 +1,93 @@
+// The fuzz targets without libFuzzer: `fuzz_replay TARGET [-timeout=S] [-rss_limit_mb=M] FILE...`
+// runs each file once through the target, as libFuzzer runs files it is given. The sanitizer
+// build links it (any compiler), so its one compile serves the tests and the corpora's replay.
+// An input that runs past the time limit, or leaves the process larger than the memory limit,
+// fails the run as it would under libFuzzer; a crash or a sanitizer report fails it by itself.
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv);
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size);
+
+namespace {
+
+// The input in hand, for the time limit's report (a signal handler may only write).
+char current[4096] = "";
+
+void onAlarm(int) {
+  static const char head[] = "fuzz_replay: timeout: ";
+  (void)!write(2, head, sizeof head - 1);
+  (void)!write(2, current, std::strlen(current));
+  (void)!write(2, "\n", 1);
+  _exit(70);
+}
+
+bool numberOption(const char* arg, const char* name, long& out) {
+  const size_t n = std::strlen(name);
+  if (std::strncmp(arg, name, n) != 0) return false;
+  char* end = nullptr;
+  const long value = std::strtol(arg + n, &end, 10);
+  if (end == arg + n || *end != '\0' || value <= 0) {
+    std::fprintf(stderr, "fuzz_replay: %s wants a positive whole number\n", arg);
+    std::exit(2);
+  }
+  out = value;
+  return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 3) {
+    std::fprintf(stderr, "usage: fuzz_replay TARGET [-timeout=S] [-rss_limit_mb=M] FILE...\n");
+    return 2;
+  }
+  // The dispatcher picks the target by the name the process runs under.
+  char* initArgv[] = {argv[1], nullptr};
+  int initArgc = 1;
+  char** initArgvp = initArgv;
+  LLVMFuzzerInitialize(&initArgc, &initArgvp);
+
+  long timeout = 2;
+  long rssLimitMb = 2048;
+  std::vector<const char*> files;
+  for (int i = 2; i < argc; ++i) {
+    if (!numberOption(argv[i], "-timeout=", timeout) &&
+        !numberOption(argv[i], "-rss_limit_mb=", rssLimitMb)) {
+      files.push_back(argv[i]);
+    }
+  }
+  std::signal(SIGALRM, onAlarm);
+  for (const char* file : files) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+      std::fprintf(stderr, "fuzz_replay: cannot read %s\n", file);
+      return 1;
+    }
+    const std::vector<char> bytes{std::istreambuf_iterator<char>(in), {}};
+    std::snprintf(current, sizeof current, "%s", file);
+    alarm(static_cast<unsigned>(timeout));
+    LLVMFuzzerTestOneInput(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
+    alarm(0);
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    if (usage.ru_maxrss / 1024 > rssLimitMb) {
+      std::fprintf(stderr, "fuzz_replay: %s: the process grew to %ld MB (limit %ld MB)\n", file,
+                   static_cast<long>(usage.ru_maxrss / 1024), rssLimitMb);
+      return 1;
+    }
+  }
+  std::printf("fuzz_replay: %s ran %zu inputs\n", argv[1], files.size());
+  return 0;
+}

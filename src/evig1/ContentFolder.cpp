@@ -43,12 +43,19 @@ ContentFolder::Found ContentFolder::find(const fs::path& workingFolder,
     found.folder = folder;
     return true;
   };
-  if (tryFolder(workingFolder)) return found;
+  // Another program's assets folder in the working folder is not the game's: without the
+  // manifest beside it the start would fail on the first file it cannot find.
+  std::error_code ec;
+  if (holdsContent(workingFolder) && !fs::is_regular_file(workingFolder / "manifest", ec)) {
+    found.looked.push_back(workingFolder);
+    found.withoutManifest = workingFolder;
+  } else if (tryFolder(workingFolder)) {
+    return found;
+  }
   const fs::path beside = executable.parent_path();
   if (beside.empty() || tryFolder(beside)) return found;
   // The build folder holding the executable, or one above it (tools and tests sit lower).
   for (fs::path up = beside; !up.empty(); up = up.parent_path()) {
-    std::error_code ec;
     if (fs::is_regular_file(up / "CMakeCache.txt", ec)) {
       tryFolder(sourceOfBuild(up));
       break;
@@ -72,5 +79,15 @@ std::string ContentFolder::notFoundText(const Found& found) {
     text += vellum::core::Quote::bytes(found.looked[i].string(), 4096);
   }
   if (found.looked.empty()) text += "the working folder";
+  if (!found.withoutManifest.empty())
+    text += " (" + vellum::core::Quote::bytes(found.withoutManifest.string(), 4096) +
+            " holds an assets folder but no manifest)";
   return text + ": start the game from its folder";
+}
+
+std::string ContentFolder::passedOverText(const Found& found) {
+  if (found.withoutManifest.empty() || found.folder.empty()) return std::string();
+  return "the working folder " + vellum::core::Quote::bytes(found.withoutManifest.string(), 4096) +
+         " holds an assets folder but no manifest, so it is not the game's: the game starts from " +
+         vellum::core::Quote::bytes(found.folder.string(), 4096);
 }

@@ -24,6 +24,8 @@ int main(int argc, char** argv) {
                     : ContentFolder::notFoundText(content).c_str());
     return 1;
   }
+  if (const std::string passed = ContentFolder::passedOverText(content); !passed.empty())
+    std::fprintf(stderr, "%s\n", passed.c_str());
   return vellum::core::Error::runGuarded([] {
     try {
       return ApplicationMain::main();

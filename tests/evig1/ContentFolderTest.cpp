@@ -40,11 +40,22 @@ TEST_F(ContentFolderTest, TheWorkingFolderThenTheProgramsThenTheSourceOfItsBuild
   // An installed game: the content beside the program.
   fs::create_directories(build / "assets");
   EXPECT_EQ(ContentFolder::find(root / "elsewhere", build / "evig1").folder, build);
-  // A working folder with content comes first.
+  // A working folder with another program's assets folder (no manifest) is passed over, and
+  // the line says so; with the manifest it is the game's content and comes first.
   fs::create_directories(root / "elsewhere/assets");
+  found = ContentFolder::find(root / "elsewhere", build / "evig1");
+  EXPECT_EQ(found.folder, build);
+  EXPECT_EQ(found.withoutManifest, root / "elsewhere");
+  EXPECT_EQ(ContentFolder::passedOverText(found),
+            "the working folder " + (root / "elsewhere").string() +
+                " holds an assets folder but no manifest, so it is not the game's: the game "
+                "starts from " +
+                build.string());
+  write(root / "elsewhere/manifest", "");
   found = ContentFolder::find(root / "elsewhere", build / "evig1");
   EXPECT_EQ(found.folder, root / "elsewhere");
   EXPECT_EQ(found.looked.size(), 1u);
+  EXPECT_EQ(ContentFolder::passedOverText(found), "");
 }
 
 TEST_F(ContentFolderTest, WithoutContentOneLineSaysWhereItLooked) {
@@ -57,6 +68,16 @@ TEST_F(ContentFolderTest, WithoutContentOneLineSaysWhereItLooked) {
   EXPECT_EQ(text, "no game content (an assets folder) in " + (root / "elsewhere").string() + ", " +
                       build.string() + " or " + (root / "gone").string() +
                       ": start the game from its folder");
+  // A working folder passed over is named in the line.
+  fs::create_directories(root / "elsewhere/assets");
+  found = ContentFolder::find(root / "elsewhere", build / "evig1");
+  EXPECT_TRUE(found.folder.empty());
+  EXPECT_NE(ContentFolder::notFoundText(found).find(
+                " (" + (root / "elsewhere").string() +
+                " holds an assets folder but no manifest): start the game from its folder"),
+            std::string::npos)
+      << ContentFolder::notFoundText(found);
+  fs::remove_all(root / "elsewhere/assets");
   // A cache that names no absolute source folder is no build's.
   write(build / "CMakeCache.txt", "CMAKE_HOME_DIRECTORY:INTERNAL=relative/path\n");
   EXPECT_EQ(ContentFolder::sourceOfBuild(build), fs::path());

@@ -2,12 +2,14 @@
 // game, the ford's battle won by its debug win, the party and reward screens, the world map
 // with the ford passed and the side quest shown, the town, its talk scene and the map again.
 // Two runs print the same screens, sites and battle; a call the screen does not know fails; a
-// wide window's centred battle takes its clicks.
+// wide window's centred battle takes its clicks. Each user file damaged in turn still starts
+// to the title under the real fades, kept aside and told.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -19,6 +21,7 @@
 
 #include "GoldenImage.h"
 #include "ToolPaths.h"
+#include "vellum/core/DurableFile.h"
 #include "vellum/display/BitmapData.h"
 #include "vellum/display/ImageCodec.h"
 
@@ -154,6 +157,71 @@ TEST(GameDriveRoad, ACallTheScreenDoesNotKnowExitsNamingTheScreen) {
             std::string::npos)
       << run.err;
   EXPECT_EQ(run.out.find("call "), std::string::npos) << "nothing was called";
+}
+
+// Every user file read at start-up, damaged each way a player may meet: the start runs on
+// through the real start-up and its fades to the title, exit 0; the file is kept byte for byte
+// beside a new one, stderr names both, and the title shows the notice over itself.
+TEST(GameDriveRoad, ADamagedUserFileIsKeptAsideAndToldAndTheStartReachesTheTitle) {
+  struct File {
+    const char* name;
+    bool inSaves;
+    std::string good;
+    size_t cap;
+  };
+  const File files[] = {
+      {"options.xml", true, "<options><audio><mute><music value=\"true\"/></mute></audio></options>",
+       size_t{1} << 20},
+      {"locale.xml", true, "<data><default value=\"en-US\"/><locale value=\"en-US\"/></data>",
+       size_t{1} << 20},
+      {"achievements.xml", true,
+       "<data><achievement id=\"WIN_FIRST\" achieved=\"true\" value=\"1\"/></data>",
+       size_t{1} << 20},
+      {"paths.xml", false, "<data><save value=\"%APPDATA_GAME%/saves/\"/></data>", size_t{1} << 20}};
+  std::string noise;
+  uint32_t x = 7;
+  for (int i = 0; i < 3000; ++i) noise += static_cast<char>((x = x * 1103515245u + 12345u) >> 24);
+  const std::string steps =
+      "--until State_LoadGame --dismiss Popup_Localization btn_affirm --until State_Title "
+      "--dismiss Popup_Confirmation btn_affirm --frames 30";
+  int runs = 0;
+  for (const File& f : files) {
+    const std::pair<const char*, std::string> damages[] = {
+        {"cut short", f.good.substr(0, f.good.size() / 2)},
+        {"random bytes", noise},
+        {"empty", ""},
+        {"wrong root", "<html><body><p>not settings</p></body></html>"},
+        {"over its cap", f.good.substr(0, f.good.size() - 7) + std::string(f.cap, ' ') +
+                             f.good.substr(f.good.size() - 7)}};
+    for (const auto& [kind, bytes] : damages) {
+      SCOPED_TRACE(std::string(f.name) + ", " + kind);
+      const fs::path home = fs::temp_directory_path() / ("evig-damage-" + std::to_string(::getpid()) +
+                                                         "-" + std::to_string(++runs));
+      fs::remove_all(home);
+      const fs::path user = home / "data" / "Corvanta" / "EmberVigil";
+      const fs::path file = (f.inSaves ? user / "saves" : user) / f.name;
+      fs::create_directories(user / "saves");
+      // A language is set, so only a damaged one asks for it again.
+      if (std::string(f.name) != "locale.xml")
+        std::ofstream(user / "saves" / "locale.xml")
+            << "<data><default value=\"en-US\"/><locale value=\"en-US\"/></data>";
+      std::ofstream(file, std::ios::binary) << bytes;
+      const DriveRun run = drive(steps, home);
+      const auto copies = vellum::core::DurableFile::keptAside(file.string());
+      const std::string copy = copies.empty() ? std::string() : slurp(copies[0]);
+      fs::remove_all(home);
+      ASSERT_TRUE(WIFEXITED(run.status));
+      EXPECT_EQ(WEXITSTATUS(run.status), 0) << run.out << run.err;
+      const auto lines = marks(run.out);
+      EXPECT_TRUE(has(lines, "state State_Title")) << run.out;
+      EXPECT_NE(run.out.find("substate Popup_Confirmation"), std::string::npos)
+          << "the notice is shown\n" << run.out;
+      ASSERT_EQ(copies.size(), 1u) << run.err;
+      EXPECT_TRUE(copy == bytes) << "the copy is the file byte for byte";
+      EXPECT_NE(run.err.find(file.string() + " could not be read ("), std::string::npos) << run.err;
+      EXPECT_NE(run.err.find("it was kept as " + copies[0]), std::string::npos) << run.err;
+    }
+  }
 }
 
 // The title at rest after its start-up animations: nothing on it changes, so the loop skips

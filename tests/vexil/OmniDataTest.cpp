@@ -2,16 +2,20 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 
 #include "kite/KtG.h"
 #include "kite/KtGame.h"
 #include "kite/system/replay/KtReplay.h"
+#include "vellum/core/DurableFile.h"
 #include "vellum/core/Error.h"
 #include "vexil/progress/AchievementChecker.h"
 #include "vexil/battle/BattleLayout.h"
 #include "vexil/app/CrashReporterVEXIL.h"
+#include "vexil/app/Main.h"
 #include "vexil/creatures/Factory_Defender.h"
 #include "vexil/effects/Factory_Effect.h"
 #include "vexil/creatures/Factory_Enemy.h"
@@ -222,35 +226,40 @@ TEST_F(OmniDataTest, InitAchievementsMergesTheUserFile) {
   EXPECT_FALSE(unlocked("MENU_TIPS"));
   EXPECT_EQ(hub->crashReporter->session.files.at("achievements.xml"), stored);
 
-  // A damaged file is an error naming it; nothing is merged and nothing goes into a report.
+  // A damaged file merges nothing and goes into no report: it is kept aside, named on stderr
+  // and in a notice, and the checker keeps what it had.
   hub->crashReporter->session.files.clear();
+  (void)Main::takeFileNotices();
   const std::string file = UU::fetchPath("save") + "achievements.xml";
-  std::ofstream(appData() + "/achievements.xml")
-      << "<data><achievement id='menu_tips' achieved='true'/>";
-  try {
-    hub->initAchievements();
-    ADD_FAILURE() << "no error";
-  } catch (const vellum::core::Error& e) {
-    EXPECT_EQ(e.message().rfind(file, 0), 0u) << e.message();
+  const std::string cut = "<data><achievement id='menu_tips' achieved='true'/>";
+  const std::string big = "<" + std::string(OmniData::MAX_ACHIEVEMENTS_BYTES, ' ');
+  const std::pair<std::string, std::string> damages[] = {
+      {cut, "(" + file},
+      {"", "empty"},
+      {"<html><achievement id='menu_tips' achieved='true'/></html>",
+       ": the root element is <html>, not <data>"},
+      {big, ": holds " + std::to_string(big.size()) + " bytes, more than the " +
+                std::to_string(OmniData::MAX_ACHIEVEMENTS_BYTES) + " it may have"}};
+  size_t kept = 0;
+  for (const auto& [bytes, why] : damages) {
+    SCOPED_TRACE(why);
+    std::ofstream(appData() + "/achievements.xml", std::ios::binary) << bytes;
+    ::testing::internal::CaptureStderr();
+    EXPECT_NO_THROW(hub->initAchievements());
+    const std::string err = ::testing::internal::GetCapturedStderr();
+    const auto copies = vellum::core::DurableFile::keptAside(file);
+    ASSERT_EQ(copies.size(), std::min<size_t>(++kept, vellum::core::DurableFile::MAX_KEPT_ASIDE));
+    std::ifstream in(copies.back(), std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), bytes) << "kept whole";
+    EXPECT_FALSE(std::filesystem::exists(file)) << "moved, so the next save starts afresh";
+    EXPECT_NE(err.find(file + " could not be read"), std::string::npos) << err;
+    EXPECT_NE(err.find(why), std::string::npos) << err;
+    EXPECT_NE(err.find(copies.back()), std::string::npos) << err;
+    EXPECT_EQ(Main::takeFileNotices().size(), 1u);
+    EXPECT_FALSE(unlocked("MENU_TIPS"));
+    EXPECT_TRUE(unlocked("WIN_FIRST")) << "the checker keeps what it had";
+    EXPECT_TRUE(hub->crashReporter->session.files.empty());
   }
-  EXPECT_FALSE(unlocked("MENU_TIPS"));
-  EXPECT_TRUE(hub->crashReporter->session.files.empty());
-  // One over the cap is refused by its size, before it is read.
-  {
-    std::ofstream(appData() + "/achievements.xml") << "<";
-  }
-  std::filesystem::resize_file(appData() + "/achievements.xml",
-                               OmniData::MAX_ACHIEVEMENTS_BYTES + 1);
-  try {
-    hub->initAchievements();
-    ADD_FAILURE() << "no error";
-  } catch (const vellum::core::Error& e) {
-    EXPECT_EQ(e.message(), file + ": holds " + std::to_string(OmniData::MAX_ACHIEVEMENTS_BYTES + 1) +
-                               " bytes, more than the " +
-                               std::to_string(OmniData::MAX_ACHIEVEMENTS_BYTES) + " it may have");
-  }
-  EXPECT_FALSE(unlocked("MENU_TIPS"));
-  EXPECT_TRUE(unlocked("WIN_FIRST")) << "the checker keeps what it had";
 }
 
 TEST_F(OmniDataTest, CrashReplayGoesIntoTheReportWhenAskedFor) {

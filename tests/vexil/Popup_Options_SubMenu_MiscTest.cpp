@@ -202,5 +202,29 @@ TEST_F(Popup_Options_SubMenu_MiscTest, AFolderNoFileCanBeWrittenInIsRefusedNamin
   EXPECT_TRUE(std::filesystem::is_empty(root / "fine")) << "the probe is removed";
 }
 
+// Something already under the probe's name (a player's file, or a link to a file elsewhere) is
+// neither followed, cut short nor removed: the probe takes another name and removes only that.
+TEST_F(Popup_Options_SubMenu_MiscTest, TheProbeNeverFollowsALinkNorRemovesWhatItDidNotMake) {
+  namespace fs = std::filesystem;
+  const fs::path victim = root / "victim.txt";
+  write(victim.string(), "keep me");
+  const std::string linked = folder("linked"), dangling = folder("dangling"),
+                    taken = folder("taken");
+  fs::create_symlink(victim, fs::path(linked) / ".ev-write-probe");
+  fs::create_symlink(root / "nowhere.txt", fs::path(dangling) / ".ev-write-probe");
+  write(taken + "/.ev-write-probe", "a file of the player's");
+  for (const std::string& f : {linked, dangling, taken}) {
+    SCOPED_TRACE(f);
+    EXPECT_TRUE(Popup_Options_SubMenu_Misc::folderWritable(f));
+    std::vector<fs::path> left;
+    for (const auto& entry : fs::directory_iterator(f)) left.push_back(entry.path().filename());
+    EXPECT_EQ(left, std::vector<fs::path>{".ev-write-probe"}) << "only what was there";
+  }
+  EXPECT_EQ(read(victim.string()), "keep me");
+  EXPECT_TRUE(fs::is_symlink(fs::path(linked) / ".ev-write-probe"));
+  EXPECT_FALSE(fs::exists(root / "nowhere.txt")) << "nothing made through a dangling link";
+  EXPECT_EQ(read(taken + "/.ev-write-probe"), "a file of the player's");
+}
+
 }  // namespace
 }  // namespace com::corvanta::vexil

@@ -131,9 +131,10 @@ TEST_F(SaveSlotTest, EachFixtureSlotTakesItsModeAndShowsWhatItHolds) {
     bool empty, playPlus, hasData;
   };
   // Today's save has begun its second pass (the plus pass shows sites): "play_plus". The
-  // damaged party gives no party, so that slot reads as empty as the missing one.
+  // damaged party gives no party: that slot's buttons are an empty one's, but it shows damaged
+  // (its own look, a text naming its file), unlike the missing one.
   const Row rows[] = {{1, "play_plus", false, true, true},
-                      {2, "empty", true, false, false},
+                      {2, "damaged", true, false, false},
                       {3, "empty", true, false, false}};
   for (const Row& r : rows) {
     SCOPED_TRACE(r.slot);
@@ -156,6 +157,17 @@ TEST_F(SaveSlotTest, EachFixtureSlotTakesItsModeAndShowsWhatItHolds) {
     EXPECT_EQ(slot->getAsset("btn_new")->visible, r.empty);
     EXPECT_EQ(slot->getAsset("btn_play")->visible, !r.empty);
     EXPECT_EQ(menu->saveSlotData.at(r.slot - 1).attribute("slot"), std::to_string(r.slot));
+    const bool damaged = std::string(r.mode) == "damaged";
+    EXPECT_EQ(slot->damaged, damaged);
+    EXPECT_EQ(slot->getAsset("damaged")->visible, damaged);
+    EXPECT_EQ(slot->getAsset("damaged_back")->visible, damaged);
+    const std::string text = slot->getKtText("damaged")->text;
+    if (damaged) {
+      EXPECT_EQ(text, UU::sysTxt("$SAVE_SLOT_DAMAGED_TEXT") + "\nSAVE_SLOT_2.evg");
+      EXPECT_NE(text.find("nothing is lost"), std::string::npos) << text;
+    } else {
+      EXPECT_EQ(text, "");
+    }
   }
   for (const auto& o : menu->saveSlots[2]->getSaveObjects()) EXPECT_EQ(o, nullptr);
   EXPECT_EQ(menu->getSaveSlot(4), nullptr);
@@ -414,7 +426,8 @@ TEST_F(SaveSlotTest, AResetSlotReadsItsFileAfreshInTheOldOnesPlace) {
   EXPECT_EQ(KtG::get_state(), menu) << "the screen goes on";
 }
 
-// The three fixture slots: today's save in its second pass, and two empty slots.
+// The three fixture slots: today's save in its second pass, the damaged party's slot in its
+// own look naming its file, and an empty slot.
 TEST_F(SaveSlotTest, Picture) {
   ASSERT_GE(stepUntilUncovered(), 0);
   for (int i = 0; i < 10; ++i) step();
@@ -510,11 +523,11 @@ TEST_F(SaveSlotCropTest, EachSlotCutsItsOwnHeroAtTheLimitLine) {
   for (const auto& slot : made) slot->destroy();
 }
 
-// A slot whose file the reader refuses with an error shows empty, with one trace line naming the
-// file; the other slots and the screen go on.
+// A slot whose file the reader refuses with an error shows damaged, with one trace line naming
+// the file; the other slots and the screen go on.
 class SaveSlotReadErrorTest : public testing::StartUpFixture {};
 
-TEST_F(SaveSlotReadErrorTest, ASlotTheReaderRefusesShowsEmptyAndTracesItsFile) {
+TEST_F(SaveSlotReadErrorTest, ASlotTheReaderRefusesShowsDamagedAndTracesItsFile) {
   ASSERT_GE(startAtTitle(), 0);
   std::string text = inSampleClasses(fixtureText("current.evg"));
   const size_t from = text.find("<hidden>");
@@ -541,6 +554,8 @@ TEST_F(SaveSlotReadErrorTest, ASlotTheReaderRefusesShowsEmptyAndTracesItsFile) {
   auto menu = cast<State_SaveMenu>(KtG::get_state());
   ASSERT_EQ(menu->saveSlots.size(), 3u);
   EXPECT_TRUE(menu->saveSlots[1]->empty);
+  EXPECT_TRUE(menu->saveSlots[1]->damaged);
+  EXPECT_EQ(menu->saveSlots[1]->get_currMode(), "damaged");
   EXPECT_FALSE(menu->saveSlots[1]->hasData());
   EXPECT_FALSE(menu->saveSlots[0]->empty) << "the other slots read as ever";
   const auto named = std::count_if(traced.begin(), traced.end(), [](const std::string& line) {

@@ -146,7 +146,7 @@ TEST_F(StartUpTest, AFirstStartMakesTheFoldersAndFilesAndAsksForALanguage) {
   EXPECT_NE(read(saves() + "locale.xml").find("en-US"), std::string::npos);
 }
 
-TEST_F(StartUpTest, SavedFoldersAreUsedAndAMalformedFileIsReplacedWithOneLineSayingSo) {
+TEST_F(StartUpTest, SavedFoldersAreUsedAndAMalformedFileIsKeptBeforeTheDefaultsReplaceIt) {
   const std::string other = (root / "elsewhere").string();
   write(appData() + "/paths.xml",
         "<data><save value=\"" + other + "/\"/><mods value=\"%APPDATA_GAME%/mymods\"/></data>");
@@ -159,17 +159,25 @@ TEST_F(StartUpTest, SavedFoldersAreUsedAndAMalformedFileIsReplacedWithOneLineSay
   EXPECT_NE(file("paths.xml").find("elsewhere"), std::string::npos);
   EXPECT_TRUE(traces.empty());
 
+  // The only record of where the saves went: kept and named before the defaults replace it.
   stop();
   traces.clear();
-  write(appData() + "/paths.xml", "<data><save s=\"x\"");
+  const std::string file = appData() + "/paths.xml";
+  const std::string damaged = "<data><save value=\"" + other + "/\"/";
+  write(file, damaged);
+  ::testing::internal::CaptureStderr();
   run();
   stepUntil<State_LoadGame>();
+  const std::string err = ::testing::internal::GetCapturedStderr();
   EXPECT_EQ(Main::OMNI->paths->getString("save"), saves());
-  EXPECT_NE(read(appData() + "/paths.xml").find("%APPDATA_GAME%/saves/"), std::string::npos)
-      << "rewritten";
-  ASSERT_EQ(traces.size(), 1u);
-  EXPECT_NE(traces[0].find(appData() + "/paths.xml"), std::string::npos) << traces[0];
-  EXPECT_NE(traces[0].find("replaced with the defaults"), std::string::npos) << traces[0];
+  EXPECT_NE(read(file).find("%APPDATA_GAME%/saves/"), std::string::npos) << "rewritten";
+  const auto copies = vellum::core::DurableFile::keptAside(file);
+  ASSERT_EQ(copies.size(), 1u);
+  EXPECT_EQ(read(copies[0]), damaged);
+  EXPECT_NE(err.find(file + " could not be read"), std::string::npos) << err;
+  EXPECT_NE(err.find(copies[0]), std::string::npos) << err;
+  EXPECT_EQ(Main::takeFileNotices().size(), 1u) << "the title tells the player";
+  EXPECT_TRUE(traces.empty());
 }
 
 // A settings file start-up cannot read is kept beside its place before the defaults are

@@ -838,10 +838,13 @@ bool writable(const fs::path& folder) {
 }
 
 // The committed assets of the game's own content folder that `folder` lacks, copied in after
-// the generated ones are made (so only the committed half is copied).
+// the generated ones are made (so only the committed half is copied). The game's own folder is
+// looked for from the program alone: the working folder may be `folder` itself, whose assets
+// just made would stand in for the game's and nothing would be copied.
 bool copyCommitted(const fs::path& folder) {
-  const ContentFolder::Found source = ContentFolder::find();
   std::error_code ec;
+  const fs::path program = fs::read_symlink("/proc/self/exe", ec);
+  const ContentFolder::Found source = ContentFolder::find(fs::path(), ec ? fs::path() : program);
   if (source.folder.empty()) {
     std::fprintf(stderr,
                  "make-content: %s, so %s holds the generated assets only (no locales, layouts "

@@ -71,12 +71,28 @@ void OmniData::initAchievements() {
   if (!achievementChecker) resetAchievements();
   const std::string path = UU::fetchPath("save") + "achievements.xml";
   std::error_code ec;
-  if (!std::filesystem::is_regular_file(path, ec)) return;
-  std::string text = UU::readCapped(path, MAX_ACHIEVEMENTS_BYTES);
-  if (text.empty()) return;
-  vellum::xml::XmlElement doc = readAchievements(text, path);
-  achievementChecker->synchAchievementsFromXML(doc);
-  crashReporter->session.files["achievements.xml"] = text;
+  if (!std::filesystem::exists(std::filesystem::symlink_status(path, ec))) return;
+  std::string why;
+  try {
+    const std::string text = UU::readCapped(path, MAX_ACHIEVEMENTS_BYTES);
+    if (text.empty()) {
+      why = "empty";
+    } else {
+      vellum::xml::XmlElement doc = readAchievements(text, path);
+      achievementChecker->synchAchievementsFromXML(doc);
+      if (crashReporter) crashReporter->session.files["achievements.xml"] = text;
+      return;
+    }
+  } catch (const vellum::core::Error& e) {
+    why = e.message();
+  }
+  // The unlocks in a damaged file may still be read by hand: it is kept beside the record in
+  // force, which merges nothing of it. One that cannot be kept is left as it is, and the save
+  // refuses to write over it.
+  try {
+    Main::keepUnreadable(path, why);
+  } catch (const vellum::core::Error&) {
+  }
 }
 
 vellum::xml::XmlElement OmniData::readAchievements(const std::string& text,
@@ -86,7 +102,13 @@ vellum::xml::XmlElement OmniData::readAchievements(const std::string& text,
                               " bytes is over the limit of " +
                               std::to_string(MAX_ACHIEVEMENTS_BYTES));
   // A broken file is an error naming it (the parse error does), never a silent fresh start.
-  return vellum::xml::XmlElement::parse(text, source);
+  vellum::xml::XmlElement doc = vellum::xml::XmlElement::parse(text, source);
+  // Another file under this name holds no unlocks; written over, it would be lost unseen.
+  const vellum::xml::XmlElement root = doc.firstElement();
+  if (!root || root.name() != "data")
+    throw vellum::core::Error(source + ": the root element is <" +
+                              (root ? root.name() : std::string()) + ">, not <data>");
+  return doc;
 }
 
 void OmniData::saveCrashReplay(CrashReporterVEXIL& reporter) {

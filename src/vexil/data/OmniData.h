@@ -157,11 +157,13 @@ class OmniData : public vellum::core::Object {
   virtual Ref<GameProgress> get_currGameProgress();
   virtual Ref<JournalProgress> get_currJournalProgress();
   virtual void resetAchievements();
-  // Merges the user's achievements file of the save folder; a file over
-  // MAX_ACHIEVEMENTS_BYTES or one that does not parse raises the system's error naming it.
+  // Merges the user's achievements file of the save folder. One that cannot be read (empty,
+  // over MAX_ACHIEVEMENTS_BYTES, not XML, another root) merges nothing and is kept aside
+  // (Main::keepUnreadable): the game goes on with the record it has.
   virtual void initAchievements();
   static constexpr size_t MAX_ACHIEVEMENTS_BYTES = size_t{1} << 20;
-  // The user's achievements file's text as a document; `source` names it in errors.
+  // The user's achievements file's text as a document, its root <data>; an Error naming
+  // `source` for any other.
   static vellum::xml::XmlElement readAchievements(const std::string& text,
                                                   const std::string& source);
   virtual void saveCrashReplay(CrashReporterVEXIL& reporter);

@@ -220,11 +220,14 @@ bool State_Init::_readSavePath() {
     UU::createDirectoryRecursive(user, _omni->current_os);
   const std::string file = UU::fixSlashes(UU::uCombine({user, _omni->slash(), std::string("paths.xml")}));
   std::string text;
+  // Why a file that is there could not be taken; empty when there was none or it was taken.
+  std::string why;
   if (!_dataCheckOnly && fs::is_regular_file(file, ec)) {
     try {
       text = UU::readCapped(file, OptionsData::MAX_USER_FILE_BYTES);
+      if (text.empty()) why = "empty";
     } catch (const vellum::core::Error& e) {
-      trace(std::string(e.what()) + "; replaced with the defaults");
+      why = e.message();
     }
   }
   std::string saveFolder;
@@ -238,18 +241,27 @@ bool State_Init::_readSavePath() {
         paths->set("save", saveFolder);
         taken = true;
       } else {
-        trace(file + ": no folder settings; replaced with the defaults");
+        why = "no folder settings in it";
       }
     } catch (const vellum::core::Error& e) {
-      trace(std::string(e.what()) + "; replaced with the defaults");
+      why = e.message();
     }
   }
   if (!taken) {
     attach(*_omni, "paths.xml", "");
     paths->set("mods", UU::fixPathTokens(paths->getString("mods")));
     paths->set("save", UU::fixPathTokens(paths->getString("save")));
-    // A failed write leaves the values in memory in force.
-    if (!_dataCheckOnly) UU::safeWrite(file, Main::pathsFileText(*paths));
+    // The only record of a moved save or mods folder: kept before the defaults replace it, and
+    // not replaced when it cannot be kept. A failed write leaves the values in memory in force.
+    bool write = !_dataCheckOnly;
+    if (write && !why.empty()) {
+      try {
+        Main::keepUnreadable(file, why);
+      } catch (const vellum::core::Error&) {
+        write = false;
+      }
+    }
+    if (write) UU::safeWrite(file, Main::pathsFileText(*paths));
   }
   if (taken && !_dataCheckOnly) {
     for (const char* kind : {"save", "mods"}) {

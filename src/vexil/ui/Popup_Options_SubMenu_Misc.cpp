@@ -1,7 +1,11 @@
 #include "vexil/ui/Popup_Options_SubMenu_Misc.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <filesystem>
-#include <fstream>
+#include <string>
 
 #include "kite/addons/ui/KtUI.h"
 #include "kite/text/KtText.h"
@@ -102,19 +106,25 @@ bool Popup_Options_SubMenu_Misc::folderWritable(const std::string& path) {
   namespace fs = std::filesystem;
   std::error_code error;
   if (path.empty() || !fs::is_directory(fs::path(path), error)) return false;
-  const fs::path probe = fs::path(path) / ".ev-write-probe";
-  {
-    std::ofstream out(probe, std::ios::binary | std::ios::trunc);
-    if (!out) return false;
-    out << "probe";
-    out.flush();
-    if (!out) {
-      out.close();
-      fs::remove(probe, error);
+  // Made new, never through a link nor over a file that is there already: the probe removes
+  // only the file it made. A name taken by something else gives way to the next one.
+  for (int attempt = 0; attempt < 8; ++attempt) {
+    const fs::path probe =
+        fs::path(path) / (attempt == 0 ? std::string(".ev-write-probe")
+                                       : ".ev-write-probe-" + std::to_string(::getpid()) + "-" +
+                                             std::to_string(attempt));
+    const int fd = ::open(probe.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0) {
+      if (errno == EEXIST || errno == ELOOP) continue;
       return false;
     }
+    static constexpr char kText[] = "probe";
+    const bool written = ::write(fd, kText, sizeof kText - 1) == ssize_t{sizeof kText - 1};
+    const bool closed = ::close(fd) == 0;
+    const bool removed = fs::remove(probe, error) && !error;
+    return written && closed && removed;
   }
-  return fs::remove(probe, error) && !error;
+  return false;
 }
 
 void Popup_Options_SubMenu_Misc::onBrowseResult(const std::string& path) {

@@ -39,7 +39,8 @@ class Popup_Options_SubMenu_Misc : public Popup_Options_SubMenu {
   virtual void browseFor(const std::string& kind, const std::string& option,
                          const std::string& target);
   virtual void onBrowseResult(const std::string& path);
-  // Whether the folder exists and a probe file can be written and removed there.
+  // Whether the folder exists and a probe file can be made new, written and removed there; a
+  // file or link already under the probe's name is left as it is.
   static bool folderWritable(const std::string& path);
 };
 

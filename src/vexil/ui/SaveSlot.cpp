@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <ctime>
+#include <filesystem>
 #include <sstream>
 
 #include "kite/KtG.h"
@@ -73,12 +74,18 @@ void SaveSlot::readSave() {
   try {
     objects = UU::readSaveObjects(slot_id, true);
   } catch (const std::exception& e) {
-    // One unreadable slot shows empty; the others and the screen go on.
+    // One unreadable slot shows damaged; the others and the screen go on.
     vellum::core::Trace::trace(Dynamic("SaveSlot " + std::to_string(slot_id) + ": " +
                                        Main::slotFile(std::to_string(slot_id)) + ": " + e.what()));
+    damaged = true;
     return;
   }
-  if (objects.size() < 8 || !objects[0]) return;
+  if (objects.size() < 8 || !objects[0]) {
+    std::error_code ec;
+    damaged = std::filesystem::exists(
+        std::filesystem::symlink_status(Main::slotFile(std::to_string(slot_id)), ec));
+    return;
+  }
   data = cast<PartySaveData>(objects[0]);
   prog = cast<GameProgress>(objects[1]);
   bonus = cast<BonusProgress>(objects[2]);
@@ -94,11 +101,11 @@ UU::SaveObjects SaveSlot::getSaveObjects() const {
 }
 
 void SaveSlot::initSlot() {
-  const bool damaged = prog && (!data || !data->mcguffin || data->mcguffin->_charClass.empty());
-  if (!prog || damaged) {
-    setMode("empty");
+  const bool noHero = prog && (!data || !data->mcguffin || data->mcguffin->_charClass.empty());
+  if (!prog || noHero) {
+    setMode(damaged ? "damaged" : "empty");
     removeAsset("icon_text", true);
-    if (damaged) cleanSlot();
+    if (noHero) cleanSlot();
     return;
   }
   const bool beaten = prog->checkGameBeaten(false) > 0;
@@ -228,7 +235,8 @@ void SaveSlot::setMode(const std::string& mode, const std::string& target) {
     // One file button and one new-game button serve every mode: their action follows it.
     const std::string name = id;
     if (name == "btn_file")
-      (*params)[0] = Dynamic(std::string(mode == "empty" ? "import" : "export"));
+      (*params)[0] =
+          Dynamic(std::string(mode == "empty" || mode == "damaged" ? "import" : "export"));
     if (name == "btn_new")
       (*params)[0] = Dynamic(std::string(mode == "new_game_plus" ? "play_plus" : "new"));
   }
@@ -263,10 +271,16 @@ void SaveSlot::setMode(const std::string& mode, const std::string& target) {
   } else if (mode == "export_only") {
     remove("btn_play");
     fileAndDelete(false);
-  } else if (mode == "empty") {
+  } else if (mode == "empty" || mode == "damaged") {
     empty = true;
     remove("btn_new");
     add("btn_file", "$SAVE_SLOT_IMPORT_TITLE", "$SAVE_SLOT_IMPORT_TEXT");
+  }
+  if (auto text = getKtText("damaged", true)) {
+    const std::string file =
+        std::filesystem::path(Main::slotFile(std::to_string(slot_id))).filename().string();
+    text->set_text(mode == "damaged" ? UU::sysTxt("$SAVE_SLOT_DAMAGED_TEXT") + "\n" + file
+                                     : std::string());
   }
 }
 

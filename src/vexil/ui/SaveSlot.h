@@ -26,8 +26,10 @@ class State_SaveMenu;
 // "slot"): it reads "SAVE_SLOT_<n>.evg" when it is made and puts itself into a mode, each a
 // layout mode of the element: "empty", "play", "new_game_plus", "play_plus", "export_only".
 // Its buttons carry their action and the slot number and report to the screen through the
-// event bus. A read error of the file is caught here: the slot shows empty and one trace line
-// names the file, so one bad slot cannot take the screen down.
+// event bus. A read error of the file is caught here: one trace line names the file, so one bad
+// slot cannot take the screen down. A file that is there but reads as no save puts the slot in
+// the mode "damaged": empty for its buttons (a new game there keeps the file aside first), but
+// with its own look and a text naming the file, so no game is started over it unawares.
 class SaveSlot : public kite::addons::ui::KtUI {
   VELLUM_CLASS(SaveSlot)
  public:
@@ -54,6 +56,8 @@ class SaveSlot : public kite::addons::ui::KtUI {
   bool valid = false;
   int32_t slot_id = 0;
   bool empty = false;
+  // The slot's file is there and reads as no save.
+  bool damaged = false;
   bool newGamePlus = false;
   bool playPlus = false;
   bool play = false;

@@ -59,9 +59,8 @@ bool KtTransitionableState::openTransition(const Ref<TransitionData>& data, bool
   if (!transition) return false;
   // A screen that leaves inside its create replaces its in-transition before it ever opened:
   // destroyed here, since nothing else would stop its tween over a cover about to go.
-  if (auto pending = vellum::core::cast<Transition>(_requestedSubState);
-      pending && pending != subState)
-    pending->destroy();
+  if (_transition && _transition != subState) _transition->destroy();
+  _transition = transition;
   transition->setStatus(covering ? TransitionStatus::EMPTY : TransitionStatus::FULL);
   openSubState(transition);
   transition->set_finishCallback(
@@ -122,12 +121,36 @@ bool KtTransitionableState::switchTo(const Ref<KtState>& next) {
   return transOutFinished;
 }
 
-void KtTransitionableState::finishTransIn() { closeSubState(); }
+void KtTransitionableState::openSubState(const Ref<KtSubState>& sub) {
+  if (_transition && sub != _transition) {
+    _waitingSubState = sub;
+    return;
+  }
+  KtState::openSubState(sub);
+}
+
+void KtTransitionableState::closeSubState() {
+  // The transition closes itself when it ends; as for any state, a close does not withdraw an
+  // open asked for before it.
+  if (_transition) return;
+  KtState::closeSubState();
+}
+
+void KtTransitionableState::endTransition() {
+  _transition = nullptr;
+  Ref<KtSubState> next = std::move(_waitingSubState);
+  _waitingSubState = nullptr;
+  // Virtual both: a screen's own close (its keys, its warnings) runs as for any close.
+  closeSubState();
+  if (next) openSubState(next);
+}
+
+void KtTransitionableState::finishTransIn() { endTransition(); }
 
 void KtTransitionableState::finishTransOut() {
   transOutFinished = true;
   // While exiting the cover stays until the switch destroys the state.
-  if (!_exiting) closeSubState();
+  if (!_exiting) endTransition();
   if (_onExit) {
     auto exit = _onExit;
     exit();
@@ -135,6 +158,8 @@ void KtTransitionableState::finishTransOut() {
 }
 
 void KtTransitionableState::destroy() {
+  _transition = nullptr;
+  _waitingSubState = nullptr;
   KtState::destroy();
   transIn = nullptr;
   transOut = nullptr;

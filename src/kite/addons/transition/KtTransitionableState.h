@@ -48,14 +48,27 @@ class KtTransitionableState : public KtState {
   virtual void finishTransIn();
   virtual void finishTransOut();
 
+  // While one of this state's transitions plays (or waits to open), a sub-state asked for
+  // waits until it has finished (the last one asked for), and a close asks for nothing more:
+  // replacing the cover would cut its effect short, or leave the tween of one never opened
+  // running on a cover that is gone. A request still waiting when the state leaves goes with it.
+  void openSubState(const vellum::core::Ref<KtSubState>& subState) override;
+  void closeSubState() override;
+
   void create() override;
   bool switchTo(const vellum::core::Ref<KtState>& nextState) override;
   void destroy() override;
 
  private:
   bool _answering = false;
+  // The transition playing or about to open; none once it has finished.
+  vellum::core::Ref<Transition> _transition;
+  // The sub-state asked for while it plays.
+  vellum::core::Ref<KtSubState> _waitingSubState;
   // Sets up, opens and starts one transition; false when the record gives none.
   bool openTransition(const vellum::core::Ref<TransitionData>& data, bool covering);
+  // Closes the finished transition, then makes the request that waited for it.
+  void endTransition();
 };
 
 }  // namespace kite::addons::transition

@@ -12,6 +12,7 @@
 #include "GoldenImage.h"
 #include "kite/GameFixture.h"
 #include "kite/KtG.h"
+#include "kite/KtSubState.h"
 #include "kite/addons/transition/Transition.h"
 #include "kite/addons/transition/TransitionData.h"
 #include "kite/addons/transition/TransitionFade.h"
@@ -275,6 +276,92 @@ TEST_F(KtTransitionableStateTest, LeavingInsideCreateStopsTheUnopenedInTransitio
   for (int i = 0; i < 30; ++i) EXPECT_NO_THROW(step());
   EXPECT_EQ(current(), next);
   EXPECT_EQ(next->transIns, 0) << "no in-fade for a screen without one";
+}
+
+// A dialog that counts its creates.
+class Dialog : public KtSubState {
+ public:
+  int creates = 0;
+  void create() override {
+    ++creates;
+    KtSubState::create();
+  }
+};
+
+// A dialog asked for while a fade plays waits for the fade's end, whether the fade is still to
+// open (asked in create, as the title asks for its notices), uncovering, or covering without a
+// switch: the fade is neither cut short nor left tweening on a cover that is gone.
+TEST_F(KtTransitionableStateTest, ADialogAskedForWhileAFadePlaysOpensWhenItEnds) {
+  enum class When { InCreate, WhileUncovering, WhileCovering };
+  const std::pair<const char*, When> cases[] = {{"in create", When::InCreate},
+                                                {"while uncovering", When::WhileUncovering},
+                                                {"while covering", When::WhileCovering}};
+  for (const auto& [what, when] : cases) {
+    SCOPED_TRACE(what);
+    auto dialog = make<Dialog>();
+    auto a = make<Screen>("A", fade(-1), fade(1));
+    if (when == When::InCreate) a->onCreate = [&] { a->openSubState(dialog); };
+    enter(a);
+    int exits = 0;
+    if (when != When::InCreate) {
+      if (when == When::WhileCovering) {
+        for (int i = 0; i < 60 && a->subState; ++i) step();
+        ASSERT_EQ(a->subState, nullptr);
+        a->transitionOut([&exits] { ++exits; });
+      }
+      step();
+      step();
+      ASSERT_NE(a->transition(), nullptr);
+      a->openSubState(dialog);
+    }
+    for (int i = 0; i < 60 && a->subState != dialog; ++i) {
+      ASSERT_NO_THROW(step());
+      if (a->subState != dialog) {
+        EXPECT_EQ(dialog->creates, 0) << "not over the fade";
+      }
+    }
+    EXPECT_EQ(a->subState, dialog);
+    EXPECT_EQ(dialog->creates, 1);
+    EXPECT_EQ(a->transIns, 1) << "the in-fade ran to its end";
+    EXPECT_EQ(a->transOuts, when == When::WhileCovering ? 1 : 0);
+    EXPECT_EQ(exits, when == When::WhileCovering ? 1 : 0);
+    for (int i = 0; i < 30; ++i) ASSERT_NO_THROW(step());
+    EXPECT_EQ(a->subState, dialog) << "and stays";
+    auto plain = make<Screen>("plain");
+    KtG::switchState(plain);
+    for (int i = 0; i < 60 && current() != plain; ++i) step();
+    ASSERT_EQ(current(), plain);
+  }
+}
+
+// The last dialog asked for opens, and a close does not withdraw it (as on a state without a
+// fade); a screen that leaves under its cover is not held by a dialog asked for meanwhile.
+TEST_F(KtTransitionableStateTest, TheLastDialogAskedForOpensAndALeavingScreenDropsIt) {
+  auto dialog = make<Dialog>(), first = make<Dialog>();
+  auto a = make<Screen>("A", fade(-1), fade(1));
+  a->onCreate = [&] {
+    a->openSubState(first);
+    a->openSubState(dialog);
+    a->closeSubState();
+  };
+  enter(a);
+  for (int i = 0; i < 60 && a->subState != dialog; ++i) ASSERT_NO_THROW(step());
+  EXPECT_EQ(a->subState, dialog);
+  EXPECT_EQ(a->transIns, 1);
+  EXPECT_EQ(first->creates, 0);
+  a->closeSubState();
+  step();
+  EXPECT_EQ(a->subState, nullptr);
+
+  auto b = make<Screen>("B");
+  KtG::switchState(b);
+  step();
+  auto late = make<Dialog>();
+  a->openSubState(late);
+  for (int i = 0; i < 60 && current() != b; ++i) ASSERT_NO_THROW(step());
+  EXPECT_EQ(current(), b) << "the switch is granted";
+  EXPECT_EQ(a->transOuts, 1);
+  EXPECT_EQ(late->creates, 0);
 }
 
 // Under the game's defaults at 60 steps a second: A's cover tweens for 0.25 s, which the

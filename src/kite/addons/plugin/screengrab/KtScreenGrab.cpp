@@ -53,8 +53,13 @@ std::tm now() {
 }
 
 void writePng(const std::string& path, const std::vector<uint8_t>& bytes) {
-  vellum::core::DurableFile::write(
-      path, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+  try {
+    vellum::core::DurableFile::write(
+        path, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+  } catch (const vellum::core::Error& e) {
+    // The dialog did open and the player chose a place: what failed is the write there.
+    std::fprintf(stderr, "KtScreenGrab.save: could not write %s: %s\n", path.c_str(), e.what());
+  }
 }
 
 }  // namespace

@@ -212,5 +212,33 @@ TEST_F(ScreenGrabTest, NothingIsWrittenWithoutACaptureOrAnAnswer) {
   EXPECT_FALSE(std::filesystem::exists("fixed.png"));
 }
 
+// A place chosen where no file can be written is told as a failed write naming the file and
+// the cause; a dialog that cannot open is told as such.
+TEST_F(ScreenGrabTest, AFailedWriteIsToldApartFromADialogThatDidNotOpen) {
+  const std::string chosen = (dir / "gone" / "shot.png").string();
+  bool failOpening = false;
+  FileDialog::setChooser(
+      [&](FileDialogType, const std::string&, const std::string&, const std::string&) {
+        if (failOpening) throw vellum::core::Error("no dialog here");
+        return std::optional<std::string>(chosen);
+      });
+  KtScreenGrab::grab(Rectangle(0, 0, 4, 4));
+  for (const bool fails : {false, true}) {
+    failOpening = fails;
+    ::testing::internal::CaptureStderr();
+    EXPECT_NO_THROW(KtScreenGrab::save());
+    const std::string err = ::testing::internal::GetCapturedStderr();
+    const bool toldAsWrite = err.find("could not write " + chosen + ": ") != std::string::npos;
+    const bool toldAsDialog = err.find("the save dialog did not open: no dialog here") !=
+                              std::string::npos;
+    EXPECT_EQ(toldAsWrite, !fails) << err;
+    EXPECT_EQ(toldAsDialog, fails) << err;
+    if (!fails) {
+      EXPECT_NE(err.find("No such file or directory"), std::string::npos) << err;
+    }
+  }
+  EXPECT_TRUE(std::filesystem::is_empty(dir));
+}
+
 }  // namespace
 }  // namespace kite::testing

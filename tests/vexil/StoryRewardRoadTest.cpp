@@ -1,8 +1,8 @@
-// Story rewards the game cannot show, met on the game's own start-up and
+// Story rewards and slot values the game cannot play, met on the game's own start-up and
 // data: a story whose first step names a hero no story hero definition has, or teaches a spell
 // without base data, and a slot holding a pending money reward whose amount does not read. Each
 // reaches the world map with one line on standard error naming the reward and its file, and
-// the slot's reward, booked as got, is not met again.
+// the slot's reward, booked as got, is not met again. A slot's hero at level 0 plays at 1.
 #include <gtest/gtest.h>
 
 #include <sstream>
@@ -11,6 +11,8 @@
 
 #include "kite/KtG.h"
 #include "vexil/StartUpFixture.h"
+#include "vexil/party/Character.h"
+#include "vexil/party/PartyData.h"
 #include "vexil/progress/GameProgress.h"
 #include "vexil/screens/State_Overworld.h"
 #include "vexil/screens/State_SaveMenu.h"
@@ -146,6 +148,32 @@ TEST_F(StoryRewardRoadTest, ASlotsPendingMoneyThatDoesNotReadIsBookedOnceAndTheP
     }
     EXPECT_TRUE(Main::OMNI->get_currGameProgress()->list_yougot_started.empty());
   }
+}
+
+TEST_F(StoryRewardRoadTest, ASlotsHeroAtLevelZeroIsPlayedAtLevelOneWithATraceLine) {
+  ASSERT_NO_FATAL_FAILURE(newGameOnTheMap());
+  const std::string handle = Main::OMNI->party_data->_mcguffin->get_handle();
+  stop();
+
+  const std::string file = saves() + "SAVE_SLOT_1.evg";
+  std::string slot = read(file);
+  const size_t hero = slot.find("<class_entry value=\"mcguffin\"");
+  ASSERT_NE(hero, std::string::npos) << slot;
+  const size_t level = slot.find("level=\"", slot.find("<info", hero));
+  ASSERT_NE(level, std::string::npos) << slot;
+  slot.replace(level, slot.find('"', level + 7) + 1 - level, "level=\"0\"");
+  write(file, slot);
+
+  traces.clear();
+  run({"-window", "800x600"});
+  playSlotOne();
+  ASSERT_GE(untilWorldMap(), 0);
+  EXPECT_EQ(Main::OMNI->party_data->_mcguffin->_level, 1);
+  int lines = 0;
+  for (const auto& t : traces)
+    lines += t.find("SAVE_SLOT_1.evg: the mcguffin \"" + handle +
+                    "\" has level 0; it is read as level 1") != std::string::npos;
+  EXPECT_GE(lines, 1) << "the slot is read by the save screen and by the play";
 }
 
 }  // namespace

@@ -422,6 +422,24 @@ TEST_F(GameProgressStoryTest, HeroActionsBuildFromTheStoryHeroesAndNameByThePass
   EXPECT_NE(ox->get_name(), "Brannoc") << "the first pass meets a stranger";
 }
 
+// "get_money" is one of the three money actions, its text as written; "disable_classes"
+// hides the lower-cased classes the table knows from the plus pass, each once, and opens no
+// screen.
+TEST_F(GameProgressStoryTest, GetMoneyPaysThroughTheRewardScreenAndDisableClassesHidesKnownOnes) {
+  XmlElement root = step(acts(act("get_money", "12.5", "text='$Gift,Two'") +
+                              act("disable_classes", "Berserker,knight,berserker")));
+  EXPECT_TRUE(progress->checkForCompletion(root));
+  EXPECT_EQ(asked(), Texts{"yougot scrap,12.5,$Gift,Two"});
+  ASSERT_TRUE(party().plus_classes_hidden);
+  EXPECT_EQ(*party().plus_classes_hidden, Texts{"berserker"}) << "knight is no class of the table";
+
+  SwitchLog::asked.clear();
+  root = step(acts(act("disable_classes", "mcguffin")));
+  EXPECT_FALSE(progress->checkForCompletion(root));
+  EXPECT_TRUE(asked().empty());
+  EXPECT_EQ(*party().plus_classes_hidden, (Texts{"berserker", "mcguffin"}));
+}
+
 TEST_F(GameProgressStoryTest, AnAdvanceOfAnIgnoredOrEndedLineDoesNothing) {
   XmlElement root = table({"<element name='a' next='none'/>", "<element name='a' next='none'/>"});
   progress->ignoreList = {false, true};

@@ -40,15 +40,6 @@ using vellum::core::Ref;
 
 class CampaignKeepsTest : public testing::StartUpFixture {
  protected:
-  // A press of a button of the screen or dialog, by its action.
-  static void press(const Ref<kite::KtState>& state, const Dynamic& action,
-                    const Dynamic& slot = Dynamic()) {
-    auto screen = std::dynamic_pointer_cast<kite::addons::ui::IEventGetter>(state);
-    ASSERT_TRUE(screen);
-    auto params = Dynamic::array({action});
-    if (!slot.isNull()) params->push_back(slot);
-    screen->getEvent("click_button", nullptr, Dynamic(), params);
-  }
   void clickWidget(const Ref<kite::KtObject>& w) {
     ASSERT_TRUE(w);
     clickAtWith(w->x + w->get_width() * 0.5, w->y + w->get_height() * 0.5, [this] { step(); });

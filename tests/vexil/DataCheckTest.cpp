@@ -35,6 +35,16 @@ class DataCheckTest : public ::testing::Test {
     std::error_code ec;
     fs::remove_all(scratch, ec);
   }
+  // Replaces the first `from` of the scratch copy's file with `to`; false when it is not there.
+  bool replaceIn(const fs::path& file, const std::string& from, const std::string& to) {
+    std::ifstream in(file, std::ios::binary);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    in.close();
+    if (text.find(from) == std::string::npos) return false;
+    text.replace(text.find(from), from.size(), to);
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << text;
+    return true;
+  }
   int run(const fs::path& folder) {
     out.str("");
     err.str("");
@@ -69,14 +79,8 @@ TEST_F(DataCheckTest, AMissingTableFailsNamingIt) {
 TEST_F(DataCheckTest, NumbersReadLenientlyAreListedAsWarnings) {
   ASSERT_EQ(run(scratch), 0) << err.str();
   EXPECT_EQ(err.str(), "") << "the shipped data holds no such number";
-  const fs::path defender = scratch / "xml" / "defender.xml";
-  std::ifstream in(defender, std::ios::binary);
-  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  in.close();
-  const std::string cap = "<boost_cap value=\"5\"/>";
-  ASSERT_NE(text.find(cap), std::string::npos);
-  text.replace(text.find(cap), cap.size(), "<boost_cap value=\"lots\"/>");
-  std::ofstream(defender, std::ios::binary | std::ios::trunc) << text;
+  ASSERT_TRUE(replaceIn(scratch / "xml" / "defender.xml", "<boost_cap value=\"5\"/>",
+                        "<boost_cap value=\"lots\"/>"));
   ASSERT_EQ(run(scratch), 0) << err.str();
   EXPECT_NE(out.str().find("list_classes"), std::string::npos);
   const std::string line = "boost_cap value=\"lots\" is not a number; read as 0\n";
@@ -85,6 +89,22 @@ TEST_F(DataCheckTest, NumbersReadLenientlyAreListedAsWarnings) {
   EXPECT_NE(warnings.find("defender.xml: " + line), std::string::npos) << warnings;
   EXPECT_EQ(warnings.find(line), warnings.rfind(line)) << "listed once";
   EXPECT_FALSE(kite::addons::ui::U::onLenientNumber) << "the game reads without reporting";
+}
+
+// A story action naming a hero, spell or class the data lacks would be passed over in play:
+// each is a warning naming the file, the plot line, the element and the action.
+TEST_F(DataCheckTest, StoryActionsNamingNoHeroSpellOrClassAreListedAsWarnings) {
+  ASSERT_TRUE(replaceIn(
+      scratch / "xml" / "game_progression.xml", "<action type=\"name_hero\" value=\"mcguffin\"/>",
+      "<action type=\"Name_Hero\" value=\"Nobody\"/><action type=\"learn_spell\" "
+      "value=\"No_Spell\"/><action type=\"disable_classes\" value=\"berserker,Bard\"/>"
+      "<action type=\"get_hidden_hero\" value=\"berserker\"/>"));
+  ASSERT_EQ(run(scratch), 0) << err.str();
+  const std::string where =
+      "warning: assets/xml/game_progression.xml: plot line \"main\" element \"arrival\": the action ";
+  EXPECT_EQ(err.str(), where + "name_hero \"nobody\" names no story hero\n" + where +
+                           "learn_spell \"No_Spell\" names no spell\n" + where +
+                           "disable_classes \"bard\" names no class\n");
 }
 
 TEST_F(DataCheckTest, DataWithoutHeroesFails) {

@@ -4,6 +4,7 @@
 // every request in order; saves are counted by the record's clock, which each save reads.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,7 @@
 #include "vexil/screens/State_Cutscene.h"
 #include "vexil/screens/State_PuppetShow.h"
 #include "vexil/screens/State_YouGot.h"
+#include "vexil/spells/Spell.h"
 #include "vexil/util/StructIntIntPair.h"
 #include "vexil/util/StructStringStringPair.h"
 
@@ -79,6 +81,11 @@ class GameProgressStoryTest : public test::GameProgressFixture {
     hub->list_heroes = std::make_shared<std::vector<Ref<HeroEntry>>>(
         std::vector<Ref<HeroEntry>>{hero("keeper", "Wren", "mcguffin"),
                                     hero("ox", "Brannoc", "berserker")});
+    hub->list_base_spells = std::make_shared<std::vector<Ref<Spell>>>();
+    for (const char* id : {"fire", "Fire"})
+      hub->list_base_spells->push_back(make<Spell>("zap", id, 0, "1", "", 1.0, 2.0, 3.0, 0, "",
+                                                   vellum::core::Dynamic(), nullptr, false,
+                                                   nullptr));
     GameProgress::setClock([this] { return ++saves; });
     saves = 0;
   }
@@ -415,6 +422,24 @@ TEST_F(GameProgressStoryTest, HeroActionsBuildFromTheStoryHeroesAndNameByThePass
   EXPECT_NE(ox->get_name(), "Brannoc") << "the first pass meets a stranger";
 }
 
+// "get_money" is one of the three money actions, its text as written; "disable_classes"
+// hides the lower-cased classes the table knows from the plus pass, each once, and opens no
+// screen.
+TEST_F(GameProgressStoryTest, GetMoneyPaysThroughTheRewardScreenAndDisableClassesHidesKnownOnes) {
+  XmlElement root = step(acts(act("get_money", "12.5", "text='$Gift,Two'") +
+                              act("disable_classes", "Berserker,knight,berserker")));
+  EXPECT_TRUE(progress->checkForCompletion(root));
+  EXPECT_EQ(asked(), Texts{"yougot scrap,12.5,$Gift,Two"});
+  ASSERT_TRUE(party().plus_classes_hidden);
+  EXPECT_EQ(*party().plus_classes_hidden, Texts{"berserker"}) << "knight is no class of the table";
+
+  SwitchLog::asked.clear();
+  root = step(acts(act("disable_classes", "mcguffin")));
+  EXPECT_FALSE(progress->checkForCompletion(root));
+  EXPECT_TRUE(asked().empty());
+  EXPECT_EQ(*party().plus_classes_hidden, (Texts{"berserker", "mcguffin"}));
+}
+
 TEST_F(GameProgressStoryTest, AnAdvanceOfAnIgnoredOrEndedLineDoesNothing) {
   XmlElement root = table({"<element name='a' next='none'/>", "<element name='a' next='none'/>"});
   progress->ignoreList = {false, true};
@@ -446,25 +471,73 @@ TEST_F(GameProgressStoryTest, TheReplayPrefersPuppetsToScenesAndTakesTheFirstRew
   struct Case {
     std::vector<std::pair<std::string, std::string>> pending;
     std::string screen;  // empty: none reopened
+    size_t booked;       // pairs no screen could show, booked as got on the way
   };
   const std::vector<Case> cases = {
-      {{{"item", "weapon-sword-1-1"}, {"gold", "40,$K"}, {"spell", "fire"}}, "yougot scrap,40,$K"},
-      {{{"spell", "fire,2"}, {"gold", "40"}}, "yougot spell,fire,2"},
-      {{{"hero", "berserker"}}, "yougot ox "},
-      {{{"scrap", "12.5,a,b"}}, "yougot scrap,12.5,a,b"},
-      {{{"money", "no amount"}}, "yougot scrap,0,"},
-      {{{"Money", "5"}, {"recruit", "x"}}, ""},
-      {{}, ""},
+      {{{"item", "weapon-sword-1-1"}, {"gold", "40,$K"}, {"spell", "fire"}}, "yougot scrap,40,$K", 0},
+      {{{"spell", "fire"}, {"gold", "40"}}, "yougot spell,fire", 0},
+      {{{"hero", "berserker"}}, "yougot ox ", 0},
+      {{{"scrap", "12.5,a,b"}}, "yougot scrap,12.5,a,b", 0},
+      {{{"Money", "5"}, {"recruit", "x"}}, "", 0},
+      {{}, "", 0},
+      // Each would open a screen showing nothing, again at every check.
+      {{{"hero", "knight"}, {"spell", "fire,2"}, {"money", "no amount"}, {"gold", "0.5,"},
+        {"item", "x"}, {"gold", "40"}},
+       "yougot scrap,40,", 4},
+      {{{"spell", "gone"}}, "", 1},
   };
   for (const auto& c : cases) {
     SwitchLog::asked.clear();
     progress->list_yougot_started.clear();
     for (const auto& [kind, value] : c.pending)
       progress->list_yougot_started.push_back(make<StructStringStringPair>(kind, value));
+    const int64_t savesBefore = saves;
+    ::testing::internal::CaptureStderr();
     EXPECT_EQ(progress->checkOrphanedYougot(), !c.screen.empty()) << c.screen;
+    const std::string err = ::testing::internal::GetCapturedStderr();
     EXPECT_EQ(asked(), c.screen.empty() ? Texts{} : Texts{c.screen});
-    EXPECT_EQ(progress->list_yougot_started.size(), c.pending.size()) << "the pair stays";
+    EXPECT_EQ(progress->list_yougot_started.size(), c.pending.size() - c.booked)
+        << "the pair shown stays, those booked go";
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), static_cast<long>(c.booked)) << err;
+    EXPECT_EQ(saves - savesBefore, static_cast<int64_t>(c.booked)) << "each booking is kept";
+    for (const auto& p : progress->list_yougot_started)
+      EXPECT_FALSE(p->a == "hero" && p->b == "knight") << "booked";
   }
+  ::testing::internal::CaptureStderr();
+  progress->list_yougot_started = {make<StructStringStringPair>("hero", "knight")};
+  EXPECT_FALSE(progress->checkOrphanedYougot());
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+            "the save: the pending reward hero \"knight\" names no story hero; it is booked as "
+            "got\n")
+      << "no slot in play";
+  EXPECT_FALSE(progress->checkOrphanedYougot()) << "once booked it is gone";
+}
+
+// A story action whose reward no screen can show opens none: the chain goes on and answers
+// that no screen was asked for, with one line each naming the action and the story file.
+TEST_F(GameProgressStoryTest, ARewardActionWithNothingToShowOpensNoScreenAndNamesTheStoryFile) {
+  XmlElement root = step(acts(act("name_hero", "Knight") + act("learn_spell", "gone") +
+                              act("get_gold", "abc") + act("get_money", "0.5") +
+                              act("learn_spell", "fire,2")));
+  ::testing::internal::CaptureStderr();
+  EXPECT_FALSE(progress->checkForCompletion(root));
+  const std::string err = ::testing::internal::GetCapturedStderr();
+  EXPECT_TRUE(asked().empty());
+  EXPECT_EQ(progress->plotProgressions[0], "none") << "the story went on";
+  EXPECT_TRUE(progress->list_yougot_started.empty());
+  const std::string file = "assets/xml/game_progression.xml: ";
+  EXPECT_EQ(err, file + "the action name_hero \"knight\" names no story hero; it is passed over\n" +
+                     file + "the action learn_spell \"gone\" names no spell; it is passed over\n" +
+                     file + "the action get_gold \"abc\" gives no amount of 1 or more; it is passed over\n" +
+                     file + "the action get_money \"0.5\" gives no amount of 1 or more; it is passed over\n" +
+                     file + "the action learn_spell \"fire,2\" names no spell; it is passed over\n");
+
+  root = step(acts(act("name_hero", "knight") + act("get_scrap", "1") + act("learn_spell", "fire")));
+  ::testing::internal::CaptureStderr();
+  EXPECT_TRUE(progress->checkForCompletion(root)) << "the other rewards still open theirs";
+  const std::string second = ::testing::internal::GetCapturedStderr();
+  EXPECT_EQ(std::count(second.begin(), second.end(), '\n'), 1) << second;
+  EXPECT_EQ(asked(), (Texts{"yougot scrap,1,", "yougot spell,fire"}));
 }
 
 TEST_F(GameProgressStoryTest, AStoryGoingRoundStopsAfterAsManyStepsAsTheTableHasWithOneTraceLine) {

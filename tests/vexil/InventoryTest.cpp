@@ -79,6 +79,30 @@ TEST_F(InventoryTest, UniqueItemsAreOwnedOnce) {
   EXPECT_EQ(inventory->getAllItems(ItemClass::Armor, "helm")->size(), 2u);
 }
 
+// The party holds no more than a save may hold: the item past the cap is refused with one
+// trace line, whoever adds it, and a taken-out item makes room again.
+TEST_F(InventoryTest, AFullInventoryRefusesTheNextItemWithOneTraceLine) {
+  std::vector<std::string> lines;
+  vellum::core::Trace::set([&](const vellum::core::Dynamic& v, const vellum::core::Trace::PosInfos*) {
+    lines.push_back(v.asString());
+  });
+  Entry last;
+  for (size_t i = 0; i < Inventory::MAX_SAVED_ITEMS; ++i)
+    last = inventory->addItem(entry(ItemClass::Weapon, "sword", i % 2 ? 1 : 2));
+  EXPECT_TRUE(lines.empty());
+  EXPECT_EQ(inventory->size(), Inventory::MAX_SAVED_ITEMS);
+  EXPECT_EQ(inventory->addItem(entry(ItemClass::Accessory, "ring", 1)), nullptr);
+  EXPECT_EQ(inventory->size(), Inventory::MAX_SAVED_ITEMS);
+  EXPECT_EQ(inventory->countItem(ItemClass::Accessory, "ring", -1), 0);
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_EQ(lines[0], "the inventory holds 4096 items, the most it keeps: accessory_ring level 1 is "
+                      "not added");
+  EXPECT_EQ(inventory->copy()->size(), Inventory::MAX_SAVED_ITEMS) << "a copy holds them all";
+  ASSERT_TRUE(inventory->removeItem(last));
+  EXPECT_NE(inventory->addItem(entry(ItemClass::Accessory, "ring", 1)), nullptr);
+  vellum::core::Trace::set({});
+}
+
 TEST_F(InventoryTest, EntriesAreStoredAsCopiesAndRemovedByIdentity) {
   auto given = entry(ItemClass::Weapon, "sword", 1);
   auto first = inventory->addItem(given);

@@ -263,6 +263,22 @@ TEST_F(MainScreenFlowTest, AStoryStepEndsByWhereTheChainStartedAndTheWordItEndsO
   }
 }
 
+// Leaving a town saves before the hub: what the visit changed is in the slot even if the
+// game ends on the way to the map.
+TEST_F(MainScreenFlowTest, LeavingTheTownSavesTheVisitBeforeTheHub) {
+  progress->startedTown("millbrook");
+  progress->secPlayed = 5;
+  Main::endTownScreen();
+  EXPECT_EQ(saves(), 1);
+  EXPECT_EQ(describe(requested()), "transition");
+  const auto slot = Main::readSaveFile(1);
+  ASSERT_TRUE(slot) << "the slot reads";
+  bool started = false;
+  for (const auto& p : slot.element("progress").elements("pearl"))
+    started = started || (p.attribute("id") == "millbrook" && p.attribute("town_started") == "true");
+  EXPECT_TRUE(started) << "the visit is kept";
+}
+
 TEST_F(MainScreenFlowTest, AFailingHandOverKeepsTheScreenAndLeavesOneTraceLine) {
   progress->fails = true;
   for (const char* word : {"finish", "finishpuppet"}) {

@@ -161,6 +161,25 @@ TEST_F(PartySaveDataReadTest, ClassEntriesGatherTheirCharactersAndTheHeroStaysAp
   EXPECT_FALSE(r->getHero("ghost"));
 }
 
+// A level below 1 (or none) would field a hero without health: it is read as 1, with a line
+// naming the file and the character; the others keep theirs.
+TEST_F(PartySaveDataReadTest, ALevelBelowOneIsReadAsOneWithATraceLine) {
+  auto r = read("<party><class_entry value='mcguffin'><character handle='me'><info level='0'/>"
+                "<skills/><colors/></character></class_entry><class_entry value='knight'>"
+                "<character handle='neg'><info level='-3'/><skills/><colors/></character>"
+                "<character handle='none'><info/><skills/><colors/></character>"
+                "<character handle='one'><info level='1'/><skills/><colors/></character>"
+                "</class_entry></party>");
+  ASSERT_TRUE(r->mcguffin);
+  EXPECT_EQ(r->mcguffin->_level, 1);
+  std::vector<int32_t> levels;
+  for (const auto& k : *r->getListFromString("knight")) levels.push_back(k->_level);
+  EXPECT_EQ(levels, (std::vector<int32_t>{1, 1, 1}));
+  EXPECT_EQ(traced, (Texts{"SAVE_SLOT_2.evg: the mcguffin \"me\" has level 0; it is read as level 1",
+                           "SAVE_SLOT_2.evg: the knight \"neg\" has level -3; it is read as level 1",
+                           "SAVE_SLOT_2.evg: the knight \"none\" has level 0; it is read as level 1"}));
+}
+
 TEST_F(PartySaveDataReadTest, SkillsOfAnUnknownIdOverwritePositionZeroAndOtherTypesAreIgnored) {
   auto r = read("<party><class_entry value='knight'><character><info/><skills>"
                 "<skill type='attack' id='nothing' level='7'/>"

@@ -240,11 +240,10 @@ TEST_F(SaveDocumentTest, ClassEntriesTakeTheirOwnClassAndFallBackOnTheOtherClass
   EXPECT_EQ(entries[1].attribute("value"), "mage");
   EXPECT_FALSE(entries[1].hasChildNodes()) << "neither list: an entry without children";
 
-  // A hero of another class: the hero's entry stays empty.
+  // A hero of another class would leave the hero's entry empty, which the party reader
+  // refuses with the whole slot: the writer refuses it instead.
   party->mcguffin = character("knight", "bran", "Bran");
-  entries = UU::addXML_party(party).elements("class_entry");
-  EXPECT_EQ(entries[0].attribute("value"), "mcguffin");
-  EXPECT_FALSE(entries[0].hasChildNodes());
+  EXPECT_THROW(UU::addXML_party(party), vellum::core::Error);
 }
 
 TEST_F(SaveDocumentTest, TheHiddenClassListIsWrittenWhenThereIsOneEvenEmpty) {
@@ -494,6 +493,9 @@ TEST_F(SaveDocumentTest, ABrokenPreconditionFailsTheSaveNamingTheRecord) {
       {"no party", [](Game& g) { g.party = nullptr; }, "no party record"},
       {"no progress", [](Game& g) { g.progress = nullptr; }, "no first-pass progress record"},
       {"no hero", [](Game& g) { g.party->mcguffin = nullptr; }, "no protected hero"},
+      // Its entry would be empty, and the reader refuses the whole party for it.
+      {"a hero of another class", [](Game& g) { g.party->mcguffin->_charClass = "knight"; },
+       "protected hero \"mcguffin\" is of class \"knight\", not \"mcguffin\""},
       {"an unknown class",
        [](Game& g) {
          g.party->list_classes->push_back("bard");

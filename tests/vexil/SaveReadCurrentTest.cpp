@@ -3,6 +3,7 @@
 // again gives the same eight objects, every field of them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
@@ -280,6 +281,25 @@ TEST_F(SaveReadCurrentTest, TheRoundTripKeepsEveryFieldOfTheEightObjects) {
   EXPECT_EQ(describe(twice.plusJournal), describe(once.plusJournal));
   EXPECT_EQ(describe(twice.layout), describe(once.layout));
   EXPECT_EQ(text(twice), second);
+}
+
+// What the party can hold, the writer writes and the reader takes back whole: an inventory
+// filled to its cap, or asked for one more (refused as it is added), reads back at its size
+// and never turns the slot into "no save".
+TEST_F(SaveReadCurrentTest, TheLargestInventoryThePartyCanHoldIsReadBackWhole) {
+  using enums::ItemClass;
+  constexpr size_t cap = Inventory::MAX_SAVED_ITEMS;
+  for (const size_t asked : {cap - 1, cap, cap + 1}) {
+    Game game = fixtureGame();
+    auto inventory = make<Inventory>();
+    for (size_t i = 0; i < asked; ++i)
+      inventory->addItem(make<InventoryEntry>(ItemClass::Weapon, "sword",
+                                              1 + static_cast<int32_t>(i % 3), ""));
+    game.party->inventory = inventory;
+    const Game got = read(text(game));
+    ASSERT_TRUE(got.party) << asked;
+    EXPECT_EQ(got.party->inventory->size(), std::min(asked, cap)) << asked;
+  }
 }
 
 }  // namespace

@@ -38,6 +38,7 @@
 #include "vexil/creatures/Factory_Defender.h"
 #include "vexil/data/OmniData.h"
 #include "vexil/data/OptionsData.h"
+#include "vexil/party/CharacterClass.h"
 #include "vexil/progress/CharacterSave.h"
 #include "vexil/progress/GameProgress.h"
 #include "vexil/progress/PartySaveData.h"
@@ -424,6 +425,34 @@ TEST_F(SaveSlotTest, AResetSlotReadsItsFileAfreshInTheOldOnesPlace) {
   }
   for (int i = 0; i < 3; ++i) step();
   EXPECT_EQ(KtG::get_state(), menu) << "the screen goes on";
+}
+
+// The class-icon row leaves out the "sorceror" and "antimcguffin" classes, whatever heroes
+// the party has of them: every other class with a hero shows its icon and count.
+TEST_F(SaveSlotTest, TheClassIconRowLeavesOutTheSorcerorAndTheAntimcguffin) {
+  for (const char* id : {"sorceror", "antimcguffin"})
+    Main::OMNI->list_classes->push_back(make<CharacterClass>(id, id));
+  std::string text = inSampleClasses(fixtureText("current.evg"));
+  const std::string hero =
+      "<character handle=\"x\" name=\"X\" sex=\"m\" hero=\"false\"><info level=\"1\" "
+      "xp=\"0\"/><skills points=\"0\"/><colors/></character>";
+  const size_t party = text.find("<party>");
+  ASSERT_NE(party, std::string::npos);
+  text.insert(party + 7, "<class_entry value=\"sorceror\">" + hero +
+                             "</class_entry><class_entry value=\"antimcguffin\">" + hero + hero +
+                             "</class_entry>");
+  write(Main::slotFile("3"), text);
+  menu->resetSaveSlot(2);
+  auto slot = menu->saveSlots[2];
+  ASSERT_TRUE(slot->hasData());
+  ASSERT_TRUE(slot->data->list_classes);
+  EXPECT_EQ(*slot->data->list_classes,
+            (std::vector<std::string>{"sorceror", "antimcguffin", "berserker", "archer"}));
+  std::vector<std::string> counts;
+  for (const auto& m : *slot->get_members())
+    if (auto t = cast<kite::addons::ui::KtUIText>(m); t && !t->text.empty() && t->text[0] == 'x')
+      counts.push_back(t->text);
+  EXPECT_EQ(counts, (std::vector<std::string>{"x2", "x1"})) << "the berserkers and the archer";
 }
 
 // The three fixture slots: today's save in its second pass, the damaged party's slot in its

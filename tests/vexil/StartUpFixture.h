@@ -15,6 +15,7 @@
 
 #include "kite/GameFixture.h"
 #include "kite/addons/transition/Transition.h"
+#include "kite/addons/ui/IEventGetter.h"
 #include "kite/input/mouse/KtMouse.h"
 #include "kite/math/KtPoint.h"
 #include "loom/AssetLibrary.h"
@@ -233,6 +234,16 @@ class StartUpFixture : public kite::testing::GameFixture {
     screen->getEvent("click_button", nullptr, vellum::core::Dynamic(),
                      vellum::core::Dynamic::array({std::string("continue")}));
     return arrived + 1;
+  }
+
+  // A press of a button of the screen or dialog, by its action (and slot).
+  static void press(const vellum::core::Ref<kite::KtState>& state, const vellum::core::Dynamic& action,
+                    const vellum::core::Dynamic& slot = vellum::core::Dynamic()) {
+    auto screen = std::dynamic_pointer_cast<kite::addons::ui::IEventGetter>(state);
+    ASSERT_TRUE(screen);
+    auto params = vellum::core::Dynamic::array({action});
+    if (!slot.isNull()) params->push_back(slot);
+    screen->getEvent("click_button", nullptr, vellum::core::Dynamic(), params);
   }
 
   std::string appData() const { return (root / "data" / "Corvanta" / "EmberVigil").string(); }

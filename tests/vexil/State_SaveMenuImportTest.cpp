@@ -9,6 +9,7 @@
 #include "kite/util/KtTimerManager.h"
 #include "loom/ui/FileDialog.h"
 #include "vellum/FileTestUtil.h"
+#include "vellum/core/Trace.h"
 #include "vellum/net/FileReference.h"
 #include "vexil/SaveGameFixture.h"
 #include "vexil/screens/State_SaveMenu.h"
@@ -243,6 +244,45 @@ TEST_F(State_SaveMenuImportTest, NoDropsTheFileAndTheNextImportStandsAlone) {
 
 // A file that is no save, or whose sections do not read, is named in an error popup and
 // nothing is written.
+// The import prints the reader's answer on standard output, and what refused the file: the
+// reader's error, or 1 for a party that does not read.
+TEST_F(State_SaveMenuImportTest, TheImportPrintsTheReadersAnswerOnStandardOutput) {
+  const std::string good = document("2.0.5", "1.4.0");
+  // A class the game does not know: the party does not read.
+  std::string noParty = good;
+  noParty.replace(noParty.find("<class_entry value=\"knight\""), 27, "<class_entry value=\"bard\"");
+  std::string crowded = good;
+  std::string items;
+  for (size_t i = 0; i <= Inventory::MAX_SAVED_ITEMS; ++i)
+    items += "<item _class=\"weapon\" type=\"sword\" level=\"1\"/>";
+  crowded.insert(crowded.find('>', crowded.find("<inventory ")) + 1, items);
+  struct Case {
+    const char* what;
+    std::string text;
+    bool imported;
+    std::string printed;
+  };
+  const Case cases[] = {
+      {"a save", good, true, "importFromXML() error = 0\n"},
+      {"no party", noParty, false, "importFromXML() error = 1\nIMPORT ERROR = 1\n"},
+      {"too many items", crowded, false,
+       "IMPORT ERROR = in.evg: inventory holds 4101 items, more than 4096\n"},
+  };
+  // Only the import's own lines: the readers' trace lines go elsewhere.
+  vellum::core::Trace::set([](const vellum::core::Dynamic&, const vellum::core::Trace::PosInfos*) {});
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    menu = make<ImportMenu>();
+    menu->import_id = 2;
+    const auto document = vellum::xml::XmlElement::parse(c.text, "in.evg").firstElement();
+    ::testing::internal::CaptureStdout();
+    EXPECT_EQ(menu->importFromXML(document), c.imported);
+    EXPECT_EQ(::testing::internal::GetCapturedStdout(), c.printed);
+    EXPECT_EQ(menu->rebuilt, c.imported ? 1 : 0);
+  }
+  vellum::core::Trace::set(nullptr);
+}
+
 TEST_F(State_SaveMenuImportTest, FilesThatAreNoSaveAreRefusedByName) {
   writeSlot(1);
   const std::string before = slotText(1);

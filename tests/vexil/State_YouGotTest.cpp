@@ -130,7 +130,8 @@ TEST_F(State_YouGotTest, TheRewardStringChoosesWhatIsShownAndRecordedAsStarted) 
   const std::vector<Case> cases = {
       {"spell,zap,undefined", "zap", 0, "", false, {"spell:zap"}},
       {"spell,zap,", "zap", 0, "", false, {"spell:zap"}},
-      {"spell,zap,hot", "zap,hot", 0, "", false, {"spell:zap,hot"}},
+      // No base spell "zap,hot": nothing shown, nothing left pending.
+      {"spell,zap,hot", "zap,hot", 0, "", false, {}},
       {"scrap,12.9,$MISC_OKAY", "", 12, "$MISC_OKAY", false, {"money:12,$MISC_OKAY"}},
       {"gold,5,", "", 5, "", false, {"money:5,"}},
       {"money,7,", "", 7, "", false, {"money:7,"}},
@@ -302,7 +303,18 @@ TEST_F(State_YouGotTest, ConfirmingHandsOverRecordsAndLeads) {
 
 TEST_F(State_YouGotTest, NothingToShowOffersOnlyContinueToTheHub) {
   for (const char* thing : {"", "nonsense", "spell,nospell", "item,weapon-nothing-1-1"}) {
+    // A slot's pending spell that no longer has data: booked, or every hub would reopen it.
+    hub->gameProgress_normal->list_yougot_started = {make<StructStringStringPair>("spell", "nospell")};
+    ::testing::internal::CaptureStderr();
     open(thing);
+    const std::string err = ::testing::internal::GetCapturedStderr();
+    const bool spell = std::string(thing) == "spell,nospell";
+    EXPECT_EQ(started(), spell ? std::vector<std::string>{} : std::vector<std::string>{"spell:nospell"})
+        << thing;
+    EXPECT_EQ(err, spell ? "the reward screen has nothing to show for the spell \"nospell\"; it "
+                           "is booked as got\n"
+                         : "")
+        << thing;
     EXPECT_TRUE(screen->_nothing) << thing;
     EXPECT_TRUE(shown("btn_continue")) << thing;
     for (const char* id : {"btn_equip", "btn_cant_equip", "text_input", "text_title"})

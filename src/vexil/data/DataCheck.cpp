@@ -1,5 +1,6 @@
 #include "vexil/data/DataCheck.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <set>
 
@@ -7,6 +8,7 @@
 #include "kite/addons/ui/U.h"
 #include "loom/AssetLibrary.h"
 #include "loom/Assets.h"
+#include "vellum/core/Ascii.h"
 #include "vellum/core/Error.h"
 #include "kite/tile/KtTilemap.h"
 #include "vellum/Assets.h"
@@ -19,6 +21,10 @@
 #include "vexil/battle/MapTileLayer.h"
 #include "vexil/creatures/VEXILEntitySprite.h"
 #include "vexil/data/OmniData.h"
+#include "vexil/party/CharacterClass.h"
+#include "vexil/party/HeroEntry.h"
+#include "vexil/party/PartyData.h"
+#include "vexil/util/Conventions.h"
 #include "vexil/screens/State_Init.h"
 
 namespace com::corvanta::vexil {
@@ -121,6 +127,51 @@ vellum::core::Ref<State_Init> DataCheck::startUp(const vellum::core::Ref<loom::A
   return state;
 }
 
+namespace {
+
+// The story's actions that name a story hero, a spell or a class the data set lacks: in play
+// they would be passed over (a hero or spell reward opens no screen), so the author is told.
+std::vector<std::string> storyWarnings(const OmniData& hub) {
+  using vellum::core::Ascii;
+  using vellum::xml::XmlElement;
+  std::vector<std::string> out;
+  if (!hub.xml_game_progression_str) return out;
+  const std::string file = "assets/xml/game_progression.xml";
+  const XmlElement root = XmlElement::parse(*hub.xml_game_progression_str, file).firstElement();
+  if (!root || !root.hasElement("plotlines")) return out;
+  const auto heroOf = [&](const std::string& cls) {
+    return hub.list_heroes && std::any_of(hub.list_heroes->begin(), hub.list_heroes->end(),
+                                          [&](const auto& h) { return h && h->_class == cls; });
+  };
+  const auto classOf = [&](const std::string& id) {
+    return hub.list_classes && std::any_of(hub.list_classes->begin(), hub.list_classes->end(),
+                                           [&](const auto& c) { return c && c->id == id; });
+  };
+  for (const auto& line : root.element("plotlines").elements("plotline"))
+    for (const auto& element : line.elements("element")) {
+      if (!element.hasElement("actions")) continue;
+      const std::string where = file + ": plot line \"" +
+                                line.optionalAttribute("name").value_or("") + "\" element \"" +
+                                element.optionalAttribute("name").value_or("") + "\": the action ";
+      for (const auto& action : element.element("actions").elements("action")) {
+        const std::string type = Ascii::lower(action.optionalAttribute("type").value_or(""));
+        const std::string raw = action.optionalAttribute("value").value_or("");
+        const std::string value = Ascii::lower(raw);
+        if ((type == "name_hero" || type == "get_silent_hero" || type == "get_hidden_hero") &&
+            !heroOf(value))
+          out.push_back(where + type + " \"" + value + "\" names no story hero");
+        else if (type == "learn_spell" && !PartyData::isBaseSpell(raw))
+          out.push_back(where + type + " \"" + raw + "\" names no spell");
+        else if (type == "disable_classes")
+          for (const auto& id : Conventions::split(value, ','))
+            if (!classOf(id)) out.push_back(where + type + " \"" + id + "\" names no class");
+      }
+    }
+  return out;
+}
+
+}  // namespace
+
 int DataCheck::run(const vellum::core::Ref<loom::AssetLibrary>& library, std::ostream& out,
                    std::ostream& err) {
   Restore restore;
@@ -133,6 +184,8 @@ int DataCheck::run(const vellum::core::Ref<loom::AssetLibrary>& library, std::os
   try {
     auto state = startUp(library);
     for (const auto& [name, count] : listCounts(*state->_omni)) out << name << " " << count << "\n";
+    Main::OMNI = state->_omni;
+    for (const auto& line : storyWarnings(*state->_omni)) warnings.push_back(line);
     for (const auto& line : warnings) err << "warning: " << line << "\n";
     return 0;
   } catch (const std::exception& e) {

@@ -68,7 +68,21 @@ std::shared_ptr<Inventory::Entries> Inventory::getList(ItemClass itemClass,
   return index->set(key, std::make_shared<Entries>());
 }
 
+size_t Inventory::size() const {
+  size_t n = 0;
+  for (const auto& [key, list] : *index)
+    if (list) n += list->size();
+  return n;
+}
+
 Inventory::Entry Inventory::addItem(const Entry& entry) {
+  // A save with more would be refused whole by its reader: the slot would read as empty.
+  if (size() >= MAX_SAVED_ITEMS) {
+    vellum::core::Trace::trace("the inventory holds " + std::to_string(MAX_SAVED_ITEMS) +
+                               " items, the most it keeps: " + keyOf(entry->itemClass, entry->type) +
+                               " level " + std::to_string(entry->level) + " is not added");
+    return nullptr;
+  }
   if (entry->special.empty()) {
     if (auto def = Main::getItem(entry->itemClass, entry->type, entry->level)) {
       entry->special = def->special;

@@ -27,7 +27,8 @@ class Inventory : public vellum::core::Object, public kite::util::IKtDestroyable
   using Entries = std::vector<Entry>;
   using Index = OrderedMap<std::shared_ptr<Entries>>;
 
-  // A save section holding more items than this is refused.
+  // The most items the party holds: addItem refuses one more, so the writer never writes
+  // more, and a save section holding more is refused by the reader.
   static constexpr size_t MAX_SAVED_ITEMS = 4096;
 
   void init();
@@ -39,8 +40,11 @@ class Inventory : public vellum::core::Object, public kite::util::IKtDestroyable
   virtual std::shared_ptr<Entries> getList(enums::ItemClass itemClass, const std::string& type,
                                            bool flag = false);
   // Fills an empty special from the item's definition (into the given entry), then stores a
-  // copy and returns it; null, adding nothing, when the item is unique and already owned.
+  // copy and returns it; null, adding nothing, when the item is unique and already owned, or
+  // when the inventory holds MAX_SAVED_ITEMS (one trace line).
   virtual Entry addItem(const Entry& entry);
+  // Every entry of every list.
+  size_t size() const;
   // Takes out that very entry object; false when it is not held.
   virtual bool removeItem(const Entry& entry);
   // "*" matches every special.

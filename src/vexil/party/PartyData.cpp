@@ -535,6 +535,12 @@ Ref<Spell> PartyData::getSpell(const std::string& strId, const CharRef& caster, 
   return nullptr;
 }
 
+bool PartyData::isBaseSpell(const std::string& strId) {
+  if (!Main::OMNI || !Main::OMNI->list_base_spells) return false;
+  return std::any_of(Main::OMNI->list_base_spells->begin(), Main::OMNI->list_base_spells->end(),
+                     [&](const Ref<Spell>& s) { return s && s->str_id == strId; });
+}
+
 bool PartyData::knowsSpell(const std::string& strId) {
   return Ref<Character>(_mcguffin)->getSkillLevel("attack", strId) != 0;
 }

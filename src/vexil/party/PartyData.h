@@ -148,6 +148,8 @@ class PartyData : public FileLoader {
                                                    int32_t level = -1);
   virtual vellum::core::Ref<Spell> getSpell(const std::string& strId, const CharRef& caster,
                                             int32_t level = -1);
+  // Whether the hub's base spells hold one of that id (what getSpell looks up).
+  static bool isBaseSpell(const std::string& strId);
   virtual bool knowsSpell(const std::string& strId);
   virtual bool learnSpell(const std::string& strId);
   virtual bool checkCharForSpecialRule(const CharRef& c, int32_t rule);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 
 #include "kite/KtG.h"
 #include "kite/util/KtArrayUtil.h"
@@ -43,6 +44,21 @@ GameProgress::Clock& clockSource() {
 }
 
 const bool clockReset = kite::KtG::addStartReset([] { clockSource() = nullptr; });
+
+// The story table's file, as its reader names it.
+const char* const STORY_FILE = "assets/xml/game_progression.xml";
+
+// A reward no screen can show: one line naming it and the file it came from, so a typo or a
+// removed mod is found instead of holding the player on an empty screen.
+void reportReward(const std::string& file, const std::string& what, const std::string& outcome) {
+  std::fputs((file + ": " + what + "; " + outcome + "\n").c_str(), stderr);
+  std::fflush(stderr);
+}
+
+std::string slotInPlay() {
+  const int32_t slot = Main::activeSaveSlot;
+  return slot >= 1 && slot <= 3 ? Main::slotFile(std::to_string(slot)) : std::string("the save");
+}
 
 std::string lowerName(const XmlElement& e) {
   return vellum::core::Ascii::lower(e.optionalAttribute("name").value_or(std::string()));
@@ -369,20 +385,27 @@ bool GameProgress::runAction(const XmlElement& a) {
   const std::string value = Ascii::lower(raw);
   OmniData* hub = Main::OMNI.get();
   if (type == "name_hero") {
-    nameHero(value);
-    return true;
+    if (nameHero(value)) return true;
+    reportReward(STORY_FILE, "the action name_hero \"" + value + "\" names no story hero",
+                 "it is passed over");
+    return false;
   }
   if (type == "get_silent_hero") getSilentHero(value);
   else if (type == "get_hidden_hero") getHiddenHero(value);
   else if (type == "disable_classes") disableClasses(Conventions::split(value, ','));
   else if (type == "get_scrap" || type == "get_money" || type == "get_gold") {
     const double amount = vellum::core::Num::parseFloat(raw);
-    getMoney(a.optionalAttribute("text").value_or(std::string()),
-             std::isnan(amount) ? 0 : amount);
-    return true;
+    if (getMoney(a.optionalAttribute("text").value_or(std::string()),
+                 std::isnan(amount) ? 0 : amount))
+      return true;
+    reportReward(STORY_FILE, "the action " + type + " \"" + raw + "\" gives no amount of 1 or more",
+                 "it is passed over");
+    return false;
   } else if (type == "learn_spell") {
-    learnSpell(raw);
-    return true;
+    if (learnSpell(raw)) return true;
+    reportReward(STORY_FILE, "the action learn_spell \"" + raw + "\" names no spell",
+                 "it is passed over");
+    return false;
   } else if (type == "suppress_music_change") {
     if (hub) hub->suppress_music_change = true;
   } else if (type == "show_cutscene") {
@@ -478,35 +501,48 @@ bool GameProgress::checkOrphanedYougot() {
   const auto pending = list_yougot_started;  // the replays may record again
   for (const auto& p : pending) {
     if (!p || !p->a) continue;
+    const std::string kind = *p->a;
     const std::string value = p->b.value_or(std::string());
-    if (*p->a == "spell") {
-      learnSpell(value);
-      return true;
-    }
-    if (*p->a == "hero") {
-      nameHero(value);
-      return true;
-    }
-    if (*p->a == "scrap" || *p->a == "gold" || *p->a == "money") {
+    bool opened = false;
+    std::string why;
+    if (kind == "spell") {
+      opened = learnSpell(value);
+      why = "names no spell";
+    } else if (kind == "hero") {
+      opened = nameHero(value);
+      why = "names no story hero";
+    } else if (kind == "scrap" || kind == "gold" || kind == "money") {
       // The reward screen records the amount, "," and the text.
       const size_t comma = value.find(',');
       const double amount = vellum::core::Num::parseFloat(value.substr(0, comma));
-      getMoney(comma == std::string::npos ? std::string() : value.substr(comma + 1),
-               std::isnan(amount) ? 0 : amount);
-      return true;
+      opened = getMoney(comma == std::string::npos ? std::string() : value.substr(comma + 1),
+                        std::isnan(amount) ? 0 : amount);
+      why = "gives no amount of 1 or more";
+    } else {
+      continue;
     }
+    if (opened) return true;
+    // Reopened it would show nothing and come back at every check: booked as got instead.
+    gotYouGot(kind, value);
+    reportReward(slotInPlay(), "the pending reward " + kind + " \"" + value + "\" " + why,
+                 "it is booked as got");
+    Main::saveGame();
   }
   return false;
 }
 
 // --- the story's actions
 
-void GameProgress::getMoney(const std::string& text, double amount) {
+bool GameProgress::getMoney(const std::string& text, double amount) {
+  if (!(amount >= 1)) return false;
   Main::showYouGot(nullptr, 0, "scrap," + vellum::core::Num::toText(amount) + "," + text);
+  return true;
 }
 
-void GameProgress::learnSpell(const std::string& spell) {
+bool GameProgress::learnSpell(const std::string& spell) {
+  if (!PartyData::isBaseSpell(spell)) return false;
   Main::showYouGot(nullptr, 0, "spell," + spell);
+  return true;
 }
 
 void GameProgress::getSilentHero(const std::string& heroClass) {
@@ -539,9 +575,9 @@ void GameProgress::showCutscene(const std::string& name) {
   }
 }
 
-void GameProgress::nameHero(const std::string& heroClass) {
+bool GameProgress::nameHero(const std::string& heroClass) {
   auto entry = storyHero(heroClass);
-  if (!entry) return;
+  if (!entry) return false;
   OmniData* hub = Main::OMNI.get();
   auto hero = hub->party_data ? hub->party_data->getHero(*entry->_class) : nullptr;
   if (hero) {
@@ -550,6 +586,7 @@ void GameProgress::nameHero(const std::string& heroClass) {
     hero = Main::buildHero(entry);
   }
   Main::showYouGot(hero, std::nullopt, std::string());
+  return true;
 }
 
 // --- plot lines

@@ -101,13 +101,18 @@ class GameProgress : public vellum::core::Object {
   virtual bool advance(int32_t index, const vellum::xml::XmlElement& progression);
   // A started puppet show, else a started cutscene, replayed from the first of its list.
   virtual bool checkOrphanedCutscenes();
-  // The first started reward of kind spell, hero or money (scrap, gold) reopened.
+  // The first started reward of kind spell, hero or money (scrap, gold) reopened. One that
+  // no screen can show (a class no story hero has, a spell without base data, an amount
+  // below 1) is booked as got with a line naming it and the slot's file, and the walk goes on.
   virtual bool checkOrphanedYougot();
 
   // --- the story's actions ---
-  // The reward screen for money: "scrap,<amount>,<text>".
-  virtual void getMoney(const std::string& text = std::string(), double amount = 0);
-  virtual void learnSpell(const std::string& spell);
+  // Each reward answers whether it opened a screen: one with nothing to show opens none.
+  // The reward screen for money: "scrap,<amount>,<text>"; none below 1 (the screen shows
+  // whole amounts).
+  virtual bool getMoney(const std::string& text = std::string(), double amount = 0);
+  // None for a spell without base data.
+  virtual bool learnSpell(const std::string& spell);
   // The story hero of that class joins, named by the pass: "$MISC_STRANGER" in the first.
   virtual void getSilentHero(const std::string& heroClass);
   virtual void disableClasses(const std::vector<std::string>& classes);
@@ -115,8 +120,9 @@ class GameProgress : public vellum::core::Object {
   // Records the scene as started, saves, and switches to it; a build error of the cutscene
   // screen goes to the error screen.
   virtual void showCutscene(const std::string& name);
-  // The reward screen naming the story hero of that class, the party's own one if it has it.
-  virtual void nameHero(const std::string& heroClass);
+  // The reward screen naming the story hero of that class, the party's own one if it has it;
+  // none for a class no story hero has.
+  virtual bool nameHero(const std::string& heroClass);
 
   // --- plot lines ---
   // Adds the table's plot lines not yet held, each at its first element.

@@ -109,7 +109,7 @@ vellum::core::Ref<Character> PartySaveData::getCharFromXML(
   const std::string sex = U::xml_str(element, "sex", true);
   const bool hero = U::xml_bool(element, "hero");
   const auto info = element.element("info");
-  const int32_t level = U::xml_i(info, "level");
+  int32_t level = U::xml_i(info, "level");
   const int32_t xp = U::xml_i(info, "xp");
   if (!charClass) throw vellum::core::Error("unknown character class in " + element.label());
   auto levels = make<SkillLevels>();
@@ -129,6 +129,13 @@ vellum::core::Ref<Character> PartySaveData::getCharFromXML(
   auto colors = std::make_shared<std::vector<kite::util::KtColor>>();
   for (const auto& c : element.element("colors").elements("color"))
     colors->push_back(kite::util::KtColor(static_cast<uint32_t>(U::xml_i(c, "value")) | 0xff000000u));
+  // A hero below level 1 has no health to play with: it is read at level 1.
+  if (level < 1) {
+    vellum::core::Trace::trace(vellum::core::Dynamic(
+        element.source() + ": the " + charClass->id + " \"" + handle + "\" has level " +
+        std::to_string(level) + "; it is read as level 1"));
+    level = 1;
+  }
   auto character = make<Character>(charClass->id, handle, name, static_cast<double>(xp), level,
                                    colors, hero, sex, levels, nullptr, false);
   character->skill_points = points;

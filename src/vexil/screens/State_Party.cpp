@@ -558,7 +558,11 @@ void State_Party::setupRewards() {
         _list_items->push_back(enums::ItemClasses::toString(item.itemClass) + "-" +
                                item.itemType + "-" + std::to_string(item.level) + "-" +
                                std::to_string(entry->item_count));
-        for (int32_t n = 0; n < entry->item_count; ++n) pd->_inventory->addItem(entry->item->getEntry());
+        // A full inventory refuses the rest (one line), and the loop ends there.
+        for (int32_t n = 0; n < entry->item_count; ++n)
+          if (!pd->_inventory->addItem(entry->item->getEntry()) &&
+              pd->_inventory->size() >= Inventory::MAX_SAVED_ITEMS)
+            break;
       }
     }
   }

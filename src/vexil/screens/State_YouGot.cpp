@@ -1,6 +1,7 @@
 #include "vexil/screens/State_YouGot.h"
 
 #include <cmath>
+#include <cstdio>
 
 #include "kite/KtG.h"
 #include "kite/KtSprite.h"
@@ -124,8 +125,18 @@ void State_YouGot::create() {
     showNewGamePlus();
   } else if (_spell && !_spell->empty()) {
     _ui->setMode("spell");
-    recordStarted("spell", *_spell);
-    if (!showSpell(*_spell)) _nothing = true;
+    if (showSpell(*_spell)) {
+      recordStarted("spell", *_spell);
+    } else {
+      // A pending one would be reopened, empty, at every check: it is booked as got.
+      recordGot("spell", *_spell);
+      std::fputs(("the reward screen has nothing to show for the spell \"" + *_spell +
+                  "\"; it is booked as got\n")
+                     .c_str(),
+                 stderr);
+      std::fflush(stderr);
+      _nothing = true;
+    }
   } else if (_money >= 1) {
     _ui->setMode("money");
     recordStarted("money", moneyValue());
@@ -419,6 +430,8 @@ void State_YouGot::onEquip() {
 
 void State_YouGot::onContinue() {
   if (_nothing) {
+    // What was booked on the way in is kept.
+    Main::saveGame(true, true);
     kite::KtG::switchState(make<State_Transition>());
     return;
   }

@@ -237,13 +237,23 @@ void UI_TownSecret::clickReward() {
     hub->gameProgress_normal->setGenericTrigger("code_" + code->id, "complete");
   const std::vector<std::string> parts = Conventions::split(code->reward, '-');
   if (parts.size() < 3) return;
-  const int32_t count = parts.size() == 4 ? intOr0(parts[3]) : 0;
+  const int32_t asked = parts.size() == 4 ? intOr0(parts[3]) : 0;
+  // The inventory holds no more than its cap: a larger count would only be refused (and one
+  // near 2^31 would hold the game in this loop).
+  const int32_t count = std::min<int32_t>(asked, static_cast<int32_t>(Inventory::MAX_SAVED_ITEMS));
   auto inventory = hub && hub->party_data ? hub->party_data->_inventory : nullptr;
-  for (int32_t i = 0; i < count && inventory; ++i)
-    inventory->addItem(make<InventoryEntry>(enums::ItemClasses::fromString(parts[0]), parts[1],
-                                            intOr0(parts[2])));
+  int32_t given = 0;
+  for (; given < count && inventory; ++given)
+    if (!inventory->addItem(make<InventoryEntry>(enums::ItemClasses::fromString(parts[0]),
+                                                 parts[1], intOr0(parts[2]))) &&
+        inventory->size() >= Inventory::MAX_SAVED_ITEMS)
+      break;
+  // The screen tells what the party got.
+  const std::string reward = given < asked && inventory ? parts[0] + "-" + parts[1] + "-" +
+                                                              parts[2] + "-" + std::to_string(given)
+                                                        : code->reward;
   Main::last_screen = Main::SCREEN_TOWN;
-  kite::KtG::switchState(make<State_YouGot>(nullptr, -1, "item," + code->reward));
+  kite::KtG::switchState(make<State_YouGot>(nullptr, -1, "item," + reward));
 }
 
 void UI_TownSecret::checkInput() {

@@ -309,6 +309,11 @@ void fillClass(pugi::xml_node node, const std::string& classId,
 
 void fillParty(pugi::xml_node node, PartySaveData& party) {
   if (!party.mcguffin) refuse("the party record has no protected hero");
+  // Written, its entry would hold no character, which the party reader refuses: the whole
+  // slot would then read as empty.
+  if (party.mcguffin->_charClass != "mcguffin")
+    refuse("the protected hero \"" + party.mcguffin->_handle + "\" is of class \"" +
+           party.mcguffin->_charClass + "\", not \"mcguffin\"");
   fillClass(add(node, "class_entry"), "mcguffin", {party.mcguffin});
   if (party.list_classes)
     for (const auto& id : *party.list_classes) {

@@ -862,7 +862,9 @@ Ref<Character> BattleModel::getTheMcguffin(const Ref<BattleMapData>& info) {
     const MapMcguffin& record = *info->mcguffin;
     Ref<Character> hero = party->getCharacter(record.characterClass, record.characterHandle);
     if (hero) {
-      if (record.level > 0) hero->set_level(record.level);
+      // The map lifts the hero to its level but never takes levels he earned (and none is
+      // below level 1).
+      hero->set_level(std::max(record.level, hero->get_level()));
       if (record.attacks && hero->skillLevels) {
         auto copyInto = [](SkillLevels::Levels& into, const MapMcguffin::Levels& from) {
           if (!from) return;
@@ -882,7 +884,9 @@ Ref<DefenderSprite> BattleModel::placeDefFromMapLoc(const Ref<MapLoc>& loc, int3
   if (!loc || !party) return nullptr;
   Ref<Character> hero = party->getCharacter(loc->char_class, loc->char_handle);
   if (!hero) return nullptr;
-  if (level != -1) hero->set_level(level);
+  // As for the protected hero: lifted to the map's level, never lowered; a level the map
+  // leaves out for this difficulty (0) keeps his own.
+  hero->set_level(std::max(level, hero->get_level()));
   if (loc->extraData) {
     const int32_t position = enums::Difficulty::toInt(difficulty);
     for (const auto& record : *loc->extraData) {

@@ -86,6 +86,12 @@ OmniData* hub() {
   return Main::OMNI ? Main::OMNI.get() : nullptr;
 }
 
+// The battle is no longer perfect; "lose_perfect" is told once.
+void losePerfect(BattleModel& model) {
+  if (model.isPerfect) model.signalBattle->dispatch("lose_perfect", vellum::core::Dynamic());
+  model.isPerfect = false;
+}
+
 // The target name of a protected hero: class id "-" handle.
 std::string heroName(const Ref<Character>& hero) {
   return hero ? hero->get_charClass() + "-" + hero->get_handle() : std::string("-");
@@ -1094,8 +1100,7 @@ void BattleModel::damageMcguffin(const Ref<CreatureSprite>& target, double damag
   const double amount = Conventions::toInt(damage);
   auto hero = std::dynamic_pointer_cast<DefenderSprite>(target);
   if (target == get__mcguffin()) {
-    if (isPerfect) signalBattle->dispatch("lose_perfect", vellum::core::Dynamic());
-    isPerfect = false;
+    losePerfect(*this);
   } else if (hero) {
     setAltTargetPerfect(hero, false);
   }
@@ -1496,6 +1501,11 @@ void BattleModel::onDefenderSignal(enums::DefenderSignal event, Ref<DefenderSpri
       break;
     case enums::DefenderSignal::DAMAGED:
       if (mcguffin && getAltTargetPerfect(defender)) setAltTargetPerfect(defender, !defender->wounded);
+      // Any blow that hurts the main protected hero ends a perfect battle, not only an
+      // enemy's strike at the end of its walk.
+      if (defender->wounded && defender == get__mcguffin()) losePerfect(*this);
+      // Told after the blow: the number's signal came before the health fell.
+      if (_ptr_state) _ptr_state->onCreatureHealthChange(defender);
       break;
   }
 }
@@ -1780,6 +1790,8 @@ void BattleModel::placeEnemy(const Ref<EnemySprite>& enemy, int32_t x, int32_t y
   enemy->squareY = y;
   enemy->currLoc->set_x(x);
   enemy->currLoc->set_y(y);
+  // Its next step was asked for where it was made: until its walk starts here, it stands here.
+  if (enemy->nextLoc) enemy->nextLoc->set(x, y);
   if (enemy->zone) {
     enemy->zone->set_centerX(x);
     enemy->zone->set_centerY(y);

@@ -78,6 +78,7 @@ class State_BattleRoadTest : public testing::StartUpFixture {
     const auto out = mixer.takeCaptured();
     float peak = 0;
     for (float v : out) peak = std::max(peak, std::abs(v));
+    loudest = std::max(loudest, peak);
     // A pooled sprite stands for another hero once it is handed out again.
     if (watched && watched->character == watchedHero && watched->alive && watched->attackAnimating)
       watchedStruck = true;
@@ -154,6 +155,7 @@ class State_BattleRoadTest : public testing::StartUpFixture {
   Ref<DefenderSprite> watched;
   Ref<Character> watchedHero;
   bool watchedStruck = false;
+  float loudest = 0;
 };
 
 TEST_F(State_BattleRoadTest, ANewGamesSampleBattleIsWonByABerserkerAndAZapAndIsHeard) {
@@ -247,6 +249,9 @@ TEST_F(State_BattleRoadTest, ANewGamesSampleBattleIsWonByABerserkerAndAZapAndIsH
   EXPECT_TRUE(heardOneOf("axe_each_")) << "Brannoc's swings";
   EXPECT_TRUE(heardOneOf("hit_")) << "the blows landing";
   EXPECT_TRUE(heardOneOf("death_")) << "the enemies dying";
+  // The zap over blows and deaths, the battle's loudest moments, stay inside full scale.
+  EXPECT_GT(loudest, 0.1f);
+  EXPECT_LT(loudest, 1.0f) << "the mix clipped";
 }
 
 // Every page of the ford's tutorials shows a button of its own, and closes as it says: the

@@ -99,6 +99,8 @@ TEST_F(State_BattleOutcomeTest, TheWeirsKeeperStartsWholeWhileItsBossesStandOnTh
     ASSERT_TRUE(brannoc);
     EXPECT_GT(brannoc->health, 0);
     EXPECT_GE(ox->get_level(), 1);
+    // Bosses standing where no walk reaches are the map's design, not a fault to report.
+    for (const auto& line : traces) EXPECT_EQ(line.find("No walk map"), std::string::npos) << line;
   }
 }
 

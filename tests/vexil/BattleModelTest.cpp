@@ -425,6 +425,7 @@ TEST_F(BattleModelTest, AllySkillLevelsByDifficulty) {
       "<waves diff=\"hard\"><wave type=\"mire_rat\" count=\"1\" rate=\"1\" loc=\"a\"/></waves>";
   for (auto c : {Case{"hard", 1}, Case{"medium", 3}, Case{"casual", 1}, Case{"easy", 2}}) {
     SCOPED_TRACE(c.difficulty);
+    ox->set_level(1);
     writeMap("<end name=\"a\" x=\"19\" y=\"6\"/><ally name=\"guard\" x=\"8\" y=\"4\" "
              "char_class=\"berserker\" char_handle=\"ox\" easy=\"4\" medium=\"5\" hard=\"6\" "
              "casual=\"3\"><skill type=\"attack\" id=\"cleave\" level=\"1,2,3\"/></ally>",
@@ -441,6 +442,37 @@ TEST_F(BattleModelTest, AllySkillLevelsByDifficulty) {
     EXPECT_EQ(ally->squareX, 8);
     // Allies are not part of the formation.
     EXPECT_EQ(hub->battleLayout->map.count("berserker_ox"), 0u);
+    m->destroy();
+    field->destroy();
+    model = nullptr;
+  }
+}
+
+// A map's level for a party hero lifts him to it for good; it never takes levels he earned,
+// and a difficulty the map gives no level for leaves him as he is (not at level 0, where he
+// would be summoned with no health).
+TEST_F(BattleModelTest, AMapLiftsAPartyHerosLevelButNeverLowersIt) {
+  cls("berserker")->isAlly = true;
+  struct Case {
+    const char* difficulty;
+    int32_t before, keeperBefore, after, keeperAfter;
+  };
+  const std::string waves =
+      "<waves diff=\"easy\"><wave type=\"mire_rat\" count=\"1\" rate=\"1\" loc=\"a\"/></waves>"
+      "<waves diff=\"casual\"><wave type=\"mire_rat\" count=\"1\" rate=\"1\" loc=\"a\"/></waves>";
+  for (auto c : {Case{"easy", 1, 1, 2, 4}, Case{"easy", 3, 6, 3, 6}, Case{"casual", 3, 1, 3, 4}}) {
+    SCOPED_TRACE(std::string(c.difficulty) + " from " + std::to_string(c.before));
+    ox->set_level(c.before);
+    keeper->set_level(c.keeperBefore);
+    writeMap("<end name=\"a\" x=\"19\" y=\"6\"/><ally name=\"guard\" x=\"8\" y=\"4\" "
+             "char_class=\"berserker\" char_handle=\"ox\" easy=\"2\"/>",
+             waves, "<mcguffin><character char_class=\"mcguffin\" handle=\"keeper\"/>"
+                    "<level level=\"4\"/></mcguffin>");
+    auto m = battle("test_map", c.difficulty);
+    ASSERT_EQ(m->_allies->length, 1);
+    EXPECT_EQ(ox->get_level(), c.after);
+    EXPECT_EQ(keeper->get_level(), c.keeperAfter);
+    EXPECT_GT((*m->_allies->members)[0]->health, 0) << "summoned with health";
     m->destroy();
     field->destroy();
     model = nullptr;

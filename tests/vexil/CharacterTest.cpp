@@ -105,7 +105,7 @@ TEST_F(CharacterTest, LevelCapExperienceAndColours) {
     bool cap;
   };
   for (const Case& t :
-       {Case{60, 60, true}, Case{59, 59, false}, Case{75, 60, true}, Case{-3, -3, false}}) {
+       {Case{60, 60, true}, Case{59, 59, false}, Case{75, 60, true}, Case{-3, 1, false}, Case{0, 1, false}}) {
     EXPECT_EQ(c->set_level(t.set), t.set);
     EXPECT_EQ(c->get_level(), t.level);
     EXPECT_EQ(c->_at_level_cap, t.cap) << t.set;

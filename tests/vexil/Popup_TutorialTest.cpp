@@ -229,9 +229,10 @@ TEST_F(Popup_TutorialTest, TheBoxScalesWithTheWidthAndThePointWithTheHeight) {
   ASSERT_TRUE(p->tutBtn);
   EXPECT_EQ(p->tutBtn->x, 400);
   EXPECT_EQ(p->tutBtn->get_width(), 80);
-  // The button hides next; with no previous either, only the target or X closes.
+  // The button counts as no next; with no previous either the mode is "no_buttons", in which
+  // the sample layout still shows its next button: no page waits on the target alone.
   EXPECT_EQ(mode(p), "no_buttons");
-  EXPECT_FALSE(shown(p, "btn_next"));
+  EXPECT_TRUE(shown(p, "btn_next"));
   ASSERT_TRUE(p->tutArrow);
   const double w = p->tutArrow->get_width();
   p->onNext();

@@ -20,12 +20,15 @@
 #include "vexil/creatures/DefenderSprite.h"
 #include "vexil/creatures/EnemySprite.h"
 #include "vexil/hud/UI_BattleCharacterMenu.h"
+#include "vexil/hud/UI_EnemyWaveBar.h"
+#include "vexil/hud/UI_EnemyWaveBlock.h"
 #include "vexil/party/Character.h"
 #include "vexil/party/CharacterClass.h"
 #include "vexil/party/PartyData.h"
 #include "vexil/screens/State_Battle.h"
 #include "vexil/screens/Popup_MapPreview.h"
 #include "vexil/screens/Popup_Tutorial.h"
+#include "vexil/tutorials/TutorialEntry.h"
 #include "vexil/screens/State_Overworld.h"
 #include "vexil/screens/State_SaveMenu.h"
 #include "vexil/screens/State_Title.h"
@@ -75,6 +78,7 @@ class State_BattleRoadTest : public testing::StartUpFixture {
     const auto out = mixer.takeCaptured();
     float peak = 0;
     for (float v : out) peak = std::max(peak, std::abs(v));
+    loudest = std::max(loudest, peak);
     // A pooled sprite stands for another hero once it is handed out again.
     if (watched && watched->character == watchedHero && watched->alive && watched->attackAnimating)
       watchedStruck = true;
@@ -115,31 +119,47 @@ class State_BattleRoadTest : public testing::StartUpFixture {
                        [&](const std::string& id) { return id.rfind(prefix, 0) == 0; });
   }
 
+  // A new game from the title, into the hero's first site: the ford.
+  void enterTheFord() {
+    press("saves");
+    ASSERT_GE(stepUntil<State_SaveMenu>(), 0);
+    step();
+    press("play", 1);
+    ASSERT_GE(chooseDefaultNewGame(), 0);
+    ASSERT_GE(acceptNaming(), 0);
+    ASSERT_GE(stepUntil<State_Overworld>(), 0);
+    step();
+    press("battle");
+    step();
+    // The button under the hero's site opens its preview, whose begin enters the battle.
+    auto preview = cast<Popup_MapPreview>(KtG::get_state()->subState);
+    ASSERT_NE(preview, nullptr);
+    preview->getEvent("click_button", nullptr, Dynamic(), Dynamic::array({"begin"}));
+    ASSERT_GE(stepUntil<State_Battle>(), 0);
+    battle = cast<State_Battle>(KtG::get_state());
+  }
+  // Brannoc from the summoning menu's berserker tab onto a square beside the track.
+  void summonBrannoc() {
+    auto menu = battle->_battleCharMenu;
+    ASSERT_TRUE(menu);
+    clickWidget(menu->getCharTabByClass("berserker"));
+    clickWidget(cast<kite::KtObject>(menu->getAsset("char_0", true)));
+    ASSERT_TRUE(battle->_battlefield->_selectedChar);
+    EXPECT_EQ(battle->_battlefield->_selectedChar->get_handle(), "ox") << "the click chose Brannoc";
+    clickSquare(4, 4);
+  }
+
   loom::media::Mixer& mixer = loom::media::Mixer::shared();
   Ref<State_Battle> battle;
   std::set<std::string> heard;
   Ref<DefenderSprite> watched;
   Ref<Character> watchedHero;
   bool watchedStruck = false;
+  float loudest = 0;
 };
 
 TEST_F(State_BattleRoadTest, ANewGamesSampleBattleIsWonByABerserkerAndAZapAndIsHeard) {
-  press("saves");
-  ASSERT_GE(stepUntil<State_SaveMenu>(), 0);
-  step();
-  press("play", 1);
-  ASSERT_GE(chooseDefaultNewGame(), 0);
-  ASSERT_GE(acceptNaming(), 0);
-  ASSERT_GE(stepUntil<State_Overworld>(), 0);
-  step();
-  press("battle");
-  step();
-  // The button under the hero's site opens its preview, whose begin enters the battle.
-  auto preview = cast<Popup_MapPreview>(KtG::get_state()->subState);
-  ASSERT_NE(preview, nullptr);
-  preview->getEvent("click_button", nullptr, Dynamic(), Dynamic::array({"begin"}));
-  ASSERT_GE(stepUntil<State_Battle>(), 0);
-  battle = cast<State_Battle>(KtG::get_state());
+  enterTheFord();
   // Only effects are listened to: the music stays out of the mix.
   SoundManager::set_MUTE_MUSIC(true);
   mixer.setCapture(true);
@@ -169,13 +189,8 @@ TEST_F(State_BattleRoadTest, ANewGamesSampleBattleIsWonByABerserkerAndAZapAndIsH
   ASSERT_GE(battle->psi, ox->class_ptr->cost_summon) << "the first hero is affordable at once";
 
   // The summoning menu's berserker tab, its first hero, then a square beside the track.
-  auto menu = battle->_battleCharMenu;
-  ASSERT_TRUE(menu);
-  clickWidget(menu->getCharTabByClass("berserker"));
-  clickWidget(cast<kite::KtObject>(menu->getAsset("char_0", true)));
-  ASSERT_EQ(battle->_battlefield->_selectedChar, ox) << "the click chose Brannoc";
   const double before = battle->psi;
-  clickSquare(4, 4);
+  summonBrannoc();
   Ref<DefenderSprite> placed;
   for (const auto& m : *battle->_model->_defenders->members)
     if (auto d = cast<DefenderSprite>(m); d && d->character == ox) placed = d;
@@ -234,6 +249,56 @@ TEST_F(State_BattleRoadTest, ANewGamesSampleBattleIsWonByABerserkerAndAZapAndIsH
   EXPECT_TRUE(heardOneOf("axe_each_")) << "Brannoc's swings";
   EXPECT_TRUE(heardOneOf("hit_")) << "the blows landing";
   EXPECT_TRUE(heardOneOf("death_")) << "the enemies dying";
+  // The zap over blows and deaths, the battle's loudest moments, stay inside full scale.
+  EXPECT_GT(loudest, 0.1f);
+  EXPECT_LT(loudest, 1.0f) << "the mix clipped";
+}
+
+// Every page of the ford's tutorials shows a button of its own, and closes as it says: the
+// pages by their next button, the third kill's page by a click on the wave it points at, as
+// the wave bar draws it. None waits on one click alone: the pointed page had no button, and a
+// click anywhere but on the pointed wave's picture left the battle frozen.
+TEST_F(State_BattleRoadTest, TheFordsTutorialsEachShowAButtonAndCloseTheWayTheySay) {
+  enterTheFord();
+  SoundManager::set_MUTE_MUSIC(true);
+  int pages = 0;
+  auto visibleNext = [](const Ref<Popup_Tutorial>& popup) {
+    auto next = cast<kite::KtObject>(popup->_ui->getAsset("btn_next", true));
+    return next && next->visible ? next : nullptr;
+  };
+  bool summoned = false;
+  battle->changeTimeMult(4);
+  for (int i = 0; i < 8000 && !battle->battleOver; ++i) {
+    auto popup = cast<Popup_Tutorial>(battle->subState);
+    if (!popup) {
+      // Once the start pages are read, as a player would.
+      if (!summoned && pages >= 2) {
+        summonBrannoc();
+        summoned = true;
+      }
+      play();
+      continue;
+    }
+    ++pages;
+    const int32_t at = popup->curr_index;
+    const auto next = visibleNext(popup);
+    EXPECT_TRUE(next) << "page " << pages << " \"" << popup->curr_tut->title << "\" has its button";
+    if (popup->tutBtn) {
+      // The page points at a wave on the bar: a click on that block's picture as drawn.
+      const auto& blocks = battle->_enemyWaveBar->list_blocks;
+      ASSERT_TRUE(blocks && blocks->size() > 1 && (*blocks)[1] && (*blocks)[1]->icon);
+      clickWidget((*blocks)[1]->icon);
+    } else {
+      ASSERT_TRUE(next);
+      clickWidget(next);
+    }
+    play(3);
+    EXPECT_TRUE(battle->subState != popup || popup->curr_index != at)
+        << "page " << pages << " closed or paged on";
+  }
+  EXPECT_TRUE(summoned);
+  EXPECT_GE(pages, 4) << "the two start pages, the third kill's and the psi page";
+  EXPECT_GE(battle->_model->kills, 3);
 }
 
 }  // namespace

@@ -2,10 +2,14 @@
 // the battle signal's result popup on the sample map.
 #include <gtest/gtest.h>
 
+#include <string>
+
+#include "vellum/geom/Rectangle.h"
 #include "vexil/battle/BattleField.h"
 #include "vexil/BattleScreenFixture.h"
 #include "vexil/creatures/DefenderSprite.h"
 #include "vexil/creatures/EnemySprite.h"
+#include "vexil/hud/UI_BattleDefenderMenu.h"
 #include "vexil/ui/Popup_Confirmation.h"
 #include "vexil/util/UU.h"
 #include "vexil/enums/BattleSignal.h"
@@ -32,6 +36,24 @@ class State_BattleSelectionTest : public test::BattleScreenFixture {
   void signal(std::string_view name) { battle->onSignalBattle(std::string(name), {}); }
   Ref<test::CountingBattle> battle;
 };
+
+// The selected defender's panel hangs down the right-hand column past the map, its stats below
+// the recall button: every speed button stands clear of it (the 8x and 16x ones were under it).
+TEST_F(State_BattleSelectionTest, TheSpeedButtonsStandClearOfTheSelectedDefendersPanel) {
+  auto defender = battle->_model->placeDefender(ox, nullptr, 8, 3, false);
+  ASSERT_NE(defender, nullptr);
+  battle->onSelectDefender(defender);
+  step();
+  const auto& panel = battle->_battleDefMenu;
+  ASSERT_TRUE(panel && panel->visible);
+  const vellum::geom::Rectangle shown(panel->x, panel->y, panel->get_width(), panel->get_height());
+  for (int32_t i = 0; i <= 7; ++i) {
+    auto button = battle->_layout->getAsset("time_" + std::to_string(i), true);
+    ASSERT_TRUE(button) << i;
+    const vellum::geom::Rectangle at(button->x, button->y, button->get_width(), button->get_height());
+    EXPECT_FALSE(shown.intersects(at)) << "time_" << i << " at " << at.x << "," << at.y;
+  }
+}
 
 TEST_F(State_BattleSelectionTest, AnEnemyHidesTheDefenderPanelButKeepsTheDefenderSelected) {
   auto defender = battle->_model->placeDefender(ox, nullptr, 8, 3, false);

@@ -176,6 +176,23 @@ TEST_F(State_PartyFlowTest, RewardsFillTheColumnsTotalsAndTitleBar) {
   EXPECT_EQ(party->_total_exp, 30);
 }
 
+TEST_F(State_PartyFlowTest, AFailPenaltyTakesAtMostWhatTheBattleGaveAndTheLinesShowWhatIsTaken) {
+  // A ratio beyond -1 (a save edited by hand) would take more than the battle gave.
+  hub->party_data->failPenalty = -3;
+  hub->party_data->gold = 12;
+  k->_xp = 30;
+  k->set_onField(true);
+  party = openParty(enums::GameState::Transition, "", nullptr,
+                    record({false, false, false, 100, 50, {}}));
+  EXPECT_EQ(text("reward_exp_lines_value"), "100\n-100");
+  EXPECT_EQ(text("reward_exp_total_value"), "0");
+  EXPECT_EQ(text("reward_money_lines_value"), "50\n-50");
+  EXPECT_EQ(text("reward_money_total_value"), "0");
+  EXPECT_EQ(hub->party_data->gold, 12) << "the purse keeps what it had";
+  EXPECT_EQ(k->get_level(), 5) << "experience never takes a level";
+  EXPECT_DOUBLE_EQ(k->_xp, 30) << "nor the experience of one";
+}
+
 TEST_F(State_PartyFlowTest, BonusBattlesCountAchievementsAndLeaveTheMusic) {
   struct Case {
     const char* name;

@@ -4,6 +4,7 @@
 #include <alsa/asoundlib.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -50,7 +51,15 @@ void Mixer::mixBlock(float* out, int32_t frames) {
   std::fill(out, out + samples, 0.0f);
   for (auto& v : _mixed) v->render(out, frames);
   // Each voice adds samples within -1 .. 1 at a volume of at most a thousand: the sum is finite.
-  for (size_t i = 0; i < samples; ++i) out[i] = std::min(std::max(out[i], -1.0f), 1.0f);
+  // Loud moments (a zap over blows and deaths) sum past full scale: above the knee the sum is
+  // bent smoothly under the ceiling instead of cut flat at 1, and what lies below is untouched.
+  for (size_t i = 0; i < samples; ++i) {
+    const float v = out[i];
+    const float size = std::abs(v);
+    if (size <= KNEE) continue;
+    const float bent = KNEE + (CEILING - KNEE) * std::tanh((size - KNEE) / (CEILING - KNEE));
+    out[i] = v < 0 ? -bent : bent;
+  }
   {
     std::lock_guard<std::mutex> lock(_mutex);
     for (auto& v : _mixed) {

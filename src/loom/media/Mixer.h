@@ -29,6 +29,9 @@ class Mixer {
   static constexpr int32_t RATE = 44100;
   static constexpr int32_t CHANNELS = 2;
   static constexpr int32_t BLOCK = 1024;
+  // The mix passes unchanged up to KNEE and never reaches CEILING (full scale is 1).
+  static constexpr float KNEE = 0.9f;
+  static constexpr float CEILING = 0.99f;
 
   static Mixer& shared();
 

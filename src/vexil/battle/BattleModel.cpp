@@ -86,6 +86,12 @@ OmniData* hub() {
   return Main::OMNI ? Main::OMNI.get() : nullptr;
 }
 
+// The battle is no longer perfect; "lose_perfect" is told once.
+void losePerfect(BattleModel& model) {
+  if (model.isPerfect) model.signalBattle->dispatch("lose_perfect", vellum::core::Dynamic());
+  model.isPerfect = false;
+}
+
 // The target name of a protected hero: class id "-" handle.
 std::string heroName(const Ref<Character>& hero) {
   return hero ? hero->get_charClass() + "-" + hero->get_handle() : std::string("-");
@@ -862,7 +868,9 @@ Ref<Character> BattleModel::getTheMcguffin(const Ref<BattleMapData>& info) {
     const MapMcguffin& record = *info->mcguffin;
     Ref<Character> hero = party->getCharacter(record.characterClass, record.characterHandle);
     if (hero) {
-      if (record.level > 0) hero->set_level(record.level);
+      // The map lifts the hero to its level but never takes levels he earned (and none is
+      // below level 1).
+      hero->set_level(std::max(record.level, hero->get_level()));
       if (record.attacks && hero->skillLevels) {
         auto copyInto = [](SkillLevels::Levels& into, const MapMcguffin::Levels& from) {
           if (!from) return;
@@ -882,7 +890,9 @@ Ref<DefenderSprite> BattleModel::placeDefFromMapLoc(const Ref<MapLoc>& loc, int3
   if (!loc || !party) return nullptr;
   Ref<Character> hero = party->getCharacter(loc->char_class, loc->char_handle);
   if (!hero) return nullptr;
-  if (level != -1) hero->set_level(level);
+  // As for the protected hero: lifted to the map's level, never lowered; a level the map
+  // leaves out for this difficulty (0) keeps his own.
+  hero->set_level(std::max(level, hero->get_level()));
   if (loc->extraData) {
     const int32_t position = enums::Difficulty::toInt(difficulty);
     for (const auto& record : *loc->extraData) {
@@ -1090,8 +1100,7 @@ void BattleModel::damageMcguffin(const Ref<CreatureSprite>& target, double damag
   const double amount = Conventions::toInt(damage);
   auto hero = std::dynamic_pointer_cast<DefenderSprite>(target);
   if (target == get__mcguffin()) {
-    if (isPerfect) signalBattle->dispatch("lose_perfect", vellum::core::Dynamic());
-    isPerfect = false;
+    losePerfect(*this);
   } else if (hero) {
     setAltTargetPerfect(hero, false);
   }
@@ -1492,6 +1501,11 @@ void BattleModel::onDefenderSignal(enums::DefenderSignal event, Ref<DefenderSpri
       break;
     case enums::DefenderSignal::DAMAGED:
       if (mcguffin && getAltTargetPerfect(defender)) setAltTargetPerfect(defender, !defender->wounded);
+      // Any blow that hurts the main protected hero ends a perfect battle, not only an
+      // enemy's strike at the end of its walk.
+      if (defender->wounded && defender == get__mcguffin()) losePerfect(*this);
+      // Told after the blow: the number's signal came before the health fell.
+      if (_ptr_state) _ptr_state->onCreatureHealthChange(defender);
       break;
   }
 }
@@ -1776,6 +1790,8 @@ void BattleModel::placeEnemy(const Ref<EnemySprite>& enemy, int32_t x, int32_t y
   enemy->squareY = y;
   enemy->currLoc->set_x(x);
   enemy->currLoc->set_y(y);
+  // Its next step was asked for where it was made: until its walk starts here, it stands here.
+  if (enemy->nextLoc) enemy->nextLoc->set(x, y);
   if (enemy->zone) {
     enemy->zone->set_centerX(x);
     enemy->zone->set_centerY(y);

@@ -49,7 +49,9 @@ Ref<KtTilemap> WalkMapIndex::get(const std::vector<std::string>& terrains,
     if (map) map->destroy();
     std::string key = startLoc + " |";
     for (const std::string& t : terrains) key += " " + t;
-    if (_unreachableSaid.insert(key).second)
+    // A creature the map itself puts on the field (a boss: no start location) may stand where
+    // no walk reaches; only a start location a wave walks from is worth a line.
+    if (!startLoc.empty() && _unreachableSaid.insert(key).second)
       vellum::core::Trace::trace(vellum::core::Dynamic(
           "No walk map: start location \"" + startLoc + "\" cannot reach the target with" +
           key.substr(startLoc.size() + 2)));

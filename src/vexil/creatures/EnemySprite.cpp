@@ -549,7 +549,14 @@ void EnemySprite::getNextWalk(bool refresh) {
   if (!next) return;
   nextLoc = next;
   set_flipX(getFlipX());
-  if (Conventions::toInt(nextLoc->x - squareX) == 0 && Conventions::toInt(nextLoc->y - squareY) == 0)
+  // Standing still is arriving only on the target square itself: an enemy with no way to its
+  // hero (no walk map, or a square cut off) stays where it is instead of striking from afar.
+  auto atGoal = [&] {
+    auto map = model->getWalkMap(walkTypesOf(*stats), startLocId, currTarget, refresh);
+    return map && map->getTile(squareX, squareY) == 0;
+  };
+  if (Conventions::toInt(nextLoc->x - squareX) == 0 && Conventions::toInt(nextLoc->y - squareY) == 0 &&
+      atGoal())
     signalEnemy(Signal::REACH_END);
   if (!nextLoc) return;  // the battle model may have let the enemy go
   nodesToTarget = getWalkNodesToTarget();

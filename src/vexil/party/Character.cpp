@@ -1,5 +1,6 @@
 #include "vexil/party/Character.h"
 
+#include <algorithm>
 #include <cinttypes>
 #include <cmath>
 #include <cstdio>
@@ -126,7 +127,8 @@ bool Character::get_at_level_cap() {
 
 int32_t Character::set_level(int32_t v) {
   if (v < MAX_LEVEL_CAP) {
-    _level = v;
+    // Level 0 would make a hero of 0 health who dies as he is summoned.
+    _level = std::max(v, 1);
     _at_level_cap = false;
   } else {
     _level = MAX_LEVEL_CAP;

@@ -1593,6 +1593,8 @@ void State_Battle::onSignalUI(std::string message, Dynamic data) {
 
 void State_Battle::onSignalBattle(std::string message, Dynamic) {
   if (!BattleOutcome::take(message, battleWon, battlePerfect)) return;
+  // A blow before the screen listened (in the set-up) is still the model's.
+  if (_model && !_model->isPerfect) battlePerfect = false;
   // The model stops with the outcome known; the popup's answer ends the battle.
   battleOver = true;
   // Only the screen on show opens its result popup.

@@ -569,8 +569,10 @@ void State_Party::setupRewards() {
 
   if (!r.victory && !r.bonus_battle) {
     const double p = pd->failPenalty;
-    const double expPenalty = Conventions::roundInt(r.xp * p);
-    const double goldPenalty = Conventions::roundInt(p * r.gold);
+    // A penalty takes at most what the battle gave: the line shows what the heroes lose, and
+    // no total (so no hero's experience or the purse) goes below nothing.
+    const double expPenalty = std::max<double>(Conventions::roundInt(r.xp * p), -_total_exp);
+    const double goldPenalty = std::max<double>(Conventions::roundInt(p * r.gold), -_total_gold);
     const std::string label = "\n" + UU::sysTxt("$PARTY_FAIL_PENALTY");
     appendText(expLines, label);
     appendText(expValues, "\n" + numberText(expPenalty));

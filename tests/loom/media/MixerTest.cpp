@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -112,6 +113,40 @@ TEST_F(MixerTest, AnAudioDeviceReceivesTheMixedSound) {
   EXPECT_GE(atLevel, 1024u) << "the sound's level on both sides";
 }
 
+TEST_F(MixerTest, LoudSumsStayInsideFullScaleAndQuietOnesPassUnchanged) {
+  auto& mixer = Mixer::shared();
+  mixer.setManual(true);
+  mixer.setCapture(true);
+  struct Case {
+    int voices;
+    int16_t left, right;
+  };
+  // Three full-scale voices at once, as a loud battle moment stacks them; two soft ones.
+  for (const Case& c : {Case{3, 32767, -32768}, Case{2, 8192, -8192}}) {
+    SCOPED_TRACE(c.voices);
+    auto sound = vellum::core::make<vellum::media::Sound>(soundtest::constantWav(4096, c.left, c.right));
+    std::vector<vellum::core::Ref<vellum::media::SoundChannel>> playing;
+    for (int v = 0; v < c.voices; ++v) playing.push_back(sound->play());
+    mixer.advance(Mixer::BLOCK);
+    const auto out = mixer.takeCaptured();
+    ASSERT_EQ(out.size(), 2u * Mixer::BLOCK);
+    const float left = c.voices * (c.left / 32768.0f), right = c.voices * (c.right / 32768.0f);
+    for (size_t i = 0; i < out.size(); i += 2) {
+      if (std::abs(left) <= Mixer::KNEE) {
+        ASSERT_EQ(out[i], left) << i;
+        ASSERT_EQ(out[i + 1], right) << i;
+      } else {
+        ASSERT_GT(out[i], Mixer::KNEE) << i;
+        ASSERT_LT(out[i], 1.0f) << i;
+        ASSERT_EQ(out[i + 1], -out[i]) << "the bend is even, keeping the sign";
+      }
+    }
+    for (auto& p : playing) p->stop();
+    mixer.dispatchPending();
+  }
+  mixer.setManual(false);
+}
+
 TEST_F(MixerTest, AClockJumpCatchesUpOneBlockAtMost) {
   auto& mixer = Mixer::shared();
   mixer.setManual(true);
@@ -135,7 +170,10 @@ TEST_F(MixerTest, SamplesThatAreNoNumbersSilenceOnlyThemselves) {
   const float nan = std::numeric_limits<float>::quiet_NaN();
   const float inf = std::numeric_limits<float>::infinity();
   const std::vector<float> bad = {nan, -nan, inf, -inf, 1e30f, -1e30f, 0.5f, -0.25f};
-  const std::vector<float> expect = {0.25f, 0.25f, 0.25f, 0.25f, 1.0f, -0.75f, 0.75f, 0.0f};
+  // The broken voice's full-scale sample over the plain one's quarter is bent under full scale.
+  const float bent = Mixer::KNEE + (Mixer::CEILING - Mixer::KNEE) *
+                                       std::tanh((1.25f - Mixer::KNEE) / (Mixer::CEILING - Mixer::KNEE));
+  const std::vector<float> expect = {0.25f, 0.25f, 0.25f, 0.25f, bent, -0.75f, 0.75f, 0.0f};
   auto& mixer = Mixer::shared();
   mixer.setManual(true);
   mixer.setCapture(true);

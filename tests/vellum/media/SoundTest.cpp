@@ -85,14 +85,16 @@ TEST_F(SoundTest, ANewTransformTakesEffectFromTheNextBlock) {
   EXPECT_FLOAT_EQ(out[2 * Mixer::BLOCK], 0.25f);
 }
 
-TEST_F(SoundTest, VoicesAddUpAndTheOutputIsClamped) {
+TEST_F(SoundTest, VoicesAddUpAndTheOutputStaysInsideFullScale) {
   auto s = sound(soundtest::constantWav(4410, 24576, -24576));
   auto a = s->play();
   auto b = s->play();
   mixer.advance(10);
   auto out = mixer.takeCaptured();
-  EXPECT_EQ(out[0], 1.0f);
-  EXPECT_EQ(out[1], -1.0f);
+  // 0.75 twice is 1.5: bent under full scale, not cut flat at it.
+  EXPECT_GT(out[0], loom::media::Mixer::KNEE);
+  EXPECT_LT(out[0], 1.0f);
+  EXPECT_EQ(out[1], -out[0]);
   EXPECT_FLOAT_EQ(a->get_leftPeak(), 0.75f) << "a channel's peak is its own level";
 }
 

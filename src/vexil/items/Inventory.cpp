@@ -77,7 +77,7 @@ size_t Inventory::size() const {
 
 Inventory::Entry Inventory::addItem(const Entry& entry) {
   // A save with more would be refused whole by its reader: the slot would read as empty.
-  if (full()) {
+  if (size() >= MAX_SAVED_ITEMS) {
     vellum::core::Trace::trace("the inventory holds " + std::to_string(MAX_SAVED_ITEMS) +
                                " items, the most it keeps: " + keyOf(entry->itemClass, entry->type) +
                                " level " + std::to_string(entry->level) + " is not added");

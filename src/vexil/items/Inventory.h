@@ -45,8 +45,6 @@ class Inventory : public vellum::core::Object, public kite::util::IKtDestroyable
   virtual Entry addItem(const Entry& entry);
   // Every entry of every list.
   size_t size() const;
-  // Holds MAX_SAVED_ITEMS: addItem takes no more.
-  bool full() const { return size() >= MAX_SAVED_ITEMS; }
   // Takes out that very entry object; false when it is not held.
   virtual bool removeItem(const Entry& entry);
   // "*" matches every special.

@@ -560,7 +560,9 @@ void State_Party::setupRewards() {
                                std::to_string(entry->item_count));
         // A full inventory refuses the rest (one line), and the loop ends there.
         for (int32_t n = 0; n < entry->item_count; ++n)
-          if (!pd->_inventory->addItem(entry->item->getEntry()) && pd->_inventory->full()) break;
+          if (!pd->_inventory->addItem(entry->item->getEntry()) &&
+              pd->_inventory->size() >= Inventory::MAX_SAVED_ITEMS)
+            break;
       }
     }
   }

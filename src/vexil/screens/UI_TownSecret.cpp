@@ -246,7 +246,7 @@ void UI_TownSecret::clickReward() {
   for (; given < count && inventory; ++given)
     if (!inventory->addItem(make<InventoryEntry>(enums::ItemClasses::fromString(parts[0]),
                                                  parts[1], intOr0(parts[2]))) &&
-        inventory->full())
+        inventory->size() >= Inventory::MAX_SAVED_ITEMS)
       break;
   // The screen tells what the party got.
   const std::string reward = given < asked && inventory ? parts[0] + "-" + parts[1] + "-" +

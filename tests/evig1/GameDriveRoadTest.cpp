@@ -536,9 +536,10 @@ TEST(GameDriveRoad, TheFordWonIsKeptAlikeTwiceAndPlaysOnAfterARestart) {
   const auto first = std::find(lines.begin(), lines.end(),
                                "progress slot=1 passed=0 of 2 stars=0/0 plus=0");
   EXPECT_NE(first, lines.end()) << a.out;
-  EXPECT_NE(std::find(first, lines.end(), "progress slot=1 passed=1 of 2 stars=0/0 plus=0"),
+  EXPECT_NE(std::find(first, lines.end(), "progress slot=1 passed=1 of 2 stars=1/1 plus=0"),
             lines.end())
-      << "the ford counts as passed after its reward: " << a.out;
+      << "the ford counts as passed after its reward, with the gold star the map draws: "
+      << a.out;
 
   ASSERT_FALSE(docA.empty()) << "the story's step saved slot 1";
   const std::regex stamp(R"re(( date| timezone)="[0-9-]+")re");

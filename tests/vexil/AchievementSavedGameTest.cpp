@@ -179,12 +179,13 @@ TEST_F(AchievementSavedGameTest, PackStarsAndTheCampaign) {
       {"type='item' itemType='*' itemClass='weapon'", 2},
       {"type='item' itemType='*' itemClass='Weapon'", 4},
       {"type='item' itemClass='weapon'", 0},
-      // ford: medium 1, easy and casual half a star each, both perfect; tower: hard 1. The plus
-      // pass: ford's casual pass, half a star.
-      {"type='stars'", 3},
+      // The stars the map draws: ford's first star gold (easy and casual perfect) and medium 1;
+      // tower's first star (easy and casual passed, carried down from hard) and hard 1. The
+      // plus pass: ford's casual pass, half a star.
+      {"type='stars'", 4},
       {"type='stars' value='gold'", 1},
       {"type='stars' plus='true' float='true'", 0.5},
-      {"type='stars' plus='both' float='true'", 3.5},
+      {"type='stars' plus='both' float='true'", 4.5},
       {"type='stars' plus='both' value='gold' float='true'", 1},
       // Both battle sites passed at casual; the plus pass has ford alone.
       {"type='beat_game' float='true'", 1},
@@ -196,7 +197,7 @@ TEST_F(AchievementSavedGameTest, PackStarsAndTheCampaign) {
   // With cadoc gone from the field only heroes are left: hero mode.
   hub->party_data->getCharacter("knight", "cadoc")->isHidden = true;
   expectAll({{"type='beat_game' hero_mode='true' float='true'", 1},
-             {"type='stars' hero_mode='true'", 3}});
+             {"type='stars' hero_mode='true'", 4}});
 }
 
 TEST_F(AchievementSavedGameTest, BonusClassesSkillsAndCharacters) {
@@ -240,7 +241,7 @@ TEST_F(AchievementSavedGameTest, ThePassOverTheShippedDefinitions) {
       {"boost_tech_2", 0},      {"boost_tech_3", 0},        {"classes_fielded", 2},
       {"first_tier_skills", 4}, {"ford_sweep_no_leaks", 0}, {"keeper_level", 5},
       {"menu_access", 0},       {"menu_controls", 0},       {"menu_tips", 0},
-      {"stars_won", 3},         {"swords_held", 2},         {"use_targets", 0}};
+      {"stars_won", 4},         {"swords_held", 2},         {"use_targets", 0}};
   EXPECT_EQ(values, expected);
 
   checker->updateAchievements();

@@ -10,6 +10,10 @@
 #include "kite/KtG.h"
 #include "kite/addons/ui/IEventGetter.h"
 #include "kite/addons/ui/KtUI.h"
+#include "kite/addons/ui/KtUIText.h"
+#include "kite/addons/ui/KtUIGroup.h"
+#include "kite/graphics/KtGraphic.h"
+#include "vexil/ui/WorldMap.h"
 #include "kite/text/KtText.h"
 #include "vellum/core/Reflect.h"
 #include "vexil/StartUpFixture.h"
@@ -19,6 +23,7 @@
 #include "vexil/progress/CharacterSave.h"
 #include "vexil/progress/GameProgress.h"
 #include "vexil/progress/PartySaveData.h"
+#include "vexil/screens/Popup_BonusMissions.h"
 #include "vexil/screens/Popup_MapPreview.h"
 #include "vexil/screens/Popup_Tutorial.h"
 #include "vexil/screens/State_Battle.h"
@@ -122,6 +127,8 @@ TEST_F(CampaignKeepsTest, AFordWonInSlotOnePlaysOnAfterTheProgramStartsAgain) {
   EXPECT_EQ(text(slot, "name"), keeper + "\nLevel " + std::to_string(level));
   EXPECT_EQ(text(slot, "time"), SaveSlot::playTime(std::trunc(played)));
   const auto stars = slot->getStars(true, true);
+  EXPECT_EQ(stars->x, 1) << "the star the map draws on the ford won at easy without a scratch";
+  EXPECT_EQ(stars->y, 1) << "a gold one";
   EXPECT_EQ(text(slot, "text_star_blue"), ": " + SaveSlot::starText(stars->x));
   EXPECT_EQ(text(slot, "text_star_gold"), ": " + SaveSlot::starText(stars->y));
   EXPECT_FALSE(menu->getSaveSlot(2)->play) << "the other slots stay empty";
@@ -140,6 +147,38 @@ TEST_F(CampaignKeepsTest, AFordWonInSlotOnePlaysOnAfterTheProgramStartsAgain) {
   EXPECT_TRUE(record()->checkLevelBeaten("harrow_ford")) << "the ford stays passed";
   EXPECT_EQ(Main::OMNI->party_data->_mcguffin->_name, keeper);
   EXPECT_EQ(Main::OMNI->party_data->gold, afterBattle + 60) << "the story's gold was kept";
+
+  // One figure on every screen: the stars the map draws, the slot's, the bonus list's.
+  auto map = cast<State_Overworld>(KtG::get_state());
+  ASSERT_TRUE(map->_map && map->_map->group_pearls && map->_map->group_pearls->get_members());
+  double drawnBlue = 0, drawnGold = 0;
+  for (const auto& member : *map->_map->group_pearls->get_members()) {
+    if (!member || !member->graphic || !member->graphic->key) continue;
+    const std::string& key = *member->graphic->key;
+    const size_t at = key.find("worldmap/star_");
+    if (at == std::string::npos) continue;
+    const auto [blue, gold] =
+        GameProgress::starWorth(key.substr(at + 9, key.find(".png", at) - at - 9));
+    drawnBlue += blue;
+    drawnGold += gold;
+  }
+  EXPECT_EQ(drawnBlue, 1) << "the ford's gold star is drawn";
+  EXPECT_EQ(drawnGold, 1);
+  const auto counted = State_Overworld::countStars();
+  EXPECT_EQ(counted->x, drawnBlue);
+  EXPECT_EQ(counted->y, drawnGold);
+  press(map, "bonus");
+  step();
+  auto bonus = cast<Popup_BonusMissions>(map->subState);
+  ASSERT_TRUE(bonus) << "the bonus list opens";
+  EXPECT_EQ(bonus->starsBlue, 1);
+  EXPECT_EQ(bonus->starsGold, 1);
+  auto blueText = cast<kite::addons::ui::KtUIText>(bonus->_ui->getAsset("blue_stars_text", true));
+  ASSERT_TRUE(blueText);
+  EXPECT_EQ(blueText->text, ": 1");
+  auto goldText = cast<kite::addons::ui::KtUIText>(bonus->_ui->getAsset("gold_stars_text", true));
+  ASSERT_TRUE(goldText);
+  EXPECT_EQ(goldText->text, ": 1");
 }
 
 }  // namespace

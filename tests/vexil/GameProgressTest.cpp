@@ -333,6 +333,40 @@ TEST_F(GameProgressTest, StarsCountHarderDifficultiesAndEasierOnesOnlyOnFullSite
   EXPECT_EQ(stars->y, 4);
 }
 
+// The count is the worth of the stars the world map draws: casual and easy share a star on a
+// site with medium or hard, whether or not it offers hard.
+TEST_F(GameProgressTest, StarsAreWhatTheMapDraws) {
+  struct Case {
+    const char* offered;
+    int32_t casual, easy, med, hard;
+    double blue, gold;
+  };
+  const Case cases[] = {
+      {"cem", 1, 1, 0, 0, 1, 0},      // the sample's ford won at easy
+      {"cem", 2, 2, 0, 0, 1, 1},      {"cem", 1, 2, 1, 0, 2, 0.5},
+      {"cem", 2, 1, 2, 0, 2, 1.5},    {"cem", 1, 0, 0, 0, 0.5, 0},
+      {"cem", 2, 0, 0, 0, 0.5, 0.5},  {"cem", 0, 1, 0, 0, 0, 0},  // easy shows grey alone
+      {"ce", 2, 2, 0, 0, 0, 0},       // no medium nor hard: no star drawn
+      {"cemh", 1, 1, 1, 2, 3, 1},     {"eh", 0, 2, 0, 1, 1, 0},  // easy without casual: grey
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.offered) + " " + std::to_string(c.casual) + std::to_string(c.easy) +
+                 std::to_string(c.med) + std::to_string(c.hard));
+    progress = make<GameProgress>();
+    offers(ford, c.offered);
+    offers(glade, "");
+    offers(mill, "");
+    const std::pair<GameProgress::List<StructIntIntPair>*, int32_t> lines[] = {
+        {&progress->pearlCasualProgress, c.casual}, {&progress->pearlEasyProgress, c.easy},
+        {&progress->pearlMedProgress, c.med}, {&progress->pearlHardProgress, c.hard}};
+    for (const auto& [line, y] : lines)
+      if (y) result(*line, 0, y);
+    const auto stars = progress->countStarsAchieved();
+    EXPECT_EQ(stars->x, c.blue);
+    EXPECT_EQ(stars->y, c.gold);
+  }
+}
+
 TEST_F(GameProgressTest, ALevelIsBeatenAtItsEasiestOfferedDifficulty) {
   offers(ford, "ce");
   offers(glade, "e");

@@ -377,9 +377,10 @@ TEST_F(SaveDocumentTest, ASitesResultsWriteItsPassWhenHarderThanItsPerfectThenIt
       {"a casual pass alone", 1, -1, -1, -1, {"glade casual pass"}},
       {"a status above 2 counts as perfect", 3, -1, -1, -1, {"glade casual perfect"}},
       {"passes on each: the hardest", 1, 1, 1, -1, {"glade medium pass"}},
-      // The casual list alone named the sites, so a result booked on medium alone was lost.
-      {"medium alone", -1, -1, 1, -1, {"glade medium pass"}},
-      {"hard alone", -1, -1, -1, 2, {"glade hard perfect"}},
+      // The casual list names the sites: a result the game books also books the easier
+      // difficulties, and the reader carries one down, so none stands on a harder list alone.
+      {"medium alone", -1, -1, 1, -1, {}},
+      {"hard with a casual entry of 0", 0, -1, -1, 2, {"glade hard perfect"}},
   };
   for (const auto& c : cases) {
     auto p = emptyProgress();
@@ -395,18 +396,54 @@ TEST_F(SaveDocumentTest, ASitesResultsWriteItsPassWhenHarderThanItsPerfectThenIt
   }
 }
 
-TEST_F(SaveDocumentTest, SitesComeInTheCasualListsOrderThenTheHarderListsOnce) {
+TEST_F(SaveDocumentTest, SitesComeOnePositionOfTheCasualListAtATime) {
   auto p = emptyProgress();
   p->visiblePearls = {0};
-  p->pearlCasualProgress = {result(2, 1), nullptr, result(0, 1), result(2, 2)};
+  p->pearlCasualProgress = {result(2, 1), nullptr, result(0, 1), result(2, 2), result(9, 1)};
   p->pearlEasyProgress = {result(3, 1), result(0, 2)};
   p->pearlHardProgress = {result(1, 2), result(3, 2)};
-  // A site id the site list lacks is written with an empty level id.
-  p->pearlMedProgress = {result(9, 1)};
+  p->pearlMedProgress = {result(9, 2)};
+  // A site id the site list lacks is written with an empty level id; sites the casual list
+  // does not hold are not written.
   EXPECT_EQ(pearls(UU::addXML_progress(p)),
-            (std::vector<std::string>{"glade casual pass", "ford easy perfect",
-                                      "tower hard perfect", " medium pass", "mill hard perfect"}))
-      << "two entries of one site: the first counts, the site is written once";
+            (std::vector<std::string>{"glade casual pass", "ford easy perfect", "glade casual pass",
+                                      " medium perfect"}))
+      << "each position once, a site's first entry of each list counts";
+}
+
+// A result written by hand on medium alone (as the game never books it) is carried down as it
+// is read, so the next save writes it and the read after that gives the same lists.
+TEST_F(SaveDocumentTest, AHandWrittenMediumResultSurvivesReadingWritingAndReading) {
+  for (const char* diff : {"medium", "hard"}) {
+    SCOPED_TRACE(diff);
+    auto section = XmlElement::parse(std::string("<data><progress><info time_played=\"5\"/>"
+                                                 "<pearl id=\"glade\" diff=\"") +
+                                     diff +
+                                     "\" status=\"pass\"/><hidden/><shown/><you_gots/><ignore/>"
+                                     "</progress></data>",
+                                     "save")
+                       .element("data");
+    auto first = make<GameProgress>();
+    first->fromXML(section);
+    first->visiblePearls = {0};
+    auto written =
+        XmlElement::parse("<data>" + UU::addXML_progress(first).print() + "</data>", "save")
+            .element("data");
+    EXPECT_EQ(pearls(written.element("progress")),
+              (std::vector<std::string>{std::string("glade ") + diff + " pass"}));
+    auto second = make<GameProgress>();
+    second->fromXML(written);
+    for (const char* line : {"casual", "easy", "medium", "hard"}) {
+      const auto before = UU::getProgressForMap(line, *first, 2);
+      const auto after = UU::getProgressForMap(line, *second, 2);
+      ASSERT_EQ(bool(before), bool(after)) << line;
+      if (before) {
+        EXPECT_EQ(after->y, before->y) << line;
+      }
+    }
+    ASSERT_TRUE(UU::getProgressForMap("casual", *second, 2)) << "carried down to casual";
+    EXPECT_EQ(UU::getProgressForMap("medium", *second, 2)->y, 1);
+  }
 }
 
 TEST_F(SaveDocumentTest, ProgressLinesAreTheFourDifficultiesByTheirFullNames) {

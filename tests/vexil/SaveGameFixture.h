@@ -228,11 +228,11 @@ class SaveGameFixture : public UserFoldersFixture {
     progress->plotLines = {"main", "side"};
     progress->plotProgressions = {"bridge", "none"};
     progress->ignoreList = {false, true};
-    // ford: perfect up to easy, passed on medium; glade: casual passed; tower: passed on hard
-    // alone.
-    progress->pearlCasualProgress = {result(0, 2), result(2, 1)};
-    progress->pearlEasyProgress = {result(0, 2), result(2, 0)};
-    progress->pearlMedProgress = {result(0, 1)};
+    // ford: perfect up to easy, passed on medium; glade: casual passed; tower: passed on hard,
+    // booked on the easier difficulties too as a win books it.
+    progress->pearlCasualProgress = {result(0, 2), result(2, 1), result(3, 1)};
+    progress->pearlEasyProgress = {result(0, 2), result(2, 0), result(3, 1)};
+    progress->pearlMedProgress = {result(0, 1), result(3, 1)};
     progress->pearlHardProgress = {result(3, 1)};
     progress->townsStarted = {"mill"};
     progress->pearlsStarted = {"ford", "glade"};

@@ -6,11 +6,13 @@
 #include <algorithm>
 #include <cstdio>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "vexil/SaveGameFixture.h"
+#include "vexil/party/Character.h"
 #include "vexil/data/BonusData.h"
 #include "vexil/data/IndexData.h"
 #include "vexil/util/ArrayStringPair.h"
@@ -299,6 +301,78 @@ TEST_F(SaveReadCurrentTest, TheLargestInventoryThePartyCanHoldIsReadBackWhole) {
     const Game got = read(text(game));
     ASSERT_TRUE(got.party) << asked;
     EXPECT_EQ(got.party->inventory->size(), std::min(asked, cap)) << asked;
+  }
+}
+
+// Section by section, the largest the game holds is written and read back whole; a value one
+// past a cap is held at the cap (as the game holds it), never refused with the whole slot.
+TEST_F(SaveReadCurrentTest, EachSectionAtTheGamesCapsAndOnePastIsReadBackWhole) {
+  constexpr int32_t lastSite = IndexData::MAX_PEARL_ID;
+  // A site list as long as the map index lets it be.
+  for (int32_t id = static_cast<int32_t>(hub->list_map_pearls->size()); id <= lastSite; ++id) {
+    auto entry = make<StructStringIntPair>();
+    entry->str = "site_" + std::to_string(id);
+    entry->val = id;
+    hub->list_map_pearls->push_back(entry);
+  }
+  struct Case {
+    const char* what;
+    std::function<void(Game&)> fill;
+    std::function<void(const Game&)> check;
+  };
+  auto everySite = [](GameProgress& p, int32_t status) {
+    for (auto* line : {&p.pearlCasualProgress, &p.pearlEasyProgress, &p.pearlMedProgress,
+                       &p.pearlHardProgress}) {
+      line->clear();
+      for (int32_t id = 0; id <= lastSite; ++id) line->push_back(result(id, status));
+    }
+  };
+  auto heldEverywhere = [](const GameProgress& p, int32_t status) {
+    for (const auto* line : {&p.pearlCasualProgress, &p.pearlEasyProgress, &p.pearlMedProgress,
+                             &p.pearlHardProgress}) {
+      ASSERT_EQ(line->size(), static_cast<size_t>(lastSite) + 1);
+      EXPECT_EQ(line->back()->x, lastSite);
+      EXPECT_EQ(line->back()->y, status);
+    }
+  };
+  const std::vector<Case> cases = {
+      {"party: the hero at the level cap",
+       [](Game& g) { g.party->mcguffin->_level = Character::MAX_LEVEL_CAP; },
+       [](const Game& g) { EXPECT_EQ(g.party->mcguffin->_level, Character::MAX_LEVEL_CAP); }},
+      {"party: a hero one level past the cap is held at it",
+       [](Game& g) { g.party->map_character_saves["knight"]->front()->_level = Character::MAX_LEVEL_CAP + 1; },
+       [](const Game& g) {
+         EXPECT_EQ(g.party->map_character_saves.at("knight")->front()->_level,
+                   Character::MAX_LEVEL_CAP);
+       }},
+      {"progress: every site of the longest site list passed on every difficulty",
+       [&](Game& g) {
+         everySite(*g.progress, 1);
+         g.progress->visiblePearls.clear();
+         for (int32_t id = 0; id <= lastSite; ++id) g.progress->visiblePearls.push_back(id);
+         g.progress->pearlConnections = {make<StructIntIntPair>(0, lastSite)};
+       },
+       [&](const Game& g) {
+         heldEverywhere(*g.progress, 1);
+         ASSERT_EQ(g.progress->visiblePearls.size(), static_cast<size_t>(lastSite) + 1);
+         EXPECT_EQ(g.progress->visiblePearls.back(), lastSite);
+         ASSERT_EQ(g.progress->pearlConnections.size(), 1u);
+         EXPECT_EQ(g.progress->pearlConnections[0]->y, lastSite);
+       }},
+      {"second pass: every site perfect",
+       [&](Game& g) { everySite(*g.plusProgress, 2); },
+       [&](const Game& g) { heldEverywhere(*g.plusProgress, 2); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Game game = fixtureGame();
+    c.fill(game);
+    const std::string written = text(game);
+    EXPECT_LE(written.size(), Main::MAX_SAVE_BYTES) << "the reader takes the whole file";
+    const Game got = read(written);
+    ASSERT_TRUE(got.party && got.progress && got.plusProgress);
+    c.check(got);
+    EXPECT_EQ(text(got), text(read(text(got)))) << "and keeps it as it reads it";
   }
 }
 

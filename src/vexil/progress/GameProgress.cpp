@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <tuple>
 
 #include "kite/KtG.h"
 #include "kite/util/KtArrayUtil.h"
@@ -222,21 +223,58 @@ bool GameProgress::isCutsceneWatched(const std::string& name) {
 
 Ref<kite::math::KtPoint> GameProgress::countStarsAchieved() {
   auto stars = vellum::core::make<kite::math::KtPoint>(0.0, 0.0);
-  const auto add = [&](const Ref<StructIntIntPair>& r, double worth) {
-    if (!passed(r)) return;
-    stars->x += worth;
-    if (perfect(r)) stars->y += worth;
+  const auto result = [&](const PearlData& p, const char* difficulty) {
+    const auto r = getPearlProgress(p.id, difficulty);
+    return r ? r->y : 0;
   };
   if (const auto* list = sites())
     for (const auto& p : *list) {
       if (!p || !(isBattle(*p) || isSideQuest(*p))) continue;
-      if (p->hasHard) add(getPearlProgress(p->id, "hard"), 1);
-      if (p->hasMed) add(getPearlProgress(p->id, "med"), 1);
-      if (p->hasEasy && p->hasHard && p->hasMed) add(getPearlProgress(p->id, "easy"), 0.5);
-      if (p->hasCasual && p->hasEasy && p->hasHard && p->hasMed)
-        add(getPearlProgress(p->id, "casual"), 0.5);
+      // The map draws no star on a site without medium or hard.
+      if (!p->hasMed && !p->hasHard) continue;
+      const int32_t k = result(*p, "casual"), e = result(*p, "easy");
+      const std::tuple<const char*, bool, int32_t> shown[] = {
+          {"Casual", p->hasCasual, k}, {"Easy", p->hasEasy, e},
+          {"Med", p->hasMed, p->hasMed ? result(*p, "med") : 0},
+          {"Hard", p->hasHard, p->hasHard ? result(*p, "hard") : 0}};
+      for (const auto& [name, offered, c] : shown) {
+        if (!offered) continue;
+        const auto [blue, gold] = starWorth(starImage(name, c, e, k));
+        stars->x += blue;
+        stars->y += gold;
+      }
     }
   return stars;
+}
+
+std::string GameProgress::starImage(const std::string& difficulty, int32_t c, int32_t e,
+                                    int32_t k) {
+  auto byResult = [](int32_t r) { return r == 1 ? "star_blue" : r == 2 ? "star_gold" : "star_grey"; };
+  if (difficulty == "Casual") {
+    if (e != 0) return "";
+    return k == 1 ? "star_grey_blue" : k == 2 ? "star_grey_gold" : "star_grey";
+  }
+  if (difficulty == "Easy") {
+    if (e == 0 && k != 0) return "";
+    if (e != 0 && k != 0) {
+      if (e == 1 && k == 1) return "star_blue";
+      if (e == 2 && k == 2) return "star_gold";
+      if (k == 1 && e == 2) return "star_gold_blue";
+      if (k == 2 && e == 1) return "star_blue_gold";
+    }
+    return "star_grey";
+  }
+  return byResult(c);
+}
+
+std::pair<double, double> GameProgress::starWorth(const std::string& image) {
+  static const std::pair<const char*, std::pair<double, double>> worth[] = {
+      {"star_blue", {1, 0}},         {"star_gold", {1, 1}},
+      {"star_grey_blue", {0.5, 0}},  {"star_grey_gold", {0.5, 0.5}},
+      {"star_gold_blue", {1, 0.5}},  {"star_blue_gold", {1, 0.5}}};
+  for (const auto& [name, value] : worth)
+    if (image == name) return value;
+  return {0, 0};
 }
 
 bool GameProgress::checkLevelBeaten(const std::string& levelId, bool skipOptional) {

@@ -4,6 +4,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "kite/math/KtPoint.h"
@@ -80,8 +81,15 @@ class GameProgress : public vellum::core::Object {
   virtual int32_t getMaxLevelBeaten(const std::optional<std::string>& difficulty = "easy",
                                     bool perfect = false);
   virtual bool isCutsceneWatched(const std::string& name);
-  // x: stars won, y: perfect stars, over battle and side-quest sites, optional ones too.
+  // x: stars won, y: perfect stars, over battle and side-quest sites, optional ones too:
+  // the worth of the stars the world map draws, so every screen shows the figure the map gives.
   virtual vellum::core::Ref<kite::math::KtPoint> countStarsAchieved();
+  // The world map's star of one difficulty ("Casual", "Easy", "Med", "Hard"; `c` its result,
+  // `e` the easy one, `k` the casual one): the image name, empty when the difficulty shows
+  // none. Casual and easy share the first slot: casual's until easy is finished, easy's after.
+  static std::string starImage(const std::string& difficulty, int32_t c, int32_t e, int32_t k);
+  // What a star image is worth: x blue, y gold (a split image is worth a half of each colour).
+  static std::pair<double, double> starWorth(const std::string& image);
   // Whether a battle site of that level id is passed at its easiest offered difficulty.
   virtual bool checkLevelBeaten(const std::string& levelId, bool skipOptional = true);
   // x: the map's required battle sites passed, y: all of them.

@@ -80,28 +80,6 @@ double coordinate(const std::optional<std::string>& text) {
   return std::isfinite(v) ? v : 0;
 }
 
-// The star of one difficulty (`c` its result, `e` the easy one, `k` the casual one): the image
-// name, empty when the difficulty shows none. Casual and easy share the first slot: casual's
-// until easy is finished, easy's after.
-std::string starImage(const std::string& difficulty, int32_t c, int32_t e, int32_t k) {
-  auto byResult = [](int32_t r) { return r == 1 ? "star_blue" : r == 2 ? "star_gold" : "star_grey"; };
-  if (difficulty == "Casual") {
-    if (e != 0) return "";
-    return k == 1 ? "star_grey_blue" : k == 2 ? "star_grey_gold" : "star_grey";
-  }
-  if (difficulty == "Easy") {
-    if (e == 0 && k != 0) return "";
-    if (e != 0 && k != 0) {
-      if (e == 1 && k == 1) return "star_blue";
-      if (e == 2 && k == 2) return "star_gold";
-      if (k == 1 && e == 2) return "star_gold_blue";
-      if (k == 2 && e == 1) return "star_blue_gold";
-    }
-    return "star_grey";
-  }
-  return byResult(c);
-}
-
 // The text before the first occurrence of the mark (all of it without one).
 std::string before(const std::string& text, char mark) { return text.substr(0, text.find(mark)); }
 
@@ -676,7 +654,7 @@ void WorldMap::addPearl(const Ref<MapPearl>& pearl) {
     const auto& [name, offer] = difficulties[i];
     if (!offer.first) continue;
     const std::string image =
-        starImage(name, offer.second, pearl->completedEasy, pearl->completedCasual);
+        GameProgress::starImage(name, offer.second, pearl->completedEasy, pearl->completedCasual);
     if (image.empty()) continue;
     const auto key = U::loadMonoScaledImage(folder + image, scale, {drawSmooth});
     auto star = make<kite::KtSprite>(slots[i], starY);

@@ -509,14 +509,10 @@ void fillProgress(pugi::xml_node node, const GameProgress& progress) {
   if (progressIsEmpty(progress)) return;
   for (size_t i = 0; i < progress.plotLines.size(); ++i) fillPlot(add(node, "plot"), progress, i);
   Sites sites;
-  // Every site any of the four lists has a result for, the casual list's order first: a
-  // result booked on a harder difficulty alone is kept as well.
-  std::vector<int32_t> ids;
-  for (auto difficulty : kDifficulties)
-    for (const auto& entry : *UU::getProgressLine(difficulty, progress))
-      if (entry && std::find(ids.begin(), ids.end(), entry->x) == ids.end())
-        ids.push_back(entry->x);
-  for (int32_t id : ids) fillPearlsBattles(node, id, progress, sites);
+  // The sites of the casual list, position by position: a win books every easier difficulty
+  // and the reader carries a result down as it reads, so each site with a result is there.
+  for (const auto& entry : progress.pearlCasualProgress)
+    if (entry) fillPearlsBattles(node, entry->x, progress, sites);
   fillTownsStarted(node, progress);
   fillPearlsStarted(node, progress);
   fillCutscenes(node, progress);

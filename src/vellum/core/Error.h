@@ -26,8 +26,8 @@ class Error : public std::runtime_error {
   const std::vector<std::string>& stack() const { return _stack; }
 
   // Runs the program body; an escaping exception prints "Called from %s\n" per recorded
-  // entry and "Error : %s\n" on standard error and yields -1. The message is never a format
-  // string.
+  // entry on standard output and "Error : %s\n" on standard error and yields -1. The message
+  // is never a format string.
   static int runGuarded(const std::function<int()>& body);
 
   // "kite::KtObject::update(double) (src/kite/KtObject.cpp line 12)".

@@ -239,12 +239,13 @@ TEST(Error, TheGuardSaysWhereTheErrorWasRaised) {
     EXPECT_NE(e.stack()[0].find("coretest::speakThroughNull"), std::string::npos) << e.stack()[0];
     EXPECT_NE(e.stack()[0].find("a null coretest::Dog"), std::string::npos) << e.stack()[0];
   }
-  // The guard reports on standard error, and nothing on standard output.
+  // The guard writes the call stack on standard output and the error alone on standard error.
   ::testing::internal::CaptureStdout();
   ::testing::internal::CaptureStderr();
   EXPECT_EQ(Error::runGuarded([]() -> int { return coretest::speakThroughNull(Ref<Dog>()); }), -1);
-  const std::string out = ::testing::internal::GetCapturedStderr();
-  EXPECT_EQ(::testing::internal::GetCapturedStdout(), "");
+  const std::string err = ::testing::internal::GetCapturedStderr();
+  const std::string out = ::testing::internal::GetCapturedStdout();
   EXPECT_EQ(out.rfind("Called from coretest::speakThroughNull", 0), 0u) << out;
-  EXPECT_NE(out.find("\nError : Null Object Reference\n"), std::string::npos) << out;
+  EXPECT_EQ(out.find("Error"), std::string::npos) << out;
+  EXPECT_EQ(err, "Error : Null Object Reference\n");
 }

@@ -114,7 +114,7 @@ TEST_F(MakeContentTest, MakesTheGameFontsAndListsEveryOtherAssetFile) {
     audioBytes += fs::file_size(dir / id);
   }
   for (const char* sfx : {"click_1", "click_2", "scroll_1", "scroll_2", "hit_1", "hit_2", "hit_3",
-                          "hit_4", "hit_5", "splash_enter", "splash_exit", "clang_1", "clang_2",
+                          "hit_4", "hit_5", "hit_weak_1", "hit_weak_2", "hit_weak_3", "splash_enter", "splash_exit", "clang_1", "clang_2",
                           "clang_3", "level_up_1", "ember_1", "ember_2", "ember_splash_1",
                           "ember_loop", "defender_killed_1", "summon", "boost_1", "boost_2",
                           "boost_3", "boost_4", "boost_5", "stone_chunk_1", "flute_short",

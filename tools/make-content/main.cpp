@@ -331,6 +331,19 @@ bool makeEffects(const fs::path& folder) {
     }
     write("hit_" + std::to_string(v), hit);
   }
+  for (int v = 1; v <= 3; ++v) {
+    // A hit the armour takes: a muffled, shorter thud (the battle asks for three variants).
+    Noise noise(250 + v);
+    Mono hit = silence(0.18);
+    const double thump = 55 + 8 * v;
+    double low = 0;
+    for (size_t i = 0; i < hit.size(); ++i) {
+      const double t = static_cast<double>(i) / RATE;
+      low += 0.15 * (noise.next() - low);
+      hit[i] = 0.6 * std::exp(-t * 40) * low + 0.4 * std::exp(-t * 22) * std::sin(TAU * thump * t);
+    }
+    write("hit_weak_" + std::to_string(v), hit);
+  }
   for (int enter = 0; enter <= 1; ++enter) {
     // Water: a low plop under a hiss of spray; leaving is shorter and brighter.
     Noise noise(300 + enter);

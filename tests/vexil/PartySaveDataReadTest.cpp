@@ -7,6 +7,7 @@
 
 #include "vellum/core/Trace.h"
 #include "vexil/PartyFixture.h"
+#include "vexil/party/Character.h"
 #include "vexil/party/SkillLevels.h"
 #include "vexil/progress/CharacterSave.h"
 #include "vexil/progress/PartySaveData.h"
@@ -178,6 +179,26 @@ TEST_F(PartySaveDataReadTest, ALevelBelowOneIsReadAsOneWithATraceLine) {
   EXPECT_EQ(traced, (Texts{"SAVE_SLOT_2.evg: the mcguffin \"me\" has level 0; it is read as level 1",
                            "SAVE_SLOT_2.evg: the knight \"neg\" has level -3; it is read as level 1",
                            "SAVE_SLOT_2.evg: the knight \"none\" has level 0; it is read as level 1"}));
+}
+
+// A level past the cap has no row in the level tables: it is read at the cap, told the same way.
+TEST_F(PartySaveDataReadTest, ALevelPastTheCapIsReadAtTheCapWithATraceLine) {
+  const std::string cap = std::to_string(Character::MAX_LEVEL_CAP);
+  const std::string past = std::to_string(Character::MAX_LEVEL_CAP + 1);
+  auto r = read("<party><class_entry value='mcguffin'><character handle='me'><info level='" +
+                past + "'/><skills/><colors/></character></class_entry><class_entry "
+                "value='knight'><character handle='top'><info level='" + cap +
+                "'/><skills/><colors/></character><character handle='far'><info "
+                "level='99999'/><skills/><colors/></character></class_entry></party>");
+  ASSERT_TRUE(r->mcguffin);
+  EXPECT_EQ(r->mcguffin->_level, Character::MAX_LEVEL_CAP);
+  std::vector<int32_t> levels;
+  for (const auto& k : *r->getListFromString("knight")) levels.push_back(k->_level);
+  EXPECT_EQ(levels, (std::vector<int32_t>{Character::MAX_LEVEL_CAP, Character::MAX_LEVEL_CAP}));
+  EXPECT_EQ(traced, (Texts{"SAVE_SLOT_2.evg: the mcguffin \"me\" has level " + past +
+                               "; it is read as level " + cap,
+                           "SAVE_SLOT_2.evg: the knight \"far\" has level 99999; it is read as "
+                           "level " + cap}));
 }
 
 TEST_F(PartySaveDataReadTest, SkillsOfAnUnknownIdOverwritePositionZeroAndOtherTypesAreIgnored) {

@@ -307,7 +307,7 @@ TEST_F(SaveReadCurrentTest, TheLargestInventoryThePartyCanHoldIsReadBackWhole) {
 // Section by section, the largest the game holds is written and read back whole; a value one
 // past a cap is held at the cap (as the game holds it), never refused with the whole slot.
 TEST_F(SaveReadCurrentTest, EachSectionAtTheGamesCapsAndOnePastIsReadBackWhole) {
-  constexpr int32_t lastSite = IndexData::MAX_PEARL_ID;
+  static constexpr int32_t lastSite = IndexData::MAX_PEARL_ID;
   // A site list as long as the map index lets it be.
   for (int32_t id = static_cast<int32_t>(hub->list_map_pearls->size()); id <= lastSite; ++id) {
     auto entry = make<StructStringIntPair>();

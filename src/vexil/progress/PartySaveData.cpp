@@ -136,6 +136,14 @@ vellum::core::Ref<Character> PartySaveData::getCharFromXML(
         std::to_string(level) + "; it is read as level 1"));
     level = 1;
   }
+  // Nor is one past the level cap, which the level tables end at.
+  if (level > Character::MAX_LEVEL_CAP) {
+    vellum::core::Trace::trace(vellum::core::Dynamic(
+        element.source() + ": the " + charClass->id + " \"" + handle + "\" has level " +
+        std::to_string(level) + "; it is read as level " +
+        std::to_string(Character::MAX_LEVEL_CAP)));
+    level = Character::MAX_LEVEL_CAP;
+  }
   auto character = make<Character>(charClass->id, handle, name, static_cast<double>(xp), level,
                                    colors, hero, sex, levels, nullptr, false);
   character->skill_points = points;

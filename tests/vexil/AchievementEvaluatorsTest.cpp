@@ -460,8 +460,8 @@ TEST_F(AchievementEvaluatorsTest, ThePassOverTheShippedDefinitions) {
       {"boost_tech_2", 0},      {"boost_tech_3", 0},        {"classes_fielded", 2},
       {"first_tier_skills", 2}, {"ford_sweep_no_leaks", 1}, {"keeper_level", 5},
       {"menu_access", 0},       {"menu_controls", 0},       {"menu_tips", 0},
-      {"stars_won", 1},         {"swords_held", 2},         {"use_targets", 0}};
-  EXPECT_EQ(values, expected);
+      {"stars_won", 2},         {"swords_held", 2},         {"use_targets", 0}};
+  EXPECT_EQ(values, expected) << "the ford's stars as the map draws them: its first and medium";
 
   checker->updateAchievements();
   std::vector<std::string> unlocked;

@@ -42,7 +42,8 @@ std::string slurp(const fs::path& file) {
 // The driver's path is the build's and the steps the test's own: no outside text reaches the
 // shell. Home and the data folders are new for each run, so every run is a first start, unless
 // `kept` names a home that a run before left (and the caller removes).
-DriveRun drive(const std::string& steps, const fs::path& kept = fs::path()) {
+DriveRun drive(const std::string& steps, const fs::path& kept = fs::path(),
+               const fs::path& folder = EV_SOURCE_DIR) {
   static int calls = 0;
   const fs::path home = !kept.empty() ? kept
                                       : fs::temp_directory_path() /
@@ -51,7 +52,7 @@ DriveRun drive(const std::string& steps, const fs::path& kept = fs::path()) {
   if (kept.empty()) fs::remove_all(home);
   fs::create_directories(home);
   const std::string command =
-      "cd '" + std::string(EV_SOURCE_DIR) + "' && SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy " +
+      "cd '" + folder.string() + "' && SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy " +
       "ASAN_OPTIONS=detect_leaks=0 HOME='" + home.string() + "' XDG_DATA_HOME='" +
       (home / "data").string() + "' XDG_CONFIG_HOME='" + (home / "config").string() +
       "' XDG_DOCUMENTS_DIR='" + (home / "docs").string() + "' timeout 600 '" +
@@ -497,6 +498,23 @@ TEST(GameDriveRoad, ASecondRunPlaysSlotOneOnWithoutTheNewGameDialog) {
   EXPECT_TRUE(has(lines, "state State_Overworld")) << second.out;
   EXPECT_FALSE(has(lines, "state State_YouGot")) << "the story is past the naming";
   EXPECT_EQ(second.out.find("substate Popup_NewGame"), std::string::npos) << second.out;
+}
+
+// An error that ends the game shows the player its one line on standard error; the call stack
+// where it was raised is the developer's and goes to standard output.
+TEST(GameDriveRoad, AnEndingErrorLeavesOneLineOnStandardErrorAndTheStackOnStandardOutput) {
+  const fs::path folder =
+      fs::temp_directory_path() / ("evig-drive-no-locales-" + std::to_string(::getpid()));
+  fs::remove_all(folder);
+  fs::create_directories(folder / "assets");
+  std::ofstream(folder / "manifest") << "[]\n";
+  const DriveRun run = drive("--until State_Title", fs::path(), folder);
+  fs::remove_all(folder);
+  ASSERT_TRUE(WIFEXITED(run.status));
+  EXPECT_NE(WEXITSTATUS(run.status), 0);
+  EXPECT_NE(run.err.find("Error : assets/locales/index.xml"), std::string::npos) << run.err;
+  EXPECT_EQ(run.err.find("Called from"), std::string::npos) << run.err;
+  EXPECT_NE(run.out.find("Called from "), std::string::npos) << run.out;
 }
 
 // The campaign kept: the ford begun at easy from a new game, its tutorial closed, won by the

@@ -136,3 +136,22 @@ TEST_F(UUSkillTooltipTest, SpellParagraphIsPaddedByItsLaidOutLines) {
   EXPECT_EQ(UU::getSkillDescription(hero, stats, spell, 1, field)->str,
             "\n\nPsi cost   = 20\nCooldown = 8 sec.");
 }
+
+// The hero's trait names no spell: it reads as the same trait of any hero would, not as a
+// spell without cost or cool-down ("= NaN").
+TEST_F(UUSkillTooltipTest, TheHerosTraitReadsAsAPassiveNotAsASpell) {
+  auto heroClass = make<CharacterClass>(std::string("mcguffin"));
+  heroClass->isMcguffin = true;
+  Main::OMNI->list_classes->push_back(heroClass);
+  Main::OMNI->party_data = make<PartyData>();
+  auto hero = make<Character>();
+  hero->_charClass = "mcguffin";
+  auto calm = skill("passive", {{"type", "stat_boost"}, {"stat", "psi"}}, {{{"amount", "5"}}});
+  auto field = make<kite::addons::ui::KtUIText>(0, 0, 200);
+  const std::string shown = UU::getSkillDescription(hero, stats, calm, 1, field)->str;
+  EXPECT_EQ(shown, UU::getSkillDescription(knight, stats, calm, 1)->str);
+  EXPECT_EQ(shown.find("NaN"), std::string::npos) << shown;
+  EXPECT_EQ(shown.find("+5 "), 0u) << shown;
+  auto tip = UU::getSkillTooltipStrings(hero, calm, 1, false, std::nullopt, stats);
+  EXPECT_EQ(tip->a, shown);
+}

@@ -148,10 +148,10 @@ TEST_F(UUSkillTooltipTest, TheHerosTraitReadsAsAPassiveNotAsASpell) {
   hero->_charClass = "mcguffin";
   auto calm = skill("passive", {{"type", "stat_boost"}, {"stat", "psi"}}, {{{"amount", "5"}}});
   auto field = make<kite::addons::ui::KtUIText>(0, 0, 200);
-  const std::string shown = UU::getSkillDescription(hero, stats, calm, 1, field)->str;
-  EXPECT_EQ(shown, UU::getSkillDescription(knight, stats, calm, 1)->str);
+  const std::string shown = UU::getSkillDescription(hero, stats, calm, 1, field)->str.value_or("");
+  EXPECT_EQ(shown, UU::getSkillDescription(knight, stats, calm, 1)->str.value_or(""));
   EXPECT_EQ(shown.find("NaN"), std::string::npos) << shown;
   EXPECT_EQ(shown.find("+5 "), 0u) << shown;
   auto tip = UU::getSkillTooltipStrings(hero, calm, 1, false, std::nullopt, stats);
-  EXPECT_EQ(tip->a, shown);
+  EXPECT_EQ(tip->a.value_or(""), shown);
 }

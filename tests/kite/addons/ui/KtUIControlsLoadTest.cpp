@@ -451,7 +451,7 @@ TEST_F(ControlsLoadTest, TheControlsSampleLoadsEveryControl) {
     ASSERT_GE(found, 0) << t.title;
     const auto& data = ui->tooltips->list[static_cast<size_t>(found)].data;
     EXPECT_EQ(data->title, t.title);
-    EXPECT_FALSE(data->body.empty()) << t.title;
+    EXPECT_FALSE(data->body.value_or("").empty()) << t.title;
   }
   EXPECT_EQ(ui->tooltips->list.size(), 3u) << "no other control carries one";
 }

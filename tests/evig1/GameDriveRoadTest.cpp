@@ -149,6 +149,33 @@ TEST(GameDriveRoad, AWideWindowsBattleTakesTheClickWhereItsCentredCameraShowsThe
   EXPECT_GE(steps, 60) << "the battle runs once its tutorial closed: " << *battle;
 }
 
+// The save screen's ways on: the custom new-game settings' "OK" starts the game with them, and
+// the credits' Skip comes back to the save screen they were opened from.
+TEST(GameDriveRoad, CustomSettingsStartTheGameAndTheCreditsSkipBackToTheSaveScreen) {
+  const char* const saves =
+      "--until State_LoadGame --frames 30 --click btn_affirm --until State_Title --click btn_saves "
+      "--until State_SaveMenu ";
+  const DriveRun custom = drive(std::string(saves) +
+                                "--click slot_1/btn_new --click btn_custom --frames 20 "
+                                "--click btn_affirm --until State_YouGot --progress");
+  ASSERT_TRUE(WIFEXITED(custom.status));
+  EXPECT_EQ(WEXITSTATUS(custom.status), 0) << custom.out << custom.err;
+  EXPECT_NE(custom.out.find("substate Popup_NewGameCustom"), std::string::npos) << custom.out;
+  EXPECT_NE(custom.out.find("progress slot=1 passed=0 of 2"), std::string::npos)
+      << "a new game in slot 1: " << custom.out;
+
+  const DriveRun credits = drive(std::string(saves) +
+                                 "--click btn_credits --until State_Credits --frames 30 "
+                                 "--click btn_skip --until State_SaveMenu --click slot_1/btn_new");
+  ASSERT_TRUE(WIFEXITED(credits.status));
+  EXPECT_EQ(WEXITSTATUS(credits.status), 0) << credits.out << credits.err;
+  const auto lines = marks(credits.out);
+  const std::vector<std::string> road = {"state State_SaveMenu", "state State_Credits",
+                                         "state State_SaveMenu"};
+  EXPECT_NE(std::search(lines.begin(), lines.end(), road.begin(), road.end()), lines.end())
+      << "straight back, not to the title: " << credits.out;
+}
+
 TEST(GameDriveRoad, ACallTheScreenDoesNotKnowExitsNamingTheScreen) {
   const DriveRun run = drive(std::string(START) + " --call instaVictory");
   ASSERT_TRUE(WIFEXITED(run.status));

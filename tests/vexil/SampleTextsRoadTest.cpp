@@ -173,6 +173,16 @@ TEST_F(SampleTextsRoadTest, StoryHeroesSkillTextsHoldNoMissingNumberNorRawKey) {
   EXPECT_EQ(UU::getSkillDescription(keeper, nullptr, calm, 1, field)->str.value_or(""), "+5 PSI");
 }
 
+// The custom settings show the failure penalty as the factor it is (-0.5 by default): its
+// tooltip tells that number, not a share the stepper never shows.
+TEST_F(SampleTextsRoadTest, TheFailurePenaltysTooltipTellsTheNumberItsStepperShows) {
+  const std::string layout = loom::Assets::getText("assets/xml/ui/popup_newgamecustom.xml").value_or("");
+  EXPECT_NE(layout.find("name=\"fail\""), std::string::npos);
+  EXPECT_NE(layout.find("value=\"-0.5\""), std::string::npos) << "the party's own default";
+  EXPECT_EQ(hub->party_data->failPenalty, -0.5);
+  EXPECT_NE(UU::sysTxt("$MISC_FAIL_TT_TEXT").find("-0.5 takes half"), std::string::npos);
+}
+
 TEST_F(SampleTextsRoadTest, TheTitlesSecretNamesTheItemItGrants) {
   const std::string offer =
       hub->LOCALE_DATA->get(std::string("$T1N2"), std::string("goodies"), true).value_or("");

@@ -13,7 +13,7 @@
 #include "kite/text/KtText.h"
 #include "loom/Assets.h"
 #include "vellum/core/Dynamic.h"
-#include "vexil/AppRoadFixture.h"
+#include "vexil/GameDataRoadFixture.h"
 #include "vexil/data/OptionsData.h"
 #include "vexil/enums/ItemClass.h"
 #include "vexil/enums/WaitTarget.h"
@@ -44,21 +44,10 @@ using vellum::core::Dynamic;
 using vellum::core::make;
 using vellum::core::Ref;
 
-class SampleTextsRoadTest : public testing::AppRoadFixture {
+class SampleTextsRoadTest : public testing::GameDataRoadFixture {
  protected:
-  SampleTextsRoadTest() {
-    windowWidth = 800;
-    windowHeight = 600;
-  }
   void SetUp() override {
-    AppRoadFixture::SetUp();
-    useGameData();
-    hub->gameProgress_normal = make<GameProgress>();
-    hub->PLAY_PLUS = false;
-    oldScreen = Main::last_screen;
-    oldSlot = Main::activeSaveSlot;
-    Main::activeSaveSlot = 0;  // no slot: the saves write no save file
-    Main::last_screen = Main::SCREEN_OVERWORLD;
+    GameDataRoadFixture::SetUp();
     // A first pass as the story plays it: the keeper joins unnamed and is then named by the
     // player; the berserker joins unnamed.
     hub->party_data = make<PartyData>();
@@ -71,10 +60,8 @@ class SampleTextsRoadTest : public testing::AppRoadFixture {
     hub->gameProgress_normal->getSilentHero("berserker");
   }
   void TearDown() override {
-    Main::last_screen = oldScreen;
-    Main::activeSaveSlot = oldSlot;
     keeper = nullptr;
-    AppRoadFixture::TearDown();
+    GameDataRoadFixture::TearDown();
   }
   Ref<HeroEntry> story(const std::string& cls) {
     for (const auto& h : *hub->list_heroes)
@@ -82,15 +69,8 @@ class SampleTextsRoadTest : public testing::AppRoadFixture {
     ADD_FAILURE() << "no story hero of class " << cls;
     return nullptr;
   }
-  template <class S>
-  Ref<S> reach() {
-    for (int i = 0; i < 600 && !cast<S>(KtG::get_state()); ++i) pump(1);
-    return cast<S>(KtG::get_state());
-  }
 
   Ref<Character> keeper;
-  std::string oldScreen;
-  int32_t oldSlot = 0;
 };
 
 TEST_F(SampleTextsRoadTest, TheTownSceneCallsItsSpeakersAsThePartyNamesThem) {

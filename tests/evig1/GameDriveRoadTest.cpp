@@ -149,31 +149,17 @@ TEST(GameDriveRoad, AWideWindowsBattleTakesTheClickWhereItsCentredCameraShowsThe
   EXPECT_GE(steps, 60) << "the battle runs once its tutorial closed: " << *battle;
 }
 
-// The save screen's ways on: the custom new-game settings' "OK" starts the game with them, and
-// the credits' Skip comes back to the save screen they were opened from.
-TEST(GameDriveRoad, CustomSettingsStartTheGameAndTheCreditsSkipBackToTheSaveScreen) {
-  const char* const saves =
+// The custom new-game settings' "OK" starts the game with them.
+TEST(GameDriveRoad, TheCustomSettingsOkStartsTheGame) {
+  const DriveRun custom = drive(
       "--until State_LoadGame --frames 30 --click btn_affirm --until State_Title --click btn_saves "
-      "--until State_SaveMenu ";
-  const DriveRun custom = drive(std::string(saves) +
-                                "--click slot_1/btn_new --click btn_custom --frames 20 "
-                                "--click btn_affirm --until State_YouGot --progress");
+      "--until State_SaveMenu --click slot_1/btn_new --click btn_custom --frames 20 "
+      "--click btn_affirm --until State_YouGot --progress");
   ASSERT_TRUE(WIFEXITED(custom.status));
   EXPECT_EQ(WEXITSTATUS(custom.status), 0) << custom.out << custom.err;
   EXPECT_NE(custom.out.find("substate Popup_NewGameCustom"), std::string::npos) << custom.out;
   EXPECT_NE(custom.out.find("progress slot=1 passed=0 of 2"), std::string::npos)
       << "a new game in slot 1: " << custom.out;
-
-  const DriveRun credits = drive(std::string(saves) +
-                                 "--click btn_credits --until State_Credits --frames 30 "
-                                 "--click btn_skip --until State_SaveMenu --click slot_1/btn_new");
-  ASSERT_TRUE(WIFEXITED(credits.status));
-  EXPECT_EQ(WEXITSTATUS(credits.status), 0) << credits.out << credits.err;
-  const auto lines = marks(credits.out);
-  const std::vector<std::string> road = {"state State_SaveMenu", "state State_Credits",
-                                         "state State_SaveMenu"};
-  EXPECT_NE(std::search(lines.begin(), lines.end(), road.begin(), road.end()), lines.end())
-      << "straight back, not to the title: " << credits.out;
 }
 
 TEST(GameDriveRoad, ACallTheScreenDoesNotKnowExitsNamingTheScreen) {
@@ -600,8 +586,7 @@ TEST(GameDriveRoad, TheFordWonIsKeptAlikeTwiceAndPlaysOnAfterARestart) {
 }
 
 // Off the campaign: the title's social media talk answered yes to its end (the answer kept in
-// the options), then the save screen's credits, skipped back to the title, and the save
-// screen again.
+// the options), then the save screen's credits, skipped straight back to the save screen.
 TEST(GameDriveRoad, TheTitlesTalkRunsToItsEndAndTheCreditsLeadBack) {
   const fs::path home =
       fs::temp_directory_path() / ("evig-drive-credits-" + std::to_string(::getpid()));
@@ -609,8 +594,7 @@ TEST(GameDriveRoad, TheTitlesTalkRunsToItsEndAndTheCreditsLeadBack) {
   const DriveRun run = drive(
       "--until State_LoadGame --frames 30 --click btn_affirm --until State_Title --click btn_social "
       "--dismiss Popup_Goodies btn_affirm --click btn_saves --until State_SaveMenu --click "
-      "btn_credits --until State_Credits --frames 60 --click btn_skip --until State_Title "
-      "--click btn_saves --until State_SaveMenu",
+      "btn_credits --until State_Credits --frames 60 --click btn_skip --until State_SaveMenu",
       home);
   const std::string options = slurp(home / "data/Corvanta/EmberVigil/saves/options.xml");
   fs::remove_all(home);
@@ -623,8 +607,7 @@ TEST(GameDriveRoad, TheTitlesTalkRunsToItsEndAndTheCreditsLeadBack) {
   for (const auto& l : marks(run.out))
     if (l.rfind("state ", 0) == 0 && l != "state State_Transition") states.push_back(l);
   const std::vector<std::string> road = {"state State_Title", "state State_SaveMenu",
-                                         "state State_Credits", "state State_Title",
-                                         "state State_SaveMenu"};
+                                         "state State_Credits", "state State_SaveMenu"};
   EXPECT_TRUE(std::equal(road.rbegin(), road.rend(), states.rbegin())) << run.out;
 }
 

@@ -34,6 +34,7 @@
 #include "vexil/util/StructStringStringPair.h"
 #include "vexil/util/LexiconEx.h"
 #include "vexil/util/UU.h"
+#include "vellum/xml/XmlElement.h"
 
 namespace com::corvanta::vexil {
 namespace {
@@ -44,10 +45,17 @@ using vellum::core::Dynamic;
 using vellum::core::make;
 using vellum::core::Ref;
 
+// A campaign with no story step left to open: a scene's end leaves the party as it is.
+class SettledProgress : public GameProgress {
+ public:
+  bool checkForCompletion(const vellum::xml::XmlElement&) override { return false; }
+};
+
 class SampleTextsRoadTest : public testing::GameDataRoadFixture {
  protected:
   void SetUp() override {
     GameDataRoadFixture::SetUp();
+    hub->gameProgress_normal = make<SettledProgress>();
     // A first pass as the story plays it: the keeper joins unnamed and is then named by the
     // player; the berserker joins unnamed.
     hub->party_data = make<PartyData>();
@@ -73,20 +81,27 @@ class SampleTextsRoadTest : public testing::GameDataRoadFixture {
   Ref<Character> keeper;
 };
 
+// Also once the game was loaded again, whose party keeps its hero names in lower case.
 TEST_F(SampleTextsRoadTest, TheTownSceneCallsItsSpeakersAsThePartyNamesThem) {
-  KtG::switchState(make<State_Cutscene>(std::optional<std::string>("harrow_town")));
-  auto scene = reach<State_Cutscene>();
-  ASSERT_TRUE(scene);
-  std::vector<std::string> speakers;
-  for (int i = 0; i < 3000 && KtG::get_state() == scene; ++i) {
-    if (scene->waitTarget == enums::WaitTarget::USER_CLICK) {
-      if (scene->textBox && scene->textBox->visible) speakers.push_back(scene->textBox->text);
-      scene->getEvent("click_button", nullptr, Dynamic(), Dynamic::array({"next"}));
+  for (bool loaded : {false, true}) {
+    if (loaded)
+      for (const auto& p : *hub->party_data->_list_hero_names) p->b = UU::lowerText(p->b.value_or(""));
+    auto scene = make<State_Cutscene>(std::optional<std::string>("harrow_town"));
+    KtG::switchState(scene);
+    for (int i = 0; i < 600 && KtG::get_state() != scene; ++i) pump(1);
+    ASSERT_EQ(KtG::get_state(), scene);
+    std::vector<std::string> speakers;
+    for (int i = 0; i < 3000 && KtG::get_state() == scene; ++i) {
+      if (scene->waitTarget == enums::WaitTarget::USER_CLICK) {
+        if (scene->textBox && scene->textBox->visible) speakers.push_back(scene->textBox->text);
+        scene->getEvent("click_button", nullptr, Dynamic(), Dynamic::array({"next"}));
+      }
+      pump(1);
     }
-    pump(1);
+    EXPECT_EQ(speakers, (std::vector<std::string>{"Ysolde", "Stranger", "Ferryman", "Ysolde",
+                                                  "Stranger", "Ysolde", "Stranger"}))
+        << (loaded ? "loaded" : "new");
   }
-  EXPECT_EQ(speakers, (std::vector<std::string>{"Ysolde", "Stranger", "Ferryman", "Ysolde",
-                                                "Stranger", "Ysolde", "Stranger"}));
 }
 
 TEST_F(SampleTextsRoadTest, TheJournalsKeeperLineNamesTheKeeper) {

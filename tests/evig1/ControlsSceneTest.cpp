@@ -1,6 +1,6 @@
 // tools/display-demo's controls scene, run headless in both render modes: the events its
 // scripted clicks bring (a button, the check box, a radio, a tab, then a drop-down entry), and
-// its last frame against the reference picture.
+// its last frame against the reference picture; the check box's tooltip shown by resting on it.
 #include <gtest/gtest.h>
 
 #include <sstream>
@@ -61,6 +61,21 @@ TEST(ControlsSceneTest, ScriptedClicksReachEachControlOfTheSampleLayout) {
     EXPECT_EQ(eventLines(run.output), expected) << mode;
     ASSERT_TRUE(run.picture) << mode;
     EXPECT_TRUE(matchesGolden(*run.picture, "tests/kite/addons/ui/golden/layout-controls.png"))
+        << mode;
+  }
+}
+
+// The pointer resting on the check box shows its tooltip beside it, in both render modes.
+TEST(ControlsSceneTest, RestingOnTheCheckBoxShowsItsTooltip) {
+  for (const char* mode : {"blit", "tile"}) {
+    const demoScene::Run run =
+        demoScene::run("layout", 120, mode, 240, 110,
+                       {"--layout", "ui/demo/controls", "--script",
+                        "tools/display-demo/scripts/controls-tooltip.txt"});
+    ASSERT_TRUE(run.ok) << mode << ": " << run.errors;
+    ASSERT_TRUE(run.picture) << mode;
+    EXPECT_TRUE(
+        matchesGolden(*run.picture, "tests/kite/addons/ui/golden/layout-controls-tooltip.png"))
         << mode;
   }
 }

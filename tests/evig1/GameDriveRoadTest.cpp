@@ -150,6 +150,19 @@ TEST(GameDriveRoad, AWideWindowsBattleTakesTheClickWhereItsCentredCameraShowsThe
   EXPECT_GE(steps, 60) << "the battle runs once its tutorial closed: " << *battle;
 }
 
+// The custom new-game settings' "OK" starts the game with them.
+TEST(GameDriveRoad, TheCustomSettingsOkStartsTheGame) {
+  const DriveRun custom = drive(
+      "--until State_LoadGame --frames 30 --click btn_affirm --until State_Title --click btn_saves "
+      "--until State_SaveMenu --click slot_1/btn_new --click btn_custom --frames 20 "
+      "--click btn_affirm --until State_YouGot --progress");
+  ASSERT_TRUE(WIFEXITED(custom.status));
+  EXPECT_EQ(WEXITSTATUS(custom.status), 0) << custom.out << custom.err;
+  EXPECT_NE(custom.out.find("substate Popup_NewGameCustom"), std::string::npos) << custom.out;
+  EXPECT_NE(custom.out.find("progress slot=1 passed=0 of 2"), std::string::npos)
+      << "a new game in slot 1: " << custom.out;
+}
+
 TEST(GameDriveRoad, ACallTheScreenDoesNotKnowExitsNamingTheScreen) {
   const DriveRun run = drive(std::string(START) + " --call instaVictory");
   ASSERT_TRUE(WIFEXITED(run.status));
@@ -592,8 +605,7 @@ TEST(GameDriveRoad, TheFordWonIsKeptAlikeTwiceAndPlaysOnAfterARestart) {
 }
 
 // Off the campaign: the title's social media talk answered yes to its end (the answer kept in
-// the options), then the save screen's credits, skipped back to the title, and the save
-// screen again.
+// the options), then the save screen's credits, skipped straight back to the save screen.
 TEST(GameDriveRoad, TheTitlesTalkRunsToItsEndAndTheCreditsLeadBack) {
   const fs::path home =
       fs::temp_directory_path() / ("evig-drive-credits-" + std::to_string(::getpid()));
@@ -601,8 +613,7 @@ TEST(GameDriveRoad, TheTitlesTalkRunsToItsEndAndTheCreditsLeadBack) {
   const DriveRun run = drive(
       "--until State_LoadGame --frames 30 --click btn_affirm --until State_Title --click btn_social "
       "--dismiss Popup_Goodies btn_affirm --click btn_saves --until State_SaveMenu --click "
-      "btn_credits --until State_Credits --frames 60 --click btn_skip --until State_Title "
-      "--click btn_saves --until State_SaveMenu",
+      "btn_credits --until State_Credits --frames 60 --click btn_skip --until State_SaveMenu",
       home);
   const std::string options = slurp(home / "data/Corvanta/EmberVigil/saves/options.xml");
   fs::remove_all(home);
@@ -615,8 +626,7 @@ TEST(GameDriveRoad, TheTitlesTalkRunsToItsEndAndTheCreditsLeadBack) {
   for (const auto& l : marks(run.out))
     if (l.rfind("state ", 0) == 0 && l != "state State_Transition") states.push_back(l);
   const std::vector<std::string> road = {"state State_Title", "state State_SaveMenu",
-                                         "state State_Credits", "state State_Title",
-                                         "state State_SaveMenu"};
+                                         "state State_Credits", "state State_SaveMenu"};
   EXPECT_TRUE(std::equal(road.rbegin(), road.rend(), states.rbegin())) << run.out;
 }
 

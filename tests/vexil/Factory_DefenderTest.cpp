@@ -504,9 +504,14 @@ TEST_F(Factory_DefenderTest, StoryHeroesAreMadeFromTheirEntries) {
   EXPECT_EQ(made->getSkillLevel("attack", "cleave"), 1);
   // No points in the data (-1): computed from the level and the skills.
   EXPECT_EQ(made->skill_points, 1);
-  auto keeper = factory.getHero(factory.getHeroEntry("mcguffin"));
+  auto keeperEntry = factory.getHeroEntry("mcguffin");
+  auto keeper = factory.getHero(keeperEntry);
   EXPECT_EQ(keeper->getSkillLevel("attack", "zap"), 1);
-  EXPECT_EQ(keeper->skill_points, 1) << "the entry's own points";
+  EXPECT_EQ(keeper->skill_points, 0) << "level 1 with its spell: no point to spend";
+  const int32_t points = keeperEntry->points;
+  keeperEntry->points = 2;
+  EXPECT_EQ(factory.getHero(keeperEntry)->skill_points, 2) << "the entry's own points";
+  keeperEntry->points = points;
   auto lost = make<HeroEntry>();
   lost->_class = "no_such_class";
   EXPECT_THROW(factory.getHero(lost), vellum::core::Error);

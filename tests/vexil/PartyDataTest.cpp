@@ -215,11 +215,18 @@ TEST_F(PartyDataTest, JoiningMergesHandlesAndKeepsTheHeroApart) {
   EXPECT_EQ(party->_mcguffin->get_name(), "Bea");
   EXPECT_EQ(*party->_list_classes, (Names{"knight"})) << "never lists mcguffin";
   EXPECT_EQ(party->_list_characters->size(), 1u);
-  EXPECT_EQ(heroNames(), (Names{"knight:Kay the Bold", "mcguffin:Ada", "mcguffin:Bea"}));
+  // The hero that replaced the first keeps only its own name: the old one would win lookups.
+  EXPECT_EQ(heroNames(), (Names{"knight:Kay the Bold", "mcguffin:Bea"}));
+  EXPECT_EQ(party->getHeroName("mcguffin"), "Bea");
+  // Named after joining unnamed, as the story does: the same hero joins again.
+  party->_mcguffin->set_name("Ysolde");
+  party->addCharacter(party->_mcguffin);
+  EXPECT_EQ(party->getHeroName("mcguffin"), "Ysolde");
+  EXPECT_EQ(heroNames(), (Names{"knight:Kay the Bold", "mcguffin:Ysolde"}));
   PartyData::new_character = false;
   party->addCharacter(knight("r"));
   EXPECT_FALSE(PartyData::new_character) << "only a hero counts";
-  EXPECT_EQ(heroNames().size(), 3u);
+  EXPECT_EQ(heroNames().size(), 2u);
 
   EXPECT_EQ(party->getHeroName("knight"), "Kay the Bold");
   EXPECT_EQ(party->getHeroName("archer"), "Stranger");

@@ -125,7 +125,7 @@ TEST_F(Popup_NewGameTest, TheAnswerComesAtTheCloseWithTheSlotAndTheLastConfirmed
   ASSERT_EQ(screen->answers.size(), 1u);
   EXPECT_TRUE(screen->answers[0].data.isNull());
 
-  // The custom dialog's confirmed settings travel with the answer, and show when it reopens.
+  // The custom dialog's "Okay" starts the game: its settings travel with the answer.
   screen->answers.clear();
   d = open<Popup_NewGame>(screen, 3);
   d->getEvent("click_button", nullptr, Dynamic(), click("custom"));
@@ -133,31 +133,24 @@ TEST_F(Popup_NewGameTest, TheAnswerComesAtTheCloseWithTheSlotAndTheLastConfirmed
   auto custom = cast<Popup_NewGameCustom>(d->subState);
   ASSERT_TRUE(custom);
   EXPECT_EQ(shown(custom), (std::vector<double>{1, 1, -0.5, 0})) << "the defaults at first";
+  custom->getEvent("click_button", nullptr, Dynamic(), click("cancel"));
+  settle();
+  EXPECT_EQ(d->subState, custom) << "the custom dialog has no cancel";
   custom->setMult("xp", 2);
   custom->getEvent("click_button", nullptr, Dynamic(), click("affirm"));
   settle();
   EXPECT_EQ(d->subState, nullptr);
-  ASSERT_EQ(d->settings.kind(), Dynamic::Kind::Map);
-  EXPECT_EQ(field(d->settings, "xpMult"), 2);
-  EXPECT_EQ(field(d->settings, "goldMult"), 1);
-  EXPECT_EQ(field(d->settings, "failPenalty"), -0.5);
-  EXPECT_FALSE(d->settings.asMap()->get("heroMode").as<bool>());
-  d->getEvent("click_button", nullptr, Dynamic(), click("custom"));
-  settle();
-  custom = cast<Popup_NewGameCustom>(d->subState);
-  ASSERT_TRUE(custom);
-  EXPECT_EQ(shown(custom), (std::vector<double>{2, 1, -0.5, 0})) << "the settings last confirmed";
-  custom->getEvent("click_button", nullptr, Dynamic(), click("cancel"));
-  settle();
-  EXPECT_EQ(d->subState, custom) << "the custom dialog has no cancel";
-  custom->getEvent("click_button", nullptr, Dynamic(), click("affirm"));
-  settle();
-  d->getEvent("click_button", nullptr, Dynamic(), click("default"));
-  frame(17);
+  EXPECT_EQ(screen->subState, nullptr) << "the new-game dialog closed with it";
   ASSERT_EQ(screen->answers.size(), 1u);
+  EXPECT_EQ(screen->answers[0].name, "confirm_newgame");
   answer = screen->answers[0].data.asMap();
   EXPECT_EQ(answer->get("slot").as<int32_t>(), 3);
-  EXPECT_EQ(field(answer->get("custom"), "xpMult"), 2);
+  const Dynamic settings = answer->get("custom");
+  ASSERT_EQ(settings.kind(), Dynamic::Kind::Map);
+  EXPECT_EQ(field(settings, "xpMult"), 2);
+  EXPECT_EQ(field(settings, "goldMult"), 1);
+  EXPECT_EQ(field(settings, "failPenalty"), -0.5);
+  EXPECT_FALSE(settings.asMap()->get("heroMode").as<bool>());
 }
 
 TEST_F(Popup_NewGameTest, HeroModeRaisesAndLowersOnlyUntouchedMultipliersAndDefaultRestores) {

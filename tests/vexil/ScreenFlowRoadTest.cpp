@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "kite/KtG.h"
-#include "vexil/AppRoadFixture.h"
+#include "vexil/GameDataRoadFixture.h"
 #include "vexil/data/RewardParameters.h"
 #include "vexil/enums/WaitTarget.h"
 #include "vellum/xml/XmlElement.h"
@@ -35,44 +35,24 @@ class SettledProgress : public GameProgress {
   bool checkForCompletion(const vellum::xml::XmlElement&) override { return false; }
 };
 
-class ScreenFlowRoadTest : public testing::AppRoadFixture {
+class ScreenFlowRoadTest : public testing::GameDataRoadFixture {
  protected:
-  ScreenFlowRoadTest() {
-    windowWidth = 800;
-    windowHeight = 600;
-  }
   void SetUp() override {
-    AppRoadFixture::SetUp();
-    useGameData();
+    GameDataRoadFixture::SetUp();
     progress = make<SettledProgress>();
     hub->gameProgress_normal = progress;
-    hub->PLAY_PLUS = false;
-    oldScreen = Main::last_screen;
-    oldSlot = Main::activeSaveSlot;
     oldFake = Main::FAKE_CUTSCENES;
-    Main::activeSaveSlot = 0;  // no slot: the saves write no save file
-    Main::last_screen = Main::SCREEN_OVERWORLD;
   }
   void TearDown() override {
-    Main::last_screen = oldScreen;
-    Main::activeSaveSlot = oldSlot;
     Main::FAKE_CUTSCENES = oldFake;
     progress = nullptr;
-    AppRoadFixture::TearDown();
-  }
-  // Pumps until the current screen is an S (or ten seconds went by).
-  template <class S>
-  Ref<S> reach() {
-    for (int i = 0; i < 600 && !cast<S>(KtG::get_state()); ++i) pump(1);
-    return cast<S>(KtG::get_state());
+    GameDataRoadFixture::TearDown();
   }
   static int count(const std::vector<std::string>& list, const std::string& name) {
     return static_cast<int>(std::count(list.begin(), list.end(), name));
   }
 
   Ref<GameProgress> progress;
-  std::string oldScreen;
-  int32_t oldSlot = 0;
   bool oldFake = false;
 };
 

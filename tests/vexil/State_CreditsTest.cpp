@@ -321,7 +321,7 @@ TEST_F(State_CreditsTest, TheMusicOfTheEndingOfANamedTrackOrNone) {
   }
 }
 
-TEST_F(State_CreditsTest, OnlyAClickWithSkipAmongItsParametersLeavesForTheTitle) {
+TEST_F(State_CreditsTest, OnlyAClickWithSkipAmongItsParametersLeavesBackToTheSaveScreen) {
   struct Case {
     const char* event;
     Ref<vellum::core::DynamicArray> params;
@@ -339,9 +339,14 @@ TEST_F(State_CreditsTest, OnlyAClickWithSkipAmongItsParametersLeavesForTheTitle)
     open("<credit/>");
     game->_requestedState = nullptr;
     screen->getEvent(c.event, nullptr, Dynamic(), c.params);
-    EXPECT_EQ(static_cast<bool>(cast<State_Title>(requested())), c.leaves)
+    EXPECT_EQ(static_cast<bool>(cast<State_SaveMenu>(requested())), c.leaves)
         << c.event << " " << (c.params ? c.params->size() : 0);
   }
+  // After the ending there is no save screen to go back to: skip leads to the title.
+  open("<credit/>", true, "");
+  game->_requestedState = nullptr;
+  screen->getEvent("click_button", nullptr, Dynamic(), Dynamic::array({Dynamic("skip")}));
+  EXPECT_TRUE(cast<State_Title>(requested()));
 }
 
 TEST_F(State_CreditsTest, TheEndingHandsOverWithItsMusic) {
@@ -451,7 +456,7 @@ TEST_F(State_CreditsRoadTest, TheSaveScreensCreditsAndSkipByMouse) {
   EXPECT_EQ(s->musicName(), "") << "the menu's music plays on";
   ASSERT_GE(stepUntilSettledOn(s), 0);
   clickOn(*skip(s));
-  EXPECT_GE(stepUntil<State_Title>(), 0);
+  EXPECT_GE(stepUntil<State_SaveMenu>(), 0) << "back where the credits were opened";
 }
 
 TEST_F(State_CreditsRoadTest, SkipByTheKeyboardsPointerAndEnter) {
@@ -462,7 +467,7 @@ TEST_F(State_CreditsRoadTest, SkipByTheKeyboardsPointerAndEnter) {
   key("keyDown", 13);
   step();
   key("keyUp", 13);
-  EXPECT_GE(stepUntil<State_Title>(60), 0);
+  EXPECT_GE(stepUntil<State_SaveMenu>(60), 0);
 }
 
 TEST_F(State_CreditsRoadTest, SkipByAPadsMenuSelect) {
@@ -478,7 +483,7 @@ TEST_F(State_CreditsRoadTest, SkipByAPadsMenuSelect) {
   pad.device->setControlValue(XInputID::A, 1);
   step();
   pad.device->setControlValue(XInputID::A, 0);
-  EXPECT_GE(stepUntil<State_Title>(60), 0);
+  EXPECT_GE(stepUntil<State_SaveMenu>(60), 0);
 }
 
 }  // namespace

@@ -384,7 +384,7 @@ TEST_F(State_TitleGoodiesTest, TheSecretOffersAShinyItemAndTheSecondRunHasNoMore
   click("secret");
   auto d = dialog();
   ASSERT_TRUE(d);
-  EXPECT_EQ(d->_title, "A hidden book");
+  EXPECT_EQ(d->_title, "A hidden ring");
   EXPECT_TRUE(d->doShiny);
   EXPECT_EQ(d->itemStr, "_,accessory,ring,1");
   answer("yes");

@@ -73,6 +73,17 @@ class UUSkillTooltipTest : public ::com::corvanta::vexil::testing::LocaleHubFixt
     return s;
   }
 
+  // The protected hero of a party that holds its class.
+  static Ref<Character> keeper() {
+    auto heroClass = make<CharacterClass>(std::string("mcguffin"));
+    heroClass->isMcguffin = true;
+    Main::OMNI->list_classes->push_back(heroClass);
+    Main::OMNI->party_data = make<PartyData>();
+    auto hero = make<Character>();
+    hero->_charClass = "mcguffin";
+    return hero;
+  }
+
   Ref<Character> knight;
   Ref<DefenderStats> stats;
 };
@@ -124,15 +135,24 @@ TEST_F(UUSkillTooltipTest, PassiveDescriptions) {
 
 TEST_F(UUSkillTooltipTest, SpellParagraphIsPaddedByItsLaidOutLines) {
   (*Main::OMNI->LOCALE_DATA->indexData->at("ui"))["$SKILL_DESC_PSI_COST"] = "Psi cost";
-  auto heroClass = make<CharacterClass>(std::string("mcguffin"));
-  heroClass->isMcguffin = true;
-  Main::OMNI->list_classes->push_back(heroClass);
-  Main::OMNI->party_data = make<PartyData>();
-  auto hero = make<Character>();
-  hero->_charClass = "mcguffin";
+  auto hero = keeper();
   auto spell = skill("passive", {{"spell", "no_such_spell"}}, {{{"cost", "20"}, {"cooldown", "8"}}});
   auto field = make<kite::addons::ui::KtUIText>(0, 0, 200);
   // No spell text: one laid-out line, so the paragraph is padded.
   EXPECT_EQ(UU::getSkillDescription(hero, stats, spell, 1, field)->str,
             "\n\nPsi cost   = 20\nCooldown = 8 sec.");
+}
+
+// The hero's trait names no spell: it reads as the same trait of any hero would, not as a
+// spell without cost or cool-down ("= NaN").
+TEST_F(UUSkillTooltipTest, TheHerosTraitReadsAsAPassiveNotAsASpell) {
+  auto hero = keeper();
+  auto calm = skill("passive", {{"type", "stat_boost"}, {"stat", "psi"}}, {{{"amount", "5"}}});
+  auto field = make<kite::addons::ui::KtUIText>(0, 0, 200);
+  const std::string shown = UU::getSkillDescription(hero, stats, calm, 1, field)->str.value_or("");
+  EXPECT_EQ(shown, UU::getSkillDescription(knight, stats, calm, 1)->str.value_or(""));
+  EXPECT_EQ(shown.find("NaN"), std::string::npos) << shown;
+  EXPECT_EQ(shown.find("+5 "), 0u) << shown;
+  auto tip = UU::getSkillTooltipStrings(hero, calm, 1, false, std::nullopt, stats);
+  EXPECT_EQ(tip->a.value_or(""), shown);
 }

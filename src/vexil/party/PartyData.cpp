@@ -579,6 +579,9 @@ void PartyData::addCharacter(const CharRef& c) {
   const std::string cls = c->get_charClass();
   const int32_t a = getClassIndex(cls);
   bool renamed = false;
+  // A protected hero joining again (named after joining unnamed) replaces the earlier one: its
+  // old name must go from the hero names as a renamed member's does, or it would win the lookup.
+  bool replaced = false;
   if (a != -1 && !_list_classes->empty()) {
     auto& list = *(*_list_characters)[a];
     for (const auto& other : list)
@@ -588,6 +591,7 @@ void PartyData::addCharacter(const CharRef& c) {
       }
     if (!renamed) list.push_back(c);
   } else if (cls == MCGUFFIN) {
+    replaced = _mcguffin != nullptr;
     _mcguffin = c;
   } else {
     _list_classes->push_back(cls);
@@ -596,7 +600,7 @@ void PartyData::addCharacter(const CharRef& c) {
   }
   if (c->get_isHero()) {
     const std::string name = c->get_name();
-    if (renamed) {
+    if (renamed || replaced) {
       auto& names = *_list_hero_names;
       names.erase(std::remove_if(names.begin(), names.end(),
                                  [&](const Ref<StructStringStringPair>& p) {

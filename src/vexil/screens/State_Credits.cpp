@@ -20,6 +20,7 @@
 #include "vellum/core/Trace.h"
 #include "vellum/net/URLRequest.h"
 #include "vexil/app/Main.h"
+#include "vexil/screens/State_SaveMenu.h"
 #include "vexil/screens/State_Title.h"
 #include "vexil/util/StructStringPoint.h"
 #include "vexil/util/SoundManager.h"
@@ -113,9 +114,15 @@ void State_Credits::getEvent(const std::string& name, const Sender& sender, cons
     }
 }
 
-void State_Credits::onExit() { kite::KtG::switchState(make<State_Title>()); }
+// After the ending the way on is the title; opened from the save screen, back to it.
+void State_Credits::onExit() {
+  if (endingMusic)
+    kite::KtG::switchState(make<State_Title>());
+  else
+    kite::KtG::switchState(make<State_SaveMenu>());
+}
 
-void State_Credits::onClick() { kite::KtG::switchState(make<State_Title>()); }
+void State_Credits::onClick() { onExit(); }
 
 void State_Credits::onButt(const std::string& url) {
   if (!isWebAddress(url)) {

@@ -25,8 +25,8 @@ class StructStringPoint;
 // The credits (data id "credits", a mod may replace it): every credit becomes a heading and a
 // text block (three columns in column view, link buttons for lines with a website) that scroll
 // up from below the screen; once the list has passed, the fading credits fade in, and out
-// when they ask to, at fixed places. Only "skip" leaves, always to the title screen. Opened
-// after the ending (with its music) and from the save screen (keeping the menu's music).
+// when they ask to, at fixed places. Only "skip" leaves: to the title after the ending (opened
+// with its music), back to the save screen when opened from it (keeping the menu's music).
 class State_Credits : public VEXILState {
   VELLUM_CLASS(State_Credits)
  public:

@@ -1221,7 +1221,9 @@ void State_Cutscene::lineCommand(const std::optional<std::string>& character,
     if (party && name == "$MCG")
       name = party->_mcguffin ? party->_mcguffin->get_name() : name;
     else if (party)
-      name = party->getHeroNameFromAbrev(name);
+      // A loaded party keeps its hero names in lower case: the speaker is a name, capitalised
+      // as the heroes' flags are in the texts.
+      name = UU::FU(party->getHeroNameFromAbrev(name));
   }
   if (!arrowSide.empty()) {
     speech_arrow->animation->play(std::string(colour));

@@ -25,8 +25,16 @@ void Popup_NewGame::postCreate() {
 
 void Popup_NewGame::getEvent(const std::string& name, const Sender&, const Dynamic& data,
                              const Params& params) {
+  auto start = [this] {
+    auto record = Dynamic::map();
+    record->set("slot", Dynamic(slot));
+    record->set("custom", settings);
+    answer(Dynamic(record));
+  };
   if (name == "confirm_custom") {
     settings = data;
+    // The custom page's "Okay" is the player's go: the game starts with its settings.
+    if (!settings.isNull()) start();
     return;
   }
   const auto code = clickedButton(name, params);
@@ -34,10 +42,7 @@ void Popup_NewGame::getEvent(const std::string& name, const Sender&, const Dynam
   if (*code == "cancel") {
     answer(Dynamic());
   } else if (*code == "default") {
-    auto record = Dynamic::map();
-    record->set("slot", Dynamic(slot));
-    record->set("custom", settings);
-    answer(Dynamic(record));
+    start();
   } else if (*code == "custom") {
     openSubState(vellum::core::make<Popup_NewGameCustom>(settings));
   }

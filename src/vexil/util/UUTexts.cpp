@@ -178,6 +178,7 @@ constexpr StatSentence STAT_SENTENCES[] = {
     {"phasing", "$STAT_DESC_PHASING", nullptr},
     {"barrier", "$STAT_DESC_BARRIER", nullptr},
     {"spawn", "$STAT_DESC_SPAWN", nullptr},
+    {"psi", "$STAT_DESC_PSI", nullptr},
 };
 
 std::string fillFlags(const std::string& text, const std::vector<std::string>& flags,
@@ -195,6 +196,8 @@ const char* statLabelKey(const std::string& lower) {
       {{"armor", "armor_abs", "armor_mult", "armr"}, "$MISC_ARMOR"},
       {{"regen", "reg", "regen_abs", "regen_mult"}, "$MISC_REGEN"},
       {{"speed", "attack_speed", "walk_speed"}, "$MISC_SPEED"},
+      // The hero's own stat, raised by its traits: without a key its name would show raw.
+      {{"psi", "mana", "mp"}, "$MISC_PSI"},
   };
   for (const auto& row : LABELS)
     for (auto name : row.names)
@@ -1076,7 +1079,9 @@ Ref<StructStringNumPair> UU::getSkillDescription(const Ref<Character>& character
   auto cls = PartyData::getCharacterClass(character->get_charClass());
   const bool gainAllowed = next && L < 9 && given >= 1;
   std::string paragraph;
-  if (cls && cls->isMcguffin) {
+  // Only the hero's spells read as a spell; its traits (no spell named) as any passive, else
+  // their cost and cool-down would be missing numbers.
+  if (cls && cls->isMcguffin && !skill->GetInfo("spell").empty()) {
     auto spell = Ref<PartyData>(Main::OMNI->party_data)->getSpell(skill->GetInfo("spell"), character);
     paragraph = spell ? spell->getText(lv(L, "x"), lv(L, "y"), lv(L, "z")) : std::string();
     // The widget lays the text out with its own font, so short texts get the same height.

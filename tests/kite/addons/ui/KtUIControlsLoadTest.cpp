@@ -17,6 +17,8 @@
 #include "kite/addons/ui/KtUIRegion.h"
 #include "kite/addons/ui/KtUISpriteButton.h"
 #include "kite/addons/ui/KtUITabMenu.h"
+#include "kite/addons/ui/KtUITooltipManager.h"
+#include "kite/addons/ui/TooltipData.h"
 #include "kite/addons/ui/KtUIText.h"
 #include "kite/addons/ui/StrNameLabel.h"
 #include "kite/addons/ui/U.h"
@@ -435,6 +437,23 @@ TEST_F(ControlsLoadTest, TheControlsSampleLoadsEveryControl) {
   ASSERT_TRUE(tabs);
   EXPECT_EQ(tabs->_tabs.size(), 2u);
   EXPECT_EQ(tabs->_tab_groups.size(), 2u);
+
+  // Three tooltips: the label and toggle buttons', and the check box's on its own button.
+  ASSERT_TRUE(ui->tooltips);
+  struct Tip {
+    Ref<KtUIButton> on;
+    const char* title;
+  };
+  for (const Tip& t : {Tip{std::dynamic_pointer_cast<KtUIButton>(layout->getAsset("plain")), "Press"},
+                       Tip{toggle, "Toggle"}, Tip{sound->button, "Sound"}}) {
+    ASSERT_TRUE(t.on) << t.title;
+    const int32_t found = ui->tooltips->findBtn(t.on);
+    ASSERT_GE(found, 0) << t.title;
+    const auto& data = ui->tooltips->list[static_cast<size_t>(found)].data;
+    EXPECT_EQ(data->title, t.title);
+    EXPECT_FALSE(data->body.value_or("").empty()) << t.title;
+  }
+  EXPECT_EQ(ui->tooltips->list.size(), 3u) << "no other control carries one";
 }
 
 // --- The stock popup layout ---

@@ -674,7 +674,7 @@ void State_Cutscene::update(double elapsed) {
         midEntering = false;
         done = true;
       }
-      if (midYRaw != -1) midSprite->y = static_cast<int32_t>(midYRaw * SCALE_Y);
+      if (midYRaw != -1) midSprite->y = Conventions::toInt(midYRaw * SCALE_Y);
       break;
     case WaitTarget::MID_ENTER_FADE:
       if (midSprite->alpha < 1) midSprite->x = midTargetX;
@@ -1148,9 +1148,17 @@ void State_Cutscene::lineCommand(const std::optional<std::string>& character,
     for (const auto& arrow : {speech_arrow, speech_arrow2})
       if (arrow) arrow->animation->play(std::string(colour));
   }
-  ARROW_OFF = static_cast<int32_t>(arrowOff * SCALE_VALUE);
-  BUBBLE_OFF = std::trunc(balloonOff * SCALE_VALUE);
+  // An offset carries the bubble at most a screen away: further it is out of sight all the
+  // same, and the bubble's picture, which spans arrow and bubble, would outgrow a bitmap.
+  const double reach = SCREEN_WIDTH;
+  ARROW_OFF = Conventions::toInt(std::clamp(double(arrowOff) * SCALE_VALUE, -reach, reach));
+  BUBBLE_OFF = std::trunc(std::clamp(balloonOff * SCALE_VALUE, -reach, reach));
+  if (std::isnan(BUBBLE_OFF)) BUBBLE_OFF = 0;
   if (!textBox || !textBox2 || !speech_bubble || !speech_arrow || !speech_arrow2) return;
+  if (group_speech_bubble)
+    group_speech_bubble->source = std::string(SCRIPTS_PATH) + ": scene \"" +
+                                  sceneId.value_or("") + "\", command " +
+                                  std::to_string(commandNum + 1) + " (line)";
   textBox->set_visible(true);
   textBox2->set_visible(true);
   for (const auto& box : {narrBox, narrBoxSub, narrBoxSubSub})

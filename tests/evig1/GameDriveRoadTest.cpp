@@ -42,7 +42,8 @@ std::string slurp(const fs::path& file) {
 // The driver's path is the build's and the steps the test's own: no outside text reaches the
 // shell. Home and the data folders are new for each run, so every run is a first start, unless
 // `kept` names a home that a run before left (and the caller removes).
-DriveRun drive(const std::string& steps, const fs::path& kept = fs::path()) {
+DriveRun drive(const std::string& steps, const fs::path& kept = fs::path(),
+               const fs::path& content = fs::path(EV_SOURCE_DIR)) {
   static int calls = 0;
   const fs::path home = !kept.empty() ? kept
                                       : fs::temp_directory_path() /
@@ -51,7 +52,7 @@ DriveRun drive(const std::string& steps, const fs::path& kept = fs::path()) {
   if (kept.empty()) fs::remove_all(home);
   fs::create_directories(home);
   const std::string command =
-      "cd '" + std::string(EV_SOURCE_DIR) + "' && SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy " +
+      "cd '" + content.string() + "' && SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy " +
       "ASAN_OPTIONS=detect_leaks=0 HOME='" + home.string() + "' XDG_DATA_HOME='" +
       (home / "data").string() + "' XDG_CONFIG_HOME='" + (home / "config").string() +
       "' XDG_DOCUMENTS_DIR='" + (home / "docs").string() + "' timeout 600 '" +
@@ -147,6 +148,31 @@ TEST(GameDriveRoad, AWideWindowsBattleTakesTheClickWhereItsCentredCameraShowsThe
   ASSERT_NE(battle, lines.end()) << run.out;
   const int steps = std::atoi(battle->substr(battle->find("steps=") + 6).c_str());
   EXPECT_GE(steps, 60) << "the battle runs once its tutorial closed: " << *battle;
+}
+
+// A copy of the content whose title puts its play button beyond the window's right edge: the
+// driver, like a player's pointer, cannot click it, and says so.
+TEST(GameDriveRoad, AClickOnAWidgetOutsideTheWindowIsRefused) {
+  const fs::path content =
+      fs::temp_directory_path() / ("evig-drive-content-" + std::to_string(::getpid()));
+  fs::remove_all(content);
+  fs::create_directories(content);
+  fs::copy(fs::path(EV_SOURCE_DIR) / "assets", content / "assets", fs::copy_options::recursive);
+  fs::copy_file(fs::path(EV_SOURCE_DIR) / "manifest", content / "manifest");
+  const fs::path title = content / "assets/xml/ui/state_title.xml";
+  std::string layout = slurp(title);
+  const std::string from = "<button name=\"btn_saves\" x=\"40%\"";
+  ASSERT_NE(layout.find(from), std::string::npos);
+  layout.replace(layout.find(from), from.size(), "<button name=\"btn_saves\" x=\"140%\"");
+  std::ofstream(title, std::ios::binary | std::ios::trunc) << layout;
+  const DriveRun run = drive(
+      "--until State_LoadGame --frames 30 --click btn_affirm --until State_Title --click btn_saves",
+      fs::path(), content);
+  fs::remove_all(content);
+  ASSERT_TRUE(WIFEXITED(run.status));
+  EXPECT_EQ(WEXITSTATUS(run.status), 1);
+  EXPECT_NE(run.err.find("--click btn_saves: the widget's centre "), std::string::npos) << run.err;
+  EXPECT_NE(run.err.find(" lies outside the 800x600 window"), std::string::npos) << run.err;
 }
 
 TEST(GameDriveRoad, ACallTheScreenDoesNotKnowExitsNamingTheScreen) {

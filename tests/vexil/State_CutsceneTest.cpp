@@ -1402,6 +1402,35 @@ TEST_F(State_CutsceneTest, ALineWithAnOffsetFarPastTheScreenPlays) {
   }
 }
 
+// A line or narration text taller than a bitmap may be: the scene goes on, the box is empty,
+// and one line names the scene and the command.
+TEST_F(State_CutsceneTest, ATextTooTallForABitmapIsLeftOutNamingTheCommand) {
+  ScriptedCutscene::drawn = true;
+  std::string rows;
+  for (int i = 0; i < 3000; ++i) rows += "row$N";
+  script("<line character='Wren' text='" + rows + "' side='left'/><narration text='" + rows +
+         "'/><line character='Wren' text='near' side='left'/>");
+  ::testing::internal::CaptureStderr();
+  auto s = open();
+  step();
+  EXPECT_EQ(s->textBox2->text, "");
+  next(s);
+  EXPECT_EQ(s->narrBox->text, "");
+  next(s);
+  const std::string said = ::testing::internal::GetCapturedStderr();
+  ASSERT_EQ(kite::KtG::get_state(), s);
+  EXPECT_EQ(s->textBox2->text, "\nnear");
+  EXPECT_NE(said.find(std::string(State_Cutscene::SCRIPTS_PATH) +
+                      ": scene \"s\", command 1 (line): Invalid BitmapData size"),
+            std::string::npos)
+      << said;
+  EXPECT_NE(said.find(std::string(State_Cutscene::SCRIPTS_PATH) +
+                      ": scene \"s\", command 2 (narration): Invalid BitmapData size"),
+            std::string::npos)
+      << said;
+  EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 2) << said;
+}
+
 TEST_F(PortraitCommandTest, AModeTheRendererLacksDrawsAsNormalTracedOnceAMode) {
   auto s = scene();
   std::vector<std::string> traces;

@@ -57,6 +57,25 @@ using vellum::xml::XmlElement;
 
 namespace {
 
+// "file: scene "id", command n (kind)" for the messages about one command's pictures.
+std::string commandPlace(const std::optional<std::string>& scene, int32_t command, const char* kind) {
+  return std::string(State_Cutscene::SCRIPTS_PATH) + ": scene \"" + scene.value_or("") +
+         "\", command " + std::to_string(command + 1) + " (" + kind + ")";
+}
+
+// Shows the text and makes its picture now: one too large for a bitmap leaves the box empty,
+// with a line on stderr naming where the text came from.
+void showText(kite::text::KtText& box, const std::string& text, const std::string& where) {
+  box.set_text(text);
+  try {
+    box.get_height();
+  } catch (const Error& e) {
+    std::fputs((where + ": " + e.message() + "; the text is not drawn\n").c_str(), stderr);
+    std::fflush(stderr);
+    box.set_text(std::string());
+  }
+}
+
 // Removes every copy of the marker; true when there was one.
 bool strip(std::string& name, const std::string& marker) {
   bool found = false;
@@ -1155,10 +1174,8 @@ void State_Cutscene::lineCommand(const std::optional<std::string>& character,
   BUBBLE_OFF = std::trunc(std::clamp(balloonOff * SCALE_VALUE, -reach, reach));
   if (std::isnan(BUBBLE_OFF)) BUBBLE_OFF = 0;
   if (!textBox || !textBox2 || !speech_bubble || !speech_arrow || !speech_arrow2) return;
-  if (group_speech_bubble)
-    group_speech_bubble->source = std::string(SCRIPTS_PATH) + ": scene \"" +
-                                  sceneId.value_or("") + "\", command " +
-                                  std::to_string(commandNum + 1) + " (line)";
+  const std::string place = commandPlace(sceneId, commandNum, "line");
+  if (group_speech_bubble) group_speech_bubble->source = place;
   textBox->set_visible(true);
   textBox2->set_visible(true);
   for (const auto& box : {narrBox, narrBoxSub, narrBoxSubSub})
@@ -1249,8 +1266,8 @@ void State_Cutscene::lineCommand(const std::optional<std::string>& character,
   speech_arrow2->set_visible(false);
   textBox->x = speech_bubble->x + TEXT_TITLE_OFF;
   textBox2->x = speech_bubble->x + TEXT_BODY_OFF;
-  textBox->set_text(name);
-  textBox2->set_text("\n" + words);
+  showText(*textBox, name, place);
+  showText(*textBox2, "\n" + words, place);
   waitForClick();
   textBox->set_alignment(kite::text::KtTextAlign::LEFT);
   textBox2->set_alignment(kite::text::KtTextAlign::LEFT);
@@ -1302,7 +1319,8 @@ void State_Cutscene::narrationCommand(const std::optional<std::string>& title, i
     texts[i] = heroNames(texts[i]);
     if (!boxes[i].box) continue;
     boxes[i].box->set_visible(!texts[i].empty());
-    if (!texts[i].empty()) boxes[i].box->set_text(texts[i]);
+    if (!texts[i].empty())
+      showText(*boxes[i].box, texts[i], commandPlace(sceneId, commandNum, "narration"));
   }
   if (KtG::camera) KtG::camera->bgColor = bkg | 0xFF000000u;
   if (backgroundSprite) {

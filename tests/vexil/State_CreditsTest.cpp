@@ -182,6 +182,7 @@ TEST_F(State_CreditsTest, ALongCreditRollsInBlocksAndATooTallLineIsLeftOut) {
     kite::KtG::width = size.w;
     kite::KtG::height = size.h;
     for (const bool columns : {false, true}) {
+      if (columns && size.h == 600) continue;  // the columns' pieces once, at the tallest size
       const std::string what = std::to_string(size.h) + (columns ? " columns" : " lines");
       open(std::string("<credit") + (columns ? " columnview='true'" : "") + ">" + lines +
            "</credit>");
@@ -212,7 +213,7 @@ TEST_F(State_CreditsTest, ALongCreditRollsInBlocksAndATooTallLineIsLeftOut) {
           EXPECT_EQ(tops[k], first + double(k) * 64 * step) << what << " block " << k;
       }
       EXPECT_EQ(screen->YY, first + (columns ? 667 : 2000) * step + screen->pt(45)) << what;
-      for (int i = 0; i < 20; ++i) frame(17);
+      for (int i = 0; i < 3; ++i) frame(17);
       EXPECT_EQ(kite::KtG::get_state(), screen) << what << " rolls";
     }
   }

@@ -19,7 +19,8 @@ using com::corvanta::vexil::State_Cutscene;
 
 // Ends without saving or switching: there is no game to hand over to. The handlers that draw
 // are left out, as the screen's sprites are made only when a game creates the screen; each
-// command's attributes are still read and handed over.
+// command's attributes are still read and handed over. The line handler runs: it turns its
+// offsets into screen pixels before it finds no bubble to draw.
 class HeadlessCutscene : public State_Cutscene {
  public:
   using Text = std::optional<std::string>;
@@ -29,8 +30,6 @@ class HeadlessCutscene : public State_Cutscene {
   void exitCommand(const Text&, bool, bool, const std::string&, double, double) override {}
   void swapCommand(const Text&, const Text&, const std::string&, double, double,
                    const std::string&) override {}
-  void lineCommand(const Text&, const Text&, const Text&, bool, int32_t, bool, double,
-                   const std::string&, bool, const std::string&) override {}
   void clearLineCommand() override {}
   void narrationCommand(const Text&, int32_t, uint32_t, const Text&, bool, const std::string&,
                         const std::string&, bool) override {}

@@ -163,6 +163,31 @@ TEST(GameDriveRoad, TheCustomSettingsOkStartsTheGame) {
       << "a new game in slot 1: " << custom.out;
 }
 
+// A copy of the content whose title puts its play button beyond the window's right edge: the
+// driver, like a player's pointer, cannot click it, and says so.
+TEST(GameDriveRoad, AClickOnAWidgetOutsideTheWindowIsRefused) {
+  const fs::path content =
+      fs::temp_directory_path() / ("evig-drive-content-" + std::to_string(::getpid()));
+  fs::remove_all(content);
+  fs::create_directories(content);
+  fs::copy(fs::path(EV_SOURCE_DIR) / "assets", content / "assets", fs::copy_options::recursive);
+  fs::copy_file(fs::path(EV_SOURCE_DIR) / "manifest", content / "manifest");
+  const fs::path title = content / "assets/xml/ui/state_title.xml";
+  std::string layout = slurp(title);
+  const std::string from = "<button name=\"btn_saves\" x=\"40%\"";
+  ASSERT_NE(layout.find(from), std::string::npos);
+  layout.replace(layout.find(from), from.size(), "<button name=\"btn_saves\" x=\"140%\"");
+  std::ofstream(title, std::ios::binary | std::ios::trunc) << layout;
+  const DriveRun run = drive(
+      "--until State_LoadGame --frames 30 --click btn_affirm --until State_Title --click btn_saves",
+      fs::path(), content);
+  fs::remove_all(content);
+  ASSERT_TRUE(WIFEXITED(run.status));
+  EXPECT_EQ(WEXITSTATUS(run.status), 1);
+  EXPECT_NE(run.err.find("--click btn_saves: the widget's centre "), std::string::npos) << run.err;
+  EXPECT_NE(run.err.find(" lies outside the 800x600 window"), std::string::npos) << run.err;
+}
+
 TEST(GameDriveRoad, ACallTheScreenDoesNotKnowExitsNamingTheScreen) {
   const DriveRun run = drive(std::string(START) + " --call instaVictory");
   ASSERT_TRUE(WIFEXITED(run.status));

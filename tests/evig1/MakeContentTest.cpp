@@ -8,11 +8,15 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <string>
+#include <vector>
 
 #include "evig1/AssetManifest.h"
 #include "evig1/FontAsset.h"
 #include "loom/text/Font.h"
+#include "loom/text/FontFace.h"
+#include "loom/text/GlyphCache.h"
 
 #include "ToolPaths.h"
 #include "TestFiles.h"
@@ -85,7 +89,8 @@ TEST_F(MakeContentTest, MakesTheGameFontsAndListsEveryOtherAssetFile) {
     ASSERT_TRUE(font->src()) << row.id;
     std::string name(row.name);
     const char* family =
-        name.find("Georgia") != std::string::npos || name.find("Serif") != std::string::npos
+        name == "Glagolitsa" ? "Glagolitsa"
+        : name.find("Georgia") != std::string::npos || name.find("Serif") != std::string::npos
             ? "DejaVu Serif"
         : name.find("Mono") != std::string::npos ? "DejaVu Sans Mono"
                                                  : "DejaVu Sans";
@@ -475,6 +480,44 @@ TEST_F(MakeContentTest, MakesTheGameFontsAndListsEveryOtherAssetFile) {
 
 // Into another folder the tool copies the committed assets in, so the folder is one the game and
 // its tools start from; what the folder holds already stays as it is.
+// The cutscene's symbol face is drawn by the tool: each printable character has a sign of
+// its own, ink where the plain face has other ink, and a space stays empty.
+TEST_F(MakeContentTest, TheSymbolFaceGivesEachCharacterItsOwnSign) {
+  ASSERT_EQ(run(), 0);
+  const fs::path file = dir / "assets/fonts/glagolitsa.ttf";
+  auto symbols = loom::text::Font::fromFile(file.string());
+  auto plain = loom::text::Font::fromFile((dir / "assets/fonts/verdana.ttf").string());
+  ASSERT_TRUE(symbols->src() && plain->src());
+  loom::text::FontFace& face = *symbols->src();
+  EXPECT_FALSE(face.bold());
+  EXPECT_FALSE(face.italic());
+  EXPECT_GT(face.metrics(40).ascent, 0);
+  loom::text::GlyphCache cache(4 * 1024 * 1024);
+  std::map<std::vector<uint8_t>, char32_t> seen;
+  std::vector<char32_t> characters;
+  for (char32_t c = 0x21; c <= 0x7E; ++c) characters.push_back(c);
+  for (char32_t c : {U'é', U'ß', U'Ü'}) characters.push_back(c);
+  for (char32_t c : characters) {
+    const uint32_t index = face.glyphIndex(c);
+    ASSERT_NE(index, 0u) << uint32_t(c);
+    const loom::text::Glyph& g = cache.get(face, 40, index, false, false);
+    ASSERT_GT(g.width * g.height, 0) << uint32_t(c);
+    EXPECT_GT(g.advance, 0) << uint32_t(c);
+    // The picture with its place: two characters never look alike.
+    std::vector<uint8_t> key = g.coverage;
+    for (int32_t v : {g.left, g.top, g.width, g.height}) key.push_back(static_cast<uint8_t>(v));
+    const auto [at, fresh] = seen.emplace(key, c);
+    EXPECT_TRUE(fresh) << uint32_t(c) << " looks like " << uint32_t(at->second);
+    const loom::text::Glyph& p =
+        cache.get(*plain->src(), 40, plain->src()->glyphIndex(c), false, false);
+    EXPECT_FALSE(p.coverage == g.coverage && p.width == g.width) << uint32_t(c);
+  }
+  const loom::text::Glyph& space = cache.get(face, 40, face.glyphIndex(U' '), false, false);
+  EXPECT_EQ(std::count_if(space.coverage.begin(), space.coverage.end(), [](uint8_t v) { return v; }),
+            0);
+  EXPECT_EQ(face.glyphIndex(U'\u4E00'), 0u) << "outside Latin-1 there is no sign";
+}
+
 TEST_F(MakeContentTest, AnotherFolderGetsTheCommittedAssetsAndKeepsItsOwnFiles) {
   const fs::path index = dir / "assets/locales/index.xml";
   ASSERT_EQ(runWith("'" + dir.string() + "'"), 0) << err;

@@ -3,6 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <string>
+
 #include "kite/GameFixture.h"
 #include "vellum/display/BitmapData.h"
 
@@ -98,6 +102,38 @@ TEST_F(CompositeGroupTest, ThePictureChangesOnlyAtTheUpdateAfterAnAddOrARefresh)
   g->refresh();
   g->update(0);
   EXPECT_EQ(at(g, 1, 1), 0xFF0000FFu);
+}
+
+// Members spread wider or taller than a bitmap may be (or placed at NaN): nothing is drawn,
+// one line names where they came from, and a later redraw that fits draws again.
+TEST_F(CompositeGroupTest, ABoxTooLargeForABitmapDrawsNothingAndSaysSoOnce) {
+  struct Case {
+    const char* what;
+    double x, y;
+  };
+  for (const Case& c : {Case{"wide", 20000, 0}, Case{"tall", 0, 20000}, Case{"far", 1e30, 0},
+                        Case{"not a number", std::nan(""), 0}}) {
+    auto g = make<CompositeGroup>();
+    g->source = "scenes.xml: line 3";
+    auto a = box(0, 0, 10, 10, 0xFFFF0000u), b = box(c.x, c.y, 10, 10, 0xFF00FF00u);
+    g->add(a);
+    g->add(b);
+    ::testing::internal::CaptureStderr();
+    g->update(0);
+    g->refresh();
+    g->update(0);
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(said.rfind("scenes.xml: line 3: a box of ", 0), 0u) << c.what << ": " << said;
+    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << c.what << ": " << said;
+    ASSERT_TRUE(g->_composite->get_pixels()) << c.what;
+    EXPECT_EQ(g->_composite->get_pixels()->width(), 1) << c.what;
+    EXPECT_EQ(at(g, 0, 0), 0u) << c.what;
+    b->x = 20;
+    b->y = 0;
+    g->refresh();
+    g->update(0);
+    EXPECT_EQ(g->_composite->get_pixels()->width(), 30) << c.what << ": fits again";
+  }
 }
 
 }  // namespace

@@ -212,6 +212,27 @@ TEST_F(SaveSlotTest, ModesSwitchFlagsButtonsAndTooltipsAndTheKeysChangeOnlyTheLo
   EXPECT_FALSE(slot->empty || slot->play || slot->newGamePlus || slot->playPlus);
 }
 
+// A beaten campaign's slot: its new-game button, which starts the second pass, stands where
+// the second pass's own button stands, on the screen, every time the slot shows that mode.
+TEST_F(SaveSlotTest, TheNewGamePlusButtonStandsOnTheScreenInEveryVisitOfItsMode) {
+  auto slot = menu->saveSlots[0];
+  auto newButton = cast<kite::KtObject>(slot->getAsset("btn_new"));
+  auto plusButton = cast<kite::KtObject>(slot->getAsset("btn_plus"));
+  auto playButton = cast<kite::KtObject>(slot->getAsset("btn_play"));
+  ASSERT_TRUE(newButton && plusButton && playButton);
+  for (int visit = 0; visit < 3; ++visit) {
+    slot->setMode("new_game_plus");
+    EXPECT_TRUE(newButton->visible);
+    EXPECT_EQ(newButton->x, plusButton->x) << visit;
+    EXPECT_EQ(newButton->y, plusButton->y) << visit;
+    EXPECT_LE(newButton->x + newButton->get_width(), kite::KtG::width) << visit;
+    slot->setMode("empty");
+    EXPECT_EQ(newButton->x, playButton->x) << visit << ": back at its own place";
+    EXPECT_EQ(newButton->y, playButton->y) << visit;
+    slot->setMode("play");
+  }
+}
+
 TEST_F(SaveSlotTest, AnEmptySlotAsksForTheNewGameAndItsAnswerStartsIt) {
   // Not presses: none, [] and [null]; a press of another id; an answer id with parameters.
   menu->getEvent("click_button", nullptr, Dynamic(), Dynamic::array({}));

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -166,6 +167,74 @@ TEST_F(State_CreditsTest, FourColumnLinesGoLeftMiddleRightLeft) {
   EXPECT_EQ(columns, (std::vector<std::pair<double, double>>{{0, 250}, {250, 300}, {550, 250}}));
   EXPECT_EQ(screen->YY, 600 + 35 + 2 * 22 + 45) << "two lines went left";
   for (const auto& m : *screen->group->get_members()) EXPECT_FALSE(cast<KtUIButton>(m));
+}
+
+// A credit longer than one bitmap may be tall rolls as blocks of lines, one under the other,
+// at the largest game height too; a line that alone is too tall is left out with a message.
+TEST_F(State_CreditsTest, ALongCreditRollsInBlocksAndATooTallLineIsLeftOut) {
+  const int32_t width = kite::KtG::width, height = kite::KtG::height;
+  std::string lines;
+  for (int i = 1; i <= 2000; ++i) lines += "<text value='backer " + std::to_string(i) + "'/>";
+  struct Size {
+    int32_t w, h;
+  };
+  for (const Size& size : {Size{800, 600}, Size{1920, 1080}}) {
+    kite::KtG::width = size.w;
+    kite::KtG::height = size.h;
+    for (const bool columns : {false, true}) {
+      if (columns && size.h == 600) continue;  // the columns' pieces once, at the tallest size
+      const std::string what = std::to_string(size.h) + (columns ? " columns" : " lines");
+      open(std::string("<credit") + (columns ? " columnview='true'" : "") + ">" + lines +
+           "</credit>");
+      ASSERT_EQ(kite::KtG::get_state(), screen) << what;
+      std::string all[3];
+      std::vector<double> tops;
+      size_t blocks = 0;
+      for (const auto& m : *screen->group->get_members()) {
+        auto t = cast<KtUIText>(m);
+        if (!t || t->text.empty()) continue;
+        EXPECT_LE(t->get_height(), vellum::display::BitmapData::MAX_DIMENSION) << what;
+        all[columns ? blocks % 3 : 0] += t->text;
+        if (!columns || blocks % 3 == 0) tops.push_back(t->y - screen->group->y);
+        ++blocks;
+      }
+      const double step = screen->pt(22), first = size.h + screen->pt(35);
+      if (columns) {
+        EXPECT_EQ(blocks, 3u * 11) << what << ": 192 lines a block";
+        EXPECT_EQ(all[0].substr(0, 20), "backer 1\nbacker 4\nba") << what;
+        EXPECT_EQ(tops[1] - first, 64 * step) << what;
+      } else {
+        EXPECT_EQ(blocks, 32u) << what << ": 64 lines a block";
+        std::string expected;
+        for (int i = 1; i <= 2000; ++i) expected += "backer " + std::to_string(i) + "\n";
+        EXPECT_EQ(all[0], expected) << what << ": every line once, in order";
+        ASSERT_EQ(tops.size(), 32u);
+        for (size_t k = 0; k < tops.size(); ++k)
+          EXPECT_EQ(tops[k], first + double(k) * 64 * step) << what << " block " << k;
+      }
+      EXPECT_EQ(screen->YY, first + (columns ? 667 : 2000) * step + screen->pt(45)) << what;
+      for (int i = 0; i < 3; ++i) frame(17);
+      EXPECT_EQ(kite::KtG::get_state(), screen) << what << " rolls";
+    }
+  }
+  kite::KtG::width = width;
+  kite::KtG::height = height;
+
+  // One line of 2,000 rows: that block alone is not drawn; the rest of the credit is.
+  std::string tall = "<credit><title value='T'/><text value='first'/><text value='";
+  for (int i = 0; i < 2000; ++i) tall += "row&#10;";
+  tall += "'/></credit><credit><text value='after'/></credit>";
+  ::testing::internal::CaptureStderr();
+  open(tall);
+  const std::string said = ::testing::internal::GetCapturedStderr();
+  EXPECT_NE(said.find("assets/xml/credits.xml: credit 1, text 1-2: Invalid BitmapData size"),
+            std::string::npos)
+      << said;
+  EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+  EXPECT_EQ(scrolling(), (std::vector<Shown>{{"T", 600, 24}, {"", 635, 18}, {"", 724, 24},
+                                             {"after\n", 759, 18}}));
+  frame(17);
+  EXPECT_EQ(kite::KtG::get_state(), screen);
 }
 
 TEST_F(State_CreditsTest, ALinkIsACentredButtonOverAnEmptyLineThatOpensOnlyWebAddresses) {

@@ -1371,6 +1371,66 @@ TEST_F(PortraitCommandTest, LinesTakeTheirColourFontMarkersAndSide) {
   EXPECT_EQ(s->speech_arrow2->x, s->speech_arrow->x);
 }
 
+// Offsets past the screen (a slip of digits) carry the bubble at most a screen away: the
+// line plays, its picture is made, and the next click goes on.
+TEST_F(State_CutsceneTest, ALineWithAnOffsetFarPastTheScreenPlays) {
+  ScriptedCutscene::drawn = true;
+  for (const char* attributes :
+       {"arrow_off='20000'", "arrow_off='-20000'", "arrow_off='2000000000'",
+        "balloon_off='20000'", "balloon_off='1e30'", "balloon_off='nan'",
+        "arrow_off='20000' balloon_off='-20000'"}) {
+    for (const char* side : {"left", "right", "center"}) {
+      const std::string what = std::string(attributes) + " " + side;
+      script(std::string("<line character='Wren' text='far' side='") + side + "' " + attributes +
+             "/><line character='Wren' text='near' side='left'/>");
+      ::testing::internal::CaptureStderr();
+      auto s = open();
+      step();
+      const std::string said = ::testing::internal::GetCapturedStderr();
+      ASSERT_EQ(kite::KtG::get_state(), s) << what;
+      EXPECT_EQ(said, "") << what;
+      EXPECT_LE(std::abs(s->ARROW_OFF), 800) << what;
+      EXPECT_LE(std::abs(s->BUBBLE_OFF), 800) << what;
+      EXPECT_EQ(s->BUBBLE_OFF, std::trunc(s->BUBBLE_OFF)) << what;
+      auto picture = s->group_speech_bubble->_composite->get_pixels();
+      ASSERT_TRUE(picture) << what;
+      EXPECT_GT(picture->width(), 1) << what;
+      EXPECT_LE(picture->width(), 3 * 800) << what;
+      next(s);
+      EXPECT_EQ(s->textBox2->text, "\nnear") << what;
+    }
+  }
+}
+
+// A line or narration text taller than a bitmap may be: the scene goes on, the box is empty,
+// and one line names the scene and the command.
+TEST_F(State_CutsceneTest, ATextTooTallForABitmapIsLeftOutNamingTheCommand) {
+  ScriptedCutscene::drawn = true;
+  std::string rows;
+  for (int i = 0; i < 3000; ++i) rows += "row$N";
+  script("<line character='Wren' text='" + rows + "' side='left'/><narration text='" + rows +
+         "'/><line character='Wren' text='near' side='left'/>");
+  ::testing::internal::CaptureStderr();
+  auto s = open();
+  step();
+  EXPECT_EQ(s->textBox2->text, "");
+  next(s);
+  EXPECT_EQ(s->narrBox->text, "");
+  next(s);
+  const std::string said = ::testing::internal::GetCapturedStderr();
+  ASSERT_EQ(kite::KtG::get_state(), s);
+  EXPECT_EQ(s->textBox2->text, "\nnear");
+  EXPECT_NE(said.find(std::string(State_Cutscene::SCRIPTS_PATH) +
+                      ": scene \"s\", command 1 (line): Invalid BitmapData size"),
+            std::string::npos)
+      << said;
+  EXPECT_NE(said.find(std::string(State_Cutscene::SCRIPTS_PATH) +
+                      ": scene \"s\", command 2 (narration): Invalid BitmapData size"),
+            std::string::npos)
+      << said;
+  EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 2) << said;
+}
+
 TEST_F(PortraitCommandTest, AModeTheRendererLacksDrawsAsNormalTracedOnceAMode) {
   auto s = scene();
   std::vector<std::string> traces;

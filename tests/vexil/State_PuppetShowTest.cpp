@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -321,6 +322,30 @@ TEST_F(State_PuppetShowTest, PuppetsArePlacedShownMovedAndAnimated) {
   EXPECT_FALSE(s->sprites.count("nobody"));
   EXPECT_FALSE(s->sprites.count("ghost"));
   EXPECT_FALSE(s->finished);
+}
+
+// Numbers no stage holds: the lines still run and the puppet stands at a whole place, NaN at
+// the stage's origin.
+TEST_F(State_PuppetShowTest, PlacesBeyondAnyScreenOrNotNumbersRunClean) {
+  for (const char* v : {"1e30", "-1e30", "nan", "inf", "2147483648", "1e308"}) {
+    shows(std::string("<line id='place_sprite' value='brannoc' x='") + v + "' y='" + v +
+          "' alpha='" + v + "'/><line id='show_sprite' value='brannoc' show='true' time='0.05'/>"
+          "<line id='tween_sprite' value='brannoc' x='" + v + "' y='" + v + "' alpha='" + v +
+          "' duration='0.1' time='0.1'/><line id='tween_sprite' value='brannoc' x='" + v +
+          "' duration='" + v + "' time='0.3'/><line id='explode_sprite' value='brannoc' "
+          "time='0.4'/><line time='0.6'/>");
+    auto s = open();
+    ASSERT_EQ(kite::KtG::get_state(), s) << v;
+    auto b = s->sprites["brannoc"];
+    ASSERT_TRUE(b) << v;
+    if (std::string(v) == "nan") {
+      EXPECT_EQ(b->x, s->offsetX) << "NaN stands at the stage's origin";
+      EXPECT_EQ(b->y, 0);
+    }
+    EXPECT_EQ(b->x, std::trunc(b->x)) << v;
+    while (!s->finished && s->time_elapsed < 0.7) step();
+    EXPECT_TRUE(s->finished) << v;
+  }
 }
 
 TEST_F(State_PuppetShowTest, SoundsAndMusicGoToTheSoundManager) {

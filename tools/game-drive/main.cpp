@@ -5,7 +5,8 @@
 //                   transition to cover it, then a left press and release at its centre (as
 //                   the main camera shows it, for a widget of a scrolling layer);
 //                   ID:plus and ID:minus a stepper's buttons, GROUP:RADIO a radio of a group,
-//                   LAYOUT/ID the widget ID inside the screen's nested layout LAYOUT
+//                   LAYOUT/ID the widget ID inside the screen's nested layout LAYOUT; a
+//                   widget whose centre lies outside the window is refused (exit 1)
 //   --dismiss CLASS ID  waits up to 60 frames for a dialog of class CLASS; while one is open,
 //                   clicks its widget ID as --click does (at most 20 times; still open: exit 1
 //                   naming the dialog); when none opens it goes on
@@ -683,6 +684,13 @@ class Driver {
     }
     const auto [x, y] = onMainCamera(widget->scrollFactor.get(), widget->x + widget->get_width() * 0.5,
                                      widget->y + widget->get_height() * 0.5);
+    // A player's pointer cannot reach a control beyond the window's edge; neither does this.
+    if (!(x >= 0 && y >= 0 && x < kite::KtG::width && y < kite::KtG::height)) {
+      std::fprintf(stderr, "--click %s: the widget's centre %s,%s lies outside the %dx%d window\n",
+                   id.c_str(), vellum::core::Num::toText(x).c_str(),
+                   vellum::core::Num::toText(y).c_str(), kite::KtG::width, kite::KtG::height);
+      return 1;
+    }
     return clickAt(x, y, "--click " + id);
   }
 

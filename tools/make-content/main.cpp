@@ -40,6 +40,7 @@
 #include "MapImages.h"
 #include "ShapeArt.h"
 #include "UIImages.h"
+#include "SymbolFont.h"
 #include "CutsceneArt.h"
 #include "TownArt.h"
 #include "vellum/display/BitmapData.h"
@@ -92,11 +93,16 @@ bool has(std::string_view text, std::string_view word) {
   return vellum::core::Ascii::lower(text).find(word) != std::string::npos;
 }
 
-// The thirty game fonts, as copies of DejaVu faces: serif for the serif fonts, mono for the
-// mono ones, sans for the rest, each in the style its stored name gives.
+// The thirty game fonts: the symbol face drawn here (SymbolFont.cpp), the others copies of
+// DejaVu faces: serif for the serif fonts, mono for the mono ones, sans for the rest, each in
+// the style its stored name gives.
 bool makeFonts(const fs::path& folder) {
   bool ok = true;
   for (const auto& row : FontAsset::table()) {
+    if (has(row.name, "glagolitsa")) {
+      ok = writeIfChanged(folder / std::string(row.id), symbolFont::bytes()) && ok;
+      continue;
+    }
     const bool serif = has(row.name, "georgia") || has(row.name, "serif");
     const bool mono = has(row.name, "mono");
     const bool bold = has(row.name, "bold");

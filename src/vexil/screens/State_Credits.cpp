@@ -1,6 +1,7 @@
 #include "vexil/screens/State_Credits.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <regex>
 
 #include "kite/KtG.h"
@@ -158,8 +159,12 @@ void State_Credits::_bakeCredits() {
   add(dorkscroll);
   dorkscroll->velocity->y = -pt(SPEED);
 
+  creditNumber = 0;
   if (root)
-    for (const XmlElement& credit : root.elements("credit")) bakeCredit(credit, style, lineStep);
+    for (const XmlElement& credit : root.elements("credit")) {
+      ++creditNumber;
+      bakeCredit(credit, style, lineStep);
+    }
 
   max_time = YY / pt(SPEED);
   // The layout's decoration and the skip button stay above the credits.
@@ -185,7 +190,7 @@ void State_Credits::bakeCredit(const XmlElement& credit, const Style& style, dou
                                   std::vector<std::string>{"\n"});
 
   auto heading = textAt(0, YY, kite::KtG::width, style.heading);
-  heading->set_text(title);
+  fillBlock(heading, title, "title");
 
   const bool fading = U::xml_bool(credit, "end_fade");
   double yOff = titleNode ? pt(U::xml_i(titleNode, "y_off")) : 0;
@@ -233,38 +238,67 @@ void State_Credits::bakeCredit(const XmlElement& credit, const Style& style, dou
   }
 
   const auto lines = credit.elements("text");
+  // Line numbers of a piece, for the message of a piece too large to draw.
+  auto element = [](size_t first, size_t last) {
+    return "text " + std::to_string(first + 1) + "-" + std::to_string(last);
+  };
   if (columnview) {
     const double margin = static_cast<int32_t>(kite::KtG::width - pt(COLUMNS_WIDTH)) * 0.5;
-    const double y = fading ? yOff : YY;
-    Ref<KtUIText> columns[3] = {
-        textAt(margin, y, pt(SIDE_COLUMN), style.regular),
-        textAt(margin + pt(SIDE_COLUMN), y, pt(MIDDLE_COLUMN), style.regular),
-        textAt(margin + pt(SIDE_COLUMN + MIDDLE_COLUMN), y, pt(SIDE_COLUMN), style.regular)};
-    std::string texts[3];
-    for (size_t i = 0; i < lines.size(); ++i) {
-      texts[i % 3] += U::xml_str(lines[i], "value") + "\n";
-      if (i % 3 == 0) YY += lineStep;
-    }
-    for (int c = 0; c < 3; ++c) {
-      columns[c]->set_text(texts[c]);
-      group->add(columns[c]);
+    const double columnX[3] = {margin, margin + pt(SIDE_COLUMN),
+                               margin + pt(SIDE_COLUMN + MIDDLE_COLUMN)};
+    const int32_t columnWidth[3] = {pt(SIDE_COLUMN), pt(MIDDLE_COLUMN), pt(SIDE_COLUMN)};
+    const size_t pieceLines = 3 * PIECE_LINES;
+    // A credit without lines still gets its three (empty) columns.
+    for (size_t first = 0; first == 0 || first < lines.size(); first += pieceLines) {
+      const size_t last = std::min(lines.size(), first + pieceLines);
+      const double y = fading ? yOff : YY;
+      std::string texts[3];
+      for (size_t i = first; i < last; ++i) {
+        texts[i % 3] += U::xml_str(lines[i], "value") + "\n";
+        if (i % 3 == 0) YY += lineStep;
+      }
+      for (int c = 0; c < 3; ++c) {
+        auto column = textAt(columnX[c], y, columnWidth[c], style.regular);
+        fillBlock(column, texts[c], element(first, last));
+        group->add(column);
+      }
     }
   } else {
-    auto block = textAt(0, fading ? yOff : YY, kite::KtG::width, style.regular);
-    std::string text;
-    for (const XmlElement& line : lines) {
-      if (U::xml_str(line, "website").empty()) {
-        text += U::xml_str(line, "value") + "\n";
-      } else {
-        makeLink(line, style, fading ? yOff : YY - pt(LINK_RAISE));
-        text += "\n";
+    for (size_t first = 0; first == 0 || first < lines.size(); first += PIECE_LINES) {
+      const size_t last = std::min(lines.size(), first + PIECE_LINES);
+      auto block = textAt(0, fading ? yOff : YY, kite::KtG::width, style.regular);
+      std::string text;
+      for (size_t i = first; i < last; ++i) {
+        const XmlElement& line = lines[i];
+        if (U::xml_str(line, "website").empty()) {
+          text += U::xml_str(line, "value") + "\n";
+        } else {
+          makeLink(line, style, fading ? yOff : YY - pt(LINK_RAISE));
+          text += "\n";
+        }
+        if (!fading) YY += lineStep;
       }
-      if (!fading) YY += lineStep;
+      fillBlock(block, text, element(first, last));
+      group->add(block);
     }
-    block->set_text(text);
-    group->add(block);
   }
   if (!fading) YY += pt(CREDIT_GAP);
+}
+
+void State_Credits::fillBlock(const Ref<KtUIText>& block, const std::string& text,
+                              const std::string& element) {
+  block->set_text(text);
+  try {
+    block->get_height();
+  } catch (const vellum::core::Error& e) {
+    std::fputs(("assets/xml/" + std::string(CREDITS_ID) + ".xml: credit " +
+                std::to_string(creditNumber) + ", " + element + ": " + e.message() +
+                "; it is not drawn\n")
+                   .c_str(),
+               stderr);
+    std::fflush(stderr);
+    block->set_text(std::string());
+  }
 }
 
 void State_Credits::makeLink(const XmlElement& line, const Style& style, double y) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -16,6 +17,7 @@ class KtTypedSpriteGroup;
 }
 namespace kite::addons::ui {
 class FontDef;
+class KtUIText;
 }
 
 namespace com::corvanta::vexil {
@@ -40,6 +42,9 @@ class State_Credits : public VEXILState {
   static constexpr double IMAGE_HEIGHT = 1200;
   // Scroll speed in 600-high pixels a second.
   static constexpr double SPEED = 30;
+  // Lines of one text block: a longer credit rolls as several blocks, one under the other, so
+  // no block's picture grows past what a bitmap may hold.
+  static constexpr size_t PIECE_LINES = 64;
   static constexpr double CURSOR_REFRESH = 0.25;
   static constexpr uint32_t WEB_COLOR = 0x0088FF;
   static constexpr uint32_t WEB_COLOR_2 = 0x00FFFF;
@@ -90,6 +95,12 @@ class State_Credits : public VEXILState {
   };
   void bakeCredit(const vellum::xml::XmlElement& credit, const Style& style, double& lineStep);
   void makeLink(const vellum::xml::XmlElement& line, const Style& style, double y);
+  // Gives the text to the block and makes its picture now: one too large for a bitmap leaves
+  // the block empty, with a line on stderr naming the credit and its element.
+  void fillBlock(const vellum::core::Ref<kite::addons::ui::KtUIText>& block, const std::string& text,
+                 const std::string& element);
+  // 1-based number of the credit being baked, for those lines.
+  size_t creditNumber = 0;
 };
 
 }  // namespace com::corvanta::vexil

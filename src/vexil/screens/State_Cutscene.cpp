@@ -57,6 +57,25 @@ using vellum::xml::XmlElement;
 
 namespace {
 
+// "file: scene "id", command n (kind)" for the messages about one command's pictures.
+std::string commandPlace(const std::optional<std::string>& scene, int32_t command, const char* kind) {
+  return std::string(State_Cutscene::SCRIPTS_PATH) + ": scene \"" + scene.value_or("") +
+         "\", command " + std::to_string(command + 1) + " (" + kind + ")";
+}
+
+// Shows the text and makes its picture now: one too large for a bitmap leaves the box empty,
+// with a line on stderr naming where the text came from.
+void showText(kite::text::KtText& box, const std::string& text, const std::string& where) {
+  box.set_text(text);
+  try {
+    box.get_height();
+  } catch (const Error& e) {
+    std::fputs((where + ": " + e.message() + "; the text is not drawn\n").c_str(), stderr);
+    std::fflush(stderr);
+    box.set_text(std::string());
+  }
+}
+
 // Removes every copy of the marker; true when there was one.
 bool strip(std::string& name, const std::string& marker) {
   bool found = false;
@@ -674,7 +693,7 @@ void State_Cutscene::update(double elapsed) {
         midEntering = false;
         done = true;
       }
-      if (midYRaw != -1) midSprite->y = static_cast<int32_t>(midYRaw * SCALE_Y);
+      if (midYRaw != -1) midSprite->y = Conventions::toInt(midYRaw * SCALE_Y);
       break;
     case WaitTarget::MID_ENTER_FADE:
       if (midSprite->alpha < 1) midSprite->x = midTargetX;
@@ -1148,9 +1167,15 @@ void State_Cutscene::lineCommand(const std::optional<std::string>& character,
     for (const auto& arrow : {speech_arrow, speech_arrow2})
       if (arrow) arrow->animation->play(std::string(colour));
   }
-  ARROW_OFF = static_cast<int32_t>(arrowOff * SCALE_VALUE);
-  BUBBLE_OFF = std::trunc(balloonOff * SCALE_VALUE);
+  // An offset carries the bubble at most a screen away: further it is out of sight all the
+  // same, and the bubble's picture, which spans arrow and bubble, would outgrow a bitmap.
+  const double reach = SCREEN_WIDTH;
+  ARROW_OFF = Conventions::toInt(std::clamp(double(arrowOff) * SCALE_VALUE, -reach, reach));
+  BUBBLE_OFF = std::trunc(std::clamp(balloonOff * SCALE_VALUE, -reach, reach));
+  if (std::isnan(BUBBLE_OFF)) BUBBLE_OFF = 0;
   if (!textBox || !textBox2 || !speech_bubble || !speech_arrow || !speech_arrow2) return;
+  const std::string place = commandPlace(sceneId, commandNum, "line");
+  if (group_speech_bubble) group_speech_bubble->source = place;
   textBox->set_visible(true);
   textBox2->set_visible(true);
   for (const auto& box : {narrBox, narrBoxSub, narrBoxSubSub})
@@ -1243,8 +1268,8 @@ void State_Cutscene::lineCommand(const std::optional<std::string>& character,
   speech_arrow2->set_visible(false);
   textBox->x = speech_bubble->x + TEXT_TITLE_OFF;
   textBox2->x = speech_bubble->x + TEXT_BODY_OFF;
-  textBox->set_text(name);
-  textBox2->set_text("\n" + words);
+  showText(*textBox, name, place);
+  showText(*textBox2, "\n" + words, place);
   waitForClick();
   textBox->set_alignment(kite::text::KtTextAlign::LEFT);
   textBox2->set_alignment(kite::text::KtTextAlign::LEFT);
@@ -1296,7 +1321,8 @@ void State_Cutscene::narrationCommand(const std::optional<std::string>& title, i
     texts[i] = heroNames(texts[i]);
     if (!boxes[i].box) continue;
     boxes[i].box->set_visible(!texts[i].empty());
-    if (!texts[i].empty()) boxes[i].box->set_text(texts[i]);
+    if (!texts[i].empty())
+      showText(*boxes[i].box, texts[i], commandPlace(sceneId, commandNum, "narration"));
   }
   if (KtG::camera) KtG::camera->bgColor = bkg | 0xFF000000u;
   if (backgroundSprite) {

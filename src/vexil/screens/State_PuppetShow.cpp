@@ -25,6 +25,7 @@
 #include "vexil/data/OptionsData.h"
 #include "vexil/effects/KtPixelWind.h"
 #include "vexil/progress/GameProgress.h"
+#include "vexil/util/Conventions.h"
 #include "vexil/util/SoundManager.h"
 #include "vexil/util/UU.h"
 
@@ -176,10 +177,10 @@ EntitySprite* State_PuppetShow::spriteOf(const XmlElement& line) const {
 }
 
 int32_t State_PuppetShow::stageX(double units) const {
-  return static_cast<int32_t>(offsetX + std::trunc(UU::pt600(units)));
+  return Conventions::toInt(offsetX + std::trunc(UU::pt600(units)));
 }
 
-int32_t State_PuppetShow::stageY(double units) { return static_cast<int32_t>(std::trunc(UU::pt600(units))); }
+int32_t State_PuppetShow::stageY(double units) { return Conventions::toInt(std::trunc(UU::pt600(units))); }
 
 void State_PuppetShow::placeSprite(const XmlElement& line) {
   const std::string name = U::xml_str(line, "value");

@@ -2,7 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <limits>
+
+#include "vellum/core/Num.h"
+#include "vellum/display/BitmapData.h"
 
 namespace com::corvanta::vexil {
 
@@ -30,11 +34,14 @@ void CompositeGroup::composite(double value) {
   // top-left point alone, which would cut the bubble's picture down to nothing.
   constexpr double inf = std::numeric_limits<double>::infinity();
   double left = inf, top = inf, right = -inf, bottom = -inf;
+  bool placed = true;
   const auto& members = group ? group->members : nullptr;
   const size_t count = members ? members->size() : 0;
   for (size_t i = 0; i < count; ++i) {
     const Member& m = (*members)[i];
     if (!m) continue;
+    // A member at no number has no place in a picture: the box below is refused.
+    if (!std::isfinite(m->x) || !std::isfinite(m->y)) placed = false;
     left = std::min(left, m->x);
     top = std::min(top, m->y);
     right = std::max(right, m->x + m->get_width());
@@ -43,8 +50,27 @@ void CompositeGroup::composite(double value) {
   if (left == inf) left = top = right = bottom = 0;
   _composite->x = left;
   _composite->y = top;
-  const double width = right - left > 0 ? right - left : 2;
-  const double height = bottom - top > 0 ? bottom - top : 2;
+  const double width = !placed ? inf : right - left > 0 ? right - left : 2;
+  const double height = !placed ? inf : bottom - top > 0 ? bottom - top : 2;
+  using vellum::display::BitmapData;
+  // Compared as doubles: a box past the cap (or NaN) never reaches the integer cast.
+  if (!(width < BitmapData::MAX_DIMENSION + 1 && height < BitmapData::MAX_DIMENSION + 1 &&
+        std::trunc(width) * std::trunc(height) <= double(BitmapData::MAX_PIXELS))) {
+    const std::string line = (source.empty() ? std::string("a composite picture") : source) +
+                             ": a box of " + vellum::core::Num::toText(width) + "x" +
+                             vellum::core::Num::toText(height) +
+                             " pixels is too large for a bitmap; it is not drawn";
+    // Each redraw of the same members would say it again.
+    if (line != _refused) {
+      _refused = line;
+      std::fputs((line + "\n").c_str(), stderr);
+      std::fflush(stderr);
+    }
+    _composite->makeGraphic(1, 1, 0u, true);
+    _composite->set_alpha(value);
+    return;
+  }
+  _refused.clear();
   _composite->makeGraphic(std::max(1, static_cast<int32_t>(width)),
                           std::max(1, static_cast<int32_t>(height)), 0u, true);
   for (size_t i = 0; i < count; ++i) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include "kite/KtSprite.h"
 #include "kite/addons/ui/KtUIGroup.h"
 
@@ -26,6 +28,12 @@ class CompositeGroup : public kite::addons::ui::KtUIGroup {
 
   vellum::core::Ref<kite::KtSprite> _composite;
   bool _dirty = false;
+  // Where the members come from ("file: element"), named on stderr when their box is too
+  // large for a bitmap; the picture is then left empty.
+  std::string source;
+
+ private:
+  std::string _refused;  // the last refusal said, so a redraw does not repeat it
 };
 
 }  // namespace com::corvanta::vexil

@@ -305,6 +305,7 @@ void KtUI::destroy() {
   _definition_index.clear();
   _variable_index.clear();
   _mode_index.clear();
+  _modeMoves.clear();
   _receiver = nullptr;
   _superIndexUI.reset();
   _tongue = nullptr;
@@ -407,7 +408,16 @@ void KtUI::setMode(const std::string& mode, const std::string& target) {
     } else if (tag == "change") {
       _changeThing(child);
     } else if (tag == "position") {
-      if (Ref<KtSprite> widget = getAsset(U::xml_name(child))) _loadPosition(child, widget);
+      if (Ref<KtSprite> widget = getAsset(U::xml_name(child))) {
+        ModeMove& move = _modeMoves[widget.get()];
+        if (move.widget.lock() == widget) {
+          widget->set_x(widget->x - move.dx);
+          widget->set_y(widget->y - move.dy);
+        }
+        const double x = widget->x, y = widget->y;
+        _loadPosition(child, widget);
+        move = {widget, widget->x - x, widget->y - y};
+      }
     }
   }
 }

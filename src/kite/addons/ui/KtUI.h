@@ -118,6 +118,13 @@ class KtUI : public KtUIGroup, public IEventGetter {
   Variables _variable_index;
   std::string liquidMode;
   std::string currMode;
+  // How far the modes' "position" instructions last moved each widget: a mode entered again
+  // takes its move back first, so every entry puts the widget in the same place.
+  struct ModeMove {
+    std::weak_ptr<KtSprite> widget;
+    double dx = 0, dy = 0;
+  };
+  std::map<const KtSprite*, ModeMove> _modeMoves;
   // One point unit of the layout, across and down.
   double _pointX = 1;
   double _pointY = 1;

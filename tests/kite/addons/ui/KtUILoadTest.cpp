@@ -642,6 +642,51 @@ TEST_F(KtUILoadTest, ModesShowHideAndTargets) {
   EXPECT_EQ(nested->screenHeight(), 480.0) << "a whole number";
 }
 
+// A mode's "position" moves a widget by its offsets from where it stood before the modes
+// moved it: entering the mode again, after another, puts it in the same place, whatever moved
+// the whole layout in between; an anchored place stays the anchor's.
+TEST_F(KtUILoadTest, AModeEnteredAgainPutsItsWidgetsInTheSamePlace) {
+  auto ui = layout(
+      "<l><square name='a' x='10' y='20'/><square name='b' x='0' y='0'/>"
+      "<mode name='one'><position name='a' x='400' y='8'/><position name='b' x='340'/></mode>"
+      "<mode name='two'><position name='a' x='-5'/><position name='b' x='260'/></mode>"
+      "<mode name='home'><position name='a'/></mode>"
+      "<mode name='pinned'><position name='b'><anchor x='right' x-flush='right'/></position>"
+      "</mode></l>");
+  auto a = ui->getAsset("a"), b = ui->getAsset("b");
+  ui->setMode("one");
+  EXPECT_EQ(a->x, 410);
+  EXPECT_EQ(a->y, 28);
+  EXPECT_EQ(b->x, 340);
+  ui->setMode("two");
+  EXPECT_EQ(a->x, 5) << "from its own place, not from the first mode's";
+  EXPECT_EQ(a->y, 20);
+  EXPECT_EQ(b->x, 260);
+  for (int i = 0; i < 3; ++i) {
+    ui->setMode("one");
+    EXPECT_EQ(a->x, 410) << i;
+    EXPECT_EQ(a->y, 28) << i;
+    EXPECT_EQ(b->x, 340) << i;
+    ui->setMode("two");
+  }
+  ui->setMode("home");
+  EXPECT_EQ(a->x, 10) << "a position without offsets puts it back";
+  EXPECT_EQ(a->y, 20);
+  // The whole layout slides 100 across (as a popup coming in): the modes keep their places
+  // relative to it.
+  ui->setMode("one");
+  a->set_x(a->x + 100);
+  b->set_x(b->x + 100);
+  ui->setMode("two");
+  EXPECT_EQ(a->x, 105);
+  EXPECT_EQ(b->x, 360);
+  ui->setMode("pinned");
+  EXPECT_EQ(b->x, 800 - b->get_width());
+  ui->setMode("two");
+  ui->setMode("pinned");
+  EXPECT_EQ(b->x, 800 - b->get_width()) << "an anchor places it wherever it stood";
+}
+
 TEST_F(KtUILoadTest, TagLookupsAndSlots) {
   auto ui = layout("<l><group name='g'/><square name='t1' tags='k' group='g'/>"
                    "<square name='t2' tags='k' group='g'/></l>");

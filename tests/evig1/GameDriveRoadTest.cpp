@@ -42,7 +42,8 @@ std::string slurp(const fs::path& file) {
 // The driver's path is the build's and the steps the test's own: no outside text reaches the
 // shell. Home and the data folders are new for each run, so every run is a first start, unless
 // `kept` names a home that a run before left (and the caller removes).
-DriveRun drive(const std::string& steps, const fs::path& kept = fs::path()) {
+DriveRun drive(const std::string& steps, const fs::path& kept = fs::path(),
+               const char* videoDriver = "SDL_VIDEODRIVER=dummy") {
   static int calls = 0;
   const fs::path home = !kept.empty() ? kept
                                       : fs::temp_directory_path() /
@@ -51,7 +52,7 @@ DriveRun drive(const std::string& steps, const fs::path& kept = fs::path()) {
   if (kept.empty()) fs::remove_all(home);
   fs::create_directories(home);
   const std::string command =
-      "cd '" + std::string(EV_SOURCE_DIR) + "' && SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy " +
+      "cd '" + std::string(EV_SOURCE_DIR) + "' && " + videoDriver + " SDL_AUDIODRIVER=dummy " +
       "ASAN_OPTIONS=detect_leaks=0 HOME='" + home.string() + "' XDG_DATA_HOME='" +
       (home / "data").string() + "' XDG_CONFIG_HOME='" + (home / "config").string() +
       "' XDG_DOCUMENTS_DIR='" + (home / "docs").string() + "' timeout 600 '" +
@@ -157,6 +158,16 @@ TEST(GameDriveRoad, ACallTheScreenDoesNotKnowExitsNamingTheScreen) {
             std::string::npos)
       << run.err;
   EXPECT_EQ(run.out.find("call "), std::string::npos) << "nothing was called";
+}
+
+// The driver never shows its window, so it needs no display and no driver named for it.
+TEST(GameDriveRoad, ADriveWithoutADisplayOrAVideoDriverNamedRuns) {
+  const DriveRun run =
+      drive("--until State_LoadGame --frames 2", fs::path(), "env -u SDL_VIDEODRIVER -u DISPLAY "
+                                                             "-u WAYLAND_DISPLAY");
+  ASSERT_TRUE(WIFEXITED(run.status));
+  EXPECT_EQ(WEXITSTATUS(run.status), 0) << run.out << run.err;
+  EXPECT_NE(run.out.find("state State_LoadGame"), std::string::npos) << run.out;
 }
 
 // Every user file read at start-up, damaged each way a player may meet: the start runs on

@@ -107,6 +107,21 @@ TEST_F(DataCheckTest, StoryActionsNamingNoHeroSpellOrClassAreListedAsWarnings) {
                            "disable_classes \"bard\" names no class\n");
 }
 
+// An enemy whose art lacks the skin it asks for (or has no art file) has no look in play: a
+// warning naming the table, the enemy, the graphic and the skin.
+TEST_F(DataCheckTest, AnEnemySkinOrArtTheArtLacksIsListedAsAWarning) {
+  ASSERT_TRUE(replaceIn(scratch / "xml" / "enemy.xml",
+                        "<graphic id=\"bog_hulk\" skin=\"moss\"/>\n      <stats hp=\"400\"",
+                        "<graphic id=\"bog_hulk\" skin=\"mud\"/>\n      <stats hp=\"400\""));
+  ASSERT_TRUE(replaceIn(scratch / "xml" / "enemy.xml", "<graphic id=\"mire_rat\" skin=\"grey\"/>",
+                        "<graphic id=\"no_such_art\" skin=\"grey\"/>"));
+  ASSERT_EQ(run(scratch), 0) << err.str();
+  const std::string where = "warning: assets/xml/enemy.xml: enemy \"";
+  EXPECT_EQ(err.str(), where + "bog_king\": the graphic \"bog_hulk\" has no skin \"mud\"\n" + where +
+                           "error\": the graphic \"no_such_art\" has no definition "
+                           "assets/xml/entities/enemies/no_such_art.xml\n");
+}
+
 TEST_F(DataCheckTest, DataWithoutHeroesFails) {
   if (!fs::exists(shipped / "xml" / "heroes.xml")) GTEST_SKIP() << "no heroes table yet";
   fs::remove(scratch / "xml" / "heroes.xml");

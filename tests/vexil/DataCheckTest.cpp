@@ -11,6 +11,7 @@
 #include "kite/addons/ui/U.h"
 #include "loom/AssetLibrary.h"
 #include "loom/Assets.h"
+#include "vellum/xml/XmlElement.h"
 #include "vexil/app/Main.h"
 #include "vexil/data/OmniData.h"
 
@@ -120,6 +121,38 @@ TEST_F(DataCheckTest, AnEnemySkinOrArtTheArtLacksIsListedAsAWarning) {
   EXPECT_EQ(err.str(), where + "bog_king\": the graphic \"bog_hulk\" has no skin \"mud\"\n" + where +
                            "error\": the graphic \"no_such_art\" has no definition "
                            "assets/xml/entities/enemies/no_such_art.xml\n");
+}
+
+// Each table the start-up reads, broken two ways (not XML, and its root emptied): an error
+// begins with the table's file, so the author knows where to look.
+TEST_F(DataCheckTest, EveryStartUpTableErrorBeginsWithItsFile) {
+  const char* tables[] = {"achievements.xml", "bonus.xml",      "defender.xml",
+                          "defender_skills.xml", "enemy.xml",   "enemy_plus.xml",
+                          "graphics.xml",     "heroes.xml",     "hotkeys.xml",
+                          "items.xml",        "journal.xml",    "journal_style.xml",
+                          "names.xml",        "puppet.xml",     "spells.xml",
+                          "stats.xml",        "tips.xml",       "entities/colors.xml",
+                          "entities/effects/effects.xml"};
+  for (const char* table : tables) {
+    const fs::path file = scratch / "xml" / table;
+    ASSERT_TRUE(fs::exists(file)) << table;
+    std::ifstream in(file, std::ios::binary);
+    const std::string kept((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    in.close();
+    const std::string root = vellum::xml::XmlElement::parse(kept, table).firstElement().name();
+    for (const std::string& broken : {std::string("<") + root, "<" + root + "/>"}) {
+      SCOPED_TRACE(std::string(table) + " as " + broken);
+      std::ofstream(file, std::ios::binary | std::ios::trunc) << broken;
+      const int status = run(scratch);
+      if (broken.back() != '>') {
+        EXPECT_EQ(status, 1) << "a table that is not XML fails";
+      }
+      if (status != 0) {
+        EXPECT_EQ(err.str().rfind(std::string("assets/xml/") + table + ": ", 0), 0u) << err.str();
+      }
+    }
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << kept;
+  }
 }
 
 TEST_F(DataCheckTest, DataWithoutHeroesFails) {

@@ -10,6 +10,7 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstddef>
 #include <cstdint>
@@ -97,9 +98,16 @@ bool expandRecipe(const std::vector<char>& bytes, std::vector<char>& out) {
     if (key == "count") count = std::strtol(value.c_str(), nullptr, 10);
   }
   if (count < 0 || unit.empty()) return false;
-  out.assign(head.begin(), head.end());
-  out.reserve(head.size() + unit.size() * static_cast<size_t>(count) + tail.size());
-  for (long i = 0; i < count; ++i) out.insert(out.end(), unit.begin(), unit.end());
+  // The units are copied in doubling runs: a debug build makes 64 MiB in a few steps, not in
+  // millions of small ones.
+  const size_t units = unit.size() * static_cast<size_t>(count);
+  std::string body = count > 0 ? unit : std::string();
+  body.reserve(units);
+  while (body.size() < units) body.append(body, 0, std::min(body.size(), units - body.size()));
+  out.clear();
+  out.reserve(head.size() + units + tail.size());
+  out.insert(out.end(), head.begin(), head.end());
+  out.insert(out.end(), body.begin(), body.end());
   out.insert(out.end(), tail.begin(), tail.end());
   return true;
 }

@@ -101,6 +101,18 @@ CAPS = {
         ("values", 64, repeat("<tutorial trigger='t' id='i'>", "<param type='Class' value='x'/>",
                               "</tutorial>")),
     ],
+    "atlas_sparrow": [
+        ("frames", 65536, repeat("<TextureAtlas imagePath='s.png'>",
+                                 "<SubTexture name='a' x='0' y='0' width='1' height='1'/>",
+                                 "</TextureAtlas>")),
+    ],
+    "ui_layout": [
+        ("widgets", 10000, repeat("<layout>", "<square w='1' h='1' color='FF000000'/>", "</layout>")),
+    ],
+    # A CSV table (";" delimiter) whose second row's line is the count's bytes long.
+    "locale_tsv": [
+        ("line", 16 * KIB, lambda n: (";\n\"FLAG\";\"en\"\n\"$x\";\"", "a", n - 7, "\"\n")),
+    ],
     "data_tables": [
         ("records", 65536, repeat("<data>", "<tip/>", "</data>")),
     ],

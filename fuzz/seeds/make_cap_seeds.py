@@ -113,6 +113,13 @@ CAPS = {
     "locale_tsv": [
         ("line", 16 * KIB, lambda n: (";\n\"FLAG\";\"en\"\n\"$x\";\"", "a", n - 7, "\"\n")),
     ],
+    "battle_map_xml": [
+        ("tweaks", 256, repeat("<data><tiles>", "<tweak_tile rgb='0x000000'/>", "</tiles></data>")),
+        ("locations", 4096, repeat("<data><tiles>", "<end name='a'/>", "</tiles></data>")),
+    ],
+    "item_special": [
+        ("depth", 32, lambda n: ("{\"values\":" + "[" * (n - 1), "", 0, "]" * (n - 1) + "}")),
+    ],
     "data_tables": [
         ("records", 65536, repeat("<data>", "<tip/>", "</data>")),
     ],

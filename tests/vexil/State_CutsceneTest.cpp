@@ -443,6 +443,7 @@ TEST_F(State_CutsceneTest, ScriptErrorsBeginWithTheFileAndNameTheScene) {
     }
     EXPECT_EQ(message.rfind(c.said, 0), 0u) << message;
     EXPECT_TRUE(s->log.empty()) << c.said << ": nothing of the scene ran";
+    EXPECT_FALSE(s->commands.has_value()) << c.said << ": no command was built";
   }
 }
 

@@ -406,6 +406,19 @@ void State_Cutscene::setupScene() {
     sceneNotFound(file + ": there is no scene \"" + *sceneId + "\"");
     return;
   }
+  // Checked before any command is built or music played, so a refused scene leaves nothing
+  // half set up.
+  const auto musicAttribute = sceneXML.optionalAttribute("music");
+  if (!musicAttribute) throw Error(where + ": " + sceneXML.name() + " is missing attribute music");
+  const std::string& music = *musicAttribute;
+  const auto background = sceneXML.optionalAttribute("background");
+  const auto midground = sceneXML.optionalAttribute("midground");
+  const auto foreLeft = testAssetCondition(sceneXML.optionalAttribute("foreground_left"));
+  const auto foreRight = testAssetCondition(sceneXML.optionalAttribute("foreground_right"));
+  // Each name is checked before any lookup; a refused one stops the scene with the error.
+  for (const auto* name : {&background, &midground, &foreLeft, &foreRight})
+    if (*name && !name->value().empty() && !vellum::core::PathCheck::staysBelow(name->value()))
+      throw Error(where + ": the image name \"" + name->value() + "\" leaves its folder");
   const auto elements = sceneXML.elements();
   if (elements.size() > MAX_COMMANDS)
     throw Error(where + ": more than " + std::to_string(MAX_COMMANDS) + " commands");
@@ -419,9 +432,6 @@ void State_Cutscene::setupScene() {
     if (auto only = element.optionalAttribute("if_loc"); only && *only != locale)
       commands->pop_back();
   }
-  const auto musicAttribute = sceneXML.optionalAttribute("music");
-  if (!musicAttribute) throw Error(where + ": " + sceneXML.name() + " is missing attribute music");
-  const std::string& music = *musicAttribute;
   if (auto sound = Main::sound_mgr) {
     if (!music.empty() && music != "silence" && music != "none") {
       sound->prepareMusic(music, true);
@@ -430,14 +440,6 @@ void State_Cutscene::setupScene() {
       sound->stopMusic();
     }
   }
-  const auto background = sceneXML.optionalAttribute("background");
-  const auto midground = sceneXML.optionalAttribute("midground");
-  const auto foreLeft = testAssetCondition(sceneXML.optionalAttribute("foreground_left"));
-  const auto foreRight = testAssetCondition(sceneXML.optionalAttribute("foreground_right"));
-  // Each name is checked before any lookup; a refused one stops the scene with the error.
-  for (const auto* name : {&background, &midground, &foreLeft, &foreRight})
-    if (*name && !name->value().empty() && !vellum::core::PathCheck::staysBelow(name->value()))
-      throw Error(where + ": the image name \"" + name->value() + "\" leaves its folder");
   try {
     if (!backgroundSprite) {
       // Set up without the screen's sprites (a headless read of the scene): no layers.

@@ -35,6 +35,11 @@ class HeadlessCutscene : public State_Cutscene {
                         const std::string&, bool) override {}
   void backgroundCommand(const Text&, int32_t, int32_t, int32_t, bool, bool, const Text&,
                          const Text&, const std::string&) override {}
+  // No game to show the error screen: the message is only checked.
+  void sceneNotFound(const std::string& message) override {
+    if (message.rfind(std::string(SCRIPTS_PATH) + ": ", 0) != 0)
+      fuzz::broken("a missing scene that names no file");
+  }
   void sceneEnd() override {
     if (_ended) return;
     _ended = true;
@@ -67,9 +72,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     try {
       cutscene->setupScene();
     } catch (const vellum::core::Error& e) {
-      // The XML reader's missing-attribute error names the element; ours name the file.
-      if (e.message().find("attribute") == std::string::npos && e.message().rfind(file, 0) != 0)
-        fuzz::broken("a scene error that names no file");
+      if (e.message().rfind(file + ": ", 0) != 0) fuzz::broken("a scene error that names no file");
       continue;
     }
     if (cutscene->ends > 1) fuzz::broken("a scene ended twice");

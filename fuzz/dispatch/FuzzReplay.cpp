@@ -3,9 +3,14 @@
 // build links it (any compiler), so its one compile serves the tests and the corpora's replay.
 // An input that runs past the time limit, or leaves the process larger than the memory limit,
 // fails the run as it would under libFuzzer; a crash or a sanitizer report fails it by itself.
+// A file that begins with the line "#fuzz-replay-repeat" is a recipe for an input too large
+// to commit (one just under or just over a reader's byte or line cap): its lines "head=",
+// "unit=", "count=" and "tail=" give the input head + count units + tail, the texts written
+// with the escapes \n, \r, \t, \\ and \xHH. Under libFuzzer the recipe is an input as it stands.
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstddef>
 #include <cstdint>
@@ -46,6 +51,67 @@ bool numberOption(const char* arg, const char* name, long& out) {
   return true;
 }
 
+constexpr char RECIPE[] = "#fuzz-replay-repeat\n";
+
+std::string unescape(const std::string& text) {
+  std::string out;
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] != '\\' || i + 1 == text.size()) {
+      out += text[i];
+      continue;
+    }
+    const char c = text[++i];
+    if (c == 'n') {
+      out += '\n';
+    } else if (c == 'r') {
+      out += '\r';
+    } else if (c == 't') {
+      out += '\t';
+    } else if (c == 'x' && i + 2 < text.size()) {
+      out += static_cast<char>(std::strtol(text.substr(i + 1, 2).c_str(), nullptr, 16));
+      i += 2;
+    } else {
+      out += c;
+    }
+  }
+  return out;
+}
+
+// The input a recipe stands for; false when the file is not a whole recipe.
+bool expandRecipe(const std::vector<char>& bytes, std::vector<char>& out) {
+  const std::string text(bytes.begin(), bytes.end());
+  if (text.rfind(RECIPE, 0) != 0) return false;
+  std::string head, unit, tail;
+  long count = -1;
+  size_t start = sizeof RECIPE - 1;
+  while (start < text.size()) {
+    size_t end = text.find('\n', start);
+    if (end == std::string::npos) end = text.size();
+    const std::string line = text.substr(start, end - start);
+    start = end + 1;
+    const size_t eq = line.find('=');
+    if (eq == std::string::npos) continue;
+    const std::string key = line.substr(0, eq), value = line.substr(eq + 1);
+    if (key == "head") head = unescape(value);
+    if (key == "unit") unit = unescape(value);
+    if (key == "tail") tail = unescape(value);
+    if (key == "count") count = std::strtol(value.c_str(), nullptr, 10);
+  }
+  if (count < 0 || unit.empty()) return false;
+  // The units are copied in doubling runs: a debug build makes 64 MiB in a few steps, not in
+  // millions of small ones.
+  const size_t units = unit.size() * static_cast<size_t>(count);
+  std::string body = count > 0 ? unit : std::string();
+  body.reserve(units);
+  while (body.size() < units) body.append(body, 0, std::min(body.size(), units - body.size()));
+  out.clear();
+  out.reserve(head.size() + units + tail.size());
+  out.insert(out.end(), head.begin(), head.end());
+  out.insert(out.end(), body.begin(), body.end());
+  out.insert(out.end(), tail.begin(), tail.end());
+  return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -75,7 +141,8 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "fuzz_replay: cannot read %s\n", file);
       return 1;
     }
-    const std::vector<char> bytes{std::istreambuf_iterator<char>(in), {}};
+    std::vector<char> bytes{std::istreambuf_iterator<char>(in), {}};
+    if (std::vector<char> made; expandRecipe(bytes, made)) bytes.swap(made);
     std::snprintf(current, sizeof current, "%s", file);
     alarm(static_cast<unsigned>(timeout));
     LLVMFuzzerTestOneInput(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());

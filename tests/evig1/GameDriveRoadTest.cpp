@@ -43,7 +43,8 @@ std::string slurp(const fs::path& file) {
 // shell. Home and the data folders are new for each run, so every run is a first start, unless
 // `kept` names a home that a run before left (and the caller removes).
 DriveRun drive(const std::string& steps, const fs::path& kept = fs::path(),
-               const fs::path& folder = EV_SOURCE_DIR) {
+               const fs::path& folder = EV_SOURCE_DIR,
+               const char* videoDriver = "SDL_VIDEODRIVER=dummy") {
   static int calls = 0;
   const fs::path home = !kept.empty() ? kept
                                       : fs::temp_directory_path() /
@@ -52,7 +53,7 @@ DriveRun drive(const std::string& steps, const fs::path& kept = fs::path(),
   if (kept.empty()) fs::remove_all(home);
   fs::create_directories(home);
   const std::string command =
-      "cd '" + folder.string() + "' && SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy " +
+      "cd '" + folder.string() + "' && " + videoDriver + " SDL_AUDIODRIVER=dummy " +
       "ASAN_OPTIONS=detect_leaks=0 HOME='" + home.string() + "' XDG_DATA_HOME='" +
       (home / "data").string() + "' XDG_CONFIG_HOME='" + (home / "config").string() +
       "' XDG_DOCUMENTS_DIR='" + (home / "docs").string() + "' timeout 600 '" +
@@ -196,6 +197,16 @@ TEST(GameDriveRoad, ACallTheScreenDoesNotKnowExitsNamingTheScreen) {
             std::string::npos)
       << run.err;
   EXPECT_EQ(run.out.find("call "), std::string::npos) << "nothing was called";
+}
+
+// The driver never shows its window, so it needs no display and no driver named for it.
+TEST(GameDriveRoad, ADriveWithoutADisplayOrAVideoDriverNamedRuns) {
+  const DriveRun run =
+      drive("--until State_LoadGame --frames 2", fs::path(), EV_SOURCE_DIR,
+            "env -u SDL_VIDEODRIVER -u DISPLAY -u WAYLAND_DISPLAY");
+  ASSERT_TRUE(WIFEXITED(run.status));
+  EXPECT_EQ(WEXITSTATUS(run.status), 0) << run.out << run.err;
+  EXPECT_NE(run.out.find("state State_LoadGame"), std::string::npos) << run.out;
 }
 
 // Every user file read at start-up, damaged each way a player may meet: the start runs on

@@ -11,6 +11,7 @@
 #include "kite/addons/ui/U.h"
 #include "loom/AssetLibrary.h"
 #include "loom/Assets.h"
+#include "vellum/xml/XmlElement.h"
 #include "vexil/app/Main.h"
 #include "vexil/data/OmniData.h"
 
@@ -105,6 +106,53 @@ TEST_F(DataCheckTest, StoryActionsNamingNoHeroSpellOrClassAreListedAsWarnings) {
   EXPECT_EQ(err.str(), where + "name_hero \"nobody\" names no story hero\n" + where +
                            "learn_spell \"No_Spell\" names no spell\n" + where +
                            "disable_classes \"bard\" names no class\n");
+}
+
+// An enemy whose art lacks the skin it asks for (or has no art file) has no look in play: a
+// warning naming the table, the enemy, the graphic and the skin.
+TEST_F(DataCheckTest, AnEnemySkinOrArtTheArtLacksIsListedAsAWarning) {
+  ASSERT_TRUE(replaceIn(scratch / "xml" / "enemy.xml",
+                        "<graphic id=\"bog_hulk\" skin=\"moss\"/>\n      <stats hp=\"400\"",
+                        "<graphic id=\"bog_hulk\" skin=\"mud\"/>\n      <stats hp=\"400\""));
+  ASSERT_TRUE(replaceIn(scratch / "xml" / "enemy.xml", "<graphic id=\"mire_rat\" skin=\"grey\"/>",
+                        "<graphic id=\"no_such_art\" skin=\"grey\"/>"));
+  ASSERT_EQ(run(scratch), 0) << err.str();
+  const std::string where = "warning: assets/xml/enemy.xml: enemy \"";
+  EXPECT_EQ(err.str(), where + "bog_king\": the graphic \"bog_hulk\" has no skin \"mud\"\n" + where +
+                           "error\": the graphic \"no_such_art\" has no definition "
+                           "assets/xml/entities/enemies/no_such_art.xml\n");
+}
+
+// Each table the start-up reads, broken two ways (not XML, and its root emptied): an error
+// begins with the table's file, so the author knows where to look.
+TEST_F(DataCheckTest, EveryStartUpTableErrorBeginsWithItsFile) {
+  const char* tables[] = {"achievements.xml", "bonus.xml",      "defender.xml",
+                          "defender_skills.xml", "enemy.xml",   "enemy_plus.xml",
+                          "graphics.xml",     "heroes.xml",     "hotkeys.xml",
+                          "items.xml",        "journal.xml",    "journal_style.xml",
+                          "names.xml",        "puppet.xml",     "spells.xml",
+                          "stats.xml",        "tips.xml",       "entities/colors.xml",
+                          "entities/effects/effects.xml"};
+  for (const char* table : tables) {
+    const fs::path file = scratch / "xml" / table;
+    ASSERT_TRUE(fs::exists(file)) << table;
+    std::ifstream in(file, std::ios::binary);
+    const std::string kept((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    in.close();
+    const std::string root = vellum::xml::XmlElement::parse(kept, table).firstElement().name();
+    for (const std::string& broken : {std::string("<") + root, "<" + root + "/>"}) {
+      SCOPED_TRACE(std::string(table) + " as " + broken);
+      std::ofstream(file, std::ios::binary | std::ios::trunc) << broken;
+      const int status = run(scratch);
+      if (broken.back() != '>') {
+        EXPECT_EQ(status, 1) << "a table that is not XML fails";
+      }
+      if (status != 0) {
+        EXPECT_EQ(err.str().rfind(std::string("assets/xml/") + table + ": ", 0), 0u) << err.str();
+      }
+    }
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << kept;
+  }
 }
 
 TEST_F(DataCheckTest, DataWithoutHeroesFails) {

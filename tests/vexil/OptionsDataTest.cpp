@@ -4,10 +4,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
+#include <string>
+#include <vector>
 
 #include "kite/math/KtPoint.h"
 #include "kite/addons/ui/SceneLibrary.h"
 #include "vellum/xml/XmlElement.h"
+#include "vexil/data/HotKeys.h"
 
 namespace com::corvanta::vexil {
 namespace {
@@ -257,6 +261,56 @@ TEST(OptionsDataTest, ValuesThatAreNoNumberOrOutOfRangeKeepTheirDefault) {
   EXPECT_TRUE(o->set("audio.volume.music", std::string("abc")).isNull());
   EXPECT_TRUE(o->set("audio.volume.music", std::nan("")).isNull());
   EXPECT_DOUBLE_EQ(o->getFloat("audio.volume.music"), 1);
+}
+
+// Key bindings the game cannot use are said, one line each, naming the file and the option.
+TEST(OptionsDataTest, BadKeyBindingsAreWarnedNamingTheFileAndTheOption) {
+  // Every keyboard binding of the shipped options on one key.
+  std::string allOnQ;
+  const auto keyboard = shipped()->child("controls")->child("keyboard");
+  std::function<void(const OptionsData&, const std::string&)> walk =
+      [&](const OptionsData& node, const std::string& name) {
+        if (node.children)
+          for (const auto& [key, c] : *node.children) {
+            const std::string full = name.empty() ? key : name + "." + key;
+            if (!c->children && !HotKeys::optionNameToHotKey(full).verb.empty())
+              allOnQ += "<" + key + " value=\"Q\"/>";
+            else if (c->children) {
+              allOnQ += "<" + key + ">";
+              walk(*c, full);
+              allOnQ += "</" + key + ">";
+            }
+          }
+      };
+  walk(*keyboard, "");
+  struct Case {
+    std::string controls;
+    std::vector<std::string> said;
+  };
+  const Case cases[] = {
+      {"<keyboard><spell><i0 value=\"NOKEY\"/></spell></keyboard>",
+       {"opts.xml: element options.controls.keyboard.spell.i0: \"NOKEY\" is no key name"}},
+      {"<keyboard><menu value=\"\"/></keyboard><gamepad><click value=\"\"/></gamepad>",
+       {"opts.xml: element options.controls.keyboard.menu: the key name is empty",
+        "opts.xml: element options.controls.gamepad.click: the key name is empty"}},
+      {"<keyboard>" + allOnQ + "</keyboard>",
+       {"opts.xml: element options.controls.keyboard: every action is bound to the one key \"Q\""}},
+      // Good names in any case, a gamepad's button names, and two actions on one key of many.
+      {"<keyboard><spell><i0 value=\"q\"/><i1 value=\"Q\"/></spell><preset value=\"custom\"/>"
+       "</keyboard><gamepad><click value=\"DPAD_UP\"/></gamepad>",
+       {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.controls);
+    auto o = shipped();
+    ::testing::internal::CaptureStderr();
+    ASSERT_TRUE(o->loadUserText("<options><controls>" + c.controls + "</controls></options>",
+                                "opts.xml"));
+    const std::string err = ::testing::internal::GetCapturedStderr();
+    std::string want;
+    for (const auto& line : c.said) want += line + "\n";
+    EXPECT_EQ(err, want);
+  }
 }
 
 TEST(OptionsDataTest, ADocumentOfAnotherRootWithNoSettingIsNoOptionsFile) {

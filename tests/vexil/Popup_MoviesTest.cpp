@@ -224,6 +224,9 @@ TEST_F(Popup_MoviesTest, MoreRowsThanFitGiveTheScrollButtonsAndTheCountOfHiddenR
 TEST_F(Popup_MoviesTest, ASceneClickReplaysItAndCloseTellsTheScreen) {
   watch({"ford"});
   openMovies();
+  // The replayed scene under the id it was watched by, so the cutscene screen finds it.
+  addText("assets/xml/scenes/scripts.xml",
+          "<scenes><scene name='ford' music='none'><line/></scene></scenes>");
   auto list = popup->lists[0];
   ASSERT_TRUE(list);
   Ref<KtUIButton> scene;

@@ -27,6 +27,7 @@
 #include "vellum/display/BitmapData.h"
 #include "vellum/events/MouseEvent.h"
 #include "vexil/BattleScreenFixture.h"
+#include "vexil/app/StateError.h"
 #include "vexil/data/OmniData.h"
 #include "vexil/progress/GameProgress.h"
 #include "vexil/screens/Command.h"
@@ -353,7 +354,7 @@ TEST_F(State_CutsceneTest, ASceneEndingOnACommandThatDoesNotWaitEndsOnceInThatFr
   EXPECT_TRUE(cast<State_Transition>(s->askedFor[0])) << "from the map, back to the hub";
 }
 
-TEST_F(State_CutsceneTest, EmptyAndLongScenesEndOnceAndAMissingSceneWaitsForSkip) {
+TEST_F(State_CutsceneTest, EmptyAndLongScenesEndOnce) {
   script("");
   auto empty = open();
   EXPECT_EQ(empty->handOvers, 1) << "no commands: the scene ends at once";
@@ -365,16 +366,85 @@ TEST_F(State_CutsceneTest, EmptyAndLongScenesEndOnceAndAMissingSceneWaitsForSkip
   auto long_ = open();
   EXPECT_EQ(long_->handOvers, 1) << "twelve thousand commands that complete at once, no recursion";
   EXPECT_EQ(long_->log.size(), 12000u);
+}
 
-  script("<line/>");
-  auto missing = open("nowhere");
-  EXPECT_FALSE(missing->commands.has_value());
-  EXPECT_TRUE(missing->log.empty());
-  step(3);
-  EXPECT_EQ(missing->handOvers, 0);
-  missing->getEvent("click_button", nullptr, Dynamic(), Dynamic::array({"skip"}));
-  EXPECT_EQ(missing->handOvers, 1);
-  EXPECT_EQ(watched("nowhere"), 1);
+// A scene that cannot be found is said on standard error (the trace) and on the error screen,
+// naming the file and the id, and never played as an empty screen.
+TEST_F(State_CutsceneTest, AMissingSceneIsReportedNamingTheFileAndTheId) {
+  const std::string file = State_Cutscene::SCRIPTS_PATH;
+  struct Case {
+    const char* scripts;
+    std::optional<std::string> id;
+    std::string said;
+  };
+  const Case cases[] = {
+      {"", "s", file + ": the file has no root element, so it has no scene \"s\""},
+      {"<!-- only a comment -->", "s", file + ": the file has no root element"},
+      {"<scripts/>", "s", file + ": there is no scene \"s\""},
+      {"<scenes><scene name='s' music='none'><line/></scene></scenes>", "nowhere",
+       file + ": there is no scene \"nowhere\""},
+      {"<scenes><scene name='s' music='none'><line/></scene></scenes>", std::nullopt,
+       file + ": no scene id was given"},
+  };
+  for (const Case& c : cases) {
+    StateError::resetStatics();
+    traces.clear();
+    addText(file, c.scripts);
+    auto s = make<ScriptedCutscene>(c.id);
+    kite::KtG::switchState(s);
+    step(3);
+    EXPECT_TRUE(s->log.empty()) << c.scripts;
+    EXPECT_FALSE(s->commands.has_value()) << c.scripts;
+    EXPECT_EQ(s->handOvers, 0) << "no scene, no hand-over: " << c.scripts;
+    auto shown = vellum::core::cast<StateError>(kite::KtG::get_state());
+    ASSERT_TRUE(shown) << "the error screen: " << c.scripts;
+    ASSERT_TRUE(shown->error);
+    EXPECT_EQ(shown->error->message().rfind(c.said, 0), 0u) << shown->error->message();
+    const bool traced = std::any_of(traces.begin(), traces.end(), [&](const std::string& t) {
+      return t.rfind("Error: " + c.said, 0) == 0;
+    });
+    EXPECT_TRUE(traced) << c.scripts;
+  }
+  StateError::resetStatics();
+}
+
+// Every error the script file raises begins with the file and names the scene or element.
+TEST_F(State_CutsceneTest, ScriptErrorsBeginWithTheFileAndNameTheScene) {
+  const std::string file = State_Cutscene::SCRIPTS_PATH;
+  std::string scenes;
+  for (size_t i = 0; i <= State_Cutscene::MAX_SCENES; ++i) scenes += "<scene name='x' music=''/>";
+  std::string commands;
+  for (size_t i = 0; i <= State_Cutscene::MAX_COMMANDS; ++i) commands += "<a/>";
+  struct Case {
+    std::string scripts;
+    std::string said;
+  };
+  const Case cases[] = {
+      {"<scenes><scene music='none'/><scene name='s' music='none'/></scenes>",
+       file + ": scene 1 is missing attribute name"},
+      {"<scenes><scene name='s'><line/></scene></scenes>",
+       file + ": scene \"s\": scene is missing attribute music"},
+      {"<scenes><scene name='s' music='none' midground='../x'/></scenes>",
+       file + ": scene \"s\": the image name \"../x\" leaves its folder"},
+      {"<scenes>" + scenes + "</scenes>", file + ": more than 4096 scenes"},
+      {"<scenes><scene name='s' music='none'>" + commands + "</scene></scenes>",
+       file + ": scene \"s\": more than 16384 commands"},
+      {"<scenes><scene name='s'", file},
+  };
+  for (const Case& c : cases) {
+    addText(file, c.scripts);
+    auto s = make<ScriptedCutscene>(std::optional<std::string>("s"));
+    std::string message;
+    try {
+      kite::KtG::switchState(s);
+      step();
+    } catch (const vellum::core::Error& e) {
+      message = e.message();
+    }
+    EXPECT_EQ(message.rfind(c.said, 0), 0u) << message;
+    EXPECT_TRUE(s->log.empty()) << c.said << ": nothing of the scene ran";
+    EXPECT_FALSE(s->commands.has_value()) << c.said << ": no command was built";
+  }
 }
 
 TEST_F(State_CutsceneTest, ACommandForAnotherLocaleIsDroppedAndTheLaterOnesMoveUp) {

@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
+#include <cstring>
 #include <fstream>
 #include <functional>
 
@@ -23,6 +25,7 @@
 #include "kite/addons/ui/KtUICursor.h"
 #include "vexil/util/SoundManager.h"
 #include "vexil/StartUpFixture.h"
+#include "vexil/app/StateError.h"
 #include "vexil/screens/State_Options.h"
 #include "vexil/screens/State_SaveMenu.h"
 #include "vexil/app/VEXILState.h"
@@ -353,6 +356,46 @@ TEST_F(State_TitleGoodiesTest, TheFlagsChooseTheModeAndOnlyANewThingMakesTheCont
   step();
   EXPECT_EQ(title()->_ui->get_currMode(), "ready");
   EXPECT_FALSE(title()->mc);
+}
+
+// As a missing cutscene is: a goodies dialogue that cannot start is said on standard error (the
+// trace) and on the error screen, naming the file.
+TEST_F(State_TitleGoodiesTest, AGoodiesDialogueThatCannotStartIsReportedNamingTheFile) {
+  const std::string file = State_Title::GOODIES_PROJECT;
+  struct Case {
+    const char* project;  // null: the shipped one
+    std::function<void()> act;
+    std::string said;
+  };
+  const Case cases[] = {
+      {nullptr, [this] { title()->startGoodiesTree("nowhere"); },
+       file + ": no dialogue tree \"nowhere\" to start"},
+      {"{\"trees\": 7", [this] { title()->refreshGoodies(); }, file + ": "},
+      {"", [this] { KtG::switchState(make<State_Title>()); }, file + ": "},
+  };
+  for (const Case& c : cases) {
+    StateError::resetStatics();
+    traces.clear();
+    if (c.project)
+      library->entries[file] = {"TEXT", std::vector<uint8_t>(c.project, c.project + std::strlen(c.project)), ""};
+    try {
+      c.act();
+    } catch (const vellum::core::Error& e) {
+      title()->goodiesFailed(e);
+    }
+    for (int i = 0; i < 3; ++i) step();
+    auto shown = cast<StateError>(KtG::get_state());
+    ASSERT_TRUE(shown && shown->error) << c.said;
+    EXPECT_EQ(shown->error->message().rfind(c.said, 0), 0u) << shown->error->message();
+    const bool traced = std::any_of(traces.begin(), traces.end(), [&](const std::string& t) {
+      return t.rfind("Error: " + c.said, 0) == 0;
+    });
+    EXPECT_TRUE(traced) << c.said;
+    library->entries.erase(file);
+    KtG::switchState(make<State_Title>());
+    step();
+  }
+  StateError::resetStatics();
 }
 
 TEST_F(State_TitleGoodiesTest, SocialMediaAsksAndYesIsSavedThenTheEndRefreshes) {

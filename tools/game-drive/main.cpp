@@ -774,6 +774,9 @@ int main(int argc, char** argv) {
   }
   const std::vector<std::string> args(words.begin() + 1, words.end());
   if (const int code = reader.read(args); code >= 0) return code;
+  // The drive never shows its window: without a display it runs on SDL's dummy video driver
+  // unless the caller chose another.
+  ::setenv("SDL_VIDEODRIVER", "dummy", 0);
   std::vector<Step> steps;
   std::optional<std::pair<double, double>> screen;
   uint64_t seed = 1;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <map>
 #include <set>
 
 #include "kite/KtG.h"
@@ -170,6 +171,44 @@ std::vector<std::string> storyWarnings(const OmniData& hub) {
   return out;
 }
 
+// The enemies whose art lacks the skin they ask for: the factory finds no look for them and
+// the start-up never reads the art, so the author is told here.
+std::vector<std::string> skinWarnings() {
+  using vellum::xml::XmlElement;
+  std::vector<std::string> out;
+  std::map<std::string, XmlElement> definitions;
+  for (const char* table : {"enemy", "enemy_plus"}) {
+    const XmlElement root = kite::addons::ui::U::xml(table);
+    if (!root || !root.hasElement("enemy_data")) continue;
+    const std::string file = std::string("assets/xml/") + table + ".xml";
+    for (const auto& enemy : root.element("enemy_data").elements("enemy")) {
+      if (!enemy.hasElement("graphic")) continue;
+      const XmlElement graphic = enemy.element("graphic");
+      const std::string id = graphic.optionalAttribute("id").value_or("");
+      const std::string skin = graphic.optionalAttribute("skin").value_or("");
+      const std::string where = file + ": enemy \"" +
+                                enemy.optionalAttribute("name").value_or("") + "\": the graphic \"" +
+                                id + "\" ";
+      auto known = definitions.find(id);
+      if (known == definitions.end())
+        known = definitions.emplace(id, kite::addons::ui::U::xml("entities/enemies/" + id)).first;
+      const XmlElement& art = known->second;
+      if (!art) {
+        out.push_back(where + "has no definition assets/xml/entities/enemies/" + id + ".xml");
+        continue;
+      }
+      if (skin.empty()) continue;
+      bool found = false;
+      // The art reader takes the first graphic element only.
+      if (art.hasElement("graphic"))
+        for (const auto& s : art.element("graphic").elements("skin"))
+          found = found || s.optionalAttribute("name") == skin;
+      if (!found) out.push_back(where + "has no skin \"" + skin + "\"");
+    }
+  }
+  return out;
+}
+
 }  // namespace
 
 int DataCheck::run(const vellum::core::Ref<loom::AssetLibrary>& library, std::ostream& out,
@@ -186,6 +225,7 @@ int DataCheck::run(const vellum::core::Ref<loom::AssetLibrary>& library, std::os
     for (const auto& [name, count] : listCounts(*state->_omni)) out << name << " " << count << "\n";
     Main::OMNI = state->_omni;
     for (const auto& line : storyWarnings(*state->_omni)) warnings.push_back(line);
+    for (const auto& line : skinWarnings()) warnings.push_back(line);
     for (const auto& line : warnings) err << "warning: " << line << "\n";
     return 0;
   } catch (const std::exception& e) {

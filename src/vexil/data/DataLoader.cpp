@@ -149,7 +149,17 @@ std::string DataLoader::locale_get(const std::string& key, const std::string&, b
 void DataLoader::runStep(const std::string& id, const std::string& folder,
                          const std::function<void()>& body) {
   std::string file = folder + id + ".xml";
-  runStep(id, U::xml(id, "xml", true, folder), file, body);
+  XmlElement table;
+  try {
+    table = U::xml(id, "xml", true, folder);
+  } catch (const Error& e) {
+    // Read inside another step (the journal's, inside the styles'), the table's own error
+    // names its file first and no other.
+    const std::string& message = e.message();
+    throw StepError(message.rfind(file + ": ", 0) == 0 ? message : file + ": " + message,
+                    e.errorID());
+  }
+  runStep(id, table, file, body);
 }
 
 void DataLoader::runStep(const std::string& id, const XmlElement& table, const std::string& file,

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "kite/addons/ui/U.h"
+#include "kite/input/keyboard/KtKey.h"
 #include "kite/math/KtPoint.h"
 #include "loom/Assets.h"
 #include "vellum/core/Error.h"
@@ -11,6 +12,7 @@
 #include "vellum/core/Quote.h"
 #include "vellum/core/Reflect.h"
 #include "vexil/data/GraphicStyleData.h"
+#include "vexil/data/HotKeys.h"
 #include "vexil/util/Conventions.h"
 
 namespace com::corvanta::vexil {
@@ -405,6 +407,60 @@ void OptionsData::collectUserValues(const XmlElement& element, const std::string
   }
 }
 
+namespace {
+
+// The key bindings a settings file holds under one device: (element path, key name).
+void collectBindings(const XmlElement& element, const std::string& path, const std::string& name,
+                     std::vector<std::pair<std::string, std::string>>& out) {
+  if (auto text = element.optionalAttribute("value"))
+    if (!HotKeys::optionNameToHotKey(name).verb.empty()) out.emplace_back(path, *text);
+  for (const auto& e : element.elements())
+    collectBindings(e, path + "." + e.name(), name.empty() ? e.name() : name + "." + e.name(), out);
+}
+
+// How many key bindings the tree below `node` holds.
+size_t countBindings(const OptionsData& node, const std::string& name) {
+  size_t n = !name.empty() && node.values && !HotKeys::optionNameToHotKey(name).verb.empty();
+  if (node.children)
+    for (const auto& [key, c] : *node.children)
+      if (c) n += countBindings(*c, name.empty() ? key : name + "." + key);
+  return n;
+}
+
+// A binding to no key or to a name the keyboard lacks, and a device whose every action is on
+// one key, are said: the game reads them as they are, so the player learns why keys are dead.
+void warnOfBindings(const OptionsData& tree, const XmlElement& root, const std::string& source) {
+  if (!root.hasElement("controls")) return;
+  const XmlElement controls = root.element("controls");
+  for (const char* device : {"keyboard", "gamepad"}) {
+    if (!controls.hasElement(device)) continue;
+    const std::string path = root.name() + ".controls." + device;
+    std::vector<std::pair<std::string, std::string>> bindings;
+    collectBindings(controls.element(device), path, "", bindings);
+    std::vector<std::string> lines;
+    for (const auto& [where, key] : bindings) {
+      if (key.empty())
+        lines.push_back(source + ": element " + where + ": the key name is empty");
+      else if (std::string(device) == "keyboard" &&
+               kite::input::keyboard::KtKey::fromString(Conventions::upper(key)) == -1)
+        lines.push_back(source + ": element " + where + ": \"" + key + "\" is no key name");
+    }
+    // Only a file that binds every action of the device can bind them all to one key.
+    const auto known = tree.child("controls") ? tree.child("controls")->child(device) : nullptr;
+    bool oneKey = known && bindings.size() > 1 && bindings.size() >= countBindings(*known, "") &&
+                  !bindings.front().second.empty();
+    for (const auto& [where, key] : bindings)
+      oneKey = oneKey && Conventions::upper(key) == Conventions::upper(bindings.front().second);
+    if (oneKey)
+      lines.push_back(source + ": element " + path + ": every action is bound to the one key \"" +
+                      bindings.front().second + "\"");
+    for (const auto& line : lines) std::fputs((line + "\n").c_str(), stderr);
+    std::fflush(stderr);
+  }
+}
+
+}  // namespace
+
 bool OptionsData::loadUserValues(const XmlElement& xml, const std::string& source) {
   XmlElement element = xml && xml.isDocument() ? xml.firstElement() : xml;
   if (!element) return false;
@@ -413,6 +469,7 @@ bool OptionsData::loadUserValues(const XmlElement& xml, const std::string& sourc
                     element.name(), found);
   // Another document (a root not the tree's, with no setting of it) is no settings file.
   if (found.empty() && !name.empty() && element.name() != name) return false;
+  warnOfBindings(*this, element, source.empty() ? std::string("user options") : source);
   // Every value read and checked: only now does the tree change.
   for (auto& [node, v] : found) {
     if (!node->values) node->values = Dynamic::map();

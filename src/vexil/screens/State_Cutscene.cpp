@@ -397,19 +397,47 @@ std::optional<std::string> State_Cutscene::sceneImage(const std::string& folder,
 
 void State_Cutscene::setupScene() {
   sceneXML = XmlElement();
-  if (!sceneId || !scriptsXML) return;
-  const std::string where = std::string(SCRIPTS_PATH) + ": scene \"" + *sceneId + "\"";
+  const std::string file(SCRIPTS_PATH);
+  // A scene that cannot be found is said, never played as an empty screen.
+  if (!sceneId) {
+    sceneNotFound(file + ": no scene id was given");
+    return;
+  }
+  const std::string where = file + ": scene \"" + *sceneId + "\"";
+  if (!scriptsXML) {
+    sceneNotFound(file + ": the file has no root element, so it has no scene \"" + *sceneId + "\"");
+    return;
+  }
   const auto scenes = scriptsXML.elements();
   if (scenes.size() > MAX_SCENES)
-    throw Error(std::string(SCRIPTS_PATH) + ": more than " + std::to_string(MAX_SCENES) +
-                " scenes");
-  for (const auto& scene : scenes) {
-    if (scene.attribute("name") == *sceneId) {
-      sceneXML = scene;
+    throw Error(file + ": more than " + std::to_string(MAX_SCENES) + " scenes");
+  for (size_t i = 0; i < scenes.size(); ++i) {
+    const auto name = scenes[i].optionalAttribute("name");
+    if (!name)
+      throw Error(file + ": " + scenes[i].name() + " " + std::to_string(i + 1) +
+                  " is missing attribute name");
+    if (*name == *sceneId) {
+      sceneXML = scenes[i];
       break;
     }
   }
-  if (!sceneXML) return;
+  if (!sceneXML) {
+    sceneNotFound(file + ": there is no scene \"" + *sceneId + "\"");
+    return;
+  }
+  // Checked before any command is built or music played, so a refused scene leaves nothing
+  // half set up.
+  const auto musicAttribute = sceneXML.optionalAttribute("music");
+  if (!musicAttribute) throw Error(where + ": " + sceneXML.name() + " is missing attribute music");
+  const std::string& music = *musicAttribute;
+  const auto background = sceneXML.optionalAttribute("background");
+  const auto midground = sceneXML.optionalAttribute("midground");
+  const auto foreLeft = testAssetCondition(sceneXML.optionalAttribute("foreground_left"));
+  const auto foreRight = testAssetCondition(sceneXML.optionalAttribute("foreground_right"));
+  // Each name is checked before any lookup; a refused one stops the scene with the error.
+  for (const auto* name : {&background, &midground, &foreLeft, &foreRight})
+    if (*name && !name->value().empty() && !vellum::core::PathCheck::staysBelow(name->value()))
+      throw Error(where + ": the image name \"" + name->value() + "\" leaves its folder");
   const auto elements = sceneXML.elements();
   if (elements.size() > MAX_COMMANDS)
     throw Error(where + ": more than " + std::to_string(MAX_COMMANDS) + " commands");
@@ -423,7 +451,6 @@ void State_Cutscene::setupScene() {
     if (auto only = element.optionalAttribute("if_loc"); only && *only != locale)
       commands->pop_back();
   }
-  const std::string music = sceneXML.attribute("music");
   if (auto sound = Main::sound_mgr) {
     if (!music.empty() && music != "silence" && music != "none") {
       sound->prepareMusic(music, true);
@@ -432,14 +459,6 @@ void State_Cutscene::setupScene() {
       sound->stopMusic();
     }
   }
-  const auto background = sceneXML.optionalAttribute("background");
-  const auto midground = sceneXML.optionalAttribute("midground");
-  const auto foreLeft = testAssetCondition(sceneXML.optionalAttribute("foreground_left"));
-  const auto foreRight = testAssetCondition(sceneXML.optionalAttribute("foreground_right"));
-  // Each name is checked before any lookup; a refused one stops the scene with the error.
-  for (const auto* name : {&background, &midground, &foreLeft, &foreRight})
-    if (*name && !name->value().empty() && !vellum::core::PathCheck::staysBelow(name->value()))
-      throw Error(where + ": the image name \"" + name->value() + "\" leaves its folder");
   try {
     if (!backgroundSprite) {
       // Set up without the screen's sprites (a headless read of the scene): no layers.
@@ -458,6 +477,10 @@ void State_Cutscene::setupScene() {
     vellum::core::Trace::trace(where + ": " + e.message());
   }
   nextCommand();
+}
+
+void State_Cutscene::sceneNotFound(const std::string& message) {
+  Main::handleError(Error(message), "State_Cutscene");
 }
 
 void State_Cutscene::placeLayer(const Ref<KtSprite>& sprite, const std::optional<std::string>& name,

@@ -66,6 +66,8 @@ class State_Cutscene : public VEXILState {
   // naming `source`.
   static vellum::xml::XmlElement parseScripts(std::string_view text, const std::string& source);
   virtual void setupScene();
+  // A scene id the script file does not hold: said on standard error and on the error screen.
+  virtual void sceneNotFound(const std::string& message);
   virtual void fixSpeechBubble(int32_t tries = 2);
   // The name after the "16x9?", "4x3?", "hd?" and "orig?" markers, or none.
   static std::optional<std::string> testAssetCondition(const std::optional<std::string>& name);

@@ -124,7 +124,7 @@ void State_Title::initTitle() {
   try {
     refreshGoodies();
   } catch (const vellum::core::Error& e) {
-    vellum::core::Trace::trace(Dynamic(std::string("title goodies: ") + e.what()));
+    goodiesFailed(e);
   }
   auto mod = text(_ui, "text_version_1");
   auto version = text(_ui, "text_version_2");
@@ -287,15 +287,30 @@ bool State_Title::showGoodies(bool newSecrets, bool newSocial, bool newSecretBoo
 }
 
 void State_Title::runGoodies() {
-  if (!mc) throw vellum::core::Error("State_Title: the goodies have no controller");
-  mc->loadTree("socialMedia");
-  mc->run();
+  startGoodiesTree("socialMedia");
 }
 
 void State_Title::runSecrets() {
+  startGoodiesTree("secrets");
+}
+
+void State_Title::startGoodiesTree(const std::string& tree) {
   if (!mc) throw vellum::core::Error("State_Title: the goodies have no controller");
-  mc->loadTree("secrets");
-  mc->run();
+  try {
+    mc->loadTree(tree);
+    mc->run();
+  } catch (const vellum::core::Error& e) {
+    goodiesFailed(e);
+  }
+}
+
+void State_Title::goodiesFailed(const vellum::core::Error& error) {
+  // As a missing cutscene is: said on standard error and on the error screen, naming the file.
+  const std::string file(GOODIES_PROJECT);
+  const std::string message = error.message().rfind(file, 0) == 0
+                                  ? error.message()
+                                  : file + ": " + error.message();
+  Main::handleError(vellum::core::Error(message, error.errorID()), "State_Title goodies");
 }
 
 void State_Title::showTextNode(const vellum::core::Ref<colloquy::TreeNodeText>& node) {

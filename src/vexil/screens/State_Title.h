@@ -6,6 +6,7 @@
 #include "colloquy/Controller.h"
 #include "colloquy/IColloquyHost.h"
 #include "loom/graphics/RendererType.h"
+#include "vellum/core/Error.h"
 #include "vexil/app/VEXILState.h"
 
 namespace com::corvanta::vexil {
@@ -50,6 +51,9 @@ class State_Title : public VEXILState, public colloquy::IColloquyHost {
                            bool newSocialBook);
   virtual void runGoodies();
   virtual void runSecrets();
+  // The goodies dialogue's failures name its file, on standard error and the error screen.
+  void goodiesFailed(const vellum::core::Error& error);
+  void startGoodiesTree(const std::string& tree);
   void showTextNode(const vellum::core::Ref<colloquy::TreeNodeText>& node) override;
   void showCustomNode(const vellum::core::Ref<colloquy::ColloquyTreeNode>& node) override;
   // A flag set by a tree becomes its option and the options are saved; "url" opens a page.

@@ -204,6 +204,10 @@ void KtReplay::load(std::string_view text, std::string_view source) {
     if (line.size() <= 3) continue;
     auto record = make<FrameRecord>();
     record->load(line);
+    // One rule for a line without input, whatever its length: no record. Playback of such a
+    // step feeds the devices at rest, as a step without a record does, and the recorder never
+    // writes one, so a saved text loads back to the records it was saved from.
+    if (!record->keys && !record->mouse) continue;
     // A step at or below the previous record's (or below 0) can never be reached by playback,
     // which would then feed nothing and never finish.
     const int32_t previous = frameCount > 0 ? _frames->back()->frame : -1;

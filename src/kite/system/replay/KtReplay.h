@@ -36,8 +36,9 @@ class KtReplay : public vellum::core::Object {
   // Starts a new, empty recording from the seed.
   virtual void create(int32_t seed);
   // Replaces the recording with the one in `text`. A text past the caps raises Error naming
-  // `source` and changes nothing. Otherwise it is read leniently; a line whose step is not
-  // above the previous record's is dropped with a warning, so that every playback ends.
+  // `source` and changes nothing. Otherwise it is read leniently; a line without keys and
+  // mouse is no record, and a line whose step is not above the previous record's is dropped
+  // with a warning, so that every playback ends.
   virtual void load(std::string_view text, std::string_view source = "replay text");
   // The text, or none when there are no records.
   virtual std::optional<std::string> save() const;

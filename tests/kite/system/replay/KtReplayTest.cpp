@@ -57,8 +57,11 @@ TEST(KtReplayTest, TextReadsAsTheRecordsItHolds) {
       {"77\n12k65:2m\n13k65:1,16:2m\n40km320,-5,1,0\n41k65:1m320,-4,1,0\n", 77,
        {"12k65:2m", "13k65:1,16:2m", "40km320,-5,1,0", "41k65:1m320,-4,1,0"}},
       {"77\r\n12k65:2m\r\n40km320,-5,1,0\r\n", 77, {"12k65:2m", "40km320,-5,1,0"}},
-      // Three characters or fewer are no record; "15km" is one without input.
-      {"77\n5km\n15km\n\n", 77, {"15km"}},
+      // A line without input is no record, whatever its length, so what is saved loads back
+      // whole: "5\x01km" read as "5km" once saved.
+      {"77\n5km\n15km\n\n", 77, {}},
+      {"-7\n5\x01km\n15km\n", -7, {}},
+      {"-7\n5\x01km\n6k65:x,1m\n7k65m1,2,3\n8k65m1,2,3,4\n", -7, {"6k65:0m", "8km1,2,3,4"}},
       {"77\n12k65:2m", 77, {"12k65:2m"}},
   };
   for (const auto& c : cases) {
@@ -162,9 +165,9 @@ TEST(KtReplayTest, TextsPastTheCapsAreRefusedByNameAndChangeNothing) {
   }
   // Right at the caps a text still loads.
   auto replay = make<KtReplay>();
-  std::string atCaps = "1\n2k" + std::string(KtReplay::MAX_LINE_BYTES - 3, '0') + "m";
+  std::string atCaps = "1\n2k65:" + std::string(KtReplay::MAX_LINE_BYTES - 6, '0') + "m";
   replay->load(atCaps);
-  EXPECT_EQ(lines(*replay), (std::vector<std::string>{"2km"}));
+  EXPECT_EQ(lines(*replay), (std::vector<std::string>{"2k65:0m"}));
   manyLines.pop_back();  // 2 000 000 lines, the last ended by its line feed
   replay->load(manyLines);
   EXPECT_EQ(replay->frameCount, 0);

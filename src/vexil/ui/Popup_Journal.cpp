@@ -419,6 +419,10 @@ Popup_Journal::Text Popup_Journal::addTextElement(const Xml& node, Ref<FontDef> 
       from = at + spans[k].size();
     }
   }
+  // A text given no width runs to the page's far edge less the margin it keeps from the near
+  // one: a whole page's width from its own start would run past the page into the gutter.
+  if (width == 0 && PAGE_WIDTH > 0)
+    width = std::max(1.0, PAGE_WIDTH - 2 * std::max(0.0, X - x0));
   Text element = fetchText(X, Y, width);
   element->set_text(text);
   if (resolved) {

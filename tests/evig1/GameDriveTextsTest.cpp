@@ -205,4 +205,47 @@ TEST(GameDriveTexts, TheTitlesAndTheLanguageChoosersButtonsAndNamesReadClearly) 
   EXPECT_EQ(regionHeight, 15) << run.out;
 }
 
+// Nothing stands blank where a player looks for something: the naming screen's top band has
+// its heading, the video page's "Art style" heading its first chooser right under it, and the
+// Follow dialog, which offers no item, no empty picture box.
+TEST(GameDriveTexts, TheNamingScreenTheVideoPageAndTheFollowDialogLeaveNoBlankPlace) {
+  namespace fs = std::filesystem;
+  const fs::path dir = fs::temp_directory_path() / ("evig-blank-" + std::to_string(::getpid()));
+  fs::create_directories(dir);
+  const fs::path follow = dir / "follow.png";
+  const gameDriveRun::DriveRun run = gameDriveRun::drive(
+      "--until State_LoadGame --frames 30 --click btn_affirm --until State_Title --frames 60 "
+      "--click btn_social --frames 30 --shot '" + follow.string() + "' --click btn_cancel "
+      "--frames 30 --click btn_options --frames 30 --click btn_video --frames 30 --texts "
+      "--click btn_cancel --frames 30 --click btn_close --frames 30 --click btn_saves "
+      "--until State_SaveMenu --click slot_1/btn_new --click btn_default --until State_YouGot "
+      "--frames 30 --texts");
+  ASSERT_TRUE(WIFEXITED(run.status));
+  ASSERT_EQ(WEXITSTATUS(run.status), 0) << run.out << run.err;
+  const auto shot = vellum::display::BitmapData::fromFile(follow.string());
+  fs::remove_all(dir);
+  ASSERT_TRUE(shot);
+  // The dialog's panel runs from 200,130 to 600,470; the item's place is its middle third.
+  const uint32_t panel = shot->getPixel32(230, 300);
+  int marked = 0;
+  for (int y = 240; y < 360; ++y)
+    for (int x = 340; x < 460; ++x) marked += shot->getPixel32(x, y) != panel;
+  EXPECT_EQ(marked, 0) << "pixels of a picture box in the Follow dialog";
+  const auto texts = shownTextsOf(run.out);
+  const auto heading = std::find_if(texts.begin(), texts.end(), [](const ShownText& t) {
+    return t.screen == "Popup_Options_SubMenu_Video" && t.id == "graphics_title";
+  });
+  ASSERT_NE(heading, texts.end()) << run.out;
+  int below = 1 << 20;
+  for (const auto& t : texts)
+    if (t.screen == heading->screen && t.y > heading->y && t.x + t.w > heading->x - 80 &&
+        t.x < heading->x + heading->w + 80)
+      below = std::min(below, t.y - heading->y - heading->h);
+  EXPECT_LE(below, 30) << "the gap under \"Art style\"\n" << run.out;
+  const bool named = std::any_of(texts.begin(), texts.end(), [](const ShownText& t) {
+    return t.screen == "State_YouGot" && t.y >= 24 && t.y + t.h <= 108 && !t.text.empty();
+  });
+  EXPECT_TRUE(named) << "a heading in the naming screen's top band\n" << run.out;
+}
+
 }  // namespace

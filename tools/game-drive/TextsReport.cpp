@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <map>
 #include <optional>
 
 #include "kite/KtCamera.h"
@@ -87,6 +88,7 @@ class Walk {
   std::string _where;
   int _count = 0;
   bool _beside = false;
+  std::map<const kite::KtBasic*, std::string> _indexed;
 
   static std::string className(const Ref<kite::KtState>& s) {
     return std::string(s->getClass().simpleName());
@@ -98,6 +100,10 @@ class Walk {
     const std::string outer = _where;
     const bool wasBeside = _beside;
     if (auto n = widgetName(object)) _where = *n;
+    // A widget the screen added by a name of its own is known by that name in the layout.
+    if (auto* layout = dynamic_cast<kite::addons::ui::KtUI*>(object))
+      for (const auto& [key, sprite] : layout->_asset_index)
+        if (sprite) _indexed.emplace(sprite.get(), key);
     if (dynamic_cast<kite::addons::ui::KtUICheckBox*>(object) ||
         dynamic_cast<kite::addons::ui::KtUIRadioGroup*>(object))
       _beside = true;
@@ -139,6 +145,7 @@ class Walk {
 
   std::string idOf(kite::KtBasic* m) {
     if (auto n = widgetName(m)) return *n;
+    if (auto at = _indexed.find(m); at != _indexed.end()) return at->second;
     return _where + "/#" + std::to_string(_count++);
   }
 };

@@ -9,8 +9,8 @@ namespace gameDrive {
 // drawing order, one line each:
 // `text <widget id> <x>,<y> <w>x<h> fits=<yes|no> covered=<yes|no> "<text>"`, the box the
 // letters take, in game pixels as the main camera shows it. A button's label is named
-// "<button>/label"; a text without a name of its own takes the nearest named group's, with
-// "/#<n>" its place there.
+// "<button>/label"; a text without a name of its own is known by the name its layout indexes
+// it under, else by the nearest named group's with "/#<n>" its place there.
 // fits=no: a line wider than its field, or the letters outside the screen or outside their
 // panel: a button's box for its label (not a check box's or radio's, which stands beside
 // it), else the last picture drawn before the text under its first letter and no smaller.

@@ -249,4 +249,44 @@ TEST(GameDriveTexts, TheNamingScreenTheVideoPageAndTheFollowDialogLeaveNoBlankPl
   EXPECT_TRUE(named) << "a heading in the naming screen's top band\n" << run.out;
 }
 
+// The journal's links open pages that show what they promise: the road north (its link broken
+// over two lines takes a click on either), its picture a real one and no white stand-in, the
+// bestiary's crossing, and Back turns to the page before it, not to a blank one.
+TEST(GameDriveTexts, TheJournalsLinksOpenFilledPagesAndBackTurnsToAFilledOne) {
+  namespace fs = std::filesystem;
+  const fs::path dir = fs::temp_directory_path() / ("evig-journal-" + std::to_string(::getpid()));
+  fs::create_directories(dir);
+  const fs::path road = dir / "road.png";
+  // "road north" starts the index text's second line; "the crossing" the bestiary's.
+  const gameDriveRun::DriveRun run = gameDriveRun::drive(
+      "--until State_LoadGame --frames 30 --click btn_affirm --until State_Title --click btn_saves "
+      "--until State_SaveMenu --click slot_1/btn_new --click btn_default --until State_YouGot "
+      "--click btn_continue --until State_Overworld --frames 30 --click journal_btn --frames 40 "
+      "--point 120,169 --frames 30 --texts --shot '" + road.string() + "' --click btn_index_1 "
+      "--frames 30 --texts --point 130,169 --frames 30 --texts --click btn_back --frames 30 "
+      "--texts");
+  ASSERT_TRUE(WIFEXITED(run.status));
+  ASSERT_EQ(WEXITSTATUS(run.status), 0) << run.out << run.err;
+  const auto shot = vellum::display::BitmapData::fromFile(road.string());
+  fs::remove_all(dir);
+  ASSERT_TRUE(shot);
+  // The pages the run turned to, each as the texts the book showed on it.
+  std::vector<std::string> pages;
+  std::istringstream in(run.out);
+  for (std::string l; std::getline(in, l);) {
+    if (l == "texts Popup_Journal") pages.emplace_back();
+    if (!pages.empty() && l.rfind("text group_text/", 0) == 0) pages.back() += l + "\n";
+  }
+  ASSERT_EQ(pages.size(), 4u) << run.out;
+  EXPECT_NE(pages[0].find("\"The Road North\""), std::string::npos) << pages[0];
+  EXPECT_NE(pages[1].find("see also the crossing"), std::string::npos) << pages[1];
+  EXPECT_NE(pages[2].find("Beyond the ford the marsh begins."), std::string::npos) << pages[2];
+  EXPECT_NE(pages[3].find("At the ford the water runs fast."), std::string::npos) << pages[3];
+  // The right page's picture, at 440,110: not a white box.
+  int white = 0;
+  for (int y = 110; y < 190; ++y)
+    for (int x = 440; x < 560; ++x) white += (shot->getPixel32(x, y) & 0xFFFFFFu) == 0xFFFFFFu;
+  EXPECT_LT(white, 2000) << "white pixels where the road's picture stands";
+}
+
 }  // namespace

@@ -44,6 +44,15 @@ std::vector<ShownText> shownTextsOf(const std::string& out) {
   return texts;
 }
 
+// A new, empty folder of this process for a run's pictures.
+std::filesystem::path shotFolder(const std::string& name) {
+  const auto dir = std::filesystem::temp_directory_path() /
+                   ("evig-" + name + "-" + std::to_string(::getpid()));
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir);
+  return dir;
+}
+
 // What is wrong with a shown text, by check: "value", "fits", "covered" (a label covered
 // also when its button is).
 std::vector<std::string> faultsOf(const ShownText& t) {
@@ -172,8 +181,7 @@ double contrastOf(const vellum::display::BitmapData& shot, const ShownText& t) {
 // stand out from the button, and the chooser's language names as large as its other columns.
 TEST(GameDriveTexts, TheTitlesAndTheLanguageChoosersButtonsAndNamesReadClearly) {
   namespace fs = std::filesystem;
-  const fs::path dir = fs::temp_directory_path() / ("evig-texts-" + std::to_string(::getpid()));
-  fs::create_directories(dir);
+  const fs::path dir = shotFolder("texts");
   const fs::path chooser = dir / "chooser.png", title = dir / "title.png";
   const gameDriveRun::DriveRun run = gameDriveRun::drive(
       "--until State_LoadGame --frames 30 --texts --shot '" + chooser.string() +
@@ -211,8 +219,7 @@ TEST(GameDriveTexts, TheTitlesAndTheLanguageChoosersButtonsAndNamesReadClearly) 
 // Follow dialog, which offers no item, no empty picture box.
 TEST(GameDriveTexts, TheNamingScreenTheVideoPageAndTheFollowDialogLeaveNoBlankPlace) {
   namespace fs = std::filesystem;
-  const fs::path dir = fs::temp_directory_path() / ("evig-blank-" + std::to_string(::getpid()));
-  fs::create_directories(dir);
+  const fs::path dir = shotFolder("blank");
   const fs::path follow = dir / "follow.png";
   const gameDriveRun::DriveRun run = gameDriveRun::drive(
       "--until State_LoadGame --frames 30 --click btn_affirm --until State_Title --frames 60 "
@@ -254,8 +261,7 @@ TEST(GameDriveTexts, TheNamingScreenTheVideoPageAndTheFollowDialogLeaveNoBlankPl
 // bestiary's crossing, and Back turns to the page before it, not to a blank one.
 TEST(GameDriveTexts, TheJournalsLinksOpenFilledPagesAndBackTurnsToAFilledOne) {
   namespace fs = std::filesystem;
-  const fs::path dir = fs::temp_directory_path() / ("evig-journal-" + std::to_string(::getpid()));
-  fs::create_directories(dir);
+  const fs::path dir = shotFolder("journal");
   const fs::path road = dir / "road.png";
   // "road north" starts the index text's second line; "the crossing" the bestiary's.
   const gameDriveRun::DriveRun run = gameDriveRun::drive(

@@ -44,13 +44,31 @@ std::vector<ShownText> shownTextsOf(const std::string& out) {
   return texts;
 }
 
-// A new, empty folder of this process for a run's pictures.
-std::filesystem::path shotFolder(const std::string& name) {
-  const auto dir = std::filesystem::temp_directory_path() /
-                   ("evig-" + name + "-" + std::to_string(::getpid()));
-  std::filesystem::remove_all(dir);
-  std::filesystem::create_directories(dir);
-  return dir;
+struct ShotRun {
+  gameDriveRun::DriveRun run;
+  std::vector<vellum::core::Ref<vellum::display::BitmapData>> shots;
+};
+
+// Runs the steps, each "{shot}" in them a picture written into a folder of this process, and
+// reads the pictures back in their order (null for one the run did not write); the folder goes
+// once they are read.
+ShotRun driveWithShots(const std::string& name, std::string steps) {
+  namespace fs = std::filesystem;
+  const fs::path dir =
+      fs::temp_directory_path() / ("evig-" + name + "-" + std::to_string(::getpid()));
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  std::vector<fs::path> files;
+  for (size_t at = steps.find("{shot}"); at != std::string::npos; at = steps.find("{shot}")) {
+    files.push_back(dir / ("shot" + std::to_string(files.size()) + ".png"));
+    steps.replace(at, 6, "'" + files.back().string() + "'");
+  }
+  ShotRun out{gameDriveRun::drive(steps), {}};
+  for (const auto& f : files)
+    out.shots.push_back(fs::exists(f) ? vellum::display::BitmapData::fromFile(f.string())
+                                      : nullptr);
+  fs::remove_all(dir);
+  return out;
 }
 
 // What is wrong with a shown text, by check: "value", "fits", "covered" (a label covered
@@ -183,18 +201,14 @@ double contrastOf(const vellum::display::BitmapData& shot, const ShownText& t) {
 // The title's buttons and the language chooser's Okay read at a glance: large letters that
 // stand out from the button, and the chooser's language names as large as its other columns.
 TEST(GameDriveTexts, TheTitlesAndTheLanguageChoosersButtonsAndNamesReadClearly) {
-  namespace fs = std::filesystem;
-  const fs::path dir = shotFolder("texts");
-  const fs::path chooser = dir / "chooser.png", title = dir / "title.png";
-  const gameDriveRun::DriveRun run = gameDriveRun::drive(
-      "--until State_LoadGame --frames 30 --texts --shot '" + chooser.string() +
-      "' --click btn_affirm --until State_Title --frames 60 --texts --shot '" + title.string() +
-      "'");
+  const ShotRun r = driveWithShots(
+      "texts", "--until State_LoadGame --frames 30 --texts --shot {shot} --click btn_affirm "
+               "--until State_Title --frames 60 --texts --shot {shot}");
+  const auto& run = r.run;
   ASSERT_TRUE(WIFEXITED(run.status));
   ASSERT_EQ(WEXITSTATUS(run.status), 0) << run.out << run.err;
-  const auto chooserShot = vellum::display::BitmapData::fromFile(chooser.string());
-  const auto titleShot = vellum::display::BitmapData::fromFile(title.string());
-  fs::remove_all(dir);
+  const auto& chooserShot = r.shots[0];
+  const auto& titleShot = r.shots[1];
   ASSERT_TRUE(chooserShot && titleShot);
   int names = 0, regionHeight = 0;
   for (const auto& t : shownTextsOf(run.out)) {
@@ -221,20 +235,17 @@ TEST(GameDriveTexts, TheTitlesAndTheLanguageChoosersButtonsAndNamesReadClearly) 
 // its heading, the video page's "Art style" heading its first chooser right under it, and the
 // Follow dialog, which offers no item, no empty picture box.
 TEST(GameDriveTexts, TheNamingScreenTheVideoPageAndTheFollowDialogLeaveNoBlankPlace) {
-  namespace fs = std::filesystem;
-  const fs::path dir = shotFolder("blank");
-  const fs::path follow = dir / "follow.png";
-  const gameDriveRun::DriveRun run = gameDriveRun::drive(
+  const ShotRun r = driveWithShots(
+      "blank",
       "--until State_LoadGame --frames 30 --click btn_affirm --until State_Title --frames 60 "
-      "--click btn_social --frames 30 --shot '" + follow.string() + "' --click btn_cancel "
-      "--frames 30 --click btn_options --frames 30 --click btn_video --frames 30 --texts "
-      "--click btn_cancel --frames 30 --click btn_close --frames 30 --click btn_saves "
-      "--until State_SaveMenu --click slot_1/btn_new --click btn_default --until State_YouGot "
-      "--frames 30 --texts");
+      "--click btn_social --frames 30 --shot {shot} --click btn_cancel --frames 30 "
+      "--click btn_options --frames 30 --click btn_video --frames 30 --texts --click btn_cancel "
+      "--frames 30 --click btn_close --frames 30 --click btn_saves --until State_SaveMenu "
+      "--click slot_1/btn_new --click btn_default --until State_YouGot --frames 30 --texts");
+  const auto& run = r.run;
   ASSERT_TRUE(WIFEXITED(run.status));
   ASSERT_EQ(WEXITSTATUS(run.status), 0) << run.out << run.err;
-  const auto shot = vellum::display::BitmapData::fromFile(follow.string());
-  fs::remove_all(dir);
+  const auto& shot = r.shots[0];
   ASSERT_TRUE(shot);
   // The dialog's panel runs from 200,130 to 600,470; the item's place is its middle third.
   const uint32_t panel = shot->getPixel32(230, 300);
@@ -263,21 +274,18 @@ TEST(GameDriveTexts, TheNamingScreenTheVideoPageAndTheFollowDialogLeaveNoBlankPl
 // over two lines takes a click on either), its picture a real one and no white stand-in, the
 // bestiary's crossing, and Back turns to the page before it, not to a blank one.
 TEST(GameDriveTexts, TheJournalsLinksOpenFilledPagesAndBackTurnsToAFilledOne) {
-  namespace fs = std::filesystem;
-  const fs::path dir = shotFolder("journal");
-  const fs::path road = dir / "road.png";
   // "road north" starts the index text's second line; "the crossing" the bestiary's.
-  const gameDriveRun::DriveRun run = gameDriveRun::drive(
+  const ShotRun r = driveWithShots(
+      "journal",
       "--until State_LoadGame --frames 30 --click btn_affirm --until State_Title --click btn_saves "
       "--until State_SaveMenu --click slot_1/btn_new --click btn_default --until State_YouGot "
       "--click btn_continue --until State_Overworld --frames 30 --click journal_btn --frames 40 "
-      "--point 120,169 --frames 30 --texts --shot '" + road.string() + "' --click btn_index_1 "
-      "--frames 30 --texts --point 130,169 --frames 30 --texts --click btn_back --frames 30 "
-      "--texts");
+      "--point 120,169 --frames 30 --texts --shot {shot} --click btn_index_1 --frames 30 --texts "
+      "--point 130,169 --frames 30 --texts --click btn_back --frames 30 --texts");
+  const auto& run = r.run;
   ASSERT_TRUE(WIFEXITED(run.status));
   ASSERT_EQ(WEXITSTATUS(run.status), 0) << run.out << run.err;
-  const auto shot = vellum::display::BitmapData::fromFile(road.string());
-  fs::remove_all(dir);
+  const auto& shot = r.shots[0];
   ASSERT_TRUE(shot);
   // The pages the run turned to, each as the texts the book showed on it.
   std::vector<std::string> pages;

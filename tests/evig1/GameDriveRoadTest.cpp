@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "GameDriveRun.h"
 #include "GoldenImage.h"
 #include "ToolPaths.h"
 #include "vellum/core/DurableFile.h"
@@ -29,43 +30,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct DriveRun {
-  int status = -1;
-  std::string out, err;
-};
-
-std::string slurp(const fs::path& file) {
-  std::ifstream in(file);
-  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
-
-// The driver's path is the build's and the steps the test's own: no outside text reaches the
-// shell. Home and the data folders are new for each run, so every run is a first start, unless
-// `kept` names a home that a run before left (and the caller removes).
-DriveRun drive(const std::string& steps, const fs::path& kept = fs::path(),
-               const fs::path& folder = EV_SOURCE_DIR,
-               const char* videoDriver = "SDL_VIDEODRIVER=dummy") {
-  static int calls = 0;
-  const fs::path home = !kept.empty() ? kept
-                                      : fs::temp_directory_path() /
-                                            ("evig-drive-" + std::to_string(::getpid()) + "-" +
-                                             std::to_string(++calls));
-  if (kept.empty()) fs::remove_all(home);
-  fs::create_directories(home);
-  const std::string command =
-      "cd '" + folder.string() + "' && " + videoDriver + " SDL_AUDIODRIVER=dummy " +
-      "ASAN_OPTIONS=detect_leaks=0 HOME='" + home.string() + "' XDG_DATA_HOME='" +
-      (home / "data").string() + "' XDG_CONFIG_HOME='" + (home / "config").string() +
-      "' XDG_DOCUMENTS_DIR='" + (home / "docs").string() + "' timeout 600 '" +
-      std::string(EV_GAME_DRIVE) + "' " + steps + " >'" + (home / "out").string() + "' 2>'" +
-      (home / "err").string() + "'";
-  DriveRun run;
-  run.status = std::system(command.c_str());
-  run.out = slurp(home / "out");
-  run.err = slurp(home / "err");
-  if (kept.empty()) fs::remove_all(home);
-  return run;
-}
+using gameDriveRun::DriveRun;
+using gameDriveRun::drive;
+using gameDriveRun::slurp;
 
 // The lines the road is judged by.
 std::vector<std::string> marks(const std::string& text) {

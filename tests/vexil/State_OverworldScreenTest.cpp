@@ -39,6 +39,7 @@
 #include "vexil/data/OptionsData.h"
 #include "vexil/data/PearlParams.h"
 #include "vexil/party/PartyData.h"
+#include "vexil/progress/JournalProgress.h"
 #include "vexil/screens/State_Party.h"
 #include "vexil/screens/State_Transition.h"
 #include "vexil/ui/Popup_OverworldMenu.h"
@@ -356,6 +357,8 @@ TEST_F(State_OverworldScreenTest, TheGoldFitsOrIsShortAndTheJournalCountHidesAtZ
     bool musicNear;
     const char* text;
   };
+  // Nothing unlocked is unread: the sample's start unlocks journal pages.
+  hub->journalProgress_normal->content_unlocked->clear();
   for (const Case& c : {Case{9999, true, ":9999"}, Case{12345, true, ":12K"},
                         Case{12345, false, ":12345"}, Case{10000, true, ":10K"}}) {
     hub->party_data->gold = c.gold;

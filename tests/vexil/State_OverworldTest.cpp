@@ -180,7 +180,8 @@ TEST_F(State_OverworldTest, FromTheTitleThroughANewGameAndTheMapToTheSampleBattl
   EXPECT_TRUE(story.isTownCutsceneUnlocked("ford_market", "harrow_town"));
   EXPECT_FALSE(story.getGenericTrigger("code_ford_arrows"));
   EXPECT_EQ(*hub->journalProgress_normal->content_unlocked,
-            std::vector<std::string>{"bestiary:index"});
+            (std::vector<std::string>{"bestiary", "journal:road:ford", "journal:road:crossing",
+                                      "journal:road:rat"}));
   EXPECT_EQ(story.plotLines, (std::vector<std::string>{"main", "salvage"}));
   EXPECT_EQ(story.plotProgressions, (std::vector<std::string>{"ford_held", "first_purse"}));
 

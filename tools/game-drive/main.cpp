@@ -40,6 +40,9 @@
 //                   "call <Class>.<NAME>"; a screen without it: exit 1 naming the screen
 //   --achievements  prints "achievement <id> achieved=<true|false> value=<v>" for every record
 //                   of the run's achievement checker, by sort (no checker yet: exit 1)
+//   --texts         prints one line a shown text of the screen and its open dialogs:
+//                   "text <widget id> <x>,<y> <w>x<h> fits=<yes|no> covered=<yes|no> \"<text>\""
+//                   (see TextsReport.h)
 //   --progress      prints "progress slot=<n> passed=<x> of <y> stars=<blue>/<gold> plus=<0|1>"
 //                   of the current record: the slot in use, the required battle sites passed
 //                   of all, the stars won and perfected, and whether the bonus pass is played
@@ -68,6 +71,7 @@
 #include <vector>
 
 #include "DebuggerOverlay.h"
+#include "TextsReport.h"
 #include "evig1/ApplicationMain.h"
 #include "kite/KtCamera.h"
 #include "kite/KtG.h"
@@ -134,7 +138,7 @@ const char* USAGE =
     "usage: game-drive [--until CLASS | --click ID | --dismiss CLASS ID | --point X,Y | --square X,Y |\n"
     "                   --key NAME | --frames N | --shot FILE | --battle | --pearl ID | --map |\n"
     "                   --call NAME | --save-replay FILE | --replay FILE | --report | --composed |\n"
-    "                   --achievements | --progress | --debugger]...\n"
+    "                   --achievements | --progress | --texts | --debugger]...\n"
     "                   [--record] [--digest] [--screen WxH] [--seed N] [--debugger-filter TEXT]\n"
     "                   [-- game arguments]\n"
     "  --until CLASS  frames until the state is a CLASS (at most 3600)\n"
@@ -154,6 +158,8 @@ const char* USAGE =
     "  --composed     prints \"composed <n>\": the frames so far that composed and presented\n"
     "  --achievements prints \"achievement <id> achieved=<true|false> value=<v>\" for every record\n"
     "  --progress     prints \"progress slot=<n> passed=<x> of <y> stars=<blue>/<gold> plus=<0|1>\"\n"
+    "  --texts        prints \"text <id> <x>,<y> <w>x<h> fits=<yes|no> covered=<yes|no> \\\"<text>\\\"\"\n"
+    "                 for every shown text of the screen and its dialogs\n"
     "  --seed N       seeds the platform's random source with N (1 unless given)\n"
     "  --record       records the run's input from the start-up screen on\n"
     "  --screen WxH   the screen size the game sees (for the whole run)\n"
@@ -165,7 +171,7 @@ const char* USAGE =
 
 vellum::core::ArgReader commandLine() {
   vellum::core::ArgReader reader("game-drive", USAGE);
-  reader.flag("--battle").flag("--map").flag("--record").flag("--report").flag("--composed").flag("--digest").flag("--achievements").flag("--progress").flag("--debugger").restAfter("--");
+  reader.flag("--battle").flag("--map").flag("--record").flag("--report").flag("--composed").flag("--digest").flag("--achievements").flag("--progress").flag("--texts").flag("--debugger").restAfter("--");
   for (const char* o : {"--until", "--click", "--dismiss", "--point", "--square", "--key", "--frames", "--shot", "--pearl", "--call", "--save-replay", "--replay", "--screen", "--seed", "--debugger-filter"}) reader.option(o);
   return reader;
 }
@@ -329,6 +335,11 @@ class Driver {
     }
     if (step.kind == "--achievements") return achievements();
     if (step.kind == "--progress") return progress();
+    if (step.kind == "--texts") {
+      for (const auto& line : gameDrive::shownTexts()) std::printf("%s\n", line.c_str());
+      std::fflush(stdout);
+      return -1;
+    }
     if (step.kind == "--pearl") return pearl(step.value);
     if (step.kind == "--call") return call(step.value);
     if (step.kind == "--debugger") return debugger();

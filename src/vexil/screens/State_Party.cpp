@@ -388,9 +388,17 @@ void State_Party::moveSelecterTo(const GemRef& gem) {
   }
   _selecter->set_visible(true);
   const auto& b = gem->btn;
-  const double dw = std::abs(_selecter->get_width() - b->get_width());
-  const double dh = std::abs(_selecter->get_height() - b->get_height());
-  if (dw > dh) _selecter->resize(b->get_width() + dh, b->get_height() + dh);
+  // The margin is the layout's frame against this button, not what the resize for the last
+  // gem left: from the keeper's wide gem to a class gem and back it would grow each time, over
+  // the class heading above the gem.
+  if (!_selecterSize) _selecterSize = {_selecter->get_width(), _selecter->get_height()};
+  const auto [w0, h0] = *_selecterSize;
+  const double dw = std::abs(w0 - b->get_width());
+  const double dh = std::abs(h0 - b->get_height());
+  if (dw > dh)
+    _selecter->resize(b->get_width() + dh, b->get_height() + dh);
+  else
+    _selecter->resize(w0, h0);
   gem->addSelecter(_selecter);
   _selecter->set_x(std::trunc(b->x + (b->get_width() - _selecter->get_width()) * 0.5));
   _selecter->set_y(std::trunc(b->y + (b->get_height() - _selecter->get_height()) * 0.5));

@@ -4,6 +4,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "kite/util/KtTimer.h"
@@ -44,6 +45,8 @@ class State_Party : public State_TutorialHaver {
 
   enums::GameState _returnState = enums::GameState::None;
   vellum::core::Ref<kite::addons::ui::KtUI9SliceSprite> _selecter;
+  // The selecter's size as the layout made it, taken at its first move.
+  std::optional<std::pair<double, double>> _selecterSize;
   vellum::core::Ref<Character> _selected_char;
   vellum::core::Ref<UI_RewardsMenu> _rewardsMenu;
   vellum::core::Ref<UI_EquipMenu> _equipMenu;

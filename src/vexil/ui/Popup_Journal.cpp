@@ -419,6 +419,10 @@ Popup_Journal::Text Popup_Journal::addTextElement(const Xml& node, Ref<FontDef> 
       from = at + spans[k].size();
     }
   }
+  // A text given no width runs to the page's far edge less the margin it keeps from the near
+  // one: a whole page's width from its own start would run past the page into the gutter.
+  if (width == 0 && PAGE_WIDTH > 0)
+    width = std::max(1.0, PAGE_WIDTH - 2 * std::max(0.0, X - x0));
   Text element = fetchText(X, Y, width);
   element->set_text(text);
   if (resolved) {
@@ -461,13 +465,22 @@ Popup_Journal::Text Popup_Journal::addTextElement(const Xml& node, Ref<FontDef> 
       for (b2 = field->getCharBoundaries(e); !b2 && e > 0; b2 = field->getCharBoundaries(--e)) {}
     }
     if (!b1 || !b2) continue;
+    auto linkButton = [&](double bx, double by, double bw, double bh) {
+      Button b = fetchButton(bx, by, bw, bh);
+      b->set_params(Dynamic::array({Dynamic(std::string("link")), Dynamic(targets[w])}));
+      b->name = targets[w];
+    };
+    if (b2->y >= b1->y + b1->height) {
+      // A link the text wraps: a button from its start to the line's end and one from the
+      // last line's start to its end, or the words on the later line would take no click.
+      linkButton(b1->x + X, b1->y + Y, std::trunc(field->get_width() - b1->x),
+                 std::trunc(b2->y - b1->y));
+      linkButton(X, b2->y + Y, std::trunc(b2->x + b2->width), std::trunc(b2->height));
+      continue;
+    }
     const double bw = std::trunc(std::fabs(b2->x + b2->width - b1->x));
     const double bh = std::trunc(field->get_textHeight());
-    double bx = b1->x + X;
-    const double by = b1->y + Y;
-    Button b = fetchButton(bx, by, bw, bh);
-    b->set_params(Dynamic::array({Dynamic(std::string("link")), Dynamic(targets[w])}));
-    b->name = targets[w];
+    linkButton(b1->x + X, b1->y + Y, bw, bh);
   }
   // Without a link style the links keep the text's colour; the markers still go.
   if (!linkStyle) return element;

@@ -1,0 +1,309 @@
+// Every text a player reads on the campaign road, as the game driver's --texts step prints it
+// for each screen and dialog: filled in (no NaN, no infinity, no unresolved "$KEY" or "<TAG>",
+// no doubled blank where a value is missing), inside its box and its panel, and no button
+// under another widget, nor a text.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <map>
+#include <regex>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "GameDriveRun.h"
+#include "vellum/display/BitmapData.h"
+
+namespace {
+
+struct ShownText {
+  std::string screen, id;
+  int x = 0, y = 0, w = 0, h = 0;
+  bool fits = false, covered = false;
+  std::string text;
+};
+
+// The "text" lines of a run, each with the screen or dialog its "texts" line named.
+std::vector<ShownText> shownTextsOf(const std::string& out) {
+  static const std::regex line(
+      R"re(^text (\S+) (-?\d+),(-?\d+) (\d+)x(\d+) fits=(yes|no) covered=(yes|no) "(.*)"$)re");
+  std::vector<ShownText> texts;
+  std::string screen;
+  std::istringstream in(out);
+  for (std::string l; std::getline(in, l);) {
+    if (l.rfind("texts ", 0) == 0) screen = l.substr(6);
+    std::smatch m;
+    if (!std::regex_match(l, m, line)) continue;
+    texts.push_back({screen, m[1], std::stoi(m[2]), std::stoi(m[3]), std::stoi(m[4]),
+                     std::stoi(m[5]), m[6] == "yes", m[7] == "yes", m[8]});
+  }
+  return texts;
+}
+
+struct ShotRun {
+  gameDriveRun::DriveRun run;
+  std::vector<vellum::core::Ref<vellum::display::BitmapData>> shots;
+};
+
+// Runs the steps, each "{shot}" in them a picture written into a folder of this process, and
+// reads the pictures back in their order (null for one the run did not write); the folder goes
+// once they are read.
+ShotRun driveWithShots(const std::string& name, std::string steps) {
+  namespace fs = std::filesystem;
+  const fs::path dir =
+      fs::temp_directory_path() / ("evig-" + name + "-" + std::to_string(::getpid()));
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  std::vector<fs::path> files;
+  for (size_t at = steps.find("{shot}"); at != std::string::npos; at = steps.find("{shot}")) {
+    files.push_back(dir / ("shot" + std::to_string(files.size()) + ".png"));
+    steps.replace(at, 6, "'" + files.back().string() + "'");
+  }
+  ShotRun out{gameDriveRun::drive(steps), {}};
+  for (const auto& f : files)
+    out.shots.push_back(fs::exists(f) ? vellum::display::BitmapData::fromFile(f.string())
+                                      : nullptr);
+  fs::remove_all(dir);
+  return out;
+}
+
+// What is wrong with a shown text, by check: "value", "fits", "covered" (a label covered
+// also when its button is).
+std::vector<std::string> faultsOf(const ShownText& t) {
+  static const std::regex value(R"re(\bnan\b|\binf(inity)?\b)re", std::regex::icase);
+  static const std::regex placeholder(R"re(\$[A-Z][A-Z0-9_]*|<[A-Za-z_][A-Za-z0-9_]*>)re");
+  // Between two words: where a value is missing. Blanks that pad a name at either end are not.
+  static const std::regex gap(R"re(\S {2,}\S)re");
+  std::vector<std::string> faults;
+  if (std::regex_search(t.text, value) || std::regex_search(t.text, placeholder) ||
+      std::regex_search(t.text, gap))
+    faults.push_back("value");
+  if (!t.fits) faults.push_back("fits");
+  if (t.covered) faults.push_back("covered");
+  return faults;
+}
+
+// Faults the check still finds and that stay for now, each with its reason. An entry the road
+// no longer meets is no failure: the fault was mended elsewhere.
+struct KnownTextFault {
+  const char* screen;
+  // The widget id or the start of it (a list's rows are numbered by their place).
+  const char* id;
+  const char* check;
+  const char* reason;
+};
+const KnownTextFault KNOWN_TEXT_FAULTS[] = {
+    {"Popup_Options_SubMenu_Video", "radio_screen_size_sd/", "value",
+     "a three-digit width is padded with a blank to line the sizes up; no value is missing"},
+};
+
+bool known(const ShownText& t, const std::string& check) {
+  return std::any_of(std::begin(KNOWN_TEXT_FAULTS), std::end(KNOWN_TEXT_FAULTS),
+                     [&](const KnownTextFault& k) {
+                       return t.screen == k.screen && t.id.rfind(k.id, 0) == 0 &&
+                              check == k.check;
+                     });
+}
+
+// The campaign road with every dialog a player opens on it by the way, the texts taken once
+// each screen settled (banners gone).
+const char* const TEXTS_ROAD =
+    "--until State_LoadGame --frames 30 --texts --click btn_affirm --until State_Title "
+    "--frames 60 --texts --click btn_social --frames 30 --texts --click btn_cancel --frames 30 "
+    "--click btn_secret --frames 30 --texts --click btn_cancel --frames 30 --click btn_options "
+    "--frames 30 --texts --click btn_video --frames 30 --texts --click btn_cancel --frames 30 "
+    "--click btn_audio --frames 30 --texts --click btn_cancel --frames 30 --click btn_close "
+    "--frames 30 --click btn_saves --until State_SaveMenu --frames 30 --texts "
+    "--click slot_1/btn_new --frames 30 --texts --click btn_default --until State_YouGot "
+    "--frames 30 --texts --click btn_continue --until State_Overworld --frames 60 --texts "
+    "--click journal_btn --frames 40 --texts --click btn_close --frames 30 --click party_btn "
+    "--frames 40 --texts --point 60,165 --frames 30 --dismiss Popup_Tutorial btn_next --texts "
+    "--click btn_equip --frames 30 --texts --click continue "
+    "--until State_Overworld --click btn_battle --frames 30 --texts --click btn_begin "
+    "--until State_Battle --frames 300 --texts --dismiss Popup_Tutorial btn_next --frames 600 "
+    "--texts --call instaVictory --until State_Party --frames 30 --texts --click continue "
+    "--until State_YouGot --frames 30 --texts --click btn_continue --until State_Overworld "
+    "--frames 300 --texts --pearl 2 --click btn_town --frames 30 --texts --click btn_begin "
+    "--until State_Town --frames 30 --texts --dismiss Popup_Tutorial btn_next --frames 10 "
+    "--texts --click btn_item_0 --frames 40 --texts --point 300,150 --frames 90 --texts "
+    "--click btn_close_shop --frames 30 --click btn_talk --until State_Cutscene --frames 120 "
+    "--texts --click btn_skip --until State_Overworld --frames 30 --texts";
+
+// The custom new-game settings, off the road's own way.
+const char* const CUSTOM_SETTINGS =
+    "--until State_LoadGame --frames 30 --click btn_affirm --until State_Title --click btn_saves "
+    "--until State_SaveMenu --click slot_1/btn_new --click btn_custom --frames 30 --texts";
+
+TEST(GameDriveTexts, EveryTextOnTheRoadIsFilledInFitsAndLeavesItsButtonUncovered) {
+  std::vector<ShownText> texts;
+  std::set<std::string> screens;
+  for (const char* steps : {TEXTS_ROAD, CUSTOM_SETTINGS}) {
+    const gameDriveRun::DriveRun run = gameDriveRun::drive(steps);
+    ASSERT_TRUE(WIFEXITED(run.status));
+    ASSERT_EQ(WEXITSTATUS(run.status), 0) << run.out << run.err;
+    for (auto& t : shownTextsOf(run.out)) {
+      screens.insert(t.screen);
+      texts.push_back(std::move(t));
+    }
+  }
+  // The road reached every screen and dialog it means to judge.
+  for (const char* screen :
+       {"Popup_Localization", "State_Title", "Popup_Goodies", "State_Options",
+        "Popup_Options_SubMenu_Video", "Popup_Options_SubMenu_Audio", "State_SaveMenu",
+        "Popup_NewGame", "Popup_NewGameCustom", "State_YouGot", "State_Overworld",
+        "Popup_Journal", "State_Party", "Popup_MapPreview", "State_Battle", "Popup_Tutorial",
+        "State_Town", "State_Cutscene"})
+    EXPECT_TRUE(screens.count(screen)) << screen << " was not reached";
+  std::string unexpected;
+  for (const auto& t : texts)
+    for (const auto& check : faultsOf(t))
+      if (!known(t, check))
+        unexpected += check + ": " + t.screen + " " + t.id + " " + std::to_string(t.x) + "," +
+                      std::to_string(t.y) + " " + std::to_string(t.w) + "x" + std::to_string(t.h) +
+                      " \"" + t.text + "\"\n";
+  EXPECT_EQ(unexpected, "");
+}
+
+// The relative luminance of an opaque colour, as contrast ratios are reckoned.
+double luminance(uint32_t argb) {
+  auto channel = [](uint32_t v) {
+    const double c = v / 255.0;
+    return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+  };
+  return 0.2126 * channel((argb >> 16) & 0xFF) + 0.7152 * channel((argb >> 8) & 0xFF) +
+         0.0722 * channel(argb & 0xFF);
+}
+
+// The contrast of a text's letters against what they stand on, in the picture: the commonest
+// colour of the letters' box is the ground, the one farthest from it in luminance the ink.
+double contrastOf(const vellum::display::BitmapData& shot, const ShownText& t) {
+  std::map<uint32_t, int> counts;
+  for (int y = std::max(0, t.y); y < std::min(shot.height(), t.y + t.h); ++y)
+    for (int x = std::max(0, t.x); x < std::min(shot.width(), t.x + t.w); ++x)
+      ++counts[shot.getPixel32(x, y) | 0xFF000000u];
+  if (counts.empty()) return 0;
+  const uint32_t ground = std::max_element(counts.begin(), counts.end(), [](auto& a, auto& b) {
+                            return a.second < b.second;
+                          })->first;
+  const double g = luminance(ground);
+  double best = 1;
+  for (const auto& [colour, n] : counts) {
+    const double l = luminance(colour);
+    best = std::max(best, (std::max(l, g) + 0.05) / (std::min(l, g) + 0.05));
+  }
+  return best;
+}
+
+// The title's buttons and the language chooser's Okay read at a glance: large letters that
+// stand out from the button, and the chooser's language names as large as its other columns.
+TEST(GameDriveTexts, TheTitlesAndTheLanguageChoosersButtonsAndNamesReadClearly) {
+  const ShotRun r = driveWithShots(
+      "texts", "--until State_LoadGame --frames 30 --texts --shot {shot} --click btn_affirm "
+               "--until State_Title --frames 60 --texts --shot {shot}");
+  const auto& run = r.run;
+  ASSERT_TRUE(WIFEXITED(run.status));
+  ASSERT_EQ(WEXITSTATUS(run.status), 0) << run.out << run.err;
+  const auto& chooserShot = r.shots[0];
+  const auto& titleShot = r.shots[1];
+  ASSERT_TRUE(chooserShot && titleShot);
+  int names = 0, regionHeight = 0;
+  for (const auto& t : shownTextsOf(run.out)) {
+    SCOPED_TRACE(t.screen + " " + t.id + " \"" + t.text + "\"");
+    if (t.screen == "Popup_Localization" && t.id == "region_0") regionHeight = t.h;
+    if (t.screen == "Popup_Localization" && t.id.rfind("radios/", 0) == 0) {
+      ++names;
+      EXPECT_GE(t.h, 15) << "a language name is as tall as the region beside it";
+    }
+    const bool button = t.id.size() > 6 && t.id.compare(t.id.size() - 6, 6, "/label") == 0;
+    if (t.screen == "State_Title" && button) {
+      EXPECT_GE(t.h, 15) << "a title button's label is no small print";
+      EXPECT_GE(contrastOf(*titleShot, t), 4.5);
+    }
+    if (t.screen == "Popup_Localization" && t.id == "btn_affirm/label") {
+      EXPECT_GE(contrastOf(*chooserShot, t), 4.5) << "Okay does not look disabled";
+    }
+  }
+  EXPECT_EQ(names, 3) << run.out;
+  EXPECT_EQ(regionHeight, 15) << run.out;
+}
+
+// Nothing stands blank where a player looks for something: the naming screen's top band has
+// its heading, the video page's "Art style" heading its first chooser right under it, and the
+// Follow dialog, which offers no item, no empty picture box.
+TEST(GameDriveTexts, TheNamingScreenTheVideoPageAndTheFollowDialogLeaveNoBlankPlace) {
+  const ShotRun r = driveWithShots(
+      "blank",
+      "--until State_LoadGame --frames 30 --click btn_affirm --until State_Title --frames 60 "
+      "--click btn_social --frames 30 --shot {shot} --click btn_cancel --frames 30 "
+      "--click btn_options --frames 30 --click btn_video --frames 30 --texts --click btn_cancel "
+      "--frames 30 --click btn_close --frames 30 --click btn_saves --until State_SaveMenu "
+      "--click slot_1/btn_new --click btn_default --until State_YouGot --frames 30 --texts");
+  const auto& run = r.run;
+  ASSERT_TRUE(WIFEXITED(run.status));
+  ASSERT_EQ(WEXITSTATUS(run.status), 0) << run.out << run.err;
+  const auto& shot = r.shots[0];
+  ASSERT_TRUE(shot);
+  // The dialog's panel runs from 200,130 to 600,470; the item's place is its middle third.
+  const uint32_t panel = shot->getPixel32(230, 300);
+  int marked = 0;
+  for (int y = 240; y < 360; ++y)
+    for (int x = 340; x < 460; ++x) marked += shot->getPixel32(x, y) != panel;
+  EXPECT_EQ(marked, 0) << "pixels of a picture box in the Follow dialog";
+  const auto texts = shownTextsOf(run.out);
+  const auto heading = std::find_if(texts.begin(), texts.end(), [](const ShownText& t) {
+    return t.screen == "Popup_Options_SubMenu_Video" && t.id == "graphics_title";
+  });
+  ASSERT_NE(heading, texts.end()) << run.out;
+  int below = 1 << 20;
+  for (const auto& t : texts)
+    if (t.screen == heading->screen && t.y > heading->y && t.x + t.w > heading->x - 80 &&
+        t.x < heading->x + heading->w + 80)
+      below = std::min(below, t.y - heading->y - heading->h);
+  EXPECT_LE(below, 30) << "the gap under \"Art style\"\n" << run.out;
+  const bool named = std::any_of(texts.begin(), texts.end(), [](const ShownText& t) {
+    return t.screen == "State_YouGot" && t.y >= 24 && t.y + t.h <= 108 && !t.text.empty();
+  });
+  EXPECT_TRUE(named) << "a heading in the naming screen's top band\n" << run.out;
+}
+
+// The journal's links open pages that show what they promise: the road north (its link broken
+// over two lines takes a click on either), its picture a real one and no white stand-in, the
+// bestiary's crossing, and Back turns to the page before it, not to a blank one.
+TEST(GameDriveTexts, TheJournalsLinksOpenFilledPagesAndBackTurnsToAFilledOne) {
+  // "road north" starts the index text's second line; "the crossing" the bestiary's.
+  const ShotRun r = driveWithShots(
+      "journal",
+      "--until State_LoadGame --frames 30 --click btn_affirm --until State_Title --click btn_saves "
+      "--until State_SaveMenu --click slot_1/btn_new --click btn_default --until State_YouGot "
+      "--click btn_continue --until State_Overworld --frames 30 --click journal_btn --frames 40 "
+      "--point 120,169 --frames 30 --texts --shot {shot} --click btn_index_1 --frames 30 --texts "
+      "--point 130,169 --frames 30 --texts --click btn_back --frames 30 --texts");
+  const auto& run = r.run;
+  ASSERT_TRUE(WIFEXITED(run.status));
+  ASSERT_EQ(WEXITSTATUS(run.status), 0) << run.out << run.err;
+  const auto& shot = r.shots[0];
+  ASSERT_TRUE(shot);
+  // The pages the run turned to, each as the texts the book showed on it.
+  std::vector<std::string> pages;
+  std::istringstream in(run.out);
+  for (std::string l; std::getline(in, l);) {
+    if (l == "texts Popup_Journal") pages.emplace_back();
+    if (!pages.empty() && l.rfind("text group_text/", 0) == 0) pages.back() += l + "\n";
+  }
+  ASSERT_EQ(pages.size(), 4u) << run.out;
+  EXPECT_NE(pages[0].find("\"The Road North\""), std::string::npos) << pages[0];
+  EXPECT_NE(pages[1].find("see also the crossing"), std::string::npos) << pages[1];
+  EXPECT_NE(pages[2].find("Beyond the ford the marsh begins."), std::string::npos) << pages[2];
+  EXPECT_NE(pages[3].find("At the ford the water runs fast."), std::string::npos) << pages[3];
+  // The right page's picture, at 440,110: not a white box.
+  int white = 0;
+  for (int y = 110; y < 190; ++y)
+    for (int x = 440; x < 560; ++x) white += (shot->getPixel32(x, y) & 0xFFFFFFu) == 0xFFFFFFu;
+  EXPECT_LT(white, 2000) << "white pixels where the road's picture stands";
+}
+
+}  // namespace

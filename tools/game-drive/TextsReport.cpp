@@ -1,0 +1,273 @@
+#include "TextsReport.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <map>
+#include <optional>
+
+#include "kite/KtCamera.h"
+#include "kite/KtG.h"
+#include "kite/KtSprite.h"
+#include "kite/KtState.h"
+#include "kite/KtSubState.h"
+#include "kite/addons/transition/Transition.h"
+#include "kite/addons/ui/IKtUIWidget.h"
+#include "kite/addons/ui/KtUI.h"
+#include "kite/addons/ui/KtUICheckBox.h"
+#include "kite/addons/ui/KtUIRadioGroup.h"
+#include "kite/addons/ui/KtUIGroup.h"
+#include "kite/group/KtTypedGroupBase.h"
+#include "kite/math/KtPoint.h"
+#include "kite/text/KtText.h"
+#include "kite/text/KtTextAlign.h"
+#include "kite/ui/KtTypedButtonBase.h"
+#include "vellum/display/BitmapData.h"
+#include "vellum/text/TextField.h"
+
+namespace gameDrive {
+
+namespace {
+
+using vellum::core::Ref;
+
+struct Box {
+  double x = 0, y = 0, w = 0, h = 0;
+  bool contains(double px, double py) const {
+    return px >= x && py >= y && px < x + w && py < y + h;
+  }
+  bool holds(const Box& b, double slack) const {
+    return b.x >= x - slack && b.y >= y - slack && b.x + b.w <= x + w + slack &&
+           b.y + b.h <= y + h + slack;
+  }
+};
+
+// A drawn thing as the walk met it: its box on screen, the dialog (or screen) it belongs to,
+// and the button it is the label of.
+struct Drawn {
+  Ref<kite::KtSprite> sprite;
+  Box box;
+  size_t layer = 0;
+  const kite::KtSprite* labelOf = nullptr;
+  // A check box's or radio's label stands beside its button, not on it.
+  bool beside = false;
+  std::string id;
+};
+
+Box onScreen(kite::KtObject& o, double w, double h) {
+  Box b{o.x, o.y, w, h};
+  const auto& cam = kite::KtG::camera;
+  if (cam && cam->scroll && o.scrollFactor) {
+    b.x -= cam->scroll->x * o.scrollFactor->x;
+    b.y -= cam->scroll->y * o.scrollFactor->y;
+  }
+  return b;
+}
+
+std::optional<std::string> widgetName(kite::KtBasic* b) {
+  if (auto* w = dynamic_cast<kite::addons::ui::IKtUIWidget*>(b)) {
+    auto n = w->get_name();
+    if (n && !n->empty()) return n;
+  }
+  return std::nullopt;
+}
+
+class Walk {
+ public:
+  std::vector<Drawn> drawn;
+
+  void state(const Ref<kite::KtState>& s, size_t layer) {
+    _layer = layer;
+    _where = className(s);
+    _count = 0;
+    members(s.get());
+  }
+
+ private:
+  size_t _layer = 0;
+  std::string _where;
+  int _count = 0;
+  bool _beside = false;
+  std::map<const kite::KtBasic*, std::string> _indexed;
+
+  static std::string className(const Ref<kite::KtState>& s) {
+    return std::string(s->getClass().simpleName());
+  }
+
+  void members(kite::KtBasic* object) {
+    auto* group = kite::group::KtTypedGroupBase::resolveGroup(object);
+    if (!group || !group->hasMembers()) return;
+    const std::string outer = _where;
+    const bool wasBeside = _beside;
+    if (auto n = widgetName(object)) _where = *n;
+    // A widget the screen added by a name of its own is known by that name in the layout.
+    if (auto* layout = dynamic_cast<kite::addons::ui::KtUI*>(object))
+      for (const auto& [key, sprite] : layout->_asset_index)
+        if (sprite) _indexed.emplace(sprite.get(), key);
+    if (dynamic_cast<kite::addons::ui::KtUICheckBox*>(object) ||
+        dynamic_cast<kite::addons::ui::KtUIRadioGroup*>(object))
+      _beside = true;
+    for (int32_t i = 0; i < group->length; ++i) {
+      auto m = group->basicMemberAt(i);
+      if (m && m->visible && m->exists) one(m);
+    }
+    _where = outer;
+    _beside = wasBeside;
+  }
+
+  void one(const Ref<kite::KtBasic>& m) {
+    if (kite::group::KtTypedGroupBase::resolveGroup(m.get())) {
+      members(m.get());
+      return;
+    }
+    auto sprite = vellum::core::cast<kite::KtSprite>(m);
+    if (!sprite) return;
+    Drawn d;
+    d.sprite = sprite;
+    d.box = onScreen(*sprite, sprite->get_width(), sprite->get_height());
+    d.layer = _layer;
+    d.id = idOf(m.get());
+    auto button = vellum::core::cast<kite::ui::KtTypedButtonBase>(m);
+    drawn.push_back(d);
+    if (button && button->get_spriteLabel() && button->get_spriteLabel()->visible &&
+        button->get_spriteLabel()->exists) {
+      const auto& label = button->get_spriteLabel();
+      Drawn l;
+      l.sprite = label;
+      l.box = onScreen(*label, label->get_width(), label->get_height());
+      l.layer = _layer;
+      l.labelOf = sprite.get();
+      l.beside = _beside;
+      l.id = d.id + "/label";
+      drawn.push_back(l);
+    }
+  }
+
+  std::string idOf(kite::KtBasic* m) {
+    if (auto n = widgetName(m)) return *n;
+    if (auto at = _indexed.find(m); at != _indexed.end()) return at->second;
+    return _where + "/#" + std::to_string(_count++);
+  }
+};
+
+// Whether the sprite paints the screen point: its frame's pixel there is not clear. A sprite
+// without pixels of its own counts as painting its box.
+bool paints(const Drawn& d, const Box& box, double px, double py) {
+  if (d.sprite->alpha <= 0 || box.w <= 0 || box.h <= 0 || !box.contains(px, py)) return false;
+  auto pixels = d.sprite->framePixels ? d.sprite->framePixels : d.sprite->get_pixels();
+  if (!pixels || pixels->width() <= 0 || pixels->height() <= 0) return true;
+  const auto bx = static_cast<int32_t>((px - d.box.x) * pixels->width() / d.box.w);
+  const auto by = static_cast<int32_t>((py - d.box.y) * pixels->height() / d.box.h);
+  if (bx < 0 || by < 0 || bx >= pixels->width() || by >= pixels->height()) return false;
+  return (pixels->getPixel32(bx, by) >> 24) > 0x20;
+}
+
+// The box the letters take inside the field, as its alignment places them.
+Box inked(const Drawn& d, kite::text::KtText& t) {
+  const auto& field = t.textField;
+  const double tw = field->get_textWidth(), th = field->get_textHeight();
+  Box b = d.box;
+  const double spare = b.w - tw;
+  using A = kite::text::KtTextAlign;
+  const A align = t.get_alignment();
+  if (align == A::CENTER) b.x += spare / 2;
+  else if (align == A::RIGHT) b.x += spare;
+  b.w = tw;
+  b.h = th;
+  return b;
+}
+
+// The box a drawn thing takes: a text's letters, else the sprite's box.
+Box extent(const Drawn& d) {
+  auto text = vellum::core::cast<kite::text::KtText>(d.sprite);
+  return text && text->textField ? inked(d, *text) : d.box;
+}
+
+// The panel a text stands on: the last picture of its screen or dialog drawn before it (not a
+// text) that paints the middle of the letters and is no narrower and no lower than they; a
+// label's is its button. A frame, clear inside, is no panel.
+std::optional<Box> panelOf(const std::vector<Drawn>& all, size_t i, const Box& ink) {
+  if (all[i].labelOf && !all[i].beside)
+    for (size_t j = i; j-- > 0;)
+      if (all[j].sprite.get() == all[i].labelOf) return all[j].box;
+  const double cx = ink.x + ink.w / 2, cy = ink.y + ink.h / 2;
+  for (size_t j = i; j-- > 0 && all[j].layer == all[i].layer;) {
+    const Drawn& o = all[j];
+    if (vellum::core::cast<kite::text::KtText>(o.sprite)) continue;
+    if (o.box.w >= ink.w && o.box.h >= ink.h && paints(o, o.box, cx, cy)) return o.box;
+  }
+  return std::nullopt;
+}
+
+bool fits(const kite::text::KtText& t, const Box& ink, const std::optional<Box>& panel) {
+  // A pixel of rounding either way is no cut.
+  constexpr double slack = 1;
+  if (t.textField->get_textWidth() > t.textField->get_width() + slack) return false;
+  const Box screen{0, 0, static_cast<double>(kite::KtG::width),
+                   static_cast<double>(kite::KtG::height)};
+  if (!screen.holds(ink, slack)) return false;
+  return !panel || panel->holds(ink, slack);
+}
+
+// Something of the same screen or dialog drawn after the item, not part of it, painting the
+// item's middle. A dialog over a screen hides the screen on purpose: only its own widgets
+// count.
+bool covered(const std::vector<Drawn>& all, size_t i, const Box& box) {
+  const Drawn& me = all[i];
+  const double cx = box.x + box.w / 2, cy = box.y + box.h / 2;
+  for (size_t j = i + 1; j < all.size() && all[j].layer == me.layer; ++j) {
+    const Drawn& o = all[j];
+    if (o.labelOf == me.sprite.get() || o.sprite == me.sprite) continue;
+    if (me.labelOf && (o.labelOf == me.labelOf || o.sprite.get() == me.labelOf)) continue;
+    if (paints(o, extent(o), cx, cy)) return true;
+  }
+  return false;
+}
+
+std::string quoted(const std::string& text) {
+  std::string out;
+  for (char c : text) {
+    if (c == '"' || c == '\\') out += '\\';
+    if (c == '\n' || c == '\r') {
+      out += "\\n";
+      continue;
+    }
+    out += c;
+  }
+  return out;
+}
+
+std::string number(double v) { return std::to_string(static_cast<long long>(std::lround(v))); }
+
+}  // namespace
+
+std::vector<std::string> shownTexts() {
+  Walk walk;
+  std::vector<std::string> heads;
+  for (Ref<kite::KtState> s = kite::KtG::get_state(); s; s = s->subState) {
+    if (vellum::core::cast<kite::addons::transition::Transition>(s)) continue;
+    heads.push_back("texts " + std::string(s->getClass().simpleName()));
+    walk.state(s, heads.size() - 1);
+  }
+  std::vector<std::string> lines;
+  const auto& all = walk.drawn;
+  size_t headed = 0;
+  for (size_t i = 0; i < all.size(); ++i) {
+    while (headed <= all[i].layer) lines.push_back(heads[headed++]);
+    auto text = vellum::core::cast<kite::text::KtText>(all[i].sprite);
+    if (!text || !text->textField || text->text.empty()) continue;
+    const Box ink = inked(all[i], *text);
+    bool hidden = covered(all, i, ink);
+    // A label's button under something is as unusable as a covered label.
+    for (size_t j = 0; !hidden && all[i].labelOf && j < i; ++j)
+      if (all[j].sprite.get() == all[i].labelOf) hidden = covered(all, j, all[j].box);
+    lines.push_back("text " + all[i].id + " " + number(ink.x) + "," + number(ink.y) + " " +
+                    number(ink.w) + "x" + number(ink.h) + " fits=" +
+                    (fits(*text, ink, panelOf(all, i, ink)) ? "yes" : "no") + " covered=" +
+                    (hidden ? "yes" : "no") + " \"" + quoted(text->text) + "\"");
+  }
+  while (headed < heads.size()) lines.push_back(heads[headed++]);
+  return lines;
+}
+
+}  // namespace gameDrive

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace gameDrive {
+
+// For the screen and then each open dialog, "texts <class>" and every shown text of it, in
+// drawing order, one line each:
+// `text <widget id> <x>,<y> <w>x<h> fits=<yes|no> covered=<yes|no> "<text>"`, the box the
+// letters take, in game pixels as the main camera shows it. A button's label is named
+// "<button>/label"; a text without a name of its own is known by the name its layout indexes
+// it under, else by the nearest named group's with "/#<n>" its place there.
+// fits=no: a line wider than its field, or the letters outside the screen or outside their
+// panel: a button's box for its label (not a check box's or radio's, which stands beside
+// it), else the last picture drawn before the text under its first letter and no smaller.
+// covered=yes: something of the same screen or dialog drawn later paints the middle of the
+// letters, or for a label the middle of its button (a dialog hides the screen under it on
+// purpose, so only its own widgets count). A quote, a backslash or a line break in the text
+// is written \", \\ and \n.
+std::vector<std::string> shownTexts();
+
+}  // namespace gameDrive

@@ -505,8 +505,14 @@ void State_Overworld::setup3() {
 }
 
 void State_Overworld::setup4() {
-  // The party's fake progress has no loader yet; the node under the hero is revealed once
-  // the hero's walk exists.
+  const Ref<OmniData> hub = Main::OMNI;
+  if (hub && hub->party_data && hub->party_data->list_fake_progress) {
+    Main::loadFakeProgress();
+    KtG::switchState(make<State_Transition>());
+    return;
+  }
+  // The node under the hero uncovers what it covers at once, not after a first hop.
+  if (!new_state) finishMoveSprite();
 }
 
 void State_Overworld::setup5() {
@@ -566,17 +572,27 @@ void State_Overworld::autoPlay(const Ref<kite::util::KtTimer>&) {
   _autoPlayTimer = nullptr;
   if (destroyed || !_map || !_map->pearls) return;
   auto progress = Main::OMNI ? Main::OMNI->get_currGameProgress() : nullptr;
-  auto started = [&](const Ref<MapPearl>& p) {
-    return progress && p->level_id && progress->checkPearlStarted(*p->level_id);
+  // A node without a level has nothing to start: it is never a target.
+  auto unstarted = [&](const Ref<MapPearl>& p) {
+    return p && p->level_id && !(progress && progress->checkPearlStarted(*p->level_id));
   };
   auto again = [this] {
     _autoPlayTimer = make<kite::util::KtTimer>();
     _autoPlayTimer->start(AUTOPLAY_DELAY,
                           kite::util::KtTimer::Callback::bind(this, &State_Overworld::autoPlay), 1);
   };
-  for (const auto& [id, p] : *_map->pearls)
-    if (p && p->isVisible && !started(p)) {
-      again();
+  const bool standing = moveCounter < 0;
+  if (curr_pearl && standing && unstarted(curr_pearl)) {
+    clickPearl(curr_pearl);
+    if (!destroyed) again();
+    return;
+  }
+  // Held: a click may change the nodes' states, not the table.
+  const auto pearls = _map->pearls;
+  for (const auto& [id, p] : *pearls)
+    if (p && p->isVisible && unstarted(p)) {
+      if (standing) clickPearl(p);
+      if (!destroyed) again();
       return;
     }
 }

@@ -400,7 +400,8 @@ void State_Overworld::setup0() {
 
   if (group_noscroll) group_noscroll->scrollFactor->set(0, 0);
   if (KtG::camera && _map) {
-    KtG::camera->setScrollBoundsRect(0, 0, _map->map_width, _map->map_height);
+    const MapArea area = mapArea();
+    KtG::camera->setScrollBoundsRect(area.x, area.y, area.width, area.height);
     KtG::camera->follow(scrollPoint, kite::KtCameraFollowStyle::NO_DEAD_ZONE);
     const double cw = KtG::camera->width, ch = KtG::camera->height;
     KtG::camera->deadzone = make<kite::math::KtRect>(cw * 0.5, ch * 0.5, cw * 0.5, ch * 0.5);
@@ -436,7 +437,8 @@ void State_Overworld::setUpScroll(const Ref<kite::util::KtTimer>& timer) {
   if (destroyed) return;
   if (KtG::camera && _map) {
     KtG::camera->follow(nullptr);
-    KtG::camera->setScrollBoundsRect(0, 0, _map->map_width, _map->map_height);
+    const MapArea area = mapArea();
+    KtG::camera->setScrollBoundsRect(area.x, area.y, area.width, area.height);
     KtG::camera->follow(scrollPoint, kite::KtCameraFollowStyle::NO_DEAD_ZONE, 10);
     const double cw = KtG::camera->width, ch = KtG::camera->height;
     KtG::camera->deadzone = make<kite::math::KtRect>(cw * 0.5, ch * 0.5, cw * 0.5, ch * 0.5);
@@ -848,15 +850,22 @@ void State_Overworld::scrollMapAbsolute(double dx, double dy) {
 
 void State_Overworld::checkScrollPoint() {
   if (!scrollPointRaw || !scrollPoint) return;
-  const double mw = _map ? _map->map_width : 0, mh = _map ? _map->map_height : 0;
-  if (scrollPointRaw->x + scrollPoint->width > mw)
-    scrollPointRaw->x = mw - scrollPoint->width;
-  else if (scrollPointRaw->x < 0)
-    scrollPointRaw->x = 0;
-  if (scrollPointRaw->y + scrollPoint->height > mh)
-    scrollPointRaw->y = mh - scrollPoint->height;
-  else if (scrollPointRaw->y < 0)
-    scrollPointRaw->y = 0;
+  const MapArea a = mapArea();
+  if (scrollPointRaw->x + scrollPoint->width > a.x + a.width)
+    scrollPointRaw->x = a.x + a.width - scrollPoint->width;
+  else if (scrollPointRaw->x < a.x)
+    scrollPointRaw->x = a.x;
+  if (scrollPointRaw->y + scrollPoint->height > a.y + a.height)
+    scrollPointRaw->y = a.y + a.height - scrollPoint->height;
+  else if (scrollPointRaw->y < a.y)
+    scrollPointRaw->y = a.y;
+}
+
+State_Overworld::MapArea State_Overworld::mapArea() {
+  if (!_map) return {};
+  // The terrain lies at the view's offset: bounds at 0 would show a strip past its far edge.
+  return {double(_map->atDrawScale(_map->mapOffX)), double(_map->atDrawScale(_map->mapOffY)),
+          _map->map_width, _map->map_height};
 }
 
 void State_Overworld::snapScrollToChar() {

@@ -580,6 +580,32 @@ TEST_F(State_OverworldScreenTest, ANodeWithoutButtonTextIsLabelledByItsKind) {
   }
 }
 
+TEST_F(State_OverworldScreenTest, TheWeirsButtonLeavesTheMirePathsStarsUncovered) {
+  // After the ford: the hero at the weir, the Mire Path shown below right with its stars.
+  story().currPos = site("thorn_weir")->id;
+  for (const char* id : {"thorn_weir", "mire_path"})
+    if (std::find(story().visiblePearls.begin(), story().visiblePearls.end(), site(id)->id) ==
+        story().visiblePearls.end())
+      story().visiblePearls.push_back(site(id)->id);
+  auto map = fresh();
+  ASSERT_EQ(map->curr_pearl->level_id, "thorn_weir");
+  const auto& b = map->btn_battle;
+  ASSERT_TRUE(b->visible);
+  int32_t stars = 0;
+  for (const auto& m : *map->_map->group_pearls->get_members()) {
+    auto star = cast<kite::KtSprite>(m);
+    if (!star || cast<MapPearl>(m) || !star->visible) continue;
+    ++stars;
+    const bool covered = star->x < b->x + b->width && b->x < star->x + star->width &&
+                         star->y < b->y + b->height && b->y < star->y + star->height;
+    EXPECT_FALSE(covered) << "a star at " << star->x << "," << star->y;
+  }
+  EXPECT_GE(stars, 6) << "the weir's four and the Mire Path's three, as shown";
+  // Still under the weir's node.
+  EXPECT_LT(b->x, map->curr_pearl->x + map->curr_pearl->width);
+  EXPECT_GT(b->x + b->width, map->curr_pearl->x);
+}
+
 TEST_F(State_OverworldScreenTest, TheScrollTimerGoesWithTheScreen) {
   auto next = make<State_Overworld>();
   KtG::switchState(next);

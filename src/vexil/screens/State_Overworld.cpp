@@ -64,6 +64,7 @@
 #include "vexil/tutorials/TutorialBucket.h"
 #include "vexil/util/StructIntIntPair.h"
 #include "vexil/util/StructStringStringPair.h"
+#include "vexil/ui/MapMarker.h"
 #include "vexil/ui/Popup_OverworldMenu.h"
 #include "vexil/ui/WorldMap.h"
 #include "vexil/util/BlinkSprite.h"
@@ -1208,12 +1209,32 @@ void State_Overworld::showButtons() {
     if (auto group = cast<kite::addons::ui::KtUIGroup>(sprite->label)) labelGroup(*group, label);
   }
   button->set_visible(true);
-  const double x = std::trunc(curr_pearl->x + (curr_pearl->width - button->width) * 0.5);
   const double y = std::trunc(*drop + charSprite->y);
+  const double x = clearOfStars(
+      std::trunc(curr_pearl->x + (curr_pearl->width - button->width) * 0.5), y, button->width,
+      button->height);
   if (cast<KtUIButton>(button))
     button->reset(x, y);
   else
     button->setPosition(x, y);
+}
+
+double State_Overworld::clearOfStars(double x, double y, double w, double h) {
+  if (!_map || !_map->group_pearls || !_map->group_pearls->get_members()) return x;
+  // A neighbour's difficulty stars stay readable: the button steps aside, away from them.
+  const auto members = *_map->group_pearls->get_members();
+  constexpr double GAP = 2;
+  for (int pass = 0; pass < 2; ++pass)
+    for (const auto& m : members) {
+      auto star = cast<kite::KtSprite>(m);
+      if (!star || !star->visible || cast<MapPearl>(m) || cast<MapMarker>(m)) continue;
+      const bool overlaps = star->x < x + w && x < star->x + star->width && star->y < y + h &&
+                            y < star->y + star->height;
+      if (!overlaps) continue;
+      x = star->x + star->width * 0.5 >= x + w * 0.5 ? std::trunc(star->x - w - GAP)
+                                                     : std::trunc(star->x + star->width + GAP);
+    }
+  return x;
 }
 
 void State_Overworld::labelGroup(kite::addons::ui::KtUIGroup& group, const std::string& label) {

@@ -266,6 +266,8 @@ class State_Overworld : public State_TutorialHaver, public I_TutArrowHaver {
   virtual void onBonusButton();
   virtual void onCloseJournal();
   virtual void showButtons();
+  // The node button's x moved off any other node's difficulty stars it would cover.
+  double clearOfStars(double x, double y, double width, double height);
   virtual void hideButtons();
   virtual void hideScrap();
   virtual void updateBonus();

@@ -496,6 +496,23 @@ TEST_F(Popup_MapPreviewTest, TheKeepersNameInAPreviewIsTheOneJustGiven) {
   EXPECT_EQ(body.find("Stranger"), std::string::npos) << body;
 }
 
+TEST_F(Popup_MapPreviewTest, PicturesOfTheFordTheMarketAndTheMirePathsPanels) {
+  for (const char* id : {"harrow_ford", "ford_market", "mire_path"}) {
+    auto p = open(site(id));
+    KtG::mouse->set_visible(false);
+    for (int i = 0; i < 40; ++i) step();
+    auto shot = make<vellum::display::BitmapData>(800, 600, false, 0xFF000000u);
+    shot->draw(*game);
+    // The panel alone: the map behind is the other pictures' concern.
+    auto panel = make<vellum::display::BitmapData>(560, 480, false, 0xFF000000u);
+    panel->copyPixels(*shot, vellum::geom::Rectangle(120, 60, 560, 480), vellum::geom::Point{0, 0});
+    EXPECT_TRUE(matchesGolden(*panel, std::string("tests/data/popup_map_preview_") + id + ".png"))
+        << id;
+    p->close();
+    for (int i = 0; i < 5; ++i) step();
+  }
+}
+
 TEST_F(Popup_MapPreviewTest, PictureOfTheFullPage) {
   story().setPearlProgress("thorn_weir", "casual", "perfect");
   story().setPearlProgress("thorn_weir", "easy", "pass");

@@ -144,7 +144,9 @@ TEST_F(Popup_MapPreviewEnemiesTest, ABossIsTheUnknownMonsterAtItsMapLevel) {
       // Only "medium" and "easy": hard takes medium's.
       {"hard", {"<boss name='bog_king' easy='6' medium='12'/>"}, "12"},
       {"medium", {"<boss name='bog_king' casual='2' easy='6'/>"}, "6"},
-      {"casual", {"<boss name='bog_king' casual='2' easy='6' hard='20'/>"}, "6"},
+      // Casual's own, as the casual battle places the boss; easy's without one.
+      {"casual", {"<boss name='bog_king' casual='2' easy='6' hard='20'/>"}, "2"},
+      {"casual", {"<boss name='bog_king' easy='6' hard='20'/>"}, "6"},
       // The last element decides.
       {"easy", {"<boss name='bog_king' easy='6'/>", "<boss name='bog_king' easy='9'/>"}, "9"},
   };

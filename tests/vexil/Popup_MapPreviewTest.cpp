@@ -16,6 +16,7 @@
 #include "kite/addons/ui/KtUI.h"
 #include "kite/addons/ui/KtUIButton.h"
 #include "kite/addons/ui/KtUICursor.h"
+#include "kite/addons/ui/U.h"
 #include "kite/input/mouse/KtMouse.h"
 #include "kite/input/actions/KtActionDigital.h"
 #include "kite/input/actions/KtActionInputDigitalKeyboard.h"
@@ -27,7 +28,11 @@
 #include "vellum/events/MouseEvent.h"
 #include "vellum/xml/XmlElement.h"
 #include "vexil/MapPreviewFixture.h"
+#include "vexil/battle/BattleModel.h"
 #include "vexil/battle/EnemyWave.h"
+#include "vexil/creatures/EnemySprite.h"
+#include "vexil/party/Character.h"
+#include "vexil/party/PartyData.h"
 #include "vexil/data/BonusData.h"
 #include "vexil/data/OptionsData.h"
 #include "vexil/screens/State_Battle.h"
@@ -221,8 +226,10 @@ TEST_F(Popup_MapPreviewTest, SmallPagesForTownsAndSitesLackingADifficulty) {
     const char* body;
     bool enter;
   } cases[] = {
-      {"battle without hard", "battle", true, false, false, "small", "_TEXT", false},
-      {"battle without medium", "Battle", false, true, false, "small", "_TEXT", false},
+      // A harder difficulty than easy offered: the choice of it.
+      {"battle without hard", "battle", true, false, false, "big", "_TEXT", false},
+      {"battle without medium", "Battle", false, true, false, "big", "_TEXT", false},
+      {"battle with easy only", "battle", false, false, false, "small", "_TEXT", false},
       {"town", "town", true, true, false, "small", "_TEXT", true},
       {"disabled town", "place", true, true, true, "destroyed", "_DESTROY_TEXT", true},
       {"unknown kind: a town", "castle", true, true, false, "small", "_TEXT", true},
@@ -253,7 +260,7 @@ TEST_F(Popup_MapPreviewTest, SmallPagesForTownsAndSitesLackingADifficulty) {
 }
 
 TEST_F(Popup_MapPreviewTest, ASmallBattlePageBeginsAtEasy) {
-  auto p = open(variant("thorn_weir", "battle", true, false));
+  auto p = open(variant("thorn_weir", "battle", false, false));
   click(p, "begin");
   ASSERT_GE(stepUntil<State_Transition>(), 0);
   EXPECT_EQ(cast<State_Transition>(KtG::get_state())->_pearlDiff, "easy");
@@ -398,6 +405,112 @@ TEST_F(Popup_MapPreviewTest, ThePendingTimerGoesWithTheDialog) {
   EXPECT_EQ(p->_cursorTimer, nullptr);
   for (int i = 0; i < 3; ++i) step();
   EXPECT_EQ(KtG::get_state(), overworld);
+}
+
+// What a battle holds: its wave count (-1 endless) and the lowest and highest level of its
+// waves and of the bosses it placed.
+struct BattleFacts {
+  int32_t numWaves = 0, minLevel = 999999, maxLevel = 0;
+};
+
+TEST_F(Popup_MapPreviewTest, ThePreviewsWavesAndLevelsAreTheBattlesAtEveryDifficulty) {
+  const struct {
+    const char* site;
+    std::vector<std::string> difficulties;
+  } cases[] = {
+      {"thorn_weir", {"casual", "easy", "medium", "hard"}},
+      {"harrow_ford", {"casual", "easy", "medium"}},
+      {"mire_path", {"casual", "easy", "medium"}},
+  };
+  for (const auto& c : cases)
+    for (const std::string& d : c.difficulties) {
+      const std::string what = std::string(c.site) + " at " + d;
+      auto p = open(site(c.site));
+      ASSERT_NE(p->getStar(d), nullptr) << what << ": offered";
+      p->getStar(d)->onClick();
+      const std::string waves = textOf(p, "text_waves_value");
+      const std::string levels = textOf(p, "text_levels_value");
+      const size_t bosses = p->boss_data.size();
+      click(p, "begin");
+      ASSERT_GE(stepUntil<State_Battle>(), 0) << what;
+      auto battle = cast<State_Battle>(KtG::get_state());
+      for (int i = 0; i < 600 && !(battle->_model && battle->_model->_original_waves); ++i) step();
+      ASSERT_TRUE(battle->_model && battle->_model->_original_waves) << what;
+      const auto& model = *battle->_model;
+      EXPECT_EQ(battle->_difficulty, d) << what;
+      BattleFacts facts;
+      facts.numWaves = model.infiniteWaves ? -1 : int32_t(model._original_waves->size());
+      auto fold = [&](int32_t level) {
+        facts.minLevel = std::min(facts.minLevel, level);
+        facts.maxLevel = std::max(facts.maxLevel, level);
+      };
+      for (const auto& w : *model._original_waves) fold(w->level);
+      // Before the first wave only the map's bosses stand.
+      ASSERT_EQ(model._enemies->members->size(), bosses) << what;
+      for (const auto& e : *model._enemies->members) fold(e->level);
+      EXPECT_EQ(waves, facts.numWaves < 0 ? "" : std::to_string(facts.numWaves)) << what;
+      EXPECT_EQ(levels, facts.minLevel == facts.maxLevel
+                            ? std::to_string(facts.minLevel)
+                            : std::to_string(facts.minLevel) + "-" + std::to_string(facts.maxLevel))
+          << what;
+      overworld = make<testing::RecordingOverworld>();
+      KtG::switchState(overworld);
+      ASSERT_GE(stepUntilSettledOn(overworld), 0);
+    }
+}
+
+TEST_F(Popup_MapPreviewTest, EverySampleSiteShowsItsNameTextAndTheDifficultiesItOffers) {
+  const struct {
+    const char* site;
+    const char* title;
+    const char* bodyStart;
+    const char* stars;  // casual to hard, "-" for none
+  } cases[] = {
+      {"harrow_ford", "Harrow Ford", "Rats from the mire", "ooo-"},
+      {"thorn_weir", "Thorn Weir", "Past the ford", "oooo"},
+      {"ford_market", "Ford Market", "Stalls, an inn", "----"},
+      {"mire_path", "The Mire Path", "The drowned track", "ooo-"},
+  };
+  for (const auto& c : cases) {
+    auto p = open(site(c.site));
+    EXPECT_EQ(textOf(p, "text_title"), c.title) << c.site;
+    EXPECT_EQ(textOf(p, "text_body").rfind(c.bodyStart, 0), 0u) << c.site << ": "
+                                                                 << textOf(p, "text_body");
+    std::string stars = chosen(p);
+    for (char& ch : stars)
+      if (ch == 'x') ch = 'o';
+    EXPECT_EQ(stars, c.stars) << c.site;
+    p->close();
+    step();
+  }
+}
+
+TEST_F(Popup_MapPreviewTest, TheKeepersNameInAPreviewIsTheOneJustGiven) {
+  // The keeper named at the new game's start, not the name the party began with.
+  const std::string keeper = hub->party_data->_mcguffin->get_name();
+  ASSERT_FALSE(keeper.empty());
+  auto p = open(site("harrow_ford"));
+  const std::string body = textOf(p, "text_body");
+  EXPECT_NE(body.find(kite::addons::ui::U::FU(keeper) + " asks you"), std::string::npos) << body;
+  EXPECT_EQ(body.find("$MCG"), std::string::npos);
+  EXPECT_EQ(body.find("Stranger"), std::string::npos) << body;
+}
+
+TEST_F(Popup_MapPreviewTest, PicturesOfTheFordTheMarketAndTheMirePathsPanels) {
+  for (const char* id : {"harrow_ford", "ford_market", "mire_path"}) {
+    auto p = open(site(id));
+    KtG::mouse->set_visible(false);
+    for (int i = 0; i < 40; ++i) step();
+    auto shot = make<vellum::display::BitmapData>(800, 600, false, 0xFF000000u);
+    shot->draw(*game);
+    // The panel alone: the map behind is the other pictures' concern.
+    auto panel = make<vellum::display::BitmapData>(560, 480, false, 0xFF000000u);
+    panel->copyPixels(*shot, vellum::geom::Rectangle(120, 60, 560, 480), vellum::geom::Point{0, 0});
+    EXPECT_TRUE(matchesGolden(*panel, std::string("tests/data/popup_map_preview_") + id + ".png"))
+        << id;
+    p->close();
+    for (int i = 0; i < 5; ++i) step();
+  }
 }
 
 TEST_F(Popup_MapPreviewTest, PictureOfTheFullPage) {

@@ -15,6 +15,7 @@
 #include "kite/addons/ui/KtUIButton.h"
 #include "kite/addons/ui/KtUIGroup.h"
 #include "kite/addons/ui/KtUISprite.h"
+#include "kite/addons/ui/KtUISpriteButton.h"
 #include "kite/addons/ui/KtUIText.h"
 #include "kite/editors/EntitySprite.h"
 #include "kite/input/mouse/KtMouse.h"
@@ -469,6 +470,143 @@ TEST_F(State_OverworldScreenTest, ATakenOverBattleIsEnteredAtItsDifficultyAndAnU
   EXPECT_EQ(hubScreen->_pearlDiff, "hard");
   ASSERT_NE(hubScreen->_pearlData, nullptr);
   EXPECT_EQ(hubScreen->_pearlData->level_id, "thorn_weir");
+}
+
+// The touch-hide members of the map, by name.
+std::map<std::string, bool> touchHideShown(const State_Overworld& map) {
+  std::map<std::string, bool> out;
+  if (!map._map || !map._map->group_touch_hide) return out;
+  for (const auto& m : *map._map->group_touch_hide->get_members())
+    out[map._map->getName(m)] = m->visible;
+  return out;
+}
+
+TEST_F(State_OverworldScreenTest, AFeatureOverTheHerosNodeIsHiddenOnEntryWithoutAWalk) {
+  // The sample's roof hides at the ford and the weir (0-1); the market lies outside.
+  struct Case {
+    const char* site;
+    bool roofShown;
+  };
+  for (const Case& c : {Case{"harrow_ford", false}, Case{"ford_market", true}}) {
+    story().currPos = site(c.site)->id;
+    auto map = fresh();
+    ASSERT_NE(map->curr_pearl, nullptr);
+    ASSERT_EQ(map->curr_pearl->level_id, c.site) << "the node is shown";
+    EXPECT_EQ(map->moveCounter, -1) << "no hop";
+    const auto shown = touchHideShown(*map);
+    bool roof = false, found = false;
+    for (const auto& [name, visible] : shown)
+      if (name.rfind("roof", 0) == 0) {
+        found = true;
+        roof = visible;
+      }
+    ASSERT_TRUE(found) << "the roof is a touch-hide member from the second visit on";
+    EXPECT_EQ(roof, c.roofShown) << c.site;
+  }
+}
+
+TEST_F(State_OverworldScreenTest, AFakeProgressPartyGoesToTheHubOnceAndTheNextMapStays) {
+  hub->party_data->list_fake_progress = std::make_shared<std::vector<std::string>>(
+      std::vector<std::string>{"harrow_ford"});
+  auto map = make<State_Overworld>();
+  KtG::switchState(map);
+  ASSERT_GE(stepUntil<State_Transition>(), 0);
+  EXPECT_EQ(hub->party_data->list_fake_progress, nullptr) << "taken, so the map asks once";
+  ASSERT_GE(stepUntil<State_Overworld>(), 0);
+  auto next = KtG::get_state();
+  for (int i = 0; i < 60; ++i) step();
+  EXPECT_EQ(KtG::get_state(), next) << "no second hand-over";
+}
+
+TEST_F(State_OverworldScreenTest, AutoPlayOpensTheUnstartedSiteItStandsOnOrWalksToTheNext) {
+  auto map = fresh();
+  ASSERT_EQ(map->curr_pearl->level_id, "harrow_ford");
+  // Standing on an unstarted site: its preview, and the timer again.
+  vellum::core::Reflect::callMethod(*map, "autoPlay");
+  step();
+  EXPECT_NE(cast<Popup_MapPreview>(map->subState), nullptr);
+  EXPECT_NE(map->_autoPlayTimer, nullptr);
+  map->subState->close();
+  step();
+  // The ford started: the first shown unstarted node in the table's order, walked to.
+  story().startedPearl("harrow_ford");
+  Ref<MapPearl> target;
+  for (const auto& [id, p] : *map->_map->pearls)
+    if (!target && p->isVisible && p->level_id && !story().checkPearlStarted(*p->level_id))
+      target = p;
+  ASSERT_NE(target, nullptr) << "the sample shows a further site";
+  map->autoPlay(nullptr);
+  EXPECT_GE(map->moveCounter, 0) << "on its way";
+  for (int i = 0; i < 600 && map->curr_pearl != target; ++i) step();
+  EXPECT_EQ(map->curr_pearl, target);
+  EXPECT_EQ(story().currPos, target->id);
+  // Every shown site started: the walk ends, no timer is left.
+  for (const auto& [id, p] : *map->_map->pearls)
+    if (p->level_id) story().startedPearl(*p->level_id);
+  if (map->subState) map->subState->close();
+  step();
+  map->autoPlay(nullptr);
+  EXPECT_EQ(map->_autoPlayTimer, nullptr);
+  EXPECT_EQ(map->subState, nullptr);
+}
+
+// The text a node button shows: the button's label, or its group label's text.
+std::string buttonText(const Ref<kite::KtSprite>& button) {
+  if (auto ui = cast<kite::addons::ui::KtUIButton>(button)) return ui->label ? ui->label->text : "";
+  if (auto sprite = cast<kite::addons::ui::KtUISpriteButton>(button))
+    if (auto group = cast<kite::addons::ui::KtUIGroup>(sprite->label))
+      for (const auto& m : *group->get_members())
+        if (auto t = cast<kite::addons::ui::KtUIText>(m)) return t->text;
+  return "";
+}
+
+TEST_F(State_OverworldScreenTest, ANodeWithoutButtonTextIsLabelledByItsKind) {
+  const struct {
+    const char* site;
+    bool town;
+    const char* label;
+  } cases[] = {{"harrow_ford", false, "BATTLE"}, {"mire_path", false, "BATTLE"},
+               {"ford_market", true, "TOWN"}};
+  for (const auto& c : cases) {
+    story().currPos = site(c.site)->id;
+    if (std::find(story().visiblePearls.begin(), story().visiblePearls.end(),
+                  story().currPos) == story().visiblePearls.end())
+      story().visiblePearls.push_back(story().currPos);
+    auto map = fresh();
+    ASSERT_EQ(map->curr_pearl->level_id, c.site);
+    map->curr_pearl->button_text.clear();
+    map->showButtons();
+    const auto& shown = c.town ? map->btn_town : map->btn_battle;
+    EXPECT_TRUE(shown->visible) << c.site;
+    EXPECT_FALSE((c.town ? map->btn_battle : map->btn_town)->visible) << c.site;
+    EXPECT_EQ(buttonText(shown), c.label) << c.site;
+  }
+}
+
+TEST_F(State_OverworldScreenTest, TheWeirsButtonLeavesTheMirePathsStarsUncovered) {
+  // After the ford: the hero at the weir, the Mire Path shown below right with its stars.
+  story().currPos = site("thorn_weir")->id;
+  for (const char* id : {"thorn_weir", "mire_path"})
+    if (std::find(story().visiblePearls.begin(), story().visiblePearls.end(), site(id)->id) ==
+        story().visiblePearls.end())
+      story().visiblePearls.push_back(site(id)->id);
+  auto map = fresh();
+  ASSERT_EQ(map->curr_pearl->level_id, "thorn_weir");
+  const auto& b = map->btn_battle;
+  ASSERT_TRUE(b->visible);
+  int32_t stars = 0;
+  for (const auto& m : *map->_map->group_pearls->get_members()) {
+    auto star = cast<kite::KtSprite>(m);
+    if (!star || cast<MapPearl>(m) || !star->visible) continue;
+    ++stars;
+    const bool covered = star->x < b->x + b->width && b->x < star->x + star->width &&
+                         star->y < b->y + b->height && b->y < star->y + star->height;
+    EXPECT_FALSE(covered) << "a star at " << star->x << "," << star->y;
+  }
+  EXPECT_GE(stars, 6) << "the weir's four and the Mire Path's three, as shown";
+  // Still under the weir's node.
+  EXPECT_LT(b->x, map->curr_pearl->x + map->curr_pearl->width);
+  EXPECT_GT(b->x + b->width, map->curr_pearl->x);
 }
 
 TEST_F(State_OverworldScreenTest, TheScrollTimerGoesWithTheScreen) {

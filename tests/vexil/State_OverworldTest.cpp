@@ -200,13 +200,14 @@ TEST_F(State_OverworldTest, FromTheTitleThroughANewGameAndTheMapToTheSampleBattl
   click("juggle");
   step();
   EXPECT_EQ(map->subState, nullptr);
-  // The site's button opens its preview; the ford offers no hard battle: the small page, whose
-  // begin goes in at easy.
+  // The site's button opens its preview; the ford offers medium: the page of its difficulties,
+  // easy preselected in a new game, whose begin goes in at easy.
   click("battle");
   step();
   auto preview = cast<Popup_MapPreview>(map->subState);
   ASSERT_NE(preview, nullptr);
-  EXPECT_EQ(preview->_ui->get_currMode(), "small");
+  EXPECT_EQ(preview->_ui->get_currMode(), "big");
+  EXPECT_EQ(preview->_difficulty, "easy");
   preview->getEvent("click_button", nullptr, Dynamic(), Dynamic::array({"begin"}));
   ASSERT_GE(stepUntil<State_Battle>(), 0);
   auto battle = cast<State_Battle>(KtG::get_state());

@@ -136,6 +136,8 @@ TEST(State_OverworldPath, ALongRingIsSearchedWithinTheLimitWhichStopsTheSearch) 
 TEST(State_OverworldScroll, ClampingTestsTheUpperBoundFirst) {
   struct Case {
     double mapW, mapH, x, y, outX, outY;
+    // The terrain's offset in the scrolling layer; the bounds are where it is drawn.
+    double offX = 0, offY = 0;
   };
   const Case cases[] = {
       {500, 1000, 0, 0, -300, 0},      // narrower than the screen: the far edges meet
@@ -145,12 +147,18 @@ TEST(State_OverworldScroll, ClampingTestsTheUpperBoundFirst) {
       {2000, 1500, 1500, 1000, 1200, 900},
       {2000, 1500, -1, -1, 0, 0},
       {2000, 1500, 1200, 900, 1200, 900},
+      // At the view's own offset: an 800-px map on an 800-px screen shows all of it.
+      {800, 1500, 0, 0, -4, 0, -4, -3},
+      {2000, 1500, -10, -10, -4, -3, -4, -3},
+      {2000, 1500, 1500, 1000, 1196, 897, -4, -3},
   };
   for (const Case& c : cases) {
     auto s = make<State_Overworld>();
     s->_map = make<WorldMap>();
     s->_map->map_width = c.mapW;
     s->_map->map_height = c.mapH;
+    s->_map->mapOffX = c.offX;
+    s->_map->mapOffY = c.offY;
     s->scrollPoint = make<kite::KtObject>(0, 0, 800, 600);
     s->scrollPointRaw = make<kite::math::KtPoint>(c.x, c.y);
     s->checkScrollPoint();
@@ -162,6 +170,7 @@ TEST(State_OverworldScroll, ClampingTestsTheUpperBoundFirst) {
   s->_map = make<WorldMap>();
   s->_map->map_width = 500;
   s->_map->map_height = 600;
+  s->_map->mapOffX = s->_map->mapOffY = 0;
   s->scrollPoint = make<kite::KtObject>(0, 0, 800, 600);
   s->scrollPointRaw = make<kite::math::KtPoint>(-400, 0);
   s->checkScrollPoint();

@@ -54,8 +54,8 @@ TEST_F(UUMapPreviewTest, TheLastMatchingWavesElementIsChosenAndAliasesFold) {
       {"medium", {2}},     // "normal" is medium
       {"easy", {5}},       // "e" is easy
       {"unknown", {6}},    // the last list whatever its diff (here none)
-      {"casual", {}},      // no list: empty
-      {"special", {}},
+      {"casual", {5}},     // the easy list, as the casual battle plays it
+      {"special", {}},     // no list: empty
   };
   for (const auto& c : cases) EXPECT_EQ(levels(c.difficulty), c.levels) << c.difficulty;
 }

@@ -33,6 +33,7 @@
 #include "vexil/creatures/Factory_Defender.h"
 #include "vexil/party/Character.h"
 #include "vexil/party/HeroEntry.h"
+#include "vexil/party/PartyData.h"
 #include "vexil/screens/State_Cutscene.h"
 #include "vexil/screens/State_Cutscene_Placeholder.h"
 #include "vexil/screens/State_Init.h"
@@ -1041,6 +1042,10 @@ int32_t Main::getPearlIndex(const std::string& levelId) {
 }
 
 void Main::resetTimeSinceLoaded() { time_since_loaded = 0; }
+
+void Main::loadFakeProgress() {
+  if (OMNI && OMNI->party_data) OMNI->party_data->list_fake_progress = nullptr;
+}
 
 // ---- leaving the party screen
 

@@ -284,6 +284,8 @@ class Main : public kite::KtGame {
   // The site id of the level, or -1.
   static int32_t getPearlIndex(const std::string& levelId);
   static void resetTimeSinceLoaded();
+  // Applies nothing; it takes the party's fake progress list, so the map asks only once.
+  static void loadFakeProgress();
 
   // --- Leaving the party screen ---
 

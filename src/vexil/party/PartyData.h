@@ -57,6 +57,8 @@ class PartyData : public FileLoader {
   std::shared_ptr<std::vector<RosterRef>> _list_characters;
   CharRef _mcguffin;
   int32_t gold = 0;
+  // Null unless fake progress was loaded; the world map hands such a party straight to the hub.
+  TextList list_fake_progress;
   vellum::core::Ref<Inventory> _inventory;
   vellum::core::Callable<void()> onBake_function;
   bool virgin_hit_any = true;

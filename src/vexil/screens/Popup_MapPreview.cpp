@@ -22,6 +22,7 @@
 #include "vellum/core/Num.h"
 #include "vellum/core/Trace.h"
 #include "vellum/core/Reflect.h"
+#include "lexicon/Replace.h"
 #include "vellum/text/TextField.h"
 #include "vexil/app/Main.h"
 #include "vexil/app/VEXILState.h"
@@ -42,6 +43,7 @@
 #include "vexil/enums/PearlTypes.h"
 #include "vexil/items/Item.h"
 #include "vexil/items/ItemIndex.h"
+#include "vexil/party/Character.h"
 #include "vexil/party/PartyData.h"
 #include "vexil/progress/BonusProgress.h"
 #include "vexil/progress/GameProgress.h"
@@ -78,9 +80,22 @@ Ref<GameProgress> progress() {
   return Main::OMNI ? Main::OMNI->get_currGameProgress() : nullptr;
 }
 
+// The heroes' names as the party holds them now: the keeper named a moment ago is not yet
+// the name the party's list recorded at its start.
 std::string withHeroNames(const std::string& text) {
-  if (Main::OMNI && Main::OMNI->party_data) return Main::OMNI->party_data->replaceHeroNameFlags(text);
-  return text;
+  const Ref<PartyData> party = Main::OMNI ? Main::OMNI->party_data : nullptr;
+  if (!party) return text;
+  std::vector<std::string> flags, values;
+  auto current = [&](const std::string& cls) {
+    const Ref<Character> hero = party->getHero(cls);
+    if (!hero || hero->get_name().empty()) return;
+    flags.push_back("$" + Conventions::upper(cls.substr(0, 3)));
+    values.push_back(U::FU(hero->get_name()));
+  };
+  if (party->_mcguffin) current(party->_mcguffin->get_charClass());
+  if (party->_list_classes)
+    for (const auto& cls : *party->_list_classes) current(cls);
+  return party->replaceHeroNameFlags(lexicon::Replace::flags(text, flags, values));
 }
 
 bool hd() { return Main::OMNI && Main::OMNI->isSpriteModeHD(); }
@@ -156,7 +171,10 @@ Ref<kite::addons::ui::IKtUIWidget> asWidget(const Ref<KtSprite>& sprite) {
 int32_t bossLevel(const vellum::xml::XmlElement& boss, const std::string& difficulty) {
   int32_t level = U::xml_i(boss, difficulty, 0);
   const bool easyGiven = boss.hasAttribute("casual") || boss.hasAttribute("easy");
-  if (difficulty == Difficulty::CASUAL || difficulty == Difficulty::EASY) {
+  if (difficulty == Difficulty::CASUAL && boss.hasAttribute("casual")) {
+    // The casual battle places the boss at its casual level.
+    level = U::xml_i(boss, "casual", 0);
+  } else if (difficulty == Difficulty::CASUAL || difficulty == Difficulty::EASY) {
     if (easyGiven) level = U::xml_i(boss, "easy", 0);
   } else if (difficulty == Difficulty::MEDIUM) {
     if (boss.hasAttribute("medium"))
@@ -226,7 +244,8 @@ void Popup_MapPreview::showForBonus(double x_, double y_) {
 void Popup_MapPreview::setup() {
   if (!_ui || !_pearlData) return;
   _pearlType = PearlTypes::fromString(_pearlData->type);
-  const bool small = !(_pearlData->hasHard && _pearlData->hasMed);
+  // A site that offers a harder difficulty than easy lets the player choose it.
+  const bool small = !(_pearlData->hasHard || _pearlData->hasMed);
   if (auto earned = textOf(_ui, "text_reward_pass_value"))
     _textDefRewardEarned = FontDef::copyFromKtText(earned);
   // Only a style template of rewards not yet earned.
@@ -313,9 +332,11 @@ void Popup_MapPreview::calcWaveData() {
     boss_data = found->bosses;
     ally_data = found->allies;
   }
+  casual_waves = UU::bakeWaveXml(map, "casual");
   easy_waves = UU::bakeWaveXml(map, "easy");
   med_waves = UU::bakeWaveXml(map, "medium");
   hard_waves = UU::bakeWaveXml(map, "hard");
+  casual_data = getWaveData(casual_waves.value_or(Waves{}), "casual");
   easy_data = getWaveData(easy_waves.value_or(Waves{}), "easy");
   med_data = getWaveData(med_waves.value_or(Waves{}), "medium");
   hard_data = getWaveData(hard_waves.value_or(Waves{}), "hard");
@@ -328,13 +349,25 @@ void Popup_MapPreview::setupStars() {
   const auto statusStyle = _ui->getLabelStyleFromDefinition("label_status");
   const auto difficultyStyle = _ui->getLabelStyleFromDefinition("label_difficulty");
   _stars.emplace();
-  std::string preselected(Difficulty::HARD);
+  // Only the difficulties the site offers get a star; the hardest of them is preselected
+  // when every star has a result.
+  auto offered = [this](const std::string& d) {
+    return (d != Difficulty::MEDIUM || _pearlData->hasMed) &&
+           (d != Difficulty::HARD || _pearlData->hasHard);
+  };
+  std::string preselected(_pearlData->hasHard ? Difficulty::HARD
+                          : _pearlData->hasMed ? Difficulty::MEDIUM
+                                               : Difficulty::EASY);
   const Ref<GameProgress> game = progress();
   for (int32_t i = 0; i <= 3; ++i) {
     const std::string regionName = "reg_star_" + std::to_string(i);
     const Ref<KtSprite> region = _ui->getAsset(regionName);
     if (!region) continue;
     const std::string d = Difficulty::fromInt(i);
+    if (!offered(d)) {
+      _ui->removeAsset(regionName);
+      continue;
+    }
     PearlStatus status = PearlStatus::None;
     if (game) {
       const auto entry = game->getPearlProgress(_pearlData->id, d);
@@ -427,7 +460,9 @@ void Popup_MapPreview::onClick(const std::string& difficulty) {
     if (star) star->set_selected(false);
   getStar(difficulty)->set_selected(true);
   _difficulty = difficulty;
-  if (difficulty == Difficulty::MEDIUM)
+  if (difficulty == Difficulty::CASUAL)
+    showEnemyData(casual_waves, casual_data);
+  else if (difficulty == Difficulty::MEDIUM)
     showEnemyData(med_waves, med_data);
   else if (difficulty == Difficulty::HARD)
     showEnemyData(hard_waves, hard_data);

@@ -77,6 +77,9 @@ class Popup_MapPreview : public VEXILPopUp {
   bool isBonus = false;
   std::optional<Waves> easy_waves, med_waves, hard_waves;
   std::optional<WaveSummary> easy_data, med_data, hard_data;
+  // Casual's own, as its battle places the bosses at their casual levels.
+  std::optional<Waves> casual_waves;
+  std::optional<WaveSummary> casual_data;
   std::vector<vellum::xml::XmlElement> boss_data, ally_data;
   vellum::core::Ref<kite::addons::ui::KtUIText> _text_title, _text_body;
   vellum::core::Ref<PearlData> _pearlData;

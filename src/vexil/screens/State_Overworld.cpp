@@ -64,6 +64,7 @@
 #include "vexil/tutorials/TutorialBucket.h"
 #include "vexil/util/StructIntIntPair.h"
 #include "vexil/util/StructStringStringPair.h"
+#include "vexil/ui/MapMarker.h"
 #include "vexil/ui/Popup_OverworldMenu.h"
 #include "vexil/ui/WorldMap.h"
 #include "vexil/util/BlinkSprite.h"
@@ -400,7 +401,8 @@ void State_Overworld::setup0() {
 
   if (group_noscroll) group_noscroll->scrollFactor->set(0, 0);
   if (KtG::camera && _map) {
-    KtG::camera->setScrollBoundsRect(0, 0, _map->map_width, _map->map_height);
+    const MapArea area = mapArea();
+    KtG::camera->setScrollBoundsRect(area.x, area.y, area.width, area.height);
     KtG::camera->follow(scrollPoint, kite::KtCameraFollowStyle::NO_DEAD_ZONE);
     const double cw = KtG::camera->width, ch = KtG::camera->height;
     KtG::camera->deadzone = make<kite::math::KtRect>(cw * 0.5, ch * 0.5, cw * 0.5, ch * 0.5);
@@ -436,7 +438,8 @@ void State_Overworld::setUpScroll(const Ref<kite::util::KtTimer>& timer) {
   if (destroyed) return;
   if (KtG::camera && _map) {
     KtG::camera->follow(nullptr);
-    KtG::camera->setScrollBoundsRect(0, 0, _map->map_width, _map->map_height);
+    const MapArea area = mapArea();
+    KtG::camera->setScrollBoundsRect(area.x, area.y, area.width, area.height);
     KtG::camera->follow(scrollPoint, kite::KtCameraFollowStyle::NO_DEAD_ZONE, 10);
     const double cw = KtG::camera->width, ch = KtG::camera->height;
     KtG::camera->deadzone = make<kite::math::KtRect>(cw * 0.5, ch * 0.5, cw * 0.5, ch * 0.5);
@@ -505,8 +508,14 @@ void State_Overworld::setup3() {
 }
 
 void State_Overworld::setup4() {
-  // The party's fake progress has no loader yet; the node under the hero is revealed once
-  // the hero's walk exists.
+  const Ref<OmniData> hub = Main::OMNI;
+  if (hub && hub->party_data && hub->party_data->list_fake_progress) {
+    Main::loadFakeProgress();
+    KtG::switchState(make<State_Transition>());
+    return;
+  }
+  // The node under the hero uncovers what it covers at once, not after a first hop.
+  if (!new_state) finishMoveSprite();
 }
 
 void State_Overworld::setup5() {
@@ -566,17 +575,27 @@ void State_Overworld::autoPlay(const Ref<kite::util::KtTimer>&) {
   _autoPlayTimer = nullptr;
   if (destroyed || !_map || !_map->pearls) return;
   auto progress = Main::OMNI ? Main::OMNI->get_currGameProgress() : nullptr;
-  auto started = [&](const Ref<MapPearl>& p) {
-    return progress && p->level_id && progress->checkPearlStarted(*p->level_id);
+  // A node without a level has nothing to start: it is never a target.
+  auto unstarted = [&](const Ref<MapPearl>& p) {
+    return p && p->level_id && !(progress && progress->checkPearlStarted(*p->level_id));
   };
   auto again = [this] {
     _autoPlayTimer = make<kite::util::KtTimer>();
     _autoPlayTimer->start(AUTOPLAY_DELAY,
                           kite::util::KtTimer::Callback::bind(this, &State_Overworld::autoPlay), 1);
   };
-  for (const auto& [id, p] : *_map->pearls)
-    if (p && p->isVisible && !started(p)) {
-      again();
+  const bool standing = moveCounter < 0;
+  if (curr_pearl && standing && unstarted(curr_pearl)) {
+    clickPearl(curr_pearl);
+    if (!destroyed) again();
+    return;
+  }
+  // Held: a click may change the nodes' states, not the table.
+  const auto pearls = _map->pearls;
+  for (const auto& [id, p] : *pearls)
+    if (p && p->isVisible && unstarted(p)) {
+      if (standing) clickPearl(p);
+      if (!destroyed) again();
       return;
     }
 }
@@ -832,15 +851,22 @@ void State_Overworld::scrollMapAbsolute(double dx, double dy) {
 
 void State_Overworld::checkScrollPoint() {
   if (!scrollPointRaw || !scrollPoint) return;
-  const double mw = _map ? _map->map_width : 0, mh = _map ? _map->map_height : 0;
-  if (scrollPointRaw->x + scrollPoint->width > mw)
-    scrollPointRaw->x = mw - scrollPoint->width;
-  else if (scrollPointRaw->x < 0)
-    scrollPointRaw->x = 0;
-  if (scrollPointRaw->y + scrollPoint->height > mh)
-    scrollPointRaw->y = mh - scrollPoint->height;
-  else if (scrollPointRaw->y < 0)
-    scrollPointRaw->y = 0;
+  const MapArea a = mapArea();
+  if (scrollPointRaw->x + scrollPoint->width > a.x + a.width)
+    scrollPointRaw->x = a.x + a.width - scrollPoint->width;
+  else if (scrollPointRaw->x < a.x)
+    scrollPointRaw->x = a.x;
+  if (scrollPointRaw->y + scrollPoint->height > a.y + a.height)
+    scrollPointRaw->y = a.y + a.height - scrollPoint->height;
+  else if (scrollPointRaw->y < a.y)
+    scrollPointRaw->y = a.y;
+}
+
+State_Overworld::MapArea State_Overworld::mapArea() {
+  if (!_map) return {};
+  // The terrain lies at the view's offset: bounds at 0 would show a strip past its far edge.
+  return {double(_map->atDrawScale(_map->mapOffX)), double(_map->atDrawScale(_map->mapOffY)),
+          _map->map_width, _map->map_height};
 }
 
 void State_Overworld::snapScrollToChar() {
@@ -1183,12 +1209,32 @@ void State_Overworld::showButtons() {
     if (auto group = cast<kite::addons::ui::KtUIGroup>(sprite->label)) labelGroup(*group, label);
   }
   button->set_visible(true);
-  const double x = std::trunc(curr_pearl->x + (curr_pearl->width - button->width) * 0.5);
   const double y = std::trunc(*drop + charSprite->y);
+  const double x = clearOfStars(
+      std::trunc(curr_pearl->x + (curr_pearl->width - button->width) * 0.5), y, button->width,
+      button->height);
   if (cast<KtUIButton>(button))
     button->reset(x, y);
   else
     button->setPosition(x, y);
+}
+
+double State_Overworld::clearOfStars(double x, double y, double w, double h) {
+  if (!_map || !_map->group_pearls || !_map->group_pearls->get_members()) return x;
+  // A neighbour's difficulty stars stay readable: the button steps aside, away from them.
+  const auto members = *_map->group_pearls->get_members();
+  constexpr double GAP = 2;
+  for (int pass = 0; pass < 2; ++pass)
+    for (const auto& m : members) {
+      auto star = cast<kite::KtSprite>(m);
+      if (!star || !star->visible || cast<MapPearl>(m) || cast<MapMarker>(m)) continue;
+      const bool overlaps = star->x < x + w && x < star->x + star->width && star->y < y + h &&
+                            y < star->y + star->height;
+      if (!overlaps) continue;
+      x = star->x + star->width * 0.5 >= x + w * 0.5 ? std::trunc(star->x - w - GAP)
+                                                     : std::trunc(star->x + star->width + GAP);
+    }
+  return x;
 }
 
 void State_Overworld::labelGroup(kite::addons::ui::KtUIGroup& group, const std::string& label) {

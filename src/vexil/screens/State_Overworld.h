@@ -205,6 +205,11 @@ class State_Overworld : public State_TutorialHaver, public I_TutArrowHaver {
   virtual void scrollMap(double dx, double dy);
   // Upper bound first: a map narrower than the screen keeps its far edge on the screen's.
   virtual void checkScrollPoint();
+  // Where the map's terrain is drawn in the scrolling layer; the camera stays inside it.
+  struct MapArea {
+    double x = 0, y = 0, width = 0, height = 0;
+  };
+  MapArea mapArea();
   virtual void scrollMapAbsolute(double dx, double dy);
   virtual void snapScrollToChar();
   virtual void checkMouse();
@@ -261,6 +266,8 @@ class State_Overworld : public State_TutorialHaver, public I_TutArrowHaver {
   virtual void onBonusButton();
   virtual void onCloseJournal();
   virtual void showButtons();
+  // The node button's x moved off any other node's difficulty stars it would cover.
+  double clearOfStars(double x, double y, double width, double height);
   virtual void hideButtons();
   virtual void hideScrap();
   virtual void updateBonus();

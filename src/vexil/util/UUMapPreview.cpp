@@ -69,9 +69,13 @@ UU::WaveList UU::bakeWaveXml(const XmlElement& root, const std::string& difficul
                              const std::string& source) {
   const std::string wanted = enums::Difficulty::_new(difficulty);
   const bool any = wanted == enums::Difficulty::UNKNOWN;
+  // The list the battle of that difficulty plays: the last that matches, casual and easy
+  // standing in for each other as in the battle.
   XmlElement chosen;
   for (const XmlElement& list : root.elements("waves"))
-    if (any || enums::Difficulty::_new(U::xml_str(list, "diff", true)) == wanted) chosen = list;
+    if (any || enums::Difficulty::battleMatch(
+                   enums::Difficulty::_new(U::xml_str(list, "diff", true)), wanted))
+      chosen = list;
   WaveList result;
   // No element for the difficulty: the preview shows no waves rather than failing.
   if (!chosen) return result;

@@ -30,6 +30,11 @@ class KeyboardMenusTest : public testing::WindowStartUpFixture {
     WindowStartUpFixture::SetUp();
     startAtTitleWith({"-window", "800x600"});
   }
+  void TearDown() override {
+    title = nullptr;
+    options = nullptr;
+    WindowStartUpFixture::TearDown();
+  }
   // Steps until the state's dialog is a T that has its layout; none after `limit` steps.
   template <class T>
   vellum::core::Ref<T> dialogOf(const vellum::core::Ref<kite::KtState>& state, int limit = 60) {
@@ -43,11 +48,25 @@ class KeyboardMenusTest : public testing::WindowStartUpFixture {
     }
     return nullptr;
   }
+  // From the title, by the arrows and Enter: the options, then their audio page.
+  void openAudioPageByKeys() {
+    title = cast<State_Title>(KtG::get_state());
+    ASSERT_TRUE(title);
+    ASSERT_TRUE(cursorTo(title->cursor, widget(title->_ui, "btn_options")));
+    tap(KtKey::ENTER);
+    options = dialogOf<State_Options>(title);
+    ASSERT_TRUE(options) << "Enter opened the options";
+    ASSERT_TRUE(cursorTo(options->cursor, widget(options->_ui, "btn_audio")));
+    tap(KtKey::ENTER);
+    ASSERT_TRUE(dialogOf<Popup_Options_SubMenu>(options)) << "Enter opened the audio page";
+  }
+  vellum::core::Ref<State_Title> title;
+  vellum::core::Ref<State_Options> options;
 };
 
 // The title's Play, the save menu's new game on slot 1, and the dialog's cancel.
 TEST_F(KeyboardMenusTest, TheTitleTheSaveMenuAndADialogGoByTheBoundKeys) {
-  auto title = cast<State_Title>(KtG::get_state());
+  title = cast<State_Title>(KtG::get_state());
   ASSERT_TRUE(title);
   ASSERT_TRUE(cursorTo(title->cursor, widget(title->_ui, "btn_saves")))
       << "the arrows move the title's finger onto Play";
@@ -69,21 +88,10 @@ TEST_F(KeyboardMenusTest, TheTitleTheSaveMenuAndADialogGoByTheBoundKeys) {
   EXPECT_EQ(KtG::get_state(), menu);
 }
 
-// The title's Options, a page of them opened and left by "back" with its change undone, and
-// the root closed by "back" too.
+// The title's Options and a page of them opened, the page left by "back" and the root closed
+// by "back" too.
 TEST_F(KeyboardMenusTest, TheOptionsGoByTheBoundKeys) {
-  auto title = cast<State_Title>(KtG::get_state());
-  ASSERT_TRUE(title);
-  ASSERT_TRUE(cursorTo(title->cursor, widget(title->_ui, "btn_options")));
-  tap(KtKey::ENTER);
-  auto options = dialogOf<State_Options>(title);
-  ASSERT_TRUE(options) << "Enter opened the options";
-
-  ASSERT_TRUE(cursorTo(options->cursor, widget(options->_ui, "btn_audio")));
-  tap(KtKey::ENTER);
-  auto page = dialogOf<Popup_Options_SubMenu>(options);
-  ASSERT_TRUE(page) << "Enter opened the audio page";
-
+  ASSERT_NO_FATAL_FAILURE(openAudioPageByKeys());
   tap(KtKey::BACKSPACE);
   for (int i = 0; i < 10 && options->subState; ++i) step();
   EXPECT_EQ(options->subState, nullptr) << "\"back\" cancelled the page";
@@ -98,16 +106,7 @@ TEST_F(KeyboardMenusTest, TheOptionsGoByTheBoundKeys) {
 TEST_F(KeyboardMenusTest, AnOptionsPageClosesByThePadsCancel) {
   ScriptedPad pad([this] { step(); }, true);
   pad.pressA();
-  auto title = cast<State_Title>(KtG::get_state());
-  ASSERT_TRUE(title);
-  ASSERT_TRUE(cursorTo(title->cursor, widget(title->_ui, "btn_options")));
-  tap(KtKey::ENTER);
-  auto options = dialogOf<State_Options>(title);
-  ASSERT_TRUE(options);
-  ASSERT_TRUE(cursorTo(options->cursor, widget(options->_ui, "btn_audio")));
-  tap(KtKey::ENTER);
-  auto page = dialogOf<Popup_Options_SubMenu>(options);
-  ASSERT_TRUE(page);
+  ASSERT_NO_FATAL_FAILURE(openAudioPageByKeys());
   pad.press(kite::input::gamepad::id::XInputID::B);
   for (int i = 0; i < 10 && options->subState; ++i) step();
   EXPECT_EQ(options->subState, nullptr) << "the pad's cancel closed the page";

@@ -14,6 +14,8 @@
 #include "kite/addons/ui/KtUIState.h"
 #include "kite/addons/ui/KtUIText.h"
 #include "kite/addons/util/PNGEncoder.h"
+#include "kite/system/frontEnds/BitmapFrontEnd.h"
+#include "kite/ui/KtButton.h"
 #include "kite/input/mouse/KtMouse.h"
 #include "vellum/Lib.h"
 #include "vellum/display/BitmapData.h"
@@ -210,6 +212,40 @@ TEST_F(Popup_MyModsTest, ChoosingShowsTheModAndOnlyItsGemIsHighlighted) {
   EXPECT_TRUE(shows(d->_ui, "mod_icon"));
   EXPECT_EQ(std::dynamic_pointer_cast<kite::addons::ui::KtUIText>(d->_ui->getAsset("mod_title", true))->text,
             "Beta");
+}
+
+// A pointer click on a gem goes through its click area, a button of the one shared
+// "transbutton" graphic laid over the gem's "back": it chooses that mod, and a click beside
+// the gems chooses none.
+TEST_F(Popup_MyModsTest, APointerClickOnAGemsSharedClickAreaChoosesItsMod) {
+  twoMods();
+  auto d = openChooser();
+  auto shared = KtG::bitmap->get("transbutton");
+  ASSERT_TRUE(shared);
+  auto clickArea = [&](const Ref<kite::addons::ui::KtUI>& g) -> Ref<kite::ui::KtButton> {
+    for (const auto& m : *g->group->members)
+      if (auto b = std::dynamic_pointer_cast<kite::ui::KtButton>(m))
+        if (b->graphic == shared) return b;
+    return nullptr;
+  };
+  auto a = gem(d, "alpha"), b = gem(d, "beta");
+  ASSERT_TRUE(a && b);
+  auto areaA = clickArea(a), areaB = clickArea(b);
+  ASSERT_TRUE(areaA && areaB) << "each gem's area draws the one shared graphic";
+  auto back = std::dynamic_pointer_cast<kite::KtObject>(b->getAsset("back", true));
+  ASSERT_TRUE(back);
+  EXPECT_EQ(areaB->get_width(), back->get_width()) << "the area covers the gem's back";
+  EXPECT_EQ(areaB->get_height(), back->get_height());
+
+  auto clickOn = [&](double x, double y) { clickAtWith(x, y, [&] { frame(17); }); };
+  clickOn(areaA->x - 40, areaA->y - 40);
+  for (int i = 0; i < 3; ++i) frame(17);
+  EXPECT_FALSE(d->currMod.has_value() && !d->currMod->empty()) << "beside the gems";
+  clickOn(areaB->x + areaB->get_width() / 2, areaB->y + areaB->get_height() / 2);
+  for (int i = 0; i < 3; ++i) frame(17);
+  EXPECT_EQ(d->currMod, "beta");
+  EXPECT_TRUE(shows(b, "select"));
+  EXPECT_FALSE(shows(a, "select"));
 }
 
 TEST_F(Popup_MyModsTest, PlayAsksThenRestartsWithTheModAndEditOpensItsFolder) {

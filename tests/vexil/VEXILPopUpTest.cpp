@@ -76,18 +76,21 @@ class VEXILPopUpTest : public testing::ScreenFixture {
   Ref<AnsweredScreen> screen;
 };
 
-TEST_F(VEXILPopUpTest, ItsModuleActivatesTheSetButOnlySetupActionsBindsTheMenuActions) {
+// The creation binds the menu actions (else the pad's cancel would close no dialog that does
+// not bind them itself) and notes the set of the screen below, which closing puts back.
+TEST_F(VEXILPopUpTest, ItsCreationActivatesTheSetBindsTheMenuActionsAndCloseGivesTheSetBack) {
   EXPECT_EQ(active(), "Battle");
   auto p = openPopup();
   ASSERT_TRUE(p->module);
   EXPECT_EQ(active(), "MenuControls") << "the module's set-up activates it";
-  EXPECT_EQ(p->aSelect, nullptr) << "nothing in the dialog's own life calls setupActions";
-  EXPECT_EQ(p->parentActionSet, "");
+  EXPECT_EQ(p->aSelect, action("MenuControls", "menu_select"));
+  EXPECT_EQ(p->aCancel, action("MenuControls", "menu_cancel"));
+  EXPECT_EQ(p->parentActionSet, "Battle") << "the set below, not its own";
   EXPECT_TRUE(p->hintBucket);
   EXPECT_EQ(VEXILState::getLeafVEXILState(), static_cast<IVEXILState*>(p.get()));
   p->close();
   step();
-  EXPECT_EQ(active(), "MenuControls") << "no parent set noted: none put back";
+  EXPECT_EQ(active(), "Battle") << "the screen's set is put back";
 }
 
 TEST_F(VEXILPopUpTest, SetupActionsNotesTheParentsSetAndCloseActivatesItAgain) {

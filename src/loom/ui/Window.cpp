@@ -49,6 +49,7 @@ void Window::init(app::Application* application, const app::WindowConfig& config
   _x = config.x.value_or(0);
   _y = config.y.value_or(0);
   _fullscreen = config.fullscreen;
+  _windowedWidth = _width, _windowedHeight = _height;
   if (!headless) {
     Uint32 flags = SDL_WINDOW_SHOWN;
     if (config.resizable) flags |= SDL_WINDOW_RESIZABLE;
@@ -98,12 +99,12 @@ bool Window::set_fullscreen(bool v) {
   if (_sdlWindow && SDL_SetWindowFullscreen(_sdlWindow, v ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0)
     return _fullscreen;
   _fullscreen = v;
+  if (!_sdlWindow && v) _windowedWidth = _width, _windowedHeight = _height;
   if (_application) _application->onWindowFullscreen(*this, v);
-  if (_sdlWindow) {
-    int w = 0, h = 0;
-    SDL_GetWindowSize(_sdlWindow, &w, &h);
-    if (noteSize(w, h) && _application) _application->onWindowResize(*this, _width, _height);
-  }
+  int w = _windowedWidth, h = _windowedHeight;
+  if (_sdlWindow) SDL_GetWindowSize(_sdlWindow, &w, &h);
+  if ((_sdlWindow || !v) && noteSize(w, h) && _application)
+    _application->onWindowResize(*this, _width, _height);
   return _fullscreen;
 }
 
@@ -124,6 +125,9 @@ void Window::resize(int32_t width, int32_t height) {
     int w = 0, h = 0;
     SDL_GetWindowSize(_sdlWindow, &w, &h);
     width = w, height = h;
+  } else if (_fullscreen) {
+    _windowedWidth = boundedSize(width), _windowedHeight = boundedSize(height);
+    return;
   }
   if (noteSize(width, height) && _application) _application->onWindowResize(*this, _width, _height);
 }

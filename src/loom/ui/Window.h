@@ -47,11 +47,13 @@ class Window : public vellum::core::Object {
   std::string set_title(std::string title);
   bool get_fullscreen() const { return _fullscreen; }
   // Enters or leaves full screen (the desktop's size), reporting the change and the new
-  // size to the application. Headless, the mode changes and the size stays.
+  // size to the application; returns the mode the window is in, which is the old one when the
+  // system refused. Headless, the mode changes and the size stays.
   bool set_fullscreen(bool v);
 
   // Changes the client size; the application hears of it as a resize. A window the system
-  // centred (no position configured) and nobody has moved since is centred again.
+  // centred (no position configured) and nobody has moved since is centred again. In full
+  // screen the size is kept for leaving it, as SDL keeps it, and the window stays as it is.
   void resize(int32_t width, int32_t height);
   void move(int32_t x, int32_t y);
 
@@ -85,6 +87,9 @@ class Window : public vellum::core::Object {
   std::string _title;
   bool _fullscreen = false;
   bool _closed = false;
+  // Headless: the size asked for while in full screen, taken on leaving it.
+  int32_t _windowedWidth = 0;
+  int32_t _windowedHeight = 0;
   // Per axis: the window stands where it was last centred, so a resize centres it again.
   bool _centreX = false;
   bool _centreY = false;

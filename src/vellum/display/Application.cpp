@@ -117,8 +117,15 @@ void Application::create(const loom::app::Config& config) {
     stage->set_window(window);
     window->set_stage(stage);
     std::weak_ptr<loom::ui::Window> weak = window;
-    stage->displayStateChanged = [weak](StageDisplayState state) {
-      if (auto w = weak.lock()) w->set_fullscreen(state != StageDisplayState::NORMAL);
+    std::weak_ptr<Stage> weakStage = stage;
+    stage->displayStateChanged = [weak, weakStage](StageDisplayState state) {
+      auto w = weak.lock();
+      if (!w) return;
+      const bool full = state != StageDisplayState::NORMAL;
+      // A mode the system refused is not reported as taken.
+      if (w->set_fullscreen(full) != full)
+        if (auto s = weakStage.lock())
+          s->set_displayState(full ? StageDisplayState::NORMAL : StageDisplayState::FULL_SCREEN);
     };
   }
 }

@@ -6,8 +6,11 @@
 #include <cstdio>
 #include <ctime>
 #include <filesystem>
+#include <optional>
 #include <set>
 #include <sstream>
+#include <tuple>
+#include <utility>
 
 #include "kite/KtG.h"
 #include "kite/math/KtPoint.h"
@@ -48,6 +51,8 @@
 #include "kite/system/scaleModes/RatioScaleMode.h"
 #include "kite/system/scaleModes/ShaderScaleMode.h"
 #include "vellum/Lib.h"
+#include "vellum/display/Application.h"
+#include "loom/ui/Window.h"
 #include "vellum/display/DisplayObjectContainer.h"
 #include "vellum/events/Event.h"
 #include "vellum/events/KeyboardEvent.h"
@@ -341,6 +346,19 @@ Ref<OptionsData> options() {
   return Main::OMNI ? Main::OMNI->options : nullptr;
 }
 
+// The first window's client size; none on a bare stage.
+std::optional<std::pair<int32_t, int32_t>> windowSize() {
+  auto app = vellum::Lib::get_application();
+  auto window = app ? app->get_window() : nullptr;
+  if (!window) return std::nullopt;
+  return std::pair{window->get_width(), window->get_height()};
+}
+
+// The window size the game last laid out for, and whether the game is resizing the window
+// itself (its own resize is laid out by the one who asked).
+std::pair<int32_t, int32_t> laidOutFor{0, 0};
+bool resizing = false;
+
 }  // namespace
 
 void Main::resetStatics() {
@@ -349,6 +367,8 @@ void Main::resetStatics() {
   AUTOSAVE_FAIL = false;
   fancyMouse.clear();
   screenSource() = nullptr;
+  laidOutFor = {0, 0};
+  resizing = false;
   (void)takeFileNotices();
 }
 
@@ -415,6 +435,21 @@ void Main::refreshWindow(bool clearSession) {
 
 void Main::setWindow(bool fullscreen, bool applySize, bool sendEvent, bool clearSession) {
   KtG::set_fullscreen(fullscreen);
+  if (fullscreen && !KtG::get_fullscreen()) {
+    // The system refused full screen: the game stays in its window, laid out for it, and the
+    // option says so, so that no later start asks again.
+    fullscreen = false;
+    if (auto opts = options()) opts->set("video.fullscreen", false);
+    auto size = options() ? options()->getPoint("video.screen.size") : nullptr;
+    if (!size)
+      if (auto real = windowSize())
+        size = vellum::core::make<KtPoint>(real->first, real->second);
+    if (size)
+      setWindowSize(Conventions::toInt(size->x), Conventions::toInt(size->y), sendEvent,
+                    clearSession);
+    captureRegion(KtG::width, KtG::height);
+    return;
+  }
   if (fullscreen) {
     auto screen = screenResolution();
     int32_t w = Conventions::toInt(screen.x), h = Conventions::toInt(screen.y);
@@ -431,11 +466,26 @@ void Main::setWindow(bool fullscreen, bool applySize, bool sendEvent, bool clear
 }
 
 void Main::setWindowSize(int32_t width, int32_t height, bool sendEvent, bool clearSession) {
-  using kite::system::scaleModes::RatioScaleMode;
-  using kite::system::scaleModes::ShaderScaleMode;
   // A size the window cannot take is never handed on.
   if (width < 1 || height < 1 || width > MAX_WINDOW_SIDE || height > MAX_WINDOW_SIDE) return;
-  KtG::resizeWindow(width, height);
+  resizing = true;
+  try {
+    KtG::resizeWindow(width, height);
+  } catch (...) {
+    resizing = false;
+    throw;
+  }
+  resizing = false;
+  // A window in full screen, or on a desktop that keeps its size, stays as it is: the game
+  // lays out for the size it really has, so the picture and the pointer match the window.
+  if (auto real = windowSize()) std::tie(width, height) = *real;
+  layOutForWindow(width, height, sendEvent, clearSession);
+}
+
+void Main::layOutForWindow(int32_t width, int32_t height, bool sendEvent, bool clearSession) {
+  using kite::system::scaleModes::RatioScaleMode;
+  using kite::system::scaleModes::ShaderScaleMode;
+  laidOutFor = {width, height};
   int32_t gameWidth = width, gameHeight = height;
   double scale = 1;
   bool shader = height > maxHeight;
@@ -465,6 +515,19 @@ void Main::setWindowSize(int32_t width, int32_t height, bool sendEvent, bool cle
     kite::addons::ui::KtUI::event("change_window_size", nullptr, vellum::core::Dynamic(data));
   }
   captureRegion(KtG::width, KtG::height);
+}
+
+void Main::onResize(vellum::events::Event* event) {
+  if (event && !resizing) {
+    auto real = windowSize();
+    if (real && *real != laidOutFor && real->first >= 1 && real->second >= 1) {
+      // Installing the new scale mode measures the game anew and has the screens rebuild
+      // their layouts; "change_window_size" stays the options' own (it reopens their page).
+      layOutForWindow(real->first, real->second, false, true);
+      return;
+    }
+  }
+  kite::KtGame::onResize(event);
 }
 
 void Main::setResolution(int32_t, int32_t) {

@@ -145,6 +145,9 @@ class Main : public kite::KtGame {
   virtual void detectKeyDown(vellum::events::Event& event);
   virtual void detectFullscreen(vellum::events::Event& event);
   virtual void detectResize(vellum::events::Event& event);
+  // A size the game did not ask for (the desktop taking the window to full screen, the
+  // player's drag) is laid out for as a window of that size; the options keep the size chosen.
+  void onResize(vellum::events::Event* event) override;
 
   // --- Window, full screen and cursor ---
 
@@ -156,6 +159,8 @@ class Main : public kite::KtGame {
                             bool clearSession = true);
   // Changes nothing.
   static void setResolution(int32_t width, int32_t height);
+  // The game resolution and scale mode for a window of that size, which it has already.
+  static void layOutForWindow(int32_t width, int32_t height, bool sendEvent, bool clearSession);
   // The screen's size; tests put in their own (null restores the display's).
   static void setScreenSource(vellum::core::Callable<vellum::geom::Point()> source);
   static vellum::geom::Point screenResolution();

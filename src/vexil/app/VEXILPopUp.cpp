@@ -40,9 +40,22 @@ void VEXILPopUp::init() {
 }
 
 void VEXILPopUp::create() {
+  // The set of what lies below, which the dialog's own activation replaces.
+  std::string below;
+  if (Main::OMNI && Main::OMNI->actionManager)
+    if (Ref<kite::input::actions::KtActionSet> active =
+            Main::OMNI->actionManager->getSetActivatedForDevice(KtInputDevice::ALL))
+      below = active->name;
   if (module) module->createBefore();
   KtUIPopup::create();
   if (module) module->createAfter();
+  // Bound at creation, so that the pad's cancel (and the keyboard's "back") closes every
+  // dialog, not only those that bind their actions themselves; closing gives back the set of
+  // what lies below.
+  if (!destroyed && !aSelect && !aCancel && !aExit) {
+    setupActions();
+    parentActionSet = below;
+  }
   set_scrollFactor(make<kite::math::KtPoint>(0, 0));
   if (_ui) _ui->setScrollFactor(0, 0);
   play(soundOpen);
@@ -123,6 +136,11 @@ void VEXILPopUp::close() {
                          KtInputDeviceID::ALL);
   }
   KtUIPopup::close();
+}
+
+void VEXILPopUp::closeSubState() {
+  KtUIPopup::closeSubState();
+  if (module && !destroyed) module->registerHotKeys();
 }
 
 void VEXILPopUp::destroy() {

@@ -64,6 +64,8 @@ class VEXILPopUp : public kite::addons::ui::KtUIPopup, public IVEXILState {
   void update(double elapsed) override;
   void create() override;
   void close() override;
+  // A dialog of its own closing hands the hot keys back to this one.
+  void closeSubState() override;
   void getEvent(const std::string& name, const Sender& sender, const vellum::core::Dynamic& data,
                 const Params& params = nullptr) override;
   vellum::core::Dynamic getRequest(const std::string& name, const Sender& sender,

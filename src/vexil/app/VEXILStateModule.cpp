@@ -33,6 +33,7 @@
 #include "vexil/tutorials/HintBucket.h"
 #include "vexil/data/HotKeys.h"
 #include "vexil/app/IVEXILState.h"
+#include "vexil/app/VEXILPopUp.h"
 #include "vexil/util/LocalTimerModule.h"
 #include "vexil/ui/MagicButtonManager.h"
 #include "vexil/app/Main.h"
@@ -132,6 +133,13 @@ void VEXILStateModule::onHotKey(const std::string& name, int32_t value, int32_t 
     mouse->press(-1);
   } else if (kind == -1 && name == "click") {
     mouse->release(-1);
+  } else if (kind == 2 && name == "back") {
+    // A keyboard's "back" is the pad's cancel of a dialog (the pad's own "back" is that very
+    // button, and its action already fired).
+    const Ref<HotKeys>& keys = hotKeys();
+    auto* popup = dynamic_cast<VEXILPopUp*>(owner());
+    if (popup && popup->aCancel && keys && keys->type == HotKeyType::Keyboard)
+      popup->onActionDigital(*popup->aCancel);
   }
 }
 
@@ -142,10 +150,11 @@ void VEXILStateModule::jumpToCursor() {
   KtUICursor::Widget widget = cursor->getCurrentWidget();
   auto* sprite = dynamic_cast<kite::KtObject*>(widget.get());
   if (!sprite) return;
-  auto* app = loom::app::Application::current();
-  loom::ui::Window* window = app ? app->get_window().get() : nullptr;
-  loom::ui::Mouse::warp(vellum::core::Num::toInt(sprite->x + widget->get_width() * 0.5),
-                        vellum::core::Num::toInt(sprite->y + widget->get_height() * 0.5), window);
+  // Through the virtual mouse, which also puts the engine's mouse there at once: the press
+  // that follows in this step must find the widget under it.
+  if (const Ref<VirtualMouse>& mouse = VEXILState::virtualMouse)
+    mouse->setWindowPosition(sprite->x + widget->get_width() * 0.5,
+                             sprite->y + widget->get_height() * 0.5);
 }
 
 void VEXILStateModule::refreshGamepad() {
@@ -202,14 +211,26 @@ void VEXILStateModule::setCursorActions(const ActionList& up, const ActionList& 
   if (!s) return;
   Ref<KtUICursor> cursor = s->get_cursor();
   if (!cursor) return;
-  auto replace = [](std::shared_ptr<KtUICursor::Bindings>& keys, const ActionList& actions) {
-    if (isEmptyActionArray(actions)) return;
-    keys = std::make_shared<KtUICursor::Bindings>(getMultiInputFromDigitalAction(actions));
+  // The menu actions carry the pad's inputs; a keyboard hot-key set's cursor keys ("cursor_h"),
+  // which the lists held, stay beside them, or a player without a pad could not move the finger.
+  const Ref<HotKeys>& keys = hotKeys();
+  auto keyboardKey = [&](int32_t value) -> Ref<kite::addons::ui::KtBaseMultiInput> {
+    if (!keys || keys->type != HotKeyType::Keyboard) return nullptr;
+    Ref<HotKey> hk = keys->getHotKey("cursor_h", value);
+    if (!hk || hk->ktKey < 0) return nullptr;
+    return make<kite::addons::ui::KtMultiKey>(hk->ktKey);
   };
-  replace(cursor->keysUp, up);
-  replace(cursor->keysDown, down);
-  replace(cursor->keysLeft, left);
-  replace(cursor->keysRight, right);
+  auto replace = [&](std::shared_ptr<KtUICursor::Bindings>& list, const ActionList& actions,
+                     int32_t cursorH) {
+    if (isEmptyActionArray(actions)) return;
+    list = std::make_shared<KtUICursor::Bindings>(getMultiInputFromDigitalAction(actions));
+    if (cursorH != 0)
+      if (auto key = keyboardKey(cursorH)) list->push_back(key);
+  };
+  replace(cursor->keysUp, up, 0);
+  replace(cursor->keysDown, down, 0);
+  replace(cursor->keysLeft, left, -1);
+  replace(cursor->keysRight, right, 1);
   cursor->keysClick = std::make_shared<KtUICursor::Bindings>();
   if (deviceIsGamepad() && !isEmptyActionArray(select)) {
     s->set_usingGamepad(true);

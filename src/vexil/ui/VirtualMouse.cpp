@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "kite/KtG.h"
+#include "kite/KtGame.h"
 #include "kite/addons/ui/IKtUIState.h"
 #include "kite/addons/ui/KtUI.h"
 #include "kite/addons/ui/KtUICursor.h"
@@ -45,10 +46,18 @@ void moveCursor(double x, double y) {
   cursor->set_visible(visible);
 }
 
+// The engine's mouse at once where the stage's pointer now stands, read through the game
+// object's placement as the engine reads it each step (so through the scale mode too): a
+// press in this very step finds it over the widget.
 void setEngineMouse(double x, double y) {
-  if (!kite::KtG::mouse) return;
-  kite::KtG::mouse->x = Num::toInt(x);
-  kite::KtG::mouse->y = Num::toInt(y);
+  const auto& mouse = kite::KtG::mouse;
+  if (!mouse) return;
+  if (const auto& game = kite::KtG::game; game && game->get_stage()) {
+    mouse->setGlobalScreenPositionUnsafe(game->get_mouseX(), game->get_mouseY());
+    return;
+  }
+  mouse->x = Num::toInt(x);
+  mouse->y = Num::toInt(y);
 }
 
 int32_t clampDirection(int32_t v) { return v < -1 ? -1 : v > 1 ? 1 : v; }
@@ -102,7 +111,10 @@ void VirtualMouse::press(int32_t button) {
   loom::ui::Window* window = firstWindow();
   if (!kite::KtG::mouse) return;
   if (!app || !window) return pressOnStage(button, true);
-  app->onMouseDown(*window, kite::KtG::mouse->x, kite::KtG::mouse->y, button);
+  // Where the pointer stands in the window now: a warp of this step has not yet reached the
+  // engine's mouse, whose place is in game pixels besides.
+  auto stage = pointerStage(window);
+  app->onMouseDown(*window, stage->get_mouseX(), stage->get_mouseY(), button);
 }
 
 void VirtualMouse::release(int32_t button) {
@@ -110,7 +122,8 @@ void VirtualMouse::release(int32_t button) {
   loom::ui::Window* window = firstWindow();
   if (!kite::KtG::mouse) return;
   if (!app || !window) return pressOnStage(button, false);
-  app->onMouseUp(*window, kite::KtG::mouse->x, kite::KtG::mouse->y, button);
+  auto stage = pointerStage(window);
+  app->onMouseUp(*window, stage->get_mouseX(), stage->get_mouseY(), button);
 }
 
 void VirtualMouse::pressOnStage(int32_t button, bool down) {

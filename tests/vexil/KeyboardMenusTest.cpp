@@ -1,0 +1,118 @@
+// The menus by the keyboard's bound keys alone, in the game's own start-up: the cursor keys
+// ("cursor_h", the arrows) move the finger, "click" (Enter) presses what it points at, and
+// "back" (Backspace) cancels a dialog as the pad's menu cancel does. The title, the save menu,
+// the new-game dialog and the options with one of their pages; and a page that binds no
+// actions of its own closed by the pad's cancel.
+#include <gtest/gtest.h>
+
+#include "kite/KtG.h"
+#include "kite/input/gamepad/id/XInputID.h"
+#include "kite/input/keyboard/KtKey.h"
+#include "vellum/ui/GameInput.h"
+#include "ScriptedPad.h"
+#include "vexil/WindowStartUpFixture.h"
+#include "vexil/screens/State_Options.h"
+#include "vexil/screens/State_SaveMenu.h"
+#include "vexil/screens/State_Title.h"
+#include "vexil/ui/Popup_NewGame.h"
+#include "vexil/ui/Popup_Options_SubMenu.h"
+
+namespace com::corvanta::vexil {
+namespace {
+
+using kite::KtG;
+using kite::input::keyboard::KtKey;
+using vellum::core::cast;
+
+class KeyboardMenusTest : public testing::WindowStartUpFixture {
+ protected:
+  void SetUp() override {
+    WindowStartUpFixture::SetUp();
+    startAtTitleWith({"-window", "800x600"});
+  }
+  void TearDown() override {
+    title = nullptr;
+    options = nullptr;
+    WindowStartUpFixture::TearDown();
+  }
+  // Steps until the state's dialog is a T that has its layout; none after `limit` steps.
+  template <class T>
+  vellum::core::Ref<T> dialogOf(const vellum::core::Ref<kite::KtState>& state, int limit = 60) {
+    for (int i = 0; i < limit; ++i) {
+      auto d = state ? cast<T>(state->subState) : nullptr;
+      if (d && d->_ui) {
+        step();
+        return d;
+      }
+      step();
+    }
+    return nullptr;
+  }
+  // From the title, by the arrows and Enter: the options, then their audio page.
+  void openAudioPageByKeys() {
+    title = cast<State_Title>(KtG::get_state());
+    ASSERT_TRUE(title);
+    ASSERT_TRUE(cursorTo(title->cursor, widget(title->_ui, "btn_options")));
+    tap(KtKey::ENTER);
+    options = dialogOf<State_Options>(title);
+    ASSERT_TRUE(options) << "Enter opened the options";
+    ASSERT_TRUE(cursorTo(options->cursor, widget(options->_ui, "btn_audio")));
+    tap(KtKey::ENTER);
+    ASSERT_TRUE(dialogOf<Popup_Options_SubMenu>(options)) << "Enter opened the audio page";
+  }
+  vellum::core::Ref<State_Title> title;
+  vellum::core::Ref<State_Options> options;
+};
+
+// The title's Play, the save menu's new game on slot 1, and the dialog's cancel.
+TEST_F(KeyboardMenusTest, TheTitleTheSaveMenuAndADialogGoByTheBoundKeys) {
+  title = cast<State_Title>(KtG::get_state());
+  ASSERT_TRUE(title);
+  ASSERT_TRUE(cursorTo(title->cursor, widget(title->_ui, "btn_saves")))
+      << "the arrows move the title's finger onto Play";
+  tap(KtKey::ENTER);
+  ASSERT_GE(stepUntilSettled<State_SaveMenu>(), 0) << "Enter pressed Play";
+
+  auto menu = cast<State_SaveMenu>(KtG::get_state());
+  ASSERT_TRUE(menu);
+  ASSERT_TRUE(cursorTo(menu->cursor, widget(menu->_ui, "slot_1/btn_new")))
+      << "the arrows reach a slot's new game";
+  tap(KtKey::ENTER);
+  auto dialog = dialogOf<Popup_NewGame>(menu);
+  ASSERT_TRUE(dialog) << "Enter opened the new-game dialog";
+
+  tap(KtKey::BACKSPACE);
+  for (int i = 0; i < 10 && menu->subState; ++i) step();
+  EXPECT_EQ(menu->subState, nullptr) << "\"back\" cancelled the dialog";
+  EXPECT_FALSE(menu->start_load) << "a cancel starts nothing";
+  EXPECT_EQ(KtG::get_state(), menu);
+}
+
+// The title's Options and a page of them opened, the page left by "back" and the root closed
+// by "back" too.
+TEST_F(KeyboardMenusTest, TheOptionsGoByTheBoundKeys) {
+  ASSERT_NO_FATAL_FAILURE(openAudioPageByKeys());
+  tap(KtKey::BACKSPACE);
+  for (int i = 0; i < 10 && options->subState; ++i) step();
+  EXPECT_EQ(options->subState, nullptr) << "\"back\" cancelled the page";
+  EXPECT_EQ(title->subState, options) << "one dialog at a time";
+
+  for (int i = 0; i < 10; ++i) step();
+  tap(KtKey::BACKSPACE);
+  for (int i = 0; i < 30 && title->subState; ++i) step();
+  EXPECT_EQ(title->subState, nullptr) << "\"back\" closed the options";
+}
+
+TEST_F(KeyboardMenusTest, AnOptionsPageClosesByThePadsCancel) {
+  ScriptedPad pad([this] { step(); }, true);
+  pad.pressA();
+  ASSERT_NO_FATAL_FAILURE(openAudioPageByKeys());
+  pad.press(kite::input::gamepad::id::XInputID::B);
+  for (int i = 0; i < 10 && options->subState; ++i) step();
+  EXPECT_EQ(options->subState, nullptr) << "the pad's cancel closed the page";
+  EXPECT_EQ(title->subState, options);
+  vellum::ui::GameInput::removeAllDevices();
+}
+
+}  // namespace
+}  // namespace com::corvanta::vexil

@@ -96,6 +96,10 @@ struct TileArt {
 TileArt tileArt(const std::string& path, int32_t tileHeight, const std::string& source) {
   TileArt art;
   art.hd = spriteModeHD();
+  // A sheet drawn in the original style only is shown as that style shows it.
+  if (art.hd && contains(path, "/tiles/") &&
+      !vellum::Assets::exists(replaceFirst(path, "/tiles/", "/_hd/tiles/")))
+    art.hd = false;
   auto graphics = Main::OMNI ? Main::OMNI->GRAPHICS : nullptr;
   art.tileConstant = graphics ? graphics->getHeight(art.hd ? "tile_hd" : "tile") : -1;
   if (art.tileConstant < 1)
@@ -104,10 +108,7 @@ TileArt tileArt(const std::string& path, int32_t tileHeight, const std::string& 
   bool offByOne = !art.hd && 2 * int64_t(art.tileConstant) - tileHeight == 2;
   art.path = path;
   if (art.hd) {
-    if (contains(path, "/tiles/")) {
-      std::string hdPath = replaceFirst(path, "/tiles/", "/_hd/tiles/");
-      if (vellum::Assets::exists(hdPath)) art.path = hdPath;
-    }
+    if (contains(path, "/tiles/")) art.path = replaceFirst(path, "/tiles/", "/_hd/tiles/");
   } else {
     art.path = replaceFirst(path, "/tiles/", offByOne ? "/_orig/tiles/offbyone/" : "/_orig/tiles/");
     if (offByOne) art.tileConstant -= 1;

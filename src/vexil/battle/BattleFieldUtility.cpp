@@ -832,9 +832,21 @@ Ref<VEXILEntitySprite> BattleFieldUtility::makeFeature(const std::string& name,
                                                        double squareSize) {
   double scale = UU::getSquareScale(squareSize, false);
   std::string path = featurePath(name, variants);
+  bool hd = spriteModeHD();
+  // A feature drawn in the original style only is shown at that style's size.
+  if (hd && contains(path, "/_hd/tiles/") && !vellum::Assets::exists(path)) {
+    const std::string orig = replaceFirst(path, "/_hd/tiles/", "/_orig/tiles/");
+    auto graphics = Main::OMNI ? Main::OMNI->GRAPHICS : nullptr;
+    const int32_t square = graphics ? graphics->getHeight("square") : -1;
+    if (square > 0 && vellum::Assets::exists(orig)) {
+      path = orig;
+      scale = squareSize / square;
+      hd = false;
+    }
+  }
   if (!sprite) sprite = make<VEXILEntitySprite>(0, 0);
   std::optional<std::string> key =
-      U::loadMonoScaledImage(path, scale, U::ScaleOptions{.smooth = spriteModeHD()});
+      U::loadMonoScaledImage(path, scale, U::ScaleOptions{.smooth = hd});
   sprite->loadGraphic(key.value_or(path), false);
   return sprite;
 }

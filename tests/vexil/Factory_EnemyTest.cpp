@@ -199,14 +199,18 @@ TEST_F(Factory_EnemyTest, AnUnknownEnemyShowsTheErrorIconLaidOutAsAsked) {
 
 // HD art is optional: in the HD style an icon is drawn from the "_hd" skins where the art has
 // them (the brown rat) and from its own skins where it has none (the hulk, the stand-in's grey
-// rat, so an unknown enemy too).
-TEST_F(Factory_EnemyTest, InTheHDStyleAnIconWithoutHDArtIsTheOriginalOne) {
-  // The icon skins' heights at scale 1: the rat's HD icon is 96 pixels, its own 24.
+// rat, so an unknown enemy too); the battle art likewise.
+TEST_F(Factory_EnemyTest, InTheHDStyleArtWithoutHDSkinsIsTheOriginalOne) {
+  // The icon skins' heights at scale 1 (the rat's HD icon is 96 pixels, its own 24) and the
+  // battle skins.
   struct Case {
     const char* id;
     double hd, original;
-  } const cases[] = {{"mire_rat", 96, 24}, {"bog_hulk", 32, 32}, {"error", 24, 24},
-                     {"no_such_rat", 24, 24}};
+    const char *hdSkin, *skin;
+  } const cases[] = {{"mire_rat", 96, 24, "brown_hd", "brown"},
+                     {"bog_hulk", 32, 32, "moss", "moss"},
+                     {"error", 24, 24, "grey", "grey"},
+                     {"no_such_rat", 24, 24, nullptr, nullptr}};
   for (const auto& c : cases) {
     for (bool hd : {true, false}) {
       SCOPED_TRACE(std::string(c.id) + (hd ? " hd" : " original"));
@@ -214,8 +218,18 @@ TEST_F(Factory_EnemyTest, InTheHDStyleAnIconWithoutHDArtIsTheOriginalOne) {
       auto icon = factory->getIcon(c.id, 1, -1, false, true, 1);
       ASSERT_TRUE(icon);
       EXPECT_EQ(icon->frameHeight, hd ? c.hd : c.original);
+      if (c.skin) {
+        EXPECT_EQ(factory->getEnemyGraphic(factory->getEnemyParams(c.id))->skinName,
+                  hd ? c.hdSkin : c.skin);
+      }
     }
   }
+  // In battle the rat's HD art at half its size is the pre-scaled "_50" skin.
+  setHD(true);
+  auto art = factory->getEnemyGraphic(factory->getEnemyParams("mire_rat"));
+  art->scaleX = art->scaleY = 0.5;
+  factory->processScale(art, 0.5);
+  EXPECT_EQ(art->skinName, "brown_hd_50");
 }
 
 // Art that lacks a skin its record names is the content's fault: one line on stderr names the

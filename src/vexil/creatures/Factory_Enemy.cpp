@@ -123,6 +123,9 @@ Ref<EntityGraphics> Factory_Enemy::getEnemyGraphic(const Ref<EnemyParams>& param
     graphics = read;
   }
   if (params->skinName && !params->skinName->empty()) graphics->skinName = *params->skinName;
+  // HD art is optional: the "_hd" skin where the art has one.
+  if (Main::OMNI && Main::OMNI->isSpriteModeHD() && graphics->hasSkin(graphics->skinName + "_hd"))
+    graphics->skinName += "_hd";
   return graphics;
 }
 

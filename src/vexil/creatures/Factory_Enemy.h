@@ -70,7 +70,8 @@ class Factory_Enemy : public Factory_Creature {
                                                      const vellum::core::Ref<BattleModel>& model,
                                                      bool flag = false, const std::string& text = "",
                                                      bool flag2 = false);
-  // The kind's art ("entities/enemies/" + graphicName, its skin), read once per graphic name.
+  // The kind's art ("entities/enemies/" + graphicName, its skin, in HD its "_hd" form where the
+  // art has one), read once per graphic name.
   virtual vellum::core::Ref<kite::editors::EntityGraphics> getEnemyGraphic(
       const vellum::core::Ref<EnemyParams>& params);
   // The art of the enemy named, else of the record; neither raises "must supply either name

@@ -533,6 +533,29 @@ TEST(GameDriveRoad, AnEndingErrorLeavesOneLineOnStandardErrorAndTheStackOnStanda
   EXPECT_NE(run.out.find("Called from "), std::string::npos) << run.out;
 }
 
+// The HD sprites chosen in the options file of a fresh user folder: the ford's battle starts
+// and plays under them, its enemies' menus and tiles drawn from the original art where the
+// sample has no HD art, and the choice is still in force when the game has written its options.
+TEST(GameDriveRoad, ABattleUnderTheHDSpritesOptionPlays) {
+  const fs::path home = fs::temp_directory_path() / ("evig-drive-hd-" + std::to_string(::getpid()));
+  fs::remove_all(home);
+  const fs::path saves = home / "data" / "Corvanta" / "EmberVigil" / "saves";
+  fs::create_directories(saves);
+  std::ofstream(saves / "options.xml")
+      << "<options><video><graphics><sprites value=\"hd\"/></graphics></video></options>";
+  const DriveRun run = drive(std::string(START) +
+                                 " --click btn_battle --frames 30 --click btn_begin --until "
+                                 "State_Battle --dismiss Popup_Tutorial btn_next --frames 600 --battle",
+                             home);
+  const std::string options = slurp(saves / "options.xml");
+  fs::remove_all(home);
+  ASSERT_TRUE(WIFEXITED(run.status));
+  ASSERT_EQ(WEXITSTATUS(run.status), 0) << run.out << run.err;
+  EXPECT_TRUE(has(marks(run.out), "battle harrow_ford easy steps=608")) << run.out << run.err;
+  EXPECT_EQ(run.err, "") << "art without HD skins is no fault of the content";
+  EXPECT_NE(options.find("<sprites value=\"hd\"/>"), std::string::npos) << options;
+}
+
 // The campaign kept: the ford begun at easy from a new game, its tutorial closed, won by the
 // debug win after 600 frames, rewarded and paid by the story, and the process ends. Two such
 // first runs write the same slot but for the save's date and time zone (the clock and the

@@ -25,6 +25,8 @@
 #include "vexil/data/IndexData.h"
 #include "vexil/creatures/InteractiveData.h"
 #include "vexil/MapFixture.h"
+#include "vexil/SpriteModeOptions.h"
+#include "vexil/data/OptionsData.h"
 #include "vexil/effects/ProjectileSprite.h"
 #include "vexil/spells/Spell.h"
 #include "vexil/spells/SpellIcon.h"
@@ -558,6 +560,22 @@ TEST_F(SampleFieldTest, ACraterTakesALegalSquareOutOfTheDefenderMap) {
   EXPECT_EQ(f->_craterGroup->length, 1);
   EXPECT_EQ(f->getDefenderMap()[i], 0);
   EXPECT_EQ(f->_grid->getData()[i], 0);
+  f->destroy();
+}
+
+// The sample has its crater in the original style only: under the HD sprites it is drawn from
+// that art, two squares high, not left without a picture.
+TEST_F(SampleFieldTest, UnderHDSpritesACraterWithoutHDArtIsTheOriginalOne) {
+  auto f = loaded(32, 2, 640, 384);
+  hub->options = test::spriteModeOptions(true);
+  f->placeCrater(3, 3);
+  ASSERT_EQ(f->_craterGroup->length, 1);
+  auto crater = std::dynamic_pointer_cast<kite::KtSprite>(f->_craterGroup->members->front());
+  ASSERT_TRUE(crater && crater->get_graphic());
+  EXPECT_NE(crater->get_graphic()->key.value_or("").find("_orig/features/mcguffin_crater"),
+            std::string::npos)
+      << crater->get_graphic()->key.value_or("");
+  EXPECT_EQ(crater->get_height(), 64);
   f->destroy();
 }
 

@@ -13,6 +13,8 @@
 #include "vellum/display/BitmapData.h"
 #include "vexil/battle/BattleFieldUtility.h"
 #include "vexil/MapFixture.h"
+#include "vexil/SpriteModeOptions.h"
+#include "vexil/data/OptionsData.h"
 #include "vexil/util/SortaRandom.h"
 #include "vexil/creatures/VEXILEntitySprite.h"
 
@@ -58,6 +60,19 @@ TEST_F(BattleFieldUtilityFeatureTest, MakeFeatureLoadsTheArtAtTheSquareScaleAndR
   EXPECT_EQ(again, sprite);
   EXPECT_NE(keyOf(again).find("feature_well_0.png"), std::string::npos) << keyOf(again);
   EXPECT_DOUBLE_EQ(again->get_width(), 32);
+}
+
+// In the HD style a feature with HD art is drawn from it at the HD square scale, and one drawn
+// in the original style only from that art at the original square scale.
+TEST_F(BattleFieldUtilityFeatureTest, InTheHDStyleAFeatureWithoutHDArtIsTheOriginalOne) {
+  hub->options = test::spriteModeOptions(true);
+  addSheet("assets/gfx/_hd/tiles/feature_pool.png", 128, 128);
+  auto pool = B::makeFeature("pool", std::nullopt, nullptr, 64);
+  EXPECT_NE(keyOf(pool).find("_hd/tiles/feature_pool.png"), std::string::npos) << keyOf(pool);
+  EXPECT_DOUBLE_EQ(pool->get_width(), 64);
+  auto well = B::makeFeature("well", std::nullopt, nullptr, 64);
+  EXPECT_NE(keyOf(well).find("_orig/tiles/feature_well.png"), std::string::npos) << keyOf(well);
+  EXPECT_DOUBLE_EQ(well->get_width(), 64) << "the 32-pixel art at twice its size";
 }
 
 TEST_F(BattleFieldUtilityFeatureTest, FeaturesSitOnTheirSquaresMinusTheOriginAndTakeTheLayerOfTheirLook) {

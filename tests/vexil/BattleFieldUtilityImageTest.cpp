@@ -8,12 +8,15 @@
 
 #include "kite/KtG.h"
 #include "kite/graphics/KtGraphic.h"
+#include "kite/math/KtCallbackPoint.h"
 #include "kite/math/KtRandom.h"
 #include "kite/tile/KtTilemap.h"
 #include "vellum/core/Error.h"
 #include "vellum/display/BitmapData.h"
 #include "vexil/battle/BattleFieldUtility.h"
 #include "vexil/MapFixture.h"
+#include "vexil/SpriteModeOptions.h"
+#include "vexil/data/OptionsData.h"
 
 namespace com::corvanta::vexil {
 namespace {
@@ -283,6 +286,24 @@ TEST_F(ProcessPngTest, TheOffByOnePath) {
   ASSERT_TRUE(padded);
   EXPECT_EQ(padded->bitmap->width(), 3 * 33);
   EXPECT_EQ(padded->bitmap->height(), 18 * 33);
+}
+
+// HD art is optional: in the HD style a sheet that has it is drawn from it at its own size and
+// scaled smoothly, and one drawn in the original style only is drawn as that style draws it.
+TEST_F(ProcessPngTest, InTheHDStyleASheetWithoutHDArtIsTheOriginalOne) {
+  hub->options = test::spriteModeOptions(true);
+  addSheet("assets/gfx/_hd/tiles/tile_rock.png", 64, 64);
+  auto hd = B::makeTilemap(Grid(4, 1), 2, 2, 16, 16, layer(GREEN, 0, "rock", 1), "", "ev1");
+  EXPECT_TRUE(hd->useScaleHack);
+  EXPECT_EQ(hd->scale->x, 0.25);
+  auto orig = B::makeTilemap(Grid(4, 1), 2, 2, 16, 16, layer(GREEN, 0, "grass", 1), "", "ev1");
+  ASSERT_TRUE(orig);
+  EXPECT_FALSE(orig->useScaleHack);
+  EXPECT_EQ(orig->scale->x, 1);
+  // Its doodads likewise: the original sheet, not a missing one.
+  addSheet("assets/gfx/_orig/tiles/doodad_grass.png", 32, 16);
+  B::DoodadRecord record{Grid(16, 1), Grid(16, 1)};
+  EXPECT_TRUE(B::makeDoodadmap(record, 4, 4, 16, 16, layer(GREEN, 0, "grass", 1), "", "x"));
 }
 
 TEST_F(ProcessPngTest, DoodadsNeedTheirNeighbourhoodAndTheDensity) {

@@ -7,6 +7,8 @@
 #include "kite/animation/KtAnimationController.h"
 #include "kite/editors/EntityGraphics.h"
 #include "kite/editors/EntitySkin.h"
+#include "kite/editors/EntitySprite.h"
+#include "kite/graphics/KtGraphic.h"
 #include "vellum/Assets.h"
 #include "vellum/core/Dynamic.h"
 #include "vellum/xml/XmlElement.h"
@@ -193,6 +195,66 @@ TEST_F(Factory_EnemyTest, AnUnknownEnemyShowsTheErrorIconLaidOutAsAsked) {
     EXPECT_EQ(stand->animation->get_name().value_or(""), c.anim);
     EXPECT_EQ(stand->frameHeight, c.got * skinHeight);
   }
+}
+
+// HD art is optional: in the HD style an icon is drawn from the "_hd" skins where the art has
+// them (the brown rat) and from its own skins where it has none (the hulk, the stand-in's grey
+// rat, so an unknown enemy too); the battle art likewise.
+TEST_F(Factory_EnemyTest, InTheHDStyleArtWithoutHDSkinsIsTheOriginalOne) {
+  // The icon skins' heights at scale 1 (the rat's HD icon is 96 pixels, its own 24) and the
+  // battle skins.
+  struct Case {
+    const char* id;
+    double hd, original;
+    const char *hdSkin, *skin;
+  } const cases[] = {{"mire_rat", 96, 24, "brown_hd", "brown"},
+                     {"bog_hulk", 32, 32, "moss", "moss"},
+                     {"error", 24, 24, "grey", "grey"},
+                     {"no_such_rat", 24, 24, nullptr, nullptr}};
+  for (const auto& c : cases) {
+    for (bool hd : {true, false}) {
+      SCOPED_TRACE(std::string(c.id) + (hd ? " hd" : " original"));
+      setHD(hd);
+      auto icon = factory->getIcon(c.id, 1, -1, false, true, 1);
+      ASSERT_TRUE(icon);
+      EXPECT_EQ(icon->frameHeight, hd ? c.hd : c.original);
+      if (c.skin) {
+        EXPECT_EQ(factory->getEnemyGraphic(factory->getEnemyParams(c.id))->skinName,
+                  hd ? c.hdSkin : c.skin);
+      }
+    }
+  }
+  // In battle the rat's HD art at half its size is the pre-scaled "_50" skin.
+  setHD(true);
+  auto art = factory->getEnemyGraphic(factory->getEnemyParams("mire_rat"));
+  art->scaleX = art->scaleY = 0.5;
+  factory->processScale(art, 0.5);
+  EXPECT_EQ(art->skinName, "brown_hd_50");
+}
+
+// Art that lacks a skin its record names is the content's fault: one line on stderr names the
+// file and the skin, the menu shows the stand-in's icon, and when the stand-in's art lacks its
+// skin too there is no icon rather than an error ending the screen.
+TEST_F(Factory_EnemyTest, AnIconWhoseSkinIsMissingIsToldOnceAndNeverAnError) {
+  setHD(true);
+  factory->getEnemyParams("bog_hulk")->skinName = std::string("tar");
+  ::testing::internal::CaptureStderr();
+  auto first = factory->getIcon("bog_hulk", -1, 48, false, true, 1);
+  auto again = factory->getIcon("bog_hulk", -1, 48, false, true, 1);
+  std::string told = ::testing::internal::GetCapturedStderr();
+  const std::string line = "assets/xml/entities/enemies/bog_hulk.xml: enemy \"bog_hulk\" has no "
+                           "skin \"tar\"; the \"error\" enemy's icon is shown\n";
+  EXPECT_EQ(told, line) << "told once";
+  ASSERT_TRUE(first && again);
+  EXPECT_NE(first->graphic->key.value_or("").find("mire_rat"), std::string::npos);
+  factory->getEnemyParams("error")->skinName = std::string("tar");
+  ::testing::internal::CaptureStderr();
+  Ref<kite::editors::EntitySprite> none;
+  EXPECT_NO_THROW(none = factory->getIcon("bog_hulk", -1, 48, false, true, 1));
+  told = ::testing::internal::GetCapturedStderr();
+  EXPECT_FALSE(none);
+  EXPECT_EQ(told, "assets/xml/entities/enemies/mire_rat.xml: enemy \"error\" has no skin "
+                  "\"tar\"; no icon is shown\n");
 }
 
 TEST_F(Factory_EnemyTest, LookupsFallBackToTheErrorRecords) {

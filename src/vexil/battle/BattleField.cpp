@@ -1000,7 +1000,10 @@ void BattleField::placeCrater(int32_t x, int32_t y) {
   if (_craterGroup->members)
     for (auto& m : *_craterGroup->members)
       if (auto* o = dynamic_cast<KtObject*>(m.get()); o && o->x == px && o->y == py) return;
-  const bool hd = Main::OMNI && Main::OMNI->isSpriteModeHD();
+  bool hd = Main::OMNI && Main::OMNI->isSpriteModeHD();
+  // A crater drawn in the original style only is shown from that art.
+  if (hd && !vellum::Assets::exists(kite::addons::ui::U::gfx("_hd/features/mcguffin_crater")))
+    hd = false;
   const std::string id = std::string(hd ? "_hd/" : "_orig/") + "features/mcguffin_crater";
   auto key = kite::addons::ui::U::loadImageScaleToHeight(
       kite::addons::ui::U::gfx(id), 2.0 * squareHeight, kite::addons::ui::U::ScaleOptions{.smooth = hd});

@@ -96,6 +96,10 @@ struct TileArt {
 TileArt tileArt(const std::string& path, int32_t tileHeight, const std::string& source) {
   TileArt art;
   art.hd = spriteModeHD();
+  // A sheet drawn in the original style only is shown as that style shows it.
+  if (art.hd && contains(path, "/tiles/") &&
+      !vellum::Assets::exists(replaceFirst(path, "/tiles/", "/_hd/tiles/")))
+    art.hd = false;
   auto graphics = Main::OMNI ? Main::OMNI->GRAPHICS : nullptr;
   art.tileConstant = graphics ? graphics->getHeight(art.hd ? "tile_hd" : "tile") : -1;
   if (art.tileConstant < 1)
@@ -104,10 +108,7 @@ TileArt tileArt(const std::string& path, int32_t tileHeight, const std::string& 
   bool offByOne = !art.hd && 2 * int64_t(art.tileConstant) - tileHeight == 2;
   art.path = path;
   if (art.hd) {
-    if (contains(path, "/tiles/")) {
-      std::string hdPath = replaceFirst(path, "/tiles/", "/_hd/tiles/");
-      if (vellum::Assets::exists(hdPath)) art.path = hdPath;
-    }
+    if (contains(path, "/tiles/")) art.path = replaceFirst(path, "/tiles/", "/_hd/tiles/");
   } else {
     art.path = replaceFirst(path, "/tiles/", offByOne ? "/_orig/tiles/offbyone/" : "/_orig/tiles/");
     if (offByOne) art.tileConstant -= 1;
@@ -831,9 +832,21 @@ Ref<VEXILEntitySprite> BattleFieldUtility::makeFeature(const std::string& name,
                                                        double squareSize) {
   double scale = UU::getSquareScale(squareSize, false);
   std::string path = featurePath(name, variants);
+  bool hd = spriteModeHD();
+  // A feature drawn in the original style only is shown at that style's size.
+  if (hd && contains(path, "/_hd/tiles/") && !vellum::Assets::exists(path)) {
+    const std::string orig = replaceFirst(path, "/_hd/tiles/", "/_orig/tiles/");
+    auto graphics = Main::OMNI ? Main::OMNI->GRAPHICS : nullptr;
+    const int32_t square = graphics ? graphics->getHeight("square") : -1;
+    if (square > 0 && vellum::Assets::exists(orig)) {
+      path = orig;
+      scale = squareSize / square;
+      hd = false;
+    }
+  }
   if (!sprite) sprite = make<VEXILEntitySprite>(0, 0);
   std::optional<std::string> key =
-      U::loadMonoScaledImage(path, scale, U::ScaleOptions{.smooth = spriteModeHD()});
+      U::loadMonoScaledImage(path, scale, U::ScaleOptions{.smooth = hd});
   sprite->loadGraphic(key.value_or(path), false);
   return sprite;
 }

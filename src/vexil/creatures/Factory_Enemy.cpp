@@ -21,6 +21,7 @@
 #include "kite/editors/EntitySkin.h"
 #include "vellum/display/BitmapData.h"
 #include <cmath>
+#include <cstdio>
 #include "vexil/util/UU.h"
 #include "vexil/enums/Difficulty.h"
 
@@ -32,6 +33,20 @@ namespace {
 struct MissingEnemy : vellum::core::Error {
   using vellum::core::Error::Error;
 };
+
+// Art that is there but lacks a skin its record names.
+struct MissingSkin : vellum::core::Error {
+  using vellum::core::Error::Error;
+};
+
+std::string artFile(const EnemyParams& params) {
+  return "assets/xml/entities/enemies/" + params.graphicName.value_or("") + ".xml";
+}
+
+void tell(const std::string& line) {
+  std::fputs((line + "\n").c_str(), stderr);
+  std::fflush(stderr);
+}
 
 }  // namespace
 
@@ -108,6 +123,9 @@ Ref<EntityGraphics> Factory_Enemy::getEnemyGraphic(const Ref<EnemyParams>& param
     graphics = read;
   }
   if (params->skinName && !params->skinName->empty()) graphics->skinName = *params->skinName;
+  // HD art is optional: the "_hd" skin where the art has one.
+  if (Main::OMNI && Main::OMNI->isSpriteModeHD() && graphics->hasSkin(graphics->skinName + "_hd"))
+    graphics->skinName += "_hd";
   return graphics;
 }
 
@@ -258,7 +276,13 @@ Ref<kite::editors::EntitySprite> Factory_Enemy::getIcon(const std::string& id, d
     auto params = Ref<EnemyParams>(getEnemyParams(id));
     auto graphics = getEnemyGraphic(std::nullopt, params);
     const bool hd = Main::OMNI && Main::OMNI->isSpriteModeHD();
-    const std::string base = params->skinName.value_or("") + (hd ? "_hd" : "");
+    const std::string skin = params->skinName.value_or("");
+    // High-definition art is optional: art drawn in the original style only is shown as it is.
+    const bool hasHD = hd && graphics->hasSkin(skin + "_hd") && graphics->hasSkin(skin + "_hd_icon");
+    const std::string base = skin + (hasHD ? "_hd" : "");
+    for (const std::string& wanted : {base, base + "_icon"})
+      if (!graphics->hasSkin(wanted))
+        throw MissingSkin(artFile(*params) + ": enemy \"" + id + "\" has no skin \"" + wanted + "\"");
     graphics->skinName = base;
     auto colors = Ref<kite::editors::EntitySkin>(graphics->get_skin())->list_colors;
     graphics->skinName = base + "_icon";
@@ -272,6 +296,13 @@ Ref<kite::editors::EntitySprite> Factory_Enemy::getIcon(const std::string& id, d
         std::string("icon") + (armour > 0 ? "_armor" : "_naked") + (isShort ? "_short" : "");
     Ref<kite::animation::KtAnimationController>(icon->animation)->play(anim, true);
     return icon;
+  } catch (const MissingSkin& missing) {
+    // Art that lacks a skin is the content's fault, told once; a menu goes on without it.
+    const bool standIn = id != "error";
+    if (_toldSkins.insert(missing.message()).second)
+      tell(missing.message() + (standIn ? "; the \"error\" enemy's icon is shown"
+                                         : "; no icon is shown"));
+    return standIn ? getIcon("error", scale, size, fit, isShort, 1) : nullptr;
   } catch (const vellum::core::Error&) {
     if (id == "error") throw;
     // The stand-in is laid out as the icon asked for would have been (a height taken as a

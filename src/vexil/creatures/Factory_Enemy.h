@@ -9,6 +9,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <vector>
 #include <string>
 
@@ -69,7 +70,8 @@ class Factory_Enemy : public Factory_Creature {
                                                      const vellum::core::Ref<BattleModel>& model,
                                                      bool flag = false, const std::string& text = "",
                                                      bool flag2 = false);
-  // The kind's art ("entities/enemies/" + graphicName, its skin), read once per graphic name.
+  // The kind's art ("entities/enemies/" + graphicName, its skin, in HD its "_hd" form where the
+  // art has one), read once per graphic name.
   virtual vellum::core::Ref<kite::editors::EntityGraphics> getEnemyGraphic(
       const vellum::core::Ref<EnemyParams>& params);
   // The art of the enemy named, else of the record; neither raises "must supply either name
@@ -88,8 +90,10 @@ class Factory_Enemy : public Factory_Creature {
 
   // --- icons ---
   // A menu icon of the enemy playing "icon" + "_armor" or "_naked" + "_short" (when short);
-  // level 2 and up counts the per-level armour. An enemy that cannot be shown gives the
-  // "error" enemy's icon (the caller's size as its scale), once.
+  // level 2 and up counts the per-level armour. In HD the "_hd" skins where the art has them,
+  // else the original ones. An enemy that cannot be shown gives the "error" enemy's icon (the
+  // caller's size as its scale), once; art lacking a skin is told on stderr once (file and
+  // skin), and when the "error" enemy's art lacks one too there is no icon (none).
   virtual vellum::core::Ref<kite::editors::EntitySprite> getIcon(const std::string& id,
                                                                  double scale = -1,
                                                                  double size = -1,
@@ -132,6 +136,8 @@ class Factory_Enemy : public Factory_Creature {
                                        const std::string& startLoc,
                                        const vellum::core::Ref<BattleModel>& model, double size);
   std::map<std::string, vellum::core::Ref<kite::editors::EntityGraphics>> _graphics;
+  // The missing skins already told on stderr.
+  std::set<std::string> _toldSkins;
 };
 
 }  // namespace com::corvanta::vexil

@@ -12,6 +12,7 @@
 #include "loom/ui/GameControllers.h"
 #include "loom/ui/Window.h"
 #include "vellum/Lib.h"
+#include "vellum/core/BackgroundWriter.h"
 #include "vellum/core/Error.h"
 #include "vellum/core/Reflect.h"
 #include "vellum/display/DisplayChange.h"
@@ -209,6 +210,8 @@ void Application::quit(int32_t exitCode) {
   onExit.dispatch(exitCode);
   // After the listeners, which may still put values into a store.
   vellum::net::SharedObject::flushAll();
+  // The saves still being written behind the frames land before the process ends.
+  vellum::core::BackgroundWriter::flush();
 }
 
 void Application::runFrame() {

@@ -6,7 +6,6 @@
 #include <mutex>
 #include <thread>
 #include <utility>
-#include <vector>
 
 namespace vellum::core {
 
@@ -15,8 +14,7 @@ namespace {
 struct Write {
   std::string key;
   BackgroundWriter::Job job;
-  // Its own ticket and those of the earlier writes of the key it took the place of.
-  std::vector<uint64_t> tickets;
+  uint64_t ticket = 0;
 };
 
 // Never destroyed: its thread may still wait when the process ends, and a write queued by a
@@ -31,13 +29,7 @@ class Writer {
   uint64_t put(const std::string& key, BackgroundWriter::Job job) {
     std::lock_guard<std::mutex> lock(_mutex);
     const uint64_t ticket = ++_lastTicket;
-    for (auto& w : _queue)
-      if (w.key == key) {
-        w.job = std::move(job);
-        w.tickets.push_back(ticket);
-        return ticket;
-      }
-    _queue.push_back(Write{key, std::move(job), {ticket}});
+    _queue.push_back(Write{key, std::move(job), ticket});
     _wake.notify_all();
     return ticket;
   }
@@ -88,7 +80,7 @@ class Writer {
         ok = false;
       }
       lock.lock();
-      for (uint64_t t : w.tickets) _results.emplace_back(t, ok);
+      _results.emplace_back(w.ticket, ok);
       while (_results.size() > BackgroundWriter::RESULTS_KEPT) _results.pop_front();
       _running = false;
       _runningKey.clear();

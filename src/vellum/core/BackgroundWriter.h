@@ -10,8 +10,7 @@ namespace vellum::core {
 
 // Durable writes done off the frame: a frame hands a finished document to a write that runs on
 // the writer's own thread (through DurableFile, so a kill at any moment still leaves the old
-// file or the new one whole). Writes run one at a time in the order they were queued; a queued
-// write of a file that has not begun gives way to a later one of the same file, so a later
+// file or the new one whole). Writes run one at a time in the order they were queued, so a later
 // document is never overtaken by an earlier one. Whoever reads such a file back, or writes it
 // by another way, waits for its queued writes first (`waitFor`).
 class BackgroundWriter {

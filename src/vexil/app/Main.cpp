@@ -649,7 +649,7 @@ vellum::xml::XmlElement Main::readSaveFile(int32_t slot, const std::string& file
 }
 
 bool Main::saveGame(bool withOptions, bool withAchievements, uint64_t* slotWrite) {
-  if (slotWrite) *slotWrite = 0;
+  uint64_t ticket = 0;
   if (OMNI && OMNI->gameProgress_normal) {
     auto& first = *OMNI->gameProgress_normal;
     first.timeLastSaved = GameProgress::now();
@@ -664,13 +664,13 @@ bool Main::saveGame(bool withOptions, bool withAchievements, uint64_t* slotWrite
   if (activeSaveSlot >= 1 && activeSaveSlot <= 3) {
     if (!OMNI) return false;
     // The frame builds the document; the writer's thread forces it to disk.
-    const std::string text = saveText(
-        activeSaveSlot, OMNI->gameProgress_normal,
-        vellum::core::make<PartySaveData>(OMNI->party_data), OMNI->bonusProgress,
-        OMNI->journalProgress_normal, OMNI->gameProgress_plus, OMNI->bonusProgress_plus,
-        OMNI->journalProgress_plus, OMNI->battleLayout);
-    result = !text.empty() && writeXMLtoSave(std::to_string(activeSaveSlot), text, slotWrite);
+    result = writeSave(activeSaveSlot, OMNI->gameProgress_normal,
+                       vellum::core::make<PartySaveData>(OMNI->party_data), OMNI->bonusProgress,
+                       OMNI->journalProgress_normal, OMNI->gameProgress_plus,
+                       OMNI->bonusProgress_plus, OMNI->journalProgress_plus, OMNI->battleLayout,
+                       &ticket);
   }
+  if (slotWrite) *slotWrite = ticket;
   if (withOptions) saveOptions(true);
   if (withAchievements) saveAchievements(true);
   return result;
@@ -680,31 +680,23 @@ bool Main::writeSave(int32_t slot, const Ref<GameProgress>& progress,
                      const Ref<PartySaveData>& party, const Ref<BonusProgress>& bonus,
                      const Ref<JournalProgress>& journal, Ref<GameProgress> plusProgress,
                      Ref<BonusProgress> plusBonus, Ref<JournalProgress> plusJournal,
-                     const Ref<BattleLayout>& battleLayout) {
-  const std::string text = saveText(slot, progress, party, bonus, journal, std::move(plusProgress),
-                                    std::move(plusBonus), std::move(plusJournal), battleLayout);
-  return !text.empty() && writeXMLtoSave(std::to_string(slot), text);
-}
-
-std::string Main::saveText(int32_t slot, const Ref<GameProgress>& progress,
-                           const Ref<PartySaveData>& party, const Ref<BonusProgress>& bonus,
-                           const Ref<JournalProgress>& journal, Ref<GameProgress> plusProgress,
-                           Ref<BonusProgress> plusBonus, Ref<JournalProgress> plusJournal,
-                           const Ref<BattleLayout>& battleLayout) {
+                     const Ref<BattleLayout>& battleLayout, uint64_t* behind) {
   const std::string slotText = std::to_string(slot);
   if (!plusProgress) plusProgress = vellum::core::make<GameProgress>();
   if (!plusBonus) plusBonus = vellum::core::make<BonusProgress>(true);
   if (!plusJournal) plusJournal = vellum::core::make<JournalProgress>();
-  if (slot < 1 || slot > 3) return std::string();
+  if (slot < 1 || slot > 3) return false;
+  std::string text;
   try {
     auto doc = UU::generateSaveXML(party, progress, bonus, journal, plusProgress, plusBonus,
                                    plusJournal, battleLayout);
-    return UU::printSaveXML(doc);
+    text = UU::printSaveXML(doc);
   } catch (const std::exception& e) {
     // The slot keeps its last good save; the line says which record stood in the way.
     vellum::core::Trace::trace("Main.writeSave(" + slotText + "): " + e.what());
-    return std::string();
+    return false;
   }
+  return writeXMLtoSave(slotText, text, behind);
 }
 
 std::string Main::readableSaveText(const std::vector<Ref<vellum::core::Object>>& objects,

@@ -190,16 +190,8 @@ class Main : public kite::KtGame {
                         vellum::core::Ref<GameProgress> plusProgress,
                         vellum::core::Ref<BonusProgress> plusBonus,
                         vellum::core::Ref<JournalProgress> plusJournal,
-                        const vellum::core::Ref<BattleLayout>& battleLayout);
-  // The slot's document as writeSave writes it; "" (traced) when it cannot be built.
-  static std::string saveText(int32_t slot, const vellum::core::Ref<GameProgress>& progress,
-                              const vellum::core::Ref<PartySaveData>& party,
-                              const vellum::core::Ref<BonusProgress>& bonus,
-                              const vellum::core::Ref<JournalProgress>& journal,
-                              vellum::core::Ref<GameProgress> plusProgress,
-                              vellum::core::Ref<BonusProgress> plusBonus,
-                              vellum::core::Ref<JournalProgress> plusJournal,
-                              const vellum::core::Ref<BattleLayout>& battleLayout);
+                        const vellum::core::Ref<BattleLayout>& battleLayout,
+                        uint64_t* behind = nullptr);  // behind: as writeXMLtoSave
   // Only the slot texts "1" to "3" are written. Given `behind`, the write is queued behind the
   // frame and `behind` gets its ticket; true then means queued.
   static bool writeXMLtoSave(const std::string& slotText, const std::string& text,

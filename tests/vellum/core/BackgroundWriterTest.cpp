@@ -1,6 +1,5 @@
-// Writes behind the frame: they run one at a time in the order queued, a later document of a
-// file takes the place of a queued earlier one, each ticket tells once whether its write went,
-// and a wait covers the file asked for.
+// Writes behind the frame: they run one at a time in the order queued, each ticket tells once
+// whether its write went, and a wait covers the file asked for.
 #include "vellum/core/BackgroundWriter.h"
 
 #include <gtest/gtest.h>
@@ -48,7 +47,7 @@ class BackgroundWriterTest : public ::testing::Test {
   std::vector<std::string> _ran;
 };
 
-TEST_F(BackgroundWriterTest, WritesRunInOrderAndALaterDocumentReplacesAQueuedOne) {
+TEST_F(BackgroundWriterTest, WritesRunInTheOrderQueued) {
   hold();
   const uint64_t slot1 = put("slot", "slot v1");
   const uint64_t options = put("options", "options v1");
@@ -57,8 +56,8 @@ TEST_F(BackgroundWriterTest, WritesRunInOrderAndALaterDocumentReplacesAQueuedOne
   EXPECT_FALSE(BackgroundWriter::result(slot2)) << "not written yet";
   release();
   BackgroundWriter::flush();
-  // The earlier slot document is never written after the later one: it is not written at all.
-  EXPECT_EQ(ran(), (std::vector<std::string>{"slot v2", "options v1"}));
+  // The earlier slot document is never written after the later one.
+  EXPECT_EQ(ran(), (std::vector<std::string>{"slot v1", "options v1", "slot v2"}));
   EXPECT_FALSE(BackgroundWriter::pending("slot"));
   for (uint64_t ticket : {slot1, options, slot2}) {
     EXPECT_EQ(BackgroundWriter::result(ticket), std::optional<bool>(true)) << ticket;
@@ -66,7 +65,7 @@ TEST_F(BackgroundWriterTest, WritesRunInOrderAndALaterDocumentReplacesAQueuedOne
   }
 }
 
-TEST_F(BackgroundWriterTest, AWriteUnderWayIsNotReplacedButFollowed) {
+TEST_F(BackgroundWriterTest, AWriteOfAFileUnderWayIsFollowedAndWaitedFor) {
   std::promise<void> started, go;
   auto wait = go.get_future().share();
   BackgroundWriter::put("slot", [&started, wait] {
@@ -88,7 +87,7 @@ TEST_F(BackgroundWriterTest, FailedAndThrowingWritesReportFailure) {
     throw std::runtime_error("disk gone");
   });
   const uint64_t none = BackgroundWriter::put("c", BackgroundWriter::Job());
-  const uint64_t after = put("d", "d");
+  const uint64_t after = put("a", "a again");
   BackgroundWriter::flush();
   EXPECT_EQ(BackgroundWriter::result(failed), std::optional<bool>(false));
   EXPECT_EQ(BackgroundWriter::result(thrown), std::optional<bool>(false));

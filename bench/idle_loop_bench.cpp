@@ -2,7 +2,9 @@
 // advances one update period per frame, so each frame runs one step and one draw. Reports
 // the time per frame and the heap allocations per frame once the loop is warm; the target is
 // no allocation at all in a steady idle frame. Allocations are counted by replacing the
-// global operator new of this binary.
+// global operator new of this binary. BM_IdleLoopCpu runs the application loop itself on the
+// real clock for a second of frames that draw nothing and reports the CPU it used a second
+// (run with SDL_VIDEODRIVER=dummy); the goal is 10 ms or less.
 #include <benchmark/benchmark.h>
 
 #include <atomic>
@@ -10,11 +12,15 @@
 #include <cstdlib>
 #include <new>
 
+#include <time.h>
+
 #include "CountingAllocator.h"
 #include "kite/KtG.h"
 #include "kite/KtGame.h"
 #include "kite/KtState.h"
 #include "kite/system/frontEnds/SignalFrontEnd.h"
+#include "loom/app/Application.h"
+#include "loom/app/Config.h"
 #include "vellum/Lib.h"
 #include "vellum/display/Sprite.h"
 #include "vellum/display/Stage.h"
@@ -69,5 +75,36 @@ void BM_IdleFrame(benchmark::State& state) {
 }
 
 BENCHMARK(BM_IdleFrame)->Iterations(FRAMES)->Unit(benchmark::kMicrosecond);
+
+// Quits after a second of frames in which nothing is drawn.
+class StillApp : public loom::app::Application {
+ public:
+  int32_t frames = 0;
+  void onFrame() override {
+    if (++frames >= 60) quit(0);
+  }
+};
+
+double seconds(clockid_t clock) {
+  timespec t{};
+  clock_gettime(clock, &t);
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+void BM_IdleLoopCpu(benchmark::State& state) {
+  double cpu = 0, wall = 0;
+  for (auto _ : state) {
+    auto app = make<StillApp>();
+    loom::app::Config config;
+    config.windows.push_back(loom::app::WindowConfig{});
+    app->create(config);
+    const double cpu0 = seconds(CLOCK_THREAD_CPUTIME_ID), wall0 = seconds(CLOCK_MONOTONIC);
+    benchmark::DoNotOptimize(app->exec());
+    cpu += seconds(CLOCK_THREAD_CPUTIME_ID) - cpu0;
+    wall += seconds(CLOCK_MONOTONIC) - wall0;
+  }
+  state.counters["cpu_ms_per_s"] = wall > 0 ? 1000 * cpu / wall : 0;
+}
+BENCHMARK(BM_IdleLoopCpu)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

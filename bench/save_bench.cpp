@@ -4,22 +4,32 @@
 // visible, linked, started and with a cutscene, 100 bonus missions of three feats a pass, and
 // journals of 200 entries. BM_GenerateSaveXML builds the document from the records (printed
 // compact and parsed again, as the writer does); BM_PrintSaveXML prints a built one as the
-// slot file's text. Reports the slot file's bytes.
+// slot file's text. Reports the slot file's bytes. BM_SavingFrame is the frame that autosaves.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
+#include "vellum/core/BackgroundWriter.h"
 #include "vellum/core/Object.h"
 #include "vexil/app/Main.h"
 #include "vexil/data/OmniData.h"
+#include "vexil/data/OptionsData.h"
 #include "vexil/items/Inventory.h"
 #include "vexil/items/InventoryEntry.h"
+#include "vexil/party/Character.h"
 #include "vexil/party/CharacterClass.h"
+#include "vexil/party/PartyData.h"
 #include "vexil/party/Skill.h"
 #include "vexil/party/SkillLevels.h"
 #include "vexil/party/SkillTree.h"
+#include "vexil/progress/AchievementChecker.h"
 #include "vexil/progress/BonusProgress.h"
 #include "vexil/progress/CharacterSave.h"
 #include "vexil/progress/GameProgress.h"
@@ -206,5 +216,54 @@ void BM_PrintSaveXML(benchmark::State& state) {
   state.counters["slot_bytes"] = static_cast<double>(bytes);
 }
 BENCHMARK(BM_PrintSaveXML)->Unit(benchmark::kMillisecond);
+
+// The frame that autosaves: Main::saveGame with slot 1 in play writes the slot, the options, the
+// achievements and the folder settings. Wall time, as the frame waits on it (the document is
+// built in it; the durable writes, each forced to disk, are what the frame must not wait on).
+void BM_SavingFrame(benchmark::State& state) {
+  namespace fs = std::filesystem;
+  const fs::path folder =
+      fs::temp_directory_path() / ("evig-save-bench-" + std::to_string(::getpid()));
+  fs::remove_all(folder);
+  fs::create_directories(folder);
+  ::setenv("XDG_DATA_HOME", (folder / "data").c_str(), 1);
+  auto hub = make<vx::OmniData>();
+  vx::Main::OMNI = hub;
+  auto tree = vellum::core::Dynamic::map();
+  tree->set("save", (folder / "saves").string() + "/");
+  hub->paths = make<vx::OptionsData>(vellum::core::Dynamic(tree));
+  hub->options = make<vx::OptionsData>();
+  auto keeper = make<vx::CharacterClass>("mcguffin", "mcguffin");
+  keeper->skillTree = make<vx::SkillTree>();
+  auto soldier = make<vx::CharacterClass>("berserker", "berserker");
+  soldier->skillTree = make<vx::SkillTree>();
+  hub->list_classes = std::make_shared<std::vector<Ref<vx::CharacterClass>>>(
+      std::vector<Ref<vx::CharacterClass>>{keeper, soldier});
+  hub->party_data = make<vx::PartyData>();
+  hub->party_data->addCharacter(make<vx::Character>("mcguffin", "mcguffin", "Aldra"));
+  for (int i = 0; i < kHeroes; ++i)
+    hub->party_data->addCharacter(
+        make<vx::Character>("berserker", "hero" + std::to_string(i), "Hero"));
+  hub->gameProgress_normal = progress();
+  hub->achievementChecker = make<vx::AchievementChecker>(
+      vellum::xml::XmlElement::parse(
+          "<achievements><achievement id='A' stat='s' range='0-1000'/><stat id='s'/>"
+          "</achievements>",
+          "bench achievements")
+          .firstElement());
+  vx::Main::activeSaveSlot = 1;
+  for (auto _ : state) {
+    const auto start = std::chrono::steady_clock::now();
+    benchmark::DoNotOptimize(vx::Main::saveGame());
+    state.SetIterationTime(
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    // The writes behind the frame land between frames, as they do in play.
+    vellum::core::BackgroundWriter::flush();
+  }
+  vx::Main::activeSaveSlot = -1;
+  vx::Main::OMNI = nullptr;
+  fs::remove_all(folder);
+}
+BENCHMARK(BM_SavingFrame)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace

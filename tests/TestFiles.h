@@ -7,10 +7,14 @@
 #include <iterator>
 #include <string>
 
+#include "vellum/core/BackgroundWriter.h"
+
 namespace testfiles {
 
-// The file's bytes; empty when it cannot be opened.
+// The file's bytes, once the writes still queued behind the frame have landed; empty when it
+// cannot be opened.
 inline std::string readAll(const std::filesystem::path& file) {
+  vellum::core::BackgroundWriter::flush();
   std::ifstream in(file, std::ios::binary);
   return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }

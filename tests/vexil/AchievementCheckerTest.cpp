@@ -16,6 +16,7 @@
 
 #include "UserFoldersFixture.h"
 #include "kite/KtG.h"
+#include "vellum/core/BackgroundWriter.h"
 #include "vellum/core/Error.h"
 #include "vellum/core/Num.h"
 #include "vellum/core/Reflect.h"
@@ -97,6 +98,7 @@ class AchievementCheckerTest : public testing::UserFoldersFixture {
   }
   fs::path file() const { return saves / "achievements.xml"; }
   bool saved() {
+    vellum::core::BackgroundWriter::flush();
     const bool was = fs::exists(file());
     fs::remove(file());
     return was;
@@ -504,6 +506,7 @@ TEST_F(AchievementCheckerTest, ProgressSurvivesIntoTheNextRun) {
   c->getAchievement("BEAT_GAME")->value = 0.5;
   c->setStatValue(c->getStat("beat_game"), 0.5);
   Main::saveAchievements();
+  vellum::core::BackgroundWriter::flush();
   ASSERT_TRUE(fs::exists(file()));
 
   // A new run: the definitions are read again and the file merged at start-up.

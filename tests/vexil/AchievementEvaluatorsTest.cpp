@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "PartyFixture.h"
+#include "vellum/core/BackgroundWriter.h"
 #include "vellum/core/Num.h"
 #include "vexil/data/IndexData.h"
 #include "vexil/data/OmniData.h"
@@ -469,6 +470,7 @@ TEST_F(AchievementEvaluatorsTest, ThePassOverTheShippedDefinitions) {
     if (r->achieved) unlocked.push_back(r->id);
   EXPECT_EQ(unlocked, (std::vector<std::string>{"WIN_FIRST", "SWORD_BEARER", "FIRST_STAR",
                                                 "TWO_BANNERS", "KEEPER_GROWN", "NO_LEAKS"}));
+  vellum::core::BackgroundWriter::flush();
   EXPECT_TRUE(std::filesystem::exists(saves / "achievements.xml"));
 }
 

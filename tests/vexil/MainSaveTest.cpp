@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <future>
 #include <fstream>
 #include <sstream>
 
@@ -15,11 +16,13 @@
 #include "vexil/party/PartyData.h"
 #include "vexil/party/SkillTree.h"
 #include "vexil/progress/GameProgress.h"
+#include "vexil/progress/CharacterSave.h"
 #include "vexil/progress/PartySaveData.h"
 #include "vexil/app/Main.h"
 #include "vexil/data/OmniData.h"
 #include "vexil/data/OptionsData.h"
 #include "vexil/util/UU.h"
+#include "vellum/core/BackgroundWriter.h"
 #include "vellum/core/DurableFile.h"
 #include "TestFiles.h"
 
@@ -111,6 +114,45 @@ TEST_F(MainSaveTest, WithNoSlotInPlayTheTimeIsBookedAndTheUserFilesWritten) {
   EXPECT_FALSE(fs::exists(saves / "paths.xml"));
 }
 
+// The frame that saves builds the documents and goes on: the writer's thread, held busy here,
+// writes them after it; a read of the slot waits until it has, a later save of the slot lands
+// after an earlier one, and the save's ticket tells that the slot was written.
+TEST_F(MainSaveTest, AnAutosaveIsWrittenBehindTheFrameAndReadBackWhole) {
+  std::promise<void> gate;
+  struct Release {
+    std::promise<void>& gate;
+    bool done = false;
+    void operator()() {
+      if (!done) gate.set_value();
+      done = true;
+    }
+    ~Release() { (*this)(); }
+  } release{gate};
+  vellum::core::BackgroundWriter::put("held", [held = gate.get_future().share()] {
+    held.wait();
+    return true;
+  });
+  Main::activeSaveSlot = 2;
+  uint64_t first = 0, second = 0;
+  ASSERT_TRUE(Main::saveGame(true, true, &first));
+  EXPECT_NE(first, 0u);
+  for (const char* name : {"SAVE_SLOT_2.evg", "options.xml", "achievements.xml"})
+    EXPECT_FALSE(fs::exists(saves / name)) << name << " is not written in the frame";
+  hub->party_data->_mcguffin->_name = "Wren";
+  ASSERT_TRUE(Main::saveGame(true, true, &second));
+  EXPECT_FALSE(vellum::core::BackgroundWriter::result(second)) << "not written yet";
+  release();
+  auto objects = UU::readSaveObjects(2);
+  ASSERT_FALSE(objects.empty());
+  auto read = vellum::core::cast<PartySaveData>(objects[0]);
+  ASSERT_TRUE(read && read->mcguffin);
+  EXPECT_EQ(read->mcguffin->_name, "Wren") << "the later save lands last";
+  EXPECT_EQ(vellum::core::BackgroundWriter::result(first), std::optional<bool>(true));
+  EXPECT_EQ(vellum::core::BackgroundWriter::result(second), std::optional<bool>(true));
+  EXPECT_TRUE(fs::exists(saves / "options.xml"));
+  EXPECT_TRUE(fs::exists(saves / "achievements.xml"));
+}
+
 TEST_F(MainSaveTest, PlayTimeIsNeverZeroAfterASave) {
   EXPECT_TRUE(Main::saveGame(false, false));
   EXPECT_EQ(hub->gameProgress_normal->secPlayed, 1);
@@ -145,6 +187,7 @@ TEST_F(MainSaveTest, OnlySlotsOneToThreeAreWrittenAndReadBack) {
 
   Main::activeSaveSlot = 3;
   EXPECT_TRUE(Main::saveGame(false, false));
+  vellum::core::BackgroundWriter::flush();
   EXPECT_TRUE(fs::exists(saves / "SAVE_SLOT_3.evg"));
 }
 
@@ -197,7 +240,12 @@ TEST_F(MainSaveTest, AFailedSlotWriteIsReported) {
   writeAll(saves, "not a folder");
   Main::activeSaveSlot = 1;
   Main::time_since_loaded = 4;
-  EXPECT_FALSE(Main::saveGame());
+  // The document is built and queued; its write, behind the frame, fails.
+  uint64_t write = 0;
+  EXPECT_TRUE(Main::saveGame(true, true, &write));
+  ASSERT_NE(write, 0u);
+  vellum::core::BackgroundWriter::flush();
+  EXPECT_EQ(vellum::core::BackgroundWriter::result(write), std::optional<bool>(false));
   EXPECT_DOUBLE_EQ(hub->gameProgress_normal->secPlayed, 4) << "the time is booked anyway";
   EXPECT_EQ(Main::time_since_loaded, 0);
   EXPECT_FALSE(UU::safeWrite("", "x"));

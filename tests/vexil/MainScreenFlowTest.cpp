@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "kite/KtGame.h"
+#include "vellum/core/BackgroundWriter.h"
 #include "vellum/core/Error.h"
 #include "vexil/BattleScreenFixture.h"
 #include "vexil/data/OptionsData.h"
@@ -116,6 +117,7 @@ class MainScreenFlowTest : public test::BattleScreenFixture {
     here = KtG::get_state();
   }
   void TearDown() override {
+    vellum::core::BackgroundWriter::flush();
     writes.reset();
     Main::last_screen = oldScreen;
     Main::last_town = oldTown;
@@ -137,6 +139,7 @@ class MainScreenFlowTest : public test::BattleScreenFixture {
   // How many saves ran since the last call: a save writes the slot, and with both of its
   // flags the options and the achievements, once each.
   int32_t saves() {
+    vellum::core::BackgroundWriter::flush();
     auto counted = writes->take();
     const int32_t slot = counted["SAVE_SLOT_1.evg"];
     EXPECT_EQ(counted["options.xml"], slot) << "every save writes the options";

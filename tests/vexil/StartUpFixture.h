@@ -21,6 +21,7 @@
 #include "loom/AssetLibrary.h"
 #include "loom/Assets.h"
 #include "loom/crash/CrashReporter.h"
+#include "vellum/core/BackgroundWriter.h"
 #include "vellum/core/Sys.h"
 #include "vellum/core/Trace.h"
 #include "vellum/system/System.h"
@@ -252,7 +253,9 @@ class StartUpFixture : public kite::testing::GameFixture {
     std::filesystem::create_directories(std::filesystem::path(path).parent_path());
     std::ofstream(path, std::ios::binary) << text;
   }
+  // After the saves still being written behind the frames.
   static std::string read(const std::string& path) {
+    vellum::core::BackgroundWriter::flush();
     std::ifstream in(path, std::ios::binary);
     std::ostringstream s;
     s << in.rdbuf();

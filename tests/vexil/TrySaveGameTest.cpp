@@ -11,6 +11,7 @@
 #include "kite/KtG.h"
 #include "kite/addons/ui/KtUIPopup.h"
 #include "kite/math/KtPoint.h"
+#include "vellum/core/BackgroundWriter.h"
 #include "vexil/party/Character.h"
 #include "vexil/party/CharacterClass.h"
 #include "vexil/party/PartyData.h"
@@ -65,6 +66,7 @@ class TrySaveGameTest : public testing::ScreenFixture {
   void TearDown() override {
     Main::activeSaveSlot = -1;
     Main::AUTOSAVE_FAIL = false;
+    vellum::core::BackgroundWriter::flush();
     fs::remove_all(folder);
     ScreenFixture::TearDown();
   }
@@ -80,6 +82,9 @@ class TrySaveGameTest : public testing::ScreenFixture {
   std::string dialogAfterSave(const vellum::core::Ref<SaveScreen>& screen) {
     const size_t before = screen->opened.size();
     UU::trySaveGame();
+    // The slot is written behind the frame; the next frame tells how it went.
+    vellum::core::BackgroundWriter::flush();
+    frame(17);
     if (screen->opened.size() == before) return "";
     auto dialog = vellum::core::cast<Popup_Confirmation>(screen->opened.back());
     if (!dialog) return "?";
@@ -120,6 +125,8 @@ TEST_F(TrySaveGameTest, AnOpenGameDialogShowsTheTroubleOverItself) {
   screen->subState = dialog;
   saveInto(false);
   UU::trySaveGame();
+  vellum::core::BackgroundWriter::flush();
+  frame(17);
   EXPECT_TRUE(screen->opened.empty());
   ASSERT_EQ(dialog->opened.size(), 1u);
   auto shown = vellum::core::cast<Popup_Confirmation>(dialog->opened.back());

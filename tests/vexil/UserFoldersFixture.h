@@ -10,6 +10,7 @@
 
 #include "loom/AssetLibrary.h"
 #include "loom/Assets.h"
+#include "vellum/core/BackgroundWriter.h"
 #include "vellum/core/Dynamic.h"
 #include "vexil/app/Main.h"
 #include "vexil/data/OmniData.h"
@@ -45,6 +46,8 @@ class UserFoldersFixture : public ::testing::Test {
     setPaths("", "");
   }
   void TearDown() override {
+    // The test's saves land in its folders, not after they are gone.
+    vellum::core::BackgroundWriter::flush();
     Main::OMNI = oldOmni;
     if (oldLibrary)
       loom::Assets::registerLibrary("default", oldLibrary);

@@ -15,6 +15,11 @@
 #include "vexil/BattleHarness.h"
 #include "vexil/BattleScreenFixture.h"
 #include "vexil/ScreenFixture.h"
+#include "vexil/StartUpFixture.h"
+#include "vexil/screens/State_Overworld.h"
+#include "vexil/screens/State_Party.h"
+#include "vexil/screens/State_SaveMenu.h"
+#include "vexil/screens/State_Town.h"
 #include "vexil/app/VEXILStateModule.h"
 #include "vexil/app/VEXILState.h"
 #include "vexil/hud/UI_BattleMcguffinMenu.h"
@@ -289,6 +294,41 @@ TEST_F(BattleStepAllocationTest, AWarmFightingStepAllocatesNothing) {
   for (const auto& e : model->getAllEnemies()) health -= e->health;
   EXPECT_GE(health, 2.0 * (striker->blows - blows)) << "every blow got through the hulk's armour";
   EXPECT_EQ(model->countEnemies("", false), 3);
+}
+
+// The steady frames of the road's screens on the game's own start-up and data: the title, the
+// save menu, the world map with the mouse over it, the party screen and the town, each
+// settled and past its first second, then counted.
+class SteadyScreenAllocationTest : public testing::StartUpFixture {
+ protected:
+  // The allocations of `frames` steps once `warm` steps have run on the screen.
+  uint64_t steady(int warm = 90, int frames = 120) {
+    for (int i = 0; i < warm; ++i) step();
+    return countingAllocator::countOver(frames, [this] { step(); });
+  }
+};
+
+TEST_F(SteadyScreenAllocationTest, TheRoadsScreensAllocateNothingInASteadyFrame) {
+  ASSERT_GE(startAtTitle(), 0);
+  ASSERT_GE(stepUntilUncovered(), 0);
+  EXPECT_EQ(steady(), 0u) << "the title";
+  press(kite::KtG::get_state(), "saves");
+  ASSERT_GE(stepUntilSettled<State_SaveMenu>(), 0);
+  EXPECT_EQ(steady(), 0u) << "the save menu";
+  press(kite::KtG::get_state(), "play", 1);
+  ASSERT_GE(chooseDefaultNewGame(), 0);
+  ASSERT_GE(acceptNaming(), 0);
+  ASSERT_GE(stepUntilSettled<State_Overworld>(), 0);
+  // The mouse over the map: each frame asks every site on screen whether it is under it.
+  stage->setPointerPosition(400, 300);
+  EXPECT_EQ(steady(), 0u) << "the world map";
+  Main::showPartyScreen("skill", "keeper");
+  ASSERT_GE(stepUntilSettled<State_Party>(), 0);
+  stage->setPointerPosition(300, 250);
+  EXPECT_EQ(steady(), 0u) << "the party screen";
+  kite::KtG::switchState(vellum::core::make<State_Town>(std::string("ford_market"), std::string(), std::string()));
+  ASSERT_GE(stepUntilSettled<State_Town>(), 0);
+  EXPECT_EQ(steady(), 0u) << "the town";
 }
 
 // The game's sound manager over a headless mixer run by hand: the title music (an intro,

@@ -2,8 +2,9 @@
 //
 //   durability kill <store|xml|file|slot|kept-slot|settings|all> <kills> [seed]
 //                                                         kill loop over one writer (or all);
-//                                                         "slot" is the game's save writer over
-//                                                         a slot that holds a game, read back
+//                                                         "slot" is the game's autosave (written
+//                                                         behind the frame) over a slot that
+//                                                         holds a game, read back
 //                                                         as the save screen reads it;
 //                                                         "kept-slot" writes a save over an
 //                                                         unreadable slot, which must be kept;
@@ -34,6 +35,7 @@
 #include "loom/AssetLibrary.h"
 #include "loom/Assets.h"
 #include "vellum/core/ArgReader.h"
+#include "vellum/core/BackgroundWriter.h"
 #include "vellum/core/Num.h"
 #include "vellum/core/DurableFile.h"
 #include "vellum/net/SharedObject.h"
@@ -160,10 +162,12 @@ void writeOnce(const std::string& kind, const fs::path& folder, int v) {
     std::fflush(stdout);
     const int out = ::dup(STDOUT_FILENO);
     if (out < 0 || !std::freopen("/dev/null", "w", stdout)) return;
+    // The game's autosave, written behind the frame, as a battle frame does it.
     using com::corvanta::vexil::Main;
-    Main::writeSave(1, Main::OMNI->gameProgress_normal,
-                    vellum::core::make<com::corvanta::vexil::PartySaveData>(Main::OMNI->party_data),
-                    nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
+    Main::activeSaveSlot = 1;
+    Main::time_since_loaded = 0;
+    Main::saveGame(false, false);
+    vellum::core::BackgroundWriter::flush();
     std::fflush(stdout);
     ::dup2(out, STDOUT_FILENO);
     ::close(out);

@@ -93,6 +93,7 @@
 #include "vellum/Lib.h"
 #include "vellum/core/ArgReader.h"
 #include "vellum/core/Ascii.h"
+#include "vellum/core/BackgroundWriter.h"
 #include "vellum/core/DurableFile.h"
 #include "vellum/core/Error.h"
 #include "vellum/core/Num.h"
@@ -830,6 +831,10 @@ int main(int argc, char** argv) {
              reader.value("--debugger-filter") ? *reader.value("--debugger-filter") : std::string());
     driver = &d;
     d.report();
+    // The drive ends without the loop's quit: the saves still being written land first.
+    struct Flush {
+      ~Flush() { vellum::core::BackgroundWriter::flush(); }
+    } flush;
     for (const Step& step : steps) {
       const int code = d.run(step);
       if (code >= 0) return code;

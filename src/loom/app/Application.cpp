@@ -12,6 +12,7 @@
 #include "loom/ui/GameControllers.h"
 #include "loom/ui/Window.h"
 #include "vellum/Lib.h"
+#include "vellum/core/BackgroundWriter.h"
 #include "vellum/core/Error.h"
 #include "vellum/core/Reflect.h"
 #include "vellum/display/DisplayChange.h"
@@ -168,8 +169,10 @@ int32_t Application::exec() {
   if (!_created) throw vellum::core::Error("The application must be created before it runs.");
   while (update()) {
     double wait = _nextFrame - static_cast<double>(clock());
-    // Waiting on the queue lets input through at once while nothing else is due.
-    if (wait > 0) SDL_WaitEventTimeout(nullptr, static_cast<int>(std::ceil(wait)));
+    if (const int32_t timer = Timer::msUntilNext(); timer >= 0 && timer < wait) wait = timer;
+    // One sleep until the next frame or timer is due: the queue's own timed wait wakes again
+    // and again while it waits. Input that came meanwhile is read before that frame runs.
+    if (wait > 0) SDL_Delay(static_cast<uint32_t>(std::ceil(wait)));
   }
   return _exitCode;
 }
@@ -209,6 +212,8 @@ void Application::quit(int32_t exitCode) {
   onExit.dispatch(exitCode);
   // After the listeners, which may still put values into a store.
   vellum::net::SharedObject::flushAll();
+  // The saves still being written behind the frames land before the process ends.
+  vellum::core::BackgroundWriter::flush();
 }
 
 void Application::runFrame() {

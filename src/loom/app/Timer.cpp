@@ -55,4 +55,17 @@ void Timer::serviceAll() {
   }
 }
 
+int32_t Timer::msUntilNext() {
+  const int32_t now = vellum::Lib::getTimer();
+  int32_t next = -1;
+  for (const auto& timer : active()) {
+    if (!timer->_running) continue;
+    const int32_t elapsed =
+        static_cast<int32_t>(static_cast<uint32_t>(now) - static_cast<uint32_t>(timer->_last));
+    const int32_t left = std::max<int32_t>(0, timer->_interval - elapsed);
+    if (next < 0 || left < next) next = left;
+  }
+  return next;
+}
+
 }  // namespace loom::app

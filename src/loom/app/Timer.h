@@ -24,6 +24,8 @@ class Timer : public vellum::core::Object {
   // call however far behind it is (a late poll is not made up for). Timers started or
   // stopped by an action take effect from the next call.
   static void serviceAll();
+  // Milliseconds until the first running timer is due, 0 when one is due now; -1 for none.
+  static int32_t msUntilNext();
 
  private:
   int32_t _interval = 1;

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <ctime>
 #include <filesystem>
+#include <mutex>
 #include <optional>
 #include <set>
 #include <sstream>
@@ -16,6 +17,7 @@
 #include "kite/math/KtPoint.h"
 #include "kite/system/KtSplash.h"
 #include "kite/system/frontEnds/SoundFrontEnd.h"
+#include "vellum/core/BackgroundWriter.h"
 #include "vellum/core/DurableFile.h"
 #include "vellum/core/Error.h"
 #include "vellum/core/Num.h"
@@ -362,6 +364,8 @@ bool resizing = false;
 }  // namespace
 
 void Main::resetStatics() {
+  // A test's saves land in its own folders before the next one starts.
+  vellum::core::BackgroundWriter::flush();
   activeSaveSlot = -1;
   FAKE_BATTLES = false;
   AUTOSAVE_FAIL = false;
@@ -560,10 +564,20 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Each user file's failed write is traced once a run, not at every save.
+// Each user file's failed write is traced once a run, not at every save; a write behind the
+// frame reports from the writer's thread.
 std::set<std::string>& reportedFailures() {
   static std::set<std::string> names;
   return names;
+}
+std::mutex& reportedFailuresLock() {
+  static std::mutex lock;
+  return lock;
+}
+void reportFailure(const std::string& file) {
+  std::lock_guard<std::mutex> lock(reportedFailuresLock());
+  if (reportedFailures().insert(file).second)
+    vellum::core::Trace::trace(vellum::core::Dynamic("could not write " + file));
 }
 
 std::vector<std::string>& fileNotices() {
@@ -624,6 +638,8 @@ std::string Main::slotFile(const std::string& slotText) {
 
 bool Main::deleteSaveFile(int32_t slot) {
   const std::string file = slotFile(std::to_string(slot));
+  // A save still on its way would bring the slot back.
+  vellum::core::BackgroundWriter::flush();
   std::error_code ec;
   if (!fs::exists(file, ec)) return false;
   // A delete that failed leaves the slot in place: that is no success.
@@ -631,6 +647,8 @@ bool Main::deleteSaveFile(int32_t slot) {
 }
 
 std::optional<std::string> Main::readSaveFileRaw(int32_t slot, bool fromLegacyFolder) {
+  // What is read back is the last save, not one still on its way.
+  vellum::core::BackgroundWriter::flush();
   try {
     std::string folder = saveFolder();
     if (fromLegacyFolder) {
@@ -683,6 +701,7 @@ vellum::xml::XmlElement Main::readSaveFile(int32_t slot, const std::string& file
   }
   // The id becomes part of a path: it may name a file of the save folder, nothing else.
   if (!vellum::core::PathCheck::isPlainName(fileId)) return {};
+  vellum::core::BackgroundWriter::flush();
   try {
     const std::string file = slotFile(fileId);
     std::error_code ec;
@@ -693,7 +712,8 @@ vellum::xml::XmlElement Main::readSaveFile(int32_t slot, const std::string& file
   }
 }
 
-bool Main::saveGame(bool withOptions, bool withAchievements) {
+bool Main::saveGame(bool withOptions, bool withAchievements, uint64_t* slotWrite) {
+  uint64_t ticket = 0;
   if (OMNI && OMNI->gameProgress_normal) {
     auto& first = *OMNI->gameProgress_normal;
     first.timeLastSaved = GameProgress::now();
@@ -707,12 +727,15 @@ bool Main::saveGame(bool withOptions, bool withAchievements) {
   bool result = true;
   if (activeSaveSlot >= 1 && activeSaveSlot <= 3) {
     if (!OMNI) return false;
+    // The frame builds the document; the writer's thread forces it to disk.
     result = writeSave(activeSaveSlot, OMNI->gameProgress_normal,
                        vellum::core::make<PartySaveData>(OMNI->party_data), OMNI->bonusProgress,
                        OMNI->journalProgress_normal, OMNI->gameProgress_plus,
-                       OMNI->bonusProgress_plus, OMNI->journalProgress_plus, OMNI->battleLayout);
+                       OMNI->bonusProgress_plus, OMNI->journalProgress_plus, OMNI->battleLayout,
+                       &ticket);
   }
-  if (withOptions) saveOptions();
+  if (slotWrite) *slotWrite = ticket;
+  if (withOptions) saveOptions(true);
   if (withAchievements) saveAchievements(true);
   return result;
 }
@@ -721,7 +744,7 @@ bool Main::writeSave(int32_t slot, const Ref<GameProgress>& progress,
                      const Ref<PartySaveData>& party, const Ref<BonusProgress>& bonus,
                      const Ref<JournalProgress>& journal, Ref<GameProgress> plusProgress,
                      Ref<BonusProgress> plusBonus, Ref<JournalProgress> plusJournal,
-                     const Ref<BattleLayout>& battleLayout) {
+                     const Ref<BattleLayout>& battleLayout, uint64_t* behind) {
   const std::string slotText = std::to_string(slot);
   if (!plusProgress) plusProgress = vellum::core::make<GameProgress>();
   if (!plusBonus) plusBonus = vellum::core::make<BonusProgress>(true);
@@ -737,7 +760,7 @@ bool Main::writeSave(int32_t slot, const Ref<GameProgress>& progress,
     vellum::core::Trace::trace("Main.writeSave(" + slotText + "): " + e.what());
     return false;
   }
-  return writeXMLtoSave(slotText, text);
+  return writeXMLtoSave(slotText, text, behind);
 }
 
 std::string Main::readableSaveText(const std::vector<Ref<vellum::core::Object>>& objects,
@@ -763,14 +786,17 @@ std::string Main::readableSaveText(const std::vector<Ref<vellum::core::Object>>&
   return text;
 }
 
-bool Main::writeXMLtoSave(const std::string& slotText, const std::string& text) {
+bool Main::writeXMLtoSave(const std::string& slotText, const std::string& text,
+                          uint64_t* behind) {
   // The slot text becomes part of a path: only the three slots' names are written.
   if (slotText != "1" && slotText != "2" && slotText != "3") return false;
   const std::string file = slotFile(slotText);
   // A slot that is there but no save is a player's game all the same: kept before it is
-  // replaced, and never replaced when it cannot be kept.
+  // replaced, and never replaced when it cannot be kept. A slot with a save of this run still
+  // on its way will hold that one when this one is written.
   std::error_code ec;
-  if (fs::exists(fs::symlink_status(file, ec))) {
+  const bool ours = behind && vellum::core::BackgroundWriter::pending(file);
+  if (!ours && fs::exists(fs::symlink_status(file, ec))) {
     std::string why;
     try {
       const std::string old = UU::readCapped(file, MAX_SAVE_BYTES);
@@ -786,11 +812,16 @@ bool Main::writeXMLtoSave(const std::string& slotText, const std::string& text) 
       }
     }
   }
+  if (behind) {
+    *behind = vellum::core::BackgroundWriter::put(file, [file, text] { return UU::safeWrite(file, text); });
+    return true;
+  }
   return UU::safeWrite(file, text);
 }
 
-std::string Main::saveOptions() {
-  if (OMNI && OMNI->options) return saveFile(OMNI->options->userValuesToXMLString(), "options.xml");
+std::string Main::saveOptions(bool behind) {
+  if (OMNI && OMNI->options)
+    return saveFile(OMNI->options->userValuesToXMLString(), "options.xml", behind);
   return std::string();
 }
 
@@ -807,8 +838,9 @@ void Main::mergeStoredAchievements(const std::string& text, const std::string& s
 
 void Main::saveAchievements(bool mergeStored) {
   if (!OMNI || !OMNI->achievementChecker) return;
-  if (mergeStored) {
-    const std::string path = saveFolder() + "achievements.xml";
+  const std::string path = saveFolder() + "achievements.xml";
+  // A write still on its way holds what the file held when it was merged last, and more.
+  if (mergeStored && !vellum::core::BackgroundWriter::pending(path)) {
     std::string text = UU::loadDataFile("achievements.xml");
     try {
       // Past the data reader's own cap the file reads as nothing, yet it is the player's: the
@@ -826,7 +858,7 @@ void Main::saveAchievements(bool mergeStored) {
       }
     }
   }
-  saveFile(OMNI->achievementChecker->saveAchievementsToXMLStr(), "achievements.xml");
+  saveFile(OMNI->achievementChecker->saveAchievementsToXMLStr(), "achievements.xml", true);
 }
 
 std::string Main::pathsFileText(OptionsData& paths) {
@@ -847,24 +879,30 @@ std::string Main::pathsFileText(OptionsData& paths) {
   return text;
 }
 
-std::string Main::saveFile(const std::string& text, const std::string& name) {
+std::string Main::saveFile(const std::string& text, const std::string& name, bool behind) {
   std::string failed;
   auto fail = [&failed](const std::string& file) {
-    if (reportedFailures().insert(file).second)
-      vellum::core::Trace::trace(vellum::core::Dynamic("could not write " + file));
+    reportFailure(file);
     if (failed.empty()) failed = file;
+  };
+  auto write = [&](const std::string& file, const std::string& bytes) {
+    if (!behind) {
+      if (!UU::safeWrite(file, bytes)) fail(file);
+      return;
+    }
+    vellum::core::BackgroundWriter::put(file, [file, bytes] {
+      if (UU::safeWrite(file, bytes)) return true;
+      reportFailure(file);
+      return false;
+    });
   };
   try {
     if (!vellum::core::PathCheck::isPlainName(name)) return name;
-    if (OMNI && OMNI->paths) {
-      const std::string paths = UU::getPathsFile();
-      if (!UU::safeWrite(paths, pathsFileText(*OMNI->paths))) fail(paths);
-    }
+    if (OMNI && OMNI->paths) write(UU::getPathsFile(), pathsFileText(*OMNI->paths));
     const std::string folder = saveFolder();
     std::error_code ec;
     if (!folder.empty() && !fs::is_directory(folder, ec)) UU::createDirectoryRecursive(folder);
-    const std::string file = folder + name;
-    if (!UU::safeWrite(file, text)) fail(file);
+    write(folder + name, text);
   } catch (const std::exception&) {
     if (failed.empty()) failed = saveFolder() + name;
   }

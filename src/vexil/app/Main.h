@@ -182,7 +182,12 @@ class Main : public kite::KtGame {
   static vellum::xml::XmlElement readSaveFile(int32_t slot, const std::string& fileId = "");
   // The same over a slot's text; `source` names it. Empty for a text that is no save.
   static vellum::xml::XmlElement readSaveText(const std::string& text, const std::string& source);
-  static bool saveGame(bool withOptions = true, bool withAchievements = true);
+  // Books the play time and saves the slot in play, the options and the achievements. The
+  // documents are built at once and written behind the frame (vellum::core::BackgroundWriter);
+  // false when the slot's document could not be built or its old file kept. `slotWrite` gets
+  // the ticket of the slot's write, 0 when no slot was written.
+  static bool saveGame(bool withOptions = true, bool withAchievements = true,
+                       uint64_t* slotWrite = nullptr);
   static bool writeSave(int32_t slot, const vellum::core::Ref<GameProgress>& progress,
                         const vellum::core::Ref<PartySaveData>& party,
                         const vellum::core::Ref<BonusProgress>& bonus,
@@ -190,9 +195,12 @@ class Main : public kite::KtGame {
                         vellum::core::Ref<GameProgress> plusProgress,
                         vellum::core::Ref<BonusProgress> plusBonus,
                         vellum::core::Ref<JournalProgress> plusJournal,
-                        const vellum::core::Ref<BattleLayout>& battleLayout);
-  // Only the slot texts "1" to "3" are written.
-  static bool writeXMLtoSave(const std::string& slotText, const std::string& text);
+                        const vellum::core::Ref<BattleLayout>& battleLayout,
+                        uint64_t* behind = nullptr);  // behind: as writeXMLtoSave
+  // Only the slot texts "1" to "3" are written. Given `behind`, the write is queued behind the
+  // frame and `behind` gets its ticket; true then means queued.
+  static bool writeXMLtoSave(const std::string& slotText, const std::string& text,
+                             uint64_t* behind = nullptr);
   // The slot text of a save read from elsewhere (an import), read back whole as a slot is
   // loaded before anything is written: an Error, prefixed by `source`, names the element that
   // would not read, so no slot is ever written that reads as no save.
@@ -200,13 +208,17 @@ class Main : public kite::KtGame {
                                       const std::string& source);
   // Writes "options.xml" and "paths.xml"; the first file that could not be written, "" when
   // both were.
-  static std::string saveOptions();
-  // A stored file that does not parse is kept as "achievements.xml.bad" and not merged.
+  // `behind`: written behind the frame, failures only traced ("" is returned).
+  static std::string saveOptions(bool behind = false);
+  // A stored file that does not parse is kept as "achievements.xml.bad" and not merged; while
+  // a write of it is still on its way nothing is merged (that write holds the file's unlocks).
+  // Written behind the frame.
   static void saveAchievements(bool mergeStored = true);
   static void saveLocale();
   // Writes "paths.xml" and the named file of the save folder; the first file that could not be
   // written (traced once a file), "" when both were.
-  static std::string saveFile(const std::string& text, const std::string& name);
+  static std::string saveFile(const std::string& text, const std::string& name,
+                              bool behind = false);
   // The folder settings as "paths.xml" stores them: a folder inside the user folder relative
   // to it ("%APPDATA_GAME%/saves/"), so a copied or moved user folder keeps its own; others
   // as they are.

@@ -24,6 +24,7 @@
 #include "loom/app/Application.h"
 #include "loom/ui/Mouse.h"
 #include "loom/ui/Window.h"
+#include "vellum/core/BackgroundWriter.h"
 #include "vellum/core/Boxed.h"
 #include "vellum/core/Num.h"
 #include "vellum/core/Reflect.h"
@@ -43,6 +44,7 @@
 #include "vexil/util/SoundManager.h"
 #include "vexil/screens/State_Battle.h"
 #include "vexil/util/UU.h"
+#include "vexil/app/VEXILPopUp.h"
 #include "vexil/app/VEXILState.h"
 #include "vexil/ui/VirtualMouse.h"
 
@@ -73,6 +75,12 @@ const Ref<HotKeys>& hotKeys() {
   static const Ref<HotKeys> none;
   return Main::OMNI ? Main::OMNI->the_hotkeys : none;
 }
+
+// The ticket of the last save still being written behind the frame, 0 for none: whichever
+// game screen or dialog updates first when it is done tells how it went.
+uint64_t pendingSaveWrite = 0;
+void forgetPendingSave() { pendingSaveWrite = 0; }
+const bool pendingSaveReset = KtG::addStartReset(&forgetPendingSave);
 }  // namespace
 
 void VEXILStateModule::init(vellum::core::Object* ownerObject) {
@@ -341,6 +349,14 @@ void VEXILStateModule::initRound() {
 }
 
 void VEXILStateModule::update(double e) {
+  if (pendingSaveWrite)
+    if (const auto written = vellum::core::BackgroundWriter::result(pendingSaveWrite)) {
+      pendingSaveWrite = 0;
+      // Told over the screen or dialog on top, as the save would have told it.
+      const Ref<VEXILStateModule> top = VEXILStateModule::top();
+      (top ? *top : *this).reportSave(*written);
+      if (destroyed) return;
+    }
   IVEXILState* s = owner();
   if (s && !s->get_usingGamepad()) cursorCheck(e);
   if (destroyed) return;
@@ -404,10 +420,32 @@ void VEXILStateModule::destroy() {
 }
 
 void VEXILStateModule::trySaveGame() {
-  const bool ok = Main::saveGame();
+  uint64_t write = 0;
+  const bool ok = Main::saveGame(true, true, &write);
   // A slot or settings file the save had to keep aside is told before how the save went.
   if (auto o = _owner.lock())
     if (auto* screen = dynamic_cast<kite::KtState*>(o.get())) Main::showFileNotices(*screen);
+  // A slot still being written is told of once it is.
+  if (ok && write) {
+    pendingSaveWrite = write;
+    return;
+  }
+  reportSave(ok);
+}
+
+Ref<VEXILStateModule> VEXILStateModule::top() {
+  Ref<VEXILStateModule> module;
+  for (Ref<kite::KtState> s = KtG::get_state(); s; s = s->subState) {
+    if (auto popup = vellum::core::cast<VEXILPopUp>(s)) {
+      if (popup->module) module = popup->module;
+    } else if (auto screen = vellum::core::cast<VEXILState>(s)) {
+      if (screen->module) module = screen->module;
+    }
+  }
+  return module;
+}
+
+void VEXILStateModule::reportSave(bool ok) {
   if (ok && !Main::AUTOSAVE_FAIL) return;
   std::string title, body;
   if (ok) {

@@ -153,8 +153,13 @@ class VEXILStateModule : public vellum::core::Object {
   virtual void showAchievementPopup(const vellum::core::Ref<vellum::core::Object>& achievement);
   // Saves now; every failed save opens an error dialog over the owner, the first success after
   // a failure a recovery dialog (Main::AUTOSAVE_FAIL remembers which). Over the battle screen
-  // the dialog stands at its popup offset.
+  // the dialog stands at its popup offset. A slot written behind the frame is told of by the
+  // first module to update once it is written (`reportSave`).
   virtual void trySaveGame();
+  // The dialog of a save that went (`ok`) or failed, as trySaveGame says.
+  void reportSave(bool ok);
+  // The module of the screen or dialog on top, which saves and tells how it went; null for none.
+  static vellum::core::Ref<VEXILStateModule> top();
   virtual void onAchievementPopupFinish(const vellum::core::Ref<AchievementPopup>& banner);
   virtual void makeFPSCounter(const vellum::core::Ref<kite::util::KtTimer>& timer);
   // 0 for an interval of 0 or less.

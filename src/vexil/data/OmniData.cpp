@@ -8,6 +8,7 @@
 #include "kite/KtGame.h"
 #include "kite/addons/ui/U.h"
 #include "kite/system/replay/KtReplay.h"
+#include "vellum/core/BackgroundWriter.h"
 #include "vellum/core/Error.h"
 #include "vellum/core/Reflect.h"
 #include "vexil/progress/AchievementChecker.h"
@@ -70,6 +71,7 @@ void OmniData::resetAchievements() {
 void OmniData::initAchievements() {
   if (!achievementChecker) resetAchievements();
   const std::string path = UU::fetchPath("save") + "achievements.xml";
+  vellum::core::BackgroundWriter::waitFor(path);
   std::error_code ec;
   if (!std::filesystem::exists(std::filesystem::symlink_status(path, ec))) return;
   std::string why;

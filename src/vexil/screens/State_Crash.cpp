@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "kite/addons/ui/KtUIText.h"
+#include "vellum/core/BackgroundWriter.h"
 #include "vellum/core/Reflect.h"
 #include "vexil/app/CrashReporterVEXIL.h"
 #include "vexil/app/Main.h"
@@ -55,6 +56,8 @@ void State_Crash::getEvent(const std::string& name, const Sender&, const Dynamic
   if (name != "click_button" || !params || params->empty()) return;
   const std::string action = (*params)[0].toString();
   if (action == "exit") {
+    // The saves made before the crash still being written land first.
+    vellum::core::BackgroundWriter::flush();
     if (exiter())
       exiter()(1);
     else

@@ -882,7 +882,8 @@ void State_Overworld::checkMouse() {
   if (!mouse) return;
   const Ref<kite::KtCamera>& cam = KtG::camera;
   if (_map && _map->pearls) {
-    auto at = make<kite::math::KtPoint>(mouse->x, mouse->y);
+    // A pooled point: this runs every frame.
+    const Ref<kite::math::KtPoint> at = kite::math::KtPoint::get(mouse->x, mouse->y);
     for (const auto& [id, p] : *_map->pearls) {
       if (!p || !p->isVisible || p->suppressed || !p->isOnScreen(cam)) continue;
       const bool over = p->overlapsPoint(at, false, cam);
@@ -891,6 +892,7 @@ void State_Overworld::checkMouse() {
       else
         p->setHighlighted(over ? 1 : 0);
     }
+    at->put();
   }
   if (mouse->get_justPressed()) prevMouse = make<kite::math::KtPoint>(mouse->screenX, mouse->screenY);
   if (mouse->get_justReleased() && isDragging) {

@@ -8,6 +8,7 @@
 #include "kite/addons/ui/FontDef.h"
 #include "kite/addons/ui/U.h"
 #include "kite/input/mouse/KtMouse.h"
+#include "kite/math/KtPoint.h"
 #include "kite/text/KtTextFormatMarkerPair.h"
 #include "lexicon/Replace.h"
 #include "vellum/core/Error.h"
@@ -184,12 +185,15 @@ void UI_SkillsMenu::update(double elapsed) {
   CustomUIGroup::update(elapsed);
   auto mouse = kite::KtG::mouse;
   if (!mouse) return;
-  auto at = mouse->getWorldPosition();
+  // Read into a pooled point and given back: this runs every frame.
+  const Ref<kite::math::KtPoint> at = mouse->getWorldPosition(nullptr, kite::math::KtPoint::get());
+  const double atX = at->x, atY = at->y;
+  at->put();
   if (orbBounds) {
-    if (orbBounds->contains(at->x, at->y)) {
+    if (orbBounds->contains(atX, atY)) {
       Ref<OrbNode> hit;
       for (const auto& o : orbs)
-        if (o->bounds.contains(at->x, at->y)) {
+        if (o->bounds.contains(atX, atY)) {
           hit = o;
           break;
         }

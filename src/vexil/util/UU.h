@@ -526,8 +526,8 @@ class UU {
 
   // --- Saving ---
 
-  // Creates missing parent folders and replaces the file whole (DurableFile); false on any
-  // failure, the old file then as it was.
+  // Creates missing parent folders and replaces the file whole (DurableFile), after the writes
+  // of the file still queued behind the frame; false on any failure, the old file then as it was.
   static bool safeWrite(const std::string& path, const std::string& text);
   static void saveStringToFile(const std::string& path, const std::string& text) {
     safeWrite(path, text);

@@ -13,6 +13,7 @@
 #include <nlohmann/json.hpp>
 
 #include "vellum/Lib.h"
+#include "vellum/core/BackgroundWriter.h"
 #include "vellum/core/DurableFile.h"
 #include "vellum/core/Error.h"
 #include "vellum/core/Sys.h"
@@ -76,6 +77,8 @@ void spawnAndExit(const std::string& program, const std::vector<std::string>& ar
   std::vector<char*> argv;
   for (auto& a : all) argv.push_back(a.data());
   argv.push_back(nullptr);
+  // The new process reads the saves: those still being written land first.
+  vellum::core::BackgroundWriter::flush();
   pid_t pid = 0;
   int rc = posix_spawn(&pid, program.c_str(), nullptr, nullptr, argv.data(), environ);
   if (rc != 0) throw Error("UU.reboot: cannot start " + program + ": " + std::strerror(rc));

@@ -13,6 +13,7 @@
 #include "loom/system/System.h"
 #include "vellum/Assets.h"
 #include "vellum/Lib.h"
+#include "vellum/core/BackgroundWriter.h"
 #include "vellum/core/Error.h"
 #include "vellum/core/Num.h"
 #include "vellum/core/PathCheck.h"
@@ -206,6 +207,8 @@ std::string UU::loadDataFile(const std::string& name, bool) {
   try {
     if (!vellum::core::PathCheck::staysBelow(name)) return std::string();
     std::string path = fetchPath("save") + name;
+    // What was last saved, not what a write still on its way will replace.
+    vellum::core::BackgroundWriter::waitFor(path);
     std::error_code ec;
     if (!fs::is_regular_file(path, ec)) return std::string();
     auto size = fs::file_size(path, ec);

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include "kite/KtG.h"
+#include "vellum/core/BackgroundWriter.h"
 #include "vellum/core/DurableFile.h"
 #include "vellum/xml/XmlElement.h"
 #include "vexil/app/Main.h"
@@ -51,6 +52,8 @@ namespace fs = std::filesystem;
 bool UU::safeWrite(const std::string& path, const std::string& text) {
   try {
     if (path.empty() || path.find('\0') != std::string::npos) return false;
+    // A document still queued behind the frame is older than this one: it must not land after.
+    vellum::core::BackgroundWriter::waitFor(path);
     fs::path parent = fs::path(path).parent_path();
     std::error_code ec;
     if (!parent.empty() && !fs::is_directory(parent, ec)) {
@@ -110,15 +113,7 @@ std::shared_ptr<UU::SaveObjects> UU::getSaveFromXML(const vellum::xml::XmlElemen
 
 void UU::trySaveGame() {
   // The module of the screen or dialog on top saves, so its dialog opens over that one.
-  Ref<VEXILStateModule> module;
-  for (Ref<kite::KtState> s = kite::KtG::get_state(); s; s = s->subState) {
-    if (auto popup = vellum::core::cast<VEXILPopUp>(s)) {
-      if (popup->module) module = popup->module;
-    } else if (auto screen = vellum::core::cast<VEXILState>(s)) {
-      if (screen->module) module = screen->module;
-    }
-  }
-  if (module) {
+  if (const Ref<VEXILStateModule> module = VEXILStateModule::top()) {
     module->trySaveGame();
     return;
   }

@@ -53,6 +53,26 @@ TEST_F(TimerTest, FiresOncePerIntervalUntilStopped) {
   EXPECT_EQ(b.size(), 16u);
 }
 
+// What the loop sleeps towards between frames: the first timer due, none without timers.
+TEST_F(TimerTest, TheWaitUntilTheNextTimerIsTheShortestLeft) {
+  EXPECT_EQ(Timer::msUntilNext(), -1);
+  std::vector<int64_t> a, b;
+  auto slow = start(2000, a);
+  now += 300;
+  auto fast = start(500, b);
+  EXPECT_EQ(Timer::msUntilNext(), 500);
+  now += 450;
+  EXPECT_EQ(Timer::msUntilNext(), 50);
+  now += 100;
+  EXPECT_EQ(Timer::msUntilNext(), 0) << "overdue";
+  Timer::serviceAll();
+  EXPECT_EQ(Timer::msUntilNext(), 450);
+  fast->stop();
+  EXPECT_EQ(Timer::msUntilNext(), 2000 - 850);
+  slow->stop();
+  EXPECT_EQ(Timer::msUntilNext(), -1);
+}
+
 TEST_F(TimerTest, ALatePollFiresOnceAndKeepsTheRhythmFromThen) {
   std::vector<int64_t> fired;
   start(2000, fired);

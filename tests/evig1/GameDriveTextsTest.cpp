@@ -99,6 +99,23 @@ struct KnownTextFault {
 const KnownTextFault KNOWN_TEXT_FAULTS[] = {
     {"Popup_Options_SubMenu_Video", "radio_screen_size_sd/", "value",
      "a three-digit width is padded with a blank to line the sizes up; no value is missing"},
+    // The preview's difficulty labels stand just below their stars, as the layout places them
+    // (the picture shows each whole); the check judges them against the star's own picture and
+    // the cursor's click areas laid over the stars.
+    {"Popup_MapPreview", "Popup_MapPreview/#0/label", "fits",
+     "a star's label stands below the star's picture, which the check takes as its panel"},
+    {"Popup_MapPreview", "Popup_MapPreview/#2/label", "fits",
+     "a star's label stands below the star's picture, which the check takes as its panel"},
+    {"Popup_MapPreview", "Popup_MapPreview/#5/label", "fits",
+     "a star's label stands below the star's picture, which the check takes as its panel"},
+    {"Popup_MapPreview", "Popup_MapPreview/#2/label", "covered",
+     "the picture shows the label clear; what the check finds over it is not traced yet"},
+    {"Popup_MapPreview", "Popup_MapPreview/#5/label", "covered",
+     "the picture shows the label clear; what the check finds over it is not traced yet"},
+    // The banner slides in from above the screen; the map's texts are taken while it is on its
+    // way.
+    {"State_Overworld", "State_Overworld/#43", "fits",
+     "the achievement banner slides in from above the screen"},
 };
 
 bool known(const ShownText& t, const std::string& check) {

@@ -6,9 +6,17 @@
 #include "vexil/AppRoadFixture.h"
 #include "vexil/app/Main.h"
 #include "vexil/data/OmniData.h"
+#include "vellum/xml/XmlElement.h"
 #include "vexil/progress/GameProgress.h"
 
 namespace com::corvanta::vexil::testing {
+
+// A campaign with no story step left to open: the hub goes on to the world map and a scene's
+// end leaves the party as it is.
+class SettledProgress : public GameProgress {
+ public:
+  bool checkForCompletion(const vellum::xml::XmlElement&) override { return false; }
+};
 
 // The game's own data in an 800 × 600 window, a first pass of a fresh campaign, no save slot
 // (the saves write no file) and the world map as the screen last left; all put back after.

@@ -45,17 +45,11 @@ using vellum::core::Dynamic;
 using vellum::core::make;
 using vellum::core::Ref;
 
-// A campaign with no story step left to open: a scene's end leaves the party as it is.
-class SettledProgress : public GameProgress {
- public:
-  bool checkForCompletion(const vellum::xml::XmlElement&) override { return false; }
-};
-
 class SampleTextsRoadTest : public testing::GameDataRoadFixture {
  protected:
   void SetUp() override {
     GameDataRoadFixture::SetUp();
-    hub->gameProgress_normal = make<SettledProgress>();
+    hub->gameProgress_normal = make<testing::SettledProgress>();
     // A first pass as the story plays it: the keeper joins unnamed and is then named by the
     // player; the berserker joins unnamed.
     hub->party_data = make<PartyData>();

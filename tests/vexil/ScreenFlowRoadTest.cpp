@@ -29,17 +29,11 @@ using vellum::core::Dynamic;
 using vellum::core::make;
 using vellum::core::Ref;
 
-// A campaign with no story step left to open, so the hub goes on to the world map.
-class SettledProgress : public GameProgress {
- public:
-  bool checkForCompletion(const vellum::xml::XmlElement&) override { return false; }
-};
-
 class ScreenFlowRoadTest : public testing::GameDataRoadFixture {
  protected:
   void SetUp() override {
     GameDataRoadFixture::SetUp();
-    progress = make<SettledProgress>();
+    progress = make<testing::SettledProgress>();
     hub->gameProgress_normal = progress;
     oldFake = Main::FAKE_CUTSCENES;
   }

@@ -240,8 +240,10 @@ TEST_F(Popup_MapPreviewTest, SmallPagesForTownsAndSitesLackingADifficulty) {
     if (c.disabled) story().pearlsDisabled.push_back("thorn_weir");
     auto p = open(variant("thorn_weir", c.type, c.med, c.hard));
     EXPECT_EQ(p->_ui->get_currMode(), c.mode) << c.what;
-    EXPECT_EQ(textOf(p, "text_body"), UU::sysTxt(std::string("$INDEX_THORN_WEIR") + c.body))
-        << c.what;
+    // The text names the berserker by its flag; this party's joined unnamed.
+    std::string body = UU::sysTxt(std::string("$INDEX_THORN_WEIR") + c.body);
+    if (const auto at = body.find("$BER"); at != std::string::npos) body.replace(at, 4, "Stranger");
+    EXPECT_EQ(textOf(p, "text_body"), body) << c.what;
     auto begin = cast<kite::addons::ui::KtUIButton>(p->_ui->getAsset("btn_begin"));
     EXPECT_EQ(begin->label->text == "ENTER", c.enter) << c.what;
     EXPECT_EQ(p->_ui->getAsset("text_reward_not_earned"), nullptr) << "only a template";

@@ -99,23 +99,6 @@ struct KnownTextFault {
 const KnownTextFault KNOWN_TEXT_FAULTS[] = {
     {"Popup_Options_SubMenu_Video", "radio_screen_size_sd/", "value",
      "a three-digit width is padded with a blank to line the sizes up; no value is missing"},
-    // The preview's difficulty labels stand just below their stars, as the layout places them
-    // (the picture shows each whole); the check judges them against the star's own picture and
-    // the cursor's click areas laid over the stars.
-    {"Popup_MapPreview", "Popup_MapPreview/#0/label", "fits",
-     "a star's label stands below the star's picture, which the check takes as its panel"},
-    {"Popup_MapPreview", "Popup_MapPreview/#2/label", "fits",
-     "a star's label stands below the star's picture, which the check takes as its panel"},
-    {"Popup_MapPreview", "Popup_MapPreview/#5/label", "fits",
-     "a star's label stands below the star's picture, which the check takes as its panel"},
-    {"Popup_MapPreview", "Popup_MapPreview/#2/label", "covered",
-     "the picture shows the label clear; what the check finds over it is not traced yet"},
-    {"Popup_MapPreview", "Popup_MapPreview/#5/label", "covered",
-     "the picture shows the label clear; what the check finds over it is not traced yet"},
-    // The banner slides in from above the screen; the map's texts are taken while it is on its
-    // way.
-    {"State_Overworld", "State_Overworld/#43", "fits",
-     "the achievement banner slides in from above the screen"},
 };
 
 bool known(const ShownText& t, const std::string& check) {
@@ -127,7 +110,8 @@ bool known(const ShownText& t, const std::string& check) {
 }
 
 // The campaign road with every dialog a player opens on it by the way, the texts taken once
-// each screen settled (banners gone).
+// each screen settled (banners gone: the ford's win brings two, one after the other, each
+// four and a half seconds on screen).
 const char* const TEXTS_ROAD =
     "--until State_LoadGame --frames 30 --texts --click btn_affirm --until State_Title "
     "--frames 60 --texts --click btn_social --frames 30 --texts --click btn_cancel --frames 30 "
@@ -144,7 +128,7 @@ const char* const TEXTS_ROAD =
     "--until State_Battle --frames 300 --texts --dismiss Popup_Tutorial btn_next --frames 600 "
     "--texts --call instaVictory --until State_Party --frames 30 --texts --click continue "
     "--until State_YouGot --frames 30 --texts --click btn_continue --until State_Overworld "
-    "--frames 300 --texts --pearl 2 --click btn_town --frames 30 --texts --click btn_begin "
+    "--frames 600 --texts --pearl 2 --click btn_town --frames 30 --texts --click btn_begin "
     "--until State_Town --frames 30 --texts --dismiss Popup_Tutorial btn_next --frames 10 "
     "--texts --click btn_item_0 --frames 40 --texts --point 300,150 --frames 90 --texts "
     "--click btn_close_shop --frames 30 --click btn_talk --until State_Cutscene --frames 120 "
@@ -193,6 +177,29 @@ double luminance(uint32_t argb) {
   };
   return 0.2126 * channel((argb >> 16) & 0xFF) + 0.7152 * channel((argb >> 8) & 0xFF) +
          0.0722 * channel(argb & 0xFF);
+}
+
+// The check still tells a cut text: the banner the ford's win brings, taken while it slides in
+// from above the screen, is cut by the screen's top edge; half a second on, in its place, it is
+// whole. (The road's own texts wait for the banners to go.)
+TEST(GameDriveTexts, ABannerSlidingInIsReportedCutAndWholeOnceInPlace) {
+  const gameDriveRun::DriveRun run = gameDriveRun::drive(
+      "--until State_LoadGame --frames 30 --click btn_affirm --until State_Title --click btn_saves "
+      "--until State_SaveMenu --click slot_1/btn_new --click btn_default --until State_YouGot "
+      "--click btn_continue --until State_Overworld --click btn_battle --frames 30 --click "
+      "btn_begin --until State_Battle --dismiss Popup_Tutorial btn_next --frames 600 --call "
+      "instaVictory --until State_Party --click continue --until State_YouGot --click "
+      "btn_continue --until State_Overworld --frames 300 --texts --frames 30 --texts");
+  ASSERT_TRUE(WIFEXITED(run.status));
+  ASSERT_EQ(WEXITSTATUS(run.status), 0) << run.out << run.err;
+  std::vector<ShownText> banner;
+  for (auto& t : shownTextsOf(run.out))
+    if (t.screen == "State_Overworld" && t.text == "Achievement unlocked!") banner.push_back(t);
+  ASSERT_EQ(banner.size(), 2u) << run.out;
+  EXPECT_LT(banner[0].y, 0);
+  EXPECT_FALSE(banner[0].fits) << "a text cut by the screen's edge";
+  EXPECT_GE(banner[1].y, 0);
+  EXPECT_TRUE(banner[1].fits);
 }
 
 // The contrast of a text's letters against what they stand on, in the picture: the commonest

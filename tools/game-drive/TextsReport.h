@@ -12,11 +12,13 @@ namespace gameDrive {
 // "<button>/label"; a text without a name of its own is known by the name its layout indexes
 // it under, else by the nearest named group's with "/#<n>" its place there.
 // fits=no: a line wider than its field, or the letters outside the screen or outside their
-// panel: a button's box for its label (not a check box's or radio's, which stands beside
-// it), else the last picture drawn before the text under its first letter and no smaller.
+// panel: a button's box for its label (not a check box's or radio's, nor a label its button
+// sets off outside itself, as below a star: such a one stands beside it), else the last
+// picture drawn before the text under its middle and no smaller.
 // covered=yes: something of the same screen or dialog drawn later paints the middle of the
 // letters, or for a label the middle of its button (a dialog hides the screen under it on
-// purpose, so only its own widgets count). A quote, a backslash or a line break in the text
+// purpose, so only its own widgets count, and so does a tooltip the pointer calls up over
+// what it rests on). A quote, a backslash or a line break in the text
 // is written \", \\ and \n.
 std::vector<std::string> shownTexts();
 

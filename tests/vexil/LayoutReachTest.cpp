@@ -1,7 +1,7 @@
 // Every layout the game ships, at every window size the video page offers, in each of its modes
 // (and each again after the others, as a screen switches back): no button it shows has its
-// middle beyond the screen's edge, out of the pointer's reach; and the save screen's bottom row
-// stands whole on a window less than 600 high.
+// middle beyond the screen's edge, out of the pointer's reach, nor even a part of it; and the save
+// screen's bottom row and the town's row on its bar keep to the lower edge.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -81,8 +81,10 @@ class LayoutReachTest : public test::BattleScreenFixture {
       if (auto nested = vellum::core::cast<KtUI>(widget); nested && nested != ui)
         layouts(nested, out);
   }
-  // "name at x,y wxh" of each shown button of the layouts that lies outside w × h.
-  static std::vector<std::string> outside(const std::vector<Ref<KtUI>>& all, OfferedSize size) {
+  // "name at x,y wxh" of each shown button of the layouts that lies outside w × h: its middle,
+  // or with `whole` any part of it.
+  static std::vector<std::string> outside(const std::vector<Ref<KtUI>>& all, OfferedSize size,
+                                          bool whole = false) {
     std::vector<std::string> out;
     for (const auto& ui : all) {
       if (!ui->visible) continue;
@@ -92,7 +94,8 @@ class LayoutReachTest : public test::BattleScreenFixture {
         const double x = widget->x, y = widget->y, w = widget->get_width(), h = widget->get_height();
         // Out of reach once its middle is off the screen: that is where a click aims.
         const double cx = x + w / 2, cy = y + h / 2;
-        if (cx >= 0 && cy >= 0 && cx <= size.w && cy <= size.h) continue;
+        if (!whole && cx >= 0 && cy >= 0 && cx <= size.w && cy <= size.h) continue;
+        if (whole && x >= 0 && y >= 0 && x + w <= size.w && y + h <= size.h) continue;
         using vellum::core::Num;
         out.push_back(ui->get_name().value_or("") + "/" + name + " at " + Num::toText(x) + "," +
                       Num::toText(y) + " " + Num::toText(w) + "x" + Num::toText(h));
@@ -100,52 +103,63 @@ class LayoutReachTest : public test::BattleScreenFixture {
     }
     return out;
   }
+  // Walks each layout of `ids` at each offered size, in each mode twice round, and fails on a
+  // shown button out of reach (or, with `whole`, not whole on the screen); counts the modes.
+  static size_t walkEveryMode(const std::vector<std::string>& ids, bool whole) {
+    const auto sizes = offeredSizes();
+    EXPECT_FALSE(sizes.empty());
+    const int32_t width = kite::KtG::width, height = kite::KtG::height;
+    size_t modesWalked = 0;
+    for (const OfferedSize& size : sizes) {
+      kite::KtG::width = size.w;
+      kite::KtG::height = size.h;
+      for (const std::string& id : ids) {
+        const std::string where = id + " at " + std::to_string(size.w) + "x" + std::to_string(size.h);
+        LayoutOwner owner;
+        auto ui = make<KtUI>(XmlElement(), &owner);
+        owner.root = ui.get();
+        try {
+          ui->load(U::xml(id));
+        } catch (const vellum::core::Error& e) {
+          ADD_FAILURE() << where << ": " << e.what();
+          continue;
+        }
+        std::vector<Ref<KtUI>> all;
+        layouts(ui, all);
+        for (const std::string& far : outside(all, size, whole)) ADD_FAILURE() << where << ": " << far;
+        for (const auto& layout : all) {
+          std::vector<std::string> modes;
+          for (const auto& [name, element] : layout->_mode_index) modes.push_back(name);
+          // Twice round: a mode entered again must look as it did the first time.
+          for (int round = 0; round < 2; ++round)
+            for (const std::string& mode : modes) {
+              layout->setMode(mode);
+              ++modesWalked;
+              for (const std::string& far : outside(all, size, whole))
+                ADD_FAILURE() << where << ", mode " << mode << " of "
+                              << layout->get_name().value_or("the layout") << " (round "
+                              << round + 1 << "): " << far;
+            }
+        }
+        ui->destroy();
+      }
+    }
+    kite::KtG::width = width;
+    kite::KtG::height = height;
+    return modesWalked;
+  }
 };
 
 TEST_F(LayoutReachTest, NoShownButtonLiesOffTheScreenInAnyModeAtAnyOfferedSize) {
-  const auto sizes = offeredSizes();
-  ASSERT_FALSE(sizes.empty());
   const auto ids = layoutIds();
   ASSERT_GT(ids.size(), 40u);
-  const int32_t width = kite::KtG::width, height = kite::KtG::height;
-  size_t modesWalked = 0;
-  for (const OfferedSize& size : sizes) {
-    kite::KtG::width = size.w;
-    kite::KtG::height = size.h;
-    for (const std::string& id : ids) {
-      const std::string where = id + " at " + std::to_string(size.w) + "x" + std::to_string(size.h);
-      LayoutOwner owner;
-      auto ui = make<KtUI>(XmlElement(), &owner);
-      owner.root = ui.get();
-      try {
-        ui->load(U::xml(id));
-      } catch (const vellum::core::Error& e) {
-        ADD_FAILURE() << where << ": " << e.what();
-        continue;
-      }
-      std::vector<Ref<KtUI>> all;
-      layouts(ui, all);
-      for (const std::string& far : outside(all, size)) ADD_FAILURE() << where << ": " << far;
-      for (const auto& layout : all) {
-        std::vector<std::string> modes;
-        for (const auto& [name, element] : layout->_mode_index) modes.push_back(name);
-        // Twice round: a mode entered again must look as it did the first time.
-        for (int round = 0; round < 2; ++round)
-          for (const std::string& mode : modes) {
-            layout->setMode(mode);
-            ++modesWalked;
-            for (const std::string& far : outside(all, size))
-              ADD_FAILURE() << where << ", mode " << mode << " of "
-                            << layout->get_name().value_or("the layout") << " (round "
-                            << round + 1 << "): " << far;
-          }
-      }
-      ui->destroy();
-    }
-  }
-  kite::KtG::width = width;
-  kite::KtG::height = height;
-  EXPECT_GT(modesWalked, 0u);
+  EXPECT_GT(walkEveryMode(ids, false), 0u);
+}
+
+// The stricter walk: a button partly below the lower edge (the town's, party's and battle's
+// bottom rows on a window less than 600 high) is hard to hit and reads cut off.
+TEST_F(LayoutReachTest, EveryShownButtonStandsWholeOnTheScreenInAnyModeAtAnyOfferedSize) {
+  EXPECT_GT(walkEveryMode(layoutIds(), true), 0u);
 }
 
 TEST_F(LayoutReachTest, TheSaveScreensBottomRowStandsWholeAboveTheLowerEdge) {
@@ -162,6 +176,33 @@ TEST_F(LayoutReachTest, TheSaveScreensBottomRowStandsWholeAboveTheLowerEdge) {
       auto b = ui->getAsset(name);
       ASSERT_TRUE(b) << name;
       EXPECT_EQ(b->y + b->get_height(), size.h - 16) << name << " at " << size.h;
+    }
+    ui->destroy();
+  }
+  kite::KtG::width = width;
+  kite::KtG::height = height;
+}
+
+// The town's row keeps to its bar, which keeps to the lower edge: moving the row alone would
+// leave it over the town's picture.
+TEST_F(LayoutReachTest, TheTownsRowStaysOnItsBarAtTheLowerEdge) {
+  const int32_t width = kite::KtG::width, height = kite::KtG::height;
+  for (const OfferedSize& size : offeredSizes()) {
+    kite::KtG::width = size.w;
+    kite::KtG::height = size.h;
+    LayoutOwner owner;
+    auto ui = make<KtUI>(XmlElement(), &owner);
+    owner.root = ui.get();
+    ui->load(U::xml("ui/state_town"));
+    auto chrome = ui->getAsset("chrome");
+    ASSERT_TRUE(chrome);
+    EXPECT_EQ(chrome->y + chrome->get_height(), size.h) << size.h;
+    for (const char* name :
+         {"btn_item_0", "btn_item_1", "btn_item_2", "btn_recruit", "btn_talk", "btn_leave"}) {
+      auto b = ui->getAsset(name);
+      ASSERT_TRUE(b) << name;
+      EXPECT_GE(b->y, chrome->y) << name << " at " << size.h;
+      EXPECT_EQ(b->y + b->get_height(), size.h - 14) << name << " at " << size.h;
     }
     ui->destroy();
   }

@@ -64,6 +64,13 @@ class Popup_MapPreviewEnemiesTest : public testing::MapPreviewFixture {
     const auto b = UU::transparentBounds(icon->updateFramePixels());
     return {icon->x + b.x + b.width * 0.5, icon->y + b.y + b.height * 0.5};
   }
+  // The box of an icon's drawn pixels, on the screen.
+  static vellum::geom::Rectangle visible(const Ref<kite::KtSprite>& icon) {
+    auto b = UU::transparentBounds(icon->updateFramePixels());
+    b.x += icon->x;
+    b.y += icon->y;
+    return b;
+  }
 };
 
 TEST_F(Popup_MapPreviewEnemiesTest, LevelsAndWavesTexts) {
@@ -109,6 +116,7 @@ TEST_F(Popup_MapPreviewEnemiesTest, FourIconsTakeOneRowFiveTwoRowsOfThreePlaces)
     std::vector<int> columnOf;
   };
   const std::vector<Case> cases = {
+      {{"mire_rat", "bog_hulk"}, "region_types_small", {0, 0}, {0, 1}},
       {{"mire_rat", "bog_hulk", "mire_rat", "bog_hulk"}, "region_types_small", {0, 0, 0, 0}, {0, 1, 2, 3}},
       {{"mire_rat", "bog_hulk", "mire_rat", "bog_hulk", "mire_rat"}, "region_types", {0, 0, 0, 1, 1}, {0, 1, 2, 0, 1}},
   };
@@ -122,13 +130,20 @@ TEST_F(Popup_MapPreviewEnemiesTest, FourIconsTakeOneRowFiveTwoRowsOfThreePlaces)
     const int rows = c.names.size() <= 4 ? 1 : 2;
     const double cellW = std::trunc(area->get_width() / places);
     const double cellH = std::trunc(area->get_height() / rows);
-    for (size_t i = 0; i < list.size(); ++i) {
-      const auto [cx, cy] = centre(list[i]);
-      EXPECT_NEAR(cx, std::trunc(cellW * 0.25 + area->x) + c.columnOf[i] * cellW, 1) << i;
-      EXPECT_NEAR(cy, std::trunc(area->y) + c.rowOf[i] * cellH, 1) << i;
-    }
     const auto caption = p->_ui->getAsset("text_types");
     EXPECT_EQ(caption->y, std::trunc(area->y - 5 - caption->get_height()));
+    // Centred in its cell: the icons' visible parts stand inside the area, under the caption.
+    for (size_t i = 0; i < list.size(); ++i) {
+      const auto [cx, cy] = centre(list[i]);
+      EXPECT_NEAR(cx, std::trunc(cellW * 0.5 + area->x) + c.columnOf[i] * cellW, 1) << i;
+      EXPECT_NEAR(cy, std::trunc(cellH * 0.5 + area->y) + c.rowOf[i] * cellH, 1) << i;
+      const auto seen = visible(list[i]);
+      EXPECT_GE(seen.x, area->x) << i;
+      EXPECT_LE(seen.x + seen.width, area->x + area->get_width()) << i;
+      EXPECT_GE(seen.y, area->y) << i;
+      EXPECT_LE(seen.y + seen.height, area->y + area->get_height()) << i;
+      EXPECT_GE(seen.y, caption->y + caption->get_height()) << i;
+    }
   }
 }
 

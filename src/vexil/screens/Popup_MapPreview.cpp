@@ -603,8 +603,10 @@ void Popup_MapPreview::layOutIcons() {
   if (places <= 0) return;
   const double cellWidth = std::trunc(area->get_width() / places);
   const double cellHeight = std::trunc(area->get_height() / rows);
-  const double firstX = std::trunc(cellWidth * 0.25 + area->x);
-  double rowY = std::trunc(area->y);
+  // Each icon's visible part is centred in its cell, so the icons keep inside the area: on the
+  // cell's left quarter and the area's top edge they stood left of it and over the caption.
+  const double firstX = std::trunc(cellWidth * 0.5 + area->x);
+  double rowY = std::trunc(cellHeight * 0.5 + area->y);
   int32_t index = 0;
   for (int32_t row = 0; row < rows; ++row) {
     double columnX = firstX;

@@ -25,6 +25,7 @@
 #include "kite/text/KtText.h"
 #include "vellum/core/Trace.h"
 #include "vellum/display/BitmapData.h"
+#include "vellum/text/TextField.h"
 #include "vellum/events/MouseEvent.h"
 #include "vexil/BattleScreenFixture.h"
 #include "vexil/app/StateError.h"
@@ -38,6 +39,7 @@
 #include "kite/math/KtPoint.h"
 #include "vexil/screens/State_Town.h"
 #include "vexil/screens/State_Transition.h"
+#include "vexil/util/Conventions.h"
 #include "vexil/util/LexiconEx.h"
 #include "vexil/util/SoundManager.h"
 #include "vexil/util/UU.h"
@@ -177,6 +179,25 @@ class State_CutsceneTest : public test::BattleScreenFixture {
 };
 
 // --- commands ---
+
+// Every pixel of the bubble under the speaker's name, its lines' whole box, is the bubble's
+// fill (its middle pixel): the name sits inside the rim, clear of the rounded corners.
+void expectNameClearOfTheRim(State_Cutscene& s) {
+  ASSERT_TRUE(s.speech_bubble && s.textBox && s.textBox->textField);
+  const auto bubble = s.speech_bubble->get_pixels();
+  ASSERT_TRUE(bubble);
+  const uint32_t fill = bubble->getPixel32(bubble->width() / 2, bubble->height() / 2);
+  const int32_t left = Conventions::toInt(s.textBox->x - s.speech_bubble->x);
+  const int32_t top = Conventions::toInt(s.textBox->y - s.speech_bubble->y);
+  const int32_t w = Conventions::toInt(s.textBox->textField->get_textWidth());
+  const int32_t h = Conventions::toInt(s.textBox->textField->get_textHeight());
+  ASSERT_GT(w, 0);
+  int32_t off = 0;
+  for (int32_t y = top; y < top + h; ++y)
+    for (int32_t x = left; x < left + w; ++x) off += bubble->getPixel32(x, y) != fill;
+  EXPECT_EQ(off, 0) << "pixels of rim or corner under the name at " << left << "," << top
+                    << " " << w << "x" << h;
+}
 
 TEST_F(State_CutsceneTest, TypedReadingFollowsTheTypeTheConditionAndTheAspect) {
   auto wide = make<State_Cutscene>(std::optional<std::string>("x"));
@@ -655,6 +676,7 @@ TEST_F(State_CutsceneTest, TheFirstLineOfTheTownSceneIsDrawnAsItsPicture) {
   EXPECT_EQ(s->speech_arrow->scale->x, -1);
   EXPECT_TRUE(s->backgroundSprite->visible);
   EXPECT_FALSE(s->foregroundLSprite->visible) << "the lamp post is for wide game areas";
+  expectNameClearOfTheRim(*s);
   // The bubble's picture is redrawn at the update after the line asked for it.
   step();
   kite::KtG::mouse->set_visible(false);
@@ -1146,6 +1168,7 @@ TEST_F(WideCutsceneTest, TheSampleBackgroundATalkingPortraitAndTheBubbleGroup) {
   ASSERT_EQ(kite::KtG::width, 1280);
   ASSERT_TRUE(s->USING_WIDE_SCREEN);
   ASSERT_TRUE(s->backgroundSprite->visible);
+  expectNameClearOfTheRim(*s);
   EXPECT_TRUE(s->foregroundLSprite->visible) << "the lamp post is for wide game areas";
   const auto talk = s->getCutsceneImage(s->DIR_CHARS, "wren_talk");
   ASSERT_TRUE(talk.graphic()) << "the frame is built from the mouth file";

@@ -23,12 +23,13 @@ double box(double x, double y, double w, double h, double r) {
   return std::hypot(std::fmax(qx, 0), std::fmax(qy, 0)) + std::fmin(std::fmax(qx, qy), 0) - r;
 }
 
-// The white bubble is light with a dark rim (black text on it); the black one the reverse.
+// The white bubble is light with a dark rim (black text on it); the black one the reverse. The
+// corners stay small: the speaker's name is laid 7 px in from the bubble's top left corner.
 Ref<BitmapData> bubble(Argb rim, Argb fill) {
   const int32_t w = 1520, h = 260;
   auto b = blank(w, h);
   uiImages::paint(*b, 0, 0, w, h, [&](double x, double y) -> Argb {
-    const double d = box(x, y, w, h, 36);
+    const double d = box(x, y, w, h, 12);
     if (d > 0) return 0;
     return d > -6 ? rim : fill;
   });

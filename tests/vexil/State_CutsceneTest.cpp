@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -179,6 +180,26 @@ class State_CutsceneTest : public test::BattleScreenFixture {
 };
 
 // --- commands ---
+
+// Plays the town scene, answering its lines, until the Ferryman's line waits, and checks that
+// he stands centred, his head (the middle 140 of his 300 design px) clear of both side
+// portraits, which are drawn over him.
+void expectTheFerrymanCentredAndInSight(State_Cutscene& s, const std::function<void()>& step) {
+  for (int32_t frames = 0; frames < 600 && s.commandNum < 7; ++frames) {
+    if (s.waitTarget == WaitTarget::USER_CLICK)
+      s.getEvent("click_button", nullptr, Dynamic(), Dynamic::array({"next"}));
+    step();
+  }
+  for (int32_t frames = 0; frames < 120 && s.waitTarget != WaitTarget::USER_CLICK; ++frames) step();
+  ASSERT_EQ(s.commandNum, 7) << "the Ferryman's line";
+  ASSERT_EQ(s.waitTarget, WaitTarget::USER_CLICK);
+  auto& mid = *s.midSprite;
+  ASSERT_TRUE(mid.visible);
+  EXPECT_NEAR(mid.x + mid.get_width() / 2, s.SCREEN_WIDTH / 2.0, 1) << "the middle is centred";
+  const double k = mid.get_width() / 300;
+  EXPECT_GE(mid.x + 80 * k, s.leftSprite->x + s.leftSprite->get_width()) << "clear of Wren";
+  EXPECT_LE(mid.x + 220 * k, s.rightSprite->x) << "clear of Brannoc";
+}
 
 // Every pixel of the bubble under the speaker's name, its lines' whole box, is the bubble's
 // fill (its middle pixel): the name sits inside the rim, clear of the rounded corners.
@@ -652,6 +673,12 @@ TEST_F(State_CutsceneTest, TheSampleTownScenePlaysToItsEndAndBySkip) {
   }
   EXPECT_EQ(watched("harrow_town"), 1);
   EXPECT_EQ(sounds->calls.front(), "music town_theme looped");
+}
+
+TEST_F(State_CutsceneTest, TheTownScenesFerrymanStandsCentredBetweenTheTwo) {
+  auto s = make<State_Cutscene>(std::optional<std::string>("harrow_town"));
+  kite::KtG::switchState(s);
+  expectTheFerrymanCentredAndInSight(*s, [this] { step(); });
 }
 
 TEST_F(State_CutsceneTest, TheFirstLineOfTheTownSceneIsDrawnAsItsPicture) {
@@ -1193,6 +1220,12 @@ TEST_F(WideCutsceneTest, TheSampleBackgroundATalkingPortraitAndTheBubbleGroup) {
   auto picture = make<vellum::display::BitmapData>(1280, 720, false, 0xFF000000u);
   picture->draw(*game);
   EXPECT_TRUE(matchesGolden(*picture, "tests/data/cutscene_wide.png"));
+}
+
+TEST_F(WideCutsceneTest, TheTownScenesFerrymanStandsCentredBetweenTheTwo) {
+  auto s = make<State_Cutscene>(std::optional<std::string>("harrow_town"));
+  kite::KtG::switchState(s);
+  expectTheFerrymanCentredAndInSight(*s, [this] { step(); });
 }
 
 TEST_F(WideCutsceneTest, ANarrationCardOverItsImageIsDrawnAsItsPicture) {

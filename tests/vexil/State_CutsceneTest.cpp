@@ -184,21 +184,50 @@ class State_CutsceneTest : public test::BattleScreenFixture {
 // Plays the town scene, answering its lines, until the Ferryman's line waits, and checks that
 // he stands centred, his head (the middle 140 of his 300 design px) clear of both side
 // portraits, which are drawn over him.
-void expectTheFerrymanCentredAndInSight(State_Cutscene& s, const std::function<void()>& step) {
-  for (int32_t frames = 0; frames < 600 && s.commandNum < 7; ++frames) {
+void playTownSceneToLine(State_Cutscene& s, int32_t line, const std::function<void()>& step) {
+  for (int32_t frames = 0; frames < 900 && s.commandNum < line; ++frames) {
     if (s.waitTarget == WaitTarget::USER_CLICK)
       s.getEvent("click_button", nullptr, Dynamic(), Dynamic::array({"next"}));
     step();
   }
   for (int32_t frames = 0; frames < 120 && s.waitTarget != WaitTarget::USER_CLICK; ++frames) step();
-  ASSERT_EQ(s.commandNum, 7) << "the Ferryman's line";
+  ASSERT_EQ(s.commandNum, line);
   ASSERT_EQ(s.waitTarget, WaitTarget::USER_CLICK);
+}
+
+void expectTheFerrymanCentredAndInSight(State_Cutscene& s, const std::function<void()>& step) {
+  playTownSceneToLine(s, 7, step);
   auto& mid = *s.midSprite;
   ASSERT_TRUE(mid.visible);
   EXPECT_NEAR(mid.x + mid.get_width() / 2, s.SCREEN_WIDTH / 2.0, 1) << "the middle is centred";
   const double k = mid.get_width() / 300;
   EXPECT_GE(mid.x + 80 * k, s.leftSprite->x + s.leftSprite->get_width()) << "clear of Wren";
   EXPECT_LE(mid.x + 220 * k, s.rightSprite->x) << "clear of Brannoc";
+}
+
+// At the town scene's night line both side portraits carry a light, laid over them by
+// multiplying; a light pixel where its portrait has none would darken the scene round the
+// portrait in a rectangle.
+void expectLightsOnlyOverTheirPortraits(State_Cutscene& s, const std::function<void()>& step) {
+  playTownSceneToLine(s, 14, step);
+  for (const auto& [portrait, light] : {std::pair(s.leftSprite, s.leftSpriteLight),
+                                        std::pair(s.rightSprite, s.rightSpriteLight)}) {
+    ASSERT_TRUE(light->visible) << "lamp on Wren, fire on Brannoc";
+    const auto figure = portrait->get_pixels();
+    const auto glow = light->get_pixels();
+    ASSERT_TRUE(figure && glow);
+    ASSERT_EQ(glow->width(), figure->width());
+    ASSERT_EQ(glow->height(), figure->height());
+    int32_t lit = 0, astray = 0;
+    for (int32_t y = 0; y < glow->height(); ++y)
+      for (int32_t x = 0; x < glow->width(); ++x) {
+        const uint32_t a = glow->getPixel32(x, y) >> 24;
+        lit += a > 0;
+        astray += a > (figure->getPixel32(x, y) >> 24);
+      }
+    EXPECT_GT(lit, 0);
+    EXPECT_EQ(astray, 0) << "light pixels beyond the portrait's own";
+  }
 }
 
 // Every pixel of the bubble under the speaker's name, its lines' whole box, is the bubble's
@@ -679,6 +708,12 @@ TEST_F(State_CutsceneTest, TheTownScenesFerrymanStandsCentredBetweenTheTwo) {
   auto s = make<State_Cutscene>(std::optional<std::string>("harrow_town"));
   kite::KtG::switchState(s);
   expectTheFerrymanCentredAndInSight(*s, [this] { step(); });
+}
+
+TEST_F(State_CutsceneTest, TheTownScenesNightLightsLieOnlyOnThePortraits) {
+  auto s = make<State_Cutscene>(std::optional<std::string>("harrow_town"));
+  kite::KtG::switchState(s);
+  expectLightsOnlyOverTheirPortraits(*s, [this] { step(); });
 }
 
 TEST_F(State_CutsceneTest, TheFirstLineOfTheTownSceneIsDrawnAsItsPicture) {
@@ -1226,6 +1261,13 @@ TEST_F(WideCutsceneTest, TheTownScenesFerrymanStandsCentredBetweenTheTwo) {
   auto s = make<State_Cutscene>(std::optional<std::string>("harrow_town"));
   kite::KtG::switchState(s);
   expectTheFerrymanCentredAndInSight(*s, [this] { step(); });
+}
+
+TEST_F(WideCutsceneTest, TheTownScenesNightLightsLieOnlyOnThePortraits) {
+  hub->options->set("video.graphics.cutscenes", Dynamic("hd"));
+  auto s = make<State_Cutscene>(std::optional<std::string>("harrow_town"));
+  kite::KtG::switchState(s);
+  expectLightsOnlyOverTheirPortraits(*s, [this] { step(); });
 }
 
 TEST_F(WideCutsceneTest, ANarrationCardOverItsImageIsDrawnAsItsPicture) {

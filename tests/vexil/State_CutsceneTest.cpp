@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,7 @@
 #include "kite/text/KtText.h"
 #include "vellum/core/Trace.h"
 #include "vellum/display/BitmapData.h"
+#include "vellum/text/TextField.h"
 #include "vellum/events/MouseEvent.h"
 #include "vexil/BattleScreenFixture.h"
 #include "vexil/app/StateError.h"
@@ -38,6 +40,7 @@
 #include "kite/math/KtPoint.h"
 #include "vexil/screens/State_Town.h"
 #include "vexil/screens/State_Transition.h"
+#include "vexil/util/Conventions.h"
 #include "vexil/util/LexiconEx.h"
 #include "vexil/util/SoundManager.h"
 #include "vexil/util/UU.h"
@@ -177,6 +180,74 @@ class State_CutsceneTest : public test::BattleScreenFixture {
 };
 
 // --- commands ---
+
+// Plays the town scene, answering its lines, until the Ferryman's line waits, and checks that
+// he stands centred, his head (the middle 140 of his 300 design px) clear of both side
+// portraits, which are drawn over him.
+void playTownSceneToLine(State_Cutscene& s, int32_t line, const std::function<void()>& step) {
+  for (int32_t frames = 0; frames < 900 && s.commandNum < line; ++frames) {
+    if (s.waitTarget == WaitTarget::USER_CLICK)
+      s.getEvent("click_button", nullptr, Dynamic(), Dynamic::array({"next"}));
+    step();
+  }
+  for (int32_t frames = 0; frames < 120 && s.waitTarget != WaitTarget::USER_CLICK; ++frames) step();
+  ASSERT_EQ(s.commandNum, line);
+  ASSERT_EQ(s.waitTarget, WaitTarget::USER_CLICK);
+}
+
+void expectTheFerrymanCentredAndInSight(State_Cutscene& s, const std::function<void()>& step) {
+  playTownSceneToLine(s, 7, step);
+  auto& mid = *s.midSprite;
+  ASSERT_TRUE(mid.visible);
+  EXPECT_NEAR(mid.x + mid.get_width() / 2, s.SCREEN_WIDTH / 2.0, 1) << "the middle is centred";
+  const double k = mid.get_width() / 300;
+  EXPECT_GE(mid.x + 80 * k, s.leftSprite->x + s.leftSprite->get_width()) << "clear of Wren";
+  EXPECT_LE(mid.x + 220 * k, s.rightSprite->x) << "clear of Brannoc";
+}
+
+// At the town scene's night line both side portraits carry a light, laid over them by
+// multiplying; a light pixel where its portrait has none would darken the scene round the
+// portrait in a rectangle.
+void expectLightsOnlyOverTheirPortraits(State_Cutscene& s, const std::function<void()>& step) {
+  playTownSceneToLine(s, 14, step);
+  for (const auto& [portrait, light] : {std::pair(s.leftSprite, s.leftSpriteLight),
+                                        std::pair(s.rightSprite, s.rightSpriteLight)}) {
+    ASSERT_TRUE(light->visible) << "lamp on Wren, fire on Brannoc";
+    const auto figure = portrait->get_pixels();
+    const auto glow = light->get_pixels();
+    ASSERT_TRUE(figure && glow);
+    ASSERT_EQ(glow->width(), figure->width());
+    ASSERT_EQ(glow->height(), figure->height());
+    int32_t lit = 0, astray = 0;
+    for (int32_t y = 0; y < glow->height(); ++y)
+      for (int32_t x = 0; x < glow->width(); ++x) {
+        const uint32_t a = glow->getPixel32(x, y) >> 24;
+        lit += a > 0;
+        astray += a > (figure->getPixel32(x, y) >> 24);
+      }
+    EXPECT_GT(lit, 0);
+    EXPECT_EQ(astray, 0) << "light pixels beyond the portrait's own";
+  }
+}
+
+// Every pixel of the bubble under the speaker's name, its lines' whole box, is the bubble's
+// fill (its middle pixel): the name sits inside the rim, clear of the rounded corners.
+void expectNameClearOfTheRim(State_Cutscene& s) {
+  ASSERT_TRUE(s.speech_bubble && s.textBox && s.textBox->textField);
+  const auto bubble = s.speech_bubble->get_pixels();
+  ASSERT_TRUE(bubble);
+  const uint32_t fill = bubble->getPixel32(bubble->width() / 2, bubble->height() / 2);
+  const int32_t left = Conventions::toInt(s.textBox->x - s.speech_bubble->x);
+  const int32_t top = Conventions::toInt(s.textBox->y - s.speech_bubble->y);
+  const int32_t w = Conventions::toInt(s.textBox->textField->get_textWidth());
+  const int32_t h = Conventions::toInt(s.textBox->textField->get_textHeight());
+  ASSERT_GT(w, 0);
+  int32_t off = 0;
+  for (int32_t y = top; y < top + h; ++y)
+    for (int32_t x = left; x < left + w; ++x) off += bubble->getPixel32(x, y) != fill;
+  EXPECT_EQ(off, 0) << "pixels of rim or corner under the name at " << left << "," << top
+                    << " " << w << "x" << h;
+}
 
 TEST_F(State_CutsceneTest, TypedReadingFollowsTheTypeTheConditionAndTheAspect) {
   auto wide = make<State_Cutscene>(std::optional<std::string>("x"));
@@ -633,6 +704,18 @@ TEST_F(State_CutsceneTest, TheSampleTownScenePlaysToItsEndAndBySkip) {
   EXPECT_EQ(sounds->calls.front(), "music town_theme looped");
 }
 
+TEST_F(State_CutsceneTest, TheTownScenesFerrymanStandsCentredBetweenTheTwo) {
+  auto s = make<State_Cutscene>(std::optional<std::string>("harrow_town"));
+  kite::KtG::switchState(s);
+  expectTheFerrymanCentredAndInSight(*s, [this] { step(); });
+}
+
+TEST_F(State_CutsceneTest, TheTownScenesNightLightsLieOnlyOnThePortraits) {
+  auto s = make<State_Cutscene>(std::optional<std::string>("harrow_town"));
+  kite::KtG::switchState(s);
+  expectLightsOnlyOverTheirPortraits(*s, [this] { step(); });
+}
+
 TEST_F(State_CutsceneTest, TheFirstLineOfTheTownSceneIsDrawnAsItsPicture) {
   auto s = make<State_Cutscene>(std::optional<std::string>("harrow_town"));
   kite::KtG::switchState(s);
@@ -655,6 +738,7 @@ TEST_F(State_CutsceneTest, TheFirstLineOfTheTownSceneIsDrawnAsItsPicture) {
   EXPECT_EQ(s->speech_arrow->scale->x, -1);
   EXPECT_TRUE(s->backgroundSprite->visible);
   EXPECT_FALSE(s->foregroundLSprite->visible) << "the lamp post is for wide game areas";
+  expectNameClearOfTheRim(*s);
   // The bubble's picture is redrawn at the update after the line asked for it.
   step();
   kite::KtG::mouse->set_visible(false);
@@ -1146,6 +1230,7 @@ TEST_F(WideCutsceneTest, TheSampleBackgroundATalkingPortraitAndTheBubbleGroup) {
   ASSERT_EQ(kite::KtG::width, 1280);
   ASSERT_TRUE(s->USING_WIDE_SCREEN);
   ASSERT_TRUE(s->backgroundSprite->visible);
+  expectNameClearOfTheRim(*s);
   EXPECT_TRUE(s->foregroundLSprite->visible) << "the lamp post is for wide game areas";
   const auto talk = s->getCutsceneImage(s->DIR_CHARS, "wren_talk");
   ASSERT_TRUE(talk.graphic()) << "the frame is built from the mouth file";
@@ -1170,6 +1255,19 @@ TEST_F(WideCutsceneTest, TheSampleBackgroundATalkingPortraitAndTheBubbleGroup) {
   auto picture = make<vellum::display::BitmapData>(1280, 720, false, 0xFF000000u);
   picture->draw(*game);
   EXPECT_TRUE(matchesGolden(*picture, "tests/data/cutscene_wide.png"));
+}
+
+TEST_F(WideCutsceneTest, TheTownScenesFerrymanStandsCentredBetweenTheTwo) {
+  auto s = make<State_Cutscene>(std::optional<std::string>("harrow_town"));
+  kite::KtG::switchState(s);
+  expectTheFerrymanCentredAndInSight(*s, [this] { step(); });
+}
+
+TEST_F(WideCutsceneTest, TheTownScenesNightLightsLieOnlyOnThePortraits) {
+  hub->options->set("video.graphics.cutscenes", Dynamic("hd"));
+  auto s = make<State_Cutscene>(std::optional<std::string>("harrow_town"));
+  kite::KtG::switchState(s);
+  expectLightsOnlyOverTheirPortraits(*s, [this] { step(); });
 }
 
 TEST_F(WideCutsceneTest, ANarrationCardOverItsImageIsDrawnAsItsPicture) {

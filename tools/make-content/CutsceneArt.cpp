@@ -23,12 +23,13 @@ double box(double x, double y, double w, double h, double r) {
   return std::hypot(std::fmax(qx, 0), std::fmax(qy, 0)) + std::fmin(std::fmax(qx, qy), 0) - r;
 }
 
-// The white bubble is light with a dark rim (black text on it); the black one the reverse.
+// The white bubble is light with a dark rim (black text on it); the black one the reverse. The
+// corners stay small: the speaker's name is laid 7 px in from the bubble's top left corner.
 Ref<BitmapData> bubble(Argb rim, Argb fill) {
   const int32_t w = 1520, h = 260;
   auto b = blank(w, h);
   uiImages::paint(*b, 0, 0, w, h, [&](double x, double y) -> Argb {
-    const double d = box(x, y, w, h, 36);
+    const double d = box(x, y, w, h, 12);
     if (d > 0) return 0;
     return d > -6 ? rim : fill;
   });
@@ -114,13 +115,15 @@ Ref<BitmapData> mouth(double k) {
   return b;
 }
 
-// A soft light to lay over a portrait: warm from one side, fading out.
-Ref<BitmapData> glow(double k, bool fromLeft, Argb colour) {
-  const int32_t w = static_cast<int32_t>(300 * k), h = static_cast<int32_t>(400 * k);
+// A soft light to lay over `figure`: warm from one side, fading out. It is multiplied into the
+// screen, so it covers the figure's own pixels only; round the figure it would darken the scene.
+Ref<BitmapData> glow(const BitmapData& figure, bool fromLeft, Argb colour) {
+  const int32_t w = figure.width(), h = figure.height();
   auto b = blank(w, h);
-  uiImages::paint(*b, 0, 0, w, h, [&](double px, double) -> Argb {
+  uiImages::paint(*b, 0, 0, w, h, [&](double px, double py) -> Argb {
     const double t = fromLeft ? 1 - px / w : px / w;
-    const Argb a = static_cast<Argb>(255 * t * t);
+    const double cover = (figure.getPixel32(static_cast<int32_t>(px), static_cast<int32_t>(py)) >> 24) / 255.0;
+    const Argb a = static_cast<Argb>(255 * t * t * cover);
     return (a << 24) | (colour & 0xFFFFFFu);
   });
   return b;
@@ -196,16 +199,18 @@ std::vector<std::pair<std::string, Ref<BitmapData>>> images() {
   };
   for (const auto& [style, k] : {std::pair<std::string, double>{"_hd", 2}, {"_orig", 1}}) {
     const std::string chars = "assets/gfx/" + style + "/cutscenes/char/";
-    out.push_back({chars + "wren.png", portrait(k, 0xFF8A4A22u, 0xFF2E5A3Au)});
+    const auto wren = portrait(k, 0xFF8A4A22u, 0xFF2E5A3Au);
+    const auto brannoc = portrait(k, 0xFF3A2A1Eu, 0xFF6A2A2Au);
+    out.push_back({chars + "wren.png", wren});
     out.push_back({chars + "wren_mouth.png", mouth(k)});
-    out.push_back({chars + "brannoc.png", portrait(k, 0xFF3A2A1Eu, 0xFF6A2A2Au)});
+    out.push_back({chars + "brannoc.png", brannoc});
     out.push_back({chars + "brannoc_mouth.png", mouth(k)});
     // The ferryman stands in the middle: no mouth, he only listens.
     out.push_back({chars + "ferryman.png", portrait(k, 0xFFB8B0A0u, 0xFF3A4A6Au)});
     out.push_back({chars + "image_not_found.png", notFound(static_cast<int32_t>(64 * k))});
     // Lights are named light + "_" + the portrait they lie over.
-    out.push_back({chars + "light/lamp_wren.png", glow(k, true, 0xFFFFD080u)});
-    out.push_back({chars + "light/fire_brannoc.png", glow(k, false, 0xFFFF7040u)});
+    out.push_back({chars + "light/lamp_wren.png", glow(*wren, true, 0xFFFFD080u)});
+    out.push_back({chars + "light/fire_brannoc.png", glow(*brannoc, false, 0xFFFF7040u)});
     out.push_back({chars + "light/image_not_found.png", notFound(static_cast<int32_t>(64 * k))});
   }
   return out;

@@ -99,6 +99,12 @@ struct KnownTextFault {
 const KnownTextFault KNOWN_TEXT_FAULTS[] = {
     {"Popup_Options_SubMenu_Video", "radio_screen_size_sd/", "value",
      "a three-digit width is padded with a blank to line the sizes up; no value is missing"},
+    // The click that opens the preview leaves the pointer on the casual star; its tooltip stands
+    // where the layout pins it, over the next two stars, and takes no click.
+    {"Popup_MapPreview", "Popup_MapPreview/#2/label", "covered",
+     "the resting pointer's star tooltip, at its pinned place, lies over the easy star"},
+    {"Popup_MapPreview", "Popup_MapPreview/#5/label", "covered",
+     "the resting pointer's star tooltip, at its pinned place, lies over the medium star"},
 };
 
 bool known(const ShownText& t, const std::string& check) {

@@ -16,7 +16,6 @@
 #include "kite/addons/ui/KtUI.h"
 #include "kite/addons/ui/KtUICheckBox.h"
 #include "kite/addons/ui/KtUIRadioGroup.h"
-#include "kite/addons/ui/KtUITooltip.h"
 #include "kite/addons/ui/KtUIGroup.h"
 #include "kite/group/KtTypedGroupBase.h"
 #include "kite/math/KtPoint.h"
@@ -52,8 +51,6 @@ struct Drawn {
   const kite::KtSprite* labelOf = nullptr;
   // A check box's or radio's label stands beside its button, not on it.
   bool beside = false;
-  // A part of a tooltip, shown over what the pointer rests on by design: it covers nothing.
-  bool hint = false;
   std::string id;
 };
 
@@ -91,7 +88,6 @@ class Walk {
   std::string _where;
   int _count = 0;
   bool _beside = false;
-  bool _hint = false;
   std::map<const kite::KtBasic*, std::string> _indexed;
 
   static std::string className(const Ref<kite::KtState>& s) {
@@ -102,7 +98,7 @@ class Walk {
     auto* group = kite::group::KtTypedGroupBase::resolveGroup(object);
     if (!group || !group->hasMembers()) return;
     const std::string outer = _where;
-    const bool wasBeside = _beside, wasHint = _hint;
+    const bool wasBeside = _beside;
     if (auto n = widgetName(object)) _where = *n;
     // A widget the screen added by a name of its own is known by that name in the layout.
     if (auto* layout = dynamic_cast<kite::addons::ui::KtUI*>(object))
@@ -111,14 +107,12 @@ class Walk {
     if (dynamic_cast<kite::addons::ui::KtUICheckBox*>(object) ||
         dynamic_cast<kite::addons::ui::KtUIRadioGroup*>(object))
       _beside = true;
-    if (dynamic_cast<kite::addons::ui::KtUITooltip*>(object)) _hint = true;
     for (int32_t i = 0; i < group->length; ++i) {
       auto m = group->basicMemberAt(i);
       if (m && m->visible && m->exists) one(m);
     }
     _where = outer;
     _beside = wasBeside;
-    _hint = wasHint;
   }
 
   void one(const Ref<kite::KtBasic>& m) {
@@ -132,7 +126,6 @@ class Walk {
     d.sprite = sprite;
     d.box = onScreen(*sprite, sprite->get_width(), sprite->get_height());
     d.layer = _layer;
-    d.hint = _hint;
     d.id = idOf(m.get());
     auto button = vellum::core::cast<kite::ui::KtTypedButtonBase>(m);
     drawn.push_back(d);
@@ -144,7 +137,6 @@ class Walk {
       l.box = onScreen(*label, label->get_width(), label->get_height());
       l.layer = _layer;
       l.labelOf = sprite.get();
-      l.hint = _hint;
       // A label set off outside its button (below a star, say) stands beside it too.
       l.beside = _beside || !d.box.contains(l.box.x + l.box.w / 2, l.box.y + l.box.h / 2);
       l.id = d.id + "/label";
@@ -228,7 +220,6 @@ bool covered(const std::vector<Drawn>& all, size_t i, const Box& box) {
     const Drawn& o = all[j];
     if (o.labelOf == me.sprite.get() || o.sprite == me.sprite) continue;
     if (me.labelOf && (o.labelOf == me.labelOf || o.sprite.get() == me.labelOf)) continue;
-    if (o.hint) continue;
     if (paints(o, extent(o), cx, cy)) return true;
   }
   return false;

@@ -17,9 +17,8 @@ namespace gameDrive {
 // picture drawn before the text under its middle and no smaller.
 // covered=yes: something of the same screen or dialog drawn later paints the middle of the
 // letters, or for a label the middle of its button (a dialog hides the screen under it on
-// purpose, so only its own widgets count, and so does a tooltip the pointer calls up over
-// what it rests on). A quote, a backslash or a line break in the text
-// is written \", \\ and \n.
+// purpose, so only its own widgets count; a tooltip counts, as it hides what it lies over). A
+// quote, a backslash or a line break in the text is written \", \\ and \n.
 std::vector<std::string> shownTexts();
 
 }  // namespace gameDrive

@@ -44,7 +44,6 @@
 #include "vexil/util/SoundManager.h"
 #include "vexil/screens/State_Battle.h"
 #include "vexil/util/UU.h"
-#include "vexil/app/VEXILPopUp.h"
 #include "vexil/app/VEXILState.h"
 #include "vexil/ui/VirtualMouse.h"
 

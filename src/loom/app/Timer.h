@@ -21,16 +21,23 @@ class Timer : public vellum::core::Object {
   int32_t interval() const { return _interval; }
 
   // Runs the action of each timer whose interval has passed since it last fired, once per
-  // call however far behind it is (a late poll is not made up for). Timers started or
-  // stopped by an action take effect from the next call.
+  // call however far behind it is (a late poll is not made up for). A timer an action starts
+  // fires from the next call; one it stops fires no more, in this call already. A pass walks
+  // the list in place and allocates nothing.
   static void serviceAll();
   // Milliseconds until the first running timer is due, 0 when one is due now; -1 for none.
   static int32_t msUntilNext();
 
  private:
+  // Takes the timers stopped during a pass off the list once no pass is under way.
+  static void dropStopped();
+
   int32_t _interval = 1;
   int32_t _last = 0;
   bool _running = false;
+  // In the service's list: a timer stopped during a pass stays listed (and alive) until the
+  // pass ends.
+  bool _listed = false;
   vellum::core::Callable<void()> _run;
 };
 

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "CountingAllocatorCount.h"
 #include "vellum/Lib.h"
 
 using loom::app::Timer;
@@ -99,6 +100,85 @@ TEST_F(TimerTest, ATimerStoppedByAnotherTimersActionDoesNotFire) {
   second = start(1000, fired);
   advance(3000, 1000);
   EXPECT_TRUE(fired.empty());
+}
+
+// An action that stops itself and a later timer and starts a new one, during the pass: the
+// pass goes on over the list in place. The stopped ones fire no more (the later one not even
+// in this pass), the timer after them fires, the new one from the next pass at its interval;
+// the stopper, which only the service held, lives through its own action and is released once
+// the pass is over.
+TEST_F(TimerTest, AnActionStoppingItselfAndALaterTimerAndStartingOneLeavesTheRestInStep) {
+  std::vector<int64_t> first, victimFired, last, fresh;
+  start(1000, first);
+  Timer* stopper = nullptr;
+  vellum::core::Ref<Timer> victim;
+  int stops = 0;
+  vellum::core::WeakRef<Timer> released;
+  {
+    auto made = make<Timer>(1000, Callable<void()>([&] {
+      ++stops;
+      stopper->stop();
+      victim->stop();
+      start(500, fresh);
+    }));
+    stopper = made.get();
+    released = made;
+  }
+  victim = start(1000, victimFired);
+  start(1000, last);
+  advance(1000, 1000);
+  EXPECT_EQ(stops, 1);
+  EXPECT_TRUE(released.expired()) << "off the list once the pass ended";
+  EXPECT_FALSE(victim->running());
+  EXPECT_TRUE(victimFired.empty()) << "stopped before the pass reached it";
+  EXPECT_EQ(first, (std::vector<int64_t>{6000}));
+  EXPECT_EQ(last, (std::vector<int64_t>{6000})) << "the timer after the stopped ones";
+  EXPECT_TRUE(fresh.empty()) << "started during the pass, it waits for its interval";
+  advance(1000, 100);
+  EXPECT_EQ(stops, 1);
+  EXPECT_TRUE(victimFired.empty());
+  EXPECT_EQ(first, (std::vector<int64_t>{6000, 7000}));
+  EXPECT_EQ(last, (std::vector<int64_t>{6000, 7000}));
+  EXPECT_EQ(fresh, (std::vector<int64_t>{6500, 7000}));
+  EXPECT_EQ(Timer::msUntilNext(), 500);
+}
+
+// One stopped by an action and started again in the same pass is not dropped with the stopped
+// ones when the pass ends: it fires on at its new interval.
+TEST_F(TimerTest, ATimerStoppedAndStartedAgainDuringAPassFiresOnAtItsNewInterval) {
+  std::vector<int64_t> fired;
+  auto again = start(1000, fired);
+  timers.push_back(make<Timer>(1000, Callable<void()>([&] {
+    again->stop();
+    again->init(400, Callable<void()>([this, &fired] { fired.push_back(now); }));
+  })));
+  advance(1000, 1000);
+  EXPECT_EQ(fired, (std::vector<int64_t>{6000})) << "it came first in the pass";
+  timers.back()->stop();
+  advance(800, 100);
+  EXPECT_EQ(fired, (std::vector<int64_t>{6000, 6400, 6800}));
+}
+
+// The loop services the timers every pass: with timers firing and waiting, and one stopped by
+// another's action, a pass touches no heap (the list is walked where it is, never copied).
+TEST_F(TimerTest, APassAllocatesNothing) {
+  ASSERT_EQ(countingAllocator::countOver(1, [] { ::operator delete(::operator new(16)); }), 1u)
+      << "the binary counts allocations";
+  int fast = 0, slow = 0, doomed = 0;
+  timers.push_back(make<Timer>(100, Callable<void()>([&] { ++fast; })));
+  timers.push_back(make<Timer>(700, Callable<void()>([&] { ++slow; })));
+  auto victim = make<Timer>(1000, Callable<void()>([&] { ++doomed; }));
+  timers.push_back(victim);
+  timers.push_back(make<Timer>(900, Callable<void()>([&] { victim->stop(); })));
+  EXPECT_EQ(countingAllocator::countOver(30, [&] {
+              now += 50;
+              Timer::serviceAll();
+            }),
+            0u);
+  EXPECT_EQ(fast, 15);
+  EXPECT_EQ(slow, 2);
+  EXPECT_EQ(doomed, 0) << "stopped at 900 ms";
+  EXPECT_FALSE(victim->running());
 }
 
 }  // namespace

@@ -16,10 +16,19 @@
 #include "vexil/BattleScreenFixture.h"
 #include "vexil/ScreenFixture.h"
 #include "vexil/StartUpFixture.h"
+#include "vexil/WindowStartUpFixture.h"
 #include "vexil/screens/State_Overworld.h"
 #include "vexil/screens/State_Party.h"
 #include "vexil/screens/State_SaveMenu.h"
 #include "vexil/screens/State_Town.h"
+#include "vexil/screens/State_Battle.h"
+#include "vexil/screens/State_Cutscene.h"
+#include "vexil/screens/State_Options.h"
+#include "vexil/screens/State_YouGot.h"
+#include "vexil/screens/Popup_MapPreview.h"
+#include "vexil/enums/WaitTarget.h"
+#include "vexil/ui/Popup_Options_SubMenu.h"
+#include "vellum/core/Reflect.h"
 #include "vexil/app/VEXILStateModule.h"
 #include "vexil/app/VEXILState.h"
 #include "vexil/hud/UI_BattleMcguffinMenu.h"
@@ -301,9 +310,11 @@ TEST_F(BattleStepAllocationTest, AWarmFightingStepAllocatesNothing) {
 // settled and past its first second, then counted.
 class SteadyScreenAllocationTest : public testing::StartUpFixture {
  protected:
-  // The allocations of `frames` steps once `warm` steps have run on the screen.
+  // The allocations of `frames` steps once `warm` steps have run on the screen. The saves the
+  // way here queued are written first: the writer's thread allocates in the same process.
   uint64_t steady(int warm = 90, int frames = 120) {
     for (int i = 0; i < warm; ++i) step();
+    vellum::core::BackgroundWriter::flush();
     return countingAllocator::countOver(frames, [this] { step(); });
   }
 };
@@ -329,6 +340,144 @@ TEST_F(SteadyScreenAllocationTest, TheRoadsScreensAllocateNothingInASteadyFrame)
   kite::KtG::switchState(vellum::core::make<State_Town>(std::string("ford_market"), std::string(), std::string()));
   ASSERT_GE(stepUntilSettled<State_Town>(), 0);
   EXPECT_EQ(steady(), 0u) << "the town";
+}
+
+// Steady frames of the game's whole loop in its headless window, as the program runs them:
+// the sound mixed and its completions, the step, the draw and the composition of the window.
+class SteadyLoopAllocationTest : public testing::WindowStartUpFixture {
+ protected:
+  void TearDown() override {
+    if (SoundManager::bgm2) SoundManager::bgm2->_onLoop = nullptr;
+    WindowStartUpFixture::TearDown();
+  }
+  // One pass of the loop on the 1/60 s clock.
+  void loopFrame() {
+    ++steps;
+    now = static_cast<int64_t>(std::ceil(steps * 1000.0 / 60));
+    app->runFrames(1);
+  }
+  // The mouse resting on a shown widget's middle: its hover look is part of the steady frame.
+  void restOn(const vellum::core::Ref<kite::KtSprite>& widget) {
+    ASSERT_TRUE(widget);
+    ASSERT_TRUE(widget->visible);
+    stage->setPointerPosition(widget->x + widget->get_width() / 2,
+                              widget->y + widget->get_height() / 2);
+  }
+  // Counts the restarts of the looping music track from here on. Music is warm once its track
+  // has started over three times: the sound's two kept playbacks have each ended, and the
+  // listener lists of their channels have grown to what a restart from a completion needs.
+  void countMusicRounds() {
+    ASSERT_TRUE(SoundManager::bgm2);
+    SoundManager::bgm2->_onLoop = [this](const SoundManager::Ref&) { ++rounds; };
+  }
+  // Loop frames until the music has started over `more` times (or a minute has passed).
+  void untilRounds(int more) {
+    const int wanted = rounds + more;
+    for (int i = 0; i < 3600 && rounds < wanted; ++i) loopFrame();
+    EXPECT_GE(rounds, wanted) << "the music started over";
+  }
+  // The allocations of `frames` loop frames once `warm` have run on the screen and the banner
+  // of an achievement the way here unlocked has gone (its slides are no steady frames). The
+  // saves the way queued are written first: the writer's thread allocates in the same process.
+  // With `overRestart` the frames run on until the music has started over within them.
+  uint64_t steady(int warm = 90, int frames = 120, bool overRestart = false) {
+    for (int i = 0; i < warm; ++i) loopFrame();
+    for (int i = 0; i < 600 && AchievementPopup::ActivePopup; ++i) loopFrame();
+    EXPECT_FALSE(AchievementPopup::ActivePopup);
+    vellum::core::BackgroundWriter::flush();
+    const int before = rounds;
+    const uint64_t made = countingAllocator::countOver(frames, [this] { loopFrame(); });
+    if (!overRestart) return made;
+    const uint64_t more = countingAllocator::countOver(1, [&] { untilRounds(before + 1 - rounds); });
+    return made + more;
+  }
+  int rounds = 0;
+};
+
+// The options over the title, on the game's own start-up: the root menu, then each page it
+// opens, each settled under the mouse and counted, the title's music warm.
+TEST_F(SteadyLoopAllocationTest, TheOptionsAndEachOfTheirPagesAllocateNothingInASteadyFrame) {
+  ASSERT_GE(startAtTitle(), 0);
+  ASSERT_GE(stepUntilUncovered(), 0);
+  countMusicRounds();
+  untilRounds(3);
+  Main::openStateOptions(enums::GameState::Title);
+  step();
+  step();
+  auto options = vellum::core::cast<State_Options>(kite::KtG::get_state()->subState);
+  ASSERT_TRUE(options);
+  restOn(options->_ui->getAsset("btn_audio"));
+  EXPECT_EQ(steady(), 0u) << "the root menu";
+  const struct {
+    const char* page;
+    const char* kind;
+  } pages[] = {{"audio", "Audio"},   {"video", "Video"},         {"controls", "Controls"},
+               {"misc", "Misc"},     {"access", "Accessibility"}, {"achievements", "Achievements"}};
+  for (const auto& [page, kind] : pages) {
+    SCOPED_TRACE(page);
+    press(options, page, std::string("class=Popup_Options_SubMenu_") + kind);
+    step();
+    step();
+    auto opened = vellum::core::cast<Popup_Options_SubMenu>(options->subState);
+    ASSERT_TRUE(opened);
+    restOn(opened->_ui->getAsset("btn_close"));
+    EXPECT_EQ(steady(), 0u);
+    opened->getEvent("click_button", nullptr, vellum::core::Dynamic(),
+                     vellum::core::Dynamic::array({"close"}));
+    step();
+    step();
+    ASSERT_FALSE(options->subState);
+  }
+}
+
+// The screens after the ford's battle won, on the game's own start-up: the reward screen paying
+// the ford's gold, under the battle's victory music, then the town's talk scene with its first
+// line shown and settled, under the scene's music. Each is counted once its music is warm, over
+// frames that take in one more start over of the track.
+TEST_F(SteadyLoopAllocationTest, TheRewardScreenAndTheTalkSceneAllocateNothingInASteadyFrame) {
+  ASSERT_GE(startAtTitle(), 0);
+  ASSERT_GE(stepUntilUncovered(), 0);
+  countMusicRounds();
+  press(kite::KtG::get_state(), "saves");
+  ASSERT_GE(stepUntilSettled<State_SaveMenu>(), 0);
+  press(kite::KtG::get_state(), "play", 1);
+  ASSERT_GE(chooseDefaultNewGame(), 0);
+  ASSERT_GE(acceptNaming(), 0);
+  ASSERT_GE(stepUntilSettled<State_Overworld>(), 0);
+  press(kite::KtG::get_state(), "battle");
+  step();
+  auto preview = vellum::core::cast<Popup_MapPreview>(kite::KtG::get_state()->subState);
+  ASSERT_TRUE(preview);
+  press(preview, "begin");
+  preview = nullptr;
+  ASSERT_GE(stepUntil<State_Battle>(), 0);
+  for (int i = 0; i < 30; ++i) step();
+  vellum::core::Reflect::callMethod(*kite::KtG::get_state(), "instaVictory");
+  ASSERT_GE(stepUntilSettled<State_Party>(), 0);
+  press(kite::KtG::get_state(), "continue");
+  ASSERT_GE(stepUntilSettled<State_YouGot>(), 0);
+  auto reward = vellum::core::cast<State_YouGot>(kite::KtG::get_state());
+  EXPECT_EQ(reward->_ui->get_currMode(), "money");
+  restOn(reward->_ui->getAsset("btn_continue"));
+  reward = nullptr;
+  untilRounds(3);
+  EXPECT_EQ(steady(90, 120, true), 0u) << "the reward screen";
+  press(kite::KtG::get_state(), "continue");
+  ASSERT_GE(stepUntilSettled<State_Overworld>(), 0);
+  kite::KtG::switchState(
+      vellum::core::make<State_Town>(std::string("ford_market"), std::string(), std::string()));
+  ASSERT_GE(stepUntilSettled<State_Town>(), 0);
+  press(kite::KtG::get_state(), "talk");
+  ASSERT_GE(stepUntilSettled<State_Cutscene>(), 0);
+  auto scene = vellum::core::cast<State_Cutscene>(kite::KtG::get_state());
+  for (int i = 0; i < 600 && scene->waitTarget != enums::WaitTarget::USER_CLICK; ++i) step();
+  ASSERT_EQ(scene->waitTarget, enums::WaitTarget::USER_CLICK) << "a line waits for the click";
+  const int32_t line = scene->commandNum;
+  ASSERT_TRUE(scene->group_speech_bubble && scene->group_speech_bubble->visible);
+  restOn(scene->btn_next);
+  untilRounds(3);
+  EXPECT_EQ(steady(90, 120, true), 0u) << "the talk scene";
+  EXPECT_EQ(scene->commandNum, line) << "the line still waits";
 }
 
 // The game's sound manager over a headless mixer run by hand: the title music (an intro,

@@ -11,6 +11,7 @@
 #include "OptionsTestUtil.h"
 #include "vexil/app/Main.h"
 #include "vexil/util/SoundManager.h"
+#include "loom/media/Mixer.h"
 #include "vexil/util/UU.h"
 #include "vexil/BattleHarness.h"
 #include "vexil/BattleScreenFixture.h"
@@ -346,8 +347,14 @@ TEST_F(SteadyScreenAllocationTest, TheRoadsScreensAllocateNothingInASteadyFrame)
 // the sound mixed and its completions, the step, the draw and the composition of the window.
 class SteadyLoopAllocationTest : public testing::WindowStartUpFixture {
  protected:
+  // The loop's clock mixes the sound, as without a device, so the music keeps the fake time.
+  void SetUp() override {
+    WindowStartUpFixture::SetUp();
+    loom::media::Mixer::shared().setManual(true);
+  }
   void TearDown() override {
     if (SoundManager::bgm2) SoundManager::bgm2->_onLoop = nullptr;
+    loom::media::Mixer::shared().setManual(false);
     WindowStartUpFixture::TearDown();
   }
   // One pass of the loop on the 1/60 s clock.

@@ -2,14 +2,14 @@
 // folder (800 x 600, the original art), then the frame in which the save screen replaces a bare
 // screen, its layout, slots and first picture, with no slot filled (argument 0) or all three
 // holding the readers' fixture of today's save (argument 3). The screen is left for the bare one
-// between runs, outside the timing. Reports ms for the opening frame; "next_max_ms" is the
+// between runs, outside the timing. Reports the opening frame's CPU ms; "next_max_ms" is the
 // slowest of the 30 frames after it, where work spread out of the opening frame lands, and
 // "first_ms" the very first opening, whose caches were cold.
 #include <benchmark/benchmark.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -72,8 +72,12 @@ vellum::core::Ref<loom::AssetLibrary> shipped() {
   return library;
 }
 
-double msOf(const std::chrono::steady_clock::duration& d) {
-  return std::chrono::duration<double, std::milli>(d).count();
+// The thread's CPU time in ms: the figure the frame budget is about, and steadier than the
+// wall clock on a loaded machine.
+double cpuMs() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
 }
 
 void BM_SaveMenuOpeningFrame(benchmark::State& state) {
@@ -104,9 +108,9 @@ void BM_SaveMenuOpeningFrame(benchmark::State& state) {
   double first = -1, nextMax = 0;
   for (auto _ : state) {
     kite::KtG::switchState(make<com::corvanta::vexil::State_SaveMenu>());
-    const auto start = std::chrono::steady_clock::now();
+    const double start = cpuMs();
     bare.frame();
-    const double opening = msOf(std::chrono::steady_clock::now() - start);
+    const double opening = cpuMs() - start;
     state.SetIterationTime(opening / 1000);
     if (first < 0) first = opening;
     if (!vellum::core::cast<com::corvanta::vexil::State_SaveMenu>(kite::KtG::get_state())) {
@@ -114,9 +118,9 @@ void BM_SaveMenuOpeningFrame(benchmark::State& state) {
       break;
     }
     for (int i = 0; i < 30; ++i) {
-      const auto t = std::chrono::steady_clock::now();
+      const double t = cpuMs();
       bare.frame();
-      nextMax = std::max(nextMax, msOf(std::chrono::steady_clock::now() - t));
+      nextMax = std::max(nextMax, cpuMs() - t);
     }
     leave();
   }

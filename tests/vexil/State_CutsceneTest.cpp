@@ -43,6 +43,7 @@
 #include "vexil/util/Conventions.h"
 #include "vexil/util/LexiconEx.h"
 #include "vexil/util/SoundManager.h"
+#include "vexil/util/StillSprite.h"
 #include "vexil/util/UU.h"
 #include "kite/graphics/KtGraphic.h"
 #include "kite/system/frontEnds/BitmapFrontEnd.h"
@@ -1255,6 +1256,73 @@ TEST_F(WideCutsceneTest, TheSampleBackgroundATalkingPortraitAndTheBubbleGroup) {
   auto picture = make<vellum::display::BitmapData>(1280, 720, false, 0xFF000000u);
   picture->draw(*game);
   EXPECT_TRUE(matchesGolden(*picture, "tests/data/cutscene_wide.png"));
+}
+
+// The scene's scaled pictures keep their sampled rows while a line waits: after still frames,
+// a new portrait, light, place or line is drawn as it is now, the same picture as one drawn
+// with nothing kept, never the rows of the still frames.
+TEST_F(WideCutsceneTest, AChangeAfterStillFramesIsDrawnAsItIsNow) {
+  hub->options->set("video.graphics.cutscenes", Dynamic("hd"));
+  auto s = make<State_Cutscene>(std::optional<std::string>("harrow_town"));
+  kite::KtG::switchState(s);
+  for (int32_t i = 0; i < 120 && s->commandNum < 3; ++i) step();
+  ASSERT_EQ(s->commandNum, 3) << "the first line";
+  kite::KtG::mouse->set_visible(false);
+  const Ref<kite::KtSprite> layers[] = {s->backgroundSprite, s->backgroundOver, s->midSprite,
+                                        s->midSpriteLight,   s->midgroundSprite, s->leftSprite,
+                                        s->leftSpriteLight,  s->rightSprite,     s->rightSpriteLight,
+                                        s->foregroundLSprite, s->foregroundRSprite};
+  for (const auto& layer : layers) ASSERT_TRUE(cast<StillSprite>(layer));
+  const auto keep = [&](bool on) {
+    for (const auto& layer : layers) cast<StillSprite>(layer)->keeping = on;
+  };
+  const auto shot = [&] {
+    auto picture = make<vellum::display::BitmapData>(1280, 720, false, 0xFF000000u);
+    picture->draw(*game);
+    return picture;
+  };
+  const auto same = [](const vellum::display::BitmapData& a, const vellum::display::BitmapData& b) {
+    return std::equal(a.data(), a.data() + 1280 * 720, b.data());
+  };
+  const auto portrait = [&](const char* image, const char* light) {
+    ASSERT_TRUE(State_Cutscene::loadSource(s->leftSprite, s->getCutsceneImage(s->DIR_CHARS, image)));
+    s->scalifySprite(s->leftSprite, s->CHAR_SCALE_VALUE);
+    s->leftSprite->x = 0;
+    s->leftSprite->y = 720 - s->leftSprite->get_height();
+    ASSERT_TRUE(State_Cutscene::loadSource(s->leftSpriteLight,
+                                           s->getCutsceneImage(s->DIR_CHARS_LIGHT, light)));
+    s->scalifySprite(s->leftSpriteLight, s->CHAR_SCALE_VALUE);
+    s->leftSpriteLight->set_visible(true);
+    s->leftSpriteLight_maxAlpha = 0.6;
+  };
+  struct Change {
+    const char* name;
+    std::function<void()> apply;
+  };
+  const Change changes[] = {
+      {"another portrait", [&] { portrait("brannoc", "lamp_wren"); }},
+      {"another light", [&] { portrait("wren_talk", "fire_brannoc"); }},
+      {"the portrait a pixel to the right", [&] { s->leftSprite->x += 1; }},
+      {"a new line", [&] {
+         s->lineCommand(std::string("brannoc"), std::string("Mind the ferry."), std::string("left"),
+                        false, 0, false, 0, "white", false, "");
+       }},
+  };
+  for (const Change& c : changes) {
+    SCOPED_TRACE(c.name);
+    portrait("wren_talk", "lamp_wren");
+    step(3);
+    const auto still = shot();
+    c.apply();
+    step();
+    const auto now = shot();
+    keep(false);
+    step();
+    const auto unkept = shot();
+    keep(true);
+    EXPECT_FALSE(same(*now, *still)) << "the change shows";
+    EXPECT_TRUE(same(*now, *unkept));
+  }
 }
 
 TEST_F(WideCutsceneTest, TheTownScenesFerrymanStandsCentredBetweenTheTwo) {

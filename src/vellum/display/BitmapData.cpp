@@ -11,6 +11,7 @@
 #include "vellum/display/Blend.h"
 #include "vellum/display/ImageCodec.h"
 #include "vellum/display/Sampling.h"
+#include "vellum/display/ScaledRows.h"
 #include "vellum/filters/BitmapFilter.h"
 #include "vellum/render/TileRasterizer.h"
 
@@ -333,6 +334,9 @@ void BitmapData::drawInto(BitmapData& target, const DrawParams& p) const {
 void BitmapData::drawBitmapRegion(const BitmapData& source, const PixelRect& regionIn,
                                   const Matrix& m, const ColorTransform* ct, BlendMode mode,
                                   const PixelRect& clipIn, bool smoothing) {
+  // Taken before anything else: a draw that returns early, or one this draw makes, keeps
+  // nothing for the holder.
+  ScaledRows* rows = ScaledRows::take();
   const PixelRect region = regionIn.intersect(source.bounds());
   const PixelRect clip = clipIn.intersect(bounds());
   if (region.empty() || clip.empty() || !finite(m)) return;
@@ -465,11 +469,35 @@ void BitmapData::drawBitmapRegion(const BitmapData& source, const PixelRect& reg
   const uint32_t** taps = sc.taps.data();
 
   if (m.b == 0 && m.c == 0) {
+    // Rows kept from the same draw of the same pixels: only their tint and blend are left.
+    if (rows && rows->matches(source, region, m, clip, smoothing)) {
+      const int32_t n = rows->_n;
+      for (size_t k = 0; k < rows->_ys.size(); ++k) {
+        const uint32_t* sp = rows->_pixels.data() + k * static_cast<size_t>(n);
+        if (tinted) {
+          Blend::tint(tint, buf, sp, n);
+          sp = buf;
+        }
+        Blend::span(mode, row(rows->_ys[k]) + rows->_xa, sp, n, opaque);
+      }
+      touch();
+      return;
+    }
     // Scaled and translated only: u depends on x alone and v on y alone, so the span and
     // the columns to sample are the same on every row.
     int32_t xa, xb;
-    if (!rowSpan(inv.tx, 0.5 * (ry0 + ry1), xa, xb)) return;
+    if (!rowSpan(inv.tx, 0.5 * (ry0 + ry1), xa, xb)) {
+      if (rows) rows->clear();
+      return;
+    }
     const int32_t n = xb - xa;
+    // Only a bitmap something owns can be told apart from one made later in its place.
+    if (rows && source.weak_from_this().expired()) rows = nullptr;
+    if (rows) rows->begin(source, region, m, clip, smoothing, xa, n);
+    const auto emitRow = [&](int32_t y) {
+      if (rows) rows->add(y, buf);
+      finishRow(y, xa, n);
+    };
     sc.col0.resize(static_cast<size_t>(n));
     int32_t* c0 = sc.col0.data();
     uint32_t* cf = sc.colFrac.data();
@@ -508,7 +536,7 @@ void BitmapData::drawBitmapRegion(const BitmapData& source, const PixelRect& reg
         const uint32_t* r0 = source.row(iy);
         if (byColumns) {
           if (Sampling::bilinearScaledRow(r0, sw, fy, c0, cf, lo, hi, n, sc.columns.data(), buf)) {
-            finishRow(y, xa, n);
+            emitRow(y);
             continue;
           }
           byColumns = false;
@@ -523,8 +551,9 @@ void BitmapData::drawBitmapRegion(const BitmapData& source, const PixelRect& reg
             source.row(std::clamp(static_cast<int32_t>(std::floor(v)), region.y0, region.y1 - 1));
         for (int32_t i = 0; i < n; ++i) buf[i] = r0[c0[i]];
       }
-      finishRow(y, xa, n);
+      emitRow(y);
     }
+    if (rows) rows->finish();
     touch();
     return;
   }

@@ -39,6 +39,7 @@
 #include "vexil/util/Conventions.h"
 #include "vexil/util/LexiconEx.h"
 #include "vexil/util/SoundManager.h"
+#include "vexil/util/StillSprite.h"
 #include "vexil/util/UU.h"
 
 namespace com::corvanta::vexil {
@@ -102,7 +103,7 @@ int32_t whole(const Dynamic& v, int32_t fallback) {
 }
 
 Ref<KtSprite> placeholderSprite(double x, double y) {
-  auto s = make<KtSprite>(x, y);
+  auto s = make<StillSprite>(x, y);
   s->makeGraphic(1, 1, 0xFFFFFFFFu);
   return s;
 }
@@ -225,26 +226,27 @@ void State_Cutscene::create() {
     return;
   }
   const int32_t bx = bkgX();
-  backgroundSprite = make<KtSprite>(0, 0);
+  // Scaled pictures that stand still while a line waits: sampled once, not every frame.
+  backgroundSprite = make<StillSprite>(0, 0);
   backgroundSprite->set_alpha(1);
   backgroundSprite->x = bx;
-  backgroundOver = make<KtSprite>(0, 0);
+  backgroundOver = make<StillSprite>(0, 0);
   backgroundOver->set_alpha(0);
   const double off = atScale(-10);
   midSprite = placeholderSprite(off, off);
-  midSpriteLight = make<KtSprite>(0, 0);
+  midSpriteLight = make<StillSprite>(0, 0);
   midSpriteLight->set_visible(false);
-  midgroundSprite = make<KtSprite>(0, 0);
+  midgroundSprite = make<StillSprite>(0, 0);
   midgroundSprite->set_visible(false);
   leftSprite = placeholderSprite(off, off);
-  leftSpriteLight = make<KtSprite>(0, 0);
+  leftSpriteLight = make<StillSprite>(0, 0);
   leftSpriteLight->set_visible(false);
   rightSprite = placeholderSprite(off, off);
-  rightSpriteLight = make<KtSprite>(0, 0);
+  rightSpriteLight = make<StillSprite>(0, 0);
   rightSpriteLight->set_visible(false);
-  foregroundLSprite = make<KtSprite>(bx, 0);
+  foregroundLSprite = make<StillSprite>(bx, 0);
   foregroundLSprite->set_visible(false);
-  foregroundRSprite = make<KtSprite>(bx, 0);
+  foregroundRSprite = make<StillSprite>(bx, 0);
   foregroundRSprite->set_visible(false);
   for (const auto& s : {backgroundSprite, backgroundOver, midSprite, midSpriteLight,
                         midgroundSprite, leftSprite, leftSpriteLight, rightSprite,
@@ -817,8 +819,8 @@ void State_Cutscene::update(double elapsed) {
     if (!light || !portrait || !light->visible) continue;
     light->x = portrait->x;
     light->y = portrait->y;
-    light->set_alpha(portrait->alpha);
-    if (light->alpha > cap) light->set_alpha(cap);
+    // Set once: the portrait's alpha and then the cap would repaint the light every frame.
+    light->set_alpha(std::min(portrait->alpha, cap));
   }
   if (done) commandComplete();
 }

@@ -1,0 +1,80 @@
+#include "vellum/display/ScaledRows.h"
+
+#include <cstring>
+
+#include "vellum/display/BitmapData.h"
+
+namespace vellum::display {
+
+namespace {
+
+bool sameRect(const PixelRect& a, const PixelRect& b) {
+  return a.x0 == b.x0 && a.y0 == b.y0 && a.x1 == b.x1 && a.y1 == b.y1;
+}
+
+bool sameMatrix(const geom::Matrix& a, const geom::Matrix& b) {
+  return a.a == b.a && a.b == b.b && a.c == b.c && a.d == b.d && a.tx == b.tx && a.ty == b.ty;
+}
+
+}  // namespace
+
+ScaledRows::Keeping::Keeping(ScaledRows& rows) : _outer(current()) { current() = &rows; }
+
+ScaledRows::Keeping::~Keeping() { current() = _outer; }
+
+ScaledRows*& ScaledRows::current() {
+  thread_local ScaledRows* rows = nullptr;
+  return rows;
+}
+
+ScaledRows* ScaledRows::take() {
+  ScaledRows*& rows = current();
+  ScaledRows* taken = rows;
+  rows = nullptr;
+  return taken;
+}
+
+void ScaledRows::clear() {
+  _valid = false;
+  _source.reset();
+  _sourceAt = nullptr;
+  _ys.clear();
+  _pixels.clear();
+}
+
+bool ScaledRows::matches(const BitmapData& source, const PixelRect& region, const geom::Matrix& m,
+                         const PixelRect& clip, bool smoothing) const {
+  if (!_valid || _sourceAt != &source || _version != source.version() ||
+      _smoothing != smoothing || !sameRect(_region, region) || !sameRect(_clip, clip) ||
+      !sameMatrix(_matrix, m))
+    return false;
+  // Another bitmap made where a freed one stood is not the one these rows came from.
+  const auto alive = _source.lock();
+  return alive && alive.get() == &source;
+}
+
+void ScaledRows::begin(const BitmapData& source, const PixelRect& region, const geom::Matrix& m,
+                       const PixelRect& clip, bool smoothing, int32_t xa, int32_t n) {
+  _valid = false;
+  _source = source.weak_from_this();
+  _sourceAt = &source;
+  _version = source.version();
+  _region = region;
+  _clip = clip;
+  _matrix = m;
+  _smoothing = smoothing;
+  _xa = xa;
+  _n = n;
+  // Kept stores are reused: a picture drawn anew at its old size allocates nothing.
+  _ys.clear();
+  _pixels.clear();
+}
+
+void ScaledRows::add(int32_t y, const uint32_t* pixels) {
+  _ys.push_back(y);
+  const size_t at = _pixels.size();
+  _pixels.resize(at + static_cast<size_t>(_n));
+  std::memcpy(_pixels.data() + at, pixels, static_cast<size_t>(_n) * sizeof(uint32_t));
+}
+
+}  // namespace vellum::display

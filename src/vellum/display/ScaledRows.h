@@ -1,0 +1,65 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "vellum/core/Object.h"
+#include "vellum/display/PixelRect.h"
+#include "vellum/geom/Matrix.h"
+
+namespace vellum::display {
+
+class BitmapData;
+
+// The sampled rows of one scaled (not turned) draw of a bitmap, as they were before the draw's
+// tint and blend, so that drawing the same picture the same way again only blends them. They
+// stand for the draw while the source is the same living bitmap at the same version, drawn
+// through an equal matrix, region, clip and smoothing; any other draw samples afresh and keeps
+// its rows instead. A holder keeps one of these per picture it draws every frame unchanged,
+// and makes that draw under a Keeping of it.
+class ScaledRows {
+ public:
+  // While one stands, the next draw of a bitmap on this thread keeps its rows in `rows` (or
+  // replays them); the draws after it keep nothing.
+  class Keeping {
+   public:
+    explicit Keeping(ScaledRows& rows);
+    ~Keeping();
+    Keeping(const Keeping&) = delete;
+    Keeping& operator=(const Keeping&) = delete;
+
+   private:
+    ScaledRows* _outer;
+  };
+
+  void clear();
+  bool empty() const { return !_valid; }
+
+ private:
+  friend class BitmapData;
+  // The rows the next bitmap draw keeps, handed over once.
+  static ScaledRows* take();
+  static ScaledRows*& current();
+  bool matches(const BitmapData& source, const PixelRect& region, const geom::Matrix& m,
+               const PixelRect& clip, bool smoothing) const;
+  // Starts keeping the rows of a draw of `n` pixels a row from column `xa`.
+  void begin(const BitmapData& source, const PixelRect& region, const geom::Matrix& m,
+             const PixelRect& clip, bool smoothing, int32_t xa, int32_t n);
+  void add(int32_t y, const uint32_t* pixels);
+  // Once every row is in: later draws may replay them.
+  void finish() { _valid = true; }
+
+  std::weak_ptr<const core::Object> _source;
+  const BitmapData* _sourceAt = nullptr;
+  uint64_t _version = 0;
+  PixelRect _region, _clip;
+  geom::Matrix _matrix;
+  bool _smoothing = false;
+  bool _valid = false;
+  int32_t _xa = 0, _n = 0;
+  std::vector<int32_t> _ys;
+  std::vector<uint32_t> _pixels;
+};
+
+}  // namespace vellum::display

@@ -87,7 +87,8 @@ struct Band {
 // edge runs too far out for the fixed point (a tile nearly edge-on), `ok` is false and the
 // bands serve.
 struct EdgeWalk {
-  int64_t X[4] = {}, dX[4] = {}, round[4] = {};  // first and end column of u, then of v
+  // First and end column of u, then of v, each with its rounding.
+  int64_t X[4] = {}, dX[4] = {};
   int32_t rowStart = 0, rowEnd = 0;
   bool ok = true;
 
@@ -116,17 +117,16 @@ struct EdgeWalk {
     for (double v : {lo0, hi0, lo1, hi1})
       if (!(std::fabs(v) <= LIMIT)) ok = false;
     if (!ok) return;
-    X[slot] = Sampling::toFixed(lo0), X[slot + 1] = Sampling::toFixed(hi0);
-    dX[slot] = dX[slot + 1] = Sampling::toFixed(b.dt);
-    // Rising: ceil(t − ½); falling: floor(t − ½) + 1.
+    // Rising: ceil(t − ½); falling: floor(t − ½) + 1. The rounding is added once here.
     const int64_t r = b.falling ? int64_t(1) << 32 : (int64_t(1) << 32) - 1;
-    round[slot] = round[slot + 1] = r;
+    X[slot] = Sampling::toFixed(lo0) + r, X[slot + 1] = Sampling::toFixed(hi0) + r;
+    dX[slot] = dX[slot + 1] = Sampling::toFixed(b.dt);
   }
 
   // The columns of the current row within [x0, x1); then steps to the next row.
   void row(int32_t x0, int32_t x1, int32_t& xa, int32_t& xb) {
-    const int64_t f = std::max((X[0] + round[0]) >> 32, (X[2] + round[2]) >> 32);
-    const int64_t e = std::min((X[1] + round[1]) >> 32, (X[3] + round[3]) >> 32);
+    const int64_t f = std::max(X[0] >> 32, X[2] >> 32);
+    const int64_t e = std::min(X[1] >> 32, X[3] >> 32);
     xa = static_cast<int32_t>(std::clamp<int64_t>(f, x0, x1));
     xb = static_cast<int32_t>(std::clamp<int64_t>(e, x0, x1));
     for (int i = 0; i < 4; ++i) X[i] += dX[i];

@@ -380,9 +380,18 @@ __attribute__((target("avx2"))) void nearestSpansAvx2(const Sampling::NearestSte
     const int32_t n = span.n;
     int32_t i = 0;
     for (; i + 8 <= n; i += 8) {
-      _mm256_store_si256(reinterpret_cast<__m256i*>(at),
-                         nearestOffsets8(u0, u1, v0, v1, w, lox, hix, loy, hiy));
-      for (int k = 0; k < 8; ++k) out[i + k] = src[at[k]];
+      // The offsets (held inside the picture, so not negative) taken out two at a time: half
+      // the moves of taking them one by one.
+      const __m256i off = nearestOffsets8(u0, u1, v0, v1, w, lox, hix, loy, hiy);
+      const __m128i lo = _mm256_castsi256_si128(off), hi = _mm256_extracti128_si256(off, 1);
+      const auto p0 = static_cast<uint64_t>(_mm_cvtsi128_si64(lo));
+      const auto p1 = static_cast<uint64_t>(_mm_extract_epi64(lo, 1));
+      const auto p2 = static_cast<uint64_t>(_mm_cvtsi128_si64(hi));
+      const auto p3 = static_cast<uint64_t>(_mm_extract_epi64(hi, 1));
+      out[i] = src[static_cast<uint32_t>(p0)], out[i + 1] = src[p0 >> 32];
+      out[i + 2] = src[static_cast<uint32_t>(p1)], out[i + 3] = src[p1 >> 32];
+      out[i + 4] = src[static_cast<uint32_t>(p2)], out[i + 5] = src[p2 >> 32];
+      out[i + 6] = src[static_cast<uint32_t>(p3)], out[i + 7] = src[p3 >> 32];
       u0 = _mm256_add_epi64(u0, du8), u1 = _mm256_add_epi64(u1, du8);
       v0 = _mm256_add_epi64(v0, dv8), v1 = _mm256_add_epi64(v1, dv8);
     }

@@ -341,13 +341,17 @@ __attribute__((target("avx2"))) void lerpAcrossAvx2(const uint32_t* v, const int
   lerpAcrossSsse3(v, col + i, fx + i, lo, n - i, out + i);
 }
 
-// The pixel offsets of eight positions held as nearestRowAvx2 holds them.
+// The pixel offsets of eight positions held as nearestSpansAvx2 holds them, each column and
+// row first held inside the box.
 __attribute__((target("avx2"), always_inline)) inline __m256i nearestOffsets8(
-    __m256i u0, __m256i u1, __m256i v0, __m256i v1, __m256i w) {
-  const __m256i ix = _mm256_castps_si256(
+    __m256i u0, __m256i u1, __m256i v0, __m256i v1, __m256i w, __m256i lox, __m256i hix,
+    __m256i loy, __m256i hiy) {
+  __m256i ix = _mm256_castps_si256(
       _mm256_shuffle_ps(_mm256_castsi256_ps(u0), _mm256_castsi256_ps(u1), _MM_SHUFFLE(3, 1, 3, 1)));
-  const __m256i iy = _mm256_castps_si256(
+  __m256i iy = _mm256_castps_si256(
       _mm256_shuffle_ps(_mm256_castsi256_ps(v0), _mm256_castsi256_ps(v1), _MM_SHUFFLE(3, 1, 3, 1)));
+  ix = _mm256_min_epi32(_mm256_max_epi32(ix, lox), hix);
+  iy = _mm256_min_epi32(_mm256_max_epi32(iy, loy), hiy);
   return _mm256_add_epi32(_mm256_mullo_epi32(iy, w), ix);
 }
 
@@ -355,29 +359,48 @@ __attribute__((target("avx2"), always_inline)) inline __m256i nearestOffsets8(
 // register and 2, 3, 6, 7 in the other, so that their high halves interleave in order. The
 // offsets are made in vectors and the pixels loaded one by one: on the processors measured a
 // gather of eight costs more than eight plain loads, and a masked one at a row's end most.
-__attribute__((target("avx2"))) void nearestRowAvx2(const Sampling::NearestSteps& s, int64_t U,
-                                                    int64_t V, int32_t n, uint32_t* out) {
-  const __m256i u = _mm256_set1_epi64x(U), v = _mm256_set1_epi64x(V);
+__attribute__((target("avx2"))) void nearestSpansAvx2(const Sampling::NearestSteps& s,
+                                                      const Sampling::NearestSpan* spans,
+                                                      int32_t count) {
   const auto* lane = reinterpret_cast<const __m256i*>(s.lanes);
-  __m256i u0 = _mm256_add_epi64(u, _mm256_load_si256(lane)),
-          u1 = _mm256_add_epi64(u, _mm256_load_si256(lane + 1));
-  __m256i v0 = _mm256_add_epi64(v, _mm256_load_si256(lane + 2)),
-          v1 = _mm256_add_epi64(v, _mm256_load_si256(lane + 3));
+  const __m256i lu0 = _mm256_load_si256(lane), lu1 = _mm256_load_si256(lane + 1);
+  const __m256i lv0 = _mm256_load_si256(lane + 2), lv1 = _mm256_load_si256(lane + 3);
   const __m256i du8 = _mm256_set1_epi64x(8 * s.dU), dv8 = _mm256_set1_epi64x(8 * s.dV);
   const __m256i w = _mm256_set1_epi32(s.stride);
+  const __m256i lox = _mm256_set1_epi32(s.x0), hix = _mm256_set1_epi32(s.x1 - 1);
+  const __m256i loy = _mm256_set1_epi32(s.y0), hiy = _mm256_set1_epi32(s.y1 - 1);
   const uint32_t* const src = s.base;
   alignas(32) int32_t at[8];
-  int32_t i = 0;
-  for (; i + 8 <= n; i += 8) {
-    _mm256_store_si256(reinterpret_cast<__m256i*>(at), nearestOffsets8(u0, u1, v0, v1, w));
-    for (int k = 0; k < 8; ++k) out[i + k] = src[at[k]];
-    u0 = _mm256_add_epi64(u0, du8), u1 = _mm256_add_epi64(u1, du8);
-    v0 = _mm256_add_epi64(v0, dv8), v1 = _mm256_add_epi64(v1, dv8);
-  }
-  if (i < n) {
-    // The offsets past the row's end are made but not read.
-    _mm256_store_si256(reinterpret_cast<__m256i*>(at), nearestOffsets8(u0, u1, v0, v1, w));
-    for (int k = 0; k < n - i; ++k) out[i + k] = src[at[k]];
+  for (int32_t r = 0; r < count; ++r) {
+    const Sampling::NearestSpan& span = spans[r];
+    const __m256i u = _mm256_set1_epi64x(span.U), v = _mm256_set1_epi64x(span.V);
+    __m256i u0 = _mm256_add_epi64(u, lu0), u1 = _mm256_add_epi64(u, lu1);
+    __m256i v0 = _mm256_add_epi64(v, lv0), v1 = _mm256_add_epi64(v, lv1);
+    uint32_t* const out = span.out;
+    const int32_t n = span.n;
+    int32_t i = 0;
+    for (; i + 8 <= n; i += 8) {
+      // The offsets (held inside the picture, so not negative) taken out two at a time: half
+      // the moves of taking them one by one.
+      const __m256i off = nearestOffsets8(u0, u1, v0, v1, w, lox, hix, loy, hiy);
+      const __m128i lo = _mm256_castsi256_si128(off), hi = _mm256_extracti128_si256(off, 1);
+      const auto p0 = static_cast<uint64_t>(_mm_cvtsi128_si64(lo));
+      const auto p1 = static_cast<uint64_t>(_mm_extract_epi64(lo, 1));
+      const auto p2 = static_cast<uint64_t>(_mm_cvtsi128_si64(hi));
+      const auto p3 = static_cast<uint64_t>(_mm_extract_epi64(hi, 1));
+      out[i] = src[static_cast<uint32_t>(p0)], out[i + 1] = src[p0 >> 32];
+      out[i + 2] = src[static_cast<uint32_t>(p1)], out[i + 3] = src[p1 >> 32];
+      out[i + 4] = src[static_cast<uint32_t>(p2)], out[i + 5] = src[p2 >> 32];
+      out[i + 6] = src[static_cast<uint32_t>(p3)], out[i + 7] = src[p3 >> 32];
+      u0 = _mm256_add_epi64(u0, du8), u1 = _mm256_add_epi64(u1, du8);
+      v0 = _mm256_add_epi64(v0, dv8), v1 = _mm256_add_epi64(v1, dv8);
+    }
+    if (i < n) {
+      // The offsets past the span's end are made but not read.
+      _mm256_store_si256(reinterpret_cast<__m256i*>(at),
+                         nearestOffsets8(u0, u1, v0, v1, w, lox, hix, loy, hiy));
+      for (int k = 0; k < n - i; ++k) out[i + k] = src[at[k]];
+    }
   }
 }
 #endif
@@ -385,9 +408,11 @@ __attribute__((target("avx2"))) void nearestRowAvx2(const Sampling::NearestSteps
 }  // namespace
 
 Sampling::NearestSteps Sampling::nearestSteps(const uint32_t* base, int32_t stride, int64_t dU,
-                                              int64_t dV) {
+                                              int64_t dV, int32_t x0, int32_t y0, int32_t x1,
+                                              int32_t y1) {
   NearestSteps s;
   s.base = base, s.stride = stride, s.dU = dU, s.dV = dV;
+  s.x0 = x0, s.y0 = y0, s.x1 = x1, s.y1 = y1;
   constexpr int32_t ORDER[2][4] = {{0, 1, 4, 5}, {2, 3, 6, 7}};
   for (int r = 0; r < 2; ++r)
     for (int k = 0; k < 4; ++k) {
@@ -400,13 +425,30 @@ Sampling::NearestSteps Sampling::nearestSteps(const uint32_t* base, int32_t stri
   return s;
 }
 
-void Sampling::nearestRowVector(const NearestSteps& steps, int64_t U, int64_t V, int32_t n,
-                                uint32_t* out) {
+Sampling::NearestSteps Sampling::nearestSteps(const uint32_t* const* rows, int64_t dU, int64_t dV,
+                                              int32_t x0, int32_t y0, int32_t x1, int32_t y1) {
+  NearestSteps s;
+  s.rows = rows, s.dU = dU, s.dV = dV;
+  s.x0 = x0, s.y0 = y0, s.x1 = x1, s.y1 = y1;
+  return s;
+}
+
+void Sampling::nearestSpans(const NearestSteps& s, const NearestSpan* spans, int32_t count) {
 #if defined(VELLUM_SAMPLING_X86)
-  nearestRowAvx2(steps, U, V, n, out);
-#else
-  (void)steps, (void)U, (void)V, (void)n, (void)out;
+  if (s.vector && !s.rows) return nearestSpansAvx2(s, spans, count);
 #endif
+  const int32_t x0 = s.x0, y0 = s.y0, xl = s.x1 - 1, yl = s.y1 - 1;
+  const int64_t dU = s.dU, dV = s.dV;
+  for (int32_t r = 0; r < count; ++r) {
+    int64_t U = spans[r].U, V = spans[r].V;
+    uint32_t* const out = spans[r].out;
+    const int32_t n = spans[r].n;
+    for (int32_t i = 0; i < n; ++i, U += dU, V += dV) {
+      const int32_t ix = std::clamp(static_cast<int32_t>(U >> 32), x0, xl);
+      const int32_t iy = std::clamp(static_cast<int32_t>(V >> 32), y0, yl);
+      out[i] = s.rows ? s.rows[iy][ix] : s.base[static_cast<ptrdiff_t>(iy) * s.stride + ix];
+    }
+  }
 }
 
 bool Sampling::bilinearScaledRow(const uint32_t* top, int32_t stride, uint32_t fy,

@@ -43,42 +43,36 @@ class Sampling {
     }
   }
 
-  // n nearest samples along a line: sample i is the pixel at column floor((U + i·dU) / 2³²)
-  // of row floor((V + i·dV) / 2³²), rows[r] pointing at row r. Every sample must lie inside
-  // the picture. A table of rows spares a multiply per pixel.
-  static void nearestRow(const uint32_t* const* rows, int64_t U, int64_t V, int64_t dU, int64_t dV,
-                         int32_t n, uint32_t* out) {
-    // Four samples a step, each from the step's start: four independent chains of loads.
-    const int64_t dU2 = 2 * dU, dV2 = 2 * dV, dU3 = 3 * dU, dV3 = 3 * dV;
-    int32_t i = 0;
-    for (; i + 4 <= n; i += 4, U += 2 * dU2, V += 2 * dV2) {
-      out[i] = rows[V >> 32][U >> 32];
-      out[i + 1] = rows[(V + dV) >> 32][(U + dU) >> 32];
-      out[i + 2] = rows[(V + dV2) >> 32][(U + dU2) >> 32];
-      out[i + 3] = rows[(V + dV3) >> 32][(U + dU3) >> 32];
-    }
-    for (; i < n; ++i, U += dU, V += dV) out[i] = rows[V >> 32][U >> 32];
-  }
-  // The steps of nearest rows from a picture of `stride` pixels a row starting at `base`, its
-  // pixels counted below 2³¹, made once for the many rows of a draw.
+  // The steps of nearest samples along lines through a picture, made once for the many rows
+  // of a draw: the picture is `stride` pixels a row from `base`, its pixels counted below 2³¹
+  // (then eight are made a step in vectors), or else reached through `rows`, rows[r] pointing
+  // at row r (a table of rows spares a multiply per pixel).
   struct NearestSteps {
     // The offsets of the samples of a group of eight from its first, in the order the
     // vector kernel keeps them.
     alignas(32) int64_t lanes[4][4] = {};
     int64_t dU = 0, dV = 0;
     const uint32_t* base = nullptr;
+    const uint32_t* const* rows = nullptr;
     int32_t stride = 0;
-    bool vector = false;  // eight gathered a step
+    // Every sample's column is held to [x0, x1), its row to [y0, y1).
+    int32_t x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    bool vector = false;  // eight a step
   };
-  static NearestSteps nearestSteps(const uint32_t* base, int32_t stride, int64_t dU, int64_t dV);
-  // The samples of nearestRow above, from the picture of the steps.
-  static void nearestRow(const NearestSteps& steps, int64_t U, int64_t V, int32_t n,
-                         uint32_t* out) {
-    if (steps.vector && n >= 4) return nearestRowVector(steps, U, V, n, out);
-    for (int32_t i = 0; i < n; ++i, U += steps.dU, V += steps.dV)
-      out[i] = steps.base[static_cast<ptrdiff_t>(V >> 32) * steps.stride +
-                          static_cast<ptrdiff_t>(U >> 32)];
-  }
+  static NearestSteps nearestSteps(const uint32_t* base, int32_t stride, int64_t dU, int64_t dV,
+                                   int32_t x0, int32_t y0, int32_t x1, int32_t y1);
+  static NearestSteps nearestSteps(const uint32_t* const* rows, int64_t dU, int64_t dV,
+                                   int32_t x0, int32_t y0, int32_t x1, int32_t y1);
+  // One line of n samples: sample i is the pixel at column floor((U + i·dU) / 2³²) of row
+  // floor((V + i·dV) / 2³²), each held inside the steps' box, so that a sample past an edge
+  // (by the rounding of an edge's pixel centre) takes the edge pixel.
+  struct NearestSpan {
+    int64_t U, V;
+    uint32_t* out;
+    int32_t n;
+  };
+  // The samples of `count` lines, in one call that keeps its constants for all of them.
+  static void nearestSpans(const NearestSteps& steps, const NearestSpan* spans, int32_t count);
 
   // Bilinear sample of four straight pixels; fx, fy in 0..255 weigh the right and bottom
   // taps. Taps of one alpha interpolate directly, vertically then horizontally; otherwise
@@ -98,8 +92,6 @@ class Sampling {
   // at most lo + `scratch` size − 1) hold every tap. Interpolates each column down once into
   // `scratch`, then across per sample. Returns false, writing nothing, when a tap is not
   // opaque or no kernel is available; the caller then takes bilinearRow.
-  static void nearestRowVector(const NearestSteps& steps, int64_t U, int64_t V, int32_t n,
-                               uint32_t* out);
   static bool bilinearScaledRow(const uint32_t* top, int32_t stride, uint32_t fy,
                                 const int32_t* col, const uint32_t* fx, int32_t lo, int32_t hi,
                                 int32_t n, uint32_t* scratch, uint32_t* out);

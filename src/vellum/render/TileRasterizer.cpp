@@ -87,7 +87,8 @@ struct Band {
 // edge runs too far out for the fixed point (a tile nearly edge-on), `ok` is false and the
 // bands serve.
 struct EdgeWalk {
-  int64_t X[4] = {}, dX[4] = {}, round[4] = {};  // first and end column of u, then of v
+  // First and end column of u, then of v, each with its rounding.
+  int64_t X[4] = {}, dX[4] = {};
   int32_t rowStart = 0, rowEnd = 0;
   bool ok = true;
 
@@ -116,17 +117,16 @@ struct EdgeWalk {
     for (double v : {lo0, hi0, lo1, hi1})
       if (!(std::fabs(v) <= LIMIT)) ok = false;
     if (!ok) return;
-    X[slot] = Sampling::toFixed(lo0), X[slot + 1] = Sampling::toFixed(hi0);
-    dX[slot] = dX[slot + 1] = Sampling::toFixed(b.dt);
-    // Rising: ceil(t − ½); falling: floor(t − ½) + 1.
+    // Rising: ceil(t − ½); falling: floor(t − ½) + 1. The rounding is added once here.
     const int64_t r = b.falling ? int64_t(1) << 32 : (int64_t(1) << 32) - 1;
-    round[slot] = round[slot + 1] = r;
+    X[slot] = Sampling::toFixed(lo0) + r, X[slot + 1] = Sampling::toFixed(hi0) + r;
+    dX[slot] = dX[slot + 1] = Sampling::toFixed(b.dt);
   }
 
   // The columns of the current row within [x0, x1); then steps to the next row.
   void row(int32_t x0, int32_t x1, int32_t& xa, int32_t& xb) {
-    const int64_t f = std::max((X[0] + round[0]) >> 32, (X[2] + round[2]) >> 32);
-    const int64_t e = std::min((X[1] + round[1]) >> 32, (X[3] + round[3]) >> 32);
+    const int64_t f = std::max(X[0] >> 32, X[2] >> 32);
+    const int64_t e = std::min(X[1] >> 32, X[3] >> 32);
     xa = static_cast<int32_t>(std::clamp<int64_t>(f, x0, x1));
     xb = static_cast<int32_t>(std::clamp<int64_t>(e, x0, x1));
     for (int i = 0; i < 4; ++i) X[i] += dX[i];
@@ -164,36 +164,33 @@ bool mapTile(const Matrix& F, const PixelRect& R, Matrix& inv, double& x0, doubl
   return true;
 }
 
-// The nearest samples of a tile, row by row from rowStart to rowEnd, within columns
-// [cx0, cx1): positions in 32.32 fixed point step along the row and from row to row, so a
-// row costs its two edges and one run of plain loads. `reserve(n)` gives room for a row's n
-// samples; `commit(y, x, n)` takes the row once they are in.
-template <typename Reserve, typename Commit>
-void walkNearest(const display::BitmapData& source, std::vector<const uint32_t*>& rowTable,
-                 const PixelRect& R, const Matrix& inv, int32_t cx0, int32_t cx1,
-                 int32_t rowStart, int32_t rowEnd, const Band& bu, const Band& bv,
-                 Reserve&& reserve, Commit&& commit) {
-  // A picture whose pixels are counted in 32 bits is sampled by offsets from its start,
-  // which the vector kernel gathers; a larger one through a table of its rows.
-  const uint32_t* const base = source.data();
+// The steps of a tile's nearest samples through `inv`, each held inside its region R. A
+// picture whose pixels are counted in 32 bits is sampled by offsets from its start, which the
+// vector kernel makes eight at once; a larger one through a table of its rows.
+Sampling::NearestSteps nearestStepsFor(const display::BitmapData& source,
+                                       std::vector<const uint32_t*>& rowTable, const PixelRect& R,
+                                       const Matrix& inv) {
   const int32_t stride = source.width();
-  const bool byOffset =
-      static_cast<uint64_t>(stride) * static_cast<uint64_t>(source.height()) <= INT32_MAX;
-  if (!byOffset) {
-    if (rowTable.size() < static_cast<size_t>(R.height()))
-      rowTable.resize(static_cast<size_t>(R.height()));
-    for (int32_t r = R.y0; r < R.y1; ++r) rowTable[static_cast<size_t>(r - R.y0)] = source.row(r);
-  }
-  // Indexed by source row; only the table path reads it.
-  const uint32_t* const* rows = byOffset ? nullptr : rowTable.data() - R.y0;
   const int64_t dU = Sampling::toFixed(inv.a), dV = Sampling::toFixed(inv.b);
-  const Sampling::NearestSteps steps = Sampling::nearestSteps(base, stride, dU, dV);
-  auto sample = [&](int64_t U, int64_t V, int32_t n, uint32_t* out) {
-    if (byOffset)
-      Sampling::nearestRow(steps, U, V, n, out);
-    else
-      Sampling::nearestRow(rows, U, V, dU, dV, n, out);
-  };
+  if (static_cast<uint64_t>(stride) * static_cast<uint64_t>(source.height()) <= INT32_MAX)
+    return Sampling::nearestSteps(source.data(), stride, dU, dV, R.x0, R.y0, R.x1, R.y1);
+  if (rowTable.size() < static_cast<size_t>(R.height()))
+    rowTable.resize(static_cast<size_t>(R.height()));
+  for (int32_t r = R.y0; r < R.y1; ++r) rowTable[static_cast<size_t>(r - R.y0)] = source.row(r);
+  // Indexed by source row.
+  return Sampling::nearestSteps(rowTable.data() - R.y0, dU, dV, R.x0, R.y0, R.x1, R.y1);
+}
+
+// The rows of a nearest tile from rowStart to rowEnd within columns [cx0, cx1): `row(y, x, n,
+// U, V)` for each row with pixels, U and V the 32.32 position its first pixel's centre samples.
+// Positions step in fixed point along the row and from row to row, so a row costs its two
+// edges; the samples are made later, many rows to a call. A pixel whose centre lies inside the
+// tile but whose fixed-point position rounds past the region's edge takes the edge pixel (the
+// steps hold every sample inside).
+template <typename Row>
+void walkNearestRows(const Matrix& inv, int32_t cx0, int32_t cx1, int32_t rowStart,
+                     int32_t rowEnd, const Band& bu, const Band& bv, Row&& row) {
+  const int64_t dU = Sampling::toFixed(inv.a), dV = Sampling::toFixed(inv.b);
   const int64_t dUy = Sampling::toFixed(inv.c), dVy = Sampling::toFixed(inv.d);
   EdgeWalk walk(bu, bv, rowStart, rowEnd);
   const int32_t first = walk.ok ? walk.rowStart : rowStart;
@@ -202,15 +199,6 @@ void walkNearest(const display::BitmapData& source, std::vector<const uint32_t*>
   // Where the centre of column 0 of the first row samples.
   int64_t Urow = Sampling::toFixed(inv.a * 0.5 + inv.c * yc0 + inv.tx);
   int64_t Vrow = Sampling::toFixed(inv.b * 0.5 + inv.d * yc0 + inv.ty);
-  // Kept in locals: the stores into the buffer could otherwise alias the region and the
-  // bands, and the compiler would read them again on every row.
-  // A column is inside when its distance from the first, taken without sign, is below the
-  // width: one comparison for the two.
-  const auto rx0 = static_cast<uint32_t>(R.x0), ry0 = static_cast<uint32_t>(R.y0);
-  const auto rw = static_cast<uint32_t>(R.width()), rh = static_cast<uint32_t>(R.height());
-  auto inside = [=](int64_t U, int64_t V) {
-    return static_cast<uint32_t>(U >> 32) - rx0 < rw && static_cast<uint32_t>(V >> 32) - ry0 < rh;
-  };
   for (int32_t y = first; y < last; ++y, Urow += dUy, Vrow += dVy) {
     int32_t xa = cx0, xb = cx1;
     if (walk.ok) {
@@ -219,30 +207,7 @@ void walkNearest(const display::BitmapData& source, std::vector<const uint32_t*>
       bu.clip(y + 0.5, xa, xb);
       bv.clip(y + 0.5, xa, xb);
     }
-    if (xa >= xb) continue;
-    const int32_t n = xb - xa;
-    uint32_t* const buf = reserve(n);
-    const int64_t U = Urow + dU * xa, V = Vrow + dV * xa;
-    if (inside(U, V) && inside(U + dU * (n - 1), V + dV * (n - 1))) {
-      sample(U, V, n, buf);
-    } else {
-      // The samples inside the region are one run (positions move in a straight line);
-      // the pixels before and after it, at an edge, take the nearest edge pixel.
-      int32_t p = 0, q = n;
-      while (p < q && !inside(U + dU * p, V + dV * p)) ++p;
-      while (q > p && !inside(U + dU * (q - 1), V + dV * (q - 1))) --q;
-      for (int32_t i = 0; i < n; ++i) {
-        if (i == p && q > p) {
-          sample(U + dU * p, V + dV * p, q - p, buf + p);
-          i = q - 1;
-          continue;
-        }
-        const int32_t ix = std::clamp(static_cast<int32_t>((U + dU * i) >> 32), R.x0, R.x1 - 1);
-        const int32_t iy = std::clamp(static_cast<int32_t>((V + dV * i) >> 32), R.y0, R.y1 - 1);
-        buf[i] = source.row(iy)[ix];
-      }
-    }
-    commit(y, xa, n);
+    if (xa < xb) row(y, xa, xb - xa, Urow + dU * xa, Vrow + dV * xa);
   }
 }
 
@@ -467,25 +432,29 @@ void TileRasterizer::drawMapped(const Tile& t) {
     int32_t runCount = 0;
     uint32_t* const bufStart = _row.data();
     uint32_t* const bufEnd = bufStart + _row.size();
-    walkNearest(
-        *_source, _rows, t.region, inv, _clip.x0, _clip.x1, rowStart, rowEnd, bu, bv,
-        [&](int32_t n) {
-          if (bufEnd - buf < n) {
-            blend.runs(runs, runCount);
-            runCount = 0;
-            buf = bufStart;
-          }
-          return buf;
-        },
-        [&](int32_t y, int32_t xa, int32_t n) {
-          // The row is blended once the tile is sampled: fetching it now hides the wait.
-          uint32_t* out = targetPx + static_cast<size_t>(y) * targetStride + xa;
-          __builtin_prefetch(out, 1);
-          __builtin_prefetch(out + n - 1, 1);
-          runs[runCount++] = {out, buf, n};
-          buf += n;
-        });
-    blend.runs(runs, runCount);
+    const Sampling::NearestSteps steps = nearestStepsFor(*_source, _rows, t.region, inv);
+    if (_spans.size() < _runs.size()) _spans.resize(_runs.size());
+    Sampling::NearestSpan* const spans = _spans.data();
+    // Run i's samples are made by span i, before the runs are blended.
+    auto flush = [&] {
+      Sampling::nearestSpans(steps, spans, runCount);
+      blend.runs(runs, runCount);
+      runCount = 0;
+      buf = bufStart;
+    };
+    walkNearestRows(inv, _clip.x0, _clip.x1, rowStart, rowEnd, bu, bv,
+                    [&](int32_t y, int32_t xa, int32_t n, int64_t U, int64_t V) {
+                      if (bufEnd - buf < n) flush();
+                      // The row is blended once the tile is sampled: fetching it now hides
+                      // the wait.
+                      uint32_t* out = targetPx + static_cast<size_t>(y) * targetStride + xa;
+                      __builtin_prefetch(out, 1);
+                      __builtin_prefetch(out + n - 1, 1);
+                      spans[runCount] = {U, V, buf, n};
+                      runs[runCount++] = {out, buf, n};
+                      buf += n;
+                    });
+    flush();
     return;
   }
 
@@ -565,32 +534,45 @@ bool TileRasterizer::drawNearestSmall(const Tile& t) {
     S.region = t.region;
     std::memcpy(S.shape, bits, sizeof bits);
   }
-  if (S.rows.empty()) return true;
+  const int32_t count = S.count;
+  if (count == 0) return true;
 
   const auto sx = static_cast<int32_t>(wx), sy = static_cast<int32_t>(wy);
-  if (_runs.size() < S.rows.size()) _runs.resize(S.rows.size());
+  if (_runs.size() < static_cast<size_t>(count)) _runs.resize(static_cast<size_t>(count));
   Blend::Run* const runs = _runs.data();
-  int32_t count = 0;
+  int32_t m = 0;
   uint32_t* const targetPx = _target->data();
   const auto targetStride = static_cast<size_t>(_target->width());
   const uint32_t* const px = S.pixels.data();
-  const int32_t cx0 = _clip.x0, cx1 = _clip.x1, cy0 = _clip.y0, cy1 = _clip.y1;
-  for (const SampledRow& r : S.rows) {
-    const int32_t y = r.y + sy;
-    if (y < cy0 || y >= cy1) continue;
-    const int32_t x = r.x + sx;
-    const int32_t a = std::max(x, cx0), b = std::min(x + r.n, cx1);
-    if (a >= b) continue;
-    runs[count++] = {targetPx + static_cast<size_t>(y) * targetStride + a, px + r.at + (a - x),
-                     b - a};
+  const SampledRow* const rows = S.rows.data();
+  const PixelRect box = S.box.offset(sx, sy);
+  if (box.intersect(_clip) == box) {
+    // The clip takes the whole tile, as it does most sprites: every row as it is.
+    for (; m < count; ++m) {
+      const SampledRow& r = rows[m];
+      runs[m] = {targetPx + static_cast<size_t>(r.y + sy) * targetStride + (r.x + sx), px + r.at,
+                 r.n};
+    }
+  } else {
+    const int32_t cx0 = _clip.x0, cx1 = _clip.x1, cy0 = _clip.y0, cy1 = _clip.y1;
+    for (int32_t i = 0; i < count; ++i) {
+      const SampledRow& r = rows[i];
+      const int32_t y = r.y + sy;
+      if (y < cy0 || y >= cy1) continue;
+      const int32_t x = r.x + sx;
+      const int32_t a = std::max(x, cx0), b = std::min(x + r.n, cx1);
+      if (a >= b) continue;
+      runs[m++] = {targetPx + static_cast<size_t>(y) * targetStride + a, px + r.at + (a - x),
+                   b - a};
+    }
   }
-  if (count > 0) Blend::tintedSpanFor(_mode, t.tint, _opaque).runs(runs, count);
+  if (m > 0) Blend::tintedSpanFor(_mode, t.tint, _opaque).runs(runs, m);
   return true;
 }
 
 bool TileRasterizer::sampleNearest(const PixelRect& R, const Matrix& F) {
   Sampled& S = _sampled;
-  S.rows.clear();
+  S.count = 0;
   Matrix inv;
   double x0, x1, y0, y1;
   if (!mapTile(F, R, inv, x0, x1, y0, y1)) return true;  // nothing to draw, at any shift
@@ -610,14 +592,25 @@ bool TileRasterizer::sampleNearest(const PixelRect& R, const Matrix& F) {
   Band bu, bv;
   bu.set(inv.a, inv.c, inv.tx, R.x0, R.x1);
   bv.set(inv.b, inv.d, inv.ty, R.y0, R.y1);
+  const auto most = static_cast<size_t>(rowEnd - rowStart);
+  if (S.rows.size() < most) S.rows.resize(most);
+  if (_spans.size() < most) _spans.resize(most);
+  const Sampling::NearestSteps steps = nearestStepsFor(*_source, _rows, R, inv);
+  // Locals, so that the stores of the rows cannot alias what the loop reads.
+  SampledRow* const rows = S.rows.data();
+  Sampling::NearestSpan* const spans = _spans.data();
+  uint32_t* const px = S.pixels.data();
+  int32_t count = 0;
   uint32_t at = 0;
-  walkNearest(
-      *_source, _rows, R, inv, bx0, bx1, rowStart, rowEnd, bu, bv,
-      [&](int32_t) { return S.pixels.data() + at; },
-      [&](int32_t y, int32_t x, int32_t n) {
-        S.rows.push_back({y, x, n, at});
-        at += static_cast<uint32_t>(n);
-      });
+  walkNearestRows(inv, bx0, bx1, rowStart, rowEnd, bu, bv,
+                  [&](int32_t y, int32_t x, int32_t n, int64_t U, int64_t V) {
+                    rows[count] = {y, x, n, at};
+                    spans[count++] = {U, V, px + at, n};
+                    at += static_cast<uint32_t>(n);
+                  });
+  Sampling::nearestSpans(steps, spans, count);
+  S.count = count;
+  S.box = {bx0, by0, bx1, by1};
   return true;
 }
 

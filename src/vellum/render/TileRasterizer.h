@@ -8,6 +8,7 @@
 #include "vellum/display/Blend.h"
 #include "vellum/display/BlendMode.h"
 #include "vellum/display/PixelRect.h"
+#include "vellum/display/Sampling.h"
 #include "vellum/display/Tilesheet.h"
 #include "vellum/geom/ColorTransform.h"
 #include "vellum/geom/Matrix.h"
@@ -73,7 +74,8 @@ class TileRasterizer {
   bool _opaque = false;
 
   // The samples of the last small nearest tile in its own frame: row y, columns x..x+n, from
-  // pixels[at]. Kept only within one draw (the source may change between draws).
+  // pixels[at], for the first `count` rows, all inside `box`. Kept only within one draw (the
+  // source may change between draws).
   struct SampledRow {
     int32_t y, x, n;
     uint32_t at;
@@ -83,12 +85,15 @@ class TileRasterizer {
     display::PixelRect region;
     uint64_t shape[6] = {};  // the bits of a, b, c, d and the fraction of the placement
     std::vector<SampledRow> rows;
+    int32_t count = 0;
+    display::PixelRect box;
     std::vector<uint32_t> pixels;
   };
   Sampled _sampled;
 
   std::vector<uint32_t> _row;
   std::vector<const uint32_t*> _rows;
+  std::vector<display::Sampling::NearestSpan> _spans;
   std::vector<display::Blend::Run> _runs;
   std::vector<const uint32_t*> _taps;
   std::vector<uint32_t> _fx, _fy;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <vector>
@@ -84,36 +85,60 @@ TEST(Sampling, RowsMatchTheFourTapSampleForEveryMixOfAlphas) {
   }
 }
 
-// Nearest rows along lines of every direction, on lengths around the four- and eight-sample
-// steps, by the table of rows and by offsets from the picture's start: sample i is the pixel
-// at the i-th position.
-TEST(Sampling, NearestRowsFollowTheirLine) {
+// Nearest spans along lines of every direction, on lengths around the eight-sample step, by
+// offsets from the picture's start (in vectors and one by one) and by a table of rows, in one
+// call for all: sample i is the pixel at the i-th position, its column and row held inside the
+// box, so lines that start or end outside it take its edge pixels.
+TEST(Sampling, NearestSpansFollowTheirLineInsideTheBox) {
   constexpr int32_t W = 80, H = 80;
   std::vector<uint32_t> px(static_cast<size_t>(W * H));
   for (size_t i = 0; i < px.size(); ++i) px[i] = static_cast<uint32_t>(i * 2654435761u);
   std::vector<const uint32_t*> rows(H);
   for (int32_t y = 0; y < H; ++y) rows[y] = px.data() + y * W;
+  const auto fixed = [](double v) { return static_cast<int64_t>(std::floor(v * 4294967296.0)); };
   const double steps[][2] = {{1, 0}, {0.999, 0.017}, {-0.7, 0.7}, {0.3, -1.1}, {-1.6, -0.4}};
-  for (const auto& step : steps)
-    for (int32_t n : {0, 1, 3, 4, 5, 7, 8, 9, 11, 13, 16, 17, 23}) {
-      // From the middle, so that n steps stay inside.
-      const auto fixed = [](double v) {
-        return static_cast<int64_t>(std::floor(v * 4294967296.0));
-      };
-      const int64_t U = fixed(40.3), V = fixed(39.6), dU = fixed(step[0]), dV = fixed(step[1]);
-      for (bool byOffset : {false, true}) {
-        std::vector<uint32_t> out(static_cast<size_t>(n) + 1, 7);
-        if (byOffset)
-          Sampling::nearestRow(Sampling::nearestSteps(px.data(), W, dU, dV), U, V, n, out.data());
-        else
-          Sampling::nearestRow(rows.data(), U, V, dU, dV, n, out.data());
-        for (int32_t i = 0; i < n; ++i)
-          ASSERT_EQ(out[i], rows[(V + dV * i) >> 32][(U + dU * i) >> 32])
-              << "step " << step[0] << ", " << step[1] << ", n " << n << ", sample " << i
-              << (byOffset ? " by offset" : " by rows");
-        EXPECT_EQ(out[n], 7u);  // nothing past the row
+  const int32_t lengths[] = {0, 1, 3, 4, 5, 7, 8, 9, 11, 13, 16, 17, 23};
+  // From the middle, wholly inside; from below the box's corner, crossing it; and from
+  // outside its right edge, out again by its bottom.
+  const double starts[][2] = {{40.3, 39.6}, {8.6, 9.2}, {61.5, 20.25}};
+  const struct {
+    const char* name;
+    int32_t x0, y0, x1, y1;
+  } boxes[] = {{"whole picture", 0, 0, W, H}, {"inner box", 10, 10, 60, 55}};
+  for (const auto& box : boxes)
+    for (const auto& step : steps)
+      for (const auto& start : starts) {
+        const int64_t dU = fixed(step[0]), dV = fixed(step[1]);
+        for (const char* way : {"vector", "one by one", "by rows"}) {
+          Sampling::NearestSteps s =
+              way[0] == 'b'
+                  ? Sampling::nearestSteps(rows.data(), dU, dV, box.x0, box.y0, box.x1, box.y1)
+                  : Sampling::nearestSteps(px.data(), W, dU, dV, box.x0, box.y0, box.x1, box.y1);
+          if (way[0] == 'o') s.vector = false;
+          std::vector<std::vector<uint32_t>> outs;
+          std::vector<Sampling::NearestSpan> spans;
+          for (int32_t n : lengths) outs.emplace_back(static_cast<size_t>(n) + 1, 7u);
+          for (size_t k = 0; k < outs.size(); ++k) {
+            // Each span a row further down, as a tile's rows follow one another.
+            const int64_t U = fixed(start[0]), V = fixed(start[1] + 0.5 * static_cast<double>(k));
+            spans.push_back({U, V, outs[k].data(), lengths[k]});
+          }
+          Sampling::nearestSpans(s, spans.data(), static_cast<int32_t>(spans.size()));
+          for (size_t k = 0; k < spans.size(); ++k) {
+            const Sampling::NearestSpan& sp = spans[k];
+            for (int32_t i = 0; i < sp.n; ++i) {
+              const auto x = std::clamp(static_cast<int32_t>((sp.U + dU * i) >> 32), box.x0,
+                                        box.x1 - 1);
+              const auto y = std::clamp(static_cast<int32_t>((sp.V + dV * i) >> 32), box.y0,
+                                        box.y1 - 1);
+              ASSERT_EQ(outs[k][i], rows[y][x])
+                  << box.name << ", step " << step[0] << ", " << step[1] << ", from " << start[0]
+                  << ", " << start[1] << ", n " << sp.n << ", sample " << i << ", " << way;
+            }
+            EXPECT_EQ(outs[k][sp.n], 7u);  // nothing past the span
+          }
+        }
       }
-    }
 }
 
 TEST(Sampling, ScaledRowsRefuseTapsThatAreNotOpaque) {

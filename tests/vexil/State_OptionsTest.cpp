@@ -479,6 +479,19 @@ TEST_F(State_OptionsTest, AWindowSizeChangeReopensThePageOverTheScreenBuiltAgain
   }
 }
 
+// Over a battle a window-size change (the desktop's: the pause menu offers no page that
+// resizes) leaves the popup and the screen beneath where they are.
+TEST_F(State_OptionsTest, AWindowSizeChangeOverABattleLeavesItsScreen) {
+  auto screen = KtG::get_state();
+  auto options = open(GameState::Battle);
+  ASSERT_NE(options, nullptr);
+  options->getEvent("change_window_size", nullptr, Dynamic(), nullptr);
+  for (int i = 0; i < 5; ++i) step();
+  EXPECT_EQ(KtG::get_state(), screen);
+  EXPECT_EQ(KtG::get_state()->subState, options);
+  EXPECT_EQ(State_Options::reloadOptionParams, nullptr);
+}
+
 // The keyboard's arrows walk the UI cursor onto the music stepper's minus (the first press
 // only shows the cursor), and the cursor's click there lowers the music by one step, heard at
 // once.

@@ -1,7 +1,7 @@
 // The options over the world map after the window's size changed, in either order: the size
-// chosen on the video page while the options are open (the holder's road), or the desktop's
-// resize before they are opened. Either way the map stays drawn behind the dialog at the new
-// size, and closing the options leaves the map as it is.
+// chosen on the video page while the options are open (the holder's road), the desktop's resize
+// before they are opened, or under them. Each way the map stays drawn behind the dialog, laid
+// out for the new size, and closing the options leaves a map of that size.
 #include <gtest/gtest.h>
 
 #include <string>

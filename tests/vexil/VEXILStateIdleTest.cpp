@@ -15,6 +15,7 @@
 #include "vexil/BattleHarness.h"
 #include "vexil/BattleScreenFixture.h"
 #include "vexil/ScreenFixture.h"
+#include "vellum/core/BackgroundWriter.h"
 #include "vexil/StartUpFixture.h"
 #include "vexil/screens/State_Overworld.h"
 #include "vexil/screens/State_Party.h"
@@ -304,6 +305,9 @@ class SteadyScreenAllocationTest : public testing::StartUpFixture {
   // The allocations of `frames` steps once `warm` steps have run on the screen.
   uint64_t steady(int warm = 90, int frames = 120) {
     for (int i = 0; i < warm; ++i) step();
+    // The counter counts every thread: the saves the screens queued (the map saves as it
+    // settles), and an earlier test's, are written first, so only the frames are counted.
+    vellum::core::BackgroundWriter::flush();
     return countingAllocator::countOver(frames, [this] { step(); });
   }
 };

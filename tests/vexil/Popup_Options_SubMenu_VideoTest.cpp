@@ -220,12 +220,19 @@ class VideoPageTest : public testing::StartUpFixture {
     for (int i = 0; i < 3; ++i) step();
     return vellum::core::cast<Popup_Options_SubMenu_Video>(options->subState);
   }
-  // The page the popup on the holder screen reopened after a window change.
+  // The page the fresh popup reopened after a window change, through the holder, over the
+  // title built again.
   Ref<Popup_Options_SubMenu_Video> reopened() {
     if (stepUntil<State_OptionsHolder>() < 0) return nullptr;
-    for (int i = 0; i < 4; ++i) step();
-    auto options = popup();
-    return options ? vellum::core::cast<Popup_Options_SubMenu_Video>(options->subState) : nullptr;
+    for (int i = 0; i < 300; ++i) {
+      step();
+      auto options = popup();
+      auto page = options ? vellum::core::cast<Popup_Options_SubMenu_Video>(options->subState)
+                          : nullptr;
+      if (page && page->_ui && vellum::core::cast<State_Title>(kite::KtG::get_state()))
+        return page;
+    }
+    return nullptr;
   }
   static Ref<Group> group(const Ref<Popup_Options_SubMenu_Video>& page, const char* name) {
     return vellum::core::cast<Group>(page->_ui->getAsset(name));
@@ -284,8 +291,8 @@ TEST_F(VideoPageTest, WindowModeSelectsTheSizeAndFullScreenShowsTheResolution) {
 }
 
 // A mouse click on a narrow size clears the wide selection, writes the option and resizes the
-// window; the popup rebuilds on the holder and reopens the page with the old values. A click on
-// the size the game already has resizes nothing.
+// window; the popup comes back through the holder over the title built again and reopens the
+// page with the old values. A click on the size the game already has resizes nothing.
 TEST_F(VideoPageTest, AClickOnANarrowSizeResizesTheWindowAndTheHolderReopensThePage) {
   screenOf(1920, 1080);
   option("video.screen.size", "1280,720");
@@ -309,10 +316,10 @@ TEST_F(VideoPageTest, AClickOnANarrowSizeResizesTheWindowAndTheHolderReopensTheP
             std::optional<std::string>("1024,768"));
   EXPECT_EQ(group(again, "radio_screen_size_hd")->get_selectedIndex(), -1);
 
-  auto holder = kite::KtG::get_state();
+  auto screen = kite::KtG::get_state();
   clickRadio(group(again, "radio_screen_size_sd"), "1024,768");
   for (int i = 0; i < 4; ++i) step();
-  EXPECT_EQ(kite::KtG::get_state(), holder) << "the game's own size: no rebuild";
+  EXPECT_EQ(kite::KtG::get_state(), screen) << "the game's own size: no rebuild";
   EXPECT_EQ(popup()->subState, again);
 }
 
@@ -370,14 +377,15 @@ TEST_F(VideoPageTest, CancelAfterASizeChangeRestoresItAndTheRebuiltPageClosesOnL
   EXPECT_EQ(Main::OMNI->options->getString("video.screen.size"), "800,600");
   EXPECT_FALSE(page->closed) << "it waits for the rebuild";
   EXPECT_TRUE(Popup_Options_SubMenu_Video::cancelWaitForClose);
-  auto holder = kite::KtG::get_state();
+  auto before = kite::KtG::get_state();
   ASSERT_GE(stepUntil<State_OptionsHolder>(), 0);
-  int i = 0;
-  for (; i < 30 && kite::KtG::get_state() == holder; ++i) step();
-  EXPECT_NE(kite::KtG::get_state(), holder) << "a fresh holder";
-  for (i = 0; i < 10; ++i) step();
-  auto options2 = popup();
+  EXPECT_NE(kite::KtG::get_state(), before) << "a fresh holder";
+  // The title is built again beneath the fresh popup, whose page then loads.
+  Ref<State_Options> options2;
+  for (int i = 0; i < 300 && !(options2 = popup()); ++i) step();
   ASSERT_NE(options2, nullptr);
+  EXPECT_NE(vellum::core::cast<State_Title>(kite::KtG::get_state()), nullptr);
+  for (int i = 0; i < 10; ++i) step();
   EXPECT_EQ(options2->subState, nullptr) << "the rebuilt page closed itself on finish_load";
   EXPECT_FALSE(Popup_Options_SubMenu_Video::cancelWaitForClose);
   EXPECT_EQ(gameSize(), (std::pair<int32_t, int32_t>{800, 600}));
@@ -403,7 +411,7 @@ TEST_F(VideoPageTest, CancelAfterAFullScreenChangeLeavesFullScreen) {
   EXPECT_FALSE(Main::OMNI->options->getBool("video.fullscreen"));
   EXPECT_FALSE(page->closed);
   ASSERT_GE(stepUntil<State_OptionsHolder>(), 0);
-  for (int i = 0; i < 40 && !(popup() && !popup()->subState); ++i) step();
+  for (int i = 0; i < 300 && !(popup() && !popup()->subState); ++i) step();
   ASSERT_NE(popup(), nullptr);
   EXPECT_EQ(popup()->subState, nullptr) << "the rebuilt page closed itself";
   EXPECT_FALSE(kite::KtG::get_fullscreen());

@@ -436,21 +436,60 @@ TEST_F(State_OptionsTest, TheMouseOnTheAudioButtonOpensTheAudioPage) {
   EXPECT_NE(cast<Popup_Options_SubMenu_Audio>(options->subState), nullptr);
 }
 
-// A window-size change ends with the holder showing a fresh popup that reopened the page;
-// a popup opened the ordinary way afterwards replays nothing.
-TEST_F(State_OptionsTest, AWindowSizeChangeReopensThePageInTheHolder) {
-  auto options = open();
-  options->getEvent("change_window_size", nullptr, Dynamic(),
-                    Dynamic::array({"audio", "class=Popup_Options_SubMenu_Audio"}));
-  ASSERT_GE(stepUntil<State_OptionsHolder>(), 0);
-  for (int i = 0; i < 4; ++i) step();
-  auto hosted = cast<State_Options>(KtG::get_state()->subState);
-  ASSERT_NE(hosted, nullptr);
-  EXPECT_NE(hosted, options);
-  EXPECT_EQ(hosted->uiOffset, nullptr);
-  EXPECT_NE(cast<Popup_Options_SubMenu_Audio>(hosted->subState), nullptr);
+// A window-size change ends with a fresh popup that reopened the page: over the title built
+// again, whose closing needs no further rebuild, or, for a kind the holder does not build, over
+// the holder itself, which always rebuilds. A popup opened the ordinary way afterwards replays
+// nothing.
+TEST_F(State_OptionsTest, AWindowSizeChangeReopensThePageOverTheScreenBuiltAgainOrTheHolder) {
+  const struct {
+    GameState from;
+    bool overTheHolder;
+  } cases[] = {{GameState::Title, false}, {GameState::Town, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.overTheHolder ? "a kind the holder hosts" : "the title");
+    auto title = KtG::get_state();
+    auto options = open(c.from);
+    ASSERT_NE(options, nullptr);
+    options->getEvent("change_window_size", nullptr, Dynamic(),
+                      Dynamic::array({"audio", "class=Popup_Options_SubMenu_Audio"}));
+    ASSERT_GE(stepUntil<State_OptionsHolder>(), 0);
+    Ref<State_Options> hosted;
+    for (int i = 0; i < 300 && !hosted; ++i) {
+      step();
+      hosted = cast<State_Options>(KtG::get_state()->subState);
+    }
+    ASSERT_NE(hosted, nullptr);
+    EXPECT_NE(hosted, options);
+    EXPECT_EQ(cast<State_OptionsHolder>(KtG::get_state()) != nullptr, c.overTheHolder);
+    if (!c.overTheHolder) {
+      EXPECT_NE(cast<State_Title>(KtG::get_state()), nullptr);
+      EXPECT_NE(KtG::get_state(), title) << "a title built again";
+    }
+    EXPECT_EQ(hosted->returnState, c.from);
+    EXPECT_EQ(hosted->uiOffset, nullptr);
+    step();
+    EXPECT_NE(cast<Popup_Options_SubMenu_Audio>(hosted->subState), nullptr);
+    EXPECT_EQ(State_Options::reloadOptionParams, nullptr);
+    EXPECT_EQ(hosted->needsRebuild(), c.overTheHolder) << "only the holder rebuilds";
+    if (c.overTheHolder) break;
+    hosted->closeSubState();
+    click(hosted, {"close"});
+    for (int i = 0; i < 5; ++i) step();
+    EXPECT_EQ(KtG::get_state()->subState, nullptr) << "closed at once";
+  }
+}
+
+// Over a battle a window-size change (the desktop's: the pause menu offers no page that
+// resizes) leaves the popup and the screen beneath where they are.
+TEST_F(State_OptionsTest, AWindowSizeChangeOverABattleLeavesItsScreen) {
+  auto screen = KtG::get_state();
+  auto options = open(GameState::Battle);
+  ASSERT_NE(options, nullptr);
+  options->getEvent("change_window_size", nullptr, Dynamic(), nullptr);
+  for (int i = 0; i < 5; ++i) step();
+  EXPECT_EQ(KtG::get_state(), screen);
+  EXPECT_EQ(KtG::get_state()->subState, options);
   EXPECT_EQ(State_Options::reloadOptionParams, nullptr);
-  EXPECT_TRUE(hosted->needsRebuild()) << "the holder always rebuilds";
 }
 
 // The keyboard's arrows walk the UI cursor onto the music stepper's minus (the first press

@@ -16,6 +16,7 @@
 #include "vexil/BattleHarness.h"
 #include "vexil/BattleScreenFixture.h"
 #include "vexil/ScreenFixture.h"
+#include "vellum/core/BackgroundWriter.h"
 #include "vexil/StartUpFixture.h"
 #include "vexil/WindowStartUpFixture.h"
 #include "vexil/screens/State_Overworld.h"

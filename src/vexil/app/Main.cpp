@@ -525,9 +525,10 @@ void Main::onResize(vellum::events::Event* event) {
   if (event && !resizing) {
     auto real = windowSize();
     if (real && *real != laidOutFor && real->first >= 1 && real->second >= 1) {
-      // Installing the new scale mode measures the game anew and has the screens rebuild
-      // their layouts; "change_window_size" stays the options' own (it reopens their page).
-      layOutForWindow(real->first, real->second, false, true);
+      // Installing the new scale mode measures the game anew; "change_window_size" reaches
+      // the innermost screen or dialog as a size chosen on the video page does: open options
+      // reopen over the screen built again, and the world map builds itself again.
+      layOutForWindow(real->first, real->second, true, true);
       return;
     }
   }
@@ -1072,24 +1073,27 @@ std::vector<Ref<StructIntIntPair>>* Main::getProgressLine(const std::string& dif
   return progress ? progress->resultList(difficulty) : nullptr;
 }
 
-void Main::returnToState(enums::GameState state) {
+Ref<kite::KtState> Main::returnToState(enums::GameState state) {
   using enums::GameState;
+  Ref<kite::KtState> screen;
   switch (state) {
     case GameState::Title:
-      kite::KtG::switchState(vellum::core::make<State_Title>());
+      screen = vellum::core::make<State_Title>();
       break;
     case GameState::Save:
-      kite::KtG::switchState(vellum::core::make<State_SaveMenu>());
+      screen = vellum::core::make<State_SaveMenu>();
       break;
     case GameState::Overworld:
-      kite::KtG::switchState(vellum::core::make<State_Overworld>());
+      screen = vellum::core::make<State_Overworld>();
       break;
     case GameState::Transition:
-      kite::KtG::switchState(vellum::core::make<State_Transition>());
+      screen = vellum::core::make<State_Transition>();
       break;
     default:
-      break;
+      return nullptr;
   }
+  kite::KtG::switchState(screen);
+  return screen;
 }
 
 // ---- site order

@@ -285,8 +285,9 @@ class Main : public kite::KtGame {
   // none for any other name or without a progress record.
   static std::vector<vellum::core::Ref<StructIntIntPair>>* getProgressLine(
       const std::string& difficulty);
-  // A fresh title, save menu, world map or hub; any other kind does nothing.
-  static void returnToState(enums::GameState state);
+  // A fresh title, save menu, world map or hub, which it returns; any other kind does nothing
+  // and gives null.
+  static vellum::core::Ref<kite::KtState> returnToState(enums::GameState state);
 
   // --- Site order ---
 

@@ -227,6 +227,9 @@ void State_Options::closingStep() {
 }
 
 void State_Options::windowSizeStep(const Params& params) {
+  // The pause menu offers no page that resizes; a size the desktop gives the window leaves the
+  // battle where it is rather than ending it for the holder.
+  if (returnState == GameState::Battle) return;
   reloadOptionParams = params;
   close();
   kite::addons::transition::KtTransitionableState::skipNextTransOut = true;

@@ -1,9 +1,15 @@
 #include "vexil/screens/State_OptionsHolder.h"
 
+#include "kite/addons/transition/KtTransitionableState.h"
 #include "vellum/core/Reflect.h"
+#include "vexil/app/Main.h"
 #include "vexil/screens/State_Options.h"
+#include "vexil/util/UU.h"
 
 namespace com::corvanta::vexil {
+
+using enums::GameState;
+using kite::addons::transition::KtTransitionableState;
 
 void State_OptionsHolder::init(std::shared_ptr<Popup_Options_SubMenu::OptionsArray> trees,
                                enums::GameState from) {
@@ -12,10 +18,30 @@ void State_OptionsHolder::init(std::shared_ptr<Popup_Options_SubMenu::OptionsArr
   returnState = from;
 }
 
+bool State_OptionsHolder::rebuildsBeneath(enums::GameState from) {
+  return from == GameState::Title || from == GameState::Save || from == GameState::Overworld;
+}
+
 void State_OptionsHolder::create() {
   VEXILState::create();
-  openSubState(vellum::core::make<State_Options>(options, returnState, nullptr));
+  auto trees = std::move(options);
   options = nullptr;
+  const GameState from = returnState;
+  if (!rebuildsBeneath(from)) {
+    openSubState(vellum::core::make<State_Options>(trees, from, nullptr));
+    return;
+  }
+  // Over this empty screen the dialog would stand on black: the screen it came from is built
+  // again for the new size and hosts the fresh popup instead.
+  UU::synchSessionAndPreload([trees, from] {
+    auto screen = Main::returnToState(from);
+    if (!screen) return;
+    // Its fade-in would open in the popup's place.
+    if (auto fading = vellum::core::cast<KtTransitionableState>(screen);
+        fading && fading->get_hasTransIn())
+      KtTransitionableState::skipNextTransIn = true;
+    screen->openSubState(vellum::core::make<State_Options>(trees, from, nullptr));
+  });
 }
 
 }  // namespace com::corvanta::vexil

@@ -8,8 +8,10 @@
 
 namespace com::corvanta::vexil {
 
-// An empty screen that hosts a fresh options popup after the window size changed; the popup
-// reopens the page that was open, and its closing rebuilds the screen it came from.
+// The screen between a window size change and the fresh options popup that reopens the page
+// that was open. A title, save menu or world map it came from is built again for the new size
+// and hosts the popup; over any other kind the holder hosts it itself, empty, and the popup's
+// closing rebuilds the screen it came from.
 class State_OptionsHolder : public VEXILState {
   VELLUM_CLASS(State_OptionsHolder)
  public:
@@ -20,6 +22,9 @@ class State_OptionsHolder : public VEXILState {
   enums::GameState returnState = enums::GameState::Title;
 
   void create() override;
+
+  // Whether the screen of that kind is built again beneath the popup.
+  static bool rebuildsBeneath(enums::GameState from);
 };
 
 }  // namespace com::corvanta::vexil

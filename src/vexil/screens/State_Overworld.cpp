@@ -654,6 +654,10 @@ void State_Overworld::getEvent(const std::string& name, const Sender& sender, co
     onCloseJournal();
   } else if (name == "pending_town") {
     setPending(data.toString(), enums::PearlType::Place);
+  } else if (name == "change_window_size") {
+    // The desktop gave the window another size: the map, its camera and its bar are laid out
+    // for the window as the screen is built, so it is built again.
+    UU::synchSessionAndPreload([] { Main::returnToState(enums::GameState::Overworld); });
   }
 }
 

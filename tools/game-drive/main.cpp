@@ -126,14 +126,17 @@
 #include "vexil/util/SoundManager.h"
 #include "vexil/util/StructIntIntPair.h"
 
+// Under AddressSanitizer the heap is the sanitizer's, which its runtime counts (GCC ships no
+// header declaring it).
 #if defined(__SANITIZE_ADDRESS__)
-#include <sanitizer/allocator_interface.h>
 #define GAME_DRIVE_ASAN 1
 #elif defined(__has_feature)
 #if __has_feature(address_sanitizer)
-#include <sanitizer/allocator_interface.h>
 #define GAME_DRIVE_ASAN 1
 #endif
+#endif
+#ifdef GAME_DRIVE_ASAN
+extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #endif
 
 namespace {

@@ -89,21 +89,24 @@ void release(State& s, CachedBitmap& entry) {
 }
 
 // Holds the entry as the last used, then lets the least recently used others go until the
-// held ones fit the budget; entries neither held nor alive elsewhere are dropped.
+// held ones fit the budget, dropping then the entries neither held nor alive elsewhere.
 void hold(State& s, CachedBitmap& entry, const Ref<display::BitmapData>& bitmap) {
   entry.used = ++s.uses;
   if (!entry.held) {
     entry.held = bitmap;
     s.heldBytes += entry.bytes;
   }
+  bool released = false;
   while (s.heldBytes > Assets::BITMAP_CACHE_BYTES) {
     CachedBitmap* oldest = nullptr;
     for (auto& [key, other] : s.bitmaps)
       if (other.held && &other != &entry && (!oldest || other.used < oldest->used)) oldest = &other;
     if (!oldest) break;
     release(s, *oldest);
+    released = true;
   }
-  std::erase_if(s.bitmaps, [](const auto& e) { return !e.second.held && e.second.seen.expired(); });
+  if (released)
+    std::erase_if(s.bitmaps, [](const auto& e) { return !e.second.held && e.second.seen.expired(); });
 }
 
 }  // namespace

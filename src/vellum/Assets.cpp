@@ -1,6 +1,8 @@
 #include "vellum/Assets.h"
 
+#include <cstdint>
 #include <map>
+#include <memory>
 
 #include "loom/AssetLibrary.h"
 #include "loom/Assets.h"
@@ -15,8 +17,18 @@ using core::Ref;
 
 namespace {
 
+// A cached bitmap: held while it is among the last used within the budget, else only seen.
+struct CachedBitmap {
+  Ref<display::BitmapData> held;
+  std::weak_ptr<display::BitmapData> seen;
+  size_t bytes = 0;
+  uint64_t used = 0;
+};
+
 struct State {
-  std::map<std::string, Ref<display::BitmapData>> bitmaps;
+  std::map<std::string, CachedBitmap> bitmaps;
+  size_t heldBytes = 0;
+  uint64_t uses = 0;
   std::map<std::string, Ref<media::Sound>> sounds;
   std::map<std::string, Ref<text::Font>> fonts;
   Ref<events::EventDispatcher> dispatcher;
@@ -69,14 +81,56 @@ std::vector<std::string> Assets::list(const std::string& type) {
   return loom::Assets::list(type);
 }
 
+namespace {
+
+void release(State& s, CachedBitmap& entry) {
+  if (entry.held) s.heldBytes -= entry.bytes;
+  entry.held = nullptr;
+}
+
+// Holds the entry as the last used, then lets the least recently used others go until the
+// held ones fit the budget, dropping then the entries neither held nor alive elsewhere.
+void hold(State& s, CachedBitmap& entry, const Ref<display::BitmapData>& bitmap) {
+  entry.used = ++s.uses;
+  if (!entry.held) {
+    entry.held = bitmap;
+    s.heldBytes += entry.bytes;
+  }
+  bool released = false;
+  while (s.heldBytes > Assets::BITMAP_CACHE_BYTES) {
+    CachedBitmap* oldest = nullptr;
+    for (auto& [key, other] : s.bitmaps)
+      if (other.held && &other != &entry && (!oldest || other.used < oldest->used)) oldest = &other;
+    if (!oldest) break;
+    release(s, *oldest);
+    released = true;
+  }
+  if (released)
+    std::erase_if(s.bitmaps, [](const auto& e) { return !e.second.held && e.second.seen.expired(); });
+}
+
+}  // namespace
+
 Ref<display::BitmapData> Assets::getBitmapData(const std::string& id, bool useCache) {
   auto& s = state();
   if (useCache) {
-    auto it = s.bitmaps.find(id);
-    if (it != s.bitmaps.end() && !it->second->disposed()) return it->second;
+    if (auto it = s.bitmaps.find(id); it != s.bitmaps.end()) {
+      Ref<display::BitmapData> bitmap = it->second.held ? it->second.held : it->second.seen.lock();
+      if (bitmap && !bitmap->disposed()) {
+        hold(s, it->second, bitmap);
+        return bitmap;
+      }
+      release(s, it->second);
+      s.bitmaps.erase(it);
+    }
   }
   auto bitmap = loom::Assets::getImage(id);
-  if (bitmap && useCache) s.bitmaps[id] = bitmap;
+  if (bitmap && useCache) {
+    CachedBitmap& entry = s.bitmaps[id];
+    entry.seen = bitmap;
+    entry.bytes = static_cast<size_t>(bitmap->width()) * static_cast<size_t>(bitmap->height()) * 4;
+    hold(s, entry, bitmap);
+  }
   return bitmap;
 }
 
@@ -109,7 +163,11 @@ Ref<text::Font> Assets::getFont(const std::string& id, bool useCache) {
 }
 
 void Assets::Cache::removeBitmapData(const std::string& id) {
-  state().bitmaps.erase(id);
+  auto& s = state();
+  if (auto it = s.bitmaps.find(id); it != s.bitmaps.end()) {
+    release(s, it->second);
+    s.bitmaps.erase(it);
+  }
 }
 
 void Assets::Cache::removeSound(const std::string& id) {
@@ -122,6 +180,7 @@ void Assets::Cache::removeFont(const std::string& id) {
 
 void Assets::Cache::clear() {
   state().bitmaps.clear();
+  state().heldBytes = 0;
   state().sounds.clear();
   state().fonts.clear();
 }

@@ -34,8 +34,11 @@ class Assets {
   // Refused with the system's error over `maxBytes`, by size before reading where known.
   static std::optional<std::string> getText(const std::string& id, size_t maxBytes);
   static std::vector<std::string> list(const std::string& type = std::string());
-  // With the cache, the registry's shared bitmap; without it a fresh one at every call.
+  // With the cache, the registry's shared bitmap; without it a fresh one at every call. The
+  // cache keeps the bitmaps used last, up to BITMAP_CACHE_BYTES of pixels; an older one is
+  // shared only while something else still holds it, so the art of screens left behind goes.
   static core::Ref<display::BitmapData> getBitmapData(const std::string& id, bool useCache = true);
+  static constexpr size_t BITMAP_CACHE_BYTES = 16u << 20;
   static core::Ref<media::Sound> getSound(const std::string& id, bool useCache = true);
   // A display-list font made from the library's font (its name and glyph source, not its
   // path), kept in the cache under the id; an empty font (no name, no glyphs, not cached)

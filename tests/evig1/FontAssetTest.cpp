@@ -84,7 +84,7 @@ TEST_F(FontAssetTest, GetFontMakesANewFontWithTheStoredNameAtEveryCall) {
     ASSERT_TRUE(f->src());
     EXPECT_EQ(f->familyName(), "DejaVu Serif");
   }
-  EXPECT_NE(a->src(), b->src()) << "each font loads its file for itself";
+  EXPECT_EQ(a->src(), b->src()) << "the fonts of one file share its face, read once";
 
   loom::Assets::registerLibrary("default", lib);
   auto display = vellum::Assets::getFont("assets/fonts/georgia.ttf", false);

@@ -93,6 +93,62 @@ TEST(GameDriveRoad, TheCampaignRoadPlaysFromTheTitleAndTwiceAlike) {
       << "the town, its scene, the hub and the map close the road";
 }
 
+// The road from the title to the title again through a new game in the slot, the ford's
+// battle won, the reward screens, the town and its scene, with the heap measured on each
+// screen once it has settled.
+std::string roadFromTheTitle(int slot) {
+  const std::string heap = " --frames 60 --heap";
+  return "--click btn_saves --until State_SaveMenu --click slot_" + std::to_string(slot) +
+         "/btn_new --click btn_default --until State_YouGot" + heap +
+         " --click btn_continue --until State_Overworld" + heap +
+         " --click btn_battle --frames 30 --click btn_begin --until State_Battle"
+         " --dismiss Popup_Tutorial btn_next --frames 600" + heap +
+         " --call instaVictory --until State_Party" + heap +
+         " --click continue --until State_YouGot" + heap +
+         " --click btn_continue --until State_Overworld" + heap +
+         " --pearl 2 --click btn_town --frames 30 --click btn_begin --until State_Town"
+         " --dismiss Popup_Tutorial btn_next" + heap +
+         " --click btn_talk --until State_Cutscene --frames 120 --heap"
+         " --click btn_skip --until State_Overworld" + heap +
+         " --click quit_btn --until State_Title" + heap;
+}
+
+struct HeapMark {
+  std::string screen;
+  double live = 0;
+};
+
+std::vector<HeapMark> heapMarks(const std::string& text) {
+  std::vector<HeapMark> out;
+  const std::regex line(R"(^heap (\S+) live=(\d+) rss=\d+ peak=\d+$)");
+  std::istringstream in(text);
+  for (std::string l; std::getline(in, l);)
+    if (std::smatch m; std::regex_match(l, m, line)) out.push_back({m[1], std::stod(m[2])});
+  return out;
+}
+
+// The road driven twice in one process: the screens left behind give their art back, so the
+// second pass ends where the first did, and the title after a pass holds little more than the
+// first title did (what stays is the fonts and pictures the screens share, bounded).
+TEST(GameDriveRoad, TheRoadDrivenTwiceInOneProcessEndsWithinTwoMegabytesOfItsFirstPass) {
+  const DriveRun run = drive(
+      "--until State_LoadGame --frames 30 --click btn_affirm --until State_Title --frames 60 "
+      "--heap " + roadFromTheTitle(1) + " " + roadFromTheTitle(2));
+  ASSERT_TRUE(WIFEXITED(run.status));
+  ASSERT_EQ(WEXITSTATUS(run.status), 0) << run.out << run.err;
+  const auto marks = heapMarks(run.out);
+  ASSERT_EQ(marks.size(), 21u) << run.out;
+  const size_t firstEnd = 10, secondEnd = 20;
+  for (size_t i : {size_t{0}, firstEnd, secondEnd}) ASSERT_EQ(marks[i].screen, "State_Title");
+  constexpr double MiB = 1024.0 * 1024.0;
+  EXPECT_LE(marks[secondEnd].live - marks[firstEnd].live, 2 * MiB)
+      << "after the first pass " << marks[firstEnd].live / MiB << " MiB, after the second "
+      << marks[secondEnd].live / MiB << " MiB";
+  EXPECT_LE(marks[firstEnd].live - marks[0].live, 16 * MiB)
+      << "the first title " << marks[0].live / MiB << " MiB, the title after the road "
+      << marks[firstEnd].live / MiB << " MiB";
+}
+
 // In a window wider than the battle, the battle's camera stands centred: the tutorial's button
 // is clicked where that camera shows it, and the battle runs on. The report reads the settings
 // in force back (the default pause key, the window the command line asked for on a screen the

@@ -66,6 +66,36 @@ TEST_F(AssetsTest, BitmapsAreDecodedAndCachedWhenAsked) {
   EXPECT_EQ(revived->getPixel32(0, 0), 0x80FF0000u);
 }
 
+// The cache holds the bitmaps used last within its budget; an older one is shared while
+// something holds it and let go with the last holder, so a left screen's art is freed.
+TEST_F(AssetsTest, TheBitmapCacheHoldsTheLastUsedWithinItsBudgetAndSharesOlderOnesWhileHeld) {
+  // Two such pictures do not fit the budget together.
+  int side = 1;
+  while (static_cast<size_t>(side) * side * 4 <= Assets::BITMAP_CACHE_BYTES / 2) side += 64;
+  auto big = make<BitmapData>(side, side, true, 0xFF336699u);
+  const auto png = big->encode(big->rect());
+  big = nullptr;
+  for (const char* name : {"assets/big_a.png", "assets/big_b.png"})
+    write(name, std::string(png.begin(), png.end()));
+  auto a = Assets::getBitmapData("t:assets/big_a.png");
+  std::weak_ptr<BitmapData> b = Assets::getBitmapData("t:assets/big_b.png");
+  ASSERT_TRUE(a);
+  EXPECT_FALSE(b.expired()) << "the last used is held by the cache alone";
+  EXPECT_EQ(Assets::getBitmapData("t:assets/big_a.png"), a) << "shared while held elsewhere";
+  EXPECT_TRUE(b.expired()) << "using the first again let the second go";
+  std::weak_ptr<BitmapData> red = Assets::getBitmapData("t:assets/red.png");
+  EXPECT_FALSE(red.expired()) << "a small one fits beside";
+  std::weak_ptr<BitmapData> first = a;
+  Assets::getBitmapData("t:assets/big_b.png");
+  a = nullptr;
+  EXPECT_TRUE(first.expired()) << "the oldest goes with its last holder";
+  EXPECT_FALSE(red.expired()) << "a newer one stays";
+  EXPECT_EQ(Assets::getBitmapData("t:assets/red.png"), red.lock());
+  auto again = Assets::getBitmapData("t:assets/big_a.png");
+  ASSERT_TRUE(again);
+  EXPECT_EQ(again->getPixel32(side - 1, side - 1), 0xFF336699u) << "and is read anew";
+}
+
 TEST_F(AssetsTest, MissingOrBrokenImages) {
   EXPECT_EQ(Assets::getBitmapData("t:assets/none.png"), nullptr);
   EXPECT_EQ(Assets::getBitmapData("t:assets/note.txt"), nullptr);

@@ -53,9 +53,13 @@
 //                   prints "debugger windows=<n> items=<items shown>" and runs a frame, so the
 //                   next --shot shows it
 //   --debugger-filter TEXT  (for the whole run) the completion list's filter
+//   --heap          prints "heap <Class> live=<bytes> rss=<bytes> peak=<bytes>": the heap's
+//                   live blocks (once the queued saves are written) and the resident set now
+//                   and at its peak, on the current screen
 // Game arguments follow "--". Prints "state <Class>" at each switch and "substate <Class>" for
 // each dialog opened.
 #include <SDL.h>
+#include <malloc.h>
 
 #include <cmath>
 #include <cstdint>
@@ -122,6 +126,19 @@
 #include "vexil/util/SoundManager.h"
 #include "vexil/util/StructIntIntPair.h"
 
+// Under AddressSanitizer the heap is the sanitizer's, which its runtime counts (GCC ships no
+// header declaring it).
+#if defined(__SANITIZE_ADDRESS__)
+#define GAME_DRIVE_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define GAME_DRIVE_ASAN 1
+#endif
+#endif
+#ifdef GAME_DRIVE_ASAN
+extern "C" size_t __sanitizer_get_current_allocated_bytes();
+#endif
+
 namespace {
 
 using vellum::core::Ref;
@@ -139,7 +156,7 @@ const char* USAGE =
     "usage: game-drive [--until CLASS | --click ID | --dismiss CLASS ID | --point X,Y | --square X,Y |\n"
     "                   --key NAME | --frames N | --shot FILE | --battle | --pearl ID | --map |\n"
     "                   --call NAME | --save-replay FILE | --replay FILE | --report | --composed |\n"
-    "                   --achievements | --progress | --texts | --debugger]...\n"
+    "                   --achievements | --progress | --texts | --debugger | --heap]...\n"
     "                   [--record] [--digest] [--screen WxH] [--seed N] [--debugger-filter TEXT]\n"
     "                   [-- game arguments]\n"
     "  --until CLASS  frames until the state is a CLASS (at most 3600)\n"
@@ -168,13 +185,37 @@ const char* USAGE =
     "  --replay FILE  plays FILE's replay from the start-up screen\n"
     "  --digest       prints \"digest <line>\" for each step of the battle on screen\n"
     "  --debugger     opens the engine debugger over the game and prints its windows and items\n"
+    "  --heap         prints \"heap <Class> live=<bytes> rss=<bytes> peak=<bytes>\"\n"
     "  --debugger-filter TEXT  the debugger's completion filter (for the whole run)\n";
 
 vellum::core::ArgReader commandLine() {
   vellum::core::ArgReader reader("game-drive", USAGE);
-  reader.flag("--battle").flag("--map").flag("--record").flag("--report").flag("--composed").flag("--digest").flag("--achievements").flag("--progress").flag("--texts").flag("--debugger").restAfter("--");
+  reader.flag("--battle").flag("--map").flag("--record").flag("--report").flag("--composed").flag("--digest").flag("--achievements").flag("--progress").flag("--texts").flag("--debugger").flag("--heap").restAfter("--");
   for (const char* o : {"--until", "--click", "--dismiss", "--point", "--square", "--key", "--frames", "--shot", "--pearl", "--call", "--save-replay", "--replay", "--screen", "--seed", "--debugger-filter"}) reader.option(o);
   return reader;
+}
+
+// The bytes of the heap's live blocks (the sanitizer's allocator's in its build): what a left
+// screen still holds shows here, not hidden by pages the allocator keeps.
+uint64_t liveHeap() {
+#ifdef GAME_DRIVE_ASAN
+  return __sanitizer_get_current_allocated_bytes();
+#else
+  const struct mallinfo2 m = mallinfo2();
+  return m.uordblks + m.hblkhd;
+#endif
+}
+
+// The resident set's bytes now and at its peak, from /proc.
+std::pair<uint64_t, uint64_t> residentSet() {
+  uint64_t now = 0, peak = 0;
+  std::ifstream status("/proc/self/status");
+  for (std::string line; std::getline(status, line);) {
+    const auto kib = [&line] { return std::strtoull(line.c_str() + line.find(':') + 1, nullptr, 10) * 1024; };
+    if (line.rfind("VmRSS:", 0) == 0) now = kib();
+    if (line.rfind("VmHWM:", 0) == 0) peak = kib();
+  }
+  return {now, peak};
 }
 
 // N of "--frames N", or -1 when it is no whole number of frames.
@@ -335,6 +376,16 @@ class Driver {
       return -1;
     }
     if (step.kind == "--achievements") return achievements();
+    if (step.kind == "--heap") {
+      vellum::core::BackgroundWriter::flush();
+      const uint64_t live = liveHeap();
+      const auto [rss, peak] = residentSet();
+      std::printf("heap %s live=%llu rss=%llu peak=%llu\n", className(kite::KtG::get_state()).c_str(),
+                  static_cast<unsigned long long>(live), static_cast<unsigned long long>(rss),
+                  static_cast<unsigned long long>(peak));
+      std::fflush(stdout);
+      return -1;
+    }
     if (step.kind == "--progress") return progress();
     if (step.kind == "--texts") {
       for (const auto& line : gameDrive::shownTexts()) std::printf("%s\n", line.c_str());

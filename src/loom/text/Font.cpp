@@ -2,7 +2,9 @@
 
 #include <filesystem>
 #include <fstream>
+#include <mutex>
 #include <system_error>
+#include <unordered_map>
 
 #include "vellum/core/Reflect.h"
 
@@ -32,6 +34,33 @@ std::vector<uint8_t> readFontFile(const std::string& path) {
   return bytes;
 }
 
+// One face a font file: the fonts that read the same file (a registered font and the asset
+// library's own copy of it) share its bytes and FreeType face while any of them holds it.
+// A file changed since (its size or time) is read again.
+vellum::core::Ref<FontFace> faceOfFile(const std::string& path) {
+  struct Entry {
+    uintmax_t size = 0;
+    std::filesystem::file_time_type time;
+    std::weak_ptr<FontFace> face;
+  };
+  static std::mutex lock;
+  static std::unordered_map<std::string, Entry> faces;
+  std::error_code ec;
+  const std::filesystem::path absolute = std::filesystem::absolute(path, ec);
+  const std::string key = ec ? path : absolute.lexically_normal().string();
+  const uintmax_t size = std::filesystem::file_size(key, ec);
+  const auto time = ec ? std::filesystem::file_time_type() : std::filesystem::last_write_time(key, ec);
+  if (ec) return FontFace::fromBytes(readFontFile(path));
+  const std::lock_guard<std::mutex> hold(lock);
+  if (auto it = faces.find(key); it != faces.end() && it->second.size == size && it->second.time == time)
+    if (auto face = it->second.face.lock()) return face;
+  auto face = FontFace::fromBytes(readFontFile(path));
+  // The table keeps no entry of a face gone, so it stays as small as the faces in use.
+  std::erase_if(faces, [](const auto& entry) { return entry.second.face.expired(); });
+  if (face) faces[key] = {size, time, face};
+  return face;
+}
+
 std::string withoutDirectory(const std::string& path) {
   size_t slash = path.find_last_of("/\\");
   return slash == std::string::npos ? path : path.substr(slash + 1);
@@ -51,13 +80,22 @@ void Font::init(std::optional<std::string> name_) {
   std::error_code ec;
   const std::filesystem::path absolute = std::filesystem::absolute(*_fontPath, ec);
   _src = nullptr;
+  _style.reset();
   _pendingFile = ec ? *_fontPath : absolute.string();
 }
 
 void Font::readPendingFile() const {
   const std::string file = std::move(*_pendingFile);
   _pendingFile.reset();
-  _src = FontFace::fromBytes(readFontFile(file));
+  _src = faceOfFile(file);
+}
+
+const Font::Style& Font::style() const {
+  if (!_style) {
+    const vellum::core::Ref<FontFace> face = _pendingFile ? faceOfFile(*_pendingFile) : _src;
+    _style = face ? Style{face->familyName(), face->bold(), face->italic()} : Style{};
+  }
+  return *_style;
 }
 
 vellum::core::Ref<Font> Font::fromFile(const std::string& path) {
@@ -80,7 +118,7 @@ void Font::loadFile(const std::string& path) {
 void Font::loadFile(const std::string& path, const std::string& file) {
   _fontPath = path;
   _fontPathWithoutDirectory = withoutDirectory(path);
-  set_src(FontFace::fromBytes(readFontFile(file)));
+  set_src(faceOfFile(file));
   if (_src && !name) name = _src->familyName();
 }
 

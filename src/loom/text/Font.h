@@ -55,8 +55,19 @@ class Font : public vellum::core::Object {
   }
   void set_src(vellum::core::Ref<FontFace> face) {
     _pendingFile.reset();
+    _style.reset();
     _src = std::move(face);
   }
+
+  // The family name and style of the font's data (no family without data). A font whose file
+  // is still unread reads it for them and lets the face go again, so a search over every
+  // registered font keeps only the face it picks.
+  struct Style {
+    std::string family;
+    bool bold = false;
+    bool italic = false;
+  };
+  const Style& style() const;
 
  protected:
   std::optional<std::string> _fontPath;
@@ -68,6 +79,7 @@ class Font : public vellum::core::Object {
   mutable vellum::core::Ref<FontFace> _src;
   // The file (made absolute when it was set) that `src` reads first.
   mutable std::optional<std::string> _pendingFile;
+  mutable std::optional<Style> _style;
 
   vellum::core::Dynamic reflectedName() const;
   void setReflectedName(const vellum::core::Dynamic& value);

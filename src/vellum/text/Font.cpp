@@ -94,13 +94,16 @@ Font::StyledFace Font::styledFace(bool bold, bool italic) const {
       return int(f.bold() && wantBold) + int(f.italic() && wantItalic);
     };
     int bestScore = score(*own);
+    // Judged by each font's style alone: only the face picked is loaded and kept.
+    const Font* pick = nullptr;
     for (const auto& font : registeredFonts()) {
-      const auto& face = font->src();
-      if (!face || face->familyName().empty() || face->familyName() != own->familyName()) continue;
-      if ((face->bold() && !wantBold) || (face->italic() && !wantItalic)) continue;
-      int s = score(*face);
-      if (s > bestScore) best = face, bestScore = s;
+      const auto& style = font->style();
+      if (style.family.empty() || style.family != own->familyName()) continue;
+      if ((style.bold && !wantBold) || (style.italic && !wantItalic)) continue;
+      int s = int(style.bold && wantBold) + int(style.italic && wantItalic);
+      if (s > bestScore) pick = font.get(), bestScore = s;
     }
+    if (pick && pick->src()) best = pick->src();
   }
   return {best, wantBold && !best->bold(), wantItalic && !best->italic()};
 }

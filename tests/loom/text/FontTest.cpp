@@ -165,3 +165,32 @@ TEST(LoomFont, IsReachableByName) {
   auto loaded = Font::fromFile(DEJAVU + "DejaVuSans.ttf");
   EXPECT_EQ(Reflect::getField(*loaded, "__fontPathWithoutDirectory").asString(), "DejaVuSans.ttf");
 }
+
+// Fonts of one file (a registered font and the asset library's copy of it) share one face
+// while any holds it; a face let go is read anew, and so is a file changed since.
+TEST(LoomFont, FontsOfOneFileShareOneFaceWhileAnyHoldsIt) {
+  namespace fs = std::filesystem;
+  const fs::path dir = fs::temp_directory_path() / ("loom-font-shared-" + std::to_string(::getpid()));
+  fs::create_directories(dir);
+  const std::string file = (dir / "face.ttf").string();
+  fs::copy_file(DEJAVU + "DejaVuSansMono.ttf", file, fs::copy_options::overwrite_existing);
+  auto first = Font::fromFile(file);
+  auto named = make<RelativeFileFont>(file);
+  ASSERT_TRUE(first->src());
+  EXPECT_EQ(named->src(), first->src()) << "read once for both";
+  EXPECT_EQ(Font::fromFile((dir / "." / "face.ttf").string())->src(), first->src());
+
+  const uint64_t shared = first->src()->id();
+  first = nullptr;
+  named = nullptr;
+  auto again = Font::fromFile(file);
+  ASSERT_TRUE(again->src());
+  EXPECT_NE(again->src()->id(), shared) << "a face nobody holds is not kept";
+
+  fs::copy_file(DEJAVU + "DejaVuSerif.ttf", file, fs::copy_options::overwrite_existing);
+  auto changed = Font::fromFile(file);
+  ASSERT_TRUE(changed->src());
+  EXPECT_EQ(changed->familyName(), "DejaVu Serif");
+  EXPECT_EQ(again->familyName(), "DejaVu Sans Mono");
+  fs::remove_all(dir);
+}

@@ -30,6 +30,16 @@ class GameFontWrapper : public Font {
   }
 };
 
+// A font of a file named before it is read, as the game's registered font assets are.
+class NamedFileFont : public Font {
+ public:
+  void init(const std::string& file, const std::string& stored) {
+    _fontPath = file;
+    name = stored;
+    Font::init(std::nullopt);
+  }
+};
+
 class NotAFont : public vellum::core::Object {
   VELLUM_CLASS(NotAFont)
 };
@@ -206,4 +216,42 @@ TEST(VellumFont, StylesUseTheFamilysFacesElseSynthesise) {
   EXPECT_TRUE(styled.synthItalic);
 
   EXPECT_FALSE(make<Font>()->styledFace(true, false).face);
+}
+
+// A program registers every font it ships, unread: a style search judges them by their style
+// and keeps only the face it picks, so one bold text does not load every font for good.
+TEST(VellumFont, AStyleSearchKeepsOnlyTheFaceItPicks) {
+  namespace fs = std::filesystem;
+  const fs::path dir = fs::temp_directory_path() / ("evig-stylesearch-" + std::to_string(::getpid()));
+  fs::create_directories(dir);
+  for (const char* file : {"DejaVuSerifCondensed.ttf", "DejaVuSerifCondensed-Bold.ttf",
+                           "DejaVuSerifCondensed-Italic.ttf", "DejaVuSansMono-Bold.ttf"})
+    fs::copy_file(DEJAVU + file, dir / file, fs::copy_options::overwrite_existing);
+  const size_t before = registeredCount();
+  auto regular = Font::fromFile((dir / "DejaVuSerifCondensed.ttf").string());
+  auto other = make<NamedFileFont>((dir / "DejaVuSansMono-Bold.ttf").string(), "Other Bold");
+  auto italic = make<NamedFileFont>((dir / "DejaVuSerifCondensed-Italic.ttf").string(), "Italic");
+  auto bold = make<NamedFileFont>((dir / "DejaVuSerifCondensed-Bold.ttf").string(), "Bold");
+  for (const auto& f : {other, italic, bold}) Font::registerFont(f);
+  ASSERT_TRUE(regular->src());
+
+  const auto styled = regular->styledFace(true, false);
+  ASSERT_TRUE(styled.face);
+  EXPECT_TRUE(styled.face->bold());
+  EXPECT_FALSE(styled.face->italic());
+  EXPECT_FALSE(styled.synthBold);
+  EXPECT_EQ(styled.face->familyName(), regular->src()->familyName());
+  EXPECT_EQ(italic->style().family, regular->src()->familyName());
+  EXPECT_TRUE(italic->style().italic);
+  // The fonts passed over were read for their style alone: with their files gone they have
+  // no face, while the one picked kept its own.
+  for (const char* file : {"DejaVuSansMono-Bold.ttf", "DejaVuSerifCondensed-Italic.ttf",
+                           "DejaVuSerifCondensed-Bold.ttf"})
+    fs::remove(dir / file);
+  EXPECT_FALSE(other->src());
+  EXPECT_FALSE(italic->src());
+  EXPECT_EQ(bold->src(), styled.face);
+  EXPECT_EQ(regular->styledFace(true, false).face, styled.face) << "found again by its style";
+  Font::truncateRegisteredFonts(before);
+  fs::remove_all(dir);
 }

@@ -1,8 +1,9 @@
 // The battle screen's whole frame (HUD, battlefield, model) over the sample map, with 20
 // defenders placed and 100 enemies spawned at the start: one engine frame (one step and one
 // draw) at speeds 1 and 16, so the model runs 1 and 16 fixed steps a frame; and the paused
-// frame, where only the HUD moves, with its heap allocations (target 0). The battle is built
-// anew for every run of 300 frames, so each run measures the same stretch of the battle.
+// frame, where only the HUD moves, with its heap allocations (target 0 in a frame that spawns
+// no enemy). The battle is built anew for every run of 300 frames, so each run measures the
+// same stretch of the battle.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -20,6 +21,7 @@
 #include "vexil/party/Character.h"
 #include "vexil/data/DataCheck.h"
 #include "vexil/creatures/Factory_Defender.h"
+#include "vexil/creatures/EnemySprite.h"
 #include "vexil/creatures/Factory_Enemy.h"
 #include "vexil/app/Main.h"
 #include "vexil/data/OmniData.h"
@@ -71,8 +73,8 @@ struct Battle {
 
 // Each iteration is one run of FRAMES frames over a fresh battle (the set-up is not timed).
 void runAt(benchmark::State& state, double speed) {
-  uint64_t allocations = 0;
-  int64_t frames = 0;
+  uint64_t allocations = 0, spawnless = 0;
+  int64_t frames = 0, allocating = 0, spawning = 0;
   double seconds = 0;
   for (auto _ : state) {
     Battle battle;
@@ -80,9 +82,22 @@ void runAt(benchmark::State& state, double speed) {
     // Warm: the first frames grow the reusable buffers.
     for (int i = 0; i < 10; ++i) battle.game.frame();
     const uint64_t before = countingAllocator::allocations.load();
-    const auto t0 = std::chrono::steady_clock::now();
-    for (int i = 0; i < FRAMES; ++i) battle.game.frame();
-    const double run = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    double run = 0;
+    for (int i = 0; i < FRAMES; ++i) {
+      // A frame that spawns an enemy makes its objects; the others are counted apart.
+      const int32_t ids = vx::EnemySprite::ID_COUNT;
+      const uint64_t start = countingAllocator::allocations.load();
+      const auto t0 = std::chrono::steady_clock::now();
+      battle.game.frame();
+      run += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+      const uint64_t made = countingAllocator::allocations.load() - start;
+      if (made) ++allocating;
+      if (vx::EnemySprite::ID_COUNT != ids) {
+        ++spawning;
+      } else {
+        spawnless += made;
+      }
+    }
     allocations += countingAllocator::allocations.load() - before;
     frames += FRAMES;
     seconds += run;
@@ -91,6 +106,12 @@ void runAt(benchmark::State& state, double speed) {
   state.counters["us_per_frame"] = benchmark::Counter(seconds * 1e6 / static_cast<double>(frames));
   state.counters["allocs_per_frame"] =
       benchmark::Counter(static_cast<double>(allocations) / static_cast<double>(frames));
+  // Of each run of FRAMES frames: those that allocate, those that spawn, and the allocations
+  // of the frames that spawn nothing (target 0).
+  const double runs = static_cast<double>(frames) / FRAMES;
+  state.counters["allocating_frames"] = benchmark::Counter(static_cast<double>(allocating) / runs);
+  state.counters["spawn_frames"] = benchmark::Counter(static_cast<double>(spawning) / runs);
+  state.counters["spawnless_allocs"] = benchmark::Counter(static_cast<double>(spawnless) / runs);
 }
 
 void BM_BattleFrameSpeed1(benchmark::State& state) { runAt(state, 1); }

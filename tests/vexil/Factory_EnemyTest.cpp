@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <string>
 
 #include "kite/animation/KtAnimationController.h"
@@ -11,6 +12,7 @@
 #include "kite/graphics/KtGraphic.h"
 #include "vellum/Assets.h"
 #include "vellum/core/Dynamic.h"
+#include "vellum/core/Reflect.h"
 #include "vellum/xml/XmlElement.h"
 #include "vexil/BattleModelFixture.h"
 #include "vexil/creatures/EnemyAttack.h"
@@ -114,6 +116,62 @@ TEST_F(Factory_EnemyTest, ARecycledEnemyStartsWithoutItsLastLifesDodgeAndStatus)
   EXPECT_EQ(next->other_dodge, 0) << "no dodge of the last life";
   EXPECT_EQ(next->fbStatus, "");
   EXPECT_TRUE(next->getStatuses().empty());
+}
+
+// What a spawn looks like to the rest of the game: every reflected field of the enemy (its
+// objects as present or absent) and its sprite's drawing state.
+std::map<std::string, std::string> spawnedState(EnemySprite& e) {
+  std::map<std::string, std::string> state;
+  for (const std::string& name : vellum::core::Reflect::fields(e)) {
+    const vellum::core::Dynamic v = vellum::core::Reflect::getField(e, name);
+    using Kind = vellum::core::Dynamic::Kind;
+    const bool plain = v.kind() == Kind::Null || v.kind() == Kind::Bool || v.isNumber() || v.isString();
+    state[name] = plain ? v.toString() : "(present)";
+  }
+  state["alpha"] = std::to_string(e.alpha);
+  state["blend"] = e.blend ? std::to_string(static_cast<int>(*e.blend)) : "none";
+  state["visible"] = std::to_string(e.visible);
+  state["tweenTime"] = std::to_string(e.tweenTime);
+  state["statuses"] = std::to_string(e.getStatuses().size());
+  state["animation"] = e.animation ? e.animation->get_name().value_or("") : "";
+  return state;
+}
+
+// A pooled enemy handed out again is the enemy a fresh one of its kind would be, whatever its
+// last life was (another kind, hurt, slowed, under way, killed): spawned side by side, the
+// recycled one and a new one differ only in what tells two spawns apart.
+TEST_F(Factory_EnemyTest, ARecycledEnemyIsIndistinguishableFromAFreshOne) {
+  m->wavesActive = false;
+  auto last = m->spawnEnemyManually("mire_rat", 1, "a");
+  for (int i = 0; i < 90; ++i) {
+    m->update(1.0 / 60);
+    last->update(1.0 / 60);
+  }
+  ASSERT_FALSE(last->spawning);
+  last->applyStatus("troll", 0.3, 10);
+  last->setHP(last->health / 2);
+  last->set_alpha(0.4);
+  last->kill();
+  auto recycled = m->spawnEnemyManually("bog_hulk", 2, "a");
+  ASSERT_EQ(recycled.get(), last.get()) << "the pool's dead rat";
+  EXPECT_TRUE(recycled->recycled);
+  auto fresh = m->spawnEnemyManually("bog_hulk", 2, "a");
+  ASSERT_NE(fresh.get(), recycled.get());
+  EXPECT_FALSE(fresh->recycled);
+  auto a = spawnedState(*recycled), b = spawnedState(*fresh);
+  // Told apart by design: the spawn's own id, the flag itself, the walk offset each spawn
+  // draws from the battle's random source (and the place it gives on the square), and the
+  // pixel buffer a drawn sprite keeps for its next frame; and the regeneration clock, which
+  // runs on from the last life as the battles' digests have it.
+  for (const char* apart : {"unique_id", "recycled", "walkOffsetX", "walkOffsetY", "x", "y",
+                            "apparentLocX", "apparentLocY", "framePixels", "regen_time"})
+    a.erase(apart), b.erase(apart);
+  for (const auto& [name, value] : b) {
+    SCOPED_TRACE(name);
+    ASSERT_TRUE(a.count(name));
+    EXPECT_EQ(a[name], value);
+  }
+  EXPECT_EQ(a.size(), b.size());
 }
 
 TEST_F(Factory_EnemyTest, HighDefinitionPicksTheFirstPrescaledSkinAtOrBelowTheScale) {

@@ -163,6 +163,49 @@ TEST_F(BattleScreenIdleTest, ASteadyBattleFrameAllocatesNothing) {
   EXPECT_NE(before, after) << "the enemies walked";
 }
 
+// The sample battle running at speed 4 over its own waves: they go out and their blocks move
+// along the bar, enemies are spawned, fade in (each fade's end) and walk. A spawn's frame
+// makes the enemy, and the next one lays out the wave block's new count (text is laid out
+// anew); every other frame allocates nothing. Counted past the first wave's save, and before
+// any enemy nears the end of its road.
+TEST_F(BattleScreenIdleTest, ARunningBattleFrameWithoutASpawnAllocatesNothing) {
+  auto s = openBattle();
+  auto model = s->_model;
+  s->changeTimeMult(1);
+  static const int64_t periods[] = {17, 17, 16};
+  int k = 0;
+  for (int i = 0; i < 400 && AchievementPopup::ActivePopup; ++i) frame(periods[k++ % 3]);
+  s->changeTimeMult(4);
+  for (int i = 0; i < 400 && model->wavesCount < 1; ++i) frame(periods[k++ % 3]);
+  ASSERT_GE(model->wavesCount, 1);
+  for (int i = 0; i < 5; ++i) frame(periods[k++ % 3]);
+  std::vector<std::pair<int, uint64_t>> allocating;
+  int spawnless = 0, spawns = 0, fadedIn = 0;
+  bool spawnedBefore = false;
+  for (int i = 0; i < 150; ++i) {
+    const int32_t ids = EnemySprite::ID_COUNT;
+    int fading = 0;
+    for (const auto& e : model->getAllEnemies()) fading += e && e->spawning;
+    const uint64_t made = countingAllocator::countOver(1, [&] { frame(periods[k++ % 3]); });
+    for (const auto& e : model->getAllEnemies()) fading -= e && e->spawning;
+    const bool afterSpawn = spawnedBefore;
+    spawnedBefore = EnemySprite::ID_COUNT != ids;
+    if (spawnedBefore) ++spawns;
+    if (spawnedBefore || afterSpawn) continue;
+    fadedIn += fading;
+    ++spawnless;
+    if (made) allocating.emplace_back(i, made);
+  }
+  std::string frames;
+  for (const auto& [i, n] : allocating) frames += " " + std::to_string(i) + ":" + std::to_string(n);
+  EXPECT_TRUE(allocating.empty()) << "frames (index:allocations) of " << spawnless
+                                  << " without a spawn:" << frames;
+  EXPECT_GT(spawnless, 100);
+  EXPECT_GT(spawns, 0);
+  EXPECT_GT(fadedIn, 0) << "a fade-in ended in a frame without a spawn";
+  for (const auto& e : model->getAllEnemies()) EXPECT_GT(e->nodesToTarget, 4) << "none near the end";
+}
+
 // The hero panel's steady frame: four spells cooling, each sending its readiness, makes
 // nothing new (one parameter list per button, kept).
 TEST_F(BattleScreenIdleTest, TheHeroPanelWithFourSpellsCoolingAllocatesNothing) {

@@ -29,12 +29,23 @@ int32_t Num::roundInt(double v, int32_t nanValue) {
 }
 
 std::string Num::toText(double v) {
-  if (std::isnan(v)) return "NaN";
-  if (std::isinf(v)) return v > 0 ? "Infinity" : "-Infinity";
-  if (v == 0) return "0";  // also folds -0
-  char buf[40];
-  std::snprintf(buf, sizeof buf, "%.15g", v);
-  return buf;
+  std::string text;
+  toText(v, text);
+  return text;
+}
+
+void Num::toText(double v, std::string& into) {
+  if (std::isnan(v)) {
+    into.assign("NaN");
+  } else if (std::isinf(v)) {
+    into.assign(v > 0 ? "Infinity" : "-Infinity");
+  } else if (v == 0) {
+    into.assign("0");  // also folds -0
+  } else {
+    char buf[40];
+    std::snprintf(buf, sizeof buf, "%.15g", v);
+    into.assign(buf);
+  }
 }
 
 std::string Num::toText(double v, int decimals) {
@@ -111,8 +122,19 @@ double Num::parseFloat(std::string_view text, size_t* used) {
   }
   // Read in the C locale whatever the process's locale is, so "1.5" never depends on it.
   static const locale_t cLocale = newlocale(LC_ALL_MASK, "C", locale_t{});
-  const std::string piece(text.substr(begin, p - begin));
-  const double value = strtod_l(piece.c_str(), nullptr, cLocale);
+  // strtod wants a terminated text: a number of ordinary length is copied to the stack, so a
+  // read made every frame (a tutorial trigger's distance) does not touch the heap.
+  const std::string_view number = text.substr(begin, p - begin);
+  char small[64];
+  double value;
+  if (number.size() < sizeof small) {
+    number.copy(small, number.size());
+    small[number.size()] = '\0';
+    value = strtod_l(small, nullptr, cLocale);
+  } else {
+    const std::string piece(number);
+    value = strtod_l(piece.c_str(), nullptr, cLocale);
+  }
   if (used) *used = p;
   return value;
 }

@@ -36,6 +36,8 @@ struct Num {
   // The system's number text: up to 15 significant digits, no trailing zeros, no
   // decimal point for whole values (2.0 → "2"); "NaN", "Infinity", "-Infinity".
   static std::string toText(double v);
+  // The same text written over `into`, in its storage: no allocation once it has held a number.
+  static void toText(double v, std::string& into);
   // Rounded half up to `decimals` places first (1.2345678 at 3 → "1.235").
   static std::string toText(double v, int decimals);
   static std::string toText(int32_t v) { return std::to_string(v); }

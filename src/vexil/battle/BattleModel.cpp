@@ -1,6 +1,7 @@
 #include "vexil/battle/BattleModel.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <limits>
@@ -439,9 +440,16 @@ void BattleModel::updateWaves(double dt) {
 }
 
 void BattleModel::sendWave(const Ref<EnemyWave>& wave) {
-  signalTutorial->dispatch("reach_wave",
-                           Texts{std::to_string(wavesCount), wave->type, std::to_string(wave->count),
-                                 std::to_string(wave->level)});
+  static const std::string reachWave = "reach_wave";
+  withTutorialTexts(
+      4,
+      [&](Texts& values) {
+        char number[16];
+        for (const auto& [k, n] : {std::pair<size_t, int32_t>{0, wavesCount}, {2, wave->count}, {3, wave->level}})
+          values[k].assign(number, std::to_chars(number, number + sizeof number, n).ptr);
+        values[1].assign(wave->type);
+      },
+      [&](const Texts& values) { signalTutorial->dispatch(reachWave, values); });
   if (_destroyed) return;
   if (infiniteWaves) {
     Ref<EnemyWave> recycled = getUsedUpWave();
@@ -766,6 +774,12 @@ void BattleModel::init() {
   signalEnemy->add(EnemySignal::Listener::bind(this, &BattleModel::onEnemySignal));
   signalDefender->add(DefenderSignal::Listener::bind(this, &BattleModel::onDefenderSignal));
   signalDamage->add(DamageSignal::Listener::bind(this, &BattleModel::onDamageSignal));
+  // Room for every value a kept trigger list holds (a number's text, an enemy's id), so
+  // the first trigger of its kind in a battle does not allocate either.
+  for (size_t n = 0; n < _tutorialTexts.size(); ++n) {
+    _tutorialTexts[n].resize(n);
+    for (auto& text : _tutorialTexts[n]) text.reserve(48);
+  }
   initGroups();
   if (hub() && hub()->factory_defender) {
     hub()->factory_defender->setPointers(_ptr_state, _battlefield);
@@ -1473,9 +1487,19 @@ void BattleModel::onEnemySignal(int32_t event, Ref<EnemySprite> enemy) {
     case enums::EnemySignal::END_KILL_EXALTED: endKillExalted(enemy); break;
     case enums::EnemySignal::MAKE_REWARD: makeEnemyRewards(enemy); break;
     case enums::EnemySignal::REACH_NODE:
-      if (enemy->nodesToTarget <= 5 && _ptr_state)
-        _ptr_state->tutTrigger("enemy_reach_node",
-                               {enemy->name.value_or(""), std::to_string(enemy->nodesToTarget)});
+      if (enemy->nodesToTarget <= 5 && _ptr_state) {
+        static const std::string trigger = "enemy_reach_node";
+        withTutorialTexts(
+            2,
+            [&](Texts& values) {
+              static const std::string none;
+              values[0].assign(enemy->name ? *enemy->name : none);
+              char nodes[16];
+              const auto end = std::to_chars(nodes, nodes + sizeof nodes, enemy->nodesToTarget).ptr;
+              values[1].assign(nodes, end);
+            },
+            [&](const Texts& values) { _ptr_state->tutTrigger(trigger, values); });
+      }
       break;
     case enums::EnemySignal::START_SWIM:
       if (_ptr_state) _ptr_state->tutTrigger("enemy_start_swim", {enemy->name.value_or("")}, true, 1.0);

@@ -18,6 +18,7 @@
 // taken off the field as the creature it has since become. Nothing keeps a Ref to a killed
 // sprite as that creature past the step that killed it.
 
+#include <array>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -90,7 +91,8 @@ class BattleModel : public vellum::core::Object, public kite::util::IKtDestroyab
   using Group = kite::group::KtTypedGroup<T>;
   using Texts = std::vector<std::string>;
   using UISignal = kite::util::KtSignal2<std::string, vellum::core::Dynamic>;
-  using TutorialSignal = kite::util::KtSignal2<std::string, Texts>;
+  // By reference: a trigger sent every few steps is handed on without copying its texts.
+  using TutorialSignal = kite::util::KtSignal2<const std::string&, const Texts&>;
   using BattleSignal = kite::util::KtSignal2<std::string, vellum::core::Dynamic>;
   using EnemySignal = kite::util::KtSignal2<int32_t, vellum::core::Ref<EnemySprite>>;
   using DefenderSignal =
@@ -419,6 +421,27 @@ class BattleModel : public vellum::core::Object, public kite::util::IKtDestroyab
   // The battle screen's tutorial trigger; false without a screen.
   virtual bool tutTrigger(const std::string& name, const Texts& params = {}, bool queue = true,
                           double delay = 0.1);
+  // A list of `n` (at most 4) texts the model keeps, filled by `fill` and handed to `send`, for
+  // the triggers sent every few steps (an enemy nearing its end, entering the last squares, a
+  // wave going out): their values are set in storage kept from the start, so such a step
+  // allocates nothing. A trigger sent while another one's list is out fills a list of its own.
+  template <typename Fill, typename Send>
+  void withTutorialTexts(size_t n, Fill&& fill, Send&& send) {
+    Texts own;
+    const bool kept = !_tutorialTextsOut && n < _tutorialTexts.size();
+    Texts& texts = kept ? _tutorialTexts[n] : own;
+    texts.resize(n);
+    fill(texts);
+    struct Back {
+      bool& out;
+      bool kept;
+      ~Back() {
+        if (kept) out = false;
+      }
+    } back{_tutorialTextsOut, kept};
+    if (kept) _tutorialTextsOut = true;
+    send(texts);
+  }
 
   // --- enemy placement and sprite positions (offsets in half squares) ---
   virtual void placeEnemy(const vellum::core::Ref<EnemySprite>& enemy, int32_t x, int32_t y,
@@ -567,6 +590,9 @@ class BattleModel : public vellum::core::Object, public kite::util::IKtDestroyab
                                    const std::string& word = "", int32_t direction = 0);
 
  protected:
+  // The lists of withTutorialTexts by their length, and whether one is out.
+  std::array<Texts, 5> _tutorialTexts;
+  bool _tutorialTextsOut = false;
   // Splashes that ended while the splash step walked the group; taken out after it.
   bool _splashStepping = false;
   std::vector<vellum::core::Ref<SplashEffect>> _splashEnded;

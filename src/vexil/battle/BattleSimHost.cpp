@@ -66,7 +66,8 @@ void BattleSimHost::onSignalBattle(std::string message, Dynamic) {
   battleOver = true;
 }
 
-void BattleSimHost::onSignalTutorial(std::string message, std::vector<std::string> params) {
+void BattleSimHost::onSignalTutorial(const std::string& message,
+                                     const std::vector<std::string>& params) {
   tutTrigger(message, params);
 }
 

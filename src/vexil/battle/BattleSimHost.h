@@ -65,7 +65,7 @@ class BattleSimHost : public vellum::core::Object, public IBattleHost {
   // An enemy selected (the model re-selects one whose status changed) triggers "select_enemy".
   virtual void onSignalUI(std::string message, vellum::core::Dynamic data);
   virtual void onSignalBattle(std::string message, vellum::core::Dynamic data);
-  virtual void onSignalTutorial(std::string message, std::vector<std::string> params);
+  virtual void onSignalTutorial(const std::string& message, const std::vector<std::string>& params);
   void destroy();
 
  private:

@@ -97,6 +97,11 @@ void EnemySprite::setupEnemy(const Ref<EnemyParams>& params,
     throw Error("enemy \"" + kind + "\" has no " + (base ? "stats_up" : "stats"));
   prevFlipStatus = false;
   currAttackSide = 0;
+  // A pooled enemy starts clean: none of its last life's health change, readied attack or
+  // death walk. (Its regeneration clock runs on from the last life: the battles' digests hold
+  // that timing.)
+  health_changed = isAttackReady = false;
+  justDieSquares = 0;
   deadOnArrival = doShowAltTarget = renderOnDeath = false;
   isStationary = isExalted = isBoss = isTeleporter = isNoEndDamage = false;
   name = params->name;
@@ -688,9 +693,17 @@ void EnemySprite::updateWalk(double elapsed) {
   auto model = _model.lock();
   if (nodesToTarget <= 4 && approachEggTimer &&
       approachEggTimer->tick(10 * elapsed * get_currSpeed() * 0.5) && model &&
-      model->signalTutorial)
-    model->signalTutorial->dispatch("enemy_approach_end",
-                                    {Conventions::print(distanceToTarget), unique_id.value_or("")});
+      model->signalTutorial) {
+    static const std::string trigger = "enemy_approach_end";
+    static const std::string none;
+    model->withTutorialTexts(
+        2,
+        [&](BattleModel::Texts& values) {
+          vellum::core::Num::toText(distanceToTarget, values[0]);
+          values[1].assign(unique_id ? *unique_id : none);
+        },
+        [&](const BattleModel::Texts& values) { model->signalTutorial->dispatch(trigger, values); });
+  }
   if (zone) {
     zone->set_centerX(get_apparentLocX());
     zone->set_centerY(get_apparentLocY());

@@ -1,5 +1,7 @@
 #include "vexil/creatures/VEXILEntitySprite.h"
 
+#include <utility>
+
 #include "kite/KtG.h"
 #include "kite/addons/ui/U.h"
 #include "kite/editors/EntitySkin.h"
@@ -99,7 +101,8 @@ void VEXILEntitySprite::updateTween(double elapsed) {
   if (serial == _tweenSerial && !get_destroyed()) tweenTick = std::move(tick);
   tweenTime -= elapsed;
   if (tweenTime > 0) return;
-  const End end = tweenEnd;
+  // Moved out as the tick is: a copy of the end made one allocation per faded-in enemy.
+  const End end = std::move(tweenEnd);
   tweenTime = 0;
   tweenTimeMax = 0;
   tweenEnd = nullptr;

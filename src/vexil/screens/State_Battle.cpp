@@ -691,7 +691,8 @@ void State_Battle::setTechniqueBars(const std::vector<std::string>& bars,
 
 
 
-void State_Battle::onSignalTutorial(std::string message, std::vector<std::string> params) {
+void State_Battle::onSignalTutorial(const std::string& message,
+                                    const std::vector<std::string>& params) {
   tutTrigger(message, params);
 }
 

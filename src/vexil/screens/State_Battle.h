@@ -326,7 +326,7 @@ class State_Battle : public State_TutorialHaver, public IBattleHost {
   // the perfect result.
   virtual void onSignalBattle(std::string message, vellum::core::Dynamic data);
   // Passes the event to the tutorial trigger with its defaults.
-  virtual void onSignalTutorial(std::string message, std::vector<std::string> params);
+  virtual void onSignalTutorial(const std::string& message, const std::vector<std::string>& params);
 
   // How far the battlefield's centre lies from the screen's: popups are shifted by it so they
   // stand over the field. A point of the pool.

@@ -44,10 +44,10 @@ namespace {
 using Params = State_Battle::TutParams;
 using Values = State_Battle::TutValues;
 
-// An absent position reads as absent text: it equals no parameter value.
-std::optional<std::string> valueAt(const Values& values, size_t i) {
-  if (i >= values.size()) return std::nullopt;
-  return values[i];
+// An absent position reads as absent text: it equals no parameter value. The value itself,
+// not a copy: a trigger sent every few steps is read without allocating.
+const std::string* valueAt(const Values& values, size_t i) {
+  return i < values.size() ? &values[i] : nullptr;
 }
 bool equalsValue(const Values& values, size_t i, const std::string& text) {
   auto v = valueAt(values, i);
@@ -291,7 +291,9 @@ void State_Battle::handOverToRules(const std::string& trigger, const TutValues& 
   if (hand->defender && _battlefield) {
     auto party = Main::OMNI ? Main::OMNI->party_data : nullptr;
     auto v0 = valueAt(values, 0), v1 = valueAt(values, 1);
-    auto hero = party && v0 ? party->getCharacter(*v0, v1) : nullptr;
+    auto hero = party && v0 ? party->getCharacter(*v0, v1 ? std::optional<std::string>(*v1)
+                                                          : std::nullopt)
+                            : nullptr;
     if (hero) defender = _battlefield->getDefender(hero);
   }
   if (hand->enemy && _battlefield) {

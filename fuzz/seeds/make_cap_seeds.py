@@ -6,6 +6,9 @@ cap, or a count whose input passes a few hundred KiB) is written as a recipe
 ("#fuzz-replay-repeat", see fuzz/dispatch/FuzzReplay.cpp), which the replay expands. The caps are
 the readers' constants; a changed cap needs this script run again."""
 import os
+import base64
+import struct
+import zlib
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 CORPUS = os.path.join(HERE, "..", "corpus")
@@ -27,11 +30,81 @@ def escape(text):
             out.append("\\r")
         elif ch == "\t":
             out.append("\\t")
-        elif ord(ch) < 32 or ord(ch) == 127:
+        elif ord(ch) < 32 or ord(ch) >= 127:
             out.append("\\x%02x" % ord(ch))
         else:
             out.append(ch)
     return "".join(out)
+
+
+def fixed(text):
+    """An input made whole by its maker (no units to count)."""
+    return ("", "", 0, text)
+
+
+def zip_archive(sizes, packed=None, entries=None):
+    """A zip archive (as latin-1 text) whose central directory lists one entry a size, all
+    stored, named "../a" (refused, so an installer writes nothing) and sharing one empty local
+    entry: a reader's caps look at the directory alone. `packed` gives the packed sizes;
+    `entries` repeats one entry of size 0 that many times, as head, unit and tail."""
+    name = b"../a"
+    local = struct.pack("<IHHHHHIIIHH", 0x04034B50, 20, 0, 0, 0, 0x21, 0, 0, 0, len(name), 0) + name
+
+    def central(size, csize):
+        return struct.pack("<IHHHHHHIIIHHHHHII", 0x02014B50, 20, 20, 0, 0, 0, 0x21, 0, csize, size,
+                           len(name), 0, 0, 0, 0, 0, 0) + name
+
+    def end(count, cd_size):
+        return struct.pack("<IHHHHIIH", 0x06054B50, 0, 0, count, count, cd_size, len(local), 0)
+
+    text = lambda b: b.decode("latin-1")
+    if entries is not None:
+        unit = central(0, 0)
+        return (text(local), text(unit), entries, text(end(entries, entries * len(unit))))
+    packed = packed or sizes
+    cd = b"".join(central(s, c) for s, c in zip(sizes, packed))
+    return fixed(text(local + cd + end(len(sizes), len(cd))))
+
+
+def manifest_held(over):
+    """A manifest whose records hold exactly the text budget (8 times the file's size plus
+    64 KiB), or one byte more: nine records share one long type string by reference."""
+    records = 9
+    make = lambda length, pad: ("a" + "oy2:idy1:ay4:pathR1y4:typey%d:%sg" % (length, "t" * length)
+                                + "oR0R1R2R1R3R4g" * (records - 1) + "h" + " " * pad)
+    for length in range(60000, 80000):
+        size = len(make(0, 0)) + len(str(length)) - 1 + length
+        for pad in range(0, 16):
+            if records * (2 + length) == 8 * (size + pad) + 65536 + (1 if over else 0):
+                return fixed(make(length, pad))
+    raise SystemExit("no manifest fits the held-text cap")
+
+
+def zlib_layer(inflated, tiles="<image source='s.png' width='16' height='16'/>"):
+    """A 2 x 2 TMX layer (a cap of 16 inflated bytes) whose data inflates to `inflated` bytes,
+    over a tile set of its name."""
+    data = base64.b64encode(zlib.compress(b"\0" * inflated)).decode("ascii")
+    return fixed("<map width='2' height='2' tilewidth='8' tileheight='8'>"
+                 "<tileset firstgid='1' name='terrain' tilewidth='8' tileheight='8'>" + tiles +
+                 "</tileset><layer name='terrain' width='2' height='2'>"
+                 "<data encoding='base64' compression='zlib'>" + data + "</data></layer></map>")
+
+
+# The overworld's tile sets are image collections.
+OVERWORLD_TILES = "<tile id='0'><image source='a.png'/></tile>"
+
+
+def tmx_cells(width, height):
+    return fixed("<map width='1' height='1' tilewidth='8' tileheight='8'>"
+                 "<layer name='g' width='%d' height='%d'><data encoding='csv'>0</data></layer></map>"
+                 % (width, height))
+
+
+TP_FRAME = ('{"frame":{"x":0,"y":0,"w":1,"h":1},"spriteSourceSize":{"x":0,"y":0},'
+            '"sourceSize":{"w":1,"h":1}}')
+
+TMX_POINTS = ("<map width='1' height='1' tilewidth='8' tileheight='8'><objectgroup name='o'>"
+              "<object name='p' x='0' y='0'><polyline points='0,0", " 1,1", "'/></object></objectgroup></map>")
 
 
 def repeat(head, unit, tail=""):
@@ -123,7 +196,93 @@ CAPS = {
     "data_tables": [
         ("records", 65536, repeat("<data>", "<tip/>", "</data>")),
     ],
+    "manifest": [
+        ("records", 100000, repeat("aoy2:idy1:ay4:pathR1y4:typey1:Tg", "oR0R1R2R1R3R4g", "h")),
+        ("bytes", 16 * MIB, repeat("ah", " ")),
+    ],
+    # Sides given whole: the two inputs are made by their makers.
+    "mod_archive": [
+        ("entries", 10000, lambda n: zip_archive(None, entries=n)),
+    ],
+    "tmx": [
+        ("points", 65536, lambda n: (TMX_POINTS[0], TMX_POINTS[1], n - 1, TMX_POINTS[2])),
+    ],
+    "overworld_tiled": [
+        ("points", 65536, lambda n: (TMX_POINTS[0], TMX_POINTS[1], n - 1, TMX_POINTS[2])),
+    ],
+    "atlas_libgdx": [
+        ("frames", 65536, repeat("sheet.png\nsize: 64,64\nformat: RGBA8888\nfilter: Linear,Linear\n"
+                                 "repeat: none\n",
+                                 "a\n  rotate: false\n  xy: 0, 0\n  size: 1, 1\n  orig: 1, 1\n"
+                                 "  offset: 0, 0\n  index: -1\n")),
+    ],
+    "atlas_spritesheetpacker": [
+        ("frames", 65536, repeat("", "a = 0 0 1 1\n")),
+    ],
+    "atlas_texturepacker_json": [
+        ("frames", 65536, lambda n: ("{\"frames\":[", TP_FRAME + ",", n - 1, TP_FRAME + "]}")),
+        ("depth", 64, lambda n: ("{\"frames\":{},\"x\":" + "[" * (n - 1), "", 0, "]" * (n - 1) + "}")),
+    ],
+    "atlas_texturepacker_xml": [
+        ("frames", 65536, repeat("<TextureAtlas imagePath='s.png'>", "<sprite n='a' x='0' y='0' w='1' h='1'/>",
+                                 "</TextureAtlas>")),
+    ],
+    "font_angelcode": [
+        ("chars", 65536, repeat("<font><info face='F' size='8' bold='0' italic='0'/><common lineHeight='8'/><chars>",
+                                "<char id='97' x='0' y='0' width='1' height='1' xadvance='1'/>",
+                                "</chars></font>")),
+    ],
+    "entity_graphics": [
+        ("range", 4096, lambda n: fixed("<data><graphic><anim><frame range='0-%d'/></anim></graphic></data>"
+                                        % (n - 1))),
+    ],
+    "stitch_file": [
+        ("bytes", 1 * MIB, repeat("base.png:0,0:", " ")),
+    ],
+    "ui_layout": [
+        ("injections", 64, repeat("<layout>", "<inject name='fuzz/none'/>", "</layout>")),
+    ],
+    "colloquy_project": [
+        # A run of set nodes, each linking to the next, ending on a text node.
+        ("quiet", 10000, lambda n: ("{\"project\":{},\"trees\":[{\"displayName\":\"t\",\"nodes\":[",
+                                    "{\"type\":\"set\",\"id\":{n},\"link\":{n+1}},", n,
+                                    "{\"type\":\"text\",\"id\":%d}]}]}" % (n + 1))),
+        ("category", 1024, lambda n: fixed("{\"project\":{\"treeCategories\":[{\"id\":%d,"
+                                           "\"displayName\":\"c\"}]},\"trees\":[]}" % (n - 1))),
+    ],
+    "spells_xml": [
+        ("spells", 4096, repeat("<spells>", "<spell/>", "</spells>")),
+        ("actions", 256, repeat("<spells><spell name='s'>", "<action/>", "</spell></spells>")),
+    ],
+    "journal_style": [
+        ("styles", 1024, repeat("<journal_style><styles>", "<text id='a'/>", "</styles></journal_style>")),
+    ],
+    "title_meta": [
+        ("bytes", 4096, repeat("", "a")),
+    ],
+    "reboot_json": [
+        ("bytes", 64 * KIB, repeat("{\"save\":1,\"x\":\"", "a", "\"}")),
+    ],
 }
+
+# Caps whose two sides are not counts of one unit: (target, cap name, under, over).
+SIDES = [
+    ("manifest", "held", manifest_held(False), manifest_held(True)),
+    # Two entries of half the unpacked total each, the second one byte short of it or over.
+    ("mod_archive", "total", zip_archive([256 * MIB, 256 * MIB - 1]), zip_archive([256 * MIB, 256 * MIB + 1])),
+    # Up to 1 MiB an entry may pack as tightly as it likes; past it, to 1/200 of its size.
+    ("mod_archive", "ratio-free", zip_archive([MIB], [1]), zip_archive([MIB + 1], [1])),
+    ("mod_archive", "ratio", zip_archive([200 * 5243 + 199], [5243]), zip_archive([200 * 5244], [5243])),
+    ("tmx", "inflated", zlib_layer(16), zlib_layer(17)),
+    ("overworld_tiled", "inflated", zlib_layer(16, OVERWORLD_TILES), zlib_layer(17, OVERWORLD_TILES)),
+    # The cells the tile layers declare together, before any is read.
+    ("tmx", "cells", tmx_cells(4095, 4097), tmx_cells(4097 * 4095 + 2, 1)),
+]
+
+
+def numbered(unit, n):
+    """The unit with its number for "{n}" and the next for "{n+1}" (see FuzzReplay.cpp)."""
+    return unit.replace("{n+1}", str(n + 1)).replace("{n}", str(n))
 
 
 def write(target, name, parts):
@@ -133,11 +292,12 @@ def write(target, name, parts):
     path = os.path.join(folder, "cap-" + name)
     size = len(head) + len(unit) * count + len(tail)
     if size <= LARGEST_COMMITTED or not unit:
-        text = head + unit * count + tail
+        text = head + "".join(numbered(unit, n) for n in range(1, count + 1)) + tail
     else:
         text = ("#fuzz-replay-repeat\nhead=%s\nunit=%s\ncount=%d\ntail=%s\n"
                 % (escape(head), escape(unit), count, escape(tail)))
-    with open(path, "w", encoding="utf-8", newline="") as out:
+    # Latin-1: one byte a character, so binary inputs (archives) come out as made.
+    with open(path, "w", encoding="latin-1", newline="") as out:
         out.write(text)
 
 
@@ -156,6 +316,9 @@ def main():
                 continue
             write(target, "under-" + name, make(cap - 1))
             write(target, "over-" + name, make(cap + 1))
+    for target, name, under, over in SIDES:
+        write(target, "under-" + name, under)
+        write(target, "over-" + name, over)
 
 
 if __name__ == "__main__":

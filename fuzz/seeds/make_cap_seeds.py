@@ -169,6 +169,7 @@ CAPS = {
                                "</inventory></save>")),
     ],
     "tutorial_data": [
+        ("tutorials", 1024, repeat("<tutorials>", "<tutorial trigger='t' id='i'/>", "</tutorials>")),
         ("pages", 128, repeat("<tutorial trigger='t' id='i'>", "<tut title='a' text='b'/>", "</tutorial>")),
         ("actions", 64, repeat("<tutorial trigger='t' id='i'>", "<action id='jump'/>", "</tutorial>")),
         ("values", 64, repeat("<tutorial trigger='t' id='i'>", "<param type='Class' value='x'/>",
@@ -189,6 +190,7 @@ CAPS = {
     "battle_map_xml": [
         ("tweaks", 256, repeat("<data><tiles>", "<tweak_tile rgb='0x000000'/>", "</tiles></data>")),
         ("locations", 4096, repeat("<data><tiles>", "<end name='a'/>", "</tiles></data>")),
+        ("layers", 64, repeat("<data><tiles>", "<tile value='t' rgb='0x000000'/>", "</tiles></data>")),
     ],
     "item_special": [
         ("depth", 32, lambda n: ("{\"values\":" + "[" * (n - 1), "", 0, "]" * (n - 1) + "}")),
@@ -262,6 +264,14 @@ CAPS = {
     ],
     "reboot_json": [
         ("bytes", 64 * KIB, repeat("{\"save\":1,\"x\":\"", "a", "\"}")),
+    ],
+    "tutorial_map": [
+        ("tutorials", 1024, repeat("<index><a>", "<tutorial trigger='t' id='i'/>", "</a></index>")),
+    ],
+    # The index's node ids size its node list.
+    "map_index": [
+        ("pearl-id", 4095, lambda n: fixed("<index><pearl_data><pearl level='1' level_id='a' id='%d' "
+                                           "_x='1' _y='1' _type='battle'/></pearl_data></index>" % n)),
     ],
 }
 

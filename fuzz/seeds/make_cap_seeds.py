@@ -100,6 +100,16 @@ def tmx_cells(width, height):
                  % (width, height))
 
 
+def whole_save():
+    """The sample slot of the save corpus, cut before its root's end tag (head, tail)."""
+    with open(os.path.join(CORPUS, "save_document", "legacy.evg"), encoding="latin-1") as f:
+        text = f.read()
+    at = text.rindex("</data>")
+    return text[:at], text[at:]
+
+
+SAVE = whole_save()
+
 TP_FRAME = ('{"frame":{"x":0,"y":0,"w":1,"h":1},"spriteSourceSize":{"x":0,"y":0},'
             '"sourceSize":{"w":1,"h":1}}')
 
@@ -141,6 +151,7 @@ CAPS = {
     ],
     "level_up_tables": [
         ("cells", 256, repeat("level", "\thp", "\n1" + "\t1" * 4 + "\n")),
+        ("bytes", 1 * MIB, repeat("level\thp\n1\t1", "\n")),
     ],
     "achievement_definitions": [
         ("elements", 10000, repeat("<a><stat id='s' type='battle'/>", "<b/>",
@@ -272,6 +283,49 @@ CAPS = {
     "map_index": [
         ("pearl-id", 4095, lambda n: fixed("<index><pearl_data><pearl level='1' level_id='a' id='%d' "
                                            "_x='1' _y='1' _type='battle'/></pearl_data></index>" % n)),
+    ],
+    "achievements": [
+        ("bytes", 1 * MIB, repeat("<data>", " ", "</data>")),
+    ],
+    "achievements_merge": [
+        ("bytes", 1 * MIB, repeat("<data>", " ", "</data>")),
+    ],
+    "battle_map_waves": [
+        ("waves", 4096, repeat("<data><waves diff='easy'>",
+                               "<wave type='r' count='1' level='1' rate='1' loc='a' wait='1'/>",
+                               "</waves></data>")),
+        ("bosses", 4096, repeat("<data><tiles>", "<boss name='b'/>", "</tiles></data>")),
+    ],
+    # One text serves both files: the mouth positions' lines and the aliases' XML.
+    "cutscene_pictures": [
+        ("mouth-bytes", 256 * KIB, lambda total: ("wren:1,2\n", "\n", total - 9, "")),
+        ("aliases-bytes", 1 * MIB, lambda total: ("<aliases>", " ", total - 19, "</aliases>")),
+    ],
+    "demo_script": [
+        ("lines", 10000, repeat("", "#\n")),
+        ("line", 200, lambda n: fixed("#" + "a" * (n - 1) + "\n10 key_down Tab\n")),
+    ],
+    # The first two lines name the atlas (folder, file); the rest is its text.
+    "entity_skin_atlas": [
+        ("atlas-bytes", 4 * MIB, lambda total: ("_hd/heroes\nkeeper.xml\n<TextureAtlas imagePath='s.png'>", " ",
+                                                total - 47, "</TextureAtlas>")),
+    ],
+    "mod_settings": [
+        ("bytes", 1 * MIB, repeat("<settings><mod id='MYMOD'/><game name='EV1' version='1.0'/>", " ",
+                                  "</settings>")),
+    ],
+    "options_user": [
+        ("bytes", 1 * MIB, repeat("<options>", " ", "</options>")),
+        ("value", 4096, lambda n: fixed("<options><both value='%s'/></options>" % ("a" * n))),
+    ],
+    "save_slot": [
+        ("bytes", 16 * MIB, repeat(SAVE[0], " ", SAVE[1])),
+    ],
+    "save_document": [
+        ("bytes", 16 * MIB, repeat(SAVE[0], " ", SAVE[1])),
+    ],
+    "save_import": [
+        ("bytes", 16 * MIB, repeat(SAVE[0], " ", SAVE[1])),
     ],
 }
 

@@ -100,6 +100,17 @@ def tmx_cells(width, height):
                  % (width, height))
 
 
+def wav(channels, rate, bits=16, stated=None):
+    """A PCM WAV of four frames whose data chunk states `stated` bytes (the four frames' by
+    default; a longer one is cut to the file)."""
+    block = channels * bits // 8
+    data = b"\x01" * (4 * block)
+    stated = len(data) if stated is None else stated
+    fmt = struct.pack("<HHIIHH", 1, channels, rate, rate * block, block, bits)
+    body = b"WAVE" + b"fmt " + struct.pack("<I", len(fmt)) + fmt + b"data" + struct.pack("<I", stated) + data
+    return fixed((b"RIFF" + struct.pack("<I", len(body)) + body).decode("latin-1"))
+
+
 def whole_save():
     """The sample slot of the save corpus, cut before its root's end tag (head, tail)."""
     with open(os.path.join(CORPUS, "save_document", "legacy.evg"), encoding="latin-1") as f:
@@ -148,6 +159,8 @@ CAPS = {
         ("pages", 64, repeat("<journal><entry category='c' page='p'>", "<page/>", "</entry></journal>")),
         ("items", 256, repeat("<journal><entry category='c' page='p'><page>", "<text/>",
                               "</page></entry></journal>")),
+        ("text", 16384, repeat("<journal><entry category='c' page='p'><page><text>", "a",
+                               "</text></page></entry></journal>")),
     ],
     "level_up_tables": [
         ("cells", 256, repeat("level", "\thp", "\n1" + "\t1" * 4 + "\n")),
@@ -205,6 +218,7 @@ CAPS = {
     ],
     "item_special": [
         ("depth", 32, lambda n: ("{\"values\":" + "[" * (n - 1), "", 0, "]" * (n - 1) + "}")),
+        ("bytes", 64 * KIB, repeat("{\"values\":[]", " ", "}")),
     ],
     "data_tables": [
         ("records", 65536, repeat("<data>", "<tip/>", "</data>")),
@@ -339,6 +353,10 @@ SIDES = [
     ("mod_archive", "ratio", zip_archive([200 * 5243 + 199], [5243]), zip_archive([200 * 5244], [5243])),
     ("tmx", "inflated", zlib_layer(16), zlib_layer(17)),
     ("overworld_tiled", "inflated", zlib_layer(16, OVERWORLD_TILES), zlib_layer(17, OVERWORLD_TILES)),
+    ("sound_wav", "channels", wav(7, 8000), wav(9, 8000)),
+    ("sound_wav", "rate", wav(1, 383999), wav(1, 384001)),
+    # A stated length of more than an hour (mono, 8 bits, 1000 frames a second) is refused.
+    ("sound_wav", "seconds", wav(1, 1000, 8, 3600 * 1000 - 1), wav(1, 1000, 8, 3600 * 1000 + 1)),
     # The cells the tile layers declare together, before any is read.
     ("tmx", "cells", tmx_cells(4095, 4097), tmx_cells(4097 * 4095 + 2, 1)),
 ]

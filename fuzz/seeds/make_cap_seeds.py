@@ -3,8 +3,10 @@
 or count, one input one under it (cap-under-NAME) and one one over it (cap-over-NAME), so every
 replay of the corpora reaches each cap from both sides. An input too large to commit (a byte
 cap, or a count whose input passes a few hundred KiB) is written as a recipe
-("#fuzz-replay-repeat", see fuzz/dispatch/FuzzReplay.cpp), which the replay expands. The caps are
-the readers' constants; a changed cap needs this script run again."""
+("#fuzz-replay-repeat", see fuzz/dispatch/FuzzReplay.cpp), which the replay expands; a unit's
+"{n}" and "{n+1}" number the records that must differ. Caps whose sides are no count of one unit
+(a budget, an archive's sizes, a file's header) are listed in SIDES with both inputs made whole.
+The caps are the readers' constants; a changed cap needs this script run again."""
 import os
 import base64
 import struct

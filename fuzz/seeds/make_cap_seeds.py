@@ -113,6 +113,17 @@ def wav(channels, rate, bits=16, stated=None):
     return fixed((b"RIFF" + struct.pack("<I", len(body)) + body).decode("latin-1"))
 
 
+def png(width, height):
+    """A grey PNG of that size, every pixel 0."""
+    def chunk(kind, data):
+        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data))
+    rows = (b"\0" + b"\0" * width) * height
+    header = struct.pack(">IIBBBBB", width, height, 8, 0, 0, 0, 0)
+    image = (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(rows, 9))
+             + chunk(b"IEND", b""))
+    return fixed(image.decode("latin-1"))
+
+
 def whole_save():
     """The sample slot of the save corpus, cut before its root's end tag (head, tail)."""
     with open(os.path.join(CORPUS, "save_document", "legacy.evg"), encoding="latin-1") as f:
@@ -355,6 +366,8 @@ SIDES = [
     ("mod_archive", "ratio", zip_archive([200 * 5243 + 199], [5243]), zip_archive([200 * 5244], [5243])),
     ("tmx", "inflated", zlib_layer(16), zlib_layer(17)),
     ("overworld_tiled", "inflated", zlib_layer(16, OVERWORLD_TILES), zlib_layer(17, OVERWORLD_TILES)),
+    # A side past the bitmap limit is refused before any pixel is decoded.
+    ("image_png", "side", png(16383, 1), png(16385, 1)),
     ("sound_wav", "channels", wav(7, 8000), wav(9, 8000)),
     ("sound_wav", "rate", wav(1, 383999), wav(1, 384001)),
     # A stated length of more than an hour (mono, 8 bits, 1000 frames a second) is refused.

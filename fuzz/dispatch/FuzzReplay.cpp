@@ -6,7 +6,9 @@
 // A file that begins with the line "#fuzz-replay-repeat" is a recipe for an input too large
 // to commit (one just under or just over a reader's byte or line cap): its lines "head=",
 // "unit=", "count=" and "tail=" give the input head + count units + tail, the texts written
-// with the escapes \n, \r, \t, \\ and \xHH. Under libFuzzer the recipe is an input as it stands.
+// with the escapes \n, \r, \t, \\ and \xHH. In a unit, "{n}" and "{n+1}" stand for the unit's
+// number (from 1) and the next, for inputs whose records must differ (ids, links). Under
+// libFuzzer the recipe is an input as it stands.
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -77,6 +79,23 @@ std::string unescape(const std::string& text) {
   return out;
 }
 
+// The unit with its number written for "{n}" and the next for "{n+1}".
+std::string numbered(const std::string& unit, long n) {
+  std::string out;
+  for (size_t i = 0; i < unit.size();) {
+    if (unit.compare(i, 5, "{n+1}") == 0) {
+      out += std::to_string(n + 1);
+      i += 5;
+    } else if (unit.compare(i, 3, "{n}") == 0) {
+      out += std::to_string(n);
+      i += 3;
+    } else {
+      out += unit[i++];
+    }
+  }
+  return out;
+}
+
 // The input a recipe stands for; false when the file is not a whole recipe.
 bool expandRecipe(const std::vector<char>& bytes, std::vector<char>& out) {
   const std::string text(bytes.begin(), bytes.end());
@@ -98,14 +117,19 @@ bool expandRecipe(const std::vector<char>& bytes, std::vector<char>& out) {
     if (key == "count") count = std::strtol(value.c_str(), nullptr, 10);
   }
   if (count < 0 || unit.empty()) return false;
-  // The units are copied in doubling runs: a debug build makes 64 MiB in a few steps, not in
-  // millions of small ones.
-  const size_t units = unit.size() * static_cast<size_t>(count);
-  std::string body = count > 0 ? unit : std::string();
-  body.reserve(units);
-  while (body.size() < units) body.append(body, 0, std::min(body.size(), units - body.size()));
+  std::string body;
+  if (unit.find("{n}") != std::string::npos || unit.find("{n+1}") != std::string::npos) {
+    for (long n = 1; n <= count; ++n) body += numbered(unit, n);
+  } else {
+    // The units are copied in doubling runs: a debug build makes 64 MiB in a few steps, not in
+    // millions of small ones.
+    const size_t units = unit.size() * static_cast<size_t>(count);
+    if (count > 0) body = unit;
+    body.reserve(units);
+    while (body.size() < units) body.append(body, 0, std::min(body.size(), units - body.size()));
+  }
   out.clear();
-  out.reserve(head.size() + units + tail.size());
+  out.reserve(head.size() + body.size() + tail.size());
   out.insert(out.end(), head.begin(), head.end());
   out.insert(out.end(), body.begin(), body.end());
   out.insert(out.end(), tail.begin(), tail.end());

@@ -414,12 +414,18 @@ class SteadyLoopAllocationTest : public testing::WindowStartUpFixture {
     stage->setPointerPosition(widget->x + widget->get_width() / 2,
                               widget->y + widget->get_height() / 2);
   }
-  // Counts the restarts of the looping music track from here on. Music is warm once its track
-  // has started over three times: the sound's two kept playbacks have each ended, and the
-  // listener lists of their channels have grown to what a restart from a completion needs.
+  // Counts the restarts of the looping music track from here on. A track allocates nothing
+  // from its first restart on: each playback's completion event is made at its start, and
+  // the listener a completion removes and adds again comes back in place.
   void countMusicRounds() {
     ASSERT_TRUE(SoundManager::bgm2);
     SoundManager::bgm2->_onLoop = [this](const SoundManager::Ref&) { ++rounds; };
+  }
+  // Loop frames until the title's intro has ended and its looping track plays: the track is
+  // loaded and started then, which is no steady frame.
+  void untilLooping() {
+    for (int i = 0; i < 3600 && SoundManager::playingIntro; ++i) loopFrame();
+    EXPECT_FALSE(SoundManager::playingIntro);
   }
   // Loop frames until the music has started over `more` times (or a minute has passed).
   void untilRounds(int more) {
@@ -445,13 +451,28 @@ class SteadyLoopAllocationTest : public testing::WindowStartUpFixture {
   int rounds = 0;
 };
 
+// The title and then the save menu over the game's whole loop, the title counted from the
+// start of its freshly loaded looping track through its first three restarts.
+TEST_F(SteadyLoopAllocationTest, TheTitleAndTheSaveMenuAllocateNothingFromTheMusicsFirstRestart) {
+  ASSERT_GE(startAtTitle(), 0);
+  ASSERT_GE(stepUntilUncovered(), 0);
+  countMusicRounds();
+  untilLooping();
+  ASSERT_EQ(rounds, 0);
+  EXPECT_EQ(steady(0, 1, false) + countingAllocator::countOver(1, [&] { untilRounds(3); }), 0u)
+      << "the title";
+  press(kite::KtG::get_state(), "saves");
+  ASSERT_GE(stepUntilSettled<State_SaveMenu>(), 0);
+  EXPECT_EQ(steady(90, 120, true), 0u) << "the save menu";
+}
+
 // The options over the title, on the game's own start-up: the root menu, then each page it
-// opens, each settled under the mouse and counted, the title's music warm.
+// opens, each settled under the mouse and counted.
 TEST_F(SteadyLoopAllocationTest, TheOptionsAndEachOfTheirPagesAllocateNothingInASteadyFrame) {
   ASSERT_GE(startAtTitle(), 0);
   ASSERT_GE(stepUntilUncovered(), 0);
   countMusicRounds();
-  untilRounds(3);
+  untilLooping();
   Main::openStateOptions(enums::GameState::Title);
   step();
   step();
@@ -483,8 +504,8 @@ TEST_F(SteadyLoopAllocationTest, TheOptionsAndEachOfTheirPagesAllocateNothingInA
 
 // The screens after the ford's battle won, on the game's own start-up: the reward screen paying
 // the ford's gold, under the battle's victory music, then the town's talk scene with its first
-// line shown and settled, under the scene's music. Each is counted once its music is warm, over
-// frames that take in one more start over of the track.
+// line shown and settled, under the scene's music. Each is counted over frames that take in
+// the first start over of its track.
 TEST_F(SteadyLoopAllocationTest, TheRewardScreenAndTheTalkSceneAllocateNothingInASteadyFrame) {
   ASSERT_GE(startAtTitle(), 0);
   ASSERT_GE(stepUntilUncovered(), 0);
@@ -511,7 +532,6 @@ TEST_F(SteadyLoopAllocationTest, TheRewardScreenAndTheTalkSceneAllocateNothingIn
   EXPECT_EQ(reward->_ui->get_currMode(), "money");
   restOn(reward->_ui->getAsset("btn_continue"));
   reward = nullptr;
-  untilRounds(3);
   EXPECT_EQ(steady(90, 120, true), 0u) << "the reward screen";
   press(kite::KtG::get_state(), "continue");
   ASSERT_GE(stepUntilSettled<State_Overworld>(), 0);
@@ -526,7 +546,6 @@ TEST_F(SteadyLoopAllocationTest, TheRewardScreenAndTheTalkSceneAllocateNothingIn
   const int32_t line = scene->commandNum;
   ASSERT_TRUE(scene->group_speech_bubble && scene->group_speech_bubble->visible);
   restOn(scene->btn_next);
-  untilRounds(3);
   EXPECT_EQ(steady(90, 120, true), 0u) << "the talk scene";
   EXPECT_EQ(scene->commandNum, line) << "the line still waits";
 }

@@ -21,8 +21,10 @@ void KtTweenManager::update(double elapsed) {
   // A callback may drop the last reference to the manager.
   auto keep = self<KtTweenManager>();
   // Shared references: a tween cancelled, removed or destroyed during the walk is still
-  // finished safely. Nothing is allocated until the first tween ends.
+  // finished safely. The list is the manager's own, taken for the walk so an update from a
+  // callback gets one of its own, and handed back with its room once emptied.
   std::vector<Ref<KtTween>> ended;
+  ended.swap(_ended);
   // The length is read before every element, so tweens appended by callbacks are updated in
   // this same walk.
   for (size_t i = 0; i < _tweens.size() && !_destroyed; ++i) {
@@ -32,6 +34,8 @@ void KtTweenManager::update(double elapsed) {
     if (tween->finished) ended.push_back(std::move(tween));
   }
   for (size_t i = 0; i < ended.size() && !_destroyed; ++i) ended[i]->finish();
+  ended.clear();
+  if (ended.capacity() > _ended.capacity()) _ended.swap(ended);
 }
 
 void KtTweenManager::destroy() {

@@ -40,6 +40,8 @@ class KtTweenManager : public KtBasic {
 
  protected:
   std::vector<vellum::core::Ref<KtTween>> _tweens;
+  // The tweens a walk saw end, kept empty between walks for its room.
+  std::vector<vellum::core::Ref<KtTween>> _ended;
   bool _destroyed = false;
 };
 

@@ -22,6 +22,12 @@ Mixer& Mixer::shared() {
 void Mixer::add(const std::shared_ptr<Voice>& voice) {
   std::lock_guard<std::mutex> lock(_mutex);
   _voices.push_back(voice);
+  // Room for every voice to end before the next dispatch, in both lists of ended voices, so
+  // neither the mixing nor a completion grows them. The dispatch's own list is walked while a
+  // completion starts a voice: it is made room for when that dispatch ends.
+  _endedRoom = std::max(_endedRoom, _voices.size() + _ended.size());
+  _ended.reserve(_endedRoom);
+  if (!_dispatching) _dispatchEnded.reserve(_endedRoom);
 }
 
 void Mixer::remove(const std::shared_ptr<Voice>& voice) {
@@ -241,6 +247,7 @@ void Mixer::dispatchPending() {
   _dispatching = nested;
   posted.clear();
   ended.clear();
+  if (!nested) ended.reserve(_endedRoom);
 }
 
 void Mixer::reset() {

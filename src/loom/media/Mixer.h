@@ -98,6 +98,8 @@ class Mixer {
   std::vector<std::shared_ptr<Voice>> _dispatchEnded;
   std::vector<std::function<void()>> _dispatchPosted;
   bool _dispatching = false;
+  // The most voices that could end before a dispatch, as the last start made room for.
+  size_t _endedRoom = 0;
   const void* _completing = nullptr;
   std::vector<float> _scratch;
   bool _manual = false;

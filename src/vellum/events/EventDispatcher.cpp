@@ -121,6 +121,29 @@ void EventDispatcher::addEventListener(const std::string& type, const Listener& 
     for (const auto& e : *t->entries)
       if (!e->removed && e->info.useCapture == useCapture && e->info.listener == listener)
         return;
+    // The listener's entry a running dispatch removed, when it lies where the listener added
+    // again would go: after every live entry of its priority or higher.
+    Entry* again = nullptr;
+    for (size_t i = t->dispatching > 0 ? t->entries->size() : 0; i-- > 0;) {
+      Entry& e = *(*t->entries)[i];
+      if (!e.removed) {
+        if (e.info.priority >= priority) break;
+      } else if (e.info.useCapture == useCapture && e.info.priority == priority &&
+                 e.info.listener == listener && e.info.listener.isAlive()) {
+        again = &e;
+        break;
+      }
+    }
+    if (again) {
+      // Added again in the dispatch that removed it (a loop playing itself again from its
+      // completion): it stands where a new entry would go, so it comes back in place, past
+      // the running dispatches by its order, and no list is copied.
+      again->removed = false;
+      again->info.useWeakReference = useWeakReference;
+      again->order = _nextOrder++;
+      listenersChanged(type);
+      return;
+    }
   }
   auto entry = newEntry(listener);
   entry->info.useCapture = useCapture;
@@ -208,12 +231,14 @@ void EventDispatcher::dispatchAt(Event& event, EventPhase phase, bool capture) {
   if (!t || !t->entries || t->entries->empty()) return;
   // Holding the list fixes who is called: additions go to a new list, removals are marked.
   std::shared_ptr<EntryList> list = t->entries;
+  // Entries added from here on wait for the next dispatch.
+  const uint64_t begun = _nextOrder;
   ++t->dispatching;
   DispatchCount count{this, t};
   event._currentTarget.set(this);
   event._eventPhase = phase;
   for (const auto& e : *list) {
-    if (e->removed || e->info.useCapture != capture) continue;
+    if (e->removed || e->order >= begun || e->info.useCapture != capture) continue;
     e->info.listener(event);
     if (event._stoppedImmediate) break;
   }

@@ -17,6 +17,9 @@ void SoundChannel::init(std::shared_ptr<loom::media::Voice> voice) {
   _volume = 1;
   _pan = 0;
   _stoppedAt = 0;
+  // Made at the start, so the first completion allocates nothing either.
+  if (_voice && !_completeEvent)
+    _completeEvent = core::make<events::Event>(events::Event::SOUND_COMPLETE, false, false);
 }
 
 double SoundChannel::get_position() {

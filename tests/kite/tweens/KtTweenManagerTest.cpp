@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "CountingAllocatorCount.h"
 #include "TweenFixture.h"
 #include "kite/KtG.h"
 #include "kite/KtSprite.h"
@@ -194,6 +195,36 @@ TEST_F(KtTweenManagerTest, ACallbackMayDestroyTheTweenedSprite) {
   step();
   gone = nullptr;
   EXPECT_NO_THROW(step(4));
+}
+
+// The list of ended tweens is the manager's own: a finish's callback that adds or removes
+// tweens leaves the walk's finishes whole, and a later step's finishes take no new list.
+TEST_F(KtTweenManagerTest, CallbacksOfFinishingTweensMayChangeTheTweensAndTheListIsKept) {
+  Ref<NumTween> b, c;
+  auto o = noting("a");
+  o->onComplete = [&](const Ref<KtTween>&) {
+    log.push_back("a complete");
+    c = noted("c", 0.25, noting("c"));
+    manager->remove(b);
+  };
+  noted("a", 0.25, o);
+  b = noted("b", 0.25, noting("b"));
+  auto d = noted("d", 0.25, noting("d"));
+  step();
+  EXPECT_EQ(log, (std::vector<std::string>{"a start", "a 0.250000", "b start", "b 0.250000",
+                                           "d start", "d 0.250000", "a complete",
+                                           "d complete"}))
+      << "b removed before its finish, d still finished after it";
+  ASSERT_EQ(manager->tweens().size(), 1u);
+  EXPECT_EQ(manager->tweens()[0], c);
+  log.clear();
+  step();
+  EXPECT_EQ(log, (std::vector<std::string>{"c start", "c 0.250000", "c complete"}));
+  EXPECT_TRUE(manager->tweens().empty());
+  // Warm: three tweens ending in one step finish without a new list.
+  for (int i = 0; i < 3; ++i) KtTween::num(0, 1, 0.25);
+  EXPECT_EQ(countingAllocator::countOver(1, [&] { step(); }), 0u);
+  EXPECT_TRUE(manager->tweens().empty());
 }
 
 }  // namespace

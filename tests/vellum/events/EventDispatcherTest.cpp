@@ -320,3 +320,46 @@ TEST(EventTypes, ConstantsAndReflection) {
   EXPECT_TRUE(key->altKey);
   EXPECT_THROW(key->as<events::MouseEvent>(), core::Error);
 }
+
+// A listener removing itself and adding itself again in one dispatch (a looped sound's
+// completion) comes back where a new registration goes: after the live listeners of its
+// priority or higher, never heard twice in that dispatch, and heard by a dispatch nested after.
+TEST_F(EventDispatcherTest, AListenerReAddedInTheDispatchThatRemovedItTakesANewRegistrationsPlace) {
+  const struct {
+    const char* name;
+    int32_t again;        // the priority it comes back with
+    bool removeB;         // it removes "b" too, before coming back
+    bool nested;          // it dispatches again once back
+    std::vector<std::string> first, second;
+  } cases[] = {
+      {"alone after it", 0, false, false, {"c", "a", "b"}, {"c", "b", "a"}},
+      {"a higher priority", 7, false, false, {"c", "a", "b"}, {"a", "c", "b"}},
+      {"what stood after it removed", 0, true, false, {"c", "a"}, {"c", "a"}},
+      {"a nested dispatch", 0, false, true, {"c", "a", "c", "b", "a", "b"}, {"c", "b", "a"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    d = core::make<EventDispatcher>();
+    rec.calls.clear();
+    Listener a, b = rec.make("b");
+    bool once = false;
+    a = Listener([&](Event&) {
+      rec.calls.push_back("a");
+      if (once) return;
+      once = true;
+      d->removeEventListener("ping", a);
+      if (c.removeB) d->removeEventListener("ping", b);
+      d->addEventListener("ping", a, false, c.again);
+      if (c.nested) fire();
+    });
+    d->addEventListener("ping", rec.make("c"), false, 1);
+    d->addEventListener("ping", a);
+    d->addEventListener("ping", b);
+    fire();
+    EXPECT_EQ(rec.calls, c.first);
+    rec.calls.clear();
+    fire();
+    EXPECT_EQ(rec.calls, c.second);
+    EXPECT_EQ(d->listeners("ping").size(), c.removeB ? 2u : 3u);
+  }
+}

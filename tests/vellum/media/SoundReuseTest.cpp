@@ -190,4 +190,51 @@ TEST_F(SoundReuseTest, PlayingAgainFromTheCompletionReusesTheCompletingPlayback)
   EXPECT_EQ(differing, 0u);
 }
 
+// An engine sound's loop: from the completion its bound method (bound once) lets go of the
+// channel and plays again, as a looped track restarts.
+class Looper : public vellum::core::Object {
+ public:
+  void start() {
+    if (!listener) listener = Listener::bind(this, &Looper::completed);
+    channel = sound->play();
+    channel->addEventListener(Event::SOUND_COMPLETE, listener);
+  }
+  void completed(Event&) {
+    ++rounds;
+    channel->removeEventListener(Event::SOUND_COMPLETE, listener);
+    channel->stop();
+    channel = nullptr;
+    start();
+  }
+  Ref<Sound> sound;
+  Ref<SoundChannel> channel;
+  Listener listener;
+  int rounds = 0;
+};
+
+// A track freshly loaded allocates nothing at its first restarts: the completion's event is
+// made at the start, the mixer's lists of ended voices have room from the start, and the
+// listener added again in the dispatch that removed it comes back in place.
+TEST_F(SoundReuseTest, ALoopAllocatesNothingFromItsFirstRestart) {
+  mixer.setCapture(false);
+  auto looper = make<Looper>();
+  looper->sound = make<Sound>(soundtest::ogg(660, 0.15, 22050, 1));
+  looper->start();
+  // The first block grows the mixing's own list of voices to one; that is the start.
+  mixer.advance(Mixer::BLOCK);
+  const uint64_t made = countingAllocator::countOver(1, [&] {
+    for (int i = 0; i < 400 && looper->rounds < 3; ++i) {
+      mixer.advance(Mixer::BLOCK);
+      mixer.dispatchPending();
+    }
+  });
+  countingAllocator::enabled = false;
+  EXPECT_EQ(looper->rounds, 3);
+  EXPECT_EQ(made, 0u);
+  ASSERT_TRUE(looper->channel);
+  EXPECT_EQ(looper->channel->listeners(Event::SOUND_COMPLETE).size(), 1u);
+  EXPECT_EQ(mixer.voiceCount(), 1u);
+  looper->channel->stop();
+}
+
 }  // namespace

@@ -348,6 +348,28 @@ TEST_F(State_PuppetShowTest, PlacesBeyondAnyScreenOrNotNumbersRunClean) {
   }
 }
 
+// A tween of no duration is no tween: the puppet keeps a number for its place, so the next
+// tween of it starts from there and reaches its own target.
+TEST_F(State_PuppetShowTest, ATweenWhoseDurationIsNoNumberLeavesThePuppetWhereItWas) {
+  for (const char* d : {"nan", "-nan", "soon"}) {
+    SCOPED_TRACE(d);
+    shows(std::string("<line id='place_sprite' value='brannoc' x='100' y='50'/>"
+                      "<line id='tween_sprite' value='brannoc' x='300' y='200' alpha='0.5' "
+                      "duration='") +
+          d + "' time='0.05'/><line id='tween_sprite' value='brannoc' x='200' duration='0.1' "
+              "time='0.2'/><line time='9'/>");
+    auto s = open();
+    auto b = s->sprites["brannoc"];
+    ASSERT_TRUE(b);
+    while (s->time_elapsed < 0.15) step();
+    EXPECT_EQ(b->x, 100);
+    EXPECT_EQ(b->y, 50);
+    while (s->time_elapsed < 0.5) step();
+    EXPECT_EQ(b->x, 200);
+    EXPECT_EQ(b->y, 50);
+  }
+}
+
 TEST_F(State_PuppetShowTest, SoundsAndMusicGoToTheSoundManager) {
   shows(
       "<line id='sfx' value='clang'/><line id='sfx' value='boost' random='1'/>"

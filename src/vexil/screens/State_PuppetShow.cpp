@@ -228,8 +228,11 @@ void State_PuppetShow::tweenSprite(const XmlElement& line) {
     options->ease = &kite::tweens::KtEase::sineOut;
   else if (ease == "inOut")
     options->ease = &kite::tweens::KtEase::sineInOut;
-  kite::tweens::KtTween::tween(sprites[U::xml_str(line, "value")], values,
-                               U::xml_f(line, "duration", 0), options);
+  // A duration that is no number is none, as a missing one: the tween would carry the puppet
+  // to no place, and the puppet's next tween would refuse to start from there.
+  double duration = U::xml_f(line, "duration", 0);
+  if (std::isnan(duration)) duration = 0;
+  kite::tweens::KtTween::tween(sprites[U::xml_str(line, "value")], values, duration, options);
 }
 
 void State_PuppetShow::animateSprite(const XmlElement& line) {

@@ -1,9 +1,9 @@
 #pragma once
 
 // What the screen targets share: a running game to show a screen on. An engine game on a
-// 480 x 270 stage (wide, so a stage offset is not 0; small, as drawing takes most of the time)
-// on a clock only the target moves, over the game's data read from the checkout as the data
-// check reads it, with the puppet factory, flashing on, tutorials off, no sound and no save
+// 480 x 270 stage (wide, so a stage offset is not 0) on a clock only the target moves, stepped
+// 60 times a second and drawn 15 times (drawing takes most of the time, so both are kept small),
+// over the game's data read from the checkout as the data check reads it, with the puppet factory, flashing on, tutorials off, no sound and no save
 // slot. It is made once a process (the data takes a while to read); each screen is shown, run
 // frame by frame, updated and drawn, and switched away from again, so the next input finds
 // the game as the last one found it.
@@ -34,6 +34,7 @@ namespace fuzz {
 class ScreenStage {
  public:
   static constexpr int32_t WIDTH = 480, HEIGHT = 270;
+  static constexpr int32_t STEPS_A_SECOND = 60, FRAMES_A_SECOND = 15;
 
   static ScreenStage& get() {
     static ScreenStage stage;
@@ -47,11 +48,11 @@ class ScreenStage {
     return frame();
   }
 
-  // One frame of the game's 1/60 s, updated and drawn; false when it threw the system error,
-  // after which the screen is left.
+  // One drawn frame, after the game's steps of 1/60 s that fall in it; false when it threw
+  // the system error, after which the screen is left.
   bool frame() {
     try {
-      _now += 17;
+      _now += FRAME_MS;
       vellum::Lib::get_stage()->broadcastEnterFrame();
       return true;
     } catch (const vellum::core::Error&) {
@@ -63,7 +64,7 @@ class ScreenStage {
   // Back to an empty screen: the one shown is destroyed as a switch destroys it.
   void close() {
     kite::KtG::switchState(vellum::core::make<kite::KtState>());
-    _now += 17;
+    _now += FRAME_MS;
     vellum::Lib::get_stage()->broadcastEnterFrame();
   }
 
@@ -96,11 +97,13 @@ class ScreenStage {
       hub->options->set("gameplay.show_tutorials", vellum::core::Dynamic(std::string("never")));
       hub->options->set("gameplay.show_dialogue", vellum::core::Dynamic(std::string("never")));
     }
-    _game = vellum::core::make<kite::KtGame>(0, 0, nullptr, 1.0, 60, 60, true, false);
+    _game = vellum::core::make<kite::KtGame>(0, 0, nullptr, 1.0, STEPS_A_SECOND, FRAMES_A_SECOND,
+                                             true, false);
     vellum::Lib::get_current()->addChild(_game);
     close();
   }
 
+  static constexpr int64_t FRAME_MS = (1000 + FRAMES_A_SECOND - 1) / FRAMES_A_SECOND;
   int64_t _now = 0;
   vellum::core::Ref<kite::KtGame> _game;
 };

@@ -39,7 +39,8 @@ class HeadlessShow : public State_PuppetShow {
 
 constexpr size_t SHOWS_READ = 8;
 constexpr size_t SHOWS_SHOWN = 2;
-constexpr int FRAMES_SHOWN = 240;
+// Four seconds.
+constexpr int FRAMES_SHOWN = 4 * fuzz::ScreenStage::FRAMES_A_SECOND;
 
 void checkEnd(const HeadlessShow& s) {
   if (s.ends > 1) fuzz::broken("a show ended twice");

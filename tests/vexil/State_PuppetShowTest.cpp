@@ -180,6 +180,9 @@ TEST_F(State_PuppetShowTest, LinesFireInDocumentOrderOnceTheTimeIsStrictlyPast) 
        {0.15, 0.1, 0.1}, {"1 a", "2 b", "2 end"}},
       {"other children are not lines", "<pause time='0'/><line n='a' time='0.1'/>", {0.2},
        {"1 a", "1 end"}},
+      {"a time that is no number is 0", "<line n='a' time='0.1'/><line n='b' time='nan'/>"
+                                        "<line n='c' time='0.2'/>",
+       {f, 0.1, 0.1}, {"2 a", "2 b", "3 c", "3 end"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

@@ -102,7 +102,9 @@ void State_PuppetShow::startShow() {
       timeline.reserve(lines.size());
       actions.reserve(lines.size());
       for (const auto& line : lines) {
-        timeline.push_back(U::xml_f(line, "time", 0));
+        // A time that is no number is 0: never past it, the show would stop at that line.
+        const double time = U::xml_f(line, "time", 0);
+        timeline.push_back(std::isnan(time) ? 0 : time);
         actions.push_back(line);
       }
       break;

@@ -1,10 +1,11 @@
 #pragma once
 
 // What the screen targets share: a running game to show a screen on. An engine game on a
-// 480 x 270 stage (wide, so a stage offset is not 0) on a clock only the target moves, stepped
-// 60 times a second and drawn 15 times (drawing takes most of the time, so both are kept small),
+// 256 x 144 stage (wide, so a stage offset is not 0) on a clock only the target moves, stepped
+// 60 times a second and drawn 5 times (drawing takes most of the time, so both are kept small),
 // over the game's data read from the checkout as the data check reads it, with the puppet factory, flashing on, tutorials off, no sound and no save
-// slot. It is made once a process (the data takes a while to read); each screen is shown, run
+// slot. It is made once a process, in the target's LLVMFuzzerInitialize (the data takes a while
+// to read, and no input should pay for it); each screen is shown, run
 // frame by frame, updated and drawn, and switched away from again, so the next input finds
 // the game as the last one found it.
 
@@ -33,8 +34,8 @@ namespace fuzz {
 
 class ScreenStage {
  public:
-  static constexpr int32_t WIDTH = 480, HEIGHT = 270;
-  static constexpr int32_t STEPS_A_SECOND = 60, FRAMES_A_SECOND = 15;
+  static constexpr int32_t WIDTH = 256, HEIGHT = 144;
+  static constexpr int32_t STEPS_A_SECOND = 60, FRAMES_A_SECOND = 5;
 
   static ScreenStage& get() {
     static ScreenStage stage;

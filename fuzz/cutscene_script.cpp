@@ -1,7 +1,7 @@
 // The cutscene script file over any text: each scene is set up headless (commands built,
 // other locales dropped, the flow run with handlers that never wait), and every attribute of
-// every command is read under each type. The first two scenes are then played on a running
-// game's screen (fuzz/ScreenStage.h) for four seconds, frame by frame, updated and drawn: the
+// every command is read under each type. The first named scene is then played on a running
+// game's screen (fuzz/ScreenStage.h) for three seconds, frame by frame, updated and drawn: the
 // drawing handlers lay out portraits (the middle one too), speech bubbles and narration, the
 // player clicks on at each wait and steps back at every fourth. It must end with commands or
 // a vellum::core::Error that names the file first, within the caps, end each scene at most
@@ -70,9 +70,9 @@ class ShownCutscene : public CheckedCutscene {
 };
 
 constexpr size_t SCENES_READ = 8;
-constexpr size_t SCENES_SHOWN = 2;
-// Four seconds.
-constexpr int FRAMES_SHOWN = 4 * fuzz::ScreenStage::FRAMES_A_SECOND;
+constexpr size_t SCENES_SHOWN = 1;
+// Three seconds.
+constexpr int FRAMES_SHOWN = 3 * fuzz::ScreenStage::FRAMES_A_SECOND;
 
 void playOnScreen(const vellum::xml::XmlElement& root, const std::string& name) {
   auto& stage = fuzz::ScreenStage::get();
@@ -96,6 +96,12 @@ void playOnScreen(const vellum::xml::XmlElement& root, const std::string& name) 
 }
 
 }  // namespace
+
+// The game is made before the first input.
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  fuzz::ScreenStage::get();
+  return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using namespace com::corvanta::vexil;

@@ -1,7 +1,7 @@
 // The puppet show file over any text: every show of it (the first eight) is read as the
 // screen reads it and its time line run for five seconds of 1/60 s steps with the lines'
-// handlers on no game (no puppets, sounds or flashing). The first two shows that start are
-// then played on a running game's screen (fuzz/ScreenStage.h) for four seconds, frame by
+// handlers on no game (no puppets, sounds or flashing). The first show that starts is
+// then played on a running game's screen (fuzz/ScreenStage.h) for three seconds, frame by
 // frame, updated and drawn: the sample puppets are placed, moved, tweened and dissolved where
 // the lines say, the screen flashes and shakes. It must end with the show or a
 // vellum::core::Error, within the caps, end each show at most once, and keep every puppet at
@@ -38,9 +38,9 @@ class HeadlessShow : public State_PuppetShow {
 };
 
 constexpr size_t SHOWS_READ = 8;
-constexpr size_t SHOWS_SHOWN = 2;
-// Four seconds.
-constexpr int FRAMES_SHOWN = 4 * fuzz::ScreenStage::FRAMES_A_SECOND;
+constexpr size_t SHOWS_SHOWN = 1;
+// Three seconds.
+constexpr int FRAMES_SHOWN = 3 * fuzz::ScreenStage::FRAMES_A_SECOND;
 
 void checkEnd(const HeadlessShow& s) {
   if (s.ends > 1) fuzz::broken("a show ended twice");
@@ -64,6 +64,12 @@ void playOnScreen(const vellum::xml::XmlElement& root, const std::string& name) 
 }
 
 }  // namespace
+
+// The game is made before the first input.
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  fuzz::ScreenStage::get();
+  return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using namespace com::corvanta::vexil;

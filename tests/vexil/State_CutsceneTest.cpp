@@ -1638,6 +1638,41 @@ TEST_F(State_CutsceneTest, ALineWithAnOffsetFarPastTheScreenPlays) {
   }
 }
 
+// Offsets and middle places far past the screen, or no number at all: each portrait rests
+// within a screen of it, so its slides in and out end and the scene plays on to its last line.
+TEST_F(State_CutsceneTest, PortraitsPlacedFarPastTheScreenOrAtNoNumberStillComeAndGo) {
+  ScriptedCutscene::drawn = true;
+  for (const char* v : {"1e30", "-1e30", "nan", "20000", "-20000"}) {
+    SCOPED_TRACE(v);
+    const std::string at = std::string("'") + v + "'";
+    script("<set_offset side='left' x=" + at + " y=" + at + "/><enter side='left'/>"
+           "<set_offset side='right' x=" + at + " y=" + at + "/><enter side='right'/>"
+           "<enter side='mid_left' midX=" + at + " midY=" + at + "/>"
+           "<line character='Wren' text='here' side='left'/>"
+           "<swap side='mid_right' midX=" + at + " midY=" + at + "/>"
+           "<exit side='both'/><exit side='mid_left' midY=" + at + "/>"
+           "<line character='Wren' text='gone' side='left'/>");
+    auto s = open();
+    bool here = false;
+    for (int32_t i = 0; i < 600 && s->textBox2->text != "\ngone"; ++i) {
+      if (s->textBox2->text == "\nhere" && !here) {
+        here = true;
+        for (const auto& p : {s->leftSprite, s->rightSprite, s->midSprite}) {
+          EXPECT_LE(std::abs(p->x), 3 * 800) << p->x;
+          EXPECT_LE(std::abs(p->y), 3 * 600) << p->y;
+        }
+      }
+      if (s->waitTarget == WaitTarget::USER_CLICK)
+        next(s);
+      else
+        step();
+    }
+    EXPECT_TRUE(here);
+    EXPECT_EQ(s->textBox2->text, "\ngone");
+    EXPECT_FALSE(std::isnan(s->midSprite->y));
+  }
+}
+
 // A line or narration text taller than a bitmap may be: the scene goes on, the box is empty,
 // and one line names the scene and the command.
 TEST_F(State_CutsceneTest, ATextTooTallForABitmapIsLeftOutNamingTheCommand) {

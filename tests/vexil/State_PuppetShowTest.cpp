@@ -180,6 +180,9 @@ TEST_F(State_PuppetShowTest, LinesFireInDocumentOrderOnceTheTimeIsStrictlyPast) 
        {0.15, 0.1, 0.1}, {"1 a", "2 b", "2 end"}},
       {"other children are not lines", "<pause time='0'/><line n='a' time='0.1'/>", {0.2},
        {"1 a", "1 end"}},
+      {"a time that is no number is 0", "<line n='a' time='0.1'/><line n='b' time='nan'/>"
+                                        "<line n='c' time='0.2'/>",
+       {f, 0.1, 0.1}, {"2 a", "2 b", "3 c", "3 end"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -345,6 +348,28 @@ TEST_F(State_PuppetShowTest, PlacesBeyondAnyScreenOrNotNumbersRunClean) {
     EXPECT_EQ(b->x, std::trunc(b->x)) << v;
     while (!s->finished && s->time_elapsed < 0.7) step();
     EXPECT_TRUE(s->finished) << v;
+  }
+}
+
+// A tween of no duration is no tween: the puppet keeps a number for its place, so the next
+// tween of it starts from there and reaches its own target.
+TEST_F(State_PuppetShowTest, ATweenWhoseDurationIsNoNumberLeavesThePuppetWhereItWas) {
+  for (const char* d : {"nan", "-nan", "soon"}) {
+    SCOPED_TRACE(d);
+    shows(std::string("<line id='place_sprite' value='brannoc' x='100' y='50'/>"
+                      "<line id='tween_sprite' value='brannoc' x='300' y='200' alpha='0.5' "
+                      "duration='") +
+          d + "' time='0.05'/><line id='tween_sprite' value='brannoc' x='200' duration='0.1' "
+              "time='0.2'/><line time='9'/>");
+    auto s = open();
+    auto b = s->sprites["brannoc"];
+    ASSERT_TRUE(b);
+    while (s->time_elapsed < 0.15) step();
+    EXPECT_EQ(b->x, 100);
+    EXPECT_EQ(b->y, 50);
+    while (s->time_elapsed < 0.5) step();
+    EXPECT_EQ(b->x, 200);
+    EXPECT_EQ(b->y, 50);
   }
 }
 

@@ -120,6 +120,13 @@ Ref<KtText> textBoxAt(double x, double y, double width, const std::string& face,
   return box;
 }
 
+// A portrait's place or offset in pixels, kept within [low, high]: further off the screen it
+// is out of sight all the same, and a slide to or from it would never end, the scene waiting
+// on it. A place that is no number is 0.
+double withinReach(double pixels, double low, double high) {
+  return std::isnan(pixels) ? 0 : std::clamp(pixels, low, high);
+}
+
 uint32_t channelSum(uint32_t argb) {
   return (argb >> 24) + ((argb >> 16) & 0xFF) + ((argb >> 8) & 0xFF) + (argb & 0xFF);
 }
@@ -718,7 +725,7 @@ void State_Cutscene::update(double elapsed) {
         midEntering = false;
         done = true;
       }
-      if (midYRaw != -1) midSprite->y = Conventions::toInt(midYRaw * SCALE_Y);
+      if (midYRaw != -1) midSprite->y = Conventions::toInt(midPlaceY(midYRaw));
       break;
     case WaitTarget::MID_ENTER_FADE:
       if (midSprite->alpha < 1) midSprite->x = midTargetX;
@@ -1054,8 +1061,9 @@ void State_Cutscene::setOffsetCommand(const std::optional<std::string>& side, do
                                 : side == std::optional<std::string>(RIGHT) ? &offset_right
                                                                             : nullptr;
   if (!offset) return;
-  offset->x = x * SCALE_X;
-  offset->y = y * SCALE_Y;
+  // At most a screen each way from the portrait's own place.
+  offset->x = withinReach(x * SCALE_X, -SCREEN_WIDTH, SCREEN_WIDTH);
+  offset->y = withinReach(y * SCALE_Y, -SCREEN_HEIGHT, SCREEN_HEIGHT);
 }
 
 vellum::display::BlendMode State_Cutscene::portraitBlend(const std::string& name) {
@@ -1086,7 +1094,12 @@ double State_Cutscene::getMidTargetX(const std::optional<std::string>& side, dou
   const double offset = side == std::optional<std::string>(LEFT)    ? offset_left.x
                         : side == std::optional<std::string>(RIGHT) ? offset_right.x
                                                                     : 0;
-  return std::trunc(midX * SCALE_Y + 0.5 * getWidescreenWidthExtra() + offset);
+  return std::trunc(withinReach(midX * SCALE_Y + 0.5 * getWidescreenWidthExtra() + offset,
+                                -SCREEN_WIDTH, 2.0 * SCREEN_WIDTH));
+}
+
+double State_Cutscene::midPlaceY(double midY) const {
+  return withinReach(midY * SCALE_Y, -SCREEN_HEIGHT, 2.0 * SCREEN_HEIGHT);
 }
 
 namespace {
@@ -1439,7 +1452,7 @@ void State_Cutscene::enterCommand(const std::optional<std::string>& image,
     load(midSprite, midSpriteLight, midTargetSide);
     midYRaw = midY;
     midXRaw = midX;
-    midSprite->y = midY != -1 ? midY * SCALE_Y : floor - midSprite->get_height() - 25 * SCALE_Y;
+    midSprite->y = midY != -1 ? midPlaceY(midY) : floor - midSprite->get_height() - 25 * SCALE_Y;
     const bool fromLeft = midTargetSide == LEFT;
     midTargetX = getMidTargetX(midTargetSide, midX);
     if (instant) {
@@ -1510,7 +1523,7 @@ void State_Cutscene::exitCommand(const std::optional<std::string>& side, bool in
     hideBubble({speech_arrow, speech_arrow2, speech_bubble});
   } else if (isMid(side)) {
     if (const auto part = sidePart(*side)) midTargetSide = *part;
-    if (midY != -1) midSprite->y = midY * SCALE_Y;
+    if (midY != -1) midSprite->y = midPlaceY(midY);
     const bool toLeft = midTargetSide == LEFT;
     if (instant) {
       if (btn_next) btn_next->set_visible(true);
@@ -1575,7 +1588,7 @@ void State_Cutscene::swapCommand(const std::optional<std::string>& image,
     setLight(midSprite, midSpriteLight, part);
     midYRaw = midY;
     midXRaw = midX;
-    midSprite->y = midY != -1 ? midY * SCALE_Y : floor - midSprite->get_height() - 25 * SCALE_Y;
+    midSprite->y = midY != -1 ? midPlaceY(midY) : floor - midSprite->get_height() - 25 * SCALE_Y;
     midTargetX = getMidTargetX(part, midX);
     midSprite->x = midTargetX;
   }

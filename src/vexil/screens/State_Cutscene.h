@@ -173,8 +173,11 @@ class State_Cutscene : public VEXILState {
                          const kite::system::KtGraphicAsset& source);
   // --- portrait placement ---
   // The middle portrait's resting x: midX in design units across a 4:3 picture centred on the
-  // screen, plus the offset of a "left" or "right" side, truncated.
+  // screen, plus the offset of a "left" or "right" side, truncated; at most a screen off either
+  // edge of the screen, and 0 when it is no number.
   virtual double getMidTargetX(const std::optional<std::string>& side, double midX) const;
+  // The middle portrait's y for a midY in design units, held likewise.
+  double midPlaceY(double midY) const;
   double getFourByThreeWidth() const;
   double getWidescreenWidthExtra() const;
   // Lays the light picture (light name + "_" + the portrait's light name, that of its still

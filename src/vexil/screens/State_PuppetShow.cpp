@@ -102,7 +102,9 @@ void State_PuppetShow::startShow() {
       timeline.reserve(lines.size());
       actions.reserve(lines.size());
       for (const auto& line : lines) {
-        timeline.push_back(U::xml_f(line, "time", 0));
+        // A time that is no number is 0: never past it, the show would stop at that line.
+        const double time = U::xml_f(line, "time", 0);
+        timeline.push_back(std::isnan(time) ? 0 : time);
         actions.push_back(line);
       }
       break;
@@ -228,8 +230,11 @@ void State_PuppetShow::tweenSprite(const XmlElement& line) {
     options->ease = &kite::tweens::KtEase::sineOut;
   else if (ease == "inOut")
     options->ease = &kite::tweens::KtEase::sineInOut;
-  kite::tweens::KtTween::tween(sprites[U::xml_str(line, "value")], values,
-                               U::xml_f(line, "duration", 0), options);
+  // A duration that is no number is none, as a missing one: the tween would carry the puppet
+  // to no place, and the puppet's next tween would refuse to start from there.
+  double duration = U::xml_f(line, "duration", 0);
+  if (std::isnan(duration)) duration = 0;
+  kite::tweens::KtTween::tween(sprites[U::xml_str(line, "value")], values, duration, options);
 }
 
 void State_PuppetShow::animateSprite(const XmlElement& line) {

@@ -10,8 +10,9 @@ namespace com::corvanta::vexil {
 class LexiconEx : public lexicon::Lexicon, public kite::addons::ui::ILexicon {
   VELLUM_CLASS(LexiconEx)
  public:
+  // The library's own set-up, defaults and all: an init() of this class beside them would make
+  // a plain init() call ambiguous, and clang then leaves make<LexiconEx>() without any.
   using lexicon::Lexicon::init;
-  void init();
 
   std::optional<std::string> get(const std::optional<std::string>& flag,
                                  const std::optional<std::string>& context, bool safe) override {

@@ -110,6 +110,8 @@ void Application::create(const Config& config) {
   _headless = !_videoStarted;
   // Events left from an earlier application in this process are not ours.
   SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+  // Nor is what was drawn before this application: its own frames start clean.
+  vellum::display::DisplayChange::reset();
   // Controllers are optional: without the layer the game simply sees no gamepads.
   if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0) {
     _controllersStarted = true;

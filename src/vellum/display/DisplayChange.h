@@ -20,6 +20,12 @@ class DisplayChange {
   // From inside a compose: what it drew may change unseen (a filter list or a filter's values
   // are plain data), so the next frame composes too.
   static void markNextFrame() { _again = true; }
+  // For a new loop: its first frame composes, and what was asked of a frame before it (a
+  // filtered object drawn into a bitmap outside any loop asks too) does not carry over.
+  static void reset() {
+    _marked = true;
+    _again = false;
+  }
 
  private:
   static inline bool _marked = true;

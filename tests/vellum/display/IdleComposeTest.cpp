@@ -91,6 +91,22 @@ TEST_F(IdleComposeTest, AStillStageComposesOnlyItsFirstFrame) {
   EXPECT_EQ(shown(50, 5), 0xFF336699u);
 }
 
+// A filtered object drawn into a bitmap outside any loop asks for the next frame again, as a
+// compose that draws one does; an application made after it composes only its first frame.
+TEST_F(IdleComposeTest, ANewApplicationInheritsNoComposeAskedBeforeIt) {
+  TearDown();
+  auto filtered = make<display::Sprite>();
+  filtered->get_graphics()->beginFill(0xFFFFFF);
+  filtered->get_graphics()->drawRect(0, 0, 2, 2);
+  auto list = make<filters::FilterList>();
+  list->push_back(make<filters::BlurFilter>(2, 2, 1));
+  filtered->set_filters(list);
+  make<display::BitmapData>(4, 4, true, 0u)->draw(*filtered);
+  SetUp();
+  EXPECT_EQ(app->get_composedFrames(), 1u);
+  EXPECT_EQ(composesOver(10), 0u);
+}
+
 // Each change composes the frame it comes in, and the frames after it stay idle again.
 TEST_F(IdleComposeTest, EveryChangeToWhatIsDrawnComposesItsFrame) {
   struct Case {

@@ -93,6 +93,8 @@ TEST(AssetManifest, TheFuzzSeedsAreValidManifests) {
   size_t seeds = 0;
   for (const auto& entry :
        fs::directory_iterator(fs::path(EV_SOURCE_DIR) / "fuzz/corpus/manifest")) {
+    // The cap seeds stand at and past the reader's caps: the replay checks those.
+    if (entry.path().filename().string().rfind("cap-", 0) == 0) continue;
     std::ifstream in(entry.path(), std::ios::binary);
     std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     EXPECT_NO_THROW(AssetManifest::read(text, entry.path().string())) << entry.path();

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "BenchGame.h"
+#include "BenchUserFolder.h"
 #include "kite/KtG.h"
 #include "kite/KtState.h"
 #include "loom/AssetLibrary.h"
@@ -49,19 +50,6 @@ std::string inSampleClasses(std::string text) {
   return text;
 }
 
-struct UserFolder {
-  UserFolder() {
-    root = fs::temp_directory_path() / ("evig-save-menu-bench-" + std::to_string(::getpid()));
-    fs::remove_all(root);
-    setenv("XDG_DATA_HOME", root.c_str(), 1);
-    const fs::path saves = root / "Corvanta/EmberVigil/saves";
-    fs::create_directories(saves);
-    std::ofstream(saves / "locale.xml")
-        << "<data><default value=\"en-US\"/><locale value=\"en-US\"/></data>";
-  }
-  ~UserFolder() { fs::remove_all(root); }
-  fs::path root;
-};
 
 vellum::core::Ref<loom::AssetLibrary> shipped() {
   auto library = make<loom::AssetLibrary>();
@@ -82,7 +70,7 @@ double cpuMs() {
 
 void BM_SaveMenuOpeningFrame(benchmark::State& state) {
   const int filled = static_cast<int>(state.range(0));
-  UserFolder folder;
+  bench::UserFolder folder("evig-save-menu-bench");
   Main::setScreenSource([] { return vellum::geom::Point{1920, 1080}; });
   bench::Game bare;
   loom::Assets::registerLibrary("default", shipped());

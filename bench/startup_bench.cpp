@@ -5,7 +5,6 @@
 // in both sprite art styles: only the high-definition one bakes every hero class's battle art
 // before the title (argument 1). Reports ms.
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -13,6 +12,7 @@
 #include <string>
 
 #include "BenchGame.h"
+#include "BenchUserFolder.h"
 #include "loom/AssetLibrary.h"
 #include "loom/Assets.h"
 #include "vellum/core/Sys.h"
@@ -28,22 +28,6 @@ namespace fs = std::filesystem;
 using com::corvanta::vexil::Main;
 using vellum::core::make;
 
-struct UserFolder {
-  explicit UserFolder(bool hd = false) {
-    root = fs::temp_directory_path() / ("evig-startup-bench-" + std::to_string(::getpid()));
-    fs::remove_all(root);
-    setenv("XDG_DATA_HOME", root.c_str(), 1);
-    const fs::path saves = root / "Corvanta/EmberVigil/saves";
-    fs::create_directories(saves);
-    std::ofstream(saves / "locale.xml")
-        << "<data><default value=\"en-US\"/><locale value=\"en-US\"/></data>";
-    if (hd)
-      std::ofstream(saves / "options.xml")
-          << "<data><video><graphics><sprites value=\"hd\"/></graphics></video></data>";
-  }
-  ~UserFolder() { fs::remove_all(root); }
-  fs::path root;
-};
 
 vellum::core::Ref<loom::AssetLibrary> shipped() {
   auto library = make<loom::AssetLibrary>();
@@ -53,7 +37,7 @@ vellum::core::Ref<loom::AssetLibrary> shipped() {
 
 void BM_StartUpToFirstTitleFrame(benchmark::State& state) {
   const bool hd = state.range(0) != 0;
-  UserFolder folder(hd);
+  bench::UserFolder folder("evig-startup-bench", hd);
   Main::setScreenSource([] { return vellum::geom::Point{1920, 1080}; });
   int frames = 0;
   for (auto _ : state) {
@@ -85,7 +69,7 @@ void BM_StartUpToFirstTitleFrame(benchmark::State& state) {
 BENCHMARK(BM_StartUpToFirstTitleFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 void BM_StartUpBakeAlone(benchmark::State& state) {
-  UserFolder folder;
+  bench::UserFolder folder("evig-startup-bench");
   auto library = shipped();
   loom::Assets::registerLibrary("default", library);
   for (auto _ : state) {

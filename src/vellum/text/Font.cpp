@@ -90,17 +90,17 @@ Font::StyledFace Font::styledFace(bool bold, bool italic) const {
   if (own->bold() != wantBold || own->italic() != wantItalic) {
     // Never pick a face with a style that was not asked for; of the rest, the one that
     // leaves least to synthesise, the earliest registered on a tie.
-    auto score = [&](const loom::text::FontFace& f) {
-      return int(f.bold() && wantBold) + int(f.italic() && wantItalic);
+    auto score = [&](bool isBold, bool isItalic) {
+      return int(isBold && wantBold) + int(isItalic && wantItalic);
     };
-    int bestScore = score(*own);
+    int bestScore = score(own->bold(), own->italic());
     // Judged by each font's style alone: only the face picked is loaded and kept.
     const Font* pick = nullptr;
     for (const auto& font : registeredFonts()) {
       const auto& style = font->style();
       if (style.family.empty() || style.family != own->familyName()) continue;
       if ((style.bold && !wantBold) || (style.italic && !wantItalic)) continue;
-      int s = int(style.bold && wantBold) + int(style.italic && wantItalic);
+      int s = score(style.bold, style.italic);
       if (s > bestScore) pick = font.get(), bestScore = s;
     }
     if (pick && pick->src()) best = pick->src();

@@ -56,6 +56,9 @@
 //   --heap          prints "heap <Class> live=<bytes> rss=<bytes> peak=<bytes>": the heap's
 //                   live blocks (once the queued saves are written) and the resident set now
 //                   and at its peak, on the current screen
+//   --frame-table N prints the cost of every frame so far on the game thread, by screen, and
+//                   its N worst frames (see FrameTimes.h); a screen is named by its state, and
+//                   "<state>/<dialog>" while a dialog is open over it
 // Game arguments follow "--". Prints "state <Class>" at each switch and "substate <Class>" for
 // each dialog opened.
 #include <SDL.h>
@@ -75,6 +78,7 @@
 #include <vector>
 
 #include "DebuggerOverlay.h"
+#include "FrameTimes.h"
 #include "TextsReport.h"
 #include "evig1/ApplicationMain.h"
 #include "kite/KtCamera.h"
@@ -156,7 +160,8 @@ const char* USAGE =
     "usage: game-drive [--until CLASS | --click ID | --dismiss CLASS ID | --point X,Y | --square X,Y |\n"
     "                   --key NAME | --frames N | --shot FILE | --battle | --pearl ID | --map |\n"
     "                   --call NAME | --save-replay FILE | --replay FILE | --report | --composed |\n"
-    "                   --achievements | --progress | --texts | --debugger | --heap]...\n"
+    "                   --achievements | --progress | --texts | --debugger | --heap |\n"
+    "                   --frame-table N]...\n"
     "                   [--record] [--digest] [--screen WxH] [--seed N] [--debugger-filter TEXT]\n"
     "                   [-- game arguments]\n"
     "  --until CLASS  frames until the state is a CLASS (at most 3600)\n"
@@ -186,12 +191,13 @@ const char* USAGE =
     "  --digest       prints \"digest <line>\" for each step of the battle on screen\n"
     "  --debugger     opens the engine debugger over the game and prints its windows and items\n"
     "  --heap         prints \"heap <Class> live=<bytes> rss=<bytes> peak=<bytes>\"\n"
+    "  --frame-table N  prints each screen's frame costs so far and the N worst frames\n"
     "  --debugger-filter TEXT  the debugger's completion filter (for the whole run)\n";
 
 vellum::core::ArgReader commandLine() {
   vellum::core::ArgReader reader("game-drive", USAGE);
   reader.flag("--battle").flag("--map").flag("--record").flag("--report").flag("--composed").flag("--digest").flag("--achievements").flag("--progress").flag("--texts").flag("--debugger").flag("--heap").restAfter("--");
-  for (const char* o : {"--until", "--click", "--dismiss", "--point", "--square", "--key", "--frames", "--shot", "--pearl", "--call", "--save-replay", "--replay", "--screen", "--seed", "--debugger-filter"}) reader.option(o);
+  for (const char* o : {"--until", "--click", "--dismiss", "--point", "--square", "--key", "--frames", "--shot", "--pearl", "--call", "--save-replay", "--replay", "--screen", "--seed", "--debugger-filter", "--frame-table"}) reader.option(o);
   return reader;
 }
 
@@ -294,7 +300,9 @@ class Driver {
       _recordPending = false;
     _ms += 1000.0 / 60;
     _now = static_cast<int64_t>(std::floor(_ms));
+    _times.begin();
     _app->runFrames(1);
+    _times.end(screenName());
     report();
     if (_digest) digest();
     return _app->running();
@@ -323,6 +331,14 @@ class Driver {
     _heard.clear();
   }
   int64_t now() const { return _now; }
+
+  // The state and the innermost dialog open over it.
+  static std::string screenName() {
+    auto state = kite::KtG::game ? kite::KtG::get_state() : nullptr;
+    Ref<kite::KtState> inner;
+    for (Ref<kite::KtState> s = state ? state->subState : nullptr; s; s = s->subState) inner = s;
+    return inner ? className(state) + "/" + className(inner) : className(state);
+  }
 
   // The states and dialogs that came since the last frame.
   void report() {
@@ -387,6 +403,12 @@ class Driver {
       return -1;
     }
     if (step.kind == "--progress") return progress();
+    if (step.kind == "--frame-table") {
+      for (const auto& line : _times.table(static_cast<size_t>(frameCount(step.value))))
+        std::printf("%s\n", line.c_str());
+      std::fflush(stdout);
+      return -1;
+    }
     if (step.kind == "--texts") {
       for (const auto& line : gameDrive::shownTexts()) std::printf("%s\n", line.c_str());
       std::fflush(stdout);
@@ -819,6 +841,7 @@ class Driver {
   std::weak_ptr<kite::KtState> _lastState;
   std::weak_ptr<kite::KtState> _lastSub;
   std::weak_ptr<com::corvanta::vexil::AchievementPopup> _lastBanner;
+  gameDrive::FrameTimes _times;
 };
 
 }  // namespace
@@ -860,6 +883,8 @@ int main(int argc, char** argv) {
     // Refused before the game opens a window.
     if (given.name == "--frames" && frameCount(given.value) < 0)
       return reader.refuse("--frames: \"" + given.value + "\" is not a number of frames");
+    if (given.name == "--frame-table" && frameCount(given.value) < 0)
+      return reader.refuse("--frame-table: \"" + given.value + "\" is not a number of frames");
     steps.push_back({given.name, given.value});
   }
   const std::vector<std::string>& gameArgs = reader.rest();

@@ -34,6 +34,13 @@ std::string ms(int64_t nanos) {
   return text;
 }
 
+// Seconds on the monotonic clock, as `perf record -k CLOCK_MONOTONIC` stamps its samples.
+std::string at(int64_t nanos) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.6f", static_cast<double>(nanos) / 1e9);
+  return text;
+}
+
 }  // namespace
 
 void FrameTimes::begin() {
@@ -53,6 +60,7 @@ void FrameTimes::end(const std::string& screen) {
   f.number = static_cast<int64_t>(_frames.size()) + 1;
   f.screen = screen;
   f.opened = screen != _lastScreen;
+  f.startNanos = _wall;
   f.cpuNanos = cpu - _cpu;
   f.wallNanos = wall - _wall;
   f.read = u.read - _read;
@@ -113,7 +121,8 @@ std::vector<std::string> FrameTimes::table(size_t worst) const {
     out.push_back("frame " + std::to_string(f.number) + " " + f.screen + " cpu=" + ms(f.cpuNanos) +
                   " wall=" + ms(f.wallNanos) + " read=" + std::to_string(f.read) +
                   " written=" + std::to_string(f.written) +
-                  " waits=" + std::to_string(f.waits) + (f.opened ? " opened" : ""));
+                  " waits=" + std::to_string(f.waits) + " at=" + at(f.startNanos) +
+                  (f.opened ? " opened" : ""));
   }
   return out;
 }

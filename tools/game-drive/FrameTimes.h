@@ -16,6 +16,7 @@ class FrameTimes {
     int64_t number = 0;
     std::string screen;
     bool opened = false;  // the first frame that ended on this screen
+    int64_t startNanos = 0;  // on the monotonic clock
     int64_t cpuNanos = 0;
     int64_t wallNanos = 0;
     int64_t read = 0, written = 0;  // blocks of 512 bytes
@@ -35,7 +36,7 @@ class FrameTimes {
   //     for each screen in the order first reached ("open" its opening frame: its first
   //     visit's)
   //   "frame <n> <screen> cpu=<ms> wall=<ms> read=<blocks> written=<blocks>
-  //     waits=<n>[ opened]" for the `worst`
+  //     waits=<n> at=<start, seconds on the monotonic clock>[ opened]" for the `worst`
   //     frames of the most CPU, the worst first
   std::vector<std::string> table(size_t worst) const;
 

@@ -353,14 +353,20 @@ void KtUICursor::addWidgetsFromUI(const Ref<KtUI>& ui) {
     set_listIndex(0);
     return;
   }
-  if (!ui->group) return;
+  if (!ui->group || !_widgets) return;
   const auto members = ui->group->members;
+  bool added = false;
   for (size_t i = 0; i < members->size(); ++i) {
     const Ref<KtSprite>& member = (*members)[i];
     if (!member) continue;
-    if (dynamic_cast<ICursorPointable*>(member.get()) || dynamic_cast<KtUIGroup*>(member.get()))
-      addWidget(std::dynamic_pointer_cast<IKtUIWidget>(member));
+    if (dynamic_cast<ICursorPointable*>(member.get()) || dynamic_cast<KtUIGroup*>(member.get())) {
+      appendWidget(std::dynamic_pointer_cast<IKtUIWidget>(member));
+      added = true;
+    }
   }
+  // One stable sort of the whole array orders it as a sort after each add would: the new
+  // widgets' places do not change meanwhile, and ties keep the order they came in.
+  if (added) sortArray(*_widgets, SortMethod::XY);
 }
 
 bool KtUICursor::jumpTo(const Widget& widget) {
@@ -440,14 +446,18 @@ void KtUICursor::addWidgetList(const WidgetArray& widgets) {
 
 void KtUICursor::addWidget(const Widget& widget) {
   if (!_widgets) return;
+  appendWidget(widget);
+  sortArray(*_widgets, SortMethod::XY);
+}
+
+void KtUICursor::appendWidget(const Widget& widget) {
   if (dynamic_cast<ICursorPointable*>(widget.get())) {
     _widgets->push_back(widget);
   } else if (auto* group = dynamic_cast<KtUIGroup*>(widget.get()); group && group->group) {
     const auto members = group->group->members;
     for (size_t i = 0; i < members->size(); ++i)
-      if (auto w = std::dynamic_pointer_cast<IKtUIWidget>((*members)[i])) addWidget(w);
+      if (auto w = std::dynamic_pointer_cast<IKtUIWidget>((*members)[i])) appendWidget(w);
   }
-  sortArray(*_widgets, SortMethod::XY);
 }
 
 void KtUICursor::sortWidgets(SortMethod method, const std::shared_ptr<WidgetArray>& array) {

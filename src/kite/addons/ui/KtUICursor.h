@@ -161,6 +161,8 @@ class KtUICursor : public KtUISprite {
   bool flipAtEdge(double position, double far, const std::string& nearSide,
                   const std::string& farSide, const vellum::core::Ref<KtObject>& thing);
   void sortArray(WidgetArray& array, SortMethod method);
+  // Adds the widget, or a group's widgets, to the current array unsorted.
+  void appendWidget(const Widget& widget);
   void dispatchMouse(const char* type, double x, double y);
   // The engine mouse at a point on the game's display object; false when it stays.
   bool placeEngineMouse(double x, double y);

@@ -510,6 +510,26 @@ TEST_F(KtUICursorTest, AddWidgetsFromUITakesTheLayoutsListsOrItsMembers) {
   other->destroy();
 }
 
+// The layout's widgets, a group's among them, are placed as one add after another would place
+// them: widgets on one spot keep the layout's order, a hidden one goes last, and what the cursor
+// held before stays in its place among them.
+TEST_F(KtUICursorTest, AddWidgetsFromUIOrdersTiesAsTheLayoutListsThem) {
+  cursor->addWidget(box("held", 0, 0));
+  auto ui = make<KtUI>();
+  auto group = make<KtUIGroup>();
+  auto hidden = box("hidden", 0, 0);
+  hidden->set_visible(false);
+  group->add(hidden);
+  group->add(box("g1", 0, 0));
+  group->add(box("g2", 0, 0));
+  ui->add(box("t1", 0, 0));
+  ui->add(group);
+  ui->add(box("t2", 0, 0));
+  ui->add(box("above", 30, -10));
+  cursor->addWidgetsFromUI(ui);
+  EXPECT_EQ(names(*cursor->_widgets), (Strings{"above", "held", "t1", "g1", "g2", "t2", "hidden"}));
+}
+
 // --- Moves ---
 
 TEST_F(KtUICursorTest, HorizontalMovesWrapInOneList) {

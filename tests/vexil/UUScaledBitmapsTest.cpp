@@ -98,6 +98,11 @@ TEST_F(UUScaledBitmapsTest, PaddedTilesetsScaleTileByTileUnderThePadKey) {
   EXPECT_EQ(d->getPixel32(35, 1), kite::test::coordinate(16, 0)) << "the second tile's own";
   EXPECT_EQ(d->getPixel32(34, 1), kite::test::coordinate(16, 0)) << "its edge column repeated";
   EXPECT_THROW(UU::scaleAndPadTileset("missing", 0, 16, 16, 16, 2, 16), vellum::core::Error);
+  // Made once, the padded sheet is the cache's: a second call neither scales nor reads the
+  // source again (here gone).
+  kite::KtG::bitmap->removeByKey("sheet");
+  EXPECT_EQ(UU::scaleAndPadTileset("sheet", 2, 16, 16, 32, 2, 32, false, true), doubled);
+  EXPECT_EQ(stored(doubled), d);
 }
 
 TEST_F(UUScaledBitmapsTest, TransparentBoundsHoldEveryPixelUnlikeTheBackground) {

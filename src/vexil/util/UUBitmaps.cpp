@@ -460,6 +460,9 @@ Ref<BitmapData> UU::scaleTileBmp(const std::string& id, double factor, int32_t t
 std::string UU::scaleAndPadTileset(const std::string& path, int32_t padding, int32_t tileWidth,
                                    int32_t tileHeight, int32_t newWidth, double scale,
                                    int32_t newHeight, bool smooth, bool copyBorders) {
+  const std::string key = getScaleKey(path, scale) + "_pad" + vellum::core::Num::toText(padding);
+  // A sheet padded under this key is what the call returns: scaling it again is wasted.
+  if (auto& cache = *kite::KtG::bitmap; cache.checkCache(key) && cache.get(key)) return key;
   Ref<BitmapData> b;
   if (!nearOne(scale)) {
     b = scaleTileBmp(path, scale, tileWidth, tileHeight, newWidth, newHeight, smooth);
@@ -467,7 +470,6 @@ std::string UU::scaleAndPadTileset(const std::string& path, int32_t padding, int
     b = kite::addons::ui::U::getBmp(path);
   }
   if (!b) throw vellum::core::Error("UU.scaleAndPadTileset: no image at " + path);
-  const std::string key = getScaleKey(path, scale) + "_pad" + vellum::core::Num::toText(padding);
   return TestFeatures::artefactFix(b, newWidth, newHeight, key, padding, padding, copyBorders);
 }
 

@@ -149,6 +149,80 @@ TEST(GameDriveRoad, TheRoadDrivenTwiceInOneProcessEndsWithinTwoMegabytesOfItsFir
       << marks[firstEnd].live / MiB << " MiB";
 }
 
+// The frame table of a drive to the world map: every frame counted once, under the screen it
+// ended on (a dialog open over a screen named with it), the screens in the order the drive
+// reached them, and the worst frames the costliest first, each a frame of its screen's.
+TEST(GameDriveRoad, TheFrameTableCountsEachFrameOnceUnderTheScreenItEndedOn) {
+  const DriveRun run = drive(std::string(START) + " --frames 10 --frame-table 4");
+  ASSERT_TRUE(WIFEXITED(run.status));
+  ASSERT_EQ(WEXITSTATUS(run.status), 0) << run.out << run.err;
+  const std::regex total(R"(^frames (\d+) over=(\d+) disk=(\d+) worst=([\d.]+)$)");
+  const std::regex screen(
+      R"(^screen (\S+) frames=(\d+) over=(\d+) disk=(\d+) median=[\d.]+ worst=([\d.]+)@(\d+) open=[\d.]+@(\d+)$)");
+  const std::regex worst(
+      R"(^frame (\d+) (\S+) cpu=([\d.]+) wall=[\d.]+ read=\d+ written=\d+ waits=\d+ at=[\d.]+( opened)?$)");
+  struct Screen {
+    std::string name;
+    int frames;
+    double worst;
+    int worstAt;
+  };
+  std::vector<Screen> screens;
+  std::vector<std::string> states;
+  std::vector<std::pair<int, std::string>> worstFrames;
+  std::vector<double> costs;
+  int frames = -1, over = -1, disk = -1, overSum = 0, diskSum = 0, frameSum = 0;
+  double mostCost = -1;
+  std::istringstream in(run.out);
+  for (std::string l; std::getline(in, l);) {
+    std::smatch m;
+    if (l.rfind("state ", 0) == 0 &&
+        std::find(states.begin(), states.end(), l.substr(6)) == states.end())
+      states.push_back(l.substr(6));
+    if (std::regex_match(l, m, total)) {
+      frames = std::stoi(m[1]), over = std::stoi(m[2]), disk = std::stoi(m[3]);
+      mostCost = std::stod(m[4]);
+    } else if (std::regex_match(l, m, screen)) {
+      screens.push_back({m[1], std::stoi(m[2]), std::stod(m[5]), std::stoi(m[6])});
+      frameSum += std::stoi(m[2]);
+      overSum += std::stoi(m[3]);
+      diskSum += std::stoi(m[4]);
+    } else if (std::regex_match(l, m, worst)) {
+      worstFrames.emplace_back(std::stoi(m[1]), m[2]);
+      costs.push_back(std::stod(m[3]));
+    }
+  }
+  ASSERT_GT(frames, 10) << run.out;
+  EXPECT_EQ(frameSum, frames) << "each frame counted once";
+  EXPECT_EQ(overSum, over);
+  EXPECT_EQ(diskSum, disk);
+  // The states in the order reached, as the screens' first frames name them.
+  std::vector<std::string> reached;
+  for (const Screen& sc : screens) {
+    const std::string state = sc.name.substr(0, sc.name.find('/'));
+    if (std::find(reached.begin(), reached.end(), state) == reached.end()) reached.push_back(state);
+  }
+  EXPECT_EQ(reached, states) << run.out;
+  EXPECT_TRUE(std::any_of(screens.begin(), screens.end(), [](const Screen& sc) {
+    return sc.name == "State_SaveMenu/Popup_NewGame";
+  })) << "the new game's dialog over the save menu: " << run.out;
+  ASSERT_EQ(worstFrames.size(), 4u) << run.out;
+  EXPECT_TRUE(std::is_sorted(costs.rbegin(), costs.rend())) << "the costliest first";
+  EXPECT_EQ(costs.front(), mostCost);
+  for (size_t i = 0; i < worstFrames.size(); ++i) {
+    const auto& [number, name] = worstFrames[i];
+    EXPECT_GE(number, 1);
+    EXPECT_LE(number, frames);
+    const auto sc = std::find_if(screens.begin(), screens.end(),
+                                 [&](const Screen& s) { return s.name == name; });
+    ASSERT_NE(sc, screens.end()) << name;
+    EXPECT_LE(costs[i], sc->worst) << "no frame of a screen costs more than its worst";
+    if (i == 0) {
+      EXPECT_EQ(sc->worstAt, number) << "the costliest frame is its screen's worst";
+    }
+  }
+}
+
 // In a window wider than the battle, the battle's camera stands centred: the tutorial's button
 // is clicked where that camera shows it, and the battle runs on. The report reads the settings
 // in force back (the default pause key, the window the command line asked for on a screen the

@@ -24,5 +24,8 @@ void __ASSET__kite_fonts_kitesans_ttf::init() {
   loom::text::Font::init(std::nullopt);
   // The face's own family name is DejaVu's; the engine's text asks for its own name.
   name = kite::system::KtAssets::FONT_DEBUGGER;
-  if (const auto* bytes = kite::system::KtResources::get(resourceName)) loadBytes(*bytes);
+  // Copied once, straight from the program's copy: the resource table would copy it twice
+  // before the first frame (every font is registered at the start) and keep a copy besides.
+  const auto face = vellum::text::DefaultFonts::embeddedFace(vellum::text::DefaultFonts::SANS);
+  loadBytes(std::vector<uint8_t>(face.begin(), face.end()));
 }

@@ -421,6 +421,15 @@ class SteadyLoopAllocationTest : public testing::WindowStartUpFixture {
     ASSERT_TRUE(SoundManager::bgm2);
     SoundManager::bgm2->_onLoop = [this](const SoundManager::Ref&) { ++rounds; };
   }
+  // The game started on its whole loop, looped until the title's opening frame has run (the
+  // one that loads the title's music and starts its intro). False when no title came.
+  bool loopUntilTitle() {
+    haveLocale();
+    run({"-window", "800x600"});
+    for (int i = 0; i < 600 && !vellum::core::cast<State_Title>(kite::KtG::get_state()); ++i)
+      loopFrame();
+    return vellum::core::cast<State_Title>(kite::KtG::get_state()) != nullptr;
+  }
   // Loop frames until the title's intro has ended and its looping track plays: the track is
   // loaded and started then, which is no steady frame.
   void untilLooping() {
@@ -451,16 +460,25 @@ class SteadyLoopAllocationTest : public testing::WindowStartUpFixture {
   int rounds = 0;
 };
 
-// The title and then the save menu over the game's whole loop, the title counted from the
-// start of its freshly loaded looping track through its first three restarts.
-TEST_F(SteadyLoopAllocationTest, TheTitleAndTheSaveMenuAllocateNothingFromTheMusicsFirstRestart) {
-  ASSERT_GE(startAtTitle(), 0);
-  ASSERT_GE(stepUntilUncovered(), 0);
+// The title and then the save menu over the game's whole loop. The title is counted from the
+// frame after its opening one: its in-fade, its intro, the intro's end starting the looping
+// track, the frame-rate counter starting a second in, and that track's first three restarts.
+TEST_F(SteadyLoopAllocationTest, TheTitleFromItsSecondFrameAndTheSaveMenuAllocateNothing) {
+  ASSERT_TRUE(loopUntilTitle());
+  ASSERT_TRUE(SoundManager::playingIntro) << "the opening frame started the intro";
   countMusicRounds();
-  untilLooping();
-  ASSERT_EQ(rounds, 0);
-  EXPECT_EQ(steady(0, 1, false) + countingAllocator::countOver(1, [&] { untilRounds(3); }), 0u)
-      << "the title";
+  vellum::core::BackgroundWriter::flush();
+  const uint64_t made = countingAllocator::countOver(1, [&] {
+    untilLooping();
+    untilRounds(3);
+  });
+  EXPECT_EQ(made, 0u) << "the title";
+  EXPECT_EQ(rounds, 3);
+  auto title = vellum::core::cast<State_Title>(kite::KtG::get_state());
+  ASSERT_TRUE(title);
+  EXPECT_FALSE(title->subState) << "no fade or dialog is left over the title";
+  EXPECT_TRUE(title->module->_rollingArray) << "the frame-rate counter runs";
+  EXPECT_EQ(Main::sound_mgr->getCurrMusic(), "title");
   press(kite::KtG::get_state(), "saves");
   ASSERT_GE(stepUntilSettled<State_SaveMenu>(), 0);
   EXPECT_EQ(steady(90, 120, true), 0u) << "the save menu";

@@ -40,6 +40,9 @@ void KtSound::init() {
 }
 
 void KtSound::reset() {
+  // The transform is kept, put back to full volume and centred: a reset sound (a track's end
+  // dropping its data) allocates nothing.
+  Ref<SoundTransform> kept = _transform;
   destroy();
   x = y = 0;
   time = 0;
@@ -54,7 +57,8 @@ void KtSound::reset() {
   set_visible(false);
   amplitude = amplitudeLeft = amplitudeRight = 0;
   autoDestroy = false;
-  if (!_transform) _transform = make<SoundTransform>();
+  _transform = kept ? std::move(kept) : make<SoundTransform>();
+  _transform->volume = 1;
   _transform->pan = 0;
 }
 
@@ -71,7 +75,9 @@ void KtSound::destroy() {
     _channel = nullptr;
   }
   if (_sound) {
-    _sound->removeEventListener(Event::ID3, Listener::bind(this, &KtSound::gotID3));
+    // Bound only when there is a listener to remove: binding allocates.
+    if (_sound->hasEventListener(Event::ID3))
+      _sound->removeEventListener(Event::ID3, Listener::bind(this, &KtSound::gotID3));
     _sound = nullptr;
   }
   onComplete = nullptr;
@@ -181,6 +187,10 @@ Ref<KtSound> KtSound::play(bool forceRestart, double startTime) {
     startSound(startTime);
   }
   return self<KtSound>();
+}
+
+void KtSound::prepare() {
+  if (_sound) _sound->prepare(stoppedListener());
 }
 
 Ref<KtSound> KtSound::resume() {

@@ -79,6 +79,8 @@ class KtSound : public KtBasic {
                                                const vellum::core::Ref<KtObject>& target,
                                                double radius, bool pan = true);
   virtual vellum::core::Ref<KtSound> play(bool forceRestart = false, double startTime = 0);
+  // Readies the loaded data's next start, so that a play in a later frame allocates nothing.
+  virtual void prepare();
   virtual vellum::core::Ref<KtSound> resume();
   virtual vellum::core::Ref<KtSound> pause();
   virtual vellum::core::Ref<KtSound> stop();

@@ -19,6 +19,12 @@ Mixer& Mixer::shared() {
   return *mixer;
 }
 
+Mixer::Mixer() {
+  // A frame's mix never grows them: a block at most, and the voices of a busy battle.
+  _scratch.reserve(static_cast<size_t>(BLOCK) * CHANNELS);
+  _mixed.reserve(MIXED_ROOM);
+}
+
 void Mixer::add(const std::shared_ptr<Voice>& voice) {
   std::lock_guard<std::mutex> lock(_mutex);
   _voices.push_back(voice);

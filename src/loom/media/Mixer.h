@@ -82,7 +82,7 @@ class Mixer {
   void reset();
 
  private:
-  Mixer() = default;
+  Mixer();
   static void callback(void* mixer, uint8_t* stream, int len);
   // One block of at most BLOCK frames; the caller holds `_mixing`.
   void mixBlock(float* out, int32_t frames);
@@ -92,6 +92,7 @@ class Mixer {
   std::mutex _mixing;
   std::vector<std::shared_ptr<Voice>> _voices;
   std::vector<std::shared_ptr<Voice>> _mixed;  // the voices of the block being mixed
+  static constexpr size_t MIXED_ROOM = 64;
   std::vector<std::shared_ptr<Voice>> _ended;
   std::vector<std::function<void()>> _posted;
   // The dispatch's own lists, swapped with the two above so neither loses its storage.

@@ -84,6 +84,15 @@ void Font::init(std::optional<std::string> name_) {
   _pendingFile = ec ? *_fontPath : absolute.string();
 }
 
+void Font::deferFile(const std::string& file) {
+  _fontPath.reset();
+  _fontPathWithoutDirectory.clear();
+  set_src(nullptr);
+  std::error_code ec;
+  const std::filesystem::path absolute = std::filesystem::absolute(file, ec);
+  _pendingFile = ec ? file : absolute.string();
+}
+
 void Font::readPendingFile() const {
   const std::string file = std::move(*_pendingFile);
   _pendingFile.reset();

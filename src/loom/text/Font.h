@@ -39,6 +39,9 @@ class Font : public vellum::core::Object {
   void loadFile(const std::string& path, const std::string& file);
   // The data becomes `src`; a font without a name takes the family name from it.
   void loadBytes(std::vector<uint8_t> bytes);
+  // `src` is read from the file when first asked for; the font keeps no path, so it is found
+  // by its name only.
+  void deferFile(const std::string& file);
 
   // The family name that the font data's name table gives ("DejaVu Sans"); empty without data.
   std::string familyName() const;

@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 
+#include "vellum/core/LazyLibrary.h"
 #include "vellum/core/ProcessGuard.h"
 
 namespace vellum::core {
@@ -29,6 +30,43 @@ std::string demangled(const char* name) {
   return status == 0 && out ? std::string(out.get()) : std::string(name);
 }
 
+// libdw, opened when a trace first names a function: most runs never need it.
+struct Dw {
+  Dwfl* (*begin)(const Dwfl_Callbacks*);
+  void (*end)(Dwfl*);
+  int (*procReport)(Dwfl*, pid_t);
+  int (*reportEnd)(Dwfl*, int (*)(Dwfl_Module*, void*, const char*, Dwarf_Addr, void*), void*);
+  Dwfl_Module* (*addrModule)(Dwfl*, Dwarf_Addr);
+  const char* (*addrName)(Dwfl_Module*, GElf_Addr);
+  Dwfl_Callbacks callbacks;
+};
+
+template <typename F>
+void resolve(LazyLibrary& library, F*& into, const char* name) {
+  into = library.find<F>(name);
+}
+
+const Dw* dw() {
+  static LazyLibrary library("libdw.so.1");
+  static const Dw* calls = []() -> const Dw* {
+    static Dw d{};
+    resolve(library, d.begin, "dwfl_begin");
+    resolve(library, d.end, "dwfl_end");
+    resolve(library, d.procReport, "dwfl_linux_proc_report");
+    resolve(library, d.reportEnd, "dwfl_report_end");
+    resolve(library, d.addrModule, "dwfl_addrmodule");
+    resolve(library, d.addrName, "dwfl_module_addrname");
+    resolve(library, d.callbacks.find_elf, "dwfl_linux_proc_find_elf");
+    resolve(library, d.callbacks.find_debuginfo, "dwfl_standard_find_debuginfo");
+    if (d.begin && d.end && d.procReport && d.reportEnd && d.addrModule && d.addrName &&
+        d.callbacks.find_elf && d.callbacks.find_debuginfo)
+      return &d;
+    std::fprintf(stderr, "%s; call stacks name code addresses only\n", library.error().c_str());
+    return nullptr;
+  }();
+  return calls;
+}
+
 // The function that called from the return address, by the symbol tables of the process's
 // own files (the full table, so the executables need export nothing). The call itself is
 // looked up, one byte back: after a call that never returns, the return address may already
@@ -36,17 +74,14 @@ std::string demangled(const char* name) {
 std::string functionAt(const void* address) {
   const char* name = nullptr;
   std::string found;
-  if (address) {
-    static const Dwfl_Callbacks callbacks = {dwfl_linux_proc_find_elf, dwfl_standard_find_debuginfo,
-                                             nullptr, nullptr};
-    if (Dwfl* dwfl = dwfl_begin(&callbacks)) {
+  const Dw* d = address ? dw() : nullptr;
+  if (d) {
+    if (Dwfl* dwfl = d->begin(&d->callbacks)) {
       const auto call = reinterpret_cast<Dwarf_Addr>(address) - 1;
-      if (dwfl_linux_proc_report(dwfl, getpid()) == 0 &&
-          dwfl_report_end(dwfl, nullptr, nullptr) == 0)
-        if (Dwfl_Module* module = dwfl_addrmodule(dwfl, call))
-          name = dwfl_module_addrname(module, call);
+      if (d->procReport(dwfl, getpid()) == 0 && d->reportEnd(dwfl, nullptr, nullptr) == 0)
+        if (Dwfl_Module* module = d->addrModule(dwfl, call)) name = d->addrName(module, call);
       if (name) found = name;
-      dwfl_end(dwfl);
+      d->end(dwfl);
     }
   }
   if (!found.empty()) {

@@ -108,6 +108,22 @@ core::Ref<SoundChannel> Sound::play(double startTime, int32_t loops,
   return channel;
 }
 
+void Sound::prepare(const events::Listener& completion) {
+  probe();
+  if (!_source || _kept.size() >= KEPT || idlePlayback()) return;
+  auto decoder = _source->reopen();
+  if (!decoder) return;
+  auto voice = std::make_shared<loom::media::Voice>(std::move(decoder), 0, 0);
+  // In no mixer list: over, as a stopped playback is, so the next play restarts it.
+  voice->stopped = true;
+  auto channel = core::make<SoundChannel>(voice);
+  if (completion) {
+    channel->addEventListener(events::Event::SOUND_COMPLETE, completion);
+    channel->removeEventListener(events::Event::SOUND_COMPLETE, completion);
+  }
+  _kept.push_back({voice, channel});
+}
+
 void Sound::load(const core::Ref<net::URLRequest>& request) {
   std::vector<uint8_t> bytes;
   if (request) {

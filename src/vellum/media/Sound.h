@@ -42,6 +42,12 @@ class Sound : public events::EventDispatcher {
   // without one), then `loops` more times from there; null when the sound cannot be played.
   virtual core::Ref<SoundChannel> play(double startTime = 0, int32_t loops = 0,
                                        const core::Ref<SoundTransform>& transform = nullptr);
+  // Readies the next play before the frame that starts it, so that start touches no heap:
+  // opens the data and keeps a playback that is over (decoder, voice, channel and its
+  // completion event), its channel having held `completion` as a "soundComplete" listener
+  // once, so adding it again takes the room it left. Nothing plays. No-op when a playback
+  // that is over is kept already, or the data does not decode.
+  void prepare(const events::Listener& completion = nullptr);
 
   // Replaces the data with the asset the request's url names. Only asset ids inside the
   // asset roots are read (there is no network): anything else leaves the sound empty. An MP3

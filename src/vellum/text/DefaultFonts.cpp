@@ -1,7 +1,9 @@
 #include "vellum/text/DefaultFonts.h"
 
 #include <array>
+#include <filesystem>
 #include <set>
+#include <system_error>
 
 #include "vellum/text/Font.h"
 
@@ -57,13 +59,16 @@ constexpr std::array<Family, 2> FAMILIES{{
 
 constexpr std::array<std::string_view, 3> STYLE_SUFFIXES{" Bold", " Italic", " Bold Italic"};
 
-// Read from bytes, so that, like the engine's own fonts, they carry no path and are found by
-// name only.
+// Like the engine's own fonts, they carry no path and are found by name only. The file is read
+// when the face is first drawn or asked for its style: the first text of the engine's family
+// registers all three, and most runs draw none of them before the first frame.
 core::Ref<Font> loadStyled(std::string_view file, const std::string& name) {
-  auto loaded = loom::text::Font::fromFile(std::string(DefaultFonts::FOLDER) + std::string(file));
-  if (!loaded->src()) return nullptr;
-  auto font = Font::fromLoomFont(*loaded);
+  const std::string path = std::string(DefaultFonts::FOLDER) + std::string(file);
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(path, ec)) return nullptr;
+  auto font = core::make<Font>();
   font->name = name;
+  font->deferFile(path);
   return font;
 }
 

@@ -117,6 +117,10 @@ void VEXILStateModule::createAfter() {
     if (magicButtonManager) magicButtonManager->refresh(s->get__ui());
   }
   if (KtG::mouse) KtG::mouse->set_visible(true);
+  // The counter starts a second in, within a frame of the screen: what it needs is made now.
+  listenForFPS();
+  _rollingSpare = std::make_shared<std::vector<int32_t>>();
+  _rollingSpare->reserve(ROLLING_FRAMES);
   make<kite::util::KtTimer>()->start(
       1.0, kite::util::KtTimer::Callback::bind(this, &VEXILStateModule::makeFPSCounter));
   registerHotKeys();
@@ -395,6 +399,7 @@ void VEXILStateModule::destroy() {
     }
   }
   _rollingArray = nullptr;
+  _rollingSpare = nullptr;
   if (_listening) {
     if (vellum::display::Stage* stage = KtG::get_stage()) {
       stage->removeEventListener(
@@ -492,20 +497,26 @@ void VEXILStateModule::onAchievementPopupFinish(const Ref<AchievementPopup>& ban
   AchievementPopup::processNext();
 }
 
-void VEXILStateModule::makeFPSCounter(const Ref<kite::util::KtTimer>&) {
-  if (destroyed) return;
+void VEXILStateModule::listenForFPS() {
+  if (_listening) return;
   if (vellum::display::Stage* stage = KtG::get_stage()) {
     stage->addEventListener("enterFrame",
                             vellum::events::Listener::bind(this, &VEXILStateModule::updateFPS),
                             false, 0, true);
     _listening = true;
   }
+}
+
+void VEXILStateModule::makeFPSCounter(const Ref<kite::util::KtTimer>&) {
+  if (destroyed) return;
+  listenForFPS();
   int32_t now = KtG::game ? KtG::game->ticks : 0;
   _itvTime = now;
   _initTime = now;
   _frameCount = 0;
   _totalCount = 0;
-  _rollingArray = std::make_shared<std::vector<int32_t>>();
+  _rollingArray = _rollingSpare ? std::move(_rollingSpare) : std::make_shared<std::vector<int32_t>>();
+  _rollingSpare = nullptr;
   _rollingArray->reserve(ROLLING_FRAMES);
   _rollingStart = 0;
 }

@@ -75,6 +75,8 @@ class VEXILStateModule : public vellum::core::Object {
   // The window's durations, oldest first from `_rollingStart`; a ring of ROLLING_FRAMES
   // made by makeFPSCounter, so a frame allocates nothing. Null before and after.
   std::shared_ptr<std::vector<int32_t>> _rollingArray;
+  // The ring made with the screen, which makeFPSCounter takes.
+  std::shared_ptr<std::vector<int32_t>> _rollingSpare;
   int32_t _rollingStart = 0;
 
   // The five menu actions of the owner's "MenuControls" set; none without it.
@@ -188,6 +190,8 @@ class VEXILStateModule : public vellum::core::Object {
   bool _ownerIsScreen = false;
   bool _listening = false;
   void menuCursorActions();
+  // The stage's frames reach updateFPS, which counts nothing before makeFPSCounter.
+  void listenForFPS();
 };
 
 }  // namespace com::corvanta::vexil

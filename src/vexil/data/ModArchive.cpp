@@ -4,8 +4,10 @@
 #include <zip.h>
 
 #include <map>
+#include <type_traits>
 
 #include "vellum/core/Error.h"
+#include "vellum/core/LazyLibrary.h"
 #include "vellum/core/PathCheck.h"
 #include "vellum/core/Quote.h"
 
@@ -13,26 +15,84 @@ namespace com::corvanta::vexil {
 
 using vellum::core::Error;
 
+namespace {
+
+// libzip, opened when a mod archive is first read: a run without one never maps it (nor
+// the crypto library it stands on). Missing, every archive reads as an error naming it.
+struct ZipCalls {
+  decltype(&::zip_compression_method_supported) zip_compression_method_supported;
+  decltype(&::zip_discard) zip_discard;
+  decltype(&::zip_error_fini) zip_error_fini;
+  decltype(&::zip_error_init) zip_error_init;
+  decltype(&::zip_error_init_with_code) zip_error_init_with_code;
+  decltype(&::zip_error_strerror) zip_error_strerror;
+  decltype(&::zip_fclose) zip_fclose;
+  decltype(&::zip_file_get_error) zip_file_get_error;
+  decltype(&::zip_file_get_external_attributes) zip_file_get_external_attributes;
+  decltype(&::zip_fopen_index) zip_fopen_index;
+  decltype(&::zip_fread) zip_fread;
+  decltype(&::zip_get_error) zip_get_error;
+  decltype(&::zip_get_num_entries) zip_get_num_entries;
+  decltype(&::zip_open) zip_open;
+  decltype(&::zip_open_from_source) zip_open_from_source;
+  decltype(&::zip_source_buffer_create) zip_source_buffer_create;
+  decltype(&::zip_source_free) zip_source_free;
+  decltype(&::zip_stat_index) zip_stat_index;
+  decltype(&::zip_stat_init) zip_stat_init;
+};
+
+const ZipCalls& zipLib() {
+  static vellum::core::LazyLibrary library("libzip.so.4");
+  static const ZipCalls calls = [] {
+    ZipCalls c{};
+#define EV_ZIP_CALL(f) c.f = library.require<std::remove_pointer_t<decltype(c.f)>>(#f)
+    EV_ZIP_CALL(zip_compression_method_supported);
+    EV_ZIP_CALL(zip_discard);
+    EV_ZIP_CALL(zip_error_fini);
+    EV_ZIP_CALL(zip_error_init);
+    EV_ZIP_CALL(zip_error_init_with_code);
+    EV_ZIP_CALL(zip_error_strerror);
+    EV_ZIP_CALL(zip_fclose);
+    EV_ZIP_CALL(zip_file_get_error);
+    EV_ZIP_CALL(zip_file_get_external_attributes);
+    EV_ZIP_CALL(zip_fopen_index);
+    EV_ZIP_CALL(zip_fread);
+    EV_ZIP_CALL(zip_get_error);
+    EV_ZIP_CALL(zip_get_num_entries);
+    EV_ZIP_CALL(zip_open);
+    EV_ZIP_CALL(zip_open_from_source);
+    EV_ZIP_CALL(zip_source_buffer_create);
+    EV_ZIP_CALL(zip_source_free);
+    EV_ZIP_CALL(zip_stat_index);
+    EV_ZIP_CALL(zip_stat_init);
+#undef EV_ZIP_CALL
+    return c;
+  }();
+  return calls;
+}
+
+}  // namespace
+
 struct ModArchive::Handle {
   zip_t* zip = nullptr;
   // The archive's bytes when it was opened from memory; libzip reads them in place.
   std::vector<uint8_t> bytes;
   ~Handle() {
-    if (zip) zip_discard(zip);
+    if (zip) zipLib().zip_discard(zip);
   }
 };
 
 namespace {
 
 std::string zipError(zip_t* zip) {
-  return zip ? zip_error_strerror(zip_get_error(zip)) : "unknown error";
+  return zip ? zipLib().zip_error_strerror(zipLib().zip_get_error(zip)) : "unknown error";
 }
 
 std::string openError(int code) {
   zip_error_t error;
-  zip_error_init_with_code(&error, code);
-  std::string text = zip_error_strerror(&error);
-  zip_error_fini(&error);
+  zipLib().zip_error_init_with_code(&error, code);
+  std::string text = zipLib().zip_error_strerror(&error);
+  zipLib().zip_error_fini(&error);
   return text;
 }
 
@@ -67,7 +127,7 @@ ModArchive::~ModArchive() = default;
 ModArchive ModArchive::open(const std::string& path) {
   int code = 0;
   auto handle = std::make_unique<Handle>();
-  handle->zip = zip_open(path.c_str(), ZIP_RDONLY, &code);
+  handle->zip = zipLib().zip_open(path.c_str(), ZIP_RDONLY, &code);
   if (!handle->zip) throw Error(path + ": not a readable zip archive (" + openError(code) + ")");
   ModArchive archive(std::move(handle), path);
   archive.scan();
@@ -78,19 +138,19 @@ ModArchive ModArchive::fromBytes(std::vector<uint8_t> bytes, const std::string& 
   auto handle = std::make_unique<Handle>();
   handle->bytes = std::move(bytes);
   zip_error_t error;
-  zip_error_init(&error);
+  zipLib().zip_error_init(&error);
   zip_source_t* src =
-      zip_source_buffer_create(handle->bytes.data(), handle->bytes.size(), 0, &error);
+      zipLib().zip_source_buffer_create(handle->bytes.data(), handle->bytes.size(), 0, &error);
   if (src) {
-    handle->zip = zip_open_from_source(src, ZIP_RDONLY, &error);
-    if (!handle->zip) zip_source_free(src);
+    handle->zip = zipLib().zip_open_from_source(src, ZIP_RDONLY, &error);
+    if (!handle->zip) zipLib().zip_source_free(src);
   }
   if (!handle->zip) {
-    std::string why = zip_error_strerror(&error);
-    zip_error_fini(&error);
+    std::string why = zipLib().zip_error_strerror(&error);
+    zipLib().zip_error_fini(&error);
     throw Error(source + ": not a readable zip archive (" + why + ")");
   }
-  zip_error_fini(&error);
+  zipLib().zip_error_fini(&error);
   ModArchive archive(std::move(handle), source);
   archive.scan();
   return archive;
@@ -98,7 +158,7 @@ ModArchive ModArchive::fromBytes(std::vector<uint8_t> bytes, const std::string& 
 
 void ModArchive::scan() {
   zip_t* zip = _handle->zip;
-  zip_int64_t count = zip_get_num_entries(zip, 0);
+  zip_int64_t count = zipLib().zip_get_num_entries(zip, 0);
   if (count < 0) throw Error(_source + ": not a readable zip archive");
   if (static_cast<uint64_t>(count) > MAX_ENTRIES)
     throw Error(_source + ": holds " + std::to_string(count) + " entries, more than the " +
@@ -107,8 +167,8 @@ void ModArchive::scan() {
   _entries.reserve(static_cast<size_t>(count));
   for (zip_uint64_t i = 0; i < static_cast<zip_uint64_t>(count); ++i) {
     zip_stat_t st;
-    zip_stat_init(&st);
-    if (zip_stat_index(zip, i, ZIP_FL_ENC_RAW, &st) != 0 || !(st.valid & ZIP_STAT_NAME))
+    zipLib().zip_stat_init(&st);
+    if (zipLib().zip_stat_index(zip, i, ZIP_FL_ENC_RAW, &st) != 0 || !(st.valid & ZIP_STAT_NAME))
       throw Error(_source + ": entry " + std::to_string(i) + " does not read (" + zipError(zip) +
                   ")");
     Entry entry;
@@ -121,7 +181,7 @@ void ModArchive::scan() {
       entry.ignored = true;
     if ((st.valid & ZIP_STAT_ENCRYPTION_METHOD) && st.encryption_method != ZIP_EM_NONE)
       throw Error(label + " is encrypted");
-    if ((st.valid & ZIP_STAT_COMP_METHOD) && !zip_compression_method_supported(st.comp_method, 0))
+    if ((st.valid & ZIP_STAT_COMP_METHOD) && !zipLib().zip_compression_method_supported(st.comp_method, 0))
       throw Error(label + " uses compression method " + std::to_string(st.comp_method) +
                   ", which cannot be unpacked");
     entry.size = (st.valid & ZIP_STAT_SIZE) ? st.size : 0;
@@ -136,7 +196,7 @@ void ModArchive::scan() {
     zip_uint8_t opsys = 0;
     zip_uint32_t attributes = 0;
     if (entry.refused.empty() &&
-        zip_file_get_external_attributes(zip, i, 0, &opsys, &attributes) == 0 &&
+        zipLib().zip_file_get_external_attributes(zip, i, 0, &opsys, &attributes) == 0 &&
         opsys == ZIP_OPSYS_UNIX) {
       mode_t kind = (attributes >> 16) & S_IFMT;
       if (kind == S_IFLNK)
@@ -177,15 +237,15 @@ const ModArchive::Entry* ModArchive::at(const std::vector<std::string>& parts) c
 
 std::vector<uint8_t> ModArchive::read(const Entry& entry) const {
   std::string label = _source + ": entry \"" + vellum::core::Quote::bytes(entry.name) + "\"";
-  zip_file_t* file = zip_fopen_index(_handle->zip, entry.index, 0);
+  zip_file_t* file = zipLib().zip_fopen_index(_handle->zip, entry.index, 0);
   if (!file) throw Error(label + " does not unpack (" + zipError(_handle->zip) + ")");
   std::vector<uint8_t> data(static_cast<size_t>(entry.size));
   uint64_t done = 0;
   std::string failure;
   while (done < entry.size) {
-    zip_int64_t n = zip_fread(file, data.data() + done, entry.size - done);
+    zip_int64_t n = zipLib().zip_fread(file, data.data() + done, entry.size - done);
     if (n < 0) {
-      failure = zip_error_strerror(zip_file_get_error(file));
+      failure = zipLib().zip_error_strerror(zipLib().zip_file_get_error(file));
       break;
     }
     if (n == 0) {
@@ -198,13 +258,13 @@ std::vector<uint8_t> ModArchive::read(const Entry& entry) const {
     // One byte more than the size must not come: a stored size that lies is damage. At the
     // end libzip also compares the checksum.
     uint8_t extra = 0;
-    zip_int64_t n = zip_fread(file, &extra, 1);
+    zip_int64_t n = zipLib().zip_fread(file, &extra, 1);
     if (n < 0)
-      failure = zip_error_strerror(zip_file_get_error(file));
+      failure = zipLib().zip_error_strerror(zipLib().zip_file_get_error(file));
     else if (n > 0)
       failure = "it holds more than its size";
   }
-  zip_fclose(file);
+  zipLib().zip_fclose(file);
   if (!failure.empty()) throw Error(label + " does not unpack (" + failure + ")");
   return data;
 }

@@ -213,6 +213,10 @@ void SoundManager::prepareIntroAndLoop(const std::string& id) {
     if (!intro || !loop) throw vellum::core::Error("missing part of " + id);
     bgm1->loadEmbedded(introPath, false, false);
     bgm2->loadEmbedded(loopPath, true, false);
+    // The loop starts from the intro's completion, in a later frame: its playback is made
+    // now, and the intro's, so that neither start nor end allocates then.
+    bgm1->prepare();
+    bgm2->prepare();
   } catch (const vellum::core::Error&) {
     // a track without both parts stays silent
   }

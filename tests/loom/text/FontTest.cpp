@@ -130,6 +130,29 @@ TEST(LoomFont, ANamedFontReadsItsFileWhenFirstUsed) {
   fs::remove_all(dir);
 }
 
+// A deferred file keeps no path and is read at the font's first style or glyph source: the
+// file as it is then, not as it was when deferred.
+TEST(LoomFont, ADeferredFileIsReadWhenFirstAskedForAndLeavesNoPath) {
+  namespace fs = std::filesystem;
+  const fs::path dir = fs::temp_directory_path() / ("loom-font-defer-" + std::to_string(::getpid()));
+  fs::create_directories(dir);
+  const fs::path file = dir / "face.ttf";
+  fs::copy_file(DEJAVU + "DejaVuSansMono.ttf", file, fs::copy_options::overwrite_existing);
+  auto font = make<Font>(std::string("Deferred"));
+  font->deferFile(file.string());
+  fs::copy_file(DEJAVU + "DejaVuSans-Bold.ttf", file, fs::copy_options::overwrite_existing);
+  EXPECT_FALSE(font->fontPath());
+  EXPECT_EQ(font->fontPathWithoutDirectory(), "");
+  EXPECT_TRUE(font->style().bold) << "read now, not when deferred";
+  EXPECT_EQ(font->style().family, "DejaVu Sans");
+  ASSERT_TRUE(font->src());
+  EXPECT_EQ(font->name, "Deferred");
+  auto missing = make<Font>(std::string("Missing"));
+  missing->deferFile((dir / "none.ttf").string());
+  EXPECT_FALSE(missing->src());
+  fs::remove_all(dir);
+}
+
 TEST(LoomFont, ConstructorReplacesTheNameOnlyWhenGiven) {
   auto named = make<Font>(std::optional<std::string>("Mine"));
   EXPECT_EQ(named->name, "Mine");

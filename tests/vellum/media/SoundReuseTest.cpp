@@ -126,6 +126,48 @@ TEST_F(SoundReuseTest, AWarmStartAllocatesNothing) {
   }
 }
 
+// A bound method, held weakly, as an engine sound's completion listener is.
+class Hearer : public vellum::core::Object {
+ public:
+  void heard(Event&) { ++count; }
+  int count = 0;
+};
+
+// Prepared in an earlier frame, the first start and its completion listener touch no heap,
+// and what plays is what an unprepared sound plays.
+TEST_F(SoundReuseTest, APreparedFirstStartAllocatesNothingAndSoundsAsAFreshOpen) {
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    const auto bytes = soundtest::ogg(392, 0.2, c.rate, c.channels);
+    auto fresh = make<Sound>(bytes);
+    ASSERT_TRUE(fresh->play(c.start, c.loops));
+    const auto expected = run(fresh);
+    ASSERT_GT(expected.size(), 1000u);
+
+    auto hearer = make<Hearer>();
+    const Listener listener = Listener::bind(hearer.get(), &Hearer::heard);
+    auto prepared = make<Sound>(bytes);
+    prepared->prepare(listener);
+    prepared->prepare(listener);  // a second call keeps the one playback
+    EXPECT_EQ(mixer.voiceCount(), 0u) << "nothing plays";
+    Ref<SoundChannel> channel;
+    const uint64_t made = countingAllocator::countOver(1, [&] {
+      channel = prepared->play(c.start, c.loops);
+      channel->addEventListener(Event::SOUND_COMPLETE, listener);
+    });
+    countingAllocator::enabled = false;
+    EXPECT_EQ(made, 0u);
+    ASSERT_TRUE(channel);
+    channel = nullptr;
+    const auto got = run(prepared);
+    EXPECT_EQ(hearer->count, 1) << "the listener hears the completion";
+    ASSERT_EQ(got.size(), expected.size());
+    size_t differing = 0;
+    for (size_t i = 0; i < got.size(); ++i) differing += got[i] != expected[i];
+    EXPECT_EQ(differing, 0u);
+  }
+}
+
 TEST_F(SoundReuseTest, APlaybackStillHeldOrPlayingIsNotReused) {
   auto s = make<Sound>(soundtest::ogg(440, 0.1));
   auto held = s->play();

@@ -33,17 +33,20 @@ bool finite(const Matrix& m) {
 // One side pair of the parallelogram: the target columns of a row whose centres c satisfy
 // low <= k·c + base < high, where base = slope·yc + offset moves with the row's centre yc.
 // Solved once per tile as two lines in yc, so a row costs two multiply-adds.
+// Left unset until set(), which sets every field: a tile's bands are made per tile, and
+// clearing them first would cost more than filling them.
 struct Band {
-  bool flat = false;     // k == 0: the row is wholly in or out
-  bool falling = false;  // k < 0: the bounds swap and the open end moves to the low side
-  double k = 0, slope = 0, offset = 0, low = 0, high = 0;
+  bool flat;     // k == 0: the row is wholly in or out
+  bool falling;  // k < 0: the bounds swap and the open end moves to the low side
+  double k, slope, offset, low, high;
   // For k != 0: the bound lines t = (bound − offset)/k − (slope/k)·yc.
-  double t0 = 0, t1 = 0, dt = 0;
+  double t0, t1, dt;
 
   void set(double k_, double slope_, double offset_, double low_, double high_) {
     k = k_, slope = slope_, offset = offset_, low = low_, high = high_;
     flat = k == 0;
     falling = k < 0;
+    t0 = t1 = dt = 0;
     if (!flat) {
       t0 = (low - offset) / k;
       t1 = (high - offset) / k;
@@ -92,8 +95,8 @@ struct Band {
 // bands serve.
 template <int BANDS>
 struct EdgeWalk {
-  // Per band its first and end column, each with its rounding.
-  int64_t X[2 * BANDS] = {}, dX[2 * BANDS] = {};
+  // Per band its first and end column, each with its rounding; every slot set by add().
+  int64_t X[2 * BANDS], dX[2 * BANDS];
   int32_t rowStart = 0, rowEnd = 0;
   bool ok = true;
 
@@ -109,6 +112,7 @@ struct EdgeWalk {
       rows.set(b.slope, 0, b.offset, b.low, b.high);
       rows.clip(0, rowStart, rowEnd);
       X[slot] = -FAR_OUT, X[slot + 1] = FAR_OUT;
+      dX[slot] = dX[slot + 1] = 0;
       return;
     }
     constexpr double LIMIT = 1 << 29;
@@ -119,7 +123,10 @@ struct EdgeWalk {
     const double hi1 = (b.falling ? b.t0 : b.t1) + b.dt * y1 - 0.5;
     for (double v : {lo0, hi0, lo1, hi1})
       if (!(std::fabs(v) <= LIMIT)) ok = false;
-    if (!ok) return;
+    if (!ok) {
+      X[slot] = X[slot + 1] = dX[slot] = dX[slot + 1] = 0;
+      return;
+    }
     // Rising: ceil(t − ½); falling: floor(t − ½) + 1. The rounding is added once here.
     const int64_t r = b.falling ? int64_t(1) << 32 : (int64_t(1) << 32) - 1;
     X[slot] = Sampling::toFixed(lo0) + r, X[slot + 1] = Sampling::toFixed(hi0) + r;
@@ -147,40 +154,59 @@ bool haveAvx2() {
   return yes;
 }
 
+// The high halves of four 64-bit lanes each of lo and hi, as eight 32-bit lanes: lo's low
+// pair, hi's low pair, lo's high pair, hi's high pair.
+__attribute__((target("avx2"), always_inline)) inline __m256i highHalves(__m256i lo, __m256i hi) {
+  return _mm256_castps_si256(
+      _mm256_shuffle_ps(_mm256_castsi256_ps(lo), _mm256_castsi256_ps(hi), _MM_SHUFFLE(3, 1, 3, 1)));
+}
+
+// j · d in 64-bit lanes for small j, by 32-bit halves (AVX2 has no 64-bit multiply).
+__attribute__((target("avx2"), always_inline)) inline __m256i timesRows(__m256i j, __m256i d) {
+  return _mm256_add_epi64(_mm256_mul_epu32(j, d),
+                          _mm256_slli_epi64(_mm256_mul_epu32(j, _mm256_srli_epi64(d, 32)), 32));
+}
+
 // EdgeWalk::row for `count` rows at once, eight a step: starts[j] and ends[j] (room for count
 // rounded up to eight) take row j's columns, held to [x0, x1]. Each edge's positions of eight
 // rows lie in two registers, rows 0, 1, 4, 5 and 2, 3, 6, 7, so that their high halves, the
-// columns, interleave in order.
+// columns, interleave in order. One pass a band, both its edges.
+template <int BANDS>
 __attribute__((target("avx2"))) void edgeColumnsAvx2(const int64_t* X, const int64_t* dX,
-                                                     int bands, int32_t count, int32_t x0,
-                                                     int32_t x1, int32_t* starts, int32_t* ends) {
+                                                     int32_t count, int32_t x0, int32_t x1,
+                                                     int32_t* starts, int32_t* ends) {
   const int32_t groups = (count + 7) / 8;
-  for (int e = 0; e < 2 * bands; ++e) {
+  const __m256i lowest = _mm256_set1_epi32(x0), highest = _mm256_set1_epi32(x1);
+  for (int b = 0; b < BANDS; ++b) {
     // Unsigned, so that the rows past the end (made, never read) may wrap.
-    const auto x = static_cast<uint64_t>(X[e]), d = static_cast<uint64_t>(dX[e]);
-    auto at = [&](uint64_t j) { return static_cast<long long>(x + j * d); };
-    __m256i lo = _mm256_setr_epi64x(at(0), at(1), at(4), at(5));
-    __m256i hi = _mm256_setr_epi64x(at(2), at(3), at(6), at(7));
+    const auto xs = static_cast<uint64_t>(X[2 * b]), xe = static_cast<uint64_t>(X[2 * b + 1]);
+    const auto d = static_cast<uint64_t>(dX[2 * b]);  // both edges of a band are parallel
+    const __m256i rows0 = _mm256_setr_epi64x(0, 1, 4, 5), rows1 = _mm256_setr_epi64x(2, 3, 6, 7);
+    const __m256i dv = _mm256_set1_epi64x(static_cast<long long>(d));
+    const __m256i off0 = timesRows(rows0, dv), off1 = timesRows(rows1, dv);
+    __m256i s0 = _mm256_add_epi64(_mm256_set1_epi64x(static_cast<long long>(xs)), off0);
+    __m256i s1 = _mm256_add_epi64(_mm256_set1_epi64x(static_cast<long long>(xs)), off1);
+    __m256i e0 = _mm256_add_epi64(_mm256_set1_epi64x(static_cast<long long>(xe)), off0);
+    __m256i e1 = _mm256_add_epi64(_mm256_set1_epi64x(static_cast<long long>(xe)), off1);
     const __m256i step = _mm256_set1_epi64x(static_cast<long long>(8 * d));
-    int32_t* const out = (e & 1) ? ends : starts;
     for (int32_t g = 0; g < groups; ++g) {
-      __m256i col = _mm256_castps_si256(_mm256_shuffle_ps(
-          _mm256_castsi256_ps(lo), _mm256_castsi256_ps(hi), _MM_SHUFFLE(3, 1, 3, 1)));
-      auto* p = reinterpret_cast<__m256i*>(out + 8 * g);
-      if (e >= 2) {
-        const __m256i was = _mm256_loadu_si256(p);
-        col = (e & 1) ? _mm256_min_epi32(col, was) : _mm256_max_epi32(col, was);
+      auto* ps = reinterpret_cast<__m256i*>(starts + 8 * g);
+      auto* pe = reinterpret_cast<__m256i*>(ends + 8 * g);
+      __m256i cs = highHalves(s0, s1), ce = highHalves(e0, e1);
+      if (b > 0) {
+        cs = _mm256_max_epi32(cs, _mm256_loadu_si256(ps));
+        ce = _mm256_min_epi32(ce, _mm256_loadu_si256(pe));
       }
-      _mm256_storeu_si256(p, col);
-      lo = _mm256_add_epi64(lo, step), hi = _mm256_add_epi64(hi, step);
+      if (b == BANDS - 1) {
+        cs = _mm256_min_epi32(_mm256_max_epi32(cs, lowest), highest);
+        ce = _mm256_min_epi32(_mm256_max_epi32(ce, lowest), highest);
+      }
+      _mm256_storeu_si256(ps, cs);
+      _mm256_storeu_si256(pe, ce);
+      s0 = _mm256_add_epi64(s0, step), s1 = _mm256_add_epi64(s1, step);
+      e0 = _mm256_add_epi64(e0, step), e1 = _mm256_add_epi64(e1, step);
     }
   }
-  const __m256i lo = _mm256_set1_epi32(x0), hi = _mm256_set1_epi32(x1);
-  for (int32_t g = 0; g < groups; ++g)
-    for (int32_t* out : {starts, ends}) {
-      auto* p = reinterpret_cast<__m256i*>(out + 8 * g);
-      _mm256_storeu_si256(p, _mm256_min_epi32(_mm256_max_epi32(_mm256_loadu_si256(p), lo), hi));
-    }
 }
 #endif
 
@@ -259,7 +285,7 @@ void walkNearestRows(const Matrix& inv, int32_t cx0, int32_t cx1, int32_t rowSta
     if (columns.size() < 2 * room) columns.resize(2 * room);
     int32_t* const starts = columns.data();
     int32_t* const ends = starts + room;
-    edgeColumnsAvx2(walk.X, walk.dX, BANDS, count, cx0, cx1, starts, ends);
+    edgeColumnsAvx2<BANDS>(walk.X, walk.dX, count, cx0, cx1, starts, ends);
     for (int32_t j = 0; j < count; ++j, Urow += dUy, Vrow += dVy) {
       const int32_t xa = starts[j], xb = ends[j];
       if (xa < xb) row(first + j, xa, xb - xa, Urow + dU * xa, Vrow + dV * xa);
@@ -467,7 +493,7 @@ void TileRasterizer::drawMapped(const Tile& t) {
   // Soft edges: the pixels within half a pixel of an edge, outside (outer) and inside
   // (inner); a pixel's distance to an edge is its u (or v) distance over |∇u| (or |∇v|).
   double gu = 0, gv = 0;
-  Band ou, ov, iu, iv;
+  Band ou{}, ov{}, iu{}, iv{};  // set only with soft edges
   if (aa) {
     gu = std::hypot(inv.a, inv.c), gv = std::hypot(inv.b, inv.d);
     const double pu = 0.5 * gu, pv = 0.5 * gv;
@@ -599,8 +625,9 @@ bool TileRasterizer::drawNearestSmall(const Tile& t) {
   for (int i = 0; i < 6; ++i) bits[i] = std::bit_cast<uint64_t>(shape[i]);
   // A clear source pixel leaves the target as it is unless the tint gives it alpha or the
   // mode works on the target's alpha: then the pixels over a clear corner need not be drawn.
+  // (tintPixel's alpha of a clear pixel: 0 unless its offset reaches 1.)
   const bool skipClear = _mode != BlendMode::Alpha && _mode != BlendMode::Erase &&
-                         (Blend::tintPixel(t.tint, 0) >> 24) == 0;
+                         !(0.0f * t.tint.mul[3] + t.tint.off[3] >= 1.0f);
   Sampled& S = _sampled;
   if (!S.valid || S.region != t.region || std::memcmp(bits, S.shape, sizeof bits) != 0 ||
       (S.skippedClear && !skipClear)) {

@@ -654,10 +654,10 @@ bool TileRasterizer::drawNearestSmall(const Tile& t) {
   const PixelRect box = S.box.offset(sx, sy);
   if (box.intersect(_clip) == box) {
     // The clip takes the whole tile, as it does most sprites: every row as it is.
+    const int64_t shift = int64_t(sy) * static_cast<int64_t>(targetStride) + sx;
     for (; m < count; ++m) {
       const SampledRow& r = rows[m];
-      runs[m] = {targetPx + static_cast<size_t>(r.y + sy) * targetStride + (r.x + sx), px + r.at,
-                 r.n};
+      runs[m] = {targetPx + (r.place + shift), px + r.at, r.n};
     }
   } else {
     const int32_t cx0 = _clip.x0, cx1 = _clip.x1, cy0 = _clip.y0, cy1 = _clip.y1;
@@ -736,8 +736,9 @@ bool TileRasterizer::sampleNearest(const PixelRect& R, const Matrix& F, bool ski
   uint32_t* const px = S.pixels.data();
   int32_t count = 0;
   uint32_t at = 0;
+  const auto width = static_cast<int64_t>(_target->width());
   auto row = [&](int32_t y, int32_t x, int32_t n, int64_t U, int64_t V) {
-    rows[count] = {y, x, n, at};
+    rows[count] = {y, x, n, at, y * width + x};
     spans[count++] = {U, V, px + at, n};
     at += static_cast<uint32_t>(n);
   };

@@ -87,6 +87,7 @@ class TileRasterizer {
   struct SampledRow {
     int32_t y, x, n;
     uint32_t at;
+    int64_t place;  // y · the target's width + x
   };
   struct Sampled {
     bool valid = false;

@@ -5,6 +5,10 @@
 #include <cmath>
 #include <cstring>
 
+#if defined(__x86_64__) || defined(__i386__)
+#include <immintrin.h>
+#endif
+
 #include "vellum/core/Num.h"
 #include "vellum/display/Sampling.h"
 #include "vellum/render/PixelMath.h"
@@ -29,17 +33,20 @@ bool finite(const Matrix& m) {
 // One side pair of the parallelogram: the target columns of a row whose centres c satisfy
 // low <= k·c + base < high, where base = slope·yc + offset moves with the row's centre yc.
 // Solved once per tile as two lines in yc, so a row costs two multiply-adds.
+// Left unset until set(), which sets every field: a tile's bands are made per tile, and
+// clearing them first would cost more than filling them.
 struct Band {
-  bool flat = false;     // k == 0: the row is wholly in or out
-  bool falling = false;  // k < 0: the bounds swap and the open end moves to the low side
-  double k = 0, slope = 0, offset = 0, low = 0, high = 0;
+  bool flat;     // k == 0: the row is wholly in or out
+  bool falling;  // k < 0: the bounds swap and the open end moves to the low side
+  double k, slope, offset, low, high;
   // For k != 0: the bound lines t = (bound − offset)/k − (slope/k)·yc.
-  double t0 = 0, t1 = 0, dt = 0;
+  double t0, t1, dt;
 
   void set(double k_, double slope_, double offset_, double low_, double high_) {
     k = k_, slope = slope_, offset = offset_, low = low_, high = high_;
     flat = k == 0;
     falling = k < 0;
+    t0 = t1 = dt = 0;
     if (!flat) {
       t0 = (low - offset) / k;
       t1 = (high - offset) / k;
@@ -81,21 +88,20 @@ struct Band {
   }
 };
 
-// Both bands walked down the rows in 32.32 fixed point, so that a row's columns cost two adds
+// The bands walked down the rows in 32.32 fixed point, so that a row's columns cost two adds
 // and shifts per edge and no branch: an edge's column is (X + round) >> 32, the rounding
 // giving the pixel-centre rule of Band::clip. A flat band limits the rows instead. When an
 // edge runs too far out for the fixed point (a tile nearly edge-on), `ok` is false and the
 // bands serve.
+template <int BANDS>
 struct EdgeWalk {
-  // First and end column of u, then of v, each with its rounding.
-  int64_t X[4] = {}, dX[4] = {};
+  // Per band its first and end column, each with its rounding; every slot set by add().
+  int64_t X[2 * BANDS], dX[2 * BANDS];
   int32_t rowStart = 0, rowEnd = 0;
   bool ok = true;
 
-  EdgeWalk(const Band& u, const Band& v, int32_t rows0, int32_t rows1)
-      : rowStart(rows0), rowEnd(rows1) {
-    add(u, 0);
-    add(v, 2);
+  EdgeWalk(const Band* bands, int32_t rows0, int32_t rows1) : rowStart(rows0), rowEnd(rows1) {
+    for (int i = 0; i < BANDS; ++i) add(bands[i], 2 * i);
   }
 
   void add(const Band& b, int slot) {
@@ -106,6 +112,7 @@ struct EdgeWalk {
       rows.set(b.slope, 0, b.offset, b.low, b.high);
       rows.clip(0, rowStart, rowEnd);
       X[slot] = -FAR_OUT, X[slot + 1] = FAR_OUT;
+      dX[slot] = dX[slot + 1] = 0;
       return;
     }
     constexpr double LIMIT = 1 << 29;
@@ -116,7 +123,10 @@ struct EdgeWalk {
     const double hi1 = (b.falling ? b.t0 : b.t1) + b.dt * y1 - 0.5;
     for (double v : {lo0, hi0, lo1, hi1})
       if (!(std::fabs(v) <= LIMIT)) ok = false;
-    if (!ok) return;
+    if (!ok) {
+      X[slot] = X[slot + 1] = dX[slot] = dX[slot + 1] = 0;
+      return;
+    }
     // Rising: ceil(t − ½); falling: floor(t − ½) + 1. The rounding is added once here.
     const int64_t r = b.falling ? int64_t(1) << 32 : (int64_t(1) << 32) - 1;
     X[slot] = Sampling::toFixed(lo0) + r, X[slot + 1] = Sampling::toFixed(hi0) + r;
@@ -125,13 +135,80 @@ struct EdgeWalk {
 
   // The columns of the current row within [x0, x1); then steps to the next row.
   void row(int32_t x0, int32_t x1, int32_t& xa, int32_t& xb) {
-    const int64_t f = std::max(X[0] >> 32, X[2] >> 32);
-    const int64_t e = std::min(X[1] >> 32, X[3] >> 32);
+    int64_t f = X[0] >> 32, e = X[1] >> 32;
+    for (int i = 1; i < BANDS; ++i) {
+      f = std::max(f, X[2 * i] >> 32);
+      e = std::min(e, X[2 * i + 1] >> 32);
+    }
     xa = static_cast<int32_t>(std::clamp<int64_t>(f, x0, x1));
     xb = static_cast<int32_t>(std::clamp<int64_t>(e, x0, x1));
-    for (int i = 0; i < 4; ++i) X[i] += dX[i];
+    for (int i = 0; i < 2 * BANDS; ++i) X[i] += dX[i];
   }
 };
+
+#if defined(__x86_64__) || defined(__i386__)
+#define VELLUM_TILES_X86 1
+
+bool haveAvx2() {
+  static const bool yes = (__builtin_cpu_init(), __builtin_cpu_supports("avx2"));
+  return yes;
+}
+
+// The high halves of four 64-bit lanes each of lo and hi, as eight 32-bit lanes: lo's low
+// pair, hi's low pair, lo's high pair, hi's high pair.
+__attribute__((target("avx2"), always_inline)) inline __m256i highHalves(__m256i lo, __m256i hi) {
+  return _mm256_castps_si256(
+      _mm256_shuffle_ps(_mm256_castsi256_ps(lo), _mm256_castsi256_ps(hi), _MM_SHUFFLE(3, 1, 3, 1)));
+}
+
+// j · d in 64-bit lanes for small j, by 32-bit halves (AVX2 has no 64-bit multiply).
+__attribute__((target("avx2"), always_inline)) inline __m256i timesRows(__m256i j, __m256i d) {
+  return _mm256_add_epi64(_mm256_mul_epu32(j, d),
+                          _mm256_slli_epi64(_mm256_mul_epu32(j, _mm256_srli_epi64(d, 32)), 32));
+}
+
+// EdgeWalk::row for `count` rows at once, eight a step: starts[j] and ends[j] (room for count
+// rounded up to eight) take row j's columns, held to [x0, x1]. Each edge's positions of eight
+// rows lie in two registers, rows 0, 1, 4, 5 and 2, 3, 6, 7, so that their high halves, the
+// columns, interleave in order. One pass a band, both its edges.
+template <int BANDS>
+__attribute__((target("avx2"))) void edgeColumnsAvx2(const int64_t* X, const int64_t* dX,
+                                                     int32_t count, int32_t x0, int32_t x1,
+                                                     int32_t* starts, int32_t* ends) {
+  const int32_t groups = (count + 7) / 8;
+  const __m256i lowest = _mm256_set1_epi32(x0), highest = _mm256_set1_epi32(x1);
+  for (int b = 0; b < BANDS; ++b) {
+    // Unsigned, so that the rows past the end (made, never read) may wrap.
+    const auto xs = static_cast<uint64_t>(X[2 * b]), xe = static_cast<uint64_t>(X[2 * b + 1]);
+    const auto d = static_cast<uint64_t>(dX[2 * b]);  // both edges of a band are parallel
+    const __m256i rows0 = _mm256_setr_epi64x(0, 1, 4, 5), rows1 = _mm256_setr_epi64x(2, 3, 6, 7);
+    const __m256i dv = _mm256_set1_epi64x(static_cast<long long>(d));
+    const __m256i off0 = timesRows(rows0, dv), off1 = timesRows(rows1, dv);
+    __m256i s0 = _mm256_add_epi64(_mm256_set1_epi64x(static_cast<long long>(xs)), off0);
+    __m256i s1 = _mm256_add_epi64(_mm256_set1_epi64x(static_cast<long long>(xs)), off1);
+    __m256i e0 = _mm256_add_epi64(_mm256_set1_epi64x(static_cast<long long>(xe)), off0);
+    __m256i e1 = _mm256_add_epi64(_mm256_set1_epi64x(static_cast<long long>(xe)), off1);
+    const __m256i step = _mm256_set1_epi64x(static_cast<long long>(8 * d));
+    for (int32_t g = 0; g < groups; ++g) {
+      auto* ps = reinterpret_cast<__m256i*>(starts + 8 * g);
+      auto* pe = reinterpret_cast<__m256i*>(ends + 8 * g);
+      __m256i cs = highHalves(s0, s1), ce = highHalves(e0, e1);
+      if (b > 0) {
+        cs = _mm256_max_epi32(cs, _mm256_loadu_si256(ps));
+        ce = _mm256_min_epi32(ce, _mm256_loadu_si256(pe));
+      }
+      if (b == BANDS - 1) {
+        cs = _mm256_min_epi32(_mm256_max_epi32(cs, lowest), highest);
+        ce = _mm256_min_epi32(_mm256_max_epi32(ce, lowest), highest);
+      }
+      _mm256_storeu_si256(ps, cs);
+      _mm256_storeu_si256(pe, ce);
+      s0 = _mm256_add_epi64(s0, step), s1 = _mm256_add_epi64(s1, step);
+      e0 = _mm256_add_epi64(e0, step), e1 = _mm256_add_epi64(e1, step);
+    }
+  }
+}
+#endif
 
 // The coverage of a pixel near an edge: its centre's distance inside the edge (in target
 // pixels) plus a half, clamped to 0..1.
@@ -187,25 +264,43 @@ Sampling::NearestSteps nearestStepsFor(const display::BitmapData& source,
 // edges; the samples are made later, many rows to a call. A pixel whose centre lies inside the
 // tile but whose fixed-point position rounds past the region's edge takes the edge pixel (the
 // steps hold every sample inside).
-template <typename Row>
+template <int BANDS, typename Row>
 void walkNearestRows(const Matrix& inv, int32_t cx0, int32_t cx1, int32_t rowStart,
-                     int32_t rowEnd, const Band& bu, const Band& bv, Row&& row) {
+                     int32_t rowEnd, const Band* bands, std::vector<int32_t>& columns,
+                     Row&& row) {
   const int64_t dU = Sampling::toFixed(inv.a), dV = Sampling::toFixed(inv.b);
   const int64_t dUy = Sampling::toFixed(inv.c), dVy = Sampling::toFixed(inv.d);
-  EdgeWalk walk(bu, bv, rowStart, rowEnd);
+  EdgeWalk<BANDS> walk(bands, rowStart, rowEnd);
   const int32_t first = walk.ok ? walk.rowStart : rowStart;
   const int32_t last = walk.ok ? walk.rowEnd : rowEnd;
   const double yc0 = first + 0.5;
   // Where the centre of column 0 of the first row samples.
   int64_t Urow = Sampling::toFixed(inv.a * 0.5 + inv.c * yc0 + inv.tx);
   int64_t Vrow = Sampling::toFixed(inv.b * 0.5 + inv.d * yc0 + inv.ty);
+#if defined(VELLUM_TILES_X86)
+  if (walk.ok && first < last && haveAvx2()) {
+    // The edges of all rows first, eight rows a step; then the rows.
+    const int32_t count = last - first;
+    const auto room = static_cast<size_t>((count + 7) & ~7);
+    if (columns.size() < 2 * room) columns.resize(2 * room);
+    int32_t* const starts = columns.data();
+    int32_t* const ends = starts + room;
+    edgeColumnsAvx2<BANDS>(walk.X, walk.dX, count, cx0, cx1, starts, ends);
+    for (int32_t j = 0; j < count; ++j, Urow += dUy, Vrow += dVy) {
+      const int32_t xa = starts[j], xb = ends[j];
+      if (xa < xb) row(first + j, xa, xb - xa, Urow + dU * xa, Vrow + dV * xa);
+    }
+    return;
+  }
+#else
+  (void)columns;
+#endif
   for (int32_t y = first; y < last; ++y, Urow += dUy, Vrow += dVy) {
     int32_t xa = cx0, xb = cx1;
     if (walk.ok) {
       walk.row(cx0, cx1, xa, xb);
     } else {
-      bu.clip(y + 0.5, xa, xb);
-      bv.clip(y + 0.5, xa, xb);
+      for (int i = 0; i < BANDS; ++i) bands[i].clip(y + 0.5, xa, xb);
     }
     if (xa < xb) row(y, xa, xb - xa, Urow + dU * xa, Vrow + dV * xa);
   }
@@ -235,6 +330,7 @@ void TileRasterizer::draw(display::BitmapData& target, const PixelRect& clipIn,
   _source = source;
   // The source may have changed since the last draw.
   _sampled.valid = false;
+  checkHulls();
   _clip = clip;
   _smooth = smooth;
   _opaque = !target.transparent();
@@ -347,6 +443,7 @@ void TileRasterizer::drawRegion(display::BitmapData& target, const PixelRect& cl
   _target = &target;
   _source = &source;
   _sampled.valid = false;
+  checkHulls();
   _clip = clip;
   _smooth = smooth;
   _opaque = !target.transparent();
@@ -396,7 +493,7 @@ void TileRasterizer::drawMapped(const Tile& t) {
   // Soft edges: the pixels within half a pixel of an edge, outside (outer) and inside
   // (inner); a pixel's distance to an edge is its u (or v) distance over |∇u| (or |∇v|).
   double gu = 0, gv = 0;
-  Band ou, ov, iu, iv;
+  Band ou{}, ov{}, iu{}, iv{};  // set only with soft edges
   if (aa) {
     gu = std::hypot(inv.a, inv.c), gv = std::hypot(inv.b, inv.d);
     const double pu = 0.5 * gu, pv = 0.5 * gv;
@@ -442,7 +539,8 @@ void TileRasterizer::drawMapped(const Tile& t) {
       runCount = 0;
       buf = bufStart;
     };
-    walkNearestRows(inv, _clip.x0, _clip.x1, rowStart, rowEnd, bu, bv,
+    const Band bands[2] = {bu, bv};
+    walkNearestRows<2>(inv, _clip.x0, _clip.x1, rowStart, rowEnd, bands, _columns,
                     [&](int32_t y, int32_t xa, int32_t n, int64_t U, int64_t V) {
                       if (bufEnd - buf < n) flush();
                       // The row is blended once the tile is sampled: fetching it now hides
@@ -459,7 +557,8 @@ void TileRasterizer::drawMapped(const Tile& t) {
   }
 
   // Soft edges take the bands row by row; hard ones walk them.
-  EdgeWalk walk(bu, bv, rowStart, rowEnd);
+  const Band bands[2] = {bu, bv};
+  EdgeWalk<2> walk(bands, rowStart, rowEnd);
   const bool walked = !aa && walk.ok;
   const int32_t first = walked ? walk.rowStart : rowStart;
   const int32_t last = walked ? walk.rowEnd : rowEnd;
@@ -524,11 +623,18 @@ bool TileRasterizer::drawNearestSmall(const Tile& t) {
   const double shape[6] = {F.a, F.b, F.c, F.d, fx / STEPS, fy / STEPS};
   uint64_t bits[6];
   for (int i = 0; i < 6; ++i) bits[i] = std::bit_cast<uint64_t>(shape[i]);
+  // A clear source pixel leaves the target as it is unless the tint gives it alpha or the
+  // mode works on the target's alpha: then the pixels over a clear corner need not be drawn.
+  // (tintPixel's alpha of a clear pixel: 0 unless its offset reaches 1.)
+  const bool skipClear = _mode != BlendMode::Alpha && _mode != BlendMode::Erase &&
+                         !(0.0f * t.tint.mul[3] + t.tint.off[3] >= 1.0f);
   Sampled& S = _sampled;
-  if (!S.valid || S.region != t.region || std::memcmp(bits, S.shape, sizeof bits) != 0) {
+  if (!S.valid || S.region != t.region || std::memcmp(bits, S.shape, sizeof bits) != 0 ||
+      (S.skippedClear && !skipClear)) {
     S.valid = false;
-    if (!sampleNearest(t.region, Matrix(shape[0], shape[1], shape[2], shape[3], shape[4],
-                                        shape[5])))
+    if (!sampleNearest(t.region,
+                       Matrix(shape[0], shape[1], shape[2], shape[3], shape[4], shape[5]),
+                       skipClear))
       return false;
     S.valid = true;
     S.region = t.region;
@@ -548,10 +654,10 @@ bool TileRasterizer::drawNearestSmall(const Tile& t) {
   const PixelRect box = S.box.offset(sx, sy);
   if (box.intersect(_clip) == box) {
     // The clip takes the whole tile, as it does most sprites: every row as it is.
+    const int64_t shift = int64_t(sy) * static_cast<int64_t>(targetStride) + sx;
     for (; m < count; ++m) {
       const SampledRow& r = rows[m];
-      runs[m] = {targetPx + static_cast<size_t>(r.y + sy) * targetStride + (r.x + sx), px + r.at,
-                 r.n};
+      runs[m] = {targetPx + (r.place + shift), px + r.at, r.n};
     }
   } else {
     const int32_t cx0 = _clip.x0, cx1 = _clip.x1, cy0 = _clip.y0, cy1 = _clip.y1;
@@ -570,9 +676,10 @@ bool TileRasterizer::drawNearestSmall(const Tile& t) {
   return true;
 }
 
-bool TileRasterizer::sampleNearest(const PixelRect& R, const Matrix& F) {
+bool TileRasterizer::sampleNearest(const PixelRect& R, const Matrix& F, bool skipClear) {
   Sampled& S = _sampled;
   S.count = 0;
+  S.skippedClear = false;
   Matrix inv;
   double x0, x1, y0, y1;
   if (!mapTile(F, R, inv, x0, x1, y0, y1)) return true;  // nothing to draw, at any shift
@@ -589,9 +696,36 @@ bool TileRasterizer::sampleNearest(const PixelRect& R, const Matrix& F) {
   if (rowStart >= rowEnd) return true;
   const size_t room = static_cast<size_t>(bx1 - bx0) * static_cast<size_t>(by1 - by0);
   if (S.pixels.size() < room) S.pixels.resize(room);
-  Band bu, bv;
-  bu.set(inv.a, inv.c, inv.tx, R.x0, R.x1);
-  bv.set(inv.b, inv.d, inv.ty, R.y0, R.y1);
+  // The region's bands decide which pixels are the tile's; a turned tile over a picture with
+  // clear corners narrows them to its hull. A pixel left out maps farther than SLACK outside
+  // the hull, far more than the fixed-point steps stray, so its sample would have been clear.
+  const Hull* hull = skipClear && (F.b != 0 || F.c != 0) ? hullOf(R) : nullptr;
+  if (hull && hull->clear) {
+    S.skippedClear = true;
+    return true;
+  }
+  constexpr double SLACK = 1.0 / 256;
+  Band bands[4];
+  int bandCount = 2;
+  if (hull) {
+    S.skippedClear = true;
+    bands[0].set(inv.a, inv.c, inv.tx, std::max<double>(R.x0, hull->u0 - SLACK),
+                 std::min<double>(R.x1, hull->u1 + SLACK));
+    bands[1].set(inv.b, inv.d, inv.ty, std::max<double>(R.y0, hull->v0 - SLACK),
+                 std::min<double>(R.y1, hull->v1 + SLACK));
+    // The diagonals only where they cut a corner: otherwise they cost a row without saving.
+    if (hull->s0 > R.x0 + R.y0 || hull->s1 < R.x1 + R.y1 || hull->d0 > R.x0 - R.y1 ||
+        hull->d1 < R.x1 - R.y0) {
+      bands[2].set(inv.a + inv.b, inv.c + inv.d, inv.tx + inv.ty, hull->s0 - SLACK,
+                   hull->s1 + SLACK);
+      bands[3].set(inv.a - inv.b, inv.c - inv.d, inv.tx - inv.ty, hull->d0 - SLACK,
+                   hull->d1 + SLACK);
+      bandCount = 4;
+    }
+  } else {
+    bands[0].set(inv.a, inv.c, inv.tx, R.x0, R.x1);
+    bands[1].set(inv.b, inv.d, inv.ty, R.y0, R.y1);
+  }
   const auto most = static_cast<size_t>(rowEnd - rowStart);
   if (S.rows.size() < most) S.rows.resize(most);
   if (_spans.size() < most) _spans.resize(most);
@@ -602,16 +736,64 @@ bool TileRasterizer::sampleNearest(const PixelRect& R, const Matrix& F) {
   uint32_t* const px = S.pixels.data();
   int32_t count = 0;
   uint32_t at = 0;
-  walkNearestRows(inv, bx0, bx1, rowStart, rowEnd, bu, bv,
-                  [&](int32_t y, int32_t x, int32_t n, int64_t U, int64_t V) {
-                    rows[count] = {y, x, n, at};
-                    spans[count++] = {U, V, px + at, n};
-                    at += static_cast<uint32_t>(n);
-                  });
+  const auto width = static_cast<int64_t>(_target->width());
+  auto row = [&](int32_t y, int32_t x, int32_t n, int64_t U, int64_t V) {
+    rows[count] = {y, x, n, at, y * width + x};
+    spans[count++] = {U, V, px + at, n};
+    at += static_cast<uint32_t>(n);
+  };
+  if (bandCount == 4)
+    walkNearestRows<4>(inv, bx0, bx1, rowStart, rowEnd, bands, _columns, row);
+  else
+    walkNearestRows<2>(inv, bx0, bx1, rowStart, rowEnd, bands, _columns, row);
   Sampling::nearestSpans(steps, spans, count);
   S.count = count;
   S.box = {bx0, by0, bx1, by1};
   return true;
+}
+
+void TileRasterizer::checkHulls() {
+  const core::WeakRef<const core::Object> of = _source->weak_from_this();
+  // A bitmap no one owns could give its place and version to another unseen.
+  // The copy of a sheet drawn onto itself is written without a new version.
+  _hullsKnown = !of.expired() && _source != _selfCopy.get();
+  for (Hull& h : _hulls)
+    if (h.at == _source && (h.of.owner_before(of) || of.owner_before(h.of))) h.at = nullptr;
+}
+
+const TileRasterizer::Hull* TileRasterizer::hullOf(const PixelRect& R) {
+  if (!_hullsKnown) return nullptr;
+  const auto key = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(_source) >> 4) ^
+                   static_cast<uint32_t>(R.x0) * 0x9E3779B1u ^
+                   static_cast<uint32_t>(R.y0) * 0x85EBCA77u ^
+                   static_cast<uint32_t>(R.x1) * 0xC2B2AE3Du ^ static_cast<uint32_t>(R.y1);
+  Hull& h = _hulls[(key * 0x27D4EB2Fu) >> 26];
+  static_assert(HULLS == 64);
+  if (h.at == _source && h.version == _source->version() && h.region == R) return &h;
+  h.of = _source->weak_from_this();
+  h.at = _source;
+  h.version = _source->version();
+  h.region = R;
+  h.clear = true;
+  for (int32_t y = R.y0; y < R.y1; ++y) {
+    const uint32_t* p = _source->row(y);
+    int32_t a = R.x0, b = R.x1 - 1;
+    while (a < R.x1 && (p[a] >> 24) == 0) ++a;
+    if (a == R.x1) continue;
+    while ((p[b] >> 24) == 0) --b;
+    // Pixels a..b of row y, as unit squares.
+    const int32_t s0 = a + y, s1 = b + y + 2, d0 = a - y - 1, d1 = b - y + 1;
+    if (h.clear) {
+      h.clear = false;
+      h.u0 = a, h.u1 = b + 1, h.v0 = y, h.s0 = s0, h.s1 = s1, h.d0 = d0, h.d1 = d1;
+    } else {
+      h.u0 = std::min(h.u0, a), h.u1 = std::max(h.u1, b + 1);
+      h.s0 = std::min(h.s0, s0), h.s1 = std::max(h.s1, s1);
+      h.d0 = std::min(h.d0, d0), h.d1 = std::max(h.d1, d1);
+    }
+    h.v1 = y + 1;
+  }
+  return &h;
 }
 
 void TileRasterizer::sampleRow(const Tile& t, const Matrix& inv, double uRow, double vRow,

@@ -59,8 +59,16 @@ class TileRasterizer {
   // A nearest tile small enough to sample whole, through its kept samples when the last such
   // tile had its region and shape; false leaves a larger tile to drawMapped.
   bool drawNearestSmall(const Tile& t);
-  // Samples region R through F (a fraction of a pixel from the origin) into _sampled.
-  bool sampleNearest(const display::PixelRect& R, const geom::Matrix& F);
+  // Samples region R through F (a fraction of a pixel from the origin) into _sampled; with
+  // `skipClear`, a turned tile leaves out the pixels that would sample the region's clear
+  // corners (the draw's blend leaves them as they are).
+  bool sampleNearest(const display::PixelRect& R, const geom::Matrix& F, bool skipClear);
+  // Where the pixels of region R of the source that are not clear lie; null when the source
+  // has no owner to know it by.
+  struct Hull;
+  const Hull* hullOf(const display::PixelRect& R);
+  // Forgets the hulls of an earlier bitmap that stood where the draw's source stands.
+  void checkHulls();
   // Bilinear samples of n pixels of one target row starting at column x, into out.
   void sampleRow(const Tile& t, const geom::Matrix& inv, double uRow, double vRow, int32_t x,
                  int32_t n, uint32_t* out);
@@ -79,11 +87,13 @@ class TileRasterizer {
   struct SampledRow {
     int32_t y, x, n;
     uint32_t at;
+    int64_t place;  // y · the target's width + x
   };
   struct Sampled {
     bool valid = false;
     display::PixelRect region;
     uint64_t shape[6] = {};  // the bits of a, b, c, d and the fraction of the placement
+    bool skippedClear = false;  // the pixels over clear source were left out
     std::vector<SampledRow> rows;
     int32_t count = 0;
     display::PixelRect box;
@@ -91,12 +101,30 @@ class TileRasterizer {
   };
   Sampled _sampled;
 
+  // Every pixel of `region` whose alpha is not 0 lies, as a unit square, inside u in [u0, u1),
+  // v in [v0, v1), u + v in [s0, s1) and u − v in [d0, d1): an octagon around the picture,
+  // which cuts the clear corners of a round one. Kept per bitmap and region with the bitmap's
+  // version, so that a changed bitmap is measured again.
+  struct Hull {
+    core::WeakRef<const core::Object> of;
+    const display::BitmapData* at = nullptr;
+    uint64_t version = 0;
+    display::PixelRect region;
+    bool clear = false;  // no pixel of the region has alpha
+    int32_t u0 = 0, u1 = 0, v0 = 0, v1 = 0, s0 = 0, s1 = 0, d0 = 0, d1 = 0;
+  };
+  static constexpr int HULLS = 64;
+  Hull _hulls[HULLS];
+  // Whether the draw's source has an owner, so that its hulls can be kept.
+  bool _hullsKnown = false;
+
   std::vector<uint32_t> _row;
   std::vector<const uint32_t*> _rows;
   std::vector<display::Sampling::NearestSpan> _spans;
   std::vector<display::Blend::Run> _runs;
   std::vector<const uint32_t*> _taps;
   std::vector<uint32_t> _fx, _fy;
+  std::vector<int32_t> _columns;  // the edges' columns of a tile's rows
   // A copy of the source when it is also the target.
   core::Ref<display::BitmapData> _selfCopy;
 };

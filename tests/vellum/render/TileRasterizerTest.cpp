@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
+#include <tuple>
 #include <numbers>
 #include <vector>
 
@@ -378,6 +380,138 @@ TEST_F(TileRasterizerTest, OtherLayoutsAndBadRecords) {
   const double nan = std::nan("");
   draw({nan, 0, 0, 0, 4, 4, 1, 0, 0, 1, 1, 0, 0, 0, 0, 4, 4, 1e300, 1e300, 1e300, 1e300, 1});
   expectUntouchedOutside(24, 24, 24, 24);
+}
+
+// A picture with clear corners around a translucent round middle, its colours all
+// different, inside a sheet whose pixels around the region are opaque.
+Ref<BitmapData> roundPicture(const PixelRect& R) {
+  auto b = bitmap(R.x1 + 3, R.y1 + 2, 0xFF808080u);
+  const double cx = (R.x0 + R.x1) / 2.0, cy = (R.y0 + R.y1) / 2.0, r = R.width() / 2.0 - 0.5;
+  for (int y = R.y0; y < R.y1; ++y)
+    for (int x = R.x0; x < R.x1; ++x) {
+      const bool in = std::hypot(x + 0.5 - cx, y + 0.5 - cy) <= r;
+      b->setPixel32(x, y, in ? uint32_t(90 + 7 * x) << 24 | (x * 11) << 16 | (y * 9) << 8 | 0x40
+                             : (x * 5) << 16 | 0x33);  // clear, with colour
+    }
+  return b;
+}
+
+// A copy no one owns: its draws cannot keep what they learn of it, so every pixel of the
+// tile is walked and sampled.
+struct LooseCopy {
+  BitmapData b;
+  explicit LooseCopy(const BitmapData& of) {
+    b.init(of.width(), of.height(), true, 0);
+    std::memcpy(b.data(), of.data(), sizeof(uint32_t) * of.width() * of.height());
+    b.touch();
+  }
+};
+
+// A turned tile leaves out the pixels over the clear corners of its picture where the blend
+// would leave them as they are; every pixel comes out as the whole walk over a copy no one
+// owns draws it: at many turns, scales and placements, clipped or not, in every mode, and
+// with tints that keep clear pixels clear and one that does not.
+TEST_F(TileRasterizerTest, ClearCornersLeftOutDrawAsTheWholeWalk) {
+  const PixelRect R(3, 2, 23, 22);
+  auto picture = roundPicture(R);
+  // A line across the region: the hull's diagonals cut most of it.
+  auto line = bitmap(26, 24, 0xFF808080u);
+  for (int y = R.y0; y < R.y1; ++y)
+    for (int x = R.x0; x < R.x1; ++x)
+      line->setPixel32(x, y, std::abs((x - R.x0) - (y - R.y0)) <= 1 ? 0xC0A05020u : 0x00FFFFFFu);
+  auto clear = bitmap(26, 24, 0xFF808080u);
+  clear->fillRect(R.toRectangle(), 0x00123456u);
+  const struct {
+    double turn, scale, x, y;
+  } places[] = {{0.3, 1, 20.25, 18.5}, {std::numbers::pi / 4, 1, 21, 20},
+                {1.0, 1.6, 30.4, 14.7}, {2.5, 0.7, 33.1, 25.9},
+                {-0.7, 1.3, 9.5, 30.2},  {std::numbers::pi / 2 + 0.01, 1, 18, 3},
+                {3.0, 2.2, 40.6, 41.3}, {-2.2, 0.45, 60.2, 2.1}};
+  const PixelRect clips[] = {PixelRect(0, 0, 64, 64), PixelRect(17, 9, 41, 33)};
+  ColorTransform faded(1, 1, 1, 0.6), lit(0.5, 1, 1, 1, 30, 0, 0, 0), shown(1, 1, 1, 1, 0, 0, 0, 70);
+  const ColorTransform* tints[] = {nullptr, &faded, &lit, &shown};
+  const BlendMode modes[] = {BlendMode::Normal, BlendMode::Multiply, BlendMode::Add,
+                             BlendMode::Alpha, BlendMode::Erase};
+  for (const auto& pic : {picture, line, clear}) {
+    LooseCopy loose(*pic);
+    for (const auto& p : places)
+      for (const PixelRect& clip : clips)
+        for (const ColorTransform* ct : tints)
+          for (BlendMode mode : modes)
+            for (bool opaque : {true, false}) {
+              const double a = p.scale * std::cos(p.turn), b = p.scale * std::sin(p.turn);
+              const Matrix m(a, b, -b, a, p.x, p.y);
+              auto got = bitmap(64, 64, opaque ? BACK : 0x80203040u, !opaque);
+              auto want = bitmap(64, 64, opaque ? BACK : 0x80203040u, !opaque);
+              tiles.drawRegion(*got, clip, *pic, R, m, ct, mode, false);
+              tiles.drawRegion(*want, clip, loose.b, R, m, ct, mode, false);
+              for (int y = 0; y < 64; ++y)
+                for (int x = 0; x < 64; ++x)
+                  ASSERT_EQ(got->getPixel32(x, y), want->getPixel32(x, y))
+                      << x << "," << y << " turn " << p.turn << " scale " << p.scale << " mode "
+                      << int(mode) << (ct ? " tinted" : "") << (opaque ? "" : " on clear");
+            }
+  }
+}
+
+// What is learnt of a picture's clear pixels follows the picture: a pixel set in a corner
+// after a draw shows in the next, and in one draw a tile whose tint shows clear pixels is
+// not drawn from the samples of one before it that left them out.
+TEST_F(TileRasterizerTest, ClearCornersFollowThePicture) {
+  const PixelRect R(3, 2, 23, 22);
+  auto picture = roundPicture(R);
+  const Matrix m(0.8, 0.6, -0.6, 0.8, 24.3, 6.6);
+  auto drawBoth = [&](const char* when) {
+    LooseCopy loose(*picture);
+    auto got = bitmap(48, 48, BACK, false), want = bitmap(48, 48, BACK, false);
+    tiles.drawRegion(*got, got->bounds(), *picture, R, m, nullptr, BlendMode::Normal, false);
+    tiles.drawRegion(*want, want->bounds(), loose.b, R, m, nullptr, BlendMode::Normal, false);
+    int differ = 0;
+    for (int y = 0; y < 48; ++y)
+      for (int x = 0; x < 48; ++x) differ += got->getPixel32(x, y) != want->getPixel32(x, y);
+    EXPECT_EQ(differ, 0) << when;
+    return got;
+  };
+  drawBoth("first");
+  // The corners' pixels turned solid, by a call and by a write through the rows.
+  picture->setPixel32(R.x0, R.y0, 0xFFFF0000u);
+  for (int y = R.y1 - 3; y < R.y1; ++y)
+    for (int x = R.x1 - 3; x < R.x1; ++x) picture->row(y)[x] = 0xFF00FF00u;
+  picture->touch();
+  auto after = drawBoth("after");
+  int red = 0, green = 0;
+  for (int y = 0; y < 48; ++y)
+    for (int x = 0; x < 48; ++x) {
+      red += after->getPixel32(x, y) == 0xFFFF0000u;
+      green += after->getPixel32(x, y) == 0xFF00FF00u;
+    }
+  EXPECT_GT(red, 0);
+  EXPECT_GT(green, 4);
+
+  // Two records of one shape a whole pixel apart, the second with an alpha offset that shows
+  // the clear corners: colour offsets follow the alpha multiplier (layout 0xB8).
+  picture = roundPicture(R);
+  sheet = make<Tilesheet>(picture);
+  LooseCopy loose(*picture);
+  const int32_t flags = 0xB8;
+  const std::vector<double> data = {20, 4,  3, 2, 20, 20, 0.8, 0.6, -0.6, 0.8, 1, 0, 0, 0, 0,
+                                    33, 19, 3, 2, 20, 20, 0.8, 0.6, -0.6, 0.8, 1, 0, 0, 0, 90};
+  auto got = bitmap(64, 64, BACK, false), want = bitmap(64, 64, BACK, false);
+  tiles.draw(*got, got->bounds(), *sheet, data, flags, false, {}, nullptr);
+  const ColorTransform shown(1, 1, 1, 1, 0, 0, 0, 90);
+  for (const auto& [x, y, ct] : {std::tuple{20.0, 4.0, (const ColorTransform*)nullptr},
+                                 std::tuple{33.0, 19.0, &shown}})
+    tiles.drawRegion(*want, want->bounds(), loose.b, R,
+                     Matrix(0.8, 0.6, -0.6, 0.8, x - (0.8 * 3 + -0.6 * 2), y - (0.6 * 3 + 0.8 * 2)),
+                     ct, BlendMode::Normal, false);
+  int differ = 0, shownCorners = 0;
+  for (int y = 0; y < 64; ++y)
+    for (int x = 0; x < 64; ++x) {
+      differ += got->getPixel32(x, y) != want->getPixel32(x, y);
+      shownCorners += got->getPixel32(x, y) != BACK;
+    }
+  EXPECT_EQ(differ, 0);
+  EXPECT_GT(shownCorners, 20 * 20);
 }
 
 // A clip keeps the tiles inside it; a sheet drawn onto its own bitmap reads it as it was.

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "vellum/core/BackgroundWriter.h"
+
 #include "kite/addons/ui/KtUIButton.h"
 #include "vexil/StartUpFixture.h"
 #include "vexil/app/Main.h"
@@ -28,6 +30,7 @@ class MuteButtonTest : public testing::StartUpFixture {
     button->set_has_toggle(true);
   }
   static std::string stored() {
+    vellum::core::BackgroundWriter::flush();
     return UU::readCapped(Main::saveFolder() + "options.xml", 1 << 20);
   }
   Ref<kite::addons::ui::KtUIButton> button;

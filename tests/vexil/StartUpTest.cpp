@@ -3,7 +3,10 @@
 // chooser and the road to the title.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
+#include <future>
+#include <thread>
 
 #include "kite/KtG.h"
 #include "kite/addons/transition/KtTransitionableState.h"
@@ -18,6 +21,8 @@
 #include "vexil/util/LexiconEx.h"
 #include "vexil/data/OptionsData.h"
 #include "vexil/ui/Popup_Localization.h"
+#include "vexil/util/UU.h"
+#include "vellum/core/BackgroundWriter.h"
 #include "vexil/util/SoundManager.h"
 #include "vexil/StartUpFixture.h"
 #include "vexil/party/CharacterClass.h"
@@ -144,6 +149,53 @@ TEST_F(StartUpTest, AFirstStartMakesTheFoldersAndFilesAndAsksForALanguage) {
                     vellum::core::Dynamic::array({vellum::core::Dynamic(std::string("affirm"))}));
   ASSERT_GE(stepUntil<State_Title>(5), 0);
   EXPECT_NE(read(saves() + "locale.xml").find("en-US"), std::string::npos);
+}
+
+// The first start's three files are durable writes: each would hold its frame up on the disk.
+TEST_F(StartUpTest, AFirstStartWritesItsFilesBehindTheFrame) {
+  // The writer is held busy; it lets go by itself should a frame wait for it, so a fault
+  // fails the test rather than hanging it.
+  run();
+  std::promise<void> gate;
+  auto held = gate.get_future().share();
+  vellum::core::BackgroundWriter::put("gate", [held] {
+    held.wait_for(std::chrono::seconds(5));
+    return true;
+  });
+  ASSERT_GE(stepUntil<State_Init>(), 0);
+  auto screen = init();
+  while (KtG::get_state() == screen && screen->_task_progress < 14) step();
+  const std::vector<std::string> files = {appData() + "/paths.xml", saves() + "locale.xml",
+                                          saves() + "options.xml"};
+  for (const auto& f : files) {
+    EXPECT_TRUE(vellum::core::BackgroundWriter::pending(f)) << f << " was written in its frame";
+    EXPECT_FALSE(fs::exists(f)) << f;
+  }
+  gate.set_value();
+  for (const auto& f : files) EXPECT_EQ(read(f).rfind("<?xml", 0), 0u) << f;
+}
+
+// A removal waits for the file's queued writes, which would otherwise bring it back.
+TEST_F(StartUpTest, ARemovedFileStaysRemovedWhenAWriteOfItWasQueued) {
+  haveLocale();
+  run();
+  ASSERT_GE(stepUntil<State_Title>(40), 0);
+  const std::string file = saves() + "options.xml";
+  std::promise<void> gate;
+  auto held = gate.get_future().share();
+  vellum::core::BackgroundWriter::put("gate", [held] {
+    held.wait();
+    return true;
+  });
+  Main::saveOptions(true);
+  std::thread opener([&gate] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    gate.set_value();
+  });
+  EXPECT_TRUE(UU::deleteFile("options.xml"));
+  opener.join();
+  vellum::core::BackgroundWriter::flush();
+  EXPECT_FALSE(fs::exists(file));
 }
 
 TEST_F(StartUpTest, SavedFoldersAreUsedAndAMalformedFileIsKeptBeforeTheDefaultsReplaceIt) {

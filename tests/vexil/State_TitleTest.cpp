@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "vellum/core/BackgroundWriter.h"
+
 #include <algorithm>
 #include <array>
 #include <cstring>
@@ -299,6 +301,7 @@ class State_TitleGoodiesTest : public State_TitleTest {
     o->set("goodies.get_book_social_rebel", bookSocialRebel);
   }
   std::string optionsFile() {
+    vellum::core::BackgroundWriter::flush();
     std::ifstream in(saves() + "options.xml");
     return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   }

@@ -640,7 +640,7 @@ std::string Main::slotFile(const std::string& slotText) {
 bool Main::deleteSaveFile(int32_t slot) {
   const std::string file = slotFile(std::to_string(slot));
   // A save still on its way would bring the slot back.
-  vellum::core::BackgroundWriter::flush();
+  vellum::core::BackgroundWriter::waitFor(file);
   std::error_code ec;
   if (!fs::exists(file, ec)) return false;
   // A delete that failed leaves the slot in place: that is no success.
@@ -648,8 +648,6 @@ bool Main::deleteSaveFile(int32_t slot) {
 }
 
 std::optional<std::string> Main::readSaveFileRaw(int32_t slot, bool fromLegacyFolder) {
-  // What is read back is the last save, not one still on its way.
-  vellum::core::BackgroundWriter::flush();
   try {
     std::string folder = saveFolder();
     if (fromLegacyFolder) {
@@ -673,6 +671,9 @@ std::optional<std::string> Main::readSaveFileRaw(int32_t slot, bool fromLegacyFo
       }
     }
     std::string file = folder + "SAVE_SLOT_" + std::to_string(slot) + ".evg";
+    // What is read back is the last save, not one still on its way; the writes of other
+    // files need not hold the read up.
+    vellum::core::BackgroundWriter::waitFor(file);
     std::error_code ec;
     if (!fs::is_regular_file(file, ec)) return std::nullopt;
     return UU::readCapped(file, MAX_SAVE_BYTES);
@@ -702,9 +703,9 @@ vellum::xml::XmlElement Main::readSaveFile(int32_t slot, const std::string& file
   }
   // The id becomes part of a path: it may name a file of the save folder, nothing else.
   if (!vellum::core::PathCheck::isPlainName(fileId)) return {};
-  vellum::core::BackgroundWriter::flush();
   try {
     const std::string file = slotFile(fileId);
+    vellum::core::BackgroundWriter::waitFor(file);
     std::error_code ec;
     if (!fs::is_regular_file(file, ec)) return {};
     return readSaveText(UU::readCapped(file, MAX_SAVE_BYTES), file);
@@ -880,6 +881,14 @@ std::string Main::pathsFileText(OptionsData& paths) {
   return text;
 }
 
+void Main::writeBehind(const std::string& file, std::string text) {
+  vellum::core::BackgroundWriter::put(file, [file, text = std::move(text)] {
+    if (UU::safeWrite(file, text)) return true;
+    reportFailure(file);
+    return false;
+  });
+}
+
 std::string Main::saveFile(const std::string& text, const std::string& name, bool behind) {
   std::string failed;
   auto fail = [&failed](const std::string& file) {
@@ -891,11 +900,7 @@ std::string Main::saveFile(const std::string& text, const std::string& name, boo
       if (!UU::safeWrite(file, bytes)) fail(file);
       return;
     }
-    vellum::core::BackgroundWriter::put(file, [file, bytes] {
-      if (UU::safeWrite(file, bytes)) return true;
-      reportFailure(file);
-      return false;
-    });
+    writeBehind(file, bytes);
   };
   try {
     if (!vellum::core::PathCheck::isPlainName(name)) return name;

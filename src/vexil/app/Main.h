@@ -219,6 +219,8 @@ class Main : public kite::KtGame {
   // written (traced once a file), "" when both were.
   static std::string saveFile(const std::string& text, const std::string& name,
                               bool behind = false);
+  // Queues the durable write of `file` behind the frame; a failure is traced once a file.
+  static void writeBehind(const std::string& file, std::string text);
   // The folder settings as "paths.xml" stores them: a folder inside the user folder relative
   // to it ("%APPDATA_GAME%/saves/"), so a copied or moved user folder keeps its own; others
   // as they are.

@@ -261,7 +261,7 @@ bool State_Init::_readSavePath() {
         write = false;
       }
     }
-    if (write) UU::safeWrite(file, Main::pathsFileText(*paths));
+    if (write) Main::writeBehind(file, Main::pathsFileText(*paths));
   }
   if (taken && !_dataCheckOnly) {
     for (const char* kind : {"save", "mods"}) {
@@ -621,7 +621,9 @@ void State_Init::_doStartGame(const Ref<kite::util::KtTimer>&) {
 
 bool State_Init::_saveStringToFile(const std::string& path, const std::string& text) {
   if (_unkept.count(path)) return false;
-  return UU::safeWrite(path, text);
+  // Off the frame: the first start writes three files, each a durable write.
+  Main::writeBehind(path, text);
+  return true;
 }
 
 std::string State_Init::_loadDataFile(const std::string& name) {

@@ -85,7 +85,8 @@ class State_Init : public State_Initializer {
   // Reads "reboot.json" of the save folder into the hub, resumes its music and deletes it.
   virtual void _readReboot();
 
-  // The user's file of the save folder; false when it could not be written.
+  // Queues the durable write of the user's file of the save folder behind the frame; false when
+  // it is one that could not be kept aside, so is never written over.
   virtual bool _saveStringToFile(const std::string& path, const std::string& text);
   // The text of a file of the save folder; empty when it is missing or unreadable.
   virtual std::string _loadDataFile(const std::string& name);

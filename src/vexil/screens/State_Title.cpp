@@ -334,7 +334,7 @@ void State_Title::onSetVariable(colloquy::VariableState state, const std::string
   for (const Flag& flag : FLAGS) {
     if (name != flag.variable) continue;
     if (Main::OMNI && Main::OMNI->options) Main::OMNI->options->set(flag.option, value);
-    Main::saveOptions();
+    Main::saveOptions(true);
     return;
   }
   if (name != "url") return;

@@ -66,7 +66,7 @@ void MuteButton::onClick() {
     if (options) options->set("audio.mute.sfx", muted);
   }
   reload();
-  Main::saveOptions();
+  Main::saveOptions(true);
 }
 
 void MuteButton::destroy() {

@@ -173,7 +173,7 @@ void Popup_Options_SubMenu_Video::getEvent(const std::string& name, const Sender
       params && !params->empty() ? std::optional<std::string>((*params)[0].toString())
                                  : std::nullopt;
   if (!closed && name == "click_radio_group" && first == std::optional<std::string>("close")) {
-    Main::saveOptions();
+    Main::saveOptions(true);
     close();
     return;
   }

@@ -106,6 +106,8 @@ bool UU::deleteFile(const std::string& name) {
   if (!vellum::core::PathCheck::isPlainName(name, true)) return false;
   try {
     std::string path = fetchPath("save") + name;
+    // A write of it still queued would bring it back after the removal.
+    vellum::core::BackgroundWriter::waitFor(path);
     std::error_code ec;
     if (!fs::is_regular_file(path, ec)) return false;
     return fs::remove(path, ec) && !ec;

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "EffectsFixture.h"
+#include "kite/animation/KtAnimation.h"
 #include "kite/animation/KtAnimationController.h"
 #include "vellum/core/Error.h"
 #include "vellum/core/Trace.h"
@@ -61,6 +62,52 @@ TEST_F(Factory_EffectTest, PoolsByNameRevivingTheDeadAndDroppingTheDestroyed) {
   EXPECT_NE(fourth, second) << "a destroyed one is spliced out and a new one built";
   EXPECT_EQ(factory->_group->length, 2);
   for (const auto& m : *factory->_group->members) EXPECT_NE(m, second);
+}
+
+// A revived effect keeps its animation objects but sets them back as a new sprite's: none of
+// its last run's frame, looping, direction or pause is left.
+TEST_F(Factory_EffectTest, ARevivedEffectsAnimationsAreAsAFreshOnes) {
+  Ref<Effect> used = factory->get("puff", 1);
+  used->startAnim(true);
+  auto playing = used->animation->get_curAnim();
+  ASSERT_TRUE(playing);
+  playing->update(0.25);
+  ASSERT_GT(playing->curFrame, 0) << "part way through";
+  playing->reversed = true;
+  used->animation->_animations.at("death")->looped = true;
+  used->kill();
+  Ref<Effect> revived = factory->get("puff", 1);
+  ASSERT_EQ(revived, used);
+  EXPECT_EQ(revived->animation->_animations.at("default"), playing) << "kept, not made again";
+  Ref<Effect> fresh = factory->get("puff", 1);
+  ASSERT_NE(fresh, revived);
+  const auto& a = revived->animation->_animations;
+  const auto& b = fresh->animation->_animations;
+  ASSERT_EQ(a.size(), b.size());
+  for (const auto& [name, anim] : b) {
+    SCOPED_TRACE(name);
+    ASSERT_TRUE(a.count(name));
+    const auto& r = *a.at(name);
+    EXPECT_EQ(r.curFrame, anim->curFrame);
+    EXPECT_EQ(r.curIndex, anim->curIndex);
+    EXPECT_EQ(r.finished, anim->finished);
+    EXPECT_EQ(r.paused, anim->paused);
+    EXPECT_EQ(r.reversed, anim->reversed);
+    EXPECT_EQ(r.looped, anim->looped);
+    EXPECT_EQ(r.frameRate, anim->frameRate);
+    EXPECT_EQ(r.delay, anim->delay);
+    EXPECT_EQ(r._frameTimer, anim->_frameTimer);
+    EXPECT_EQ(*r._frames, *anim->_frames);
+    EXPECT_EQ(r.parent, revived->animation.get());
+  }
+  EXPECT_EQ(revived->animation->get_name(), fresh->animation->get_name());
+  EXPECT_EQ(revived->animation->frameIndex, fresh->animation->frameIndex);
+  revived->startAnim();
+  fresh->startAnim();
+  revived->animation->get_curAnim()->update(0.25);
+  fresh->animation->get_curAnim()->update(0.25);
+  EXPECT_EQ(revived->animation->frameIndex, fresh->animation->frameIndex) << "and they play alike";
+  EXPECT_EQ(revived->animation->get_curAnim()->looped, false);
 }
 
 TEST_F(Factory_EffectTest, OriginalStyleScalesAreWholeAndAtLeastOne) {

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include "CountingAllocatorCount.h"
+
 #include "kite/math/KtPoint.h"
 #include "vexil/ScreenFixture.h"
 #include "vexil/party/Character.h"
@@ -145,6 +147,36 @@ TEST_F(State_TutorialHaverTest, TriggersFallDueInQueueOrderAndLaterOnesWait) {
   EXPECT_EQ(s->list_delayed_tuts[0].trigger, "b");
   EXPECT_NEAR(s->list_delayed_tuts[0].delay, 0.1, 1e-12);
   EXPECT_EQ(s->delayed_tuts, 1);
+}
+
+// A queued trigger takes the storage of one that fell due: enemies near the end raise one every
+// few steps. The entry taken carries the new trigger and values alone, however many the old had.
+TEST_F(State_TutorialHaverTest, AQueuedTriggerReusesAFallenDueEntryAndCarriesOnlyItsOwnValues) {
+  auto s = openTut({bucket("go")});
+  const Texts longValues{"a value longer than a string keeps in place", "second", "third"};
+  // Kept: a name this long would be a new string at every call.
+  const std::string longName = "enemy_approach_end_of_the_road";
+  s->tutTrigger(longName, longValues);
+  step(s, 0.2);
+  ASSERT_TRUE(s->list_delayed_tuts.empty());
+  s->tutTrigger("go", {"no"});
+  ASSERT_EQ(s->list_delayed_tuts.size(), 1u);
+  EXPECT_EQ(s->list_delayed_tuts[0].trigger, "go");
+  EXPECT_EQ(s->list_delayed_tuts[0].values, Texts{"no"}) << "none of the old entry's values";
+  EXPECT_EQ(s->list_delayed_tuts[0].delay, 0.1);
+  step(s, 0.2);
+  EXPECT_TRUE(s->log.empty()) << "\"no\" shows nothing";
+  // The kept entry grows to the long values once.
+  s->tutTrigger(longName, longValues);
+  step(s, 0.2);
+  const uint64_t made = countingAllocator::countOver(50, [&] {
+    s->tutTrigger(longName, longValues);
+    step(s, 0.2);
+  });
+  EXPECT_EQ(made, 0u);
+  s->tutTrigger("go", {"yes"});
+  step(s, 0.2);
+  EXPECT_EQ(s->log, Texts{"shown go"});
 }
 
 TEST_F(State_TutorialHaverTest, OfferedBucketsCountGameTimeAndFallDueTogether) {

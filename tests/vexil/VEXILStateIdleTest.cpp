@@ -3,6 +3,7 @@
 // around the frames measured.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "vexil/progress/AchievementPopup.h"
@@ -37,9 +38,11 @@
 #include "vexil/hud/UI_BattleDefenderMenu.h"
 #include "vexil/hud/KtUIHealthBar.h"
 #include "vexil/hud/UI_EnemyWaveBar.h"
+#include "vexil/hud/UI_EnemyWaveBlock.h"
 #include "vexil/util/Conventions.h"
 #include "kite/addons/ui/KtUIText.h"
 #include "vexil/creatures/DefenderSprite.h"
+#include "vexil/creatures/CreatureStats.h"
 #include "vexil/creatures/EnemySprite.h"
 #include "vexil/battle/BattleModel.h"
 #include "vexil/spells/StatusEffect.h"
@@ -204,6 +207,96 @@ TEST_F(BattleScreenIdleTest, ARunningBattleFrameWithoutASpawnAllocatesNothing) {
   EXPECT_GT(spawns, 0);
   EXPECT_GT(fadedIn, 0) << "a fade-in ended in a frame without a spawn";
   for (const auto& e : model->getAllEnemies()) EXPECT_GT(e->nodesToTarget, 4) << "none near the end";
+}
+
+// The sample battle at speed 4 over its own waves with three heroes placed beside the road
+// where its enemies walk, each too sturdy to fall: blows and splashes land, the weak heroes'
+// tutorial triggers are queued and fall due, and the waves go on. Counted apart: a
+// spawn's frame and the next (the wave block's count), and a frame in which the HUD's
+// figures change and the next (kills, purse, waves: their texts are laid out anew). Every
+// other frame of the fight allocates nothing (damage numbers off: a number is made anew).
+TEST_F(BattleScreenIdleTest, AFightingBattleFrameWithoutASpawnAllocatesNothing) {
+  hub->options->set("gameplay.battle_numbers", vellum::core::Dynamic(false));
+  auto s = openBattle();
+  auto model = s->_model;
+  auto field = s->_battlefield;
+  static const int64_t periods[] = {17, 17, 16};
+  int k = 0;
+  s->changeTimeMult(4);
+  for (int i = 0; i < 600 && model->getAllEnemies().size() < 2; ++i) frame(periods[k++ % 3]);
+  auto walking = model->getAllEnemies();
+  ASSERT_FALSE(walking.empty());
+  // Each hero on the free square nearest the first enemy's, so the road passes in reach.
+  const int32_t ex = walking[0]->squareX, ey = walking[0]->squareY;
+  walking.clear();
+  std::vector<std::pair<int32_t, int32_t>> taken;
+  std::vector<Ref<DefenderSprite>> heroes;
+  for (const auto& hero : {ox, bow1, bow2}) {
+    int32_t bx = -1, by = -1, best = 1 << 30;
+    for (int32_t y = 0; y < field->heightInSquares; ++y)
+      for (int32_t x = 0; x < field->widthInSquares; ++x) {
+        const int32_t d = (x - ex) * (x - ex) + (y - ey) * (y - ey);
+        if (d >= best || !field->isSquareLegal(x, y)) continue;
+        if (std::find(taken.begin(), taken.end(), std::make_pair(x, y)) != taken.end()) continue;
+        best = d, bx = x, by = y;
+      }
+    ASSERT_GE(bx, 0);
+    taken.emplace_back(bx, by);
+    auto d = model->placeDefender(hero, nullptr, bx, by, false);
+    ASSERT_TRUE(d);
+    d->cStats->hp = 1e6;
+    d->setHP(1e6);
+    heroes.push_back(d);
+  }
+  // Past the first blows and splashes, which grow the kept lists, and past the banner of an
+  // achievement the battle unlocked (its slides are no fighting frames).
+  for (int i = 0; i < 120; ++i) frame(periods[k++ % 3]);
+  for (int i = 0; i < 400 && AchievementPopup::ActivePopup; ++i) frame(periods[k++ % 3]);
+  EXPECT_FALSE(AchievementPopup::ActivePopup);
+  auto bar = s->_enemyWaveBar;
+  ASSERT_TRUE(bar);
+  const auto fading = [&bar] {
+    int n = 0;
+    for (size_t b = 0; bar->list_blocks && b < bar->list_blocks->size(); ++b)
+      n += (*bar->list_blocks)[b] && (*bar->list_blocks)[b]->finished;
+    return n;
+  };
+  std::vector<std::pair<int, uint64_t>> allocating;
+  std::vector<std::pair<EnemySprite*, double>> health;
+  health.reserve(64);
+  int counted = 0, spawns = 0, hurt = 0;
+  bool apartBefore = false;
+  // Before the first enemies reach the end of the road.
+  for (int i = 0; i < 220; ++i) {
+    const int32_t ids = EnemySprite::ID_COUNT, kills = model->kills, waves = model->wavesCount;
+    const int faded = fading();
+    const double gold = model->_gold, psi = s->psi;
+    health.clear();
+    for (const auto& e : model->getAllEnemies()) health.emplace_back(e.get(), e->health);
+    double heroHealth = 0;
+    for (const auto& d : heroes) heroHealth += d->health;
+    const uint64_t made = countingAllocator::countOver(1, [&] { frame(periods[k++ % 3]); });
+    const bool spawned = EnemySprite::ID_COUNT != ids;
+    spawns += spawned;
+    const bool apart = spawned || kills != model->kills || waves != model->wavesCount ||
+                       gold != model->_gold || psi != s->psi || faded != fading();
+    const bool afterApart = apartBefore;
+    apartBefore = apart;
+    if (apart || afterApart) continue;
+    ++counted;
+    for (const auto& e : model->getAllEnemies())
+      for (const auto& [sprite, was] : health) hurt += sprite == e.get() && e->health < was;
+    for (const auto& d : heroes) heroHealth -= d->health;
+    hurt += heroHealth > 0;
+    if (made) allocating.emplace_back(i, made);
+  }
+  std::string frames;
+  for (const auto& [i, n] : allocating) frames += " " + std::to_string(i) + ":" + std::to_string(n);
+  EXPECT_TRUE(allocating.empty()) << "frames (index:allocations) of " << counted
+                                  << " counted:" << frames;
+  EXPECT_GT(counted, 150);
+  EXPECT_GT(spawns, 0);
+  EXPECT_GT(hurt, 10) << "blows landed in counted frames";
 }
 
 // The hero panel's steady frame: four spells cooling, each sending its readiness, makes

@@ -77,6 +77,74 @@ void eachLayer(const Ref<KtSpriteGroup>& group, F&& visit) {
   }
 }
 
+// The animations the controller holds are those the definitions file, one for one (same
+// names and frame lists, every frame within the sprite's `frames`): a sprite loading the same
+// graphic again, as a pooled one does, then sets them back as new from the definitions (rate,
+// looping, flips) instead of making them again.
+bool reviveAnimations(kite::animation::KtAnimationController& controller,
+                      const EntityGraphics::AnimationMap& animations, int32_t frames) {
+  if (controller._prerotated) return false;
+  size_t filed = 0;
+  for (const auto& [animName, data] : animations) {
+    if (!data || !data->frames || data->frames->empty()) continue;
+    for (int32_t i : *data->frames)
+      if (i >= frames) return false;
+    auto it = controller._animations.find(data->name);
+    if (it == controller._animations.end() || !it->second || it->second->_frames != data->frames)
+      return false;
+    ++filed;
+  }
+  // A name given twice files its last definition: made again as before.
+  if (filed != controller._animations.size()) return false;
+  controller._curAnim = nullptr;
+  for (const auto& [animName, data] : animations) {
+    if (!data || !data->frames || data->frames->empty()) continue;
+    kite::animation::KtAnimation& anim = *controller._animations.find(data->name)->second;
+    // As init leaves a new one: finished, paused, at the start.
+    anim.curFrame = 0;
+    anim.finished = true;
+    anim.paused = true;
+    anim.reversed = false;
+    anim._frameTimer = 0;
+    anim.init(&controller, data->name, data->frames, data->frameRate, data->looped, data->flipX,
+              data->flipY);
+  }
+  return true;
+}
+
+// With the animations revived, the sweet spots copied at the last load are set again in place
+// from the definitions when they stand one for one; false (nothing changed) when they do not.
+bool refreshSweetSpots(EntitySprite::SweetSpotMap& map,
+                       const EntityGraphics::AnimationMap& animations) {
+  size_t lists = 0;
+  for (const auto& [animName, data] : animations) {
+    if (!data || !data->sweets) continue;
+    auto it = map.find(data->name);
+    if (it == map.end() || !it->second || it->second->size() != data->sweets->size()) return false;
+    for (size_t i = 0; i < data->sweets->size(); ++i)
+      if ((*data->sweets)[i] && !(*it->second)[i]) return false;
+    ++lists;
+  }
+  if (lists != map.size()) return false;
+  for (const auto& [animName, data] : animations) {
+    if (!data || !data->sweets) continue;
+    EntitySprite::SweetSpotList& list = *map.find(data->name)->second;
+    for (size_t i = 0; i < list.size(); ++i) {
+      const Ref<AnimSweetSpot>& from = (*data->sweets)[i];
+      if (!from) {
+        list[i] = nullptr;
+        continue;
+      }
+      AnimSweetSpot& to = *list[i];
+      to.x = from->x;
+      to.y = from->y;
+      to.name.assign(from->name);
+      to.meta = from->meta ? from->copy()->meta : nullptr;
+    }
+  }
+  return true;
+}
+
 }  // namespace
 
 void EntitySprite::init(double x_, double y_, const Ref<EntityGraphics>& graphics) {
@@ -94,7 +162,13 @@ void EntitySprite::scaledFrameSize(EntityGraphics& graphics, EntitySkin& skin, d
                                    double sy, int32_t& w, int32_t& h) {
   const double fw = std::floor(skin.width * sx + 0.5);
   const double fh = std::floor(skin.height * sy + 0.5);
-  U::checkScaledSize(describe(graphics, skin), fw, fh);
+  // Named only when it fails: a pooled sprite loads its graphic at every revival.
+  static const std::string unnamed;
+  try {
+    U::checkScaledSize(unnamed, fw, fh);
+  } catch (const Error& e) {
+    throw Error(describe(graphics, skin) + e.message());
+  }
   w = Num::toInt(fw);
   h = Num::toInt(fh);
 }
@@ -126,6 +200,13 @@ void EntitySprite::loadEntityGraphics(const Ref<EntityGraphics>& graphics) {
   const int32_t mode = skin->color_change_mode;
   _usingAtlas = checkHasAtlas(skin->path.value_or(""), skin->asset_meta.value_or(""));
 
+  // Detached while the sheet changes (which ends every filed animation), so a load of the same
+  // definitions can set them back as new; otherwise they end below as before.
+  kite::animation::KtAnimationController::AnimationMap kept;
+  if (animation) {
+    kept = std::move(animation->_animations);
+    animation->_animations.clear();
+  }
   std::optional<std::string> loadKey;
   Ref<KtGraphic> found;
   if (!_usingAtlas && needsScale) {
@@ -168,7 +249,11 @@ void EntitySprite::loadEntityGraphics(const Ref<EntityGraphics>& graphics) {
   } else {
     basicLoad(graphics);
   }
-  if (get_destroyed()) return;
+  if (get_destroyed()) {
+    for (auto& [animName, anim] : kept)
+      if (anim) anim->destroy();
+    return;
+  }
 
   offset->set(0, 0);
   if (_usingAtlas) updateHitbox();
@@ -176,6 +261,9 @@ void EntitySprite::loadEntityGraphics(const Ref<EntityGraphics>& graphics) {
   offset->set_y(offset->y + Num::toInt(sy * skin->off_y, 0));
 
   if (!fromCache && needsScale && !_usingAtlas) doScale(graphics);
+  if (animation && animation->_animations.empty()) animation->_animations.swap(kept);
+  for (auto& [animName, anim] : kept)
+    if (anim) anim->destroy();
   loadAnimations(graphics->animations, true, _usingAtlas);
 
   if (_layerSprites && _layerSprites->_sprites) {
@@ -243,6 +331,10 @@ void EntitySprite::addAnimation(const Ref<AnimationData>& data, bool useAtlas) {
   else
     animation->add(data->name, data->frames, data->frameRate, data->looped, data->flipX,
                    data->flipY);
+  addSweetSpots(data);
+}
+
+void EntitySprite::addSweetSpots(const Ref<AnimationData>& data) {
   if (!data->sweets) return;
   _hasSweetSpots = true;
   if (!_sweetSpotMap) _sweetSpotMap = std::make_shared<SweetSpotMap>();
@@ -572,15 +664,24 @@ double EntitySprite::set_alpha(double value) {
 
 void EntitySprite::loadAnimations(const std::shared_ptr<EntityGraphics::AnimationMap>& animations,
                                   bool destroyOld, bool useAtlas) {
-  if (destroyOld) animation->destroyAnimations();
-  if (_sweetSpotMap) {
+  const bool revived = destroyOld && !useAtlas && animations &&
+                       reviveAnimations(*animation, *animations, numFrames);
+  if (destroyOld && !revived) animation->destroyAnimations();
+  const bool refreshed =
+      revived && _sweetSpotMap && refreshSweetSpots(*_sweetSpotMap, *animations);
+  if (_sweetSpotMap && !refreshed) {
     for (auto& [animName, list] : *_sweetSpotMap)
       if (list) KtDestroyUtil::destroyArray(*list);
     _sweetSpotMap->clear();
   }
-  if (animations)
-    for (const auto& [animName, data] : *animations)
-      if (data) addAnimation(data, useAtlas);
+  if (animations && !refreshed)
+    for (const auto& [animName, data] : *animations) {
+      if (!data) continue;
+      if (revived)
+        addSweetSpots(data);
+      else
+        addAnimation(data, useAtlas);
+    }
   animation->callback = kite::animation::KtAnimationController::Callback::bind(
       this, &EntitySprite::animationCallback);
   if (!_layerSprites || !_layerSprites->_sprites) return;
@@ -622,7 +723,7 @@ Ref<AnimSweetSpot> EntitySprite::getSweetSpot(const std::optional<std::string>& 
 void EntitySprite::animationCallback(const std::optional<std::string>& animName,
                                      int32_t frameNumber, int32_t frameIndex) {
   (void)frameIndex;
-  if (_hasSweetSpots && _sweetSpotMap && animName && onSweetSpotCallback &&
+  if (_hasSweetSpots && _sweetSpotMap && animName && (onSweetSpotCallback || _firingSweetSpot) &&
       (frameNumber != _lastAnimFrame || *animName != _lastAnimName)) {
     auto it = _sweetSpotMap->find(*animName);
     if (it != _sweetSpotMap->end() && it->second && frameNumber >= 0 &&
@@ -630,8 +731,23 @@ void EntitySprite::animationCallback(const std::optional<std::string>& animName,
       // Held: the listener may reload or destroy the sprite.
       const Ref<AnimSweetSpot> spot = (*it->second)[static_cast<size_t>(frameNumber)];
       if (spot) {
-        const SweetSpotCallback listener = onSweetSpotCallback;
-        listener(*animName, spot->name, spot->x, spot->y);
+        // Moved out for the call rather than copied (a copy allocates): the listener may
+        // reload or destroy the sprite, which sets or clears the member. A call nested in it
+        // reaches the same listener; an untouched member gets it back.
+        struct Firing {
+          EntitySprite& sprite;
+          SweetSpotCallback* outer;
+          SweetSpotCallback listener;
+          ~Firing() {
+            sprite._firingSweetSpot = outer;
+            if (listener && !sprite.onSweetSpotCallback && !sprite.get_destroyed())
+              sprite.onSweetSpotCallback = std::move(listener);
+          }
+        } firing{*this, _firingSweetSpot, std::move(onSweetSpotCallback)};
+        onSweetSpotCallback = nullptr;
+        SweetSpotCallback* const listener = firing.listener ? &firing.listener : firing.outer;
+        _firingSweetSpot = listener;
+        (*listener)(*animName, spot->name, spot->x, spot->y);
         if (get_destroyed() || !animation) return;
       }
     }

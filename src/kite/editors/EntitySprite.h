@@ -61,6 +61,8 @@ class EntitySprite : public KtSprite {
   vellum::geom::Point framePaintPoint;
   vellum::geom::Rectangle framePaintRect;
   SweetSpotCallback onSweetSpotCallback;
+  // The listener of the sweet-spot call running, moved out of the member for it.
+  SweetSpotCallback* _firingSweetSpot = nullptr;
   bool _usingAtlas = false;
   bool _hasSweetSpots = false;
   // The sprite's own copies of the sweet spots, per animation; none until the first.
@@ -74,6 +76,8 @@ class EntitySprite : public KtSprite {
   // Registers one animation by frame index (by frame name on an atlas) and copies its sweet
   // spots.
   virtual void addAnimation(const vellum::core::Ref<AnimationData>& data, bool useAtlas = false);
+  // The sweet-spot half of addAnimation, for animations kept from the last load.
+  void addSweetSpots(const vellum::core::Ref<AnimationData>& data);
   // Shows the definition's current skin. Raises "Can't load if EntityGraphics.skin == null!"
   // without one, and an error naming the definition and skin for a frame size that is not
   // above 0 or whose scaled size is past U::checkScaledSize (the sprite unchanged), or for a

@@ -73,6 +73,15 @@
 
 namespace com::corvanta::vexil {
 
+namespace {
+// Made at start-up, not at their first use in a battle frame: each is too long to be kept
+// inside a string, and the frames that send them allocate nothing.
+const std::string REACH_NODE_TRIGGER = "enemy_reach_node";
+const std::string START_SWIM_TRIGGER = "enemy_start_swim";
+const std::string NUMBERS_OPTION = "gameplay.battle_numbers";
+}  // namespace
+
+
 using kite::addons::ui::U;
 using vellum::core::Error;
 using vellum::core::make;
@@ -1069,7 +1078,9 @@ Ref<kite::math::KtPoint> BattleModel::getNextPathTile(int32_t x, int32_t y,
 }
 
 void BattleModel::hitMcguffin(const Ref<EnemySprite>& enemy) {
-  const Texts parts = Conventions::split(enemy->currTarget, '-');
+  // Cut only when it names a hero: most enemies walk to the protected one.
+  const bool named = enemy->currTarget.find('-') != std::string::npos;
+  const Texts parts = named ? Conventions::split(enemy->currTarget, '-') : Texts();
   Ref<DefenderSprite> target;
   if (parts.size() > 1) {
     target = getMcguffin(parts[0], parts[1]);
@@ -1426,18 +1437,38 @@ void BattleModel::killEnemy(const Ref<EnemySprite>& enemy) {
 }
 
 void BattleModel::startKillEnemy(const Ref<EnemySprite>& enemy) {
-  tutTrigger("start_kill", {enemy->name.value_or("")});
-  tutTrigger("start_kill_type", enemy->_types ? *enemy->_types : Texts());
+  static const std::string none;
+  withTutorialTexts(
+      1, [&](Texts& values) { values[0].assign(enemy->name ? *enemy->name : none); },
+      [&](const Texts& values) { tutTrigger("start_kill", values); });
+  static const Texts noTypes;
+  {
+    // Held for the call: the trigger queues a copy of the kinds.
+    const std::shared_ptr<Texts> kinds = enemy->_types;
+    tutTrigger("start_kill_type", kinds ? *kinds : noTypes);
+  }
   if (enemy->isSelected) kite::addons::ui::KtUI::event("select_enemy", nullptr, vellum::core::Dynamic());
   _battlefield->onKillEnemy(enemy);
-  const Texts types = enemy->_types ? *enemy->_types : Texts();
+  // Copied only for a kind that nukes: the nuke may change the list walked.
+  const std::shared_ptr<Texts> kinds = enemy->_types;
+  bool nukes = false;
+  for (size_t i = 0; kinds && i < kinds->size(); ++i) nukes |= (*kinds)[i] == "nuke_on_kill";
+  const Texts types = nukes ? *kinds : noTypes;
   for (const std::string& type : types)
     if (type == "nuke_on_kill" && !_destroyed) nukeEnemies(enemy);
 }
 
 void BattleModel::endKillEnemy(const Ref<EnemySprite>& enemy) {
   kills += 1;
-  tutTrigger("kill", {std::to_string(kills), enemy->name.value_or("")});
+  static const std::string none;
+  withTutorialTexts(
+      2,
+      [&](Texts& values) {
+        char number[16];
+        values[0].assign(number, std::to_chars(number, number + sizeof number, kills).ptr);
+        values[1].assign(enemy->name ? *enemy->name : none);
+      },
+      [&](const Texts& values) { tutTrigger("kill", values); });
   removeEnemy(enemy);
   checkVictory();
 }
@@ -1488,7 +1519,6 @@ void BattleModel::onEnemySignal(int32_t event, Ref<EnemySprite> enemy) {
     case enums::EnemySignal::MAKE_REWARD: makeEnemyRewards(enemy); break;
     case enums::EnemySignal::REACH_NODE:
       if (enemy->nodesToTarget <= 5 && _ptr_state) {
-        static const std::string trigger = "enemy_reach_node";
         withTutorialTexts(
             2,
             [&](Texts& values) {
@@ -1498,11 +1528,16 @@ void BattleModel::onEnemySignal(int32_t event, Ref<EnemySprite> enemy) {
               const auto end = std::to_chars(nodes, nodes + sizeof nodes, enemy->nodesToTarget).ptr;
               values[1].assign(nodes, end);
             },
-            [&](const Texts& values) { _ptr_state->tutTrigger(trigger, values); });
+            [&](const Texts& values) { _ptr_state->tutTrigger(REACH_NODE_TRIGGER, values); });
       }
       break;
     case enums::EnemySignal::START_SWIM:
-      if (_ptr_state) _ptr_state->tutTrigger("enemy_start_swim", {enemy->name.value_or("")}, true, 1.0);
+      if (_ptr_state) {
+        static const std::string none;
+        withTutorialTexts(
+            1, [&](Texts& values) { values[0].assign(enemy->name ? *enemy->name : none); },
+            [&](const Texts& values) { _ptr_state->tutTrigger(START_SWIM_TRIGGER, values, true, 1.0); });
+      }
       break;
     case enums::EnemySignal::REACH_END: hitMcguffin(enemy); break;
     default: break;
@@ -1885,9 +1920,17 @@ std::vector<Ref<DefenderSprite>> BattleModel::getAllDefendersInRange(const kite:
                                                                      double range, int32_t max,
                                                                      bool excludeMcguffins,
                                                                      bool excludeAllies) {
+  std::vector<Ref<DefenderSprite>> result;
+  defendersInRange(result, point, range, max, excludeMcguffins, excludeAllies);
+  return result;
+}
+
+void BattleModel::defendersInRange(std::vector<Ref<DefenderSprite>>& result,
+                                   const kite::math::KtPoint& point, double range, int32_t max,
+                                   bool excludeMcguffins, bool excludeAllies) {
+  result.clear();
   const bool all = range < 0 || std::isnan(range);
   const double limit = range * range;
-  std::vector<Ref<DefenderSprite>> result;
   for (size_t k = 0; _defenders && k < _defenders->members->size(); ++k) {
     Ref<DefenderSprite> d = (*_defenders->members)[k];
     if (!d || !standing(*d)) continue;
@@ -1896,7 +1939,6 @@ std::vector<Ref<DefenderSprite>> BattleModel::getAllDefendersInRange(const kite:
     collectInRange(result, d, point, all, limit, max,
                    [this](auto& list, const auto& c) { replaceFurthestDefender(list, c); });
   }
-  return result;
 }
 
 std::vector<Ref<EnemySprite>> BattleModel::getAllEnemiesInRange(const kite::math::KtPoint& point,
@@ -2134,10 +2176,8 @@ int32_t BattleModel::countWoundedEnemies(bool excludeStationary) {
 
 void BattleModel::onDamageSignal(int32_t kind, double amount, Ref<CreatureSprite> creature) {
   using Kind = enums::DamageSignal;
-  // Made once: the name is too long to be kept inside a string, and this runs on every hit.
-  static const std::string numbersOption = "gameplay.battle_numbers";
   const bool shown = kind != -1 && kind != Kind::REGENERATE && hub() && hub()->options &&
-                     hub()->options->getBool(numbersOption);
+                     hub()->options->getBool(NUMBERS_OPTION);
   if (shown && creature && _battlefield) {
     std::string text = Conventions::print(Conventions::toInt(amount + 0.5));
     const double lift = kind == Kind::BLEED_BIG ? 0.75 : kind == Kind::BLEED ? 0.5 : 0;
@@ -2365,7 +2405,8 @@ void BattleModel::damageEnemiesHealAttack(const Ref<CreatureAttack>& attack,
 
 void BattleModel::fireEnemySplash(const Ref<EnemySprite>& enemy, const Ref<EnemyAttack>& attack) {
   if (!enemy || !attack) throw vellum::core::NullReferenceError();
-  auto centre = make<kite::math::KtPoint>(enemy->get_apparentLocX(), enemy->get_apparentLocY());
+  const Ref<kite::math::KtPoint> centre = _splashCentre;
+  centre->set(enemy->get_apparentLocX(), enemy->get_apparentLocY());
   bool heals = false;
   if (attack->isHelp && attack->list_flavors)
     for (const auto& f : *attack->list_flavors)
@@ -2384,9 +2425,16 @@ void BattleModel::fireEnemySplash(const Ref<EnemySprite>& enemy, const Ref<Enemy
         ally->hitByHealSpell(attack->final_damage, "minor", ally == enemy ? mine : theirs);
     return;
   }
-  for (const auto& d : getAllDefendersInRange(*centre, attack->radius, -1, true))
+  std::vector<Ref<DefenderSprite>> targets = std::move(_splashTargets);
+  // Room for every defender on the field, made when the field has grown since.
+  if (_defenders && targets.capacity() < _defenders->members->size())
+    targets.reserve(_defenders->members->size());
+  defendersInRange(targets, *centre, attack->radius, -1, true, false);
+  for (const auto& d : targets)
     // A stand-in defender that was never set up has no stats to take a hit with.
     if (d && d->cStats) d->hitByMelee(attack, enemy, true);
+  targets.clear();
+  if (_splashTargets.empty()) _splashTargets = std::move(targets);
 }
 
 void BattleModel::fireEnemyProjectile(const Ref<EnemySprite>& enemy, const Ref<EnemyAttack>& attack,

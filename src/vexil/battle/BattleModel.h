@@ -277,6 +277,10 @@ class BattleModel : public vellum::core::Object, public kite::util::IKtDestroyab
   virtual std::vector<vellum::core::Ref<DefenderSprite>> getAllDefendersInRange(
       const kite::math::KtPoint& point, double range, int32_t max = -1,
       bool excludeMcguffins = false, bool excludeAllies = false);
+  // The same into `into` (emptied first), whose storage a caller keeps.
+  void defendersInRange(std::vector<vellum::core::Ref<DefenderSprite>>& into,
+                        const kite::math::KtPoint& point, double range, int32_t max,
+                        bool excludeMcguffins, bool excludeAllies);
   // The same over the enemies; a NaN range takes none, a negative one all.
   virtual std::vector<vellum::core::Ref<EnemySprite>> getAllEnemiesInRange(
       const kite::math::KtPoint& point, double range, bool includePhased = false,
@@ -607,6 +611,11 @@ class BattleModel : public vellum::core::Object, public kite::util::IKtDestroyab
     int32_t life = 0;
   };
   std::vector<PendingRemoval> _pendingRemovals;
+  // The defenders an enemy's splash strikes, kept between splashes (a nested splash makes its
+  // own list).
+  std::vector<vellum::core::Ref<DefenderSprite>> _splashTargets;
+  // Where the splash strikes: only its range queries read it, each done before a blow lands.
+  vellum::core::Ref<kite::math::KtPoint> _splashCentre = vellum::core::make<kite::math::KtPoint>(0.0, 0.0);
   virtual void queueRemoval(const vellum::core::Ref<EnemySprite>& enemy,
                             const vellum::core::Ref<DefenderSprite>& defender);
   virtual void removeEnemyNow(const vellum::core::Ref<EnemySprite>& enemy);

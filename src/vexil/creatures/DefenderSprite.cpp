@@ -574,14 +574,24 @@ void DefenderSprite::drawBoostDoodad() {
 }
 
 void DefenderSprite::tutTrigger(const std::string& name, const std::vector<std::string>& params) {
-  auto list = vellum::core::Dynamic::array();
-  for (const auto& p : params) list->push_back(vellum::core::Dynamic(p));
+  if (!_tutParams || _tutParams.use_count() > 1) _tutParams = vellum::core::Dynamic::array();
+  _tutParams->clear();
+  for (const auto& p : params) _tutParams->push_back(vellum::core::Dynamic(p));
+  // Held for the call: a listener may make the defender let go of it.
+  const vellum::core::Ref<vellum::core::DynamicArray> list = _tutParams;
   kite::addons::ui::KtUI::event("tut_trigger", nullptr, vellum::core::Dynamic(name), list);
 }
 
-std::vector<std::string> DefenderSprite::heroParams() {
-  if (!character) return {std::string(), std::string()};
-  return {character->get_charClass(), character->get_handle()};
+const std::vector<std::string>& DefenderSprite::heroParams() {
+  _heroParams.resize(2);
+  if (!character) {
+    _heroParams[0].clear();
+    _heroParams[1].clear();
+  } else {
+    _heroParams[0].assign(character->get_charClass());
+    _heroParams[1].assign(character->get_handle());
+  }
+  return _heroParams;
 }
 
 // ---------------------------------------------------------------- death and removal

@@ -313,7 +313,11 @@ class DefenderSprite : public CreatureSprite {
   bool isBetterTargetByMode(const vellum::core::Ref<CreatureSprite>& candidate,
                             const vellum::core::Ref<CreatureSprite>& current);
   // The hero's class id and handle, the parameters of the defender's tutorial triggers.
-  std::vector<std::string> heroParams();
+  // Kept, as the list below: a weak defender raises a trigger at every blow.
+  const std::vector<std::string>& heroParams();
+  std::vector<std::string> _heroParams;
+  // The trigger's list of values, sent again from here when no listener kept the last one.
+  vellum::core::Ref<vellum::core::DynamicArray> _tutParams;
 };
 
 template <typename List>

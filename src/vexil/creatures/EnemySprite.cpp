@@ -44,6 +44,13 @@
 
 namespace com::corvanta::vexil {
 
+namespace {
+// Made at start-up: too long to be kept inside a string, and sent from frames that allocate
+// nothing.
+const std::string APPROACH_END_TRIGGER = "enemy_approach_end";
+}  // namespace
+
+
 using kite::math::KtPoint;
 using vellum::core::Error;
 using vellum::core::make;
@@ -224,8 +231,11 @@ void EnemySprite::setupTypes() {
   phaseChange = phaseTileCount = 0;
   phaseTransAmount = 0;
   if (!_types) return;
-  const std::vector<std::string> types = *_types;
-  for (const std::string& type : types) {
+  // Held, not copied: it runs at every spawn's end.
+  const std::shared_ptr<std::vector<std::string>> kinds = _types;
+  for (size_t k = 0; k < kinds->size(); ++k) {
+    // A copy (kinds are short): a branch may change the list.
+    const std::string type = (*kinds)[k];
     if (type == "dark") {
       if (!hasStatus("light")) {
         dark_dodge = 0.75;
@@ -694,7 +704,6 @@ void EnemySprite::updateWalk(double elapsed) {
   if (nodesToTarget <= 4 && approachEggTimer &&
       approachEggTimer->tick(10 * elapsed * get_currSpeed() * 0.5) && model &&
       model->signalTutorial) {
-    static const std::string trigger = "enemy_approach_end";
     static const std::string none;
     model->withTutorialTexts(
         2,
@@ -702,7 +711,7 @@ void EnemySprite::updateWalk(double elapsed) {
           vellum::core::Num::toText(distanceToTarget, values[0]);
           values[1].assign(unique_id ? *unique_id : none);
         },
-        [&](const BattleModel::Texts& values) { model->signalTutorial->dispatch(trigger, values); });
+        [&](const BattleModel::Texts& values) { model->signalTutorial->dispatch(APPROACH_END_TRIGGER, values); });
   }
   if (zone) {
     zone->set_centerX(get_apparentLocX());

@@ -26,6 +26,12 @@
 
 namespace com::corvanta::vexil {
 
+namespace {
+// Made at start-up: asked several times a spawn, and too long to be kept inside a string.
+const std::string SPRITES_KEY = "video.graphics.sprites";
+}  // namespace
+
+
 using vellum::core::make;
 
 void OmniData::init() {
@@ -182,7 +188,7 @@ bool OmniData::isScreenRatio(double ratio, double tolerance) {
 }
 
 bool OmniData::isSpriteModeHD() {
-  return options && options->getString("video.graphics.sprites") == "hd";
+  return options && options->getString(SPRITES_KEY) == "hd";
 }
 
 void OmniData::setConstants() {

@@ -39,6 +39,7 @@ void Factory_Effect::cleanup(bool recreate) {
     if (*g) (*g)->destroy();
     *g = nullptr;
   }
+  _palettes.clear();
   if (!recreate) return;
   _group = make<Group>();
   _groupNumber = make<Group>();
@@ -47,6 +48,7 @@ void Factory_Effect::cleanup(bool recreate) {
 
 void Factory_Effect::clean() {
   Factory_Basic::clean();
+  _palettes.clear();
   for (const Ref<Group>* g : {&_group, &_target_group, &_groupNumber})
     if (*g && (*g)->length > 0) (*g)->destroy();
   _target_group = make<Group>();
@@ -115,8 +117,12 @@ Ref<EntitySprite> Factory_Effect::getSub(const Ref<EffectParams>& params, double
   }
   Ref<EntitySkin> skin = graphics->get_skin();
   skin->list_colors = params->colors;
-  skin->list_original_pixel_colors =
-      std::make_shared<EntitySkin::Colors>(graphics->peekPixelPalette());
+  const std::vector<uint32_t>& palette = keptPalette(*graphics, skin);
+  // Set in place when nothing else holds the list; a new one as before otherwise.
+  if (skin->list_original_pixel_colors && skin->list_original_pixel_colors.use_count() == 1)
+    skin->list_original_pixel_colors->assign(palette.begin(), palette.end());
+  else
+    skin->list_original_pixel_colors = std::make_shared<EntitySkin::Colors>(palette);
 
   const std::string name = params->name.value_or("");
   Ref<EntitySprite> sprite;
@@ -138,7 +144,8 @@ Ref<EntitySprite> Factory_Effect::getSub(const Ref<EffectParams>& params, double
   }
   sprite->set_blend(skin->blend);
   sprite->name = params->name;
-  for (const std::string& anim : graphics->animations->keys()) {
+  for (const auto& [anim, data] : *graphics->animations) {
+    (void)data;
     if (anim == name) sprite->animation->play(anim, true);
     if (anim == "default") {
       sprite->animation->play("default", true);
@@ -146,6 +153,29 @@ Ref<EntitySprite> Factory_Effect::getSub(const Ref<EffectParams>& params, double
     }
   }
   return sprite;
+}
+
+const std::vector<uint32_t>& Factory_Effect::keptPalette(EntityGraphics& graphics,
+                                                         const Ref<EntitySkin>& skin) {
+  static const std::string none;
+  const std::string& path = skin->path ? *skin->path : none;
+  const std::string& image = skin->asset_src ? *skin->asset_src : none;
+  auto it = _palettes.find(skin.get());
+  if (it != _palettes.end()) {
+    const KeptPalette& kept = it->second;
+    if (kept.skin.lock() == skin && kept.path == path && kept.image == image &&
+        kept.remote == graphics.remotePath)
+      return kept.colors;
+  } else {
+    it = _palettes.emplace(skin.get(), KeptPalette()).first;
+  }
+  KeptPalette& kept = it->second;
+  kept.skin = skin;
+  kept.path = path;
+  kept.image = image;
+  kept.remote = graphics.remotePath;
+  kept.colors = graphics.peekPixelPalette();
+  return kept.colors;
 }
 
 Ref<EntitySprite> Factory_Effect::getFirstDeadOfName(const std::string& name,

@@ -5,9 +5,12 @@
 // of its group is not alive and has the same name; a destroyed one found so is taken out of
 // the group instead. Number effects are made anew every time.
 
+#include <map>
+#include <memory>
 #include <set>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "kite/editors/EntityGraphics.h"
 #include "kite/editors/EntitySprite.h"
@@ -48,6 +51,17 @@ class Factory_Effect : public Factory_Basic {
   vellum::core::Ref<Group> _groupNumber;
   // The kinds and art styles already said to have no number record.
   std::set<std::pair<int32_t, bool>> _missingNumbersSaid;
+  // The first-column palette of each skin's sheet as read at its first use in the battle (each
+  // reading decodes the sheet), checked against the skin's image and folder at every use.
+  struct KeptPalette {
+    std::weak_ptr<kite::editors::EntitySkin> skin;
+    std::string path, image, remote;
+    std::vector<uint32_t> colors;
+  };
+  std::map<const kite::editors::EntitySkin*, KeptPalette> _palettes;
+  // The palette of the definition's current skin, read once.
+  const std::vector<uint32_t>& keptPalette(kite::editors::EntityGraphics& graphics,
+                                           const vellum::core::Ref<kite::editors::EntitySkin>& skin);
 
   // Destroys the pools; with recreate, makes them anew and empty.
   virtual void cleanup(bool recreate = true);

@@ -779,10 +779,21 @@ void State_Battle::getEvent(const std::string& name, const Sender& sender, const
                        false, false, nullptr);
     }
   } else if (name == "tut_trigger") {
-    std::vector<std::string> values;
-    if (params)
-      for (const auto& v : *params) values.push_back(textOf(v));
-    tutTrigger(textOf(data), values);
+    // In the model's kept lists: a weak defender sends one at every blow.
+    const size_t n = params ? params->size() : 0;
+    const auto fill = [&](std::vector<std::string>& values) {
+      for (size_t i = 0; i < n; ++i) values[i] = textOf((*params)[i]);
+    };
+    const auto send = [&](const std::vector<std::string>& values) {
+      tutTrigger(textOf(data), values);
+    };
+    if (const Ref<BattleModel> model = _model) {
+      model->withTutorialTexts(n, fill, send);
+    } else {
+      std::vector<std::string> values(n);
+      fill(values);
+      send(values);
+    }
   } else if (name == "defeat" || name == "victory") {
     endBattle(true);
   } else if (name == "select_enemy") {

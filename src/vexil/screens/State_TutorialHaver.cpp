@@ -22,6 +22,13 @@
 
 namespace com::corvanta::vexil {
 
+namespace {
+// Made at start-up: too long to be kept inside a string, and asked at every kill.
+const std::string TUTORIALS_KEY = "gameplay.show_tutorials";
+const std::string DIALOGUE_KEY = "gameplay.show_dialogue";
+}  // namespace
+
+
 using vellum::core::make;
 using vellum::core::Ref;
 
@@ -41,6 +48,7 @@ void State_TutorialHaver::destroy() {
     if (b) b->destroy();
   list_tuts.clear();
   list_delayed_tuts.clear();
+  _spare_delayed_tuts.clear();
   list_delayed_auto_tuts.clear();
   delayed_tuts = 0;
   delayed_auto_tuts = 0;
@@ -95,7 +103,16 @@ bool State_TutorialHaver::tutTrigger(const std::string& trigger,
                                      const std::vector<std::string>& values, bool delayed,
                                      double delay) {
   if (delayed) {
-    list_delayed_tuts.push_back(DelayedTrigger{trigger, delay, values});
+    if (_spare_delayed_tuts.empty()) {
+      list_delayed_tuts.push_back(DelayedTrigger{trigger, delay, values});
+    } else {
+      list_delayed_tuts.push_back(std::move(_spare_delayed_tuts.back()));
+      _spare_delayed_tuts.pop_back();
+      DelayedTrigger& entry = list_delayed_tuts.back();
+      entry.trigger.assign(trigger);
+      entry.delay = delay;
+      entry.values.assign(values.begin(), values.end());
+    }
     ++delayed_tuts;
     for (const auto& b : list_tuts)
       if (!b->shownYet && b->trigger == trigger) return true;
@@ -153,6 +170,7 @@ void State_TutorialHaver::updateTutorial(double e) {
         --delayed_tuts;
         tutTrigger(due.trigger, due.values, false);
         if (get_destroyed()) return;
+        _spare_delayed_tuts.push_back(std::move(due));
       } else {
         ++p;
       }
@@ -199,8 +217,8 @@ bool optionFlag(const std::string& value, bool showByDefault) {
 void State_TutorialHaver::showTutorialBucket(const Ref<TutorialBucket>& bucket,
                                              bool showByDefault) {
   if (!bucket) return;
-  const std::string tutorialsOption = option("gameplay.show_tutorials");
-  const std::string dialogueOption = option("gameplay.show_dialogue");
+  const std::string tutorialsOption = option(TUTORIALS_KEY);
+  const std::string dialogueOption = option(DIALOGUE_KEY);
   bool tutorials = optionFlag(tutorialsOption, showByDefault);
   bool dialogue = optionFlag(dialogueOption, showByDefault);
   if (!tutorials && !dialogue) {

@@ -50,6 +50,9 @@ class State_TutorialHaver : public VEXILState, public IState_Tut {
   std::vector<vellum::core::Ref<TutorialBucket>> list_tuts;
   // Oldest first.
   std::vector<DelayedTrigger> list_delayed_tuts;
+  // Entries that fell due, kept with their storage for the next queued trigger: enemies near
+  // the end raise one every few steps.
+  std::vector<DelayedTrigger> _spare_delayed_tuts;
   std::vector<DelayedBucket> list_delayed_auto_tuts;
   int32_t delayed_tuts = 0;
   int32_t delayed_auto_tuts = 0;

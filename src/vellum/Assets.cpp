@@ -23,6 +23,8 @@ struct CachedBitmap {
   std::weak_ptr<display::BitmapData> seen;
   size_t bytes = 0;
   uint64_t used = 0;
+  // The bitmap's version as decoded: a later one means someone drew on it.
+  uint64_t version = 0;
 };
 
 struct State {
@@ -129,6 +131,7 @@ Ref<display::BitmapData> Assets::getBitmapData(const std::string& id, bool useCa
     CachedBitmap& entry = s.bitmaps[id];
     entry.seen = bitmap;
     entry.bytes = static_cast<size_t>(bitmap->width()) * static_cast<size_t>(bitmap->height()) * 4;
+    entry.version = bitmap->version();
     hold(s, entry, bitmap);
   }
   return bitmap;
@@ -168,6 +171,22 @@ void Assets::Cache::removeBitmapData(const std::string& id) {
     release(s, it->second);
     s.bitmaps.erase(it);
   }
+}
+
+void Assets::Cache::keepPixelsOf(const std::string& id, const Ref<display::BitmapData>& leaving) {
+  auto& s = state();
+  auto it = s.bitmaps.find(id);
+  if (it == s.bitmaps.end()) return;
+  CachedBitmap& entry = it->second;
+  if (leaving && entry.held == leaving && !leaving->disposed() &&
+      leaving->version() == entry.version) {
+    entry.held = leaving->disposeInto();
+    entry.seen = entry.held;
+    entry.version = entry.held->version();
+    return;
+  }
+  release(s, entry);
+  s.bitmaps.erase(it);
 }
 
 void Assets::Cache::removeSound(const std::string& id) {

@@ -48,6 +48,11 @@ class Assets {
 
   struct Cache {
     void removeBitmapData(const std::string& id);
+    // The bitmap the cache shares under the id is about to be disposed by a holder that
+    // owns it: when it is held within the budget and unchanged since it was decoded, the
+    // cache keeps its pixels in a bitmap of its own (the next screen decodes nothing);
+    // otherwise the id is forgotten, as removeBitmapData does.
+    void keepPixelsOf(const std::string& id, const core::Ref<display::BitmapData>& leaving);
     void removeSound(const std::string& id);
     void removeFont(const std::string& id);
     void clear();

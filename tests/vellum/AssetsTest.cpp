@@ -96,6 +96,43 @@ TEST_F(AssetsTest, TheBitmapCacheHoldsTheLastUsedWithinItsBudgetAndSharesOlderOn
   EXPECT_EQ(again->getPixel32(side - 1, side - 1), 0xFF336699u) << "and is read anew";
 }
 
+// A holder about to dispose the shared bitmap leaves its pixels to the cache when they are as
+// decoded; the file is removed first, so what comes back came from the cache.
+TEST_F(AssetsTest, TheCacheKeepsTheUnchangedPixelsOfABitmapItsHolderDisposes) {
+  const std::string id = "t:assets/red.png";
+  struct Case {
+    const char* what;
+    bool drawnOn, otherBitmap, uncached;
+    bool kept;
+  };
+  for (const Case& c : {Case{"unchanged", false, false, false, true},
+                        Case{"drawn on since its decode", true, false, false, false},
+                        Case{"not the cache's own", false, true, false, false},
+                        Case{"never cached", false, false, true, false}}) {
+    SCOPED_TRACE(c.what);
+    Assets::cache.clear();
+    auto shared = Assets::getBitmapData(id, !c.uncached);
+    ASSERT_TRUE(shared);
+    if (c.drawnOn) shared->setPixel32(0, 0, 0xFF00FF00u);
+    auto leaving = c.otherBitmap ? shared->clone() : shared;
+    fs::rename(_dir / "assets/red.png", _dir / "assets/red.bak");
+    Assets::cache.keepPixelsOf(id, leaving);
+    leaving->dispose();
+    auto after = Assets::getBitmapData(id);
+    fs::rename(_dir / "assets/red.bak", _dir / "assets/red.png");
+    if (!c.kept) {
+      EXPECT_EQ(after, nullptr) << "forgotten, so it is read from the file, which is gone";
+      continue;
+    }
+    ASSERT_TRUE(after);
+    EXPECT_TRUE(shared->disposed()) << "the holder's bitmap is disposed as before";
+    EXPECT_NE(after, shared);
+    EXPECT_EQ(after->width(), 3);
+    EXPECT_EQ(after->getPixel32(2, 1), 0x80FF0000u);
+    EXPECT_EQ(Assets::getBitmapData(id), after) << "and shared from then on";
+  }
+}
+
 TEST_F(AssetsTest, MissingOrBrokenImages) {
   EXPECT_EQ(Assets::getBitmapData("t:assets/none.png"), nullptr);
   EXPECT_EQ(Assets::getBitmapData("t:assets/note.txt"), nullptr);

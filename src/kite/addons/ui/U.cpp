@@ -1189,6 +1189,10 @@ std::optional<std::string> U::loadScaledImage(const std::string& id, double widt
 std::optional<std::string> U::loadMonoScaledImage(const std::string& id, double factor,
                                                   ScaleOptions options) {
   const std::string path = gfx(id);
+  // A scale made earlier in this screen is not decoded again for nothing.
+  if (!options.cacheOnly && factor > 0 && std::isfinite(factor) && !isOne(factor) &&
+      kite::KtG::bitmap->checkCache(path + "_ScaleX" + Num::toText(factor)))
+    return path + "_ScaleX" + Num::toText(factor);
   Ref<BitmapData> source;
   if (options.cacheOnly) {
     source = cachedBitmap(path);

@@ -126,6 +126,17 @@ Ref<display::BitmapData> Assets::getBitmapData(const std::string& id, bool useCa
       s.bitmaps.erase(it);
     }
   }
+  if (!useCache) {
+    // The cache's pixels, as decoded, copied for the caller: a copy costs far less than a
+    // decode, and the cache keeps them for the next caller.
+    if (auto it = s.bitmaps.find(id); it != s.bitmaps.end()) {
+      const Ref<display::BitmapData> bitmap = it->second.held;
+      if (bitmap && !bitmap->disposed() && bitmap->version() == it->second.version) {
+        hold(s, it->second, bitmap);
+        return bitmap->clone();
+      }
+    }
+  }
   auto bitmap = loom::Assets::getImage(id);
   if (bitmap && useCache) {
     CachedBitmap& entry = s.bitmaps[id];
@@ -185,6 +196,10 @@ void Assets::Cache::keepPixelsOf(const std::string& id, const Ref<display::Bitma
     entry.version = entry.held->version();
     return;
   }
+  // Another bitmap under the id, as decoded, is not the one leaving: it stays.
+  if (leaving && entry.held && entry.held != leaving && !entry.held->disposed() &&
+      entry.held->version() == entry.version)
+    return;
   release(s, entry);
   s.bitmaps.erase(it);
 }

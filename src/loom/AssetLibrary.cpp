@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
+#include <mutex>
 #include <system_error>
 
 #include "loom/audio/AudioBuffer.h"
@@ -28,6 +30,66 @@ std::optional<std::vector<uint8_t>> readFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   if (!in) return std::nullopt;
   return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+std::mutex& realRootsMutex() {
+  static std::mutex m;
+  return m;
+}
+
+std::map<std::string, fs::path>& realRoots() {
+  static std::map<std::string, fs::path> roots;
+  return roots;
+}
+
+// The real form of a root folder, asked of the file system once while the folder is there.
+fs::path realRoot(const std::string& rootName, std::error_code& ec) {
+  {
+    std::lock_guard<std::mutex> lock(realRootsMutex());
+    auto it = realRoots().find(rootName);
+    if (it != realRoots().end()) return it->second;
+  }
+  fs::path root = fs::weakly_canonical(fs::path(rootName), ec);
+  if (ec) return root;
+  std::error_code dirError;
+  // A root not yet made is asked again next time.
+  if (!fs::is_directory(root, dirError)) return root;
+  std::lock_guard<std::mutex> lock(realRootsMutex());
+  realRoots().emplace(rootName, root);
+  return root;
+}
+
+// Parts separated by single slashes, none empty or ".": such a path below a real folder
+// spells its real path when none of its parts is a link.
+bool isCleanRelative(const std::string& rel) {
+  size_t start = 0;
+  while (true) {
+    const size_t end = rel.find('/', start);
+    const size_t length = (end == std::string::npos ? rel.size() : end) - start;
+    if (length == 0 || rel.compare(start, length, ".") == 0) return false;
+    if (end == std::string::npos) return true;
+    start = end + 1;
+  }
+}
+
+enum class Walk { File, Missing, Linked };
+
+// Each part of a clean relative path below the real root, without following links.
+Walk walkBelow(const fs::path& root, const std::string& rel) {
+  fs::path at = root;
+  fs::file_status status;
+  size_t start = 0;
+  while (start <= rel.size()) {
+    size_t end = rel.find('/', start);
+    if (end == std::string::npos) end = rel.size();
+    at /= rel.substr(start, end - start);
+    std::error_code ec;
+    status = fs::symlink_status(at, ec);
+    if (fs::is_symlink(status)) return Walk::Linked;
+    if (ec || !fs::exists(status)) return Walk::Missing;
+    start = end + 1;
+  }
+  return fs::is_regular_file(status) ? Walk::File : Walk::Missing;
 }
 
 }  // namespace
@@ -95,11 +157,19 @@ std::string AssetLibrary::resolveIn(const std::vector<std::string>& roots, const
   if (id.compare(0, FILE_PREFIX.size(), FILE_PREFIX) != 0) return {};
   std::string rel = id.substr(FILE_PREFIX.size());
   if (rel.empty()) return {};
+  const bool clean = isCleanRelative(rel);
   for (const auto& rootName : roots) {
     std::error_code ec;
-    fs::path root = fs::weakly_canonical(fs::path(rootName), ec);
+    fs::path root = realRoot(rootName, ec);
     if (ec) continue;
     fs::path candidate = root / rel;
+    if (clean) {
+      // Below a real root, a relative path without links is its own real path: each part is
+      // asked for itself, not the whole path again.
+      const Walk walk = walkBelow(root, rel);
+      if (walk == Walk::File) return candidate.string();
+      if (walk == Walk::Missing) continue;
+    }
     if (!fs::is_regular_file(candidate, ec)) continue;
     // A link below the root may point anywhere; only what really lies inside counts.
     fs::path real = fs::weakly_canonical(candidate, ec);
@@ -107,6 +177,11 @@ std::string AssetLibrary::resolveIn(const std::vector<std::string>& roots, const
     return real.string();
   }
   return {};
+}
+
+void AssetLibrary::forgetRealRoots() {
+  std::lock_guard<std::mutex> lock(realRootsMutex());
+  realRoots().clear();
 }
 
 std::string AssetLibrary::typeOf(const std::string& id) {

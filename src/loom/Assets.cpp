@@ -36,6 +36,7 @@ Ref<AssetLibrary> servingLibrary(const std::string& id, const std::string& type,
 }
 
 void notifyChanged() {
+  AssetLibrary::forgetRealRoots();
   if (Assets::changed) Assets::changed();
 }
 
@@ -57,6 +58,7 @@ void Assets::setDefaultLibraryFactory(Callable<Ref<AssetLibrary>()> f) {
 }
 
 void Assets::registerLibrary(const std::string& name, const Ref<AssetLibrary>& lib) {
+  AssetLibrary::forgetRealRoots();
   auto& r = registry();
   Callable<void()> listener(&notifyChanged);
   auto it = r.libraries.find(name);
@@ -80,6 +82,7 @@ Ref<AssetLibrary> Assets::getLibrary(const std::string& name) {
 }
 
 void Assets::reset() {
+  AssetLibrary::forgetRealRoots();
   auto& r = registry();
   Callable<void()> listener(&notifyChanged);
   for (auto& [name, lib] : r.libraries)

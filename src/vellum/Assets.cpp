@@ -23,6 +23,8 @@ struct CachedBitmap {
   std::weak_ptr<display::BitmapData> seen;
   size_t bytes = 0;
   uint64_t used = 0;
+  // The bitmap's version as decoded: a later one means someone drew on it.
+  uint64_t version = 0;
 };
 
 struct State {
@@ -124,11 +126,23 @@ Ref<display::BitmapData> Assets::getBitmapData(const std::string& id, bool useCa
       s.bitmaps.erase(it);
     }
   }
+  if (!useCache) {
+    // The cache's pixels, as decoded, copied for the caller: a copy costs far less than a
+    // decode, and the cache keeps them for the next caller.
+    if (auto it = s.bitmaps.find(id); it != s.bitmaps.end()) {
+      const Ref<display::BitmapData> bitmap = it->second.held;
+      if (bitmap && !bitmap->disposed() && bitmap->version() == it->second.version) {
+        hold(s, it->second, bitmap);
+        return bitmap->clone();
+      }
+    }
+  }
   auto bitmap = loom::Assets::getImage(id);
   if (bitmap && useCache) {
     CachedBitmap& entry = s.bitmaps[id];
     entry.seen = bitmap;
     entry.bytes = static_cast<size_t>(bitmap->width()) * static_cast<size_t>(bitmap->height()) * 4;
+    entry.version = bitmap->version();
     hold(s, entry, bitmap);
   }
   return bitmap;
@@ -168,6 +182,26 @@ void Assets::Cache::removeBitmapData(const std::string& id) {
     release(s, it->second);
     s.bitmaps.erase(it);
   }
+}
+
+void Assets::Cache::keepPixelsOf(const std::string& id, const Ref<display::BitmapData>& leaving) {
+  auto& s = state();
+  auto it = s.bitmaps.find(id);
+  if (it == s.bitmaps.end()) return;
+  CachedBitmap& entry = it->second;
+  if (leaving && entry.held == leaving && !leaving->disposed() &&
+      leaving->version() == entry.version) {
+    entry.held = leaving->disposeInto();
+    entry.seen = entry.held;
+    entry.version = entry.held->version();
+    return;
+  }
+  // Another bitmap under the id, as decoded, is not the one leaving: it stays.
+  if (leaving && entry.held && entry.held != leaving && !entry.held->disposed() &&
+      entry.held->version() == entry.version)
+    return;
+  release(s, entry);
+  s.bitmaps.erase(it);
 }
 
 void Assets::Cache::removeSound(const std::string& id) {

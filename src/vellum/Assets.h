@@ -34,7 +34,8 @@ class Assets {
   // Refused with the system's error over `maxBytes`, by size before reading where known.
   static std::optional<std::string> getText(const std::string& id, size_t maxBytes);
   static std::vector<std::string> list(const std::string& type = std::string());
-  // With the cache, the registry's shared bitmap; without it a fresh one at every call. The
+  // With the cache, the registry's shared bitmap; without it a fresh one at every call (a
+  // copy of the cache's, when it holds the pixels as decoded). The
   // cache keeps the bitmaps used last, up to BITMAP_CACHE_BYTES of pixels; an older one is
   // shared only while something else still holds it, so the art of screens left behind goes.
   static core::Ref<display::BitmapData> getBitmapData(const std::string& id, bool useCache = true);
@@ -48,6 +49,12 @@ class Assets {
 
   struct Cache {
     void removeBitmapData(const std::string& id);
+    // The bitmap under the id is about to be disposed by a holder that owns it. When it is
+    // the one the cache shares and holds within the budget, unchanged since its decode, the
+    // cache keeps its pixels uncopied in a bitmap of its own (the next screen decodes
+    // nothing); when the cache's own is another, as decoded, that one stays; otherwise the
+    // id is forgotten, as removeBitmapData does.
+    void keepPixelsOf(const std::string& id, const core::Ref<display::BitmapData>& leaving);
     void removeSound(const std::string& id);
     void removeFont(const std::string& id);
     void clear();

@@ -118,6 +118,55 @@ TEST_F(AssetLibraryTest, LinkOutOfTheRootIsNotFound) {
   EXPECT_FALSE(lib->getText("assets/link.txt").has_value());
 }
 
+// The parts below a root are each asked for themselves: a link among them takes the long way,
+// which finds only what really lies inside.
+TEST_F(AssetLibraryTest, LinksBelowTheRootAreFollowedOnlyToWhatLiesInside) {
+  std::error_code ec;
+  fs::create_directories(base / "outside");
+  write(base / "outside" / "a.txt", "out");
+  fs::create_directory_symlink(base / "outside", base / "root" / "away", ec);
+  if (ec) GTEST_SKIP() << "no symbolic links here";
+  fs::create_directory_symlink(base / "root" / "xml", base / "root" / "again", ec);
+  ASSERT_FALSE(ec);
+  EXPECT_FALSE(lib->exists("assets/away/a.txt")) << "a linked folder leading out";
+  EXPECT_EQ(lib->getPath("assets/again/paths.xml"),
+            fs::canonical(base / "root" / "xml" / "paths.xml").string())
+      << "a link that stays inside gives the real path";
+  EXPECT_EQ(lib->getPath("assets/xml/paths.xml"),
+            fs::canonical(base / "root" / "xml" / "paths.xml").string());
+  for (const char* id : {"assets/xml//paths.xml", "assets/./xml/paths.xml"})
+    EXPECT_EQ(lib->getText(id), "<paths/>") << id << ": an unclean path resolves as before";
+  EXPECT_FALSE(lib->exists("assets/xml/paths.xml/")) << "a file is no folder";
+  EXPECT_FALSE(lib->exists("assets/xml")) << "nor a folder a file";
+}
+
+// Files are asked for at every lookup; only the roots' real places are remembered, until the
+// registry hears of a change.
+TEST_F(AssetLibraryTest, FilesAreLookedUpAfreshAndRootsAgainAfterARegistration) {
+  EXPECT_FALSE(lib->exists("assets/late.txt"));
+  write(base / "root" / "late.txt", "late");
+  EXPECT_TRUE(lib->exists("assets/late.txt")) << "a file added later is found";
+  fs::remove(base / "root" / "late.txt");
+  EXPECT_FALSE(lib->exists("assets/late.txt")) << "and a removed one is gone";
+
+  std::error_code ec;
+  fs::create_directories(base / "one");
+  fs::create_directories(base / "two");
+  write(base / "one" / "which.txt", "one");
+  write(base / "two" / "which.txt", "two");
+  fs::create_directory_symlink(base / "one", base / "linked", ec);
+  if (ec) GTEST_SKIP() << "no symbolic links here";
+  auto linked = make<AssetLibrary>();
+  linked->roots.push_back((base / "linked").string());
+  loom::Assets::registerLibrary("linked", linked);
+  EXPECT_EQ(loom::Assets::getText("linked:assets/which.txt"), "one");
+  fs::remove(base / "linked");
+  fs::create_directory_symlink(base / "two", base / "linked", ec);
+  ASSERT_FALSE(ec);
+  loom::Assets::registerLibrary("linked", linked);
+  EXPECT_EQ(loom::Assets::getText("linked:assets/which.txt"), "two");
+}
+
 TEST_F(AssetLibraryTest, PicturesDecodeAndBrokenOnesCountAsMissing) {
   auto picture = make<vellum::display::BitmapData>(3, 2, true, 0xFF102030u);
   auto png = picture->encode(picture->rect());

@@ -96,6 +96,62 @@ TEST_F(AssetsTest, TheBitmapCacheHoldsTheLastUsedWithinItsBudgetAndSharesOlderOn
   EXPECT_EQ(again->getPixel32(side - 1, side - 1), 0xFF336699u) << "and is read anew";
 }
 
+// A holder about to dispose its bitmap leaves the pixels to the cache when they are as
+// decoded; the file is gone by then, so what comes back came from the cache.
+TEST_F(AssetsTest, TheCacheKeepsTheUnchangedPixelsOfABitmapItsHolderDisposes) {
+  const std::string id = "t:assets/red.png";
+  enum class Then { Kept, Stays, Forgotten };
+  struct Case {
+    const char* what;
+    bool uncached, drawnOn, otherBitmap;
+    Then then;
+  };
+  for (const Case& c : {Case{"the shared one, unchanged", false, false, false, Then::Kept},
+                        Case{"one decoded for its owner alone", true, false, false,
+                             Then::Forgotten},
+                        Case{"drawn on since its decode", false, true, false, Then::Forgotten},
+                        Case{"another than the shared one", false, false, true, Then::Stays}}) {
+    SCOPED_TRACE(c.what);
+    Assets::cache.clear();
+    auto decoded = Assets::getBitmapData(id, !c.uncached);
+    ASSERT_TRUE(decoded);
+    if (c.drawnOn) decoded->setPixel32(0, 0, 0xFF00FF00u);
+    auto leaving = c.otherBitmap ? decoded->clone() : decoded;
+    fs::rename(_dir / "assets/red.png", _dir / "assets/red.bak");
+    Assets::cache.keepPixelsOf(id, leaving);
+    leaving->dispose();
+    auto after = Assets::getBitmapData(id);
+    fs::rename(_dir / "assets/red.bak", _dir / "assets/red.png");
+    if (c.then == Then::Forgotten) {
+      EXPECT_EQ(after, nullptr) << "forgotten, so it is read from the file, which is gone";
+      continue;
+    }
+    ASSERT_TRUE(after);
+    EXPECT_EQ(after == decoded, c.then == Then::Stays);
+    EXPECT_FALSE(after->disposed());
+    EXPECT_EQ(after->width(), 3);
+    EXPECT_EQ(after->getPixel32(2, 1), 0x80FF0000u);
+  }
+}
+
+// A caller without the cache gets a copy of the pixels the cache holds, as decoded; the file
+// is gone meanwhile, so they came from the cache.
+TEST_F(AssetsTest, ACallerWithoutTheCacheGetsACopyOfThePixelsItHolds) {
+  const std::string id = "t:assets/red.png";
+  auto shared = Assets::getBitmapData(id);
+  fs::rename(_dir / "assets/red.png", _dir / "assets/red.bak");
+  auto mine = Assets::getBitmapData(id, false);
+  auto other = Assets::getBitmapData(id, false);
+  ASSERT_TRUE(shared);
+  ASSERT_TRUE(mine);
+  EXPECT_NE(mine, shared);
+  EXPECT_NE(other, mine) << "a fresh one at every call";
+  EXPECT_EQ(mine->getPixel32(2, 1), 0x80FF0000u);
+  shared->setPixel32(2, 1, 0xFF0000FFu);
+  EXPECT_EQ(Assets::getBitmapData(id, false), nullptr) << "drawn on, it is no longer copied";
+  fs::rename(_dir / "assets/red.bak", _dir / "assets/red.png");
+}
+
 TEST_F(AssetsTest, MissingOrBrokenImages) {
   EXPECT_EQ(Assets::getBitmapData("t:assets/none.png"), nullptr);
   EXPECT_EQ(Assets::getBitmapData("t:assets/note.txt"), nullptr);

@@ -174,6 +174,17 @@ void BitmapData::endRedraw() {
   _redrawKnown = true;
 }
 
+Ref<BitmapData> BitmapData::disposeInto() {
+  auto heir = core::make<BitmapData>();
+  heir->_width = _width;
+  heir->_height = _height;
+  heir->_transparent = _transparent;
+  heir->_disposed = _disposed;
+  heir->_pixels = std::move(_pixels);
+  dispose();
+  return heir;
+}
+
 Ref<BitmapData> BitmapData::clone() const {
   auto copy = core::make<BitmapData>();
   copy->_width = _width;

@@ -110,6 +110,8 @@ class BitmapData : public vellum::core::Object, public IBitmapDrawable {
   vellum::core::Ref<BitmapData> clone() const;
   // Frees the pixels; the bitmap then reads as 0 × 0.
   void dispose();
+  // Disposes this bitmap as dispose does, its pixels going uncopied to the new bitmap returned.
+  vellum::core::Ref<BitmapData> disposeInto();
 
   // Tests every pixel of the source rectangle: where (pixel & mask) op (threshold & mask)
   // holds, the destination pixel at the same offset from destPoint becomes color; elsewhere

@@ -1189,12 +1189,23 @@ std::optional<std::string> U::loadScaledImage(const std::string& id, double widt
 std::optional<std::string> U::loadMonoScaledImage(const std::string& id, double factor,
                                                   ScaleOptions options) {
   const std::string path = gfx(id);
+  // A picture or scale made earlier in this screen is not decoded again for nothing: the
+  // first entry under a key stays.
+  if (!options.cacheOnly && factor > 0 && std::isfinite(factor)) {
+    const std::string made = isOne(factor) ? path : path + "_ScaleX" + Num::toText(factor);
+    if (kite::KtG::bitmap->checkCache(made)) return made;
+  }
   Ref<BitmapData> source;
   if (options.cacheOnly) {
     source = cachedBitmap(path);
-  } else {
+  } else if (isOne(factor)) {
     source = assetBitmap(path);
     if (!source) source = assetBitmap(path, true);
+  } else {
+    // Only read to draw the scale from: the cache's shared bitmap serves, within its budget,
+    // so the next screen that scales it decodes nothing.
+    source = assetBitmap(path, true);
+    if (!source) source = assetBitmap(path);
   }
   if (!source) return std::nullopt;
   // NaN and the infinities are no positive scale either.

@@ -140,7 +140,8 @@ void BitmapFrontEnd::removeByKey(const Key& key) {
   auto it = _cache->find(*key);
   if (it == _cache->end()) return;
   Ref<KtGraphic> graphic = it->second;
-  vellum::Assets::cache.removeBitmapData(*key);
+  // An asset's bitmap leaves with its graphic; the asset cache may keep its pixels.
+  vellum::Assets::cache.keepPixelsOf(*key, graphic ? graphic->bitmap : nullptr);
   _cache->erase(*key);
   if (graphic) graphic->destroy();
 }

@@ -1,12 +1,18 @@
 #include "kite/system/frontEnds/BitmapFrontEnd.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
 
 #include "kite/graphics/GraphicsTestUtil.h"
 #include "kite/graphics/frames/KtFrame.h"
 #include "kite/graphics/frames/KtImageFrame.h"
 #include "kite/math/KtPoint.h"
 #include "kite/math/KtRect.h"
+#include "loom/AssetLibrary.h"
+#include "loom/Assets.h"
 #include "vellum/Assets.h"
 
 using kite::KtG;
@@ -96,6 +102,35 @@ TEST_F(BitmapFrontEndTest, ClearCacheSparesOnlyPersistentGraphics) {
   EXPECT_TRUE(used->bitmap->disposed());
   EXPECT_EQ(cache.get("kept"), kept);
   EXPECT_FALSE(kept->bitmap->disposed());
+}
+
+// A screen's asset picture is disposed with its graphic when the screen goes, as ever, while
+// the asset cache keeps its pixels for the next screen: the file is gone by then.
+TEST_F(BitmapFrontEndTest, AClearedAssetGraphicIsDisposedAndTheAssetCacheKeepsItsPixels) {
+  namespace fs = std::filesystem;
+  const fs::path dir = fs::temp_directory_path() / ("ev_frontend_" + std::to_string(::getpid()));
+  fs::create_directories(dir);
+  const auto png = coordinateBitmap(4, 3)->encode(vellum::geom::Rectangle(0, 0, 4, 3));
+  std::ofstream(dir / "p.png", std::ios::binary)
+      .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+  auto library = make<loom::AssetLibrary>();
+  library->roots.push_back(dir.string());
+  loom::Assets::registerLibrary("fe", library);
+  vellum::Assets::cache.clear();
+  const std::string id = "fe:assets/p.png";
+  auto bitmap = vellum::Assets::getBitmapData(id);
+  ASSERT_TRUE(bitmap);
+  KtG::bitmap->add(bitmap, false, id);
+  fs::remove(dir / "p.png");
+  KtG::bitmap->clearCache();
+  EXPECT_TRUE(bitmap->disposed()) << "frames still held draw nothing";
+  auto again = vellum::Assets::getBitmapData(id);
+  loom::Assets::unregisterLibrary("fe");
+  vellum::Assets::cache.clear();
+  fs::remove_all(dir);
+  ASSERT_TRUE(again);
+  EXPECT_NE(again, bitmap);
+  EXPECT_EQ(again->getPixel32(3, 2), kite::test::coordinate(3, 2));
 }
 
 TEST_F(BitmapFrontEndTest, ClearUnusedAndRemoveIfNoUse) {

@@ -52,6 +52,15 @@ class SoundReuseTest : public ::testing::Test {
     return mixer.takeCaptured();
   }
 
+  // Sample for sample.
+  static void expectSameSamples(const std::vector<float>& got,
+                                const std::vector<float>& expected) {
+    ASSERT_EQ(got.size(), expected.size());
+    size_t differing = 0;
+    for (size_t i = 0; i < got.size(); ++i) differing += got[i] != expected[i];
+    EXPECT_EQ(differing, 0u);
+  }
+
   Mixer& mixer = Mixer::shared();
 };
 
@@ -95,10 +104,7 @@ TEST_F(SoundReuseTest, APlayAgainRewindsAndSoundsAsAFreshOpen) {
     EXPECT_DOUBLE_EQ(again->get_soundTransform()->volume, 1);
     EXPECT_DOUBLE_EQ(again->get_soundTransform()->pan, 0);
     const auto got = run(reused);
-    ASSERT_EQ(got.size(), expected.size());
-    size_t differing = 0;
-    for (size_t i = 0; i < got.size(); ++i) differing += got[i] != expected[i];
-    EXPECT_EQ(differing, 0u);
+    expectSameSamples(got, expected);
   }
 }
 
@@ -161,10 +167,7 @@ TEST_F(SoundReuseTest, APreparedFirstStartAllocatesNothingAndSoundsAsAFreshOpen)
     channel = nullptr;
     const auto got = run(prepared);
     EXPECT_EQ(hearer->count, 1) << "the listener hears the completion";
-    ASSERT_EQ(got.size(), expected.size());
-    size_t differing = 0;
-    for (size_t i = 0; i < got.size(); ++i) differing += got[i] != expected[i];
-    EXPECT_EQ(differing, 0u);
+    expectSameSamples(got, expected);
   }
 }
 

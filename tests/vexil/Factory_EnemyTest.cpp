@@ -18,6 +18,7 @@
 #include "vexil/creatures/EnemyAttack.h"
 #include "vexil/creatures/EnemyParams.h"
 #include "vexil/creatures/EnemySprite.h"
+#include "vexil/creatures/EnemyStats.h"
 #include "vexil/data/OptionsData.h"
 #include "vexil/SpriteModeOptions.h"
 
@@ -151,13 +152,42 @@ TEST_F(Factory_EnemyTest, ARecycledEnemyIsIndistinguishableFromAFreshOne) {
   last->applyStatus("troll", 0.3, 10);
   last->setHP(last->health / 2);
   last->set_alpha(0.4);
+  // Its stats past what a spawn writes: a cached end-of-road hit, a changed cap, own lists.
+  ASSERT_TRUE(last->stats);
+  last->stats->get_final_hit();
+  last->stats->defense_cap = 0.25;
+  last->stats->immune = std::make_shared<CreatureStats::Names>(CreatureStats::Names{"fire"});
+  last->stats->types = std::make_shared<CreatureStats::Names>(CreatureStats::Names{"max_end_hit"});
+  const EnemyStats* lastStats = last->stats.get();
   last->kill();
   auto recycled = m->spawnEnemyManually("bog_hulk", 2, "a");
   ASSERT_EQ(recycled.get(), last.get()) << "the pool's dead rat";
   EXPECT_TRUE(recycled->recycled);
+  EXPECT_EQ(recycled->stats.get(), lastStats) << "its stats written over in place";
   auto fresh = m->spawnEnemyManually("bog_hulk", 2, "a");
   ASSERT_NE(fresh.get(), recycled.get());
   EXPECT_FALSE(fresh->recycled);
+  {
+    const EnemyStats &r = *recycled->stats, &f = *fresh->stats;
+    EXPECT_EQ(recycled->stats->toString(), fresh->stats->toString());
+    for (const std::string& stat : EnemyStats::getList())
+      EXPECT_EQ(r.get(stat), f.get(stat)) << stat;
+    EXPECT_EQ(r._endHitDmg, f._endHitDmg);
+    EXPECT_EQ(recycled->stats->get_final_hit(), fresh->stats->get_final_hit());
+    const auto same = [](const auto& a, const auto& b) { return a ? b && *a == *b : !b; };
+    EXPECT_TRUE(same(r.immune, f.immune));
+    EXPECT_TRUE(same(r.types, f.types));
+    EXPECT_TRUE(same(r.walk_types, f.walk_types));
+    const auto text = [](const auto& list) {
+      std::string out = list ? "[" : "none";
+      if (list)
+        for (const auto& i : *list)
+          out += i.flavor.value_or("-") + ":" + i.effect + ":" + std::to_string(i.amount) + ",";
+      return out;
+    };
+    EXPECT_EQ(text(r.weaks), text(f.weaks));
+    EXPECT_EQ(text(r.strongs), text(f.strongs));
+  }
   auto a = spawnedState(*recycled), b = spawnedState(*fresh);
   // Told apart by design: the spawn's own id, the flag itself, the walk offset each spawn
   // draws from the battle's random source (and the place it gives on the square), and the

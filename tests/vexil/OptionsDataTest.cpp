@@ -11,6 +11,7 @@
 #include "kite/math/KtPoint.h"
 #include "kite/addons/ui/SceneLibrary.h"
 #include "vellum/xml/XmlElement.h"
+#include "CountingAllocatorCount.h"
 #include "vexil/data/HotKeys.h"
 
 namespace com::corvanta::vexil {
@@ -336,6 +337,31 @@ TEST(OptionsDataTest, TheDefaultOptionsFileHoldsTheKeysTheGameReads) {
   EXPECT_EQ(o->getString("controls.device"), "keyboard");
   EXPECT_FALSE(o->isNew);
   EXPECT_TRUE(missing->get("video.fullscreen").isNull());
+}
+
+// Options are read in frames (the sprite style at every spawn): a dotted key is walked in
+// place, however long its parts, and a short value comes back without a heap copy.
+TEST(OptionsDataTest, ReadingANestedOptionAllocatesNothing) {
+  auto o = make<OptionsData>(
+      vellum::xml::XmlElement::parse("<o><video><graphics><sprites s='hd'/></graphics></video>"
+                                     "<a_branch_past_the_short_length><a_leaf_past_the_short_length"
+                                     " f='2.5'/></a_branch_past_the_short_length></o>",
+                                     "t.xml"),
+      true);
+  const std::string sprites = "video.graphics.sprites";
+  const std::string leaf = "a_branch_past_the_short_length.a_leaf_past_the_short_length";
+  std::string style;
+  double value = 0;
+  EXPECT_EQ(countingAllocator::countOver(10,
+                                         [&] {
+                                           style = o->getString(sprites);
+                                           value = o->getFloat(leaf);
+                                         }),
+            0u);
+  EXPECT_EQ(style, "hd");
+  EXPECT_DOUBLE_EQ(value, 2.5);
+  EXPECT_TRUE(o->get("video.none.sprites").isNull());
+  EXPECT_TRUE(o->get("video.graphics").isNull()) << "a branch holds no value";
 }
 
 TEST(OptionsDataTest, ArtStylesReadFromTheirTextInAnyCase) {

@@ -54,6 +54,9 @@
 #include "vexil/battle/BattleSim.h"
 #include "vexil/battle/Zone.h"
 #include "vexil/creatures/CreatureAttack.h"
+#include "vellum/core/Random.h"
+#include "vexil/util/StructStringStringPair.h"
+#include "vexil/tutorials/TutorialBucket.h"
 // Last: it opens kite::testing, which would hide ::testing from the fixtures above.
 #include "kite/system/SoundTestFixture.h"
 
@@ -297,6 +300,47 @@ TEST_F(BattleScreenIdleTest, AFightingBattleFrameWithoutASpawnAllocatesNothing) 
   EXPECT_GT(counted, 150);
   EXPECT_GT(spawns, 0);
   EXPECT_GT(hurt, 10) << "blows landed in counted frames";
+}
+
+// Late in a battle the enemies at the end of the road strike the protected hero while it dies,
+// and each blow tells of its death again. The screen answers every time: the fragments' draws
+// are taken (90 a blow) and "defender_die" is queued, then tried against each tutorial, whose
+// conditions are read in place. Without an effect to show, nothing is made.
+TEST_F(BattleScreenIdleTest, ADyingHeroStruckAgainAllocatesNothing) {
+  auto s = openBattle();
+  auto model = s->_model;
+  ASSERT_TRUE(model);
+  auto hero = model->get__mcguffin();
+  ASSERT_TRUE(hero && hero->alive);
+  const std::string longer = "a condition named past the short-string length";
+  s->list_tuts.push_back(vellum::core::make<TutorialBucket>(
+      "not_a_trigger_sent_here", TutorialBucket::Pairs{}, TutorialBucket::Pages{},
+      TutorialBucket::Pairs{vellum::core::make<StructStringStringPair>(longer, longer)}));
+  struct Draws {
+    int64_t n = 0;
+    Draws() {
+      vellum::core::Random::setSource([this] {
+        ++n;
+        return 0.5;
+      });
+    }
+    ~Draws() { vellum::core::Random::setSource(nullptr); }
+  } draws;
+  // A blow, and the tutorial clock past its queued trigger, which then falls due.
+  const auto strike = [&] {
+    hero->setHP(0);
+    s->updateTutorial(0.2);
+  };
+  strike();
+  ASSERT_TRUE(hero->dying);
+  const int64_t first = draws.n;
+  strike();
+  const int64_t blow = draws.n - first;
+  EXPECT_EQ(blow, 90) << "15 fragments of 6 draws";
+  EXPECT_EQ(countingAllocator::countOver(3, strike), 0u);
+  EXPECT_EQ(draws.n, first + 4 * blow) << "each blow draws for its fragments as the last did";
+  EXPECT_TRUE(hero->dying);
+  EXPECT_FALSE(s->list_tuts.back()->shownYet);
 }
 
 // The hero panel's steady frame: four spells cooling, each sending its readiness, makes

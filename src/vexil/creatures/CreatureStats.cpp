@@ -72,14 +72,9 @@ void CreatureStats::copyCreaturePart(CreatureStats& o) const {
   o.armor_mult = armor_mult;
   o.defense_abs = defense_abs;
   o.defense_mult = defense_mult;
-  // Read the lists before writing them: a block copied into itself keeps its records.
-  auto w = weaks ? std::make_shared<Interactions>(FlavorInteraction::copyArray(*weaks)) : nullptr;
-  auto s =
-      strongs ? std::make_shared<Interactions>(FlavorInteraction::copyArray(*strongs)) : nullptr;
-  auto i = immune ? std::make_shared<Names>(*immune) : nullptr;
-  o.weaks = std::move(w);
-  o.strongs = std::move(s);
-  o.immune = std::move(i);
+  copyList(weaks, o.weaks);
+  copyList(strongs, o.strongs);
+  copyList(immune, o.immune);
 }
 
 Ref<CreatureStats> CreatureStats::copy(Ref<CreatureStats> other) {

@@ -71,6 +71,19 @@ class CreatureStats : public vellum::core::Object, public IDestroyable {
  protected:
   // The 13 numbers and the lists into `other`.
   void copyCreaturePart(CreatureStats& other) const;
+  // `to` becomes a list of its own equal to `from` (null for null). One that `to` alone holds
+  // is written over in place, keeping its storage; a block copied into itself keeps its own.
+  template <typename List>
+  static void copyList(const std::shared_ptr<List>& from, std::shared_ptr<List>& to) {
+    if (!from) {
+      to = nullptr;
+    } else if (to.get() != from.get()) {
+      if (to && to.use_count() == 1)
+        *to = *from;
+      else
+        to = std::make_shared<List>(*from);
+    }
+  }
   void addCreaturePart(const CreatureStats& other, double sign);
   // The field of a canonical creature stat name, or none.
   double* field(std::optional<std::string_view> stat);

@@ -96,6 +96,18 @@ void EnemySprite::init(const Ref<EnemyParams>& params,
 
 // ---- setup and identity
 
+namespace {
+// A pooled enemy's own lists are emptied for its next life, not made again; one another
+// holder shares is left to it.
+template <typename List>
+void renew(std::shared_ptr<List>& list) {
+  if (list && list.use_count() == 1)
+    list->clear();
+  else
+    list = std::make_shared<List>();
+}
+}  // namespace
+
 void EnemySprite::setupEnemy(const Ref<EnemyParams>& params,
                              const Ref<kite::editors::EntityGraphics>& graphics) {
   const std::string kind = params->name.value_or("");
@@ -113,18 +125,23 @@ void EnemySprite::setupEnemy(const Ref<EnemyParams>& params,
   isStationary = isExalted = isBoss = isTeleporter = isNoEndDamage = false;
   name = params->name;
   assignID();
-  previousNodes = std::make_shared<Nodes>();
+  renew(previousNodes);
   sfx_death = params->sfx_death.value_or("");
   selectBoxWidth = params->select_box ? params->select_box->x : 0;
   selectBoxHeight = params->select_box ? params->select_box->y : 0;
-  multiHealth = std::make_shared<std::vector<Ref<StructIntIntPair>>>();
+  renew(multiHealth);
   if (params->multi_health)
     for (const auto& pair : *params->multi_health)
       if (pair) multiHealth->push_back(make<StructIntIntPair>(pair->x, pair->y));
   currHealthBar = maxHealthBarUnlocked = 0;
   hasMultiHealth = !multiHealth->empty();
   noReward = false;
-  stats = std::dynamic_pointer_cast<EnemyStats>(base->copy());
+  // A pooled enemy's stats, held by it alone, are written over as a fresh copy would be.
+  const long ownHolds = 1 + (cStats == stats);
+  if (stats && stats != base && stats.use_count() == ownHolds)
+    base->copyOver(*stats);
+  else
+    stats = std::dynamic_pointer_cast<EnemyStats>(base->copy());
   stats = applyLevelUp(params->level, stats, params->stats_up);
   level = params->level;
   flavorName = params->flavor_name;
@@ -148,7 +165,7 @@ void EnemySprite::setupEnemy(const Ref<EnemyParams>& params,
   if (model) swim->setPtSize(UU::getScaleOfBattleSquare(model->getSquareHeight()));
   spawnType = params->spawn_type.value_or("");
   if (spawnLocs) spawnLocs->clear();
-  spawnLocs = std::make_shared<std::vector<Ref<StructStringNumPoint>>>();
+  renew(spawnLocs);
   cargoHealth = 0;
   const std::string difficulty = getDifficulty();
   if (params->spawn_locs)
@@ -210,7 +227,9 @@ void EnemySprite::recycle(const Ref<EnemyParams>& params,
 Ref<EnemyStats> EnemySprite::applyLevelUp(int32_t lvl, const Ref<EnemyStats>& base,
                                           const Ref<CreatureStats>& up) {
   const std::string difficulty = getDifficulty();
-  for (const std::string& stat : EnemyStats::getList())
+  // The names once: a spawn's level-up would build the list anew.
+  static const std::vector<std::string> names = EnemyStats::getList();
+  for (const std::string& stat : names)
     base->set(stat, EnemyStats::getLevelUpStat(stat, lvl, base->get(stat), up->get(stat), difficulty));
   if (hasMultiHealth && multiHealth)
     for (int32_t i = 1; i < lvl; ++i)

@@ -45,15 +45,21 @@ Ref<CreatureStats> EnemyStats::copy(Ref<CreatureStats> other) {
   if (other && !target) throw vellum::core::Error("parameter must be EnemyStats!");
   if (!target) target = vellum::core::make<EnemyStats>();
   copyCreaturePart(*target);
-  auto t = types ? std::make_shared<Names>(*types) : nullptr;
-  auto w = walk_types ? std::make_shared<Names>(*walk_types) : nullptr;
-  target->types = std::move(t);
-  target->walk_types = std::move(w);
+  copyList(types, target->types);
+  copyList(walk_types, target->walk_types);
   target->walk_speed = walk_speed;
   target->psi_reward = psi_reward;
   target->gold_reward = gold_reward;
   target->xp_reward = xp_reward;
   return target;
+}
+
+void EnemyStats::copyOver(EnemyStats& o) {
+  if (&o == this) return;
+  // What copy() leaves as a new record has it: no cached end-of-road hit, the default cap.
+  o._endHitDmg = -1;
+  o.defense_cap = 1;
+  copy(o.self<EnemyStats>());
 }
 
 double EnemyStats::get_final_hit() {

@@ -24,6 +24,9 @@ class EnemyStats : public CreatureStats {
   // `other` must be absent or an EnemyStats, else "parameter must be EnemyStats!" is raised
   // before anything is written. The stored final hit is not copied.
   vellum::core::Ref<CreatureStats> copy(vellum::core::Ref<CreatureStats> other = nullptr) override;
+  // `o` as copy() would make it anew, written in place (a pooled enemy's stats): the lists
+  // only `o` holds keep their storage.
+  void copyOver(EnemyStats& o);
   // The stored final hit; else 9999 (stored) with the tag "max_end_hit"; else the larger of
   // 1 and the square root of hp, not stored.
   virtual double get_final_hit();

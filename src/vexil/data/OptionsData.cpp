@@ -91,7 +91,7 @@ void OptionsData::init(const XmlElement& source, bool useFirstElement) {
 void OptionsData::buildFromMap(const Dynamic& tree) {
   auto map = tree.asMap();
   if (map->size() == 0) return;
-  children = std::make_shared<std::map<std::string, Ref>>();
+  children = std::make_shared<std::map<std::string, Ref, std::less<>>>();
   for (const auto& [key, v] : map->entries()) {
     auto node = make<OptionsData>(Dynamic(Dynamic::map()));
     node->name = key;
@@ -122,7 +122,7 @@ void OptionsData::parse(const XmlElement& xml) {
   if (!xml.isDocument()) name = xml.name();
   auto elements = xml.elements();
   if (!elements.empty()) {
-    children = std::make_shared<std::map<std::string, Ref>>();
+    children = std::make_shared<std::map<std::string, Ref, std::less<>>>();
     for (const auto& e : elements) (*children)[e.name()] = make<OptionsData>(e);
   }
   if (xml.isDocument()) return;
@@ -213,7 +213,7 @@ vellum::core::Ref<KtPoint> OptionsData::pointify(const std::string& text) {
   return make<KtPoint>(Num::parseFloat(t.substr(0, comma)), Num::parseFloat(t.substr(comma + 1)));
 }
 
-OptionsData::Ref OptionsData::child(const std::string& childName) const {
+OptionsData::Ref OptionsData::child(std::string_view childName) const {
   if (!children) return nullptr;
   auto it = children->find(childName);
   return it == children->end() ? nullptr : it->second;
@@ -223,17 +223,20 @@ bool OptionsData::isMetaDataValue(const std::string& key) {
   return key == "range" || key == "step" || key == "choices";
 }
 
-Dynamic OptionsData::get(const std::string& key) {
+Dynamic OptionsData::get(const std::string& key) { return lookup(key); }
+
+Dynamic OptionsData::lookup(std::string_view key) {
   size_t dot = key.find('.');
-  if (dot == std::string::npos) {
+  if (dot == std::string_view::npos) {
     if (values && !value_type.empty()) {
-      const std::string entry = isMetaDataValue(key) ? key : "value";
+      const std::string leaf(key);
+      const std::string entry = isMetaDataValue(leaf) ? leaf : "value";
       return values->exists(entry) ? values->get(entry) : Dynamic();
     }
-    if (auto c = child(key)) return c->get("value");
+    if (auto c = child(key)) return c->lookup("value");
     return Dynamic();
   }
-  if (auto c = child(key.substr(0, dot))) return c->get(key.substr(dot + 1));
+  if (auto c = child(key.substr(0, dot))) return c->lookup(key.substr(dot + 1));
   return Dynamic();
 }
 

@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -44,7 +45,7 @@ class OptionsData : public vellum::core::Object {
   std::string name;
   bool isNew = false;
   // Null when the element had no child element / no attribute.
-  std::shared_ptr<std::map<std::string, Ref>> children;
+  std::shared_ptr<std::map<std::string, Ref, std::less<>>> children;
   vellum::core::Ref<vellum::core::DynamicMap> values;
   std::string value_type;
 
@@ -91,9 +92,11 @@ class OptionsData : public vellum::core::Object {
   static vellum::core::Ref<kite::math::KtPoint> pointify(const std::string& text);
 
   // The child of that name, or null.
-  Ref child(const std::string& childName) const;
+  Ref child(std::string_view childName) const;
 
  private:
+  // get's walk down the dotted key, taking no copy of its parts.
+  vellum::core::Dynamic lookup(std::string_view key);
   vellum::core::Dynamic convertText(const std::string& text) const;
   // Why a number option refuses the value read from `text`; "" when it takes it.
   std::string refusal(const vellum::core::Dynamic& value, const std::string& text) const;

@@ -1167,15 +1167,24 @@ void State_Battle::onDefenderStartKilled(const Ref<DefenderSprite>& defender, bo
   if (!defender) return;
   refreshMenuFor(defender, nullptr);
   if (!showEffect || !_battlefield) return;
-  auto c = centreOf(*_battlefield, *defender);
+  // A dying hero struck again is told of its death again: without an effect factory its
+  // fragments are drawn for (the random sequence stays as it was) but nothing is made.
+  const bool shown = Main::OMNI && Main::OMNI->factory_effect;
+  auto c = shown ? centreOf(*_battlefield, *defender) : nullptr;
   const double m = _battlefield->squareHeight / 40.0;
   auto hero = defender->character;
   const bool big = hero && hero->class_ptr && hero->class_ptr->isBig;
   const double a = (big ? 15 : 10) * m, b = 15 * m, f = 100 * m;
   auto u = [](double lo, double hi) { return lo + vellum::core::Random::fraction() * (hi - lo); };
-  const std::string label = (defender->charClass ? defender->charClass->id : std::string()) + "_" +
-                            (hero ? hero->get_handle() : std::string());
+  std::string label;
+  if (c)
+    label = (defender->charClass ? defender->charClass->id : std::string()) + "_" +
+            (hero ? hero->get_handle() : std::string());
   for (int32_t i = 0; i < 15; ++i) {
+    if (!c) {
+      for (int32_t draw = 0; draw < 6; ++draw) vellum::core::Random::fraction();
+      continue;
+    }
     auto start = make<kite::math::KtPoint>(c->x + u(-a, a), c->y + u(-b, b));
     auto end = make<kite::math::KtPoint>(c->x + u(-f, f), c->y + u(-f, f));
     const double speed = 0.25 + u(0, 1) * 0.5 * m;
@@ -1185,7 +1194,22 @@ void State_Battle::onDefenderStartKilled(const Ref<DefenderSprite>& defender, bo
       fragment->stop_on_end = false;
     }
   }
-  if (hero) tutTrigger("defender_die", {hero->get_charClass(), hero->get_handle(), hero->get_name()});
+  if (!hero) return;
+  const auto fill = [&hero](std::vector<std::string>& values) {
+    values[0].assign(hero->get_charClass());
+    values[1].assign(hero->get_handle());
+    values[2].assign(hero->get_name());
+  };
+  const auto send = [this](const std::vector<std::string>& values) {
+    tutTrigger("defender_die", values);
+  };
+  if (const Ref<BattleModel> model = _model) {
+    model->withTutorialTexts(3, fill, send);
+  } else {
+    std::vector<std::string> values(3);
+    fill(values);
+    send(values);
+  }
 }
 
 void State_Battle::onDefenderEndKilled(const Ref<DefenderSprite>& defender) {

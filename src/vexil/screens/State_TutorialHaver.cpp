@@ -256,8 +256,11 @@ void State_TutorialHaver::showTutorialBucket(const Ref<TutorialBucket>& bucket,
 
 bool State_TutorialHaver::checkDontShow(const Ref<TutorialBucket>& bucket) {
   if (bucket->locked) return true;
+  // Read in place: every trigger asks each bucket, and a copied condition is an allocation.
+  static const std::string none;
   for (const auto& pair : bucket->dont_show_conds)
-    if (pair && checkDontShowCondition(pair->a.value_or(""), pair->b.value_or(""))) return true;
+    if (pair && checkDontShowCondition(pair->a ? *pair->a : none, pair->b ? *pair->b : none))
+      return true;
   return false;
 }
 

@@ -152,15 +152,12 @@ Ref<display::BitmapData> Assets::getBitmapData(const std::string& id, bool useCa
                                                 std::move(decoded->pixels), decoded->transparent);
   else
     bitmap = loom::Assets::getImage(id);
-  // An uncached caller's decode is kept too (a screen asks for one picture many times), unless
-  // the cache still knows a bitmap under the id that someone shares.
-  if (bitmap && (useCache || !s.bitmaps.count(id))) {
+  if (bitmap && useCache) {
     CachedBitmap& entry = s.bitmaps[id];
     entry.seen = bitmap;
     entry.bytes = static_cast<size_t>(bitmap->width()) * static_cast<size_t>(bitmap->height()) * 4;
     entry.version = bitmap->version();
     hold(s, entry, bitmap);
-    if (!useCache) return bitmap->clone();
   }
   return bitmap;
 }

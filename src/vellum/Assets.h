@@ -35,7 +35,7 @@ class Assets {
   static std::optional<std::string> getText(const std::string& id, size_t maxBytes);
   static std::vector<std::string> list(const std::string& type = std::string());
   // With the cache, the registry's shared bitmap; without it a fresh one at every call (a
-  // copy of the cache's, when it holds the pixels as decoded; a decode is kept there). The
+  // copy of the cache's, when it holds the pixels as decoded). The
   // cache keeps the bitmaps used last, up to BITMAP_CACHE_BYTES of pixels; an older one is
   // shared only while something else still holds it, so the art of screens left behind goes.
   static core::Ref<display::BitmapData> getBitmapData(const std::string& id, bool useCache = true);

@@ -153,21 +153,6 @@ TEST_F(AssetsTest, ACallerWithoutTheCacheGetsACopyOfThePixelsItHolds) {
   fs::rename(_dir / "assets/red.bak", _dir / "assets/red.png");
 }
 
-// An uncached caller's decode is kept for the next, which gets its own copy.
-TEST_F(AssetsTest, AnUncachedDecodeIsKeptForTheNextUncachedCaller) {
-  const std::string id = "t:assets/red.png";
-  auto first = Assets::getBitmapData(id, false);
-  fs::remove(_dir / "assets/red.png");
-  auto second = Assets::getBitmapData(id, false);
-  ASSERT_TRUE(first);
-  ASSERT_TRUE(second);
-  EXPECT_NE(second, first);
-  first->setPixel32(0, 0, 0xFF00FF00u);
-  EXPECT_EQ(second->getPixel32(0, 0), 0x80FF0000u) << "the copies share no pixels";
-  EXPECT_EQ(Assets::getBitmapData(id, false)->getPixel32(0, 0), 0x80FF0000u);
-  EXPECT_NE(Assets::getBitmapData(id), second) << "the cache's own is shared, not a caller's";
-}
-
 namespace {
 
 // A library that lets its files be decoded ahead, as the game's libraries do.

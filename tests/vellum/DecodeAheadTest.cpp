@@ -5,7 +5,9 @@
 
 #include <filesystem>
 #include <fstream>
+#include <chrono>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "vellum/core/Object.h"
@@ -49,6 +51,13 @@ class DecodeAheadTest : public ::testing::Test {
   fs::path _dir;
 };
 
+// A take withdraws a job no worker has begun: tests wait for the workers first.
+void waitForHeld(const DecodeAhead& ahead, size_t bytes) {
+  for (int i = 0; i < 5000 && ahead.heldBytes() != bytes; ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  ASSERT_EQ(ahead.heldBytes(), bytes);
+}
+
 void expectSame(const ImageCodec::Decoded& got, const ImageCodec::Decoded& want) {
   EXPECT_EQ(got.width, want.width);
   EXPECT_EQ(got.height, want.height);
@@ -65,6 +74,7 @@ TEST_F(DecodeAheadTest, TheTakenPixelsAreTheCodecsOfTheFileNamedOnce) {
   ahead.request("a", a);
   ahead.request("b", b);
   ahead.request("a", b);  // ignored: "a" waits to be taken
+  waitForHeld(ahead, (7u * 5u + 3u * 9u) * 4u);
   auto gotB = ahead.take("b");
   ASSERT_TRUE(gotB);
   expectSame(*gotB, decodedNow(b));
@@ -98,14 +108,16 @@ TEST_F(DecodeAheadTest, AFileThatFailsLeavesNothingToTake) {
 TEST_F(DecodeAheadTest, WaitingPixelsStayWithinTheBudgetAndGoWhenCleared) {
   const std::string big = picture("big.png", 64, 64, 3), small = picture("small.png", 8, 8, 4);
   DecodeAhead ahead(1, 64 * 64 * 4 - 1);
-  // One worker decodes in order: once "small" is taken, "big" is through, over the budget.
+  // One worker decodes in order: once "small" waits, "big" is through, over the budget.
   ahead.request("big", big);
   ahead.request("small", small);
+  waitForHeld(ahead, 8u * 8u * 4u);
   ASSERT_TRUE(ahead.take("small"));
   EXPECT_EQ(ahead.heldBytes(), 0u);
   EXPECT_FALSE(ahead.take("big"));
   ahead.request("small", small);
   ahead.request("small2", small);
+  waitForHeld(ahead, 2u * 8u * 8u * 4u);
   ASSERT_TRUE(ahead.take("small2"));
   EXPECT_EQ(ahead.heldBytes(), 8u * 8u * 4u);
   ahead.clear();
@@ -119,9 +131,7 @@ TEST_F(DecodeAheadTest, RetainKeepsTheNamedAndForgetsTheRest) {
   DecodeAhead ahead(1, 1u << 20);
   ahead.request("a", a);
   ahead.request("b", b);
-  ahead.request("sync", b);
-  ASSERT_TRUE(ahead.take("sync"));  // the single worker has done "a" and "b" before
-  EXPECT_EQ(ahead.heldBytes(), (8u * 8u + 4u * 4u) * 4u);
+  waitForHeld(ahead, (8u * 8u + 4u * 4u) * 4u);
   ahead.retain({"a", "c"});
   EXPECT_EQ(ahead.heldBytes(), 8u * 8u * 4u);
   EXPECT_FALSE(ahead.take("b"));

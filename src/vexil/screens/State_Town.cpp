@@ -89,7 +89,7 @@ void State_Town::create() {
   Main::last_state = Main::STATE_TOWN;
   Main::last_town = town_id;
 
-  data = findTown(town_id);
+  if (auto town = findTown(town_id)) data = town;
   if (!data) {
     // Nothing to build the screen from: no town of that id, and none shown before.
     Main::handleError("the town \"" + town_id + "\" is not in the map index");

@@ -239,6 +239,10 @@ Ref<vellum::display::BitmapData> DefaultAssetLibrary::getImage(const std::string
   return bitmap;
 }
 
+std::string DefaultAssetLibrary::imageFile(const std::string& id) {
+  return builtInClass(id) ? std::string() : readablePath(id);
+}
+
 Ref<loom::text::Font> DefaultAssetLibrary::getFont(const std::string& id) {
   if (const auto* cls = builtInClass(id)) {
     auto font = vellum::core::cast<loom::text::Font>(createBuiltIn(*cls));

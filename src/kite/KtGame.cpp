@@ -20,6 +20,7 @@
 #include "kite/system/scaleModes/BaseScaleMode.h"
 #include "kite/system/ui/KtFocusLostScreen.h"
 #include "kite/util/KtArrayUtil.h"
+#include "vellum/Assets.h"
 #include "loom/app/Application.h"
 #include "vellum/Assets.h"
 #include "vellum/Lib.h"
@@ -214,6 +215,7 @@ void KtGame::switchState() {
   KtG::signals->preStateCreate->dispatch(_state);
   Ref<KtState> state = _state;
   state->create();
+  vellum::Assets::screenOpened();
   if (_gameJustStarted) gameStart();
 }
 

@@ -56,6 +56,10 @@ void KtState::resetSubState() {
   }
 }
 
+std::vector<std::string> KtState::picturesAhead() const {
+  return {};
+}
+
 bool KtState::switchTo(const Ref<KtState>& /*nextState*/) {
   return true;
 }

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "kite/group/KtTypedGroup.h"
 
@@ -32,6 +34,9 @@ class KtState : public kite::group::KtTypedGroup<KtBasic> {
   virtual void resetSubState();
   // Whether the state agrees to be replaced by the next one.
   virtual bool switchTo(const vellum::core::Ref<KtState>& nextState);
+  // The pictures create() will ask for, as far as the state knows them before it: decoded
+  // ahead while the screen before it fades out. Nothing random is drawn for them.
+  virtual std::vector<std::string> picturesAhead() const;
   virtual void onFocusLost();
   virtual void onFocus();
   virtual void onResize(int32_t width, int32_t height);

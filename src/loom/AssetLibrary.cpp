@@ -258,6 +258,10 @@ vellum::core::Ref<vellum::display::BitmapData> AssetLibrary::getImage(const std:
   }
 }
 
+std::string AssetLibrary::imageFile(const std::string&) {
+  return {};
+}
+
 std::vector<std::string> AssetLibrary::list(const std::string& type) {
   std::vector<std::string> ids;
   for (const auto& [id, entry] : entries)

@@ -74,6 +74,9 @@ class AssetLibrary : public vellum::core::Object {
   virtual std::optional<uint64_t> getSize(const std::string& id);
   // The decoded picture (PNG or JPEG), or null when the id has no image that decodes.
   virtual vellum::core::Ref<vellum::display::BitmapData> getImage(const std::string& id);
+  // The file getImage decodes for the id as it stands, when it decodes one file just as the
+  // image codec would; empty otherwise (then a picture is not decoded ahead of its request).
+  virtual std::string imageFile(const std::string& id);
   // The font loaded from the asset's file or bytes; null when the id has none.
   virtual vellum::core::Ref<loom::text::Font> getFont(const std::string& id);
   // The encoded sound; null when the id has no bytes.

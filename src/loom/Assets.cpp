@@ -146,6 +146,12 @@ Ref<vellum::display::BitmapData> Assets::getImage(const std::string& id) {
   return lib ? lib->getImage(symbol) : nullptr;
 }
 
+std::string Assets::imageFile(const std::string& id) {
+  std::string symbol;
+  auto lib = servingLibrary(id, "IMAGE", symbol);
+  return lib ? lib->imageFile(symbol) : std::string();
+}
+
 Ref<text::Font> Assets::getFont(const std::string& id) {
   std::string symbol;
   auto lib = servingLibrary(id, "FONT", symbol);

@@ -52,6 +52,8 @@ class Assets {
   // `maxBytes`: by the file's size before anything is read, where the library knows it.
   static std::optional<std::string> getText(const std::string& id, size_t maxBytes);
   static vellum::core::Ref<vellum::display::BitmapData> getImage(const std::string& id);
+  // The serving library's imageFile for the id; empty when no library serves it an image.
+  static std::string imageFile(const std::string& id);
   static vellum::core::Ref<text::Font> getFont(const std::string& id);
   static vellum::core::Ref<audio::AudioBuffer> getAudioBuffer(const std::string& id);
   static std::vector<std::string> list(const std::string& type = std::string());

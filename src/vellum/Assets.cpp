@@ -6,6 +6,7 @@
 
 #include "loom/AssetLibrary.h"
 #include "loom/Assets.h"
+#include "vellum/DecodeAhead.h"
 #include "vellum/display/BitmapData.h"
 #include "vellum/events/Event.h"
 #include "vellum/media/Sound.h"
@@ -34,7 +35,15 @@ struct State {
   std::map<std::string, Ref<media::Sound>> sounds;
   std::map<std::string, Ref<text::Font>> fonts;
   Ref<events::EventDispatcher> dispatcher;
+  // Screen openings the pictures decoded ahead still wait through.
+  int openingsLeft = 0;
 };
+
+// Apart from State: its threads end at exit after nothing else needs it.
+DecodeAhead& ahead() {
+  static DecodeAhead decoder(3, Assets::BITMAP_CACHE_BYTES);
+  return decoder;
+}
 
 void onLibraryChanged();
 
@@ -137,7 +146,12 @@ Ref<display::BitmapData> Assets::getBitmapData(const std::string& id, bool useCa
       }
     }
   }
-  auto bitmap = loom::Assets::getImage(id);
+  Ref<display::BitmapData> bitmap;
+  if (auto decoded = ahead().take(id))
+    bitmap = display::BitmapData::fromImageData(decoded->width, decoded->height,
+                                                std::move(decoded->pixels), decoded->transparent);
+  else
+    bitmap = loom::Assets::getImage(id);
   if (bitmap && useCache) {
     CachedBitmap& entry = s.bitmaps[id];
     entry.seen = bitmap;
@@ -146,6 +160,28 @@ Ref<display::BitmapData> Assets::getBitmapData(const std::string& id, bool useCa
     hold(s, entry, bitmap);
   }
   return bitmap;
+}
+
+void Assets::decodeAhead(const std::vector<std::string>& ids) {
+  auto& s = state();
+  // A new list replaces the one before: what it does not name again is not kept.
+  ahead().retain(ids);
+  // The screen they are for, or a hub that passes on to it.
+  s.openingsLeft = ids.empty() ? 0 : 2;
+  for (const auto& id : ids) {
+    if (auto it = s.bitmaps.find(id); it != s.bitmaps.end()) {
+      const Ref<display::BitmapData> bitmap = it->second.held ? it->second.held : it->second.seen.lock();
+      if (bitmap && !bitmap->disposed()) continue;
+    }
+    const std::string file = loom::Assets::imageFile(id);
+    if (!file.empty()) ahead().request(id, file);
+  }
+}
+
+void Assets::screenOpened() {
+  auto& s = state();
+  if (s.openingsLeft > 0 && --s.openingsLeft > 0) return;
+  ahead().clear();
 }
 
 Ref<media::Sound> Assets::getSound(const std::string& id, bool useCache) {
@@ -213,6 +249,8 @@ void Assets::Cache::removeFont(const std::string& id) {
 }
 
 void Assets::Cache::clear() {
+  // A changed library may name other files.
+  ahead().clear();
   state().bitmaps.clear();
   state().heldBytes = 0;
   state().sounds.clear();

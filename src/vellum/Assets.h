@@ -40,6 +40,16 @@ class Assets {
   // shared only while something else still holds it, so the art of screens left behind goes.
   static core::Ref<display::BitmapData> getBitmapData(const std::string& id, bool useCache = true);
   static constexpr size_t BITMAP_CACHE_BYTES = 16u << 20;
+  // Has the pictures of the ids decoded on worker threads, for the next screen's opening:
+  // each id the cache does not hold, whose library names the file it decodes. getBitmapData
+  // then takes the pixels instead of decoding them (waiting, if a worker is still at it); a
+  // file that fails is decoded again there and reported as before. At most
+  // BITMAP_CACHE_BYTES of pixels wait to be taken.
+  static void decodeAhead(const std::vector<std::string>& ids);
+  // A screen was created. Pictures decoded ahead and not taken are dropped once two screens
+  // have opened since they were asked for (a hub may pass on to the screen they are for);
+  // a new list drops those of the list before.
+  static void screenOpened();
   static core::Ref<media::Sound> getSound(const std::string& id, bool useCache = true);
   // A display-list font made from the library's font (its name and glyph source, not its
   // path), kept in the cache under the id; an empty font (no name, no glyphs, not cached)

@@ -36,6 +36,7 @@ class AssetsTest : public ::testing::Test {
   }
   void TearDown() override {
     loom::Assets::unregisterLibrary("t");
+    loom::Assets::unregisterLibrary("f");
     Assets::cache.clear();
     fs::remove_all(_dir);
   }
@@ -150,6 +151,44 @@ TEST_F(AssetsTest, ACallerWithoutTheCacheGetsACopyOfThePixelsItHolds) {
   shared->setPixel32(2, 1, 0xFF0000FFu);
   EXPECT_EQ(Assets::getBitmapData(id, false), nullptr) << "drawn on, it is no longer copied";
   fs::rename(_dir / "assets/red.bak", _dir / "assets/red.png");
+}
+
+namespace {
+
+// A library that lets its files be decoded ahead, as the game's libraries do.
+class FileLibrary : public loom::AssetLibrary {
+ public:
+  std::string imageFile(const std::string& id) override { return getPath(id); }
+};
+
+}  // namespace
+
+// A picture decoded ahead is the one decoded at the request, shared by the cache as before; a
+// broken one is still missing when asked for, and one the cache holds is not decoded again.
+TEST_F(AssetsTest, PicturesDecodedAheadAreTheOnesTheRequestWouldDecode) {
+  auto library = make<FileLibrary>();
+  library->roots.push_back((_dir / "assets").string());
+  loom::Assets::registerLibrary("f", library);
+  auto want = Assets::getBitmapData("f:assets/red.png", false);
+  ASSERT_TRUE(want);
+  Assets::decodeAhead({"f:assets/red.png", "f:assets/broken.png", "f:assets/none.png"});
+  auto got = Assets::getBitmapData("f:assets/red.png");
+  ASSERT_TRUE(got);
+  EXPECT_EQ(got->width(), want->width());
+  EXPECT_EQ(got->transparent(), want->transparent());
+  for (int y = 0; y < want->height(); ++y)
+    for (int x = 0; x < want->width(); ++x) EXPECT_EQ(got->getPixel32(x, y), want->getPixel32(x, y));
+  EXPECT_EQ(Assets::getBitmapData("f:assets/red.png"), got);
+  EXPECT_EQ(Assets::getBitmapData("f:assets/broken.png"), nullptr);
+  EXPECT_EQ(Assets::getBitmapData("f:assets/none.png"), nullptr);
+  // Held by the cache: asked ahead, nothing is decoded, so a changed file is not seen.
+  auto blue = make<BitmapData>(3, 2, true, 0xFF0000FFu);
+  auto png = blue->encode(blue->rect());
+  write("assets/red.png", std::string(png.begin(), png.end()));
+  Assets::decodeAhead({"f:assets/red.png"});
+  Assets::cache.removeBitmapData("f:assets/red.png");
+  EXPECT_EQ(Assets::getBitmapData("f:assets/red.png")->getPixel32(0, 0), 0xFF0000FFu);
+  loom::Assets::unregisterLibrary("f");
 }
 
 TEST_F(AssetsTest, MissingOrBrokenImages) {

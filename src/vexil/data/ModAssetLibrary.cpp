@@ -125,6 +125,12 @@ vellum::core::Ref<vellum::display::BitmapData> ModAssetLibrary::getImage(const s
   }
 }
 
+std::string ModAssetLibrary::imageFile(const std::string& id) {
+  std::string path = resolve(id);
+  if (path.empty()) return fallBackToDefault ? fallback->imageFile(id) : std::string();
+  return path;
+}
+
 vellum::core::Ref<loom::text::Font> ModAssetLibrary::getFont(const std::string& id) {
   std::string path = resolve(id);
   if (path.empty()) return fallBackToDefault ? fallback->getFont(id) : nullptr;

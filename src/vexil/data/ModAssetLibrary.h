@@ -34,6 +34,7 @@ class ModAssetLibrary : public loom::AssetLibrary {
   std::optional<std::vector<uint8_t>> getBytes(const std::string& id) override;
   std::optional<std::string> getText(const std::string& id) override;
   vellum::core::Ref<vellum::display::BitmapData> getImage(const std::string& id) override;
+  std::string imageFile(const std::string& id) override;
   vellum::core::Ref<loom::text::Font> getFont(const std::string& id) override;
   vellum::core::Ref<loom::audio::AudioBuffer> getAudioBuffer(const std::string& id) override;
   // The mod's own top-level names (only those that exist for the type, when one is given),

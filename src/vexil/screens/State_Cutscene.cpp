@@ -212,6 +212,13 @@ void State_Cutscene::preCreate() {
 
 // --- build ---
 
+std::vector<std::string> State_Cutscene::picturesAhead() const {
+  std::vector<std::string> ids;
+  for (const char* name : {"speech_bubble", "speech_arrow", "speech_arrow_2"})
+    ids.push_back(U::gfx(name, "_hd", "ui", "cutscene"));
+  return ids;
+}
+
 void State_Cutscene::create() {
   _xml_id = LAYOUT_ID;
   VEXILState::create();

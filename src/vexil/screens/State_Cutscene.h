@@ -53,6 +53,8 @@ class State_Cutscene : public VEXILState {
             const std::string& specialCode = std::string());
 
   void create() override;
+  // The speech bubble and its arrows.
+  std::vector<std::string> picturesAhead() const override;
   void destroy() override;
   void update(double elapsed) override;
   void getEvent(const std::string& name, const Sender& sender, const vellum::core::Dynamic& data,

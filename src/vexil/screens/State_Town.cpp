@@ -89,15 +89,7 @@ void State_Town::create() {
   Main::last_state = Main::STATE_TOWN;
   Main::last_town = town_id;
 
-  if (Main::OMNI && Main::OMNI->list_towns) {
-    for (const auto& object : *Main::OMNI->list_towns) {
-      auto town = cast<TownEntry>(object);
-      if (town && town->id == town_id) {
-        data = town;
-        break;
-      }
-    }
-  }
+  if (auto town = findTown(town_id)) data = town;
   if (!data) {
     // Nothing to build the screen from: no town of that id, and none shown before.
     Main::handleError("the town \"" + town_id + "\" is not in the map index");
@@ -125,10 +117,7 @@ void State_Town::create() {
 
   if (txt_title) txt_title->set_text(UU::sysTxt(data->name, "fu"));
 
-  std::string picture = data->background.empty() ? town_id : data->background;
-  for (char& c : picture)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  const std::optional<std::string> image = getTownImage(picture);
+  const std::optional<std::string> image = getTownImage(townPicture(*data, town_id));
   img_town = make<kite::KtSprite>(0, 0);
   if (image) img_town->loadGraphic(*image);
   else img_town->makeGraphic(kite::KtG::width, kite::KtG::height, 0xFF000000);
@@ -248,18 +237,50 @@ void State_Town::orderButtons() {
   if (btn_talk && marker) marker->set_x(btn_talk->x + (btn_talk->width - marker->width) * 0.5);
 }
 
-std::optional<std::string> State_Town::getTownImage(const std::string& name) {
-  const std::string folder = std::string(PICTURE_FOLDER) + (USING_WIDE_SCREEN ? "wide/" : "");
+Ref<TownEntry> State_Town::findTown(const std::string& id) {
+  if (Main::OMNI && Main::OMNI->list_towns)
+    for (const auto& object : *Main::OMNI->list_towns)
+      if (auto town = cast<TownEntry>(object); town && town->id == id) return town;
+  return nullptr;
+}
+
+std::string State_Town::townPicture(const TownEntry& town, const std::string& id) {
+  std::string picture = town.background.empty() ? id : town.background;
+  for (char& c : picture)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return picture;
+}
+
+std::optional<std::string> State_Town::townImageFile(const std::string& name, bool wide) {
+  const std::string folder = std::string(PICTURE_FOLDER) + (wide ? "wide/" : "");
   auto exists = [](const std::string& id) {
     return vellum::Assets::exists(id, "IMAGE") || vellum::Assets::exists(id, "BINARY");
   };
   std::string file = folder + name + ".png";
   if (!exists(file)) file = folder + name + ".jpg";
   if (!exists(file)) return std::nullopt;
+  return file;
+}
+
+std::vector<std::string> State_Town::picturesFor(const std::string& townId) {
+  const Ref<TownEntry> town = findTown(townId);
+  if (!town) return {};
+  const bool wide = isWide(kite::KtG::width, kite::KtG::height);
+  const std::optional<std::string> file = townImageFile(townPicture(*town, townId), wide);
+  return file ? std::vector<std::string>{*file} : std::vector<std::string>{};
+}
+
+std::vector<std::string> State_Town::picturesAhead() const {
+  return picturesFor(town_id);
+}
+
+std::optional<std::string> State_Town::getTownImage(const std::string& name) {
+  const std::optional<std::string> file = townImageFile(name, USING_WIDE_SCREEN);
+  if (!file) return std::nullopt;
   kite::addons::ui::ScaleOptions options;
   options.smooth = true;
   options.cacheOnly = false;
-  return U::loadImageScaleToHeight(file, kite::KtG::height, options);
+  return U::loadImageScaleToHeight(*file, kite::KtG::height, options);
 }
 
 void State_Town::update(double elapsed) {

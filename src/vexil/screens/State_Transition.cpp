@@ -79,6 +79,11 @@ void State_Transition::create() {
   }));
 }
 
+std::vector<std::string> State_Transition::picturesAhead() const {
+  if (!_pearlData || _rewardData || typeOf(*_pearlData) != PearlType::Place) return {};
+  return State_Town::picturesFor(_pearlData->level_id.value_or(std::string()));
+}
+
 void State_Transition::destroy() {
   _pearlData = nullptr;
   if (_waitTimer) _waitTimer->cancel();

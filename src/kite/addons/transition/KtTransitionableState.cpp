@@ -5,6 +5,7 @@
 #include "kite/KtG.h"
 #include "kite/addons/transition/Transition.h"
 #include "kite/addons/transition/TransitionData.h"
+#include "vellum/Assets.h"
 #include "vellum/core/Dynamic.h"
 #include "vellum/core/Error.h"
 #include "vellum/core/Reflect.h"
@@ -96,6 +97,7 @@ void KtTransitionableState::transitionOut(Callable<void()> onExit) {
 
 void KtTransitionableState::transitionToState(const Ref<KtState>& next) {
   _exiting = true;
+  if (next) vellum::Assets::decodeAhead(next->picturesAhead());
   transitionOut([next] { KtG::switchState(next); });
   if (skipNextTransOut) {
     skipNextTransOut = false;

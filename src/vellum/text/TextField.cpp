@@ -147,12 +147,20 @@ void TextField::setTextFormat(const core::Ref<TextFormat>& format, int32_t begin
   if (beginIndex >= endIndex) return;
   // Earlier runs inside the new one keep only what it does not override, and go when nothing
   // is left: formats applied again and again (at every redraw, say) stay a short list.
+  // A run that goes lends its format object, held by nobody else, to the new one.
+  core::Ref<TextFormat> spare;
   std::erase_if(_runs, [&](FormatRun& run) {
     if (run.begin < beginIndex || run.end > endIndex) return false;
     run.format->unsetWhereSet(*format);
-    return run.format->isEmpty();
+    if (!run.format->isEmpty()) return false;
+    if (!spare && run.format.use_count() == 1) spare = run.format;
+    return true;
   });
-  _runs.push_back({beginIndex, endIndex, format->clone()});
+  if (spare)
+    spare->assign(*format);
+  else
+    spare = format->clone();
+  _runs.push_back({beginIndex, endIndex, std::move(spare)});
   _layoutDirty = _linesDirty = true;
   display::DisplayChange::mark();
 }

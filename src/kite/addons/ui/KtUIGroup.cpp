@@ -19,13 +19,13 @@ void KtUIGroup::init(double x, double y) {
 
 KtUIGroup::Member KtUIGroup::add(const Member& sprite) {
   Member result = Base::add(sprite);
-  if (autoBounds && keepsOwnSize()) calcBounds();
+  if (autoBounds) calcBounds();
   return result;
 }
 
 KtUIGroup::Member KtUIGroup::remove(const Member& sprite, bool splice) {
   Member result = Base::remove(sprite, splice);
-  if (autoBounds && keepsOwnSize()) calcBounds();
+  if (autoBounds) calcBounds();
   return result;
 }
 

@@ -23,8 +23,7 @@ class KtUIGroup : public kite::group::KtTypedSpriteGroup<KtSprite>, public IKtUI
   std::optional<std::string> name;
   // When true the widget reports its UI events to the UI event bus.
   bool broadcastToKtUI = true;
-  // When true, add and remove recalculate the bounds (only a group that keeps a size of its
-  // own has anything to recalculate: the span is read from the members when asked for).
+  // When true, add and remove recalculate the bounds.
   bool autoBounds = true;
 
   Member add(const Member& sprite) override;
@@ -46,11 +45,6 @@ class KtUIGroup : public kite::group::KtTypedSpriteGroup<KtSprite>, public IKtUI
   double get_height() override;
   double set_height(double value) override;
   KT_UI_WIDGET_FIELD_ACCESSORS
-
- protected:
-  // True for a group whose size setters keep the size: add and remove hand it the bounds.
-  // Others' setters change nothing, so working the bounds out there would only redraw texts.
-  virtual bool keepsOwnSize() const { return false; }
 };
 
 }  // namespace kite::addons::ui

@@ -68,9 +68,6 @@ class KtUIList : public KtUIGroup {
   double get_height() override;
   Member add(const Member& sprite) override;
 
- protected:
-  bool keepsOwnSize() const override { return true; }
-
  private:
   // A default arrow button, or the given one wired to scroll; the box's stacking at
   // construction picks the arrow.

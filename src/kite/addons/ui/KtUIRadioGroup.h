@@ -104,9 +104,6 @@ class KtUIRadioGroup : public KtUIGroup, public IKtUIClickable, public IHasParam
   double set_width(double value) override;
   double set_height(double value) override;
 
- protected:
-  bool keepsOwnSize() const override { return true; }
-
  private:
   // Selects by an entry of the ids or labels: every radio whose entry equals it ends checked.
   Text selectBy(const Texts& entries, const Text& value);

@@ -3,13 +3,11 @@
 
 #include <gtest/gtest.h>
 
-#include <string>
 #include <utility>
 #include <vector>
 
 #include "kite/GameFixture.h"
 #include "kite/addons/ui/KtUIRegion.h"
-#include "kite/addons/ui/KtUIText.h"
 #include "kite/graphics/KtGraphic.h"
 #include "kite/math/KtPoint.h"
 #include "kite/math/KtRect.h"
@@ -24,8 +22,6 @@ using vellum::core::Ref;
 // Records what calcBounds hands to the size setters.
 class RecordingGroup : public KtUIGroup {
  public:
-  // Its setters do something, so add and remove hand it the bounds.
-  bool keepsOwnSize() const override { return true; }
   std::vector<std::pair<char, double>> writes;
   double set_width(double v) override {
     writes.push_back({'w', v});
@@ -163,71 +159,6 @@ TEST_F(KtUIGroupTest, RegionSizesAreAtLeastOneWhenMadeButNotWhenResized) {
   EXPECT_EQ(pixels->width(), 1) << "the image is never scaled";
   EXPECT_EQ(pixels->getPixel32(0, 0), 0u);
   EXPECT_EQ(make<KtUIRegion>(5, 5, 40, 40)->graphic, r->graphic) << "one shared image";
-}
-
-}  // namespace
-}  // namespace kite::addons::ui
-
-namespace kite::addons::ui {
-namespace {
-
-// A plain group's setters keep nothing, so add works no bounds out: its texts are drawn when
-// read. Each case ends as it would had the bounds been worked out at every add.
-TEST_F(KtUIGroupTest, TextsInAPlainGroupEndAsIfTheBoundsWereWorkedOutAtEachAdd) {
-  struct Case {
-    const char* name;
-    std::string made, before, after;
-  };
-  const Case cases[] = {
-      {"changed after the add", "placeholder", "Level 1", "Hero\nLevel 12"},
-      {"set before the add only", "placeholder", "12:34:56", "12:34:56"},
-      {"shorter after", "a much longer placeholder", "long text here", "ok"},
-      {"emptied after", "placeholder", "Level 1", ""},
-  };
-  struct Made {
-    Ref<KtUIGroup> group;
-    Ref<KtUIText> text;
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    auto build = [&](bool everyAdd) {
-      Made m{make<KtUIGroup>(), make<KtUIText>(4.0, 6.0, 0.0, c.made, 8)};
-      m.text->set_text(c.before);
-      m.group->add(make<KtUIRegion>(0, 0, 10, 10));
-      m.group->add(m.text);
-      if (everyAdd) m.group->calcBounds();
-      m.text->set_text(c.after);
-      return m;
-    };
-    Made lazy = build(false), full = build(true);
-    EXPECT_EQ(lazy.group->get_width(), full.group->get_width());
-    EXPECT_EQ(lazy.group->get_height(), full.group->get_height());
-    EXPECT_EQ(lazy.text->get_width(), full.text->get_width());
-    EXPECT_EQ(lazy.text->get_height(), full.text->get_height());
-    auto a = lazy.text->get_pixels(), b = full.text->get_pixels();
-    ASSERT_TRUE(a && b);
-    ASSERT_EQ(a->width(), b->width());
-    ASSERT_EQ(a->height(), b->height());
-    const vellum::geom::Rectangle all(0, 0, a->width(), a->height());
-    EXPECT_EQ(a->getVector(all), b->getVector(all));
-
-    // What the bounds would hand over is what the group reads.
-    auto rect = make<kite::math::KtRect>();
-    lazy.group->calcBounds(rect);
-    EXPECT_EQ(rect->width, lazy.group->get_width());
-    EXPECT_EQ(rect->height, lazy.group->get_height());
-  }
-}
-
-TEST_F(KtUIGroupTest, APlainGroupReadsAMembersChangeWithoutAnAdd) {
-  auto plain = make<KtUIGroup>();
-  auto text = make<KtUIText>(0.0, 0.0, 0.0, std::string("a"), 8);
-  plain->add(text);
-  const double narrow = plain->get_width(), low = plain->get_height();
-  text->set_text("a far wider text\nover two lines");
-  EXPECT_GT(plain->get_width(), narrow);
-  EXPECT_GT(plain->get_height(), low);
-  EXPECT_EQ(plain->get_width(), text->get_width());
 }
 
 }  // namespace

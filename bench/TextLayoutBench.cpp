@@ -1,6 +1,11 @@
 #include <benchmark/benchmark.h>
 
+#include <string>
+
+#include "CountingAllocator.h"
 #include "vellum/display/BitmapData.h"
+#include "vellum/text/TextField.h"
+#include "vellum/text/TextFormat.h"
 #include "vellum/text/TextLayout.h"
 #include "vellum/text/TextRenderer.h"
 
@@ -51,5 +56,33 @@ void BM_DrawWrappedParagraph(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * layout.length());
 }
 BENCHMARK(BM_DrawWrappedParagraph);
+
+// A HUD figure changing, as a text sprite redraws it: new text, a coloured range, the
+// measure, the bitmap's height handed back, the draw. Counts the heap allocations per change.
+void BM_FieldFigureChange(benchmark::State& state) {
+  auto field = core::make<text::TextField>();
+  field->set_defaultTextFormat(core::make<text::TextFormat>("Kite Sans", 14.0, 0xFFFFFFu));
+  field->set_autoSize(text::TextFieldAutoSize::LEFT);
+  auto gold = core::make<text::TextFormat>();
+  gold->color = 0xFFD040u;
+  auto bmp = core::make<display::BitmapData>(200, 40, true, 0);
+  std::string figures[2] = {"Gold: 1250", "Gold: 1275"};
+  uint64_t allocations = 0;
+  int64_t changes = 0;
+  for (auto _ : state) {
+    const uint64_t before = countingAllocator::allocations.load();
+    field->set_text(figures[changes & 1]);
+    field->setTextFormat(gold, 6, 10);
+    const double height = field->get_textHeight();
+    field->set_height(height * 1.2);
+    field->drawTo(*bmp, 0, 0);
+    benchmark::DoNotOptimize(bmp->data());
+    allocations += countingAllocator::allocations.load() - before;
+    ++changes;
+  }
+  state.counters["allocs_per_change"] =
+      benchmark::Counter(static_cast<double>(allocations) / static_cast<double>(changes));
+}
+BENCHMARK(BM_FieldFigureChange);
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "vellum/core/Ascii.h"
 #include "vellum/core/Num.h"
@@ -92,7 +93,7 @@ void TextField::resetFormats() {
   else
     _baseFormat = _defaultFormat->clone();
   _runs.clear();
-  _layoutDirty = true;
+  _layoutDirty = _linesDirty = true;
   display::DisplayChange::mark();
 }
 
@@ -110,7 +111,7 @@ void TextField::appendText(const std::string& v) {
   _htmlText = xml::XmlElement::escape(_text);
   int32_t to = get_length();
   if (to > from) _runs.push_back({from, to, _defaultFormat->clone()});
-  _layoutDirty = true;
+  _layoutDirty = _linesDirty = true;
   display::DisplayChange::mark();
 }
 
@@ -146,13 +147,21 @@ void TextField::setTextFormat(const core::Ref<TextFormat>& format, int32_t begin
   if (beginIndex >= endIndex) return;
   // Earlier runs inside the new one keep only what it does not override, and go when nothing
   // is left: formats applied again and again (at every redraw, say) stay a short list.
+  // A run that goes lends its format object, held by nobody else, to the new one.
+  core::Ref<TextFormat> spare;
   std::erase_if(_runs, [&](FormatRun& run) {
     if (run.begin < beginIndex || run.end > endIndex) return false;
     run.format->unsetWhereSet(*format);
-    return run.format->isEmpty();
+    if (!run.format->isEmpty()) return false;
+    if (!spare && run.format.use_count() == 1) spare = run.format;
+    return true;
   });
-  _runs.push_back({beginIndex, endIndex, format->clone()});
-  _layoutDirty = true;
+  if (spare)
+    spare->assign(*format);
+  else
+    spare = format->clone();
+  _runs.push_back({beginIndex, endIndex, std::move(spare)});
+  _layoutDirty = _linesDirty = true;
   display::DisplayChange::mark();
 }
 
@@ -183,20 +192,21 @@ uint32_t TextField::set_textColor(uint32_t rgb) {
   _defaultFormat->color = rgb;
   _baseFormat->color = rgb;
   for (auto& run : _runs) run.format->color.reset();
-  _layoutDirty = true;
+  _layoutDirty = _linesDirty = true;
   display::DisplayChange::mark();
   return rgb;
 }
 
 double TextField::set_width(double v) {
   _fieldWidth = v > 0 ? v : 0;
-  _layoutDirty = true;
+  _layoutDirty = _linesDirty = true;
   display::DisplayChange::mark();
   return _fieldWidth;
 }
 
 double TextField::set_height(double v) {
   _fieldHeight = v > 0 ? v : 0;
+  // The lines do not depend on the height: only auto-size and the scroll are redone.
   _layoutDirty = true;
   display::DisplayChange::mark();
   return _fieldHeight;
@@ -252,24 +262,27 @@ std::vector<TextLayoutRun> TextField::layoutRuns() const {
   std::sort(cuts.begin(), cuts.end());
   cuts.erase(std::unique(cuts.begin(), cuts.end()), cuts.end());
 
-  auto formatAt = [this](int32_t i) {
-    auto f = core::make<TextFormat>();
-    f->mergeFrom(*_baseFormat);
+  // Two formats serve every piece: the one just built and the one of the piece before.
+  TextFormat formats[2];
+  auto formatAt = [this](int32_t i, TextFormat& f) -> const TextFormat& {
+    f.assign(*_baseFormat);
     for (const auto& run : _runs)
-      if (run.begin <= i && i < run.end) f->mergeFrom(*run.format);
+      if (run.begin <= i && i < run.end) f.mergeFrom(*run.format);
     return f;
   };
-  if (length == 0) return {TextLayoutRun{0, styleOf(*formatAt(0))}};
+  if (length == 0) return {TextLayoutRun{0, styleOf(formatAt(0, formats[0]))}};
   std::vector<TextLayoutRun> out;
-  core::Ref<TextFormat> previous;
+  out.reserve(cuts.size() - 1);
+  int previous = -1;
   for (size_t k = 0; k + 1 < cuts.size(); ++k) {
-    auto f = formatAt(cuts[k]);
+    const int current = previous == 0 ? 1 : 0;
+    const TextFormat& f = formatAt(cuts[k], formats[current]);
     const int32_t count = cuts[k + 1] - cuts[k];
-    if (previous && *previous == *f) {
+    if (previous >= 0 && formats[previous] == f) {
       out.back().length += count;
     } else {
-      out.push_back({count, styleOf(*f)});
-      previous = std::move(f);
+      out.push_back({count, styleOf(f)});
+      previous = current;
     }
   }
   return out;
@@ -281,7 +294,9 @@ void TextField::ensureLayout() const {
 
 void TextField::relayout() {
   _layoutDirty = false;
-  const auto runs = layoutRuns();
+  // After a height change alone the lines stand; what depends on the height is redone below.
+  const bool linesDirty = std::exchange(_linesDirty, false);
+  std::vector<TextLayoutRun> runs;
   TextLayoutOptions options;
   options.width = _fieldWidth;
   options.wordWrap = _wordWrap;
@@ -289,7 +304,10 @@ void TextField::relayout() {
   // field to one line.
   options.multiline = _multiline || _type != TextFieldType::INPUT;
   options.displayAsPassword = _displayAsPassword;
-  _layout.layout(_text, runs, options);
+  if (linesDirty) {
+    runs = layoutRuns();
+    _layout.layout(_text, runs, options);
+  }
 
   if (_autoSize != TextFieldAutoSize::NONE) {
     const double gutters = 2 * TextLayout::GUTTER;
@@ -301,6 +319,7 @@ void TextField::relayout() {
         if (_autoSize == TextFieldAutoSize::CENTER) set_x(get_x() + (oldWidth - newWidth) / 2);
         if (_autoSize == TextFieldAutoSize::RIGHT) set_x(get_x() + (oldWidth - newWidth));
         // Aligned lines were placed in the old width.
+        if (runs.empty()) runs = layoutRuns();
         bool aligned = std::any_of(runs.begin(), runs.end(), [](const TextLayoutRun& r) {
           return r.style.align != TextLayoutAlign::LEFT;
         });

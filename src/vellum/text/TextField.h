@@ -163,7 +163,7 @@ class TextField : public display::InteractiveObject {
   }
   template <typename T>
   T changed(T v) {
-    _layoutDirty = true;
+    _layoutDirty = _linesDirty = true;
     display::DisplayChange::mark();
     return v;
   }
@@ -200,6 +200,8 @@ class TextField : public display::InteractiveObject {
   int32_t _selectionBegin = 0;
   int32_t _selectionEnd = 0;
   bool _layoutDirty = true;
+  // What changed since the last layout touches the lines, not only the height.
+  bool _linesDirty = true;
   TextLayout _layout;
 };
 

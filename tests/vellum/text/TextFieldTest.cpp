@@ -352,3 +352,70 @@ TEST_F(TextFieldLayoutTest, DrawsInsideItsBoxAtTheTranslation) {
   EXPECT_EQ(boxed->getPixel32(40, 30), 0u);
   EXPECT_EQ(boxed->getPixel32(9, 30), 0u);
 }
+
+// A new height leaves the lines as they were: the field lays them out again only when
+// something they depend on changed. Each case is checked against a field made to redo it all.
+TEST_F(TextFieldLayoutTest, HeightChangeKeepsTheLinesAFullRelayoutWouldGive) {
+  struct Case {
+    const char* name;
+    text::TextFieldAutoSize autoSize;
+    bool wordWrap;
+    TextFormatAlign align;
+    const char* text;
+  };
+  const Case cases[] = {
+      {"fixed box", text::TextFieldAutoSize::NONE, false, TextFormatAlign::LEFT, "1\n2\n3\n4\n5"},
+      {"fixed, wrapped, centred", text::TextFieldAutoSize::NONE, true, TextFormatAlign::CENTER,
+       PARAGRAPH},
+      {"auto left", text::TextFieldAutoSize::LEFT, false, TextFormatAlign::LEFT, "Level 12"},
+      {"auto centre, aligned", text::TextFieldAutoSize::CENTER, false, TextFormatAlign::RIGHT,
+       "a\nlonger line"},
+      {"auto right, wrapped", text::TextFieldAutoSize::RIGHT, true, TextFormatAlign::JUSTIFY,
+       PARAGRAPH},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto make = [&] {
+      auto tf = field(c.text);
+      tf->set_x(40);
+      tf->set_width(150);
+      tf->set_wordWrap(c.wordWrap);
+      tf->set_autoSize(c.autoSize);
+      auto f = core::make<TextFormat>();
+      f->align = c.align;
+      tf->setTextFormat(f);
+      tf->set_scrollV(4);
+      (void)tf->get_numLines();
+      return tf;
+    };
+    auto skipped = make(), full = make();
+    for (double height : {17.0, 300.0}) {
+      skipped->set_height(height);
+      full->set_height(height);
+      // A setter that changes nothing but marks the lines for a new layout.
+      full->set_wordWrap(c.wordWrap);
+      EXPECT_EQ(skipped->get_height(), full->get_height());
+      EXPECT_EQ(skipped->get_width(), full->get_width());
+      EXPECT_EQ(skipped->get_x(), full->get_x());
+      EXPECT_EQ(skipped->get_numLines(), full->get_numLines());
+      EXPECT_EQ(skipped->get_scrollV(), full->get_scrollV());
+      EXPECT_EQ(skipped->get_maxScrollV(), full->get_maxScrollV());
+      for (int32_t i = 0; i < full->get_numLines(); ++i) {
+        EXPECT_EQ(skipped->getLineMetrics(i).x, full->getLineMetrics(i).x);
+        EXPECT_EQ(skipped->getLineMetrics(i).width, full->getLineMetrics(i).width);
+      }
+      auto a = core::make<display::BitmapData>(400, 400, true, 0);
+      auto b = core::make<display::BitmapData>(400, 400, true, 0);
+      skipped->drawTo(*a, 0, 0);
+      full->drawTo(*b, 0, 0);
+      const geom::Rectangle all(0, 0, 400, 400);
+      EXPECT_EQ(a->getVector(all), b->getVector(all)) << "height " << height;
+    }
+    // A real change after the height is still laid out.
+    const double width = skipped->get_textWidth();
+    const int32_t lines = skipped->get_numLines();
+    skipped->set_height(60);
+    skipped->appendText(" and more words");
+    EXPECT_TRUE(skipped->get_textWidth() > width || skipped->get_numLines() > lines);
+  }
+}

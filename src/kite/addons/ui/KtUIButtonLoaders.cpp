@@ -370,7 +370,10 @@ Ref<KtSprite> KtUI::_loadButton(const XmlElement& element, bool withParams, bool
   Ref<KtUISpriteButton> spriteButton;
   Ref<KtUIText> groupText;
   if (!labelSprite) {
-    labelButton = make<KtUIButton>(0, 0, labelText, nullptr, !hasGraphic, false);
+    // Every branch below builds the button's graphic at its own size; a default one built
+    // first would be thrown away. A tab keeps it: its label stays centred on the default.
+    const bool tab = parentKind == "tab_menu";
+    labelButton = make<KtUIButton>(0, 0, labelText, nullptr, !hasGraphic && tab, false);
     labelButton->_no_graphic = false;
     labelButton->_autoCleanup = false;
     button = labelButton;

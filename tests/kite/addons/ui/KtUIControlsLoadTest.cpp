@@ -22,6 +22,7 @@
 #include "kite/addons/ui/KtUIText.h"
 #include "kite/addons/ui/StrNameLabel.h"
 #include "kite/addons/ui/U.h"
+#include "kite/graphics/KtGraphic.h"
 #include "kite/group/KtTypedSpriteGroup.h"
 #include "kite/math/KtPoint.h"
 #include "vellum/display/BitmapData.h"
@@ -486,6 +487,63 @@ TEST_F(ControlsLoadTest, ThePopupOpensOnTheStockLayoutAndAnswersItsFirstButton) 
     EXPECT_EQ(seen.params->at(0).asString(), "affirm");
   }
   EXPECT_TRUE(answered);
+}
+
+}  // namespace
+}  // namespace kite::addons::ui::testing
+
+namespace kite::addons::ui::testing {
+namespace {
+
+// A layout button without a graphic element builds its graphic once, at its own size; it ends
+// as one that first built the default graphic and then the sized one.
+TEST_F(ControlsLoadTest, LayoutButtonsWithoutAGraphicEndAsIfTheDefaultCameFirst) {
+  struct Case {
+    const char* text;
+    int32_t width, height;
+  };
+  const Case cases[] = {
+      {R"(<button label="Okay"/>)", 80, 20},
+      {R"(<button label="Load game" width="120" height="30"/>)", 120, 30},
+      {R"(<button label="Go" width="50" height="14"><text color="0xFF102030" size="10"/></button>)",
+       50, 14},
+      {R"(<button label="" width="33" height="40"/>)", 33, 40},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    auto loaded = load<KtUIButton>(c.text);
+    ASSERT_TRUE(loaded);
+
+    const XmlElement element = xml(c.text);
+    auto full = make<KtUIButton>(0, 0, loaded->label->text, nullptr, true, false);
+    full->_no_graphic = false;
+    full->loadGraphicSlice9(std::nullopt, c.width, c.height, std::nullopt, 0, -1, false);
+    if (element.hasElement("text"))
+      layout->formatButtonText(element, full);
+    else
+      full->autoCenterLabel();
+
+    EXPECT_EQ(loaded->get_width(), full->get_width());
+    EXPECT_EQ(loaded->get_height(), full->get_height());
+    EXPECT_EQ(loaded->get_width(), c.width);
+    EXPECT_EQ(loaded->getCenterLabelOffset()->x, full->getCenterLabelOffset()->x);
+    EXPECT_EQ(loaded->getCenterLabelOffset()->y, full->getCenterLabelOffset()->y);
+    EXPECT_EQ(loaded->label->get_width(), full->label->get_width());
+    EXPECT_EQ(loaded->label->get_height(), full->label->get_height());
+    auto a = loaded->graphic, b = full->graphic;
+    ASSERT_TRUE(a && b && a->bitmap && b->bitmap);
+    const vellum::geom::Rectangle all(0, 0, a->bitmap->width(), a->bitmap->height());
+    EXPECT_EQ(b->bitmap->width(), a->bitmap->width());
+    EXPECT_EQ(b->bitmap->height(), a->bitmap->height());
+    EXPECT_EQ(a->bitmap->getVector(all), b->bitmap->getVector(all));
+    EXPECT_EQ(loaded->numFrames, full->numFrames);
+    EXPECT_EQ(loaded->frameHeight, full->frameHeight);
+
+    // A resize afterwards still builds the graphic anew.
+    loaded->resize(c.width + 10, c.height + 4);
+    EXPECT_EQ(loaded->get_width(), c.width + 10);
+    EXPECT_EQ(loaded->get_height(), c.height + 4);
+  }
 }
 
 }  // namespace

@@ -52,6 +52,13 @@ class SoundReuseTest : public ::testing::Test {
     return mixer.takeCaptured();
   }
 
+  // What a sound opened afresh plays from `start`, with its loops.
+  template <typename Bytes>
+  std::vector<float> freshSamples(const Bytes& bytes, double start, int32_t loops) {
+    auto fresh = make<Sound>(bytes);
+    EXPECT_TRUE(fresh->play(start, loops));
+    return run(fresh);
+  }
   // Sample for sample.
   static void expectSameSamples(const std::vector<float>& got,
                                 const std::vector<float>& expected) {
@@ -86,9 +93,7 @@ TEST_F(SoundReuseTest, APlayAgainRewindsAndSoundsAsAFreshOpen) {
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.name);
     const auto bytes = soundtest::ogg(523.25, 0.3, c.rate, c.channels);
-    auto fresh = make<Sound>(bytes);
-    ASSERT_TRUE(fresh->play(c.start, c.loops));
-    const auto expected = run(fresh);
+    const auto expected = freshSamples(bytes, c.start, c.loops);
     ASSERT_GT(expected.size(), 1000u);
 
     auto reused = make<Sound>(bytes);
@@ -145,9 +150,7 @@ TEST_F(SoundReuseTest, APreparedFirstStartAllocatesNothingAndSoundsAsAFreshOpen)
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.name);
     const auto bytes = soundtest::ogg(392, 0.2, c.rate, c.channels);
-    auto fresh = make<Sound>(bytes);
-    ASSERT_TRUE(fresh->play(c.start, c.loops));
-    const auto expected = run(fresh);
+    const auto expected = freshSamples(bytes, c.start, c.loops);
     ASSERT_GT(expected.size(), 1000u);
 
     auto hearer = make<Hearer>();

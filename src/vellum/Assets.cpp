@@ -120,14 +120,20 @@ void hold(State& s, CachedBitmap& entry, const Ref<display::BitmapData>& bitmap)
     std::erase_if(s.bitmaps, [](const auto& e) { return !e.second.held && e.second.seen.expired(); });
 }
 
+// The entry's bitmap while it still lives undisposed (held, or shared by another holder).
+Ref<display::BitmapData> living(const CachedBitmap& entry) {
+  Ref<display::BitmapData> bitmap = entry.held;
+  if (!bitmap) bitmap = entry.seen.lock();
+  return bitmap && !bitmap->disposed() ? bitmap : nullptr;
+}
+
 }  // namespace
 
 Ref<display::BitmapData> Assets::getBitmapData(const std::string& id, bool useCache) {
   auto& s = state();
   if (useCache) {
     if (auto it = s.bitmaps.find(id); it != s.bitmaps.end()) {
-      Ref<display::BitmapData> bitmap = it->second.held ? it->second.held : it->second.seen.lock();
-      if (bitmap && !bitmap->disposed()) {
+      if (Ref<display::BitmapData> bitmap = living(it->second)) {
         hold(s, it->second, bitmap);
         return bitmap;
       }
@@ -169,10 +175,7 @@ void Assets::decodeAhead(const std::vector<std::string>& ids) {
   // The screen they are for, or a hub that passes on to it.
   s.openingsLeft = ids.empty() ? 0 : 2;
   for (const auto& id : ids) {
-    if (auto it = s.bitmaps.find(id); it != s.bitmaps.end()) {
-      const Ref<display::BitmapData> bitmap = it->second.held ? it->second.held : it->second.seen.lock();
-      if (bitmap && !bitmap->disposed()) continue;
-    }
+    if (auto it = s.bitmaps.find(id); it != s.bitmaps.end() && living(it->second)) continue;
     const std::string file = loom::Assets::imageFile(id);
     if (!file.empty()) ahead().request(id, file);
   }

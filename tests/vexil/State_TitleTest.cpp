@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "vellum/core/BackgroundWriter.h"
+#include "TestFiles.h"
 
 #include <algorithm>
 #include <array>
@@ -300,11 +300,7 @@ class State_TitleGoodiesTest : public State_TitleTest {
     o->set("goodies.get_book_social", bookSocial);
     o->set("goodies.get_book_social_rebel", bookSocialRebel);
   }
-  std::string optionsFile() {
-    vellum::core::BackgroundWriter::flush();
-    std::ifstream in(saves() + "options.xml");
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  }
+  std::string optionsFile() { return testfiles::readAll(saves() + "options.xml"); }
   // The goodies dialog on screen, after its first tenth of a second.
   Ref<Popup_Goodies> dialog() {
     for (int i = 0; i < 10; ++i) step();

@@ -37,6 +37,7 @@ struct State {
   Ref<events::EventDispatcher> dispatcher;
   // Screen openings the pictures decoded ahead still wait through.
   int openingsLeft = 0;
+  std::vector<std::string>* watchedDecodes = nullptr;
 };
 
 // Apart from State: its threads end at exit after nothing else needs it.
@@ -156,8 +157,10 @@ Ref<display::BitmapData> Assets::getBitmapData(const std::string& id, bool useCa
   if (auto decoded = ahead().take(id))
     bitmap = display::BitmapData::fromImageData(decoded->width, decoded->height,
                                                 std::move(decoded->pixels), decoded->transparent);
-  else
+  else {
     bitmap = loom::Assets::getImage(id);
+    if (s.watchedDecodes) s.watchedDecodes->push_back(id);
+  }
   if (bitmap && useCache) {
     CachedBitmap& entry = s.bitmaps[id];
     entry.seen = bitmap;
@@ -186,6 +189,8 @@ void Assets::screenOpened() {
   if (s.openingsLeft > 0 && --s.openingsLeft > 0) return;
   ahead().clear();
 }
+
+void Assets::watchDecodes(std::vector<std::string>* into) { state().watchedDecodes = into; }
 
 Ref<media::Sound> Assets::getSound(const std::string& id, bool useCache) {
   auto& s = state();

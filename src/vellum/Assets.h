@@ -50,6 +50,10 @@ class Assets {
   // have opened since they were asked for (a hub may pass on to the screen they are for);
   // a new list drops those of the list before.
   static void screenOpened();
+  // While set, each id getBitmapData decodes on the calling thread (neither cached nor
+  // decoded ahead) is appended to the list: what a screen's opening still decodes itself.
+  // Null stops it.
+  static void watchDecodes(std::vector<std::string>* into);
   static core::Ref<media::Sound> getSound(const std::string& id, bool useCache = true);
   // A display-list font made from the library's font (its name and glyph source, not its
   // path), kept in the cache under the id; an empty font (no name, no glyphs, not cached)

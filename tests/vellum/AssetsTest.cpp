@@ -172,6 +172,8 @@ TEST_F(AssetsTest, PicturesDecodedAheadAreTheOnesTheRequestWouldDecode) {
   auto want = Assets::getBitmapData("f:assets/red.png", false);
   ASSERT_TRUE(want);
   Assets::decodeAhead({"f:assets/red.png", "f:assets/broken.png", "f:assets/none.png"});
+  std::vector<std::string> decodedHere;
+  Assets::watchDecodes(&decodedHere);
   auto got = Assets::getBitmapData("f:assets/red.png");
   ASSERT_TRUE(got);
   EXPECT_EQ(got->width(), want->width());
@@ -181,6 +183,9 @@ TEST_F(AssetsTest, PicturesDecodedAheadAreTheOnesTheRequestWouldDecode) {
   EXPECT_EQ(Assets::getBitmapData("f:assets/red.png"), got);
   EXPECT_EQ(Assets::getBitmapData("f:assets/broken.png"), nullptr);
   EXPECT_EQ(Assets::getBitmapData("f:assets/none.png"), nullptr);
+  Assets::watchDecodes(nullptr);
+  // Taken ahead and then shared: only the failed ones were decoded again here.
+  EXPECT_EQ(decodedHere, (std::vector<std::string>{"f:assets/broken.png", "f:assets/none.png"}));
   // Held by the cache: asked ahead, nothing is decoded, so a changed file is not seen.
   auto blue = make<BitmapData>(3, 2, true, 0xFF0000FFu);
   auto png = blue->encode(blue->rect());

@@ -1,6 +1,7 @@
 #include "vexil/creatures/EnemySprite.h"
 
 #include <algorithm>
+#include <typeinfo>
 
 #include "kite/KtG.h"
 #include "kite/animation/KtAnimationController.h"
@@ -185,10 +186,24 @@ void EnemySprite::setupEnemy(const Ref<EnemyParams>& params,
         cargoHealth += Formula::statEnemy("hp", level, difficulty, cargo->stats->hp,
                                           cargo->stats_up->hp);
     }
-  list_attacks = nullptr;
   if (params->list_attacks && !params->list_attacks->empty()) {
-    list_attacks = std::make_shared<Attacks>();
-    for (const auto& a : *params->list_attacks) list_attacks->push_back(a->copy());
+    // A pooled enemy's attack records, each held by it alone, are written over as the copies
+    // a new enemy takes; one another holder keeps (a projectile in flight) is left to it.
+    const auto& defs = *params->list_attacks;
+    if (!list_attacks || list_attacks.use_count() != 1) list_attacks = std::make_shared<Attacks>();
+    list_attacks->resize(defs.size());
+    for (size_t i = 0; i < defs.size(); ++i) {
+      Ref<CreatureAttack>& slot = (*list_attacks)[i];
+      const EnemyAttack* def = defs[i].get();
+      const bool exact = def && typeid(*def) == typeid(EnemyAttack) && def->stats;
+      auto* own = dynamic_cast<EnemyAttack*>(slot.get());
+      if (exact && own && slot.use_count() == 1 && typeid(*own) == typeid(EnemyAttack))
+        def->copyOver(*own);
+      else
+        slot = defs[i]->copy();
+    }
+  } else {
+    list_attacks = nullptr;
   }
   if (list_attacks)
     for (const auto& a : *list_attacks) {

@@ -23,6 +23,8 @@
 #include "vexil/creatures/CreatureAttackFlavor.h"
 #include "vexil/effects/ProjectileGraphics.h"
 #include "vexil/util/StructStringPoint.h"
+#include "vexil/util/StructStringStringString.h"
+#include "vexil/battle/SwimControl.h"
 #include "vexil/battle/PosPoints.h"
 #include "vellum/geom/Point.h"
 #include "vexil/data/OptionsData.h"
@@ -165,6 +167,11 @@ TEST_F(Factory_EnemyTest, ARecycledEnemyIsIndistinguishableFromAFreshOne) {
   last->stats->immune = std::make_shared<CreatureStats::Names>(CreatureStats::Names{"fire"});
   last->stats->types = std::make_shared<CreatureStats::Names>(CreatureStats::Names{"max_end_hit"});
   const EnemyStats* lastStats = last->stats.get();
+  // Its points and lists past what a spawn writes.
+  last->shadowOffset->set(99, -99);
+  (*last->effectOffsets)["last_life"] = make<kite::math::KtPoint>(1.0, 2.0);
+  last->teleportConditions->push_back(make<StructStringStringString>("a", "b", "c"));
+  last->swim->wavePoint->set(-5, -5);
   last->kill();
   auto recycled = m->spawnEnemyManually("bog_hulk", 2, "a");
   ASSERT_EQ(recycled.get(), last.get()) << "the pool's dead rat";
@@ -193,6 +200,18 @@ TEST_F(Factory_EnemyTest, ARecycledEnemyIsIndistinguishableFromAFreshOne) {
     };
     EXPECT_EQ(text(r.weaks), text(f.weaks));
     EXPECT_EQ(text(r.strongs), text(f.strongs));
+  }
+  {
+    const auto point = [](const Ref<kite::math::KtPoint>& p) {
+      return p ? std::to_string(p->x) + "," + std::to_string(p->y) : std::string("none");
+    };
+    EXPECT_EQ(point(recycled->shadowOffset), point(fresh->shadowOffset));
+    EXPECT_EQ(point(recycled->swim->wavePoint), point(fresh->swim->wavePoint));
+    std::string r, f;
+    for (const auto& [key, p] : *recycled->effectOffsets) r += key + ":" + point(p) + ";";
+    for (const auto& [key, p] : *fresh->effectOffsets) f += key + ":" + point(p) + ";";
+    EXPECT_EQ(r, f);
+    EXPECT_EQ(recycled->teleportConditions->size(), fresh->teleportConditions->size());
   }
   auto a = spawnedState(*recycled), b = spawnedState(*fresh);
   // Told apart by design: the spawn's own id, the flag itself, the walk offset each spawn

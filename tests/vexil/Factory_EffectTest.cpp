@@ -334,6 +334,15 @@ TEST_F(Factory_EffectTest, AnEndedNumberGivenBackIsHandedOutAgainAsANewOne) {
   factory->takeBackNumber(fresh);
   EXPECT_EQ(std::count(factory->_spareNumbers.begin(), factory->_spareNumbers.end(), fresh), 0)
       << "a destroyed number is not kept";
+  // One destroyed by its last other holder after it came back is dropped, not handed out.
+  {
+    auto last = ask("3", 0, "last");
+    factory->takeBackNumber(last);
+    last->destroy();
+  }
+  auto next = ask("4", 0, "next");
+  EXPECT_FALSE(next->destroyed);
+  EXPECT_TRUE(next->alive);
   // The clean destroys the spares.
   factory->clean();
   EXPECT_TRUE(renewed->destroyed);

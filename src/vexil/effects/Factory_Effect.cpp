@@ -213,6 +213,12 @@ Ref<NumberEffect> Factory_Effect::getNumberEffect(int32_t type, const std::strin
     Ref<NumberEffect> number = std::move(_spareNumbers[i]);
     _spareNumbers[i] = std::move(_spareNumbers.back());
     _spareNumbers.pop_back();
+    // One its last holder destroyed on the way is dropped; the one moved into its slot is
+    // looked at next.
+    if (number->destroyed) {
+      ++i;
+      continue;
+    }
     number->renew(p, text, squareHeight, point, flag, false, 0.0, onKill);
     return number;
   }

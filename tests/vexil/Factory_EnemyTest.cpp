@@ -172,6 +172,8 @@ TEST_F(Factory_EnemyTest, ARecycledEnemyIsIndistinguishableFromAFreshOne) {
   (*last->effectOffsets)["last_life"] = make<kite::math::KtPoint>(1.0, 2.0);
   last->teleportConditions->push_back(make<StructStringStringString>("a", "b", "c"));
   last->swim->wavePoint->set(-5, -5);
+  last->_types->push_back("boss");
+  last->_facings->push_back(7);
   last->kill();
   auto recycled = m->spawnEnemyManually("bog_hulk", 2, "a");
   ASSERT_EQ(recycled.get(), last.get()) << "the pool's dead rat";
@@ -212,6 +214,12 @@ TEST_F(Factory_EnemyTest, ARecycledEnemyIsIndistinguishableFromAFreshOne) {
     for (const auto& [key, p] : *fresh->effectOffsets) f += key + ":" + point(p) + ";";
     EXPECT_EQ(r, f);
     EXPECT_EQ(recycled->teleportConditions->size(), fresh->teleportConditions->size());
+    EXPECT_EQ(*recycled->_types, *fresh->_types);
+    EXPECT_EQ(*recycled->_facings, *fresh->_facings);
+    EXPECT_TRUE(recycled->onSweetSpotCallback ==
+                kite::editors::EntitySprite::SweetSpotCallback::bind(recycled.get(),
+                                                                     &CreatureSprite::onSweetFrame))
+        << "its own sweet-spot handler";
   }
   auto a = spawnedState(*recycled), b = spawnedState(*fresh);
   // Told apart by design: the spawn's own id, the flag itself, the walk offset each spawn

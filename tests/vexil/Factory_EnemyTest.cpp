@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <map>
 #include <string>
 
@@ -19,6 +20,13 @@
 #include "vexil/creatures/EnemyParams.h"
 #include "vexil/creatures/EnemySprite.h"
 #include "vexil/creatures/EnemyStats.h"
+#include "vexil/creatures/CreatureAttackFlavor.h"
+#include "vexil/effects/ProjectileGraphics.h"
+#include "vexil/util/StructStringPoint.h"
+#include "vexil/util/StructStringStringString.h"
+#include "vexil/battle/SwimControl.h"
+#include "vexil/battle/PosPoints.h"
+#include "vellum/geom/Point.h"
 #include "vexil/data/OptionsData.h"
 #include "vexil/SpriteModeOptions.h"
 
@@ -159,6 +167,13 @@ TEST_F(Factory_EnemyTest, ARecycledEnemyIsIndistinguishableFromAFreshOne) {
   last->stats->immune = std::make_shared<CreatureStats::Names>(CreatureStats::Names{"fire"});
   last->stats->types = std::make_shared<CreatureStats::Names>(CreatureStats::Names{"max_end_hit"});
   const EnemyStats* lastStats = last->stats.get();
+  // Its points and lists past what a spawn writes.
+  last->shadowOffset->set(99, -99);
+  (*last->effectOffsets)["last_life"] = make<kite::math::KtPoint>(1.0, 2.0);
+  last->teleportConditions->push_back(make<StructStringStringString>("a", "b", "c"));
+  last->swim->wavePoint->set(-5, -5);
+  last->_types->push_back("boss");
+  last->_facings->push_back(7);
   last->kill();
   auto recycled = m->spawnEnemyManually("bog_hulk", 2, "a");
   ASSERT_EQ(recycled.get(), last.get()) << "the pool's dead rat";
@@ -188,6 +203,24 @@ TEST_F(Factory_EnemyTest, ARecycledEnemyIsIndistinguishableFromAFreshOne) {
     EXPECT_EQ(text(r.weaks), text(f.weaks));
     EXPECT_EQ(text(r.strongs), text(f.strongs));
   }
+  {
+    const auto point = [](const Ref<kite::math::KtPoint>& p) {
+      return p ? std::to_string(p->x) + "," + std::to_string(p->y) : std::string("none");
+    };
+    EXPECT_EQ(point(recycled->shadowOffset), point(fresh->shadowOffset));
+    EXPECT_EQ(point(recycled->swim->wavePoint), point(fresh->swim->wavePoint));
+    std::string r, f;
+    for (const auto& [key, p] : *recycled->effectOffsets) r += key + ":" + point(p) + ";";
+    for (const auto& [key, p] : *fresh->effectOffsets) f += key + ":" + point(p) + ";";
+    EXPECT_EQ(r, f);
+    EXPECT_EQ(recycled->teleportConditions->size(), fresh->teleportConditions->size());
+    EXPECT_EQ(*recycled->_types, *fresh->_types);
+    EXPECT_EQ(*recycled->_facings, *fresh->_facings);
+    EXPECT_TRUE(recycled->onSweetSpotCallback ==
+                kite::editors::EntitySprite::SweetSpotCallback::bind(recycled.get(),
+                                                                     &CreatureSprite::onSweetFrame))
+        << "its own sweet-spot handler";
+  }
   auto a = spawnedState(*recycled), b = spawnedState(*fresh);
   // Told apart by design: the spawn's own id, the flag itself, the walk offset each spawn
   // draws from the battle's random source (and the place it gives on the square), and the
@@ -202,6 +235,136 @@ TEST_F(Factory_EnemyTest, ARecycledEnemyIsIndistinguishableFromAFreshOne) {
     EXPECT_EQ(a[name], value);
   }
   EXPECT_EQ(a.size(), b.size());
+}
+
+// An attack record as a spawn leaves it: every reflected field (objects as present or absent)
+// and the records and lists it holds, by value.
+std::map<std::string, std::string> attackState(EnemyAttack& a) {
+  std::map<std::string, std::string> state;
+  for (const std::string& name : vellum::core::Reflect::fields(a)) {
+    const vellum::core::Dynamic v = vellum::core::Reflect::getField(a, name);
+    using Kind = vellum::core::Dynamic::Kind;
+    const bool plain = v.kind() == Kind::Null || v.kind() == Kind::Bool || v.isNumber() || v.isString();
+    state[name] = plain ? v.toString() : "(present)";
+  }
+  const auto list = [](const auto& records, const auto& text) {
+    if (!records) return std::string("none");
+    std::string out = "[";
+    for (const auto& r : *records) out += (r ? text(*r) : std::string("null")) + ";";
+    return out;
+  };
+  if (const auto& st = a.stats)
+    for (double v : {st->range, st->damage, st->cooldown, st->_x, st->_y, st->_z, st->x_up, st->y_up,
+                     st->z_up, st->range_up, st->damage_up, st->cooldown_up})
+      state["stats"] += std::to_string(v) + ",";
+  state["flavors"] = list(a.list_flavors, [](CreatureAttackFlavor& f) {
+    return f.toString() + std::to_string(f.amount2) + f.if_target;
+  });
+  state["offsets"] = list(a.list_offsets, [](StructStringPoint& o) { return o.toString(); });
+  state["pos_points"] = a.pos_points ? a.pos_points->toString() : "none";
+  if (auto pj = vellum::core::cast<ProjectileGraphics>(a.pjGfx))
+    state["pjGfx"] = pj->name.value_or("-") + std::to_string(pj->rotations) + std::to_string(pj->width) +
+                     std::to_string(pj->height) + std::to_string(pj->off_x) + std::to_string(pj->off_y) +
+                     std::to_string(pj->frames) + std::to_string(pj->framerate) +
+                     std::to_string(pj->useEffect);
+  state["list_effects"] = std::to_string(reinterpret_cast<uintptr_t>(a.list_effects.get()));
+  state["no_target"] = a.no_target ? std::to_string(a.no_target->size()) : "none";
+  state["tables"] = std::to_string(a.list_attack_mult.size()) + std::to_string(a.list_cooldown.size()) +
+                    std::to_string(a.list_num_attacks.size()) + std::to_string(a.list_radii.size()) +
+                    (a._stat_grid ? "grid" : "");
+  state["owner"] = a.ptr_owner.expired() ? "none" : "(present)";
+  return state;
+}
+
+// Every field of a last life's attack record away from what a spawn writes: the reflected
+// ones, the stats, the lists grown and their records changed, a facing point dropped.
+void spoil(EnemyAttack& a, const Ref<EnemySprite>& owner) {
+  using vellum::core::Dynamic;
+  for (const std::string& name : vellum::core::Reflect::fields(a)) {
+    const Dynamic v = vellum::core::Reflect::getField(a, name);
+    Dynamic junk;
+    if (v.kind() == Dynamic::Kind::Bool)
+      junk = Dynamic(!v.asBool());
+    else if (v.isNumber())
+      junk = Dynamic(v.asFloat() + 7);
+    else if (v.isNull() || v.isString())
+      junk = Dynamic("a text past the short-string length");
+    else
+      continue;
+    try {
+      vellum::core::Reflect::setField(a, name, junk);
+    } catch (const vellum::core::Error&) {
+    }  // read-only
+  }
+  a.stats->damage += 40;
+  a.stats->_z = 3;
+  const auto point = [](double x, double y) { return std::make_shared<vellum::geom::Point>(x, y); };
+  if (!a.list_flavors) a.list_flavors = std::make_shared<CreatureAttack::Flavors>();
+  for (auto& f : *a.list_flavors) f->amount = 9, f->if_target = "big";
+  a.list_flavors->push_back(make<CreatureAttackFlavor>("type_big"));
+  if (!a.list_offsets) a.list_offsets = std::make_shared<EnemyAttack::Offsets>();
+  for (auto& o : *a.list_offsets) o->pt->x += 5;
+  a.list_offsets->push_back(make<StructStringPoint>("x", point(1, 1)));
+  a.no_target->push_back("keeper");
+  a._stat_grid = std::make_shared<std::vector<ArrayStringPair>>();
+  a.list_attack_mult.push_back(2);
+  a.list_cooldown.push_back(2);
+  a.list_num_attacks.push_back(2);
+  a.list_radii.push_back(2);
+  a.list_effects = nullptr;
+  if (a.pos_points) a.pos_points->init(point(9, 9), nullptr, point(9, 9), point(9, 9));
+  if (auto pj = vellum::core::cast<ProjectileGraphics>(a.pjGfx)) pj->rotations += 3, pj->useEffect = true;
+  a.splashDamageAttack = make<CreatureAttack>();
+  a.ptr_owner = owner;
+}
+
+// A pooled enemy's attack records are written over in place, each as the copy a new enemy of
+// its kind takes, whatever its last life left in them; a record someone else still holds (a
+// projectile in flight) is left as it was and the enemy takes a new copy.
+TEST_F(Factory_EnemyTest, ARecycledEnemysAttackRecordsAreWrittenOverAsFreshCopies) {
+  m->wavesActive = false;
+  // A third attack, a projectile's, so its graphics record is written over too.
+  auto spit = factory->getEnemyAttack("spit");
+  ASSERT_TRUE(spit && vellum::core::cast<ProjectileGraphics>(spit->pjGfx));
+  factory->getEnemyParams("mire_rat")->list_attacks->push_back(spit);
+  auto last = m->spawnEnemyManually("mire_rat", 1, "a");
+  ASSERT_TRUE(last->list_attacks);
+  ASSERT_EQ(last->list_attacks->size(), 3u);
+  std::vector<const CreatureAttack*> before;
+  for (const auto& a : *last->list_attacks) {
+    spoil(*vellum::core::cast<EnemyAttack>(a), last);
+    before.push_back(a.get());
+  }
+  const Ref<CreatureAttack> inFlight = (*last->list_attacks)[2];
+  const auto held = attackState(*vellum::core::cast<EnemyAttack>(inFlight));
+  last->kill();
+
+  auto recycled = m->spawnEnemyManually("mire_rat", 2, "a");
+  ASSERT_EQ(recycled.get(), last.get()) << "the pool's dead rat";
+  auto fresh = m->spawnEnemyManually("mire_rat", 2, "a");
+  ASSERT_NE(fresh.get(), recycled.get());
+  ASSERT_TRUE(recycled->list_attacks && fresh->list_attacks);
+  ASSERT_EQ(recycled->list_attacks->size(), fresh->list_attacks->size());
+  EXPECT_EQ((*recycled->list_attacks)[0].get(), before[0]) << "written over in place";
+  EXPECT_EQ((*recycled->list_attacks)[1].get(), before[1]);
+  EXPECT_NE((*recycled->list_attacks)[2].get(), before[2]) << "a held record is not taken";
+  EXPECT_EQ(attackState(*vellum::core::cast<EnemyAttack>(inFlight)), held) << "nor changed";
+  for (size_t i = 0; i < fresh->list_attacks->size(); ++i) {
+    SCOPED_TRACE(i);
+    auto r = attackState(*vellum::core::cast<EnemyAttack>((*recycled->list_attacks)[i]));
+    auto f = attackState(*vellum::core::cast<EnemyAttack>((*fresh->list_attacks)[i]));
+    for (const auto& [name, value] : f) EXPECT_EQ(r[name], value) << name;
+    EXPECT_EQ(r.size(), f.size());
+  }
+  // A kind with fewer attacks: the list is cut to its own.
+  recycled->kill();
+  auto hulk = m->spawnEnemyManually("bog_hulk", 1, "a");
+  ASSERT_EQ(hulk.get(), recycled.get());
+  auto freshHulk = m->spawnEnemyManually("bog_hulk", 1, "a");
+  ASSERT_EQ(hulk->list_attacks->size(), freshHulk->list_attacks->size());
+  for (size_t i = 0; i < hulk->list_attacks->size(); ++i)
+    EXPECT_EQ(attackState(*vellum::core::cast<EnemyAttack>((*hulk->list_attacks)[i])),
+              attackState(*vellum::core::cast<EnemyAttack>((*freshHulk->list_attacks)[i])));
 }
 
 TEST_F(Factory_EnemyTest, HighDefinitionPicksTheFirstPrescaledSkinAtOrBelowTheScale) {

@@ -47,6 +47,25 @@ Ref<PosPoints> PosPoints::copy() {
   return make<PosPoints>(up, down, left, right);
 }
 
+namespace {
+void writePoint(const PosPoints::PointRef& from, PosPoints::PointRef& to) {
+  if (!from)
+    to = nullptr;
+  else if (to && to.use_count() == 1)
+    *to = from->clone();
+  else
+    to = std::make_shared<vellum::geom::Point>(from->clone());
+}
+}  // namespace
+
+void PosPoints::copyOver(PosPoints& o) const {
+  if (&o == this) return;
+  writePoint(_up, o._up);
+  writePoint(_down, o._down);
+  writePoint(_left, o._left);
+  writePoint(_right, o._right);
+}
+
 std::string PosPoints::toString() {
   return "UP:" + text(_up) + " DOWN:" + text(_down) + " LEFT:" + text(_left) +
          " RIGHT:" + text(_right);

@@ -28,6 +28,8 @@ class PosPoints : public vellum::core::Object, public IDestroyable {
   virtual PointRef get_right() const;
   // A record of four new points (up, down, left, right); a dropped point stays dropped.
   virtual vellum::core::Ref<PosPoints> copy();
+  // `o` as copy() would make it, written in place: a point `o` alone holds takes the value.
+  void copyOver(PosPoints& o) const;
   // "UP:(x=0, y=-8) DOWN:(x=0, y=8) LEFT:(x=-8, y=0) RIGHT:(x=8, y=0)"; a dropped point
   // prints "null".
   std::string toString() override;

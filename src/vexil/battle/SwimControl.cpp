@@ -41,8 +41,12 @@ void SwimControl::init(const Ref<EnemySprite>& enemy) {
   amount = 0;
   waterType.clear();
   waveEffect = nullptr;
-  wavePoint = vellum::core::make<kite::math::KtPoint>(enemy->get_width() * 0.5,
-                                                      double(enemy->cropPixels));
+  // A pooled enemy's point, held by its control alone, takes the values.
+  if (wavePoint && wavePoint.use_count() == 1)
+    wavePoint->set(enemy->get_width() * 0.5, double(enemy->cropPixels));
+  else
+    wavePoint = vellum::core::make<kite::math::KtPoint>(enemy->get_width() * 0.5,
+                                                        double(enemy->cropPixels));
 }
 
 void SwimControl::destroy() {

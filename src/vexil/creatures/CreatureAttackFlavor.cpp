@@ -32,6 +32,17 @@ Ref<CreatureAttackFlavor> CreatureAttackFlavor::copy() {
   return make<CreatureAttackFlavor>(flavor, amount, time, rate, vs_type, amount2, if_target);
 }
 
+void CreatureAttackFlavor::copyOver(CreatureAttackFlavor& o) const {
+  if (&o == this) return;
+  o.flavor = flavor;
+  o.amount = amount;
+  o.amount2 = amount2;
+  o.time = time;
+  o.rate = rate;
+  o.vs_type = vs_type;
+  o.if_target = if_target;
+}
+
 namespace {
 using Json = DynamicHelper::Json;
 

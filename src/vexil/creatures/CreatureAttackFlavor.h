@@ -33,6 +33,8 @@ class CreatureAttackFlavor : public vellum::core::Object {
   // "{f=burn,a=5,t=3,r=1,vs=}"; amount2 and if_target are not shown.
   std::string toString() override;
   virtual vellum::core::Ref<CreatureAttackFlavor> copy();
+  // `o` as copy() would make it, written in place (its texts keep their storage).
+  void copyOver(CreatureAttackFlavor& o) const;
 
   // The number under `key` (default `def` when the map, the key or its text is missing or
   // empty), taking the low or high end of a range "a-b".

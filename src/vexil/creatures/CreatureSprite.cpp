@@ -741,7 +741,9 @@ void CreatureSprite::setupCreature(const Ref<CreatureParams>& params,
   ++life;
   walkOffsetX = walkOffsetY = 0;
   set_colorOffset(0xFF000000);
-  onSweetSpotCallback = SweetSpotCallback::bind(this, &CreatureSprite::onSweetFrame);
+  // Bound once: a pooled creature's is this same method of this same creature.
+  if (!onSweetSpotCallback)
+    onSweetSpotCallback = SweetSpotCallback::bind(this, &CreatureSprite::onSweetFrame);
   if (!graphics) graphics = params->graphics;
   if (!graphics) throw vellum::core::Error("can't load graphics!");
   // A pooled creature starts each life free of the last one's statuses and their effects.
@@ -761,9 +763,16 @@ void CreatureSprite::setupCreature(const Ref<CreatureParams>& params,
   loadEntityGraphics(graphics);
   graphicName = graphics->name.value_or("");
   defaultFacing = graphics->defaultFacing;
-  _facings = std::make_shared<std::vector<int32_t>>(graphics->facings);
-  _types = params->list_types ? std::make_shared<std::vector<std::string>>(*params->list_types)
-                              : std::make_shared<std::vector<std::string>>();
+  // A pooled creature's own lists take the values in place.
+  if (_facings && _facings.use_count() == 1)
+    *_facings = graphics->facings;
+  else
+    _facings = std::make_shared<std::vector<int32_t>>(graphics->facings);
+  if (!_types || _types.use_count() != 1) _types = std::make_shared<std::vector<std::string>>();
+  if (params->list_types)
+    *_types = *params->list_types;
+  else
+    _types->clear();
   cStats = params->stats;
   if (stats) cStats = stats;
   health = cStats->hp;

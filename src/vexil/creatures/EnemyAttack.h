@@ -41,6 +41,9 @@ class EnemyAttack : public CreatureAttack {
   // Each stage (construction, values, position points) reports its own failure to the game's
   // error handler and the copy goes on; a failed construction gives no attack.
   vellum::core::Ref<CreatureAttack> copy() override;
+  // `o` (a pooled enemy's attack) as copy() would make it anew, every field written in place:
+  // the records and lists only `o` holds keep their storage. The stats must be present.
+  void copyOver(EnemyAttack& o) const;
 
   // The base, plus the increase once for every level above the first (levels past the highest
   // level cap count as that cap: `Formula::boundLevel`).

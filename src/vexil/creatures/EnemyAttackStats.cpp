@@ -26,6 +26,10 @@ vellum::core::Ref<EnemyAttackStats> EnemyAttackStats::copy() {
                                               cooldown_up, _x, _y, _z, x_up, y_up, z_up);
 }
 
+void EnemyAttackStats::copyOver(EnemyAttackStats& o) const {
+  o.init(range, damage, cooldown, range_up, damage_up, cooldown_up, _x, _y, _z, x_up, y_up, z_up);
+}
+
 }  // namespace com::corvanta::vexil
 
 VELLUM_DEFINE_CLASS(com::corvanta::vexil::EnemyAttackStats, "com.corvanta.vexil.EnemyAttackStats",

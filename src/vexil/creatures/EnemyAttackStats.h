@@ -28,6 +28,8 @@ class EnemyAttackStats : public vellum::core::Object {
   double cooldown_up = 0;
 
   virtual vellum::core::Ref<EnemyAttackStats> copy();
+  // `o` as copy() would make it, written in place.
+  void copyOver(EnemyAttackStats& o) const;
 };
 
 }  // namespace com::corvanta::vexil

@@ -1,6 +1,7 @@
 #include "vexil/creatures/EnemySprite.h"
 
 #include <algorithm>
+#include <typeinfo>
 
 #include "kite/KtG.h"
 #include "kite/animation/KtAnimationController.h"
@@ -185,10 +186,24 @@ void EnemySprite::setupEnemy(const Ref<EnemyParams>& params,
         cargoHealth += Formula::statEnemy("hp", level, difficulty, cargo->stats->hp,
                                           cargo->stats_up->hp);
     }
-  list_attacks = nullptr;
   if (params->list_attacks && !params->list_attacks->empty()) {
-    list_attacks = std::make_shared<Attacks>();
-    for (const auto& a : *params->list_attacks) list_attacks->push_back(a->copy());
+    // A pooled enemy's attack records, each held by it alone, are written over as the copies
+    // a new enemy takes; one another holder keeps (a projectile in flight) is left to it.
+    const auto& defs = *params->list_attacks;
+    if (!list_attacks || list_attacks.use_count() != 1) list_attacks = std::make_shared<Attacks>();
+    list_attacks->resize(defs.size());
+    for (size_t i = 0; i < defs.size(); ++i) {
+      Ref<CreatureAttack>& slot = (*list_attacks)[i];
+      const EnemyAttack* def = defs[i].get();
+      const bool exact = def && typeid(*def) == typeid(EnemyAttack) && def->stats;
+      auto* own = dynamic_cast<EnemyAttack*>(slot.get());
+      if (exact && own && slot.use_count() == 1 && typeid(*own) == typeid(EnemyAttack))
+        def->copyOver(*own);
+      else
+        slot = defs[i]->copy();
+    }
+  } else {
+    list_attacks = nullptr;
   }
   if (list_attacks)
     for (const auto& a : *list_attacks) {
@@ -202,18 +217,22 @@ void EnemySprite::setupEnemy(const Ref<EnemyParams>& params,
       }
       setupAttacksSub(a);
     }
-  teleportConditions = std::make_shared<std::vector<Ref<StructStringStringString>>>();
+  renew(teleportConditions);
   if (params->teleport_conditions)
     for (const auto& c : *params->teleport_conditions)
       if (c) teleportConditions->push_back(make<StructStringStringString>(c->a, c->b, c->c));
-  effectOffsets = std::make_shared<std::map<std::string, Ref<KtPoint>>>();
+  renew(effectOffsets);
   if (params->effect_offsets)
     for (const auto& e : *params->effect_offsets)
       if (e && e->pt) (*effectOffsets)[e->str.value_or("")] = make<KtPoint>(e->pt->x, e->pt->y);
   if (hasMultiHealth) setActiveHealthBar(0);
   shadowSize = params->shadow_size;
-  shadowOffset = params->shadow_offset ? make<KtPoint>(params->shadow_offset->x, params->shadow_offset->y)
-                                       : make<KtPoint>(0.0, 0.0);
+  const double shadowX = params->shadow_offset ? params->shadow_offset->x : 0.0;
+  const double shadowY = params->shadow_offset ? params->shadow_offset->y : 0.0;
+  if (shadowOffset && shadowOffset.use_count() == 1)
+    shadowOffset->set(shadowX, shadowY);
+  else
+    shadowOffset = make<KtPoint>(shadowX, shadowY);
 }
 
 void EnemySprite::recycle(const Ref<EnemyParams>& params,
@@ -320,11 +339,13 @@ void EnemySprite::startSpawn(bool fadeIn, bool instant) {
         1.0);
   }
   if (!isStationary) {
-    const std::vector<std::string> parts = Conventions::split(currTarget, '-');
-    auto model = _model.lock();
-    if (!currTarget.empty() && parts.size() >= 2 && model &&
-        !model->isMcguffinAlive(parts[0], parts[1]))
-      setMcguffinTarget("");
+    // Split only when there is a target: most spawns have none.
+    if (!currTarget.empty()) {
+      const std::vector<std::string> parts = Conventions::split(currTarget, '-');
+      auto model = _model.lock();
+      if (parts.size() >= 2 && model && !model->isMcguffinAlive(parts[0], parts[1]))
+        setMcguffinTarget("");
+    }
     getNextWalk(true);
   }
   if (instant) {

@@ -25,16 +25,20 @@ Ref<ProjectileGraphics> ProjectileGraphics::fromXML(const vellum::xml::XmlElemen
 
 Ref<ProjectileGraphics> ProjectileGraphics::copy() {
   auto g = make<ProjectileGraphics>();
-  g->name = name;
-  g->rotations = rotations;
-  g->width = width;
-  g->height = height;
-  g->off_x = off_x;
-  g->off_y = off_y;
-  g->frames = frames;
-  g->framerate = framerate;
-  g->useEffect = useEffect;
+  copyOver(*g);
   return g;
+}
+
+void ProjectileGraphics::copyOver(ProjectileGraphics& o) const {
+  o.name = name;
+  o.rotations = rotations;
+  o.width = width;
+  o.height = height;
+  o.off_x = off_x;
+  o.off_y = off_y;
+  o.frames = frames;
+  o.framerate = framerate;
+  o.useEffect = useEffect;
 }
 
 }  // namespace com::corvanta::vexil

@@ -27,6 +27,8 @@ class ProjectileGraphics : public vellum::core::Object {
   // The name (`name`, else `id`, lower-cased) and the integer attributes, 0 when absent.
   static vellum::core::Ref<ProjectileGraphics> fromXML(const vellum::xml::XmlElement& element);
   virtual vellum::core::Ref<ProjectileGraphics> copy();
+  // `o` as copy() would make it, written in place.
+  void copyOver(ProjectileGraphics& o) const;
 };
 
 }  // namespace com::corvanta::vexil

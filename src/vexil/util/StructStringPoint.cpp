@@ -21,6 +21,17 @@ Ref<StructStringPoint> StructStringPoint::copy() {
                                  pt ? std::make_shared<vellum::geom::Point>(pt->clone()) : nullptr);
 }
 
+void StructStringPoint::copyOver(StructStringPoint& o) const {
+  if (&o == this) return;
+  o.str = str;
+  if (!pt)
+    o.pt = nullptr;
+  else if (o.pt && o.pt.use_count() == 1)
+    *o.pt = pt->clone();
+  else
+    o.pt = std::make_shared<vellum::geom::Point>(pt->clone());
+}
+
 std::string StructStringPoint::toString() {
   const std::string point =
       pt ? "(" + Conventions::print(pt->x) + "," + Conventions::print(pt->y) + ")" : "null";

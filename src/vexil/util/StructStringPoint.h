@@ -23,6 +23,8 @@ class StructStringPoint : public vellum::core::Object, public IDestroyable {
   void destroy() override;
   // A new record with a clone of the point; a dropped point stays dropped.
   virtual vellum::core::Ref<StructStringPoint> copy();
+  // `o` as copy() would make it, written in place: a point `o` alone holds takes the value.
+  void copyOver(StructStringPoint& o) const;
   // "{tower:(1.5,-2)}"; a dropped point prints "null".
   std::string toString() override;
 };

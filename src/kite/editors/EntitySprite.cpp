@@ -304,23 +304,6 @@ void EntitySprite::basicLoad(const Ref<EntityGraphics>& graphics) {
   loadGraphic(bitmap, true, skin->width, skin->height);
 }
 
-std::vector<std::string> EntitySprite::picturesOf(const Ref<EntityGraphics>& graphics) {
-  std::vector<std::string> ids;
-  Ref<EntitySkin> skin = graphics ? graphics->get_skin() : nullptr;
-  if (!skin || !graphics->remotePath.empty()) return ids;
-  const auto add = [&](const std::string& image) {
-    const std::string path = U::gfx(skinImageId(*skin, image));
-    if (vellum::Assets::exists(path, "IMAGE") &&
-        std::find(ids.begin(), ids.end(), path) == ids.end())
-      ids.push_back(path);
-  };
-  add(skin->asset_src.value_or(""));
-  if (skin->color_change_mode != EntityGraphics::COLOR_CHANGE_NONE && skin->list_color_layers)
-    for (const auto& layer : *skin->list_color_layers)
-      if (!layer.asset_src.empty()) add(layer.asset_src);
-  return ids;
-}
-
 Ref<BitmapData> EntitySprite::getBmp(const std::string& id, const std::string& remote) {
   if (remote.empty()) {
     const std::string path = U::gfx(id);

@@ -94,9 +94,6 @@ class EntitySprite : public KtSprite {
   // "<remote><id>.png" below one of EntityGraphics::remoteRoots(); none when not found.
   virtual vellum::core::Ref<vellum::display::BitmapData> getBmp(const std::string& id,
                                                                 const std::string& remote = "");
-  // The asset pictures loading the definition's current skin asks getBmp for: the skin image,
-  // then its colour layers' (none for art read from a remote folder, or without a skin).
-  static std::vector<std::string> picturesOf(const vellum::core::Ref<EntityGraphics>& graphics);
   // The atlas description's text; empty without one.
   virtual std::string getAtlasXmlStr(const std::string& path, const std::string& meta);
   // Paints every frame once into a scratch bitmap; changes nothing.

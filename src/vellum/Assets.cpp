@@ -184,6 +184,8 @@ void Assets::decodeAhead(const std::vector<std::string>& ids) {
   }
 }
 
+void Assets::settleDecodesAhead() { ahead().settle(); }
+
 void Assets::screenOpened() {
   auto& s = state();
   if (s.openingsLeft > 0 && --s.openingsLeft > 0) return;

@@ -46,6 +46,9 @@ class Assets {
   // file that fails is decoded again there and reported as before. At most
   // BITMAP_CACHE_BYTES of pixels wait to be taken.
   static void decodeAhead(const std::vector<std::string>& ids);
+  // Waits until the pictures asked for ahead are decoded (or failed): a test's opening then
+  // takes every one that was decoded instead of decoding it again.
+  static void settleDecodesAhead();
   // A screen was created. Pictures decoded ahead and not taken are dropped once two screens
   // have opened since they were asked for (a hub may pass on to the screen they are for);
   // a new list drops those of the list before.

@@ -77,6 +77,15 @@ size_t DecodeAhead::heldBytes() const {
   return _held;
 }
 
+void DecodeAhead::settle() {
+  std::unique_lock lock(_mutex);
+  _done.wait(lock, [&] {
+    return std::none_of(_jobs.begin(), _jobs.end(), [](const auto& entry) {
+      return entry.second->stage == Stage::Queued || entry.second->stage == Stage::Running;
+    });
+  });
+}
+
 void DecodeAhead::work() {
   std::unique_lock lock(_mutex);
   for (;;) {

@@ -41,6 +41,8 @@ class DecodeAhead {
   void retain(const std::vector<std::string>& ids);
   // The pixels decoded and not yet taken.
   size_t heldBytes() const;
+  // Waits until no id asked for is queued or being decoded.
+  void settle();
 
  private:
   enum class Stage { Queued, Running, Done, Failed };

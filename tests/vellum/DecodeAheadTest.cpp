@@ -86,6 +86,23 @@ TEST_F(DecodeAheadTest, TheTakenPixelsAreTheCodecsOfTheFileNamedOnce) {
   EXPECT_EQ(ahead.heldBytes(), 0u);
 }
 
+// Settling waits for queued jobs as well as running ones, and for failing ones to fail: each
+// picture is then held, none is withdrawn at its take.
+TEST_F(DecodeAheadTest, SettlingWaitsUntilNoJobIsQueuedOrRunning) {
+  DecodeAhead ahead(1, 1u << 20);
+  size_t bytes = 0;
+  for (int i = 0; i < 6; ++i) {
+    ahead.request("p" + std::to_string(i), picture("p" + std::to_string(i) + ".png", 9 + i, 7, i));
+    bytes += (9u + i) * 7u * 4u;
+  }
+  ahead.request("broken", file("broken.png", "hello"));
+  ahead.settle();
+  EXPECT_EQ(ahead.heldBytes(), bytes);
+  for (int i = 0; i < 6; ++i) EXPECT_TRUE(ahead.take("p" + std::to_string(i))) << i;
+  EXPECT_FALSE(ahead.take("broken"));
+  ahead.settle();  // nothing asked for: at once
+}
+
 // A file that cannot be read or decoded leaves nothing: the caller decodes and reports it.
 TEST_F(DecodeAheadTest, AFileThatFailsLeavesNothingToTake) {
   struct Case {

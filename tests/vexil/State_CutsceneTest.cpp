@@ -29,6 +29,7 @@
 #include "vellum/text/TextField.h"
 #include "vellum/events/MouseEvent.h"
 #include "vexil/BattleScreenFixture.h"
+#include "vexil/DecodeAheadLibrary.h"
 #include "vexil/app/StateError.h"
 #include "vexil/data/OmniData.h"
 #include "vexil/progress/GameProgress.h"
@@ -47,6 +48,7 @@
 #include "vexil/util/UU.h"
 #include "kite/graphics/KtGraphic.h"
 #include "kite/system/frontEnds/BitmapFrontEnd.h"
+#include "vellum/Assets.h"
 
 namespace com::corvanta::vexil {
 namespace {
@@ -679,6 +681,36 @@ TEST_F(State_CutsceneTest, ThePlaceholderNamesTheSceneAndAPressGoesOnWatched) {
 
 // --- the sample scene ---
 
+// The town scene opened, in each art style, after the pictures it names were decoded ahead
+// from a cold cache: its opening decodes none of the scene's pictures itself (the layout's own
+// are not its to name), and the list is `want` in playing order.
+void expectTheTownSceneOpensOnItsPicturesAhead(
+    const Ref<OmniData>& hub, const std::function<void()>& step,
+    const std::function<std::vector<std::string>(bool hd)>& want) {
+  for (const bool hd : {true, false}) {
+    SCOPED_TRACE(hd ? "hd" : "original");
+    hub->options->set("video.graphics.cutscenes", Dynamic(hd ? "hd" : "original"));
+    kite::KtG::switchState(make<kite::KtState>());
+    step();
+    vellum::Assets::cache.clear();
+    kite::KtG::bitmap->clearCache();
+    auto s = make<State_Cutscene>(std::optional<std::string>("harrow_town"));
+    const std::vector<std::string> ahead = s->picturesAhead();
+    EXPECT_EQ(ahead, want(hd));
+    const testing::DecodeAheadLibrary files;
+    vellum::Assets::decodeAhead(ahead);
+    vellum::Assets::settleDecodesAhead();
+    std::vector<std::string> decoded;
+    vellum::Assets::watchDecodes(&decoded);
+    kite::KtG::switchState(s);
+    step();
+    vellum::Assets::watchDecodes(nullptr);
+    ASSERT_EQ(s->waitTarget, WaitTarget::LEFT_ENTER) << "the opening ran up to Wren's entrance";
+    for (const auto& id : decoded)
+      EXPECT_EQ(id.find("cutscene"), std::string::npos) << id << " was decoded at the opening";
+  }
+}
+
 TEST_F(State_CutsceneTest, TheSampleTownScenePlaysToItsEndAndBySkip) {
   for (bool skip : {false, true}) {
     auto s = open("harrow_town");
@@ -703,6 +735,25 @@ TEST_F(State_CutsceneTest, TheSampleTownScenePlaysToItsEndAndBySkip) {
   }
   EXPECT_EQ(watched("harrow_town"), 1);
   EXPECT_EQ(sounds->calls.front(), "music town_theme looped");
+}
+
+// The bubble, the square, Wren with her lamp and Brannoc, who enters before the first line.
+std::vector<std::string> townScenePictures(bool hd, bool wide) {
+  const std::string chars = std::string("assets/gfx/") + (hd ? "_hd" : "_orig") + "/cutscenes/char/";
+  std::vector<std::string> ids = {"assets/gfx/_hd/ui/cutscene/speech_bubble.png",
+                                  "assets/gfx/_hd/ui/cutscene/speech_arrow.png",
+                                  "assets/gfx/_hd/ui/cutscene/speech_arrow_2.png",
+                                  std::string("assets/gfx/_hd/cutscenes/bkg/") +
+                                      (wide ? "wide/" : "") + "harrow_square.png"};
+  if (wide) ids.push_back("assets/gfx/_hd/cutscenes/bkg/fore/lamp_post.png");
+  for (const char* name : {"wren.png", "light/lamp_wren.png", "brannoc.png"})
+    ids.push_back(chars + name);
+  return ids;
+}
+
+TEST_F(State_CutsceneTest, TheTownScenesOpeningTakesThePicturesItNamedAhead) {
+  expectTheTownSceneOpensOnItsPicturesAhead(
+      hub, [this] { step(); }, [](bool hd) { return townScenePictures(hd, false); });
 }
 
 TEST_F(State_CutsceneTest, TheTownScenesFerrymanStandsCentredBetweenTheTwo) {
@@ -1221,6 +1272,11 @@ class WideCutsceneTest : public CutsceneLookupTest {
     frame(0);
   }
 };
+
+TEST_F(WideCutsceneTest, TheTownScenesOpeningTakesThePicturesItNamedAhead) {
+  expectTheTownSceneOpensOnItsPicturesAhead(
+      hub, [this] { step(); }, [](bool hd) { return townScenePictures(hd, true); });
+}
 
 TEST_F(WideCutsceneTest, TheSampleBackgroundATalkingPortraitAndTheBubbleGroup) {
   hub->options->set("video.graphics.cutscenes", Dynamic("hd"));

@@ -127,6 +127,23 @@ double withinReach(double pixels, double low, double high) {
   return std::isnan(pixels) ? 0 : std::clamp(pixels, low, high);
 }
 
+std::string aliasIn(const std::map<std::string, std::string>* table, std::string name) {
+  const bool talk = strip(name, "_talk");
+  if (table) {
+    if (const auto found = table->find(name); found != table->end()) name = found->second;
+  }
+  return talk ? name + "_talk" : name;
+}
+
+bool imageFile(const std::string& path) {
+  return vellum::Assets::exists(path, "IMAGE") || vellum::Assets::exists(path, "BINARY");
+}
+
+Ref<kite::graphics::KtGraphic> cachedGraphic(const std::string& key) {
+  if (!KtG::bitmap || !KtG::bitmap->checkCache(key)) return nullptr;
+  return KtG::bitmap->get(key);
+}
+
 uint32_t channelSum(uint32_t argb) {
   return (argb >> 24) + ((argb >> 16) & 0xFF) + ((argb >> 8) & 0xFF) + (argb & 0xFF);
 }
@@ -178,9 +195,17 @@ int32_t State_Cutscene::bkgX() const { return scalesFor(SCREEN_WIDTH, SCREEN_HEI
 int32_t State_Cutscene::atScaleX(double v) const { return Conventions::toInt(v * SCALE_X); }
 int32_t State_Cutscene::atScale(double v) const { return Conventions::toInt(v * SCALE_Y); }
 
+namespace {
+
+std::string charsDir(bool hd) {
+  return std::string("assets/gfx/") + (hd ? "_hd/" : "_orig/") + "cutscenes/char/";
+}
+
+}  // namespace
+
 void State_Cutscene::initDirs() {
   const bool hd = Main::OMNI && Main::OMNI->isCutsceneModeHD();
-  DIR_CHARS = std::string("assets/gfx/") + (hd ? "_hd/" : "_orig/") + "cutscenes/char/";
+  DIR_CHARS = charsDir(hd);
   DIR_CHARS_LIGHT = DIR_CHARS + "light/";
 }
 
@@ -216,6 +241,79 @@ std::vector<std::string> State_Cutscene::picturesAhead() const {
   std::vector<std::string> ids;
   for (const char* name : {"speech_bubble", "speech_arrow", "speech_arrow_2"})
     ids.push_back(U::gfx(name, "_hd", "ui", "cutscene"));
+  if (!sceneId) return ids;
+  XmlElement scene;
+  try {
+    const auto text = loom::Assets::getText(SCRIPTS_PATH, MAX_SCRIPT_BYTES);
+    const XmlElement root = text ? parseScripts(*text, SCRIPTS_PATH) : XmlElement();
+    if (root)
+      for (const auto& element : root.elements())
+        if (element.optionalAttribute("name") == sceneId) {
+          scene = element;
+          break;
+        }
+  } catch (const Error&) {
+    // The opening reads the file again and reports what is wrong with it.
+  }
+  if (!scene) return ids;
+  // The opening's lookups, as preCreate and initDirs will set them up.
+  const bool hd = Main::OMNI && Main::OMNI->isCutsceneModeHD();
+  const bool wide = scalesFor(KtG::width, KtG::height).wide;
+  const auto table = make<CutsceneAliases>(hd);
+  const std::string chars = charsDir(hd);
+  const std::string lights = chars + "light/";
+  const auto add = [&](const std::string& path) {
+    if (std::find(ids.begin(), ids.end(), path) == ids.end()) ids.push_back(path);
+  };
+  const auto background = [&](const std::optional<std::string>& name) {
+    if (!name || name->empty() || !vellum::core::PathCheck::staysBelow(*name)) return;
+    if (auto file = UU::bkgImageFile(*name, wide)) add(*file);
+  };
+  // The first candidate whose file is there, as getCutsceneImage tries them.
+  const auto picture = [&](const std::string& folder, const std::optional<std::string>& name) {
+    if (!name || name->empty() || !vellum::core::PathCheck::staysBelow(*name)) return;
+    std::vector<std::string> candidates;
+    if (hd) candidates.push_back(*name + "_hd");
+    candidates.push_back(*name);
+    for (const auto& candidate : candidates) {
+      const PictureSpot spot = pictureSpot(folder, candidate, "png", table.get(), wide, lights);
+      if (!imageFile(spot.path)) continue;
+      add(spot.path);
+      if (spot.talk) {
+        const std::string mouth = spot.path.substr(0, spot.path.size() - 4) + "_mouth.png";
+        if (imageFile(mouth)) add(mouth);
+      }
+      return;
+    }
+  };
+  const auto layers = [&](const XmlElement& e, const char* left, const char* right) {
+    picture(DIR_FOREGROUNDS, testAssetCondition(e.optionalAttribute(left)));
+    picture(DIR_FOREGROUNDS, testAssetCondition(e.optionalAttribute(right)));
+    picture(DIR_MIDGROUNDS, e.optionalAttribute("midground"));
+  };
+  background(scene.optionalAttribute("background"));
+  layers(scene, "foreground_left", "foreground_right");
+  for (const auto& e : scene.elements()) {
+    const std::string& kind = e.name();
+    if (kind == "enter" || kind == "swap") {
+      const auto image = e.optionalAttribute("image");
+      picture(chars, image);
+      if (const auto light = e.optionalAttribute("light"); light && !light->empty()) {
+        // As bakeLight names it: the light's name, then the portrait's light alias.
+        std::string lit = aliasIn(&table->lights, image.value_or(std::string()));
+        const std::string name = light->substr(0, light->find(','));
+        if (!existsCSImage(lights, name + "_" + lit) && lit.find("_talk") != std::string::npos)
+          strip(lit, "_talk");
+        picture(lights, name + "_" + lit);
+      }
+    } else if (kind == "background") {
+      background(e.optionalAttribute("image"));
+      layers(e, "foreground_left", "foreground_right");
+    } else if (kind == "narration") {
+      background(e.optionalAttribute("image"));
+    }
+    if (kind == "line" || kind == "narration" || kind == "wait_for_click") break;
+  }
   return ids;
 }
 
@@ -867,27 +965,6 @@ void State_Cutscene::resetPortrait(const Ref<KtSprite>& sprite, const Ref<KtSpri
 
 // --- image lookup ---
 
-namespace {
-
-std::string aliasIn(const std::map<std::string, std::string>* table, std::string name) {
-  const bool talk = strip(name, "_talk");
-  if (table) {
-    if (const auto found = table->find(name); found != table->end()) name = found->second;
-  }
-  return talk ? name + "_talk" : name;
-}
-
-bool imageFile(const std::string& path) {
-  return vellum::Assets::exists(path, "IMAGE") || vellum::Assets::exists(path, "BINARY");
-}
-
-Ref<kite::graphics::KtGraphic> cachedGraphic(const std::string& key) {
-  if (!KtG::bitmap || !KtG::bitmap->checkCache(key)) return nullptr;
-  return KtG::bitmap->get(key);
-}
-
-}  // namespace
-
 std::string State_Cutscene::imgAlias(const std::string& name) const {
   return aliasIn(aliases ? &aliases->images : nullptr, name);
 }
@@ -907,18 +984,34 @@ kite::system::KtGraphicAsset State_Cutscene::getCutsceneImage(const std::string&
     auto hd = getCutsceneImage(folder, name + "_hd", extension, false);
     if (!hd.isNone()) return hd;
   }
-  const std::string& dir = USING_WIDE_SCREEN && folder == DIR_BACKGROUNDS ? DIR_BACKGROUNDS_WIDE : folder;
-  std::string path = dir + imgAlias(name) + "." + extension;
-  if (dir != DIR_FOREGROUNDS && dir != DIR_CHARS_LIGHT && path.find("_talk") != std::string::npos) {
-    strip(path, "_talk");
-    path = mouthIndex ? mouthIndex->getTalkFrame(path) : path;
-  }
+  const PictureSpot spot = pictureSpot(folder, name, extension, aliases.get(),
+                                         USING_WIDE_SCREEN, DIR_CHARS_LIGHT);
+  const std::string& dir = spot.dir;
+  std::string path = spot.path;
+  if (spot.talk) path = mouthIndex ? mouthIndex->getTalkFrame(path) : path;
   auto cached = cachedGraphic(path);
   if (!imageFile(path) && !cached)
     return fallback ? kite::system::KtGraphicAsset(dir + "image_not_found." + extension)
                     : kite::system::KtGraphicAsset();
   if (cached) return cached;
   return path;
+}
+
+State_Cutscene::PictureSpot State_Cutscene::pictureSpot(const std::string& folder,
+                                                        const std::string& name,
+                                                        const std::string& extension,
+                                                        const CutsceneAliases* table,
+                                                        bool wide,
+                                                        const std::string& lightsDir) const {
+  PictureSpot spot;
+  spot.dir = wide && folder == DIR_BACKGROUNDS ? DIR_BACKGROUNDS_WIDE : folder;
+  spot.path = spot.dir + aliasIn(table ? &table->images : nullptr, name) + "." + extension;
+  if (spot.dir != DIR_FOREGROUNDS && spot.dir != lightsDir &&
+      spot.path.find("_talk") != std::string::npos) {
+    strip(spot.path, "_talk");
+    spot.talk = true;
+  }
+  return spot;
 }
 
 bool State_Cutscene::existsCSImage(const std::string& folder, const std::string& name,

@@ -53,7 +53,9 @@ class State_Cutscene : public VEXILState {
             const std::string& specialCode = std::string());
 
   void create() override;
-  // The speech bubble and its arrows.
+  // The speech bubble and its arrows, then the pictures of the scene's layers and of its
+  // commands up to the first that waits for the player, in playing order: what its opening
+  // loads, read from the script file (none of the scene's when it cannot be read).
   std::vector<std::string> picturesAhead() const override;
   void destroy() override;
   void update(double elapsed) override;
@@ -287,6 +289,16 @@ class State_Cutscene : public VEXILState {
   // floor); a missing name, or one not found, hides it.
   void placeLayer(const vellum::core::Ref<kite::KtSprite>& sprite,
                   const std::optional<std::string>& name, const std::string& folder, int side);
+  // Where a picture name leads before its file is looked for: the folder (the wide one for
+  // backgrounds on a wide screen), the aliased name, and whether it is a talking frame, built
+  // from the still portrait at `path` (never in the foregrounds' or the lights' folder).
+  struct PictureSpot {
+    std::string dir, path;
+    bool talk = false;
+  };
+  PictureSpot pictureSpot(const std::string& folder, const std::string& name,
+                          const std::string& extension, const CutsceneAliases* table,
+                          bool wide, const std::string& lightsDir) const;
   // Runs the commands left of the entry being undone; false while one waits.
   bool runUndoRest();
   // The command now current after an entry is undone: a line, narration or click wait runs

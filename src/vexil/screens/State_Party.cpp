@@ -46,6 +46,8 @@
 
 #include "kite/addons/ui/Anchor.h"
 #include "kite/editors/EntityGraphics.h"
+#include "kite/editors/EntitySprite.h"
+#include "vellum/Assets.h"
 #include "vellum/text/TextField.h"
 #include "kite/addons/ui/KtUISprite.h"
 #include "kite/addons/ui/KtUITooltipManager.h"
@@ -132,6 +134,8 @@ void State_Party::create() {
     }
   }
 }
+
+std::vector<std::string> State_Party::picturesAhead() const { return picturesFor(_rewards); }
 
 void State_Party::update(double elapsed) {
   clickedSomethingNotEmpty = false;
@@ -1504,6 +1508,44 @@ void State_Party::animateGems() {
     }
   }
   Main::saveGame();
+}
+
+std::vector<std::string> State_Party::picturesFor(const Ref<RewardParameters>& rewards) {
+  std::vector<std::string> ids;
+  auto hub = Main::OMNI;
+  auto pd = hub ? party() : nullptr;
+  if (!pd) return ids;
+  const auto add = [&](const std::vector<std::string>& more) {
+    for (const auto& id : more)
+      if (std::find(ids.begin(), ids.end(), id) == ids.end()) ids.push_back(id);
+  };
+  auto factory = hub->factory_defender;
+  const auto icon = [&](const Ref<Character>& c, bool crop) {
+    if (factory && c)
+      add(kite::editors::EntitySprite::picturesOf(
+          factory->getIconGraphic(c, nullptr, "icon", false, true, crop)));
+  };
+  // The protected hero's gem, the bubble of its points and the panel showing it.
+  icon(pd->_mcguffin, true);
+  add({kite::addons::ui::U::gfx("pt_bubble", "_hd", "ui", "doodads")});
+  icon(pd->_mcguffin, false);
+  const bool hd = spriteModeHD();
+  for (const std::string& stat : CreatureStats::getList()) {
+    if (!hub->getStatBucket(stat)) continue;
+    const std::string folder = hd ? "_hd" : "_orig";
+    const std::string id = kite::addons::ui::U::gfx(folder + "/ui/doodads/stat_" + statIconName(stat));
+    if (vellum::Assets::exists(id, "IMAGE")) add({id});
+  }
+  if (pd->_mcguffin) add(UI_SkillsMenu::picturesFor(pd->_mcguffin));
+  // Then every hero's gem.
+  if (auto all = pd->getAllCharacters(false))
+    for (const auto& c : *all) icon(c, true);
+  if (rewards) {
+    const std::string grade = rewards->perfect ? "perfect" : rewards->victory ? "pass" : "fail";
+    const std::string id = kite::addons::ui::U::gfx(wide("_hd/ui/party/titlebar_" + grade));
+    if (vellum::Assets::exists(id, "IMAGE")) add({id});
+  }
+  return ids;
 }
 
 void State_Party::describePanel(vellum::core::ClassBuilder<State_Party>& c) {

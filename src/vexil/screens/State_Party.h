@@ -71,6 +71,12 @@ class State_Party : public State_TutorialHaver {
   void destroy() override;
   void update(double elapsed) override;
   void create() override;
+  // picturesFor the screen's rewards.
+  std::vector<std::string> picturesAhead() const override;
+  // The pictures the data has the screen's opening load: each gem's hero, the gems' bubble,
+  // the protected hero's portrait, stat icons and skill tree, and after a battle its title
+  // bar.
+  static std::vector<std::string> picturesFor(const vellum::core::Ref<RewardParameters>& rewards);
   void getEvent(const std::string& name, const Sender& sender, const vellum::core::Dynamic& data,
                 const Params& params = nullptr) override;
   vellum::core::Dynamic getRequest(const std::string& name, const Sender& sender,

@@ -80,7 +80,8 @@ void State_Transition::create() {
 }
 
 std::vector<std::string> State_Transition::picturesAhead() const {
-  if (!_pearlData || _rewardData || typeOf(*_pearlData) != PearlType::Place) return {};
+  if (_rewardData) return State_Party::picturesFor(_rewardData);
+  if (!_pearlData || typeOf(*_pearlData) != PearlType::Place) return {};
   return State_Town::picturesFor(_pearlData->level_id.value_or(std::string()));
 }
 

@@ -68,6 +68,9 @@ void LevelUpGem::init(const Ref<Character>& character, const Button& btn_, const
                       const Text& txtLvl, const Text& txtItem1,
                       const Ref<kite::KtSprite>& itemTemplate, const Button& gold_) {
   KtUIGroup::init(0, 0);
+  // The bounds are worked out once, at the last member's add: on each add they would lay out
+  // every text added so far again, and nothing reads them before the gem is whole.
+  autoBounds = false;
   btn = btn_;
   add(btn);
   char_ = character;
@@ -183,6 +186,7 @@ void LevelUpGem::init(const Ref<Character>& character, const Button& btn_, const
   _dark->updateHitbox();
   add(_dark);
   add(tiny_speech);
+  autoBounds = true;
   add(tiny_speech_txt);
   if (char_) showPoints();
   btn->onUp->callback = vellum::core::Callable<void()>::bind(self<LevelUpGem>(), &LevelUpGem::onClick);

@@ -9,6 +9,7 @@
 #include "kite/system/KtGraphicAsset.h"
 #include "kite/system/frontEnds/BitmapFrontEnd.h"
 #include "loom/AssetLibrary.h"
+#include "vellum/Assets.h"
 #include "vexil/util/UU.h"
 
 namespace com::corvanta::vexil {
@@ -35,6 +36,11 @@ std::string UI_SkillOrb::iconName(const std::string& name) {
   return UU::lowerText(out);
 }
 
+std::string UI_SkillOrb::iconPicture(const std::string& skillIcon, bool isSpell, bool isLocked) {
+  if (isSpell) return isLocked ? "_hd/spells/x" : "_hd/spells/" + skillIcon;
+  return "_hd/ui/icons/" + skillIcon + (isLocked ? "" : "_white");
+}
+
 Ref<KtUISprite> UI_SkillOrb::sheetSprite(const std::string& id, int32_t source, int32_t side_) {
   auto sprite = make<KtUISprite>(0.0, 0.0);
   const std::string key =
@@ -55,12 +61,12 @@ void UI_SkillOrb::init(const Ref<kite::addons::ui::FontDef>& font) {
   KtTypedSpriteGroup::init(0, 0, 0);
   skillIcon = "";
   COLS = 2;
-  btn = sheetSprite("_hd/ui/doodads/orbs", 86, side(ORB_SIDE));
-  textBack = sheetSprite("_hd/ui/doodads/point_box", 36, side(BOX_SIDE));
+  btn = sheetSprite(ORB_SHEET, 86, side(ORB_SIDE));
+  textBack = sheetSprite(BOX_SHEET, 36, side(BOX_SIDE));
   icon = make<KtUISprite>(0.0, 0.0);
   icon->set_visible(false);
   add(btn);
-  selecter = sheetSprite("_hd/ui/doodads/skill_orb_outline", 90, side(OUTLINE_SIDE));
+  selecter = sheetSprite(OUTLINE_SHEET, 90, side(OUTLINE_SIDE));
   selecter->set_visible(false);
   add(selecter);
   add(icon);
@@ -103,8 +109,7 @@ std::string UI_SkillOrb::set_skillIcon(const std::string& value) {
 
 void UI_SkillOrb::updateIcon() {
   if (skillIcon.empty() || !btn || !icon) return;
-  std::string id = "_hd/ui/icons/" + skillIcon + (isLocked ? "" : "_white");
-  if (isSpell) id = isLocked ? "_hd/spells/x" : "_hd/spells/" + skillIcon;
+  const std::string id = iconPicture(skillIcon, isSpell, isLocked);
   std::string path;
   try {
     // The name comes from data: an id that could leave the asset folders shows nothing.
@@ -113,7 +118,10 @@ void UI_SkillOrb::updateIcon() {
   } catch (const std::exception&) {
     return;
   }
-  auto bitmap = U::getBmp(path);
+  // Only its height is read: the asset cache's shared picture serves, so the scale below takes
+  // it from there rather than decoding the file a second time.
+  auto bitmap = kite::KtG::bitmap->checkCache(path) ? U::getBmp(path)
+                                                    : vellum::Assets::getBitmapData(path);
   if (!bitmap || bitmap->height() <= 0) return;
   const double scale = (btn->get_height() - UU::pt600(12)) / bitmap->height();
   auto key = U::loadMonoScaledImage(path, scale);

@@ -70,6 +70,12 @@ class UI_SkillOrb : public kite::group::KtTypedSpriteGroup<kite::KtSprite>,
   static int32_t side(double side1200);
   // The icon name as stored: blanks made "_", lower-cased.
   static std::string iconName(const std::string& name);
+  // The sheets every orb is drawn from, and the picture an orb of the stored icon name shows in
+  // that state: what an orb's making asks for.
+  static constexpr const char* ORB_SHEET = "_hd/ui/doodads/orbs";
+  static constexpr const char* BOX_SHEET = "_hd/ui/doodads/point_box";
+  static constexpr const char* OUTLINE_SHEET = "_hd/ui/doodads/skill_orb_outline";
+  static std::string iconPicture(const std::string& skillIcon, bool isSpell, bool isLocked);
 
  private:
   // The sheet scaled to frames of `side`, or a blank square when the art is missing.

@@ -11,7 +11,9 @@
 #include "kite/math/KtPoint.h"
 #include "kite/text/KtTextFormatMarkerPair.h"
 #include "lexicon/Replace.h"
+#include "vellum/Assets.h"
 #include "vellum/core/Error.h"
+#include "vellum/core/PathCheck.h"
 #include "vellum/core/Num.h"
 #include "vellum/display/BitmapData.h"
 #include "vellum/display/Sprite.h"
@@ -296,22 +298,71 @@ void UI_SkillsMenu::dropOrbs() {
   orbs.clear();
 }
 
+namespace {
+
+// What an orb of the skill shows for the hero (none for the menu's own tests).
+struct OrbLook {
+  int32_t lvl = 0;
+  bool spell = false, unlocked = false, technique = false;
+  std::string icon;
+};
+
+OrbLook orbLook(CharacterClass& cls, Skill& skill, const Character* hero) {
+  const auto& tree = cls.skillTree;
+  OrbLook look;
+  const std::string name = text(skill.name);
+  const SkillLevels* levels = hero ? hero->skillLevels.get() : nullptr;
+  look.lvl = tree->GetSkillLevel(name, levels);
+  look.spell = skill.GetInfo("type") == "spell";
+  look.unlocked = tree->CheckForReqs(name, hero ? hero->get_level() : 0, levels);
+  if (look.spell && look.lvl == 0) look.unlocked = false;
+  look.technique = text(skill.skillClass) == Skill::ATTACK;
+  look.icon = look.spell ? name : cls.id + "/" + (look.technique ? "a_" : "p_") + name;
+  return look;
+}
+
+}  // namespace
+
+std::vector<std::string> UI_SkillsMenu::picturesFor(const Ref<Character>& hero) {
+  std::vector<std::string> ids;
+  auto cls = hero ? PartyData::getCharacterClass(hero->get_charClass()) : nullptr;
+  if (!cls || !cls->skillTree) return ids;
+  const auto add = [&](const std::string& id) {
+    const std::string path = U::gfx(id);
+    if (vellum::Assets::exists(path, "IMAGE") && std::find(ids.begin(), ids.end(), path) == ids.end())
+      ids.push_back(path);
+  };
+  for (const char* sheet : {UI_SkillOrb::ORB_SHEET, UI_SkillOrb::BOX_SHEET, UI_SkillOrb::OUTLINE_SHEET})
+    add(sheet);
+  for (const auto* list : {cls->skillTree->attacks.get(), cls->skillTree->passives.get()}) {
+    if (!list) continue;
+    for (const auto& skill : *list) {
+      if (!skill) continue;
+      const OrbLook look = orbLook(*cls, *skill, hero.get());
+      const std::string icon = UI_SkillOrb::iconPicture(UI_SkillOrb::iconName(look.icon), look.spell,
+                                                        !look.unlocked);
+      // As the orb does: a name from data that could leave the asset folders shows nothing.
+      if (!vellum::core::PathCheck::staysBelow(icon)) continue;
+      try {
+        add(icon);
+      } catch (const std::exception&) {
+      }
+    }
+  }
+  return ids;
+}
+
 Ref<OrbNode> UI_SkillsMenu::createOrb(const Ref<Skill>& skill) {
-  auto tree = charClass->skillTree;
-  const std::string name = text(skill->name);
-  const SkillLevels* levels = char_ ? char_->skillLevels.get() : nullptr;
-  const int32_t lvl = tree->GetSkillLevel(name, levels);
+  const OrbLook look = orbLook(*charClass, *skill, char_.get());
+  const int32_t lvl = look.lvl;
+  const bool unlocked = look.unlocked;
   auto orb = make<UI_SkillOrb>(skill_lvl);
-  const bool spell = skill->GetInfo("type") == "spell";
-  bool unlocked = tree->CheckForReqs(name, char_ ? char_->get_level() : 0, levels);
-  if (spell && lvl == 0) unlocked = false;
-  const bool technique = text(skill->skillClass) == Skill::ATTACK;
   orb->set_isLocked(!unlocked);
   orb->set_isOffense(text(skill->posture) == Skill::OFFENSE);
-  orb->set_isTechnique(technique);
+  orb->set_isTechnique(look.technique);
   orb->set_level(lvl);
-  orb->isSpell = spell;
-  orb->set_skillIcon(spell ? name : charClass->id + "/" + (technique ? "a_" : "p_") + name);
+  orb->isSpell = look.spell;
+  orb->set_skillIcon(look.icon);
   auto node = make<OrbNode>();
   node->skill = skill;
   node->lvl = lvl;

@@ -94,6 +94,9 @@ class UI_SkillsMenu : public CustomUIGroup {
   void update(double elapsed) override;
   virtual void start(ISkillsMenuOwner* stateParty);
   virtual void refresh(const vellum::core::Ref<Character>& hero);
+  // The pictures refreshing the menu for the hero has its orbs load: the sheets, then each
+  // skill's icon as its orb will show it.
+  static std::vector<std::string> picturesFor(const vellum::core::Ref<Character>& hero);
   virtual void makeTree();
   virtual void drawLines();
   virtual void destroyTree();

@@ -873,6 +873,9 @@ class UU {
   // gives the folder's "image_not_found.png" (".jpg" when no png is there).
   static kite::system::KtGraphicAsset getBkgImage(const std::string& name, bool wide,
                                                   const std::string& subFolder = std::string());
+  // The picture file of a background getBkgImage finds as a file ("<name>.png", else ".jpg");
+  // none for a stitch description or a name without such a file.
+  static std::optional<std::string> bkgImageFile(const std::string& name, bool wide);
 
   // ---- bitmaps: scaled copies and tilesets (UUBitmaps.cpp)
 

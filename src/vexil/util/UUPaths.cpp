@@ -443,11 +443,27 @@ bool stitchHasBase(const std::string& path) {
 
 }  // namespace
 
+namespace {
+
+std::string bkgFolder(const std::string& subFolder, bool wide) {
+  return std::string("assets/gfx/_hd/cutscenes/bkg/") +
+         (subFolder.empty() ? std::string() : subFolder + "/") + (wide ? "wide/" : "");
+}
+
+}  // namespace
+
+std::optional<std::string> UU::bkgImageFile(const std::string& name, bool wide) {
+  if (name.find(".stitch") != std::string::npos) return std::nullopt;
+  for (const char* extension : {".png", ".jpg"}) {
+    const std::string path = bkgFolder(std::string(), wide) + name + extension;
+    if (imageAsset(path)) return path;
+  }
+  return std::nullopt;
+}
+
 kite::system::KtGraphicAsset UU::getBkgImage(const std::string& name, bool wide,
                                              const std::string& subFolder) {
-  const std::string folder = std::string("assets/gfx/_hd/cutscenes/bkg/") +
-                             (subFolder.empty() ? std::string() : subFolder + "/") +
-                             (wide ? "wide/" : "");
+  const std::string folder = bkgFolder(subFolder, wide);
   if (name.find(".stitch") != std::string::npos) {
     std::string stitch = name;
     if (Main::OMNI && Main::OMNI->isCutsceneModeHD() && stitch.find("_hd.stitch") == std::string::npos)

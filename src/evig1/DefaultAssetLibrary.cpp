@@ -24,7 +24,6 @@
 #include "loom/text/Font.h"
 #include "loom/utils/Bytes.h"
 #include "vellum/core/Error.h"
-#include "vellum/core/PathCheck.h"
 #include "vellum/core/Reflect.h"
 #include "vellum/core/Sys.h"
 #include "vellum/core/Trace.h"
@@ -180,10 +179,11 @@ std::string DefaultAssetLibrary::readablePath(const std::string& id) const {
   auto it = _path.find(id);
   if (it == _path.end() || it->second.empty()) return {};
   std::error_code ec;
-  fs::path cwd = fs::weakly_canonical(fs::current_path(ec), ec);
+  const fs::path cwd = fs::current_path(ec);
   if (ec) return {};
-  fs::path real = fs::weakly_canonical(cwd / it->second, ec);
-  if (ec || !vellum::core::PathCheck::isInside(real, cwd)) return {};
+  // Asked of every read: the working directory's real form is kept, and a path without
+  // links is checked part by part (a linked one as a whole).
+  if (loom::AssetLibrary::fileBelow(cwd.string(), it->second).empty()) return {};
   return it->second;
 }
 

@@ -157,26 +157,28 @@ std::string AssetLibrary::resolveIn(const std::vector<std::string>& roots, const
   if (id.compare(0, FILE_PREFIX.size(), FILE_PREFIX) != 0) return {};
   std::string rel = id.substr(FILE_PREFIX.size());
   if (rel.empty()) return {};
-  const bool clean = isCleanRelative(rel);
-  for (const auto& rootName : roots) {
-    std::error_code ec;
-    fs::path root = realRoot(rootName, ec);
-    if (ec) continue;
-    fs::path candidate = root / rel;
-    if (clean) {
-      // Below a real root, a relative path without links is its own real path: each part is
-      // asked for itself, not the whole path again.
-      const Walk walk = walkBelow(root, rel);
-      if (walk == Walk::File) return candidate.string();
-      if (walk == Walk::Missing) continue;
-    }
-    if (!fs::is_regular_file(candidate, ec)) continue;
-    // A link below the root may point anywhere; only what really lies inside counts.
-    fs::path real = fs::weakly_canonical(candidate, ec);
-    if (ec || !vellum::core::PathCheck::isInside(real, root)) continue;
-    return real.string();
-  }
+  for (const auto& rootName : roots)
+    if (std::string file = fileBelow(rootName, rel); !file.empty()) return file;
   return {};
+}
+
+std::string AssetLibrary::fileBelow(const std::string& rootName, const std::string& rel) {
+  std::error_code ec;
+  fs::path root = realRoot(rootName, ec);
+  if (ec || rel.empty()) return {};
+  fs::path candidate = root / rel;
+  if (isCleanRelative(rel)) {
+    // Below a real root, a relative path without links is its own real path: each part is
+    // asked for itself, not the whole path again.
+    const Walk walk = walkBelow(root, rel);
+    if (walk == Walk::File) return candidate.string();
+    if (walk == Walk::Missing) return {};
+  }
+  if (!fs::is_regular_file(candidate, ec)) return {};
+  // A link below the root may point anywhere; only what really lies inside counts.
+  fs::path real = fs::weakly_canonical(candidate, ec);
+  if (ec || !vellum::core::PathCheck::isInside(real, root)) return {};
+  return real.string();
 }
 
 void AssetLibrary::forgetRealRoots() {

@@ -58,6 +58,9 @@ class AssetLibrary : public vellum::core::Object {
   // The file below one of the roots for an "assets/..." id, or empty when there is none;
   // raises the system's error for an id checkId refuses.
   static std::string resolveIn(const std::vector<std::string>& roots, const std::string& id);
+  // The real path of the regular file `rel` names below the folder `root` (its real form
+  // asked once, as the roots'), or empty when there is none or a link leads it outside.
+  static std::string fileBelow(const std::string& root, const std::string& rel);
   // Roots' real forms are asked of the file system once; the registry forgets them whenever
   // a library is registered or changes, since a root may then stand somewhere else.
   static void forgetRealRoots();

@@ -219,6 +219,28 @@ TEST_F(DefaultAssetLibraryTest, ManifestFilesAreReadWhenAskedForFromInsideTheWor
   fs::remove_all(outside.parent_path());
 }
 
+// The check of each read walks a plain path part by part; a linked folder on the way is
+// judged by where it really leads.
+TEST_F(DefaultAssetLibraryTest, AFolderLinkIsFollowedOnlyWhereItStaysInsideTheWorkingDirectory) {
+  const fs::path outside = dir.parent_path() / (dir.filename().string() + "-away");
+  writeFile(outside / "far.txt", "far");
+  writeFile("real/near.txt", "near");
+  fs::create_directory_symlink(fs::absolute("real"), "inward");
+  fs::create_directory_symlink(outside, "outward");
+  writeManifest({{"near", "inward/near.txt", "TEXT"},
+                 {"far", "outward/far.txt", "TEXT"},
+                 {"plain", "real/near.txt", "TEXT"},
+                 {"dotted", "real/./near.txt", "TEXT"}});
+  auto lib = library();
+  EXPECT_EQ(lib->getText("near"), "near");
+  EXPECT_EQ(lib->getText("plain"), "near");
+  EXPECT_EQ(lib->getText("dotted"), "near");
+  EXPECT_FALSE(lib->getText("far")) << "a folder link leaving the working directory";
+  fs::remove("real/near.txt");
+  EXPECT_FALSE(lib->getText("plain")) << "asked again at every read";
+  fs::remove_all(outside);
+}
+
 TEST_F(DefaultAssetLibraryTest, AManifestThatDoesNotReadChangesNothingAndWarnsOnce) {
   // The second record's type is missing: the first record must not be applied either.
   std::string good = AssetManifest::write({{"xml/a", "a.xml", "TEXT"}});

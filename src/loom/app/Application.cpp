@@ -9,6 +9,7 @@
 
 #include "loom/app/Timer.h"
 #include "loom/media/Mixer.h"
+#include "loom/text/Font.h"
 #include "loom/ui/GameControllers.h"
 #include "loom/ui/Window.h"
 #include "vellum/Lib.h"
@@ -238,6 +239,8 @@ void Application::runFrame() {
     }
     // After the compose, whose own writes (the frame buffers, its layers) change nothing drawn.
     vellum::display::DisplayChange::clear();
+    // Once a frame is shown, the fonts' files are read behind the frames.
+    loom::text::Font::readStylesAhead();
   }
   // A tap's press has now been seen by a frame; its release comes with the next one,
   // unless the frame ran no step to see it.

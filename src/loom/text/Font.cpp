@@ -2,8 +2,12 @@
 
 #include <filesystem>
 #include <fstream>
+#include <atomic>
+#include <condition_variable>
+#include <deque>
 #include <mutex>
 #include <system_error>
+#include <thread>
 #include <unordered_map>
 
 #include "vellum/core/Reflect.h"
@@ -61,6 +65,125 @@ vellum::core::Ref<FontFace> faceOfFile(const std::string& path) {
   return face;
 }
 
+// The size and time that tell a file changed since it was read.
+struct FileStamp {
+  uintmax_t size = 0;
+  std::filesystem::file_time_type time;
+  bool operator==(const FileStamp&) const = default;
+};
+
+std::optional<FileStamp> stampOf(const std::string& path) {
+  std::error_code ec;
+  FileStamp stamp;
+  stamp.size = std::filesystem::file_size(path, ec);
+  if (ec) return std::nullopt;
+  stamp.time = std::filesystem::last_write_time(path, ec);
+  if (ec) return std::nullopt;
+  return stamp;
+}
+
+// The worker behind Font::readStylesAhead: files queued in the order they were deferred, one
+// entry a file, kept for the process (a file's style is a few words).
+class StylesAhead {
+ public:
+  static StylesAhead& shared() {
+    static StylesAhead ahead;
+    return ahead;
+  }
+
+  ~StylesAhead() {
+    {
+      const std::lock_guard<std::mutex> hold(_lock);
+      _stop = true;
+    }
+    _wake.notify_all();
+    if (_worker.joinable()) _worker.join();
+  }
+
+  // Before begin, files are only remembered.
+  void request(const std::string& file) {
+    const std::lock_guard<std::mutex> hold(_lock);
+    if (!_entries.emplace(file, Entry{}).second) return;
+    _queue.push_back(file);
+    if (_begun) _wake.notify_one();
+  }
+
+  void begin() {
+    const std::lock_guard<std::mutex> hold(_lock);
+    if (_begun) return;
+    _begun = true;
+    _worker = std::thread([this] { work(); });
+  }
+
+  // The worker's style of the file; none when the caller is to read it itself.
+  std::optional<std::optional<Font::Style>> take(const std::string& file) {
+    std::unique_lock<std::mutex> hold(_lock);
+    auto it = _entries.find(file);
+    if (it == _entries.end()) return std::nullopt;
+    // Entries stay where they are while the map grows; iterators may not.
+    Entry& entry = it->second;
+    if (entry.state == State::Queued) {
+      // The caller got there first: the worker passes it over.
+      entry.state = State::Taken;
+      return std::nullopt;
+    }
+    _wake.wait(hold, [&] { return entry.state != State::Reading; });
+    if (entry.state != State::Read) return std::nullopt;
+    const FileStamp stamp = entry.stamp;
+    std::optional<Font::Style> style = entry.style;
+    hold.unlock();
+    if (stampOf(file) != stamp) return std::nullopt;
+    return style;
+  }
+
+  bool idle() {
+    const std::lock_guard<std::mutex> hold(_lock);
+    return _queue.empty() && _reading == 0;
+  }
+
+ private:
+  enum class State { Queued, Reading, Read, Taken };
+  struct Entry {
+    State state = State::Queued;
+    FileStamp stamp;
+    std::optional<Font::Style> style;
+  };
+
+  void work() {
+    std::unique_lock<std::mutex> hold(_lock);
+    while (true) {
+      _wake.wait(hold, [&] { return _stop || !_queue.empty(); });
+      if (_stop) return;
+      const std::string file = std::move(_queue.front());
+      _queue.pop_front();
+      Entry& entry = _entries[file];
+      if (entry.state != State::Queued) continue;
+      entry.state = State::Reading;
+      ++_reading;
+      hold.unlock();
+      // Stamped before the read: a change during it shows at the take.
+      const std::optional<FileStamp> stamp = stampOf(file);
+      std::optional<Font::Style> style;
+      if (stamp) style = FontFace::readStyle(readFontFile(file));
+      hold.lock();
+      --_reading;
+      entry.state = stamp ? State::Read : State::Taken;
+      if (stamp) entry.stamp = *stamp;
+      entry.style = std::move(style);
+      _wake.notify_all();
+    }
+  }
+
+  std::mutex _lock;
+  std::condition_variable _wake;
+  std::unordered_map<std::string, Entry> _entries;
+  std::deque<std::string> _queue;
+  size_t _reading = 0;
+  bool _begun = false;
+  bool _stop = false;
+  std::thread _worker;
+};
+
 std::string withoutDirectory(const std::string& path) {
   size_t slash = path.find_last_of("/\\");
   return slash == std::string::npos ? path : path.substr(slash + 1);
@@ -82,6 +205,7 @@ void Font::init(std::optional<std::string> name_) {
   _src = nullptr;
   _style.reset();
   _pendingFile = ec ? *_fontPath : absolute.string();
+  StylesAhead::shared().request(*_pendingFile);
 }
 
 void Font::deferFile(const std::string& file) {
@@ -91,6 +215,7 @@ void Font::deferFile(const std::string& file) {
   std::error_code ec;
   const std::filesystem::path absolute = std::filesystem::absolute(file, ec);
   _pendingFile = ec ? file : absolute.string();
+  StylesAhead::shared().request(*_pendingFile);
 }
 
 void Font::readPendingFile() const {
@@ -100,11 +225,23 @@ void Font::readPendingFile() const {
 }
 
 const Font::Style& Font::style() const {
+  if (!_style && _pendingFile)
+    if (auto ahead = StylesAhead::shared().take(*_pendingFile)) _style = ahead->value_or(Style{});
   if (!_style) {
     const vellum::core::Ref<FontFace> face = _pendingFile ? faceOfFile(*_pendingFile) : _src;
     _style = face ? Style{face->familyName(), face->bold(), face->italic()} : Style{};
   }
   return *_style;
+}
+
+void Font::readStylesAhead() {
+  // Called every frame: after the first, a flag alone.
+  static std::atomic<bool> begun{false};
+  if (!begun.exchange(true)) StylesAhead::shared().begin();
+}
+
+bool Font::stylesAheadIdle() {
+  return StylesAhead::shared().idle();
 }
 
 vellum::core::Ref<Font> Font::fromFile(const std::string& path) {

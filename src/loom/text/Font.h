@@ -65,12 +65,17 @@ class Font : public vellum::core::Object {
   // The family name and style of the font's data (no family without data). A font whose file
   // is still unread reads it for them and lets the face go again, so a search over every
   // registered font keeps only the face it picks.
-  struct Style {
-    std::string family;
-    bool bold = false;
-    bool italic = false;
-  };
+  using Style = FontFace::Style;
   const Style& style() const;
+
+  // From the first call on, the files of fonts still unread (those deferred so far and those
+  // deferred later) are read on a worker thread for their style, so a search over the
+  // registered fonts reads none of them on the caller's thread: `style()` takes the worker's,
+  // waiting while it reads that very file, and reads the file itself when the worker has not
+  // come to it yet or the file changed since. A program calls it once its first frame is shown.
+  static void readStylesAhead();
+  // Whether the worker has read every file handed to it (for tests).
+  static bool stylesAheadIdle();
 
  protected:
   std::optional<std::string> _fontPath;

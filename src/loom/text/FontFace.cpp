@@ -43,6 +43,33 @@ int32_t round26_6(FT_Pos v) {
 
 }  // namespace
 
+namespace {
+
+// Whether a face draws anything: one we can neither scale nor pick a strike of draws nothing.
+bool drawsAnything(FT_Face face) {
+  return FT_IS_SCALABLE(face) || (FT_HAS_FIXED_SIZES(face) && face->num_fixed_sizes > 0);
+}
+
+}  // namespace
+
+std::optional<FontFace::Style> FontFace::readStyle(const std::vector<uint8_t>& bytes) {
+  // FreeType's faces are made and freed one library at a time: each thread has its own.
+  thread_local detail::FreeTypeLibrary lib;
+  if (!lib.library || bytes.empty()) return std::nullopt;
+  FT_Face face = nullptr;
+  if (FT_New_Memory_Face(lib.library, bytes.data(), static_cast<FT_Long>(bytes.size()), 0, &face) != 0)
+    return std::nullopt;
+  std::optional<Style> style;
+  if (drawsAnything(face)) {
+    style.emplace();
+    if (face->family_name) style->family = face->family_name;
+    style->bold = (face->style_flags & FT_STYLE_FLAG_BOLD) != 0;
+    style->italic = (face->style_flags & FT_STYLE_FLAG_ITALIC) != 0;
+  }
+  FT_Done_Face(face);
+  return style;
+}
+
 vellum::core::Ref<FontFace> FontFace::fromBytes(std::vector<uint8_t> bytes) {
   auto lib = sharedLibrary();
   if (!lib->library || bytes.empty()) return nullptr;
@@ -59,8 +86,8 @@ FontFace::FontFace(Token, std::shared_ptr<detail::FreeTypeLibrary> library,
     _face = nullptr;
     return;
   }
-  // A face we can neither scale nor pick a strike of draws nothing; treat it as unreadable.
-  if (!FT_IS_SCALABLE(_face) && !(FT_HAS_FIXED_SIZES(_face) && _face->num_fixed_sizes > 0)) {
+  // A face that draws nothing is treated as unreadable.
+  if (!drawsAnything(_face)) {
     FT_Done_Face(_face);
     _face = nullptr;
     return;

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -33,6 +34,15 @@ class FontFace {
  public:
   // Null when FreeType cannot read the data as a font.
   static vellum::core::Ref<FontFace> fromBytes(std::vector<uint8_t> bytes);
+
+  // The family name and style a face made from the bytes has; none when fromBytes would give
+  // null. Safe on any thread (a FreeType library of the thread's own reads the bytes).
+  struct Style {
+    std::string family;
+    bool bold = false;
+    bool italic = false;
+  };
+  static std::optional<Style> readStyle(const std::vector<uint8_t>& bytes);
 
   FontFace(Token, std::shared_ptr<detail::FreeTypeLibrary> library, std::vector<uint8_t> bytes);
   ~FontFace();

@@ -306,7 +306,9 @@ void TextField::relayout() {
   options.displayAsPassword = _displayAsPassword;
   if (linesDirty) {
     runs = layoutRuns();
-    _layout.layout(_text, runs, options);
+    // Formats set again with another colour alone (a text drawn in its border colour, then
+    // its own) keep the lines.
+    if (!_layout.recolour(_text, runs, options)) _layout.layout(_text, runs, options);
   }
 
   if (_autoSize != TextFieldAutoSize::NONE) {

@@ -38,6 +38,39 @@ bool breaksAfter(char32_t c) {
   return isIdeographic(c) || (c >= 0x3000 && c <= 0x303F) || (c >= 0xFF00 && c <= 0xFFEF);
 }
 
+using FoundFonts = std::vector<std::pair<std::string, core::Ref<Font>>>;
+
+// The font a run of the style draws in and its face, as a layout finds them now; `found`
+// keeps the names looked up this time, `fallback` the stand-in once asked for.
+void findFace(const TextLayoutStyle& style, FoundFonts& found, core::Ref<Font>& fallback,
+              core::Ref<Font>& font, Font::StyledFace& face) {
+  font = style.font;
+  if (!font) {
+    auto it = std::find_if(found.begin(), found.end(),
+                           [&](const auto& f) { return f.first == style.fontName; });
+    if (it != found.end()) {
+      font = it->second;
+    } else {
+      font = Font::findFont(style.fontName);
+      found.emplace_back(style.fontName, font);
+    }
+  }
+  if (!font || !font->src()) {
+    if (!fallback) fallback = DefaultFonts::fallback();
+    font = fallback;
+  }
+  face = font ? font->styledFace(style.bold, style.italic) : Font::StyledFace{};
+}
+
+// Everything of a style that places glyphs: all but the colour.
+bool placesAlike(const TextLayoutStyle& a, const TextLayoutStyle& b) {
+  return a.font == b.font && a.fontName == b.fontName && a.size == b.size && a.bold == b.bold &&
+         a.italic == b.italic && a.underline == b.underline &&
+         a.letterSpacing == b.letterSpacing && a.kerning == b.kerning && a.leading == b.leading &&
+         a.align == b.align && a.leftMargin == b.leftMargin && a.rightMargin == b.rightMargin &&
+         a.indent == b.indent;
+}
+
 }  // namespace
 
 std::u32string TextLayout::decodeUtf8(std::string_view utf8) {
@@ -67,34 +100,59 @@ void TextLayout::layout(std::string_view utf8, const std::vector<TextLayoutRun>&
   resolveRuns(runs);
   shapeChars(runs);
   breakLines();
+  _source.assign(utf8);
+  _sourceRuns = runs;
+}
+
+bool TextLayout::recolour(std::string_view utf8, const std::vector<TextLayoutRun>& runs,
+                          const TextLayoutOptions& options) {
+  if (_source != utf8 || _sourceRuns.size() != runs.size() || _runs.size() != runs.size() ||
+      options.wordWrap != _options.wordWrap || options.multiline != _options.multiline ||
+      options.displayAsPassword != _options.displayAsPassword)
+    return false;
+  // The width places nothing on lines that neither wrap nor align but left (a field sized
+  // to its text is laid out again at the width it took).
+  const bool widthPlaces =
+      (options.wordWrap && options.multiline) ||
+      std::any_of(runs.begin(), runs.end(), [](const TextLayoutRun& r) {
+        return r.style.align == TextLayoutAlign::CENTER || r.style.align == TextLayoutAlign::RIGHT;
+      });
+  if (widthPlaces && options.width != _options.width) return false;
+  for (size_t i = 0; i < runs.size(); ++i)
+    if (runs[i].length != _sourceRuns[i].length ||
+        !placesAlike(runs[i].style, _sourceRuns[i].style))
+      return false;
+  // A font registered or read since may be found now where the last layout fell back.
+  FoundFonts found;
+  core::Ref<Font> fallback;
+  for (size_t i = 0; i < runs.size(); ++i) {
+    core::Ref<Font> font;
+    Font::StyledFace face;
+    findFace(runs[i].style, found, fallback, font, face);
+    const Run& laid = _runs[i];
+    if (font != laid.font || face.face != laid.face.face || face.synthBold != laid.face.synthBold ||
+        face.synthItalic != laid.face.synthItalic)
+      return false;
+  }
+  _options.width = options.width;
+  for (size_t i = 0; i < runs.size(); ++i) {
+    _runs[i].style.color = runs[i].style.color;
+    _sourceRuns[i].style.color = runs[i].style.color;
+  }
+  return true;
 }
 
 void TextLayout::resolveRuns(const std::vector<TextLayoutRun>& runs) {
   static const std::vector<TextLayoutRun> DEFAULT_RUNS{TextLayoutRun{}};
   const auto& source = runs.empty() ? DEFAULT_RUNS : runs;
-  std::vector<std::pair<std::string, core::Ref<Font>>> found;  // names looked up this time
+  FoundFonts found;
   core::Ref<Font> fallback;
   _runs.clear();
   _runs.reserve(source.size());
   for (const auto& in : source) {
     Run run;
     run.style = in.style;
-    run.font = in.style.font;
-    if (!run.font) {
-      auto it = std::find_if(found.begin(), found.end(),
-                             [&](const auto& f) { return f.first == in.style.fontName; });
-      if (it != found.end()) {
-        run.font = it->second;
-      } else {
-        run.font = Font::findFont(in.style.fontName);
-        found.emplace_back(in.style.fontName, run.font);
-      }
-    }
-    if (!run.font || !run.font->src()) {
-      if (!fallback) fallback = DefaultFonts::fallback();
-      run.font = fallback;
-    }
-    if (run.font) run.face = run.font->styledFace(in.style.bold, in.style.italic);
+    findFace(in.style, found, fallback, run.font, run.face);
     run.pixelSize = std::clamp(core::Num::toInt(in.style.size, 0), 1, TextLayoutStyle::MAX_SIZE);
     if (run.face.face) {
       run.metrics = run.face.face->metrics(run.pixelSize);

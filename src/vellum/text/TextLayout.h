@@ -73,6 +73,12 @@ class TextLayout {
   // in the fallback font (DefaultFonts); no runs at all means one run of default style.
   void layout(std::string_view utf8, const std::vector<TextLayoutRun>& runs,
               const TextLayoutOptions& options);
+  // Takes the runs' colours when the text, the options and all else of the runs (the fonts
+  // and faces they find now included) are the last layout's, whose lines then stand: the
+  // same layout as `layout` would make, without placing a glyph. False, changing nothing,
+  // otherwise.
+  bool recolour(std::string_view utf8, const std::vector<TextLayoutRun>& runs,
+                const TextLayoutOptions& options);
 
   const std::u32string& text() const { return _text; }
   int32_t length() const { return static_cast<int32_t>(_text.size()); }
@@ -108,6 +114,9 @@ class TextLayout {
 
   TextLayoutOptions _options;
   std::u32string _text;
+  // What the last layout was made from.
+  std::string _source;
+  std::vector<TextLayoutRun> _sourceRuns;
   std::vector<Run> _runs;
   std::vector<TextLayoutChar> _chars;
   std::vector<double> _baseAdvance;  // glyph advance + letter spacing

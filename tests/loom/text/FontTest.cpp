@@ -3,9 +3,12 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <chrono>
 #include <fstream>
+#include <thread>
 
 #include "loom/text/Font.h"
+#include "loom/text/FontFace.h"
 #include "vellum/core/Reflect.h"
 
 using loom::text::Font;
@@ -215,5 +218,54 @@ TEST(LoomFont, FontsOfOneFileShareOneFaceWhileAnyHoldsIt) {
   ASSERT_TRUE(changed->src());
   EXPECT_EQ(changed->familyName(), "DejaVu Serif");
   EXPECT_EQ(again->familyName(), "DejaVu Sans Mono");
+  fs::remove_all(dir);
+}
+
+TEST(LoomFont, AStyleReadOnAnyThreadIsTheStyleOfTheFace) {
+  for (const char* file : {"DejaVuSans.ttf", "DejaVuSans-BoldOblique.ttf", "DejaVuSerif.ttf"}) {
+    const auto bytes = readAll(DEJAVU + file);
+    std::optional<loom::text::FontFace::Style> style;
+    std::thread([&] { style = loom::text::FontFace::readStyle(bytes); }).join();
+    const auto face = loom::text::FontFace::fromBytes(bytes);
+    ASSERT_TRUE(face && style) << file;
+    EXPECT_EQ(style->family, face->familyName()) << file;
+    EXPECT_EQ(style->bold, face->bold()) << file;
+    EXPECT_EQ(style->italic, face->italic()) << file;
+  }
+  EXPECT_FALSE(loom::text::FontFace::readStyle({'n', 'o', 't', ' ', 'a', ' ', 'f', 'o', 'n', 't'}));
+  EXPECT_FALSE(loom::text::FontFace::readStyle({}));
+}
+
+// Once a frame is shown the worker reads the deferred files' styles; a search then takes its
+// reading while the file is unchanged and reads a changed file again itself.
+TEST(LoomFont, TheStylesOfDeferredFilesAreReadAheadAndTakenWhileTheFileIsUnchanged) {
+  namespace fs = std::filesystem;
+  static int round = 0;
+  const fs::path dir = fs::temp_directory_path() /
+                       ("loom-font-ahead-" + std::to_string(::getpid()) + "-" + std::to_string(++round));
+  fs::create_directories(dir);
+  const fs::path kept = dir / "kept.ttf", changed = dir / "changed.ttf";
+  fs::copy_file(DEJAVU + "DejaVuSans-Bold.ttf", kept);
+  fs::copy_file(DEJAVU + "DejaVuSansMono.ttf", changed);
+  auto keptFont = make<Font>(std::string("Kept"));
+  keptFont->deferFile(kept.string());
+  auto changedFont = make<Font>(std::string("Changed"));
+  changedFont->deferFile(changed.string());
+  Font::readStylesAhead();
+  for (int i = 0; i < 2000 && !Font::stylesAheadIdle(); ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  ASSERT_TRUE(Font::stylesAheadIdle());
+
+  // The same size and time over other bytes: only the worker's reading still says bold.
+  const auto time = fs::last_write_time(kept);
+  const auto size = fs::file_size(kept);
+  std::ofstream(kept, std::ios::binary | std::ios::trunc) << std::string(size, '\0');
+  fs::last_write_time(kept, time);
+  EXPECT_EQ(keptFont->style().family, "DejaVu Sans");
+  EXPECT_TRUE(keptFont->style().bold);
+
+  fs::copy_file(DEJAVU + "DejaVuSerif.ttf", changed, fs::copy_options::overwrite_existing);
+  EXPECT_EQ(changedFont->style().family, "DejaVu Serif");
+  EXPECT_FALSE(changedFont->style().bold);
   fs::remove_all(dir);
 }

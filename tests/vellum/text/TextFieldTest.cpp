@@ -419,3 +419,31 @@ TEST_F(TextFieldLayoutTest, HeightChangeKeepsTheLinesAFullRelayoutWouldGive) {
     EXPECT_TRUE(skipped->get_textWidth() > width || skipped->get_numLines() > lines);
   }
 }
+
+// A colour set again over a laid-out field keeps its lines; what it draws is what a field
+// given that colour first draws, border colour and own colour in turn as a text's outline does.
+TEST_F(TextFieldLayoutTest, AColourChangeAloneDrawsWhatAFreshFieldDraws) {
+  auto picture = [](TextField& tf) {
+    auto target = core::make<display::BitmapData>(260, 90, true, 0u);
+    tf.drawTo(*target);
+    return target->getVector(target->rect());
+  };
+  auto recoloured = field(PARAGRAPH);
+  recoloured->set_width(240);
+  recoloured->set_wordWrap(true);
+  auto bold = core::make<TextFormat>();
+  bold->bold = true;
+  recoloured->setTextFormat(bold, 4, 9);
+  (void)recoloured->get_textHeight();
+  for (uint32_t rgb : {0x102030u, 0xC04000u}) {
+    recoloured->setTextFormat(coloured(rgb));
+    recoloured->setTextFormat(coloured(rgb ^ 0xFFFFFFu), 4, 9);
+    auto fresh = field(PARAGRAPH);
+    fresh->set_width(240);
+    fresh->set_wordWrap(true);
+    fresh->setTextFormat(bold, 4, 9);
+    fresh->setTextFormat(coloured(rgb));
+    fresh->setTextFormat(coloured(rgb ^ 0xFFFFFFu), 4, 9);
+    EXPECT_EQ(picture(*recoloured), picture(*fresh)) << std::hex << rgb;
+  }
+}

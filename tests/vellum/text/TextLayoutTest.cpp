@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "loom/text/Font.h"
 #include "vellum/text/Font.h"
 #include "vellum/text/TextLayout.h"
 
@@ -336,4 +337,75 @@ TEST_F(TextLayoutTest, TabsAdvanceToStops) {
   const double a = widthOf("a\tb");
   EXPECT_EQ(widthOf("i\tb"), a) << "both tabs end at the first stop";
   EXPECT_GT(a, widthOf("a b"));
+}
+
+// A new colour keeps the lines only where a layout anew would place every glyph the same.
+TEST_F(TextLayoutTest, RecolouringKeepsTheLinesOnlyWhenNothingButColoursChanged) {
+  auto red = sans(), blue = sans();
+  red.color = 0xFFFF0000u;
+  blue.color = 0xFF0000FFu;
+  const std::vector<TextLayoutRun> runs{{5, red}, {0, red}};
+  layout.layout(SENTENCE, runs, opts(200, true));
+  const auto chars = layout.chars();
+  const auto lines = layout.lines().size();
+  ASSERT_TRUE(layout.recolour(SENTENCE, {{5, blue}, {0, red}}, opts(200, true)));
+  EXPECT_EQ(layout.runs()[0].style.color, 0xFF0000FFu);
+  EXPECT_EQ(layout.runs()[1].style.color, 0xFFFF0000u);
+  ASSERT_EQ(layout.chars().size(), chars.size());
+  EXPECT_EQ(layout.lines().size(), lines);
+  for (size_t i = 0; i < chars.size(); ++i) {
+    EXPECT_EQ(layout.chars()[i].x, chars[i].x) << i;
+    EXPECT_EQ(layout.chars()[i].line, chars[i].line) << i;
+  }
+
+  auto bigger = red, bold = red;
+  bigger.size = 24;
+  bold.bold = true;
+  struct Case {
+    const char* change;
+    std::string text;
+    std::vector<TextLayoutRun> runs;
+    TextLayoutOptions options;
+  };
+  const Case refused[] = {
+      {"text", "Another text", runs, opts(200, true)},
+      {"width", SENTENCE, runs, opts(300, true)},
+      {"wrap", SENTENCE, runs, opts(200, false)},
+      {"size", SENTENCE, {{5, bigger}, {0, red}}, opts(200, true)},
+      {"bold", SENTENCE, {{5, bold}, {0, red}}, opts(200, true)},
+      {"run length", SENTENCE, {{6, red}, {0, red}}, opts(200, true)},
+      {"run count", SENTENCE, {{5, red}}, opts(200, true)},
+  };
+  for (const Case& c : refused) {
+    layout.layout(SENTENCE, runs, opts(200, true));
+    EXPECT_FALSE(layout.recolour(c.text, c.runs, c.options)) << c.change;
+    EXPECT_EQ(layout.runs()[0].style.color, 0xFFFF0000u) << c.change << ": nothing changed";
+  }
+
+  // Unwrapped, the width places only lines aligned but left.
+  auto centred = red;
+  centred.align = TextLayoutAlign::CENTER;
+  layout.layout("Short", {{0, red}}, opts(200));
+  EXPECT_TRUE(layout.recolour("Short", {{0, blue}}, opts(300)));
+  EXPECT_EQ(layout.options().width, 300);
+  layout.layout("Short", {{0, centred}}, opts(200));
+  EXPECT_FALSE(layout.recolour("Short", {{0, centred}}, opts(300)));
+}
+
+// A run laid out in the stand-in before its font was registered finds the font when laid out
+// again; recolouring must not keep the stand-in.
+TEST_F(TextLayoutTest, RecolouringAfterTheRunsFontArrivesLaysOutAgain) {
+  const size_t registered = vellum::text::Font::enumerateFonts().size();
+  auto style = sans();
+  style.fontName = "Recolour Late Face";
+  layout.layout("Hello", {{0, style}}, opts());
+  const auto standIn = layout.runs()[0].font;
+  auto late = loom::text::Font::fromFile("/usr/share/fonts/truetype/dejavu/DejaVuSerif.ttf");
+  late->name = "Recolour Late Face";
+  vellum::text::Font::registerFont(vellum::text::Font::fromLoomFont(*late));
+  style.color = 0xFF00FF00u;
+  EXPECT_FALSE(layout.recolour("Hello", {{0, style}}, opts()));
+  layout.layout("Hello", {{0, style}}, opts());
+  EXPECT_NE(layout.runs()[0].font, standIn) << "the font registered since is found";
+  vellum::text::Font::truncateRegisteredFonts(registered);
 }

@@ -1240,7 +1240,15 @@ std::optional<std::string> U::loadMonoScaledImage(const std::string& id, double 
 std::optional<std::string> U::loadImageScaleToHeight(const std::string& id, double height,
                                                      ScaleOptions options) {
   const std::string path = gfx(id);
-  auto source = options.cacheOnly ? cachedBitmap(path) : assetBitmap(path);
+  // Only its height is read: the asset cache's shared bitmap serves, as the scale drawn next
+  // takes it too, so the picture is neither decoded nor copied twice.
+  Ref<BitmapData> source;
+  if (options.cacheOnly) {
+    source = cachedBitmap(path);
+  } else {
+    source = assetBitmap(path, true);
+    if (!source) source = assetBitmap(path);
+  }
   const double factor = source ? height / source->height() : 1;
   // The path goes through gfx once more: a literal path outside the image folder stays
   // literal instead of being put under it.

@@ -1,5 +1,8 @@
 #include "kite/system/frontEnds/BitmapFrontEnd.h"
 
+#include <algorithm>
+#include <string_view>
+
 #include "kite/graphics/KtGraphic.h"
 #include "kite/graphics/frames/KtFrame.h"
 #include "kite/graphics/frames/KtImageFrame.h"
@@ -109,9 +112,26 @@ std::string BitmapFrontEnd::generateKey(const Key& systemKey, const Key& userKey
 std::string BitmapFrontEnd::getUniqueKey(const Key& baseKey) const {
   const std::string base = baseKey.value_or("pixels");
   if (!checkCache(base)) return base;
-  for (int64_t i = 0;; ++i) {
+  // A screen makes hundreds under one base: the search starts where the last one ended
+  // instead of asking for every number taken again.
+  int64_t& from = _takenBelow[base];
+  for (int64_t i = from;; ++i) {
     std::string candidate = base + std::to_string(i);
-    if (!checkCache(candidate)) return candidate;
+    if (checkCache(candidate)) continue;
+    from = i;
+    return candidate;
+  }
+}
+
+void BitmapFrontEnd::freedKey(const std::string& key) {
+  for (auto& [base, from] : _takenBelow) {
+    if (key.size() <= base.size() || key.compare(0, base.size(), base) != 0) continue;
+    // Only the numbers getUniqueKey spells: digits, no leading zero, within range.
+    const std::string_view digits = std::string_view(key).substr(base.size());
+    if (digits.size() > 18 || (digits.size() > 1 && digits[0] == '0') ||
+        !std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; }))
+      continue;
+    from = std::min<int64_t>(from, std::stoll(std::string(digits)));
   }
 }
 
@@ -143,6 +163,7 @@ void BitmapFrontEnd::removeByKey(const Key& key) {
   // An asset's bitmap leaves with its graphic; the asset cache may keep its pixels.
   vellum::Assets::cache.keepPixelsOf(*key, graphic ? graphic->bitmap : nullptr);
   _cache->erase(*key);
+  freedKey(*key);
   if (graphic) graphic->destroy();
 }
 

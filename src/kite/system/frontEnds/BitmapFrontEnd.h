@@ -76,7 +76,8 @@ class BitmapFrontEnd : public vellum::core::Object {
   // are none.
   virtual std::string generateKey(const Key& systemKey, const Key& userKey,
                                   bool unique = false) const;
-  // The base ("pixels" when none) when free, else the base followed by the first free number.
+  // The base ("pixels" when none) when free, else the base followed by the first free number
+  // (a number freed by moving a graphic out of `_cache` directly may be passed over).
   virtual std::string getUniqueKey(const Key& baseKey = std::nullopt) const;
   // key + "_Region:x_y_w_h" + "_FrameSize:x_y" + "_Spaces:x_y" + "_Border:x_y", each part only
   // when given.
@@ -107,6 +108,11 @@ class BitmapFrontEnd : public vellum::core::Object {
 
  private:
   std::vector<std::string> keys() const;
+  // A key removed may be a number below where getUniqueKey's search starts.
+  void freedKey(const std::string& key);
+
+  // Per base of getUniqueKey: every number below is taken.
+  mutable std::unordered_map<std::string, int64_t> _takenBelow;
 };
 
 }  // namespace kite::system::frontEnds

@@ -10,6 +10,7 @@
 #include "kite/addons/ui/U.h"
 #include "kite/graphics/KtGraphic.h"
 #include "kite/system/frontEnds/BitmapFrontEnd.h"
+#include "vellum/Assets.h"
 #include "vellum/core/Error.h"
 
 namespace kite::addons::ui::testing {
@@ -178,6 +179,22 @@ TEST_F(UScaledImageTest, ScaleToHeightAndCacheOnlySources) {
   addImage("mods/m/flag.png", gradient(8, 8));
   EXPECT_EQ(U::loadImageScaleToHeight("raw:mods/m/flag", 16), "mods/m/flag.png_ScaleX2")
       << "a literal path stays literal on its second way through gfx";
+}
+
+// Its height and its scale come from one decode, and a second screen's call (the scale
+// gone from the engine's cache) takes the asset cache's pixels instead of decoding.
+TEST_F(UScaledImageTest, ScaleToHeightDecodesThePictureOnce) {
+  addImage("assets/gfx/ui/icon.png", gradient(10, 40));
+  std::vector<std::string> decoded;
+  vellum::Assets::watchDecodes(&decoded);
+  const auto key = U::loadImageScaleToHeight("ui/icon", 20);
+  EXPECT_EQ(U::loadImageScaleToHeight("ui/icon", 20), key);
+  KtG::bitmap->clearCache();
+  EXPECT_EQ(U::loadImageScaleToHeight("ui/icon", 20), key);
+  vellum::Assets::watchDecodes(nullptr);
+  EXPECT_EQ(decoded, std::vector<std::string>{"assets/gfx/ui/icon.png"});
+  ASSERT_TRUE(cached(*key));
+  EXPECT_EQ(cached(*key)->height(), 20);
 }
 
 TEST_F(UScaledImageTest, TileSheetsAreScaledTileByTile) {

@@ -40,6 +40,30 @@ TEST_F(BitmapFrontEndTest, UniqueKeysCountFromZero) {
   EXPECT_EQ(cache.generateKey(std::nullopt, std::nullopt), "pixels1");
 }
 
+// The search resumes where it ended, but a number freed below is found first again.
+TEST_F(BitmapFrontEndTest, AUniqueKeyIsTheFirstFreeNumberAfterRemovals) {
+  auto& cache = *KtG::bitmap;
+  graphic(1, 1, "text");
+  for (int i = 0; i < 6; ++i) graphic(1, 1, cache.getUniqueKey(std::string("text")));
+  EXPECT_EQ(cache.getUniqueKey(std::string("text")), "text6");
+  EXPECT_EQ(cache.getUniqueKey(std::string("text")), "text6") << "asking takes nothing";
+  cache.removeByKey(std::string("text4"));
+  cache.removeByKey(std::string("text2"));
+  graphic(1, 1, "text02");
+  graphic(1, 1, "texts1");
+  cache.removeByKey(std::string("text02"));
+  cache.removeByKey(std::string("texts1"));
+  EXPECT_EQ(cache.getUniqueKey(std::string("text")), "text2");
+  graphic(1, 1, "text2");
+  EXPECT_EQ(cache.getUniqueKey(std::string("text")), "text4");
+  graphic(1, 1, "text4");
+  EXPECT_EQ(cache.getUniqueKey(std::string("text")), "text6");
+  EXPECT_EQ(cache.getUniqueKey(), "pixels") << "each base on its own";
+  cache.clearCache();
+  graphic(1, 1, "text");
+  EXPECT_EQ(cache.getUniqueKey(std::string("text")), "text0");
+}
+
 TEST_F(BitmapFrontEndTest, TheCallersKeyWins) {
   auto& cache = *KtG::bitmap;
   graphic(1, 1, "mine");

@@ -154,19 +154,24 @@ Ref<display::BitmapData> Assets::getBitmapData(const std::string& id, bool useCa
     }
   }
   Ref<display::BitmapData> bitmap;
-  if (auto decoded = ahead().take(id))
+  bool keep = useCache;
+  if (auto decoded = ahead().take(id)) {
     bitmap = display::BitmapData::fromImageData(decoded->width, decoded->height,
                                                 std::move(decoded->pixels), decoded->transparent);
-  else {
+    // Taken once, but an opening may ask again without the cache: the cache keeps them as
+    // decoded, so each further request copies them instead of decoding.
+    keep = useCache || !s.bitmaps.count(id);
+  } else {
     bitmap = loom::Assets::getImage(id);
     if (s.watchedDecodes) s.watchedDecodes->push_back(id);
   }
-  if (bitmap && useCache) {
+  if (bitmap && keep) {
     CachedBitmap& entry = s.bitmaps[id];
     entry.seen = bitmap;
     entry.bytes = static_cast<size_t>(bitmap->width()) * static_cast<size_t>(bitmap->height()) * 4;
     entry.version = bitmap->version();
     hold(s, entry, bitmap);
+    if (!useCache) return bitmap->clone();
   }
   return bitmap;
 }
@@ -191,6 +196,8 @@ void Assets::screenOpened() {
 }
 
 void Assets::watchDecodes(std::vector<std::string>* into) { state().watchedDecodes = into; }
+
+void Assets::awaitDecodesAhead() { ahead().awaitAll(); }
 
 Ref<media::Sound> Assets::getSound(const std::string& id, bool useCache) {
   auto& s = state();

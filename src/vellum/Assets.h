@@ -44,7 +44,8 @@ class Assets {
   // each id the cache does not hold, whose library names the file it decodes. getBitmapData
   // then takes the pixels instead of decoding them (waiting, if a worker is still at it); a
   // file that fails is decoded again there and reported as before. At most
-  // BITMAP_CACHE_BYTES of pixels wait to be taken.
+  // BITMAP_CACHE_BYTES of pixels wait to be taken. Taken pixels stay with the cache as
+  // decoded, so further requests without the cache copy them instead of decoding.
   static void decodeAhead(const std::vector<std::string>& ids);
   // A screen was created. Pictures decoded ahead and not taken are dropped once two screens
   // have opened since they were asked for (a hub may pass on to the screen they are for);
@@ -54,6 +55,9 @@ class Assets {
   // decoded ahead) is appended to the list: what a screen's opening still decodes itself.
   // Null stops it.
   static void watchDecodes(std::vector<std::string>* into);
+  // Waits until every picture asked ahead is decoded or failed, so a test's requests take
+  // them (a request for one no worker has begun decodes it itself).
+  static void awaitDecodesAhead();
   static core::Ref<media::Sound> getSound(const std::string& id, bool useCache = true);
   // A display-list font made from the library's font (its name and glyph source, not its
   // path), kept in the cache under the id; an empty font (no name, no glyphs, not cached)

@@ -77,6 +77,15 @@ size_t DecodeAhead::heldBytes() const {
   return _held;
 }
 
+void DecodeAhead::awaitAll() {
+  std::unique_lock lock(_mutex);
+  _done.wait(lock, [&] {
+    if (!_queue.empty()) return false;
+    return std::none_of(_jobs.begin(), _jobs.end(),
+                        [](const auto& entry) { return entry.second->stage == Stage::Running; });
+  });
+}
+
 void DecodeAhead::work() {
   std::unique_lock lock(_mutex);
   for (;;) {

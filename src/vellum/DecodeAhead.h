@@ -41,6 +41,9 @@ class DecodeAhead {
   void retain(const std::vector<std::string>& ids);
   // The pixels decoded and not yet taken.
   size_t heldBytes() const;
+  // Waits until no id asked for is queued or being decoded (for tests: a take then never
+  // finds its id not begun).
+  void awaitAll();
 
  private:
   enum class Stage { Queued, Running, Done, Failed };

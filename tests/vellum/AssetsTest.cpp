@@ -196,6 +196,31 @@ TEST_F(AssetsTest, PicturesDecodedAheadAreTheOnesTheRequestWouldDecode) {
   loom::Assets::unregisterLibrary("f");
 }
 
+// Taken from ahead once, the pixels stay with the cache as decoded: each further request
+// without the cache gets a copy of its own instead of a decode.
+TEST_F(AssetsTest, APictureDecodedAheadIsCopiedForEachRequestWithoutTheCache) {
+  auto library = make<FileLibrary>();
+  library->roots.push_back((_dir / "assets").string());
+  loom::Assets::registerLibrary("f", library);
+  Assets::decodeAhead({"f:assets/red.png"});
+  Assets::awaitDecodesAhead();
+  std::vector<std::string> decodedHere;
+  Assets::watchDecodes(&decodedHere);
+  auto first = Assets::getBitmapData("f:assets/red.png", false);
+  auto second = Assets::getBitmapData("f:assets/red.png", false);
+  ASSERT_TRUE(first);
+  ASSERT_TRUE(second);
+  EXPECT_NE(first, second);
+  first->setPixel32(2, 1, 0xFF00FF00u);
+  auto third = Assets::getBitmapData("f:assets/red.png", false);
+  auto shared = Assets::getBitmapData("f:assets/red.png");
+  Assets::watchDecodes(nullptr);
+  EXPECT_TRUE(decodedHere.empty());
+  for (const auto& copy : {second, third, shared})
+    EXPECT_EQ(copy->getPixel32(2, 1), 0x80FF0000u) << "a copy drawn on changes no other";
+  loom::Assets::unregisterLibrary("f");
+}
+
 TEST_F(AssetsTest, MissingOrBrokenImages) {
   EXPECT_EQ(Assets::getBitmapData("t:assets/none.png"), nullptr);
   EXPECT_EQ(Assets::getBitmapData("t:assets/note.txt"), nullptr);

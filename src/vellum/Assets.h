@@ -44,8 +44,9 @@ class Assets {
   // each id the cache does not hold, whose library names the file it decodes. getBitmapData
   // then takes the pixels instead of decoding them (waiting, if a worker is still at it); a
   // file that fails is decoded again there and reported as before. At most
-  // BITMAP_CACHE_BYTES of pixels wait to be taken. Taken pixels stay with the cache as
-  // decoded, so further requests without the cache copy them instead of decoding.
+  // BITMAP_CACHE_BYTES of pixels wait to be taken. Pixels a request without the cache takes
+  // are kept as decoded while the list lasts: further such requests copy them instead of
+  // decoding.
   static void decodeAhead(const std::vector<std::string>& ids);
   // A screen was created. Pictures decoded ahead and not taken are dropped once two screens
   // have opened since they were asked for (a hub may pass on to the screen they are for);

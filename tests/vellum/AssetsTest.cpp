@@ -172,6 +172,8 @@ TEST_F(AssetsTest, PicturesDecodedAheadAreTheOnesTheRequestWouldDecode) {
   auto want = Assets::getBitmapData("f:assets/red.png", false);
   ASSERT_TRUE(want);
   Assets::decodeAhead({"f:assets/red.png", "f:assets/broken.png", "f:assets/none.png"});
+  // A request for a picture no worker has begun decodes it itself.
+  Assets::awaitDecodesAhead();
   std::vector<std::string> decodedHere;
   Assets::watchDecodes(&decodedHere);
   auto got = Assets::getBitmapData("f:assets/red.png");
@@ -196,8 +198,9 @@ TEST_F(AssetsTest, PicturesDecodedAheadAreTheOnesTheRequestWouldDecode) {
   loom::Assets::unregisterLibrary("f");
 }
 
-// Taken from ahead once, the pixels stay with the cache as decoded: each further request
-// without the cache gets a copy of its own instead of a decode.
+// Taken from ahead once without the cache, the pixels stay as decoded while their list lasts:
+// each further request gets a copy of its own instead of a decode; once the list is dropped a
+// request decodes again.
 TEST_F(AssetsTest, APictureDecodedAheadIsCopiedForEachRequestWithoutTheCache) {
   auto library = make<FileLibrary>();
   library->roots.push_back((_dir / "assets").string());
@@ -218,6 +221,12 @@ TEST_F(AssetsTest, APictureDecodedAheadIsCopiedForEachRequestWithoutTheCache) {
   EXPECT_TRUE(decodedHere.empty());
   for (const auto& copy : {second, third, shared})
     EXPECT_EQ(copy->getPixel32(2, 1), 0x80FF0000u) << "a copy drawn on changes no other";
+  Assets::cache.removeBitmapData("f:assets/red.png");
+  Assets::decodeAhead({});
+  Assets::watchDecodes(&decodedHere);
+  EXPECT_TRUE(Assets::getBitmapData("f:assets/red.png", false));
+  Assets::watchDecodes(nullptr);
+  EXPECT_EQ(decodedHere, std::vector<std::string>{"f:assets/red.png"});
   loom::Assets::unregisterLibrary("f");
 }
 

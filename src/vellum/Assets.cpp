@@ -1,5 +1,6 @@
 #include "vellum/Assets.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -38,6 +39,9 @@ struct State {
   // Screen openings the pictures decoded ahead still wait through.
   int openingsLeft = 0;
   std::vector<std::string>* watchedDecodes = nullptr;
+  // Pixels taken from ahead by a request without the cache, as decoded: the opening's further
+  // such requests copy them. Dropped with the list they came from.
+  std::map<std::string, Ref<display::BitmapData>> takenAhead;
 };
 
 // Apart from State: its threads end at exit after nothing else needs it.
@@ -154,10 +158,19 @@ Ref<display::BitmapData> Assets::getBitmapData(const std::string& id, bool useCa
     }
   }
   Ref<display::BitmapData> bitmap;
-  if (auto decoded = ahead().take(id))
+  if (auto it = s.takenAhead.find(id); it != s.takenAhead.end()) {
+    if (!useCache) return it->second->clone();
+    bitmap = it->second;
+    s.takenAhead.erase(it);
+  } else if (auto decoded = ahead().take(id)) {
     bitmap = display::BitmapData::fromImageData(decoded->width, decoded->height,
                                                 std::move(decoded->pixels), decoded->transparent);
-  else {
+    // Taken once, but an opening may ask again without the cache: each such request copies.
+    if (!useCache) {
+      s.takenAhead[id] = bitmap;
+      return bitmap->clone();
+    }
+  } else {
     bitmap = loom::Assets::getImage(id);
     if (s.watchedDecodes) s.watchedDecodes->push_back(id);
   }
@@ -175,6 +188,9 @@ void Assets::decodeAhead(const std::vector<std::string>& ids) {
   auto& s = state();
   // A new list replaces the one before: what it does not name again is not kept.
   ahead().retain(ids);
+  std::erase_if(s.takenAhead, [&](const auto& e) {
+    return std::find(ids.begin(), ids.end(), e.first) == ids.end();
+  });
   // The screen they are for, or a hub that passes on to it.
   s.openingsLeft = ids.empty() ? 0 : 2;
   for (const auto& id : ids) {
@@ -190,6 +206,7 @@ void Assets::screenOpened() {
   auto& s = state();
   if (s.openingsLeft > 0 && --s.openingsLeft > 0) return;
   ahead().clear();
+  s.takenAhead.clear();
 }
 
 void Assets::watchDecodes(std::vector<std::string>* into) { state().watchedDecodes = into; }
@@ -261,6 +278,7 @@ void Assets::Cache::removeFont(const std::string& id) {
 void Assets::Cache::clear() {
   // A changed library may name other files.
   ahead().clear();
+  state().takenAhead.clear();
   state().bitmaps.clear();
   state().heldBytes = 0;
   state().sounds.clear();

@@ -44,7 +44,9 @@ class Assets {
   // each id the cache does not hold, whose library names the file it decodes. getBitmapData
   // then takes the pixels instead of decoding them (waiting, if a worker is still at it); a
   // file that fails is decoded again there and reported as before. At most
-  // BITMAP_CACHE_BYTES of pixels wait to be taken.
+  // BITMAP_CACHE_BYTES of pixels wait to be taken. Pixels a request without the cache takes
+  // are kept as decoded while the list lasts: further such requests copy them instead of
+  // decoding.
   static void decodeAhead(const std::vector<std::string>& ids);
   // Waits until the pictures asked for ahead are decoded (or failed): a test's opening then
   // takes every one that was decoded instead of decoding it again.

@@ -172,6 +172,8 @@ TEST_F(AssetsTest, PicturesDecodedAheadAreTheOnesTheRequestWouldDecode) {
   auto want = Assets::getBitmapData("f:assets/red.png", false);
   ASSERT_TRUE(want);
   Assets::decodeAhead({"f:assets/red.png", "f:assets/broken.png", "f:assets/none.png"});
+  // A request for a picture no worker has begun decodes it itself.
+  Assets::settleDecodesAhead();
   std::vector<std::string> decodedHere;
   Assets::watchDecodes(&decodedHere);
   auto got = Assets::getBitmapData("f:assets/red.png");
@@ -193,6 +195,38 @@ TEST_F(AssetsTest, PicturesDecodedAheadAreTheOnesTheRequestWouldDecode) {
   Assets::decodeAhead({"f:assets/red.png"});
   Assets::cache.removeBitmapData("f:assets/red.png");
   EXPECT_EQ(Assets::getBitmapData("f:assets/red.png")->getPixel32(0, 0), 0xFF0000FFu);
+  loom::Assets::unregisterLibrary("f");
+}
+
+// Taken from ahead once without the cache, the pixels stay as decoded while their list lasts:
+// each further request gets a copy of its own instead of a decode; once the list is dropped a
+// request decodes again.
+TEST_F(AssetsTest, APictureDecodedAheadIsCopiedForEachRequestWithoutTheCache) {
+  auto library = make<FileLibrary>();
+  library->roots.push_back((_dir / "assets").string());
+  loom::Assets::registerLibrary("f", library);
+  Assets::decodeAhead({"f:assets/red.png"});
+  Assets::settleDecodesAhead();
+  std::vector<std::string> decodedHere;
+  Assets::watchDecodes(&decodedHere);
+  auto first = Assets::getBitmapData("f:assets/red.png", false);
+  auto second = Assets::getBitmapData("f:assets/red.png", false);
+  ASSERT_TRUE(first);
+  ASSERT_TRUE(second);
+  EXPECT_NE(first, second);
+  first->setPixel32(2, 1, 0xFF00FF00u);
+  auto third = Assets::getBitmapData("f:assets/red.png", false);
+  auto shared = Assets::getBitmapData("f:assets/red.png");
+  Assets::watchDecodes(nullptr);
+  EXPECT_TRUE(decodedHere.empty());
+  for (const auto& copy : {second, third, shared})
+    EXPECT_EQ(copy->getPixel32(2, 1), 0x80FF0000u) << "a copy drawn on changes no other";
+  Assets::cache.removeBitmapData("f:assets/red.png");
+  Assets::decodeAhead({});
+  Assets::watchDecodes(&decodedHere);
+  EXPECT_TRUE(Assets::getBitmapData("f:assets/red.png", false));
+  Assets::watchDecodes(nullptr);
+  EXPECT_EQ(decodedHere, std::vector<std::string>{"f:assets/red.png"});
   loom::Assets::unregisterLibrary("f");
 }
 

@@ -146,7 +146,12 @@ void KtTypedButtonBase::loadDefaultGraphic() {
   // The program's built-in table carries the picture; an engine without that table (tools,
   // tests) draws the same picture itself.
   Ref<kite::graphics::KtGraphic> g;
-  if (vellum::Assets::exists(DEFAULT_GRAPHIC, "IMAGE")) g = KtG::bitmap->add(DEFAULT_GRAPHIC);
+  if (vellum::Assets::exists(DEFAULT_GRAPHIC, "IMAGE")) {
+    g = KtG::bitmap->add(DEFAULT_GRAPHIC);
+    // Most buttons replace it at once: kept until the screen's cache is cleared, it is decoded
+    // once a screen, not once a button.
+    if (g) g->set_destroyOnNoUse(false);
+  }
   if (!g) g = kite::graphics::KtGraphic::fromClass(GraphicButton::staticClass());
   if (g) loadGraphic(g, true, GraphicButton::WIDTH, GraphicButton::FRAME_HEIGHT);
 }

@@ -366,6 +366,16 @@ vellum::core::Ref<ProjectileSprite> Factory_Defender::getProjectile(
 
 // --- portraits (for the hero panel) ---
 
+std::string Factory_Defender::portraitPath(const vellum::core::Ref<Character>& character,
+                                           const std::string& expression) {
+  if (!character) return {};
+  const bool hd = !Main::OMNI || Main::OMNI->isSpriteModeHD();
+  return kite::addons::ui::U::gfx(std::string(hd ? "_hd/" : "_orig/") + "defenders/" +
+                                  character->_charClass + "/" +
+                                  (character->get_isHero() ? "h/" : "g/") + "portraits/" +
+                                  expression);
+}
+
 vellum::core::Ref<kite::addons::ui::KtUISprite> Factory_Defender::getPortrait(
     const vellum::core::Ref<Character>& character,
                                                                const std::string& expression,
@@ -375,9 +385,7 @@ vellum::core::Ref<kite::addons::ui::KtUISprite> Factory_Defender::getPortrait(
   auto sprite = vellum::core::make<kite::addons::ui::KtUISprite>(0.0, 0.0);
   if (!character) return sprite;
   const bool hd = !Main::OMNI || Main::OMNI->isSpriteModeHD();
-  const std::string path =
-      U::gfx(std::string(hd ? "_hd/" : "_orig/") + "defenders/" + character->_charClass + "/" +
-             (character->get_isHero() ? "h/" : "g/") + "portraits/" + expression);
+  const std::string path = portraitPath(character, expression);
   if (!vellum::Assets::exists(path)) return sprite;
   auto bitmap = vellum::Assets::getBitmapData(path, true);
   if (!bitmap) return sprite;

@@ -180,6 +180,9 @@ class Factory_Defender : public Factory_Creature {
   virtual vellum::core::Ref<ProjectileSprite> getFirstDeadSplash();
 
   // --- portraits (for the hero panel) ---
+  // The picture getPortrait shows for the hero and expression; empty without a hero.
+  static std::string portraitPath(const vellum::core::Ref<Character>& character,
+                                  const std::string& expression);
   // A new sprite at (0, 0) of the character's portrait of that expression
   // ("defenders/<class>/<h or g>/portraits/<expression>" of the art style), scaled to the
   // height (or by the factor) as high-resolution art; the image's own size when neither is

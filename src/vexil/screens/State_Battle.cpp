@@ -27,6 +27,7 @@
 #include "kite/input/actions/KtActionDigital.h"
 #include "vexil/battle/BattleOutcome.h"
 #include "vexil/progress/AchievementChecker.h"
+#include "vexil/progress/AchievementPopup.h"
 #include "vexil/battle/BattleField.h"
 #include "vexil/battle/BattleLayout.h"
 #include "vexil/battle/BattleModel.h"
@@ -36,6 +37,17 @@
 #include "vexil/creatures/CreatureAttack.h"
 #include "vexil/data/DefaultMapInfo.h"
 #include "vexil/creatures/DefenderSprite.h"
+#include "vexil/creatures/EntityGraphicsReader.h"
+#include "vexil/creatures/Factory_Defender.h"
+#include "vexil/creatures/EnemyParams.h"
+#include "vexil/creatures/Factory_Enemy.h"
+#include "kite/editors/EntityGraphics.h"
+#include "kite/editors/EntitySkin.h"
+#include "kite/editors/EntitySprite.h"
+#include "vellum/Assets.h"
+#include "vexil/hud/VEXILPieDial.h"
+#include "vexil/spells/SpellIcon.h"
+#include "vexil/ui/UI_CharacterPreview.h"
 #include "vexil/creatures/DefenderStats.h"
 #include "vexil/progress/GameProgress.h"
 #include "vexil/tutorials/HintBucket.h"
@@ -117,6 +129,155 @@ double heroPsi(const Ref<Character>& hero) {
   return stats ? stats->psi : 0;
 }
 }  // namespace
+
+namespace {
+
+void addPicture(std::vector<std::string>& ids, const std::string& id) {
+  if (!id.empty() && std::find(ids.begin(), ids.end(), id) == ids.end()) ids.push_back(id);
+}
+
+// The pictures a load of the entity definition's skins decodes: those named, or every skin.
+void addEntityPictures(std::vector<std::string>& ids, const std::string& folder,
+                       const std::string& name, const std::vector<std::string>& skins = {}) {
+  Ref<kite::editors::EntityGraphics> graphics;
+  try {
+    graphics = EntityGraphicsReader::read(
+        folder, name, [](const std::string& id, const std::string&) { return id; }, true);
+  } catch (const std::exception&) {
+    return;  // The opening reports it.
+  }
+  if (!graphics) return;
+  // The definition is the session's: its skin is put back.
+  const std::string shown = graphics->skinName;
+  for (const auto& skin : graphics->getSkins()) {
+    if (!skin || !skin->name) continue;
+    if (!skins.empty() && std::find(skins.begin(), skins.end(), *skin->name) == skins.end())
+      continue;
+    graphics->skinName = *skin->name;
+    for (const std::string& id : kite::editors::EntitySprite::picturesOf(graphics))
+      addPicture(ids, id);
+  }
+  graphics->skinName = shown;
+}
+
+// The skins a hero's art is shown in at the opening, as the defender factory names them: on
+// the field, and as the summoning menu's head and card (with their high-definition forms).
+std::vector<std::string> heroSkins(const Character& hero, bool hd) {
+  const std::string base = hero.get_isHero() ? "hero" : "generic";
+  std::vector<std::string> skins{base, base + "_head", base + "_icon", base + "_icon_crop"};
+  if (hd) {
+    for (size_t i = 0, n = skins.size(); i < n; ++i) {
+      skins.push_back(skins[i] + "_hd");
+      skins.push_back(skins[i] + "_hd_half");
+    }
+  }
+  return skins;
+}
+
+// The enemy types of the map's waves at the difficulty, as the battle reads them.
+std::vector<std::string> waveTypes(const std::string& pearlId, const std::string& difficulty) {
+  std::vector<std::string> types;
+  std::optional<UU::WaveList> waves;
+  try {
+    waves = UU::bakeWaveXml(pearlId, difficulty);
+  } catch (const std::exception&) {
+    return types;  // The opening reports it.
+  }
+  if (waves)
+    for (const auto& wave : *waves)
+      if (wave && std::find(types.begin(), types.end(), wave->type) == types.end())
+        types.push_back(wave->type);
+  return types;
+}
+
+}  // namespace
+
+std::vector<std::string> State_Battle::picturesFor(const std::string& pearlId,
+                                                   const std::string& difficulty) {
+  using kite::addons::ui::U;
+  std::vector<std::string> ids;
+  if (pearlId.empty()) return ids;
+  auto hub = Main::OMNI;
+  const bool hd = hub && hub->isSpriteModeHD();
+  const std::string style = hd ? "_hd/" : "_orig/";
+  addPicture(ids, "assets/maps/" + pearlId + ".png");
+  // The chrome: the panels, the wave bar's and the defender panel's (in their wide forms on a
+  // wide screen), the wave blocks and their sigils in both styles (the bar picks one by its
+  // height), the map's sigils, selection square, crater and dial.
+  const std::string chrome = UI_EnemyWaveBar::CHROME;
+  const std::string wide = hub && hub->isWideScreen() ? "wide/" : "";
+  for (const char* file : {"battle_panel.png", "selected_panel.png", "enemy_panel.png",
+                           "stats_panel.png"})
+    addPicture(ids, chrome + wide + file);
+  addPicture(ids, chrome + "next_block.png");
+  for (const char* blockStyle : {"_orig/", "_hd/"}) {
+    for (const char* file : {"enemy_block.png", "enemy_block_over.png", "enemy_block_gold.png",
+                             "enemy_block_gold_over.png"})
+      addPicture(ids, std::string("assets/gfx/") + blockStyle + "ui/chrome/" + file);
+    addPicture(ids, std::string("assets/gfx/") + blockStyle + "ui/doodads/sigils.png");
+  }
+  addPicture(ids, U::gfx("_hd/tiles/sigils"));
+  addPicture(ids, "assets/gfx/_orig/ui/battle_selecter.png");
+  const bool hdCrater = hd && vellum::Assets::exists(U::gfx("_hd/features/mcguffin_crater"));
+  addPicture(ids, U::gfx(std::string(hdCrater ? "_hd/" : "_orig/") + "features/mcguffin_crater"));
+  addPicture(ids, VEXILPieDial::IMAGE);
+  addPicture(ids, U::gfx("finger", "_hd", "ui"));
+  // The plate of an achievement's banner: the first battle of a save unlocks one.
+  addPicture(ids, U::gfx(AchievementPopup::PLATE));
+  // The defenders' shadow and boost strip.
+  addPicture(ids, U::gfx(style + "defenders/shadow"));
+  addPicture(ids, U::gfx("boost_doodad", hd ? "_hd" : "_orig", "ui", "doodads"));
+  // The spell icons' frame pictures and the skill orbs of the hero card.
+  for (const char* name : {"illegal", "x"})
+    addPicture(ids, SpellIcon::imagePath(SpellIcon::stylePrefix(), name));
+  addPicture(ids, U::gfx(SpellIcon::stylePrefix() + "spells/cursor"));
+  addPicture(ids, U::gfx("_hd/ui/doodads/orbs"));
+  // The icons of the target buttons and of the stats the hero card, the defender panel and
+  // the enemy panel show.
+  for (const auto& [mode, icon] : UI_BattleMenu::TARGET_ICONS)
+    addPicture(ids, U::gfx(std::string("_hd/ui/doodads/stat_") + icon));
+  for (const auto& [mode, icon] : UI_BattleDefenderMenu::TARGET_ICONS)
+    addPicture(ids, U::gfx(std::string("_hd/ui/doodads/stat_") + icon));
+  std::vector<std::string> stats{"attack"};
+  for (const char* preview : {"character_preview", "defender_preview"}) {
+    const auto columns = UI_CharacterPreview::readStatColumns(preview);
+    for (const auto* column : {&columns.offense, &columns.defense})
+      stats.insert(stats.end(), column->begin(), column->end());
+  }
+  for (const std::string& stat : stats)
+    for (const std::string& id : UU::statIconPictures(stat)) addPicture(ids, id);
+  // The waves' enemies, shown on the wave bar from the start.
+  if (hub && hub->factory_enemy)
+    for (const std::string& type : waveTypes(pearlId, difficulty))
+      if (auto params = hub->factory_enemy->getEnemyParams(type))
+        addEntityPictures(ids, "enemies", params->graphicName.value_or(type));
+  // The party's heroes, in the summoning menu and (the protected one) on the field, each
+  // class in the skins its heroes are shown in.
+  auto party = hub ? hub->party_data : nullptr;
+  if (party) {
+    std::vector<std::pair<std::string, std::vector<std::string>>> classes;
+    auto addHero = [&](const Ref<Character>& hero) {
+      if (!hero) return;
+      auto it = std::find_if(classes.begin(), classes.end(),
+                             [&](const auto& c) { return c.first == hero->_charClass; });
+      if (it == classes.end()) it = classes.insert(classes.end(), {hero->_charClass, {}});
+      for (const std::string& skin : heroSkins(*hero, hd)) addPicture(it->second, skin);
+    };
+    addHero(party->_mcguffin);
+    if (party->_list_characters)
+      for (const auto& roster : *party->_list_characters)
+        if (roster)
+          for (const auto& hero : *roster) addHero(hero);
+    for (const auto& [cls, skins] : classes) addEntityPictures(ids, "defenders", cls, skins);
+    if (party->_mcguffin)
+      addPicture(ids, Factory_Defender::portraitPath(party->_mcguffin, "battle"));
+  }
+  return ids;
+}
+
+std::vector<std::string> State_Battle::picturesAhead() const {
+  return picturesFor(_pearlId, _difficulty);
+}
 
 void State_Battle::init(std::string pearlId, std::string difficulty, bool isBonusBattle) {
   _pearlId = std::move(pearlId);

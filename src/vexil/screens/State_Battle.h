@@ -148,6 +148,13 @@ class State_Battle : public State_TutorialHaver, public IBattleHost {
 
   // --- set-up ---
   void create() override;
+  // The pictures the screen's opening loads for the battle on that map at that difficulty,
+  // decoded while the screen before fades out: the map, the HUD's own chrome and icons, the
+  // art of the waves' enemies and of the party's heroes (every skin their definitions name),
+  // the protected hero's portrait.
+  static std::vector<std::string> picturesFor(const std::string& pearlId,
+                                              const std::string& difficulty);
+  std::vector<std::string> picturesAhead() const override;
   vellum::core::Ref<kite::addons::ui::KtUI> createUI(
       const vellum::xml::XmlElement& data = vellum::xml::XmlElement(),
       kite::addons::ui::IEventGetter* receiver = nullptr,

@@ -81,8 +81,14 @@ void State_Transition::create() {
 
 std::vector<std::string> State_Transition::picturesAhead() const {
   if (_rewardData) return State_Party::picturesFor(_rewardData);
-  if (!_pearlData || typeOf(*_pearlData) != PearlType::Place) return {};
-  return State_Town::picturesFor(_pearlData->level_id.value_or(std::string()));
+  if (_pearlData) {
+    const std::string level = _pearlData->level_id.value_or(std::string());
+    if (typeOf(*_pearlData) == PearlType::Place) return State_Town::picturesFor(level);
+    if (Main::FAKE_BATTLES) return {};
+    return State_Battle::picturesFor(level, _pearlDiff);
+  }
+  if (_bonusData) return State_Battle::picturesFor(_bonusData->id, _pearlDiff);
+  return {};
 }
 
 void State_Transition::destroy() {

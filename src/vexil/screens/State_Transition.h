@@ -40,8 +40,8 @@ class State_Transition : public VEXILState {
 
   void create() override;
   void destroy() override;
-  // Those of the party screen a battle's outcome goes on to, or of the town it is handed, the
-  // screen it passes on to when the campaign lets it.
+  // Those of the party screen a battle's outcome goes on to, or of the town or battle it is
+  // handed, the screen it passes on to when the campaign lets it.
   std::vector<std::string> picturesAhead() const override;
 
   virtual void onCreateWait(const vellum::core::Ref<kite::util::KtTimer>& timer);

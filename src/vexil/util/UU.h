@@ -257,6 +257,9 @@ class UU {
       const std::string& stat, double size,
       vellum::core::Ref<kite::addons::ui::KtUISprite> sprite = nullptr,
       std::optional<bool> hd = std::nullopt, const std::string& extra = std::string());
+  // The two pictures getStatIcon draws the stat's icon from: the "_orig" art and the "_hd"
+  // art (each the "unknown" icon's when the stat has none).
+  static std::vector<std::string> statIconPictures(const std::string& stat);
   // The tooltip sentence of a stat, "*" first when `star`.
   static std::string getStatDescription(const std::string& stat, bool star = true,
                                         bool forEnemies = false);

@@ -671,17 +671,11 @@ void loadHead(kite::addons::ui::KtUISprite& sprite, const Ref<Character>& hero, 
 }
 }  // namespace
 
-Ref<kite::addons::ui::KtUISprite> UU::getStatIcon(const std::string& stat, double size,
-                                                  Ref<kite::addons::ui::KtUISprite> sprite,
-                                                  std::optional<bool> hd, const std::string& extra) {
+namespace {
+
+// The stat's "_orig" and "_hd" icon art, each the unknown icon where the stat has none.
+std::pair<std::string, std::string> statIconArt(const std::string& stat) {
   using kite::addons::ui::U;
-  if (!sprite) sprite = make<kite::addons::ui::KtUISprite>(0, 0);
-  // "final_hit" with "<class>-<handle>" shows the head of that party member.
-  Ref<Character> head;
-  if (stat == "final_hit" && !extra.empty() && Main::OMNI && Main::OMNI->party_data) {
-    const std::vector<std::string> parts = Conventions::split(extra, '-');
-    if (parts.size() == 2) head = Main::OMNI->party_data->getCharacter(parts[0], parts[1]);
-  }
   std::string icon = stat;
   if (stat == "hp") icon = "heal";
   else if (stat == "attack_speed" || stat == "walk_speed") icon = "speed";
@@ -701,6 +695,29 @@ Ref<kite::addons::ui::KtUISprite> UU::getStatIcon(const std::string& stat, doubl
   std::string normal = "_orig/ui/doodads/stat_" + icon;
   std::string detailed = "_hd/ui/doodads/stat_" + icon;
   if (!exists(normal)) normal = "_orig/ui/doodads/stat_unknown";
+  if (!exists(detailed)) detailed = "_hd/ui/doodads/stat_unknown";
+  return {normal, detailed};
+}
+
+}  // namespace
+
+std::vector<std::string> UU::statIconPictures(const std::string& stat) {
+  const auto [normal, detailed] = statIconArt(stat);
+  return {kite::addons::ui::U::gfx(normal), kite::addons::ui::U::gfx(detailed)};
+}
+
+Ref<kite::addons::ui::KtUISprite> UU::getStatIcon(const std::string& stat, double size,
+                                                  Ref<kite::addons::ui::KtUISprite> sprite,
+                                                  std::optional<bool> hd, const std::string& extra) {
+  using kite::addons::ui::U;
+  if (!sprite) sprite = make<kite::addons::ui::KtUISprite>(0, 0);
+  // "final_hit" with "<class>-<handle>" shows the head of that party member.
+  Ref<Character> head;
+  if (stat == "final_hit" && !extra.empty() && Main::OMNI && Main::OMNI->party_data) {
+    const std::vector<std::string> parts = Conventions::split(extra, '-');
+    if (parts.size() == 2) head = Main::OMNI->party_data->getCharacter(parts[0], parts[1]);
+  }
+  auto [normal, detailed] = statIconArt(stat);
   bool highDetail = hd ? *hd : Main::OMNI->isSpriteModeHD();
   auto graphics = Main::OMNI->GRAPHICS;
   const double headHeight = graphics ? graphics->getHeight("head") : -1;
@@ -718,7 +735,6 @@ Ref<kite::addons::ui::KtUISprite> UU::getStatIcon(const std::string& stat, doubl
       const double o = std::trunc(shown * (headHeight - statHeight) * 0.5);
       sprite->offset->set(o, o);
     } else {
-      if (!exists(detailed)) detailed = "_hd/ui/doodads/stat_unknown";
       if (auto key = U::loadImageScaleToHeight(detailed, height)) sprite->loadGraphic(*key);
       sprite->scale->set(shown, shown);
       sprite->updateHitbox();

@@ -19,6 +19,12 @@
 #include "kite/text/KtText.h"
 #include "kite/ui/KtButton.h"
 #include "kite/ui/KtButtonEvent.h"
+#include "kite/ui/GraphicButton.h"
+#include "kite/system/frontEnds/BitmapFrontEnd.h"
+#include "loom/AssetLibrary.h"
+#include "loom/Assets.h"
+#include "vellum/Assets.h"
+#include "vellum/display/BitmapData.h"
 #include "loom/app/Config.h"
 #include "vellum/display/Application.h"
 #include "vellum/events/MouseEvent.h"
@@ -275,6 +281,43 @@ TEST_F(ButtonTest, TheDefaultGraphicHasThreeStatusFrames) {
   button->loadGraphic(make<vellum::display::BitmapData>(30, 10, true, 0xFF0000FFu));
   step();
   EXPECT_EQ(button->animation->frameIndex, 0);
+}
+
+// Where the program's table carries the default picture, buttons that replace it at once
+// share one decode of it a screen: the next screen decodes it again.
+TEST_F(ButtonTest, TheDefaultPictureIsDecodedOnceAScreen) {
+  const std::string id = "kite/images/ui/button.png";
+  auto drawn = vellum::core::cast<vellum::display::BitmapData>(
+      kite::ui::GraphicButton::staticClass().create({0, 0}));
+  ASSERT_TRUE(drawn);
+  const auto png = drawn->encode(drawn->rect());
+  auto saved = loom::Assets::getLibrary("default");
+  auto library = make<loom::AssetLibrary>();
+  library->entries[id] = loom::AssetLibrary::Entry{"IMAGE", png, ""};
+  loom::Assets::registerLibrary("default", library);
+  KtG::bitmap->clearCache();
+  std::vector<std::string> decoded;
+  vellum::Assets::watchDecodes(&decoded);
+  std::vector<Ref<KtButton>> buttons;
+  for (int i = 0; i < 3; ++i) {
+    buttons.push_back(make<KtButton>(0, 0, "B"));
+    buttons.back()->loadGraphic(make<vellum::display::BitmapData>(30, 10, true, 0xFF0000FFu));
+  }
+  const size_t firstScreen = decoded.size();
+  KtG::bitmap->clearCache();
+  auto later = make<KtButton>(0, 0, "C");
+  vellum::Assets::watchDecodes(nullptr);
+  EXPECT_EQ(firstScreen, 1u);
+  EXPECT_EQ(decoded.size(), 2u);
+  ASSERT_TRUE(later->get_pixels());
+  EXPECT_EQ(later->get_pixels()->getPixel32(40, 10), 0xFFC0C0C0u);
+  for (const auto& b : buttons) b->destroy();
+  later->destroy();
+  KtG::bitmap->clearCache();
+  if (saved)
+    loom::Assets::registerLibrary("default", saved);
+  else
+    loom::Assets::unregisterLibrary("default");
 }
 
 TEST_F(ButtonTest, StampingOnAnAtlasKeepsTheThreeFrames) {

@@ -13,6 +13,7 @@
 #include "kite/text/KtText.h"
 #include "vellum/Assets.h"
 #include "vellum/core/Reflect.h"
+#include "vellum/display/BitmapData.h"
 #include "vellum/xml/XmlElement.h"
 #include "vexil/app/Main.h"
 #include "vexil/data/OmniData.h"
@@ -266,8 +267,11 @@ std::vector<std::string> State_Town::picturesFor(const std::string& townId) {
   const Ref<TownEntry> town = findTown(townId);
   if (!town) return {};
   const bool wide = isWide(kite::KtG::width, kite::KtG::height);
-  const std::optional<std::string> file = townImageFile(townPicture(*town, townId), wide);
-  return file ? std::vector<std::string>{*file} : std::vector<std::string>{};
+  std::vector<std::string> ids;
+  if (const std::optional<std::string> file = townImageFile(townPicture(*town, townId), wide))
+    ids.push_back(*file);
+  for (std::string& id : UI_Recruit::picturesFor(*town)) ids.push_back(std::move(id));
+  return ids;
 }
 
 std::vector<std::string> State_Town::picturesAhead() const {
@@ -277,6 +281,10 @@ std::vector<std::string> State_Town::picturesAhead() const {
 std::optional<std::string> State_Town::getTownImage(const std::string& name) {
   const std::optional<std::string> file = townImageFile(name, USING_WIDE_SCREEN);
   if (!file) return std::nullopt;
+  // Held by the asset cache while it is scaled: the scale reads the picture twice without the
+  // cache (its height, then its pixels), and each read then copies these pixels instead of
+  // decoding the file again.
+  const Ref<vellum::display::BitmapData> picture = vellum::Assets::getBitmapData(U::gfx(*file));
   kite::addons::ui::ScaleOptions options;
   options.smooth = true;
   options.cacheOnly = false;

@@ -90,14 +90,15 @@ class State_Town : public State_TutorialHaver {
   void getEvent(const std::string& name, const Sender& sender, const vellum::core::Dynamic& data,
                 const Params& params = nullptr) override;
   void onStartTut() override;
-  // The town's picture.
+  // The town's picture and the recruit panel's (picturesFor).
   std::vector<std::string> picturesAhead() const override;
 
   virtual void orderButtons();
   // The image key of the named picture (".png", then ".jpg"), or none.
   virtual std::optional<std::string> getTownImage(const std::string& name);
   static std::optional<std::string> townImageFile(const std::string& name, bool wide);
-  // The pictures a town's screen asks for first, as far as known before it is built.
+  // The pictures a town's screen asks for first, as far as known before it is built: the
+  // town's picture, then UI_Recruit::picturesFor.
   static std::vector<std::string> picturesFor(const std::string& townId);
   static vellum::core::Ref<TownEntry> findTown(const std::string& id);
   // The picture's name: the town's background, else its id, in lower case.

@@ -329,12 +329,35 @@ std::string UI_Recruit::getClassNameFromTab(const Button& button) {
   return std::string();
 }
 
-Ref<Character> UI_Recruit::getCurrentChar() {
-  const std::string cls = selectedClass();
+Ref<Character> UI_Recruit::getCurrentChar() { return previewOf(selectedClass()); }
+
+Ref<Character> UI_Recruit::previewOf(const std::string& cls) {
   Ref<CharacterClass> c = cls.empty() ? nullptr : PartyData::getCharacterClass(cls);
   if (!c) return nullptr;
   return make<Character>(cls, std::string(), std::string(), 0.0, 0, nullptr, false,
                          c->default_sex.value_or("male"));
+}
+
+std::vector<std::string> UI_Recruit::picturesFor(const TownEntry& town) {
+  std::vector<std::string> ids;
+  const Ref<OmniData> hub = Main::OMNI;
+  if (!hub || !hub->factory_defender || !town.list_classes) return ids;
+  Factory_Defender& factory = *hub->factory_defender;
+  auto add = [&ids](const std::vector<std::string>& more) {
+    for (const std::string& id : more)
+      if (std::find(ids.begin(), ids.end(), id) == ids.end()) ids.push_back(id);
+  };
+  for (const std::string& cls : *town.list_classes) {
+    // As setRandomAppearence and refreshChars draw them.
+    if (Ref<Character> preview = previewOf(cls))
+      add(factory.getIconPictures(preview, nullptr, "icon", true));
+    PartyData::RosterRef members =
+        hub->party_data ? hub->party_data->getCharactersFromClass(cls) : nullptr;
+    if (!members) continue;
+    for (size_t i = 0; i < members->size() && i < static_cast<size_t>(MAX_MEMBERS); ++i)
+      if ((*members)[i]) add(factory.getIconPictures((*members)[i], nullptr, "icon", false));
+  }
+  return ids;
 }
 
 void UI_Recruit::destroy() { KtUI::destroy(); }

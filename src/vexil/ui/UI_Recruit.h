@@ -26,6 +26,7 @@ namespace com::corvanta::vexil {
 
 class CharacterClass;
 class CultureBucket;
+class TownEntry;
 
 // The town screen's recruiting panel: class tabs of the town's classes, the class's texts and
 // members, money and price, a name field with a rolled name, colour rows with a live preview,
@@ -90,6 +91,13 @@ class UI_Recruit : public kite::addons::ui::KtUI {
   void update(double elapsed) override;
   void getEvent(const std::string& name, const Sender& sender, const vellum::core::Dynamic& data,
                 const Params& params = nullptr) override;
+
+  // The pictures the panel draws for the town's classes, as far as known before it is built:
+  // each class's preview and the icons of the party's members of the class. The opening draws
+  // the first class; the others are a tab's click (or a re-entry's class) away.
+  static std::vector<std::string> picturesFor(const TownEntry& town);
+  // The throwaway member of the class that getCurrentChar gives; null for an unknown class.
+  static vellum::core::Ref<Character> previewOf(const std::string& cls);
 
   // ---- shared with the redesign popup
 

@@ -11,6 +11,7 @@
 #include "vexil/screens/State_TutorialHaver.h"
 
 namespace kite::addons::ui {
+class KtUI;
 class KtUIButton;
 class KtUIGroup;
 class KtUISprite;
@@ -82,6 +83,9 @@ class State_Town : public State_TutorialHaver {
   // A town id the hub does not know on a first visit (no record shown before) goes to the
   // error screen naming the id.
   void create() override;
+  // Builds one of the panels the opening left to build (the recruit panel, then the shop),
+  // in the frames after it: they are hidden until their mode.
+  void tryUpdate(double elapsed) override;
   void update(double elapsed) override;
   void destroy() override;
   vellum::core::Dynamic getRequest(const std::string& name, const Sender& sender,
@@ -114,6 +118,12 @@ class State_Town : public State_TutorialHaver {
   virtual bool canBuyFrom(const std::string& category);
 
  private:
+  // Whether the layout's panels are made with their base only (while the screen opens).
+  bool _panelsLater = false;
+  bool _openingFrame = false;
+  void buildShop();
+  void buildRecruit();
+  void builtLater(const vellum::core::Ref<kite::addons::ui::KtUI>& panel);
   void showRow();
   void setupSecret();
   void setupTalk();

@@ -86,8 +86,15 @@ Ref<KtUIText> textAt(kite::addons::ui::KtUI& layout, const std::string& id) {
 }  // namespace
 
 void UI_Recruit::init(IEventGetter* town_, const Ref<KtUI>& parent,
-                      const std::shared_ptr<kite::addons::ui::ILexicon>& tongue) {
+                      const std::shared_ptr<kite::addons::ui::ILexicon>& tongue, bool now) {
   KtUI::init(XmlElement(), town_, parent, tongue);
+  _buildFor = town_;
+  if (now) build();
+}
+
+void UI_Recruit::build() {
+  if (_built) return;
+  _built = true;
   load(KtUI::readLayout(LAYOUT_ID));
 
   // Class tabs: the town's classes in its order, then the spare tabs out of view.
@@ -147,7 +154,7 @@ void UI_Recruit::init(IEventGetter* town_, const Ref<KtUI>& parent,
 
   // The first tab, whichever class it holds; a town without classes selects none.
   selectRecruitTab(std::dynamic_pointer_cast<KtUIButton>(getAsset("recruit_tab1")));
-  town = town_;
+  town = _buildFor;
   refreshClassData();
 }
 
@@ -360,10 +367,15 @@ std::vector<std::string> UI_Recruit::picturesFor(const TownEntry& town) {
   return ids;
 }
 
-void UI_Recruit::destroy() { KtUI::destroy(); }
+void UI_Recruit::destroy() {
+  _buildFor = nullptr;
+  _built = true;  // nothing to build once gone
+  KtUI::destroy();
+}
 
 void UI_Recruit::update(double elapsed) {
   KtUI::update(elapsed);
+  if (!_built) return;
   if (inputName && !inputName->hasFocus) {
     const int32_t caret = inputName->caretIndex;
     inputName->set_hasFocus(true);

@@ -48,8 +48,13 @@ class UI_Recruit : public kite::addons::ui::KtUI {
   static constexpr int32_t MAX_NAME_DRAWS = 1000;
   static constexpr int32_t MAX_MEMBERS = 6;
 
+  // Without `now` only the layout base is made: build() makes the rest.
   void init(IEventGetter* town, const vellum::core::Ref<KtUI>& parent,
-            const std::shared_ptr<kite::addons::ui::ILexicon>& tongue);
+            const std::shared_ptr<kite::addons::ui::ILexicon>& tongue, bool now = true);
+  // The construction after the layout base, once: the town screen builds its hidden panel in
+  // the frame after its opening, or at once when it is wanted first.
+  void build();
+  bool built() const { return _built; }
 
   bool init_ = false;
   std::vector<RecruitTab> tabBtns;
@@ -143,6 +148,8 @@ class UI_Recruit : public kite::addons::ui::KtUI {
 
  protected:
   std::string selectedClass();
+  bool _built = false;
+  IEventGetter* _buildFor = nullptr;
   Text needText(const std::string& id);
   Button needButton(const std::string& id);
 };

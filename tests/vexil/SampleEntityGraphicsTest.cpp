@@ -6,10 +6,12 @@
 #include <string>
 #include <vector>
 
+#include "kite/KtG.h"
 #include "kite/addons/ui/AssetFixture.h"
 #include "kite/addons/ui/U.h"
 #include "kite/animation/KtAnimationController.h"
 #include "kite/editors/EntitySkin.h"
+#include "kite/editors/EntitySprite.h"
 #include "kite/graphics/frames/KtFrame.h"
 #include "kite/graphics/frames/KtFramesCollection.h"
 #include "kite/math/KtRect.h"
@@ -75,6 +77,33 @@ TEST_F(SampleEntityGraphicsTest, EverySkinLoadsWithItsAnimationsAtBothScales) {
           ASSERT_TRUE(s->_layerSprites);
           EXPECT_EQ(s->_layerSprites->_sprites->size(), skin->list_color_layers->size());
         }
+      }
+    }
+  }
+}
+
+// What a skin's load decodes is what picturesOf names, so a screen that has them decoded
+// ahead decodes none of them itself.
+TEST_F(SampleEntityGraphicsTest, ASkinsListedPicturesAreTheOnesItsLoadDecodes) {
+  for (const char* id : {"entities/enemies/mire_rat", "entities/defenders/mcguffin",
+                         "entities/defenders/berserker"}) {
+    auto g = load(id);
+    for (double scale : {1.0, 2.0}) {
+      g->scaleX = g->scaleY = scale;
+      for (const auto& skin : g->getSkins()) {
+        SCOPED_TRACE(std::string(id) + " " + skin->name.value_or("") + " x" +
+                     std::to_string(scale));
+        g->skinName = skin->name.value_or("");
+        const auto listed = kite::editors::EntitySprite::picturesOf(g);
+        vellum::Assets::cache.clear();
+        kite::KtG::bitmap->clearCache();
+        std::vector<std::string> decoded;
+        vellum::Assets::watchDecodes(&decoded);
+        make<VEXILEntitySprite>(0.0, 0.0, g);
+        vellum::Assets::watchDecodes(nullptr);
+        EXPECT_FALSE(decoded.empty());
+        for (const auto& picture : decoded)
+          EXPECT_NE(std::find(listed.begin(), listed.end(), picture), listed.end()) << picture;
       }
     }
   }

@@ -153,6 +153,20 @@ void EntitySprite::init(double x_, double y_, const Ref<EntityGraphics>& graphic
   if (graphics && graphics->get_skin()) loadEntityGraphics(graphics);
 }
 
+std::vector<std::string> EntitySprite::picturesOf(const Ref<EntityGraphics>& graphics) {
+  if (!graphics || !graphics->remotePath.empty()) return {};
+  Ref<EntitySkin> skin = graphics->get_skin();
+  if (!skin) return {};
+  std::vector<std::string> ids{U::gfx(skinImageId(*skin, skin->asset_src.value_or("")))};
+  const int32_t mode = skin->color_change_mode;
+  const bool layered = mode == EntityGraphics::COLOR_CHANGE_LAYERS_STACKED ||
+                       mode == EntityGraphics::COLOR_CHANGE_LAYERS_BAKED;
+  if (layered && skin->list_color_layers)
+    for (const EntityColorLayer& layer : *skin->list_color_layers)
+      if (!layer.asset_src.empty()) ids.push_back(U::gfx(skinImageId(*skin, layer.asset_src)));
+  return ids;
+}
+
 std::string EntitySprite::describe(EntityGraphics& graphics, EntitySkin& skin) {
   return "entity graphics \"" + graphics.name.value_or("") + "\", skin \"" +
          skin.name.value_or("") + "\"";

@@ -83,6 +83,10 @@ class EntitySprite : public KtSprite {
   // above 0 or whose scaled size is past U::checkScaledSize (the sprite unchanged), or for a
   // scaled sheet past it (the unscaled sheet stays shown).
   virtual void loadEntityGraphics(const vellum::core::Ref<EntityGraphics>& graphics);
+  // The asset ids of the pictures a load of the definition's current skin may decode: its
+  // sheet and, for a layered look, each colour layer's (none for a remote definition, whose
+  // files are not assets). For a screen to have them decoded ahead of its opening.
+  static std::vector<std::string> picturesOf(const vellum::core::Ref<EntityGraphics>& graphics);
   virtual void addAtlasAnimation(KtSprite& target, const vellum::core::Ref<AnimationData>& data);
   // Whether "assets/gfx/<path>/<meta>" exists, for a meta holding ".xml".
   virtual bool checkHasAtlas(const std::string& path, const std::string& meta);

@@ -314,17 +314,6 @@ Ref<BitmapData> EntitySprite::getBmp(const std::string& id, const std::string& r
   return EntityGraphics::readRemoteImage(remote + id + ".png");
 }
 
-std::vector<std::string> EntitySprite::picturesOf(const EntitySkin& skin) {
-  std::vector<std::string> ids{U::gfx(skinImageId(skin, skin.asset_src.value_or("")))};
-  const int32_t mode = skin.color_change_mode;
-  const bool layered = mode == EntityGraphics::COLOR_CHANGE_LAYERS_BAKED ||
-                       mode == EntityGraphics::COLOR_CHANGE_LAYERS_STACKED;
-  if (layered && skin.list_color_layers)
-    for (const EntityColorLayer& layer : *skin.list_color_layers)
-      if (!layer.asset_src.empty()) ids.push_back(U::gfx(skinImageId(skin, layer.asset_src)));
-  return ids;
-}
-
 // --- atlas frames and animation registration ---
 
 bool EntitySprite::checkHasAtlas(const std::string& path, const std::string& meta) {

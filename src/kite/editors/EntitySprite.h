@@ -94,10 +94,6 @@ class EntitySprite : public KtSprite {
   // "<remote><id>.png" below one of EntityGraphics::remoteRoots(); none when not found.
   virtual vellum::core::Ref<vellum::display::BitmapData> getBmp(const std::string& id,
                                                                 const std::string& remote = "");
-  // The asset ids of the pictures a load of the skin asks getBmp (or its atlas) for: the sheet,
-  // then each colour layer's image where the skin's mode draws layers. A definition with a
-  // remote folder reads its pictures itself; those are not named here.
-  static std::vector<std::string> picturesOf(const EntitySkin& skin);
   // The atlas description's text; empty without one.
   virtual std::string getAtlasXmlStr(const std::string& path, const std::string& meta);
   // Paints every frame once into a scratch bitmap; changes nothing.

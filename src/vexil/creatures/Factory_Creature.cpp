@@ -1,7 +1,6 @@
 #include "vexil/creatures/Factory_Creature.h"
 
 #include "kite/editors/EntityGraphics.h"
-#include "kite/editors/EntitySkin.h"
 #include "kite/editors/EntitySprite.h"
 #include "vellum/core/Reflect.h"
 #include "vexil/creatures/CreatureStats.h"
@@ -78,13 +77,16 @@ std::vector<std::string> Factory_Creature::getGraphicPictures(const std::string&
                                                               const std::string& suffix, bool big,
                                                               bool crop, bool half) {
   Ref<EntityGraphics> g = readGraphics(type, name, true);
-  if (!g || !g->map_skins || !g->remotePath.empty()) return {};
+  if (!g) return {};
   const bool hd = spriteModeHD();
-  const std::string shown =
+  // Only the skin's name is set for the look-up, and put back: the definition stays as the
+  // last caller prepared it.
+  const std::string prepared = g->skinName;
+  g->skinName =
       EntityGraphicsReader::skinFor(*g, baseSkinName(*g, skin, suffix, big, crop, hd), hd, half);
-  const Ref<kite::editors::EntitySkin>* found = g->map_skins->find(shown);
-  if (!found || !*found) return {};
-  return kite::editors::EntitySprite::picturesOf(**found);
+  std::vector<std::string> ids = kite::editors::EntitySprite::picturesOf(g);
+  g->skinName = prepared;
+  return ids;
 }
 
 }  // namespace com::corvanta::vexil

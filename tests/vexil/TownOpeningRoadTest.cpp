@@ -12,6 +12,7 @@
 #include "vellum/display/BitmapData.h"
 #include "vexil/SpriteModeOptions.h"
 #include "vexil/creatures/Factory_Defender.h"
+#include "vexil/data/GameSessionData.h"
 #include "vexil/GameDataRoadFixture.h"
 #include "vexil/party/PartyData.h"
 #include "vexil/screens/State_Overworld.h"
@@ -35,6 +36,9 @@ class TownOpeningRoadTest : public testing::GameDataRoadFixture {
     GameDataRoadFixture::SetUp();
     hub->gameProgress_normal = make<testing::SettledProgress>();
     hub->factory_defender = make<Factory_Defender>();
+    // The session shares one definition an entity file, as the game's does.
+    savedSession = Main::SESSION;
+    Main::SESSION = make<GameSessionData>();
     hub->party_data = make<PartyData>();
     hub->gameProgress_normal->getSilentHero("mcguffin");
     hub->gameProgress_normal->getSilentHero("berserker");
@@ -45,8 +49,10 @@ class TownOpeningRoadTest : public testing::GameDataRoadFixture {
   void TearDown() override {
     vellum::Assets::watchDecodes(nullptr);
     freshCaches();
+    Main::SESSION = savedSession;
     GameDataRoadFixture::TearDown();
   }
+  Ref<GameSessionData> savedSession;
   static void freshCaches() {
     vellum::Assets::cache.clear();
     if (KtG::bitmap) KtG::bitmap->clearCache();
@@ -79,7 +85,13 @@ TEST_F(TownOpeningRoadTest, TheTownNamesThePicturesItsRecruitPanelAndPictureDraw
     SCOPED_TRACE(hd ? "hd" : "original");
     hub->options = test::spriteModeOptions(hd);
     freshCaches();
+    // Named without touching the session's definition a sprite may be about to load.
+    auto hero = hub->party_data->getCharactersFromClass("berserker")->front();
+    auto prepared = hub->factory_defender->getIconGraphic(hero, nullptr, "head");
+    ASSERT_TRUE(prepared);
+    const std::string preparedSkin = prepared->skinName;
     const std::vector<std::string> named = State_Town::picturesFor(TOWN);
+    EXPECT_EQ(prepared->skinName, preparedSkin);
     const std::vector<std::string> cold = openTownAndSecondClass();
     for (const std::string& id : named) EXPECT_TRUE(holds(cold, id)) << id << " is never drawn";
     ASSERT_FALSE(named.empty());

@@ -79,14 +79,16 @@ std::vector<std::string> Factory_Creature::getGraphicPictures(const std::string&
   Ref<EntityGraphics> g = readGraphics(type, name, true);
   if (!g) return {};
   const bool hd = spriteModeHD();
-  // Only the skin's name is set for the look-up, and put back: the definition stays as the
-  // last caller prepared it.
-  const std::string prepared = g->skinName;
+  // Only the skin's name is set for the look-up, and put back (also on an error): the
+  // definition stays as the last caller prepared it.
+  struct PutBack {
+    EntityGraphics& graphics;
+    std::string name;
+    ~PutBack() { graphics.skinName = std::move(name); }
+  } putBack{*g, g->skinName};
   g->skinName =
       EntityGraphicsReader::skinFor(*g, baseSkinName(*g, skin, suffix, big, crop, hd), hd, half);
-  std::vector<std::string> ids = kite::editors::EntitySprite::picturesOf(g);
-  g->skinName = prepared;
-  return ids;
+  return kite::editors::EntitySprite::picturesOf(g);
 }
 
 }  // namespace com::corvanta::vexil

@@ -250,6 +250,63 @@ TEST_F(TownScreenTest, ReEntriesReopenTheShopTabOrTheRecruitClass) {
   EXPECT_EQ(Main::last_town.value_or(""), "mill");
 }
 
+// The opening frame leaves the hidden panels to the frames after it, one a frame; built, they
+// stand as the mode left the layout's widgets (hidden one by one) and the cursor lists them.
+TEST_F(TownScreenTest, TheHiddenPanelsAreBuiltInTheFramesAfterTheOpeningAsTheLoadLeftThem) {
+  town->list_classes->push_back("berserker");
+  screen = vellum::core::make<State_Town>("mill");
+  kite::KtG::switchState(screen);
+  pointer.step();
+  ASSERT_TRUE(screen->recruit && screen->shop);
+  EXPECT_FALSE(screen->recruit->built());
+  EXPECT_FALSE(screen->shop->built());
+  EXPECT_FALSE(screen->recruit->group && !screen->recruit->group->members->empty());
+  pointer.step();
+  EXPECT_TRUE(screen->recruit->built());
+  EXPECT_FALSE(screen->shop->built());
+  pointer.step();
+  ASSERT_TRUE(screen->shop->built());
+  for (const Ref<kite::addons::ui::KtUI>& panel :
+       {Ref<kite::addons::ui::KtUI>(screen->recruit), Ref<kite::addons::ui::KtUI>(screen->shop)}) {
+    EXPECT_FALSE(panel->visible);
+    size_t shown = 0;
+    for (const auto& member : *panel->group->members) shown += member && member->visible;
+    EXPECT_EQ(shown, 0u) << *panel->get_name();
+  }
+  ASSERT_EQ(screen->recruit->tabBtns.size(), 1u);
+  EXPECT_EQ(screen->recruit->town, static_cast<kite::addons::ui::IEventGetter*>(screen.get()));
+  EXPECT_EQ(screen->shop->town, screen.get());
+  ASSERT_TRUE(screen->cursor);
+  EXPECT_TRUE(screen->cursor->jumpTo(screen->shop->tabSell));
+  EXPECT_TRUE(screen->cursor->jumpTo(screen->recruit->hireBtn));
+  // Shown, a panel's widgets all come back, as the mode shows them.
+  click("item_0");
+  EXPECT_TRUE(screen->shop->visible);
+  EXPECT_TRUE(screen->shop->tabSell->visible);
+}
+
+// A panel wanted before its frame (a click in the opening frame) is built then, at once.
+TEST_F(TownScreenTest, APanelWantedInTheOpeningFrameIsBuiltThen) {
+  town->list_classes->push_back("berserker");
+  screen = vellum::core::make<State_Town>("mill");
+  kite::KtG::switchState(screen);
+  pointer.step();
+  ASSERT_FALSE(screen->recruit->built());
+  click("recruit");
+  ASSERT_TRUE(screen->recruit->built());
+  EXPECT_EQ(screen->_ui->get_currMode(), "recruit");
+  EXPECT_TRUE(screen->recruit->visible);
+  EXPECT_TRUE(screen->recruit->hireBtn->visible);
+  EXPECT_EQ(screen->recruit->selectedTab, screen->recruit->tabBtns[0].btn);
+  EXPECT_FALSE(screen->recruit->txtCost->text.empty());
+  click("close_recruit");
+  ASSERT_FALSE(screen->shop->built());
+  click("item_0");
+  ASSERT_TRUE(screen->shop->built());
+  EXPECT_EQ(screen->_ui->get_currMode(), "shop");
+  EXPECT_FALSE(screen->shop->listing.empty()) << "set up for the town's weapons";
+}
+
 TEST_F(TownScreenTest, EventsRouteToThePanelsAndTheClickTable) {
   town->list_classes->push_back("berserker");
   visit();

@@ -37,14 +37,19 @@ Ref<EntityGraphics> EntityGraphicsReader::read(const std::string& folder, const 
   return g;
 }
 
-void EntityGraphicsReader::prepare(EntityGraphics& g, std::string skinName, bool hd, bool half,
-                                   const std::shared_ptr<Colors>& colors) {
+std::string EntityGraphicsReader::skinFor(EntityGraphics& g, std::string skinName, bool hd,
+                                          bool half) {
   if (hd) {
     if (g.hasSkin(skinName + "_hd")) skinName += "_hd";
     if (half && g.hasSkin(skinName + "_half")) skinName += "_half";
   }
+  return skinName;
+}
+
+void EntityGraphicsReader::prepare(EntityGraphics& g, std::string skinName, bool hd, bool half,
+                                   const std::shared_ptr<Colors>& colors) {
   g.scaleSmooth = hd;
-  g.skinName = skinName;
+  g.skinName = skinFor(g, std::move(skinName), hd, half);
   if (auto current = g.get_skin()) current->list_colors = colors;
   g.scaleX = g.scaleY = 1;
 }

@@ -32,6 +32,9 @@ class EntityGraphicsReader {
   // have them) in the colours, at scale 1, smoothed in HD only.
   static void prepare(kite::editors::EntityGraphics& graphics, std::string skinName, bool hd,
                       bool half, const std::shared_ptr<Colors>& colors);
+  // The name of the skin `prepare` would show, the graphics left as they are.
+  static std::string skinFor(kite::editors::EntityGraphics& graphics, std::string skinName,
+                             bool hd, bool half);
 };
 
 }  // namespace com::corvanta::vexil

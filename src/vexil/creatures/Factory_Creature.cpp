@@ -1,6 +1,7 @@
 #include "vexil/creatures/Factory_Creature.h"
 
 #include "kite/editors/EntityGraphics.h"
+#include "kite/editors/EntitySprite.h"
 #include "vellum/core/Reflect.h"
 #include "vexil/creatures/CreatureStats.h"
 #include "vexil/creatures/EntityGraphicsReader.h"
@@ -25,29 +26,69 @@ Ref<CreatureStats> Factory_Creature::getStats(const std::string&) {
   return nullptr;
 }
 
+namespace {
+
+Ref<EntityGraphics> readGraphics(const std::string& type, const std::string& name,
+                                 bool missingIsNone) {
+  return EntityGraphicsReader::read(
+      type, name,
+      [](const std::string& id, const std::string& part) {
+        return "entity \"" + id + "\": \"" + part + "\" is not a name inside the entity folders";
+      },
+      missingIsNone);
+}
+
+// The skin's name before the art style's variants ("_hd", "_half").
+std::string baseSkinName(EntityGraphics& g, const std::string& skin, const std::string& suffix,
+                         bool big, bool crop, bool hd) {
+  std::string skinName = skin;
+  if (!suffix.empty()) skinName += "_" + suffix;
+  const std::string cropSuffix = hd ? "_crop_hd" : "_crop";
+  if (big)
+    skinName += "_big";
+  else if (crop && g.hasSkin(skinName + cropSuffix))
+    skinName += cropSuffix;
+  return skinName;
+}
+
+bool spriteModeHD() {
+  Ref<OmniData> omni = Main::OMNI;
+  return omni && omni->isSpriteModeHD();
+}
+
+}  // namespace
+
 Ref<EntityGraphics> Factory_Creature::getGraphicSub(const std::string& name,
                                                     const std::string& type,
                                                     const std::shared_ptr<Colors>& colors,
                                                     const std::string& skin,
                                                     const std::string& suffix, bool big, bool,
                                                     bool crop, bool half) {
-  Ref<EntityGraphics> g = EntityGraphicsReader::read(
-      type, name,
-      [](const std::string& id, const std::string& part) {
-        return "entity \"" + id + "\": \"" + part + "\" is not a name inside the entity folders";
-      },
-      false);
-  std::string skinName = skin;
-  if (!suffix.empty()) skinName += "_" + suffix;
-  Ref<OmniData> omni = Main::OMNI;
-  const bool hd = omni && omni->isSpriteModeHD();
-  const std::string cropSuffix = hd ? "_crop_hd" : "_crop";
-  if (big)
-    skinName += "_big";
-  else if (crop && g->hasSkin(skinName + cropSuffix))
-    skinName += cropSuffix;
-  EntityGraphicsReader::prepare(*g, skinName, hd, half, colors);
+  Ref<EntityGraphics> g = readGraphics(type, name, false);
+  const bool hd = spriteModeHD();
+  EntityGraphicsReader::prepare(*g, baseSkinName(*g, skin, suffix, big, crop, hd), hd, half,
+                                colors);
   return g;
+}
+
+std::vector<std::string> Factory_Creature::getGraphicPictures(const std::string& name,
+                                                              const std::string& type,
+                                                              const std::string& skin,
+                                                              const std::string& suffix, bool big,
+                                                              bool crop, bool half) {
+  Ref<EntityGraphics> g = readGraphics(type, name, true);
+  if (!g) return {};
+  const bool hd = spriteModeHD();
+  // Only the skin's name is set for the look-up, and put back (also on an error): the
+  // definition stays as the last caller prepared it.
+  struct PutBack {
+    EntityGraphics& graphics;
+    std::string name;
+    ~PutBack() { graphics.skinName = std::move(name); }
+  } putBack{*g, g->skinName};
+  g->skinName =
+      EntityGraphicsReader::skinFor(*g, baseSkinName(*g, skin, suffix, big, crop, hd), hd, half);
+  return kite::editors::EntitySprite::picturesOf(g);
 }
 
 }  // namespace com::corvanta::vexil

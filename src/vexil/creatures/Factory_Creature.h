@@ -42,6 +42,14 @@ class Factory_Creature : public Factory_Basic {
       const std::shared_ptr<Colors>& colors = nullptr, const std::string& skin = std::string(),
       const std::string& suffix = "icon", bool big = false, bool ignored = false,
       bool crop = false, bool half = false);
+  // The pictures a sprite loading getGraphicSub's skin for these arguments asks for
+  // (EntitySprite::picturesOf), found without preparing the shared definition: for naming a
+  // screen's pictures before it is built. None for an entity without a file or that skin.
+  virtual std::vector<std::string> getGraphicPictures(const std::string& name,
+                                                      const std::string& type,
+                                                      const std::string& skin,
+                                                      const std::string& suffix, bool big,
+                                                      bool crop, bool half);
   // None in the base.
   virtual vellum::core::Ref<CreatureStats> getStats(const std::string& id);
 };

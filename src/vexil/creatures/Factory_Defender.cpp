@@ -46,6 +46,21 @@
 
 namespace com::corvanta::vexil {
 
+namespace {
+
+// The class and the skin family ("hero" for the party's hero) of a character, else of a save.
+std::string classOf(const vellum::core::Ref<Character>& hero,
+                    const vellum::core::Ref<CharacterSave>& save) {
+  return hero ? hero->get_charClass() : save->_charClass;
+}
+
+std::string skinOf(const vellum::core::Ref<Character>& hero,
+                   const vellum::core::Ref<CharacterSave>& save) {
+  return (hero ? hero->get_isHero() : save->_isHero) ? "hero" : "generic";
+}
+
+}  // namespace
+
 void Factory_Defender::clean() {
   Factory_Creature::clean();
   clearPointers();
@@ -153,21 +168,14 @@ vellum::core::Ref<kite::editors::EntityGraphics> Factory_Defender::getGraphicDef
   if (!hero && !save)
     throw vellum::core::Error("must supply either a Character or CharacterSave object!");
   auto colors = std::make_shared<Colors>();
-  std::string cls;
-  bool isHero = false;
   if (hero) {
-    cls = hero->get_charClass();
-    isHero = hero->get_isHero();
     if (auto own = hero->get_colors())
       for (const auto& c : *own) colors->push_back(static_cast<uint32_t>(c));
-  } else {
-    cls = save->_charClass;
-    isHero = save->_isHero;
-    if (save->_colors)
-      for (const auto& c : *save->_colors) colors->push_back(static_cast<uint32_t>(c));
+  } else if (save->_colors) {
+    for (const auto& c : *save->_colors) colors->push_back(static_cast<uint32_t>(c));
   }
-  return getGraphicSub(cls, "defenders", colors, isHero ? "hero" : "generic", suffix, big, ignored,
-                       crop, half);
+  return getGraphicSub(classOf(hero, save), "defenders", colors, skinOf(hero, save), suffix, big,
+                       ignored, crop, half);
 }
 
 vellum::core::Ref<kite::editors::KtUIEntitySprite> Factory_Defender::getIconSub(
@@ -284,6 +292,15 @@ vellum::core::Ref<kite::editors::EntityGraphics> Factory_Defender::getIconGraphi
   const std::string cls = character ? character->get_charClass() : save ? save->_charClass : "";
   if ((!character && !save) || !hasArt(cls)) return nullptr;
   return getGraphicDefenderSub(character, save, suffix, big, ignored, crop, false);
+}
+
+std::vector<std::string> Factory_Defender::getIconPictures(
+    const vellum::core::Ref<Character>& character, const vellum::core::Ref<CharacterSave>& save,
+    const std::string& suffix, bool big, bool crop) {
+  if (!character && !save) return {};
+  const std::string cls = classOf(character, save);
+  if (!hasArt(cls)) return {};
+  return getGraphicPictures(cls, "defenders", skinOf(character, save), suffix, big, crop, false);
 }
 
 vellum::core::Ref<kite::editors::KtUIEntitySprite> Factory_Defender::getIcon(

@@ -154,6 +154,12 @@ class Factory_Defender : public Factory_Creature {
       const vellum::core::Ref<Character>& character,
       const vellum::core::Ref<CharacterSave>& save = nullptr, const std::string& suffix = "icon",
       bool big = false, bool ignored = true, bool crop = false);
+  // The pictures the graphics of getIconGraphic's arguments are drawn from, the session's
+  // definition left as it is (getGraphicPictures); none when the class has no graphics file.
+  virtual std::vector<std::string> getIconPictures(
+      const vellum::core::Ref<Character>& character,
+      const vellum::core::Ref<CharacterSave>& save = nullptr, const std::string& suffix = "icon",
+      bool big = false, bool crop = false);
   // The hero's icon playing "icon" (or "icon_big"), scaled to `height` and/or by `factor` or
   // the size `sizeId` (getIconSub), its "offset" sweet spot applied when `offset`. Without art a
   // plain square in the hero's first colour stands in for it.

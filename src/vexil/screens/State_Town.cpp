@@ -13,6 +13,7 @@
 #include "kite/text/KtText.h"
 #include "vellum/Assets.h"
 #include "vellum/core/Reflect.h"
+#include "vellum/display/BitmapData.h"
 #include "vellum/xml/XmlElement.h"
 #include "vexil/app/Main.h"
 #include "vexil/data/OmniData.h"
@@ -97,7 +98,11 @@ void State_Town::create() {
   }
 
   _xml_id = std::string(LAYOUT_ID);
+  // A re-entry opens a panel at once; otherwise both wait for the frames after this one.
+  _panelsLater = param_a.empty();
+  _openingFrame = true;
   State_TutorialHaver::create();
+  _panelsLater = false;
   if (data->list_tuts) setTutList(*data->list_tuts);
   if (!_ui) return;
 
@@ -266,8 +271,11 @@ std::vector<std::string> State_Town::picturesFor(const std::string& townId) {
   const Ref<TownEntry> town = findTown(townId);
   if (!town) return {};
   const bool wide = isWide(kite::KtG::width, kite::KtG::height);
-  const std::optional<std::string> file = townImageFile(townPicture(*town, townId), wide);
-  return file ? std::vector<std::string>{*file} : std::vector<std::string>{};
+  std::vector<std::string> ids;
+  if (const std::optional<std::string> file = townImageFile(townPicture(*town, townId), wide))
+    ids.push_back(*file);
+  for (std::string& id : UI_Recruit::picturesFor(*town)) ids.push_back(std::move(id));
+  return ids;
 }
 
 std::vector<std::string> State_Town::picturesAhead() const {
@@ -277,10 +285,57 @@ std::vector<std::string> State_Town::picturesAhead() const {
 std::optional<std::string> State_Town::getTownImage(const std::string& name) {
   const std::optional<std::string> file = townImageFile(name, USING_WIDE_SCREEN);
   if (!file) return std::nullopt;
+  // Held by the asset cache while it is scaled: the scale reads the picture twice without the
+  // cache (its height, then its pixels), and each read then copies these pixels instead of
+  // decoding the file again.
+  const Ref<vellum::display::BitmapData> picture = vellum::Assets::getBitmapData(U::gfx(*file));
   kite::addons::ui::ScaleOptions options;
   options.smooth = true;
   options.cacheOnly = false;
   return U::loadImageScaleToHeight(*file, kite::KtG::height, options);
+}
+
+void State_Town::tryUpdate(double elapsed) {
+  // The opening's own frame runs this too, right after the creation.
+  if (_openingFrame)
+    _openingFrame = false;
+  else if (recruit && !recruit->built())
+    buildRecruit();
+  else if (shop && !shop->built())
+    buildShop();
+  State_TutorialHaver::tryUpdate(elapsed);
+}
+
+void State_Town::buildRecruit() {
+  if (!recruit || recruit->built()) return;
+  recruit->build();
+  builtLater(recruit);
+}
+
+void State_Town::buildShop() {
+  if (!shop || shop->built()) return;
+  shop->build();
+  builtLater(shop);
+}
+
+void State_Town::builtLater(const Ref<kite::addons::ui::KtUI>& panel) {
+  // As the screen's load would have left the panel's widgets: hidden with their panel (a
+  // mode hides a panel's widgets one by one), rounded, and listed by the cursor among the
+  // layout's, at the same widget.
+  if (!panel->visible) {
+    panel->set_visible(true);
+    panel->set_visible(false);
+  }
+  if (VEXILState::roundPositions) UU::roundThing(panel);
+  if (!cursor || !_ui || _ui->cursorLists) return;
+  // The list the layout's load makes, at the place it kept; pointed at as then, and shown or
+  // hidden as it is now.
+  const bool shown = cursor->visible;
+  const int32_t at = cursor->location;
+  cursor->clearWidgets();
+  cursor->addWidgetsFromUI(_ui);
+  cursor->set_location(at);
+  cursor->set_visible(shown);
 }
 
 void State_Town::update(double elapsed) {
@@ -298,11 +353,11 @@ void State_Town::destroy() { State_TutorialHaver::destroy(); }
 Dynamic State_Town::getRequest(const std::string& name, const Sender& sender, const Dynamic& data_,
                                const Params& params) {
   if (name == "ui_get:recruit") {
-    recruit = make<UI_Recruit>(static_cast<IEventGetter*>(this), _ui, _tongue);
+    recruit = make<UI_Recruit>(static_cast<IEventGetter*>(this), _ui, _tongue, !_panelsLater);
     return Dynamic(Ref<vellum::core::Object>(recruit));
   }
   if (name == "ui_get:shop") {
-    shop = make<UI_Shop>(vellum::xml::XmlElement(), this, _ui, _tongue);
+    shop = make<UI_Shop>(vellum::xml::XmlElement(), this, _ui, _tongue, !_panelsLater);
     return Dynamic(Ref<vellum::core::Object>(shop));
   }
   return State_TutorialHaver::getRequest(name, sender, data_, params);
@@ -310,16 +365,23 @@ Dynamic State_Town::getRequest(const std::string& name, const Sender& sender, co
 
 void State_Town::getEvent(const std::string& name, const Sender& sender, const Dynamic& data_,
                           const Params& params) {
+  // The load of the panel built after the opening ends after the screen's own: the screen's
+  // set-up that the end of a load runs is done (its rounding is done for the panel).
+  if (name == "finish_load" && recruit && sender.get() == recruit.get()) return;
   State_TutorialHaver::getEvent(name, sender, data_, params);
   const std::string first = textAt(params, 0);
   if (shop && params && startsWith(first, "shop")) {
+    buildShop();
     shop->getEvent(name, sender, data_, params);
     return;
   }
   const std::string dataText = data_.isNull() ? std::string() : data_.toString();
   if ((recruit && params && startsWith(first, "recruit")) ||
       name == "click_color_swatch_selecter" || dataText == UI_Recruit::EVT_CONFIRM_HIRE) {
-    if (recruit) recruit->getEvent(name, sender, data_, params);
+    if (recruit) {
+      buildRecruit();
+      recruit->getEvent(name, sender, data_, params);
+    }
   }
   if (name == "down_button" && params && secret && holds(params, "secret"))
     secret->pressSecret(cast<KtUIButton>(sender), first);
@@ -354,6 +416,7 @@ void State_Town::onItem(int32_t index) {
   if (index < 0 || index >= static_cast<int32_t>(itemCategories.size())) return;
   if (secret) secret->show(false);
   const auto itemClass = enums::ItemClasses::fromString(itemCategories[static_cast<size_t>(index)]);
+  buildShop();
   if (Main::sound_mgr) Main::sound_mgr->playSFX(MODE_SOUND);
   if (_ui) _ui->setMode("shop");
   // The marker belongs to the talk button, which the panels' modes hide.
@@ -362,6 +425,7 @@ void State_Town::onItem(int32_t index) {
 }
 
 void State_Town::onRecruit() {
+  buildRecruit();
   returnToOverWorld = true;
   if (Main::sound_mgr) Main::sound_mgr->playSFX(MODE_SOUND);
   if (_ui) _ui->setMode("recruit");

@@ -11,6 +11,7 @@
 #include "vexil/screens/State_TutorialHaver.h"
 
 namespace kite::addons::ui {
+class KtUI;
 class KtUIButton;
 class KtUIGroup;
 class KtUISprite;
@@ -82,6 +83,9 @@ class State_Town : public State_TutorialHaver {
   // A town id the hub does not know on a first visit (no record shown before) goes to the
   // error screen naming the id.
   void create() override;
+  // Builds one of the panels the opening left to build (the recruit panel, then the shop),
+  // in the frames after it: they are hidden until their mode.
+  void tryUpdate(double elapsed) override;
   void update(double elapsed) override;
   void destroy() override;
   vellum::core::Dynamic getRequest(const std::string& name, const Sender& sender,
@@ -90,14 +94,15 @@ class State_Town : public State_TutorialHaver {
   void getEvent(const std::string& name, const Sender& sender, const vellum::core::Dynamic& data,
                 const Params& params = nullptr) override;
   void onStartTut() override;
-  // The town's picture.
+  // The town's picture and the recruit panel's (picturesFor).
   std::vector<std::string> picturesAhead() const override;
 
   virtual void orderButtons();
   // The image key of the named picture (".png", then ".jpg"), or none.
   virtual std::optional<std::string> getTownImage(const std::string& name);
   static std::optional<std::string> townImageFile(const std::string& name, bool wide);
-  // The pictures a town's screen asks for first, as far as known before it is built.
+  // The pictures a town's screen asks for first, as far as known before it is built: the
+  // town's picture, then UI_Recruit::picturesFor.
   static std::vector<std::string> picturesFor(const std::string& townId);
   static vellum::core::Ref<TownEntry> findTown(const std::string& id);
   // The picture's name: the town's background, else its id, in lower case.
@@ -113,6 +118,12 @@ class State_Town : public State_TutorialHaver {
   virtual bool canBuyFrom(const std::string& category);
 
  private:
+  // Whether the layout's panels are made with their base only (while the screen opens).
+  bool _panelsLater = false;
+  bool _openingFrame = false;
+  void buildShop();
+  void buildRecruit();
+  void builtLater(const vellum::core::Ref<kite::addons::ui::KtUI>& panel);
   void showRow();
   void setupSecret();
   void setupTalk();

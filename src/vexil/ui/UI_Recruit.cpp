@@ -86,8 +86,15 @@ Ref<KtUIText> textAt(kite::addons::ui::KtUI& layout, const std::string& id) {
 }  // namespace
 
 void UI_Recruit::init(IEventGetter* town_, const Ref<KtUI>& parent,
-                      const std::shared_ptr<kite::addons::ui::ILexicon>& tongue) {
+                      const std::shared_ptr<kite::addons::ui::ILexicon>& tongue, bool now) {
   KtUI::init(XmlElement(), town_, parent, tongue);
+  _buildFor = town_;
+  if (now) build();
+}
+
+void UI_Recruit::build() {
+  if (_built) return;
+  _built = true;
   load(KtUI::readLayout(LAYOUT_ID));
 
   // Class tabs: the town's classes in its order, then the spare tabs out of view.
@@ -147,7 +154,7 @@ void UI_Recruit::init(IEventGetter* town_, const Ref<KtUI>& parent,
 
   // The first tab, whichever class it holds; a town without classes selects none.
   selectRecruitTab(std::dynamic_pointer_cast<KtUIButton>(getAsset("recruit_tab1")));
-  town = town_;
+  town = _buildFor;
   refreshClassData();
 }
 
@@ -329,18 +336,46 @@ std::string UI_Recruit::getClassNameFromTab(const Button& button) {
   return std::string();
 }
 
-Ref<Character> UI_Recruit::getCurrentChar() {
-  const std::string cls = selectedClass();
+Ref<Character> UI_Recruit::getCurrentChar() { return previewOf(selectedClass()); }
+
+Ref<Character> UI_Recruit::previewOf(const std::string& cls) {
   Ref<CharacterClass> c = cls.empty() ? nullptr : PartyData::getCharacterClass(cls);
   if (!c) return nullptr;
   return make<Character>(cls, std::string(), std::string(), 0.0, 0, nullptr, false,
                          c->default_sex.value_or("male"));
 }
 
-void UI_Recruit::destroy() { KtUI::destroy(); }
+std::vector<std::string> UI_Recruit::picturesFor(const TownEntry& town) {
+  std::vector<std::string> ids;
+  const Ref<OmniData> hub = Main::OMNI;
+  if (!hub || !hub->factory_defender || !town.list_classes) return ids;
+  Factory_Defender& factory = *hub->factory_defender;
+  auto add = [&ids](const std::vector<std::string>& more) {
+    for (const std::string& id : more)
+      if (std::find(ids.begin(), ids.end(), id) == ids.end()) ids.push_back(id);
+  };
+  for (const std::string& cls : *town.list_classes) {
+    // As setRandomAppearence and refreshChars draw them.
+    if (Ref<Character> preview = previewOf(cls))
+      add(factory.getIconPictures(preview, nullptr, "icon", true));
+    PartyData::RosterRef members =
+        hub->party_data ? hub->party_data->getCharactersFromClass(cls) : nullptr;
+    if (!members) continue;
+    for (size_t i = 0; i < members->size() && i < static_cast<size_t>(MAX_MEMBERS); ++i)
+      if ((*members)[i]) add(factory.getIconPictures((*members)[i], nullptr, "icon", false));
+  }
+  return ids;
+}
+
+void UI_Recruit::destroy() {
+  _buildFor = nullptr;
+  _built = true;  // nothing to build once gone
+  KtUI::destroy();
+}
 
 void UI_Recruit::update(double elapsed) {
   KtUI::update(elapsed);
+  if (!_built) return;
   if (inputName && !inputName->hasFocus) {
     const int32_t caret = inputName->caretIndex;
     inputName->set_hasFocus(true);

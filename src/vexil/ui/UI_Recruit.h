@@ -26,6 +26,7 @@ namespace com::corvanta::vexil {
 
 class CharacterClass;
 class CultureBucket;
+class TownEntry;
 
 // The town screen's recruiting panel: class tabs of the town's classes, the class's texts and
 // members, money and price, a name field with a rolled name, colour rows with a live preview,
@@ -47,8 +48,13 @@ class UI_Recruit : public kite::addons::ui::KtUI {
   static constexpr int32_t MAX_NAME_DRAWS = 1000;
   static constexpr int32_t MAX_MEMBERS = 6;
 
+  // Without `now` only the layout base is made: build() makes the rest.
   void init(IEventGetter* town, const vellum::core::Ref<KtUI>& parent,
-            const std::shared_ptr<kite::addons::ui::ILexicon>& tongue);
+            const std::shared_ptr<kite::addons::ui::ILexicon>& tongue, bool now = true);
+  // The construction after the layout base, once: the town screen builds its hidden panel in
+  // the frame after its opening, or at once when it is wanted first.
+  void build();
+  bool built() const { return _built; }
 
   bool init_ = false;
   std::vector<RecruitTab> tabBtns;
@@ -90,6 +96,13 @@ class UI_Recruit : public kite::addons::ui::KtUI {
   void update(double elapsed) override;
   void getEvent(const std::string& name, const Sender& sender, const vellum::core::Dynamic& data,
                 const Params& params = nullptr) override;
+
+  // The pictures the panel draws for the town's classes, as far as known before it is built:
+  // each class's preview and the icons of the party's members of the class. The opening draws
+  // the first class; the others are a tab's click (or a re-entry's class) away.
+  static std::vector<std::string> picturesFor(const TownEntry& town);
+  // The throwaway member of the class that getCurrentChar gives; null for an unknown class.
+  static vellum::core::Ref<Character> previewOf(const std::string& cls);
 
   // ---- shared with the redesign popup
 
@@ -135,6 +148,8 @@ class UI_Recruit : public kite::addons::ui::KtUI {
 
  protected:
   std::string selectedClass();
+  bool _built = false;
+  IEventGetter* _buildFor = nullptr;
   Text needText(const std::string& id);
   Button needButton(const std::string& id);
 };

@@ -142,10 +142,17 @@ bool UI_Shop::isGoldPrice(const std::string& costType) {
 }
 
 void UI_Shop::init(const XmlElement&, State_Town* town_, const Ref<KtUI>& superIndex,
-                   const std::shared_ptr<kite::addons::ui::ILexicon>& tongue) {
+                   const std::shared_ptr<kite::addons::ui::ILexicon>& tongue, bool now) {
   if (!town_) throw vellum::core::Error("the shop panel belongs to a town screen");
   merchs.clear();
   KtUI::init(XmlElement(), this, superIndex, tongue);
+  _buildFor = town_;
+  if (now) build();
+}
+
+void UI_Shop::build() {
+  if (_built) return;
+  _built = true;
   load(KtUI::readLayout(LAYOUT_ID));
   for (int i = 1; i <= 4; ++i) tabbtns.push_back(need<KtUIButton>(*this, "shop_tab" + std::to_string(i)));
   tabBuy = need<KtUIButton>(*this, "buy_tab");
@@ -167,7 +174,7 @@ void UI_Shop::init(const XmlElement&, State_Town* town_, const Ref<KtUI>& superI
   tabUpgrade = need<KtUIButton>(*this, "upgrade_tab");
   chkEquipAfter->set_checked(true);
   chkShowEquipped->callback = [this]() { refreshMerchandises(0); };
-  town = town_;
+  town = _buildFor;
 }
 
 void UI_Shop::destroy() {
@@ -177,6 +184,8 @@ void UI_Shop::destroy() {
   listing.clear();
   selectedMerch = nullptr;
   town = nullptr;
+  _buildFor = nullptr;
+  _built = true;  // nothing to build once gone
   KtUI::destroy();
 }
 

@@ -38,8 +38,13 @@ class UI_Shop : public kite::addons::ui::KtUI {
   static constexpr int SELL = 1;
   static constexpr int UPGRADE = 2;
 
+  // Without `now` only the layout base is made: build() makes the rest.
   void init(const XmlElement& data, State_Town* town, const vellum::core::Ref<KtUI>& superIndex,
-            const std::shared_ptr<kite::addons::ui::ILexicon>& tongue);
+            const std::shared_ptr<kite::addons::ui::ILexicon>& tongue, bool now = true);
+  // The construction after the layout base, once: the town screen builds its hidden panel in
+  // a frame after its opening, or at once when it is wanted first.
+  void build();
+  bool built() const { return _built; }
 
   enums::ItemClass itemClass = enums::ItemClass::Weapon;
   std::string itemType;
@@ -120,6 +125,8 @@ class UI_Shop : public kite::addons::ui::KtUI {
   static bool isGoldPrice(const std::string& costType);
 
  private:
+  bool _built = false;
+  State_Town* _buildFor = nullptr;
   // The town's stock entry of the selected tab; none without one.
   vellum::core::Ref<StructStringStringPair> stockEntry();
   // The shop's refresh after a change: the current mode again, the list at the same scroll.

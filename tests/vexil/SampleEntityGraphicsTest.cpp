@@ -1,5 +1,6 @@
 // The sample entity definitions load into battle sprites from the generated art: every skin,
-// unscaled and scaled, with its animations' frames on the sheet and frames that differ.
+// unscaled and scaled, from the pictures it names, with its animations' frames on the sheet and
+// frames that differ.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -61,7 +62,18 @@ TEST_F(SampleEntityGraphicsTest, EverySkinLoadsWithItsAnimationsAtBothScales) {
         SCOPED_TRACE(std::string(id) + " " + skin->name.value_or("") + " x" +
                      std::to_string(scale));
         g->skinName = skin->name.value_or("");
+        // With nothing cached, what the load decodes is what picturesOf names, so a screen
+        // that has those decoded ahead decodes none of them itself.
+        const auto listed = kite::editors::EntitySprite::picturesOf(g);
+        vellum::Assets::cache.clear();
+        kite::KtG::bitmap->clearCache();
+        std::vector<std::string> decoded;
+        vellum::Assets::watchDecodes(&decoded);
         auto s = make<VEXILEntitySprite>(0.0, 0.0, g);
+        vellum::Assets::watchDecodes(nullptr);
+        EXPECT_FALSE(decoded.empty());
+        for (const auto& picture : decoded)
+          EXPECT_NE(std::find(listed.begin(), listed.end(), picture), listed.end()) << picture;
         ASSERT_TRUE(s->frames);
         int32_t highest = 0;
         for (const auto& [name, anim] : *g->animations) {
@@ -77,33 +89,6 @@ TEST_F(SampleEntityGraphicsTest, EverySkinLoadsWithItsAnimationsAtBothScales) {
           ASSERT_TRUE(s->_layerSprites);
           EXPECT_EQ(s->_layerSprites->_sprites->size(), skin->list_color_layers->size());
         }
-      }
-    }
-  }
-}
-
-// What a skin's load decodes is what picturesOf names, so a screen that has them decoded
-// ahead decodes none of them itself.
-TEST_F(SampleEntityGraphicsTest, ASkinsListedPicturesAreTheOnesItsLoadDecodes) {
-  for (const char* id : {"entities/enemies/mire_rat", "entities/defenders/mcguffin",
-                         "entities/defenders/berserker"}) {
-    auto g = load(id);
-    for (double scale : {1.0, 2.0}) {
-      g->scaleX = g->scaleY = scale;
-      for (const auto& skin : g->getSkins()) {
-        SCOPED_TRACE(std::string(id) + " " + skin->name.value_or("") + " x" +
-                     std::to_string(scale));
-        g->skinName = skin->name.value_or("");
-        const auto listed = kite::editors::EntitySprite::picturesOf(g);
-        vellum::Assets::cache.clear();
-        kite::KtG::bitmap->clearCache();
-        std::vector<std::string> decoded;
-        vellum::Assets::watchDecodes(&decoded);
-        make<VEXILEntitySprite>(0.0, 0.0, g);
-        vellum::Assets::watchDecodes(nullptr);
-        EXPECT_FALSE(decoded.empty());
-        for (const auto& picture : decoded)
-          EXPECT_NE(std::find(listed.begin(), listed.end(), picture), listed.end()) << picture;
       }
     }
   }

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstddef>
 #include <utility>
 #include <vector>
 
@@ -88,7 +89,17 @@ TEST_F(State_PartyTest, TheLayoutsGroupsAreThePanelsAndEveryMemberHasAGem) {
 // after it: then built for the protected hero, its orbs are on the cursor's list, the cursor on
 // the widget it was on, and skills mode shows the tree a build there makes.
 TEST_F(State_PartyTest, AfterABattleTheHiddenTreeIsBuiltInTheFrameAfterTheOpening) {
-  openParty();
+  // How often the cursor lists each orb of a tree built in the opening (skills mode, the
+  // protected hero's tree): the build after it lists them as often.
+  const auto listings = [](const State_Party& screen) {
+    std::vector<std::ptrdiff_t> n;
+    const auto& list = *screen.cursor->_widgets;
+    for (const auto& orb : screen._skillsMenu->orbs)
+      n.push_back(std::count(list.begin(), list.end(),
+                             std::dynamic_pointer_cast<kite::addons::ui::IKtUIWidget>(orb->btn)));
+    return n;
+  };
+  const auto atOnce = listings(*openParty());
   party = make<State_Party>(enums::GameState::Transition, won());
   kite::KtG::switchState(party);
   pointer.step();
@@ -110,6 +121,7 @@ TEST_F(State_PartyTest, AfterABattleTheHiddenTreeIsBuiltInTheFrameAfterTheOpenin
               list.end())
         << "an orb off the cursor's list";
   EXPECT_EQ(list.at(static_cast<size_t>(party->cursor->location)), on);
+  EXPECT_EQ(listings(*party), atOnce);
   EXPECT_EQ(party->cursor->visible, shown);
   std::vector<std::pair<double, double>> at;
   for (const auto& orb : menu->orbs) at.emplace_back(orb->btn->x, orb->btn->y);

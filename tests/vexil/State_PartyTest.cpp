@@ -5,6 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstddef>
+#include <utility>
+#include <vector>
+
 #include "kite/addons/ui/KtUI.h"
 #include "kite/addons/ui/KtUICursor.h"
 #include "kite/input/gamepad/KtGamepad.h"
@@ -14,7 +19,9 @@
 #include "vellum/ui/GameInput.h"
 #include "vellum/ui/GameInputDevice.h"
 #include "vexil/GemFixture.h"
+#include "vexil/data/RewardParameters.h"
 #include "vexil/ui/UI_RewardsMenu.h"
+#include "vexil/ui/UI_SkillOrb.h"
 #include "vexil/ui/UI_SkillsMenu.h"
 
 namespace com::corvanta::vexil {
@@ -24,7 +31,13 @@ using vellum::core::Dynamic;
 using vellum::core::make;
 using vellum::core::Ref;
 
-class State_PartyTest : public testing::KeeperKnightBerserkerFixture {};
+class State_PartyTest : public testing::KeeperKnightBerserkerFixture {
+ protected:
+  static Ref<RewardParameters> won() {
+    return make<RewardParameters>(std::string("harrow_ford"), std::string("easy"), true, false,
+                                  10.0, 5.0, nullptr);
+  }
+};
 
 TEST_F(State_PartyTest, GroupRequestsMakeThePanelsAndNothingElseIsAnswered) {
   party = openParty();
@@ -70,6 +83,75 @@ TEST_F(State_PartyTest, TheLayoutsGroupsAreThePanelsAndEveryMemberHasAGem) {
   EXPECT_EQ(party->gems[0]->char_, hero) << "the protected hero's gem first";
   EXPECT_GT(party->gems[1]->btn->y, party->gems[0]->btn->y);
   EXPECT_EQ(party->gems[1]->txt_name->text, "Sir K");
+}
+
+// After a battle the opening frame leaves the skills tree, hidden behind the rewards, to the frame
+// after it: then built for the protected hero, its orbs are on the cursor's list, the cursor on
+// the widget it was on, and skills mode shows the tree a build there makes.
+TEST_F(State_PartyTest, AfterABattleTheHiddenTreeIsBuiltInTheFrameAfterTheOpening) {
+  // How often the cursor lists each orb of a tree built in the opening (skills mode, the
+  // protected hero's tree): the build after it lists them as often.
+  const auto listings = [](const State_Party& screen) {
+    std::vector<std::ptrdiff_t> n;
+    const auto& list = *screen.cursor->_widgets;
+    for (const auto& orb : screen._skillsMenu->orbs)
+      n.push_back(std::count(list.begin(), list.end(),
+                             std::dynamic_pointer_cast<kite::addons::ui::IKtUIWidget>(orb->btn)));
+    return n;
+  };
+  const auto atOnce = listings(*openParty());
+  party = make<State_Party>(enums::GameState::Transition, won());
+  kite::KtG::switchState(party);
+  pointer.step();
+  ASSERT_EQ(kite::KtG::get_state(), party);
+  ASSERT_EQ(party->_ui->get_currMode(), "rewards");
+  const auto& menu = party->_skillsMenu;
+  ASSERT_TRUE(menu && party->cursor);
+  EXPECT_TRUE(menu->orbs.empty()) << "built in the opening frame";
+  const auto& list = *party->cursor->_widgets;
+  const auto on = list.at(static_cast<size_t>(party->cursor->location));
+  const bool shown = party->cursor->visible;
+  pointer.step();
+  ASSERT_FALSE(menu->orbs.empty());
+  EXPECT_FALSE(menu->visible);
+  EXPECT_EQ(menu->char_, hero);
+  for (const auto& orb : menu->orbs)
+    EXPECT_NE(std::find(list.begin(), list.end(),
+                        std::dynamic_pointer_cast<kite::addons::ui::IKtUIWidget>(orb->btn)),
+              list.end())
+        << "an orb off the cursor's list";
+  EXPECT_EQ(list.at(static_cast<size_t>(party->cursor->location)), on);
+  EXPECT_EQ(listings(*party), atOnce);
+  EXPECT_EQ(party->cursor->visible, shown);
+  std::vector<std::pair<double, double>> at;
+  for (const auto& orb : menu->orbs) at.emplace_back(orb->btn->x, orb->btn->y);
+  party->getEvent("click_button", nullptr, Dynamic(), Dynamic::array({std::string("skills")}));
+  ASSERT_EQ(party->_ui->get_currMode(), "skills");
+  EXPECT_TRUE(menu->visible);
+  menu->refresh(hero);
+  std::vector<std::pair<double, double>> again;
+  for (const auto& orb : menu->orbs) again.emplace_back(orb->btn->x, orb->btn->y);
+  EXPECT_EQ(at, again);
+}
+
+// Wanted in the opening frame (a hero's gem clicked), the tree is built then for that hero, and
+// the frame after does not build the protected hero's over it.
+TEST_F(State_PartyTest, AHeroChosenInTheOpeningFrameHasItsTreeThenAndKeepsIt) {
+  openParty();
+  party = make<State_Party>(enums::GameState::Transition, won());
+  kite::KtG::switchState(party);
+  pointer.step();
+  ASSERT_TRUE(party->_skillsMenu && party->_skillsMenu->orbs.empty());
+  party->gems[1]->onClick();
+  ASSERT_EQ(party->_selected_char, k);
+  EXPECT_EQ(party->_ui->get_currMode(), "skills");
+  EXPECT_TRUE(party->_skillsMenu->visible);
+  EXPECT_EQ(party->_skillsMenu->char_, k);
+  ASSERT_FALSE(party->_skillsMenu->orbs.empty());
+  const auto orbs = party->_skillsMenu->orbs;
+  pointer.step();
+  EXPECT_EQ(party->_skillsMenu->char_, k);
+  EXPECT_EQ(party->_skillsMenu->orbs, orbs);
 }
 
 TEST_F(State_PartyTest, ClickingAGemSelectsItAndFramesIt) {

@@ -126,6 +126,7 @@ void State_Party::init(enums::GameState returnState, const Ref<RewardParameters>
 
 void State_Party::create() {
   _xml_id = "ui/state_party";
+  _openingFrame = true;
   State_TutorialHaver::create();
   if (auto screen = getScreen()) {
     if (auto camera = kite::KtG::camera) {
@@ -137,12 +138,48 @@ void State_Party::create() {
 
 std::vector<std::string> State_Party::picturesAhead() const { return picturesFor(_rewards); }
 
+void State_Party::tryUpdate(double elapsed) {
+  // The opening's own frame runs this too, right after the creation.
+  if (_openingFrame)
+    _openingFrame = false;
+  else
+    buildTree();
+  State_TutorialHaver::tryUpdate(elapsed);
+}
+
+void State_Party::buildTree() {
+  if (!_treeFor) return;
+  const Ref<Character> hero = std::move(_treeFor);
+  _treeFor = nullptr;
+  if (!_skillsMenu) return;
+  const bool relist = cursor && _ui && !_ui->cursorLists && cursor->_widgets;
+  if (!relist) {
+    _skillsMenu->refresh(hero);
+    return;
+  }
+  // Listed as the layout's load lists it: the orbs join first, then the layout's widgets; the
+  // cursor stays on its widget, shown or hidden as it is now.
+  const bool shown = cursor->visible;
+  const auto& list = *cursor->_widgets;
+  const int32_t at = cursor->location;
+  const auto on = at >= 0 && at < static_cast<int32_t>(list.size())
+                      ? list[static_cast<size_t>(at)]
+                      : nullptr;
+  cursor->clearWidgets();
+  _skillsMenu->refresh(hero);
+  cursor->addWidgetsFromUI(_ui);
+  const auto it = std::find(list.begin(), list.end(), on);
+  cursor->set_location(on && it != list.end() ? static_cast<int32_t>(it - list.begin()) : at);
+  cursor->set_visible(shown);
+}
+
 void State_Party::update(double elapsed) {
   clickedSomethingNotEmpty = false;
   State_TutorialHaver::update(elapsed);
 }
 
 void State_Party::destroy() {
+  _treeFor = nullptr;
   State_TutorialHaver::destroy();
   _skillsOwner = nullptr;
   _selecter = nullptr;
@@ -170,6 +207,8 @@ void State_Party::addUIComponent(const Ref<kite::KtSprite>& widget, const std::s
 
 void State_Party::getEvent(const std::string& name, const Sender& sender, const Dynamic& data,
                            const Params& params) {
+  // Whatever an event changes, the hidden tree left to build shows the model as it opened.
+  if (name != "finish_load") buildTree();
   State_TutorialHaver::getEvent(name, sender, data, params);
   if (name == "finish_load") {
     setup();
@@ -312,7 +351,12 @@ void State_Party::setup() {
   }
   if (_skillsMenu) {
     auto shown = _selected_char ? _selected_char : pd->_mcguffin;
-    if (shown) _skillsMenu->refresh(shown);
+    // Hidden behind the rewards, the tree waits for the frame after the opening, or for the
+    // first thing that wants it.
+    if (shown && _rewards && !_skillsMenu->visible)
+      _treeFor = shown;
+    else if (shown)
+      _skillsMenu->refresh(shown);
   }
   if (_equip_class != enums::ItemClass::Empty && !_equip_type.empty() && pd->_list_classes) {
     for (const auto& cls : *pd->_list_classes) {
@@ -344,6 +388,7 @@ void State_Party::selectChar(const Ref<Character>& c) {
 }
 
 void State_Party::selectGem(const GemRef& gem, const Ref<Character>& c) {
+  buildTree();
   removeSelecterFrom(_selectedGem);
   _selectedGem = gem;
   if (gem && c) {
@@ -440,6 +485,7 @@ void State_Party::refreshCharacter() {
 }
 
 void State_Party::enterSkillMode() {
+  buildTree();
   _ui->setMode("skills");
   for (const auto& g : gems) g->showPoints();
   if (_skillsMenu && _selected_char) _skillsMenu->refresh(_selected_char);
@@ -678,6 +724,7 @@ void State_Party::onRewardsCounted() { animateGems(); }
 // ---- tutorials
 
 void State_Party::doTutAct(const std::string& id, const std::vector<std::string>& params) {
+  buildTree();
   if (id == "view_skill" && _skillsMenu) _skillsMenu->viewSkill(params.empty() ? "" : params[0]);
 }
 
@@ -743,6 +790,7 @@ bool State_Party::checkLevelUpGem(const Ref<TutorialBucket>& bucket,
 
 std::optional<vellum::geom::Rectangle> State_Party::getTutTargetObject(const std::string& type,
                                                                        const std::string& value) {
+  buildTree();
   const bool skillsShown = _skillsMenu && _skillsMenu->visible;
   if (type == "skill_description") return skillsShown ? _skillsMenu->getDescriptionBounds() : std::nullopt;
   if (type == "skill_tree") return skillsShown ? _skillsMenu->getTreeBounds() : std::nullopt;
@@ -1395,8 +1443,16 @@ void State_Party::drawNextGemSet(const Ref<kite::util::KtTimer>&) {
 
 void State_Party::drawNextClassGem(const Ref<kite::util::KtTimer>&) {
   if (_curr_char < _curr_charMax) {
-    drawLevelUpGemEV1(cloneOf(_btn_char), cloneOf(_txt_char), cloneOf(_txt_lvl_char),
-                      cloneOf(_txt_bonus_char), cloneOf(_btn_char_gold));
+    // An empty place shows no name, level or items: its gem only reads the templates' font and
+    // copies the level text for its hidden level-up line.
+    const bool hero = _list_chars && _curr_char < static_cast<int32_t>(_list_chars->size()) &&
+                      (*_list_chars)[_curr_char];
+    if (hero)
+      drawLevelUpGemEV1(cloneOf(_btn_char), cloneOf(_txt_char), cloneOf(_txt_lvl_char),
+                        cloneOf(_txt_bonus_char), cloneOf(_btn_char_gold));
+    else
+      drawLevelUpGemEV1(cloneOf(_btn_char), _txt_char, _txt_lvl_char, nullptr,
+                        cloneOf(_btn_char_gold));
     ++_curr_char;
     ++_gem_count;
   } else {

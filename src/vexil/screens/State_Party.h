@@ -69,6 +69,8 @@ class State_Party : public State_TutorialHaver {
   std::shared_ptr<ISkillsMenuOwner> _skillsOwner;
 
   void destroy() override;
+  // Builds the skills tree the opening left hidden behind the rewards, in the frame after it.
+  void tryUpdate(double elapsed) override;
   void update(double elapsed) override;
   void create() override;
   // picturesFor the screen's rewards.
@@ -135,6 +137,11 @@ class State_Party : public State_TutorialHaver {
   static int32_t endingIndex(bool exalted, bool perfect, bool allAtLeast2, bool allAtLeast1);
 
  private:
+  // The hero whose tree the opening left to build (hidden behind the rewards); none once built.
+  vellum::core::Ref<Character> _treeFor;
+  bool _openingFrame = false;
+  // The tree left to build, now, with the cursor listing it as the layout's load would have.
+  void buildTree();
   void onButton(const std::string& code);
   // After an item went on or off the selected hero: the stat rows again.
   void onEquipmentChanged();

@@ -158,32 +158,13 @@ TEST_F(BattleModelSignalsTest, WithTheNumbersOffEveryKindOnlyRefreshesTheScreen)
   EXPECT_EQ(screen->refreshed.size(), 20u);
 }
 
-// An ended number leaves the field and goes back to the effect factory, which sets it up as
-// a new one for a later blow (shown on the field again) and destroys it at its clean.
-TEST_F(BattleModelSignalsTest, AnEndedNumberLeavesTheFieldAndComesBackForALaterBlow) {
+TEST_F(BattleModelSignalsTest, AnEndedNumberLeavesTheFieldAndIsDestroyed) {
   auto n = shown(Kind::NORMAL, 9, rat);
   ASSERT_TRUE(n);
   EXPECT_FALSE(n->recycled);
-  for (int k = 0; k < 600 && n->alive; ++k) n->update(1.0 / 60);
-  EXPECT_FALSE(n->alive);
-  EXPECT_FALSE(n->destroyed);
-  const auto onField = [&](const Ref<NumberEffect>& e) {
-    return std::find(field->_effects.begin(), field->_effects.end(), e) != field->_effects.end() &&
-           std::find(field->_overlay->members->begin(), field->_overlay->members->end(), e) !=
-               field->_overlay->members->end();
-  };
-  EXPECT_FALSE(onField(n));
-  const NumberEffect* ended = n.get();
-  n = nullptr;
-  auto again = shown(Kind::NORMAL, 12, rat);
-  ASSERT_TRUE(again);
-  EXPECT_EQ(again.get(), ended);
-  EXPECT_TRUE(again->alive);
-  EXPECT_EQ(again->text, "12");
-  EXPECT_TRUE(onField(again));
-  for (int k = 0; k < 600 && again->alive; ++k) again->update(1.0 / 60);
-  hub->factory_effect->clean();
-  EXPECT_TRUE(again->destroyed);
+  for (int k = 0; k < 600 && !n->destroyed; ++k) n->update(1.0 / 60);
+  EXPECT_TRUE(n->destroyed);
+  EXPECT_TRUE(std::find(field->_effects.begin(), field->_effects.end(), n) == field->_effects.end());
 }
 
 TEST_F(BattleModelSignalsTest, TheBattlesEffectsComeFromTheFactoryAtTheCreatureScale) {

@@ -1,18 +1,12 @@
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <cstdint>
-#include <map>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "EffectsFixture.h"
 #include "kite/animation/KtAnimation.h"
 #include "kite/animation/KtAnimationController.h"
 #include "vellum/core/Error.h"
-#include "vellum/core/Reflect.h"
-#include "vellum/display/BitmapData.h"
 #include "vellum/core/Trace.h"
 #include "vexil/effects/Effect.h"
 #include "vexil/effects/NumberEffect.h"
@@ -235,118 +229,6 @@ TEST_F(Factory_EffectTest, NumbersAreNewEveryTimeAndAMissingKindIsNoneSaidOnce) 
   });
   ASSERT_EQ(lines.size(), 1u) << "the other art style is another pair";
   EXPECT_NE(lines[0].find("17"), std::string::npos) << lines[0];
-}
-
-// A number as it shows and moves: its reflected fields, its drawing state and its picture.
-std::map<std::string, std::string> numberState(NumberEffect& n) {
-  std::map<std::string, std::string> state;
-  for (const std::string& name : vellum::core::Reflect::fields(n)) {
-    const vellum::core::Dynamic v = vellum::core::Reflect::getField(n, name);
-    using Kind = vellum::core::Dynamic::Kind;
-    const bool plain = v.kind() == Kind::Null || v.kind() == Kind::Bool || v.isNumber() || v.isString();
-    state[name] = plain ? v.toString() : "(present)";
-  }
-  const auto point = [](const Ref<KtPoint>& p) {
-    return p ? std::to_string(p->x) + "," + std::to_string(p->y) : std::string("none");
-  };
-  state["offset"] = point(n.offset);
-  state["origin"] = point(n.origin);
-  state["scale"] = point(n.scale);
-  state["velocity"] = point(n.velocity);
-  state["acceleration"] = point(n.acceleration);
-  state["last"] = point(n.last);
-  state["start"] = point(n.start);
-  state["point"] = point(n.point);
-  state["xy"] = std::to_string(n.x) + "," + std::to_string(n.y);
-  state["alpha"] = std::to_string(n.alpha);
-  state["color"] = std::to_string(n.color);
-  state["visible"] = std::to_string(n.visible);
-  state["alive"] = std::to_string(n.alive) + std::to_string(n.exists);
-  state["text"] = n.text;
-  state["motion"] = std::to_string(n.vel) + "," + std::to_string(n.theScale) + "," +
-                    std::to_string(n.delayed) + std::to_string(n.recycled) + std::to_string(n.destroyed);
-  state["size"] = std::to_string(n.get_width()) + "x" + std::to_string(n.get_height());
-  if (auto px = n.get_pixels()) {
-    uint64_t sum = 0;
-    for (int32_t y = 0; y < px->height(); ++y)
-      for (int32_t x = 0; x < px->width(); ++x) sum = sum * 31 + px->getPixel32(x, y);
-    state["pixels"] = std::to_string(px->width()) + "x" + std::to_string(px->height()) + ":" +
-                      std::to_string(sum);
-  }
-  return state;
-}
-
-// An ended number given back is handed out again as a new one would be: whatever its last life
-// moved, shifted, tinted or faded, it shows, moves and ends as a number made for the same blow,
-// and tells the new caller of its end. One still held (a display letting go of it at the end
-// of its walk) or destroyed is not handed out; the factory's clean destroys the spares.
-TEST_F(Factory_EffectTest, AnEndedNumberGivenBackIsHandedOutAgainAsANewOne) {
-  addSheet("assets/gfx/digits.png", 80, 12);
-  hub->list_number_effects->push_back(
-      make<NumberEffectParams>(enums::DamageSignal::HEAL, 1, "digits", make<KtPoint>(8.0, 12.0),
-                               1, 0xff000000u, false, "num"));
-  std::vector<std::pair<std::string, NumberEffect*>> ends;
-  const auto ender = [&](const std::string& who) {
-    return Factory_Effect::NumberEnd(
-        [&ends, who](const Ref<NumberEffect>& n) { ends.emplace_back(who, n.get()); });
-  };
-  const auto ask = [&](const std::string& text, double x, const std::string& who) {
-    return factory->getNumberEffect(enums::DamageSignal::HEAL, text, 32, make<KtPoint>(x, 40.0),
-                                    true, ender(who));
-  };
-  const auto runOut = [](NumberEffect& n) {
-    for (int i = 0; i < 600 && n.alive; ++i) n.update(1.0 / 60);
-  };
-
-  auto first = ask("1234", 10, "first");
-  first->offset->x -= 9;  // as the battle model places it
-  runOut(*first);
-  ASSERT_EQ(ends.size(), 1u);
-  first->set_alpha(0.25);
-  first->set_color(0x3366CC);
-  first->set_visible(false);
-  const NumberEffect* kept = first.get();
-  factory->takeBackNumber(first);
-  first = nullptr;
-
-  auto renewed = ask("7", 60, "second");
-  ASSERT_EQ(renewed.get(), kept) << "the spare is set up again";
-  auto fresh = ask("7", 60, "fresh");
-  ASSERT_NE(fresh.get(), kept) << "no spare left: made";
-  auto r = numberState(*renewed), f = numberState(*fresh);
-  for (const auto& [name, value] : f) EXPECT_EQ(r[name], value) << name;
-  EXPECT_EQ(r.size(), f.size());
-  // The two lives go the same way, frame by frame, to their ends.
-  for (int i = 0; i < 600 && (renewed->alive || fresh->alive); ++i) {
-    renewed->update(1.0 / 60);
-    fresh->update(1.0 / 60);
-    ASSERT_EQ(numberState(*renewed), numberState(*fresh)) << "frame " << i;
-  }
-  ASSERT_EQ(ends.size(), 3u);
-  EXPECT_EQ(ends[1], std::make_pair(std::string("second"), renewed.get())) << "the new caller's end";
-  EXPECT_EQ(ends[2].first, "fresh");
-
-  // Held elsewhere, or destroyed: not handed out.
-  factory->takeBackNumber(renewed);
-  auto other = ask("5", 0, "other");
-  EXPECT_NE(other.get(), renewed.get()) << "still held by the test";
-  fresh->destroy();
-  factory->takeBackNumber(fresh);
-  EXPECT_EQ(std::count(factory->_spareNumbers.begin(), factory->_spareNumbers.end(), fresh), 0)
-      << "a destroyed number is not kept";
-  // One destroyed by its last other holder after it came back is dropped, not handed out.
-  {
-    auto last = ask("3", 0, "last");
-    factory->takeBackNumber(last);
-    last->destroy();
-  }
-  auto next = ask("4", 0, "next");
-  EXPECT_FALSE(next->destroyed);
-  EXPECT_TRUE(next->alive);
-  // The clean destroys the spares.
-  factory->clean();
-  EXPECT_TRUE(renewed->destroyed);
-  EXPECT_FALSE(other->destroyed) << "a number out in the battle is its shower's";
 }
 
 TEST_F(Factory_EffectTest, TargetEffectsPoolApartWithTheirDefaults) {

@@ -2224,11 +2224,7 @@ void BattleModel::onKillNumberEffect(const Ref<NumberEffect>& effect) {
   if (!effect) return;
   // Out of the field's effect list as well as its layer, or the list keeps every number.
   if (_battlefield) _battlefield->removeEffect(effect);
-  // The effect factory sets it up again for a later blow and destroys it with its pools.
-  if (hub() && hub()->factory_effect)
-    hub()->factory_effect->takeBackNumber(effect);
-  else
-    effect->destroy();
+  effect->destroy();
 }
 
 }  // namespace com::corvanta::vexil

@@ -1,6 +1,5 @@
 #include "vexil/effects/Factory_Effect.h"
 
-#include <algorithm>
 #include <cmath>
 #include <set>
 #include <utility>
@@ -35,19 +34,11 @@ void Factory_Effect::init(OmniData* omni) {
   Factory_Basic::init();
 }
 
-namespace {
-void destroyAll(std::vector<Ref<NumberEffect>>& numbers) {
-  for (const Ref<NumberEffect>& n : numbers) n->destroy();
-  numbers.clear();
-}
-}  // namespace
-
 void Factory_Effect::cleanup(bool recreate) {
   for (Ref<Group>* g : {&_group, &_groupNumber, &_target_group}) {
     if (*g) (*g)->destroy();
     *g = nullptr;
   }
-  destroyAll(_spareNumbers);
   _palettes.clear();
   if (!recreate) return;
   _group = make<Group>();
@@ -58,7 +49,6 @@ void Factory_Effect::cleanup(bool recreate) {
 void Factory_Effect::clean() {
   Factory_Basic::clean();
   _palettes.clear();
-  destroyAll(_spareNumbers);
   for (const Ref<Group>* g : {&_group, &_target_group, &_groupNumber})
     if (*g && (*g)->length > 0) (*g)->destroy();
   _target_group = make<Group>();
@@ -208,27 +198,7 @@ Ref<NumberEffect> Factory_Effect::getNumberEffect(int32_t type, const std::strin
           (hd ? " for hd" : " for the original art style")));
     return nullptr;
   }
-  for (size_t i = _spareNumbers.size(); i-- > 0;) {
-    if (_spareNumbers[i].use_count() != 1) continue;
-    Ref<NumberEffect> number = std::move(_spareNumbers[i]);
-    _spareNumbers[i] = std::move(_spareNumbers.back());
-    _spareNumbers.pop_back();
-    // One its last holder destroyed on the way is dropped; the one moved into its slot is
-    // looked at next.
-    if (number->destroyed) {
-      ++i;
-      continue;
-    }
-    number->renew(p, text, squareHeight, point, flag, false, 0.0, onKill);
-    return number;
-  }
   return make<NumberEffect>(p, text, squareHeight, point, flag, false, 0.0, onKill);
-}
-
-void Factory_Effect::takeBackNumber(const Ref<NumberEffect>& number) {
-  if (!number || number->destroyed) return;
-  if (std::find(_spareNumbers.begin(), _spareNumbers.end(), number) != _spareNumbers.end()) return;
-  _spareNumbers.push_back(number);
 }
 
 Ref<TargetEffect> Factory_Effect::getTargetEffect(const std::string& name, double squareHeight,

@@ -3,8 +3,7 @@
 // Ownership: the factory owns its three groups (destroyed by cleanup and clean, made anew
 // empty); it does not own the data hub. Pooling: an effect is handed out again when a member
 // of its group is not alive and has the same name; a destroyed one found so is taken out of
-// the group instead. A number effect that ended and was given back (takeBackNumber) is set up
-// again as a new one once the factory alone holds it; the spares are destroyed with the pools.
+// the group instead. Number effects are made anew every time.
 
 #include <map>
 #include <memory>
@@ -31,8 +30,7 @@ class TargetEffect;
 class TargetEffectParams;
 
 // The battle factory of visual effects: one-shot effects and target effects by effect name,
-// pooled by name and scaled for the art style; floating numbers, each handed out as a new one
-// (an ended one set up again, or made); and
+// pooled by name and scaled for the art style; floating numbers, made anew every time; and
 // the lookups of effect records, effect graphics and number records in the data hub.
 class Factory_Effect : public Factory_Basic {
   VELLUM_CLASS(Factory_Effect)
@@ -51,8 +49,6 @@ class Factory_Effect : public Factory_Basic {
   vellum::core::Ref<Group> _target_group;
   // Made and released with the other two; nothing goes into it.
   vellum::core::Ref<Group> _groupNumber;
-  // Numbers that ended, given back by their shower; destroyed by cleanup and clean.
-  std::vector<vellum::core::Ref<NumberEffect>> _spareNumbers;
   // The kinds and art styles already said to have no number record.
   std::set<std::pair<int32_t, bool>> _missingNumbersSaid;
   // The first-column palette of each skin's sheet as read at its first use in the battle (each
@@ -87,16 +83,11 @@ class Factory_Effect : public Factory_Basic {
       const Create& create, double size = -1, bool whole = true);
   virtual vellum::core::Ref<kite::editors::EntitySprite> getFirstDeadOfName(
       const std::string& name, const Group::Members& members);
-  // None (the kind and art style logged once) when the data holds no record for them. A spare
-  // number nothing else holds any more (no display still letting go of it) is set up again as
-  // a new one (NumberEffect::renew); else one is made.
+  // None (the kind and art style logged once) when the data holds no record for them.
   virtual vellum::core::Ref<NumberEffect> getNumberEffect(int32_t type, const std::string& text,
                                                           double squareHeight,
                                                           const vellum::core::Ref<kite::math::KtPoint>& point,
                                                           bool flag, const NumberEnd& onKill);
-  // A number that ended and is out of the display, kept for a later getNumberEffect; a
-  // destroyed one is not taken.
-  virtual void takeBackNumber(const vellum::core::Ref<NumberEffect>& number);
   virtual vellum::core::Ref<TargetEffect> getTargetEffect(
       const std::string& name, double squareHeight, const vellum::core::Ref<kite::math::KtPoint>& target,
       const vellum::core::Ref<kite::math::KtPoint>& loc, double speed,

@@ -139,21 +139,6 @@ void NumberEffect::recycle(const Ref<NumberEffectParams>& params, const std::str
   setup(params, text_, squareHeight_, start_, center, delayed_, delay);
 }
 
-void NumberEffect::renew(const Ref<NumberEffectParams>& params, const std::string& text_,
-                         double squareHeight_, const Ref<KtPoint>& start_, bool center,
-                         bool delayed_, double delay, const OnKill& onKill_) {
-  reset(0, 0);
-  acceleration->set();
-  offset->set();
-  set_visible(true);
-  set_color(0xFFFFFF);
-  recycled = false;
-  // The last caller's point is let go, not zeroed as setup would.
-  start = nullptr;
-  onKill = onKill_;
-  setup(params, text_, squareHeight_, start_, center, delayed_, delay);
-}
-
 void NumberEffect::doDelay() {
   // setup left the requested delay in delayTime; count from 0 up to it.
   delayed = true;

@@ -50,12 +50,6 @@ class NumberEffect : public kite::text::KtBitmapText {
   bool destroyed = false;
 
   virtual void create(const vellum::core::Ref<kite::graphics::frames::KtBitmapFont>& font);
-  // A number that ended set up again as a new one (not `recycled`: it is out of every display
-  // and is added again): what its last life moved, shifted, hid, tinted or ended is set back
-  // first (setup sets the alpha, font, border and text).
-  virtual void renew(const vellum::core::Ref<NumberEffectParams>& params, const std::string& text,
-                     double squareHeight, const vellum::core::Ref<kite::math::KtPoint>& start,
-                     bool center, bool delayed, double delay, const OnKill& onKill);
   virtual void recycle(const vellum::core::Ref<NumberEffectParams>& params, const std::string& text,
                        double squareHeight, const vellum::core::Ref<kite::math::KtPoint>& start,
                        bool center, bool delayed = false, double delay = DELAY_TIME);

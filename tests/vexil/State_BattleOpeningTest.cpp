@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <typeinfo>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,10 @@
 #include "vexil/data/IndexData.h"
 #include "vexil/data/PearlData.h"
 #include "vexil/data/PearlParams.h"
+#include "kite/addons/ui/KtUIGroup.h"
+#include "kite/addons/ui/KtUIText.h"
+#include "vexil/creatures/DefenderSprite.h"
+#include "vexil/hud/UI_BattleDefenderMenu.h"
 #include "vexil/screens/State_Transition.h"
 
 namespace com::corvanta::vexil {
@@ -142,6 +147,107 @@ TEST_F(State_BattleOpeningTest, TheHubNamesThePicturesOfTheBattleItEnters) {
   EXPECT_TRUE(make<State_Transition>(make<PearlParams>(site, nullptr, "easy"))->picturesAhead().empty());
   Main::FAKE_BATTLES = fake;
   EXPECT_EQ(make<State_Battle>("harrow_ford", "medium")->picturesAhead(), medium);
+}
+
+// The battle whose defender panel is built whole while the screen opens, as it once was.
+class PanelAtOpenBattle : public test::CountingBattle {
+ public:
+  using CountingBattle::CountingBattle;
+  vellum::core::Dynamic requestBattleDefMenu(const Sender& sender) override {
+    _battleDefMenu = make<UI_BattleDefenderMenu>(static_cast<kite::addons::ui::IEventGetter*>(this),
+                                                 vellum::core::cast<kite::addons::ui::KtUI>(sender),
+                                                 _tongue);
+    return vellum::core::Dynamic(Ref<vellum::core::Object>(_battleDefMenu));
+  }
+};
+
+// Each widget under the panel, depth first: its kind, name, box, visibility and alpha. Shown
+// only: the widgets drawn, leaving out hidden ones and the groups' spans (which count them).
+void describe(const Ref<kite::KtSprite>& sprite, std::vector<std::string>& out, bool shownOnly,
+              int depth = 0) {
+  if (!sprite || (shownOnly && !sprite->visible)) return;
+  auto* named = dynamic_cast<kite::addons::ui::IKtUIWidget*>(sprite.get());
+  const kite::KtSprite& self = *sprite;
+  const std::string name = named ? named->get_name().value_or("") : "";
+  auto group = std::dynamic_pointer_cast<kite::addons::ui::KtUIGroup>(sprite);
+  const std::string box =
+      shownOnly && group ? std::string()
+                         : std::to_string(sprite->get_width()) + "x" + std::to_string(sprite->get_height());
+  out.push_back(std::string(static_cast<size_t>(depth), ' ') + typeid(self).name() + " " + name +
+                " " + std::to_string(sprite->x) + "," + std::to_string(sprite->y) + " " + box +
+                (sprite->visible ? " shown" : " hidden") + (sprite->active ? " active" : "") +
+                " a" + std::to_string(sprite->alpha));
+  if (group)
+    if (auto members = group->get_members())
+      for (const auto& member : *members) describe(member, out, shownOnly, depth + 1);
+}
+
+std::vector<std::string> describe(const Ref<UI_BattleDefenderMenu>& panel, bool shownOnly = false) {
+  std::vector<std::string> out;
+  describe(panel, out, shownOnly);
+  return out;
+}
+
+// Line by line, so a difference names its widget.
+void expectSame(const std::vector<std::string>& built, const std::vector<std::string>& expected) {
+  ASSERT_EQ(built.size(), expected.size());
+  for (size_t i = 0; i < built.size(); ++i) EXPECT_EQ(built[i], expected[i]) << "line " << i;
+}
+
+using State_BattleDefenderPanelTest = test::BattleScreenFixture;
+
+// The opening frame leaves the hidden panel to the frame after it; built then, it stands as
+// one built while the screen opens: the same widgets at the same places, hidden alike (each
+// compared a step after it was built, when the stat rows' tooltip areas have settled).
+TEST_F(State_BattleDefenderPanelTest, TheHiddenPanelIsBuiltInTheFrameAfterTheOpeningAsAtOpen) {
+  auto atOpen = openBattle<PanelAtOpenBattle>();
+  ASSERT_TRUE(atOpen->_battleDefMenu && atOpen->_battleDefMenu->built());
+  // The stat rows refresh their tooltip areas one step after they are made.
+  step(2);
+  const std::vector<std::string> expected = describe(atOpen->_battleDefMenu);
+  ASSERT_GT(expected.size(), 20u) << "the sample layout's panel";
+
+  auto later = openBattle();
+  ASSERT_EQ(kite::KtG::get_state(), later);
+  const Ref<UI_BattleDefenderMenu> panel = later->_battleDefMenu;
+  ASSERT_TRUE(panel);
+  EXPECT_FALSE(panel->built());
+  EXPECT_FALSE(panel->prepared);
+  step();
+  ASSERT_TRUE(panel->built());
+  EXPECT_TRUE(panel->prepared);
+  EXPECT_FALSE(panel->visible);
+  step();
+  expectSame(describe(panel), expected);
+  EXPECT_EQ(later->_battleDefMenu, panel) << "the layout's own panel, built in place";
+}
+
+// A defender selected in the opening frame builds the panel then, and it shows the defender
+// as a panel built at open shows it (once the stat rows' tooltip areas have settled). The
+// hidden traits rows are left out: they align on an update, which one built at open has had.
+TEST_F(State_BattleDefenderPanelTest, ADefenderSelectedInTheOpeningFrameBuildsThePanelThen) {
+  std::vector<std::vector<std::string>> shown;
+  for (const bool late : {false, true}) {
+    Ref<State_Battle> battle;
+    if (late)
+      battle = openBattle();
+    else
+      battle = openBattle<PanelAtOpenBattle>();
+    ASSERT_TRUE(battle->_battleDefMenu);
+    EXPECT_EQ(battle->_battleDefMenu->built(), !late);
+    auto defender = battle->_model->placeDefender(ox, nullptr, 8, 3, false);
+    ASSERT_TRUE(defender);
+    battle->onSelectDefender(defender);
+    const auto& panel = battle->_battleDefMenu;
+    ASSERT_TRUE(panel->built());
+    EXPECT_TRUE(panel->visible);
+    auto name = vellum::core::cast<kite::addons::ui::KtUIText>(panel->getAsset("char_name"));
+    ASSERT_TRUE(name);
+    EXPECT_EQ(name->text, "Brannoc");
+    step();
+    shown.push_back(describe(panel, true));
+  }
+  expectSame(shown[1], shown[0]);
 }
 
 }  // namespace

@@ -64,7 +64,7 @@ class DefenderPanelTest : public test::BattleScreenFixture {
     BattleScreenFixture::SetUp();
     battle = openBattle();
     ASSERT_EQ(kite::KtG::get_state(), battle);
-    menu = battle->_battleDefMenu;
+    menu = battle->defMenu();  // built at once, as anything asking for it gets it
     ASSERT_TRUE(menu);
     battle->changeTimeMult(0);
   }
@@ -639,6 +639,8 @@ TEST_F(DefenderPanelTest, APadPressWithTheCursorOnBoostAsksTheScreenToBoostTheDe
   auto s = openBattle<BoostsBattle>();
   battle = s;
   menu = s->_battleDefMenu;
+  // Built when the defender is selected: the cursor lists its buttons then.
+  ASSERT_FALSE(menu->built());
   auto d = place(ox);
   s->onSelectDefender(d);
   s->maxPSI = 100000;

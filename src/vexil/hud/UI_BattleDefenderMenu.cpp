@@ -108,17 +108,38 @@ void show(const Ref<T>& thing, bool visible) {
 }  // namespace
 
 void UI_BattleDefenderMenu::init(IEventGetter* receiver, const Ref<KtUI>& parent,
-                                 const std::shared_ptr<kite::addons::ui::ILexicon>& tongue) {
+                                 const std::shared_ptr<kite::addons::ui::ILexicon>& tongue,
+                                 bool now) {
   hadAnyStatusLastFrame = boostMenuVisible = boostButNoBars = false;
   char_icon = nullptr;
+  _built = false;
   KtUI::init(XmlElement(), receiver, parent, tongue);
   // Points as the outermost layout measures them.
   for (Ref<KtUI> at = parent; at; at = at->get_superIndexUI()) {
     _pointX = at->_pointX;
     _pointY = at->_pointY;
   }
+  if (now) {
+    _built = true;
+    xml = KtUI::readLayout(LAYOUT_ID);
+    load(xml);
+  }
+}
+
+void UI_BattleDefenderMenu::build() {
+  if (_built) return;
+  _built = true;
+  // The enclosing layout loads a panel at the origin and places it after; its second pass
+  // has been and gone, so this one's runs at once.
+  const double x = this->x, y = this->y;
+  set_x(0);
+  set_y(0);
   xml = KtUI::readLayout(LAYOUT_ID);
   load(xml);
+  set_x(x);
+  set_y(y);
+  // Not rounded: the screen's rounding at the end of its load leaves this panel as it is.
+  deferredPostLoad();
 }
 
 Ref<KtSprite> UI_BattleDefenderMenu::need(const std::string& name) {
@@ -140,7 +161,7 @@ void UI_BattleDefenderMenu::getEvent(const std::string& name, const Sender& send
   if (name == "post_load") {
     auto layout = std::dynamic_pointer_cast<KtUI>(
         static_cast<std::shared_ptr<kite::addons::ui::IKtUIWidget>>(sender));
-    if (!prepared && layout &&
+    if (_built && !prepared && layout &&
         (layout->get_isRoot() || cast<UI_BattleMenu>(layout) ||
          dynamic_cast<UI_BattleMenu*>(layout->get_receiver())))
       deferredPostLoad();
@@ -340,6 +361,7 @@ void UI_BattleDefenderMenu::update(double elapsed) {
 }
 
 void UI_BattleDefenderMenu::destroy() {
+  _built = true;  // nothing to build once gone
   KtUI::destroy();
   selectedDefender = nullptr;
   xml = XmlElement();

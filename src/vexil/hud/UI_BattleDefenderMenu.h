@@ -63,8 +63,14 @@ class UI_BattleDefenderMenu : public kite::addons::ui::KtUI {
     int32_t value;
   };
 
+  // Without `now` only the layout base is made: build() makes the rest.
   void init(IEventGetter* receiver, const vellum::core::Ref<KtUI>& parent,
-            const std::shared_ptr<kite::addons::ui::ILexicon>& tongue);
+            const std::shared_ptr<kite::addons::ui::ILexicon>& tongue, bool now = true);
+  // The layout and its second pass, once: the battle screen builds its hidden panel in the
+  // frame after its opening, or at once when it is wanted first. Built then, the panel stands
+  // as the enclosing layout's load would have left it.
+  void build();
+  bool built() const { return _built; }
 
   // Written only by showBoost.
   bool boostMenuVisible = false;
@@ -126,6 +132,9 @@ class UI_BattleDefenderMenu : public kite::addons::ui::KtUI {
   // The widget of that name, raising the layout's error when there is none.
   vellum::core::Ref<kite::KtSprite> need(const std::string& name);
   vellum::core::Ref<kite::addons::ui::KtUITabMenu> statsMenu();
+
+ private:
+  bool _built = false;
 };
 
 }  // namespace com::corvanta::vexil

@@ -293,7 +293,10 @@ void State_Battle::create() {
   if (hub && hub->party_data) hub->party_data->allCharactersOnField(false);
   if (hub) hub->cleanFactories();
   _xml_id = LAYOUT_ID;
+  _defMenuLater = true;
+  _openingFrame = true;
   State_TutorialHaver::create();
+  _defMenuLater = false;
   if (get_destroyed()) return;
   // The screen cannot run without these; one error names the first the layout lacks.
   std::string missing = findMissingAsset();
@@ -555,6 +558,15 @@ void State_Battle::transitionToState(const Ref<kite::KtState>& next) {
 }
 
 // --- frame ---
+
+void State_Battle::tryUpdate(double elapsed) {
+  // The opening's own frame runs this too, right after the creation.
+  if (_openingFrame)
+    _openingFrame = false;
+  else
+    defMenu();
+  State_TutorialHaver::tryUpdate(elapsed);
+}
 
 void State_Battle::update(double t) {
   boostedThisFrame = false;
@@ -836,18 +848,18 @@ double State_Battle::getRuleValue(int32_t kind) {
 void State_Battle::setPSI(double value) {
   psi = std::isnan(value) ? 0 : std::clamp(value, 0.0, std::max(0.0, maxPSI));
   if (_mcguffinMenu) _mcguffinMenu->refreshPsiBar(psi);
-  if (_selectedDefender && _battleDefMenu)
-    _battleDefMenu->refreshPSI(_selectedDefender, get_isExaltedBattle(), psi);
+  if (_selectedDefender && defMenu())
+    defMenu()->refreshPSI(_selectedDefender, get_isExaltedBattle(), psi);
   if (_battlefield) _battlefield->refreshPSI(psi);
 }
 
 void State_Battle::refreshTechniqueBars(const std::vector<double>& bars, int32_t count) {
-  if (_battleDefMenu) _battleDefMenu->refreshTechniqueBars(bars, count);
+  if (defMenu()) defMenu()->refreshTechniqueBars(bars, count);
 }
 
 void State_Battle::setTechniqueBars(const std::vector<std::string>& bars,
                                     const Ref<Character>& hero, int32_t count) {
-  if (_battleDefMenu) _battleDefMenu->setTechniqueBars(bars, hero, count);
+  if (defMenu()) defMenu()->setTechniqueBars(bars, hero, count);
 }
 
 
@@ -1054,12 +1066,12 @@ void State_Battle::onTabMenuClick(const std::string& menu, const Dynamic& data,
     const std::string cls = textOf(param(params, 0));
     if (_battleCharMenu) _battleCharMenu->onSelectClass(cls, std::nullopt);
     tutTrigger("select_class", {cls});
-  } else if (menu == "stats_menu" && _battleDefMenu) {
+  } else if (menu == "stats_menu" && defMenu()) {
     const std::string page = textOf(data);
     if (page == "tab_1")
-      _battleDefMenu->showStats(_selectedDefender);
+      defMenu()->showStats(_selectedDefender);
     else if (page == "tab_2")
-      _battleDefMenu->showTraits(_selectedDefender);
+      defMenu()->showTraits(_selectedDefender);
   }
 }
 
@@ -1085,7 +1097,7 @@ void State_Battle::onButtonHover(bool over, const Sender& widget, const Dynamic&
     }
   }
   if (n == "boost") {
-    if (_battleDefMenu) _battleDefMenu->getEvent(over ? "over_button" : "out_button", widget, data, params);
+    if (defMenu()) defMenu()->getEvent(over ? "over_button" : "out_button", widget, data, params);
     if (_battlefield && _selectedDefender)
       _battlefield->showRangePreviewBoost(
           _selectedDefender, over ? std::optional<int32_t>(_selectedDefender->boost) : std::nullopt);
@@ -1310,8 +1322,8 @@ bool State_Battle::tryBoost(const Ref<DefenderSprite>& defender, bool free, bool
   castSummonVisual(defender, defender->boost);
   if (defender == _selectedDefender) {
     defender->forceRefreshTechBars();
-    if (_battleDefMenu)
-      _battleDefMenu->showDefender(defender, UI_BattleDefenderMenu::Psi(psi),
+    if (defMenu())
+      defMenu()->showDefender(defender, UI_BattleDefenderMenu::Psi(psi),
                                    UI_BattleDefenderMenu::Waves(get__wave_count()), _isBossBattle);
     if (_battlefield) _battlefield->showRangePreviewBoost(defender, std::nullopt);
   }
@@ -1460,8 +1472,8 @@ void State_Battle::changeTarget(const std::string& name, bool on, const Ref<Crea
 }
 
 void State_Battle::changeTargetFromDefender() {
-  if (_selectedDefender && _battleDefMenu)
-    _battleDefMenu->changeTargetFromDefender(_selectedDefender, _isBossBattle);
+  if (_selectedDefender && defMenu())
+    defMenu()->changeTargetFromDefender(_selectedDefender, _isBossBattle);
 }
 
 // The starting formation.
@@ -1740,8 +1752,8 @@ void State_Battle::showBattleCharMenu(bool show) {
 }
 
 void State_Battle::showBattleDefMenu(bool show) {
-  if (_battleDefMenu)
-    _battleDefMenu->showDefender(show ? _selectedDefender : nullptr, UI_BattleDefenderMenu::Psi(psi),
+  if (defMenu())
+    defMenu()->showDefender(show ? _selectedDefender : nullptr, UI_BattleDefenderMenu::Psi(psi),
                                  UI_BattleDefenderMenu::Waves(get__wave_count()), _isBossBattle);
   if (!show && tooltips && _battleDefMenu &&
       tooltips->doesCurrentTooltipBelongTo(Ref<kite::KtObject>(_battleDefMenu)))
@@ -1749,23 +1761,23 @@ void State_Battle::showBattleDefMenu(bool show) {
 }
 
 void State_Battle::updateSelectedDefender(bool healthOnly) {
-  if (!_selectedDefender || !_battleDefMenu) return;
+  if (!_selectedDefender || !defMenu()) return;
   if (_selectedDefender->alive && !_selectedDefender->dying) {
     if (healthOnly)
-      _battleDefMenu->showDefenderHealth(_selectedDefender, get__wave_count());
+      defMenu()->showDefenderHealth(_selectedDefender, get__wave_count());
     else
-      _battleDefMenu->showDefender(_selectedDefender, UI_BattleDefenderMenu::Psi(psi),
+      defMenu()->showDefender(_selectedDefender, UI_BattleDefenderMenu::Psi(psi),
                                    UI_BattleDefenderMenu::Waves(get__wave_count()), _isBossBattle);
   } else {
-    _battleDefMenu->showDefender(nullptr, UI_BattleDefenderMenu::Psi(psi),
+    defMenu()->showDefender(nullptr, UI_BattleDefenderMenu::Psi(psi),
                                  UI_BattleDefenderMenu::Waves(get__wave_count()), _isBossBattle);
   }
 }
 
 void State_Battle::onCreatureHealthChange(const Ref<CreatureSprite>& creature) {
   if (auto defender = vellum::core::cast<DefenderSprite>(creature)) {
-    if (defender == _selectedDefender && _battleDefMenu)
-      _battleDefMenu->showDefenderHealth(defender, get__wave_count());
+    if (defender == _selectedDefender && defMenu())
+      defMenu()->showDefenderHealth(defender, get__wave_count());
     if (_mcguffin && defender->character == _mcguffin && _mcguffinMenu)
       _mcguffinMenu->refreshHealthBar(defender->health);
   }
@@ -1887,8 +1899,25 @@ namespace com::corvanta::vexil {
 
 Dynamic State_Battle::requestBattleDefMenu(const Sender& sender) {
   _battleDefMenu = make<UI_BattleDefenderMenu>(static_cast<kite::addons::ui::IEventGetter*>(this),
-                                               vellum::core::cast<KtUI>(sender), _tongue);
+                                               vellum::core::cast<KtUI>(sender), _tongue,
+                                               !_defMenuLater);
   return Dynamic(Ref<vellum::core::Object>(_battleDefMenu));
+}
+
+const Ref<UI_BattleDefenderMenu>& State_Battle::defMenu() {
+  if (!_battleDefMenu || _battleDefMenu->built()) return _battleDefMenu;
+  _battleDefMenu->build();
+  // The cursor lists the panel's widgets among the layout's, as the layout's load lists them,
+  // at the place it kept and shown or hidden as it is now.
+  if (cursor && _ui && !_ui->cursorLists) {
+    const bool shown = cursor->visible;
+    const int32_t at = cursor->location;
+    cursor->clearWidgets();
+    cursor->addWidgetsFromUI(_ui);
+    cursor->set_location(at);
+    cursor->set_visible(shown);
+  }
+  return _battleDefMenu;
 }
 
 int32_t State_Battle::recallValue(const Ref<DefenderSprite>& defender, int32_t waveCount) {

@@ -190,6 +190,9 @@ class State_Battle : public State_TutorialHaver, public IBattleHost {
 
   // --- frame ---
   void update(double elapsed) override;
+  // Builds the defender panel the opening left to build, in the frame after it: the panel is
+  // hidden until a defender is selected.
+  void tryUpdate(double elapsed) override;
   virtual void updateBasic(double battleElapsed, double realElapsed);
   virtual void battleUpdate();
   virtual void inputJunk() {}
@@ -420,6 +423,9 @@ class State_Battle : public State_TutorialHaver, public IBattleHost {
 
   // ---- selection and unit panels
   vellum::core::Ref<UI_BattleDefenderMenu> _battleDefMenu;
+  // Whether the layout's defender panel is made with its base only (while the screen opens).
+  bool _defMenuLater = false;
+  bool _openingFrame = false;
   vellum::core::Ref<UI_BattleEnemyMenu> _battleEnemyMenu;
   // An enemy shows the enemy panel; none shows the summoning menu again.
   virtual void onSelectEnemy(const vellum::core::Ref<EnemySprite>& enemy);
@@ -616,6 +622,8 @@ class State_Battle : public State_TutorialHaver, public IBattleHost {
   // ---- the defender panel
   // The panel, made when the layout asks for the widget "battle_defender_menu".
   virtual vellum::core::Dynamic requestBattleDefMenu(const Sender& sender);
+  // The panel, built first if the opening left it to build; null without one.
+  const vellum::core::Ref<UI_BattleDefenderMenu>& defMenu();
   // What recalling the defender pays with that many waves started: its worth, at 75 % once a
   // wave has started or it has acted, times its health share; 0 without a class or hit points.
   static int32_t recallValue(const vellum::core::Ref<DefenderSprite>& defender, int32_t waveCount);

@@ -493,9 +493,9 @@ std::optional<vellum::geom::Rectangle> State_Battle::getTutTargetObject(const st
     return rectOf(std::dynamic_pointer_cast<kite::KtSprite>(
         getTimeButtonFromMultiplier(Num::parseFloat(value))));
   if (type == "boost_button")
-    return _battleDefMenu ? rectOf(_battleDefMenu->getAsset("boost", true)) : std::nullopt;
+    return defMenu() ? rectOf(_battleDefMenu->getAsset("boost", true)) : std::nullopt;
   if (type == "defender_menu_asset")
-    return _battleDefMenu ? rectOf(_battleDefMenu->getAsset(value, true)) : std::nullopt;
+    return defMenu() ? rectOf(_battleDefMenu->getAsset(value, true)) : std::nullopt;
   if (type == "character_menu_asset")
     return _battleCharMenu ? rectOf(_battleCharMenu->getAsset(value, true)) : std::nullopt;
   if (type == "mcguffin_menu_asset") {

@@ -1907,16 +1907,8 @@ Dynamic State_Battle::requestBattleDefMenu(const Sender& sender) {
 const Ref<UI_BattleDefenderMenu>& State_Battle::defMenu() {
   if (!_battleDefMenu || _battleDefMenu->built()) return _battleDefMenu;
   _battleDefMenu->build();
-  // The cursor lists the panel's widgets among the layout's, as the layout's load lists them,
-  // at the place it kept and shown or hidden as it is now.
-  if (cursor && _ui && !_ui->cursorLists) {
-    const bool shown = cursor->visible;
-    const int32_t at = cursor->location;
-    cursor->clearWidgets();
-    cursor->addWidgetsFromUI(_ui);
-    cursor->set_location(at);
-    cursor->set_visible(shown);
-  }
+  // The cursor lists the panel's widgets among the layout's, as the layout's load lists them.
+  relistCursor();
   return _battleDefMenu;
 }
 

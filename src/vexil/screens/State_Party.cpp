@@ -152,25 +152,8 @@ void State_Party::buildTree() {
   const Ref<Character> hero = std::move(_treeFor);
   _treeFor = nullptr;
   if (!_skillsMenu) return;
-  const bool relist = cursor && _ui && !_ui->cursorLists && cursor->_widgets;
-  if (!relist) {
-    _skillsMenu->refresh(hero);
-    return;
-  }
-  // Listed as the layout's load lists it: the orbs join first, then the layout's widgets; the
-  // cursor stays on its widget, shown or hidden as it is now.
-  const bool shown = cursor->visible;
-  const auto& list = *cursor->_widgets;
-  const int32_t at = cursor->location;
-  const auto on = at >= 0 && at < static_cast<int32_t>(list.size())
-                      ? list[static_cast<size_t>(at)]
-                      : nullptr;
-  cursor->clearWidgets();
-  _skillsMenu->refresh(hero);
-  cursor->addWidgetsFromUI(_ui);
-  const auto it = std::find(list.begin(), list.end(), on);
-  cursor->set_location(on && it != list.end() ? static_cast<int32_t>(it - list.begin()) : at);
-  cursor->set_visible(shown);
+  // Listed as the layout's load lists it: the orbs join first, then the layout's widgets.
+  relistCursor(vellum::core::Callable<void()>([this, &hero] { _skillsMenu->refresh(hero); }));
 }
 
 void State_Party::update(double elapsed) {

@@ -327,15 +327,7 @@ void State_Town::builtLater(const Ref<kite::addons::ui::KtUI>& panel) {
     panel->set_visible(false);
   }
   if (VEXILState::roundPositions) UU::roundThing(panel);
-  if (!cursor || !_ui || _ui->cursorLists) return;
-  // The list the layout's load makes, at the place it kept; pointed at as then, and shown or
-  // hidden as it is now.
-  const bool shown = cursor->visible;
-  const int32_t at = cursor->location;
-  cursor->clearWidgets();
-  cursor->addWidgetsFromUI(_ui);
-  cursor->set_location(at);
-  cursor->set_visible(shown);
+  relistCursor();
 }
 
 void State_Town::update(double elapsed) {

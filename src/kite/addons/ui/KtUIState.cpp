@@ -1,5 +1,7 @@
 #include "kite/addons/ui/KtUIState.h"
 
+#include <algorithm>
+
 #include "kite/KtG.h"
 #include "kite/addons/ui/ILexicon.h"
 #include "kite/addons/ui/KtUICursor.h"
@@ -195,6 +197,29 @@ void KtUIState::loadUIFromData(const XmlElement& data) {
 void KtUIState::onLayoutError(const std::string& message) {
   vellum::core::Trace::trace(Dynamic("KtUIState: layout \"" + _xml_id.value_or("") +
                                      "\" not loaded: " + message));
+}
+
+void KtUIState::relistCursor(const vellum::core::Callable<void()>& between) {
+  if (!cursor || !_ui || _ui->cursorLists) {
+    if (between) between();
+    return;
+  }
+  const bool shown = cursor->visible;
+  const int32_t at = cursor->location;
+  KtUICursor::WidgetArray::value_type on{};
+  if (cursor->_widgets && at >= 0 && at < static_cast<int32_t>(cursor->_widgets->size()))
+    on = (*cursor->_widgets)[static_cast<size_t>(at)];
+  cursor->clearWidgets();
+  if (between) between();
+  cursor->addWidgetsFromUI(_ui);
+  int32_t place = at;
+  if (on && cursor->_widgets) {
+    const auto& list = *cursor->_widgets;
+    if (auto it = std::find(list.begin(), list.end(), on); it != list.end())
+      place = static_cast<int32_t>(it - list.begin());
+  }
+  cursor->set_location(place);
+  cursor->set_visible(shown);
 }
 
 void KtUIState::reloadUI() {

@@ -82,6 +82,11 @@ class KtUIState : public kite::addons::transition::KtTransitionableState, public
   // it. By default it goes to the trace output and the screen stays without widgets.
   virtual void onLayoutError(const std::string& message);
   virtual void reloadUI();
+  // After a part of the layout built later joined it: the cursor lists the layout's widgets
+  // again as the layout's load lists them (`between` runs on the emptied list first, for a
+  // part that joins the cursor itself before the layout's widgets), on the widget it was on
+  // (else at its place), shown or hidden as now. Nothing when the layout keeps its own list.
+  void relistCursor(const vellum::core::Callable<void()>& between = nullptr);
 
   vellum::core::Ref<KtUITooltipManager> get_tooltips() override { return tooltips; }
   vellum::core::Ref<KtUICursor> get_cursor() override { return cursor; }
